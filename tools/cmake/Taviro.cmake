@@ -1,0 +1,42 @@
+# Build helpers shared by every module.
+
+set(TAVIRO_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+
+add_library(taviro_options INTERFACE)
+target_compile_options(taviro_options INTERFACE
+  -Wall -Wextra -Wno-unused-parameter
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-strict-aliasing>)
+target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
+if(TAVIRO_SANITIZE)
+  target_compile_options(taviro_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(taviro_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# taviro_library(<target> DIR <dir> [DEPS ...] [LIBS ...] [NO_UNITY])
+# Sources: every .cpp in <dir> and <dir>/src. Public headers: <dir>/include
+# when it exists; the repository root is always on the include path.
+function(taviro_library target)
+  cmake_parse_arguments(A "NO_UNITY" "DIR" "DEPS;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/src/*.cpp ${A_DIR}/*.c ${A_DIR}/src/*.c)
+  add_library(${target} STATIC ${srcs})
+  target_link_libraries(${target} PUBLIC taviro_options ${A_DEPS} ${A_LIBS})
+  if(EXISTS ${A_DIR}/include)
+    target_include_directories(${target} PUBLIC ${A_DIR}/include)
+  endif()
+  if(TAVIRO_UNITY AND NOT A_NO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
+# taviro_tests(<target> DIR <dir> LABELS <l...> DEPS <libs...>)
+# One GoogleTest executable of every .cpp in <dir>, its tests labelled.
+function(taviro_tests target)
+  cmake_parse_arguments(A "" "DIR" "LABELS;DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "TAVIRO_SOURCE_DIR=${TAVIRO_ROOT};TAVIRO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the whole
+# suite, then the platform core and the engine under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short fuzzing run of the engine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$root/tools/deps.sh"
+
+"$root/tools/build.sh"
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+
+asan="$root/build-asan"
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIRO_SANITIZE=ON \
+  -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=ON >/dev/null
+targets=$(cd "$asan" && ninja -t targets all | grep -oE '^test_(platform_core|platform_registry|platform_resources|pdf)[a-z_]*:' | tr -d ':' | sort -u)
+cmake --build "$asan" --target $targets
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$asan" -j "$jobs" --output-on-failure -L 'core|registry|resources|pdf' --no-tests=error
+
+if [ -x "$root/tools/fuzz.sh" ]; then
+  "$root/tools/fuzz.sh" 60
+fi
