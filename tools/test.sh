@@ -13,10 +13,9 @@ ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 asan="$root/build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIRO_SANITIZE=ON \
   -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=ON >/dev/null
-targets=$(cd "$asan" && ninja -t targets all | grep -oE '^test_(platform_core|platform_registry|platform_resources|pdf)[a-z_]*:' | tr -d ':' | sort -u)
-cmake --build "$asan" --target $targets
+cmake --build "$asan" --target sanitized_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$asan" -j "$jobs" --output-on-failure -L 'core|registry|resources|pdf' --no-tests=error
+  ctest --test-dir "$asan" -j "$jobs" --output-on-failure -L sanitized --no-tests=error
 
 if [ -x "$root/tools/fuzz.sh" ]; then
   "$root/tools/fuzz.sh" 60

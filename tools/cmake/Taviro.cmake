@@ -28,15 +28,30 @@ function(taviro_library target)
   endif()
 endfunction()
 
-# taviro_tests(<target> DIR <dir> LABELS <l...> DEPS <libs...>)
-# One GoogleTest executable of every .cpp in <dir>, its tests labelled.
-function(taviro_tests target)
-  cmake_parse_arguments(A "" "DIR" "LABELS;DEPS" ${ARGN})
+# taviro_tests(<prefix> DIR <dir> LABELS <l...> DEPS <libs...> [SANITIZE])
+# One GoogleTest executable per .cpp in <dir>, named <prefix>_<file stem>, its
+# tests labelled. SANITIZE puts them in the set that the sanitizer build runs.
+function(taviro_tests prefix)
+  cmake_parse_arguments(A "SANITIZE" "DIR;LABELS" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
-  add_executable(${target} ${srcs})
-  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "TAVIRO_SOURCE_DIR=${TAVIRO_ROOT};TAVIRO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # One label per test: the module, with ":sanitized" for the sanitizer set
+  # (ctest -L takes a regular expression, so -L sanitized selects them).
+  set(labels "${A_LABELS}")
+  if(A_SANITIZE)
+    set(labels "${labels}:sanitized")
+  endif()
+  foreach(src IN LISTS srcs)
+    get_filename_component(stem ${src} NAME_WE)
+    set(target ${prefix}_${stem})
+    add_executable(${target} ${src})
+    target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS "${labels}"
+                 ENVIRONMENT "TAVIRO_SOURCE_DIR=${TAVIRO_ROOT};TAVIRO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    if(A_SANITIZE)
+      set_property(GLOBAL APPEND PROPERTY TAVIRO_SANITIZED_TESTS ${target})
+    endif()
+  endforeach()
 endfunction()
