@@ -1,0 +1,4 @@
+// Everything of the platform core.
+#pragma once
+
+#include "core/types.h"
