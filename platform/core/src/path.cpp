@@ -1,0 +1,215 @@
+#include "core/path.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cwctype>
+#include <unistd.h>
+#include <vector>
+
+std::string TavNarrowUtf8(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        uint32_t c = (uint32_t)wc;
+        if (c >= 0xDC80 && c <= 0xDCFF) {  // a host byte that was not UTF-8
+            out.push_back((char)(c - 0xDC00));
+        } else if (c < 0x80) {
+            out.push_back((char)c);
+        } else if (c < 0x800) {
+            out.push_back((char)(0xC0 | (c >> 6)));
+            out.push_back((char)(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+            out.push_back((char)(0xE0 | (c >> 12)));
+            out.push_back((char)(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back((char)(0x80 | (c & 0x3F)));
+        } else if (c < 0x110000) {
+            out.push_back((char)(0xF0 | (c >> 18)));
+            out.push_back((char)(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back((char)(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back((char)(0x80 | (c & 0x3F)));
+        } else {
+            out += "\xEF\xBF\xBD";
+        }
+    }
+    return out;
+}
+
+std::wstring TavWidenUtf8(std::string_view bytes) {
+    std::wstring out;
+    out.reserve(bytes.size());
+    size_t i = 0, n = bytes.size();
+    while (i < n) {
+        unsigned char b = (unsigned char)bytes[i];
+        uint32_t c = 0;
+        size_t len = 0;
+        if (b < 0x80) { c = b; len = 1; }
+        else if (b >= 0xC2 && b <= 0xDF) { c = b & 0x1F; len = 2; }
+        else if (b >= 0xE0 && b <= 0xEF) { c = b & 0x0F; len = 3; }
+        else if (b >= 0xF0 && b <= 0xF4) { c = b & 0x07; len = 4; }
+        bool ok = len > 0 && i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k) {
+            unsigned char t = (unsigned char)bytes[i + k];
+            if ((t & 0xC0) != 0x80) ok = false;
+            else c = (c << 6) | (t & 0x3F);
+        }
+        if (ok && ((len == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
+                   (len == 4 && (c < 0x10000 || c > 0x10FFFF))))
+            ok = false;
+        if (!ok) {
+            out.push_back((wchar_t)(0xDC00 + b));
+            ++i;
+        } else {
+            out.push_back((wchar_t)c);
+            i += len;
+        }
+    }
+    return out;
+}
+
+bool TavDriveRoot(wchar_t letter, std::string& hostRoot) {
+    letter = (wchar_t)std::towupper(letter);
+    if (letter < L'A' || letter > L'Z') return false;
+    if (letter == L'Z') {
+        hostRoot.clear();
+        return true;
+    }
+    char name[] = "TAVIRO_DRIVE_?";
+    name[13] = (char)letter;
+    const char* v = std::getenv(name);
+    if (!v || !*v || v[0] != '/') return false;
+    hostRoot = v;
+    while (hostRoot.size() > 1 && hostRoot.back() == '/') hostRoot.pop_back();
+    if (hostRoot == "/") hostRoot.clear();
+    return true;
+}
+
+namespace {
+
+std::wstring CurrentDirectoryWindows() {
+    std::vector<char> buf(4096);
+    while (!getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE) return L"Z:\\";
+        buf.resize(buf.size() * 2);
+    }
+    return TavPathFromPosix(buf.data());
+}
+
+}  // namespace
+
+bool TavFullWindowsPath(LPCWSTR path, std::wstring& out) {
+    if (!path || !*path) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    std::wstring s(path);
+    for (auto& c : s)
+        if (c == L'/') c = L'\\';
+    if (s.rfind(L"\\\\?\\", 0) == 0 || s.rfind(L"\\\\.\\", 0) == 0) s.erase(0, 4);
+    if (s.rfind(L"\\\\", 0) == 0) {
+        SetLastError(ERROR_BAD_PATHNAME);
+        return false;
+    }
+    wchar_t drive = L'Z';
+    std::wstring rest;
+    if (s.size() >= 2 && s[1] == L':' && std::iswalpha(s[0]) && s[0] < 0x80) {
+        drive = (wchar_t)std::towupper(s[0]);
+        rest = s.substr(2);
+        if (rest.empty() || rest[0] != L'\\') {
+            // Drive-relative: the current directory when it is on that drive.
+            std::wstring cwd = CurrentDirectoryWindows();
+            if ((wchar_t)std::towupper(cwd[0]) == drive) rest = cwd.substr(2) + L"\\" + rest;
+            else rest = L"\\" + rest;
+        }
+    } else if (!s.empty() && s[0] == L'\\') {
+        rest = s;
+    } else {
+        std::wstring cwd = CurrentDirectoryWindows();
+        drive = cwd[0];
+        rest = cwd.substr(2) + L"\\" + s;
+    }
+    bool trailing = rest.size() > 1 && rest.back() == L'\\';
+    std::vector<std::wstring> parts;
+    size_t i = 0;
+    while (i <= rest.size()) {
+        size_t j = rest.find(L'\\', i);
+        if (j == std::wstring::npos) j = rest.size();
+        std::wstring part = rest.substr(i, j - i);
+        if (part.empty() || part == L".") {
+        } else if (part == L"..") {
+            if (!parts.empty()) parts.pop_back();
+        } else {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    out.assign(1, drive);
+    out += L":\\";
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k) out += L'\\';
+        out += parts[k];
+    }
+    if (trailing && !parts.empty()) out += L'\\';
+    return true;
+}
+
+std::string TavPathToPosix(LPCWSTR path) {
+    std::wstring full;
+    if (!TavFullWindowsPath(path, full)) return std::string();
+    std::string root;
+    if (!TavDriveRoot(full[0], root)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::string();
+    }
+    std::wstring tail = full.substr(2);
+    for (auto& c : tail)
+        if (c == L'\\') c = L'/';
+    if (!root.empty() && tail == L"/") return root;
+    return root + TavNarrowUtf8(tail);
+}
+
+std::wstring TavPathFromPosix(const std::string& path) {
+    std::wstring w = TavWidenUtf8(path);
+    for (auto& c : w)
+        if (c == L'/') c = L'\\';
+    if (!path.empty() && path[0] == '/') {
+        size_t k = 0;
+        while (k + 1 < w.size() && w[k] == L'\\' && w[k + 1] == L'\\') ++k;
+        return L"Z:" + w.substr(k);
+    }
+    return w;
+}
+
+namespace {
+inline wchar_t Up(wchar_t c) { return (wchar_t)std::towupper((wint_t)c); }
+}  // namespace
+
+bool TavWildcardMatch(std::wstring_view pattern, std::wstring_view name) {
+    size_t p = 0, n = 0, starP = std::wstring_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == L'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == L'?' || Up(pattern[p]) == Up(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::wstring_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == L'*') ++p;
+    return p == pattern.size();
+}
+
+int TavCompareNamesNoCase(std::wstring_view a, std::wstring_view b) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        wchar_t x = Up(a[i]), y = Up(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
