@@ -1,0 +1,5 @@
+// Everything of the drawing layer.
+#pragma once
+
+#include "gdi/wingdi.h"
+#include "gdi/afxgdi.h"

@@ -1,0 +1,298 @@
+// Internals of the drawing layer shared by its sources: the object table,
+// bitmaps and their 32-bit pixel views, regions, the DC object and the
+// primitives that other parts of the layer (text, images) draw with.
+//
+// Pixels: every surface is seen as rows of 32-bit values 0xAARRGGBB (bytes
+// B, G, R, A in memory). A COLORREF is 0x00BBGGRR; ToPixel/ToColorRef convert.
+#pragma once
+
+#include "gdi/wingdi.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace tgdi {
+
+// ---------------------------------------------------------------- colours
+inline uint32_t ToPixel(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF ToColorRef(uint32_t p) {
+    return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+// Monochrome surfaces hold only these two values.
+constexpr uint32_t kMonoBlack = 0x00000000u;
+constexpr uint32_t kMonoWhite = 0x00FFFFFFu;
+// The nearest of black and white.
+inline uint32_t ToMono(uint32_t p) {
+    unsigned s = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    return s >= 384 ? kMonoWhite : kMonoBlack;
+}
+
+// ---------------------------------------------------------------- objects
+// Every handle points at one of these. The table knows the live ones, so a
+// stale or foreign handle is refused instead of followed.
+struct Object {
+    DWORD type = 0;         // OBJ_* (or kObjIcon / kObjImageList)
+    bool stock = false;     // stock objects are never deleted
+    int refs = 0;           // selections in DCs (saved states included)
+    bool deletePending = false;
+    virtual ~Object() = default;
+};
+constexpr DWORD kObjIcon = 0x100;
+
+void Register(Object* o);          // adds to the table
+bool IsLive(const void* h);
+Object* Lookup(const void* h, DWORD type = 0);  // type 0 = any
+template <class T>
+T* As(const void* h, DWORD type) {
+    return static_cast<T*>(Lookup(h, type));
+}
+// Selection references: an object deleted while selected goes when its last
+// selection ends.
+void AddRef(Object* o);
+void Release(Object* o);
+// Removes and frees an object (no checks).
+void Destroy(Object* o);
+
+struct Pen : Object {
+    DWORD style = PS_SOLID;  // full style with type, end cap and join
+    int width = 0;
+    COLORREF color = 0;
+    bool extended = false;   // made by ExtCreatePen
+    UINT brushStyle = BS_SOLID;
+    ULONG_PTR hatch = 0;
+    std::vector<DWORD> userStyle;
+    bool dcPen = false;      // the DC_PEN stock object
+};
+
+struct Brush : Object {
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    ULONG_PTR hatch = 0;
+    int sysColor = -1;       // system colour brushes follow the colour
+    bool dcBrush = false;    // the DC_BRUSH stock object
+    // Pattern brushes: a copy of the pattern as 32-bit pixels; mono
+    // patterns are drawn in the DC's text (0) and background (1) colours.
+    int patW = 0, patH = 0;
+    bool patMono = false;
+    std::vector<uint32_t> pat;
+    HBITMAP patBitmap = nullptr;  // what LOGBRUSH reports
+};
+
+struct Palette : Object {
+    std::vector<PALETTEENTRY> entries;
+};
+
+struct Region : Object {
+    // Y-X banded rectangles: sorted by top then left, bands do not overlap,
+    // rectangles within a band share top and bottom and do not touch.
+    std::vector<RECT> rects;
+    RECT Box() const;
+    int Complexity() const { return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
+};
+
+// The text engine keeps what it realises for a font here.
+struct FontRealization;
+struct Font : Object {
+    LOGFONTW lf{};
+    std::shared_ptr<FontRealization> realized;
+};
+// The LOGFONT of each stock font (SYSTEM_FONT, DEFAULT_GUI_FONT …).
+LOGFONTW StockFontLogFont(int index);
+
+struct Surface;
+struct Bitmap : Object {
+    int width = 0, height = 0;
+    int bpp = 32;             // 1 or 32 for device bitmaps; 1..32 for DIB sections
+    bool dib = false;
+    bool topDown = false;     // DIB sections
+    bool mono = false;        // device-dependent monochrome bitmap
+    bool alpha = false;       // the alpha byte is part of the picture (32-bit DIBs)
+    // Device bitmaps and non-32-bit DIB sections keep their 32-bit pixels
+    // here; 32-bit DIB sections are drawn in their own bits.
+    std::vector<uint32_t> store;
+    uint8_t* bits = nullptr;  // DIB bits as the application sees them
+    int bitsStride = 0;       // bytes per row of `bits` (DWORD aligned)
+    bool ownsBits = false;
+    HANDLE section = nullptr;
+    DWORD offset = 0;
+    DWORD compression = BI_RGB;
+    DWORD masks[3] = {0, 0, 0};
+    std::vector<RGBQUAD> colors;
+    LONG xPelsPerMeter = 0, yPelsPerMeter = 0;
+    SIZE dimension{0, 0};
+    struct DC* selectedIn = nullptr;
+    ~Bitmap() override;
+
+    // 32-bit view. For DIB sections that are not 32-bit, Load copies the
+    // application's bits into the store and Save writes them back.
+    Surface View();
+    bool NeedsSync() const { return dib && bpp != 32; }
+    void Load();
+    void Save();
+};
+
+// A 32-bit view of pixels; rows may run bottom-up (negative stride).
+struct Surface {
+    uint32_t* base = nullptr;  // row 0 (the top row)
+    ptrdiff_t stride = 0;      // in pixels
+    int width = 0, height = 0;
+    bool mono = false;
+    bool alpha = false;
+    uint32_t* Row(int y) const { return base + (ptrdiff_t)y * stride; }
+    bool Valid() const { return base != nullptr && width > 0 && height > 0; }
+};
+
+// ---------------------------------------------------------------- DCs
+enum class DCKind { Memory, Screen, Info, Printer, Window };
+
+struct DCState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HPALETTE palette = nullptr;
+    HBITMAP bitmap = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+    int stretchMode = BLACKONWHITE;
+    int polyFillMode = ALTERNATE;
+    int mapMode = MM_TEXT;
+    int arcDirection = AD_COUNTERCLOCKWISE;
+    int graphicsMode = GM_COMPATIBLE;
+    DWORD layout = 0;
+    int charExtra = 0;
+    POINT brushOrg{0, 0};
+    POINT windowOrg{0, 0};
+    POINT viewportOrg{0, 0};
+    SIZE windowExt{1, 1};
+    SIZE viewportExt{1, 1};
+    POINT curPos{0, 0};
+    COLORREF dcBrushColor = RGB(255, 255, 255);
+    COLORREF dcPenColor = RGB(0, 0, 0);
+    // The clip region in device coordinates (before the DC origin);
+    // none = no clipping beyond the surface.
+    std::optional<std::vector<RECT>> clip;
+};
+
+struct DC : Object {
+    DCKind kind = DCKind::Memory;
+    DCState st;
+    std::vector<DCState> saved;
+    // Window DCs (from the windows layer): where the DC's device origin
+    // lies on its surface and the part of the surface it may touch.
+    POINT dcOrg{0, 0};
+    std::optional<std::vector<RECT>> visRgn;
+    // Device properties.
+    int bitsPixel = 32;
+    int dpiX = 96, dpiY = 96;
+    int horzRes = 0, vertRes = 0;  // 0 = the surface size
+    HBITMAP defaultBitmap = nullptr;  // the 1x1 monochrome bitmap of a new memory DC
+    // Bounds accumulation.
+    bool boundsOn = false;
+    RECT bounds{0, 0, 0, 0};
+    // Printer DCs: finished pages.
+    std::vector<HBITMAP> pages;
+    bool inPage = false;
+    int printWidth = 0, printHeight = 0;
+    ~DC() override;
+
+    Bitmap* Target() const;  // the selected bitmap (or the screen surface)
+    // The effective clip in surface coordinates: surface bounds, visible
+    // region and clip region intersected. Cached; Invalidate after changes.
+    const std::vector<RECT>& Clip();
+    void InvalidateClip() { clipValid = false; }
+    // Logical to device (surface) coordinates.
+    POINT ToDevice(int x, int y) const;
+    POINT ToDeviceNoOrg(int x, int y) const;  // without dcOrg
+    int ScaleX(int dx) const;                  // logical width to device
+    int ScaleY(int dy) const;
+    bool IsIdentityScale() const;
+    // Lengths and points back to logical coordinates.
+    POINT ToLogical(int dx, int dy) const;
+
+    std::vector<RECT> clipCache;
+    bool clipValid = false;
+};
+
+DC* GetDC(HDC h);  // live DC or null
+
+// Access to a DC's pixels for one drawing operation: loads non-32-bit DIB
+// bits before and writes them back after.
+class SurfaceAccess {
+public:
+    explicit SurfaceAccess(DC* dc, bool write = true);
+    ~SurfaceAccess();
+    SurfaceAccess(const SurfaceAccess&) = delete;
+    SurfaceAccess& operator=(const SurfaceAccess&) = delete;
+    const Surface& operator*() const { return surf; }
+    const Surface* operator->() const { return &surf; }
+    bool Valid() const { return surf.Valid(); }
+
+private:
+    Bitmap* bmp;
+    bool write;
+    Surface surf;
+};
+
+// Colour of a COLORREF as it lands on the DC's surface (palette indexes
+// resolved through the selected palette; monochrome surfaces get black or
+// white).
+uint32_t DevicePixel(DC* dc, COLORREF c);
+
+// ---------------------------------------------------------------- primitives for the text and image parts
+// Fills a rectangle given in logical coordinates with a colour, clipped.
+void FillLogicalRect(DC* dc, const RECT& rc, COLORREF color);
+// Fills a rectangle given in surface coordinates with a colour, clipped.
+void FillDeviceRect(DC* dc, const RECT& rc, COLORREF color);
+// Blends an 8-bit coverage mask (0 = untouched, 255 = full colour) into the
+// DC. (x, y) is the logical position of the mask's top-left pixel; the
+// mapping origins, the DC origin and the clip apply; `clip`, when given, is
+// a further clip rectangle in logical coordinates. Touched pixels get alpha
+// 0, as every drawing call but the blits leaves them.
+void BlendCoverage(DC* dc, int x, int y, const uint8_t* mask, int width, int height, int pitch, COLORREF color,
+                   const RECT* clip = nullptr);
+// The same with the position and clip rectangle already in surface
+// coordinates.
+void BlendCoverageDevice(DC* dc, int x, int y, const uint8_t* mask, int width, int height, int pitch, COLORREF color,
+                         const RECT* clip = nullptr);
+// Accumulates bounds for SetBoundsRect (surface coordinates).
+void AddBounds(DC* dc, const RECT& rc);
+
+// ---------------------------------------------------------------- regions
+namespace rgn {
+std::vector<RECT> FromRect(const RECT& r);
+std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode);
+void Offset(std::vector<RECT>& r, int dx, int dy);
+bool Contains(const std::vector<RECT>& r, int x, int y);
+bool Intersects(const std::vector<RECT>& r, const RECT& rc);
+RECT Box(const std::vector<RECT>& r);
+// Spans of a polygon set scan-converted with pixel centres (x + 0.5,
+// y + 0.5), as banded rectangles.
+std::vector<RECT> FromPolygons(const POINT* pts, const INT* counts, int polys, int mode);
+std::vector<RECT> FromEllipse(const RECT& r);
+std::vector<RECT> FromRoundRect(const RECT& r, int w, int h);
+// Merges rows of spans (one band per row, sorted) into banded form.
+std::vector<RECT> FromRows(int top, const std::vector<std::vector<std::pair<int, int>>>& rows);
+}  // namespace rgn
+
+// ---------------------------------------------------------------- bitmaps
+Bitmap* NewBitmap(int width, int height, int bpp, bool mono);
+Bitmap* GetScreenBitmap();
+// The bitmap pixel in 32 bits as a blit source reads it (alpha cleared for
+// surfaces without alpha).
+inline uint32_t SourcePixel(const Surface& s, int x, int y) {
+    uint32_t p = s.Row(y)[x];
+    return s.alpha ? p : (p & 0x00FFFFFFu);
+}
+
+}  // namespace tgdi
+
+// Called when a handle is deleted, so the class wrappers forget it.
+void TavGdiHandleDeleted(HGDIOBJ h);
