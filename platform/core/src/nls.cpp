@@ -1,0 +1,656 @@
+#include "core/nls.h"
+
+#include "core/codepage.h"
+
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    LCTYPE type;
+    const wchar_t* text;
+};
+
+const Entry kEnglishUS[] = {
+    {LOCALE_ILANGUAGE, L"0409"},
+    {LOCALE_SLANGUAGE, L"English (United States)"},
+    {LOCALE_SENGLANGUAGE, L"English"},
+    {LOCALE_SABBREVLANGNAME, L"ENU"},
+    {LOCALE_SNATIVELANGNAME, L"English"},
+    {LOCALE_ICOUNTRY, L"1"},
+    {LOCALE_SCOUNTRY, L"United States"},
+    {LOCALE_SENGCOUNTRY, L"United States"},
+    {LOCALE_SABBREVCTRYNAME, L"USA"},
+    {LOCALE_SNATIVECTRYNAME, L"United States"},
+    {LOCALE_IDEFAULTLANGUAGE, L"0409"},
+    {LOCALE_IDEFAULTCOUNTRY, L"1"},
+    {LOCALE_IDEFAULTCODEPAGE, L"437"},
+    {LOCALE_IDEFAULTANSICODEPAGE, L"1252"},
+    {LOCALE_SLIST, L","},
+    {LOCALE_IMEASURE, L"1"},
+    {LOCALE_SDECIMAL, L"."},
+    {LOCALE_STHOUSAND, L","},
+    {LOCALE_SGROUPING, L"3;0"},
+    {LOCALE_IDIGITS, L"2"},
+    {LOCALE_ILZERO, L"1"},
+    {LOCALE_INEGNUMBER, L"1"},
+    {LOCALE_SNATIVEDIGITS, L"0123456789"},
+    {LOCALE_SCURRENCY, L"$"},
+    {LOCALE_SINTLSYMBOL, L"USD"},
+    {LOCALE_SMONDECIMALSEP, L"."},
+    {LOCALE_SMONTHOUSANDSEP, L","},
+    {LOCALE_SMONGROUPING, L"3;0"},
+    {LOCALE_ICURRDIGITS, L"2"},
+    {LOCALE_IINTLCURRDIGITS, L"2"},
+    {LOCALE_ICURRENCY, L"0"},
+    {LOCALE_INEGCURR, L"0"},
+    {LOCALE_SDATE, L"/"},
+    {LOCALE_STIME, L":"},
+    {LOCALE_SSHORTDATE, L"M/d/yyyy"},
+    {LOCALE_SLONGDATE, L"dddd, MMMM dd, yyyy"},
+    {LOCALE_STIMEFORMAT, L"h:mm:ss tt"},
+    {LOCALE_SYEARMONTH, L"MMMM, yyyy"},
+    {LOCALE_IDATE, L"0"},
+    {LOCALE_ILDATE, L"0"},
+    {LOCALE_ITIME, L"0"},
+    {LOCALE_ITIMEMARKPOSN, L"0"},
+    {LOCALE_ICENTURY, L"1"},
+    {LOCALE_ITLZERO, L"0"},
+    {LOCALE_IDAYLZERO, L"0"},
+    {LOCALE_IMONLZERO, L"0"},
+    {LOCALE_S1159, L"AM"},
+    {LOCALE_S2359, L"PM"},
+    {LOCALE_ICALENDARTYPE, L"1"},
+    {LOCALE_IOPTIONALCALENDAR, L"0"},
+    {LOCALE_IFIRSTDAYOFWEEK, L"6"},
+    {LOCALE_IFIRSTWEEKOFYEAR, L"0"},
+    {LOCALE_SDAYNAME1, L"Monday"},
+    {LOCALE_SDAYNAME2, L"Tuesday"},
+    {LOCALE_SDAYNAME3, L"Wednesday"},
+    {LOCALE_SDAYNAME4, L"Thursday"},
+    {LOCALE_SDAYNAME5, L"Friday"},
+    {LOCALE_SDAYNAME6, L"Saturday"},
+    {LOCALE_SDAYNAME7, L"Sunday"},
+    {LOCALE_SABBREVDAYNAME1, L"Mon"},
+    {LOCALE_SABBREVDAYNAME2, L"Tue"},
+    {LOCALE_SABBREVDAYNAME3, L"Wed"},
+    {LOCALE_SABBREVDAYNAME4, L"Thu"},
+    {LOCALE_SABBREVDAYNAME5, L"Fri"},
+    {LOCALE_SABBREVDAYNAME6, L"Sat"},
+    {LOCALE_SABBREVDAYNAME7, L"Sun"},
+    {LOCALE_SMONTHNAME1, L"January"},
+    {LOCALE_SMONTHNAME2, L"February"},
+    {LOCALE_SMONTHNAME3, L"March"},
+    {LOCALE_SMONTHNAME4, L"April"},
+    {LOCALE_SMONTHNAME5, L"May"},
+    {LOCALE_SMONTHNAME6, L"June"},
+    {LOCALE_SMONTHNAME7, L"July"},
+    {LOCALE_SMONTHNAME8, L"August"},
+    {LOCALE_SMONTHNAME9, L"September"},
+    {LOCALE_SMONTHNAME10, L"October"},
+    {LOCALE_SMONTHNAME11, L"November"},
+    {LOCALE_SMONTHNAME12, L"December"},
+    {LOCALE_SMONTHNAME13, L""},
+    {LOCALE_SABBREVMONTHNAME1, L"Jan"},
+    {LOCALE_SABBREVMONTHNAME2, L"Feb"},
+    {LOCALE_SABBREVMONTHNAME3, L"Mar"},
+    {LOCALE_SABBREVMONTHNAME4, L"Apr"},
+    {LOCALE_SABBREVMONTHNAME5, L"May"},
+    {LOCALE_SABBREVMONTHNAME6, L"Jun"},
+    {LOCALE_SABBREVMONTHNAME7, L"Jul"},
+    {LOCALE_SABBREVMONTHNAME8, L"Aug"},
+    {LOCALE_SABBREVMONTHNAME9, L"Sep"},
+    {LOCALE_SABBREVMONTHNAME10, L"Oct"},
+    {LOCALE_SABBREVMONTHNAME11, L"Nov"},
+    {LOCALE_SABBREVMONTHNAME12, L"Dec"},
+    {LOCALE_SABBREVMONTHNAME13, L""},
+    {LOCALE_SPOSITIVESIGN, L""},
+    {LOCALE_SNEGATIVESIGN, L"-"},
+    {LOCALE_IPOSSIGNPOSN, L"3"},
+    {LOCALE_INEGSIGNPOSN, L"0"},
+    {LOCALE_IPOSSYMPRECEDES, L"1"},
+    {LOCALE_IPOSSEPBYSPACE, L"0"},
+    {LOCALE_INEGSYMPRECEDES, L"1"},
+    {LOCALE_INEGSEPBYSPACE, L"0"},
+    {LOCALE_SISO639LANGNAME, L"en"},
+    {LOCALE_SISO3166CTRYNAME, L"US"},
+    {LOCALE_SNAME, L"en-US"},
+    {LOCALE_SENGCURRNAME, L"US Dollar"},
+    {LOCALE_SNATIVECURRNAME, L"US Dollar"},
+    {LOCALE_IPAPERSIZE, L"1"},
+    {LOCALE_IDIGITSUBSTITUTION, L"1"},
+};
+
+const Entry kGermanDE[] = {
+    {LOCALE_ILANGUAGE, L"0407"},
+    {LOCALE_SLANGUAGE, L"German (Germany)"},
+    {LOCALE_SENGLANGUAGE, L"German"},
+    {LOCALE_SABBREVLANGNAME, L"DEU"},
+    {LOCALE_SNATIVELANGNAME, L"Deutsch"},
+    {LOCALE_ICOUNTRY, L"49"},
+    {LOCALE_SCOUNTRY, L"Germany"},
+    {LOCALE_SENGCOUNTRY, L"Germany"},
+    {LOCALE_SABBREVCTRYNAME, L"DEU"},
+    {LOCALE_SNATIVECTRYNAME, L"Deutschland"},
+    {LOCALE_IDEFAULTLANGUAGE, L"0407"},
+    {LOCALE_IDEFAULTCOUNTRY, L"49"},
+    {LOCALE_IDEFAULTCODEPAGE, L"850"},
+    {LOCALE_IDEFAULTANSICODEPAGE, L"1252"},
+    {LOCALE_SLIST, L";"},
+    {LOCALE_IMEASURE, L"0"},
+    {LOCALE_SDECIMAL, L","},
+    {LOCALE_STHOUSAND, L"."},
+    {LOCALE_SGROUPING, L"3;0"},
+    {LOCALE_IDIGITS, L"2"},
+    {LOCALE_ILZERO, L"1"},
+    {LOCALE_INEGNUMBER, L"1"},
+    {LOCALE_SNATIVEDIGITS, L"0123456789"},
+    {LOCALE_SCURRENCY, L"\u20AC"},
+    {LOCALE_SINTLSYMBOL, L"EUR"},
+    {LOCALE_SMONDECIMALSEP, L","},
+    {LOCALE_SMONTHOUSANDSEP, L"."},
+    {LOCALE_SMONGROUPING, L"3;0"},
+    {LOCALE_ICURRDIGITS, L"2"},
+    {LOCALE_IINTLCURRDIGITS, L"2"},
+    {LOCALE_ICURRENCY, L"3"},
+    {LOCALE_INEGCURR, L"8"},
+    {LOCALE_SDATE, L"."},
+    {LOCALE_STIME, L":"},
+    {LOCALE_SSHORTDATE, L"dd.MM.yyyy"},
+    {LOCALE_SLONGDATE, L"dddd, d. MMMM yyyy"},
+    {LOCALE_STIMEFORMAT, L"HH:mm:ss"},
+    {LOCALE_SYEARMONTH, L"MMMM yyyy"},
+    {LOCALE_IDATE, L"1"},
+    {LOCALE_ILDATE, L"1"},
+    {LOCALE_ITIME, L"1"},
+    {LOCALE_ITIMEMARKPOSN, L"0"},
+    {LOCALE_ICENTURY, L"1"},
+    {LOCALE_ITLZERO, L"1"},
+    {LOCALE_IDAYLZERO, L"1"},
+    {LOCALE_IMONLZERO, L"1"},
+    {LOCALE_S1159, L""},
+    {LOCALE_S2359, L""},
+    {LOCALE_ICALENDARTYPE, L"1"},
+    {LOCALE_IOPTIONALCALENDAR, L"0"},
+    {LOCALE_IFIRSTDAYOFWEEK, L"0"},
+    {LOCALE_IFIRSTWEEKOFYEAR, L"2"},
+    {LOCALE_SDAYNAME1, L"Montag"},
+    {LOCALE_SDAYNAME2, L"Dienstag"},
+    {LOCALE_SDAYNAME3, L"Mittwoch"},
+    {LOCALE_SDAYNAME4, L"Donnerstag"},
+    {LOCALE_SDAYNAME5, L"Freitag"},
+    {LOCALE_SDAYNAME6, L"Samstag"},
+    {LOCALE_SDAYNAME7, L"Sonntag"},
+    {LOCALE_SABBREVDAYNAME1, L"Mo"},
+    {LOCALE_SABBREVDAYNAME2, L"Di"},
+    {LOCALE_SABBREVDAYNAME3, L"Mi"},
+    {LOCALE_SABBREVDAYNAME4, L"Do"},
+    {LOCALE_SABBREVDAYNAME5, L"Fr"},
+    {LOCALE_SABBREVDAYNAME6, L"Sa"},
+    {LOCALE_SABBREVDAYNAME7, L"So"},
+    {LOCALE_SMONTHNAME1, L"Januar"},
+    {LOCALE_SMONTHNAME2, L"Februar"},
+    {LOCALE_SMONTHNAME3, L"M\u00E4rz"},
+    {LOCALE_SMONTHNAME4, L"April"},
+    {LOCALE_SMONTHNAME5, L"Mai"},
+    {LOCALE_SMONTHNAME6, L"Juni"},
+    {LOCALE_SMONTHNAME7, L"Juli"},
+    {LOCALE_SMONTHNAME8, L"August"},
+    {LOCALE_SMONTHNAME9, L"September"},
+    {LOCALE_SMONTHNAME10, L"Oktober"},
+    {LOCALE_SMONTHNAME11, L"November"},
+    {LOCALE_SMONTHNAME12, L"Dezember"},
+    {LOCALE_SMONTHNAME13, L""},
+    {LOCALE_SABBREVMONTHNAME1, L"Jan"},
+    {LOCALE_SABBREVMONTHNAME2, L"Feb"},
+    {LOCALE_SABBREVMONTHNAME3, L"Mrz"},
+    {LOCALE_SABBREVMONTHNAME4, L"Apr"},
+    {LOCALE_SABBREVMONTHNAME5, L"Mai"},
+    {LOCALE_SABBREVMONTHNAME6, L"Jun"},
+    {LOCALE_SABBREVMONTHNAME7, L"Jul"},
+    {LOCALE_SABBREVMONTHNAME8, L"Aug"},
+    {LOCALE_SABBREVMONTHNAME9, L"Sep"},
+    {LOCALE_SABBREVMONTHNAME10, L"Okt"},
+    {LOCALE_SABBREVMONTHNAME11, L"Nov"},
+    {LOCALE_SABBREVMONTHNAME12, L"Dez"},
+    {LOCALE_SABBREVMONTHNAME13, L""},
+    {LOCALE_SPOSITIVESIGN, L""},
+    {LOCALE_SNEGATIVESIGN, L"-"},
+    {LOCALE_IPOSSIGNPOSN, L"1"},
+    {LOCALE_INEGSIGNPOSN, L"1"},
+    {LOCALE_IPOSSYMPRECEDES, L"0"},
+    {LOCALE_IPOSSEPBYSPACE, L"1"},
+    {LOCALE_INEGSYMPRECEDES, L"0"},
+    {LOCALE_INEGSEPBYSPACE, L"1"},
+    {LOCALE_SISO639LANGNAME, L"de"},
+    {LOCALE_SISO3166CTRYNAME, L"DE"},
+    {LOCALE_SNAME, L"de-DE"},
+    {LOCALE_SENGCURRNAME, L"Euro"},
+    {LOCALE_SNATIVECURRNAME, L"Euro"},
+    {LOCALE_IPAPERSIZE, L"9"},
+    {LOCALE_IDIGITSUBSTITUTION, L"1"},
+};
+
+// The invariant locale: English names, ISO-like numeric conventions.
+const Entry kInvariant[] = {
+    {LOCALE_ILANGUAGE, L"007f"},
+    {LOCALE_SLANGUAGE, L"Invariant Language (Invariant Country)"},
+    {LOCALE_SENGLANGUAGE, L"Invariant Language"},
+    {LOCALE_SABBREVLANGNAME, L"IVL"},
+    {LOCALE_SNATIVELANGNAME, L"Invariant Language"},
+    {LOCALE_ICOUNTRY, L"1"},
+    {LOCALE_SCOUNTRY, L"Invariant Country"},
+    {LOCALE_SENGCOUNTRY, L"Invariant Country"},
+    {LOCALE_SABBREVCTRYNAME, L"IVC"},
+    {LOCALE_SNATIVECTRYNAME, L"Invariant Country"},
+    {LOCALE_IDEFAULTLANGUAGE, L"0409"},
+    {LOCALE_IDEFAULTCOUNTRY, L"1"},
+    {LOCALE_IDEFAULTCODEPAGE, L"437"},
+    {LOCALE_IDEFAULTANSICODEPAGE, L"1252"},
+    {LOCALE_SLIST, L","},
+    {LOCALE_IMEASURE, L"0"},
+    {LOCALE_SDECIMAL, L"."},
+    {LOCALE_STHOUSAND, L","},
+    {LOCALE_SGROUPING, L"3;0"},
+    {LOCALE_IDIGITS, L"2"},
+    {LOCALE_ILZERO, L"1"},
+    {LOCALE_INEGNUMBER, L"1"},
+    {LOCALE_SNATIVEDIGITS, L"0123456789"},
+    {LOCALE_SCURRENCY, L"\u00A4"},
+    {LOCALE_SINTLSYMBOL, L"XDR"},
+    {LOCALE_SMONDECIMALSEP, L"."},
+    {LOCALE_SMONTHOUSANDSEP, L","},
+    {LOCALE_SMONGROUPING, L"3;0"},
+    {LOCALE_ICURRDIGITS, L"2"},
+    {LOCALE_IINTLCURRDIGITS, L"2"},
+    {LOCALE_ICURRENCY, L"0"},
+    {LOCALE_INEGCURR, L"0"},
+    {LOCALE_SDATE, L"/"},
+    {LOCALE_STIME, L":"},
+    {LOCALE_SSHORTDATE, L"MM/dd/yyyy"},
+    {LOCALE_SLONGDATE, L"dddd, dd MMMM yyyy"},
+    {LOCALE_STIMEFORMAT, L"HH:mm:ss"},
+    {LOCALE_SYEARMONTH, L"yyyy MMMM"},
+    {LOCALE_IDATE, L"0"},
+    {LOCALE_ILDATE, L"1"},
+    {LOCALE_ITIME, L"1"},
+    {LOCALE_ITIMEMARKPOSN, L"0"},
+    {LOCALE_ICENTURY, L"1"},
+    {LOCALE_ITLZERO, L"1"},
+    {LOCALE_IDAYLZERO, L"1"},
+    {LOCALE_IMONLZERO, L"1"},
+    {LOCALE_S1159, L"AM"},
+    {LOCALE_S2359, L"PM"},
+    {LOCALE_ICALENDARTYPE, L"1"},
+    {LOCALE_IOPTIONALCALENDAR, L"0"},
+    {LOCALE_IFIRSTDAYOFWEEK, L"6"},
+    {LOCALE_IFIRSTWEEKOFYEAR, L"0"},
+    {LOCALE_SPOSITIVESIGN, L"+"},
+    {LOCALE_SNEGATIVESIGN, L"-"},
+    {LOCALE_IPOSSIGNPOSN, L"3"},
+    {LOCALE_INEGSIGNPOSN, L"0"},
+    {LOCALE_IPOSSYMPRECEDES, L"1"},
+    {LOCALE_IPOSSEPBYSPACE, L"0"},
+    {LOCALE_INEGSYMPRECEDES, L"1"},
+    {LOCALE_INEGSEPBYSPACE, L"0"},
+    {LOCALE_SISO639LANGNAME, L"iv"},
+    {LOCALE_SISO3166CTRYNAME, L"IV"},
+    {LOCALE_SNAME, L""},
+    {LOCALE_SENGCURRNAME, L"International Monetary Fund"},
+    {LOCALE_SNATIVECURRNAME, L"International Monetary Fund"},
+    {LOCALE_IPAPERSIZE, L"9"},
+    {LOCALE_IDIGITSUBSTITUTION, L"1"},
+};
+
+struct Table {
+    LCID lcid;
+    const Entry* entries;
+    size_t count;
+};
+
+const Table kTables[] = {
+    {0x0409, kEnglishUS, sizeof(kEnglishUS) / sizeof(Entry)},
+    {0x0407, kGermanDE, sizeof(kGermanDE) / sizeof(Entry)},
+    {0x007F, kInvariant, sizeof(kInvariant) / sizeof(Entry)},
+};
+
+struct State {
+    std::mutex lock;
+    LCID defaultLcid = 0x0409;
+    LCID threadLcid = 0;
+    std::map<std::pair<LCID, LCTYPE>, std::wstring> overrides;
+};
+
+State& GetState() {
+    static State s;
+    return s;
+}
+
+thread_local LCID t_threadLocale = 0;
+
+const Table* FindTable(LCID lcid) {
+    for (const Table& t : kTables)
+        if (t.lcid == lcid) return &t;
+    return nullptr;
+}
+
+// Resolves the default locale ids to a table's id; 0 when unknown.
+LCID Resolve(LCID lcid) {
+    LANGID lang = LANGIDFROMLCID(lcid);
+    if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT || lcid == LOCALE_NEUTRAL || lang == 0x0400 ||
+        lang == 0x0800 || lang == 0) {
+        State& s = GetState();
+        std::lock_guard<std::mutex> g(s.lock);
+        return s.defaultLcid;
+    }
+    if (lang == LANG_INVARIANT) return 0x007F;
+    // A neutral sublanguage picks the language's table.
+    if (SUBLANGID(lang) == SUBLANG_NEUTRAL) {
+        for (const Table& t : kTables)
+            if (PRIMARYLANGID(t.lcid) == PRIMARYLANGID(lang)) return t.lcid;
+    }
+    return FindTable(lang) ? lang : 0;
+}
+
+// Looks a value up: overrides first, then the table.
+bool Lookup(LCID lcid, LCTYPE type, std::wstring& out) {
+    LCID id = Resolve(lcid);
+    if (!id) return false;
+    {
+        State& s = GetState();
+        std::lock_guard<std::mutex> g(s.lock);
+        auto it = s.overrides.find({id, type});
+        if (it != s.overrides.end()) {
+            out = it->second;
+            return true;
+        }
+    }
+    const Table* t = FindTable(id);
+    if (!t) return false;
+    for (size_t i = 0; i < t->count; ++i)
+        if (t->entries[i].type == type) {
+            out = t->entries[i].text;
+            return true;
+        }
+    // The invariant table borrows its names from English.
+    if (id == 0x007F) return Lookup(0x0409, type, out);
+    return false;
+}
+
+std::wstring Value(LCID lcid, LCTYPE type) {
+    std::wstring v;
+    Lookup(lcid, type, v);
+    return v;
+}
+
+int Fail(DWORD code) {
+    SetLastError(code);
+    return 0;
+}
+
+// Copies text (with its NUL) to a caller's buffer with the usual size rules.
+int CopyOut(const std::wstring& text, LPWSTR buffer, int cch) {
+    int need = (int)text.size() + 1;
+    if (cch < 0 || (cch > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
+    if (cch == 0) return need;
+    if (cch < need) return Fail(ERROR_INSUFFICIENT_BUFFER);
+    std::wmemcpy(buffer, text.c_str(), (size_t)need);
+    return need;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- locale ids
+LCID GetUserDefaultLCID() {
+    State& s = GetState();
+    std::lock_guard<std::mutex> g(s.lock);
+    return s.defaultLcid;
+}
+LCID GetSystemDefaultLCID() { return GetUserDefaultLCID(); }
+LCID GetThreadLocale() { return t_threadLocale ? t_threadLocale : GetUserDefaultLCID(); }
+BOOL SetThreadLocale(LCID locale) {
+    if (!Resolve(locale)) return Fail(ERROR_INVALID_PARAMETER);
+    t_threadLocale = locale;
+    return TRUE;
+}
+LANGID GetUserDefaultLangID() { return LANGIDFROMLCID(GetUserDefaultLCID()); }
+LANGID GetSystemDefaultLangID() { return LANGIDFROMLCID(GetSystemDefaultLCID()); }
+LANGID GetUserDefaultUILanguage() { return GetUserDefaultLangID(); }
+LANGID GetSystemDefaultUILanguage() { return GetSystemDefaultLangID(); }
+BOOL IsValidLocale(LCID locale, DWORD) { return Resolve(locale) != 0; }
+
+// ---------------------------------------------------------------- test hooks
+BOOL TavSetDefaultLocale(LCID locale) {
+    if (!FindTable(LANGIDFROMLCID(locale))) return FALSE;
+    State& s = GetState();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.defaultLcid = LANGIDFROMLCID(locale);
+    return TRUE;
+}
+
+void TavSetLocaleValue(LCID locale, LCTYPE type, LPCWSTR text) {
+    LCID id = Resolve(locale);
+    if (!id) return;
+    State& s = GetState();
+    std::lock_guard<std::mutex> g(s.lock);
+    type &= ~(LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP | LOCALE_RETURN_NUMBER);
+    if (text) s.overrides[{id, type}] = text;
+    else s.overrides.erase({id, type});
+}
+
+void TavResetLocale() {
+    State& s = GetState();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.defaultLcid = 0x0409;
+    s.overrides.clear();
+    t_threadLocale = 0;
+}
+
+// ---------------------------------------------------------------- locale information
+int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData) {
+    bool asNumber = (type & LOCALE_RETURN_NUMBER) != 0;
+    LCTYPE t = type & ~(LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP | LOCALE_RETURN_NUMBER);
+    if (!Resolve(locale)) return Fail(ERROR_INVALID_PARAMETER);
+    std::wstring text;
+    if (!Lookup(locale, t, text)) return Fail(ERROR_INVALID_FLAGS);
+    if (asNumber) {
+        // Only the numeric (I…) values have a number form.
+        if (text.empty()) return Fail(ERROR_INVALID_FLAGS);
+        DWORD v = 0;
+        bool hex = t == LOCALE_ILANGUAGE || t == LOCALE_IDEFAULTLANGUAGE;
+        for (wchar_t c : text) {
+            int d;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            else return Fail(ERROR_INVALID_FLAGS);
+            v = v * (hex ? 16 : 10) + (DWORD)d;
+        }
+        const int units = (int)((sizeof(DWORD) + sizeof(WCHAR) - 1) / sizeof(WCHAR));
+        if (cchData == 0) return units;
+        if (!data) return Fail(ERROR_INVALID_PARAMETER);
+        if (cchData < units) return Fail(ERROR_INSUFFICIENT_BUFFER);
+        std::memcpy(data, &v, sizeof(DWORD));
+        return units;
+    }
+    return CopyOut(text, data, cchData);
+}
+
+int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int cchData) {
+    if (type & LOCALE_RETURN_NUMBER) {
+        DWORD v;
+        WCHAR tmp[4];
+        if (!GetLocaleInfoW(locale, type, tmp, 4)) return 0;
+        std::memcpy(&v, tmp, sizeof v);
+        if (cchData == 0) return (int)sizeof(DWORD);
+        if (!data) return Fail(ERROR_INVALID_PARAMETER);
+        if (cchData < (int)sizeof(DWORD)) return Fail(ERROR_INSUFFICIENT_BUFFER);
+        std::memcpy(data, &v, sizeof v);
+        return (int)sizeof(DWORD);
+    }
+    int n = GetLocaleInfoW(locale, type, nullptr, 0);
+    if (!n) return 0;
+    std::wstring w((size_t)n, L'\0');
+    GetLocaleInfoW(locale, type, w.data(), n);
+    return WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, data, cchData, nullptr, nullptr);
+}
+
+BOOL SetLocaleInfoW(LCID locale, LCTYPE type, LPCWSTR data) {
+    if (!data || !Resolve(locale)) return Fail(ERROR_INVALID_PARAMETER);
+    TavSetLocaleValue(locale, type, data);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- comparison
+namespace {
+
+// Base letters of Latin-1 and Latin Extended-A, lower case ('\0' = itself).
+const char kLatin1Base[64] = {
+    'a', 'a', 'a', 'a', 'a', 'a', 'a', 'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i', 'd', 'n', 'o', 'o', 'o', 'o',
+    'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 0,   's', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'c', 'e', 'e', 'e', 'e',
+    'i', 'i', 'i', 'i', 'd', 'n', 'o', 'o', 'o', 'o', 'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 0,   'y',
+};
+const char kLatinExtABase[] =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiiijjkkklllllll"
+    "lllnnnnnnnnnoooooooorrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+
+struct Weights {
+    unsigned group;   // 1 symbols, 2 digits, 3 letters, 4 everything else
+    unsigned primary; // order inside the group
+    unsigned accent;  // the character folded to lower case (0 for none)
+    unsigned upper;   // 1 for an upper-case letter
+};
+
+Weights Weigh(wchar_t c) {
+    Weights w{};
+    wchar_t lower = TavToLower(c);
+    w.upper = lower != c ? 1 : 0;
+    unsigned base = 0;
+    if (lower >= 'a' && lower <= 'z') base = (unsigned)lower;
+    else if (lower >= 0xC0 && lower <= 0xFF && kLatin1Base[lower - 0xC0]) base = (unsigned)(unsigned char)kLatin1Base[lower - 0xC0];
+    else if (lower >= 0x100 && lower <= 0x17F) base = (unsigned)(unsigned char)kLatinExtABase[lower - 0x100];
+    if (base) {
+        w.group = 3;
+        w.primary = base;
+        w.accent = base == (unsigned)lower ? 0 : (unsigned)lower;
+    } else if (c >= '0' && c <= '9') {
+        w.group = 2;
+        w.primary = (unsigned)c;
+    } else if (TavIsAlpha(c)) {
+        w.group = 3;
+        w.primary = 0x10000 + (unsigned)lower;
+    } else if (c < 0x80 || (c >= 0xA0 && c < 0xC0) || c == 0xD7 || c == 0xF7 || (c >= 0x2000 && c < 0x2070)) {
+        w.group = 1;
+        w.primary = (unsigned)c;
+    } else {
+        w.group = 4;
+        w.primary = (unsigned)lower;
+    }
+    return w;
+}
+
+struct Key {
+    std::vector<std::pair<unsigned, unsigned>> primary;
+    std::vector<unsigned> accent;
+    std::vector<unsigned> upper;
+    std::vector<std::pair<unsigned, unsigned>> special; // (position, character)
+};
+
+Key MakeKey(const wchar_t* s, size_t n, DWORD flags) {
+    Key k;
+    bool stringSort = (flags & SORT_STRINGSORT) != 0;
+    for (size_t i = 0; i < n; ++i) {
+        wchar_t c = s[i];
+        if (!stringSort && (c == '-' || c == '\'' || c == 0x2010 || c == 0x2011 || c == 0x00AD)) {
+            k.special.push_back({(unsigned)i, (unsigned)c});
+            continue;
+        }
+        Weights w = Weigh(c);
+        if ((flags & NORM_IGNORESYMBOLS) && w.group == 1) continue;
+        k.primary.push_back({w.group, w.primary});
+        k.accent.push_back((flags & NORM_IGNORENONSPACE) ? 0 : w.accent);
+        k.upper.push_back(w.upper);
+    }
+    return k;
+}
+
+template <typename T>
+int CompareSeq(const std::vector<T>& a, const std::vector<T>& b) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] < b[i]) return -1;
+        if (b[i] < a[i]) return 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+} // namespace
+
+int CompareStringW(LCID locale, DWORD flags, LPCWSTR s1, int cch1, LPCWSTR s2, int cch2) {
+    if (!s1 || !s2 || cch1 < -1 || cch2 < -1) return Fail(ERROR_INVALID_PARAMETER);
+    const DWORD known = NORM_IGNORECASE | NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | NORM_IGNOREKANATYPE |
+                        NORM_IGNOREWIDTH | SORT_STRINGSORT | LINGUISTIC_IGNORECASE;
+    if (flags & ~known) return Fail(ERROR_INVALID_FLAGS);
+    size_t n1 = cch1 < 0 ? std::wcslen(s1) : (size_t)cch1;
+    size_t n2 = cch2 < 0 ? std::wcslen(s2) : (size_t)cch2;
+    // A counted string ends at an embedded NUL as well.
+    for (size_t i = 0; i < n1; ++i)
+        if (!s1[i]) {
+            n1 = i;
+            break;
+        }
+    for (size_t i = 0; i < n2; ++i)
+        if (!s2[i]) {
+            n2 = i;
+            break;
+        }
+    Key a = MakeKey(s1, n1, flags), b = MakeKey(s2, n2, flags);
+    int r = CompareSeq(a.primary, b.primary);
+    if (!r) r = CompareSeq(a.accent, b.accent);
+    if (!r && !(flags & (NORM_IGNORECASE | LINGUISTIC_IGNORECASE))) r = CompareSeq(a.upper, b.upper);
+    if (!r) r = CompareSeq(a.special, b.special);
+    return r < 0 ? CSTR_LESS_THAN : r > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
+}
+
+int CompareStringA(LCID locale, DWORD flags, LPCSTR s1, int cch1, LPCSTR s2, int cch2) {
+    if (!s1 || !s2 || cch1 < -1 || cch2 < -1) return Fail(ERROR_INVALID_PARAMETER);
+    size_t n1 = cch1 < 0 ? std::strlen(s1) : (size_t)cch1;
+    size_t n2 = cch2 < 0 ? std::strlen(s2) : (size_t)cch2;
+    std::wstring w1, w2;
+    for (size_t i = 0; i < n1; ++i) w1.push_back(TavAnsiToWide((unsigned char)s1[i]));
+    for (size_t i = 0; i < n2; ++i) w2.push_back(TavAnsiToWide((unsigned char)s2[i]));
+    return CompareStringW(locale, flags, w1.c_str(), (int)w1.size(), w2.c_str(), (int)w2.size());
+}
+
+int lstrcmpW(LPCWSTR a, LPCWSTR b) {
+    if (!a || !b) return !a && !b ? 0 : !a ? -1 : 1;
+    return CompareStringW(LOCALE_USER_DEFAULT, 0, a, -1, b, -1) - CSTR_EQUAL;
+}
+int lstrcmpiW(LPCWSTR a, LPCWSTR b) {
+    if (!a || !b) return !a && !b ? 0 : !a ? -1 : 1;
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, -1, b, -1) - CSTR_EQUAL;
+}
+int lstrcmpA(LPCSTR a, LPCSTR b) {
+    if (!a || !b) return !a && !b ? 0 : !a ? -1 : 1;
+    return CompareStringA(LOCALE_USER_DEFAULT, 0, a, -1, b, -1) - CSTR_EQUAL;
+}
+int lstrcmpiA(LPCSTR a, LPCSTR b) {
+    if (!a || !b) return !a && !b ? 0 : !a ? -1 : 1;
+    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, -1, b, -1) - CSTR_EQUAL;
+}
+
+// ---------------------------------------------------------------- runtime locale name
+wchar_t* _wsetlocale(int category, const wchar_t* locale) {
+    static thread_local std::wstring current = L"C";
+    if (locale) {
+        if (*locale == 0) current = Value(LOCALE_USER_DEFAULT, LOCALE_SENGLANGUAGE) + L"_" +
+                                    Value(LOCALE_USER_DEFAULT, LOCALE_SENGCOUNTRY) + L".1252";
+        else current = locale;
+    }
+    return current.data();
+}
