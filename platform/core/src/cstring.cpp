@@ -1,13 +1,10 @@
 #include "core/cstring.h"
 
 #include "core/nls.h"
+#include "core/variant.h"
 
 #include <algorithm>
 #include <cstring>
-
-// The automation helpers own the string allocator.
-BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch);
-INT SysReAllocStringLen(BSTR* pbstr, const OLECHAR* psz, UINT len);
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -197,33 +198,176 @@ void FormatInteger(std::basic_string<C>& out, const Spec& sp, C conv, Source& sr
     PadAndPut(out, sp, prefix + num);
 }
 
+// Decimal digits of a non-negative double: 0.DDDD × 10^exp, with the 17
+// significant digits the platform's runtime works from; rounding is half up
+// on those digits, as that runtime does.
+struct Decimal {
+    std::string digits;
+    int exp;
+};
+
+Decimal Digits17(double mag) {
+    if (mag == 0.0) return {"0", 1};
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.16e", mag);
+    Decimal r;
+    r.digits.push_back(buf[0]);
+    const char* p = buf + 2;
+    while (*p >= '0' && *p <= '9') r.digits.push_back(*p++);
+    r.exp = std::atoi(p + 1) + 1;
+    return r;
+}
+
+// Keeps n significant digits (n may be 0 or negative).
+void RoundTo(Decimal& d, int n) {
+    if (d.digits == "0") return;
+    if (n < 0) {
+        d = {"0", 1};
+        return;
+    }
+    if ((size_t)n >= d.digits.size()) {
+        d.digits.resize((size_t)n, '0');
+        return;
+    }
+    bool up = d.digits[(size_t)n] >= '5';
+    d.digits.resize((size_t)n);
+    if (!up) {
+        if (d.digits.find_first_not_of('0') == std::string::npos) d = {"0", 1};
+        return;
+    }
+    int i = n - 1;
+    for (; i >= 0; --i) {
+        if (d.digits[(size_t)i] == '9') {
+            d.digits[(size_t)i] = '0';
+        } else {
+            ++d.digits[(size_t)i];
+            break;
+        }
+    }
+    if (i < 0) {
+        d.digits.insert(d.digits.begin(), '1');
+        d.digits.pop_back();
+        if (d.digits.empty()) d.digits = "1";
+        ++d.exp;
+    }
+}
+
+char DigitAt(const Decimal& d, int index) {
+    return index >= 0 && (size_t)index < d.digits.size() ? d.digits[(size_t)index] : '0';
+}
+
+std::string FixedText(Decimal d, int prec, bool alt) {
+    RoundTo(d, d.exp + prec);
+    bool zero = d.digits == "0";
+    std::string r;
+    if (zero || d.exp <= 0) r = "0";
+    else
+        for (int i = 0; i < d.exp; ++i) r.push_back(DigitAt(d, i));
+    if (prec > 0 || alt) r.push_back('.');
+    for (int i = 0; i < prec; ++i) r.push_back(zero ? '0' : DigitAt(d, d.exp + i));
+    return r;
+}
+
+std::string ExpText(Decimal d, int prec, bool alt) {
+    RoundTo(d, prec + 1);
+    bool zero = d.digits == "0";
+    std::string r;
+    r.push_back(DigitAt(d, 0));
+    if (prec > 0 || alt) r.push_back('.');
+    for (int i = 1; i <= prec; ++i) r.push_back(DigitAt(d, i));
+    int e = zero ? 0 : d.exp - 1;
+    r.push_back('e');
+    r.push_back(e < 0 ? '-' : '+');
+    std::string digits = std::to_string(e < 0 ? -e : e);
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    return r + digits;
+}
+
+void StripZeros(std::string& r) {
+    size_t e = r.find('e');
+    std::string tail = e == std::string::npos ? "" : r.substr(e);
+    std::string head = e == std::string::npos ? r : r.substr(0, e);
+    if (head.find('.') != std::string::npos) {
+        while (!head.empty() && head.back() == '0') head.pop_back();
+        if (!head.empty() && head.back() == '.') head.pop_back();
+    }
+    r = head + tail;
+}
+
+std::string DecimalText(double mag, char conv, int prec, bool alt) {
+    Decimal d = Digits17(mag);
+    if (conv == 'f') return FixedText(d, prec, alt);
+    if (conv == 'e') return ExpText(d, prec, alt);
+    int p = prec == 0 ? 1 : prec;
+    Decimal r = d;
+    RoundTo(r, p);
+    int x = r.digits == "0" ? 0 : r.exp - 1;
+    std::string text = (x < -4 || x >= p) ? ExpText(d, p - 1, alt) : FixedText(d, p - 1 - x, alt);
+    if (!alt) StripZeros(text);
+    return text;
+}
+
+// Floating point as the platform's runtime prints it: the exponent has at
+// least three digits ("1.000000e+002"), an infinity prints "1.#INF", a NaN
+// "1.#QNAN" or, with its sign bit set (the result of an invalid operation),
+// "-1.#IND".
 template <typename C>
 void FormatFloat(std::basic_string<C>& out, const Spec& sp, C conv, Source& src) {
     double d = src.Double();
-    // One double through the C library with a rebuilt plain format.
-    char fmt[32];
-    int k = 0;
-    fmt[k++] = '%';
-    if (sp.left) fmt[k++] = '-';
-    if (sp.plus) fmt[k++] = '+';
-    if (sp.space) fmt[k++] = ' ';
-    if (sp.alt) fmt[k++] = '#';
-    if (sp.zero) fmt[k++] = '0';
-    fmt[k++] = '*';
-    fmt[k++] = '.';
-    fmt[k++] = '*';
-    fmt[k++] = (char)conv;
-    fmt[k] = 0;
+    char lower = (char)(conv | 0x20);
+    bool upper = conv == (C)'E' || conv == (C)'G' || conv == (C)'A';
     int prec = sp.precision;
-    if (prec < 0) prec = (conv == 'a' || conv == 'A') ? -1 : 6;
     if (prec > 340) prec = 340;
-    std::string text;
-    int need = std::snprintf(nullptr, 0, fmt, sp.width, prec, d);
-    if (need < 0) return;
-    text.resize((size_t)need + 1);
-    std::snprintf(text.data(), text.size(), fmt, sp.width, prec, d);
-    text.resize((size_t)need);
-    for (char c : text) out.push_back((C)(unsigned char)c);
+    std::string sign, body;
+    if (std::signbit(d) && !std::isnan(d)) sign = "-";
+    else if (std::isnan(d) && std::signbit(d)) sign = "-";
+    else if (sp.plus) sign = "+";
+    else if (sp.space) sign = " ";
+    if (std::isinf(d) || std::isnan(d)) {
+        const char* word = std::isinf(d) ? "1.#INF" : std::signbit(d) ? "1.#IND" : "1.#QNAN";
+        body = word;
+        int p = prec < 0 ? 6 : prec;
+        if (lower == 'f' || lower == 'e') {
+            int decimals = (int)body.size() - 2;
+            for (int i = decimals; i < p; ++i) body.push_back('0');
+            if (lower == 'e') body += "e+000";
+        }
+        if (upper)
+            for (char& c : body)
+                if (c >= 'a' && c <= 'z') c = (char)(c - 32);
+    } else if (lower == 'a') {
+        char fmt[16];
+        int k = 0;
+        fmt[k++] = '%';
+        if (sp.alt) fmt[k++] = '#';
+        fmt[k++] = '.';
+        fmt[k++] = '*';
+        fmt[k++] = (char)conv;
+        fmt[k] = 0;
+        if (prec < 0) prec = 13;
+        double mag = std::fabs(d);
+        int need = std::snprintf(nullptr, 0, fmt, prec, mag);
+        if (need < 0) return;
+        body.resize((size_t)need + 1);
+        std::snprintf(body.data(), body.size(), fmt, prec, mag);
+        body.resize((size_t)need);
+    } else {
+        body = DecimalText(std::fabs(d), lower, prec < 0 ? 6 : prec, sp.alt);
+        if (upper)
+            for (char& c : body)
+                if (c == 'e') c = 'E';
+    }
+    std::basic_string<C> text;
+    for (char c : sign) text.push_back((C)c);
+    size_t prefix = text.size();
+    for (char c : body) text.push_back((C)(unsigned char)c);
+    int pad = sp.width - (int)text.size();
+    if (pad > 0) {
+        if (sp.left) text.append((size_t)pad, (C)' ');
+        else if (sp.zero && std::isfinite(d)) text.insert(prefix + (lower == 'a' ? 2 : 0), (size_t)pad, (C)'0');
+        else text.insert(0, (size_t)pad, (C)' ');
+    }
+    out += text;
 }
 
 template <typename C>

@@ -506,6 +506,424 @@ BOOL SetLocaleInfoW(LCID locale, LCTYPE type, LPCWSTR data) {
     return TRUE;
 }
 
+// ---------------------------------------------------------------- dates and times
+namespace {
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+
+// 0 = Sunday.
+int DayOfWeek(int y, int m, int d) {
+    static const int t[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
+}
+
+SYSTEMTIME Now() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    SYSTEMTIME st{};
+    st.wYear = (WORD)(tm.tm_year + 1900);
+    st.wMonth = (WORD)(tm.tm_mon + 1);
+    st.wDay = (WORD)tm.tm_mday;
+    st.wDayOfWeek = (WORD)tm.tm_wday;
+    st.wHour = (WORD)tm.tm_hour;
+    st.wMinute = (WORD)tm.tm_min;
+    st.wSecond = (WORD)(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+    return st;
+}
+
+std::wstring Number(int v, int minDigits) {
+    std::wstring r = std::to_wstring(v);
+    while ((int)r.size() < minDigits) r.insert(r.begin(), L'0');
+    return r;
+}
+
+// One piece of a picture: a field (letter and count) or literal text.
+struct Piece {
+    wchar_t letter; // 0 for literal text
+    int count;
+    std::wstring text;
+};
+
+std::vector<Piece> ParsePicture(const wchar_t* p, const wchar_t* letters) {
+    std::vector<Piece> out;
+    auto literal = [&](wchar_t c) {
+        if (out.empty() || out.back().letter) out.push_back({0, 0, L""});
+        out.back().text.push_back(c);
+    };
+    while (*p) {
+        if (*p == L'\'') {
+            ++p;
+            for (;;) {
+                if (!*p) break;
+                if (*p == L'\'') {
+                    if (p[1] == L'\'') {
+                        literal(L'\'');
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                literal(*p++);
+            }
+            continue;
+        }
+        if (std::wcschr(letters, *p)) {
+            wchar_t c = *p;
+            int n = 0;
+            while (*p == c) {
+                ++n;
+                ++p;
+            }
+            out.push_back({c, n, L""});
+            continue;
+        }
+        literal(*p++);
+    }
+    return out;
+}
+
+bool ValidDate(const SYSTEMTIME& st) {
+    return st.wYear >= 1 && st.wYear <= 9999 && st.wMonth >= 1 && st.wMonth <= 12 && st.wDay >= 1 &&
+           st.wDay <= DaysInMonth(st.wYear, st.wMonth);
+}
+bool ValidTime(const SYSTEMTIME& st) {
+    return st.wHour <= 23 && st.wMinute <= 59 && st.wSecond <= 59 && st.wMilliseconds <= 999;
+}
+
+} // namespace
+
+int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LPWSTR buffer, int cchDate) {
+    if (!Resolve(locale) || cchDate < 0 || (cchDate > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
+    DWORD kinds = flags & (DATE_SHORTDATE | DATE_LONGDATE | DATE_YEARMONTH);
+    if (kinds & (kinds - 1)) return Fail(ERROR_INVALID_FLAGS);
+    if (format && kinds) return Fail(ERROR_INVALID_FLAGS);
+    SYSTEMTIME st = date ? *date : Now();
+    if (!ValidDate(st)) return Fail(ERROR_INVALID_PARAMETER);
+    std::wstring picture;
+    if (format) picture = format;
+    else picture = Value(locale, kinds == DATE_LONGDATE ? LOCALE_SLONGDATE
+                                 : kinds == DATE_YEARMONTH ? LOCALE_SYEARMONTH
+                                                           : LOCALE_SSHORTDATE);
+    int dow = DayOfWeek(st.wYear, st.wMonth, st.wDay);
+    std::wstring out;
+    for (const Piece& pc : ParsePicture(picture.c_str(), L"dMyg")) {
+        switch (pc.letter) {
+        case 0: out += pc.text; break;
+        case L'd':
+            if (pc.count <= 2) out += Number(st.wDay, pc.count);
+            else out += Value(locale, (pc.count == 3 ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1) + (dow + 6) % 7);
+            break;
+        case L'M':
+            if (pc.count <= 2) out += Number(st.wMonth, pc.count);
+            else out += Value(locale, (pc.count == 3 ? LOCALE_SABBREVMONTHNAME1 : LOCALE_SMONTHNAME1) + st.wMonth - 1);
+            break;
+        case L'y':
+            if (pc.count == 1) out += Number(st.wYear % 100, 1);
+            else if (pc.count == 2) out += Number(st.wYear % 100, 2);
+            else out += Number(st.wYear, 1);
+            break;
+        case L'g': out += PRIMARYLANGID(Resolve(locale)) == LANG_GERMAN ? L"n. Chr." : L"A.D."; break;
+        }
+    }
+    return CopyOut(out, buffer, cchDate);
+}
+
+int GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR buffer, int cchTime) {
+    if (!Resolve(locale) || cchTime < 0 || (cchTime > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
+    const DWORD known = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT |
+                        LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP;
+    if (flags & ~known) return Fail(ERROR_INVALID_FLAGS);
+    if (format && (flags & LOCALE_NOUSEROVERRIDE)) return Fail(ERROR_INVALID_FLAGS);
+    SYSTEMTIME st = time ? *time : Now();
+    if (!ValidTime(st)) return Fail(ERROR_INVALID_PARAMETER);
+    std::wstring picture = format ? std::wstring(format) : Value(locale, LOCALE_STIMEFORMAT);
+    std::vector<Piece> pieces = ParsePicture(picture.c_str(), L"hHmst");
+    // Fields the flags take out go together with the text that separates
+    // them from the field before (or, for a leading field, after).
+    bool force24 = (flags & TIME_FORCE24HOURFORMAT) != 0;
+    auto dropped = [&](const Piece& p) {
+        if (p.letter == L'm') return (flags & TIME_NOMINUTESORSECONDS) != 0;
+        if (p.letter == L's') return (flags & (TIME_NOMINUTESORSECONDS | TIME_NOSECONDS)) != 0;
+        if (p.letter == L't') return (flags & TIME_NOTIMEMARKER) != 0 || force24;
+        return false;
+    };
+    std::vector<Piece> kept;
+    bool dropNextLiteral = false;
+    for (const Piece& p : pieces) {
+        if (p.letter && dropped(p)) {
+            bool hadField = false;
+            for (const Piece& k : kept)
+                if (k.letter) hadField = true;
+            if (hadField) {
+                if (!kept.empty() && !kept.back().letter) kept.pop_back();
+            } else {
+                dropNextLiteral = true;
+            }
+            continue;
+        }
+        if (!p.letter && dropNextLiteral) {
+            dropNextLiteral = false;
+            continue;
+        }
+        if (p.letter) dropNextLiteral = false;
+        kept.push_back(p);
+    }
+    std::wstring marker = Value(locale, st.wHour < 12 ? LOCALE_S1159 : LOCALE_S2359);
+    std::wstring out;
+    for (const Piece& p : kept) {
+        int n = p.count > 2 ? 2 : p.count;
+        switch (p.letter) {
+        case 0: out += p.text; break;
+        case L'h':
+            if (force24) out += Number(st.wHour, n);
+            else out += Number(st.wHour % 12 == 0 ? 12 : st.wHour % 12, n);
+            break;
+        case L'H': out += Number(st.wHour, n); break;
+        case L'm': out += Number(st.wMinute, n); break;
+        case L's': out += Number(st.wSecond, n); break;
+        case L't':
+            if (n == 1) out += marker.substr(0, 1);
+            else out += marker;
+            break;
+        }
+    }
+    return CopyOut(out, buffer, cchTime);
+}
+
+// ---------------------------------------------------------------- numbers and currency
+namespace {
+
+struct NumberStyle {
+    int digits;
+    bool leadingZero;
+    std::vector<int> grouping; // group sizes from the right; a trailing 0 repeats the one before
+    std::wstring decimal, thousand;
+};
+
+std::vector<int> GroupingFromText(const std::wstring& text) {
+    std::vector<int> g;
+    int cur = 0;
+    bool any = false;
+    for (wchar_t c : text) {
+        if (c >= '0' && c <= '9') {
+            cur = cur * 10 + (c - '0');
+            any = true;
+        } else if (c == ';') {
+            g.push_back(cur);
+            cur = 0;
+            any = false;
+        }
+    }
+    if (any) g.push_back(cur);
+    return g;
+}
+
+// The structure's form: 3 is "3;0", 32 is "3;2;0", 0 is no grouping.
+std::vector<int> GroupingFromValue(UINT v) {
+    std::vector<int> g;
+    if (v == 0) return g;
+    std::wstring digits = std::to_wstring(v);
+    for (wchar_t c : digits) g.push_back(c - '0');
+    g.push_back(0);
+    return g;
+}
+
+// Splits "-123.456" into sign, integer digits and fraction digits rounded
+// to `digits` places. False when the text is not a plain number.
+bool ParsePlain(LPCWSTR value, int digits, bool& neg, std::string& whole, std::string& frac) {
+    if (!value) return false;
+    const wchar_t* p = value;
+    neg = false;
+    if (*p == '-') {
+        neg = true;
+        ++p;
+    }
+    whole.clear();
+    frac.clear();
+    while (*p >= '0' && *p <= '9') whole.push_back((char)*p++);
+    if (*p == '.') {
+        ++p;
+        while (*p >= '0' && *p <= '9') frac.push_back((char)*p++);
+    }
+    if (*p || (whole.empty() && frac.empty())) return false;
+    bool roundUp = (int)frac.size() > digits && frac[(size_t)digits] >= '5';
+    frac.resize((size_t)digits, '0');
+    if (roundUp) {
+        std::string all = whole + frac;
+        int i = (int)all.size() - 1;
+        for (; i >= 0; --i) {
+            if (all[(size_t)i] == '9') {
+                all[(size_t)i] = '0';
+            } else {
+                all[(size_t)i] += 1;
+                break;
+            }
+        }
+        if (i < 0) all.insert(all.begin(), '1');
+        whole = all.substr(0, all.size() - (size_t)digits);
+        frac = all.substr(all.size() - (size_t)digits);
+    }
+    size_t nz = whole.find_first_not_of('0');
+    whole = nz == std::string::npos ? "" : whole.substr(nz);
+    if (whole.empty() && frac.find_first_not_of('0') == std::string::npos) neg = false;
+    return true;
+}
+
+std::wstring Grouped(const std::string& whole, const std::vector<int>& grouping, const std::wstring& sep) {
+    std::wstring digits(whole.begin(), whole.end());
+    if (grouping.empty() || grouping[0] == 0) return digits;
+    std::vector<std::wstring> parts; // from the right
+    size_t end = digits.size();
+    size_t gi = 0;
+    int size = grouping[0];
+    while (end > 0) {
+        if (size == 0) {
+            parts.push_back(digits.substr(0, end));
+            break;
+        }
+        size_t take = end > (size_t)size ? (size_t)size : end;
+        parts.push_back(digits.substr(end - take, take));
+        end -= take;
+        if (gi + 1 < grouping.size()) {
+            // A trailing 0 repeats the current size.
+            if (grouping[gi + 1] != 0) size = grouping[++gi];
+        } else {
+            size = 0; // the rest is one group
+        }
+    }
+    std::wstring out;
+    for (size_t i = parts.size(); i-- > 0;) {
+        out += parts[i];
+        if (i) out += sep;
+    }
+    return out;
+}
+
+std::wstring PlainNumber(const NumberStyle& st, const std::string& whole, const std::string& frac) {
+    std::wstring r = whole.empty() ? (st.leadingZero || st.digits == 0 ? L"0" : L"") : Grouped(whole, st.grouping, st.thousand);
+    if (st.digits > 0) {
+        r += st.decimal;
+        r += std::wstring(frac.begin(), frac.end());
+    }
+    return r;
+}
+
+UINT IntValue(LCID lcid, LCTYPE t) { return (UINT)std::wcstoul(Value(lcid, t).c_str(), nullptr, 10); }
+
+} // namespace
+
+int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* format, LPWSTR buffer, int cchNumber) {
+    if (!Resolve(locale) || cchNumber < 0 || (cchNumber > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
+    if (format && flags) return Fail(ERROR_INVALID_FLAGS);
+    NumberStyle st;
+    UINT negOrder;
+    if (format) {
+        if (!format->lpDecimalSep || !format->lpThousandSep || format->NumDigits > 9 || format->NegativeOrder > 4)
+            return Fail(ERROR_INVALID_PARAMETER);
+        st.digits = (int)format->NumDigits;
+        st.leadingZero = format->LeadingZero != 0;
+        st.grouping = GroupingFromValue(format->Grouping);
+        st.decimal = format->lpDecimalSep;
+        st.thousand = format->lpThousandSep;
+        negOrder = format->NegativeOrder;
+    } else {
+        st.digits = (int)IntValue(locale, LOCALE_IDIGITS);
+        st.leadingZero = IntValue(locale, LOCALE_ILZERO) != 0;
+        st.grouping = GroupingFromText(Value(locale, LOCALE_SGROUPING));
+        st.decimal = Value(locale, LOCALE_SDECIMAL);
+        st.thousand = Value(locale, LOCALE_STHOUSAND);
+        negOrder = IntValue(locale, LOCALE_INEGNUMBER);
+    }
+    bool neg;
+    std::string whole, frac;
+    if (!ParsePlain(value, st.digits, neg, whole, frac)) return Fail(ERROR_INVALID_PARAMETER);
+    std::wstring num = PlainNumber(st, whole, frac);
+    std::wstring sign = Value(locale, LOCALE_SNEGATIVESIGN);
+    std::wstring out;
+    if (!neg) out = num;
+    else switch (negOrder) {
+        case 0: out = L"(" + num + L")"; break;
+        case 2: out = sign + L" " + num; break;
+        case 3: out = num + sign; break;
+        case 4: out = num + L" " + sign; break;
+        default: out = sign + num; break;
+        }
+    return CopyOut(out, buffer, cchNumber);
+}
+
+int GetCurrencyFormatW(LCID locale, DWORD flags, LPCWSTR value, const CURRENCYFMTW* format, LPWSTR buffer,
+                       int cchCurrency) {
+    if (!Resolve(locale) || cchCurrency < 0 || (cchCurrency > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
+    if (format && flags) return Fail(ERROR_INVALID_FLAGS);
+    NumberStyle st;
+    UINT negOrder, posOrder;
+    std::wstring sym;
+    if (format) {
+        if (!format->lpDecimalSep || !format->lpThousandSep || !format->lpCurrencySymbol || format->NumDigits > 9 ||
+            format->NegativeOrder > 15 || format->PositiveOrder > 3)
+            return Fail(ERROR_INVALID_PARAMETER);
+        st.digits = (int)format->NumDigits;
+        st.leadingZero = format->LeadingZero != 0;
+        st.grouping = GroupingFromValue(format->Grouping);
+        st.decimal = format->lpDecimalSep;
+        st.thousand = format->lpThousandSep;
+        negOrder = format->NegativeOrder;
+        posOrder = format->PositiveOrder;
+        sym = format->lpCurrencySymbol;
+    } else {
+        st.digits = (int)IntValue(locale, LOCALE_ICURRDIGITS);
+        st.leadingZero = IntValue(locale, LOCALE_ILZERO) != 0;
+        st.grouping = GroupingFromText(Value(locale, LOCALE_SMONGROUPING));
+        st.decimal = Value(locale, LOCALE_SMONDECIMALSEP);
+        st.thousand = Value(locale, LOCALE_SMONTHOUSANDSEP);
+        negOrder = IntValue(locale, LOCALE_INEGCURR);
+        posOrder = IntValue(locale, LOCALE_ICURRENCY);
+        sym = Value(locale, LOCALE_SCURRENCY);
+    }
+    bool neg;
+    std::string whole, frac;
+    if (!ParsePlain(value, st.digits, neg, whole, frac)) return Fail(ERROR_INVALID_PARAMETER);
+    std::wstring n = PlainNumber(st, whole, frac);
+    std::wstring m = Value(locale, LOCALE_SNEGATIVESIGN);
+    std::wstring out;
+    if (!neg) {
+        switch (posOrder) {
+        case 1: out = n + sym; break;
+        case 2: out = sym + L" " + n; break;
+        case 3: out = n + L" " + sym; break;
+        default: out = sym + n; break;
+        }
+    } else {
+        switch (negOrder) {
+        case 0: out = L"(" + sym + n + L")"; break;
+        case 1: out = m + sym + n; break;
+        case 2: out = sym + m + n; break;
+        case 3: out = sym + n + m; break;
+        case 4: out = L"(" + n + sym + L")"; break;
+        case 5: out = m + n + sym; break;
+        case 6: out = n + m + sym; break;
+        case 7: out = n + sym + m; break;
+        case 8: out = m + n + L" " + sym; break;
+        case 9: out = m + sym + L" " + n; break;
+        case 10: out = n + L" " + sym + m; break;
+        case 11: out = sym + L" " + n + m; break;
+        case 12: out = sym + L" " + m + n; break;
+        case 13: out = n + m + L" " + sym; break;
+        case 14: out = L"(" + sym + L" " + n + L")"; break;
+        default: out = L"(" + n + L" " + sym + L")"; break;
+        }
+    }
+    return CopyOut(out, buffer, cchCurrency);
+}
+
 // ---------------------------------------------------------------- comparison
 namespace {
 
