@@ -1,0 +1,178 @@
+// The PDF rebuilding engine: one object carries one repair run, which finds
+// objects by matching bytes and writes a new page tree, catalog,
+// cross-reference table and trailer.
+#pragma once
+
+#include "core/core.h"
+#include "core/collections.h"
+#include "core/cstring.h"
+#include "core/file.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class CRuzaGridItem;
+namespace BrevantPdf {
+struct NumberSeq;
+}
+
+// Called throughout the run with the caller's user value and 0; a non-zero
+// result asks the run to stop.
+typedef BOOLEAN (*RepairCallback)(LPVOID user, int value);
+
+typedef CList<DWORD, DWORD> CDWordList;
+
+// Four parallel lists, one entry per page or page-tree node.
+class CPageNodeLists {
+public:
+    CPageNodeLists();
+    ~CPageNodeLists();
+
+    INT_PTR GetCount() const { return m_listNumber.GetCount(); }
+    void Add(DWORD number, DWORD start, DWORD end, DWORD parent);
+
+    CDWordList m_listNumber;
+    CDWordList m_listStart;
+    CDWordList m_listEnd;
+    CDWordList m_listParent;
+};
+
+class CBrevantPdfParser {
+public:
+    CBrevantPdfParser();
+    virtual ~CBrevantPdfParser();
+
+    CBrevantPdfParser(const CBrevantPdfParser&) = delete;
+    CBrevantPdfParser& operator=(const CBrevantPdfParser&) = delete;
+
+    // Object numbers above this are outside what a PDF file may hold; such
+    // numbers are not entered in the table nor used in the page tree.
+    static const DWORD kMaxObjectNumber = 8388607;
+    // Sources of this size or more are refused.
+    static const ULONGLONG kMaxSourceLength = 0x80000000ull;
+    static const UINT kBlockSize = 65536;
+
+    // Header and text output.
+    void WriteHeader();
+    void WriteText(CString text);
+
+    // Step 1.
+    void ScanKeywords();
+
+    // Step 2.
+    BOOL CollectObjects();
+    CString CopyObject(DWORD start, DWORD length, BOOL isPages, BOOL isPage, DWORD& newOffset,
+                       DWORD& parentNumber);
+    static CString ReadObjectNumberText(const CString& text);
+    static CString ReadParentNumberText(const CString& text);
+    BOOL ReadPagesNodeKids(DWORD start, DWORD length, DWORD number);
+    static BOOL HasNoParentKeyword(const BYTE* bytes, int n);
+    void ReadKidsArray(DWORD kidsPos, DWORD length, DWORD number);
+    void SetXrefOffset(DWORD number, DWORD offset);
+    void SetInnerNode(DWORD number, DWORD end, DWORD start, DWORD parent);
+
+    // Step 3.
+    void RebuildPageTree();
+    DWORD SortAndGetMaxObjectNumber();
+    BOOL FindParent(DWORD& number);
+    BOOL KidsFromKidsArrays(DWORD parent, CDWordList& kids);
+    void KidsFromParentLinks(DWORD parent, CDWordList& kids);
+    int CountLeafPages(const CDWordList& list);
+    void CollectTopNodes(CDWordList& top);
+    void OrderTopNodes(CDWordList& top);
+    void WritePagesNode(const CDWordList& first, const CDWordList& kids, DWORD number, BOOL isRoot,
+                        int count);
+    void WriteCatalog(DWORD rootNumber);
+    static BOOL FindCatalogPagesEntry(const BYTE* bytes, int n, int& afterObj, int& pagesPos,
+                                      int& refEnd);
+    static CString FormatLong(long value);
+
+    // Step 4.
+    void WriteXref();
+    void WriteTrailer();
+    static CString FormatXrefEntry(DWORD offset);
+    void SortXrefMap();
+
+    // Members, in the order of the run's record.
+    CStdioFile m_fileSource;
+    CStdioFile m_fileTarget;
+    DWORD m_nSourceLength;
+    DWORD m_nEncryptPos;
+    DWORD m_nIdPos;
+    DWORD m_nCatalogKeyPos;
+    CString m_strCatalogNumber;
+    int m_nCatalogNumber;
+    DWORD m_nCatalogStart;
+    DWORD m_nCatalogLength;
+    DWORD m_nXrefPos;
+    int m_nTrailerSize;
+    CDWordList m_listObjPos;
+    CDWordList m_listEndobjEnd;
+    CDWordList m_listPagePos;
+    CDWordList m_listPagesPos;
+    CDWordList m_listXrefOffset;
+    CDWordList m_listXrefNumber;
+    CDWordList m_listKidsParent;
+    CDWordList m_listKidsChild;
+    CRuzaGridItem* m_pStatusItem;
+    CRuzaGridItem* m_pProgressItem;
+    RepairCallback m_pfnCallback;
+    LPVOID m_pCallbackUser;
+    CPageNodeLists m_leafPages;
+    CPageNodeLists m_innerNodes;
+    int m_nNewRootNumber;
+
+    // Helpers of the run. A stop request is remembered: once the callback
+    // has asked for it, every later check answers it without a call.
+    BOOL StopRequested();
+    void ShowStatus(LPCTSTR text);
+    void ReportProgress(int percent, int& lastWritten);
+    BOOL m_bStopped;
+    // Positions are 32-bit and offsets are written as signed numbers: the
+    // target may not reach this length. A run whose target would is refused.
+    ULONGLONG m_nMaxTargetLength;
+    BOOL m_bTargetTooLong;
+
+private:
+    // Lookups kept beside the lists so that every search is a bisection or a
+    // hash probe; the lists stay what the run's record describes.
+    struct InnerNodeSlot {
+        POSITION start, end, parent;
+    };
+    struct KidsPairSlot {
+        POSITION parent, child;
+    };
+    struct TreeIndex;
+
+    UINT ReadSource(DWORD pos, BYTE* buffer, UINT count);
+    void WriteBytes(const void* data, UINT count);
+    DWORD TargetPosition();
+    BYTE* Buffer();
+    void BuildTreeIndex();
+    TreeIndex& Tree();
+    bool KidsFromKidsArrays(DWORD parent, BrevantPdf::NumberSeq& kids);
+    void KidsFromParentLinks(DWORD parent, BrevantPdf::NumberSeq& kids);
+    int CountLeafPages(const BrevantPdf::NumberSeq& list);
+    void BuildKidsList(DWORD parent, BrevantPdf::NumberSeq& kids);
+    void WritePagesNode(const std::vector<DWORD>& first, const std::vector<DWORD>& kids, DWORD number,
+                        BOOL isRoot, int count);
+
+    std::vector<DWORD> m_vecObjPos, m_vecEndobjEnd, m_vecPagePos, m_vecPagesPos;
+    std::unordered_map<DWORD, POSITION> m_xrefIndex;
+    std::unordered_map<DWORD, InnerNodeSlot> m_innerIndex;
+    std::unordered_map<DWORD, std::vector<KidsPairSlot>> m_kidsIndex;
+    TreeIndex* m_pTree;
+    ULONGLONG m_nTargetPos;
+    // The node that collects pages and nodes without a usable parent; 0 while
+    // there is none.
+    DWORD m_nOrphanNode;
+    // Kids above this number name nothing that step 3 writes.
+    DWORD m_nPairLimit;
+    std::vector<BYTE> m_buffer;
+};
+
+// Runs the repair of one file on the given parser object.
+BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString sourcePath,
+                CString targetPath, CRuzaGridItem* progressItem, CString& errorText);

@@ -1,0 +1,330 @@
+// The parser object, the repair run, the header and the text output.
+#include "ParserInternal.h"
+
+#include "ui/grid/RuzaGridItem.h"
+
+#include <algorithm>
+
+namespace BrevantPdf {
+
+CString AnsiText(const BYTE* bytes, int n) {
+    int len = 0;
+    while (len < n && bytes[len] != 0) ++len;
+    if (len == 0) return CString();
+    return CString(reinterpret_cast<const char*>(bytes), len);
+}
+
+template <typename C>
+static LONG ParseDigits(const C* p, const C* end) {
+    auto isSpace = [](unsigned c) { return c == ' ' || (c >= 9 && c <= 13); };
+    while (p != end && isSpace((unsigned)*p)) ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    long long value = 0;
+    bool clamped = false;
+    while (p != end && *p >= '0' && *p <= '9') {
+        if (!clamped) {
+            value = value * 10 + (*p - '0');
+            if (value > 0x80000000LL) clamped = true;
+        }
+        ++p;
+    }
+    if (negative) {
+        value = -value;
+        if (clamped || value < -0x80000000LL) return (LONG)-0x7FFFFFFF - 1;
+        return (LONG)value;
+    }
+    if (clamped || value > 0x7FFFFFFFLL) return 0x7FFFFFFF;
+    return (LONG)value;
+}
+
+LONG ParseLong(const wchar_t* text) {
+    const wchar_t* end = text;
+    while (*end) ++end;
+    return ParseDigits(text, end);
+}
+
+LONG ParseLong(const BYTE* bytes, int n) { return ParseDigits(bytes, bytes + n); }
+
+int FindBytes(const BYTE* bytes, int n, const char* pattern, int patternLength, int from) {
+    if (from < 0) from = 0;
+    const BYTE first = (BYTE)pattern[0];
+    for (int i = from; i + patternLength <= n; ++i) {
+        const void* hit = memchr(bytes + i, first, (size_t)(n - patternLength + 1 - i));
+        if (hit == NULL) return -1;
+        i = (int)((const BYTE*)hit - bytes);
+        if (memcmp(bytes + i, pattern, (size_t)patternLength) == 0) return i;
+    }
+    return -1;
+}
+
+std::vector<DWORD> ToVector(const CDWordList& list) {
+    std::vector<DWORD> out;
+    out.reserve((size_t)list.GetCount());
+    POSITION pos = list.GetHeadPosition();
+    while (pos != NULL) out.push_back(list.GetNext(pos));
+    return out;
+}
+
+}  // namespace BrevantPdf
+
+using namespace BrevantPdf;
+
+// ------------------------------------------------------------------ lists
+
+CPageNodeLists::CPageNodeLists() : m_listNumber(10), m_listStart(10), m_listEnd(10), m_listParent(10) {}
+
+CPageNodeLists::~CPageNodeLists() {
+    m_listNumber.RemoveAll();
+    m_listStart.RemoveAll();
+    m_listEnd.RemoveAll();
+    m_listParent.RemoveAll();
+}
+
+void CPageNodeLists::Add(DWORD number, DWORD start, DWORD end, DWORD parent) {
+    m_listNumber.AddTail(number);
+    m_listStart.AddTail(start);
+    m_listEnd.AddTail(end);
+    m_listParent.AddTail(parent);
+}
+
+// ------------------------------------------------------------------ object
+
+CBrevantPdfParser::CBrevantPdfParser()
+    : m_nSourceLength(0),
+      m_nEncryptPos(0),
+      m_nIdPos(0),
+      m_nCatalogKeyPos(0),
+      m_nCatalogNumber(0),
+      m_nCatalogStart(0),
+      m_nCatalogLength(0),
+      m_nXrefPos(0),
+      m_nTrailerSize(0),
+      m_listObjPos(10),
+      m_listEndobjEnd(10),
+      m_listPagePos(10),
+      m_listPagesPos(10),
+      m_listXrefOffset(10),
+      m_listXrefNumber(10),
+      m_listKidsParent(10),
+      m_listKidsChild(10),
+      m_pStatusItem(NULL),
+      m_pProgressItem(NULL),
+      m_pfnCallback(NULL),
+      m_pCallbackUser(NULL),
+      m_nNewRootNumber(0),
+      m_bStopped(FALSE),
+      m_nMaxTargetLength(0x7FFFFFFFull),
+      m_bTargetTooLong(FALSE),
+      m_pTree(NULL),
+      m_nTargetPos(0),
+      m_nOrphanNode(0),
+      m_nPairLimit(kMaxObjectNumber) {}
+
+CBrevantPdfParser::~CBrevantPdfParser() {
+    if (m_fileSource.m_hFile != CFile::hFileNull) m_fileSource.Abort();
+    if (m_fileTarget.m_hFile != CFile::hFileNull) m_fileTarget.Abort();
+    delete m_pTree;
+}
+
+BOOL CBrevantPdfParser::StopRequested() {
+    if (m_bStopped) return TRUE;
+    if (m_pfnCallback != NULL && (BYTE)m_pfnCallback(m_pCallbackUser, 0) != 0) m_bStopped = TRUE;
+    return m_bStopped;
+}
+
+BYTE* CBrevantPdfParser::Buffer() {
+    if (m_buffer.empty()) m_buffer.resize(kBlockSize);
+    return m_buffer.data();
+}
+
+UINT CBrevantPdfParser::ReadSource(DWORD pos, BYTE* buffer, UINT count) {
+    m_fileSource.Seek((LONGLONG)pos, CFile::begin);
+    return m_fileSource.Read(buffer, count);
+}
+
+void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
+    if (count == 0 || m_bTargetTooLong) return;
+    if (m_nTargetPos + count > m_nMaxTargetLength) {
+        m_bTargetTooLong = TRUE;
+        return;
+    }
+    m_fileTarget.Write(data, count);
+    m_nTargetPos += count;
+}
+
+DWORD CBrevantPdfParser::TargetPosition() { return (DWORD)m_nTargetPos; }
+
+void CBrevantPdfParser::ShowStatus(LPCTSTR text) {
+    if (m_pStatusItem == NULL) return;
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    try {
+        m_pStatusItem->SetValue(value, TRUE);
+    } catch (...) {
+        VariantClear(&value);
+        throw;
+    }
+    VariantClear(&value);
+}
+
+void CBrevantPdfParser::ReportProgress(int percent, int& lastWritten) {
+    if (percent == lastWritten) return;
+    lastWritten = percent;
+    if (m_pProgressItem == NULL) return;
+    VARIANT& v = m_pProgressItem->m_varItemValue;
+    switch (v.vt) {
+    case VT_I4:
+        v.lVal = percent;
+        break;
+    case VT_BOOL:
+        v.boolVal = percent != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
+    case VT_ERROR:
+        v.scode = percent;
+        break;
+    default:
+        VariantClear(&v);
+        v.vt = VT_I4;
+        v.lVal = percent;
+        break;
+    }
+    m_pProgressItem->Redraw();
+}
+
+// ------------------------------------------------------------------ output
+
+void CBrevantPdfParser::WriteText(CString text) {
+    const int n = text.GetLength();
+    if (n == 0) return;
+    std::string bytes((size_t)n, '\0');
+    LPCTSTR p = text.GetString();
+    for (int i = 0; i < n; ++i) bytes[(size_t)i] = (char)(BYTE)(p[i] & 0xFF);
+    WriteBytes(bytes.data(), (UINT)n);
+}
+
+void CBrevantPdfParser::WriteHeader() {
+    BYTE buffer[10] = {};
+    ReadSource(0, buffer, 8);
+    const CString text = AnsiText(buffer, 8);
+    static const LPCTSTR versions[] = {_T("%PDF-1.1"), _T("%PDF-1.2"), _T("%PDF-1.3"),
+                                       _T("%PDF-1.4"), _T("%PDF-1.5"), _T("%PDF-1.6"),
+                                       _T("%PDF-1.7"), _T("%PDF-1.8"), _T("%PDF-1.9")};
+    bool known = false;
+    for (LPCTSTR v : versions)
+        if (text == v) known = true;
+    if (!known) memcpy(buffer, "%PDF-1.4", 8);
+    buffer[8] = 0x0A;
+    m_fileTarget.SeekToBegin();
+    m_nTargetPos = 0;
+    WriteBytes(buffer, 9);
+}
+
+// ------------------------------------------------------------------ the run
+
+BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString sourcePath,
+                CString targetPath, CRuzaGridItem* progressItem, CString& errorText) {
+    if (parser == NULL) return FALSE;
+    CBrevantPdfParser& p = *parser;
+
+    if (p.StopRequested()) return FALSE;
+    p.m_pStatusItem = statusItem;
+    if (statusItem != NULL) statusItem->SetTextColor(RGB(0, 0, 255), TRUE);
+    p.m_pProgressItem = progressItem;
+    p.ShowStatus(_T("Opening File.."));
+
+    if (!p.m_fileSource.Open(sourcePath, CFile::modeRead | CFile::typeBinary | CFile::shareExclusive)) {
+        errorText = _T("Unable to open source file");
+        return FALSE;
+    }
+    const ULONGLONG sourceLength = p.m_fileSource.GetLength();
+    if (sourceLength >= CBrevantPdfParser::kMaxSourceLength) {
+        errorText = _T("Unable to repair source file : File of 2 GB or more");
+        return FALSE;
+    }
+    if (!p.m_fileTarget.Open(targetPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary |
+                                             CFile::shareExclusive)) {
+        errorText = targetPath.GetLength() >= 256 ? _T("Unable to create target file : Long file name")
+                                                   : _T("Unable to create target file");
+        return FALSE;
+    }
+
+    // A run that does not succeed leaves no target behind.
+    auto discardTarget = [&]() {
+        if (p.m_fileTarget.m_hFile != CFile::hFileNull) p.m_fileTarget.Abort();
+        DeleteFile(targetPath);
+    };
+    auto targetTooLong = [&]() {
+        if (!p.m_bTargetTooLong) return false;
+        discardTarget();
+        errorText = _T("Unable to create target file : File of 2 GB or more");
+        return true;
+    };
+
+    try {
+        p.ShowStatus(_T("Opening File done.."));
+        p.m_nSourceLength = (DWORD)sourceLength;
+        p.WriteHeader();
+        if (p.StopRequested()) {
+            discardTarget();
+            return FALSE;
+        }
+
+        p.ShowStatus(_T("Step 1 of 5 "));
+        p.ScanKeywords();
+        if (p.StopRequested()) {
+            discardTarget();
+            return FALSE;
+        }
+
+        p.ShowStatus(_T("Step 2 of 5 "));
+        p.CollectObjects();
+        if (targetTooLong()) return FALSE;
+        if (p.StopRequested()) {
+            discardTarget();
+            return FALSE;
+        }
+
+        p.ShowStatus(_T("Step 3 of 5 "));
+        try {
+            p.RebuildPageTree();
+        } catch (CException* e) {
+            e->Delete();
+        } catch (...) {
+        }
+
+        if (targetTooLong()) return FALSE;
+        if (p.m_leafPages.GetCount() == 0) {
+            discardTarget();
+            errorText = _T("No data found");
+            return FALSE;
+        }
+        // A stop seen in step 3 ends the run here: the target lacks its
+        // root and catalog.
+        if (p.m_bStopped) {
+            discardTarget();
+            return FALSE;
+        }
+
+        p.ShowStatus(_T("Step 4 of 5 "));
+        p.WriteXref();
+        p.WriteTrailer();
+        if (targetTooLong()) return FALSE;
+        p.m_fileSource.Close();
+        p.m_fileTarget.Close();
+    } catch (...) {
+        discardTarget();
+        throw;
+    }
+
+    if (p.StopRequested()) {
+        discardTarget();
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,128 @@
+// Fixtures of the engine's tests: temporary folders, byte files and runs.
+#pragma once
+
+#include "pdf/BrevantPdfParser.h"
+#include "ui/grid/RuzaGridItem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PdfTest {
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+inline bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+inline CString Wide(const std::string& s) {
+    CString out;
+    for (unsigned char c : s) out += (wchar_t)c;
+    return out;
+}
+
+// Counts callback calls and asks to stop from a given call on (0: never).
+struct StopAfter {
+    long calls = 0;
+    long stopAt = 0;
+    static BOOLEAN Callback(LPVOID user, int value) {
+        StopAfter* self = static_cast<StopAfter*>(user);
+        ++self->calls;
+        return self->stopAt != 0 && self->calls >= self->stopAt ? 1 : 0;
+    }
+};
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/taviro-pdf-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + m_dir + "'";
+        if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << m_dir;
+    }
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+    struct Run {
+        BOOL result = FALSE;
+        CString error;
+        std::string target;  // the target's bytes; empty when it is missing
+        bool targetExists = false;
+    };
+
+    // Repairs the bytes with fresh grid items (an empty status item and an
+    // integer progress item).
+    Run Repair(const std::string& source, StopAfter* stop = nullptr) {
+        WriteAll(Path("source.pdf"), source);
+        return RepairPath(Path("source.pdf"), Path("target.pdf"), stop);
+    }
+
+    Run RepairPath(const std::string& source, const std::string& target, StopAfter* stop = nullptr) {
+        VARIANT zero;
+        VariantInit(&zero);
+        zero.vt = VT_I4;
+        zero.lVal = 0;
+        CRuzaGridItem status;
+        CRuzaGridItem progress(zero);
+        CBrevantPdfParser* parser = new CBrevantPdfParser;
+        StopAfter never;
+        parser->m_pfnCallback = &StopAfter::Callback;
+        parser->m_pCallbackUser = stop != nullptr ? stop : &never;
+        Run run;
+        run.result = RepairFile(&status, parser, Wide(source), Wide(target), &progress, run.error);
+        delete parser;
+        run.targetExists = Exists(target);
+        if (run.targetExists) run.target = ReadAll(target);
+        return run;
+    }
+
+    std::string m_dir;
+};
+
+// A parser with its source open on the given bytes and its target created,
+// for driving single steps.
+struct OpenParser {
+    CBrevantPdfParser parser;
+    OpenParser(const std::string& dir, const std::string& source) {
+        WriteAll(dir + "/step-source.pdf", source);
+        EXPECT_TRUE(parser.m_fileSource.Open(Wide(dir + "/step-source.pdf"), CFile::modeRead | CFile::typeBinary));
+        EXPECT_TRUE(parser.m_fileTarget.Open(Wide(dir + "/step-target.pdf"),
+                                             CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary));
+        parser.m_nSourceLength = (DWORD)source.size();
+        targetPath = dir + "/step-target.pdf";
+    }
+    std::string Target() {
+        parser.m_fileTarget.Flush();
+        return ReadAll(targetPath);
+    }
+    std::string targetPath;
+};
+
+inline std::vector<DWORD> Values(const CDWordList& list) {
+    std::vector<DWORD> out;
+    POSITION pos = list.GetHeadPosition();
+    while (pos != NULL) out.push_back(list.GetNext(pos));
+    return out;
+}
+
+}  // namespace PdfTest

@@ -1,0 +1,159 @@
+// Step 2: where objects start, what is copied and how objects are filed.
+#include "PdfTestSupport.h"
+
+using namespace PdfTest;
+
+namespace {
+
+class CollectTest : public TempDir {
+protected:
+    // Runs steps 1 and 2 on the bytes (padded so that every "endobj" is
+    // examined) and keeps the parser for inspection.
+    CBrevantPdfParser& Collect(const std::string& source) {
+        m_open.reset();
+        m_open.reset(new OpenParser(m_dir, source + "\n% padding padding\n"));
+        m_open->parser.ScanKeywords();
+        EXPECT_TRUE(m_open->parser.CollectObjects());
+        return m_open->parser;
+    }
+    std::string Target() { return m_open->Target(); }
+    std::unique_ptr<OpenParser> m_open;
+};
+
+}  // namespace
+
+TEST_F(CollectTest, ObjectStartsAndNumbers) {
+    const struct {
+        std::string source;
+        const char* copied;                 // the target's bytes
+        std::vector<DWORD> numbers;         // numbers entered in the table
+    } cases[] = {
+        // Directly after a line break; CR LF; a lone CR.
+        {"%PDF-1.4\n1 0 obj\n<< >>\nendobj\n", "1 0 obj\n<< >>\nendobj\n", {1}},
+        {"%PDF-1.4\r\n7 0 obj << >> endobj\r\n", "7 0 obj << >> endobj\n", {7}},
+        {"%PDF-1.4\r12 0 obj << >> endobj\r", "12 0 obj << >> endobj\n", {12}},
+        // After a NUL.
+        {std::string("%PDF-1.4\n%%\0" "5 0 obj << >> endobj\n", 33), "5 0 obj << >> endobj\n", {5}},
+        // 'endobj 12 0 obj' on one line: the object's text starts with
+        // "endobj"; it is copied but not entered under 0.
+        {"%PDF-1.4\n1 0 obj 1\nendobj 12 0 obj (x) endobj\n", "1 0 obj 1\nendobj\nendobj 12 0 obj (x) endobj\n", {1}},
+        // 'R 12 0 obj' after a blank: the start is the blank before "12",
+        // the number text is empty.
+        {"%PDF-1.4\n9 0 obj [ 3 0 R 12 0 obj ] endobj\n", "9 0 obj [ 3 0 R 12 0 obj ] endobj\n 12 0 obj ] endobj\n", {9}},
+        // No line break, NUL or third blank within the 30 bytes before the
+        // marker: skipped.
+        {"%PDF-1.4\n<<........................................ 3 obj endobj\n", "", {}},
+        // An object numbered 0 and one beyond the format's range.
+        {"%PDF-1.4\n0 0 obj (a) endobj\n8388608 0 obj (b) endobj\n8388607 0 obj (c) endobj\n",
+         "0 0 obj (a) endobj\n8388608 0 obj (b) endobj\n8388607 0 obj (c) endobj\n", {8388607}},
+    };
+    for (const auto& c : cases) {
+        CBrevantPdfParser& p = Collect(c.source);
+        EXPECT_EQ(Target(), c.copied) << c.source;
+        EXPECT_EQ(Values(p.m_listXrefNumber), c.numbers) << c.source;
+    }
+}
+
+TEST_F(CollectTest, AnObjectWithoutItsOwnEndobjRunsToTheNext) {
+    CBrevantPdfParser& p = Collect("%PDF-1.4\n1 0 obj (a)\n2 0 obj (b) endobj\n");
+    EXPECT_EQ(Target(), "1 0 obj (a)\n2 0 obj (b) endobj\n2 0 obj (b) endobj\n");
+    EXPECT_EQ(Values(p.m_listXrefNumber), std::vector<DWORD>({1, 2}));
+    EXPECT_EQ(Values(p.m_listXrefOffset), std::vector<DWORD>({0, 31}));
+}
+
+TEST_F(CollectTest, DuplicateNumbers) {
+    CBrevantPdfParser& p = Collect(
+        "%PDF-1.4\n4 0 obj (old) endobj\n4 0 obj (new) endobj\n"
+        "6 0 obj << /Type /Page /Parent 2 0 R >> endobj\n6 0 obj << /Type /Page /Parent 2 0 R >> endobj\n");
+    EXPECT_EQ(Values(p.m_listXrefNumber), std::vector<DWORD>({4, 6}));
+    const std::string target = Target();
+    EXPECT_EQ(Values(p.m_listXrefOffset)[0], (DWORD)target.find("4 0 obj (new)"));
+    EXPECT_EQ(Values(p.m_leafPages.m_listNumber), std::vector<DWORD>({6, 6}));
+}
+
+TEST_F(CollectTest, PagesAndTheirParents) {
+    CBrevantPdfParser& p = Collect(
+        "%PDF-1.4\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R >> endobj\n"
+        "4 0 obj << /Type /Page /Parent\n2 0 R >> endobj\n"
+        "5 0 obj << /Type /Page >> endobj\n"
+        "6 0 obj << /Type /Page /Parent 99999999 0 R >> endobj\n"
+        "7 0 obj << /Type /Page /Parent 2 0 R >> endobj\n");
+    EXPECT_EQ(Values(p.m_leafPages.m_listNumber), std::vector<DWORD>({3, 4, 5, 6, 7}));
+    // "/Parent" followed by a line break reads the generation; no "/Parent"
+    // and numbers out of range give 0.
+    EXPECT_EQ(Values(p.m_leafPages.m_listParent), std::vector<DWORD>({2, 0, 0, 0, 2}));
+    const std::string target = Target();
+    EXPECT_EQ(Values(p.m_leafPages.m_listStart)[0], (DWORD)9);
+    EXPECT_EQ(Values(p.m_leafPages.m_listEnd)[0], (DWORD)(9 + target.find("\n")));
+}
+
+TEST_F(CollectTest, CatalogAndPageTreeNodesAreNotCopied) {
+    const std::string source =
+        "%PDF-1.4\n"
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [4 0 R 5 1 R\n6 0 R] /Count 3 >> endobj\n"
+        "3 0 obj << /Type /Pages /Parent 1 0 R /Kids [7 0 R] >> endobj\n"
+        "8 0 obj << /Type /Catalog >> endobj\n";
+    CBrevantPdfParser& p = Collect(source);
+    // The catalog with "/Pages" is recorded, not copied; the nodes are not
+    // copied.
+    EXPECT_EQ(p.m_strCatalogNumber, CString(_T("1")));
+    EXPECT_EQ(p.m_nCatalogNumber, 1);
+    EXPECT_EQ(p.m_nCatalogStart, 9u);
+    EXPECT_EQ(p.m_nCatalogLength, (DWORD)(source.find("\n2 0 obj") - 9));
+    // A catalog without "/Pages" is not the first "/Catalog", so it is an
+    // ordinary object.
+    EXPECT_EQ(Target(), "8 0 obj << /Type /Catalog >> endobj\n");
+    EXPECT_EQ(Values(p.m_listXrefNumber), std::vector<DWORD>({8}));
+    // Each reference is number, generation, "R": '5 1 R' is the kid 5.
+    EXPECT_EQ(Values(p.m_listKidsParent), std::vector<DWORD>({2, 2, 2, 3}));
+    EXPECT_EQ(Values(p.m_listKidsChild), std::vector<DWORD>({4, 5, 6, 7}));
+    // Only the node with "/Parent" is an inner node.
+    EXPECT_EQ(Values(p.m_innerNodes.m_listNumber), std::vector<DWORD>({3}));
+    EXPECT_EQ(Values(p.m_innerNodes.m_listParent), std::vector<DWORD>({1}));
+}
+
+TEST_F(CollectTest, KidsArrays) {
+    const struct {
+        const char* node;
+        std::vector<DWORD> kids;
+    } cases[] = {
+        {"<< /Type /Pages /Kids [3 0 R 4 0 R 10 0 R] >>", {3, 4, 10}},
+        {"<< /Type /Pages /Kids[3 0 R\t4 0 R\r\n5 0 R]>>", {3, 4, 5}},
+        {"<< /Type /Pages /Kids [ 12 3 R 0 0 R -4 0 R 7 0 R 7 0 R ] >>", {12, 7, 7}},
+        {"<< /Type /Pages /Kids [ 3 0 R 4 0 obj 5 0 R ] >>", {3, 5}},
+        // No "]" in the node or after it: nothing.
+        {"<< /Type /Pages /Kids [3 0 R 4 0 R >>", {}},
+        // No "[": the text up to the "]".
+        {"<< /Type /Pages /Kids 3 0 R] >>", {3}},
+    };
+    for (const auto& c : cases) {
+        CBrevantPdfParser& p = Collect(std::string("%PDF-1.4\n2 0 obj ") + c.node + " endobj\n");
+        EXPECT_EQ(Values(p.m_listKidsChild), c.kids) << c.node;
+    }
+}
+
+TEST_F(CollectTest, ALaterNodeReplacesTheKidsOfTheSameNumber) {
+    CBrevantPdfParser& p = Collect(
+        "%PDF-1.4\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R] >> endobj\n"
+        "5 0 obj << /Type /Pages /Kids [6 0 R] >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [8 0 R] >> endobj\n");
+    EXPECT_EQ(Values(p.m_listKidsParent), std::vector<DWORD>({5, 2}));
+    EXPECT_EQ(Values(p.m_listKidsChild), std::vector<DWORD>({6, 8}));
+}
+
+TEST_F(CollectTest, HelperTexts) {
+    EXPECT_EQ(CBrevantPdfParser::ReadObjectNumberText(_T("12 0 obj")), CString(_T("12")));
+    EXPECT_EQ(CBrevantPdfParser::ReadObjectNumberText(_T(" 12 0 obj")), CString());
+    EXPECT_EQ(CBrevantPdfParser::ReadObjectNumberText(_T("12")), CString());
+    EXPECT_EQ(CBrevantPdfParser::ReadParentNumberText(_T("<< /Parent 3 0 R >>")), CString(_T("3 0 R >>")));
+    EXPECT_EQ(CBrevantPdfParser::ReadParentNumberText(_T("/Parent 3 0 R")), CString());
+    EXPECT_EQ(CBrevantPdfParser::ReadParentNumberText(_T("<< /Parent  3 0 R")), CString());
+    EXPECT_EQ(CBrevantPdfParser::ReadParentNumberText(_T("<< /Parent 3")), CString());
+    const BYTE withParent[] = "ab/Parent!";
+    EXPECT_FALSE(CBrevantPdfParser::HasNoParentKeyword(withParent, 10));
+    EXPECT_TRUE(CBrevantPdfParser::HasNoParentKeyword(withParent, 9));
+    EXPECT_TRUE(CBrevantPdfParser::HasNoParentKeyword(withParent, 7));
+}

@@ -1,0 +1,172 @@
+// Step 3: the written page-tree nodes, the new root and the catalog.
+#include "PdfTestSupport.h"
+
+#include <map>
+#include <regex>
+
+using namespace PdfTest;
+
+namespace {
+
+struct Node {
+    std::vector<int> kids;
+    int count = -1;
+    int parent = -1;  // -1: none
+};
+
+// The Pages objects that step 3 wrote, by number (the later copy wins).
+std::map<int, Node> WrittenNodes(const std::string& target) {
+    std::map<int, Node> nodes;
+    const std::regex node(
+        "(\\d+) 0 obj\r\n<< \r\n/Type /Pages \r\n/Kids \\[ ((?:\\d+ 0 R )*)\\]\r\n/Count (\\d+) \r\n(?:/Parent (\\d+) 0 R \r\n)?>>\r\nendobj\r\n");
+    for (auto it = std::sregex_iterator(target.begin(), target.end(), node); it != std::sregex_iterator(); ++it) {
+        Node n;
+        const std::string kids = (*it)[2];
+        const std::regex ref("(\\d+) 0 R ");
+        for (auto k = std::sregex_iterator(kids.begin(), kids.end(), ref); k != std::sregex_iterator(); ++k)
+            n.kids.push_back(std::stoi((*k)[1]));
+        n.count = std::stoi((*it)[3]);
+        if ((*it)[4].matched) n.parent = std::stoi((*it)[4]);
+        nodes[std::stoi((*it)[1])] = n;
+    }
+    return nodes;
+}
+
+// Numbers of the objects in the target: each must appear once.
+std::vector<int> ObjectNumbers(const std::string& target) {
+    std::vector<int> numbers;
+    const std::regex obj("(?:^|\n)(\\d+) 0 obj");
+    for (auto it = std::sregex_iterator(target.begin(), target.end(), obj); it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stoi((*it)[1]));
+    return numbers;
+}
+
+std::string Page(int number, int parent) {
+    return std::to_string(number) + " 0 obj\n<< /Type /Page /Parent " + std::to_string(parent) + " 0 R >>\nendobj\n";
+}
+
+std::string Trailer(const std::string& target) { return target.substr(target.rfind("trailer\r\n")); }
+
+class PageTreeTest : public TempDir {};
+
+}  // namespace
+
+TEST_F(PageTreeTest, ThreeLevels) {
+    const std::string source = "%PDF-1.4\n"
+                               "9 0 obj\n<< /Type /Catalog /Pages 1 0 R >>\nendobj\n"
+                               "1 0 obj\n<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 3 >>\nendobj\n"
+                               "2 0 obj\n<< /Type /Pages /Parent 1 0 R /Kids [4 0 R 5 0 R] /Count 2 >>\nendobj\n"
+                               "3 0 obj\n<< /Type /Pages /Parent 1 0 R /Kids [6 0 R] /Count 1 >>\nendobj\n" +
+                               Page(4, 2) + Page(5, 2) + Page(6, 3) + "trailer\n<< /Root 9 0 R >>\n";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    const auto nodes = WrittenNodes(run.target);
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes.at(2).kids, std::vector<int>({4, 5}));
+    EXPECT_EQ(nodes.at(2).parent, 1);
+    EXPECT_EQ(nodes.at(3).kids, std::vector<int>({6}));
+    EXPECT_EQ(nodes.at(1).kids, std::vector<int>({2, 3}));
+    EXPECT_EQ(nodes.at(1).count, 3);
+    // Largest collected number 6: root 7, catalog 8.
+    EXPECT_EQ(nodes.at(1).parent, 7);
+    EXPECT_EQ(nodes.at(7).kids, std::vector<int>({1}));
+    EXPECT_EQ(nodes.at(7).count, 3);
+    EXPECT_EQ(nodes.at(7).parent, -1);
+    EXPECT_NE(run.target.find("8 0 obj\n<< /Type /Catalog /Pages 7 0 R >>\nendobj\r\n"), std::string::npos);
+    EXPECT_NE(Trailer(run.target).find("/Size 9\r\n/Root 8 0 R "), std::string::npos);
+}
+
+TEST_F(PageTreeTest, ParentsThatWereNeverCollected) {
+    // The pages name node 50, which is missing; the largest collected number
+    // is 12. The new root and catalog come above 50, so no number is used
+    // twice, and node 50 hangs under the root with its kids in number order.
+    const std::string source = "%PDF-1.4\n" + Page(12, 50) + Page(11, 50) + "trailer\n<< >>\n";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    const auto nodes = WrittenNodes(run.target);
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes.at(50).kids, std::vector<int>({11, 12}));
+    EXPECT_EQ(nodes.at(50).parent, 51);
+    EXPECT_EQ(nodes.at(51).kids, std::vector<int>({50}));
+    EXPECT_NE(run.target.find("52 0 obj\r\n<< \r\n/Type /Catalog \r\n/Pages 51 0 R\r\n>> \r\nendobj\r\n"),
+              std::string::npos);
+    std::vector<int> numbers = ObjectNumbers(run.target);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, std::vector<int>({11, 12, 50, 51, 52}));
+    EXPECT_NE(Trailer(run.target).find("/Size 53\r\n/Root 52 0 R "), std::string::npos);
+}
+
+TEST_F(PageTreeTest, PagesWithoutParentGetAFreshNodeNotObjectZero) {
+    const std::string source = "%PDF-1.4\n"
+                               "3 0 obj\n<< /Type /Page >>\nendobj\n"
+                               "4 0 obj\n<< /Type /Page /Parent\n2 0 R >>\nendobj\n"
+                               "7 0 obj\n(other)\nendobj\ntrailer\n<< >>\n";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    const auto nodes = WrittenNodes(run.target);
+    // Largest number 7: the fresh node 8, the root 9, the catalog 10.
+    ASSERT_EQ(nodes.count(0), 0u);
+    ASSERT_EQ(nodes.count(8), 1u);
+    EXPECT_EQ(nodes.at(8).kids, std::vector<int>({3, 4}));
+    EXPECT_EQ(nodes.at(8).parent, 9);
+    EXPECT_EQ(nodes.at(9).kids, std::vector<int>({8}));
+    EXPECT_EQ(nodes.at(9).count, 2);
+    // Entry 0 stays the free head.
+    const size_t at = run.target.find("xref\n");
+    const std::string xref = run.target.substr(at, run.target.find("trailer\r\n") - at);
+    EXPECT_EQ(xref.substr(0, 30), "xref\n0 11\n0000000000 65535 f \n");
+    EXPECT_EQ(std::count(xref.begin(), xref.end(), '\r'), 6);  // used entries: 3, 4, 7, 8, 9, 10
+    EXPECT_NE(Trailer(run.target).find("/Root 10 0 R "), std::string::npos);
+}
+
+TEST_F(PageTreeTest, ACycleOfParentLinksEnds) {
+    const std::string source = "%PDF-1.4\n"
+                               "5 0 obj\n<< /Type /Pages /Parent 6 0 R /Kids [2 0 R] >>\nendobj\n"
+                               "6 0 obj\n<< /Type /Pages /Parent 5 0 R /Kids [3 0 R] >>\nendobj\n"
+                               "7 0 obj\n<< /Type /Pages /Parent 7 0 R >>\nendobj\n" +
+                               Page(2, 5) + Page(3, 6) + "trailer\n<< >>\n";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    const auto nodes = WrittenNodes(run.target);
+    // The cycle's smallest number stands for it under the root (8).
+    ASSERT_EQ(nodes.count(8), 1u);
+    EXPECT_EQ(nodes.at(8).kids, std::vector<int>({5, 7}));
+    EXPECT_EQ(nodes.at(8).count, 2);
+}
+
+TEST_F(PageTreeTest, CatalogRewrite) {
+    const struct {
+        std::string catalog;
+        std::string written;
+    } cases[] = {
+        {"1 0 obj\n<< /Type /Catalog /PageMode /UseNone /Pages 2 0 R /Lang (en) >>\nendobj\n",
+         "6 0 obj\n<< /Type /Catalog /PageMode /UseNone /Pages 5 0 R /Lang (en) >>\nendobj\r\n"},
+        // No "R" after "/Pages": the minimal catalog.
+        {"1 0 obj\n<< /Type /Catalog /Pages 2 0 >>\nendobj\n",
+         "6 0 obj\r\n<< \r\n/Type /Catalog \r\n/Pages 5 0 R\r\n>> \r\nendobj\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string source = "%PDF-1.4\n" + c.catalog +
+                                   "2 0 obj\n<< /Type /Pages /Kids [3 0 R 4 0 R] >>\nendobj\n" + Page(3, 2) +
+                                   Page(4, 2) + "trailer\n<< >>\n";
+        const Run run = Repair(source);
+        ASSERT_TRUE(run.result);
+        EXPECT_NE(run.target.find(c.written), std::string::npos) << c.catalog;
+    }
+}
+
+TEST_F(PageTreeTest, NodeKidsFollowTheKidsArrayOrder) {
+    // The node's own array orders its kids; pages it does not list but that
+    // name it come from the parent links only when the array names none.
+    const std::string source = "%PDF-1.4\n"
+                               "2 0 obj\n<< /Type /Pages /Kids [6 0 R 4 0 R 99 0 R] >>\nendobj\n"
+                               "3 0 obj\n<< /Type /Pages /Kids [42 0 R] >>\nendobj\n" +
+                               Page(4, 2) + Page(6, 2) + Page(8, 3) + Page(9, 3) + "trailer\n<< >>\n";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    const auto nodes = WrittenNodes(run.target);
+    EXPECT_EQ(nodes.at(2).kids, std::vector<int>({6, 4}));
+    EXPECT_EQ(nodes.at(3).kids, std::vector<int>({8, 9}));
+    EXPECT_EQ(nodes.at(10).kids, std::vector<int>({2, 3}));
+    EXPECT_EQ(nodes.at(10).count, 4);
+}

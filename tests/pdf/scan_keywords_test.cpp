@@ -1,0 +1,99 @@
+// Step 1: which keyword positions the scan records.
+#include "PdfTestSupport.h"
+
+using namespace PdfTest;
+
+namespace {
+
+class ScanTest : public TempDir {
+protected:
+    struct Result {
+        std::vector<DWORD> obj, endobj, page, pages;
+        DWORD catalog, encrypt, id;
+        long calls;
+    };
+    Result Scan(const std::string& source) {
+        OpenParser open(m_dir, source);
+        StopAfter count;
+        open.parser.m_pfnCallback = &StopAfter::Callback;
+        open.parser.m_pCallbackUser = &count;
+        open.parser.ScanKeywords();
+        Result r;
+        r.obj = Values(open.parser.m_listObjPos);
+        r.endobj = Values(open.parser.m_listEndobjEnd);
+        r.page = Values(open.parser.m_listPagePos);
+        r.pages = Values(open.parser.m_listPagesPos);
+        r.catalog = open.parser.m_nCatalogKeyPos;
+        r.encrypt = open.parser.m_nEncryptPos;
+        r.id = open.parser.m_nIdPos;
+        r.calls = count.calls;
+        return r;
+    }
+};
+
+std::string Filler(size_t n) { return std::string(n, '.'); }
+
+}  // namespace
+
+TEST_F(ScanTest, KeywordsAndTheirPositions) {
+    const std::string s = "xx /Pages /Page /PageMode endobj 7 0 obj /Catalog /Catalog /Encrypt /Encrypt "
+                          "/ID[ /ID  /IDx" + Filler(12);
+    const Result r = Scan(s);
+    EXPECT_EQ(r.pages, std::vector<DWORD>({3}));
+    EXPECT_EQ(r.page, std::vector<DWORD>({10, 16}));
+    EXPECT_EQ(r.endobj, std::vector<DWORD>({(DWORD)s.find("endobj") + 6}));
+    EXPECT_EQ(r.obj, std::vector<DWORD>({(DWORD)s.find(" obj")}));
+    EXPECT_EQ(r.catalog, (DWORD)s.find("/Catalog"));
+    EXPECT_EQ(r.encrypt, (DWORD)s.rfind("/Encrypt"));
+    EXPECT_EQ(r.id, (DWORD)s.find("/ID  "));
+}
+
+TEST_F(ScanTest, ShortSourcesAndTheLastTwelveBytes) {
+    // Nothing is examined in a source of 12 bytes or less, and a keyword
+    // that begins in the last 12 bytes is not recorded.
+    EXPECT_TRUE(Scan("endobj endob").endobj.empty());
+    EXPECT_EQ(Scan("endobj endob").calls, 1);
+    const std::string tail = Filler(20) + "endobj" + Filler(7);
+    EXPECT_EQ(Scan(tail).endobj, std::vector<DWORD>({26}));
+    EXPECT_TRUE(Scan(Filler(20) + "endobj" + Filler(6)).endobj.empty());
+}
+
+TEST_F(ScanTest, OneBlockOf65536Bytes) {
+    // Positions 0 to 65523 are examined, in one block.
+    std::string s = Filler(65536);
+    s.replace(65523 - 6, 6, "endobj");
+    s.replace(65523, 6, "endobj");
+    const Result r = Scan(s);
+    EXPECT_EQ(r.endobj, std::vector<DWORD>({65523, 65529}));
+    EXPECT_EQ(r.calls, 1 + 65524);
+    std::string late = Filler(65536);
+    late.replace(65524, 6, "endobj");
+    EXPECT_TRUE(Scan(late).endobj.empty());
+}
+
+TEST_F(ScanTest, KeywordsAcrossBlockBoundariesAreFoundOnce) {
+    std::string s = Filler(200000);
+    for (size_t at : {(size_t)65520, (size_t)65530, (size_t)131044, (size_t)131050})
+        s.replace(at, 6, "endobj");
+    s.replace(196565, 8, "/Catalog");
+    const Result r = Scan(s);
+    EXPECT_EQ(r.endobj, std::vector<DWORD>({65526, 65536, 131050, 131056}));
+    EXPECT_EQ(r.catalog, 196565u);
+    // Every position from 0 to length - 13 exactly once, plus one call per
+    // block.
+    EXPECT_EQ(r.calls, (long)(200000 - 12) + 4);
+}
+
+TEST_F(ScanTest, AStopEndsTheScan) {
+    std::string s = Filler(200000);
+    s.replace(100, 6, "endobj");
+    s.replace(150000, 6, "endobj");
+    OpenParser open(m_dir, s);
+    StopAfter stop;
+    stop.stopAt = 1000;
+    open.parser.m_pfnCallback = &StopAfter::Callback;
+    open.parser.m_pCallbackUser = &stop;
+    open.parser.ScanKeywords();
+    EXPECT_EQ(Values(open.parser.m_listEndobjEnd), std::vector<DWORD>({106}));
+    EXPECT_EQ(stop.calls, 1000);
+}
