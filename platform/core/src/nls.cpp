@@ -500,8 +500,37 @@ int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int cchData) {
     return WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, data, cchData, nullptr, nullptr);
 }
 
+namespace {
+// Replaces a separator in a picture, outside quoted text.
+std::wstring ReplaceSeparator(const std::wstring& picture, const std::wstring& from, const std::wstring& to) {
+    if (from.empty()) return picture;
+    std::wstring out;
+    bool quoted = false;
+    for (size_t i = 0; i < picture.size();) {
+        if (picture[i] == L'\'') {
+            quoted = !quoted;
+            out.push_back(picture[i++]);
+        } else if (!quoted && picture.compare(i, from.size(), from) == 0) {
+            out += to;
+            i += from.size();
+        } else {
+            out.push_back(picture[i++]);
+        }
+    }
+    return out;
+}
+} // namespace
+
 BOOL SetLocaleInfoW(LCID locale, LCTYPE type, LPCWSTR data) {
     if (!data || !Resolve(locale)) return Fail(ERROR_INVALID_PARAMETER);
+    type &= ~(LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP);
+    // A new separator goes into the locale's own picture as well.
+    if (type == LOCALE_STIME)
+        TavSetLocaleValue(locale, LOCALE_STIMEFORMAT,
+                          ReplaceSeparator(Value(locale, LOCALE_STIMEFORMAT), Value(locale, LOCALE_STIME), data).c_str());
+    if (type == LOCALE_SDATE)
+        TavSetLocaleValue(locale, LOCALE_SSHORTDATE,
+                          ReplaceSeparator(Value(locale, LOCALE_SSHORTDATE), Value(locale, LOCALE_SDATE), data).c_str());
     TavSetLocaleValue(locale, type, data);
     return TRUE;
 }

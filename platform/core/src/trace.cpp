@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool TavTraceEnabled() {
-    static const bool enabled = std::getenv("TAVIRO_TRACE") != nullptr;
-    return enabled;
-}
+bool TavTraceEnabled() { return std::getenv("TAVIRO_TRACE") != nullptr; }
 
 void TavTraceText(const std::wstring& text) {
     std::string bytes;

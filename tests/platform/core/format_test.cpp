@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -214,4 +215,17 @@ TEST(Format, MessageInserts) {
     EXPECT_EQ(s, L"a%b\r\nc!d.e");
     s.FormatMessage(L"<%3>", L"x"); // an insert with no argument is left out
     EXPECT_EQ(s, L"<>");
+}
+
+TEST(Format, TraceOnlyWhenAskedFor) {
+    unsetenv("TAVIRO_TRACE");
+    ::testing::internal::CaptureStderr();
+    AfxTrace(L"hidden %d\n", 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    setenv("TAVIRO_TRACE", "1", 1);
+    ::testing::internal::CaptureStderr();
+    AfxTrace(L"%s=%d \u00E9\n", CString(L"x"), 2);
+    AfxTrace(L"plain\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "x=2 \xC3\xA9\nplain\n");
+    unsetenv("TAVIRO_TRACE");
 }

@@ -7,6 +7,7 @@
 // single values with TavSetLocaleValue; TavResetLocale undoes both.
 #pragma once
 
+#include "core/codepage.h"
 #include "core/types.h"
 
 typedef DWORD LCTYPE;
