@@ -3,3 +3,5 @@
 
 #include "gdi/wingdi.h"
 #include "gdi/afxgdi.h"
+#include "gdi/text.h"
+#include "gdi/image.h"
