@@ -1,8 +1,14 @@
 // VARIANT lifetime (init, clear, copy) and SAFEARRAY storage.
 #include "core/variant.h"
+#include "core/oledate.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -378,4 +384,944 @@ HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** out) {
     }
     *out = copy;
     return S_OK;
+}
+
+// ---------------------------------------------------------------- _com_error
+LPCTSTR _com_error::ErrorMessage() const {
+    static thread_local wchar_t text[64];
+    if ((m_hr & 0xFFFF0000) == 0x80040000 && (m_hr & 0xFFFF) >= 0x200)
+        std::swprintf(text, 64, L"IDispatch error #%d", (int)WCode());
+    else
+        std::swprintf(text, 64, L"Unknown error 0x%08X", (unsigned)m_hr);
+    return text;
+}
+
+void _com_issue_error(HRESULT hr) { throw _com_error(hr); }
+
+// ---------------------------------------------------------------- _variant_t
+namespace {
+
+void Check(HRESULT hr) {
+    if (FAILED(hr)) _com_issue_error(hr);
+}
+
+} // namespace
+
+_variant_t::_variant_t(const VARIANT& v) {
+    VariantInit(this);
+    Check(VariantCopy(this, &v));
+}
+
+_variant_t::_variant_t(const VARIANT* p) {
+    VariantInit(this);
+    if (!p) _com_issue_error(E_POINTER);
+    Check(VariantCopy(this, p));
+}
+
+_variant_t::_variant_t(const _variant_t& v) {
+    VariantInit(this);
+    Check(VariantCopy(this, &v));
+}
+
+_variant_t::_variant_t(_variant_t&& v) noexcept {
+    std::memcpy(static_cast<VARIANT*>(this), static_cast<VARIANT*>(&v), sizeof(VARIANT));
+    v.vt = VT_EMPTY;
+}
+
+_variant_t::_variant_t(VARIANT& v, bool fCopy) {
+    VariantInit(this);
+    if (fCopy) {
+        Check(VariantCopy(this, &v));
+    } else {
+        std::memcpy(static_cast<VARIANT*>(this), &v, sizeof(VARIANT));
+        v.vt = VT_EMPTY;
+    }
+}
+
+_variant_t::_variant_t(short s, VARTYPE vtSrc) {
+    if (vtSrc != VT_I2 && vtSrc != VT_BOOL) _com_issue_error(E_INVALIDARG);
+    if (vtSrc == VT_BOOL) {
+        vt = VT_BOOL;
+        boolVal = s ? VARIANT_TRUE : VARIANT_FALSE;
+    } else {
+        vt = VT_I2;
+        iVal = s;
+    }
+}
+
+_variant_t::_variant_t(int l, VARTYPE vtSrc) {
+    switch (vtSrc) {
+    case VT_I4: vt = VT_I4; lVal = l; break;
+    case VT_INT: vt = VT_INT; intVal = l; break;
+    case VT_ERROR: vt = VT_ERROR; scode = l; break;
+    case VT_BOOL: vt = VT_BOOL; boolVal = l ? VARIANT_TRUE : VARIANT_FALSE; break;
+    default: _com_issue_error(E_INVALIDARG);
+    }
+}
+
+_variant_t::_variant_t(float f) {
+    vt = VT_R4;
+    fltVal = f;
+}
+
+_variant_t::_variant_t(double d, VARTYPE vtSrc) {
+    if (vtSrc != VT_R8 && vtSrc != VT_DATE) _com_issue_error(E_INVALIDARG);
+    vt = vtSrc;
+    dblVal = d;
+}
+
+_variant_t::_variant_t(const CY& cy) {
+    vt = VT_CY;
+    cyVal = cy;
+}
+
+_variant_t::_variant_t(const _bstr_t& s) {
+    vt = VT_BSTR;
+    bstrVal = s.copy();
+}
+
+_variant_t::_variant_t(const wchar_t* s) {
+    vt = VT_EMPTY;
+    *this = s;
+}
+
+_variant_t::_variant_t(const char* s) {
+    vt = VT_EMPTY;
+    *this = s;
+}
+
+_variant_t::_variant_t(IDispatch* p, bool fAddRef) {
+    vt = VT_DISPATCH;
+    pdispVal = p;
+    if (p && fAddRef) p->AddRef();
+}
+
+_variant_t::_variant_t(bool b) {
+    vt = VT_BOOL;
+    boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+_variant_t::_variant_t(IUnknown* p, bool fAddRef) {
+    vt = VT_UNKNOWN;
+    punkVal = p;
+    if (p && fAddRef) p->AddRef();
+}
+
+_variant_t::_variant_t(const DECIMAL& dec) {
+    decVal = dec;
+    vt = VT_DECIMAL;
+}
+
+_variant_t::_variant_t(BYTE b) {
+    vt = VT_UI1;
+    bVal = b;
+}
+
+_variant_t::_variant_t(char c) {
+    vt = VT_I1;
+    cVal = c;
+}
+
+_variant_t::_variant_t(unsigned short us) {
+    vt = VT_UI2;
+    uiVal = us;
+}
+
+_variant_t::_variant_t(unsigned int ui) {
+    vt = VT_UI4;
+    ulVal = ui;
+}
+
+_variant_t::_variant_t(long ll) {
+    vt = VT_I8;
+    llVal = ll;
+}
+
+_variant_t::_variant_t(unsigned long ull) {
+    vt = VT_UI8;
+    ullVal = ull;
+}
+
+_variant_t::_variant_t(long long ll) {
+    vt = VT_I8;
+    llVal = ll;
+}
+
+_variant_t::_variant_t(unsigned long long ull) {
+    vt = VT_UI8;
+    ullVal = ull;
+}
+
+void _variant_t::ReadAs(VARTYPE type, VARIANT& out) const {
+    VariantInit(&out);
+    Check(VariantChangeType(&out, this, 0, type));
+}
+
+#define TAV_READ(type, vtype, member)      \
+    _variant_t::operator type() const {    \
+        if (vt == vtype) return (type)member; \
+        VARIANT tmp;                       \
+        ReadAs(vtype, tmp);                \
+        return (type)tmp.member;           \
+    }
+
+TAV_READ(short, VT_I2, iVal)
+TAV_READ(int, VT_I4, lVal)
+TAV_READ(long, VT_I8, llVal)
+TAV_READ(long long, VT_I8, llVal)
+TAV_READ(float, VT_R4, fltVal)
+TAV_READ(double, VT_R8, dblVal)
+TAV_READ(CY, VT_CY, cyVal)
+TAV_READ(BYTE, VT_UI1, bVal)
+TAV_READ(char, VT_I1, cVal)
+TAV_READ(unsigned short, VT_UI2, uiVal)
+TAV_READ(unsigned int, VT_UI4, ulVal)
+TAV_READ(unsigned long, VT_UI8, ullVal)
+TAV_READ(unsigned long long, VT_UI8, ullVal)
+#undef TAV_READ
+
+_variant_t::operator DECIMAL() const {
+    VARIANT tmp;
+    if (vt == VT_DECIMAL) {
+        DECIMAL d = decVal;
+        d.wReserved = 0;
+        return d;
+    }
+    ReadAs(VT_DECIMAL, tmp);
+    DECIMAL d = tmp.decVal;
+    d.wReserved = 0;
+    return d;
+}
+
+_variant_t::operator bool() const {
+    if (vt == VT_BOOL) return boolVal != 0;
+    VARIANT tmp;
+    ReadAs(VT_BOOL, tmp);
+    return tmp.boolVal == VARIANT_TRUE;
+}
+
+_variant_t::operator _bstr_t() const {
+    if (vt == VT_BSTR) return _bstr_t(bstrVal, true);
+    VARIANT tmp;
+    ReadAs(VT_BSTR, tmp);
+    return _bstr_t(tmp.bstrVal, false);
+}
+
+_variant_t::operator IDispatch*() const {
+    VARIANT tmp;
+    if (vt == VT_DISPATCH) {
+        if (pdispVal) pdispVal->AddRef();
+        return pdispVal;
+    }
+    ReadAs(VT_DISPATCH, tmp);
+    return tmp.pdispVal;
+}
+
+_variant_t::operator IUnknown*() const {
+    VARIANT tmp;
+    if (vt == VT_UNKNOWN) {
+        if (punkVal) punkVal->AddRef();
+        return punkVal;
+    }
+    ReadAs(VT_UNKNOWN, tmp);
+    return tmp.punkVal;
+}
+
+_variant_t& _variant_t::operator=(const VARIANT& v) {
+    Check(VariantCopy(this, &v));
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(const VARIANT* p) {
+    if (!p) _com_issue_error(E_POINTER);
+    Check(VariantCopy(this, p));
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(const _variant_t& v) {
+    if (this != &v) Check(VariantCopy(this, &v));
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(_variant_t&& v) noexcept {
+    if (this != &v) {
+        VariantClear(this);
+        std::memcpy(static_cast<VARIANT*>(this), static_cast<VARIANT*>(&v), sizeof(VARIANT));
+        v.vt = VT_EMPTY;
+    }
+    return *this;
+}
+
+void _variant_t::SetInteger(LONGLONG v, VARTYPE vtDefault) {
+    if (vt == VT_BOOL) {
+        boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
+        return;
+    }
+    if (vt != vtDefault) {
+        Clear();
+        vt = vtDefault;
+    }
+    switch (vtDefault) {
+    case VT_I2: iVal = (SHORT)v; break;
+    case VT_I4: lVal = (LONG)v; break;
+    case VT_I8: llVal = v; break;
+    case VT_UI1: bVal = (BYTE)v; break;
+    case VT_I1: cVal = (CHAR)v; break;
+    case VT_UI2: uiVal = (USHORT)v; break;
+    case VT_UI4: ulVal = (ULONG)v; break;
+    case VT_UI8: ullVal = (ULONGLONG)v; break;
+    default: break;
+    }
+}
+
+_variant_t& _variant_t::operator=(short s) {
+    SetInteger(s, VT_I2);
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(int l) {
+    if (vt == VT_ERROR) {
+        scode = l;
+    } else if (vt == VT_INT) {
+        intVal = l;
+    } else {
+        SetInteger(l, VT_I4);
+    }
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(long ll) {
+    SetInteger(ll, VT_I8);
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(long long ll) {
+    SetInteger(ll, VT_I8);
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(float f) {
+    if (vt != VT_R4) {
+        Clear();
+        vt = VT_R4;
+    }
+    fltVal = f;
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(double d) {
+    if (vt == VT_DATE) {
+        date = d;
+    } else {
+        if (vt != VT_R8) {
+            Clear();
+            vt = VT_R8;
+        }
+        dblVal = d;
+    }
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(const CY& cy) {
+    if (vt != VT_CY) {
+        Clear();
+        vt = VT_CY;
+    }
+    cyVal = cy;
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(const _bstr_t& s) {
+    BSTR b = s.copy();
+    Clear();
+    vt = VT_BSTR;
+    bstrVal = b;
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(const wchar_t* s) {
+    BSTR b = nullptr;
+    if (s) {
+        b = SysAllocString(s);
+        if (!b) _com_issue_error(E_OUTOFMEMORY);
+    }
+    Clear();
+    vt = VT_BSTR;
+    bstrVal = b;
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(const char* s) {
+    _bstr_t b(s);
+    return *this = b;
+}
+
+_variant_t& _variant_t::operator=(IDispatch* p) {
+    if (p) p->AddRef();
+    Clear();
+    vt = VT_DISPATCH;
+    pdispVal = p;
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(bool b) {
+    if (vt != VT_BOOL) {
+        Clear();
+        vt = VT_BOOL;
+    }
+    boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(IUnknown* p) {
+    if (p) p->AddRef();
+    Clear();
+    vt = VT_UNKNOWN;
+    punkVal = p;
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(const DECIMAL& dec) {
+    Clear();
+    decVal = dec;
+    vt = VT_DECIMAL;
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(BYTE b) {
+    SetInteger(b, VT_UI1);
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(char c) {
+    SetInteger(c, VT_I1);
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(unsigned short us) {
+    SetInteger(us, VT_UI2);
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(unsigned int ui) {
+    SetInteger(ui, VT_UI4);
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(unsigned long ull) {
+    SetInteger((LONGLONG)ull, VT_UI8);
+    return *this;
+}
+
+_variant_t& _variant_t::operator=(unsigned long long ull) {
+    SetInteger((LONGLONG)ull, VT_UI8);
+    return *this;
+}
+
+bool _variant_t::operator==(const VARIANT* p) const {
+    if (!p) return false;
+    if (p == this) return true;
+    if (vt != p->vt) return false;
+    switch (vt) {
+    case VT_EMPTY:
+    case VT_NULL: return true;
+    case VT_I2: return iVal == p->iVal;
+    case VT_I4: return lVal == p->lVal;
+    case VT_INT: return intVal == p->intVal;
+    case VT_I8: return llVal == p->llVal;
+    case VT_I1: return cVal == p->cVal;
+    case VT_UI1: return bVal == p->bVal;
+    case VT_UI2: return uiVal == p->uiVal;
+    case VT_UI4: return ulVal == p->ulVal;
+    case VT_UINT: return uintVal == p->uintVal;
+    case VT_UI8: return ullVal == p->ullVal;
+    case VT_R4: return fltVal == p->fltVal;
+    case VT_R8: return dblVal == p->dblVal;
+    case VT_DATE: return date == p->date;
+    case VT_BOOL: return boolVal == p->boolVal;
+    case VT_ERROR: return scode == p->scode;
+    case VT_CY: return cyVal.int64 == p->cyVal.int64;
+    case VT_BSTR: {
+        UINT la = SysStringByteLen(bstrVal), lb = SysStringByteLen(p->bstrVal);
+        return la == lb && (la == 0 || std::memcmp(bstrVal, p->bstrVal, la) == 0);
+    }
+    case VT_UNKNOWN:
+    case VT_DISPATCH: return punkVal == p->punkVal;
+    case VT_DECIMAL:
+        return decVal.Hi32 == p->decVal.Hi32 && decVal.Lo64 == p->decVal.Lo64 && decVal.signscale == p->decVal.signscale;
+    default:
+        _com_issue_error(E_INVALIDARG);
+    }
+}
+
+bool _variant_t::operator==(const VARIANT& v) const { return *this == &v; }
+
+void _variant_t::Clear() { Check(VariantClear(this)); }
+
+void _variant_t::Attach(VARIANT& v) {
+    Clear();
+    std::memcpy(static_cast<VARIANT*>(this), &v, sizeof(VARIANT));
+    v.vt = VT_EMPTY;
+}
+
+VARIANT _variant_t::Detach() {
+    VARIANT v;
+    std::memcpy(&v, static_cast<VARIANT*>(this), sizeof(VARIANT));
+    vt = VT_EMPTY;
+    return v;
+}
+
+VARIANT* _variant_t::GetAddress() {
+    Clear();
+    return this;
+}
+
+void _variant_t::ChangeType(VARTYPE type, const _variant_t* pSrc) {
+    const VARIANT* src = pSrc ? pSrc : this;
+    if (src != this || type != vt) Check(VariantChangeType(this, src, 0, type));
+}
+
+void _variant_t::SetString(const char* s) { *this = s; }
+
+// ---------------------------------------------------------------- COleVariant
+namespace {
+
+void OleCheck(HRESULT hr) {
+    if (FAILED(hr)) AfxThrowOleException(hr);
+}
+
+BSTR OleAllocString(LPCTSTR s) {
+    if (!s) return nullptr;
+    BSTR b = SysAllocString(s);
+    if (!b) AfxThrowMemoryException();
+    return b;
+}
+
+} // namespace
+
+COleVariant::COleVariant(const VARIANT& varSrc) {
+    VariantInit(this);
+    OleCheck(VariantCopy(this, &varSrc));
+}
+
+COleVariant::COleVariant(LPCVARIANT pSrc) {
+    VariantInit(this);
+    if (pSrc) OleCheck(VariantCopy(this, pSrc));
+}
+
+COleVariant::COleVariant(const COleVariant& varSrc) {
+    VariantInit(this);
+    OleCheck(VariantCopy(this, &varSrc));
+}
+
+COleVariant::COleVariant(COleVariant&& varSrc) noexcept {
+    std::memcpy(static_cast<VARIANT*>(this), static_cast<VARIANT*>(&varSrc), sizeof(VARIANT));
+    varSrc.vt = VT_EMPTY;
+}
+
+COleVariant::COleVariant(LPCTSTR lpszSrc) {
+    vt = VT_EMPTY;
+    *this = lpszSrc;
+}
+
+COleVariant::COleVariant(LPCTSTR lpszSrc, VARTYPE vtSrc) {
+    vt = VT_EMPTY;
+    SetString(lpszSrc, vtSrc);
+}
+
+COleVariant::COleVariant(const CString& strSrc) {
+    vt = VT_EMPTY;
+    *this = strSrc;
+}
+
+COleVariant::COleVariant(BYTE nSrc) {
+    vt = VT_UI1;
+    bVal = nSrc;
+}
+
+COleVariant::COleVariant(short nSrc, VARTYPE vtSrc) {
+    if (vtSrc == VT_BOOL) {
+        vt = VT_BOOL;
+        boolVal = nSrc ? VARIANT_TRUE : VARIANT_FALSE;
+    } else {
+        vt = VT_I2;
+        iVal = nSrc;
+    }
+}
+
+COleVariant::COleVariant(LONG lSrc, VARTYPE vtSrc) {
+    if (vtSrc == VT_ERROR) {
+        vt = VT_ERROR;
+        scode = lSrc;
+    } else if (vtSrc == VT_BOOL) {
+        vt = VT_BOOL;
+        boolVal = lSrc ? VARIANT_TRUE : VARIANT_FALSE;
+    } else {
+        vt = VT_I4;
+        lVal = lSrc;
+    }
+}
+
+COleVariant::COleVariant(LONGLONG nSrc) {
+    vt = VT_I8;
+    llVal = nSrc;
+}
+
+COleVariant::COleVariant(ULONGLONG nSrc) {
+    vt = VT_UI8;
+    ullVal = nSrc;
+}
+
+COleVariant::COleVariant(float fltSrc) {
+    vt = VT_R4;
+    fltVal = fltSrc;
+}
+
+COleVariant::COleVariant(double dblSrc) {
+    vt = VT_R8;
+    dblVal = dblSrc;
+}
+
+COleVariant::COleVariant(bool bSrc) {
+    vt = VT_BOOL;
+    boolVal = bSrc ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+COleVariant::COleVariant(const COleCurrency& curSrc) {
+    vt = VT_CY;
+    cyVal = curSrc.m_cur;
+}
+
+COleVariant::COleVariant(const COleDateTime& timeSrc) {
+    vt = VT_DATE;
+    date = timeSrc.m_dt;
+}
+
+COleVariant::COleVariant(const COleDateTimeSpan& spanSrc) {
+    vt = VT_R8;
+    dblVal = spanSrc.m_span;
+}
+
+COleVariant& COleVariant::operator=(const VARIANT& varSrc) {
+    OleCheck(VariantCopy(this, &varSrc));
+    return *this;
+}
+
+COleVariant& COleVariant::operator=(LPCVARIANT pSrc) {
+    if (pSrc)
+        OleCheck(VariantCopy(this, pSrc));
+    else
+        Clear();
+    return *this;
+}
+
+COleVariant& COleVariant::operator=(const COleVariant& varSrc) {
+    if (this != &varSrc) OleCheck(VariantCopy(this, &varSrc));
+    return *this;
+}
+
+COleVariant& COleVariant::operator=(COleVariant&& varSrc) noexcept {
+    if (this != &varSrc) {
+        VariantClear(this);
+        std::memcpy(static_cast<VARIANT*>(this), static_cast<VARIANT*>(&varSrc), sizeof(VARIANT));
+        varSrc.vt = VT_EMPTY;
+    }
+    return *this;
+}
+
+COleVariant& COleVariant::operator=(LPCTSTR lpszSrc) {
+    BSTR b = OleAllocString(lpszSrc);
+    Clear();
+    vt = VT_BSTR;
+    bstrVal = b;
+    return *this;
+}
+
+COleVariant& COleVariant::operator=(const CString& strSrc) {
+    BSTR b = SysAllocStringLen(strSrc.GetString(), (UINT)strSrc.GetLength());
+    if (!b) AfxThrowMemoryException();
+    Clear();
+    vt = VT_BSTR;
+    bstrVal = b;
+    return *this;
+}
+
+#define TAV_OLE_ASSIGN(type, vtype, member)            \
+    COleVariant& COleVariant::operator=(type v) {      \
+        if (vt != vtype) {                             \
+            Clear();                                   \
+            vt = vtype;                                \
+        }                                              \
+        member = v;                                    \
+        return *this;                                  \
+    }
+TAV_OLE_ASSIGN(BYTE, VT_UI1, bVal)
+TAV_OLE_ASSIGN(LONGLONG, VT_I8, llVal)
+TAV_OLE_ASSIGN(ULONGLONG, VT_UI8, ullVal)
+TAV_OLE_ASSIGN(float, VT_R4, fltVal)
+TAV_OLE_ASSIGN(double, VT_R8, dblVal)
+#undef TAV_OLE_ASSIGN
+
+COleVariant& COleVariant::operator=(short nSrc) {
+    if (vt == VT_BOOL) {
+        boolVal = nSrc ? VARIANT_TRUE : VARIANT_FALSE;
+        return *this;
+    }
+    if (vt != VT_I2) {
+        Clear();
+        vt = VT_I2;
+    }
+    iVal = nSrc;
+    return *this;
+}
+
+COleVariant& COleVariant::operator=(LONG lSrc) {
+    if (vt == VT_BOOL) {
+        boolVal = lSrc ? VARIANT_TRUE : VARIANT_FALSE;
+    } else if (vt == VT_ERROR) {
+        scode = lSrc;
+    } else {
+        if (vt != VT_I4) {
+            Clear();
+            vt = VT_I4;
+        }
+        lVal = lSrc;
+    }
+    return *this;
+}
+
+COleVariant& COleVariant::operator=(bool bSrc) {
+    if (vt != VT_BOOL) {
+        Clear();
+        vt = VT_BOOL;
+    }
+    boolVal = bSrc ? VARIANT_TRUE : VARIANT_FALSE;
+    return *this;
+}
+
+COleVariant& COleVariant::operator=(const COleCurrency& curSrc) {
+    if (vt != VT_CY) {
+        Clear();
+        vt = VT_CY;
+    }
+    cyVal = curSrc.m_cur;
+    return *this;
+}
+
+COleVariant& COleVariant::operator=(const COleDateTime& dateSrc) {
+    if (vt != VT_DATE) {
+        Clear();
+        vt = VT_DATE;
+    }
+    date = dateSrc.m_dt;
+    return *this;
+}
+
+bool COleVariant::operator==(LPCVARIANT p) const {
+    if (!p) return false;
+    if (p == this) return true;
+    if (vt != p->vt) return false;
+    switch (vt) {
+    case VT_EMPTY: case VT_NULL: return true;
+    case VT_BSTR: {
+        UINT la = SysStringLen(bstrVal), lb = SysStringLen(p->bstrVal);
+        return la == lb && (la == 0 || std::wmemcmp(bstrVal, p->bstrVal, la) == 0);
+    }
+    case VT_I1: case VT_UI1: return bVal == p->bVal;
+    case VT_I2: case VT_UI2: case VT_BOOL: return iVal == p->iVal;
+    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: case VT_R4: return lVal == p->lVal;
+    case VT_I8: case VT_UI8: case VT_CY: return llVal == p->llVal;
+    case VT_R8: return dblVal == p->dblVal;
+    case VT_DATE: return date == p->date;
+    case VT_UNKNOWN: case VT_DISPATCH: return punkVal == p->punkVal;
+    case VT_DECIMAL:
+        return decVal.Hi32 == p->decVal.Hi32 && decVal.Lo64 == p->decVal.Lo64 && decVal.signscale == p->decVal.signscale;
+    default:
+        // Arrays and references: the same storage.
+        return byref == p->byref;
+    }
+}
+
+bool COleVariant::operator==(const VARIANT& varSrc) const { return *this == &varSrc; }
+
+void COleVariant::ChangeType(VARTYPE type, LPVARIANT pSrc) {
+    if (!pSrc) pSrc = this;
+    if (pSrc != this || type != vt) OleCheck(VariantChangeType(this, pSrc, 0, type));
+}
+
+void COleVariant::Attach(VARIANT& varSrc) {
+    Clear();
+    std::memcpy(static_cast<VARIANT*>(this), &varSrc, sizeof(VARIANT));
+    varSrc.vt = VT_EMPTY;
+}
+
+VARIANT COleVariant::Detach() {
+    VARIANT v;
+    std::memcpy(&v, static_cast<VARIANT*>(this), sizeof(VARIANT));
+    vt = VT_EMPTY;
+    return v;
+}
+
+void COleVariant::SetString(LPCTSTR lpszSrc, VARTYPE vtSrc) {
+    if (vtSrc != VT_BSTR && vtSrc != VT_BSTRT) AfxThrowInvalidArgException();
+    *this = lpszSrc;
+}
+
+// ---------------------------------------------------------------- variant archive form
+namespace {
+
+void WriteUtf16(CArchive& ar, BSTR s) {
+    UINT n = SysStringLen(s);
+    std::vector<unsigned char> bytes;
+    bytes.reserve((size_t)n * 2);
+    auto unit = [&](uint32_t u) {
+        bytes.push_back((unsigned char)(u & 0xFF));
+        bytes.push_back((unsigned char)(u >> 8));
+    };
+    for (UINT i = 0; i < n; ++i) {
+        uint32_t c = (uint32_t)s[i];
+        if (c > 0xFFFF && c <= 0x10FFFF) {
+            c -= 0x10000;
+            unit(0xD800 + (c >> 10));
+            unit(0xDC00 + (c & 0x3FF));
+        } else {
+            unit(c & 0xFFFF);
+        }
+    }
+    ar << (DWORD)bytes.size();
+    if (!bytes.empty()) ar.Write(bytes.data(), (UINT)bytes.size());
+}
+
+BSTR ReadUtf16(CArchive& ar) {
+    DWORD len;
+    ar >> len;
+    // Read in pieces so that a damaged length cannot demand a huge block
+    // before the end of the data shows.
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    DWORD left = len;
+    while (left > 0) {
+        UINT n = left < sizeof chunk ? (UINT)left : (UINT)sizeof chunk;
+        ar.EnsureRead(chunk, n);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        left -= n;
+    }
+    std::wstring text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        uint32_t u = bytes[i] | (uint32_t)bytes[i + 1] << 8;
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+            uint32_t v = bytes[i + 2] | (uint32_t)bytes[i + 3] << 8;
+            if (v >= 0xDC00 && v < 0xE000) {
+                text += (wchar_t)(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        text += (wchar_t)u;
+    }
+    BSTR b = SysAllocStringLen(text.data(), (UINT)text.size());
+    if (!b) AfxThrowMemoryException();
+    return b;
+}
+
+} // namespace
+
+CArchive& operator<<(CArchive& ar, const COleVariant& varSrc) {
+    const VARIANT* p = &varSrc;
+    COleVariant deref;
+    if (varSrc.vt & VT_BYREF) {
+        OleCheck(VariantCopyInd(&deref, &varSrc));
+        p = &deref;
+    }
+    ar << (WORD)p->vt;
+    switch (p->vt) {
+    case VT_EMPTY: case VT_NULL: break;
+    case VT_BOOL: ar << (WORD)p->boolVal; break;
+    case VT_I1: case VT_UI1: ar << p->bVal; break;
+    case VT_I2: case VT_UI2: ar << (WORD)p->uiVal; break;
+    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: ar << (DWORD)p->ulVal; break;
+    case VT_ERROR: ar << (LONG)p->scode; break;
+    case VT_I8: case VT_UI8: ar << (ULONGLONG)p->ullVal; break;
+    case VT_CY:
+        ar << (DWORD)p->cyVal.Lo;
+        ar << (LONG)p->cyVal.Hi;
+        break;
+    case VT_R4: ar << p->fltVal; break;
+    case VT_R8: ar << p->dblVal; break;
+    case VT_DATE: ar << p->date; break;
+    case VT_BSTR: WriteUtf16(ar, p->bstrVal); break;
+    case VT_DECIMAL:
+        ar << p->decVal.scale << p->decVal.sign;
+        ar << (DWORD)p->decVal.Hi32 << (ULONGLONG)p->decVal.Lo64;
+        break;
+    default:
+        // Objects and arrays have no archive form here.
+        AfxThrowOleException(DISP_E_BADVARTYPE);
+    }
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, COleVariant& varSrc) {
+    WORD type;
+    ar >> type;
+    COleVariant v;
+    switch (type) {
+    case VT_EMPTY: case VT_NULL: break;
+    case VT_BOOL: {
+        WORD w;
+        ar >> w;
+        v.boolVal = (VARIANT_BOOL)w;
+        break;
+    }
+    case VT_I1: case VT_UI1: ar >> v.bVal; break;
+    case VT_I2: case VT_UI2: ar >> v.uiVal; break;
+    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: {
+        DWORD d;
+        ar >> d;
+        v.ulVal = d;
+        break;
+    }
+    case VT_ERROR: {
+        LONG l;
+        ar >> l;
+        v.scode = l;
+        break;
+    }
+    case VT_I8: case VT_UI8: {
+        ULONGLONG u;
+        ar >> u;
+        v.ullVal = u;
+        break;
+    }
+    case VT_CY: {
+        DWORD lo;
+        LONG hi;
+        ar >> lo >> hi;
+        v.cyVal.Lo = lo;
+        v.cyVal.Hi = hi;
+        break;
+    }
+    case VT_R4: ar >> v.fltVal; break;
+    case VT_R8: ar >> v.dblVal; break;
+    case VT_DATE: ar >> v.date; break;
+    case VT_BSTR: v.bstrVal = ReadUtf16(ar); break;
+    case VT_DECIMAL: {
+        BYTE scale, sign;
+        DWORD hi;
+        ULONGLONG lo;
+        ar >> scale >> sign >> hi >> lo;
+        if (scale > 28) AfxThrowArchiveException(CArchiveException::badSchema);
+        v.decVal.scale = scale;
+        v.decVal.sign = sign & DECIMAL_NEG;
+        v.decVal.Hi32 = hi;
+        v.decVal.Lo64 = lo;
+        break;
+    }
+    default:
+        AfxThrowOleException(DISP_E_BADVARTYPE);
+    }
+    v.vt = type;
+    varSrc = std::move(v);
+    return ar;
 }

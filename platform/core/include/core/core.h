@@ -11,3 +11,4 @@
 #include "core/com.h"
 #include "core/guid.h"
 #include "core/variant.h"
+#include "core/oledate.h"

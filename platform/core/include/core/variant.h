@@ -4,6 +4,7 @@
 
 #include "core/types.h"
 #include "core/com.h"
+#include "core/nls.h"
 
 // ---------------------------------------------------------------- types
 enum VARENUM {
@@ -218,9 +219,6 @@ typedef struct {
 #define VARIANT_CALENDAR_THAI 0x20
 #define VARIANT_CALENDAR_GREGORIAN 0x40
 #define VARIANT_USE_NLS 0x80
-#ifndef LOCALE_NOUSEROVERRIDE
-#define LOCALE_NOUSEROVERRIDE 0x80000000
-#endif
 #define VAR_TIMEVALUEONLY ((DWORD)0x00000001)
 #define VAR_DATEVALUEONLY ((DWORD)0x00000002)
 #define VAR_VALIDDATE ((DWORD)0x00000004)
@@ -395,6 +393,9 @@ private:
 
 // A VARIANT that owns its value. Typed reads convert a copy with
 // VariantChangeType (no flags) and raise _com_error when that fails.
+// Integer widths follow this platform's types: int (= LONG) is VT_I4,
+// unsigned int (= ULONG) VT_UI4, long and long long (= LONGLONG) VT_I8,
+// their unsigned forms VT_UI8.
 class _variant_t : public tagVARIANT {
 public:
     _variant_t() { VariantInit(this); }
@@ -403,11 +404,10 @@ public:
     _variant_t(const _variant_t& v);
     _variant_t(_variant_t&& v) noexcept;
     _variant_t(VARIANT& v, bool fCopy);
-    _variant_t(short s, VARTYPE vtSrc = VT_I2);
-    _variant_t(long l, VARTYPE vtSrc = VT_I4);
-    _variant_t(int i);
+    _variant_t(short s, VARTYPE vtSrc = VT_I2);   // VT_I2 or VT_BOOL
+    _variant_t(int l, VARTYPE vtSrc = VT_I4);     // VT_I4, VT_ERROR, VT_BOOL or VT_INT
     _variant_t(float f);
-    _variant_t(double d, VARTYPE vtSrc = VT_R8);
+    _variant_t(double d, VARTYPE vtSrc = VT_R8);  // VT_R8 or VT_DATE
     _variant_t(const CY& cy);
     _variant_t(const _bstr_t& s);
     _variant_t(const wchar_t* s);
@@ -419,15 +419,17 @@ public:
     _variant_t(BYTE b);
     _variant_t(char c);
     _variant_t(unsigned short us);
-    _variant_t(unsigned long ul);
     _variant_t(unsigned int ui);
+    _variant_t(long ll);
+    _variant_t(unsigned long ull);
     _variant_t(long long ll);
     _variant_t(unsigned long long ull);
     ~_variant_t() { VariantClear(this); }
 
     operator short() const;
-    operator long() const;
     operator int() const;
+    operator long() const;
+    operator long long() const;
     operator float() const;
     operator double() const;
     operator CY() const;
@@ -439,9 +441,8 @@ public:
     operator BYTE() const;
     operator char() const;
     operator unsigned short() const;
-    operator unsigned long() const;
     operator unsigned int() const;
-    operator long long() const;
+    operator unsigned long() const;
     operator unsigned long long() const;
 
     _variant_t& operator=(const VARIANT& v);
@@ -451,8 +452,9 @@ public:
     // Integers stored into a VT_BOOL value stay booleans; a double stored
     // into a VT_DATE value stays a date; otherwise the type follows the value.
     _variant_t& operator=(short s);
-    _variant_t& operator=(long l);
-    _variant_t& operator=(int i);
+    _variant_t& operator=(int l);
+    _variant_t& operator=(long ll);
+    _variant_t& operator=(long long ll);
     _variant_t& operator=(float f);
     _variant_t& operator=(double d);
     _variant_t& operator=(const CY& cy);
@@ -466,9 +468,8 @@ public:
     _variant_t& operator=(BYTE b);
     _variant_t& operator=(char c);
     _variant_t& operator=(unsigned short us);
-    _variant_t& operator=(unsigned long ul);
     _variant_t& operator=(unsigned int ui);
-    _variant_t& operator=(long long ll);
+    _variant_t& operator=(unsigned long ull);
     _variant_t& operator=(unsigned long long ull);
 
     // Equality of type and value: VT_EMPTY and VT_NULL always equal, strings
@@ -482,7 +483,7 @@ public:
     void Clear();
     void Attach(VARIANT& v);
     VARIANT Detach();
-    VARIANT& GetVARIANT();
+    VARIANT& GetVARIANT() { return *this; }
     VARIANT* GetAddress();
     void ChangeType(VARTYPE vartype, const _variant_t* pSrc = nullptr);
     void SetString(const char* s);
