@@ -200,7 +200,43 @@ TEST_F(RepairRunTest, SourcesOf2GiBOrMoreAreRefused) {
     EXPECT_FALSE(run.targetExists);
 }
 
-TEST_F(RepairRunTest, ProgressStaysBelow100AndEndsAsAnInteger) {
+TEST_F(RepairRunTest, ATargetThatWouldReachItsLimitIsRefused) {
+    // Objects without their own "endobj" are copied up to the next one, so
+    // the target can outgrow the source many times; the limit is lowered
+    // here from 2 GiB.
+    std::string source = "%PDF-1.4\n";
+    for (int i = 1; i <= 60; ++i) source += std::to_string(i + 20) + " 0 obj (no end)\n" + std::string(2000, 'x') + "\n";
+    source += "99 0 obj (end)\nendobj\n" + TwoLevelBody();
+    WriteAll(Path("source.pdf"), source);
+    for (ULONGLONG limit : {(ULONGLONG)100000, (ULONGLONG)source.size() * 40}) {
+        CRuzaGridItem status, progress;
+        CBrevantPdfParser* parser = new CBrevantPdfParser;
+        parser->m_nMaxTargetLength = limit;
+        CString error;
+        const BOOL result =
+            RepairFile(&status, parser, Wide(Path("source.pdf")), Wide(Path("target.pdf")), &progress, error);
+        delete parser;
+        if (limit == 100000) {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(error, CString(_T("Unable to create target file : File of 2 GB or more")));
+            EXPECT_FALSE(Exists(Path("target.pdf")));
+        } else {
+            EXPECT_TRUE(result);
+            EXPECT_GT(ReadAll(Path("target.pdf")).size(), (size_t)100000);
+        }
+    }
+}
+
+TEST_F(RepairRunTest, TheSourceCannotBeItsOwnTarget) {
+    const std::string source = "%PDF-1.4\n" + TwoLevelBody();
+    WriteAll(Path("source.pdf"), source);
+    const Run run = RepairPath(Path("source.pdf"), Path("source.pdf"));
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.error, CString(_T("Unable to create target file")));
+    EXPECT_EQ(ReadAll(Path("source.pdf")), source);
+}
+
+TEST_F(RepairRunTest, ABooleanProgressValueStaysABoolean) {
     std::string body = "%PDF-1.4\n";
     for (int i = 0; i < 300; ++i) body += std::to_string(i + 20) + " 0 obj\n<< /Filler " + std::to_string(i) + " >>\nendobj\n";
     body += TwoLevelBody();
