@@ -12,3 +12,4 @@
 #include "core/guid.h"
 #include "core/variant.h"
 #include "core/oledate.h"
+#include "resources/resources.h"
