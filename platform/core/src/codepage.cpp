@@ -40,6 +40,28 @@ wchar_t ByteToWide(UINT cp, unsigned char c) {
     return c;
 }
 
+// Best fit for the ANSI code page: letters of Latin Extended-A become their
+// base letter, full-width ASCII becomes ASCII.
+const char kLatinExtABase[] =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiiijjkkklllllll"
+    "lllnnnnnnnnnoooooooorrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+
+int BestFit1252(wchar_t w) {
+    if (w >= 0x100 && w <= 0x17F) {
+        char base = kLatinExtABase[w - 0x100];
+        // Upper case letters come first in each pair, except where the pairs
+        // start on an odd code point.
+        bool oddPairs = (w >= 0x139 && w <= 0x148) || (w >= 0x179 && w <= 0x17E);
+        bool upper = oddPairs ? (w % 2 == 1) : (w % 2 == 0);
+        if (w == 0x130) upper = true;
+        if (w == 0x131 || w == 0x138 || w == 0x149 || w == 0x17F) upper = false;
+        if (w == 0x178) upper = true;
+        return upper ? base - 32 : base;
+    }
+    if (w >= 0xFF01 && w <= 0xFF5E) return (int)(w - 0xFF01 + 0x21);
+    return -1;
+}
+
 int WideToByte(UINT cp, wchar_t w) {
     if (w < 0x80) return (int)w;
     if (cp == 437) {
@@ -122,7 +144,10 @@ BOOL IsDBCSLeadByte(BYTE) { return FALSE; }
 BOOL IsDBCSLeadByteEx(UINT, BYTE) { return FALSE; }
 
 wchar_t TavAnsiToWide(unsigned char c) { return ByteToWide(1252, c); }
-int TavWideToAnsi(wchar_t c) { return WideToByte(1252, c); }
+int TavWideToAnsi(wchar_t c) {
+    int b = WideToByte(1252, c);
+    return b >= 0 ? b : BestFit1252(c);
+}
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int cbMultiByte, LPWSTR dst, int cchWideChar) {
     UINT cp = ResolveCodePage(codePage);
@@ -241,6 +266,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int cchWideChar
             }
         } else {
             int b = WideToByte(cp, (wchar_t)w);
+            if (b < 0 && cp == 1252 && !(flags & WC_NO_BEST_FIT_CHARS)) b = BestFit1252((wchar_t)w);
             if (b < 0) {
                 usedDefault = true;
                 put(def);

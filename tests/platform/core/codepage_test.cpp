@@ -33,11 +33,20 @@ TEST(CodePage, UnmappedCharactersAndSizes) {
     char out[16];
     BOOL used = FALSE;
     // -1 includes the NUL in the count.
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"a\u4E2Db\u0100", -1, out, 16, nullptr, &used), 5);
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"a\u4E2Db\u0416", -1, out, 16, nullptr, &used), 5);
     EXPECT_STREQ(out, "a?b?");
     EXPECT_TRUE(used);
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"\u4E2D", 1, out, 16, "#", &used), 1);
     EXPECT_EQ(out[0], '#');
+    // Best fit: accented letters outside the code page lose the accent,
+    // unless WC_NO_BEST_FIT_CHARS asks for the default character.
+    used = FALSE;
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"\u0141\u00F3d\u017A \u0130\u0131 \uFF21", -1, out, 16, nullptr, &used), 10);
+    EXPECT_STREQ(out, "L\xF3" "dz Ii A");
+    EXPECT_FALSE(used);
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u0141\u017A", -1, out, 16, nullptr, &used), 3);
+    EXPECT_STREQ(out, "??");
+    EXPECT_TRUE(used);
     // The size query with no output buffer, and a buffer too small.
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"hello", -1, nullptr, 0, nullptr, nullptr), 6);
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "hello", 5, nullptr, 0), 5);

@@ -13,10 +13,10 @@ TEST(CString, ConstructionAndConversion) {
     EXPECT_EQ(CString((const wchar_t*)nullptr), L"");
     EXPECT_EQ(CString((const wchar_t*)nullptr, 5), L"");
 
-    CStringA a(L"\u00FC\u20AC\u4E2D"); // no byte for the last one
-    EXPECT_STREQ(a.GetString(), "\xFC\x80?");
+    CStringA a(L"\u00FC\u20AC\u4E2D\u0107"); // no byte for the third one, best fit for the last
+    EXPECT_STREQ(a.GetString(), "\xFC\x80?c");
     CString back(a);
-    EXPECT_EQ(back, L"\u00FC\u20AC?");
+    EXPECT_EQ(back, L"\u00FC\u20AC?c");
     a = L"wide";
     EXPECT_STREQ(a, "wide");
     CString w;

@@ -35,8 +35,11 @@
 // under CP_UTF8 only when the source encodes them as surrogates; otherwise a
 // wide character holds a whole code point, as TCHAR is 32 bits here.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int cbMultiByte, LPWSTR dst, int cchWideChar);
-// Converts wide text to 8-bit text; unmapped characters become the default
-// character ('?' unless lpDefaultChar says otherwise) and set *lpUsedDefaultChar.
+// Converts wide text to 8-bit text. Without WC_NO_BEST_FIT_CHARS the ANSI
+// code page takes accented Latin letters outside it as their base letter
+// and full-width ASCII as ASCII; other unmapped characters become the
+// default character ('?' unless lpDefaultChar says otherwise) and set
+// *lpUsedDefaultChar.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int cchWideChar, LPSTR dst, int cbMultiByte,
                         LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar);
 UINT GetACP();
@@ -45,9 +48,10 @@ BOOL IsValidCodePage(UINT codePage);
 BOOL IsDBCSLeadByte(BYTE testChar);
 BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
 
-// The ANSI code page mapping of a single byte / character (0 when unmapped).
+// The ANSI code page mapping of a single byte / character, as the default
+// conversions do it (with best fit); -1 when the character has no byte.
 wchar_t TavAnsiToWide(unsigned char c);
-int TavWideToAnsi(wchar_t c); // -1 when the character has no byte
+int TavWideToAnsi(wchar_t c);
 
 // ---------------------------------------------------------------- case mapping and classes
 wchar_t TavToUpper(wchar_t c);
@@ -126,6 +130,21 @@ char* _itoa(int value, char* buf, int radix);
 char* _ltoa(LONG value, char* buf, int radix);
 int _stricmp(const char* a, const char* b);
 int _strnicmp(const char* a, const char* b, size_t n);
+
+// The wide-character names of the same functions.
+inline int _wcsicmp(const wchar_t* a, const wchar_t* b) { return _tcsicmp(a, b); }
+inline int _wcsnicmp(const wchar_t* a, const wchar_t* b, size_t n) { return _tcsnicmp(a, b, n); }
+inline wchar_t* _wcslwr(wchar_t* s) { return _tcslwr(s); }
+inline wchar_t* _wcsupr(wchar_t* s) { return _tcsupr(s); }
+inline wchar_t* _wcsdup(const wchar_t* s) { return _tcsdup(s); }
+inline LONG _wtol(const wchar_t* s) { return _ttol(s); }
+inline INT64 _wtoi64(const wchar_t* s) { return _ttoi64(s); }
+inline INT64 _wcstoi64(const wchar_t* s, wchar_t** end, int base) { return _tcstoi64(s, end, base); }
+inline UINT64 _wcstoui64(const wchar_t* s, wchar_t** end, int base) { return _tcstoui64(s, end, base); }
+inline wchar_t* _itow(int v, wchar_t* buf, int radix) { return _itot(v, buf, radix); }
+inline wchar_t* _ltow(LONG v, wchar_t* buf, int radix) { return _ltot(v, buf, radix); }
+inline wchar_t* _ultow(ULONG v, wchar_t* buf, int radix) { return _ultot(v, buf, radix); }
+inline wchar_t* _i64tow(INT64 v, wchar_t* buf, int radix) { return _i64tot(v, buf, radix); }
 
 wchar_t _totupper(wchar_t c);
 wchar_t _totlower(wchar_t c);

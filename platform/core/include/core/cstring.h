@@ -381,7 +381,6 @@ int _vsntprintf(wchar_t* buffer, size_t count, const wchar_t* format, va_list ap
 int _vsctprintf(const wchar_t* format, va_list ap);
 int wvsprintfW(wchar_t* buffer, const wchar_t* format, va_list ap);
 #define wvsprintf wvsprintfW
-#define _vstprintf_s _vstprintf_s
 
 // 8-bit forms.
 template <typename... A>
