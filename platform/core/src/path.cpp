@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cwctype>
+#include <locale.h>
+#include <wctype.h>
 #include <unistd.h>
 #include <vector>
 
@@ -118,8 +120,8 @@ bool TavFullWindowsPath(LPCWSTR path, std::wstring& out) {
         if (rest.empty() || rest[0] != L'\\') {
             // Drive-relative: the current directory when it is on that drive.
             std::wstring cwd = CurrentDirectoryWindows();
-            if ((wchar_t)std::towupper(cwd[0]) == drive) rest = cwd.substr(2) + L"\\" + rest;
-            else rest = L"\\" + rest;
+            std::wstring base = (wchar_t)std::towupper(cwd[0]) == drive ? cwd.substr(2) : std::wstring(L"\\");
+            rest = rest.empty() ? base : base + L"\\" + rest;
         }
     } else if (!s.empty() && s[0] == L'\\') {
         rest = s;
@@ -181,7 +183,12 @@ std::wstring TavPathFromPosix(const std::string& path) {
 }
 
 namespace {
-inline wchar_t Up(wchar_t c) { return (wchar_t)std::towupper((wint_t)c); }
+// Upper case independent of the process locale.
+wchar_t Up(wchar_t c) {
+    if (c < 0x80) return (c >= L'a' && c <= L'z') ? (wchar_t)(c - 32) : c;
+    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);
+    return utf8 ? (wchar_t)towupper_l((wint_t)c, utf8) : (wchar_t)std::towupper((wint_t)c);
+}
 }  // namespace
 
 bool TavWildcardMatch(std::wstring_view pattern, std::wstring_view name) {

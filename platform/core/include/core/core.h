@@ -13,3 +13,6 @@
 #include "core/variant.h"
 #include "core/oledate.h"
 #include "resources/resources.h"
+#include "core/sync.h"
+#include "core/datetime.h"
+#include "core/module.h"

@@ -75,6 +75,9 @@ public:
     // process (a child process, a lock held by another process): waiters
     // then look again at short intervals.
     virtual bool IsPolled() const { return false; }
+    // Gives back whatever IsSignaled took to answer when the wait does not
+    // go on to Acquire (a wait for all objects that are not all signalled).
+    virtual void Unprobe() {}
 
 private:
     TavObjectKind m_kind;
