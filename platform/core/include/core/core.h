@@ -16,3 +16,4 @@
 #include "core/sync.h"
 #include "core/datetime.h"
 #include "core/module.h"
+#include "core/process.h"

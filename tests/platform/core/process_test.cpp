@@ -1,0 +1,285 @@
+#include "core/fs.h"
+#include "core/memory.h"
+#include "core/path.h"
+#include "core/process.h"
+#include "core/sync.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::wstring UniqueName(const wchar_t* stem) {
+    return std::wstring(L"Global\\{") + stem + L"-" + std::to_wstring(getpid()) + L"}";
+}
+
+TEST(CommandLine, SplitsByThePlatformRules) {
+    struct Case {
+        const wchar_t* line;
+        std::vector<std::wstring> args;
+    } cases[] = {
+        {L"prog a b", {L"prog", L"a", L"b"}},
+        {L"\"C:\\Program Files\\x.exe\" \"two words\"  tail", {L"C:\\Program Files\\x.exe", L"two words", L"tail"}},
+        {L"p a\\\\b \"c\\\\\" d", {L"p", L"a\\\\b", L"c\\", L"d"}},
+        {L"p \\\"q\\\" \"x\\\"y\"", {L"p", L"\"q\"", L"x\"y"}},
+        {L"p \"\" x", {L"p", L"", L"x"}},
+        {L"p \"a\"\"b\"", {L"p", L"a\"b"}},
+        {L"C:\\dir\\p.exe\\ tail", {L"C:\\dir\\p.exe\\", L"tail"}},  // the program name has no escapes
+    };
+    for (const auto& c : cases) {
+        int n = 0;
+        LPWSTR* argv = CommandLineToArgvW(c.line, &n);
+        ASSERT_NE(argv, nullptr);
+        std::vector<std::wstring> got(argv, argv + n);
+        EXPECT_EQ(got, c.args) << testing::PrintToString(std::wstring(c.line));
+        EXPECT_EQ(argv[n], nullptr);
+        LocalFree(argv);
+    }
+    // Quoting gives every argument back unchanged.
+    for (std::wstring arg : {L"plain", L"two words", L"", L"q\"uote", L"tail\\", L"sp ace\\", L"a\\\"b"}) {
+        int n = 0;
+        std::wstring line = L"prog " + TavQuoteArgument(arg);
+        LPWSTR* argv = CommandLineToArgvW(line.c_str(), &n);
+        ASSERT_EQ(n, 2) << testing::PrintToString(line);
+        EXPECT_EQ(std::wstring(argv[1]), arg);
+        LocalFree(argv);
+    }
+}
+
+TEST(CommandLine, OwnLineStartsWithTheProgram) {
+    int n = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &n);
+    ASSERT_GE(n, 1);
+    EXPECT_NE(std::wstring(argv[0]).find(L"test_platform_core_process_test"), std::wstring::npos);
+    LocalFree(argv);
+}
+
+#ifdef TAV_CORE_HELPER
+
+const std::string kHelper = TAV_CORE_HELPER;
+
+struct Child {
+    FILE* pipe = nullptr;
+    unsigned long a = 0, b = 0;
+    explicit Child(const std::string& args) {
+        pipe = popen((kHelper + " " + args).c_str(), "r");
+        if (pipe && std::fscanf(pipe, "%lu %lu", &a, &b) < 1) a = 12345;
+    }
+    ~Child() {
+        if (pipe) pclose(pipe);
+    }
+    void Wait() {
+        if (pipe) pclose(pipe);
+        pipe = nullptr;
+    }
+};
+
+std::string Narrow(const std::wstring& w) { return TavNarrowUtf8(w); }
+
+TEST(NamedMutex, SeenFromAnotherProcess) {
+    std::wstring name = UniqueName(L"991327F0-DCC6");
+    {
+        Child first("mutex '" + Narrow(name) + "' 1");  // creates it and ends at once
+        first.Wait();
+        EXPECT_EQ(first.a, 0ul);
+    }
+    HANDLE mine = CreateMutexW(nullptr, FALSE, name.c_str());
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_SUCCESS);  // the ended process left nothing behind
+
+    Child second("mutex '" + Narrow(name) + "' 0");
+    second.Wait();
+    EXPECT_EQ(second.a, (unsigned long)ERROR_ALREADY_EXISTS);
+
+    // The same name in this process names the same object.
+    HANDLE again = CreateMutexW(nullptr, FALSE, name.c_str());
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+    CloseHandle(again);
+    CloseHandle(mine);
+
+    Child third("mutex '" + Narrow(name) + "' 0");
+    third.Wait();
+    EXPECT_EQ(third.a, 0ul);  // gone with the last handle
+
+    // While another process holds it, this one finds it and cannot open a missing one.
+    Child holder("mutex '" + Narrow(name) + "' 800");
+    EXPECT_EQ(holder.a, 0ul);
+    HANDLE seen = CreateMutexW(nullptr, FALSE, name.c_str());
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+    CloseHandle(seen);
+    HANDLE opened = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name.c_str());
+    EXPECT_NE(opened, nullptr);
+    CloseHandle(opened);
+    holder.Wait();
+    EXPECT_EQ(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, name.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+}
+
+TEST(NamedMutex, OwnershipExcludesOtherProcesses) {
+    std::wstring name = UniqueName(L"owned");
+    HANDLE m = CreateMutexW(nullptr, TRUE, name.c_str());
+    ASSERT_NE(m, nullptr);
+    {
+        Child other("mutex '" + Narrow(name) + "' 0 own");
+        other.Wait();
+        EXPECT_EQ(other.a, (unsigned long)ERROR_ALREADY_EXISTS);
+        EXPECT_EQ(other.b, (unsigned long)WAIT_TIMEOUT);
+    }
+    ASSERT_TRUE(ReleaseMutex(m));
+    {
+        Child other("mutex '" + Narrow(name) + "' 0 own");
+        other.Wait();
+        EXPECT_EQ(other.b, (unsigned long)WAIT_OBJECT_0);
+    }
+    CloseHandle(m);
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tavshXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    std::string dir_;
+};
+
+TEST_F(ShellTest, StartsAProgramWithQuotedArgumentsAndWaits) {
+    std::wstring out = TavPathFromPosix(dir_ + "/out.txt");
+    std::wstring params = L"args \"" + out + L"\"  \"two words\" a\\\\b \"q\\\"x\" \u00e9";
+    std::wstring file = TavPathFromPosix(kHelper);  // Windows form
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = file.c_str();
+    info.lpParameters = params.c_str();
+    info.nShow = SW_HIDE;
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    EXPECT_GT((INT_PTR)info.hInstApp, 32);
+    ASSERT_NE(info.hProcess, nullptr);
+    DWORD r;
+    int rounds = 0;
+    while ((r = WaitForSingleObject(info.hProcess, 500)) == WAIT_TIMEOUT && rounds++ < 20) Sleep(10);
+    ASSERT_EQ(r, WAIT_OBJECT_0);
+    DWORD code = 1;
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    EXPECT_EQ(code, 0u);
+    CloseHandle(info.hProcess);
+    std::ifstream in(dir_ + "/out.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "[two words]\n[a\\\\b]\n[q\"x]\n[\xc3\xa9]\n");
+}
+
+TEST_F(ShellTest, ExitCodesTimeoutsAndTermination) {
+    std::wstring file = TavPathFromPosix(kHelper);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = file.c_str();
+    info.lpParameters = L"exit 7 300";
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    EXPECT_EQ(code, (DWORD)STILL_ACTIVE);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 20), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+    GetExitCodeProcess(info.hProcess, &code);
+    EXPECT_EQ(code, 7u);
+    CloseHandle(info.hProcess);
+
+    info.lpParameters = L"exit 0 60000";
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    EXPECT_TRUE(TerminateProcess(info.hProcess, 42));
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+    GetExitCodeProcess(info.hProcess, &code);
+    EXPECT_EQ(code, 42u);
+    CloseHandle(info.hProcess);
+
+    // Without SEE_MASK_NOCLOSEPROCESS there is no handle.
+    info.fMask = 0;
+    info.lpParameters = L"exit 0";
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    EXPECT_EQ(info.hProcess, nullptr);
+
+    // The 8-bit form, with a POSIX path.
+    SHELLEXECUTEINFOA a{};
+    a.cbSize = 60;
+    a.fMask = SEE_MASK_NOCLOSEPROCESS;
+    a.lpFile = kHelper.c_str();
+    a.lpParameters = "exit 3";
+    a.nShow = SW_HIDE;
+    ASSERT_TRUE(ShellExecuteExA(&a));
+    EXPECT_EQ(WaitForSingleObject(a.hProcess, 10000), WAIT_OBJECT_0);
+    GetExitCodeProcess(a.hProcess, &code);
+    EXPECT_EQ(code, 3u);
+    CloseHandle(a.hProcess);
+}
+
+TEST_F(ShellTest, MissingAndNonExecutableTargetsFailCleanly) {
+    std::ofstream(dir_ + "/doc.pdf") << "%PDF";
+    struct Case {
+        std::wstring file;
+        const wchar_t* verb;
+        INT_PTR hinst;
+        DWORD error;
+    } cases[] = {
+        {TavPathFromPosix(dir_ + "/Halvex.exe"), nullptr, SE_ERR_FNF, ERROR_FILE_NOT_FOUND},
+        {TavPathFromPosix(dir_ + "/nodir/Halvex.exe"), nullptr, SE_ERR_PNF, ERROR_PATH_NOT_FOUND},
+        {TavPathFromPosix(dir_ + "/doc.pdf"), L"open", SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},
+        {TavPathFromPosix(dir_), nullptr, SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},
+        {L"https://example.com/", L"open", SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},
+        {TavPathFromPosix(kHelper), L"print", SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},
+        {L"tav-no-such-program-here", nullptr, SE_ERR_FNF, ERROR_FILE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.file));
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS;
+        info.lpVerb = c.verb;
+        info.lpFile = c.file.c_str();
+        EXPECT_FALSE(ShellExecuteExW(&info));
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ((INT_PTR)info.hInstApp, c.hinst);
+        EXPECT_EQ(info.hProcess, nullptr);
+        EXPECT_EQ((INT_PTR)ShellExecuteW(nullptr, c.verb, c.file.c_str(), nullptr, nullptr, SW_SHOWNORMAL), c.hinst);
+    }
+}
+
+TEST_F(ShellTest, CreateProcessRunsACommandLine) {
+    std::wstring line = TavQuoteArgument(TavPathFromPosix(kHelper)) + L" exit 5";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    EXPECT_NE(pi.dwProcessId, 0u);
+    EXPECT_EQ(GetProcessId(pi.hProcess), pi.dwProcessId);
+    HANDLE both[2] = {pi.hProcess, pi.hThread};
+    EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 10000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(code, 5u);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+}
+
+#endif
+
+TEST(Processes, CurrentProcess) {
+    EXPECT_EQ(GetCurrentProcessId(), (DWORD)getpid());
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(GetCurrentProcess(), &code));
+    EXPECT_EQ(code, (DWORD)STILL_ACTIVE);
+    EXPECT_EQ(WaitForSingleObject(GetCurrentProcess(), 0), WAIT_TIMEOUT);
+    EXPECT_FALSE(GetExitCodeProcess((HANDLE)(uintptr_t)0x4321, &code));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+}
+
+}  // namespace
