@@ -1,9 +1,11 @@
 // COleDateTime and COleDateTimeSpan.
 #include "core/oledate.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 
 namespace {
@@ -50,6 +52,56 @@ const wchar_t* const kDayNames[7] = {L"Sunday", L"Monday", L"Tuesday", L"Wednesd
 const wchar_t* const kMonthNames[12] = {L"January", L"February", L"March", L"April", L"May", L"June",
                                         L"July", L"August", L"September", L"October", L"November", L"December"};
 
+std::wstring LocaleValue(LCID lcid, LCTYPE type) {
+    wchar_t buf[128];
+    return GetLocaleInfoW(lcid, type, buf, 128) > 0 ? std::wstring(buf) : std::wstring();
+}
+
+// The locale named by the runtime's locale setting ("German_Germany.1252",
+// "de-DE", "de"), or 0 for the "C" locale and names without a table.
+LCID RuntimeLocale() {
+    std::wstring name = _wsetlocale(LC_ALL, nullptr);
+    if (name.empty() || name == L"C" || name == L"POSIX") return 0;
+    size_t cut = name.find_first_of(L"_.-");
+    std::wstring lang = name.substr(0, cut);
+    auto same = [](const std::wstring& a, const std::wstring& b) {
+        if (a.size() != b.size() || a.empty()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (towlower(a[i]) != towlower(b[i])) return false;
+        return true;
+    };
+    for (LCID lcid : {(LCID)0x0409, (LCID)0x0407}) {
+        if (same(lang, LocaleValue(lcid, LOCALE_SENGLANGUAGE)) || same(lang, LocaleValue(lcid, LOCALE_SISO639LANGNAME)))
+            return lcid;
+    }
+    return 0;
+}
+
+// Day (0 = Sunday) and month (0 = January) names of the runtime locale.
+std::wstring DayName(int day, bool abbrev) {
+    if (LCID lcid = RuntimeLocale()) {
+        // The locale's day names start on Monday.
+        std::wstring v = LocaleValue(lcid, (abbrev ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1) + (day + 6) % 7);
+        if (!v.empty()) return v;
+    }
+    std::wstring n = kDayNames[day];
+    return abbrev ? n.substr(0, 3) : n;
+}
+
+std::wstring MonthName(int month, bool abbrev) {
+    if (LCID lcid = RuntimeLocale()) {
+        std::wstring v = LocaleValue(lcid, (abbrev ? LOCALE_SABBREVMONTHNAME1 : LOCALE_SMONTHNAME1) + month);
+        if (!v.empty()) return v;
+    }
+    std::wstring n = kMonthNames[month];
+    return abbrev ? n.substr(0, 3) : n;
+}
+
+std::wstring DayPeriod(bool pm) {
+    if (LCID lcid = RuntimeLocale()) return LocaleValue(lcid, pm ? LOCALE_S2359 : LOCALE_S1159);
+    return pm ? L"PM" : L"AM";
+}
+
 void AppendNumber(std::wstring& out, long v, int width, bool trim) {
     wchar_t buf[32];
     if (trim)
@@ -87,10 +139,10 @@ void FormatCode(const UDATE& u, wchar_t code, bool alt, std::wstring& out) {
     const SYSTEMTIME& st = u.st;
     int h12 = st.wHour % 12 == 0 ? 12 : st.wHour % 12;
     switch (code) {
-    case L'a': out.append(kDayNames[st.wDayOfWeek], 3); break;
-    case L'A': out += kDayNames[st.wDayOfWeek]; break;
-    case L'b': case L'h': out.append(kMonthNames[st.wMonth - 1], 3); break;
-    case L'B': out += kMonthNames[st.wMonth - 1]; break;
+    case L'a': out += DayName(st.wDayOfWeek, true); break;
+    case L'A': out += DayName(st.wDayOfWeek, false); break;
+    case L'b': case L'h': out += MonthName(st.wMonth - 1, true); break;
+    case L'B': out += MonthName(st.wMonth - 1, false); break;
     case L'c': FormatCodes(u, alt ? L"%A, %B %#d, %Y %H:%M:%S" : L"%m/%d/%y %H:%M:%S", out); break;
     case L'x': FormatCodes(u, alt ? L"%A, %B %#d, %Y" : L"%m/%d/%y", out); break;
     case L'X': FormatCodes(u, L"%H:%M:%S", out); break;
@@ -100,7 +152,7 @@ void FormatCode(const UDATE& u, wchar_t code, bool alt, std::wstring& out) {
     case L'j': AppendNumber(out, u.wDayOfYear, 3, alt); break;
     case L'm': AppendNumber(out, st.wMonth, 2, alt); break;
     case L'M': AppendNumber(out, st.wMinute, 2, alt); break;
-    case L'p': out += st.wHour < 12 ? L"AM" : L"PM"; break;
+    case L'p': out += DayPeriod(st.wHour >= 12); break;
     case L'S': AppendNumber(out, st.wSecond, 2, alt); break;
     case L'U': AppendNumber(out, WeekOfYear(u, 0), 2, alt); break;
     case L'W': AppendNumber(out, WeekOfYear(u, 1), 2, alt); break;

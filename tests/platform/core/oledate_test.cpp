@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
 const LCID kGerman = 0x0407;
+
+std::wstring W(const CString& s) { return std::wstring(s.GetString(), (size_t)s.GetLength()); }
 
 COleDateTime Date(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return COleDateTime(y, mo, d, h, mi, s); }
 
@@ -153,9 +157,9 @@ TEST(OleDateTime, InvalidAndNullOperands) {
     EXPECT_EQ((valid - invalid).GetStatus(), COleDateTimeSpan::invalid);
     EXPECT_EQ((valid - null).GetStatus(), COleDateTimeSpan::null);
 
-    EXPECT_EQ(invalid.Format(), CString(L"Invalid DateTime"));
-    EXPECT_EQ(invalid.Format(L"%Y"), CString(L"Invalid DateTime"));
-    EXPECT_EQ(null.Format(), CString());
+    EXPECT_EQ(W(invalid.Format()), std::wstring(L"Invalid DateTime"));
+    EXPECT_EQ(W(invalid.Format(L"%Y")), std::wstring(L"Invalid DateTime"));
+    EXPECT_EQ(W(null.Format()), std::wstring());
 }
 
 TEST(OleDateTime, Construction) {
@@ -258,15 +262,21 @@ TEST(OleDateTime, FormatPictures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "picture \"" << c.picture << "\"");
-        EXPECT_EQ(t.Format(c.picture), CString(c.text));
+        EXPECT_EQ(W(t.Format(c.picture)), std::wstring(c.text));
     }
-    EXPECT_EQ(Date(1899, 12, 29, 0, 30).Format(L"%I:%M %p %d"), CString(L"12:30 AM 29"));
+    EXPECT_EQ(W(Date(1899, 12, 29, 0, 30).Format(L"%I:%M %p %d")), std::wstring(L"12:30 AM 29"));
 
-    EXPECT_EQ(t.Format(), CString(L"3/5/2024 2:07:09 PM"));
-    EXPECT_EQ(Date(2024, 3, 5).Format(), CString(L"3/5/2024"));
-    EXPECT_EQ(Date(1899, 12, 30, 9, 5).Format(), CString(L"9:05:00 AM"));
-    EXPECT_EQ(t.Format(VAR_DATEVALUEONLY), CString(L"3/5/2024"));
-    EXPECT_EQ(t.Format(0, kGerman), CString(L"05.03.2024 14:07:09"));
+    // Names follow the runtime's locale setting.
+    _wsetlocale(LC_ALL, L"German_Germany.1252");
+    EXPECT_EQ(W(t.Format(L"%A %a, %#d. %B")), std::wstring(L"Dienstag Di, 5. M\u00e4rz"));
+    _wsetlocale(LC_ALL, L"C");
+    EXPECT_EQ(W(t.Format(L"%B")), std::wstring(L"March"));
+
+    EXPECT_EQ(W(t.Format()), std::wstring(L"3/5/2024 2:07:09 PM"));
+    EXPECT_EQ(W(Date(2024, 3, 5).Format()), std::wstring(L"3/5/2024"));
+    EXPECT_EQ(W(Date(1899, 12, 30, 9, 5).Format()), std::wstring(L"9:05:00 AM"));
+    EXPECT_EQ(W(t.Format(VAR_DATEVALUEONLY)), std::wstring(L"3/5/2024"));
+    EXPECT_EQ(W(t.Format(0, kGerman)), std::wstring(L"05.03.2024 14:07:09"));
 }
 
 TEST(OleDateTimeSpan, PartsRoundToTheNearestSecond) {
@@ -295,9 +305,9 @@ TEST(OleDateTimeSpan, PartsRoundToTheNearestSecond) {
     EXPECT_EQ(COleDateTimeSpan(3615897.0).GetStatus(), COleDateTimeSpan::valid);
     EXPECT_EQ(COleDateTimeSpan(3615898.0).GetStatus(), COleDateTimeSpan::invalid);
     EXPECT_EQ(COleDateTimeSpan(-3615898.0).GetStatus(), COleDateTimeSpan::invalid);
-    EXPECT_EQ(COleDateTimeSpan(1, 2, 3, 4).Format(L"%D days %H:%M:%S %%"), CString(L"1 days 02:03:04 %"));
+    EXPECT_EQ(W(COleDateTimeSpan(1, 2, 3, 4).Format(L"%D days %H:%M:%S %%")), std::wstring(L"1 days 02:03:04 %"));
     COleDateTimeSpan bad(5e6);
-    EXPECT_EQ(bad.Format(L"%D"), CString(L"Invalid DateTimeSpan"));
+    EXPECT_EQ(W(bad.Format(L"%D")), std::wstring(L"Invalid DateTimeSpan"));
     EXPECT_FALSE(bad < COleDateTimeSpan(1.0));
     EXPECT_TRUE(COleDateTimeSpan(1.0) < COleDateTimeSpan(2.0));
     EXPECT_EQ((COleDateTimeSpan(1.0) - COleDateTimeSpan(0, 12, 0, 0)).m_span, 0.5);
@@ -306,16 +316,16 @@ TEST(OleDateTimeSpan, PartsRoundToTheNearestSecond) {
 TEST(OleCurrency, ValuesTextAndOverflow) {
     COleCurrency c(12, 3400);
     EXPECT_EQ(c.m_cur.int64, 123400);
-    EXPECT_EQ(c.Format(), CString(L"12.34"));
-    EXPECT_EQ(c.Format(0, kGerman), CString(L"12,34"));
-    EXPECT_EQ(COleCurrency(-1, -5000).Format(), CString(L"-1.5"));
+    EXPECT_EQ(W(c.Format()), std::wstring(L"12.34"));
+    EXPECT_EQ(W(c.Format(0, kGerman)), std::wstring(L"12,34"));
+    EXPECT_EQ(W(COleCurrency(-1, -5000).Format()), std::wstring(L"-1.5"));
 
     COleCurrency p;
     ASSERT_TRUE(p.ParseCurrency(L"$1,234.56"));
     EXPECT_EQ(p.m_cur.int64, 12345600);
     EXPECT_FALSE(p.ParseCurrency(L"12 apples"));
     EXPECT_EQ(p.GetStatus(), COleCurrency::invalid);
-    EXPECT_EQ(p.Format(), CString(L"Invalid Currency"));
+    EXPECT_EQ(W(p.Format()), std::wstring(L"Invalid Currency"));
 
     EXPECT_EQ((c + c).m_cur.int64, 246800);
     EXPECT_EQ((c * 3).m_cur.int64, 370200);

@@ -87,7 +87,8 @@ public:
     CString Format(DWORD dwFlags = 0, LCID lcid = LANG_USER_DEFAULT) const;
     // strftime codes (%a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X
     // %y %Y %z %Z %%, with '#' dropping leading zeros or giving the long
-    // forms of %c and %x), names as the C runtime's "C" locale has them.
+    // forms of %c and %x). Names and %p follow the runtime's locale
+    // (_wsetlocale) when it names a locale with a table, else English.
     CString Format(LPCTSTR lpszFormat) const;
     // No Format(UINT nFormatID): DWORD and UINT are one type here, so it
     // would be taken for the flags; load the picture and pass it instead.
