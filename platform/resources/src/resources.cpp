@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+// Named, not anonymous: this file is also compiled in unity batches of the core.
+namespace tavres {
 
 struct Table {
     const TavResourceEntry* entries;
@@ -142,22 +143,22 @@ std::array<std::wstring, 16> decodeBlock(const BYTE* p, DWORD size) {
 
 const BYTE kEmpty[1] = {0};
 
-}  // namespace
+}  // namespace tavres
 
 HINSTANCE TavGetResourceInstance() { return TAV_EXE_INSTANCE; }
 
 void TavRegisterResources(const TavResourceEntry* entries, size_t count) {
-    Store& s = store();
+    tavres::Store& s = tavres::store();
     std::lock_guard<std::mutex> lock(s.mu);
     s.tables.push_back({entries, count});
 }
 
 HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
-    return (HRSRC)find(hModule, lpType, lpName, true, 0);
+    return (HRSRC)tavres::find(hModule, lpType, lpName, true, 0);
 }
 
 HRSRC FindResourceExW(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, WORD wLanguage) {
-    return (HRSRC)find(hModule, lpType, lpName, wLanguage == 0, wLanguage);
+    return (HRSRC)tavres::find(hModule, lpType, lpName, wLanguage == 0, wLanguage);
 }
 
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo) {
@@ -166,7 +167,7 @@ HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo) {
         return nullptr;
     }
     const TavResourceEntry* e = (const TavResourceEntry*)hResInfo;
-    return (HGLOBAL)(e->data ? e->data : kEmpty);
+    return (HGLOBAL)(e->data ? e->data : tavres::kEmpty);
 }
 
 LPVOID LockResource(HGLOBAL hResData) { return hResData; }
@@ -184,17 +185,17 @@ BOOL FreeResource(HGLOBAL) { return FALSE; }
 int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
     if (!lpBuffer || cchBufferMax < 0) return 0;
     const TavResourceEntry* e =
-        uID <= 0xFFFF ? find(hInstance, RT_STRING, MAKEINTRESOURCE((uID >> 4) + 1), true, 0) : nullptr;
+        uID <= 0xFFFF ? tavres::find(hInstance, RT_STRING, MAKEINTRESOURCE((uID >> 4) + 1), true, 0) : nullptr;
     if (!e) {
         if (cchBufferMax > 0) lpBuffer[0] = 0;
         return 0;
     }
-    Store& s = store();
+    tavres::Store& s = tavres::store();
     const std::wstring* text;
     {
         std::lock_guard<std::mutex> lock(s.mu);
         auto it = s.strings.find(e);
-        if (it == s.strings.end()) it = s.strings.emplace(e, decodeBlock(e->data, e->size)).first;
+        if (it == s.strings.end()) it = s.strings.emplace(e, tavres::decodeBlock(e->data, e->size)).first;
         text = &it->second[uID & 15];
     }
     if (cchBufferMax == 0) {
