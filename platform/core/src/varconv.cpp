@@ -30,17 +30,19 @@ std::wstring LocaleText(LCID lcid, LCTYPE type) {
     return n > 0 ? std::wstring(buf) : std::wstring();
 }
 
-Conventions GetConventions(LCID lcid) {
+// The number conventions, and with dates also those of date text.
+Conventions GetConventions(LCID lcid, bool dates) {
     Conventions c;
     c.dec = LocaleText(lcid, LOCALE_SDECIMAL);
     if (c.dec.empty()) c.dec = L".";
     c.thou = LocaleText(lcid, LOCALE_STHOUSAND);
+    c.currency = LocaleText(lcid, LOCALE_SCURRENCY);
+    if (!dates) return c;
     c.dateSep = LocaleText(lcid, LOCALE_SDATE);
     c.timeSep = LocaleText(lcid, LOCALE_STIME);
     if (c.timeSep.empty()) c.timeSep = L":";
     c.am = LocaleText(lcid, LOCALE_S1159);
     c.pm = LocaleText(lcid, LOCALE_S2359);
-    c.currency = LocaleText(lcid, LOCALE_SCURRENCY);
     std::wstring order = LocaleText(lcid, LOCALE_IDATE);
     if (!order.empty() && order[0] >= L'0' && order[0] <= L'2') {
         c.dateOrder = order[0] - L'0';
@@ -949,7 +951,8 @@ HRESULT Convert(const VARIANT& s, VARTYPE vt, LCID lcid, USHORT wFlags, VARIANT&
     }
     if (s.vt == VT_UNKNOWN || s.vt == VT_DISPATCH) return DISP_E_TYPEMISMATCH;
 
-    Conventions c = GetConventions(lcid);
+    Conventions c;
+    if (s.vt == VT_BSTR || vt == VT_BSTR) c = GetConventions(lcid, s.vt == VT_BSTR && vt == VT_DATE);
     ULONG flags = wFlags;
     if (wFlags & VARIANT_NOUSEROVERRIDE) flags |= LOCALE_NOUSEROVERRIDE;
 
@@ -1090,7 +1093,7 @@ VARIANT StrVariant(LPCOLESTR s) {
 
 HRESULT BstrFrom(const VARIANT& s, LCID lcid, ULONG flags, BSTR* out) {
     if (!out) return E_INVALIDARG;
-    Conventions c = GetConventions(lcid);
+    Conventions c = GetConventions(lcid, false);
     std::wstring text;
     HRESULT hr = ToText(s, lcid, c, flags, text);
     if (FAILED(hr)) return hr;
@@ -1318,7 +1321,7 @@ HRESULT VarDecFromStr(LPCOLESTR s, LCID lcid, ULONG f, DECIMAL* out) {
 }
 HRESULT VarDateFromStr(LPCOLESTR s, LCID lcid, ULONG f, DATE* out) {
     if (!out) return E_INVALIDARG;
-    Conventions c = GetConventions(lcid);
+    Conventions c = GetConventions(lcid, true);
     return ParseDate(s, c, f, *out);
 }
 
@@ -1447,7 +1450,7 @@ HRESULT VarCmp(LPVARIANT left, LPVARIANT right, LCID lcid, ULONG flags) {
             }
         } else {
             Num x, y;
-            Conventions c = GetConventions(lcid);
+            Conventions c = GetConventions(lcid, false);
             if (SUCCEEDED(ToNum(a, &c, x)) && SUCCEEDED(ToNum(b, &c, y))) {
                 if (x.isDouble || y.isDouble) {
                     double dx = NumToDouble(x), dy = NumToDouble(y);
