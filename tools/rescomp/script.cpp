@@ -330,6 +330,7 @@ public:
                     throw Error(where(here) + "bad #include");
                 std::string name = rest.substr(1, rest.find(rest[0] == '"' ? '"' : '>', 1) - 1);
                 std::string found = locate(name, dirOf(path));
+                if (found.empty() && rest[0] == '<') continue;  // a system header: its constants are built in
                 if (found.empty()) throw Error(where(here) + "cannot find " + name);
                 run(found, wantText && !isHeader(found), out, depth + 1);
             } else if (word == "error") {

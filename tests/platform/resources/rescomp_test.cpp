@@ -56,7 +56,8 @@ TEST_F(Rescomp, PreprocessorSelectsAndDefines) {
           "#define MACRO(x) ((x) + 1)\n"
           "int declarations_in_headers_are_skipped;\n");
     std::string out, err;
-    ASSERT_EQ(0, compile("#include \"ids.h\"\n"
+    ASSERT_EQ(0, compile("#include <winres.h>\n"  // not there: the constants are built in
+                         "#include \"ids.h\"\n"
                          "#ifdef BASE\n"
                          "IDR_A RCDATA BEGIN 1 END\n"
                          "#else\n"
@@ -85,6 +86,7 @@ TEST_F(Rescomp, FaultyScriptsAreReportedWithTheirPlace) {
         {"STRINGTABLE\nBEGIN\n  1 \"open\n END\n", "script.rc:3: string not closed"},
         {"STRINGTABLE\nBEGIN\n  1 \"a\"\n  1 \"b\"\nEND\n", "script.rc:4: string 1 is defined twice"},
         {"1 RCDATA \"missing.bin\"\n", "cannot find missing.bin"},
+        {"#include \"missing.h\"\n", "script.rc:1: cannot find missing.h"},
         {"1 BITMAP \"text.txt\"\n", "not a BMP file"},
         {"1 ICON \"text.txt\"\n", "not an icon file"},
         {"1 DIALOG 0, 0, 10, 10\nSTYLE DS_SETFONT\nBEGIN\nEND\n", "DS_SETFONT without a FONT statement"},
