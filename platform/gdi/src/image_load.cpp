@@ -330,6 +330,3 @@ HANDLE LoadImageW(HINSTANCE inst, LPCWSTR name, UINT type, int cx, int cy, UINT 
 }
 
 HBITMAP LoadBitmapW(HINSTANCE inst, LPCWSTR name) { return (HBITMAP)LoadImageW(inst, name, IMAGE_BITMAP, 0, 0, 0); }
-
-BOOL CBitmap::LoadBitmap(LPCTSTR name) { return Attach(::LoadBitmapW(TavGetResourceInstance(), name)); }
-BOOL CBitmap::LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCEW(id)); }

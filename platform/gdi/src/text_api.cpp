@@ -541,19 +541,6 @@ BOOL TranslateCharsetInfo(DWORD* src, LPCHARSETINFO cs, DWORD flags) {
     return FALSE;
 }
 
-int SetTextCharacterExtra(HDC hdc, int extra) {
-    tgdi::DC* dc = tgdi::GetDC(hdc);
-    if (!dc) return (int)0x80000000;
-    int old = dc->st.charExtra;
-    dc->st.charExtra = extra;
-    return old;
-}
-
-int GetTextCharacterExtra(HDC hdc) {
-    tgdi::DC* dc = tgdi::GetDC(hdc);
-    return dc ? dc->st.charExtra : (int)0x80000000;
-}
-
 BOOL GrayStringW(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int count, int x, int y, int cx, int cy) {
     tgdi::DC* dc = tgdi::GetDC(hdc);
     if (!dc) return FALSE;
