@@ -2,7 +2,28 @@
 // SQLite database shared by every process of the user.
 //
 // Text crosses this interface as wchar_t (4 bytes here) with sizes in bytes of
-// wchar_t, and is stored as UTF-16LE, as the original platform stores it.
+// wchar_t, and is stored as UTF-16LE, as the original platform stores it:
+// - RegSetValueEx of REG_SZ, REG_EXPAND_SZ or REG_MULTI_SZ takes cbData / 4
+//   whole characters (give (len + 1) * sizeof(TCHAR) to store the NUL; none
+//   is added) and stores them as UTF-16LE, characters past U+FFFF as
+//   surrogate pairs. Every other type is stored byte for byte.
+// - RegQueryValueEx and RegEnumValue hand string types back as wchar_t and
+//   report their sizes (also RegQueryInfoKey's longest value) in bytes of
+//   wchar_t; a NULL buffer answers the size, a small one ERROR_MORE_DATA
+//   with the size needed. Name lengths count characters without the NUL.
+// - Names of keys and values compare without case and keep their case;
+//   "\" separates levels, one trailing "\" is allowed. Subkeys enumerate
+//   in the order of their upper-cased names, values in the order first set.
+// - HKEY_CURRENT_USER is the user's store; HKEY_LOCAL_MACHINE,
+//   HKEY_CLASSES_ROOT and HKEY_USERS are readable, empty, and refuse writes
+//   with ERROR_ACCESS_DENIED, as does a handle opened without the right
+//   (KEY_SET_VALUE for values, KEY_CREATE_SUB_KEY for new subkeys).
+// - A store that cannot be used gives ERROR_BADDB (not a registry store),
+//   ERROR_REGISTRY_CORRUPT (damaged), ERROR_ACCESS_DENIED (no permission, or
+//   a read-only file on writes), ERROR_CANTREAD/ERROR_CANTWRITE (locked by
+//   another process past the time-out, or not a file), or
+//   ERROR_REGISTRY_IO_FAILED. The file is never deleted or recreated.
+// - REG_OPTION_VOLATILE keys are not supported (ERROR_NOT_SUPPORTED).
 #pragma once
 
 #include "core/types.h"
