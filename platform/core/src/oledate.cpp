@@ -28,7 +28,10 @@ DATE FromLinear(double x) {
     return day - t;
 }
 
-bool InRange(DATE dt) { return std::isfinite(dt) && dt >= TAV_MIN_DATE && dt <= TAV_MAX_DATE; }
+bool InRange(DATE dt) {
+    UDATE u;
+    return SUCCEEDED(VarUdateFromDate(dt, 0, &u));
+}
 
 bool ToUdate(const COleDateTime& d, UDATE& u) {
     return d.m_status == COleDateTime::valid && SUCCEEDED(VarUdateFromDate(d.m_dt, 0, &u));

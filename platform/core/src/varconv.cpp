@@ -492,7 +492,12 @@ bool DateToUdate(DATE dt, UDATE& u) {
     return true;
 }
 
-bool InDateRange(double d) { return std::isfinite(d) && d >= TAV_MIN_DATE && d < 2958466.0; }
+// Whether a DATE names a second of the years 100..9999 (a day before
+// 1899-12-30 extends below its day number: -657434.5 is 0100-01-01 12:00).
+bool InDateRange(double d) {
+    UDATE u;
+    return DateToUdate(d, u);
+}
 
 int ExpandYear(int y, int digits) {
     if (digits <= 2 && y < 100) return y < 30 ? 2000 + y : 1900 + y;

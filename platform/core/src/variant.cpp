@@ -2,6 +2,7 @@
 #include "core/variant.h"
 #include "core/oledate.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// The layouts callers and stored data rely on.
+static_assert(sizeof(CY) == 8 && sizeof(DECIMAL) == 16);
+static_assert(sizeof(VARIANT) == 8 + 2 * sizeof(void*) || sizeof(VARIANT) == 16);
+static_assert(offsetof(VARIANT, vt) == 0 && offsetof(VARIANT, llVal) == 8 && offsetof(VARIANT, decVal) == 0);
+static_assert(offsetof(DECIMAL, scale) == 2 && offsetof(DECIMAL, Hi32) == 4 && offsetof(DECIMAL, Lo64) == 8);
 
 namespace {
 

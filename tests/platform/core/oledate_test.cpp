@@ -94,6 +94,11 @@ TEST(OleDateTime, OutOfRangeFieldsMakeInvalidDates) {
     }
     EXPECT_EQ(COleDateTime(3e6).GetStatus(), COleDateTime::invalid);
     EXPECT_EQ(COleDateTime(-657435.0).GetStatus(), COleDateTime::invalid);
+    EXPECT_EQ(COleDateTime(2958465.99999999).GetStatus(), COleDateTime::invalid); // rounds into year 10000
+    COleDateTime firstNoon(-657434.5); // the first day's noon lies below its day number
+    EXPECT_EQ(firstNoon.GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(firstNoon.GetYear(), 100);
+    EXPECT_EQ(firstNoon.GetHour(), 12);
     EXPECT_EQ(Date(2024, 2, 29).GetStatus(), COleDateTime::valid);
     COleDateTime t;
     EXPECT_EQ(t.SetTime(13, 15, 0), 0);

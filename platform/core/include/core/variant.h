@@ -234,7 +234,8 @@ typedef struct {
 #define VARCMP_GT 2
 #define VARCMP_NULL 3
 
-// Earliest and latest DATE values: 0100-01-01 and 9999-12-31 23:59:59.
+// The first and the last day of the DATE range: 0100-01-01 and 9999-12-31
+// 23:59:59 (times of the first day lie below it, down to -657434.99999).
 #define TAV_MIN_DATE (-657434.0)
 #define TAV_MAX_DATE 2958465.9999884259
 
