@@ -134,8 +134,12 @@ public:
     // target may not reach this length. A run whose target would is refused.
     ULONGLONG m_nMaxTargetLength;
     BOOL m_bTargetTooLong;
+    // Writes what the target's buffer holds.
+    void FlushTarget();
 
 private:
+    friend BOOL RepairFile(CRuzaGridItem*, CBrevantPdfParser*, CString, CString, CRuzaGridItem*, CString&);
+
     // Lookups kept beside the lists so that every search is a bisection or a
     // hash probe; the lists stay what the run's record describes.
     struct InnerNodeSlot {
@@ -171,6 +175,12 @@ private:
     // Kids above this number name nothing that step 3 writes.
     DWORD m_nPairLimit;
     std::vector<BYTE> m_buffer;
+    // The source is read through one block kept in memory and the target
+    // is written through another, so that the file sees 64 KB at a time.
+    std::vector<BYTE> m_cache;
+    DWORD m_nCacheStart;
+    UINT m_nCacheLength;
+    std::vector<BYTE> m_pending;
 };
 
 // Runs the repair of one file on the given parser object.

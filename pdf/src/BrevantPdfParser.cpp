@@ -122,7 +122,9 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_pTree(NULL),
       m_nTargetPos(0),
       m_nOrphanNode(0),
-      m_nPairLimit(kMaxObjectNumber) {}
+      m_nPairLimit(kMaxObjectNumber),
+      m_nCacheStart(0),
+      m_nCacheLength(0) {}
 
 CBrevantPdfParser::~CBrevantPdfParser() {
     if (m_fileSource.m_hFile != CFile::hFileNull) m_fileSource.Abort();
@@ -142,8 +144,23 @@ BYTE* CBrevantPdfParser::Buffer() {
 }
 
 UINT CBrevantPdfParser::ReadSource(DWORD pos, BYTE* buffer, UINT count) {
-    m_fileSource.Seek((LONGLONG)pos, CFile::begin);
-    return m_fileSource.Read(buffer, count);
+    if (count > kBlockSize) {
+        m_fileSource.Seek((LONGLONG)pos, CFile::begin);
+        return m_fileSource.Read(buffer, count);
+    }
+    const ULONGLONG end = (ULONGLONG)pos + count;
+    if (pos < m_nCacheStart || end > (ULONGLONG)m_nCacheStart + m_nCacheLength) {
+        if (m_cache.empty()) m_cache.resize(kBlockSize);
+        m_nCacheLength = 0;
+        m_fileSource.Seek((LONGLONG)pos, CFile::begin);
+        m_nCacheLength = m_fileSource.Read(m_cache.data(), kBlockSize);
+        m_nCacheStart = pos;
+    }
+    const ULONGLONG cacheEnd = (ULONGLONG)m_nCacheStart + m_nCacheLength;
+    const UINT available = pos >= cacheEnd ? 0 : (UINT)(cacheEnd - pos);
+    const UINT n = count < available ? count : available;
+    if (n > 0) memcpy(buffer, m_cache.data() + (pos - m_nCacheStart), n);
+    return n;
 }
 
 void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
@@ -152,8 +169,21 @@ void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
         m_bTargetTooLong = TRUE;
         return;
     }
-    m_fileTarget.Write(data, count);
+    if (m_pending.size() + count > kBlockSize) FlushTarget();
+    if (count >= kBlockSize) {
+        m_fileTarget.Write(data, count);
+    } else {
+        if (m_pending.capacity() < kBlockSize) m_pending.reserve(kBlockSize);
+        const BYTE* bytes = static_cast<const BYTE*>(data);
+        m_pending.insert(m_pending.end(), bytes, bytes + count);
+    }
     m_nTargetPos += count;
+}
+
+void CBrevantPdfParser::FlushTarget() {
+    if (m_pending.empty()) return;
+    m_fileTarget.Write(m_pending.data(), (UINT)m_pending.size());
+    m_pending.clear();
 }
 
 DWORD CBrevantPdfParser::TargetPosition() { return (DWORD)m_nTargetPos; }
@@ -220,6 +250,7 @@ void CBrevantPdfParser::WriteHeader() {
         if (text == v) known = true;
     if (!known) memcpy(buffer, "%PDF-1.4", 8);
     buffer[8] = 0x0A;
+    FlushTarget();
     m_fileTarget.SeekToBegin();
     m_nTargetPos = 0;
     WriteBytes(buffer, 9);
@@ -256,6 +287,7 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
 
     // A run that does not succeed leaves no target behind.
     auto discardTarget = [&]() {
+        p.m_pending.clear();
         if (p.m_fileTarget.m_hFile != CFile::hFileNull) p.m_fileTarget.Abort();
         DeleteFile(targetPath);
     };
@@ -315,6 +347,7 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
         p.WriteXref();
         p.WriteTrailer();
         if (targetTooLong()) return FALSE;
+        p.FlushTarget();
         p.m_fileSource.Close();
         p.m_fileTarget.Close();
     } catch (...) {

@@ -112,6 +112,7 @@ struct OpenParser {
         targetPath = dir + "/step-target.pdf";
     }
     std::string Target() {
+        parser.FlushTarget();
         parser.m_fileTarget.Flush();
         return ReadAll(targetPath);
     }

@@ -1,0 +1,47 @@
+// Writes a large test PDF and a copy with its cross-reference table blanked.
+//
+//   make_test_pdfs out.pdf [--pages N] [--page-bytes B] [--fanout F] [--seed S]
+//
+// writes out.pdf and out-blanked.pdf.
+#include "PdfGenerator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s out.pdf [--pages N] [--page-bytes B] [--fanout F] [--seed S]\n", argv[0]);
+        return 2;
+    }
+    PdfGen::Options options;
+    options.pages = 4000;
+    options.pageBytes = 20000;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (strcmp(argv[i], "--pages") == 0)
+            options.pages = atoi(argv[i + 1]);
+        else if (strcmp(argv[i], "--page-bytes") == 0)
+            options.pageBytes = (size_t)atol(argv[i + 1]);
+        else if (strcmp(argv[i], "--fanout") == 0)
+            options.fanout = atoi(argv[i + 1]);
+        else if (strcmp(argv[i], "--seed") == 0)
+            options.seed = (unsigned)atol(argv[i + 1]);
+        else {
+            fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    const std::string out = argv[1];
+    std::string blanked = out;
+    const size_t dot = blanked.rfind(".pdf");
+    blanked = (dot != std::string::npos ? blanked.substr(0, dot) : blanked) + "-blanked.pdf";
+
+    const std::string bytes = PdfGen::Generate(options);
+    if (!PdfGen::WriteFile(out, bytes) || !PdfGen::WriteFile(blanked, PdfGen::BlankXref(bytes))) {
+        fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    printf("%s and %s: %d pages, %.1f MB\n", out.c_str(), blanked.c_str(), options.pages, bytes.size() / 1e6);
+    return 0;
+}
