@@ -573,14 +573,7 @@ BOOL UnrealizeObject(HGDIOBJ h) { return Lookup(h) != nullptr; }
 BOOL DeleteObject(HGDIOBJ h) {
     Object* o = Lookup(h);
     if (!o) return FALSE;
-    switch (o->type) {
-    case OBJ_DC:
-    case OBJ_MEMDC:
-    case kObjIcon:
-        return FALSE;
-    default:
-        break;
-    }
+    if (o->type == OBJ_DC || o->type == OBJ_MEMDC || o->type >= kObjIcon) return FALSE;
     if (o->stock) return TRUE;
     if (o->type == OBJ_BITMAP && static_cast<Bitmap*>(o)->selectedIn) return FALSE;
     if (o->refs > 0) {

@@ -23,6 +23,9 @@
 #define OBJ_ENHMETAFILE 13
 #define OBJ_COLORSPACE 14
 
+#define GDI_ERROR (0xFFFFFFFFu)
+#define HGDI_ERROR ((HANDLE)(LONG_PTR)-1)
+
 // ---------------------------------------------------------------- stock objects
 #define WHITE_BRUSH 0
 #define LTGRAY_BRUSH 1
@@ -1223,6 +1226,10 @@ HANDLE LoadImageW(HINSTANCE inst, LPCWSTR name, UINT type, int cx, int cy, UINT 
 void TavSetScreenSettings(int width, int height, int bitsPerPixel, int dpi);
 void TavGetScreenSettings(int* width, int* height, int* bitsPerPixel, int* dpi);
 HBITMAP TavGetScreenBitmap();
+// A DC over a surface (the screen bitmap or a window's own), for the windows
+// layer: its device origin lies at (orgX, orgY) of the surface and it draws
+// only inside the given rectangles of the surface (all of it when null).
+HDC TavCreateSurfaceDC(HBITMAP surface, int orgX, int orgY, const RECT* visible, int visibleCount);
 
 // Writes a bitmap, or what a DC has selected, to a PNG file (32-bit with
 // alpha when the bitmap carries alpha, 24-bit otherwise).

@@ -1,0 +1,675 @@
+// Bitmaps: device bitmaps (monochrome and colour), DIB sections of every
+// depth, conversion between DIB formats and 32-bit pixels, and the bitmap
+// calls.
+#include "dib.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace tgdi {
+
+// ---------------------------------------------------------------- DIB formats
+namespace {
+int MaskShift(DWORD m) {
+    if (!m) return 0;
+    int s = 0;
+    while (!(m & 1)) { m >>= 1; ++s; }
+    return s;
+}
+int MaskBits(DWORD m) {
+    m >>= MaskShift(m);
+    int n = 0;
+    while (m & 1) { m >>= 1; ++n; }
+    return n;
+}
+// Widens an n-bit channel value to 8 bits by repeating its high bits.
+inline uint32_t Widen(uint32_t v, int n) {
+    if (n >= 8) return v >> (n - 8);
+    if (n <= 0) return 0;
+    uint32_t r = v << (8 - n);
+    for (int k = n; k < 8; k += n) r |= r >> n;
+    return r & 0xFF;
+}
+}  // namespace
+
+bool ParseDibInfo(const BITMAPINFO* bmi, UINT usage, DC* dc, DibFormat& f) {
+    if (!bmi) return false;
+    DWORD hsize = bmi->bmiHeader.biSize;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(bmi);
+    int w, h;
+    if (hsize == sizeof(BITMAPCOREHEADER)) {
+        const auto* c = reinterpret_cast<const BITMAPCOREHEADER*>(bmi);
+        w = c->bcWidth;
+        h = c->bcHeight;
+        f.bpp = c->bcBitCount;
+        f.compression = BI_RGB;
+    } else if (hsize >= sizeof(BITMAPINFOHEADER)) {
+        w = bmi->bmiHeader.biWidth;
+        h = bmi->bmiHeader.biHeight;
+        f.bpp = bmi->bmiHeader.biBitCount;
+        f.compression = bmi->bmiHeader.biCompression;
+    } else {
+        return false;
+    }
+    if (w <= 0 || h == 0 || w > 65536 || h > 65536 || h < -65536) return false;
+    switch (f.bpp) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+    }
+    if (f.compression != BI_RGB && f.compression != BI_BITFIELDS) return false;
+    if (f.compression == BI_BITFIELDS && f.bpp != 16 && f.bpp != 32) return false;
+    f.width = w;
+    f.topDown = h < 0;
+    f.height = h < 0 ? -h : h;
+    f.stride = DibStride(w, f.bpp);
+    size_t off = hsize;
+    if (f.compression == BI_BITFIELDS) {
+        if (hsize >= 52) {  // V2 and later headers hold the masks
+            memcpy(f.masks, p + 40, sizeof(f.masks));
+        } else {
+            memcpy(f.masks, p + off, sizeof(f.masks));
+            off += 12;
+        }
+    } else if (f.bpp == 16) {
+        f.masks[0] = 0x7C00; f.masks[1] = 0x03E0; f.masks[2] = 0x001F;
+    } else if (f.bpp == 32 || f.bpp == 24) {
+        f.masks[0] = 0xFF0000; f.masks[1] = 0xFF00; f.masks[2] = 0xFF;
+    }
+    f.colors.clear();
+    if (f.bpp <= 8) {
+        DWORD n = 1u << f.bpp;
+        if (hsize >= sizeof(BITMAPINFOHEADER) && bmi->bmiHeader.biClrUsed && bmi->bmiHeader.biClrUsed < n)
+            n = bmi->bmiHeader.biClrUsed;
+        if (usage == DIB_PAL_COLORS) {
+            const auto* idx = reinterpret_cast<const WORD*>(p + off);
+            HPALETTE hp = dc ? dc->st.palette : nullptr;
+            auto* pal = As<Palette>(hp ? (void*)hp : GetStockObject(DEFAULT_PALETTE), OBJ_PAL);
+            for (DWORD i = 0; i < n; ++i) {
+                WORD k;
+                memcpy(&k, idx + i, sizeof(k));
+                PALETTEENTRY e{0, 0, 0, 0};
+                if (pal && k < pal->entries.size()) e = pal->entries[k];
+                f.colors.push_back(RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0});
+            }
+            off += n * sizeof(WORD);
+        } else if (hsize == sizeof(BITMAPCOREHEADER)) {
+            for (DWORD i = 0; i < n; ++i) {
+                const uint8_t* t = p + off + i * 3;
+                f.colors.push_back(RGBQUAD{t[0], t[1], t[2], 0});
+            }
+            off += n * 3;
+        } else {
+            for (DWORD i = 0; i < n; ++i) {
+                RGBQUAD q;
+                memcpy(&q, p + off + i * 4, 4);
+                f.colors.push_back(q);
+            }
+            off += n * 4;
+        }
+        f.colors.resize(1u << f.bpp, RGBQUAD{0, 0, 0, 0});
+    }
+    f.infoSize = off;
+    return true;
+}
+
+void DecodeRow(const DibFormat& f, const uint8_t* s, uint32_t* d) {
+    int w = f.width;
+    auto pal = [&](unsigned i) {
+        const RGBQUAD& q = f.colors[i];
+        return ((uint32_t)q.rgbRed << 16) | ((uint32_t)q.rgbGreen << 8) | q.rgbBlue;
+    };
+    switch (f.bpp) {
+    case 1:
+        for (int x = 0; x < w; ++x) d[x] = pal((s[x >> 3] >> (7 - (x & 7))) & 1);
+        break;
+    case 4:
+        for (int x = 0; x < w; ++x) d[x] = pal((s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
+        break;
+    case 8:
+        for (int x = 0; x < w; ++x) d[x] = pal(s[x]);
+        break;
+    case 16: {
+        int rs = MaskShift(f.masks[0]), gs = MaskShift(f.masks[1]), bs = MaskShift(f.masks[2]);
+        int rn = MaskBits(f.masks[0]), gn = MaskBits(f.masks[1]), bn = MaskBits(f.masks[2]);
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = (uint32_t)s[2 * x] | ((uint32_t)s[2 * x + 1] << 8);
+            d[x] = (Widen((v & f.masks[0]) >> rs, rn) << 16) | (Widen((v & f.masks[1]) >> gs, gn) << 8) |
+                   Widen((v & f.masks[2]) >> bs, bn);
+        }
+        break;
+    }
+    case 24:
+        for (int x = 0; x < w; ++x) d[x] = (uint32_t)s[3 * x] | ((uint32_t)s[3 * x + 1] << 8) | ((uint32_t)s[3 * x + 2] << 16);
+        break;
+    case 32:
+        if (f.masks[0] == 0xFF0000 && f.masks[1] == 0xFF00 && f.masks[2] == 0xFF) {
+            memcpy(d, s, (size_t)w * 4);
+        } else {
+            int rs = MaskShift(f.masks[0]), gs = MaskShift(f.masks[1]), bs = MaskShift(f.masks[2]);
+            int rn = MaskBits(f.masks[0]), gn = MaskBits(f.masks[1]), bn = MaskBits(f.masks[2]);
+            for (int x = 0; x < w; ++x) {
+                uint32_t v;
+                memcpy(&v, s + 4 * x, 4);
+                d[x] = (Widen((v & f.masks[0]) >> rs, rn) << 16) | (Widen((v & f.masks[1]) >> gs, gn) << 8) |
+                       Widen((v & f.masks[2]) >> bs, bn);
+            }
+        }
+        break;
+    }
+}
+
+BYTE NearestIndex::operator()(uint32_t px) {
+    px &= 0x00FFFFFF;
+    auto it = cache_.find(px);
+    if (it != cache_.end()) return it->second;
+    int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+    BYTE best = 0;
+    long bestD = 1L << 30;
+    for (size_t i = 0; i < colors_.size(); ++i) {
+        const RGBQUAD& q = colors_[i];
+        long d = (long)(q.rgbRed - r) * (q.rgbRed - r) + (long)(q.rgbGreen - g) * (q.rgbGreen - g) +
+                 (long)(q.rgbBlue - b) * (q.rgbBlue - b);
+        if (d < bestD) {
+            bestD = d;
+            best = (BYTE)i;
+            if (!d) break;
+        }
+    }
+    if (cache_.size() < 65536) cache_.emplace(px, best);
+    return best;
+}
+
+void EncodeRow(const DibFormat& f, const uint32_t* s, uint8_t* d, bool keepAlpha, NearestIndex& nearest) {
+    int w = f.width;
+    switch (f.bpp) {
+    case 1:
+        memset(d, 0, (size_t)(w + 7) / 8);
+        for (int x = 0; x < w; ++x)
+            if (nearest(s[x])) d[x >> 3] |= (uint8_t)(0x80 >> (x & 7));
+        break;
+    case 4:
+        memset(d, 0, (size_t)(w + 1) / 2);
+        for (int x = 0; x < w; ++x) d[x >> 1] |= (uint8_t)(nearest(s[x]) << ((x & 1) ? 0 : 4));
+        break;
+    case 8:
+        for (int x = 0; x < w; ++x) d[x] = nearest(s[x]);
+        break;
+    case 16: {
+        int rs = MaskShift(f.masks[0]), gs = MaskShift(f.masks[1]), bs = MaskShift(f.masks[2]);
+        int rn = MaskBits(f.masks[0]), gn = MaskBits(f.masks[1]), bn = MaskBits(f.masks[2]);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = s[x];
+            uint32_t v = ((((p >> 16) & 0xFF) >> (8 - rn)) << rs) | ((((p >> 8) & 0xFF) >> (8 - gn)) << gs) |
+                         (((p & 0xFF) >> (8 - bn)) << bs);
+            d[2 * x] = (uint8_t)v;
+            d[2 * x + 1] = (uint8_t)(v >> 8);
+        }
+        break;
+    }
+    case 24:
+        for (int x = 0; x < w; ++x) {
+            d[3 * x] = (uint8_t)s[x];
+            d[3 * x + 1] = (uint8_t)(s[x] >> 8);
+            d[3 * x + 2] = (uint8_t)(s[x] >> 16);
+        }
+        break;
+    case 32:
+        if (f.masks[0] == 0xFF0000 && f.masks[1] == 0xFF00 && f.masks[2] == 0xFF) {
+            if (keepAlpha) {
+                memcpy(d, s, (size_t)w * 4);
+            } else {
+                for (int x = 0; x < w; ++x) {
+                    uint32_t v = s[x] & 0x00FFFFFF;
+                    memcpy(d + 4 * x, &v, 4);
+                }
+            }
+        } else {
+            int rs = MaskShift(f.masks[0]), gs = MaskShift(f.masks[1]), bs = MaskShift(f.masks[2]);
+            int rn = MaskBits(f.masks[0]), gn = MaskBits(f.masks[1]), bn = MaskBits(f.masks[2]);
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = s[x];
+                uint32_t v = ((((p >> 16) & 0xFF) >> (8 - std::min(rn, 8))) << rs) |
+                             ((((p >> 8) & 0xFF) >> (8 - std::min(gn, 8))) << gs) |
+                             (((p & 0xFF) >> (8 - std::min(bn, 8))) << bs);
+                memcpy(d + 4 * x, &v, 4);
+            }
+        }
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- bitmap objects
+Bitmap::~Bitmap() {
+    if (ownsBits) free(bits);
+}
+
+static DibFormat FormatOf(const Bitmap& b) {
+    DibFormat f;
+    f.width = b.width;
+    f.height = b.height;
+    f.topDown = b.topDown;
+    f.bpp = b.bpp;
+    f.compression = b.compression;
+    memcpy(f.masks, b.masks, sizeof(f.masks));
+    f.colors = b.colors;
+    if (f.bpp <= 8) f.colors.resize(1u << f.bpp, RGBQUAD{0, 0, 0, 0});
+    f.stride = b.bitsStride;
+    return f;
+}
+
+Surface Bitmap::View() {
+    Surface s;
+    s.width = width;
+    s.height = height;
+    s.mono = mono;
+    s.alpha = alpha;
+    if (dib && !NeedsSync()) {
+        uint32_t* p = reinterpret_cast<uint32_t*>(bits);
+        if (topDown) {
+            s.base = p;
+            s.stride = width;
+        } else {
+            s.base = p + (ptrdiff_t)(height - 1) * width;
+            s.stride = -(ptrdiff_t)width;
+        }
+    } else {
+        s.base = store.data();
+        s.stride = width;
+    }
+    return s;
+}
+
+void Bitmap::Load() {
+    if (!NeedsSync()) return;
+    DibFormat f = FormatOf(*this);
+    store.resize((size_t)width * height);
+    for (int y = 0; y < height; ++y) DecodeRow(f, bits + (size_t)DibRowOf(f, y) * bitsStride, &store[(size_t)y * width]);
+}
+
+void Bitmap::Save() {
+    if (!NeedsSync()) return;
+    DibFormat f = FormatOf(*this);
+    NearestIndex near(f.colors);
+    for (int y = 0; y < height; ++y)
+        EncodeRow(f, &store[(size_t)y * width], bits + (size_t)DibRowOf(f, y) * bitsStride, true, near);
+}
+
+Bitmap* NewBitmap(int width, int height, int bpp, bool mono) {
+    if (width <= 0 || height <= 0 || (long long)width * height > (1LL << 28)) return nullptr;
+    auto* b = new Bitmap;
+    b->type = OBJ_BITMAP;
+    b->width = width;
+    b->height = height;
+    b->bpp = mono ? 1 : bpp;
+    b->mono = mono;
+    b->store.assign((size_t)width * height, 0);
+    return b;
+}
+
+namespace {
+Bitmap* DefaultBitmap() {
+    static Bitmap* b = [] {
+        Bitmap* d = NewBitmap(1, 1, 1, true);
+        d->stock = true;
+        Register(d);
+        return d;
+    }();
+    return b;
+}
+}  // namespace
+
+HBITMAP DefaultBitmapHandle() { return (HBITMAP)DefaultBitmap(); }
+
+bool CopyPattern(HBITMAP h, Brush* br) {
+    auto* b = As<Bitmap>(h, OBJ_BITMAP);
+    if (!b) return false;
+    if (b->NeedsSync()) b->Load();
+    Surface s = b->View();
+    br->patW = b->width;
+    br->patH = b->height;
+    br->patMono = b->mono;
+    br->pat.resize((size_t)b->width * b->height);
+    for (int y = 0; y < b->height; ++y)
+        for (int x = 0; x < b->width; ++x) br->pat[(size_t)y * b->width + x] = s.Row(y)[x] & 0x00FFFFFF;
+    return true;
+}
+
+bool DecodePackedDib(const void* packed, UINT usage, std::vector<uint32_t>& out, int& w, int& h) {
+    DibFormat f;
+    if (!ParseDibInfo(static_cast<const BITMAPINFO*>(packed), usage, nullptr, f)) return false;
+    const uint8_t* bits = static_cast<const uint8_t*>(packed) + f.infoSize;
+    w = f.width;
+    h = f.height;
+    out.resize((size_t)w * h);
+    for (int y = 0; y < h; ++y) {
+        DecodeRow(f, bits + (size_t)DibRowOf(f, y) * f.stride, &out[(size_t)y * w]);
+        for (int x = 0; x < w; ++x) out[(size_t)y * w + x] &= 0x00FFFFFF;
+    }
+    return true;
+}
+
+// Makes a DIB section for a format; bits zeroed.
+Bitmap* NewDibSection(const DibFormat& f) {
+    if ((long long)f.stride * f.height > (1LL << 30)) return nullptr;
+    auto* b = new Bitmap;
+    b->type = OBJ_BITMAP;
+    b->dib = true;
+    b->width = f.width;
+    b->height = f.height;
+    b->topDown = f.topDown;
+    b->bpp = f.bpp;
+    b->compression = f.compression;
+    memcpy(b->masks, f.masks, sizeof(b->masks));
+    b->colors = f.colors;
+    b->alpha = f.bpp == 32;
+    b->bitsStride = f.stride;
+    size_t size = f.ImageSize();
+    size_t alloc = (size + 63) / 64 * 64;
+    b->bits = static_cast<uint8_t*>(aligned_alloc(64, alloc ? alloc : 64));
+    if (!b->bits) {
+        delete b;
+        return nullptr;
+    }
+    memset(b->bits, 0, alloc);
+    b->ownsBits = true;
+    if (b->NeedsSync()) b->store.assign((size_t)f.width * f.height, 0);
+    return b;
+}
+
+}  // namespace tgdi
+
+using namespace tgdi;
+
+// ---------------------------------------------------------------- creation
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
+    if (width < 0 || height < 0 || planes != 1 || bitCount > 32) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (width == 0 || height == 0) return (HBITMAP)DefaultBitmap();
+    bool mono = bitCount == 1;
+    Bitmap* b = NewBitmap(width, height, 32, mono);
+    if (!b) return nullptr;
+    Register(b);
+    if (bits) SetBitmapBits((HBITMAP)b, 0xFFFFFFFF, bits);
+    return (HBITMAP)b;
+}
+
+HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
+    if (!bm) return nullptr;
+    return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+    DC* dc = GetDC(hdc);
+    if (!dc || width < 0 || height < 0) return nullptr;
+    if (width == 0 || height == 0) return (HBITMAP)DefaultBitmap();
+    Bitmap* t = dc->Target();
+    bool mono = dc->kind == DCKind::Memory && t && t->mono;
+    Bitmap* b = NewBitmap(width, height, 32, mono);
+    if (!b) return nullptr;
+    Register(b);
+    return (HBITMAP)b;
+}
+
+HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height) { return CreateCompatibleBitmap(hdc, width, height); }
+
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, HANDLE section, DWORD offset) {
+    if (bits) *bits = nullptr;
+    DibFormat f;
+    if (!ParseDibInfo(bmi, usage, GetDC(hdc), f)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    Bitmap* b = NewDibSection(f);
+    if (!b) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    b->section = section;
+    b->offset = offset;
+    if (bmi->bmiHeader.biSize >= sizeof(BITMAPINFOHEADER)) {
+        b->xPelsPerMeter = bmi->bmiHeader.biXPelsPerMeter;
+        b->yPelsPerMeter = bmi->bmiHeader.biYPelsPerMeter;
+    }
+    Register(b);
+    if (bits) *bits = b->bits;
+    return (HBITMAP)b;
+}
+
+int SetDIBits(HDC hdc, HBITMAP hbmp, UINT start, UINT lines, const void* bits, const BITMAPINFO* bmi, UINT usage) {
+    auto* b = As<Bitmap>(hbmp, OBJ_BITMAP);
+    DibFormat f;
+    if (!b || b->stock || !bits || !ParseDibInfo(bmi, usage, GetDC(hdc), f)) return 0;
+    if (b->NeedsSync()) b->Load();
+    Surface s = b->View();
+    std::vector<uint32_t> row((size_t)f.width);
+    int done = 0;
+    // DIB scan line k (counted from the DIB's first row in memory) lands on
+    // image row k of a top-down DIB or row height - 1 - k of a bottom-up one.
+    for (UINT i = 0; i < lines; ++i) {
+        int k = (int)(start + i);
+        if (k >= f.height) break;
+        int y = f.topDown ? k : f.height - 1 - k;
+        if (y < 0 || y >= b->height) continue;
+        DecodeRow(f, static_cast<const uint8_t*>(bits) + (size_t)i * f.stride, row.data());
+        uint32_t* d = s.Row(y);
+        int n = std::min(f.width, b->width);
+        for (int x = 0; x < n; ++x) {
+            uint32_t p = row[(size_t)x];
+            if (b->mono) p = ToMono(p);
+            else if (!b->alpha) p &= 0x00FFFFFF;
+            d[x] = p;
+        }
+        ++done;
+    }
+    if (b->NeedsSync()) b->Save();
+    return done;
+}
+
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* bih, DWORD init, const void* bits, const BITMAPINFO* bmi,
+                       UINT usage) {
+    if (!bih) return nullptr;
+    int w = bih->biWidth, h = bih->biHeight < 0 ? -bih->biHeight : bih->biHeight;
+    if (bih->biSize == sizeof(BITMAPCOREHEADER)) {
+        const auto* c = reinterpret_cast<const BITMAPCOREHEADER*>(bih);
+        w = c->bcWidth;
+        h = c->bcHeight;
+    }
+    // Like the platform: a compatible bitmap of the DC (a monochrome one
+    // when the header asks for 1 bit per pixel).
+    bool mono = bih->biBitCount == 1 && bih->biSize != sizeof(BITMAPCOREHEADER) ? true : false;
+    HBITMAP hb;
+    if (mono) {
+        hb = CreateBitmap(w, h, 1, 1, nullptr);
+    } else if (hdc) {
+        hb = CreateCompatibleBitmap(hdc, w, h);
+    } else {
+        hb = CreateBitmap(w, h, 1, 32, nullptr);
+    }
+    if (!hb) return nullptr;
+    if ((init & CBM_INIT) && bits && bmi) SetDIBits(hdc, hb, 0, (UINT)h, bits, bmi, usage);
+    return hb;
+}
+
+int GetDIBits(HDC hdc, HBITMAP hbmp, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO bmi, UINT usage) {
+    auto* b = As<Bitmap>(hbmp, OBJ_BITMAP);
+    if (!b || !bmi || bmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+    BITMAPINFOHEADER& h = bmi->bmiHeader;
+    if (h.biBitCount == 0) {
+        // Describe the bitmap.
+        h.biWidth = b->width;
+        h.biHeight = b->dib && b->topDown ? -b->height : b->height;
+        h.biPlanes = 1;
+        h.biBitCount = (WORD)(b->mono ? 1 : b->bpp);
+        h.biCompression = b->dib ? b->compression : BI_RGB;
+        h.biSizeImage = (DWORD)(DibStride(b->width, h.biBitCount) * b->height);
+        h.biXPelsPerMeter = b->xPelsPerMeter;
+        h.biYPelsPerMeter = b->yPelsPerMeter;
+        h.biClrUsed = 0;
+        h.biClrImportant = 0;
+        if (h.biCompression == BI_BITFIELDS)
+            memcpy(reinterpret_cast<uint8_t*>(bmi) + h.biSize, b->masks, sizeof(b->masks));
+        return 1;
+    }
+    DibFormat f;
+    int reqH = h.biHeight;
+    if (h.biWidth <= 0 || reqH == 0) return 0;
+    // The colour table a request for 1, 4 or 8 bits gets.
+    std::vector<RGBQUAD> table;
+    if (h.biBitCount <= 8) {
+        if (b->dib && b->bpp == h.biBitCount && !b->colors.empty()) {
+            table = b->colors;
+        } else if (h.biBitCount == 1) {
+            table = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+        } else {
+            auto* def = As<Palette>(GetStockObject(DEFAULT_PALETTE), OBJ_PAL);
+            size_t n = 1u << h.biBitCount;
+            if (h.biBitCount == 4) {
+                for (int i = 0; i < 8; ++i) table.push_back(RGBQUAD{def->entries[i].peBlue, def->entries[i].peGreen, def->entries[i].peRed, 0});
+                for (int i = 12; i < 20; ++i) table.push_back(RGBQUAD{def->entries[i].peBlue, def->entries[i].peGreen, def->entries[i].peRed, 0});
+            } else {
+                HPALETTE hp = CreateHalftonePalette(nullptr);
+                auto* pal = As<Palette>(hp, OBJ_PAL);
+                for (auto& e : pal->entries) table.push_back(RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0});
+                DeleteObject(hp);
+            }
+            table.resize(n, RGBQUAD{0, 0, 0, 0});
+        }
+        table.resize(1u << h.biBitCount, RGBQUAD{0, 0, 0, 0});
+        if (usage == DIB_RGB_COLORS) memcpy(bmi->bmiColors, table.data(), table.size() * sizeof(RGBQUAD));
+    }
+    h.biSizeImage = (DWORD)(DibStride(h.biWidth, h.biBitCount) * (reqH < 0 ? -reqH : reqH));
+    if (!bits) return 1;
+    BITMAPINFOHEADER hdr = h;
+    hdr.biClrUsed = 0;
+    std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 1024 + 12);
+    memcpy(info.data(), &hdr, sizeof(hdr));
+    if (h.biCompression == BI_BITFIELDS) memcpy(info.data() + sizeof(hdr), reinterpret_cast<uint8_t*>(bmi) + h.biSize, 12);
+    else if (!table.empty()) memcpy(info.data() + sizeof(hdr), table.data(), table.size() * sizeof(RGBQUAD));
+    if (!ParseDibInfo(reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, nullptr, f)) return 0;
+    if (b->NeedsSync()) b->Load();
+    Surface s = b->View();
+    NearestIndex near(f.colors);
+    std::vector<uint32_t> row((size_t)f.width, 0);
+    int done = 0;
+    for (UINT i = 0; i < lines; ++i) {
+        int k = (int)(start + i);
+        if (k >= f.height) break;
+        int y = f.topDown ? k : f.height - 1 - k;
+        std::fill(row.begin(), row.end(), 0);
+        if (y >= 0 && y < b->height) {
+            int n = std::min(f.width, b->width);
+            for (int x = 0; x < n; ++x) row[(size_t)x] = SourcePixel(s, x, y);
+        }
+        EncodeRow(f, row.data(), static_cast<uint8_t*>(bits) + (size_t)i * f.stride, b->alpha, near);
+        ++done;
+    }
+    return done;
+}
+
+LONG GetBitmapBits(HBITMAP hbmp, LONG size, LPVOID bits) {
+    auto* b = As<Bitmap>(hbmp, OBJ_BITMAP);
+    if (!b) return 0;
+    int bpp = b->mono ? 1 : b->bpp;
+    int stride = ((b->width * bpp + 15) / 16) * 2;
+    LONG total = stride * b->height;
+    if (!bits) return total;
+    if (size > total) size = total;
+    if (size <= 0) return 0;
+    std::vector<uint8_t> all((size_t)total, 0);
+    if (b->dib) {
+        DibFormat f = FormatOf(*b);
+        for (int y = 0; y < b->height; ++y)
+            memcpy(&all[(size_t)y * stride], b->bits + (size_t)DibRowOf(f, y) * b->bitsStride,
+                   (size_t)std::min(stride, b->bitsStride));
+    } else {
+        Surface s = b->View();
+        for (int y = 0; y < b->height; ++y) {
+            uint8_t* d = &all[(size_t)y * stride];
+            if (b->mono) {
+                for (int x = 0; x < b->width; ++x)
+                    if (s.Row(y)[x] & 0x00FFFFFF) d[x >> 3] |= (uint8_t)(0x80 >> (x & 7));
+            } else {
+                for (int x = 0; x < b->width; ++x) {
+                    uint32_t p = s.Row(y)[x] & 0x00FFFFFF;
+                    memcpy(d + 4 * x, &p, 4);
+                }
+            }
+        }
+    }
+    memcpy(bits, all.data(), (size_t)size);
+    return size;
+}
+
+LONG SetBitmapBits(HBITMAP hbmp, DWORD size, const void* bits) {
+    auto* b = As<Bitmap>(hbmp, OBJ_BITMAP);
+    if (!b || !bits || b->stock) return 0;
+    int bpp = b->mono ? 1 : b->bpp;
+    int stride = ((b->width * bpp + 15) / 16) * 2;
+    DWORD total = (DWORD)(stride * b->height);
+    if (size > total) size = total;
+    const uint8_t* p = static_cast<const uint8_t*>(bits);
+    int rows = stride ? (int)(size / (DWORD)stride) : 0;
+    if (b->dib) {
+        DibFormat f = FormatOf(*b);
+        for (int y = 0; y < rows; ++y)
+            memcpy(b->bits + (size_t)DibRowOf(f, y) * b->bitsStride, p + (size_t)y * stride,
+                   (size_t)std::min(stride, b->bitsStride));
+        return (LONG)(rows * stride);
+    }
+    Surface s = b->View();
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* r = p + (size_t)y * stride;
+        uint32_t* d = s.Row(y);
+        for (int x = 0; x < b->width; ++x) {
+            if (b->mono) {
+                d[x] = (r[x >> 3] & (0x80 >> (x & 7))) ? kMonoWhite : kMonoBlack;
+            } else {
+                uint32_t v;
+                memcpy(&v, r + 4 * x, 4);
+                d[x] = v & 0x00FFFFFF;
+            }
+        }
+    }
+    return (LONG)(rows * stride);
+}
+
+BOOL GetBitmapDimensionEx(HBITMAP hbmp, LPSIZE size) {
+    auto* b = As<Bitmap>(hbmp, OBJ_BITMAP);
+    if (!b || !size) return FALSE;
+    *size = b->dimension;
+    return TRUE;
+}
+
+BOOL SetBitmapDimensionEx(HBITMAP hbmp, int w, int h, LPSIZE old) {
+    auto* b = As<Bitmap>(hbmp, OBJ_BITMAP);
+    if (!b) return FALSE;
+    if (old) *old = b->dimension;
+    b->dimension = SIZE{w, h};
+    return TRUE;
+}
+
+UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors) {
+    DC* dc = GetDC(hdc);
+    Bitmap* b = dc ? dc->Target() : nullptr;
+    if (!b || !b->dib || b->bpp > 8 || !colors) return 0;
+    UINT n = (UINT)b->colors.size();
+    if (start >= n) return 0;
+    count = std::min(count, n - start);
+    memcpy(colors, b->colors.data() + start, count * sizeof(RGBQUAD));
+    return count;
+}
+
+UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors) {
+    DC* dc = GetDC(hdc);
+    Bitmap* b = dc ? dc->Target() : nullptr;
+    if (!b || !b->dib || b->bpp > 8 || !colors) return 0;
+    b->colors.resize(1u << b->bpp, RGBQUAD{0, 0, 0, 0});
+    UINT n = (UINT)b->colors.size();
+    if (start >= n) return 0;
+    count = std::min(count, n - start);
+    memcpy(b->colors.data() + start, colors, count * sizeof(RGBQUAD));
+    return count;
+}

@@ -1,0 +1,936 @@
+// Device contexts: creation (memory, screen, information and printer DCs),
+// their state, coordinate mapping, clipping and object selection.
+#include "gdi_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cwctype>
+
+namespace tgdi {
+
+HBITMAP DefaultBitmapHandle();
+
+// ---------------------------------------------------------------- the virtual screen
+namespace {
+struct ScreenSettings {
+    int width = 1920, height = 1080, bpp = 32, dpi = 96;
+    Bitmap* surface = nullptr;
+};
+ScreenSettings& Screen() {
+    static ScreenSettings s;
+    return s;
+}
+std::mutex& ScreenLock() {
+    static std::mutex m;
+    return m;
+}
+}  // namespace
+
+Bitmap* GetScreenBitmap() {
+    std::lock_guard<std::mutex> g(ScreenLock());
+    auto& s = Screen();
+    if (!s.surface) {
+        s.surface = NewBitmap(s.width, s.height, 32, false);
+        s.surface->stock = true;
+        Register(s.surface);
+    }
+    return s.surface;
+}
+
+// ---------------------------------------------------------------- DC object
+DC::~DC() {
+    for (HBITMAP p : pages) {
+        auto* b = As<Bitmap>(p, OBJ_BITMAP);
+        if (b) Destroy(b);
+    }
+}
+
+DC* GetDC(HDC h) { return As<DC>(h, OBJ_DC); }
+
+Bitmap* DC::Target() const {
+    switch (kind) {
+    case DCKind::Screen:
+        return GetScreenBitmap();
+    case DCKind::Info:
+        return nullptr;
+    default:
+        return st.bitmap ? As<Bitmap>(st.bitmap, OBJ_BITMAP) : nullptr;
+    }
+}
+
+const std::vector<RECT>& DC::Clip() {
+    if (clipValid) return clipCache;
+    clipCache.clear();
+    Bitmap* t = Target();
+    if (t) {
+        std::vector<RECT> c = rgn::FromRect(RECT{0, 0, t->width, t->height});
+        if (visRgn) c = rgn::Combine(c, *visRgn, RGN_AND);
+        if (st.clip) {
+            std::vector<RECT> k = *st.clip;
+            rgn::Offset(k, dcOrg.x, dcOrg.y);
+            c = rgn::Combine(c, k, RGN_AND);
+        }
+        clipCache = std::move(c);
+    }
+    clipValid = true;
+    return clipCache;
+}
+
+bool DC::IsIdentityScale() const {
+    return st.windowExt.cx == st.viewportExt.cx && st.windowExt.cy == st.viewportExt.cy;
+}
+
+namespace {
+inline int MapAxis(int v, int wo, int we, int vo, int ve) {
+    if (we == ve) return v - wo + vo;
+    return (int)std::lround((double)(v - wo) * ve / we) + vo;
+}
+}  // namespace
+
+POINT DC::ToDeviceNoOrg(int x, int y) const {
+    return POINT{MapAxis(x, st.windowOrg.x, st.windowExt.cx, st.viewportOrg.x, st.viewportExt.cx),
+                 MapAxis(y, st.windowOrg.y, st.windowExt.cy, st.viewportOrg.y, st.viewportExt.cy)};
+}
+
+POINT DC::ToDevice(int x, int y) const {
+    POINT p = ToDeviceNoOrg(x, y);
+    p.x += dcOrg.x;
+    p.y += dcOrg.y;
+    return p;
+}
+
+int DC::ScaleX(int dx) const {
+    if (st.windowExt.cx == st.viewportExt.cx) return dx;
+    return (int)std::lround((double)dx * std::abs(st.viewportExt.cx) / std::abs(st.windowExt.cx));
+}
+int DC::ScaleY(int dy) const {
+    if (st.windowExt.cy == st.viewportExt.cy) return dy;
+    return (int)std::lround((double)dy * std::abs(st.viewportExt.cy) / std::abs(st.windowExt.cy));
+}
+
+POINT DC::ToLogical(int dx, int dy) const {
+    auto back = [](int v, int wo, int we, int vo, int ve) {
+        if (we == ve) return v - vo + wo;
+        return (int)std::lround((double)(v - vo) * we / ve) + wo;
+    };
+    return POINT{back(dx, st.windowOrg.x, st.windowExt.cx, st.viewportOrg.x, st.viewportExt.cx),
+                 back(dy, st.windowOrg.y, st.windowExt.cy, st.viewportOrg.y, st.viewportExt.cy)};
+}
+
+uint32_t DevicePixel(DC* dc, COLORREF c) {
+    if ((c & 0xFF000000) == 0x01000000) {
+        auto* pal = As<Palette>(dc && dc->st.palette ? (void*)dc->st.palette : GetStockObject(DEFAULT_PALETTE), OBJ_PAL);
+        WORD i = (WORD)(c & 0xFFFF);
+        if (pal && i < pal->entries.size()) {
+            const auto& e = pal->entries[i];
+            c = RGB(e.peRed, e.peGreen, e.peBlue);
+        } else {
+            c = 0;
+        }
+    }
+    uint32_t p = ToPixel(c & 0x00FFFFFF);
+    Bitmap* t = dc ? dc->Target() : nullptr;
+    if (t && t->mono) p = ToMono(p);
+    return p;
+}
+
+void AddBounds(DC* dc, const RECT& rc) {
+    if (!dc->boundsOn || IsRectEmpty(&rc)) return;
+    RECT b = rc;
+    OffsetRect(&b, -dc->dcOrg.x, -dc->dcOrg.y);
+    UnionRect(&dc->bounds, &dc->bounds, &b);
+}
+
+SurfaceAccess::SurfaceAccess(DC* dc, bool w) : bmp(dc ? dc->Target() : nullptr), write(w) {
+    if (!bmp) return;
+    if (bmp->NeedsSync()) bmp->Load();
+    surf = bmp->View();
+}
+
+SurfaceAccess::~SurfaceAccess() {
+    if (bmp && write && bmp->NeedsSync()) bmp->Save();
+}
+
+}  // namespace tgdi
+
+using namespace tgdi;
+
+// ---------------------------------------------------------------- creation
+namespace {
+DC* NewDC(DCKind kind, DWORD type) {
+    auto* dc = new DC;
+    dc->type = type;
+    dc->kind = kind;
+    dc->st.pen = (HPEN)GetStockObject(BLACK_PEN);
+    dc->st.brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    dc->st.font = (HFONT)GetStockObject(SYSTEM_FONT);
+    dc->st.palette = (HPALETTE)GetStockObject(DEFAULT_PALETTE);
+    int w, h, bpp, dpi;
+    TavGetScreenSettings(&w, &h, &bpp, &dpi);
+    dc->bitsPixel = bpp;
+    dc->dpiX = dc->dpiY = dpi;
+    dc->horzRes = w;
+    dc->vertRes = h;
+    Register(dc);
+    return dc;
+}
+
+void RefState(const DCState& s) {
+    for (HGDIOBJ h : {(HGDIOBJ)s.pen, (HGDIOBJ)s.brush, (HGDIOBJ)s.font, (HGDIOBJ)s.palette})
+        if (Object* o = Lookup(h)) AddRef(o);
+}
+void UnrefState(const DCState& s) {
+    for (HGDIOBJ h : {(HGDIOBJ)s.pen, (HGDIOBJ)s.brush, (HGDIOBJ)s.font, (HGDIOBJ)s.palette})
+        if (Object* o = Lookup(h)) Release(o);
+}
+
+bool BitmapUsedBy(DC* dc, HBITMAP b) {
+    if (dc->st.bitmap == b) return true;
+    for (auto& s : dc->saved)
+        if (s.bitmap == b) return true;
+    return false;
+}
+
+void DropBitmapIfUnused(DC* dc, HBITMAP h) {
+    if (!h || BitmapUsedBy(dc, h)) return;
+    if (auto* b = As<Bitmap>(h, OBJ_BITMAP)) {
+        if (b->selectedIn == dc) b->selectedIn = nullptr;
+    }
+}
+
+bool IsDisplay(LPCWSTR s) {
+    if (!s) return false;
+    const wchar_t* d = L"DISPLAY";
+    for (; *s && *d; ++s, ++d)
+        if ((wchar_t)towupper(*s) != *d) return false;
+    return !*s && !*d;
+}
+
+void ApplyPrinterMode(DC* dc, const DEVMODEW* dm) {
+    int dpi = 300;
+    int w = 2550, h = 3300;  // 8.5 x 11 inches
+    if (dm) {
+        if (dm->dmPrintQuality > 0) dpi = dm->dmPrintQuality;
+        if (dm->dmYResolution > 0) dpi = dm->dmYResolution;
+        w = (int)std::lround(8.5 * dpi);
+        h = 11 * dpi;
+        if (dm->dmOrientation == DMORIENT_LANDSCAPE) std::swap(w, h);
+    }
+    dc->dpiX = dc->dpiY = dpi;
+    dc->bitsPixel = 24;
+    dc->printWidth = w;
+    dc->printHeight = h;
+    dc->horzRes = w;
+    dc->vertRes = h;
+}
+}  // namespace
+
+HDC CreateCompatibleDC(HDC hdc) {
+    DC* ref = hdc ? GetDC(hdc) : nullptr;
+    if (hdc && !ref) return nullptr;
+    DC* dc = NewDC(DCKind::Memory, OBJ_MEMDC);
+    if (ref) {
+        dc->dpiX = ref->dpiX;
+        dc->dpiY = ref->dpiY;
+        dc->bitsPixel = ref->bitsPixel;
+        dc->horzRes = ref->horzRes;
+        dc->vertRes = ref->vertRes;
+    }
+    dc->defaultBitmap = DefaultBitmapHandle();
+    dc->st.bitmap = dc->defaultBitmap;
+    return (HDC)dc;
+}
+
+HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* init) {
+    if (IsDisplay(driver) || (!driver && IsDisplay(device))) return (HDC)NewDC(DCKind::Screen, OBJ_DC);
+    if (!driver && !device) return nullptr;
+    DC* dc = NewDC(DCKind::Printer, OBJ_DC);
+    ApplyPrinterMode(dc, init);
+    return (HDC)dc;
+}
+
+HDC CreateICW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const DEVMODEW* init) {
+    HDC h = CreateDCW(driver, device, output, init);
+    if (DC* dc = GetDC(h)) dc->kind = DCKind::Info;
+    return h;
+}
+
+HDC ResetDCW(HDC hdc, const DEVMODEW* init) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return nullptr;
+    if (dc->kind == DCKind::Printer && !dc->inPage) ApplyPrinterMode(dc, init);
+    return hdc;
+}
+
+BOOL DeleteDC(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    UnrefState(dc->st);
+    HBITMAP cur = dc->st.bitmap;
+    for (auto& s : dc->saved) UnrefState(s);
+    std::vector<HBITMAP> bms{cur};
+    for (auto& s : dc->saved) bms.push_back(s.bitmap);
+    dc->saved.clear();
+    dc->st.bitmap = nullptr;
+    for (HBITMAP b : bms) DropBitmapIfUnused(dc, b);
+    if (dc->kind == DCKind::Printer && dc->inPage && cur) {
+        if (auto* b = As<Bitmap>(cur, OBJ_BITMAP)) Destroy(b);
+    }
+    Destroy(dc);
+    return TRUE;
+}
+
+HDC TavCreateSurfaceDC(HBITMAP surface, int orgX, int orgY, const RECT* vis, int nVis) {
+    auto* b = As<Bitmap>(surface, OBJ_BITMAP);
+    if (!b) return nullptr;
+    DC* dc = NewDC(DCKind::Window, OBJ_DC);
+    dc->st.bitmap = surface;
+    dc->dcOrg = POINT{orgX, orgY};
+    if (vis) {
+        std::vector<RECT> acc;
+        for (int i = 0; i < nVis; ++i) acc = rgn::Combine(acc, rgn::FromRect(vis[i]), RGN_OR);
+        dc->visRgn = std::move(acc);
+    }
+    return (HDC)dc;
+}
+
+// ---------------------------------------------------------------- the screen
+void TavSetScreenSettings(int width, int height, int bitsPerPixel, int dpi) {
+    std::lock_guard<std::mutex> g(ScreenLock());
+    auto& s = Screen();
+    if (width > 0) s.width = width;
+    if (height > 0) s.height = height;
+    if (bitsPerPixel > 0) s.bpp = bitsPerPixel;
+    if (dpi > 0) s.dpi = dpi;
+    if (s.surface && (s.surface->width != s.width || s.surface->height != s.height)) {
+        s.surface->width = s.width;
+        s.surface->height = s.height;
+        s.surface->store.assign((size_t)s.width * s.height, 0);
+    }
+}
+
+void TavGetScreenSettings(int* width, int* height, int* bitsPerPixel, int* dpi) {
+    std::lock_guard<std::mutex> g(ScreenLock());
+    auto& s = Screen();
+    if (width) *width = s.width;
+    if (height) *height = s.height;
+    if (bitsPerPixel) *bitsPerPixel = s.bpp;
+    if (dpi) *dpi = s.dpi;
+}
+
+HBITMAP TavGetScreenBitmap() { return (HBITMAP)GetScreenBitmap(); }
+
+// ---------------------------------------------------------------- printing
+int StartDocW(HDC hdc, const DOCINFOW*) {
+    DC* dc = GetDC(hdc);
+    if (!dc || dc->kind != DCKind::Printer) return -1;
+    return 1;
+}
+
+int StartPage(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc || dc->kind != DCKind::Printer || dc->inPage) return -1;
+    Bitmap* b = NewBitmap(dc->printWidth, dc->printHeight, 32, false);
+    if (!b) return -1;
+    std::fill(b->store.begin(), b->store.end(), 0x00FFFFFFu);
+    Register(b);
+    b->selectedIn = dc;
+    dc->st.bitmap = (HBITMAP)b;
+    dc->inPage = true;
+    dc->InvalidateClip();
+    return 1;
+}
+
+int EndPage(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc || dc->kind != DCKind::Printer || !dc->inPage) return -1;
+    dc->pages.push_back(dc->st.bitmap);
+    if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP)) b->selectedIn = nullptr;
+    dc->st.bitmap = nullptr;
+    dc->inPage = false;
+    dc->InvalidateClip();
+    return 1;
+}
+
+int EndDoc(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc || dc->kind != DCKind::Printer) return -1;
+    if (dc->inPage) EndPage(hdc);
+    return 1;
+}
+
+int AbortDoc(HDC hdc) { return EndDoc(hdc); }
+
+int TavGetPrinterPageCount(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    return dc ? (int)dc->pages.size() : 0;
+}
+
+HBITMAP TavGetPrinterPage(HDC hdc, int index) {
+    DC* dc = GetDC(hdc);
+    if (!dc || index < 0 || index >= (int)dc->pages.size()) return nullptr;
+    return dc->pages[(size_t)index];
+}
+
+// ---------------------------------------------------------------- state
+int SaveDC(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return 0;
+    RefState(dc->st);
+    dc->saved.push_back(dc->st);
+    return (int)dc->saved.size();
+}
+
+BOOL RestoreDC(HDC hdc, int saved) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    int n = (int)dc->saved.size();
+    int target = saved < 0 ? n + saved + 1 : saved;
+    if (target < 1 || target > n) return FALSE;
+    HBITMAP oldBitmap = dc->st.bitmap;
+    std::vector<HBITMAP> dropped{oldBitmap};
+    UnrefState(dc->st);
+    while ((int)dc->saved.size() > target) {
+        dropped.push_back(dc->saved.back().bitmap);
+        UnrefState(dc->saved.back());
+        dc->saved.pop_back();
+    }
+    dc->st = std::move(dc->saved.back());
+    dc->saved.pop_back();
+    // The restored state keeps the references its saving took.
+    if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP)) b->selectedIn = b->stock ? nullptr : dc;
+    for (HBITMAP b : dropped) DropBitmapIfUnused(dc, b);
+    dc->InvalidateClip();
+    return TRUE;
+}
+
+#define DC_GETSET(Type, Name, field, failValue)       \
+    Type Set##Name(HDC hdc, Type v) {                \
+        DC* dc = GetDC(hdc);                          \
+        if (!dc) return failValue;                    \
+        Type old = dc->st.field;                      \
+        dc->st.field = v;                             \
+        return old;                                   \
+    }                                                 \
+    Type Get##Name(HDC hdc) {                         \
+        DC* dc = GetDC(hdc);                          \
+        return dc ? dc->st.field : failValue;         \
+    }
+
+DC_GETSET(COLORREF, TextColor, textColor, CLR_INVALID)
+DC_GETSET(COLORREF, BkColor, bkColor, CLR_INVALID)
+DC_GETSET(COLORREF, DCBrushColor, dcBrushColor, CLR_INVALID)
+DC_GETSET(COLORREF, DCPenColor, dcPenColor, CLR_INVALID)
+#undef DC_GETSET
+
+#define DC_GETSET_CHECKED(Name, field, lo, hi)        \
+    int Set##Name(HDC hdc, int v) {                   \
+        DC* dc = GetDC(hdc);                          \
+        if (!dc || v < (lo) || v > (hi)) return 0;    \
+        int old = dc->st.field;                       \
+        dc->st.field = v;                             \
+        return old;                                   \
+    }                                                 \
+    int Get##Name(HDC hdc) {                          \
+        DC* dc = GetDC(hdc);                          \
+        return dc ? dc->st.field : 0;                 \
+    }
+
+DC_GETSET_CHECKED(BkMode, bkMode, TRANSPARENT, OPAQUE)
+DC_GETSET_CHECKED(ROP2, rop2, R2_BLACK, R2_WHITE)
+DC_GETSET_CHECKED(StretchBltMode, stretchMode, BLACKONWHITE, HALFTONE)
+DC_GETSET_CHECKED(PolyFillMode, polyFillMode, ALTERNATE, WINDING)
+DC_GETSET_CHECKED(ArcDirection, arcDirection, AD_COUNTERCLOCKWISE, AD_CLOCKWISE)
+DC_GETSET_CHECKED(GraphicsMode, graphicsMode, GM_COMPATIBLE, GM_ADVANCED)
+#undef DC_GETSET_CHECKED
+
+UINT SetTextAlign(HDC hdc, UINT align) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return GDI_ERROR;
+    UINT old = dc->st.textAlign;
+    dc->st.textAlign = align;
+    return old;
+}
+
+UINT GetTextAlign(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    return dc ? dc->st.textAlign : GDI_ERROR;
+}
+
+int SetTextCharacterExtra(HDC hdc, int extra) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return (int)0x80000000;
+    int old = dc->st.charExtra;
+    dc->st.charExtra = extra;
+    return old;
+}
+
+int GetTextCharacterExtra(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    return dc ? dc->st.charExtra : (int)0x80000000;
+}
+
+DWORD SetLayout(HDC hdc, DWORD layout) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return GDI_ERROR;
+    DWORD old = dc->st.layout;
+    dc->st.layout = layout;
+    return old;
+}
+
+DWORD GetLayout(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    return dc ? dc->st.layout : GDI_ERROR;
+}
+
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    if (old) *old = dc->st.brushOrg;
+    dc->st.brushOrg = POINT{x, y};
+    return TRUE;
+}
+
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT pt) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !pt) return FALSE;
+    *pt = dc->st.brushOrg;
+    return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pt) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !pt) return FALSE;
+    *pt = dc->st.curPos;
+    return TRUE;
+}
+
+UINT SetBoundsRect(HDC hdc, const RECT* rc, UINT flags) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return 0;
+    UINT old = (dc->boundsOn ? DCB_ENABLE : DCB_DISABLE) | (IsRectEmpty(&dc->bounds) ? DCB_RESET : DCB_SET);
+    if (flags & DCB_RESET) SetRectEmpty(&dc->bounds);
+    if ((flags & DCB_ACCUMULATE) && rc) UnionRect(&dc->bounds, &dc->bounds, rc);
+    if (flags & DCB_ENABLE) dc->boundsOn = true;
+    if (flags & DCB_DISABLE) dc->boundsOn = false;
+    return old;
+}
+
+UINT GetBoundsRect(HDC hdc, LPRECT rc, UINT flags) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !rc) return 0;
+    *rc = dc->bounds;
+    UINT r = IsRectEmpty(&dc->bounds) ? DCB_RESET : DCB_SET;
+    if (flags & DCB_RESET) SetRectEmpty(&dc->bounds);
+    return r;
+}
+
+BOOL GdiFlush() { return TRUE; }
+BOOL CancelDC(HDC hdc) { return GetDC(hdc) != nullptr; }
+
+// ---------------------------------------------------------------- mapping
+int SetMapMode(HDC hdc, int mode) {
+    DC* dc = GetDC(hdc);
+    if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    int old = dc->st.mapMode;
+    dc->st.mapMode = mode;
+    int dx = dc->dpiX, dy = dc->dpiY;
+    switch (mode) {
+    case MM_TEXT:
+        dc->st.windowExt = SIZE{1, 1};
+        dc->st.viewportExt = SIZE{1, 1};
+        break;
+    case MM_LOMETRIC:
+        dc->st.windowExt = SIZE{254, 254};
+        dc->st.viewportExt = SIZE{dx, -dy};
+        break;
+    case MM_HIMETRIC:
+        dc->st.windowExt = SIZE{2540, 2540};
+        dc->st.viewportExt = SIZE{dx, -dy};
+        break;
+    case MM_LOENGLISH:
+        dc->st.windowExt = SIZE{100, 100};
+        dc->st.viewportExt = SIZE{dx, -dy};
+        break;
+    case MM_HIENGLISH:
+        dc->st.windowExt = SIZE{1000, 1000};
+        dc->st.viewportExt = SIZE{dx, -dy};
+        break;
+    case MM_TWIPS:
+        dc->st.windowExt = SIZE{1440, 1440};
+        dc->st.viewportExt = SIZE{dx, -dy};
+        break;
+    default:
+        break;  // isotropic and anisotropic keep the extents they have
+    }
+    return old;
+}
+
+int GetMapMode(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    return dc ? dc->st.mapMode : 0;
+}
+
+namespace {
+BOOL SetPt(HDC hdc, POINT DCState::*field, int x, int y, LPPOINT old, bool offset) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    POINT& p = dc->st.*field;
+    if (old) *old = p;
+    if (offset) {
+        p.x += x;
+        p.y += y;
+    } else {
+        p = POINT{x, y};
+    }
+    return TRUE;
+}
+BOOL GetPt(HDC hdc, POINT DCState::*field, LPPOINT out) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !out) return FALSE;
+    *out = dc->st.*field;
+    return TRUE;
+}
+
+void FixIsotropic(DC* dc) {
+    if (dc->st.mapMode != MM_ISOTROPIC) return;
+    // Both axes get the smaller scale, keeping the viewport's signs.
+    SIZE& w = dc->st.windowExt;
+    SIZE& v = dc->st.viewportExt;
+    if (!w.cx || !w.cy) return;
+    double sx = std::abs((double)v.cx / w.cx), sy = std::abs((double)v.cy / w.cy);
+    if (sx > sy)
+        v.cx = (LONG)std::lround(std::abs((double)w.cx) * sy) * (v.cx < 0 ? -1 : 1);
+    else if (sy > sx)
+        v.cy = (LONG)std::lround(std::abs((double)w.cy) * sx) * (v.cy < 0 ? -1 : 1);
+}
+
+BOOL SetExt(HDC hdc, SIZE DCState::*field, int cx, int cy, LPSIZE old) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    SIZE& s = dc->st.*field;
+    if (old) *old = s;
+    if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
+    if (cx == 0 || cy == 0) return FALSE;
+    s = SIZE{cx, cy};
+    FixIsotropic(dc);
+    return TRUE;
+}
+}  // namespace
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPt(hdc, &DCState::windowOrg, x, y, old, false); }
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT pt) { return GetPt(hdc, &DCState::windowOrg, pt); }
+BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return SetPt(hdc, &DCState::windowOrg, dx, dy, old, true); }
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPt(hdc, &DCState::viewportOrg, x, y, old, false); }
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT pt) { return GetPt(hdc, &DCState::viewportOrg, pt); }
+BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
+    return SetPt(hdc, &DCState::viewportOrg, dx, dy, old, true);
+}
+BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return SetExt(hdc, &DCState::windowExt, cx, cy, old); }
+BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return SetExt(hdc, &DCState::viewportExt, cx, cy, old); }
+BOOL GetWindowExtEx(HDC hdc, LPSIZE s) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !s) return FALSE;
+    *s = dc->st.windowExt;
+    return TRUE;
+}
+BOOL GetViewportExtEx(HDC hdc, LPSIZE s) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !s) return FALSE;
+    *s = dc->st.viewportExt;
+    return TRUE;
+}
+BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !xd || !yd) return FALSE;
+    SIZE s = dc->st.windowExt;
+    return SetWindowExtEx(hdc, MulDiv(s.cx, xn, xd), MulDiv(s.cy, yn, yd), old);
+}
+BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !xd || !yd) return FALSE;
+    SIZE s = dc->st.viewportExt;
+    return SetViewportExtEx(hdc, MulDiv(s.cx, xn, xd), MulDiv(s.cy, yn, yd), old);
+}
+
+BOOL LPtoDP(HDC hdc, LPPOINT pts, int count) {
+    DC* dc = GetDC(hdc);
+    if (!dc || (!pts && count)) return FALSE;
+    for (int i = 0; i < count; ++i) pts[i] = dc->ToDeviceNoOrg(pts[i].x, pts[i].y);
+    return TRUE;
+}
+
+BOOL DPtoLP(HDC hdc, LPPOINT pts, int count) {
+    DC* dc = GetDC(hdc);
+    if (!dc || (!pts && count)) return FALSE;
+    for (int i = 0; i < count; ++i) pts[i] = dc->ToLogical(pts[i].x, pts[i].y);
+    return TRUE;
+}
+
+BOOL GetDCOrgEx(HDC hdc, LPPOINT pt) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !pt) return FALSE;
+    *pt = dc->dcOrg;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- clipping
+namespace {
+// The area a DC can draw on, in device coordinates before the DC origin.
+std::vector<RECT> DeviceArea(DC* dc) {
+    std::vector<RECT> a;
+    if (dc->visRgn) {
+        a = *dc->visRgn;
+    } else if (Bitmap* t = dc->Target()) {
+        a = rgn::FromRect(RECT{0, 0, t->width, t->height});
+    } else {
+        a = rgn::FromRect(RECT{0, 0, dc->horzRes, dc->vertRes});
+    }
+    rgn::Offset(a, -dc->dcOrg.x, -dc->dcOrg.y);
+    return a;
+}
+
+int ClipComplexity(DC* dc) {
+    const auto& c = dc->Clip();
+    return c.empty() ? NULLREGION : c.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+RECT DeviceRectOf(DC* dc, int l, int t, int r, int b) {
+    POINT a = dc->ToDeviceNoOrg(l, t), c = dc->ToDeviceNoOrg(r, b);
+    return RECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+}
+}  // namespace
+
+int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return ERROR;
+    if (!h) {
+        if (mode != RGN_COPY) return ERROR;
+        dc->st.clip.reset();
+    } else {
+        auto* r = As<Region>(h, OBJ_REGION);
+        if (!r || mode < RGN_AND || mode > RGN_COPY) return ERROR;
+        if (mode == RGN_COPY) {
+            dc->st.clip = r->rects;
+        } else {
+            std::vector<RECT> cur = dc->st.clip ? *dc->st.clip : DeviceArea(dc);
+            dc->st.clip = rgn::Combine(cur, r->rects, mode);
+        }
+    }
+    dc->InvalidateClip();
+    return ClipComplexity(dc);
+}
+
+int SelectClipRgn(HDC hdc, HRGN h) { return ExtSelectClipRgn(hdc, h, RGN_COPY); }
+
+int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return ERROR;
+    std::vector<RECT> cur = dc->st.clip ? *dc->st.clip : DeviceArea(dc);
+    dc->st.clip = rgn::Combine(cur, rgn::FromRect(DeviceRectOf(dc, l, t, r, b)), RGN_AND);
+    dc->InvalidateClip();
+    return ClipComplexity(dc);
+}
+
+int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return ERROR;
+    std::vector<RECT> cur = dc->st.clip ? *dc->st.clip : DeviceArea(dc);
+    dc->st.clip = rgn::Combine(cur, rgn::FromRect(DeviceRectOf(dc, l, t, r, b)), RGN_DIFF);
+    dc->InvalidateClip();
+    return ClipComplexity(dc);
+}
+
+int OffsetClipRgn(HDC hdc, int dx, int dy) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return ERROR;
+    if (dc->st.clip) rgn::Offset(*dc->st.clip, dc->ScaleX(dx), dc->ScaleY(dy));
+    dc->InvalidateClip();
+    return ClipComplexity(dc);
+}
+
+int GetClipBox(HDC hdc, LPRECT rc) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !rc) return ERROR;
+    if (dc->kind == DCKind::Info) {
+        std::vector<RECT> a = DeviceArea(dc);
+        if (dc->st.clip) a = rgn::Combine(a, *dc->st.clip, RGN_AND);
+        RECT b = rgn::Box(a);
+        POINT p0 = dc->ToLogical(b.left, b.top), p1 = dc->ToLogical(b.right, b.bottom);
+        *rc = RECT{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+        return a.empty() ? NULLREGION : a.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    }
+    const auto& c = dc->Clip();
+    if (c.empty()) {
+        SetRectEmpty(rc);
+        return NULLREGION;
+    }
+    RECT b = rgn::Box(c);
+    OffsetRect(&b, -dc->dcOrg.x, -dc->dcOrg.y);
+    POINT p0 = dc->ToLogical(b.left, b.top), p1 = dc->ToLogical(b.right, b.bottom);
+    *rc = RECT{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+    return c.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int GetClipRgn(HDC hdc, HRGN h) {
+    DC* dc = GetDC(hdc);
+    auto* r = As<Region>(h, OBJ_REGION);
+    if (!dc || !r) return -1;
+    if (!dc->st.clip) return 0;
+    r->rects = *dc->st.clip;
+    return 1;
+}
+
+BOOL PtVisible(HDC hdc, int x, int y) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return -1;
+    POINT p = dc->ToDevice(x, y);
+    return rgn::Contains(dc->Clip(), p.x, p.y);
+}
+
+BOOL RectVisible(HDC hdc, const RECT* rc) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !rc) return FALSE;
+    RECT d = DeviceRectOf(dc, rc->left, rc->top, rc->right, rc->bottom);
+    OffsetRect(&d, dc->dcOrg.x, dc->dcOrg.y);
+    return rgn::Intersects(dc->Clip(), d);
+}
+
+// ---------------------------------------------------------------- objects in DCs
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
+    DC* dc = GetDC(hdc);
+    Object* o = Lookup(h);
+    if (!dc || !o) return nullptr;
+    auto swap = [&](auto& slot) -> HGDIOBJ {
+        using H = std::remove_reference_t<decltype(slot)>;
+        HGDIOBJ old = (HGDIOBJ)slot;
+        if (old == h) return old;
+        AddRef(o);
+        slot = (H)h;
+        if (Object* oo = Lookup(old)) Release(oo);
+        return old;
+    };
+    switch (o->type) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN:
+        return swap(dc->st.pen);
+    case OBJ_BRUSH:
+        return swap(dc->st.brush);
+    case OBJ_FONT:
+        return swap(dc->st.font);
+    case OBJ_REGION:
+        return (HGDIOBJ)(intptr_t)SelectClipRgn(hdc, (HRGN)h);
+    case OBJ_BITMAP: {
+        if (dc->kind != DCKind::Memory) return nullptr;
+        auto* b = static_cast<Bitmap*>(o);
+        HBITMAP old = dc->st.bitmap;
+        if ((HBITMAP)h == old) return old;
+        if (!b->stock && b->selectedIn && b->selectedIn != dc) return nullptr;
+        if (b == GetScreenBitmap()) return nullptr;
+        dc->st.bitmap = (HBITMAP)h;
+        if (!b->stock) b->selectedIn = dc;
+        DropBitmapIfUnused(dc, old);
+        dc->InvalidateClip();
+        return old;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return nullptr;
+    switch (type) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN: return dc->st.pen;
+    case OBJ_BRUSH: return dc->st.brush;
+    case OBJ_FONT: return dc->st.font;
+    case OBJ_PAL: return dc->st.palette;
+    case OBJ_BITMAP: return dc->kind == DCKind::Screen ? (HGDIOBJ)GetScreenBitmap() : dc->st.bitmap;
+    default: return nullptr;
+    }
+}
+
+HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL) {
+    DC* dc = GetDC(hdc);
+    auto* p = As<Palette>(pal, OBJ_PAL);
+    if (!dc || !p) return nullptr;
+    HPALETTE old = dc->st.palette;
+    if (old == pal) return old;
+    AddRef(p);
+    dc->st.palette = pal;
+    if (Object* o = Lookup(old)) Release(o);
+    return old;
+}
+
+UINT RealizePalette(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return GDI_ERROR;
+    auto* p = As<Palette>(dc->st.palette, OBJ_PAL);
+    return p && !p->stock ? (UINT)p->entries.size() : 0;
+}
+
+COLORREF GetNearestColor(HDC hdc, COLORREF c) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return CLR_INVALID;
+    return ToColorRef(DevicePixel(dc, c));
+}
+
+// ---------------------------------------------------------------- capabilities
+int GetDeviceCaps(HDC hdc, int index) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return 0;
+    bool printer = dc->kind == DCKind::Printer || (dc->kind == DCKind::Info && dc->printWidth > 0);
+    int w = dc->horzRes, h = dc->vertRes;
+    switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
+    case HORZSIZE: return (int)std::lround(w * 25.4 / dc->dpiX);
+    case VERTSIZE: return (int)std::lround(h * 25.4 / dc->dpiY);
+    case HORZRES: return w;
+    case VERTRES: return h;
+    case DESKTOPHORZRES: return w;
+    case DESKTOPVERTRES: return h;
+    case BITSPIXEL: return dc->bitsPixel;
+    case PLANES: return 1;
+    case NUMBRUSHES:
+    case NUMPENS: return -1;
+    case NUMMARKERS:
+    case NUMFONTS: return 0;
+    case NUMCOLORS: return dc->bitsPixel <= 8 ? 20 : -1;
+    case PDEVICESIZE: return 0;
+    case CURVECAPS: return 0xFF;
+    case LINECAPS: return 0xFE;
+    case POLYGONALCAPS: return 0xFF;
+    case TEXTCAPS: return 0x7FFF;
+    case CLIPCAPS: return 1;
+    case RASTERCAPS: {
+        int r = RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
+                RC_FLOODFILL | RC_STRETCHDIB;
+        if (dc->bitsPixel <= 8 && !printer) r |= RC_PALETTE;
+        return r;
+    }
+    case ASPECTX:
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case LOGPIXELSX: return dc->dpiX;
+    case LOGPIXELSY: return dc->dpiY;
+    case SIZEPALETTE: return dc->bitsPixel <= 8 ? 256 : 0;
+    case NUMRESERVED: return dc->bitsPixel <= 8 ? 20 : 0;
+    case COLORRES: return dc->bitsPixel <= 8 ? 18 : 24;
+    case PHYSICALWIDTH: return printer ? w : 0;
+    case PHYSICALHEIGHT: return printer ? h : 0;
+    case PHYSICALOFFSETX:
+    case PHYSICALOFFSETY:
+    case SCALINGFACTORX:
+    case SCALINGFACTORY: return 0;
+    case VREFRESH: return printer ? 0 : 60;
+    case BLTALIGNMENT: return 0;
+    case SHADEBLENDCAPS:
+        return SB_CONST_ALPHA | SB_PIXEL_ALPHA | SB_PREMULT_ALPHA | SB_GRAD_RECT | SB_GRAD_TRI;
+    case COLORMGMTCAPS: return 0;
+    default: return 0;
+    }
+}

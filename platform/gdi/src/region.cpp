@@ -1,0 +1,374 @@
+// Regions: banded rectangle lists, their set operations, scan conversion of
+// polygons and ellipses, and the region calls.
+#include "gdi_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tgdi::rgn {
+
+namespace {
+using Spans = std::vector<std::pair<int, int>>;
+
+struct Band {
+    int top, bottom;
+    Spans xs;
+};
+
+std::vector<Band> ToBands(const std::vector<RECT>& r) {
+    std::vector<Band> out;
+    for (const RECT& rc : r) {
+        if (out.empty() || out.back().top != rc.top) out.push_back(Band{rc.top, rc.bottom, {}});
+        out.back().xs.emplace_back(rc.left, rc.right);
+    }
+    return out;
+}
+
+// Pixel membership of the elementary x segments, by operation.
+bool Apply(int mode, bool a, bool b) {
+    switch (mode) {
+    case RGN_AND: return a && b;
+    case RGN_OR: return a || b;
+    case RGN_XOR: return a != b;
+    case RGN_DIFF: return a && !b;
+    default: return a;
+    }
+}
+
+Spans CombineSpans(const Spans& a, const Spans& b, int mode) {
+    std::vector<int> xs;
+    xs.reserve((a.size() + b.size()) * 2);
+    for (auto& s : a) { xs.push_back(s.first); xs.push_back(s.second); }
+    for (auto& s : b) { xs.push_back(s.first); xs.push_back(s.second); }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    Spans out;
+    size_t ia = 0, ib = 0;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        int x0 = xs[i], x1 = xs[i + 1];
+        while (ia < a.size() && a[ia].second <= x0) ++ia;
+        while (ib < b.size() && b[ib].second <= x0) ++ib;
+        bool inA = ia < a.size() && a[ia].first <= x0;
+        bool inB = ib < b.size() && b[ib].first <= x0;
+        if (Apply(mode, inA, inB)) {
+            if (!out.empty() && out.back().second == x0)
+                out.back().second = x1;
+            else
+                out.emplace_back(x0, x1);
+        }
+    }
+    return out;
+}
+
+void Emit(std::vector<Band>& out, int top, int bottom, Spans&& xs) {
+    if (xs.empty() || top >= bottom) return;
+    if (!out.empty() && out.back().bottom == top && out.back().xs == xs) {
+        out.back().bottom = bottom;
+        return;
+    }
+    out.push_back(Band{top, bottom, std::move(xs)});
+}
+
+std::vector<RECT> Flatten(const std::vector<Band>& bands) {
+    std::vector<RECT> r;
+    for (auto& b : bands)
+        for (auto& s : b.xs) r.push_back(RECT{s.first, b.top, s.second, b.bottom});
+    return r;
+}
+
+Spans Normalize(Spans s) {
+    std::sort(s.begin(), s.end());
+    Spans out;
+    for (auto& p : s) {
+        if (p.first >= p.second) continue;
+        if (!out.empty() && p.first <= out.back().second)
+            out.back().second = std::max(out.back().second, p.second);
+        else
+            out.push_back(p);
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<RECT> FromRect(const RECT& r) {
+    if (r.left >= r.right || r.top >= r.bottom) return {};
+    return {r};
+}
+
+std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
+    if (mode == RGN_COPY) return a;
+    auto ba = ToBands(a), bb = ToBands(b);
+    std::vector<int> ys;
+    for (auto& x : ba) { ys.push_back(x.top); ys.push_back(x.bottom); }
+    for (auto& x : bb) { ys.push_back(x.top); ys.push_back(x.bottom); }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<Band> out;
+    size_t ia = 0, ib = 0;
+    static const Spans empty;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        int y0 = ys[i], y1 = ys[i + 1];
+        while (ia < ba.size() && ba[ia].bottom <= y0) ++ia;
+        while (ib < bb.size() && bb[ib].bottom <= y0) ++ib;
+        const Spans& sa = (ia < ba.size() && ba[ia].top <= y0) ? ba[ia].xs : empty;
+        const Spans& sb = (ib < bb.size() && bb[ib].top <= y0) ? bb[ib].xs : empty;
+        if (sa.empty() && sb.empty()) continue;
+        Emit(out, y0, y1, CombineSpans(sa, sb, mode));
+    }
+    return Flatten(out);
+}
+
+void Offset(std::vector<RECT>& r, int dx, int dy) {
+    for (auto& rc : r) OffsetRect(&rc, dx, dy);
+}
+
+bool Contains(const std::vector<RECT>& r, int x, int y) {
+    for (const RECT& rc : r) {
+        if (rc.top > y) break;
+        if (y < rc.bottom && x >= rc.left && x < rc.right) return true;
+    }
+    return false;
+}
+
+bool Intersects(const std::vector<RECT>& r, const RECT& q) {
+    RECT t;
+    for (const RECT& rc : r) {
+        if (rc.top >= q.bottom) break;
+        if (IntersectRect(&t, &rc, &q)) return true;
+    }
+    return false;
+}
+
+RECT Box(const std::vector<RECT>& r) {
+    if (r.empty()) return RECT{0, 0, 0, 0};
+    RECT b = r.front();
+    for (const RECT& rc : r) {
+        b.left = std::min(b.left, rc.left);
+        b.right = std::max(b.right, rc.right);
+        b.bottom = std::max(b.bottom, rc.bottom);
+    }
+    return b;
+}
+
+std::vector<RECT> FromRows(int top, const std::vector<Spans>& rows) {
+    std::vector<Band> out;
+    for (size_t i = 0; i < rows.size(); ++i) Emit(out, top + (int)i, top + (int)i + 1, Normalize(rows[i]));
+    return Flatten(out);
+}
+
+std::vector<RECT> FromPolygons(const POINT* pts, const INT* counts, int polys, int mode) {
+    struct Edge {
+        double x0, y0, x1, y1;
+        int dir;
+    };
+    std::vector<Edge> edges;
+    int ymin = INT32_MAX, ymax = INT32_MIN;
+    const POINT* p = pts;
+    for (int k = 0; k < polys; ++k) {
+        int n = counts[k];
+        for (int i = 0; i < n; ++i) {
+            POINT a = p[i], b = p[(i + 1) % n];
+            ymin = std::min(ymin, (int)a.y);
+            ymax = std::max(ymax, (int)a.y);
+            if (a.y == b.y) continue;
+            if (a.y < b.y)
+                edges.push_back(Edge{(double)a.x, (double)a.y, (double)b.x, (double)b.y, 1});
+            else
+                edges.push_back(Edge{(double)b.x, (double)b.y, (double)a.x, (double)a.y, -1});
+        }
+        p += n;
+    }
+    if (edges.empty() || ymin >= ymax) return {};
+    std::vector<Spans> rows((size_t)(ymax - ymin));
+    std::vector<std::pair<double, int>> xs;
+    for (int y = ymin; y < ymax; ++y) {
+        double yc = y + 0.5;
+        xs.clear();
+        for (auto& e : edges) {
+            if (yc < e.y0 || yc >= e.y1) continue;
+            double x = e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+            xs.emplace_back(x, e.dir);
+        }
+        std::sort(xs.begin(), xs.end());
+        Spans& row = rows[(size_t)(y - ymin)];
+        int wind = 0;
+        for (size_t i = 0; i < xs.size(); ++i) {
+            bool inside;
+            if (mode == WINDING) {
+                wind += xs[i].second;
+                inside = wind != 0;
+            } else {
+                inside = (i % 2) == 0;
+            }
+            if (inside && i + 1 < xs.size()) {
+                int a = (int)std::ceil(xs[i].first - 0.5), b = (int)std::ceil(xs[i + 1].first - 0.5);
+                if (a < b) row.emplace_back(a, b);
+            }
+        }
+    }
+    return FromRows(ymin, rows);
+}
+
+std::vector<RECT> FromEllipse(const RECT& r) {
+    return FromRoundRect(r, r.right - r.left, r.bottom - r.top);
+}
+
+std::vector<RECT> FromRoundRect(const RECT& rin, int w, int h) {
+    RECT r = rin;
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    int W = r.right - r.left, H = r.bottom - r.top;
+    if (W <= 0 || H <= 0) return {};
+    w = std::abs(w);
+    h = std::abs(h);
+    if (w > W) w = W;
+    if (h > H) h = H;
+    double rx = w / 2.0, ry = h / 2.0;
+    std::vector<Spans> rows((size_t)H);
+    for (int y = r.top; y < r.bottom; ++y) {
+        double yc = y + 0.5;
+        double inset = 0;
+        if (ry > 0 && rx > 0) {
+            double dy = 0;
+            if (yc < r.top + ry)
+                dy = (r.top + ry - yc) / ry;
+            else if (yc > r.bottom - ry)
+                dy = (yc - (r.bottom - ry)) / ry;
+            if (dy > 0) inset = rx - rx * std::sqrt(std::max(0.0, 1 - dy * dy));
+        }
+        int a = (int)std::ceil(r.left + inset - 0.5), b = (int)std::ceil(r.right - inset - 0.5);
+        if (a < b) rows[(size_t)(y - r.top)].emplace_back(a, b);
+    }
+    return FromRows(r.top, rows);
+}
+
+}  // namespace tgdi::rgn
+
+using namespace tgdi;
+
+namespace {
+HRGN NewRegion(std::vector<RECT>&& rects) {
+    auto* r = new Region;
+    r->type = OBJ_REGION;
+    r->rects = std::move(rects);
+    Register(r);
+    return (HRGN)r;
+}
+Region* R(HRGN h) { return As<Region>(h, OBJ_REGION); }
+}  // namespace
+
+HRGN CreateRectRgn(int l, int t, int r, int b) {
+    RECT rc{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+    return NewRegion(rgn::FromRect(rc));
+}
+HRGN CreateRectRgnIndirect(const RECT* rc) {
+    if (!rc) return nullptr;
+    return CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom);
+}
+HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
+    return NewRegion(rgn::FromRoundRect(RECT{l, t, r, b}, w, h));
+}
+HRGN CreateEllipticRgn(int l, int t, int r, int b) { return NewRegion(rgn::FromEllipse(RECT{l, t, r, b})); }
+HRGN CreateEllipticRgnIndirect(const RECT* rc) {
+    if (!rc) return nullptr;
+    return CreateEllipticRgn(rc->left, rc->top, rc->right, rc->bottom);
+}
+HRGN CreatePolygonRgn(const POINT* pts, int count, int mode) {
+    if (!pts || count < 2) return nullptr;
+    INT c = count;
+    return NewRegion(rgn::FromPolygons(pts, &c, 1, mode));
+}
+HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* counts, int polys, int mode) {
+    if (!pts || !counts || polys <= 0) return nullptr;
+    for (int i = 0; i < polys; ++i)
+        if (counts[i] < 2) return nullptr;
+    return NewRegion(rgn::FromPolygons(pts, counts, polys, mode));
+}
+
+HRGN ExtCreateRegion(const void* xform, DWORD size, const RGNDATA* data) {
+    if (!data || data->rdh.iType != RDH_RECTANGLES || size < sizeof(RGNDATAHEADER)) return nullptr;
+    if (size < data->rdh.dwSize + data->rdh.nCount * sizeof(RECT)) return nullptr;
+    const auto* rects = reinterpret_cast<const RECT*>(reinterpret_cast<const char*>(data) + data->rdh.dwSize);
+    std::vector<RECT> acc;
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        RECT rc;
+        memcpy(&rc, rects + i, sizeof(RECT));
+        acc = rgn::Combine(acc, rgn::FromRect(rc), RGN_OR);
+    }
+    return NewRegion(std::move(acc));
+}
+
+int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
+    Region* d = R(dst);
+    Region* ra = R(a);
+    if (!d || !ra || mode < RGN_AND || mode > RGN_COPY) return ERROR;
+    if (mode == RGN_COPY) {
+        d->rects = ra->rects;
+        return d->Complexity();
+    }
+    Region* rb = R(b);
+    if (!rb) return ERROR;
+    d->rects = rgn::Combine(ra->rects, rb->rects, mode);
+    return d->Complexity();
+}
+
+int OffsetRgn(HRGN h, int dx, int dy) {
+    Region* r = R(h);
+    if (!r) return ERROR;
+    rgn::Offset(r->rects, dx, dy);
+    return r->Complexity();
+}
+
+BOOL SetRectRgn(HRGN h, int l, int t, int r, int b) {
+    Region* g = R(h);
+    if (!g) return FALSE;
+    g->rects = rgn::FromRect(RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)});
+    return TRUE;
+}
+
+BOOL PtInRegion(HRGN h, int x, int y) {
+    Region* r = R(h);
+    return r && rgn::Contains(r->rects, x, y);
+}
+
+BOOL RectInRegion(HRGN h, const RECT* rc) {
+    Region* r = R(h);
+    if (!r || !rc) return FALSE;
+    RECT q{std::min(rc->left, rc->right), std::min(rc->top, rc->bottom), std::max(rc->left, rc->right),
+           std::max(rc->top, rc->bottom)};
+    return rgn::Intersects(r->rects, q);
+}
+
+int GetRgnBox(HRGN h, LPRECT rc) {
+    Region* r = R(h);
+    if (!r || !rc) return ERROR;
+    *rc = r->Box();
+    return r->Complexity();
+}
+
+BOOL EqualRgn(HRGN a, HRGN b) {
+    Region* ra = R(a);
+    Region* rb = R(b);
+    if (!ra || !rb) return ERROR;
+    if (ra->rects.size() != rb->rects.size()) return FALSE;
+    for (size_t i = 0; i < ra->rects.size(); ++i)
+        if (!EqualRect(&ra->rects[i], &rb->rects[i])) return FALSE;
+    return TRUE;
+}
+
+DWORD GetRegionData(HRGN h, DWORD size, LPRGNDATA data) {
+    Region* r = R(h);
+    if (!r) return 0;
+    DWORD need = (DWORD)(sizeof(RGNDATAHEADER) + r->rects.size() * sizeof(RECT));
+    if (!data) return need;
+    if (size < need) return 0;
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = (DWORD)r->rects.size();
+    data->rdh.nRgnSize = (DWORD)(r->rects.size() * sizeof(RECT));
+    data->rdh.rcBound = r->Box();
+    if (!r->rects.empty())
+        memcpy(reinterpret_cast<char*>(data) + sizeof(RGNDATAHEADER), r->rects.data(), r->rects.size() * sizeof(RECT));
+    return need;
+}
