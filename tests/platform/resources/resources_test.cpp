@@ -1,5 +1,6 @@
 // Resources compiled from data/test.rc into this executable: lookup, string
 // loading, and the binary layouts of dialogs, menus, accelerators and the rest.
+#include "core/cstring.h"
 #include "core/types.h"
 #include "resource.h"
 #include "resources/resources.h"
@@ -91,6 +92,14 @@ TEST(Resources, LoadStringWithZeroBufferGivesTheText) {
     EXPECT_EQ(text, again);  // the same read-only text each time
     EXPECT_EQ(11, LoadStringW(nullptr, IDS_UNICODE, (LPWSTR)&text, 0));
     EXPECT_EQ(std::wstring(L"Grüße € ✓ \U0001F600"), std::wstring(text, 11));
+}
+
+TEST(Resources, StringClassLoadsFromTheTables) {
+    CString s;
+    EXPECT_TRUE(s.LoadString(IDS_UNICODE));
+    EXPECT_EQ(std::wstring(L"Grüße € ✓ \U0001F600"), std::wstring((LPCTSTR)s));
+    EXPECT_EQ(std::wstring(L"Open a file\nOpen"), std::wstring((LPCTSTR)CString(MAKEINTRESOURCE(IDS_PROMPT))));
+    EXPECT_FALSE(s.LoadString(999));
 }
 
 TEST(Resources, FindByIdNameTypeAndLanguage) {
