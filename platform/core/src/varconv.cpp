@@ -284,6 +284,7 @@ bool DoubleToDec(double d, int digits, Dec& x) {
 }
 
 std::wstring DoubleToText(double d, int digits, const std::wstring& decSep) {
+    if (d == 0) d = 0; // no "-0"
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*G", digits, d);
     std::wstring w;

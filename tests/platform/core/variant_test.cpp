@@ -209,6 +209,7 @@ TEST(VariantConversion, ValuesToText) {
         {MakeR8(1234.5), 0, L"1234.5"},
         {MakeR8(0.1 + 0.2), 0, L"0.3"},
         {MakeR8(1e20), 0, L"1E+20"},
+        {MakeR8(-0.0), 0, L"0"},
         {MakeR8(1.0 / 3), 0, L"0.333333333333333"},
         {r4, 0, L"0.1"},
         {MakeBool(true), 0, L"-1"},

@@ -12,15 +12,9 @@
 #define STDAPI HRESULT
 #define STDAPI_(type) type
 #define PURE = 0
-#define THIS_
-#define THIS void
-#define interface struct
-#define DECLARE_INTERFACE(iface) interface iface
-#define DECLARE_INTERFACE_(iface, base) interface iface : public base
 
 typedef LONG DISPID;
 typedef DISPID MEMBERID;
-typedef DWORD LCTYPE_UNUSED_;
 
 struct tagVARIANT;
 typedef tagVARIANT VARIANT;
