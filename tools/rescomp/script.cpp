@@ -260,6 +260,7 @@ public:
         while (std::getline(f, l)) {
             ++n;
             if (!l.empty() && l.back() == '\r') l.pop_back();
+            if (n == 1 && l.compare(0, 3, "\xEF\xBB\xBF") == 0) l.erase(0, 3);  // UTF-8 byte order mark
             if (joined.empty()) start = n;
             if (!l.empty() && l.back() == '\\') {
                 joined += l.substr(0, l.size() - 1);

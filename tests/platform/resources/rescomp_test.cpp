@@ -50,7 +50,7 @@ protected:
 
 TEST_F(Rescomp, PreprocessorSelectsAndDefines) {
     write("ids.h",
-          "#pragma once\n"
+          "\xEF\xBB\xBF#pragma once\r\n"
           "#define BASE 0x100\n"
           "#define IDR_A (BASE + 1) /* a comment */\n"
           "#define MACRO(x) ((x) + 1)\n"
