@@ -50,6 +50,15 @@ Bytes resource(LPCWSTR name, LPCWSTR type) {
     return Bytes(p, p + SizeofResource(nullptr, r));
 }
 
+// Loaded by a static initialiser of this file, which the linker runs before
+// those of the generated resource source unless that one registers first.
+const int g_loadedAtStart = [] {
+    wchar_t buf[32];
+    return LoadStringW(nullptr, IDS_HELLO, buf, 32);
+}();
+
+TEST(Resources, StringsLoadDuringStaticInitialisation) { EXPECT_EQ(12, g_loadedAtStart); }
+
 TEST(Resources, LoadStringCopiesUpToTheBuffer) {
     struct Case {
         UINT id;
