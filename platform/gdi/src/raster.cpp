@@ -693,11 +693,16 @@ namespace {
 std::vector<RECT> RegionOnSurface(DC* dc, HRGN h) {
     auto* r = As<Region>(h, OBJ_REGION);
     if (!r) return {};
-    // Region coordinates are device coordinates of the DC (before its
-    // origin on the surface).
-    std::vector<RECT> v = r->rects;
-    rgn::Offset(v, dc->dcOrg.x, dc->dcOrg.y);
-    return v;
+    // The drawing calls take regions in logical coordinates.
+    if (dc->IsIdentityScale()) {
+        std::vector<RECT> v = r->rects;
+        POINT o = dc->ToDevice(0, 0);
+        rgn::Offset(v, o.x, o.y);
+        return v;
+    }
+    std::vector<RECT> acc;
+    for (const RECT& rc : r->rects) acc = rgn::Combine(acc, rgn::FromRect(ToDeviceRect(dc, rc)), RGN_OR);
+    return acc;
 }
 }  // namespace
 

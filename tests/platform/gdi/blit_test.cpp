@@ -1,0 +1,332 @@
+// Blits: every ternary raster operation against its truth table, colour and
+// monochrome conversion, stretching, AlphaBlend rounding, TransparentBlt,
+// MaskBlt and gradients.
+#include "gdi_fixture.h"
+
+#include <cmath>
+
+namespace {
+const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), R = RGB(255, 0, 0), G = RGB(0, 255, 0), B = RGB(0, 0, 255);
+
+struct Mono {
+    HDC dc;
+    HBITMAP bmp;
+    HGDIOBJ old;
+    Mono(int w, int h) {
+        dc = CreateCompatibleDC(nullptr);
+        bmp = CreateBitmap(w, h, 1, 1, nullptr);
+        old = SelectObject(dc, bmp);
+    }
+    ~Mono() {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+};
+
+// Fills a canvas pixel by pixel.
+void Paint(Canvas& c, int x, int y, COLORREF col) { SetPixelV(c.dc, x, y, col); }
+}  // namespace
+
+TEST(Rop3, EveryOperationFollowsItsTruthTable) {
+    // Eight pixels hold every combination of pattern, source and
+    // destination bits: pixel i has P = i & 4, S = i & 2, D = i & 1.
+    // The pattern is an 8x1 brush, so pixel i reads pattern bit i.
+    uint32_t patPixels[8];
+    for (int i = 0; i < 8; ++i) patPixels[i] = (i & 4) ? 0x00FFFFFF : 0;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 8;
+    bi.bmiHeader.biHeight = -1;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<uint8_t> packed(sizeof(BITMAPINFOHEADER) + sizeof(patPixels));
+    memcpy(packed.data(), &bi.bmiHeader, sizeof(BITMAPINFOHEADER));
+    memcpy(packed.data() + sizeof(BITMAPINFOHEADER), patPixels, sizeof(patPixels));
+    HBRUSH pat = CreateDIBPatternBrushPt(packed.data(), DIB_RGB_COLORS);
+    ASSERT_NE(pat, nullptr);
+    Canvas src(8, 1), dst(8, 1);
+    SelectObject(dst.dc, pat);
+    for (int code = 0; code < 256; ++code) {
+        for (int i = 0; i < 8; ++i) {
+            src.SetRaw(i, 0, (i & 2) ? 0x00FFFFFF : 0);
+            dst.SetRaw(i, 0, (i & 1) ? 0x00FFFFFF : 0);
+        }
+        // The low word does not matter to the operation; use the standard
+        // one where there is one.
+        DWORD rop = ((DWORD)code << 16);
+        ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 8, 1, src.dc, 0, 0, rop) || code == 0xAA);
+        for (int i = 0; i < 8; ++i) {
+            bool expect = (code >> i) & 1;
+            EXPECT_EQ(dst.Raw(i, 0) & 0x00FFFFFF, expect ? 0x00FFFFFFu : 0u) << "rop " << std::hex << code << " bit " << i;
+        }
+    }
+    SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(pat);
+}
+
+TEST(Rop3, CommonOperationsOnColours) {
+    struct Case {
+        DWORD rop;
+        COLORREF expect;  // source 0x3C5A96 onto destination 0x0F0FF0, pattern 0x55AA00
+    };
+    const BYTE s[3] = {0x3C, 0x5A, 0x96}, d[3] = {0x0F, 0x0F, 0xF0}, p[3] = {0x55, 0xAA, 0x00};
+    auto rgb = [](auto f) { return RGB(f(0), f(1), f(2)); };
+    Case cases[] = {
+        {SRCCOPY, rgb([&](int i) { return s[i]; })},
+        {SRCAND, rgb([&](int i) { return (BYTE)(s[i] & d[i]); })},
+        {SRCPAINT, rgb([&](int i) { return (BYTE)(s[i] | d[i]); })},
+        {SRCINVERT, rgb([&](int i) { return (BYTE)(s[i] ^ d[i]); })},
+        {SRCERASE, rgb([&](int i) { return (BYTE)(s[i] & ~d[i]); })},
+        {NOTSRCCOPY, rgb([&](int i) { return (BYTE)~s[i]; })},
+        {NOTSRCERASE, rgb([&](int i) { return (BYTE)~(s[i] | d[i]); })},
+        {MERGECOPY, rgb([&](int i) { return (BYTE)(p[i] & s[i]); })},
+        {MERGEPAINT, rgb([&](int i) { return (BYTE)(~s[i] | d[i]); })},
+        {PATCOPY, rgb([&](int i) { return p[i]; })},
+        {PATPAINT, rgb([&](int i) { return (BYTE)(p[i] | ~s[i] | d[i]); })},
+        {PATINVERT, rgb([&](int i) { return (BYTE)(p[i] ^ d[i]); })},
+        {DSTINVERT, rgb([&](int i) { return (BYTE)~d[i]; })},
+        {BLACKNESS, K},
+        {WHITENESS, W},
+        {0x00B8074A, rgb([&](int i) { return (BYTE)(p[i] ^ (s[i] & (d[i] ^ p[i]))); })},
+        {0x00E20746, rgb([&](int i) { return (BYTE)(d[i] ^ (s[i] & (p[i] ^ d[i]))); })},
+    };
+    for (const auto& c : cases) {
+        Canvas src(2, 2, RGB(s[0], s[1], s[2])), dst(2, 2, RGB(d[0], d[1], d[2]));
+        HBRUSH br = CreateSolidBrush(RGB(p[0], p[1], p[2]));
+        SelectObject(dst.dc, br);
+        BitBlt(dst.dc, 0, 0, 2, 2, src.dc, 0, 0, c.rop);
+        EXPECT_EQ(dst.At(1, 1), c.expect) << std::hex << c.rop;
+        SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(br);
+    }
+}
+
+TEST(Conversion, ColourToMonochromeUsesTheSourceBackground) {
+    Canvas src(4, 1);
+    Paint(src, 0, 0, R);
+    Paint(src, 1, 0, G);
+    Paint(src, 2, 0, R);
+    Paint(src, 3, 0, K);
+    SetBkColor(src.dc, R);  // pixels equal to it become white, others black
+    Mono m(4, 1);
+    BitBlt(m.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(m.dc, 0, 0), W);
+    EXPECT_EQ(GetPixel(m.dc, 1, 0), K);
+    EXPECT_EQ(GetPixel(m.dc, 2, 0), W);
+    EXPECT_EQ(GetPixel(m.dc, 3, 0), K);
+    BYTE bits[2] = {0, 0};
+    EXPECT_EQ(GetBitmapBits(m.bmp, 2, bits), 2);
+    EXPECT_EQ(bits[0], 0xA0);
+}
+
+TEST(Conversion, MonochromeToColourUsesTheDestinationColours) {
+    Mono m(4, 1);
+    SetPixelV(m.dc, 0, 0, W);
+    SetPixelV(m.dc, 2, 0, W);
+    Canvas dst(4, 1);
+    SetTextColor(dst.dc, B);  // 0 bits
+    SetBkColor(dst.dc, G);    // 1 bits
+    BitBlt(dst.dc, 0, 0, 4, 1, m.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.At(0, 0), G);
+    EXPECT_EQ(dst.At(1, 0), B);
+    EXPECT_EQ(dst.At(2, 0), G);
+    EXPECT_EQ(dst.At(3, 0), B);
+}
+
+TEST(Conversion, MaskIdiomMakesTransparentDrawing) {
+    // The classic transparent blit: a mask from the key colour, then
+    // SRCINVERT / SRCAND / SRCINVERT.
+    Canvas img(3, 1), dst(3, 1, B);
+    Paint(img, 0, 0, R);
+    Paint(img, 1, 0, RGB(255, 0, 255));
+    Paint(img, 2, 0, G);
+    Mono mask(3, 1);
+    SetBkColor(img.dc, RGB(255, 0, 255));
+    BitBlt(mask.dc, 0, 0, 3, 1, img.dc, 0, 0, SRCCOPY);
+    SetTextColor(dst.dc, K);
+    SetBkColor(dst.dc, W);
+    BitBlt(dst.dc, 0, 0, 3, 1, img.dc, 0, 0, SRCINVERT);
+    BitBlt(dst.dc, 0, 0, 3, 1, mask.dc, 0, 0, SRCAND);
+    BitBlt(dst.dc, 0, 0, 3, 1, img.dc, 0, 0, SRCINVERT);
+    EXPECT_EQ(dst.At(0, 0), R);
+    EXPECT_EQ(dst.At(1, 0), B);
+    EXPECT_EQ(dst.At(2, 0), G);
+}
+
+TEST(Blits, OverlappingCopyWithinOneBitmap) {
+    Canvas c(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) Paint(c, x, y, RGB(x * 10, y * 10, 0));
+    BitBlt(c.dc, 2, 3, 5, 4, c.dc, 1, 1, SRCCOPY);  // down and right
+    EXPECT_EQ(c.At(2, 3), RGB(10, 10, 0));
+    EXPECT_EQ(c.At(6, 6), RGB(50, 40, 0));
+    BitBlt(c.dc, 0, 0, 5, 4, c.dc, 2, 3, SRCCOPY);  // back up and left
+    EXPECT_EQ(c.At(0, 0), RGB(10, 10, 0));
+    EXPECT_EQ(c.At(4, 3), RGB(50, 40, 0));
+}
+
+TEST(Blits, SourceOutsideItsBitmapLeavesTheDestination) {
+    Canvas src(4, 4, R), dst(8, 8);
+    BitBlt(dst.dc, 0, 0, 8, 8, src.dc, -2, -1, SRCCOPY);
+    EXPECT_EQ(dst.Bounds(W), (RECT{2, 1, 6, 5}));
+}
+
+TEST(Blits, DeviceBitmapsCarryNoAlpha) {
+    Canvas src(2, 1);
+    src.SetRaw(0, 0, 0x80112233);
+    HDC mem = CreateCompatibleDC(src.dc);
+    HBITMAP ddb = CreateCompatibleBitmap(src.dc, 2, 1);
+    SelectObject(mem, ddb);
+    BitBlt(mem, 0, 0, 2, 1, src.dc, 0, 0, SRCCOPY);
+    Canvas back(2, 1);
+    back.SetRaw(0, 0, 0xFFFFFFFF);
+    BitBlt(back.dc, 0, 0, 2, 1, mem, 0, 0, SRCCOPY);
+    EXPECT_EQ(back.Raw(0, 0), 0x00112233u);
+    // Between 32-bit DIB sections the alpha travels.
+    Canvas dib(2, 1);
+    BitBlt(dib.dc, 0, 0, 2, 1, src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dib.Raw(0, 0), 0x80112233u);
+    DeleteDC(mem);
+    DeleteObject(ddb);
+}
+
+TEST(Stretch, MirrorAndNearestPixel) {
+    Canvas src(4, 1);
+    for (int x = 0; x < 4; ++x) Paint(src, x, 0, RGB(x * 60, 0, 0));
+    Canvas dst(8, 2);
+    SetStretchBltMode(dst.dc, COLORONCOLOR);
+    StretchBlt(dst.dc, 0, 0, 8, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.At(x, 0), RGB((x / 2) * 60, 0, 0)) << x;
+    // A negative destination width starting at the right edge mirrors.
+    StretchBlt(dst.dc, 3, 1, -4, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.At(x, 1), RGB((3 - x) * 60, 0, 0)) << x;
+}
+
+TEST(Stretch, HalftoneAveragesWhenShrinking) {
+    Canvas src(4, 2);
+    Paint(src, 0, 0, RGB(0, 0, 0));
+    Paint(src, 1, 0, RGB(100, 0, 0));
+    Paint(src, 0, 1, RGB(200, 0, 0));
+    Paint(src, 1, 1, RGB(100, 0, 0));
+    Canvas dst(2, 1);
+    SetStretchBltMode(dst.dc, HALFTONE);
+    StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 2, SRCCOPY);
+    EXPECT_EQ(dst.At(0, 0), RGB(100, 0, 0));
+    // BLACKONWHITE keeps dark pixels (AND of the dropped ones).
+    SetStretchBltMode(dst.dc, BLACKONWHITE);
+    StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 2, SRCCOPY);
+    EXPECT_EQ(dst.At(0, 0), K);
+}
+
+TEST(Alpha, PremultipliedRounding) {
+    struct Case {
+        uint32_t src, dst;
+        BYTE sca;
+        BYTE format;
+        uint32_t expect;
+    } cases[] = {
+        {0xFF102030, 0xFF405060, 255, AC_SRC_ALPHA, 0xFF102030},    // opaque source replaces
+        {0x00000000, 0xFF405060, 255, AC_SRC_ALPHA, 0xFF405060},    // clear source keeps
+        {0x80808080, 0x00000000, 255, AC_SRC_ALPHA, 0x80808080},    // half white over black
+        {0x80800000, 0xFF0000FF, 255, AC_SRC_ALPHA, 0xFF80007F},    // 255 * 127/255 = 127 blue left
+        {0xFFFFFFFF, 0xFF000000, 128, AC_SRC_ALPHA, 0xFF808080},    // constant alpha 128
+        {0x40404040, 0xFF000000, 128, AC_SRC_ALPHA, 0xFF202020},    // both scale
+        {0x00FF0000, 0xFF0000FF, 128, 0, 0xFF80007F},               // constant only: source alpha ignored
+        {0x80FFFFFF, 0xFFFFFFFF, 255, AC_SRC_ALPHA, 0xFFFFFFFF},    // not premultiplied: clamped
+    };
+    for (const auto& c : cases) {
+        // Five pixels, so that both the wide and the single-pixel paths run.
+        Canvas src(5, 1), dst(5, 1);
+        for (int i = 0; i < 5; ++i) {
+            src.SetRaw(i, 0, c.src);
+            dst.SetRaw(i, 0, c.dst);
+        }
+        BLENDFUNCTION bf{AC_SRC_OVER, 0, c.sca, c.format};
+        ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 5, 1, src.dc, 0, 0, 5, 1, bf));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(dst.Raw(i, 0), c.expect) << std::hex << c.src << " over " << c.dst << " sca " << std::dec
+                                               << (int)c.sca << " pixel " << i;
+    }
+}
+
+TEST(Alpha, ExhaustiveAgainstTheFormula) {
+    Canvas src(256, 1), dst(256, 1);
+    for (unsigned a : {1u, 37u, 128u, 254u}) {
+        for (unsigned sca : {255u, 100u}) {
+            for (int i = 0; i < 256; ++i) {
+                unsigned s = (unsigned)i * a / 255;  // premultiplied
+                src.SetRaw(i, 0, (a << 24) | (s << 16) | (s << 8) | s);
+                dst.SetRaw(i, 0, 0xFF000000u | ((unsigned)(255 - i) << 8));
+            }
+            BLENDFUNCTION bf{AC_SRC_OVER, 0, (BYTE)sca, AC_SRC_ALPHA};
+            AlphaBlend(dst.dc, 0, 0, 256, 1, src.dc, 0, 0, 256, 1, bf);
+            for (int i = 0; i < 256; ++i) {
+                unsigned s = (unsigned)i * a / 255;
+                unsigned s2 = (unsigned)std::lround(s * sca / 255.0), a2 = (unsigned)std::lround(a * sca / 255.0);
+                unsigned g = s2 + (unsigned)std::lround((255 - i) * (255 - a2) / 255.0);
+                EXPECT_NEAR((double)((dst.Raw(i, 0) >> 8) & 0xFF), (double)std::min(255u, g), 1.0) << a << " " << i;
+            }
+        }
+    }
+}
+
+TEST(Alpha, RefusesSourceOutsideItsBitmapAndScales) {
+    Canvas src(4, 4, R), dst(8, 8);
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, 0};
+    EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 4, 4, src.dc, 1, 1, 4, 4, bf));
+    EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, -4, 4, src.dc, 0, 0, 4, 4, bf));
+    EXPECT_EQ(dst.Count(R), 0);
+    EXPECT_TRUE(AlphaBlend(dst.dc, 0, 0, 8, 8, src.dc, 0, 0, 4, 4, bf));
+    EXPECT_EQ(dst.Count(R), 64);
+}
+
+TEST(Transparent, KeyColourIsSkippedAndScaled) {
+    Canvas src(2, 1), dst(4, 2, B);
+    Paint(src, 0, 0, RGB(255, 0, 255));
+    Paint(src, 1, 0, G);
+    EXPECT_TRUE(TransparentBlt(dst.dc, 0, 0, 4, 2, src.dc, 0, 0, 2, 1, RGB(255, 0, 255)));
+    EXPECT_EQ(dst.Picture(G, RECT{0, 0, 4, 2}), "..##\n..##\n");
+    EXPECT_EQ(dst.At(0, 0), B);
+    EXPECT_FALSE(TransparentBlt(dst.dc, 0, 0, 4, 2, src.dc, 0, 0, 3, 1, 0));
+}
+
+TEST(Masks, MaskBltPicksForegroundOrBackgroundOperation) {
+    Canvas src(4, 1, R), dst(4, 1, B);
+    Mono mask(4, 1);
+    SetPixelV(mask.dc, 1, 0, W);
+    SetPixelV(mask.dc, 3, 0, W);
+    // Mask 1: copy the source; mask 0: leave the destination.
+    EXPECT_TRUE(MaskBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, mask.bmp, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
+    EXPECT_EQ(dst.Picture(R, RECT{0, 0, 4, 1}), ".#.#\n");
+}
+
+TEST(Gradients, RectanglesRunFromFirstToLastColour) {
+    Canvas c(256, 4);
+    TRIVERTEX v[2] = {{0, 0, 0, 0, 0xFF00, 0xFF00}, {256, 4, 0xFF00, 0, 0, 0xFF00}};
+    GRADIENT_RECT gr{0, 1};
+    EXPECT_TRUE(GradientFill(c.dc, v, 2, &gr, 1, GRADIENT_FILL_RECT_H));
+    EXPECT_EQ(c.At(0, 0), RGB(0, 0, 255));
+    // 16-bit interpolation at the pixel's left edge, then the high byte.
+    EXPECT_EQ(c.At(255, 3), RGB(254, 0, 0));
+    EXPECT_EQ(c.At(128, 2), RGB(127, 0, 127));
+    EXPECT_EQ(c.Raw(0, 0) >> 24, 0xFFu);  // the vertices' alpha is written
+    TRIVERTEX t[3] = {{0, 0, 0xFF00, 0, 0, 0xFF00}, {40, 0, 0xFF00, 0, 0, 0xFF00}, {0, 4, 0xFF00, 0, 0, 0xFF00}};
+    GRADIENT_TRIANGLE tri{0, 1, 2};
+    c.Fill(W);
+    GradientFill(c.dc, t, 3, &tri, 1, GRADIENT_FILL_TRIANGLE);
+    EXPECT_EQ(c.At(1, 1), R);
+    EXPECT_EQ(c.At(60, 1), W);
+}
+
+TEST(PatBlt, UsesTheSelectedBrushAndRefusesSourceOperations) {
+    Canvas c(10, 10);
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    EXPECT_TRUE(PatBlt(c.dc, 2, 2, 3, 3, PATCOPY));
+    EXPECT_EQ(c.Bounds(W), (RECT{2, 2, 5, 5}));
+    EXPECT_TRUE(PatBlt(c.dc, 4, 4, -2, -2, DSTINVERT));  // negative extents: x and y 2..3
+    EXPECT_EQ(c.At(2, 2), W);
+    EXPECT_EQ(c.At(3, 3), W);
+    EXPECT_EQ(c.At(4, 4), K);
+    EXPECT_FALSE(PatBlt(c.dc, 0, 0, 1, 1, SRCCOPY));
+}

@@ -1,0 +1,299 @@
+// Objects and DCs: stock objects, GetObject, selection and deletion rules,
+// mapping, device capabilities, the class wrappers and PNG output.
+#include "gdi_fixture.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), R = RGB(255, 0, 0), B = RGB(0, 0, 255);
+}
+
+TEST(Objects, StockObjectsAndGetObject) {
+    LOGBRUSH lb;
+    ASSERT_EQ(GetObject(GetStockObject(NULL_BRUSH), sizeof(lb), &lb), (int)sizeof(lb));
+    EXPECT_EQ(lb.lbStyle, (UINT)BS_NULL);
+    GetObject(GetStockObject(GRAY_BRUSH), sizeof(lb), &lb);
+    EXPECT_EQ(lb.lbColor, RGB(128, 128, 128));
+    LOGPEN lp;
+    GetObject(GetStockObject(WHITE_PEN), sizeof(lp), &lp);
+    EXPECT_EQ(lp.lopnColor, W);
+    LOGFONT lf;
+    ASSERT_EQ(GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf), (int)sizeof(lf));
+    EXPECT_LT(lf.lfHeight, 0);
+    EXPECT_EQ(GetObjectType(GetStockObject(DEFAULT_PALETTE)), (DWORD)OBJ_PAL);
+    WORD entries = 0;
+    GetObject(GetStockObject(DEFAULT_PALETTE), sizeof(entries), &entries);
+    EXPECT_EQ(entries, 20);
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));  // harmless
+    EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), (DWORD)OBJ_PEN);
+    // Asking for the size.
+    EXPECT_EQ(GetObject(GetStockObject(BLACK_PEN), 0, nullptr), (int)sizeof(LOGPEN));
+    HPEN ext;
+    LOGBRUSH solid{BS_SOLID, R, 0};
+    ext = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 5, &solid, 0, nullptr);
+    EXPECT_EQ(GetObjectType(ext), (DWORD)OBJ_EXTPEN);
+    EXTLOGPEN elp;
+    GetObject(ext, sizeof(elp), &elp);
+    EXPECT_EQ(elp.elpWidth, 5u);
+    EXPECT_EQ(elp.elpColor, R);
+    DeleteObject(ext);
+}
+
+TEST(Objects, StaleHandlesAreRefused) {
+    HBRUSH b = CreateSolidBrush(R);
+    EXPECT_TRUE(DeleteObject(b));
+    EXPECT_FALSE(DeleteObject(b));
+    EXPECT_EQ(GetObjectType(b), 0u);
+    LOGBRUSH lb;
+    EXPECT_EQ(GetObject(b, sizeof(lb), &lb), 0);
+    Canvas c(4, 4);
+    EXPECT_EQ(SelectObject(c.dc, b), nullptr);
+    int local = 0;
+    EXPECT_EQ(GetObjectType(&local), 0u);
+    EXPECT_EQ(SetTextColor(reinterpret_cast<HDC>(&local), R), CLR_INVALID);
+}
+
+TEST(Objects, DeletingASelectedObjectWaitsForItsRelease) {
+    Canvas c(4, 4);
+    HBRUSH b = CreateSolidBrush(R);
+    HGDIOBJ old = SelectObject(c.dc, b);
+    EXPECT_TRUE(DeleteObject(b));
+    // Still usable while selected.
+    EXPECT_EQ(GetObjectType(b), (DWORD)OBJ_BRUSH);
+    RECT r{0, 0, 2, 2};
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    Rectangle(c.dc, 0, 0, 3, 3);
+    EXPECT_EQ(c.At(1, 1), R);
+    (void)r;
+    SelectObject(c.dc, old);
+    EXPECT_EQ(GetObjectType(b), 0u);
+}
+
+TEST(Objects, SaveDCKeepsSelectedObjectsAlive) {
+    Canvas c(4, 4);
+    HPEN p = CreatePen(PS_SOLID, 1, B);
+    SelectObject(c.dc, p);
+    SaveDC(c.dc);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(p);
+    EXPECT_EQ(GetObjectType(p), (DWORD)OBJ_PEN);  // the saved state holds it
+    RestoreDC(c.dc, -1);
+    EXPECT_EQ(GetCurrentObject(c.dc, OBJ_PEN), (HGDIOBJ)p);
+    MoveToEx(c.dc, 0, 0, nullptr);
+    LineTo(c.dc, 3, 0);
+    EXPECT_EQ(c.At(1, 0), B);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetObjectType(p), 0u);
+}
+
+TEST(Objects, PalettesAndPaletteColours) {
+    struct {
+        WORD ver, n;
+        PALETTEENTRY e[3];
+    } lp{0x300, 3, {{255, 0, 0, 0}, {0, 255, 0, 0}, {10, 20, 30, 0}}};
+    HPALETTE pal = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
+    ASSERT_NE(pal, nullptr);
+    EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(12, 18, 33)), 2u);
+    Canvas c(2, 1);
+    SelectPalette(c.dc, pal, FALSE);
+    EXPECT_EQ(RealizePalette(c.dc), 3u);
+    SetPixelV(c.dc, 0, 0, PALETTEINDEX(1));
+    EXPECT_EQ(c.At(0, 0), RGB(0, 255, 0));
+    SelectPalette(c.dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+    DeleteObject(pal);
+}
+
+TEST(Mapping, OriginsExtentsAndConversions) {
+    Canvas c(50, 50);
+    SetWindowOrgEx(c.dc, 10, 20, nullptr);
+    SetViewportOrgEx(c.dc, 1, 2, nullptr);
+    POINT p{15, 25};
+    LPtoDP(c.dc, &p, 1);
+    EXPECT_EQ(p.x, 6);
+    EXPECT_EQ(p.y, 7);
+    DPtoLP(c.dc, &p, 1);
+    EXPECT_EQ(p.x, 15);
+    SetMapMode(c.dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(c.dc, 0, 0, nullptr);
+    SetViewportOrgEx(c.dc, 0, 0, nullptr);
+    SetWindowExtEx(c.dc, 10, 10, nullptr);
+    SetViewportExtEx(c.dc, 20, 30, nullptr);
+    RECT r{1, 1, 3, 2};
+    FillRect(c.dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    EXPECT_EQ(c.Bounds(W), (RECT{2, 3, 6, 6}));
+    // Extents only change in the scalable modes.
+    SetMapMode(c.dc, MM_TEXT);
+    SIZE s;
+    SetWindowExtEx(c.dc, 5, 5, nullptr);
+    GetWindowExtEx(c.dc, &s);
+    EXPECT_EQ(s.cx, 1);
+    SetMapMode(c.dc, MM_LOMETRIC);  // 0.1 mm, y up
+    p = POINT{254, -254};
+    LPtoDP(c.dc, &p, 1);
+    EXPECT_EQ(p.x, 96);
+    EXPECT_EQ(p.y, 96);
+}
+
+TEST(Devices, CapabilitiesFollowTheScreenSettings) {
+    int w, h, bpp, dpi;
+    TavGetScreenSettings(&w, &h, &bpp, &dpi);
+    TavSetScreenSettings(800, 600, 16, 120);
+    HDC screen = CreateDC(L"DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 800);
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 16);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 120);
+    EXPECT_EQ(GetDeviceCaps(screen, TECHNOLOGY), DT_RASDISPLAY);
+    HDC mem = CreateCompatibleDC(screen);
+    EXPECT_EQ(GetDeviceCaps(mem, LOGPIXELSX), 120);
+    RECT box;
+    GetClipBox(screen, &box);
+    EXPECT_EQ(box, (RECT{0, 0, 800, 600}));
+    DeleteDC(mem);
+    DeleteDC(screen);
+    TavSetScreenSettings(w, h, bpp, dpi);
+    HDC info = CreateIC(L"DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetDeviceCaps(info, HORZRES), w);
+    EXPECT_FALSE(SetPixelV(info, 0, 0, R));  // nothing to draw on
+    DeleteDC(info);
+}
+
+TEST(Devices, PrinterPagesAreBitmaps) {
+    DEVMODEW dm{};
+    dm.dmSize = sizeof(dm);
+    dm.dmYResolution = 100;
+    dm.dmOrientation = DMORIENT_LANDSCAPE;
+    HDC prn = CreateDC(L"WINSPOOL", L"Printer", nullptr, &dm);
+    ASSERT_NE(prn, nullptr);
+    EXPECT_EQ(GetDeviceCaps(prn, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(GetDeviceCaps(prn, LOGPIXELSX), 100);
+    EXPECT_EQ(GetDeviceCaps(prn, HORZRES), 1100);
+    DOCINFOW di{sizeof(di), L"doc", nullptr, nullptr, 0};
+    EXPECT_GT(StartDoc(prn, &di), 0);
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_GT(StartPage(prn), 0);
+        RECT r{10, 10, 20, 20};
+        FillRect(prn, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        EXPECT_GT(EndPage(prn), 0);
+    }
+    EndDoc(prn);
+    ASSERT_EQ(TavGetPrinterPageCount(prn), 2);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, TavGetPrinterPage(prn, 1));
+    EXPECT_EQ(GetPixel(dc, 15, 15), K);
+    EXPECT_EQ(GetPixel(dc, 25, 15), W);
+    DeleteDC(dc);
+    DeleteDC(prn);
+}
+
+TEST(Classes, WrappersFromHandlesAndOwnership) {
+    CPen pen(PS_SOLID, 1, R);
+    HGDIOBJ h = pen.GetSafeHandle();
+    EXPECT_EQ(CGdiObject::FromHandle(h), &pen);
+    CBrush* tmp = CBrush::FromHandle((HBRUSH)GetStockObject(BLACK_BRUSH));
+    EXPECT_TRUE(tmp->IsKindOf(RUNTIME_CLASS(CBrush)));
+    EXPECT_EQ(CBrush::FromHandle((HBRUSH)GetStockObject(BLACK_BRUSH)), tmp);
+    CBrush* none = nullptr;
+    EXPECT_EQ(none->GetSafeHandle(), nullptr);
+    {
+        CBrush b(B);
+        EXPECT_EQ(GetObjectType(b), (DWORD)OBJ_BRUSH);
+        h = b.m_hObject;
+    }
+    EXPECT_EQ(GetObjectType(h), 0u);  // the destructor deleted it
+    CGdiObject::DeleteTempMap();
+
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_EQ(CDC::FromHandle(dc.GetSafeHdc()), &dc);
+    CBitmap bmp;
+    CDC screen;
+    screen.CreateDC(L"DISPLAY", nullptr, nullptr, nullptr);
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 10, 10));
+    CBitmap* old = dc.SelectObject(&bmp);
+    ASSERT_NE(old, nullptr);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.MoveTo(0, 0);
+    dc.LineTo(5, 0);
+    EXPECT_EQ(dc.GetPixel(2, 0), R);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(old);
+    HDC raw = dc.Detach();
+    EXPECT_EQ(GetObjectType(raw), (DWORD)OBJ_MEMDC);
+    DeleteDC(raw);
+}
+
+TEST(Classes, FillSolidRectAndDraw3dRect) {
+    Canvas c(12, 12);
+    CDC* dc = CDC::FromHandle(c.dc);
+    dc->FillSolidRect(8, 8, -4, -3, R);  // negative extents are normalised
+    EXPECT_EQ(c.Bounds(W), (RECT{4, 5, 8, 8}));
+    EXPECT_EQ(GetBkColor(c.dc), R);  // and the background colour stays set
+    c.Fill(W);
+    dc->Draw3dRect(1, 1, 6, 5, K, B);
+    EXPECT_EQ(c.Picture(K, RECT{1, 1, 7, 6}),
+              "#####.\n"
+              "#.....\n"
+              "#.....\n"
+              "#.....\n"
+              "......\n");
+    EXPECT_EQ(c.Picture(B, RECT{1, 1, 7, 6}),
+              ".....#\n"
+              ".....#\n"
+              ".....#\n"
+              ".....#\n"
+              "######\n");
+    CDC::DeleteTempMap();
+}
+
+TEST(Drawing, DrawEdgeFocusRectAndFrameControls) {
+    Canvas c(20, 20);
+    RECT r{2, 2, 12, 10};
+    EXPECT_TRUE(DrawEdge(c.dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST | BF_MIDDLE));
+    EXPECT_EQ(r, (RECT{4, 4, 10, 8}));
+    EXPECT_EQ(c.At(2, 2), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(c.At(3, 3), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(c.At(11, 9), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(c.At(10, 8), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(c.At(5, 5), GetSysColor(COLOR_BTNFACE));
+    c.Fill(W);
+    RECT f{1, 1, 9, 6};
+    DrawFocusRect(c.dc, &f);
+    EXPECT_EQ(c.At(1, 1), K);
+    EXPECT_EQ(c.At(2, 1), W);
+    EXPECT_EQ(c.At(3, 3), W);
+    DrawFocusRect(c.dc, &f);  // drawing twice removes it
+    EXPECT_EQ(c.Count(W), 400);
+    RECT btn{0, 0, 16, 14};
+    EXPECT_TRUE(DrawFrameControl(c.dc, &btn, DFC_CAPTION, DFCS_CAPTIONCLOSE));
+    EXPECT_EQ(c.At(8, 0), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(c.At(15, 8), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_GT(c.Count(GetSysColor(COLOR_BTNTEXT)), 8);  // the glyph
+}
+
+TEST(Output, PngFileHoldsThePixels) {
+    Canvas c(3, 2);
+    c.SetRaw(0, 0, 0x00FF0000);
+    c.SetRaw(2, 1, 0x000000FF);
+    const char* dir = getenv("TAVIRO_BINARY_DIR");
+    std::string path = std::string(dir ? dir : "/tmp") + "/gdi_objects_test.png";
+    std::wstring wpath(path.begin(), path.end());
+    ASSERT_TRUE(TavSaveDCToPng(c.dc, wpath.c_str()));
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, path.c_str()));
+    img.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+    EXPECT_EQ(img.width, 3u);
+    EXPECT_EQ(img.height, 2u);
+    EXPECT_EQ(px[0], 255);  // red at (0, 0)
+    EXPECT_EQ(px[1], 0);
+    EXPECT_EQ(px[3], 255);  // white at (1, 0)
+    EXPECT_EQ(px[(1 * 3 + 2) * 3 + 2], 255);  // blue at (2, 1)
+    EXPECT_EQ(px[(1 * 3 + 2) * 3 + 0], 0);
+    remove(path.c_str());
+}

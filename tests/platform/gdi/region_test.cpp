@@ -1,0 +1,195 @@
+// Regions: combinations against pixel sets, scan conversion, queries and
+// drawing through regions.
+#include "gdi_fixture.h"
+
+#include <random>
+#include <set>
+
+namespace {
+using Pixels = std::set<std::pair<int, int>>;
+
+Pixels PixelsOf(HRGN r, int w, int h) {
+    Pixels p;
+    for (int y = -2; y < h; ++y)
+        for (int x = -2; x < w; ++x)
+            if (PtInRegion(r, x, y)) p.insert({x, y});
+    return p;
+}
+
+Pixels Rects(const std::vector<RECT>& rs) {
+    Pixels p;
+    for (const RECT& r : rs)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) p.insert({x, y});
+    return p;
+}
+
+HRGN Union(const std::vector<RECT>& rs) {
+    HRGN acc = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : rs) {
+        HRGN one = CreateRectRgnIndirect(&r);
+        CombineRgn(acc, acc, one, RGN_OR);
+        DeleteObject(one);
+    }
+    return acc;
+}
+
+// The region's rectangles through GetRegionData: they must not overlap and
+// must cover exactly its pixels.
+void ExpectWellFormed(HRGN r, const Pixels& expect) {
+    DWORD n = GetRegionData(r, 0, nullptr);
+    std::vector<char> buf(n);
+    auto* d = reinterpret_cast<RGNDATA*>(buf.data());
+    ASSERT_EQ(GetRegionData(r, n, d), n);
+    const RECT* rc = reinterpret_cast<const RECT*>(d->Buffer);
+    std::vector<RECT> rs(rc, rc + d->rdh.nCount);
+    size_t area = 0;
+    for (const RECT& x : rs) {
+        EXPECT_LT(x.left, x.right);
+        EXPECT_LT(x.top, x.bottom);
+        area += (size_t)(x.right - x.left) * (x.bottom - x.top);
+    }
+    EXPECT_EQ(area, expect.size());
+    EXPECT_EQ(Rects(rs), expect);
+}
+}  // namespace
+
+TEST(Regions, CombineEveryModeMatchesPixelSets) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> c(0, 24);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<RECT> ra, rb;
+        for (int i = 0; i < 3; ++i) {
+            int l = c(rng), t = c(rng);
+            ra.push_back(RECT{l, t, l + 1 + c(rng) / 3, t + 1 + c(rng) / 3});
+            l = c(rng);
+            t = c(rng);
+            rb.push_back(RECT{l, t, l + 1 + c(rng) / 3, t + 1 + c(rng) / 3});
+        }
+        Pixels pa = Rects(ra), pb = Rects(rb);
+        HRGN a = Union(ra), b = Union(rb), d = CreateRectRgn(0, 0, 0, 0);
+        for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY}) {
+            int type = CombineRgn(d, a, b, mode);
+            Pixels expect;
+            for (auto& p : pa) {
+                bool inB = pb.count(p) != 0;
+                if (mode == RGN_COPY || (mode == RGN_AND && inB) || mode == RGN_OR || (mode == RGN_XOR && !inB) ||
+                    (mode == RGN_DIFF && !inB))
+                    expect.insert(p);
+            }
+            if (mode == RGN_OR || mode == RGN_XOR)
+                for (auto& p : pb)
+                    if (!pa.count(p) || mode == RGN_OR) expect.insert(p);
+            EXPECT_EQ(PixelsOf(d, 40, 40), expect) << "mode " << mode << " round " << round;
+            ExpectWellFormed(d, expect);
+            EXPECT_EQ(type, expect.empty() ? NULLREGION : type == SIMPLEREGION ? SIMPLEREGION : COMPLEXREGION);
+            RECT box;
+            GetRgnBox(d, &box);
+            if (!expect.empty()) {
+                EXPECT_EQ(box.left, std::min_element(expect.begin(), expect.end(), [](auto& x, auto& y) { return x.first < y.first; })->first);
+                EXPECT_EQ(box.bottom, std::max_element(expect.begin(), expect.end(), [](auto& x, auto& y) { return x.second < y.second; })->second + 1);
+            }
+        }
+        DeleteObject(a);
+        DeleteObject(b);
+        DeleteObject(d);
+    }
+}
+
+TEST(Regions, PolygonModesAndEdges) {
+    // A square is exactly its rectangle: left and top in, right and
+    // bottom out.
+    POINT sq[] = {{2, 3}, {12, 3}, {12, 9}, {2, 9}};
+    HRGN r = CreatePolygonRgn(sq, 4, ALTERNATE);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(r, &box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT{2, 3, 12, 9}));
+    DeleteObject(r);
+    // Two overlapping squares drawn as one figure in the same direction:
+    // WINDING keeps the overlap, ALTERNATE drops it.
+    POINT two[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    INT counts[] = {4, 4};
+    HRGN wind = CreatePolyPolygonRgn(two, counts, 2, WINDING);
+    HRGN alt = CreatePolyPolygonRgn(two, counts, 2, ALTERNATE);
+    EXPECT_TRUE(PtInRegion(wind, 7, 7));
+    EXPECT_FALSE(PtInRegion(alt, 7, 7));
+    EXPECT_TRUE(PtInRegion(alt, 2, 2));
+    EXPECT_TRUE(PtInRegion(alt, 12, 12));
+    DeleteObject(wind);
+    DeleteObject(alt);
+}
+
+TEST(Regions, EllipseAndRoundRectShapes) {
+    HRGN e = CreateEllipticRgn(0, 0, 20, 10);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(e, &box), COMPLEXREGION);
+    EXPECT_EQ(box, (RECT{0, 0, 20, 10}));
+    EXPECT_FALSE(PtInRegion(e, 0, 0));
+    EXPECT_TRUE(PtInRegion(e, 0, 5));
+    EXPECT_TRUE(PtInRegion(e, 10, 0));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) EXPECT_EQ(PtInRegion(e, x, y), PtInRegion(e, 19 - x, 9 - y)) << x << "," << y;
+    HRGN rr = CreateRoundRectRgn(0, 0, 20, 20, 6, 6);
+    EXPECT_FALSE(PtInRegion(rr, 0, 0));
+    EXPECT_TRUE(PtInRegion(rr, 3, 0));
+    EXPECT_TRUE(PtInRegion(rr, 0, 10));
+    EXPECT_FALSE(PtInRegion(rr, 19, 19));
+    DeleteObject(e);
+    DeleteObject(rr);
+}
+
+TEST(Regions, QueriesOffsetsAndData) {
+    HRGN r = CreateRectRgn(10, 10, 5, 5);  // corners in any order
+    RECT box;
+    GetRgnBox(r, &box);
+    EXPECT_EQ(box, (RECT{5, 5, 10, 10}));
+    RECT hit{9, 9, 12, 12}, miss{10, 0, 20, 20};
+    EXPECT_TRUE(RectInRegion(r, &hit));
+    EXPECT_FALSE(RectInRegion(r, &miss));
+    EXPECT_EQ(OffsetRgn(r, -5, 2), SIMPLEREGION);
+    EXPECT_TRUE(PtInRegion(r, 0, 7));
+    EXPECT_FALSE(PtInRegion(r, 0, 6));
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    DWORD n = GetRegionData(r, 0, nullptr);
+    std::vector<char> buf(n);
+    GetRegionData(r, n, reinterpret_cast<RGNDATA*>(buf.data()));
+    HRGN back = ExtCreateRegion(nullptr, n, reinterpret_cast<RGNDATA*>(buf.data()));
+    EXPECT_TRUE(EqualRgn(r, back));
+    EXPECT_EQ(CombineRgn(copy, r, nullptr, RGN_COPY), SIMPLEREGION);
+    EXPECT_TRUE(EqualRgn(copy, r));
+    EXPECT_EQ(CombineRgn(copy, r, nullptr, RGN_AND), ERROR);
+    DeleteObject(r);
+    DeleteObject(copy);
+    DeleteObject(back);
+}
+
+TEST(Regions, FillFrameInvertPaint) {
+    Canvas c(20, 20);
+    HRGN r = CreateRectRgn(2, 2, 10, 8);
+    HRGN hole = CreateRectRgn(4, 4, 6, 6);
+    CombineRgn(r, r, hole, RGN_DIFF);
+    EXPECT_TRUE(FillRgn(c.dc, r, (HBRUSH)GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(c.Count(RGB(0, 0, 0)), 8 * 6 - 4);
+    EXPECT_EQ(c.At(4, 4), RGB(255, 255, 255));
+    c.Fill(RGB(255, 255, 255));
+    HRGN box = CreateRectRgn(2, 2, 10, 8);
+    EXPECT_TRUE(FrameRgn(c.dc, box, (HBRUSH)GetStockObject(BLACK_BRUSH), 2, 1));
+    EXPECT_EQ(c.Picture(RGB(0, 0, 0), RECT{2, 2, 10, 8}),
+              "########\n"
+              "##....##\n"
+              "##....##\n"
+              "##....##\n"
+              "##....##\n"
+              "########\n");
+    EXPECT_TRUE(InvertRgn(c.dc, box));
+    EXPECT_EQ(c.At(5, 5), RGB(0, 0, 0));
+    SelectObject(c.dc, GetStockObject(GRAY_BRUSH));
+    SetViewportOrgEx(c.dc, 1, 10, nullptr);  // these calls take logical coordinates
+    EXPECT_TRUE(PaintRgn(c.dc, box));
+    EXPECT_EQ(c.At(5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(c.Bounds(RGB(255, 255, 255)), (RECT{3, 3, 11, 18}));
+    EXPECT_EQ(c.At(3, 12), RGB(128, 128, 128));
+    DeleteObject(r);
+    DeleteObject(hole);
+    DeleteObject(box);
+}
