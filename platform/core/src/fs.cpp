@@ -284,6 +284,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     }
     if (truncate && !created && ftruncate(fd, 0) != 0) {
         SetErrorForPath(errno, path);
+        file->deleteOnClose = false;
         return INVALID_HANDLE_VALUE;
     }
     if (existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS))
@@ -1183,6 +1184,61 @@ DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer,
         *lpFilePart = nullptr;
     }
     return r;
+}
+
+DWORD SearchPathW(LPCWSTR lpPath, LPCWSTR lpFileName, LPCWSTR lpExtension, DWORD nBufferLength, LPWSTR lpBuffer,
+                  LPWSTR* lpFilePart) {
+    if (lpFilePart) *lpFilePart = nullptr;
+    if (!lpFileName || !*lpFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::wstring name(lpFileName);
+    size_t lastSep = name.find_last_of(L"\\/");
+    size_t dot = name.rfind(L'.');
+    if (lpExtension && *lpExtension && (dot == std::wstring::npos || (lastSep != std::wstring::npos && dot < lastSep)))
+        name += lpExtension;
+    std::vector<std::wstring> dirs;
+    bool hasPath = lastSep != std::wstring::npos || (name.size() >= 2 && name[1] == L':');
+    if (hasPath) {
+        dirs.push_back(std::wstring());
+    } else if (lpPath) {
+        std::wstring list(lpPath);
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t end = list.find(L';', start);
+            if (end == std::wstring::npos) end = list.size();
+            if (end > start) dirs.push_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+    } else {
+        std::wstring exe = ExecutablePath();
+        if (size_t slash = exe.rfind(L'\\'); slash != std::wstring::npos) dirs.push_back(exe.substr(0, slash));
+        dirs.push_back(CurrentDirectory());
+        if (const char* path = std::getenv("PATH")) {
+            std::string p = path;
+            size_t start = 0;
+            while (start <= p.size()) {
+                size_t end = p.find(':', start);
+                if (end == std::string::npos) end = p.size();
+                if (end > start && p[start] == '/') dirs.push_back(TavPathFromPosix(p.substr(start, end - start)));
+                start = end + 1;
+            }
+        }
+    }
+    for (const auto& dir : dirs) {
+        std::wstring candidate = dir.empty() ? name : dir + (dir.back() == L'\\' ? L"" : L"\\") + name;
+        std::wstring full;
+        if (!TavFullWindowsPath(candidate.c_str(), full)) continue;
+        std::string host = TavPathToPosix(full.c_str());
+        struct stat st;
+        if (host.empty() || stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        DWORD r = CopyOut(full, lpBuffer, nBufferLength);
+        if (lpFilePart && lpBuffer && r < nBufferLength) *lpFilePart = lpBuffer + full.rfind(L'\\') + 1;
+        return r;
+    }
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return 0;
 }
 
 namespace {

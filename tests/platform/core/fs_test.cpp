@@ -288,6 +288,17 @@ TEST_F(FsTest, AttributesFollowTheHost) {
     uint64_t written = ((uint64_t)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
     uint64_t current = ((uint64_t)now.dwHighDateTime << 32) | now.dwLowDateTime;
     EXPECT_LT(current > written ? current - written : written - current, 600ULL * 10000000ULL);
+
+    // Write and access times can be set through a handle; they keep 100 ns units.
+    HANDLE h = Open(P(L"f.txt"), GENERIC_WRITE, 0, OPEN_EXISTING);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    FILETIME set{0x89ABCDE0u, 0x01D5F000u}, created, accessed, lastWrite;
+    ASSERT_TRUE(SetFileTime(h, nullptr, &set, &set));
+    ASSERT_TRUE(GetFileTime(h, &created, &accessed, &lastWrite));
+    EXPECT_EQ(lastWrite.dwLowDateTime, set.dwLowDateTime);
+    EXPECT_EQ(lastWrite.dwHighDateTime, set.dwHighDateTime);
+    EXPECT_EQ(accessed.dwHighDateTime, set.dwHighDateTime);
+    CloseHandle(h);
 }
 
 TEST_F(FsTest, CopyMoveAndFolders) {
@@ -346,6 +357,25 @@ TEST_F(FsTest, TempNamesAreUniqueAndCreated) {
     EXPECT_EQ(std::wstring(name), dir_ + L"ab1A2B.TMP");
     EXPECT_EQ(GetFileAttributesW(name), INVALID_FILE_ATTRIBUTES);  // a given number creates nothing
     EXPECT_EQ(GetTempFileNameW(P(L"missing").c_str(), L"x", 0, name), 0u);
+}
+
+TEST_F(FsTest, SearchPathFindsFilesAlongAList) {
+    ASSERT_EQ(mkdir(H("one").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(H("two").c_str(), 0777), 0);
+    Touch("two/tool.exe");
+    Touch("one/tool");
+    std::wstring list = P(L"one") + L";" + P(L"two");
+    wchar_t buf[MAX_PATH];
+    LPWSTR part = nullptr;
+    DWORD n = SearchPathW(list.c_str(), L"tool", L".exe", MAX_PATH, buf, &part);
+    EXPECT_EQ(std::wstring(buf, n), P(L"two\\tool.exe"));
+    ASSERT_NE(part, nullptr);
+    EXPECT_STREQ(part, L"tool.exe");
+    EXPECT_EQ(SearchPathW(list.c_str(), L"tool", nullptr, MAX_PATH, buf, nullptr), (DWORD)P(L"one\\tool").size());
+    EXPECT_EQ(SearchPathW(list.c_str(), L"tool", L".exe", 3, buf, nullptr), (DWORD)P(L"two\\tool.exe").size() + 1);
+    EXPECT_EQ(SearchPathW(list.c_str(), L"none", nullptr, MAX_PATH, buf, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+    EXPECT_GT(SearchPathW(nullptr, L"sh", nullptr, MAX_PATH, buf, nullptr), 0u);  // along $PATH
 }
 
 TEST(Environment, VariablesAndExpansion) {

@@ -213,6 +213,11 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
 UINT GetDriveTypeW(LPCWSTR lpRootPathName);
 DWORD GetLogicalDrives();
 DWORD GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart);
+// Looks for a file in lpPath (folders separated by ';'), or when it is NULL
+// beside the executable, in the current folder and along $PATH; lpExtension
+// is added when the name has none.
+DWORD SearchPathW(LPCWSTR lpPath, LPCWSTR lpFileName, LPCWSTR lpExtension, DWORD nBufferLength, LPWSTR lpBuffer,
+                  LPWSTR* lpFilePart);
 DWORD GetLongPathNameW(LPCWSTR lpszShortPath, LPWSTR lpszLongPath, DWORD cchBuffer);
 DWORD GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD cchBuffer);
 BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
@@ -255,6 +260,7 @@ DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize);
 #define GetTempFileName GetTempFileNameW
 #define GetDriveType GetDriveTypeW
 #define GetFullPathName GetFullPathNameW
+#define SearchPath SearchPathW
 #define GetLongPathName GetLongPathNameW
 #define GetShortPathName GetShortPathNameW
 #define GetDiskFreeSpaceEx GetDiskFreeSpaceExW
