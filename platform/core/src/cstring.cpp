@@ -2,6 +2,7 @@
 
 #include "core/nls.h"
 #include "core/variant.h"
+#include "resources/resources.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,12 +88,11 @@ bool Space(C c) {
 
 // Resource strings come through LoadStringW: with a zero buffer size it
 // answers a read-only pointer to the counted text.
-int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax) __attribute__((weak));
+bool TavFmt::LoadResourceString(UINT id, std::wstring& out) { return LoadResourceString(nullptr, id, out); }
 
-bool TavFmt::LoadResourceString(UINT id, std::wstring& out) {
-    if (!LoadStringW) return false;
-    LPWSTR text = nullptr;
-    int n = LoadStringW(nullptr, id, (LPWSTR)&text, 0);
+bool TavFmt::LoadResourceString(HINSTANCE instance, UINT id, std::wstring& out) {
+    LPCWSTR text = nullptr;
+    int n = LoadStringW(instance ? instance : TavGetResourceInstance(), id, (LPWSTR)&text, 0);
     if (n <= 0 || !text) return false;
     out.assign(text, (size_t)n);
     return true;
@@ -610,15 +610,15 @@ void CStringT<XCHAR>::AppendFormatV(PCXSTR format, va_list args) {
 // ---------------------------------------------------------------- resources
 template <typename XCHAR>
 BOOL CStringT<XCHAR>::LoadString(UINT id) {
-    std::wstring text;
-    if (!TavFmt::LoadResourceString(id, text)) return FALSE;
-    m_str = Convert<XCHAR>(text.c_str(), text.size());
-    return TRUE;
+    return LoadString(nullptr, id);
 }
 
 template <typename XCHAR>
-BOOL CStringT<XCHAR>::LoadString(HINSTANCE, UINT id) {
-    return LoadString(id);
+BOOL CStringT<XCHAR>::LoadString(HINSTANCE instance, UINT id) {
+    std::wstring text;
+    if (!TavFmt::LoadResourceString(instance, id, text)) return FALSE;
+    m_str = Convert<XCHAR>(text.c_str(), text.size());
+    return TRUE;
 }
 
 template <typename XCHAR>

@@ -1,4 +1,6 @@
 #include "core/cstring.h"
+#include "core/variant.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,63 @@ TEST(CString, ConstructionAndConversion) {
     CString r(L"keep");
     EXPECT_FALSE(r.LoadString(0xFFF0));
     EXPECT_EQ(r, L"keep");
+}
+
+namespace {
+// A string table block for ids 0x1230-0x123F, as the resource compiler
+// emits it: sixteen counted UTF-16LE strings.
+std::vector<BYTE> StringBlock(const std::vector<std::u16string>& texts) {
+    std::vector<BYTE> b;
+    for (int i = 0; i < 16; ++i) {
+        std::u16string t = i < (int)texts.size() ? texts[(size_t)i] : u"";
+        b.push_back((BYTE)(t.size() & 0xFF));
+        b.push_back((BYTE)(t.size() >> 8));
+        for (char16_t c : t) {
+            b.push_back((BYTE)(c & 0xFF));
+            b.push_back((BYTE)(c >> 8));
+        }
+    }
+    return b;
+}
+} // namespace
+
+TEST(CString, StringResources) {
+    static const std::vector<BYTE> block = StringBlock({u"", u"Caf\u00E9 \u20AC", u"%d file(s) in %s", u"%2 of %1"});
+    static const TavResourceEntry entry = {nullptr, 6, nullptr, 0x124, 0x0409, block.data(), (DWORD)block.size()};
+    TavRegisterResources(&entry, 1);
+
+    EXPECT_EQ(CString(MAKEINTRESOURCE(0x1231)), L"Caf\u00E9 \u20AC");
+    CStringA a;
+    EXPECT_TRUE(a.LoadString(0x1231));
+    EXPECT_STREQ(a, "Caf\xE9 \x80");
+    CString s(L"old");
+    EXPECT_FALSE(s.LoadString(0x1230)); // empty entries count as absent
+    EXPECT_EQ(s, L"old");
+    EXPECT_TRUE(s.LoadString(TavGetResourceInstance(), 0x1231));
+    s = MAKEINTRESOURCE(0x1231);
+    EXPECT_EQ(s, L"Caf\u00E9 \u20AC");
+    s.Format(0x1232, 3, CString(L"C:\\x"));
+    EXPECT_EQ(s, L"3 file(s) in C:\\x");
+    s.FormatMessage(0x1233, L"ten", L"two");
+    EXPECT_EQ(s, L"two of ten");
+    s.Format(0x123F, 1); // no format: unchanged
+    EXPECT_EQ(s, L"two of ten");
+}
+
+TEST(CString, AutomationStrings) {
+    CString s(L"B\u00E4r");
+    BSTR b = s.AllocSysString();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SysStringLen(b), 3u);
+    EXPECT_EQ(std::wstring(b), L"B\u00E4r");
+    CString t(L"longer text");
+    EXPECT_EQ(t.SetSysString(&b), b);
+    EXPECT_EQ(std::wstring(b, SysStringLen(b)), L"longer text");
+    SysFreeString(b);
+    BSTR e = CString().AllocSysString();
+    ASSERT_NE(e, nullptr); // an empty string is a real, empty BSTR
+    EXPECT_EQ(SysStringLen(e), 0u);
+    SysFreeString(e);
 }
 
 TEST(CString, OperatorsAndComparison) {

@@ -124,8 +124,10 @@ std::basic_string<C> Pack(const C* format, const A&... args) {
     }
 }
 
-// Loads a string resource of the executable; false when there is none.
+// Loads a string resource (of the executable when instance is null); false
+// when there is none or it is empty.
 bool LoadResourceString(UINT id, std::wstring& out);
+bool LoadResourceString(HINSTANCE instance, UINT id, std::wstring& out);
 
 } // namespace TavFmt
 
