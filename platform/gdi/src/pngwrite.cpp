@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace tgdi;
@@ -36,10 +37,14 @@ bool WritePng(const std::string& path, const Surface& s, bool alpha) {
         png_byte* d = row.data();
         for (int x = 0; x < s.width; ++x) {
             uint32_t p = src[x];
-            *d++ = (png_byte)(p >> 16);
-            *d++ = (png_byte)(p >> 8);
-            *d++ = (png_byte)p;
-            if (alpha) *d++ = (png_byte)(p >> 24);
+            unsigned a = p >> 24;
+            for (int sh = 16; sh >= 0; sh -= 8) {
+                unsigned c = (p >> sh) & 0xFF;
+                // PNG keeps straight alpha; the bitmap holds premultiplied.
+                if (alpha) c = a ? std::min(255u, (c * 255 + a / 2) / a) : 0;
+                *d++ = (png_byte)c;
+            }
+            if (alpha) *d++ = (png_byte)a;
         }
         png_write_row(png, row.data());
     }
@@ -54,16 +59,24 @@ BOOL SaveBitmap(Bitmap* b, LPCWSTR path) {
     if (host.empty()) return FALSE;
     if (b->NeedsSync()) b->Load();
     Surface s = b->View();
-    // 32-bit DIBs carry their alpha; pictures whose alpha is all zero (drawn
-    // by calls that leave alpha alone) are written opaque.
+    // A 32-bit DIB is written with alpha when it holds a premultiplied
+    // picture: some alpha below 255 and no colour above its alpha. Pictures
+    // drawn by the calls that leave alpha 0 are written opaque.
     bool alpha = false;
     if (s.alpha) {
-        for (int y = 0; y < s.height && !alpha; ++y)
-            for (int x = 0; x < s.width; ++x)
-                if (s.Row(y)[x] >> 24) {
-                    alpha = true;
+        bool consistent = true, partial = false, any = false;
+        for (int y = 0; y < s.height && consistent; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                uint32_t p = s.Row(y)[x];
+                unsigned a = p >> 24;
+                if (((p >> 16) & 0xFF) > a || ((p >> 8) & 0xFF) > a || (p & 0xFF) > a) {
+                    consistent = false;
                     break;
                 }
+                if (a) any = true;
+                if (a < 255) partial = true;
+            }
+        alpha = consistent && partial && any;
     }
     return WritePng(host, s, alpha) ? TRUE : FALSE;
 }
