@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -175,19 +176,53 @@ bool DeleteDenied(const std::string& path) {
 }
 
 // ---------------------------------------------------------------- file objects
+// Files to delete on close that are still open: the process's end closes
+// its handles, so they go then too.
+struct PendingDeletes {
+    std::mutex lock;
+    std::multiset<std::string> paths;
+};
+
+PendingDeletes& Pending() {
+    static auto* p = [] {
+        auto* created = new PendingDeletes;
+        std::atexit([] {
+            auto& q = Pending();
+            std::lock_guard<std::mutex> g(q.lock);
+            for (const auto& path : q.paths) unlink(path.c_str());
+            q.paths.clear();
+        });
+        return created;
+    }();
+    return *p;
+}
+
 class FileObject : public TavKernelObject {
 public:
     FileObject() : TavKernelObject(TavObjectKind::File) {}
+    void MarkDeleteOnClose(bool on) {
+        if (on == deleteOnClose || path.empty()) return;
+        auto& q = Pending();
+        std::lock_guard<std::mutex> g(q.lock);
+        if (on) q.paths.insert(path);
+        else if (auto it = q.paths.find(path); it != q.paths.end()) q.paths.erase(it);
+        deleteOnClose = on;
+    }
     ~FileObject() override {
-        if (deleteOnClose && !path.empty()) unlink(path.c_str());
+        if (deleteOnClose) {
+            MarkDeleteOnClose(false);
+            unlink(path.c_str());
+        }
         if (lockFd >= 0 && lockFd != fd) close(lockFd);
         if (fd >= 0 && ownsFd) close(fd);
     }
     int fd = -1;
     int lockFd = -1;
     bool ownsFd = true;
-    bool deleteOnClose = false;
     std::string path;
+
+private:
+    bool deleteOnClose = false;
 };
 
 std::shared_ptr<FileObject> FileFromHandle(HANDLE h) {
@@ -264,7 +299,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     auto file = std::make_shared<FileObject>();
     file->fd = fd;
     file->path = path;
-    file->deleteOnClose = (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0;
+    file->MarkDeleteOnClose((dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0);
 
     if (share.Any()) {
         int lockFd = fd;
@@ -274,7 +309,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
             flock(lockFd, LOCK_EX);
             if (ShareConflicts(lockFd, share)) {
                 flock(lockFd, LOCK_UN);
-                file->deleteOnClose = created;  // take back a file made by this call only
+                file->MarkDeleteOnClose(created);  // take back a file made by this call only
                 SetLastError(ERROR_SHARING_VIOLATION);
                 return INVALID_HANDLE_VALUE;
             }
@@ -284,7 +319,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     }
     if (truncate && !created && ftruncate(fd, 0) != 0) {
         SetErrorForPath(errno, path);
-        file->deleteOnClose = false;
+        file->MarkDeleteOnClose(false);
         return INVALID_HANDLE_VALUE;
     }
     if (existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS))

@@ -30,9 +30,7 @@ namespace {
 class MutexObject : public TavKernelObject, public std::enable_shared_from_this<MutexObject> {
 public:
     MutexObject() : TavKernelObject(TavObjectKind::Mutex) {}
-    ~MutexObject() override {
-        if (fd >= 0) close(fd);  // drops the presence and ownership locks
-    }
+    ~MutexObject() override;
     bool IsWaitable() const override { return true; }
     bool IsPolled() const override { return fd >= 0; }
     bool IsSignaled(DWORD tid) override {
@@ -75,8 +73,11 @@ public:
     unsigned count = 0;
     bool abandoned = false;
     int fd = -1;
+    std::string path;  // the lock file
     bool processLock = false;
 };
+
+std::string ObjectDirectory();
 
 // Mutexes owned by the current thread; those still owned when it ends are
 // abandoned.
@@ -93,6 +94,22 @@ struct OwnedMutexes {
     }
 };
 thread_local OwnedMutexes t_owned;
+
+MutexObject::~MutexObject() {
+    if (fd < 0) return;
+    close(fd);  // drops the presence and ownership locks
+    // The last holder on the machine removes the lock file.
+    int guard = open((ObjectDirectory() + "/.guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (guard < 0) return;
+    flock(guard, LOCK_EX);
+    int again = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (again >= 0) {
+        if (flock(again, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+        close(again);
+    }
+    flock(guard, LOCK_UN);
+    close(guard);
+}
 
 bool MutexObject::Acquire(DWORD tid) {
     if (owner != tid) {
@@ -142,18 +159,20 @@ std::string LockFileName(const std::wstring& name) {
 // Joins the machine-wide object of that name: answers the lock file (or -1
 // when the host offers none) and whether another process already held it.
 // With create false a name nobody holds is not joined (returns -2).
-int JoinMachineObject(const std::wstring& name, bool create, bool& existed) {
+int JoinMachineObject(const std::wstring& name, bool create, bool& existed, std::string& lockPath) {
     existed = false;
     std::string dir = ObjectDirectory();
     int guard = open((dir + "/.guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (guard < 0) return -1;
     flock(guard, LOCK_EX);
     std::string path = dir + "/" + LockFileName(name);
+    lockPath = path;
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
     if (fd >= 0) {
         // Holders keep a shared lock; exclusive locks are only tried under the guard.
         existed = flock(fd, LOCK_EX | LOCK_NB) != 0;
         if (!existed && !create) {
+            unlink(path.c_str());  // left by a process that ended
             flock(fd, LOCK_UN);
             close(fd);
             fd = -2;
@@ -190,7 +209,7 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner,
             SetLastError(ERROR_ALREADY_EXISTS);
             return h;
         }
-        mutex->fd = JoinMachineObject(name, true, existed);
+        mutex->fd = JoinMachineObject(name, true, existed, mutex->path);
         TavRegisterNamedObject(name, mutex);
     }
     if (bInitialOwner && !existed) {
@@ -221,13 +240,15 @@ HANDLE OpenMutexW(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCWSTR lpName) {
         return TavHandleInsert(object);
     }
     bool existed = false;
-    int fd = JoinMachineObject(name, false, existed);
+    std::string lockPath;
+    int fd = JoinMachineObject(name, false, existed, lockPath);
     if (fd < 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
     auto mutex = std::make_shared<MutexObject>();
     mutex->fd = fd;
+    mutex->path = lockPath;
     TavRegisterNamedObject(name, mutex);
     return TavHandleInsert(mutex);
 }
@@ -252,7 +273,8 @@ public:
     ProcessObject() : TavKernelObject(TavObjectKind::Process) {}
     bool IsWaitable() const override { return true; }
     bool IsPolled() const override { return !child && !self; }
-    bool IsSignaled(DWORD) override {
+    bool IsSignaled(DWORD tid) override {
+        if (main) return main->IsSignaled(tid);
         if (!done && !child && !self && kill(pid, 0) != 0 && errno == ESRCH) {
             done = true;
             exitCode = 0;  // the code of a process that is not our child is unknown
@@ -265,10 +287,13 @@ public:
     bool done = false;
     bool terminated = false;
     DWORD exitCode = STILL_ACTIVE;
+    // The handle of a child's main thread: a second object that follows the process.
+    std::shared_ptr<ProcessObject> main;
 };
 
 std::shared_ptr<ProcessObject> ProcessFromHandle(HANDLE h) {
-    return TavHandleLookupAs<ProcessObject>(h, TavObjectKind::Process);
+    auto p = TavHandleLookupAs<ProcessObject>(h, TavObjectKind::Process);
+    return p && p->main ? p->main : p;
 }
 
 const HANDLE kCurrentProcess = (HANDLE)(LONG_PTR)-1;
@@ -736,7 +761,10 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_
     }
     if (lpProcessInformation) {
         lpProcessInformation->hProcess = TavHandleInsert(r.process);
-        lpProcessInformation->hThread = TavHandleInsert(r.process);
+        auto thread = std::make_shared<ProcessObject>();
+        thread->main = r.process;
+        thread->pid = r.process->pid;
+        lpProcessInformation->hThread = TavHandleInsert(thread);
         lpProcessInformation->dwProcessId = (DWORD)r.process->pid;
         lpProcessInformation->dwThreadId = (DWORD)r.process->pid;
     }

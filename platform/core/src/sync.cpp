@@ -160,6 +160,11 @@ DWORD WaitImpl(DWORD n, const HANDLE* handles, bool all, DWORD ms) {
             return WAIT_FAILED;
         }
         polled = polled || objects[i]->IsPolled();
+        for (DWORD k = 0; all && k < i; ++k)
+            if (objects[k] == objects[i]) {  // one object twice in a wait for all
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return WAIT_FAILED;
+            }
         if (objects[i]->Kind() == TavObjectKind::Event) events[i] = static_cast<EventObject*>(objects[i].get());
     }
     const DWORD tid = GetCurrentThreadId();

@@ -216,6 +216,12 @@ TEST_F(FsTest, DeleteOnCloseRemovesTheFile) {
     EXPECT_EQ(access(H("tmp.bin").c_str(), F_OK), 0);
     CloseHandle(h);
     EXPECT_NE(access(H("tmp.bin").c_str(), F_OK), 0);
+#ifdef TAV_CORE_HELPER
+    // A process that ends with the file still open removes it too.
+    std::string cmd = std::string(TAV_CORE_HELPER) + " temp '" + H("left.bin") + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(access(H("left.bin").c_str(), F_OK), 0);
+#endif
 }
 
 TEST_F(FsTest, FindListsInCaseInsensitiveNameOrder) {

@@ -165,7 +165,7 @@ BOOL ShellExecuteExW(SHELLEXECUTEINFOW* pExecInfo);
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo);
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
                         INT nShowCmd);
-// hThread of the result is a second handle to the process object.
+// hThread of the result is signalled with the process and answers its exit code.
 BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
                     LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
                     LPVOID lpEnvironment, LPCWSTR lpCurrentDirectory, LPSTARTUPINFOW lpStartupInfo,

@@ -4,6 +4,7 @@
 //   core_helper mutex <name> <hold ms> [own]
 //   core_helper args <out file, Windows form> <args...>
 //   core_helper exit <code> [sleep ms]
+//   core_helper temp <path>        (opened delete-on-close, left open at exit)
 #include "core/fs.h"
 #include "core/path.h"
 #include "core/process.h"
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
         for (int i = 3; i < argc; ++i) std::fprintf(f, "[%s]\n", argv[i]);
         std::fclose(f);
         return 0;
+    }
+    if (mode == "temp" && argc >= 3) {
+        HANDLE h = CreateFileW(Wide(argv[2]).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                               FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        return h == INVALID_HANDLE_VALUE ? 102 : 0;
     }
     if (mode == "exit" && argc >= 3) {
         if (argc >= 4) Sleep((DWORD)std::atoi(argv[3]));
