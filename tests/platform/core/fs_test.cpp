@@ -384,6 +384,31 @@ TEST_F(FsTest, SearchPathFindsFilesAlongAList) {
     EXPECT_GT(SearchPathW(nullptr, L"sh", nullptr, MAX_PATH, buf, nullptr), 0u);  // along $PATH
 }
 
+TEST_F(FsTest, FoldersAndSpaceOfTheHost) {
+    ULARGE_INTEGER avail, total, free;
+    ASSERT_TRUE(GetDiskFreeSpaceExW(dir_.c_str(), &avail, &total, &free));
+    EXPECT_GT(total.QuadPart, 0u);
+    EXPECT_LE(avail.QuadPart, total.QuadPart);
+    EXPECT_FALSE(GetDiskFreeSpaceExW(P(L"none\\x").c_str(), &avail, &total, &free));
+
+    setenv("TAVIRO_WINDIR", host_.c_str(), 1);
+    wchar_t buf[MAX_PATH];
+    EXPECT_EQ(GetWindowsDirectoryW(buf, MAX_PATH), (UINT)dir_.size() - 1);
+    EXPECT_EQ(std::wstring(buf) + L"\\", dir_);
+    EXPECT_EQ(GetSystemDirectoryW(buf, MAX_PATH), (UINT)(dir_.size() + 8));
+    EXPECT_EQ(std::wstring(buf), dir_ + L"system32");
+    EXPECT_EQ(GetSystemDirectoryW(buf, 3), (UINT)(dir_.size() + 9));
+    unsetenv("TAVIRO_WINDIR");
+
+    // Paths given in the host's form work the same.
+    Touch("posix.txt", "p");
+    std::wstring posix = TavWidenUtf8(H("posix.txt"));
+    EXPECT_EQ(GetFileAttributesW(posix.c_str()), (DWORD)FILE_ATTRIBUTE_NORMAL);
+    HANDLE h = CreateFileW(posix.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+}
+
 TEST(Environment, VariablesAndExpansion) {
     ASSERT_TRUE(SetEnvironmentVariableW(L"TAV_TEST_VAR", L"v\u00e4lue"));
     wchar_t buf[64];

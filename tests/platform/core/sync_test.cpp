@@ -1,3 +1,4 @@
+#include "core/fs.h"
 #include "core/process.h"
 #include "core/sync.h"
 
@@ -239,6 +240,41 @@ TEST(CriticalSections, AreRecursiveAndExclusive) {
     for (auto& w : workers) w.join();
     EXPECT_EQ(counter, 40000);
     DeleteCriticalSection(&cs);
+}
+
+TEST(Handles, WrongOrStaleHandlesFailCleanly) {
+    HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE stale = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CloseHandle(stale);
+    char byte;
+    DWORD n;
+    WIN32_FIND_DATAW fd;
+    for (HANDLE h : {ev, stale, (HANDLE)nullptr, INVALID_HANDLE_VALUE, (HANDLE)(uintptr_t)0xDEAD0}) {
+        SCOPED_TRACE(testing::Message() << h);
+        SetLastError(0);
+        EXPECT_FALSE(ReadFile(h, &byte, 1, &n, nullptr));
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+        EXPECT_FALSE(FindNextFileW(h, &fd));
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+        EXPECT_FALSE(ReleaseMutex(h));
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+        EXPECT_FALSE(ReleaseSemaphore(h, 1, nullptr));
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+        EXPECT_FALSE(TerminateProcess(h == INVALID_HANDLE_VALUE ? nullptr : h, 1));
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+    }
+    HANDLE file = CreateFileW(L"/proc/self/stat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(SetEvent(file));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+    EXPECT_EQ(WaitForSingleObject(file, 0), WAIT_FAILED);
+    HANDLE copy = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &copy, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE));
+    EXPECT_FALSE(CloseHandle(file));
+    EXPECT_EQ(ReadFile(copy, &byte, 1, &n, nullptr), TRUE);
+    EXPECT_TRUE(CloseHandle(copy));
+    CloseHandle(ev);
 }
 
 TEST(Interlocked, ReturnValues) {
