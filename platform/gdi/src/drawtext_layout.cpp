@@ -146,6 +146,7 @@ TextLayout LayoutText(const wchar_t* text, int count, const RECT& rectIn, UINT f
 
     // Paragraphs: the text between line breaks, prefix marks resolved.
     std::vector<std::vector<Cell>> paras(1);
+    paras[0].reserve((size_t)n);
     std::vector<int> paraEnd;  // input index just past each paragraph
     for (int i = 0; i < n; ++i) {
         wchar_t c = text[i];
@@ -179,9 +180,9 @@ TextLayout LayoutText(const wchar_t* text, int count, const RECT& rectIn, UINT f
     };
     std::vector<Line> lines;
     for (size_t p = 0; p < paras.size(); ++p) {
-        const std::vector<Cell>& cells = paras[p];
+        std::vector<Cell>& cells = paras[p];
         if (!wrap || cells.empty()) {
-            lines.push_back(Line{cells, paraEnd[p]});
+            lines.push_back(Line{std::move(paras[p]), paraEnd[p]});
             continue;
         }
         size_t start = 0;
@@ -245,17 +246,24 @@ TextLayout LayoutText(const wchar_t* text, int count, const RECT& rectIn, UINT f
     for (size_t li = 0; li < lines.size(); ++li) {
         Line& L = lines[li];
         bool changed = false;
-        std::vector<Cell> shown;
+        std::vector<Cell> cut;
+        const std::vector<Cell>* shownp = &L.cells;
         if (lastCut && li + 1 == lines.size()) {
             int w = lay.Width(L.cells);
             int ell = 3 * measure.Advance(L'.');
-            shown = (w + ell <= width) ? L.cells : lay.EndEllipsis(L.cells, width);
-            if (w + ell <= width)
-                for (int k = 0; k < 3; ++k) shown.push_back(Cell{L'.', false, L.srcEnd});
+            if (w + ell <= width) {
+                cut = L.cells;
+                for (int k = 0; k < 3; ++k) cut.push_back(Cell{L'.', false, L.srcEnd});
+            } else {
+                cut = lay.EndEllipsis(L.cells, width);
+            }
+            shownp = &cut;
             changed = true;
-        } else {
-            shown = lay.Ellipsize(L.cells, width, changed);
+        } else if ((fmt & (kDtEndEllipsis | kDtPathEllipsis | kDtWordEllipsis)) && lay.Width(L.cells) > width) {
+            cut = lay.Ellipsize(L.cells, width, changed);
+            shownp = &cut;
         }
+        const std::vector<Cell>& shown = *shownp;
         if (changed) out.ellipsized = true;
         LaidLine ll;
         int x = 0;

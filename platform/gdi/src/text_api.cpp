@@ -95,6 +95,7 @@ struct Rotation {
         s = esc == 0 ? 0 : esc == 900 ? 1 : esc == 1800 ? 0 : esc == 2700 ? -1 : std::sin(a);
     }
     POINT Apply(int dx, int dy) const {
+        if (esc == 0) return POINT{dx, dy};
         return POINT{(LONG)std::lround(dx * c + dy * s), (LONG)std::lround(-dx * s + dy * c)};
     }
 };
@@ -547,7 +548,7 @@ BOOL GrayStringW(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int co
     // The text (or what the callback draws) in the grey of the brush, or of
     // COLOR_GRAYTEXT when none is given.
     COLORREF old = dc->st.textColor;
-    COLORREF grey = RGB(128, 128, 128);
+    COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
     if (tgdi::Brush* b = brush ? tgdi::As<tgdi::Brush>(brush, OBJ_BRUSH) : nullptr) grey = b->color;
     dc->st.textColor = grey;
     int oldMode = dc->st.bkMode;
