@@ -439,6 +439,22 @@ TEST(VariantConversion, LocaleWithCommaDecimalSeparator) {
     cy.cyVal.int64 = 15000;
     EXPECT_EQ(ToText(cy), L"1,5");
 
+    // Dates follow the default locale both ways.
+    SYSTEMTIME st = {2024, 3, 0, 15, 14, 30, 5, 0};
+    DATE d;
+    ASSERT_TRUE(SystemTimeToVariantTime(&st, &d));
+    VARIANT date;
+    date.vt = VT_DATE;
+    date.date = d;
+    EXPECT_EQ(ToText(date), L"15.03.2024 14:30:05");
+    ASSERT_EQ(FromText(L"15.03.2024 14:30:05", VT_DATE, out), S_OK);
+    EXPECT_NEAR(out.date, d, 1e-9);
+    ASSERT_EQ(FromText(L"3.4.2024", VT_DATE, out), S_OK); // day first
+    UDATE u;
+    ASSERT_EQ(VarUdateFromDate(out.date, 0, &u), S_OK);
+    EXPECT_EQ(u.st.wDay, 3);
+    EXPECT_EQ(u.st.wMonth, 4);
+
     // An explicit locale wins over the default.
     ASSERT_EQ(FromText(L"1,234.5", VT_R8, out, 0x0409), S_OK);
     EXPECT_DOUBLE_EQ(out.dblVal, 1234.5);
