@@ -7,6 +7,7 @@
 #include "core/collections.h"
 #include "core/cstring.h"
 #include "core/file.h"
+#include "pdf/NumberMap.h"
 
 #include <string>
 #include <unordered_map>
@@ -155,6 +156,7 @@ private:
     DWORD TargetPosition();
     BYTE* Buffer();
     void BuildTreeIndex();
+    void ReleaseMirrors();
     TreeIndex& Tree();
     bool KidsFromKidsArrays(DWORD parent, BrevantPdf::NumberSeq& kids);
     void KidsFromParentLinks(DWORD parent, BrevantPdf::NumberSeq& kids);
@@ -164,8 +166,8 @@ private:
                         BOOL isRoot, int count);
 
     std::vector<DWORD> m_vecObjPos, m_vecEndobjEnd, m_vecPagePos, m_vecPagesPos;
-    std::unordered_map<DWORD, POSITION> m_xrefIndex;
-    std::unordered_map<DWORD, InnerNodeSlot> m_innerIndex;
+    BrevantPdf::NumberMap<POSITION> m_xrefIndex;
+    BrevantPdf::NumberMap<InnerNodeSlot> m_innerIndex;
     std::unordered_map<DWORD, std::vector<KidsPairSlot>> m_kidsIndex;
     TreeIndex* m_pTree;
     ULONGLONG m_nTargetPos;

@@ -33,8 +33,10 @@ BOOL CBrevantPdfParser::CollectObjects() {
     BYTE window[32];
     for (size_t k = 0; k < markers; ++k) {
         if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / markers), lastWritten);
-        if (StopRequested()) return TRUE;
-        if (m_bTargetTooLong) return TRUE;
+        if (StopRequested() || m_bTargetTooLong) {
+            ReleaseMirrors();
+            return TRUE;
+        }
 
         const DWORD marker = m_vecObjPos[k];
         DWORD end = 0;
@@ -97,7 +99,15 @@ BOOL CBrevantPdfParser::CollectObjects() {
         }
         if (!isPages && usable) SetXrefOffset((DWORD)number, newOffset);
     }
+    ReleaseMirrors();
     return TRUE;
+}
+
+void CBrevantPdfParser::ReleaseMirrors() {
+    std::vector<DWORD>().swap(m_vecObjPos);
+    std::vector<DWORD>().swap(m_vecEndobjEnd);
+    std::vector<DWORD>().swap(m_vecPagePos);
+    std::vector<DWORD>().swap(m_vecPagesPos);
 }
 
 CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, BOOL isPage,
@@ -338,21 +348,19 @@ void CBrevantPdfParser::ReadKidsArray(DWORD kidsPos, DWORD length, DWORD number)
 }
 
 void CBrevantPdfParser::SetXrefOffset(DWORD number, DWORD offset) {
-    auto it = m_xrefIndex.find(number);
-    if (it != m_xrefIndex.end()) {
-        m_listXrefOffset.SetAt(it->second, offset);
+    if (POSITION* at = m_xrefIndex.Find(number)) {
+        m_listXrefOffset.SetAt(*at, offset);
         return;
     }
     m_listXrefNumber.AddTail(number);
-    m_xrefIndex.emplace(number, m_listXrefOffset.AddTail(offset));
+    m_xrefIndex.Insert(number, m_listXrefOffset.AddTail(offset));
 }
 
 void CBrevantPdfParser::SetInnerNode(DWORD number, DWORD end, DWORD start, DWORD parent) {
-    auto it = m_innerIndex.find(number);
-    if (it != m_innerIndex.end()) {
-        m_innerNodes.m_listStart.SetAt(it->second.start, start);
-        m_innerNodes.m_listEnd.SetAt(it->second.end, end);
-        m_innerNodes.m_listParent.SetAt(it->second.parent, parent);
+    if (InnerNodeSlot* at = m_innerIndex.Find(number)) {
+        m_innerNodes.m_listStart.SetAt(at->start, start);
+        m_innerNodes.m_listEnd.SetAt(at->end, end);
+        m_innerNodes.m_listParent.SetAt(at->parent, parent);
         return;
     }
     InnerNodeSlot slot;
@@ -360,5 +368,5 @@ void CBrevantPdfParser::SetInnerNode(DWORD number, DWORD end, DWORD start, DWORD
     slot.start = m_innerNodes.m_listStart.AddTail(start);
     slot.end = m_innerNodes.m_listEnd.AddTail(end);
     slot.parent = m_innerNodes.m_listParent.AddTail(parent);
-    m_innerIndex.emplace(number, slot);
+    m_innerIndex.Insert(number, slot);
 }

@@ -29,10 +29,10 @@ inline bool IsUsableNumber(LONG value) {
 // A list of numbers with a set beside it, for "append when not in it yet".
 struct NumberSeq {
     std::vector<DWORD> items;
-    std::unordered_set<DWORD> seen;
-    bool Contains(DWORD n) const { return seen.count(n) != 0; }
+    NumberSet seen;
+    bool Contains(DWORD n) const { return seen.Contains(n); }
     bool AddUnique(DWORD n) {
-        if (!seen.insert(n).second) return false;
+        if (!seen.Insert(n, Nothing())) return false;
         items.push_back(n);
         return true;
     }
@@ -42,15 +42,22 @@ std::vector<DWORD> ToVector(const CDWordList& list);
 
 }  // namespace BrevantPdf
 
-// Lookups of step 3, built from the sorted lists.
+// Lookups of step 3: pairs of numbers sorted (stably) by their first
+// member, searched by bisection. The first entry of a key is the first in
+// list order.
 struct CBrevantPdfParser::TreeIndex {
-    std::unordered_set<DWORD> leafNumbers;
-    std::unordered_set<DWORD> leafParents;
-    std::unordered_map<DWORD, DWORD> firstPairParent;           // kid -> parent of its first pair
-    std::unordered_map<DWORD, std::vector<DWORD>> pairKids;     // parent -> kids in pair order
-    std::vector<std::pair<DWORD, DWORD>> pairs;                 // (parent, kid) in pair order
-    std::unordered_map<DWORD, DWORD> innerParent;               // first entry of a number
-    std::unordered_map<DWORD, DWORD> leafParent;                // first entry of a number
-    std::unordered_map<DWORD, std::vector<DWORD>> innerChildren;  // parent -> inner numbers
-    std::unordered_map<DWORD, std::vector<DWORD>> leafChildren;   // parent -> leaf numbers
+    typedef std::vector<std::pair<DWORD, DWORD>> Pairs;
+    Pairs leafByNumber;    // (number, parent) of the leaf pages
+    Pairs innerByNumber;   // (number, parent) of the inner nodes
+    Pairs pairsByKid;      // (kid, parent) of the kids pairs
+    Pairs pairsByParent;   // (parent, kid) of the kids pairs
+    Pairs leafByParent;    // (parent, number) of the leaf pages
+    Pairs innerByParent;   // (parent, number) of the inner nodes
+    std::vector<DWORD> leafParents;  // sorted, unique
+
+    // The entries of a key, in list order.
+    static std::pair<Pairs::const_iterator, Pairs::const_iterator> Range(const Pairs& pairs, DWORD key);
+    static const DWORD* First(const Pairs& pairs, DWORD key);
+    bool IsLeafPage(DWORD n) const { return First(leafByNumber, n) != nullptr; }
+    bool IsLeafParent(DWORD n) const;
 };

@@ -40,7 +40,7 @@ NumberSeq FromList(const CDWordList& list) {
     while (pos != NULL) {
         const DWORD n = list.GetNext(pos);
         seq.items.push_back(n);
-        seq.seen.insert(n);
+        seq.seen.Insert(n, Nothing());
     }
     return seq;
 }
@@ -54,14 +54,14 @@ DWORD CBrevantPdfParser::SortAndGetMaxObjectNumber() {
                       {&m_innerNodes.m_listStart, &m_innerNodes.m_listEnd, &m_innerNodes.m_listParent});
     SortXrefMap();
     // The slots kept beside the inner nodes point at moved values now.
-    m_innerIndex.clear();
+    m_innerIndex.Clear();
     POSITION n = m_innerNodes.m_listNumber.GetHeadPosition();
     POSITION s = m_innerNodes.m_listStart.GetHeadPosition();
     POSITION e = m_innerNodes.m_listEnd.GetHeadPosition();
     POSITION p = m_innerNodes.m_listParent.GetHeadPosition();
     while (n != NULL && s != NULL && e != NULL && p != NULL) {
         InnerNodeSlot slot{s, e, p};
-        m_innerIndex.emplace(m_innerNodes.m_listNumber.GetNext(n), slot);
+        m_innerIndex.Insert(m_innerNodes.m_listNumber.GetNext(n), slot);
         m_innerNodes.m_listStart.GetNext(s);
         m_innerNodes.m_listEnd.GetNext(e);
         m_innerNodes.m_listParent.GetNext(p);
@@ -70,34 +70,88 @@ DWORD CBrevantPdfParser::SortAndGetMaxObjectNumber() {
                      LastOf(m_listXrefNumber)});
 }
 
+std::pair<CBrevantPdfParser::TreeIndex::Pairs::const_iterator, CBrevantPdfParser::TreeIndex::Pairs::const_iterator>
+CBrevantPdfParser::TreeIndex::Range(const Pairs& pairs, DWORD key) {
+    auto lo = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const std::pair<DWORD, DWORD>& e, DWORD k) { return e.first < k; });
+    auto hi = lo;
+    while (hi != pairs.end() && hi->first == key) ++hi;
+    return {lo, hi};
+}
+
+const DWORD* CBrevantPdfParser::TreeIndex::First(const Pairs& pairs, DWORD key) {
+    auto lo = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const std::pair<DWORD, DWORD>& e, DWORD k) { return e.first < k; });
+    return lo != pairs.end() && lo->first == key ? &lo->second : nullptr;
+}
+
+bool CBrevantPdfParser::TreeIndex::IsLeafParent(DWORD n) const {
+    return std::binary_search(leafParents.begin(), leafParents.end(), n);
+}
+
+namespace {
+
+typedef std::vector<std::pair<DWORD, DWORD>> PairVector;
+
+PairVector Zip(const CDWordList& first, const CDWordList& second) {
+    PairVector out;
+    out.reserve((size_t)first.GetCount());
+    POSITION a = first.GetHeadPosition();
+    POSITION b = second.GetHeadPosition();
+    while (a != NULL && b != NULL) {
+        const DWORD x = first.GetNext(a);
+        out.emplace_back(x, second.GetNext(b));
+    }
+    return out;
+}
+
+void SortByFirst(PairVector& pairs) {
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) { return a.first < b.first; });
+    pairs.shrink_to_fit();
+}
+
+PairVector Swapped(const PairVector& pairs) {
+    PairVector out;
+    out.reserve(pairs.size());
+    for (const auto& p : pairs) out.emplace_back(p.second, p.first);
+    return out;
+}
+
+}  // namespace
+
 void CBrevantPdfParser::BuildTreeIndex() {
     delete m_pTree;
-    m_pTree = new TreeIndex;
-    TreeIndex& t = *m_pTree;
-    const std::vector<DWORD> leafNumber = ToVector(m_leafPages.m_listNumber);
-    const std::vector<DWORD> leafParent = ToVector(m_leafPages.m_listParent);
-    const std::vector<DWORD> innerNumber = ToVector(m_innerNodes.m_listNumber);
-    const std::vector<DWORD> innerParent = ToVector(m_innerNodes.m_listParent);
-    for (size_t i = 0; i < leafNumber.size() && i < leafParent.size(); ++i) {
-        t.leafNumbers.insert(leafNumber[i]);
-        t.leafParents.insert(leafParent[i]);
-        t.leafParent.emplace(leafNumber[i], leafParent[i]);
-        t.leafChildren[leafParent[i]].push_back(leafNumber[i]);
-    }
-    for (size_t i = 0; i < innerNumber.size() && i < innerParent.size(); ++i) {
-        t.innerParent.emplace(innerNumber[i], innerParent[i]);
-        t.innerChildren[innerParent[i]].push_back(innerNumber[i]);
-    }
+    m_pTree = NULL;
+    TreeIndex* tree = new TreeIndex;
+    TreeIndex& t = *tree;
+    PairVector leaf = Zip(m_leafPages.m_listNumber, m_leafPages.m_listParent);
+    PairVector inner = Zip(m_innerNodes.m_listNumber, m_innerNodes.m_listParent);
     // Kids above every number in use can name nothing that is written; they
     // would only collide with the fresh numbers.
-    const std::vector<DWORD> pairParent = ToVector(m_listKidsParent);
-    const std::vector<DWORD> pairChild = ToVector(m_listKidsChild);
-    for (size_t i = 0; i < pairParent.size() && i < pairChild.size(); ++i) {
-        if (pairChild[i] > m_nPairLimit) continue;
-        t.pairs.emplace_back(pairParent[i], pairChild[i]);
-        t.firstPairParent.emplace(pairChild[i], pairParent[i]);
-        t.pairKids[pairParent[i]].push_back(pairChild[i]);
+    PairVector pairs;
+    {
+        const PairVector all = Zip(m_listKidsParent, m_listKidsChild);
+        for (const auto& p : all)
+            if (p.second <= m_nPairLimit) pairs.push_back(p);
     }
+    t.leafByParent = Swapped(leaf);
+    t.innerByParent = Swapped(inner);
+    t.pairsByKid = Swapped(pairs);
+    for (const auto& p : leaf) t.leafParents.push_back(p.second);
+    std::sort(t.leafParents.begin(), t.leafParents.end());
+    t.leafParents.erase(std::unique(t.leafParents.begin(), t.leafParents.end()), t.leafParents.end());
+    t.leafParents.shrink_to_fit();
+    t.leafByNumber.swap(leaf);
+    t.innerByNumber.swap(inner);
+    t.pairsByParent.swap(pairs);
+    SortByFirst(t.leafByNumber);
+    SortByFirst(t.innerByNumber);
+    SortByFirst(t.pairsByKid);
+    SortByFirst(t.pairsByParent);
+    SortByFirst(t.leafByParent);
+    SortByFirst(t.innerByParent);
+    m_pTree = tree;
 }
 
 CBrevantPdfParser::TreeIndex& CBrevantPdfParser::Tree() {
@@ -108,32 +162,23 @@ CBrevantPdfParser::TreeIndex& CBrevantPdfParser::Tree() {
 BOOL CBrevantPdfParser::FindParent(DWORD& number) {
     TreeIndex& t = Tree();
     if (m_nOrphanNode != 0 && number == m_nOrphanNode) return FALSE;
-    auto pair = t.firstPairParent.find(number);
-    if (pair != t.firstPairParent.end()) {
-        number = pair->second;
-        return TRUE;
-    }
-    auto inner = t.innerParent.find(number);
-    if (inner != t.innerParent.end()) {
-        number = inner->second;
-        return TRUE;
-    }
-    auto leaf = t.leafParent.find(number);
-    if (leaf != t.leafParent.end()) {
-        number = leaf->second;
-        return TRUE;
+    for (const TreeIndex::Pairs* pairs : {&t.pairsByKid, &t.innerByNumber, &t.leafByNumber}) {
+        if (const DWORD* parent = TreeIndex::First(*pairs, number)) {
+            number = *parent;
+            return TRUE;
+        }
     }
     return FALSE;
 }
 
 bool CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, NumberSeq& kids) {
     TreeIndex& t = Tree();
-    auto it = t.pairKids.find(parent);
-    if (it == t.pairKids.end()) return false;
     bool appended = false;
-    for (DWORD kid : it->second) {
+    const auto range = TreeIndex::Range(t.pairsByParent, parent);
+    for (auto it = range.first; it != range.second; ++it) {
+        const DWORD kid = it->second;
         if (kids.Contains(kid)) continue;
-        if (t.leafNumbers.count(kid) == 0 && t.leafParents.count(kid) == 0) continue;
+        if (!t.IsLeafPage(kid) && !t.IsLeafParent(kid)) continue;
         kids.AddUnique(kid);
         appended = true;
     }
@@ -142,12 +187,10 @@ bool CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, NumberSeq& kids) {
 
 void CBrevantPdfParser::KidsFromParentLinks(DWORD parent, NumberSeq& kids) {
     TreeIndex& t = Tree();
-    auto inner = t.innerChildren.find(parent);
-    if (inner != t.innerChildren.end())
-        for (DWORD n : inner->second) kids.AddUnique(n);
-    auto leaf = t.leafChildren.find(parent);
-    if (leaf != t.leafChildren.end())
-        for (DWORD n : leaf->second) kids.AddUnique(n);
+    for (const TreeIndex::Pairs* pairs : {&t.innerByParent, &t.leafByParent}) {
+        const auto range = TreeIndex::Range(*pairs, parent);
+        for (auto it = range.first; it != range.second; ++it) kids.AddUnique(it->second);
+    }
 }
 
 BOOL CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, CDWordList& kids) {
@@ -175,7 +218,7 @@ int CBrevantPdfParser::CountLeafPages(const NumberSeq& list) {
     }
     int count = 0;
     for (DWORD n : walk.items)
-        if (t.leafNumbers.count(n) != 0) ++count;
+        if (t.IsLeafPage(n)) ++count;
     return count;
 }
 
@@ -186,57 +229,57 @@ void CBrevantPdfParser::CollectTopNodes(CDWordList& top) {
     NumberSeq tops = FromList(top);
     // The climb's end for every number met, so that each is climbed once. A
     // cycle of parent links ends at its smallest number.
-    std::unordered_map<DWORD, DWORD> ends;
+    NumberMap<DWORD> ends;
     std::vector<DWORD> path;
-    std::unordered_map<DWORD, size_t> onPath;
-    const std::vector<DWORD> numbers = ToVector(m_innerNodes.m_listNumber);
-    for (DWORD start : numbers) {
+    NumberMap<size_t> onPath;
+    POSITION pos = m_innerNodes.m_listNumber.GetHeadPosition();
+    while (pos != NULL) {
+        const DWORD start = m_innerNodes.m_listNumber.GetNext(pos);
         if (tops.Contains(start)) continue;
         path.clear();
-        onPath.clear();
+        onPath.Clear();
         DWORD current = start;
         DWORD result;
         for (;;) {
-            auto known = ends.find(current);
-            if (known != ends.end()) {
-                result = known->second;
+            if (const DWORD* known = ends.Find(current)) {
+                result = *known;
                 break;
             }
-            auto entry = t.innerParent.find(current);
-            if (entry == t.innerParent.end() || entry->second == current) {
+            const DWORD* parent = TreeIndex::First(t.innerByNumber, current);
+            if (parent == nullptr || *parent == current) {
                 result = current;
                 break;
             }
-            auto seen = onPath.find(current);
-            if (seen != onPath.end()) {
-                result = *std::min_element(path.begin() + (ptrdiff_t)seen->second, path.end());
+            if (const size_t* seen = onPath.Find(current)) {
+                result = *std::min_element(path.begin() + (ptrdiff_t)*seen, path.end());
                 break;
             }
-            onPath.emplace(current, path.size());
+            onPath.Insert(current, path.size());
             path.push_back(current);
-            current = entry->second;
+            current = *parent;
         }
         for (DWORD n : path) ends[n] = result;
-        ends[current] = ends.count(current) ? ends[current] : result;
         if (tops.AddUnique(result)) top.AddTail(result);
     }
 }
 
 void CBrevantPdfParser::OrderTopNodes(CDWordList& top) {
-    TreeIndex& t = Tree();
     const NumberSeq old = FromList(top);
-    CDWordList ordered(10);
-    std::unordered_set<DWORD> placed;
-    for (const auto& pair : t.pairs) {
-        if (!old.Contains(pair.second)) continue;
-        ordered.AddTail(pair.second);
-        placed.insert(pair.second);
+    std::vector<DWORD> ordered;
+    NumberSet placed;
+    POSITION p = m_listKidsParent.GetHeadPosition();
+    POSITION c = m_listKidsChild.GetHeadPosition();
+    while (p != NULL && c != NULL) {
+        m_listKidsParent.GetNext(p);
+        const DWORD kid = m_listKidsChild.GetNext(c);
+        if (kid > m_nPairLimit || !old.Contains(kid)) continue;
+        ordered.push_back(kid);
+        placed.Insert(kid, Nothing());
     }
     for (DWORD n : old.items)
-        if (placed.insert(n).second) ordered.AddTail(n);
+        if (placed.Insert(n, Nothing())) ordered.push_back(n);
     top.RemoveAll();
-    POSITION pos = ordered.GetHeadPosition();
-    while (pos != NULL) top.AddTail(ordered.GetNext(pos));
+    for (DWORD n : ordered) top.AddTail(n);
 }
 
 void CBrevantPdfParser::BuildKidsList(DWORD parent, NumberSeq& kids) {

@@ -33,13 +33,13 @@ void CBrevantPdfParser::SortXrefMap() {
                      [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) {
                          return a.first < b.first;
                      });
-    m_xrefIndex.clear();
+    m_xrefIndex.Clear();
     n = m_listXrefNumber.GetHeadPosition();
     o = m_listXrefOffset.GetHeadPosition();
     for (const auto& entry : map) {
         m_listXrefNumber.SetAt(n, entry.first);
         m_listXrefOffset.SetAt(o, entry.second);
-        m_xrefIndex.emplace(entry.first, o);
+        m_xrefIndex.Insert(entry.first, o);
         m_listXrefNumber.GetNext(n);
         m_listXrefOffset.GetNext(o);
     }

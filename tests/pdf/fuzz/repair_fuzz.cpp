@@ -1,0 +1,74 @@
+// Fuzz target: RepairFile on arbitrary bytes. Some inputs also ask the run
+// to stop at a point derived from their bytes, so that the stop paths are
+// covered as well.
+#include "pdf/BrevantPdfParser.h"
+#include "ui/grid/RuzaGridItem.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Stop {
+    unsigned long calls = 0;
+    unsigned long at = 0;  // 0: never
+};
+
+BOOLEAN Callback(LPVOID user, int) {
+    Stop* stop = static_cast<Stop*>(user);
+    ++stop->calls;
+    return stop->at != 0 && stop->calls >= stop->at ? 1 : 0;
+}
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/taviro-fuzz-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) abort();
+        return std::string(pattern);
+    }();
+    return folder;
+}
+
+CString Wide(const std::string& s) {
+    CString out;
+    for (unsigned char c : s) out += (wchar_t)c;
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string source = Folder() + "/source.pdf";
+    const std::string target = Folder() + "/target.pdf";
+    FILE* f = fopen(source.c_str(), "wb");
+    if (f == nullptr) abort();
+    if (size > 0 && fwrite(data, 1, size, f) != size) abort();
+    fclose(f);
+
+    Stop stop;
+    unsigned long hash = 5381;
+    for (size_t i = 0; i < size; ++i) hash = hash * 33 + data[i];
+    if ((hash & 7) == 0) stop.at = 1 + (hash >> 3) % (size * 2 + 64);
+
+    VARIANT zero;
+    VariantInit(&zero);
+    zero.vt = VT_I4;
+    zero.lVal = 0;
+    CRuzaGridItem status;
+    CRuzaGridItem progress(zero);
+    CBrevantPdfParser* parser = new CBrevantPdfParser;
+    parser->m_pfnCallback = &Callback;
+    parser->m_pCallbackUser = &stop;
+    CString error;
+    const BOOL ok = RepairFile(&status, parser, Wide(source), Wide(target), &progress, error);
+    delete parser;
+
+    // A run that fails leaves no target; one that succeeds leaves one.
+    const bool exists = access(target.c_str(), F_OK) == 0;
+    if (ok != (exists ? TRUE : FALSE)) abort();
+    unlink(target.c_str());
+    return 0;
+}
