@@ -2,6 +2,7 @@
 #include "core/core.h"
 #include "core/com.h"
 #include "core/guid.h"
+#include "core/memory.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +184,70 @@ TEST(Com, TaskMemory) {
     EXPECT_GE(m->GetSize(q), 32u);
     m->Free(q);
     m->Release();
+}
+
+TEST(Com, StreamOnGlobalMemory) {
+    IStream* s = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, FALSE, &s), S_OK);
+    ULONG n = 0;
+    ASSERT_EQ(s->Write("hello", 5, &n), S_OK);
+    EXPECT_EQ(n, 5u);
+    LARGE_INTEGER move;
+    move.QuadPart = 8;
+    ULARGE_INTEGER pos;
+    ASSERT_EQ(s->Seek(move, STREAM_SEEK_SET, &pos), S_OK);
+    ASSERT_EQ(s->Write("!", 1, &n), S_OK); // past the end: the gap reads as zeros
+    STATSTG st;
+    ASSERT_EQ(s->Stat(&st, STATFLAG_NONAME), S_OK);
+    EXPECT_EQ(st.cbSize.QuadPart, 9u);
+    EXPECT_EQ(st.type, (DWORD)STGTY_STREAM);
+
+    move.QuadPart = -1;
+    EXPECT_EQ(s->Seek(move, STREAM_SEEK_SET, &pos), STG_E_INVALIDFUNCTION);
+    move.QuadPart = -4;
+    ASSERT_EQ(s->Seek(move, STREAM_SEEK_END, &pos), S_OK);
+    EXPECT_EQ(pos.QuadPart, 5u);
+
+    // A clone shares the bytes and keeps its own position.
+    IStream* c = nullptr;
+    ASSERT_EQ(s->Clone(&c), S_OK);
+    char buf[16] = {};
+    ASSERT_EQ(c->Read(buf, sizeof buf, &n), S_OK);
+    EXPECT_EQ(n, 4u);
+    EXPECT_EQ(std::memcmp(buf, "\0\0\0!", 4), 0);
+    move.QuadPart = 0;
+    ASSERT_EQ(s->Seek(move, STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(s->Read(buf, 5, &n), S_OK);
+    EXPECT_EQ(std::memcmp(buf, "hello", 5), 0);
+    c->Release();
+
+    HGLOBAL mem = nullptr;
+    ASSERT_EQ(GetHGlobalFromStream(s, &mem), S_OK);
+    ASSERT_GE(GlobalSize(mem), 9u);
+    const char* p = static_cast<const char*>(GlobalLock(mem));
+    EXPECT_EQ(std::memcmp(p, "hello\0\0\0!", 9), 0);
+    GlobalUnlock(mem);
+    s->Release();
+    // Not deleted on release: the block is still ours.
+    EXPECT_EQ(GlobalFree(mem), nullptr);
+
+    // Over an existing block the stream has the block's size.
+    HGLOBAL given = GlobalAlloc(GMEM_MOVEABLE, 4);
+    char* g = static_cast<char*>(GlobalLock(given));
+    std::memcpy(g, "abcd", 4);
+    GlobalUnlock(given);
+    ASSERT_EQ(CreateStreamOnHGlobal(given, TRUE, &s), S_OK);
+    IStream* dst = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &dst), S_OK);
+    ULARGE_INTEGER all, read, written;
+    all.QuadPart = 100;
+    ASSERT_EQ(s->CopyTo(dst, all, &read, &written), S_OK);
+    EXPECT_EQ(read.QuadPart, 4u);
+    EXPECT_EQ(written.QuadPart, 4u);
+    ASSERT_EQ(dst->Seek(move, STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(dst->Read(buf, sizeof buf, &n), S_OK);
+    EXPECT_EQ(n, 4u);
+    EXPECT_EQ(std::memcmp(buf, "abcd", 4), 0);
+    dst->Release();
+    s->Release();
 }

@@ -141,11 +141,63 @@ struct IMalloc : public IUnknown {
 };
 typedef IMalloc* LPMALLOC;
 
+// ---------------------------------------------------------------- streams
+typedef struct tagSTATSTG {
+    LPOLESTR pwcsName;
+    DWORD type;
+    ULARGE_INTEGER cbSize;
+    FILETIME mtime;
+    FILETIME ctime;
+    FILETIME atime;
+    DWORD grfMode;
+    DWORD grfLocksSupported;
+    CLSID clsid;
+    DWORD grfStateBits;
+    DWORD reserved;
+} STATSTG;
+
+#define STGTY_STORAGE 1
+#define STGTY_STREAM 2
+#define STATFLAG_DEFAULT 0
+#define STATFLAG_NONAME 1
+#define STREAM_SEEK_SET 0
+#define STREAM_SEEK_CUR 1
+#define STREAM_SEEK_END 2
+#define STGC_DEFAULT 0
+#define STG_E_INVALIDPOINTER ((HRESULT)0x80030009)
+
+struct ISequentialStream : public IUnknown {
+    STDMETHOD(Read)(void* pv, ULONG cb, ULONG* pcbRead) = 0;
+    STDMETHOD(Write)(const void* pv, ULONG cb, ULONG* pcbWritten) = 0;
+};
+
+struct IStream : public ISequentialStream {
+    STDMETHOD(Seek)(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) = 0;
+    STDMETHOD(SetSize)(ULARGE_INTEGER libNewSize) = 0;
+    STDMETHOD(CopyTo)(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) = 0;
+    STDMETHOD(Commit)(DWORD grfCommitFlags) = 0;
+    STDMETHOD(Revert)() = 0;
+    STDMETHOD(LockRegion)(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) = 0;
+    STDMETHOD(UnlockRegion)(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) = 0;
+    STDMETHOD(Stat)(STATSTG* pstatstg, DWORD grfStatFlag) = 0;
+    STDMETHOD(Clone)(IStream** ppstm) = 0;
+};
+typedef IStream* LPSTREAM;
+
+// A stream over a global memory block: NULL makes a new empty block; a
+// given block's whole size is the stream's size. Writing past the end grows
+// the block. With fDeleteOnRelease the block is freed with the last stream
+// (clones share it).
+HRESULT CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, LPSTREAM* ppstm);
+HRESULT GetHGlobalFromStream(LPSTREAM pstm, HGLOBAL* phglobal);
+
 // {00000000-0000-0000-C000-000000000046} and its neighbours.
 inline const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline const IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline const IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline const IID IID_IMalloc = {0x00000002, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline const IID IID_IStream = {0x0000000C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline const IID IID_ISequentialStream = {0x0c733a30, 0x2a1c, 0x11ce, {0xad, 0xe5, 0x00, 0xaa, 0x00, 0x44, 0x77, 0x3d}};
 
 // ---------------------------------------------------------------- initialisation
 #define COINIT_APARTMENTTHREADED 0x2
