@@ -453,3 +453,18 @@ TEST(OleVariant, ConstructionComparisonAndChangeType) {
     EXPECT_EQ(raw.vt, VT_EMPTY);
     EXPECT_STREQ(again.bstrVal, L"twelve");
 }
+
+TEST(OleDateTime, MapKeysMatchByDateEquality) {
+    CMap<COleDateTime, const COleDateTime&, int, int> map;
+    map.InitHashTable(17);
+    for (int d = 1; d <= 40; ++d) map[Date(2024, 1, 1) + COleDateTimeSpan((double)d)] = d;
+    int v = 0;
+    ASSERT_TRUE(map.Lookup(Date(2024, 1, 11), v));
+    EXPECT_EQ(v, 10);
+    EXPECT_FALSE(map.Lookup(Date(2024, 1, 11, 0, 0, 1), v));
+    EXPECT_EQ(HashKey<const COleDateTime&>(Date(2024, 1, 11, 13)), HashKey<double>(45302.0));
+    // Invalid dates never equal anything, themselves included.
+    COleDateTime bad = Date(2024, 2, 30);
+    map[bad] = 99;
+    EXPECT_FALSE(map.Lookup(bad, v));
+}

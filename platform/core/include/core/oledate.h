@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/archive.h"
+#include "core/collections.h"
 #include "core/cstring.h"
 #include "core/nls.h"
 #include "core/variant.h"
@@ -265,3 +266,12 @@ CArchive& operator<<(CArchive& ar, const COleCurrency& curSrc);
 CArchive& operator>>(CArchive& ar, COleCurrency& curSrc);
 CArchive& operator<<(CArchive& ar, const COleVariant& varSrc);
 CArchive& operator>>(CArchive& ar, COleVariant& varSrc);
+
+// Map keys: dates hash as their DATE value truncated to a whole number, the
+// way the platform's maps hash them, so that iteration order matches.
+template <>
+inline UINT HashKey<const COleDateTime&>(const COleDateTime& key) { return HashKey<double>(key.m_dt); }
+template <>
+inline UINT HashKey<COleDateTime&>(COleDateTime& key) { return HashKey<double>(key.m_dt); }
+template <>
+inline UINT HashKey<COleDateTime>(COleDateTime key) { return HashKey<double>(key.m_dt); }
