@@ -12,7 +12,7 @@ ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
 asan="$root/build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIRO_SANITIZE=ON \
-  -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=ON >/dev/null
+  -DTAVIRO_BENCH=OFF >/dev/null
 cmake --build "$asan" --target sanitized_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$asan" -j "$jobs" --output-on-failure -L sanitized --no-tests=error

@@ -49,7 +49,10 @@ function(taviro_tests prefix)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS "${labels}"
-                 ENVIRONMENT "TAVIRO_SOURCE_DIR=${TAVIRO_ROOT};TAVIRO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+                 ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
+    # Tests never touch the user's registry store unless they choose a store.
+    target_compile_definitions(${target} PRIVATE
+      TAVIRO_SOURCE_DIR="${TAVIRO_ROOT}" TAVIRO_BINARY_DIR="${CMAKE_BINARY_DIR}")
     if(A_SANITIZE)
       set_property(GLOBAL APPEND PROPERTY TAVIRO_SANITIZED_TESTS ${target})
     endif()
