@@ -66,11 +66,11 @@ public:
     TavObjectKind Kind() const { return m_kind; }
     virtual bool IsWaitable() const { return false; }
     // True when a wait by the given thread would be satisfied now.
-    virtual bool IsSignaled(DWORD threadId) { return false; }
+    virtual bool IsSignaled(DWORD /*threadId*/) { return false; }
     // Consumes the signal for the waiting thread (auto-reset events reset,
     // mutexes become owned, semaphores count down). Returns true when the
     // object was an abandoned mutex.
-    virtual bool Acquire(DWORD threadId) { return false; }
+    virtual bool Acquire(DWORD /*threadId*/) { return false; }
     // True when the state can change without a notification from this
     // process (a child process, a lock held by another process): waiters
     // then look again at short intervals.
