@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Text {
 
 VARIANT Of(VARTYPE vt) {
     VARIANT x;
-    VariantInit(&x);
+    memset(&x, 0, sizeof x);
     x.vt = vt;
     return x;
 }
