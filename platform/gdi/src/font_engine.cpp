@@ -76,6 +76,8 @@ const FaceAlias kFaceMap[] = {
     {L"Courier", L"Liberation Mono"},
     {L"Lucida Console", L"Liberation Mono"},
     {L"Consolas", L"Liberation Mono"},
+    {L"Terminal", L"Liberation Mono"},
+    {L"Fixedsys", L"Liberation Mono"},
 };
 
 const FaceAlias* FindAlias(const std::wstring& face) {
@@ -615,6 +617,28 @@ const wchar_t* ScriptName(BYTE cs) {
     case 238: return L"Central European";
     default: return L"";
     }
+}
+
+namespace {
+std::vector<std::wstring>& HiddenFamilies() {
+    static std::vector<std::wstring> v;
+    return v;
+}
+}  // namespace
+
+void SetFamilyHidden(const std::wstring& name, bool hidden) {
+    auto lock = TextLock();
+    auto& v = HiddenFamilies();
+    auto it = std::find_if(v.begin(), v.end(), [&](const std::wstring& n) { return EqualNoCase(n, name); });
+    if (hidden && it == v.end()) v.push_back(name);
+    if (!hidden && it != v.end()) v.erase(it);
+}
+
+bool IsFamilyHidden(const std::wstring& name) {
+    auto lock = TextLock();
+    for (const auto& n : HiddenFamilies())
+        if (EqualNoCase(n, name)) return true;
+    return false;
 }
 
 const std::vector<FamilyInfo>& Families() {

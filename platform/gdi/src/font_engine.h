@@ -125,6 +125,10 @@ struct FamilyInfo {
 // Every family: the installed ones, the faces of the map whose stand-in is
 // installed, and the built-in symbol font; sorted by name.
 const std::vector<FamilyInfo>& Families();
+// Families that enumeration leaves out, so that a test can play a system
+// without some font (matching a face is not affected).
+void SetFamilyHidden(const std::wstring& name, bool hidden);
+bool IsFamilyHidden(const std::wstring& name);
 
 // Script name of a character set ("Western", "Cyrillic" ...).
 const wchar_t* ScriptName(BYTE charSet);

@@ -636,6 +636,7 @@ int EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lf, FONTENUMPROCW proc, LPARAM lpara
     int ret = 1;
     for (const auto& fam : tav::text::Families()) {
         if (face && !SameName(fam.name, face)) continue;
+        if (tav::text::IsFamilyHidden(fam.name)) continue;
         for (BYTE cs : fam.charSets) {
             if (wanted != DEFAULT_CHARSET && cs != wanted) continue;
             ENUMLOGFONTEXW elf;
@@ -654,6 +655,7 @@ int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lparam
     int ret = 1;
     for (const auto& fam : tav::text::Families()) {
         if (family && family[0] && !SameName(fam.name, family)) continue;
+        if (tav::text::IsFamilyHidden(fam.name)) continue;
         ENUMLOGFONTEXW elf;
         NEWTEXTMETRICEXW ntm;
         DWORD type = 0;
@@ -673,4 +675,8 @@ int TavGetMappedFontFamily(LPCWSTR face, LPWSTR family, int count) {
         family[n] = 0;
     }
     return (int)f.size();
+}
+
+void TavSetFontFamilyHidden(LPCWSTR face, BOOL hidden) {
+    if (face) tav::text::SetFamilyHidden(face, hidden != FALSE);
 }

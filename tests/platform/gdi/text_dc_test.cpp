@@ -492,4 +492,12 @@ TEST(TextDC, EnumFontFamilies) {
     EnumFontFamiliesW(c.dc, nullptr, Collect, (LPARAM)&families);
     EXPECT_LT(calls, (int)families.size());
     EXPECT_LE(families.size(), all.size());
+    // A hidden family is not enumerated (and the stop never comes).
+    TavSetFontFamilyHidden(L"segoe ui", TRUE);
+    calls = 0;
+    EXPECT_EQ(EnumFontFamiliesW(c.dc, nullptr, StopAtSegoe, (LPARAM)&calls), 1);
+    EXPECT_EQ(calls, (int)families.size() - 1);
+    TavSetFontFamilyHidden(L"Segoe UI", FALSE);
+    calls = 0;
+    EXPECT_EQ(EnumFontFamiliesW(c.dc, L"Segoe UI", StopAtSegoe, (LPARAM)&calls), 0);
 }

@@ -21,3 +21,7 @@
 // Writes at most `count` characters with the terminating null; answers the
 // length of the name (0 when the face is not in the map).
 int TavGetMappedFontFamily(LPCWSTR face, LPWSTR family, int count);
+
+// Leaves a family out of EnumFontFamilies(Ex), or puts it back, so that a
+// test can play a system without that font. Fonts are still made for it.
+void TavSetFontFamilyHidden(LPCWSTR face, BOOL hidden);
