@@ -2,11 +2,11 @@
 // MaskBlt, AlphaBlend, TransparentBlt, GradientFill and the DIB-to-device
 // calls.
 #include "dib.h"
+#include "kernels.h"
 #include "raster.h"
 
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
 
 namespace tgdi {
 namespace {
@@ -103,8 +103,41 @@ void RunRop(DC* dst, const Surface& d, RECT dr, const Source* src, int sx, int s
                 continue;
             }
             if (code == 0xF0 && pat && pat->solid) {
-                std::fill_n(row, n, Finish(d, pat->color));
+                FillPixels(row, (size_t)n, Finish(d, pat->color));
                 continue;
+            }
+            uint32_t keep = d.alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+            if (code == 0x55) {
+                RowInvert(row, (size_t)n, keep);
+                continue;
+            }
+            if (code == 0x5A && pat && pat->solid) {
+                RowXorValue(row, (size_t)n, pat->color, keep);
+                continue;
+            }
+            if (src && src->mode == Source::Plain && (src->s.alpha || !d.alpha)) {
+                RowOp op;
+                bool fast = true;
+                switch (code) {
+                case 0x88: op = RowOp::And; break;
+                case 0xEE: op = RowOp::Or; break;
+                case 0x66: op = RowOp::Xor; break;
+                case 0x44: op = RowOp::AndNotDst; break;
+                case 0x33: op = RowOp::NotSrc; break;
+                case 0xBB: op = RowOp::NotSrcOrDst; break;
+                case 0x11: op = RowOp::NotOr; break;
+                case 0x22: op = RowOp::NotSrcAndDst; break;
+                default: fast = false; op = RowOp::And; break;
+                }
+                if (fast) {
+                    const uint32_t* sr = src->s.Row(syy) + ox;
+                    if (same) {
+                        tmp.assign(sr, sr + n);
+                        sr = tmp.data();
+                    }
+                    RowBitwise(row, sr, (size_t)n, op, keep);
+                    continue;
+                }
             }
             const uint32_t* sr = nullptr;
             if (src) {
@@ -376,73 +409,6 @@ BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, HBI
 }
 
 // ---------------------------------------------------------------- alpha blending
-namespace {
-inline uint32_t Div255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// dst = src' + dst * (255 - a') / 255 per channel, where src' and a' are
-// the source scaled by the constant alpha; `useAlpha` false treats the
-// source as opaque.
-void BlendRow(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha, bool dstAlpha) {
-    int i = 0;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c128 = _mm_set1_epi16(128);
-    const __m128i vsca = _mm_set1_epi16((short)sca);
-    const __m128i alphaOnes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    auto div255 = [&](__m128i x) {
-        x = _mm_add_epi16(x, c128);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        if (useAlpha && sca == 255) {
-            // All opaque: copy; all clear and black: nothing to do.
-            __m128i am = _mm_srli_epi32(sv, 24);
-            int allOpaque = _mm_movemask_epi8(_mm_cmpeq_epi32(am, _mm_set1_epi32(255)));
-            if (allOpaque == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
-                continue;
-            }
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
-        }
-        __m128i r[2];
-        for (int half = 0; half < 2; ++half) {
-            __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
-            __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
-            if (!useAlpha) s16 = _mm_or_si128(_mm_andnot_si128(_mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0), s16), alphaOnes);
-            if (sca != 255) s16 = div255(_mm_mullo_epi16(s16, vsca));
-            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-            __m128i inv = _mm_sub_epi16(c255, a);
-            d16 = div255(_mm_mullo_epi16(d16, inv));
-            r[half] = _mm_add_epi16(s16, d16);
-        }
-        __m128i out = _mm_packus_epi16(r[0], r[1]);
-        if (!dstAlpha) out = _mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
-    }
-    for (; i < n; ++i) {
-        uint32_t sp = s[i], dp = d[i];
-        uint32_t sa = useAlpha ? (sp >> 24) : 255;
-        uint32_t out = 0;
-        uint32_t a = sca == 255 ? sa : Div255(sa * sca);
-        for (int c = 0; c < 4; ++c) {
-            uint32_t sc = c == 3 ? sa : (sp >> (8 * c)) & 0xFF;
-            if (sca != 255) sc = Div255(sc * sca);
-            uint32_t dc = (dp >> (8 * c)) & 0xFF;
-            uint32_t v = sc + Div255(dc * (255 - a));
-            if (v > 255) v = 255;
-            out |= v << (8 * c);
-        }
-        if (!dstAlpha) out &= 0x00FFFFFF;
-        d[i] = out;
-    }
-}
-}  // namespace
-
 BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, BLENDFUNCTION bf) {
     DC* dst = GetDC(hdst);
     DC* src = GetDC(hsrc);

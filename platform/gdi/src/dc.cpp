@@ -2,6 +2,8 @@
 // their state, coordinate mapping, clipping and object selection.
 #include "gdi_internal.h"
 
+#include "core/module.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +12,18 @@
 namespace tgdi {
 
 HBITMAP DefaultBitmapHandle();
+
+// ---------------------------------------------------------------- late-bound entry points
+// Programs bind these through LoadLibrary("msimg32.dll") and GetProcAddress;
+// every program that makes a DC links this file.
+namespace {
+const bool kExportsRegistered = [] {
+    TavRegisterExport(L"msimg32.dll", "AlphaBlend", (void*)&AlphaBlend);
+    TavRegisterExport(L"msimg32.dll", "TransparentBlt", (void*)&TransparentBlt);
+    TavRegisterExport(L"msimg32.dll", "GradientFill", (void*)&GradientFill);
+    return true;
+}();
+}  // namespace
 
 // ---------------------------------------------------------------- the virtual screen
 namespace {

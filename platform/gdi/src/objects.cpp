@@ -3,6 +3,7 @@
 #include "gdi_internal.h"
 
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <unordered_set>
 
@@ -39,13 +40,23 @@ Object* Lookup(const void* h, DWORD type) {
     return nullptr;
 }
 
+// Handles are the objects' addresses. So that a stale handle does not name
+// a newer object at once, freed objects keep their memory for a while.
 void Destroy(Object* o) {
     {
         std::lock_guard<std::mutex> g(TableLock());
         Table().erase(o);
     }
     TavGdiHandleDeleted(o);
-    delete o;
+    o->~Object();
+    static std::mutex quarantineLock;
+    static std::deque<void*>* quarantine = new std::deque<void*>;
+    std::lock_guard<std::mutex> g(quarantineLock);
+    quarantine->push_back(o);
+    if (quarantine->size() > 16384) {
+        ::operator delete(quarantine->front());
+        quarantine->pop_front();
+    }
 }
 
 void AddRef(Object* o) {

@@ -1,6 +1,8 @@
 // Lines, shapes, rectangle and region fills, pixels and flood fills.
 #include "raster.h"
 
+#include "kernels.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -75,7 +77,7 @@ void FillInk(DC* dc, const Surface& s, const RECT& r, const Ink& ink, int rop2) 
         int n = c.right - c.left;
         if (ink.solid && rop2 == R2_COPYPEN) {
             uint32_t v = Finish(s, ink.color);
-            for (int y = c.top; y < c.bottom; ++y) std::fill_n(s.Row(y) + c.left, n, v);
+            for (int y = c.top; y < c.bottom; ++y) FillPixels(s.Row(y) + c.left, (size_t)n, v);
             return;
         }
         for (int y = c.top; y < c.bottom; ++y) {

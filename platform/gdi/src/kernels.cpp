@@ -1,0 +1,203 @@
+// Row kernels: SSE2 everywhere, AVX2 where the processor has it.
+#include "kernels.h"
+
+#include <cstring>
+#include <immintrin.h>
+
+namespace tgdi {
+
+namespace {
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// One pixel of BlendRow.
+inline uint32_t BlendOne(uint32_t sp, uint32_t dp, unsigned sca, bool useAlpha) {
+    uint32_t sa = useAlpha ? (sp >> 24) : 255;
+    uint32_t a = sca == 255 ? sa : Div255(sa * sca);
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        uint32_t sc = c == 3 ? sa : (sp >> (8 * c)) & 0xFF;
+        if (sca != 255) sc = Div255(sc * sca);
+        uint32_t dc = (dp >> (8 * c)) & 0xFF;
+        uint32_t v = sc + Div255(dc * (255 - a));
+        if (v > 255) v = 255;
+        out |= v << (8 * c);
+    }
+    return out;
+}
+
+__attribute__((target("avx2"))) void FillAvx2(uint32_t* d, size_t n, uint32_t v) {
+    __m256i x = _mm256_set1_epi32((int)v);
+    size_t i = 0;
+    while (i < n && ((uintptr_t)(d + i) & 31)) d[i++] = v;
+    for (; i + 32 <= n; i += 32) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), x);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 8), x);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 16), x);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 24), x);
+    }
+    for (; i + 8 <= n; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), x);
+    for (; i < n; ++i) d[i] = v;
+}
+
+void FillSse2(uint32_t* d, size_t n, uint32_t v) {
+    __m128i x = _mm_set1_epi32((int)v);
+    size_t i = 0;
+    while (i < n && ((uintptr_t)(d + i) & 15)) d[i++] = v;
+    for (; i + 16 <= n; i += 16) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(d + i), x);
+        _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 4), x);
+        _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 8), x);
+        _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 12), x);
+    }
+    for (; i + 4 <= n; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), x);
+    for (; i < n; ++i) d[i] = v;
+}
+
+inline __m128i Op128(RowOp op, __m128i s, __m128i d) {
+    const __m128i ones = _mm_set1_epi32(-1);
+    switch (op) {
+    case RowOp::And: return _mm_and_si128(s, d);
+    case RowOp::Or: return _mm_or_si128(s, d);
+    case RowOp::Xor: return _mm_xor_si128(s, d);
+    case RowOp::AndNotDst: return _mm_andnot_si128(d, s);
+    case RowOp::NotSrc: return _mm_xor_si128(s, ones);
+    case RowOp::NotSrcOrDst: return _mm_or_si128(_mm_xor_si128(s, ones), d);
+    case RowOp::NotOr: return _mm_xor_si128(_mm_or_si128(s, d), ones);
+    default: return _mm_andnot_si128(s, d);  // NotSrcAndDst
+    }
+}
+
+inline uint32_t OpScalar(RowOp op, uint32_t s, uint32_t d) {
+    switch (op) {
+    case RowOp::And: return s & d;
+    case RowOp::Or: return s | d;
+    case RowOp::Xor: return s ^ d;
+    case RowOp::AndNotDst: return s & ~d;
+    case RowOp::NotSrc: return ~s;
+    case RowOp::NotSrcOrDst: return ~s | d;
+    case RowOp::NotOr: return ~(s | d);
+    default: return ~s & d;
+    }
+}
+
+// Four pixels (SSE2) of BlendRow.
+inline __m128i Blend4(__m128i sv, __m128i dv, __m128i vsca, bool scaled, bool useAlpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i c257 = _mm_set1_epi16(257);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    __m128i r[2];
+    for (int half = 0; half < 2; ++half) {
+        __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
+        __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
+        if (!useAlpha) s16 = _mm_or_si128(_mm_andnot_si128(alphaLanes, s16), _mm_and_si128(alphaLanes, c255));
+        if (scaled) s16 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s16, vsca), c128), c257);
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i inv = _mm_sub_epi16(c255, a);
+        d16 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d16, inv), c128), c257);
+        r[half] = _mm_add_epi16(s16, d16);
+    }
+    return _mm_packus_epi16(r[0], r[1]);
+}
+
+__attribute__((target("avx2"))) void BlendAvx2(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha,
+                                               bool dstAlpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i c128 = _mm256_set1_epi16(128);
+    const __m256i c257 = _mm256_set1_epi16(257);
+    const __m256i vsca = _mm256_set1_epi16((short)sca);
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i keep = _mm256_set1_epi32(dstAlpha ? -1 : 0x00FFFFFF);
+    const __m256i shuf = _mm256_set_epi8(15, 14, 15, 14, 15, 14, 15, 14, 7, 6, 7, 6, 7, 6, 7, 6,  //
+                                         15, 14, 15, 14, 15, 14, 15, 14, 7, 6, 7, 6, 7, 6, 7, 6);
+    bool scaled = sca != 255;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i r[2];
+        for (int half = 0; half < 2; ++half) {
+            __m256i s16 = half ? _mm256_unpackhi_epi8(sv, zero) : _mm256_unpacklo_epi8(sv, zero);
+            __m256i d16 = half ? _mm256_unpackhi_epi8(dv, zero) : _mm256_unpacklo_epi8(dv, zero);
+            if (!useAlpha) s16 = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, s16), _mm256_and_si256(alphaLanes, c255));
+            if (scaled) s16 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(s16, vsca), c128), c257);
+            __m256i a = _mm256_shuffle_epi8(s16, shuf);
+            __m256i inv = _mm256_sub_epi16(c255, a);
+            d16 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d16, inv), c128), c257);
+            r[half] = _mm256_add_epi16(s16, d16);
+        }
+        __m256i out = _mm256_and_si256(_mm256_packus_epi16(r[0], r[1]), keep);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    }
+    for (; i < n; ++i) {
+        uint32_t v = BlendOne(s[i], d[i], sca, useAlpha);
+        d[i] = dstAlpha ? v : (v & 0x00FFFFFF);
+    }
+}
+}  // namespace
+
+void FillPixels(uint32_t* d, size_t n, uint32_t v) {
+    uint8_t b = (uint8_t)v;
+    if (v == (uint32_t)b * 0x01010101u) {
+        memset(d, b, n * 4);
+        return;
+    }
+    if (n >= 32 && HasAvx2())
+        FillAvx2(d, n, v);
+    else
+        FillSse2(d, n, v);
+}
+
+void RowBitwise(uint32_t* d, const uint32_t* s, size_t n, RowOp op, uint32_t alphaMask) {
+    const __m128i m = _mm_set1_epi32((int)alphaMask);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(Op128(op, sv, dv), m));
+    }
+    for (; i < n; ++i) d[i] = OpScalar(op, s[i], d[i]) & alphaMask;
+}
+
+void RowInvert(uint32_t* d, size_t n, uint32_t alphaMask) { RowXorValue(d, n, 0xFFFFFFFFu, alphaMask); }
+
+void RowXorValue(uint32_t* d, size_t n, uint32_t v, uint32_t alphaMask) {
+    const __m128i m = _mm_set1_epi32((int)alphaMask), x = _mm_set1_epi32((int)v);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_xor_si128(dv, x), m));
+    }
+    for (; i < n; ++i) d[i] = (d[i] ^ v) & alphaMask;
+}
+
+void BlendRow(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha, bool dstAlpha) {
+    if (n >= 8 && HasAvx2()) {
+        BlendAvx2(d, s, n, sca, useAlpha, dstAlpha);
+        return;
+    }
+    const __m128i vsca = _mm_set1_epi16((short)sca);
+    const __m128i keep = _mm_set1_epi32(dstAlpha ? -1 : 0x00FFFFFF);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(Blend4(sv, dv, vsca, sca != 255, useAlpha), keep));
+    }
+    for (; i < n; ++i) {
+        uint32_t v = BlendOne(s[i], d[i], sca, useAlpha);
+        d[i] = dstAlpha ? v : (v & 0x00FFFFFF);
+    }
+}
+
+}  // namespace tgdi

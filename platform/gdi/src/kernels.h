@@ -1,0 +1,26 @@
+// Row kernels of the rasteriser: fills, bitwise blits and alpha blending,
+// with vector versions chosen at run time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tgdi {
+
+// Sets n pixels to v.
+void FillPixels(uint32_t* d, size_t n, uint32_t v);
+
+// d = op(s, d) for the source operations below; `alphaMask` is ANDed into
+// the result (0x00FFFFFF for surfaces without alpha).
+enum class RowOp { And, Or, Xor, AndNotDst, NotSrc, NotSrcOrDst, NotOr, NotSrcAndDst };
+void RowBitwise(uint32_t* d, const uint32_t* s, size_t n, RowOp op, uint32_t alphaMask);
+// d = ~d, or d ^= v (masked likewise).
+void RowInvert(uint32_t* d, size_t n, uint32_t alphaMask);
+void RowXorValue(uint32_t* d, size_t n, uint32_t v, uint32_t alphaMask);
+
+// Source-over blending of premultiplied pixels: d = s' + d * (255 - a') / 255
+// where s' and a' are s scaled by the constant alpha `sca`; without
+// `useAlpha` the source counts as opaque. Rounded to nearest.
+void BlendRow(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha, bool dstAlpha);
+
+}  // namespace tgdi
