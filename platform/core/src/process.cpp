@@ -640,6 +640,14 @@ Launch Spawn(const std::string& program, const std::vector<std::wstring>& args, 
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
     int err = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    if (err == ENOEXEC) {
+        // A script without an interpreter line runs under the shell, as exec does.
+        std::vector<char*> shell;
+        static char sh[] = "/bin/sh";
+        shell.push_back(sh);
+        for (char* a : argv) shell.push_back(a);
+        err = posix_spawn(&pid, sh, &actions, &attr, shell.data(), environ);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (err != 0) {

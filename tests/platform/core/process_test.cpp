@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -220,6 +221,28 @@ TEST_F(ShellTest, ExitCodesTimeoutsAndTermination) {
     GetExitCodeProcess(a.hProcess, &code);
     EXPECT_EQ(code, 3u);
     CloseHandle(a.hProcess);
+}
+
+TEST_F(ShellTest, ScriptsWithoutInterpreterLineRunUnderTheShell) {
+    std::string script = dir_ + "/Halvex.exe";
+    std::ofstream(script) << "echo \"$1|$2|$3\" > \"" << dir_ << "/script.out\"\nexit 4\n";
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    std::wstring file = TavPathFromPosix(script);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = file.c_str();
+    info.lpParameters = L"ostrelposter \"in put.pdf\"  \"out\"";
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    ASSERT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    EXPECT_EQ(code, 4u);
+    CloseHandle(info.hProcess);
+    std::ifstream in(dir_ + "/script.out");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "ostrelposter|in put.pdf|out");
 }
 
 TEST_F(ShellTest, MissingAndNonExecutableTargetsFailCleanly) {
