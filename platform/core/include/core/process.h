@@ -154,7 +154,8 @@ BOOL ReleaseMutex(HANDLE hMutex);
 // for beside the executable, in the current folder and along PATH, also
 // with ".exe" added). The verb must be NULL, "open" or "runas". The
 // parameters are split by the platform's command-line rules; the child gets
-// /dev/null as input and its own session (no terminal). Opening a document,
+// /dev/null as input and its own session (no terminal); a script without an
+// interpreter line runs under /bin/sh. Opening a document,
 // folder or URL is not offered yet: such targets fail with SE_ERR_NOASSOC
 // (ERROR_NO_ASSOCIATION). A missing file fails with SE_ERR_FNF, a missing
 // folder with SE_ERR_PNF. Success answers 42.
