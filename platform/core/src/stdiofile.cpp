@@ -55,6 +55,7 @@ void CStdioFile::Sync() const {
 int CStdioFile::PeekByte() {
     if (m_readPos >= m_readBuf.size()) {
         if (!m_writeBuf.empty()) Sync();
+        m_readBase = CFile::GetPosition();
         m_readBuf.resize(kBufSize);
         m_readPos = 0;
         UINT n = CFile::Read(m_readBuf.data(), (UINT)kBufSize);
@@ -164,11 +165,21 @@ BOOL CStdioFile::ReadString(CString& rString) {
 }
 
 ULONGLONG CStdioFile::GetPosition() const {
+    if (m_writeBuf.empty() && !m_readBuf.empty()) return m_readBase + m_readPos;
     Sync();
     return CFile::GetPosition();
 }
 
 ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom) {
+    // A target inside the read buffer needs no system call.
+    if (m_writeBuf.empty() && !m_readBuf.empty() && nFrom != end) {
+        LONGLONG base = nFrom == begin ? 0 : (LONGLONG)(m_readBase + m_readPos);
+        LONGLONG target = base + lOff;
+        if (target >= (LONGLONG)m_readBase && target <= (LONGLONG)(m_readBase + m_readBuf.size())) {
+            m_readPos = (size_t)(target - (LONGLONG)m_readBase);
+            return (ULONGLONG)target;
+        }
+    }
     Sync();
     return CFile::Seek(lOff, nFrom);
 }

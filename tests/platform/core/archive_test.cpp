@@ -669,3 +669,24 @@ TEST(Archive, RuntimeClassRegistry) {
     EXPECT_STREQ(RUNTIME_CLASS(CArcDerived)->m_lpszClassName, "CArcDerived");
     EXPECT_EQ(RUNTIME_CLASS(CArcDerived)->m_pBaseClass, RUNTIME_CLASS(CArcItem));
 }
+
+TEST(Archive, SerializeClassWritesRecordThenIndex) {
+    Bytes image = Store([](CArchive& ar) {
+        ar.SerializeClass(RUNTIME_CLASS(CArcItem));
+        ar.SerializeClass(RUNTIME_CLASS(CArcItem));
+        ar.WriteClass(RUNTIME_CLASS(CArcDerived));
+    });
+    EXPECT_EQ(image, Cat({Hex("FFFF 0100 0800"), Ascii("CArcItem"), Hex("0180 FFFF 0100 0B00"), Ascii("CArcDerived")}));
+    Load(image, [](CArchive& ar) {
+        ar.SerializeClass(RUNTIME_CLASS(CArcItem));
+        EXPECT_EQ(ar.GetObjectSchema(), 1u);
+        EXPECT_EQ(ar.GetObjectSchema(), (UINT)-1);  // read once
+        EXPECT_EQ(ar.ReadClass(), RUNTIME_CLASS(CArcItem));
+        UINT schema = 0;
+        EXPECT_EQ(ar.ReadClass(RUNTIME_CLASS(CArcItem), &schema), RUNTIME_CLASS(CArcDerived));
+        EXPECT_EQ(schema, 1u);
+    });
+    // A class that is not the requested one (or derived from it) is refused.
+    EXPECT_EQ(LoadCause(image, [](CArchive& ar) { ar.ReadClass(RUNTIME_CLASS(CArcVersioned)); }),
+              CArchiveException::badClass);
+}

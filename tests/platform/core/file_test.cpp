@@ -294,6 +294,25 @@ TEST_F(FileTest, StdioBinaryModeAndMixedAccess) {
     EXPECT_EQ(all.substr(0, 6), "a\nb\r\nQ");
 }
 
+TEST_F(FileTest, StdioSeeksAroundTheBuffer) {
+    std::string data;
+    for (int i = 0; i < 20000; ++i) data += (char)('a' + (i * 7) % 26);
+    Put("seek.dat", data);
+    CStdioFile f(Path(L"seek.dat"), CFile::modeRead | CFile::typeBinary);
+    struct Step {
+        LONGLONG off;
+        UINT from;
+    } steps[] = {{100, CFile::begin}, {-50, CFile::current}, {4090, CFile::begin}, {3, CFile::current},
+                 {-10, CFile::end},   {0, CFile::begin},     {8191, CFile::begin}, {-8000, CFile::current}};
+    for (const Step& s : steps) {
+        ULONGLONG pos = f.Seek(s.off, s.from);
+        char buf[12] = {};
+        UINT n = f.Read(buf, 12);
+        ASSERT_EQ(std::string(buf, n), data.substr((size_t)pos, 12)) << s.off << " " << s.from;
+        EXPECT_EQ(f.GetPosition(), pos + n);
+    }
+}
+
 // ---------------------------------------------------------------- CMemFile
 
 TEST(MemFile, GrowsInSteps) {

@@ -142,6 +142,7 @@ protected:
     BOOL m_bText = TRUE;
     mutable std::vector<BYTE> m_readBuf;
     mutable size_t m_readPos = 0;
+    mutable ULONGLONG m_readBase = 0;  // file offset of m_readBuf[0]
     mutable std::vector<BYTE> m_writeBuf;
 };
 
