@@ -345,6 +345,11 @@ std::shared_ptr<RealFont> Realize(const FontSpec& specIn) {
     auto lock = TextLock();
     static std::unordered_map<std::string, std::shared_ptr<RealFont>> cache;
     FontSpec spec = specIn;
+    // Sizes beyond any screen are cut down (and nothing overflows when
+    // they are negated).
+    const int kMaxSize = 16384;
+    spec.height = std::clamp(spec.height, -kMaxSize, kMaxSize);
+    spec.width = std::min(spec.width < 0 ? (spec.width < -kMaxSize ? kMaxSize : -spec.width) : spec.width, kMaxSize);
     std::string key = SpecKey(spec);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;

@@ -48,6 +48,8 @@ std::shared_ptr<RealFont> FontOf(tgdi::DC* dc) {
     // Heights are logical units: scaled to the device when the mapping
     // mode scales.
     int key = 0;
+    lf.lfHeight = std::clamp<LONG>(lf.lfHeight, -16384, 16384);
+    lf.lfWidth = std::clamp<LONG>(lf.lfWidth, -16384, 16384);
     if (dc && !dc->IsIdentityScale()) {
         int h = dc->ScaleY(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);
         h = h < 0 ? -h : h;

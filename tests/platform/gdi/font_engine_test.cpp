@@ -83,6 +83,9 @@ TEST(FontEngine, HeightRules) {
         EXPECT_EQ(pos->Metrics().height, h);
         EXPECT_LE(pos->Metrics().emHeight, h);
     }
+    // Absurd sizes are cut down rather than overflowing.
+    EXPECT_EQ(Font(L"Arial", INT32_MIN)->Metrics().emHeight, 16384);
+    EXPECT_LE(Font(L"Arial", INT32_MAX)->Metrics().height, 16384);
     // Zero asks for a default size.
     EXPECT_GT(Font(L"Arial", 0)->Metrics().height, 8);
     // Liberation Sans keeps Arial's widths: "Hello" is 4667 of 2048 units.

@@ -232,6 +232,19 @@ TEST(TextDC, RotatedText) {
     EXPECT_GE(ink.left, 130 - tm.tmHeight);
     EXPECT_GE(ink.top, 20);
     EXPECT_LE(ink.bottom, 20 + flat.cx + 1);
+    // An upward font in a rectangle whose top lies below its bottom: the
+    // text starts at (left, top) and rises; the clip is the normalised
+    // rectangle, so it shows.
+    c.Clear();
+    c.Font(L"Arial", -16, 900);
+    RECT up{40, 250, 40 + tm.tmHeight, 250 - flat.cx - 10};
+    DrawTextW(c.dc, L"Hello", -1, &up, DT_SINGLELINE);
+    ink = c.Ink();
+    EXPECT_GE(ink.left, 40);
+    EXPECT_LE(ink.right, 40 + tm.tmHeight);
+    EXPECT_LE(ink.bottom, 250);
+    EXPECT_GE(ink.bottom, 245);
+    EXPECT_GE(Height(ink), flat.cx - 4);
 }
 
 TEST(TextDC, DrawTextGeometry) {
