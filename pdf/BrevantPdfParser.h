@@ -169,6 +169,11 @@ private:
     BrevantPdf::NumberMap<POSITION> m_xrefIndex;
     BrevantPdf::NumberMap<InnerNodeSlot> m_innerIndex;
     std::unordered_map<DWORD, std::vector<KidsPairSlot>> m_kidsIndex;
+    bool m_bKidsIndexReleased;
+    // The map in number order after a sort: numbers and offset positions,
+    // searched by bisection; entries added later are in m_xrefIndex.
+    std::vector<DWORD> m_xrefSortedNumber;
+    std::vector<POSITION> m_xrefSortedOffset;
     TreeIndex* m_pTree;
     ULONGLONG m_nTargetPos;
     // The node that collects pages and nodes without a usable parent; 0 while

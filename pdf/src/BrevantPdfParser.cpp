@@ -119,6 +119,7 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_bStopped(FALSE),
       m_nMaxTargetLength(0x7FFFFFFFull),
       m_bTargetTooLong(FALSE),
+      m_bKidsIndexReleased(false),
       m_pTree(NULL),
       m_nTargetPos(0),
       m_nOrphanNode(0),

@@ -104,10 +104,13 @@ BOOL CBrevantPdfParser::CollectObjects() {
 }
 
 void CBrevantPdfParser::ReleaseMirrors() {
+    // Step 2's searches are done: give their memory back before step 3.
     std::vector<DWORD>().swap(m_vecObjPos);
     std::vector<DWORD>().swap(m_vecEndobjEnd);
     std::vector<DWORD>().swap(m_vecPagePos);
     std::vector<DWORD>().swap(m_vecPagesPos);
+    std::unordered_map<DWORD, std::vector<KidsPairSlot>>().swap(m_kidsIndex);
+    m_bKidsIndexReleased = true;
 }
 
 CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, BOOL isPage,
@@ -329,6 +332,17 @@ void CBrevantPdfParser::ReadKidsArray(DWORD kidsPos, DWORD length, DWORD number)
     }
     if (!close || openAfter) return;
 
+    if (m_bKidsIndexReleased) {
+        POSITION p = m_listKidsParent.GetHeadPosition();
+        POSITION c = m_listKidsChild.GetHeadPosition();
+        while (p != NULL && c != NULL) {
+            KidsPairSlot slot{p, c};
+            const DWORD parent = m_listKidsParent.GetNext(p);
+            m_listKidsChild.GetNext(c);
+            m_kidsIndex[parent].push_back(slot);
+        }
+        m_bKidsIndexReleased = false;
+    }
     auto existing = m_kidsIndex.find(number);
     if (existing != m_kidsIndex.end()) {
         for (const KidsPairSlot& slot : existing->second) {
@@ -348,6 +362,11 @@ void CBrevantPdfParser::ReadKidsArray(DWORD kidsPos, DWORD length, DWORD number)
 }
 
 void CBrevantPdfParser::SetXrefOffset(DWORD number, DWORD offset) {
+    auto sorted = std::lower_bound(m_xrefSortedNumber.begin(), m_xrefSortedNumber.end(), number);
+    if (sorted != m_xrefSortedNumber.end() && *sorted == number) {
+        m_listXrefOffset.SetAt(m_xrefSortedOffset[(size_t)(sorted - m_xrefSortedNumber.begin())], offset);
+        return;
+    }
     if (POSITION* at = m_xrefIndex.Find(number)) {
         m_listXrefOffset.SetAt(*at, offset);
         return;

@@ -34,12 +34,17 @@ void CBrevantPdfParser::SortXrefMap() {
                          return a.first < b.first;
                      });
     m_xrefIndex.Clear();
+    m_xrefSortedNumber.clear();
+    m_xrefSortedOffset.clear();
+    m_xrefSortedNumber.reserve(map.size());
+    m_xrefSortedOffset.reserve(map.size());
     n = m_listXrefNumber.GetHeadPosition();
     o = m_listXrefOffset.GetHeadPosition();
     for (const auto& entry : map) {
         m_listXrefNumber.SetAt(n, entry.first);
         m_listXrefOffset.SetAt(o, entry.second);
-        m_xrefIndex.Insert(entry.first, o);
+        m_xrefSortedNumber.push_back(entry.first);
+        m_xrefSortedOffset.push_back(o);
         m_listXrefNumber.GetNext(n);
         m_listXrefOffset.GetNext(o);
     }
