@@ -10,6 +10,7 @@
 #include "core/codepage.h"
 #include "core/types.h"
 
+#include <concepts>
 #include <cstdarg>
 #include <string>
 #include <type_traits>
@@ -248,8 +249,6 @@ public:
     CStringT& MakeUpper();
     CStringT& MakeLower();
     CStringT& MakeReverse();
-    void AnsiToOem() {}
-    void OemToAnsi() {}
 
     // ---- formatting
     template <typename... A>
