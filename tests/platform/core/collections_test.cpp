@@ -242,6 +242,20 @@ TEST(CMap, IterationOrderFollowsThePlatformHash) {
     EXPECT_EQ(names, (std::vector<std::wstring>{L"ab", L"a", L"b"}));
     EXPECT_EQ(HashKey<LPCTSTR>(L"ab"), 97u * 33 + 98);
     EXPECT_EQ(HashKey<int>(1), 16807u);
+
+    // The word maps hash by key / 16, so these come out in bucket order.
+    CMapWordToPtr w;
+    int x;
+    for (WORD k : {0x30, 0x01, 0x12}) w[k] = &x;
+    std::vector<WORD> words;
+    pos = w.GetStartPosition();
+    while (pos) {
+        WORD k;
+        void* v;
+        w.GetNextAssoc(pos, k, v);
+        words.push_back(k);
+    }
+    EXPECT_EQ(words, (std::vector<WORD>{0x01, 0x12, 0x30}));
 }
 
 TEST(CMap, ManyKeysAndRemovalDuringIteration) {

@@ -752,7 +752,7 @@ public:
 
     BOOL RemoveKey(ARG_KEY key) {
         if (m_pHashTable == nullptr) return FALSE;
-        UINT nHash = HashKey<ARG_KEY>(key);
+        UINT nHash = HashOf(key);
         CAssoc** pp = &m_pHashTable[nHash % m_nHashTableSize];
         for (CAssoc* p = *pp; p != nullptr; p = p->pNext) {
             if (p->nHashValue == nHash && CompareElements(&p->key, &key)) {
@@ -853,8 +853,11 @@ public:
     }
 
 protected:
+    // The bucket hash; the word and pointer maps use their own.
+    virtual UINT HashOf(ARG_KEY key) const { return HashKey<ARG_KEY>(key); }
+
     CAssoc* GetAssocAt(ARG_KEY key, UINT& nBucket, UINT& nHash) const {
-        nHash = HashKey<ARG_KEY>(key);
+        nHash = HashOf(key);
         nBucket = nHash % m_nHashTableSize;
         if (m_pHashTable == nullptr) return nullptr;
         for (CAssoc* p = m_pHashTable[nBucket]; p != nullptr; p = p->pNext)
@@ -995,25 +998,38 @@ class CMapWordToPtr : public CMap<WORD, WORD, void*, void*> {
     DECLARE_DYNAMIC(CMapWordToPtr)
 public:
     explicit CMapWordToPtr(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
+
+protected:
+    UINT HashOf(WORD key) const override { return ((UINT)key) >> 4; }
 };
 
 class CMapWordToOb : public CMap<WORD, WORD, CObject*, CObject*> {
     DECLARE_SERIAL(CMapWordToOb)
 public:
     explicit CMapWordToOb(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
+
     void Serialize(CArchive& ar) override;
+
+protected:
+    UINT HashOf(WORD key) const override { return ((UINT)key) >> 4; }
 };
 
 class CMapPtrToPtr : public CMap<void*, void*, void*, void*> {
     DECLARE_DYNAMIC(CMapPtrToPtr)
 public:
     explicit CMapPtrToPtr(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
+
+protected:
+    UINT HashOf(void* key) const override { return (UINT)((uintptr_t)key >> 4); }
 };
 
 class CMapPtrToWord : public CMap<void*, void*, WORD, WORD> {
     DECLARE_DYNAMIC(CMapPtrToWord)
 public:
     explicit CMapPtrToWord(INT_PTR nBlockSize = 10) : CMap(nBlockSize) {}
+
+protected:
+    UINT HashOf(void* key) const override { return (UINT)((uintptr_t)key >> 4); }
 };
 
 // ---------------------------------------------------------------- typed pointer wrappers
