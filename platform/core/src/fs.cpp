@@ -865,20 +865,20 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::wstring spec(lpFileName);
-    size_t sep = spec.find_last_of(L"\\/");
+    std::wstring request(lpFileName);
+    size_t sep = request.find_last_of(L"\\/");
     std::wstring dirPart, pattern;
     if (sep == std::wstring::npos) {
-        if (spec.size() >= 2 && spec[1] == L':') {
-            dirPart = spec.substr(0, 2);
-            pattern = spec.substr(2);
+        if (request.size() >= 2 && request[1] == L':') {
+            dirPart = request.substr(0, 2);
+            pattern = request.substr(2);
         } else {
             dirPart = L".";
-            pattern = spec;
+            pattern = request;
         }
     } else {
-        dirPart = spec.substr(0, sep + 1);
-        pattern = spec.substr(sep + 1);
+        dirPart = request.substr(0, sep + 1);
+        pattern = request.substr(sep + 1);
     }
     if (pattern.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
