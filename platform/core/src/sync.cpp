@@ -1,5 +1,6 @@
 #include "core/sync.h"
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <map>
@@ -595,7 +596,13 @@ DWORD SleepEx(DWORD dwMilliseconds, BOOL bAlertable) {
 
 BOOL SwitchToThread() { return sched_yield() == 0; }
 
+// A replacement for the tick count (the window system's test clock).
+static std::atomic<ULONGLONG (*)()> g_tickSource{nullptr};
+
+ULONGLONG (*TavSetTickSource(ULONGLONG (*source)()))() { return g_tickSource.exchange(source); }
+
 ULONGLONG GetTickCount64() {
+    if (auto source = g_tickSource.load()) return source();
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (ULONGLONG)ts.tv_sec * 1000u + (ULONGLONG)ts.tv_nsec / 1000000u;

@@ -150,6 +150,10 @@ BOOL SwitchToThread();
 // Monotonic milliseconds since an arbitrary start.
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
+// Replaces the source of GetTickCount/GetTickCount64 (null restores the
+// monotonic clock); returns the previous source. The window system's clock
+// installs itself here so that tick counts and timers agree.
+ULONGLONG (*TavSetTickSource(ULONGLONG (*source)()))();
 // Nanosecond counter: the frequency is 1 000 000 000.
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
