@@ -1,0 +1,34 @@
+// The seam between the window system and a real display.
+//
+// Every top-level window draws into a surface of its own (a 32-bit bitmap
+// the size of its window rectangle). The virtual screen is the composition
+// of the visible top-level windows, bottom to top, over the desktop colour;
+// layered windows blend with their constant alpha, colour key or per-pixel
+// alpha, and window regions cut the surface. A display shows the surfaces
+// (or the composed screen) and feeds input back through the input entry
+// point at screen coordinates; nothing here needs a display.
+#pragma once
+
+#include "core/types.h"
+#include "gdi/wingdi.h"
+
+// What a display is told about a top-level window.
+#define TAV_DISPLAY_SHOWN 1      // became visible (rc = window rectangle)
+#define TAV_DISPLAY_HIDDEN 2     // hidden
+#define TAV_DISPLAY_MOVED 3      // moved or resized (rc = new window rectangle)
+#define TAV_DISPLAY_DAMAGED 4    // pixels changed (rc = part of the surface, window coordinates)
+#define TAV_DISPLAY_DESTROYED 5  // about to be destroyed
+#define TAV_DISPLAY_ZORDER 6     // stacking order changed
+
+typedef void (*TAVDISPLAYPROC)(HWND hwnd, UINT event, const RECT* rc, void* data);
+
+// Installs the one display listener (null removes it); returns the previous.
+TAVDISPLAYPROC TavSetDisplayListener(TAVDISPLAYPROC proc, void* data);
+// The surface of a top-level window (null for child windows): its pixels
+// as the window last drew them, in window coordinates.
+HBITMAP TavGetWindowSurface(HWND hwnd);
+// Composes the visible top-level windows onto the virtual screen bitmap
+// (TavGetScreenBitmap) and returns it. `rc` limits the work (null = all).
+HBITMAP TavComposeScreen(const RECT* rc);
+// The colour of one pixel of the composed screen (composes first).
+COLORREF TavGetScreenPixel(int x, int y);

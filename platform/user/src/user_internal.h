@@ -1,0 +1,261 @@
+// Internals of the window system shared by its sources: the window and
+// class objects, the per-thread message queues and the calls between the
+// window core (windows, messages, painting) and the input side (input
+// routing, focus, activation, capture, timers, hooks, settings).
+//
+// Threads: a window belongs to the thread that created it and only that
+// thread changes its tree links, rectangles and paint state. The handle
+// table and the queues are safe from any thread (Lock() guards the table,
+// each queue has its own mutex). Window procedures are never called with
+// a lock held.
+#pragma once
+
+#include "user/user.h"
+#include "platform/gdi/src/gdi_internal.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tuser {
+
+// Banded rectangles as the drawing layer keeps them (tgdi::rgn helpers).
+using Region = std::vector<RECT>;
+
+// ---------------------------------------------------------------- classes
+struct WndClass {
+    ATOM atom = 0;
+    std::wstring name;            // as registered (compared without case)
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int clsExtra = 0, wndExtra = 0;
+    HINSTANCE inst = nullptr;
+    HICON icon = nullptr, iconSm = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;  // a brush or COLOR_xxx + 1
+    std::wstring menuName;
+    ULONG_PTR menuId = 0;         // MAKEINTRESOURCE menu names
+    std::vector<BYTE> extra;      // class extra bytes
+    bool system = false;          // built-in classes (desktop, message-only)
+    int windows = 0;              // live windows of the class
+};
+
+// Finds a class by name or atom (MAKEINTATOM) for an instance; global and
+// system classes match any instance.
+WndClass* FindClass(LPCWSTR name, HINSTANCE inst);
+
+// ---------------------------------------------------------------- queues
+struct Window;
+
+// A message sent from another thread, waiting for its result.
+struct SentMessage {
+    HWND hwnd = nullptr;
+    UINT msg = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    LRESULT result = 0;
+    bool done = false;            // result is set (or the receiver failed)
+    bool notify = false;          // SendNotifyMessage: nobody waits
+    SENDASYNCPROC callback = nullptr;
+    ULONG_PTR callbackData = 0;
+    struct Queue* sender = nullptr;
+};
+
+// One per thread that uses windows or messages.
+struct Queue {
+    DWORD threadId = 0;
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<MSG> posted;       // PostMessage, PostThreadMessage
+    std::deque<MSG> input;        // mouse and keyboard messages from the input side
+    std::deque<std::shared_ptr<SentMessage>> sent;     // from other threads, not yet handled
+    std::deque<std::shared_ptr<SentMessage>> replies;  // SendMessageCallback results to deliver
+    bool quit = false;            // PostQuitMessage pending
+    int quitCode = 0;
+    bool wake = false;            // something arrived since the last wait
+    // Handling of sent messages (innermost last): InSendMessage, ReplyMessage.
+    std::vector<std::shared_ptr<SentMessage>> receiving;
+    // The last message retrieved (GetMessagePos, GetMessageTime).
+    DWORD lastTime = 0;
+    POINT lastPos{0, 0};
+    LPARAM extraInfo = 0;
+    // Per-thread input state: kept by the input side, cleared by it when
+    // windows go (InputWindowGone).
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    void* inputState = nullptr;   // owned by the input side
+};
+
+Queue& CurrentQueue();            // the calling thread's queue (made on first use)
+Queue* FindQueue(DWORD threadId); // null when that thread has none
+// Adds a mouse or keyboard message to a thread's input and wakes it.
+void PostInput(Queue& q, const MSG& msg);
+// Wakes a thread waiting in GetMessage/WaitMessage (after a timer or the
+// clock changed, for instance).
+void Wake(Queue& q);
+
+// ---------------------------------------------------------------- windows
+struct Window {
+    HWND handle = nullptr;
+    WndClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT_PTR id = 0;              // GWLP_ID (child) or the menu (top-level)
+    LONG_PTR userData = 0;
+    HINSTANCE inst = nullptr;
+    std::wstring text;
+    std::vector<BYTE> extra;      // window extra bytes
+    std::map<std::wstring, HANDLE> props;  // atoms as "#<n>"
+
+    // Tree: children in z-order, topmost first. Top-level windows are
+    // children of the desktop window.
+    Window* parent = nullptr;
+    Window* owner = nullptr;
+    std::vector<Window*> children;
+
+    // Rectangles relative to the parent's client origin (the screen for
+    // top-level windows).
+    RECT rcWindow{0, 0, 0, 0};
+    RECT rcClient{0, 0, 0, 0};
+
+    DWORD threadId = 0;
+    Queue* queue = nullptr;
+
+    bool created = false;         // WM_NCCREATE/WM_CREATE succeeded
+    bool destroying = false;      // DestroyWindow running
+    bool messageOnly = false;     // HWND_MESSAGE parent
+
+    // Placement.
+    RECT normalRect{0, 0, 0, 0};  // restored position (parent client coordinates)
+    POINT minPos{-1, -1}, maxPos{-1, -1};
+    bool restoreToMaximized = false;
+
+    // Painting. The update region is in window coordinates (origin at the
+    // window rectangle's top-left).
+    Region update;
+    bool erase = false;           // WM_ERASEBKGND due with the next BeginPaint
+    bool ncPaint = false;         // WM_NCPAINT due
+    bool internalPaint = false;   // RDW_INTERNALPAINT
+    bool inPaint = false;
+    HWND lastActivePopup = nullptr;
+
+    // Window region (window coordinates) and layering.
+    std::optional<Region> region;
+    HRGN regionHandle = nullptr;  // owned by the system after SetWindowRgn
+    bool layeredAttrs = false;    // SetLayeredWindowAttributes called
+    COLORREF layeredKey = 0;
+    BYTE layeredAlpha = 255;
+    DWORD layeredFlags = 0;
+    bool layeredUpdate = false;   // contents from UpdateLayeredWindow (per-pixel alpha)
+
+    // Top-level windows: the surface they draw into.
+    HBITMAP surface = nullptr;
+
+    HICON iconBig = nullptr, iconSmall = nullptr;  // WM_SETICON
+    UINT uiState = 0;             // UISF_ bits
+    int ncButtonDown = 0;         // caption button pressed (HT code), 0 = none
+
+    void* inputState = nullptr;   // per-window data of the input side
+};
+
+std::recursive_mutex& Lock();
+Window* FromHandle(HWND hwnd);    // live window or null (the desktop included)
+Window* Desktop();
+bool IsTopLevel(const Window* w); // a child of the desktop
+Window* TopLevelOf(Window* w);    // the top-level window that holds w
+bool IsChildStyle(const Window* w);
+
+// Geometry (screen coordinates).
+RECT ScreenWindowRect(const Window* w);
+RECT ScreenClientRect(const Window* w);
+POINT ClientOrigin(const Window* w);
+// w and all its ancestors are WS_VISIBLE.
+bool ReallyVisible(const Window* w);
+// The window under a screen point for input: the deepest visible, enabled
+// window (disabled child windows end the search at their parent), skipping
+// windows that answer WM_NCHITTEST with HTTRANSPARENT when `hitTest`; the
+// hit test code through `ht`.
+Window* WindowAtPoint(POINT screen, bool hitTest, int* ht);
+
+// Sends a message to a window (any thread), as SendMessage.
+LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+// Calls the window procedure directly (the window's own thread).
+LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Tree links: inserts w among parent's children after `after` (HWND_TOP,
+// HWND_BOTTOM or a sibling; topmost top-level windows stay above the rest)
+// and removes it.
+void LinkChild(Window* parent, Window* w, HWND after);
+void UnlinkChild(Window* w);
+// Client rectangle of a window rectangle under the standard frame.
+RECT StandardClient(const Window* w, const RECT& window);
+// Removes a window's posted and input messages from its queue.
+void PurgeMessages(Window* w);
+void FreeWindow(Window* w);
+
+// Default cursor of a class for WM_SETCURSOR, and the like.
+HCURSOR ClassCursor(const Window* w);
+
+// ---------------------------------------------------------------- the input side
+// Calls into the input side. They are weak: the input side defines them,
+// and the window library asks the linker for `TavUserInputSide` so that
+// the file holding them is always linked. Each call site checks for null.
+#define TUSER_WEAK __attribute__((weak))
+namespace input {
+// w is being hidden or destroyed: move focus, activation and capture away
+// from it and its descendants, end mouse tracking over it.
+void WindowGone(Window* w, bool destroying) TUSER_WEAK;
+// Activation asked for by SetWindowPos/ShowWindow (without SWP_NOACTIVATE):
+// as SetActiveWindow on the top-level window w.
+void Activate(Window* w) TUSER_WEAK;
+// The next due WM_TIMER for the thread within the filter, or false.
+bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, MSG* out) TUSER_WEAK;
+// Milliseconds until the thread's next timer is due; INFINITE when none.
+DWORD TimerWait(Queue& q) TUSER_WEAK;
+// An input message is about to be returned by Get/PeekMessage: run the
+// mouse and keyboard hooks and update the key state. False drops it.
+bool FilterInput(Queue& q, MSG& msg, bool remove) TUSER_WEAK;
+// WH_GETMESSAGE for a message that Get/PeekMessage returns.
+void GetMessageHook(MSG& msg, UINT remove) TUSER_WEAK;
+// WH_CALLWNDPROC before a sent message reaches the window procedure.
+void CallWndProcHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) TUSER_WEAK;
+// WH_CBT (HCBT_CREATEWND, HCBT_DESTROYWND, HCBT_MINMAX, HCBT_MOVESIZE):
+// true when a hook refuses.
+bool CbtHook(int code, WPARAM wParam, LPARAM lParam) TUSER_WEAK;
+// GetSystemMetrics and SetCursor of the input side.
+int Metric(int index) TUSER_WEAK;
+void SetCursorFromDefault(HCURSOR cursor) TUSER_WEAK;
+// The clock of messages and timers (milliseconds) and the cursor position,
+// stamped on every posted message.
+DWORD Now() TUSER_WEAK;
+POINT CursorPos() TUSER_WEAK;
+}  // namespace input
+
+// The same with defaults when the input side is absent.
+DWORD MessageClock();
+POINT MessageCursorPos();
+
+// System metric with the platform's defaults when the input side is absent.
+int Metric(int index);
+
+// ---------------------------------------------------------------- painting
+// Adds to (invalidate) or removes from (validate) the update region: `rgn`
+// in window coordinates.
+void AddUpdate(Window* w, const Region& rgn, bool erase);
+// Visible region of a window DC in the surface coordinates of its
+// top-level window: the window (or its client area), cut by the parents'
+// client areas, clipped siblings and clipped children.
+Region VisibleRegion(Window* w, bool client, DWORD dcxFlags);
+// Tells the display listener about a top-level window.
+void NotifyDisplay(Window* top, UINT event, const RECT* rc);
+// Resizes (keeping pixels) or drops the surface of a top-level window.
+void SyncSurface(Window* top);
+
+}  // namespace tuser
