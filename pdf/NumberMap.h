@@ -5,6 +5,7 @@
 #include "core/types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace BrevantPdf {
@@ -13,10 +14,11 @@ template <typename V>
 class NumberMap {
 public:
     V* Find(DWORD key) {
+        if (key == kEmpty) return m_hasEmptyKey ? &m_emptyKeyValue : nullptr;
         if (m_count == 0) return nullptr;
-        for (size_t i = Home(key);; i = (i + 1) & m_mask) {
+        for (size_t i = Home(key);; i = Next(i)) {
             Slot& s = m_slots[i];
-            if (!s.used) return nullptr;
+            if (s.key == kEmpty) return nullptr;
             if (s.key == key) return &s.value;
         }
     }
@@ -25,11 +27,16 @@ public:
 
     // Adds the pair unless the key is there; true when added.
     bool Insert(DWORD key, const V& value) {
-        if ((m_count + 1) * 10 > m_slots.size() * 7) Grow();
-        for (size_t i = Home(key);; i = (i + 1) & m_mask) {
+        if (key == kEmpty) {
+            if (m_hasEmptyKey) return false;
+            m_hasEmptyKey = true;
+            m_emptyKeyValue = value;
+            return true;
+        }
+        if ((m_count + 1) * 4 > m_slots.size() * 3) Rehash((m_count + 1) * 2);
+        for (size_t i = Home(key);; i = Next(i)) {
             Slot& s = m_slots[i];
-            if (!s.used) {
-                s.used = true;
+            if (s.key == kEmpty) {
                 s.key = key;
                 s.value = value;
                 ++m_count;
@@ -46,36 +53,48 @@ public:
         return *Find(key);
     }
 
-    size_t Size() const { return m_count; }
+    // Room for n entries without growing.
+    void Reserve(size_t n) {
+        if (n * 4 > m_slots.size() * 3) Rehash(n * 4 / 3 + 1);
+    }
+    size_t Size() const { return m_count + (m_hasEmptyKey ? 1 : 0); }
     void Clear() {
         std::vector<Slot>().swap(m_slots);
         m_count = 0;
-        m_mask = 0;
+        m_hasEmptyKey = false;
     }
 
 private:
+    static const DWORD kEmpty = 0xFFFFFFFFu;
+
+#pragma pack(push, 4)
     struct Slot {
         DWORD key;
-        bool used;
         V value;
     };
+#pragma pack(pop)
 
-    size_t Home(DWORD key) const { return (size_t)((key * 2654435769u) >> 7) & m_mask; }
+    // Multiplicative hash mapped onto the table size without a division.
+    size_t Home(DWORD key) const {
+        const uint32_t h = key * 2654435769u;
+        return (size_t)(((uint64_t)h * m_slots.size()) >> 32);
+    }
+    size_t Next(size_t i) const { return i + 1 == m_slots.size() ? 0 : i + 1; }
 
-    void Grow() {
+    void Rehash(size_t slots) {
+        if (slots < 16) slots = 16;
         std::vector<Slot> old;
         old.swap(m_slots);
-        const size_t size = old.empty() ? 16 : old.size() * 2;
-        m_slots.assign(size, Slot{0, false, V()});
-        m_mask = size - 1;
+        m_slots.assign(slots, Slot{kEmpty, V()});
         m_count = 0;
         for (const Slot& s : old)
-            if (s.used) Insert(s.key, s.value);
+            if (s.key != kEmpty) Insert(s.key, s.value);
     }
 
     std::vector<Slot> m_slots;
     size_t m_count = 0;
-    size_t m_mask = 0;
+    bool m_hasEmptyKey = false;
+    V m_emptyKeyValue = V();
 };
 
 struct Nothing {};

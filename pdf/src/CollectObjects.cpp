@@ -29,6 +29,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
     std::sort(m_vecPagesPos.begin(), m_vecPagesPos.end());
 
     const size_t markers = m_vecObjPos.size();
+    m_xrefIndex.Reserve(m_xrefIndex.Size() + markers);
     int lastWritten = 0;
     BYTE window[32];
     for (size_t k = 0; k < markers; ++k) {

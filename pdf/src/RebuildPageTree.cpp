@@ -356,6 +356,14 @@ CString CBrevantPdfParser::FormatLong(long value) {
 }
 
 void CBrevantPdfParser::RebuildPageTree() {
+    // The step's lookups go when it ends, whichever way.
+    struct ReleaseTree {
+        CBrevantPdfParser* parser;
+        ~ReleaseTree() {
+            delete parser->m_pTree;
+            parser->m_pTree = NULL;
+        }
+    } release{this};
     DWORD largest = SortAndGetMaxObjectNumber();
     // The new numbers lie above every number the output uses: parents that
     // were never collected and the nodes that name kids included.

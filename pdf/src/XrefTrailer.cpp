@@ -22,30 +22,39 @@ CString CBrevantPdfParser::FormatXrefEntry(DWORD offset) {
 }
 
 void CBrevantPdfParser::SortXrefMap() {
-    std::vector<std::pair<DWORD, DWORD>> map;
+    m_xrefIndex.Clear();
+    std::vector<DWORD>().swap(m_xrefSortedNumber);
+    std::vector<POSITION>().swap(m_xrefSortedOffset);
+    {
+        std::vector<std::pair<DWORD, DWORD>> map;
+        map.reserve((size_t)m_listXrefNumber.GetCount());
+        POSITION n = m_listXrefNumber.GetHeadPosition();
+        POSITION o = m_listXrefOffset.GetHeadPosition();
+        while (n != NULL && o != NULL) {
+            const DWORD number = m_listXrefNumber.GetNext(n);
+            map.emplace_back(number, m_listXrefOffset.GetNext(o));
+        }
+        std::stable_sort(map.begin(), map.end(),
+                         [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) {
+                             return a.first < b.first;
+                         });
+        n = m_listXrefNumber.GetHeadPosition();
+        o = m_listXrefOffset.GetHeadPosition();
+        for (const auto& entry : map) {
+            m_listXrefNumber.SetAt(n, entry.first);
+            m_listXrefOffset.SetAt(o, entry.second);
+            m_listXrefNumber.GetNext(n);
+            m_listXrefOffset.GetNext(o);
+        }
+    }
+    // Numbers and offset positions in number order, for bisection.
+    m_xrefSortedNumber.reserve((size_t)m_listXrefNumber.GetCount());
+    m_xrefSortedOffset.reserve((size_t)m_listXrefNumber.GetCount());
     POSITION n = m_listXrefNumber.GetHeadPosition();
     POSITION o = m_listXrefOffset.GetHeadPosition();
     while (n != NULL && o != NULL) {
-        const DWORD number = m_listXrefNumber.GetNext(n);
-        map.emplace_back(number, m_listXrefOffset.GetNext(o));
-    }
-    std::stable_sort(map.begin(), map.end(),
-                     [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) {
-                         return a.first < b.first;
-                     });
-    m_xrefIndex.Clear();
-    m_xrefSortedNumber.clear();
-    m_xrefSortedOffset.clear();
-    m_xrefSortedNumber.reserve(map.size());
-    m_xrefSortedOffset.reserve(map.size());
-    n = m_listXrefNumber.GetHeadPosition();
-    o = m_listXrefOffset.GetHeadPosition();
-    for (const auto& entry : map) {
-        m_listXrefNumber.SetAt(n, entry.first);
-        m_listXrefOffset.SetAt(o, entry.second);
-        m_xrefSortedNumber.push_back(entry.first);
+        m_xrefSortedNumber.push_back(m_listXrefNumber.GetNext(n));
         m_xrefSortedOffset.push_back(o);
-        m_listXrefNumber.GetNext(n);
         m_listXrefOffset.GetNext(o);
     }
 }
@@ -71,11 +80,11 @@ void CBrevantPdfParser::WriteXref() {
     m_nTrailerSize = count;
 
     static const char kFree[] = "0000000000 65535 f \n";
-    const std::vector<DWORD> numbers = ToVector(m_listXrefNumber);
-    const std::vector<DWORD> offsets = ToVector(m_listXrefOffset);
+    // The map is in number order now, its numbers and positions beside it.
+    const std::vector<DWORD>& numbers = m_xrefSortedNumber;
     int lastWritten = 0;
     DWORD expected = 0;
-    for (size_t k = 0; k < numbers.size() && k < offsets.size(); ++k) {
+    for (size_t k = 0; k < numbers.size(); ++k) {
         if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / numbers.size()), lastWritten);
         if (StopRequested()) {
             flush();
@@ -86,7 +95,7 @@ void CBrevantPdfParser::WriteXref() {
             out.append(kFree, 20);
             if (out.size() >= kBlockSize) flush();
         }
-        AppendText(out, FormatXrefEntry(offsets[k]));
+        AppendText(out, FormatXrefEntry(m_listXrefOffset.GetAt(m_xrefSortedOffset[k])));
         if (out.size() >= kBlockSize) flush();
         expected = number + 1;
     }
