@@ -280,18 +280,18 @@ Surface Bitmap::View() {
     return s;
 }
 
-void Bitmap::Load() {
+void Bitmap::Load(int y0, int y1) {
     if (!NeedsSync()) return;
     DibFormat f = FormatOf(*this);
     store.resize((size_t)width * height);
-    for (int y = 0; y < height; ++y) DecodeRow(f, bits + (size_t)DibRowOf(f, y) * bitsStride, &store[(size_t)y * width]);
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y) DecodeRow(f, bits + (size_t)DibRowOf(f, y) * bitsStride, &store[(size_t)y * width]);
 }
 
-void Bitmap::Save() {
+void Bitmap::Save(int y0, int y1) {
     if (!NeedsSync()) return;
     DibFormat f = FormatOf(*this);
     NearestIndex near(f.colors);
-    for (int y = 0; y < height; ++y)
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
         EncodeRow(f, &store[(size_t)y * width], bits + (size_t)DibRowOf(f, y) * bitsStride, true, near);
 }
 

@@ -162,8 +162,15 @@ SurfaceAccess::SurfaceAccess(DC* dc, bool w) : bmp(dc ? dc->Target() : nullptr),
     surf = bmp->View();
 }
 
+SurfaceAccess::SurfaceAccess(DC* dc, bool w, int first, int last)
+    : bmp(dc ? dc->Target() : nullptr), write(w), y0(first), y1(last) {
+    if (!bmp) return;
+    if (bmp->NeedsSync()) bmp->Load(y0, y1);
+    surf = bmp->View();
+}
+
 SurfaceAccess::~SurfaceAccess() {
-    if (bmp && write && bmp->NeedsSync()) bmp->Save();
+    if (bmp && write && bmp->NeedsSync()) bmp->Save(y0, y1);
 }
 
 }  // namespace tgdi

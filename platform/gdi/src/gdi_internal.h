@@ -132,8 +132,8 @@ struct Bitmap : Object {
     // application's bits into the store and Save writes them back.
     Surface View();
     bool NeedsSync() const { return dib && bpp != 32; }
-    void Load();
-    void Save();
+    void Load(int y0 = 0, int y1 = 1 << 30);  // rows [y0, y1)
+    void Save(int y0 = 0, int y1 = 1 << 30);
 };
 
 // A 32-bit view of pixels; rows may run bottom-up (negative stride).
@@ -228,6 +228,8 @@ DC* GetDC(HDC h);  // live DC or null
 class SurfaceAccess {
 public:
     explicit SurfaceAccess(DC* dc, bool write = true);
+    // Only rows [y0, y1) of the surface are touched.
+    SurfaceAccess(DC* dc, bool write, int y0, int y1);
     ~SurfaceAccess();
     SurfaceAccess(const SurfaceAccess&) = delete;
     SurfaceAccess& operator=(const SurfaceAccess&) = delete;
@@ -238,6 +240,7 @@ public:
 private:
     Bitmap* bmp;
     bool write;
+    int y0 = 0, y1 = 1 << 30;
     Surface surf;
 };
 

@@ -759,13 +759,21 @@ BOOL FrameRgn(HDC hdc, HRGN h, HBRUSH brush, int w, int hgt) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DC* dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
-    SurfaceAccess s(dc);
-    if (!s.Valid()) return CLR_INVALID;
     POINT p = dc->ToDevice(x, y);
-    if (!rgn::Contains(dc->Clip(), p.x, p.y)) return CLR_INVALID;
     uint32_t v = DevicePixel(dc, color);
-    s->Row(p.y)[p.x] = v & 0x00FFFFFFu;
-    AddBounds(dc, RECT{p.x, p.y, p.x + 1, p.y + 1});
+    {
+        SurfaceAccess s(dc, true, p.y, p.y + 1);
+        if (!s.Valid()) return CLR_INVALID;
+        if (!rgn::Contains(dc->Clip(), p.x, p.y)) return CLR_INVALID;
+        s->Row(p.y)[p.x] = v & 0x00FFFFFFu;
+        AddBounds(dc, RECT{p.x, p.y, p.x + 1, p.y + 1});
+    }
+    // The colour the surface holds (palette DIBs keep the nearest entry).
+    Bitmap* t = dc->Target();
+    if (t && t->NeedsSync()) {
+        SurfaceAccess r(dc, false, p.y, p.y + 1);
+        v = r->Row(p.y)[p.x];
+    }
     return ToColorRef(v);
 }
 
@@ -774,9 +782,9 @@ BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DC* dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
-    SurfaceAccess s(dc, false);
-    if (!s.Valid()) return CLR_INVALID;
     POINT p = dc->ToDevice(x, y);
+    SurfaceAccess s(dc, false, p.y, p.y + 1);
+    if (!s.Valid()) return CLR_INVALID;
     if (!rgn::Contains(dc->Clip(), p.x, p.y)) return CLR_INVALID;
     return ToColorRef(s->Row(p.y)[p.x]);
 }
