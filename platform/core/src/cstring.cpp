@@ -636,3 +636,17 @@ BSTR CStringT<XCHAR>::SetSysString(BSTR* pbstr) const {
 
 template class CStringT<wchar_t>;
 template class CStringT<char>;
+
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, TCHAR chSep) {
+    rString.Empty();
+    if (!lpszFullString || iSubString < 0) return FALSE;
+    const wchar_t* p = lpszFullString;
+    for (; iSubString > 0; --iSubString) {
+        p = std::wcschr(p, chSep);
+        if (!p || !chSep) return FALSE;
+        ++p;
+    }
+    const wchar_t* end = chSep ? std::wcschr(p, chSep) : nullptr;
+    rString = CString(p, end ? (int)(end - p) : (int)std::wcslen(p));
+    return TRUE;
+}

@@ -1092,12 +1092,54 @@ int lstrcmpiA(LPCSTR a, LPCSTR b) {
 }
 
 // ---------------------------------------------------------------- runtime locale name
-wchar_t* _wsetlocale(int category, const wchar_t* locale) {
-    static thread_local std::wstring current = L"C";
-    if (locale) {
-        if (*locale == 0) current = Value(LOCALE_USER_DEFAULT, LOCALE_SENGLANGUAGE) + L"_" +
-                                    Value(LOCALE_USER_DEFAULT, LOCALE_SENGCOUNTRY) + L".1252";
-        else current = locale;
+namespace {
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return !a.empty() && a.size() == b.size() && TavCompareNoCase(a.c_str(), b.c_str()) == 0;
+}
+
+// "Language_Country.codepage" for a locale with a table.
+std::wstring RuntimeName(LCID lcid, const std::wstring& codePage) {
+    return Value(lcid, LOCALE_SENGLANGUAGE) + L"_" + Value(lcid, LOCALE_SENGCOUNTRY) + L"." +
+           (codePage.empty() ? L"1252" : codePage);
+}
+
+// Accepts "German_Germany.1252", "German", "deu", "de-DE", "de_DE.utf8" and
+// the like for the locales with a table; empty when the name is unknown.
+std::wstring NormaliseRuntimeName(const std::wstring& name) {
+    if (name == L"C" || name == L"POSIX") return L"C";
+    if (name.empty()) return RuntimeName(GetUserDefaultLCID(), L"");
+    size_t dot = name.find(L'.');
+    std::wstring base = name.substr(0, dot);
+    std::wstring codePage = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
+    size_t cut = base.find_first_of(L"_-");
+    std::wstring lang = base.substr(0, cut);
+    std::wstring country = cut == std::wstring::npos ? L"" : base.substr(cut + 1);
+    for (const Table& t : kTables) {
+        if (t.lcid == 0x007F) continue;
+        bool langOk = SameText(lang, Value(t.lcid, LOCALE_SENGLANGUAGE)) ||
+                      SameText(lang, Value(t.lcid, LOCALE_SISO639LANGNAME)) ||
+                      SameText(lang, Value(t.lcid, LOCALE_SABBREVLANGNAME));
+        bool countryOk = country.empty() || SameText(country, Value(t.lcid, LOCALE_SENGCOUNTRY)) ||
+                         SameText(country, Value(t.lcid, LOCALE_SISO3166CTRYNAME)) ||
+                         SameText(country, Value(t.lcid, LOCALE_SABBREVCTRYNAME));
+        if (langOk && countryOk) return RuntimeName(t.lcid, codePage);
     }
-    return current.data();
+    return L"";
+}
+
+} // namespace
+
+wchar_t* _wsetlocale(int category, const wchar_t* locale) {
+    static std::mutex lock;
+    static std::wstring current = L"C";
+    static std::wstring answer;
+    std::lock_guard<std::mutex> g(lock);
+    if (locale) {
+        std::wstring name = NormaliseRuntimeName(locale);
+        if (name.empty()) return nullptr;
+        current = name;
+    }
+    answer = current;
+    return answer.data();
 }

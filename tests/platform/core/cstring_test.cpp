@@ -288,3 +288,22 @@ TEST(CString, Formatting) {
     a.Format("%d 0 obj\r\n", 12);
     EXPECT_STREQ(a, "12 0 obj\r\n");
 }
+
+TEST(CString, ExtractSubString) {
+    const wchar_t* full = L"File\nOpen a file\n\nlast";
+    struct {
+        int index;
+        BOOL ok;
+        const wchar_t* want;
+    } cases[] = {{0, TRUE, L"File"}, {1, TRUE, L"Open a file"}, {2, TRUE, L""}, {3, TRUE, L"last"},
+                 {4, FALSE, L""},    {-1, FALSE, L""}};
+    for (auto& c : cases) {
+        CString s(L"stale");
+        EXPECT_EQ(AfxExtractSubString(s, full, c.index), c.ok) << c.index;
+        EXPECT_EQ(s, c.want) << c.index;
+    }
+    CString s;
+    EXPECT_TRUE(AfxExtractSubString(s, L"a|b", 1, L'|'));
+    EXPECT_EQ(s, L"b");
+    EXPECT_FALSE(AfxExtractSubString(s, nullptr, 0));
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <string>
 #include <vector>
 
@@ -291,4 +293,29 @@ TEST_F(Nls, CompareStringOrdering) {
     EXPECT_LT(lstrcmpiA("apple", "BANANA"), 0);
     EXPECT_EQ(CompareString(LOCALE_USER_DEFAULT, 0, nullptr, -1, L"a", -1), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(Nls, RuntimeLocaleNames) {
+    struct {
+        const wchar_t* set;
+        const wchar_t* answer;
+    } cases[] = {
+        {L"English_United States", L"English_United States.1252"},
+        {L"German_Germany.1252", L"German_Germany.1252"},
+        {L"de-DE", L"German_Germany.1252"},
+        {L"deu", L"German_Germany.1252"},
+        {L"english", L"English_United States.1252"},
+        {L"", L"English_United States.1252"},
+        {L"C", L"C"},
+    };
+    for (auto& c : cases) {
+        const wchar_t* r = _wsetlocale(LC_ALL, c.set);
+        ASSERT_NE(r, nullptr) << c.set;
+        EXPECT_STREQ(r, c.answer);
+        EXPECT_STREQ(_wsetlocale(LC_ALL, nullptr), c.answer);
+    }
+    _wsetlocale(LC_ALL, L"German");
+    EXPECT_EQ(_wsetlocale(LC_ALL, L"Klingon_Qo'noS"), nullptr); // unknown: unchanged
+    EXPECT_STREQ(_wsetlocale(LC_ALL, nullptr), L"German_Germany.1252");
+    _wsetlocale(LC_ALL, L"C");
 }

@@ -337,6 +337,10 @@ typedef CString CSimpleString;
 extern template class CStringT<wchar_t>;
 extern template class CStringT<char>;
 
+// Copies the iSubString-th piece of a text cut at chSep; FALSE (and an empty
+// result) when there are fewer pieces.
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, TCHAR chSep = L'\n');
+
 // ---------------------------------------------------------------- printf family
 // The buffer forms write at most `count` characters including the NUL and
 // answer the length written, or -1 when the text did not fit (the buffer

@@ -268,8 +268,12 @@ int CompareStringW(LCID locale, DWORD flags, LPCWSTR s1, int cch1, LPCWSTR s2, i
 int CompareStringA(LCID locale, DWORD flags, LPCSTR s1, int cch1, LPCSTR s2, int cch2);
 #define CompareString CompareStringW
 
-// The runtime's locale setting: recorded and answered, the process's C
-// locale is left alone so that number conversions stay predictable.
+// The runtime's locale setting, for the locales with a table: names such as
+// "English_United States", "German_Germany.1252", "de-DE" or "" (the user's
+// default) are answered as "Language_Country.codepage"; "C" is the start
+// value; other names answer NULL and change nothing. One setting for all
+// categories. The process's C locale is left alone, so that number
+// conversions stay predictable.
 wchar_t* _wsetlocale(int category, const wchar_t* locale);
 #define _tsetlocale _wsetlocale
 
