@@ -21,6 +21,9 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) { for (int i = 0; i < 4; ++i) v.
 
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiPng = 5, kBiAlphaBitfields = 6;
 constexpr int kMaxSide = 1 << 15;
+// Larger images are refused before anything is allocated for them.
+constexpr long long kMaxPixels = 1LL << 26;
+bool TooBig(long long w, long long h) { return w * h > kMaxPixels; }
 
 int MaskShift(DWORD m) {
     int s = 0;
@@ -129,6 +132,7 @@ bool ParseDib(const uint8_t* data, size_t size, Dib& out, size_t bitsOffset) {
     }
     if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide || height < -kMaxSide) return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+    if (TooBig(width, height < 0 ? -(long long)height : height)) return false;
     Dib d;
     d.width = width;
     d.topDown = height < 0;
@@ -163,15 +167,14 @@ bool ParseDib(const uint8_t* data, size_t size, Dib& out, size_t bitsOffset) {
     }
     if (bitsOffset) pos = bitsOffset;
     const size_t stride = (size_t)d.Stride();
+    const bool rle = compression == kBiRle8 || compression == kBiRle4;
+    if (pos > size) return false;
+    // Some writers drop the padding of the last row.
+    if (!rle && size - pos < stride * (d.height - 1) + ((size_t)width * bpp + 7) / 8) return false;
     d.bits.assign(stride * d.height, 0);
-    if (compression == kBiRle8 || compression == kBiRle4) {
-        if (pos > size) return false;
+    if (rle) {
         if (!ExpandRle(data + pos, size - pos, compression == kBiRle4, d)) return false;
     } else {
-        if (pos > size || size - pos < stride * d.height) {
-            // Some writers drop the padding of the last row.
-            if (pos > size || size - pos < stride * (d.height - 1) + ((size_t)width * bpp + 7) / 8) return false;
-        }
         for (int y = 0; y < d.height; ++y) {
             int srcRow = d.topDown ? y : d.height - 1 - y;
             size_t off = pos + (size_t)srcRow * stride;
@@ -206,7 +209,8 @@ bool DecodePng(const uint8_t* data, size_t size, Dib& out) {
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data, size)) return false;
-    if (img.width == 0 || img.height == 0 || img.width > (png_uint_32)kMaxSide || img.height > (png_uint_32)kMaxSide) {
+    if (img.width == 0 || img.height == 0 || img.width > (png_uint_32)kMaxSide || img.height > (png_uint_32)kMaxSide ||
+        TooBig(img.width, img.height)) {
         png_image_free(&img);
         return false;
     }
@@ -310,7 +314,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Dib& out) {
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width == 0 || cinfo.output_height == 0 || cinfo.output_width > (unsigned)kMaxSide ||
-        cinfo.output_height > (unsigned)kMaxSide) {
+        cinfo.output_height > (unsigned)kMaxSide || TooBig(cinfo.output_width, cinfo.output_height)) {
         jpeg_destroy_decompress(&cinfo);
         delete d;
         return false;

@@ -237,3 +237,52 @@ TEST(ImageCodec, Icons) {
     file[4] = 50;
     EXPECT_FALSE(ParseIconDir(file.data(), 60, false, type, entries));
 }
+
+TEST(ImageCodec, MutatedFilesDecodeSafely) {
+    // Valid files of every kind, damaged a few bytes at a time: decoding
+    // either fails or gives a consistent bitmap.
+    std::vector<std::vector<uint8_t>> files;
+    std::vector<uint8_t> f;
+    for (int bpp : {1, 4, 8, 24, 32}) {
+        ASSERT_TRUE(EncodeBmp(Pattern(9, 7, bpp), f));
+        files.push_back(f);
+    }
+    ASSERT_TRUE(EncodePng(Pattern(9, 7, 32), f));
+    files.push_back(f);
+    ASSERT_TRUE(EncodeJpeg(Pattern(16, 8, 24), 80, f));
+    files.push_back(f);
+    std::vector<uint8_t> rle = InfoHeader(6, 3, 8, 1, 2);
+    Put32(rle, 0); Put32(rle, 0xFFFFFF);
+    const uint8_t runs[] = {3, 1, 0, 3, 1, 0, 1, 0, 0, 0, 2, 1, 2, 0, 4, 1, 0, 1};
+    rle.insert(rle.end(), runs, runs + sizeof runs);
+    uint32_t seed = 12345;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    int decoded = 0;
+    for (int round = 0; round < 400; ++round) {
+        for (size_t k = 0; k <= files.size(); ++k) {
+            std::vector<uint8_t> m = k < files.size() ? files[k] : rle;
+            int flips = 1 + next() % 4;
+            for (int i = 0; i < flips; ++i) m[next() % m.size()] = (uint8_t)next();
+            if (next() % 4 == 0) m.resize(next() % m.size());
+            Dib d;
+            bool ok = k < files.size() ? DecodeImage(m.data(), m.size(), d) : ParseDib(m.data(), m.size(), d);
+            if (ok) {
+                ++decoded;
+                ASSERT_GT(d.width, 0);
+                ASSERT_GT(d.height, 0);
+                ASSERT_EQ(d.bits.size(), (size_t)d.Stride() * d.height);
+                ASSERT_LE((long long)d.width * d.height, 1LL << 26);
+                if (d.bpp <= 8) {
+                    volatile DWORD p = d.Pixel(d.width - 1, d.height - 1);
+                    (void)p;
+                }
+            }
+            IconImage ic;
+            int type = 0;
+            std::vector<IconEntry> entries;
+            if (ParseIconDir(m.data(), m.size(), false, type, entries)) PickIcon(entries, 16, 16, 0);
+            if (ParseIconImage(m.data(), m.size(), ic)) ASSERT_EQ(ic.color.bits.size(), (size_t)ic.color.Stride() * ic.color.height);
+        }
+    }
+    EXPECT_GT(decoded, 0);  // the damage is not always fatal
+}

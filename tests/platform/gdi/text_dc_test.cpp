@@ -309,7 +309,8 @@ TEST(TextDC, DrawTextClippingAndEllipsis) {
     // End ellipsis: the shortened text fits, ending in dots; the modified
     // string says so.
     c.Clear();
-    std::vector<wchar_t> buf(longText, longText + wcslen(longText) + 5);
+    std::vector<wchar_t> buf(longText, longText + wcslen(longText));
+    buf.resize(buf.size() + 5, 0);  // room for the ellipsis
     RECT rc2{10, 10, 120, 40};
     DrawTextExW(c.dc, buf.data(), (int)wcslen(longText), &rc2, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOCLIP,
                 nullptr);
