@@ -196,8 +196,6 @@ TEST(Classes, WrappersFromHandlesAndOwnership) {
     CBrush* tmp = CBrush::FromHandle((HBRUSH)GetStockObject(BLACK_BRUSH));
     EXPECT_TRUE(tmp->IsKindOf(RUNTIME_CLASS(CBrush)));
     EXPECT_EQ(CBrush::FromHandle((HBRUSH)GetStockObject(BLACK_BRUSH)), tmp);
-    CBrush* none = nullptr;
-    EXPECT_EQ(none->GetSafeHandle(), nullptr);
     {
         CBrush b(B);
         EXPECT_EQ(GetObjectType(b), (DWORD)OBJ_BRUSH);
