@@ -146,8 +146,10 @@ private:
     struct InnerNodeSlot {
         POSITION start, end, parent;
     };
-    struct KidsPairSlot {
+    // The pairs of one node: they follow each other in the pair lists.
+    struct KidsRun {
         POSITION parent, child;
+        DWORD count;
     };
     struct TreeIndex;
 
@@ -156,7 +158,7 @@ private:
     DWORD TargetPosition();
     BYTE* Buffer();
     void BuildTreeIndex();
-    void ReleaseMirrors();
+    void ReleaseStepTwoLookups();
     TreeIndex& Tree();
     bool KidsFromKidsArrays(DWORD parent, BrevantPdf::NumberSeq& kids);
     void KidsFromParentLinks(DWORD parent, BrevantPdf::NumberSeq& kids);
@@ -165,10 +167,9 @@ private:
     void WritePagesNode(const std::vector<DWORD>& first, const std::vector<DWORD>& kids, DWORD number,
                         BOOL isRoot, int count);
 
-    std::vector<DWORD> m_vecObjPos, m_vecEndobjEnd, m_vecPagePos, m_vecPagesPos;
-    BrevantPdf::NumberMap<POSITION> m_xrefIndex;
+    BrevantPdf::PositionIndex m_xrefIndex;
     BrevantPdf::NumberMap<InnerNodeSlot> m_innerIndex;
-    std::unordered_map<DWORD, std::vector<KidsPairSlot>> m_kidsIndex;
+    BrevantPdf::NumberMap<KidsRun> m_kidsIndex;
     bool m_bKidsIndexReleased;
     // The map in number order after a sort: numbers and offset positions,
     // searched by bisection; entries added later are in m_xrefIndex.

@@ -101,3 +101,49 @@ struct Nothing {};
 typedef NumberMap<Nothing> NumberSet;
 
 }  // namespace BrevantPdf
+
+namespace BrevantPdf {
+
+// Object number -> list position. Numbers up to a bound are kept in a plain
+// array (8 bytes a number; files number their objects densely), numbers
+// above it in a hash map, so that a stray large number costs no more than
+// any other.
+class PositionIndex {
+public:
+    // Sizes the array for about n objects.
+    void Reserve(size_t n) {
+        const size_t bound = 2 * n + 1024;
+        if (bound > m_bound) m_bound = bound;
+    }
+    POSITION* Find(DWORD key) {
+        if (key < m_dense.size()) return m_dense[key] != NULL ? &m_dense[key] : nullptr;
+        return m_sparse.Find(key);
+    }
+    // Adds the pair unless the key is there; true when added.
+    bool Insert(DWORD key, POSITION value) {
+        if (Find(key) != nullptr) return false;
+        if (key < m_bound) {
+            if (key >= m_dense.size()) {
+                size_t size = m_dense.size() + m_dense.size() / 2;
+                if (size < (size_t)key + 1) size = (size_t)key + 1;
+                if (size > m_bound) size = m_bound;
+                m_dense.resize(size, NULL);
+            }
+            m_dense[key] = value;
+            return true;
+        }
+        return m_sparse.Insert(key, value);
+    }
+    void Clear() {
+        std::vector<POSITION>().swap(m_dense);
+        m_sparse.Clear();
+        m_bound = 1024;
+    }
+
+private:
+    std::vector<POSITION> m_dense;
+    NumberMap<POSITION> m_sparse;
+    size_t m_bound = 1024;
+};
+
+}  // namespace BrevantPdf

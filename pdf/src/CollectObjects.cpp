@@ -7,44 +7,77 @@ using namespace BrevantPdf;
 
 namespace {
 
-// First entry of a sorted list greater than pos, or 0 when there is none.
-bool FirstAfter(const std::vector<DWORD>& sorted, DWORD pos, DWORD& found) {
-    auto it = std::upper_bound(sorted.begin(), sorted.end(), pos);
-    if (it == sorted.end()) return false;
-    found = *it;
+bool IsAscending(const CDWordList& list) {
+    POSITION pos = list.GetHeadPosition();
+    DWORD previous = 0;
+    while (pos != NULL) {
+        const DWORD value = list.GetNext(pos);
+        if (value < previous) return false;
+        previous = value;
+    }
     return true;
 }
+
+// Answers "the first entry greater than x" for a position list. Step 1 files
+// positions in ascending order and the markers are met in that order, so a
+// cursor that only moves forward does it; lists filled otherwise are
+// searched by bisection in a sorted copy.
+class Successor {
+public:
+    Successor(const CDWordList& list, bool cursor) : m_list(list), m_cursor(cursor) {
+        if (m_cursor) {
+            m_pos = list.GetHeadPosition();
+        } else {
+            m_sorted = ToVector(list);
+            std::sort(m_sorted.begin(), m_sorted.end());
+        }
+    }
+    bool After(DWORD x, DWORD& found) {
+        if (!m_cursor) {
+            auto it = std::upper_bound(m_sorted.begin(), m_sorted.end(), x);
+            if (it == m_sorted.end()) return false;
+            found = *it;
+            return true;
+        }
+        while (m_pos != NULL && m_list.GetAt(m_pos) <= x) m_list.GetNext(m_pos);
+        if (m_pos == NULL) return false;
+        found = m_list.GetAt(m_pos);
+        return true;
+    }
+
+private:
+    const CDWordList& m_list;
+    bool m_cursor;
+    POSITION m_pos = NULL;
+    std::vector<DWORD> m_sorted;
+};
 
 }  // namespace
 
 BOOL CBrevantPdfParser::CollectObjects() {
-    m_vecObjPos = ToVector(m_listObjPos);
-    m_vecEndobjEnd = ToVector(m_listEndobjEnd);
-    m_vecPagePos = ToVector(m_listPagePos);
-    m_vecPagesPos = ToVector(m_listPagesPos);
-    // The lists are filed in ascending order; keep the searches sound for
-    // lists filled otherwise.
-    std::sort(m_vecEndobjEnd.begin(), m_vecEndobjEnd.end());
-    std::sort(m_vecPagePos.begin(), m_vecPagePos.end());
-    std::sort(m_vecPagesPos.begin(), m_vecPagesPos.end());
+    const bool inOrder = IsAscending(m_listObjPos) && IsAscending(m_listEndobjEnd) &&
+                         IsAscending(m_listPagePos) && IsAscending(m_listPagesPos);
+    Successor endobjEnd(m_listEndobjEnd, inOrder), pagePos(m_listPagePos, inOrder),
+        pagesPos(m_listPagesPos, inOrder);
 
-    const size_t markers = m_vecObjPos.size();
-    m_xrefIndex.Reserve(m_xrefIndex.Size() + markers);
+    const size_t markers = (size_t)m_listObjPos.GetCount();
+    m_xrefIndex.Reserve(markers);
     int lastWritten = 0;
     BYTE window[32];
-    for (size_t k = 0; k < markers; ++k) {
+    POSITION next = m_listObjPos.GetHeadPosition();
+    for (size_t k = 0; k < markers && next != NULL; ++k) {
         if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / markers), lastWritten);
         if (StopRequested() || m_bTargetTooLong) {
-            ReleaseMirrors();
+            ReleaseStepTwoLookups();
             return TRUE;
         }
 
-        const DWORD marker = m_vecObjPos[k];
+        const DWORD marker = m_listObjPos.GetNext(next);
         DWORD end = 0;
-        if (!FirstAfter(m_vecEndobjEnd, marker, end)) continue;
+        if (!endobjEnd.After(marker, end)) continue;
         DWORD found = 0;
-        const BOOL isPage = FirstAfter(m_vecPagePos, marker, found) && found < end;
-        const BOOL isPages = FirstAfter(m_vecPagesPos, marker, found) && found < end;
+        const BOOL isPage = pagePos.After(marker, found) && found < end;
+        const BOOL isPages = pagesPos.After(marker, found) && found < end;
         const BOOL isCatalog = m_nCatalogKeyPos > marker && m_nCatalogKeyPos < end;
 
         // The 30 bytes before the marker and the marker's own byte.
@@ -100,17 +133,13 @@ BOOL CBrevantPdfParser::CollectObjects() {
         }
         if (!isPages && usable) SetXrefOffset((DWORD)number, newOffset);
     }
-    ReleaseMirrors();
+    ReleaseStepTwoLookups();
     return TRUE;
 }
 
-void CBrevantPdfParser::ReleaseMirrors() {
-    // Step 2's searches are done: give their memory back before step 3.
-    std::vector<DWORD>().swap(m_vecObjPos);
-    std::vector<DWORD>().swap(m_vecEndobjEnd);
-    std::vector<DWORD>().swap(m_vecPagePos);
-    std::vector<DWORD>().swap(m_vecPagesPos);
-    std::unordered_map<DWORD, std::vector<KidsPairSlot>>().swap(m_kidsIndex);
+void CBrevantPdfParser::ReleaseStepTwoLookups() {
+    // Step 2's lookups are done: give their memory back before step 3.
+    m_kidsIndex.Clear();
     m_bKidsIndexReleased = true;
 }
 
@@ -334,32 +363,47 @@ void CBrevantPdfParser::ReadKidsArray(DWORD kidsPos, DWORD length, DWORD number)
     if (!close || openAfter) return;
 
     if (m_bKidsIndexReleased) {
+        // Each node's pairs form one run: they are appended together and
+        // removed together.
         POSITION p = m_listKidsParent.GetHeadPosition();
         POSITION c = m_listKidsChild.GetHeadPosition();
         while (p != NULL && c != NULL) {
-            KidsPairSlot slot{p, c};
+            const POSITION atParent = p, atChild = c;
             const DWORD parent = m_listKidsParent.GetNext(p);
             m_listKidsChild.GetNext(c);
-            m_kidsIndex[parent].push_back(slot);
+            if (KidsRun* run = m_kidsIndex.Find(parent)) {
+                ++run->count;
+            } else {
+                m_kidsIndex.Insert(parent, KidsRun{atParent, atChild, 1});
+            }
         }
         m_bKidsIndexReleased = false;
     }
-    auto existing = m_kidsIndex.find(number);
-    if (existing != m_kidsIndex.end()) {
-        for (const KidsPairSlot& slot : existing->second) {
-            m_listKidsParent.RemoveAt(slot.parent);
-            m_listKidsChild.RemoveAt(slot.child);
+    if (KidsRun* run = m_kidsIndex.Find(number)) {
+        POSITION p = run->parent, c = run->child;
+        for (DWORD i = 0; i < run->count && p != NULL && c != NULL; ++i) {
+            const POSITION atParent = p, atChild = c;
+            m_listKidsParent.GetNext(p);
+            m_listKidsChild.GetNext(c);
+            m_listKidsParent.RemoveAt(atParent);
+            m_listKidsChild.RemoveAt(atChild);
         }
-        existing->second.clear();
+        run->count = 0;
     }
-    std::vector<KidsPairSlot>& slots = m_kidsIndex[number];
+    KidsRun run{NULL, NULL, 0};
     for (DWORD kid : kids) {
         if (!IsUsableNumber((LONG)kid)) continue;
-        KidsPairSlot slot;
-        slot.parent = m_listKidsParent.AddTail(number);
-        slot.child = m_listKidsChild.AddTail(kid);
-        slots.push_back(slot);
+        const POSITION atParent = m_listKidsParent.AddTail(number);
+        const POSITION atChild = m_listKidsChild.AddTail(kid);
+        if (run.count++ == 0) {
+            run.parent = atParent;
+            run.child = atChild;
+        }
     }
+    if (KidsRun* existing = m_kidsIndex.Find(number))
+        *existing = run;
+    else if (run.count != 0)
+        m_kidsIndex.Insert(number, run);
 }
 
 void CBrevantPdfParser::SetXrefOffset(DWORD number, DWORD offset) {

@@ -52,7 +52,6 @@ DWORD CBrevantPdfParser::SortAndGetMaxObjectNumber() {
                       {&m_leafPages.m_listStart, &m_leafPages.m_listEnd, &m_leafPages.m_listParent});
     SortParallelLists(m_innerNodes.m_listNumber,
                       {&m_innerNodes.m_listStart, &m_innerNodes.m_listEnd, &m_innerNodes.m_listParent});
-    SortXrefMap();
     // The slots kept beside the inner nodes point at moved values now.
     m_innerIndex.Clear();
     POSITION n = m_innerNodes.m_listNumber.GetHeadPosition();
@@ -66,8 +65,12 @@ DWORD CBrevantPdfParser::SortAndGetMaxObjectNumber() {
         m_innerNodes.m_listEnd.GetNext(e);
         m_innerNodes.m_listParent.GetNext(p);
     }
-    return std::max({LastOf(m_leafPages.m_listNumber), LastOf(m_innerNodes.m_listNumber),
-                     LastOf(m_listXrefNumber)});
+    // The map is put in number order when the table is written; its largest
+    // number is the same either way.
+    DWORD largestMapped = 0;
+    POSITION m = m_listXrefNumber.GetHeadPosition();
+    while (m != NULL) largestMapped = std::max(largestMapped, m_listXrefNumber.GetNext(m));
+    return std::max({LastOf(m_leafPages.m_listNumber), LastOf(m_innerNodes.m_listNumber), largestMapped});
 }
 
 std::pair<CBrevantPdfParser::TreeIndex::Pairs::const_iterator, CBrevantPdfParser::TreeIndex::Pairs::const_iterator>
