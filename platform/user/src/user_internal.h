@@ -144,7 +144,7 @@ struct Window {
     bool ncPaint = false;         // WM_NCPAINT due
     bool internalPaint = false;   // RDW_INTERNALPAINT
     bool inPaint = false;
-    HWND lastActivePopup = nullptr;
+    HWND lastActivePopup = nullptr;  // kept by the input side's activation
 
     // Window region (window coordinates) and layering.
     std::optional<Region> region;
@@ -160,6 +160,7 @@ struct Window {
 
     HICON iconBig = nullptr, iconSmall = nullptr;  // WM_SETICON
     UINT uiState = 0;             // UISF_ bits
+    bool ncActive = false;        // caption drawn active (WM_NCACTIVATE)
     int ncButtonDown = 0;         // caption button pressed (HT code), 0 = none
 
     void* inputState = nullptr;   // per-window data of the input side
@@ -229,9 +230,20 @@ void CallWndProcHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) TUSER_WE
 // WH_CBT (HCBT_CREATEWND, HCBT_DESTROYWND, HCBT_MINMAX, HCBT_MOVESIZE):
 // true when a hook refuses.
 bool CbtHook(int code, WPARAM wParam, LPARAM lParam) TUSER_WEAK;
-// GetSystemMetrics and SetCursor of the input side.
+// A window was disabled: focus and capture inside it go.
+void Disabled(Window* w) TUSER_WEAK;
+// The work area of the monitor that holds `rc` (screen coordinates).
+bool WorkArea(const RECT& rc, RECT* work) TUSER_WEAK;
+// DefWindowProc's defaults that need the input side: WM_ACTIVATE gives
+// the focus to the window; WM_SETCURSOR sets the class cursor over the
+// client area (`classCursor`, may be null) or the system cursor of the
+// hit-test code elsewhere, true when it set one; WM_CANCELMODE ends a
+// capture that the window holds.
+void SetFocusTo(HWND hwnd) TUSER_WEAK;
+bool DefaultCursor(Window* w, HCURSOR classCursor, int hitTest) TUSER_WEAK;
+void CancelMode(Window* w) TUSER_WEAK;
+// GetSystemMetrics of the input side.
 int Metric(int index) TUSER_WEAK;
-void SetCursorFromDefault(HCURSOR cursor) TUSER_WEAK;
 // The clock of messages and timers (milliseconds) and the cursor position,
 // stamped on every posted message.
 DWORD Now() TUSER_WEAK;

@@ -483,7 +483,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->style = style & ~WS_VISIBLE;
     w->exStyle = exStyle;
     w->inst = inst;
-    w->text = windowName && !IS_INTRESOURCE(windowName) ? windowName : L"";
     w->extra.assign((size_t)cls->wndExtra, 0);
     w->owner = owner;
     w->threadId = GetCurrentThreadId();

@@ -1,0 +1,563 @@
+// DefWindowProc: the platform's default handling of messages, with the
+// standard non-client area (frames, caption and its buttons, scroll bar
+// areas): its size, hit testing and painting.
+
+#include "platform/user/src/user_internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tuser {
+
+namespace {
+// ---------------------------------------------------------------- non-client layout
+struct NcLayout {
+    RECT caption{0, 0, 0, 0};  // window coordinates; empty without a caption
+    RECT sysMenu{0, 0, 0, 0};
+    RECT close{0, 0, 0, 0};
+    RECT max{0, 0, 0, 0};
+    RECT min{0, 0, 0, 0};
+    RECT vscroll{0, 0, 0, 0};
+    RECT hscroll{0, 0, 0, 0};
+    RECT sizeBox{0, 0, 0, 0};
+    int border = 0;            // frame thickness
+};
+
+int FrameThickness(const Window* w) {
+    if (w->style & WS_THICKFRAME) return Metric(SM_CXFRAME);
+    if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME)) return Metric(SM_CXDLGFRAME);
+    if (w->style & WS_BORDER) return Metric(SM_CXBORDER);
+    return 0;
+}
+
+NcLayout Layout(const Window* w) {
+    NcLayout l;
+    int cx = w->rcWindow.right - w->rcWindow.left;
+    l.border = FrameThickness(w);
+    int b = l.border;
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        bool tool = (w->exStyle & WS_EX_TOOLWINDOW) != 0;
+        int h = tool ? Metric(SM_CYSMCAPTION) : Metric(SM_CYCAPTION);
+        l.caption = RECT{b, b, cx - b, b + h - 1};
+        int bh = h - 5;
+        int bw = tool ? Metric(SM_CXSMSIZE) - 2 : Metric(SM_CXSIZE) - 2;
+        int x = l.caption.right - 2;
+        int top = l.caption.top + 2;
+        if (w->style & WS_SYSMENU) {
+            l.close = RECT{x - bw, top, x, top + bh};
+            x -= bw + 2;
+            if (!tool && (w->style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX))) {
+                l.max = RECT{x - bw, top, x, top + bh};
+                x -= bw;
+                l.min = RECT{x - bw, top, x, top + bh};
+            }
+            if (!tool) l.sysMenu = RECT{l.caption.left + 2, top, l.caption.left + 2 + Metric(SM_CXSMICON), top + bh};
+        }
+    }
+    RECT client = RECT{w->rcClient.left - w->rcWindow.left, w->rcClient.top - w->rcWindow.top,
+                       w->rcClient.right - w->rcWindow.left, w->rcClient.bottom - w->rcWindow.top};
+    if (w->style & WS_VSCROLL) {
+        int sw = Metric(SM_CXVSCROLL);
+        if (w->exStyle & WS_EX_LEFTSCROLLBAR) l.vscroll = RECT{client.left - sw, client.top, client.left, client.bottom};
+        else l.vscroll = RECT{client.right, client.top, client.right + sw, client.bottom};
+    }
+    if (w->style & WS_HSCROLL) {
+        int sh = Metric(SM_CYHSCROLL);
+        l.hscroll = RECT{client.left, client.bottom, client.right, client.bottom + sh};
+    }
+    if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL))
+        l.sizeBox = RECT{l.vscroll.left, l.hscroll.top, l.vscroll.right, l.hscroll.bottom};
+    return l;
+}
+
+int HitTest(Window* w, POINT screen) {
+    RECT wr = ScreenWindowRect(w);
+    if (!PtInRect(&wr, screen)) return HTNOWHERE;
+    RECT cr = ScreenClientRect(w);
+    if (PtInRect(&cr, screen)) return HTCLIENT;
+    POINT p{screen.x - wr.left, screen.y - wr.top};
+    int cx = wr.right - wr.left, cy = wr.bottom - wr.top;
+    NcLayout l = Layout(w);
+    if (l.border > 0) {
+        bool left = p.x < l.border, right = p.x >= cx - l.border;
+        bool top = p.y < l.border, bottom = p.y >= cy - l.border;
+        if (left || right || top || bottom) {
+            if (!(w->style & WS_THICKFRAME) || (w->style & (WS_MAXIMIZE | WS_MINIMIZE))) return HTBORDER;
+            // Corners reach along the edges as far as a caption button.
+            int corner = Metric(SM_CYCAPTION) + l.border;
+            bool nearLeft = p.x < corner, nearRight = p.x >= cx - corner;
+            bool nearTop = p.y < corner, nearBottom = p.y >= cy - corner;
+            if (top) return nearLeft ? HTTOPLEFT : nearRight ? HTTOPRIGHT : HTTOP;
+            if (bottom) return nearLeft ? HTBOTTOMLEFT : nearRight ? HTBOTTOMRIGHT : HTBOTTOM;
+            if (left) return nearTop ? HTTOPLEFT : nearBottom ? HTBOTTOMLEFT : HTLEFT;
+            return nearTop ? HTTOPRIGHT : nearBottom ? HTBOTTOMRIGHT : HTRIGHT;
+        }
+    }
+    if (!IsRectEmpty(&l.caption) && p.y >= l.caption.top && p.y <= l.caption.bottom) {
+        if (PtInRect(&l.close, p)) return HTCLOSE;
+        if (PtInRect(&l.max, p)) return (w->style & WS_MAXIMIZEBOX) ? HTMAXBUTTON : HTCAPTION;
+        if (PtInRect(&l.min, p)) return (w->style & WS_MINIMIZEBOX) ? HTMINBUTTON : HTCAPTION;
+        if (PtInRect(&l.sysMenu, p)) return HTSYSMENU;
+        return HTCAPTION;
+    }
+    if (PtInRect(&l.sizeBox, p)) {
+        // The size box sizes the top-level window when it sits in its corner.
+        return (w->style & WS_THICKFRAME) ? HTBOTTOMRIGHT : HTSIZE;
+    }
+    if (PtInRect(&l.vscroll, p)) return HTVSCROLL;
+    if (PtInRect(&l.hscroll, p)) return HTHSCROLL;
+    // Client edges and the menu bar area.
+    return HTBORDER;
+}
+
+// ---------------------------------------------------------------- non-client painting
+void Solid(HDC hdc, const RECT& r, COLORREF c) {
+    if (IsRectEmpty(&r)) return;
+    COLORREF old = SetBkColor(hdc, c);
+    ExtTextOutW(hdc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    SetBkColor(hdc, old);
+}
+
+void FrameBorder(HDC hdc, RECT r, int thickness, COLORREF c) {
+    for (int i = 0; i < thickness; ++i) {
+        Solid(hdc, RECT{r.left, r.top, r.right, r.top + 1}, c);
+        Solid(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, c);
+        Solid(hdc, RECT{r.left, r.top, r.left + 1, r.bottom}, c);
+        Solid(hdc, RECT{r.right - 1, r.top, r.right, r.bottom}, c);
+        InflateRect(&r, -1, -1);
+    }
+}
+
+void PaintNonClient(Window* w, HDC hdc) {
+    int cx = w->rcWindow.right - w->rcWindow.left, cy = w->rcWindow.bottom - w->rcWindow.top;
+    RECT r{0, 0, cx, cy};
+    // Keep the client area untouched.
+    RECT client{w->rcClient.left - w->rcWindow.left, w->rcClient.top - w->rcWindow.top,
+                w->rcClient.right - w->rcWindow.left, w->rcClient.bottom - w->rcWindow.top};
+    int saved = SaveDC(hdc);
+    ExcludeClipRect(hdc, client.left, client.top, client.right, client.bottom);
+    const bool active = w->ncActive;
+    NcLayout l = Layout(w);
+    bool thick = (w->style & WS_THICKFRAME) != 0;
+    bool dlg = (w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME);
+    if (thick || dlg) {
+        RECT e = r;
+        DrawEdge(hdc, &e, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        COLORREF fill = GetSysColor(thick ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) : COLOR_3DFACE);
+        if (l.border > 2) FrameBorder(hdc, e, l.border - 2, fill);
+        InflateRect(&r, -l.border, -l.border);
+    } else if (w->style & WS_BORDER) {
+        FrameBorder(hdc, r, l.border, GetSysColor(COLOR_WINDOWFRAME));
+        InflateRect(&r, -l.border, -l.border);
+    }
+    if (!IsRectEmpty(&l.caption)) {
+        RECT cap = l.caption;
+        COLORREF c1 = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        COLORREF c2 = GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+        TRIVERTEX v[2] = {{cap.left, cap.top, (COLOR16)(GetRValue(c1) << 8), (COLOR16)(GetGValue(c1) << 8),
+                           (COLOR16)(GetBValue(c1) << 8), 0},
+                          {cap.right, cap.bottom, (COLOR16)(GetRValue(c2) << 8), (COLOR16)(GetGValue(c2) << 8),
+                           (COLOR16)(GetBValue(c2) << 8), 0}};
+        GRADIENT_RECT gr{0, 1};
+        GradientFill(hdc, v, 2, &gr, 1, GRADIENT_FILL_RECT_H);
+        // The line under the caption.
+        Solid(hdc, RECT{cap.left, cap.bottom, cap.right, cap.bottom + 1}, GetSysColor(COLOR_3DFACE));
+        // Title text.
+        RECT text = cap;
+        text.left += IsRectEmpty(&l.sysMenu) ? 4 : l.sysMenu.right + 4;
+        if (!IsRectEmpty(&l.min)) text.right = l.min.left - 2;
+        else if (!IsRectEmpty(&l.close)) text.right = l.close.left - 2;
+        LOGFONTW lf{};
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+        lf.lfWeight = FW_BOLD;
+        HFONT font = CreateFontIndirectW(&lf);
+        HGDIOBJ oldFont = SelectObject(hdc, font);
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        DrawTextW(hdc, w->text.c_str(), (int)w->text.size(), &text,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+        SelectObject(hdc, oldFont);
+        DeleteObject(font);
+        UINT pushed = DFCS_PUSHED;
+        if (!IsRectEmpty(&l.close)) {
+            RECT b = l.close;
+            DrawFrameControl(hdc, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE | (w->ncButtonDown == HTCLOSE ? pushed : 0));
+        }
+        if (!IsRectEmpty(&l.max)) {
+            RECT b = l.max;
+            UINT kind = (w->style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX;
+            if (!(w->style & WS_MAXIMIZEBOX)) kind |= DFCS_INACTIVE;
+            DrawFrameControl(hdc, &b, DFC_CAPTION, kind | (w->ncButtonDown == HTMAXBUTTON ? pushed : 0));
+        }
+        if (!IsRectEmpty(&l.min)) {
+            RECT b = l.min;
+            UINT kind = (w->style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN;
+            if (!(w->style & WS_MINIMIZEBOX)) kind |= DFCS_INACTIVE;
+            DrawFrameControl(hdc, &b, DFC_CAPTION, kind | (w->ncButtonDown == HTMINBUTTON ? pushed : 0));
+        }
+        HICON icon = w->iconSmall ? w->iconSmall : w->cls->iconSm ? w->cls->iconSm : w->cls->icon;
+        if (!IsRectEmpty(&l.sysMenu) && icon)
+            DrawIconEx(hdc, l.sysMenu.left, l.sysMenu.top + (l.sysMenu.bottom - l.sysMenu.top - 16) / 2, icon, 16, 16, 0,
+                       nullptr, DI_NORMAL);
+    }
+    // Edges around the client area (and its scroll bars).
+    RECT inner = client;
+    if (!IsRectEmpty(&l.vscroll)) UnionRect(&inner, &inner, &l.vscroll);
+    if (!IsRectEmpty(&l.hscroll)) UnionRect(&inner, &inner, &l.hscroll);
+    if (w->exStyle & WS_EX_CLIENTEDGE) {
+        RECT e = inner;
+        InflateRect(&e, Metric(SM_CXEDGE), Metric(SM_CYEDGE));
+        if (w->exStyle & WS_EX_STATICEDGE) InflateRect(&e, Metric(SM_CXBORDER), Metric(SM_CYBORDER));
+        if (!(w->exStyle & WS_EX_STATICEDGE)) DrawEdge(hdc, &e, EDGE_SUNKEN, BF_RECT);
+    }
+    if (w->exStyle & WS_EX_STATICEDGE) {
+        RECT e = inner;
+        if (w->exStyle & WS_EX_CLIENTEDGE) InflateRect(&e, Metric(SM_CXEDGE), Metric(SM_CYEDGE));
+        InflateRect(&e, Metric(SM_CXBORDER), Metric(SM_CYBORDER));
+        DrawEdge(hdc, &e, BDR_SUNKENOUTER, BF_RECT);
+    }
+    // Scroll bar areas: arrows and the track.
+    auto scrollBar = [&](RECT sb, bool vert) {
+        if (IsRectEmpty(&sb)) return;
+        Solid(hdc, sb, GetSysColor(COLOR_SCROLLBAR));
+        int len = vert ? sb.right - sb.left : sb.bottom - sb.top;
+        RECT a = sb, b = sb;
+        if (vert) {
+            a.bottom = std::min(sb.bottom, sb.top + len);
+            b.top = std::max(sb.top, sb.bottom - len);
+        } else {
+            a.right = std::min(sb.right, sb.left + len);
+            b.left = std::max(sb.left, sb.right - len);
+        }
+        DrawFrameControl(hdc, &a, DFC_SCROLL, vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
+        DrawFrameControl(hdc, &b, DFC_SCROLL, vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
+    };
+    scrollBar(l.vscroll, true);
+    scrollBar(l.hscroll, false);
+    if (!IsRectEmpty(&l.sizeBox)) Solid(hdc, l.sizeBox, GetSysColor(COLOR_3DFACE));
+    RestoreDC(hdc, saved);
+}
+
+HBRUSH BackgroundBrush(const Window* w) {
+    HBRUSH b = w->cls->background;
+    if (!b) return nullptr;
+    ULONG_PTR v = (ULONG_PTR)b;
+    if (v > 0 && v <= 31) return GetSysColorBrush((int)v - 1);
+    return b;
+}
+
+void Print(Window* w, HDC hdc, LPARAM flags) {
+    HWND h = w->handle;
+    if ((flags & PRF_CHECKVISIBLE) && !ReallyVisible(w)) return;
+    int cx = w->rcWindow.right - w->rcWindow.left, cy = w->rcWindow.bottom - w->rcWindow.top;
+    POINT co{w->rcClient.left - w->rcWindow.left, w->rcClient.top - w->rcWindow.top};
+    if (flags & PRF_NONCLIENT) {
+        int s = SaveDC(hdc);
+        IntersectClipRect(hdc, 0, 0, cx, cy);
+        PaintNonClient(w, hdc);
+        RestoreDC(hdc, s);
+    }
+    if (!(w = FromHandle(h))) return;
+    int s = SaveDC(hdc);
+    POINT old;
+    if (flags & PRF_NONCLIENT) OffsetViewportOrgEx(hdc, co.x, co.y, &old);
+    IntersectClipRect(hdc, 0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top);
+    if (flags & PRF_ERASEBKGND) Send(w, WM_ERASEBKGND, (WPARAM)hdc, 0);
+    if ((w = FromHandle(h)) && (flags & PRF_CLIENT)) Send(w, WM_PRINTCLIENT, (WPARAM)hdc, flags);
+    if ((w = FromHandle(h)) && (flags & PRF_CHILDREN)) {
+        std::vector<HWND> kids;
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+            if ((*it)->style & WS_VISIBLE) kids.push_back((*it)->handle);
+        for (HWND k : kids) {
+            Window* c = FromHandle(k);
+            if (!c) continue;
+            int cs = SaveDC(hdc);
+            OffsetViewportOrgEx(hdc, c->rcWindow.left, c->rcWindow.top, nullptr);
+            Send(c, WM_PRINT, (WPARAM)hdc, (flags & ~PRF_CHECKVISIBLE) | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT);
+            RestoreDC(hdc, cs);
+        }
+    }
+    RestoreDC(hdc, s);
+    (void)old;
+    if ((w = FromHandle(h)) && (flags & PRF_OWNED)) {
+        std::vector<HWND> owned;
+        for (Window* c : Desktop()->children)
+            if (c->owner == w && (c->style & WS_VISIBLE)) owned.push_back(c->handle);
+        RECT mine = ScreenWindowRect(w);
+        for (HWND o : owned) {
+            Window* c = FromHandle(o);
+            if (!c) continue;
+            RECT cr = ScreenWindowRect(c);
+            int os = SaveDC(hdc);
+            OffsetViewportOrgEx(hdc, cr.left - mine.left, cr.top - mine.top, nullptr);
+            Send(c, WM_PRINT, (WPARAM)hdc, flags & ~PRF_OWNED);
+            RestoreDC(hdc, os);
+        }
+    }
+}
+
+void RedrawFrame(Window* w) {
+    if (!ReallyVisible(w)) return;
+    HDC hdc = GetWindowDC(w->handle);
+    if (!hdc) return;
+    PaintNonClient(w, hdc);
+    ReleaseDC(w->handle, hdc);
+}
+
+// Forwards to the parent of a child window; 0 when there is none.
+bool ForwardToParent(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+    if (!IsChildStyle(w) || IsTopLevel(w) || !w->parent) return false;
+    *r = Send(w->parent, msg, wParam, lParam);
+    return true;
+}
+}  // namespace
+
+}  // namespace tuser
+
+using namespace tuser;
+
+LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return 0;
+    switch (msg) {
+    case WM_NCCREATE: {
+        auto* cs = (CREATESTRUCTW*)lParam;
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+        RECT* r = wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam;
+        if (r) *r = StandardClient(w, *r);
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return HitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: {
+        HDC hdc = GetWindowDC(hwnd);
+        if (hdc) {
+            PaintNonClient(w, hdc);
+            ReleaseDC(hwnd, hdc);
+        }
+        return 0;
+    }
+    case WM_NCACTIVATE:
+        w->ncActive = wParam != FALSE;
+        if (lParam != -1) RedrawFrame(w);
+        return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE) && input::SetFocusTo) input::SetFocusTo(hwnd);
+        return 0;
+    case WM_MOUSEACTIVATE: {
+        LRESULT r;
+        if (ForwardToParent(w, msg, wParam, lParam, &r) && r) return r;
+        return (w->exStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
+    }
+    case WM_SETCURSOR: {
+        LRESULT r;
+        if (ForwardToParent(w, msg, wParam, lParam, &r) && r) return r;
+        int ht = (int)(short)LOWORD(lParam);
+        if (input::DefaultCursor) return input::DefaultCursor(w, w->cls->cursor, ht) ? TRUE : FALSE;
+        return FALSE;
+    }
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        default: break;
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & (1 << 29))) {
+            Window* top = TopLevelOf(w);
+            if (top) SendMessageW(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_SETTEXT: {
+        {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            w->text = lParam ? (LPCWSTR)lParam : L"";
+        }
+        if ((w->style & WS_CAPTION) == WS_CAPTION) RedrawFrame(w);
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        auto* buf = (LPWSTR)lParam;
+        int count = (int)wParam;
+        if (!buf || count <= 0) return 0;
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        int n = std::min<int>((int)w->text.size(), count - 1);
+        wmemcpy(buf, w->text.c_str(), (size_t)n);
+        buf[n] = 0;
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        return (LRESULT)w->text.size();
+    case WM_SETREDRAW:
+        // Redrawing off: the window is drawn as if hidden, without leaving
+        // the screen.
+        if (wParam) w->style |= WS_VISIBLE;
+        else w->style &= ~WS_VISIBLE;
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        HBRUSH b = BackgroundBrush(w);
+        if (!b) return 0;
+        RECT rc{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
+        FillRect((HDC)wParam, &rc, b);
+        return 1;
+    }
+    case WM_PRINT:
+        Print(w, (HDC)wParam, lParam);
+        return 0;
+    case WM_PRINTCLIENT:
+        return 0;
+    case WM_WINDOWPOSCHANGING: {
+        auto* wp = (WINDOWPOS*)lParam;
+        if (wp && !(wp->flags & SWP_NOSIZE) && ((w->style & WS_THICKFRAME) || !(w->style & (WS_POPUP | WS_CHILD))) &&
+            !(w->style & WS_MINIMIZE)) {
+            MINMAXINFO mmi{};
+            int scx = Metric(SM_CXSCREEN), scy = Metric(SM_CYSCREEN);
+            mmi.ptMaxSize = POINT{scx, scy};
+            mmi.ptMinTrackSize = POINT{Metric(SM_CXMINTRACK), Metric(SM_CYMINTRACK)};
+            mmi.ptMaxTrackSize = POINT{Metric(SM_CXMAXTRACK), Metric(SM_CYMAXTRACK)};
+            Send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+            if (!(w->style & WS_MAXIMIZE)) {
+                wp->cx = std::clamp<int>(wp->cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+                wp->cy = std::clamp<int>(wp->cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+            }
+        }
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        auto* wp = (WINDOWPOS*)lParam;
+        if (!wp) return 0;
+        RECT c = w->rcClient;
+        if (!(wp->flags & SWP_NOCLIENTMOVE)) Send(w, WM_MOVE, 0, MAKELPARAM((short)c.left, (short)c.top));
+        if (!(w = FromHandle(hwnd))) return 0;
+        if (!(wp->flags & SWP_NOCLIENTSIZE)) {
+            WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            Send(w, WM_SIZE, type, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+        }
+        return 0;
+    }
+    case WM_GETMINMAXINFO:
+    case WM_SHOWWINDOW:
+    case WM_PARENTNOTIFY:
+    case WM_GETFONT:
+    case WM_SETFONT:
+    case WM_GETDLGCODE:
+        return 0;
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_APPCOMMAND:
+    case WM_HELP: {
+        LRESULT r = 0;
+        ForwardToParent(w, msg, wParam, lParam, &r);
+        return r;
+    }
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON) {
+            w->ncButtonDown = (int)wParam;
+            RedrawFrame(w);
+        }
+        return 0;
+    case WM_NCLBUTTONUP: {
+        int down = w->ncButtonDown;
+        if (!down) return 0;
+        w->ncButtonDown = 0;
+        RedrawFrame(w);
+        if ((int)wParam != down) return 0;
+        WPARAM cmd = down == HTCLOSE ? SC_CLOSE : down == HTMINBUTTON ? SC_MINIMIZE
+                                                  : (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
+        SendMessageW(hwnd, WM_SYSCOMMAND, cmd, lParam);
+        return 0;
+    }
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+            SendMessageW(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        return 0;
+    case WM_CANCELMODE:
+        if (w->ncButtonDown) {
+            w->ncButtonDown = 0;
+            RedrawFrame(w);
+        }
+        if (input::CancelMode) input::CancelMode(w);
+        return 0;
+    case WM_SETICON: {
+        HICON old;
+        if (wParam == ICON_BIG) {
+            old = w->iconBig;
+            w->iconBig = (HICON)lParam;
+        } else {
+            old = w->iconSmall;
+            w->iconSmall = (HICON)lParam;
+        }
+        if ((w->style & WS_CAPTION) == WS_CAPTION) RedrawFrame(w);
+        return (LRESULT)old;
+    }
+    case WM_GETICON:
+        if (wParam == ICON_BIG) return (LRESULT)w->iconBig;
+        if (wParam == ICON_SMALL) return (LRESULT)w->iconSmall;
+        return (LRESULT)(w->iconSmall ? w->iconSmall : w->iconBig);
+    case WM_QUERYOPEN:
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_NOTIFYFORMAT:
+        return 2;  // NFR_UNICODE
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        HDC hdc = (HDC)wParam;
+        if (msg == WM_CTLCOLORSCROLLBAR) {
+            SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+            return (LRESULT)GetSysColorBrush(COLOR_SCROLLBAR);
+        }
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX) {
+            SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+            return (LRESULT)GetSysColorBrush(COLOR_WINDOW);
+        }
+        SetBkColor(hdc, GetSysColor(COLOR_3DFACE));
+        return (LRESULT)GetSysColorBrush(COLOR_3DFACE);
+    }
+    case WM_CHANGEUISTATE: {
+        LRESULT r;
+        if (ForwardToParent(w, msg, wParam, lParam, &r)) return 0;
+        SendMessageW(hwnd, WM_UPDATEUISTATE, wParam, lParam);
+        return 0;
+    }
+    case WM_UPDATEUISTATE: {
+        UINT bits = HIWORD(wParam) & (UISF_HIDEFOCUS | UISF_HIDEACCEL | UISF_ACTIVE);
+        switch (LOWORD(wParam)) {
+        case UIS_SET: w->uiState |= bits; break;
+        case UIS_CLEAR: w->uiState &= ~bits; break;
+        case UIS_INITIALIZE: w->uiState = bits; break;
+        default: break;
+        }
+        std::vector<HWND> kids;
+        for (Window* c : w->children) kids.push_back(c->handle);
+        for (HWND k : kids)
+            if (FromHandle(k)) SendMessageW(k, WM_UPDATEUISTATE, wParam, lParam);
+        return 0;
+    }
+    case WM_QUERYUISTATE:
+        return (LRESULT)w->uiState;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,690 @@
+// Message queues: sending (re-entrant, across threads), posting, the
+// retrieval order of Get/PeekMessage, dispatching, waiting and registered
+// messages.
+
+#include "platform/user/src/user_internal.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cwctype>
+#include <unordered_map>
+
+namespace tuser {
+
+// ---------------------------------------------------------------- defaults of the input side
+DWORD MessageClock() { return input::Now ? input::Now() : GetTickCount(); }
+POINT MessageCursorPos() { return input::CursorPos ? input::CursorPos() : POINT{0, 0}; }
+
+int Metric(int index) {
+    if (input::Metric) return input::Metric(index);
+    int cx = 0, cy = 0;
+    TavGetScreenSettings(&cx, &cy, nullptr, nullptr);
+    switch (index) {
+    case SM_CXSCREEN: return cx;
+    case SM_CYSCREEN: return cy;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
+    case SM_CYCAPTION: return 22;
+    case SM_CYSMCAPTION: return 18;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CYMENU: return 20;
+    case SM_CXSIZE: return 36;
+    case SM_CYSIZE: return 22;
+    case SM_CXSMSIZE: case SM_CYSMSIZE: return 17;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CXICON: case SM_CYICON: return 32;
+    case SM_CXMINTRACK: return 132;
+    case SM_CYMINTRACK: return 38;
+    case SM_CXMAXTRACK: return cx + 16;
+    case SM_CYMAXTRACK: return cy + 16;
+    case SM_CXMINIMIZED: return 160;
+    case SM_CYMINIMIZED: return 28;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- queues
+namespace {
+std::mutex& QueuesLock() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+std::unordered_map<DWORD, Queue*>& Queues() {
+    static auto* q = new std::unordered_map<DWORD, Queue*>;
+    return *q;
+}
+thread_local Queue* tCurrent = nullptr;
+}  // namespace
+
+Queue& CurrentQueue() {
+    if (tCurrent) return *tCurrent;
+    DWORD tid = GetCurrentThreadId();
+    std::lock_guard<std::mutex> g(QueuesLock());
+    auto& m = Queues();
+    auto it = m.find(tid);
+    if (it == m.end()) {
+        // Queues live as long as the process: thread ids are not reused
+        // while a window may still point at the queue.
+        auto* q = new Queue;
+        q->threadId = tid;
+        it = m.emplace(tid, q).first;
+    }
+    tCurrent = it->second;
+    return *tCurrent;
+}
+
+Queue* FindQueue(DWORD threadId) {
+    if (threadId == GetCurrentThreadId()) return &CurrentQueue();
+    std::lock_guard<std::mutex> g(QueuesLock());
+    auto it = Queues().find(threadId);
+    return it == Queues().end() ? nullptr : it->second;
+}
+
+void Wake(Queue& q) {
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        q.wake = true;
+    }
+    q.cv.notify_all();
+}
+
+void PostInput(Queue& q, const MSG& msg) {
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        q.input.push_back(msg);
+        q.wake = true;
+    }
+    q.cv.notify_all();
+}
+
+void PurgeMessages(Window* w) {
+    Queue* q = w->queue;
+    if (!q) return;
+    std::lock_guard<std::mutex> g(q->m);
+    auto drop = [&](std::deque<MSG>& d) {
+        d.erase(std::remove_if(d.begin(), d.end(), [&](const MSG& m) { return m.hwnd == w->handle; }), d.end());
+    };
+    drop(q->posted);
+    drop(q->input);
+}
+
+// ---------------------------------------------------------------- calling window procedures
+LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (input::CallWndProcHook) input::CallWndProcHook(w->handle, msg, wParam, lParam);
+    WNDPROC proc = w->proc ? w->proc : DefWindowProcW;
+    return proc(w->handle, msg, wParam, lParam);
+}
+
+namespace {
+// Handles one message sent from another thread.
+void HandleSent(Queue& q, const std::shared_ptr<SentMessage>& sm) {
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        q.receiving.push_back(sm);
+    }
+    LRESULT r = 0;
+    if (Window* w = FromHandle(sm->hwnd)) r = CallProc(w, sm->msg, sm->wParam, sm->lParam);
+    Queue* sender = nullptr;
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        q.receiving.pop_back();
+    }
+    bool wasDone;
+    {
+        std::lock_guard<std::mutex> g(sm->sender ? sm->sender->m : q.m);
+        wasDone = sm->done;
+        if (!wasDone) sm->result = r;
+        sm->done = true;
+        sender = sm->sender;
+        if (sender) {
+            sender->wake = true;
+            if (sm->callback) sender->replies.push_back(sm);
+        }
+    }
+    if (sender) sender->cv.notify_all();
+}
+
+// Handles every message other threads have sent to this one.
+void DrainSent(Queue& q) {
+    for (;;) {
+        std::shared_ptr<SentMessage> sm;
+        {
+            std::lock_guard<std::mutex> g(q.m);
+            if (q.sent.empty()) break;
+            sm = q.sent.front();
+            q.sent.pop_front();
+        }
+        HandleSent(q, sm);
+    }
+    for (;;) {
+        std::shared_ptr<SentMessage> sm;
+        {
+            std::lock_guard<std::mutex> g(q.m);
+            if (q.replies.empty()) break;
+            sm = q.replies.front();
+            q.replies.pop_front();
+        }
+        sm->callback(sm->hwnd, sm->msg, sm->callbackData, sm->result);
+    }
+}
+
+// Sends to a window of another thread and waits (handling messages sent
+// to this thread meanwhile). False on timeout.
+bool SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeout, LRESULT* result) {
+    Queue& me = CurrentQueue();
+    Queue* target = w->queue;
+    auto sm = std::make_shared<SentMessage>();
+    sm->hwnd = w->handle;
+    sm->msg = msg;
+    sm->wParam = wParam;
+    sm->lParam = lParam;
+    sm->sender = &me;
+    {
+        std::lock_guard<std::mutex> g(target->m);
+        target->sent.push_back(sm);
+        target->wake = true;
+    }
+    target->cv.notify_all();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout == INFINITE ? 0 : timeout);
+    for (;;) {
+        DrainSent(me);
+        std::unique_lock<std::mutex> g(me.m);
+        if (sm->done) {
+            if (result) *result = sm->result;
+            return true;
+        }
+        if (!me.sent.empty()) continue;
+        if (timeout == INFINITE) {
+            me.cv.wait(g, [&] { return sm->done || !me.sent.empty(); });
+        } else if (!me.cv.wait_until(g, deadline, [&] { return sm->done || !me.sent.empty(); })) {
+            // Too late: the receiver's answer is dropped.
+            sm->done = true;
+            return false;
+        }
+    }
+}
+}  // namespace
+
+LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!w) return 0;
+    if (w->threadId == GetCurrentThreadId() || !w->queue) return CallProc(w, msg, wParam, lParam);
+    LRESULT r = 0;
+    SendAcross(w, msg, wParam, lParam, INFINITE, &r);
+    return r;
+}
+
+// ---------------------------------------------------------------- retrieval
+namespace {
+bool InRange(UINT msg, UINT lo, UINT hi) {
+    if (lo == 0 && hi == 0) return true;
+    if (lo <= hi) return msg >= lo && msg <= hi;
+    // A reversed range excludes the messages between.
+    return msg >= lo || msg <= hi;
+}
+
+bool MatchesWindow(HWND filter, HWND hwnd) {
+    if (!filter) return true;
+    if (filter == (HWND)(LONG_PTR)-1) return hwnd == nullptr;
+    if (filter == hwnd) return true;
+    return hwnd && IsChild(filter, hwnd);
+}
+
+bool NeedsPaint(const Window* w) { return !w->update.empty() || w->internalPaint; }
+
+// The first window of the thread that needs painting: parents before
+// their children, windows in z-order.
+Window* FindPaint(Window* w, DWORD tid, HWND filter) {
+    for (Window* c : w->children) {
+        if (!(c->style & WS_VISIBLE)) continue;
+        if (c->threadId == tid && NeedsPaint(c) && MatchesWindow(filter, c->handle)) return c;
+        if (Window* d = FindPaint(c, tid, filter)) return d;
+    }
+    return nullptr;
+}
+
+UINT TypeOf(UINT msg) {
+    if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) return QS_KEY;
+    if (msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE) return QS_MOUSEMOVE;
+    if ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCXBUTTONDBLCLK))
+        return QS_MOUSEBUTTON;
+    return QS_POSTMESSAGE;
+}
+
+bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
+    const bool remove = (flags & PM_REMOVE) != 0;
+    UINT types = flags >> 16;
+    if (!types) types = QS_ALLINPUT | QS_ALLPOSTMESSAGE;
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        q.wake = false;
+    }
+    DrainSent(q);
+
+    auto finish = [&](MSG& m) {
+        if (remove) {
+            q.lastTime = m.time;
+            q.lastPos = m.pt;
+        }
+        if (input::GetMessageHook) input::GetMessageHook(m, flags);
+        *out = m;
+        return true;
+    };
+
+    // Posted messages.
+    if (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) {
+        std::unique_lock<std::mutex> g(q.m);
+        for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+            if (!InRange(it->message, lo, hi) || !MatchesWindow(hwnd, it->hwnd)) continue;
+            MSG m = *it;
+            if (remove) q.posted.erase(it);
+            g.unlock();
+            return finish(m);
+        }
+    }
+    // Input.
+    if (types & QS_INPUT) {
+        for (;;) {
+            std::unique_lock<std::mutex> g(q.m);
+            auto it = std::find_if(q.input.begin(), q.input.end(), [&](const MSG& m) {
+                return InRange(m.message, lo, hi) && MatchesWindow(hwnd, m.hwnd) && (TypeOf(m.message) & types);
+            });
+            if (it == q.input.end()) break;
+            MSG m = *it;
+            if (remove) q.input.erase(it);
+            g.unlock();
+            if (input::FilterInput && !input::FilterInput(q, m, remove)) {
+                if (!remove) {
+                    // A hook ate it: it goes from the queue all the same.
+                    std::lock_guard<std::mutex> g2(q.m);
+                    auto again = std::find_if(q.input.begin(), q.input.end(), [&](const MSG& x) {
+                        return x.hwnd == m.hwnd && x.message == m.message && x.time == m.time &&
+                               x.wParam == m.wParam && x.lParam == m.lParam;
+                    });
+                    if (again != q.input.end()) q.input.erase(again);
+                }
+                continue;
+            }
+            return finish(m);
+        }
+    }
+    // The quit request.
+    {
+        std::unique_lock<std::mutex> g(q.m);
+        if (q.quit && InRange(WM_QUIT, lo, hi) && (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE))) {
+            MSG m{nullptr, WM_QUIT, (WPARAM)q.quitCode, 0, MessageClock(), MessageCursorPos()};
+            if (remove) q.quit = false;
+            g.unlock();
+            return finish(m);
+        }
+    }
+    // Painting.
+    if ((types & QS_PAINT) && InRange(WM_PAINT, lo, hi)) {
+        std::unique_lock<std::recursive_mutex> g(Lock());
+        Window* w = FindPaint(Desktop(), q.threadId, hwnd);
+        if (w) {
+            MSG m{w->handle, WM_PAINT, 0, 0, MessageClock(), MessageCursorPos()};
+            if (remove && w->update.empty()) w->internalPaint = false;
+            g.unlock();
+            return finish(m);
+        }
+    }
+    // Timers.
+    if ((types & QS_TIMER) && input::TakeTimer) {
+        MSG m{};
+        if (input::TakeTimer(q, hwnd, lo, hi, remove, &m)) return finish(m);
+    }
+    return false;
+}
+
+// Waits until something arrives or a timer is due.
+void WaitQueue(Queue& q) {
+    DWORD ms = input::TimerWait ? input::TimerWait(q) : INFINITE;
+    std::unique_lock<std::mutex> g(q.m);
+    if (q.wake || !q.sent.empty()) return;
+    if (ms == INFINITE) q.cv.wait(g, [&] { return q.wake; });
+    else q.cv.wait_for(g, std::chrono::milliseconds(ms), [&] { return q.wake; });
+}
+
+bool AnythingPending(Queue& q) {
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        if (!q.posted.empty() || !q.input.empty() || !q.sent.empty() || q.quit || !q.replies.empty()) return true;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        if (FindPaint(Desktop(), q.threadId, nullptr)) return true;
+    }
+    return input::TimerWait && input::TimerWait(q) == 0;
+}
+}  // namespace
+
+}  // namespace tuser
+
+using namespace tuser;
+
+BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
+    if (!msg) return FALSE;
+    return Peek(CurrentQueue(), msg, hwnd, filterMin, filterMax, remove) ? TRUE : FALSE;
+}
+
+BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    if (hwnd && hwnd != (HWND)(LONG_PTR)-1 && !FromHandle(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return -1;
+    }
+    Queue& q = CurrentQueue();
+    for (;;) {
+        if (Peek(q, msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg->message == WM_QUIT ? FALSE : TRUE;
+        WaitQueue(q);
+    }
+}
+
+BOOL WaitMessage() {
+    Queue& q = CurrentQueue();
+    DrainSent(q);
+    while (!AnythingPending(q)) {
+        WaitQueue(q);
+        DrainSent(q);
+    }
+    return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD ms, DWORD wakeMask, DWORD flags) {
+    Queue& q = CurrentQueue();
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (count) {
+            DWORD r = WaitForMultipleObjects(count, handles, (flags & MWMO_WAITALL) ? TRUE : FALSE, 0);
+            if (r != WAIT_TIMEOUT) return r;
+        }
+        DrainSent(q);
+        if (GetQueueStatus(wakeMask) >> 16) return WAIT_OBJECT_0 + count;
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if (ms != INFINITE && elapsed.count() >= (long long)ms) return WAIT_TIMEOUT;
+        std::unique_lock<std::mutex> g(q.m);
+        q.cv.wait_for(g, std::chrono::milliseconds(count ? 5 : 50), [&] { return q.wake; });
+        q.wake = false;
+    }
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD ms, DWORD wakeMask) {
+    return MsgWaitForMultipleObjectsEx(count, handles, ms, wakeMask, waitAll ? MWMO_WAITALL : 0);
+}
+
+DWORD GetQueueStatus(UINT flags) {
+    Queue& q = CurrentQueue();
+    UINT have = 0;
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        if (!q.posted.empty() || q.quit) have |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+        if (!q.sent.empty()) have |= QS_SENDMESSAGE;
+        for (const MSG& m : q.input) have |= TypeOf(m.message);
+    }
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        if (FindPaint(Desktop(), q.threadId, nullptr)) have |= QS_PAINT;
+    }
+    if (input::TimerWait && input::TimerWait(q) == 0) have |= QS_TIMER;
+    have &= flags;
+    return (have << 16) | have;
+}
+
+BOOL GetInputState() {
+    Queue& q = CurrentQueue();
+    std::lock_guard<std::mutex> g(q.m);
+    for (const MSG& m : q.input)
+        if (TypeOf(m.message) & (QS_KEY | QS_MOUSEBUTTON)) return TRUE;
+    return FALSE;
+}
+
+LRESULT DispatchMessageW(const MSG* msg) {
+    if (!msg) return 0;
+    typedef void(CALLBACK * TimerProc)(HWND, UINT, UINT_PTR, DWORD);
+    if ((msg->message == WM_TIMER || msg->message == 0x0118 /* WM_SYSTIMER */) && msg->lParam) {
+        if (msg->hwnd && !FromHandle(msg->hwnd)) return 0;
+        ((TimerProc)msg->lParam)(msg->hwnd, msg->message, (UINT_PTR)msg->wParam, MessageClock());
+        return 0;
+    }
+    if (!msg->hwnd) return 0;
+    Window* w = FromHandle(msg->hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (w->threadId != GetCurrentThreadId()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    WNDPROC proc = w->proc ? w->proc : DefWindowProcW;
+    return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+// ---------------------------------------------------------------- sending
+LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == HWND_BROADCAST) {
+        std::vector<HWND> tops;
+        {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            for (Window* c : Desktop()->children) tops.push_back(c->handle);
+        }
+        for (HWND h : tops)
+            if (Window* w = FromHandle(h)) Send(w, msg, wParam, lParam);
+        return 1;
+    }
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return Send(w, msg, wParam, lParam);
+}
+
+LRESULT SendMessageTimeoutW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                            PDWORD_PTR result) {
+    if (hwnd == HWND_BROADCAST) {
+        LRESULT r = SendMessageW(hwnd, msg, wParam, lParam);
+        if (result) *result = (DWORD_PTR)r;
+        return 1;
+    }
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    LRESULT r = 0;
+    if (w->threadId == GetCurrentThreadId() || !w->queue) {
+        r = CallProc(w, msg, wParam, lParam);
+    } else if (!SendAcross(w, msg, wParam, lParam, timeout, &r)) {
+        SetLastError(ERROR_TIMEOUT);
+        return 0;
+    }
+    if (result) *result = (DWORD_PTR)r;
+    return 1;
+}
+
+BOOL SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (w->threadId == GetCurrentThreadId() || !w->queue) {
+        CallProc(w, msg, wParam, lParam);
+        return TRUE;
+    }
+    auto sm = std::make_shared<SentMessage>();
+    sm->hwnd = hwnd;
+    sm->msg = msg;
+    sm->wParam = wParam;
+    sm->lParam = lParam;
+    sm->notify = true;
+    {
+        std::lock_guard<std::mutex> g(w->queue->m);
+        w->queue->sent.push_back(sm);
+        w->queue->wake = true;
+    }
+    w->queue->cv.notify_all();
+    return TRUE;
+}
+
+BOOL SendMessageCallbackW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, SENDASYNCPROC callback, ULONG_PTR data) {
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (w->threadId == GetCurrentThreadId() || !w->queue) {
+        LRESULT r = CallProc(w, msg, wParam, lParam);
+        if (callback) callback(hwnd, msg, data, r);
+        return TRUE;
+    }
+    auto sm = std::make_shared<SentMessage>();
+    sm->hwnd = hwnd;
+    sm->msg = msg;
+    sm->wParam = wParam;
+    sm->lParam = lParam;
+    sm->callback = callback;
+    sm->callbackData = data;
+    sm->sender = callback ? &CurrentQueue() : nullptr;
+    sm->notify = true;
+    {
+        std::lock_guard<std::mutex> g(w->queue->m);
+        w->queue->sent.push_back(sm);
+        w->queue->wake = true;
+    }
+    w->queue->cv.notify_all();
+    return TRUE;
+}
+
+BOOL InSendMessage() {
+    Queue& q = CurrentQueue();
+    std::lock_guard<std::mutex> g(q.m);
+    return !q.receiving.empty() && !q.receiving.back()->notify;
+}
+
+DWORD InSendMessageEx(LPVOID) {
+    Queue& q = CurrentQueue();
+    std::lock_guard<std::mutex> g(q.m);
+    if (q.receiving.empty()) return ISMEX_NOSEND;
+    auto& sm = q.receiving.back();
+    DWORD r = sm->callback ? ISMEX_CALLBACK : sm->notify ? ISMEX_NOTIFY : ISMEX_SEND;
+    if (sm->done) r |= ISMEX_REPLIED;
+    return r;
+}
+
+BOOL ReplyMessage(LRESULT result) {
+    Queue& q = CurrentQueue();
+    std::shared_ptr<SentMessage> sm;
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        if (q.receiving.empty()) return FALSE;
+        sm = q.receiving.back();
+    }
+    Queue* sender = sm->sender;
+    if (!sender || sm->notify) return FALSE;
+    {
+        std::lock_guard<std::mutex> g(sender->m);
+        if (sm->done) return FALSE;
+        sm->result = result;
+        sm->done = true;
+        sender->wake = true;
+    }
+    sender->cv.notify_all();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- posting
+static BOOL PostTo(Queue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    MSG m{hwnd, msg, wParam, lParam, MessageClock(), MessageCursorPos()};
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        q.posted.push_back(m);
+        q.wake = true;
+    }
+    q.cv.notify_all();
+    return TRUE;
+}
+
+BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!hwnd) return PostTo(CurrentQueue(), nullptr, msg, wParam, lParam);
+    if (hwnd == HWND_BROADCAST) {
+        std::vector<std::pair<HWND, Queue*>> tops;
+        {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            for (Window* c : Desktop()->children) tops.emplace_back(c->handle, c->queue);
+        }
+        for (auto& t : tops)
+            if (t.second) PostTo(*t.second, t.first, msg, wParam, lParam);
+        return TRUE;
+    }
+    Queue* q = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        Window* w = FromHandle(hwnd);
+        if (w) q = w->queue;
+    }
+    if (!q) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return PostTo(*q, hwnd, msg, wParam, lParam);
+}
+
+BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Queue* q = FindQueue(threadId);
+    if (!q) {
+        SetLastError(1444L);  // ERROR_INVALID_THREAD_ID
+        return FALSE;
+    }
+    return PostTo(*q, nullptr, msg, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    Queue& q = CurrentQueue();
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        q.quit = true;
+        q.quitCode = exitCode;
+        q.wake = true;
+    }
+    q.cv.notify_all();
+}
+
+DWORD GetMessagePos() {
+    Queue& q = CurrentQueue();
+    return (DWORD)MAKELONG((short)q.lastPos.x, (short)q.lastPos.y);
+}
+
+LONG GetMessageTime() { return (LONG)CurrentQueue().lastTime; }
+
+LPARAM GetMessageExtraInfo() { return CurrentQueue().extraInfo; }
+
+LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!proc) return 0;
+    return proc(hwnd, msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- registered messages
+UINT RegisterWindowMessageW(LPCWSTR name) {
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    static std::mutex m;
+    static std::map<std::wstring, UINT> names;
+    std::wstring key = name;
+    for (auto& c : key) c = (wchar_t)towupper(c);
+    std::lock_guard<std::mutex> g(m);
+    auto it = names.find(key);
+    if (it != names.end()) return it->second;
+    UINT id = 0xC000 + (UINT)names.size();
+    if (id > 0xFFFF) return 0;
+    names.emplace(key, id);
+    return id;
+}

@@ -1,0 +1,837 @@
+// Painting: update regions, RedrawWindow, BeginPaint/EndPaint, window DCs
+// clipped by the window tree, LockWindowUpdate, scrolling, the surfaces of
+// top-level windows and their composition onto the virtual screen.
+
+#include "platform/user/src/user_internal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace tuser {
+
+namespace rgn = tgdi::rgn;
+
+// ---------------------------------------------------------------- helpers
+namespace {
+// Rectangles of a window in window coordinates.
+RECT WholeRect(const Window* w) { return RECT{0, 0, w->rcWindow.right - w->rcWindow.left, w->rcWindow.bottom - w->rcWindow.top}; }
+RECT ClientInWindow(const Window* w) {
+    return RECT{w->rcClient.left - w->rcWindow.left, w->rcClient.top - w->rcWindow.top,
+                w->rcClient.right - w->rcWindow.left, w->rcClient.bottom - w->rcWindow.top};
+}
+// Offset of a window's rectangle within its top-level window's surface.
+POINT OffsetInTop(const Window* w) {
+    const Window* top = TopLevelOf(const_cast<Window*>(w));
+    RECT a = ScreenWindowRect(w);
+    RECT t = top ? ScreenWindowRect(top) : a;
+    return POINT{a.left - t.left, a.top - t.top};
+}
+
+HWND g_locked = nullptr;
+
+bool UnderLock(const Window* w) {
+    if (!g_locked) return false;
+    for (const Window* c = w; c; c = c->parent)
+        if (c->handle == g_locked) return true;
+    return false;
+}
+
+// The window DCs handed out and the windows they belong to.
+struct DcInfo {
+    HWND hwnd;
+    bool screen;
+};
+std::mutex& DcLock() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<HDC, DcInfo>& Dcs() {
+    static std::unordered_map<HDC, DcInfo> m;
+    return m;
+}
+
+// The display listener.
+TAVDISPLAYPROC g_display = nullptr;
+void* g_displayData = nullptr;
+
+Region WindowRegionInTop(const Window* w, POINT off) {
+    Region r = *w->region;
+    rgn::Offset(r, off.x, off.y);
+    return r;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- update regions
+void AddUpdate(Window* w, const Region& area, bool erase) {
+    if (area.empty()) return;
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Region clipped = rgn::Combine(area, rgn::FromRect(WholeRect(w)), RGN_AND);
+    if (clipped.empty()) return;
+    w->update = rgn::Combine(w->update, clipped, RGN_OR);
+    if (erase) w->erase = true;
+    // Parts outside the client area are the frame's.
+    if (!rgn::Combine(clipped, rgn::FromRect(ClientInWindow(w)), RGN_DIFF).empty()) w->ncPaint = true;
+}
+
+namespace {
+void ValidateArea(Window* w, const Region& area) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    w->update = rgn::Combine(w->update, area, RGN_DIFF);
+    if (w->update.empty()) {
+        w->erase = false;
+        w->ncPaint = false;
+    }
+}
+
+// Invalidates or validates `area` (window coordinates of w) in w and, as
+// the flags ask, its children.
+void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
+    if (!(w->style & WS_VISIBLE)) return;
+    Region mine = area;
+    if (!(flags & RDW_FRAME) && isRoot) mine = rgn::Combine(mine, rgn::FromRect(ClientInWindow(w)), RGN_AND);
+    if (flags & RDW_INVALIDATE) {
+        Region add = rgn::Combine(mine, rgn::FromRect(WholeRect(w)), RGN_AND);
+        if (!add.empty()) {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            w->update = rgn::Combine(w->update, add, RGN_OR);
+            if (flags & RDW_ERASE) w->erase = true;
+            if (!rgn::Combine(add, rgn::FromRect(ClientInWindow(w)), RGN_DIFF).empty()) w->ncPaint = true;
+        }
+    }
+    if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+    if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
+    if (flags & RDW_VALIDATE) {
+        ValidateArea(w, mine);
+        if (flags & RDW_NOERASE) w->erase = false;
+        if (flags & RDW_NOFRAME) {
+            w->ncPaint = false;
+            w->update = rgn::Combine(w->update, rgn::FromRect(ClientInWindow(w)), RGN_AND);
+        }
+    }
+    bool children = (flags & RDW_ALLCHILDREN) ||
+                    (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN) && (flags & RDW_INVALIDATE));
+    if (flags & RDW_NOCHILDREN) children = false;
+    if (!children) return;
+    RECT client = ClientInWindow(w);
+    Region inClient = rgn::Combine(area, rgn::FromRect(client), RGN_AND);
+    for (Window* c : std::vector<Window*>(w->children)) {
+        if (!(c->style & WS_VISIBLE)) continue;
+        Region ca = inClient;
+        rgn::Offset(ca, -(client.left + c->rcWindow.left), -(client.top + c->rcWindow.top));
+        ca = rgn::Combine(ca, rgn::FromRect(WholeRect(c)), RGN_AND);
+        if (ca.empty()) continue;
+        RedrawTree(c, ca, flags | RDW_FRAME, false);
+    }
+}
+
+void SendNcPaint(Window* w) {
+    HWND h = w->handle;
+    w->ncPaint = false;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        w->update = rgn::Combine(w->update, rgn::FromRect(ClientInWindow(w)), RGN_AND);
+        if (w->update.empty() && !w->internalPaint) w->erase = w->erase && false;
+    }
+    Send(w, WM_NCPAINT, 1, 0);
+    (void)h;
+}
+
+void SendErase(Window* w) {
+    if (!w->erase) return;
+    w->erase = false;
+    HDC hdc = GetDCEx(w->handle, nullptr, DCX_INTERSECTUPDATE | DCX_CACHE);
+    if (!hdc) return;
+    HWND h = w->handle;
+    LRESULT erased = Send(w, WM_ERASEBKGND, (WPARAM)hdc, 0);
+    ReleaseDC(h, hdc);
+    // BeginPaint reports fErase when nobody erased.
+    if (!erased) {
+        if (Window* again = FromHandle(h)) again->erase = false;
+    }
+}
+
+void UpdateTree(HWND h, UINT flags, bool paint) {
+    Window* w = FromHandle(h);
+    if (!w || !ReallyVisible(w)) return;
+    if (w->ncPaint) {
+        SendNcPaint(w);
+        if (!(w = FromHandle(h))) return;
+    }
+    if (paint) {
+        if (!w->update.empty() || w->internalPaint) {
+            Send(w, WM_PAINT, 0, 0);
+            if (!(w = FromHandle(h))) return;
+        }
+    } else if (w->erase && !w->update.empty()) {
+        SendErase(w);
+        if (!(w = FromHandle(h))) return;
+    }
+    if (flags & RDW_NOCHILDREN) return;
+    std::vector<HWND> kids;
+    for (Window* c : w->children) kids.push_back(c->handle);
+    for (HWND k : kids) UpdateTree(k, flags, paint);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- visible regions
+Region VisibleRegion(Window* w, bool client, DWORD flags) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* top = TopLevelOf(w);
+    if (!top || !ReallyVisible(w)) return {};
+    if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
+    POINT off = OffsetInTop(w);
+    RECT base = client ? ClientInWindow(w) : WholeRect(w);
+    OffsetRect(&base, off.x, off.y);
+    Region r = rgn::FromRect(base);
+    if (w->region) r = rgn::Combine(r, WindowRegionInTop(w, off), RGN_AND);
+    // Children.
+    if ((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) {
+        for (Window* c : w->children) {
+            if (!(c->style & WS_VISIBLE)) continue;
+            POINT co = OffsetInTop(c);
+            Region cr = rgn::FromRect(RECT{co.x, co.y, co.x + c->rcWindow.right - c->rcWindow.left,
+                                           co.y + c->rcWindow.bottom - c->rcWindow.top});
+            if (c->region) cr = rgn::Combine(cr, WindowRegionInTop(c, co), RGN_AND);
+            r = rgn::Combine(r, cr, RGN_DIFF);
+        }
+    }
+    // Ancestors' client areas and clipped siblings.
+    for (Window* c = w; c != top; c = c->parent) {
+        Window* p = c->parent;
+        POINT po = OffsetInTop(p);
+        RECT pc = ClientInWindow(p);
+        OffsetRect(&pc, po.x, po.y);
+        r = rgn::Combine(r, rgn::FromRect(pc), RGN_AND);
+        if (p->region) r = rgn::Combine(r, WindowRegionInTop(p, po), RGN_AND);
+        bool clipSiblings = (c->style & WS_CLIPSIBLINGS) || (c == w && (flags & DCX_CLIPSIBLINGS));
+        if (clipSiblings) {
+            for (Window* s : p->children) {
+                if (s == c) break;
+                if (!(s->style & WS_VISIBLE)) continue;
+                POINT so = OffsetInTop(s);
+                Region sr = rgn::FromRect(RECT{so.x, so.y, so.x + s->rcWindow.right - s->rcWindow.left,
+                                               so.y + s->rcWindow.bottom - s->rcWindow.top});
+                if (s->region) sr = rgn::Combine(sr, WindowRegionInTop(s, so), RGN_AND);
+                r = rgn::Combine(r, sr, RGN_DIFF);
+            }
+        }
+        if (r.empty()) break;
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- surfaces
+void SyncSurface(Window* top) {
+    int cx = top->rcWindow.right - top->rcWindow.left;
+    int cy = top->rcWindow.bottom - top->rcWindow.top;
+    if (cx <= 0 || cy <= 0) {
+        if (top->surface) DeleteObject(top->surface);
+        top->surface = nullptr;
+        return;
+    }
+    if (top->surface) {
+        BITMAP bm{};
+        GetObjectW(top->surface, sizeof(bm), &bm);
+        if (bm.bmWidth == cx && bm.bmHeight == cy) return;
+    }
+    HBITMAP nb = CreateBitmap(cx, cy, 1, 32, nullptr);
+    if (!nb) return;
+    if (top->surface) {
+        // Keep what was drawn, anchored at the top-left.
+        auto* from = tgdi::As<tgdi::Bitmap>(top->surface, OBJ_BITMAP);
+        auto* to = tgdi::As<tgdi::Bitmap>(nb, OBJ_BITMAP);
+        if (from && to) {
+            tgdi::Surface a = from->View(), b = to->View();
+            int w = std::min(a.width, b.width), h = std::min(a.height, b.height);
+            for (int y = 0; y < h; ++y) std::copy(a.Row(y), a.Row(y) + w, b.Row(y));
+            to->alpha = from->alpha;
+        }
+        DeleteObject(top->surface);
+    }
+    top->surface = nb;
+}
+
+void NotifyDisplay(Window* top, UINT event, const RECT* rc) {
+    TAVDISPLAYPROC proc;
+    void* data;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        proc = g_display;
+        data = g_displayData;
+    }
+    if (proc && top) proc(top->handle, event, rc, data);
+}
+
+}  // namespace tuser
+
+using namespace tuser;
+
+// ---------------------------------------------------------------- invalidation
+BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN hrgn, UINT flags) {
+    if (!hwnd) {
+        // Every top-level window.
+        std::vector<HWND> tops;
+        {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            for (Window* c : Desktop()->children) tops.push_back(c->handle);
+        }
+        for (HWND h : tops) RedrawWindow(h, nullptr, nullptr, flags | RDW_FRAME);
+        return TRUE;
+    }
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (w == Desktop()) return TRUE;
+    if (!ReallyVisible(w)) return TRUE;
+    RECT client = tuser::ClientInWindow(w);
+    Region area;
+    if (hrgn) {
+        auto* r = tgdi::As<tgdi::Region>(hrgn, OBJ_REGION);
+        if (!r) return FALSE;
+        area = r->rects;
+        rgn::Offset(area, client.left, client.top);
+    } else if (rc) {
+        RECT r = *rc;
+        OffsetRect(&r, client.left, client.top);
+        area = rgn::FromRect(r);
+    } else {
+        area = rgn::FromRect((flags & RDW_FRAME) ? tuser::WholeRect(w) : client);
+    }
+    tuser::RedrawTree(w, area, flags, true);
+    if (flags & RDW_UPDATENOW) tuser::UpdateTree(hwnd, flags, true);
+    else if (flags & RDW_ERASENOW) tuser::UpdateTree(hwnd, flags, false);
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
+    if (hwnd && !FromHandle(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return RedrawWindow(hwnd, rc, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+    if (hwnd && !FromHandle(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return RedrawWindow(hwnd, nullptr, rgn, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rc) {
+    if (hwnd && !FromHandle(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!hwnd) return RedrawWindow(nullptr, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+    Window* w = FromHandle(hwnd);
+    if (!rc) {
+        // The whole update region, frame included.
+        w->update.clear();
+        w->erase = w->ncPaint = false;
+        w->internalPaint = false;
+        return TRUE;
+    }
+    return RedrawWindow(hwnd, rc, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
+    if (!rgn) return ValidateRect(hwnd, nullptr);
+    if (!FromHandle(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return RedrawWindow(hwnd, nullptr, rgn, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    tuser::UpdateTree(hwnd, RDW_ALLCHILDREN, true);
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) {
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    RECT client = tuser::ClientInWindow(w);
+    Region u = rgn::Combine(w->update, rgn::FromRect(client), RGN_AND);
+    if (erase && !u.empty() && w->erase) {
+        if (w->ncPaint) tuser::SendNcPaint(w);
+        if ((w = FromHandle(hwnd))) tuser::SendErase(w);
+    }
+    if (rc) {
+        RECT b = u.empty() ? RECT{0, 0, 0, 0} : rgn::Box(u);
+        if (!u.empty()) OffsetRect(&b, -client.left, -client.top);
+        *rc = b;
+    }
+    return u.empty() ? FALSE : TRUE;
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL erase) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !hrgn) return ERROR;
+    RECT client = tuser::ClientInWindow(w);
+    Region u = rgn::Combine(w->update, rgn::FromRect(client), RGN_AND);
+    if (erase && !u.empty() && w->erase) {
+        if (w->ncPaint) tuser::SendNcPaint(w);
+        if ((w = FromHandle(hwnd))) tuser::SendErase(w);
+    }
+    rgn::Offset(u, -client.left, -client.top);
+    SetRectRgn(hrgn, 0, 0, 0, 0);
+    for (const RECT& r : u) {
+        HRGN part = CreateRectRgnIndirect(&r);
+        CombineRgn(hrgn, hrgn, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return u.empty() ? NULLREGION : u.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    int type = GetUpdateRgn(hwnd, r, FALSE);
+    int result = type;
+    if (type != ERROR && type != NULLREGION) result = ExtSelectClipRgn(hdc, r, RGN_DIFF);
+    DeleteObject(r);
+    return result;
+}
+
+// ---------------------------------------------------------------- DCs
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
+    if (!hwnd || hwnd == GetDesktopWindow()) {
+        HDC dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+        if (dc) {
+            std::lock_guard<std::mutex> g(tuser::DcLock());
+            tuser::Dcs()[dc] = tuser::DcInfo{hwnd, true};
+        }
+        return dc;
+    }
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    Window* top = TopLevelOf(w);
+    if (!top) return nullptr;
+    SyncSurface(top);
+    if (!top->surface) {
+        // A window without area draws nowhere.
+        HDC dc = TavCreateSurfaceDC(TavGetScreenBitmap(), 0, 0, nullptr, 0);
+        tgdi::DC* d = tgdi::GetDC(dc);
+        if (d) {
+            d->visRgn = std::vector<RECT>{};
+            d->InvalidateClip();
+        }
+        std::lock_guard<std::mutex> g(tuser::DcLock());
+        tuser::Dcs()[dc] = tuser::DcInfo{hwnd, false};
+        return dc;
+    }
+    const bool client = !(flags & DCX_WINDOW);
+    Window* visOf = w;
+    if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
+    Region vis = VisibleRegion(visOf, visOf == w ? client : true, flags);
+    POINT off = tuser::OffsetInTop(w);
+    RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
+    if (visOf != w) {
+        RECT a = area;
+        OffsetRect(&a, off.x, off.y);
+        vis = rgn::Combine(vis, rgn::FromRect(a), RGN_AND);
+    }
+    POINT org{off.x + area.left, off.y + area.top};
+    if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+        if (auto* r = tgdi::As<tgdi::Region>(clip, OBJ_REGION)) {
+            // The clip region is in screen coordinates.
+            Region c = r->rects;
+            RECT tr = ScreenWindowRect(top);
+            rgn::Offset(c, -tr.left, -tr.top);
+            vis = rgn::Combine(vis, c, (flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
+        }
+    }
+    if (flags & (DCX_INTERSECTUPDATE | DCX_EXCLUDEUPDATE)) {
+        Region u = w->update;
+        rgn::Offset(u, off.x, off.y);
+        vis = rgn::Combine(vis, u, (flags & DCX_INTERSECTUPDATE) ? RGN_AND : RGN_DIFF);
+        if ((flags & DCX_VALIDATE) && (flags & DCX_INTERSECTUPDATE)) {
+            w->update.clear();
+            w->erase = w->ncPaint = false;
+        }
+    }
+    HDC dc = TavCreateSurfaceDC(top->surface, org.x, org.y, vis.empty() ? &area : vis.data(), vis.empty() ? 0 : (int)vis.size());
+    if (vis.empty()) {
+        if (tgdi::DC* d = tgdi::GetDC(dc)) {
+            d->visRgn = std::vector<RECT>{};
+            d->InvalidateClip();
+        }
+    }
+    if (dc) {
+        std::lock_guard<std::mutex> g(tuser::DcLock());
+        tuser::Dcs()[dc] = tuser::DcInfo{hwnd, false};
+    }
+    return dc;
+}
+
+HDC GetDC(HWND hwnd) {
+    Window* w = hwnd ? FromHandle(hwnd) : nullptr;
+    DWORD flags = DCX_CACHE;
+    if (w) {
+        if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
+        if (w->style & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
+        if (w->cls->style & CS_PARENTDC) flags |= DCX_PARENTCLIP;
+    } else if (hwnd) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return GetDCEx(hwnd, nullptr, flags);
+}
+
+HDC GetWindowDC(HWND hwnd) {
+    if (hwnd && !FromHandle(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return GetDCEx(hwnd, nullptr, DCX_WINDOW | DCX_CACHE);
+}
+
+int ReleaseDC(HWND hwnd, HDC hdc) {
+    tuser::DcInfo info{};
+    {
+        std::lock_guard<std::mutex> g(tuser::DcLock());
+        auto it = tuser::Dcs().find(hdc);
+        if (it == tuser::Dcs().end()) return 0;
+        info = it->second;
+        tuser::Dcs().erase(it);
+    }
+    DeleteDC(hdc);
+    if (!info.screen) {
+        if (Window* w = FromHandle(info.hwnd)) {
+            Window* top = TopLevelOf(w);
+            if (top) {
+                RECT r = tuser::WholeRect(top);
+                NotifyDisplay(top, TAV_DISPLAY_DAMAGED, &r);
+            }
+        }
+    }
+    return 1;
+}
+
+HWND WindowFromDC(HDC hdc) {
+    std::lock_guard<std::mutex> g(tuser::DcLock());
+    auto it = tuser::Dcs().find(hdc);
+    return it == tuser::Dcs().end() ? nullptr : it->second.hwnd;
+}
+
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !ps) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (w->ncPaint) {
+        tuser::SendNcPaint(w);
+        if (!(w = FromHandle(hwnd))) return nullptr;
+    }
+    RECT client = tuser::ClientInWindow(w);
+    Region u = rgn::Combine(w->update, rgn::FromRect(client), RGN_AND);
+    bool erase = w->erase;
+    // The update region is validated now: what the window draws from here
+    // on is what it was asked to draw.
+    w->update.clear();
+    w->erase = false;
+    w->internalPaint = false;
+    w->inPaint = true;
+
+    DWORD flags = DCX_CACHE;
+    if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
+    if (w->style & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
+    if (w->cls->style & CS_PARENTDC) flags |= DCX_PARENTCLIP;
+    HRGN clip = nullptr;
+    {
+        // Limit the DC to the update region (screen coordinates).
+        RECT wr = ScreenWindowRect(w);
+        clip = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : u) {
+            RECT s = r;
+            OffsetRect(&s, wr.left, wr.top);
+            HRGN part = CreateRectRgnIndirect(&s);
+            CombineRgn(clip, clip, part, RGN_OR);
+            DeleteObject(part);
+        }
+    }
+    HDC hdc = GetDCEx(hwnd, clip, flags | DCX_INTERSECTRGN);
+    DeleteObject(clip);
+    memset(ps, 0, sizeof(*ps));
+    ps->hdc = hdc;
+    RECT box = u.empty() ? RECT{0, 0, 0, 0} : rgn::Box(u);
+    if (!u.empty()) OffsetRect(&box, -client.left, -client.top);
+    ps->rcPaint = box;
+    ps->fErase = FALSE;
+    if (erase) {
+        LRESULT done = Send(w, WM_ERASEBKGND, (WPARAM)hdc, 0);
+        ps->fErase = done ? FALSE : TRUE;
+    }
+    return hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (!ps) return FALSE;
+    if (Window* w = FromHandle(hwnd)) w->inPaint = false;
+    if (ps->hdc) ReleaseDC(hwnd, ps->hdc);
+    return TRUE;
+}
+
+BOOL LockWindowUpdate(HWND hwnd) {
+    if (hwnd) {
+        if (!FromHandle(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (tuser::g_locked && tuser::g_locked != hwnd) return FALSE;
+        tuser::g_locked = hwnd;
+        return TRUE;
+    }
+    HWND was = tuser::g_locked;
+    tuser::g_locked = nullptr;
+    // What was drawn meanwhile never reached the screen.
+    if (was && FromHandle(was)) RedrawWindow(was, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- scrolling
+namespace {
+// Copies the pixels of `area` (DC logical coordinates) by (dx, dy) within
+// the DC, clipped to `clip`.
+void ShiftPixels(HDC hdc, const RECT& area, int dx, int dy) {
+    int w = area.right - area.left, h = area.bottom - area.top;
+    if (w <= 0 || h <= 0) return;
+    HDC mem = CreateCompatibleDC(hdc);
+    HBITMAP bmp = CreateCompatibleBitmap(hdc, w, h);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, hdc, area.left, area.top, SRCCOPY);
+    BitBlt(hdc, area.left + dx, area.top + dy, w, h, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+}
+}  // namespace
+
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect,
+                   UINT flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return ERROR;
+    }
+    RECT client{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
+    RECT sr = scroll ? *scroll : client;
+    RECT cr = clip ? *clip : client;
+    IntersectRect(&cr, &cr, &client);
+    RECT src;
+    IntersectRect(&src, &sr, &cr);
+    Region exposed;
+    if (ReallyVisible(w) && !IsRectEmpty(&src)) {
+        // Only what is visible moves; the rest of the scrolled area is
+        // exposed and must be painted.
+        Region vis = VisibleRegion(w, true, (w->style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0);
+        POINT off = tuser::OffsetInTop(w);
+        RECT ciw = tuser::ClientInWindow(w);
+        rgn::Offset(vis, -(off.x + ciw.left), -(off.y + ciw.top));
+        Region visSrc = rgn::Combine(vis, rgn::FromRect(src), RGN_AND);
+        HDC hdc = GetDCEx(hwnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+        IntersectClipRect(hdc, cr.left, cr.top, cr.right, cr.bottom);
+        ShiftPixels(hdc, src, dx, dy);
+        ReleaseDC(hwnd, hdc);
+        Region moved = visSrc;
+        rgn::Offset(moved, dx, dy);
+        moved = rgn::Combine(moved, rgn::FromRect(cr), RGN_AND);
+        exposed = rgn::Combine(rgn::FromRect(src), moved, RGN_DIFF);
+        // The pending update region moves with the pixels.
+        RECT ciw2 = tuser::ClientInWindow(w);
+        Region u = rgn::Combine(w->update, rgn::FromRect(RECT{src.left + ciw2.left, src.top + ciw2.top,
+                                                               src.right + ciw2.left, src.bottom + ciw2.top}),
+                                RGN_AND);
+        if (!u.empty()) {
+            w->update = rgn::Combine(w->update, u, RGN_DIFF);
+            rgn::Offset(u, dx, dy);
+            RECT cwin = cr;
+            OffsetRect(&cwin, ciw2.left, ciw2.top);
+            u = rgn::Combine(u, rgn::FromRect(cwin), RGN_AND);
+            w->update = rgn::Combine(w->update, u, RGN_OR);
+        }
+    }
+    if (flags & SW_SCROLLCHILDREN) {
+        std::vector<HWND> kids;
+        for (Window* c : w->children)
+            if (!scroll || [&] { RECT i; return IntersectRect(&i, &c->rcWindow, &sr) != FALSE; }()) kids.push_back(c->handle);
+        for (HWND k : kids) {
+            Window* c = FromHandle(k);
+            if (!c) continue;
+            SetWindowPos(k, nullptr, c->rcWindow.left + dx, c->rcWindow.top + dy, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            if ((c = FromHandle(k)) && (c->style & WS_VISIBLE)) RedrawWindow(k, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
+        if (!(w = FromHandle(hwnd))) return ERROR;
+    }
+    if (flags & SW_INVALIDATE) {
+        for (const RECT& r : exposed) RedrawWindow(hwnd, &r, nullptr, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0));
+    }
+    if (update) {
+        SetRectRgn(update, 0, 0, 0, 0);
+        for (const RECT& r : exposed) {
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(update, update, part, RGN_OR);
+            DeleteObject(part);
+        }
+    }
+    if (updateRect) *updateRect = exposed.empty() ? RECT{0, 0, 0, 0} : rgn::Box(exposed);
+    return exposed.empty() ? NULLREGION : exposed.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr,
+                          SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
+}
+
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect) {
+    RECT box;
+    if (GetClipBox(hdc, &box) == ERROR) return FALSE;
+    RECT sr = scroll ? *scroll : box;
+    RECT cr = clip ? *clip : box;
+    RECT src;
+    IntersectRect(&src, &sr, &cr);
+    int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, cr.left, cr.top, cr.right, cr.bottom);
+    ShiftPixels(hdc, src, dx, dy);
+    RestoreDC(hdc, saved);
+    RECT moved = src;
+    OffsetRect(&moved, dx, dy);
+    IntersectRect(&moved, &moved, &cr);
+    Region exposed = rgn::Combine(rgn::FromRect(src), rgn::FromRect(moved), RGN_DIFF);
+    if (update) {
+        SetRectRgn(update, 0, 0, 0, 0);
+        for (const RECT& r : exposed) {
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(update, update, part, RGN_OR);
+            DeleteObject(part);
+        }
+    }
+    if (updateRect) *updateRect = exposed.empty() ? RECT{0, 0, 0, 0} : rgn::Box(exposed);
+    return TRUE;
+}
+
+BOOL PrintWindow(HWND hwnd, HDC hdc, UINT flags) {
+    if (!FromHandle(hwnd) || !hdc) return FALSE;
+    LPARAM prf = PRF_CHILDREN | PRF_CLIENT | PRF_ERASEBKGND | PRF_OWNED;
+    if (!(flags & PW_CLIENTONLY)) prf |= PRF_NONCLIENT;
+    SendMessageW(hwnd, WM_PRINT, (WPARAM)hdc, prf);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- the display seam
+TAVDISPLAYPROC TavSetDisplayListener(TAVDISPLAYPROC proc, void* data) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    TAVDISPLAYPROC old = tuser::g_display;
+    tuser::g_display = proc;
+    tuser::g_displayData = data;
+    return old;
+}
+
+HBITMAP TavGetWindowSurface(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !IsTopLevel(w)) return nullptr;
+    SyncSurface(w);
+    return w->surface;
+}
+
+namespace {
+inline uint32_t Blend(uint32_t dst, uint32_t src, unsigned a) {
+    // src is premultiplied by `a` already for per-pixel alpha; here plain.
+    unsigned ia = 255 - a;
+    unsigned r = (((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * ia + 127) / 255;
+    unsigned g = (((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * ia + 127) / 255;
+    unsigned b = ((src & 0xFF) * a + (dst & 0xFF) * ia + 127) / 255;
+    return (r << 16) | (g << 8) | b;
+}
+inline uint32_t BlendPremultiplied(uint32_t dst, uint32_t src, unsigned constant) {
+    unsigned sa = ((src >> 24) * constant + 127) / 255;
+    unsigned ia = 255 - sa;
+    auto ch = [&](int shift) {
+        unsigned s = (((src >> shift) & 0xFF) * constant + 127) / 255;
+        unsigned d = ((dst >> shift) & 0xFF) * ia / 255;
+        return std::min(255u, s + d);
+    };
+    return (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+}  // namespace
+
+HBITMAP TavComposeScreen(const RECT* limit) {
+    HBITMAP screenHandle = TavGetScreenBitmap();
+    auto* screen = tgdi::As<tgdi::Bitmap>(screenHandle, OBJ_BITMAP);
+    if (!screen) return nullptr;
+    tgdi::Surface s = screen->View();
+    RECT all{0, 0, s.width, s.height};
+    RECT lim = all;
+    if (limit && !IntersectRect(&lim, limit, &all)) return screenHandle;
+    uint32_t desk = tgdi::ToPixel(GetSysColor(COLOR_DESKTOP));
+    for (int y = lim.top; y < lim.bottom; ++y) std::fill(s.Row(y) + lim.left, s.Row(y) + lim.right, desk);
+    std::vector<Window*> tops;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        tops = Desktop()->children;
+    }
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* w = *it;
+        if (!FromHandle(w->handle) || !(w->style & WS_VISIBLE) || !w->surface) continue;
+        auto* b = tgdi::As<tgdi::Bitmap>(w->surface, OBJ_BITMAP);
+        if (!b) continue;
+        tgdi::Surface ws = b->View();
+        RECT wr = w->rcWindow;
+        RECT area;
+        if (!IntersectRect(&area, &wr, &lim)) continue;
+        const bool layered = (w->exStyle & WS_EX_LAYERED) != 0;
+        const bool perPixel = layered && w->layeredUpdate && (w->layeredFlags & ULW_ALPHA);
+        const bool constAlpha = layered && w->layeredAttrs && (w->layeredFlags & LWA_ALPHA);
+        const bool keyed = layered && ((w->layeredAttrs && (w->layeredFlags & LWA_COLORKEY)) ||
+                                       (w->layeredUpdate && (w->layeredFlags & ULW_COLORKEY)));
+        // A layered window that never set its look shows nothing.
+        if (layered && !w->layeredAttrs && !w->layeredUpdate) continue;
+        uint32_t key = tgdi::ToPixel(w->layeredKey) & 0xFFFFFFu;
+        for (int y = area.top; y < area.bottom; ++y) {
+            int sy = y - wr.top;
+            if (sy >= ws.height) break;
+            const uint32_t* src = ws.Row(sy);
+            uint32_t* dst = s.Row(y);
+            for (int x = area.left; x < area.right; ++x) {
+                int sx = x - wr.left;
+                if (sx >= ws.width) break;
+                if (w->region && !rgn::Contains(*w->region, sx, sy)) continue;
+                uint32_t p = src[sx];
+                if (keyed && (p & 0xFFFFFFu) == key) continue;
+                if (perPixel) dst[x] = BlendPremultiplied(dst[x], p, w->layeredAlpha);
+                else if (constAlpha || (layered && w->layeredUpdate && w->layeredAlpha != 255))
+                    dst[x] = Blend(dst[x], p & 0xFFFFFFu, w->layeredAlpha);
+                else dst[x] = p & 0xFFFFFFu;
+            }
+        }
+    }
+    return screenHandle;
+}
+
+COLORREF TavGetScreenPixel(int x, int y) {
+    RECT r{x, y, x + 1, y + 1};
+    HBITMAP h = TavComposeScreen(&r);
+    auto* screen = tgdi::As<tgdi::Bitmap>(h, OBJ_BITMAP);
+    if (!screen) return CLR_INVALID;
+    tgdi::Surface s = screen->View();
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return CLR_INVALID;
+    return tgdi::ToColorRef(s.Row(y)[x] & 0xFFFFFFu);
+}

@@ -1,0 +1,1080 @@
+// The window tree and geometry: z-order links, coordinates, SetWindowPos
+// and its deferred form, ShowWindow, placement, hit testing, window
+// regions and layered windows.
+
+#include "platform/user/src/user_internal.h"
+
+#include <algorithm>
+
+namespace tuser {
+
+// ---------------------------------------------------------------- tree links
+static bool IsTopmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; }
+
+void UnlinkChild(Window* w) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (!w->parent) return;
+    auto& v = w->parent->children;
+    v.erase(std::remove(v.begin(), v.end(), w), v.end());
+    w->parent = nullptr;
+}
+
+void LinkChild(Window* parent, Window* w, HWND after) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (w->parent) UnlinkChild(w);
+    w->parent = parent;
+    auto& v = parent->children;
+    const bool top = parent == Desktop();
+    // Top-level windows: topmost ones stay above the others.
+    size_t firstNormal = 0;
+    if (top)
+        while (firstNormal < v.size() && IsTopmost(v[firstNormal])) ++firstNormal;
+    size_t pos;
+    if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+        pos = (top && !IsTopmost(w)) ? firstNormal : 0;
+    } else if (after == HWND_BOTTOM) {
+        pos = (top && IsTopmost(w)) ? firstNormal : v.size();
+    } else {
+        auto it = std::find_if(v.begin(), v.end(), [&](Window* c) { return c->handle == after; });
+        pos = it == v.end() ? 0 : (size_t)(it - v.begin()) + 1;
+        if (top) {
+            if (IsTopmost(w)) pos = std::min(pos, firstNormal);
+            else pos = std::max(pos, firstNormal);
+        }
+    }
+    v.insert(v.begin() + (ptrdiff_t)std::min(pos, v.size()), w);
+}
+
+// ---------------------------------------------------------------- geometry
+POINT ClientOrigin(const Window* w) {
+    POINT p{0, 0};
+    for (const Window* c = w; c; c = c->parent) {
+        p.x += c->rcClient.left;
+        p.y += c->rcClient.top;
+        if (!c->parent) {
+            p.x -= c->rcClient.left;
+            p.y -= c->rcClient.top;
+        }
+    }
+    return p;
+}
+
+static POINT ParentOrigin(const Window* w) { return w->parent ? ClientOrigin(w->parent) : POINT{0, 0}; }
+
+RECT ScreenWindowRect(const Window* w) {
+    RECT r = w->rcWindow;
+    POINT o = ParentOrigin(w);
+    OffsetRect(&r, o.x, o.y);
+    return r;
+}
+
+RECT ScreenClientRect(const Window* w) {
+    RECT r = w->rcClient;
+    POINT o = ParentOrigin(w);
+    OffsetRect(&r, o.x, o.y);
+    return r;
+}
+
+bool ReallyVisible(const Window* w) {
+    for (const Window* c = w; c && c != Desktop(); c = c->parent)
+        if (!(c->style & WS_VISIBLE)) return false;
+    return w != nullptr;
+}
+
+static bool InsideRegion(const Window* w, POINT screen) {
+    RECT wr = ScreenWindowRect(w);
+    if (!PtInRect(&wr, screen)) return false;
+    if (w->region && !tgdi::rgn::Contains(*w->region, screen.x - wr.left, screen.y - wr.top)) return false;
+    return true;
+}
+
+Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
+    int ht = HTNOWHERE;
+    Window* found = nullptr;
+    auto test = [&](Window* w) -> int {
+        if (!hitTest || w->threadId != GetCurrentThreadId()) return HTCLIENT;
+        return (int)(short)Send(w, WM_NCHITTEST, 0, MAKELPARAM((short)pt.x, (short)pt.y));
+    };
+    std::vector<Window*> tops;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        tops = Desktop()->children;
+    }
+    for (Window* t : tops) {
+        if (!FromHandle(t->handle) || !(t->style & WS_VISIBLE)) continue;
+        if ((t->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
+        if (!InsideRegion(t, pt)) continue;
+        // Descend through the children under the point.
+        Window* cur = t;
+        for (;;) {
+            RECT cr = ScreenClientRect(cur);
+            if (!PtInRect(&cr, pt)) break;
+            Window* next = nullptr;
+            for (Window* c : cur->children) {
+                if (!(c->style & WS_VISIBLE) || !InsideRegion(c, pt)) continue;
+                if (c->style & WS_DISABLED) {
+                    next = nullptr;
+                    goto done_descend;
+                }
+                if (hitTest && c->threadId == GetCurrentThreadId() && test(c) == HTTRANSPARENT) continue;
+                next = c;
+                break;
+            }
+            if (!next) break;
+            cur = next;
+        }
+    done_descend:
+        int code = test(cur);
+        if (code == HTTRANSPARENT && cur == t) continue;
+        found = cur;
+        ht = code == HTTRANSPARENT ? HTCLIENT : code;
+        break;
+    }
+    if (htOut) *htOut = found ? ht : HTNOWHERE;
+    return found;
+}
+
+// ---------------------------------------------------------------- SetWindowPos
+namespace {
+// Minimized and maximized rectangles (parent client coordinates).
+RECT MinimizedRect(Window* w) {
+    int cx = Metric(SM_CXMINIMIZED), cy = Metric(SM_CYMINIMIZED);
+    if (IsTopLevel(w)) return RECT{-32000, -32000, -32000 + cx, -32000 + cy};
+    POINT p = w->minPos;
+    if (p.x == -1 && p.y == -1) p = POINT{0, (w->parent->rcClient.bottom - w->parent->rcClient.top) - cy};
+    return RECT{p.x, p.y, p.x + cx, p.y + cy};
+}
+
+RECT MaximizedRect(Window* w) {
+    RECT area;
+    if (IsTopLevel(w)) {
+        int scx = 0, scy = 0;
+        TavGetScreenSettings(&scx, &scy, nullptr, nullptr);
+        area = RECT{0, 0, scx, scy};
+        RECT cur = ScreenWindowRect(w);
+        RECT work;
+        if (input::WorkArea && input::WorkArea(cur, &work)) area = work;
+    } else {
+        area = RECT{0, 0, w->parent->rcClient.right - w->parent->rcClient.left,
+                    w->parent->rcClient.bottom - w->parent->rcClient.top};
+    }
+    // The frame lies outside the area, as the maximized window's borders
+    // are off screen.
+    RECT client = StandardClient(w, RECT{0, 0, 1000, 1000});
+    int bx = client.left, by = client.left;
+    if ((w->style & WS_CAPTION) != WS_CAPTION) by = client.top;
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = POINT{area.right - area.left + 2 * bx, area.bottom - area.top + 2 * by};
+    mmi.ptMaxPosition = POINT{area.left - bx, area.top - by};
+    mmi.ptMinTrackSize = POINT{Metric(SM_CXMINTRACK), Metric(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{Metric(SM_CXMAXTRACK), Metric(SM_CYMAXTRACK)};
+    Send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+                mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+}
+
+Window* PrevSibling(Window* w) {
+    auto& v = w->parent->children;
+    auto it = std::find(v.begin(), v.end(), w);
+    return (it == v.begin() || it == v.end()) ? nullptr : *(it - 1);
+}
+
+void InvalidateParentArea(Window* w, const RECT& rcInParent) {
+    Window* p = w->parent;
+    if (!p || p == Desktop()) return;
+    RECT r = rcInParent;
+    // Parent client coordinates to parent window coordinates.
+    OffsetRect(&r, p->rcClient.left - p->rcWindow.left, p->rcClient.top - p->rcWindow.top);
+    RECT client{p->rcClient.left - p->rcWindow.left, p->rcClient.top - p->rcWindow.top,
+                p->rcClient.right - p->rcWindow.left, p->rcClient.bottom - p->rcWindow.top};
+    if (!IntersectRect(&r, &r, &client)) return;
+    AddUpdate(p, tgdi::rgn::FromRect(r), true);
+    // Siblings under the old place show through too.
+    for (Window* s : p->children) {
+        if (s == w || !(s->style & WS_VISIBLE)) continue;
+        RECT sr;
+        if (!IntersectRect(&sr, &rcInParent, &s->rcWindow)) continue;
+        OffsetRect(&sr, -s->rcWindow.left, -s->rcWindow.top);
+        AddUpdate(s, tgdi::rgn::FromRect(sr), true);
+    }
+}
+}  // namespace
+
+}  // namespace tuser
+
+using namespace tuser;
+
+BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || w == Desktop() || !w->parent) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    flags &= ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE | SWP_STATECHANGED);
+    const bool top = IsTopLevel(w);
+    const bool child = !top;
+    if (child && (after == HWND_TOPMOST || after == HWND_NOTOPMOST)) after = HWND_TOP;
+    if (after == hwnd) flags |= SWP_NOZORDER;
+    if (child) flags |= SWP_NOACTIVATE;
+    if (cx < 0) cx = 0;
+    if (cy < 0) cy = 0;
+    if (!(flags & SWP_NOSIZE) && cx == w->rcWindow.right - w->rcWindow.left && cy == w->rcWindow.bottom - w->rcWindow.top)
+        flags |= SWP_NOSIZE;
+    if (!(flags & SWP_NOMOVE) && x == w->rcWindow.left && y == w->rcWindow.top) flags |= SWP_NOMOVE;
+    if (!(flags & SWP_NOZORDER)) {
+        // Already in place: no z-order change.
+        Window* prev = PrevSibling(w);
+        bool topmostChange = top && ((after == HWND_TOPMOST && !(w->exStyle & WS_EX_TOPMOST)) ||
+                                     (after == HWND_NOTOPMOST && (w->exStyle & WS_EX_TOPMOST)));
+        if (!topmostChange) {
+            if ((after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) && !prev) flags |= SWP_NOZORDER;
+            else if (after != HWND_BOTTOM && after != HWND_TOP && after != HWND_TOPMOST && after != HWND_NOTOPMOST &&
+                     prev && prev->handle == after)
+                flags |= SWP_NOZORDER;
+            else if (after == HWND_BOTTOM && w->parent->children.back() == w)
+                flags |= SWP_NOZORDER;
+        }
+    }
+    const bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    if (wasVisible) flags &= ~SWP_SHOWWINDOW;
+    else flags &= ~SWP_HIDEWINDOW;
+
+    WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags};
+    if (flags & SWP_NOMOVE) {
+        wp.x = w->rcWindow.left;
+        wp.y = w->rcWindow.top;
+    }
+    if (flags & SWP_NOSIZE) {
+        wp.cx = w->rcWindow.right - w->rcWindow.left;
+        wp.cy = w->rcWindow.bottom - w->rcWindow.top;
+    }
+    if (!(flags & SWP_NOSENDCHANGING)) {
+        Send(w, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
+        if (!(w = FromHandle(hwnd))) return FALSE;
+        flags = wp.flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
+        if (wasVisible) flags &= ~SWP_SHOWWINDOW;
+        else flags &= ~SWP_HIDEWINDOW;
+    }
+    RECT oldWindow = w->rcWindow, oldClient = w->rcClient;
+    RECT newWindow = oldWindow;
+    if (!(flags & SWP_NOMOVE)) OffsetRect(&newWindow, wp.x - oldWindow.left, wp.y - oldWindow.top);
+    if (!(flags & SWP_NOSIZE)) {
+        newWindow.right = newWindow.left + std::max(0, wp.cx);
+        newWindow.bottom = newWindow.top + std::max(0, wp.cy);
+    }
+    const bool sized = !EqualRect(&newWindow, &oldWindow) &&
+                       (newWindow.right - newWindow.left != oldWindow.right - oldWindow.left ||
+                        newWindow.bottom - newWindow.top != oldWindow.bottom - oldWindow.top);
+    const bool moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
+
+    RECT newClient;
+    UINT wvr = 0;
+    if (sized || (flags & SWP_FRAMECHANGED)) {
+        NCCALCSIZE_PARAMS p{};
+        p.rgrc[0] = newWindow;
+        p.rgrc[1] = oldWindow;
+        p.rgrc[2] = oldClient;
+        WINDOWPOS pos = wp;
+        pos.x = newWindow.left;
+        pos.y = newWindow.top;
+        pos.cx = newWindow.right - newWindow.left;
+        pos.cy = newWindow.bottom - newWindow.top;
+        p.lppos = &pos;
+        wvr = (UINT)Send(w, WM_NCCALCSIZE, TRUE, (LPARAM)&p);
+        if (!(w = FromHandle(hwnd))) return FALSE;
+        newClient = p.rgrc[0];
+        if (newClient.right < newClient.left) newClient.right = newClient.left;
+        if (newClient.bottom < newClient.top) newClient.bottom = newClient.top;
+    } else {
+        newClient = oldClient;
+        OffsetRect(&newClient, newWindow.left - oldWindow.left, newWindow.top - oldWindow.top);
+    }
+    UINT changed = flags;
+    if (newClient.right - newClient.left == oldClient.right - oldClient.left &&
+        newClient.bottom - newClient.top == oldClient.bottom - oldClient.top)
+        changed |= SWP_NOCLIENTSIZE;
+    if (newClient.left == oldClient.left && newClient.top == oldClient.top) changed |= SWP_NOCLIENTMOVE;
+
+    // Apply.
+    w->rcWindow = newWindow;
+    w->rcClient = newClient;
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = newWindow;
+    if (!(flags & SWP_NOZORDER)) {
+        if (top && after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+        if (top && after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+        Window* parent = w->parent;
+        LinkChild(parent, w, after);
+        // Owned windows stay above their owner.
+        if (top && !(flags & SWP_NOOWNERZORDER)) {
+            std::vector<Window*> owned;
+            for (Window* c : parent->children)
+                if (c->owner == w) owned.push_back(c);
+            for (auto it = owned.rbegin(); it != owned.rend(); ++it) LinkChild(parent, *it, HWND_TOP);
+            if (!owned.empty()) LinkChild(parent, w, owned.front()->handle);
+        }
+    }
+    bool shown = false, hidden = false;
+    if ((flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
+        w->style |= WS_VISIBLE;
+        shown = true;
+    } else if ((flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
+        w->style &= ~WS_VISIBLE;
+        hidden = true;
+    }
+    if (top) SyncSurface(w);
+
+    // Repainting.
+    const bool redraw = !(flags & SWP_NOREDRAW);
+    if (redraw && child && ReallyVisible(w->parent)) {
+        if (hidden) InvalidateParentArea(w, oldWindow);
+        else if (wasVisible && (moved || sized)) {
+            // What the window uncovered in its parent.
+            std::vector<RECT> uncovered = tgdi::rgn::Combine(tgdi::rgn::FromRect(oldWindow),
+                                                             tgdi::rgn::FromRect(newWindow), RGN_DIFF);
+            for (const RECT& r : uncovered) InvalidateParentArea(w, r);
+        }
+    }
+    if (redraw && (w->style & WS_VISIBLE) && ReallyVisible(w)) {
+        UINT rdw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+        if (shown || (flags & SWP_NOCOPYBITS) || (child && moved)) {
+            RedrawWindow(hwnd, nullptr, nullptr, rdw);
+        } else if (sized || (flags & SWP_FRAMECHANGED)) {
+            UINT cs = w->cls->style;
+            int dw = (newWindow.right - newWindow.left) - (oldWindow.right - oldWindow.left);
+            int dh = (newWindow.bottom - newWindow.top) - (oldWindow.bottom - oldWindow.top);
+            if ((dw && (cs & CS_HREDRAW)) || (dh && (cs & CS_VREDRAW)) || (wvr & WVR_REDRAW) == WVR_REDRAW) {
+                RedrawWindow(hwnd, nullptr, nullptr, rdw);
+            } else {
+                // The frame, and the client area the window gained.
+                RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+                RECT gained = RECT{0, 0, newClient.right - newClient.left, newClient.bottom - newClient.top};
+                RECT keep{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top};
+                std::vector<RECT> g = tgdi::rgn::Combine(tgdi::rgn::FromRect(gained), tgdi::rgn::FromRect(keep), RGN_DIFF);
+                for (const RECT& r : g) RedrawWindow(hwnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE);
+            }
+        }
+        if (!(w = FromHandle(hwnd))) return FALSE;
+    }
+
+    if (hidden && input::WindowGone) input::WindowGone(w, false);
+    if (!(flags & SWP_NOACTIVATE) && top && (w->style & WS_VISIBLE) && input::Activate) {
+        input::Activate(w);
+        if (!(w = FromHandle(hwnd))) return FALSE;
+    }
+    if (shown && top && redraw) {
+        // A shown window draws its frame and background at once.
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
+        if (!(w = FromHandle(hwnd))) return FALSE;
+    }
+
+    if (top) {
+        RECT sr = ScreenWindowRect(w);
+        if (shown) NotifyDisplay(w, TAV_DISPLAY_SHOWN, &sr);
+        if (hidden) NotifyDisplay(w, TAV_DISPLAY_HIDDEN, &sr);
+        if (moved || sized) NotifyDisplay(w, TAV_DISPLAY_MOVED, &sr);
+        if (!(flags & SWP_NOZORDER)) NotifyDisplay(w, TAV_DISPLAY_ZORDER, &sr);
+    }
+
+    WINDOWPOS done{hwnd, after, newWindow.left, newWindow.top, newWindow.right - newWindow.left,
+                   newWindow.bottom - newWindow.top, changed};
+    Send(w, WM_WINDOWPOSCHANGED, 0, (LPARAM)&done);
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+// ---------------------------------------------------------------- deferred positions
+namespace {
+struct DeferInfo {
+    std::vector<WINDOWPOS> items;
+    bool valid = true;
+};
+std::mutex& DeferLock() {
+    static std::mutex m;
+    return m;
+}
+std::vector<DeferInfo*>& Defers() {
+    static std::vector<DeferInfo*> v;
+    return v;
+}
+DeferInfo* FindDefer(HDWP h) {
+    std::lock_guard<std::mutex> g(DeferLock());
+    for (auto* d : Defers())
+        if ((HDWP)d == h) return d;
+    return nullptr;
+}
+void DropDefer(DeferInfo* d) {
+    {
+        std::lock_guard<std::mutex> g(DeferLock());
+        auto& v = Defers();
+        v.erase(std::remove(v.begin(), v.end(), d), v.end());
+    }
+    delete d;
+}
+}  // namespace
+
+HDWP BeginDeferWindowPos(int count) {
+    if (count < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto* d = new DeferInfo;
+    d->items.reserve((size_t)count);
+    std::lock_guard<std::mutex> g(DeferLock());
+    Defers().push_back(d);
+    return (HDWP)d;
+}
+
+HDWP DeferWindowPos(HDWP info, HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    DeferInfo* d = FindDefer(info);
+    if (!d) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (!FromHandle(hwnd)) {
+        // The whole set is dropped, as the platform does.
+        DropDefer(d);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    // A later entry for the same window merges into the earlier one.
+    for (auto& wp : d->items) {
+        if (wp.hwnd != hwnd) continue;
+        if (!(flags & SWP_NOMOVE)) { wp.x = x; wp.y = y; wp.flags &= ~SWP_NOMOVE; }
+        if (!(flags & SWP_NOSIZE)) { wp.cx = cx; wp.cy = cy; wp.flags &= ~SWP_NOSIZE; }
+        if (!(flags & SWP_NOZORDER)) { wp.hwndInsertAfter = after; wp.flags &= ~SWP_NOZORDER; }
+        wp.flags |= flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_NOREDRAW | SWP_NOCOPYBITS);
+        if (!(flags & SWP_NOACTIVATE)) wp.flags &= ~SWP_NOACTIVATE;
+        return info;
+    }
+    d->items.push_back(WINDOWPOS{hwnd, after, x, y, cx, cy, flags});
+    return info;
+}
+
+BOOL EndDeferWindowPos(HDWP info) {
+    DeferInfo* d = FindDefer(info);
+    if (!d) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::vector<WINDOWPOS> items = d->items;
+    DropDefer(d);
+    BOOL ok = TRUE;
+    for (auto& wp : items)
+        if (FromHandle(wp.hwnd) && !SetWindowPos(wp.hwnd, wp.hwndInsertAfter, wp.x, wp.y, wp.cx, wp.cy, wp.flags))
+            ok = FALSE;
+    return ok;
+}
+
+// ---------------------------------------------------------------- ShowWindow
+BOOL ShowWindow(HWND hwnd, int cmd) {
+    Window* w = FromHandle(hwnd);
+    if (!w || w == Desktop()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    const bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    const bool child = !IsTopLevel(w);
+    UINT swp = SWP_NOSIZE | SWP_NOMOVE;
+    bool show = true;
+    RECT target{};
+    bool reposition = false;
+    DWORD newState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+
+    switch (cmd) {
+    case SW_HIDE:
+        if (!wasVisible) return FALSE;
+        show = false;
+        swp |= SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
+        break;
+    case SW_SHOWMINNOACTIVE:
+    case SW_MINIMIZE:
+    case SW_FORCEMINIMIZE:
+        swp |= SWP_NOACTIVATE;
+        [[fallthrough]];
+    case SW_SHOWMINIMIZED:
+        swp |= SWP_SHOWWINDOW;
+        if (!(w->style & WS_MINIMIZE)) {
+            if (input::CbtHook && input::CbtHook(1 /* HCBT_MINMAX */, (WPARAM)hwnd, cmd)) return wasVisible;
+            w->restoreToMaximized = (w->style & WS_MAXIMIZE) != 0;
+            newState = WS_MINIMIZE;
+            target = MinimizedRect(w);
+            reposition = true;
+        }
+        break;
+    case SW_SHOWMAXIMIZED:
+        swp |= SWP_SHOWWINDOW;
+        if (!(w->style & WS_MAXIMIZE)) {
+            if (input::CbtHook && input::CbtHook(1, (WPARAM)hwnd, cmd)) return wasVisible;
+            newState = WS_MAXIMIZE;
+            target = MaximizedRect(w);
+            reposition = true;
+        }
+        break;
+    case SW_SHOWNA:
+        swp |= SWP_NOACTIVATE | SWP_NOZORDER;
+        [[fallthrough]];
+    case SW_SHOW:
+        swp |= SWP_SHOWWINDOW;
+        if (child) swp |= SWP_NOZORDER;
+        break;
+    case SW_SHOWNOACTIVATE:
+        swp |= SWP_NOACTIVATE;
+        [[fallthrough]];
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        swp |= SWP_SHOWWINDOW;
+        if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+            if (input::CbtHook && input::CbtHook(1, (WPARAM)hwnd, cmd)) return wasVisible;
+            if ((w->style & WS_MINIMIZE) && w->restoreToMaximized && cmd == SW_RESTORE) {
+                newState = WS_MAXIMIZE;
+                target = MaximizedRect(w);
+            } else {
+                newState = 0;
+                target = w->normalRect;
+            }
+            reposition = true;
+        }
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (child) swp |= SWP_NOACTIVATE;
+
+    if (show != wasVisible) {
+        Send(w, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if (!(w = FromHandle(hwnd))) return wasVisible;
+    }
+    if (reposition) {
+        // Keep the restored position before leaving the normal state.
+        if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rcWindow;
+        w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | newState;
+        swp &= ~(SWP_NOSIZE | SWP_NOMOVE);
+        swp |= SWP_FRAMECHANGED | SWP_STATECHANGED;
+        SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                     swp & ~SWP_STATECHANGED);
+    } else if (show != wasVisible || (swp & SWP_SHOWWINDOW)) {
+        if (show || wasVisible) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, swp);
+    }
+    return wasVisible;
+}
+
+BOOL ShowWindowAsync(HWND hwnd, int cmd) { return ShowWindow(hwnd, cmd), TRUE; }
+
+BOOL ShowOwnedPopups(HWND hwnd, BOOL show) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return FALSE;
+    std::vector<HWND> owned;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        for (Window* c : Desktop()->children)
+            if (c->owner == w && (c->style & WS_POPUP)) owned.push_back(c->handle);
+    }
+    for (HWND h : owned) ShowWindow(h, show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    return TRUE;
+}
+
+BOOL CloseWindow(HWND hwnd) { return FromHandle(hwnd) ? (ShowWindow(hwnd, SW_MINIMIZE), TRUE) : FALSE; }
+BOOL OpenIcon(HWND hwnd) { return FromHandle(hwnd) ? (ShowWindow(hwnd, SW_SHOWNORMAL), TRUE) : FALSE; }
+
+// ---------------------------------------------------------------- placement
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !wp) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    wp->length = sizeof(WINDOWPLACEMENT);
+    wp->flags = w->restoreToMaximized && (w->style & WS_MINIMIZE) ? WPF_RESTORETOMAXIMIZED : 0;
+    wp->showCmd = (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                                                          : SW_SHOWNORMAL;
+    if (!(w->style & WS_VISIBLE) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) wp->showCmd = SW_SHOWNORMAL;
+    wp->ptMinPosition = w->minPos;
+    wp->ptMaxPosition = w->maxPos;
+    wp->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rcWindow;
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !wp) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (wp->flags & WPF_SETMINPOSITION) w->minPos = wp->ptMinPosition;
+    w->maxPos = wp->ptMaxPosition;
+    w->normalRect = wp->rcNormalPosition;
+    if (wp->flags & WPF_RESTORETOMAXIMIZED) w->restoreToMaximized = true;
+    const RECT& r = wp->rcNormalPosition;
+    UINT cmd = wp->showCmd;
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!(w = FromHandle(hwnd))) return FALSE;
+    if (cmd == SW_HIDE) {
+        ShowWindow(hwnd, SW_HIDE);
+    } else {
+        ShowWindow(hwnd, (int)cmd);
+        if ((w = FromHandle(hwnd)) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && !EqualRect(&w->rcWindow, &r))
+            SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- coordinates
+BOOL GetWindowRect(HWND hwnd, LPRECT rc) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !rc) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *rc = w == Desktop() ? w->rcWindow : ScreenWindowRect(w);
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rc) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !rc) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *rc = RECT{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT pt) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !pt) return FALSE;
+    POINT o = ClientOrigin(w);
+    pt->x += o.x;
+    pt->y += o.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT pt) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !pt) return FALSE;
+    POINT o = ClientOrigin(w);
+    pt->x -= o.x;
+    pt->y -= o.y;
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT pts, UINT count) {
+    POINT a{0, 0}, b{0, 0};
+    if (from) {
+        Window* w = FromHandle(from);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        a = ClientOrigin(w);
+    }
+    if (to) {
+        Window* w = FromHandle(to);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        b = ClientOrigin(w);
+    }
+    int dx = a.x - b.x, dy = a.y - b.y;
+    for (UINT i = 0; pts && i < count; ++i) {
+        pts[i].x += dx;
+        pts[i].y += dy;
+    }
+    SetLastError(0);
+    return MAKELONG((WORD)(short)dx, (WORD)(short)dy);
+}
+
+HWND WindowFromPoint(POINT pt) {
+    Window* w = WindowAtPoint(pt, true, nullptr);
+    return w ? w->handle : nullptr;
+}
+
+HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
+    Window* p = FromHandle(parent);
+    if (!p) return nullptr;
+    RECT client{0, 0, p->rcClient.right - p->rcClient.left, p->rcClient.bottom - p->rcClient.top};
+    if (!PtInRect(&client, pt)) return nullptr;
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    for (Window* c : p->children) {
+        if ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE)) continue;
+        if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
+        if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)) continue;
+        if (PtInRect(&c->rcWindow, pt)) {
+            if (c->region && !tgdi::rgn::Contains(*c->region, pt.x - c->rcWindow.left, pt.y - c->rcWindow.top)) continue;
+            return c->handle;
+        }
+    }
+    return parent;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT pt) { return ChildWindowFromPointEx(parent, pt, CWP_ALL); }
+
+HWND RealChildWindowFromPoint(HWND parent, POINT pt) {
+    Window* p = FromHandle(parent);
+    if (!p) return nullptr;
+    POINT screen = pt;
+    POINT o = ClientOrigin(p);
+    screen.x += o.x;
+    screen.y += o.y;
+    for (Window* c : p->children) {
+        if (!(c->style & WS_VISIBLE) || !PtInRect(&c->rcWindow, pt)) continue;
+        int ht = (int)(short)Send(c, WM_NCHITTEST, 0, MAKELPARAM((short)screen.x, (short)screen.y));
+        if (ht != HTTRANSPARENT) return c->handle;
+    }
+    return parent;
+}
+
+// ---------------------------------------------------------------- tree queries
+HWND GetWindow(HWND hwnd, UINT cmd) {
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    switch (cmd) {
+    case GW_CHILD:
+        return w->children.empty() ? nullptr : w->children.front()->handle;
+    case GW_OWNER:
+        return w->owner ? w->owner->handle : nullptr;
+    case GW_ENABLEDPOPUP:
+        for (Window* c : Desktop()->children)
+            if (c->owner == w && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) return c->handle;
+        return nullptr;
+    default:
+        break;
+    }
+    if (!w->parent) return nullptr;
+    auto& v = w->parent->children;
+    auto it = std::find(v.begin(), v.end(), w);
+    switch (cmd) {
+    case GW_HWNDFIRST: return v.front()->handle;
+    case GW_HWNDLAST: return v.back()->handle;
+    case GW_HWNDNEXT: return (it + 1) < v.end() ? (*(it + 1))->handle : nullptr;
+    case GW_HWNDPREV: return it > v.begin() ? (*(it - 1))->handle : nullptr;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    }
+}
+
+HWND GetParent(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (w == Desktop()) return nullptr;
+    if (IsTopLevel(w)) return (w->style & WS_POPUP) && w->owner ? w->owner->handle : nullptr;
+    if (!IsChildStyle(w)) return w->owner ? w->owner->handle : nullptr;
+    return w->parent ? w->parent->handle : nullptr;
+}
+
+HWND SetParent(HWND hwnd, HWND newParent) {
+    Window* w = FromHandle(hwnd);
+    if (!w || w == Desktop()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    Window* np = newParent ? (newParent == HWND_MESSAGE ? nullptr : FromHandle(newParent)) : Desktop();
+    if (!np) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    // No cycles.
+    for (Window* p = np; p; p = p->parent)
+        if (p == w) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+    Window* old = w->parent;
+    HWND oldHandle = old ? old->handle : nullptr;
+    if (old == np) return oldHandle;
+    bool visible = (w->style & WS_VISIBLE) != 0;
+    if (visible) ShowWindow(hwnd, SW_HIDE);
+    if (!(w = FromHandle(hwnd))) return oldHandle;
+    bool wasTop = IsTopLevel(w);
+    LinkChild(np, w, HWND_TOP);
+    if (wasTop && !IsTopLevel(w) && w->surface) {
+        DeleteObject(w->surface);
+        w->surface = nullptr;
+    }
+    if (IsTopLevel(w)) SyncSurface(w);
+    SetWindowPos(hwnd, HWND_TOP, w->rcWindow.left, w->rcWindow.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOACTIVATE | (visible ? SWP_SHOWWINDOW : 0));
+    return oldHandle;
+}
+
+HWND GetAncestor(HWND hwnd, UINT flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || w == Desktop()) return nullptr;
+    switch (flags) {
+    case GA_PARENT: return w->parent ? w->parent->handle : nullptr;
+    case GA_ROOT: {
+        Window* t = TopLevelOf(w);
+        return t ? t->handle : nullptr;
+    }
+    case GA_ROOTOWNER: {
+        Window* t = TopLevelOf(w);
+        while (t && t->owner) t = t->owner;
+        return t ? t->handle : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+HWND GetTopWindow(HWND hwnd) {
+    Window* w = hwnd ? FromHandle(hwnd) : Desktop();
+    if (!w) return nullptr;
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    return w->children.empty() ? nullptr : w->children.front()->handle;
+}
+
+HWND GetLastActivePopup(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return nullptr;
+    Window* p = FromHandle(w->lastActivePopup);
+    if (p && (p->style & WS_VISIBLE) && !(p->style & WS_DISABLED) && p->owner == w) return p->handle;
+    return hwnd;
+}
+
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
+    if (!proc) return FALSE;
+    std::vector<HWND> tops;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        for (Window* c : Desktop()->children) tops.push_back(c->handle);
+    }
+    for (HWND h : tops)
+        if (FromHandle(h) && !proc(h, lParam)) return FALSE;
+    return TRUE;
+}
+
+static void CollectDescendants(Window* w, std::vector<HWND>& out) {
+    for (Window* c : w->children) {
+        out.push_back(c->handle);
+        CollectDescendants(c, out);
+    }
+}
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
+    if (!proc) return FALSE;
+    Window* p = parent ? FromHandle(parent) : Desktop();
+    if (!p) return FALSE;
+    std::vector<HWND> all;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        CollectDescendants(p, all);
+    }
+    for (HWND h : all)
+        if (FromHandle(h) && !proc(h, lParam)) return FALSE;
+    return TRUE;
+}
+
+BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
+    if (!proc) return FALSE;
+    std::vector<HWND> tops;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        for (Window* c : Desktop()->children)
+            if (c->threadId == threadId) tops.push_back(c->handle);
+    }
+    for (HWND h : tops)
+        if (FromHandle(h) && !proc(h, lParam)) return FALSE;
+    return TRUE;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w && ReallyVisible(w) ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
+    if (enable && wasDisabled) {
+        w->style &= ~WS_DISABLED;
+        Send(w, WM_ENABLE, TRUE, 0);
+    } else if (!enable && !wasDisabled) {
+        Send(w, WM_CANCELMODE, 0, 0);
+        if (!(w = FromHandle(hwnd))) return wasDisabled;
+        w->style |= WS_DISABLED;
+        if (input::Disabled) input::Disabled(w);
+        if ((w = FromHandle(hwnd))) Send(w, WM_ENABLE, FALSE, 0);
+    }
+    return wasDisabled;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+    Window* p = FromHandle(parent);
+    Window* w = FromHandle(hwnd);
+    if (!p || !w) return FALSE;
+    // Only through child windows: a top-level window is nobody's child.
+    for (Window* c = w; c && IsChildStyle(c) && !IsTopLevel(c); c = c->parent)
+        if (c->parent == p) return TRUE;
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- regions
+int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    std::optional<Region> rects;
+    if (rgn) {
+        auto* r = tgdi::As<tgdi::Region>(rgn, OBJ_REGION);
+        if (!r) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return 0;
+        }
+        rects = r->rects;
+    }
+    RECT oldArea = w->rcWindow;
+    if (w->regionHandle && w->regionHandle != rgn) DeleteObject(w->regionHandle);
+    w->regionHandle = rgn;
+    w->region = rects;
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (redraw ? 0 : SWP_NOREDRAW));
+    if (redraw && (w = FromHandle(hwnd)) && ReallyVisible(w)) {
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        if (!IsTopLevel(w)) InvalidateParentArea(w, oldArea);
+    }
+    if ((w = FromHandle(hwnd)) && IsTopLevel(w)) {
+        RECT sr = ScreenWindowRect(w);
+        NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &sr);
+    }
+    return 1;
+}
+
+int GetWindowRgn(HWND hwnd, HRGN rgn) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !rgn || !w->regionHandle) return ERROR;
+    return CombineRgn(rgn, w->regionHandle, nullptr, RGN_COPY);
+}
+
+int GetWindowRgnBox(HWND hwnd, LPRECT rc) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !rc || !w->region) return ERROR;
+    *rc = tgdi::rgn::Box(*w->region);
+    return w->region->empty() ? NULLREGION : w->region->size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+// ---------------------------------------------------------------- layered windows
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !(w->exStyle & WS_EX_LAYERED)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    w->layeredAttrs = true;
+    w->layeredUpdate = false;
+    w->layeredKey = key;
+    w->layeredAlpha = alpha;
+    w->layeredFlags = flags;
+    if (IsTopLevel(w)) {
+        RECT sr = ScreenWindowRect(w);
+        NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &sr);
+    }
+    return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !(w->exStyle & WS_EX_LAYERED) || !w->layeredAttrs) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (key) *key = w->layeredKey;
+    if (alpha) *alpha = w->layeredAlpha;
+    if (flags) *flags = w->layeredFlags;
+    return TRUE;
+}
+
+BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !info || !(w->exStyle & WS_EX_LAYERED) || !IsTopLevel(w) || w->layeredAttrs) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    RECT wr = w->rcWindow;
+    int x = info->pptDst ? info->pptDst->x : wr.left;
+    int y = info->pptDst ? info->pptDst->y : wr.top;
+    int cx = info->psize ? info->psize->cx : wr.right - wr.left;
+    int cy = info->psize ? info->psize->cy : wr.bottom - wr.top;
+    if (cx <= 0 || cy <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (x != wr.left || y != wr.top || cx != wr.right - wr.left || cy != wr.bottom - wr.top)
+        SetWindowPos(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (!(w = FromHandle(hwnd))) return FALSE;
+    SyncSurface(w);
+    if (info->hdcSrc && w->surface) {
+        HDC dst = TavCreateSurfaceDC(w->surface, 0, 0, nullptr, 0);
+        POINT src = info->pptSrc ? *info->pptSrc : POINT{0, 0};
+        BitBlt(dst, 0, 0, cx, cy, info->hdcSrc, src.x, src.y, SRCCOPY);
+        DeleteDC(dst);
+        // Alpha comes from the source when it carries it.
+        if (auto* b = tgdi::As<tgdi::Bitmap>(w->surface, OBJ_BITMAP)) b->alpha = true;
+        tgdi::DC* sdc = tgdi::GetDC(info->hdcSrc);
+        tgdi::Bitmap* sb = sdc ? sdc->Target() : nullptr;
+        bool srcAlpha = sb && sb->alpha && info->pblend && (info->pblend->AlphaFormat & AC_SRC_ALPHA);
+        if (!srcAlpha) {
+            if (auto* b = tgdi::As<tgdi::Bitmap>(w->surface, OBJ_BITMAP)) {
+                tgdi::Surface s = b->View();
+                for (int yy = 0; yy < s.height; ++yy)
+                    for (int xx = 0; xx < s.width; ++xx) s.Row(yy)[xx] |= 0xFF000000u;
+            }
+        }
+    }
+    w->layeredUpdate = true;
+    w->layeredKey = info->crKey;
+    w->layeredAlpha = info->pblend ? info->pblend->SourceConstantAlpha : 255;
+    w->layeredFlags = info->dwFlags;
+    RECT sr = ScreenWindowRect(w);
+    NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &sr);
+    return TRUE;
+}
+
+BOOL UpdateLayeredWindow(HWND hwnd, HDC dst, POINT* ptDst, SIZE* size, HDC src, POINT* ptSrc, COLORREF key,
+                         BLENDFUNCTION* blend, DWORD flags) {
+    UPDATELAYEREDWINDOWINFO info{};
+    info.cbSize = sizeof(info);
+    info.hdcDst = dst;
+    info.pptDst = ptDst;
+    info.psize = size;
+    info.hdcSrc = src;
+    info.pptSrc = ptSrc;
+    info.crKey = key;
+    info.pblend = blend;
+    info.dwFlags = flags;
+    return UpdateLayeredWindowIndirect(hwnd, &info);
+}
