@@ -184,6 +184,18 @@ void CImage::LoadFromResource(HINSTANCE instance, LPCTSTR name) {
 
 void CImage::LoadFromResource(HINSTANCE instance, UINT id) { LoadFromResource(instance, MAKEINTRESOURCEW(id)); }
 
+HRESULT CImage::SaveToMemory(std::vector<BYTE>& out, REFGUID format) const {
+    if (!m_hBitmap) return E_FAIL;
+    tav::img::Dib d;
+    if (!DibFromBitmap(m_hBitmap, m_bHasAlphaChannel, d)) return E_FAIL;
+    bool ok;
+    if (format == Gdiplus::ImageFormatPNG) ok = tav::img::EncodePng(d, out);
+    else if (format == Gdiplus::ImageFormatJPEG) ok = tav::img::EncodeJpeg(d, 75, out);
+    else if (format == Gdiplus::ImageFormatBMP) ok = tav::img::EncodeBmp(d, out);
+    else return E_FAIL;
+    return ok ? S_OK : E_FAIL;
+}
+
 HRESULT CImage::Save(LPCTSTR fileName, REFGUID formatIn) const {
     if (!m_hBitmap || !fileName) return E_FAIL;
     GUID format = formatIn;
@@ -194,15 +206,8 @@ HRESULT CImage::Save(LPCTSTR fileName, REFGUID formatIn) const {
         else if (e == L".bmp" || e == L".dib") format = Gdiplus::ImageFormatBMP;
         else return E_FAIL;
     }
-    tav::img::Dib d;
-    if (!DibFromBitmap(m_hBitmap, m_bHasAlphaChannel, d)) return E_FAIL;
     std::vector<uint8_t> out;
-    bool ok;
-    if (format == Gdiplus::ImageFormatPNG) ok = tav::img::EncodePng(d, out);
-    else if (format == Gdiplus::ImageFormatJPEG) ok = tav::img::EncodeJpeg(d, 75, out);
-    else if (format == Gdiplus::ImageFormatBMP) ok = tav::img::EncodeBmp(d, out);
-    else return E_FAIL;
-    if (!ok || !tav::img::WriteFileBytes(fileName, out)) return E_FAIL;
+    if (FAILED(SaveToMemory(out, format)) || !tav::img::WriteFileBytes(fileName, out)) return E_FAIL;
     return S_OK;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -306,6 +307,30 @@ TEST(ImageLoad, CImagePixelsAndFiles) {
     EXPECT_TRUE(bad.IsNull());
     unlink(std::string(junk.begin(), junk.end()).c_str());
     EXPECT_EQ(bad.Load(TempPath("missing.png").c_str()), E_FAIL);
+
+    // Streams: anything with Read and Write.
+    struct MemStream {
+        std::vector<BYTE> bytes;
+        size_t at = 0;
+        HRESULT Read(void* p, ULONG n, ULONG* got) {
+            *got = (ULONG)std::min<size_t>(n, bytes.size() - at);
+            std::memcpy(p, bytes.data() + at, *got);
+            at += *got;
+            return S_OK;
+        }
+        HRESULT Write(const void* p, ULONG n, ULONG* written) {
+            bytes.insert(bytes.end(), (const BYTE*)p, (const BYTE*)p + n);
+            *written = n;
+            return S_OK;
+        }
+    } stream;
+    ASSERT_EQ(img.Save(&stream, Gdiplus::ImageFormatPNG), S_OK);
+    EXPECT_TRUE(tav::img::IsPng(stream.bytes.data(), stream.bytes.size()));
+    EXPECT_EQ(img.Save(&stream, GUID_NULL), E_FAIL);
+    CImage fromStream;
+    ASSERT_EQ(fromStream.Load(&stream), S_OK);
+    EXPECT_EQ(fromStream.GetWidth(), 10);
+    EXPECT_EQ(*(uint32_t*)fromStream.GetPixelAddress(1, 1), 0x80102030u);
 
     // Attach and Detach hand the bitmap over.
     HBITMAP h = img.Detach();

@@ -6,6 +6,8 @@
 #include "core/types.h"
 #include "gdi/wingdi.h"
 
+#include <vector>
+
 namespace Gdiplus {
 // The file formats Save takes; GUID_NULL picks one by the file's extension.
 inline const GUID ImageFormatBMP = {0xb96b3cab, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
@@ -36,12 +38,39 @@ public:
     HRESULT Load(LPCTSTR fileName);
     // The bytes of a PNG, JPEG or BMP file (what a stream of one holds).
     HRESULT LoadFromMemory(const void* data, size_t size);
+    // From a stream (anything with the stream's Read), read to its end.
+    template <class Stream>
+        requires requires(Stream* s, void* p, ULONG n, ULONG* r) { s->Read(p, n, r); }
+    HRESULT Load(Stream* stream) {
+        if (!stream) return E_FAIL;
+        std::vector<BYTE> data;
+        BYTE buf[16384];
+        for (;;) {
+            ULONG got = 0;
+            if (FAILED(stream->Read(buf, (ULONG)sizeof buf, &got))) return E_FAIL;
+            data.insert(data.end(), buf, buf + got);
+            if (got < sizeof buf) break;
+        }
+        return LoadFromMemory(data.data(), data.size());
+    }
     // A bitmap resource (RT_BITMAP).
     void LoadFromResource(HINSTANCE instance, LPCTSTR name);
     void LoadFromResource(HINSTANCE instance, UINT id);
     // Saving by format, or by the extension (".png", ".jpg"/".jpeg", ".bmp")
     // when the format is GUID_NULL.
     HRESULT Save(LPCTSTR fileName, REFGUID format = GUID_NULL) const;
+    // The file's bytes in a format (GUID_NULL is refused here).
+    HRESULT SaveToMemory(std::vector<BYTE>& out, REFGUID format) const;
+    // Into a stream (anything with the stream's Write).
+    template <class Stream>
+        requires requires(Stream* s, const void* p, ULONG n, ULONG* w) { s->Write(p, n, w); }
+    HRESULT Save(Stream* stream, REFGUID format) const {
+        std::vector<BYTE> out;
+        if (!stream || FAILED(SaveToMemory(out, format))) return E_FAIL;
+        ULONG written = 0;
+        if (FAILED(stream->Write(out.data(), (ULONG)out.size(), &written)) || written != out.size()) return E_FAIL;
+        return S_OK;
+    }
 
     // Drawing: alpha-blended when the image has an alpha channel,
     // transparent when it has a transparent colour, else copied.
