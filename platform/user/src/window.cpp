@@ -535,8 +535,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
 
     if (!CallProc(w, WM_NCCREATE, 0, (LPARAM)&cs)) {
-        if (FromHandle(h)) DestroyWindow(h);
-        SetLastError(1400L);
+        // Never created: only WM_NCDESTROY follows.
+        if (FromHandle(h)) {
+            CallProc(w, WM_NCDESTROY, 0, 0);
+            if (FromHandle(h)) FreeWindow(w);
+        }
         return nullptr;
     }
     if (!FromHandle(h)) return nullptr;

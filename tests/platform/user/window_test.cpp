@@ -1,0 +1,242 @@
+// Window classes, creation and destruction order, longs, properties and the
+// window tree.
+
+#include "tests/platform/user/window_fixture.h"
+
+using namespace wtest;
+
+namespace {
+
+TEST_F(WindowTest, CreationSendsItsMessagesInOrder) {
+    int param = 7;
+    OnMessage() = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (m == WM_CREATE) {
+            EXPECT_EQ(((CREATESTRUCTW*)l)->lpCreateParams, &param);
+        }
+        return false;
+    };
+    HWND top = CreateWindowExW(0, kClass, L"Top", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr, nullptr, &param);
+    ASSERT_TRUE(top);
+    made.push_back(top);
+    OnMessage() = nullptr;
+    EXPECT_EQ(Seen(top, {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}),
+              (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
+    wchar_t text[16];
+    EXPECT_EQ(GetWindowTextW(top, text, 16), 3);
+    EXPECT_STREQ(text, L"Top");
+    // Overlapped windows always get a caption and clip their siblings.
+    EXPECT_EQ(GetWindowLongW(top, GWL_STYLE) & (WS_CAPTION | WS_CLIPSIBLINGS), (LONG)(WS_CAPTION | WS_CLIPSIBLINGS));
+    EXPECT_FALSE(IsWindowVisible(top));
+
+    Log().clear();
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 5, 6, 50, 40, top, 0, 42);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(Seen(child, {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}),
+              (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+    const Rec* pn = Last(top, WM_PARENTNOTIFY);
+    ASSERT_TRUE(pn);
+    EXPECT_EQ(pn->wParam, MAKEWPARAM(WM_CREATE, 42));
+    EXPECT_EQ((HWND)pn->lParam, child);
+    EXPECT_EQ(GetDlgCtrlID(child), 42);
+    EXPECT_EQ(GetDlgItem(top, 42), child);
+}
+
+TEST_F(WindowTest, FailedCreationDestroysTheWindow) {
+    struct Case {
+        UINT refuse;
+        LRESULT answer;
+        std::vector<UINT> expect;
+    };
+    for (const Case& c : {Case{WM_NCCREATE, FALSE, {WM_NCDESTROY}}, Case{WM_CREATE, -1, {WM_DESTROY, WM_NCDESTROY}}}) {
+        Log().clear();
+        HWND seen = nullptr;
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            if (m == WM_NCCREATE) seen = h;
+            if (m != c.refuse) return false;
+            *r = c.answer;
+            return true;
+        };
+        HWND h = Make(WS_POPUP, 0, 0, 10, 10);
+        EXPECT_EQ(h, nullptr);
+        ASSERT_TRUE(seen);
+        EXPECT_FALSE(IsWindow(seen));
+        EXPECT_EQ(Seen(seen, {WM_DESTROY, WM_NCDESTROY}), c.expect) << c.refuse;
+    }
+}
+
+TEST_F(WindowTest, DestructionOrder) {
+    HWND parent = Make(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200);
+    HWND a = Make(WS_CHILD, 0, 0, 10, 10, parent, 0, 1);
+    HWND b = Make(WS_CHILD, 0, 0, 10, 10, parent, 0, 2);
+    HWND a1 = Make(WS_CHILD, 0, 0, 5, 5, a, 0, 3);
+    HWND owned = Make(WS_POPUP, 0, 0, 10, 10, parent);
+    ASSERT_TRUE(parent && a && b && a1 && owned);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), parent);
+    Log().clear();
+    EXPECT_TRUE(DestroyWindow(parent));
+    std::vector<std::pair<HWND, UINT>> order;
+    for (auto& r : Log())
+        if (r.msg == WM_DESTROY || r.msg == WM_NCDESTROY) order.emplace_back(r.hwnd, r.msg);
+    std::vector<std::pair<HWND, UINT>> expect{
+        {owned, WM_DESTROY}, {owned, WM_NCDESTROY},  // owned windows go first
+        {parent, WM_DESTROY}, {a, WM_DESTROY},      {a1, WM_DESTROY},    {b, WM_DESTROY},
+        {a1, WM_NCDESTROY},   {a, WM_NCDESTROY},    {b, WM_NCDESTROY},   {parent, WM_NCDESTROY},
+    };
+    EXPECT_EQ(order, expect);
+    for (HWND h : {parent, a, b, a1, owned}) EXPECT_FALSE(IsWindow(h));
+    // Children destroyed with their parent do not notify it.
+    EXPECT_EQ(Count(parent, WM_PARENTNOTIFY), 0);
+    EXPECT_FALSE(DestroyWindow(parent));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST_F(WindowTest, DestroyingAChildNotifiesItsParentAndMessagesToItAreDropped) {
+    HWND parent = Make(WS_POPUP, 0, 0, 100, 100);
+    HWND child = Make(WS_CHILD, 0, 0, 10, 10, parent, 0, 9);
+    PostMessageW(child, WM_USER, 1, 2);
+    Log().clear();
+    DestroyWindow(child);
+    const Rec* pn = Last(parent, WM_PARENTNOTIFY);
+    ASSERT_TRUE(pn);
+    EXPECT_EQ(pn->wParam, MAKEWPARAM(WM_DESTROY, 9));
+    MSG m;
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
+}
+
+TEST_F(WindowTest, ClassesRegisterOnceAndKeepTheirData) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = L"ExtraBytes";
+    wc.cbClsExtra = 8;
+    wc.cbWndExtra = 16;
+    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    ATOM atom = RegisterClassExW(&wc);
+    ASSERT_NE(atom, 0);
+    EXPECT_EQ(RegisterClassExW(&wc), 0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLASS_ALREADY_EXISTS);
+    WNDCLASSW info{};
+    EXPECT_TRUE(GetClassInfoW(nullptr, L"extrabytes", &info));
+    EXPECT_EQ(info.cbWndExtra, 16);
+    EXPECT_EQ(info.lpfnWndProc, &RecordingProc);
+
+    HWND h = CreateWindowExW(0, MAKEINTATOM(atom), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(h);
+    made.push_back(h);
+    wchar_t name[32];
+    EXPECT_EQ(GetClassNameW(h, name, 32), 10);
+    EXPECT_STREQ(name, L"ExtraBytes");
+    EXPECT_EQ(SetWindowLongPtrW(h, 8, 0x1234), 0);
+    EXPECT_EQ(GetWindowLongPtrW(h, 8), 0x1234);
+    EXPECT_EQ(SetWindowLongW(h, 4, -5), 0);
+    EXPECT_EQ(GetWindowLongW(h, 4), -5);
+    // Past the extra bytes.
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongPtrW(h, 12), 0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_INDEX);
+    EXPECT_EQ(SetClassLongPtrW(h, 0, 99), 0u);
+    EXPECT_EQ(GetClassLongPtrW(h, 0), 99u);
+    EXPECT_EQ(GetClassLongPtrW(h, GCLP_HBRBACKGROUND), (ULONG_PTR)(COLOR_WINDOW + 1));
+    EXPECT_EQ(GetClassWord(h, GCW_ATOM), atom);
+
+    EXPECT_FALSE(UnregisterClassW(L"ExtraBytes", nullptr));  // a window still uses it
+    DestroyWindow(h);
+    EXPECT_TRUE(UnregisterClassW(L"ExtraBytes", nullptr));
+    EXPECT_EQ(CreateWindowExW(0, L"ExtraBytes", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+LRESULT CALLBACK Subclass(HWND h, UINT m, WPARAM w, LPARAM l) {
+    auto old = (WNDPROC)GetPropW(h, L"OldProc");
+    if (m == WM_USER + 1) return 100 + CallWindowProcW(old, h, m, w, l);
+    return CallWindowProcW(old, h, m, w, l);
+}
+
+TEST_F(WindowTest, LongsSubclassingAndStyleNotifications) {
+    HWND h = Make(WS_POPUP, 0, 0, 10, 10);
+    OnMessage() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (m != WM_USER + 1) return false;
+        *r = 5;
+        return true;
+    };
+    auto old = (WNDPROC)SetWindowLongPtrW(h, GWLP_WNDPROC, (LONG_PTR)&Subclass);
+    EXPECT_EQ(old, &RecordingProc);
+    SetPropW(h, L"OldProc", (HANDLE)old);
+    EXPECT_EQ(SendMessageW(h, WM_USER + 1, 0, 0), 105);
+    SetWindowLongPtrW(h, GWLP_WNDPROC, (LONG_PTR)old);
+
+    Log().clear();
+    LONG before = GetWindowLongW(h, GWL_STYLE);
+    EXPECT_EQ(SetWindowLongW(h, GWL_STYLE, before | WS_BORDER), before);
+    EXPECT_EQ(Seen(h, {WM_STYLECHANGING, WM_STYLECHANGED}), (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
+    EXPECT_EQ(Last(h, WM_STYLECHANGED)->wParam, (WPARAM)GWL_STYLE);
+    EXPECT_TRUE(GetWindowLongW(h, GWL_STYLE) & WS_BORDER);
+    SetWindowLongPtrW(h, GWLP_USERDATA, 77);
+    EXPECT_EQ(GetWindowLongPtrW(h, GWLP_USERDATA), 77);
+}
+
+TEST_F(WindowTest, PropertiesByNameAndAtom) {
+    HWND h = Make(WS_POPUP, 0, 0, 10, 10);
+    EXPECT_TRUE(SetPropW(h, L"Name", (HANDLE)1));
+    EXPECT_TRUE(SetPropW(h, MAKEINTATOM(0xC123), (HANDLE)2));
+    EXPECT_EQ(GetPropW(h, L"NAME"), (HANDLE)1);
+    EXPECT_EQ(GetPropW(h, MAKEINTATOM(0xC123)), (HANDLE)2);
+    EXPECT_EQ(RemovePropW(h, L"name"), (HANDLE)1);
+    EXPECT_EQ(GetPropW(h, L"Name"), nullptr);
+}
+
+TEST_F(WindowTest, TreeQueries) {
+    HWND top = Make(WS_OVERLAPPEDWINDOW, 100, 100, 300, 300);
+    HWND first = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, 0, 1, L"first");
+    HWND second = Make(WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, top, 0, 2, L"second");
+    HWND inner = Make(WS_CHILD, 0, 0, 5, 5, second, 0, 3);
+    HWND popup = Make(WS_POPUP, 0, 0, 10, 10, second);
+    // Children keep the creation order from the top of the z-order.
+    EXPECT_EQ(GetWindow(top, GW_CHILD), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    EXPECT_EQ(GetWindow(second, GW_HWNDPREV), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDLAST), second);
+    EXPECT_EQ(GetParent(inner), second);
+    // A popup is owned by the top-level window of the window it was given.
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), top);
+    EXPECT_EQ(GetParent(popup), top);
+    EXPECT_EQ(GetParent(top), nullptr);
+    EXPECT_EQ(GetAncestor(inner, GA_ROOT), top);
+    EXPECT_EQ(GetAncestor(top, GA_PARENT), GetDesktopWindow());
+    EXPECT_EQ(GetAncestor(popup, GA_ROOTOWNER), top);
+    EXPECT_TRUE(IsChild(top, inner));
+    EXPECT_FALSE(IsChild(top, popup));
+    EXPECT_EQ(FindWindowExW(top, nullptr, nullptr, L"second"), second);
+    EXPECT_EQ(FindWindowExW(top, first, kClass, nullptr), second);
+
+    std::vector<HWND> all;
+    EnumChildWindows(top, [](HWND h, LPARAM p) { ((std::vector<HWND>*)p)->push_back(h); return TRUE; }, (LPARAM)&all);
+    EXPECT_EQ(all, (std::vector<HWND>{first, second, inner}));
+
+    // Reparenting keeps the position relative to the new parent's client area.
+    EXPECT_EQ(SetParent(inner, first), second);
+    EXPECT_EQ(GetParent(inner), first);
+    RECT r;
+    GetWindowRect(inner, &r);
+    POINT o{0, 0};
+    ClientToScreen(first, &o);
+    EXPECT_EQ(r.left, o.x);
+    EXPECT_EQ(r.top, o.y);
+    // No cycles.
+    EXPECT_EQ(SetParent(top, inner), nullptr);
+}
+
+TEST_F(WindowTest, TextThroughMessages) {
+    HWND h = Make(WS_POPUP, 0, 0, 10, 10, nullptr, 0, 0, L"Hello world");
+    EXPECT_EQ(GetWindowTextLengthW(h), 11);
+    wchar_t buf[6];
+    EXPECT_EQ(GetWindowTextW(h, buf, 6), 5);
+    EXPECT_STREQ(buf, L"Hello");
+    EXPECT_TRUE(SetWindowTextW(h, L"New"));
+    EXPECT_EQ(Count(h, WM_SETTEXT), 1);
+    wchar_t all[16];
+    GetWindowTextW(h, all, 16);
+    EXPECT_STREQ(all, L"New");
+}
+
+}  // namespace

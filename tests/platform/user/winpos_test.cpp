@@ -1,0 +1,294 @@
+// SetWindowPos and its messages, z-order, ShowWindow, placement, deferred
+// positions, hit testing and coordinates.
+
+#include "tests/platform/user/window_fixture.h"
+
+using namespace wtest;
+
+namespace {
+
+constexpr std::initializer_list<UINT> kPosMessages = {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED,
+                                                       WM_MOVE, WM_SIZE};
+
+TEST_F(WindowTest, SetWindowPosSendsWhatChanged) {
+    HWND parent = Make(WS_POPUP, 0, 0, 400, 400);
+    HWND h = Make(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent);
+    struct Case {
+        int x, y, cx, cy;
+        UINT flags;
+        std::vector<UINT> expect;
+    };
+    const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
+    const Case cases[] = {
+        {20, 30, 60, 70, keep, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
+        {25, 35, 0, 0, keep | SWP_NOSIZE, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}},
+        {0, 0, 61, 70, keep | SWP_NOMOVE, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}},
+        {0, 0, 0, 0, keep | SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED,
+         {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED}},
+        {0, 0, 0, 0, keep | SWP_NOMOVE | SWP_NOSIZE | SWP_NOSENDCHANGING, {WM_WINDOWPOSCHANGED}},
+        // The same place again changes nothing but still reports.
+        {25, 35, 61, 70, keep, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}},
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        EXPECT_TRUE(SetWindowPos(h, nullptr, c.x, c.y, c.cx, c.cy, c.flags));
+        EXPECT_EQ(Seen(h, kPosMessages), c.expect) << c.flags;
+    }
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 25);
+    EXPECT_EQ(r.top, 35);
+    EXPECT_EQ(r.right - r.left, 61);
+}
+
+TEST_F(WindowTest, WindowPosChangingCanAlterTheMove) {
+    HWND h = Make(WS_POPUP, 0, 0, 50, 50);
+    OnMessage() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (m == WM_WINDOWPOSCHANGING) {
+            auto* wp = (WINDOWPOS*)l;
+            wp->cx = 80;
+            wp->flags |= SWP_NOMOVE;
+        }
+        return false;
+    };
+    SetWindowPos(h, nullptr, 100, 100, 60, 60, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right - r.left, 80);
+    EXPECT_EQ(r.bottom - r.top, 60);
+}
+
+TEST_F(WindowTest, FrameChangeRecalculatesTheClientArea) {
+    int inset = 0;
+    OnMessage() = [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT*) {
+        if (m != WM_NCCALCSIZE) return false;
+        RECT* r = w ? &((NCCALCSIZE_PARAMS*)l)->rgrc[0] : (RECT*)l;
+        InflateRect(r, -inset, -inset);
+        return true;
+    };
+    HWND h = Make(WS_POPUP, 100, 50, 80, 60);
+    RECT c;
+    GetClientRect(h, &c);
+    EXPECT_EQ(c.right, 80);
+    inset = 5;
+    SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    GetClientRect(h, &c);
+    EXPECT_EQ(c.right, 70);
+    EXPECT_EQ(c.bottom, 50);
+    POINT p{0, 0};
+    ClientToScreen(h, &p);
+    EXPECT_EQ(p.x, 105);
+    EXPECT_EQ(p.y, 55);
+    EXPECT_EQ(Count(h, WM_SIZE), 2);  // creation and the new client size
+    POINT q{105, 55};
+    ScreenToClient(h, &q);
+    EXPECT_EQ(q.x, 0);
+    EXPECT_EQ(q.y, 0);
+}
+
+TEST_F(WindowTest, StandardFrameMatchesAdjustWindowRect) {
+    for (DWORD style : {(DWORD)WS_OVERLAPPEDWINDOW, (DWORD)(WS_POPUP | WS_BORDER), (DWORD)(WS_POPUP | WS_CAPTION | WS_THICKFRAME)}) {
+        for (DWORD ex : {0ul, (unsigned long)WS_EX_CLIENTEDGE, (unsigned long)WS_EX_TOOLWINDOW}) {
+            HWND h = Make(style, 0, 0, 300, 200, nullptr, ex);
+            RECT c;
+            GetClientRect(h, &c);
+            RECT want = c;
+            AdjustWindowRectEx(&want, style, FALSE, ex);
+            EXPECT_EQ(want.right - want.left, 300) << style << " " << ex;
+            EXPECT_EQ(want.bottom - want.top, 200) << style << " " << ex;
+            DestroyWindow(h);
+        }
+    }
+}
+
+TEST_F(WindowTest, ZOrder) {
+    HWND a = Make(WS_POPUP, 0, 0, 10, 10);
+    HWND b = Make(WS_POPUP, 0, 0, 10, 10);
+    HWND c = Make(WS_POPUP, 0, 0, 10, 10);
+    const UINT f = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    // New top-level windows go on top.
+    EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), b);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, f);
+    EXPECT_EQ(GetTopWindow(nullptr), a);
+    SetWindowPos(a, c, 0, 0, 0, 0, f);
+    EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), a);
+    SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, f);
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), c);
+    // Topmost windows stay above the rest.
+    SetWindowPos(c, HWND_TOPMOST, 0, 0, 0, 0, f);
+    EXPECT_TRUE(GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, f);
+    EXPECT_EQ(GetTopWindow(nullptr), c);
+    EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), b);
+    SetWindowPos(c, HWND_NOTOPMOST, 0, 0, 0, 0, f);
+    EXPECT_FALSE(GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // Children ignore the topmost band.
+    HWND k1 = Make(WS_CHILD, 0, 0, 5, 5, a);
+    HWND k2 = Make(WS_CHILD, 0, 0, 5, 5, a);
+    SetWindowPos(k2, HWND_TOPMOST, 0, 0, 0, 0, f);
+    EXPECT_EQ(GetWindow(a, GW_CHILD), k2);
+    EXPECT_FALSE(GetWindowLongW(k2, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetWindow(k2, GW_HWNDNEXT), k1);
+}
+
+TEST_F(WindowTest, ShowWindowStates) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW, 50, 60, 300, 200);
+    Log().clear();
+    EXPECT_FALSE(ShowWindow(h, SW_SHOWNA));
+    EXPECT_EQ(Seen(h, {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}),
+              (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+    EXPECT_EQ(Last(h, WM_SHOWWINDOW)->wParam, (WPARAM)TRUE);
+    EXPECT_TRUE(IsWindowVisible(h));
+    EXPECT_TRUE(ShowWindow(h, SW_SHOWNA));
+
+    Log().clear();
+    ShowWindow(h, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(h));
+    const Rec* size = Last(h, WM_SIZE);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->wParam, (WPARAM)SIZE_MAXIMIZED);
+    RECT c;
+    GetClientRect(h, &c);
+    int scx = 0, scy = 0;
+    TavGetScreenSettings(&scx, &scy, nullptr, nullptr);
+    EXPECT_EQ(c.right, scx);  // the frame lies outside the screen
+
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    GetWindowPlacement(h, &wp);
+    EXPECT_EQ(wp.showCmd, (UINT)SW_SHOWMAXIMIZED);
+    EXPECT_EQ(wp.rcNormalPosition.left, 50);
+    EXPECT_EQ(wp.rcNormalPosition.right, 350);
+
+    ShowWindow(h, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(h));
+    EXPECT_FALSE(IsZoomed(h));
+    EXPECT_EQ(Last(h, WM_SIZE)->wParam, (WPARAM)SIZE_MINIMIZED);
+    // Restoring a window minimized from maximized maximizes it again.
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_TRUE(IsZoomed(h));
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_FALSE(IsZoomed(h));
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(r.right, 350);
+
+    Log().clear();
+    EXPECT_TRUE(ShowWindow(h, SW_HIDE));
+    EXPECT_EQ(Last(h, WM_SHOWWINDOW)->wParam, (WPARAM)FALSE);
+    EXPECT_FALSE(IsWindowVisible(h));
+    EXPECT_FALSE(ShowWindow(h, SW_HIDE));
+}
+
+TEST_F(WindowTest, VisibilityFollowsTheParents) {
+    HWND top = Make(WS_POPUP, 0, 0, 100, 100);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
+    EXPECT_TRUE(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(IsWindowVisible(child));
+    ShowWindow(top, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(IsWindowVisible(child));
+}
+
+TEST_F(WindowTest, PlacementRoundTrip) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    wp.showCmd = SW_SHOWNORMAL;
+    wp.rcNormalPosition = RECT{40, 30, 340, 230};
+    EXPECT_TRUE(SetWindowPlacement(h, &wp));
+    EXPECT_TRUE(IsWindowVisible(h));
+    WINDOWPLACEMENT got{};
+    got.length = sizeof(got);
+    GetWindowPlacement(h, &got);
+    EXPECT_EQ(got.showCmd, (UINT)SW_SHOWNORMAL);
+    EXPECT_TRUE(EqualRect(&got.rcNormalPosition, &wp.rcNormalPosition));
+    wp.showCmd = SW_SHOWMAXIMIZED;
+    wp.rcNormalPosition = RECT{10, 10, 210, 110};
+    SetWindowPlacement(h, &wp);
+    EXPECT_TRUE(IsZoomed(h));
+    GetWindowPlacement(h, &got);
+    EXPECT_TRUE(EqualRect(&got.rcNormalPosition, &wp.rcNormalPosition));
+}
+
+TEST_F(WindowTest, DeferredPositionsApplyTogether) {
+    HWND parent = Make(WS_POPUP, 0, 0, 400, 400);
+    HWND a = Make(WS_CHILD, 0, 0, 10, 10, parent);
+    HWND b = Make(WS_CHILD, 0, 0, 10, 10, parent);
+    HDWP d = BeginDeferWindowPos(2);
+    d = DeferWindowPos(d, a, nullptr, 5, 6, 20, 20, SWP_NOZORDER);
+    d = DeferWindowPos(d, b, nullptr, 50, 60, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    d = DeferWindowPos(d, a, nullptr, 0, 0, 30, 30, SWP_NOZORDER | SWP_NOMOVE);  // merges with the first
+    ASSERT_TRUE(d);
+    Log().clear();
+    EXPECT_TRUE(EndDeferWindowPos(d));
+    RECT ra, rb;
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    EXPECT_EQ(ra.left, 5);
+    EXPECT_EQ(ra.right - ra.left, 30);
+    EXPECT_EQ(rb.left, 50);
+    EXPECT_EQ(rb.right - rb.left, 10);
+    EXPECT_EQ(Count(a, WM_WINDOWPOSCHANGED), 1);
+    // A dead window drops the whole set.
+    HDWP e = BeginDeferWindowPos(1);
+    EXPECT_EQ(DeferWindowPos(e, (HWND)(ULONG_PTR)0x7ffffff0, nullptr, 0, 0, 1, 1, 0), nullptr);
+    EXPECT_FALSE(EndDeferWindowPos(e));
+}
+
+TEST_F(WindowTest, HitTestingFindsTheDeepestWindow) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 1000, 500, 200, 200, nullptr, 0, 0);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, top);
+    HWND inner = Make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, child);
+    HWND glass = Make(WS_CHILD | WS_VISIBLE, 50, 50, 40, 40, child);
+    HWND disabled = Make(WS_CHILD | WS_VISIBLE | WS_DISABLED, 120, 120, 40, 40, top);
+    HWND hidden = Make(WS_CHILD, 0, 150, 40, 40, top);
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (m != WM_NCHITTEST || h != glass) return false;
+        *r = HTTRANSPARENT;
+        return true;
+    };
+    struct Case {
+        POINT pt;
+        HWND want;
+    };
+    const Case cases[] = {
+        {{1025, 525}, inner},   {{1015, 515}, child}, {{1065, 565}, child},  // through the transparent one
+        {{1130, 630}, top},                                                     // disabled child: its parent
+        {{1010, 660}, top},                                                     // hidden child
+        {{999, 500}, nullptr},
+    };
+    for (const Case& c : cases) {
+        HWND got = WindowFromPoint(c.pt);
+        if (c.want) EXPECT_EQ(got, c.want) << c.pt.x << "," << c.pt.y;
+        else EXPECT_NE(got, top);
+    }
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{130, 130}), disabled);
+    EXPECT_EQ(ChildWindowFromPointEx(top, POINT{130, 130}, CWP_SKIPDISABLED), top);
+    EXPECT_EQ(ChildWindowFromPointEx(top, POINT{10, 160}, CWP_SKIPINVISIBLE), top);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{10, 160}), hidden);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{500, 500}), nullptr);
+    POINT pts[2] = {{0, 0}, {1, 1}};
+    MapWindowPoints(inner, top, pts, 2);
+    EXPECT_EQ(pts[0].x, 20);
+    EXPECT_EQ(pts[1].y, 21);
+}
+
+TEST_F(WindowTest, StandardNonClientHitTest) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 400, 300, nullptr, WS_EX_NOACTIVATE);
+    RECT w;
+    GetWindowRect(h, &w);
+    auto hit = [&](int x, int y) { return (int)SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)); };
+    EXPECT_EQ(hit(w.left + 200, w.top + 150), HTCLIENT);
+    EXPECT_EQ(hit(w.left + 1, w.top + 150), HTLEFT);
+    EXPECT_EQ(hit(w.right - 1, w.bottom - 1), HTBOTTOMRIGHT);
+    EXPECT_EQ(hit(w.left + 200, w.top + 1), HTTOP);
+    EXPECT_EQ(hit(w.left + 200, w.top + 12), HTCAPTION);
+    EXPECT_EQ(hit(w.right - 15, w.top + 12), HTCLOSE);
+    EXPECT_EQ(hit(w.left - 5, w.top), HTNOWHERE);
+}
+
+}  // namespace
