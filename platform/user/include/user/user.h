@@ -3,3 +3,8 @@
 
 #include "user/winuser.h"
 #include "user/display.h"
+#include "user/input.h"
+#include "user/timers.h"
+#include "user/cursor.h"
+#include "user/sysparams.h"
+#include "user/clipboard.h"

@@ -1,0 +1,343 @@
+// The clock and the timers of every thread.
+#include "platform/user/src/input_internal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <time.h>
+
+namespace tuser::in {
+namespace {
+
+ULONGLONG Monotonic() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (ULONGLONG)ts.tv_sec * 1000u + (ULONGLONG)ts.tv_nsec / 1000000u;
+}
+
+struct Clock {
+    std::mutex m;
+    bool manual = false;
+    ULONGLONG manualNow = 0;
+    long long offset = 0;  // added to the machine's clock after a manual spell
+};
+Clock& TheClock() {
+    static Clock* c = new Clock;
+    return *c;
+}
+
+struct Timer {
+    TimerKind kind = TimerKind::Normal;
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    UINT elapse = 0;
+    ULONGLONG due = 0;
+    TIMERPROC proc = nullptr;
+    DWORD thread = 0;
+};
+
+struct Timers {
+    std::mutex m;
+    std::vector<Timer> list;
+    UINT_PTR nextThreadId = 1;
+};
+Timers& T() {
+    static Timers* t = new Timers;
+    return *t;
+}
+
+UINT Clamp(UINT elapse) {
+    if (elapse < USER_TIMER_MINIMUM) return USER_TIMER_MINIMUM;
+    if (elapse > USER_TIMER_MAXIMUM) return USER_TIMER_MAXIMUM;
+    return elapse;
+}
+
+void WakeThread(DWORD thread) {
+    if (Queue* q = FindQueue(thread)) Wake(*q);
+}
+
+bool InFilter(UINT msg, UINT lo, UINT hi) {
+    if (lo == 0 && hi == 0) return true;
+    return msg >= lo && msg <= hi;
+}
+
+// Window filter of Get/PeekMessage: null takes all, (HWND)-1 thread
+// messages only, else the window and its children.
+bool WindowFilter(HWND filter, HWND hwnd) {
+    if (!filter) return true;
+    if (filter == (HWND)-1) return hwnd == nullptr;
+    return hwnd == filter || (hwnd && IsChild(filter, hwnd));
+}
+
+}  // namespace
+
+void SetInternalTimer(TimerKind kind, HWND hwnd, UINT elapse) {
+    DWORD thread = GetCurrentThreadId();
+    {
+        std::lock_guard<std::mutex> g(T().m);
+        auto& l = T().list;
+        l.erase(std::remove_if(l.begin(), l.end(), [&](const Timer& t) { return t.kind == kind && t.thread == thread; }),
+                l.end());
+        Timer t;
+        t.kind = kind;
+        t.hwnd = hwnd;
+        t.elapse = elapse ? elapse : 1;
+        t.due = TavClockNow() + t.elapse;
+        t.thread = thread;
+        l.push_back(t);
+    }
+    WakeThread(thread);
+}
+
+void KillInternalTimer(TimerKind kind, DWORD threadId) {
+    std::lock_guard<std::mutex> g(T().m);
+    auto& l = T().list;
+    l.erase(std::remove_if(l.begin(), l.end(), [&](const Timer& t) { return t.kind == kind && t.thread == threadId; }),
+            l.end());
+}
+
+void KillWindowTimers(HWND hwnd) {
+    if (!hwnd) return;
+    std::lock_guard<std::mutex> g(T().m);
+    auto& l = T().list;
+    l.erase(std::remove_if(l.begin(), l.end(), [&](const Timer& t) { return t.hwnd == hwnd; }), l.end());
+}
+
+bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, MSG* out) {
+    for (;;) {
+        ULONGLONG now = TavClockNow();
+        std::vector<Timer> due;
+        {
+            std::lock_guard<std::mutex> g(T().m);
+            for (auto& t : T().list)
+                if (t.thread == q.threadId && t.due <= now) due.push_back(t);
+        }
+        if (due.empty()) return false;
+        std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
+        // Filters are checked without the timer lock (they look at windows).
+        const Timer* pick = nullptr;
+        for (auto& t : due) {
+            if (t.hwnd && !IsWindow(t.hwnd)) {
+                KillWindowTimers(t.hwnd);
+                continue;
+            }
+            if (t.kind == TimerKind::Normal) {
+                if (!InFilter(WM_TIMER, filterMin, filterMax) || !WindowFilter(hwnd, t.hwnd)) continue;
+            } else if (t.kind == TimerKind::Hover) {
+                if (!InFilter(WM_MOUSEHOVER, filterMin, filterMax) && !InFilter(WM_NCMOUSEHOVER, filterMin, filterMax))
+                    continue;
+                if (!WindowFilter(hwnd, t.hwnd)) continue;
+            }
+            pick = &t;
+            break;
+        }
+        if (!pick) return false;
+        Timer found = *pick;
+        bool still = false;
+        {
+            std::lock_guard<std::mutex> g(T().m);
+            auto& l = T().list;
+            for (auto it = l.begin(); it != l.end(); ++it) {
+                if (it->kind != found.kind || it->thread != found.thread || it->hwnd != found.hwnd || it->id != found.id)
+                    continue;
+                still = true;
+                if (found.kind == TimerKind::Hover) {
+                    if (remove) l.erase(it);  // one-shot: tracking ends with the hover message
+                }
+                else if (found.kind == TimerKind::Caret || remove)
+                    it->due = now + it->elapse;
+                break;
+            }
+        }
+        if (!still) continue;
+        if (found.kind == TimerKind::Caret) {
+            CaretBlink();
+            continue;
+        }
+        if (found.kind == TimerKind::Hover) {
+            MSG m{};
+            if (HoverDue(found.hwnd, remove, &m) && InFilter(m.message, filterMin, filterMax)) {
+                *out = m;
+                return true;
+            }
+            continue;
+        }
+        MSG m{};
+        m.hwnd = found.hwnd;
+        m.message = WM_TIMER;
+        m.wParam = found.id;
+        m.lParam = (LPARAM)found.proc;
+        m.time = (DWORD)now;
+        GetCursorPos(&m.pt);
+        *out = m;
+        return true;
+    }
+}
+
+DWORD TimerWait(Queue& q) {
+    ULONGLONG now = TavClockNow();
+    ULONGLONG next = ~0ull, nextWaiting = ~0ull;
+    {
+        std::lock_guard<std::mutex> g(T().m);
+        for (auto& t : T().list) {
+            if (t.thread != q.threadId) continue;
+            next = std::min(next, t.due);
+            // The caret blinks for ever: a manual clock does not skip to it.
+            if (t.kind != TimerKind::Caret) nextWaiting = std::min(nextWaiting, t.due);
+        }
+    }
+    if (next == ~0ull) return INFINITE;
+    if (TavIsManualClock()) {
+        if (nextWaiting == ~0ull) return INFINITE;
+        if (nextWaiting > now) TavAdvanceClock((DWORD)(nextWaiting - now));
+        return 0;
+    }
+    if (next <= now) return 0;
+    return (DWORD)std::min<ULONGLONG>(next - now, 0x7FFFFFFF);
+}
+
+}  // namespace tuser::in
+
+using namespace tuser;
+using namespace tuser::in;
+
+// ---------------------------------------------------------------- the clock
+ULONGLONG TavClockNow() {
+    auto& c = TheClock();
+    std::lock_guard<std::mutex> g(c.m);
+    if (c.manual) return c.manualNow;
+    return (ULONGLONG)((long long)Monotonic() + c.offset);
+}
+
+void TavSetManualClock(BOOL manual, ULONGLONG start) {
+    static std::once_flag once;
+    std::call_once(once, [] { TavSetTickSource(&TavClockNow); });
+    auto& c = TheClock();
+    {
+        std::lock_guard<std::mutex> g(c.m);
+        if (manual) {
+            c.manual = true;
+            c.manualNow = start;
+        } else if (c.manual) {
+            c.offset = (long long)c.manualNow - (long long)Monotonic();
+            c.manual = false;
+        }
+    }
+    std::vector<DWORD> threads;
+    {
+        std::lock_guard<std::mutex> g(T().m);
+        for (auto& t : T().list) {
+            // Timers keep their remaining time across the switch.
+            if (manual) t.due = start + t.elapse;
+            threads.push_back(t.thread);
+        }
+    }
+    for (DWORD th : threads) WakeThread(th);
+}
+
+BOOL TavIsManualClock() {
+    auto& c = TheClock();
+    std::lock_guard<std::mutex> g(c.m);
+    return c.manual;
+}
+
+void TavAdvanceClock(DWORD ms) {
+    auto& c = TheClock();
+    {
+        std::lock_guard<std::mutex> g(c.m);
+        if (!c.manual) return;
+        c.manualNow += ms;
+    }
+    std::vector<DWORD> threads;
+    {
+        std::lock_guard<std::mutex> g(T().m);
+        for (auto& t : T().list) threads.push_back(t.thread);
+    }
+    std::sort(threads.begin(), threads.end());
+    threads.erase(std::unique(threads.begin(), threads.end()), threads.end());
+    for (DWORD th : threads) WakeThread(th);
+}
+
+int TavPendingTimers(DWORD threadId) {
+    if (!threadId) threadId = GetCurrentThreadId();
+    ULONGLONG now = TavClockNow();
+    std::lock_guard<std::mutex> g(T().m);
+    int n = 0;
+    for (auto& t : T().list)
+        if (t.thread == threadId && t.kind == TimerKind::Normal && t.due <= now) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- timers
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    DWORD thread = GetCurrentThreadId();
+    if (hwnd) {
+        Window* w = FromHandle(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        if (w->threadId != thread) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return 0;
+        }
+    }
+    elapse = Clamp(elapse);
+    UINT_PTR result;
+    {
+        std::lock_guard<std::mutex> g(T().m);
+        auto& l = T().list;
+        Timer* existing = nullptr;
+        for (auto& t : l)
+            if (t.kind == TimerKind::Normal && t.hwnd == hwnd && t.id == id && (hwnd || t.thread == thread) &&
+                (hwnd || id != 0))
+                existing = &t;
+        if (!existing) {
+            l.push_back(Timer{});
+            existing = &l.back();
+            existing->hwnd = hwnd;
+            existing->thread = thread;
+            if (hwnd) {
+                existing->id = id;
+            } else {
+                // A new id, unused by the thread's other thread timers.
+                for (;;) {
+                    UINT_PTR candidate = T().nextThreadId++;
+                    if (!candidate) continue;
+                    bool used = false;
+                    for (auto& t : l)
+                        if (&t != existing && !t.hwnd && t.thread == thread && t.id == candidate) used = true;
+                    if (!used) {
+                        existing->id = candidate;
+                        break;
+                    }
+                }
+            }
+        }
+        existing->kind = TimerKind::Normal;
+        existing->elapse = elapse;
+        existing->proc = proc;
+        existing->due = TavClockNow() + elapse;
+        result = hwnd ? (id ? id : 1) : existing->id;
+    }
+    WakeThread(thread);
+    return result;
+}
+
+UINT_PTR SetCoalescableTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, ULONG) {
+    return SetTimer(hwnd, id, elapse, proc);
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    DWORD thread = GetCurrentThreadId();
+    std::lock_guard<std::mutex> g(T().m);
+    auto& l = T().list;
+    auto it = std::find_if(l.begin(), l.end(), [&](const Timer& t) {
+        return t.kind == TimerKind::Normal && t.hwnd == hwnd && t.id == id && (hwnd || t.thread == thread);
+    });
+    if (it == l.end()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    l.erase(it);
+    return TRUE;
+}

@@ -1,0 +1,322 @@
+// Mouse routing: activation by click, WM_SETCURSOR, client and non-client
+// messages, double clicks, capture, the wheel and mouse tracking.
+#include "input_fixture.h"
+
+using namespace itest;
+
+namespace {
+
+class MouseTest : public InputTest {};
+
+TEST_F(MouseTest, ClickOnInactiveWindowActivatesThenDeliversTheButton) {
+    HWND a = Top(100, 100, 300, 200);
+    HWND b = Top(500, 100, 300, 200);
+    SetActiveWindow(a);
+    ASSERT_EQ(GetActiveWindow(), a);
+    Log().clear();
+
+    POINT p = At(b, 10, 20);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+    Pump();
+
+    // The order the platform uses: the mouse activation question, the old
+    // window deactivates, the new one activates and takes the focus, then
+    // the cursor is set and the click arrives.
+    auto seq = Seq({WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_SETCURSOR,
+                    WM_LBUTTONDOWN});
+    std::vector<UINT> want = {WM_SETCURSOR /* the move */, WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE,
+                              WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_SETCURSOR, WM_LBUTTONDOWN};
+    EXPECT_EQ(seq, want);
+    auto act = Got(b, WM_ACTIVATE);
+    ASSERT_EQ(act.size(), 1u);
+    EXPECT_EQ(LOWORD(act[0].wParam), WA_CLICKACTIVE);
+    EXPECT_EQ((HWND)act[0].lParam, a);
+    auto deact = Got(a, WM_ACTIVATE);
+    ASSERT_EQ(deact.size(), 1u);
+    EXPECT_EQ(LOWORD(deact[0].wParam), WA_INACTIVE);
+    auto ma = Got(b, WM_MOUSEACTIVATE);
+    EXPECT_EQ(LOWORD(ma[0].lParam), HTCLIENT);
+    EXPECT_EQ(HIWORD(ma[0].lParam), WM_LBUTTONDOWN);
+
+    auto down = Got(b, WM_LBUTTONDOWN);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(down[0].lParam), 10);
+    EXPECT_EQ(GET_Y_LPARAM(down[0].lParam), 20);
+    EXPECT_EQ(down[0].wParam & MK_LBUTTON, (WPARAM)MK_LBUTTON);
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(GetForegroundWindow(), b);
+    EXPECT_EQ(GetFocus(), b);
+    // The class cursor was set over the client area.
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM));
+}
+
+TEST_F(MouseTest, MouseActivateAnswersDecideActivationAndTheClick) {
+    struct Case {
+        LRESULT answer;
+        bool activates;
+        bool clickArrives;
+    };
+    for (Case c : {Case{MA_ACTIVATE, true, true}, Case{MA_ACTIVATEANDEAT, true, false},
+                   Case{MA_NOACTIVATE, false, true}, Case{MA_NOACTIVATEANDEAT, false, false}}) {
+        HWND a = Top(100, 100, 300, 200);
+        HWND b = Top(500, 100, 300, 200);
+        SetActiveWindow(a);
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            if (h == b && m == WM_MOUSEACTIVATE) {
+                *r = c.answer;
+                return true;
+            }
+            return false;
+        };
+        Log().clear();
+        Click(At(b, 5, 5));
+        Pump();
+        EXPECT_EQ(GetActiveWindow() == b, c.activates) << c.answer;
+        EXPECT_EQ(Got(b, WM_LBUTTONDOWN).size(), c.clickArrives ? 1u : 0u) << c.answer;
+        EXPECT_EQ(Got(b, WM_LBUTTONUP).size(), 1u) << c.answer;
+        OnMessage() = nullptr;
+        DestroyWindow(a);
+        DestroyWindow(b);
+    }
+}
+
+TEST_F(MouseTest, ChildGetsClientCoordinatesAndTheParentTheNonClientArea) {
+    HWND top = Top(100, 100, 400, 300);
+    HWND child = Child(top, 20, 30, 100, 50);
+    SetActiveWindow(top);
+    Log().clear();
+    POINT in = At(child, 7, 9);
+    Click(in);
+    Pump();
+    auto d = Got(child, WM_LBUTTONDOWN);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(d[0].lParam), 7);
+    EXPECT_EQ(GET_Y_LPARAM(d[0].lParam), 9);
+
+    // The caption: non-client message with the hit-test code and screen coordinates.
+    RECT wr;
+    GetWindowRect(top, &wr);
+    POINT cap{wr.left + 60, wr.top + GetSystemMetrics(SM_CYFRAME) + 5};
+    Log().clear();
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, cap.x, cap.y);
+    Pump();
+    auto nc = Got(top, WM_NCLBUTTONDOWN);
+    ASSERT_EQ(nc.size(), 1u);
+    EXPECT_EQ(nc[0].wParam, (WPARAM)HTCAPTION);
+    EXPECT_EQ(GET_X_LPARAM(nc[0].lParam), cap.x);
+    EXPECT_EQ(GET_Y_LPARAM(nc[0].lParam), cap.y);
+    EXPECT_TRUE(Got(top, WM_LBUTTONDOWN).empty());
+    TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+}
+
+TEST_F(MouseTest, DoubleClicksNeedTheClassStyleTheTimeAndTheRectangle) {
+    struct Case {
+        const wchar_t* cls;
+        DWORD gap;  // ms between the clicks
+        int dx;     // pixels between the clicks
+        bool dbl;
+    };
+    const Case cases[] = {
+        {kDbl, 100, 0, true},
+        {kDbl, 100, 2, true},    // inside the 4 x 4 rectangle
+        {kDbl, 100, 3, false},   // outside it
+        {kDbl, 500, 0, true},    // exactly the double-click time
+        {kDbl, 501, 0, false},
+        {kPlain, 100, 0, false},  // no CS_DBLCLKS: two plain clicks
+    };
+    for (const Case& c : cases) {
+        HWND h = Top(100, 100, 300, 200, c.cls);
+        SetActiveWindow(h);
+        POINT p = At(h, 50, 50);
+        Click(p);
+        TavAdvanceClock(c.gap);
+        Click(POINT{p.x + c.dx, p.y});
+        Log().clear();
+        Pump();
+        auto seq = Seq({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, h);
+        std::vector<UINT> want = {WM_LBUTTONDOWN, WM_LBUTTONUP, c.dbl ? (UINT)WM_LBUTTONDBLCLK : (UINT)WM_LBUTTONDOWN,
+                                  WM_LBUTTONUP};
+        EXPECT_EQ(seq, want) << c.gap << " " << c.dx;
+        // A third click starts over.
+        TavAdvanceClock(50);
+        Click(POINT{p.x + c.dx, p.y});
+        Log().clear();
+        Pump();
+        // Without a double click the third click pairs with the second.
+        EXPECT_EQ(Got(h, WM_LBUTTONDOWN).size(), (c.dbl || c.cls == kPlain) ? 1u : 0u);
+        DestroyWindow(h);
+        TavAdvanceClock(1000);
+    }
+}
+
+TEST_F(MouseTest, NonClientDoubleClickComesWithoutTheClassStyle) {
+    HWND h = Top(100, 100, 300, 200, kPlain, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
+    SetActiveWindow(h);
+    RECT wr;
+    GetWindowRect(h, &wr);
+    POINT cap{wr.left + 40, wr.top + 8};
+    Click(cap);
+    Click(cap);
+    Log().clear();
+    Pump();
+    EXPECT_EQ(Seq({WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK}, h),
+              (std::vector<UINT>{WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK}));
+}
+
+TEST_F(MouseTest, CaptureTakesTheMouseAnywhereAndReportsItsEnd) {
+    HWND a = Top(100, 100, 300, 200);
+    HWND b = Top(500, 100, 300, 200);
+    SetActiveWindow(a);
+    EXPECT_EQ(SetCapture(a), nullptr);
+    EXPECT_EQ(GetCapture(), a);
+    Log().clear();
+    POINT over = At(b, 10, 10);
+    Move(over);
+    Pump();
+    // Over b, but a gets it in its own client coordinates, without WM_SETCURSOR.
+    EXPECT_TRUE(Got(b, WM_MOUSEMOVE).empty());
+    EXPECT_TRUE(Got(b, WM_SETCURSOR).empty());
+    EXPECT_TRUE(Got(b, WM_NCHITTEST).empty());
+    auto mv = Got(a, WM_MOUSEMOVE);
+    ASSERT_EQ(mv.size(), 1u);
+    POINT c = over;
+    ScreenToClient(a, &c);
+    EXPECT_EQ(GET_X_LPARAM(mv[0].lParam), c.x);
+    EXPECT_EQ(GET_Y_LPARAM(mv[0].lParam), c.y);
+    EXPECT_TRUE(Got(a, WM_SETCURSOR).empty());
+
+    // Another window takes the capture: the first is told who has it.
+    EXPECT_EQ(SetCapture(b), a);
+    auto changed = Got(a, WM_CAPTURECHANGED);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ((HWND)changed[0].lParam, b);
+    Log().clear();
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(GetCapture(), nullptr);
+    changed = Got(b, WM_CAPTURECHANGED);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].lParam, 0);
+
+    // Destroying the capture window ends the capture.
+    SetCapture(a);
+    DestroyWindow(a);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(MouseTest, WheelGoesToTheFocusWindow) {
+    HWND top = Top(100, 100, 400, 300);
+    HWND child = Child(top, 10, 10, 100, 100);
+    SetFocus(child);
+    Log().clear();
+    POINT p{900, 900};  // anywhere
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_WHEEL, p.x, p.y, (DWORD)-WHEEL_DELTA);
+    Pump();
+    auto w = Got(child, WM_MOUSEWHEEL);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(w[0].wParam), -WHEEL_DELTA);
+    EXPECT_EQ(GET_X_LPARAM(w[0].lParam), 900);
+}
+
+TEST_F(MouseTest, LeaveIsPostedWhenTheMouseLeavesTheTrackedClientArea) {
+    HWND h = Top(100, 100, 300, 200);
+    Move(At(h, 50, 50));
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, h, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    TRACKMOUSEEVENT q{sizeof(q), TME_QUERY, nullptr, 0};
+    TrackMouseEvent(&q);
+    EXPECT_EQ(q.hwndTrack, h);
+    EXPECT_EQ(q.dwFlags & TME_LEAVE, (DWORD)TME_LEAVE);
+    Move(At(h, 60, 60));
+    Pump();
+    EXPECT_TRUE(Got(h, WM_MOUSELEAVE).empty());
+    // Into the caption: that is leaving the client area.
+    RECT wr;
+    GetWindowRect(h, &wr);
+    Move(POINT{wr.left + 50, wr.top + 8});
+    Pump();
+    EXPECT_EQ(Got(h, WM_MOUSELEAVE).size(), 1u);
+    // Tracking ended with it.
+    Log().clear();
+    Move(POINT{2000, 1000});
+    Pump();
+    EXPECT_TRUE(Got(h, WM_MOUSELEAVE).empty());
+    // Asking while the mouse is already outside answers at once.
+    TrackMouseEvent(&tme);
+    Pump();
+    EXPECT_EQ(Got(h, WM_MOUSELEAVE).size(), 1u);
+}
+
+TEST_F(MouseTest, CaptureHoldsBackTheLeaveUntilReleased) {
+    HWND h = Top(100, 100, 300, 200);
+    Move(At(h, 50, 50));
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, h, 0};
+    TrackMouseEvent(&tme);
+    SetCapture(h);
+    Move(POINT{1500, 900});
+    Pump();
+    EXPECT_TRUE(Got(h, WM_MOUSELEAVE).empty());
+    ReleaseCapture();
+    Pump();
+    EXPECT_EQ(Got(h, WM_MOUSELEAVE).size(), 1u);
+}
+
+TEST_F(MouseTest, HoverComesAfterTheHoverTimeWhileTheMouseRests) {
+    HWND h = Top(100, 100, 300, 200);
+    Move(At(h, 50, 50));
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_HOVER | TME_LEAVE, h, HOVER_DEFAULT};
+    TrackMouseEvent(&tme);
+    TavAdvanceClock(399);
+    Pump();
+    EXPECT_TRUE(Got(h, WM_MOUSEHOVER).empty());
+    // A move inside the hover rectangle does not restart the wait.
+    Move(At(h, 51, 51));
+    TavAdvanceClock(1);
+    Pump();
+    auto hv = Got(h, WM_MOUSEHOVER);
+    ASSERT_EQ(hv.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(hv[0].lParam), 51);
+    // Hover is one-shot; the leave stays tracked.
+    TavAdvanceClock(1000);
+    Pump();
+    EXPECT_EQ(Got(h, WM_MOUSEHOVER).size(), 1u);
+    Move(POINT{1500, 900});
+    Pump();
+    EXPECT_EQ(Got(h, WM_MOUSELEAVE).size(), 1u);
+
+    // A move out of the rectangle starts the wait again.
+    Log().clear();
+    Move(At(h, 50, 50));
+    TrackMouseEvent(&tme);
+    TavAdvanceClock(300);
+    Move(At(h, 80, 80));
+    TavAdvanceClock(300);
+    Pump();
+    EXPECT_TRUE(Got(h, WM_MOUSEHOVER).empty());
+    TavAdvanceClock(100);
+    Pump();
+    EXPECT_EQ(Got(h, WM_MOUSEHOVER).size(), 1u);
+}
+
+TEST_F(MouseTest, DragDetectReportsLeavingTheDragRectangle) {
+    HWND h = Top(100, 100, 300, 200);
+    SetActiveWindow(h);
+    POINT p = At(h, 50, 50);
+    struct Case {
+        int dx;
+        bool release;  // the button comes up before any move
+        BOOL want;
+    };
+    int cx = GetSystemMetrics(SM_CXDRAG);
+    for (Case c : {Case{cx, false, FALSE}, Case{cx + 1, false, TRUE}, Case{cx + 5, true, FALSE}}) {
+        Move(p);
+        Pump();
+        if (c.release) TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+        Move(POINT{p.x + c.dx, p.y});
+        if (!c.release) TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+        EXPECT_EQ(DragDetect(h, p), c.want) << c.dx;
+        EXPECT_EQ(GetCapture(), nullptr);
+        Pump();
+    }
+}
+
+}  // namespace
