@@ -67,12 +67,10 @@ public:
 private:
     static const DWORD kEmpty = 0xFFFFFFFFu;
 
-#pragma pack(push, 4)
     struct Slot {
         DWORD key;
         V value;
     };
-#pragma pack(pop)
 
     // Multiplicative hash mapped onto the table size without a division.
     size_t Home(DWORD key) const {
