@@ -321,16 +321,17 @@ BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, DWOR
     if (!dst || !src) return FALSE;
     if (!dst->IsIdentityScale() || !src->IsIdentityScale())
         return StretchBlt(hdst, x, y, w, h, hsrc, sx, sy, w, h, rop);
-    SurfaceAccess ss(src, false);
-    if (!ss.Valid()) return FALSE;
-    // The destination may be the same bitmap: take its access after the
-    // source's (both see the same loaded pixels).
-    SurfaceAccess d(dst);
-    if (!d.Valid()) return TRUE;
     if (w < 0) { x += w; sx += w; w = -w; }
     if (h < 0) { y += h; sy += h; h = -h; }
     POINT a = dst->ToDevice(x, y);
     POINT sp = src->ToDevice(sx, sy);
+    // Only the rows involved are converted for DIB sections that are not
+    // 32-bit. The destination may be the same bitmap: its access comes
+    // after the source's.
+    SurfaceAccess ss(src, false, sp.y, sp.y + h);
+    if (!ss.Valid()) return FALSE;
+    SurfaceAccess d(dst, true, a.y, a.y + h);
+    if (!d.Valid()) return TRUE;
     RECT dr{a.x, a.y, a.x + w, a.y + h};
     // Only pixels whose source lies on the source surface are drawn.
     int cl = std::max(0, -sp.x), ct = std::max(0, -sp.y);
@@ -354,10 +355,10 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     DC* dst = GetDC(hdst);
     DC* src = GetDC(hsrc);
     if (!dst || !src) return FALSE;
-    SurfaceAccess ss(src, false);
-    if (!ss.Valid()) return FALSE;
     POINT s0 = src->ToDevice(sx, sy), s1 = src->ToDevice(sx + sw, sy + sh);
     int dsw = s1.x - s0.x, dsh = s1.y - s0.y;
+    SurfaceAccess ss(src, false, std::min(s0.y, s1.y) - 1, std::max(s0.y, s1.y) + 1);
+    if (!ss.Valid()) return FALSE;
     Source s = MakeSource(dst, src, *ss);
     // A negative extent reads from its start backwards.
     return StretchCore(dst, x, y, w, h, s, s0.x, s0.y, dsw, dsh, rop);

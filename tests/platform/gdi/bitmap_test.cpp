@@ -213,3 +213,28 @@ TEST(DeviceBitmaps, CreateDIBitmapAndCopyImage) {
     DeleteObject(ddb);
     DeleteDC(screen);
 }
+
+TEST(DibSections, BlitsFromAndWithinShallowSections) {
+    Info info = MakeInfo(8, 8, 24);  // bottom-up
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto* b = static_cast<uint8_t*>(bits);
+    const int stride = 24;
+    for (int y = 0; y < 8; ++y)  // image row y holds red = 10 * y + x
+        for (int x = 0; x < 8; ++x) b[(7 - y) * stride + 3 * x + 2] = (uint8_t)(10 * y + x);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, bmp);
+    Canvas c(8, 8, K);
+    BitBlt(c.dc, 1, 2, 3, 2, dc, 4, 5, SRCCOPY);
+    EXPECT_EQ(c.At(1, 2), RGB(54, 0, 0));
+    EXPECT_EQ(c.At(3, 3), RGB(66, 0, 0));
+    EXPECT_EQ(c.Bounds(K), (RECT{1, 2, 4, 4}));
+    // Within the section, overlapping: rows 0..3 down by two.
+    BitBlt(dc, 0, 2, 8, 4, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(b[(7 - 2) * stride + 2], 0);    // image row 2 now holds old row 0
+    EXPECT_EQ(b[(7 - 5) * stride + 2], 30);   // row 5 holds old row 3
+    EXPECT_EQ(b[(7 - 6) * stride + 2], 60);   // row 6 untouched
+    EXPECT_EQ(GetPixel(dc, 1, 4), RGB(21, 0, 0));
+    DeleteDC(dc);
+    DeleteObject(bmp);
+}
