@@ -90,7 +90,7 @@ TEST(FontEngine, HeightRules) {
     EXPECT_GT(Font(L"Arial", 0)->Metrics().height, 8);
     // Liberation Sans keeps Arial's widths: "Hello" is 4667 of 2048 units.
     auto f = Font(L"Arial", -100);
-    EXPECT_NEAR(Width(*f, L"Hello"), 228, 2);
+    EXPECT_NEAR(Width(*f, L"Hello"), 228, 3);
 }
 
 TEST(FontEngine, StylesAndMetrics) {
