@@ -406,6 +406,17 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     if (!dc || width < 0 || height < 0) return nullptr;
     if (width == 0 || height == 0) return (HBITMAP)DefaultBitmap();
     Bitmap* t = dc->Target();
+    if (dc->kind == DCKind::Memory && t && t->dib) {
+        // A DC holding a DIB section makes DIB sections of its format.
+        DibFormat f = FormatOf(*t);
+        f.width = width;
+        f.height = height;
+        f.stride = DibStride(width, f.bpp);
+        Bitmap* b = NewDibSection(f);
+        if (!b) return nullptr;
+        Register(b);
+        return (HBITMAP)b;
+    }
     bool mono = dc->kind == DCKind::Memory && t && t->mono;
     Bitmap* b = NewBitmap(width, height, 32, mono);
     if (!b) return nullptr;

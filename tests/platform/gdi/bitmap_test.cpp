@@ -238,3 +238,19 @@ TEST(DibSections, BlitsFromAndWithinShallowSections) {
     DeleteDC(dc);
     DeleteObject(bmp);
 }
+
+TEST(DeviceBitmaps, CompatibleWithADibSectionIsADibSection) {
+    Canvas c(4, 4);
+    HBITMAP b = CreateCompatibleBitmap(c.dc, 3, 2);
+    DIBSECTION ds;
+    ASSERT_EQ(GetObject(b, sizeof(ds), &ds), (int)sizeof(ds));
+    EXPECT_EQ(ds.dsBm.bmBitsPixel, 32);
+    EXPECT_NE(ds.dsBm.bmBits, nullptr);
+    HDC m = CreateCompatibleDC(c.dc);
+    SelectObject(m, b);
+    c.SetRaw(0, 0, 0x80402010);
+    BitBlt(m, 0, 0, 1, 1, c.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(*static_cast<uint32_t*>(ds.dsBm.bmBits) & 0xFF000000u, 0x80000000u);  // alpha kept
+    DeleteDC(m);
+    DeleteObject(b);
+}
