@@ -175,8 +175,10 @@ TEST(Blits, SourceOutsideItsBitmapLeavesTheDestination) {
 TEST(Blits, DeviceBitmapsCarryNoAlpha) {
     Canvas src(2, 1);
     src.SetRaw(0, 0, 0x80112233);
-    HDC mem = CreateCompatibleDC(src.dc);
-    HBITMAP ddb = CreateCompatibleBitmap(src.dc, 2, 1);
+    HDC screen = CreateDC(L"DISPLAY", nullptr, nullptr, nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP ddb = CreateCompatibleBitmap(screen, 2, 1);
+    DeleteDC(screen);
     SelectObject(mem, ddb);
     BitBlt(mem, 0, 0, 2, 1, src.dc, 0, 0, SRCCOPY);
     Canvas back(2, 1);
