@@ -8,6 +8,7 @@
 // CF_LOCALE from any of them, when asked for.
 #pragma once
 
+#include "core/memory.h"
 #include "user/winuser.h"
 
 #include <string>

@@ -1,0 +1,157 @@
+// Timers under the manual clock.
+#include "input_fixture.h"
+
+#include <thread>
+
+using namespace itest;
+
+namespace {
+
+class TimerTest : public InputTest {};
+
+std::vector<std::pair<UINT_PTR, DWORD>>& ProcCalls() {
+    static std::vector<std::pair<UINT_PTR, DWORD>> c;
+    return c;
+}
+VOID CALLBACK RecordTimer(HWND, UINT msg, UINT_PTR id, DWORD time) {
+    EXPECT_EQ(msg, (UINT)WM_TIMER);
+    ProcCalls().push_back({id, time});
+}
+
+TEST_F(TimerTest, WindowTimerFiresOncePerDueTimeAndStopsWhenKilled) {
+    HWND h = Top(100, 100, 200, 100);
+    Pump();
+    EXPECT_EQ(SetTimer(h, 7, 100, nullptr), 7u);
+    TavAdvanceClock(99);
+    Log().clear();
+    Pump();
+    EXPECT_TRUE(Got(h, WM_TIMER).empty());
+    TavAdvanceClock(1);
+    Pump();
+    auto t = Got(h, WM_TIMER);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].wParam, 7u);
+    // Late by several periods: still one message, then the next period.
+    TavAdvanceClock(350);
+    Pump();
+    EXPECT_EQ(Got(h, WM_TIMER).size(), 2u);
+    TavAdvanceClock(99);
+    Pump();
+    EXPECT_EQ(Got(h, WM_TIMER).size(), 2u);
+    TavAdvanceClock(1);
+    Pump();
+    EXPECT_EQ(Got(h, WM_TIMER).size(), 3u);
+    // Peeking without removing leaves the timer due.
+    TavAdvanceClock(100);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, h, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageW(&m, h, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageW(&m, h, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(m.time, (DWORD)TavClockNow());
+    EXPECT_TRUE(KillTimer(h, 7));
+    EXPECT_FALSE(KillTimer(h, 7));
+    TavAdvanceClock(1000);
+    Log().clear();
+    Pump();
+    EXPECT_TRUE(Got(h, WM_TIMER).empty());
+}
+
+TEST_F(TimerTest, SettingTheSameIdAgainRestartsTheTimer) {
+    HWND h = Top(100, 100, 200, 100);
+    SetTimer(h, 1, 100, nullptr);
+    TavAdvanceClock(80);
+    SetTimer(h, 1, 100, nullptr);
+    TavAdvanceClock(80);
+    Log().clear();
+    Pump();
+    EXPECT_TRUE(Got(h, WM_TIMER).empty());
+    TavAdvanceClock(20);
+    Pump();
+    EXPECT_EQ(Got(h, WM_TIMER).size(), 1u);
+    // Elapse below the minimum is raised to it.
+    SetTimer(h, 2, 1, nullptr);
+    Log().clear();
+    TavAdvanceClock(USER_TIMER_MINIMUM - 1);
+    Pump();
+    EXPECT_TRUE(Got(h, WM_TIMER).empty());
+    TavAdvanceClock(1);
+    Pump();
+    EXPECT_EQ(Got(h, WM_TIMER).size(), 1u);
+}
+
+TEST_F(TimerTest, TimerProcsAndThreadTimers) {
+    ProcCalls().clear();
+    UINT_PTR a = SetTimer(nullptr, 0, 50, RecordTimer);
+    UINT_PTR b = SetTimer(nullptr, 0, 70, RecordTimer);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    TavAdvanceClock(70);
+    Pump();
+    ASSERT_EQ(ProcCalls().size(), 2u);
+    EXPECT_EQ(ProcCalls()[0].first, a);  // earliest due first
+    EXPECT_EQ(ProcCalls()[1].first, b);
+    EXPECT_EQ(ProcCalls()[0].second, GetTickCount());
+    // A thread timer set again with its id is replaced, not added.
+    EXPECT_EQ(SetTimer(nullptr, a, 500, RecordTimer), a);
+    TavAdvanceClock(100);
+    Pump();
+    EXPECT_EQ(ProcCalls().size(), 3u);  // b only
+    KillTimer(nullptr, a);
+    KillTimer(nullptr, b);
+}
+
+TEST_F(TimerTest, TickCountFollowsTheClock) {
+    ULONGLONG before = GetTickCount64();
+    TavAdvanceClock(12345);
+    EXPECT_EQ(GetTickCount64() - before, 12345u);
+    EXPECT_EQ(GetTickCount(), (DWORD)TavClockNow());
+}
+
+TEST_F(TimerTest, DestroyedWindowsLoseTheirTimers) {
+    HWND h = Top(100, 100, 200, 100);
+    HWND c = Child(h, 0, 0, 10, 10);
+    SetTimer(h, 1, 10, nullptr);
+    SetTimer(c, 2, 10, nullptr);
+    DestroyWindow(h);
+    TavAdvanceClock(100);
+    EXPECT_EQ(TavPendingTimers(0), 0);
+    EXPECT_FALSE(KillTimer(c, 2));
+    // Another thread's window is refused.
+    HWND mine = Top(100, 100, 200, 100);
+    UINT_PTR r = 1;
+    std::thread([&] { r = SetTimer(mine, 1, 10, nullptr); }).join();
+    EXPECT_EQ(r, 0u);
+}
+
+TEST_F(TimerTest, WaitingUnderTheManualClockSkipsToTheNextTimer) {
+    HWND h = Top(100, 100, 200, 100);
+    Pump();
+    // A modal loop that only a timer can end: GetMessage jumps the clock.
+    int ticks = 0;
+    OnMessage() = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (w == h && m == WM_TIMER && ++ticks == 3) PostQuitMessage(5);
+        return false;
+    };
+    ULONGLONG start = TavClockNow();
+    SetTimer(h, 9, 250, nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0)) DispatchMessageW(&m);
+    EXPECT_EQ(m.wParam, 5u);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(TavClockNow() - start, 750u);
+    KillTimer(h, 9);
+}
+
+TEST_F(TimerTest, RealClockTimersFireWithoutStepping) {
+    HWND h = Top(100, 100, 200, 100);
+    TavSetManualClock(FALSE);
+    SetTimer(h, 3, 20, nullptr);
+    MSG m;
+    ASSERT_TRUE(GetMessageW(&m, h, WM_TIMER, WM_TIMER));
+    EXPECT_EQ(m.wParam, 3u);
+    KillTimer(h, 3);
+    TavSetManualClock(TRUE, 1000000);
+}
+
+}  // namespace
