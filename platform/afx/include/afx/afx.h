@@ -1,0 +1,8 @@
+// Everything of the class library.
+#pragma once
+
+#include "afx/msgmap.h"
+#include "afx/cmdtarget.h"
+#include "afx/wnd.h"
+#include "afx/app.h"
+#include "afx/dialog.h"

@@ -1,0 +1,28 @@
+// State shared by the class library's sources.
+#pragma once
+
+#include "afx/afx.h"
+
+#include <unordered_map>
+
+// Per-thread state: the handle maps, the window under creation and the
+// message being handled.
+struct AFX_THREAD_STATE {
+    std::unordered_map<HWND, CWnd*> permanentMap;
+    std::unordered_map<HWND, CWnd*> temporaryMap;
+    CWnd* pWndInit = nullptr;       // window object being created
+    HHOOK hHookOldCbtFilter = nullptr;
+    MSG lastSentMsg{};              // message being handled (for Default)
+    MSG msgCur{};
+    CWinThread* pThread = nullptr;  // the thread object running here
+    int nDisablePumpCount = 0;
+};
+
+AFX_THREAD_STATE* AfxGetThreadState();
+
+// Sets the CBT hook that attaches the window under creation.
+void AfxHookWindowCreate(CWnd* pWnd);
+BOOL AfxUnhookWindowCreate();
+
+// Debug output of the library.
+void TavAfxTrace(LPCTSTR lpszText);

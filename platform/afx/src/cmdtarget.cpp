@@ -1,0 +1,132 @@
+// Command targets: message map search, command dispatch and command update.
+#include "afx/afx.h"
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
+CCmdTarget::CCmdTarget() = default;
+CCmdTarget::~CCmdTarget() = default;
+
+const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap() {
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, &entries[0]};
+    return &map;
+}
+
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMsg, UINT nCode, UINT nID) const {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
+            UINT msg = e->nMessage;
+            if (msg == TAV_REGISTERED_ENTRY) {
+                const UINT* var = (const UINT*)e->nSig;
+                if (var == nullptr || *var == 0 || *var != nMsg) continue;
+            } else if (msg != nMsg) {
+                continue;
+            }
+            if (e->nCode == nCode && nID >= e->nID && nID <= e->nLastID) return e;
+        }
+    }
+    return nullptr;
+}
+
+BOOL PASCAL CCmdTarget::DispatchEntry(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call) {
+    return pEntry->pfn(pTarget, call);
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    UINT nMsg = 0;
+    UINT code = (UINT)nCode;
+    if (code != CN_UPDATE_COMMAND_UI) {
+        nMsg = HIWORD(code);
+        code = LOWORD(code);
+    }
+    if (nMsg == 0) nMsg = WM_COMMAND;
+    const AFX_MSGMAP_ENTRY* e = FindMessageEntry(nMsg, code, nID);
+    if (e == nullptr) return FALSE;
+    if (pHandlerInfo != nullptr) {
+        pHandlerInfo->pTarget = this;
+        pHandlerInfo->pEntry = e;
+        return TRUE;
+    }
+    AFX_MSGCALL call;
+    call.nMsg = nMsg;
+    call.nID = nID;
+    call.nCode = code;
+    call.pExtra = pExtra;
+    if (nMsg == WM_NOTIFY || nMsg == WM_NOTIFY + WM_REFLECT_BASE) {
+        // A notification without its data cannot reach a handler.
+        AFX_NOTIFY* n = (AFX_NOTIFY*)pExtra;
+        if (n == nullptr || n->pNMHDR == nullptr || n->pResult == nullptr) return FALSE;
+    }
+    if (code == CN_UPDATE_COMMAND_UI && pExtra == nullptr) return FALSE;
+    return e->pfn(this, call);
+}
+
+void CCmdTarget::BeginWaitCursor() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
+void CCmdTarget::EndWaitCursor() { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); }
+void CCmdTarget::RestoreWaitCursor() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
+
+DWORD CCmdTarget::ExternalAddRef() { return (DWORD)++m_dwRef; }
+DWORD CCmdTarget::ExternalRelease() { return InternalRelease(); }
+DWORD CCmdTarget::InternalRelease() {
+    if (m_dwRef == 0) return 0;
+    LONG n = --m_dwRef;
+    if (n == 0) OnFinalRelease();
+    return (DWORD)n;
+}
+void CCmdTarget::OnFinalRelease() { delete this; }
+
+// ---------------------------------------------------------------- CCmdUI
+void CCmdUI::Enable(BOOL bOn) {
+    if (m_pOther != nullptr) {
+        if (!bOn && ::GetFocus() == m_pOther->m_hWnd) {
+            // Focus must not stay on a disabled control.
+            CWnd* parent = m_pOther->GetParent();
+            if (parent != nullptr) parent->SendMessage(WM_NEXTDLGCTL, 0, FALSE);
+        }
+        m_pOther->EnableWindow(bOn);
+    }
+    m_bEnableChanged = TRUE;
+}
+
+void CCmdUI::SetCheck(int nCheck) {
+    if (m_pOther != nullptr && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
+        m_pOther->SendMessage(BM_SETCHECK, (WPARAM)nCheck);
+}
+
+void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
+
+void CCmdUI::SetText(LPCTSTR lpszText) {
+    if (m_pOther != nullptr && lpszText != nullptr) {
+        CString cur;
+        m_pOther->GetWindowText(cur);
+        if (cur != lpszText) m_pOther->SetWindowText(lpszText);
+    }
+}
+
+BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
+    if (m_nID == 0 || LOWORD(m_nID) == 0xFFFF) return TRUE;  // separators and the like
+    m_bEnableChanged = FALSE;
+    BOOL bResult = pTarget->OnCmdMsg(m_nID, (int)CN_UPDATE_COMMAND_UI, this, nullptr);
+    if (bDisableIfNoHndler && !m_bEnableChanged) {
+        AFX_CMDHANDLERINFO info{nullptr, nullptr};
+        BOOL bHandler = pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info);
+        Enable(bHandler);
+    }
+    return bResult;
+}
+
+// ---------------------------------------------------------------- CWaitCursor
+CWaitCursor::CWaitCursor() {
+    if (CWinApp* app = AfxGetApp()) app->BeginWaitCursor();
+    else ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
+CWaitCursor::~CWaitCursor() {
+    if (CWinApp* app = AfxGetApp()) app->EndWaitCursor();
+    else ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+}
+void CWaitCursor::Restore() {
+    if (CWinApp* app = AfxGetApp()) app->RestoreWaitCursor();
+}

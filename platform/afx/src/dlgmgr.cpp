@@ -1,0 +1,626 @@
+// The dialog manager: dialog windows built from templates, the default
+// dialog procedure and keyboard navigation between controls.
+#include "afx_internal.h"
+
+#include <cwctype>
+#include <memory>
+
+namespace {
+
+struct DialogData {
+    DLGPROC proc = nullptr;
+    LRESULT msgResult = 0;
+    INT_PTR result = 0;
+    BOOL ended = FALSE;
+    UINT defId = 0;
+    HFONT font = nullptr;
+    BOOL ownsFont = FALSE;
+    int baseX = 0;  // average character width
+    int baseY = 0;  // character height
+    HWND focus = nullptr;
+};
+
+std::unordered_map<HWND, std::unique_ptr<DialogData>>& Dialogs() {
+    static thread_local std::unordered_map<HWND, std::unique_ptr<DialogData>> map;
+    return map;
+}
+
+// Data of the dialog being created, claimed by its first message.
+thread_local DialogData* t_pendingDialog = nullptr;
+
+DialogData* FindDialog(HWND hDlg) {
+    auto& map = Dialogs();
+    auto it = map.find(hDlg);
+    if (it != map.end()) return it->second.get();
+    if (t_pendingDialog != nullptr && hDlg != nullptr) {
+        DialogData* d = t_pendingDialog;
+        t_pendingDialog = nullptr;
+        map[hDlg].reset(d);
+        return d;
+    }
+    return nullptr;
+}
+
+void RegisterDialogClass() {
+    WNDCLASSW wc{};
+    if (::GetClassInfoW(nullptr, TAV_DIALOG_CLASS, &wc)) return;
+    wc.style = CS_DBLCLKS | CS_SAVEBITS;
+    wc.lpfnWndProc = &DefDlgProcW;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(UINT_PTR)(COLOR_BTNFACE + 1);
+    wc.lpszClassName = TAV_DIALOG_CLASS;
+    ::RegisterClassW(&wc);
+}
+
+// The average character width and the height of a font, in pixels.
+void MeasureFont(HFONT hFont, int* cx, int* cy) {
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = hFont != nullptr ? ::SelectObject(hdc, hFont) : nullptr;
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(hdc, &tm);
+    SIZE size{};
+    static const wchar_t sample[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    ::GetTextExtentPoint32W(hdc, sample, 52, &size);
+    if (old != nullptr) ::SelectObject(hdc, old);
+    ::DeleteDC(hdc);
+    *cx = size.cx > 0 ? (size.cx / 26 + 1) / 2 : 8;
+    *cy = tm.tmHeight > 0 ? tm.tmHeight : 16;
+}
+
+// Reads templates: WORD units, UTF-16 text.
+class TemplateReader {
+public:
+    explicit TemplateReader(const BYTE* p) : m_base(p), m_p(p) {}
+    WORD Word() {
+        WORD w = (WORD)(m_p[0] | (m_p[1] << 8));
+        m_p += 2;
+        return w;
+    }
+    DWORD Dword() {
+        DWORD lo = Word();
+        DWORD hi = Word();
+        return lo | (hi << 16);
+    }
+    short Short() { return (short)Word(); }
+    BYTE Byte() { return *m_p++; }
+    // A string or an ordinal (0xFFFF then the id); *pOrdinal is -1 for strings.
+    CString StringOrOrdinal(int* pOrdinal) {
+        *pOrdinal = -1;
+        WORD first = Word();
+        if (first == 0xFFFF) {
+            *pOrdinal = Word();
+            return CString();
+        }
+        CString s;
+        for (WORD c = first; c != 0; c = Word()) s += (wchar_t)c;
+        return s;
+    }
+    CString String() {
+        CString s;
+        for (WORD c = Word(); c != 0; c = Word()) s += (wchar_t)c;
+        return s;
+    }
+    void AlignDword() {
+        size_t off = (size_t)(m_p - m_base);
+        m_p += (4 - off % 4) % 4;
+    }
+    void Skip(size_t n) { m_p += n; }
+    const BYTE* Pos() const { return m_p; }
+
+private:
+    const BYTE* m_base;
+    const BYTE* m_p;
+};
+
+LPCWSTR PredefinedClass(int ordinal) {
+    switch (ordinal) {
+    case 0x80: return L"Button";
+    case 0x81: return L"Edit";
+    case 0x82: return L"Static";
+    case 0x83: return L"ListBox";
+    case 0x84: return L"ScrollBar";
+    case 0x85: return L"ComboBox";
+    default: return nullptr;
+    }
+}
+
+bool IsTabStop(HWND h) {
+    DWORD style = (DWORD)::GetWindowLongW(h, GWL_STYLE);
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+bool IsUsable(HWND h) {
+    DWORD style = (DWORD)::GetWindowLongW(h, GWL_STYLE);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+UINT DlgCode(HWND h, MSG* msg) {
+    return (UINT)::SendMessageW(h, WM_GETDLGCODE, msg ? msg->wParam : 0, (LPARAM)msg);
+}
+
+// The dialog's direct child that holds hWnd (hWnd itself when it is one).
+HWND ChildOf(HWND hDlg, HWND hWnd) {
+    while (hWnd != nullptr && ::GetParent(hWnd) != hDlg) {
+        if (!(::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD)) return nullptr;
+        hWnd = ::GetParent(hWnd);
+    }
+    return hWnd;
+}
+
+// The mnemonic of a control's text ("&x"), lower case; 0 without one.
+wchar_t Mnemonic(HWND h) {
+    wchar_t text[256];
+    int n = ::GetWindowTextW(h, text, 256);
+    for (int i = 0; i + 1 < n; i++) {
+        if (text[i] == '&') {
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return (wchar_t)std::towlower(text[i + 1]);
+        }
+    }
+    return 0;
+}
+
+void SetDialogFocus(HWND hDlg, HWND hCtl) {
+    if (hCtl == nullptr) return;
+    UINT code = DlgCode(hCtl, nullptr);
+    ::SetFocus(hCtl);
+    if (code & DLGC_HASSETSEL) ::SendMessageW(hCtl, EM_SETSEL, 0, -1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- dialog units
+LONG GetDialogBaseUnits() {
+    int cx, cy;
+    MeasureFont((HFONT)::GetStockObject(DEFAULT_GUI_FONT), &cx, &cy);
+    return MAKELONG(cx, cy);
+}
+
+BOOL MapDialogRect(HWND hDlg, LPRECT lpRect) {
+    DialogData* d = FindDialog(hDlg);
+    if (d == nullptr || lpRect == nullptr) return FALSE;
+    lpRect->left = ::MulDiv(lpRect->left, d->baseX, 4);
+    lpRect->right = ::MulDiv(lpRect->right, d->baseX, 4);
+    lpRect->top = ::MulDiv(lpRect->top, d->baseY, 8);
+    lpRect->bottom = ::MulDiv(lpRect->bottom, d->baseY, 8);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- creation
+HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc,
+                                LPARAM dwInitParam) {
+    if (lpTemplate == nullptr) return nullptr;
+    RegisterDialogClass();
+    TemplateReader r((const BYTE*)lpTemplate);
+    BOOL ex = FALSE;
+    DWORD style, exStyle;
+    WORD count;
+    short x, y, cx, cy;
+    {
+        TemplateReader peek((const BYTE*)lpTemplate);
+        WORD ver = peek.Word();
+        WORD sig = peek.Word();
+        ex = (ver == 1 && sig == 0xFFFF);
+    }
+    if (ex) {
+        r.Word();
+        r.Word();
+        r.Dword();  // help id
+        exStyle = r.Dword();
+        style = r.Dword();
+    } else {
+        style = r.Dword();
+        exStyle = r.Dword();
+    }
+    count = r.Word();
+    x = r.Short();
+    y = r.Short();
+    cx = r.Short();
+    cy = r.Short();
+    int menuOrd, classOrd;
+    CString menu = r.StringOrOrdinal(&menuOrd);
+    CString className = r.StringOrOrdinal(&classOrd);
+    CString title = r.String();
+
+    auto data = std::make_unique<DialogData>();
+    data->proc = lpDialogFunc;
+    if (style & DS_SETFONT) {
+        WORD pointSize = r.Word();
+        int weight = FW_NORMAL;
+        BOOL italic = FALSE;
+        BYTE charset = DEFAULT_CHARSET;
+        if (ex) {
+            weight = r.Word();
+            italic = r.Byte();
+            charset = r.Byte();
+        }
+        CString face = r.String();
+        if (pointSize == 0x7FFF || (style & DS_FIXEDSYS)) {
+            data->font = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+        } else {
+            HDC hdc = ::CreateCompatibleDC(nullptr);
+            int dpi = ::GetDeviceCaps(hdc, LOGPIXELSY);
+            ::DeleteDC(hdc);
+            data->font = ::CreateFontW(-::MulDiv(pointSize, dpi > 0 ? dpi : 96, 72), 0, 0, 0, weight, italic, FALSE,
+                                       FALSE, charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                       DEFAULT_PITCH | FF_DONTCARE, face);
+            data->ownsFont = data->font != nullptr;
+        }
+    }
+    MeasureFont(data->font != nullptr ? data->font : (HFONT)::GetStockObject(DEFAULT_GUI_FONT), &data->baseX,
+                &data->baseY);
+
+    RECT rc = {0, 0, ::MulDiv(cx, data->baseX, 4), ::MulDiv(cy, data->baseY, 8)};
+    DWORD createStyle = style & ~WS_VISIBLE;
+    ::AdjustWindowRectEx(&rc, createStyle, FALSE, exStyle);
+    int px = ::MulDiv(x, data->baseX, 4), py = ::MulDiv(y, data->baseY, 8);
+    if (!(style & WS_CHILD) && hWndParent != nullptr) {
+        POINT pt = {px, py};
+        ::ClientToScreen(hWndParent, &pt);
+        px = pt.x;
+        py = pt.y;
+    }
+    LPCWSTR cls = TAV_DIALOG_CLASS;
+    if (classOrd >= 0) cls = MAKEINTATOM(classOrd);
+    else if (!className.IsEmpty()) cls = className;
+
+    t_pendingDialog = data.get();
+    DialogData* pData = data.release();
+    HWND hDlg = ::CreateWindowExW(exStyle, cls, title, createStyle, px, py,
+                                  rc.right - rc.left, rc.bottom - rc.top, hWndParent, nullptr, hInstance, nullptr);
+    if (t_pendingDialog == pData) {
+        // No message reached the dialog procedure.
+        t_pendingDialog = nullptr;
+        if (hDlg != nullptr) Dialogs()[hDlg].reset(pData);
+        else {
+            if (pData->ownsFont) ::DeleteObject(pData->font);
+            delete pData;
+            return nullptr;
+        }
+    }
+    if (hDlg == nullptr) return nullptr;
+    if (pData->font != nullptr) ::SendMessageW(hDlg, WM_SETFONT, (WPARAM)pData->font, FALSE);
+    if (style & DS_CENTER) {
+        RECT wr, area;
+        ::GetWindowRect(hDlg, &wr);
+        if (hWndParent != nullptr && !(style & WS_CHILD)) ::GetWindowRect(hWndParent, &area);
+        else ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        int w = wr.right - wr.left, h = wr.bottom - wr.top;
+        ::SetWindowPos(hDlg, nullptr, (area.left + area.right - w) / 2, (area.top + area.bottom - h) / 2, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The controls.
+    for (WORD i = 0; i < count; i++) {
+        r.AlignDword();
+        DWORD cStyle, cExStyle, id;
+        if (ex) {
+            r.Dword();  // help id
+            cExStyle = r.Dword();
+            cStyle = r.Dword();
+        } else {
+            cStyle = r.Dword();
+            cExStyle = r.Dword();
+        }
+        short ix = r.Short(), iy = r.Short(), icx = r.Short(), icy = r.Short();
+        id = ex ? r.Dword() : r.Word();
+        int cOrd, tOrd;
+        CString cClass = r.StringOrOrdinal(&cOrd);
+        CString cText = r.StringOrOrdinal(&tOrd);
+        WORD extra = r.Word();
+        const BYTE* extraData = extra ? r.Pos() : nullptr;
+        r.Skip(extra);
+        LPCWSTR ctlClass = cOrd >= 0 ? PredefinedClass(cOrd) : (LPCWSTR)cClass;
+        if (tOrd >= 0) cText.Format(L"#%d", tOrd);
+        HWND hCtl = nullptr;
+        if (ctlClass != nullptr) {
+            hCtl = ::CreateWindowExW(cExStyle | WS_EX_NOPARENTNOTIFY, ctlClass, cText, cStyle | WS_CHILD,
+                                     ::MulDiv(ix, pData->baseX, 4), ::MulDiv(iy, pData->baseY, 8),
+                                     ::MulDiv(icx, pData->baseX, 4), ::MulDiv(icy, pData->baseY, 8), hDlg,
+                                     (HMENU)(UINT_PTR)id, hInstance, (LPVOID)extraData);
+        }
+        if (hCtl == nullptr) {
+            if (!(style & DS_NOFAILCREATE)) {
+                ::DestroyWindow(hDlg);
+                return nullptr;
+            }
+            continue;
+        }
+        if (pData->font != nullptr) ::SendMessageW(hCtl, WM_SETFONT, (WPARAM)pData->font, FALSE);
+        if ((cStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON && (DlgCode(hCtl, nullptr) & DLGC_BUTTON))
+            pData->defId = (UINT)id;
+    }
+
+    HWND hFirst = GetNextDlgTabItem(hDlg, nullptr, FALSE);
+    if (::SendMessageW(hDlg, WM_INITDIALOG, (WPARAM)hFirst, dwInitParam) && ::IsWindow(hDlg)) {
+        // TRUE: focus goes to the first tab stop.
+        HWND hFocus = GetNextDlgTabItem(hDlg, nullptr, FALSE);
+        if (hFocus != nullptr) SetDialogFocus(hDlg, hFocus);
+    }
+    if (!::IsWindow(hDlg)) return nullptr;
+    if (style & WS_VISIBLE) {
+        ::ShowWindow(hDlg, SW_SHOWNORMAL);
+    }
+    return hDlg;
+}
+
+HWND CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam) {
+    HRSRC hRes = ::FindResourceW(hInstance, lpTemplateName, RT_DIALOG);
+    if (hRes == nullptr) return nullptr;
+    LPCDLGTEMPLATE t = (LPCDLGTEMPLATE)::LockResource(::LoadResource(hInstance, hRes));
+    return CreateDialogIndirectParamW(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+}
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, HWND hWndParent,
+                                DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+    HWND hOwner = hWndParent;
+    BOOL ownerWasEnabled = hOwner != nullptr && ::IsWindowEnabled(hOwner);
+    HWND hDlg = CreateDialogIndirectParamW(hInstance, lpTemplate, hWndParent, lpDialogFunc, dwInitParam);
+    if (hDlg == nullptr) return -1;
+    if (ownerWasEnabled) ::EnableWindow(hOwner, FALSE);
+    DialogData* d = FindDialog(hDlg);
+    if (d != nullptr && !d->ended) ::ShowWindow(hDlg, SW_SHOWNORMAL);
+    MSG msg;
+    while ((d = FindDialog(hDlg)) != nullptr && !d->ended) {
+        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage((int)msg.wParam);
+            break;
+        }
+        if (!IsDialogMessageW(hDlg, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    INT_PTR result = d != nullptr ? d->result : -1;
+    if (ownerWasEnabled) ::EnableWindow(hOwner, TRUE);
+    if (::IsWindow(hDlg)) ::DestroyWindow(hDlg);
+    return result;
+}
+
+INT_PTR DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam) {
+    HRSRC hRes = ::FindResourceW(hInstance, lpTemplateName, RT_DIALOG);
+    if (hRes == nullptr) return -1;
+    LPCDLGTEMPLATE t = (LPCDLGTEMPLATE)::LockResource(::LoadResource(hInstance, hRes));
+    return DialogBoxIndirectParamW(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+}
+
+BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
+    DialogData* d = FindDialog(hDlg);
+    if (d == nullptr) return FALSE;
+    d->result = nResult;
+    d->ended = TRUE;
+    ::ShowWindow(hDlg, SW_HIDE);
+    ::PostMessageW(hDlg, WM_NULL, 0, 0);  // wakes the modal loop
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- default procedure
+LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DialogData* d = FindDialog(hDlg);
+    if (d != nullptr && d->proc != nullptr) {
+        d->msgResult = 0;
+        INT_PTR r = d->proc(hDlg, msg, wParam, lParam);
+        d = FindDialog(hDlg);
+        if (r != 0) {
+            if ((msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_COMPAREITEM ||
+                msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM || msg == WM_QUERYDRAGICON || msg == WM_INITDIALOG)
+                return r;
+            return d != nullptr ? d->msgResult : 0;
+        }
+    }
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE;  // focus goes to the first control
+    case WM_CLOSE: {
+        HWND hCancel = ::GetDlgItem(hDlg, IDCANCEL);
+        if (hCancel == nullptr || ::IsWindowEnabled(hCancel))
+            ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)hCancel);
+        return 0;
+    }
+    case DM_GETDEFID:
+        if (d != nullptr && d->defId != 0) return MAKELONG(d->defId, DC_HASDEFID);
+        return 0;
+    case DM_SETDEFID:
+        if (d != nullptr) {
+            HWND hOld = d->defId ? ::GetDlgItem(hDlg, (int)d->defId) : nullptr;
+            HWND hNew = wParam ? ::GetDlgItem(hDlg, (int)wParam) : nullptr;
+            if (hOld != nullptr && hOld != hNew && (DlgCode(hOld, nullptr) & DLGC_DEFPUSHBUTTON))
+                ::SendMessageW(hOld, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            if (hNew != nullptr && (DlgCode(hNew, nullptr) & DLGC_UNDEFPUSHBUTTON))
+                ::SendMessageW(hNew, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+            d->defId = (UINT)wParam;
+        }
+        return TRUE;
+    case WM_NEXTDLGCTL: {
+        HWND hNext;
+        if (LOWORD(lParam)) hNext = (HWND)wParam;
+        else hNext = GetNextDlgTabItem(hDlg, ::GetFocus(), (BOOL)wParam);
+        SetDialogFocus(hDlg, hNext);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (d != nullptr && LOWORD(wParam) == WA_INACTIVE) {
+            HWND f = ::GetFocus();
+            if (f != nullptr && ::IsChild(hDlg, f)) d->focus = f;
+        }
+        return ::DefWindowProcW(hDlg, msg, wParam, lParam);
+    case WM_SETFOCUS: {
+        HWND target = (d != nullptr && d->focus != nullptr && ::IsWindow(d->focus) && ::IsChild(hDlg, d->focus))
+                          ? d->focus
+                          : GetNextDlgTabItem(hDlg, nullptr, FALSE);
+        if (target != nullptr) SetDialogFocus(hDlg, target);
+        return 0;
+    }
+    case WM_SETFONT:
+        if (d != nullptr) d->font = (HFONT)wParam;
+        return 0;
+    case WM_GETFONT:
+        return d != nullptr ? (LRESULT)d->font : 0;
+    case WM_NCDESTROY: {
+        auto& map = Dialogs();
+        auto it = map.find(hDlg);
+        if (it != map.end()) {
+            if (it->second->ownsFont) ::DeleteObject(it->second->font);
+            map.erase(it);
+        }
+        return ::DefWindowProcW(hDlg, msg, wParam, lParam);
+    }
+    default:
+        return ::DefWindowProcW(hDlg, msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------- navigation
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+    std::vector<HWND> items;
+    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (IsTabStop(h)) items.push_back(h);
+    if (items.empty()) return hCtl;
+    HWND cur = ChildOf(hDlg, hCtl);
+    int n = (int)items.size();
+    int at = -1;
+    if (cur != nullptr) {
+        // Position of the current control among all children.
+        for (int i = 0; i < n; i++)
+            if (items[i] == cur) at = i;
+        if (at < 0) {
+            // Not a tab stop itself: start from its place in the order.
+            int i = 0;
+            for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr && h != cur; h = ::GetWindow(h, GW_HWNDNEXT))
+                if (i < n && items[i] == h) ++i;
+            at = bPrevious ? i : i - 1;
+            if (at < 0 && !bPrevious) at = n - 1;
+        }
+    }
+    if (at < 0) return bPrevious ? items[n - 1] : items[0];
+    return bPrevious ? items[(at + n - 1) % n] : items[(at + 1) % n];
+}
+
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+    HWND cur = ChildOf(hDlg, hCtl);
+    if (cur == nullptr) cur = ::GetWindow(hDlg, GW_CHILD);
+    if (cur == nullptr) return nullptr;
+    // The group: from the WS_GROUP control at or before cur to the one
+    // before the next WS_GROUP control.
+    std::vector<HWND> all;
+    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) all.push_back(h);
+    int idx = 0;
+    for (int i = 0; i < (int)all.size(); i++)
+        if (all[i] == cur) idx = i;
+    int start = idx;
+    while (start > 0 && !(::GetWindowLongW(all[start], GWL_STYLE) & WS_GROUP)) --start;
+    int end = idx + 1;
+    while (end < (int)all.size() && !(::GetWindowLongW(all[end], GWL_STYLE) & WS_GROUP)) ++end;
+    int n = end - start;
+    for (int step = 1; step < n; step++) {
+        int off = bPrevious ? (idx - start - step + n * 2) % n : (idx - start + step) % n;
+        HWND h = all[start + off];
+        if (IsUsable(h)) return h;
+    }
+    return cur;
+}
+
+// ---------------------------------------------------------------- the dialog keys
+BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
+    if (hDlg == nullptr || lpMsg == nullptr) return FALSE;
+    if (lpMsg->hwnd != hDlg && !::IsChild(hDlg, lpMsg->hwnd)) return FALSE;
+    HWND hFocus = lpMsg->hwnd;
+    switch (lpMsg->message) {
+    case WM_KEYDOWN: {
+        UINT code = DlgCode(hFocus, lpMsg);
+        if (code & DLGC_WANTALLKEYS) break;
+        switch (lpMsg->wParam) {
+        case VK_TAB:
+            if (code & DLGC_WANTTAB) break;
+            ::SendMessageW(hDlg, WM_NEXTDLGCTL, (::GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+            return TRUE;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+            if (code & DLGC_WANTARROWS) break;
+            BOOL prev = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
+            HWND hNext = GetNextDlgGroupItem(hDlg, hFocus, prev);
+            if (hNext != nullptr && hNext != ChildOf(hDlg, hFocus)) {
+                UINT nextCode = DlgCode(hNext, nullptr);
+                SetDialogFocus(hDlg, hNext);
+                if ((nextCode & DLGC_RADIOBUTTON) && (::GetWindowLongW(hNext, GWL_STYLE) & BS_TYPEMASK) ==
+                                                         BS_AUTORADIOBUTTON)
+                    ::SendMessageW(hNext, BM_CLICK, 0, 0);
+            }
+            return TRUE;
+        }
+        case VK_RETURN: {
+            UINT id;
+            HWND hBtn;
+            if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+                hBtn = ChildOf(hDlg, hFocus);
+                id = (UINT)::GetDlgCtrlID(hBtn);
+            } else {
+                LRESULT def = ::SendMessageW(hDlg, DM_GETDEFID, 0, 0);
+                id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+                hBtn = ::GetDlgItem(hDlg, (int)id);
+            }
+            if (hBtn == nullptr || ::IsWindowEnabled(hBtn))
+                ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)hBtn);
+            return TRUE;
+        }
+        case VK_ESCAPE: {
+            HWND hCancel = ::GetDlgItem(hDlg, IDCANCEL);
+            if (hCancel == nullptr || ::IsWindowEnabled(hCancel))
+                ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)hCancel);
+            return TRUE;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+        UINT code = DlgCode(hFocus, lpMsg);
+        if (lpMsg->message == WM_CHAR && (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) break;
+        if (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 0x1B) {
+            if (lpMsg->message == WM_CHAR) return TRUE;  // already handled as keys
+            break;
+        }
+        // Mnemonics: the next control whose text marks this character.
+        wchar_t ch = (wchar_t)std::towlower((wint_t)lpMsg->wParam);
+        HWND start = ChildOf(hDlg, hFocus);
+        std::vector<HWND> all;
+        for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) all.push_back(h);
+        int n = (int)all.size(), at = -1;
+        for (int i = 0; i < n; i++)
+            if (all[i] == start) at = i;
+        for (int step = 1; step <= n; step++) {
+            HWND h = all[(at + step + n) % n];
+            if (!IsUsable(h) || Mnemonic(h) != ch) continue;
+            UINT hc = DlgCode(h, nullptr);
+            if (hc & DLGC_STATIC) {
+                // A label gives the focus to the next tab stop after it.
+                HWND next = GetNextDlgTabItem(hDlg, h, FALSE);
+                if (next != nullptr) SetDialogFocus(hDlg, next);
+            } else if (hc & DLGC_BUTTON) {
+                SetDialogFocus(hDlg, h);
+                ::SendMessageW(h, BM_CLICK, 0, 0);
+            } else {
+                SetDialogFocus(hDlg, h);
+            }
+            return TRUE;
+        }
+        if (lpMsg->message == WM_SYSCHAR) break;
+        break;
+    }
+    default:
+        break;
+    }
+    ::TranslateMessage(lpMsg);
+    ::DispatchMessageW(lpMsg);
+    return TRUE;
+}

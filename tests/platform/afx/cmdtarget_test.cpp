@@ -1,0 +1,196 @@
+// Message maps without windows: command dispatch, ranges, routing to the
+// base map, update handlers and handler queries.
+#include "afx/afx.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+enum { ID_A = 100, ID_B = 101, ID_R1 = 200, ID_R2 = 203, ID_EX = 300, ID_BASEONLY = 400, ID_UPD = 500 };
+
+class CBaseTarget : public CCmdTarget {
+public:
+    std::vector<CString> calls;
+
+protected:
+    void OnA() { calls.push_back(_T("base A")); }
+    void OnBaseOnly() { calls.push_back(_T("base only")); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBaseTarget, CCmdTarget)
+    ON_COMMAND(ID_A, &CBaseTarget::OnA)
+    ON_COMMAND(ID_BASEONLY, &CBaseTarget::OnBaseOnly)
+END_MESSAGE_MAP()
+
+class CDerivedTarget : public CBaseTarget {
+public:
+    BOOL exAnswer = FALSE;
+    BOOL continueRouting = FALSE;
+
+protected:
+    void OnA() { calls.push_back(_T("derived A")); }
+    void OnRange(UINT id) {
+        CString s;
+        s.Format(_T("range %u"), id);
+        calls.push_back(s);
+    }
+    BOOL OnEx(UINT id) {
+        calls.push_back(_T("ex"));
+        return exAnswer;
+    }
+    void OnUpdateUpd(CCmdUI* pCmdUI) {
+        pCmdUI->Enable(FALSE);
+        pCmdUI->SetCheck(1);
+        if (continueRouting) pCmdUI->ContinueRouting();
+    }
+    void OnUpdateRange(CCmdUI* pCmdUI) { pCmdUI->Enable(pCmdUI->m_nID != ID_R2); }
+    void OnNotifyCode(NMHDR* pNMHDR, LRESULT* pResult) { *pResult = 77; }
+    void OnClicked() { calls.push_back(_T("clicked")); }
+    DECLARE_MESSAGE_MAP()
+};
+
+// The ex handler shadows nothing in the base; the base's own entry for ID_EX
+// is reached only when the ex handler declines.
+BEGIN_MESSAGE_MAP(CDerivedTarget, CBaseTarget)
+    ON_COMMAND(ID_A, &CDerivedTarget::OnA)
+    ON_COMMAND_RANGE(ID_R1, ID_R2, &CDerivedTarget::OnRange)
+    ON_COMMAND_EX(ID_EX, &CDerivedTarget::OnEx)
+    ON_UPDATE_COMMAND_UI(ID_UPD, &CDerivedTarget::OnUpdateUpd)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_R1, ID_R2, &CDerivedTarget::OnUpdateRange)
+    ON_NOTIFY(-2, 7, &CDerivedTarget::OnNotifyCode)
+    ON_CONTROL(BN_DOUBLECLICKED, 8, &CDerivedTarget::OnClicked)
+END_MESSAGE_MAP()
+
+// Records what an update handler did.
+class CRecordingCmdUI : public CCmdUI {
+public:
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL bOn) override {
+        enabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int n) override { checked = n; }
+};
+
+TEST(CmdTarget, CommandsGoToTheMostDerivedHandlerThenTheBase) {
+    CDerivedTarget t;
+    EXPECT_TRUE(t.OnCmdMsg(ID_A, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(t.OnCmdMsg(ID_BASEONLY, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(t.OnCmdMsg(ID_B, CN_COMMAND, nullptr, nullptr));
+    ASSERT_EQ(t.calls.size(), 2u);
+    EXPECT_EQ(t.calls[0], _T("derived A"));
+    EXPECT_EQ(t.calls[1], _T("base only"));
+}
+
+TEST(CmdTarget, RangesPassTheIdAndStopAtTheirEnds) {
+    CDerivedTarget t;
+    for (UINT id : {ID_R1 - 1u, (UINT)ID_R1, ID_R1 + 1u, (UINT)ID_R2, ID_R2 + 1u}) t.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    ASSERT_EQ(t.calls.size(), 3u);
+    EXPECT_EQ(t.calls[0], _T("range 200"));
+    EXPECT_EQ(t.calls[2], _T("range 203"));
+}
+
+TEST(CmdTarget, ExHandlerDecidesWhetherItHandled) {
+    CDerivedTarget t;
+    t.exAnswer = FALSE;
+    EXPECT_FALSE(t.OnCmdMsg(ID_EX, CN_COMMAND, nullptr, nullptr));
+    t.exAnswer = TRUE;
+    EXPECT_TRUE(t.OnCmdMsg(ID_EX, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(t.calls.size(), 2u);
+}
+
+TEST(CmdTarget, HandlerInfoReportsWithoutRunning) {
+    CDerivedTarget t;
+    AFX_CMDHANDLERINFO info{nullptr, nullptr};
+    EXPECT_TRUE(t.OnCmdMsg(ID_BASEONLY, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, &t);
+    EXPECT_NE(info.pEntry, nullptr);
+    EXPECT_TRUE(t.calls.empty());
+    EXPECT_FALSE(t.OnCmdMsg(ID_B, CN_COMMAND, nullptr, &info));
+}
+
+TEST(CmdTarget, UpdateHandlersAndDisableWithoutHandler) {
+    CDerivedTarget t;
+    CRecordingCmdUI ui;
+    ui.m_nID = ID_UPD;
+    EXPECT_TRUE(ui.DoUpdate(&t, TRUE));
+    EXPECT_EQ(ui.enabled, FALSE);
+    EXPECT_EQ(ui.checked, 1);
+
+    // No update handler: enabled exactly when a command handler exists.
+    struct Case {
+        UINT id;
+        int enabled;
+    } cases[] = {{ID_A, TRUE}, {ID_BASEONLY, TRUE}, {ID_B, FALSE}};
+    for (const Case& c : cases) {
+        CRecordingCmdUI u;
+        u.m_nID = c.id;
+        EXPECT_FALSE(u.DoUpdate(&t, TRUE)) << c.id;
+        EXPECT_EQ(u.enabled, c.enabled) << c.id;
+        CRecordingCmdUI v;
+        v.m_nID = c.id;
+        v.DoUpdate(&t, FALSE);
+        EXPECT_EQ(v.enabled, -1) << c.id;  // left alone
+    }
+
+    // Range update handler sees each id.
+    CRecordingCmdUI r1, r2;
+    r1.m_nID = ID_R1;
+    r2.m_nID = ID_R2;
+    r1.DoUpdate(&t, TRUE);
+    r2.DoUpdate(&t, TRUE);
+    EXPECT_EQ(r1.enabled, TRUE);
+    EXPECT_EQ(r2.enabled, FALSE);
+    EXPECT_TRUE(t.calls.empty());  // updating never runs commands
+}
+
+TEST(CmdTarget, ContinueRoutingMakesTheUpdateUnhandled) {
+    CDerivedTarget t;
+    t.continueRouting = TRUE;
+    CRecordingCmdUI ui;
+    ui.m_nID = ID_UPD;
+    EXPECT_FALSE(t.OnCmdMsg(ID_UPD, (int)CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_EQ(ui.enabled, FALSE);
+}
+
+TEST(CmdTarget, NotificationsAndControlCodesMatchOnTheLowWord) {
+    CDerivedTarget t;
+    NMHDR hdr{};
+    hdr.idFrom = 7;
+    hdr.code = (UINT)-2;
+    LRESULT result = 0;
+    AFX_NOTIFY notify{&result, &hdr};
+    EXPECT_TRUE(t.OnCmdMsg(7, (int)MAKELONG(-2, WM_NOTIFY), &notify, nullptr));
+    EXPECT_EQ(result, 77);
+    EXPECT_FALSE(t.OnCmdMsg(8, (int)MAKELONG(-2, WM_NOTIFY), &notify, nullptr));
+    // A notification without its data is not passed to a handler.
+    EXPECT_FALSE(t.OnCmdMsg(7, (int)MAKELONG(-2, WM_NOTIFY), nullptr, nullptr));
+
+    EXPECT_TRUE(t.OnCmdMsg(8, BN_DOUBLECLICKED, nullptr, nullptr));
+    EXPECT_FALSE(t.OnCmdMsg(8, BN_CLICKED, nullptr, nullptr));
+    ASSERT_EQ(t.calls.size(), 1u);
+    EXPECT_EQ(t.calls[0], _T("clicked"));
+}
+
+TEST(CmdTarget, ExternalReleaseDeletesAtZero) {
+    static int finals = 0;
+    class CCounted : public CCmdTarget {
+    public:
+        void OnFinalRelease() override {
+            ++finals;
+            CCmdTarget::OnFinalRelease();
+        }
+    };
+    CCounted* p = new CCounted;
+    EXPECT_EQ(p->ExternalAddRef(), 2u);
+    EXPECT_EQ(p->ExternalRelease(), 1u);
+    EXPECT_EQ(finals, 0);
+    EXPECT_EQ(p->ExternalRelease(), 0u);
+    EXPECT_EQ(finals, 1);
+}
+
+}  // namespace
