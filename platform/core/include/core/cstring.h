@@ -133,7 +133,6 @@ bool LoadResourceString(HINSTANCE instance, UINT id, std::wstring& out);
 } // namespace TavFmt
 
 // ---------------------------------------------------------------- the string class
-struct IAtlStringMgr;
 
 template <typename XCHAR>
 class CStringT {
