@@ -109,30 +109,30 @@ inline __m128i Blend4(__m128i sv, __m128i dv, __m128i vsca, bool scaled, bool us
     return _mm_packus_epi16(r[0], r[1]);
 }
 
-__attribute__((target("avx2"))) void BlendAvx2(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha,
-                                               bool dstAlpha) {
+template <bool UseAlpha, bool Scaled>
+__attribute__((target("avx2"))) void BlendAvx2T(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool dstAlpha) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i c255 = _mm256_set1_epi16(255);
     const __m256i c128 = _mm256_set1_epi16(128);
     const __m256i c257 = _mm256_set1_epi16(257);
     const __m256i vsca = _mm256_set1_epi16((short)sca);
-    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    // Without source alpha the source counts as opaque: a' = sca.
+    const __m256i constInv = _mm256_set1_epi16((short)(255 - sca));
+    const __m256i opaque = _mm256_set1_epi32((int)0xFF000000u);
     const __m256i keep = _mm256_set1_epi32(dstAlpha ? -1 : 0x00FFFFFF);
     const __m256i shuf = _mm256_set_epi8(15, 14, 15, 14, 15, 14, 15, 14, 7, 6, 7, 6, 7, 6, 7, 6,  //
                                          15, 14, 15, 14, 15, 14, 15, 14, 7, 6, 7, 6, 7, 6, 7, 6);
-    bool scaled = sca != 255;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        if (!UseAlpha) sv = _mm256_or_si256(sv, opaque);
         __m256i r[2];
         for (int half = 0; half < 2; ++half) {
             __m256i s16 = half ? _mm256_unpackhi_epi8(sv, zero) : _mm256_unpacklo_epi8(sv, zero);
             __m256i d16 = half ? _mm256_unpackhi_epi8(dv, zero) : _mm256_unpacklo_epi8(dv, zero);
-            if (!useAlpha) s16 = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, s16), _mm256_and_si256(alphaLanes, c255));
-            if (scaled) s16 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(s16, vsca), c128), c257);
-            __m256i a = _mm256_shuffle_epi8(s16, shuf);
-            __m256i inv = _mm256_sub_epi16(c255, a);
+            if (Scaled) s16 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(s16, vsca), c128), c257);
+            __m256i inv = UseAlpha ? _mm256_sub_epi16(c255, _mm256_shuffle_epi8(s16, shuf)) : constInv;
             d16 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d16, inv), c128), c257);
             r[half] = _mm256_add_epi16(s16, d16);
         }
@@ -140,8 +140,18 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* d, const uint32_t* s, i
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
     }
     for (; i < n; ++i) {
-        uint32_t v = BlendOne(s[i], d[i], sca, useAlpha);
+        uint32_t v = BlendOne(s[i], d[i], sca, UseAlpha);
         d[i] = dstAlpha ? v : (v & 0x00FFFFFF);
+    }
+}
+
+void BlendAvx2(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha, bool dstAlpha) {
+    if (useAlpha) {
+        if (sca == 255) BlendAvx2T<true, false>(d, s, n, sca, dstAlpha);
+        else BlendAvx2T<true, true>(d, s, n, sca, dstAlpha);
+    } else {
+        if (sca == 255) BlendAvx2T<false, false>(d, s, n, sca, dstAlpha);
+        else BlendAvx2T<false, true>(d, s, n, sca, dstAlpha);
     }
 }
 }  // namespace
