@@ -1,0 +1,274 @@
+// Dialogs from templates: the modal loop with keyboard navigation and data
+// exchange, validation failures, Escape, and a modeless dialog.
+#include "afx/afx.h"
+
+#include "data/dialog_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// ---- the tests' controls
+LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_GETDLGCODE) return DLGC_STATIC;
+    return ::DefWindowProcW(h, msg, w, l);
+}
+
+LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_GETDLGCODE) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    return ::DefWindowProcW(h, msg, w, l);
+}
+
+LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    DWORD type = (DWORD)::GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK;
+    switch (msg) {
+    case WM_GETDLGCODE:
+        if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        if (type == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        if (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        return DLGC_BUTTON;
+    case BM_GETCHECK:
+        return (LRESULT)(UINT_PTR)::GetPropW(h, L"check");
+    case BM_SETCHECK:
+        ::SetPropW(h, L"check", (HANDLE)(UINT_PTR)w);
+        return 0;
+    case BM_SETSTYLE:
+        ::SetWindowLongW(h, GWL_STYLE, (LONG)((::GetWindowLongW(h, GWL_STYLE) & ~BS_TYPEMASK) | (w & BS_TYPEMASK)));
+        return 0;
+    case BM_CLICK: {
+        HWND parent = ::GetParent(h);
+        if (type == BS_AUTOCHECKBOX) ::SendMessageW(h, BM_SETCHECK, ::SendMessageW(h, BM_GETCHECK, 0, 0) ? 0 : 1, 0);
+        if (type == BS_AUTORADIOBUTTON) {
+            // Check this one, clear the others of the group.
+            HWND first = h;
+            while (!(::GetWindowLongW(first, GWL_STYLE) & WS_GROUP) && ::GetWindow(first, GW_HWNDPREV))
+                first = ::GetWindow(first, GW_HWNDPREV);
+            for (HWND c = first; c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+                if (c != first && (::GetWindowLongW(c, GWL_STYLE) & WS_GROUP)) break;
+                ::SendMessageW(c, BM_SETCHECK, c == h, 0);
+            }
+        }
+        ::SendMessageW(parent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(h), BN_CLICKED), (LPARAM)h);
+        return 0;
+    }
+    default:
+        return ::DefWindowProcW(h, msg, w, l);
+    }
+}
+
+void RegisterControls() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    struct {
+        LPCWSTR name;
+        WNDPROC proc;
+    } classes[] = {{L"TestStatic", StaticProc}, {L"TestEdit", EditProc}, {L"TestButton", ButtonProc}};
+    for (auto& c : classes) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = c.proc;
+        wc.lpszClassName = c.name;
+        ASSERT_NE(::RegisterClassW(&wc), 0);
+    }
+}
+
+const UINT WM_STEP = WM_APP + 1;
+
+// A dialog that runs a script: each step checks the state, then posts one
+// keyboard message to the focused control and the next step.
+class CTestDlg : public CDialog {
+public:
+    CString m_name = _T("Alice");
+    int m_count = 5;
+    int m_check = 1;
+    int m_radio = 1;
+    std::vector<std::function<void(CTestDlg&)>> steps;
+    size_t next = 0;
+    CWnd* ownerDuringRun = nullptr;
+    BOOL ownerEnabledDuringRun = TRUE;
+
+    CTestDlg(CWnd* pParent = nullptr) : CDialog(IDD_TEST, pParent) {}
+
+    int FocusId() const { return ::GetDlgCtrlID(::GetFocus()); }
+    void Key(WPARAM vk, UINT msg = WM_KEYDOWN) { ::PostMessageW(::GetFocus(), msg, vk, 0); }
+    void Continue() { PostMessage(WM_STEP); }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, IDC_NAME, m_name);
+        DDX_Text(pDX, IDC_COUNT, m_count);
+        DDV_MinMaxInt(pDX, m_count, 0, 100);
+        DDX_Check(pDX, IDC_CHECK, m_check);
+        DDX_Radio(pDX, IDC_R1, m_radio);
+    }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (ownerDuringRun != nullptr) ownerEnabledDuringRun = ownerDuringRun->IsWindowEnabled();
+        if (!steps.empty()) Continue();
+        return TRUE;
+    }
+    LRESULT OnStep(WPARAM, LPARAM) {
+        if (next < steps.size()) steps[next++](*this);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestDlg, CDialog)
+    ON_MESSAGE(WM_STEP, &CTestDlg::OnStep)
+END_MESSAGE_MAP()
+
+struct Dialogs : ::testing::Test {
+    void SetUp() override { RegisterControls(); }
+};
+
+TEST_F(Dialogs, ModalKeyboardNavigationAndDataExchange) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                               200, nullptr, nullptr));
+    CTestDlg dlg(&owner);
+    dlg.ownerDuringRun = &owner;
+    std::vector<int> focus;
+    dlg.steps = {
+        [&](CTestDlg& d) {
+            // The controls show the members; focus is on the first tab stop.
+            focus.push_back(d.FocusId());
+            CString s;
+            d.GetDlgItemText(IDC_NAME, s);
+            EXPECT_EQ(s, _T("Alice"));
+            d.GetDlgItemText(IDC_COUNT, s);
+            EXPECT_EQ(s, _T("5"));
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_CHECK), 1u);
+            EXPECT_EQ(d.GetCheckedRadioButton(IDC_R1, IDC_R3), IDC_R2);
+            d.SetDlgItemText(IDC_NAME, _T("Bob"));
+            d.SetDlgItemText(IDC_COUNT, _T("12"));
+            d.Key(VK_TAB);
+            d.Continue();
+        },
+        [&](CTestDlg& d) { focus.push_back(d.FocusId()); d.Key(VK_TAB); d.Continue(); },
+        [&](CTestDlg& d) { focus.push_back(d.FocusId()); d.Key(VK_TAB); d.Continue(); },
+        [&](CTestDlg& d) { focus.push_back(d.FocusId()); d.Key(VK_DOWN); d.Continue(); },
+        [&](CTestDlg& d) { focus.push_back(d.FocusId()); d.Key(VK_DOWN); d.Continue(); },
+        [&](CTestDlg& d) {
+            focus.push_back(d.FocusId());
+            d.Key(VK_DOWN);  // wraps inside the group
+            d.Continue();
+        },
+        [&](CTestDlg& d) {
+            focus.push_back(d.FocusId());
+            d.Key('n', WM_CHAR);  // the label's mnemonic: focus to the control after it
+            d.Continue();
+        },
+        [&](CTestDlg& d) {
+            focus.push_back(d.FocusId());
+            d.Key('c', WM_CHAR);  // typed into the edit control, which wants characters
+            d.Continue();
+        },
+        [&](CTestDlg& d) {
+            focus.push_back(d.FocusId());
+            d.Key(VK_TAB);
+            d.Continue();
+        },
+        [&](CTestDlg& d) {
+            d.Key('c', WM_SYSCHAR);  // Alt and the check box's mnemonic click it from the edit control
+            d.Continue();
+        },
+        [&](CTestDlg& d) {
+            focus.push_back(d.FocusId());
+            d.Key(VK_RETURN);  // the default button
+        },
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    std::vector<int> want = {IDC_NAME, IDC_COUNT, IDC_CHECK, IDC_R1, IDC_R2,
+                             IDC_R3,   IDC_R1,    IDC_NAME,  IDC_NAME, IDC_CHECK};
+    EXPECT_EQ(focus, want);
+    EXPECT_EQ(dlg.m_name, _T("Bob"));
+    EXPECT_EQ(dlg.m_count, 12);
+    EXPECT_EQ(dlg.m_check, 0);  // clicked off by its mnemonic
+    EXPECT_EQ(dlg.m_radio, 0);  // the arrow wrapped round to "One"
+    EXPECT_FALSE(dlg.ownerEnabledDuringRun);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    owner.DestroyWindow();
+}
+
+TEST_F(Dialogs, EscapeCancelsWithoutTakingTheValues) {
+    CTestDlg dlg;
+    dlg.steps = {[](CTestDlg& d) {
+        d.SetDlgItemText(IDC_NAME, _T("changed"));
+        d.Key(VK_ESCAPE);
+    }};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_name, _T("Alice"));
+}
+
+TEST_F(Dialogs, FailedValidationKeepsTheDialogOpenOnTheControl) {
+    CTestDlg dlg;
+    int focusAfterFailure = 0;
+    dlg.steps = {
+        [](CTestDlg& d) {
+            d.SetDlgItemText(IDC_COUNT, _T("12x"));
+            d.Key(VK_RETURN);
+            d.Continue();
+        },
+        [&](CTestDlg& d) {
+            focusAfterFailure = d.FocusId();
+            d.SetDlgItemText(IDC_COUNT, _T("300"));  // out of range
+            d.Key(VK_RETURN);
+            d.Continue();
+        },
+        [](CTestDlg& d) {
+            d.SetDlgItemText(IDC_COUNT, _T(" 42 "));
+            d.Key(VK_RETURN);
+        },
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(focusAfterFailure, IDC_COUNT);
+    EXPECT_EQ(dlg.next, 3u);
+    EXPECT_EQ(dlg.m_count, 42);
+}
+
+TEST_F(Dialogs, ModelessDialogFromTemplate) {
+    CTestDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TEST));
+    EXPECT_FALSE(dlg.IsWindowVisible());  // the template has no WS_VISIBLE
+    CString title;
+    dlg.GetWindowText(title);
+    EXPECT_EQ(title, _T("Test dialog"));
+    EXPECT_NE(dlg.GetDlgItem(IDC_R3), nullptr);
+
+    // Dialog units follow the template's font: 4 horizontal and 8 vertical
+    // units are one average character.
+    CRect rc(0, 0, 4, 8);
+    dlg.MapDialogRect(&rc);
+    EXPECT_GT(rc.Width(), 2);
+    EXPECT_GT(rc.Height(), rc.Width());
+    CRect ctl;
+    dlg.GetDlgItem(IDC_NAME)->GetWindowRect(&ctl);
+    EXPECT_EQ(ctl.Width(), ::MulDiv(100, rc.Width(), 4));
+
+    dlg.m_name = _T("Carol");
+    dlg.m_radio = 2;
+    EXPECT_TRUE(dlg.UpdateData(FALSE));
+    EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_R1, IDC_R3), IDC_R3);
+    dlg.SetDlgItemText(IDC_NAME, _T("Dave"));
+    EXPECT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_name, _T("Dave"));
+    EXPECT_EQ(dlg.m_radio, 2);
+    EXPECT_EQ(dlg.GetDefID(), MAKELONG(IDOK, DC_HASDEFID));
+
+    // Tab order helpers.
+    CWnd* first = dlg.GetNextDlgTabItem(nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetDlgCtrlID(), IDC_NAME);
+    EXPECT_EQ(dlg.GetNextDlgTabItem(first, TRUE)->GetDlgCtrlID(), IDCANCEL);
+    EXPECT_EQ(dlg.GetNextDlgGroupItem(dlg.GetDlgItem(IDC_R1), TRUE)->GetDlgCtrlID(), IDC_R3);
+
+    EXPECT_TRUE(dlg.DestroyWindow());
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+}  // namespace
