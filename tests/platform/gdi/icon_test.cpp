@@ -183,3 +183,18 @@ TEST(DrawStateCall, DisabledBitmapIsEmbossed) {
     EXPECT_EQ(c.At(2, 2), K);
     DeleteObject(bmp);
 }
+
+TEST(ImageLists, OverlaysDrawOnTop) {
+    std::vector<uint32_t> px = {0x00FF0000, 0x00FF0000, 0x00FF00FF, 0x0000FF00};  // image 0 red, 1: magenta | green
+    HBITMAP bmp = Dib(4, 1, px);
+    HIMAGELIST il = ImageList_Create(2, 1, ILC_COLOR24 | ILC_MASK, 2, 1);
+    ImageList_AddMasked(il, bmp, RGB(255, 0, 255));
+    EXPECT_TRUE(ImageList_SetOverlayImage(il, 1, 1));
+    EXPECT_FALSE(ImageList_SetOverlayImage(il, 1, 16));
+    Canvas c(2, 1, B);
+    ImageList_Draw(il, 0, c.dc, 0, 0, ILD_TRANSPARENT | INDEXTOOVERLAYMASK(1));
+    EXPECT_EQ(c.At(0, 0), R);  // the overlay's masked pixel shows the image
+    EXPECT_EQ(c.At(1, 0), G);
+    ImageList_Destroy(il);
+    DeleteObject(bmp);
+}
