@@ -27,7 +27,8 @@ BOOLEAN KeepGoing(LPVOID, int) { return 0; }
 
 struct Measure {
     bool ok = false;
-    double seconds = 0;
+    double seconds = 0;     // wall clock
+    double cpuSeconds = 0;  // user and system time of the child
     double peakMiB = 0;
 };
 
@@ -42,6 +43,8 @@ Measure RunChild(Child child) {
     struct rusage usage;
     if (wait4(pid, &status, 0, &usage) != pid) return m;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                   usage.ru_stime.tv_usec / 1e6;
     m.peakMiB = usage.ru_maxrss / 1024.0;  // kilobytes
     m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return m;
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
     const std::string mutoolTarget = std::string(folder) + "/mutool.pdf";
 
     int failures = 0;
-    double previousSeconds = 0, previousBytes = 0;
+    double previousSeconds = 0, previousCpu = 0, previousBytes = 0;
     for (const std::string& file : files) {
         struct stat st;
         if (stat(file.c_str(), &st) != 0) {
@@ -127,9 +130,14 @@ int main(int argc, char** argv) {
         const double bytes = (double)st.st_size;
         std::vector<Measure> engineRuns, mutoolRuns;
         for (int r = 0; r < repeat; ++r) {
-            // Alternate the two so that both see the same cache state.
+            // Alternate the two so that both see the same cache state; each
+            // writes a new file, as a repair normally does.
+            unlink(target.c_str());
             engineRuns.push_back(RunChild([&] { return RepairInChild(file, target); }));
-            if (mutool) mutoolRuns.push_back(RunChild([&] { return MutoolInChild(file, mutoolTarget); }));
+            if (mutool) {
+                unlink(mutoolTarget.c_str());
+                mutoolRuns.push_back(RunChild([&] { return MutoolInChild(file, mutoolTarget); }));
+            }
         }
         const Measure engine = Best(engineRuns);
         if (!engine.ok) {
@@ -137,20 +145,23 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        printf("%s: %.1f MB, RepairFile %.3f s, %.1f MB/s, peak %.1f MiB", file.c_str(), bytes / 1e6, engine.seconds,
-               bytes / 1e6 / engine.seconds, engine.peakMiB);
+        printf("%s: %.1f MB, RepairFile %.3f s (cpu %.3f s), %.1f MB/s, peak %.1f MiB", file.c_str(), bytes / 1e6,
+               engine.seconds, engine.cpuSeconds, bytes / 1e6 / engine.seconds, engine.peakMiB);
         if (mutool) {
             const Measure other = Best(mutoolRuns);
             if (other.ok)
-                printf("; mutool clean %.3f s, peak %.1f MiB; ratio RepairFile/mutool %.2f", other.seconds,
-                       other.peakMiB, engine.seconds / other.seconds);
+                printf("; mutool clean %.3f s (cpu %.3f s), peak %.1f MiB; ratio RepairFile/mutool %.2f (cpu %.2f)",
+                       other.seconds, other.cpuSeconds, other.peakMiB, engine.seconds / other.seconds,
+                       engine.cpuSeconds / other.cpuSeconds);
             else
                 printf("; mutool clean failed or is missing");
         }
         if (previousBytes > 0)
-            printf("; time x%.2f for size x%.2f", engine.seconds / previousSeconds, bytes / previousBytes);
+            printf("; time x%.2f (cpu x%.2f) for size x%.2f", engine.seconds / previousSeconds,
+                   engine.cpuSeconds / previousCpu, bytes / previousBytes);
         printf("\n");
         previousSeconds = engine.seconds;
+        previousCpu = engine.cpuSeconds;
         previousBytes = bytes;
     }
     unlink(target.c_str());
