@@ -491,9 +491,11 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
     const CString& path = m_arrNames[nIndex];
     strName = path;
     if (lpszCurDir != nullptr && nCurDir > 0 && path.GetLength() > nCurDir &&
-        _wcsnicmp(path, lpszCurDir, (size_t)nCurDir) == 0 && wcschr((LPCTSTR)path + nCurDir, '\\') == nullptr) {
-        strName = path.Mid(nCurDir);
-        if (!strName.IsEmpty() && strName[0] == '\\') strName = strName.Mid(1);
+        path.Left(nCurDir).CompareNoCase(CString(lpszCurDir, nCurDir)) == 0) {
+        // In the current folder itself: the name alone.
+        CString rest = path.Mid(nCurDir);
+        if (!rest.IsEmpty() && rest[0] == '\\') rest = rest.Mid(1);
+        if (rest.Find('\\') < 0) strName = rest;
     }
     if (m_nMaxDisplayLength > 0 && strName.GetLength() > m_nMaxDisplayLength) {
         // Shorten as "C:\...\name": the root, an ellipsis and as much of the tail as fits.

@@ -256,6 +256,14 @@ void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
 }
 
 void CWnd::OnCleanupAfterNcDestroy() {
+    // The main window's end ends the thread's message loop.
+    if (CWinThread* pThread = AfxGetThread()) {
+        if (pThread->m_pMainWnd == this) {
+            ::PostQuitMessage(0);
+            pThread->m_pMainWnd = nullptr;
+        }
+        if (pThread->m_pActiveWnd == this) pThread->m_pActiveWnd = nullptr;
+    }
     if (m_pfnSuper != nullptr) {
         // Hand the window back to its own procedure for what remains.
         WNDPROC proc = (WNDPROC)::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC);
