@@ -1,0 +1,301 @@
+// Update regions, WM_PAINT generation, RedrawWindow, WM_SETREDRAW, window
+// DCs clipped by the tree, scrolling, printing and the composed screen.
+
+#include "tests/platform/user/window_fixture.h"
+
+using namespace wtest;
+
+namespace {
+
+struct Paint {
+    HWND hwnd;
+    RECT rc;
+    BOOL erase;
+};
+
+class PaintTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        paints.clear();
+        OnMessage() = [this](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+            if (m != WM_PAINT || recordOnly.count(h) == 0) return false;
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            paints.push_back(Paint{h, ps.rcPaint, ps.fErase});
+            EndPaint(h, &ps);
+            return true;
+        };
+    }
+    std::vector<Paint> paints;
+    std::set<HWND> recordOnly;
+};
+
+TEST_F(PaintTest, OnlyWhatWasInvalidatedIsPainted) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 200, nullptr, WS_EX_NOACTIVATE);
+    HWND a = Make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+    HWND b = Make(WS_CHILD | WS_VISIBLE, 100, 100, 50, 50, top);
+    recordOnly = {top, a, b};
+    Pump();
+    paints.clear();
+    EXPECT_EQ(Pump(), 0);
+
+    RECT r{5, 6, 20, 30};
+    InvalidateRect(a, &r, FALSE);
+    Pump();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].hwnd, a);
+    EXPECT_TRUE(EqualRect(&paints[0].rc, &r));
+    EXPECT_FALSE(paints[0].erase);
+
+    // Two rectangles of one window: one WM_PAINT with their bounds.
+    paints.clear();
+    RECT r1{0, 0, 10, 10}, r2{30, 30, 40, 40};
+    InvalidateRect(b, &r1, TRUE);
+    InvalidateRect(b, &r2, FALSE);
+    Pump();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].rc.right, 40);
+    // No background brush: BeginPaint reports that nothing erased.
+    EXPECT_TRUE(paints[0].erase);
+
+    // A parent that clips its children repaints alone; one that does not
+    // takes the children under the rectangle along.
+    paints.clear();
+    InvalidateRect(top, nullptr, FALSE);
+    Pump();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].hwnd, top);
+    SetWindowLongW(top, GWL_STYLE, GetWindowLongW(top, GWL_STYLE) & ~WS_CLIPCHILDREN);
+    paints.clear();
+    RECT left{0, 0, 60, 60};
+    InvalidateRect(top, &left, FALSE);
+    Pump();
+    ASSERT_EQ(paints.size(), 2u);
+    EXPECT_EQ(paints[0].hwnd, top);  // parents before their children
+    EXPECT_EQ(paints[1].hwnd, a);
+
+    // Validated before it was painted: nothing comes.
+    paints.clear();
+    InvalidateRect(a, nullptr, FALSE);
+    ValidateRect(a, nullptr);
+    Pump();
+    EXPECT_TRUE(paints.empty());
+}
+
+TEST_F(PaintTest, SetRedrawSuppressesPainting) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, WS_EX_NOACTIVATE);
+    recordOnly = {top};
+    Pump();
+    paints.clear();
+    SendMessageW(top, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(top, nullptr, TRUE);
+    UpdateWindow(top);
+    Pump();
+    EXPECT_TRUE(paints.empty());
+    SendMessageW(top, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(top));
+    InvalidateRect(top, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(paints.size(), 1u);
+}
+
+TEST_F(PaintTest, RedrawWindowFlags) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 100, 100, nullptr, WS_EX_NOACTIVATE);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
+    recordOnly = {top, child};
+    Pump();
+    struct Case {
+        UINT flags;
+        // What arrives during the call, and what the loop gives afterwards.
+        std::vector<std::pair<HWND, UINT>> now, later;
+    };
+    const Case cases[] = {
+        {RDW_INVALIDATE, {}, {{top, WM_PAINT}, {child, WM_PAINT}}},
+        {RDW_INVALIDATE | RDW_NOCHILDREN, {}, {{top, WM_PAINT}}},
+        {RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN, {{top, WM_PAINT}}, {}},
+        {RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW, {{top, WM_PAINT}, {child, WM_PAINT}}, {}},
+        {RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_NOCHILDREN, {{top, WM_ERASEBKGND}}, {{top, WM_PAINT}}},
+        {RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN, {{top, WM_NCPAINT}, {top, WM_PAINT}}, {}},
+        {RDW_INTERNALPAINT, {}, {{top, WM_PAINT}}},
+        {RDW_INVALIDATE | RDW_VALIDATE, {}, {}},
+    };
+    auto collect = [&] {
+        std::vector<std::pair<HWND, UINT>> out;
+        for (auto& r : Log())
+            if ((r.hwnd == top || r.hwnd == child) &&
+                (r.msg == WM_PAINT || r.msg == WM_ERASEBKGND || r.msg == WM_NCPAINT))
+                out.emplace_back(r.hwnd, r.msg);
+        Log().clear();
+        return out;
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        RedrawWindow(top, nullptr, nullptr, c.flags);
+        EXPECT_EQ(collect(), c.now) << std::hex << c.flags;
+        Pump();
+        EXPECT_EQ(collect(), c.later) << std::hex << c.flags;
+    }
+    // An internal paint has nothing to draw.
+    paints.clear();
+    RedrawWindow(top, nullptr, nullptr, RDW_INTERNALPAINT);
+    Pump();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_TRUE(IsRectEmpty(&paints[0].rc));
+}
+
+TEST_F(PaintTest, ComposedScreenShowsTheWindowsInZOrder) {
+    int scx = 0, scy = 0;
+    TavGetScreenSettings(&scx, &scy, nullptr, nullptr);
+    HWND back = Make(WS_POPUP | WS_VISIBLE, 100, 100, 60, 60, nullptr, WS_EX_NOACTIVATE);
+    HWND front = Make(WS_POPUP | WS_VISIBLE, 140, 140, 60, 60, nullptr, WS_EX_NOACTIVATE);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, back);
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(0, 255, 0);
+    Colours() = {{back, red}, {front, blue}, {child, green}};
+    InvalidateRect(back, nullptr, TRUE);
+    InvalidateRect(front, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(TavGetScreenPixel(105, 105), red);
+    EXPECT_EQ(TavGetScreenPixel(115, 115), green);
+    EXPECT_EQ(TavGetScreenPixel(150, 150), blue);  // front covers back
+    EXPECT_EQ(TavGetScreenPixel(199, 199), blue);
+    EXPECT_EQ(TavGetScreenPixel(200, 200), GetSysColor(COLOR_DESKTOP));
+    // Raising the back window brings its pixels up without repainting.
+    SetWindowPos(back, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(TavGetScreenPixel(150, 150), red);
+    // Hidden windows leave the screen.
+    ShowWindow(back, SW_HIDE);
+    EXPECT_EQ(TavGetScreenPixel(105, 105), GetSysColor(COLOR_DESKTOP));
+    EXPECT_EQ(TavGetScreenPixel(150, 150), blue);
+}
+
+TEST_F(PaintTest, RegionsAndLayeredWindowsOnTheScreen) {
+    HWND round = Make(WS_POPUP | WS_VISIBLE, 300, 300, 40, 40, nullptr, WS_EX_NOACTIVATE);
+    HWND layered = Make(WS_POPUP | WS_VISIBLE, 400, 300, 40, 40, nullptr, WS_EX_NOACTIVATE | WS_EX_LAYERED);
+    Colours() = {{round, RGB(255, 255, 255)}, {layered, RGB(200, 100, 0)}};
+    SetWindowRgn(round, CreateRectRgn(10, 10, 30, 30), TRUE);
+    // A layered window shows nothing before it says how.
+    Pump();
+    const COLORREF desk = GetSysColor(COLOR_DESKTOP);
+    EXPECT_EQ(TavGetScreenPixel(405, 305), desk);
+    ASSERT_TRUE(SetLayeredWindowAttributes(layered, 0, 128, LWA_ALPHA));
+    InvalidateRect(layered, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(TavGetScreenPixel(305, 305), desk);
+    EXPECT_EQ(TavGetScreenPixel(315, 315), RGB(255, 255, 255));
+    COLORREF mixed = TavGetScreenPixel(405, 305);
+    auto half = [](int a, int b) { return (a * 128 + b * 127 + 127) / 255; };
+    EXPECT_EQ(GetRValue(mixed), half(200, GetRValue(desk)));
+    EXPECT_EQ(GetGValue(mixed), half(100, GetGValue(desk)));
+    // The region also limits hit testing.
+    EXPECT_NE(WindowFromPoint(POINT{305, 305}), round);
+    EXPECT_EQ(WindowFromPoint(POINT{315, 315}), round);
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(round, copy), SIMPLEREGION);
+    RECT box;
+    GetRgnBox(copy, &box);
+    EXPECT_EQ(box.left, 10);
+    DeleteObject(copy);
+}
+
+TEST_F(PaintTest, WindowDCsAreClippedByTheTree) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 500, 500, 100, 100, nullptr, WS_EX_NOACTIVATE);
+    HWND a = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 40, 40, top);
+    HWND b = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 30, 30, 40, 40, top);
+    Pump();
+    auto fill = [](HWND h, COLORREF c) {
+        HDC dc = GetDC(h);
+        RECT rc{-1000, -1000, 1000, 1000};
+        HBRUSH br = CreateSolidBrush(c);
+        FillRect(dc, &rc, br);
+        DeleteObject(br);
+        ReleaseDC(h, dc);
+    };
+    fill(top, RGB(255, 0, 0));
+    fill(a, RGB(0, 255, 0));
+    fill(b, RGB(0, 0, 255));
+    // a is above b (created first), so b does not draw over it.
+    EXPECT_EQ(TavGetScreenPixel(545, 545), RGB(0, 255, 0));
+    EXPECT_EQ(TavGetScreenPixel(555, 555), RGB(0, 0, 255));
+    // The parent's drawing left both children alone.
+    EXPECT_EQ(TavGetScreenPixel(515, 515), RGB(0, 255, 0));
+    EXPECT_EQ(TavGetScreenPixel(505, 505), RGB(255, 0, 0));
+    // A child draws nowhere outside its parent's client area.
+    EXPECT_EQ(TavGetScreenPixel(599, 599), RGB(255, 0, 0));
+    // Window DC: the whole window, the client DC's origin is the client area.
+    HDC dc = GetDC(a);
+    EXPECT_EQ(WindowFromDC(dc), a);
+    POINT org;
+    GetDCOrgEx(dc, &org);
+    EXPECT_EQ(org.x, 10);
+    ReleaseDC(a, dc);
+}
+
+TEST_F(PaintTest, ScrollingMovesPixelsAndInvalidatesWhatItUncovers) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 700, 100, 100, 100, nullptr, WS_EX_NOACTIVATE);
+    recordOnly = {top};
+    Pump();
+    HDC dc = GetDC(top);
+    HBRUSH br = CreateSolidBrush(RGB(0, 0, 255));
+    RECT band{0, 0, 100, 10};
+    FillRect(dc, &band, br);
+    DeleteObject(br);
+    ReleaseDC(top, dc);
+    RECT upd;
+    EXPECT_EQ(ScrollWindowEx(top, 0, 20, nullptr, nullptr, nullptr, &upd, SW_INVALIDATE), SIMPLEREGION);
+    EXPECT_EQ(upd.top, 0);
+    EXPECT_EQ(upd.bottom, 20);
+    EXPECT_EQ(TavGetScreenPixel(750, 125), RGB(0, 0, 255));
+    paints.clear();
+    Pump();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_TRUE(EqualRect(&paints[0].rc, &upd));
+}
+
+TEST_F(PaintTest, LockWindowUpdateKeepsDrawingOffTheScreen) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 700, 300, 50, 50, nullptr, WS_EX_NOACTIVATE);
+    Colours() = {{top, RGB(10, 20, 30)}};
+    InvalidateRect(top, nullptr, TRUE);
+    Pump();
+    HWND other = Make(WS_POPUP, 0, 0, 1, 1);
+    EXPECT_TRUE(LockWindowUpdate(top));
+    EXPECT_FALSE(LockWindowUpdate(other));  // one window at a time
+    HDC dc = GetDC(top);
+    RECT rc{0, 0, 50, 50};
+    FillRect(dc, &rc, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    ReleaseDC(top, dc);
+    EXPECT_EQ(TavGetScreenPixel(710, 310), RGB(10, 20, 30));
+    Log().clear();
+    LockWindowUpdate(nullptr);
+    Pump();
+    EXPECT_EQ(Count(top, WM_PAINT), 1);
+}
+
+TEST_F(PaintTest, PrintDrawsClientAndChildrenIntoAnyDC) {
+    HWND top = Make(WS_POPUP, 0, 0, 40, 40);  // hidden: printing does not need the screen
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 10, 10, top);
+    OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT*) {
+        if (m != WM_PRINTCLIENT) return false;
+        RECT rc{0, 0, 100, 100};
+        HBRUSH br = CreateSolidBrush(h == child ? RGB(0, 0, 255) : RGB(255, 0, 0));
+        FillRect((HDC)w, &rc, br);
+        DeleteObject(br);
+        return true;
+    };
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateBitmap(40, 40, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    SendMessageW(top, WM_PRINT, (WPARAM)mem, PRF_CLIENT | PRF_CHILDREN);
+    EXPECT_EQ(GetPixel(mem, 5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 15, 15), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(mem, 25, 25), RGB(255, 0, 0));
+    // PRF_CHECKVISIBLE skips hidden windows.
+    PatBlt(mem, 0, 0, 40, 40, BLACKNESS);
+    SendMessageW(top, WM_PRINT, (WPARAM)mem, PRF_CLIENT | PRF_CHECKVISIBLE);
+    EXPECT_EQ(GetPixel(mem, 5, 5), RGB(0, 0, 0));
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+}
+
+}  // namespace
