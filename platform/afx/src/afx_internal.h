@@ -2,6 +2,7 @@
 #pragma once
 
 #include "afx/afx.h"
+#include "afx/docview.h"
 
 #include <unordered_map>
 

@@ -187,6 +187,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
 CWinApp::~CWinApp() {
     delete m_pRecentFileList;
     m_pRecentFileList = nullptr;
+    while (!m_templateList.IsEmpty()) delete (CDocTemplate*)m_templateList.RemoveHead();
     if (g_pApp == this) g_pApp = nullptr;
     AFX_THREAD_STATE* state = AfxGetThreadState();
     if (state->pThread == this) state->pThread = nullptr;
@@ -223,13 +224,6 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
     CWnd* pOwner = CWnd::GetSafeOwner(nullptr);
     return TavShowMessageBox(pOwner->GetSafeHwnd(), lpszPrompt, caption, nType);
 }
-
-CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
-    TavAfxTrace(_T("OpenDocumentFile: no document template"));
-    return nullptr;
-}
-
-void CWinApp::OnFileNew() {}
 
 void CWinApp::OnAppExit() {
     if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE);

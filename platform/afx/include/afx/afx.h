@@ -6,3 +6,4 @@
 #include "afx/wnd.h"
 #include "afx/app.h"
 #include "afx/dialog.h"
+#include "afx/docview.h"

@@ -88,9 +88,16 @@ public:
     void SaveStdProfileSettings();
     virtual void AddToRecentFileList(LPCTSTR lpszPathName);
 
-    // ---- documents (the document templates come with the documents and
-    // views; until then there is no document to open)
+    // ---- documents
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const { return m_templateList.GetHeadPosition(); }
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const { return (CDocTemplate*)m_templateList.GetNext(pos); }
+    // Opens a file with the first template (the one document of a
+    // single-document template is reused).
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    void CloseAllDocuments(BOOL bEndSession);
+    BOOL SaveAllModified();
+    int GetOpenDocumentCount();
 
     // ---- command line
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
@@ -111,6 +118,7 @@ public:
     afx_msg BOOL OnOpenRecentFile(UINT nID);
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
+    CPtrList m_templateList;  // CDocTemplate*, owned
     BOOL m_bOleInitialized = FALSE;
     UINT m_nNumPreviewPages = 0;
     BOOL m_bControlContainer = FALSE;

@@ -1,0 +1,835 @@
+// Documents, views, document templates and frames: creation of the three
+// together, command routing among them, titles and the status message.
+#include "afx_internal.h"
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+IMPLEMENT_DYNAMIC(CView, CWnd)
+IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
+IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
+IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
+
+// ---------------------------------------------------------------- CWinApp's documents
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+    pTemplate->LoadTemplate();
+    m_templateList.AddTail(pTemplate);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
+    if (m_templateList.IsEmpty()) return nullptr;
+    CDocTemplate* pTemplate = (CDocTemplate*)m_templateList.GetHead();
+    return pTemplate->OpenDocumentFile(lpszFileName);
+}
+
+void CWinApp::OnFileNew() {
+    if (m_templateList.IsEmpty()) return;
+    ((CDocTemplate*)m_templateList.GetHead())->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession) {
+    for (POSITION pos = m_templateList.GetHeadPosition(); pos != nullptr;)
+        ((CDocTemplate*)m_templateList.GetNext(pos))->CloseAllDocuments(bEndSession);
+}
+
+BOOL CWinApp::SaveAllModified() {
+    for (POSITION pos = m_templateList.GetHeadPosition(); pos != nullptr;)
+        if (!((CDocTemplate*)m_templateList.GetNext(pos))->SaveAllModified()) return FALSE;
+    return TRUE;
+}
+
+int CWinApp::GetOpenDocumentCount() {
+    int n = 0;
+    for (POSITION pos = m_templateList.GetHeadPosition(); pos != nullptr;) {
+        CDocTemplate* t = (CDocTemplate*)m_templateList.GetNext(pos);
+        for (POSITION d = t->GetFirstDocPosition(); d != nullptr; t->GetNextDoc(d)) ++n;
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- CDocument
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
+    ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
+END_MESSAGE_MAP()
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument() {
+    // Views still attached lose their document.
+    while (!m_viewList.IsEmpty()) ((CView*)m_viewList.RemoveHead())->m_pDocument = nullptr;
+    if (m_pDocTemplate != nullptr) m_pDocTemplate->RemoveDocument(this);
+}
+
+void CDocument::SetTitle(LPCTSTR lpszTitle) {
+    m_strTitle = lpszTitle;
+    for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
+        CFrameWnd* pFrame = GetNextView(pos)->GetParentFrame();
+        if (pFrame != nullptr) pFrame->OnUpdateFrameTitle(TRUE);
+    }
+}
+
+void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
+    m_strPathName = lpszPathName;
+    CString title = m_strPathName;
+    int slash = title.ReverseFind('\\');
+    if (slash >= 0) title = title.Mid(slash + 1);
+    SetTitle(title);
+    if (bAddToMRU && AfxGetApp() != nullptr) AfxGetApp()->AddToRecentFileList(m_strPathName);
+}
+
+void CDocument::AddView(CView* pView) {
+    if (pView->m_pDocument == this) return;
+    m_viewList.AddTail(pView);
+    pView->m_pDocument = this;
+    OnChangedViewList();
+}
+
+void CDocument::RemoveView(CView* pView) {
+    POSITION pos = m_viewList.Find(pView);
+    if (pos == nullptr) return;
+    m_viewList.RemoveAt(pos);
+    pView->m_pDocument = nullptr;
+    OnChangedViewList();
+}
+
+void CDocument::OnChangedViewList() {
+    // The last view gone takes an auto-delete document with it.
+    if (m_viewList.IsEmpty() && m_bAutoDelete) {
+        OnCloseDocument();
+        return;
+    }
+}
+
+void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
+    for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
+        CView* pView = GetNextView(pos);
+        if (pView != pSender) pView->OnUpdate(pSender, lHint, pHint);
+    }
+}
+
+BOOL CDocument::OnNewDocument() {
+    DeleteContents();
+    m_strPathName.Empty();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
+    CFile file;
+    CFileException fe;
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe)) return FALSE;
+    DeleteContents();
+    SetModifiedFlag(TRUE);  // dirty while it loads
+    try {
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
+        Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        DeleteContents();
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
+    CFile file;
+    CFileException fe;
+    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &fe)) return FALSE;
+    try {
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
+        Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::OnCloseDocument() {
+    // Destroy the frames of the views; a view leaving detaches itself.
+    BOOL bAutoDelete = m_bAutoDelete;
+    m_bAutoDelete = FALSE;  // not while the frames go
+    while (!m_viewList.IsEmpty()) {
+        CView* pView = (CView*)m_viewList.GetHead();
+        CFrameWnd* pFrame = pView->GetParentFrame();
+        if (pFrame != nullptr) {
+            PreCloseFrame(pFrame);
+            pFrame->DestroyWindow();
+        } else {
+            pView->DestroyWindow();
+        }
+        if (!m_viewList.IsEmpty() && m_viewList.GetHead() == pView) RemoveView(pView);
+    }
+    m_bAutoDelete = bAutoDelete;
+    DeleteContents();
+    if (m_bAutoDelete) delete this;
+}
+
+BOOL CDocument::SaveModified() {
+    if (!IsModified()) return TRUE;
+    CString name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+    CString prompt;
+    prompt.Format(_T("Save changes to %s?"), (LPCTSTR)name);
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL, 0)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+    default:
+        return TRUE;
+    }
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* pFrameArg) {
+    // Other frames of this document keep it open.
+    for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
+        CFrameWnd* pFrame = GetNextView(pos)->GetParentFrame();
+        if (pFrame != nullptr && pFrame != pFrameArg) return TRUE;
+    }
+    return SaveModified();
+}
+
+BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
+    // No file dialog exists here: a document without a path cannot be saved.
+    if (lpszPathName == nullptr || *lpszPathName == 0) return FALSE;
+    if (!OnSaveDocument(lpszPathName)) return FALSE;
+    if (bReplace) SetPathName(lpszPathName);
+    return TRUE;
+}
+
+BOOL CDocument::DoFileSave() { return DoSave(m_strPathName); }
+
+void CDocument::OnFileClose() {
+    if (!SaveModified()) return;
+    OnCloseDocument();
+}
+
+void CDocument::OnFileSave() { DoFileSave(); }
+
+BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return m_pDocTemplate != nullptr && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---------------------------------------------------------------- CView
+BEGIN_MESSAGE_MAP(CView, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_MOUSEACTIVATE()
+    ON_MESSAGE(WM_INITIALUPDATE, &CView::OnInitialUpdateMessage)
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+END_MESSAGE_MAP()
+
+CView::CView() = default;
+
+CView::~CView() {
+    if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
+    if (cs.lpszClass == nullptr) {
+        AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG);
+        cs.lpszClass = _afxWndFrameOrView;
+    }
+    cs.style |= WS_CLIPSIBLINGS;
+    return TRUE;
+}
+
+int CView::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CWnd::OnCreate(lpcs) == -1) return -1;
+    CCreateContext* pContext = (CCreateContext*)lpcs->lpCreateParams;
+    if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr) pContext->m_pCurrentDoc->AddView(this);
+    return 0;
+}
+
+void CView::OnDestroy() {
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame != nullptr && pFrame->GetActiveView() == this) pFrame->SetActiveView(nullptr);
+    CWnd::OnDestroy();
+}
+
+void CView::OnPaint() {
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
+
+int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
+    int nResult = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT) return nResult;
+    CFrameWnd* pParentFrame = GetParentFrame();
+    if (pParentFrame != nullptr) pParentFrame->SetActiveView(this);
+    return nResult;
+}
+
+LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM) {
+    OnInitialUpdate();
+    return 0;
+}
+
+void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) { Invalidate(TRUE); }
+
+void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+    if (bActivate && pActivateView == this) {
+        CFrameWnd* pFrame = GetParentFrame();
+        if (pFrame != nullptr && ::GetFocus() != m_hWnd && !::IsChild(m_hWnd, ::GetFocus()) &&
+            ::IsWindowVisible(m_hWnd))
+            SetFocus();
+    }
+}
+
+void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
+    if (pInfo != nullptr) pInfo->m_bContinuePrinting = pInfo->m_nCurPage <= pInfo->GetMaxPage();
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
+    // Without a printer (no print dialog here) only direct printing to a
+    // context the caller brings can go on.
+    return pInfo != nullptr && pInfo->m_bDirect;
+}
+
+BOOL CView::PrintTo(CDC* pDC, CPrintInfo* pInfo) {
+    if (pDC == nullptr || pInfo == nullptr) return FALSE;
+    pInfo->m_bDirect = TRUE;
+    if (!OnPreparePrinting(pInfo)) return FALSE;
+    OnBeginPrinting(pDC, pInfo);
+    for (pInfo->m_nCurPage = pInfo->GetFromPage() < pInfo->GetMinPage() ? pInfo->GetMinPage() : pInfo->GetFromPage();
+         pInfo->m_nCurPage <= pInfo->GetToPage(); pInfo->m_nCurPage++) {
+        OnPrepareDC(pDC, pInfo);
+        if (!pInfo->m_bContinuePrinting) break;
+        OnPrint(pDC, pInfo);
+    }
+    OnEndPrinting(pDC, pInfo);
+    return TRUE;
+}
+
+void CView::OnFilePrint() {
+    CPrintInfo info;
+    if (!OnPreparePrinting(&info)) TavAfxTrace(_T("Printing: no printer"));
+}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+CFrameWnd* CWnd::GetParentFrame() const {
+    if (m_hWnd == nullptr) return nullptr;
+    for (CWnd* pParent = GetParent(); pParent != nullptr; pParent = pParent->GetParent()) {
+        if (pParent->IsFrameWnd()) return (CFrameWnd*)pParent;
+    }
+    return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const {
+    if (m_hWnd == nullptr) return nullptr;
+    CWnd* pFrameWnd = const_cast<CWnd*>(this);
+    if (!IsFrameWnd()) pFrameWnd = GetParentFrame();
+    if (pFrameWnd != nullptr) {
+        CWnd* pTemp;
+        while ((pTemp = pFrameWnd->GetParentFrame()) != nullptr) pFrameWnd = pTemp;
+    }
+    return (CFrameWnd*)pFrameWnd;
+}
+
+// ---------------------------------------------------------------- CDocTemplate
+CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                           CRuntimeClass* pViewClass)
+    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass) {}
+
+CDocTemplate::~CDocTemplate() = default;
+
+void CDocTemplate::LoadTemplate() {
+    if (m_strDocStrings.IsEmpty()) m_strDocStrings.LoadString(m_nIDResource);
+}
+
+BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex i) const {
+    return AfxExtractSubString(rString, m_strDocStrings, (int)i);
+}
+
+void CDocTemplate::AddDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = this; }
+void CDocTemplate::RemoveDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = nullptr; }
+
+CDocument* CDocTemplate::CreateNewDocument() {
+    if (m_pDocClass == nullptr) return nullptr;
+    CDocument* pDocument = DYNAMIC_DOWNCAST(CDocument, m_pDocClass->CreateObject());
+    if (pDocument == nullptr) return nullptr;
+    AddDocument(pDocument);
+    return pDocument;
+}
+
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
+    CCreateContext context;
+    context.m_pCurrentFrame = pOther;
+    context.m_pCurrentDoc = pDoc;
+    context.m_pNewViewClass = m_pViewClass;
+    context.m_pNewDocTemplate = this;
+    if (m_pFrameClass == nullptr) return nullptr;
+    CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pFrameClass->CreateObject());
+    if (pFrame == nullptr) return nullptr;
+    if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
+        return nullptr;  // the frame deleted itself
+    return pFrame;
+}
+
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible) {
+    pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
+}
+
+BOOL CDocTemplate::SaveAllModified() {
+    for (POSITION pos = GetFirstDocPosition(); pos != nullptr;)
+        if (!GetNextDoc(pos)->SaveModified()) return FALSE;
+    return TRUE;
+}
+
+void CDocTemplate::CloseAllDocuments(BOOL bEndSession) {
+    POSITION pos = GetFirstDocPosition();
+    while (pos != nullptr) {
+        CDocument* pDoc = GetNextDoc(pos);
+        pDoc->OnCloseDocument();
+        pos = GetFirstDocPosition();  // the list changed
+    }
+}
+
+BOOL CDocTemplate::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---------------------------------------------------------------- CSingleDocTemplate
+CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                                       CRuntimeClass* pViewClass)
+    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {}
+
+CSingleDocTemplate::~CSingleDocTemplate() {
+    if (m_pOnlyDoc != nullptr) {
+        m_pOnlyDoc->m_pDocTemplate = nullptr;
+        m_pOnlyDoc = nullptr;
+    }
+}
+
+void CSingleDocTemplate::AddDocument(CDocument* pDoc) {
+    CDocTemplate::AddDocument(pDoc);
+    m_pOnlyDoc = pDoc;
+}
+
+void CSingleDocTemplate::RemoveDocument(CDocument* pDoc) {
+    if (m_pOnlyDoc == pDoc) m_pOnlyDoc = nullptr;
+    CDocTemplate::RemoveDocument(pDoc);
+}
+
+POSITION CSingleDocTemplate::GetFirstDocPosition() const { return m_pOnlyDoc == nullptr ? nullptr : (POSITION)1; }
+
+CDocument* CSingleDocTemplate::GetNextDoc(POSITION& rPos) const {
+    CDocument* pDoc = rPos == (POSITION)1 ? m_pOnlyDoc : nullptr;
+    rPos = nullptr;
+    return pDoc;
+}
+
+void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) {
+    CString strDocName;
+    if (!GetDocString(strDocName, docName) || strDocName.IsEmpty()) {
+        if (!strDocName.LoadString(AFX_IDS_UNTITLED)) strDocName = _T("Untitled");
+    }
+    pDocument->SetTitle(strDocName);
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible) {
+    CDocument* pDocument = nullptr;
+    CFrameWnd* pFrame = nullptr;
+    BOOL bCreated = FALSE;
+    BOOL bWasModified = FALSE;
+    if (m_pOnlyDoc != nullptr) {
+        // The one document is reused; its changes are saved first.
+        pDocument = m_pOnlyDoc;
+        if (!pDocument->SaveModified()) return nullptr;
+        POSITION pos = pDocument->GetFirstViewPosition();
+        if (pos != nullptr) pFrame = pDocument->GetNextView(pos)->GetParentFrame();
+    } else {
+        pDocument = CreateNewDocument();
+        if (pDocument == nullptr) return nullptr;
+        bCreated = TRUE;
+    }
+    if (pFrame == nullptr) {
+        BOOL bAutoDelete = pDocument->m_bAutoDelete;
+        pDocument->m_bAutoDelete = FALSE;  // a failed frame must not delete it
+        pFrame = CreateNewFrame(pDocument, nullptr);
+        pDocument->m_bAutoDelete = bAutoDelete;
+        if (pFrame == nullptr) {
+            if (bCreated) delete pDocument;
+            return nullptr;
+        }
+    }
+    if (lpszPathName == nullptr) {
+        SetDefaultTitle(pDocument);
+        if (!bMakeVisible) pDocument->m_bEmbedded = TRUE;
+        if (!pDocument->OnNewDocument()) {
+            if (bCreated) pFrame->DestroyWindow();
+            return nullptr;
+        }
+    } else {
+        bWasModified = pDocument->IsModified();
+        pDocument->SetModifiedFlag(FALSE);
+        if (!pDocument->OnOpenDocument(lpszPathName)) {
+            if (bCreated) pFrame->DestroyWindow();
+            else if (!pDocument->IsModified()) pDocument->SetModifiedFlag(bWasModified);
+            else {
+                SetDefaultTitle(pDocument);
+                pDocument->OnNewDocument();
+            }
+            return nullptr;
+        }
+        pDocument->SetPathName(lpszPathName);
+    }
+    CWinThread* pThread = AfxGetThread();
+    if (bCreated && pThread != nullptr && pThread->m_pMainWnd == nullptr) pThread->m_pMainWnd = pFrame;
+    InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
+    return pDocument;
+}
+
+// ---------------------------------------------------------------- CMultiDocTemplate
+CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                                     CRuntimeClass* pViewClass)
+    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {}
+
+CMultiDocTemplate::~CMultiDocTemplate() {
+    while (!m_docList.IsEmpty()) ((CDocument*)m_docList.RemoveHead())->m_pDocTemplate = nullptr;
+}
+
+void CMultiDocTemplate::AddDocument(CDocument* pDoc) {
+    CDocTemplate::AddDocument(pDoc);
+    m_docList.AddTail(pDoc);
+}
+
+void CMultiDocTemplate::RemoveDocument(CDocument* pDoc) {
+    POSITION pos = m_docList.Find(pDoc);
+    if (pos != nullptr) m_docList.RemoveAt(pos);
+    CDocTemplate::RemoveDocument(pDoc);
+}
+
+void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument) {
+    CString strDocName;
+    if (!GetDocString(strDocName, docName) || strDocName.IsEmpty()) {
+        if (!strDocName.LoadString(AFX_IDS_UNTITLED)) strDocName = _T("Untitled");
+    }
+    CString title;
+    title.Format(_T("%s%u"), (LPCTSTR)strDocName, ++m_nUntitledCount);
+    pDocument->SetTitle(title);
+}
+
+CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible) {
+    CDocument* pDocument = CreateNewDocument();
+    if (pDocument == nullptr) return nullptr;
+    BOOL bAutoDelete = pDocument->m_bAutoDelete;
+    pDocument->m_bAutoDelete = FALSE;
+    CFrameWnd* pFrame = CreateNewFrame(pDocument, nullptr);
+    pDocument->m_bAutoDelete = bAutoDelete;
+    if (pFrame == nullptr) {
+        delete pDocument;
+        return nullptr;
+    }
+    if (lpszPathName == nullptr) {
+        SetDefaultTitle(pDocument);
+        if (!pDocument->OnNewDocument()) {
+            pFrame->DestroyWindow();
+            return nullptr;
+        }
+    } else {
+        if (!pDocument->OnOpenDocument(lpszPathName)) {
+            pFrame->DestroyWindow();
+            return nullptr;
+        }
+        pDocument->SetPathName(lpszPathName);
+    }
+    InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
+    return pDocument;
+}
+
+// ---------------------------------------------------------------- CFrameWnd
+const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
+    ON_MESSAGE(WM_POPMESSAGESTRING, &CFrameWnd::OnPopMessageString)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+CFrameWnd::CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() = default;
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (cs.lpszClass == nullptr) {
+        AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG);
+        cs.lpszClass = _afxWndFrameOrView;
+    }
+    if (cs.style & FWS_ADDTOTITLE) cs.style |= FWS_PREFIXTITLE;
+    return TRUE;
+}
+
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
+    m_strTitle = lpszWindowName;
+    HWND hWndParent = pParentWnd->GetSafeHwnd();
+    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
+                  rect.bottom - rect.top, hWndParent, m_hMenuDefault, (LPVOID)pContext))
+        return FALSE;  // PostNcDestroy has run
+    return TRUE;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+    m_nIDHelp = nIDResource;
+    // The title: the first part of the resource string.
+    CString strFullString, title;
+    if (strFullString.LoadString(nIDResource)) AfxExtractSubString(title, strFullString, 0);
+    m_strTitle = title;
+    if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCEW(nIDResource), 0L,
+                pContext))
+        return FALSE;
+    if (pContext == nullptr) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CWnd::OnCreate(lpcs) == -1) return -1;
+    CCreateContext* pContext = (CCreateContext*)lpcs->lpCreateParams;
+    if (!OnCreateClient(lpcs, pContext)) return -1;
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
+    if (pContext != nullptr && pContext->m_pNewViewClass != nullptr) {
+        if (CreateView(pContext, AFX_IDW_PANE_FIRST) == nullptr) return FALSE;
+    }
+    return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
+    CWnd* pView = DYNAMIC_DOWNCAST(CWnd, pContext->m_pNewViewClass->CreateObject());
+    if (pView == nullptr) return nullptr;
+    if (!pView->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this, nID, pContext)) {
+        // A view deletes itself in PostNcDestroy only once it had a window.
+        return nullptr;
+    }
+    return pView;
+}
+
+void CFrameWnd::RecalcLayout(BOOL bNotify) {
+    if (m_bInRecalcLayout) return;
+    m_bInRecalcLayout = TRUE;
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
+    m_bInRecalcLayout = FALSE;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() {
+    CView* pView = GetActiveView();
+    return pView != nullptr ? pView->GetDocument() : nullptr;
+}
+
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
+    CView* pViewOld = m_pViewActive;
+    if (pViewNew == pViewOld) return;
+    m_pViewActive = nullptr;
+    if (pViewOld != nullptr) pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
+    m_pViewActive = pViewNew;
+    if (pViewNew != nullptr && bNotify) pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+    if (nCmdShow == -1) nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOWNORMAL;
+    ShowWindow(nCmdShow);
+    if (IsWindowVisible()) BringWindowToTop();
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
+    CView* pView = GetActiveView();
+    if (pView == nullptr) {
+        CWnd* pWnd = GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CView))) {
+            pView = (CView*)pWnd;
+            SetActiveView(pView, FALSE);
+        }
+    }
+    if (bMakeVisible) {
+        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+        if (pView != nullptr) pView->OnActivateFrame(WA_INACTIVE, this);
+        ActivateFrame(-1);
+        if (pView != nullptr) pView->OnActivateView(TRUE, pView, pView);
+    }
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+    if (GetStyle() & FWS_ADDTOTITLE) {
+        CDocument* pDocument = GetActiveDocument();
+        if (bAddToTitle && pDocument != nullptr) UpdateFrameTitleForDocument(pDocument->GetTitle());
+        else UpdateFrameTitleForDocument(nullptr);
+    }
+}
+
+void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName) {
+    CString text;
+    if (GetStyle() & FWS_PREFIXTITLE) {
+        if (lpszDocName != nullptr && *lpszDocName) {
+            text = lpszDocName;
+            text += _T(" - ");
+        }
+        text += m_strTitle;
+    } else {
+        text = m_strTitle;
+        if (lpszDocName != nullptr && *lpszDocName) {
+            text += _T(" - ");
+            text += lpszDocName;
+        }
+    }
+    CString cur;
+    GetWindowText(cur);
+    if (cur != text) SetWindowText(text);
+}
+
+void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const {
+    CString s;
+    if (s.LoadString(nID)) AfxExtractSubString(rMessage, s, 0);
+    else rMessage.Empty();
+}
+
+CWnd* CFrameWnd::GetMessageBar() { return GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE); }
+
+void CFrameWnd::SetMessageText(LPCTSTR lpszText) { SendMessage(WM_SETMESSAGESTRING, 0, (LPARAM)lpszText); }
+void CFrameWnd::SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, (WPARAM)nID); }
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+    UINT nIDLast = m_nIDLastMessage;
+    m_nIDLastMessage = (UINT)wParam;
+    CWnd* pMessageBar = GetMessageBar();
+    if (pMessageBar != nullptr) {
+        CString strMessage;
+        LPCTSTR lpsz = nullptr;
+        if (lParam != 0) {
+            lpsz = (LPCTSTR)lParam;
+        } else if (wParam != 0) {
+            // The idle message, else the command's own text.
+            if (wParam == AFX_IDS_IDLEMESSAGE && !strMessage.LoadString(AFX_IDS_IDLEMESSAGE)) strMessage = _T("Ready");
+            else if (wParam != AFX_IDS_IDLEMESSAGE) GetMessageString((UINT)wParam, strMessage);
+            lpsz = strMessage;
+        }
+        pMessageBar->SetWindowText(lpsz != nullptr ? lpsz : _T(""));
+    }
+    m_nIDTracking = (UINT)wParam;
+    return nIDLast;
+}
+
+LRESULT CFrameWnd::OnPopMessageString(WPARAM wParam, LPARAM lParam) {
+    return OnSetMessageString(wParam != 0 ? wParam : AFX_IDS_IDLEMESSAGE, lParam);
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+    if (m_nIdleFlags & idleTitle) OnUpdateFrameTitle(TRUE);
+    if (m_nIdleFlags & idleLayout) RecalcLayout(m_nIdleFlags & idleNotify);
+    m_nIdleFlags = 0;
+    return 0;
+}
+
+void CFrameWnd::OnClose() {
+    CWinApp* pApp = AfxGetApp();
+    CDocument* pDocument = GetActiveDocument();
+    if (pDocument != nullptr && !pDocument->CanCloseFrame(this)) return;  // the user said no
+    if (pApp != nullptr && pApp->m_pMainWnd == this) {
+        // The main window closes every document with it.
+        if (pDocument == nullptr && !pApp->SaveAllModified()) return;
+        pApp->CloseAllDocuments(FALSE);
+        if (pApp->m_pMainWnd == nullptr) return;  // closing the documents took the frame
+        DestroyWindow();
+        return;
+    }
+    if (pDocument != nullptr) {
+        // The last frame of a document closes the document.
+        BOOL bOther = FALSE;
+        for (POSITION pos = pDocument->GetFirstViewPosition(); pos != nullptr;) {
+            CFrameWnd* pFrame = pDocument->GetNextView(pos)->GetParentFrame();
+            if (pFrame != nullptr && pFrame != this) bOther = TRUE;
+        }
+        if (!bOther) {
+            pDocument->OnCloseDocument();
+            return;
+        }
+        pDocument->PreCloseFrame(this);
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnDestroy() {
+    m_pViewActive = nullptr;
+    CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    if (nType != SIZE_MINIMIZED) RecalcLayout();
+}
+
+void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
+    if (m_pViewActive != nullptr && m_pViewActive->m_hWnd != nullptr) m_pViewActive->SetFocus();
+    else CWnd::OnSetFocus(pOldWnd);
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    // The active view (and its document) first, then the frame, then the application.
+    CView* pView = GetActiveView();
+    if (pView != nullptr && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    HWND hWndCtrl = (HWND)lParam;
+    UINT nID = LOWORD(wParam);
+    // A command from a menu or accelerator goes to the active frame first.
+    CFrameWnd* pFrameWnd = GetTopLevelFrame();
+    if (pFrameWnd == this && hWndCtrl == nullptr && nID != 0) {
+        CFrameWnd* pActive = GetActiveFrame();
+        if (pActive != nullptr && pActive != this && pActive->m_hWnd != nullptr)
+            return (BOOL)pActive->SendMessage(WM_COMMAND, wParam, lParam);
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    // Accelerator tables come with the menus.
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------- CMiniFrameWnd
+BOOL CMiniFrameWnd::Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
+                           CWnd* pParentWnd, UINT nID) {
+    return CreateEx(0, lpClassName, lpWindowName, dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
+                             const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    m_strTitle = lpWindowName;
+    if (lpClassName == nullptr) {
+        AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG);
+        lpClassName = _afxWndFrameOrView;
+    }
+    return CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, dwStyle, rect.left, rect.top,
+                          rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                          (HMENU)(UINT_PTR)nID);
+}

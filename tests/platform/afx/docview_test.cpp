@@ -1,0 +1,206 @@
+// A small single-document application in process: the template creates
+// document, frame and view; commands route view, document, frame,
+// application; update handlers disable commands; titles and status text.
+#include "afx/afx.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+enum {
+    IDR_VIEWER = 128,
+    ID_PROMPT = 0x8001,
+    ID_VIEW_CMD = 0x8100,
+    ID_DOC_CMD,
+    ID_FRAME_CMD,
+    ID_APP_CMD,
+    ID_DISABLED_CMD,
+    ID_NOBODY_CMD,
+};
+
+std::vector<CString> g_log;
+int g_docsDeleted = 0;
+int g_initialUpdates = 0;
+
+class CTestDoc : public CDocument {
+    DECLARE_DYNCREATE(CTestDoc)
+public:
+    int newCalls = 0;
+    ~CTestDoc() override { ++g_docsDeleted; }
+    BOOL OnNewDocument() override {
+        ++newCalls;
+        return CDocument::OnNewDocument();
+    }
+
+protected:
+    void OnDocCmd() { g_log.push_back(_T("doc")); }
+    void OnViewCmd() { g_log.push_back(_T("doc saw the view's command")); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
+BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
+    ON_COMMAND(ID_DOC_CMD, &CTestDoc::OnDocCmd)
+    ON_COMMAND(ID_VIEW_CMD, &CTestDoc::OnViewCmd)
+END_MESSAGE_MAP()
+
+class CTestView : public CView {
+    DECLARE_DYNCREATE(CTestView)
+public:
+    void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override {
+        ++g_initialUpdates;
+        CView::OnInitialUpdate();
+    }
+
+protected:
+    void OnViewCmd() { g_log.push_back(_T("view")); }
+    void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestView, CView)
+BEGIN_MESSAGE_MAP(CTestView, CView)
+    ON_COMMAND(ID_VIEW_CMD, &CTestView::OnViewCmd)
+    ON_UPDATE_COMMAND_UI(ID_DISABLED_CMD, &CTestView::OnUpdateDisabled)
+END_MESSAGE_MAP()
+
+class CTestFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CTestFrame)
+protected:
+    void OnFrameCmd() { g_log.push_back(_T("frame")); }
+    void OnDocCmd() { g_log.push_back(_T("frame saw the document's command")); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
+    ON_COMMAND(ID_FRAME_CMD, &CTestFrame::OnFrameCmd)
+    ON_COMMAND(ID_DOC_CMD, &CTestFrame::OnDocCmd)
+END_MESSAGE_MAP()
+
+class CTestApp : public CWinApp {
+public:
+    CTestApp() : CWinApp(_T("Viewer")) {}
+
+protected:
+    void OnAppCmd() { g_log.push_back(_T("app")); }
+    void OnDisabledCmd() { g_log.push_back(_T("disabled command ran")); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
+    ON_COMMAND(ID_APP_CMD, &CTestApp::OnAppCmd)
+    ON_COMMAND(ID_DISABLED_CMD, &CTestApp::OnDisabledCmd)
+    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+END_MESSAGE_MAP()
+
+CTestApp theApp;
+
+TEST(DocView, TemplateBuildsFrameViewAndDocumentAndRoutesCommands) {
+    theApp.AddDocTemplate(new CSingleDocTemplate(IDR_VIEWER, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                                                 RUNTIME_CLASS(CTestView)));
+    CCommandLineInfo cmdInfo;  // no arguments: a new document
+    ASSERT_TRUE(theApp.ProcessShellCommand(cmdInfo));
+
+    CTestFrame* pFrame = DYNAMIC_DOWNCAST(CTestFrame, theApp.m_pMainWnd);
+    ASSERT_NE(pFrame, nullptr);
+    CTestView* pView = DYNAMIC_DOWNCAST(CTestView, pFrame->GetActiveView());
+    ASSERT_NE(pView, nullptr);
+    CTestDoc* pDoc = DYNAMIC_DOWNCAST(CTestDoc, pView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pFrame->GetActiveDocument(), pDoc);
+    EXPECT_EQ(pView->GetParentFrame(), pFrame);
+    EXPECT_EQ(pView->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(g_initialUpdates, 1);
+    EXPECT_EQ(pDoc->newCalls, 1);
+    EXPECT_TRUE(pFrame->IsWindowVisible());
+
+    // Title: the document's name before the application's.
+    CString title;
+    pFrame->GetWindowText(title);
+    EXPECT_EQ(title, _T("Report - Viewer"));
+    pDoc->SetTitle(_T("a.pdf"));
+    pFrame->GetWindowText(title);
+    EXPECT_EQ(title, _T("a.pdf - Viewer"));
+
+    // The view fills the frame's client area.
+    CRect rcClient, rcView;
+    pFrame->GetClientRect(&rcClient);
+    pView->GetWindowRect(&rcView);
+    pFrame->ScreenToClient(&rcView);
+    EXPECT_EQ(rcView, rcClient);
+
+    // Routing: each command reaches the first handler on the chain.
+    g_log.clear();
+    for (UINT id : {ID_VIEW_CMD, ID_DOC_CMD, ID_FRAME_CMD, ID_APP_CMD, ID_DISABLED_CMD, ID_NOBODY_CMD})
+        pFrame->SendMessage(WM_COMMAND, id, 0);
+    std::vector<CString> want = {_T("view"), _T("doc"), _T("frame"), _T("app")};
+    EXPECT_EQ(g_log, want);
+
+    // Update of commands asks the same chain.
+    struct Case {
+        UINT id;
+        BOOL enabled;
+    } cases[] = {{ID_VIEW_CMD, TRUE}, {ID_APP_CMD, TRUE}, {ID_DISABLED_CMD, FALSE}, {ID_NOBODY_CMD, FALSE}};
+    for (const Case& c : cases) {
+        class CProbe : public CCmdUI {
+        public:
+            BOOL enabled = -1;
+            void Enable(BOOL b) override {
+                enabled = b;
+                m_bEnableChanged = TRUE;
+            }
+        } probe;
+        probe.m_nID = c.id;
+        probe.DoUpdate(pFrame, TRUE);
+        EXPECT_EQ(probe.enabled, c.enabled) << c.id;
+    }
+
+    // The status message goes to the status bar's window.
+    CWnd status;
+    ASSERT_TRUE(status.Create(nullptr, _T(""), WS_VISIBLE, CRect(0, 0, 10, 10), pFrame, AFX_IDW_STATUS_BAR));
+    pFrame->SetMessageText(ID_PROMPT);
+    CString text;
+    status.GetWindowText(text);
+    EXPECT_EQ(text, _T("Open a file"));
+    pFrame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    status.GetWindowText(text);
+    EXPECT_EQ(text, _T("Ready"));
+    status.DestroyWindow();
+
+    // A second new document reuses the document and its frame.
+    pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    EXPECT_EQ(theApp.m_pMainWnd, pFrame);
+    EXPECT_EQ(pFrame->GetActiveDocument(), pDoc);
+    EXPECT_EQ(pDoc->newCalls, 2);
+    EXPECT_EQ(g_initialUpdates, 2);
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 1);
+
+    // Closing the main frame closes the document with it.
+    HWND hFrame = pFrame->m_hWnd, hView = pView->m_hWnd;
+    pFrame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(hFrame));
+    EXPECT_FALSE(::IsWindow(hView));
+    EXPECT_EQ(g_docsDeleted, 1);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 0);
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // the loop would end
+}
+
+TEST(DocView, ModifiedDocumentIsKeptWhenNobodyAnswersTheQuestion) {
+    CDocument* pDoc = theApp.OpenDocumentFile(nullptr);
+    ASSERT_NE(pDoc, nullptr);
+    CFrameWnd* pFrame = (CFrameWnd*)theApp.m_pMainWnd;
+    ASSERT_NE(pFrame, nullptr);
+    pDoc->SetModifiedFlag();
+    int deleted = g_docsDeleted;
+    pFrame->SendMessage(WM_CLOSE);  // the question is answered "cancel"
+    EXPECT_TRUE(::IsWindow(pFrame->m_hWnd));
+    EXPECT_EQ(g_docsDeleted, deleted);
+    pDoc->SetModifiedFlag(FALSE);
+    pFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(g_docsDeleted, deleted + 1);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+}  // namespace
