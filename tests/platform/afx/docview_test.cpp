@@ -95,9 +95,15 @@ END_MESSAGE_MAP()
 
 CTestApp theApp;
 
-TEST(DocView, TemplateBuildsFrameViewAndDocumentAndRoutesCommands) {
+// Each test may run in a process of its own.
+void AddTemplateOnce() {
+    if (theApp.GetFirstDocTemplatePosition() != nullptr) return;
     theApp.AddDocTemplate(new CSingleDocTemplate(IDR_VIEWER, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
                                                  RUNTIME_CLASS(CTestView)));
+}
+
+TEST(DocView, TemplateBuildsFrameViewAndDocumentAndRoutesCommands) {
+    AddTemplateOnce();
     CCommandLineInfo cmdInfo;  // no arguments: a new document
     ASSERT_TRUE(theApp.ProcessShellCommand(cmdInfo));
 
@@ -188,6 +194,7 @@ TEST(DocView, TemplateBuildsFrameViewAndDocumentAndRoutesCommands) {
 }
 
 TEST(DocView, ModifiedDocumentIsKeptWhenNobodyAnswersTheQuestion) {
+    AddTemplateOnce();
     CDocument* pDoc = theApp.OpenDocumentFile(nullptr);
     ASSERT_NE(pDoc, nullptr);
     CFrameWnd* pFrame = (CFrameWnd*)theApp.m_pMainWnd;
