@@ -3,6 +3,8 @@
 
 #include "platform/user/src/user_internal.h"
 
+#include "core/module.h"
+
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
@@ -12,6 +14,16 @@ namespace tuser {
 
 // ---------------------------------------------------------------- the table
 namespace {
+// Entry points programs look up by name at run time.
+const bool kExportsRegistered = [] {
+    TavRegisterExport(L"user32.dll", "SetLayeredWindowAttributes", (void*)&SetLayeredWindowAttributes);
+    TavRegisterExport(L"user32.dll", "GetLayeredWindowAttributes", (void*)&GetLayeredWindowAttributes);
+    TavRegisterExport(L"user32.dll", "UpdateLayeredWindow", (void*)&UpdateLayeredWindow);
+    TavRegisterExport(L"user32.dll", "UpdateLayeredWindowIndirect", (void*)&UpdateLayeredWindowIndirect);
+    TavRegisterExport(L"user32.dll", "PrintWindow", (void*)&PrintWindow);
+    return true;
+}();
+
 struct Table {
     std::unordered_map<HWND, Window*> windows;
     uintptr_t next = 0x10020;

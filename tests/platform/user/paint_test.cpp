@@ -3,6 +3,8 @@
 
 #include "tests/platform/user/window_fixture.h"
 
+#include "core/module.h"
+
 using namespace wtest;
 
 namespace {
@@ -296,6 +298,49 @@ TEST_F(PaintTest, PrintDrawsClientAndChildrenIntoAnyDC) {
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
+}
+
+TEST_F(PaintTest, UpdateLayeredWindowBlendsPerPixelAlpha) {
+    // Programs find the layered calls by name.
+    HMODULE user32 = LoadLibraryW(L"user32.dll");
+    ASSERT_TRUE(user32);
+    typedef BOOL(WINAPI * Ulw)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
+    auto ulw = (Ulw)(void*)GetProcAddress(user32, "UpdateLayeredWindow");
+    ASSERT_TRUE(ulw);
+
+    HWND h = Make(WS_POPUP, 0, 0, 10, 10, nullptr, WS_EX_NOACTIVATE | WS_EX_LAYERED);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = 20;
+    bi.bmiHeader.biHeight = -20;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(dib);
+    auto* px = (uint32_t*)bits;
+    for (int i = 0; i < 400; ++i) px[i] = i < 200 ? 0xFF0000FFu : 0x80000080u;  // opaque blue, then half blue
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(src, dib);
+    POINT dst{600, 600}, from{0, 0};
+    SIZE size{20, 20};
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(ulw(h, nullptr, &dst, &size, src, &from, 0, &bf, ULW_ALPHA));
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 600);
+    EXPECT_EQ(r.right, 620);
+    const COLORREF desk = GetSysColor(COLOR_DESKTOP);
+    EXPECT_EQ(TavGetScreenPixel(605, 602), RGB(0, 0, 255));
+    COLORREF half = TavGetScreenPixel(605, 615);
+    EXPECT_EQ(GetRValue(half), GetRValue(desk) * 127 / 255);
+    EXPECT_EQ(GetBValue(half), 0x80 + GetBValue(desk) * 127 / 255);
+    // Attributes and per-pixel updates exclude each other.
+    EXPECT_FALSE(GetLayeredWindowAttributes(h, nullptr, nullptr, nullptr));
+    SelectObject(src, old);
+    DeleteDC(src);
+    DeleteObject(dib);
 }
 
 }  // namespace
