@@ -1,0 +1,99 @@
+// DefWindowProc's defaults: forwarding to parents, closing, system
+// commands, caption buttons, printing of the frame and the standard frame's
+// pixels.
+
+#include "tests/platform/user/window_fixture.h"
+
+using namespace wtest;
+
+namespace {
+
+TEST_F(WindowTest, ChildrenForwardToTheirParents) {
+    HWND top = Make(WS_POPUP, 0, 0, 100, 100);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+    HWND grand = Make(WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, child);
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (h != top) return false;
+        if (m == WM_MOUSEACTIVATE) { *r = MA_NOACTIVATEANDEAT; return true; }
+        if (m == WM_SETCURSOR) { *r = TRUE; return true; }
+        if (m == WM_MOUSEWHEEL) { *r = 17; return true; }
+        return false;
+    };
+    struct Case {
+        UINT msg;
+        WPARAM w;
+        LPARAM l;
+        LRESULT want;
+    };
+    const Case cases[] = {
+        {WM_MOUSEACTIVATE, (WPARAM)top, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), MA_NOACTIVATEANDEAT},
+        {WM_SETCURSOR, (WPARAM)grand, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), TRUE},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0, 17},
+        {WM_CONTEXTMENU, (WPARAM)grand, MAKELPARAM(5, 5), 0},
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        EXPECT_EQ(SendMessageW(grand, c.msg, c.w, c.l), c.want) << c.msg;
+        // Through the child to the top-level window.
+        EXPECT_EQ(Count(child, c.msg), 1) << c.msg;
+        EXPECT_EQ(Count(top, c.msg), 1) << c.msg;
+    }
+    // Top-level windows answer themselves.
+    OnMessage() = nullptr;
+    EXPECT_EQ(SendMessageW(top, WM_MOUSEACTIVATE, (WPARAM)top, 0), MA_ACTIVATE);
+}
+
+TEST_F(WindowTest, CloseAndSystemCommands) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
+    SendMessageW(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(IsZoomed(h));
+    SendMessageW(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(h));
+    SendMessageW(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(h));
+    SendMessageW(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    // A caption button acts when the button goes up on it.
+    RECT w;
+    GetWindowRect(h, &w);
+    POINT close{w.right - 15, w.top + 12};
+    ASSERT_EQ(SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(close.x, close.y)), HTCLOSE);
+    SendMessageW(h, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(close.x, close.y));
+    SendMessageW(h, WM_NCLBUTTONUP, HTCAPTION, MAKELPARAM(close.x - 100, close.y));
+    EXPECT_TRUE(IsWindow(h));  // released elsewhere: nothing
+    SendMessageW(h, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(close.x, close.y));
+    Log().clear();
+    SendMessageW(h, WM_NCLBUTTONUP, HTCLOSE, MAKELPARAM(close.x, close.y));
+    EXPECT_EQ(Seen(h, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+              (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+    EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(WindowTest, StandardFramePixels) {
+    HWND h = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 800, 600, 200, 100, nullptr, WS_EX_NOACTIVATE, 0, L"T");
+    Colours() = {{h, RGB(1, 2, 3)}};
+    SendMessageW(h, WM_NCACTIVATE, FALSE, 0);
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    RECT c;
+    GetClientRect(h, &c);
+    POINT o{0, 0};
+    ClientToScreen(h, &o);
+    EXPECT_EQ(TavGetScreenPixel(o.x + 5, o.y + 5), RGB(1, 2, 3));
+    // The caption starts in the inactive caption colour; the dialog frame's
+    // outer edge is the light 3D colour.
+    const int border = o.x - 800;
+    EXPECT_EQ(TavGetScreenPixel(800 + border, 600 + border), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(TavGetScreenPixel(800, 600), GetSysColor(COLOR_3DLIGHT));
+    SendMessageW(h, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(TavGetScreenPixel(800 + border, 600 + border), GetSysColor(COLOR_ACTIVECAPTION));
+    // WM_PRINT with PRF_NONCLIENT draws the same frame into another DC.
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateBitmap(200, 100, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    SendMessageW(h, WM_PRINT, (WPARAM)mem, PRF_NONCLIENT);
+    EXPECT_EQ(GetPixel(mem, border, border), GetSysColor(COLOR_ACTIVECAPTION));
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+}
+
+}  // namespace
