@@ -16,6 +16,8 @@
 namespace tuser::in {
 namespace {
 
+using Guard = std::unique_lock<std::recursive_mutex>;
+
 struct Entry {
     UINT format = 0;
     HANDLE data = nullptr;  // null: promised (delayed rendering)
@@ -29,7 +31,8 @@ struct Board {
     HWND openHwnd = nullptr;
     HWND owner = nullptr;
     bool changed = false;
-    int rendering = 0;  // inside WM_RENDERFORMAT / WM_RENDERALLFORMATS
+    int rendering = 0;       // inside WM_RENDERFORMAT / WM_RENDERALLFORMATS
+    DWORD renderThread = 0;  // the owner's thread, which may set data meanwhile
     DWORD sequence = 1;
     std::vector<Entry> entries;  // in the order they were set
     std::set<HWND> listeners;
@@ -97,10 +100,10 @@ HGLOBAL AllocBytes(const void* p, size_t n) {
     return h;
 }
 
-HANDLE Render(UINT format);
+HANDLE Render(UINT format, Guard& g);
 
 // Text of the first text format as wchar_t.
-bool SourceText(std::wstring* out) {
+bool SourceText(std::wstring* out, Guard& g) {
     UINT source = 0;
     for (auto& e : B().entries)
         if (IsText(e.format) && !e.synthesized) {
@@ -108,7 +111,7 @@ bool SourceText(std::wstring* out) {
             break;
         }
     if (!source) return false;
-    HANDLE h = Render(source);
+    HANDLE h = Render(source, g);
     if (!h) return false;
     if (source == CF_UNICODETEXT) return TavReadClipboardText((HGLOBAL)h, out);
     const char* p = (const char*)GlobalLock((HGLOBAL)h);
@@ -122,9 +125,9 @@ bool SourceText(std::wstring* out) {
     return true;
 }
 
-HANDLE SynthesizeText(UINT format) {
+HANDLE SynthesizeText(UINT format, Guard& g) {
     std::wstring text;
-    if (!SourceText(&text)) return nullptr;
+    if (!SourceText(&text, g)) return nullptr;
     if (format == CF_UNICODETEXT) return TavAllocClipboardText(text.c_str(), (int)text.size());
     if (format == CF_LOCALE) {
         DWORD lcid = 0x0409;
@@ -138,9 +141,9 @@ HANDLE SynthesizeText(UINT format) {
     return AllocBytes(bytes.data(), bytes.size());
 }
 
-HANDLE SynthesizeBitmap(UINT format) {
+HANDLE SynthesizeBitmap(UINT format, Guard& g) {
     if (format == CF_DIB) {
-        HANDLE hb = Render(CF_BITMAP);
+        HANDLE hb = Render(CF_BITMAP, g);
         BITMAP bm{};
         if (!hb || !GetObjectW(hb, sizeof(bm), &bm)) return nullptr;
         BITMAPINFOHEADER bih{};
@@ -160,7 +163,7 @@ HANDLE SynthesizeBitmap(UINT format) {
         if (lines != bm.bmHeight) return nullptr;
         return AllocBytes(block.data(), block.size());
     }
-    HANDLE hd = Render(CF_DIB);
+    HANDLE hd = Render(CF_DIB, g);
     if (!hd) return nullptr;
     auto* bi = (const BITMAPINFO*)GlobalLock((HGLOBAL)hd);
     if (!bi) return nullptr;
@@ -177,20 +180,39 @@ HANDLE SynthesizeBitmap(UINT format) {
 
 // The data of a format: asks the owner for promised data and makes
 // derived formats (kept until the clipboard is emptied).
-HANDLE Render(UINT format) {
+// Sends a rendering request to the owner without holding the lock (the
+// owner may live on another thread and answer with SetClipboardData).
+void AskOwner(HWND owner, UINT msg, WPARAM wParam, Guard& g) {
+    Window* w = FromHandle(owner);
+    if (!w) return;
+    ++B().rendering;
+    DWORD saved = B().renderThread;
+    B().renderThread = w->threadId;
+    g.unlock();
+    SendMessageW(owner, msg, wParam, 0);
+    g.lock();
+    B().renderThread = saved;
+    --B().rendering;
+}
+
+HANDLE Render(UINT format, Guard& g) {
     if (Entry* e = FindEntry(format)) {
         if (!e->data && format != CF_OWNERDISPLAY && IsWindow(B().owner)) {
-            ++B().rendering;
-            SendMessageW(B().owner, WM_RENDERFORMAT, format, 0);
-            --B().rendering;
+            AskOwner(B().owner, WM_RENDERFORMAT, format, g);
             e = FindEntry(format);
         }
         return e ? e->data : nullptr;
     }
     auto synth = Synthesizable();
     if (std::find(synth.begin(), synth.end(), format) == synth.end()) return nullptr;
-    HANDLE h = (format == CF_BITMAP || format == CF_DIB) ? SynthesizeBitmap(format) : SynthesizeText(format);
-    if (h) B().entries.push_back(Entry{format, h, true});
+    HANDLE h = (format == CF_BITMAP || format == CF_DIB) ? SynthesizeBitmap(format, g) : SynthesizeText(format, g);
+    if (!h) return nullptr;
+    if (Entry* raced = FindEntry(format)) {
+        // Set meanwhile by the owner: keep that.
+        FreeData(format, h);
+        return raced->data;
+    }
+    B().entries.push_back(Entry{format, h, true});
     return h;
 }
 
@@ -214,15 +236,13 @@ void CloseLocked() {
 
 void ClipboardWindowGone(HWND hwnd) {
     auto& b = B();
-    std::lock_guard<std::recursive_mutex> g(b.m);
+    Guard g(b.m);
     b.listeners.erase(hwnd);
     if (b.owner == hwnd) {
         bool promised = false;
         for (auto& e : b.entries) promised = promised || (!e.data && e.format != CF_OWNERDISPLAY);
         if (promised) {
-            ++b.rendering;
-            SendMessageW(hwnd, WM_RENDERALLFORMATS, 0, 0);
-            --b.rendering;
+            AskOwner(hwnd, WM_RENDERALLFORMATS, 0, g);
             auto& l = b.entries;
             l.erase(std::remove_if(l.begin(), l.end(), [](const Entry& e) { return !e.data; }), l.end());
         }
@@ -268,12 +288,21 @@ BOOL CloseClipboard() {
 
 BOOL EmptyClipboard() {
     auto& b = B();
-    std::lock_guard<std::recursive_mutex> g(b.m);
+    Guard g(b.m);
     if (!OpenByCaller()) {
         SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return FALSE;
     }
-    if (b.owner && IsWindow(b.owner)) SendMessageW(b.owner, WM_DESTROYCLIPBOARD, 0, 0);
+    if (b.owner && IsWindow(b.owner)) {
+        HWND old = b.owner;
+        g.unlock();
+        SendMessageW(old, WM_DESTROYCLIPBOARD, 0, 0);
+        g.lock();
+        if (!OpenByCaller()) {
+            SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+            return FALSE;
+        }
+    }
     FreeAll();
     b.owner = b.openHwnd;
     b.changed = true;
@@ -283,7 +312,8 @@ BOOL EmptyClipboard() {
 HANDLE SetClipboardData(UINT format, HANDLE data) {
     auto& b = B();
     std::lock_guard<std::recursive_mutex> g(b.m);
-    if (!OpenByCaller() && !b.rendering) {
+    bool rendering = b.rendering && b.renderThread == GetCurrentThreadId();
+    if (!OpenByCaller() && !rendering) {
         SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return nullptr;
     }
@@ -313,12 +343,12 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 
 HANDLE GetClipboardData(UINT format) {
     auto& b = B();
-    std::lock_guard<std::recursive_mutex> g(b.m);
+    Guard g(b.m);
     if (!OpenByCaller()) {
         SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return nullptr;
     }
-    return Render(format);
+    return Render(format, g);
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
@@ -471,5 +501,6 @@ void TavResetClipboard() {
     b.owner = nullptr;
     b.changed = false;
     b.rendering = 0;
+    b.renderThread = 0;
     b.listeners.clear();
 }

@@ -208,6 +208,12 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
     if (cap) ht = HTCLIENT;
     HWND h = target->handle;
 
+    if (!cap && (target->style & WS_DISABLED)) {
+        // A disabled window (the owner of a modal window) takes no mouse
+        // input; it is only asked for the cursor.
+        Send(target, WM_SETCURSOR, (WPARAM)h, MAKELPARAM((WORD)(short)HTERROR, msg));
+        return;
+    }
     bool eat = false;
     if (IsDown(msg) && !cap) {
         Window* top = TopLevelOf(target);

@@ -2,7 +2,9 @@
 // open rules, promised data and listeners.
 #include "input_fixture.h"
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace itest;
 
@@ -154,6 +156,42 @@ TEST_F(ClipboardTest, PromisedDataIsRenderedOnDemandAndWhenTheOwnerGoes) {
     OpenClipboard(nullptr);
     EXPECT_EQ(UnicodeText(), L"all");
     CloseClipboard();
+}
+
+LRESULT CALLBACK RenderingOwner(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_RENDERFORMAT && w == CF_UNICODETEXT) {
+        SetClipboardData(CF_UNICODETEXT, TavAllocClipboardText(L"from the owner's thread"));
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+TEST_F(ClipboardTest, AnOwnerOnAnotherThreadRendersWhileTheReaderWaits) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = RenderingOwner;
+    wc.lpszClassName = L"ClipboardRenderingOwner";
+    RegisterClassW(&wc);
+    std::atomic<int> stage{0};
+    DWORD ownerThread = 0;
+    std::thread owner([&] {
+        ownerThread = GetCurrentThreadId();
+        HWND h = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                 nullptr);
+        OpenClipboard(h);
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, nullptr);
+        CloseClipboard();
+        stage = 1;
+        MSG m;
+        while (GetMessageW(&m, nullptr, 0, 0)) DispatchMessageW(&m);
+        DestroyWindow(h);
+    });
+    while (stage == 0) std::this_thread::yield();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(UnicodeText(), L"from the owner's thread");
+    CloseClipboard();
+    PostThreadMessageW(ownerThread, WM_QUIT, 0, 0);
+    owner.join();
 }
 
 TEST_F(ClipboardTest, RegisteredFormatsListenersAndBitmaps) {

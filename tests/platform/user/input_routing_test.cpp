@@ -109,6 +109,22 @@ TEST_F(MouseTest, ChildGetsClientCoordinatesAndTheParentTheNonClientArea) {
     TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
 }
 
+TEST_F(MouseTest, DisabledWindowGetsOnlyTheErrorCursorQuestion) {
+    HWND owner = Top(100, 100, 300, 200);
+    HWND modal = Top(500, 100, 200, 100);
+    EnableWindow(owner, FALSE);
+    SetActiveWindow(modal);
+    Log().clear();
+    Click(At(owner, 10, 10));
+    Pump();
+    auto sc = Got(owner, WM_SETCURSOR);
+    ASSERT_FALSE(sc.empty());
+    EXPECT_EQ((short)LOWORD(sc.back().lParam), HTERROR);
+    EXPECT_TRUE(Got(owner, WM_LBUTTONDOWN).empty());
+    EXPECT_TRUE(Got(owner, WM_MOUSEACTIVATE).empty());
+    EXPECT_EQ(GetActiveWindow(), modal);
+}
+
 TEST_F(MouseTest, DoubleClicksNeedTheClassStyleTheTimeAndTheRectangle) {
     struct Case {
         const wchar_t* cls;
