@@ -97,3 +97,39 @@ TEST_F(ScanTest, AStopEndsTheScan) {
     EXPECT_EQ(Values(open.parser.m_listEndobjEnd), std::vector<DWORD>({106}));
     EXPECT_EQ(stop.calls, 1000);
 }
+
+TEST_F(ScanTest, ProgressOfALongSourceRisesTowards99) {
+    // 50,000,000 bytes: P * 100 no longer fits in 32 bits past 42,949,672.
+    const std::string path = m_dir + "/long.pdf";
+    WriteAll(path, "%PDF-1.4\n");
+    ASSERT_EQ(truncate(path.c_str(), 50000000), 0);
+    CBrevantPdfParser parser;
+    ASSERT_TRUE(parser.m_fileSource.Open(Wide(path), CFile::modeRead | CFile::typeBinary));
+    parser.m_nSourceLength = 50000000;
+    struct Watch {
+        CRuzaGridItem* item;
+        long last = -1;
+        bool rising = true;
+        static BOOLEAN Callback(LPVOID user, int) {
+            Watch* w = static_cast<Watch*>(user);
+            const long now = w->item->GetValue().lVal;
+            if (now < w->last) w->rising = false;
+            w->last = now;
+            return 0;
+        }
+    };
+    VARIANT zero;
+    VariantInit(&zero);
+    zero.vt = VT_I4;
+    zero.lVal = 0;
+    CRuzaGridItem progress(zero);
+    Watch watch{&progress};
+    parser.m_pProgressItem = &progress;
+    parser.m_pfnCallback = &Watch::Callback;
+    parser.m_pCallbackUser = &watch;
+    parser.ScanKeywords();
+    EXPECT_TRUE(watch.rising);
+    EXPECT_EQ(progress.GetValue().vt, VT_I4);
+    EXPECT_GE(progress.GetValue().lVal, 98);
+    EXPECT_LE(progress.GetValue().lVal, 99);
+}
