@@ -84,7 +84,20 @@ bool ReallyVisible(const Window* w) {
 static bool InsideRegion(const Window* w, POINT screen) {
     RECT wr = ScreenWindowRect(w);
     if (!PtInRect(&wr, screen)) return false;
-    if (w->region && !tgdi::rgn::Contains(*w->region, screen.x - wr.left, screen.y - wr.top)) return false;
+    int x = screen.x - wr.left, y = screen.y - wr.top;
+    if (w->region && !tgdi::rgn::Contains(*w->region, x, y)) return false;
+    // Layered windows let the mouse through where they show nothing.
+    if ((w->exStyle & WS_EX_LAYERED) && IsTopLevel(w) && w->surface) {
+        if (!w->layeredAttrs && !w->layeredUpdate) return false;
+        auto* b = tgdi::As<tgdi::Bitmap>(w->surface, OBJ_BITMAP);
+        if (b && x < b->width && y < b->height) {
+            uint32_t p = b->View().Row(y)[x];
+            bool keyed = (w->layeredAttrs && (w->layeredFlags & LWA_COLORKEY)) ||
+                         (w->layeredUpdate && (w->layeredFlags & ULW_COLORKEY));
+            if (keyed && (p & 0xFFFFFFu) == (tgdi::ToPixel(w->layeredKey) & 0xFFFFFFu)) return false;
+            if (w->layeredUpdate && (w->layeredFlags & ULW_ALPHA) && (p >> 24) == 0) return false;
+        }
+    }
     return true;
 }
 
