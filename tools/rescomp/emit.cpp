@@ -2,6 +2,8 @@
 // C++ source.
 #include "rescomp.h"
 
+#include "core/unicode.h"
+
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -45,23 +47,7 @@ std::u32string fromUtf8(const std::string& s) {
 
 std::string toUtf8(const std::u32string& s) {
     std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += (char)c;
-        } else if (c < 0x800) {
-            out += (char)(0xC0 | (c >> 6));
-            out += (char)(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += (char)(0xE0 | (c >> 12));
-            out += (char)(0x80 | ((c >> 6) & 0x3F));
-            out += (char)(0x80 | (c & 0x3F));
-        } else {
-            out += (char)(0xF0 | (c >> 18));
-            out += (char)(0x80 | ((c >> 12) & 0x3F));
-            out += (char)(0x80 | ((c >> 6) & 0x3F));
-            out += (char)(0x80 | (c & 0x3F));
-        }
-    }
+    for (char32_t c : s) TavAppendUtf8(out, (uint32_t)c);
     return out;
 }
 

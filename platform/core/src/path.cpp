@@ -1,4 +1,5 @@
 #include "core/path.h"
+#include "core/unicode.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,26 +14,10 @@ std::string TavNarrowUtf8(std::wstring_view text) {
     out.reserve(text.size());
     for (wchar_t wc : text) {
         uint32_t c = (uint32_t)wc;
-        if (c >= 0xDC80 && c <= 0xDCFF) {  // a host byte that was not UTF-8
+        if (c >= 0xDC80 && c <= 0xDCFF)  // a host byte that was not UTF-8
             out.push_back((char)(c - 0xDC00));
-        } else if (c < 0x80) {
-            out.push_back((char)c);
-        } else if (c < 0x800) {
-            out.push_back((char)(0xC0 | (c >> 6)));
-            out.push_back((char)(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-            out.push_back((char)(0xE0 | (c >> 12)));
-            out.push_back((char)(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back((char)(0x80 | (c & 0x3F)));
-        } else if (c < 0x110000) {
-            out.push_back((char)(0xF0 | (c >> 18)));
-            out.push_back((char)(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back((char)(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back((char)(0x80 | (c & 0x3F)));
-        } else {
-            out += "\xEF\xBF\xBD";
-        }
+        else
+            TavAppendUtf8(out, c);
     }
     return out;
 }

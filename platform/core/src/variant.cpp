@@ -1,5 +1,6 @@
 // VARIANT lifetime (init, clear, copy) and SAFEARRAY storage.
 #include "core/variant.h"
+#include "core/unicode.h"
 #include "core/oledate.h"
 
 #include <cstddef>
@@ -1178,23 +1179,7 @@ void COleVariant::SetString(LPCTSTR lpszSrc, VARTYPE vtSrc) {
 namespace {
 
 void WriteUtf16(CArchive& ar, BSTR s) {
-    UINT n = SysStringLen(s);
-    std::vector<unsigned char> bytes;
-    bytes.reserve((size_t)n * 2);
-    auto unit = [&](uint32_t u) {
-        bytes.push_back((unsigned char)(u & 0xFF));
-        bytes.push_back((unsigned char)(u >> 8));
-    };
-    for (UINT i = 0; i < n; ++i) {
-        uint32_t c = (uint32_t)s[i];
-        if (c > 0xFFFF && c <= 0x10FFFF) {
-            c -= 0x10000;
-            unit(0xD800 + (c >> 10));
-            unit(0xDC00 + (c & 0x3FF));
-        } else {
-            unit(c & 0xFFFF);
-        }
-    }
+    std::vector<unsigned char> bytes = TavToUtf16LE(s, SysStringLen(s));
     ar << (DWORD)bytes.size();
     if (!bytes.empty()) ar.Write(bytes.data(), (UINT)bytes.size());
 }
@@ -1213,20 +1198,8 @@ BSTR ReadUtf16(CArchive& ar) {
         bytes.insert(bytes.end(), chunk, chunk + n);
         left -= n;
     }
-    std::wstring text;
-    text.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        uint32_t u = bytes[i] | (uint32_t)bytes[i + 1] << 8;
-        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
-            uint32_t v = bytes[i + 2] | (uint32_t)bytes[i + 3] << 8;
-            if (v >= 0xDC00 && v < 0xE000) {
-                text += (wchar_t)(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        text += (wchar_t)u;
-    }
+    // An odd last byte is dropped.
+    std::wstring text = TavFromUtf16LE(bytes.data(), bytes.size() & ~(size_t)1);
     BSTR b = SysAllocStringLen(text.data(), (UINT)text.size());
     if (!b) AfxThrowMemoryException();
     return b;

@@ -9,6 +9,8 @@
 
 #include "registry/registry.h"
 
+#include "core/unicode.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -41,25 +43,7 @@ enum RootId : sqlite3_int64 { kClassesRoot = 1, kCurrentUser = 2, kLocalMachine 
 std::string toUtf8(const std::wstring& s) {
     std::string out;
     out.reserve(s.size());
-    for (wchar_t wc : s) {
-        uint32_t c = (uint32_t)wc;
-        if (c > 0x10FFFF) c = 0xFFFD;
-        if (c < 0x80) {
-            out += (char)c;
-        } else if (c < 0x800) {
-            out += (char)(0xC0 | (c >> 6));
-            out += (char)(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += (char)(0xE0 | (c >> 12));
-            out += (char)(0x80 | ((c >> 6) & 0x3F));
-            out += (char)(0x80 | (c & 0x3F));
-        } else {
-            out += (char)(0xF0 | (c >> 18));
-            out += (char)(0x80 | ((c >> 12) & 0x3F));
-            out += (char)(0x80 | ((c >> 6) & 0x3F));
-            out += (char)(0x80 | (c & 0x3F));
-        }
-    }
+    for (wchar_t wc : s) TavAppendUtf8(out, (uint32_t)wc);
     return out;
 }
 
@@ -88,53 +72,6 @@ std::wstring fromUtf8(const unsigned char* p, size_t n) {
         }
         out += (wchar_t)c;
         i += len;
-    }
-    return out;
-}
-
-std::vector<unsigned char> toUtf16le(const wchar_t* s, size_t n) {
-    std::vector<unsigned char> out;
-    out.reserve(n * 2);
-    auto unit = [&](uint32_t u) {
-        out.push_back((unsigned char)(u & 0xFF));
-        out.push_back((unsigned char)(u >> 8));
-    };
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t c = (uint32_t)s[i];
-        if (c > 0x10FFFF) c = 0xFFFD;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            unit(0xD800 | (c >> 10));
-            unit(0xDC00 | (c & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
-    return out;
-}
-
-// Pairs of surrogates join; a lone surrogate is kept as it is; an odd last
-// byte becomes a character of its own.
-std::wstring fromUtf16le(const unsigned char* p, size_t n) {
-    std::wstring out;
-    size_t units = (n + 1) / 2;
-    out.reserve(units);
-    auto at = [&](size_t i) -> uint32_t {
-        uint32_t lo = p[2 * i];
-        uint32_t hi = 2 * i + 1 < n ? p[2 * i + 1] : 0;
-        return lo | (hi << 8);
-    };
-    for (size_t i = 0; i < units; ++i) {
-        uint32_t u = at(i);
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
-            uint32_t v = at(i + 1);
-            if (v >= 0xDC00 && v < 0xE000) {
-                out += (wchar_t)(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        out += (wchar_t)u;
     }
     return out;
 }
@@ -545,7 +482,7 @@ LSTATUS copyName(const std::wstring& s, LPWSTR buf, LPDWORD cch) {
 // The data of a value as the caller sees it: string types as wchar_t.
 std::vector<unsigned char> callerData(DWORD type, const std::vector<unsigned char>& stored) {
     if (!isStringType(type)) return stored;
-    std::wstring w = fromUtf16le(stored.data(), stored.size());
+    std::wstring w = TavFromUtf16LE(stored.data(), stored.size());
     std::vector<unsigned char> out(w.size() * sizeof(wchar_t));
     if (!w.empty()) std::memcpy(out.data(), w.data(), out.size());
     return out;
@@ -763,7 +700,7 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, cons
         size_t n = cbData / sizeof(wchar_t);  // whole characters only
         std::vector<wchar_t> tmp(n);
         if (n) std::memcpy(tmp.data(), lpData, n * sizeof(wchar_t));
-        data = toUtf16le(tmp.data(), n);
+        data = TavToUtf16LE(tmp.data(), n);
     } else if (cbData) {
         data.assign(lpData, lpData + cbData);
     }

@@ -2,6 +2,8 @@
 
 #include "resources/resources.h"
 
+#include "core/unicode.h"
+
 #include <array>
 #include <cwctype>
 #include <map>
@@ -123,19 +125,7 @@ std::array<std::wstring, 16> decodeBlock(const BYTE* p, DWORD size) {
         uint32_t len = unit(pos);
         pos += 2;
         if (pos + 2 * len > size) break;
-        std::wstring& w = out[i];
-        for (uint32_t k = 0; k < len; ++k) {
-            uint32_t u = unit(pos + 2 * k);
-            if (u >= 0xD800 && u < 0xDC00 && k + 1 < len) {
-                uint32_t v = unit(pos + 2 * (k + 1));
-                if (v >= 0xDC00 && v < 0xE000) {
-                    w += (wchar_t)(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
-                    ++k;
-                    continue;
-                }
-            }
-            w += (wchar_t)u;
-        }
+        out[i] = TavFromUtf16LE(p + pos, 2 * (size_t)len);
         pos += 2 * len;
     }
     return out;
