@@ -162,7 +162,7 @@ private:
     TreeIndex& Tree();
     bool KidsFromKidsArrays(DWORD parent, BrevantPdf::NumberSeq& kids);
     void KidsFromParentLinks(DWORD parent, BrevantPdf::NumberSeq& kids);
-    int CountLeafPages(const BrevantPdf::NumberSeq& list);
+    int CountLeafPages(const BrevantPdf::NumberSeq& list, DWORD bitmapBound = 0);
     void BuildKidsList(DWORD parent, BrevantPdf::NumberSeq& kids);
     void WritePagesNode(const std::vector<DWORD>& first, const std::vector<DWORD>& kids, DWORD number,
                         BOOL isRoot, int count);

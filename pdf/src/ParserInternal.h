@@ -3,6 +3,7 @@
 
 #include "pdf/BrevantPdfParser.h"
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,12 +28,35 @@ inline bool IsUsableNumber(LONG value) {
 }
 
 // A list of numbers with a set beside it, for "append when not in it yet".
+// A walk over a whole tree can keep its set as a bitmap of the numbers
+// below a bound instead.
 struct NumberSeq {
     std::vector<DWORD> items;
     NumberSet seen;
-    bool Contains(DWORD n) const { return seen.Contains(n); }
+    std::vector<uint64_t> bits;
+    DWORD bound = 0;
+
+    void UseBitmap(DWORD numbersBelow) {
+        bound = numbersBelow;
+        bits.assign(((size_t)numbersBelow + 63) / 64, 0);
+    }
+    bool Contains(DWORD n) const {
+        if (n < bound) return (bits[n >> 6] >> (n & 63)) & 1;
+        return seen.Contains(n);
+    }
+    // Marks the number; true when it was not marked yet.
+    bool Mark(DWORD n) {
+        if (n < bound) {
+            uint64_t& word = bits[n >> 6];
+            const uint64_t mask = (uint64_t)1 << (n & 63);
+            if (word & mask) return false;
+            word |= mask;
+            return true;
+        }
+        return seen.Insert(n, Nothing());
+    }
     bool AddUnique(DWORD n) {
-        if (!seen.Insert(n, Nothing())) return false;
+        if (!Mark(n)) return false;
         items.push_back(n);
         return true;
     }

@@ -40,7 +40,7 @@ NumberSeq FromList(const CDWordList& list) {
     while (pos != NULL) {
         const DWORD n = list.GetNext(pos);
         seq.items.push_back(n);
-        seq.seen.Insert(n, Nothing());
+        seq.Mark(n);
     }
     return seq;
 }
@@ -211,9 +211,18 @@ void CBrevantPdfParser::KidsFromParentLinks(DWORD parent, CDWordList& kids) {
     AppendTo(kids, seq, before);
 }
 
-int CBrevantPdfParser::CountLeafPages(const NumberSeq& list) {
+int CBrevantPdfParser::CountLeafPages(const NumberSeq& list, DWORD bitmapBound) {
     TreeIndex& t = Tree();
-    NumberSeq walk = list;
+    NumberSeq walk;
+    if (bitmapBound != 0) {
+        walk.UseBitmap(bitmapBound);
+        for (DWORD n : list.items) {
+            walk.items.push_back(n);
+            walk.Mark(n);
+        }
+    } else {
+        walk = list;
+    }
     for (size_t i = 0; i < walk.items.size(); ++i) {
         const DWORD x = walk.items[i];
         KidsFromKidsArrays(x, walk);
@@ -399,6 +408,25 @@ void CBrevantPdfParser::RebuildPageTree() {
     m_nNewRootNumber = (int)(largest + 1);
     m_nCatalogNumber = (int)(largest + 2);
     m_strCatalogNumber = FormatLong(m_nCatalogNumber);
+
+    // This step enters only the nodes it writes in the table (parents, and
+    // the new root and catalog, which are not in it yet): keep the table
+    // positions of the parents alone before the step's lookups are built.
+    if (m_xrefSortedNumber.empty()) {
+        NumberSet parents;
+        for (const CDWordList* list : {&m_leafPages.m_listParent, &m_innerNodes.m_listParent}) {
+            POSITION pos = list->GetHeadPosition();
+            while (pos != NULL) parents.Insert(list->GetNext(pos), Nothing());
+        }
+        m_xrefIndex.Clear();
+        POSITION n = m_listXrefNumber.GetHeadPosition();
+        POSITION o = m_listXrefOffset.GetHeadPosition();
+        while (n != NULL && o != NULL) {
+            const DWORD number = m_listXrefNumber.GetNext(n);
+            if (parents.Contains(number)) m_xrefIndex.Insert(number, o);
+            m_listXrefOffset.GetNext(o);
+        }
+    }
     BuildTreeIndex();
 
     CDWordList top(10);
@@ -438,7 +466,10 @@ void CBrevantPdfParser::RebuildPageTree() {
         if (!innerParentsDone.Contains(n) && !innerSeen.Contains(n)) rootKids.AddUnique(n);
     OrderTopNodes(top);
     const NumberSeq topSeq = FromList(top);
+    // The root's walks cover the whole tree, whose numbers all lie below
+    // the catalog's.
+    const DWORD rootBound = (DWORD)m_nCatalogNumber + 1;
     WritePagesNode(topSeq.items, rootKids.items, (DWORD)m_nNewRootNumber, TRUE,
-                   CountLeafPages(topSeq) + CountLeafPages(rootKids));
+                   CountLeafPages(topSeq, rootBound) + CountLeafPages(rootKids, rootBound));
     WriteCatalog((DWORD)m_nNewRootNumber);
 }

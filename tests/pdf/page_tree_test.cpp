@@ -170,3 +170,21 @@ TEST_F(PageTreeTest, NodeKidsFollowTheKidsArrayOrder) {
     EXPECT_EQ(nodes.at(10).kids, std::vector<int>({2, 3}));
     EXPECT_EQ(nodes.at(10).count, 4);
 }
+
+TEST_F(PageTreeTest, ANodeThatReusesACopiedNumberTakesItsTableEntry) {
+    // Object 7 is an ordinary object, but the pages name 7 as their parent:
+    // the written node 7 replaces it in the table, which keeps one entry per
+    // number.
+    const std::string source = "%PDF-1.4\n7 0 obj\n(not a node)\nendobj\n" + Page(3, 7) + Page(4, 7) + "trailer\n<< >>\n";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    const size_t node = run.target.find("7 0 obj\r\n<< \r\n/Type /Pages");
+    ASSERT_NE(node, std::string::npos);
+    const size_t at = run.target.find("xref\n");
+    const std::string table = run.target.substr(at, run.target.find("trailer\r\n") - at);
+    // Largest number 7: root 8, catalog 9; entries 0 to 9.
+    ASSERT_EQ(table.size(), 10u + 10u * 20u);
+    char entry[32];
+    snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", node);
+    EXPECT_EQ(table.substr(10 + 7 * 20, 20), entry);
+}
