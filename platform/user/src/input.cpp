@@ -326,8 +326,9 @@ void MouseEvent(const MOUSEINPUT& mi) {
             msg -= WM_RBUTTONDOWN - WM_LBUTTONDOWN;
         WPARAM x = (msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP) ? MAKEWPARAM(0, mi.mouseData & XBUTTON2 ? XBUTTON2 : XBUTTON1) : 0;
         {
+            // The asynchronous state is that of the physical buttons.
             std::lock_guard<std::mutex> g(St().m);
-            SetKey(St().async, ButtonVk(msg, x), b.down);
+            SetKey(St().async, ButtonVk(b.msg, x), b.down);
         }
         RouteMouse(msg, pt, time, x);
     }
@@ -890,8 +891,9 @@ HWND SetFocus(HWND hwnd) {
             return nullptr;
         }
         if (hwnd == old) return old;
+        // A window inside a disabled or minimized window cannot take the focus.
         for (Window* p = w; p && p != Desktop(); p = (p->style & WS_CHILD) ? p->parent : nullptr)
-            if (p->style & WS_DISABLED) return nullptr;
+            if (p->style & (WS_DISABLED | WS_MINIMIZE)) return nullptr;
         if (RunHooks(WH_CBT, HCBT_SETFOCUS, (WPARAM)hwnd, (LPARAM)old)) return nullptr;
         Window* top = TopLevelOf(w);
         if (top && q.active != top->handle) {
@@ -936,8 +938,12 @@ BOOL SetForegroundWindow(HWND hwnd) {
 }
 
 HWND GetForegroundWindow() {
-    std::lock_guard<std::mutex> g(St().m);
-    return St().foreground;
+    HWND fg;
+    {
+        std::lock_guard<std::mutex> g(St().m);
+        fg = St().foreground;
+    }
+    return IsWindow(fg) ? fg : nullptr;
 }
 
 BOOL LockSetForegroundWindow(UINT) { return TRUE; }

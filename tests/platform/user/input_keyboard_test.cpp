@@ -161,6 +161,20 @@ TEST_F(KeyboardTest, KeyStateFollowsTheMessagesReadAndAsyncStateTheInput) {
     TavMouseInput(MOUSEEVENTF_RIGHTUP, 0, 0);
     Pump();
     EXPECT_EQ(GetKeyState(VK_RBUTTON) & 0x8000, 0);
+    // Swapped buttons: the left button gives right-button messages; the
+    // asynchronous state stays with the physical button.
+    SwapMouseButton(TRUE);
+    EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 1);
+    TavAdvanceClock(1000);  // not a double click
+    Log().clear();
+    TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0x8000);
+    Pump();
+    EXPECT_EQ(GetKeyState(VK_RBUTTON) & 0x8000, 0x8000);
+    EXPECT_EQ(Got(top, WM_RBUTTONDOWN).size(), 1u);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+    SwapMouseButton(FALSE);
+    Pump();
 }
 
 TEST_F(KeyboardTest, AltMakesSystemKeysAndNoFocusSendsKeysToTheActiveWindow) {

@@ -173,6 +173,22 @@ TEST_F(SettingsTest, WorkAreaAndMonitors) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (RECT{1900, 0, 1920, 10}));
     EXPECT_EQ(seen[1], (RECT{1920, 0, 1940, 10}));
+    // With a window DC the rectangles come in its client coordinates.
+    HWND w = Top(100, 100, 300, 200);
+    HDC dc = GetDC(w);
+    seen.clear();
+    EnumDisplayMonitors(
+        dc, nullptr,
+        [](HMONITOR, HDC, LPRECT rc, LPARAM d) -> BOOL {
+            ((std::vector<RECT>*)d)->push_back(*rc);
+            return TRUE;
+        },
+        (LPARAM)&seen);
+    ReleaseDC(w, dc);
+    RECT client;
+    GetClientRect(w, &client);
+    ASSERT_EQ(seen.size(), 1u);  // the window lies on the first monitor only
+    EXPECT_EQ(seen[0], client);
     // The work area of the primary monitor can be changed.
     RECT nw{0, 30, 1920, 1080};
     ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &nw, 0));
