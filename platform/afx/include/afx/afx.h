@@ -7,3 +7,4 @@
 #include "afx/app.h"
 #include "afx/dialog.h"
 #include "afx/docview.h"
+#include "afx/mdi.h"

@@ -346,6 +346,10 @@ protected: \
 #define ON_WM_DISPLAYCHANGE() TAV_WM(WM_DISPLAYCHANGE, _p->OnDisplayChange((UINT)_c.wParam, LOWORD(_c.lParam), HIWORD(_c.lParam));)
 #define ON_WM_THEMECHANGED() TAV_WM(WM_THEMECHANGED, _c.lResult = _p->OnThemeChanged();)
 #define ON_WM_GETFONT() TAV_WM(WM_GETFONT, _c.lResult = (LRESULT)_p->OnGetFont();)
+#define ON_WM_MDIACTIVATE() \
+    TAV_WM(WM_MDIACTIVATE, _p->OnMDIActivate((HWND)_c.lParam == _p->m_hWnd, CWnd::FromHandle((HWND)_c.lParam), \
+                                             CWnd::FromHandle((HWND)_c.wParam));)
+#define ON_WM_CHILDACTIVATE() TAV_WM(WM_CHILDACTIVATE, _p->OnChildActivate();)
 #define ON_WM_PRINTCLIENT() TAV_WM(WM_PRINTCLIENT, _c.lResult = _p->OnPrintClient(CDC::FromHandle((HDC)_c.wParam), (UINT)_c.lParam);)
 
 // Runs an update handler for a CCmdUI and answers whether the command was
