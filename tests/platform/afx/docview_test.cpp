@@ -211,3 +211,55 @@ TEST(DocView, ModifiedDocumentIsKeptWhenNobodyAnswersTheQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+class CBigView : public CScrollView {
+public:
+    void OnDraw(CDC*) override {}
+    void PostNcDestroy() override {}  // a member of the test
+};
+
+TEST(DocView, ScrollViewKeepsItsPositionWithinTheTotalSize) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("p"), WS_POPUP, 0, 0, 300, 300, nullptr, nullptr));
+    CBigView view;
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &parent, 1));
+    view.SetScrollSizes(MM_TEXT, CSize(1000, 800), CSize(100, 50), CSize(10, 5));
+
+    struct Step {
+        UINT msg;
+        WPARAM wParam;
+        CPoint expect;
+    } steps[] = {
+        {WM_VSCROLL, SB_LINEDOWN, {0, 5}},
+        {WM_VSCROLL, SB_PAGEDOWN, {0, 55}},
+        {WM_HSCROLL, SB_PAGERIGHT, {100, 55}},
+        {WM_VSCROLL, SB_BOTTOM, {100, 700}},  // 800 minus the window's 100
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5000), {100, 700}},
+        {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 250), {250, 700}},
+        {WM_HSCROLL, SB_LINELEFT, {240, 700}},
+        {WM_VSCROLL, SB_TOP, {240, 0}},
+        {WM_HSCROLL, SB_RIGHT, {800, 0}},
+    };
+    for (const Step& s : steps) {
+        view.SendMessage(s.msg, s.wParam, 0);
+        EXPECT_EQ(view.GetScrollPosition(), s.expect) << s.msg << " " << s.wParam;
+    }
+    view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);  // three lines down
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(800, 15));
+
+    // Drawing sees the document moved by the scroll position.
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    view.OnPrepareDC(&dc);
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(-800, -15));
+
+    // A larger window needs less scrolling.
+    view.MoveWindow(0, 0, 300, 300);
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(700, 15));
+    view.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+}  // namespace
