@@ -131,8 +131,10 @@ BOOL CWnd::ExecuteDlgInit(LPVOID lpResource) {
         WORD msg = word();
         DWORD len = word();
         len |= (DWORD)word() << 16;
-        // The platform's list and combo messages take text.
-        UINT wide = msg == 0x0403 ? LB_ADDSTRING : msg == 0x0406 ? CB_ADDSTRING : msg;
+        // List and combo strings are stored with the 16-bit message numbers
+        // (WM_USER + 1 and + 3) as 8-bit text; data for other messages
+        // (control containment) is not used here.
+        UINT wide = msg == 0x0401 ? LB_ADDSTRING : msg == 0x0403 ? CB_ADDSTRING : msg;
         if (wide == LB_ADDSTRING || wide == CB_ADDSTRING) {
             CString text((const char*)p, (int)(len > 0 && p[len - 1] == 0 ? len - 1 : len));
             if (::SendDlgItemMessageW(m_hWnd, id, wide, 0, (LPARAM)(LPCTSTR)text) < 0) ok = FALSE;
@@ -292,13 +294,13 @@ INT_PTR CDialog::DoModal() {
         ::EnableWindow(hWndParent, FALSE);
         bEnableParent = TRUE;
     }
+    m_lpDialogInit = init;
     m_bModal = TRUE;
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamW(AfxGetInstanceHandle(), lpTemplate, hWndParent, &AfxDlgProc, 0);
     AfxUnhookWindowCreate();
-    (void)init;
     if (hWnd != nullptr && m_hWnd == hWnd) {
         if (m_nFlags & WF_CONTINUEMODAL) {
             // A dialog that ended in OnInitDialog never shows.

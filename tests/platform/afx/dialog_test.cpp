@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -59,6 +60,36 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
+// A combo box that keeps its strings and selection.
+LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    static std::map<HWND, std::vector<CString>> items;
+    static std::map<HWND, int> sel;
+    switch (msg) {
+    case CB_ADDSTRING:
+        items[h].push_back((LPCTSTR)l);
+        return (LRESULT)items[h].size() - 1;
+    case CB_GETCOUNT:
+        return (LRESULT)items[h].size();
+    case CB_SETCURSEL:
+        if ((int)w >= (int)items[h].size()) return CB_ERR;
+        sel[h] = (int)w;
+        return (LRESULT)w;
+    case CB_GETCURSEL:
+        return sel.count(h) ? sel[h] : CB_ERR;
+    case CB_GETLBTEXT:
+        if (w >= items[h].size()) return CB_ERR;
+        wcscpy((LPTSTR)l, items[h][w]);
+        return items[h][w].GetLength();
+    case WM_NCDESTROY:
+        items.erase(h);
+        sel.erase(h);
+        break;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(h, msg, w, l);
+}
+
 void RegisterControls() {
     static bool done = false;
     if (done) return;
@@ -66,7 +97,7 @@ void RegisterControls() {
     struct {
         LPCWSTR name;
         WNDPROC proc;
-    } classes[] = {{L"TestStatic", StaticProc}, {L"TestEdit", EditProc}, {L"TestButton", ButtonProc}};
+    } classes[] = {{L"TestStatic", StaticProc}, {L"TestEdit", EditProc}, {L"TestButton", ButtonProc}, {L"TestCombo", ComboProc}};
     for (auto& c : classes) {
         WNDCLASSW wc{};
         wc.lpfnWndProc = c.proc;
@@ -85,6 +116,7 @@ public:
     int m_count = 5;
     int m_check = 1;
     int m_radio = 1;
+    int m_pick = 1;
     std::vector<std::function<void(CTestDlg&)>> steps;
     size_t next = 0;
     CWnd* ownerDuringRun = nullptr;
@@ -103,6 +135,7 @@ protected:
         DDV_MinMaxInt(pDX, m_count, 0, 100);
         DDX_Check(pDX, IDC_CHECK, m_check);
         DDX_Radio(pDX, IDC_R1, m_radio);
+        DDX_CBIndex(pDX, IDC_COMBO, m_pick);
     }
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -143,6 +176,7 @@ TEST_F(Dialogs, ModalKeyboardNavigationAndDataExchange) {
             EXPECT_EQ(s, _T("5"));
             EXPECT_EQ(d.IsDlgButtonChecked(IDC_CHECK), 1u);
             EXPECT_EQ(d.GetCheckedRadioButton(IDC_R1, IDC_R3), IDC_R2);
+            EXPECT_EQ(d.SendDlgItemMessage(IDC_COMBO, CB_GETCOUNT), 2);  // initialisation data
             d.SetDlgItemText(IDC_NAME, _T("Bob"));
             d.SetDlgItemText(IDC_COUNT, _T("12"));
             d.Key(VK_TAB);
@@ -259,6 +293,16 @@ TEST_F(Dialogs, ModelessDialogFromTemplate) {
     EXPECT_EQ(dlg.m_name, _T("Dave"));
     EXPECT_EQ(dlg.m_radio, 2);
     EXPECT_EQ(dlg.GetDefID(), MAKELONG(IDOK, DC_HASDEFID));
+
+    // The dialog's initialisation data filled the combo box (8-bit text).
+    EXPECT_EQ(dlg.SendDlgItemMessage(IDC_COMBO, CB_GETCOUNT), 2);
+    TCHAR item[32] = {0};
+    dlg.SendDlgItemMessage(IDC_COMBO, CB_GETLBTEXT, 1, (LPARAM)item);
+    EXPECT_STREQ(item, _T("Grün"));
+    EXPECT_EQ(dlg.SendDlgItemMessage(IDC_COMBO, CB_GETCURSEL), 1);  // m_pick
+    dlg.SendDlgItemMessage(IDC_COMBO, CB_SETCURSEL, 0);
+    EXPECT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_pick, 0);
 
     // Tab order helpers.
     CWnd* first = dlg.GetNextDlgTabItem(nullptr);

@@ -6,3 +6,4 @@
 #define IDC_R1 1004
 #define IDC_R2 1005
 #define IDC_R3 1006
+#define IDC_COMBO 1007
