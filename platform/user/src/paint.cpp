@@ -549,6 +549,9 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     w->erase = false;
     w->internalPaint = false;
     w->inPaint = true;
+    // The caret is drawn by inverting: it must not be on the surface while
+    // the window paints.
+    w->paintHidCaret = HideCaret(hwnd) != FALSE;
 
     DWORD flags = DCX_CACHE;
     if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
@@ -584,8 +587,14 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     if (!ps) return FALSE;
-    if (Window* w = FromHandle(hwnd)) w->inPaint = false;
+    bool caret = false;
+    if (Window* w = FromHandle(hwnd)) {
+        w->inPaint = false;
+        caret = w->paintHidCaret;
+        w->paintHidCaret = false;
+    }
     if (ps->hdc) ReleaseDC(hwnd, ps->hdc);
+    if (caret) ShowCaret(hwnd);
     return TRUE;
 }
 

@@ -144,6 +144,7 @@ struct Window {
     bool ncPaint = false;         // WM_NCPAINT due
     bool internalPaint = false;   // RDW_INTERNALPAINT
     bool inPaint = false;
+    bool paintHidCaret = false;   // BeginPaint hid the caret; EndPaint shows it
     HWND lastActivePopup = nullptr;  // kept by the input side's activation
 
     // Window region (window coordinates) and layering.

@@ -343,4 +343,29 @@ TEST_F(PaintTest, UpdateLayeredWindowBlendsPerPixelAlpha) {
     DeleteObject(dib);
 }
 
+TEST_F(PaintTest, PaintingHidesTheCaret) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, 700, 400, 60, 30, nullptr, WS_EX_NOACTIVATE);
+    Colours() = {{h, RGB(255, 255, 255)}};
+    Pump();
+    ASSERT_TRUE(CreateCaret(h, nullptr, 2, 10));
+    SetCaretPos(5, 5);
+    ShowCaret(h);
+    bool drawnWhilePainting = true;
+    OnMessage() = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (w != h || m != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(w, &ps);
+        drawnWhilePainting = TavIsCaretDrawn() != FALSE;
+        FillRect(ps.hdc, &ps.rcPaint, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        EndPaint(w, &ps);
+        return true;
+    };
+    InvalidateRect(h, nullptr, FALSE);
+    UpdateWindow(h);
+    EXPECT_FALSE(drawnWhilePainting);
+    // Shown again after the paint: HideCaret answers as for a shown caret.
+    EXPECT_TRUE(HideCaret(h));
+    DestroyCaret();
+}
+
 }  // namespace
