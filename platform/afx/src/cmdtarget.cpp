@@ -64,9 +64,30 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return e->pfn(this, call);
 }
 
-void CCmdTarget::BeginWaitCursor() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
-void CCmdTarget::EndWaitCursor() { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); }
-void CCmdTarget::RestoreWaitCursor() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
+// The wait cursor nests: the first begin remembers the cursor shown, the
+// last end puts it back.
+namespace {
+thread_local int t_waitCount = 0;
+thread_local HCURSOR t_cursorBeforeWait = nullptr;
+}  // namespace
+
+void CCmdTarget::BeginWaitCursor() {
+    HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    HCURSOR prev = ::SetCursor(wait);
+    if (t_waitCount++ == 0) t_cursorBeforeWait = prev;
+}
+
+void CCmdTarget::EndWaitCursor() {
+    if (t_waitCount == 0) return;
+    if (--t_waitCount == 0) {
+        ::SetCursor(t_cursorBeforeWait);
+        t_cursorBeforeWait = nullptr;
+    }
+}
+
+void CCmdTarget::RestoreWaitCursor() {
+    if (t_waitCount > 0) ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
 
 DWORD CCmdTarget::ExternalAddRef() { return (DWORD)++m_dwRef; }
 DWORD CCmdTarget::ExternalRelease() { return InternalRelease(); }
@@ -120,13 +141,14 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
 
 // ---------------------------------------------------------------- CWaitCursor
 CWaitCursor::CWaitCursor() {
-    if (CWinApp* app = AfxGetApp()) app->BeginWaitCursor();
-    else ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    CCmdTarget target;
+    target.BeginWaitCursor();
 }
 CWaitCursor::~CWaitCursor() {
-    if (CWinApp* app = AfxGetApp()) app->EndWaitCursor();
-    else ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    CCmdTarget target;
+    target.EndWaitCursor();
 }
 void CWaitCursor::Restore() {
-    if (CWinApp* app = AfxGetApp()) app->RestoreWaitCursor();
+    CCmdTarget target;
+    target.RestoreWaitCursor();
 }

@@ -252,3 +252,31 @@ TEST_F(Windows, SubclassingRoutesThroughTheMapAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WaitCursor, NestsAndRestoresTheCursorShownBefore) {
+    HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    HCURSOR cross = ::LoadCursorW(nullptr, IDC_CROSS);
+    ::SetCursor(cross);
+    {
+        CWaitCursor outer;
+        EXPECT_EQ(::GetCursor(), wait);
+        {
+            CWaitCursor inner;
+            ::SetCursor(arrow);  // something changed it meanwhile
+            inner.Restore();
+            EXPECT_EQ(::GetCursor(), wait);
+        }
+        EXPECT_EQ(::GetCursor(), wait);  // still inside the outer one
+    }
+    EXPECT_EQ(::GetCursor(), cross);
+}
+
+TEST_F(Windows, ToolHitTestAnswersTheChildUnderThePoint) {
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(10, 10), nullptr), IDC_CHILD);
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(150, 50), nullptr), -1);
+}
+
+}  // namespace
