@@ -188,3 +188,24 @@ TEST_F(PageTreeTest, ANodeThatReusesACopiedNumberTakesItsTableEntry) {
     snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", node);
     EXPECT_EQ(table.substr(10 + 7 * 20, 20), entry);
 }
+
+TEST_F(PageTreeTest, ANodeWrittenInBothLoopsKeepsTheLaterCopyInTheTable) {
+    // Node 2 is the parent of page 3 and of node 5: it is written in the
+    // first loop and again in the second.
+    const std::string source = "%PDF-1.4\n"
+                               "2 0 obj\n<< /Type /Pages /Kids [3 0 R 5 0 R] >>\nendobj\n"
+                               "5 0 obj\n<< /Type /Pages /Parent 2 0 R /Kids [6 0 R] >>\nendobj\n" +
+                               Page(3, 2) + Page(6, 5) + "trailer\n<< >>\n";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    const std::string node = "\n2 0 obj\r\n<< \r\n/Type /Pages ";
+    const size_t first = run.target.find(node);
+    const size_t second = run.target.find(node, first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(WrittenNodes(run.target).at(2).kids, std::vector<int>({3, 5}));
+    const size_t at = run.target.find("xref\n");
+    char entry[32];
+    snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", second + 1);
+    const size_t entries = run.target.find('\n', at + 5) + 1;
+    EXPECT_EQ(run.target.substr(entries + 2 * 20, 20), entry);
+}
