@@ -56,6 +56,33 @@ std::unordered_map<DWORD, Queue*>& Queues() {
     return *q;
 }
 thread_local Queue* tCurrent = nullptr;
+
+// When a thread ends, messages sent to it that nobody will handle are
+// answered with 0, and later sends fail at once instead of waiting forever.
+struct QueueEnd {
+    Queue* q = nullptr;
+    ~QueueEnd() {
+        if (!q) return;
+        std::deque<std::shared_ptr<SentMessage>> pending;
+        {
+            std::lock_guard<std::mutex> g(q->m);
+            q->dead = true;
+            pending.swap(q->sent);
+        }
+        for (auto& sm : pending) {
+            Queue* sender = sm->sender;
+            if (!sender) continue;
+            {
+                std::lock_guard<std::mutex> g(sender->m);
+                sm->result = 0;
+                sm->done = true;
+                sender->wake = true;
+            }
+            sender->cv.notify_all();
+        }
+    }
+};
+thread_local QueueEnd tEnd;
 }  // namespace
 
 Queue& CurrentQueue() {
@@ -72,6 +99,7 @@ Queue& CurrentQueue() {
         it = m.emplace(tid, q).first;
     }
     tCurrent = it->second;
+    tEnd.q = tCurrent;
     return *tCurrent;
 }
 
@@ -183,6 +211,10 @@ bool SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeout
     sm->sender = &me;
     {
         std::lock_guard<std::mutex> g(target->m);
+        if (target->dead) {
+            SetLastError(1400L);  // the window went with its thread
+            return false;
+        }
         target->sent.push_back(sm);
         target->wake = true;
     }

@@ -78,6 +78,7 @@ struct Queue {
     bool quit = false;            // PostQuitMessage pending
     int quitCode = 0;
     bool wake = false;            // something arrived since the last wait
+    bool dead = false;            // the thread has ended: sends to it fail at once
     // Handling of sent messages (innermost last): InSendMessage, ReplyMessage.
     std::vector<std::shared_ptr<SentMessage>> receiving;
     // The last message retrieved (GetMessagePos, GetMessageTime).

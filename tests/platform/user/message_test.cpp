@@ -193,4 +193,15 @@ TEST_F(WindowTest, MessagePositionAndTimeOfTheLastMessage) {
     Pump();
 }
 
+TEST_F(WindowTest, SendingToAWindowWhoseThreadEndedDoesNotHang) {
+    std::atomic<HWND> theirs{nullptr};
+    std::thread owner([&] { theirs = Make(WS_POPUP, 0, 0, 10, 10); });
+    owner.join();
+    made.clear();  // not this thread's to destroy
+    ASSERT_TRUE(theirs.load());
+    EXPECT_EQ(SendMessageW(theirs.load(), WM_USER, 0, 0), 0);
+    DWORD_PTR r = 5;
+    EXPECT_EQ(SendMessageTimeoutW(theirs.load(), WM_USER, 0, 0, SMTO_NORMAL, 5000, &r), 0);
+}
+
 }  // namespace
