@@ -946,3 +946,53 @@ BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     LONG lines = -(LONG)zDelta * 3 / 120;
     return OnScrollBy(CSize(0, lines * m_lineDev.cy), TRUE);
 }
+
+// ---------------------------------------------------------------- CFormView
+IMPLEMENT_DYNAMIC(CFormView, CView)
+
+CFormView::CFormView(UINT nIDTemplate) : m_lpszTemplateName(MAKEINTRESOURCEW(nIDTemplate)) {}
+CFormView::CFormView(LPCTSTR lpszTemplateName) : m_lpszTemplateName(lpszTemplateName) {}
+
+BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwRequestedStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+                       CCreateContext* pContext) {
+    HINSTANCE hInst = AfxGetResourceHandle();
+    HRSRC hRes = ::FindResourceW(hInst, m_lpszTemplateName, RT_DIALOG);
+    if (hRes == nullptr) return FALSE;
+    const BYTE* src = (const BYTE*)::LockResource(::LoadResource(hInst, hRes));
+    DWORD size = ::SizeofResource(hInst, hRes);
+    if (src == nullptr || size < sizeof(DLGTEMPLATE)) return FALSE;
+    // A copy of the template made a child: no caption, frame or popup.
+    std::vector<BYTE> copy(src, src + size);
+    bool ex = copy[0] == 1 && copy[1] == 0 && copy[2] == 0xFF && copy[3] == 0xFF;
+    size_t styleAt = ex ? 12 : 0;
+    DWORD style = (DWORD)copy[styleAt] | ((DWORD)copy[styleAt + 1] << 8) | ((DWORD)copy[styleAt + 2] << 16) |
+                  ((DWORD)copy[styleAt + 3] << 24);
+    style &= ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | WS_DISABLED);
+    style |= WS_CHILD | DS_CONTROL;
+    for (int i = 0; i < 4; i++) copy[styleAt + i] = (BYTE)(style >> (8 * i));
+
+    AfxHookWindowCreate(this);
+    HWND hWnd = ::CreateDialogIndirectParamW(AfxGetInstanceHandle(), (LPCDLGTEMPLATE)copy.data(),
+                                             pParentWnd->GetSafeHwnd(), &AfxDlgProc, 0);
+    if (!AfxUnhookWindowCreate()) return FALSE;  // the object never got the window
+    if (hWnd == nullptr) return FALSE;
+    SetDlgCtrlID((int)nID);
+    if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr) pContext->m_pCurrentDoc->AddView(this);
+    SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (dwRequestedStyle & WS_VISIBLE) ShowWindow(SW_SHOWNORMAL);
+    ExecuteDlgInit(m_lpszTemplateName);
+    return TRUE;
+}
+
+void CFormView::OnInitialUpdate() {
+    UpdateData(FALSE);
+    CView::OnInitialUpdate();
+}
+
+BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST &&
+        (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+        return ::IsDialogMessageW(m_hWnd, pMsg);
+    return FALSE;
+}

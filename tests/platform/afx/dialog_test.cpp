@@ -316,3 +316,55 @@ TEST_F(Dialogs, ModelessDialogFromTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+class CTestForm : public CFormView {
+public:
+    CString m_name = _T("Form");
+    CTestForm() : CFormView(IDD_TEST) {}
+    void PostNcDestroy() override {}  // a member of the test
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_NAME, m_name); }
+};
+
+TEST_F(Dialogs, FormViewIsAChildDialogInsideItsFrame) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("p"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400,
+                                nullptr, nullptr));
+    class CPlainDoc : public CDocument {} doc;
+    doc.m_bAutoDelete = FALSE;
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    CTestForm form;  // leaves the document when it goes
+    ASSERT_TRUE(form.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent,
+                            AFX_IDW_PANE_FIRST, &context));
+    EXPECT_EQ(form.GetParent(), &parent);
+    EXPECT_EQ(form.GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    EXPECT_TRUE(form.GetStyle() & WS_CHILD);
+    EXPECT_FALSE(form.GetStyle() & WS_CAPTION);
+    EXPECT_TRUE(form.IsWindowVisible());
+    EXPECT_EQ(form.GetDocument(), &doc);
+    CRect rc;
+    form.GetClientRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(400, 300));
+    EXPECT_EQ(form.SendDlgItemMessage(IDC_COMBO, CB_GETCOUNT), 2);
+
+    form.SendMessage(WM_INITIALUPDATE);
+    CString s;
+    form.GetDlgItemText(IDC_NAME, s);
+    EXPECT_EQ(s, _T("Form"));
+
+    // Keys inside the form navigate as in a dialog.
+    form.GetDlgItem(IDC_NAME)->SetFocus();
+    MSG msg{form.GetDlgItem(IDC_NAME)->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(parent.m_hWnd, &msg));
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDC_COUNT);
+
+    form.DestroyWindow();
+    EXPECT_EQ(form.m_hWnd, nullptr);
+    parent.DestroyWindow();
+}
+
+}  // namespace

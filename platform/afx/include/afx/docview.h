@@ -363,3 +363,21 @@ protected:
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     DECLARE_MESSAGE_MAP()
 };
+
+// ---------------------------------------------------------------- form views
+// A view whose window is a child dialog built from a template.
+class CFormView : public CView {
+    DECLARE_DYNAMIC(CFormView)
+protected:
+    explicit CFormView(UINT nIDTemplate);
+    explicit CFormView(LPCTSTR lpszTemplateName);
+
+public:
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = nullptr) override;
+    void OnDraw(CDC* pDC) override {}
+    void OnInitialUpdate() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    LPCTSTR m_lpszTemplateName;
+};
