@@ -444,10 +444,12 @@ BOOL SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam, UINT winIni
         SendChange(action, winIni);
         return TRUE;
     }
-    case SPI_GETBORDER:
+    case SPI_GETBORDER: {
         if (!pvParam) return fail();
+        std::lock_guard<std::mutex> g(s.m);
         *(int*)pvParam = s.ncm.iBorderWidth;
         return TRUE;
+    }
     case SPI_SETBORDER: {
         {
             std::lock_guard<std::mutex> g(s.m);
@@ -788,6 +790,7 @@ BOOL TavSetMonitors(int count, const RECT* monitors, const RECT* workAreas) {
 }
 
 BOOL TavSetSysColors(int count, const INT* indexes, const COLORREF* colors) {
+    (void)S();  // the default table is taken before the first change
     if (!SetSysColors(count, indexes, colors)) return FALSE;
     Broadcast(WM_SYSCOLORCHANGE, 0, 0);
     return TRUE;
