@@ -854,7 +854,10 @@ HWND GetLastActivePopup(HWND hwnd) {
     Window* w = FromHandle(hwnd);
     if (!w) return nullptr;
     Window* p = FromHandle(w->lastActivePopup);
-    if (p && (p->style & WS_VISIBLE) && !(p->style & WS_DISABLED) && p->owner == w) return p->handle;
+    if (!p || !(p->style & WS_VISIBLE) || (p->style & WS_DISABLED)) return hwnd;
+    // Owned by w, directly or through other owned windows.
+    for (Window* o = p->owner; o; o = o->owner)
+        if (o == w) return p->handle;
     return hwnd;
 }
 

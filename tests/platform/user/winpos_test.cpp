@@ -291,4 +291,17 @@ TEST_F(WindowTest, StandardNonClientHitTest) {
     EXPECT_EQ(hit(w.left - 5, w.top), HTNOWHERE);
 }
 
+TEST_F(WindowTest, LastActivePopupFollowsTheOwnerChain) {
+    HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
+    HWND popup = Make(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, owner);
+    HWND nested = Make(WS_POPUP | WS_VISIBLE, 20, 20, 50, 50, popup);
+    EXPECT_EQ(GetWindow(nested, GW_OWNER), popup);
+    SetActiveWindow(nested);
+    EXPECT_EQ(GetLastActivePopup(owner), nested);
+    // A hidden popup is not answered (activation moved on).
+    ShowWindow(nested, SW_HIDE);
+    EXPECT_NE(GetLastActivePopup(owner), nested);
+    EXPECT_EQ(GetWindow(owner, GW_ENABLEDPOPUP), popup);
+}
+
 }  // namespace
