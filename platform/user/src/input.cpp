@@ -1051,6 +1051,63 @@ int ToUnicode(UINT vk, UINT scan, const BYTE* state, LPWSTR buf, int cch, UINT) 
     return 1;
 }
 
+HKL GetKeyboardLayout(DWORD) { return (HKL)(ULONG_PTR)0x04090409; }
+
+UINT MapVirtualKeyExW(UINT code, UINT mapType, HKL) { return MapVirtualKeyW(code, mapType); }
+
+int ToUnicodeEx(UINT vk, UINT scan, const BYTE* state, LPWSTR buf, int cch, UINT flags, HKL) {
+    return ToUnicode(vk, scan, state, buf, cch, flags);
+}
+
+int GetKeyNameTextW(LONG lParam, LPWSTR buf, int cch) {
+    if (!buf || cch <= 0) return 0;
+    UINT scan = (lParam >> 16) & 0xFF;
+    bool extended = (lParam >> 24) & 1;
+    const KeyInfo* key = nullptr;
+    for (auto& k : kKeys) {
+        if (k.scan != scan || k.extended != extended) continue;
+        // The generic keys name the left ones.
+        if (k.vk == VK_LCONTROL || k.vk == VK_LSHIFT || k.vk == VK_LMENU) continue;
+        key = &k;
+        break;
+    }
+    std::wstring name;
+    if (key) {
+        UINT vk = key->vk;
+        static const struct {
+            UINT vk;
+            const wchar_t* name;
+        } names[] = {
+            {VK_ESCAPE, L"Esc"},          {VK_BACK, L"Backspace"},     {VK_TAB, L"Tab"},
+            {VK_RETURN, L"Enter"},        {VK_CONTROL, L"Ctrl"},       {VK_RCONTROL, L"Right Ctrl"},
+            {VK_SHIFT, L"Shift"},         {VK_RSHIFT, L"Right Shift"}, {VK_MENU, L"Alt"},
+            {VK_RMENU, L"Right Alt"},     {VK_SPACE, L"Space"},        {VK_CAPITAL, L"Caps Lock"},
+            {VK_NUMLOCK, L"Num Lock"},    {VK_SCROLL, L"Scroll Lock"}, {VK_PAUSE, L"Pause"},
+            {VK_MULTIPLY, L"Num *"},      {VK_SUBTRACT, L"Num -"},     {VK_ADD, L"Num +"},
+            {VK_DECIMAL, L"Num Del"},     {VK_DIVIDE, L"Num /"},       {VK_HOME, L"Home"},
+            {VK_END, L"End"},             {VK_PRIOR, L"Page Up"},      {VK_NEXT, L"Page Down"},
+            {VK_LEFT, L"Left"},           {VK_RIGHT, L"Right"},        {VK_UP, L"Up"},
+            {VK_DOWN, L"Down"},           {VK_INSERT, L"Insert"},      {VK_DELETE, L"Delete"},
+            {VK_LWIN, L"Left Windows"},   {VK_RWIN, L"Right Windows"}, {VK_APPS, L"Application"},
+            {VK_SNAPSHOT, L"Prnt Scrn"},
+        };
+        for (auto& n : names)
+            if (n.vk == vk) name = n.name;
+        if (name.empty() && vk >= VK_F1 && vk <= VK_F12) name = L"F" + std::to_wstring(vk - VK_F1 + 1);
+        if (name.empty() && vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) name = L"Num " + std::to_wstring(vk - VK_NUMPAD0);
+        if (name.empty()) {
+            BYTE keys[256] = {};
+            wchar_t c = KeyChar(vk, keys);
+            if (c >= L'a' && c <= L'z') c = (wchar_t)(c - L'a' + L'A');
+            if (c) name.assign(1, c);
+        }
+    }
+    int n = std::min((int)name.size(), cch - 1);
+    wmemcpy(buf, name.c_str(), (size_t)n);
+    buf[n] = 0;
+    return n;
+}
+
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg) return FALSE;
     UINT m = msg->message;

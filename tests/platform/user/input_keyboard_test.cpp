@@ -230,6 +230,28 @@ TEST_F(KeyboardTest, KeyTablesAgreeWithTheUsLayout) {
     EXPECT_EQ(ToUnicode(VK_OEM_1, 0x27, keys, buf, 2, 0), 1);
     EXPECT_EQ(buf[0], L':');
     EXPECT_EQ(ToUnicode(VK_F1, 0x3B, keys, buf, 2, 0), 0);
+    EXPECT_EQ(ToUnicodeEx(VK_NUMPAD7, 0x47, keys, buf, 2, 1, GetKeyboardLayout(0)), 0);  // Num Lock off
+    keys[VK_NUMLOCK] = 1;
+    EXPECT_EQ(ToUnicodeEx(VK_NUMPAD7, 0x47, keys, buf, 2, 1, GetKeyboardLayout(0)), 1);
+    EXPECT_EQ(buf[0], L'7');
+
+    struct Name {
+        UINT vk;
+        bool extended;
+        const wchar_t* name;
+    };
+    const Name names[] = {
+        {VK_CONTROL, false, L"Ctrl"}, {VK_NEXT, true, L"Page Down"}, {VK_NUMPAD3, false, L"Num 3"},
+        {'Q', false, L"Q"},           {VK_F11, false, L"F11"},       {VK_OEM_4, false, L"["},
+        {VK_RCONTROL, true, L"Right Ctrl"},
+    };
+    for (const Name& n : names) {
+        wchar_t text[50];
+        LONG lp = (LONG)((MapVirtualKeyExW(n.vk, MAPVK_VK_TO_VSC, GetKeyboardLayout(0)) << 16) | 1 |
+                         (n.extended ? (1 << 24) : 0));
+        GetKeyNameTextW(lp, text, 50);
+        EXPECT_STREQ(text, n.name);
+    }
 }
 
 // ---------------------------------------------------------------- hooks

@@ -134,7 +134,17 @@ BOOL SetKeyboardState(LPBYTE state);
 UINT MapVirtualKeyW(UINT code, UINT mapType);
 SHORT VkKeyScanW(WCHAR ch);
 int ToUnicode(UINT vk, UINT scan, const BYTE* state, LPWSTR buf, int cch, UINT flags);
+// One keyboard layout: United States English (0x04090409).
+DECLARE_HANDLE(HKL);
+HKL GetKeyboardLayout(DWORD threadId);
+UINT MapVirtualKeyExW(UINT code, UINT mapType, HKL layout);
+int ToUnicodeEx(UINT vk, UINT scan, const BYTE* state, LPWSTR buf, int cch, UINT flags, HKL layout);
+// The name of a key from a key message's lParam (scan code in bits 16-23,
+// extended-key flag in bit 24), such as "Ctrl", "Page Up" or "Num 7".
+int GetKeyNameTextW(LONG lParam, LPWSTR buf, int cch);
 #define MapVirtualKey MapVirtualKeyW
+#define MapVirtualKeyEx MapVirtualKeyExW
+#define GetKeyNameText GetKeyNameTextW
 #define VkKeyScan VkKeyScanW
 
 #define KF_EXTENDED 0x0100
