@@ -99,8 +99,17 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
-        // fall through to the window chain
+    if (pMsg->hwnd == nullptr) {
+        // Thread messages go to the thread's own message map.
+        const AFX_MSGMAP_ENTRY* e = FindMessageEntry(pMsg->message, 0, 0);
+        if (e != nullptr) {
+            AFX_MSGCALL call;
+            call.nMsg = pMsg->message;
+            call.wParam = pMsg->wParam;
+            call.lParam = pMsg->lParam;
+            return e->pfn(this, call);
+        }
+        return FALSE;
     }
     CWnd* pMainWnd = AfxGetMainWnd();
     if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;

@@ -60,7 +60,9 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         AFX_NOTIFY* n = (AFX_NOTIFY*)pExtra;
         if (n == nullptr || n->pNMHDR == nullptr || n->pResult == nullptr) return FALSE;
     }
-    if (code == CN_UPDATE_COMMAND_UI && pExtra == nullptr) return FALSE;
+    if ((code == CN_UPDATE_COMMAND_UI || (nMsg == WM_COMMAND + WM_REFLECT_BASE && code == 0xFFFF)) &&
+        pExtra == nullptr)
+        return FALSE;  // an update needs its CCmdUI
     return e->pfn(this, call);
 }
 

@@ -34,7 +34,14 @@ BEGIN_MESSAGE_MAP(CIdleWnd, CWnd)
     ON_MESSAGE(WM_APP, &CIdleWnd::OnPoke)
 END_MESSAGE_MAP()
 
+const UINT WM_THREAD_PING = WM_APP + 20;
+
 class CTestApp : public CWinApp {
+public:
+    int threadPings = 0;
+    void OnThreadPing(WPARAM w, LPARAM) { threadPings += (int)w; }
+    DECLARE_MESSAGE_MAP()
+
 public:
     CTestApp() : CWinApp(_T("AfxTest")) {}
     HANDLE hMutex = nullptr;
@@ -61,6 +68,7 @@ public:
             return FALSE;
         }
         m_pMainWnd = pWnd;
+        PostThreadMessage(WM_THREAD_PING, 2, 0);  // no window: the thread's own map takes it
         return TRUE;
     }
     // Each idle time pokes the main window once more; the third poke closes it.
@@ -82,6 +90,10 @@ public:
     }
 };
 
+BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
+    ON_THREAD_MESSAGE(WM_THREAD_PING, &CTestApp::OnThreadPing)
+END_MESSAGE_MAP()
+
 CTestApp theApp;
 
 TEST(App, TheApplicationObjectIsTheProcesssOne) {
@@ -100,6 +112,7 @@ TEST(App, RunsTheLoopWithIdleUpdatesUntilTheMainWindowCloses) {
     EXPECT_GE(theApp.idleCalls, 3);
     EXPECT_EQ(theApp.pokesSeen, 2);  // seen at idle time before the third
     EXPECT_GE(theApp.idleUpdatesSeen, 2);  // command update reaches the main window
+    EXPECT_EQ(theApp.threadPings, 2);
 }
 
 TEST(App, SecondInstanceIsRefusedThroughTheNamedMutex) {

@@ -143,6 +143,7 @@ protected:
         if (!steps.empty()) Continue();
         return TRUE;
     }
+    void OnUpdateThree(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     LRESULT OnStep(WPARAM, LPARAM) {
         if (next < steps.size()) steps[next++](*this);
         return 0;
@@ -152,6 +153,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CTestDlg, CDialog)
     ON_MESSAGE(WM_STEP, &CTestDlg::OnStep)
+    ON_UPDATE_COMMAND_UI(IDC_R3, &CTestDlg::OnUpdateThree)
 END_MESSAGE_MAP()
 
 struct Dialogs : ::testing::Test {
@@ -303,6 +305,15 @@ TEST_F(Dialogs, ModelessDialogFromTemplate) {
     dlg.SendDlgItemMessage(IDC_COMBO, CB_SETCURSEL, 0);
     EXPECT_TRUE(dlg.UpdateData(TRUE));
     EXPECT_EQ(dlg.m_pick, 0);
+
+    // Updating the controls through the dialog's handlers: an update
+    // handler disables "Three"; the push buttons have command handlers.
+    dlg.UpdateDialogControls(&dlg, TRUE);
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_R3)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_R2)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    dlg.GetDlgItem(IDC_R3)->EnableWindow(TRUE);
 
     // Tab order helpers.
     CWnd* first = dlg.GetNextDlgTabItem(nullptr);

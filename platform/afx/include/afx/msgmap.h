@@ -198,6 +198,10 @@ protected: \
 #define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) \
     {WM_NOTIFY + WM_REFLECT_BASE, (UINT)(WORD)(wNotifyCode), 0, 0, 0, \
      TAV_THUNK(AFX_NOTIFY* n = (AFX_NOTIFY*)_c.pExtra; return TAV_CALL(memberFxn, n->pNMHDR, n->pResult);)},
+// Update of a control by itself, asked by UpdateDialogControls.
+#define ON_UPDATE_COMMAND_UI_REFLECT(memberFxn) \
+    {WM_COMMAND + WM_REFLECT_BASE, 0xFFFF, 0, 0, 0, \
+     TAV_THUNK(return AfxRunUpdateHandler((CCmdUI*)_c.pExtra, [&](CCmdUI* u) { TAV_CALL(memberFxn, u); });)},
 // Reflected window messages (the reflected colour, owner-draw and scroll
 // messages reach the control with WM_REFLECT_BASE added).
 #define ON_WM_CTLCOLOR_REFLECT() \
