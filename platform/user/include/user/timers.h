@@ -4,8 +4,10 @@
 // tracking, caret blinking and double clicks read one clock. It follows
 // the monotonic clock of the machine unless a test makes it manual: then
 // it moves only by TavAdvanceClock, and a thread that would block in
-// GetMessage/WaitMessage with nothing queued but timers jumps it to the
-// next timer due (so that modal loops under a manual clock never hang).
+// GetMessage/WaitMessage/MsgWaitForMultipleObjects with nothing queued but
+// timers jumps it to the next timer due (so that modal loops under a
+// manual clock never hang). GetQueueStatus asks the same question and
+// jumps it too. The caret's blinking never makes it jump.
 #pragma once
 
 #include "user/winuser.h"
