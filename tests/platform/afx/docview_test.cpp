@@ -95,6 +95,23 @@ END_MESSAGE_MAP()
 
 CTestApp theApp;
 
+// A bar at the bottom of its frame, 20 pixels high.
+class CBar : public CWnd {
+public:
+    LRESULT OnSizeParent(WPARAM, LPARAM lParam) {
+        AFX_SIZEPARENTPARAMS* p = (AFX_SIZEPARENTPARAMS*)lParam;
+        p->rect.bottom -= 20;
+        if (p->hDWP != nullptr)
+            p->hDWP = ::DeferWindowPos(p->hDWP, m_hWnd, nullptr, p->rect.left, p->rect.bottom,
+                                       p->rect.right - p->rect.left, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBar, CWnd)
+    ON_MESSAGE(WM_SIZEPARENT, &CBar::OnSizeParent)
+END_MESSAGE_MAP()
+
 // Each test may run in a process of its own.
 void AddTemplateOnce() {
     if (theApp.GetFirstDocTemplatePosition() != nullptr) return;
@@ -161,9 +178,18 @@ TEST(DocView, TemplateBuildsFrameViewAndDocumentAndRoutesCommands) {
         EXPECT_EQ(probe.enabled, c.enabled) << c.id;
     }
 
-    // The status message goes to the status bar's window.
-    CWnd status;
+    // The status message goes to the status bar's window, which takes its
+    // height from the bottom of the frame when the layout is recalculated.
+    CBar status;
     ASSERT_TRUE(status.Create(nullptr, _T(""), WS_VISIBLE, CRect(0, 0, 10, 10), pFrame, AFX_IDW_STATUS_BAR));
+    pFrame->RecalcLayout();
+    pView->GetWindowRect(&rcView);
+    pFrame->ScreenToClient(&rcView);
+    EXPECT_EQ(rcView, CRect(0, 0, rcClient.right, rcClient.bottom - 20));
+    CRect rcBar;
+    status.GetWindowRect(&rcBar);
+    pFrame->ScreenToClient(&rcBar);
+    EXPECT_EQ(rcBar, CRect(0, rcClient.bottom - 20, rcClient.right, rcClient.bottom));
     pFrame->SetMessageText(ID_PROMPT);
     CString text;
     status.GetWindowText(text);
