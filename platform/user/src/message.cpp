@@ -341,10 +341,10 @@ bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
             return finish(m);
         }
     }
-    // The quit request.
+    // The quit request, whatever the filters.
     {
         std::unique_lock<std::mutex> g(q.m);
-        if (q.quit && InRange(WM_QUIT, lo, hi) && (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE))) {
+        if (q.quit && (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE))) {
             MSG m{nullptr, WM_QUIT, (WPARAM)q.quitCode, 0, MessageClock(), MessageCursorPos()};
             if (remove) q.quit = false;
             g.unlock();

@@ -109,8 +109,8 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
             w->update = rgn::Combine(w->update, rgn::FromRect(ClientInWindow(w)), RGN_AND);
         }
     }
-    bool children = (flags & RDW_ALLCHILDREN) ||
-                    (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN) && (flags & RDW_INVALIDATE));
+    // Without either flag, children take part unless the window clips them.
+    bool children = (flags & RDW_ALLCHILDREN) || !(w->style & WS_CLIPCHILDREN);
     if (flags & RDW_NOCHILDREN) children = false;
     if (!children) return;
     RECT client = ClientInWindow(w);

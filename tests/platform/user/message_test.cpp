@@ -65,7 +65,8 @@ TEST_F(WindowTest, QuitComesAfterPostedMessagesAndBeforePainting) {
     MSG m;
     ASSERT_TRUE(GetMessageW(&m, nullptr, 0, 0));
     EXPECT_EQ(m.message, (UINT)WM_USER);
-    EXPECT_FALSE(GetMessageW(&m, nullptr, 0, 0));
+    // The quit comes through any filter.
+    EXPECT_FALSE(GetMessageW(&m, h, WM_USER, WM_USER));
     EXPECT_EQ(m.message, (UINT)WM_QUIT);
     EXPECT_EQ(m.wParam, (WPARAM)3);
     ASSERT_TRUE(GetMessageW(&m, nullptr, 0, 0));

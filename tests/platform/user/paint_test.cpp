@@ -119,7 +119,8 @@ TEST_F(PaintTest, RedrawWindowFlags) {
         {RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW, {{top, WM_PAINT}, {child, WM_PAINT}}, {}},
         {RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_NOCHILDREN, {{top, WM_ERASEBKGND}}, {{top, WM_PAINT}}},
         {RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN, {{top, WM_NCPAINT}, {top, WM_PAINT}}, {}},
-        {RDW_INTERNALPAINT, {}, {{top, WM_PAINT}}},
+        {RDW_INTERNALPAINT, {}, {{top, WM_PAINT}, {child, WM_PAINT}}},
+        {RDW_INTERNALPAINT | RDW_NOCHILDREN, {}, {{top, WM_PAINT}}},
         {RDW_INVALIDATE | RDW_VALIDATE, {}, {}},
     };
     auto collect = [&] {
@@ -140,7 +141,7 @@ TEST_F(PaintTest, RedrawWindowFlags) {
     }
     // An internal paint has nothing to draw.
     paints.clear();
-    RedrawWindow(top, nullptr, nullptr, RDW_INTERNALPAINT);
+    RedrawWindow(top, nullptr, nullptr, RDW_INTERNALPAINT | RDW_NOCHILDREN);
     Pump();
     ASSERT_EQ(paints.size(), 1u);
     EXPECT_TRUE(IsRectEmpty(&paints[0].rc));
