@@ -37,6 +37,7 @@ struct State {
     RECT clip{};
     Click click;
     std::map<DWORD, Track> tracks;  // per thread
+    POINT fedCursor{0, 0};          // the cursor as the fed events leave it
 };
 State& St() {
     static State* s = new State;
@@ -730,18 +731,79 @@ using namespace tuser;
 using namespace tuser::in;
 
 // ---------------------------------------------------------------- feeding input
+namespace tuser::in {
+namespace {
+
+// Input for windows of another thread travels there as a thread message
+// and is routed by that thread when it takes the message (GetMessageHook).
+struct Forwarded {
+    INPUT in;
+    wchar_t wide;
+};
+
+UINT ForwardMessage() {
+    static UINT msg = RegisterWindowMessageW(L"TavForwardedInput");
+    return msg;
+}
+
+// The thread whose windows an event is for.
+DWORD OwningThread(const INPUT& in) {
+    Queue& iq = InputQueue();
+    if (in.type == INPUT_KEYBOARD) return iq.threadId;
+    if (Live(iq.capture)) return iq.threadId;
+    if (in.mi.dwFlags & (MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL)) return iq.threadId;
+    // Where the cursor will be once the events fed before this one are
+    // routed (some may still wait in another thread's queue).
+    POINT pt;
+    {
+        std::lock_guard<std::mutex> g(St().m);
+        if (in.mi.dwFlags & MOUSEEVENTF_MOVE) St().fedCursor = POINT{in.mi.dx, in.mi.dy};
+        pt = St().fedCursor;
+    }
+    int ht;
+    Window* w = WindowAtPoint(pt, false, &ht);
+    return w ? w->threadId : GetCurrentThreadId();
+}
+
+void Route(const INPUT& in, wchar_t wide) {
+    DWORD thread = OwningThread(in);
+    if (thread != GetCurrentThreadId() && FindQueue(thread)) {
+        auto* f = new Forwarded{in, wide};
+        if (PostThreadMessageW(thread, ForwardMessage(), 0, (LPARAM)f)) return;
+        delete f;
+    }
+    if (in.type == INPUT_MOUSE)
+        MouseEvent(in.mi);
+    else
+        KeyEvent(in.ki, wide);
+}
+
+}  // namespace
+
+bool TakeForwardedInput(MSG& msg, bool remove) {
+    if (msg.hwnd || msg.message != ForwardMessage() || !msg.lParam) return false;
+    if (remove) {
+        auto* f = (Forwarded*)msg.lParam;
+        if (f->in.type == INPUT_MOUSE)
+            MouseEvent(f->in.mi);
+        else
+            KeyEvent(f->in.ki, f->wide);
+        delete f;
+    }
+    msg.message = WM_NULL;
+    msg.lParam = 0;
+    return true;
+}
+
+}  // namespace tuser::in
+
 UINT TavSendInput(UINT count, const INPUT* inputs) {
     if (!inputs) return 0;
     UINT done = 0;
     for (UINT i = 0; i < count; ++i) {
         const INPUT& in = inputs[i];
-        if (in.type == INPUT_MOUSE) {
-            MouseEvent(in.mi);
-        } else if (in.type == INPUT_KEYBOARD) {
-            KeyEvent(in.ki);
-        } else {
-            continue;
-        }
+        if (in.type != INPUT_MOUSE && in.type != INPUT_KEYBOARD) continue;
+        Route(in, 0);
         ++done;
     }
     return done;
@@ -775,8 +837,8 @@ BOOL TavTypeText(LPCWSTR text) {
             in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
         }
         // Characters beyond 16 bits travel whole in the message.
-        KeyEvent(in[0].ki, *text);
-        KeyEvent(in[1].ki, *text);
+        Route(in[0], *text);
+        Route(in[1], *text);
     }
     return TRUE;
 }

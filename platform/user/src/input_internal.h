@@ -48,6 +48,10 @@ void InputWindowGone(Window* w, bool destroying);
 void ActivateWindow(Window* w, bool byMouse);
 // A window was disabled: capture and focus inside it go.
 void WindowDisabled(Window* w);
+// Input fed in on another thread for this thread's windows: routed here
+// when the message is removed (it then reads as WM_NULL). False for any
+// other message.
+bool TakeForwardedInput(MSG& msg, bool remove);
 // Key state update when a thread takes an input message from its queue.
 void ThreadSawInput(const MSG& msg);
 // Clipboard: the window is being destroyed.

@@ -49,7 +49,10 @@ bool FilterInput(Queue& q, MSG& msg, bool remove) {
     return true;
 }
 
-void GetMessageHook(MSG& msg, UINT remove) { in::RunHooks(WH_GETMESSAGE, HC_ACTION, (WPARAM)remove, (LPARAM)&msg); }
+void GetMessageHook(MSG& msg, UINT remove) {
+    if (in::TakeForwardedInput(msg, (remove & PM_REMOVE) != 0)) return;
+    in::RunHooks(WH_GETMESSAGE, HC_ACTION, (WPARAM)remove, (LPARAM)&msg);
+}
 
 void CallWndProcHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!in::HasHooks(WH_CALLWNDPROC)) return;

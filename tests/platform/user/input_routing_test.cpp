@@ -2,6 +2,8 @@
 // messages, double clicks, capture, the wheel and mouse tracking.
 #include "input_fixture.h"
 
+#include <thread>
+
 using namespace itest;
 
 namespace {
@@ -311,6 +313,37 @@ TEST_F(MouseTest, HoverComesAfterTheHoverTimeWhileTheMouseRests) {
     TavAdvanceClock(100);
     Pump();
     EXPECT_EQ(Got(h, WM_MOUSEHOVER).size(), 1u);
+}
+
+TEST_F(MouseTest, InputFedOnAnotherThreadIsRoutedByTheWindowsThread) {
+    HWND a = Top(100, 100, 300, 200);
+    HWND b = Top(500, 100, 300, 200);
+    SetActiveWindow(a);
+    Pump();
+    Log().clear();
+    DWORD self = GetCurrentThreadId();
+    POINT p = At(b, 10, 20);
+    std::thread feeder([&] {
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, p.x, p.y);
+        TavKeyInput('K', TRUE);
+        PostThreadMessageW(self, WM_QUIT, 0, 0);
+    });
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    feeder.join();
+    Pump();
+    // The click activated b on this thread, in the usual order, and the key
+    // went to b's focus.
+    EXPECT_EQ(Seq({WM_MOUSEACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_CHAR}, b),
+              (std::vector<UINT>{WM_MOUSEACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN,
+                                 WM_CHAR}));
+    EXPECT_EQ(GetActiveWindow(), b);
+    TavKeyInput('K', FALSE);
+    Pump();
 }
 
 TEST_F(MouseTest, DragDetectReportsLeavingTheDragRectangle) {

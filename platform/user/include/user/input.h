@@ -9,6 +9,9 @@
 // mouse or keyboard message is queued to the target's thread. The hooks
 // WH_MOUSE and WH_KEYBOARD run, and GetKeyState changes, when that thread
 // takes the message from its queue; GetAsyncKeyState changes at once.
+// Input for windows of another thread (the window under the point, the
+// capture, the foreground window's thread for keys) is handed to that
+// thread and routed there when its message loop next takes a message.
 #pragma once
 
 #include "user/winuser.h"
