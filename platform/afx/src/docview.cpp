@@ -394,11 +394,16 @@ BOOL CDocTemplate::SaveAllModified() {
 }
 
 void CDocTemplate::CloseAllDocuments(BOOL bEndSession) {
-    POSITION pos = GetFirstDocPosition();
-    while (pos != nullptr) {
-        CDocument* pDoc = GetNextDoc(pos);
-        pDoc->OnCloseDocument();
-        pos = GetFirstDocPosition();  // the list changed
+    // A snapshot: closing changes the list (and documents that do not
+    // delete themselves stay in it).
+    CPtrList docs;
+    for (POSITION pos = GetFirstDocPosition(); pos != nullptr;) docs.AddTail(GetNextDoc(pos));
+    while (!docs.IsEmpty()) {
+        CDocument* pDoc = (CDocument*)docs.RemoveHead();
+        // Still one of ours (closing one may have closed another).
+        BOOL bLive = FALSE;
+        for (POSITION pos = GetFirstDocPosition(); pos != nullptr && !bLive;) bLive = GetNextDoc(pos) == pDoc;
+        if (bLive) pDoc->OnCloseDocument();
     }
 }
 
@@ -749,15 +754,15 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
 void CFrameWnd::OnClose() {
     CWinApp* pApp = AfxGetApp();
     CDocument* pDocument = GetActiveDocument();
-    if (pDocument != nullptr && !pDocument->CanCloseFrame(this)) return;  // the user said no
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
-        // The main window closes every document with it.
-        if (pDocument == nullptr && !pApp->SaveAllModified()) return;
+        // The main window closes every document with it, once each may go.
+        if (!pApp->SaveAllModified()) return;
         pApp->CloseAllDocuments(FALSE);
         if (pApp->m_pMainWnd == nullptr) return;  // closing the documents took the frame
         DestroyWindow();
         return;
     }
+    if (pDocument != nullptr && !pDocument->CanCloseFrame(this)) return;  // the user said no
     if (pDocument != nullptr) {
         // The last frame of a document closes the document.
         BOOL bOther = FALSE;

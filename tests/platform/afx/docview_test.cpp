@@ -236,6 +236,19 @@ TEST(DocView, ModifiedDocumentIsKeptWhenNobodyAnswersTheQuestion) {
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 
+TEST(DocView, ClosingTheMainFrameEndsEvenWhenTheDocumentStays) {
+    AddTemplateOnce();
+    CDocument* pDoc = theApp.OpenDocumentFile(nullptr);
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->m_bAutoDelete = FALSE;  // its owner deletes it
+    theApp.m_pMainWnd->SendMessage(WM_CLOSE);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(pDoc->GetFirstViewPosition(), nullptr);
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 1);
+    delete pDoc;
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 0);
+}
+
 }  // namespace
 
 namespace {
