@@ -6,7 +6,7 @@
 //   bench_jpeg_page [runs]        (default 7)
 #include "core/path.h"
 #include "ole/imagecomponent.h"
-#include "pdf/Aximagectrl1.h"
+#include "pdf/imagepdf/Aximagectrl1.h"
 
 #include <spawn.h>
 #include <stdlib.h>

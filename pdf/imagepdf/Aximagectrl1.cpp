@@ -1,6 +1,8 @@
-#include "pdf/Aximagectrl1.h"
+#include "pdf/imagepdf/Aximagectrl1.h"
 
 #include "core/exceptions.h"
+#include "core/guid.h"
+#include "ole/controlsite.h"
 
 #include <vector>
 
@@ -17,7 +19,22 @@ VARIANT IntArg(long v) {
 }
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CAximagectrl1, CWnd)
+
 CAximagectrl1::~CAximagectrl1() { ReleaseDispatch(); }
+
+BOOL CAximagectrl1::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                           CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+    TavRegisterControlSite(kImageClsid);
+    wchar_t siteClass[64] = {};
+    ::StringFromGUID2(kImageClsid, siteClass, 64);
+    return CWnd::Create(siteClass, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, pContext);
+}
+
+IDispatch* CAximagectrl1::GetControlDispatch() {
+    if (m_pDispatch == nullptr && m_hWnd != nullptr) m_pDispatch = TavGetControlDispatch(m_hWnd);
+    return m_pDispatch;
+}
 
 BOOL CAximagectrl1::CreateControl() {
     ReleaseDispatch();
@@ -43,7 +60,8 @@ void CAximagectrl1::ReleaseDispatch() {
 }
 
 void CAximagectrl1::Invoke(DISPID id, VARTYPE vtRet, void* pvRet, std::initializer_list<const VARIANT*> args) {
-    if (!m_pDispatch) return;
+    IDispatch* dispatch = GetControlDispatch();
+    if (!dispatch) return;
     // The interface takes its arguments last first.
     std::vector<VARIANT> rev(args.size());
     size_t i = args.size();
@@ -53,7 +71,7 @@ void CAximagectrl1::Invoke(DISPID id, VARTYPE vtRet, void* pvRet, std::initializ
     VariantInit(&result);
     EXCEPINFO info = {};
     UINT argErr = 0;
-    HRESULT hr = m_pDispatch->Invoke(id, GUID_NULL, 0, DISPATCH_METHOD, &dp, vtRet == VT_EMPTY ? nullptr : &result,
+    HRESULT hr = dispatch->Invoke(id, GUID_NULL, 0, DISPATCH_METHOD, &dp, vtRet == VT_EMPTY ? nullptr : &result,
                                      &info, &argErr);
     SysFreeString(info.bstrSource);
     SysFreeString(info.bstrDescription);

@@ -1,28 +1,34 @@
-// Typed wrapper over the image component's dispatch interface.
+// Typed wrapper over the image component's dispatch interface: a window
+// bound to the component's control (from a dialog template or Create), or a
+// dispatch interface bound directly.
 #pragma once
 
-#include "core/com.h"
-#include "core/cstring.h"
+#include "afx/afx.h"
 #include "core/oledate.h"
 #include "core/variant.h"
 
 #include <initializer_list>
 
-class CAximagectrl1 {
+class CAximagectrl1 : public CWnd {
+    DECLARE_DYNCREATE(CAximagectrl1)
 public:
     CAximagectrl1() = default;
-    ~CAximagectrl1();
-    CAximagectrl1(const CAximagectrl1&) = delete;
-    CAximagectrl1& operator=(const CAximagectrl1&) = delete;
+    ~CAximagectrl1() override;
 
-    // Creates the component registered under its class identifier and binds
-    // to it; FALSE (and no control) when it is not registered.
+    // Creates the control as a child window of the component's class.
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = nullptr) override;
+
+    // Creates the component registered under its class identifier without
+    // a window and binds to it; FALSE (and no control) when it is not
+    // registered.
     BOOL CreateControl();
     // Binds to a component's dispatch interface (taking a reference);
     // NULL unbinds.
     void AttachDispatch(IDispatch* pDispatch);
     void ReleaseDispatch();
-    IDispatch* GetControlDispatch() const { return m_pDispatch; }
+    // The bound interface, else the one of the control window (or NULL).
+    IDispatch* GetControlDispatch();
 
     // Without a control every call does nothing and answers 0 or an empty
     // text. A failing dispatch call throws a COleException.

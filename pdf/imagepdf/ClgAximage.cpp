@@ -1,14 +1,28 @@
-#include "pdf/ClgAximage.h"
+#include "pdf/imagepdf/ClgAximage.h"
 
-#include "pdf/ImagePdfWriter.h"
+#include "pdf/imagepdf/ImagePdfWriter.h"
 
-DClgAximage::DClgAximage() : m_lstImagePaths(10) {}
+IMPLEMENT_DYNAMIC(DClgAximage, CDialog)
+
+BEGIN_MESSAGE_MAP(DClgAximage, CDialog)
+    ON_CONTROL(BN_CLICKED, IDC_AXIMAGE_BUTTON1, &DClgAximage::OnButton1)
+END_MESSAGE_MAP()
+
+DClgAximage::DClgAximage() : CDialog(IDD_AXIMAGE, nullptr), m_lstImagePaths(10) {}
 
 DClgAximage::~DClgAximage() {
+    if (m_ctlImage.m_hWnd != nullptr) m_ctlImage.DestroyWindow();
     m_ctlImage.ReleaseDispatch();
     m_lstImagePaths.RemoveAll();
     m_strContentLength.Empty();
 }
+
+void DClgAximage::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_AXIMAGE1, m_ctlImage);
+}
+
+void DClgAximage::OnButton1() {}
 
 BOOL DClgAximage::CreateImageControl() { return m_ctlImage.CreateControl(); }
 

@@ -1,25 +1,24 @@
-// The image list of the image-based writer and its image component.
+// The hidden host of the image component (dialog template 332), carrying the
+// image list of the image-based writer.
 #pragma once
 
+#include "afx/afx.h"
 #include "core/collections.h"
 #include "core/cstring.h"
 #include "core/file.h"
-#include "pdf/Aximagectrl1.h"
+#include "pdf/imagepdf/Aximagectrl1.h"
+#include "res/pdf.h"
 
-#define IDD_AXIMAGE 332
-#define IDC_AXIMAGE1 1012
-#define IDC_AXIMAGE2 1013
-#define IDC_AXIMAGE_BUTTON1 1006
-
-class DClgAximage {
+class DClgAximage : public CDialog {
+    DECLARE_DYNAMIC(DClgAximage)
 public:
     DClgAximage();
-    ~DClgAximage();
+    ~DClgAximage() override;
 
     enum { IDD = IDD_AXIMAGE };
 
-    // Creates the list's image component (control 1012); FALSE when the
-    // component is not registered.
+    // Binds the component without the dialog: a component created by its
+    // class identifier; FALSE when it is not registered.
     BOOL CreateImageControl();
 
     // Builds the drawing stream's transform line for the loaded image; with
@@ -30,6 +29,11 @@ public:
     CString m_strContentLength;
     CStringList m_lstImagePaths;
     CAximagectrl1 m_ctlImage;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnButton1();
+    DECLARE_MESSAGE_MAP()
 };
 
 // Appends a copy of the path to the list; the third text is ignored.

@@ -1,10 +1,10 @@
-#include "pdf/ImagePdfWriter.h"
+#include "pdf/imagepdf/ImagePdfWriter.h"
 
 #include "core/collections.h"
 #include "core/exceptions.h"
 #include "core/fs.h"
 #include "core/guid.h"
-#include "pdf/ClgAximage.h"
+#include "pdf/imagepdf/ClgAximage.h"
 
 #include <new>
 #include <vector>

@@ -2,6 +2,8 @@
 // RGB pixels, and JPEG encoding of them, behind IDispatch.
 #include "ole/imagecomponent.h"
 
+#include "ole/controlsite.h"
+
 #include "core/cstring.h"
 #include "core/exceptions.h"
 #include "core/file.h"
@@ -595,4 +597,7 @@ HRESULT TavCreateImageComponent(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
     return hr;
 }
 
-void TavRegisterImageComponent() { TavRegisterClass(CLSID_TavImageComponent, TavCreateImageComponent); }
+void TavRegisterImageComponent() {
+    TavRegisterClass(CLSID_TavImageComponent, TavCreateImageComponent);
+    TavRegisterControlSite(CLSID_TavImageComponent);
+}

@@ -3,7 +3,7 @@
 #include "ImageTestSupport.h"
 #include "core/oledate.h"
 #include "core/variant.h"
-#include "pdf/Aximagectrl1.h"
+#include "pdf/imagepdf/Aximagectrl1.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "core/process.h"
 #include "core/sync.h"
 #include "ole/imagecomponent.h"
-#include "pdf/ClgAximage.h"
-#include "pdf/ImagePdfWriter.h"
+#include "pdf/imagepdf/ClgAximage.h"
+#include "pdf/imagepdf/ImagePdfWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "pdf/ImagePdfWriter.h"
+#include "pdf/imagepdf/ImagePdfWriter.h"
 
 #include "ImageDispatchFake.h"
 #include "ImageTestSupport.h"
 #include "core/fs.h"
 #include "ole/imagecomponent.h"
-#include "pdf/ClgAximage.h"
+#include "pdf/imagepdf/ClgAximage.h"
 
 #include <gtest/gtest.h>
 

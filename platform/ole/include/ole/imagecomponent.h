@@ -30,6 +30,8 @@ enum { TAVIMG_FORMAT_BMP = 0, TAVIMG_FORMAT_JPEG = 2, TAVIMG_FORMAT_PNG = 13, TA
 // Creates a component (the class factory function).
 HRESULT TavCreateImageComponent(IUnknown* pUnkOuter, REFIID riid, void** ppv);
 
-// Registers the component under CLSID_TavImageComponent (TavRegisterClass);
-// a program calls this once before it creates the component by its class.
+// Registers the component under CLSID_TavImageComponent (TavRegisterClass)
+// and its control site window class (ole/controlsite.h), so that dialog
+// templates can hold it; a program calls this once before it creates the
+// component by its class.
 void TavRegisterImageComponent();
