@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -140,7 +141,20 @@ protected:
         TavRegisterImageComponent();
         jpegsBefore = JpegsIn(ProgramFolder());
     }
-    void TearDown() override { EXPECT_EQ(JpegsIn(ProgramFolder()), jpegsBefore) << "a temporary JPEG stayed behind"; }
+    // Other test programs of this folder may be writing their own temporary
+    // JPEGs at the same time; those go within moments, a leftover stays.
+    void TearDown() override {
+        std::set<std::string> now;
+        for (int i = 0; i < 40; ++i) {
+            now = JpegsIn(ProgramFolder());
+            if (std::includes(jpegsBefore.begin(), jpegsBefore.end(), now.begin(), now.end())) return;
+            usleep(50000);
+        }
+        std::string left;
+        for (const std::string& n : now)
+            if (!jpegsBefore.count(n)) left += n + " ";
+        ADD_FAILURE() << "temporary JPEGs stayed behind: " << left;
+    }
 
     // The JPEG the component makes of a source (the encoder is deterministic).
     Page Converted(const std::string& name) {
