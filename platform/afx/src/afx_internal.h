@@ -17,6 +17,7 @@ struct AFX_THREAD_STATE {
     MSG msgCur{};
     CWinThread* pThread = nullptr;  // the thread object running here
     int nDisablePumpCount = 0;
+    ~AFX_THREAD_STATE();
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
@@ -27,3 +28,7 @@ BOOL AfxUnhookWindowCreate();
 
 // Debug output of the library.
 void TavAfxTrace(LPCTSTR lpszText);
+
+// right - left of a rectangle that may hold CW_USEDEFAULT (which then
+// comes out as CW_USEDEFAULT again, as the window functions expect).
+inline int AfxRectExtent(LONG from, LONG to) { return (int)((UINT)to - (UINT)from); }

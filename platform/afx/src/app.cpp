@@ -112,7 +112,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
         return FALSE;
     }
     CWnd* pMainWnd = AfxGetMainWnd();
-    if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
+    if (CWnd::WalkPreTranslateTree(AfxHwndOf(pMainWnd), pMsg)) return TRUE;
     // Messages of windows outside the main window's tree (modeless
     // dialogs, floating frames) still reach the main window.
     if (pMainWnd != nullptr) {
@@ -231,7 +231,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) { return CWinThread::PreTranslateMe
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
     LPCTSTR caption = (m_pszAppName != nullptr && *m_pszAppName) ? m_pszAppName : _T("");
     CWnd* pOwner = CWnd::GetSafeOwner(nullptr);
-    return TavShowMessageBox(pOwner->GetSafeHwnd(), lpszPrompt, caption, nType);
+    return TavShowMessageBox(AfxHwndOf(pOwner), lpszPrompt, caption, nType);
 }
 
 void CWinApp::OnAppExit() {

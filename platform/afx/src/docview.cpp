@@ -590,9 +590,9 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
     m_strTitle = lpszWindowName;
-    HWND hWndParent = pParentWnd->GetSafeHwnd();
-    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, hWndParent, m_hMenuDefault, (LPVOID)pContext))
+    HWND hWndParent = AfxHwndOf(pParentWnd);
+    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, AfxRectExtent(rect.left, rect.right),
+                  AfxRectExtent(rect.top, rect.bottom), hWndParent, m_hMenuDefault, (LPVOID)pContext))
         return FALSE;  // PostNcDestroy has run
     return TRUE;
 }
@@ -835,7 +835,7 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
         lpClassName = _afxWndFrameOrView;
     }
     return CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, dwStyle, rect.left, rect.top,
-                          rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                          AfxRectExtent(rect.left, rect.right), AfxRectExtent(rect.top, rect.bottom), AfxHwndOf(pParentWnd),
                           (HMENU)(UINT_PTR)nID);
 }
 
@@ -978,12 +978,12 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwRequestedStyle, const RECT& rec
 
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamW(AfxGetInstanceHandle(), (LPCDLGTEMPLATE)copy.data(),
-                                             pParentWnd->GetSafeHwnd(), &AfxDlgProc, 0);
+                                             AfxHwndOf(pParentWnd), &AfxDlgProc, 0);
     if (!AfxUnhookWindowCreate()) return FALSE;  // the object never got the window
     if (hWnd == nullptr) return FALSE;
     SetDlgCtrlID((int)nID);
     if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr) pContext->m_pCurrentDoc->AddView(this);
-    SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+    SetWindowPos(nullptr, rect.left, rect.top, AfxRectExtent(rect.left, rect.right), AfxRectExtent(rect.top, rect.bottom),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (dwRequestedStyle & WS_VISIBLE) ShowWindow(SW_SHOWNORMAL);
     ExecuteDlgInit(m_lpszTemplateName);
