@@ -302,3 +302,37 @@ TEST(DocView, ScrollViewKeepsItsPositionWithinTheTotalSize) {
 }
 
 }  // namespace
+
+namespace {
+
+class CPrintingView : public CView {
+public:
+    std::vector<CString> calls;
+    void OnDraw(CDC*) override { calls.push_back(_T("draw")); }
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+        pInfo->SetMaxPage(3);
+        calls.push_back(_T("prepare"));
+        return DoPreparePrinting(pInfo);
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { calls.push_back(_T("begin")); }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        CString s;
+        s.Format(_T("page %u"), pInfo->m_nCurPage);
+        calls.push_back(s);
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { calls.push_back(_T("end")); }
+};
+
+TEST(DocView, PrintingHooksRunPageByPage) {
+    CPrintingView view;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CPrintInfo info;
+    EXPECT_FALSE(view.OnPreparePrinting(&info));  // no printer to ask
+    view.calls.clear();
+    ASSERT_TRUE(view.PrintTo(&dc, &info));
+    std::vector<CString> want = {_T("prepare"), _T("begin"), _T("page 1"), _T("page 2"), _T("page 3"), _T("end")};
+    EXPECT_EQ(view.calls, want);
+}
+
+}  // namespace
