@@ -280,3 +280,50 @@ TEST_F(Windows, ToolHitTestAnswersTheChildUnderThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Windows, WrappersReachTheWindowSystem) {
+    // Style changes, text, placement.
+    EXPECT_TRUE(child.ModifyStyle(0, WS_TABSTOP));
+    EXPECT_FALSE(child.ModifyStyle(0, WS_TABSTOP));  // nothing changed
+    EXPECT_TRUE(child.GetStyle() & WS_TABSTOP);
+    child.SetWindowText(_T("Grüße"));
+    CString text;
+    child.GetWindowText(text);
+    EXPECT_EQ(text, _T("Grüße"));
+    EXPECT_EQ(child.GetWindowTextLength(), 5);
+    parent.SetDlgItemInt(IDC_CHILD, (UINT)-42, TRUE);
+    BOOL ok = FALSE;
+    EXPECT_EQ((int)parent.GetDlgItemInt(IDC_CHILD, &ok, TRUE), -42);
+    EXPECT_TRUE(ok);
+    parent.GetDlgItemInt(IDC_CHILD, &ok, FALSE);
+    EXPECT_FALSE(ok);  // not an unsigned number
+    child.MoveWindow(5, 6, 30, 40);
+    CRect rc;
+    child.GetWindowRect(&rc);
+    parent.ScreenToClient(&rc);
+    EXPECT_EQ(rc, CRect(5, 6, 35, 46));
+
+    // Caret and clipboard.
+    EXPECT_TRUE(child.CreateSolidCaret(2, 10));
+    CWnd::SetCaretPos(CPoint(3, 4));
+    EXPECT_EQ(CWnd::GetCaretPos(), CPoint(3, 4));
+    ::DestroyCaret();
+    ASSERT_TRUE(parent.OpenClipboard());
+    EXPECT_EQ(CWnd::GetOpenClipboardWindow(), &parent);
+    ::CloseClipboard();
+
+    // A layered top-level window keeps its attributes.
+    CWnd layered;
+    ASSERT_TRUE(layered.CreateEx(WS_EX_LAYERED, AfxRegisterWndClass(0), _T("l"), WS_POPUP, 0, 0, 20, 20, nullptr,
+                                 nullptr));
+    EXPECT_TRUE(layered.SetLayeredWindowAttributes(0, 128, LWA_ALPHA));
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    EXPECT_TRUE(layered.GetLayeredWindowAttributes(nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 128);
+    EXPECT_EQ(flags, (DWORD)LWA_ALPHA);
+}
+
+}  // namespace

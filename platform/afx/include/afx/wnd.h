@@ -250,6 +250,48 @@ public:
     }
     BOOL PrintWindow(CDC* pDC, UINT nFlags) const { return ::PrintWindow(m_hWnd, pDC->GetSafeHdc(), nFlags); }
 
+    void ValidateRgn(CRgn* pRgn) { ::ValidateRgn(m_hWnd, (HRGN)(pRgn != nullptr ? pRgn->GetSafeHandle() : nullptr)); }
+    int GetUpdateRgn(CRgn* pRgn, BOOL bErase = FALSE) {
+        return ::GetUpdateRgn(m_hWnd, (HRGN)pRgn->GetSafeHandle(), bErase);
+    }
+    int ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* prgnUpdate,
+                       LPRECT lpRectUpdate, UINT flags) {
+        return ::ScrollWindowEx(m_hWnd, dx, dy, lpRectScroll, lpRectClip,
+                                (HRGN)(prgnUpdate != nullptr ? prgnUpdate->GetSafeHandle() : nullptr), lpRectUpdate,
+                                flags);
+    }
+    BOOL GetWindowInfo(PWINDOWINFO pwi) const { return ::GetWindowInfo(m_hWnd, pwi); }
+    BOOL SetLayeredWindowAttributes(COLORREF crKey, BYTE bAlpha, DWORD dwFlags) {
+        return ::SetLayeredWindowAttributes(m_hWnd, crKey, bAlpha, dwFlags);
+    }
+    BOOL GetLayeredWindowAttributes(COLORREF* pcrKey, BYTE* pbAlpha, DWORD* pdwFlags) const {
+        return ::GetLayeredWindowAttributes(m_hWnd, pcrKey, pbAlpha, pdwFlags);
+    }
+    BOOL UpdateLayeredWindow(CDC* pDCDst, POINT* pptDst, SIZE* psize, CDC* pDCSrc, POINT* pptSrc, COLORREF crKey,
+                             BLENDFUNCTION* pblend, DWORD dwFlags) {
+        return ::UpdateLayeredWindow(m_hWnd, pDCDst != nullptr ? pDCDst->GetSafeHdc() : nullptr, pptDst, psize,
+                                     pDCSrc != nullptr ? pDCSrc->GetSafeHdc() : nullptr, pptSrc, crKey, pblend,
+                                     dwFlags);
+    }
+
+    // ---- caret, clipboard and mouse tracking
+    BOOL CreateCaret(CBitmap* pBitmap) {
+        return ::CreateCaret(m_hWnd, (HBITMAP)(pBitmap != nullptr ? pBitmap->GetSafeHandle() : nullptr), 0, 0);
+    }
+    BOOL CreateSolidCaret(int nWidth, int nHeight) { return ::CreateCaret(m_hWnd, nullptr, nWidth, nHeight); }
+    BOOL CreateGrayCaret(int nWidth, int nHeight) { return ::CreateCaret(m_hWnd, (HBITMAP)1, nWidth, nHeight); }
+    void ShowCaret() { ::ShowCaret(m_hWnd); }
+    void HideCaret() { ::HideCaret(m_hWnd); }
+    static void PASCAL SetCaretPos(POINT point) { ::SetCaretPos(point.x, point.y); }
+    static CPoint PASCAL GetCaretPos() {
+        CPoint pt;
+        ::GetCaretPos(&pt);
+        return pt;
+    }
+    BOOL OpenClipboard() { return ::OpenClipboard(m_hWnd); }
+    static CWnd* PASCAL GetOpenClipboardWindow() { return FromHandle(::GetOpenClipboardWindow()); }
+    BOOL DragDetect(POINT pt) const { return ::DragDetect(m_hWnd, pt); }
+
     // ---- timers and properties
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr) {
         return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
