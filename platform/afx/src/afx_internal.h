@@ -26,6 +26,9 @@ AFX_THREAD_STATE* AfxGetThreadState();
 void AfxHookWindowCreate(CWnd* pWnd);
 BOOL AfxUnhookWindowCreate();
 
+// Shows a message box through the installed box, or answers IDCANCEL.
+int TavShowMessageBox(HWND hWnd, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
+
 // Debug output of the library.
 void TavAfxTrace(LPCTSTR lpszText);
 

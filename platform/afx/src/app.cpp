@@ -38,12 +38,17 @@ TAVMESSAGEBOXPROC TavSetMessageBoxProc(TAVMESSAGEBOXPROC proc) {
     return old;
 }
 
-static int TavShowMessageBox(HWND hWnd, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+int TavShowMessageBox(HWND hWnd, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
     if (g_pfnMessageBox != nullptr) return g_pfnMessageBox(hWnd, lpszText, lpszCaption, nType);
     CString text = _T("Message box (no message box available; answered IDCANCEL): ");
     text += lpszText != nullptr ? lpszText : _T("");
     TavAfxTrace(text);
     return IDCANCEL;
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+    if (lpszCaption == nullptr) lpszCaption = AfxGetAppName();
+    return TavShowMessageBox(m_hWnd, lpszText, lpszCaption, nType);
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {

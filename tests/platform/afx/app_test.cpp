@@ -227,6 +227,9 @@ TEST(App, MessageBoxWithoutTheControlsAnswersCancel) {
     });
     EXPECT_EQ(AfxMessageBox(_T("hello"), MB_YESNO), IDYES);
     EXPECT_EQ(seen, _T("AfxTest: hello"));
+    CWnd wnd;
+    EXPECT_EQ(wnd.MessageBox(_T("from a window"), _T("Title")), IDYES);
+    EXPECT_EQ(seen, _T("Title: from a window"));
     TavSetMessageBoxProc(old);
 }
 

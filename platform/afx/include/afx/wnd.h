@@ -88,6 +88,9 @@ public:
     virtual INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOW* pTI) const;
     virtual BOOL IsFrameWnd() const { return FALSE; }
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) {}
+    // A message box owned by this window (the application's name as the
+    // default caption); see AfxMessageBox for the box itself.
+    int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
