@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 const TCHAR kMutexName[] = _T("Global\\{0A4C2B91-7F1E-4E55-9C61-AFC0FFEE0006}");
@@ -125,6 +127,39 @@ TEST(App, SecondInstanceIsRefusedThroughTheNamedMutex) {
     EXPECT_EQ(theApp.exitCalls, 1);
     ::CloseHandle(first);
     theApp.refused = FALSE;
+}
+
+// Run in a child process by the next test: this program as a second
+// instance. Its exit code says whether it was refused.
+TEST(App, ChildProcessRunsAsSecondInstance) {
+    TCHAR flag[8] = {0};
+    if (::GetEnvironmentVariableW(L"TAV_AFX_SECOND_INSTANCE", flag, 8) == 0) GTEST_SKIP() << "run by the next test";
+    AfxWinMain(nullptr, nullptr, (LPTSTR)_T(""), SW_SHOW);
+    std::exit(theApp.refused ? 3 : 4);
+}
+
+TEST(App, SecondProcessIsRefusedThroughTheNamedMutex) {
+    HANDLE first = ::CreateMutexW(nullptr, FALSE, kMutexName);  // this process is the running instance
+    ASSERT_NE(first, nullptr);
+    TCHAR exe[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(nullptr, exe, MAX_PATH), 0u);
+    CString cmd;
+    cmd.Format(_T("\"%s\" --gtest_filter=App.ChildProcessRunsAsSecondInstance"), exe);
+    ::SetEnvironmentVariableW(L"TAV_AFX_SECOND_INSTANCE", L"1");
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    BOOL started = ::CreateProcessW(nullptr, cmd.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    cmd.ReleaseBuffer();
+    ::SetEnvironmentVariableW(L"TAV_AFX_SECOND_INSTANCE", nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(::WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(code, 3u);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    ::CloseHandle(first);
 }
 
 TEST(App, ProfileValuesGoToTheRegistryUnderTheKey) {
