@@ -304,6 +304,74 @@ void RedrawFrame(Window* w) {
     ReleaseDC(w->handle, hdc);
 }
 
+// The modal loop of SC_MOVE and SC_SIZE: the window follows the mouse
+// until the left button goes up (Esc puts it back). It ends as well when
+// nothing is queued and the button is already up.
+void MoveSizeLoop(HWND hwnd, WPARAM cmd, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (!w || (w->style & (WS_MINIMIZE | WS_MAXIMIZE))) return;
+    const bool move = (cmd & 0xFFF0) == SC_MOVE;
+    const UINT edge = (UINT)(cmd & 0x000F);
+    if (!move && (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT)) return;  // keyboard sizing is not offered
+    POINT start{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (!lParam) GetCursorPos(&start);
+    RECT orig = ScreenWindowRect(w);
+    POINT parentOrg = w->parent && !IsTopLevel(w) ? ClientOrigin(w->parent) : POINT{0, 0};
+    auto place = [&](RECT r) {
+        OffsetRect(&r, -parentOrg.x, -parentOrg.y);
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    SetCapture(hwnd);
+    SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    bool cancel = false;
+    for (bool done = false; !done && IsWindow(hwnd);) {
+        MSG m;
+        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (GetAsyncKeyState(VK_LBUTTON) >= 0 || GetCapture() != hwnd) break;
+            WaitMessage();
+            continue;
+        }
+        if (m.message == WM_QUIT) {
+            PostQuitMessage((int)m.wParam);
+            break;
+        }
+        bool mouse = (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+                     (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCXBUTTONDBLCLK);
+        if (mouse) {
+            bool up = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+            if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE || up) {
+                int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
+                RECT r = orig;
+                if (move) {
+                    OffsetRect(&r, dx, dy);
+                    SendMessageW(hwnd, WM_MOVING, 0, (LPARAM)&r);
+                } else {
+                    if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT) r.left += dx;
+                    if (edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT) r.right += dx;
+                    if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT) r.top += dy;
+                    if (edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT) r.bottom += dy;
+                    SendMessageW(hwnd, WM_SIZING, edge, (LPARAM)&r);
+                }
+                if (IsWindow(hwnd)) place(r);
+                done = up;
+            }
+            continue;
+        }
+        if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+            if (m.wParam == VK_ESCAPE) cancel = done = true;
+            else if (m.wParam == VK_RETURN) done = true;
+            continue;
+        }
+        if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) continue;
+        DispatchMessageW(&m);
+        if (GetCapture() != hwnd) break;
+    }
+    if (!IsWindow(hwnd)) return;
+    if (cancel) place(orig);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
 // Forwards to the parent of a child window; 0 when there is none.
 bool ForwardToParent(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r) {
     if (!IsChildStyle(w) || IsTopLevel(w) || !w->parent) return false;
@@ -368,6 +436,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_MOVE:
+        case SC_SIZE: MoveSizeLoop(hwnd, wParam, lParam); break;
         default: break;
         }
         return 0;

@@ -96,4 +96,53 @@ TEST_F(WindowTest, StandardFramePixels) {
     DeleteDC(mem);
 }
 
+TEST_F(WindowTest, MoveAndSizeLoopsFollowTheMouse) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    Pump();
+    // Down on the caption, a move and the release, all queued before the
+    // loop runs.
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, 150, 110);
+    TavMouseInput(MOUSEEVENTF_MOVE, 180, 130);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, 180, 130);
+    Log().clear();
+    SendMessageW(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(150, 110));
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.top, 120);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(Seen(h, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}), (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+    EXPECT_GE(Count(h, WM_MOVING), 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // Sizing by the bottom-right corner; Esc puts the window back. (The
+    // input is routed when it is fed, before the loop captures the mouse,
+    // so it stays over the window.)
+    struct Case {
+        bool escape;
+        int width, height;
+    };
+    for (const Case& c : {Case{true, 300, 200}, Case{false, 280, 190}}) {
+        GetWindowRect(h, &r);
+        POINT corner{r.right - 1, r.bottom - 1};
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, corner.x, corner.y);
+        TavMouseInput(MOUSEEVENTF_MOVE, corner.x - 20, corner.y - 10);
+        if (c.escape) {
+            TavKeyInput(VK_ESCAPE, TRUE);
+            TavKeyInput(VK_ESCAPE, FALSE);
+        }
+        TavMouseInput(MOUSEEVENTF_LEFTUP, corner.x - 20, corner.y - 10);
+        SendMessageW(h, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, MAKELPARAM(corner.x, corner.y));
+        Pump();
+        GetWindowRect(h, &r);
+        EXPECT_EQ(r.right - r.left, c.width) << c.escape;
+        EXPECT_EQ(r.bottom - r.top, c.height) << c.escape;
+        EXPECT_EQ(r.left, 130) << c.escape;
+    }
+    // With the button already up and nothing queued the loop ends at once.
+    SendMessageW(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(200, 130));
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 130);
+}
+
 }  // namespace
