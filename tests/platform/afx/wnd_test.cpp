@@ -327,3 +327,49 @@ TEST_F(Windows, WrappersReachTheWindowSystem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The leading fields of the owner-draw record, as the controls fill it.
+struct OwnerDrawHead {
+    UINT CtlType, CtlID, itemID, itemAction, itemState;
+    HWND hwndItem;
+};
+
+class COwnerDrawn : public CWnd {
+public:
+    int drawn = 0;
+    int presubclassed = 0;
+    void DrawItem(tagDRAWITEMSTRUCT* p) override {
+        if (((OwnerDrawHead*)p)->itemID == 7) ++drawn;
+    }
+    void PreSubclassWindow() override { ++presubclassed; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(COwnerDrawn, CWnd)
+    ON_WM_DRAWITEM_REFLECT()
+END_MESSAGE_MAP()
+
+TEST_F(Windows, OwnerDrawReflectsToTheControlAndSubclassingIsAnnounced) {
+    COwnerDrawn ctl;
+    ASSERT_TRUE(ctl.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 5, 5), &parent, IDC_OTHER));
+    EXPECT_EQ(ctl.presubclassed, 1);  // before WM_CREATE, from the creation hook
+    OwnerDrawHead dis{4 /* a button */, IDC_OTHER, 7, 1, 0, ctl.m_hWnd};
+    EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, IDC_OTHER, (LPARAM)&dis), TRUE);
+    EXPECT_EQ(ctl.drawn, 1);
+
+    HWND h = ctl.UnsubclassWindow();
+    COwnerDrawn again;
+    ASSERT_TRUE(again.SubclassWindow(h));
+    EXPECT_EQ(again.presubclassed, 1);
+    parent.SendMessage(WM_DRAWITEM, IDC_OTHER, (LPARAM)&dis);
+    EXPECT_EQ(again.drawn, 1);
+    EXPECT_EQ(ctl.drawn, 1);
+    // A window already owned by an object cannot be taken by another.
+    COwnerDrawn third;
+    EXPECT_FALSE(third.SubclassWindow(h));
+}
+
+}  // namespace
