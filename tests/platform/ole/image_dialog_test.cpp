@@ -96,3 +96,30 @@ TEST_F(ImageDialog, WithoutTheComponentTheControlsAreEmpty) {
     RunResult q = RunCommand("qpdf --show-npages " + Quote(dir.Posix("none.pdf")));
     EXPECT_EQ(q.output, "0\n");
 }
+
+// The wrapper made by dynamic creation and Create: a child window of the
+// component's class with its own instance.
+TEST_F(ImageDialog, WrapperCreatesTheControlAsAChildWindow) {
+    TavRegisterImageComponent();
+    EXPECT_STREQ(RUNTIME_CLASS(DClgAximage)->m_lpszClassName, "DClgAximage");
+    CObject* obj = CRuntimeClass::CreateObject("CAximagectrl1");
+    ASSERT_NE(obj, nullptr);
+    auto* ctl = DYNAMIC_DOWNCAST(CAximagectrl1, obj);
+    ASSERT_NE(ctl, nullptr);
+    EXPECT_EQ(ctl->GetControlDispatch(), nullptr);  // no window, no control
+
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("parent"), WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                nullptr, nullptr));
+    ASSERT_TRUE(ctl->Create(nullptr, _T(""), WS_VISIBLE, CRect(0, 0, 60, 25), &parent, 77));
+    EXPECT_EQ(::GetDlgCtrlID(ctl->GetSafeHwnd()), 77);
+    EXPECT_EQ(ClassOf(ctl), L"{4FED1AC6-6CF3-11D6-BB83-9FDD9223647D}");
+    ASSERT_NE(ctl->GetControlDispatch(), nullptr);
+    ScratchDir dir;
+    WritePnm(dir.Posix("a.ppm"), 5, 4, 3);
+    EXPECT_NE(ctl->LoadFromFile(dir.Win("a.ppm").c_str(), ctl->GetFormatCode(_T("png"))), 0);
+    EXPECT_EQ(ctl->GetImageWidth(), 5);
+    ctl->DestroyWindow();
+    delete ctl;
+    parent.DestroyWindow();
+}
