@@ -194,3 +194,27 @@ TEST(CmdTarget, ExternalReleaseDeletesAtZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Message maps of class templates.
+template <typename T>
+class CTemplated : public CCmdTarget {
+public:
+    T last{};
+    void OnRange(UINT id) { last = (T)id; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_TEMPLATE_MESSAGE_MAP(CTemplated, T, CCmdTarget)
+    ON_COMMAND_RANGE(10, 20, &CTemplated<T>::OnRange)
+END_MESSAGE_MAP()
+
+TEST(CmdTarget, TemplateClassesHaveMapsToo) {
+    CTemplated<long> t;
+    EXPECT_TRUE(t.OnCmdMsg(15, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(t.last, 15);
+    EXPECT_FALSE(t.OnCmdMsg(21, CN_COMMAND, nullptr, nullptr));
+}
+
+}  // namespace
