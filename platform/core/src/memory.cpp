@@ -33,6 +33,13 @@ Block* find(Table& t, void* h) {
     return it == t.byHandle.end() ? nullptr : it->second;
 }
 
+// As find, but a handle with no block sets ERROR_INVALID_HANDLE.
+Block* findValid(Table& t, void* h) {
+    Block* b = find(t, h);
+    if (!b) SetLastError(ERROR_INVALID_HANDLE);
+    return b;
+}
+
 void* allocData(SIZE_T bytes, bool zero) {
     // A block of zero bytes still gets a distinct address.
     SIZE_T n = bytes ? bytes : 1;
@@ -70,11 +77,8 @@ HANDLE doFree(HANDLE h) {
     if (h == nullptr) return nullptr;
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
-    Block* b = find(t, h);
-    if (!b) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return h;
-    }
+    Block* b = findValid(t, h);
+    if (!b) return h;
     t.byHandle.erase(h);
     if (b->moveable && b->data) t.byData.erase(b->data);
     std::free(b->data);
@@ -85,11 +89,8 @@ HANDLE doFree(HANDLE h) {
 LPVOID doLock(HANDLE h) {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
-    Block* b = find(t, h);
-    if (!b) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
+    Block* b = findValid(t, h);
+    if (!b) return nullptr;
     if (!b->moveable) return b->data;
     if (b->data == nullptr) {
         SetLastError(ERROR_DISCARDED);
@@ -102,11 +103,8 @@ LPVOID doLock(HANDLE h) {
 BOOL doUnlock(HANDLE h) {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
-    Block* b = find(t, h);
-    if (!b) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    Block* b = findValid(t, h);
+    if (!b) return FALSE;
     if (!b->moveable) return TRUE;
     if (b->lockCount == 0) {
         SetLastError(ERROR_NOT_LOCKED);
@@ -120,22 +118,16 @@ BOOL doUnlock(HANDLE h) {
 SIZE_T doSize(HANDLE h) {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
-    Block* b = find(t, h);
-    if (!b) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
+    Block* b = findValid(t, h);
+    if (!b) return 0;
     return b->data ? b->size : 0;
 }
 
 UINT doFlags(HANDLE h) {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
-    Block* b = find(t, h);
-    if (!b) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return GMEM_INVALID_HANDLE;
-    }
+    Block* b = findValid(t, h);
+    if (!b) return GMEM_INVALID_HANDLE;
     UINT f = b->lockCount & GMEM_LOCKCOUNT;
     if (b->moveable && b->data == nullptr) f |= GMEM_DISCARDED;
     if (b->discardable) f |= GMEM_DISCARDABLE;
@@ -160,11 +152,8 @@ HANDLE doHandle(LPCVOID p) {
 HANDLE doReAlloc(HANDLE h, SIZE_T bytes, UINT flags) {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
-    Block* b = find(t, h);
-    if (!b) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
+    Block* b = findValid(t, h);
+    if (!b) return nullptr;
     if (flags & GMEM_MODIFY) {
         // Only the discardable attribute may change here.
         if (b->moveable) b->discardable = (flags & GMEM_DISCARDABLE) != 0;
