@@ -334,6 +334,25 @@ int TavFileDescriptor(HANDLE hFile) {
     return f ? f->fd : -1;
 }
 
+namespace {
+// Moves to the offset an OVERLAPPED names, if any.
+bool SeekToOverlapped(int fd, const OVERLAPPED* ov) {
+    if (!ov) return true;
+    off_t at = (off_t)(((uint64_t)ov->OffsetHigh << 32) | ov->Offset);
+    if (lseek(fd, at, SEEK_SET) < 0) {
+        TavSetLastErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+void CompleteOverlapped(LPOVERLAPPED ov, DWORD total) {
+    if (!ov) return;
+    ov->Internal = 0;
+    ov->InternalHigh = total;
+}
+}  // namespace
+
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
               LPOVERLAPPED lpOverlapped) {
     if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
@@ -343,13 +362,7 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD
         SetLastError(ERROR_NOACCESS);
         return FALSE;
     }
-    if (lpOverlapped) {
-        off_t at = (off_t)(((uint64_t)lpOverlapped->OffsetHigh << 32) | lpOverlapped->Offset);
-        if (lseek(f->fd, at, SEEK_SET) < 0) {
-            TavSetLastErrorFromErrno(errno);
-            return FALSE;
-        }
-    }
+    if (!SeekToOverlapped(f->fd, lpOverlapped)) return FALSE;
     DWORD total = 0;
     while (total < nNumberOfBytesToRead) {
         ssize_t n = read(f->fd, (char*)lpBuffer + total, nNumberOfBytesToRead - total);
@@ -365,10 +378,7 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD
         if (fstat(f->fd, &st) == 0 && !S_ISREG(st.st_mode)) break;  // pipes: what is there now
     }
     if (lpNumberOfBytesRead) *lpNumberOfBytesRead = total;
-    if (lpOverlapped) {
-        lpOverlapped->Internal = 0;
-        lpOverlapped->InternalHigh = total;
-    }
+    CompleteOverlapped(lpOverlapped, total);
     return TRUE;
 }
 
@@ -381,13 +391,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
         SetLastError(ERROR_NOACCESS);
         return FALSE;
     }
-    if (lpOverlapped) {
-        off_t at = (off_t)(((uint64_t)lpOverlapped->OffsetHigh << 32) | lpOverlapped->Offset);
-        if (lseek(f->fd, at, SEEK_SET) < 0) {
-            TavSetLastErrorFromErrno(errno);
-            return FALSE;
-        }
-    }
+    if (!SeekToOverlapped(f->fd, lpOverlapped)) return FALSE;
     DWORD total = 0;
     while (total < nNumberOfBytesToWrite) {
         ssize_t n = write(f->fd, (const char*)lpBuffer + total, nNumberOfBytesToWrite - total);
@@ -400,10 +404,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
         total += (DWORD)n;
     }
     if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = total;
-    if (lpOverlapped) {
-        lpOverlapped->Internal = 0;
-        lpOverlapped->InternalHigh = total;
-    }
+    CompleteOverlapped(lpOverlapped, total);
     return TRUE;
 }
 
