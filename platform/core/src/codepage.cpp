@@ -600,12 +600,10 @@ int _istprint(wchar_t c) {
 int _istcntrl(wchar_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // ---------------------------------------------------------------- kernel string functions
-int lstrlenW(LPCWSTR s) { return s ? (int)std::wcslen(s) : 0; }
-LPWSTR lstrcpyW(LPWSTR dst, LPCWSTR src) {
-    if (!dst || !src) return nullptr;
-    return std::wcscpy(dst, src);
-}
-LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int maxLength) {
+namespace {
+// Copies at most maxLength - 1 characters and always terminates.
+template <class C>
+C* CopyN(C* dst, const C* src, int maxLength) {
     if (!dst || !src) return nullptr;
     if (maxLength <= 0) return dst;
     int i = 0;
@@ -613,6 +611,14 @@ LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int maxLength) {
     dst[i] = 0;
     return dst;
 }
+} // namespace
+
+int lstrlenW(LPCWSTR s) { return s ? (int)std::wcslen(s) : 0; }
+LPWSTR lstrcpyW(LPWSTR dst, LPCWSTR src) {
+    if (!dst || !src) return nullptr;
+    return std::wcscpy(dst, src);
+}
+LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int maxLength) { return CopyN(dst, src, maxLength); }
 LPWSTR lstrcatW(LPWSTR dst, LPCWSTR src) {
     if (!dst || !src) return nullptr;
     return std::wcscat(dst, src);
@@ -622,14 +628,7 @@ LPSTR lstrcpyA(LPSTR dst, LPCSTR src) {
     if (!dst || !src) return nullptr;
     return std::strcpy(dst, src);
 }
-LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int maxLength) {
-    if (!dst || !src) return nullptr;
-    if (maxLength <= 0) return dst;
-    int i = 0;
-    for (; i < maxLength - 1 && src[i]; ++i) dst[i] = src[i];
-    dst[i] = 0;
-    return dst;
-}
+LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int maxLength) { return CopyN(dst, src, maxLength); }
 
 namespace {
 inline bool IsSingleChar(const void* p) { return ((uintptr_t)p >> 16) == 0; }
