@@ -52,6 +52,23 @@ private:
     std::vector<DWORD> m_sorted;
 };
 
+// The b-th block of [start, start + length): whole blocks, then the rest;
+// false once there is none.
+bool BlockOf(DWORD start, DWORD length, DWORD b, DWORD& pos, UINT& count) {
+    const UINT size = CBrevantPdfParser::kBlockSize;
+    const DWORD fullBlocks = length / size;
+    const DWORD remainder = length % size;
+    if (b < fullBlocks) {
+        pos = start + b * size;
+        count = size;
+        return true;
+    }
+    if (b > fullBlocks || remainder == 0) return false;
+    pos = start + length - remainder;
+    count = remainder;
+    return true;
+}
+
 }  // namespace
 
 BOOL CBrevantPdfParser::CollectObjects() {
@@ -149,20 +166,10 @@ CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, B
     if (start >= m_nSourceLength || (ULONGLONG)start + length >= m_nSourceLength) return numberText;
 
     BYTE* buffer = Buffer();
-    const DWORD fullBlocks = length / kBlockSize;
-    const DWORD remainder = length % kBlockSize;
     bool first = true;
-    for (DWORD b = 0; b <= fullBlocks; ++b) {
-        DWORD pos;
-        UINT count;
-        if (b < fullBlocks) {
-            pos = start + b * kBlockSize;
-            count = kBlockSize;
-        } else {
-            if (remainder == 0) break;
-            pos = start + length - remainder;
-            count = remainder;
-        }
+    DWORD pos;
+    UINT count;
+    for (DWORD b = 0; BlockOf(start, length, b, pos, count); ++b) {
         const UINT n = ReadSource(pos, buffer, count);
         if (first) {
             first = false;
@@ -213,20 +220,10 @@ BOOL CBrevantPdfParser::ReadPagesNodeKids(DWORD start, DWORD length, DWORD numbe
     if (start >= m_nSourceLength || (ULONGLONG)start + length >= m_nSourceLength) return FALSE;
 
     BYTE* buffer = Buffer();
-    const DWORD fullBlocks = length / kBlockSize;
-    const DWORD remainder = length % kBlockSize;
     bool kidsFound = false;
-    for (DWORD b = 0; b <= fullBlocks; ++b) {
-        DWORD pos;
-        UINT count;
-        if (b < fullBlocks) {
-            pos = start + b * kBlockSize;
-            count = kBlockSize;
-        } else {
-            if (remainder == 0) break;
-            pos = start + length - remainder;
-            count = remainder;
-        }
+    DWORD pos;
+    UINT count;
+    for (DWORD b = 0; BlockOf(start, length, b, pos, count); ++b) {
         const UINT n = ReadSource(pos, buffer, count);
         if (!noParent) noParent = HasNoParentKeyword(buffer, (int)n);
         if (!kidsFound) {
