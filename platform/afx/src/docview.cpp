@@ -1001,3 +1001,116 @@ BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
         return ::IsDialogMessageW(m_hWnd, pMsg);
     return FALSE;
 }
+
+// ---------------------------------------------------------------- CSplitterWnd
+IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CSplitterWnd::CSplitterWnd() = default;
+
+CSplitterWnd::~CSplitterWnd() {
+    delete[] m_pRowInfo;
+    delete[] m_pColInfo;
+}
+
+BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle, UINT nID) {
+    if (nRows < 1 || nRows > 16 || nCols < 1 || nCols > 16 || m_hWnd != nullptr) return FALSE;
+    m_nRows = nRows;
+    m_nCols = nCols;
+    delete[] m_pRowInfo;
+    delete[] m_pColInfo;
+    m_pRowInfo = new CRowColInfo[nRows];
+    m_pColInfo = new CRowColInfo[nCols];
+    CRect rc;
+    if (pParentWnd != nullptr) pParentWnd->GetClientRect(&rc);
+    AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG);
+    return CreateEx(0, _afxWndFrameOrView, nullptr, dwStyle | WS_CHILD | WS_CLIPCHILDREN, rc, pParentWnd, nID);
+}
+
+BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) {
+    if (row < 0 || row >= m_nRows || col < 0 || col >= m_nCols || GetPane(row, col) != nullptr) return FALSE;
+    m_pColInfo[col].nIdealSize = sizeInit.cx;
+    m_pRowInfo[row].nIdealSize = sizeInit.cy;
+    CWnd* pWnd = DYNAMIC_DOWNCAST(CWnd, pViewClass->CreateObject());
+    if (pWnd == nullptr) return FALSE;
+    if (!pWnd->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW & ~WS_BORDER, CRect(0, 0, sizeInit.cx, sizeInit.cy), this,
+                      (UINT)IdFromRowCol(row, col), pContext))
+        return FALSE;
+    RecalcLayout();
+    return TRUE;
+}
+
+CWnd* CSplitterWnd::GetPane(int row, int col) const {
+    if (m_hWnd == nullptr) return nullptr;
+    return FromHandlePermanent(::GetDlgItem(m_hWnd, IdFromRowCol(row, col)));
+}
+
+void CSplitterWnd::SetRowInfo(int row, int cyIdeal, int cyMin) {
+    if (row < 0 || row >= m_nRows) return;
+    m_pRowInfo[row].nIdealSize = cyIdeal;
+    m_pRowInfo[row].nMinSize = cyMin;
+}
+
+void CSplitterWnd::SetColumnInfo(int col, int cxIdeal, int cxMin) {
+    if (col < 0 || col >= m_nCols) return;
+    m_pColInfo[col].nIdealSize = cxIdeal;
+    m_pColInfo[col].nMinSize = cxMin;
+}
+
+void CSplitterWnd::GetRowInfo(int row, int& cyCur, int& cyMin) const {
+    cyCur = cyMin = 0;
+    if (row < 0 || row >= m_nRows) return;
+    cyCur = m_pRowInfo[row].nCurSize;
+    cyMin = m_pRowInfo[row].nMinSize;
+}
+
+void CSplitterWnd::GetColumnInfo(int col, int& cxCur, int& cxMin) const {
+    cxCur = cxMin = 0;
+    if (col < 0 || col >= m_nCols) return;
+    cxCur = m_pColInfo[col].nCurSize;
+    cxMin = m_pColInfo[col].nMinSize;
+}
+
+// Sizes along one direction: each pane its ideal size (at least its
+// minimum), the last one takes what is left; a pane that does not fit
+// gets nothing.
+void CSplitterWnd::LayoutLine(CRowColInfo* infos, int nCount, int total, int gap) {
+    int left = total;
+    for (int i = 0; i < nCount; i++) {
+        CRowColInfo& info = infos[i];
+        int size = i == nCount - 1 ? left : (info.nIdealSize > info.nMinSize ? info.nIdealSize : info.nMinSize);
+        if (size > left) size = left;
+        if (size < 0) size = 0;
+        info.nCurSize = size;
+        left -= size;
+        if (i != nCount - 1) left -= gap;
+        if (left < 0) left = 0;
+    }
+}
+
+void CSplitterWnd::RecalcLayout() {
+    if (m_hWnd == nullptr || m_nRows == 0) return;
+    CRect rc;
+    GetClientRect(&rc);
+    LayoutLine(m_pColInfo, m_nCols, rc.Width(), m_cxSplitter);
+    LayoutLine(m_pRowInfo, m_nRows, rc.Height(), m_cySplitter);
+    int y = 0;
+    for (int row = 0; row < m_nRows; row++) {
+        int x = 0;
+        for (int col = 0; col < m_nCols; col++) {
+            if (CWnd* pane = GetPane(row, col))
+                pane->SetWindowPos(nullptr, x, y, m_pColInfo[col].nCurSize, m_pRowInfo[row].nCurSize,
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+            x += m_pColInfo[col].nCurSize + m_cxSplitter;
+        }
+        y += m_pRowInfo[row].nCurSize + m_cySplitter;
+    }
+}
+
+void CSplitterWnd::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    RecalcLayout();
+}

@@ -336,3 +336,43 @@ TEST(DocView, PrintingHooksRunPageByPage) {
 }
 
 }  // namespace
+
+namespace {
+
+class CPaneView : public CView {
+    DECLARE_DYNCREATE(CPaneView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CPaneView, CView)
+
+TEST(DocView, StaticSplitterLaysOutItsPanes) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("p"), WS_POPUP, 0, 0, 407, 300, nullptr, nullptr));
+    CSplitterWnd splitter;
+    ASSERT_TRUE(splitter.CreateStatic(&parent, 1, 2));
+    EXPECT_TRUE(splitter.IsKindOf(RUNTIME_CLASS(CSplitterWnd)));
+    CCreateContext context;
+    ASSERT_TRUE(splitter.CreateView(0, 0, RUNTIME_CLASS(CPaneView), CSize(150, 0), &context));
+    ASSERT_TRUE(splitter.CreateView(0, 1, RUNTIME_CLASS(CPaneView), CSize(0, 0), &context));
+    EXPECT_FALSE(splitter.CreateView(0, 1, RUNTIME_CLASS(CPaneView), CSize(0, 0), &context));  // taken
+    CWnd* left = splitter.GetPane(0, 0);
+    CWnd* right = splitter.GetPane(0, 1);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->GetDlgCtrlID(), AFX_IDW_PANE_FIRST + 1);
+    CRect rl, rr;
+    left->GetWindowRect(&rl);
+    right->GetWindowRect(&rr);
+    splitter.ScreenToClient(&rl);
+    splitter.ScreenToClient(&rr);
+    EXPECT_EQ(rl, CRect(0, 0, 150, 300));
+    EXPECT_EQ(rr, CRect(157, 0, 407, 300));  // the rest after a 7-pixel bar
+    int cur = 0, min = 0;
+    splitter.GetColumnInfo(1, cur, min);
+    EXPECT_EQ(cur, 250);
+    splitter.DestroyWindow();  // the panes delete themselves
+    parent.DestroyWindow();
+}
+
+}  // namespace

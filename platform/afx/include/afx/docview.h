@@ -381,3 +381,44 @@ public:
 
     LPCTSTR m_lpszTemplateName;
 };
+
+// ---------------------------------------------------------------- static splitters
+// A window divided into a fixed grid of panes (rows and columns) separated
+// by splitter bars. Panes are children with ids AFX_IDW_PANE_FIRST +
+// row * 16 + column. (Dragging the bars is not part of this.)
+class CSplitterWnd : public CWnd {
+    DECLARE_DYNAMIC(CSplitterWnd)
+public:
+    CSplitterWnd();
+    ~CSplitterWnd() override;
+
+    BOOL CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle = WS_CHILD | WS_VISIBLE,
+                      UINT nID = AFX_IDW_PANE_FIRST);
+    virtual BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext);
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nCols; }
+    CWnd* GetPane(int row, int col) const;
+    int IdFromRowCol(int row, int col) const { return AFX_IDW_PANE_FIRST + row * 16 + col; }
+    void SetRowInfo(int row, int cyIdeal, int cyMin);
+    void SetColumnInfo(int col, int cxIdeal, int cxMin);
+    void GetRowInfo(int row, int& cyCur, int& cyMin) const;
+    void GetColumnInfo(int col, int& cxCur, int& cxMin) const;
+    virtual void RecalcLayout();
+
+    int m_cxSplitter = 7;  // width of a bar between panes
+    int m_cySplitter = 7;
+
+protected:
+    struct CRowColInfo {
+        int nMinSize = 0;
+        int nIdealSize = 0;
+        int nCurSize = 0;
+    };
+    int m_nRows = 0;
+    int m_nCols = 0;
+    CRowColInfo* m_pRowInfo = nullptr;
+    CRowColInfo* m_pColInfo = nullptr;
+    static void LayoutLine(CRowColInfo* infos, int nCount, int total, int gap);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+};
