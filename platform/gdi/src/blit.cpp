@@ -159,6 +159,17 @@ RECT NormRect(POINT a, POINT b) {
     return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+// The source rectangle in device units. One outside the source surface is
+// refused with ERROR_INVALID_PARAMETER.
+bool SourceRect(DC* src, const Surface& s, int sx, int sy, int sw, int sh, RECT& sr) {
+    sr = NormRect(src->ToDevice(sx, sy), src->ToDevice(sx + sw, sy + sh));
+    if (sr.left < 0 || sr.top < 0 || sr.right > s.width || sr.bottom > s.height) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
 // Resamples `src` rectangle (sx, sy, sw, sh; negative sizes mirror) to a
 // w x h buffer of destination pixels.
 std::vector<uint32_t> Resample(const Source& src, int sx, int sy, int sw, int sh, int w, int h, int mode) {
@@ -419,13 +430,8 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     }
     SurfaceAccess ss(src, false);
     if (!ss.Valid()) return FALSE;
-    POINT s0 = src->ToDevice(sx, sy), s1 = src->ToDevice(sx + sw, sy + sh);
-    RECT sr = NormRect(s0, s1);
-    // A source rectangle outside the source surface is refused.
-    if (sr.left < 0 || sr.top < 0 || sr.right > ss->width || sr.bottom > ss->height) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    RECT sr;
+    if (!SourceRect(src, *ss, sx, sy, sw, sh, sr)) return FALSE;
     SurfaceAccess d(dst);
     if (!d.Valid()) return TRUE;
     RECT dr = NormRect(dst->ToDevice(x, y), dst->ToDevice(x + w, y + h));
@@ -482,12 +488,8 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int 
     }
     SurfaceAccess ss(src, false);
     if (!ss.Valid()) return FALSE;
-    POINT s0 = src->ToDevice(sx, sy), s1 = src->ToDevice(sx + sw, sy + sh);
-    RECT sr = NormRect(s0, s1);
-    if (sr.left < 0 || sr.top < 0 || sr.right > ss->width || sr.bottom > ss->height) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    RECT sr;
+    if (!SourceRect(src, *ss, sx, sy, sw, sh, sr)) return FALSE;
     SurfaceAccess d(dst);
     if (!d.Valid()) return TRUE;
     RECT dr = NormRect(dst->ToDevice(x, y), dst->ToDevice(x + w, y + h));
