@@ -420,31 +420,39 @@ BOOL GetTextExtentPointW(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
     return GetTextExtentPoint32W(hdc, text, count, size);
 }
 
+namespace {
+// The fields both text metric records take from the font unchanged.
+template <class TM>
+void CopyFontMetrics(TM& tm, const tav::text::FontMetrics& m) {
+    tm.tmHeight = m.height;
+    tm.tmAscent = m.ascent;
+    tm.tmDescent = m.descent;
+    tm.tmInternalLeading = m.internalLeading;
+    tm.tmExternalLeading = m.externalLeading;
+    tm.tmAveCharWidth = m.aveCharWidth;
+    tm.tmMaxCharWidth = m.maxCharWidth;
+    tm.tmFirstChar = m.firstChar;
+    tm.tmLastChar = m.lastChar;
+    tm.tmDefaultChar = m.defaultChar;
+    tm.tmBreakChar = m.breakChar;
+    tm.tmPitchAndFamily = m.pitchAndFamily;
+}
+}  // namespace
+
 BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm) {
     tgdi::DC* dc = tgdi::GetDC(hdc);
     if (!dc || !tm) return FALSE;
     auto lock = tav::text::TextLock();
     auto font = FontOf(dc);
     const auto& m = font->Metrics();
-    tm->tmHeight = m.height;
-    tm->tmAscent = m.ascent;
-    tm->tmDescent = m.descent;
-    tm->tmInternalLeading = m.internalLeading;
-    tm->tmExternalLeading = m.externalLeading;
-    tm->tmAveCharWidth = m.aveCharWidth;
-    tm->tmMaxCharWidth = m.maxCharWidth;
+    CopyFontMetrics(*tm, m);
     tm->tmWeight = m.weight;
     tm->tmOverhang = m.overhang;
     tm->tmDigitizedAspectX = dc->dpiX;
     tm->tmDigitizedAspectY = dc->dpiY;
-    tm->tmFirstChar = m.firstChar;
-    tm->tmLastChar = m.lastChar;
-    tm->tmDefaultChar = m.defaultChar;
-    tm->tmBreakChar = m.breakChar;
     tm->tmItalic = m.italic;
     tm->tmUnderlined = m.underlined;
     tm->tmStruckOut = m.struckOut;
-    tm->tmPitchAndFamily = m.pitchAndFamily;
     tm->tmCharSet = m.charSet;
     return TRUE;
 }
@@ -596,20 +604,9 @@ void FillEnum(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& el
     wcsncpy(elf.elfStyle, fam.style.c_str(), LF_FACESIZE - 1);
     wcsncpy(elf.elfScript, tav::text::ScriptName(charset), LF_FACESIZE - 1);
     NEWTEXTMETRICW& tm = ntm.ntmTm;
-    tm.tmHeight = m.height;
-    tm.tmAscent = m.ascent;
-    tm.tmDescent = m.descent;
-    tm.tmInternalLeading = m.internalLeading;
-    tm.tmExternalLeading = m.externalLeading;
-    tm.tmAveCharWidth = m.aveCharWidth;
-    tm.tmMaxCharWidth = m.maxCharWidth;
+    CopyFontMetrics(tm, m);
     tm.tmWeight = FW_NORMAL;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
-    tm.tmFirstChar = m.firstChar;
-    tm.tmLastChar = m.lastChar;
-    tm.tmDefaultChar = m.defaultChar;
-    tm.tmBreakChar = m.breakChar;
-    tm.tmPitchAndFamily = m.pitchAndFamily;
     tm.tmCharSet = charset;
     tm.ntmFlags = NTM_REGULAR | (fam.postscript ? NTM_PS_OPENTYPE : NTM_TT_OPENTYPE);
     tm.ntmSizeEM = (UINT)m.emHeight;
