@@ -444,6 +444,18 @@ void requireKey(sqlite3* db, sqlite3_int64 id) {
     if (!keyExists(db, id)) failWith(ERROR_KEY_DELETED);
 }
 
+// Steps an enumeration query, bound to (key id, index), to its row; false
+// past the last one, after checking that the key is still there.
+bool stepToIndex(sqlite3* db, Stmt& s, sqlite3_int64 id, DWORD index) {
+    check(s.prepared());
+    s.bind(1, id).bind(2, (sqlite3_int64)index);
+    int rc = s.step();
+    check(rc);
+    if (rc == SQLITE_ROW) return true;
+    requireKey(db, id);
+    return false;
+}
+
 // The id of the child of `parent` named `name`, or 0.
 sqlite3_int64 findChild(sqlite3* db, sqlite3_int64 parent, const std::wstring& name) {
     Stmt s(db, "SELECT id FROM key WHERE parent=? AND fold=?");
@@ -781,14 +793,7 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName
     sqlite3_int64 written = 0;
     LSTATUS e = transact(r, false, [&](sqlite3* db) -> LSTATUS {
         Stmt s(db, "SELECT name, class, written FROM key WHERE parent=? ORDER BY fold LIMIT 1 OFFSET ?");
-        check(s.prepared());
-        s.bind(1, h.id).bind(2, (sqlite3_int64)dwIndex);
-        int rc = s.step();
-        check(rc);
-        if (rc != SQLITE_ROW) {
-            requireKey(db, h.id);
-            return ERROR_NO_MORE_ITEMS;
-        }
+        if (!stepToIndex(db, s, h.id, dwIndex)) return ERROR_NO_MORE_ITEMS;
         name = s.text(0);
         if (!s.isNull(1)) cls = s.text(1);
         written = s.i64(2);
@@ -824,14 +829,7 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
     std::vector<unsigned char> data;
     LSTATUS e = transact(r, false, [&](sqlite3* db) -> LSTATUS {
         Stmt s(db, "SELECT name, type, data FROM value WHERE key=? ORDER BY rowid LIMIT 1 OFFSET ?");
-        check(s.prepared());
-        s.bind(1, h.id).bind(2, (sqlite3_int64)dwIndex);
-        int rc = s.step();
-        check(rc);
-        if (rc != SQLITE_ROW) {
-            requireKey(db, h.id);
-            return ERROR_NO_MORE_ITEMS;
-        }
+        if (!stepToIndex(db, s, h.id, dwIndex)) return ERROR_NO_MORE_ITEMS;
         name = s.text(0);
         type = (DWORD)s.i64(1);
         data = s.blob(2);
