@@ -40,26 +40,32 @@ struct Surface {
     }
 };
 
-void BM_Memcpy(benchmark::State& st) {
-    std::vector<uint32_t> a((size_t)kW * kH, 1), b((size_t)kW * kH, 2);
+// Times `op` once an iteration, each counted as the bytes of one whole surface.
+template <class Op>
+void TimeWholeSurface(benchmark::State& st, Op op) {
     for (auto _ : st) {
-        memcpy(b.data(), a.data(), kBytes);
-        benchmark::DoNotOptimize(b.data());
+        op();
         benchmark::ClobberMemory();
     }
     st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+}
+
+void BM_Memcpy(benchmark::State& st) {
+    std::vector<uint32_t> a((size_t)kW * kH, 1), b((size_t)kW * kH, 2);
+    TimeWholeSurface(st, [&] {
+        memcpy(b.data(), a.data(), kBytes);
+        benchmark::DoNotOptimize(b.data());
+    });
 }
 BENCHMARK(BM_Memcpy);
 
 void BM_Memset(benchmark::State& st) {
     std::vector<uint32_t> b((size_t)kW * kH, 2);
     int v = 0;
-    for (auto _ : st) {
+    TimeWholeSurface(st, [&] {
         memset(b.data(), ++v & 0xFF, kBytes);
         benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+    });
 }
 BENCHMARK(BM_Memset);
 
@@ -67,64 +73,40 @@ void BM_FillRectSolid(benchmark::State& st) {
     Surface s;
     HBRUSH br = CreateSolidBrush(RGB(10, 20, 30));
     RECT r{0, 0, kW, kH};
-    for (auto _ : st) {
-        FillRect(s.dc, &r, br);
-        benchmark::ClobberMemory();
-    }
+    TimeWholeSurface(st, [&] { FillRect(s.dc, &r, br); });
     DeleteObject(br);
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
 }
 BENCHMARK(BM_FillRectSolid);
 
 void BM_FillSolidRectClass(benchmark::State& st) {
     Surface s;
     CDC* dc = CDC::FromHandle(s.dc);
-    for (auto _ : st) {
-        dc->FillSolidRect(0, 0, kW, kH, RGB(30, 20, 10));
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+    TimeWholeSurface(st, [&] { dc->FillSolidRect(0, 0, kW, kH, RGB(30, 20, 10)); });
 }
 BENCHMARK(BM_FillSolidRectClass);
 
 void BM_PatBltPatcopy(benchmark::State& st) {
     Surface s;
     SelectObject(s.dc, GetStockObject(GRAY_BRUSH));
-    for (auto _ : st) {
-        PatBlt(s.dc, 0, 0, kW, kH, PATCOPY);
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+    TimeWholeSurface(st, [&] { PatBlt(s.dc, 0, 0, kW, kH, PATCOPY); });
 }
 BENCHMARK(BM_PatBltPatcopy);
 
 void BM_BitBltSrccopyDib(benchmark::State& st) {
     Surface a, b;
-    for (auto _ : st) {
-        BitBlt(b.dc, 0, 0, kW, kH, a.dc, 0, 0, SRCCOPY);
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+    TimeWholeSurface(st, [&] { BitBlt(b.dc, 0, 0, kW, kH, a.dc, 0, 0, SRCCOPY); });
 }
 BENCHMARK(BM_BitBltSrccopyDib);
 
 void BM_BitBltSrccopyDeviceBitmap(benchmark::State& st) {
     Surface a(false), b(false);
-    for (auto _ : st) {
-        BitBlt(b.dc, 0, 0, kW, kH, a.dc, 0, 0, SRCCOPY);
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+    TimeWholeSurface(st, [&] { BitBlt(b.dc, 0, 0, kW, kH, a.dc, 0, 0, SRCCOPY); });
 }
 BENCHMARK(BM_BitBltSrccopyDeviceBitmap);
 
 void BM_BitBltSrcand(benchmark::State& st) {
     Surface a, b;
-    for (auto _ : st) {
-        BitBlt(b.dc, 0, 0, kW, kH, a.dc, 0, 0, SRCAND);
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+    TimeWholeSurface(st, [&] { BitBlt(b.dc, 0, 0, kW, kH, a.dc, 0, 0, SRCAND); });
 }
 BENCHMARK(BM_BitBltSrcand);
 
@@ -137,22 +119,14 @@ void BM_AlphaBlendPerPixel(benchmark::State& st) {
         b.bits[i] = 0xFF336699;
     }
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    for (auto _ : st) {
-        AlphaBlend(b.dc, 0, 0, kW, kH, a.dc, 0, 0, kW, kH, bf);
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+    TimeWholeSurface(st, [&] { AlphaBlend(b.dc, 0, 0, kW, kH, a.dc, 0, 0, kW, kH, bf); });
 }
 BENCHMARK(BM_AlphaBlendPerPixel);
 
 void BM_AlphaBlendConstant(benchmark::State& st) {
     Surface a, b;
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 128, 0};
-    for (auto _ : st) {
-        AlphaBlend(b.dc, 0, 0, kW, kH, a.dc, 0, 0, kW, kH, bf);
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+    TimeWholeSurface(st, [&] { AlphaBlend(b.dc, 0, 0, kW, kH, a.dc, 0, 0, kW, kH, bf); });
 }
 BENCHMARK(BM_AlphaBlendConstant);
 
@@ -160,11 +134,7 @@ void BM_AlphaBlendPerPixelAndConstant(benchmark::State& st) {
     Surface a, b;
     for (size_t i = 0; i < (size_t)kW * kH; ++i) a.bits[i] = 0x80404040;
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA};
-    for (auto _ : st) {
-        AlphaBlend(b.dc, 0, 0, kW, kH, a.dc, 0, 0, kW, kH, bf);
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)kBytes);
+    TimeWholeSurface(st, [&] { AlphaBlend(b.dc, 0, 0, kW, kH, a.dc, 0, 0, kW, kH, bf); });
 }
 BENCHMARK(BM_AlphaBlendPerPixelAndConstant);
 
