@@ -1045,6 +1045,18 @@ private:
         }
     }
 
+    // MENUEX fields after the text: [, id [, type [, state [, helpId]]]],
+    // the help id for popups only.
+    void menuExOptions(MenuItem& m, bool popup) {
+        if (!accept(",")) return;
+        m.id = expr();
+        if (!accept(",")) return;
+        m.type = style(0);
+        if (!accept(",")) return;
+        m.state = style(0);
+        if (popup && accept(",")) m.helpId = (uint32_t)expr();
+    }
+
     std::vector<MenuItem> menuItems(bool ex) {
         expectBegin();
         std::vector<MenuItem> items;
@@ -1058,13 +1070,7 @@ private:
                 } else {
                     m.text = expectString().str;
                     if (ex) {
-                        if (accept(",")) {
-                            m.id = expr();
-                            if (accept(",")) {
-                                m.type = style(0);
-                                if (accept(",")) m.state = style(0);
-                            }
-                        }
+                        menuExOptions(m, false);
                     } else {
                         expect(",");
                         m.id = expr();
@@ -1075,16 +1081,7 @@ private:
                 m.popup = true;
                 m.text = expectString().str;
                 if (ex) {
-                    if (accept(",")) {
-                        m.id = expr();
-                        if (accept(",")) {
-                            m.type = style(0);
-                            if (accept(",")) {
-                                m.state = style(0);
-                                if (accept(",")) m.helpId = (uint32_t)expr();
-                            }
-                        }
-                    }
+                    menuExOptions(m, true);
                 } else {
                     menuOptions(m.type);
                 }
