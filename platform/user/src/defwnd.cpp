@@ -445,7 +445,25 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_F4 && (lParam & (1 << 29))) {
             Window* top = TopLevelOf(w);
             if (top) SendMessageW(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
         }
+        [[fallthrough]];
+    case WM_KEYDOWN:
+        // Shift+F10 asks for the context menu from the keyboard.
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, (LPARAM)-1);
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (wParam == VK_APPS) SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, (LPARAM)-1);
+        return 0;
+    case WM_RBUTTONUP: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &p);
+        SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, MAKELPARAM(p.x, p.y));
+        return 0;
+    }
+    case WM_NCRBUTTONUP:
+        SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, lParam);
         return 0;
     case WM_SETTEXT: {
         {

@@ -1,6 +1,9 @@
 // Focus, activation, keyboard messages, key state, translation and hooks.
 #include "input_fixture.h"
 
+#include <utility>
+#include <vector>
+
 using namespace itest;
 
 namespace {
@@ -199,6 +202,39 @@ TEST_F(KeyboardTest, AltMakesSystemKeysAndNoFocusSendsKeysToTheActiveWindow) {
     Pump();
     EXPECT_EQ(Got(top, WM_SYSKEYDOWN).size(), 1u);
     TavKeyInput('X', FALSE);
+    Pump();
+}
+
+TEST_F(KeyboardTest, ApplicationKeyAndShiftF10AskForTheContextMenuWithoutAPoint) {
+    HWND top = Top(100, 100, 400, 300);
+    HWND child = Child(top, 10, 10, 50, 20);
+    SetFocus(child);
+    struct Case {
+        std::vector<std::pair<WORD, BOOL>> keys;
+        bool asks;
+    };
+    const Case cases[] = {
+        {{{VK_APPS, TRUE}}, false},  // on the release only
+        {{{VK_APPS, TRUE}, {VK_APPS, FALSE}}, true},
+        {{{VK_SHIFT, TRUE}, {VK_F10, TRUE}, {VK_F10, FALSE}, {VK_SHIFT, FALSE}}, true},
+        {{{VK_F10, TRUE}, {VK_F10, FALSE}}, false},
+        {{{VK_SHIFT, TRUE}, {VK_F9, TRUE}, {VK_F9, FALSE}, {VK_SHIFT, FALSE}}, false},
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        for (auto [vk, down] : c.keys) TavKeyInput(vk, down);
+        Pump();
+        auto got = Got(child, WM_CONTEXTMENU);
+        ASSERT_EQ(got.size(), c.asks ? 1u : 0u) << c.keys.front().first << " " << c.keys.size();
+        EXPECT_EQ(Got(top, WM_CONTEXTMENU).size(), got.size());  // forwarded to the parent
+        if (c.asks) {
+            EXPECT_EQ((HWND)got[0].wParam, child);
+            EXPECT_EQ(got[0].lParam, (LPARAM)-1);
+            EXPECT_EQ(GET_X_LPARAM(got[0].lParam), -1);
+            EXPECT_EQ(GET_Y_LPARAM(got[0].lParam), -1);
+        }
+    }
+    TavKeyInput(VK_APPS, FALSE);
     Pump();
 }
 
