@@ -558,6 +558,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON) {
             w->ncButtonDown = (int)wParam;
             RedrawFrame(w);
+        } else if (wParam == HTCAPTION) {
+            SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        } else if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) {
+            // The sizing borders map in order onto WMSZ_LEFT .. WMSZ_BOTTOMRIGHT.
+            SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + WMSZ_LEFT), lParam);
         }
         return 0;
     case WM_NCLBUTTONUP: {

@@ -100,7 +100,10 @@ TEST_F(MouseTest, ChildGetsClientCoordinatesAndTheParentTheNonClientArea) {
     GetWindowRect(top, &wr);
     POINT cap{wr.left + 60, wr.top + GetSystemMetrics(SM_CYFRAME) + 5};
     Log().clear();
+    // Released before the pump: the press starts the move loop, which ends
+    // with the release.
     TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, cap.x, cap.y);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, cap.x, cap.y);
     Pump();
     auto nc = Got(top, WM_NCLBUTTONDOWN);
     ASSERT_EQ(nc.size(), 1u);
@@ -108,7 +111,6 @@ TEST_F(MouseTest, ChildGetsClientCoordinatesAndTheParentTheNonClientArea) {
     EXPECT_EQ(GET_X_LPARAM(nc[0].lParam), cap.x);
     EXPECT_EQ(GET_Y_LPARAM(nc[0].lParam), cap.y);
     EXPECT_TRUE(Got(top, WM_LBUTTONDOWN).empty());
-    TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
 }
 
 TEST_F(MouseTest, DisabledWindowGetsOnlyTheErrorCursorQuestion) {
@@ -179,6 +181,92 @@ TEST_F(MouseTest, NonClientDoubleClickComesWithoutTheClassStyle) {
     Pump();
     EXPECT_EQ(Seq({WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK}, h),
               (std::vector<UINT>{WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK}));
+}
+
+TEST_F(MouseTest, RightButtonUpAsksForTheContextMenuAtTheScreenPoint) {
+    HWND top = Top(100, 100, 400, 300);
+    HWND child = Child(top, 20, 30, 100, 50);
+    SetActiveWindow(top);
+    RECT wr;
+    GetWindowRect(top, &wr);
+    struct Case {
+        POINT at;
+        HWND hit;      // the window the button goes up on
+        bool inChild;  // its parent gets the request forwarded
+    };
+    const Case cases[] = {
+        {At(child, 7, 9), child, true},
+        {At(top, 200, 150), top, false},
+        {POINT{wr.left + 60, wr.top + GetSystemMetrics(SM_CYFRAME) + 5}, top, false},  // the caption
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTDOWN, c.at.x, c.at.y);
+        Pump();
+        EXPECT_TRUE(Got(nullptr, WM_CONTEXTMENU).empty()) << c.at.x;  // not on the press
+        TavMouseInput(MOUSEEVENTF_RIGHTUP, c.at.x, c.at.y);
+        Pump();
+        auto got = Got(c.hit, WM_CONTEXTMENU);
+        ASSERT_EQ(got.size(), 1u) << c.at.x;
+        EXPECT_EQ((HWND)got[0].wParam, c.hit);
+        EXPECT_EQ(GET_X_LPARAM(got[0].lParam), c.at.x);
+        EXPECT_EQ(GET_Y_LPARAM(got[0].lParam), c.at.y);
+        // The child's default passes it on to the parent unchanged.
+        auto up = Got(top, WM_CONTEXTMENU);
+        EXPECT_EQ(up.size(), 1u) << c.at.x;
+        if (c.inChild && !up.empty()) {
+            EXPECT_EQ((HWND)up[0].wParam, child);
+            EXPECT_EQ(up[0].lParam, got[0].lParam);
+        }
+    }
+    // A window that answers the button-up itself gets no request.
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) { return h == child && m == WM_RBUTTONUP; };
+    Log().clear();
+    Click(At(child, 5, 5), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    Pump();
+    EXPECT_TRUE(Got(nullptr, WM_CONTEXTMENU).empty());
+}
+
+TEST_F(MouseTest, PressingTheCaptionOrABorderMovesOrSizesTheWindow) {
+    struct Case {
+        int x, y;  // in the window rectangle (negative: from the right or bottom)
+        WPARAM cmd;
+        int dx, dy;
+        RECT want;  // the window rectangle after the drag
+    };
+    const int f = GetSystemMetrics(SM_CYFRAME);
+    const Case cases[] = {
+        {60, f + 5, SC_MOVE | HTCAPTION, 30, 20, RECT{130, 120, 430, 320}},
+        {1, 100, SC_SIZE | WMSZ_LEFT, 20, 0, RECT{120, 100, 400, 300}},
+        {150, -1, SC_SIZE | WMSZ_BOTTOM, 0, -15, RECT{100, 100, 400, 285}},
+        {-1, -1, SC_SIZE | WMSZ_BOTTOMRIGHT, -20, -10, RECT{100, 100, 380, 290}},
+        {1, 1, SC_SIZE | WMSZ_TOPLEFT, 10, 10, RECT{110, 110, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        HWND h = Top(100, 100, 300, 200);
+        SetActiveWindow(h);
+        Pump();
+        POINT p{c.x >= 0 ? 100 + c.x : 400 + c.x, c.y >= 0 ? 100 + c.y : 300 + c.y};
+        // Press, drag (inwards, so the moves are routed to the window) and
+        // release, all fed before the loop runs.
+        Log().clear();
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+        TavMouseInput(MOUSEEVENTF_MOVE, p.x + c.dx, p.y + c.dy);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, p.x + c.dx, p.y + c.dy);
+        Pump();
+        auto sc = Got(h, WM_SYSCOMMAND);
+        ASSERT_EQ(sc.size(), 1u) << c.cmd;
+        EXPECT_EQ(sc[0].wParam, c.cmd);
+        EXPECT_EQ(GET_X_LPARAM(sc[0].lParam), p.x);
+        EXPECT_EQ(GET_Y_LPARAM(sc[0].lParam), p.y);
+        EXPECT_EQ(Seq({WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}, h), (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+        RECT r;
+        GetWindowRect(h, &r);
+        EXPECT_TRUE(EqualRect(&r, &c.want)) << c.cmd << ": " << r.left << "," << r.top << "," << r.right << ","
+                                            << r.bottom;
+        EXPECT_EQ(GetCapture(), nullptr);
+        DestroyWindow(h);
+    }
 }
 
 TEST_F(MouseTest, CaptureTakesTheMouseAnywhereAndReportsItsEnd) {
