@@ -327,12 +327,7 @@ namespace {
 bool RenderItem(HDC hdc, DRAWSTATEPROC proc, LPARAM data, WPARAM wdata, int cx, int cy, UINT type, UINT flags,
                 std::vector<uint32_t>& px, std::vector<uint8_t>& shape) {
     HDC mem = CreateCompatibleDC(hdc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDownDib32(cx, cy);
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bmp) {

@@ -288,6 +288,16 @@ std::vector<RECT> FromRows(int top, const std::vector<std::vector<std::pair<int,
 // ---------------------------------------------------------------- bitmaps
 Bitmap* NewBitmap(int width, int height, int bpp, bool mono);
 Bitmap* GetScreenBitmap();
+// The header of a top-down 32-bit DIB of width x height pixels.
+inline BITMAPINFO TopDownDib32(int width, int height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    return bi;
+}
 // The bitmap pixel in 32 bits as a blit source reads it (alpha cleared for
 // surfaces without alpha).
 inline uint32_t SourcePixel(const Surface& s, int x, int y) {

@@ -92,12 +92,7 @@ void BuildStrips(_IMAGELIST* il) {
     if (auto* b = As<Bitmap>(il->stripMask, OBJ_BITMAP)) Destroy(b);
     il->stripColor = il->stripMask = nullptr;
     int n = std::max<int>(1, (int)il->images.size());
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = il->cx * n;
-    bi.bmiHeader.biHeight = -il->cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDownDib32(il->cx * n, il->cy);
     il->stripColor = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
     if (il->Masked()) il->stripMask = CreateBitmap(il->cx * n, il->cy, 1, 1, nullptr);
     auto* cb = As<Bitmap>(il->stripColor, OBJ_BITMAP);
@@ -279,12 +274,7 @@ BOOL ImageList_DrawIndirect(IMAGELISTDRAWPARAMS* p) {
     ImageView v = ViewOf(il, img);
     if (style & ILD_ROP) {
         // The colour image blitted with the given raster operation.
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = il->cx;
-        bi.bmiHeader.biHeight = -il->cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
+        BITMAPINFO bi = TopDownDib32(il->cx, il->cy);
         std::vector<uint32_t> px(img.color);
         if (!img.hasAlpha)
             for (auto& q : px) q &= 0x00FFFFFF;
@@ -350,12 +340,7 @@ HICON ImageList_GetIcon(HIMAGELIST h, int i, UINT flags) {
     _IMAGELIST* il = IL(h);
     if (!il || i < 0 || i >= (int)il->images.size()) return nullptr;
     const auto& img = il->images[(size_t)i];
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = il->cx;
-    bi.bmiHeader.biHeight = -il->cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDownDib32(il->cx, il->cy);
     void* bits = nullptr;
     HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HBITMAP mask = CreateBitmap(il->cx, il->cy, 1, 1, nullptr);
