@@ -847,6 +847,29 @@ std::wstring PlainNumber(const NumberStyle& st, const std::string& whole, const 
 
 UINT IntValue(LCID lcid, LCTYPE t) { return (UINT)std::wcstoul(Value(lcid, t).c_str(), nullptr, 10); }
 
+// The style an explicit NUMBERFMTW or CURRENCYFMTW gives.
+template <class Format>
+NumberStyle StyleOf(const Format& format) {
+    NumberStyle st;
+    st.digits = (int)format.NumDigits;
+    st.leadingZero = format.LeadingZero != 0;
+    st.grouping = GroupingFromValue(format.Grouping);
+    st.decimal = format.lpDecimalSep;
+    st.thousand = format.lpThousandSep;
+    return st;
+}
+
+// The style of a locale, from its values of the given types.
+NumberStyle StyleOf(LCID lcid, LCTYPE digits, LCTYPE grouping, LCTYPE decimal, LCTYPE thousand) {
+    NumberStyle st;
+    st.digits = (int)IntValue(lcid, digits);
+    st.leadingZero = IntValue(lcid, LOCALE_ILZERO) != 0;
+    st.grouping = GroupingFromText(Value(lcid, grouping));
+    st.decimal = Value(lcid, decimal);
+    st.thousand = Value(lcid, thousand);
+    return st;
+}
+
 } // namespace
 
 int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* format, LPWSTR buffer, int cchNumber) {
@@ -857,18 +880,10 @@ int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* 
     if (format) {
         if (!format->lpDecimalSep || !format->lpThousandSep || format->NumDigits > 9 || format->NegativeOrder > 4)
             return Fail(ERROR_INVALID_PARAMETER);
-        st.digits = (int)format->NumDigits;
-        st.leadingZero = format->LeadingZero != 0;
-        st.grouping = GroupingFromValue(format->Grouping);
-        st.decimal = format->lpDecimalSep;
-        st.thousand = format->lpThousandSep;
+        st = StyleOf(*format);
         negOrder = format->NegativeOrder;
     } else {
-        st.digits = (int)IntValue(locale, LOCALE_IDIGITS);
-        st.leadingZero = IntValue(locale, LOCALE_ILZERO) != 0;
-        st.grouping = GroupingFromText(Value(locale, LOCALE_SGROUPING));
-        st.decimal = Value(locale, LOCALE_SDECIMAL);
-        st.thousand = Value(locale, LOCALE_STHOUSAND);
+        st = StyleOf(locale, LOCALE_IDIGITS, LOCALE_SGROUPING, LOCALE_SDECIMAL, LOCALE_STHOUSAND);
         negOrder = IntValue(locale, LOCALE_INEGNUMBER);
     }
     bool neg;
@@ -899,20 +914,12 @@ int GetCurrencyFormatW(LCID locale, DWORD flags, LPCWSTR value, const CURRENCYFM
         if (!format->lpDecimalSep || !format->lpThousandSep || !format->lpCurrencySymbol || format->NumDigits > 9 ||
             format->NegativeOrder > 15 || format->PositiveOrder > 3)
             return Fail(ERROR_INVALID_PARAMETER);
-        st.digits = (int)format->NumDigits;
-        st.leadingZero = format->LeadingZero != 0;
-        st.grouping = GroupingFromValue(format->Grouping);
-        st.decimal = format->lpDecimalSep;
-        st.thousand = format->lpThousandSep;
+        st = StyleOf(*format);
         negOrder = format->NegativeOrder;
         posOrder = format->PositiveOrder;
         sym = format->lpCurrencySymbol;
     } else {
-        st.digits = (int)IntValue(locale, LOCALE_ICURRDIGITS);
-        st.leadingZero = IntValue(locale, LOCALE_ILZERO) != 0;
-        st.grouping = GroupingFromText(Value(locale, LOCALE_SMONGROUPING));
-        st.decimal = Value(locale, LOCALE_SMONDECIMALSEP);
-        st.thousand = Value(locale, LOCALE_SMONTHOUSANDSEP);
+        st = StyleOf(locale, LOCALE_ICURRDIGITS, LOCALE_SMONGROUPING, LOCALE_SMONDECIMALSEP, LOCALE_SMONTHOUSANDSEP);
         negOrder = IntValue(locale, LOCALE_INEGCURR);
         posOrder = IntValue(locale, LOCALE_ICURRENCY);
         sym = Value(locale, LOCALE_SCURRENCY);
