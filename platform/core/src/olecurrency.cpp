@@ -53,34 +53,33 @@ bool COleCurrency::operator<=(const COleCurrency& c) const {
     return m_status == valid && c.m_status == valid && m_cur.int64 <= c.m_cur.int64;
 }
 
-COleCurrency COleCurrency::operator+(const COleCurrency& c) const {
+namespace {
+// a op b: null or invalid when either is, invalid when `op` overflows.
+template <class Op>
+COleCurrency Combine(const COleCurrency& a, const COleCurrency& b, Op op) {
     COleCurrency r;
-    if (m_status != valid || c.m_status != valid) {
-        r.m_status = (m_status == invalid || c.m_status == invalid) ? invalid : null;
+    if (a.m_status != COleCurrency::valid || b.m_status != COleCurrency::valid) {
+        r.m_status = (a.m_status == COleCurrency::invalid || b.m_status == COleCurrency::invalid)
+                         ? COleCurrency::invalid
+                         : COleCurrency::null;
         return r;
     }
     long long v;
-    if (__builtin_add_overflow(m_cur.int64, c.m_cur.int64, &v)) {
-        r.m_status = invalid;
+    if (op(a.m_cur.int64, b.m_cur.int64, &v)) {
+        r.m_status = COleCurrency::invalid;
         return r;
     }
     r.m_cur.int64 = v;
     return r;
 }
+}  // namespace
+
+COleCurrency COleCurrency::operator+(const COleCurrency& c) const {
+    return Combine(*this, c, [](long long a, long long b, long long* v) { return __builtin_add_overflow(a, b, v); });
+}
 
 COleCurrency COleCurrency::operator-(const COleCurrency& c) const {
-    COleCurrency r;
-    if (m_status != valid || c.m_status != valid) {
-        r.m_status = (m_status == invalid || c.m_status == invalid) ? invalid : null;
-        return r;
-    }
-    long long v;
-    if (__builtin_sub_overflow(m_cur.int64, c.m_cur.int64, &v)) {
-        r.m_status = invalid;
-        return r;
-    }
-    r.m_cur.int64 = v;
-    return r;
+    return Combine(*this, c, [](long long a, long long b, long long* v) { return __builtin_sub_overflow(a, b, v); });
 }
 
 COleCurrency& COleCurrency::operator+=(const COleCurrency& c) {
