@@ -686,10 +686,12 @@ std::string FormatMessageA(const char* format, const Arg* args, size_t n) { retu
 } // namespace TavFmt
 
 // ---------------------------------------------------------------- printf family
-int TavCopyFormatted(wchar_t* buffer, size_t count, const std::wstring& text, bool truncateIsError) {
+namespace {
+template <class C>
+int CopyFormatted(C* buffer, size_t count, const std::basic_string<C>& text, bool truncateIsError) {
     if (!buffer || count == 0) return -1;
     if (text.size() < count) {
-        std::wmemcpy(buffer, text.data(), text.size());
+        std::char_traits<C>::copy(buffer, text.data(), text.size());
         buffer[text.size()] = 0;
         return (int)text.size();
     }
@@ -697,25 +699,18 @@ int TavCopyFormatted(wchar_t* buffer, size_t count, const std::wstring& text, bo
         buffer[0] = 0;
         return -1;
     }
-    std::wmemcpy(buffer, text.data(), count - 1);
+    std::char_traits<C>::copy(buffer, text.data(), count - 1);
     buffer[count - 1] = 0;
     return -1;
 }
+} // namespace
+
+int TavCopyFormatted(wchar_t* buffer, size_t count, const std::wstring& text, bool truncateIsError) {
+    return CopyFormatted(buffer, count, text, truncateIsError);
+}
 
 int TavCopyFormattedA(char* buffer, size_t count, const std::string& text, bool truncateIsError) {
-    if (!buffer || count == 0) return -1;
-    if (text.size() < count) {
-        std::memcpy(buffer, text.data(), text.size());
-        buffer[text.size()] = 0;
-        return (int)text.size();
-    }
-    if (truncateIsError) {
-        buffer[0] = 0;
-        return -1;
-    }
-    std::memcpy(buffer, text.data(), count - 1);
-    buffer[count - 1] = 0;
-    return -1;
+    return CopyFormatted(buffer, count, text, truncateIsError);
 }
 
 int _vstprintf(wchar_t* buffer, const wchar_t* format, va_list ap) {
