@@ -169,25 +169,22 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME ft) {
     return TRUE;
 }
 
-BOOL FileTimeToLocalFileTime(const FILETIME* ft, LPFILETIME local) {
-    if (!ft || !local) {
+namespace {
+// *to = *from moved by `sign` times the current offset from UTC, no earlier than 0.
+BOOL ShiftByOffset(const FILETIME* from, LPFILETIME to, int sign) {
+    if (!from || !to) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    int64_t t = (int64_t)Ticks(*ft) + (int64_t)CurrentOffsetSeconds() * kTicksPerSecond;
-    *local = FromTicks(t < 0 ? 0 : (uint64_t)t);
+    int64_t t = (int64_t)Ticks(*from) + sign * (int64_t)CurrentOffsetSeconds() * kTicksPerSecond;
+    *to = FromTicks(t < 0 ? 0 : (uint64_t)t);
     return TRUE;
 }
+}  // namespace
 
-BOOL LocalFileTimeToFileTime(const FILETIME* local, LPFILETIME ft) {
-    if (!ft || !local) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    int64_t t = (int64_t)Ticks(*local) - (int64_t)CurrentOffsetSeconds() * kTicksPerSecond;
-    *ft = FromTicks(t < 0 ? 0 : (uint64_t)t);
-    return TRUE;
-}
+BOOL FileTimeToLocalFileTime(const FILETIME* ft, LPFILETIME local) { return ShiftByOffset(ft, local, 1); }
+
+BOOL LocalFileTimeToFileTime(const FILETIME* local, LPFILETIME ft) { return ShiftByOffset(local, ft, -1); }
 
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
     uint64_t x = Ticks(*a), y = Ticks(*b);
