@@ -44,23 +44,21 @@ public:
     }
     // Ownership across processes: an exclusive OFD lock on byte 0.
     bool TakeProcessLock() {
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_len = 1;
-        processLock = fcntl(fd, F_OFD_SETLK, &fl) == 0;
+        processLock = LockByteZero(F_WRLCK);
         return processLock;
     }
     void DropProcessLock() {
         if (!processLock) return;
+        LockByteZero(F_UNLCK);
+        processLock = false;
+    }
+    bool LockByteZero(short type) {
         struct flock fl;
         std::memset(&fl, 0, sizeof fl);
-        fl.l_type = F_UNLCK;
+        fl.l_type = type;
         fl.l_whence = SEEK_SET;
         fl.l_len = 1;
-        fcntl(fd, F_OFD_SETLK, &fl);
-        processLock = false;
+        return fcntl(fd, F_OFD_SETLK, &fl) == 0;
     }
     void Released() {  // with the dispatcher lock held
         owner = 0;
