@@ -8,3 +8,4 @@
 #include "user/cursor.h"
 #include "user/sysparams.h"
 #include "user/clipboard.h"
+#include "user/menu.h"
