@@ -228,6 +228,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     const bool child = !top;
     if (child && (after == HWND_TOPMOST || after == HWND_NOTOPMOST)) after = HWND_TOP;
     if (after == hwnd) flags |= SWP_NOZORDER;
+    // Activating a child window is announced to it with WM_CHILDACTIVATE.
+    const bool activateChild = child && !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW));
     if (child) flags |= SWP_NOACTIVATE;
     if (cx < 0) cx = 0;
     if (cy < 0) cy = 0;
@@ -372,6 +374,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (hidden && input::WindowGone) input::WindowGone(w, false);
     if (!(flags & SWP_NOACTIVATE) && top && (w->style & WS_VISIBLE) && input::Activate) {
         input::Activate(w);
+        if (!(w = FromHandle(hwnd))) return FALSE;
+    }
+    if (activateChild && (w->style & WS_VISIBLE)) {
+        Send(w, WM_CHILDACTIVATE, 0, 0);
         if (!(w = FromHandle(hwnd))) return FALSE;
     }
     if (shown && top && redraw) {
@@ -559,7 +565,6 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (child) swp |= SWP_NOACTIVATE;
 
     if (show != wasVisible) {
         Send(w, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);

@@ -3,6 +3,8 @@
 
 #include "tests/platform/user/window_fixture.h"
 
+#include <functional>
+
 using namespace wtest;
 
 namespace {
@@ -39,6 +41,39 @@ TEST_F(WindowTest, SetWindowPosSendsWhatChanged) {
     EXPECT_EQ(r.left, 25);
     EXPECT_EQ(r.top, 35);
     EXPECT_EQ(r.right - r.left, 61);
+}
+
+TEST_F(WindowTest, ActivatingAChildWindowSendsChildActivate) {
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 400, 400);
+    HWND h = Make(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent);
+    Log().clear();
+    ASSERT_TRUE(SetWindowPos(h, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    // Where a top-level window activates: before the move is reported.
+    EXPECT_EQ(Seen(h, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_CHILDACTIVATE}),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_CHILDACTIVATE, WM_WINDOWPOSCHANGED, WM_MOVE}));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int want;
+    };
+    const Case cases[] = {
+        {"move, no activate", [&] { SetWindowPos(h, nullptr, 31, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }, 0},
+        {"z-order", [&] { SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, 1},
+        {"MoveWindow", [&] { MoveWindow(h, 5, 5, 60, 60, TRUE); }, 0},
+        {"SW_SHOWNORMAL", [&] { ShowWindow(h, SW_SHOWNORMAL); }, 1},
+        {"SW_SHOWNA", [&] { ShowWindow(h, SW_SHOWNA); }, 0},
+        {"SW_SHOWNOACTIVATE", [&] { ShowWindow(h, SW_SHOWNOACTIVATE); }, 0},
+        {"SW_HIDE", [&] { ShowWindow(h, SW_HIDE); }, 0},
+        {"moved while hidden", [&] { SetWindowPos(h, nullptr, 7, 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, 0},
+        {"SW_SHOW", [&] { ShowWindow(h, SW_SHOW); }, 1},
+        {"top-level window", [&] { SetWindowPos(parent, nullptr, 1, 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, 0},
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        c.act();
+        EXPECT_EQ(Count(h, WM_CHILDACTIVATE), c.want) << c.what;
+        EXPECT_EQ(Count(parent, WM_CHILDACTIVATE), 0) << c.what;
+    }
 }
 
 TEST_F(WindowTest, WindowPosChangingCanAlterTheMove) {
