@@ -616,30 +616,28 @@ LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHK
     return ERROR_SUCCESS;
 }
 
+namespace {
+// An empty sub key names the key itself: hKey, when it is valid.
+LSTATUS sameKey(HKEY hKey, PHKEY phkResult) {
+    Registry& r = reg();
+    std::lock_guard<std::mutex> lock(r.mu);
+    Handle h;
+    if (!resolve(r, hKey, h)) return ERROR_INVALID_HANDLE;
+    *phkResult = hKey;
+    return ERROR_SUCCESS;
+}
+}  // namespace
+
 LSTATUS RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
-    if (!lpSubKey || !*lpSubKey) {
-        Registry& r = reg();
-        std::lock_guard<std::mutex> lock(r.mu);
-        Handle h;
-        if (!resolve(r, hKey, h)) return ERROR_INVALID_HANDLE;
-        *phkResult = hKey;
-        return ERROR_SUCCESS;
-    }
+    if (!lpSubKey || !*lpSubKey) return sameKey(hKey, phkResult);
     return RegCreateKeyExW(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr, phkResult,
                            nullptr);
 }
 
 LSTATUS RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
-    if (!lpSubKey || !*lpSubKey) {
-        Registry& r = reg();
-        std::lock_guard<std::mutex> lock(r.mu);
-        Handle h;
-        if (!resolve(r, hKey, h)) return ERROR_INVALID_HANDLE;
-        *phkResult = hKey;
-        return ERROR_SUCCESS;
-    }
+    if (!lpSubKey || !*lpSubKey) return sameKey(hKey, phkResult);
     return RegOpenKeyExW(hKey, lpSubKey, 0, MAXIMUM_ALLOWED, phkResult);
 }
 
