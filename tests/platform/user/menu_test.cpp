@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -377,6 +378,20 @@ TEST(Menu, InvalidHandles) {
     EXPECT_EQ(GetMenuState(m, 0, MF_BYPOSITION), (UINT)-1);
     EXPECT_EQ(CheckMenuItem(m, 0, MF_BYPOSITION), (DWORD)-1);
     EXPECT_FALSE(IsMenu(nullptr));
+}
+
+TEST(Menu, MenusBelongToNoThread) {
+    HMENU made = nullptr;
+    std::thread([&] {
+        made = CreatePopupMenu();
+        AppendMenuW(made, MF_STRING, 3, L"from a worker");
+    }).join();
+    ASSERT_TRUE(IsMenu(made));
+    EXPECT_EQ(Text(made, 3, MF_BYCOMMAND), L"from a worker");
+    BOOL destroyed = FALSE;
+    std::thread([&] { destroyed = DestroyMenu(made); }).join();
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(IsMenu(made));
 }
 
 // ---------------------------------------------------------------- templates
