@@ -38,6 +38,10 @@ struct State {
     Click click;
     std::map<DWORD, Track> tracks;  // per thread
     POINT fedCursor{0, 0};          // the cursor as the fed events leave it
+    // Events handed to another thread and not yet taken there: later
+    // events follow them to that thread so that none overtakes them.
+    DWORD forwardThread = 0;
+    int forwardPending = 0;
 };
 State& St() {
     static State* s = new State;
@@ -734,8 +738,8 @@ using namespace tuser::in;
 namespace tuser::in {
 namespace {
 
-// Input for windows of another thread travels there as a thread message
-// and is routed by that thread when it takes the message (GetMessageHook).
+// Input for windows of another thread travels into that thread's input
+// queue and is routed by that thread when its reading reaches it.
 struct Forwarded {
     INPUT in;
     wchar_t wide;
@@ -767,9 +771,45 @@ DWORD OwningThread(const INPUT& in) {
 
 void Route(const INPUT& in, wchar_t wide) {
     DWORD thread = OwningThread(in);
+    DWORD pendingAt = 0;
+    {
+        std::lock_guard<std::mutex> g(St().m);
+        if (St().forwardPending > 0) pendingAt = St().forwardThread;
+    }
+    if (pendingAt) {
+        // Routing reads the state that the earlier events leave (the
+        // cursor, capture, focus): they must be routed first.
+        Queue* q = FindQueue(pendingAt);
+        bool alive = false;
+        if (q) {
+            std::lock_guard<std::mutex> qg(q->m);
+            alive = !q->dead;
+        }
+        if (alive) {
+            thread = pendingAt;
+        } else {
+            std::lock_guard<std::mutex> g(St().m);
+            if (St().forwardThread == pendingAt) St().forwardPending = 0;
+        }
+    }
     if (thread != GetCurrentThreadId() && FindQueue(thread)) {
         auto* f = new Forwarded{in, wide};
-        if (PostThreadMessageW(thread, ForwardMessage(), 0, (LPARAM)f)) return;
+        {
+            std::lock_guard<std::mutex> g(St().m);
+            St().forwardThread = thread;
+            ++St().forwardPending;
+        }
+        // Into the thread's input: it routes the event when it reads that
+        // far, after the messages of the events before it are taken.
+        MSG m{nullptr, ForwardMessage(), 0, (LPARAM)f, 0, POINT{0, 0}};
+        if (Queue* q = FindQueue(thread)) {
+            PostInput(*q, m);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> g(St().m);
+            if (St().forwardPending > 0) --St().forwardPending;
+        }
         delete f;
     }
     if (in.type == INPUT_MOUSE)
@@ -789,6 +829,9 @@ bool TakeForwardedInput(MSG& msg, bool remove) {
         else
             KeyEvent(f->in.ki, f->wide);
         delete f;
+        // Routed: later events may take their own way again.
+        std::lock_guard<std::mutex> g(St().m);
+        if (St().forwardPending > 0 && St().forwardThread == GetCurrentThreadId()) --St().forwardPending;
     }
     msg.message = WM_NULL;
     msg.lParam = 0;

@@ -121,7 +121,11 @@ void Wake(Queue& q) {
 void PostInput(Queue& q, const MSG& msg) {
     {
         std::lock_guard<std::mutex> g(q.m);
-        q.input.push_back(msg);
+        // Input not yet routed (no window) waits for the thread to reach
+        // it; what is routed meanwhile goes before it.
+        auto at = q.input.end();
+        if (msg.hwnd) at = std::find_if(q.input.begin(), q.input.end(), [](const MSG& m) { return !m.hwnd; });
+        q.input.insert(at, msg);
         q.wake = true;
     }
     q.cv.notify_all();
@@ -320,10 +324,18 @@ bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
         for (;;) {
             std::unique_lock<std::mutex> g(q.m);
             auto it = std::find_if(q.input.begin(), q.input.end(), [&](const MSG& m) {
+                if (!m.hwnd) return true;  // to be routed, whatever the filter
                 return InRange(m.message, lo, hi) && MatchesWindow(hwnd, m.hwnd) && (TypeOf(m.message) & types);
             });
             if (it == q.input.end()) break;
             MSG m = *it;
+            if (!m.hwnd) {
+                // Route it now: the messages it makes come before the rest.
+                q.input.erase(it);
+                g.unlock();
+                if (input::GetMessageHook) input::GetMessageHook(m, PM_REMOVE);
+                continue;
+            }
             if (remove) q.input.erase(it);
             g.unlock();
             if (input::FilterInput && !input::FilterInput(q, m, remove)) {
