@@ -468,7 +468,7 @@ DWORD GetQueueStatus(UINT flags) {
         std::lock_guard<std::mutex> g(q.m);
         if (!q.posted.empty() || q.quit) have |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
         if (!q.sent.empty()) have |= QS_SENDMESSAGE;
-        for (const MSG& m : q.input) have |= TypeOf(m.message);
+        for (const MSG& m : q.input) have |= m.hwnd ? TypeOf(m.message) : QS_RAWINPUT;  // raw: not yet routed
     }
     {
         std::lock_guard<std::recursive_mutex> g(Lock());

@@ -454,6 +454,7 @@ TEST_F(MouseTest, InputFedOnAnotherThreadKeepsItsOrder) {
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, away.x, away.y);
     });
     feeder.join();  // everything is fed before this thread routes any of it
+    EXPECT_NE(HIWORD(GetQueueStatus(QS_INPUT)), 0u);  // waiting as input
     Pump();
     EXPECT_EQ(Seq({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}, b),
               (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}));
