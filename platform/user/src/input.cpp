@@ -792,7 +792,7 @@ void Route(const INPUT& in, wchar_t wide) {
             if (St().forwardThread == pendingAt) St().forwardPending = 0;
         }
     }
-    if (thread != GetCurrentThreadId() && FindQueue(thread)) {
+    if ((thread != GetCurrentThreadId() || thread == pendingAt) && FindQueue(thread)) {
         auto* f = new Forwarded{in, wide};
         {
             std::lock_guard<std::mutex> g(St().m);

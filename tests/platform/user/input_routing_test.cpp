@@ -436,39 +436,45 @@ TEST_F(MouseTest, InputFedOnAnotherThreadIsRoutedByTheWindowsThread) {
 
 TEST_F(MouseTest, InputFedOnAnotherThreadKeepsItsOrder) {
     // A press on b, which takes the capture, and the release away from any
-    // window: the release must be routed after the press, to the capture.
+    // window: the release must be routed after the press, to the capture,
+    // whether the same thread feeds it or this one while the press waits.
     HWND a = Top(100, 100, 300, 200);
     HWND b = Top(500, 100, 300, 200);
-    SetActiveWindow(a);
-    Pump();
     OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
         if (h == b && m == WM_LBUTTONDOWN) SetCapture(b);
         if (h == b && m == WM_LBUTTONUP) ReleaseCapture();
         return false;
     };
-    Log().clear();
     POINT p = At(b, 10, 20);
     POINT away{1500, 900};
-    std::thread feeder([&] {
-        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
-        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, away.x, away.y);
-    });
-    feeder.join();  // everything is fed before this thread routes any of it
-    EXPECT_NE(HIWORD(GetQueueStatus(QS_INPUT)), 0u);  // waiting as input
-    Pump();
-    EXPECT_EQ(Seq({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}, b),
-              (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}));
-    auto up = Got(b, WM_LBUTTONUP);
-    ASSERT_EQ(up.size(), 1u);
-    POINT c = away;
-    ScreenToClient(b, &c);
-    EXPECT_EQ(GET_X_LPARAM(up[0].lParam), c.x);
-    EXPECT_EQ(GET_Y_LPARAM(up[0].lParam), c.y);
-    POINT cur;
-    GetCursorPos(&cur);
-    EXPECT_EQ(cur.x, away.x);
-    EXPECT_EQ(cur.y, away.y);
-    EXPECT_EQ(GetCapture(), nullptr);
+    for (bool releaseHere : {false, true}) {
+        TavAdvanceClock(1000);  // no double click
+        SetActiveWindow(a);
+        Pump();
+        Log().clear();
+        std::thread feeder([&] {
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+            if (!releaseHere) TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, away.x, away.y);
+        });
+        feeder.join();  // everything is fed before this thread routes any of it
+        if (releaseHere) TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, away.x, away.y);
+        EXPECT_NE(HIWORD(GetQueueStatus(QS_INPUT)), 0u);  // waiting as input
+        Pump();
+        EXPECT_EQ(Seq({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}, b),
+                  (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}))
+            << releaseHere;
+        auto up = Got(b, WM_LBUTTONUP);
+        ASSERT_EQ(up.size(), 1u) << releaseHere;
+        POINT c = away;
+        ScreenToClient(b, &c);
+        EXPECT_EQ(GET_X_LPARAM(up[0].lParam), c.x);
+        EXPECT_EQ(GET_Y_LPARAM(up[0].lParam), c.y);
+        POINT cur;
+        GetCursorPos(&cur);
+        EXPECT_EQ(cur.x, away.x);
+        EXPECT_EQ(cur.y, away.y);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
 }
 
 TEST_F(MouseTest, DragDetectReportsLeavingTheDragRectangle) {
