@@ -3,6 +3,7 @@
 
 #include "core/codepage.h"
 #include "core/memory.h"
+#include "core/unicode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -447,24 +448,9 @@ BOOL RemoveClipboardFormatListener(HWND hwnd) {
 HGLOBAL TavAllocClipboardText(LPCWSTR text, int len) {
     if (!text) text = L"";
     size_t n = len < 0 ? wcslen(text) : (size_t)len;
-    std::vector<BYTE> bytes;
-    bytes.reserve(n * 2 + 2);
-    auto unit = [&](unsigned u) {
-        bytes.push_back((BYTE)(u & 0xFF));
-        bytes.push_back((BYTE)(u >> 8));
-    };
-    for (size_t i = 0; i < n; ++i) {
-        unsigned c = (unsigned)text[i];
-        if (c > 0x10FFFF) c = 0xFFFD;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            unit(0xD800 | (c >> 10));
-            unit(0xDC00 | (c & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
-    unit(0);
+    std::vector<unsigned char> bytes = TavToUtf16LE(text, n);
+    bytes.push_back(0);
+    bytes.push_back(0);
     return AllocBytes(bytes.data(), bytes.size());
 }
 
@@ -473,20 +459,9 @@ bool TavReadClipboardText(HGLOBAL block, std::wstring* text) {
     const BYTE* p = (const BYTE*)GlobalLock(block);
     if (!p) return false;
     size_t units = GlobalSize(block) / 2;
-    text->clear();
-    for (size_t i = 0; i < units; ++i) {
-        unsigned u = p[2 * i] | (p[2 * i + 1] << 8);
-        if (!u) break;
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-            unsigned v = p[2 * i + 2] | (p[2 * i + 3] << 8);
-            if (v >= 0xDC00 && v <= 0xDFFF) {
-                text->push_back((wchar_t)(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00)));
-                ++i;
-                continue;
-            }
-        }
-        text->push_back((wchar_t)u);
-    }
+    size_t len = 0;
+    while (len < units && (p[2 * len] | p[2 * len + 1])) ++len;
+    *text = TavFromUtf16LE(p, 2 * len);
     GlobalUnlock(block);
     return true;
 }
