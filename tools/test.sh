@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the whole
-# suite, then the platform core and the engine under AddressSanitizer and
+# suite, then the tests labelled ":sanitized" (platform core, engine and
+# their neighbours; see docs/build.md) under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short fuzzing run of the engine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
