@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/tools/deps.sh"
 
-"$root/tools/build.sh"
+"$root/tools/build.sh" -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=ON
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
 asan="$root/build-asan"
