@@ -1,0 +1,228 @@
+// The "Static" window class, and the registration of the control classes.
+#include "controls/controls.h"
+#include "controls_internal.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+struct StaticState {
+    HICON icon = nullptr;
+    HBITMAP bitmap = nullptr;
+    HFONT font = nullptr;
+};
+
+std::unordered_map<HWND, StaticState>& States() {
+    static std::unordered_map<HWND, StaticState> s;
+    return s;
+}
+
+UINT Type(HWND h) { return (UINT)(GetWindowLongW(h, GWL_STYLE) & SS_TYPEMASK); }
+
+std::wstring Text(HWND h) {
+    int n = GetWindowTextLengthW(h);
+    std::wstring s(n + 1, L'\0');
+    GetWindowTextW(h, s.data(), n + 1);
+    s.resize(n);
+    return s;
+}
+
+void FillSys(HDC dc, const RECT& rc, int color, bool frame) {
+    HBRUSH b = GetSysColorBrush(color);
+    if (frame)
+        FrameRect(dc, &rc, b);
+    else
+        FillRect(dc, &rc, b);
+}
+
+void Paint(HWND h, HDC dc) {
+    auto& st = States()[h];
+    const LONG style = GetWindowLongW(h, GWL_STYLE);
+    const UINT type = Type(h);
+    RECT rc;
+    GetClientRect(h, &rc);
+    if (style & SS_SUNKEN) {
+        DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
+        InflateRect(&rc, -1, -1);
+    }
+    switch (type) {
+    case SS_BLACKRECT: FillSys(dc, rc, COLOR_WINDOWFRAME, false); return;
+    case SS_GRAYRECT: FillSys(dc, rc, COLOR_BACKGROUND, false); return;
+    case SS_WHITERECT: FillSys(dc, rc, COLOR_WINDOW, false); return;
+    case SS_BLACKFRAME: FillSys(dc, rc, COLOR_WINDOWFRAME, true); return;
+    case SS_GRAYFRAME: FillSys(dc, rc, COLOR_BACKGROUND, true); return;
+    case SS_WHITEFRAME: FillSys(dc, rc, COLOR_WINDOW, true); return;
+    case SS_ETCHEDHORZ: DrawEdge(dc, &rc, EDGE_ETCHED, BF_TOP); return;
+    case SS_ETCHEDVERT: DrawEdge(dc, &rc, EDGE_ETCHED, BF_LEFT); return;
+    case SS_ETCHEDFRAME: DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT); return;
+    case SS_OWNERDRAW: {
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_STATIC;
+        dis.CtlID = (UINT)GetDlgCtrlID(h);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = IsWindowEnabled(h) ? 0 : ODS_DISABLED;
+        dis.hwndItem = h;
+        dis.hDC = dc;
+        dis.rcItem = rc;
+        if (HWND p = GetParent(h)) SendMessageW(p, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+        return;
+    }
+    default: break;
+    }
+
+    HWND parent = GetParent(h);
+    HBRUSH brush = parent ? (HBRUSH)SendMessageW(parent, WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)h) : nullptr;
+    if (!brush) {
+        brush = GetSysColorBrush(COLOR_BTNFACE);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    }
+    if (type != SS_SIMPLE) FillRect(dc, &rc, brush);
+
+    if (type == SS_ICON && st.icon) {
+        int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+        int x = rc.left, y = rc.top;
+        if (style & SS_CENTERIMAGE) {
+            x = (rc.left + rc.right - cx) / 2;
+            y = (rc.top + rc.bottom - cy) / 2;
+        }
+        DrawIconEx(dc, x, y, st.icon, 0, 0, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    if (type == SS_BITMAP && st.bitmap) {
+        BITMAP bm{};
+        GetObjectW(st.bitmap, sizeof bm, &bm);
+        int x = rc.left, y = rc.top;
+        if (style & SS_CENTERIMAGE) {
+            x = (rc.left + rc.right - bm.bmWidth) / 2;
+            y = (rc.top + rc.bottom - bm.bmHeight) / 2;
+        }
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, st.bitmap);
+        BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        return;
+    }
+    if (type == SS_ICON || type == SS_BITMAP) return;
+
+    UINT fmt;
+    switch (type) {
+    case SS_CENTER: fmt = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS; break;
+    case SS_RIGHT: fmt = DT_RIGHT | DT_WORDBREAK | DT_EXPANDTABS; break;
+    case SS_LEFTNOWORDWRAP: fmt = DT_LEFT | DT_EXPANDTABS; break;
+    case SS_SIMPLE: fmt = DT_LEFT | DT_SINGLELINE; break;
+    default: fmt = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS; break;
+    }
+    if (style & SS_NOPREFIX) fmt |= DT_NOPREFIX;
+    if (style & SS_CENTERIMAGE) fmt = (fmt & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+    if (style & SS_ENDELLIPSIS) fmt |= DT_END_ELLIPSIS;
+    if (style & SS_PATHELLIPSIS) fmt |= DT_PATH_ELLIPSIS;
+    if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    HFONT oldFont = st.font ? (HFONT)SelectObject(dc, st.font) : nullptr;
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    std::wstring text = Text(h);
+    DrawTextW(dc, text.c_str(), (int)text.size(), &rc, fmt);
+    SetBkMode(dc, oldMode);
+    if (oldFont) SelectObject(dc, oldFont);
+}
+
+// Stores an image of the given kind; the previous one of that kind is returned.
+LRESULT SetImage(HWND h, UINT kind, HANDLE image) {
+    auto& st = States()[h];
+    HANDLE old;
+    if (kind == IMAGE_BITMAP) {
+        old = st.bitmap;
+        st.bitmap = (HBITMAP)image;
+    } else if (kind == IMAGE_ICON || kind == IMAGE_CURSOR) {
+        old = st.icon;
+        st.icon = (HICON)image;
+    } else {
+        return 0;
+    }
+    InvalidateRect(h, nullptr, TRUE);
+    return (LRESULT)old;
+}
+
+LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    switch (msg) {
+    case WM_NCCREATE:
+        States()[h] = StaticState{};
+        break;
+    case WM_NCDESTROY:
+        States().erase(h);
+        break;
+    case WM_NCHITTEST:
+        return (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_LBUTTONDOWN:
+        if (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY)
+            if (HWND p = GetParent(h)) SendMessageW(p, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), STN_CLICKED), (LPARAM)h);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY)
+            if (HWND p = GetParent(h)) SendMessageW(p, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), STN_DBLCLK), (LPARAM)h);
+        return 0;
+    case WM_ENABLE:
+        if (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY)
+            if (HWND p = GetParent(h))
+                SendMessageW(p, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), w ? STN_ENABLE : STN_DISABLE), (LPARAM)h);
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcW(h, msg, w, l);
+        InvalidateRect(h, nullptr, TRUE);
+        return r;
+    }
+    case WM_SETFONT:
+        States()[h].font = (HFONT)w;
+        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return (LRESULT)States()[h].font;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        Paint(h, dc);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(h, (HDC)w);
+        return 0;
+    case STM_SETICON:
+        return SetImage(h, IMAGE_ICON, (HANDLE)w);
+    case STM_GETICON:
+        return (LRESULT)States()[h].icon;
+    case STM_SETIMAGE:
+        return SetImage(h, (UINT)w, (HANDLE)l);
+    case STM_GETIMAGE:
+        if (w == IMAGE_BITMAP) return (LRESULT)States()[h].bitmap;
+        if (w == IMAGE_ICON || w == IMAGE_CURSOR) return (LRESULT)States()[h].icon;
+        return 0;
+    }
+    return DefWindowProcW(h, msg, w, l);
+}
+
+}  // namespace
+
+namespace tavctl {
+
+BOOL RegisterStatic() {
+    WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = StaticProc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = WC_STATICW;
+    return RegisterClassW(&wc) != 0;
+}
+
+}  // namespace tavctl
+
+BOOL TavRegisterControlClasses() {
+    static const BOOL done = tavctl::RegisterButton() && tavctl::RegisterStatic();
+    return done;
+}
