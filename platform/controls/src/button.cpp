@@ -14,6 +14,8 @@ struct ButtonState {
     bool tracking = false;  // left button went down on it, capture held
     bool spaceDown = false;
     HFONT font = nullptr;
+    HICON icon = nullptr;     // BS_ICON
+    HBITMAP bitmap = nullptr; // BS_BITMAP
 };
 
 std::unordered_map<HWND, ButtonState>& States() {
@@ -114,7 +116,6 @@ void Paint(HWND h, HDC dc) {
     FillRect(dc, &rc, brush);
 
     std::wstring text = Text(h);
-    UINT prefix = 0;
 
     if (type == BS_GROUPBOX) {
         RECT t{8, 0, rc.right - 8, rc.bottom};
@@ -149,10 +150,10 @@ void Paint(HWND h, HDC dc) {
         else
             t.left = b.right + 4;
         RECT calc = t;
-        DrawTextW(dc, text.c_str(), (int)text.size(), &calc, DT_SINGLELINE | DT_LEFT | DT_CALCRECT | prefix);
+        DrawTextW(dc, text.c_str(), (int)text.size(), &calc, DT_SINGLELINE | DT_LEFT | DT_CALCRECT);
         int hgt = calc.bottom - calc.top;
         RECT out{t.left, (rc.bottom - hgt) / 2, std::min(t.right, calc.right), (rc.bottom - hgt) / 2 + hgt};
-        DrawTextW(dc, text.c_str(), (int)text.size(), &out, DT_SINGLELINE | DT_LEFT | prefix);
+        DrawTextW(dc, text.c_str(), (int)text.size(), &out, DT_SINGLELINE | DT_LEFT);
         if (st.focused && !text.empty()) {
             RECT f{out.left - 1, out.top - 1, out.right + 1, out.bottom + 1};
             DrawFocusRect(dc, &f);
@@ -167,7 +168,22 @@ void Paint(HWND h, HDC dc) {
         DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (st.pushed ? DFCS_PUSHED : 0));
         RECT t = face;
         if (st.pushed) OffsetRect(&t, 1, 1);
-        DrawTextW(dc, text.c_str(), (int)text.size(), &t, DT_SINGLELINE | DT_CENTER | DT_VCENTER | prefix);
+        if ((style & BS_BITMAP) && st.bitmap) {
+            BITMAP bm{};
+            GetObjectW(st.bitmap, sizeof bm, &bm);
+            HDC mem = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(mem, st.bitmap);
+            BitBlt(dc, (t.left + t.right - bm.bmWidth) / 2, (t.top + t.bottom - bm.bmHeight) / 2, bm.bmWidth,
+                   bm.bmHeight, mem, 0, 0, SRCCOPY);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+        } else if ((style & BS_ICON) && st.icon) {
+            int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+            DrawIconEx(dc, (t.left + t.right - cx) / 2, (t.top + t.bottom - cy) / 2, st.icon, 0, 0, 0, nullptr,
+                       DI_NORMAL);
+        } else {
+            DrawTextW(dc, text.c_str(), (int)text.size(), &t, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        }
         if (st.focused) {
             RECT f = face;
             InflateRect(&f, -3, -3);
@@ -337,6 +353,25 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         return 0;
     }
+    case BM_SETIMAGE: {
+        auto& st = States()[h];
+        HANDLE old;
+        if (w == IMAGE_BITMAP) {
+            old = st.bitmap;
+            st.bitmap = (HBITMAP)l;
+        } else if (w == IMAGE_ICON) {
+            old = st.icon;
+            st.icon = (HICON)l;
+        } else {
+            return 0;
+        }
+        Redraw(h);
+        return (LRESULT)old;
+    }
+    case BM_GETIMAGE:
+        if (w == IMAGE_BITMAP) return (LRESULT)States()[h].bitmap;
+        if (w == IMAGE_ICON) return (LRESULT)States()[h].icon;
+        return 0;
     case BM_SETSTYLE: {
         LONG s = GetWindowLongW(h, GWL_STYLE);
         SetWindowLongW(h, GWL_STYLE, (LONG)((s & ~0xFFFFL) | (LONG)(w & 0xFFFF)));

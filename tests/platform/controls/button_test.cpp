@@ -236,4 +236,43 @@ TEST_F(ButtonTest, PaintsWithTheParentsBrushAndSystemColours) {
     DeleteObject(red);
 }
 
+TEST_F(ButtonTest, AsksTheParentForColoursByKind) {
+    HWND push = Button(BS_PUSHBUTTON, 10, 10, 41);
+    HWND radio = Button(BS_RADIOBUTTON, 10, 40, 42);
+    HWND group = Button(BS_GROUPBOX, 10, 70, 43, L"G", 200, 60);
+    for (HWND h : {push, radio, group}) UpdateWindow(h);
+    auto asked = [&](HWND h) {
+        std::vector<UINT> out;
+        for (auto& r : Got(parent))
+            if ((r.msg == WM_CTLCOLORBTN || r.msg == WM_CTLCOLORSTATIC) && (HWND)r.lParam == h) out.push_back(r.msg);
+        return out;
+    };
+    EXPECT_EQ(asked(push), std::vector<UINT>{WM_CTLCOLORBTN});
+    EXPECT_EQ(asked(radio), std::vector<UINT>{WM_CTLCOLORSTATIC});
+    EXPECT_EQ(asked(group), std::vector<UINT>{WM_CTLCOLORSTATIC});
+}
+
+TEST_F(ButtonTest, BitmapButtonShowsItsImage) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 10, 10);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
+    RECT all{0, 0, 10, 10};
+    FillRect(mem, &all, blue);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+
+    HWND b = Button(BS_PUSHBUTTON | BS_BITMAP, 10, 10, 44, L"", 40, 40);
+    EXPECT_EQ(SendMessageW(b, BM_SETIMAGE, IMAGE_BITMAP, (LPARAM)bmp), 0);
+    EXPECT_EQ(SendMessageW(b, BM_GETIMAGE, IMAGE_BITMAP, 0), (LRESULT)bmp);
+    UpdateWindow(b);
+    POINT mid = At(b, 20, 20);
+    EXPECT_EQ(TavGetScreenPixel(mid.x, mid.y), RGB(0, 0, 200));
+    DestroyWindow(b);
+    DeleteObject(bmp);
+    DeleteObject(blue);
+}
+
 }  // namespace
