@@ -252,6 +252,29 @@ TEST_F(ButtonTest, AsksTheParentForColoursByKind) {
     EXPECT_EQ(asked(group), std::vector<UINT>{WM_CTLCOLORSTATIC});
 }
 
+TEST_F(ButtonTest, GroupBoxLetsClicksThroughAndNeverNotifies) {
+    HWND g = Button(BS_GROUPBOX, 10, 10, 45, L"Group", 200, 100);
+    Click(At(g, 100, 50));
+    Pump();
+    EXPECT_EQ(Got(parent, WM_LBUTTONDOWN).size(), 1u);
+    SendMessageW(g, BM_CLICK, 0, 0);
+    EXPECT_TRUE(Codes(45).empty());
+}
+
+TEST_F(ButtonTest, DefaultPushButtonHasAnOuterFrame) {
+    HWND plain = Button(BS_PUSHBUTTON, 10, 10, 46, L"", 80, 30);
+    HWND def = Button(BS_DEFPUSHBUTTON, 10, 50, 47, L"", 80, 30);
+    UpdateWindow(plain);
+    UpdateWindow(def);
+    POINT p = At(plain, 40, 0), d = At(def, 40, 0);
+    EXPECT_EQ(TavGetScreenPixel(d.x, d.y), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_NE(TavGetScreenPixel(p.x, p.y), GetSysColor(COLOR_WINDOWFRAME));
+    // Turning it into a plain button (as the dialog manager does) drops the frame.
+    SendMessageW(def, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    UpdateWindow(def);
+    EXPECT_EQ(TavGetScreenPixel(d.x, d.y), TavGetScreenPixel(p.x, p.y));
+}
+
 TEST_F(ButtonTest, BitmapButtonShowsItsImage) {
     HDC screen = GetDC(nullptr);
     HBITMAP bmp = CreateCompatibleBitmap(screen, 10, 10);

@@ -90,6 +90,37 @@ TEST_F(StaticTest, BitmapIsDrawnAtTheTopLeft) {
     DeleteObject(green);
 }
 
+TEST_F(StaticTest, IconIsDrawnFromStmSetIcon) {
+    const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(screen, cx, cy);
+    HBITMAP mask = CreateBitmap(cx, cy, 1, 1, nullptr);  // all zero: every pixel opaque
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, colour);
+    HBRUSH magenta = CreateSolidBrush(RGB(200, 0, 200));
+    RECT all{0, 0, cx, cy};
+    FillRect(mem, &all, magenta);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    ICONINFO ii{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&ii);
+    ASSERT_NE(icon, nullptr);
+
+    HWND s = Static(SS_ICON, 10, 10, cx + 20, cy + 20, 12);
+    EXPECT_EQ(SendMessageW(s, STM_SETICON, (WPARAM)icon, 0), 0);
+    EXPECT_EQ(SendMessageW(s, STM_GETICON, 0, 0), (LRESULT)icon);
+    EXPECT_EQ(SendMessageW(s, STM_GETIMAGE, IMAGE_ICON, 0), (LRESULT)icon);
+    UpdateWindow(s);
+    EXPECT_EQ(Pixel(s, cx / 2, cy / 2), RGB(200, 0, 200));
+    EXPECT_NE(Pixel(s, cx + 10, cy + 10), RGB(200, 0, 200));
+    DestroyWindow(s);
+    DestroyIcon(icon);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    DeleteObject(magenta);
+}
+
 TEST_F(StaticTest, RectanglesUseSystemColours) {
     struct Case {
         DWORD style;
