@@ -2,6 +2,7 @@
 #include "controls/controls.h"
 #include "controls_internal.h"
 
+#include <cwchar>
 #include <string>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@ struct StaticState {
     HICON icon = nullptr;
     HBITMAP bitmap = nullptr;
     HFONT font = nullptr;
+    HANDLE loaded = nullptr;  // image loaded from the template, destroyed with the control
 };
 
 std::unordered_map<HWND, StaticState>& States() {
@@ -127,6 +129,26 @@ void Paint(HWND h, HDC dc) {
     if (oldFont) SelectObject(dc, oldFont);
 }
 
+// Image controls take the size of their image unless told to centre it or keep their size.
+void FitToImage(HWND h) {
+    const LONG style = GetWindowLongW(h, GWL_STYLE);
+    if (style & (SS_CENTERIMAGE | SS_REALSIZECONTROL)) return;
+    auto& st = States()[h];
+    int cx = 0, cy = 0;
+    if ((style & SS_TYPEMASK) == SS_ICON && st.icon) {
+        cx = GetSystemMetrics(SM_CXICON);
+        cy = GetSystemMetrics(SM_CYICON);
+    } else if ((style & SS_TYPEMASK) == SS_BITMAP && st.bitmap) {
+        BITMAP bm{};
+        GetObjectW(st.bitmap, sizeof bm, &bm);
+        cx = bm.bmWidth;
+        cy = bm.bmHeight;
+    } else {
+        return;
+    }
+    SetWindowPos(h, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Stores an image of the given kind; the previous one of that kind is returned.
 LRESULT SetImage(HWND h, UINT kind, HANDLE image) {
     auto& st = States()[h];
@@ -140,6 +162,7 @@ LRESULT SetImage(HWND h, UINT kind, HANDLE image) {
     } else {
         return 0;
     }
+    FitToImage(h);
     InvalidateRect(h, nullptr, TRUE);
     return (LRESULT)old;
 }
@@ -149,9 +172,32 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_NCCREATE:
         States()[h] = StaticState{};
         break;
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
+        auto& st = States()[h];
+        if (st.loaded && st.loaded == st.icon)
+            DestroyIcon(st.icon);
+        else if (st.loaded && st.loaded == st.bitmap)
+            DeleteObject(st.bitmap);
         States().erase(h);
         break;
+    }
+    case WM_CREATE: {
+        // SS_ICON and SS_BITMAP controls name their image resource by their text ("#12" for an ordinal).
+        auto* cs = (CREATESTRUCTW*)l;
+        UINT type = Type(h);
+        if ((type == SS_ICON || type == SS_BITMAP) && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) &&
+            cs->lpszName[0]) {
+            LPCWSTR name = cs->lpszName;
+            if (name[0] == L'#') name = MAKEINTRESOURCEW((WORD)wcstoul(name + 1, nullptr, 10));
+            HANDLE image = LoadImageW(cs->hInstance, name, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, 0, 0,
+                                      type == SS_ICON ? LR_DEFAULTSIZE : 0);
+            if (image) {
+                SetImage(h, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, image);
+                States()[h].loaded = image;
+            }
+        }
+        return 0;
+    }
     case WM_NCHITTEST:
         return (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_GETDLGCODE:

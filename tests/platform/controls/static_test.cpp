@@ -1,5 +1,6 @@
 // The "Static" class: notification, images and default painting.
 #include "controls/controls.h"
+#include "resources/resources.h"
 #include "tests/platform/user/input_fixture.h"
 
 namespace {
@@ -119,6 +120,36 @@ TEST_F(StaticTest, IconIsDrawnFromStmSetIcon) {
     DeleteObject(colour);
     DeleteObject(mask);
     DeleteObject(magenta);
+}
+
+TEST_F(StaticTest, TemplateTextNamesTheImageAndSizesTheControl) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        const wchar_t* text;
+        UINT kind;
+        SIZE size;
+    };
+    const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    const Case cases[] = {
+        {"bitmap by ordinal", SS_BITMAP, L"#2", IMAGE_BITMAP, {2, 2}},
+        {"icon by ordinal", SS_ICON, L"#1", IMAGE_ICON, {cx, cy}},
+        {"centred icon keeps its size", SS_ICON | SS_CENTERIMAGE, L"#1", IMAGE_ICON, {50, 60}},
+        {"missing image", SS_BITMAP, L"#77", IMAGE_BITMAP, {50, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND s = CreateWindowExW(0, WC_STATICW, c.text, WS_CHILD | WS_VISIBLE | c.style, 10, 10, 50, 60, parent,
+                                 (HMENU)13, TavGetResourceInstance(), nullptr);
+        ASSERT_NE(s, nullptr);
+        bool missing = c.text == std::wstring(L"#77");
+        EXPECT_EQ(SendMessageW(s, STM_GETIMAGE, c.kind, 0) == 0, missing);
+        RECT rc;
+        GetClientRect(s, &rc);
+        EXPECT_EQ(rc.right, c.size.cx);
+        EXPECT_EQ(rc.bottom, c.size.cy);
+        DestroyWindow(s);
+    }
 }
 
 TEST_F(StaticTest, RectanglesUseSystemColours) {
