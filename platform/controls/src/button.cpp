@@ -49,7 +49,7 @@ void UncheckGroup(HWND h) {
         if (s == h) continue;
         wchar_t cls[16] = {};
         GetClassNameW(s, cls, 16);
-        if (_wcsicmp_tav(cls, WC_BUTTONW) == 0 && Type(s) == BS_AUTORADIOBUTTON)
+        if (tavctl::SameName(cls, WC_BUTTONW) && Type(s) == BS_AUTORADIOBUTTON)
             SendMessageW(s, BM_SETCHECK, BST_UNCHECKED, 0);
     }
 }

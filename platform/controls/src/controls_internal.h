@@ -10,12 +10,12 @@ namespace tavctl {
 BOOL RegisterButton();
 BOOL RegisterStatic();
 
-}  // namespace tavctl
-
-inline int _wcsicmp_tav(const wchar_t* a, const wchar_t* b) {
+// Class names compare without regard to case.
+inline bool SameName(const wchar_t* a, const wchar_t* b) {
     for (;; ++a, ++b) {
-        wint_t x = std::towlower(*a), y = std::towlower(*b);
-        if (x != y) return x < y ? -1 : 1;
-        if (!x) return 0;
+        if (std::towlower(*a) != std::towlower(*b)) return false;
+        if (!*a) return true;
     }
 }
+
+}  // namespace tavctl
