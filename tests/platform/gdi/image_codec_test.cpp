@@ -281,7 +281,9 @@ TEST(ImageCodec, MutatedFilesDecodeSafely) {
             int type = 0;
             std::vector<IconEntry> entries;
             if (ParseIconDir(m.data(), m.size(), false, type, entries)) PickIcon(entries, 16, 16, 0);
-            if (ParseIconImage(m.data(), m.size(), ic)) ASSERT_EQ(ic.color.bits.size(), (size_t)ic.color.Stride() * ic.color.height);
+            if (ParseIconImage(m.data(), m.size(), ic)) {
+                ASSERT_EQ(ic.color.bits.size(), (size_t)ic.color.Stride() * ic.color.height);
+            }
         }
     }
     EXPECT_GT(decoded, 0);  // the damage is not always fatal
