@@ -23,6 +23,13 @@ std::unordered_map<HWND, ButtonState>& States() {
     return s;
 }
 
+// Whether the mouse position of a message lies in the client area.
+bool InClient(HWND h, LPARAM l) {
+    RECT rc;
+    GetClientRect(h, &rc);
+    return PtInRect(&rc, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+}
+
 UINT Type(HWND h) { return (UINT)(GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK); }
 
 bool IsCheckType(UINT t) {
@@ -49,7 +56,7 @@ void UncheckGroup(HWND h) {
         if (s == h) continue;
         wchar_t cls[16] = {};
         GetClassNameW(s, cls, 16);
-        if (tavctl::SameName(cls, WC_BUTTONW) && Type(s) == BS_AUTORADIOBUTTON)
+        if (_wcsicmp(cls, WC_BUTTONW) == 0 && Type(s) == BS_AUTORADIOBUTTON)
             SendMessageW(s, BM_SETCHECK, BST_UNCHECKED, 0);
     }
 }
@@ -270,9 +277,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_MOUSEMOVE: {
         auto& st = States()[h];
         if (!st.tracking) return 0;
-        RECT rc;
-        GetClientRect(h, &rc);
-        bool in = PtInRect(&rc, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        bool in = InClient(h, l);
         if (in != st.pushed) {
             st.pushed = in;
             Redraw(h);
@@ -282,9 +287,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_LBUTTONUP: {
         auto& st = States()[h];
         if (!st.tracking) return 0;
-        RECT rc;
-        GetClientRect(h, &rc);
-        bool in = PtInRect(&rc, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        bool in = InClient(h, l);
         st.tracking = false;
         st.pushed = false;
         if (GetCapture() == h) ReleaseCapture();
@@ -387,12 +390,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 namespace tavctl {
 
 BOOL RegisterButton() {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ButtonProc;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_BUTTONW;
-    return RegisterClassW(&wc) != 0;
+    return RegisterControlClass(WC_BUTTONW, ButtonProc);
 }
 
 }  // namespace tavctl

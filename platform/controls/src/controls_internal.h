@@ -3,19 +3,19 @@
 
 #include "controls/controls.h"
 
-#include <cwctype>
-
 namespace tavctl {
+
+// Registers a control class with the settings both controls share.
+inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc) {
+    WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    return RegisterClassW(&wc) != 0;
+}
 
 BOOL RegisterButton();
 BOOL RegisterStatic();
-
-// Class names compare without regard to case.
-inline bool SameName(const wchar_t* a, const wchar_t* b) {
-    for (;; ++a, ++b) {
-        if (std::towlower(*a) != std::towlower(*b)) return false;
-        if (!*a) return true;
-    }
-}
 
 }  // namespace tavctl

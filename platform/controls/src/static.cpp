@@ -258,12 +258,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 namespace tavctl {
 
 BOOL RegisterStatic() {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StaticProc;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_STATICW;
-    return RegisterClassW(&wc) != 0;
+    return RegisterControlClass(WC_STATICW, StaticProc);
 }
 
 }  // namespace tavctl

@@ -431,13 +431,18 @@ LSTATUS splitPath(LPCWSTR sub, std::vector<std::wstring>& parts) {
     return ERROR_SUCCESS;
 }
 
-bool keyExists(sqlite3* db, sqlite3_int64 id) {
-    Stmt s(db, "SELECT 1 FROM key WHERE id=?");
+// Whether a query bound to one key id gives a row.
+bool anyRow(sqlite3* db, const char* sql, sqlite3_int64 id) {
+    Stmt s(db, sql);
     check(s.prepared());
     s.bind(1, id);
     int rc = s.step();
     check(rc);
     return rc == SQLITE_ROW;
+}
+
+bool keyExists(sqlite3* db, sqlite3_int64 id) {
+    return anyRow(db, "SELECT 1 FROM key WHERE id=?", id);
 }
 
 void requireKey(sqlite3* db, sqlite3_int64 id) {
@@ -474,12 +479,7 @@ void touch(sqlite3* db, sqlite3_int64 id) {
 }
 
 bool hasChildren(sqlite3* db, sqlite3_int64 id) {
-    Stmt s(db, "SELECT 1 FROM key WHERE parent=? LIMIT 1");
-    check(s.prepared());
-    s.bind(1, id);
-    int rc = s.step();
-    check(rc);
-    return rc == SQLITE_ROW;
+    return anyRow(db, "SELECT 1 FROM key WHERE parent=? LIMIT 1", id);
 }
 
 // Copies text with its NUL into a buffer of *cch characters; the length
