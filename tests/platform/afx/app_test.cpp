@@ -9,10 +9,6 @@
 
 #include <cstdlib>
 
-
-// Font lookups leave fontconfig's one-time cache to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 const TCHAR kMutexName[] = _T("Global\\{0A4C2B91-7F1E-4E55-9C61-AFC0FFEE0006}");

@@ -10,10 +10,6 @@
 #include <map>
 #include <vector>
 
-
-// Font lookups leave fontconfig's one-time cache to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 // ---- the tests' controls

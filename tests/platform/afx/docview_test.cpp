@@ -7,10 +7,6 @@
 
 #include <vector>
 
-
-// Font lookups leave fontconfig's one-time cache to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 enum {

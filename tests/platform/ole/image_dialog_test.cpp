@@ -12,10 +12,6 @@
 
 using namespace imgtest;
 
-// The dialog's font lookup leaves fontconfig's one-time cache to the end of
-// the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
