@@ -6,17 +6,6 @@
 #include "afx/defs.h"
 #include "afx/wnd.h"
 
-#ifndef BM_GETIMAGE
-#define BM_GETIMAGE 0x00F6
-#define BM_SETIMAGE 0x00F7
-#endif
-#ifndef STM_SETICON
-#define STM_SETICON 0x0170
-#define STM_GETICON 0x0171
-#define STM_SETIMAGE 0x0172
-#define STM_GETIMAGE 0x0173
-#endif
-
 class CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:

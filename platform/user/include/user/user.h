@@ -9,3 +9,5 @@
 #include "user/sysparams.h"
 #include "user/clipboard.h"
 #include "user/menu.h"
+#include "user/ctrldefs.h"
+#include "user/dialog.h"

@@ -1,6 +1,10 @@
 // The dialog manager: dialog windows built from templates, the default
 // dialog procedure and keyboard navigation between controls.
-#include "afx_internal.h"
+#include "user/user.h"
+#include "gdi/gdi.h"
+#include "resources/resources.h"
+
+#include <unordered_map>
 
 #include <cwctype>
 #include <memory>
