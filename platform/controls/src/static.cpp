@@ -262,8 +262,3 @@ BOOL RegisterStatic() {
 }
 
 }  // namespace tavctl
-
-BOOL TavRegisterControlClasses() {
-    static const BOOL done = tavctl::RegisterButton() && tavctl::RegisterStatic();
-    return done;
-}

@@ -1,11 +1,12 @@
-// The platform's standard window classes: "Button" and "Static".
+// The platform's control classes.
 // Programs call TavRegisterControlClasses() once before creating them by
 // class name; calling it again does nothing.
 #pragma once
 
 #include "gdi/gdi.h"
 #include "user/user.h"
+#include "controls/commctrl.h"
 
-// Registers "Button" and "Static" for the process. TRUE when they are
+// Registers every control class of the library for the process. TRUE when they are
 // registered (now or before).
 BOOL TavRegisterControlClasses();

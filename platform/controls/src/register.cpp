@@ -1,0 +1,25 @@
+// Registration of every control class of the library.
+#include "controls_internal.h"
+
+namespace {
+
+BOOL RegisterAll() {
+    BOOL ok = TRUE;
+    ok = tavctl::RegisterButton() && ok;
+    ok = tavctl::RegisterStatic() && ok;
+    return ok;
+}
+
+}  // namespace
+
+BOOL TavRegisterControlClasses() {
+    static const BOOL done = RegisterAll();
+    return done;
+}
+
+void InitCommonControls() { TavRegisterControlClasses(); }
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
+    if (picce == nullptr || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+    return TavRegisterControlClasses();
+}
