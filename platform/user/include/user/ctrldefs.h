@@ -40,6 +40,17 @@ typedef struct tagDRAWITEMSTRUCT {
     ULONG_PTR itemData;
 } DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
 #endif
+#ifndef TAV_HAVE_MEASUREITEMSTRUCT
+#define TAV_HAVE_MEASUREITEMSTRUCT
+typedef struct tagMEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    ULONG_PTR itemData;
+} MEASUREITEMSTRUCT, *PMEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
+#endif
 
 // ---------------------------------------------------------------- Button
 #define WC_BUTTONW L"Button"
