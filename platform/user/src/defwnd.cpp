@@ -3,6 +3,7 @@
 // areas): its size, hit testing and painting.
 
 #include "platform/user/src/user_internal.h"
+#include "platform/user/src/menu_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,7 +107,8 @@ int HitTest(Window* w, POINT screen) {
     }
     if (PtInRect(&l.vscroll, p)) return HTVSCROLL;
     if (PtInRect(&l.hscroll, p)) return HTHSCROLL;
-    // Client edges and the menu bar area.
+    if (menus::BarHit(w, p)) return HTMENU;
+    // Client edges.
     return HTBORDER;
 }
 
@@ -235,6 +237,7 @@ void PaintNonClient(Window* w, HDC hdc) {
     scrollBar(l.vscroll, true);
     scrollBar(l.hscroll, false);
     if (!IsRectEmpty(&l.sizeBox)) Solid(hdc, l.sizeBox, GetSysColor(COLOR_3DFACE));
+    menus::PaintBar(w, hdc);
     RestoreDC(hdc, saved);
 }
 
@@ -395,7 +398,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCCALCSIZE: {
         RECT* r = wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam;
-        if (r) *r = StandardClient(w, *r);
+        if (r) {
+            RECT win = *r;
+            *r = StandardClient(w, win);
+            menus::FitBar(w, win, r);
+        }
         return 0;
     }
     case WM_NCHITTEST:
@@ -427,6 +434,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (input::DefaultCursor) return input::DefaultCursor(w, w->cls->cursor, ht) ? TRUE : FALSE;
         return FALSE;
     }
+    case WM_NCDESTROY:
+        menus::WindowGone(hwnd);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

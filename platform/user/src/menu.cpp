@@ -1,6 +1,7 @@
 // The menu model: menus and their items, kept in one process-wide table.
 #include "user/menu.h"
 
+#include "platform/user/src/menu_internal.h"
 #include "resources/resources.h"
 
 #include <cstring>
@@ -640,3 +641,37 @@ HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name) {
     }
     return LoadTemplate(bytes, SizeofResource(instance, res));
 }
+
+namespace tuser::menus {
+
+bool Snapshot(HMENU menu, std::vector<ItemView>* out) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_menus.find(menu);
+    if (it == g_menus.end()) return false;
+    out->clear();
+    for (const Item& i : it->second.items) {
+        ItemView v;
+        v.type = i.type;
+        v.state = i.state;
+        v.id = i.id;
+        v.sub = i.sub;
+        v.bitmap = i.bitmap;
+        v.checked = i.checked;
+        v.unchecked = i.unchecked;
+        v.data = i.data;
+        v.text = i.text;
+        out->push_back(std::move(v));
+    }
+    return true;
+}
+
+bool SetHilite(HMENU menu, UINT pos, bool on) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_menus.find(menu);
+    if (it == g_menus.end() || pos >= it->second.items.size()) return false;
+    UINT& state = it->second.items[pos].state;
+    state = on ? (state | MFS_HILITE) : (state & ~MFS_HILITE);
+    return true;
+}
+
+}  // namespace tuser::menus

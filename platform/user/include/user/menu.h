@@ -177,6 +177,95 @@ inline int GetMenuString(HMENU m, UINT id, LPWSTR s, int n, UINT f) { return Get
 inline HMENU LoadMenuIndirect(const MENUTEMPLATEW* t) { return LoadMenuIndirectW(t); }
 inline HMENU LoadMenu(HINSTANCE i, LPCWSTR n) { return LoadMenuW(i, n); }
 
+// ---------------------------------------------------------------- menu bars
+// The menu of a window without WS_CHILD is shown as a bar at the top of its
+// non-client area, below the caption; the window destroys it when it is
+// destroyed. Child windows have no menu (their "menu" is their id).
+HMENU GetMenu(HWND hwnd);
+// Replaces the window's menu (the old one is not destroyed) and recomputes
+// the frame.
+BOOL SetMenu(HWND hwnd, HMENU menu);
+// Draws the bar again after its items changed.
+BOOL DrawMenuBar(HWND hwnd);
+// The screen rectangle of an item of the window's bar, or of an item of a
+// popup menu that is open.
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, LPRECT rc);
+// The position of the item under a screen point, -1 when none.
+int MenuItemFromPoint(HWND hwnd, HMENU menu, POINT screen);
+// Highlights (MF_HILITE) or clears an item of the window's bar.
+BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags);
+
+typedef struct tagMENUBARINFO {
+    DWORD cbSize;
+    RECT rcBar;
+    HMENU hMenu;
+    HWND hwndMenu;
+    BOOL fBarFocused : 1;
+    BOOL fFocused : 1;
+    BOOL fUnused : 30;
+} MENUBARINFO, *PMENUBARINFO, *LPMENUBARINFO;
+// OBJID_MENU (the bar) or OBJID_SYSMENU; item 0 is the whole bar, n the
+// n-th item (one-based). Rectangles are in screen coordinates.
+BOOL GetMenuBarInfo(HWND hwnd, LONG object, LONG item, PMENUBARINFO info);
+
+// The window's system menu: with revert FALSE a copy of the standard one
+// (Restore, Move, Size, Minimize, Maximize, Close) that the window keeps
+// and may change; with revert TRUE the copy goes back to the standard
+// menu and the answer is null.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+
+// ---------------------------------------------------------------- popup menus
+#ifndef TPM_LEFTBUTTON
+#define TPM_LEFTBUTTON 0x0000L
+#define TPM_RIGHTBUTTON 0x0002L
+#define TPM_LEFTALIGN 0x0000L
+#define TPM_CENTERALIGN 0x0004L
+#define TPM_RIGHTALIGN 0x0008L
+#define TPM_TOPALIGN 0x0000L
+#define TPM_VCENTERALIGN 0x0010L
+#define TPM_BOTTOMALIGN 0x0020L
+#define TPM_HORIZONTAL 0x0000L
+#define TPM_VERTICAL 0x0040L
+#define TPM_NONOTIFY 0x0080L
+#define TPM_RETURNCMD 0x0100L
+#define TPM_RECURSE 0x0001L
+#define TPM_HORPOSANIMATION 0x0400L
+#define TPM_HORNEGANIMATION 0x0800L
+#define TPM_VERPOSANIMATION 0x1000L
+#define TPM_VERNEGANIMATION 0x2000L
+#define TPM_NOANIMATION 0x4000L
+#define TPM_LAYOUTRTL 0x8000L
+#define TPM_WORKAREA 0x10000L
+#endif
+
+// WM_MENUCHAR answers (high word).
+#ifndef MNC_IGNORE
+#define MNC_IGNORE 0
+#define MNC_CLOSE 1
+#define MNC_EXECUTE 2
+#define MNC_SELECT 3
+#endif
+
+typedef struct tagTPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude;
+} TPMPARAMS, *LPTPMPARAMS;
+
+// Shows a popup menu at a screen point and tracks it until the user
+// chooses an item or cancels: a modal loop on the calling thread. The owner
+// gets WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT, WM_UNINITMENUPOPUP
+// and WM_EXITMENULOOP (none with TPM_NONOTIFY), WM_ENTERIDLE while the loop
+// waits, and the chosen command as a posted WM_COMMAND (WM_SYSCOMMAND for
+// the system menu). With TPM_RETURNCMD nothing is posted and the answer is
+// the command (0 when cancelled); otherwise TRUE. FALSE when the menu is no
+// menu, the owner no window, or a menu is already tracked (unless
+// TPM_RECURSE).
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rcIgnored);
+// rcExclude of params (screen coordinates) is kept free of the menu.
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+// Ends the menu tracked by the calling thread (as if cancelled).
+BOOL EndMenu();
+
 // ---------------------------------------------------------------- accelerators
 #ifndef FVIRTKEY
 #define FVIRTKEY TRUE
