@@ -220,19 +220,7 @@ void PaintNonClient(Window* w, HDC hdc) {
     }
     // Scroll bar areas: arrows and the track.
     auto scrollBar = [&](RECT sb, bool vert) {
-        if (IsRectEmpty(&sb)) return;
-        Solid(hdc, sb, GetSysColor(COLOR_SCROLLBAR));
-        int len = vert ? sb.right - sb.left : sb.bottom - sb.top;
-        RECT a = sb, b = sb;
-        if (vert) {
-            a.bottom = std::min(sb.bottom, sb.top + len);
-            b.top = std::max(sb.top, sb.bottom - len);
-        } else {
-            a.right = std::min(sb.right, sb.left + len);
-            b.left = std::max(sb.left, sb.right - len);
-        }
-        DrawFrameControl(hdc, &a, DFC_SCROLL, vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
-        DrawFrameControl(hdc, &b, DFC_SCROLL, vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
+        if (!IsRectEmpty(&sb)) TavDrawScrollBar(w->handle, vert ? SB_VERT : SB_HORZ, hdc, &sb);
     };
     scrollBar(l.vscroll, true);
     scrollBar(l.hscroll, false);
@@ -565,6 +553,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_NCLBUTTONDOWN:
+        if (wParam == HTHSCROLL || wParam == HTVSCROLL) {
+            TavTrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        }
         if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON) {
             w->ncButtonDown = (int)wParam;
             RedrawFrame(w);
@@ -587,6 +579,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTHSCROLL || wParam == HTVSCROLL) {
+            TavTrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        }
         if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
             SendMessageW(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         return 0;

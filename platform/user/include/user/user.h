@@ -10,4 +10,5 @@
 #include "user/clipboard.h"
 #include "user/menu.h"
 #include "user/ctrldefs.h"
+#include "user/scroll.h"
 #include "user/dialog.h"
