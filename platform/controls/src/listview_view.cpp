@@ -1,0 +1,1005 @@
+// The "SysListView32" window class: layout, scrolling, painting, mouse and
+// keyboard, and the label editor.
+#include "listview_internal.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace tavlv {
+
+namespace {
+
+constexpr UINT_PTR kEditTimer = 0x4C56;  // a slow second click edits the label
+constexpr int kStateWidth = 16;          // check box place before the icon
+constexpr int kTextPad = 4;              // text inset in a cell
+
+LONG Style(HWND h) { return GetWindowLongW(h, GWL_STYLE); }
+
+void SmallIconSize(const State& st, int* cx, int* cy) {
+    *cx = *cy = 0;
+    if (st.imlSmall) ImageList_GetIconSize(st.imlSmall, cx, cy);
+}
+
+bool HasStateImages(const State& st) { return (st.exStyle & LVS_EX_CHECKBOXES) || st.imlState; }
+
+struct RowParts {
+    RECT bounds;  // the whole row
+    RECT state;   // check box / state image
+    RECT icon;
+    RECT label;   // rest of the first column
+};
+
+bool Parts(State& st, int i, RowParts* p) {
+    if (i < 0 || i >= Count(st)) return false;
+    RECT cl;
+    GetClientRect(st.self, &cl);
+    const int rh = RowHeight(st);
+    const int top = HeaderHeight(st) + (i - st.top) * rh;
+    int l0 = 0, r0 = 0;
+    if (!ColumnSpan(st, 0, &l0, &r0)) l0 = r0 = -st.scrollX;
+    p->bounds = RECT{IsReport(st.self) ? -st.scrollX : l0, top, IsReport(st.self) ? TotalWidth(st) - st.scrollX : r0,
+                     top + rh};
+    int x = l0;
+    if (HasStateImages(st)) {
+        p->state = RECT{x + 2, top, std::min(r0, x + 2 + kStateWidth), top + rh};
+        x = p->state.right;
+    } else {
+        p->state = RECT{x, top, x, top + rh};
+    }
+    int cx, cy;
+    SmallIconSize(st, &cx, &cy);
+    if (!Style(st.self) || !(Style(st.self) & LVS_OWNERDATA)) {
+        if (i < (int)st.items.size()) x += st.items[i].indent * cx;
+    }
+    x = std::min(x, r0);
+    if (cx) {
+        p->icon = RECT{std::min(r0, x + 2), top, std::min(r0, x + 2 + cx), top + rh};
+        x = p->icon.right;
+    } else {
+        p->icon = RECT{x, top, x, top + rh};
+    }
+    p->label = RECT{x, top, std::max<int>(x, r0), top + rh};
+    return true;
+}
+
+void DrawStateImage(HDC dc, State& st, UINT state, const RECT& rc) {
+    int index = (int)((state & LVIS_STATEIMAGEMASK) >> 12);
+    if (index <= 0) return;
+    if (st.imlState) {
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(st.imlState, &cx, &cy);
+        ImageList_Draw(st.imlState, index - 1, dc, rc.left, (rc.top + rc.bottom - cy) / 2, ILD_TRANSPARENT);
+        return;
+    }
+    int size = std::min<int>(13, rc.right - rc.left);
+    RECT box{rc.left, (rc.top + rc.bottom - size) / 2, rc.left + size, (rc.top + rc.bottom - size) / 2 + size};
+    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (index == 2 ? DFCS_CHECKED : 0));
+}
+
+UINT Align(int fmt) {
+    switch (fmt & LVCFMT_JUSTIFYMASK) {
+    case LVCFMT_RIGHT: return DT_RIGHT;
+    case LVCFMT_CENTER: return DT_CENTER;
+    default: return DT_LEFT;
+    }
+}
+
+// One cell's default drawing.
+void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowParts& parts, COLORREF fg, COLORREF bg,
+              bool selected, UINT state) {
+    const bool full = (st.exStyle & LVS_EX_FULLROWSELECT) != 0 || !IsReport(st.self);
+    const bool showSel = selected && (st.hasFocus || (Style(st.self) & LVS_SHOWSELALWAYS));
+    COLORREF selBk = st.hasFocus ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE);
+    COLORREF selFg = st.hasFocus ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_BTNTEXT);
+    std::wstring text = ItemText(st, i, col);
+
+    RECT textRc = cell;
+    if (col == 0) {
+        textRc = parts.label;
+        textRc.left = std::max(textRc.left, cell.left);
+        textRc.right = cell.right;
+    }
+    // Background: the cell in the text background colour, the highlight where selected.
+    if (bg != CLR_NONE && bg != CLR_DEFAULT) {
+        HBRUSH br = CreateSolidBrush(bg);
+        FillRect(dc, &cell, br);
+        DeleteObject(br);
+    }
+    RECT hi{0, 0, 0, 0};
+    if (showSel) {
+        if (full) {
+            hi = cell;
+        } else if (col == 0) {
+            hi = textRc;
+            int w = StringWidth(st, text) + 2 * kTextPad;
+            hi.right = std::min<int>(hi.right, hi.left + w);
+        }
+        if (hi.right > hi.left) {
+            HBRUSH br = CreateSolidBrush(selBk);
+            FillRect(dc, &hi, br);
+            DeleteObject(br);
+        }
+    }
+    if (col == 0) {
+        if (HasStateImages(st)) DrawStateImage(dc, st, state, parts.state);
+        if (st.imlSmall) {
+            int image = ItemImage(st, i, 0);
+            int cx, cy;
+            SmallIconSize(st, &cx, &cy);
+            if (image >= 0 && parts.icon.right - parts.icon.left >= cx)
+                ImageList_Draw(st.imlSmall, image, dc, parts.icon.left, (parts.icon.top + parts.icon.bottom - cy) / 2,
+                               ILD_TRANSPARENT);
+        }
+    } else if ((st.exStyle & LVS_EX_SUBITEMIMAGES) && st.imlSmall) {
+        int image = ItemImage(st, i, col);
+        int cx, cy;
+        SmallIconSize(st, &cx, &cy);
+        if (image >= 0 && cell.right - cell.left >= cx + 2) {
+            ImageList_Draw(st.imlSmall, image, dc, cell.left + 2, (cell.top + cell.bottom - cy) / 2, ILD_TRANSPARENT);
+            textRc.left = cell.left + 2 + cx;
+        }
+    }
+    if (!text.empty()) {
+        RECT t = textRc;
+        InflateRect(&t, -kTextPad, 0);
+        if (t.right > t.left) {
+            const bool onHighlight = showSel && (full || col == 0);
+            SetTextColor(dc, onHighlight ? selFg : fg);
+            SetBkMode(dc, TRANSPARENT);
+            UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+            fmt |= col == 0 ? DT_LEFT : Align(col < (int)st.cols.size() ? st.cols[col].fmt : 0);
+            DrawTextW(dc, text.c_str(), (int)text.size(), &t, fmt);
+        }
+    }
+}
+
+LRESULT CustomDraw(HWND h, NMLVCUSTOMDRAW* cd, DWORD stage) {
+    cd->nmcd.dwDrawStage = stage;
+    return Notify(h, &cd->nmcd.hdr, NM_CUSTOMDRAW);
+}
+
+void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
+    State* st = Get(h);
+    RowParts parts;
+    if (!st || !Parts(*st, i, &parts)) return;
+    const UINT state = ItemState(*st, i, LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK | LVIS_CUT);
+    HFONT font = FontOf(*st);
+    SelectObject(dc, font);
+
+    NMLVCUSTOMDRAW cd{};
+    cd.nmcd.hdc = dc;
+    cd.nmcd.rc = parts.bounds;
+    cd.nmcd.dwItemSpec = (DWORD_PTR)i;
+    cd.nmcd.uItemState = ((state & LVIS_SELECTED) ? CDIS_SELECTED : 0) |
+                         ((state & LVIS_FOCUSED) && st->hasFocus ? CDIS_FOCUS : 0) | (st->hot == i ? CDIS_HOT : 0);
+    cd.nmcd.lItemlParam = ItemParam(*st, i);
+    cd.clrText = st->text;
+    cd.clrTextBk = st->textBk;
+    LRESULT itemRes = 0;
+    if (pre & CDRF_NOTIFYITEMDRAW) {
+        itemRes = CustomDraw(h, &cd, CDDS_ITEMPREPAINT);
+        if (!(st = Get(h))) return;
+        if (itemRes & CDRF_SKIPDEFAULT) return;
+        if (!(itemRes & CDRF_NEWFONT)) SelectObject(dc, font);
+    }
+    HGDIOBJ itemFont = GetCurrentObject(dc, OBJ_FONT);
+    const COLORREF itemFg = cd.clrText == CLR_DEFAULT ? st->text : cd.clrText;
+    const COLORREF itemBg = cd.clrTextBk == CLR_DEFAULT ? st->textBk : cd.clrTextBk;
+    const bool selected = (cd.nmcd.uItemState & CDIS_SELECTED) != 0;
+    const bool perCell = (itemRes & CDRF_NOTIFYSUBITEMDRAW) && IsReport(h);
+
+    const int ncols = ColumnCount(*st);
+    std::vector<int> order(ncols);
+    for (int k = 0; k < ncols; ++k) order[k] = k;
+    if (st->header && ncols > 1) SendMessageW(st->header, HDM_GETORDERARRAY, ncols, (LPARAM)order.data());
+    for (int col : order) {
+        st = Get(h);
+        if (!st) return;
+        int left, right;
+        if (!ColumnSpan(*st, col, &left, &right) || right <= left) continue;
+        if (right <= clip.left || left >= clip.right) continue;
+        RECT cell{left, parts.bounds.top, right, parts.bounds.bottom};
+        COLORREF fg = itemFg, bg = itemBg;
+        bool sel = selected;
+        LRESULT cellRes = 0;
+        if (perCell) {
+            NMLVCUSTOMDRAW cc = cd;
+            cc.nmcd.rc = cell;
+            cc.iSubItem = col;
+            cc.clrText = itemFg;
+            cc.clrTextBk = itemBg;
+            SelectObject(dc, itemFont);
+            cellRes = CustomDraw(h, &cc, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
+            if (!(st = Get(h))) return;
+            if (cellRes & CDRF_SKIPDEFAULT) continue;
+            if (!(cellRes & CDRF_NEWFONT)) SelectObject(dc, itemFont);
+            fg = cc.clrText == CLR_DEFAULT ? st->text : cc.clrText;
+            bg = cc.clrTextBk == CLR_DEFAULT ? st->textBk : cc.clrTextBk;
+            sel = (cc.nmcd.uItemState & CDIS_SELECTED) != 0;
+        }
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, cell.left, cell.top, cell.right, cell.bottom);
+        DrawCell(dc, *st, i, col, cell, parts, fg, bg, sel, state);
+        RestoreDC(dc, saved);
+        if (perCell && (cellRes & CDRF_NOTIFYPOSTPAINT)) {
+            NMLVCUSTOMDRAW cc = cd;
+            cc.nmcd.rc = cell;
+            cc.iSubItem = col;
+            CustomDraw(h, &cc, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM);
+        }
+    }
+    st = Get(h);
+    if (!st) return;
+    if ((state & LVIS_FOCUSED) && st->hasFocus && (cd.nmcd.uItemState & CDIS_FOCUS)) {
+        RECT f = parts.bounds;
+        if (!(st->exStyle & LVS_EX_FULLROWSELECT) && IsReport(h)) {
+            f = parts.label;
+            std::wstring t = ItemText(*st, i, 0);
+            f.right = std::min<int>(f.right, f.left + StringWidth(*st, t) + 2 * kTextPad);
+        }
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        if (f.right > f.left) DrawFocusRect(dc, &f);
+    }
+    if (itemRes & CDRF_NOTIFYPOSTPAINT) CustomDraw(h, &cd, CDDS_ITEMPOSTPAINT);
+}
+
+void PaintGrid(HDC dc, State& st) {
+    RECT cl;
+    GetClientRect(st.self, &cl);
+    const int rh = RowHeight(st);
+    const int top = HeaderHeight(st);
+    HBRUSH br = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    const int right = std::min<int>(cl.right, TotalWidth(st) - st.scrollX);
+    for (int y = top + rh - 1; y < cl.bottom; y += rh) {
+        RECT line{cl.left, y, right, y + 1};
+        FillRect(dc, &line, br);
+    }
+    for (int c = 0; c < ColumnCount(st); ++c) {
+        int l, r;
+        if (!ColumnSpan(st, c, &l, &r) || r <= l) continue;
+        RECT line{r - 1, top, r, cl.bottom};
+        FillRect(dc, &line, br);
+    }
+    DeleteObject(br);
+}
+
+// ---------------------------------------------------------------- selection by input
+
+bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
+
+// Moves the focus to i the way the keyboard and mouse do.
+void MoveTo(HWND h, int i, bool ctrl, bool shift) {
+    State* st = Get(h);
+    if (!st || i < 0 || i >= Count(*st)) return;
+    const bool single = (Style(h) & LVS_SINGLESEL) != 0;
+    if (shift && !single) {
+        int a = st->anchor >= 0 ? st->anchor : i;
+        if (st->anchor < 0) st->anchor = i;
+        int lo = std::min(a, i), hi = std::max(a, i);
+        for (int k = 0; (st = Get(h)) && k < Count(*st); ++k) {
+            bool in = k >= lo && k <= hi;
+            bool was = (ItemState(*st, k, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+            if (!in && ctrl) continue;
+            if (in != was) SetState(h, k, in ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        }
+        SetState(h, i, LVIS_FOCUSED, LVIS_FOCUSED);
+    } else if (ctrl && !single) {
+        SetState(h, i, LVIS_FOCUSED, LVIS_FOCUSED);
+    } else {
+        SelectOnly(h, i);
+        if ((st = Get(h))) st->anchor = i;
+    }
+    EnsureVisible(h, i, FALSE);
+}
+
+UINT KeyFlags() {
+    return (KeyDown(VK_MENU) ? LVKF_ALT : 0) | (KeyDown(VK_CONTROL) ? LVKF_CONTROL : 0) |
+           (KeyDown(VK_SHIFT) ? LVKF_SHIFT : 0);
+}
+
+LRESULT NotifyActivate(HWND h, UINT code, int item, int sub, POINT pt) {
+    NMITEMACTIVATE nm{};
+    nm.iItem = item;
+    nm.iSubItem = sub;
+    nm.ptAction = pt;
+    nm.uKeyFlags = KeyFlags();
+    State* st = Get(h);
+    if (st) nm.lParam = ItemParam(*st, item);
+    return Notify(h, &nm.hdr, code);
+}
+
+void ToggleCheck(HWND h, int i) {
+    State* st = Get(h);
+    if (!st) return;
+    UINT s = ItemState(*st, i, LVIS_STATEIMAGEMASK);
+    UINT next = ((s >> 12) == 2) ? INDEXTOSTATEIMAGEMASK(1) : INDEXTOSTATEIMAGEMASK(2);
+    SetState(h, i, next, LVIS_STATEIMAGEMASK);
+}
+
+// ---------------------------------------------------------------- the label editor
+
+std::unordered_map<HWND, WNDPROC>& EditProcs() {
+    static std::unordered_map<HWND, WNDPROC> m;
+    return m;
+}
+
+LRESULT CALLBACK EditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l) {
+    auto it = EditProcs().find(e);
+    WNDPROC orig = it != EditProcs().end() ? it->second : DefWindowProcW;
+    HWND list = GetParent(e);
+    State* st = list ? Get(list) : nullptr;
+    const bool mine = st && st->edit == e;
+    switch (msg) {
+    case WM_GETDLGCODE:
+        return CallWindowProcW(orig, e, msg, w, l) | DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+        if (mine && (w == VK_RETURN || w == VK_ESCAPE)) {
+            EndEdit(list, w == VK_RETURN);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (w == L'\r' || w == 27) return 0;
+        break;
+    case WM_KILLFOCUS: {
+        LRESULT r = CallWindowProcW(orig, e, msg, w, l);
+        if (mine && !st->ending) EndEdit(list, true);
+        return r;
+    }
+    case WM_NCDESTROY: {
+        LRESULT r = CallWindowProcW(orig, e, msg, w, l);
+        EditProcs().erase(e);
+        return r;
+    }
+    }
+    return CallWindowProcW(orig, e, msg, w, l);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- geometry
+
+HFONT FontOf(const State& st) { return st.font ? st.font : (HFONT)GetStockObject(DEFAULT_GUI_FONT); }
+
+int StringWidth(State& st, const std::wstring& s) {
+    if (s.empty()) return 0;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, FontOf(st));
+    SIZE sz{};
+    GetTextExtentPoint32W(dc, s.c_str(), (int)s.size(), &sz);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return sz.cx;
+}
+
+int RowHeight(State& st) {
+    if (!st.fontHeight) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, FontOf(st));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        st.fontHeight = std::max<int>(1, tm.tmHeight);
+    }
+    int h = st.fontHeight + 3;
+    int cx, cy;
+    SmallIconSize(st, &cx, &cy);
+    h = std::max(h, cy + 1);
+    if (HasStateImages(st)) h = std::max(h, 15);
+    return h;
+}
+
+int HeaderHeight(State& st) {
+    if (!IsReport(st.self) || !st.header || !IsWindowVisible(st.header)) return 0;
+    RECT rc;
+    GetWindowRect(st.header, &rc);
+    return rc.bottom - rc.top;
+}
+
+int CountPerPage(State& st) {
+    RECT cl;
+    GetClientRect(st.self, &cl);
+    return std::max(0, (int)(cl.bottom - HeaderHeight(st)) / RowHeight(st));
+}
+
+int ColumnCount(const State& st) { return IsReport(st.self) ? (int)st.cols.size() : 1; }
+
+bool ColumnSpan(State& st, int col, int* left, int* right) {
+    if (!IsReport(st.self)) {
+        if (col != 0) return false;
+        RECT cl;
+        GetClientRect(st.self, &cl);
+        *left = -st.scrollX;
+        *right = *left + (st.listColumnWidth > 0 && (Style(st.self) & LVS_TYPEMASK) == LVS_LIST ? st.listColumnWidth
+                                                                                                  : cl.right);
+        return true;
+    }
+    if (col < 0 || col >= (int)st.cols.size() || !st.header) return false;
+    RECT rc{};
+    if (!SendMessageW(st.header, HDM_GETITEMRECT, (WPARAM)col, (LPARAM)&rc)) return false;
+    *left = rc.left - st.scrollX;
+    *right = rc.right - st.scrollX;
+    return true;
+}
+
+int TotalWidth(State& st) {
+    if (!IsReport(st.self)) {
+        int l, r;
+        ColumnSpan(st, 0, &l, &r);
+        return r - l;
+    }
+    int w = 0;
+    for (int c = 0; c < (int)st.cols.size(); ++c) {
+        int l, r;
+        if (ColumnSpan(st, c, &l, &r)) w = std::max(w, r + st.scrollX);
+    }
+    return w;
+}
+
+bool GetItemRect(State& st, int i, int code, RECT* rc) {
+    RowParts p;
+    if (!Parts(st, i, &p)) return false;
+    switch (code) {
+    case LVIR_BOUNDS: *rc = p.bounds; return true;
+    case LVIR_ICON: *rc = p.icon; return true;
+    case LVIR_LABEL: *rc = p.label; return true;
+    case LVIR_SELECTBOUNDS:
+        *rc = p.icon;
+        rc->right = p.label.right;
+        if (HasStateImages(st)) rc->left = p.state.left;
+        return true;
+    }
+    return false;
+}
+
+bool GetSubItemRect(State& st, int i, int sub, int code, RECT* rc) {
+    if (sub == 0) {
+        // The first column: its bounds are the whole row, its parts those of the item.
+        return GetItemRect(st, i, code == LVIR_SELECTBOUNDS ? LVIR_BOUNDS : code, rc);
+    }
+    RowParts p;
+    int l, r;
+    if (!Parts(st, i, &p) || !ColumnSpan(st, sub, &l, &r)) return false;
+    RECT cell{l, p.bounds.top, r, p.bounds.bottom};
+    int cx, cy;
+    SmallIconSize(st, &cx, &cy);
+    const bool images = (st.exStyle & LVS_EX_SUBITEMIMAGES) && cx;
+    switch (code) {
+    case LVIR_BOUNDS:
+    case LVIR_SELECTBOUNDS: *rc = cell; return true;
+    case LVIR_ICON: *rc = RECT{l, cell.top, images ? std::min(r, l + 2 + cx) : l, cell.bottom}; return true;
+    case LVIR_LABEL:
+        *rc = cell;
+        if (images) rc->left = std::min(r, l + 2 + cx);
+        return true;
+    }
+    return false;
+}
+
+int HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
+    RECT cl;
+    GetClientRect(st.self, &cl);
+    POINT pt = ht->pt;
+    ht->flags = 0;
+    ht->iItem = -1;
+    ht->iSubItem = 0;
+    if (pt.y < 0) ht->flags |= LVHT_ABOVE;
+    if (pt.y >= cl.bottom) ht->flags |= LVHT_BELOW;
+    if (pt.x < 0) ht->flags |= LVHT_TOLEFT;
+    if (pt.x >= cl.right) ht->flags |= LVHT_TORIGHT;
+    if (ht->flags) return -1;
+    const int head = HeaderHeight(st);
+    int row = pt.y >= head ? st.top + (pt.y - head) / RowHeight(st) : -1;
+    if (row < 0 || row >= Count(st)) {
+        ht->flags = LVHT_NOWHERE;
+        return -1;
+    }
+    RowParts p;
+    Parts(st, row, &p);
+    int col = -1;
+    for (int c = 0; c < ColumnCount(st); ++c) {
+        int l, r;
+        if (ColumnSpan(st, c, &l, &r) && pt.x >= l && pt.x < r) col = c;
+    }
+    if (col < 0) {
+        ht->flags = LVHT_NOWHERE;
+        return -1;
+    }
+    UINT flags;
+    if (col == 0) {
+        if (PtInRect(&p.state, pt) && HasStateImages(st))
+            flags = LVHT_ONITEMSTATEICON;
+        else if (PtInRect(&p.icon, pt))
+            flags = LVHT_ONITEMICON;
+        else
+            flags = LVHT_ONITEMLABEL;
+    } else if (subItems || (st.exStyle & LVS_EX_FULLROWSELECT)) {
+        flags = LVHT_ONITEMLABEL;
+    } else {
+        ht->flags = LVHT_NOWHERE;
+        return -1;
+    }
+    ht->flags = flags;
+    ht->iItem = row;
+    if (subItems) ht->iSubItem = col;
+    return row;
+}
+
+void UpdateScrollBars(HWND h) {
+#if __has_include("user/scroll.h")
+    State* st = Get(h);
+    if (!st || st->updatingBars || (Style(h) & LVS_NOSCROLL)) return;
+    st->updatingBars = true;
+    // Showing or hiding a bar changes the client area: settle in a few rounds.
+    for (int round = 0; round < 3; ++round) {
+        RECT before;
+        GetClientRect(h, &before);
+        const int page = CountPerPage(*st);
+        const int n = Count(*st);
+        st->top = std::clamp(st->top, 0, std::max(0, n - page));
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = 0;
+        si.nMax = std::max(0, n - 1);
+        si.nPage = (UINT)page;
+        si.nPos = st->top;
+        SetScrollInfo(h, SB_VERT, &si, TRUE);
+        if (!(st = Get(h))) return;
+        const int total = TotalWidth(*st);
+        st->scrollX = std::clamp(st->scrollX, 0, std::max<int>(0, total - before.right));
+        si.nMax = std::max(0, total - 1);
+        si.nPage = (UINT)std::max<LONG>(0, before.right);
+        si.nPos = st->scrollX;
+        SetScrollInfo(h, SB_HORZ, &si, TRUE);
+        if (!(st = Get(h))) return;
+        RECT after;
+        GetClientRect(h, &after);
+        if (EqualRect(&before, &after)) break;
+    }
+    st->updatingBars = false;
+#else
+    (void)h;
+#endif
+}
+
+void Layout(HWND h) {
+    State* st = Get(h);
+    if (!st) return;
+    if (st->header) {
+        RECT cl;
+        GetClientRect(h, &cl);
+        if (IsReport(h)) {
+            WINDOWPOS wp{};
+            HDLAYOUT lay{&cl, &wp};
+            SendMessageW(st->header, HDM_LAYOUT, 0, (LPARAM)&lay);
+            if (!(st = Get(h))) return;
+            int total = TotalWidth(*st);
+            int width = std::max<int>(wp.cx + st->scrollX, total);
+            UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+            if (Style(h) & LVS_NOCOLUMNHEADER) {
+                flags |= SWP_HIDEWINDOW;
+                wp.cy = 0;
+            }
+            SetWindowPos(st->header, nullptr, wp.x - st->scrollX, wp.y, width, wp.cy, flags);
+        }
+    }
+    UpdateScrollBars(h);
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+void ScrollTo(HWND h, int top, int x) {
+    State* st = Get(h);
+    if (!st) return;
+    RECT cl;
+    GetClientRect(h, &cl);
+    top = std::clamp(top, 0, std::max(0, Count(*st) - CountPerPage(*st)));
+    x = std::clamp(x, 0, std::max<int>(0, TotalWidth(*st) - cl.right));
+    if (top == st->top && x == st->scrollX) return;
+    if (st->edit) {
+        EndEdit(h, true);
+        if (!(st = Get(h))) return;
+    }
+    const bool moved = x != st->scrollX;
+    st->top = top;
+    st->scrollX = x;
+    if (moved) Layout(h);
+    UpdateScrollBars(h);
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+BOOL EnsureVisible(HWND h, int i, BOOL partial) {
+    State* st = Get(h);
+    if (!st || i < 0 || i >= Count(*st)) return FALSE;
+    const int page = std::max(1, CountPerPage(*st));
+    int top = st->top;
+    if (i < top) {
+        top = i;
+    } else if (i >= top + page) {
+        RECT cl;
+        GetClientRect(h, &cl);
+        int rowTop = HeaderHeight(*st) + (i - top) * RowHeight(*st);
+        if (!(partial && rowTop < cl.bottom)) top = i - page + 1;
+    }
+    ScrollTo(h, top, st->scrollX);
+    return TRUE;
+}
+
+void InvalidateItem(HWND h, int i) {
+    State* st = Get(h);
+    RECT rc{};
+    if (!st || !GetItemRect(*st, i, LVIR_BOUNDS, &rc)) return;
+    RECT cl;
+    GetClientRect(h, &cl);
+    rc.left = cl.left;
+    rc.right = cl.right;
+    InvalidateRect(h, &rc, TRUE);
+}
+
+// ---------------------------------------------------------------- painting
+
+void Paint(HWND h, HDC dc, const RECT* clip) {
+    State* st = Get(h);
+    if (!st) return;
+    RECT cl;
+    GetClientRect(h, &cl);
+    RECT area = clip ? *clip : cl;
+    HGDIOBJ oldFont = SelectObject(dc, FontOf(*st));
+    NMLVCUSTOMDRAW cd{};
+    cd.nmcd.hdc = dc;
+    cd.nmcd.rc = cl;
+    cd.clrText = st->text;
+    cd.clrTextBk = st->textBk;
+    LRESULT pre = CustomDraw(h, &cd, CDDS_PREPAINT);
+    if (!(st = Get(h))) return;
+    if (!(pre & CDRF_SKIPDEFAULT)) {
+        const int rh = RowHeight(*st);
+        const int head = HeaderHeight(*st);
+        const int first = std::max(st->top, st->top + (int)(area.top - head) / rh);
+        for (int i = first; (st = Get(h)) && i < Count(*st); ++i) {
+            int y = head + (i - st->top) * rh;
+            if (y >= area.bottom || y >= cl.bottom) break;
+            PaintItem(h, dc, i, pre, area);
+        }
+        if ((st = Get(h)) && (st->exStyle & LVS_EX_GRIDLINES) && IsReport(h)) PaintGrid(dc, *st);
+    }
+    if (pre & CDRF_NOTIFYPOSTPAINT) CustomDraw(h, &cd, CDDS_POSTPAINT);
+    SelectObject(dc, oldFont);
+}
+
+// ---------------------------------------------------------------- mouse
+
+LRESULT OnMouse(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    State* st = Get(h);
+    if (!st) return 0;
+    POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+        const bool hadFocus = GetFocus() == h;
+        KillTimer(h, kEditTimer);
+        st->editPending = -1;
+        if (!hadFocus) SetFocus(h);
+        if (!(st = Get(h))) return 0;
+        LVHITTESTINFO ht{};
+        ht.pt = pt;
+        int item = HitTest(*st, &ht, true);
+        const bool ctrl = (w & MK_CONTROL) != 0, shift = (w & MK_SHIFT) != 0;
+        if (msg == WM_RBUTTONDOWN) {
+            if (item >= 0 && !(ItemState(*st, item, LVIS_SELECTED) & LVIS_SELECTED)) {
+                SelectOnly(h, item);
+                if ((st = Get(h))) st->anchor = item;
+            } else if (item < 0 && !ctrl && !shift) {
+                SetState(h, -1, 0, LVIS_SELECTED);
+            }
+            return 0;
+        }
+        // Clicks on sub-items select only with full-row selection.
+        if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
+        st->editOnUp = false;
+        if (item >= 0) {
+            if ((ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
+                ToggleCheck(h, item);
+                return 0;
+            }
+            UINT was = ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED);
+            bool alone = (int)SendMessageW(h, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
+            if (ctrl && !shift) {
+                SetState(h, item, (was & LVIS_SELECTED) ? LVIS_FOCUSED : (LVIS_SELECTED | LVIS_FOCUSED),
+                         LVIS_SELECTED | LVIS_FOCUSED);
+                if ((st = Get(h))) st->anchor = item;
+            } else {
+                MoveTo(h, item, ctrl, shift);
+            }
+            if (!(st = Get(h))) return 0;
+            st->editOnUp = (Style(h) & LVS_EDITLABELS) && hadFocus && !ctrl && !shift && alone &&
+                           (was & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED) &&
+                           (ht.flags & LVHT_ONITEMLABEL) && ht.iSubItem == 0;
+        } else if (!ctrl && !shift) {
+            SetState(h, -1, 0, LVIS_SELECTED);
+        }
+        if (!(st = Get(h))) return 0;
+        st->tracking = true;
+        st->downItem = item;
+        st->downSub = ht.iSubItem;
+        st->downPt = pt;
+        SetCapture(h);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        if (!st->tracking || st->downItem < 0) return 0;
+        if (std::abs(pt.x - st->downPt.x) > GetSystemMetrics(SM_CXDRAG) ||
+            std::abs(pt.y - st->downPt.y) > GetSystemMetrics(SM_CYDRAG)) {
+            st->tracking = false;
+            st->editOnUp = false;
+            if (GetCapture() == h) ReleaseCapture();
+            if (!(st = Get(h))) return 0;
+            NMLISTVIEW nm{};
+            nm.iItem = st->downItem;
+            nm.ptAction = st->downPt;
+            nm.lParam = ItemParam(*st, st->downItem);
+            Notify(h, &nm.hdr, LVN_BEGINDRAG);
+        }
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        if (!st->tracking) return 0;
+        st->tracking = false;
+        if (GetCapture() == h) ReleaseCapture();
+        if (!(st = Get(h))) return 0;
+        const int item = st->downItem, sub = st->downSub;
+        if (st->editOnUp && item >= 0) {
+            LVHITTESTINFO ht{};
+            ht.pt = pt;
+            if (HitTest(*st, &ht, false) == item) {
+                st->editPending = item;
+                SetTimer(h, kEditTimer, GetDoubleClickTime(), nullptr);
+            }
+        }
+        st->editOnUp = false;
+        NotifyActivate(h, NM_CLICK, item, sub, pt);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+        KillTimer(h, kEditTimer);
+        st->editPending = -1;
+        if (GetFocus() != h) SetFocus(h);
+        if (!(st = Get(h))) return 0;
+        LVHITTESTINFO ht{};
+        ht.pt = pt;
+        int item = HitTest(*st, &ht, true);
+        if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
+        if (item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
+            ToggleCheck(h, item);
+            return 0;
+        }
+        if (item >= 0 && (ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) != (LVIS_SELECTED | LVIS_FOCUSED)))
+            MoveTo(h, item, false, false);
+        NotifyActivate(h, NM_DBLCLK, item, ht.iSubItem, pt);
+        if (item >= 0 && Get(h)) NotifyActivate(h, LVN_ITEMACTIVATE, item, ht.iSubItem, pt);
+        return 0;
+    }
+    case WM_RBUTTONUP: {
+        LVHITTESTINFO ht{};
+        ht.pt = pt;
+        int item = HitTest(*st, &ht, true);
+        if (NotifyActivate(h, NM_RCLICK, item, ht.iSubItem, pt)) return 0;
+        // Not handled: the context menu request goes its usual way.
+        return DefWindowProcW(h, msg, w, l);
+    }
+    case WM_CAPTURECHANGED:
+        if ((HWND)l != h) {
+            st->tracking = false;
+            st->editOnUp = false;
+        }
+        return 0;
+    case WM_TIMER:
+        if (w == kEditTimer) {
+            KillTimer(h, kEditTimer);
+            int item = st->editPending;
+            st->editPending = -1;
+            if (item >= 0 && GetFocus() == h &&
+                ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) == (LVIS_SELECTED | LVIS_FOCUSED))
+                EditLabel(h, item);
+            return 0;
+        }
+        return DefWindowProcW(h, msg, w, l);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- keyboard
+
+LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
+    NMLVKEYDOWN kd{};
+    kd.wVKey = (WORD)w;
+    kd.flags = (UINT)HIWORD(l);
+    Notify(h, &kd.hdr, LVN_KEYDOWN);
+    State* st = Get(h);
+    if (!st) return 0;
+    const bool ctrl = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT);
+    const int n = Count(*st);
+    const int focus = st->focus;
+    const int page = std::max(1, CountPerPage(*st));
+    int next = -1;
+    switch (w) {
+    case VK_UP: next = focus < 0 ? 0 : std::max(0, focus - 1); break;
+    case VK_DOWN: next = focus < 0 ? 0 : std::min(n - 1, focus + 1); break;
+    case VK_HOME: next = 0; break;
+    case VK_END: next = n - 1; break;
+    case VK_PRIOR: {
+        int top = st->top;
+        next = focus > top ? top : std::max(0, focus - (page - 1));
+        break;
+    }
+    case VK_NEXT: {
+        int bottom = std::min(n - 1, st->top + page - 1);
+        next = focus >= 0 && focus < bottom ? bottom : std::min(n - 1, std::max(focus, 0) + page - 1);
+        break;
+    }
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (IsReport(h)) ScrollTo(h, st->top, st->scrollX + (w == VK_LEFT ? -16 : 16));
+        return 0;
+    case VK_SPACE:
+        if (focus < 0) {
+            if (n > 0) MoveTo(h, 0, false, false);
+            return 0;
+        }
+        if ((st->exStyle & LVS_EX_CHECKBOXES) && !ctrl && !shift) {
+            ToggleCheck(h, focus);
+            return 0;
+        }
+        if (ctrl) {
+            // Ctrl+Space toggles the focused item.
+            UINT s = ItemState(*st, focus, LVIS_SELECTED);
+            SetState(h, focus, s ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+            if ((st = Get(h))) st->anchor = focus;
+        } else {
+            MoveTo(h, focus, false, shift);
+        }
+        return 0;
+    case VK_RETURN: {
+        NMHDR nm{};
+        Notify(h, &nm, NM_RETURN);
+        st = Get(h);
+        if (st && st->focus >= 0) NotifyActivate(h, LVN_ITEMACTIVATE, st->focus, 0, POINT{0, 0});
+        return 0;
+    }
+    case VK_F2:
+        if ((Style(h) & LVS_EDITLABELS) && focus >= 0) EditLabel(h, focus);
+        return 0;
+    default:
+        return 0;
+    }
+    if (n > 0 && next >= 0) MoveTo(h, next, ctrl, shift);
+    return 0;
+}
+
+void OnChar(HWND h, WPARAM w) {
+    State* st = Get(h);
+    if (!st || w < 32 || KeyDown(VK_CONTROL)) return;
+    DWORD now = (DWORD)GetMessageTime();
+    if (now - st->searchTime > 1000) st->search.clear();
+    st->searchTime = now;
+    // Typing the same first letter again steps to the next item that starts with it.
+    if (!(st->search.size() == 1 && st->search[0] == (wchar_t)w)) st->search += (wchar_t)w;
+    LVFINDINFOW fi{};
+    fi.flags = LVFI_PARTIAL | LVFI_WRAP;
+    fi.psz = st->search.c_str();
+    int start = st->search.size() == 1 ? st->focus : st->focus - 1;
+    int found = (int)SendMessageW(h, LVM_FINDITEMW, (WPARAM)start, (LPARAM)&fi);
+    if (found >= 0) MoveTo(h, found, false, false);
+}
+
+// ---------------------------------------------------------------- the label editor
+
+HWND EditLabel(HWND h, int i) {
+    State* st = Get(h);
+    if (!st) return nullptr;
+    if (st->edit) {
+        EndEdit(h, i != -1);
+        if (!(st = Get(h))) return nullptr;
+    }
+    if (i < 0 || i >= Count(*st)) return nullptr;
+    KillTimer(h, kEditTimer);
+    st->editPending = -1;
+    if (GetFocus() != h) SetFocus(h);
+    EnsureVisible(h, i, FALSE);
+    UpdateWindow(h);
+    if (!(st = Get(h))) return nullptr;
+    RECT rc{};
+    GetItemRect(*st, i, LVIR_LABEL, &rc);
+    std::wstring text = ItemText(*st, i, 0);
+    HWND e = CreateWindowExW(0, L"Edit", text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_LEFT, rc.left,
+                             rc.top, std::max<int>(rc.right - rc.left, 8), rc.bottom - rc.top, h, (HMENU)1, nullptr,
+                             nullptr);
+    if (!e || !(st = Get(h))) return nullptr;
+    SendMessageW(e, WM_SETFONT, (WPARAM)FontOf(*st), FALSE);
+    EditProcs()[e] = (WNDPROC)SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)EditSubclass);
+    st->edit = e;
+    st->editItem = i;
+    // The parent may refuse; it may also reach the editor through LVM_GETEDITCONTROL.
+    std::vector<wchar_t> buf(text.begin(), text.end());
+    buf.push_back(0);
+    NMLVDISPINFOW di{};
+    di.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+    di.item.iItem = i;
+    di.item.pszText = buf.data();
+    di.item.cchTextMax = (int)buf.size();
+    di.item.lParam = ItemParam(*st, i);
+    di.item.state = ItemState(*st, i, LVIS_SELECTED | LVIS_FOCUSED);
+    if (Notify(h, &di.hdr, LVN_BEGINLABELEDITW)) {
+        if ((st = Get(h))) {
+            st->edit = nullptr;
+            st->editItem = -1;
+        }
+        DestroyWindow(e);
+        return nullptr;
+    }
+    st = Get(h);
+    if (!st || st->edit != e || !IsWindow(e)) return nullptr;
+    ShowWindow(e, SW_SHOW);
+    SetFocus(e);
+    SendMessageW(e, EM_SETSEL, 0, -1);
+    return e;
+}
+
+void EndEdit(HWND h, bool commit) {
+    State* st = Get(h);
+    if (!st || !st->edit || st->ending) return;
+    st->ending = true;
+    HWND e = st->edit;
+    const int i = st->editItem;
+    std::wstring text;
+    if (commit) {
+        int len = GetWindowTextLengthW(e);
+        text.assign(len + 1, L'\0');
+        GetWindowTextW(e, text.data(), len + 1);
+        text.resize(len);
+    }
+    const bool hadFocus = GetFocus() == e;
+    std::vector<wchar_t> buf(text.begin(), text.end());
+    buf.push_back(0);
+    NMLVDISPINFOW di{};
+    di.item.mask = LVIF_TEXT | LVIF_PARAM;
+    di.item.iItem = i;
+    di.item.pszText = commit ? buf.data() : nullptr;
+    di.item.cchTextMax = commit ? (int)buf.size() : 0;
+    di.item.lParam = ItemParam(*st, i);
+    LRESULT accepted = Notify(h, &di.hdr, LVN_ENDLABELEDITW);
+    st = Get(h);
+    if (st && commit && accepted && i >= 0 && i < Count(*st)) {
+        bool callback = (GetWindowLongW(h, GWL_STYLE) & LVS_OWNERDATA) ||
+                        (i < (int)st->items.size() && st->items[i].cells[0].callback);
+        if (callback) {
+            // The parent keeps the text: it hears the new one.
+            NMLVDISPINFOW set{};
+            set.item.mask = LVIF_TEXT;
+            set.item.iItem = i;
+            set.item.pszText = buf.data();
+            set.item.cchTextMax = (int)buf.size();
+            set.item.lParam = ItemParam(*st, i);
+            Notify(h, &set.hdr, LVN_SETDISPINFOW);
+        } else {
+            LVITEMW lvi{};
+            lvi.iSubItem = 0;
+            lvi.pszText = buf.data();
+            SendMessageW(h, LVM_SETITEMTEXTW, (WPARAM)i, (LPARAM)&lvi);
+        }
+    }
+    if ((st = Get(h))) {
+        st->edit = nullptr;
+        st->editItem = -1;
+    }
+    if (hadFocus && GetFocus() == e) SetFocus(h);
+    if (IsWindow(e)) DestroyWindow(e);
+    if ((st = Get(h))) {
+        st->ending = false;
+        InvalidateItem(h, i);
+    }
+}
+
+}  // namespace tavlv
