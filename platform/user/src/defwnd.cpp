@@ -436,10 +436,13 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
         case SC_MOVE:
         case SC_SIZE: MoveSizeLoop(hwnd, wParam, lParam); break;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU: menus::DefSysCommand(hwnd, wParam, lParam); break;
         default: break;
         }
         return 0;
     case WM_SYSKEYDOWN:
+        menus::DefSysKey(hwnd, msg, wParam, lParam);
         if (wParam == VK_F4 && (lParam & (1 << 29))) {
             Window* top = TopLevelOf(w);
             if (top) SendMessageW(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -452,6 +455,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
+        if (msg == WM_SYSKEYUP && menus::DefSysKey(hwnd, msg, wParam, lParam)) return 0;
         if (wParam == VK_APPS) SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, (LPARAM)-1);
         return 0;
     case WM_RBUTTONUP: {
@@ -552,7 +556,14 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ForwardToParent(w, msg, wParam, lParam, &r);
         return r;
     }
+    case WM_SYSCHAR:
+        menus::DefSysKey(hwnd, msg, wParam, lParam);
+        return 0;
     case WM_NCLBUTTONDOWN:
+        if (wParam == HTMENU || wParam == HTSYSMENU) {
+            SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | wParam, lParam);
+            return 0;
+        }
         if (wParam == HTHSCROLL || wParam == HTVSCROLL) {
             TavTrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
