@@ -188,18 +188,34 @@ typedef struct tagNMHDFILTERBTNCLICK {
 } NMHDFILTERBTNCLICK, *LPNMHDFILTERBTNCLICK;
 
 // Message wrappers.
-#define Header_GetItemCount(h) (int)SendMessageW((h), HDM_GETITEMCOUNT, 0, 0)
-#define Header_InsertItem(h, i, phdi) (int)SendMessageW((h), HDM_INSERTITEMW, (WPARAM)(int)(i), (LPARAM)(phdi))
-#define Header_DeleteItem(h, i) (BOOL)SendMessageW((h), HDM_DELETEITEM, (WPARAM)(int)(i), 0)
-#define Header_GetItem(h, i, phdi) (BOOL)SendMessageW((h), HDM_GETITEMW, (WPARAM)(int)(i), (LPARAM)(phdi))
-#define Header_SetItem(h, i, phdi) (BOOL)SendMessageW((h), HDM_SETITEMW, (WPARAM)(int)(i), (LPARAM)(phdi))
-#define Header_Layout(h, playout) (BOOL)SendMessageW((h), HDM_LAYOUT, 0, (LPARAM)(playout))
-#define Header_GetItemRect(h, i, prc) (BOOL)SendMessageW((h), HDM_GETITEMRECT, (WPARAM)(i), (LPARAM)(prc))
-#define Header_SetImageList(h, himl) (HIMAGELIST)SendMessageW((h), HDM_SETIMAGELIST, HDSIL_NORMAL, (LPARAM)(himl))
-#define Header_GetImageList(h) (HIMAGELIST)SendMessageW((h), HDM_GETIMAGELIST, 0, 0)
-#define Header_OrderToIndex(h, i) (int)SendMessageW((h), HDM_ORDERTOINDEX, (WPARAM)(i), 0)
-#define Header_GetOrderArray(h, n, a) (BOOL)SendMessageW((h), HDM_GETORDERARRAY, (WPARAM)(n), (LPARAM)(a))
-#define Header_SetOrderArray(h, n, a) (BOOL)SendMessageW((h), HDM_SETORDERARRAY, (WPARAM)(n), (LPARAM)(a))
-#define Header_SetHotDivider(h, fPos, dw) (int)SendMessageW((h), HDM_SETHOTDIVIDER, (WPARAM)(fPos), (LPARAM)(dw))
-#define Header_ClearFilter(h, i) (int)SendMessageW((h), HDM_CLEARFILTER, (WPARAM)(i), 0)
-#define Header_ClearAllFilters(h) (int)SendMessageW((h), HDM_CLEARFILTER, (WPARAM)-1, 0)
+inline int Header_GetItemCount(HWND h) { return (int)SendMessageW(h, HDM_GETITEMCOUNT, 0, 0); }
+inline int Header_InsertItem(HWND h, int i, const HDITEMW* phdi) {
+    return (int)SendMessageW(h, HDM_INSERTITEMW, (WPARAM)i, (LPARAM)phdi);
+}
+inline BOOL Header_DeleteItem(HWND h, int i) { return (BOOL)SendMessageW(h, HDM_DELETEITEM, (WPARAM)i, 0); }
+inline BOOL Header_GetItem(HWND h, int i, HDITEMW* phdi) {
+    return (BOOL)SendMessageW(h, HDM_GETITEMW, (WPARAM)i, (LPARAM)phdi);
+}
+inline BOOL Header_SetItem(HWND h, int i, const HDITEMW* phdi) {
+    return (BOOL)SendMessageW(h, HDM_SETITEMW, (WPARAM)i, (LPARAM)phdi);
+}
+inline BOOL Header_Layout(HWND h, HDLAYOUT* playout) { return (BOOL)SendMessageW(h, HDM_LAYOUT, 0, (LPARAM)playout); }
+inline BOOL Header_GetItemRect(HWND h, int i, RECT* prc) {
+    return (BOOL)SendMessageW(h, HDM_GETITEMRECT, (WPARAM)i, (LPARAM)prc);
+}
+inline HIMAGELIST Header_SetImageList(HWND h, HIMAGELIST himl) {
+    return (HIMAGELIST)SendMessageW(h, HDM_SETIMAGELIST, HDSIL_NORMAL, (LPARAM)himl);
+}
+inline HIMAGELIST Header_GetImageList(HWND h) { return (HIMAGELIST)SendMessageW(h, HDM_GETIMAGELIST, 0, 0); }
+inline int Header_OrderToIndex(HWND h, int i) { return (int)SendMessageW(h, HDM_ORDERTOINDEX, (WPARAM)i, 0); }
+inline BOOL Header_GetOrderArray(HWND h, int n, int* a) {
+    return (BOOL)SendMessageW(h, HDM_GETORDERARRAY, (WPARAM)n, (LPARAM)a);
+}
+inline BOOL Header_SetOrderArray(HWND h, int n, const int* a) {
+    return (BOOL)SendMessageW(h, HDM_SETORDERARRAY, (WPARAM)n, (LPARAM)a);
+}
+inline int Header_SetHotDivider(HWND h, BOOL fPos, DWORD dw) {
+    return (int)SendMessageW(h, HDM_SETHOTDIVIDER, (WPARAM)fPos, (LPARAM)dw);
+}
+inline BOOL Header_ClearFilter(HWND h, int i) { return (BOOL)SendMessageW(h, HDM_CLEARFILTER, (WPARAM)i, 0); }
+inline BOOL Header_ClearAllFilters(HWND h) { return (BOOL)SendMessageW(h, HDM_CLEARFILTER, (WPARAM)-1, 0); }

@@ -426,82 +426,139 @@ typedef struct tagNMLVODSTATECHANGE {
 typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 
 // Message wrappers.
-#define ListView_GetItemCount(h) (int)SendMessageW((h), LVM_GETITEMCOUNT, 0, 0)
-#define ListView_InsertItem(h, pitem) (int)SendMessageW((h), LVM_INSERTITEMW, 0, (LPARAM)(const LVITEMW*)(pitem))
-#define ListView_DeleteItem(h, i) (BOOL)SendMessageW((h), LVM_DELETEITEM, (WPARAM)(int)(i), 0)
-#define ListView_DeleteAllItems(h) (BOOL)SendMessageW((h), LVM_DELETEALLITEMS, 0, 0)
-#define ListView_GetItem(h, pitem) (BOOL)SendMessageW((h), LVM_GETITEMW, 0, (LPARAM)(LVITEMW*)(pitem))
-#define ListView_SetItem(h, pitem) (BOOL)SendMessageW((h), LVM_SETITEMW, 0, (LPARAM)(const LVITEMW*)(pitem))
-#define ListView_GetNextItem(h, i, flags) (int)SendMessageW((h), LVM_GETNEXTITEM, (WPARAM)(int)(i), MAKELPARAM((flags), 0))
-#define ListView_FindItem(h, iStart, plvfi) (int)SendMessageW((h), LVM_FINDITEMW, (WPARAM)(int)(iStart), (LPARAM)(const LVFINDINFOW*)(plvfi))
-#define ListView_GetItemRect(h, i, prc, code) \
-    (BOOL)((prc) ? ((prc)->left = (code), SendMessageW((h), LVM_GETITEMRECT, (WPARAM)(int)(i), (LPARAM)(RECT*)(prc))) : 0)
-#define ListView_GetSubItemRect(h, i, iSub, code, prc) \
-    (BOOL)((prc) ? ((prc)->top = (iSub), (prc)->left = (code), \
-                    SendMessageW((h), LVM_GETSUBITEMRECT, (WPARAM)(int)(i), (LPARAM)(RECT*)(prc))) : 0)
-#define ListView_HitTest(h, pinfo) (int)SendMessageW((h), LVM_HITTEST, 0, (LPARAM)(LVHITTESTINFO*)(pinfo))
-#define ListView_SubItemHitTest(h, pinfo) (int)SendMessageW((h), LVM_SUBITEMHITTEST, 0, (LPARAM)(LVHITTESTINFO*)(pinfo))
-#define ListView_EnsureVisible(h, i, partial) (BOOL)SendMessageW((h), LVM_ENSUREVISIBLE, (WPARAM)(int)(i), (LPARAM)(BOOL)(partial))
-#define ListView_Scroll(h, dx, dy) (BOOL)SendMessageW((h), LVM_SCROLL, (WPARAM)(int)(dx), (LPARAM)(int)(dy))
-#define ListView_RedrawItems(h, first, last) (BOOL)SendMessageW((h), LVM_REDRAWITEMS, (WPARAM)(int)(first), (LPARAM)(int)(last))
-#define ListView_EditLabel(h, i) (HWND)SendMessageW((h), LVM_EDITLABELW, (WPARAM)(int)(i), 0)
-#define ListView_GetEditControl(h) (HWND)SendMessageW((h), LVM_GETEDITCONTROL, 0, 0)
-#define ListView_CancelEditLabel(h) (void)SendMessageW((h), LVM_CANCELEDITLABEL, 0, 0)
-#define ListView_GetColumn(h, i, pcol) (BOOL)SendMessageW((h), LVM_GETCOLUMNW, (WPARAM)(int)(i), (LPARAM)(LVCOLUMNW*)(pcol))
-#define ListView_SetColumn(h, i, pcol) (BOOL)SendMessageW((h), LVM_SETCOLUMNW, (WPARAM)(int)(i), (LPARAM)(const LVCOLUMNW*)(pcol))
-#define ListView_InsertColumn(h, i, pcol) (int)SendMessageW((h), LVM_INSERTCOLUMNW, (WPARAM)(int)(i), (LPARAM)(const LVCOLUMNW*)(pcol))
-#define ListView_DeleteColumn(h, i) (BOOL)SendMessageW((h), LVM_DELETECOLUMN, (WPARAM)(int)(i), 0)
-#define ListView_GetColumnWidth(h, i) (int)SendMessageW((h), LVM_GETCOLUMNWIDTH, (WPARAM)(int)(i), 0)
-#define ListView_SetColumnWidth(h, i, cx) (BOOL)SendMessageW((h), LVM_SETCOLUMNWIDTH, (WPARAM)(int)(i), MAKELPARAM((cx), 0))
-#define ListView_GetHeader(h) (HWND)SendMessageW((h), LVM_GETHEADER, 0, 0)
-#define ListView_GetImageList(h, which) (HIMAGELIST)SendMessageW((h), LVM_GETIMAGELIST, (WPARAM)(INT)(which), 0)
-#define ListView_SetImageList(h, himl, which) \
-    (HIMAGELIST)SendMessageW((h), LVM_SETIMAGELIST, (WPARAM)(which), (LPARAM)(HIMAGELIST)(himl))
-#define ListView_GetBkColor(h) (COLORREF)SendMessageW((h), LVM_GETBKCOLOR, 0, 0)
-#define ListView_SetBkColor(h, clr) (BOOL)SendMessageW((h), LVM_SETBKCOLOR, 0, (LPARAM)(COLORREF)(clr))
-#define ListView_GetTextColor(h) (COLORREF)SendMessageW((h), LVM_GETTEXTCOLOR, 0, 0)
-#define ListView_SetTextColor(h, clr) (BOOL)SendMessageW((h), LVM_SETTEXTCOLOR, 0, (LPARAM)(COLORREF)(clr))
-#define ListView_GetTextBkColor(h) (COLORREF)SendMessageW((h), LVM_GETTEXTBKCOLOR, 0, 0)
-#define ListView_SetTextBkColor(h, clr) (BOOL)SendMessageW((h), LVM_SETTEXTBKCOLOR, 0, (LPARAM)(COLORREF)(clr))
-#define ListView_GetTopIndex(h) (int)SendMessageW((h), LVM_GETTOPINDEX, 0, 0)
-#define ListView_GetCountPerPage(h) (int)SendMessageW((h), LVM_GETCOUNTPERPAGE, 0, 0)
-#define ListView_Update(h, i) (BOOL)SendMessageW((h), LVM_UPDATE, (WPARAM)(i), 0)
-#define ListView_SetItemState(h, i, data, mask)                                            \
-    do {                                                                                   \
-        LVITEMW _lvi{};                                                                    \
-        _lvi.stateMask = (mask);                                                           \
-        _lvi.state = (data);                                                               \
-        SendMessageW((h), LVM_SETITEMSTATE, (WPARAM)(i), (LPARAM)&_lvi);                   \
-    } while (0)
-#define ListView_GetItemState(h, i, mask) (UINT)SendMessageW((h), LVM_GETITEMSTATE, (WPARAM)(i), (LPARAM)(mask))
-#define ListView_GetCheckState(h, i) ((((UINT)(SendMessageW((h), LVM_GETITEMSTATE, (WPARAM)(i), LVIS_STATEIMAGEMASK))) >> 12) - 1)
-#define ListView_SetCheckState(h, i, f) ListView_SetItemState(h, i, INDEXTOSTATEIMAGEMASK((f) ? 2 : 1), LVIS_STATEIMAGEMASK)
-#define ListView_GetItemText(h, i, iSub, text, max)                                        \
-    do {                                                                                   \
-        LVITEMW _lvi{};                                                                    \
-        _lvi.iSubItem = (iSub);                                                            \
-        _lvi.cchTextMax = (max);                                                           \
-        _lvi.pszText = (text);                                                             \
-        SendMessageW((h), LVM_GETITEMTEXTW, (WPARAM)(i), (LPARAM)&_lvi);                   \
-    } while (0)
-#define ListView_SetItemText(h, i, iSub, text)                                             \
-    do {                                                                                   \
-        LVITEMW _lvi{};                                                                    \
-        _lvi.iSubItem = (iSub);                                                            \
-        _lvi.pszText = (text);                                                             \
-        SendMessageW((h), LVM_SETITEMTEXTW, (WPARAM)(i), (LPARAM)&_lvi);                   \
-    } while (0)
-#define ListView_SetItemCount(h, n) (void)SendMessageW((h), LVM_SETITEMCOUNT, (WPARAM)(n), 0)
-#define ListView_SortItems(h, pfn, lPrm) (BOOL)SendMessageW((h), LVM_SORTITEMS, (WPARAM)(LPARAM)(lPrm), (LPARAM)(PFNLVCOMPARE)(pfn))
-#define ListView_SortItemsEx(h, pfn, lPrm) (BOOL)SendMessageW((h), LVM_SORTITEMSEX, (WPARAM)(LPARAM)(lPrm), (LPARAM)(PFNLVCOMPARE)(pfn))
-#define ListView_GetSelectedCount(h) (UINT)SendMessageW((h), LVM_GETSELECTEDCOUNT, 0, 0)
-#define ListView_SetExtendedListViewStyle(h, dw) (void)SendMessageW((h), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (dw))
-#define ListView_SetExtendedListViewStyleEx(h, mask, dw) (void)SendMessageW((h), LVM_SETEXTENDEDLISTVIEWSTYLE, (mask), (dw))
-#define ListView_GetExtendedListViewStyle(h) (DWORD)SendMessageW((h), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)
-#define ListView_GetStringWidth(h, psz) (int)SendMessageW((h), LVM_GETSTRINGWIDTHW, 0, (LPARAM)(LPCWSTR)(psz))
-#define ListView_SetCallbackMask(h, mask) (BOOL)SendMessageW((h), LVM_SETCALLBACKMASK, (WPARAM)(UINT)(mask), 0)
-#define ListView_GetCallbackMask(h) (UINT)SendMessageW((h), LVM_GETCALLBACKMASK, 0, 0)
-#define ListView_GetSelectionMark(h) (int)SendMessageW((h), LVM_GETSELECTIONMARK, 0, 0)
-#define ListView_SetSelectionMark(h, i) (int)SendMessageW((h), LVM_SETSELECTIONMARK, 0, (LPARAM)(i))
-#define ListView_GetColumnOrderArray(h, n, a) (BOOL)SendMessageW((h), LVM_GETCOLUMNORDERARRAY, (WPARAM)(n), (LPARAM)(int*)(a))
-#define ListView_SetColumnOrderArray(h, n, a) (BOOL)SendMessageW((h), LVM_SETCOLUMNORDERARRAY, (WPARAM)(n), (LPARAM)(int*)(a))
+inline int ListView_GetItemCount(HWND h) { return (int)SendMessageW(h, LVM_GETITEMCOUNT, 0, 0); }
+inline int ListView_InsertItem(HWND h, const LVITEMW* item) {
+    return (int)SendMessageW(h, LVM_INSERTITEMW, 0, (LPARAM)item);
+}
+inline BOOL ListView_DeleteItem(HWND h, int i) { return (BOOL)SendMessageW(h, LVM_DELETEITEM, (WPARAM)i, 0); }
+inline BOOL ListView_DeleteAllItems(HWND h) { return (BOOL)SendMessageW(h, LVM_DELETEALLITEMS, 0, 0); }
+inline BOOL ListView_GetItem(HWND h, LVITEMW* item) { return (BOOL)SendMessageW(h, LVM_GETITEMW, 0, (LPARAM)item); }
+inline BOOL ListView_SetItem(HWND h, const LVITEMW* item) {
+    return (BOOL)SendMessageW(h, LVM_SETITEMW, 0, (LPARAM)item);
+}
+inline int ListView_GetNextItem(HWND h, int i, UINT flags) {
+    return (int)SendMessageW(h, LVM_GETNEXTITEM, (WPARAM)i, MAKELPARAM(flags, 0));
+}
+inline int ListView_FindItem(HWND h, int start, const LVFINDINFOW* fi) {
+    return (int)SendMessageW(h, LVM_FINDITEMW, (WPARAM)start, (LPARAM)fi);
+}
+inline BOOL ListView_GetItemRect(HWND h, int i, RECT* rc, int code) {
+    if (!rc) return FALSE;
+    rc->left = code;
+    return (BOOL)SendMessageW(h, LVM_GETITEMRECT, (WPARAM)i, (LPARAM)rc);
+}
+inline BOOL ListView_GetSubItemRect(HWND h, int i, int sub, int code, RECT* rc) {
+    if (!rc) return FALSE;
+    rc->top = sub;
+    rc->left = code;
+    return (BOOL)SendMessageW(h, LVM_GETSUBITEMRECT, (WPARAM)i, (LPARAM)rc);
+}
+inline int ListView_HitTest(HWND h, LVHITTESTINFO* info) { return (int)SendMessageW(h, LVM_HITTEST, 0, (LPARAM)info); }
+inline int ListView_SubItemHitTest(HWND h, LVHITTESTINFO* info) {
+    return (int)SendMessageW(h, LVM_SUBITEMHITTEST, 0, (LPARAM)info);
+}
+inline BOOL ListView_EnsureVisible(HWND h, int i, BOOL partial) {
+    return (BOOL)SendMessageW(h, LVM_ENSUREVISIBLE, (WPARAM)i, (LPARAM)partial);
+}
+inline BOOL ListView_Scroll(HWND h, int dx, int dy) { return (BOOL)SendMessageW(h, LVM_SCROLL, (WPARAM)dx, (LPARAM)dy); }
+inline BOOL ListView_RedrawItems(HWND h, int first, int last) {
+    return (BOOL)SendMessageW(h, LVM_REDRAWITEMS, (WPARAM)first, (LPARAM)last);
+}
+inline HWND ListView_EditLabel(HWND h, int i) { return (HWND)SendMessageW(h, LVM_EDITLABELW, (WPARAM)i, 0); }
+inline HWND ListView_GetEditControl(HWND h) { return (HWND)SendMessageW(h, LVM_GETEDITCONTROL, 0, 0); }
+inline void ListView_CancelEditLabel(HWND h) { SendMessageW(h, LVM_CANCELEDITLABEL, 0, 0); }
+inline BOOL ListView_GetColumn(HWND h, int i, LVCOLUMNW* col) {
+    return (BOOL)SendMessageW(h, LVM_GETCOLUMNW, (WPARAM)i, (LPARAM)col);
+}
+inline BOOL ListView_SetColumn(HWND h, int i, const LVCOLUMNW* col) {
+    return (BOOL)SendMessageW(h, LVM_SETCOLUMNW, (WPARAM)i, (LPARAM)col);
+}
+inline int ListView_InsertColumn(HWND h, int i, const LVCOLUMNW* col) {
+    return (int)SendMessageW(h, LVM_INSERTCOLUMNW, (WPARAM)i, (LPARAM)col);
+}
+inline BOOL ListView_DeleteColumn(HWND h, int i) { return (BOOL)SendMessageW(h, LVM_DELETECOLUMN, (WPARAM)i, 0); }
+inline int ListView_GetColumnWidth(HWND h, int i) { return (int)SendMessageW(h, LVM_GETCOLUMNWIDTH, (WPARAM)i, 0); }
+inline BOOL ListView_SetColumnWidth(HWND h, int i, int cx) {
+    return (BOOL)SendMessageW(h, LVM_SETCOLUMNWIDTH, (WPARAM)i, MAKELPARAM(cx, 0));
+}
+inline HWND ListView_GetHeader(HWND h) { return (HWND)SendMessageW(h, LVM_GETHEADER, 0, 0); }
+inline HIMAGELIST ListView_GetImageList(HWND h, int which) {
+    return (HIMAGELIST)SendMessageW(h, LVM_GETIMAGELIST, (WPARAM)which, 0);
+}
+inline HIMAGELIST ListView_SetImageList(HWND h, HIMAGELIST himl, int which) {
+    return (HIMAGELIST)SendMessageW(h, LVM_SETIMAGELIST, (WPARAM)which, (LPARAM)himl);
+}
+inline COLORREF ListView_GetBkColor(HWND h) { return (COLORREF)SendMessageW(h, LVM_GETBKCOLOR, 0, 0); }
+inline BOOL ListView_SetBkColor(HWND h, COLORREF c) { return (BOOL)SendMessageW(h, LVM_SETBKCOLOR, 0, (LPARAM)c); }
+inline COLORREF ListView_GetTextColor(HWND h) { return (COLORREF)SendMessageW(h, LVM_GETTEXTCOLOR, 0, 0); }
+inline BOOL ListView_SetTextColor(HWND h, COLORREF c) { return (BOOL)SendMessageW(h, LVM_SETTEXTCOLOR, 0, (LPARAM)c); }
+inline COLORREF ListView_GetTextBkColor(HWND h) { return (COLORREF)SendMessageW(h, LVM_GETTEXTBKCOLOR, 0, 0); }
+inline BOOL ListView_SetTextBkColor(HWND h, COLORREF c) {
+    return (BOOL)SendMessageW(h, LVM_SETTEXTBKCOLOR, 0, (LPARAM)c);
+}
+inline int ListView_GetTopIndex(HWND h) { return (int)SendMessageW(h, LVM_GETTOPINDEX, 0, 0); }
+inline int ListView_GetCountPerPage(HWND h) { return (int)SendMessageW(h, LVM_GETCOUNTPERPAGE, 0, 0); }
+inline BOOL ListView_Update(HWND h, int i) { return (BOOL)SendMessageW(h, LVM_UPDATE, (WPARAM)i, 0); }
+inline BOOL ListView_SetItemState(HWND h, int i, UINT state, UINT mask) {
+    LVITEMW lvi{};
+    lvi.stateMask = mask;
+    lvi.state = state;
+    return (BOOL)SendMessageW(h, LVM_SETITEMSTATE, (WPARAM)i, (LPARAM)&lvi);
+}
+inline UINT ListView_GetItemState(HWND h, int i, UINT mask) {
+    return (UINT)SendMessageW(h, LVM_GETITEMSTATE, (WPARAM)i, (LPARAM)mask);
+}
+inline UINT ListView_GetCheckState(HWND h, int i) {
+    return (((UINT)SendMessageW(h, LVM_GETITEMSTATE, (WPARAM)i, LVIS_STATEIMAGEMASK)) >> 12) - 1;
+}
+inline BOOL ListView_SetCheckState(HWND h, int i, BOOL check) {
+    return ListView_SetItemState(h, i, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+inline int ListView_GetItemText(HWND h, int i, int sub, LPWSTR text, int max) {
+    LVITEMW lvi{};
+    lvi.iSubItem = sub;
+    lvi.cchTextMax = max;
+    lvi.pszText = text;
+    return (int)SendMessageW(h, LVM_GETITEMTEXTW, (WPARAM)i, (LPARAM)&lvi);
+}
+inline BOOL ListView_SetItemText(HWND h, int i, int sub, LPCWSTR text) {
+    LVITEMW lvi{};
+    lvi.iSubItem = sub;
+    lvi.pszText = (LPWSTR)text;
+    return (BOOL)SendMessageW(h, LVM_SETITEMTEXTW, (WPARAM)i, (LPARAM)&lvi);
+}
+inline void ListView_SetItemCount(HWND h, int n) { SendMessageW(h, LVM_SETITEMCOUNT, (WPARAM)n, 0); }
+inline void ListView_SetItemCountEx(HWND h, int n, DWORD flags) {
+    SendMessageW(h, LVM_SETITEMCOUNT, (WPARAM)n, (LPARAM)flags);
+}
+inline BOOL ListView_SortItems(HWND h, PFNLVCOMPARE pfn, LPARAM param) {
+    return (BOOL)SendMessageW(h, LVM_SORTITEMS, (WPARAM)param, (LPARAM)pfn);
+}
+inline BOOL ListView_SortItemsEx(HWND h, PFNLVCOMPARE pfn, LPARAM param) {
+    return (BOOL)SendMessageW(h, LVM_SORTITEMSEX, (WPARAM)param, (LPARAM)pfn);
+}
+inline UINT ListView_GetSelectedCount(HWND h) { return (UINT)SendMessageW(h, LVM_GETSELECTEDCOUNT, 0, 0); }
+inline DWORD ListView_SetExtendedListViewStyle(HWND h, DWORD style) {
+    return (DWORD)SendMessageW(h, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)style);
+}
+inline DWORD ListView_SetExtendedListViewStyleEx(HWND h, DWORD mask, DWORD style) {
+    return (DWORD)SendMessageW(h, LVM_SETEXTENDEDLISTVIEWSTYLE, (WPARAM)mask, (LPARAM)style);
+}
+inline DWORD ListView_GetExtendedListViewStyle(HWND h) {
+    return (DWORD)SendMessageW(h, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+}
+inline int ListView_GetStringWidth(HWND h, LPCWSTR text) {
+    return (int)SendMessageW(h, LVM_GETSTRINGWIDTHW, 0, (LPARAM)text);
+}
+inline BOOL ListView_SetCallbackMask(HWND h, UINT mask) {
+    return (BOOL)SendMessageW(h, LVM_SETCALLBACKMASK, (WPARAM)mask, 0);
+}
+inline UINT ListView_GetCallbackMask(HWND h) { return (UINT)SendMessageW(h, LVM_GETCALLBACKMASK, 0, 0); }
+inline int ListView_GetSelectionMark(HWND h) { return (int)SendMessageW(h, LVM_GETSELECTIONMARK, 0, 0); }
+inline int ListView_SetSelectionMark(HWND h, int i) { return (int)SendMessageW(h, LVM_SETSELECTIONMARK, 0, (LPARAM)i); }
+inline BOOL ListView_GetColumnOrderArray(HWND h, int n, int* a) {
+    return (BOOL)SendMessageW(h, LVM_GETCOLUMNORDERARRAY, (WPARAM)n, (LPARAM)a);
+}
+inline BOOL ListView_SetColumnOrderArray(HWND h, int n, const int* a) {
+    return (BOOL)SendMessageW(h, LVM_SETCOLUMNORDERARRAY, (WPARAM)n, (LPARAM)a);
+}
