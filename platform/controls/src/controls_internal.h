@@ -17,5 +17,7 @@ inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc) {
 
 BOOL RegisterButton();
 BOOL RegisterStatic();
+BOOL RegisterHeader();
+BOOL RegisterListView();
 
 }  // namespace tavctl
