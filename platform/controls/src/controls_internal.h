@@ -17,6 +17,8 @@ inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc) {
 
 BOOL RegisterButton();
 BOOL RegisterStatic();
+BOOL RegisterListBox();
+BOOL RegisterComboBox();
 BOOL RegisterHeader();
 BOOL RegisterListView();
 

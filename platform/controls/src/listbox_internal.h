@@ -1,0 +1,20 @@
+// What the list box and the combo box know of each other.
+#pragma once
+
+#include "controls/controls.h"
+
+namespace tavctl {
+
+// The list box class of a combo box's list: a "ListBox" that notifies
+// its combo box instead of a parent.
+#define TAV_COMBOLBOX_CLASS L"ComboLBox"
+
+// Identifiers of the combo box's children.
+constexpr int kComboEditId = 1001;
+constexpr int kComboListId = 1000;
+
+// The drop-down list tells its combo box that the user chose the
+// highlighted item (accept) or clicked outside the list (cancel).
+void ComboListDone(HWND combo, bool accept);
+
+}  // namespace tavctl
