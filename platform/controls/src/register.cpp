@@ -11,6 +11,7 @@ BOOL RegisterAll() {
     ok = tavctl::RegisterComboBox() && ok;
     ok = tavctl::RegisterHeader() && ok;
     ok = tavctl::RegisterListView() && ok;
+    ok = tavctl::RegisterEdit() && ok;
     return ok;
 }
 

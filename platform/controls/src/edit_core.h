@@ -1,0 +1,150 @@
+// The text engine shared by the "Edit" and "RichEdit20W" window classes:
+// the text, its lines, the selection and caret, scrolling, undo, the
+// keyboard, the mouse, the clipboard and painting. Each front end derives
+// from it and supplies fonts, colours and notifications.
+#pragma once
+
+#include "controls/controls.h"
+#include "controls_internal.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavctl {
+
+class EditCore {
+public:
+    EditCore(HWND hwnd, bool rich);
+    virtual ~EditCore();
+    EditCore(const EditCore&) = delete;
+    EditCore& operator=(const EditCore&) = delete;
+
+    // The messages both controls answer the same way; the rest go to
+    // DefWindowProc.
+    virtual LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Sets the text a window is created with (no notification).
+    void SetInitialText(LPCWSTR text) { SetText(text ? text : L"", false); }
+
+protected:
+    struct Line {
+        int start = 0;   // first character
+        int len = 0;     // characters shown (trailing spaces of a wrapped line included)
+        int brk = 0;     // characters of the line break that follows (0: soft break or end)
+        int y = 0;       // top, relative to the first line
+        int height = 0;
+        int ascent = 0;
+    };
+    enum class Undoable { None, Typing, Deleting, Other };
+
+    // ---- what the front ends supply
+    // Font drawing the character at pos (pos may equal the length: the insertion font).
+    virtual HFONT FontAt(int pos) { return Font(); }
+    // Text colour of the character at pos; `fallback` is the colour chosen for the control.
+    virtual COLORREF ColorAt(int pos, COLORREF fallback) { return fallback; }
+    // Fills the background and sets the DC's text colour; answers the colour.
+    virtual COLORREF PaintBackground(HDC dc, const RECT& client) = 0;
+    // Sends a notification (EN_ code) if the front end sends it.
+    virtual void Notify(UINT code) = 0;
+    // The selection changed (for notifications).
+    virtual void SelectionChanged() {}
+    // The characters inserted at pos take the insertion format (rich only).
+    virtual void FormatInserted(int pos, int count) {}
+    // The paragraph mark inside the text ("\r\n" for "Edit", "\r" for rich edit).
+    virtual bool IsBreakAt(int pos, int* len) const;
+    // Text as the front end stores it: line breaks normalised, case applied.
+    virtual std::wstring Normalize(const std::wstring& in) const;
+    // Whether a character typed is taken.
+    virtual bool AcceptChar(wchar_t c);
+    // Whether WM_SETTEXT sends EN_UPDATE and EN_CHANGE.
+    virtual bool NotifiesSetText() const { return true; }
+    // The text WM_GETTEXT answers.
+    virtual std::wstring ExternalText() const { return text_; }
+    // WM_SETFONT gave a new font.
+    virtual void FontChanged() {}
+
+    // ---- engine operations
+    HFONT Font() const;
+    bool Multiline() const { return (Style() & ES_MULTILINE) != 0; }
+    bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
+    LONG Style() const { return GetWindowLongW(hwnd_, GWL_STYLE); }
+    int Length() const { return (int)text_.size(); }
+    int SelMin() const { return anchor_ < caret_ ? anchor_ : caret_; }
+    int SelMax() const { return anchor_ < caret_ ? caret_ : anchor_; }
+    // Sets the whole text (no limit, no undo, modify flag cleared).
+    void SetText(const std::wstring& text, bool notify);
+    // Replaces the selection; answers false when nothing could go in.
+    bool ReplaceSelection(std::wstring text, Undoable kind, bool notify, bool user);
+    void SetSel(int anchor, int caret, bool scroll);
+    void Changed(bool notify);
+    void Reflow();
+    void ScrollCaret();
+    void UpdateCaret();
+    void Invalidate();
+    // x of every character boundary of a line, relative to the line's left.
+    std::vector<int> Xs(const Line& line);
+    int LineOf(int pos) const;
+    int LineX(int line);  // left of the line's text in client coordinates
+    POINT PosToPoint(int pos);
+    int PointToPos(POINT pt);
+    RECT FormatRect() const;
+    int VisibleLines() const;
+    void ScrollLines(int dx, int dy);
+    void Copy();
+    void Paste();
+    void Cut();
+    void Clear();
+    bool Undo();
+    void Snapshot(Undoable kind);
+    void Paint(HDC dc);
+    TEXTMETRICW Metrics(HFONT font);
+    int WordStart(int pos) const;
+    int WordEnd(int pos) const;
+    void OnKeyDown(WPARAM vk);
+    void OnChar(wchar_t c);
+    LRESULT GetDlgCode(const MSG* msg) const;
+    void SetMarginsFromFont();
+    std::wstring Shown(int from, int to) const;  // password characters when hidden
+
+    HWND hwnd_;
+    bool rich_;
+    std::wstring text_;
+    int anchor_ = 0, caret_ = 0;
+    std::vector<Line> lines_;
+    int top_ = 0;       // first visible line
+    int xoff_ = 0;      // pixels scrolled to the left
+    HFONT font_ = nullptr;
+    UINT limit_;
+    bool modified_ = false;
+    bool focused_ = false;
+    bool hideSel_ = true;  // hide the selection without the focus (ES_NOHIDESEL clears it)
+    bool forceHideSel_ = false;
+    wchar_t passwordChar_ = 0;
+    int marginLeft_ = 0, marginRight_ = 0;
+    bool rectSet_ = false;
+    RECT rect_{};          // format rectangle set by EM_SETRECT
+    std::vector<int> tabs_;  // tab stops in pixels (empty: every 8 average characters)
+    bool fmtLines_ = false;
+    bool tracking_ = false;
+    int desiredX_ = -1;    // column kept by up and down
+    // Undo: the state before the last change; undoing swaps it with the present.
+    struct Snap {
+        std::wstring text;
+        std::vector<uint32_t> fmt;
+        int anchor = 0, caret = 0;
+    };
+    Snap undo_;
+    bool canUndo_ = false;
+    Undoable lastKind_ = Undoable::None;
+    // Per character format ids (rich edit only, kept the length of the text).
+    std::vector<uint32_t> fmt_;
+    std::map<HFONT, TEXTMETRICW> metrics_;
+    HDC measure_ = nullptr;
+};
+
+// Edit controls and rich edits store their engine with the window.
+EditCore* EditFromWindow(HWND hwnd);
+void SetEditForWindow(HWND hwnd, EditCore* core);
+
+}  // namespace tavctl
