@@ -8,3 +8,4 @@
 #include "afx/dialog.h"
 #include "afx/docview.h"
 #include "afx/mdi.h"
+#include "afx/menu.h"
