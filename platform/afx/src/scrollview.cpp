@@ -1,5 +1,10 @@
-// Scrolling views: the scroll position moves the origin of the view's DC.
+// Scrolling views: the bars hold the position, the DC's origin follows it.
 #include "afx_internal.h"
+#include "afx/barctrls.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
@@ -14,101 +19,221 @@ END_MESSAGE_MAP()
 
 CScrollView::CScrollView() = default;
 
+namespace {
+
+// Logical to device units of a mapping mode (sizes, made positive).
+CSize ToDevice(int nMapMode, SIZE size) {
+    if (nMapMode == MM_TEXT) return CSize(size);
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return CSize(size);
+    dc.SetMapMode(nMapMode);
+    CSize s(size);
+    dc.LPtoDP(&s);
+    return CSize(std::abs(s.cx), std::abs(s.cy));
+}
+
+}  // namespace
+
 void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine) {
     m_nMapMode = nMapMode;
     m_totalLog = sizeTotal;
-    // Default page: a tenth of the total; default line: a tenth of the page.
-    m_pageDev = sizePage;
-    if (m_pageDev.cx == 0) m_pageDev.cx = m_totalLog.cx / 10;
-    if (m_pageDev.cy == 0) m_pageDev.cy = m_totalLog.cy / 10;
-    m_lineDev = sizeLine;
+    m_totalDev = ToDevice(nMapMode, sizeTotal);
+    m_pageDev = ToDevice(nMapMode, sizePage);
+    m_lineDev = ToDevice(nMapMode, sizeLine);
+    if (m_pageDev.cx == 0) m_pageDev.cx = m_totalDev.cx / 10;
+    if (m_pageDev.cy == 0) m_pageDev.cy = m_totalDev.cy / 10;
     if (m_lineDev.cx == 0) m_lineDev.cx = m_pageDev.cx / 10;
     if (m_lineDev.cy == 0) m_lineDev.cy = m_pageDev.cy / 10;
-    if (m_hWnd != nullptr) ScrollToPosition(m_ptScroll);  // clamps to the new limits
+    if (m_hWnd != nullptr) {
+        UpdateBars();
+        Invalidate(TRUE);
+    }
 }
 
 void CScrollView::GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const {
     nMapMode = m_nMapMode;
-    sizeTotal = m_totalLog;
+    sizeTotal = m_totalDev;
     sizePage = m_pageDev;
     sizeLine = m_lineDev;
 }
 
-CSize CScrollView::ScrollLimit() const {
+CPoint CScrollView::GetDeviceScrollPosition() const {
+    if (m_hWnd == nullptr) return CPoint(0, 0);
+    return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));
+}
+
+CPoint CScrollView::GetScrollPosition() const {
+    CPoint pt = GetDeviceScrollPosition();
+    if (m_nMapMode != MM_TEXT && m_nMapMode != 0) {
+        CDC dc;
+        if (dc.CreateCompatibleDC(nullptr)) {
+            dc.SetMapMode(m_nMapMode);
+            dc.DPtoLP(&pt);
+        }
+    }
+    return pt;
+}
+
+void CScrollView::GetTrueClientSize(CSize& size, CSize& sizeSb) const {
     CRect rc;
     GetClientRect(&rc);
-    CSize limit(m_totalLog.cx - rc.Width(), m_totalLog.cy - rc.Height());
-    if (limit.cx < 0) limit.cx = 0;
-    if (limit.cy < 0) limit.cy = 0;
-    return limit;
+    size = CSize(rc.Width(), rc.Height());
+    sizeSb = CSize(0, 0);
+    // Only the window's own bars take room from the client area.
+    DWORD style = GetStyle();
+    if (GetScrollBarCtrl(SB_VERT) == nullptr) {
+        sizeSb.cx = GetSystemMetrics(SM_CXVSCROLL);
+        if (style & WS_VSCROLL) size.cx += sizeSb.cx;
+    }
+    if (GetScrollBarCtrl(SB_HORZ) == nullptr) {
+        sizeSb.cy = GetSystemMetrics(SM_CYHSCROLL);
+        if (style & WS_HSCROLL) size.cy += sizeSb.cy;
+    }
+}
+
+void CScrollView::UpdateBars() {
+    if (m_bInsideUpdate || m_hWnd == nullptr) return;
+    m_bInsideUpdate = TRUE;
+    CSize client, sb;
+    GetTrueClientSize(client, sb);
+    bool needH = m_totalDev.cx > client.cx;
+    bool needV = m_totalDev.cy > client.cy;
+    // One bar takes room that may make the other needed.
+    if (needH && !needV) needV = m_totalDev.cy > client.cy - sb.cy;
+    if (needV && !needH) needH = m_totalDev.cx > client.cx - sb.cx;
+    CSize avail(std::max(0L, (long)(client.cx - (needV ? sb.cx : 0))), std::max(0L, (long)(client.cy - (needH ? sb.cy : 0))));
+
+    CPoint old = GetDeviceScrollPosition();
+    CPoint pos(needH ? std::clamp<LONG>(old.x, 0, m_totalDev.cx - avail.cx) : 0,
+               needV ? std::clamp<LONG>(old.y, 0, m_totalDev.cy - avail.cy) : 0);
+    // A bar that is not needed gets an empty range, which hides it.
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    si.nMax = needH ? m_totalDev.cx - 1 : 0;
+    si.nPage = needH ? (UINT)avail.cx : 0;
+    si.nPos = pos.x;
+    SetScrollInfo(SB_HORZ, &si, TRUE);
+    si.nMax = needV ? m_totalDev.cy - 1 : 0;
+    si.nPage = needV ? (UINT)avail.cy : 0;
+    si.nPos = pos.y;
+    SetScrollInfo(SB_VERT, &si, TRUE);
+    if (pos != old) ScrollWindow(old.x - pos.x, old.y - pos.y);
+    m_bInsideUpdate = FALSE;
+}
+
+CSize CScrollView::DeviceLimit() {
+    return CSize(std::max(0, GetScrollLimit(SB_HORZ)), std::max(0, GetScrollLimit(SB_VERT)));
+}
+
+void CScrollView::ScrollToDevicePosition(POINT ptDev) {
+    CPoint old = GetDeviceScrollPosition();
+    CSize limit = DeviceLimit();
+    CPoint target(std::clamp<LONG>(ptDev.x, 0, limit.cx), std::clamp<LONG>(ptDev.y, 0, limit.cy));
+    if (target == old) return;
+    SetScrollPos(SB_HORZ, target.x);
+    SetScrollPos(SB_VERT, target.y);
+    ScrollWindow(old.x - target.x, old.y - target.y);
 }
 
 void CScrollView::ScrollToPosition(POINT pt) {
-    CSize limit = ScrollLimit();
-    CPoint target(pt);
-    if (target.x > limit.cx) target.x = limit.cx;
-    if (target.y > limit.cy) target.y = limit.cy;
-    if (target.x < 0) target.x = 0;
-    if (target.y < 0) target.y = 0;
-    CSize delta(target.x - m_ptScroll.x, target.y - m_ptScroll.y);
-    if (delta.cx == 0 && delta.cy == 0) return;
-    m_ptScroll = target;
-    if (m_hWnd != nullptr) ScrollWindow(-delta.cx, -delta.cy);
+    CPoint dev(pt);
+    if (m_nMapMode != MM_TEXT && m_nMapMode != 0) {
+        CDC dc;
+        if (dc.CreateCompatibleDC(nullptr)) {
+            dc.SetMapMode(m_nMapMode);
+            dc.LPtoDP(&dev);
+        }
+    }
+    ScrollToDevicePosition(dev);
+}
+
+void CScrollView::CenterOnPoint(CPoint ptCenter) {
+    CRect rc;
+    GetClientRect(&rc);
+    CPoint pos = GetDeviceScrollPosition();
+    ScrollToDevicePosition(CPoint(pos.x + ptCenter.x - rc.Width() / 2, pos.y + ptCenter.y - rc.Height() / 2));
 }
 
 BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll) {
-    CPoint before = m_ptScroll;
-    CPoint target(m_ptScroll.x + sizeScroll.cx, m_ptScroll.y + sizeScroll.cy);
-    if (!bDoScroll) {
-        CSize limit = ScrollLimit();
-        return (target.x != before.x && target.x >= 0 && before.x < limit.cx) ||
-               (target.y != before.y && target.y >= 0 && before.y < limit.cy);
+    CPoint old = GetDeviceScrollPosition();
+    CSize limit = DeviceLimit();
+    auto move = [](LONG cur, LONG delta, LONG lim) {
+        long long v = (long long)cur + delta;
+        return (LONG)std::clamp<long long>(v, 0, lim);
+    };
+    CPoint target(move(old.x, sizeScroll.cx, limit.cx), move(old.y, sizeScroll.cy, limit.cy));
+    if (target == old) return FALSE;
+    if (bDoScroll) {
+        if (target.x != old.x) SetScrollPos(SB_HORZ, target.x);
+        if (target.y != old.y) SetScrollPos(SB_VERT, target.y);
+        ScrollWindow(old.x - target.x, old.y - target.y);
     }
-    ScrollToPosition(target);
-    return m_ptScroll != before;
+    return TRUE;
 }
 
 BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
     // The low byte is the horizontal code, the high byte the vertical one.
-    auto step = [&](BYTE code, LONG cur, LONG page, LONG line, LONG limit) -> LONG {
+    CPoint cur = GetDeviceScrollPosition();
+    CSize limit = DeviceLimit();
+    auto step = [&](BYTE code, int nBar, LONG pos, LONG page, LONG line, LONG lim) -> LONG {
         switch (code) {
         case SB_TOP: return 0;
-        case SB_BOTTOM: return limit;
-        case SB_LINEUP: return cur - line;
-        case SB_LINEDOWN: return cur + line;
-        case SB_PAGEUP: return cur - page;
-        case SB_PAGEDOWN: return cur + page;
+        case SB_BOTTOM: return lim;
+        case SB_LINEUP: return pos - line;
+        case SB_LINEDOWN: return pos + line;
+        case SB_PAGEUP: return pos - page;
+        case SB_PAGEDOWN: return pos + page;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: return (LONG)nPos;
-        default: return cur;
+        case SB_THUMBPOSITION: {
+            // The message carries 16 bits; the bar's track position has them all.
+            SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+            if (GetScrollInfo(nBar, &si, SIF_TRACKPOS) && (UINT)(si.nTrackPos & 0xFFFF) == (nPos & 0xFFFF))
+                return si.nTrackPos;
+            return (LONG)nPos;
+        }
+        default: return pos;
         }
     };
-    CSize limit = ScrollLimit();
-    LONG x = step(LOBYTE(nScrollCode), m_ptScroll.x, m_pageDev.cx, m_lineDev.cx, limit.cx);
-    LONG y = step(HIBYTE(nScrollCode), m_ptScroll.y, m_pageDev.cy, m_lineDev.cy, limit.cy);
-    return OnScrollBy(CSize(x - m_ptScroll.x, y - m_ptScroll.y), bDoScroll);
+    LONG x = step(LOBYTE(nScrollCode), SB_HORZ, cur.x, m_pageDev.cx, m_lineDev.cx, limit.cx);
+    LONG y = step(HIBYTE(nScrollCode), SB_VERT, cur.y, m_pageDev.cy, m_lineDev.cy, limit.cy);
+    BOOL done = OnScrollBy(CSize(x - cur.x, y - cur.y), bDoScroll);
+    if (done && bDoScroll) UpdateWindow();
+    return done;
 }
 
 void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
-    if (pInfo == nullptr || !pInfo->m_bDirect) pDC->SetViewportOrg(-m_ptScroll.x, -m_ptScroll.y);
+    if (m_nMapMode != MM_TEXT && m_nMapMode != 0) pDC->SetMapMode(m_nMapMode);
+    if (!pDC->IsPrinting() && (pInfo == nullptr || !pInfo->m_bDirect)) {
+        CPoint pos = GetDeviceScrollPosition();
+        pDC->SetViewportOrg(-pos.x, -pos.y);
+    }
     CView::OnPrepareDC(pDC, pInfo);
 }
 
 void CScrollView::OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
-    ScrollToPosition(m_ptScroll);  // a larger window may need less scrolling
+    UpdateBars();  // a larger window may need less scrolling
 }
 
 void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    // Only the view's own bar (or the control that stands for it) scrolls it.
+    if (pScrollBar != nullptr && pScrollBar != GetScrollBarCtrl(SB_HORZ)) return;
     OnScroll(MAKEWORD(nSBCode, 0xFF), nPos);
 }
 
 void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (pScrollBar != nullptr && pScrollBar != GetScrollBarCtrl(SB_VERT)) return;
     OnScroll(MAKEWORD(0xFF, nSBCode), nPos);
 }
 
 BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
-    // One notch (120) scrolls three lines.
-    LONG lines = -(LONG)zDelta * 3 / 120;
-    return OnScrollBy(CSize(0, lines * m_lineDev.cy), TRUE);
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    bool vert = (GetStyle() & WS_VSCROLL) || GetScrollBarCtrl(SB_VERT) != nullptr || DeviceLimit().cy > 0;
+    LONG line = vert ? m_lineDev.cy : m_lineDev.cx;
+    LONG page = vert ? m_pageDev.cy : m_pageDev.cx;
+    LONG amount = lines == WHEEL_PAGESCROLL ? MulDiv(-zDelta, page, WHEEL_DELTA)
+                                            : MulDiv(-zDelta, (int)lines, WHEEL_DELTA) * line;
+    BOOL done = OnScrollBy(vert ? CSize(0, amount) : CSize(amount, 0), TRUE);
+    if (done) UpdateWindow();
+    return done;
 }

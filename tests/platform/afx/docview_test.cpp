@@ -274,29 +274,29 @@ TEST(DocView, ScrollViewKeepsItsPositionWithinTheTotalSize) {
         {WM_VSCROLL, SB_LINEDOWN, {0, 5}},
         {WM_VSCROLL, SB_PAGEDOWN, {0, 55}},
         {WM_HSCROLL, SB_PAGERIGHT, {100, 55}},
-        {WM_VSCROLL, SB_BOTTOM, {100, 700}},  // 800 minus the window's 100
-        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5000), {100, 700}},
-        {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 250), {250, 700}},
-        {WM_HSCROLL, SB_LINELEFT, {240, 700}},
+        {WM_VSCROLL, SB_BOTTOM, {100, 717}},  // 800 minus the client's 83 (100 less the bottom bar)
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5000), {100, 717}},
+        {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 250), {250, 717}},
+        {WM_HSCROLL, SB_LINELEFT, {240, 717}},
         {WM_VSCROLL, SB_TOP, {240, 0}},
-        {WM_HSCROLL, SB_RIGHT, {800, 0}},
+        {WM_HSCROLL, SB_RIGHT, {817, 0}},  // 1000 minus the client's 183
     };
     for (const Step& s : steps) {
         view.SendMessage(s.msg, s.wParam, 0);
         EXPECT_EQ(view.GetScrollPosition(), s.expect) << s.msg << " " << s.wParam;
     }
     view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);  // three lines down
-    EXPECT_EQ(view.GetScrollPosition(), CPoint(800, 15));
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(817, 15));
 
     // Drawing sees the document moved by the scroll position.
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
     view.OnPrepareDC(&dc);
-    EXPECT_EQ(dc.GetViewportOrg(), CPoint(-800, -15));
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(-817, -15));
 
     // A larger window needs less scrolling.
     view.MoveWindow(0, 0, 300, 300);
-    EXPECT_EQ(view.GetScrollPosition(), CPoint(700, 15));
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(717, 15));
     view.DestroyWindow();
     parent.DestroyWindow();
 }

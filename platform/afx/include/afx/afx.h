@@ -9,3 +9,4 @@
 #include "afx/docview.h"
 #include "afx/mdi.h"
 #include "afx/menu.h"
+#include "afx/barctrls.h"

@@ -3,51 +3,46 @@
 
 #include "afx/docview.h"
 
-#ifndef SB_LINEUP
-#define SB_LINEUP 0
-#define SB_LINELEFT 0
-#define SB_LINEDOWN 1
-#define SB_LINERIGHT 1
-#define SB_PAGEUP 2
-#define SB_PAGELEFT 2
-#define SB_PAGEDOWN 3
-#define SB_PAGERIGHT 3
-#define SB_THUMBPOSITION 4
-#define SB_THUMBTRACK 5
-#define SB_TOP 6
-#define SB_LEFT 6
-#define SB_BOTTOM 7
-#define SB_RIGHT 7
-#define SB_ENDSCROLL 8
-#endif
-
-// A view larger than its window: the scroll position moves the origin of
-// the device context that OnDraw gets. (The scroll bars themselves come with
-// the controls; the position is kept here.)
+// The view's scroll bars (its own, or the controls GetScrollBarCtrl names)
+// hold the scroll position in device units; OnPrepareDC moves the origin
+// of the DC that OnDraw gets by it. A bar shows only while the total size
+// is larger than the client area.
 class CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
 public:
     CScrollView();
     static const SIZE sizeDefault;
 
+    // Sizes in logical units of the mapping mode. The page defaults to a
+    // tenth of the total, the line to a tenth of the page.
     void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault,
                         const SIZE& sizeLine = sizeDefault);
-    CPoint GetScrollPosition() const { return m_ptScroll; }
-    CPoint GetDeviceScrollPosition() const { return m_ptScroll; }
+    CPoint GetScrollPosition() const;        // logical units
+    CPoint GetDeviceScrollPosition() const;  // device units
     CSize GetTotalSize() const { return m_totalLog; }
-    void ScrollToPosition(POINT pt);
+    void GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const;
+    void ScrollToPosition(POINT pt);         // logical units
+    // Scrolls so that a client point comes to the middle of the client area.
+    void CenterOnPoint(CPoint ptCenter);
     virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
     virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
-    void GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const;
 
 protected:
-    int m_nMapMode = 0;  // MM_TEXT once sizes are set
+    int m_nMapMode = 0;  // 0 until SetScrollSizes
     CSize m_totalLog;
+    CSize m_totalDev;
     CSize m_pageDev;
     CSize m_lineDev;
-    CPoint m_ptScroll;
-    CSize ScrollLimit() const;
+    BOOL m_bInsideUpdate = FALSE;
+
+    // Shows, hides and sets the bars for the total size and the client area.
+    void UpdateBars();
+    void ScrollToDevicePosition(POINT ptDev);
+    // The client size the view would have without its own bars, and the
+    // size the bars take.
+    void GetTrueClientSize(CSize& size, CSize& sizeSb) const;
+    CSize DeviceLimit();
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);

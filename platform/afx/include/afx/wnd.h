@@ -263,6 +263,19 @@ public:
                                 (HRGN)(prgnUpdate != nullptr ? prgnUpdate->GetSafeHandle() : nullptr), lpRectUpdate,
                                 flags);
     }
+    // Scroll bars: a bar control named by GetScrollBarCtrl stands in for the
+    // window's own bar (defined with CScrollBar in afx/barctrls.h).
+    virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+    int GetScrollPos(int nBar) const;
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+    int GetScrollLimit(int nBar);
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
+    void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
     BOOL GetWindowInfo(PWINDOWINFO pwi) const { return ::GetWindowInfo(m_hWnd, pwi); }
     BOOL SetLayeredWindowAttributes(COLORREF crKey, BYTE bAlpha, DWORD dwFlags) {
         return ::SetLayeredWindowAttributes(m_hWnd, crKey, bAlpha, dwFlags);

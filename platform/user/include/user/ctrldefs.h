@@ -315,6 +315,10 @@ typedef struct tagCOMBOBOXINFO {
 BOOL GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi);
 
 // ---------------------------------------------------------------- ScrollBar
+#ifndef WC_SCROLLBARW
+#define WC_SCROLLBARW L"ScrollBar"
+#define WC_SCROLLBAR WC_SCROLLBARW
+#endif
 // Which bar: the window's own bars or a scroll bar control.
 #ifndef SB_HORZ
 #define SB_HORZ 0
