@@ -3,6 +3,8 @@
 #pragma once
 
 #include "controls/controls.h"
+#include "controls/commdlg.h"
+#include "controls/stddlg.h"
 
 #include <string>
 #include <vector>

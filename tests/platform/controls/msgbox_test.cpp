@@ -1,5 +1,6 @@
 // The message box: answered through the responder, and driven for real.
 #include "controls/controls.h"
+#include "controls/stddlg.h"
 #include "tests/platform/user/input_fixture.h"
 
 #include <functional>
