@@ -138,6 +138,14 @@ TEST_F(MenuBarTest, BarIsHitAndDrawn) {
     DeleteObject(bmp);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
+
+    // A right-justified (help) item and those after it go to the bar's end.
+    AppendMenuW(bar, MF_STRING | MF_HELP, 304, L"&?");
+    DrawMenuBar(h);
+    RECT q;
+    ASSERT_TRUE(GetMenuItemRect(h, bar, 3, &q));
+    EXPECT_EQ(q.right, barRc.right);
+    EXPECT_EQ(q.top, barRc.top);
 }
 
 TEST_F(MenuBarTest, SystemMenuIsACopyPerWindow) {
