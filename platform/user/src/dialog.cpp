@@ -8,6 +8,7 @@
 
 #include <cwctype>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -143,13 +144,31 @@ UINT DlgCode(HWND h, MSG* msg) {
     return (UINT)::SendMessageW(h, WM_GETDLGCODE, msg ? msg->wParam : 0, (LPARAM)msg);
 }
 
-// The dialog's direct child that holds hWnd (hWnd itself when it is one).
+bool IsControlParent(HWND h) { return (::GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0; }
+
+// The dialog's control that holds hWnd (hWnd itself when it is one): a child
+// of the dialog, or of a control parent inside it.
 HWND ChildOf(HWND hDlg, HWND hWnd) {
-    while (hWnd != nullptr && ::GetParent(hWnd) != hDlg) {
+    while (hWnd != nullptr) {
+        HWND parent = ::GetParent(hWnd);
+        if (parent == hDlg) return hWnd;
+        if (parent != nullptr && IsControlParent(parent) && ::IsChild(hDlg, parent)) return hWnd;
         if (!(::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD)) return nullptr;
-        hWnd = ::GetParent(hWnd);
+        hWnd = parent;
     }
-    return hWnd;
+    return nullptr;
+}
+
+// The dialog's controls in tab order: a visible, enabled control parent
+// (WS_EX_CONTROLPARENT) stands for the controls inside it.
+void Controls(HWND parent, std::vector<HWND>& out) {
+    for (HWND h = ::GetWindow(parent, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (IsControlParent(h)) {
+            if (IsUsable(h)) Controls(h, out);
+        } else {
+            out.push_back(h);
+        }
+    }
 }
 
 // The mnemonic of a control's text ("&x"), lower case; 0 without one.
@@ -482,8 +501,9 @@ LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---------------------------------------------------------------- navigation
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
-    std::vector<HWND> items;
-    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+    std::vector<HWND> all, items;
+    Controls(hDlg, all);
+    for (HWND h : all)
         if (IsTabStop(h)) items.push_back(h);
     if (items.empty()) return hCtl;
     HWND cur = ChildOf(hDlg, hCtl);
@@ -496,8 +516,10 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
         if (at < 0) {
             // Not a tab stop itself: start from its place in the order.
             int i = 0;
-            for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr && h != cur; h = ::GetWindow(h, GW_HWNDNEXT))
+            for (HWND h : all) {
+                if (h == cur) break;
                 if (i < n && items[i] == h) ++i;
+            }
             at = bPrevious ? i : i - 1;
             if (at < 0 && !bPrevious) at = n - 1;
         }
@@ -511,9 +533,10 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     if (cur == nullptr) cur = ::GetWindow(hDlg, GW_CHILD);
     if (cur == nullptr) return nullptr;
     // The group: from the WS_GROUP control at or before cur to the one
-    // before the next WS_GROUP control.
+    // before the next WS_GROUP control, among cur's siblings.
     std::vector<HWND> all;
-    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) all.push_back(h);
+    for (HWND h = ::GetWindow(::GetParent(cur), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        all.push_back(h);
     int idx = 0;
     for (int i = 0; i < (int)all.size(); i++)
         if (all[i] == cur) idx = i;
@@ -598,7 +621,7 @@ BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
         wchar_t ch = (wchar_t)std::towlower((wint_t)lpMsg->wParam);
         HWND start = ChildOf(hDlg, hFocus);
         std::vector<HWND> all;
-        for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) all.push_back(h);
+        Controls(hDlg, all);
         int n = (int)all.size(), at = -1;
         for (int i = 0; i < n; i++)
             if (all[i] == start) at = i;

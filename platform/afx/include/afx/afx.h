@@ -8,5 +8,6 @@
 #include "afx/dialog.h"
 #include "afx/docview.h"
 #include "afx/mdi.h"
-#include "afx/menu.h"
+#include "afx/propsheet.h"
 #include "afx/barctrls.h"
+#include "afx/menu.h"

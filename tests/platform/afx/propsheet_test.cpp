@@ -1,0 +1,365 @@
+// Property sheets: a modal sheet whose pages turn by keyboard (and by
+// clicking their tabs), a page that refuses to be left, the Apply button
+// following the pages' changes, a wizard going Back, Next and Finish, and a
+// modeless sheet whose pages are created when first shown.
+#include "afx/afx.h"
+#include "controls/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+enum {
+    IDD_GENERAL = 200,
+    IDD_ADVANCED = 201,
+    IDD_EXTRA = 202,
+    IDC_ENABLE = 2001,
+    IDC_FAST = 2002,
+    IDC_SAFE = 2003,
+    IDC_WIDE = 2004,
+};
+
+std::vector<CString> g_log;
+
+class CLogPage : public CPropertyPage {
+public:
+    CLogPage(UINT nID, LPCTSTR name) : CPropertyPage(nID), m_name(name) {}
+    CString m_name;
+    BOOL m_bAllowLeave = TRUE;
+    LRESULT m_nextResult = 0;
+    int m_applies = 0;
+    int m_resets = 0;
+
+    BOOL OnSetActive() override {
+        g_log.push_back(_T("+") + m_name);
+        return CPropertyPage::OnSetActive();
+    }
+    BOOL OnKillActive() override {
+        g_log.push_back(_T("-") + m_name);
+        return m_bAllowLeave && CPropertyPage::OnKillActive();
+    }
+    BOOL OnApply() override {
+        ++m_applies;
+        return CPropertyPage::OnApply();
+    }
+    void OnReset() override { ++m_resets; }
+    LRESULT OnWizardNext() override { return m_nextResult; }
+};
+
+// A sheet that runs a script: each step runs when the queue has drained
+// (WM_KICKIDLE of the modal loop) and posts the input for the next one.
+class CScriptSheet : public CPropertySheet {
+public:
+    explicit CScriptSheet(LPCTSTR caption) : CPropertySheet(caption) {}
+    std::vector<std::function<void(CScriptSheet&)>> steps;
+    size_t next = 0;
+
+    int FocusId() const { return ::GetDlgCtrlID(::GetFocus()); }
+    HWND Focus() const { return ::GetFocus(); }
+    static void Key(WORD vk, BOOL ctrl = FALSE, BOOL shift = FALSE) {
+        if (ctrl) TavKeyInput(VK_CONTROL, TRUE);
+        if (shift) TavKeyInput(VK_SHIFT, TRUE);
+        TavKeyInput(vk, TRUE);
+        TavKeyInput(vk, FALSE);
+        if (shift) TavKeyInput(VK_SHIFT, FALSE);
+        if (ctrl) TavKeyInput(VK_CONTROL, FALSE);
+    }
+    void Click(int nID) {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(m_hWnd, nID), &r);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, r.CenterPoint().x, r.CenterPoint().y);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, r.CenterPoint().x, r.CenterPoint().y);
+    }
+
+protected:
+    LRESULT OnKickIdle(WPARAM, LPARAM lCount) {
+        if (lCount == 0 && next < steps.size()) {
+            steps[next++](*this);
+            PostMessage(WM_NULL);
+        }
+        return FALSE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CScriptSheet, CPropertySheet)
+    ON_MESSAGE(WM_KICKIDLE, &CScriptSheet::OnKickIdle)
+END_MESSAGE_MAP()
+
+struct PropertySheets : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(TavRegisterControlClasses());
+        TavResetInput();
+        g_log.clear();
+    }
+};
+
+TEST_F(PropertySheets, ModalSheetTurnsPagesByKeyboardAndHonoursAVeto) {
+    CLogPage general(IDD_GENERAL, _T("general")), advanced(IDD_ADVANCED, _T("advanced")),
+        extra(IDD_EXTRA, _T("extra"));
+    CScriptSheet sheet(_T("Options"));
+    sheet.AddPage(&general);
+    sheet.AddPage(&advanced);
+    sheet.AddPage(&extra);
+    std::vector<int> focus;
+    CRect pageRect, sheetClient, okRect;
+    sheet.steps = {
+        [&](CScriptSheet& s) {
+            // Only the first page exists; the others wait for their turn.
+            EXPECT_NE(general.m_hWnd, nullptr);
+            EXPECT_EQ(advanced.m_hWnd, nullptr);
+            EXPECT_EQ(extra.m_hWnd, nullptr);
+            EXPECT_EQ(s.GetActiveIndex(), 0);
+            CString title;
+            s.GetWindowText(title);
+            EXPECT_EQ(title, _T("Options"));
+            // Apply starts disabled, OK is the default button.
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(s.m_hWnd, ID_APPLY_NOW)));
+            EXPECT_EQ(LOWORD(s.SendMessage(DM_GETDEFID)), IDOK);
+            // Pages sit above the buttons and are as large as the largest page.
+            general.GetWindowRect(&pageRect);
+            ::GetWindowRect(::GetDlgItem(s.m_hWnd, IDOK), &okRect);
+            CRect big(0, 0, 220, 120);
+            s.MapDialogRect(&big);
+            EXPECT_EQ(pageRect.Size(), big.Size());
+            EXPECT_LE(pageRect.bottom, okRect.top);
+            // Tab walks into the page (a control parent) and out to the buttons.
+            general.GetDlgItem(IDC_ENABLE)->SetFocus();
+            focus.push_back(s.FocusId());
+            s.Key(VK_TAB);
+        },
+        [&](CScriptSheet& s) {
+            focus.push_back(s.FocusId());
+            s.Key(VK_TAB);
+        },
+        [&](CScriptSheet& s) {
+            focus.push_back(s.FocusId());
+            // Ctrl+Tab turns to the next page.
+            general.GetDlgItem(IDC_FAST)->SetFocus();
+            s.Key(VK_TAB, TRUE);
+        },
+        [&](CScriptSheet& s) {
+            EXPECT_EQ(s.GetActiveIndex(), 1);
+            EXPECT_NE(advanced.m_hWnd, nullptr);
+            EXPECT_TRUE(advanced.IsWindowVisible());
+            EXPECT_FALSE(general.IsWindowVisible());
+            // The focus left the hidden page for the new one.
+            focus.push_back(s.FocusId());
+            advanced.m_bAllowLeave = FALSE;
+            s.Key(VK_NEXT, TRUE);  // Ctrl+PgDn: refused by the page
+        },
+        [&](CScriptSheet& s) {
+            EXPECT_EQ(s.GetActiveIndex(), 1);
+            EXPECT_EQ(s.SetActivePage(2), FALSE);
+            advanced.m_bAllowLeave = TRUE;
+            s.Key(VK_TAB, TRUE, TRUE);  // Ctrl+Shift+Tab goes back
+        },
+        [&](CScriptSheet& s) {
+            EXPECT_EQ(s.GetActiveIndex(), 0);
+            s.Key(VK_PRIOR, TRUE);  // Ctrl+PgUp wraps round to the last page
+        },
+        [&](CScriptSheet& s) {
+            EXPECT_EQ(s.GetActiveIndex(), 2);
+            EXPECT_NE(extra.m_hWnd, nullptr);
+            // A change enables Apply; Apply applies every created page and
+            // disables itself again.
+            extra.SetModified(TRUE);
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(s.m_hWnd, ID_APPLY_NOW)));
+            s.Click(ID_APPLY_NOW);
+        },
+        [&](CScriptSheet& s) {
+            EXPECT_EQ(general.m_applies, 1);
+            EXPECT_EQ(advanced.m_applies, 1);
+            EXPECT_EQ(extra.m_applies, 1);
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(s.m_hWnd, ID_APPLY_NOW)));
+            s.Click(IDOK);
+        },
+    };
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(sheet.next, sheet.steps.size());
+    std::vector<int> wantFocus = {IDC_ENABLE, IDC_FAST, IDOK, IDC_SAFE};
+    EXPECT_EQ(focus, wantFocus);
+    EXPECT_EQ(general.m_applies, 2);  // Apply, then OK
+    EXPECT_EQ(general.m_hWnd, nullptr);
+    std::vector<CString> wantLog = {_T("+general"), _T("-general"), _T("+advanced"), _T("-advanced"), _T("-advanced"),
+                                    _T("-advanced"), _T("+general"),  _T("-general"), _T("+extra"),    _T("-extra"),    _T("-extra")};
+    EXPECT_EQ(g_log, wantLog);
+}
+
+TEST_F(PropertySheets, ClickOnATabTurnsThePage) {
+    CLogPage general(IDD_GENERAL, _T("general")), advanced(IDD_ADVANCED, _T("advanced"));
+    CScriptSheet sheet(_T("Options"));
+    sheet.AddPage(&general);
+    sheet.AddPage(&advanced);
+    bool tabs = false;
+    sheet.steps = {
+        [&](CScriptSheet& s) {
+            CWnd* pTab = s.GetTabControl();
+            tabs = pTab != nullptr;
+            if (!tabs) {
+                s.Click(IDCANCEL);
+                return;
+            }
+            RECT r{};
+            pTab->SendMessage(0x1300 + 10 /* TCM_GETITEMRECT */, 1, (LPARAM)&r);
+            CPoint pt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            pTab->ClientToScreen(&pt);
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, pt.x, pt.y);
+            TavMouseInput(MOUSEEVENTF_LEFTUP, pt.x, pt.y);
+        },
+        [&](CScriptSheet& s) {
+            EXPECT_EQ(s.GetActiveIndex(), 1);
+            EXPECT_TRUE(advanced.IsWindowVisible());
+            s.Click(IDCANCEL);
+        },
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    if (!tabs) GTEST_SKIP() << "no SysTabControl32 class registered";
+    EXPECT_EQ(general.m_resets, 1);
+    EXPECT_EQ(advanced.m_resets, 1);
+}
+
+TEST_F(PropertySheets, WizardGoesBackNextAndFinish) {
+    CLogPage one(IDD_GENERAL, _T("one")), two(IDD_ADVANCED, _T("two")), three(IDD_EXTRA, _T("three"));
+    CScriptSheet sheet(_T("Repair"));
+    sheet.AddPage(&one);
+    sheet.AddPage(&two);
+    sheet.AddPage(&three);
+    sheet.SetWizardMode();
+    auto visible = [&](int nID) { return ::IsWindowVisible(::GetDlgItem(sheet.m_hWnd, nID)) != FALSE; };
+    auto enabled = [&](int nID) { return ::IsWindowEnabled(::GetDlgItem(sheet.m_hWnd, nID)) != FALSE; };
+    sheet.steps = {
+        [&](CScriptSheet& s) {
+            // No tabs and no OK in a wizard.
+            EXPECT_EQ(s.GetTabControl(), nullptr);
+            EXPECT_EQ(::GetDlgItem(s.m_hWnd, IDOK), nullptr);
+            EXPECT_NE(::GetDlgItem(s.m_hWnd, AFX_IDC_WIZARD_LINE), nullptr);
+            EXPECT_EQ(s.GetActiveIndex(), 0);
+            s.SetWizardButtons(PSWIZB_NEXT);
+        },
+        [&](CScriptSheet& s) {
+            EXPECT_FALSE(enabled(ID_WIZBACK));
+            EXPECT_TRUE(enabled(ID_WIZNEXT));
+            EXPECT_FALSE(visible(ID_WIZFINISH));
+            EXPECT_EQ(LOWORD(s.SendMessage(DM_GETDEFID)), ID_WIZNEXT);
+            one.m_nextResult = IDD_EXTRA;  // skip the second page
+            s.Click(ID_WIZNEXT);
+        },
+        [&](CScriptSheet& s) {
+            EXPECT_EQ(s.GetActiveIndex(), 2);
+            EXPECT_EQ(two.m_hWnd, nullptr);
+            s.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+        },
+        [&](CScriptSheet& s) {
+            // Finish takes Next's place and Enter presses it.
+            EXPECT_FALSE(visible(ID_WIZNEXT));
+            EXPECT_TRUE(visible(ID_WIZFINISH));
+            EXPECT_EQ(LOWORD(s.SendMessage(DM_GETDEFID)), ID_WIZFINISH);
+            s.Click(ID_WIZBACK);
+        },
+        [&](CScriptSheet& s) {
+            EXPECT_EQ(s.GetActiveIndex(), 1);
+            EXPECT_TRUE(two.IsWindowVisible());
+            s.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+        },
+        [&](CScriptSheet& s) {
+            // Enter presses the default button.
+            ::SetFocus(::GetDlgItem(two.m_hWnd, IDC_SAFE));
+            ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+        },
+    };
+    EXPECT_EQ(sheet.DoModal(), ID_WIZFINISH);
+    EXPECT_EQ(sheet.next, sheet.steps.size());
+    std::vector<CString> want = {_T("+one"), _T("-one"), _T("+three"), _T("-three"), _T("+two")};
+    EXPECT_EQ(g_log, want);
+}
+
+TEST_F(PropertySheets, EscapeAsksThePageAndCancels) {
+    class CStubbornPage : public CLogPage {
+    public:
+        using CLogPage::CLogPage;
+        BOOL m_bMayCancel = FALSE;
+        int m_asked = 0;
+        BOOL OnQueryCancel() override {
+            ++m_asked;
+            return m_bMayCancel;
+        }
+    } page(IDD_GENERAL, _T("general"));
+    CScriptSheet sheet(_T("Options"));
+    sheet.AddPage(&page);
+    sheet.steps = {
+        [&](CScriptSheet& s) { ::PostMessageW(::GetDlgItem(page.m_hWnd, IDC_ENABLE), WM_KEYDOWN, VK_ESCAPE, 0); },
+        [&](CScriptSheet& s) {
+            EXPECT_EQ(page.m_asked, 1);
+            EXPECT_TRUE(s.IsWindowVisible());
+            page.m_bMayCancel = TRUE;
+            s.PressButton(PSBTN_CANCEL);
+        },
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(page.m_asked, 2);
+    EXPECT_EQ(page.m_resets, 1);
+}
+
+TEST_F(PropertySheets, ModelessSheetCreatesPagesWhenShown) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                               200, nullptr, nullptr));
+    CLogPage general(IDD_GENERAL, _T("general")), advanced(IDD_ADVANCED, _T("advanced"));
+    CPropertySheet sheet(_T("Tools"));
+    sheet.EnableStackedTabs(FALSE);
+    sheet.AddPage(&general);
+    EXPECT_TRUE(sheet.SetActivePage(0));
+    ASSERT_TRUE(sheet.Create(&owner, (DWORD)-1, 0));
+    EXPECT_TRUE(sheet.IsWindowVisible());
+    EXPECT_TRUE(owner.IsWindowEnabled());  // modeless: the owner stays usable
+    EXPECT_TRUE(sheet.m_psh.dwFlags & PSH_MODELESS);
+    EXPECT_EQ(sheet.GetActivePage(), &general);
+    EXPECT_EQ((HWND)sheet.SendMessage(PSM_GETCURRENTPAGEHWND), general.m_hWnd);
+
+    // A page added to the live sheet comes with a tab and no window yet.
+    sheet.AddPage(&advanced);
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(advanced.m_hWnd, nullptr);
+    EXPECT_TRUE(sheet.SetActivePage(&advanced));
+    EXPECT_NE(advanced.m_hWnd, nullptr);
+    EXPECT_EQ(advanced.GetParent(), &sheet);
+    EXPECT_TRUE(advanced.GetExStyle() & WS_EX_CONTROLPARENT);
+    EXPECT_FALSE(advanced.GetStyle() & WS_CAPTION);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+
+    // Removing the active page shows its neighbour.
+    sheet.RemovePage(1);
+    EXPECT_EQ(advanced.m_hWnd, nullptr);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_TRUE(general.IsWindowVisible());
+
+    // OK applies and closes the modeless window.
+    EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+    EXPECT_EQ(general.m_applies, 1);
+    EXPECT_EQ(sheet.m_hWnd, nullptr);
+    EXPECT_EQ(general.m_hWnd, nullptr);
+}
+
+TEST_F(PropertySheets, CancelToCloseAndPropertiesTitle) {
+    CLogPage general(IDD_GENERAL, _T("general"));
+    CPropertySheet sheet;
+    sheet.SetTitle(_T("Report"), PSH_PROPTITLE);
+    sheet.AddPage(&general);
+    ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION, 0));
+    CString title;
+    sheet.GetWindowText(title);
+    EXPECT_EQ(title, _T("Properties for Report"));
+    general.CancelToClose();
+    CString ok;
+    ::GetWindowTextW(::GetDlgItem(sheet.m_hWnd, IDOK), ok.GetBuffer(32), 32);
+    ok.ReleaseBuffer();
+    EXPECT_EQ(ok, _T("Close"));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(sheet.m_hWnd, IDCANCEL)));
+    sheet.DestroyWindow();
+}
+
+}  // namespace
