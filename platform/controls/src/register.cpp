@@ -7,6 +7,7 @@ BOOL RegisterAll() {
     BOOL ok = TRUE;
     ok = tavctl::RegisterButton() && ok;
     ok = tavctl::RegisterStatic() && ok;
+    ok = tavctl::RegisterToolTip() && ok;
     ok = tavctl::RegisterScrollBar() && ok;
     ok = tavctl::RegisterListBox() && ok;
     ok = tavctl::RegisterComboBox() && ok;

@@ -10,5 +10,6 @@
 // Registers every control class of the library for the process. TRUE when they are
 // registered (now or before).
 BOOL TavRegisterControlClasses();
+#include "controls/tooltip.h"
 #include "controls/header.h"
 #include "controls/listview.h"

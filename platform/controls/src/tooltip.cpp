@@ -1,0 +1,1064 @@
+// The "tooltips_class32" window class.
+#include "controls/tooltip.h"
+#include "controls_internal.h"
+
+#include "resources/resources.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr UINT_PTR kTimerInitial = 1;
+constexpr UINT_PTR kTimerAutopop = 2;
+constexpr UINT_PTR kTimerLeave = 3;  // watches whether the mouse left the tool
+constexpr UINT kLeavePoll = 100;
+constexpr int kPad = 2;           // text to border, plain tips
+constexpr int kBalloonPad = 8;    // text to outline, balloons
+constexpr int kStem = 14;         // height of a balloon's stem
+constexpr int kStemX = 16;        // stem tip from the balloon's left side
+constexpr int kCursorDrop = 20;   // a tip shows this far below the cursor
+constexpr size_t kTextChars = 80; // text buffers of unknown size get at most this
+
+struct Tool {
+    UINT flags = 0;
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    RECT rect{};
+    HINSTANCE hinst = nullptr;
+    bool callback = false;
+    UINT resId = 0;  // string resource of hinst (0: text)
+    std::wstring text;
+    LPARAM lParam = 0;
+};
+
+struct TipState {
+    std::vector<Tool> tools;
+    bool active = true;
+    int initial = -1, autopop = -1, reshow = -1;  // -1: from the double-click time
+    int maxWidth = -1;
+    RECT margin{};
+    COLORREF bk = CLR_INVALID, fg = CLR_INVALID;
+    std::wstring title;
+    UINT_PTR titleIcon = TTI_NONE;
+    HFONT font = nullptr;
+    HFONT ownFont = nullptr;
+    HFONT boldFont = nullptr;
+    HFONT boldFrom = nullptr;
+    int cur = -1;         // tool the mouse is in
+    int shown = -1;       // tool whose tip shows
+    int suppressed = -1;  // clicked or timed out: no tip until the mouse leaves it
+    bool tracking = false;
+    int trackTool = -1;
+    POINT trackPos{};
+    ULONGLONG leftAt = 0;  // when a showing tip was left (0: not recently)
+    bool hasLast = false;
+    HWND lastWnd = nullptr;
+    POINT lastPt{};        // screen point of the last mouse message
+    std::wstring text;     // text of the showing tip
+    bool stemBelow = false;
+};
+
+std::unordered_map<HWND, TipState>& States() {
+    static std::unordered_map<HWND, TipState> s;
+    return s;
+}
+TipState* Find(HWND h) {
+    auto it = States().find(h);
+    return it == States().end() ? nullptr : &it->second;
+}
+
+bool IsMouseMessage(UINT m) {
+    return (m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
+}
+bool IsMoveMessage(UINT m) { return m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE; }
+
+// ---------------------------------------------------------------- watching tool windows
+struct Subclass {
+    WNDPROC old = nullptr;
+    std::vector<HWND> tips;
+};
+std::unordered_map<HWND, Subclass>& Subclassed() {
+    static std::unordered_map<HWND, Subclass> s;
+    return s;
+}
+
+LRESULT CALLBACK WatchProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    auto it = Subclassed().find(h);
+    if (it == Subclassed().end()) return DefWindowProcW(h, m, w, l);
+    WNDPROC old = it->second.old;
+    if (IsMouseMessage(m)) {
+        std::vector<HWND> tips = it->second.tips;
+        MSG msg{h, m, w, l, (DWORD)GetMessageTime(), {}};
+        GetCursorPos(&msg.pt);
+        for (HWND t : tips)
+            if (IsWindow(t)) SendMessageW(t, TTM_RELAYEVENT, 0, (LPARAM)&msg);
+    }
+    if (m == WM_NCDESTROY) {
+        if ((WNDPROC)GetWindowLongPtrW(h, GWLP_WNDPROC) == WatchProc) SetWindowLongPtrW(h, GWLP_WNDPROC, (LONG_PTR)old);
+        Subclassed().erase(h);
+    }
+    return CallWindowProcW(old, h, m, w, l);
+}
+
+HWND WatchedWindow(const Tool& t) { return (t.flags & TTF_IDISHWND) ? (HWND)t.id : t.hwnd; }
+
+void Watch(HWND tip, HWND wnd) {
+    if (!IsWindow(wnd)) return;
+    auto it = Subclassed().find(wnd);
+    if (it == Subclassed().end()) {
+        Subclass s;
+        s.old = (WNDPROC)GetWindowLongPtrW(wnd, GWLP_WNDPROC);
+        s.tips.push_back(tip);
+        Subclassed()[wnd] = s;
+        SetWindowLongPtrW(wnd, GWLP_WNDPROC, (LONG_PTR)WatchProc);
+        return;
+    }
+    auto& tips = it->second.tips;
+    if (std::find(tips.begin(), tips.end(), tip) == tips.end()) tips.push_back(tip);
+}
+
+// Stops watching wnd for the tip unless another of its tools still asks for it.
+void Unwatch(HWND tip, const TipState& st, HWND wnd) {
+    for (const Tool& t : st.tools)
+        if ((t.flags & TTF_SUBCLASS) && WatchedWindow(t) == wnd) return;
+    auto it = Subclassed().find(wnd);
+    if (it == Subclassed().end()) return;
+    auto& tips = it->second.tips;
+    tips.erase(std::remove(tips.begin(), tips.end(), tip), tips.end());
+    // Another subclass on top of ours keeps our procedure in the chain; it then only passes messages on.
+    if (tips.empty() && IsWindow(wnd) && (WNDPROC)GetWindowLongPtrW(wnd, GWLP_WNDPROC) == WatchProc) {
+        SetWindowLongPtrW(wnd, GWLP_WNDPROC, (LONG_PTR)it->second.old);
+        Subclassed().erase(it);
+    }
+}
+
+// ---------------------------------------------------------------- tool records
+// Version of a TOOLINFO by its size: 1 (no lParam), 2 (no lpReserved), 3; 0 when too small.
+int Version(const TTTOOLINFOW* ti) {
+    if (!ti) return 0;
+    const UINT n = ti->cbSize;
+    if (n == 40 || n == TTTOOLINFOW_V1_SIZE) return 1;
+    if (n == 44 || n == TTTOOLINFOW_V2_SIZE) return 2;
+    if (n == 48 || n >= TTTOOLINFOW_V3_SIZE) return 3;
+    if (n >= TTTOOLINFOW_V2_SIZE) return 2;
+    if (n >= TTTOOLINFOW_V1_SIZE) return 1;
+    return 0;
+}
+
+bool IsCallback(LPCWSTR p) { return p == LPSTR_TEXTCALLBACKW; }
+
+void SetText(Tool& t, HINSTANCE hinst, LPCWSTR text) {
+    t.hinst = hinst;
+    t.callback = IsCallback(text);
+    t.resId = 0;
+    t.text.clear();
+    if (t.callback || text == nullptr) return;
+    if (IS_INTRESOURCE(text)) {
+        // A string id means something only with the module that holds it.
+        if (hinst) t.resId = (UINT)(ULONG_PTR)text;
+        return;
+    }
+    t.text = text;
+}
+
+int FindTool(const TipState& st, const TTTOOLINFOW* ti) {
+    if (!Version(ti)) return -1;
+    for (size_t i = 0; i < st.tools.size(); ++i)
+        if (st.tools[i].hwnd == ti->hwnd && st.tools[i].id == ti->uId) return (int)i;
+    return -1;
+}
+
+void CopyChars(LPWSTR dst, size_t cap, const std::wstring& s) {
+    if (!dst || cap == 0) return;
+    size_t n = std::min(s.size(), cap - 1);
+    std::copy(s.begin(), s.begin() + (ptrdiff_t)n, dst);
+    dst[n] = 0;
+}
+
+std::wstring LoadText(HINSTANCE inst, UINT id) {
+    WCHAR buf[1024];
+    int n = LoadStringW(inst, id, buf, 1024);
+    return n > 0 ? std::wstring(buf, (size_t)n) : std::wstring();
+}
+
+// Fills a caller's TOOLINFO as far as its version reaches; text into its buffer when it has one.
+void FillInfo(const Tool& t, TTTOOLINFOW* ti) {
+    int v = Version(ti);
+    if (!v) return;
+    ti->uFlags = t.flags;
+    ti->hwnd = t.hwnd;
+    ti->uId = t.id;
+    ti->rect = t.rect;
+    ti->hinst = t.hinst;
+    if (t.callback)
+        ti->lpszText = LPSTR_TEXTCALLBACKW;
+    else if (t.resId)
+        ti->lpszText = MAKEINTRESOURCEW(t.resId);
+    else if (ti->lpszText && !IS_INTRESOURCE(ti->lpszText) && !IsCallback(ti->lpszText))
+        CopyChars(ti->lpszText, kTextChars, t.text);
+    if (v >= 2) ti->lParam = t.lParam;
+}
+
+// ---------------------------------------------------------------- text, fonts, sizes
+LRESULT Notify(HWND tip, const Tool& t, NMHDR* hdr, UINT code) {
+    hdr->hwndFrom = tip;
+    hdr->idFrom = t.id;
+    hdr->code = code;
+    if (!IsWindow(t.hwnd)) return 0;
+    return SendMessageW(t.hwnd, WM_NOTIFY, (WPARAM)t.id, (LPARAM)hdr);
+}
+
+std::wstring TextOf(HWND tip, TipState& st, int i) {
+    Tool& t = st.tools[(size_t)i];
+    if (!t.callback) return t.resId ? LoadText(t.hinst, t.resId) : t.text;
+    NMTTDISPINFOW di{};
+    di.lpszText = di.szText;
+    di.uFlags = t.flags;
+    di.lParam = t.lParam;
+    UINT_PTR id = t.id;
+    HWND owner = t.hwnd;
+    Notify(tip, t, &di.hdr, TTN_GETDISPINFOW);
+    di.szText[79] = 0;
+    // The owner may have deleted tools meanwhile.
+    TipState* now = Find(tip);
+    if (!now) return std::wstring();
+    std::wstring s;
+    if (di.hinst && IS_INTRESOURCE(di.lpszText) && di.lpszText)
+        s = LoadText(di.hinst, (UINT)(ULONG_PTR)di.lpszText);
+    else if (di.lpszText && !IS_INTRESOURCE(di.lpszText) && !IsCallback(di.lpszText))
+        s = di.lpszText;
+    if (di.uFlags & TTF_DI_SETITEM) {
+        for (Tool& u : now->tools)
+            if (u.hwnd == owner && u.id == id) {
+                u.callback = false;
+                u.resId = 0;
+                u.text = s;
+            }
+    }
+    return s;
+}
+
+HFONT FontOf(TipState& st) {
+    if (st.font) return st.font;
+    if (!st.ownFont) {
+        NONCLIENTMETRICSW ncm{};
+        ncm.cbSize = sizeof ncm;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+        st.ownFont = CreateFontIndirectW(&ncm.lfStatusFont);
+    }
+    return st.ownFont;
+}
+
+HFONT BoldOf(TipState& st) {
+    HFONT base = FontOf(st);
+    if (st.boldFont && st.boldFrom == base) return st.boldFont;
+    if (st.boldFont) DeleteObject(st.boldFont);
+    LOGFONTW lf{};
+    GetObjectW(base, sizeof lf, &lf);
+    lf.lfWeight = FW_BOLD;
+    st.boldFont = CreateFontIndirectW(&lf);
+    st.boldFrom = base;
+    return st.boldFont;
+}
+
+bool Balloon(HWND tip) { return (GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) != 0; }
+int Border(HWND tip) { return (GetWindowLongW(tip, GWL_STYLE) & WS_BORDER) ? 1 : 0; }
+
+UINT TextFlags(HWND tip, const TipState& st) {
+    UINT f = (GetWindowLongW(tip, GWL_STYLE) & TTS_NOPREFIX) ? DT_NOPREFIX : DT_HIDEPREFIX;
+    return f | (st.maxWidth > 0 ? (DT_WORDBREAK | DT_EXPANDTABS) : DT_SINGLELINE);
+}
+
+int IconSize(UINT_PTR icon) {
+    if (icon == TTI_NONE) return 0;
+    return (icon >= TTI_INFO_LARGE && icon <= TTI_ERROR_LARGE) ? 32 : 16;
+}
+
+// Size of the text block (title with its icon above the text).
+SIZE TextBlock(HWND tip, TipState& st, const std::wstring& text, int* titleHeight) {
+    HDC dc = GetDC(tip);
+    HGDIOBJ old = SelectObject(dc, FontOf(st));
+    RECT r{0, 0, st.maxWidth > 0 ? st.maxWidth : 0, 0};
+    SIZE sz{0, 0};
+    if (!text.empty()) {
+        DrawTextW(dc, text.c_str(), (int)text.size(), &r, TextFlags(tip, st) | DT_CALCRECT);
+        sz.cx = r.right - r.left;
+        sz.cy = r.bottom - r.top;
+    }
+    int th = 0;
+    if (!st.title.empty()) {
+        SelectObject(dc, BoldOf(st));
+        RECT t{0, 0, 0, 0};
+        DrawTextW(dc, st.title.c_str(), (int)st.title.size(), &t, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        int ic = IconSize(st.titleIcon);
+        int tw = (t.right - t.left) + (ic ? ic + 4 : 0);
+        th = std::max((int)(t.bottom - t.top), ic) + 4;
+        sz.cx = std::max(sz.cx, tw);
+        sz.cy += th;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tip, dc);
+    if (titleHeight) *titleHeight = th;
+    return sz;
+}
+
+// Distance from the text block to the window edges.
+RECT Frame(HWND tip, const TipState& st) {
+    int p = Balloon(tip) ? kBalloonPad : kPad + Border(tip);
+    RECT f{p + st.margin.left, p + st.margin.top, p + st.margin.right, p + st.margin.bottom};
+    return f;
+}
+
+SIZE WindowSize(HWND tip, TipState& st, const std::wstring& text) {
+    SIZE b = TextBlock(tip, st, text, nullptr);
+    RECT f = Frame(tip, st);
+    SIZE s{b.cx + f.left + f.right, b.cy + f.top + f.bottom};
+    if (Balloon(tip)) s.cy += kStem;
+    return s;
+}
+
+RECT WorkArea() {
+    RECT wa{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    return wa;
+}
+
+// The region of a balloon of the given size: a rounded body and a stem at kStemX.
+HRGN BalloonRegion(int cx, int cy, bool stemBelow) {
+    HRGN body, stem;
+    if (stemBelow) {
+        body = CreateRoundRectRgn(0, 0, cx + 1, cy - kStem + 1, 16, 16);
+        POINT pts[3] = {{kStemX, cy - kStem - 1}, {kStemX, cy}, {kStemX + kStem, cy - kStem - 1}};
+        stem = CreatePolygonRgn(pts, 3, WINDING);
+    } else {
+        body = CreateRoundRectRgn(0, kStem, cx + 1, cy + 1, 16, 16);
+        POINT pts[3] = {{kStemX, kStem + 1}, {kStemX, 0}, {kStemX + kStem, kStem + 1}};
+        stem = CreatePolygonRgn(pts, 3, WINDING);
+    }
+    CombineRgn(body, body, stem, RGN_OR);
+    DeleteObject(stem);
+    return body;
+}
+
+// ---------------------------------------------------------------- showing and hiding
+UINT Dbl() { return GetDoubleClickTime(); }
+int InitialDelay(const TipState& st) { return st.initial >= 0 ? st.initial : (int)Dbl(); }
+int AutopopDelay(const TipState& st) { return st.autopop >= 0 ? st.autopop : (int)Dbl() * 10; }
+int ReshowDelay(const TipState& st) { return st.reshow >= 0 ? st.reshow : (int)Dbl() / 5; }
+
+// Where a tip of size sz goes for tool i: the window's top-left corner.
+POINT Placement(HWND tip, TipState& st, int i, SIZE sz) {
+    const Tool& t = st.tools[(size_t)i];
+    const bool balloon = Balloon(tip);
+    POINT at;  // the point the tip (or the balloon's stem) refers to
+    bool exact = false;
+    if (st.tracking && st.trackTool == i) {
+        at = st.trackPos;
+        exact = (t.flags & TTF_ABSOLUTE) != 0;
+    } else if (t.flags & TTF_CENTERTIP) {
+        RECT r = t.rect;
+        if (t.flags & TTF_IDISHWND) GetClientRect((HWND)t.id, &r);
+        HWND w = WatchedWindow(t);
+        POINT c{(r.left + r.right) / 2, r.bottom};
+        ClientToScreen(w, &c);
+        at = c;
+        if (!balloon) at.x -= sz.cx / 2;
+    } else {
+        GetCursorPos(&at);
+        at.y += balloon ? kCursorDrop / 2 : kCursorDrop;
+    }
+    st.stemBelow = false;
+    POINT p = at;
+    if (balloon) p.x -= kStemX;
+    if (exact) return p;
+    RECT wa = WorkArea();
+    if (p.y + sz.cy > wa.bottom) {
+        if (balloon) {
+            st.stemBelow = true;
+            p.y = at.y - sz.cy - (st.tracking ? 0 : kCursorDrop / 2);
+        } else {
+            p.y = at.y - sz.cy - kCursorDrop - 2;
+        }
+    }
+    if (p.x + sz.cx > wa.right) p.x = wa.right - sz.cx;
+    if (p.x < wa.left) p.x = wa.left;
+    if (p.y < wa.top) p.y = wa.top;
+    return p;
+}
+
+void Pop(HWND tip, TipState& st) {
+    KillTimer(tip, kTimerAutopop);
+    if (st.shown < 0) return;
+    int i = st.shown;
+    st.shown = -1;
+    SetWindowPos(tip, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (i < (int)st.tools.size()) {
+        NMHDR nm{};
+        Notify(tip, st.tools[(size_t)i], &nm, TTN_POP);
+    }
+}
+
+void Show(HWND tip, int i) {
+    TipState* st = Find(tip);
+    if (!st || i < 0 || i >= (int)st->tools.size()) return;
+    std::wstring text = TextOf(tip, *st, i);
+    st = Find(tip);
+    if (!st || i >= (int)st->tools.size()) return;
+    if (text.empty()) return;  // nothing to say: no tip
+    if (st->shown >= 0 && st->shown != i) Pop(tip, *st);
+    st->text = text;
+    SIZE sz = WindowSize(tip, *st, text);
+    POINT p = Placement(tip, *st, i, sz);
+    SetWindowPos(tip, HWND_TOPMOST, p.x, p.y, sz.cx, sz.cy, SWP_NOACTIVATE);
+    NMHDR nm{};
+    UINT_PTR id = st->tools[(size_t)i].id;
+    HWND owner = st->tools[(size_t)i].hwnd;
+    const bool placed = Notify(tip, st->tools[(size_t)i], &nm, TTN_SHOW) != 0;
+    st = Find(tip);
+    if (!st || i >= (int)st->tools.size() || st->tools[(size_t)i].id != id || st->tools[(size_t)i].hwnd != owner)
+        return;
+    RECT wr;
+    GetWindowRect(tip, &wr);
+    SIZE now{wr.right - wr.left, wr.bottom - wr.top};
+    if (!placed) {
+        // The owner may have sized the window: place it by the size it has now.
+        p = Placement(tip, *st, i, now);
+        SetWindowPos(tip, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowRgn(tip, Balloon(tip) ? BalloonRegion(now.cx, now.cy, st->stemBelow) : nullptr, FALSE);
+    st->shown = i;
+    SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(tip, nullptr, TRUE);
+    UpdateWindow(tip);
+    st = Find(tip);
+    if (st && st->shown == i && !(st->tracking && st->trackTool == i))
+        SetTimer(tip, kTimerAutopop, (UINT)std::max(1, AutopopDelay(*st)), nullptr);
+}
+
+// Resizes the showing tip to its present text.
+void Refresh(HWND tip, TipState& st) {
+    if (st.shown < 0) return;
+    int i = st.shown;
+    std::wstring text = TextOf(tip, st, i);
+    TipState* now = Find(tip);
+    if (!now || now->shown != i) return;
+    if (text.empty()) {
+        Pop(tip, *now);
+        return;
+    }
+    now->text = text;
+    SIZE sz = WindowSize(tip, *now, text);
+    SetWindowPos(tip, nullptr, 0, 0, sz.cx, sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (Balloon(tip)) SetWindowRgn(tip, BalloonRegion(sz.cx, sz.cy, now->stemBelow), FALSE);
+    InvalidateRect(tip, nullptr, TRUE);
+}
+
+// ---------------------------------------------------------------- the mouse
+int HitTool(const TipState& st, HWND w, POINT client) {
+    for (size_t i = 0; i < st.tools.size(); ++i) {
+        const Tool& t = st.tools[i];
+        if (t.flags & TTF_TRACK) continue;
+        if (t.flags & TTF_IDISHWND) {
+            if ((HWND)t.id == w) return (int)i;
+        } else if (t.hwnd == w && PtInRect(&t.rect, client)) {
+            return (int)i;
+        }
+    }
+    return -1;
+}
+
+bool OwnerActive(HWND tip, HWND w) {
+    if (GetWindowLongW(tip, GWL_STYLE) & TTS_ALWAYSTIP) return true;
+    HWND active = GetActiveWindow();
+    if (!active) return false;
+    HWND root = GetAncestor(w, GA_ROOTOWNER);
+    return active == root || GetAncestor(active, GA_ROOTOWNER) == root;
+}
+
+void Leave(HWND tip, TipState& st) {
+    KillTimer(tip, kTimerInitial);
+    KillTimer(tip, kTimerLeave);
+    if (st.shown >= 0) {
+        Pop(tip, st);
+        st.leftAt = TavClockNow();
+    }
+    st.cur = -1;
+    st.suppressed = -1;
+}
+
+void Mouse(HWND tip, TipState& st, HWND w, UINT msg, POINT screen) {
+    if (!st.active || st.tracking || !IsWindow(w)) return;
+    POINT client = screen;
+    ScreenToClient(w, &client);
+    int hit = HitTool(st, w, client);
+    const bool moved = !st.hasLast || st.lastWnd != w || screen.x != st.lastPt.x || screen.y != st.lastPt.y;
+    st.hasLast = true;
+    st.lastWnd = w;
+    st.lastPt = screen;
+    if (!IsMoveMessage(msg)) {
+        // A click ends the tip; the tool stays quiet until the mouse leaves it.
+        KillTimer(tip, kTimerInitial);
+        Pop(tip, st);
+        st.cur = hit;
+        st.suppressed = hit;
+        st.leftAt = 0;
+        return;
+    }
+    if (hit >= 0 && !OwnerActive(tip, w)) hit = -1;
+    if (hit < 0) {
+        if (st.cur >= 0 || st.shown >= 0) Leave(tip, st);
+        return;
+    }
+    if (hit != st.suppressed) st.suppressed = -1;
+    if (hit == st.suppressed) {
+        st.cur = hit;
+        SetTimer(tip, kTimerLeave, kLeavePoll, nullptr);
+        return;
+    }
+    if (hit == st.cur) {
+        if (st.shown < 0 && moved) SetTimer(tip, kTimerInitial, (UINT)std::max(1, InitialDelay(st)), nullptr);
+        return;
+    }
+    // Into another tool: at once while a tip shows or was left a moment ago.
+    const bool quick =
+        st.shown >= 0 || (st.leftAt && TavClockNow() - st.leftAt <= (ULONGLONG)std::max(0, ReshowDelay(st)));
+    Pop(tip, st);
+    st.cur = hit;
+    st.leftAt = 0;
+    SetTimer(tip, kTimerLeave, kLeavePoll, nullptr);
+    if (quick) {
+        KillTimer(tip, kTimerInitial);
+        Show(tip, hit);
+    } else {
+        SetTimer(tip, kTimerInitial, (UINT)std::max(1, InitialDelay(st)), nullptr);
+    }
+}
+
+// The mouse left the tools without a message telling so (it moved to a window nobody relays).
+void CheckLeave(HWND tip, TipState& st) {
+    if (st.cur < 0 || st.tracking) {
+        KillTimer(tip, kTimerLeave);
+        return;
+    }
+    POINT p;
+    GetCursorPos(&p);
+    HWND w = WindowFromPoint(p);
+    if (w == tip) return;
+    POINT c = p;
+    if (w) ScreenToClient(w, &c);
+    if (!w || HitTool(st, w, c) != st.cur) Leave(tip, st);
+}
+
+// ---------------------------------------------------------------- painting
+void DrawTitleIcon(HDC dc, UINT_PTR icon, int x, int y) {
+    int s = IconSize(icon);
+    if (!s) return;
+    if (icon > TTI_ERROR_LARGE) {
+        DrawIconEx(dc, x, y, (HICON)icon, 16, 16, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    UINT kind = icon > TTI_ERROR ? (UINT)icon - 3 : (UINT)icon;
+    HPEN pen = CreatePen(PS_SOLID, 1, kind == TTI_WARNING ? RGB(160, 120, 0) : RGB(60, 60, 60));
+    COLORREF fill = kind == TTI_INFO ? RGB(30, 90, 200) : kind == TTI_WARNING ? RGB(250, 200, 0) : RGB(210, 30, 30);
+    HBRUSH br = CreateSolidBrush(fill);
+    HGDIOBJ op = SelectObject(dc, pen), ob = SelectObject(dc, br);
+    if (kind == TTI_WARNING) {
+        POINT tri[3] = {{x + s / 2, y}, {x + s - 1, y + s - 1}, {x, y + s - 1}};
+        Polygon(dc, tri, 3);
+    } else {
+        Ellipse(dc, x, y, x + s, y + s);
+    }
+    COLORREF mark = kind == TTI_WARNING ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    int u = s / 8;
+    RECT a, b;
+    if (kind == TTI_ERROR) {
+        HPEN xp = CreatePen(PS_SOLID, std::max(1, u), mark);
+        SelectObject(dc, xp);
+        MoveToEx(dc, x + s / 4 + 1, y + s / 4 + 1, nullptr);
+        LineTo(dc, x + s * 3 / 4 - 1, y + s * 3 / 4 - 1);
+        MoveToEx(dc, x + s * 3 / 4 - 1, y + s / 4 + 1, nullptr);
+        LineTo(dc, x + s / 4 + 1, y + s * 3 / 4 - 1);
+        SelectObject(dc, pen);
+        DeleteObject(xp);
+    } else {
+        int cx = x + s / 2 - std::max(1, u) / 2;
+        if (kind == TTI_INFO) {
+            a = RECT{cx, y + s / 5, cx + std::max(1, u), y + s / 5 + std::max(1, u)};
+            b = RECT{cx, y + s * 2 / 5, cx + std::max(1, u), y + s * 4 / 5};
+        } else {
+            a = RECT{cx, y + s * 3 / 10, cx + std::max(1, u), y + s * 3 / 4 - u};
+            b = RECT{cx, y + s * 3 / 4, cx + std::max(1, u), y + s * 3 / 4 + std::max(1, u)};
+        }
+        HBRUSH m = CreateSolidBrush(mark);
+        FillRect(dc, &a, m);
+        FillRect(dc, &b, m);
+        DeleteObject(m);
+    }
+    SelectObject(dc, op);
+    SelectObject(dc, ob);
+    DeleteObject(pen);
+    DeleteObject(br);
+}
+
+COLORREF BkColor(const TipState& st) { return st.bk != CLR_INVALID ? st.bk : GetSysColor(COLOR_INFOBK); }
+COLORREF FgColor(const TipState& st) { return st.fg != CLR_INVALID ? st.fg : GetSysColor(COLOR_INFOTEXT); }
+
+void Paint(HWND tip, HDC dc) {
+    TipState* st = Find(tip);
+    if (!st) return;
+    RECT rc;
+    GetClientRect(tip, &rc);
+    const bool balloon = Balloon(tip);
+    HBRUSH bk = CreateSolidBrush(BkColor(*st));
+    FillRect(dc, &rc, bk);
+    DeleteObject(bk);
+    RECT body = rc;
+    if (balloon) {
+        if (st->stemBelow)
+            body.bottom -= kStem;
+        else
+            body.top += kStem;
+        HRGN outline = BalloonRegion(rc.right, rc.bottom, st->stemBelow);
+        HBRUSH frame = CreateSolidBrush(FgColor(*st));
+        FrameRgn(dc, outline, frame, 1, 1);
+        DeleteObject(frame);
+        DeleteObject(outline);
+    }
+    const Tool* tool = st->shown >= 0 && st->shown < (int)st->tools.size() ? &st->tools[(size_t)st->shown] : nullptr;
+    RECT f = Frame(tip, *st);
+    const int border = balloon ? 0 : Border(tip);  // the frame counts the border the non-client part draws
+    RECT text{body.left + f.left - border, body.top + f.top - border, body.right - f.right + border,
+              body.bottom - f.bottom + border};
+
+    NMTTCUSTOMDRAW cd{};
+    cd.nmcd.dwDrawStage = CDDS_PREPAINT;
+    cd.nmcd.hdc = dc;
+    cd.nmcd.rc = text;
+    cd.uDrawFlags = TextFlags(tip, *st);
+    Tool copy;
+    if (tool) copy = *tool;
+    LRESULT want = tool ? Notify(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW) : CDRF_DODEFAULT;
+    st = Find(tip);
+    if (!st) return;
+    if (!(want & CDRF_SKIPDEFAULT)) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, FgColor(*st));
+        if (!st->title.empty()) {
+            int ic = IconSize(st->titleIcon);
+            HGDIOBJ old = SelectObject(dc, BoldOf(*st));
+            RECT t{text.left + (ic ? ic + 4 : 0), text.top, text.right, text.bottom};
+            RECT calc = t;
+            DrawTextW(dc, st->title.c_str(), (int)st->title.size(), &calc, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+            int th = std::max((int)(calc.bottom - calc.top), ic);
+            DrawTitleIcon(dc, st->titleIcon, text.left, text.top + (th - ic) / 2);
+            t.top += (th - (calc.bottom - calc.top)) / 2;
+            DrawTextW(dc, st->title.c_str(), (int)st->title.size(), &t, DT_SINGLELINE | DT_NOPREFIX);
+            SelectObject(dc, old);
+            text.top += th + 4;
+        }
+        HGDIOBJ old = SelectObject(dc, FontOf(*st));
+        DrawTextW(dc, st->text.c_str(), (int)st->text.size(), &text, cd.uDrawFlags);
+        SelectObject(dc, old);
+    }
+    if ((want & CDRF_NOTIFYPOSTPAINT) && tool) {
+        cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
+        Notify(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW);
+    }
+}
+
+// ---------------------------------------------------------------- messages
+void RemoveTool(HWND tip, TipState& st, int i) {
+    if (st.shown == i) Pop(tip, st);
+    if (st.cur == i) {
+        KillTimer(tip, kTimerInitial);
+        st.cur = -1;
+    }
+    if (st.trackTool == i) {
+        st.tracking = false;
+        st.trackTool = -1;
+    }
+    Tool gone = st.tools[(size_t)i];
+    st.tools.erase(st.tools.begin() + i);
+    auto shift = [i](int& k) {
+        if (k > i) --k;
+        else if (k == i) k = -1;
+    };
+    shift(st.shown);
+    shift(st.cur);
+    shift(st.suppressed);
+    shift(st.trackTool);
+    if (gone.flags & TTF_SUBCLASS) Unwatch(tip, st, WatchedWindow(gone));
+}
+
+LRESULT SetDelay(TipState& st, WPARAM kind, LPARAM l) {
+    const int ms = (int)(short)LOWORD(l);
+    switch (kind) {
+    case TTDT_AUTOMATIC:
+        if (ms < 0) {
+            st.initial = st.autopop = st.reshow = -1;
+        } else {
+            st.initial = ms;
+            st.autopop = ms * 10;
+            st.reshow = ms / 5;
+        }
+        break;
+    case TTDT_INITIAL: st.initial = ms < 0 ? -1 : ms; break;
+    case TTDT_AUTOPOP: st.autopop = ms < 0 ? -1 : ms; break;
+    case TTDT_RESHOW: st.reshow = ms < 0 ? -1 : ms; break;
+    }
+    return 0;
+}
+
+LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    switch (msg) {
+    case WM_NCCREATE: {
+        States()[h] = TipState{};
+        LONG style = GetWindowLongW(h, GWL_STYLE);
+        // Always a bare popup, whatever the creator passed (without WS_POPUP it would get a caption).
+        style = (style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) |
+                WS_POPUP;
+        if (style & TTS_BALLOON)
+            style &= ~WS_BORDER;
+        else
+            style |= WS_BORDER;
+        SetWindowLongW(h, GWL_STYLE, style);
+        SetWindowLongW(h, GWL_EXSTYLE, GetWindowLongW(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+        break;
+    }
+    case WM_NCDESTROY: {
+        auto it = States().find(h);
+        if (it != States().end()) {
+            TipState st = std::move(it->second);
+            States().erase(it);
+            std::vector<HWND> watched;
+            for (const Tool& t : st.tools)
+                if (t.flags & TTF_SUBCLASS) watched.push_back(WatchedWindow(t));
+            st.tools.clear();
+            for (HWND wnd : watched) Unwatch(h, st, wnd);
+            if (st.ownFont) DeleteObject(st.ownFont);
+            if (st.boldFont) DeleteObject(st.boldFont);
+        }
+        break;
+    }
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_SETFONT: {
+        TipState* st = Find(h);
+        if (st) st->font = (HFONT)w;
+        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    }
+    case WM_GETFONT: {
+        TipState* st = Find(h);
+        return st ? (LRESULT)FontOf(*st) : 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        Paint(h, dc);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(h, (HDC)w);
+        return 0;
+    case WM_TIMER: {
+        TipState* st = Find(h);
+        if (!st) return 0;
+        if (w == kTimerInitial) {
+            KillTimer(h, kTimerInitial);
+            if (st->cur >= 0 && st->shown < 0 && st->active) Show(h, st->cur);
+        } else if (w == kTimerAutopop) {
+            KillTimer(h, kTimerAutopop);
+            st->suppressed = st->shown;
+            st->leftAt = 0;
+            Pop(h, *st);
+        } else if (w == kTimerLeave) {
+            CheckLeave(h, *st);
+        }
+        return 0;
+    }
+    }
+
+    TipState* st = Find(h);
+    if (!st) return DefWindowProcW(h, msg, w, l);
+    switch (msg) {
+    case TTM_ACTIVATE:
+        st->active = w != 0;
+        if (!st->active) {
+            KillTimer(h, kTimerInitial);
+            KillTimer(h, kTimerLeave);
+            Pop(h, *st);
+            st->cur = -1;
+            st->tracking = false;
+            st->trackTool = -1;
+        }
+        return 0;
+    case TTM_ADDTOOLW: {
+        auto* ti = (TTTOOLINFOW*)l;
+        if (!Version(ti)) return FALSE;
+        Tool t;
+        t.flags = ti->uFlags;
+        t.hwnd = ti->hwnd;
+        t.id = ti->uId;
+        t.rect = ti->rect;
+        SetText(t, ti->hinst, ti->lpszText);
+        if (Version(ti) >= 2) t.lParam = ti->lParam;
+        int existing = FindTool(*st, ti);
+        if (existing >= 0) RemoveTool(h, *st, existing);
+        st->tools.push_back(t);
+        if (t.flags & TTF_SUBCLASS) Watch(h, WatchedWindow(t));
+        return TRUE;
+    }
+    case TTM_DELTOOLW: {
+        int i = FindTool(*st, (const TTTOOLINFOW*)l);
+        if (i >= 0) RemoveTool(h, *st, i);
+        return 0;
+    }
+    case TTM_NEWTOOLRECTW: {
+        auto* ti = (const TTTOOLINFOW*)l;
+        int i = FindTool(*st, ti);
+        if (i >= 0) st->tools[(size_t)i].rect = ti->rect;
+        return 0;
+    }
+    case TTM_GETTOOLINFOW: {
+        auto* ti = (TTTOOLINFOW*)l;
+        int i = FindTool(*st, ti);
+        if (i < 0) return FALSE;
+        FillInfo(st->tools[(size_t)i], ti);
+        return TRUE;
+    }
+    case TTM_SETTOOLINFOW: {
+        auto* ti = (const TTTOOLINFOW*)l;
+        int i = FindTool(*st, ti);
+        if (i < 0) return 0;
+        Tool& t = st->tools[(size_t)i];
+        HWND before = WatchedWindow(t);
+        bool watched = (t.flags & TTF_SUBCLASS) != 0;
+        t.flags = ti->uFlags;
+        t.rect = ti->rect;
+        SetText(t, ti->hinst, ti->lpszText);
+        if (Version(ti) >= 2) t.lParam = ti->lParam;
+        if (t.flags & TTF_SUBCLASS) Watch(h, WatchedWindow(t));
+        if (watched) Unwatch(h, *st, before);
+        if (st->shown == i) Refresh(h, *st);
+        return 0;
+    }
+    case TTM_UPDATETIPTEXTW: {
+        auto* ti = (const TTTOOLINFOW*)l;
+        int i = FindTool(*st, ti);
+        if (i < 0) return 0;
+        SetText(st->tools[(size_t)i], ti->hinst, ti->lpszText);
+        if (st->shown == i) Refresh(h, *st);
+        return 0;
+    }
+    case TTM_HITTESTW: {
+        auto* hi = (TTHITTESTINFOW*)l;
+        if (!hi) return FALSE;
+        int i = -1;
+        for (size_t k = 0; k < st->tools.size() && i < 0; ++k) {
+            const Tool& t = st->tools[k];
+            if ((t.flags & TTF_IDISHWND) ? (HWND)t.id == hi->hwnd : (t.hwnd == hi->hwnd && PtInRect(&t.rect, hi->pt)))
+                i = (int)k;
+        }
+        if (i < 0) return FALSE;
+        FillInfo(st->tools[(size_t)i], &hi->ti);
+        return TRUE;
+    }
+    case TTM_GETTEXTW: {
+        auto* ti = (TTTOOLINFOW*)l;
+        int i = FindTool(*st, ti);
+        if (!ti || !ti->lpszText || IS_INTRESOURCE(ti->lpszText) || IsCallback(ti->lpszText)) return 0;
+        std::wstring s = i >= 0 ? TextOf(h, *st, i) : std::wstring();
+        CopyChars(ti->lpszText, w ? (size_t)w : kTextChars, s);
+        return 0;
+    }
+    case TTM_GETTOOLCOUNT:
+        return (LRESULT)st->tools.size();
+    case TTM_ENUMTOOLSW: {
+        auto* ti = (TTTOOLINFOW*)l;
+        if (w >= st->tools.size() || !Version(ti)) return FALSE;
+        FillInfo(st->tools[w], ti);
+        return TRUE;
+    }
+    case TTM_GETCURRENTTOOLW: {
+        int i = st->shown >= 0 ? st->shown : st->tracking ? st->trackTool : st->cur;
+        if (i < 0) return FALSE;
+        auto* ti = (TTTOOLINFOW*)l;
+        if (ti) {
+            if (!Version(ti)) return FALSE;
+            FillInfo(st->tools[(size_t)i], ti);
+        }
+        return TRUE;
+    }
+    case TTM_WINDOWFROMPOINT:
+        return l ? (LRESULT)WindowFromPoint(*(const POINT*)l) : 0;
+    case TTM_RELAYEVENT: {
+        auto* m = (const MSG*)l;
+        if (!m || !IsMouseMessage(m->message)) return 0;
+        POINT screen;
+        if (m->message >= WM_MOUSEMOVE) {
+            screen = POINT{GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam)};
+            ClientToScreen(m->hwnd, &screen);
+        } else {
+            screen = POINT{GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam)};
+        }
+        Mouse(h, *st, m->hwnd, m->message, screen);
+        return 0;
+    }
+    case TTM_TRACKACTIVATE: {
+        int i = FindTool(*st, (const TTTOOLINFOW*)l);
+        if (w) {
+            if (i < 0 || !st->active) return 0;
+            KillTimer(h, kTimerInitial);
+            Pop(h, *st);
+            st->tracking = true;
+            st->trackTool = i;
+            Show(h, i);
+        } else if (st->tracking && (i < 0 || i == st->trackTool)) {
+            Pop(h, *st);
+            st->tracking = false;
+            st->trackTool = -1;
+        }
+        return 0;
+    }
+    case TTM_TRACKPOSITION:
+        st->trackPos = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        if (st->tracking && st->shown == st->trackTool && st->shown >= 0) {
+            RECT wr;
+            GetWindowRect(h, &wr);
+            SIZE sz{wr.right - wr.left, wr.bottom - wr.top};
+            POINT p = Placement(h, *st, st->shown, sz);
+            SetWindowPos(h, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
+    case TTM_POP:
+        KillTimer(h, kTimerInitial);
+        if (st->shown >= 0 && !st->tracking) st->suppressed = st->shown;
+        Pop(h, *st);
+        return 0;
+    case TTM_POPUP: {
+        if (!st->active) return 0;
+        int i = st->cur;
+        if (i < 0) {
+            POINT p;
+            GetCursorPos(&p);
+            HWND wnd = WindowFromPoint(p);
+            if (wnd) {
+                ScreenToClient(wnd, &p);
+                i = HitTool(*st, wnd, p);
+            }
+        }
+        if (i < 0) return 0;
+        KillTimer(h, kTimerInitial);
+        st->cur = i;
+        st->suppressed = -1;
+        SetTimer(h, kTimerLeave, kLeavePoll, nullptr);
+        Show(h, i);
+        return 0;
+    }
+    case TTM_UPDATE:
+        Refresh(h, *st);
+        return 0;
+    case TTM_SETDELAYTIME:
+        return SetDelay(*st, w, l);
+    case TTM_GETDELAYTIME:
+        switch (w) {
+        case TTDT_RESHOW: return ReshowDelay(*st);
+        case TTDT_AUTOPOP: return AutopopDelay(*st);
+        case TTDT_INITIAL:
+        case TTDT_AUTOMATIC: return InitialDelay(*st);
+        }
+        return 0;
+    case TTM_SETMAXTIPWIDTH: {
+        int old = st->maxWidth;
+        st->maxWidth = (int)l;
+        return old;
+    }
+    case TTM_GETMAXTIPWIDTH:
+        return st->maxWidth;
+    case TTM_SETMARGIN:
+        if (l) st->margin = *(const RECT*)l;
+        return 0;
+    case TTM_GETMARGIN:
+        if (l) *(RECT*)l = st->margin;
+        return 0;
+    case TTM_SETTIPBKCOLOR:
+        st->bk = (COLORREF)w;
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case TTM_SETTIPTEXTCOLOR:
+        st->fg = (COLORREF)w;
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case TTM_GETTIPBKCOLOR:
+        return BkColor(*st);
+    case TTM_GETTIPTEXTCOLOR:
+        return FgColor(*st);
+    case TTM_SETTITLEW: {
+        auto* t = (LPCWSTR)l;
+        st->title = (t && !IS_INTRESOURCE(t)) ? std::wstring(t) : std::wstring();
+        st->titleIcon = st->title.empty() ? TTI_NONE : (UINT_PTR)w;
+        Refresh(h, *st);
+        return TRUE;
+    }
+    case TTM_GETTITLE: {
+        auto* gt = (TTGETTITLE*)l;
+        if (!gt) return 0;
+        gt->uTitleBitmap = (UINT)st->titleIcon;
+        if (gt->pszTitle && gt->cch) CopyChars(gt->pszTitle, gt->cch, st->title);
+        return 0;
+    }
+    case TTM_GETBUBBLESIZE: {
+        int i = FindTool(*st, (const TTTOOLINFOW*)l);
+        if (i < 0) return 0;
+        std::wstring s = TextOf(h, *st, i);
+        st = Find(h);
+        if (!st) return 0;
+        SIZE sz = WindowSize(h, *st, s);
+        return MAKELONG(sz.cx, sz.cy);
+    }
+    case TTM_ADJUSTRECT: {
+        auto* r = (RECT*)l;
+        if (!r) return FALSE;
+        RECT f = Frame(h, *st);
+        int stem = Balloon(h) ? kStem : 0;
+        if (w) {
+            r->left -= f.left;
+            r->top -= f.top + stem;
+            r->right += f.right;
+            r->bottom += f.bottom;
+        } else {
+            r->left += f.left;
+            r->top += f.top + stem;
+            r->right -= f.right;
+            r->bottom -= f.bottom;
+        }
+        return TRUE;
+    }
+    }
+    return DefWindowProcW(h, msg, w, l);
+}
+
+}  // namespace
+
+namespace tavctl {
+
+BOOL RegisterToolTip() {
+    WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS | CS_SAVEBITS;
+    wc.lpfnWndProc = ToolTipProc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = TOOLTIPS_CLASSW;
+    return RegisterClassW(&wc) != 0;
+}
+
+}  // namespace tavctl
