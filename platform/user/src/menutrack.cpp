@@ -667,8 +667,10 @@ void OnChar(Tracker& t, wchar_t ch) {
     case MNC_SELECT:
         if (pos < (int)top.items.size() && Selectable(top.items[(size_t)pos].item)) Select(t, li, pos, false);
         return;
-    default:
+    case MNC_IGNORE:
         MessageBeep(0);
+        return;
+    default:
         return;
     }
 }
@@ -868,7 +870,12 @@ bool DefSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
         return true;
     }
     if (!bar) {
-        if (ch) MessageBeep(0);
+        // No bar: the owner may still take the character (a menu of its own).
+        if (ch) {
+            HMENU sys = (w->style & WS_SYSMENU) ? SystemMenuOf(hwnd) : nullptr;
+            LRESULT r = SendMessageW(hwnd, WM_MENUCHAR, MAKEWPARAM(ch, MF_SYSMENU), (LPARAM)sys);
+            if (HIWORD(r) == MNC_IGNORE) MessageBeep(0);
+        }
         return true;
     }
     if (ch == 0) {
@@ -896,7 +903,7 @@ bool DefSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     if (HIWORD(r) == MNC_EXECUTE || HIWORD(r) == MNC_SELECT) {
         int pos = (int)LOWORD(r);
         if (pos < (int)items.size()) RunBar(hwnd, bar, pos, HIWORD(r) == MNC_EXECUTE, true);
-    } else if (HIWORD(r) != MNC_CLOSE) {
+    } else if (HIWORD(r) == MNC_IGNORE) {
         MessageBeep(0);
     }
     return true;

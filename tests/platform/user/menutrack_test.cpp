@@ -347,6 +347,25 @@ TEST_F(MenuTrackTest, UnknownMnemonicAsksTheOwner) {
     EXPECT_FALSE(TrackPopupMenu((HMENU)(ULONG_PTR)0x77, 0, 0, 0, 0, owner_, nullptr));
 }
 
+TEST_F(MenuTrackTest, AltLetterWithoutABarAsksTheOwner) {
+    std::vector<Rec> asked;
+    extra_ = [&](HWND h, UINT msg, WPARAM w, LPARAM l, LRESULT* r) {
+        if (msg != WM_MENUCHAR) return false;
+        asked.push_back(Rec{h, msg, w, l});
+        *r = MAKELRESULT(0, MNC_CLOSE);
+        return true;
+    };
+    TavKeyInput(VK_MENU, TRUE);
+    Key('Q');
+    TavKeyInput(VK_MENU, FALSE);
+    Pump();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].hwnd, owner_);
+    EXPECT_EQ(asked[0].wParam, MAKEWPARAM(L'q', MF_SYSMENU));
+    EXPECT_EQ((HMENU)asked[0].lParam, GetSystemMenu(owner_, FALSE));
+    EXPECT_EQ(Got(owner_, WM_ENTERMENULOOP).size(), 0u);
+}
+
 // ---------------------------------------------------------------- the bar
 class MenuBarTrackTest : public MenuTrackTest {
 protected:
