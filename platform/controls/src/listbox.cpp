@@ -8,23 +8,6 @@
 #include <string>
 #include <vector>
 
-#ifndef SB_LINEUP
-#define SB_LINEUP 0
-#define SB_LINELEFT 0
-#define SB_LINEDOWN 1
-#define SB_LINERIGHT 1
-#define SB_PAGEUP 2
-#define SB_PAGELEFT 2
-#define SB_PAGEDOWN 3
-#define SB_PAGERIGHT 3
-#define SB_THUMBPOSITION 4
-#define SB_THUMBTRACK 5
-#define SB_TOP 6
-#define SB_LEFT 6
-#define SB_BOTTOM 7
-#define SB_RIGHT 7
-#define SB_ENDSCROLL 8
-#endif
 
 namespace {
 
@@ -57,6 +40,9 @@ struct ListBox {
     bool comboDown = false;     // button pressed inside the dropped list
     bool noRedraw = false;
     bool sizing = false;
+    bool vbar = false;  // created with WS_VSCROLL / WS_HSCROLL (the bits go while a bar is hidden)
+    bool hbar = false;
+    bool inScroll = false;
     std::wstring typed;
     DWORD typedAt = 0;
     int wheelRest = 0;
@@ -161,9 +147,30 @@ int ItemAtY(const ListBox& lb, int y) {
     return -1;
 }
 
-// Window scroll bars come from the window system; until it reports ranges the
-// top index is kept here only.
-void UpdateScroll(ListBox& lb) {}
+// The window's scroll bars show the top index and the horizontal offset.
+void UpdateScroll(ListBox& lb) {
+    if (lb.inScroll || (!lb.vbar && !lb.hbar)) return;
+    lb.inScroll = true;
+    // A bar that comes or goes changes the client area: a second pass settles it.
+    for (int pass = 0; pass < 2; ++pass) {
+        const UINT keep = (Style(lb) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0;
+        if (lb.vbar) {
+            SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | keep, 0, 0, 0, 0, 0};
+            si.nMax = std::max(0, Count(lb) - 1);
+            si.nPage = (UINT)std::min(FullyVisible(lb, lb.top), Count(lb));
+            si.nPos = lb.top;
+            SetScrollInfo(lb.h, SB_VERT, &si, !lb.noRedraw);
+        }
+        if (lb.hbar) {
+            SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | keep, 0, 0, 0, 0, 0};
+            si.nMax = std::max(0, lb.hExtent - 1);
+            si.nPage = (UINT)ClientWidth(lb);
+            si.nPos = lb.hPos;
+            SetScrollInfo(lb.h, SB_HORZ, &si, !lb.noRedraw);
+        }
+    }
+    lb.inScroll = false;
+}
 
 void SetTop(ListBox& lb, int t) {
     t = std::clamp(t, 0, MaxTop(lb));
@@ -759,10 +766,13 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return DefWindowProcW(h, msg, w, l);
     case WM_CREATE: {
         if (Style(lb) & LBS_NOREDRAW) lb.noRedraw = true;
+        lb.vbar = (Style(lb) & WS_VSCROLL) != 0;
+        lb.hbar = (Style(lb) & WS_HSCROLL) != 0;
         MeasureFont(lb);
         if (Style(lb) & LBS_OWNERDRAWFIXED) lb.itemHeight = Measure(lb, 0, 0);
         SetTabStops(lb, 0, nullptr);
         IntegralHeight(lb);
+        UpdateScroll(lb);
         return 0;
     }
     case WM_DESTROY:
@@ -770,7 +780,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         lb.items.clear();
         return 0;
     case WM_SIZE:
-        IntegralHeight(lb);
+        if (!lb.inScroll) IntegralHeight(lb);
         lb.top = std::clamp(lb.top, 0, MaxTop(lb));
         UpdateScroll(lb);
         Redraw(lb);
@@ -846,7 +856,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_VSCROLL:
     case WM_HSCROLL:
-        Scroll(lb, LOWORD(w), (short)HIWORD(w), msg == WM_VSCROLL);
+        Scroll(lb, LOWORD(w), HIWORD(w), msg == WM_VSCROLL);
         return 0;
     case WM_KEYDOWN: {
         if ((Style(lb) & LBS_WANTKEYBOARDINPUT) && !lb.combo) {

@@ -328,6 +328,35 @@ TEST_F(ListBoxTest, KeysAndScrollingKeepTheCaretInView) {
     EXPECT_EQ(HIWORD(hit), 1);
 }
 
+TEST_F(ListBoxTest, WindowScrollBarFollowsTheTopIndex) {
+    HWND lb = List(WS_VSCROLL | LBS_NOTIFY);
+    Add(lb, {L"a", L"b"});
+    EXPECT_FALSE(GetWindowLongW(lb, GWL_STYLE) & WS_VSCROLL);  // everything fits: no bar
+    RECT before;
+    GetClientRect(lb, &before);
+    for (int i = 0; i < 40; ++i) SendMessageW(lb, LB_ADDSTRING, 0, (LPARAM)L"more");
+    EXPECT_TRUE(GetWindowLongW(lb, GWL_STYLE) & WS_VSCROLL);
+    RECT after;
+    GetClientRect(lb, &after);
+    EXPECT_EQ(after.right, before.right - GetSystemMetrics(SM_CXVSCROLL));
+    const int page = after.bottom / (int)SendMessageW(lb, LB_GETITEMHEIGHT, 0, 0);
+    SendMessageW(lb, LB_SETTOPINDEX, 10, 0);
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(lb, SB_VERT, &si));
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, 41);
+    EXPECT_EQ((int)si.nPage, page);
+    EXPECT_EQ(si.nPos, 10);
+    // A click on the bar's lower arrow scrolls by one line.
+    RECT wr;
+    GetWindowRect(lb, &wr);
+    Click(POINT{wr.right - 5, wr.bottom - 5});
+    Pump();
+    EXPECT_EQ(SendMessageW(lb, LB_GETTOPINDEX, 0, 0), 11);
+    SendMessageW(lb, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(GetWindowLongW(lb, GWL_STYLE) & WS_VSCROLL);
+}
+
 TEST_F(ListBoxTest, OwnerDrawFixedMeasuresOnceAndDrawsStates) {
     std::vector<DRAWITEMSTRUCT> drawn;
     int measured = 0;
