@@ -746,11 +746,12 @@ LRESULT OnMouse(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_LBUTTONUP: {
         if (!st->tracking) return 0;
+        const bool editOnUp = st->editOnUp;
         st->tracking = false;
         if (GetCapture() == h) ReleaseCapture();
         if (!(st = Get(h))) return 0;
         const int item = st->downItem, sub = st->downSub;
-        if (st->editOnUp && item >= 0) {
+        if (editOnUp && item >= 0) {
             LVHITTESTINFO ht{};
             ht.pt = pt;
             if (HitTest(*st, &ht, false) == item) {
