@@ -17,6 +17,7 @@ inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc) {
 
 BOOL RegisterButton();
 BOOL RegisterStatic();
+BOOL RegisterRichEdit();
 BOOL RegisterToolTip();
 BOOL RegisterScrollBar();
 BOOL RegisterEdit();

@@ -14,6 +14,7 @@ BOOL RegisterAll() {
     ok = tavctl::RegisterHeader() && ok;
     ok = tavctl::RegisterListView() && ok;
     ok = tavctl::RegisterEdit() && ok;
+    ok = tavctl::RegisterRichEdit() && ok;
     return ok;
 }
 

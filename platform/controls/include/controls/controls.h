@@ -13,3 +13,4 @@ BOOL TavRegisterControlClasses();
 #include "controls/tooltip.h"
 #include "controls/header.h"
 #include "controls/listview.h"
+#include "controls/richedit.h"
