@@ -11,3 +11,4 @@
 #include "afx/propsheet.h"
 #include "afx/barctrls.h"
 #include "afx/menu.h"
+#include "afx/editctrl.h"
