@@ -19,6 +19,7 @@ BOOL RegisterButton();
 BOOL RegisterStatic();
 BOOL RegisterRichEdit();
 BOOL RegisterToolTip();
+BOOL RegisterTab();
 BOOL RegisterScrollBar();
 BOOL RegisterEdit();
 BOOL RegisterListBox();

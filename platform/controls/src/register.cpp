@@ -8,6 +8,7 @@ BOOL RegisterAll() {
     ok = tavctl::RegisterButton() && ok;
     ok = tavctl::RegisterStatic() && ok;
     ok = tavctl::RegisterToolTip() && ok;
+    ok = tavctl::RegisterTab() && ok;
     ok = tavctl::RegisterScrollBar() && ok;
     ok = tavctl::RegisterListBox() && ok;
     ok = tavctl::RegisterComboBox() && ok;

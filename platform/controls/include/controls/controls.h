@@ -11,6 +11,7 @@
 // registered (now or before).
 BOOL TavRegisterControlClasses();
 #include "controls/tooltip.h"
+#include "controls/tab.h"
 #include "controls/header.h"
 #include "controls/listview.h"
 #include "controls/richedit.h"

@@ -1,0 +1,679 @@
+// The "SysTabControl32" window class.
+#include "controls/tab.h"
+#include "controls/tooltip.h"
+#include "controls_internal.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int kEdge = 2;       // room for the raised selected tab
+constexpr int kInset = 4;      // pane border to display area
+constexpr int kButtonGap = 3;  // between buttons (TCS_BUTTONS)
+constexpr int kFixedWidth = 96;
+
+struct Item {
+    std::wstring text;
+    int image = -1;
+    LPARAM lParam = 0;
+    DWORD state = 0;
+};
+
+struct TabState {
+    std::vector<Item> items;
+    int cur = -1;
+    int focus = -1;
+    HIMAGELIST images = nullptr;
+    SIZE itemSize{0, 0};   // TCM_SETITEMSIZE (0: measured)
+    SIZE padding{6, 3};
+    int minWidth = -1;
+    HFONT font = nullptr;
+    bool focused = false;
+    HWND tips = nullptr;
+    bool pressed = false;  // left button went down on an item
+};
+
+std::unordered_map<HWND, TabState>& States() {
+    static std::unordered_map<HWND, TabState> s;
+    return s;
+}
+TabState* Find(HWND h) {
+    auto it = States().find(h);
+    return it == States().end() ? nullptr : &it->second;
+}
+
+DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+bool Buttons(HWND h) { return (Style(h) & TCS_BUTTONS) != 0; }
+
+// ---------------------------------------------------------------- layout
+struct Layout {
+    std::vector<RECT> rects;  // per item, in client coordinates (not raised)
+    int rows = 0;
+    int rowHeight = 0;
+    int stripHeight = 0;      // from the control's edge to the pane
+};
+
+SIZE ImageSize(const TabState& st) {
+    int cx = 0, cy = 0;
+    if (st.images) ImageList_GetIconSize(st.images, &cx, &cy);
+    return SIZE{cx, cy};
+}
+
+Layout Compute(HWND h, const TabState& st) {
+    Layout l;
+    RECT rc;
+    GetClientRect(h, &rc);
+    const DWORD style = Style(h);
+    const bool buttons = (style & TCS_BUTTONS) != 0;
+    HDC dc = GetDC(h);
+    HGDIOBJ old = st.font ? SelectObject(dc, st.font) : nullptr;
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SIZE img = ImageSize(st);
+    l.rowHeight = st.itemSize.cy > 0 ? st.itemSize.cy
+                                     : std::max((int)tm.tmHeight, (int)img.cy) + 2 * st.padding.cy + 2;
+    std::vector<int> widths;
+    for (const Item& it : st.items) {
+        int w;
+        if ((style & TCS_FIXEDWIDTH) || ((style & TCS_OWNERDRAWFIXED) && st.itemSize.cx > 0)) {
+            w = st.itemSize.cx > 0 ? st.itemSize.cx : kFixedWidth;
+        } else {
+            SIZE ts{0, 0};
+            if (!it.text.empty()) GetTextExtentPoint32W(dc, it.text.c_str(), (int)it.text.size(), &ts);
+            w = ts.cx + 2 * st.padding.cx;
+            if (st.images && it.image >= 0) w += img.cx + (ts.cx ? st.padding.cx : 0);
+        }
+        int minW = st.minWidth >= 0 ? st.minWidth : (st.images ? img.cx + 2 * st.padding.cx : 2 * st.padding.cx);
+        widths.push_back(std::max(w, minW));
+    }
+    if (old) SelectObject(dc, old);
+    ReleaseDC(h, dc);
+
+    // Rows in item order.
+    const int avail = std::max(1, (int)rc.right - 2 * kEdge);
+    std::vector<std::vector<int>> rows;
+    int x = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        int gap = buttons && x > 0 ? kButtonGap : 0;
+        if ((style & TCS_MULTILINE) && !rows.empty() && !rows.back().empty() && x + gap + widths[i] > avail) {
+            rows.emplace_back();
+            x = 0;
+            gap = 0;
+        }
+        if (rows.empty()) rows.emplace_back();
+        rows.back().push_back((int)i);
+        x += gap + widths[i];
+    }
+    l.rows = (int)rows.size();
+    l.rects.assign(st.items.size(), RECT{});
+    if (rows.empty()) {
+        l.stripHeight = 0;
+        return l;
+    }
+    // Several rows fill the width unless ragged.
+    const bool stretch = rows.size() > 1 && !(style & TCS_RAGGEDRIGHT) && !buttons;
+    // The row of the selected tab sits next to the pane; the others keep their turn.
+    int selRow = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int i : rows[r])
+            if (i == st.cur) selRow = (int)r;
+    const int n = (int)rows.size();
+    const int step = l.rowHeight + (buttons ? kButtonGap : 0);
+    for (int r = 0; r < n; ++r) {
+        int fromPane = buttons ? (n - 1 - r) : ((r - selRow + n) % n);  // 0: next to the pane
+        int top = kEdge + (n - 1 - fromPane) * step;
+        int used = 0;
+        for (size_t k = 0; k < rows[(size_t)r].size(); ++k) used += widths[(size_t)rows[(size_t)r][k]];
+        int extra = stretch ? std::max(0, avail - used) : 0;
+        int count = (int)rows[(size_t)r].size();
+        int left = kEdge;
+        for (int k = 0; k < count; ++k) {
+            int i = rows[(size_t)r][(size_t)k];
+            int w = widths[(size_t)i] + (count ? extra / count + (k < extra % count ? 1 : 0) : 0);
+            l.rects[(size_t)i] = RECT{left, top, left + w, top + l.rowHeight};
+            left += w + (buttons ? kButtonGap : 0);
+        }
+    }
+    l.stripHeight = kEdge + n * step - (buttons ? kButtonGap : 0);
+    if (style & TCS_BOTTOM) {
+        for (RECT& r : l.rects) {
+            int t = rc.bottom - r.bottom, b = rc.bottom - r.top;
+            r.top = t;
+            r.bottom = b;
+        }
+    }
+    return l;
+}
+
+// The pane below (or above) the tabs, and the display area inside it.
+RECT Pane(HWND h, const Layout& l) {
+    RECT rc;
+    GetClientRect(h, &rc);
+    if (Style(h) & TCS_BOTTOM)
+        rc.bottom -= l.stripHeight;
+    else
+        rc.top += l.stripHeight;
+    return rc;
+}
+
+void AdjustRect(HWND h, const Layout& l, BOOL larger, RECT* r) {
+    const bool buttons = Buttons(h);
+    const bool bottom = (Style(h) & TCS_BOTTOM) != 0;
+    const int strip = l.stripHeight + (buttons ? kButtonGap : 0);
+    const int inset = buttons ? 0 : kInset;
+    const int sign = larger ? -1 : 1;
+    r->left += sign * inset;
+    r->right -= sign * inset;
+    if (bottom) {
+        r->top += sign * inset;
+        r->bottom -= sign * (strip + inset);
+    } else {
+        r->top += sign * (strip + inset);
+        r->bottom -= sign * inset;
+    }
+}
+
+// ---------------------------------------------------------------- notifications
+LRESULT Notify(HWND h, UINT code, NMHDR* hdr = nullptr) {
+    NMHDR local{};
+    NMHDR* nm = hdr ? hdr : &local;
+    nm->hwndFrom = h;
+    nm->idFrom = (UINT_PTR)GetDlgCtrlID(h);
+    nm->code = code;
+    HWND parent = GetParent(h);
+    return parent ? SendMessageW(parent, WM_NOTIFY, nm->idFrom, (LPARAM)nm) : 0;
+}
+
+void SyncTips(HWND h, TabState& st);
+
+// Selects item i as a person would: the parent may refuse.
+bool Select(HWND h, int i) {
+    TabState* st = Find(h);
+    if (!st || i < 0 || i >= (int)st->items.size()) return false;
+    if (i == st->cur) {
+        st->focus = i;
+        return true;
+    }
+    if (Notify(h, TCN_SELCHANGING)) return false;
+    st = Find(h);
+    if (!st || i >= (int)st->items.size()) return false;
+    st->cur = i;
+    st->focus = i;
+    SyncTips(h, *st);
+    InvalidateRect(h, nullptr, TRUE);
+    Notify(h, TCN_SELCHANGE);
+    return true;
+}
+
+// ---------------------------------------------------------------- tooltips (TCS_TOOLTIPS)
+void SyncTips(HWND h, TabState& st) {
+    if (!st.tips || !IsWindow(st.tips)) return;
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = h;
+    while (SendMessageW(st.tips, TTM_ENUMTOOLSW, 0, (LPARAM)&ti)) SendMessageW(st.tips, TTM_DELTOOLW, 0, (LPARAM)&ti);
+    Layout l = Compute(h, st);
+    for (size_t i = 0; i < st.items.size(); ++i) {
+        TTTOOLINFOW t{};
+        t.cbSize = sizeof t;
+        t.hwnd = h;
+        t.uId = i;
+        t.rect = l.rects[i];
+        t.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(st.tips, TTM_ADDTOOLW, 0, (LPARAM)&t);
+    }
+}
+
+// ---------------------------------------------------------------- painting
+void DrawContent(HWND h, HDC dc, TabState& st, int i, RECT r, bool selected) {
+    const Item& it = st.items[(size_t)i];
+    if (Style(h) & TCS_OWNERDRAWFIXED) {
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_TAB;
+        dis.CtlID = (UINT)GetDlgCtrlID(h);
+        dis.itemID = (UINT)i;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = selected ? ODS_SELECTED : 0;
+        dis.hwndItem = h;
+        dis.hDC = dc;
+        dis.rcItem = r;
+        dis.itemData = (ULONG_PTR)it.lParam;
+        HWND parent = GetParent(h);
+        if (parent) SendMessageW(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+        return;
+    }
+    RECT t = r;
+    t.left += st.padding.cx;
+    t.right -= st.padding.cx;
+    if (st.images && it.image >= 0) {
+        SIZE img = ImageSize(st);
+        int x = it.text.empty() ? (r.left + r.right - img.cx) / 2 : t.left;
+        ImageList_Draw(st.images, it.image, dc, x, (r.top + r.bottom - img.cy) / 2, ILD_TRANSPARENT);
+        t.left += img.cx + st.padding.cx;
+    }
+    if (!it.text.empty()) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        DrawTextW(dc, it.text.c_str(), (int)it.text.size(), &t, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    }
+    if (st.focused && i == st.focus && !(Style(h) & TCS_FOCUSNEVER)) {
+        RECT f = r;
+        InflateRect(&f, -3, -3);
+        DrawFocusRect(dc, &f);
+    }
+}
+
+void Paint(HWND h, HDC dc) {
+    TabState* st = Find(h);
+    if (!st) return;
+    RECT rc;
+    GetClientRect(h, &rc);
+    FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+    Layout l = Compute(h, *st);
+    const DWORD style = Style(h);
+    const bool bottom = (style & TCS_BOTTOM) != 0;
+    HGDIOBJ oldFont = st->font ? SelectObject(dc, st->font) : nullptr;
+    if (style & TCS_BUTTONS) {
+        for (size_t i = 0; i < st->items.size(); ++i) {
+            RECT r = l.rects[i];
+            const bool down = (int)i == st->cur || (st->items[i].state & TCIS_BUTTONPRESSED);
+            if (!(style & TCS_FLATBUTTONS) || down)
+                DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
+            if (down) OffsetRect(&r, 1, 1);
+            DrawContent(h, dc, *st, (int)i, r, (int)i == st->cur);
+        }
+    } else {
+        RECT pane = Pane(h, l);
+        if (!st->items.empty() || !IsRectEmpty(&pane)) DrawEdge(dc, &pane, EDGE_RAISED, BF_RECT | BF_SOFT);
+        const UINT sides = BF_LEFT | BF_RIGHT | (bottom ? BF_BOTTOM : BF_TOP) | BF_SOFT;
+        for (size_t i = 0; i < st->items.size(); ++i) {
+            if ((int)i == st->cur) continue;
+            RECT r = l.rects[i];
+            if (st->items[i].state & TCIS_HIGHLIGHTED) {
+                RECT in = r;
+                InflateRect(&in, -2, -2);
+                FillRect(dc, &in, GetSysColorBrush(COLOR_HIGHLIGHT));
+            }
+            DrawEdge(dc, &r, EDGE_RAISED, sides);
+            DrawContent(h, dc, *st, (int)i, r, false);
+        }
+        if (st->cur >= 0 && st->cur < (int)st->items.size()) {
+            // The selected tab stands out and joins the pane.
+            RECT r = l.rects[(size_t)st->cur];
+            InflateRect(&r, kEdge, 0);
+            if (bottom) {
+                r.top -= 1;
+                r.bottom += kEdge;
+            } else {
+                r.top -= kEdge;
+                r.bottom += 1;
+            }
+            FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+            DrawEdge(dc, &r, EDGE_RAISED, sides);
+            RECT join = bottom ? RECT{r.left + 2, r.top - 1, r.right - 2, r.top + 1}
+                               : RECT{r.left + 2, r.bottom - 2, r.right - 2, r.bottom + 1};
+            FillRect(dc, &join, GetSysColorBrush(COLOR_BTNFACE));
+            RECT content = l.rects[(size_t)st->cur];
+            OffsetRect(&content, 0, bottom ? 1 : -1);
+            DrawContent(h, dc, *st, st->cur, content, true);
+        }
+    }
+    if (oldFont) SelectObject(dc, oldFont);
+}
+
+// ---------------------------------------------------------------- items
+void FillItem(const Item& it, TCITEMW* ti) {
+    if (ti->mask & TCIF_TEXT) {
+        if (ti->pszText && ti->cchTextMax > 0) {
+            size_t n = std::min(it.text.size(), (size_t)ti->cchTextMax - 1);
+            std::copy(it.text.begin(), it.text.begin() + (ptrdiff_t)n, ti->pszText);
+            ti->pszText[n] = 0;
+        }
+    }
+    if (ti->mask & TCIF_IMAGE) ti->iImage = it.image;
+    if (ti->mask & TCIF_PARAM) ti->lParam = it.lParam;
+    if (ti->mask & TCIF_STATE) ti->dwState = it.state & ti->dwStateMask;
+}
+
+void ApplyItem(Item& it, const TCITEMW* ti) {
+    if (ti->mask & TCIF_TEXT) {
+        LPCWSTR s = ti->pszText;
+        it.text = (s && s != LPSTR_TEXTCALLBACKW && !IS_INTRESOURCE(s)) ? std::wstring(s) : std::wstring();
+    }
+    if (ti->mask & TCIF_IMAGE) it.image = ti->iImage;
+    if (ti->mask & TCIF_PARAM) it.lParam = ti->lParam;
+    if (ti->mask & TCIF_STATE) it.state = (it.state & ~ti->dwStateMask) | (ti->dwState & ti->dwStateMask);
+}
+
+void Changed(HWND h, TabState& st) {
+    SyncTips(h, st);
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+int HitTest(HWND h, TabState& st, POINT pt, UINT* flags) {
+    Layout l = Compute(h, st);
+    // The raised selected tab first: it overlaps its neighbours.
+    auto inItem = [&](int i) {
+        RECT r = l.rects[(size_t)i];
+        if (i == st.cur && !Buttons(h)) InflateRect(&r, kEdge, kEdge);
+        return PtInRect(&r, pt) != 0;
+    };
+    int hit = -1;
+    if (st.cur >= 0 && st.cur < (int)st.items.size() && inItem(st.cur)) hit = st.cur;
+    for (size_t i = 0; i < st.items.size() && hit < 0; ++i)
+        if (inItem((int)i)) hit = (int)i;
+    if (flags) {
+        *flags = TCHT_NOWHERE;
+        if (hit >= 0) {
+            *flags = TCHT_ONITEMLABEL;
+            if (st.images && st.items[(size_t)hit].image >= 0) {
+                SIZE img = ImageSize(st);
+                int left = l.rects[(size_t)hit].left + st.padding.cx;
+                if (pt.x >= left && pt.x < left + img.cx) *flags = TCHT_ONITEMICON;
+            }
+        }
+    }
+    return hit;
+}
+
+void MoveFocus(HWND h, TabState& st, int to) {
+    int n = (int)st.items.size();
+    if (n == 0) return;
+    to = std::clamp(to, 0, n - 1);
+    if (Buttons(h)) {
+        st.focus = to;
+        InvalidateRect(h, nullptr, TRUE);
+    } else {
+        Select(h, to);
+    }
+}
+
+LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    switch (msg) {
+    case WM_NCCREATE:
+        States()[h] = TabState{};
+        break;
+    case WM_CREATE:
+        if (Style(h) & TCS_TOOLTIPS) {
+            HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0, h, nullptr, nullptr,
+                                        nullptr);
+            if (TabState* st = Find(h)) st->tips = tips;
+        }
+        break;
+    case WM_DESTROY:
+        if (TabState* st = Find(h)) {
+            if (st->tips && IsWindow(st->tips) && GetWindow(st->tips, GW_OWNER) == h) DestroyWindow(st->tips);
+            st->tips = nullptr;
+        }
+        break;
+    case WM_NCDESTROY:
+        States().erase(h);
+        break;
+    }
+    TabState* st = Find(h);
+    if (!st) return DefWindowProcW(h, msg, w, l);
+    if (st->tips && ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_NCMOUSEMOVE)) {
+        MSG m{h, msg, w, l, 0, {}};
+        SendMessageW(st->tips, TTM_RELAYEVENT, 0, (LPARAM)&m);
+    }
+    switch (msg) {
+    case WM_SETFONT:
+        st->font = (HFONT)w;
+        SyncTips(h, *st);
+        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return (LRESULT)st->font;
+    case WM_SIZE:
+        Changed(h, *st);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        Paint(h, dc);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(h, (HDC)w);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        st->focused = msg == WM_SETFOCUS;
+        if (st->focus < 0) st->focus = st->cur;
+        InvalidateRect(h, nullptr, TRUE);
+        Notify(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        int i = HitTest(h, *st, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, nullptr);
+        if (i < 0) return 0;
+        const DWORD style = Style(h);
+        if ((style & TCS_FOCUSONBUTTONDOWN) && !(style & TCS_FOCUSNEVER) && GetFocus() != h) SetFocus(h);
+        st = Find(h);
+        if (!st) return 0;
+        st->pressed = true;
+        Select(h, i);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        if (st->pressed) {
+            st->pressed = false;
+            Notify(h, NM_CLICK);
+        }
+        return 0;
+    case WM_RBUTTONUP:
+        Notify(h, NM_RCLICK);
+        return 0;
+    case WM_KEYDOWN: {
+        NMTCKEYDOWN kd{};
+        kd.wVKey = (WORD)w;
+        kd.flags = (UINT)HIWORD(l);
+        Notify(h, TCN_KEYDOWN, &kd.hdr);
+        st = Find(h);
+        if (!st) return 0;
+        int from = st->focus >= 0 ? st->focus : st->cur;
+        switch (w) {
+        case VK_LEFT:
+        case VK_UP: MoveFocus(h, *st, from - 1); return 0;
+        case VK_RIGHT:
+        case VK_DOWN: MoveFocus(h, *st, from + 1); return 0;
+        case VK_HOME: MoveFocus(h, *st, 0); return 0;
+        case VK_END: MoveFocus(h, *st, (int)st->items.size() - 1); return 0;
+        case VK_SPACE:
+        case VK_RETURN:
+            if (Buttons(h) && st->focus >= 0) Select(h, st->focus);
+            return 0;
+        }
+        break;
+    }
+    case TCM_GETITEMCOUNT:
+        return (LRESULT)st->items.size();
+    case TCM_INSERTITEMW: {
+        auto* ti = (const TCITEMW*)l;
+        if (!ti || (int)w < 0) return -1;
+        int i = std::min((int)w, (int)st->items.size());
+        Item it;
+        ApplyItem(it, ti);
+        st->items.insert(st->items.begin() + i, it);
+        if (st->cur < 0) {
+            st->cur = 0;  // the first tab is selected from the start
+        } else if (st->cur >= i) {
+            ++st->cur;
+        }
+        if (st->focus >= i) ++st->focus;
+        Changed(h, *st);
+        return i;
+    }
+    case TCM_DELETEITEM: {
+        int i = (int)w;
+        if (i < 0 || i >= (int)st->items.size()) return FALSE;
+        st->items.erase(st->items.begin() + i);
+        if (st->cur == i)
+            st->cur = -1;
+        else if (st->cur > i)
+            --st->cur;
+        if (st->focus == i)
+            st->focus = -1;
+        else if (st->focus > i)
+            --st->focus;
+        Changed(h, *st);
+        return TRUE;
+    }
+    case TCM_DELETEALLITEMS:
+        st->items.clear();
+        st->cur = st->focus = -1;
+        Changed(h, *st);
+        return TRUE;
+    case TCM_GETITEMW: {
+        auto* ti = (TCITEMW*)l;
+        int i = (int)w;
+        if (!ti || i < 0 || i >= (int)st->items.size()) return FALSE;
+        FillItem(st->items[(size_t)i], ti);
+        return TRUE;
+    }
+    case TCM_SETITEMW: {
+        auto* ti = (const TCITEMW*)l;
+        int i = (int)w;
+        if (!ti || i < 0 || i >= (int)st->items.size()) return FALSE;
+        ApplyItem(st->items[(size_t)i], ti);
+        Changed(h, *st);
+        return TRUE;
+    }
+    case TCM_GETCURSEL:
+        return st->cur;
+    case TCM_SETCURSEL: {
+        int i = (int)w, old = st->cur;
+        if (i < 0 || i >= (int)st->items.size()) return -1;
+        st->cur = st->focus = i;
+        Changed(h, *st);
+        return old;
+    }
+    case TCM_GETCURFOCUS:
+        return st->focus >= 0 ? st->focus : st->cur;
+    case TCM_SETCURFOCUS: {
+        int i = (int)w;
+        if (i < 0 || i >= (int)st->items.size()) return 0;
+        if (Buttons(h)) {
+            st->focus = i;
+            InvalidateRect(h, nullptr, TRUE);
+        } else {
+            Select(h, i);
+        }
+        return 0;
+    }
+    case TCM_GETITEMRECT: {
+        int i = (int)w;
+        if (!l || i < 0 || i >= (int)st->items.size()) return FALSE;
+        *(RECT*)l = Compute(h, *st).rects[(size_t)i];
+        return TRUE;
+    }
+    case TCM_HITTEST: {
+        auto* hi = (TCHITTESTINFO*)l;
+        if (!hi) return -1;
+        return HitTest(h, *st, hi->pt, &hi->flags);
+    }
+    case TCM_ADJUSTRECT:
+        if (l) AdjustRect(h, Compute(h, *st), (BOOL)w, (RECT*)l);
+        return 0;
+    case TCM_SETIMAGELIST: {
+        HIMAGELIST old = st->images;
+        st->images = (HIMAGELIST)l;
+        Changed(h, *st);
+        return (LRESULT)old;
+    }
+    case TCM_GETIMAGELIST:
+        return (LRESULT)st->images;
+    case TCM_REMOVEIMAGE: {
+        int gone = (int)w;
+        if (st->images) ImageList_Remove(st->images, gone);
+        for (Item& it : st->items) {
+            if (it.image == gone)
+                it.image = -1;
+            else if (it.image > gone)
+                --it.image;
+        }
+        Changed(h, *st);
+        return 0;
+    }
+    case TCM_SETITEMSIZE: {
+        Layout lay = Compute(h, *st);
+        int oldCx = st->itemSize.cx > 0 ? st->itemSize.cx : (lay.rects.empty() ? 0 : lay.rects[0].right - lay.rects[0].left);
+        int oldCy = lay.rowHeight;
+        st->itemSize = SIZE{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        Changed(h, *st);
+        return MAKELONG(oldCx, oldCy);
+    }
+    case TCM_SETPADDING:
+        st->padding = SIZE{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        Changed(h, *st);
+        return 0;
+    case TCM_GETROWCOUNT:
+        return Compute(h, *st).rows;
+    case TCM_SETMINTABWIDTH: {
+        int old = st->minWidth;
+        st->minWidth = (int)l;
+        Changed(h, *st);
+        return old;
+    }
+    case TCM_DESELECTALL:
+        for (size_t i = 0; i < st->items.size(); ++i)
+            if (!w || (int)i != st->cur) st->items[i].state &= ~TCIS_BUTTONPRESSED;
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case TCM_HIGHLIGHTITEM: {
+        int i = (int)w;
+        if (i < 0 || i >= (int)st->items.size()) return FALSE;
+        if (LOWORD(l))
+            st->items[(size_t)i].state |= TCIS_HIGHLIGHTED;
+        else
+            st->items[(size_t)i].state &= ~TCIS_HIGHLIGHTED;
+        InvalidateRect(h, nullptr, TRUE);
+        return TRUE;
+    }
+    case TCM_GETTOOLTIPS:
+        return (LRESULT)st->tips;
+    case TCM_SETTOOLTIPS:
+        st->tips = (HWND)w;
+        SyncTips(h, *st);
+        return 0;
+    case TCM_SETEXTENDEDSTYLE:
+    case TCM_GETEXTENDEDSTYLE:
+        return 0;
+    case WM_NOTIFY: {
+        // The tooltip asks for a tab's text: the parent answers, as for the tab itself.
+        auto* nm = (NMHDR*)l;
+        if (nm && nm->hwndFrom == st->tips && st->tips) {
+            HWND parent = GetParent(h);
+            return parent ? SendMessageW(parent, WM_NOTIFY, w, l) : 0;
+        }
+        return 0;
+    }
+    }
+    return DefWindowProcW(h, msg, w, l);
+}
+
+}  // namespace
+
+namespace tavctl {
+
+BOOL RegisterTab() {
+    WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = TabProc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = WC_TABCONTROLW;
+    return RegisterClassW(&wc) != 0;
+}
+
+}  // namespace tavctl
