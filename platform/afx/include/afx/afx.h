@@ -12,3 +12,4 @@
 #include "afx/barctrls.h"
 #include "afx/menu.h"
 #include "afx/editctrl.h"
+#include "afx/listctrl.h"
