@@ -1,0 +1,324 @@
+// Shell services: item lists, file information and icons, special folders,
+// app bars and sounds.
+#include "controls/shell.h"
+#include "shell_internal.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cwctype>
+#include <mutex>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---------------------------------------------------------------- item lists
+namespace {
+
+// One item: cb, the tag, the path's characters and a terminator; then the
+// list's closing zero cb.
+constexpr BYTE kTag[4] = {'T', 'P', 'I', 'D'};
+constexpr size_t kHeader = sizeof(USHORT) + sizeof kTag;
+
+}  // namespace
+
+namespace tavshell {
+
+PIDLIST_ABSOLUTE MakeIdList(const std::wstring& path) {
+    size_t item = kHeader + (path.size() + 1) * sizeof(wchar_t);
+    if (item > 0xFFFF) return nullptr;
+    auto* p = (BYTE*)::CoTaskMemAlloc(item + sizeof(USHORT));
+    if (p == nullptr) return nullptr;
+    USHORT cb = (USHORT)item;
+    std::memcpy(p, &cb, sizeof cb);
+    std::memcpy(p + sizeof(USHORT), kTag, sizeof kTag);
+    std::memcpy(p + kHeader, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    USHORT end = 0;
+    std::memcpy(p + item, &end, sizeof end);
+    return (PIDLIST_ABSOLUTE)p;
+}
+
+bool PathOf(PCIDLIST_ABSOLUTE pidl, std::wstring& out) {
+    if (pidl == nullptr) return false;
+    const BYTE* p = (const BYTE*)pidl;
+    USHORT cb;
+    std::memcpy(&cb, p, sizeof cb);
+    if (cb < kHeader + sizeof(wchar_t) || std::memcmp(p + sizeof(USHORT), kTag, sizeof kTag) != 0) return false;
+    size_t chars = (cb - kHeader) / sizeof(wchar_t);
+    out.assign((const wchar_t*)(p + kHeader), chars);
+    size_t nul = out.find(L'\0');
+    if (nul != std::wstring::npos) out.resize(nul);
+    return true;
+}
+
+}  // namespace tavshell
+
+PIDLIST_ABSOLUTE ILCreateFromPathW(LPCWSTR pszPath) {
+    if (pszPath == nullptr || !*pszPath) return nullptr;
+    std::wstring full;
+    if (!TavFullWindowsPath(pszPath, full)) return nullptr;
+    if (full.size() > 3 && (full.back() == L'\\')) full.pop_back();
+    return tavshell::MakeIdList(full);
+}
+
+void ILFree(PIDLIST_ABSOLUTE pidl) { ::CoTaskMemFree(pidl); }
+
+PIDLIST_ABSOLUTE ILClone(PCIDLIST_ABSOLUTE pidl) {
+    std::wstring path;
+    if (!tavshell::PathOf(pidl, path)) return nullptr;
+    return tavshell::MakeIdList(path);
+}
+
+BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath) {
+    if (pszPath == nullptr) return FALSE;
+    std::wstring path;
+    if (!tavshell::PathOf(pidl, path) || path.size() >= MAX_PATH) {
+        pszPath[0] = L'\0';
+        return FALSE;
+    }
+    std::memcpy(pszPath, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    return TRUE;
+}
+
+HRESULT SHParseDisplayName(LPCWSTR pszName, void* pbc, PIDLIST_ABSOLUTE* ppidl, ULONG sfgaoIn, ULONG* psfgaoOut) {
+    if (ppidl == nullptr) return E_INVALIDARG;
+    *ppidl = nullptr;
+    if (psfgaoOut != nullptr) *psfgaoOut = 0;
+    if (pszName == nullptr) return E_INVALIDARG;
+    PIDLIST_ABSOLUTE p = ILCreateFromPathW(pszName);
+    if (p == nullptr) return E_INVALIDARG;
+    if (::GetFileAttributesW(pszName) == INVALID_FILE_ATTRIBUTES) {
+        ILFree(p);
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    }
+    *ppidl = p;
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- icons
+namespace {
+
+// Positions in the system image lists.
+const int kSysIcons[] = {TAVICON_DOCUMENT, TAVICON_FOLDER, TAVICON_PDF, TAVICON_DRIVE, TAVICON_APPLICATION};
+
+HIMAGELIST SystemList(bool small) {
+    static std::mutex lock;
+    static HIMAGELIST lists[2] = {nullptr, nullptr};
+    std::lock_guard<std::mutex> guard(lock);
+    HIMAGELIST& l = lists[small ? 1 : 0];
+    if (l == nullptr) {
+        int size = small ? 16 : 32;
+        l = ::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 4);
+        for (int which : kSysIcons) ::ImageList_ReplaceIcon(l, -1, TavGetStockIcon(which, size));
+    }
+    return l;
+}
+
+int IndexOf(int which) {
+    for (int i = 0; i < (int)(sizeof kSysIcons / sizeof kSysIcons[0]); ++i)
+        if (kSysIcons[i] == which) return i;
+    return 0;
+}
+
+bool IsDriveRoot(const std::wstring& p) {
+    return p.size() == 3 && std::iswalpha(p[0]) && p[1] == L':' && (p[2] == L'\\' || p[2] == L'/');
+}
+
+std::wstring Extension(const std::wstring& name) {
+    size_t dot = name.find_last_of(L'.');
+    if (dot == std::wstring::npos || dot == 0) return std::wstring();
+    std::wstring ext = name.substr(dot + 1);
+    for (auto& c : ext) c = (wchar_t)std::towupper(c);
+    return ext;
+}
+
+std::wstring NameOf(const std::wstring& path) {
+    std::wstring p = path;
+    while (p.size() > 1 && (p.back() == L'\\' || p.back() == L'/')) p.pop_back();
+    size_t slash = p.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? p : p.substr(slash + 1);
+}
+
+void CopyTo(WCHAR* dst, size_t size, const std::wstring& s) {
+    size_t n = std::min(s.size(), size - 1);
+    std::memcpy(dst, s.c_str(), n * sizeof(WCHAR));
+    dst[n] = L'\0';
+}
+
+}  // namespace
+
+namespace tavshell {
+int FolderIconIndex() { return IndexOf(TAVICON_FOLDER); }
+}  // namespace tavshell
+
+DWORD_PTR SHGetFileInfoW(LPCWSTR pszPath, DWORD dwFileAttributes, SHFILEINFOW* psfi, UINT cbFileInfo, UINT uFlags) {
+    if (pszPath == nullptr) return 0;
+    std::wstring path;
+    if (uFlags & SHGFI_PIDL) {
+        if (!tavshell::PathOf((PCIDLIST_ABSOLUTE)pszPath, path)) return 0;
+    } else {
+        path = pszPath;
+    }
+    DWORD attrs;
+    if (uFlags & SHGFI_USEFILEATTRIBUTES) {
+        attrs = dwFileAttributes;
+    } else {
+        attrs = ::GetFileAttributesW(path.c_str());
+        if (attrs == INVALID_FILE_ATTRIBUTES) return 0;
+    }
+    const bool drive = IsDriveRoot(path);
+    const bool folder = !drive && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+    std::wstring ext = Extension(NameOf(path));
+    int which = drive ? TAVICON_DRIVE
+                : folder ? TAVICON_FOLDER
+                : ext == L"PDF" ? TAVICON_PDF
+                : (ext == L"EXE" || ext == L"COM") ? TAVICON_APPLICATION
+                                                   : TAVICON_DOCUMENT;
+    const bool small = (uFlags & SHGFI_SMALLICON) != 0;
+    if (psfi != nullptr && cbFileInfo >= sizeof(SHFILEINFOW)) {
+        if (uFlags & (SHGFI_ICON | SHGFI_SYSICONINDEX)) psfi->iIcon = IndexOf(which);
+        if (uFlags & SHGFI_ICON) psfi->hIcon = ::CopyIcon(TavGetStockIcon(which, small ? 16 : 32));
+        if (uFlags & SHGFI_DISPLAYNAME) {
+            std::wstring name = drive ? L"Local Disk (" + path.substr(0, 2) + L")" : NameOf(path);
+            CopyTo(psfi->szDisplayName, MAX_PATH, name);
+        }
+        if (uFlags & SHGFI_TYPENAME) {
+            std::wstring type = drive ? L"Local Disk"
+                                : folder ? L"File folder"
+                                : ext == L"PDF" ? L"PDF Document"
+                                : ext.empty() ? L"File"
+                                              : ext + L" File";
+            CopyTo(psfi->szTypeName, 80, type);
+        }
+        if (uFlags & SHGFI_ATTRIBUTES) {
+            DWORD a = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK;
+            if (folder || drive) a |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER;
+            if (!drive) a |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
+            if (attrs & FILE_ATTRIBUTE_READONLY) a |= SFGAO_READONLY;
+            if (attrs & FILE_ATTRIBUTE_HIDDEN) a |= SFGAO_HIDDEN;
+            psfi->dwAttributes = (uFlags & SHGFI_ATTR_SPECIFIED) ? (a & psfi->dwAttributes) : a;
+        }
+    } else if (psfi != nullptr) {
+        return 0;
+    }
+    if (uFlags & SHGFI_SYSICONINDEX) return (DWORD_PTR)SystemList(small);
+    return 1;
+}
+
+// ---------------------------------------------------------------- special folders
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::string(v) : std::string();
+}
+
+std::string Home() {
+    std::string h = Env("HOME");
+    return h.empty() ? std::string("/") : h;
+}
+
+bool IsDir(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirs(const std::string& p) {
+    if (p.empty() || IsDir(p)) return true;
+    size_t slash = p.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeDirs(p.substr(0, slash))) return false;
+    return ::mkdir(p.c_str(), 0755) == 0 || IsDir(p);
+}
+
+// The host folder of a CSIDL; empty when unknown.
+std::string HostFolder(int csidl) {
+    std::string home = Home();
+    auto xdg = [&](const char* var, const char* fallback) {
+        std::string v = Env(var);
+        return !v.empty() && v[0] == '/' ? v : home + fallback;
+    };
+    switch (csidl) {
+    case CSIDL_PROFILE: return home;
+    case CSIDL_PERSONAL: return IsDir(home + "/Documents") ? home + "/Documents" : home;
+    case CSIDL_DESKTOP:
+    case CSIDL_DESKTOPDIRECTORY: return home + "/Desktop";
+    case CSIDL_TEMPLATES: return home + "/Templates";
+    case CSIDL_MYPICTURES: return home + "/Pictures";
+    case CSIDL_MYMUSIC: return home + "/Music";
+    case CSIDL_MYVIDEO: return home + "/Videos";
+    case CSIDL_APPDATA: return xdg("XDG_CONFIG_HOME", "/.config");
+    case CSIDL_LOCAL_APPDATA: return xdg("XDG_DATA_HOME", "/.local/share");
+    case CSIDL_COMMON_APPDATA: return "/etc/xdg";
+    case CSIDL_FONTS: return xdg("XDG_DATA_HOME", "/.local/share") + "/fonts";
+    case CSIDL_PROGRAM_FILES:
+    case CSIDL_PROGRAM_FILES_COMMON: {
+        WCHAR exe[MAX_PATH * 4];
+        DWORD n = ::GetModuleFileNameW(nullptr, exe, MAX_PATH * 4);
+        if (n == 0 || n >= MAX_PATH * 4) return std::string();
+        std::string host = TavPathToPosix(exe);
+        size_t slash = host.find_last_of('/');
+        return slash == std::string::npos ? std::string() : host.substr(0, slash == 0 ? 1 : slash);
+    }
+    case CSIDL_WINDOWS:
+    case CSIDL_SYSTEM: {
+        WCHAR dir[MAX_PATH];
+        UINT n = csidl == CSIDL_WINDOWS ? ::GetWindowsDirectoryW(dir, MAX_PATH) : ::GetSystemDirectoryW(dir, MAX_PATH);
+        return n > 0 && n < MAX_PATH ? TavPathToPosix(dir) : std::string();
+    }
+    default: return std::string();
+    }
+}
+
+}  // namespace
+
+HRESULT SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath) {
+    if (pszPath == nullptr) return E_INVALIDARG;
+    pszPath[0] = L'\0';
+    std::string host = HostFolder(csidl & ~CSIDL_FLAG_MASK);
+    if (host.empty()) return E_INVALIDARG;
+    if (!IsDir(host)) {
+        if (csidl & CSIDL_FLAG_CREATE) {
+            if (!MakeDirs(host)) return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+        } else if (!(csidl & CSIDL_FLAG_DONT_VERIFY)) {
+            return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        }
+    }
+    std::wstring path = TavPathFromPosix(host);
+    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    if (path.size() >= MAX_PATH) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    std::memcpy(pszPath, path.c_str(), (path.size() + 1) * sizeof(WCHAR));
+    return S_OK;
+}
+
+BOOL SHGetSpecialFolderPathW(HWND hwnd, LPWSTR pszPath, int csidl, BOOL fCreate) {
+    return SUCCEEDED(SHGetFolderPathW(hwnd, csidl | (fCreate ? CSIDL_FLAG_CREATE : 0), nullptr, 0, pszPath));
+}
+
+HRESULT SHGetSpecialFolderLocation(HWND hwnd, int csidl, PIDLIST_ABSOLUTE* ppidl) {
+    if (ppidl == nullptr) return E_INVALIDARG;
+    *ppidl = nullptr;
+    WCHAR path[MAX_PATH];
+    HRESULT hr = SHGetFolderPathW(hwnd, csidl, nullptr, 0, path);
+    if (FAILED(hr)) return hr;
+    *ppidl = ILCreateFromPathW(path);
+    return *ppidl != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+// ---------------------------------------------------------------- app bars and sounds
+UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {
+    switch (dwMessage) {
+    case ABM_GETAUTOHIDEBAR: return 0;
+    case ABM_GETSTATE: return 0;
+    case ABM_GETTASKBARPOS: return FALSE;
+    case ABM_NEW: return FALSE;
+    case ABM_REMOVE: return TRUE;
+    case ABM_QUERYPOS:
+    case ABM_SETPOS: return pData != nullptr;
+    default: return FALSE;
+    }
+}
+
+BOOL PlaySoundW(LPCWSTR pszSound, HMODULE hmod, DWORD fdwSound) {
+    if (pszSound == nullptr || (fdwSound & SND_PURGE)) return TRUE;
+    return FALSE;
+}
