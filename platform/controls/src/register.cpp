@@ -10,6 +10,9 @@ BOOL RegisterAll() {
     ok = tavctl::RegisterToolTip() && ok;
     ok = tavctl::RegisterTab() && ok;
     ok = tavctl::RegisterScrollBar() && ok;
+    ok = tavctl::RegisterUpDown() && ok;
+    ok = tavctl::RegisterTrackbar() && ok;
+    ok = tavctl::RegisterProgress() && ok;
     ok = tavctl::RegisterListBox() && ok;
     ok = tavctl::RegisterComboBox() && ok;
     ok = tavctl::RegisterHeader() && ok;

@@ -15,3 +15,6 @@ BOOL TavRegisterControlClasses();
 #include "controls/header.h"
 #include "controls/listview.h"
 #include "controls/richedit.h"
+#include "controls/updown.h"
+#include "controls/trackbar.h"
+#include "controls/progress.h"

@@ -1,0 +1,510 @@
+// The "msctls_trackbar32" window class: a thumb slid along a channel by the
+// mouse or the keyboard, with tick marks and a selection range. Changes of
+// the position are reported to the parent as WM_HSCROLL (WM_VSCROLL with
+// TBS_VERT) carrying TB_ codes and the control's handle.
+#include "controls/controls.h"
+#include "controls/trackbar.h"
+#include "controls_internal.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr UINT_PTR kRepeatTimer = 0xFFFF5C40;
+constexpr UINT kFirstDelay = 500;
+constexpr UINT kRepeat = 100;
+constexpr int kMargin = 8;         // channel ends from the control's ends
+constexpr int kThumbLength = 20;   // across the channel, unless TBS_FIXEDLENGTH sets another
+constexpr int kTicLength = 3;
+
+struct Trackbar {
+    int min = 0, max = 100;
+    int pos = 0;
+    int line = 1;
+    int page = 20;
+    bool pageSet = false;          // TBM_SETPAGESIZE was used; otherwise a fifth of the range
+    int freq = 1;
+    std::vector<DWORD> tics;       // explicit tics, sorted, strictly inside the range
+    int selStart = 0, selEnd = 0;
+    int thumbLength = kThumbLength;
+    HWND buddyLeft = nullptr, buddyRight = nullptr;
+    // Mouse.
+    bool dragging = false;
+    int grab = 0;                  // where the thumb was taken, from its leading edge
+    int paging = 0;                // TB_PAGEUP/TB_PAGEDOWN while held on the channel, else -1
+    int pageTarget = 0;            // the pixel the paging moves toward
+    bool pressed = false;
+    bool focused = false;
+};
+
+std::unordered_map<HWND, Trackbar>& States() {
+    static std::unordered_map<HWND, Trackbar> s;
+    return s;
+}
+Trackbar* Find(HWND h) {
+    auto it = States().find(h);
+    return it == States().end() ? nullptr : &it->second;
+}
+
+DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+bool Vertical(HWND h) { return (Style(h) & TBS_VERT) != 0; }
+
+// Geometry along the bar ("along") and across it ("across"), made into
+// rectangles for the orientation at the end.
+struct Geo {
+    bool vert = false;
+    int chanStart = 0, chanEnd = 0;     // along
+    int chanTop = 0, chanBottom = 0;    // across
+    int thumbAcross0 = 0, thumbAcross1 = 0;
+    int thumbW = 0;                     // thumb along the bar
+    int thumbStart = 0;                 // along
+    RECT Rect(int a0, int a1, int c0, int c1) const { return vert ? RECT{c0, a0, c1, a1} : RECT{a0, c0, a1, c1}; }
+    RECT Channel() const { return Rect(chanStart, chanEnd, chanTop, chanBottom); }
+    RECT Thumb() const { return Rect(thumbStart, thumbStart + thumbW, thumbAcross0, thumbAcross1); }
+};
+
+int Span(const Trackbar& t) { return t.max - t.min; }
+
+Geo Compute(HWND h, const Trackbar& t) {
+    Geo g;
+    g.vert = Vertical(h);
+    RECT rc;
+    GetClientRect(h, &rc);
+    int len = g.vert ? rc.bottom - rc.top : rc.right - rc.left;
+    int cross = g.vert ? rc.right - rc.left : rc.bottom - rc.top;
+    DWORD st = Style(h);
+    int thumb = (st & TBS_FIXEDLENGTH) ? t.thumbLength : std::min(kThumbLength, std::max(4, cross - 4));
+    bool ticsBefore = !(st & TBS_NOTICKS) && (st & (TBS_TOP | TBS_BOTH));
+    g.thumbAcross0 = 2 + (ticsBefore ? kTicLength + 3 : 0);
+    g.thumbAcross1 = g.thumbAcross0 + thumb;
+    g.chanStart = kMargin;
+    g.chanEnd = std::max(g.chanStart, len - kMargin);
+    int mid = (g.thumbAcross0 + g.thumbAcross1) / 2;
+    g.chanTop = mid - 2;
+    g.chanBottom = mid + 2;
+    g.thumbW = thumb / 2 + 1;
+    int room = g.chanEnd - g.chanStart - g.thumbW;
+    g.thumbStart = g.chanStart + (Span(t) > 0 && room > 0 ? MulDiv(room, t.pos - t.min, Span(t)) : 0);
+    return g;
+}
+
+// Pixel (along) of a value's tic.
+int TicPixel(const Geo& g, const Trackbar& t, int v) {
+    int room = g.chanEnd - g.chanStart - g.thumbW;
+    return g.chanStart + g.thumbW / 2 + (Span(t) > 0 && room > 0 ? MulDiv(room, v - t.min, Span(t)) : 0);
+}
+
+// The value whose thumb starts at `lead` (along).
+int ValueAt(const Geo& g, const Trackbar& t, int lead) {
+    int room = g.chanEnd - g.chanStart - g.thumbW;
+    if (room <= 0 || Span(t) <= 0) return t.min;
+    return std::clamp(t.min + MulDiv(lead - g.chanStart, Span(t), room), t.min, t.max);
+}
+
+int PageSize(const Trackbar& t) { return t.pageSet ? t.page : std::max(1, Span(t) / 5); }
+
+void Redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }
+
+void Notify(HWND h, WORD code, int pos = 0) {
+    HWND parent = GetParent(h);
+    if (!parent) return;
+    bool withPos = code == TB_THUMBTRACK || code == TB_THUMBPOSITION;
+    SendMessageW(parent, Vertical(h) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, withPos ? (WORD)pos : 0), (LPARAM)h);
+}
+
+// Moves the position; true when it changed.
+bool SetPos(HWND h, Trackbar& t, long long v) {
+    int next = (int)std::clamp<long long>(v, t.min, std::max(t.min, t.max));
+    if (next == t.pos) return false;
+    t.pos = next;
+    Redraw(h);
+    return true;
+}
+
+void RebuildAutoTics(HWND h, Trackbar& t) {
+    if (!(Style(h) & TBS_AUTOTICKS)) return;
+    t.tics.clear();
+    if (t.freq <= 0) return;
+    for (long long v = (long long)t.min + t.freq; v < t.max; v += t.freq) t.tics.push_back((DWORD)(int)v);
+}
+
+void Paint(HWND h, HDC dc) {
+    Trackbar* tp = Find(h);
+    if (!tp) return;
+    const Trackbar& t = *tp;
+    DWORD st = Style(h);
+    RECT rc;
+    GetClientRect(h, &rc);
+    HWND parent = GetParent(h);
+    HBRUSH bk = parent ? (HBRUSH)SendMessageW(parent, WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)h) : nullptr;
+    FillRect(dc, &rc, bk ? bk : GetSysColorBrush(COLOR_3DFACE));
+    Geo g = Compute(h, t);
+    RECT chan = g.Channel();
+    DrawEdge(dc, &chan, EDGE_SUNKEN, BF_RECT);
+    if ((st & TBS_ENABLESELRANGE) && t.selEnd > t.selStart) {
+        int a = TicPixel(g, t, std::clamp(t.selStart, t.min, t.max));
+        int b = TicPixel(g, t, std::clamp(t.selEnd, t.min, t.max));
+        RECT sel = g.Rect(a, b + 1, g.chanTop + 1, g.chanBottom - 1);
+        FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    if (!(st & TBS_NOTICKS)) {
+        HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
+        bool before = (st & (TBS_TOP | TBS_BOTH)) != 0;
+        bool after = !(st & TBS_TOP) || (st & TBS_BOTH);
+        auto tic = [&](int v, int extra) {
+            int a = TicPixel(g, t, v);
+            if (after) {
+                RECT r = g.Rect(a, a + 1, g.thumbAcross1 + 2, g.thumbAcross1 + 2 + kTicLength + extra);
+                FillRect(dc, &r, ink);
+            }
+            if (before) {
+                RECT r = g.Rect(a, a + 1, g.thumbAcross0 - 2 - kTicLength - extra, g.thumbAcross0 - 2);
+                FillRect(dc, &r, ink);
+            }
+        };
+        tic(t.min, 1);
+        tic(t.max, 1);
+        for (DWORD v : t.tics) tic((int)v, 0);
+    }
+    if (!(st & TBS_NOTHUMB)) {
+        RECT th = g.Thumb();
+        DrawEdge(dc, &th, t.dragging ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+    if (t.focused) {
+        RECT f = rc;
+        DrawFocusRect(dc, &f);
+    }
+}
+
+// A page step toward the point the button is held on, while the thumb has not reached it.
+void PageStep(HWND h) {
+    Trackbar* t = Find(h);
+    if (!t || t->paging < 0) return;
+    Geo g = Compute(h, *t);
+    bool before = t->pageTarget < g.thumbStart;
+    bool beyond = t->pageTarget >= g.thumbStart + g.thumbW;
+    if ((t->paging == TB_PAGEUP && !before) || (t->paging == TB_PAGEDOWN && !beyond)) return;
+    int page = PageSize(*t);
+    if (SetPos(h, *t, (long long)t->pos + (t->paging == TB_PAGEUP ? -page : page))) Notify(h, (WORD)t->paging);
+}
+
+void EndMouse(HWND h) {
+    Trackbar* t = Find(h);
+    if (!t || !t->pressed) return;
+    bool dragged = t->dragging;
+    t->pressed = false;
+    t->dragging = false;
+    t->paging = -1;
+    KillTimer(h, kRepeatTimer);
+    if (GetCapture() == h) ReleaseCapture();
+    Redraw(h);
+    if (dragged && (t = Find(h))) Notify(h, TB_THUMBPOSITION, t->pos);
+    Notify(h, TB_ENDTRACK);
+}
+
+int KeyCode(HWND h, WPARAM vk) {
+    switch (vk) {
+    case VK_LEFT:
+    case VK_UP: return TB_LINEUP;
+    case VK_RIGHT:
+    case VK_DOWN: return TB_LINEDOWN;
+    case VK_PRIOR: return TB_PAGEUP;
+    case VK_NEXT: return TB_PAGEDOWN;
+    case VK_HOME: return TB_TOP;
+    case VK_END: return TB_BOTTOM;
+    default: return -1;
+    }
+}
+
+LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    switch (msg) {
+    case WM_NCCREATE:
+        States()[h] = Trackbar{};
+        States()[h].paging = -1;
+        break;
+    case WM_CREATE:
+        if (Trackbar* t = Find(h)) RebuildAutoTics(h, *t);
+        return 0;
+    case WM_NCDESTROY:
+        States().erase(h);
+        break;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        Paint(h, dc);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        if (l & PRF_CLIENT) Paint(h, (HDC)w);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (Trackbar* t = Find(h)) t->focused = msg == WM_SETFOCUS;
+        Redraw(h);
+        return 0;
+    case WM_ENABLE:
+    case WM_SIZE:
+        Redraw(h);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (GetFocus() != h) SetFocus(h);
+        Trackbar* t = Find(h);
+        if (!t || t->pressed) return 0;
+        Geo g = Compute(h, *t);
+        POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        int along = g.vert ? p.y : p.x;
+        RECT thumb = g.Thumb();
+        SetCapture(h);
+        t->pressed = true;
+        if (!(Style(h) & TBS_NOTHUMB) && PtInRect(&thumb, p)) {
+            t->dragging = true;
+            t->grab = along - g.thumbStart;
+            Redraw(h);
+            return 0;
+        }
+        t->paging = along < g.thumbStart ? TB_PAGEUP : TB_PAGEDOWN;
+        t->pageTarget = along;
+        PageStep(h);
+        if ((t = Find(h)) && t->pressed) SetTimer(h, kRepeatTimer, kFirstDelay, nullptr);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        Trackbar* t = Find(h);
+        if (!t || !t->pressed) return 0;
+        Geo g = Compute(h, *t);
+        int along = g.vert ? GET_Y_LPARAM(l) : GET_X_LPARAM(l);
+        if (t->dragging) {
+            if (SetPos(h, *t, ValueAt(g, *t, along - t->grab))) Notify(h, TB_THUMBTRACK, t->pos);
+        } else {
+            t->pageTarget = along;
+        }
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        EndMouse(h);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if ((HWND)l != h) EndMouse(h);
+        return 0;
+    case WM_CANCELMODE:
+        EndMouse(h);
+        break;
+    case WM_TIMER:
+        if (w == kRepeatTimer) {
+            SetTimer(h, kRepeatTimer, kRepeat, nullptr);
+            PageStep(h);
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN: {
+        int code = KeyCode(h, w);
+        Trackbar* t = Find(h);
+        if (code < 0 || !t) break;
+        long long next = t->pos;
+        switch (code) {
+        case TB_LINEUP: next -= t->line; break;
+        case TB_LINEDOWN: next += t->line; break;
+        case TB_PAGEUP: next -= PageSize(*t); break;
+        case TB_PAGEDOWN: next += PageSize(*t); break;
+        case TB_TOP: next = t->min; break;
+        case TB_BOTTOM: next = t->max; break;
+        }
+        if (SetPos(h, *t, next)) Notify(h, (WORD)code);
+        return 0;
+    }
+    case WM_KEYUP:
+        if (KeyCode(h, w) < 0) break;
+        Notify(h, TB_ENDTRACK);
+        return 0;
+
+    case TBM_GETPOS: {
+        Trackbar* t = Find(h);
+        return t ? t->pos : 0;
+    }
+    case TBM_SETPOS: {
+        Trackbar* t = Find(h);
+        if (t && w) SetPos(h, *t, (int)l);
+        return 0;
+    }
+    case TBM_GETRANGEMIN: {
+        Trackbar* t = Find(h);
+        return t ? t->min : 0;
+    }
+    case TBM_GETRANGEMAX: {
+        Trackbar* t = Find(h);
+        return t ? t->max : 0;
+    }
+    case TBM_SETRANGE:
+    case TBM_SETRANGEMIN:
+    case TBM_SETRANGEMAX: {
+        Trackbar* t = Find(h);
+        if (!t) return 0;
+        if (msg == TBM_SETRANGE) {
+            t->min = (short)LOWORD(l);
+            t->max = (short)HIWORD(l);
+        } else if (msg == TBM_SETRANGEMIN) {
+            t->min = (int)l;
+        } else {
+            t->max = (int)l;
+        }
+        if (t->max < t->min) t->max = t->min;
+        t->pos = std::clamp(t->pos, t->min, t->max);
+        RebuildAutoTics(h, *t);
+        if (w) Redraw(h);
+        return 0;
+    }
+    case TBM_SETLINESIZE:
+    case TBM_SETPAGESIZE: {
+        Trackbar* t = Find(h);
+        if (!t) return 0;
+        int old;
+        if (msg == TBM_SETLINESIZE) {
+            old = t->line;
+            t->line = (int)l;
+        } else {
+            old = PageSize(*t);
+            t->page = (int)l;
+            t->pageSet = true;
+        }
+        return old;
+    }
+    case TBM_GETLINESIZE: {
+        Trackbar* t = Find(h);
+        return t ? t->line : 0;
+    }
+    case TBM_GETPAGESIZE: {
+        Trackbar* t = Find(h);
+        return t ? PageSize(*t) : 0;
+    }
+    case TBM_SETTICFREQ: {
+        Trackbar* t = Find(h);
+        if (!t) return 0;
+        t->freq = (int)w;
+        RebuildAutoTics(h, *t);
+        Redraw(h);
+        return 0;
+    }
+    case TBM_SETTIC: {
+        Trackbar* t = Find(h);
+        int v = (int)l;
+        if (!t || v <= t->min || v >= t->max) return FALSE;
+        auto it = std::lower_bound(t->tics.begin(), t->tics.end(), (DWORD)v,
+                                   [](DWORD a, DWORD b) { return (int)a < (int)b; });
+        if (it == t->tics.end() || (int)*it != v) t->tics.insert(it, (DWORD)v);
+        Redraw(h);
+        return TRUE;
+    }
+    case TBM_CLEARTICS: {
+        Trackbar* t = Find(h);
+        if (t) t->tics.clear();
+        if (w) Redraw(h);
+        return 0;
+    }
+    case TBM_GETNUMTICS: {
+        Trackbar* t = Find(h);
+        if (!t || (Style(h) & TBS_NOTICKS)) return 0;
+        return (LRESULT)t->tics.size() + 2;  // with the first and the last
+    }
+    case TBM_GETPTICS: {
+        Trackbar* t = Find(h);
+        return t && !t->tics.empty() ? (LRESULT)t->tics.data() : 0;
+    }
+    case TBM_GETTIC: {
+        Trackbar* t = Find(h);
+        if (!t || w >= t->tics.size()) return -1;
+        return (int)t->tics[w];
+    }
+    case TBM_GETTICPOS: {
+        Trackbar* t = Find(h);
+        if (!t || w >= t->tics.size()) return -1;
+        return TicPixel(Compute(h, *t), *t, (int)t->tics[w]);
+    }
+    case TBM_SETSEL:
+    case TBM_SETSELSTART:
+    case TBM_SETSELEND: {
+        Trackbar* t = Find(h);
+        if (!t) return 0;
+        if (msg == TBM_SETSEL) {
+            t->selStart = (short)LOWORD(l);
+            t->selEnd = (short)HIWORD(l);
+        } else if (msg == TBM_SETSELSTART) {
+            t->selStart = (int)l;
+        } else {
+            t->selEnd = (int)l;
+        }
+        if (w) Redraw(h);
+        return 0;
+    }
+    case TBM_GETSELSTART: {
+        Trackbar* t = Find(h);
+        return t ? t->selStart : 0;
+    }
+    case TBM_GETSELEND: {
+        Trackbar* t = Find(h);
+        return t ? t->selEnd : 0;
+    }
+    case TBM_CLEARSEL: {
+        Trackbar* t = Find(h);
+        if (t) t->selStart = t->selEnd = 0;
+        if (w) Redraw(h);
+        return 0;
+    }
+    case TBM_GETTHUMBRECT: {
+        Trackbar* t = Find(h);
+        if (t && l) *(RECT*)l = Compute(h, *t).Thumb();
+        return 0;
+    }
+    case TBM_GETCHANNELRECT: {
+        Trackbar* t = Find(h);
+        if (!t || !l) return 0;
+        RECT r = Compute(h, *t).Channel();
+        // A vertical bar answers its channel as if it lay horizontally.
+        if (Vertical(h)) r = RECT{r.top, r.left, r.bottom, r.right};
+        *(RECT*)l = r;
+        return 0;
+    }
+    case TBM_SETTHUMBLENGTH: {
+        Trackbar* t = Find(h);
+        if (t && w > 0) t->thumbLength = (int)w;
+        Redraw(h);
+        return 0;
+    }
+    case TBM_GETTHUMBLENGTH: {
+        Trackbar* t = Find(h);
+        if (!t) return 0;
+        Geo g = Compute(h, *t);
+        return g.thumbAcross1 - g.thumbAcross0;
+    }
+    case TBM_SETBUDDY: {
+        Trackbar* t = Find(h);
+        if (!t) return 0;
+        HWND& b = w ? t->buddyLeft : t->buddyRight;
+        HWND old = b;
+        b = (HWND)l;
+        return (LRESULT)old;
+    }
+    case TBM_GETBUDDY: {
+        Trackbar* t = Find(h);
+        return t ? (LRESULT)(w ? t->buddyLeft : t->buddyRight) : 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(h, msg, w, l);
+}
+
+}  // namespace
+
+namespace tavctl {
+
+BOOL RegisterTrackbar() { return RegisterControlClass(TRACKBAR_CLASSW, TrackbarProc); }
+
+}  // namespace tavctl
