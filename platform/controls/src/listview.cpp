@@ -874,10 +874,15 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         int pos = (short)HIWORD(w);
 #if __has_include("user/scroll.h")
         if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+            // The message carries 16 bits of the position; the bar knows all of it.
             SCROLLINFO si{};
             si.cbSize = sizeof si;
             si.fMask = SIF_TRACKPOS;
-            if (GetScrollInfo(h, msg == WM_VSCROLL ? SB_VERT : SB_HORZ, &si)) pos = si.nTrackPos;
+            if (GetScrollInfo(h, msg == WM_VSCROLL ? SB_VERT : SB_HORZ, &si) &&
+                (si.nTrackPos & 0xFFFF) == (int)HIWORD(w))
+                pos = si.nTrackPos;
+            else
+                pos = HIWORD(w);
         }
 #endif
         if (msg == WM_VSCROLL) {

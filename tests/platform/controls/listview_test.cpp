@@ -669,3 +669,113 @@ TEST_F(ListViewTest, DoubleClickActivatesAndRightClickAsks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListViewTest, ScrollBarsFollowTheViewAndTheHeaderScrollsWithIt) {
+    Make(0, 40, 0, 150);
+    ListView_SetColumnWidth(list, 1, 500);  // wider than the client area
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
+    const int page = ListView_GetCountPerPage(list);
+    EXPECT_EQ(si.nMax, 39);
+    EXPECT_EQ((int)si.nPage, page);
+    ListView_EnsureVisible(list, 30, FALSE);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), ListView_GetTopIndex(list));
+    // The thumb moves the view.
+    SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+    EXPECT_EQ(ListView_GetTopIndex(list), 7);
+
+    // Horizontally by pixels: the header moves with the cells.
+    HWND header = ListView_GetHeader(list);
+    RECT before{}, cellBefore{};
+    GetWindowRect(header, &before);
+    ListView_GetSubItemRect(list, 7, 1, LVIR_BOUNDS, &cellBefore);
+    ASSERT_TRUE(ListView_Scroll(list, 60, 0));
+    EXPECT_EQ(GetScrollPos(list, SB_HORZ), 60);
+    RECT after{}, cellAfter{};
+    GetWindowRect(header, &after);
+    ListView_GetSubItemRect(list, 7, 1, LVIR_BOUNDS, &cellAfter);
+    EXPECT_EQ(after.left, before.left - 60);
+    EXPECT_EQ(cellAfter.left, cellBefore.left - 60);
+    LVHITTESTINFO ht{};
+    ht.pt = POINT{cellAfter.left + 5, cellAfter.top + 2};
+    EXPECT_EQ(ListView_SubItemHitTest(list, &ht), 7);
+    EXPECT_EQ(ht.iSubItem, 1);
+    // Never past the end.
+    ListView_Scroll(list, 10000, 0);
+    RECT cl;
+    GetClientRect(list, &cl);
+    EXPECT_EQ(GetScrollPos(list, SB_HORZ), 650 - cl.right);
+}
+
+TEST_F(ListViewTest, CheckBoxesToggleByClickAndSpace) {
+    Make(0, 3, LVS_EX_CHECKBOXES);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ListView_GetCheckState(list, i), 0u);
+    RECT label{};
+    ListView_GetItemRect(list, 1, &label, LVIR_BOUNDS);
+    Click(At(list, label.left + 8, (label.top + label.bottom) / 2));  // on the box
+    Pump();
+    EXPECT_EQ(ListView_GetCheckState(list, 1), 1u);
+    EXPECT_EQ(Selected(), std::set<int>{});  // the box does not select
+    ClickCell(2, 0);
+    Key(VK_SPACE);
+    EXPECT_EQ(ListView_GetCheckState(list, 2), 1u);
+    Key(VK_SPACE);
+    EXPECT_EQ(ListView_GetCheckState(list, 2), 0u);
+    // Each toggle is a state change the parent hears.
+    int imageChanges = 0;
+    for (auto& e : heard)
+        if (e.code == LVN_ITEMCHANGED && ((e.oldState ^ e.newState) & LVIS_STATEIMAGEMASK)) ++imageChanges;
+    EXPECT_EQ(imageChanges, 3);
+    ListView_SetExtendedListViewStyle(list, 0);
+    EXPECT_EQ(ListView_GetItemState(list, 1, LVIS_STATEIMAGEMASK), 0u);
+}
+
+TEST_F(ListViewTest, OwnerDataAsksForEverythingAndKeepsOnlyStates) {
+    Make(LVS_OWNERDATA, 0);
+    int asked = 0;
+    dispInfo = [&](NMLVDISPINFOW* di) {
+        ++asked;
+        if (di->item.mask & LVIF_TEXT) {
+            std::wstring t = L"row " + std::to_wstring(di->item.iItem);
+            lstrcpynW(di->item.pszText, t.c_str(), di->item.cchTextMax);
+        }
+    };
+    LVITEMW it{};
+    it.mask = LVIF_TEXT;
+    it.pszText = (LPWSTR)L"x";
+    EXPECT_EQ(ListView_InsertItem(list, &it), -1);  // the parent keeps the items
+    ListView_SetItemCount(list, 1000);
+    EXPECT_EQ(ListView_GetItemCount(list), 1000);
+    EXPECT_EQ(Text(999), L"row 999");
+    EXPECT_GT(asked, 0);
+    ListView_SetItemState(list, 500, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(Selected(), std::set<int>{500});
+    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 500);
+    ListView_SetItemCount(list, 10);
+    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), -1);
+    EXPECT_EQ(Selected(), std::set<int>{});
+    dispInfo = nullptr;
+}
+
+TEST_F(ListViewTest, SwitchingToReportMakesTheHeader) {
+    list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_LIST, 10, 10, 300, 200, parent,
+                           (HMENU)7, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ListView_GetHeader(list), nullptr);
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.pszText = (LPWSTR)L"Only";
+    col.cx = 80;
+    ListView_InsertColumn(list, 0, &col);
+    SetWindowLongW(list, GWL_STYLE, (GetWindowLongW(list, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
+    HWND header = ListView_GetHeader(list);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(Header_GetItemCount(header), 1);
+    EXPECT_TRUE(IsWindowVisible(header));
+}
+
+}  // namespace
