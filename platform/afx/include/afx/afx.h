@@ -13,3 +13,4 @@
 #include "afx/menu.h"
 #include "afx/editctrl.h"
 #include "afx/listctrl.h"
+#include "afx/lbcombo.h"
