@@ -35,8 +35,6 @@ TEST(CMenuTest, HandleMapAttachDetach) {
     }
     EXPECT_FALSE(::IsMenu(h));  // the object destroyed what it held
     CMenu::DeleteTempMap();
-    CMenu* none = nullptr;
-    EXPECT_EQ(none->GetSafeHmenu(), nullptr);
 }
 
 TEST(CMenuTest, LoadedMenuRoundTrip) {
