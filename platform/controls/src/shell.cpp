@@ -1,5 +1,5 @@
-// Shell services: item lists, file information and icons, special folders,
-// app bars and sounds.
+// Shell services: item lists, file information and icons, special folders
+// and app bars.
 #include "controls/shell.h"
 #include "shell_internal.h"
 
@@ -304,7 +304,7 @@ HRESULT SHGetSpecialFolderLocation(HWND hwnd, int csidl, PIDLIST_ABSOLUTE* ppidl
     return *ppidl != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
-// ---------------------------------------------------------------- app bars and sounds
+// ---------------------------------------------------------------- app bars
 UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {
     switch (dwMessage) {
     case ABM_GETAUTOHIDEBAR: return 0;
@@ -316,9 +316,4 @@ UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {
     case ABM_SETPOS: return pData != nullptr;
     default: return FALSE;
     }
-}
-
-BOOL PlaySoundW(LPCWSTR pszSound, HMODULE hmod, DWORD fdwSound) {
-    if (pszSound == nullptr || (fdwSound & SND_PURGE)) return TRUE;
-    return FALSE;
 }

@@ -1,5 +1,5 @@
 // Shell services: the folder browser and item lists, file information and
-// icons, special folders, app bars and system sounds.
+// icons, special folders and app bars.
 //
 // Item lists (PIDLs) are file-system paths: each holds one item with the
 // full Windows-form path, allocated with CoTaskMemAlloc (free with ILFree or
@@ -245,24 +245,3 @@ typedef struct _AppBarData {
 // null, ABM_GETTASKBARPOS and ABM_NEW FALSE, ABM_GETSTATE 0, ABM_QUERYPOS
 // and ABM_SETPOS leave the rectangle as asked.
 UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData);
-
-// ---------------------------------------------------------------- sounds
-#define SND_SYNC 0x0000
-#define SND_ASYNC 0x0001
-#define SND_NODEFAULT 0x0002
-#define SND_MEMORY 0x0004
-#define SND_LOOP 0x0008
-#define SND_NOSTOP 0x0010
-#define SND_NOWAIT 0x00002000L
-#define SND_ALIAS 0x00010000L
-#define SND_ALIAS_ID 0x00110000L
-#define SND_FILENAME 0x00020000L
-#define SND_RESOURCE 0x00040004L
-#define SND_PURGE 0x0040
-#define SND_APPLICATION 0x0080
-#define SND_SYSTEM 0x00200000L
-
-// No sound device is driven: stopping (a null sound or SND_PURGE) answers
-// TRUE, playing answers FALSE.
-BOOL PlaySoundW(LPCWSTR pszSound, HMODULE hmod, DWORD fdwSound);
-#define PlaySound PlaySoundW

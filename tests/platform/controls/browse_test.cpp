@@ -1,0 +1,252 @@
+// The folder browser and item lists.
+#include "controls/controls.h"
+#include "controls/shell.h"
+#include "tests/platform/user/input_fixture.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Script {
+    std::vector<TAVSTDDIALOG> asked;
+    std::function<bool(const TAVSTDDIALOG&, TAVSTDANSWER*)> answer;
+    std::function<void(HWND)> drive;
+    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
+        auto* s = (Script*)data;
+        if (rq->hwndDialog != nullptr) {
+            if (s->drive) s->drive(rq->hwndDialog);
+            return TAVSD_SHOW;
+        }
+        s->asked.push_back(*rq);
+        return s->answer && s->answer(*rq, a) ? TAVSD_ANSWERED : TAVSD_SHOW;
+    }
+};
+
+// The callback of the shell manager: selects the initial folder; records.
+struct Callback {
+    std::wstring initial;
+    std::vector<UINT> seen;
+    std::vector<std::wstring> selected;
+    int validateAnswer = 1;
+    static int CALLBACK Proc(HWND hwnd, UINT msg, LPARAM lParam, LPARAM data) {
+        auto* c = (Callback*)data;
+        c->seen.push_back(msg);
+        if (msg == BFFM_INITIALIZED && !c->initial.empty())
+            SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, (LPARAM)c->initial.c_str());
+        if (msg == BFFM_SELCHANGED) {
+            wchar_t path[MAX_PATH];
+            if (SHGetPathFromIDListW((PCIDLIST_ABSOLUTE)lParam, path)) c->selected.push_back(path);
+        }
+        if (msg == BFFM_VALIDATEFAILEDW) return c->validateAnswer;
+        return 0;
+    }
+};
+
+class BrowseTest : public itest::InputTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TavRegisterControlClasses());
+        itest::InputTest::SetUp();
+        char tmpl[] = "/tmp/taviro-browse-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        host = tmpl;
+        ASSERT_EQ(mkdir((host + "/home").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((host + "/home/out").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((host + "/home/Docs").c_str(), 0755), 0);
+        const char* old = getenv("HOME");
+        oldHome = old ? old : "";
+        setenv("HOME", (host + "/home").c_str(), 1);
+        home = TavPathFromPosix(host + "/home");
+        owner = Top(50, 50, 600, 500);
+        TavSetStdDialogResponder(&Script::Proc, &script);
+    }
+    void TearDown() override {
+        TavSetStdDialogResponder(nullptr, nullptr);
+        setenv("HOME", oldHome.c_str(), 1);
+        itest::InputTest::TearDown();
+        std::string cmd = "rm -rf '" + host + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    // As the wizard asks (flags 0x4F9), with the shell manager's callback.
+    BROWSEINFOW Info(UINT flags = 0x4F9) {
+        BROWSEINFOW bi{};
+        bi.hwndOwner = owner;
+        bi.pszDisplayName = display;
+        bi.lpszTitle = L"Please select the location to save the repaired file(s).";
+        bi.ulFlags = flags;
+        bi.lpfn = &Callback::Proc;
+        bi.lParam = (LPARAM)&callback;
+        bi.iImage = -1;
+        return bi;
+    }
+    static std::wstring PathOf(PIDLIST_ABSOLUTE pidl) {
+        wchar_t path[MAX_PATH];
+        std::wstring out = SHGetPathFromIDListW(pidl, path) ? path : L"";
+        ILFree(pidl);
+        return out;
+    }
+    static void Key(WORD vk) {
+        TavKeyInput(vk, TRUE);
+        TavKeyInput(vk, FALSE);
+    }
+    static void PumpDialog(HWND box) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessageW(box, &m)) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+        }
+    }
+
+    Script script;
+    Callback callback;
+    wchar_t display[MAX_PATH] = {};
+    std::string host, oldHome;
+    std::wstring home;
+    HWND owner = nullptr;
+};
+
+TEST_F(BrowseTest, AnsweredFolderComesBackAsAnItemList) {
+    script.answer = [&](const TAVSTDDIALOG&, TAVSTDANSWER* a) {
+        a->result = IDOK;
+        a->folder = home + L"\\out";
+        return true;
+    };
+    BROWSEINFOW bi = Info();
+    std::wstring path = PathOf(SHBrowseForFolderW(&bi));
+    EXPECT_EQ(path, home + L"\\out");
+    EXPECT_STREQ(display, L"out");
+    SHFILEINFOW fi{};
+    SHGetFileInfoW(L"x", FILE_ATTRIBUTE_DIRECTORY, &fi, sizeof fi, SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX);
+    EXPECT_EQ(bi.iImage, fi.iIcon);
+    ASSERT_EQ(script.asked.size(), 1u);
+    const TAVSTDDIALOG& rq = script.asked[0];
+    EXPECT_EQ(rq.kind, TAVSD_FOLDER);
+    EXPECT_EQ(rq.text, L"Please select the location to save the repaired file(s).");
+    EXPECT_EQ(rq.flags, 0x4F9u);
+    EXPECT_EQ(rq.initialDir, home);  // the home folder without a selection
+    EXPECT_EQ(callback.seen, std::vector<UINT>{BFFM_INITIALIZED});
+    // The wizard's check of the chosen drive.
+    EXPECT_EQ(GetDriveTypeW((path.substr(0, 1) + L":\\").c_str()), (UINT)DRIVE_FIXED);
+
+    // Cancelled, or a folder that does not exist with BIF_RETURNONLYFSDIRS: nothing.
+    struct Case {
+        int result;
+        std::wstring folder;
+    };
+    for (const Case& c : {Case{IDCANCEL, home}, Case{IDOK, home + L"\\missing"}, Case{IDOK, L""}}) {
+        script.answer = [&](const TAVSTDDIALOG&, TAVSTDANSWER* a) {
+            a->result = c.result;
+            a->folder = c.folder;
+            return true;
+        };
+        bi = Info();
+        EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+    }
+}
+
+TEST_F(BrowseTest, CallbackSelectionIsTheInitialFolder) {
+    callback.initial = home + L"\\Docs";
+    script.answer = [](const TAVSTDDIALOG& rq, TAVSTDANSWER* a) {
+        a->result = IDOK;
+        a->folder = rq.initialDir;
+        return true;
+    };
+    BROWSEINFOW bi = Info();
+    EXPECT_EQ(PathOf(SHBrowseForFolderW(&bi)), home + L"\\Docs");
+    EXPECT_EQ(script.asked.at(0).initialDir, home + L"\\Docs");
+    EXPECT_EQ(callback.selected, std::vector<std::wstring>{home + L"\\Docs"});
+}
+
+TEST_F(BrowseTest, RealDialogSelectAFolderAndOK) {
+    std::vector<std::wstring> lines;
+    bool ownerDisabled = false;
+    script.drive = [&](HWND dlg) {
+        ownerDisabled = !IsWindowEnabled(owner);
+        HWND tree = GetDlgItem(dlg, TAV_ID_BROWSE_TREE);
+        ASSERT_NE(tree, nullptr);
+        LRESULT n = SendMessageW(tree, LB_GETCOUNT, 0, 0);
+        int outLine = -1;
+        for (LRESULT i = 0; i < n; ++i) {
+            std::wstring s((size_t)SendMessageW(tree, LB_GETTEXTLEN, (WPARAM)i, 0), L'\0');
+            s.resize((size_t)SendMessageW(tree, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data()));
+            lines.push_back(s);
+            if (s.find(L"out") != std::wstring::npos && s.find(L"Home") == std::wstring::npos) outLine = (int)i;
+        }
+        ASSERT_GE(outLine, 0);
+        // Click the line, then OK with Enter.
+        RECT r;
+        SendMessageW(tree, LB_GETITEMRECT, (WPARAM)outLine, (LPARAM)&r);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(tree, &p);
+        Click(p);
+        PumpDialog(dlg);
+        Key(VK_RETURN);
+    };
+    BROWSEINFOW bi = Info(BIF_RETURNONLYFSDIRS);
+    EXPECT_EQ(PathOf(SHBrowseForFolderW(&bi)), home + L"\\out");
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    // The home shortcut, the chain down to the home folder, its sub-folders.
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], L"Home (" + home + L")");
+    EXPECT_EQ(lines.back().find_first_not_of(L' ') > 0, true);
+    EXPECT_EQ(callback.selected.back(), home + L"\\out");
+}
+
+TEST_F(BrowseTest, RealDialogTypedFolderIsValidated) {
+    script.drive = [&](HWND dlg) {
+        HWND edit = GetDlgItem(dlg, TAV_ID_BROWSE_EDIT);
+        ASSERT_NE(edit, nullptr);
+        SetWindowTextW(edit, L"no such folder");
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_TRUE(IsWindowVisible(dlg));  // the callback kept it open
+        SetWindowTextW(edit, L"Docs");      // relative to the selected folder
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    BROWSEINFOW bi = Info(BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_VALIDATE);
+    EXPECT_EQ(PathOf(SHBrowseForFolderW(&bi)), home + L"\\Docs");
+    EXPECT_EQ(std::count(callback.seen.begin(), callback.seen.end(), (UINT)BFFM_VALIDATEFAILEDW), 1);
+
+    // The callback may close the dialog on a failed validation: nothing chosen.
+    callback.validateAnswer = 0;
+    script.drive = [&](HWND dlg) {
+        SetDlgItemTextW(dlg, TAV_ID_BROWSE_EDIT, L"still missing");
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    bi = Info(BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_VALIDATE);
+    EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+}
+
+TEST(ItemLists, PathRoundTripAndForeignLists) {
+    PIDLIST_ABSOLUTE p = ILCreateFromPathW(L"/tmp/some folder/");
+    ASSERT_NE(p, nullptr);
+    wchar_t path[MAX_PATH];
+    ASSERT_TRUE(SHGetPathFromIDListW(p, path));
+    EXPECT_STREQ(path, L"Z:\\tmp\\some folder");
+    PIDLIST_ABSOLUTE copy = ILClone(p);
+    ILFree(p);
+    ASSERT_TRUE(SHGetPathFromIDListW(copy, path));
+    EXPECT_STREQ(path, L"Z:\\tmp\\some folder");
+    CoTaskMemFree(copy);
+
+    // Too long for MAX_PATH, or not one of ours: FALSE and an empty path.
+    std::wstring longPath = L"Z:\\" + std::wstring(300, L'a');
+    p = ILCreateFromPathW(longPath.c_str());
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(SHGetPathFromIDListW(p, path));
+    EXPECT_STREQ(path, L"");
+    ILFree(p);
+    BYTE foreign[8] = {6, 0, 'x', 'y', 'z', 'w', 0, 0};
+    EXPECT_FALSE(SHGetPathFromIDListW((PCIDLIST_ABSOLUTE)foreign, path));
+    EXPECT_FALSE(SHGetPathFromIDListW(nullptr, path));
+    EXPECT_EQ(ILCreateFromPathW(L""), nullptr);
+}
+
+}  // namespace
