@@ -278,7 +278,39 @@ void EditCore::UpdateCaret() {
     SetCaretPos(p.x, p.y);
 }
 
-void EditCore::Invalidate() { InvalidateRect(hwnd_, nullptr, FALSE); }
+void EditCore::Invalidate() {
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    UpdateScrollBars();
+}
+
+void EditCore::UpdateScrollBars() {
+    const LONG style = Style();
+    if (!(style & (WS_VSCROLL | WS_HSCROLL)) || lines_.empty() || updatingBars_) return;
+    updatingBars_ = true;
+    // The bars stay, disabled, while everything fits: showing and hiding
+    // them would change the width the text wraps in.
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    if ((style & WS_VSCROLL) && Multiline()) {
+        si.nMin = 0;
+        si.nMax = (int)lines_.size() - 1;
+        si.nPage = (UINT)VisibleLines();
+        si.nPos = top_;
+        SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+    }
+    if (style & WS_HSCROLL) {
+        const RECT fr = FormatRect();
+        int widest = 0;
+        for (const auto& l : lines_) widest = std::max(widest, Xs(l).back());
+        si.nMin = 0;
+        si.nMax = widest;
+        si.nPage = (UINT)std::max<LONG>(1, fr.right - fr.left);
+        si.nPos = xoff_;
+        SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
+    }
+    updatingBars_ = false;
+}
 
 void EditCore::Changed(bool notify) {
     Reflow();
@@ -865,7 +897,17 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
         case kLineDown: ScrollLines(1, 0); break;
         case kPageUp: ScrollLines(-page, 0); break;
         case kPageDown: ScrollLines(page, 0); break;
-        case kTop: xoff_ = 0; Invalidate(); UpdateCaret(); break;
+        case kTop:
+            xoff_ = 0;
+            Invalidate();
+            UpdateCaret();
+            break;
+        case kThumbPos:
+        case kThumbTrack:
+            xoff_ = std::max(0, (int)(short)HIWORD(w));
+            Invalidate();
+            UpdateCaret();
+            break;
         default: break;
         }
         Notify(EN_HSCROLL);

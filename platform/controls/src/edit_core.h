@@ -82,6 +82,7 @@ protected:
     void ScrollCaret();
     void UpdateCaret();
     void Invalidate();
+    void UpdateScrollBars();
     // x of every character boundary of a line, relative to the line's left.
     std::vector<int> Xs(const Line& line);
     int LineOf(int pos) const;
@@ -127,6 +128,7 @@ protected:
     std::vector<int> tabs_;  // tab stops in pixels (empty: every 8 average characters)
     bool fmtLines_ = false;
     bool tracking_ = false;
+    bool updatingBars_ = false;
     int desiredX_ = -1;    // column kept by up and down
     // Undo: the state before the last change; undoing swaps it with the present.
     struct Snap {

@@ -420,6 +420,50 @@ TEST_F(EditTest, ScrollingKeepsTheCaretInView) {
     EXPECT_EQ(SendMessageW(s, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
+TEST_F(EditTest, ScrollBarFollowsAndDrivesTheLines) {
+    HWND e = Edit(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, L"", 200, 60);
+    std::wstring text;
+    for (int i = 0; i < 30; ++i) text += L"line " + std::to_wstring(i) + L"\r\n";
+    SetWindowTextW(e, text.c_str());
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(e, SB_VERT, &si));
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, 30);  // 31 lines, the last one empty
+    EXPECT_GT(si.nPage, 1u);
+    EXPECT_EQ(si.nPos, 0);
+    SendMessageW(e, EM_LINESCROLL, 0, 5);
+    GetScrollInfo(e, SB_VERT, &si);
+    EXPECT_EQ(si.nPos, 5);
+    // The bar's messages scroll the text and tell the parent.
+    Log().clear();
+    SendMessageW(e, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 6);
+    SendMessageW(e, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), 0);
+    EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 20);
+    SendMessageW(e, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(Codes(), (std::vector<int>{EN_VSCROLL, EN_VSCROLL, EN_VSCROLL}));
+    // A click on the bar's lower arrow, through the input.
+    RECT wr;
+    GetWindowRect(e, &wr);
+    int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYVSCROLL);
+    POINT arrow{wr.right - 1 - cx / 2, wr.bottom - 1 - cy / 2};
+    Click(arrow);
+    Pump();
+    EXPECT_EQ(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    GetScrollInfo(e, SB_VERT, &si);
+    EXPECT_EQ(si.nPos, 1);
+    // Typing at the end scrolls the bar along.
+    SetFocus(e);
+    SendMessageW(e, EM_SETSEL, text.size(), text.size());
+    Type(L"x");
+    GetScrollInfo(e, SB_VERT, &si);
+    EXPECT_EQ(si.nPos, (int)SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0));
+    EXPECT_GT(si.nPos, 20);
+}
+
 TEST_F(EditTest, UndoTakesBackTypingAndReplacements) {
     HWND e = Edit(ES_AUTOHSCROLL, L"start");
     EXPECT_FALSE(SendMessageW(e, EM_CANUNDO, 0, 0));
@@ -650,6 +694,57 @@ TEST_F(EditTest, DialogCodesAndTabSelection) {
     MSG tab = enter;
     tab.wParam = VK_TAB;
     EXPECT_EQ(SendMessageW(w, WM_GETDLGCODE, VK_TAB, (LPARAM)&tab), base);
+}
+
+TEST_F(EditTest, DialogManagerSelectsOnTabAndKeepsEnter) {
+    // An empty dialog from a template in memory, the edits created in it.
+    alignas(4) WORD tpl[32] = {};
+    auto* dt = (DLGTEMPLATE*)tpl;
+    dt->style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
+    dt->cx = 200;
+    dt->cy = 150;
+    HWND dlg = CreateDialogIndirectParamW(nullptr, dt, parent, nullptr, 0);
+    ASSERT_NE(dlg, nullptr);
+    auto Make = [&](DWORD style, const wchar_t* text, int y, int id) {
+        return CreateWindowExW(0, WC_EDITW, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, y, 150, 40, dlg,
+                               (HMENU)(INT_PTR)id, nullptr, nullptr);
+    };
+    HWND s = Make(ES_AUTOHSCROLL, L"single", 5, 11);
+    HWND m = Make(ES_MULTILINE, L"multi", 50, 12);
+    HWND w = Make(ES_MULTILINE | ES_WANTRETURN, L"wants", 95, 13);
+    auto DialogPump = [&] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessageW(dlg, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+    };
+    auto Press = [&](WORD vk) {
+        TavKeyInput(vk, TRUE);
+        TavKeyInput(vk, FALSE);
+        DialogPump();
+    };
+    SetActiveWindow(dlg);
+    SetFocus(s);
+    DialogPump();
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), m);
+    EXPECT_EQ(Sel(m), std::make_pair(0, 5));
+    Press(VK_END);
+    Press(VK_RETURN);
+    EXPECT_EQ(Text(m), L"multi");
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), w);
+    EXPECT_EQ(Sel(w), std::make_pair(0, 5));
+    Press(VK_END);
+    Press(VK_RETURN);
+    EXPECT_EQ(Text(w), L"wants\r\n");
+    // Arrows stay in the edit.
+    Press(VK_UP);
+    EXPECT_EQ(GetFocus(), w);
+    EXPECT_EQ(Sel(w), std::make_pair(0, 0));
+    DestroyWindow(dlg);
 }
 
 }  // namespace
