@@ -685,11 +685,13 @@ void SyncHeaderStyle(HWND h) {
     Layout(h);
 }
 
-// Notifications of the header: the parent hears them too (as from the
-// control with id 0); some of them change the list.
+// Notifications of the header: the parent hears the HDN_ ones and right
+// clicks too (as from the control with id 0); some of them change the list.
+// Custom drawing of the header stays with the list.
 LRESULT FromHeader(HWND h, WPARAM w, NMHDR* nm) {
     HWND parent = GetParent(h);
-    LRESULT r = parent ? SendMessageW(parent, WM_NOTIFY, w, (LPARAM)nm) : 0;
+    const bool forward = (nm->code <= HDN_FIRST && nm->code > HDN_FIRST - 100) || nm->code == NM_RCLICK;
+    LRESULT r = (parent && forward) ? SendMessageW(parent, WM_NOTIFY, w, (LPARAM)nm) : 0;
     State* st = Get(h);
     if (!st) return r;
     switch (nm->code) {
@@ -785,7 +787,9 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (IsReport(h)) MakeHeader(h);
         return 0;
     case WM_DESTROY:
+        // The parent hears of every item going, as with LVM_DELETEALLITEMS.
         EndEdit(h, false);
+        DeleteAll(h);
         return 0;
     case WM_NOTIFYFORMAT:
         return 2;  // NFR_UNICODE

@@ -48,9 +48,7 @@ bool Parts(State& st, int i, RowParts* p) {
     }
     int cx, cy;
     SmallIconSize(st, &cx, &cy);
-    if (!Style(st.self) || !(Style(st.self) & LVS_OWNERDATA)) {
-        if (i < (int)st.items.size()) x += st.items[i].indent * cx;
-    }
+    if (!(Style(st.self) & LVS_OWNERDATA) && i < (int)st.items.size()) x += st.items[i].indent * cx;
     x = std::min(x, r0);
     if (cx) {
         p->icon = RECT{std::min(r0, x + 2), top, std::min(r0, x + 2 + cx), top + rh};

@@ -232,6 +232,11 @@ TEST_F(ListViewTest, DeleteAllAsksWhetherEachItemShouldBeTold) {
         veto.clear();
         DestroyWindow(list);
     }
+    // Destroying the list lets the parent free what the items held.
+    Make(0, 2);
+    DestroyWindow(list);
+    EXPECT_EQ(Count(LVN_DELETEALLITEMS), 1);
+    EXPECT_EQ(Count(LVN_DELETEITEM), 2);
 }
 
 TEST_F(ListViewTest, SortedStylesPlaceNewItems) {
