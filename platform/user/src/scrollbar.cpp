@@ -60,7 +60,10 @@ Bar* Get(HWND hwnd, int nBar, bool create) {
             for (auto i = t.begin(); i != t.end();) i = IsWindow(i->first) ? std::next(i) : t.erase(i);
             sweepAt = std::max<size_t>(64, t.size() * 2);
         }
-        it = t.emplace(hwnd, Bars{}).first;
+        Bars fresh;
+        // The bars of windows start with the range 0 to 100; controls with an empty one.
+        fresh.bar[SB_HORZ].max = fresh.bar[SB_VERT].max = 100;
+        it = t.emplace(hwnd, fresh).first;
     }
     return &it->second.bar[nBar];
 }
@@ -416,7 +419,7 @@ int SetScrollPos(HWND hwnd, int nBar, int nPos, BOOL redraw) {
 
 int GetScrollPos(HWND hwnd, int nBar) {
     if (nBar == SB_CTL) return (int)SendMessageW(hwnd, SBM_GETPOS, 0, 0);
-    Bar* b = Get(hwnd, nBar, false);
+    Bar* b = Get(hwnd, nBar, StyleShown(hwnd, nBar));
     return b ? b->pos : 0;
 }
 
@@ -442,7 +445,7 @@ BOOL GetScrollRange(HWND hwnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) {
         SendMessageW(hwnd, SBM_GETRANGE, (WPARAM)lpMinPos, (LPARAM)lpMaxPos);
         return TRUE;
     }
-    Bar* b = Get(hwnd, nBar, false);
+    Bar* b = Get(hwnd, nBar, StyleShown(hwnd, nBar));
     if (b) {
         *lpMinPos = b->min;
         *lpMaxPos = b->max;

@@ -1,5 +1,6 @@
 // The "msctls_progress32" class: range, position and steps, drawing of the
 // bar, and the marquee block moved by its timer under the test clock.
+#include "afx/afx.h"
 #include "controls/controls.h"
 #include "tests/platform/user/input_fixture.h"
 
@@ -133,6 +134,29 @@ TEST_F(ProgressTest, MarqueeBlockRunsUnderItsTimer) {
     TavAdvanceClock(300);
     Pump();
     EXPECT_EQ(Row(h), before);
+}
+
+TEST_F(ProgressTest, WrapperReadsWhatItSet) {
+    CProgressCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(10, 50, 210, 70), CWnd::FromHandle(parent), 5));
+    bar.SetRange(5, (short)60000);  // the 16-bit form carries unsigned values
+    int lo = 0, hi = 0;
+    bar.GetRange(lo, hi);
+    EXPECT_EQ(lo, 5);
+    EXPECT_EQ(hi, 60000);
+    bar.SetRange32(-100, 100);
+    bar.GetRange(lo, hi);
+    EXPECT_EQ(lo, -100);
+    EXPECT_EQ(hi, 100);
+    EXPECT_EQ(bar.SetPos(-30), 5);  // the old position, moved into the range before
+    EXPECT_EQ(bar.OffsetPos(50), -30);
+    EXPECT_EQ(bar.GetPos(), 20);
+    EXPECT_EQ(bar.SetStep(7), 10);
+    EXPECT_EQ(bar.StepIt(), 20);
+    EXPECT_EQ(bar.GetPos(), 27);
+    EXPECT_EQ(bar.SetBkColor(RGB(9, 9, 9)), CLR_DEFAULT);
+    EXPECT_EQ(bar.GetBkColor(), RGB(9, 9, 9));
+    bar.DestroyWindow();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The "msctls_trackbar32" class: thumb and channel geometry, tics, the
 // mouse (drag and page clicks) and the keyboard, with their notifications.
+#include "afx/afx.h"
 #include "controls/controls.h"
 #include "tests/platform/user/input_fixture.h"
 
@@ -161,6 +162,33 @@ TEST_F(TrackbarTest, VerticalBarNotifiesWithVScroll) {
     int before = Thumb(v).top;
     SendMessageW(v, TBM_SETPOS, TRUE, 4);
     EXPECT_GT(Thumb(v).top, before);
+}
+
+TEST_F(TrackbarTest, WrapperReadsWhatItSet) {
+    CSliderCtrl slider;
+    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_ENABLESELRANGE, CRect(10, 100, 230, 132),
+                              CWnd::FromHandle(parent), 13));
+    slider.SetRange(-50, 50, TRUE);
+    int mn = 0, mx = 0;
+    slider.GetRange(mn, mx);
+    EXPECT_EQ(mn, -50);
+    EXPECT_EQ(mx, 50);
+    slider.SetPos(20);
+    EXPECT_EQ(slider.GetPos(), 20);
+    slider.SetSelection(-10, 30);
+    slider.GetSelection(mn, mx);
+    EXPECT_EQ(mn, -10);
+    EXPECT_EQ(mx, 30);
+    EXPECT_EQ(slider.SetPageSize(7), 20);  // a fifth of the range before
+    EXPECT_EQ(slider.GetPageSize(), 7);
+    EXPECT_TRUE(slider.SetTic(0));
+    EXPECT_EQ(slider.GetNumTics(), 3u);
+    EXPECT_EQ(slider.GetTic(0), 0);
+    CRect thumb, chan;
+    slider.GetThumbRect(&thumb);
+    slider.GetChannelRect(&chan);
+    EXPECT_TRUE(thumb.left > chan.left && thumb.right < chan.right);
+    slider.DestroyWindow();
 }
 
 }  // namespace

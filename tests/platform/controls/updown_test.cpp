@@ -1,5 +1,7 @@
 // The "msctls_updown32" class: buddy text, the parent's veto, wrapping,
 // the backwards default range, and acceleration under the test clock.
+#include "afx/afx.h"
+#include "afx/ctrls.h"
 #include "controls/controls.h"
 #include "core/nls.h"
 #include "tests/platform/user/input_fixture.h"
@@ -206,6 +208,31 @@ TEST_F(UpDownTest, HeldButtonRepeatsAndAccelerates) {
     EXPECT_EQ(steps, want);
     EXPECT_EQ(GetCapture(), nullptr);
     OnMessage() = nullptr;
+}
+
+TEST_F(UpDownTest, WrapperPacksRangesAndPositions) {
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE, CRect(200, 10, 218, 40), CWnd::FromHandle(parent), 8));
+    spin.SetRange(-20, 300);
+    int lo = 0, hi = 0;
+    spin.GetRange(lo, hi);
+    EXPECT_EQ(lo, -20);
+    EXPECT_EQ(hi, 300);
+    spin.SetRange32(-70000, 70000);
+    spin.GetRange32(lo, hi);
+    EXPECT_EQ(lo, -70000);
+    EXPECT_EQ(hi, 70000);
+    spin.SetPos32(65536);
+    EXPECT_EQ(spin.GetPos32(), 65536);
+    EXPECT_EQ(spin.SetPos(-5), 0);  // the 16-bit form answers the old position's low word
+    EXPECT_EQ(spin.GetPos32(), -5);
+    CStatic label;
+    ASSERT_TRUE(label.Create(_T(""), WS_CHILD | WS_VISIBLE, CRect(10, 80, 100, 100), CWnd::FromHandle(parent)));
+    EXPECT_EQ(spin.SetBuddy(&label), nullptr);
+    EXPECT_EQ(spin.GetBuddy()->m_hWnd, label.m_hWnd);
+    EXPECT_EQ(spin.SetBase(16), 10);
+    EXPECT_EQ(spin.GetBase(), 16u);
+    spin.DestroyWindow();
 }
 
 }  // namespace

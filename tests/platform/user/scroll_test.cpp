@@ -80,6 +80,11 @@ TEST_F(Scroll, SetScrollInfoClampsPageAndPosition) {
 
 TEST_F(Scroll, BarTakesClientSpaceAndGoesWhenTheRangeFitsThePage) {
     HWND h = Bars(WS_VSCROLL | WS_HSCROLL);
+    // Until told otherwise a window's bar runs from 0 to 100.
+    int mn = -1, mx = -1;
+    ASSERT_TRUE(GetScrollRange(h, SB_HORZ, &mn, &mx));
+    EXPECT_EQ(mn, 0);
+    EXPECT_EQ(mx, 100);
     HWND plain = Bars(0);
     RECT with, without;
     GetClientRect(h, &with);
