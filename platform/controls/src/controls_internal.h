@@ -20,6 +20,7 @@ BOOL RegisterStatic();
 BOOL RegisterRichEdit();
 BOOL RegisterToolTip();
 BOOL RegisterTab();
+BOOL RegisterTreeView();
 BOOL RegisterScrollBar();
 BOOL RegisterUpDown();
 BOOL RegisterTrackbar();

@@ -9,6 +9,7 @@ BOOL RegisterAll() {
     ok = tavctl::RegisterStatic() && ok;
     ok = tavctl::RegisterToolTip() && ok;
     ok = tavctl::RegisterTab() && ok;
+    ok = tavctl::RegisterTreeView() && ok;
     ok = tavctl::RegisterScrollBar() && ok;
     ok = tavctl::RegisterUpDown() && ok;
     ok = tavctl::RegisterTrackbar() && ok;

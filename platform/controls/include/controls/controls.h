@@ -12,6 +12,7 @@
 BOOL TavRegisterControlClasses();
 #include "controls/tooltip.h"
 #include "controls/tab.h"
+#include "controls/treeview.h"
 #include "controls/header.h"
 #include "controls/listview.h"
 #include "controls/richedit.h"
