@@ -784,3 +784,91 @@ TEST_F(ListViewTest, SwitchingToReportMakesTheHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListViewTest, ColumnsFitTheirTextAndTheLastFillsTheRest) {
+    Make(0, 0);
+    LVITEMW it{};
+    it.mask = LVIF_TEXT;
+    it.pszText = (LPWSTR)L"a rather long item text";
+    ListView_InsertItem(list, &it);
+    ListView_SetItemText(list, 0, 1, L"x");
+    const int wide = ListView_GetStringWidth(list, L"a rather long item text");
+    EXPECT_GT(wide, ListView_GetStringWidth(list, L"a"));
+    EXPECT_EQ(ListView_GetStringWidth(list, L""), 0);
+    ASSERT_TRUE(ListView_SetColumnWidth(list, 0, LVSCW_AUTOSIZE));
+    EXPECT_GT(ListView_GetColumnWidth(list, 0), wide);
+    EXPECT_LT(ListView_GetColumnWidth(list, 0), wide + 40);
+    // The heading counts with _USEHEADER; the last column takes what is left of the client area.
+    ASSERT_TRUE(ListView_SetColumnWidth(list, 1, LVSCW_AUTOSIZE));
+    const int narrow = ListView_GetColumnWidth(list, 1);
+    EXPECT_LT(narrow, ListView_GetStringWidth(list, L"Size") + 16);
+    ASSERT_TRUE(ListView_SetColumnWidth(list, 1, LVSCW_AUTOSIZE_USEHEADER));
+    RECT cl;
+    GetClientRect(list, &cl);
+    EXPECT_EQ(ListView_GetColumnWidth(list, 0) + ListView_GetColumnWidth(list, 1), cl.right);
+}
+
+TEST_F(ListViewTest, CallbackStatesAreAskedOfTheParent) {
+    Make(0, 3);
+    std::set<int> selectedByParent = {1};
+    dispInfo = [&](NMLVDISPINFOW* di) {
+        if (di->item.mask & LVIF_STATE)
+            di->item.state = selectedByParent.count(di->item.iItem) ? LVIS_SELECTED : 0;
+    };
+    ASSERT_TRUE(ListView_SetCallbackMask(list, LVIS_SELECTED));
+    EXPECT_EQ(ListView_GetCallbackMask(list), (UINT)LVIS_SELECTED);
+    EXPECT_EQ(Selected(), std::set<int>{1});
+    // A change is told to the parent, which keeps it.
+    heard.clear();
+    ListView_SetItemState(list, 2, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_EQ(Count(LVN_ITEMCHANGED), 1);
+    EXPECT_EQ(heard.back().item, 2);
+    EXPECT_EQ(Selected(), std::set<int>{1});  // until the parent says otherwise
+    selectedByParent.insert(2);
+    EXPECT_EQ(Selected(), (std::set<int>{1, 2}));
+    dispInfo = nullptr;
+}
+
+TEST_F(ListViewTest, SmallImagesAreDrawnInTheFirstColumn) {
+    Make(0, 2);
+    HIMAGELIST iml = ImageList_Create(16, 16, ILC_COLOR32, 2, 1);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 32, 16);
+    ReleaseDC(nullptr, screen);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    RECT red{0, 0, 16, 16}, green{16, 0, 32, 16};
+    HBRUSH r = CreateSolidBrush(RGB(255, 0, 0)), g = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(mem, &red, r);
+    FillRect(mem, &green, g);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(r);
+    DeleteObject(g);
+    ASSERT_EQ(ImageList_Add(iml, bmp, nullptr), 0);
+    DeleteObject(bmp);
+    ListView_SetImageList(list, iml, LVSIL_SMALL);
+    LVITEMW it{};
+    it.mask = LVIF_IMAGE;
+    it.iItem = 1;
+    it.iImage = 1;
+    ListView_SetItem(list, &it);
+    UpdateWindow(list);
+    for (int i = 0; i < 2; ++i) {
+        RECT icon{};
+        ListView_GetItemRect(list, i, &icon, LVIR_ICON);
+        EXPECT_EQ(Pixel((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2),
+                  i == 0 ? RGB(255, 0, 0) : RGB(0, 255, 0));
+    }
+    // Rows are tall enough for the images.
+    RECT row{};
+    ListView_GetItemRect(list, 0, &row, LVIR_BOUNDS);
+    EXPECT_GE(row.bottom - row.top, 17);
+    // Without LVS_SHAREIMAGELISTS the list owns the image list.
+    DestroyWindow(list);
+    EXPECT_EQ(ImageList_GetImageCount(iml), 0);
+}
+
+}  // namespace
