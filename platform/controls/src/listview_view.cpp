@@ -656,6 +656,14 @@ void Paint(HWND h, HDC dc, const RECT* clip) {
         const int rh = RowHeight(*st);
         const int head = HeaderHeight(*st);
         const int first = std::max(st->top, st->top + (int)(area.top - head) / rh);
+        if ((Style(h) & LVS_OWNERDATA) && first < Count(*st)) {
+            // The parent may fetch the rows about to be drawn in one go.
+            NMLVCACHEHINT hint{};
+            hint.iFrom = first;
+            hint.iTo = std::min(Count(*st) - 1, st->top + (int)(cl.bottom - head + rh - 1) / rh);
+            Notify(h, &hint.hdr, LVN_ODCACHEHINT);
+            if (!(st = Get(h))) return;
+        }
         for (int i = first; (st = Get(h)) && i < Count(*st); ++i) {
             int y = head + (i - st->top) * rh;
             if (y >= area.bottom || y >= cl.bottom) break;

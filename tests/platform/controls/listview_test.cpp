@@ -760,6 +760,10 @@ TEST_F(ListViewTest, OwnerDataAsksForEverythingAndKeepsOnlyStates) {
     ListView_SetItemState(list, 500, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_EQ(Selected(), std::set<int>{500});
     EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 500);
+    // Painting first tells which rows it is about to ask for.
+    heard.clear();
+    UpdateWindow(list);
+    ASSERT_GE(Count(LVN_ODCACHEHINT), 1);
     ListView_SetItemCount(list, 10);
     EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), -1);
     EXPECT_EQ(Selected(), std::set<int>{});
