@@ -100,10 +100,6 @@ void DrawSwatch(const DRAWITEMSTRUCT* di, COLORREF c, bool chosen) {
         ::InflateRect(&f, -1, -1);
         ::FrameRect(di->hDC, &f, (HBRUSH)::GetStockObject(BLACK_BRUSH));
     }
-    if (di->itemState & ODS_FOCUS) {
-        RECT f = di->rcItem;
-        ::DrawFocusRect(di->hDC, &f);
-    }
 }
 
 INT_PTR CALLBACK ColorProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -127,7 +123,10 @@ INT_PTR CALLBACK ColorProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case tavdlg::kShownMessage:
-        if (ColorDlg* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
+        if (ColorDlg* d = StateOf(hDlg)) {
+            tavdlg::FocusControl(hDlg, IDOK);
+            tavdlg::Shown(d->request, hDlg);
+        }
         return TRUE;
     case WM_DRAWITEM: {
         ColorDlg* d = StateOf(hDlg);
@@ -150,6 +149,8 @@ INT_PTR CALLBACK ColorProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (d == nullptr) return FALSE;
         int id = LOWORD(wParam);
         int code = HIWORD(wParam);
+        bool swatch = (id >= COLOR_BOX1 && id < COLOR_BOX1 + 48) || (id >= COLOR_CUSTOM1 && id < COLOR_CUSTOM1 + 16);
+        if (swatch && code != STN_CLICKED && code != STN_DBLCLK) return FALSE;
         if (id >= COLOR_BOX1 && id < COLOR_BOX1 + 48) {
             Select(hDlg, *d, kBasic[id - COLOR_BOX1]);
         } else if (id >= COLOR_CUSTOM1 && id < COLOR_CUSTOM1 + 16) {
@@ -183,13 +184,14 @@ INT_PTR CALLBACK ColorProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t) {
     const DWORD vis = WS_VISIBLE;
     t.Add(L"Static", L"&Basic colors:", 0xFFFF, SS_LEFT | vis, 6, 5, 140, 9);
+    // The swatches: owner-drawn statics that report clicks.
     for (int i = 0; i < 48; ++i)
-        t.Add(L"Button", L"", (WORD)(COLOR_BOX1 + i), BS_OWNERDRAW | vis | (i == 0 ? WS_TABSTOP | WS_GROUP : 0),
-              (short)(6 + (i % 8) * 18), (short)(15 + (i / 8) * 14), 16, 12);
+        t.Add(L"Static", L"", (WORD)(COLOR_BOX1 + i), SS_OWNERDRAW | SS_NOTIFY | vis, (short)(6 + (i % 8) * 18),
+              (short)(15 + (i / 8) * 14), 16, 12);
     t.Add(L"Static", L"&Custom colors:", 0xFFFF, SS_LEFT | vis, 6, 103, 140, 9);
     for (int i = 0; i < 16; ++i)
-        t.Add(L"Button", L"", (WORD)(COLOR_CUSTOM1 + i), BS_OWNERDRAW | vis | (i == 0 ? WS_TABSTOP | WS_GROUP : 0),
-              (short)(6 + (i % 8) * 18), (short)(113 + (i / 8) * 14), 16, 12);
+        t.Add(L"Static", L"", (WORD)(COLOR_CUSTOM1 + i), SS_OWNERDRAW | SS_NOTIFY | vis, (short)(6 + (i % 8) * 18),
+              (short)(113 + (i / 8) * 14), 16, 12);
     t.Add(L"Button", L"&Define Custom Colors >>", COLOR_MIX, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP | vis, 6, 145,
           142, 14);
     t.Add(L"Button", L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP | vis, 6, 165, 44, 14);
