@@ -2,6 +2,8 @@
 #include "user/input.h"
 #include "user/menu.h"
 
+#include "platform/user/src/menu_internal.h"
+
 #include "resources/resources.h"
 
 #include <map>
@@ -96,6 +98,36 @@ HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
     return h;
 }
 
+namespace {
+// The popups from `menu` down to the one that holds the command.
+bool PathTo(HMENU menu, UINT cmd, std::vector<std::pair<HMENU, int>>* path, int depth = 0) {
+    std::vector<tuser::menus::ItemView> items;
+    if (depth > 32 || !tuser::menus::Snapshot(menu, &items)) return false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].sub && items[i].id == cmd && !(items[i].type & MFT_SEPARATOR)) return true;
+        if (items[i].sub) {
+            path->push_back({items[i].sub, (int)i});
+            if (PathTo(items[i].sub, cmd, path, depth + 1)) return true;
+            path->pop_back();
+        }
+    }
+    return false;
+}
+
+bool MenuItemDisabled(HWND hwnd, UINT cmd) {
+    HMENU menu = GetMenu(hwnd);
+    std::vector<std::pair<HMENU, int>> path;
+    if (!menu || !IsMenu(menu) || !PathTo(menu, cmd, &path)) return false;
+    if (!IsIconic(hwnd) && !GetCapture()) {
+        SendMessageW(hwnd, WM_INITMENU, (WPARAM)menu, 0);
+        for (const auto& p : path)
+            if (IsWindow(hwnd)) SendMessageW(hwnd, WM_INITMENUPOPUP, (WPARAM)p.first, MAKELPARAM(p.second, 0));
+    }
+    UINT state = GetMenuState(menu, cmd, MF_BYCOMMAND);
+    return state != (UINT)-1 && (state & (MF_GRAYED | MF_DISABLED)) != 0;
+}
+}  // namespace
+
 int TranslateAcceleratorW(HWND hwnd, HACCEL table, LPMSG msg) {
     if (!msg) return 0;
     UINT m = msg->message;
@@ -134,6 +166,9 @@ int TranslateAcceleratorW(HWND hwnd, HACCEL table, LPMSG msg) {
                     ((a.fVirt & FALT) != 0) == altContext;
         }
         if (!match) continue;
+        // A command of the window's menu: the menu is prepared as if it were
+        // about to open, and a disabled item takes the key without a command.
+        if (a.cmd < 0xF000 && MenuItemDisabled(hwnd, a.cmd)) return 1;
         if (a.cmd >= 0xF000)
             SendMessageW(hwnd, WM_SYSCOMMAND, a.cmd, 0);
         else

@@ -172,4 +172,44 @@ TEST_F(AccelTranslate, CommandGoesToTheGivenWindowSynchronously) {
     EXPECT_EQ(WindowTest::Count(frame, WM_COMMAND), 1);
 }
 
+TEST_F(AccelTranslate, MenuItemsArePreparedAndDisabledOnesTakeTheKey) {
+    HWND frame = Make(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
+    HMENU bar = LoadMenuW(TAV_EXE_INSTANCE, MAKEINTRESOURCEW(IDM_MAIN));
+    ASSERT_NE(bar, nullptr);
+    SetMenu(frame, bar);
+    HMENU file = GetSubMenu(bar, 0);
+    // Save (Ctrl+Shift+O) is grayed in the resource; Open (Ctrl+O) is not.
+    HACCEL h = LoadAcceleratorsW(TAV_EXE_INSTANCE, MAKEINTRESOURCEW(IDA_MAIN));
+    bool enableSave = false;
+    wtest::OnMessage() = [&](HWND, UINT msg, WPARAM w, LPARAM, LRESULT*) {
+        if (msg == WM_INITMENUPOPUP && enableSave && (HMENU)w == file) EnableMenuItem(file, ID_FILE_SAVE, MF_ENABLED);
+        return false;
+    };
+    struct Case {
+        bool shift, enable;
+        int commands;
+    };
+    for (const Case& c : {Case{false, false, 1}, Case{true, false, 0}, Case{true, true, 1}}) {
+        enableSave = c.enable;
+        SetModifiers(c.shift, true, false);
+        wtest::Log().clear();
+        MSG m{frame, WM_KEYDOWN, 'O', 0, 0, {0, 0}};
+        EXPECT_TRUE(TranslateAcceleratorW(frame, h, &m)) << c.shift << c.enable;
+        EXPECT_EQ(WindowTest::Count(frame, WM_COMMAND), c.commands) << c.shift << c.enable;
+        EXPECT_EQ(WindowTest::Count(frame, WM_INITMENU), 1);
+        const wtest::Rec* init = WindowTest::Last(frame, WM_INITMENUPOPUP);
+        ASSERT_NE(init, nullptr);
+        EXPECT_EQ((HMENU)init->wParam, file);
+        EXPECT_EQ(init->lParam, MAKELPARAM(0, 0));
+    }
+    // A command that no menu item carries prepares nothing.
+    SetModifiers(false, false, false);
+    wtest::Log().clear();
+    MSG f1{frame, WM_KEYDOWN, VK_F1, 0, 0, {0, 0}};
+    ASSERT_TRUE(DeleteMenu(bar, ID_HELP_ABOUT, MF_BYCOMMAND));
+    EXPECT_TRUE(TranslateAcceleratorW(frame, h, &f1));
+    EXPECT_EQ(WindowTest::Count(frame, WM_INITMENU), 0);
+    EXPECT_EQ(WindowTest::Count(frame, WM_COMMAND), 1);
+}
+
 }  // namespace
