@@ -1,6 +1,7 @@
 // The thread's message loop, the application object, its registry profile,
 // the recent-file list and the command line.
 #include "afx_internal.h"
+#include "afx/menu.h"
 
 #include "registry/registry.h"
 
@@ -148,6 +149,7 @@ BOOL CWinThread::OnIdle(LONG lCount) {
         }
     } else if (lCount >= 0) {
         CWnd::DeleteTempMap();
+        CMenu::DeleteTempMap();
         CDC::DeleteTempMap();
         CGdiObject::DeleteTempMap();
     }

@@ -1,5 +1,6 @@
 // Command targets: message map search, command dispatch and command update.
 #include "afx/afx.h"
+#include "afx/menu.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -102,8 +103,14 @@ DWORD CCmdTarget::InternalRelease() {
 void CCmdTarget::OnFinalRelease() { delete this; }
 
 // ---------------------------------------------------------------- CCmdUI
+// A menu item (m_pMenu, at m_nIndex) or a control (m_pOther). Items that
+// open a submenu (m_pSubMenu) are updated through their first command but
+// never changed by it.
 void CCmdUI::Enable(BOOL bOn) {
-    if (m_pOther != nullptr) {
+    if (m_pMenu != nullptr) {
+        if (m_pSubMenu != nullptr) return;
+        m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+    } else if (m_pOther != nullptr) {
         if (!bOn && ::GetFocus() == m_pOther->m_hWnd) {
             // Focus must not stay on a disabled control.
             CWnd* parent = m_pOther->GetParent();
@@ -114,15 +121,48 @@ void CCmdUI::Enable(BOOL bOn) {
     m_bEnableChanged = TRUE;
 }
 
-void CCmdUI::SetCheck(int nCheck) {
-    if (m_pOther != nullptr && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
-        m_pOther->SendMessage(BM_SETCHECK, (WPARAM)nCheck);
+static void SetMenuCheck(CMenu* pMenu, UINT nIndex, BOOL bRadio, BOOL bOn) {
+    MENUITEMINFOW mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE;
+    if (pMenu->GetMenuItemInfo(nIndex, &mii, TRUE)) {
+        UINT type = bRadio ? (mii.fType | MFT_RADIOCHECK) : (mii.fType & ~(UINT)MFT_RADIOCHECK);
+        if (type != mii.fType) {
+            mii.fType = type;
+            pMenu->SetMenuItemInfo(nIndex, &mii, TRUE);
+        }
+    }
+    pMenu->CheckMenuItem(nIndex, MF_BYPOSITION | (bOn ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
+void CCmdUI::SetCheck(int nCheck) {
+    if (m_pMenu != nullptr) {
+        if (m_pSubMenu != nullptr) return;
+        SetMenuCheck(m_pMenu, m_nIndex, FALSE, nCheck != 0);
+    } else if (m_pOther != nullptr && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON)) {
+        m_pOther->SendMessage(BM_SETCHECK, (WPARAM)nCheck);
+    }
+}
+
+void CCmdUI::SetRadio(BOOL bOn) {
+    if (m_pMenu != nullptr) {
+        if (m_pSubMenu != nullptr) return;
+        SetMenuCheck(m_pMenu, m_nIndex, TRUE, bOn);
+    } else {
+        SetCheck(bOn ? 1 : 0);
+    }
+}
 
 void CCmdUI::SetText(LPCTSTR lpszText) {
-    if (m_pOther != nullptr && lpszText != nullptr) {
+    if (lpszText == nullptr) return;
+    if (m_pMenu != nullptr) {
+        if (m_pSubMenu != nullptr) return;
+        // The item keeps its state (grayed, checked, default).
+        UINT nState = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION);
+        if (nState == (UINT)-1) return;
+        nState &= ~(UINT)(MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_POPUP | 0xFF00);
+        m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | nState, m_nID, lpszText);
+    } else if (m_pOther != nullptr) {
         CString cur;
         m_pOther->GetWindowText(cur);
         if (cur != lpszText) m_pOther->SetWindowText(lpszText);

@@ -1,6 +1,11 @@
 // Documents, views, document templates and frames: creation of the three
 // together, command routing among them, titles and the status message.
 #include "afx_internal.h"
+#include "afx/menu.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -507,8 +512,42 @@ CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass,
                                      CRuntimeClass* pViewClass)
     : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {}
 
+// Templates holding a shared menu. Templates often live until the static
+// objects go (the application's), after the window system's menus: the
+// menus are destroyed at exit before that.
+static std::vector<CMultiDocTemplate*>& MenuTemplates() {
+    static auto* list = new std::vector<CMultiDocTemplate*>;
+    return *list;
+}
+
+static void DestroySharedMenusAtExit() {
+    for (CMultiDocTemplate* t : MenuTemplates()) {
+        if (t->m_hMenuShared != nullptr && ::IsMenu(t->m_hMenuShared)) ::DestroyMenu(t->m_hMenuShared);
+        t->m_hMenuShared = nullptr;
+    }
+    MenuTemplates().clear();
+}
+
 CMultiDocTemplate::~CMultiDocTemplate() {
     while (!m_docList.IsEmpty()) ((CDocument*)m_docList.RemoveHead())->m_pDocTemplate = nullptr;
+    auto& list = MenuTemplates();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (m_hMenuShared != nullptr && ::IsMenu(m_hMenuShared)) ::DestroyMenu(m_hMenuShared);
+}
+
+void CMultiDocTemplate::LoadTemplate() {
+    CDocTemplate::LoadTemplate();
+    HINSTANCE hInst = AfxGetResourceHandle();
+    if (m_hMenuShared == nullptr) {
+        m_hMenuShared = ::LoadMenuW(hInst, MAKEINTRESOURCEW(m_nIDResource));
+        if (m_hMenuShared != nullptr) {
+            // Registered after the menus came to be, so it runs before they go.
+            static const bool registered = std::atexit(&DestroySharedMenusAtExit) == 0;
+            (void)registered;
+            MenuTemplates().push_back(this);
+        }
+    }
+    if (m_hAccelTable == nullptr) m_hAccelTable = ::LoadAcceleratorsW(hInst, MAKEINTRESOURCEW(m_nIDResource));
 }
 
 void CMultiDocTemplate::AddDocument(CDocument* pDoc) {
@@ -573,6 +612,10 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
     ON_MESSAGE(WM_POPMESSAGESTRING, &CFrameWnd::OnPopMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MENUSELECT()
+    ON_WM_ENTERIDLE()
+    ON_WM_EXITMENULOOP()
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -603,7 +646,13 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     CString strFullString, title;
     if (strFullString.LoadString(nIDResource)) AfxExtractSubString(title, strFullString, 0);
     m_strTitle = title;
-    if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCEW(nIDResource), 0L,
+    // The menu and accelerators of the same id; the icon through the class.
+    HINSTANCE hInst = AfxGetResourceHandle();
+    if (!(dwDefaultStyle & WS_CHILD) && m_hMenuDefault == nullptr)
+        m_hMenuDefault = ::LoadMenuW(hInst, MAKEINTRESOURCEW(nIDResource));
+    LoadAccelTable(MAKEINTRESOURCEW(nIDResource));
+    LPCTSTR lpszClass = GetIconWndClass(dwDefaultStyle, nIDResource);
+    if (!Create(lpszClass, title, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCEW(nIDResource), 0L,
                 pContext))
         return FALSE;
     if (pContext == nullptr) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
@@ -745,6 +794,7 @@ LRESULT CFrameWnd::OnPopMessageString(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+    if (m_nIdleFlags & idleMenu) OnUpdateFrameMenu(m_hMenuAlt);
     if (m_nIdleFlags & idleTitle) OnUpdateFrameTitle(TRUE);
     if (m_nIdleFlags & idleLayout) RecalcLayout(m_nIdleFlags & idleNotify);
     m_nIdleFlags = 0;
@@ -781,6 +831,9 @@ void CFrameWnd::OnClose() {
 
 void CFrameWnd::OnDestroy() {
     m_pViewActive = nullptr;
+    // The window destroys the menu it shows: its own, not a shared one.
+    if (m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault && !(GetStyle() & WS_CHILD))
+        ::SetMenu(m_hWnd, m_hMenuDefault);
     CWnd::OnDestroy();
 }
 
@@ -817,8 +870,12 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    // Accelerator tables come with the menus.
-    return CWnd::PreTranslateMessage(pMsg);
+    if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+        HACCEL hAccel = GetDefaultAccelerator();
+        return hAccel != nullptr && ::TranslateAcceleratorW(m_hWnd, hAccel, pMsg);
+    }
+    return FALSE;
 }
 
 // ---------------------------------------------------------------- CMiniFrameWnd

@@ -17,6 +17,8 @@ struct ClientData {
     HMENU windowMenu = nullptr;
     HMENU frameMenu = nullptr;
     UINT idFirstChild = AFX_IDM_FIRST_MDICHILD;
+    std::vector<HWND> order;   // the children in creation order (their menu numbers)
+    BOOL listed = FALSE;       // the window menu holds the list (after a separator)
 };
 
 std::unordered_map<HWND, ClientData>& Clients() {
@@ -41,6 +43,53 @@ std::vector<HWND> Children(HWND hClient, bool usableOnly) {
         v.push_back(h);
     }
     return v;
+}
+
+// The children in creation order: those the client made, then any other.
+std::vector<HWND> NumberedChildren(HWND hClient, ClientData* d, HWND hExclude = nullptr) {
+    std::vector<HWND> all = Children(hClient, false);
+    all.erase(std::remove(all.begin(), all.end(), hExclude), all.end());
+    std::vector<HWND> v;
+    for (HWND h : d->order)
+        if (std::find(all.begin(), all.end(), h) != all.end()) v.push_back(h);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (std::find(v.begin(), v.end(), *it) == v.end()) v.push_back(*it);
+    return v;
+}
+
+// Takes the list of children out of the window menu.
+void UnlistChildren(ClientData* d) {
+    HMENU m = d->windowMenu;
+    if (m == nullptr || !::IsMenu(m) || !d->listed) {
+        d->listed = FALSE;
+        return;
+    }
+    for (int i = ::GetMenuItemCount(m) - 1; i >= 0; i--) {
+        UINT id = ::GetMenuItemID(m, i);
+        if (id != (UINT)-1 && id >= d->idFirstChild && id < d->idFirstChild + 10) ::DeleteMenu(m, (UINT)i, MF_BYPOSITION);
+    }
+    int n = ::GetMenuItemCount(m);
+    if (n > 0 && (::GetMenuState(m, (UINT)(n - 1), MF_BYPOSITION) & MF_SEPARATOR)) ::DeleteMenu(m, (UINT)(n - 1), MF_BYPOSITION);
+    d->listed = FALSE;
+}
+
+// Lists the children ("&1 title" ...) at the end of the window menu, the
+// active one checked.
+void ListChildren(HWND hClient, ClientData* d, HWND hExclude = nullptr) {
+    UnlistChildren(d);
+    HMENU m = d->windowMenu;
+    if (m == nullptr || !::IsMenu(m)) return;
+    std::vector<HWND> v = NumberedChildren(hClient, d, hExclude);
+    if (v.empty()) return;
+    ::AppendMenuW(m, MF_SEPARATOR, 0, nullptr);
+    for (size_t i = 0; i < v.size() && i < 9; i++) {
+        wchar_t title[256] = {0};
+        ::GetWindowTextW(v[i], title, 256);
+        CString text;
+        text.Format(_T("&%d %s"), (int)i + 1, title);
+        ::AppendMenuW(m, MF_STRING | (v[i] == d->active ? MF_CHECKED : MF_UNCHECKED), d->idFirstChild + (UINT)i, text);
+    }
+    d->listed = TRUE;
 }
 
 void Activate(HWND hClient, ClientData* d, HWND hNew) {
@@ -69,6 +118,7 @@ void Activate(HWND hClient, ClientData* d, HWND hNew) {
     } else if (d->maximized) {
         d->maximized = FALSE;
     }
+    ListChildren(hClient, d);
 }
 
 // The child to activate instead of hChild: the next one below it.
@@ -171,6 +221,8 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         if (hChild == nullptr) return 0;
         d = FindClient(hWnd);
         if (d == nullptr) return (LRESULT)hChild;
+        if (std::find(d->order.begin(), d->order.end(), hChild) == d->order.end()) d->order.push_back(hChild);
+        ListChildren(hWnd, d);
         if (maximize) {
             d->maximized = TRUE;
             ::ShowWindow(hChild, SW_SHOWMAXIMIZED);
@@ -205,6 +257,7 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
     case WM_TAVMDICHILDGONE: {
         HWND hChild = (HWND)wParam;
+        if (d != nullptr) d->order.erase(std::remove(d->order.begin(), d->order.end(), hChild), d->order.end());
         if (d != nullptr && d->active == hChild) {
             HWND hNext = NextChild(hWnd, hChild, FALSE);
             BOOL wasMax = d->maximized;
@@ -219,6 +272,7 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
                 if (wasMax) ::ShowWindow(hNext, SW_SHOWMAXIMIZED);
             }
         }
+        if ((d = FindClient(hWnd)) != nullptr) ListChildren(hWnd, d, hChild);  // without the child that goes
         return 0;
     }
     case WM_MDIMAXIMIZE:
@@ -251,13 +305,22 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_MDISETMENU: {
         if (d == nullptr) return 0;
-        HMENU old = d->frameMenu;
-        if (wParam != 0) d->frameMenu = (HMENU)wParam;
+        HWND hFrame = ::GetParent(hWnd);
+        HMENU old = ::GetMenu(hFrame);
+        if (wParam != 0 || lParam != 0) UnlistChildren(d);
+        if (wParam != 0) {
+            d->frameMenu = (HMENU)wParam;
+            if (old != (HMENU)wParam) ::SetMenu(hFrame, (HMENU)wParam);
+        }
         if (lParam != 0) d->windowMenu = (HMENU)lParam;
+        else if (wParam != 0) d->windowMenu = nullptr;
+        ListChildren(hWnd, d);
         return (LRESULT)old;
     }
     case WM_MDIREFRESHMENU:
-        return d != nullptr ? (LRESULT)d->frameMenu : 0;
+        if (d == nullptr) return 0;
+        ListChildren(hWnd, d);
+        return (LRESULT)::GetMenu(::GetParent(hWnd));
     case WM_SIZE:
         if (d != nullptr && d->maximized && d->active != nullptr) {
             RECT rc;
@@ -303,8 +366,7 @@ LRESULT DefFrameProcW(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, L
             ClientData* d = FindClient(hWndMDIClient);
             UINT id = LOWORD(wParam);
             if (d != nullptr && id >= d->idFirstChild) {
-                std::vector<HWND> v = Children(hWndMDIClient, false);
-                std::reverse(v.begin(), v.end());  // creation order
+                std::vector<HWND> v = NumberedChildren(hWndMDIClient, d);
                 UINT i = id - d->idFirstChild;
                 if (i < v.size()) {
                     ::SendMessageW(hWndMDIClient, WM_MDIACTIVATE, (WPARAM)v[i], 0);
@@ -339,6 +401,11 @@ LRESULT DefMDIChildProcW(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         if (hClient != nullptr) ::SendMessageW(hClient, WM_TAVMDICHILDGONE, (WPARAM)hWnd, 0);
         return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    case WM_SETTEXT: {
+        LRESULT r = ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+        if (hClient != nullptr) ::SendMessageW(hClient, WM_MDIREFRESHMENU, 0, 0);
+        return r;
+    }
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_MAXIMIZE:
@@ -364,6 +431,23 @@ LRESULT DefMDIChildProcW(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+}
+
+BOOL TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg) {
+    if (hWndClient == nullptr || lpMsg == nullptr) return FALSE;
+    if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) return FALSE;
+    if (!(::GetKeyState(VK_CONTROL) & 0x8000) || (::GetKeyState(VK_MENU) & 0x8000)) return FALSE;
+    HWND hActive = (HWND)::SendMessageW(hWndClient, WM_MDIGETACTIVE, 0, 0);
+    if (hActive == nullptr || (lpMsg->hwnd != hActive && !::IsChild(hActive, lpMsg->hwnd))) return FALSE;
+    WPARAM sc;
+    switch (lpMsg->wParam) {
+    case VK_F4: sc = SC_CLOSE; break;
+    case VK_F6:
+    case VK_TAB: sc = (::GetKeyState(VK_SHIFT) & 0x8000) ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
+    default: return FALSE;
+    }
+    ::SendMessageW(hActive, WM_SYSCOMMAND, sc, 0);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- CMDIFrameWnd
@@ -395,7 +479,9 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
     return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
 }
 
-BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) { return CreateClient(lpcs, nullptr); }
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) {
+    return CreateClient(lpcs, GetWindowMenuPopup(m_hMenuDefault));
+}
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, HMENU hWindowMenu) {
     TavRegisterMDIClientClass();
@@ -558,7 +644,17 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
     CString strFullString, title;
     if (strFullString.LoadString(nIDResource)) AfxExtractSubString(title, strFullString, 0);
     CMDIFrameWnd* pFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, pParentWnd);
-    if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pFrame, pContext)) return FALSE;
+    // The template's shared menu and accelerators serve its children.
+    CMultiDocTemplate* pTemplate =
+        pContext != nullptr ? DYNAMIC_DOWNCAST(CMultiDocTemplate, pContext->m_pNewDocTemplate) : nullptr;
+    if (pTemplate != nullptr) {
+        m_hMenuShared = pTemplate->m_hMenuShared;
+        m_hAccelTable = pTemplate->m_hAccelTable;
+    } else {
+        LoadAccelTable(MAKEINTRESOURCEW(nIDResource));
+    }
+    if (!Create(GetIconWndClass(dwDefaultStyle, nIDResource), title, dwDefaultStyle, rectDefault, pFrame, pContext))
+        return FALSE;
     return TRUE;
 }
 
@@ -600,11 +696,13 @@ void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeac
         if (bActivate) pView->OnActivateView(TRUE, pView, pView);
         else pView->OnActivateView(FALSE, pView, pView);
     }
-    // The main frame shows the active document's name.
+    // The main frame shows the active document's name and menu.
     CMDIFrameWnd* pFrame = GetMDIFrame();
     if (pFrame != nullptr) {
         if (bActivate || pActivateWnd == nullptr) pFrame->OnUpdateFrameTitle(TRUE);
         else pFrame->DelayUpdateFrameTitle();
+        OnUpdateFrameMenu(bActivate, pActivateWnd, nullptr);
+        ::DrawMenuBar(pFrame->m_hWnd);
     }
 }
 

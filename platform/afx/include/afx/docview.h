@@ -201,6 +201,10 @@ public:
     CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
     void SetDefaultTitle(CDocument* pDocument) override;
 
+    // Loads the strings, the shared menu and the accelerators of the
+    // template's resource id (the menu is the template's, destroyed with it).
+    void LoadTemplate() override;
+
     CPtrList m_docList;
     UINT m_nUntitledCount = 0;
 };
@@ -215,6 +219,9 @@ public:
 #define AFX_IDS_APP_TITLE 0xE000
 #define AFX_IDS_UNTITLED 0xE002
 #define AFX_IDS_HELPMODEMESSAGE 0xE003
+#define AFX_IDS_MDICHILD 0xEF1F
+#define AFX_IDS_SCFIRST 0xEF00
+#define ID_COMMAND_FROM_SC(sc) (((sc - 0xF000) >> 4) + AFX_IDS_SCFIRST)
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
@@ -256,7 +263,17 @@ public:
     void SetMessageText(UINT nID);
     CWnd* GetMessageBar();
     virtual void DelayUpdateFrameTitle() { m_nIdleFlags |= idleTitle; }
-    virtual void OnUpdateFrameMenu(HMENU hMenuAlt) {}
+    // Shows hMenuAlt, or (NULL) the frame's own menu m_hMenuDefault.
+    virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
+    // The same at the next idle time.
+    virtual void DelayUpdateFrameMenu(HMENU hMenuAlt);
+    // The accelerators for this frame: the active document's template's
+    // table when it has one, else m_hAccelTable.
+    virtual HACCEL GetDefaultAccelerator();
+    BOOL LoadAccelTable(LPCTSTR lpszResourceName);
+    // A window class like the frame's own with the icon of resource
+    // nIDResource (the frame's class when there is no such icon).
+    LPCTSTR GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -285,7 +302,19 @@ protected:
     afx_msg LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC) { return TRUE; }
+    afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
+    afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
+
+public:
+    // Runs the update handlers (CCmdUI) over the items of a menu that is
+    // about to open: items without a command handler are disabled when
+    // m_bAutoMenuEnable is set; a submenu follows the update of its first item.
+    afx_msg void OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu);
+
+protected:
     DECLARE_MESSAGE_MAP()
+    HMENU m_hMenuAlt = nullptr;  // the menu a delayed update shows
     friend class CView;
 };
 

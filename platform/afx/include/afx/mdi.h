@@ -73,6 +73,11 @@ public:
     void MDICascade();
     void MDICascade(int nType);
     HMENU MDISetMenu(HMENU hFrameMenu, HMENU hWindowMenu);
+    // The popup of a menu bar that holds the Window commands (the children
+    // are listed there).
+    virtual HMENU GetWindowMenuPopup(HMENU hMenuBar);
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     afx_msg void OnWindowTileHorz() { MDITile(MDITILE_HORIZONTAL); }
@@ -105,8 +110,14 @@ public:
     void MDIActivate();
     void MDIMaximize();
     void MDIRestore();
+    // Puts the child's shared menu (the template's) into the MDI frame while
+    // the child is active, the frame's own menu when the last child goes.
+    virtual void OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU hMenuAlt);
+    using CFrameWnd::OnUpdateFrameMenu;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     BOOL m_bActive = FALSE;  // the last WM_MDIACTIVATE activated this child
+    HMENU m_hMenuShared = nullptr;
 
 protected:
     afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
@@ -122,3 +133,11 @@ protected:
 #define ID_WINDOW_TILE_VERT 0xE134
 #define ID_WINDOW_SPLIT 0xE135
 #define AFX_IDM_FIRST_MDICHILD 0xFF00
+#define AFX_IDM_WINDOW_FIRST 0xE130
+#define AFX_IDM_WINDOW_LAST 0xE13F
+#ifndef WM_MDIREFRESHMENU
+#define WM_MDIREFRESHMENU 0x0234
+#endif
+// Ctrl+F4 closes the active child, Ctrl+F6 (and Ctrl+Tab) activates the
+// next one, Ctrl+Shift+F6 the previous one.
+BOOL TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg);

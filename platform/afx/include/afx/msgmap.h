@@ -338,6 +338,14 @@ protected: \
 #define ON_WM_INITMENUPOPUP() \
     TAV_WM(WM_INITMENUPOPUP, _p->OnInitMenuPopup(CMenu::FromHandle((HMENU)_c.wParam), LOWORD(_c.lParam), \
                                                  (BOOL)HIWORD(_c.lParam));)
+#define ON_WM_INITMENU() TAV_WM(WM_INITMENU, _p->OnInitMenu(CMenu::FromHandle((HMENU)_c.wParam));)
+#define ON_WM_UNINITMENUPOPUP() \
+    TAV_WM(WM_UNINITMENUPOPUP, _p->OnUnInitMenuPopup(CMenu::FromHandle((HMENU)_c.wParam), (UINT)HIWORD(_c.lParam));)
+#define ON_WM_ENTERMENULOOP() TAV_WM(WM_ENTERMENULOOP, _p->OnEnterMenuLoop((BOOL)_c.wParam);)
+#define ON_WM_EXITMENULOOP() TAV_WM(WM_EXITMENULOOP, _p->OnExitMenuLoop((BOOL)_c.wParam);)
+#define ON_WM_MENUCHAR() \
+    TAV_WM(WM_MENUCHAR, _c.lResult = _p->OnMenuChar((UINT)LOWORD(_c.wParam), (UINT)HIWORD(_c.wParam), \
+                                                    CMenu::FromHandle((HMENU)_c.lParam));)
 #define ON_WM_MENUSELECT() \
     TAV_WM(WM_MENUSELECT, _p->OnMenuSelect(LOWORD(_c.wParam), HIWORD(_c.wParam), (HMENU)_c.lParam);)
 #define ON_WM_ENTERIDLE() TAV_WM(WM_ENTERIDLE, _p->OnEnterIdle((UINT)_c.wParam, CWnd::FromHandle((HWND)_c.lParam));)

@@ -6,6 +6,7 @@
 #include "gdi/afxgdi.h"
 
 class CFrameWnd;
+class CMenu;
 class CScrollBar;
 class CDataExchange;
 struct CCreateContext;
@@ -317,10 +318,12 @@ public:
     HANDLE GetProp(LPCTSTR lpString) const { return ::GetPropW(m_hWnd, lpString); }
     HANDLE RemoveProp(LPCTSTR lpString) { return ::RemovePropW(m_hWnd, lpString); }
 
-    // ---- menus (the menu objects come with the menus)
-    HMENU GetMenuHandle() const { return m_hMenuSeam; }
-    void SetMenuHandle(HMENU hMenu) { m_hMenuSeam = hMenu; }
-    void DrawMenuBar() {}
+    // ---- menus (CMenu is in afx/menu.h)
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
+    CMenu* GetSystemMenu(BOOL bRevert) const;
+    BOOL HiliteMenuItem(CMenu* pMenu, UINT nIDHiliteItem, UINT nHilite);
 
     // Accessibility of the layer's controls goes through this switch.
     void EnableActiveAccessibility() { m_bEnableActiveAccessibility = TRUE; }
@@ -411,6 +414,12 @@ public:
     afx_msg void OnDisplayChange(UINT nImageDepth, int cxScreen, int cyScreen) { Default(); }
     afx_msg LRESULT OnThemeChanged() { return Default(); }
     afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) { Default(); }
+    afx_msg void OnInitMenu(CMenu* pMenu) { Default(); }
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) { Default(); }
+    afx_msg void OnUnInitMenuPopup(CMenu* pPopupMenu, UINT nFlags) { Default(); }
+    afx_msg void OnEnterMenuLoop(BOOL bIsTrackPopupMenu) { Default(); }
+    afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu) { Default(); }
+    afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) { return Default(); }
 
     // Reflected-message handlers of owner-draw controls (overridden there).
     virtual void DrawItem(tagDRAWITEMSTRUCT* lpDrawItemStruct) {}
@@ -422,7 +431,6 @@ protected:
     WNDPROC m_pfnSuper = nullptr;
     int m_nFlags = 0;          // WF_ flags
     int m_nModalResult = -1;
-    HMENU m_hMenuSeam = nullptr;
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT AfxCallWndProc(CWnd*, HWND, UINT, WPARAM, LPARAM);
     friend class CCmdTarget;
