@@ -13,4 +13,5 @@
 #include "afx/menu.h"
 #include "afx/editctrl.h"
 #include "afx/listctrl.h"
+#include "afx/commonctrls.h"
 #include "afx/lbcombo.h"
