@@ -47,6 +47,47 @@ protected:
         return out;
     }
     void FontChanged() override { SetMarginsFromFont(); }
+
+public:
+    LRESULT Handle(UINT msg, WPARAM w, LPARAM l) override {
+        if (msg == WM_CONTEXTMENU) {
+            ContextMenu(l);
+            return 0;
+        }
+        return EditCore::Handle(msg, w, l);
+    }
+
+private:
+    // The edit's own menu: its commands are the messages they send.
+    void ContextMenu(LPARAM at) {
+        if (GetFocus() != hwnd_) SetFocus(hwnd_);
+        POINT pt{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+        if (at == (LPARAM)-1) {  // from the keyboard: at the caret
+            pt = PosToPoint(caret_);
+            pt.y += lines_.empty() ? 0 : lines_[LineOf(caret_)].height;
+            ClientToScreen(hwnd_, &pt);
+        }
+        const bool ro = ReadOnly(), hidden = passwordChar_ && (Style() & ES_PASSWORD);
+        const bool sel = SelMin() != SelMax();
+        auto state = [](bool on) { return MF_STRING | (on ? MF_ENABLED : MF_GRAYED); };
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, state(canUndo_ && !ro), WM_UNDO, L"&Undo");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, state(sel && !ro && !hidden), WM_CUT, L"Cu&t");
+        AppendMenuW(menu, state(sel && !hidden), WM_COPY, L"&Copy");
+        AppendMenuW(menu, state(!ro && IsClipboardFormatAvailable(CF_UNICODETEXT)), WM_PASTE, L"&Paste");
+        AppendMenuW(menu, state(sel && !ro), WM_CLEAR, L"&Delete");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, state(Length() > 0 && SelMax() - SelMin() < Length()), EM_SETSEL, L"Select &All");
+        UINT cmd = (UINT)TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD |
+                                                  TPM_NONOTIFY,
+                                        pt.x, pt.y, 0, hwnd_, nullptr);
+        DestroyMenu(menu);
+        if (cmd == EM_SETSEL)
+            SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+        else if (cmd)
+            SendMessageW(hwnd_, cmd, 0, 0);
+    }
 };
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {

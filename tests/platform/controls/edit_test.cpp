@@ -544,6 +544,42 @@ TEST_F(EditTest, ClipboardRoundTrip) {
     EXPECT_EQ(Text(a), L"rst");
 }
 
+TEST_F(EditTest, ContextMenuRunsTheClipboardCommands) {
+    HWND e = Edit(ES_AUTOHSCROLL, L"abcd");
+    SendMessageW(e, EM_SETSEL, 1, 3);
+    // Keys waiting in the queue answer the menu the right click opens.
+    auto Menu = [&](WORD key) {
+        POINT p = At(e, 5, 5);
+        Click(p, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+        TavKeyInput(key, TRUE);
+        TavKeyInput(key, FALSE);
+        Pump();
+    };
+    Menu('T');  // Cu&t
+    EXPECT_EQ(GetFocus(), e);
+    EXPECT_EQ(Text(e), L"ad");
+    EXPECT_EQ(Clipboard(), L"bc");
+    Menu('U');  // &Undo
+    EXPECT_EQ(Text(e), L"abcd");
+    Menu('A');  // Select &All
+    EXPECT_EQ(Sel(e), std::make_pair(0, 4));
+    Menu('P');  // &Paste
+    EXPECT_EQ(Text(e), L"bc");
+    // Shift+F10 opens it from the keyboard; grey items cannot be chosen.
+    SendMessageW(e, EM_SETREADONLY, TRUE, 0);
+    SendMessageW(e, EM_SETSEL, 0, -1);
+    TavKeyInput(VK_SHIFT, TRUE);
+    TavKeyInput(VK_F10, TRUE);
+    TavKeyInput(VK_F10, FALSE);
+    TavKeyInput(VK_SHIFT, FALSE);
+    TavKeyInput('D', TRUE);  // &Delete, grey while read-only
+    TavKeyInput('D', FALSE);
+    TavKeyInput(VK_ESCAPE, TRUE);
+    TavKeyInput(VK_ESCAPE, FALSE);
+    Pump();
+    EXPECT_EQ(Text(e), L"bc");
+}
+
 TEST_F(EditTest, MouseClickDragAndDoubleClick) {
     HWND e = Edit(ES_AUTOHSCROLL, L"alpha beta gamma", 300, 24);
     auto X = [&](int pos) { return (int)(short)LOWORD(SendMessageW(e, EM_POSFROMCHAR, pos, 0)); };
