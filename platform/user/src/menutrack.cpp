@@ -692,6 +692,7 @@ void Loop(Tracker& t) {
         if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
             topWnd = t.levels.empty() ? nullptr : t.levels.back().wnd;
             Notify(t, WM_ENTERIDLE, MSGF_MENU, (LPARAM)topWnd);
+            if (!t.done && (!IsWindow(t.owner) || GetCapture() != t.owner)) Cancel(t);
             if (t.done) break;
             if (!PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
             continue;

@@ -366,6 +366,25 @@ TEST_F(MenuTrackTest, AltLetterWithoutABarAsksTheOwner) {
     EXPECT_EQ(Got(owner_, WM_ENTERMENULOOP).size(), 0u);
 }
 
+TEST_F(MenuTrackTest, OwnerGoneOrCaptureTakenEndsTheMenu) {
+    HMENU m = Popup();
+    // Another window takes the mouse: the menu ends without a command.
+    HWND other = Top(10, 10, 50, 50);
+    Pump();
+    SetFocus(owner_);
+    Key(VK_DOWN);
+    steps_ = {[&] { PostMessageW(other, WM_NULL, 0, 0); SetCapture(other); }};
+    EXPECT_EQ(TrackPopupMenu(m, TPM_RETURNCMD, 150, 150, 0, owner_, nullptr), 0);
+    EXPECT_EQ(Popups(), 0);
+    ReleaseCapture();
+    // The owner destroyed from inside the loop.
+    steps_ = {[&] { DestroyWindow(owner_); }};
+    EXPECT_TRUE(TrackPopupMenu(m, 0, 150, 150, 0, owner_, nullptr));
+    EXPECT_FALSE(IsWindow(owner_));
+    EXPECT_EQ(Popups(), 0);
+    EXPECT_TRUE(IsMenu(m));
+}
+
 // ---------------------------------------------------------------- the bar
 class MenuBarTrackTest : public MenuTrackTest {
 protected:
