@@ -211,6 +211,15 @@ LRESULT Notify(HWND tip, const Tool& t, NMHDR* hdr, UINT code) {
     return SendMessageW(t.hwnd, WM_NOTIFY, (WPARAM)t.id, (LPARAM)hdr);
 }
 
+// Without TTS_NOPREFIX a tab ends the text (menu strings carry their accelerator after one).
+std::wstring Shown(HWND tip, std::wstring s) {
+    if (!(GetWindowLongW(tip, GWL_STYLE) & TTS_NOPREFIX)) {
+        size_t tab = s.find(L'\t');
+        if (tab != std::wstring::npos) s.resize(tab);
+    }
+    return s;
+}
+
 std::wstring TextOf(HWND tip, TipState& st, int i) {
     Tool& t = st.tools[(size_t)i];
     if (!t.callback) return t.resId ? LoadText(t.hinst, t.resId) : t.text;
@@ -405,7 +414,7 @@ void Pop(HWND tip, TipState& st) {
 void Show(HWND tip, int i) {
     TipState* st = Find(tip);
     if (!st || i < 0 || i >= (int)st->tools.size()) return;
-    std::wstring text = TextOf(tip, *st, i);
+    std::wstring text = Shown(tip, TextOf(tip, *st, i));
     st = Find(tip);
     if (!st || i >= (int)st->tools.size()) return;
     if (text.empty()) return;  // nothing to say: no tip
@@ -443,7 +452,7 @@ void Show(HWND tip, int i) {
 void Refresh(HWND tip, TipState& st) {
     if (st.shown < 0) return;
     int i = st.shown;
-    std::wstring text = TextOf(tip, st, i);
+    std::wstring text = Shown(tip, TextOf(tip, st, i));
     TipState* now = Find(tip);
     if (!now || now->shown != i) return;
     if (text.empty()) {
@@ -744,6 +753,18 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         break;
     }
+    case WM_STYLECHANGED:
+        // Balloons draw their own outline; plain tips have a border.
+        if (w == (WPARAM)GWL_STYLE && l) {
+            auto* ss = (const STYLESTRUCT*)l;
+            if ((ss->styleOld ^ ss->styleNew) & TTS_BALLOON) {
+                LONG style = GetWindowLongW(h, GWL_STYLE);
+                LONG want = (style & TTS_BALLOON) ? (style & ~WS_BORDER) : (style | WS_BORDER);
+                if (want != style) SetWindowLongW(h, GWL_STYLE, want);
+                if (!(style & TTS_BALLOON)) SetWindowRgn(h, nullptr, TRUE);
+            }
+        }
+        return 0;
     case WM_NCHITTEST:
         return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
@@ -903,7 +924,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return l ? (LRESULT)WindowFromPoint(*(const POINT*)l) : 0;
     case TTM_RELAYEVENT: {
         auto* m = (const MSG*)l;
-        if (!m || !IsMouseMessage(m->message)) return 0;
+        if (!m || !IsMouseMessage(m->message) || !IsWindow(m->hwnd)) return 0;
         POINT screen;
         if (m->message >= WM_MOUSEMOVE) {
             screen = POINT{GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam)};
@@ -1020,7 +1041,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case TTM_GETBUBBLESIZE: {
         int i = FindTool(*st, (const TTTOOLINFOW*)l);
         if (i < 0) return 0;
-        std::wstring s = TextOf(h, *st, i);
+        std::wstring s = Shown(h, TextOf(h, *st, i));
         st = Find(h);
         if (!st) return 0;
         SIZE sz = WindowSize(h, *st, s);

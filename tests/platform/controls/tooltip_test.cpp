@@ -584,6 +584,29 @@ TEST_F(ToolTipTest, TitleWidensTheTipAndReadsBack) {
     EXPECT_STREQ(buf, L"A longer heading");
 }
 
+TEST_F(ToolTipTest, StyleDecidesWhereTextEndsAndWhoDrawsTheBorder) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool cutAtTab;
+    };
+    for (const Case& c : {Case{"plain", TTS_ALWAYSTIP, true}, Case{"no prefix", TTS_ALWAYSTIP | TTS_NOPREFIX, false}}) {
+        SCOPED_TRACE(c.name);
+        HWND tip = Tip(c.style);
+        ASSERT_TRUE(Add(tip, 1, {}, L"Open\tCtrl+O"));
+        ASSERT_TRUE(Add(tip, 2, {}, L"Open"));
+        SIZE withTab = Bubble(tip, parent, 1), plain = Bubble(tip, parent, 2);
+        EXPECT_EQ(withTab.cx == plain.cx, c.cutAtTab);
+        DestroyWindow(tip);
+    }
+    HWND tip = Tip();
+    EXPECT_TRUE(GetWindowLongW(tip, GWL_STYLE) & WS_BORDER);
+    SetWindowLongW(tip, GWL_STYLE, GetWindowLongW(tip, GWL_STYLE) | TTS_BALLOON);
+    EXPECT_FALSE(GetWindowLongW(tip, GWL_STYLE) & WS_BORDER);
+    SetWindowLongW(tip, GWL_STYLE, GetWindowLongW(tip, GWL_STYLE) & ~TTS_BALLOON);
+    EXPECT_TRUE(GetWindowLongW(tip, GWL_STYLE) & WS_BORDER);
+}
+
 // Pixels of the composed screen.
 TEST_F(ToolTipTest, PlainTipDrawsItsColoursAndText) {
     HWND tip = Tip();
