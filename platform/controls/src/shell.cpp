@@ -160,13 +160,15 @@ DWORD_PTR SHGetFileInfoW(LPCWSTR pszPath, DWORD dwFileAttributes, SHFILEINFOW* p
         path = pszPath;
     }
     DWORD attrs;
+    const bool drive = IsDriveRoot(path);
     if (uFlags & SHGFI_USEFILEATTRIBUTES) {
         attrs = dwFileAttributes;
     } else {
         attrs = ::GetFileAttributesW(path.c_str());
+        // A drive root is described as a drive even when no folder maps it.
+        if (attrs == INVALID_FILE_ATTRIBUTES && drive) attrs = FILE_ATTRIBUTE_DIRECTORY;
         if (attrs == INVALID_FILE_ATTRIBUTES) return 0;
     }
-    const bool drive = IsDriveRoot(path);
     const bool folder = !drive && (attrs & FILE_ATTRIBUTE_DIRECTORY);
     std::wstring ext = Extension(NameOf(path));
     int which = drive ? TAVICON_DRIVE

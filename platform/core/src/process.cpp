@@ -664,18 +664,65 @@ Launch Spawn(const std::string& program, const std::vector<std::wstring>& args, 
     return out;
 }
 
+// The desktop's opener of documents, folders and addresses (xdg-open),
+// looked for along PATH at each call.
+bool FindOpener(std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string p = path;
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find(':', start);
+        if (end == std::string::npos) end = p.size();
+        if (end > start) {
+            std::string candidate = p.substr(start, end - start) + "/xdg-open";
+            bool exists = false;
+            if (IsExecutableFile(candidate, exists)) {
+                program = candidate;
+                return true;
+            }
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 Launch ShellLaunch(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory) {
     Launch out;
-    if (verb && *verb && wcscmp(verb, L"open") != 0 && wcscmp(verb, L"runas") != 0) {
+    const bool open = !verb || !*verb || wcscmp(verb, L"open") == 0;
+    if (!open && wcscmp(verb, L"runas") != 0) {
         out.error = ERROR_NO_ASSOCIATION;
         out.seError = SE_ERR_NOASSOC;
         return out;
     }
+    std::wstring target = file ? file : L"";
+    const bool relative =
+        target.find_first_of(L"\\/") == std::wstring::npos && !(target.size() >= 2 && target[1] == L':');
+    if (relative && !target.empty() && !LooksLikeUrl(target) && directory && *directory) {
+        // A bare name found in the given folder is that file.
+        std::wstring joined = std::wstring(directory) + L"\\" + target;
+        std::string host = TavPathToPosix(joined.c_str());
+        struct stat st;
+        if (!host.empty() && stat(host.c_str(), &st) == 0) target = joined;
+    }
     std::string program;
-    if (!ResolveProgram(file ? file : L"", program, out)) return out;
-    std::vector<std::wstring> args;
-    if (parameters && *parameters) args = SplitCommandLine(parameters, false);
-    return Spawn(program, args, directory);
+    if (ResolveProgram(target, program, out)) {
+        std::vector<std::wstring> args;
+        if (parameters && *parameters) args = SplitCommandLine(parameters, false);
+        return Spawn(program, args, directory);
+    }
+    // A document, a folder or an address opens with the desktop's opener;
+    // without one the failure stands.
+    if (out.error != ERROR_NO_ASSOCIATION || !open) return out;
+    std::string opener;
+    if (!FindOpener(opener)) return out;
+    std::wstring argument = target;
+    if (!LooksLikeUrl(target)) {
+        std::string host = TavPathToPosix(target.c_str());
+        if (host.empty()) return out;
+        argument = TavWidenUtf8(host);
+    }
+    return Spawn(opener, {argument}, directory);
 }
 
 std::wstring FromAnsi(LPCSTR s) {

@@ -247,6 +247,14 @@ TEST_F(ShellTest, ScriptsWithoutInterpreterLineRunUnderTheShell) {
 
 TEST_F(ShellTest, MissingAndNonExecutableTargetsFailCleanly) {
     std::ofstream(dir_ + "/doc.pdf") << "%PDF";
+    // No desktop opener on PATH: documents, folders and addresses have no program.
+    struct PathSwap {
+        std::string old;
+        explicit PathSwap(const std::string& now) : old(getenv("PATH") ? getenv("PATH") : "") {
+            setenv("PATH", now.c_str(), 1);
+        }
+        ~PathSwap() { setenv("PATH", old.c_str(), 1); }
+    } noOpener(dir_);
     struct Case {
         std::wstring file;
         const wchar_t* verb;

@@ -152,7 +152,7 @@ typedef SHFILEINFOW SHFILEINFO;
 // With SHGFI_SYSICONINDEX answers the system image list (small with
 // SHGFI_SMALLICON), else nonzero on success; 0 when the item is missing
 // (unless SHGFI_USEFILEATTRIBUTES, which takes dwFileAttributes and never
-// touches the file).
+// touches the file). A drive root ("C:\") is a drive, mapped or not.
 DWORD_PTR SHGetFileInfoW(LPCWSTR pszPath, DWORD dwFileAttributes, SHFILEINFOW* psfi, UINT cbFileInfo, UINT uFlags);
 #define SHGetFileInfo SHGetFileInfoW
 

@@ -155,10 +155,13 @@ BOOL ReleaseMutex(HANDLE hMutex);
 // with ".exe" added). The verb must be NULL, "open" or "runas". The
 // parameters are split by the platform's command-line rules; the child gets
 // /dev/null as input and its own session (no terminal); a script without an
-// interpreter line runs under /bin/sh. Opening a document,
-// folder or URL is not offered yet: such targets fail with SE_ERR_NOASSOC
-// (ERROR_NO_ASSOCIATION). A missing file fails with SE_ERR_FNF, a missing
-// folder with SE_ERR_PNF. Success answers 42.
+// interpreter line runs under /bin/sh. The "open" verb (or none) on a
+// document, a folder or an address ("http:", "https:", "mailto:", "file:"
+// ...) hands it to the desktop's opener, xdg-open, when one is on PATH (the
+// parameters are not passed); without one such targets fail with
+// SE_ERR_NOASSOC (ERROR_NO_ASSOCIATION), as other verbs on them do. A
+// missing file fails with SE_ERR_FNF, a missing folder with SE_ERR_PNF.
+// Success answers 42.
 HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
                         INT nShowCmd);
 BOOL ShellExecuteExW(SHELLEXECUTEINFOW* pExecInfo);
