@@ -875,9 +875,6 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
         if (st && st->focus >= 0) NotifyActivate(h, LVN_ITEMACTIVATE, st->focus, 0, POINT{0, 0});
         return 0;
     }
-    case VK_F2:
-        if ((Style(h) & LVS_EDITLABELS) && focus >= 0) EditLabel(h, focus);
-        return 0;
     default:
         return 0;
     }
@@ -887,7 +884,7 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
 
 void OnChar(HWND h, WPARAM w) {
     State* st = Get(h);
-    if (!st || w < 32 || KeyDown(VK_CONTROL)) return;
+    if (!st || w < 32 || KeyDown(VK_CONTROL) || st->edit) return;
     DWORD now = (DWORD)GetMessageTime();
     if (now - st->searchTime > 1000) st->search.clear();
     st->searchTime = now;

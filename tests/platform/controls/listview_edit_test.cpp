@@ -156,7 +156,7 @@ TEST_F(ListViewEditTest, ParentCanRefuseAndProgramCanCancel) {
     EXPECT_FALSE(IsWindow(edit));
 }
 
-TEST_F(ListViewEditTest, SlowSecondClickOrF2StartsEditingButADoubleClickDoesNot) {
+TEST_F(ListViewEditTest, SlowSecondClickStartsEditingButADoubleClickDoesNot) {
     // First click selects; a second click on the label after the double-click time edits.
     Click(Label(1));
     Pump();
@@ -180,10 +180,9 @@ TEST_F(ListViewEditTest, SlowSecondClickOrF2StartsEditingButADoubleClickDoesNot)
     TavAdvanceClock(GetDoubleClickTime() + 10);
     Pump();
     EXPECT_TRUE(begun.empty());
-
+    // F2 is the owner's to give a meaning to: the list starts nothing.
     Key(VK_F2);
-    EXPECT_EQ(begun, std::vector<int>{1});
-    EXPECT_NE(ListView_GetEditControl(list), nullptr);
+    EXPECT_TRUE(begun.empty());
 }
 
 }  // namespace

@@ -876,3 +876,41 @@ TEST_F(ListViewTest, SmallImagesAreDrawnInTheFirstColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListViewTest, TypingSelectsTheItemThatStartsWithTheText) {
+    Make(0, 0);
+    for (const wchar_t* t : {L"apple", L"banana", L"blueberry", L"cherry"}) {
+        LVITEMW it{};
+        it.mask = LVIF_TEXT;
+        it.iItem = ListView_GetItemCount(list);
+        it.pszText = (LPWSTR)t;
+        ListView_InsertItem(list, &it);
+    }
+    SetFocus(list);
+    Pump();
+    struct Step {
+        const wchar_t* typed;
+        DWORD pauseBefore;  // ms
+        int focus;
+    };
+    const Step steps[] = {
+        {L"b", 0, 1},
+        {L"l", 100, 2},     // "bl"
+        {L"c", 1500, 3},    // a pause starts a new search
+        {L"b", 1500, 1},    // from the focus on, wrapping
+        {L"b", 100, 2},     // the same letter again steps on
+        {L"x", 1500, 2},    // nothing starts with it: the focus stays
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.typed);
+        TavAdvanceClock(s.pauseBefore);
+        TavTypeText(s.typed);
+        Pump();
+        EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), s.focus);
+        EXPECT_EQ(Selected(), std::set<int>{s.focus});
+    }
+}
+
+}  // namespace
