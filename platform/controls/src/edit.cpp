@@ -1,5 +1,6 @@
 // The "Edit" window class: the shared text engine with the colours asked
 // of the parent and notifications through WM_COMMAND.
+#include "controls/tooltip.h"
 #include "edit_core.h"
 
 #include <cwctype>
@@ -11,6 +12,9 @@ namespace {
 class EditControl final : public EditCore {
 public:
     explicit EditControl(HWND h) : EditCore(h, false) {}
+    ~EditControl() override {
+        if (balloon_) DestroyWindow(balloon_);
+    }
 
 protected:
     COLORREF PaintBackground(HDC dc, const RECT& client) override {
@@ -50,14 +54,68 @@ protected:
 
 public:
     LRESULT Handle(UINT msg, WPARAM w, LPARAM l) override {
-        if (msg == WM_CONTEXTMENU) {
+        switch (msg) {
+        case WM_CONTEXTMENU:
             ContextMenu(l);
             return 0;
+        case EM_SHOWBALLOONTIP:
+            return ShowBalloon((const EDITBALLOONTIP*)l);
+        case EM_HIDEBALLOONTIP:
+            return HideBalloon();
+        case WM_KEYDOWN:
+        case WM_CHAR:
+        case WM_KILLFOCUS:
+        case WM_LBUTTONDOWN:
+            HideBalloon();  // the balloon goes with the next thing the user does
+            break;
+        default:
+            break;
         }
         return EditCore::Handle(msg, w, l);
     }
 
 private:
+    HWND balloon_ = nullptr;
+    std::wstring balloonText_;
+
+    TTTOOLINFOW Tool() {
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        ti.hwnd = hwnd_;
+        ti.uId = 1;
+        ti.lpszText = balloonText_.data();
+        return ti;
+    }
+    // A balloon under the caret with a title, a text and an icon (TTI_).
+    BOOL ShowBalloon(const EDITBALLOONTIP* tip) {
+        if (!tip || tip->cbStruct != sizeof(EDITBALLOONTIP)) return FALSE;
+        HideBalloon();
+        if (!balloon_) {
+            balloon_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                       WS_POPUP | TTS_NOPREFIX | TTS_BALLOON | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd_,
+                                       nullptr, nullptr, nullptr);
+            if (!balloon_) return FALSE;
+        }
+        balloonText_ = tip->pszText ? tip->pszText : L"";
+        TTTOOLINFOW ti = Tool();
+        SendMessageW(balloon_, TTM_DELTOOLW, 0, (LPARAM)&ti);
+        if (!SendMessageW(balloon_, TTM_ADDTOOLW, 0, (LPARAM)&ti)) return FALSE;
+        SendMessageW(balloon_, TTM_SETTITLEW, (WPARAM)tip->ttiIcon, (LPARAM)(tip->pszTitle ? tip->pszTitle : L""));
+        POINT pt = PosToPoint(caret_);
+        pt.y += lines_.empty() ? 0 : lines_[LineOf(caret_)].height;
+        ClientToScreen(hwnd_, &pt);
+        SendMessageW(balloon_, TTM_TRACKPOSITION, 0, MAKELPARAM(pt.x, pt.y));
+        SendMessageW(balloon_, TTM_TRACKACTIVATE, TRUE, (LPARAM)&ti);
+        return TRUE;
+    }
+    BOOL HideBalloon() {
+        if (!balloon_ || !IsWindowVisible(balloon_)) return FALSE;
+        TTTOOLINFOW ti = Tool();
+        SendMessageW(balloon_, TTM_TRACKACTIVATE, FALSE, (LPARAM)&ti);
+        return TRUE;
+    }
+
     // The edit's own menu: its commands are the messages they send.
     void ContextMenu(LPARAM at) {
         if (GetFocus() != hwnd_) SetFocus(hwnd_);

@@ -760,6 +760,7 @@ void EditCore::Paint(HDC dc) {
 }
 
 LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
+    if (lines_.empty()) Reflow();  // messages before WM_CREATE find one empty line
     switch (msg) {
     case WM_GETDLGCODE:
         return GetDlgCode((const MSG*)l);
@@ -1096,9 +1097,6 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
         int pos = PointToPos(pt);
         return MAKELRESULT(pos, LineOf(pos));
     }
-    case EM_SHOWBALLOONTIP:
-    case EM_HIDEBALLOONTIP:
-        return FALSE;  // no balloon tips: callers fall back to a message box
     }
     return DefWindowProcW(hwnd_, msg, w, l);
 }

@@ -119,7 +119,7 @@ TEST_F(EditCtrlTest, EditWrapsTheMessages) {
     EXPECT_GT(e.GetLimitText(), 30000u);
     EXPECT_TRUE(e.SetReadOnly());
     EXPECT_TRUE(e.GetStyle() & ES_READONLY);
-    EXPECT_FALSE(e.ShowBalloonTip(_T("Title"), _T("Text"), 3)) << "no balloons: callers show a message box";
+    EXPECT_TRUE(e.ShowBalloonTip(_T("Title"), _T("Text"), TTI_ERROR));
     e.DestroyWindow();
 
     CEdit pw;

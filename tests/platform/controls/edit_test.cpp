@@ -580,6 +580,36 @@ TEST_F(EditTest, ContextMenuRunsTheClipboardCommands) {
     EXPECT_EQ(Text(e), L"bc");
 }
 
+TEST_F(EditTest, BalloonTipShowsUntilTheUserTypes) {
+    HWND e = Edit(ES_AUTOHSCROLL, L"name");
+    SetFocus(e);
+    Pump();
+    auto Balloon = [] { return FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); };
+    EDITBALLOONTIP bad{3, L"Title", L"Text", TTI_ERROR};
+    EXPECT_FALSE(SendMessageW(e, EM_SHOWBALLOONTIP, 0, (LPARAM)&bad));
+    EDITBALLOONTIP bt{sizeof bt, L"Incorrect filename.", L"a|b", TTI_ERROR};
+    ASSERT_TRUE(SendMessageW(e, EM_SHOWBALLOONTIP, 0, (LPARAM)&bt));
+    HWND tip = Balloon();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    EXPECT_TRUE(GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON);
+    RECT wr, er;
+    GetWindowRect(tip, &wr);
+    GetWindowRect(e, &er);
+    EXPECT_GE(wr.top, er.top) << "under the caret";
+    EXPECT_EQ(GetFocus(), e) << "the balloon takes no focus";
+    Type(L"x");
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_EQ(Text(e), L"xname") << "the key still types";
+    ASSERT_TRUE(SendMessageW(e, EM_SHOWBALLOONTIP, 0, (LPARAM)&bt));
+    EXPECT_TRUE(IsWindowVisible(tip));
+    EXPECT_TRUE(SendMessageW(e, EM_HIDEBALLOONTIP, 0, 0));
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_FALSE(SendMessageW(e, EM_HIDEBALLOONTIP, 0, 0));
+    DestroyWindow(e);
+    EXPECT_FALSE(IsWindow(tip)) << "goes with the edit";
+}
+
 TEST_F(EditTest, MouseClickDragAndDoubleClick) {
     HWND e = Edit(ES_AUTOHSCROLL, L"alpha beta gamma", 300, 24);
     auto X = [&](int pos) { return (int)(short)LOWORD(SendMessageW(e, EM_POSFROMCHAR, pos, 0)); };
