@@ -501,4 +501,21 @@ TEST_F(MenuBarTrackTest, SystemMenuFromAltSpace) {
     ShowWindow(owner_, SW_RESTORE);
 }
 
+TEST_F(MenuBarTrackTest, ClickOnTheCaptionIconOpensTheSystemMenu) {
+    RECT wr;
+    GetWindowRect(owner_, &wr);
+    POINT icon{wr.left + GetSystemMetrics(SM_CXFRAME) + 6, wr.top + GetSystemMetrics(SM_CYFRAME) + 8};
+    ASSERT_EQ(SendMessageW(owner_, WM_NCHITTEST, 0, MAKELPARAM(icon.x, icon.y)), HTSYSMENU);
+    HMENU sys = GetSystemMenu(owner_, FALSE);
+    RECT close{};
+    steps_ = {[&] {
+        ASSERT_TRUE(GetMenuItemRect(owner_, sys, 6, &close));
+        Click(Centre(close));
+    }};
+    Click(icon);
+    Pump();
+    EXPECT_GT(close.top, icon.y);
+    EXPECT_FALSE(IsWindow(owner_));  // SC_CLOSE went through DefWindowProc
+}
+
 }  // namespace
