@@ -137,6 +137,7 @@ RECT BarRectFor(Window* w, int windowWidth, int height) {
 
 std::mutex g_sysLock;
 std::map<HWND, HMENU> g_sysMenus;
+std::map<HWND, int> g_barHeights;  // as the last WM_NCCALCSIZE laid the frame out
 
 HMENU StandardSystemMenu() {
     HMENU m = CreatePopupMenu();
@@ -238,6 +239,10 @@ void FitBar(Window* w, const RECT& window, RECT* client) {
     if (!BarMenu(w)) return;
     int b = FrameThickness(w);
     int h = BarHeight(w, (window.right - window.left) - 2 * b);
+    {
+        std::lock_guard<std::mutex> g(g_sysLock);
+        g_barHeights[w->handle] = h;
+    }
     client->top = std::min(client->top + h, std::max(client->bottom, client->top));
     if (client->bottom < client->top) client->bottom = client->top;
 }
@@ -256,6 +261,7 @@ void WindowGone(HWND hwnd) {
             sys = it->second;
             g_sysMenus.erase(it);
         }
+        g_barHeights.erase(hwnd);
     }
     if (sys) DestroyMenu(sys);
     Window* w = FromHandle(hwnd);
@@ -310,8 +316,16 @@ BOOL DrawMenuBar(HWND hwnd) {
         return FALSE;
     }
     if (IsChildStyle(w)) return FALSE;
-    // The bar may have changed height: let the frame be computed again.
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A bar of another height needs the frame computed again.
+    int now = BarHeight(w, (w->rcWindow.right - w->rcWindow.left) - 2 * FrameThickness(w));
+    int laid = -1;
+    {
+        std::lock_guard<std::mutex> g(g_sysLock);
+        auto it = g_barHeights.find(hwnd);
+        if (it != g_barHeights.end()) laid = it->second;
+    }
+    if (now != laid)
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RedrawBar(hwnd);
     return TRUE;
 }

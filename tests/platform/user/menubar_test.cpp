@@ -47,6 +47,20 @@ TEST_F(MenuBarTest, BarTakesItsHeightFromTheClientArea) {
     EXPECT_EQ(adj.right - adj.left, 400);
     EXPECT_EQ(adj.bottom - adj.top, 300);
 
+    // DrawMenuBar computes the frame again only when the bar's height changes.
+    AppendMenuW(bar, MF_STRING, 305, L"&More");
+    Log().clear();
+    DrawMenuBar(h);
+    EXPECT_TRUE(Got(h, WM_NCCALCSIZE).empty());
+    for (int i = 0; i < 12; ++i) AppendMenuW(bar, MF_STRING, 310 + i, L"&Another");
+    DrawMenuBar(h);
+    EXPECT_FALSE(Got(h, WM_NCCALCSIZE).empty());
+    EXPECT_GT(ClientInWindow(h).top, after.top);
+    for (int i = 0; i < 12; ++i) DeleteMenu(bar, 310 + i, MF_BYCOMMAND);
+    DeleteMenu(bar, 305, MF_BYCOMMAND);
+    DrawMenuBar(h);
+    EXPECT_EQ(ClientInWindow(h).top, after.top);
+
     // A window too narrow for the items wraps them onto a second row.
     AppendMenuW(bar, MF_STRING, 302, L"&Window");
     AppendMenuW(bar, MF_STRING, 303, L"&Options");
