@@ -49,6 +49,9 @@ struct TreeState {
     int top = 0;  // first row shown
     bool leftDown = false;
     HWND tips = nullptr;
+    std::wstring search;  // typed prefix
+    bool eatChar = false;  // the character of a key that already acted (+, -, *)
+    ULONGLONG searchAt = 0;
     DWORD exStyle = 0;
     UINT scrollTime = 0;
 };
@@ -787,7 +790,34 @@ void Key(HWND h, TreeState& st, WPARAM vk) {
         }
         break;
     }
+    case VK_BACK:
+        if (n->parent != &st.root) Select(h, n->parent, TVC_BYKEYBOARD);
+        break;
     case VK_RETURN: NotifyCode(h, NM_RETURN); break;
+    }
+}
+
+// Typing selects the next visible item whose text starts with what was typed lately.
+void Type(HWND h, TreeState& st, wchar_t ch) {
+    if (ch < L' ') return;
+    const ULONGLONG now = TavClockNow();
+    if (now - st.searchAt > GetDoubleClickTime() * 2ULL) st.search.clear();
+    st.searchAt = now;
+    st.search += ch;
+    std::vector<Node*> vis = Visible(st);
+    if (vis.empty()) return;
+    int from = st.caret ? RowOf(vis, st.caret) : -1;
+    // A fresh search starts after the caret; a longer prefix may stay on it.
+    int start = st.search.size() == 1 ? from + 1 : std::max(0, from);
+    const std::wstring key = st.search;
+    for (size_t k = 0; k < vis.size(); ++k) {
+        Node* n = vis[(size_t)((size_t)std::max(0, start) + k) % vis.size()];
+        std::wstring text = Ask(h, st, n, TVIF_TEXT).text;
+        if (!Find(h) || !Valid(st, (HTREEITEM)n)) return;
+        if (text.size() >= key.size() && _wcsnicmp(text.c_str(), key.c_str(), key.size()) == 0) {
+            Select(h, n, TVC_BYKEYBOARD);
+            return;
+        }
     }
 }
 
@@ -847,9 +877,18 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         kd.wVKey = (WORD)w;
         kd.flags = (UINT)HIWORD(l);
         Notify(h, TVN_KEYDOWN, &kd.hdr);
-        if (TreeState* now = Find(h)) Key(h, *now, w);
+        if (TreeState* now = Find(h)) {
+            now->eatChar = w == VK_ADD || w == VK_SUBTRACT || w == VK_MULTIPLY;
+            Key(h, *now, w);
+        }
         return 0;
     }
+    case WM_CHAR:
+        if (st->eatChar)
+            st->eatChar = false;
+        else
+            Type(h, *st, (wchar_t)w);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (GetFocus() != h) SetFocus(h);

@@ -249,6 +249,23 @@ TEST_F(TabTest, MultipleRowsStackAndTheSelectedRowMeetsThePane) {
     EXPECT_EQ(ItemRect(single, 2).top, ItemRect(single, 0).top);
 }
 
+TEST_F(TabTest, BottomTabsSitBelowThePane) {
+    HWND t = Tabs(TCS_BOTTOM | TCS_MULTILINE, 200, {L"General settings", L"Security", L"Document details"});
+    ASSERT_EQ(SendMessageW(t, TCM_GETROWCOUNT, 0, 0), 2);
+    RECT client;
+    GetClientRect(t, &client);
+    // The selected row is the one next to the pane: here the upper one.
+    RECT sel = ItemRect(t, 0), other = ItemRect(t, 2);
+    EXPECT_LT(sel.top, other.top);
+    EXPECT_EQ(other.bottom, client.bottom - 2);
+    RECT display = client;
+    SendMessageW(t, TCM_ADJUSTRECT, FALSE, (LPARAM)&display);
+    EXPECT_LT(display.bottom, sel.top);
+    EXPECT_GT(display.top, client.top);
+    TCHITTESTINFO hi{{(other.left + other.right) / 2, (other.top + other.bottom) / 2}, 0};
+    EXPECT_EQ(SendMessageW(t, TCM_HITTEST, 0, (LPARAM)&hi), 2);
+}
+
 TEST_F(TabTest, FixedWidthItemSizeAndPadding) {
     HWND t = Tabs(TCS_FIXEDWIDTH, 400, {L"A", L"Much longer"});
     SendMessageW(t, TCM_SETITEMSIZE, 0, MAKELPARAM(80, 30));

@@ -159,6 +159,19 @@ TEST_F(TreeTest, KeysExpandCollapseAndWalkWithNotifications) {
             }
         }
     }
+    // Typing finds the next visible item by its start; backspace goes to the parent.
+    Key(VK_RIGHT);
+    TavTypeText(L"f");
+    Pump();
+    EXPECT_EQ(Next(t, TVGN_CARET), fonts);
+    Key(VK_BACK);
+    EXPECT_EQ(Next(t, TVGN_CARET), doc);
+    TavAdvanceClock(5000);
+    TavTypeText(L"SE");
+    Pump();
+    EXPECT_EQ(Next(t, TVGN_CARET), settings);
+    SendMessageW(t, TVM_SELECTITEM, TVGN_CARET, (LPARAM)doc);
+    SendMessageW(t, TVM_EXPAND, TVE_COLLAPSE, (LPARAM)doc);
     // The parent may refuse either change.
     veto[kExpanding] = TRUE;
     Key(VK_RIGHT);
