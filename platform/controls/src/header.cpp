@@ -732,7 +732,7 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
-        return (LRESULT)st->font;
+        return (LRESULT)FontOf(*st);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {

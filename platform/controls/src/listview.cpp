@@ -819,7 +819,8 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
-        return (LRESULT)st->font;
+        // The font it draws with, the stock one until a program sets another.
+        return (LRESULT)FontOf(*st);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: {

@@ -801,6 +801,16 @@ TEST_F(ListViewTest, ColumnsFitTheirTextAndTheLastFillsTheRest) {
     const int wide = ListView_GetStringWidth(list, L"a rather long item text");
     EXPECT_GT(wide, ListView_GetStringWidth(list, L"a"));
     EXPECT_EQ(ListView_GetStringWidth(list, L""), 0);
+    // The font it measures with is the one it reports, before any WM_SETFONT too.
+    HFONT font = (HFONT)SendMessageW(list, WM_GETFONT, 0, 0);
+    ASSERT_NE(font, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE sz{};
+    GetTextExtentPoint32W(dc, L"a rather long item text", 23, &sz);
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    EXPECT_EQ(sz.cx, wide);
     ASSERT_TRUE(ListView_SetColumnWidth(list, 0, LVSCW_AUTOSIZE));
     EXPECT_GT(ListView_GetColumnWidth(list, 0), wide);
     EXPECT_LT(ListView_GetColumnWidth(list, 0), wide + 40);
