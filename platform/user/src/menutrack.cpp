@@ -493,7 +493,6 @@ void OnMouse(Tracker& t, const MSG& m) {
     POINT pt = m.pt;
     int pos = -1;
     int li = HitLevel(t, pt, &pos);
-    const bool hasBar = !t.levels.empty() && t.levels[0].bar;
     switch (m.message) {
     case WM_MOUSEMOVE:
     case WM_NCMOUSEMOVE: {
@@ -563,7 +562,6 @@ void OnMouse(Tracker& t, const MSG& m) {
         return;
     }
     default:
-        (void)hasBar;
         return;
     }
 }
