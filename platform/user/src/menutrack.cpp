@@ -587,7 +587,7 @@ void OnKey(Tracker& t, const MSG& m) {
         return;
     case VK_MENU:
     case VK_F10:
-        Cancel(t);
+        if (!(m.lParam & (1 << 30))) Cancel(t);  // a held key repeats without leaving
         return;
     case VK_UP:
     case VK_DOWN: {
