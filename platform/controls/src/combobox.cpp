@@ -744,6 +744,11 @@ void ComboListDone(HWND combo, bool accept) {
     Close(*c, accept);
 }
 
+void ComboListDblClk(HWND combo) {
+    Combo* c = IsWindow(combo) ? Get(combo) : nullptr;
+    if (c && Simple(*c)) Notify(*c, CBN_DBLCLK);
+}
+
 BOOL RegisterComboBox() {
     WNDCLASSW wc{};
     wc.style = CS_DBLCLKS;

@@ -698,6 +698,10 @@ LRESULT ComboMouse(ListBox& lb, UINT msg, WPARAM w, LPARAM l) {
             lb.cursel = lb.caret = i;
             Redraw(lb);
         }
+        if (!popup && msg == WM_LBUTTONDBLCLK && i >= 0) {
+            tavctl::ComboListDone(lb.combo, true);
+            tavctl::ComboListDblClk(lb.combo);
+        }
         return 0;
     case WM_LBUTTONUP: {
         const bool wasDown = lb.comboDown;

@@ -16,5 +16,7 @@ constexpr int kComboListId = 1000;
 // The drop-down list tells its combo box that the user chose the
 // highlighted item (accept) or clicked outside the list (cancel).
 void ComboListDone(HWND combo, bool accept);
+// A double click on an item of a simple combo box's list.
+void ComboListDblClk(HWND combo);
 
 }  // namespace tavctl

@@ -409,7 +409,16 @@ TEST_F(ComboBoxTest, SimpleComboSelectsInItsListAtOnce) {
     EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(Text(cb), L"item 2");
     EXPECT_EQ(SelCodes(7), (std::vector<int>{CBN_SELCHANGE}));
-    EXPECT_FALSE(SendMessageW(cb, CB_SHOWDROPDOWN, TRUE, 0) && SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
+    SendMessageW(cb, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_FALSE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));  // nothing to drop
+    // A double click chooses the item and says so.
+    Log().clear();
+    TavAdvanceClock(1000);
+    Click(ListItem(cb, 1));
+    Click(ListItem(cb, 1));
+    Pump();
+    EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SelCodes(7), (std::vector<int>{CBN_SELCHANGE, CBN_DBLCLK}));
 }
 
 TEST_F(ComboBoxTest, PaintsTheFocusedFaceHighlighted) {
