@@ -537,6 +537,18 @@ TEST_F(ListViewTest, ColumnClickComesFromTheHeader) {
     RECT cell{};
     ListView_GetSubItemRect(list, 0, 1, LVIR_BOUNDS, &cell);
     EXPECT_EQ(cell.left, 200);
+    // Reordered columns move their cells; hit testing follows.
+    int order[2] = {1, 0};
+    ASSERT_TRUE(ListView_SetColumnOrderArray(list, 2, order));
+    ListView_GetSubItemRect(list, 0, 1, LVIR_BOUNDS, &cell);
+    EXPECT_EQ(cell.left, 0);
+    LVHITTESTINFO ht{};
+    ht.pt = POINT{10, cell.top + 2};
+    EXPECT_EQ(ListView_SubItemHitTest(list, &ht), 0);
+    EXPECT_EQ(ht.iSubItem, 1);
+    int back[2] = {};
+    ASSERT_TRUE(ListView_GetColumnOrderArray(list, 2, back));
+    EXPECT_EQ(back[0], 1);
     // The header has no height with LVS_NOCOLUMNHEADER: the first row starts at the top.
     DestroyWindow(list);
     Make(LVS_NOCOLUMNHEADER, 2);
