@@ -358,20 +358,9 @@ bool EditCore::ReplaceSelection(std::wstring ins, Undoable kind, bool notify, bo
         if (over) Notify(EN_MAXTEXT);
         return false;
     }
-    if (user && !rich_ && !Multiline() && !(Style() & ES_AUTOHSCROLL) && !ins.empty()) {
-        // Without horizontal scrolling the text must fit the control.
-        std::wstring candidate = text_;
-        candidate.replace((size_t)a, (size_t)(b - a), ins);
-        std::wstring saved;
-        saved.swap(text_);
-        text_ = candidate;
-        int w = Xs(Line{0, (int)candidate.size(), 0}).back();
-        text_.swap(saved);
-        const RECT fr = FormatRect();
-        if (w > fr.right - fr.left) {
-            Notify(EN_MAXTEXT);
-            return false;
-        }
+    if (user && !rich_ && !ins.empty() && !Fits(a, b, ins)) {
+        Notify(EN_MAXTEXT);
+        return false;
     }
     if (kind != Undoable::None) {
         Snapshot(kind);
@@ -391,6 +380,32 @@ bool EditCore::ReplaceSelection(std::wstring ins, Undoable kind, bool notify, bo
     Changed(notify);
     if (over) Notify(EN_MAXTEXT);
     return true;
+}
+
+bool EditCore::Fits(int a, int b, const std::wstring& ins) {
+    const LONG style = Style();
+    const bool checkWidth = !Multiline() && !(style & ES_AUTOHSCROLL);
+    const bool checkHeight = Multiline() && !(style & (ES_AUTOVSCROLL | WS_VSCROLL));
+    if (!checkWidth && !checkHeight) return true;
+    // Without scrolling in a direction the text must fit the control there.
+    const RECT fr = FormatRect();
+    std::wstring candidate = text_;
+    candidate.replace((size_t)a, (size_t)(b - a), ins);
+    candidate.swap(text_);
+    bool fits;
+    if (checkWidth) {
+        fits = Xs(Line{0, Length(), 0}).back() <= fr.right - fr.left;
+    } else {
+        std::vector<Line> saved = lines_;
+        const int top = top_, xoff = xoff_;
+        Reflow();
+        fits = lines_.back().y + lines_.back().height <= fr.bottom - fr.top;
+        lines_.swap(saved);
+        top_ = top;
+        xoff_ = xoff;
+    }
+    candidate.swap(text_);
+    return fits;
 }
 
 void EditCore::Snapshot(Undoable kind) {

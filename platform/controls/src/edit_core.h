@@ -77,6 +77,8 @@ protected:
     // Replaces the selection; answers false when nothing could go in.
     bool ReplaceSelection(std::wstring text, Undoable kind, bool notify, bool user);
     void SetSel(int anchor, int caret, bool scroll);
+    // Whether the text with ins in place of [a, b) fits a control that does not scroll.
+    bool Fits(int a, int b, const std::wstring& ins);
     void Changed(bool notify);
     void Reflow();
     void ScrollCaret();

@@ -229,7 +229,7 @@ TEST_F(EditTest, LimitStopsInputAndSaysSo) {
     EXPECT_EQ(SendMessageW(fresh, EM_GETLIMITTEXT, 0, 0), 30000);
 }
 
-TEST_F(EditTest, NarrowSingleLineWithoutScrollingRefusesWhatDoesNotFit) {
+TEST_F(EditTest, WithoutScrollingTypedTextMustFit) {
     HWND e = Edit(0, L"", 40, 24);
     SetFocus(e);
     Pump();
@@ -240,6 +240,38 @@ TEST_F(EditTest, NarrowSingleLineWithoutScrollingRefusesWhatDoesNotFit) {
     EXPECT_LT(n, 20);
     auto codes = Codes();
     EXPECT_GT(std::count(codes.begin(), codes.end(), EN_MAXTEXT), 0);
+    // Programs may still set longer text.
+    SetWindowTextW(e, L"wwwwwwwwwwwwwwwwwwww");
+    EXPECT_EQ(GetWindowTextLengthW(e), 20);
+
+    // Multi-line: lines below the bottom only with ES_AUTOVSCROLL (or a bar).
+    const int lineHeight = [] {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        return (int)tm.tmHeight;
+    }();
+    for (DWORD style : {(DWORD)0, (DWORD)ES_AUTOVSCROLL}) {
+        SCOPED_TRACE(style);
+        HWND m = Edit(ES_MULTILINE | style, L"", 200, lineHeight * 3 + lineHeight / 2, 6);
+        SetFocus(m);
+        Pump();
+        Log().clear();
+        for (int i = 0; i < 5; ++i) Key(VK_RETURN);
+        Type(L"x");
+        auto c = Codes(6);
+        if (style) {
+            EXPECT_EQ(SendMessageW(m, EM_GETLINECOUNT, 0, 0), 6);
+            EXPECT_EQ(std::count(c.begin(), c.end(), EN_MAXTEXT), 0);
+        } else {
+            EXPECT_EQ(SendMessageW(m, EM_GETLINECOUNT, 0, 0), 3);
+            EXPECT_EQ(std::count(c.begin(), c.end(), EN_MAXTEXT), 3);
+        }
+        DestroyWindow(m);
+    }
 }
 
 TEST_F(EditTest, StylesFilterWhatIsTyped) {
