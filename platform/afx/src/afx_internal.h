@@ -3,6 +3,7 @@
 
 #include "afx/afx.h"
 #include "afx/docview.h"
+#include "controls/tooltip.h"
 
 #include <unordered_map>
 
@@ -17,6 +18,13 @@ struct AFX_THREAD_STATE {
     MSG msgCur{};
     CWinThread* pThread = nullptr;  // the thread object running here
     int nDisablePumpCount = 0;
+    // Tooltips of windows (EnableToolTips): the thread's tooltip control,
+    // the window and tool last hit and that tool's description.
+    HWND hWndToolTip = nullptr;
+    HWND hWndLastHit = nullptr;
+    INT_PTR nLastHit = -1;
+    BOOL bLastInfo = FALSE;
+    TTTOOLINFOW lastInfo{};
     ~AFX_THREAD_STATE();
 };
 

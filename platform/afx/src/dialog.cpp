@@ -208,6 +208,7 @@ DWORD CDialog::GetDefID() const { return (DWORD)SendMessage(DM_GETDEFID); }
 void CDialog::SetDefID(UINT nID) { SendMessage(DM_SETDEFID, nID); }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+    if (CWnd::PreTranslateMessage(pMsg)) return TRUE;  // tooltips
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
         // Only this dialog's own keys; modeless dialogs inside other
         // windows leave the rest to them.

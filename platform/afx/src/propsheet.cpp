@@ -1,6 +1,7 @@
 // Property sheets and pages.
 #include "afx_internal.h"
 #include "afx/propsheet.h"
+#include "controls/tab.h"
 
 #include <cstring>
 
@@ -8,29 +9,6 @@ IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 namespace {
-
-// The tab control's messages and notifications used here.
-const UINT kTcmFirst = 0x1300;
-const UINT kTcmDeleteItem = kTcmFirst + 8;
-const UINT kTcmDeleteAllItems = kTcmFirst + 9;
-const UINT kTcmGetCurSel = kTcmFirst + 11;
-const UINT kTcmSetCurSel = kTcmFirst + 12;
-const UINT kTcmAdjustRect = kTcmFirst + 40;
-const UINT kTcmInsertItemW = kTcmFirst + 62;
-const UINT kTcnSelChange = 0U - 551U;
-const UINT kTcnSelChanging = 0U - 552U;
-const UINT kTcifText = 0x0001;
-const DWORD kTcsMultiline = 0x0200;
-
-struct TabItem {
-    UINT mask;
-    DWORD dwState;
-    DWORD dwStateMask;
-    LPWSTR pszText;
-    int cchTextMax;
-    int iImage;
-    LPARAM lParam;
-};
 
 // What the sheet needs of a dialog template: its size in bytes, where the
 // style words are, its size in dialog units and its caption.
@@ -419,10 +397,10 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
     HWND hTab = Button(AFX_IDC_TAB_CONTROL);
     if (hTab != nullptr) {
         CString text = pPage->GetCaption();
-        TabItem item{};
-        item.mask = kTcifText;
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
         item.pszText = text.GetBuffer();
-        ::SendMessageW(hTab, kTcmInsertItemW, (WPARAM)(GetPageCount() - 1), (LPARAM)&item);
+        ::SendMessageW(hTab, TCM_INSERTITEMW, (WPARAM)(GetPageCount() - 1), (LPARAM)&item);
         text.ReleaseBuffer();
     }
     if (m_nActive < 0) ShowPage(GetPageCount() - 1, 1);
@@ -439,7 +417,7 @@ void CPropertySheet::RemovePage(int nPage) {
     if (m_hWnd != nullptr) {
         if (pPage->m_hWnd != nullptr) pPage->DestroyWindow();
         HWND hTab = Button(AFX_IDC_TAB_CONTROL);
-        if (hTab != nullptr) ::SendMessageW(hTab, kTcmDeleteItem, (WPARAM)nPage, 0);
+        if (hTab != nullptr) ::SendMessageW(hTab, TCM_DELETEITEM, (WPARAM)nPage, 0);
     }
     m_pages.RemoveAt(nPage);
     pPage->m_pSheet = nullptr;
@@ -450,7 +428,7 @@ void CPropertySheet::RemovePage(int nPage) {
     if (nPage < m_nActive) {
         m_nActive--;
         HWND hTab = Button(AFX_IDC_TAB_CONTROL);
-        if (hTab != nullptr) ::SendMessageW(hTab, kTcmSetCurSel, (WPARAM)m_nActive, 0);
+        if (hTab != nullptr) ::SendMessageW(hTab, TCM_SETCURSEL, (WPARAM)m_nActive, 0);
     } else if (nPage == m_nActive) {
         m_nActive = -1;
         int count = GetPageCount();
@@ -623,30 +601,30 @@ void CPropertySheet::LayOut() {
     int contentRight, contentBottom;
     if (!bWizard) {
         HWND hTab = ::CreateWindowExW(0, L"SysTabControl32", L"",
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | (m_bStacked ? kTcsMultiline : 0),
+                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | (m_bStacked ? TCS_MULTILINE : 0),
                                       mx, my, page.cx + 8, page.cy + 100, m_hWnd,
                                       (HMENU)(UINT_PTR)AFX_IDC_TAB_CONTROL, AfxGetInstanceHandle(), nullptr);
         if (hTab != nullptr) {
             if (hFont != nullptr) ::SendMessageW(hTab, WM_SETFONT, (WPARAM)hFont, FALSE);
-            ::SendMessageW(hTab, kTcmDeleteAllItems, 0, 0);
+            ::SendMessageW(hTab, TCM_DELETEALLITEMS, 0, 0);
             for (int i = 0; i < GetPageCount(); i++) {
                 CString text = PageCaption(i);
-                TabItem item{};
-                item.mask = kTcifText;
+                TCITEMW item{};
+                item.mask = TCIF_TEXT;
                 item.pszText = text.GetBuffer();
-                ::SendMessageW(hTab, kTcmInsertItemW, (WPARAM)i, (LPARAM)&item);
+                ::SendMessageW(hTab, TCM_INSERTITEMW, (WPARAM)i, (LPARAM)&item);
                 text.ReleaseBuffer();
             }
             // The tab window around the page: its borders first, then the
             // rows of tabs for that width.
             CRect probe(0, 0, page.cx + 8, page.cy + 100);
             CRect r = probe;
-            ::SendMessageW(hTab, kTcmAdjustRect, FALSE, (LPARAM)&r);
+            ::SendMessageW(hTab, TCM_ADJUSTRECT, FALSE, (LPARAM)&r);
             int extraW = probe.Width() - r.Width();
             ::MoveWindow(hTab, mx, my, page.cx + extraW, page.cy + 100, FALSE);
             probe = CRect(0, 0, page.cx + extraW, page.cy + 100);
             r = probe;
-            ::SendMessageW(hTab, kTcmAdjustRect, FALSE, (LPARAM)&r);
+            ::SendMessageW(hTab, TCM_ADJUSTRECT, FALSE, (LPARAM)&r);
             int extraH = probe.Height() - r.Height();
             ::MoveWindow(hTab, mx, my, page.cx + extraW, page.cy + extraH, FALSE);
             m_rectPage = CRect(CPoint(mx + r.left, my + r.top), page);
@@ -752,7 +730,7 @@ BOOL CPropertySheet::ShowPage(int nPage, int nDirection) {
         BOOL bFocusInOld = pOld != nullptr && FocusInside(pOld->m_hWnd);
         m_nActive = nPage;
         HWND hTab = Button(AFX_IDC_TAB_CONTROL);
-        if (hTab != nullptr) ::SendMessageW(hTab, kTcmSetCurSel, (WPARAM)nPage, 0);
+        if (hTab != nullptr) ::SendMessageW(hTab, TCM_SETCURSEL, (WPARAM)nPage, 0);
         ::SetWindowPos(pPage->m_hWnd, nullptr, m_rectPage.left, m_rectPage.top, m_rectPage.Width(),
                        m_rectPage.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         if (pOld != nullptr && pOld != pPage && pOld->m_hWnd != nullptr) pOld->ShowWindow(SW_HIDE);
@@ -910,15 +888,15 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     NMHDR* pNMHDR = (NMHDR*)lParam;
     HWND hTab = Button(AFX_IDC_TAB_CONTROL);
     if (pNMHDR != nullptr && hTab != nullptr && pNMHDR->hwndFrom == hTab) {
-        if (pNMHDR->code == kTcnSelChanging) {
+        if (pNMHDR->code == TCN_SELCHANGING) {
             // The page being left may refuse (TRUE keeps the tab).
             *pResult = !KillActive();
             return TRUE;
         }
-        if (pNMHDR->code == kTcnSelChange) {
-            int nSel = (int)::SendMessageW(hTab, kTcmGetCurSel, 0, 0);
+        if (pNMHDR->code == TCN_SELCHANGE) {
+            int nSel = (int)::SendMessageW(hTab, TCM_GETCURSEL, 0, 0);
             int nOld = m_nActive;
-            if (!ShowPage(nSel, nSel >= nOld ? 1 : -1)) ::SendMessageW(hTab, kTcmSetCurSel, (WPARAM)nOld, 0);
+            if (!ShowPage(nSel, nSel >= nOld ? 1 : -1)) ::SendMessageW(hTab, TCM_SETCURSEL, (WPARAM)nOld, 0);
             *pResult = 0;
             return TRUE;
         }

@@ -384,7 +384,11 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     NMHDR* pNMHDR = (NMHDR*)lParam;
     HWND hWndCtrl = pNMHDR->hwndFrom;
+    // The id of the control that sent it (0 for a pop-up such as a tooltip,
+    // whose idFrom names the tool instead).
     UINT nID = (UINT)pNMHDR->idFrom;
+    if (::IsWindow(hWndCtrl))
+        nID = (::GetWindowLongW(hWndCtrl, GWL_STYLE) & WS_CHILD) ? (UINT)::GetDlgCtrlID(hWndCtrl) : 0;
     int nCode = (int)pNMHDR->code;
     if (ReflectLastMsg(hWndCtrl, pResult)) return TRUE;
     AFX_NOTIFY notify{pResult, pNMHDR};
@@ -438,7 +442,6 @@ BOOL CWnd::SendChildNotifyLastMsg(LRESULT* pResult) {
     return OnChildNotify(m.message, m.wParam, m.lParam, pResult);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG* pMsg) { return FALSE; }
 
 BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
     for (HWND hWnd = pMsg->hwnd; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
@@ -447,13 +450,6 @@ BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
         if (hWnd == hWndStop) break;
     }
     return FALSE;
-}
-
-INT_PTR CWnd::OnToolHitTest(CPoint point, tagTOOLINFOW* pTI) const {
-    // The child control under the point answers with its id.
-    HWND hWndChild = ::ChildWindowFromPointEx(m_hWnd, point, CWP_SKIPINVISIBLE);
-    if (hWndChild == nullptr || hWndChild == m_hWnd) return -1;
-    return ::GetDlgCtrlID(hWndChild);
 }
 
 // The reflecting defaults of CWnd's own map.

@@ -242,6 +242,13 @@ TEST_F(Dialogs, EscapeCancelsWithoutTakingTheValues) {
 }
 
 TEST_F(Dialogs, FailedValidationKeepsTheDialogOpenOnTheControl) {
+    // The failure is reported in a message box, answered at once here.
+    static int prompts = 0;
+    prompts = 0;
+    TAVMESSAGEBOXPROC old = TavSetMessageBoxProc([](HWND, LPCTSTR, LPCTSTR, UINT) {
+        ++prompts;
+        return IDOK;
+    });
     CTestDlg dlg;
     int focusAfterFailure = 0;
     dlg.steps = {
@@ -262,9 +269,11 @@ TEST_F(Dialogs, FailedValidationKeepsTheDialogOpenOnTheControl) {
         },
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
+    TavSetMessageBoxProc(old);
     EXPECT_EQ(focusAfterFailure, IDC_COUNT);
     EXPECT_EQ(dlg.next, 3u);
     EXPECT_EQ(dlg.m_count, 42);
+    EXPECT_EQ(prompts, 2);
 }
 
 TEST_F(Dialogs, ModelessDialogFromTemplate) {

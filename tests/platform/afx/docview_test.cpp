@@ -227,7 +227,9 @@ TEST(DocView, ModifiedDocumentIsKeptWhenNobodyAnswersTheQuestion) {
     ASSERT_NE(pFrame, nullptr);
     pDoc->SetModifiedFlag();
     int deleted = g_docsDeleted;
+    TAVMESSAGEBOXPROC old = TavSetMessageBoxProc([](HWND, LPCTSTR, LPCTSTR, UINT) { return IDCANCEL; });
     pFrame->SendMessage(WM_CLOSE);  // the question is answered "cancel"
+    TavSetMessageBoxProc(old);
     EXPECT_TRUE(::IsWindow(pFrame->m_hWnd));
     EXPECT_EQ(g_docsDeleted, deleted);
     pDoc->SetModifiedFlag(FALSE);

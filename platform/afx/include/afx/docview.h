@@ -305,6 +305,8 @@ protected:
     afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
     afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
     afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
+    // Tooltip text of a command: its string after "\n".
+    afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
 
 public:
     // Runs the update handlers (CCmdUI) over the items of a menu that is

@@ -86,7 +86,16 @@ public:
     static BOOL PASCAL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = nullptr);
     BOOL SendChildNotifyLastMsg(LRESULT* pResult = nullptr);
     static const MSG* PASCAL GetCurrentMessage();
+    // The tool under a client point: its id, or -1. The default answers the
+    // child window there (as a TTF_IDISHWND tool with callback text).
     virtual INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOW* pTI) const;
+    // Tooltips for this window's tools (OnToolHitTest), shown by the
+    // thread's tooltip control from the mouse messages PreTranslateMessage sees.
+    BOOL EnableToolTips(BOOL bEnable = TRUE);
+    BOOL EnableTrackingToolTips(BOOL bEnable = TRUE);
+    void FilterToolTipMessage(MSG* pMsg);
+    static void PASCAL CancelToolTips(BOOL bKeys = FALSE);
+    BOOL IsTopParentActive() const;
     virtual BOOL IsFrameWnd() const { return FALSE; }
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) {}
     // A message box owned by this window (the application's name as the
