@@ -23,6 +23,7 @@ struct Level {
     HWND wnd = nullptr;         // popup window; null for the bar
     bool bar = false;
     int sel = -1;
+    int parentPos = -1;         // the item of the level below that opened it
     std::vector<Placed> items;  // bar: owner window coordinates; popup: client coordinates
     POINT origin{0, 0};         // screen position of the items' coordinates
     RECT screen{0, 0, 0, 0};    // the level on the screen
@@ -250,6 +251,9 @@ void PaintPopup(const Tracker& t, const Level& l, HDC hdc, const RECT& client) {
     SelectObject(hdc, oldFont);
 }
 
+constexpr UINT_PTR kShowTimer = 1;
+void ShowDelayed(HWND wnd);
+
 const Level* LevelOf(HWND wnd) {
     if (!t_tracker) return nullptr;
     for (const Level& l : t_tracker->levels)
@@ -278,6 +282,13 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (const Level* l = LevelOf(hwnd)) PaintPopup(*t_tracker, *l, (HDC)wParam, client);
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == kShowTimer) {
+            KillTimer(hwnd, kShowTimer);
+            ShowDelayed(hwnd);
+            return 0;
+        }
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
     case MN_GETHMENU: {
         const Level* l = LevelOf(hwnd);
         return l ? (LRESULT)l->menu : 0;
@@ -398,6 +409,7 @@ bool OpenPopup(Tracker& t, HMENU menu, int posInParent, int x, int y, UINT flags
     if (!Snapshot(menu, &items) || items.empty()) return false;
     Level l;
     l.menu = menu;
+    l.parentPos = posInParent;
     for (ItemView& it : items) {
         if (it.state & MFS_HILITE) {
             // A highlight left over from elsewhere is not a selection here.
@@ -511,14 +523,31 @@ void OnMouse(Tracker& t, const MSG& m) {
             }
             return;
         }
+        // Back in a submenu: its item below stays (or becomes again) the
+        // selected one, and a pending change there is dropped.
+        if (li > 0 && !t.levels[(size_t)li - 1].bar && t.levels[(size_t)li - 1].sel != l.parentPos) {
+            KillTimer(t.levels[(size_t)li - 1].wnd, kShowTimer);
+            Select(t, (size_t)li - 1, l.parentPos, true);
+        }
+        Level& here = t.levels[(size_t)li];
         if (pos < 0) {
             if (t.levels.size() == (size_t)li + 1) Select(t, (size_t)li, -1, true);
             return;
         }
-        if (pos != l.sel) {
-            CloseAbove(t, (size_t)li);
+        if (pos != here.sel) {
             Select(t, (size_t)li, pos, true);
-            OpenSelected(t, (size_t)li, false);
+            const ItemView& it = t.levels[(size_t)li].items[(size_t)pos].item;
+            bool subOpen = t.levels.size() > (size_t)li + 1;
+            UINT delay = 0;
+            SystemParametersInfoW(SPI_GETMENUSHOWDELAY, 0, &delay, 0);
+            if (delay == 0) {
+                CloseAbove(t, (size_t)li);
+                OpenSelected(t, (size_t)li, false);
+            } else if (subOpen || it.sub) {
+                // Submenus open and close after the show delay, so that the
+                // pointer can cross other items on its way into one.
+                SetTimer(t.levels[(size_t)li].wnd, kShowTimer, delay, nullptr);
+            }
         }
         return;
     }
@@ -821,6 +850,23 @@ void TrackSystemMenu(HWND hwnd, bool keyboard) {
     RunPopup(sys, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, x, y, hwnd, &caption, true, keyboard);
 }
 
+}  // namespace
+
+namespace {
+// The show delay ran out on a popup: the submenu of its selected item
+// replaces what is open above it.
+void ShowDelayed(HWND wnd) {
+    Tracker* t = t_tracker;
+    if (!t || t->done) return;
+    for (size_t li = 0; li < t->levels.size(); ++li) {
+        if (t->levels[li].wnd != wnd) continue;
+        int sel = t->levels[li].sel;
+        if (t->levels.size() > li + 1 && t->levels[li + 1].parentPos == sel) return;  // already open
+        CloseAbove(*t, li);
+        OpenSelected(*t, li, false);
+        return;
+    }
+}
 }  // namespace
 
 bool PopupItemRect(HMENU menu, UINT pos, RECT* rc) {

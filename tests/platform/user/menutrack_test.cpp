@@ -172,10 +172,13 @@ TEST_F(MenuTrackTest, NotificationsComeInOrder) {
 TEST_F(MenuTrackTest, MouseHoversOpensAndChooses) {
     HMENU m = Popup();
     HMENU view = GetSubMenu(m, 3);
-    RECT open{}, viewRc{}, zoomOut{};
+    RECT open{}, viewRc{}, exitRc{}, zoomOut{};
     COLORREF hover = 0;
-    UINT hoverState = 0;
-    int popupsOpen = 0;
+    UINT hoverState = 0, viewState = 0;
+    int popupsBefore = -1, popupsAfter = -1, popupsCrossing = -1;
+    UINT delay = 0;
+    SystemParametersInfoW(SPI_GETMENUSHOWDELAY, 0, &delay, 0);
+    ASSERT_GT(delay, 0u);
     steps_ = {
         [&] {
             ASSERT_TRUE(GetMenuItemRect(owner_, m, 0, &open));
@@ -187,21 +190,47 @@ TEST_F(MenuTrackTest, MouseHoversOpensAndChooses) {
             ASSERT_TRUE(GetMenuItemRect(owner_, m, 3, &viewRc));
             Move(Centre(viewRc));
         },
+        // The submenu opens once the show delay has passed.
         [&] {
-            popupsOpen = Popups();
+            popupsBefore = Popups();
+            TavAdvanceClock(delay);
+        },
+        [&] {
+            popupsAfter = Popups();
             ASSERT_TRUE(GetMenuItemRect(owner_, view, 1, &zoomOut));
-            Move(Centre(zoomOut));
+            ASSERT_TRUE(GetMenuItemRect(owner_, m, 4, &exitRc));
+            // On the way into the submenu the pointer crosses Exit.
+            Move(Centre(exitRc));
+        },
+        [&] { Move(Centre(zoomOut)); },
+        [&] {
+            TavAdvanceClock(delay);
+            popupsCrossing = Popups();
+            viewState = GetMenuState(m, 3, MF_BYPOSITION);
         },
         [&] { Click(Centre(zoomOut)); },
     };
     ASSERT_TRUE(TrackPopupMenu(m, 0, 150, 150, 0, owner_, nullptr));
     EXPECT_EQ(hover, GetSysColor(COLOR_MENUHILIGHT));
     EXPECT_NE(hoverState & MF_HILITE, 0u);
-    EXPECT_EQ(popupsOpen, 2);
+    EXPECT_EQ(popupsBefore, 1);
+    EXPECT_EQ(popupsAfter, 2);
+    EXPECT_EQ(popupsCrossing, 2);
+    EXPECT_NE(viewState & MF_HILITE, 0u);
     // The submenu cascades to the right of its item.
     EXPECT_GE(zoomOut.left, viewRc.right - 4);
     EXPECT_EQ(Commands(), (std::vector<UINT>{kZoomOut}));
     EXPECT_EQ(GetCapture(), nullptr);
+
+    // Without a show delay the submenu opens at once.
+    SystemParametersInfoW(SPI_SETMENUSHOWDELAY, 0, nullptr, 0);
+    steps_ = {
+        [&] { Move(Centre(viewRc)); },
+        [&] { popupsBefore = Popups(); },
+    };
+    TrackPopupMenu(m, 0, 150, 150, 0, owner_, nullptr);
+    SystemParametersInfoW(SPI_SETMENUSHOWDELAY, delay, nullptr, 0);
+    EXPECT_EQ(popupsBefore, 2);
 
     // A click on a grayed item or a separator does nothing; a click outside
     // cancels.
