@@ -230,7 +230,8 @@ int EditCore::PointToPos(POINT pt) {
     for (int k = 0; k < ln.len; ++k)
         if (rel < (xs[k] + xs[k + 1]) / 2) return ln.start + k;
     // The end of a wrapped line is the start of the next: stay before its last space.
-    if (ln.brk == 0 && li + 1 < (int)lines_.size() && ln.len > 0) return ln.start + ln.len - 1;
+    if (ln.brk == 0 && li + 1 < (int)lines_.size() && ln.len > 0 && text_[ln.start + ln.len - 1] == L' ')
+        return ln.start + ln.len - 1;
     return ln.start + ln.len;
 }
 
@@ -609,7 +610,8 @@ void EditCore::OnKeyDown(WPARAM vk) {
         } else {
             const Line& ln = lines_[LineOf(caret_)];
             pos = ln.start + ln.len;
-            if (ln.brk == 0 && pos < n && ln.len > 0) --pos;  // stay on this line of a wrapped paragraph
+            // Stay on this line of a wrapped paragraph: before its hanging space.
+            if (ln.brk == 0 && pos < n && ln.len > 0 && text_[pos - 1] == L' ') --pos;
         }
         break;
     case VK_PRIOR:

@@ -406,6 +406,11 @@ TEST_F(EditTest, MultiLineLinesWrapAndBreak) {
     Key(VK_DOWN);
     Key(VK_DOWN);
     EXPECT_EQ(Sel(e).first, 20);
+    SendMessageW(e, EM_SETSEL, 2, 2);
+    Key(VK_END);
+    EXPECT_EQ(Sel(e).first, 9) << "End stays on the wrapped line, before its hanging space";
+    Key(VK_HOME);
+    EXPECT_EQ(Sel(e).first, 0);
     Key(VK_END, false, true);
     Key(VK_RETURN);
     EXPECT_EQ(Text(e), L"aaaa bbbb cccc\r\ndd\r\n\r\neeee\r\n");
