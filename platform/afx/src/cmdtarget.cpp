@@ -102,6 +102,81 @@ DWORD CCmdTarget::InternalRelease() {
 }
 void CCmdTarget::OnFinalRelease() { delete this; }
 
+// ---------------------------------------------------------------- interfaces
+const AFX_INTERFACEMAP* PASCAL CCmdTarget::GetThisInterfaceMap() {
+    static const AFX_INTERFACEMAP_ENTRY entries[] = {{nullptr, nullptr}};
+    static const AFX_INTERFACEMAP map = {nullptr, &entries[0]};
+    return &map;
+}
+
+const AFX_INTERFACEMAP* CCmdTarget::GetInterfaceMap() const { return GetThisInterfaceMap(); }
+
+LPUNKNOWN CCmdTarget::GetInterface(const void* iid) {
+    if (iid == nullptr) return nullptr;
+    const IID& riid = *(const IID*)iid;
+    BOOL bUnknown = IsEqualIID(riid, IID_IUnknown);
+    for (const AFX_INTERFACEMAP* map = GetInterfaceMap(); map != nullptr;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_INTERFACEMAP_ENTRY* e = map->pEntry; e->piid != nullptr; ++e) {
+            // IUnknown: the first interface of the most derived map that has one.
+            if (bUnknown || IsEqualIID(*e->piid, riid)) return (LPUNKNOWN)e->pfnGet(this);
+        }
+    }
+    if (m_bAutomation && (bUnknown || IsEqualIID(riid, IID_IDispatch))) return &m_xDispatch;
+    return nullptr;
+}
+
+DWORD CCmdTarget::InternalQueryInterface(const void* iid, LPVOID* ppvObj) {
+    if (ppvObj == nullptr) return (DWORD)E_POINTER;
+    *ppvObj = GetInterface(iid);
+    if (*ppvObj == nullptr) return (DWORD)E_NOINTERFACE;
+    ExternalAddRef();
+    return (DWORD)S_OK;
+}
+
+DWORD CCmdTarget::ExternalQueryInterface(const void* iid, LPVOID* ppvObj) { return InternalQueryInterface(iid, ppvObj); }
+
+LPDISPATCH CCmdTarget::GetIDispatch(BOOL bAddRef) {
+    if (!m_bAutomation) return nullptr;
+    if (bAddRef) ExternalAddRef();
+    return &m_xDispatch;
+}
+
+CCmdTarget* PASCAL CCmdTarget::FromIDispatch(LPDISPATCH lpDispatch) {
+    XDispatch* p = dynamic_cast<XDispatch*>(lpDispatch);
+    if (p == nullptr) return nullptr;
+    return reinterpret_cast<CCmdTarget*>(reinterpret_cast<BYTE*>(p) - TavMemberOffset(&CCmdTarget::m_xDispatch));
+}
+
+STDMETHODIMP CCmdTarget::XDispatch::QueryInterface(REFIID riid, void** ppvObject) {
+    METHOD_PROLOGUE(CCmdTarget, Dispatch)
+    return (HRESULT)pThis->ExternalQueryInterface(&riid, ppvObject);
+}
+STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::AddRef() {
+    METHOD_PROLOGUE(CCmdTarget, Dispatch)
+    return pThis->ExternalAddRef();
+}
+STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::Release() {
+    METHOD_PROLOGUE(CCmdTarget, Dispatch)
+    return pThis->ExternalRelease();
+}
+STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfoCount(UINT* pctinfo) {
+    if (pctinfo == nullptr) return E_POINTER;
+    *pctinfo = 0;
+    return S_OK;
+}
+STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
+    if (ppTInfo != nullptr) *ppTInfo = nullptr;
+    return E_NOTIMPL;
+}
+STDMETHODIMP CCmdTarget::XDispatch::GetIDsOfNames(REFIID, LPOLESTR*, UINT cNames, LCID, DISPID* rgDispId) {
+    for (UINT i = 0; rgDispId != nullptr && i < cNames; i++) rgDispId[i] = -1;  // DISPID_UNKNOWN
+    return DISP_E_UNKNOWNNAME;
+}
+STDMETHODIMP CCmdTarget::XDispatch::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+    return DISP_E_MEMBERNOTFOUND;
+}
+
 // ---------------------------------------------------------------- CCmdUI
 // A menu item (m_pMenu, at m_nIndex) or a control (m_pOther). Items that
 // open a submenu (m_pSubMenu) are updated through their first command but

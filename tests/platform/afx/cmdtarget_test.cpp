@@ -218,3 +218,150 @@ TEST(CmdTarget, TemplateClassesHaveMapsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Interface maps: a nested interface per entry, found by QueryInterface,
+// leading back to its owner; the automation interface shares the count.
+const IID IID_IGreeter = {0x1d2c3b4a, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
+const IID IID_ICounter = {0x1d2c3b4a, 0x3333, 0x4444, {1, 2, 3, 4, 5, 6, 7, 8}};
+const IID IID_INobody = {0x1d2c3b4a, 0x5555, 0x6666, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+struct IGreeter : public IUnknown {
+    STDMETHOD(Greet)(int* pValue) = 0;
+};
+struct ICounter : public IUnknown {
+    STDMETHOD_(LONG, Count)() = 0;
+};
+
+int g_finalReleases = 0;
+
+class CGreeterObject : public CCmdTarget {
+public:
+    CGreeterObject() { EnableAutomation(); }
+    int m_value = 42;
+    void OnFinalRelease() override {
+        ++g_finalReleases;
+        CCmdTarget::OnFinalRelease();
+    }
+
+    BEGIN_INTERFACE_PART(Greeter, IGreeter)
+        STDMETHOD(Greet)(int* pValue) override;
+    END_INTERFACE_PART(Greeter)
+    DECLARE_INTERFACE_MAP()
+};
+
+BEGIN_INTERFACE_MAP(CGreeterObject, CCmdTarget)
+    INTERFACE_PART(CGreeterObject, IID_IGreeter, Greeter)
+END_INTERFACE_MAP()
+
+STDMETHODIMP_(ULONG) CGreeterObject::XGreeter::AddRef() {
+    METHOD_PROLOGUE(CGreeterObject, Greeter)
+    return pThis->ExternalAddRef();
+}
+STDMETHODIMP_(ULONG) CGreeterObject::XGreeter::Release() {
+    METHOD_PROLOGUE(CGreeterObject, Greeter)
+    return pThis->ExternalRelease();
+}
+STDMETHODIMP CGreeterObject::XGreeter::QueryInterface(REFIID iid, LPVOID* ppvObj) {
+    METHOD_PROLOGUE(CGreeterObject, Greeter)
+    return (HRESULT)pThis->ExternalQueryInterface(&iid, ppvObj);
+}
+STDMETHODIMP CGreeterObject::XGreeter::Greet(int* pValue) {
+    METHOD_PROLOGUE(CGreeterObject, Greeter)
+    *pValue = pThis->m_value;
+    return S_OK;
+}
+
+// A second base and a derived map: the base's interfaces stay answered.
+class CExtra {
+public:
+    virtual ~CExtra() = default;
+    int pad[5] = {0};
+};
+
+class CCountingGreeter : public CGreeterObject, public CExtra {
+public:
+    BEGIN_INTERFACE_PART(Counter, ICounter)
+        STDMETHOD_(LONG, Count)() override;
+    END_INTERFACE_PART(Counter)
+    DECLARE_INTERFACE_MAP()
+};
+
+BEGIN_INTERFACE_MAP(CCountingGreeter, CGreeterObject)
+    INTERFACE_PART(CCountingGreeter, IID_ICounter, Counter)
+END_INTERFACE_MAP()
+
+STDMETHODIMP_(ULONG) CCountingGreeter::XCounter::AddRef() {
+    METHOD_PROLOGUE(CCountingGreeter, Counter)
+    return pThis->ExternalAddRef();
+}
+STDMETHODIMP_(ULONG) CCountingGreeter::XCounter::Release() {
+    METHOD_PROLOGUE(CCountingGreeter, Counter)
+    return pThis->ExternalRelease();
+}
+STDMETHODIMP CCountingGreeter::XCounter::QueryInterface(REFIID iid, LPVOID* ppvObj) {
+    METHOD_PROLOGUE(CCountingGreeter, Counter)
+    return (HRESULT)pThis->ExternalQueryInterface(&iid, ppvObj);
+}
+STDMETHODIMP_(LONG) CCountingGreeter::XCounter::Count() {
+    METHOD_PROLOGUE(CCountingGreeter, Counter)
+    return pThis->m_dwRef;
+}
+
+TEST(CmdTarget, InterfaceMapAnswersQueryInterfaceAndCountsReferences) {
+    g_finalReleases = 0;
+    CCountingGreeter* p = new CCountingGreeter;
+    EXPECT_EQ(p->m_dwRef, 1);
+
+    ICounter* pCounter = nullptr;
+    ASSERT_EQ((HRESULT)p->ExternalQueryInterface(&IID_ICounter, (void**)&pCounter), S_OK);
+    ASSERT_NE(pCounter, nullptr);
+    EXPECT_EQ(pCounter->Count(), 2);  // the nested object finds its owner
+
+    // From one interface to another, and to the base class's.
+    IGreeter* pGreeter = nullptr;
+    ASSERT_EQ(pCounter->QueryInterface(IID_IGreeter, (void**)&pGreeter), S_OK);
+    int value = 0;
+    EXPECT_EQ(pGreeter->Greet(&value), S_OK);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(pCounter->Count(), 3);
+
+    // IUnknown is the first interface of the most derived map; IDispatch the
+    // automation interface.
+    IUnknown* pUnk = nullptr;
+    ASSERT_EQ(pGreeter->QueryInterface(IID_IUnknown, (void**)&pUnk), S_OK);
+    EXPECT_EQ((void*)pUnk, (void*)pCounter);
+    IDispatch* pDisp = nullptr;
+    ASSERT_EQ(pUnk->QueryInterface(IID_IDispatch, (void**)&pDisp), S_OK);
+    EXPECT_EQ(pDisp, p->GetIDispatch(FALSE));
+    EXPECT_EQ(CCmdTarget::FromIDispatch(pDisp), static_cast<CCmdTarget*>(p));
+    UINT n = 9;
+    EXPECT_EQ(pDisp->GetTypeInfoCount(&n), S_OK);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(pDisp->Invoke(1, IID_NULL, 0, 0, nullptr, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
+
+    void* pNone = (void*)1;
+    EXPECT_EQ((HRESULT)p->ExternalQueryInterface(&IID_INobody, &pNone), E_NOINTERFACE);
+    EXPECT_EQ(pNone, nullptr);
+    EXPECT_EQ(pCounter->Count(), 5);
+
+    // Every reference goes through the owner's count; the last deletes it.
+    pDisp->Release();
+    pUnk->Release();
+    pGreeter->Release();
+    pCounter->Release();
+    EXPECT_EQ(g_finalReleases, 0);
+    p->ExternalRelease();
+    EXPECT_EQ(g_finalReleases, 1);
+}
+
+TEST(CmdTarget, NoDispatchWithoutAutomation) {
+    CCmdTarget t;
+    EXPECT_EQ(t.GetIDispatch(TRUE), nullptr);
+    EXPECT_EQ(t.GetInterface(&IID_IDispatch), nullptr);
+    EXPECT_EQ(t.GetInterface(&IID_IUnknown), nullptr);
+    EXPECT_EQ(t.m_dwRef, 1);
+}
+
+}  // namespace

@@ -3,7 +3,32 @@
 
 #include "afx/msgmap.h"
 
+#include <cstring>
+
 class CMenu;
+class CCmdTarget;
+
+// Interface maps: the COM interfaces an object answers, each a nested
+// object (BEGIN_INTERFACE_PART) that METHOD_PROLOGUE leads back to its owner.
+struct AFX_INTERFACEMAP_ENTRY {
+    const IID* piid;                   // null ends the map
+    void* (*pfnGet)(CCmdTarget* pThis);  // the nested interface object
+};
+
+struct AFX_INTERFACEMAP {
+    const AFX_INTERFACEMAP* (*pfnGetBaseMap)();
+    const AFX_INTERFACEMAP_ENTRY* pEntry;
+};
+
+// Where a data member lies in its class (the ABI keeps a data member
+// pointer as that offset).
+template <typename C, typename M>
+inline size_t TavMemberOffset(M C::*member) {
+    ptrdiff_t offset;
+    static_assert(sizeof(member) == sizeof(offset), "data member pointers are offsets");
+    std::memcpy(&offset, &member, sizeof(offset));
+    return (size_t)offset;
+}
 
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
@@ -28,8 +53,22 @@ public:
     DWORD InternalAddRef() { return ++m_dwRef; }
     DWORD InternalRelease();
     virtual void OnFinalRelease();
+    // The interface of the map (IID_IUnknown: the first one; IID_IDispatch:
+    // the automation interface once automation is enabled), with a reference
+    // added; E_NOINTERFACE otherwise.
+    DWORD InternalQueryInterface(const void* iid, LPVOID* ppvObj);
+    DWORD ExternalQueryInterface(const void* iid, LPVOID* ppvObj);
+    // The same without a reference; null when there is none.
+    LPUNKNOWN GetInterface(const void* iid);
+    LPUNKNOWN GetControllingUnknown() { return GetInterface(&IID_IUnknown); }
+    // Gives the object an IDispatch (GetIDispatch) whose references are the
+    // object's; it has no members of its own to call.
     void EnableAutomation() { m_bAutomation = TRUE; }
     BOOL IsAutomationEnabled() const { return m_bAutomation; }
+    LPDISPATCH GetIDispatch(BOOL bAddRef);
+    static CCmdTarget* PASCAL FromIDispatch(LPDISPATCH lpDispatch);
+    static const AFX_INTERFACEMAP* PASCAL GetThisInterfaceMap();
+    virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
 
     // The handler table entry for (message, code, id) in this object's maps.
     const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMsg, UINT nCode, UINT nID) const;
@@ -43,7 +82,63 @@ protected:
 public:
     LONG m_dwRef = 1;
     BOOL m_bAutomation = FALSE;
+
+    // The automation interface.
+    class XDispatch : public IDispatch {
+    public:
+        STDMETHOD(QueryInterface)(REFIID riid, void** ppvObject) override;
+        STDMETHOD_(ULONG, AddRef)() override;
+        STDMETHOD_(ULONG, Release)() override;
+        STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
+        STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+        STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+        STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                          VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+    } m_xDispatch;
+    friend class XDispatch;
 };
+
+#define DECLARE_INTERFACE_MAP() \
+public: \
+    static const AFX_INTERFACEMAP* PASCAL GetThisInterfaceMap(); \
+    const AFX_INTERFACEMAP* GetInterfaceMap() const override;
+
+#define BEGIN_INTERFACE_MAP(theClass, theBase) \
+    const AFX_INTERFACEMAP* theClass::GetInterfaceMap() const { return GetThisInterfaceMap(); } \
+    const AFX_INTERFACEMAP* PASCAL theClass::GetThisInterfaceMap() { \
+        using TheBaseClass = theBase; \
+        static const AFX_INTERFACEMAP_ENTRY _interfaceEntries[] = {
+
+#define INTERFACE_PART(theClass, iid, localClass) \
+    {&(iid), [](CCmdTarget* _t) -> void* { return &static_cast<theClass*>(_t)->m_x##localClass; }},
+
+#define END_INTERFACE_MAP() \
+        {nullptr, nullptr}}; \
+        static const AFX_INTERFACEMAP interfaceMap = {&TheBaseClass::GetThisInterfaceMap, &_interfaceEntries[0]}; \
+        return &interfaceMap; \
+    }
+
+// A nested interface object; its IUnknown methods are the caller's to write
+// (usually through the owner's External... functions).
+#define BEGIN_INTERFACE_PART(localClass, baseClass) \
+    class X##localClass : public baseClass { \
+    public: \
+        STDMETHOD_(ULONG, AddRef)() override; \
+        STDMETHOD_(ULONG, Release)() override; \
+        STDMETHOD(QueryInterface)(REFIID iid, LPVOID* ppvObj) override;
+#define INIT_INTERFACE_PART(theClass, localClass)
+#define END_INTERFACE_PART(localClass) \
+    } m_x##localClass; \
+    friend class X##localClass;
+#define END_INTERFACE_PART_STATIC END_INTERFACE_PART
+
+// Inside a method of the nested object: pThis is the owner.
+#define METHOD_PROLOGUE(theClass, localClass) \
+    theClass* pThis = reinterpret_cast<theClass*>(reinterpret_cast<BYTE*>(this) - \
+                                                  TavMemberOffset(&theClass::m_x##localClass)); \
+    (void)pThis;
+#define METHOD_PROLOGUE_EX(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
+#define METHOD_PROLOGUE_EX_(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
 
 // The state of one user-interface item (menu item, toolbar button, dialog
 // control) while its command's update handler runs.
