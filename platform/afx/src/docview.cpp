@@ -900,6 +900,22 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
 // ---------------------------------------------------------------- CFormView
 IMPLEMENT_DYNAMIC(CFormView, CView)
 
+IMPLEMENT_DYNCREATE(CHtmlView, CFormView)
+
+CHtmlView::CHtmlView() : CFormView((LPCTSTR) nullptr) {}
+
+BOOL CHtmlView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+    return CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
+}
+
+BOOL CHtmlView::Navigate(LPCTSTR lpszURL, DWORD, LPCTSTR, LPCTSTR, LPVOID, DWORD) {
+    CString text = _T("Navigation (no browser): ");
+    text += lpszURL != nullptr ? lpszURL : _T("");
+    TavAfxTrace(text);
+    return FALSE;
+}
+
 CFormView::CFormView(UINT nIDTemplate) : m_lpszTemplateName(MAKEINTRESOURCEW(nIDTemplate)) {}
 CFormView::CFormView(LPCTSTR lpszTemplateName) : m_lpszTemplateName(lpszTemplateName) {}
 

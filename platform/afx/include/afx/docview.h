@@ -362,6 +362,26 @@ public:
     LPCTSTR m_lpszTemplateName;
 };
 
+// A view that would show a web page. No browser exists here: the view is a
+// plain window that draws nothing and navigates nowhere (Navigate answers
+// as failed).
+class CHtmlView : public CFormView {
+    DECLARE_DYNCREATE(CHtmlView)
+public:
+    CHtmlView();
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = nullptr) override;
+    void OnInitialUpdate() override {}
+    BOOL PreTranslateMessage(MSG* pMsg) override { return CView::PreTranslateMessage(pMsg); }
+    BOOL Navigate(LPCTSTR lpszURL, DWORD dwFlags = 0, LPCTSTR lpszTargetFrameName = nullptr,
+                  LPCTSTR lpszHeaders = nullptr, LPVOID lpvPostData = nullptr, DWORD dwPostDataLen = 0);
+    CString GetLocationURL() const { return m_strURL; }
+    LPDISPATCH GetHtmlDocument() const { return nullptr; }
+
+protected:
+    CString m_strURL;
+};
+
 // ---------------------------------------------------------------- static splitters
 // A window divided into a fixed grid of panes (rows and columns) separated
 // by splitter bars. Panes are children with ids AFX_IDW_PANE_FIRST +

@@ -97,7 +97,10 @@ public:
     static void PASCAL CancelToolTips(BOOL bKeys = FALSE);
     BOOL IsTopParentActive() const;
     virtual BOOL IsFrameWnd() const { return FALSE; }
-    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) {}
+    // Help requests (HELP_CONTEXT, HELP_CONTEXTPOPUP ...) for the top-level
+    // window with the application's help file; see WinHelpW.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001);
+    virtual void HtmlHelp(DWORD_PTR dwData, UINT nCmd = 0x000F);
     // A message box owned by this window (the application's name as the
     // default caption); see AfxMessageBox for the box itself.
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
@@ -459,6 +462,47 @@ protected:
 #define WF_NOPOPMSG 0x0040
 #define WF_MODALDISABLE 0x0080
 #define WF_ISWINFORMSVIEWWND 0x2000
+
+// Help commands.
+#ifndef HELP_CONTEXT
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELP_SETINDEX 0x0005
+#define HELP_SETCONTENTS 0x0005
+#define HELP_CONTEXTPOPUP 0x0008
+#define HELP_FORCEFILE 0x0009
+#define HELP_CONTEXTMENU 0x000A
+#define HELP_FINDER 0x000B
+#define HELP_WM_HELP 0x000C
+#define HELP_SETPOPUP_POS 0x000D
+#define HELP_KEY 0x0101
+#define HELP_COMMAND 0x0102
+#define HELP_PARTIALKEY 0x0105
+#define HELP_MULTIKEY 0x0201
+#define HELP_SETWINPOS 0x0203
+#endif
+#ifndef HH_DISPLAY_TOPIC
+#define HH_DISPLAY_TOPIC 0x0000
+#define HH_HELP_CONTEXT 0x000F
+#define HH_CLOSE_ALL 0x0012
+#endif
+
+// No help viewer runs here: a help request is recorded (and traced) and
+// answered as done. TavGetLastHelpRequest tells what was asked last.
+struct TAVHELPREQUEST {
+    HWND hWnd = nullptr;
+    CString strHelpFile;
+    UINT nCmd = 0;
+    ULONG_PTR dwData = 0;
+    BOOL bHtml = FALSE;
+    int nCount = 0;  // requests so far
+};
+BOOL WinHelpW(HWND hWndMain, LPCWSTR lpszHelp, UINT uCommand, ULONG_PTR dwData);
+HWND HtmlHelpW(HWND hwndCaller, LPCWSTR pszFile, UINT uCommand, DWORD_PTR dwData);
+const TAVHELPREQUEST& TavGetLastHelpRequest();
 
 // RunModalLoop flags
 #define MLF_NOIDLEMSG 0x0001
