@@ -460,6 +460,13 @@ TEST_F(MenuBarTrackTest, AltLetterOpensTheItemAndEndsInACommand) {
         EXPECT_EQ(GetMenuState(bar_, 0, MF_BYPOSITION) & MF_HILITE, 0u);
         EXPECT_EQ(GetMenuState(bar_, 1, MF_BYPOSITION) & MF_HILITE, 0u);
     }
+    // F10 selects the bar as Alt does.
+    Log().clear();
+    Key(VK_F10);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    EXPECT_EQ(Commands(), (std::vector<UINT>{kOpen}));
+
     // The bar's notifications: WM_INITMENU with the bar, popups with theirs.
     Log().clear();
     TavKeyInput(VK_MENU, TRUE);
