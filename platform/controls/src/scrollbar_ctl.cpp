@@ -80,8 +80,11 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_SIZE:
         InvalidateRect(h, nullptr, FALSE);
         return 0;
-    case WM_NCHITTEST:
-        if ((Style(h) & SBS_SIZEGRIP) && DefWindowProcW(h, msg, w, l) == HTCLIENT) return HTBOTTOMRIGHT;
+    case WM_SETCURSOR:
+        if (IsSizeBox(h) && LOWORD(l) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_SIZENWSE));
+            return TRUE;
+        }
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
