@@ -138,6 +138,11 @@ BOOL CWnd::ExecuteDlgInit(LPVOID lpResource) {
         if (wide == LB_ADDSTRING || wide == CB_ADDSTRING) {
             CString text((const char*)p, (int)(len > 0 && p[len - 1] == 0 ? len - 1 : len));
             if (::SendDlgItemMessageW(m_hWnd, id, wide, 0, (LPARAM)(LPCTSTR)text) < 0) ok = FALSE;
+        } else {
+            CString s;
+            s.Format(_T("Dialog initialisation data for control %u skipped (message 0x%04x, %u bytes)"), (UINT)id,
+                     (UINT)msg, (UINT)len);
+            TavAfxTrace(s);
         }
         p += len;
     }

@@ -1,6 +1,7 @@
 // Dialogs from templates: the modal loop with keyboard navigation and data
 // exchange, validation failures, Escape, and a modeless dialog.
 #include "afx/afx.h"
+#include "controls/controls.h"
 
 #include "data/dialog_ids.h"
 
@@ -385,6 +386,24 @@ TEST_F(Dialogs, FormViewIsAChildDialogInsideItsFrame) {
     form.DestroyWindow();
     EXPECT_EQ(form.m_hWnd, nullptr);
     parent.DestroyWindow();
+}
+
+TEST_F(Dialogs, InitialisationDataFillsARealComboBox) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    CDialog dlg(IDD_INIT);
+    ASSERT_TRUE(dlg.Create(IDD_INIT));
+    CWnd* pCombo = dlg.GetDlgItem(IDC_REAL);
+    ASSERT_NE(pCombo, nullptr);
+    // The 8-bit strings arrive as text in order; the record for an embedded
+    // control is passed over.
+    ASSERT_EQ(pCombo->SendMessage(CB_GETCOUNT), 3);
+    const wchar_t* want[] = {L"Red", L"Gr\u00fcn", L"Blue"};
+    for (int i = 0; i < 3; i++) {
+        wchar_t text[32] = {0};
+        pCombo->SendMessage(CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+        EXPECT_STREQ(text, want[i]);
+    }
+    dlg.DestroyWindow();
 }
 
 }  // namespace

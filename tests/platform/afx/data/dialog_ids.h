@@ -7,3 +7,5 @@
 #define IDC_R2 1005
 #define IDC_R3 1006
 #define IDC_COMBO 1007
+#define IDD_INIT 101
+#define IDC_REAL 1010
