@@ -125,7 +125,7 @@ protected:
         EXPECT_TRUE(ListView_GetSubItemRect(list, i, sub, LVIR_LABEL, &rc));
         return POINT{sub == 0 ? rc.left + 10 : (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     }
-    void ClickCell(int i, int sub, std::initializer_list<int> mods = {}) {
+    void ClickCell(int i, int sub, const std::vector<int>& mods = {}) {
         for (int vk : mods) TavKeyInput((WORD)vk, TRUE);
         POINT p = At(list, Cell(i, sub).x, Cell(i, sub).y);
         Click(p);
@@ -133,7 +133,7 @@ protected:
         for (int vk : mods) TavKeyInput((WORD)vk, FALSE);
         Pump();
     }
-    void Key(int vk, std::initializer_list<int> mods = {}) {
+    void Key(int vk, const std::vector<int>& mods = {}) {
         for (int m : mods) TavKeyInput((WORD)m, TRUE);
         TavKeyInput((WORD)vk, TRUE);
         TavKeyInput((WORD)vk, FALSE);
@@ -270,7 +270,7 @@ TEST_F(ListViewTest, MouseSelectionWithCtrlAndShift) {
     struct Step {
         const char* name;
         int item;  // -1: below the items
-        std::initializer_list<int> mods;
+        std::vector<int> mods;
         std::set<int> selected;
         int focus;
     };
@@ -331,7 +331,7 @@ TEST_F(ListViewTest, KeyboardMovesFocusAndSelection) {
     struct Step {
         const char* name;
         int vk;
-        std::initializer_list<int> mods;
+        std::vector<int> mods;
         std::set<int> selected;
         int focus;
     };
