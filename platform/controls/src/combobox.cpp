@@ -6,6 +6,7 @@
 #include "listbox_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace {
@@ -124,8 +125,9 @@ RECT DroppedRect(const Combo& c) {
 
 void Drop(Combo& c) {
     if (c.dropped || Simple(c) || !c.list) return;
+    const HWND h = c.h;
     Notify(c, CBN_DROPDOWN);
-    if (!IsWindow(c.h) || c.dropped) return;
+    if (!IsWindow(h) || c.dropped || !c.list) return;
     c.shownSel = CurSel(c);
     RECT r = DroppedRect(c);
     c.dropped = true;
@@ -142,15 +144,17 @@ void Drop(Combo& c) {
 void Close(Combo& c, bool accept, bool notifyEnd = true) {
     if (!c.dropped) return;
     c.dropped = false;
+    const HWND h = c.h;
     if (notifyEnd) Notify(c, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
-    if (!IsWindow(c.h)) return;
+    // The parent may destroy the combo box in answer to any notification.
+    if (!IsWindow(h) || !c.list) return;
     if (!accept && CurSel(c) != c.shownSel) SendMessageW(c.list, LB_SETCURSEL, (WPARAM)c.shownSel, 0);
     if (GetCapture() == c.list) ReleaseCapture();
     SetWindowPos(c.list, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     Redraw(c);
     Notify(c, CBN_CLOSEUP);
-    if (!IsWindow(c.h)) return;
+    if (!IsWindow(h)) return;
     if (accept && CurSel(c) != c.shownSel) {
         c.shownSel = CurSel(c);
         SyncEdit(c);
@@ -235,11 +239,15 @@ void EditTyped(Combo& c) {
     if (i >= 0) SendMessageW(c.list, LB_SETCARETINDEX, (WPARAM)i, 0);
 }
 
+// The procedure of the "Edit" class, which the combo's hook passes messages on to.
+std::atomic<WNDPROC> g_editProc{nullptr};
+
 LRESULT CALLBACK EditHook(HWND e, UINT msg, WPARAM w, LPARAM l) {
     HWND ch = GetParent(e);
     Combo* c = ch ? Get(ch) : nullptr;
-    if (!c || !c->editProc) return DefWindowProcW(e, msg, w, l);
-    WNDPROC proc = c->editProc;
+    WNDPROC proc = c && c->editProc ? c->editProc : g_editProc.load();
+    if (!proc) return DefWindowProcW(e, msg, w, l);
+    if (!c || c->edit != e) return CallWindowProcW(proc, e, msg, w, l);
     switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -256,9 +264,7 @@ LRESULT CALLBACK EditHook(HWND e, UINT msg, WPARAM w, LPARAM l) {
         return r | DLGC_WANTARROWS;
     }
     case WM_NCDESTROY:
-        SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)proc);
         c->edit = nullptr;
-        c->editProc = nullptr;
         return CallWindowProcW(proc, e, msg, w, l);
     }
     return CallWindowProcW(proc, e, msg, w, l);
@@ -305,7 +311,11 @@ void Create(Combo& c, const CREATESTRUCTW* cs) {
         if (st & CBS_OEMCONVERT) es |= ES_OEMCONVERT;
         c.edit = CreateWindowExW(0, L"Edit", L"", es, 0, 0, 0, 0, c.h, (HMENU)(INT_PTR)tavctl::kComboEditId, nullptr,
                                  nullptr);
-        if (c.edit) c.editProc = (WNDPROC)SetWindowLongPtrW(c.edit, GWLP_WNDPROC, (LONG_PTR)EditHook);
+        if (c.edit) {
+            c.editProc = (WNDPROC)SetWindowLongPtrW(c.edit, GWLP_WNDPROC, (LONG_PTR)EditHook);
+            WNDPROC none = nullptr;
+            g_editProc.compare_exchange_strong(none, c.editProc);
+        }
     }
     if (!Simple(c)) {
         c.sizing = true;
@@ -485,6 +495,9 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (c.list) EnableWindow(c.list, (BOOL)w);
         if (!w) Close(c, false);
         Redraw(c);
+        return 0;
+    case WM_CANCELMODE:
+        Close(c, false);
         return 0;
     case WM_ERASEBKGND:
         return 1;

@@ -294,8 +294,10 @@ void SendDelete(ListBox& lb, int i) {
 
 LRESULT Delete(ListBox& lb, int i) {
     if (i < 0 || i >= Count(lb)) return LB_ERR;
+    const HWND h = lb.h;
     SendDelete(lb, i);
-    if (!IsWindow(lb.h) || i >= Count(lb)) return LB_ERR;
+    // The owner may have destroyed the list or changed it meanwhile.
+    if (!IsWindow(h) || i >= Count(lb)) return LB_ERR;
     lb.items.erase(lb.items.begin() + i);
     auto shift = [&](int& v) {
         if (v == i)
@@ -313,7 +315,11 @@ LRESULT Delete(ListBox& lb, int i) {
 }
 
 void Reset(ListBox& lb) {
-    for (int i = 0; i < Count(lb); ++i) SendDelete(lb, i);
+    const HWND h = lb.h;
+    for (int i = 0; i < Count(lb); ++i) {
+        SendDelete(lb, i);
+        if (!IsWindow(h)) return;
+    }
     lb.items.clear();
     lb.cursel = lb.caret = lb.anchor = -1;
     lb.top = 0;
@@ -596,8 +602,9 @@ int DragIndex(ListBox& lb, POINT p) {
 }
 
 void ButtonDown(ListBox& lb, POINT p, WPARAM keys, bool dbl) {
-    if (!lb.focused) SetFocus(lb.h);
-    if (!IsWindow(lb.h)) return;
+    const HWND h = lb.h;
+    if (!lb.focused) SetFocus(h);
+    if (!IsWindow(h)) return;
     int i = HitIndex(lb, p);
     lb.tracking = true;
     SetCapture(lb.h);
@@ -637,7 +644,7 @@ void ButtonDown(ListBox& lb, POINT p, WPARAM keys, bool dbl) {
     }
     SetCaret(lb, i, true);
     if (changed) Notify(lb, LBN_SELCHANGE);
-    if (dbl && IsWindow(lb.h)) Notify(lb, LBN_DBLCLK);
+    if (dbl && IsWindow(h)) Notify(lb, LBN_DBLCLK);
 }
 
 void DragTo(ListBox& lb, POINT p, WPARAM keys) {
@@ -780,7 +787,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_DESTROY:
-        for (int i = 0; i < n; ++i) SendDelete(lb, i);
+        for (int i = 0; i < Count(lb); ++i) SendDelete(lb, i);
         lb.items.clear();
         return 0;
     case WM_SIZE:
@@ -847,6 +854,14 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         return 0;
     }
+    case WM_CANCELMODE:
+        if (lb.combo && !(Style(lb) & WS_CHILD)) {
+            tavctl::ComboListDone(lb.combo, false);
+        } else if (lb.tracking) {
+            lb.tracking = false;
+            if (GetCapture() == h) ReleaseCapture();
+        }
+        return 0;
     case WM_CAPTURECHANGED:
         lb.tracking = false;
         if (lb.combo && (HWND)l != h) tavctl::ComboListDone(lb.combo, false);

@@ -1,5 +1,6 @@
 // CListBox, CCheckListBox and CComboBox over the control classes.
 #include "afx/afx.h"
+#include "afx/editctrl.h"
 #include "afx/lbcombo.h"
 #include "controls/controls.h"
 #include "tests/platform/user/input_fixture.h"
@@ -161,6 +162,46 @@ TEST_F(LbComboTest, ComboBoxOwnerDrawingComesBackToTheControl) {
     EXPECT_FALSE(cb.GetDroppedState());
     EXPECT_EQ(cb.GetCurSel(), 0);
     EXPECT_EQ(Codes(22), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+}
+
+TEST_F(LbComboTest, ComboEditSubclassedByTheProgramStillServesTheCombo) {
+    CComboBox cb;
+    ASSERT_TRUE(cb.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(10, 10, 160, 200), &parent, 23));
+    cb.AddString(_T("red"));
+    cb.AddString(_T("green"));
+    // The first child of class "Edit" is the edit part, as callers look for it.
+    CEdit edit;
+    HWND found = nullptr;
+    for (HWND ch = ::GetWindow(cb.m_hWnd, GW_CHILD); ch && !found; ch = ::GetWindow(ch, GW_HWNDNEXT)) {
+        TCHAR cls[16] = {};
+        ::GetClassNameW(ch, cls, 16);
+        if (CString(cls) == _T("Edit")) found = ch;
+    }
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(edit.SubclassWindow(found));
+    edit.SetFocus();
+    Pump();
+    parent.commands.clear();
+    TavTypeText(L"gr");
+    Pump();
+    EXPECT_EQ(Codes(23), (std::vector<int>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}));
+    Key(VK_F4);
+    EXPECT_TRUE(cb.GetDroppedState());
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    EXPECT_FALSE(cb.GetDroppedState());
+    CString text;
+    cb.GetWindowText(text);
+    EXPECT_EQ(text, _T("red"));
+    // WM_CANCELMODE closes a dropped list without a choice.
+    cb.ShowDropDown();
+    parent.commands.clear();
+    cb.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(cb.GetDroppedState());
+    EXPECT_EQ(Codes(23), (std::vector<int>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+    EXPECT_EQ(::GetCapture(), nullptr);
+    cb.DestroyWindow();
+    EXPECT_EQ(edit.m_hWnd, nullptr);
 }
 
 TEST_F(LbComboTest, CheckListTogglesByClickSpaceAndDoubleClick) {

@@ -127,6 +127,30 @@ TEST_F(ComboBoxTest, AClickOutsideCancelsAndKeepsTheSelection) {
     EXPECT_EQ(SelCodes(7), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
 }
 
+TEST_F(ComboBoxTest, ParentMayDestroyTheComboInANotification) {
+    for (int code : {CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}) {
+        SCOPED_TRACE(code);
+        HWND cb = Combo(CBS_DROPDOWNLIST);
+        Fill(cb, 3);
+        HWND list = Info(cb).hwndList;
+        OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT*) {
+            if (m == WM_COMMAND && HIWORD(w) == code && IsWindow(cb)) DestroyWindow(cb);
+            return false;
+        };
+        TavAdvanceClock(1000);
+        Click(At(cb, 30, 8));
+        Pump();
+        if (IsWindow(cb)) {
+            Click(ListItem(cb, 2));
+            Pump();
+        }
+        EXPECT_FALSE(IsWindow(cb));
+        EXPECT_FALSE(IsWindow(list));
+        EXPECT_EQ(GetCapture(), nullptr);
+        OnMessage() = nullptr;
+    }
+}
+
 TEST_F(ComboBoxTest, KeysDropChooseAndCancel) {
     struct Case {
         const char* name;

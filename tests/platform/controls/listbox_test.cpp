@@ -52,14 +52,14 @@ protected:
         EXPECT_NE(SendMessageW(lb, LB_GETITEMRECT, (WPARAM)i, (LPARAM)&r), LB_ERR);
         return At(lb, r.left + dx, (r.top + r.bottom) / 2);
     }
-    static void Key(WORD vk, std::initializer_list<WORD> mods = {}) {
+    static void Key(WORD vk, const std::vector<WORD>& mods = {}) {
         for (WORD m : mods) TavKeyInput(m, TRUE);
         TavKeyInput(vk, TRUE);
         TavKeyInput(vk, FALSE);
         for (WORD m : mods) TavKeyInput(m, FALSE);
         Pump();
     }
-    static void ClickItem(HWND lb, int i, std::initializer_list<WORD> mods = {}) {
+    static void ClickItem(HWND lb, int i, const std::vector<WORD>& mods = {}) {
         for (WORD m : mods) TavKeyInput(m, TRUE);
         Click(ItemPoint(lb, i));
         for (WORD m : mods) TavKeyInput(m, FALSE);
@@ -112,7 +112,7 @@ TEST_F(ListBoxTest, MultipleAndExtendedSelectionByMouseAndKeys) {
     struct Step {
         Kind kind;
         int arg;  // item index or virtual key
-        std::initializer_list<WORD> mods;
+        std::vector<WORD> mods;
     };
     struct Case {
         const char* name;
@@ -251,6 +251,43 @@ TEST_F(ListBoxTest, NotificationsByClickDoubleClickAndFocus) {
     EXPECT_EQ(Codes(5), (std::vector<int>{LBN_KILLFOCUS}));
     EXPECT_EQ(Codes(6), (std::vector<int>{LBN_SETFOCUS}));
     EXPECT_EQ(SendMessageW(quiet, LB_GETCURSEL, 0, 0), 2);
+}
+
+TEST_F(ListBoxTest, ParentMayDestroyTheListInANotification) {
+    struct Case {
+        const char* name;
+        UINT msg;
+        int code;  // for WM_COMMAND
+    };
+    const Case cases[] = {
+        {"on LBN_SELCHANGE of a click", WM_COMMAND, LBN_SELCHANGE},
+        {"on LBN_DBLCLK", WM_COMMAND, LBN_DBLCLK},
+        {"on WM_DELETEITEM", WM_DELETEITEM, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND lb = List(LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
+        Add(lb, {L"a", L"b", L"c"});
+        SendMessageW(lb, LB_SETITEMDATA, 1, 5);
+        OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT* r) {
+            if (m == c.msg && (m != WM_COMMAND || HIWORD(w) == c.code) && IsWindow(lb)) {
+                DestroyWindow(lb);
+                *r = TRUE;
+                return true;
+            }
+            return false;
+        };
+        TavAdvanceClock(1000);
+        if (c.msg == WM_DELETEITEM) {
+            EXPECT_EQ(SendMessageW(lb, LB_DELETESTRING, 1, 0), LB_ERR);
+        } else {
+            Click(ItemPoint(lb, 1));
+            if (c.code == LBN_DBLCLK) Click(ItemPoint(lb, 1));
+            Pump();
+        }
+        EXPECT_FALSE(IsWindow(lb));
+        OnMessage() = nullptr;
+    }
 }
 
 TEST_F(ListBoxTest, TypeAheadFindsByFirstLettersAndCycles) {
