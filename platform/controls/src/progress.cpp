@@ -75,7 +75,7 @@ void Paint(HWND h, HDC dc) {
         from = p->marqueePos;
         to = from + kMarqueeSteps * (ChunkLength(cross) + 2);
     } else if (p->high > p->low) {
-        to = MulDiv(len, p->pos - p->low, p->high - p->low);
+        to = (int)((long double)len * ((long long)p->pos - p->low) / ((long long)p->high - p->low));
     }
     auto fill = [&](int a, int b) {
         a = std::clamp(a, 0, len);

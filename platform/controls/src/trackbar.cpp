@@ -65,7 +65,14 @@ struct Geo {
     RECT Thumb() const { return Rect(thumbStart, thumbStart + thumbW, thumbAcross0, thumbAcross1); }
 };
 
-int Span(const Trackbar& t) { return t.max - t.min; }
+long long Span(const Trackbar& t) { return (long long)t.max - t.min; }  // may exceed int
+
+// a * num / den rounded to the nearest, for any 32-bit inputs.
+long long Scale(long long a, long long num, long long den) {
+    if (den == 0) return 0;
+    long double v = (long double)a * num / den;
+    return (long long)(v < 0 ? v - 0.5L : v + 0.5L);
+}
 
 Geo Compute(HWND h, const Trackbar& t) {
     Geo g;
@@ -86,24 +93,24 @@ Geo Compute(HWND h, const Trackbar& t) {
     g.chanBottom = mid + 2;
     g.thumbW = thumb / 2 + 1;
     int room = g.chanEnd - g.chanStart - g.thumbW;
-    g.thumbStart = g.chanStart + (Span(t) > 0 && room > 0 ? MulDiv(room, t.pos - t.min, Span(t)) : 0);
+    g.thumbStart = g.chanStart + (Span(t) > 0 && room > 0 ? (int)Scale(room, (long long)t.pos - t.min, Span(t)) : 0);
     return g;
 }
 
 // Pixel (along) of a value's tic.
 int TicPixel(const Geo& g, const Trackbar& t, int v) {
     int room = g.chanEnd - g.chanStart - g.thumbW;
-    return g.chanStart + g.thumbW / 2 + (Span(t) > 0 && room > 0 ? MulDiv(room, v - t.min, Span(t)) : 0);
+    return g.chanStart + g.thumbW / 2 + (Span(t) > 0 && room > 0 ? (int)Scale(room, (long long)v - t.min, Span(t)) : 0);
 }
 
 // The value whose thumb starts at `lead` (along).
 int ValueAt(const Geo& g, const Trackbar& t, int lead) {
     int room = g.chanEnd - g.chanStart - g.thumbW;
     if (room <= 0 || Span(t) <= 0) return t.min;
-    return std::clamp(t.min + MulDiv(lead - g.chanStart, Span(t), room), t.min, t.max);
+    return (int)std::clamp<long long>(t.min + Scale(lead - g.chanStart, Span(t), room), t.min, t.max);
 }
 
-int PageSize(const Trackbar& t) { return t.pageSet ? t.page : std::max(1, Span(t) / 5); }
+int PageSize(const Trackbar& t) { return t.pageSet ? t.page : (int)std::max<long long>(1, Span(t) / 5); }
 
 void Redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }
 

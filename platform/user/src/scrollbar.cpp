@@ -75,7 +75,15 @@ bool IsVertical(HWND hwnd, int nBar) {
     return nBar == SB_VERT;
 }
 
-int MaxPos(const Bar& b) { return b.max - (b.page ? (int)b.page - 1 : 0); }
+int MaxPos(const Bar& b) { return (int)std::max<long long>(b.min, (long long)b.max - (b.page ? (long long)b.page - 1 : 0)); }
+long long Range(const Bar& b) { return (long long)b.max - b.min; }  // ranges may span the whole of int
+
+// a * num / den rounded to the nearest, without overflow for 32-bit inputs.
+long long Scale(long long a, long long num, long long den) {
+    if (den == 0) return 0;
+    long double v = (long double)a * num / den;
+    return (long long)(v < 0 ? v - 0.5L : v + 0.5L);
+}
 
 // The bar's rectangle in window coordinates (window bars) or client
 // coordinates (the control); false when the bar is not shown.
@@ -129,21 +137,21 @@ bool BarEnabled(HWND hwnd, const Bar& b) { return IsWindowEnabled(hwnd) && (b.ar
 
 int ThumbLength(const Geo& g, const Bar& b) {
     int track = g.Track();
-    int len = b.page ? MulDiv(track, (int)b.page, b.max - b.min + 1) : GetSystemMetrics(g.vert ? SM_CYVTHUMB : SM_CXHTHUMB);
+    int len = b.page ? (int)Scale(track, b.page, Range(b) + 1) : GetSystemMetrics(g.vert ? SM_CYVTHUMB : SM_CXHTHUMB);
     return std::max(len, kMinThumb);
 }
 
 int OffsetOfPos(const Geo& g, const Bar& b, int thumbLen, int pos) {
-    int span = MaxPos(b) - b.min;
+    long long span = (long long)MaxPos(b) - b.min;
     if (span <= 0) return 0;
-    return MulDiv(g.Track() - thumbLen, pos - b.min, span);
+    return (int)Scale(g.Track() - thumbLen, (long long)pos - b.min, span);
 }
 
 int PosOfOffset(const Geo& g, const Bar& b, int offset) {
     int room = g.Track() - g.thumbLen;
-    int span = MaxPos(b) - b.min;
+    long long span = (long long)MaxPos(b) - b.min;
     if (room <= 0 || span <= 0) return b.min;
-    return std::clamp(b.min + MulDiv(offset, span, room), b.min, MaxPos(b));
+    return (int)std::clamp<long long>(b.min + Scale(offset, span, room), b.min, MaxPos(b));
 }
 
 Geo Compute(const RECT& rc, bool vert, const Bar& b, bool enabled) {
@@ -157,7 +165,7 @@ Geo Compute(const RECT& rc, bool vert, const Bar& b, bool enabled) {
     if (len < 2 * g.arrow) g.arrow = len / 2;
     g.trackStart = g.start + g.arrow;
     g.trackEnd = g.end - g.arrow;
-    if (!enabled || b.max <= b.min || b.page > (UINT)(b.max - b.min)) return g;
+    if (!enabled || b.max <= b.min || b.page > Range(b)) return g;
     int thumb = ThumbLength(g, b);
     if (thumb > g.Track()) return g;
     g.thumbLen = thumb;
@@ -276,7 +284,7 @@ int SetInfo(HWND hwnd, int nBar, const SCROLLINFO* si, BOOL redraw) {
     bool changed = before.min != b->min || before.max != b->max || before.page != b->page || before.pos != b->pos;
 
     if (si->fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL)) {
-        const bool needed = b->max > b->min && b->page <= (UINT)(b->max - b->min);
+        const bool needed = b->max > b->min && b->page <= Range(*b);
         const bool keep = (si->fMask & SIF_DISABLENOSCROLL) != 0;
         if (needed && b->noScrollDisabled) {
             b->noScrollDisabled = false;

@@ -4,6 +4,7 @@
 #include "controls/controls.h"
 #include "tests/platform/user/input_fixture.h"
 
+#include <climits>
 #include <tuple>
 
 namespace {
@@ -77,6 +78,14 @@ TEST_F(TrackbarTest, ThumbAndTicsFollowTheRange) {
     // Out of range positions are held at the ends.
     SendMessageW(h, TBM_SETPOS, TRUE, 99);
     EXPECT_EQ(SendMessageW(h, TBM_GETPOS, 0, 0), 10);
+    // A range over the whole of int still puts the middle value in the middle.
+    HWND wide = Make(0, 220, 32, 14);
+    SendMessageW(wide, TBM_SETRANGEMIN, FALSE, INT_MIN);
+    SendMessageW(wide, TBM_SETRANGEMAX, TRUE, INT_MAX);
+    SendMessageW(wide, TBM_SETPOS, TRUE, 0);
+    RECT wc = Channel(wide), wt = Thumb(wide);
+    EXPECT_NEAR((wt.left + wt.right) / 2, (wc.left + wc.right) / 2, 1);
+    EXPECT_EQ(SendMessageW(wide, TBM_GETPAGESIZE, 0, 0), (LRESULT)(((long long)INT_MAX - INT_MIN) / 5));
     // Selection.
     SendMessageW(h, TBM_SETSEL, TRUE, MAKELPARAM(3, 7));
     EXPECT_EQ(SendMessageW(h, TBM_GETSELSTART, 0, 0), 3);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using itest::Log;
@@ -48,6 +50,7 @@ TEST_F(Scroll, SetScrollInfoClampsPageAndPosition) {
         {10, 20, 50, 15, 20, 11, 10},    // the page is at most the whole range
         {-50, 50, 20, 40, 50, 20, 31},
         {5, 1, 0, 3, 5, 0, 5},           // a reversed range is empty, not inverted
+        {INT_MIN, INT_MAX, 100, INT_MAX, INT_MAX, 100, INT_MAX - 99},  // the whole of int
     };
     for (const Case& c : cases) {
         SCROLLINFO si = Info(SIF_ALL, c.mn, c.mx, c.page, c.pos);
@@ -61,9 +64,15 @@ TEST_F(Scroll, SetScrollInfoClampsPageAndPosition) {
         EXPECT_EQ(got.nMax, c.wantMax);
         EXPECT_EQ(got.nPage, c.wantPage);
     }
+    // Even over the whole of int, the thumb of the middle position is in the middle.
+    SCROLLINFO wide = Info(SIF_ALL, INT_MIN, INT_MAX, 0, 0);
+    SetScrollInfo(h, SB_VERT, &wide, FALSE);
+    SCROLLBARINFO sbi = VInfo(h);
+    int len = sbi.rcScrollBar.bottom - sbi.rcScrollBar.top;
+    EXPECT_NEAR((sbi.xyThumbTop + sbi.xyThumbBottom) / 2, len / 2, 1);
     // The simple forms go through the same rules.
     ASSERT_TRUE(SetScrollRange(h, SB_VERT, 0, 40, FALSE));
-    EXPECT_EQ(SetScrollPos(h, SB_VERT, 25, FALSE), 5);  // the previous position
+    EXPECT_EQ(SetScrollPos(h, SB_VERT, 25, FALSE), 0);  // the previous position
     EXPECT_EQ(SetScrollPos(h, SB_VERT, 99, FALSE), 25);
     EXPECT_EQ(GetScrollPos(h, SB_VERT), 40);
     int mn = -1, mx = -1;
