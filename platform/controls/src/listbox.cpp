@@ -11,6 +11,10 @@
 
 namespace {
 
+// Scrolls the list while a drag holds the mouse above or below it.
+constexpr UINT_PTR kDragTimer = 0x4C42;
+constexpr UINT kDragTimerMs = 50;
+
 struct Item {
     std::wstring text;
     ULONG_PTR data = 0;
@@ -37,6 +41,8 @@ struct ListBox {
     bool tracking = false;      // left button held in the list
     bool dragSelect = true;     // state a Ctrl drag gives (extended selection)
     std::vector<bool> dragBase; // selection before a Ctrl drag
+    POINT dragAt{0, 0};         // last drag point and keys, for the scroll timer
+    WPARAM dragKeys = 0;
     bool comboDown = false;     // button pressed inside the dropped list
     bool noRedraw = false;
     bool sizing = false;
@@ -847,13 +853,29 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
             ButtonDown(lb, pt, w, msg == WM_LBUTTONDBLCLK);
         } else if (msg == WM_MOUSEMOVE) {
-            if (lb.tracking) DragTo(lb, pt, w);
+            if (lb.tracking) {
+                lb.dragAt = pt;
+                lb.dragKeys = w;
+                DragTo(lb, pt, w);
+                if (IsWindow(h) && (pt.y < 0 || pt.y >= ClientHeight(lb)))
+                    SetTimer(h, kDragTimer, kDragTimerMs, nullptr);
+                else if (IsWindow(h))
+                    KillTimer(h, kDragTimer);
+            }
         } else if (lb.tracking) {
             lb.tracking = false;
+            KillTimer(h, kDragTimer);
             if (GetCapture() == h) ReleaseCapture();
         }
         return 0;
     }
+    case WM_TIMER:
+        if (w != kDragTimer) break;
+        if (!lb.tracking || (lb.dragAt.y >= 0 && lb.dragAt.y < ClientHeight(lb)))
+            KillTimer(h, kDragTimer);
+        else
+            DragTo(lb, lb.dragAt, lb.dragKeys);
+        return 0;
     case WM_CANCELMODE:
         if (lb.combo && !(Style(lb) & WS_CHILD)) {
             tavctl::ComboListDone(lb.combo, false);
@@ -864,6 +886,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     case WM_CAPTURECHANGED:
         lb.tracking = false;
+        KillTimer(h, kDragTimer);
         if (lb.combo && (HWND)l != h) tavctl::ComboListDone(lb.combo, false);
         return 0;
     case WM_MOUSEWHEEL: {

@@ -194,6 +194,56 @@ TEST_F(ListBoxTest, MultipleAndExtendedSelectionByMouseAndKeys) {
     }
 }
 
+TEST_F(ListBoxTest, DraggingSelectsAndScrolls) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        std::vector<int> selected;
+        size_t selchanges;
+    };
+    const Case cases[] = {
+        {"single: the selection follows the mouse", 0, {3}, 3},
+        {"extended: a range from the press", LBS_EXTENDEDSEL, {1, 2, 3}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND lb = List(c.style | LBS_NOTIFY);
+        for (int i = 0; i < 30; ++i) SendMessageW(lb, LB_ADDSTRING, 0, (LPARAM)L"row");
+        Log().clear();
+        POINT p1 = ItemPoint(lb, 1), p3 = ItemPoint(lb, 3);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p1.x, p1.y);
+        Move(ItemPoint(lb, 2));
+        Move(p3);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, p3.x, p3.y);
+        Pump();
+        EXPECT_EQ(Selected(lb), c.selected);
+        auto codes = Codes(5);
+        EXPECT_EQ((size_t)std::count(codes.begin(), codes.end(), LBN_SELCHANGE), c.selchanges);
+        EXPECT_EQ(GetCapture(), nullptr);
+        // Dragging below the list scrolls it.
+        RECT wr;
+        GetWindowRect(lb, &wr);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p1.x, p1.y);
+        Pump();
+        EXPECT_EQ(GetCapture(), lb);
+        Move(POINT{p1.x, wr.bottom + 10});
+        Pump();
+        const LRESULT first = SendMessageW(lb, LB_GETTOPINDEX, 0, 0);
+        for (int k = 0; k < 4; ++k) {
+            TavAdvanceClock(60);
+            Pump();
+        }
+        EXPECT_GT(SendMessageW(lb, LB_GETTOPINDEX, 0, 0), first);  // held there, it keeps scrolling
+        TavMouseInput(MOUSEEVENTF_LEFTUP, p1.x, wr.bottom + 10);
+        Pump();
+        const LRESULT stopped = SendMessageW(lb, LB_GETTOPINDEX, 0, 0);
+        TavAdvanceClock(200);
+        Pump();
+        EXPECT_EQ(SendMessageW(lb, LB_GETTOPINDEX, 0, 0), stopped);
+        DestroyWindow(lb);
+    }
+}
+
 TEST_F(ListBoxTest, ProgramSelectionMessagesFollowTheSelectionKind) {
     HWND single = List(0, 5);
     HWND multi = List(LBS_EXTENDEDSEL, 6, 150, 160, 200);
