@@ -357,7 +357,13 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             UINT cs = w->cls->style;
             int dw = (newWindow.right - newWindow.left) - (oldWindow.right - oldWindow.left);
             int dh = (newWindow.bottom - newWindow.top) - (oldWindow.bottom - oldWindow.top);
-            if ((dw && (cs & CS_HREDRAW)) || (dh && (cs & CS_VREDRAW)) || (wvr & WVR_REDRAW) == WVR_REDRAW) {
+            // Kept client pixels stay where they were in the window: when the
+            // client area moved within the window (a menu bar or scroll bar came
+            // or went), they are stale, so everything is drawn again.
+            const bool clientShifted = newClient.left - newWindow.left != oldClient.left - oldWindow.left ||
+                                       newClient.top - newWindow.top != oldClient.top - oldWindow.top;
+            if (clientShifted || (dw && (cs & CS_HREDRAW)) || (dh && (cs & CS_VREDRAW)) ||
+                (wvr & WVR_REDRAW) == WVR_REDRAW) {
                 RedrawWindow(hwnd, nullptr, nullptr, rdw);
             } else {
                 // The frame, and the client area the window gained.

@@ -370,3 +370,26 @@ TEST_F(PaintTest, PaintingHidesTheCaret) {
 }
 
 }  // namespace
+
+TEST_F(PaintTest, FrameChangeThatMovesTheClientAreaRedrawsChildren) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300, 300, 100, 100, nullptr, WS_EX_NOACTIVATE);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
+    const COLORREF grey = RGB(128, 128, 128), green = RGB(0, 255, 0);
+    Colours() = {{top, grey}, {child, green}};
+    InvalidateRect(top, nullptr, TRUE);
+    Pump();
+    ASSERT_EQ(TavGetScreenPixel(315, 315), green);
+    // A frame that now takes 30 pixels at the top (like a menu bar) moves the
+    // client area, and the child with it, down in the window.
+    int inset = 30;
+    OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r) {
+        if (h != top || m != WM_NCCALCSIZE || !w) return false;
+        ((NCCALCSIZE_PARAMS*)l)->rgrc[0].top += inset;
+        *r = 0;
+        return true;
+    };
+    SetWindowPos(top, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Pump();
+    EXPECT_EQ(TavGetScreenPixel(315, 345), green);  // the child at its new place
+    EXPECT_EQ(TavGetScreenPixel(315, 315 + 50), grey);
+}
