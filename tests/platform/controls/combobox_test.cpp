@@ -190,6 +190,51 @@ TEST_F(ComboBoxTest, KeysDropChooseAndCancel) {
     }
 }
 
+TEST_F(ComboBoxTest, InADialogEnterAndEscapeCloseTheListFirst) {
+    for (DWORD style : {(DWORD)CBS_DROPDOWNLIST, (DWORD)CBS_DROPDOWN}) {
+        SCOPED_TRACE(style);
+        HWND cb = Combo(style | WS_TABSTOP);
+        Fill(cb, 3);
+        SetFocus(cb);
+        auto dialogKey = [&](WORD vk) {
+            TavKeyInput(vk, TRUE);
+            TavKeyInput(vk, FALSE);
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (!IsDialogMessageW(parent, &m)) {
+                    TranslateMessage(&m);
+                    DispatchMessageW(&m);
+                }
+            }
+        };
+        auto commands = [&](int id) {
+            int n = 0;
+            for (auto& r : Got(parent, WM_COMMAND))
+                if (LOWORD(r.wParam) == id && r.lParam == 0) ++n;
+            return n;
+        };
+        Pump();
+        Log().clear();
+        dialogKey(VK_F4);
+        EXPECT_TRUE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
+        dialogKey(VK_DOWN);
+        dialogKey(VK_RETURN);
+        EXPECT_FALSE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(commands(IDOK), 0);
+        dialogKey(VK_F4);
+        dialogKey(VK_ESCAPE);
+        EXPECT_FALSE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(commands(IDCANCEL), 0);
+        // Closed, the keys are the dialog's.
+        dialogKey(VK_RETURN);
+        dialogKey(VK_ESCAPE);
+        EXPECT_EQ(commands(IDOK), 1);
+        EXPECT_EQ(commands(IDCANCEL), 1);
+        DestroyWindow(cb);
+    }
+}
+
 TEST_F(ComboBoxTest, TypeAheadAndExtendedUi) {
     HWND cb = Combo(CBS_DROPDOWNLIST | CBS_SORT);
     for (auto* s : {L"pear", L"apple", L"plum", L"cherry"}) SendMessageW(cb, CB_ADDSTRING, 0, (LPARAM)s);
