@@ -92,11 +92,12 @@ void Layout(Combo& c) {
     if (c.edit) {
         RECT r = ItemRect(c);
         if (Simple(c)) r.right = rc.right - kEdge - 1;
-        SetWindowPos(c.edit, nullptr, r.left, r.top, std::max<LONG>(0, r.right - r.left), std::max<LONG>(0, r.bottom - r.top),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(c.edit, nullptr, r.left, r.top, std::max<LONG>(0, r.right - r.left),
+                     std::max<LONG>(0, r.bottom - r.top), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (Simple(c) && c.list)
-        SetWindowPos(c.list, nullptr, 0, fh, rc.right, std::max<LONG>(0, rc.bottom - fh), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(c.list, nullptr, 0, fh, rc.right, std::max<LONG>(0, rc.bottom - fh),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Where the dropped list goes on the screen: below the combo, or above it
@@ -273,7 +274,8 @@ LRESULT CALLBACK EditHook(HWND e, UINT msg, WPARAM w, LPARAM l) {
 void Create(Combo& c, const CREATESTRUCTW* cs) {
     const LONG st = Style(c);
     c.dropHeight = cs->cy;
-    DWORD lbStyle = LBS_COMBOBOX | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | (DWORD)(st & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE));
+    DWORD lbStyle = LBS_COMBOBOX | LBS_NOTIFY | WS_VSCROLL | WS_BORDER;
+    lbStyle |= (DWORD)(st & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE));  // the same bits
     if (st & CBS_SORT) lbStyle |= LBS_SORT;
     if (st & CBS_HASSTRINGS) lbStyle |= LBS_HASSTRINGS;
     if (st & CBS_DISABLENOSCROLL) lbStyle |= LBS_DISABLENOSCROLL;
@@ -334,15 +336,16 @@ void Paint(Combo& c, HDC dc) {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     HBRUSH bg = nullptr;
-    if (parent) bg = (HBRUSH)SendMessageW(parent, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)c.h);
+    const UINT ask = enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+    if (parent) bg = (HBRUSH)SendMessageW(parent, ask, (WPARAM)dc, (LPARAM)c.h);
     if (!bg) bg = GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE);
     RECT field{0, 0, rc.right, Simple(c) ? FieldHeight(c) : rc.bottom};
     FillRect(dc, &field, bg);
     DrawEdge(dc, &field, EDGE_SUNKEN, BF_RECT);
     if (!Simple(c)) {
         RECT b = ButtonRect(c);
-        DrawFrameControl(dc, &b, DFC_SCROLL,
-                         DFCS_SCROLLCOMBOBOX | (c.dropped ? DFCS_PUSHED | DFCS_FLAT : 0) | (enabled ? 0 : DFCS_INACTIVE));
+        UINT state = DFCS_SCROLLCOMBOBOX | (c.dropped ? DFCS_PUSHED | DFCS_FLAT : 0) | (enabled ? 0 : DFCS_INACTIVE);
+        DrawFrameControl(dc, &b, DFC_SCROLL, state);
     }
     if (DropList(c)) {
         RECT r = ItemRect(c);

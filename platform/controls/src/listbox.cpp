@@ -61,7 +61,9 @@ bool OwnerDraw(const ListBox& lb) { return (Style(lb) & (LBS_OWNERDRAWFIXED | LB
 bool Variable(const ListBox& lb) { return (Style(lb) & LBS_OWNERDRAWVARIABLE) != 0; }
 bool HasStrings(const ListBox& lb) { return !OwnerDraw(lb) || (Style(lb) & LBS_HASSTRINGS); }
 bool NoSel(const ListBox& lb) { return (Style(lb) & LBS_NOSEL) != 0; }
-bool Multiple(const ListBox& lb) { return !lb.combo && (Style(lb) & LBS_MULTIPLESEL) && !(Style(lb) & LBS_EXTENDEDSEL); }
+bool Multiple(const ListBox& lb) {
+    return !lb.combo && (Style(lb) & LBS_MULTIPLESEL) && !(Style(lb) & LBS_EXTENDEDSEL);
+}
 bool Extended(const ListBox& lb) { return !lb.combo && (Style(lb) & LBS_EXTENDEDSEL); }
 bool MultiSel(const ListBox& lb) { return Multiple(lb) || Extended(lb); }
 int Count(const ListBox& lb) { return (int)lb.items.size(); }
@@ -380,8 +382,7 @@ void KeyTo(ListBox& lb, int i, bool shift, bool ctrl) {
     if (Count(lb) == 0) return;
     i = std::clamp(i, 0, Count(lb) - 1);
     if (NoSel(lb)) {
-        SetTop(lb, i < lb.top ? i : lb.top + (i > lb.caret ? 1 : 0));
-        lb.caret = i;
+        SetCaret(lb, i);
         return;
     }
     bool changed = false;
@@ -557,7 +558,8 @@ void KeyDown(ListBox& lb, WPARAM vk) {
     const int n = Count(lb);
     if (n == 0) return;
     int cur = lb.caret >= 0 ? lb.caret : 0;
-    if (!MultiSel(lb) && lb.cursel < 0 && (vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT)) {
+    const bool arrow = vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT;
+    if (!MultiSel(lb) && !NoSel(lb) && lb.cursel < 0 && arrow) {
         KeyTo(lb, cur, false, false);
         return;
     }

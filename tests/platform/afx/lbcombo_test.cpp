@@ -92,8 +92,8 @@ protected:
 
 TEST_F(LbComboTest, ListBoxOwnerDrawingComesBackToTheControl) {
     DrawList lb;
-    ASSERT_TRUE(lb.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                          CRect(10, 10, 160, 150), &parent, 21));
+    const DWORD style = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+    ASSERT_TRUE(lb.Create(WS_CHILD | WS_VISIBLE | style, CRect(10, 10, 160, 150), &parent, 21));
     EXPECT_TRUE(lb.IsKindOf(RUNTIME_CLASS(CListBox)));
     EXPECT_EQ(lb.measured, 1);
     EXPECT_EQ(lb.GetItemHeight(0), 19);
@@ -166,7 +166,8 @@ TEST_F(LbComboTest, ComboBoxOwnerDrawingComesBackToTheControl) {
 
 TEST_F(LbComboTest, ComboEditSubclassedByTheProgramStillServesTheCombo) {
     CComboBox cb;
-    ASSERT_TRUE(cb.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(10, 10, 160, 200), &parent, 23));
+    ASSERT_TRUE(
+        cb.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(10, 10, 160, 200), &parent, 23));
     cb.AddString(_T("red"));
     cb.AddString(_T("green"));
     // The first child of class "Edit" is the edit part, as callers look for it.

@@ -164,6 +164,10 @@ TEST_F(ListBoxTest, MultipleAndExtendedSelectionByMouseAndKeys) {
          {{ClickOn, 4, {}}, {KeyPress, VK_END, {VK_SHIFT}}},
          {4, 5, 6, 7},
          7},
+        {"no selection: clicks and keys move the caret only", LBS_NOSEL,
+         {{ClickOn, 2, {}}, {KeyPress, VK_DOWN, {}}, {KeyPress, VK_SPACE, {}}},
+         {},
+         3},
         {"single: keys move the selection", 0,
          {{ClickOn, 2, {}}, {KeyPress, VK_DOWN, {}}, {KeyPress, VK_HOME, {}}, {KeyPress, VK_DOWN, {}}},
          {1},
@@ -182,7 +186,7 @@ TEST_F(ListBoxTest, MultipleAndExtendedSelectionByMouseAndKeys) {
         EXPECT_EQ(GetFocus(), lb);
         EXPECT_EQ(Selected(lb), c.selected);
         EXPECT_EQ(SendMessageW(lb, LB_GETCARETINDEX, 0, 0), c.caret);
-        if (c.style) {
+        if (c.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
             EXPECT_EQ(SendMessageW(lb, LB_GETSELCOUNT, 0, 0), (LRESULT)c.selected.size());
             int items[16] = {};
             LRESULT n = SendMessageW(lb, LB_GETSELITEMS, 16, (LPARAM)items);
