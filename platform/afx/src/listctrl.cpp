@@ -47,6 +47,23 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, in
     return InsertColumn(nCol, &col);
 }
 
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
+    HWND h = (HWND)SendMessage(LVM_GETHEADER);
+    if (h == nullptr) return nullptr;
+    CWnd* own = CWnd::FromHandlePermanent(h);
+    if (own && own->IsKindOf(RUNTIME_CLASS(CHeaderCtrl))) return static_cast<CHeaderCtrl*>(own);
+    m_headerWrapper.m_hWnd = h;
+    return &m_headerWrapper;
+}
+
+CEdit* CListCtrl::EditOf(HWND hWnd) const {
+    if (hWnd == nullptr) return nullptr;
+    CWnd* own = CWnd::FromHandlePermanent(hWnd);
+    if (own && own->IsKindOf(RUNTIME_CLASS(CEdit))) return static_cast<CEdit*>(own);
+    m_editWrapper.m_hWnd = hWnd;
+    return &m_editWrapper;
+}
+
 BOOL CListCtrl::GetColumnOrderArray(LPINT piArray, int iCount) const {
     if (iCount == -1) {
         CHeaderCtrl* header = GetHeaderCtrl();

@@ -147,6 +147,17 @@ TEST_F(ListCtrlTest, WrappersReachTheControl) {
     EXPECT_EQ(list.GetExtendedStyle(), (DWORD)(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
     EXPECT_TRUE(list.SetTextBkColor(RGB(1, 2, 3)));
     EXPECT_EQ(list.GetTextBkColor(), RGB(1, 2, 3));
+
+    // The label editor is reached as an edit control.
+    CEdit* edit = list.EditLabel(2);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetSafeHwnd(), ListView_GetEditControl(list.m_hWnd));
+    EXPECT_EQ(list.GetEditControl(), edit);
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_EQ(text, CString(_T("c")));
+    list.CancelEditLabel();
+    EXPECT_EQ(list.GetEditControl(), nullptr);
     list.DestroyWindow();
 }
 

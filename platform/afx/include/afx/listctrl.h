@@ -7,11 +7,7 @@
 #include "afx/wnd.h"
 #include "controls/listview.h"
 
-#if __has_include("afx/editctrl.h")
 #include "afx/editctrl.h"
-#else
-class CEdit;
-#endif
 
 class CHeaderCtrl : public CWnd {
     DECLARE_DYNAMIC(CHeaderCtrl)
@@ -91,7 +87,8 @@ public:
     BOOL SetColumnOrderArray(int iCount, LPINT piArray) {
         return (BOOL)SendMessage(LVM_SETCOLUMNORDERARRAY, (WPARAM)iCount, (LPARAM)piArray);
     }
-    CHeaderCtrl* GetHeaderCtrl() const { return (CHeaderCtrl*)CWnd::FromHandle((HWND)SendMessage(LVM_GETHEADER)); }
+    // The header's own object when it has one, else a wrapper the list keeps.
+    CHeaderCtrl* GetHeaderCtrl() const;
 
     // ---- items
     int InsertItem(const LVITEM* pItem) { return (int)SendMessage(LVM_INSERTITEMW, 0, (LPARAM)pItem); }
@@ -150,8 +147,9 @@ public:
     BOOL SetCallbackMask(UINT nMask) { return (BOOL)SendMessage(LVM_SETCALLBACKMASK, (WPARAM)nMask); }
 
     // ---- label editing
-    CEdit* EditLabel(int nItem) { return (CEdit*)CWnd::FromHandle((HWND)SendMessage(LVM_EDITLABELW, (WPARAM)nItem)); }
-    CEdit* GetEditControl() const { return (CEdit*)CWnd::FromHandle((HWND)SendMessage(LVM_GETEDITCONTROL)); }
+    // The editor's own object when it has one, else a wrapper the list keeps.
+    CEdit* EditLabel(int nItem) { return EditOf((HWND)SendMessage(LVM_EDITLABELW, (WPARAM)nItem)); }
+    CEdit* GetEditControl() const { return EditOf((HWND)SendMessage(LVM_GETEDITCONTROL)); }
     void CancelEditLabel() { SendMessage(LVM_CANCELEDITLABEL); }
 
     // ---- geometry
@@ -194,4 +192,10 @@ public:
     BOOL SetTextBkColor(COLORREF cr) { return (BOOL)SendMessage(LVM_SETTEXTBKCOLOR, 0, (LPARAM)cr); }
     DWORD GetView() const { return (DWORD)SendMessage(LVM_GETVIEW); }
     int SetView(int iView) { return (int)SendMessage(LVM_SETVIEW, (WPARAM)iView); }
+
+private:
+    CEdit* EditOf(HWND hWnd) const;
+    // Wrappers (not attached) of the child windows that have no object of their own.
+    mutable CHeaderCtrl m_headerWrapper;
+    mutable CEdit m_editWrapper;
 };
