@@ -798,6 +798,7 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
         return (LRESULT)ExternalText().size();
     case WM_SETFONT:
         font_ = (HFONT)w;
+        metrics_.clear();  // a handle may come back for another font
         FontChanged();
         Reflow();
         ScrollCaret();
