@@ -1,6 +1,7 @@
 // The thread's message loop, the application object, its registry profile,
 // the recent-file list and the command line.
 #include "afx_internal.h"
+#include "controls/stddlg.h"
 #include "afx/menu.h"
 
 #include "registry/registry.h"
@@ -41,10 +42,7 @@ TAVMESSAGEBOXPROC TavSetMessageBoxProc(TAVMESSAGEBOXPROC proc) {
 
 int TavShowMessageBox(HWND hWnd, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
     if (g_pfnMessageBox != nullptr) return g_pfnMessageBox(hWnd, lpszText, lpszCaption, nType);
-    CString text = _T("Message box (no message box available; answered IDCANCEL): ");
-    text += lpszText != nullptr ? lpszText : _T("");
-    TavAfxTrace(text);
-    return IDCANCEL;
+    return ::MessageBoxW(hWnd, lpszText, lpszCaption, nType);
 }
 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {

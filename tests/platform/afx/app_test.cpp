@@ -2,16 +2,29 @@
 // list, the command line, the message loop with idle work, and a second
 // instance refused through a named mutex.
 #include "afx/afx.h"
+#include "controls/stddlg.h"
 
 #include "registry/registry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
 const TCHAR kMutexName[] = _T("Global\\{0A4C2B91-7F1E-4E55-9C61-AFC0FFEE0006}");
+
+// No person answers these tests: every message box is answered as cancelled.
+std::vector<std::wstring> g_boxTexts;
+int CancelEveryBox(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void*) {
+    if (rq->hwndDialog != nullptr || rq->kind != TAVSD_MESSAGEBOX) return TAVSD_SHOW;
+    g_boxTexts.push_back(rq->caption + L": " + rq->text);
+    a->result = IDCANCEL;
+    return TAVSD_ANSWERED;
+}
+const bool g_boxesAnswered = (TavSetStdDialogResponder(&CancelEveryBox, nullptr), true);
 
 class CIdleWnd : public CWnd {
 public:
@@ -253,8 +266,10 @@ TEST(App, CommandLineParameters) {
     }
 }
 
-TEST(App, MessageBoxWithoutTheControlsAnswersCancel) {
+TEST(App, MessageBoxGoesToThePlatformsBox) {
+    g_boxTexts.clear();
     EXPECT_EQ(AfxMessageBox(_T("hello"), MB_YESNO), IDCANCEL);
+    EXPECT_EQ(g_boxTexts, std::vector<std::wstring>{L"AfxTest: hello"});
     static CString seen;
     TAVMESSAGEBOXPROC old = TavSetMessageBoxProc([](HWND, LPCTSTR text, LPCTSTR caption, UINT) {
         seen = CString(caption) + _T(": ") + text;

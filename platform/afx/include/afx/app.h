@@ -210,8 +210,8 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hInstResource);
 LPCTSTR AfxGetAppName();
-// The message box of the application; before the message box exists it
-// answers IDCANCEL and writes the prompt to the debug output.
+// The message box of the application: the platform's MessageBox (answerable
+// through the standard-dialog responder) unless TavSetMessageBoxProc installs another.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 // The platform's message box seam: installs the function that shows boxes.

@@ -103,12 +103,13 @@ typedef LPOPENFILENAMEW LPOPENFILENAME;
 // The current directory is never changed.
 BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn);
 BOOL GetSaveFileNameW(LPOPENFILENAMEW lpofn);
-#define GetOpenFileName GetOpenFileNameW
-#define GetSaveFileName GetSaveFileNameW
+// Functions rather than macros: class members share these names.
+inline BOOL GetOpenFileName(LPOPENFILENAMEW lpofn) { return GetOpenFileNameW(lpofn); }
+inline BOOL GetSaveFileName(LPOPENFILENAMEW lpofn) { return GetSaveFileNameW(lpofn); }
 // The name part of a path (after the last separator) into buf; the size
 // needed when buf is too small, 0 when it fits, -1 for a bad name.
 short GetFileTitleW(LPCWSTR lpszFile, LPWSTR buf, WORD cchSize);
-#define GetFileTitle GetFileTitleW
+inline short GetFileTitle(LPCWSTR lpszFile, LPWSTR buf, WORD cchSize) { return GetFileTitleW(lpszFile, buf, cchSize); }
 
 // Control ids of the file dialog.
 #define chx1 0x0410
@@ -150,7 +151,7 @@ typedef LPCHOOSECOLORW LPCHOOSECOLOR;
 // blue fields; the chosen colour shows in a sample. Without CC_RGBINIT the
 // choice starts at black.
 BOOL ChooseColorW(LPCHOOSECOLORW lpcc);
-#define ChooseColor ChooseColorW
+inline BOOL ChooseColor(LPCHOOSECOLORW lpcc) { return ChooseColorW(lpcc); }
 
 // Control ids of the colour dialog.
 #define COLOR_RED 0x02C2
@@ -210,8 +211,8 @@ typedef LPFINDREPLACEW LPFINDREPLACE;
 // the buffers. The structure must live as long as the dialog.
 HWND FindTextW(LPFINDREPLACEW lpfr);
 HWND ReplaceTextW(LPFINDREPLACEW lpfr);
-#define FindText FindTextW
-#define ReplaceText ReplaceTextW
+inline HWND FindText(LPFINDREPLACEW lpfr) { return FindTextW(lpfr); }
+inline HWND ReplaceText(LPFINDREPLACEW lpfr) { return ReplaceTextW(lpfr); }
 
 // Control ids of the find and replace dialogs: edt1 the text to find, edt2
 // the replacement, chx1 whole word, chx2 match case, rad1 up, rad2 down,
