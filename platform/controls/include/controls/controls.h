@@ -10,9 +10,11 @@
 // Registers every control class of the library for the process. TRUE when they are
 // registered (now or before).
 BOOL TavRegisterControlClasses();
+#include "controls/stddlg.h"
 #include "controls/tooltip.h"
 #include "controls/tab.h"
 #include "controls/treeview.h"
+#include "controls/commdlg.h"
 #include "controls/header.h"
 #include "controls/listview.h"
 #include "controls/richedit.h"
