@@ -30,6 +30,7 @@ using Node = _TREEITEM;
 constexpr int kDefaultIndent = 19;
 constexpr int kButton = 9;  // side of the expand button
 constexpr int kLabelPad = 2;
+constexpr UINT_PTR kTimerEdit = 1;
 
 struct TreeState {
     Node root;
@@ -51,6 +52,9 @@ struct TreeState {
     HWND tips = nullptr;
     std::wstring search;  // typed prefix
     bool eatChar = false;  // the character of a key that already acted (+, -, *)
+    HWND edit = nullptr;     // label being edited
+    Node* editing = nullptr;
+    Node* clickedCaret = nullptr;  // a click on the caret's label: editing starts after a pause
     ULONGLONG searchAt = 0;
     DWORD exStyle = 0;
     UINT scrollTime = 0;
@@ -299,11 +303,16 @@ void Changed(HWND h, TreeState& st) {
     InvalidateRect(h, nullptr, TRUE);
 }
 
-void ScrollTo(HWND h, TreeState& st, int top) {
-    int before = st.top;
-    st.top = top;
-    UpdateScroll(h, st);
-    if (st.top != before) InvalidateRect(h, nullptr, TRUE);
+void EndEdit(HWND h, bool cancel);
+
+void ScrollTo(HWND h, TreeState& state, int top) {
+    if (state.edit && top != state.top) EndEdit(h, false);
+    TreeState* st = Find(h);
+    if (!st) return;
+    int before = st->top;
+    st->top = top;
+    UpdateScroll(h, *st);
+    if (st->top != before) InvalidateRect(h, nullptr, TRUE);
 }
 
 // ---------------------------------------------------------------- expanding and selecting
@@ -458,6 +467,13 @@ void DeleteTree(HWND h, TreeState& st, Node* n) {
         DeleteTree(h, st, k);
     }
     if (n == &st.root) return;
+    if (st.editing == n) {
+        // The edit box goes without asking about a label that no longer exists.
+        HWND e = st.edit;
+        st.edit = nullptr;
+        st.editing = nullptr;
+        if (e) DestroyWindow(e);
+    }
     NMTREEVIEWW nm{};
     nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
     nm.itemOld.hItem = (HTREEITEM)n;
@@ -745,6 +761,111 @@ void Paint(HWND h, HDC dc) {
     }
 }
 
+// ---------------------------------------------------------------- label editing
+std::unordered_map<HWND, WNDPROC>& EditProcs() {
+    static std::unordered_map<HWND, WNDPROC> s;
+    return s;
+}
+
+void EndEdit(HWND h, bool cancel);
+
+LRESULT CALLBACK LabelEditProc(HWND e, UINT msg, WPARAM w, LPARAM l) {
+    auto it = EditProcs().find(e);
+    if (it == EditProcs().end()) return DefWindowProcW(e, msg, w, l);
+    WNDPROC old = it->second;
+    switch (msg) {
+    case WM_GETDLGCODE:
+        return CallWindowProcW(old, e, msg, w, l) | DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+        if (w == VK_RETURN || w == VK_ESCAPE) {
+            EndEdit(GetParent(e), w == VK_ESCAPE);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (w == L'\r' || w == 27) return 0;
+        break;
+    case WM_NCDESTROY:
+        EditProcs().erase(e);
+        SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)old);
+        break;
+    }
+    return CallWindowProcW(old, e, msg, w, l);
+}
+
+// Ends label editing: the parent decides whether the typed text becomes the label.
+void EndEdit(HWND h, bool cancel) {
+    TreeState* st = Find(h);
+    if (!st || !st->edit) return;
+    HWND e = st->edit;
+    Node* n = st->editing;
+    st->edit = nullptr;
+    st->editing = nullptr;
+    std::wstring text;
+    int len = GetWindowTextLengthW(e);
+    text.resize((size_t)len + 1);
+    GetWindowTextW(e, text.data(), len + 1);
+    text.resize((size_t)len);
+    const bool hadFocus = GetFocus() == e;
+    if (n && Valid(*st, (HTREEITEM)n)) {
+        NMTVDISPINFOW di{};
+        di.item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_TEXT;
+        di.item.hItem = (HTREEITEM)n;
+        di.item.state = n->state;
+        di.item.lParam = n->lParam;
+        di.item.pszText = cancel ? nullptr : text.data();
+        di.item.cchTextMax = cancel ? 0 : len + 1;
+        LRESULT keep = Notify(h, TVN_ENDLABELEDITW, &di.hdr);
+        TreeState* now = Find(h);
+        if (!cancel && keep && now && Valid(*now, (HTREEITEM)n)) {
+            n->text = text;
+            n->textCallback = false;
+        }
+    }
+    DestroyWindow(e);
+    if (hadFocus && IsWindow(h)) SetFocus(h);
+    if (TreeState* now = Find(h)) Changed(h, *now);
+}
+
+HWND BeginEdit(HWND h, Node* n) {
+    TreeState* st = Find(h);
+    if (!st || !Valid(*st, (HTREEITEM)n)) return nullptr;
+    if (st->edit) EndEdit(h, false);
+    st = Find(h);
+    if (!st || !Valid(*st, (HTREEITEM)n)) return nullptr;
+    EnsureVisible(h, *st, n, nullptr);
+    Shown s = Ask(h, *st, n, TVIF_TEXT);
+    st = Find(h);
+    if (!st || !Valid(*st, (HTREEITEM)n)) return nullptr;
+    NMTVDISPINFOW di{};
+    di.item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_TEXT;
+    di.item.hItem = (HTREEITEM)n;
+    di.item.state = n->state;
+    di.item.lParam = n->lParam;
+    di.item.pszText = s.text.data();
+    di.item.cchTextMax = (int)s.text.size() + 1;
+    if (Notify(h, TVN_BEGINLABELEDITW, &di.hdr)) return nullptr;
+    st = Find(h);
+    if (!st || !Valid(*st, (HTREEITEM)n)) return nullptr;
+    std::vector<Node*> vis = Visible(*st);
+    Parts p = PartsOf(h, *st, n, RowOf(vis, n), s.text);
+    RECT rc;
+    GetClientRect(h, &rc);
+    int right = std::min((int)rc.right, std::max(p.labelRight + 40, p.labelX + 80));
+    HWND e = CreateWindowExW(0, L"Edit", s.text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                             p.labelX - 1, p.top - 1, right - p.labelX + 2, p.bottom - p.top + 2, h, nullptr,
+                             nullptr, nullptr);
+    if (!e) return nullptr;
+    if (st->font) SendMessageW(e, WM_SETFONT, (WPARAM)st->font, FALSE);
+    EditProcs()[e] = (WNDPROC)GetWindowLongPtrW(e, GWLP_WNDPROC);
+    SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)LabelEditProc);
+    st->edit = e;
+    st->editing = n;
+    SendMessageW(e, EM_SETSEL, 0, -1);
+    SetFocus(e);
+    return e;
+}
+
 // ---------------------------------------------------------------- input
 void Key(HWND h, TreeState& st, WPARAM vk) {
     std::vector<Node*> vis = Visible(st);
@@ -794,6 +915,9 @@ void Key(HWND h, TreeState& st, WPARAM vk) {
         if (n->parent != &st.root) Select(h, n->parent, TVC_BYKEYBOARD);
         break;
     case VK_RETURN: NotifyCode(h, NM_RETURN); break;
+    case VK_F2:
+        if (Style(h) & TVS_EDITLABELS) BeginEdit(h, n);
+        break;
     }
 }
 
@@ -883,6 +1007,18 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         return 0;
     }
+    case WM_TIMER:
+        if (w == kTimerEdit) {
+            KillTimer(h, kTimerEdit);
+            Node* n = st->clickedCaret;
+            st->clickedCaret = nullptr;
+            if (n && n == st->caret && Valid(*st, (HTREEITEM)n)) BeginEdit(h, n);
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+        if ((HWND)l == st->edit && st->edit && HIWORD(w) == EN_KILLFOCUS) EndEdit(h, false);
+        return 0;
     case WM_CHAR:
         if (st->eatChar)
             st->eatChar = false;
@@ -904,12 +1040,19 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             Expand(h, n, TVE_TOGGLE, true);
         } else if (msg == WM_LBUTTONDBLCLK) {
             st->leftDown = false;
+            st->clickedCaret = nullptr;
+            KillTimer(h, kTimerEdit);
             if (!NotifyCode(h, NM_DBLCLK) && onRow) {
                 TreeState* now = Find(h);
                 if (now && Valid(*now, (HTREEITEM)n)) Expand(h, n, TVE_TOGGLE, true);
             }
         } else if (onRow) {
+            const bool again = n == st->caret && (flags & TVHT_ONITEMLABEL) && (Style(h) & TVS_EDITLABELS);
             Select(h, n, TVC_BYMOUSE);
+            if (TreeState* now = Find(h); now && again) {
+                now->clickedCaret = n;
+                SetTimer(h, kTimerEdit, GetDoubleClickTime(), nullptr);
+            }
         }
         return 0;
     }
@@ -1202,11 +1345,17 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case TVM_SETINSERTMARK:
         return TRUE;
     case TVM_GETEDITCONTROL:
-    case TVM_EDITLABELW:
+        return (LRESULT)st->edit;
+    case TVM_EDITLABELW: {
+        Node* n = Valid(*st, (HTREEITEM)l);
+        return n ? (LRESULT)BeginEdit(h, n) : 0;
+    }
+    case TVM_ENDEDITLABELNOW:
+        if (!st->edit) return FALSE;
+        EndEdit(h, w != 0);
+        return TRUE;
     case TVM_CREATEDRAGIMAGE:
         return 0;
-    case TVM_ENDEDITLABELNOW:
-        return FALSE;
     }
     return DefWindowProcW(h, msg, w, l);
 }

@@ -631,6 +631,33 @@ TEST_F(ToolTipTest, PlainTipDrawsItsColoursAndText) {
     EXPECT_EQ(TavGetScreenPixel(wr.left + 1, wr.top + 1), RGB(250, 240, 200));
 }
 
+TEST_F(ToolTipTest, CustomDrawMayTakeOverTheText) {
+    HWND tip = Tip();
+    SendMessageW(tip, TTM_SETTIPBKCOLOR, RGB(250, 240, 200), 0);
+    ASSERT_TRUE(Add(tip, 1, {10, 10, 110, 60}, L"Drawn by the owner"));
+    std::vector<DWORD> stages;
+    UINT flags = 0;
+    auto base = OnMessage();
+    OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r) {
+        if (m == WM_NOTIFY && ((NMHDR*)l)->code == NM_CUSTOMDRAW) {
+            auto* cd = (NMTTCUSTOMDRAW*)l;
+            stages.push_back(cd->nmcd.dwDrawStage);
+            if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) flags = cd->uDrawFlags;
+            *r = cd->nmcd.dwDrawStage == CDDS_PREPAINT ? (CDRF_SKIPDEFAULT | CDRF_NOTIFYPOSTPAINT) : 0;
+            return true;
+        }
+        return base(h, m, w, l, r);
+    };
+    MoveTo(30, 30);
+    Wait(dbl);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(stages, (std::vector<DWORD>{CDDS_PREPAINT, CDDS_POSTPAINT}));
+    EXPECT_TRUE(flags & DT_SINGLELINE);
+    RECT wr = WindowRect(tip);
+    for (int y = wr.top + 1; y < wr.bottom - 1; ++y)
+        for (int x = wr.left + 1; x < wr.right - 1; ++x) ASSERT_EQ(TavGetScreenPixel(x, y), RGB(250, 240, 200));
+}
+
 TEST_F(ToolTipTest, BalloonHasARegionWithAStem) {
     HWND tip = Tip(TTS_ALWAYSTIP | TTS_BALLOON);
     SendMessageW(tip, TTM_SETTIPBKCOLOR, RGB(255, 0, 255), 0);

@@ -559,4 +559,81 @@ TEST_F(TreeTest, SelectedItemLinesAndButtonsAreDrawn) {
     EXPECT_EQ(count(leafButton, RGB(0, 0, 200)), 0);
 }
 
+TEST_F(TreeTest, LabelEditingAsksBeforeAndAfter) {
+    HWND t = Tree(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS);
+    Sample(t);
+    std::vector<std::wstring> ended;  // "<null>" for a cancelled edit
+    LRESULT accept = TRUE;
+    auto base = OnMessage();
+    OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r) {
+        if (m == WM_NOTIFY && ((NMHDR*)l)->code == TVN_ENDLABELEDITW) {
+            auto* di = (NMTVDISPINFOW*)l;
+            ended.push_back(di->item.pszText ? di->item.pszText : L"<null>");
+            *r = accept;
+            return true;
+        }
+        return base(h, m, w, l, r);
+    };
+    auto text = [&](HTREEITEM it) {
+        wchar_t buf[64] = {};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = it;
+        item.pszText = buf;
+        item.cchTextMax = 64;
+        SendMessageW(t, TVM_GETITEMW, 0, (LPARAM)&item);
+        return std::wstring(buf);
+    };
+    struct Case {
+        const char* name;
+        WORD endKey;
+        LRESULT accept;
+        const wchar_t* heard;
+        const wchar_t* label;
+    };
+    const Case cases[] = {
+        {"enter, accepted", VK_RETURN, TRUE, L"Renamed", L"Renamed"},
+        {"enter, refused", VK_RETURN, FALSE, L"Other", L"Renamed"},
+        {"escape", VK_ESCAPE, TRUE, L"<null>", L"Renamed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ended.clear();
+        heard.clear();
+        accept = c.accept;
+        HWND e = (HWND)SendMessageW(t, TVM_EDITLABELW, 0, (LPARAM)settings);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ((HWND)SendMessageW(t, TVM_GETEDITCONTROL, 0, 0), e);
+        EXPECT_EQ(GetFocus(), e);
+        EXPECT_EQ(Codes().front(), (UINT)TVN_BEGINLABELEDITW);
+        TavTypeText(std::wstring(c.heard).find(L'<') == 0 ? L"Ignored" : c.heard);  // replaces the selected text
+        Pump();
+        Key(c.endKey);
+        EXPECT_EQ(ended, std::vector<std::wstring>{c.heard});
+        EXPECT_EQ(text(settings), c.label);
+        EXPECT_FALSE(IsWindow(e));
+        EXPECT_EQ(GetFocus(), t);
+    }
+    // The parent may refuse to start.
+    veto[TVN_BEGINLABELEDITW] = TRUE;
+    EXPECT_EQ(SendMessageW(t, TVM_EDITLABELW, 0, (LPARAM)settings), 0);
+    veto.clear();
+    // A second click on the selected label starts editing after a pause; the focus leaving ends it.
+    SendMessageW(t, TVM_SELECTITEM, TVGN_CARET, (LPARAM)doc);
+    RECT d = ItemRect(t, doc);
+    TavAdvanceClock(1000);
+    ClickAt(t, d.left + 4, (d.top + d.bottom) / 2);
+    EXPECT_EQ(SendMessageW(t, TVM_GETEDITCONTROL, 0, 0), 0);
+    TavAdvanceClock(GetDoubleClickTime());
+    Pump();
+    HWND e = (HWND)SendMessageW(t, TVM_GETEDITCONTROL, 0, 0);
+    ASSERT_NE(e, nullptr);
+    ended.clear();
+    accept = TRUE;
+    SetFocus(parent);
+    Pump();
+    EXPECT_EQ(ended, std::vector<std::wstring>{L"Document"});
+    EXPECT_FALSE(IsWindow(e));
+}
+
 }  // namespace
