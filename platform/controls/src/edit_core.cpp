@@ -853,6 +853,12 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
     case WM_CHAR:
         OnChar((wchar_t)w);
         return 0;
+    case WM_SYSCHAR:
+        if (w == VK_BACK) {  // Alt+Backspace undoes
+            if (!ReadOnly()) Undo();
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN: {
         if (GetFocus() != hwnd_) SetFocus(hwnd_);
         POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};

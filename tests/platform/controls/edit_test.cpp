@@ -514,7 +514,14 @@ TEST_F(EditTest, UndoTakesBackTypingAndReplacements) {
     EXPECT_EQ(Text(e), L"start") << "one run of typing is one undo";
     EXPECT_TRUE(SendMessageW(e, WM_UNDO, 0, 0));
     EXPECT_EQ(Text(e), L"start typed") << "undoing again redoes";
-    // Ctrl+Z through the keyboard.
+    // Ctrl+Z and Alt+Backspace through the keyboard.
+    Key('Z', false, true);
+    EXPECT_EQ(Text(e), L"start");
+    TavKeyInput(VK_MENU, TRUE);
+    Key(VK_BACK);
+    TavKeyInput(VK_MENU, FALSE);
+    Pump();
+    EXPECT_EQ(Text(e), L"start typed");
     Key('Z', false, true);
     EXPECT_EQ(Text(e), L"start");
     // A replacement with the undo flag can be undone; without it, nothing can.
