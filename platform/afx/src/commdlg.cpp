@@ -9,6 +9,7 @@ IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CFindReplaceDialog, CCommonDialog)
+IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
 namespace {
 
@@ -165,6 +166,75 @@ COLORREF* PASCAL CColorDialog::GetSavedCustomColors() {
     };
     return colors;
 }
+
+// ---------------------------------------------------------------- CPrintDialog
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd) {
+    std::memset(&m_pd, 0, sizeof m_pd);
+    m_pd.lStructSize = sizeof m_pd;
+    m_pd.Flags = dwFlags | PD_RETURNDC | (bPrintSetupOnly ? PD_PRINTSETUP : 0);
+    m_pd.nMinPage = 1;
+    m_pd.nMaxPage = 0xFFFF;
+    m_pd.nFromPage = 1;
+    m_pd.nToPage = 0xFFFF;
+    m_pd.nCopies = 1;
+}
+
+CPrintDialog::~CPrintDialog() {
+    // The DC belongs to the caller once taken (GetPrinterDC); the device
+    // blocks are this object's.
+    if (m_pd.hDevMode != nullptr) ::GlobalFree(m_pd.hDevMode);
+    if (m_pd.hDevNames != nullptr) ::GlobalFree(m_pd.hDevNames);
+}
+
+INT_PTR CPrintDialog::DoModal() {
+    m_pd.hwndOwner = OwnerOf(m_pParentWnd);
+    return ::PrintDlgW(&m_pd) ? IDOK : IDCANCEL;
+}
+
+BOOL CPrintDialog::GetDefaults() {
+    if (m_pd.hDevMode != nullptr) m_pd.hDevMode = ::GlobalFree(m_pd.hDevMode);
+    if (m_pd.hDevNames != nullptr) m_pd.hDevNames = ::GlobalFree(m_pd.hDevNames);
+    DWORD flags = m_pd.Flags;
+    m_pd.Flags |= PD_RETURNDEFAULT;
+    BOOL ok = ::PrintDlgW(&m_pd);
+    m_pd.Flags = (m_pd.Flags & ~PD_RETURNDEFAULT) | (flags & PD_RETURNDEFAULT);
+    return ok;
+}
+
+HDC CPrintDialog::CreatePrinterDC() {
+    LPDEVMODE dm = GetDevMode();
+    m_pd.hDC = ::CreateDCW(GetDriverName(), GetDeviceName(), nullptr, dm);
+    if (dm != nullptr) ::GlobalUnlock(m_pd.hDevMode);
+    return m_pd.hDC;
+}
+
+int CPrintDialog::GetCopies() const {
+    if (m_pd.Flags & PD_USEDEVMODECOPIES) {
+        LPDEVMODE dm = GetDevMode();
+        int copies = dm != nullptr ? dm->dmCopies : 1;
+        if (dm != nullptr) ::GlobalUnlock(m_pd.hDevMode);
+        return copies;
+    }
+    return m_pd.nCopies;
+}
+
+LPDEVMODE CPrintDialog::GetDevMode() const {
+    return m_pd.hDevMode != nullptr ? (LPDEVMODE)::GlobalLock(m_pd.hDevMode) : nullptr;
+}
+
+CString CPrintDialog::DevName(int which) const {
+    if (m_pd.hDevNames == nullptr) return CString();
+    auto* dn = (LPDEVNAMES)::GlobalLock(m_pd.hDevNames);
+    if (dn == nullptr) return CString();
+    WORD offset = which == 0 ? dn->wDriverOffset : which == 1 ? dn->wDeviceOffset : dn->wOutputOffset;
+    CString name((LPCTSTR)dn + offset);
+    ::GlobalUnlock(m_pd.hDevNames);
+    return name;
+}
+
+CString CPrintDialog::GetDriverName() const { return DevName(0); }
+CString CPrintDialog::GetDeviceName() const { return DevName(1); }
+CString CPrintDialog::GetPortName() const { return DevName(2); }
 
 // ---------------------------------------------------------------- CFindReplaceDialog
 CFindReplaceDialog::CFindReplaceDialog() : CCommonDialog(nullptr) {

@@ -149,6 +149,37 @@ TEST_F(CommDlgTest, ColorDialogStartsAtItsColour) {
     EXPECT_FALSE(black.m_cc.Flags & CC_RGBINIT);
 }
 
+TEST_F(CommDlgTest, PrintDialogGivesThePrinterAndTheRange) {
+    CPrintDialog defaults(FALSE);
+    ASSERT_TRUE(defaults.GetDefaults());
+    EXPECT_TRUE(script.asked.empty());
+    EXPECT_EQ(defaults.GetDeviceName(), CString(TAV_PRINTER_NAME));
+    EXPECT_EQ(defaults.GetDriverName(), CString(TAV_PRINTER_DRIVER));
+    ASSERT_NE(defaults.GetPrinterDC(), nullptr);
+    DeleteDC(defaults.GetPrinterDC());
+
+    script.answer = [](const TAVSTDDIALOG&, TAVSTDANSWER* a) {
+        a->result = IDOK;
+        a->flags = PD_PAGENUMS;
+        a->fromPage = 2;
+        a->toPage = 4;
+        a->copies = 3;
+        return true;
+    };
+    CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION);
+    dlg.m_pd.nMinPage = 1;
+    dlg.m_pd.nMaxPage = 10;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(script.asked.back().kind, TAVSD_PRINT);
+    EXPECT_TRUE(dlg.PrintRange());
+    EXPECT_FALSE(dlg.PrintAll());
+    EXPECT_EQ(dlg.GetFromPage(), 2);
+    EXPECT_EQ(dlg.GetToPage(), 4);
+    EXPECT_EQ(dlg.GetCopies(), 3);  // through the device mode
+    ASSERT_NE(dlg.GetPrinterDC(), nullptr);
+    DeleteDC(dlg.GetPrinterDC());
+}
+
 struct FindOwner {
     static inline std::vector<DWORD> flags;
     static inline std::vector<CString> texts;

@@ -69,6 +69,40 @@ public:
     static COLORREF* PASCAL GetSavedCustomColors();
 };
 
+// ---------------------------------------------------------------- print
+class CPrintDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CPrintDialog)
+public:
+    explicit CPrintDialog(BOOL bPrintSetupOnly,
+                          DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                          PD_NOSELECTION,
+                          CWnd* pParentWnd = nullptr);
+    ~CPrintDialog() override;
+
+    PRINTDLG m_pd;
+
+    // IDOK or IDCANCEL; with PD_RETURNDC the printer DC is in m_pd.hDC.
+    INT_PTR DoModal() override;
+    // The default printer without a dialog (its DC in m_pd.hDC).
+    BOOL GetDefaults();
+    HDC GetPrinterDC() const { return m_pd.hDC; }
+    HDC CreatePrinterDC();
+    int GetCopies() const;
+    BOOL PrintCollate() const { return (m_pd.Flags & PD_COLLATE) != 0; }
+    BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) != 0; }
+    BOOL PrintAll() const { return !PrintRange() && !PrintSelection(); }
+    BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
+    int GetFromPage() const { return PrintRange() ? m_pd.nFromPage : -1; }
+    int GetToPage() const { return PrintRange() ? m_pd.nToPage : -1; }
+    LPDEVMODE GetDevMode() const;
+    CString GetDriverName() const;
+    CString GetDeviceName() const;
+    CString GetPortName() const;
+
+private:
+    CString DevName(int which) const;
+};
+
 // ---------------------------------------------------------------- find and replace
 // Modeless and self-deleting: create it with new; it deletes itself when its
 // window is destroyed. The owner gets the registered message FINDMSGSTRING

@@ -27,6 +27,10 @@
 #define FRERR_FINDREPLACECODES 0x4000
 #define FRERR_BUFFERLENGTHZERO 0x4001
 #define CCERR_CHOOSECOLORCODES 0x5000
+#define PDERR_PRINTERCODES 0x1000
+#define PDERR_SETUPFAILURE 0x1001
+#define PDERR_RETDEFFAILURE 0x1003
+#define PDERR_CREATEICFAILURE 0x100A
 
 // The error of the last common dialog of the thread that failed or was
 // cancelled (0 after a cancel).
@@ -223,3 +227,76 @@ inline HWND ReplaceText(LPFINDREPLACEW lpfr) { return ReplaceTextW(lpfr); }
 #define edt2 0x0481
 #define psh1 0x0400
 #define psh2 0x0401
+
+// ---------------------------------------------------------------- print
+#define PD_ALLPAGES 0x00000000
+#define PD_SELECTION 0x00000001
+#define PD_PAGENUMS 0x00000002
+#define PD_NOSELECTION 0x00000004
+#define PD_NOPAGENUMS 0x00000008
+#define PD_COLLATE 0x00000010
+#define PD_PRINTTOFILE 0x00000020
+#define PD_PRINTSETUP 0x00000040
+#define PD_NOWARNING 0x00000080
+#define PD_RETURNDC 0x00000100
+#define PD_RETURNIC 0x00000200
+#define PD_RETURNDEFAULT 0x00000400
+#define PD_SHOWHELP 0x00000800
+#define PD_ENABLEPRINTHOOK 0x00001000
+#define PD_ENABLESETUPHOOK 0x00002000
+#define PD_USEDEVMODECOPIES 0x00040000
+#define PD_USEDEVMODECOPIESANDCOLLATE 0x00040000
+#define PD_DISABLEPRINTTOFILE 0x00080000
+#define PD_HIDEPRINTTOFILE 0x00100000
+#define PD_NONETWORKBUTTON 0x00200000
+
+typedef UINT_PTR(CALLBACK* LPPRINTHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef UINT_PTR(CALLBACK* LPSETUPHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagPDW {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HGLOBAL hDevMode;   // a DEVMODEW; made when null, the caller frees it (GlobalFree)
+    HGLOBAL hDevNames;  // a DEVNAMES; likewise
+    HDC hDC;            // with PD_RETURNDC or PD_RETURNIC
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;
+    HINSTANCE hInstance;
+    LPARAM lCustData;
+    LPPRINTHOOKPROC lpfnPrintHook;
+    LPSETUPHOOKPROC lpfnSetupHook;
+    LPCWSTR lpPrintTemplateName;
+    LPCWSTR lpSetupTemplateName;
+    HGLOBAL hPrintTemplate;
+    HGLOBAL hSetupTemplate;
+} PRINTDLGW, *LPPRINTDLGW;
+typedef PRINTDLGW PRINTDLG;
+typedef LPPRINTDLGW LPPRINTDLG;
+
+typedef struct tagDEVNAMES {
+    WORD wDriverOffset;  // character offsets from the start of the structure
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
+} DEVNAMES, *LPDEVNAMES;
+#define DN_DEFAULTPRN 0x0001
+
+// The printer is the drawing layer's stand-in (pages kept as bitmaps),
+// named TAV_PRINTER_NAME. The dialog offers all pages, a page range
+// (unless PD_NOPAGENUMS), the selection (unless PD_NOSELECTION), the copies
+// and collation. PD_RETURNDEFAULT answers the printer without a dialog.
+#define TAV_PRINTER_NAME L"Page Printer"
+#define TAV_PRINTER_DRIVER L"winspool"
+#define TAV_PRINTER_PORT L"PAGES:"
+BOOL PrintDlgW(LPPRINTDLGW lppd);
+inline BOOL PrintDlg(LPPRINTDLGW lppd) { return PrintDlgW(lppd); }
+
+// Control ids of the print dialog: rad1 all, rad2 selection, rad3 pages,
+// edt1 from, edt2 to, edt3 copies, chx2 collate, stc1 the printer's name.
+#define rad3 0x0422
+#define edt3 0x0482
+#define stc1 0x0440

@@ -34,6 +34,7 @@ enum TavStdDialogKind {
     TAVSD_COLOR,
     TAVSD_FIND,
     TAVSD_REPLACE,
+    TAVSD_PRINT,
 };
 
 // What a dialog shows. Fields that a kind does not use stay empty or zero.
@@ -45,7 +46,8 @@ struct TAVSTDDIALOG {
     // Message box: its text. Folder browser: the title above the tree.
     // Find and replace: the text to find.
     std::wstring text;
-    // MB_ style (message box), OFN_ (file), BIF_ (folder), CC_ (colour) or FR_ (find) flags.
+    // MB_ style (message box), OFN_ (file), BIF_ (folder), CC_ (colour), FR_
+    // (find) or PD_ (print) flags. Print: the printer's name is in text.
     DWORD flags = 0;
     std::vector<int> buttons;  // message box: the button ids, left to right
     int defaultButton = 0;     // message box: the id Enter chooses
@@ -56,6 +58,8 @@ struct TAVSTDDIALOG {
     std::wstring defExt;       // file: the default extension (without the dot)
     std::wstring replaceWith;  // replace: the replacement text
     COLORREF color = 0;        // colour: the initial colour
+    // Print: the page range offered and chosen, and the copies.
+    int minPage = 0, maxPage = 0, fromPage = 0, toPage = 0, copies = 1;
 };
 
 // The choice a responder makes for the person.
@@ -69,7 +73,9 @@ struct TAVSTDANSWER {
     COLORREF color = 0;       // colour: the chosen colour
     // Find and replace: the request (FR_FINDNEXT, FR_REPLACE, FR_REPLACEALL or
     // FR_DIALOGTERM) with the options (FR_DOWN, FR_MATCHCASE, FR_WHOLEWORD).
+    // Print: the range (PD_ALLPAGES, PD_PAGENUMS or PD_SELECTION) and PD_COLLATE.
     DWORD flags = 0;
+    int fromPage = 0, toPage = 0, copies = 1;  // print: the pages and copies chosen
     std::wstring findWhat;     // find and replace: the texts sent with the request
     std::wstring replaceWith;
 };

@@ -1,0 +1,266 @@
+// The print dialog over the drawing layer's printer stand-in.
+#include "stddlg_internal.h"
+#include "core/memory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
+#ifndef EN_CHANGE
+#define EN_CHANGE 0x0300
+#endif
+#ifndef ES_NUMBER
+#define ES_NUMBER 0x2000L
+#endif
+#ifndef DM_ORIENTATION
+#define DM_ORIENTATION 0x00000001L
+#define DM_COPIES 0x00000100L
+#define DM_COLLATE 0x00008000L
+#endif
+
+namespace {
+
+struct PrintState {
+    LPPRINTDLGW pd = nullptr;
+    TAVSTDDIALOG request;
+};
+
+PrintState* StateOf(HWND h) { return (PrintState*)::GetWindowLongPtrW(h, DWLP_USER); }
+
+void SetNumber(HWND hDlg, int id, int v) {
+    wchar_t text[16];
+    swprintf(text, 16, L"%d", v);
+    ::SetDlgItemTextW(hDlg, id, text);
+}
+
+// The number in a field; -1 when it holds something else.
+int Number(HWND hDlg, int id) {
+    std::wstring t = tavdlg::WindowText(::GetDlgItem(hDlg, id));
+    if (t.empty() || t.size() > 6) return -1;
+    int v = 0;
+    for (wchar_t c : t) {
+        if (c < L'0' || c > L'9') return -1;
+        v = v * 10 + (c - L'0');
+    }
+    return v;
+}
+
+bool Checked(HWND hDlg, int id) { return ::SendDlgItemMessageW(hDlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// The devices of the stand-in printer, made when the caller has none.
+void FillDevices(LPPRINTDLGW pd, int copies, bool collate) {
+    if (pd->hDevNames == nullptr) {
+        const std::wstring strings[3] = {TAV_PRINTER_DRIVER, TAV_PRINTER_NAME, TAV_PRINTER_PORT};
+        size_t chars = sizeof(DEVNAMES) / sizeof(wchar_t) + 1;
+        for (auto& s : strings) chars += s.size() + 1;
+        pd->hDevNames = ::GlobalAlloc(GHND, chars * sizeof(wchar_t));
+        if (auto* dn = (DEVNAMES*)::GlobalLock(pd->hDevNames)) {
+            auto* base = (wchar_t*)dn;
+            WORD at = (WORD)(sizeof(DEVNAMES) / sizeof(wchar_t) + 1);
+            WORD* offsets[3] = {&dn->wDriverOffset, &dn->wDeviceOffset, &dn->wOutputOffset};
+            for (int i = 0; i < 3; ++i) {
+                *offsets[i] = at;
+                std::memcpy(base + at, strings[i].c_str(), (strings[i].size() + 1) * sizeof(wchar_t));
+                at = (WORD)(at + strings[i].size() + 1);
+            }
+            dn->wDefault = DN_DEFAULTPRN;
+            ::GlobalUnlock(pd->hDevNames);
+        }
+    }
+    if (pd->hDevMode == nullptr) pd->hDevMode = ::GlobalAlloc(GHND, sizeof(DEVMODEW));
+    if (auto* dm = (DEVMODEW*)::GlobalLock(pd->hDevMode)) {
+        if (dm->dmSize == 0) {
+            std::wcsncpy(dm->dmDeviceName, TAV_PRINTER_NAME, 31);
+            dm->dmSize = sizeof(DEVMODEW);
+            dm->dmFields = DM_ORIENTATION | DM_COPIES | DM_COLLATE;
+            dm->dmOrientation = DMORIENT_PORTRAIT;
+        }
+        dm->dmCopies = (short)copies;
+        dm->dmCollate = collate ? 1 : 0;
+        ::GlobalUnlock(pd->hDevMode);
+    }
+}
+
+// Writes the choice; makes the DC when asked. False when the DC fails.
+bool Finish(LPPRINTDLGW pd, DWORD range, int from, int to, int copies, bool collate) {
+    pd->Flags = (pd->Flags & ~(PD_SELECTION | PD_PAGENUMS | PD_COLLATE)) | (range & (PD_SELECTION | PD_PAGENUMS)) |
+                (collate ? PD_COLLATE : 0);
+    if (range & PD_PAGENUMS) {
+        pd->nFromPage = (WORD)from;
+        pd->nToPage = (WORD)to;
+    }
+    copies = std::max(1, std::min(copies, 9999));
+    // With PD_USEDEVMODECOPIES the copies go to the device mode only.
+    pd->nCopies = (pd->Flags & PD_USEDEVMODECOPIES) ? 1 : (WORD)copies;
+    FillDevices(pd, copies, collate);
+    if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
+        auto* dm = (DEVMODEW*)::GlobalLock(pd->hDevMode);
+        pd->hDC = (pd->Flags & PD_RETURNDC) ? ::CreateDCW(TAV_PRINTER_DRIVER, TAV_PRINTER_NAME, nullptr, dm)
+                                            : ::CreateICW(TAV_PRINTER_DRIVER, TAV_PRINTER_NAME, nullptr, dm);
+        ::GlobalUnlock(pd->hDevMode);
+        if (pd->hDC == nullptr) {
+            tavdlg::SetCommDlgError(PDERR_CREATEICFAILURE);
+            return false;
+        }
+    }
+    return true;
+}
+
+void EnableRange(HWND hDlg) {
+    BOOL pages = Checked(hDlg, rad3);
+    ::EnableWindow(::GetDlgItem(hDlg, edt1), pages);
+    ::EnableWindow(::GetDlgItem(hDlg, edt2), pages);
+}
+
+INT_PTR CALLBACK PrintProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        auto* d = (PrintState*)lParam;
+        ::SetWindowLongPtrW(hDlg, DWLP_USER, (LONG_PTR)d);
+        LPPRINTDLGW pd = d->pd;
+        int checked = (pd->Flags & PD_PAGENUMS) ? rad3 : (pd->Flags & PD_SELECTION) ? rad2 : rad1;
+        for (int id : {rad1, rad2, rad3})
+            ::SendDlgItemMessageW(hDlg, id, BM_SETCHECK, id == checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (pd->Flags & PD_NOSELECTION) ::EnableWindow(::GetDlgItem(hDlg, rad2), FALSE);
+        if (pd->Flags & PD_NOPAGENUMS) ::EnableWindow(::GetDlgItem(hDlg, rad3), FALSE);
+        SetNumber(hDlg, edt1, d->request.fromPage);
+        SetNumber(hDlg, edt2, d->request.toPage);
+        SetNumber(hDlg, edt3, d->request.copies);
+        ::SendDlgItemMessageW(hDlg, chx2, BM_SETCHECK, (pd->Flags & PD_COLLATE) ? BST_CHECKED : BST_UNCHECKED, 0);
+        EnableRange(hDlg);
+        ::PostMessageW(hDlg, tavdlg::kShownMessage, 0, 0);
+        return TRUE;
+    }
+    case tavdlg::kShownMessage:
+        if (PrintState* d = StateOf(hDlg)) {
+            tavdlg::FocusControl(hDlg, IDOK);
+            tavdlg::Shown(d->request, hDlg);
+        }
+        return TRUE;
+    case WM_COMMAND: {
+        PrintState* d = StateOf(hDlg);
+        if (d == nullptr) return FALSE;
+        switch (LOWORD(wParam)) {
+        case rad1:
+        case rad2:
+        case rad3:
+            EnableRange(hDlg);
+            return TRUE;
+        case IDOK: {
+            LPPRINTDLGW pd = d->pd;
+            DWORD range = Checked(hDlg, rad3) ? PD_PAGENUMS : Checked(hDlg, rad2) ? PD_SELECTION : PD_ALLPAGES;
+            int from = Number(hDlg, edt1), to = Number(hDlg, edt2), copies = Number(hDlg, edt3);
+            if (range == PD_PAGENUMS &&
+                (from < pd->nMinPage || to > pd->nMaxPage || from > to || from < 0 || to < 0)) {
+                wchar_t text[96];
+                swprintf(text, 96, L"This value is not within the page range.\nEnter a number between %u and %u.",
+                         (unsigned)pd->nMinPage, (unsigned)pd->nMaxPage);
+                ::MessageBoxW(hDlg, text, L"Print", MB_OK | MB_ICONEXCLAMATION);
+                return TRUE;
+            }
+            if (copies < 1) {
+                ::MessageBoxW(hDlg, L"The number of copies must be between 1 and 9999.", L"Print",
+                              MB_OK | MB_ICONEXCLAMATION);
+                return TRUE;
+            }
+            ::EndDialog(hDlg, Finish(pd, range, from, to, copies, Checked(hDlg, chx2)) ? IDOK : IDABORT);
+            return TRUE;
+        }
+        case IDCANCEL:
+            ::EndDialog(hDlg, IDCANCEL);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+    default:
+        return FALSE;
+    }
+}
+
+LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t) {
+    const DWORD vis = WS_VISIBLE;
+    t.Add(L"Button", L"Printer", 0xFFFF, BS_GROUPBOX | vis, 6, 4, 228, 28);
+    t.Add(L"Static", L"Name:", 0xFFFF, SS_LEFT | vis, 12, 16, 30, 9);
+    t.Add(L"Static", TAV_PRINTER_NAME, stc1, SS_LEFT | SS_NOPREFIX | vis, 44, 16, 184, 9);
+    t.Add(L"Button", L"Print range", 0xFFFF, BS_GROUPBOX | vis, 6, 36, 118, 62);
+    t.Add(L"Button", L"&All", rad1, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | vis, 12, 48, 100, 10);
+    t.Add(L"Button", L"Pa&ges", rad3, BS_AUTORADIOBUTTON | vis, 12, 62, 36, 10);
+    t.Add(L"Button", L"&Selection", rad2, BS_AUTORADIOBUTTON | vis, 12, 80, 100, 10);
+    t.Add(L"Static", L"&from:", 0xFFFF, SS_RIGHT | vis, 48, 63, 18, 9);
+    t.Add(L"Edit", L"", edt1, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP | vis, 68, 61, 20, 12);
+    t.Add(L"Static", L"&to:", 0xFFFF, SS_RIGHT | vis, 88, 63, 12, 9);
+    t.Add(L"Edit", L"", edt2, ES_NUMBER | WS_BORDER | WS_TABSTOP | vis, 100, 61, 20, 12);
+    t.Add(L"Button", L"Copies", 0xFFFF, BS_GROUPBOX | vis, 130, 36, 104, 62);
+    t.Add(L"Static", L"Number of &copies:", 0xFFFF, SS_LEFT | vis, 136, 50, 62, 9);
+    t.Add(L"Edit", L"", edt3, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP | vis, 200, 48, 28, 12);
+    t.Add(L"Button", L"C&ollate", chx2, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | vis, 136, 70, 80, 10);
+    t.Add(L"Button", L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP | vis, 130, 104, 50, 14);
+    t.Add(L"Button", L"Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | vis, 184, 104, 50, 14);
+    return t.Get();
+}
+
+}  // namespace
+
+BOOL PrintDlgW(LPPRINTDLGW pd) {
+    tavdlg::SetCommDlgError(0);
+    if (pd == nullptr) {
+        tavdlg::SetCommDlgError(CDERR_INITIALIZATION);
+        return FALSE;
+    }
+    if (pd->lStructSize != sizeof(PRINTDLGW)) {
+        tavdlg::SetCommDlgError(CDERR_STRUCTSIZE);
+        return FALSE;
+    }
+    pd->hDC = nullptr;
+    const bool collate = (pd->Flags & PD_COLLATE) != 0;
+    int copies = pd->nCopies > 0 ? pd->nCopies : 1;
+    if (pd->Flags & PD_RETURNDEFAULT) {
+        if (pd->hDevMode != nullptr || pd->hDevNames != nullptr) {
+            tavdlg::SetCommDlgError(PDERR_RETDEFFAILURE);
+            return FALSE;
+        }
+        return Finish(pd, pd->Flags & (PD_SELECTION | PD_PAGENUMS), pd->nFromPage, pd->nToPage, copies, collate);
+    }
+
+    PrintState d;
+    d.pd = pd;
+    TAVSTDDIALOG& rq = d.request;
+    rq.kind = TAVSD_PRINT;
+    rq.hwndOwner = pd->hwndOwner;
+    rq.caption = (pd->Flags & PD_PRINTSETUP) ? L"Print Setup" : L"Print";
+    rq.text = TAV_PRINTER_NAME;
+    rq.flags = pd->Flags;
+    rq.minPage = pd->nMinPage;
+    rq.maxPage = pd->nMaxPage;
+    rq.fromPage = pd->nFromPage;
+    rq.toPage = pd->nToPage;
+    rq.copies = copies;
+    TAVSTDANSWER answer;
+    answer.fromPage = pd->nFromPage;
+    answer.toPage = pd->nToPage;
+    answer.copies = copies;
+    answer.flags = pd->Flags & (PD_SELECTION | PD_PAGENUMS | PD_COLLATE);
+    if (tavdlg::Ask(rq, answer)) {
+        if (answer.result != IDOK) return FALSE;
+        DWORD range = answer.flags & (PD_SELECTION | PD_PAGENUMS);
+        int from = answer.fromPage, to = answer.toPage;
+        if ((range & PD_PAGENUMS) && (from < pd->nMinPage || to > pd->nMaxPage || from > to)) {
+            // A range outside the document is refused, as the dialog refuses it.
+            return FALSE;
+        }
+        return Finish(pd, range, from, to, answer.copies, (answer.flags & PD_COLLATE) != 0);
+    }
+
+    TavRegisterControlClasses();
+    tavdlg::TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_NOFAILCREATE |
+                                  DS_CENTER,
+                              WS_EX_DLGMODALFRAME, 240, 124, rq.caption);
+    INT_PTR r = ::DialogBoxIndirectParamW(pd->hInstance, BuildTemplate(t), tavdlg::OwnerTop(pd->hwndOwner), &PrintProc,
+                                          (LPARAM)&d);
+    if (r == -1) {
+        tavdlg::SetCommDlgError(CDERR_DIALOGFAILURE);
+        return FALSE;
+    }
+    return r == IDOK;
+}
