@@ -213,7 +213,7 @@ BOOL DeleteItem(HWND h, int i) {
     }
     if (st->editItem > i) --st->editItem;
     Removed(*st, i);
-    st->top = std::clamp(st->top, 0, std::max(0, Count(*st) - CountPerPage(*st)));
+    st->top = std::clamp(st->top, 0, MaxTop(*st));
     UpdateScrollBars(h);
     InvalidateRect(h, nullptr, TRUE);
     return TRUE;
@@ -891,7 +891,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
 #endif
         if (msg == WM_VSCROLL) {
-            const int page = std::max(1, CountPerPage(*st));
+            const int page = std::max(1, VisibleLines(*st));
             int top = st->top;
             switch (code) {
             case SB_LINEUP: --top; break;
@@ -901,7 +901,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             case SB_THUMBTRACK:
             case SB_THUMBPOSITION: top = pos; break;
             case SB_TOP: top = 0; break;
-            case SB_BOTTOM: top = Count(*st); break;
+            case SB_BOTTOM: top = Lines(*st); break;
             default: return 0;
             }
             ScrollTo(h, top, st->scrollX);
@@ -964,7 +964,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             st->ownerStates.resize(n, 0);
             if (st->focus >= n) st->focus = -1;
             if (st->anchor >= n) st->anchor = -1;
-            st->top = std::clamp(st->top, 0, std::max(0, n - CountPerPage(*st)));
+            st->top = std::clamp(st->top, 0, MaxTop(*st));
             UpdateScrollBars(h);
             if (!(l & LVSICF_NOINVALIDATEALL)) InvalidateRect(h, nullptr, TRUE);
         } else {
@@ -1143,14 +1143,16 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case LVM_ENSUREVISIBLE:
         return EnsureVisible(h, (int)w, (BOOL)l);
     case LVM_SCROLL: {
-        int dy = (int)l, rh = RowHeight(*st);
+        int dy = (int)l, rh = LineHeight(*st);
         // Whole rows only: dy is rounded to the nearest row.
         int lines = dy >= 0 ? (dy + rh / 2) / rh : -((-dy + rh / 2) / rh);
         ScrollTo(h, st->top + lines, st->scrollX + (int)w);
         return TRUE;
     }
-    case LVM_GETTOPINDEX:
-        return (Style(h) & LVS_TYPEMASK) == LVS_ICON ? 0 : st->top;
+    case LVM_GETTOPINDEX: {
+        const LONG type = Style(h) & LVS_TYPEMASK;
+        return type == LVS_REPORT || type == LVS_LIST ? FirstVisible(*st) : 0;
+    }
     case LVM_GETCOUNTPERPAGE:
         return CountPerPage(*st);
     case LVM_REDRAWITEMS: {

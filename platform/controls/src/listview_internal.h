@@ -86,6 +86,13 @@ LRESULT Notify(HWND h, NMHDR* nm, UINT code);
 int RowHeight(State& st);
 int HeaderHeight(State& st);
 int CountPerPage(State& st);
+// Scrolling lines: rows of the report view, rows of cells of the icon views
+// (a list scrolls sideways only and has none).
+int LineHeight(State& st);
+int Lines(State& st);
+int VisibleLines(State& st);
+int MaxTop(State& st);
+int FirstVisible(State& st);  // first item of the page
 bool IsReport(HWND h);
 int ColumnCount(const State& st);
 bool ColumnSpan(State& st, int col, int* left, int* right);  // client x of a column

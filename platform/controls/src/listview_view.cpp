@@ -22,6 +22,32 @@ void SmallIconSize(const State& st, int* cx, int* cy) {
 
 bool HasStateImages(const State& st) { return (st.exStyle & LVS_EX_CHECKBOXES) || st.imlState; }
 
+// Cells of the views other than the report view.
+struct Flow {
+    bool columns;  // LVS_LIST: items run down, then to the next column; icons run across
+    int cx, cy;    // cell size
+    int per;       // items per column (list) or per row (icons)
+};
+
+Flow FlowOf(State& st) {
+    RECT cl;
+    GetClientRect(st.self, &cl);
+    Flow f{};
+    const LONG type = Style(st.self) & LVS_TYPEMASK;
+    f.columns = type == LVS_LIST;
+    if (type == LVS_ICON) {
+        int cx = 32, cy = 32;
+        if (st.imlNormal) ImageList_GetIconSize(st.imlNormal, &cx, &cy);
+        f.cx = std::max(cx + 24, 75);
+        f.cy = cy + RowHeight(st) + 6;
+    } else {
+        f.cx = st.listColumnWidth > 0 ? st.listColumnWidth : 150;
+        f.cy = RowHeight(st);
+    }
+    f.per = std::max(1, (int)(f.columns ? cl.bottom / f.cy : cl.right / f.cx));
+    return f;
+}
+
 struct RowParts {
     RECT bounds;  // the whole row
     RECT state;   // check box / state image
@@ -29,16 +55,40 @@ struct RowParts {
     RECT label;   // rest of the first column
 };
 
+bool IconView(HWND h) { return (Style(h) & LVS_TYPEMASK) == LVS_ICON; }
+
 bool Parts(State& st, int i, RowParts* p) {
     if (i < 0 || i >= Count(st)) return false;
-    RECT cl;
-    GetClientRect(st.self, &cl);
-    const int rh = RowHeight(st);
-    const int top = HeaderHeight(st) + (i - st.top) * rh;
-    int l0 = 0, r0 = 0;
-    if (!ColumnSpan(st, 0, &l0, &r0)) l0 = r0 = -st.scrollX;
-    p->bounds = RECT{IsReport(st.self) ? -st.scrollX : l0, top, IsReport(st.self) ? TotalWidth(st) - st.scrollX : r0,
-                     top + rh};
+    int l0 = 0, r0 = 0, top = 0, rh = RowHeight(st);
+    if (IsReport(st.self)) {
+        top = HeaderHeight(st) + (i - st.top) * rh;
+        if (!ColumnSpan(st, 0, &l0, &r0)) l0 = r0 = -st.scrollX;
+        p->bounds = RECT{-st.scrollX, top, TotalWidth(st) - st.scrollX, top + rh};
+    } else {
+        // The other views place items in cells that flow down (list) or across (icons).
+        Flow f = FlowOf(st);
+        const int line = i / f.per, slot = i % f.per;
+        if (f.columns) {
+            l0 = line * f.cx - st.scrollX;
+            top = slot * f.cy;
+        } else {
+            l0 = slot * f.cx - st.scrollX;
+            top = (line - st.top) * f.cy;
+        }
+        r0 = l0 + f.cx;
+        rh = f.cy;
+        p->bounds = RECT{l0, top, r0, top + rh};
+        if (IconView(st.self)) {
+            // Large icon centred at the top, the label under it.
+            int cx = 32, cy = 32;
+            if (st.imlNormal) ImageList_GetIconSize(st.imlNormal, &cx, &cy);
+            p->icon = RECT{l0 + (f.cx - cx) / 2, top + 2, l0 + (f.cx - cx) / 2 + cx, top + 2 + cy};
+            p->state = RECT{p->icon.left - (HasStateImages(st) ? kStateWidth : 0), p->icon.bottom - kStateWidth,
+                            p->icon.left, p->icon.bottom};
+            p->label = RECT{l0, p->icon.bottom + 2, r0, top + rh};
+            return true;
+        }
+    }
     int x = l0;
     if (HasStateImages(st)) {
         p->state = RECT{x + 2, top, std::min(r0, x + 2 + kStateWidth), top + rh};
@@ -85,7 +135,8 @@ UINT Align(int fmt) {
 // One cell's default drawing.
 void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowParts& parts, COLORREF fg, COLORREF bg,
               bool selected, UINT state) {
-    const bool full = (st.exStyle & LVS_EX_FULLROWSELECT) != 0 || !IsReport(st.self);
+    const bool full = (st.exStyle & LVS_EX_FULLROWSELECT) != 0 && IsReport(st.self);
+    const bool icons = IconView(st.self);
     const bool showSel = selected && (st.hasFocus || (Style(st.self) & LVS_SHOWSELALWAYS));
     COLORREF selBk = st.hasFocus ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE);
     COLORREF selFg = st.hasFocus ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_BTNTEXT);
@@ -109,8 +160,9 @@ void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowPart
             hi = cell;
         } else if (col == 0) {
             hi = textRc;
-            int w = StringWidth(st, text) + 2 * kTextPad;
-            hi.right = std::min<int>(hi.right, hi.left + w);
+            int w = std::min<int>(StringWidth(st, text) + 2 * kTextPad, hi.right - hi.left);
+            if (icons) hi.left = (hi.left + hi.right - w) / 2;
+            hi.right = hi.left + w;
         }
         if (hi.right > hi.left) {
             HBRUSH br = CreateSolidBrush(selBk);
@@ -120,7 +172,10 @@ void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowPart
     }
     if (col == 0) {
         if (HasStateImages(st)) DrawStateImage(dc, st, state, parts.state);
-        if (st.imlSmall) {
+        if (icons && st.imlNormal) {
+            int image = ItemImage(st, i, 0);
+            if (image >= 0) ImageList_Draw(st.imlNormal, image, dc, parts.icon.left, parts.icon.top, ILD_TRANSPARENT);
+        } else if (!icons && st.imlSmall) {
             int image = ItemImage(st, i, 0);
             int cx, cy;
             SmallIconSize(st, &cx, &cy);
@@ -145,7 +200,7 @@ void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowPart
             SetTextColor(dc, onHighlight ? selFg : fg);
             SetBkMode(dc, TRANSPARENT);
             UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
-            fmt |= col == 0 ? DT_LEFT : Align(col < (int)st.cols.size() ? st.cols[col].fmt : 0);
+            fmt |= icons ? DT_CENTER : col == 0 ? DT_LEFT : Align(col < (int)st.cols.size() ? st.cols[col].fmt : 0);
             DrawTextW(dc, text.c_str(), (int)text.size(), &t, fmt);
         }
     }
@@ -193,9 +248,9 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
     for (int col : order) {
         st = Get(h);
         if (!st) return;
-        int left, right;
-        if (!ColumnSpan(*st, col, &left, &right) || right <= left) continue;
-        if (right <= clip.left || left >= clip.right) continue;
+        int left = parts.bounds.left, right = parts.bounds.right;
+        if (IsReport(h) && !ColumnSpan(*st, col, &left, &right)) continue;
+        if (right <= left || right <= clip.left || left >= clip.right) continue;
         RECT cell{left, parts.bounds.top, right, parts.bounds.bottom};
         COLORREF fg = itemFg, bg = itemBg;
         bool sel = selected;
@@ -230,10 +285,12 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
     if (!st) return;
     if ((state & LVIS_FOCUSED) && st->hasFocus && (cd.nmcd.uItemState & CDIS_FOCUS)) {
         RECT f = parts.bounds;
-        if (!(st->exStyle & LVS_EX_FULLROWSELECT) && IsReport(h)) {
+        if (!(st->exStyle & LVS_EX_FULLROWSELECT) || !IsReport(h)) {
             f = parts.label;
             std::wstring t = ItemText(*st, i, 0);
-            f.right = std::min<int>(f.right, f.left + StringWidth(*st, t) + 2 * kTextPad);
+            int w = std::min<int>(StringWidth(*st, t) + 2 * kTextPad, f.right - f.left);
+            if (IconView(h)) f.left = (f.left + f.right - w) / 2;
+            f.right = f.left + w;
         }
         SetTextColor(dc, RGB(0, 0, 0));
         SetBkColor(dc, RGB(255, 255, 255));
@@ -396,24 +453,41 @@ int HeaderHeight(State& st) {
     return rc.bottom - rc.top;
 }
 
-int CountPerPage(State& st) {
+int LineHeight(State& st) { return IsReport(st.self) ? RowHeight(st) : FlowOf(st).cy; }
+
+int Lines(State& st) {
+    if (IsReport(st.self)) return Count(st);
+    Flow f = FlowOf(st);
+    return f.columns ? 0 : (Count(st) + f.per - 1) / f.per;  // a list scrolls sideways only
+}
+
+int VisibleLines(State& st) {
     RECT cl;
     GetClientRect(st.self, &cl);
-    return std::max(0, (int)(cl.bottom - HeaderHeight(st)) / RowHeight(st));
+    return std::max(0, (int)(cl.bottom - HeaderHeight(st)) / LineHeight(st));
+}
+
+int MaxTop(State& st) { return std::max(0, Lines(st) - VisibleLines(st)); }
+
+int FirstVisible(State& st) {
+    if (IsReport(st.self)) return st.top;
+    Flow f = FlowOf(st);
+    return f.columns ? (st.scrollX / f.cx) * f.per : st.top * f.per;
+}
+
+int CountPerPage(State& st) {
+    if (IsReport(st.self)) return VisibleLines(st);
+    Flow f = FlowOf(st);
+    if (!f.columns) return VisibleLines(st) * f.per;
+    RECT cl;
+    GetClientRect(st.self, &cl);
+    return std::max(1, (int)cl.right / f.cx) * f.per;
 }
 
 int ColumnCount(const State& st) { return IsReport(st.self) ? (int)st.cols.size() : 1; }
 
 bool ColumnSpan(State& st, int col, int* left, int* right) {
-    if (!IsReport(st.self)) {
-        if (col != 0) return false;
-        RECT cl;
-        GetClientRect(st.self, &cl);
-        *left = -st.scrollX;
-        *right = *left + (st.listColumnWidth > 0 && (Style(st.self) & LVS_TYPEMASK) == LVS_LIST ? st.listColumnWidth
-                                                                                                  : cl.right);
-        return true;
-    }
+    if (!IsReport(st.self)) return false;  // cells of their own there
     if (col < 0 || col >= (int)st.cols.size() || !st.header) return false;
     RECT rc{};
     if (!SendMessageW(st.header, HDM_GETITEMRECT, (WPARAM)col, (LPARAM)&rc)) return false;
@@ -424,9 +498,8 @@ bool ColumnSpan(State& st, int col, int* left, int* right) {
 
 int TotalWidth(State& st) {
     if (!IsReport(st.self)) {
-        int l, r;
-        ColumnSpan(st, 0, &l, &r);
-        return r - l;
+        Flow f = FlowOf(st);
+        return f.columns ? (Count(st) + f.per - 1) / f.per * f.cx : f.per * f.cx;
     }
     int w = 0;
     for (int c = 0; c < (int)st.cols.size(); ++c) {
@@ -489,18 +562,44 @@ int HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
     if (pt.x >= cl.right) ht->flags |= LVHT_TORIGHT;
     if (ht->flags) return -1;
     const int head = HeaderHeight(st);
-    int row = pt.y >= head ? st.top + (pt.y - head) / RowHeight(st) : -1;
+    int row = -1, col = -1;
+    if (IsReport(st.self)) {
+        row = pt.y >= head ? st.top + (pt.y - head) / RowHeight(st) : -1;
+        for (int c = 0; c < ColumnCount(st); ++c) {
+            int l, r;
+            if (ColumnSpan(st, c, &l, &r) && pt.x >= l && pt.x < r) col = c;
+        }
+    } else {
+        // The cell under the point, and only the icon or label in it.
+        Flow f = FlowOf(st);
+        const int x = pt.x + st.scrollX;
+        int line, slot;
+        if (f.columns) {
+            line = x / f.cx;
+            slot = pt.y / f.cy;
+        } else {
+            line = st.top + pt.y / f.cy;
+            slot = x / f.cx;
+        }
+        if (slot < f.per) row = line * f.per + slot;
+        RowParts cell;
+        if (Parts(st, row, &cell)) {
+            RECT label = cell.label;
+            std::wstring t = ItemText(st, row, 0);
+            int w = std::min<int>(StringWidth(st, t) + 2 * kTextPad, label.right - label.left);
+            if (IconView(st.self)) label.left = (label.left + label.right - w) / 2;
+            label.right = label.left + w;
+            if (PtInRect(&cell.icon, pt) || PtInRect(&label, pt) ||
+                (HasStateImages(st) && PtInRect(&cell.state, pt)))
+                col = 0;
+        }
+    }
     if (row < 0 || row >= Count(st)) {
         ht->flags = LVHT_NOWHERE;
         return -1;
     }
     RowParts p;
     Parts(st, row, &p);
-    int col = -1;
-    for (int c = 0; c < ColumnCount(st); ++c) {
-        int l, r;
-        if (ColumnSpan(st, c, &l, &r) && pt.x >= l && pt.x < r) col = c;
-    }
     if (col < 0) {
         ht->flags = LVHT_NOWHERE;
         return -1;
@@ -534,9 +633,9 @@ void UpdateScrollBars(HWND h) {
     for (int round = 0; round < 3; ++round) {
         RECT before;
         GetClientRect(h, &before);
-        const int page = CountPerPage(*st);
-        const int n = Count(*st);
-        st->top = std::clamp(st->top, 0, std::max(0, n - page));
+        const int page = VisibleLines(*st);
+        const int n = Lines(*st);
+        st->top = std::clamp(st->top, 0, MaxTop(*st));
         SCROLLINFO si{};
         si.cbSize = sizeof si;
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -593,7 +692,7 @@ void ScrollTo(HWND h, int top, int x) {
     if (!st) return;
     RECT cl;
     GetClientRect(h, &cl);
-    top = std::clamp(top, 0, std::max(0, Count(*st) - CountPerPage(*st)));
+    top = std::clamp(top, 0, MaxTop(*st));
     x = std::clamp(x, 0, std::max<int>(0, TotalWidth(*st) - cl.right));
     if (top == st->top && x == st->scrollX) return;
     if (st->edit) {
@@ -611,15 +710,29 @@ void ScrollTo(HWND h, int top, int x) {
 BOOL EnsureVisible(HWND h, int i, BOOL partial) {
     State* st = Get(h);
     if (!st || i < 0 || i >= Count(*st)) return FALSE;
-    const int page = std::max(1, CountPerPage(*st));
-    int top = st->top;
-    if (i < top) {
-        top = i;
-    } else if (i >= top + page) {
+    if (!IsReport(h) && FlowOf(*st).columns) {
+        // A list scrolls sideways to the column of the item.
+        Flow f = FlowOf(*st);
         RECT cl;
         GetClientRect(h, &cl);
-        int rowTop = HeaderHeight(*st) + (i - top) * RowHeight(*st);
-        if (!(partial && rowTop < cl.bottom)) top = i - page + 1;
+        int left = i / f.per * f.cx, x = st->scrollX;
+        if (left < x)
+            x = left;
+        else if (left + f.cx > x + cl.right && !(partial && left < x + cl.right))
+            x = left + f.cx - cl.right;
+        ScrollTo(h, st->top, x);
+        return TRUE;
+    }
+    const int line = IsReport(h) ? i : i / FlowOf(*st).per;
+    const int page = std::max(1, VisibleLines(*st));
+    int top = st->top;
+    if (line < top) {
+        top = line;
+    } else if (line >= top + page) {
+        RECT cl;
+        GetClientRect(h, &cl);
+        int rowTop = HeaderHeight(*st) + (line - top) * LineHeight(*st);
+        if (!(partial && rowTop < cl.bottom)) top = line - page + 1;
     }
     ScrollTo(h, top, st->scrollX);
     return TRUE;
@@ -653,20 +766,28 @@ void Paint(HWND h, HDC dc, const RECT* clip) {
     LRESULT pre = CustomDraw(h, &cd, CDDS_PREPAINT);
     if (!(st = Get(h))) return;
     if (!(pre & CDRF_SKIPDEFAULT)) {
+        const bool report = IsReport(h);
         const int rh = RowHeight(*st);
         const int head = HeaderHeight(*st);
-        const int first = std::max(st->top, st->top + (int)(area.top - head) / rh);
-        if ((Style(h) & LVS_OWNERDATA) && first < Count(*st)) {
+        // Report rows from the first the paint area touches; in the other views
+        // every cell of the page (and a partial line after it).
+        const int first = report ? std::max(st->top, st->top + (int)(area.top - head) / rh) : FirstVisible(*st);
+        const int last = report ? std::min(Count(*st) - 1, st->top + (int)(cl.bottom - head + rh - 1) / rh)
+                                : std::min(Count(*st) - 1, first + CountPerPage(*st) + 2 * FlowOf(*st).per);
+        if ((Style(h) & LVS_OWNERDATA) && first <= last) {
             // The parent may fetch the rows about to be drawn in one go.
             NMLVCACHEHINT hint{};
             hint.iFrom = first;
-            hint.iTo = std::min(Count(*st) - 1, st->top + (int)(cl.bottom - head + rh - 1) / rh);
+            hint.iTo = last;
             Notify(h, &hint.hdr, LVN_ODCACHEHINT);
             if (!(st = Get(h))) return;
         }
-        for (int i = first; (st = Get(h)) && i < Count(*st); ++i) {
-            int y = head + (i - st->top) * rh;
-            if (y >= area.bottom || y >= cl.bottom) break;
+        for (int i = first; i <= last && (st = Get(h)) && i < Count(*st); ++i) {
+            RECT b{};
+            GetItemRect(*st, i, LVIR_BOUNDS, &b);
+            if (report && (b.top >= area.bottom || b.top >= cl.bottom)) break;
+            RECT hit;
+            if (!IntersectRect(&hit, &b, &area)) continue;
             PaintItem(h, dc, i, pre, area);
         }
         if ((st = Get(h)) && (st->exStyle & LVS_EX_GRIDLINES) && IsReport(h)) PaintGrid(dc, *st);
@@ -830,26 +951,40 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
     const int n = Count(*st);
     const int focus = st->focus;
     const int page = std::max(1, CountPerPage(*st));
+    const bool report = IsReport(h);
+    // Steps of the arrows: a list runs down its columns, icons across their rows.
+    int down = 1, right = 0;
+    if (!report) {
+        Flow f = FlowOf(*st);
+        down = f.columns ? 1 : f.per;
+        right = f.columns ? f.per : 1;
+    }
+    const int first = FirstVisible(*st);
     int next = -1;
     switch (w) {
-    case VK_UP: next = focus < 0 ? 0 : std::max(0, focus - 1); break;
-    case VK_DOWN: next = focus < 0 ? 0 : std::min(n - 1, focus + 1); break;
+    case VK_UP: next = focus < 0 ? 0 : (focus - down >= 0 ? focus - down : focus); break;
+    case VK_DOWN: next = focus < 0 ? 0 : (focus + down < n ? focus + down : focus); break;
     case VK_HOME: next = 0; break;
     case VK_END: next = n - 1; break;
-    case VK_PRIOR: {
-        int top = st->top;
-        next = focus > top ? top : std::max(0, focus - (page - 1));
-        break;
-    }
+    case VK_PRIOR: next = focus > first ? first : std::max(0, focus - (page - 1)); break;
     case VK_NEXT: {
-        int bottom = std::min(n - 1, st->top + page - 1);
+        int bottom = std::min(n - 1, first + page - 1);
         next = focus >= 0 && focus < bottom ? bottom : std::min(n - 1, std::max(focus, 0) + page - 1);
         break;
     }
     case VK_LEFT:
     case VK_RIGHT:
-        if (IsReport(h)) ScrollTo(h, st->top, st->scrollX + (w == VK_LEFT ? -16 : 16));
-        return 0;
+        if (report) {
+            ScrollTo(h, st->top, st->scrollX + (w == VK_LEFT ? -16 : 16));
+            return 0;
+        }
+        if (focus < 0)
+            next = 0;
+        else if (w == VK_LEFT)
+            next = focus - right >= 0 ? focus - right : focus;
+        else
+            next = focus + right < n ? focus + right : focus;
+        break;
     case VK_SPACE:
         if (focus < 0) {
             if (n > 0) MoveTo(h, 0, false, false);

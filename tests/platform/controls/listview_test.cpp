@@ -936,3 +936,73 @@ TEST_F(ListViewTest, TypingSelectsTheItemThatStartsWithTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListViewTest, ListAndIconViewsFlowTheirItems) {
+    struct Case {
+        const char* name;
+        DWORD type;
+        bool down;  // items run down columns (else across rows)
+    };
+    const Case cases[] = {{"list", LVS_LIST, true}, {"small icons", LVS_SMALLICON, false}, {"icons", LVS_ICON, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | c.type, 10, 10, 320, 200, parent,
+                               (HMENU)7, nullptr, nullptr);
+        ASSERT_NE(list, nullptr);
+        for (int k = 0; k < 60; ++k) {
+            std::wstring t = L"item " + std::to_wstring(k);
+            LVITEMW it{};
+            it.mask = LVIF_TEXT;
+            it.iItem = k;
+            it.pszText = t.data();
+            ListView_InsertItem(list, &it);
+        }
+        RECT r0{}, r1{};
+        ListView_GetItemRect(list, 0, &r0, LVIR_BOUNDS);
+        ListView_GetItemRect(list, 1, &r1, LVIR_BOUNDS);
+        if (c.down) {
+            EXPECT_EQ(r1.left, r0.left);
+            EXPECT_EQ(r1.top, r0.bottom);
+        } else {
+            EXPECT_EQ(r1.left, r0.right);
+            EXPECT_EQ(r1.top, r0.top);
+        }
+        // The arrow across the flow steps a whole line of cells.
+        int line = 1;
+        RECT rk{};
+        while (line < 60 && ListView_GetItemRect(list, line, &rk, LVIR_BOUNDS) && (c.down ? rk.left : rk.top) == 0)
+            ++line;
+        SetFocus(list);
+        Key(VK_HOME);
+        Key(c.down ? VK_RIGHT : VK_DOWN);
+        EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), line);
+        Key(c.down ? VK_DOWN : VK_RIGHT);
+        EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), line + 1);
+        // Hit testing finds the cell's label; the empty part of a cell is nowhere.
+        RECT label{};
+        ListView_GetItemRect(list, line + 1, &label, LVIR_LABEL);
+        LVHITTESTINFO ht{};
+        ht.pt = POINT{(c.type == LVS_ICON ? (label.left + label.right) / 2 : label.left + 6), label.top + 3};
+        EXPECT_EQ(ListView_HitTest(list, &ht), line + 1);
+        EXPECT_EQ(ht.flags, (UINT)LVHT_ONITEMLABEL);
+        if (c.type == LVS_LIST) {
+            ht.pt = POINT{label.right - 3, label.top + 3};
+            EXPECT_EQ(ListView_HitTest(list, &ht), -1);
+        }
+        // The last item comes into view: sideways for a list, downwards for icons.
+        ListView_EnsureVisible(list, 59, FALSE);
+        RECT last{}, cl{};
+        ListView_GetItemRect(list, 59, &last, LVIR_BOUNDS);
+        GetClientRect(list, &cl);
+        EXPECT_GE(last.left, 0);
+        EXPECT_LE(last.right, cl.right);
+        EXPECT_GE(last.top, 0);
+        EXPECT_LE(last.bottom, cl.bottom);
+        EXPECT_GT(GetScrollPos(list, c.down ? SB_HORZ : SB_VERT), 0);
+        DestroyWindow(list);
+    }
+}
+
+}  // namespace
