@@ -280,10 +280,7 @@ void Fill(HWND hDlg, FileDlg& d) {
     }
     HWND combo = ::GetDlgItem(hDlg, cmb2);
     ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    for (size_t i = 0; i < d.ancestors.size(); ++i) {
-        std::wstring text = std::wstring(i * 2, L' ') + d.ancestors[i];
-        ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)text.c_str());
-    }
+    for (const std::wstring& a : d.ancestors) ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)a.c_str());
     ::SendMessageW(combo, CB_SETCURSEL, d.ancestors.size() - 1, 0);
     ::EnableWindow(::GetDlgItem(hDlg, TAV_ID_FOLDERUP), d.ancestors.size() > 1);
 }
