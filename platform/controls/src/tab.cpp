@@ -1,6 +1,7 @@
 // The "SysTabControl32" window class.
 #include "controls/tab.h"
 #include "controls/tooltip.h"
+#include "controls/updown.h"
 #include "controls_internal.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ struct TabState {
     bool focused = false;
     HWND tips = nullptr;
     bool pressed = false;  // left button went down on an item
+    int first = 0;         // first tab shown when one row holds more than fits
+    HWND spin = nullptr;   // the arrows that scroll such a row
 };
 
 std::unordered_map<HWND, TabState>& States() {
@@ -54,6 +57,9 @@ struct Layout {
     int rows = 0;
     int rowHeight = 0;
     int stripHeight = 0;      // from the control's edge to the pane
+    bool overflow = false;    // one row wider than the control: scrolled by the arrows
+    int lastFirst = 0;        // the largest useful first tab
+    int spinWidth = 0;
 };
 
 SIZE ImageSize(const TabState& st) {
@@ -138,6 +144,19 @@ Layout Compute(HWND h, const TabState& st) {
         }
     }
     l.stripHeight = kEdge + n * step - (buttons ? kButtonGap : 0);
+    // One row wider than the control: shifted to start at the first tab shown.
+    if (!(style & TCS_MULTILINE) && !st.items.empty() && l.rects.back().right > rc.right - kEdge) {
+        l.overflow = true;
+        l.spinWidth = 2 * std::max(12, l.rowHeight - 4);
+        const int room = (int)rc.right - kEdge - l.spinWidth;
+        int last = (int)st.items.size() - 1;
+        l.lastFirst = last;
+        while (l.lastFirst > 0 && l.rects[(size_t)last].right - l.rects[(size_t)l.lastFirst - 1].left <= room - kEdge)
+            --l.lastFirst;
+        const int first = std::clamp(st.first, 0, l.lastFirst);
+        const int shift = l.rects[(size_t)first].left - kEdge;
+        for (RECT& r : l.rects) OffsetRect(&r, -shift, 0);
+    }
     if (style & TCS_BOTTOM) {
         for (RECT& r : l.rects) {
             int t = rc.bottom - r.bottom, b = rc.bottom - r.top;
@@ -188,6 +207,7 @@ LRESULT Notify(HWND h, UINT code, NMHDR* hdr = nullptr) {
 }
 
 void SyncTips(HWND h, TabState& st);
+void ShowTab(HWND h, TabState& st, int i);
 
 // Selects item i as a person would: the parent may refuse.
 bool Select(HWND h, int i) {
@@ -202,6 +222,7 @@ bool Select(HWND h, int i) {
     if (!st || i >= (int)st->items.size()) return false;
     st->cur = i;
     st->focus = i;
+    ShowTab(h, *st, i);
     SyncTips(h, *st);
     InvalidateRect(h, nullptr, TRUE);
     Notify(h, TCN_SELCHANGE);
@@ -348,13 +369,68 @@ void ApplyItem(Item& it, const TCITEMW* ti) {
     if (ti->mask & TCIF_STATE) it.state = (it.state & ~ti->dwStateMask) | (ti->dwState & ti->dwStateMask);
 }
 
+// Shows the arrows while one row holds more tabs than fit, and keeps them at the first tab shown.
+void SyncSpin(HWND h, TabState& st) {
+    Layout l = Compute(h, st);
+    if (!l.overflow) {
+        st.first = 0;
+        if (st.spin) ShowWindow(st.spin, SW_HIDE);
+        return;
+    }
+    st.first = std::clamp(st.first, 0, l.lastFirst);
+    RECT rc;
+    GetClientRect(h, &rc);
+    const int cy = std::max(8, l.rowHeight - 4);
+    const int x = rc.right - l.spinWidth;
+    const int y = (Style(h) & TCS_BOTTOM) ? rc.bottom - l.stripHeight + 2 : l.stripHeight - cy - 2;
+    if (!st.spin || !IsWindow(st.spin)) {
+        st.spin = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | UDS_HORZ, x, y, l.spinWidth, cy, h, nullptr,
+                                  nullptr, nullptr);
+        if (!st.spin) return;
+    }
+    SetWindowPos(st.spin, HWND_TOP, x, y, l.spinWidth, cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SendMessageW(st.spin, UDM_SETRANGE32, 0, l.lastFirst);
+    SendMessageW(st.spin, UDM_SETPOS32, 0, st.first);
+}
+
 void Changed(HWND h, TabState& st) {
+    SyncSpin(h, st);
     SyncTips(h, st);
     InvalidateRect(h, nullptr, TRUE);
 }
 
+// Scrolls a long row so that tab i shows whole.
+void ShowTab(HWND h, TabState& st, int i) {
+    Layout l = Compute(h, st);
+    if (!l.overflow || i < 0 || i >= (int)st.items.size()) return;
+    RECT rc;
+    GetClientRect(h, &rc);
+    const int room = (int)rc.right - kEdge - l.spinWidth;
+    int first = std::clamp(st.first, 0, l.lastFirst);
+    if (i < first) {
+        first = i;
+    } else {
+        // Every rectangle moves by the same shift: distances between them hold.
+        while (first < i && first < l.lastFirst &&
+               l.rects[(size_t)i].right - l.rects[(size_t)first].left + kEdge > room)
+            ++first;
+    }
+    if (first != st.first) {
+        st.first = first;
+        Changed(h, st);
+    }
+}
+
 int HitTest(HWND h, TabState& st, POINT pt, UINT* flags) {
     Layout l = Compute(h, st);
+    if (l.overflow) {
+        RECT rc;
+        GetClientRect(h, &rc);
+        if (pt.x >= rc.right - l.spinWidth || pt.x < kEdge) {
+            if (flags) *flags = TCHT_NOWHERE;
+            return -1;  // under the arrows or left of the row shown
+        }
+    }
     // The raised selected tab first: it overlaps its neighbours.
     auto inItem = [&](int i) {
         RECT r = l.rects[(size_t)i];
@@ -385,6 +461,7 @@ void MoveFocus(HWND h, TabState& st, int to) {
     to = std::clamp(to, 0, n - 1);
     if (Buttons(h)) {
         st.focus = to;
+        ShowTab(h, st, to);
         InvalidateRect(h, nullptr, TRUE);
     } else {
         Select(h, to);
@@ -429,6 +506,12 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return (LRESULT)st->font;
     case WM_SIZE:
         Changed(h, *st);
+        return 0;
+    case WM_HSCROLL:
+        if ((HWND)l == st->spin && st->spin && LOWORD(w) == SB_THUMBPOSITION) {
+            st->first = (short)HIWORD(w);
+            Changed(h, *st);
+        }
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -557,6 +640,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (i < 0 || i >= (int)st->items.size()) return -1;
         st->cur = st->focus = i;
         Changed(h, *st);
+        ShowTab(h, *st, i);
         return old;
     }
     case TCM_GETCURFOCUS:

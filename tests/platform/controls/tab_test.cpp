@@ -1,6 +1,7 @@
 // The "SysTabControl32" control: items, selection by mouse and keys, rows and drawing.
 #include "controls/controls.h"
 #include "controls/tab.h"
+#include "controls/updown.h"
 #include "tests/platform/user/input_fixture.h"
 
 #include <string>
@@ -264,6 +265,41 @@ TEST_F(TabTest, BottomTabsSitBelowThePane) {
     EXPECT_GT(display.top, client.top);
     TCHITTESTINFO hi{{(other.left + other.right) / 2, (other.top + other.bottom) / 2}, 0};
     EXPECT_EQ(SendMessageW(t, TCM_HITTEST, 0, (LPARAM)&hi), 2);
+}
+
+TEST_F(TabTest, OneRowWiderThanTheControlScrollsWithArrows) {
+    HWND t = Tabs(TCS_FOCUSONBUTTONDOWN, 220,
+                  {L"General", L"Security", L"Details", L"Fonts", L"Advanced", L"Summary", L"Printing"});
+    RECT client;
+    GetClientRect(t, &client);
+    EXPECT_EQ(SendMessageW(t, TCM_GETROWCOUNT, 0, 0), 1);
+    EXPECT_GT(ItemRect(t, 6).right, client.right);
+    HWND spin = FindWindowExW(t, nullptr, UPDOWN_CLASSW, nullptr);
+    ASSERT_NE(spin, nullptr);
+    ASSERT_TRUE(IsWindowVisible(spin));
+    RECT sr;
+    GetWindowRect(spin, &sr);
+    MapWindowPoints(nullptr, t, (POINT*)&sr, 2);
+    // Keys bring the selected tab into view, left of the arrows.
+    ClickItem(t, 0);
+    for (int i = 0; i < 6; ++i) {
+        TavKeyInput(VK_RIGHT, TRUE);
+        TavKeyInput(VK_RIGHT, FALSE);
+    }
+    Pump();
+    ASSERT_EQ(Cur(t), 6);
+    RECT last = ItemRect(t, 6);
+    EXPECT_LE(last.right, sr.left);
+    EXPECT_GT(last.left, 0);
+    EXPECT_LT(ItemRect(t, 0).right, 0);
+    TCHITTESTINFO hi{{(last.left + last.right) / 2, (last.top + last.bottom) / 2}, 0};
+    EXPECT_EQ(SendMessageW(t, TCM_HITTEST, 0, (LPARAM)&hi), 6);
+    // The arrows scroll back to the start.
+    SendMessageW(t, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), (LPARAM)spin);
+    EXPECT_EQ(ItemRect(t, 0).left, 2);
+    // Wide enough again: no arrows.
+    SetWindowPos(t, nullptr, 0, 0, 900, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_FALSE(IsWindowVisible(spin));
 }
 
 TEST_F(TabTest, FixedWidthItemSizeAndPadding) {
