@@ -114,6 +114,30 @@ TEST_F(ScrollViewTest, DrawingFollowsTheScrollPosition) {
     EXPECT_EQ(view.GetScrollPosition(), CPoint(480, 405));
 }
 
+TEST_F(ScrollViewTest, OtherMappingModesScrollInDeviceUnits) {
+    // Hundredths of an inch: the bars count pixels, positions read back in
+    // logical units with y growing upwards.
+    view.SetScrollSizes(MM_LOENGLISH, CSize(1000, 2000));
+    int nMapMode = 0;
+    SIZE total, page, line;
+    view.GetDeviceScrollSizes(nMapMode, total, page, line);
+    EXPECT_EQ(nMapMode, MM_LOENGLISH);
+    HDC screen = ::GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_NEAR(total.cx, 1000 * dpi / 100, 1);
+    EXPECT_NEAR(total.cy, 2000 * dpi / 100, 1);
+    view.ScrollToPosition(CPoint(100, -500));
+    CPoint pos = view.GetScrollPosition();
+    EXPECT_NEAR(pos.x, 100, 2);
+    EXPECT_NEAR(pos.y, -500, 2);
+    EXPECT_NEAR(view.GetDeviceScrollPosition().y, 500 * dpi / 100, 1);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    view.OnPrepareDC(&dc);
+    EXPECT_EQ(dc.GetMapMode(), MM_LOENGLISH);
+}
+
 TEST_F(ScrollViewTest, DraggingTheBarScrollsBeyondSixteenBits) {
     view.SetScrollSizes(MM_TEXT, CSize(100, 200000));
     SCROLLBARINFO sbi{};
