@@ -447,6 +447,39 @@ TEST_F(ToolTipTest, WholeWindowToolsAndDeletionUnwatchTheWindow) {
     EXPECT_EQ((WNDPROC)GetWindowLongPtrW(child, GWLP_WNDPROC), before);
 }
 
+TEST_F(ToolTipTest, CenteredTipsSitUnderTheMiddleOfTheTool) {
+    HWND child = Child(parent, 100, 40, 120, 30, 6);
+    HWND tip = Tip();
+    TTTOOLINFOW ti = Info(parent, (UINT_PTR)child, {}, L"Centred", TTF_IDISHWND | TTF_SUBCLASS | TTF_CENTERTIP);
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, (LPARAM)&ti));
+    ASSERT_TRUE(Add(tip, 2, {10, 100, 50, 130}, L"Rectangle", TTF_SUBCLASS | TTF_CENTERTIP));
+    struct Case {
+        const char* name;
+        HWND over;
+        POINT at;
+        RECT tool;  // screen rectangle of the tool
+    };
+    RECT c;
+    GetWindowRect(child, &c);
+    POINT a = At(parent, 10, 100), b = At(parent, 50, 130);
+    const Case cases[] = {
+        {"whole window", child, At(child, 5, 5), c},
+        {"rectangle", parent, At(parent, 15, 105), RECT{a.x, a.y, b.x, b.y}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MoveTo(300, 250);
+        Wait(dbl);
+        Move(k.at);
+        Pump();
+        Wait(dbl);
+        ASSERT_TRUE(IsWindowVisible(tip));
+        RECT wr = WindowRect(tip);
+        EXPECT_NEAR((wr.left + wr.right) / 2, (k.tool.left + k.tool.right) / 2, 1);
+        EXPECT_EQ(wr.top, k.tool.bottom);
+    }
+}
+
 TEST_F(ToolTipTest, MaxWidthWrapsAndLineBreaksStack) {
     HWND tip = Tip();
     const wchar_t* longText = L"Rebuild the damaged cross reference table of the document";
