@@ -207,8 +207,8 @@ HWND SetBuddy(HWND h, HWND buddy) {
         SetPropW(buddy, kBuddyProcProp, (HANDLE)GetWindowLongPtrW(buddy, GWLP_WNDPROC));
         SetWindowLongPtrW(buddy, GWLP_WNDPROC, (LONG_PTR)BuddyProc);
     }
+    // The buddy keeps its text: it may hold a value the position has not caught up with.
     Align(h, buddy);
-    if ((s = Find(h))) ShowInBuddy(h, *s);
     return old;
 }
 

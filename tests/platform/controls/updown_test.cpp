@@ -126,6 +126,22 @@ TEST_F(UpDownTest, BuddyShowsThePositionAndTheParentMayRefuseAStep) {
     OnMessage() = nullptr;
 }
 
+TEST_F(UpDownTest, AutoBuddyTakesThePreviousSibling) {
+    HWND edit = CreateWindowExW(0, L"Edit", L"42", WS_CHILD | WS_VISIBLE, 10, 10, 100, 24, parent, (HMENU)3, nullptr,
+                                nullptr);
+    HWND ud = Make(UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNLEFT);
+    EXPECT_EQ((HWND)SendMessageW(ud, UDM_GETBUDDY, 0, 0), edit);
+    // The buddy keeps its value, and the position is read from it.
+    SendMessageW(ud, UDM_SETRANGE32, 0, 100);
+    EXPECT_EQ(Text(edit), L"42");
+    EXPECT_EQ(SendMessageW(ud, UDM_GETPOS32, 0, 0), 42);
+    RECT er, ur;
+    GetWindowRect(edit, &er);
+    GetWindowRect(ud, &ur);
+    EXPECT_EQ(ur.right, er.left);  // at the buddy's left end
+    EXPECT_EQ(ur.right - ur.left, 18);
+}
+
 TEST_F(UpDownTest, FormatsThousandsAndHexadecimal) {
     HWND buddy = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 10, 60, 100, 20, parent, nullptr,
                                  nullptr, nullptr);
