@@ -453,6 +453,12 @@ HTREEITEM Insert(HWND h, TreeState& st, const TVINSERTSTRUCTW* is) {
     kids.insert(kids.begin() + (ptrdiff_t)at, node);
     st.alive.insert(node);
     if (parent->childFlag == 0) parent->childFlag = -2;
+    // Under a collapsed branch nothing moves: only the parent's button may change.
+    for (Node* p = parent; p != &st.root; p = p->parent)
+        if (!(p->state & TVIS_EXPANDED)) {
+            InvalidateRect(h, nullptr, TRUE);
+            return (HTREEITEM)node;
+        }
     // A row inserted above the first one shown keeps the view where it was.
     std::vector<Node*> vis = Visible(st);
     int row = RowOf(vis, node);
