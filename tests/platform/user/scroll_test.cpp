@@ -172,6 +172,37 @@ TEST_F(Scroll, HeldArrowScrollsAtOnceThenRepeatsUnderTheClock) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(Scroll, HeldArrowPausesWhileTheMouseIsOffIt) {
+    HWND h = Bars(WS_VSCROLL);
+    SCROLLINFO si = Info(SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0);
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    SCROLLBARINFO sbi = VInfo(h);
+    POINT down{(sbi.rcScrollBar.left + sbi.rcScrollBar.right) / 2, sbi.rcScrollBar.bottom - sbi.dxyLineButton / 2};
+    POINT off = At(h, 20, 20);
+    std::vector<ULONGLONG> times;
+    OnMessage() = [&](HWND w, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+        if (w == h && m == WM_VSCROLL && LOWORD(wp) == SB_LINEDOWN) {
+            times.push_back(TavClockNow());
+            if (times.size() == 2) TavMouseInput(MOUSEEVENTF_MOVE, off.x, off.y);
+            if (times.size() == 3) TavMouseInput(MOUSEEVENTF_LEFTUP, down.x, down.y);
+        }
+        if (w == h && m == WM_TIMER && wp == 79) {  // half a second later, back onto the arrow
+            KillTimer(h, 79);
+            TavMouseInput(MOUSEEVENTF_MOVE, down.x, down.y);
+            return true;
+        }
+        return false;
+    };
+    ULONGLONG t0 = TavClockNow();
+    SetTimer(h, 79, 1000, nullptr);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, down.x, down.y);
+    Pump();
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_EQ(times[1], t0 + 500);
+    EXPECT_GE(times[2], t0 + 1000);  // nothing while the mouse was away
+    EXPECT_LE(times[2], t0 + 1050);
+}
+
 TEST_F(Scroll, ThumbDragTracksThenReportsThePosition) {
     HWND h = Bars(WS_VSCROLL);
     SCROLLINFO si = Info(SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0);
