@@ -143,6 +143,27 @@ TEST_F(ScrollBarTest, MouseOnArrowAndThumb) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(ScrollBarTest, SizeGripSizesTheTopLevelWindow) {
+    HWND grip = Bar(SBS_SIZEGRIP, 380, 260, 17, 17);
+    RECT before;
+    GetWindowRect(parent, &before);
+    POINT p = At(grip, 8, 8);
+    OnMessage() = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (w == parent && m == WM_ENTERSIZEMOVE) TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, p.x + 30, p.y + 20);
+        return false;
+    };
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+    Pump();
+    OnMessage() = nullptr;
+    RECT after;
+    GetWindowRect(parent, &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.right - after.left, before.right - before.left + 30);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 20);
+    // It draws the grip, not a bar: no notifications either.
+    EXPECT_TRUE(Notes(grip).empty());
+}
+
 TEST_F(ScrollBarTest, DrawsWithTheParentsBrushAndPrintsItsClient) {
     HWND h = Bar(SBS_HORZ, 10, 10, 200, 17);
     SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
