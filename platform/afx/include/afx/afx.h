@@ -15,3 +15,4 @@
 #include "afx/listctrl.h"
 #include "afx/commonctrls.h"
 #include "afx/lbcombo.h"
+#include "afx/commdlg.h"
