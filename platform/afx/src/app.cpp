@@ -1,6 +1,7 @@
 // The thread's message loop, the application object, its registry profile,
 // the recent-file list and the command line.
 #include "afx_internal.h"
+#include "controls/controls.h"
 #include "controls/stddlg.h"
 #include "afx/menu.h"
 
@@ -243,7 +244,11 @@ void CWinApp::OnAppExit() {
     if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
-void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {}
+void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    CWnd* pMainWnd = AfxGetMainWnd();
+    if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr) pMainWnd->WinHelp(dwData, nCmd);
+    else ::WinHelpW(nullptr, m_pszHelpFilePath, nCmd, dwData);
+}
 
 HCURSOR CWinApp::LoadCursor(LPCTSTR lpszResourceName) const { return ::LoadCursorW(AfxGetResourceHandle(), lpszResourceName); }
 HCURSOR CWinApp::LoadCursor(UINT nIDResource) const {
@@ -629,6 +634,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
 // ---------------------------------------------------------------- start-up
 BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow) {
     g_hInstance = hInstance != nullptr ? hInstance : TAV_EXE_INSTANCE;
+    // Every control class of the platform, as the system provides them.
+    TavRegisterControlClasses();
     if (CWinApp* app = AfxGetApp()) {
         app->m_hInstance = g_hInstance;
         app->m_lpCmdLine = lpCmdLine;

@@ -2,6 +2,7 @@
 // together, command routing among them, titles and the status message.
 #include "afx_internal.h"
 #include "afx/menu.h"
+#include "controls/commdlg.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +57,7 @@ int CWinApp::GetOpenDocumentCount() {
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
     ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
     ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs)
 END_MESSAGE_MAP()
 
 CDocument::CDocument() = default;
@@ -204,10 +206,29 @@ BOOL CDocument::CanCloseFrame(CFrameWnd* pFrameArg) {
 }
 
 BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
-    // No file dialog exists here: a document without a path cannot be saved.
-    if (lpszPathName == nullptr || *lpszPathName == 0) return FALSE;
-    if (!OnSaveDocument(lpszPathName)) return FALSE;
-    if (bReplace) SetPathName(lpszPathName);
+    CString newName = lpszPathName;
+    if (newName.IsEmpty()) {
+        // Ask for the name: the document's path, else its title with the
+        // template's first extension.
+        CDocTemplate* pTemplate = GetDocTemplate();
+        newName = m_strPathName;
+        if (bReplace && newName.IsEmpty()) {
+            newName = m_strTitle;
+            CString exts, ext;
+            if (pTemplate != nullptr && pTemplate->GetDocString(exts, CDocTemplate::filterExt) &&
+                AfxExtractSubString(ext, exts, 0, ';')) {
+                ext.Trim();
+                if (!ext.IsEmpty() && ext[0] == '.' && newName.Right(ext.GetLength()).CompareNoCase(ext) != 0)
+                    newName += ext;
+            }
+        }
+        CWinApp* pApp = AfxGetApp();
+        if (pApp == nullptr || !pApp->DoPromptFileName(newName, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
+                                                         OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, pTemplate))
+            return FALSE;  // cancelled
+    }
+    if (!OnSaveDocument(newName)) return FALSE;
+    if (bReplace) SetPathName(newName);
     return TRUE;
 }
 
@@ -219,6 +240,7 @@ void CDocument::OnFileClose() {
 }
 
 void CDocument::OnFileSave() { DoFileSave(); }
+void CDocument::OnFileSaveAs() { DoSave(nullptr); }
 
 BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;

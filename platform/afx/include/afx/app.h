@@ -104,7 +104,14 @@ public:
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
 
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    // Help goes to the main window's WinHelp (see CWnd::WinHelp).
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001);
+    // Asks for a file name with the file dialog: the filters of the
+    // template (or of every template) and "All Files (*.*)", the title of
+    // string nIDSTitle. FALSE when cancelled; fileName is the initial name
+    // and the answer.
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
     void EnableHtmlHelp() {}
     BOOL Enable3dControls() { return TRUE; }
     void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0)) {}
@@ -114,6 +121,8 @@ public:
 
     // Command handlers of the standard commands.
     afx_msg void OnFileNew();
+    // Asks for a file (DoPromptFileName) and opens it.
+    afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
     afx_msg BOOL OnOpenRecentFile(UINT nID);
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
@@ -196,6 +205,12 @@ public:
     int m_nMaxDisplayLength;
     CString m_strOriginal;
 };
+
+// Titles and filter of the file prompts.
+#define AFX_IDS_OPENFILE 0xF000
+#define AFX_IDS_SAVEFILE 0xF001
+#define AFX_IDS_ALLFILTER 0xF002
+#define AFX_IDS_SAVEFILECOPY 0xF004
 
 #define ID_FILE_MRU_FILE1 0xE110
 #define ID_FILE_MRU_FILE16 0xE11F

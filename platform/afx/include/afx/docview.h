@@ -73,6 +73,8 @@ public:
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
     virtual void PreCloseFrame(CFrameWnd* pFrame) {}
     virtual void OnChangedViewList();
+    // Saves to lpszPathName; without one the user is asked for a name
+    // (bReplace: the document takes it as its path).
     virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
     virtual BOOL DoFileSave();
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -88,6 +90,7 @@ public:
 protected:
     afx_msg void OnFileClose();
     afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs();
     DECLARE_MESSAGE_MAP()
     friend class CDocTemplate;
 };
