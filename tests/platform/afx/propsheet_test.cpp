@@ -4,10 +4,12 @@
 // modeless sheet whose pages are created when first shown.
 #include "afx/afx.h"
 #include "controls/controls.h"
+#include "controls/tab.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -359,6 +361,46 @@ TEST_F(PropertySheets, CancelToCloseAndPropertiesTitle) {
     ok.ReleaseBuffer();
     EXPECT_EQ(ok, _T("Close"));
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(sheet.m_hWnd, IDCANCEL)));
+    sheet.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertySheets, StackedRowsOfTabsStayAboveThePages) {
+    // Ten pages with long titles need more than one row in a narrow sheet.
+    std::vector<std::unique_ptr<CLogPage>> pages;
+    std::vector<CString> titles;
+    CPropertySheet sheet(_T("Many"));
+    for (int i = 0; i < 10; i++) {
+        titles.push_back(CString(_T("Settings of part ")) + CString((wchar_t)('A' + i)));
+        pages.push_back(std::make_unique<CLogPage>(IDD_ADVANCED, titles.back()));
+        pages.back()->m_psp.dwFlags |= PSP_USETITLE;
+        pages.back()->m_psp.pszTitle = titles.back();
+        sheet.AddPage(pages.back().get());
+    }
+    ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION, 0));
+    CWnd* pTab = sheet.GetTabControl();
+    ASSERT_NE(pTab, nullptr);
+    EXPECT_TRUE(pTab->GetStyle() & TCS_MULTILINE);
+    EXPECT_EQ(pTab->SendMessage(TCM_GETITEMCOUNT), 10);
+    EXPECT_GT(pTab->SendMessage(TCM_GETROWCOUNT), 1);
+    CRect page, tab;
+    pages[0]->GetWindowRect(&page);
+    pTab->GetWindowRect(&tab);
+    for (int i = 0; i < 10; i++) {
+        CRect item;
+        ASSERT_TRUE(pTab->SendMessage(TCM_GETITEMRECT, (WPARAM)i, (LPARAM)&item));
+        pTab->ClientToScreen(&item);
+        EXPECT_LE(item.bottom, page.top) << "tab " << i;
+    }
+    // The page lies inside the tab control, which lies above the buttons.
+    CRect inter;
+    EXPECT_TRUE(inter.IntersectRect(&page, &tab) && inter == page);
+    CRect ok;
+    ::GetWindowRect(::GetDlgItem(sheet.m_hWnd, IDOK), &ok);
+    EXPECT_LE(tab.bottom, ok.top);
     sheet.DestroyWindow();
 }
 
