@@ -22,6 +22,7 @@ struct Combo {
     bool extendedUI = false;
     bool sizing = false;
     bool settingText = false;  // the combo itself changes the edit's text
+    bool listHScroll = false;  // WS_HSCROLL given to the combo goes to its list
     int fieldItemHeight = 16;  // item height of the selection field
     int dropHeight = 100;      // window height asked for the dropped state
     int droppedWidth = 0;
@@ -280,6 +281,7 @@ void Create(Combo& c, const CREATESTRUCTW* cs) {
     if (st & CBS_HASSTRINGS) lbStyle |= LBS_HASSTRINGS;
     if (st & CBS_DISABLENOSCROLL) lbStyle |= LBS_DISABLENOSCROLL;
     lbStyle |= LBS_NOINTEGRALHEIGHT;
+    if (c.listHScroll) lbStyle |= WS_HSCROLL;
     if (Simple(c)) {
         c.list = CreateWindowExW(0, TAV_COMBOLBOX_CLASS, L"", WS_CHILD | WS_VISIBLE | lbStyle, 0, 0, 0, 0, c.h,
                                  (HMENU)(INT_PTR)tavctl::kComboListId, nullptr, c.h);
@@ -423,6 +425,10 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         auto* c = new Combo;
         c->h = h;
         SetWindowLongPtrW(h, 0, (LONG_PTR)c);
+        // Scroll bar styles are the list's: the combo itself has no bars.
+        LONG st = GetWindowLongW(h, GWL_STYLE);
+        c->listHScroll = (st & WS_HSCROLL) != 0;
+        if (st & (WS_VSCROLL | WS_HSCROLL)) SetWindowLongW(h, GWL_STYLE, st & ~(WS_VSCROLL | WS_HSCROLL));
         return DefWindowProcW(h, msg, w, l);
     }
     if (!p) return DefWindowProcW(h, msg, w, l);

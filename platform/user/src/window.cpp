@@ -500,6 +500,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->threadId = GetCurrentThreadId();
     w->queue = &CurrentQueue();
     w->messageOnly = messageOnly;
+    // A top-level window without a menu of its own gets its class's menu.
+    if (!child && !messageOnly && !menu && (cls->menuId || !cls->menuName.empty()))
+        menu = LoadMenuW(cls->inst ? cls->inst : inst, cls->menuId ? (LPCWSTR)cls->menuId : cls->menuName.c_str());
     w->id = (UINT_PTR)menu;
     w->rcWindow = RECT{x, y, x + cx, y + cy};
     w->rcClient = w->rcWindow;

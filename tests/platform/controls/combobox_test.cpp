@@ -504,3 +504,22 @@ TEST_F(ComboBoxTest, PaintsTheFocusedFaceHighlighted) {
 }
 
 }  // namespace
+
+TEST_F(ComboBoxTest, ScrollBarStylesGoToTheList) {
+    for (DWORD kind : {(DWORD)CBS_DROPDOWNLIST, (DWORD)CBS_DROPDOWN, (DWORD)CBS_SIMPLE}) {
+        HWND cb = Combo(kind | WS_VSCROLL | WS_HSCROLL);
+        const LONG st = GetWindowLongW(cb, GWL_STYLE);
+        EXPECT_EQ(st & (WS_VSCROLL | WS_HSCROLL), 0) << kind;
+        // The face fills the window: no bars in its frame.
+        RECT wr, cr;
+        GetWindowRect(cb, &wr);
+        GetClientRect(cb, &cr);
+        EXPECT_EQ(cr.right, wr.right - wr.left) << kind;
+        // The list shows its bar once its items do not fit.
+        Fill(cb, 30);
+        if (kind != CBS_SIMPLE) SendMessageW(cb, CB_SHOWDROPDOWN, TRUE, 0);
+        EXPECT_NE(GetWindowLongW(Info(cb).hwndList, GWL_STYLE) & WS_VSCROLL, 0) << kind;
+        if (kind != CBS_SIMPLE) SendMessageW(cb, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(cb);
+    }
+}

@@ -494,3 +494,29 @@ TEST(MenuTemplate, MissingResource) {
 }
 
 }  // namespace
+
+TEST(MenuTemplate, ClassMenuIsLoadedForTopLevelWindowsOnly) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = TAV_EXE_INSTANCE;
+    wc.lpszMenuName = MAKEINTRESOURCEW(IDM_MAIN);
+    wc.lpszClassName = L"MenuTemplateClassMenu";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND top = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150, nullptr, nullptr,
+                               TAV_EXE_INSTANCE, nullptr);
+    ASSERT_NE(top, nullptr);
+    HMENU bar = GetMenu(top);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetMenuItemCount(bar), GetMenuItemCount(LoadMenuW(TAV_EXE_INSTANCE, MAKEINTRESOURCEW(IDM_MAIN))));
+    // A menu given at creation wins; a child's "menu" is its id.
+    HMENU own = CreateMenu();
+    HWND second = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150, nullptr, own,
+                                  TAV_EXE_INSTANCE, nullptr);
+    EXPECT_EQ(GetMenu(second), own);
+    HWND child = CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD, 0, 0, 20, 20, top, (HMENU)7, TAV_EXE_INSTANCE,
+                                 nullptr);
+    EXPECT_EQ(GetDlgCtrlID(child), 7);
+    DestroyWindow(second);
+    DestroyWindow(top);
+    EXPECT_FALSE(IsMenu(bar));  // destroyed with its window
+}
