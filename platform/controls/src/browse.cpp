@@ -4,16 +4,7 @@
 
 #include <algorithm>
 
-#ifndef LB_RESETCONTENT
-#define LB_RESETCONTENT 0x0184
-#endif
-#ifndef LBN_SELCHANGE
-#define LBN_SELCHANGE 1
-#define LBN_DBLCLK 2
-#endif
-#ifndef LBS_NOINTEGRALHEIGHT
-#define LBS_NOINTEGRALHEIGHT 0x0100L
-#endif
+#include "controls/treeview.h"
 
 namespace {
 
@@ -23,7 +14,10 @@ struct BrowseDlg {
     std::wstring root;     // the top of the tree ("" for the whole file system)
     std::wstring home;     // the home folder, offered on top
     std::wstring current;  // the folder selected
-    std::vector<std::wstring> lines;  // the folder of each line of the tree
+    std::vector<std::wstring> paths;  // the folder of each tree item (its lParam)
+    std::vector<bool> loaded;         // whether the item's sub-folders are in the tree
+    HTREEITEM top = nullptr;          // the top of the file-system tree
+    bool quiet = false;               // selecting the first folder: no BFFM_SELCHANGED
     bool ended = false;
     std::wstring chosen;
 };
@@ -86,48 +80,113 @@ void Notify(HWND hDlg, BrowseDlg& d, UINT msg, LPARAM arg) {
     if (d.bi->lpfn != nullptr) d.bi->lpfn(hDlg, msg, arg, d.bi->lParam);
 }
 
-// Fills the tree: the home folder, the chain from the top to the folder,
-// then the folder's sub-folders.
+HWND Tree(HWND hDlg) { return ::GetDlgItem(hDlg, TAV_ID_BROWSE_TREE); }
+
+HTREEITEM AddItem(HWND tree, BrowseDlg& d, HTREEITEM parent, const std::wstring& text, const std::wstring& path) {
+    d.paths.push_back(path);
+    d.loaded.push_back(false);
+    std::wstring label = text;
+    TVINSERTSTRUCTW is{};
+    is.hParent = parent;
+    is.hInsertAfter = TVI_LAST;
+    is.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    is.item.pszText = label.data();
+    is.item.lParam = (LPARAM)(d.paths.size() - 1);
+    is.item.cChildren = 1;  // until the folder is looked into
+    is.item.iImage = is.item.iSelectedImage = tavshell::FolderIconIndex();
+    return (HTREEITEM)::SendMessageW(tree, TVM_INSERTITEMW, 0, (LPARAM)&is);
+}
+
+// The folder of an item; -1 for none.
+int IndexOf(HWND tree, HTREEITEM item) {
+    if (item == nullptr) return -1;
+    TVITEMW it{};
+    it.mask = TVIF_PARAM | TVIF_HANDLE;
+    it.hItem = item;
+    if (!::SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&it)) return -1;
+    return (int)it.lParam;
+}
+
+// Puts the item's sub-folders under it, once.
+void LoadChildren(HWND tree, BrowseDlg& d, HTREEITEM item) {
+    int i = IndexOf(tree, item);
+    if (i < 0 || (size_t)i >= d.paths.size() || d.loaded[(size_t)i]) return;
+    d.loaded[(size_t)i] = true;
+    std::wstring folder = d.paths[(size_t)i];
+    std::vector<std::wstring> subs = SubFolders(folder);
+    for (const std::wstring& name : subs) AddItem(tree, d, item, name, Join(folder, name));
+    if (subs.empty()) {
+        TVITEMW it{};
+        it.mask = TVIF_CHILDREN | TVIF_HANDLE;
+        it.hItem = item;
+        it.cChildren = 0;
+        ::SendMessageW(tree, TVM_SETITEMW, 0, (LPARAM)&it);
+    }
+}
+
+HTREEITEM FindChild(HWND tree, const BrowseDlg& d, HTREEITEM parent, const std::wstring& path) {
+    for (auto h = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent); h != nullptr;
+         h = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)h)) {
+        int i = IndexOf(tree, h);
+        if (i >= 0 && TavCompareNamesNoCase(d.paths[(size_t)i], path) == 0) return h;
+    }
+    return nullptr;
+}
+
+// The tree: the home folder on top, then the file system from the root.
 void Fill(HWND hDlg, BrowseDlg& d) {
-    d.lines.clear();
-    std::vector<std::wstring> texts;
-    if (!d.home.empty() && InsideRoot(d, d.home)) {
-        d.lines.push_back(d.home);
-        texts.push_back(L"Home (" + d.home + L")");
-    }
+    HWND tree = Tree(hDlg);
+    SHFILEINFOW fi{};
+    auto icons = (HIMAGELIST)SHGetFileInfoW(L"x", FILE_ATTRIBUTE_DIRECTORY, &fi, sizeof fi,
+                                            SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    ::SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, (LPARAM)icons);
+    if (!d.home.empty() && InsideRoot(d, d.home)) AddItem(tree, d, TVI_ROOT, L"Home (" + d.home + L")", d.home);
+    std::wstring top = d.root.empty() ? std::wstring(L"Z:\\") : d.root;
+    d.top = AddItem(tree, d, TVI_ROOT, top, top);
+}
+
+// The folder's item, made along the path from the top of the tree.
+HTREEITEM ItemOf(HWND tree, BrowseDlg& d, const std::wstring& path) {
     std::vector<std::wstring> chain;
-    for (std::wstring p = d.current; !p.empty(); p = Parent(p)) {
+    for (std::wstring p = path; !p.empty(); p = Parent(p)) {
         chain.insert(chain.begin(), p);
-        if (!d.root.empty() && TavCompareNamesNoCase(p, d.root) == 0) break;
+        if (TavCompareNamesNoCase(p, d.paths[(size_t)IndexOf(tree, d.top)]) == 0) break;
     }
-    int selected = -1;
-    for (size_t i = 0; i < chain.size(); ++i) {
-        if (i + 1 == chain.size()) selected = (int)d.lines.size();
-        d.lines.push_back(chain[i]);
-        texts.push_back(std::wstring(i * 2, L' ') + NameOf(chain[i]));
+    if (chain.empty() || TavCompareNamesNoCase(chain[0], d.paths[(size_t)IndexOf(tree, d.top)]) != 0) return nullptr;
+    HTREEITEM item = d.top;
+    for (size_t i = 1; i < chain.size(); ++i) {
+        LoadChildren(tree, d, item);
+        HTREEITEM child = FindChild(tree, d, item, chain[i]);
+        if (child == nullptr) child = AddItem(tree, d, item, NameOf(chain[i]), chain[i]);  // a hidden folder
+        ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
+        item = child;
     }
-    for (const std::wstring& name : SubFolders(d.current)) {
-        d.lines.push_back(Join(d.current, name));
-        texts.push_back(std::wstring(chain.size() * 2, L' ') + name);
-    }
-    HWND list = ::GetDlgItem(hDlg, TAV_ID_BROWSE_TREE);
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    for (auto& t : texts) ::SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)t.c_str());
-    ::SendMessageW(list, LB_SETCURSEL, (WPARAM)selected, 0);
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(list, nullptr, TRUE);
-    ::SetDlgItemTextW(hDlg, TAV_ID_BROWSE_EDIT, d.current.c_str());
+    return item;
+}
+
+// A new selection: the field, then the callback.
+void Selected(HWND hDlg, BrowseDlg& d, const std::wstring& path) {
+    d.current = path;
+    ::SetDlgItemTextW(hDlg, TAV_ID_BROWSE_EDIT, path.c_str());
+    if (d.quiet) return;
+    PIDLIST_ABSOLUTE pidl = tavshell::MakeIdList(path);
+    Notify(hDlg, d, BFFM_SELCHANGED, (LPARAM)pidl);
+    ILFree(pidl);
 }
 
 void Select(HWND hDlg, BrowseDlg& d, const std::wstring& folder) {
     std::wstring p = Full(folder);
     if (p.empty() || !IsFolder(p) || !InsideRoot(d, p)) return;
-    d.current = p;
-    Fill(hDlg, d);
-    PIDLIST_ABSOLUTE pidl = tavshell::MakeIdList(p);
-    Notify(hDlg, d, BFFM_SELCHANGED, (LPARAM)pidl);
-    ILFree(pidl);
+    HWND tree = Tree(hDlg);
+    HTREEITEM item = ItemOf(tree, d, p);
+    if (item != nullptr) {
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        LoadChildren(tree, d, item);
+        ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
+        ::SendMessageW(tree, TVM_ENSUREVISIBLE, 0, (LPARAM)item);
+    }
+    // The tree tells about a change of item; a folder already selected is told here.
+    if (TavCompareNamesNoCase(d.current, p) != 0 || item == nullptr) Selected(hDlg, d, p);
 }
 
 void OnOK(HWND hDlg, BrowseDlg& d) {
@@ -159,7 +218,15 @@ void NewFolder(HWND hDlg, BrowseDlg& d) {
         std::wstring name = n == 1 ? L"New Folder" : L"New Folder (" + std::to_wstring(n) + L")";
         std::wstring p = Join(d.current, name);
         if (::GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        if (::CreateDirectoryW(p.c_str(), nullptr)) Select(hDlg, d, p);
+        if (::CreateDirectoryW(p.c_str(), nullptr)) {
+            HWND tree = Tree(hDlg);
+            HTREEITEM parent = ItemOf(tree, d, d.current);
+            if (parent != nullptr) {
+                int i = IndexOf(tree, parent);
+                if (i >= 0 && d.loaded[(size_t)i]) AddItem(tree, d, parent, name, p);
+            }
+            Select(hDlg, d, p);
+        }
         return;
     }
 }
@@ -172,6 +239,11 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* d = (BrowseDlg*)lParam;
         ::SetWindowLongPtrW(hDlg, DWLP_USER, (LONG_PTR)d);
         Fill(hDlg, *d);
+        std::wstring start = d->current;
+        d->current.clear();
+        d->quiet = true;
+        Select(hDlg, *d, start);
+        d->quiet = false;
         Notify(hDlg, *d, BFFM_INITIALIZED, 0);
         return TRUE;
     }
@@ -202,6 +274,19 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BFFM_SETOKTEXT:
         ::SetDlgItemTextW(hDlg, IDOK, (LPCWSTR)lParam);
         return TRUE;
+    case WM_NOTIFY: {
+        BrowseDlg* d = StateOf(hDlg);
+        auto* nm = (NMTREEVIEWW*)lParam;
+        if (d == nullptr || nm == nullptr || nm->hdr.idFrom != TAV_ID_BROWSE_TREE) return FALSE;
+        HWND tree = nm->hdr.hwndFrom;
+        if (nm->hdr.code == TVN_ITEMEXPANDINGW && (nm->action & TVE_EXPAND)) {
+            LoadChildren(tree, *d, nm->itemNew.hItem);
+        } else if (nm->hdr.code == TVN_SELCHANGEDW) {
+            int i = IndexOf(tree, nm->itemNew.hItem);
+            if (i >= 0 && (size_t)i < d->paths.size()) Selected(hDlg, *d, d->paths[(size_t)i]);
+        }
+        return FALSE;
+    }
     case WM_COMMAND: {
         BrowseDlg* d = StateOf(hDlg);
         if (d == nullptr) return FALSE;
@@ -214,12 +299,6 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case TAV_ID_BROWSE_NEWFOLDER:
             NewFolder(hDlg, *d);
-            return TRUE;
-        case TAV_ID_BROWSE_TREE:
-            if (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK) {
-                LRESULT i = ::SendDlgItemMessageW(hDlg, TAV_ID_BROWSE_TREE, LB_GETCURSEL, 0, 0);
-                if (i >= 0 && (size_t)i < d->lines.size()) Select(hDlg, *d, d->lines[(size_t)i]);
-            }
             return TRUE;
         default:
             return FALSE;
@@ -239,8 +318,9 @@ LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t, UINT flags, const std::
         t.Add(L"Static", L"", TAV_ID_BROWSE_STATUS, SS_LEFT | SS_NOPREFIX | vis, 6, y, 212, 9);
         y += 11;
     }
-    t.Add(L"ListBox", L"", TAV_ID_BROWSE_TREE,
-          LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | vis, 6, y, 212, 120);
+    t.Add(WC_TREEVIEWW, L"", TAV_ID_BROWSE_TREE,
+          TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | vis, 6, y,
+          212, 120);
     y += 124;
     if (flags & BIF_EDITBOX) {
         t.Add(L"Static", L"F&older:", 0xFFFF, SS_LEFT | vis, 6, (short)(y + 2), 30, 9);

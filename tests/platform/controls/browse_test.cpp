@@ -1,6 +1,7 @@
 // The folder browser and item lists.
 #include "controls/controls.h"
 #include "controls/shell.h"
+#include "controls/treeview.h"
 #include "tests/platform/user/input_fixture.h"
 
 #include <cstdlib>
@@ -165,24 +166,38 @@ TEST_F(BrowseTest, CallbackSelectionIsTheInitialFolder) {
 }
 
 TEST_F(BrowseTest, RealDialogSelectAFolderAndOK) {
-    std::vector<std::wstring> lines;
+    std::vector<std::wstring> roots, homeChildren;
     bool ownerDisabled = false;
     script.drive = [&](HWND dlg) {
         ownerDisabled = !IsWindowEnabled(owner);
         HWND tree = GetDlgItem(dlg, TAV_ID_BROWSE_TREE);
         ASSERT_NE(tree, nullptr);
-        LRESULT n = SendMessageW(tree, LB_GETCOUNT, 0, 0);
-        int outLine = -1;
-        for (LRESULT i = 0; i < n; ++i) {
-            std::wstring s((size_t)SendMessageW(tree, LB_GETTEXTLEN, (WPARAM)i, 0), L'\0');
-            s.resize((size_t)SendMessageW(tree, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data()));
-            lines.push_back(s);
-            if (s.find(L"out") != std::wstring::npos && s.find(L"Home") == std::wstring::npos) outLine = (int)i;
+        auto text = [&](HTREEITEM h) {
+            wchar_t buf[MAX_PATH] = {};
+            TVITEMW it{};
+            it.mask = TVIF_TEXT | TVIF_HANDLE;
+            it.hItem = h;
+            it.pszText = buf;
+            it.cchTextMax = MAX_PATH;
+            SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&it);
+            return std::wstring(buf);
+        };
+        auto next = [&](HTREEITEM h, UINT how) { return (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, how, (LPARAM)h); };
+        for (HTREEITEM h = next(nullptr, TVGN_ROOT); h; h = next(h, TVGN_NEXT)) roots.push_back(text(h));
+        // The selection starts at the home folder, opened down to it.
+        HTREEITEM home = next(nullptr, TVGN_CARET);
+        ASSERT_NE(home, nullptr);
+        HTREEITEM out = nullptr;
+        for (HTREEITEM h = next(home, TVGN_CHILD); h; h = next(h, TVGN_NEXT)) {
+            homeChildren.push_back(text(h));
+            if (text(h) == L"out") out = h;
         }
-        ASSERT_GE(outLine, 0);
-        // Click the line, then OK with Enter.
-        RECT r;
-        SendMessageW(tree, LB_GETITEMRECT, (WPARAM)outLine, (LPARAM)&r);
+        ASSERT_NE(out, nullptr);
+        SendMessageW(tree, TVM_ENSUREVISIBLE, 0, (LPARAM)out);  // the root lists every folder of /
+        // Click the item, then OK with Enter.
+        RECT r{};
+        *(HTREEITEM*)&r = out;
+        ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, (LPARAM)&r));
         POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         ClientToScreen(tree, &p);
         Click(p);
@@ -193,10 +208,9 @@ TEST_F(BrowseTest, RealDialogSelectAFolderAndOK) {
     EXPECT_EQ(PathOf(SHBrowseForFolderW(&bi)), home + L"\\out");
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(owner));
-    // The home shortcut, the chain down to the home folder, its sub-folders.
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], L"Home (" + home + L")");
-    EXPECT_EQ(lines.back().find_first_not_of(L' ') > 0, true);
+    // The home shortcut, then the file system.
+    EXPECT_EQ(roots, (std::vector<std::wstring>{L"Home (" + home + L")", L"Z:\\"}));
+    EXPECT_EQ(homeChildren, (std::vector<std::wstring>{L"Docs", L"out"}));
     EXPECT_EQ(callback.selected.back(), home + L"\\out");
 }
 

@@ -91,8 +91,9 @@ typedef struct _browseinfoW {
 typedef BROWSEINFOW BROWSEINFO;
 typedef LPBROWSEINFOW LPBROWSEINFO;
 
-// A modal dialog with the title, the folder tree (the chosen folder's
-// ancestors, the folder and its sub-folders, with the home folder on top),
+// A modal dialog with the title, the folder tree ("SysTreeView32": the home
+// folder on top, then the file system from Z:\ or pidlRoot, sub-folders
+// listed when a folder opens; the first selection is the home folder),
 // a folder field (BIF_EDITBOX, BIF_USENEWUI), a new-folder button
 // (BIF_NEWDIALOGSTYLE unless BIF_NONEWFOLDERBUTTON), OK and Cancel. The
 // callback gets BFFM_INITIALIZED, BFFM_SELCHANGED and, with BIF_VALIDATE,
