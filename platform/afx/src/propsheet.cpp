@@ -598,50 +598,50 @@ void CPropertySheet::LayOut() {
         page.cy = std::max(page.cy, (LONG)r.Height());
     }
 
+    // The tab control (hidden in a wizard, which shows no tabs) around the
+    // page area.
     int contentRight, contentBottom;
-    if (!bWizard) {
-        HWND hTab = ::CreateWindowExW(0, L"SysTabControl32", L"",
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | (m_bStacked ? TCS_MULTILINE : 0),
-                                      mx, my, page.cx + 8, page.cy + 100, m_hWnd,
-                                      (HMENU)(UINT_PTR)AFX_IDC_TAB_CONTROL, AfxGetInstanceHandle(), nullptr);
-        if (hTab != nullptr) {
-            if (hFont != nullptr) ::SendMessageW(hTab, WM_SETFONT, (WPARAM)hFont, FALSE);
-            ::SendMessageW(hTab, TCM_DELETEALLITEMS, 0, 0);
-            for (int i = 0; i < GetPageCount(); i++) {
-                CString text = PageCaption(i);
-                TCITEMW item{};
-                item.mask = TCIF_TEXT;
-                item.pszText = text.GetBuffer();
-                ::SendMessageW(hTab, TCM_INSERTITEMW, (WPARAM)i, (LPARAM)&item);
-                text.ReleaseBuffer();
-            }
-            // The tab window around the page: its borders first, then the
-            // rows of tabs for that width.
-            CRect probe(0, 0, page.cx + 8, page.cy + 100);
-            CRect r = probe;
-            ::SendMessageW(hTab, TCM_ADJUSTRECT, FALSE, (LPARAM)&r);
-            int extraW = probe.Width() - r.Width();
-            ::MoveWindow(hTab, mx, my, page.cx + extraW, page.cy + 100, FALSE);
-            probe = CRect(0, 0, page.cx + extraW, page.cy + 100);
-            r = probe;
-            ::SendMessageW(hTab, TCM_ADJUSTRECT, FALSE, (LPARAM)&r);
-            int extraH = probe.Height() - r.Height();
-            ::MoveWindow(hTab, mx, my, page.cx + extraW, page.cy + extraH, FALSE);
-            m_rectPage = CRect(CPoint(mx + r.left, my + r.top), page);
-            contentRight = mx + page.cx + extraW;
-            contentBottom = my + page.cy + extraH;
-        } else {
-            m_rectPage = CRect(CPoint(mx, my), page);
-            contentRight = m_rectPage.right;
-            contentBottom = m_rectPage.bottom;
+    DWORD tabStyle = WS_CHILD | WS_CLIPSIBLINGS | (m_bStacked ? TCS_MULTILINE : 0);
+    if (!bWizard) tabStyle |= WS_VISIBLE | WS_TABSTOP;
+    HWND hTab = ::CreateWindowExW(0, L"SysTabControl32", L"", tabStyle, mx, my, page.cx + 8, page.cy + 100, m_hWnd,
+                                  (HMENU)(UINT_PTR)AFX_IDC_TAB_CONTROL, AfxGetInstanceHandle(), nullptr);
+    if (hTab != nullptr) {
+        if (hFont != nullptr) ::SendMessageW(hTab, WM_SETFONT, (WPARAM)hFont, FALSE);
+        ::SendMessageW(hTab, TCM_DELETEALLITEMS, 0, 0);
+        for (int i = 0; i < GetPageCount(); i++) {
+            CString text = PageCaption(i);
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text.GetBuffer();
+            ::SendMessageW(hTab, TCM_INSERTITEMW, (WPARAM)i, (LPARAM)&item);
+            text.ReleaseBuffer();
         }
+    }
+    if (hTab != nullptr && !bWizard) {
+        // The tab window around the page: its borders first, then the rows
+        // of tabs for that width.
+        CRect probe(0, 0, page.cx + 8, page.cy + 100);
+        CRect r = probe;
+        ::SendMessageW(hTab, TCM_ADJUSTRECT, FALSE, (LPARAM)&r);
+        int extraW = probe.Width() - r.Width();
+        ::MoveWindow(hTab, mx, my, page.cx + extraW, page.cy + 100, FALSE);
+        probe = CRect(0, 0, page.cx + extraW, page.cy + 100);
+        r = probe;
+        ::SendMessageW(hTab, TCM_ADJUSTRECT, FALSE, (LPARAM)&r);
+        int extraH = probe.Height() - r.Height();
+        ::MoveWindow(hTab, mx, my, page.cx + extraW, page.cy + extraH, FALSE);
+        m_rectPage = CRect(CPoint(mx + r.left, my + r.top), page);
+        contentRight = mx + page.cx + extraW;
+        contentBottom = my + page.cy + extraH;
     } else {
         m_rectPage = CRect(CPoint(mx, my), page);
+        if (hTab != nullptr) ::MoveWindow(hTab, m_rectPage.left, m_rectPage.top, page.cx, page.cy, FALSE);
         contentRight = m_rectPage.right;
         contentBottom = m_rectPage.bottom;
     }
 
-    // The buttons, right-aligned under the pages.
+    // The buttons, right-aligned under the pages. Apply and Help are always
+    // there; the header's flags hide them (PSH_NOAPPLYNOW, no PSH_HASHELP).
     int y = contentBottom + my;
     if (bWizard) {
         HWND hLine = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, y - my / 2,
@@ -649,20 +649,36 @@ void CPropertySheet::LayOut() {
                                        AfxGetInstanceHandle(), nullptr);
         (void)hLine;
     }
-    std::vector<std::pair<int, CString>> row;
+    struct Slot {
+        int id;
+        CString text;
+        bool shown;
+    };
+    std::vector<Slot> row;
     if (bWizard) {
-        row = {{ID_WIZBACK, _T("< &Back")}, {ID_WIZNEXT, _T("&Next >")}, {IDCANCEL, _T("Cancel")}};
+        row = {{ID_WIZBACK, _T("< &Back"), true}, {ID_WIZNEXT, _T("&Next >"), true}, {IDCANCEL, _T("Cancel"), true}};
     } else {
-        row = {{IDOK, _T("OK")}, {IDCANCEL, _T("Cancel")}};
-        if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) row.push_back({ID_APPLY_NOW, _T("&Apply")});
+        row = {{IDOK, _T("OK"), true},
+               {IDCANCEL, _T("Cancel"), true},
+               {ID_APPLY_NOW, _T("&Apply"), !(m_psh.dwFlags & PSH_NOAPPLYNOW)}};
     }
-    if (m_psh.dwFlags & PSH_HASHELP) row.push_back({IDHELP, _T("Help")});
-    int x = contentRight - (int)row.size() * bw - ((int)row.size() - 1) * gap;
+    row.push_back({IDHELP, _T("Help"), (m_psh.dwFlags & PSH_HASHELP) != 0});
+    int nShown = 0;
+    for (const Slot& slot : row) nShown += slot.shown ? 1 : 0;
+    int x = contentRight - nShown * bw - (nShown - 1) * gap;
     if (bWizard) x += gap;  // Back and Next touch
     for (size_t i = 0; i < row.size(); i++) {
-        HWND h = MakeButton(m_hWnd, row[i].first, row[i].second, hFont);
-        if (h != nullptr) ::MoveWindow(h, x, y, bw, bh, FALSE);
-        if (bWizard && row[i].first == ID_WIZNEXT) {
+        HWND h = MakeButton(m_hWnd, row[i].id, row[i].text, hFont);
+        if (h == nullptr) continue;
+        if (!row[i].shown) {
+            // Hidden in the place of the last button.
+            ::MoveWindow(h, contentRight - bw, y, bw, bh, FALSE);
+            ::ShowWindow(h, SW_HIDE);
+            ::EnableWindow(h, FALSE);
+            continue;
+        }
+        ::MoveWindow(h, x, y, bw, bh, FALSE);
+        if (bWizard && row[i].id == ID_WIZNEXT) {
             // Finish takes Next's place when it shows.
             HWND hFinish = MakeButton(m_hWnd, ID_WIZFINISH, _T("Finish"), hFont);
             if (hFinish != nullptr) {
@@ -670,7 +686,7 @@ void CPropertySheet::LayOut() {
                 ::ShowWindow(hFinish, (m_psh.dwFlags & PSH_WIZARDHASFINISH) ? SW_SHOWNA : SW_HIDE);
             }
         }
-        x += bw + ((bWizard && row[i].first == ID_WIZBACK) ? 0 : gap);
+        x += bw + ((bWizard && row[i].id == ID_WIZBACK) ? 0 : gap);
     }
     if (!bWizard) {
         SetButtonDefault(IDOK);
@@ -737,7 +753,7 @@ BOOL CPropertySheet::ShowPage(int nPage, int nDirection) {
         if (bFocusInOld || ::GetFocus() == nullptr || ::GetFocus() == m_hWnd) {
             HWND hFirst = ::GetNextDlgTabItem(pPage->m_hWnd, nullptr, FALSE);
             if (hFirst != nullptr && ::IsChild(pPage->m_hWnd, hFirst)) ::SetFocus(hFirst);
-            else if (hTab != nullptr) ::SetFocus(hTab);
+            else if (hTab != nullptr && ::IsWindowVisible(hTab)) ::SetFocus(hTab);
         }
         return TRUE;
     }
@@ -749,7 +765,7 @@ void CPropertySheet::SetButtonDefault(int nID) { SendMessage(DM_SETDEFID, (WPARA
 
 void CPropertySheet::UpdateApply() {
     HWND hApply = Button(ID_APPLY_NOW);
-    if (hApply == nullptr) return;
+    if (hApply == nullptr || !::IsWindowVisible(hApply)) return;  // PSH_NOAPPLYNOW
     BOOL bAny = FALSE;
     for (int i = 0; i < GetPageCount(); i++)
         if (GetPage(i)->m_bModified) bAny = TRUE;

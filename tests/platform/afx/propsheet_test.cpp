@@ -235,8 +235,9 @@ TEST_F(PropertySheets, WizardGoesBackNextAndFinish) {
     auto enabled = [&](int nID) { return ::IsWindowEnabled(::GetDlgItem(sheet.m_hWnd, nID)) != FALSE; };
     sheet.steps = {
         [&](CScriptSheet& s) {
-            // No tabs and no OK in a wizard.
-            EXPECT_EQ(s.GetTabControl(), nullptr);
+            // No tabs (the tab control is there, hidden) and no OK in a wizard.
+            ASSERT_NE(s.GetTabControl(), nullptr);
+            EXPECT_FALSE(s.GetTabControl()->IsWindowVisible());
             EXPECT_EQ(::GetDlgItem(s.m_hWnd, IDOK), nullptr);
             EXPECT_NE(::GetDlgItem(s.m_hWnd, AFX_IDC_WIZARD_LINE), nullptr);
             EXPECT_EQ(s.GetActiveIndex(), 0);
@@ -351,7 +352,22 @@ TEST_F(PropertySheets, CancelToCloseAndPropertiesTitle) {
     CPropertySheet sheet;
     sheet.SetTitle(_T("Report"), PSH_PROPTITLE);
     sheet.AddPage(&general);
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION, 0));
+    // Buttons the header leaves out are there, hidden: Apply (PSH_NOAPPLYNOW)
+    // and Help (no PSH_HASHELP); a change does not bring Apply back.
+    HWND hApply = ::GetDlgItem(sheet.m_hWnd, ID_APPLY_NOW), hHelp = ::GetDlgItem(sheet.m_hWnd, IDHELP);
+    ASSERT_NE(hApply, nullptr);
+    ASSERT_NE(hHelp, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(hApply));
+    EXPECT_FALSE(::IsWindowVisible(hHelp));
+    general.SetModified();
+    EXPECT_FALSE(::IsWindowEnabled(hApply));
+    // The shown buttons end at the right edge where Help would have been.
+    CRect cancel, help;
+    ::GetWindowRect(::GetDlgItem(sheet.m_hWnd, IDCANCEL), &cancel);
+    ::GetWindowRect(hHelp, &help);
+    EXPECT_EQ(cancel.right, help.right);
     CString title;
     sheet.GetWindowText(title);
     EXPECT_EQ(title, _T("Properties for Report"));
