@@ -467,7 +467,14 @@ BOOL CPropertySheet::SetActivePage(int nPage) {
         m_psh.nStartPage = (UINT)nPage;
         return TRUE;
     }
-    if (nPage == m_nActive) return TRUE;
+    if (nPage == m_nActive) {
+        // The page takes its place again (the tab control may have moved).
+        CPropertyPage* pPage = GetPage(nPage);
+        CRect r = PageRect();
+        if (pPage->m_hWnd != nullptr)
+            ::SetWindowPos(pPage->m_hWnd, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        return TRUE;
+    }
     if (!KillActive()) return FALSE;
     return ShowPage(nPage, nPage > m_nActive ? 1 : -1);
 }
@@ -699,6 +706,21 @@ void CPropertySheet::LayOut() {
     SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+CRect CPropertySheet::PageRect() const {
+    // The display area of the tab control (in a wizard the hidden tab
+    // control's own rectangle) as it is now.
+    HWND hTab = Button(AFX_IDC_TAB_CONTROL);
+    if (hTab == nullptr) return m_rectPage;
+    CRect r;
+    ::GetWindowRect(hTab, &r);
+    ScreenToClient(&r);
+    if (IsWizard()) return r;
+    CRect d(0, 0, r.Width(), r.Height());
+    ::SendMessageW(hTab, TCM_ADJUSTRECT, FALSE, (LPARAM)&d);
+    d.OffsetRect(r.TopLeft());
+    return d;
+}
+
 BOOL CPropertySheet::CreatePageWindow(CPropertyPage* pPage) {
     void* init = nullptr;
     LPCDLGTEMPLATE t = pPage->GetTemplate(&init);
@@ -708,8 +730,9 @@ BOOL CPropertySheet::CreatePageWindow(CPropertyPage* pPage) {
     if (!pPage->CreateIndirect((LPCDLGTEMPLATE)copy.data(), this, init)) return FALSE;
     // Pages follow the tab control in the tab order (wizards: first).
     HWND hAfter = Button(AFX_IDC_TAB_CONTROL);
-    ::SetWindowPos(pPage->m_hWnd, hAfter != nullptr ? hAfter : HWND_TOP, m_rectPage.left, m_rectPage.top,
-                   m_rectPage.Width(), m_rectPage.Height(), SWP_NOACTIVATE);
+    CRect r = PageRect();
+    ::SetWindowPos(pPage->m_hWnd, hAfter != nullptr ? hAfter : HWND_TOP, r.left, r.top, r.Width(), r.Height(),
+                   SWP_NOACTIVATE);
     return TRUE;
 }
 
@@ -747,8 +770,9 @@ BOOL CPropertySheet::ShowPage(int nPage, int nDirection) {
         m_nActive = nPage;
         HWND hTab = Button(AFX_IDC_TAB_CONTROL);
         if (hTab != nullptr) ::SendMessageW(hTab, TCM_SETCURSEL, (WPARAM)nPage, 0);
-        ::SetWindowPos(pPage->m_hWnd, nullptr, m_rectPage.left, m_rectPage.top, m_rectPage.Width(),
-                       m_rectPage.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        CRect rcPage = PageRect();
+        ::SetWindowPos(pPage->m_hWnd, nullptr, rcPage.left, rcPage.top, rcPage.Width(), rcPage.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         if (pOld != nullptr && pOld != pPage && pOld->m_hWnd != nullptr) pOld->ShowWindow(SW_HIDE);
         if (bFocusInOld || ::GetFocus() == nullptr || ::GetFocus() == m_hWnd) {
             HWND hFirst = ::GetNextDlgTabItem(pPage->m_hWnd, nullptr, FALSE);

@@ -421,3 +421,33 @@ TEST_F(PropertySheets, StackedRowsOfTabsStayAboveThePages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertySheets, ReactivatedPageFollowsTheMovedTabControl) {
+    CLogPage general(IDD_GENERAL, _T("general"));
+    CPropertySheet sheet(_T("Moving"));
+    sheet.AddPage(&general);
+    ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION, 0));
+    CWnd* pTab = sheet.GetTabControl();
+    ASSERT_NE(pTab, nullptr);
+    CRect tab;
+    pTab->GetWindowRect(&tab);
+    sheet.ScreenToClient(&tab);
+    CRect page;
+    general.GetWindowRect(&page);
+    sheet.ScreenToClient(&page);
+    // Move the tab control 10 pixels right and make it 20 pixels taller.
+    pTab->SetWindowPos(nullptr, tab.left + 10, tab.top, tab.Width(), tab.Height() + 20, SWP_NOZORDER);
+    EXPECT_TRUE(sheet.SetActivePage(0));
+    CRect moved;
+    general.GetWindowRect(&moved);
+    sheet.ScreenToClient(&moved);
+    EXPECT_EQ(moved.left, page.left + 10);
+    EXPECT_EQ(moved.top, page.top);
+    EXPECT_EQ(moved.Width(), page.Width());
+    EXPECT_EQ(moved.Height(), page.Height() + 20);
+    sheet.DestroyWindow();
+}
+
+}  // namespace

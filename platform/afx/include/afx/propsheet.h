@@ -282,7 +282,8 @@ public:
     CPropertyPage* GetActivePage() const;
     int GetActiveIndex() const;
     // The old page is asked to let go (OnKillActive); FALSE when it refused
-    // or nPage is out of range.
+    // or nPage is out of range. Pages go into the tab control's display area
+    // as it is at that time; the active page asked again takes it again.
     BOOL SetActivePage(int nPage);
     BOOL SetActivePage(CPropertyPage* pPage);
     // nStyle PSH_PROPTITLE shows "Properties for <text>".
@@ -321,6 +322,7 @@ protected:
     LPCDLGTEMPLATE BuildTemplate(DWORD dwStyle, DWORD dwExStyle);
     void LayOut();
     BOOL CreatePageWindow(CPropertyPage* pPage);
+    CRect PageRect() const;
     BOOL ShowPage(int nPage, int nDirection);
     BOOL KillActive();
     LRESULT NotifyPage(CPropertyPage* pPage, UINT code, LPARAM lParam = 0);
