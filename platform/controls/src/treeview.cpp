@@ -21,6 +21,7 @@ struct _TREEITEM {
     UINT state = 0;
     LPARAM lParam = 0;
     int integral = 1;
+    int width = -1;  // text width in the present font (-1: not measured)
 };
 
 namespace {
@@ -47,7 +48,8 @@ struct TreeState {
     HFONT bold = nullptr;
     HFONT boldFrom = nullptr;
     bool focused = false;
-    int top = 0;  // first row shown
+    int top = 0;   // first row shown
+    int left = 0;  // pixels scrolled to the right
     bool leftDown = false;
     HWND tips = nullptr;
     std::wstring search;  // typed prefix
@@ -171,6 +173,7 @@ Shown Ask(HWND h, TreeState& st, Node* n, UINT want) {
             if (mask & TVIF_TEXT) {
                 n->text = s.text;
                 n->textCallback = false;
+                n->width = -1;
             }
             if (mask & TVIF_IMAGE) n->image = s.image;
             if (mask & TVIF_SELECTEDIMAGE) n->selImage = s.selImage;
@@ -249,6 +252,7 @@ struct Parts {
 };
 
 int TextWidth(HWND h, TreeState& st, Node* n, const std::wstring& text) {
+    if (!n->textCallback && n->width >= 0) return n->width;
     HDC dc = GetDC(h);
     HGDIOBJ old = st.font ? SelectObject(dc, st.font) : nullptr;
     HGDIOBJ oldBold = (n->state & TVIS_BOLD) ? SelectObject(dc, BoldFont(st, dc)) : nullptr;
@@ -257,6 +261,7 @@ int TextWidth(HWND h, TreeState& st, Node* n, const std::wstring& text) {
     if (oldBold) SelectObject(dc, oldBold);
     if (old) SelectObject(dc, old);
     ReleaseDC(h, dc);
+    if (!n->textCallback) n->width = sz.cx;
     return sz.cx;
 }
 
@@ -265,7 +270,7 @@ Parts PartsOf(HWND h, TreeState& st, Node* n, int row, const std::wstring& text)
     const int ih = ItemHeight(h, st);
     p.top = (row - st.top) * ih;
     p.bottom = p.top + ih * std::max(1, n->integral);
-    int x0 = (Level(n) + (RootLines(h) ? 1 : 0)) * st.indent;
+    int x0 = (Level(n) + (RootLines(h) ? 1 : 0)) * st.indent - st.left;
     p.buttonX = x0 - st.indent / 2;
     p.stateX = x0;
     int x = x0;
@@ -284,10 +289,35 @@ int VisibleRows(HWND h, TreeState& st) {
 }
 
 void UpdateScroll(HWND h, TreeState& st) {
-    const int total = (int)Visible(st).size();
+    std::vector<Node*> vis = Visible(st);
+    const int total = (int)vis.size();
     const int page = VisibleRows(h, st);
     st.top = std::clamp(st.top, 0, std::max(0, total - std::max(1, page)));
-    if (Style(h) & TVS_NOSCROLL) return;
+    RECT rc;
+    GetClientRect(h, &rc);
+    const DWORD style = Style(h);
+    if (style & (TVS_NOSCROLL | TVS_NOHSCROLL)) {
+        st.left = 0;
+    } else {
+        // The widest row; texts asked of the parent count as empty here (asking could change the tree).
+        int images = (st.normal ? ImageSize(st.normal).cx + 3 : 0);
+        int widest = 0;
+        for (Node* n : vis) {
+            int x = (Level(n) + (RootLines(h) ? 1 : 0)) * st.indent + images + 2 * kLabelPad;
+            if (st.stateImages && (n->state & TVIS_STATEIMAGEMASK)) x += ImageSize(st.stateImages).cx;
+            if (!n->textCallback) x += TextWidth(h, st, n, n->text);
+            widest = std::max(widest, x);
+        }
+        st.left = std::clamp(st.left, 0, std::max(0, widest - (int)rc.right));
+        SCROLLINFO hs{};
+        hs.cbSize = sizeof hs;
+        hs.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        hs.nMax = std::max(0, widest - 1);
+        hs.nPage = (UINT)std::max(1, (int)rc.right);
+        hs.nPos = st.left;
+        SetScrollInfo(h, SB_HORZ, &hs, TRUE);
+    }
+    if (style & TVS_NOSCROLL) return;
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -407,6 +437,7 @@ bool Select(HWND h, Node* n, UINT action) {
 // ---------------------------------------------------------------- items
 void ApplyItem(Node* n, const TVITEMW* it, bool ex) {
     const UINT m = it->mask;
+    if (m & (TVIF_TEXT | TVIF_STATE)) n->width = -1;
     if (m & TVIF_TEXT) {
         n->textCallback = it->pszText == LPSTR_TEXTCALLBACKW;
         n->text = (!n->textCallback && it->pszText && !IS_INTRESOURCE(it->pszText)) ? std::wstring(it->pszText)
@@ -692,7 +723,7 @@ void Paint(HWND h, HDC dc) {
             for (Node* a = n->parent; a && a != &st->root; a = a->parent) {
                 if (Level(a) == 0 && !RootLines(h)) break;
                 if (HasNextSibling(a)) {
-                    int ax = (Level(a) + (RootLines(h) ? 1 : 0)) * st->indent - st->indent / 2;
+                    int ax = (Level(a) + (RootLines(h) ? 1 : 0)) * st->indent - st->indent / 2 - st->left;
                     DotV(dc, ax, p.top, p.bottom, lineColor);
                 }
             }
@@ -826,6 +857,7 @@ void EndEdit(HWND h, bool cancel) {
         if (!cancel && keep && now && Valid(*now, (HTREEITEM)n)) {
             n->text = text;
             n->textCallback = false;
+            n->width = -1;
         }
     }
     DestroyWindow(e);
@@ -972,8 +1004,37 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_SETFONT:
         st->font = (HFONT)w;
+        for (Node* n : st->alive) n->width = -1;
         Changed(h, *st);
         return 0;
+    case WM_HSCROLL: {
+        RECT rc;
+        GetClientRect(h, &rc);
+        int left = st->left;
+        switch (LOWORD(w)) {
+        case SB_LINELEFT: left -= st->indent; break;
+        case SB_LINERIGHT: left += st->indent; break;
+        case SB_PAGELEFT: left -= rc.right; break;
+        case SB_PAGERIGHT: left += rc.right; break;
+        case SB_LEFT: left = 0; break;
+        case SB_RIGHT: left = 1 << 30; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO si{};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_TRACKPOS;
+            left = GetScrollInfo(h, SB_HORZ, &si) ? si.nTrackPos : HIWORD(w);
+            break;
+        }
+        default: return 0;
+        }
+        if (st->edit) EndEdit(h, false);
+        st = Find(h);
+        if (!st) return 0;
+        st->left = std::max(0, left);
+        Changed(h, *st);
+        return 0;
+    }
     case WM_GETFONT:
         return (LRESULT)st->font;
     case WM_SIZE:

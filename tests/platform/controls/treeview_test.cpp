@@ -466,6 +466,36 @@ TEST_F(TreeTest, RowsHitTestAndScrollIntoView) {
     EXPECT_FALSE(GetWindowLongW(t, GWL_STYLE) & WS_VSCROLL);
 }
 
+TEST_F(TreeTest, LongLabelsScrollSideways) {
+    HWND t = Tree(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 150);
+    HTREEITEM top = Add(t, TVI_ROOT, L"Folder");
+    HTREEITEM deep = Add(t, top, L"A very long label that cannot fit into a narrow tree view at all");
+    SendMessageW(t, TVM_EXPAND, TVE_EXPAND, (LPARAM)top);
+    ASSERT_TRUE(GetWindowLongW(t, GWL_STYLE) & WS_HSCROLL);
+    RECT client;
+    GetClientRect(t, &client);
+    RECT r0 = ItemRect(t, deep);
+    EXPECT_GT(r0.right, client.right);
+    const int indent = (int)SendMessageW(t, TVM_GETINDENT, 0, 0);
+    SendMessageW(t, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(ItemRect(t, deep).left, r0.left - indent);
+    EXPECT_EQ(GetScrollPos(t, SB_HORZ), indent);
+    SendMessageW(t, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(ItemRect(t, deep).right, client.right);
+    // Hit testing follows the scrolled rows.
+    RECT r = ItemRect(t, deep);
+    TVHITTESTINFO hi{{r.right - 5, (r.top + r.bottom) / 2}, 0, nullptr};
+    EXPECT_EQ((HTREEITEM)SendMessageW(t, TVM_HITTEST, 0, (LPARAM)&hi), deep);
+    SendMessageW(t, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(ItemRect(t, deep).left, r0.left);
+    // Collapsed, the long row no longer counts.
+    SendMessageW(t, TVM_EXPAND, TVE_COLLAPSE, (LPARAM)top);
+    EXPECT_FALSE(GetWindowLongW(t, GWL_STYLE) & WS_HSCROLL);
+    HWND fixed = Tree(TVS_HASBUTTONS | TVS_NOHSCROLL, 150);
+    Add(fixed, TVI_ROOT, L"A very long label that cannot fit into a narrow tree view at all");
+    EXPECT_FALSE(GetWindowLongW(fixed, GWL_STYLE) & WS_HSCROLL);
+}
+
 TEST_F(TreeTest, CustomDrawStagesAndColoursReachThePixels) {
     HWND t = Tree();
     Sample(t);
