@@ -1,6 +1,7 @@
 // The "SysListView32" window class: items, columns and the messages.
 #include "listview_internal.h"
 #include "controls_internal.h"
+#include "controls/shell.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -11,6 +12,16 @@ namespace {
 
 constexpr UINT kStoredStates = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_GLOW |
                                LVIS_ACTIVATING | LVIS_OVERLAYMASK | LVIS_STATEIMAGEMASK;
+
+bool IsSystemImageList(HIMAGELIST himl) {
+    for (UINT size : {(UINT)SHGFI_SMALLICON, 0u}) {
+        SHFILEINFOW sfi{};
+        if ((HIMAGELIST)SHGetFileInfoW(L"C:\\", FILE_ATTRIBUTE_DIRECTORY, &sfi, sizeof sfi,
+                                       SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | size) == himl)
+            return true;
+    }
+    return false;
+}
 
 std::unordered_map<HWND, State>& States() {
     static std::unordered_map<HWND, State> s;
@@ -771,9 +782,10 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_NCDESTROY: {
         State* st = Get(h);
         if (st && !(Style(h) & LVS_SHAREIMAGELISTS)) {
-            // Without LVS_SHAREIMAGELISTS the control owns its image lists.
+            // Without LVS_SHAREIMAGELISTS the control owns its image lists,
+            // except the system's, which every window shares.
             for (HIMAGELIST himl : {st->imlNormal, st->imlSmall, st->imlState})
-                if (himl) ImageList_Destroy(himl);
+                if (himl && !IsSystemImageList(himl)) ImageList_Destroy(himl);
         }
         States().erase(h);
         break;

@@ -1,6 +1,7 @@
 // The "SysListView32" class in report view: items, selection by mouse and
 // keyboard, sorting, callbacks, hit testing, custom drawing and grid lines.
 #include "controls/controls.h"
+#include "controls/shell.h"
 #include "tests/platform/user/input_fixture.h"
 
 #include <functional>
@@ -895,6 +896,16 @@ TEST_F(ListViewTest, SmallImagesAreDrawnInTheFirstColumn) {
     // Without LVS_SHAREIMAGELISTS the list owns the image list.
     DestroyWindow(list);
     EXPECT_EQ(ImageList_GetImageCount(iml), 0);
+    // Except the system's, which the shell hands to everyone.
+    SHFILEINFOW sfi{};
+    auto sys = (HIMAGELIST)SHGetFileInfoW(L"C:\\", 0, &sfi, sizeof sfi, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    ASSERT_NE(sys, nullptr);
+    const int icons = ImageList_GetImageCount(sys);
+    ASSERT_GT(icons, 0);
+    Make(0, 1);
+    ListView_SetImageList(list, sys, LVSIL_SMALL);
+    DestroyWindow(list);
+    EXPECT_EQ(ImageList_GetImageCount(sys), icons);
 }
 
 }  // namespace
