@@ -484,6 +484,30 @@ void CWnd::OnMeasureItem(int nIDCtl, tagMEASUREITEMSTRUCT* lpMeasureItemStruct) 
     Default();
 }
 
+int CWnd::OnCompareItem(int nIDCtl, tagCOMPAREITEMSTRUCT* lpCompareItemStruct) {
+    LRESULT lResult = 0;
+    if (lpCompareItemStruct != nullptr && ReflectLastMsg(lpCompareItemStruct->hwndItem, &lResult)) return (int)lResult;
+    return (int)Default();
+}
+
+void CWnd::OnDeleteItem(int nIDCtl, tagDELETEITEMSTRUCT* lpDeleteItemStruct) {
+    if (lpDeleteItemStruct != nullptr && ReflectLastMsg(lpDeleteItemStruct->hwndItem)) return;
+    Default();
+}
+
+// The list box is the message's lParam; its answer comes back as the result.
+int CWnd::OnVKeyToItem(UINT nKey, CListBox* pListBox, UINT nIndex) {
+    LRESULT lResult = 0;
+    if (ReflectLastMsg((HWND)AfxGetThreadState()->lastSentMsg.lParam, &lResult)) return (int)lResult;
+    return (int)Default();
+}
+
+int CWnd::OnCharToItem(UINT nChar, CListBox* pListBox, UINT nIndex) {
+    LRESULT lResult = 0;
+    if (ReflectLastMsg((HWND)AfxGetThreadState()->lastSentMsg.lParam, &lResult)) return (int)lResult;
+    return (int)Default();
+}
+
 void CWnd::OnParentNotify(UINT message, LPARAM lParam) {
     if ((LOWORD(message) == WM_CREATE || LOWORD(message) == WM_DESTROY) && ReflectLastMsg((HWND)lParam)) return;
     Default();
@@ -506,6 +530,10 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_CTLCOLOR()
     ON_WM_DRAWITEM()
     ON_WM_MEASUREITEM()
+    ON_WM_COMPAREITEM()
+    ON_WM_DELETEITEM()
+    ON_WM_VKEYTOITEM()
+    ON_WM_CHARTOITEM()
     ON_WM_PARENTNOTIFY()
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()

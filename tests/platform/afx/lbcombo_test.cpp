@@ -353,3 +353,44 @@ TEST_F(LbComboTest, CheckListDrawsItsBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Items without strings: the list asks its object to order, delete and find them.
+class DataList : public CListBox {
+public:
+    std::vector<DWORD_PTR> deleted;
+    std::vector<UINT> keys;
+    int CompareItem(LPCOMPAREITEMSTRUCT cis) override {
+        return cis->itemData1 < cis->itemData2 ? -1 : cis->itemData1 > cis->itemData2 ? 1 : 0;
+    }
+    void DeleteItem(LPDELETEITEMSTRUCT dis) override { deleted.push_back(dis->itemData); }
+    void DrawItem(LPDRAWITEMSTRUCT) override {}
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override { mis->itemHeight = 16; }
+    int VKeyToItem(UINT nKey, UINT nIndex) override {
+        keys.push_back(nKey);
+        return nKey == VK_END ? 0 : -1;  // End goes to the first item
+    }
+};
+
+}  // namespace
+
+TEST_F(LbComboTest, ParentPassesCompareDeleteAndKeysToTheListObject) {
+    DataList lb;
+    ASSERT_TRUE(lb.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_SORT | LBS_WANTKEYBOARDINPUT | LBS_NOTIFY,
+                          CRect(10, 10, 150, 150), &parent, 21));
+    for (DWORD_PTR v : {30, 10, 20}) lb.AddString((LPCTSTR)v);
+    ASSERT_EQ(lb.GetCount(), 3);
+    EXPECT_EQ(lb.GetItemData(0), 10u);
+    EXPECT_EQ(lb.GetItemData(1), 20u);
+    EXPECT_EQ(lb.GetItemData(2), 30u);
+    lb.DeleteString(1);
+    EXPECT_EQ(lb.deleted, std::vector<DWORD_PTR>{20});
+    // WM_VKEYTOITEM reaches the list's object; its answer picks the item.
+    lb.SetFocus();
+    lb.SetCurSel(1);
+    Key(VK_END);
+    ASSERT_FALSE(lb.keys.empty());
+    EXPECT_EQ(lb.keys.back(), (UINT)VK_END);
+    EXPECT_EQ(lb.GetCurSel(), 0);
+}

@@ -296,6 +296,18 @@ protected: \
     TAV_WM(WM_DRAWITEM, _p->OnDrawItem((int)_c.wParam, (tagDRAWITEMSTRUCT*)_c.lParam); _c.lResult = TRUE;)
 #define ON_WM_MEASUREITEM() \
     TAV_WM(WM_MEASUREITEM, _p->OnMeasureItem((int)_c.wParam, (tagMEASUREITEMSTRUCT*)_c.lParam); _c.lResult = TRUE;)
+#define ON_WM_COMPAREITEM() \
+    TAV_WM(WM_COMPAREITEM, _c.lResult = _p->OnCompareItem((int)_c.wParam, (tagCOMPAREITEMSTRUCT*)_c.lParam);)
+#define ON_WM_DELETEITEM() \
+    TAV_WM(WM_DELETEITEM, _p->OnDeleteItem((int)_c.wParam, (tagDELETEITEMSTRUCT*)_c.lParam); _c.lResult = TRUE;)
+#define ON_WM_VKEYTOITEM() \
+    TAV_WM(WM_VKEYTOITEM, _c.lResult = _p->OnVKeyToItem(LOWORD(_c.wParam), \
+                                                          (CListBox*)(void*)CWnd::FromHandle((HWND)_c.lParam), \
+                                                          HIWORD(_c.wParam));)
+#define ON_WM_CHARTOITEM() \
+    TAV_WM(WM_CHARTOITEM, _c.lResult = _p->OnCharToItem(LOWORD(_c.wParam), \
+                                                          (CListBox*)(void*)CWnd::FromHandle((HWND)_c.lParam), \
+                                                          HIWORD(_c.wParam));)
 #define ON_WM_PARENTNOTIFY() TAV_WM(WM_PARENTNOTIFY, _p->OnParentNotify(LOWORD(_c.wParam), _c.lParam);)
 #define ON_WM_HSCROLL() \
     TAV_WM(WM_HSCROLL, _p->OnHScroll(LOWORD(_c.wParam), (short)HIWORD(_c.wParam), \
