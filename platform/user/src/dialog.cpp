@@ -430,6 +430,8 @@ LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         d->msgResult = 0;
         INT_PTR r = d->proc(hDlg, msg, wParam, lParam);
         d = FindDialog(hDlg);
+        // FALSE from WM_INITDIALOG means the procedure placed the focus itself.
+        if (msg == WM_INITDIALOG) return r;
         if (r != 0) {
             if ((msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_COMPAREITEM ||
                 msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM || msg == WM_QUERYDRAGICON || msg == WM_INITDIALOG)

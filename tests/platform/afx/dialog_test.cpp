@@ -407,3 +407,38 @@ TEST_F(Dialogs, InitialisationDataFillsARealComboBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog that puts the focus on a control of its choice and says so by
+// answering FALSE.
+class CFocusDlg : public CTestDlg {
+public:
+    int focusAtStart = 0;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        GetDlgItem(IDC_COUNT)->SetFocus();
+        PostMessage(WM_STEP);
+        return FALSE;
+    }
+    LRESULT OnStep(WPARAM, LPARAM) {
+        focusAtStart = FocusId();
+        EndDialog(IDCANCEL);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CFocusDlg, CTestDlg)
+    ON_MESSAGE(WM_STEP, &CFocusDlg::OnStep)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(Dialogs, InitDialogAnsweringFalseKeepsTheFocusItChose) {
+    CFocusDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.focusAtStart, IDC_COUNT);
+}
