@@ -34,7 +34,7 @@ AFX_THREAD_STATE* AfxGetThreadState();
 void AfxHookWindowCreate(CWnd* pWnd);
 BOOL AfxUnhookWindowCreate();
 
-// Shows a message box through the installed box, or answers IDCANCEL.
+// Shows a message box through the installed box, or the platform's message box.
 int TavShowMessageBox(HWND hWnd, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
 
 // Debug output of the library.

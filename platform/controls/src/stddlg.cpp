@@ -2,6 +2,7 @@
 // and the stock icons.
 #include "stddlg_internal.h"
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -32,7 +33,15 @@ BOOL Ask(TAVSTDDIALOG& request, TAVSTDANSWER& answer) {
         proc = g_responder;
         data = g_responderData;
     }
-    if (proc == nullptr) return FALSE;
+    if (proc == nullptr) {
+        if (TavIsDisplayAttached()) return FALSE;
+        // Nobody could answer a window: the dialog ends as cancelled.
+        std::fprintf(stderr, "Standard dialog without a display (answered IDCANCEL): %ls%s%ls\n",
+                     request.caption.c_str(), request.text.empty() ? "" : ": ", request.text.c_str());
+        answer = TAVSTDANSWER();
+        answer.result = IDCANCEL;
+        return TRUE;
+    }
     request.hwndDialog = nullptr;
     return proc(&request, &answer, data) == TAVSD_ANSWERED;
 }

@@ -754,6 +754,11 @@ TAVDISPLAYPROC TavSetDisplayListener(TAVDISPLAYPROC proc, void* data) {
     return old;
 }
 
+BOOL TavIsDisplayAttached() {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    return tuser::g_display != nullptr;
+}
+
 HBITMAP TavGetWindowSurface(HWND hwnd) {
     Window* w = FromHandle(hwnd);
     if (!w || !IsTopLevel(w)) return nullptr;

@@ -268,3 +268,18 @@ TEST(StockIcons, DrawnWithTransparentCorners) {
 }
 
 }  // namespace
+
+TEST_F(MsgBoxTest, WithoutResponderOrDisplayDialogsEndCancelled) {
+    TavSetStdDialogResponder(nullptr, nullptr);
+    ASSERT_FALSE(TavIsDisplayAttached());
+    EXPECT_EQ(MessageBoxW(owner, L"Nobody can see this", L"Test", MB_YESNO), IDCANCEL);
+    wchar_t file[MAX_PATH] = L"";
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = owner;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    EXPECT_FALSE(GetOpenFileNameW(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);  // cancelled, not failed
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}

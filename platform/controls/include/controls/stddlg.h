@@ -11,7 +11,9 @@
 // running, with hwndDialog set: the responder may then feed input
 // (TavKeyInput, TavTypeText, TavMouseInput) or send messages to the window;
 // the return value of that second call is ignored. Without a responder every
-// dialog runs.
+// dialog runs when a display is attached (TavIsDisplayAttached); without
+// either, it ends at once as cancelled (IDCANCEL) and says so on standard
+// error, so that a program without a display never waits for ever.
 //
 // Answers are checked as the dialog checks a person's choice: a file that
 // must exist but does not, or a save over an existing file with

@@ -24,6 +24,9 @@ typedef void (*TAVDISPLAYPROC)(HWND hwnd, UINT event, const RECT* rc, void* data
 
 // Installs the one display listener (null removes it); returns the previous.
 TAVDISPLAYPROC TavSetDisplayListener(TAVDISPLAYPROC proc, void* data);
+// Whether a display shows the windows (a listener is installed). Without
+// one nobody can answer a modal window.
+BOOL TavIsDisplayAttached();
 // The surface of a top-level window (null for child windows): its pixels
 // as the window last drew them, in window coordinates.
 HBITMAP TavGetWindowSurface(HWND hwnd);
