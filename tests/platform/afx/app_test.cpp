@@ -14,7 +14,16 @@
 
 namespace {
 
-const TCHAR kMutexName[] = _T("Global\\{0A4C2B91-7F1E-4E55-9C61-AFC0FFEE0006}");
+// The instance mutex is named per test process, so that test processes run
+// side by side do not see each other; a child started as the second instance
+// is given its parent's name.
+CString MutexName() {
+    TCHAR owner[32] = {0};
+    CString id;
+    if (::GetEnvironmentVariableW(L"TAV_AFX_MUTEX_OWNER", owner, 32) != 0) id = owner;
+    else id.Format(_T("%lu"), (unsigned long)::GetCurrentProcessId());
+    return _T("Global\\{0A4C2B91-7F1E-4E55-9C61-AFC0FFEE0006}-") + id;
+}
 
 // No person answers these tests: every message box is answered as cancelled.
 std::vector<std::wstring> g_boxTexts;
@@ -68,7 +77,7 @@ public:
     BOOL refused = FALSE;
 
     BOOL InitInstance() override {
-        hMutex = ::CreateMutexW(nullptr, FALSE, kMutexName);
+        hMutex = ::CreateMutexW(nullptr, FALSE, MutexName());
         mutexError = ::GetLastError();
         if (mutexError == ERROR_ALREADY_EXISTS) {
             refused = TRUE;
@@ -131,7 +140,7 @@ TEST(App, RunsTheLoopWithIdleUpdatesUntilTheMainWindowCloses) {
 }
 
 TEST(App, SecondInstanceIsRefusedThroughTheNamedMutex) {
-    HANDLE first = ::CreateMutexW(nullptr, FALSE, kMutexName);  // the running instance
+    HANDLE first = ::CreateMutexW(nullptr, FALSE, MutexName());  // the running instance
     ASSERT_NE(first, nullptr);
     theApp.exitCalls = 0;
     AfxWinMain(nullptr, nullptr, (LPTSTR)_T(""), SW_SHOW);
@@ -152,19 +161,23 @@ TEST(App, ChildProcessRunsAsSecondInstance) {
 }
 
 TEST(App, SecondProcessIsRefusedThroughTheNamedMutex) {
-    HANDLE first = ::CreateMutexW(nullptr, FALSE, kMutexName);  // this process is the running instance
+    HANDLE first = ::CreateMutexW(nullptr, FALSE, MutexName());  // this process is the running instance
     ASSERT_NE(first, nullptr);
     TCHAR exe[MAX_PATH];
     ASSERT_GT(::GetModuleFileNameW(nullptr, exe, MAX_PATH), 0u);
     CString cmd;
     cmd.Format(_T("\"%s\" --gtest_filter=App.ChildProcessRunsAsSecondInstance"), exe);
     ::SetEnvironmentVariableW(L"TAV_AFX_SECOND_INSTANCE", L"1");
+    CString self;
+    self.Format(_T("%lu"), (unsigned long)::GetCurrentProcessId());
+    ::SetEnvironmentVariableW(L"TAV_AFX_MUTEX_OWNER", self);
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
     BOOL started = ::CreateProcessW(nullptr, cmd.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
     cmd.ReleaseBuffer();
     ::SetEnvironmentVariableW(L"TAV_AFX_SECOND_INSTANCE", nullptr);
+    ::SetEnvironmentVariableW(L"TAV_AFX_MUTEX_OWNER", nullptr);
     ASSERT_TRUE(started);
     EXPECT_EQ(::WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
     DWORD code = 0;
