@@ -2,7 +2,7 @@
 #include "controls/controls.h"
 #include "controls/shell.h"
 #include "controls/treeview.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/stddlg_fixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -12,21 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Script {
-    std::vector<TAVSTDDIALOG> asked;
-    std::function<bool(const TAVSTDDIALOG&, TAVSTDANSWER*)> answer;
-    std::function<void(HWND)> drive;
-    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
-        auto* s = (Script*)data;
-        if (rq->hwndDialog != nullptr) {
-            if (s->drive) s->drive(rq->hwndDialog);
-            return TAVSD_SHOW;
-        }
-        s->asked.push_back(*rq);
-        return s->answer && s->answer(*rq, a) ? TAVSD_ANSWERED : TAVSD_SHOW;
-    }
-};
 
 // The callback of the shell manager: selects the initial folder; records.
 struct Callback {
@@ -48,11 +33,10 @@ struct Callback {
     }
 };
 
-class BrowseTest : public itest::InputTest {
+class BrowseTest : public sdtest::StdDialogTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
+        sdtest::StdDialogTest::SetUp();
         char tmpl[] = "/tmp/taviro-browse-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         host = tmpl;
@@ -64,12 +48,10 @@ protected:
         setenv("HOME", (host + "/home").c_str(), 1);
         home = TavPathFromPosix(host + "/home");
         owner = Top(50, 50, 600, 500);
-        TavSetStdDialogResponder(&Script::Proc, &script);
     }
     void TearDown() override {
-        TavSetStdDialogResponder(nullptr, nullptr);
         setenv("HOME", oldHome.c_str(), 1);
-        itest::InputTest::TearDown();
+        sdtest::StdDialogTest::TearDown();
         std::string cmd = "rm -rf '" + host + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -91,26 +73,11 @@ protected:
         ILFree(pidl);
         return out;
     }
-    static void Key(WORD vk) {
-        TavKeyInput(vk, TRUE);
-        TavKeyInput(vk, FALSE);
-    }
-    static void PumpDialog(HWND box) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!IsDialogMessageW(box, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-            }
-        }
-    }
 
-    Script script;
     Callback callback;
     wchar_t display[MAX_PATH] = {};
     std::string host, oldHome;
     std::wstring home;
-    HWND owner = nullptr;
 };
 
 TEST_F(BrowseTest, AnsweredFolderComesBackAsAnItemList) {

@@ -1,39 +1,18 @@
 // The colour dialog.
 #include "controls/commdlg.h"
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/stddlg_fixture.h"
 
 #include <functional>
 
 namespace {
 
-struct Script {
-    std::vector<TAVSTDDIALOG> asked;
-    std::function<bool(const TAVSTDDIALOG&, TAVSTDANSWER*)> answer;
-    std::function<void(HWND)> drive;
-    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
-        auto* s = (Script*)data;
-        if (rq->hwndDialog != nullptr) {
-            if (s->drive) s->drive(rq->hwndDialog);
-            return TAVSD_SHOW;
-        }
-        s->asked.push_back(*rq);
-        return s->answer && s->answer(*rq, a) ? TAVSD_ANSWERED : TAVSD_SHOW;
-    }
-};
-
-class ColorTest : public itest::InputTest {
+class ColorTest : public sdtest::StdDialogTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
+        sdtest::StdDialogTest::SetUp();
         owner = Top(50, 50, 600, 500);
         for (auto& c : custom) c = RGB(255, 255, 255);
-        TavSetStdDialogResponder(&Script::Proc, &script);
-    }
-    void TearDown() override {
-        TavSetStdDialogResponder(nullptr, nullptr);
-        itest::InputTest::TearDown();
     }
     CHOOSECOLORW Make(COLORREF initial, DWORD flags) {
         CHOOSECOLORW cc{};
@@ -44,27 +23,7 @@ protected:
         cc.Flags = flags;
         return cc;
     }
-    static void Key(WORD vk) {
-        TavKeyInput(vk, TRUE);
-        TavKeyInput(vk, FALSE);
-    }
-    static void ClickItem(HWND dlg, int id) {
-        RECT r;
-        GetWindowRect(GetDlgItem(dlg, id), &r);
-        Click(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    }
-    static void PumpDialog(HWND box) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!IsDialogMessageW(box, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-            }
-        }
-    }
-    Script script;
     COLORREF custom[16];
-    HWND owner = nullptr;
 };
 
 TEST_F(ColorTest, AnsweredThroughTheResponder) {

@@ -3,7 +3,7 @@
 #include "controls/commdlg.h"
 #include "controls/controls.h"
 #include "core/fs.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/stddlg_fixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,26 +14,10 @@
 
 namespace {
 
-struct Script {
-    std::vector<TAVSTDDIALOG> asked;
-    std::function<bool(const TAVSTDDIALOG&, TAVSTDANSWER*)> answer;
-    std::function<void(HWND)> drive;
-    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
-        auto* s = (Script*)data;
-        if (rq->hwndDialog != nullptr) {
-            if (s->drive) s->drive(rq->hwndDialog);
-            return TAVSD_SHOW;
-        }
-        s->asked.push_back(*rq);
-        return s->answer && s->answer(*rq, a) ? TAVSD_ANSWERED : TAVSD_SHOW;
-    }
-};
-
-class FileDlgTest : public itest::InputTest {
+class FileDlgTest : public sdtest::StdDialogTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
+        sdtest::StdDialogTest::SetUp();
         char tmpl[] = "/tmp/taviro-filedlg-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         host = tmpl;
@@ -42,11 +26,9 @@ protected:
         std::ofstream(host + "/sub/c.pdf") << "x";
         dir = TavPathFromPosix(host);
         owner = Top(50, 50, 600, 500);
-        TavSetStdDialogResponder(&Script::Proc, &script);
     }
     void TearDown() override {
-        TavSetStdDialogResponder(nullptr, nullptr);
-        itest::InputTest::TearDown();
+        sdtest::StdDialogTest::TearDown();
         std::string cmd = "rm -rf '" + host + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -72,19 +54,6 @@ protected:
         }
         return out;
     }
-    static void Key(WORD vk) {
-        TavKeyInput(vk, TRUE);
-        TavKeyInput(vk, FALSE);
-    }
-    static void PumpDialog(HWND box) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!IsDialogMessageW(box, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-            }
-        }
-    }
     static std::vector<std::wstring> ListItems(HWND dlg) {
         HWND list = GetDlgItem(dlg, lst1);
         std::vector<std::wstring> out;
@@ -97,11 +66,9 @@ protected:
         return out;
     }
 
-    Script script;
     std::string host;
     std::wstring dir;  // Windows form, no trailing separator
     std::vector<wchar_t> buffer;
-    HWND owner = nullptr;
 };
 
 TEST_F(FileDlgTest, DescribesItselfAndWritesTheAnswer) {

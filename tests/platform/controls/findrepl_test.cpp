@@ -1,26 +1,11 @@
 // The modeless find and replace dialogs and FINDMSGSTRING.
 #include "controls/commdlg.h"
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/stddlg_fixture.h"
 
 #include <functional>
 
 namespace {
-
-struct Script {
-    std::vector<TAVSTDDIALOG> asked;
-    std::function<bool(const TAVSTDDIALOG&, TAVSTDANSWER*)> answer;
-    std::vector<HWND> shown;
-    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
-        auto* s = (Script*)data;
-        if (rq->hwndDialog != nullptr) {
-            s->shown.push_back(rq->hwndDialog);
-            return TAVSD_SHOW;
-        }
-        s->asked.push_back(*rq);
-        return s->answer && s->answer(*rq, a) ? TAVSD_ANSWERED : TAVSD_SHOW;
-    }
-};
 
 // What the owner saw of each FINDMSGSTRING.
 struct Request {
@@ -28,11 +13,10 @@ struct Request {
     std::wstring find, replace;
 };
 
-class FindTest : public itest::InputTest {
+class FindTest : public sdtest::StdDialogTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
+        sdtest::StdDialogTest::SetUp();
         owner = Top(50, 50, 600, 500);
         SetActiveWindow(owner);
         findMsg = RegisterWindowMessageW(FINDMSGSTRINGW);
@@ -45,11 +29,6 @@ protected:
             }
             return false;
         };
-        TavSetStdDialogResponder(&Script::Proc, &script);
-    }
-    void TearDown() override {
-        TavSetStdDialogResponder(nullptr, nullptr);
-        itest::InputTest::TearDown();
     }
     FINDREPLACEW Make(DWORD flags, const wchar_t* find, const wchar_t* repl = nullptr) {
         wcscpy(findBuf, find);
@@ -73,14 +52,7 @@ protected:
             DispatchMessageW(&m);
         }
     }
-    static void ClickItem(HWND dlg, int id) {
-        RECT r;
-        GetWindowRect(GetDlgItem(dlg, id), &r);
-        Click(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    }
 
-    Script script;
-    HWND owner = nullptr;
     UINT findMsg = 0;
     wchar_t findBuf[64], replBuf[64];
     FINDREPLACEW fr{};

@@ -1,62 +1,20 @@
 // The message box: answered through the responder, and driven for real.
 #include "controls/controls.h"
 #include "controls/stddlg.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/stddlg_fixture.h"
 
 #include <functional>
 
 namespace {
 
-// A responder that records what it was asked and runs a script.
-struct Script {
-    std::vector<TAVSTDDIALOG> asked;
-    std::vector<HWND> shown;
-    // First call: answer (return true) or let the box run.
-    std::function<bool(const TAVSTDDIALOG&, TAVSTDANSWER*)> answer;
-    // Second call: the box is up.
-    std::function<void(HWND)> drive;
-    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
-        auto* s = (Script*)data;
-        if (rq->hwndDialog != nullptr) {
-            s->shown.push_back(rq->hwndDialog);
-            if (s->drive) s->drive(rq->hwndDialog);
-            return TAVSD_SHOW;
-        }
-        s->asked.push_back(*rq);
-        return s->answer && s->answer(*rq, a) ? TAVSD_ANSWERED : TAVSD_SHOW;
-    }
-};
-
-class MsgBoxTest : public itest::InputTest {
+class MsgBoxTest : public sdtest::StdDialogTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
+        sdtest::StdDialogTest::SetUp();
         owner = Top(100, 100, 500, 400);
         SetActiveWindow(owner);
         Pump();
-        TavSetStdDialogResponder(&Script::Proc, &script);
     }
-    void TearDown() override {
-        TavSetStdDialogResponder(nullptr, nullptr);
-        itest::InputTest::TearDown();
-    }
-    // What the modal loop does, for input that depends on earlier input.
-    static void PumpDialog(HWND box) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!IsDialogMessageW(box, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-            }
-        }
-    }
-    static void Key(WORD vk) {
-        TavKeyInput(vk, TRUE);
-        TavKeyInput(vk, FALSE);
-    }
-    Script script;
-    HWND owner = nullptr;
 };
 
 TEST_F(MsgBoxTest, DescribesButtonsDefaultAndCaption) {

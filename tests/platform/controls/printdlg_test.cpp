@@ -2,39 +2,21 @@
 #include "controls/commdlg.h"
 #include "controls/controls.h"
 #include "core/memory.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/stddlg_fixture.h"
 
 #include <functional>
 
 namespace {
 
-struct Script {
-    std::vector<TAVSTDDIALOG> asked;
-    std::function<bool(const TAVSTDDIALOG&, TAVSTDANSWER*)> answer;
-    std::function<void(HWND)> drive;
-    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
-        auto* s = (Script*)data;
-        if (rq->hwndDialog != nullptr) {
-            if (s->drive) s->drive(rq->hwndDialog);
-            return TAVSD_SHOW;
-        }
-        s->asked.push_back(*rq);
-        return s->answer && s->answer(*rq, a) ? TAVSD_ANSWERED : TAVSD_SHOW;
-    }
-};
-
-class PrintTest : public itest::InputTest {
+class PrintTest : public sdtest::StdDialogTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
+        sdtest::StdDialogTest::SetUp();
         owner = Top(50, 50, 600, 500);
-        TavSetStdDialogResponder(&Script::Proc, &script);
     }
     void TearDown() override {
-        TavSetStdDialogResponder(nullptr, nullptr);
         Free();
-        itest::InputTest::TearDown();
+        sdtest::StdDialogTest::TearDown();
     }
     PRINTDLGW Make(DWORD flags) {
         PRINTDLGW p{};
@@ -63,17 +45,6 @@ protected:
         GlobalUnlock(p.hDevNames);
         return s;
     }
-    static void PumpDialog(HWND box) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!IsDialogMessageW(box, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-            }
-        }
-    }
-    Script script;
-    HWND owner = nullptr;
     std::vector<PRINTDLGW> kept;
 };
 
