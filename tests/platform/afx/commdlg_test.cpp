@@ -4,6 +4,7 @@
 #include "afx/commdlg.h"
 #include "controls/controls.h"
 #include "controls/stddlg.h"
+#include "tests/platform/controls/stddlg_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,7 @@
 
 namespace {
 
-struct Script {
-    std::vector<TAVSTDDIALOG> asked;
-    std::function<bool(const TAVSTDDIALOG&, TAVSTDANSWER*)> answer;
-    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
-        auto* s = (Script*)data;
-        if (rq->hwndDialog != nullptr) return TAVSD_SHOW;
-        s->asked.push_back(*rq);
-        return s->answer && s->answer(*rq, a) ? TAVSD_ANSWERED : TAVSD_SHOW;
-    }
-};
+using sdtest::Script;
 
 class CommDlgTest : public ::testing::Test {
 protected:
