@@ -248,10 +248,7 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case tavdlg::kShownMessage:
-        if (BrowseDlg* d = StateOf(hDlg)) {
-            tavdlg::FocusControl(hDlg, TAV_ID_BROWSE_TREE);
-            tavdlg::Shown(d->request, hDlg);
-        }
+        if (BrowseDlg* d = StateOf(hDlg)) tavdlg::ShownWithFocus(d->request, hDlg, TAV_ID_BROWSE_TREE);
         return TRUE;
     case BFFM_SETSELECTIONW:
     case BFFM_SETEXPANDED:

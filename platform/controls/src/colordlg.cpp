@@ -123,10 +123,7 @@ INT_PTR CALLBACK ColorProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case tavdlg::kShownMessage:
-        if (ColorDlg* d = StateOf(hDlg)) {
-            tavdlg::FocusControl(hDlg, IDOK);
-            tavdlg::Shown(d->request, hDlg);
-        }
+        if (ColorDlg* d = StateOf(hDlg)) tavdlg::ShownWithFocus(d->request, hDlg, IDOK);
         return TRUE;
     case WM_DRAWITEM: {
         ColorDlg* d = StateOf(hDlg);

@@ -132,10 +132,7 @@ INT_PTR CALLBACK PrintProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case tavdlg::kShownMessage:
-        if (PrintState* d = StateOf(hDlg)) {
-            tavdlg::FocusControl(hDlg, IDOK);
-            tavdlg::Shown(d->request, hDlg);
-        }
+        if (PrintState* d = StateOf(hDlg)) tavdlg::ShownWithFocus(d->request, hDlg, IDOK);
         return TRUE;
     case WM_COMMAND: {
         PrintState* d = StateOf(hDlg);

@@ -75,6 +75,11 @@ void FocusControl(HWND hDlg, int controlId) {
     ::SendMessageW(hDlg, WM_NEXTDLGCTL, (WPARAM)target, TRUE);
 }
 
+void ShownWithFocus(TAVSTDDIALOG& request, HWND hDlg, int controlId) {
+    FocusControl(hDlg, controlId);
+    Shown(request, hDlg);
+}
+
 HWND OwnerTop(HWND hWnd) {
     if (hWnd == nullptr || !::IsWindow(hWnd)) return nullptr;
     HWND root = ::GetAncestor(hWnd, GA_ROOT);

@@ -49,6 +49,9 @@ void SetCommDlgError(DWORD error);
 // Gives the focus to a dialog's control once the dialog is up (the dialog
 // manager may have moved it to the first tab stop after WM_INITDIALOG).
 void FocusControl(HWND hDlg, int controlId);
+// The kShownMessage handling of most dialogs: the focus to controlId, then
+// the responder's second call.
+void ShownWithFocus(TAVSTDDIALOG& request, HWND hDlg, int controlId);
 
 // Window text as a string.
 std::wstring WindowText(HWND h);
