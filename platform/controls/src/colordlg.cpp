@@ -209,11 +209,7 @@ LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t) {
 }  // namespace
 
 BOOL ChooseColorW(LPCHOOSECOLORW cc) {
-    tavdlg::SetCommDlgError(0);
-    if (cc == nullptr || cc->lStructSize != sizeof(CHOOSECOLORW)) {
-        tavdlg::SetCommDlgError(cc == nullptr ? CDERR_INITIALIZATION : CDERR_STRUCTSIZE);
-        return FALSE;
-    }
+    if (!tavdlg::CheckStruct(cc)) return FALSE;
     ColorDlg d;
     d.cc = cc;
     d.current = (cc->Flags & CC_RGBINIT) ? (cc->rgbResult & 0x00FFFFFF) : RGB(0, 0, 0);

@@ -482,16 +482,7 @@ LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t, const FileDlg& d) {
 }
 
 BOOL Run(LPOPENFILENAMEW ofn, bool save) {
-    t_commDlgError = 0;
-    if (ofn == nullptr) {
-        t_commDlgError = CDERR_INITIALIZATION;
-        return FALSE;
-    }
-    if (ofn->lStructSize != sizeof(OPENFILENAMEW) &&
-        ofn->lStructSize != offsetof(OPENFILENAMEW, pvReserved)) {
-        t_commDlgError = CDERR_STRUCTSIZE;
-        return FALSE;
-    }
+    if (!tavdlg::CheckStruct(ofn, offsetof(OPENFILENAMEW, pvReserved))) return FALSE;
     if (ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) {
         t_commDlgError = CDERR_INITIALIZATION;
         return FALSE;

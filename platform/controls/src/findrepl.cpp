@@ -172,15 +172,7 @@ LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t, bool replace) {
 }
 
 HWND Create(LPFINDREPLACEW fr, bool replace) {
-    tavdlg::SetCommDlgError(0);
-    if (fr == nullptr) {
-        tavdlg::SetCommDlgError(CDERR_INITIALIZATION);
-        return nullptr;
-    }
-    if (fr->lStructSize != sizeof(FINDREPLACEW)) {
-        tavdlg::SetCommDlgError(CDERR_STRUCTSIZE);
-        return nullptr;
-    }
+    if (!tavdlg::CheckStruct(fr)) return nullptr;
     if (fr->hwndOwner == nullptr || !::IsWindow(fr->hwndOwner)) {
         tavdlg::SetCommDlgError(CDERR_DIALOGFAILURE);
         return nullptr;

@@ -200,15 +200,7 @@ LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t) {
 }  // namespace
 
 BOOL PrintDlgW(LPPRINTDLGW pd) {
-    tavdlg::SetCommDlgError(0);
-    if (pd == nullptr) {
-        tavdlg::SetCommDlgError(CDERR_INITIALIZATION);
-        return FALSE;
-    }
-    if (pd->lStructSize != sizeof(PRINTDLGW)) {
-        tavdlg::SetCommDlgError(CDERR_STRUCTSIZE);
-        return FALSE;
-    }
+    if (!tavdlg::CheckStruct(pd)) return FALSE;
     pd->hDC = nullptr;
     const bool collate = (pd->Flags & PD_COLLATE) != 0;
     int copies = pd->nCopies > 0 ? pd->nCopies : 1;

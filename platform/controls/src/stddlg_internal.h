@@ -46,6 +46,23 @@ void Shown(TAVSTDDIALOG& request, HWND hDlg);
 // Sets what CommDlgExtendedError answers on this thread.
 void SetCommDlgError(DWORD error);
 
+// Clears the thread's CommDlgExtendedError and checks the caller's structure:
+// false, with the error set, when it is missing or of another size than T's
+// (or than `olderSize`, when given).
+template <class T>
+bool CheckStruct(const T* p, DWORD olderSize = 0) {
+    SetCommDlgError(0);
+    if (p == nullptr) {
+        SetCommDlgError(CDERR_INITIALIZATION);
+        return false;
+    }
+    if (p->lStructSize != sizeof(T) && (olderSize == 0 || p->lStructSize != olderSize)) {
+        SetCommDlgError(CDERR_STRUCTSIZE);
+        return false;
+    }
+    return true;
+}
+
 // Gives the focus to a dialog's control once the dialog is up (the dialog
 // manager may have moved it to the first tab stop after WM_INITDIALOG).
 void FocusControl(HWND hDlg, int controlId);
