@@ -13,6 +13,17 @@ std::mutex g_responderLock;
 TAVSTDDIALOGPROC g_responder = nullptr;
 void* g_responderData = nullptr;
 
+struct Responder {
+    TAVSTDDIALOGPROC proc;
+    void* data;
+};
+
+// The responder as it is now; it is called outside the lock.
+Responder CurrentResponder() {
+    std::lock_guard<std::mutex> lock(g_responderLock);
+    return Responder{g_responder, g_responderData};
+}
+
 }  // namespace
 
 TAVSTDDIALOGPROC TavSetStdDialogResponder(TAVSTDDIALOGPROC proc, void* data) {
@@ -26,13 +37,7 @@ TAVSTDDIALOGPROC TavSetStdDialogResponder(TAVSTDDIALOGPROC proc, void* data) {
 namespace tavdlg {
 
 BOOL Ask(TAVSTDDIALOG& request, TAVSTDANSWER& answer) {
-    TAVSTDDIALOGPROC proc;
-    void* data;
-    {
-        std::lock_guard<std::mutex> lock(g_responderLock);
-        proc = g_responder;
-        data = g_responderData;
-    }
+    const auto [proc, data] = CurrentResponder();
     if (proc == nullptr) {
         if (TavIsDisplayAttached()) return FALSE;
         // Nobody could answer a window: the dialog ends as cancelled.
@@ -47,13 +52,7 @@ BOOL Ask(TAVSTDDIALOG& request, TAVSTDANSWER& answer) {
 }
 
 void Shown(TAVSTDDIALOG& request, HWND hDlg) {
-    TAVSTDDIALOGPROC proc;
-    void* data;
-    {
-        std::lock_guard<std::mutex> lock(g_responderLock);
-        proc = g_responder;
-        data = g_responderData;
-    }
+    const auto [proc, data] = CurrentResponder();
     if (proc == nullptr) return;
     request.hwndDialog = hDlg;
     TAVSTDANSWER ignored;
