@@ -37,9 +37,8 @@ class BrowseTest : public sdtest::StdDialogTest {
 protected:
     void SetUp() override {
         sdtest::StdDialogTest::SetUp();
-        char tmpl[] = "/tmp/taviro-browse-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        host = tmpl;
+        host = sdtest::MakeScratchDir("browse");
+        ASSERT_FALSE(host.empty());
         ASSERT_EQ(mkdir((host + "/home").c_str(), 0755), 0);
         ASSERT_EQ(mkdir((host + "/home/out").c_str(), 0755), 0);
         ASSERT_EQ(mkdir((host + "/home/Docs").c_str(), 0755), 0);
@@ -52,8 +51,7 @@ protected:
     void TearDown() override {
         setenv("HOME", oldHome.c_str(), 1);
         sdtest::StdDialogTest::TearDown();
-        std::string cmd = "rm -rf '" + host + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_TRUE(sdtest::RemoveScratchDir(host));
     }
     // As the wizard asks (flags 0x4F9), with the shell manager's callback.
     BROWSEINFOW Info(UINT flags = 0x4F9) {

@@ -18,9 +18,8 @@ class FileDlgTest : public sdtest::StdDialogTest {
 protected:
     void SetUp() override {
         sdtest::StdDialogTest::SetUp();
-        char tmpl[] = "/tmp/taviro-filedlg-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        host = tmpl;
+        host = sdtest::MakeScratchDir("filedlg");
+        ASSERT_FALSE(host.empty());
         for (const char* f : {"a.pdf", "B.PDF", "notes.txt"}) std::ofstream(host + "/" + f) << "x";
         ASSERT_EQ(mkdir((host + "/sub").c_str(), 0755), 0);
         std::ofstream(host + "/sub/c.pdf") << "x";
@@ -29,8 +28,7 @@ protected:
     }
     void TearDown() override {
         sdtest::StdDialogTest::TearDown();
-        std::string cmd = "rm -rf '" + host + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_TRUE(sdtest::RemoveScratchDir(host));
     }
     // A structure as the wizard fills it.
     OPENFILENAMEW Ofn(DWORD flags, DWORD size = 4096) {

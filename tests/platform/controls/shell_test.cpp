@@ -3,6 +3,7 @@
 #include "controls/shell.h"
 #include "core/process.h"
 #include "core/sync.h"
+#include "tests/platform/controls/stddlg_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,11 @@ namespace {
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/taviro-shell-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        host = tmpl;
+        host = sdtest::MakeScratchDir("shell");
+        ASSERT_FALSE(host.empty());
     }
     void TearDown() override {
-        std::string cmd = "rm -rf '" + host + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_TRUE(sdtest::RemoveScratchDir(host));
     }
     std::wstring Win(const std::string& rel) { return TavPathFromPosix(host + rel); }
     std::string host;

@@ -6,10 +6,26 @@
 #include "controls/stddlg.h"
 #include "tests/platform/user/input_fixture.h"
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace sdtest {
+
+// A fresh folder /tmp/taviro-<tag>-XXXXXX ("" when it could not be made).
+inline std::string MakeScratchDir(const std::string& tag) {
+    std::string path = "/tmp/taviro-" + tag + "-XXXXXX";
+    return mkdtemp(path.data()) != nullptr ? path : std::string();
+}
+
+// Removes such a folder with all it holds.
+inline bool RemoveScratchDir(const std::string& path) {
+    std::string cmd = "rm -rf '" + path + "'";
+    return std::system(cmd.c_str()) == 0;
+}
 
 // Records what each dialog asked and runs a script.
 struct Script {
