@@ -1,27 +1,16 @@
 // The "Button" class driven through the input entry point and its messages.
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 namespace {
 
 using itest::Log;
 using itest::OnMessage;
 
-class ButtonTest : public itest::InputTest {
+class ButtonTest : public ctest::ControlTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 400, 300);
-        SetActiveWindow(parent);
-        Pump();
-        Log().clear();
-    }
     HWND Button(DWORD style, int x, int y, int id, const wchar_t* text = L"B&utton", int cx = 100, int cy = 24) {
-        HWND h = CreateWindowExW(0, WC_BUTTONW, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
-                                 (HMENU)(INT_PTR)id, nullptr, nullptr);
-        EXPECT_NE(h, nullptr);
-        return h;
+        return Control(WC_BUTTONW, style, x, y, cx, cy, id, text);
     }
     // The notification codes the parent got from control id, in order.
     std::vector<int> Codes(int id) {
@@ -30,7 +19,6 @@ protected:
             if (LOWORD(r.wParam) == id) out.push_back(HIWORD(r.wParam));
         return out;
     }
-    HWND parent = nullptr;
 };
 
 TEST_F(ButtonTest, MouseClickNotifiesOnlyWhenReleasedInside) {

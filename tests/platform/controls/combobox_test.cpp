@@ -1,6 +1,6 @@
 // The "ComboBox" class: its drop-down list, its edit and its notifications.
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <string>
 
@@ -9,16 +9,9 @@ namespace {
 using itest::Log;
 using itest::OnMessage;
 
-class ComboBoxTest : public itest::InputTest {
+class ComboBoxTest : public ctest::ControlTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 400, 320);
-        SetActiveWindow(parent);
-        Pump();
-        Log().clear();
-    }
+    ComboBoxTest() : ControlTest(400, 320) {}
     HWND Combo(DWORD style, int id = 7, int cx = 150, int cy = 200, int x = 10, int y = 10, bool visible = true) {
         HWND h = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | (visible ? WS_VISIBLE : 0) | style, x, y, cx, cy,
                                  parent, (HMENU)(INT_PTR)id, nullptr, nullptr);
@@ -66,7 +59,6 @@ protected:
             if (c != CBN_SETFOCUS && c != CBN_KILLFOCUS) out.push_back(c);
         return out;
     }
-    HWND parent = nullptr;
 };
 
 TEST_F(ComboBoxTest, ClickDropsTheListAndAClickOnAnItemChoosesIt) {

@@ -1,6 +1,6 @@
 // The "Edit" class driven through the input entry point and its messages.
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <string>
 
@@ -9,22 +9,15 @@ namespace {
 using itest::Log;
 using itest::OnMessage;
 
-class EditTest : public itest::InputTest {
+class EditTest : public ctest::ControlTest {
 protected:
+    EditTest() : ControlTest(500, 400) {}
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
+        ControlTest::SetUp();
         TavResetClipboard();
-        parent = Top(100, 100, 500, 400);
-        SetActiveWindow(parent);
-        Pump();
-        Log().clear();
     }
     HWND Edit(DWORD style, const wchar_t* text = L"", int cx = 200, int cy = 24, int id = 5) {
-        HWND h = CreateWindowExW(0, WC_EDITW, text, WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, parent,
-                                 (HMENU)(INT_PTR)id, nullptr, nullptr);
-        EXPECT_NE(h, nullptr);
-        return h;
+        return Control(WC_EDITW, style, 10, 10, cx, cy, id, text);
     }
     static std::wstring Text(HWND h) {
         int n = GetWindowTextLengthW(h);
@@ -97,7 +90,6 @@ protected:
         ReleaseDC(nullptr, screen);
         return found;
     }
-    HWND parent = nullptr;
 };
 
 TEST_F(EditTest, TypingAndSelectingWithTheKeyboard) {

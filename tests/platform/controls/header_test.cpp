@@ -1,6 +1,6 @@
 // The "SysHeader32" class driven through the mouse and its messages.
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <map>
 
@@ -17,13 +17,11 @@ struct Heard {
     int order;  // pitem->iOrder when it carries an order, else -1
 };
 
-class HeaderTest : public itest::InputTest {
+class HeaderTest : public ctest::ControlTest {
 protected:
+    HeaderTest() : ControlTest(500, 300) {}
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 500, 300);
-        SetActiveWindow(parent);
+        ControlTest::SetUp();
         OnMessage() = [this](HWND h, UINT m, WPARAM, LPARAM l, LRESULT* r) {
             if (h != parent || m != WM_NOTIFY) return false;
             auto* nm = (NMHDR*)l;
@@ -41,8 +39,6 @@ protected:
             *r = v != veto.end() ? v->second : 0;
             return true;
         };
-        Pump();
-        Log().clear();
     }
     // A header with items 100, 80 and 120 pixels wide.
     HWND Make(DWORD style, int cy = 24) {
@@ -85,7 +81,6 @@ protected:
         for (auto& e : heard) out.push_back(e.code);
         return out;
     }
-    HWND parent = nullptr;
     HWND header = nullptr;
     std::vector<Heard> heard;
     std::map<UINT, LRESULT> veto;

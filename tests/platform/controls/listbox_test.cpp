@@ -1,6 +1,6 @@
 // The "ListBox" class driven through the input entry point and its messages.
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <map>
 #include <string>
@@ -10,21 +10,11 @@ namespace {
 using itest::Log;
 using itest::OnMessage;
 
-class ListBoxTest : public itest::InputTest {
+class ListBoxTest : public ctest::ControlTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 400, 320);
-        SetActiveWindow(parent);
-        Pump();
-        Log().clear();
-    }
+    ListBoxTest() : ControlTest(400, 320) {}
     HWND List(DWORD style, int id = 5, int cx = 150, int cy = 160, int x = 10, int y = 10) {
-        HWND h = CreateWindowExW(0, WC_LISTBOXW, L"", WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
-                                 (HMENU)(INT_PTR)id, nullptr, nullptr);
-        EXPECT_NE(h, nullptr);
-        return h;
+        return Control(WC_LISTBOXW, style, x, y, cx, cy, id);
     }
     static void Add(HWND lb, std::initializer_list<const wchar_t*> items) {
         for (auto* s : items) SendMessageW(lb, LB_ADDSTRING, 0, (LPARAM)s);
@@ -71,7 +61,6 @@ protected:
             if (LOWORD(r.wParam) == id) out.push_back(HIWORD(r.wParam));
         return out;
     }
-    HWND parent = nullptr;
 };
 
 TEST_F(ListBoxTest, SortedListKeepsOrderAndFindsCaseBlind) {

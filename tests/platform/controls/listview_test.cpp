@@ -2,7 +2,7 @@
 // keyboard, sorting, callbacks, hit testing, custom drawing and grid lines.
 #include "controls/controls.h"
 #include "controls/shell.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <functional>
 #include <map>
@@ -21,13 +21,11 @@ struct Heard {
     UINT oldState, newState, changed;
 };
 
-class ListViewTest : public itest::InputTest {
+class ListViewTest : public ctest::ControlTest {
 protected:
+    ListViewTest() : ControlTest(500, 400) {}
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 500, 400);
-        SetActiveWindow(parent);
+        ControlTest::SetUp();
         OnMessage() = [this](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r) {
             if (h != parent || m != WM_NOTIFY) return false;
             auto* nm = (NMHDR*)l;
@@ -73,8 +71,6 @@ protected:
             (void)w;
             return true;
         };
-        Pump();
-        Log().clear();
     }
     // A report list with columns "Name" (150) and "Size" (100) and n items
     // "item k" / "k KB" whose lParam is 100 + k.
@@ -145,7 +141,6 @@ protected:
         POINT p = At(list, x, y);
         return TavGetScreenPixel(p.x, p.y);
     }
-    HWND parent = nullptr;
     HWND list = nullptr;
     std::vector<Heard> heard;
     std::map<UINT, LRESULT> veto;

@@ -1,7 +1,7 @@
 // The "RichEdit20W" class: text, formats per character, colours, events.
 #include "controls/controls.h"
 #include "controls/richedit.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <string>
 
@@ -10,22 +10,15 @@ namespace {
 using itest::Log;
 using itest::OnMessage;
 
-class RichEditTest : public itest::InputTest {
+class RichEditTest : public ctest::ControlTest {
 protected:
+    RichEditTest() : ControlTest(500, 400) {}
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
+        ControlTest::SetUp();
         TavResetClipboard();
-        parent = Top(100, 100, 500, 400);
-        SetActiveWindow(parent);
-        Pump();
-        Log().clear();
     }
     HWND Rich(DWORD style, const wchar_t* text = L"", int cx = 300, int cy = 60, int id = 300) {
-        HWND h = CreateWindowExW(0, RICHEDIT_CLASSW, text, WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, parent,
-                                 (HMENU)(INT_PTR)id, nullptr, nullptr);
-        EXPECT_NE(h, nullptr);
-        return h;
+        return Control(RICHEDIT_CLASSW, style, 10, 10, cx, cy, id, text);
     }
     static void Select(HWND h, LONG a, LONG b) {
         CHARRANGE cr{a, b};
@@ -116,7 +109,6 @@ protected:
         SendMessageW(h, EM_POSFROMCHAR, (WPARAM)&pt, pos);
         return pt.x;
     }
-    HWND parent = nullptr;
 };
 
 TEST_F(RichEditTest, RunsOfBoldAndColourReadBackAndDraw) {

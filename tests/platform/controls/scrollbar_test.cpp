@@ -1,28 +1,17 @@
 // The "ScrollBar" class: SBM_ messages, notifications to the parent with
 // the control's handle, the keyboard, mouse tracking and drawing.
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 namespace {
 
 using itest::Log;
 using itest::OnMessage;
 
-class ScrollBarTest : public itest::InputTest {
+class ScrollBarTest : public ctest::ControlTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 400, 300);
-        SetActiveWindow(parent);
-        Pump();
-        Log().clear();
-    }
     HWND Bar(DWORD style, int x, int y, int cx, int cy, int id = 5) {
-        HWND h = CreateWindowExW(0, WC_SCROLLBARW, L"", WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
-                                 (HMENU)(INT_PTR)id, nullptr, nullptr);
-        EXPECT_NE(h, nullptr);
-        return h;
+        return Control(WC_SCROLLBARW, style, x, y, cx, cy, id);
     }
     // (message, code, position) of the scroll notifications the parent got from bar.
     std::vector<std::tuple<UINT, int, int>> Notes(HWND bar) {
@@ -32,7 +21,6 @@ protected:
                 out.emplace_back(r.msg, LOWORD(r.wParam), (short)HIWORD(r.wParam));
         return out;
     }
-    HWND parent = nullptr;
 };
 
 TEST_F(ScrollBarTest, MessagesKeepRangePageAndPosition) {

@@ -2,7 +2,7 @@
 #include "controls/controls.h"
 #include "controls/tab.h"
 #include "controls/updown.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <string>
 
@@ -11,14 +11,11 @@ namespace {
 using itest::Log;
 using itest::OnMessage;
 
-class TabTest : public itest::InputTest {
+class TabTest : public ctest::ControlTest {
 protected:
+    TabTest() : ControlTest(500, 400) {}
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 500, 400);
-        SetActiveWindow(parent);
-        Pump();
+        ControlTest::SetUp();
         OnMessage() = [this](HWND h, UINT m, WPARAM, LPARAM l, LRESULT* r) {
             if (m != WM_NOTIFY) return false;
             auto* nm = (NMHDR*)l;
@@ -31,7 +28,6 @@ protected:
             }
             return true;
         };
-        Log().clear();
     }
     HWND Tabs(DWORD style, int cx, std::initializer_list<const wchar_t*> names, int cy = 200) {
         HWND t = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, parent,
@@ -61,7 +57,6 @@ protected:
         Pump();
     }
 
-    HWND parent = nullptr;
     std::vector<UINT> codes;
     LRESULT veto = FALSE;
     int selAtChanging = -2;

@@ -1,7 +1,7 @@
 // The "tooltips_class32" control driven through mouse input under the test clock.
 #include "controls/controls.h"
 #include "resources/resources.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <string>
 
@@ -17,15 +17,11 @@ struct Note {
     UINT code;
 };
 
-class ToolTipTest : public itest::InputTest {
+class ToolTipTest : public ctest::ControlTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
+        ControlTest::SetUp();
         dbl = (int)GetDoubleClickTime();
-        parent = Top(100, 100, 400, 300);
-        SetActiveWindow(parent);
-        Pump();
         notes.clear();
         OnMessage() = [this](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r) {
             if (m == WM_NOTIFY) {
@@ -48,7 +44,6 @@ protected:
             }
             return false;
         };
-        Log().clear();
     }
     void TearDown() override {
         answer = nullptr;
@@ -110,7 +105,6 @@ protected:
     }
 
     int dbl = 500;
-    HWND parent = nullptr;
     HWND relayTo = nullptr;
     std::vector<Note> notes;
     std::function<LRESULT(NMTTDISPINFOW*)> answer;

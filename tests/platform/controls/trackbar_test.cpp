@@ -2,7 +2,7 @@
 // mouse (drag and page clicks) and the keyboard, with their notifications.
 #include "afx/afx.h"
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <climits>
 #include <tuple>
@@ -12,21 +12,10 @@ namespace {
 using itest::Log;
 using itest::OnMessage;
 
-class TrackbarTest : public itest::InputTest {
+class TrackbarTest : public ctest::ControlTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 400, 300);
-        SetActiveWindow(parent);
-        Pump();
-        Log().clear();
-    }
     HWND Make(DWORD style, int cx = 220, int cy = 32, int id = 9) {
-        HWND h = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | style, 10, 10, cx, cy, parent,
-                                 (HMENU)(INT_PTR)id, nullptr, nullptr);
-        EXPECT_NE(h, nullptr);
-        return h;
+        return Control(TRACKBAR_CLASSW, style, 10, 10, cx, cy, id);
     }
     static RECT Thumb(HWND h) {
         RECT r{};
@@ -46,7 +35,6 @@ protected:
                 out.push_back({LOWORD(r.wParam), (short)HIWORD(r.wParam)});
         return out;
     }
-    HWND parent = nullptr;
 };
 
 TEST_F(TrackbarTest, ThumbAndTicsFollowTheRange) {

@@ -1,7 +1,7 @@
 // The "SysTreeView32" control: items, expanding, selection, input, scrolling and drawing.
 #include "controls/controls.h"
 #include "controls/treeview.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <map>
 #include <string>
@@ -18,14 +18,10 @@ struct Heard {
     HTREEITEM newItem;
 };
 
-class TreeTest : public itest::InputTest {
+class TreeTest : public ctest::ControlTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 400, 300);
-        SetActiveWindow(parent);
-        Pump();
+        ControlTest::SetUp();
         OnMessage() = [this](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
             if (m != WM_NOTIFY) return false;
             auto* nm = (NMHDR*)l;
@@ -47,7 +43,6 @@ protected:
             if (v != veto.end()) *r = v->second;
             return true;
         };
-        Log().clear();
     }
     HWND Tree(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, int cy = 200) {
         HWND t = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | style, 10, 10, 250, cy, parent,
@@ -104,7 +99,6 @@ protected:
         Pump();
     }
 
-    HWND parent = nullptr;
     HTREEITEM doc{}, pages{}, page1{}, page2{}, fonts{}, settings{};
     std::vector<Heard> heard;
     std::map<UINT, LRESULT> veto;

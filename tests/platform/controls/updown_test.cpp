@@ -4,7 +4,7 @@
 #include "afx/ctrls.h"
 #include "controls/controls.h"
 #include "core/nls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <string>
 
@@ -13,21 +13,10 @@ namespace {
 using itest::Log;
 using itest::OnMessage;
 
-class UpDownTest : public itest::InputTest {
+class UpDownTest : public ctest::ControlTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        itest::InputTest::SetUp();
-        parent = Top(100, 100, 400, 300);
-        SetActiveWindow(parent);
-        Pump();
-        Log().clear();
-    }
     HWND Make(DWORD style, int x = 200, int y = 10, int cx = 18, int cy = 30, int id = 7) {
-        HWND h = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
-                                 (HMENU)(INT_PTR)id, nullptr, nullptr);
-        EXPECT_NE(h, nullptr);
-        return h;
+        return Control(UPDOWN_CLASSW, style, x, y, cx, cy, id);
     }
     static std::wstring Text(HWND h) {
         wchar_t buf[64] = {};
@@ -53,7 +42,6 @@ protected:
                 out.push_back((short)HIWORD(r.wParam));
         return out;
     }
-    HWND parent = nullptr;
 };
 
 TEST_F(UpDownTest, BuddyShowsThePositionAndTheParentMayRefuseAStep) {

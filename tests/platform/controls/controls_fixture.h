@@ -1,0 +1,37 @@
+// The control tests' fixture: the control classes registered and an active
+// top-level parent, its messages recorded, to put the controls in.
+#pragma once
+
+#include "controls/controls.h"
+#include "tests/platform/user/input_fixture.h"
+
+namespace ctest {
+
+class ControlTest : public itest::InputTest {
+protected:
+    explicit ControlTest(int width = 400, int height = 300) : width_(width), height_(height) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(TavRegisterControlClasses());
+        itest::InputTest::SetUp();
+        parent = Top(100, 100, width_, height_);
+        SetActiveWindow(parent);
+        Pump();
+        itest::Log().clear();
+    }
+    // A visible child of the parent.
+    HWND Control(const wchar_t* cls, DWORD style, int x, int y, int cx, int cy, int id, const wchar_t* text = L"") {
+        HWND h = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent,
+                                 (HMENU)(INT_PTR)id, nullptr, nullptr);
+        EXPECT_NE(h, nullptr);
+        return h;
+    }
+
+    HWND parent = nullptr;
+
+private:
+    int width_;
+    int height_;
+};
+
+}  // namespace ctest
