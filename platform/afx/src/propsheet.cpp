@@ -2,6 +2,7 @@
 #include "afx_internal.h"
 #include "afx/propsheet.h"
 #include "controls/tab.h"
+#include "user/dlgreader.h"
 
 #include <cstring>
 
@@ -21,46 +22,13 @@ struct TemplateInfo {
     CString caption;
 };
 
-class Reader {
-public:
-    explicit Reader(const BYTE* p) : m_base(p), m_p(p) {}
-    WORD Word() {
-        WORD w = (WORD)(m_p[0] | (m_p[1] << 8));
-        m_p += 2;
-        return w;
-    }
-    DWORD Dword() {
-        DWORD lo = Word();
-        return lo | ((DWORD)Word() << 16);
-    }
-    void SkipStringOrOrdinal() {
-        WORD first = Word();
-        if (first == 0xFFFF) Word();
-        else
-            for (WORD c = first; c != 0; c = Word()) {
-            }
-    }
-    CString String() {
-        CString s;
-        for (WORD c = Word(); c != 0; c = Word()) s += (wchar_t)c;
-        return s;
-    }
-    void Skip(size_t n) { m_p += n; }
-    void AlignDword() { m_p += (4 - (size_t)(m_p - m_base) % 4) % 4; }
-    size_t Offset() const { return (size_t)(m_p - m_base); }
-
-private:
-    const BYTE* m_base;
-    const BYTE* m_p;
-};
-
 TemplateInfo ReadTemplate(LPCDLGTEMPLATE lpTemplate) {
     TemplateInfo info;
-    Reader r((const BYTE*)lpTemplate);
+    TavTemplateReader r((const BYTE*)lpTemplate);
     WORD ver = r.Word();
     WORD sig = r.Word();
     bool ex = ver == 1 && sig == 0xFFFF;
-    Reader h((const BYTE*)lpTemplate);
+    TavTemplateReader h((const BYTE*)lpTemplate);
     DWORD style;
     if (ex) {
         h.Skip(8);

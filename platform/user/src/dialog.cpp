@@ -1,6 +1,7 @@
 // The dialog manager: dialog windows built from templates, the default
 // dialog procedure and keyboard navigation between controls.
 #include "user/user.h"
+#include "user/dlgreader.h"
 #include "gdi/gdi.h"
 #include "resources/resources.h"
 
@@ -72,51 +73,6 @@ void MeasureFont(HFONT hFont, int* cx, int* cy) {
     *cx = size.cx > 0 ? (size.cx / 26 + 1) / 2 : 8;
     *cy = tm.tmHeight > 0 ? tm.tmHeight : 16;
 }
-
-// Reads templates: WORD units, UTF-16 text.
-class TemplateReader {
-public:
-    explicit TemplateReader(const BYTE* p) : m_base(p), m_p(p) {}
-    WORD Word() {
-        WORD w = (WORD)(m_p[0] | (m_p[1] << 8));
-        m_p += 2;
-        return w;
-    }
-    DWORD Dword() {
-        DWORD lo = Word();
-        DWORD hi = Word();
-        return lo | (hi << 16);
-    }
-    short Short() { return (short)Word(); }
-    BYTE Byte() { return *m_p++; }
-    // A string or an ordinal (0xFFFF then the id); *pOrdinal is -1 for strings.
-    CString StringOrOrdinal(int* pOrdinal) {
-        *pOrdinal = -1;
-        WORD first = Word();
-        if (first == 0xFFFF) {
-            *pOrdinal = Word();
-            return CString();
-        }
-        CString s;
-        for (WORD c = first; c != 0; c = Word()) s += (wchar_t)c;
-        return s;
-    }
-    CString String() {
-        CString s;
-        for (WORD c = Word(); c != 0; c = Word()) s += (wchar_t)c;
-        return s;
-    }
-    void AlignDword() {
-        size_t off = (size_t)(m_p - m_base);
-        m_p += (4 - off % 4) % 4;
-    }
-    void Skip(size_t n) { m_p += n; }
-    const BYTE* Pos() const { return m_p; }
-
-private:
-    const BYTE* m_base;
-    const BYTE* m_p;
-};
 
 LPCWSTR PredefinedClass(int ordinal) {
     switch (ordinal) {
@@ -218,13 +174,13 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, 
                                 LPARAM dwInitParam) {
     if (lpTemplate == nullptr) return nullptr;
     RegisterDialogClass();
-    TemplateReader r((const BYTE*)lpTemplate);
+    TavTemplateReader r((const BYTE*)lpTemplate);
     BOOL ex = FALSE;
     DWORD style, exStyle;
     WORD count;
     short x, y, cx, cy;
     {
-        TemplateReader peek((const BYTE*)lpTemplate);
+        TavTemplateReader peek((const BYTE*)lpTemplate);
         WORD ver = peek.Word();
         WORD sig = peek.Word();
         ex = (ver == 1 && sig == 0xFFFF);
