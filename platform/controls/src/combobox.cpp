@@ -771,14 +771,6 @@ void ComboListDblClk(HWND combo) {
     if (c && Simple(*c)) Notify(*c, CBN_DBLCLK);
 }
 
-BOOL RegisterComboBox() {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ComboProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_COMBOBOXW;
-    return RegisterClassW(&wc) != 0;
-}
+BOOL RegisterComboBox() { return RegisterControlClass(WC_COMBOBOXW, ComboProc, sizeof(void*)); }
 
 }  // namespace tavctl

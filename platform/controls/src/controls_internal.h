@@ -5,12 +5,14 @@
 
 namespace tavctl {
 
-// Registers a control class with the settings both controls share.
-inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc) {
+// Registers a control class with the settings the controls share.
+inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc, int wndExtra = 0, LPCWSTR cursor = IDC_ARROW,
+                                 UINT style = CS_DBLCLKS) {
     WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
+    wc.style = style;
     wc.lpfnWndProc = proc;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.cbWndExtra = wndExtra;
+    wc.hCursor = LoadCursorW(nullptr, cursor);
     wc.lpszClassName = name;
     return RegisterClassW(&wc) != 0;
 }

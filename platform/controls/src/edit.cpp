@@ -176,14 +176,6 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-BOOL RegisterEdit() {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = EditProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    wc.lpszClassName = WC_EDITW;
-    return RegisterClassW(&wc) != 0;
-}
+BOOL RegisterEdit() { return RegisterControlClass(WC_EDITW, EditProc, sizeof(void*), IDC_IBEAM); }
 
 }  // namespace tavctl

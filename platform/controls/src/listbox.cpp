@@ -1147,13 +1147,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }
 
 BOOL RegisterOne(LPCWSTR name, UINT style) {
-    WNDCLASSW wc{};
-    wc.style = style;
-    wc.lpfnWndProc = ListBoxProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc) != 0;
+    return tavctl::RegisterControlClass(name, ListBoxProc, sizeof(void*), IDC_ARROW, style);
 }
 
 }  // namespace

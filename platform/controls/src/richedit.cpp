@@ -639,14 +639,6 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-BOOL RegisterRichEdit() {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = RichEditProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    wc.lpszClassName = RICHEDIT_CLASSW;
-    return RegisterClassW(&wc) != 0;
-}
+BOOL RegisterRichEdit() { return RegisterControlClass(RICHEDIT_CLASSW, RichEditProc, sizeof(void*), IDC_IBEAM); }
 
 }  // namespace tavctl

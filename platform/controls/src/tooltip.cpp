@@ -1074,12 +1074,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 namespace tavctl {
 
 BOOL RegisterToolTip() {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS | CS_SAVEBITS;
-    wc.lpfnWndProc = ToolTipProc;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = TOOLTIPS_CLASSW;
-    return RegisterClassW(&wc) != 0;
+    return RegisterControlClass(TOOLTIPS_CLASSW, ToolTipProc, 0, IDC_ARROW, CS_DBLCLKS | CS_SAVEBITS);
 }
 
 }  // namespace tavctl

@@ -1431,13 +1431,6 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 namespace tavctl {
 
-BOOL RegisterTreeView() {
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = TreeProc;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_TREEVIEWW;
-    return RegisterClassW(&wc) != 0;
-}
+BOOL RegisterTreeView() { return RegisterControlClass(WC_TREEVIEWW, TreeProc); }
 
 }  // namespace tavctl
