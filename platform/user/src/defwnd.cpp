@@ -317,15 +317,7 @@ void MoveSizeLoop(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     bool cancel = false;
     for (bool done = false; !done && IsWindow(hwnd);) {
         MSG m;
-        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (GetAsyncKeyState(VK_LBUTTON) >= 0 || GetCapture() != hwnd) break;
-            WaitMessage();
-            continue;
-        }
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            break;
-        }
+        if (!NextDragMessage(hwnd, &m)) break;
         bool mouse = (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
                      (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCXBUTTONDBLCLK);
         if (mouse) {
@@ -370,6 +362,19 @@ bool ForwardToParent(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
     return true;
 }
 }  // namespace
+
+bool NextDragMessage(HWND hwnd, MSG* m) {
+    for (;;) {
+        if (PeekMessageW(m, nullptr, 0, 0, PM_REMOVE)) break;
+        if (!IsWindow(hwnd) || GetAsyncKeyState(VK_LBUTTON) >= 0 || GetCapture() != hwnd) return false;
+        WaitMessage();
+    }
+    if (m->message == WM_QUIT) {
+        PostQuitMessage((int)m->wParam);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace tuser
 

@@ -3,6 +3,7 @@
 
 #include "user/user.h"
 #include "user/scroll.h"
+#include "platform/user/src/user_internal.h"
 
 #include <algorithm>
 #include <mutex>
@@ -607,15 +608,7 @@ BOOL TavTrackScrollBar(HWND hwnd, int nBar, POINT screen) {
 
     while (IsWindow(hwnd)) {
         MSG m;
-        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (GetAsyncKeyState(VK_LBUTTON) >= 0 || GetCapture() != hwnd) break;
-            WaitMessage();
-            continue;
-        }
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            break;
-        }
+        if (!tuser::NextDragMessage(hwnd, &m)) break;
         if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kTimerId) {
             if (!repeating) {
                 repeating = true;

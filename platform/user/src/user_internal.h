@@ -259,6 +259,11 @@ POINT MessageCursorPos();
 // System metric with the platform's defaults when the input side is absent.
 int Metric(int index);
 
+// Next message of a mouse drag hwnd has captured, waiting when none is
+// queued. False, taking nothing, once the left button is up or the capture
+// gone; false on WM_QUIT too, posted again for the outer loop.
+bool NextDragMessage(HWND hwnd, MSG* m);
+
 // ---------------------------------------------------------------- painting
 // Adds to (invalidate) or removes from (validate) the update region: `rgn`
 // in window coordinates.
