@@ -3,6 +3,7 @@
 // commands activating children, accelerators of the active child's
 // template, and the frame's own menu when the last child closes.
 #include "afx/afx.h"
+#include "tests/platform/afx/report_view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +11,7 @@
 
 namespace {
 
-enum { IDR_MAINFRAME = 128, IDR_REPORT = 129, ID_WHO = 0x8200, ID_FRAME_CMD = 0x8201 };
-
-std::vector<CString> g_log;
-
-class CReportDoc : public CDocument {
-    DECLARE_DYNCREATE(CReportDoc)
-};
-IMPLEMENT_DYNCREATE(CReportDoc, CDocument)
-
-class CReportView : public CView {
-    DECLARE_DYNCREATE(CReportView)
-public:
-    void OnDraw(CDC*) override {}
-
-protected:
-    void OnWho() { g_log.push_back(_T("view of ") + GetDocument()->GetTitle()); }
-    DECLARE_MESSAGE_MAP()
-};
-IMPLEMENT_DYNCREATE(CReportView, CView)
-BEGIN_MESSAGE_MAP(CReportView, CView)
-    ON_COMMAND(ID_WHO, &CReportView::OnWho)
-END_MESSAGE_MAP()
+enum { IDR_MAINFRAME = 128, IDR_REPORT = 129, ID_FRAME_CMD = 0x8201 };
 
 class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
