@@ -2,6 +2,7 @@
 #include "afx/afx.h"
 #include "afx/editctrl.h"
 #include "controls/controls.h"
+#include "tests/platform/afx/parent_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,9 @@ public:
     }
 };
 
-class EditCtrlTest : public ::testing::Test {
+class EditCtrlTest : public atest::ParentWndTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("p"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
-                                    400, 300, nullptr, nullptr));
-    }
-    void TearDown() override { parent.DestroyWindow(); }
-    CWnd parent;
+    EditCtrlTest() : ParentWndTest(400, 300) {}
 };
 
 TEST_F(EditCtrlTest, EditWrapsTheMessages) {

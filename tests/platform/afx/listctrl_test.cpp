@@ -3,6 +3,7 @@
 #include "afx/afx.h"
 #include "afx/listctrl.h"
 #include "controls/controls.h"
+#include "tests/platform/afx/parent_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +73,9 @@ void ClickHeading(CListCtrl& list, int col) {
     Pump();
 }
 
-class ListCtrlTest : public ::testing::Test {
+class ListCtrlTest : public atest::ParentWndTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("p"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
-                                    420, 320, nullptr, nullptr));
-    }
-    void TearDown() override { parent.DestroyWindow(); }
-    CWnd parent;
+    ListCtrlTest() : ParentWndTest(420, 320) {}
 };
 
 TEST_F(ListCtrlTest, WrappersReachTheControl) {

@@ -2,6 +2,7 @@
 #include "afx/afx.h"
 #include "afx/ctrls.h"
 #include "controls/controls.h"
+#include "tests/platform/afx/parent_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,9 @@ public:
     UINT lastId = 0, lastType = 0;
 };
 
-class WrappersTest : public ::testing::Test {
+class WrappersTest : public atest::ParentWndTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("p"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
-                                    300, 200, nullptr, nullptr));
-    }
-    void TearDown() override { parent.DestroyWindow(); }
-    CWnd parent;
+    WrappersTest() : ParentWndTest(300, 200) {}
 };
 
 TEST_F(WrappersTest, ButtonWrapsTheMessages) {
