@@ -148,31 +148,9 @@ private:
     }
 };
 
-LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    EditCore* core = EditFromWindow(h);
-    if (msg == WM_NCCREATE) {
-        core = new EditControl(h);
-        SetEditForWindow(h, core);
-        // The text lives in the control, not in the window's title.
-        CREATESTRUCTW cs = *(CREATESTRUCTW*)l;
-        cs.lpszName = L"";
-        return DefWindowProcW(h, msg, w, (LPARAM)&cs);
-    }
-    if (!core) return DefWindowProcW(h, msg, w, l);
-    switch (msg) {
-    case WM_NCDESTROY:
-        SetEditForWindow(h, nullptr);
-        delete core;
-        return DefWindowProcW(h, msg, w, l);
-    case WM_CREATE: {
-        auto* cs = (CREATESTRUCTW*)l;
-        core->SetInitialText(cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : L"");
-        return 0;
-    }
-    default:
-        return core->Handle(msg, w, l);
-    }
-}
+EditCore* MakeEdit(HWND h) { return new EditControl(h); }
+
+LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return EditWindowProc(h, msg, w, l, MakeEdit); }
 
 }  // namespace
 

@@ -19,6 +19,32 @@ bool Space(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\
 EditCore* EditFromWindow(HWND hwnd) { return (EditCore*)GetWindowLongPtrW(hwnd, 0); }
 void SetEditForWindow(HWND hwnd, EditCore* core) { SetWindowLongPtrW(hwnd, 0, (LONG_PTR)core); }
 
+LRESULT EditWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l, EditCore* (*make)(HWND)) {
+    EditCore* core = EditFromWindow(h);
+    if (msg == WM_NCCREATE) {
+        core = make(h);
+        SetEditForWindow(h, core);
+        // The text lives in the control, not in the window's title.
+        CREATESTRUCTW cs = *(CREATESTRUCTW*)l;
+        cs.lpszName = L"";
+        return DefWindowProcW(h, msg, w, (LPARAM)&cs);
+    }
+    if (!core) return DefWindowProcW(h, msg, w, l);
+    switch (msg) {
+    case WM_NCDESTROY:
+        SetEditForWindow(h, nullptr);
+        delete core;
+        return DefWindowProcW(h, msg, w, l);
+    case WM_CREATE: {
+        auto* cs = (CREATESTRUCTW*)l;
+        core->SetInitialText(cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : L"");
+        return 0;
+    }
+    default:
+        return core->Handle(msg, w, l);
+    }
+}
+
 EditCore::EditCore(HWND hwnd, bool rich) : hwnd_(hwnd), rich_(rich) {
     limit_ = rich ? 32767 : 30000;
     LONG style = Style();

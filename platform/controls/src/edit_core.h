@@ -151,4 +151,8 @@ protected:
 EditCore* EditFromWindow(HWND hwnd);
 void SetEditForWindow(HWND hwnd, EditCore* core);
 
+// The window procedure both kinds share: `make` builds the engine when the
+// window is created; it is deleted with the window.
+LRESULT EditWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l, EditCore* (*make)(HWND));
+
 }  // namespace tavctl

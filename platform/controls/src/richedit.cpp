@@ -612,29 +612,10 @@ LRESULT RichEdit::Handle(UINT msg, WPARAM w, LPARAM l) {
     return EditCore::Handle(msg, w, l);
 }
 
+EditCore* MakeRichEdit(HWND h) { return new RichEdit(h); }
+
 LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    EditCore* core = EditFromWindow(h);
-    if (msg == WM_NCCREATE) {
-        core = new RichEdit(h);
-        SetEditForWindow(h, core);
-        CREATESTRUCTW cs = *(CREATESTRUCTW*)l;
-        cs.lpszName = L"";
-        return DefWindowProcW(h, msg, w, (LPARAM)&cs);
-    }
-    if (!core) return DefWindowProcW(h, msg, w, l);
-    switch (msg) {
-    case WM_NCDESTROY:
-        SetEditForWindow(h, nullptr);
-        delete core;
-        return DefWindowProcW(h, msg, w, l);
-    case WM_CREATE: {
-        auto* cs = (CREATESTRUCTW*)l;
-        core->SetInitialText(cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : L"");
-        return 0;
-    }
-    default:
-        return core->Handle(msg, w, l);
-    }
+    return EditWindowProc(h, msg, w, l, MakeRichEdit);
 }
 
 }  // namespace
