@@ -101,6 +101,20 @@ void Layout(Combo& c) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// After the selection field's height changed: a drop-down combo takes the
+// field's height, then the parts are laid out again.
+void FitToField(Combo& c) {
+    if (!Simple(c)) {
+        RECT wr;
+        GetWindowRect(c.h, &wr);
+        c.sizing = true;
+        SetWindowPos(c.h, nullptr, 0, 0, wr.right - wr.left, FieldHeight(c),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        c.sizing = false;
+    }
+    Layout(c);
+}
+
 // Where the dropped list goes on the screen: below the combo, or above it
 // when there is more room there.
 RECT DroppedRect(const Combo& c) {
@@ -700,15 +714,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (hgt <= 0 || hgt > 255) return CB_ERR;
         if ((int)(INT_PTR)w == -1) {
             c.fieldItemHeight = hgt;
-            if (!Simple(c)) {
-                RECT wr;
-                GetWindowRect(h, &wr);
-                c.sizing = true;
-                SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, FieldHeight(c),
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                c.sizing = false;
-            }
-            Layout(c);
+            FitToField(c);
             Redraw(c);
             return CB_OKAY;
         }
