@@ -18,10 +18,7 @@ struct ButtonState {
     HBITMAP bitmap = nullptr; // BS_BITMAP
 };
 
-std::unordered_map<HWND, ButtonState>& States() {
-    static std::unordered_map<HWND, ButtonState> s;
-    return s;
-}
+std::unordered_map<HWND, ButtonState>& States() { return tavctl::WindowStates<ButtonState>(); }
 
 // Whether the mouse position of a message lies in the client area.
 bool InClient(HWND h, LPARAM l) {

@@ -3,6 +3,8 @@
 
 #include "controls/controls.h"
 
+#include <unordered_map>
+
 namespace tavctl {
 
 // Registers a control class with the settings the controls share.
@@ -15,6 +17,21 @@ inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc, int wndExtra = 0, L
     wc.hCursor = LoadCursorW(nullptr, cursor);
     wc.lpszClassName = name;
     return RegisterClassW(&wc) != 0;
+}
+
+// The state a control class keeps per window.
+template <class T>
+std::unordered_map<HWND, T>& WindowStates() {
+    static std::unordered_map<HWND, T> s;
+    return s;
+}
+
+// The state kept for `h`, or null.
+template <class T>
+T* FindWindowState(HWND h) {
+    auto& states = WindowStates<T>();
+    auto it = states.find(h);
+    return it == states.end() ? nullptr : &it->second;
 }
 
 BOOL RegisterButton();

@@ -44,14 +44,8 @@ struct State {
     int hot = -1;
 };
 
-std::unordered_map<HWND, State>& States() {
-    static std::unordered_map<HWND, State> s;
-    return s;
-}
-State* Get(HWND h) {
-    auto it = States().find(h);
-    return it == States().end() ? nullptr : &it->second;
-}
+std::unordered_map<HWND, State>& States() { return tavctl::WindowStates<State>(); }
+State* Get(HWND h) { return tavctl::FindWindowState<State>(h); }
 
 LONG Style(HWND h) { return GetWindowLongW(h, GWL_STYLE); }
 

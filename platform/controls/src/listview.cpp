@@ -23,10 +23,7 @@ bool IsSystemImageList(HIMAGELIST himl) {
     return false;
 }
 
-std::unordered_map<HWND, State>& States() {
-    static std::unordered_map<HWND, State> s;
-    return s;
-}
+std::unordered_map<HWND, State>& States() { return tavctl::WindowStates<State>(); }
 
 LONG Style(HWND h) { return GetWindowLongW(h, GWL_STYLE); }
 bool OwnerData(HWND h) { return (Style(h) & LVS_OWNERDATA) != 0; }
@@ -1211,10 +1208,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-State* Get(HWND h) {
-    auto it = States().find(h);
-    return it == States().end() ? nullptr : &it->second;
-}
+State* Get(HWND h) { return tavctl::FindWindowState<State>(h); }
 
 int Count(const State& st) { return OwnerData(st.self) ? st.ownerCount : (int)st.items.size(); }
 

@@ -25,14 +25,8 @@ struct Progress {
     int marqueePos = 0;    // pixels: where the block starts along the bar
 };
 
-std::unordered_map<HWND, Progress>& States() {
-    static std::unordered_map<HWND, Progress> s;
-    return s;
-}
-Progress* Find(HWND h) {
-    auto it = States().find(h);
-    return it == States().end() ? nullptr : &it->second;
-}
+std::unordered_map<HWND, Progress>& States() { return tavctl::WindowStates<Progress>(); }
+Progress* Find(HWND h) { return tavctl::FindWindowState<Progress>(h); }
 
 DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
 

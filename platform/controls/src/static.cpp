@@ -15,10 +15,7 @@ struct StaticState {
     HANDLE loaded = nullptr;  // image loaded from the template, destroyed with the control
 };
 
-std::unordered_map<HWND, StaticState>& States() {
-    static std::unordered_map<HWND, StaticState> s;
-    return s;
-}
+std::unordered_map<HWND, StaticState>& States() { return tavctl::WindowStates<StaticState>(); }
 
 UINT Type(HWND h) { return (UINT)(GetWindowLongW(h, GWL_STYLE) & SS_TYPEMASK); }
 

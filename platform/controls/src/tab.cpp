@@ -39,14 +39,8 @@ struct TabState {
     HWND spin = nullptr;   // the arrows that scroll such a row
 };
 
-std::unordered_map<HWND, TabState>& States() {
-    static std::unordered_map<HWND, TabState> s;
-    return s;
-}
-TabState* Find(HWND h) {
-    auto it = States().find(h);
-    return it == States().end() ? nullptr : &it->second;
-}
+std::unordered_map<HWND, TabState>& States() { return tavctl::WindowStates<TabState>(); }
+TabState* Find(HWND h) { return tavctl::FindWindowState<TabState>(h); }
 
 DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
 bool Buttons(HWND h) { return (Style(h) & TCS_BUTTONS) != 0; }

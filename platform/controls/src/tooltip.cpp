@@ -61,14 +61,8 @@ struct TipState {
     bool stemBelow = false;
 };
 
-std::unordered_map<HWND, TipState>& States() {
-    static std::unordered_map<HWND, TipState> s;
-    return s;
-}
-TipState* Find(HWND h) {
-    auto it = States().find(h);
-    return it == States().end() ? nullptr : &it->second;
-}
+std::unordered_map<HWND, TipState>& States() { return tavctl::WindowStates<TipState>(); }
+TipState* Find(HWND h) { return tavctl::FindWindowState<TipState>(h); }
 
 bool IsMouseMessage(UINT m) {
     return (m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);

@@ -39,14 +39,8 @@ struct Trackbar {
     bool focused = false;
 };
 
-std::unordered_map<HWND, Trackbar>& States() {
-    static std::unordered_map<HWND, Trackbar> s;
-    return s;
-}
-Trackbar* Find(HWND h) {
-    auto it = States().find(h);
-    return it == States().end() ? nullptr : &it->second;
-}
+std::unordered_map<HWND, Trackbar>& States() { return tavctl::WindowStates<Trackbar>(); }
+Trackbar* Find(HWND h) { return tavctl::FindWindowState<Trackbar>(h); }
 
 DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
 bool Vertical(HWND h) { return (Style(h) & TBS_VERT) != 0; }

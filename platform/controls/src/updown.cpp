@@ -35,14 +35,8 @@ struct UpDown {
     ULONGLONG pressTime = 0;
 };
 
-std::unordered_map<HWND, UpDown>& States() {
-    static std::unordered_map<HWND, UpDown> s;
-    return s;
-}
-UpDown* Find(HWND h) {
-    auto it = States().find(h);
-    return it == States().end() ? nullptr : &it->second;
-}
+std::unordered_map<HWND, UpDown>& States() { return tavctl::WindowStates<UpDown>(); }
+UpDown* Find(HWND h) { return tavctl::FindWindowState<UpDown>(h); }
 
 DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
 bool Horizontal(HWND h) { return (Style(h) & UDS_HORZ) != 0; }
