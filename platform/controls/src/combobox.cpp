@@ -492,22 +492,8 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (c.edit) SendMessageW(c.edit, WM_SETFONT, w, 0);
         if (c.list) SendMessageW(c.list, WM_SETFONT, w, 0);
         if (!OwnerDraw(c)) {
-            HDC dc = GetDC(h);
-            HFONT old = c.font ? (HFONT)SelectObject(dc, c.font) : nullptr;
-            TEXTMETRICW tm{};
-            GetTextMetricsW(dc, &tm);
-            if (old) SelectObject(dc, old);
-            ReleaseDC(h, dc);
-            c.fieldItemHeight = std::max<int>(1, tm.tmHeight);
-            if (!Simple(c)) {
-                RECT wr;
-                GetWindowRect(h, &wr);
-                c.sizing = true;
-                SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, FieldHeight(c),
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                c.sizing = false;
-            }
-            Layout(c);
+            c.fieldItemHeight = std::max<int>(1, tavctl::WindowFontMetrics(h, c.font).tmHeight);
+            FitToField(c);
         }
         if (LOWORD(l)) Redraw(c);
         return 0;

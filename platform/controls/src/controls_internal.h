@@ -34,6 +34,28 @@ T* FindWindowState(HWND h) {
     return it == states.end() ? nullptr : &it->second;
 }
 
+// Metrics of `font` (null: the DC's own) as drawn in window `h`.
+inline TEXTMETRICW WindowFontMetrics(HWND h, HFONT font) {
+    HDC dc = GetDC(h);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    return tm;
+}
+
+// Metrics of `font` measured off screen.
+inline TEXTMETRICW FontMetrics(HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return tm;
+}
+
 BOOL RegisterButton();
 BOOL RegisterStatic();
 BOOL RegisterRichEdit();

@@ -53,15 +53,7 @@ HFONT FontOf(const State& st) {
     return st.font ? st.font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
 }
 
-int TextHeight(const State& st) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, FontOf(st));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return tm.tmHeight;
-}
+int TextHeight(const State& st) { return tavctl::FontMetrics(FontOf(st)).tmHeight; }
 
 // Height the header wants for itself: one row, two with the filter bar.
 int WantedHeight(HWND h, const State& st) {

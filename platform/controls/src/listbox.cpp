@@ -482,12 +482,7 @@ void Paint(ListBox& lb, HDC dc) {
 
 // ---------------------------------------------------------------- sizes
 void MeasureFont(ListBox& lb) {
-    HDC dc = GetDC(lb.h);
-    HFONT old = lb.font ? (HFONT)SelectObject(dc, lb.font) : nullptr;
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    if (old) SelectObject(dc, old);
-    ReleaseDC(lb.h, dc);
+    const TEXTMETRICW tm = tavctl::WindowFontMetrics(lb.h, lb.font);
     lb.aveChar = std::max<int>(1, tm.tmAveCharWidth);
     if (!OwnerDraw(lb)) lb.itemHeight = std::max<int>(1, tm.tmHeight);
 }

@@ -1,5 +1,6 @@
 // The "SysListView32" window class: layout, scrolling, painting, mouse and
 // keyboard, and the label editor.
+#include "controls_internal.h"
 #include "listview_internal.h"
 
 #include <algorithm>
@@ -430,13 +431,7 @@ int StringWidth(State& st, const std::wstring& s) {
 
 int RowHeight(State& st) {
     if (!st.fontHeight) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, FontOf(st));
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        st.fontHeight = std::max<int>(1, tm.tmHeight);
+        st.fontHeight = std::max<int>(1, tavctl::FontMetrics(FontOf(st)).tmHeight);
     }
     int h = st.fontHeight + 3;
     int cx, cy;

@@ -225,12 +225,7 @@ SIZE ImageSize(HIMAGELIST il) {
 
 int ItemHeight(HWND h, TreeState& st) {
     if (st.itemHeight > 0) return st.itemHeight;
-    HDC dc = GetDC(h);
-    HGDIOBJ old = st.font ? SelectObject(dc, st.font) : nullptr;
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    if (old) SelectObject(dc, old);
-    ReleaseDC(h, dc);
+    const TEXTMETRICW tm = tavctl::WindowFontMetrics(h, st.font);
     int hgt = std::max({(int)tm.tmHeight + 3, (int)ImageSize(st.normal).cy, (int)ImageSize(st.stateImages).cy});
     if ((hgt & 1) && !(Style(h) & TVS_NONEVENHEIGHT)) ++hgt;
     return hgt;
