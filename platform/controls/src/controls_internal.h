@@ -56,6 +56,15 @@ inline TEXTMETRICW FontMetrics(HFONT font) {
     return tm;
 }
 
+// Answers WM_PAINT: `paint` draws into the window's paint DC.
+inline LRESULT PaintWindow(HWND h, void (*paint)(HWND, HDC)) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    paint(h, dc);
+    EndPaint(h, &ps);
+    return 0;
+}
+
 BOOL RegisterButton();
 BOOL RegisterStatic();
 BOOL RegisterRichEdit();

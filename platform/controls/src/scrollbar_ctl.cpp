@@ -64,13 +64,8 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return DLGC_WANTARROWS;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        Paint(h, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return tavctl::PaintWindow(h, Paint);
     case WM_PRINTCLIENT:
         if (l & PRF_CLIENT) Paint(h, (HDC)w);
         return 0;
