@@ -12,13 +12,6 @@ protected:
     HWND Button(DWORD style, int x, int y, int id, const wchar_t* text = L"B&utton", int cx = 100, int cy = 24) {
         return Control(WC_BUTTONW, style, x, y, cx, cy, id, text);
     }
-    // The notification codes the parent got from control id, in order.
-    std::vector<int> Codes(int id) {
-        std::vector<int> out;
-        for (auto& r : Got(parent, WM_COMMAND))
-            if (LOWORD(r.wParam) == id) out.push_back(HIWORD(r.wParam));
-        return out;
-    }
 };
 
 TEST_F(ButtonTest, MouseClickNotifiesOnlyWhenReleasedInside) {

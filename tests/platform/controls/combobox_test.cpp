@@ -46,12 +46,6 @@ protected:
         GetWindowTextW(h, buf, 128);
         return buf;
     }
-    std::vector<int> Codes(int id) {
-        std::vector<int> out;
-        for (auto& r : Got(parent, WM_COMMAND))
-            if (LOWORD(r.wParam) == id) out.push_back(HIWORD(r.wParam));
-        return out;
-    }
     // The codes without the focus ones.
     std::vector<int> SelCodes(int id) {
         std::vector<int> out;

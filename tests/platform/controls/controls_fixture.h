@@ -5,6 +5,8 @@
 #include "controls/controls.h"
 #include "tests/platform/user/input_fixture.h"
 
+#include <vector>
+
 namespace ctest {
 
 class ControlTest : public itest::InputTest {
@@ -25,6 +27,13 @@ protected:
                                  (HMENU)(INT_PTR)id, nullptr, nullptr);
         EXPECT_NE(h, nullptr);
         return h;
+    }
+    // The notification codes the parent got from control id, in order.
+    std::vector<int> Codes(int id) {
+        std::vector<int> out;
+        for (auto& r : Got(parent, WM_COMMAND))
+            if (LOWORD(r.wParam) == id) out.push_back(HIWORD(r.wParam));
+        return out;
     }
 
     HWND parent = nullptr;

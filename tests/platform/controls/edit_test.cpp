@@ -31,13 +31,8 @@ protected:
         SendMessageW(h, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
         return {(int)a, (int)b};
     }
-    // EN_ codes the parent got from control id, in order.
-    std::vector<int> Codes(int id = 5) {
-        std::vector<int> out;
-        for (auto& r : Got(parent, WM_COMMAND))
-            if (LOWORD(r.wParam) == id) out.push_back(HIWORD(r.wParam));
-        return out;
-    }
+    using ControlTest::Codes;
+    std::vector<int> Codes() { return Codes(5); }
     static void Key(WORD vk, bool shift = false, bool ctrl = false) {
         if (shift) TavKeyInput(VK_SHIFT, TRUE);
         if (ctrl) TavKeyInput(VK_CONTROL, TRUE);

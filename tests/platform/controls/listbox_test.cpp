@@ -55,12 +55,6 @@ protected:
         for (WORD m : mods) TavKeyInput(m, FALSE);
         Pump();
     }
-    std::vector<int> Codes(int id) {
-        std::vector<int> out;
-        for (auto& r : Got(parent, WM_COMMAND))
-            if (LOWORD(r.wParam) == id) out.push_back(HIWORD(r.wParam));
-        return out;
-    }
 };
 
 TEST_F(ListBoxTest, SortedListKeepsOrderAndFindsCaseBlind) {

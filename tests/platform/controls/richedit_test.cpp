@@ -66,12 +66,8 @@ protected:
         cf.dwMask = CFM_BOLD;
         SendMessageW(h, EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
     }
-    std::vector<int> Codes(int id = 300) {
-        std::vector<int> out;
-        for (auto& r : Got(parent, WM_COMMAND))
-            if (LOWORD(r.wParam) == id) out.push_back(HIWORD(r.wParam));
-        return out;
-    }
+    using ControlTest::Codes;
+    std::vector<int> Codes() { return Codes(300); }
     // The control drawn through WM_PRINTCLIENT, one row after another.
     struct Picture {
         int cx = 0, cy = 0;
