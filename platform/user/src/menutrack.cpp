@@ -54,6 +54,14 @@ struct Measured {
     int height = 0;
 };
 
+// The menu font in bold, for default items; the caller deletes it.
+HFONT BoldMenuFont() {
+    LOGFONTW lf{};
+    GetObjectW(MenuFont(), sizeof(lf), &lf);
+    lf.lfWeight = FW_BOLD;
+    return CreateFontIndirectW(&lf);
+}
+
 Measured Measure(HWND owner, HDC dc, const ItemView& it) {
     Measured m;
     const int rowH = std::max(Metric(SM_CYMENU) - 1, Metric(SM_CYMENUCHECK) + 4);
@@ -81,12 +89,7 @@ Measured Measure(HWND owner, HDC dc, const ItemView& it) {
     std::wstring label, accel;
     SplitText(it.text, &label, &accel);
     HGDIOBJ old = nullptr;
-    if (it.state & MFS_DEFAULT) {
-        LOGFONTW lf{};
-        GetObjectW(MenuFont(), sizeof(lf), &lf);
-        lf.lfWeight = FW_BOLD;
-        old = SelectObject(dc, CreateFontIndirectW(&lf));
-    }
+    if (it.state & MFS_DEFAULT) old = SelectObject(dc, BoldMenuFont());
     RECT r{0, 0, 0, 0};
     DrawTextW(dc, label.c_str(), (int)label.size(), &r, DT_SINGLELINE | DT_CALCRECT);
     m.width = r.right - r.left;
@@ -232,10 +235,7 @@ void PaintPopup(const Tracker& t, const Level& l, HDC hdc, const RECT& client) {
         SplitText(it.text, &label, &accel);
         HFONT bold = nullptr;
         if (it.state & MFS_DEFAULT) {
-            LOGFONTW lf{};
-            GetObjectW(MenuFont(), sizeof(lf), &lf);
-            lf.lfWeight = FW_BOLD;
-            bold = CreateFontIndirectW(&lf);
+            bold = BoldMenuFont();
             SelectObject(hdc, bold);
         }
         SetTextColor(hdc, text);
