@@ -94,15 +94,9 @@ void Paint(HWND h, HDC dc) {
     HWND parent = GetParent(h);
 
     if (type == BS_OWNERDRAW) {
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = ODT_BUTTON;
-        dis.CtlID = (UINT)GetDlgCtrlID(h);
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (st.pushed ? ODS_SELECTED : 0) | (st.focused ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
-        dis.hwndItem = h;
-        dis.hDC = dc;
-        dis.rcItem = rc;
-        if (parent) SendMessageW(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+        tavctl::SendDrawItem(h, ODT_BUTTON, 0,
+                             (st.pushed ? ODS_SELECTED : 0) | (st.focused ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED),
+                             dc, rc);
         return;
     }
 

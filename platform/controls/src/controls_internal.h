@@ -56,6 +56,22 @@ inline TEXTMETRICW FontMetrics(HFONT font) {
     return tm;
 }
 
+// Asks the parent of owner-drawn control `h` to draw `item` (WM_DRAWITEM).
+inline void SendDrawItem(HWND h, UINT ctlType, UINT item, UINT itemState, HDC dc, const RECT& rc,
+                         ULONG_PTR data = 0) {
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ctlType;
+    dis.CtlID = (UINT)GetDlgCtrlID(h);
+    dis.itemID = item;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = itemState;
+    dis.hwndItem = h;
+    dis.hDC = dc;
+    dis.rcItem = rc;
+    dis.itemData = data;
+    if (HWND parent = GetParent(h)) SendMessageW(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+}
+
 // Answers WM_PAINT: `paint` draws into the window's paint DC.
 inline LRESULT PaintWindow(HWND h, void (*paint)(HWND, HDC)) {
     PAINTSTRUCT ps;

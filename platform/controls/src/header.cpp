@@ -399,17 +399,8 @@ void Paint(HWND h, HDC dc) {
             else
                 DrawEdge(dc, &head, EDGE_RAISED, BF_RECT | BF_SOFT);
             if (it.fmt & HDF_OWNERDRAW) {
-                DRAWITEMSTRUCT dis{};
-                dis.CtlType = ODT_HEADER;
-                dis.CtlID = (UINT)GetDlgCtrlID(h);
-                dis.itemID = (UINT)idx;
-                dis.itemAction = ODA_DRAWENTIRE;
-                dis.itemState = pressed ? ODS_SELECTED : 0;
-                dis.hwndItem = h;
-                dis.hDC = dc;
-                dis.rcItem = head;
-                dis.itemData = (ULONG_PTR)it.lParam;
-                if (HWND parent = GetParent(h)) SendMessageW(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+                tavctl::SendDrawItem(h, ODT_HEADER, (UINT)idx, pressed ? ODS_SELECTED : 0, dc, head,
+                                     (ULONG_PTR)it.lParam);
             } else {
                 RECT content = head;
                 if (pressed) OffsetRect(&content, 1, 1);

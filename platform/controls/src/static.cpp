@@ -56,15 +56,7 @@ void Paint(HWND h, HDC dc) {
     case SS_ETCHEDVERT: DrawEdge(dc, &rc, EDGE_ETCHED, BF_LEFT); return;
     case SS_ETCHEDFRAME: DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT); return;
     case SS_OWNERDRAW: {
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = ODT_STATIC;
-        dis.CtlID = (UINT)GetDlgCtrlID(h);
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = IsWindowEnabled(h) ? 0 : ODS_DISABLED;
-        dis.hwndItem = h;
-        dis.hDC = dc;
-        dis.rcItem = rc;
-        if (HWND p = GetParent(h)) SendMessageW(p, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+        tavctl::SendDrawItem(h, ODT_STATIC, 0, IsWindowEnabled(h) ? 0 : ODS_DISABLED, dc, rc);
         return;
     }
     default: break;

@@ -246,18 +246,7 @@ void SyncTips(HWND h, TabState& st) {
 void DrawContent(HWND h, HDC dc, TabState& st, int i, RECT r, bool selected) {
     const Item& it = st.items[(size_t)i];
     if (Style(h) & TCS_OWNERDRAWFIXED) {
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = ODT_TAB;
-        dis.CtlID = (UINT)GetDlgCtrlID(h);
-        dis.itemID = (UINT)i;
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = selected ? ODS_SELECTED : 0;
-        dis.hwndItem = h;
-        dis.hDC = dc;
-        dis.rcItem = r;
-        dis.itemData = (ULONG_PTR)it.lParam;
-        HWND parent = GetParent(h);
-        if (parent) SendMessageW(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+        tavctl::SendDrawItem(h, ODT_TAB, (UINT)i, selected ? ODS_SELECTED : 0, dc, r, (ULONG_PTR)it.lParam);
         return;
     }
     RECT t = r;
