@@ -5,9 +5,22 @@
 #include "controls/controls.h"
 #include "tests/platform/user/input_fixture.h"
 
+#include <string>
 #include <vector>
 
 namespace ctest {
+
+// Appends the items "item 0" .. "item n-1" to a list view.
+inline void AddListItems(HWND list, int n) {
+    for (int k = 0; k < n; ++k) {
+        std::wstring t = L"item " + std::to_wstring(k);
+        LVITEMW it{};
+        it.mask = LVIF_TEXT;
+        it.iItem = k;
+        it.pszText = t.data();
+        ListView_InsertItem(list, &it);
+    }
+}
 
 class ControlTest : public itest::InputTest {
 protected:

@@ -1,7 +1,7 @@
 // In-place label editing of the "SysListView32" class: the "Edit" child,
 // commit and cancel, and how editing starts.
 #include "controls/controls.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/controls/controls_fixture.h"
 
 #include <optional>
 
@@ -46,14 +46,7 @@ protected:
         col.mask = LVCF_WIDTH;
         col.cx = 200;
         ListView_InsertColumn(list, 0, &col);
-        for (int k = 0; k < 3; ++k) {
-            std::wstring t = L"item " + std::to_wstring(k);
-            LVITEMW it{};
-            it.mask = LVIF_TEXT;
-            it.iItem = k;
-            it.pszText = t.data();
-            ListView_InsertItem(list, &it);
-        }
+        ctest::AddListItems(list, 3);
         SetFocus(list);
         Pump();
         Log().clear();

@@ -957,14 +957,7 @@ TEST_F(ListViewTest, ListAndIconViewsFlowTheirItems) {
         list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | c.type, 10, 10, 320, 200, parent,
                                (HMENU)7, nullptr, nullptr);
         ASSERT_NE(list, nullptr);
-        for (int k = 0; k < 60; ++k) {
-            std::wstring t = L"item " + std::to_wstring(k);
-            LVITEMW it{};
-            it.mask = LVIF_TEXT;
-            it.iItem = k;
-            it.pszText = t.data();
-            ListView_InsertItem(list, &it);
-        }
+        ctest::AddListItems(list, 60);
         RECT r0{}, r1{};
         ListView_GetItemRect(list, 0, &r0, LVIR_BOUNDS);
         ListView_GetItemRect(list, 1, &r1, LVIR_BOUNDS);
