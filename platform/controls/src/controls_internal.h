@@ -56,6 +56,19 @@ inline TEXTMETRICW FontMetrics(HFONT font) {
     return tm;
 }
 
+// The bold face of `base`, made once and kept in `bold` until the base
+// font changes (`from` remembers which font it was made from).
+inline HFONT CachedBoldFont(HFONT base, HFONT& bold, HFONT& from) {
+    if (bold && from == base) return bold;
+    if (bold) DeleteObject(bold);
+    LOGFONTW lf{};
+    GetObjectW(base, sizeof lf, &lf);
+    lf.lfWeight = FW_BOLD;
+    bold = CreateFontIndirectW(&lf);
+    from = base;
+    return bold;
+}
+
 // Asks the parent of owner-drawn control `h` to draw `item` (WM_DRAWITEM).
 inline void SendDrawItem(HWND h, UINT ctlType, UINT item, UINT itemState, HDC dc, const RECT& rc,
                          ULONG_PTR data = 0) {

@@ -255,17 +255,7 @@ HFONT FontOf(TipState& st) {
     return st.ownFont;
 }
 
-HFONT BoldOf(TipState& st) {
-    HFONT base = FontOf(st);
-    if (st.boldFont && st.boldFrom == base) return st.boldFont;
-    if (st.boldFont) DeleteObject(st.boldFont);
-    LOGFONTW lf{};
-    GetObjectW(base, sizeof lf, &lf);
-    lf.lfWeight = FW_BOLD;
-    st.boldFont = CreateFontIndirectW(&lf);
-    st.boldFrom = base;
-    return st.boldFont;
-}
+HFONT BoldOf(TipState& st) { return tavctl::CachedBoldFont(FontOf(st), st.boldFont, st.boldFrom); }
 
 bool Balloon(HWND tip) { return (GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) != 0; }
 int Border(HWND tip) { return (GetWindowLongW(tip, GWL_STYLE) & WS_BORDER) ? 1 : 0; }

@@ -207,14 +207,7 @@ int RowOf(const std::vector<Node*>& vis, const Node* n) {
 
 HFONT BoldFont(TreeState& st, HDC dc) {
     HFONT base = st.font ? st.font : (HFONT)GetCurrentObject(dc, OBJ_FONT);
-    if (st.bold && st.boldFrom == base) return st.bold;
-    if (st.bold) DeleteObject(st.bold);
-    LOGFONTW lf{};
-    GetObjectW(base, sizeof lf, &lf);
-    lf.lfWeight = FW_BOLD;
-    st.bold = CreateFontIndirectW(&lf);
-    st.boldFrom = base;
-    return st.bold;
+    return tavctl::CachedBoldFont(base, st.bold, st.boldFrom);
 }
 
 SIZE ImageSize(HIMAGELIST il) {
