@@ -245,10 +245,11 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         Select(hDlg, *d, start);
         d->quiet = false;
         Notify(hDlg, *d, BFFM_INITIALIZED, 0);
-        return TRUE;
+        tavdlg::FocusControl(hDlg, TAV_ID_BROWSE_TREE);
+        return FALSE;  // the focus is set
     }
     case tavdlg::kShownMessage:
-        if (BrowseDlg* d = StateOf(hDlg)) tavdlg::ShownWithFocus(d->request, hDlg, TAV_ID_BROWSE_TREE);
+        if (BrowseDlg* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
         return TRUE;
     case BFFM_SETSELECTIONW:
     case BFFM_SETEXPANDED:

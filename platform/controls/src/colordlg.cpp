@@ -119,11 +119,12 @@ INT_PTR CALLBACK ColorProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         ShowValues(hDlg, *d);
         ShowRightPart(hDlg, *d, (d->cc->Flags & CC_FULLOPEN) && !(d->cc->Flags & CC_PREVENTFULLOPEN));
+        tavdlg::FocusControl(hDlg, IDOK);
         ::PostMessageW(hDlg, tavdlg::kShownMessage, 0, 0);
-        return TRUE;
+        return FALSE;  // the focus is set
     }
     case tavdlg::kShownMessage:
-        if (ColorDlg* d = StateOf(hDlg)) tavdlg::ShownWithFocus(d->request, hDlg, IDOK);
+        if (ColorDlg* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
         return TRUE;
     case WM_DRAWITEM: {
         ColorDlg* d = StateOf(hDlg);

@@ -409,7 +409,7 @@ INT_PTR CALLBACK FileProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     case tavdlg::kShownMessage:
-        if (FileDlg* d = StateOf(hDlg)) tavdlg::ShownWithFocus(d->request, hDlg, edt1);
+        if (FileDlg* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
         return TRUE;
     case WM_COMMAND: {
         FileDlg* d = StateOf(hDlg);

@@ -166,7 +166,6 @@ INT_PTR CALLBACK BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case tavdlg::kShownMessage:
         if (BoxState* st = State(hDlg)) {
-            tavdlg::FocusControl(hDlg, st->request.defaultButton);
             if (st->type & MB_SETFOREGROUND) ::SetForegroundWindow(hDlg);
             tavdlg::Shown(st->request, hDlg);
         }

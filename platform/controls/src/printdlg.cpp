@@ -128,11 +128,12 @@ INT_PTR CALLBACK PrintProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetNumber(hDlg, edt3, d->request.copies);
         ::SendDlgItemMessageW(hDlg, chx2, BM_SETCHECK, (pd->Flags & PD_COLLATE) ? BST_CHECKED : BST_UNCHECKED, 0);
         EnableRange(hDlg);
+        tavdlg::FocusControl(hDlg, IDOK);
         ::PostMessageW(hDlg, tavdlg::kShownMessage, 0, 0);
-        return TRUE;
+        return FALSE;  // the focus is set
     }
     case tavdlg::kShownMessage:
-        if (PrintState* d = StateOf(hDlg)) tavdlg::ShownWithFocus(d->request, hDlg, IDOK);
+        if (PrintState* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
         return TRUE;
     case WM_COMMAND: {
         PrintState* d = StateOf(hDlg);

@@ -70,13 +70,9 @@ std::wstring WindowText(HWND h) {
 
 void FocusControl(HWND hDlg, int controlId) {
     HWND target = ::GetDlgItem(hDlg, controlId);
-    if (target == nullptr || !::IsWindowEnabled(target) || !::IsWindowVisible(target)) return;
+    // The dialog itself may still be hidden (WM_INITDIALOG): the control's own style counts.
+    if (target == nullptr || !::IsWindowEnabled(target) || !(::GetWindowLongW(target, GWL_STYLE) & WS_VISIBLE)) return;
     ::SendMessageW(hDlg, WM_NEXTDLGCTL, (WPARAM)target, TRUE);
-}
-
-void ShownWithFocus(TAVSTDDIALOG& request, HWND hDlg, int controlId) {
-    FocusControl(hDlg, controlId);
-    Shown(request, hDlg);
 }
 
 HWND OwnerTop(HWND hWnd) {

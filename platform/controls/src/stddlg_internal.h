@@ -63,12 +63,9 @@ bool CheckStruct(const T* p, DWORD olderSize = 0) {
     return true;
 }
 
-// Gives the focus to a dialog's control once the dialog is up (the dialog
-// manager may have moved it to the first tab stop after WM_INITDIALOG).
+// Gives the focus to a dialog's control; from WM_INITDIALOG, which then
+// answers FALSE so that the dialog manager keeps it.
 void FocusControl(HWND hDlg, int controlId);
-// The kShownMessage handling of most dialogs: the focus to controlId, then
-// the responder's second call.
-void ShownWithFocus(TAVSTDDIALOG& request, HWND hDlg, int controlId);
 
 // Window text as a string.
 std::wstring WindowText(HWND h);
