@@ -428,7 +428,6 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     case WM_NCDESTROY:
-        menus::WindowGone(hwnd);
         return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);

@@ -2,6 +2,7 @@
 // class longs, text, properties and the queries of the window tree.
 
 #include "platform/user/src/user_internal.h"
+#include "platform/user/src/menu_internal.h"
 
 #include "core/module.h"
 
@@ -645,6 +646,8 @@ static void SendNcDestroy(HWND h) {
     w = FromHandle(h);
     if (!w) return;
     CallProc(w, WM_NCDESTROY, 0, 0);
+    // The window's menus go with it, whatever its procedure did.
+    menus::WindowGone(h);
     w = FromHandle(h);
     if (w) FreeWindow(w);
 }

@@ -520,3 +520,22 @@ TEST(MenuTemplate, ClassMenuIsLoadedForTopLevelWindowsOnly) {
     DestroyWindow(top);
     EXPECT_FALSE(IsMenu(bar));  // destroyed with its window
 }
+
+TEST(MenuTemplate, MenusGoWithTheWindowEvenIfItsProcedureKeepsNcDestroy) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_NCDESTROY) return 0;  // never reaches DefWindowProc
+        return DefWindowProcW(h, m, w, l);
+    };
+    wc.lpszClassName = L"MenuTemplateKeepsNcDestroy";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HMENU bar = CreateMenu();
+    HWND top = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150, nullptr, bar, nullptr,
+                               nullptr);
+    ASSERT_NE(top, nullptr);
+    HMENU sys = GetSystemMenu(top, FALSE);
+    ASSERT_NE(sys, nullptr);
+    DestroyWindow(top);
+    EXPECT_FALSE(IsMenu(bar));
+    EXPECT_FALSE(IsMenu(sys));
+}
