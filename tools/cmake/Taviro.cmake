@@ -62,3 +62,10 @@ function(taviro_tests prefix)
   endforeach()
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
+
+# taviro_ui_folder(): adds every .cpp of the calling folder and its src/ to the
+# component layer's one library, `ui`.
+function(taviro_ui_folder)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  target_sources(ui PRIVATE ${srcs})
+endfunction()

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Checks the layering of the component layer's includes.
+#
+# ui/ holds one folder per subsystem, in layer order (the order below). A file
+# may include any header of its own folder and of the folders before it. It may
+# include a header of a later folder only where ui_upward_includes.txt lists
+# that pair: the classes of later subsystems that an earlier one names (class
+# tests, fields, small queries). platform/ and pdf/ include nothing of ui/ but
+# the grid item the engine reports through, and nothing includes app/.
+#
+# Usage: check_includes.sh <repository root>. Exits 1 listing every breach,
+# and every table line that no include uses any more.
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+table="$root/tools/includecheck/ui_upward_includes.txt"
+order=(foundation visualmanager toolbars controls ribbon grid docking panes frames customize themes planner)
+
+rank() {
+  local i
+  for i in "${!order[@]}"; do
+    [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }
+  done
+  echo -1
+}
+
+declare -A allowed used
+while read -r from header _; do
+  [ -z "${from:-}" ] && continue
+  case "$from" in \#*) continue ;; esac
+  allowed["$from $header"]=1
+done < "$table"
+
+fail=0
+cd "$root"
+while IFS= read -r line; do
+  file=${line%%:*}
+  rest=${line#*:}
+  inc=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"$rest")
+  case "$file" in
+    ui/*)
+      from=$(cut -d/ -f2 <<<"$file")
+      case "$inc" in
+        app/*) echo "$file: includes the application ($inc)"; fail=1 ;;
+        ui/*)
+          to=$(cut -d/ -f2 <<<"$inc")
+          rf=$(rank "$from"); rt=$(rank "$to")
+          if [ "$rf" -lt 0 ] || [ "$rt" -lt 0 ]; then
+            echo "$file: folder not in the layer order ($inc)"; fail=1
+          elif [ "$rt" -gt "$rf" ]; then
+            key="$from ${inc#ui/}"
+            if [ -n "${allowed[$key]:-}" ]; then
+              used["$key"]=1
+            else
+              echo "$file: includes $inc of a later folder; not in ui_upward_includes.txt"; fail=1
+            fi
+          fi ;;
+      esac ;;
+    platform/*|pdf/*)
+      case "$inc" in
+        app/*) echo "$file: includes the application ($inc)"; fail=1 ;;
+        ui/grid/RuzaGridItem.h) [[ "$file" == pdf/* ]] || { echo "$file: includes $inc"; fail=1; } ;;
+        ui/*) echo "$file: includes the component layer ($inc)"; fail=1 ;;
+      esac ;;
+  esac
+done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(ui|app)/' ui platform pdf 2>/dev/null | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+
+for key in "${!allowed[@]}"; do
+  if [ -z "${used[$key]:-}" ]; then
+    echo "ui_upward_includes.txt: '$key' is used by no include; remove the line"; fail=1
+  fi
+done
+[ "$fail" -eq 0 ] && echo "ui includes follow the layer order"
+exit "$fail"
