@@ -1,11 +1,16 @@
 // Step 1: the keyword scan.
 #include "ParserInternal.h"
 
+#include <vector>
+
 using namespace BrevantPdf;
 
 void CBrevantPdfParser::ScanKeywords() {
     if (m_nSourceLength == 0) return;
-    BYTE* buffer = Buffer();
+    // The block and a tail of zeros: a keyword that does not fit before the
+    // end of the final block meets a zero and does not match.
+    std::vector<BYTE> block(kBlockSize + 16, 0);
+    BYTE* buffer = block.data();
     DWORD blockStart = 0;
     int lastWritten = 0;
     for (;;) {
@@ -14,11 +19,15 @@ void CBrevantPdfParser::ScanKeywords() {
         if (StopRequested()) return;
         const UINT n = ReadSource(blockStart, buffer, kBlockSize);
         // A file that shrank under us has nothing more to give.
-        if (n <= 12) return;
+        if (n == 0) return;
+        // Every byte of the final block is examined; the last 12 bytes of
+        // any other block are examined as the first of the next.
+        const bool final = (ULONGLONG)blockStart + n >= m_nSourceLength || n <= 12;
+        if (final) memset(buffer + n, 0, 16);
 
         const RepairCallback callback = m_pfnCallback;
         const LPVOID user = m_pCallbackUser;
-        const int limit = (int)n - 12;
+        const int limit = final ? (int)n : (int)n - 12;
         for (int i = 0; i < limit; ++i) {
             if (callback != NULL && (BYTE)callback(user, 0) != 0) {
                 m_bStopped = TRUE;
@@ -56,7 +65,7 @@ void CBrevantPdfParser::ScanKeywords() {
                 break;
             }
         }
-        if ((ULONGLONG)blockStart + n >= m_nSourceLength) return;
+        if (final) return;
         blockStart = blockStart + n - 12;
     }
 }
