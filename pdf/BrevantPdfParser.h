@@ -192,6 +192,9 @@ private:
     void BuildKidsList(DWORD parent, BrevantPdf::NumberSeq& kids);
     void WritePagesNode(const std::vector<DWORD>& first, const std::vector<DWORD>& kids, DWORD number,
                         BOOL isRoot, int count);
+    // Writes a node under the given parent (0: the root, which has none).
+    void WritePagesNodeUnder(const std::vector<DWORD>& first, const std::vector<DWORD>& kids, DWORD number,
+                             DWORD parent, int count);
     WORD GenerationOf(DWORD number) const;
     void SetGeneration(DWORD number, WORD generation);
     // Object streams: the kind of a stream object, and its objects filed

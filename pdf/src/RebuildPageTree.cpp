@@ -295,21 +295,28 @@ void CBrevantPdfParser::WritePagesNode(const CDWordList& first, const CDWordList
 
 void CBrevantPdfParser::WritePagesNode(const std::vector<DWORD>& first, const std::vector<DWORD>& kids,
                                        DWORD number, BOOL isRoot, int count) {
+    DWORD parent = 0;
+    if (!isRoot) {
+        // A node is never its own parent, nor a page's kid.
+        parent = number;
+        if (!FindParent(parent) || parent == number || Tree().IsLeafPage(parent)) parent = (DWORD)m_nNewRootNumber;
+    }
+    WritePagesNodeUnder(first, kids, number, parent, count);
+}
+
+void CBrevantPdfParser::WritePagesNodeUnder(const std::vector<DWORD>& first, const std::vector<DWORD>& kids,
+                                            DWORD number, DWORD parent, int count) {
     SetXrefOffset(number, TargetPosition());
     // References carry each object's own generation.
     CString text;
     text.Format(_T("%d %d obj\r\n<< \r\n/Type /Pages \r\n/Kids [ "), (int)number, (int)GenerationOf(number));
     for (DWORD n : first) text.AppendFormat(_T("%d %d R "), (int)n, (int)GenerationOf(n));
     for (DWORD n : kids) text.AppendFormat(_T("%d %d R "), (int)n, (int)GenerationOf(n));
-    if (isRoot) {
+    if (parent == 0)
         text.AppendFormat(_T("]\r\n/Count %d \r\n>>\r\nendobj\r\n"), count);
-    } else {
-        // A node is never its own parent, nor a page's kid.
-        DWORD parent = number;
-        if (!FindParent(parent) || parent == number || Tree().IsLeafPage(parent)) parent = (DWORD)m_nNewRootNumber;
+    else
         text.AppendFormat(_T("]\r\n/Count %d \r\n/Parent %d %d R \r\n>>\r\nendobj\r\n"), count, (int)parent,
                           (int)GenerationOf(parent));
-    }
     WriteText(text);
 }
 
@@ -411,6 +418,30 @@ struct WrittenTree {
         const DWORD* w = index.Find(kid);
         return w != nullptr ? pages[*w] : 0;
     }
+
+    // Each kid goes under one node only (readers take a kid met twice for a
+    // loop): the one it names as its parent when that node lists it, else
+    // the first that lists it. Returns, for every number placed, its node.
+    template <typename Preferred>
+    void Claim(Preferred preferred) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t w = 0; w < numbers.size(); ++w)
+                for (DWORD kid : kids[w])
+                    if (pass == 1 || preferred(kid) == numbers[w]) owner.Insert(kid, numbers[w]);
+        }
+        for (size_t w = 0; w < numbers.size(); ++w) {
+            std::vector<DWORD>& list = kids[w];
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](DWORD kid) { return *owner.Find(kid) != numbers[w]; }),
+                       list.end());
+        }
+    }
+    // The node a number was placed under; 0 when none.
+    DWORD OwnerOf(DWORD number) const {
+        const DWORD* o = owner.Find(number);
+        return o != nullptr ? *o : 0;
+    }
+    NumberMap<DWORD> owner;
 
     // Drops kids that are never written (they would name no object) and
     // kids that close a loop, then counts the pages below every node,
@@ -536,7 +567,17 @@ void CBrevantPdfParser::RebuildPageTree() {
     }
     TreeIndex& tree = Tree();
     auto isLeaf = [&tree](DWORD n) { return tree.IsLeafPage(n); };
+    written.Claim([&](DWORD kid) {
+        if (const DWORD* parent = TreeIndex::First(tree.leafByNumber, kid)) return *parent;
+        DWORD parent = kid;
+        return FindParent(parent) && parent != kid ? parent : 0u;
+    });
     written.Count(isLeaf);
+    // A node's parent is the node that lists it, else the new root.
+    auto parentOf = [&](DWORD number) {
+        const DWORD owner = written.OwnerOf(number);
+        return owner != 0 ? owner : (DWORD)m_nNewRootNumber;
+    };
 
     int lastWritten = 0;
     NumberSeq leafParentsDone;
@@ -546,7 +587,7 @@ void CBrevantPdfParser::RebuildPageTree() {
         const DWORD parent = leafParent[k];
         if (!leafParentsDone.AddUnique(parent)) continue;
         const size_t w = written.IndexOf(parent);
-        WritePagesNode(std::vector<DWORD>(), written.kids[w], parent, FALSE, written.Pages(w));
+        WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
     }
 
     NumberSeq innerSeen, innerParentsDone;
@@ -557,7 +598,7 @@ void CBrevantPdfParser::RebuildPageTree() {
         const DWORD parent = innerParent[k];
         if (!innerParentsDone.AddUnique(parent)) continue;
         const size_t w = written.IndexOf(parent);
-        WritePagesNode(std::vector<DWORD>(), written.kids[w], parent, FALSE, written.Pages(w));
+        WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
     }
 
     if (StopRequested()) return;
@@ -566,10 +607,19 @@ void CBrevantPdfParser::RebuildPageTree() {
     for (DWORD n : leafParentsDone.items)
         if (!innerParentsDone.Contains(n) && !innerSeen.Contains(n)) rootKids.AddUnique(n);
     OrderTopNodes(top);
-    const std::vector<DWORD> topNodes = ToVector(top);
+    // The root lists what no written node lists, once.
+    std::vector<DWORD> topNodes, rootList;
+    NumberSet placed;
     long long pages = 0;
-    for (DWORD n : topNodes) pages += written.PagesOf(n, isLeaf);
-    for (DWORD n : rootKids.items) pages += written.PagesOf(n, isLeaf);
-    WritePagesNode(topNodes, rootKids.items, (DWORD)m_nNewRootNumber, TRUE, WrittenTree::Clamp(pages));
+    const std::vector<DWORD> tops = ToVector(top);
+    for (const std::vector<DWORD>* from : {&tops, (const std::vector<DWORD>*)&rootKids.items}) {
+        std::vector<DWORD>& into = from == &rootKids.items ? rootList : topNodes;
+        for (DWORD n : *from) {
+            if (written.OwnerOf(n) != 0 || !placed.Insert(n, Nothing())) continue;
+            into.push_back(n);
+            pages += written.PagesOf(n, isLeaf);
+        }
+    }
+    WritePagesNodeUnder(topNodes, rootList, (DWORD)m_nNewRootNumber, 0, WrittenTree::Clamp(pages));
     WriteCatalog((DWORD)m_nNewRootNumber);
 }
