@@ -175,6 +175,9 @@ private:
     static Stamp StampOf(std::initializer_list<const CDWordList*> lists);
 
     UINT ReadSource(DWORD pos, BYTE* buffer, UINT count);
+    // Records the keywords that begin at the first count bytes of a block.
+    void MatchKeywords(const BYTE* buffer, int count, DWORD blockStart);
+    void MatchAt(const BYTE* bytes, DWORD pos);
     void WriteBytes(const void* data, UINT count);
     DWORD TargetPosition();
     BYTE* Buffer();

@@ -162,7 +162,9 @@ BYTE* CBrevantPdfParser::Buffer() {
 }
 
 UINT CBrevantPdfParser::ReadSource(DWORD pos, BYTE* buffer, UINT count) {
-    if (count > kBlockSize) {
+    // Whole blocks go straight to the caller; smaller reads through the
+    // block kept in memory.
+    if (count >= kBlockSize) {
         m_fileSource.Seek((LONGLONG)pos, CFile::begin);
         return m_fileSource.Read(buffer, count);
     }

@@ -1,6 +1,10 @@
 // Step 1: the keyword scan.
 #include "ParserInternal.h"
 
+#include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 using namespace BrevantPdf;
@@ -25,47 +29,70 @@ void CBrevantPdfParser::ScanKeywords() {
         const bool final = (ULONGLONG)blockStart + n >= m_nSourceLength || n <= 12;
         if (final) memset(buffer + n, 0, 16);
 
+        // The callback first, at every position of the block, then the
+        // keywords at the positions examined before any stop.
         const RepairCallback callback = m_pfnCallback;
         const LPVOID user = m_pCallbackUser;
         const int limit = final ? (int)n : (int)n - 12;
-        for (int i = 0; i < limit; ++i) {
-            if (callback != NULL && (BYTE)callback(user, 0) != 0) {
-                m_bStopped = TRUE;
-                break;
-            }
-            const BYTE* b = buffer + i;
-            const DWORD pos = blockStart + (DWORD)i;
-            switch (b[0]) {
-            case 'e':
-                if (memcmp(b, "endobj", 6) == 0) {
-                    m_listEndobjEnd.AddTail(pos + 6);
+        int examined = limit;
+        if (callback != NULL) {
+            for (int i = 0; i < limit; ++i) {
+                if ((BYTE)callback(user, 0) != 0) {
+                    m_bStopped = TRUE;
+                    examined = i;
+                    break;
                 }
-                break;
-            case ' ':
-                if (b[1] == 'o' && b[2] == 'b' && b[3] == 'j') {
-                    m_listObjPos.AddTail(pos);
-                }
-                break;
-            case '/':
-                if (memcmp(b + 1, "Page", 4) == 0) {
-                    if (b[5] == 's') {
-                        m_listPagesPos.AddTail(pos);
-                    } else {
-                        m_listPagePos.AddTail(pos);
-                    }
-                } else if (memcmp(b + 1, "Catalog", 7) == 0) {
-                    if (m_nCatalogKeyPos == 0) m_nCatalogKeyPos = pos;
-                } else if (memcmp(b + 1, "Encrypt", 7) == 0) {
-                    m_nEncryptPos = pos;
-                } else if (b[1] == 'I' && b[2] == 'D' && (b[3] == '[' || b[3] == ' ')) {
-                    m_nIdPos = pos;
-                }
-                break;
-            default:
-                break;
             }
         }
+        MatchKeywords(buffer, examined, blockStart);
         if (final) return;
         blockStart = blockStart + n - 12;
+    }
+}
+
+void CBrevantPdfParser::MatchKeywords(const BYTE* buffer, int count, DWORD blockStart) {
+    // Only three bytes can start a keyword: sixteen bytes at a time, the
+    // positions of those bytes are found by comparing them all at once.
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i e = _mm_set1_epi8('e'), blank = _mm_set1_epi8(' '), slash = _mm_set1_epi8('/');
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+        unsigned mask = (unsigned)_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(v, blank)), _mm_cmpeq_epi8(v, slash)));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            MatchAt(buffer + i + bit, blockStart + (DWORD)(i + bit));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < count; ++i) MatchAt(buffer + i, blockStart + (DWORD)i);
+}
+
+void CBrevantPdfParser::MatchAt(const BYTE* b, DWORD pos) {
+    switch (b[0]) {
+    case 'e':
+        if (memcmp(b, "endobj", 6) == 0) m_listEndobjEnd.AddTail(pos + 6);
+        break;
+    case ' ':
+        if (b[1] == 'o' && b[2] == 'b' && b[3] == 'j') m_listObjPos.AddTail(pos);
+        break;
+    case '/':
+        if (memcmp(b + 1, "Page", 4) == 0) {
+            if (b[5] == 's')
+                m_listPagesPos.AddTail(pos);
+            else
+                m_listPagePos.AddTail(pos);
+        } else if (memcmp(b + 1, "Catalog", 7) == 0) {
+            if (m_nCatalogKeyPos == 0) m_nCatalogKeyPos = pos;
+        } else if (memcmp(b + 1, "Encrypt", 7) == 0) {
+            m_nEncryptPos = pos;
+        } else if (b[1] == 'I' && b[2] == 'D' && (b[3] == '[' || b[3] == ' ')) {
+            m_nIdPos = pos;
+        }
+        break;
+    default:
+        break;
     }
 }

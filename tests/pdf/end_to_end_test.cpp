@@ -80,3 +80,21 @@ TEST_F(EndToEndTest, APageTreeWithLostNodes) {
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_EQ(PdfinfoPages(Path("target.pdf")), options.pages);
 }
+
+TEST_F(EndToEndTest, FilesWithObjectStreams) {
+    // Catalog, nodes and pages in object streams, the table a stream; intact
+    // and with the table's stream blanked.
+    PdfGen::Options options;
+    options.pages = 45;
+    options.fanout = 4;
+    options.pageBytes = 900;
+    options.objectStreamSize = 7;
+    const std::string intact = PdfGen::Generate(options);
+    for (const std::string& bytes : {intact, PdfGen::BlankXref(intact)}) {
+        const Run run = Repair(bytes);
+        ASSERT_TRUE(run.result);
+        EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+        EXPECT_EQ(PdfinfoPages(Path("target.pdf")), options.pages);
+        EXPECT_EQ(run.target.find("/ObjStm"), std::string::npos);
+    }
+}
