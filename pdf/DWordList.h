@@ -1,7 +1,7 @@
 // A list of 32-bit values with the interface of the platform's CList, kept
 // in blocks of plain values: an entry costs its four bytes, not a node.
 // Positions stay valid while entries are added and removed; a removed entry
-// leaves a hole that walks skip.
+// leaves a hole that walks skip. A position is the entry's index plus one.
 #pragma once
 
 #include "core/collections.h"

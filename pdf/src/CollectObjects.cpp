@@ -416,8 +416,9 @@ void CBrevantPdfParser::SyncInnerIndex() {
 
 void CBrevantPdfParser::SetXrefOffset(DWORD number, DWORD offset) {
     SyncXrefIndex();
-    if (POSITION* at = m_xrefIndex.Find(number)) {
-        m_listXrefOffset.SetAt(*at, offset);
+    POSITION at;
+    if (m_xrefIndex.Find(number, at)) {
+        m_listXrefOffset.SetAt(at, offset);
     } else {
         m_listXrefNumber.AddTail(number);
         m_xrefIndex.Insert(number, m_listXrefOffset.AddTail(offset));
