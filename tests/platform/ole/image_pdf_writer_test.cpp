@@ -190,6 +190,16 @@ protected:
         }
     }
 
+    // Binds the list to a real component whose calls pass through the hook.
+    void AttachFake(DClgAximage& list, FakeDispatch::Hook hook) {
+        IDispatch* real = nullptr;
+        ASSERT_EQ(TavCreateImageComponent(nullptr, IID_IDispatch, (void**)&real), S_OK);
+        auto* fake = new FakeDispatch(real, std::move(hook));
+        real->Release();
+        list.m_ctlImage.AttachDispatch(fake);
+        fake->Release();
+    }
+
     ScratchDir dir;
     std::set<std::string> jpegsBefore;
 };
@@ -400,11 +410,10 @@ TEST_F(ImagePdfWriterTest, AnOutputThatCannotBeOpenedWritesNothing) {
 // partial output nor the temporary file stays.
 TEST_F(ImagePdfWriterTest, GivingUpRemovesThePartialOutputAndTheTemporaryFile) {
     WritePng(dir.Posix("p.png"), 8, 6, 3);
-    IDispatch* real = nullptr;
-    ASSERT_EQ(TavCreateImageComponent(nullptr, IID_IDispatch, (void**)&real), S_OK);
     int saves = 0;
     std::string saved;
-    auto* fake = new FakeDispatch(real, [&](DISPID id, DISPPARAMS* params, VARIANT* r, HRESULT* hr) {
+    DClgAximage list;
+    AttachFake(list, [&](DISPID id, DISPPARAMS* params, VARIANT* r, HRESULT* hr) {
         // The second save leaves a link to nothing where its file should be:
         // it cannot be opened for reading.
         if (id != TAVIMG_DISPID_SAVETOFILE || ++saves < 2) return false;
@@ -413,10 +422,6 @@ TEST_F(ImagePdfWriterTest, GivingUpRemovesThePartialOutputAndTheTemporaryFile) {
         FakeDispatch::SetInt(r, 1);
         return true;
     });
-    real->Release();
-    DClgAximage list;
-    list.m_ctlImage.AttachDispatch(fake);
-    fake->Release();
     for (int i = 0; i < 3; ++i) AddImagePath(&list, dir.Win("p.png").c_str(), L"");
     EXPECT_EQ(WriteImagesToPdf(&list, dir.Win("given-up.pdf").c_str(), L"", L""), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.Posix("given-up.pdf")));
@@ -431,10 +436,9 @@ TEST_F(ImagePdfWriterTest, GivingUpRemovesThePartialOutputAndTheTemporaryFile) {
 TEST_F(ImagePdfWriterTest, AJpegWhoseLengthCannotBeReadCountsAsEmpty) {
     WritePng(dir.Posix("a.png"), 40, 30, 3);
     Page a = Converted("a.png");
-    IDispatch* real = nullptr;
-    ASSERT_EQ(TavCreateImageComponent(nullptr, IID_IDispatch, (void**)&real), S_OK);
     int saves = 0;
-    auto* fake = new FakeDispatch(real, [&](DISPID id, DISPPARAMS* params, VARIANT* r, HRESULT* hr) {
+    DClgAximage list;
+    AttachFake(list, [&](DISPID id, DISPPARAMS* params, VARIANT* r, HRESULT* hr) {
         if (id != TAVIMG_DISPID_SAVETOFILE || ++saves != 1) return false;
         // A sparse file of 3 GB: no disk is used.
         const std::string path = TavPathToPosix(params->rgvarg[1].bstrVal);
@@ -445,10 +449,6 @@ TEST_F(ImagePdfWriterTest, AJpegWhoseLengthCannotBeReadCountsAsEmpty) {
         FakeDispatch::SetInt(r, 1);
         return true;
     });
-    real->Release();
-    DClgAximage list;
-    list.m_ctlImage.AttachDispatch(fake);
-    fake->Release();
     AddImagePath(&list, dir.Win("a.png").c_str(), L"");
     AddImagePath(&list, dir.Win("a.png").c_str(), L"");
     EXPECT_EQ(WriteImagesToPdf(&list, dir.Win("empty-image.pdf").c_str(), L"", L""), 1);
@@ -470,19 +470,14 @@ TEST_F(ImagePdfWriterTest, APageThatFailsMidwayIsLeftOut) {
     Page a = Converted("a.png");
     for (int failAt : {1, 2, 3, 4}) {  // which width call of the second page fails
         SCOPED_TRACE(failAt);
-        IDispatch* real = nullptr;
-        ASSERT_EQ(TavCreateImageComponent(nullptr, IID_IDispatch, (void**)&real), S_OK);
         int widths = 0, loads = 0;
-        auto* fake = new FakeDispatch(real, [&](DISPID id, DISPPARAMS*, VARIANT*, HRESULT* hr) {
+        DClgAximage list;
+        AttachFake(list, [&](DISPID id, DISPPARAMS*, VARIANT*, HRESULT* hr) {
             if (id == TAVIMG_DISPID_LOADFROMFILE) ++loads;
             if (id != TAVIMG_DISPID_IMAGEWIDTH || loads < 2 || ++widths != failAt) return false;
             *hr = E_FAIL;
             return true;
         });
-        real->Release();
-        DClgAximage list;
-        list.m_ctlImage.AttachDispatch(fake);
-        fake->Release();
         AddImagePath(&list, dir.Win("a.png").c_str(), L"");
         AddImagePath(&list, dir.Win("b.pgm").c_str(), L"");
         AddImagePath(&list, dir.Win("a.png").c_str(), L"");  // not reached
