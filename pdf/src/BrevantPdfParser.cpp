@@ -191,7 +191,7 @@ void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
     }
     if (m_pending.size() + count > kBlockSize || !m_bBuffered) FlushTarget();
     if (count >= kBlockSize || !m_bBuffered) {
-        m_fileTarget.Write(data, count);
+        m_fileTarget.CFile::Write(data, count);
     } else {
         if (m_pending.capacity() < kBlockSize) m_pending.reserve(kBlockSize);
         const BYTE* bytes = static_cast<const BYTE*>(data);
@@ -202,7 +202,8 @@ void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
 
 void CBrevantPdfParser::FlushTarget() {
     if (m_pending.empty()) return;
-    m_fileTarget.Write(m_pending.data(), (UINT)m_pending.size());
+    // Blocks go to the file unbuffered: the engine gathers them itself.
+    m_fileTarget.CFile::Write(m_pending.data(), (UINT)m_pending.size());
     m_pending.clear();
 }
 

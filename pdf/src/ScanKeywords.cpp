@@ -51,15 +51,24 @@ void CBrevantPdfParser::ScanKeywords() {
 }
 
 void CBrevantPdfParser::MatchKeywords(const BYTE* buffer, int count, DWORD blockStart) {
-    // Only three bytes can start a keyword: sixteen bytes at a time, the
-    // positions of those bytes are found by comparing them all at once.
+    // A keyword starts with "en", " o" or "/" and one of "PCEI": sixteen
+    // positions at a time, those pairs are found by comparing them all at
+    // once (the block holds 16 readable bytes past its end).
     int i = 0;
 #ifdef __SSE2__
-    const __m128i e = _mm_set1_epi8('e'), blank = _mm_set1_epi8(' '), slash = _mm_set1_epi8('/');
+    const __m128i e = _mm_set1_epi8('e'), n = _mm_set1_epi8('n'), blank = _mm_set1_epi8(' '),
+                  o = _mm_set1_epi8('o'), slash = _mm_set1_epi8('/'), P = _mm_set1_epi8('P'),
+                  C = _mm_set1_epi8('C'), E = _mm_set1_epi8('E'), I = _mm_set1_epi8('I');
     for (; i + 16 <= count; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
-        unsigned mask = (unsigned)_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(v, blank)), _mm_cmpeq_epi8(v, slash)));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 1));
+        const __m128i names = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, P), _mm_cmpeq_epi8(next, C)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(next, E), _mm_cmpeq_epi8(next, I)));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(next, n)),
+                         _mm_and_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(next, o))),
+            _mm_and_si128(_mm_cmpeq_epi8(v, slash), names));
+        unsigned mask = (unsigned)_mm_movemask_epi8(hits);
         while (mask != 0) {
             const int bit = __builtin_ctz(mask);
             MatchAt(buffer + i + bit, blockStart + (DWORD)(i + bit));
