@@ -2,6 +2,7 @@
 // for.
 #include "PdfTestSupport.h"
 
+#include "bench/pdf/PdfGenerator.h"
 #include "core/exceptions.h"
 
 #include <dirent.h>
@@ -226,20 +227,14 @@ TEST_F(HostileInputTest, TheRewrittenCatalogIsOneObject) {
     }
 }
 
-TEST_F(HostileInputTest, ADeepChainOfNodesCountsTrue) {
-    // Each node holds a page and the next node: 3,000 levels.
-    const int depth = 3000;
-    std::string source = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 10 0 R >>\nendobj\n";
-    for (int i = 0; i < depth; ++i) {
-        const int node = 10 + 2 * i, page = node + 1;
-        source += std::to_string(node) + " 0 obj\n<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R" +
-                  (i + 1 < depth ? " " + std::to_string(node + 2) + " 0 R" : std::string()) + "]" +
-                  (i > 0 ? " /Parent " + std::to_string(node - 2) + " 0 R" : std::string()) + " >>\nendobj\n" +
-                  Page(page, node);
-    }
-    const Run run = Repair(source);
+TEST_F(HostileInputTest, ADeepChainOfNodes) {
+    // Each node holds a page and the next node, 30,000 levels deep: counting
+    // the pages once per node, bottom-up, takes a moment (walking every
+    // node's subtree again took more than a quarter of an hour).
+    const int depth = 30000;
+    const Run run = Repair(PdfGen::BlankXref(PdfGen::GenerateDeepChain(depth)));
     ASSERT_TRUE(run.result);
-    EXPECT_NE(run.target.find("10 0 obj\r\n<< \r\n/Type /Pages \r\n/Kids [ 11 0 R 12 0 R ]\r\n/Count 3000 "),
+    EXPECT_NE(run.target.find("10 0 obj\r\n<< \r\n/Type /Pages \r\n/Kids [ 11 0 R 12 0 R ]\r\n/Count 30000 "),
               std::string::npos);
     EXPECT_EQ(PdfinfoPages(Path("target.pdf")), depth);
 }
