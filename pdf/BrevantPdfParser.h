@@ -7,8 +7,11 @@
 #include "core/collections.h"
 #include "core/cstring.h"
 #include "core/file.h"
+#include "pdf/DWordList.h"
 #include "pdf/NumberMap.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,7 +26,6 @@ struct NumberSeq;
 // result asks the run to stop.
 typedef BOOLEAN (*RepairCallback)(LPVOID user, int value);
 
-typedef CList<DWORD, DWORD> CDWordList;
 
 // Four parallel lists, one entry per page or page-tree node.
 class CPageNodeLists {
@@ -94,6 +96,8 @@ public:
     void WriteXref();
     void WriteTrailer();
     static CString FormatXrefEntry(DWORD offset);
+    // The entry of an object of the given generation.
+    static CString FormatXrefEntry(DWORD offset, WORD generation);
     void SortXrefMap();
 
     // Members, in the order of the run's record.
@@ -137,45 +141,90 @@ public:
     BOOL m_bTargetTooLong;
     // Writes what the target's buffer holds.
     void FlushTarget();
+    // Set while a run writes the target: writes are then gathered into 64 KB
+    // blocks; otherwise each write reaches the file at once.
+    BOOL m_bBuffered;
 
 private:
     friend BOOL RepairFile(CRuzaGridItem*, CBrevantPdfParser*, CString, CString, CRuzaGridItem*, CString&);
 
     // Lookups kept beside the lists so that every search is a bisection or a
-    // hash probe; the lists stay what the run's record describes.
+    // hash probe; the lists stay what the run's record describes. Each
+    // lookup remembers the versions of the lists it was built from and is
+    // built again when they changed behind its back.
     struct InnerNodeSlot {
         POSITION start, end, parent;
     };
-    // The pairs of one node: they follow each other in the pair lists.
+    // The pairs of one node: they follow each other in the pair lists,
+    // unless the lists were filled otherwise (scattered).
     struct KidsRun {
         POSITION parent, child;
         DWORD count;
+        bool scattered;
     };
     struct TreeIndex;
+    struct ObjectStream;
+    // The versions of the lists a lookup was built from.
+    struct Stamp {
+        DWORD versions[6] = {0, 0, 0, 0, 0, 0};
+        bool valid = false;
+        bool operator==(const Stamp& o) const {
+            return valid && o.valid && memcmp(versions, o.versions, sizeof versions) == 0;
+        }
+    };
+    static Stamp StampOf(std::initializer_list<const CDWordList*> lists);
 
     UINT ReadSource(DWORD pos, BYTE* buffer, UINT count);
+    // Records the keywords that begin at the first count bytes of a block.
+    void MatchKeywords(const BYTE* buffer, int count, DWORD blockStart);
+    void MatchAt(const BYTE* bytes, DWORD pos);
     void WriteBytes(const void* data, UINT count);
     DWORD TargetPosition();
     BYTE* Buffer();
     void BuildTreeIndex();
     void ReleaseStepTwoLookups();
     TreeIndex& Tree();
+    Stamp TreeStamp() const;
+    void SyncXrefIndex();
+    void SyncInnerIndex();
+    void SyncKidsIndex();
+    void ReplaceKids(DWORD number, const std::vector<DWORD>& kids);
     bool KidsFromKidsArrays(DWORD parent, BrevantPdf::NumberSeq& kids);
     void KidsFromParentLinks(DWORD parent, BrevantPdf::NumberSeq& kids);
     int CountLeafPages(const BrevantPdf::NumberSeq& list, DWORD bitmapBound = 0);
     void BuildKidsList(DWORD parent, BrevantPdf::NumberSeq& kids);
     void WritePagesNode(const std::vector<DWORD>& first, const std::vector<DWORD>& kids, DWORD number,
                         BOOL isRoot, int count);
+    // Writes a node under the given parent (0: the root, which has none).
+    void WritePagesNodeUnder(const std::vector<DWORD>& first, const std::vector<DWORD>& kids, DWORD number,
+                             DWORD parent, int count);
+    WORD GenerationOf(DWORD number) const;
+    void SetGeneration(DWORD number, WORD generation);
+    // Object streams: the kind of a stream object, and its objects filed
+    // and written as plain ones.
+    int PeekStreamKind(DWORD start, DWORD length, ObjectStream& stream);
+    bool ExpandObjectStream(DWORD start, DWORD end, const ObjectStream& stream);
+    void FileStreamObject(DWORD number, const BYTE* bytes, size_t n, DWORD start, DWORD end);
 
     BrevantPdf::PositionIndex m_xrefIndex;
+    Stamp m_xrefStamp;
     BrevantPdf::NumberMap<InnerNodeSlot> m_innerIndex;
+    Stamp m_innerStamp;
     BrevantPdf::NumberMap<KidsRun> m_kidsIndex;
-    bool m_bKidsIndexReleased;
-    // The map in number order after a sort: numbers and offset positions,
-    // searched by bisection; entries added later are in m_xrefIndex.
-    std::vector<DWORD> m_xrefSortedNumber;
-    std::vector<POSITION> m_xrefSortedOffset;
+    Stamp m_kidsStamp;
     TreeIndex* m_pTree;
+    Stamp m_treeStamp;
+    // Generations other than 0 by object number (the later definition
+    // wins); numbers not in it have generation 0.
+    BrevantPdf::NumberMap<WORD> m_generations;
+    // The generation read by the last CopyObject.
+    WORD m_nCopiedGeneration;
+    // Bytes of the object being copied that are its own (0: all): an object
+    // without its own "endobj" runs on into the next.
+    DWORD m_nOwnLength;
+    // The catalog's object when it came from an object stream (the source
+    // does not hold its bytes).
+    std::string m_catalogText;
     ULONGLONG m_nTargetPos;
     // The node that collects pages and nodes without a usable parent; 0 while
     // there is none.

@@ -2,6 +2,7 @@
 // linear probing), for the lookups kept beside the engine's lists.
 #pragma once
 
+#include "core/collections.h"
 #include "core/types.h"
 
 #include <cstddef>
@@ -102,10 +103,10 @@ typedef NumberMap<Nothing> NumberSet;
 
 namespace BrevantPdf {
 
-// Object number -> list position. Numbers up to a bound are kept in a plain
-// array (8 bytes a number; files number their objects densely), numbers
-// above it in a hash map, so that a stray large number costs no more than
-// any other.
+// Object number -> list position of a CDWordList (whose positions are small
+// numbers, kept here in four bytes). Numbers up to a bound are kept in a
+// plain array (files number their objects densely), numbers above it in a
+// hash map, so that a stray large number costs no more than any other.
 class PositionIndex {
 public:
     // Sizes the array for about n objects.
@@ -113,34 +114,42 @@ public:
         const size_t bound = 2 * n + 1024;
         if (bound > m_bound) m_bound = bound;
     }
-    POSITION* Find(DWORD key) {
-        if (key < m_dense.size()) return m_dense[key] != NULL ? &m_dense[key] : nullptr;
-        return m_sparse.Find(key);
+    bool Find(DWORD key, POSITION& value) const {
+        DWORD stored = 0;
+        if (key < m_dense.size()) {
+            stored = m_dense[key];
+        } else if (const DWORD* v = m_sparse.Find(key)) {
+            stored = *v;
+        }
+        value = (POSITION)(uintptr_t)stored;
+        return stored != 0;
     }
     // Adds the pair unless the key is there; true when added.
     bool Insert(DWORD key, POSITION value) {
-        if (Find(key) != nullptr) return false;
+        POSITION existing;
+        if (Find(key, existing)) return false;
+        const DWORD stored = (DWORD)(uintptr_t)value;
         if (key < m_bound) {
             if (key >= m_dense.size()) {
                 size_t size = m_dense.size() + m_dense.size() / 2;
                 if (size < (size_t)key + 1) size = (size_t)key + 1;
                 if (size > m_bound) size = m_bound;
-                m_dense.resize(size, NULL);
+                m_dense.resize(size, 0);
             }
-            m_dense[key] = value;
+            m_dense[key] = stored;
             return true;
         }
-        return m_sparse.Insert(key, value);
+        return m_sparse.Insert(key, stored);
     }
     void Clear() {
-        std::vector<POSITION>().swap(m_dense);
+        std::vector<DWORD>().swap(m_dense);
         m_sparse.Clear();
         m_bound = 1024;
     }
 
 private:
-    std::vector<POSITION> m_dense;
-    NumberMap<POSITION> m_sparse;
+    std::vector<DWORD> m_dense;
+    NumberMap<DWORD> m_sparse;
     size_t m_bound = 1024;
 };
 

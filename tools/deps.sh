@@ -6,7 +6,7 @@ pkgs=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev libx11-dev
+  libsqlite3-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev libx11-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils qpdf mupdf-tools libjpeg-turbo-progs
   xvfb

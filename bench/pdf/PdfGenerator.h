@@ -15,14 +15,24 @@ struct Options {
     // Kids per page-tree node.
     int fanout = 10;
     unsigned seed = 1;
+    // Pages, page-tree nodes and the catalog kept in deflated object
+    // streams of this many objects each (0: plain objects only), the
+    // table a cross-reference stream.
+    int objectStreamSize = 0;
 };
 
 // The whole file.
 std::string Generate(const Options& options);
 
-// The same bytes with the cross-reference table overwritten by blanks, so
-// that a reader must rebuild it.
+// The same bytes with the cross-reference table (or stream) overwritten by
+// blanks, so that a reader must rebuild it.
 std::string BlankXref(std::string pdf);
+
+// A chain of nested page-tree nodes, each holding one page and the next node.
+std::string GenerateDeepChain(int depth);
+
+// A file of about the given size made of tiny objects, with a few pages.
+std::string GenerateTinyObjects(size_t bytes);
 
 // Writes the bytes to a file; false on failure.
 bool WriteFile(const std::string& path, const std::string& bytes);

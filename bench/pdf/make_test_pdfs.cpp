@@ -1,8 +1,11 @@
 // Writes a large test PDF and a copy with its cross-reference table blanked.
 //
 //   make_test_pdfs out.pdf [--pages N] [--page-bytes B] [--fanout F] [--seed S]
+//                  [--object-streams N] [--deep-chain DEPTH] [--tiny-objects MB]
 //
-// writes out.pdf and out-blanked.pdf.
+// writes out.pdf and out-blanked.pdf: pages with content and images (objects
+// in object streams of N with --object-streams), or a chain of nested nodes,
+// or a file of tiny objects.
 #include "PdfGenerator.h"
 
 #include <cstdio>
@@ -16,6 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     PdfGen::Options options;
+    int deepChain = 0;
+    long tinyMegabytes = 0;
     options.pages = 4000;
     options.pageBytes = 20000;
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -27,6 +32,12 @@ int main(int argc, char** argv) {
             options.fanout = atoi(argv[i + 1]);
         else if (strcmp(argv[i], "--seed") == 0)
             options.seed = (unsigned)atol(argv[i + 1]);
+        else if (strcmp(argv[i], "--object-streams") == 0)
+            options.objectStreamSize = atoi(argv[i + 1]);
+        else if (strcmp(argv[i], "--deep-chain") == 0)
+            deepChain = atoi(argv[i + 1]);
+        else if (strcmp(argv[i], "--tiny-objects") == 0)
+            tinyMegabytes = atol(argv[i + 1]);
         else {
             fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -37,11 +48,13 @@ int main(int argc, char** argv) {
     const size_t dot = blanked.rfind(".pdf");
     blanked = (dot != std::string::npos ? blanked.substr(0, dot) : blanked) + "-blanked.pdf";
 
-    const std::string bytes = PdfGen::Generate(options);
+    const std::string bytes = deepChain > 0      ? PdfGen::GenerateDeepChain(deepChain)
+                              : tinyMegabytes > 0 ? PdfGen::GenerateTinyObjects((size_t)tinyMegabytes * 1000000)
+                                                  : PdfGen::Generate(options);
     if (!PdfGen::WriteFile(out, bytes) || !PdfGen::WriteFile(blanked, PdfGen::BlankXref(bytes))) {
         fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }
-    printf("%s and %s: %d pages, %.1f MB\n", out.c_str(), blanked.c_str(), options.pages, bytes.size() / 1e6);
+    printf("%s and %s: %.1f MB\n", out.c_str(), blanked.c_str(), bytes.size() / 1e6);
     return 0;
 }

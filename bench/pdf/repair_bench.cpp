@@ -9,6 +9,7 @@
 #include "pdf/BrevantPdfParser.h"
 #include "ui/grid/RuzaGridItem.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -85,10 +86,20 @@ int MutoolInChild(const std::string& source, const std::string& target) {
     return 127;
 }
 
+// The least wall-clock time and, apart, the least processor time of the
+// runs (on a loaded machine the two need not come from the same run).
 Measure Best(const std::vector<Measure>& runs) {
     Measure best;
-    for (const Measure& m : runs)
-        if (m.ok && (!best.ok || m.seconds < best.seconds)) best = m;
+    for (const Measure& m : runs) {
+        if (!m.ok) continue;
+        if (!best.ok) {
+            best = m;
+            continue;
+        }
+        best.seconds = std::min(best.seconds, m.seconds);
+        best.cpuSeconds = std::min(best.cpuSeconds, m.cpuSeconds);
+        best.peakMiB = std::max(best.peakMiB, m.peakMiB);
+    }
     return best;
 }
 

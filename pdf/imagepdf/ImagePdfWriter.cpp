@@ -199,6 +199,16 @@ int WriteImagesToPdf(DClgAximage* list, CString outputPath, CString author, CStr
             }
             CFile jpeg;
             if (!jpeg.Open(tempPath, CFile::modeRead | CFile::typeBinary)) throw GiveUp();
+            // A length that cannot be read counts as 0 (so does one beyond
+            // what a page's stream can hold): the page is written with an
+            // empty image and the loop goes on.
+            ULONGLONG jpegLength = 0;
+            try {
+                jpegLength = jpeg.GetLength();
+            } catch (CException* e) {
+                e->Delete();
+            }
+            if (jpegLength > 0x7FFFFFFF) jpegLength = 0;
 
             // The page's three objects; a failure among them ends the page
             // loop and takes back what the page wrote.
@@ -209,8 +219,6 @@ int WriteImagesToPdf(DClgAximage* list, CString outputPath, CString author, CStr
             try {
                 // The JPEG is read first so that "/Length" is the number of
                 // bytes that follow.
-                ULONGLONG jpegLength = jpeg.GetLength();
-                if (jpegLength > 0x7FFFFFFF) AfxThrowFileException(CFileException::diskFull);
                 std::vector<BYTE> bytes((size_t)jpegLength);
                 UINT got = bytes.empty() ? 0 : jpeg.Read(bytes.data(), (UINT)bytes.size());
                 bytes.resize(got);

@@ -1,7 +1,13 @@
 // The parser object, the repair run, the header and the text output.
 #include "ParserInternal.h"
 
+#include "RepairTarget.h"
+#include "core/fs.h"
+#include "core/path.h"
 #include "ui/grid/RuzaGridItem.h"
+
+#include <new>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -119,8 +125,10 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_bStopped(FALSE),
       m_nMaxTargetLength(0x7FFFFFFFull),
       m_bTargetTooLong(FALSE),
-      m_bKidsIndexReleased(false),
+      m_bBuffered(FALSE),
       m_pTree(NULL),
+      m_nCopiedGeneration(0),
+      m_nOwnLength(0),
       m_nTargetPos(0),
       m_nOrphanNode(0),
       m_nPairLimit(kMaxObjectNumber),
@@ -128,6 +136,15 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_nCacheLength(0) {}
 
 CBrevantPdfParser::~CBrevantPdfParser() {
+    // Bytes still held for the target are written before it is closed.
+    if (m_fileTarget.m_hFile != CFile::hFileNull) {
+        try {
+            FlushTarget();
+            m_fileTarget.Close();
+        } catch (CException* e) {
+            e->Delete();
+        }
+    }
     if (m_fileSource.m_hFile != CFile::hFileNull) m_fileSource.Abort();
     if (m_fileTarget.m_hFile != CFile::hFileNull) m_fileTarget.Abort();
     delete m_pTree;
@@ -145,7 +162,9 @@ BYTE* CBrevantPdfParser::Buffer() {
 }
 
 UINT CBrevantPdfParser::ReadSource(DWORD pos, BYTE* buffer, UINT count) {
-    if (count > kBlockSize) {
+    // Whole blocks go straight to the caller; smaller reads through the
+    // block kept in memory.
+    if (count >= kBlockSize) {
         m_fileSource.Seek((LONGLONG)pos, CFile::begin);
         return m_fileSource.Read(buffer, count);
     }
@@ -170,9 +189,9 @@ void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
         m_bTargetTooLong = TRUE;
         return;
     }
-    if (m_pending.size() + count > kBlockSize) FlushTarget();
-    if (count >= kBlockSize) {
-        m_fileTarget.Write(data, count);
+    if (m_pending.size() + count > kBlockSize || !m_bBuffered) FlushTarget();
+    if (count >= kBlockSize || !m_bBuffered) {
+        m_fileTarget.CFile::Write(data, count);
     } else {
         if (m_pending.capacity() < kBlockSize) m_pending.reserve(kBlockSize);
         const BYTE* bytes = static_cast<const BYTE*>(data);
@@ -183,7 +202,8 @@ void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
 
 void CBrevantPdfParser::FlushTarget() {
     if (m_pending.empty()) return;
-    m_fileTarget.Write(m_pending.data(), (UINT)m_pending.size());
+    // Blocks go to the file unbuffered: the engine gathers them itself.
+    m_fileTarget.CFile::Write(m_pending.data(), (UINT)m_pending.size());
     m_pending.clear();
 }
 
@@ -259,6 +279,33 @@ void CBrevantPdfParser::WriteHeader() {
 
 // ------------------------------------------------------------------ the run
 
+namespace {
+
+// The text of a failure that ends a run: the cause, named.
+CString ErrorTextOf(CException* e, const CString& targetPath) {
+    if (CFileException* file = dynamic_cast<CFileException*>(e)) {
+        if (file->m_lOsError == ERROR_FILE_TOO_LARGE) {
+            CString text;
+            text.Format(_T("The file size limit was reached while accessing %s."), (LPCTSTR)targetPath);
+            return text;
+        }
+        if (file->m_cause == CFileException::diskFull) {
+            CString text;
+            text.Format(_T("The disk is full while accessing %s."), (LPCTSTR)targetPath);
+            return text;
+        }
+    }
+    TCHAR message[512] = {};
+    if (e->GetErrorMessage(message, 512) && message[0] != 0) return message;
+    return _T("Unable to rebuild the page tree");
+}
+
+bool IsWriteLimit(CFileException* e) {
+    return e->m_lOsError == ERROR_FILE_TOO_LARGE || e->m_cause == CFileException::diskFull;
+}
+
+}  // namespace
+
 BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString sourcePath,
                 CString targetPath, CRuzaGridItem* progressItem, CString& errorText) {
     if (parser == NULL) return FALSE;
@@ -270,95 +317,119 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
     p.m_pProgressItem = progressItem;
     p.ShowStatus(_T("Opening File.."));
 
+    // Only a regular file is read: a pipe would block the open and a device
+    // would never end. Its size is checked before anything is taken.
+    struct stat source;
+    const std::string sourcePosix = TavPathToPosix(sourcePath);
+    if (sourcePosix.empty() || stat(sourcePosix.c_str(), &source) != 0 || !S_ISREG(source.st_mode)) {
+        errorText = _T("Unable to open source file");
+        return FALSE;
+    }
+    if ((ULONGLONG)source.st_size >= CBrevantPdfParser::kMaxSourceLength) {
+        errorText = _T("Unable to repair source file : File of 2 GB or more");
+        return FALSE;
+    }
     if (!p.m_fileSource.Open(sourcePath, CFile::modeRead | CFile::typeBinary | CFile::shareExclusive)) {
+        errorText = _T("Unable to open source file");
+        return FALSE;
+    }
+    // Every way out of the run closes both files.
+    auto closeFiles = [&]() {
+        p.m_pending.clear();
+        p.m_bBuffered = FALSE;
+        if (p.m_fileSource.m_hFile != CFile::hFileNull) p.m_fileSource.Abort();
+        if (p.m_fileTarget.m_hFile != CFile::hFileNull) p.m_fileTarget.Abort();
+    };
+    struct stat opened;
+    const int fd = TavFileDescriptor(p.m_fileSource.m_hFile);
+    if (fd < 0 || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        closeFiles();
         errorText = _T("Unable to open source file");
         return FALSE;
     }
     const ULONGLONG sourceLength = p.m_fileSource.GetLength();
     if (sourceLength >= CBrevantPdfParser::kMaxSourceLength) {
+        closeFiles();
         errorText = _T("Unable to repair source file : File of 2 GB or more");
         return FALSE;
     }
-    if (!p.m_fileTarget.Open(targetPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary |
-                                             CFile::shareExclusive)) {
+    CRepairTarget target(targetPath);
+    if (!target.Create(p.m_fileTarget, opened)) {
+        closeFiles();
         errorText = targetPath.GetLength() >= 256 ? _T("Unable to create target file : Long file name")
                                                    : _T("Unable to create target file");
         return FALSE;
     }
 
     // A run that does not succeed leaves no target behind.
-    auto discardTarget = [&]() {
-        p.m_pending.clear();
-        if (p.m_fileTarget.m_hFile != CFile::hFileNull) p.m_fileTarget.Abort();
-        DeleteFile(targetPath);
+    auto fail = [&](LPCTSTR text) {
+        closeFiles();
+        target.Discard();
+        if (text != NULL) errorText = text;
+        return FALSE;
     };
-    auto targetTooLong = [&]() {
-        if (!p.m_bTargetTooLong) return false;
-        discardTarget();
-        errorText = _T("Unable to create target file : File of 2 GB or more");
-        return true;
-    };
+    auto targetTooLong = [&]() { return p.m_bTargetTooLong != FALSE; };
+    const LPCTSTR kTooLong = _T("Unable to create target file : File of 2 GB or more");
 
     try {
+        p.m_bBuffered = TRUE;
         p.ShowStatus(_T("Opening File done.."));
         p.m_nSourceLength = (DWORD)sourceLength;
         p.WriteHeader();
-        if (p.StopRequested()) {
-            discardTarget();
-            return FALSE;
-        }
+        if (p.StopRequested()) return fail(NULL);
 
         p.ShowStatus(_T("Step 1 of 5 "));
         p.ScanKeywords();
-        if (p.StopRequested()) {
-            discardTarget();
-            return FALSE;
-        }
+        if (p.StopRequested()) return fail(NULL);
 
         p.ShowStatus(_T("Step 2 of 5 "));
         p.CollectObjects();
-        if (targetTooLong()) return FALSE;
-        if (p.StopRequested()) {
-            discardTarget();
-            return FALSE;
-        }
+        if (targetTooLong()) return fail(kTooLong);
+        if (p.StopRequested()) return fail(NULL);
 
         p.ShowStatus(_T("Step 3 of 5 "));
+        // A failure here ends the run: the table and the trailer would name
+        // a root and a catalog that were never written.
         try {
             p.RebuildPageTree();
         } catch (CException* e) {
+            const CString text = ErrorTextOf(e, targetPath);
             e->Delete();
-        } catch (...) {
+            return fail(text);
+        } catch (const std::bad_alloc&) {
+            return fail(_T("Out of memory"));
         }
 
-        if (targetTooLong()) return FALSE;
-        if (p.m_leafPages.GetCount() == 0) {
-            discardTarget();
-            errorText = _T("No data found");
-            return FALSE;
-        }
+        if (targetTooLong()) return fail(kTooLong);
+        if (p.m_leafPages.GetCount() == 0) return fail(_T("No data found"));
         // A stop seen in step 3 ends the run here: the target lacks its
         // root and catalog.
-        if (p.m_bStopped) {
-            discardTarget();
-            return FALSE;
-        }
+        if (p.m_bStopped) return fail(NULL);
 
         p.ShowStatus(_T("Step 4 of 5 "));
         p.WriteXref();
         p.WriteTrailer();
-        if (targetTooLong()) return FALSE;
+        if (targetTooLong()) return fail(kTooLong);
         p.FlushTarget();
+        p.m_bBuffered = FALSE;
         p.m_fileSource.Close();
         p.m_fileTarget.Close();
+    } catch (CFileException* e) {
+        if (!IsWriteLimit(e)) {
+            closeFiles();
+            target.Discard();
+            throw;
+        }
+        const CString text = ErrorTextOf(e, targetPath);
+        e->Delete();
+        return fail(text);
     } catch (...) {
-        discardTarget();
+        closeFiles();
+        target.Discard();
         throw;
     }
 
-    if (p.StopRequested()) {
-        discardTarget();
-        return FALSE;
-    }
+    if (p.StopRequested()) return fail(NULL);
+    if (!target.Commit()) return fail(_T("Unable to create target file"));
     return TRUE;
 }

@@ -1,5 +1,6 @@
 // Step 2: object collection and copy.
 #include "ParserInternal.h"
+#include "KidsArrayReader.h"
 
 #include <algorithm>
 
@@ -92,10 +93,14 @@ BOOL CBrevantPdfParser::CollectObjects() {
         const DWORD marker = m_listObjPos.GetNext(next);
         DWORD end = 0;
         if (!endobjEnd.After(marker, end)) continue;
+        // An object that lacks its own "endobj" runs on into the next one;
+        // what it is (and its parent) is read from its own bytes only.
+        DWORD ownEnd = end;
+        if (inOrder && next != NULL && m_listObjPos.GetAt(next) < ownEnd) ownEnd = m_listObjPos.GetAt(next);
         DWORD found = 0;
-        const BOOL isPage = pagePos.After(marker, found) && found < end;
-        const BOOL isPages = pagesPos.After(marker, found) && found < end;
-        const BOOL isCatalog = m_nCatalogKeyPos > marker && m_nCatalogKeyPos < end;
+        const BOOL isPage = pagePos.After(marker, found) && found < ownEnd;
+        const BOOL isPages = pagesPos.After(marker, found) && found < ownEnd;
+        const BOOL isCatalog = m_nCatalogKeyPos > marker && m_nCatalogKeyPos < ownEnd;
 
         // The 30 bytes before the marker and the marker's own byte.
         const DWORD windowStart = marker > 30 ? marker - 30 : 0;
@@ -126,26 +131,41 @@ BOOL CBrevantPdfParser::CollectObjects() {
 
         const DWORD objectStart = windowStart + (DWORD)start;
         const DWORD length = end - objectStart;
+
+        // Cross-reference streams are replaced by the table; an object
+        // stream that can be read gives its objects instead of itself.
+        ObjectStream stream;
+        const int kind = PeekStreamKind(objectStart, length, stream);
+        if (kind == kXrefStream) continue;
+        if (kind == kObjectStream && ExpandObjectStream(objectStart, end, stream)) continue;
+
         DWORD newOffset = 0;
         DWORD parentNumber = 65535;
+        m_nOwnLength = ownEnd - objectStart;
         const CString numberText = CopyObject(objectStart, length, isPages, isPage, newOffset, parentNumber);
+        m_nOwnLength = 0;
 
         // Object 0 is the head of the free list and numbers beyond the
         // format's range are not objects: such objects are copied but
         // neither filed nor entered in the table.
         const LONG number = ParseLong(numberText.GetString());
         const bool usable = IsUsableNumber(number);
-        const DWORD parent = IsUsableNumber((LONG)parentNumber) ? parentNumber : 0;
+        DWORD parent = IsUsableNumber((LONG)parentNumber) ? parentNumber : 0;
+        if (usable) SetGeneration((DWORD)number, m_nCopiedGeneration);
 
         if (isCatalog) {
             m_strCatalogNumber = numberText;
             m_nCatalogNumber = (int)number;
             m_nCatalogStart = objectStart;
             m_nCatalogLength = length;
+            m_catalogText.clear();
         } else if (isPage) {
             if (usable) m_leafPages.Add((DWORD)number, objectStart, end, parent);
         } else if (isPages) {
-            if (usable && !ReadPagesNodeKids(objectStart, length, (DWORD)number))
+            // A node that names itself as its parent (it ran on into a page
+            // of its own) has no usable parent.
+            if (parent == (DWORD)number) parent = 0;
+            if (usable && !ReadPagesNodeKids(objectStart, ownEnd - objectStart, (DWORD)number))
                 SetInnerNode((DWORD)number, end, objectStart, parent);
         }
         if (!isPages && usable) SetXrefOffset((DWORD)number, newOffset);
@@ -157,13 +177,26 @@ BOOL CBrevantPdfParser::CollectObjects() {
 void CBrevantPdfParser::ReleaseStepTwoLookups() {
     // Step 2's lookups are done: give their memory back before step 3.
     m_kidsIndex.Clear();
-    m_bKidsIndexReleased = true;
+    m_kidsStamp = Stamp();
+}
+
+WORD CBrevantPdfParser::GenerationOf(DWORD number) const {
+    const WORD* g = m_generations.Find(number);
+    return g != nullptr ? *g : 0;
+}
+
+void CBrevantPdfParser::SetGeneration(DWORD number, WORD generation) {
+    if (generation != 0)
+        m_generations[number] = generation;
+    else if (WORD* g = m_generations.Find(number))
+        *g = 0;
 }
 
 CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, BOOL isPage,
                                       DWORD& newOffset, DWORD& parentNumber) {
     CString numberText;
-    if (start >= m_nSourceLength || (ULONGLONG)start + length >= m_nSourceLength) return numberText;
+    m_nCopiedGeneration = 0;
+    if (start >= m_nSourceLength || (ULONGLONG)start + length > m_nSourceLength) return numberText;
 
     BYTE* buffer = Buffer();
     bool first = true;
@@ -174,8 +207,19 @@ CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, B
         if (first) {
             first = false;
             newOffset = TargetPosition();
+            // "N G obj": the generation follows the number's blank.
+            {
+                int q = 0;
+                while (q < (int)n && buffer[q] != ' ' && buffer[q] != 0) ++q;
+                long generation = 0;
+                int digits = 0;
+                for (int i = q + 1; i < (int)n && digits < 6 && buffer[i] >= '0' && buffer[i] <= '9'; ++i, ++digits)
+                    generation = generation * 10 + (buffer[i] - '0');
+                if (digits > 0 && digits < 6 && generation <= 65535) m_nCopiedGeneration = (WORD)generation;
+            }
             if (isPages || isPage) {
-                const CString text = AnsiText(buffer, (int)n);
+                const UINT own = m_nOwnLength != 0 && m_nOwnLength < n ? m_nOwnLength : n;
+                const CString text = AnsiText(buffer, (int)own);
                 numberText = ReadObjectNumberText(text);
                 parentNumber = (DWORD)ParseLong(ReadParentNumberText(text).GetString());
                 if (isPages) return numberText;
@@ -217,7 +261,7 @@ BOOL CBrevantPdfParser::HasNoParentKeyword(const BYTE* bytes, int n) {
 
 BOOL CBrevantPdfParser::ReadPagesNodeKids(DWORD start, DWORD length, DWORD number) {
     BOOL noParent = FALSE;
-    if (start >= m_nSourceLength || (ULONGLONG)start + length >= m_nSourceLength) return FALSE;
+    if (start >= m_nSourceLength || (ULONGLONG)start + length > m_nSourceLength) return FALSE;
 
     BYTE* buffer = Buffer();
     bool kidsFound = false;
@@ -239,157 +283,90 @@ BOOL CBrevantPdfParser::ReadPagesNodeKids(DWORD start, DWORD length, DWORD numbe
     return noParent;
 }
 
-namespace {
-
-// Reads "number generation R" references from the bytes of an array.
-class KidsTokenizer {
-public:
-    explicit KidsTokenizer(std::vector<DWORD>& kids) : m_kids(kids) {}
-
-    void Feed(const BYTE* bytes, size_t n) {
-        for (size_t i = 0; i < n; ++i) Byte(bytes[i]);
-    }
-    void Finish() { EndToken(); }
-    void Reset() {
-        m_kids.clear();
-        m_length = 0;
-        m_overlong = false;
-        m_kind[0] = m_kind[1] = kOther;
-    }
-
-private:
-    static bool IsWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-    static bool IsDelimiter(BYTE c) {
-        return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-               c == '}' || c == '/' || c == '%';
-    }
-
-    void Byte(BYTE c) {
-        if (IsWhite(c)) {
-            EndToken();
-        } else if (IsDelimiter(c)) {
-            EndToken();
-            Push(kOther, 0);
-        } else if (m_length < sizeof(m_token)) {
-            m_token[m_length++] = c;
-        } else {
-            m_overlong = true;
-        }
-    }
-
-    void EndToken() {
-        if (m_length == 0 && !m_overlong) return;
-        if (m_overlong) {
-            Push(kOther, 0);
-        } else if (m_length == 1 && m_token[0] == 'R') {
-            if (m_kind[0] == kInteger && m_kind[1] == kInteger) m_kids.push_back((DWORD)m_value[0]);
-            Push(kOther, 0);
-        } else {
-            size_t i = 0;
-            if (m_token[0] == '+' || m_token[0] == '-') i = 1;
-            bool digits = i < m_length;
-            for (size_t j = i; j < m_length; ++j)
-                if (m_token[j] < '0' || m_token[j] > '9') digits = false;
-            if (digits)
-                Push(kInteger, ParseLong(m_token, (int)m_length));
-            else
-                Push(kOther, 0);
-        }
-        m_length = 0;
-        m_overlong = false;
-    }
-
-    enum Kind { kOther, kInteger };
-    void Push(Kind kind, LONG value) {
-        m_kind[0] = m_kind[1];
-        m_value[0] = m_value[1];
-        m_kind[1] = kind;
-        m_value[1] = value;
-    }
-
-    std::vector<DWORD>& m_kids;
-    BYTE m_token[24] = {};
-    size_t m_length = 0;
-    bool m_overlong = false;
-    Kind m_kind[2] = {kOther, kOther};
-    LONG m_value[2] = {0, 0};
-};
-
-}  // namespace
-
 void CBrevantPdfParser::ReadKidsArray(DWORD kidsPos, DWORD length, DWORD number) {
-    // The array's text runs from the first "[" to the first "]" of the
-    // bytes read (up to the first NUL); without a "[" it runs from the
-    // start. Read block by block and read the references as they come, so
-    // that a long node is never held whole.
+    // Read block by block, so that a long node is never held whole.
     if (kidsPos >= m_nSourceLength) return;
     const DWORD available = m_nSourceLength - kidsPos;
     const DWORD total = length < available ? length : available;
 
     BYTE* buffer = Buffer();
-    std::vector<DWORD> kids;
-    KidsTokenizer tokenizer(kids);
-    bool openBefore = false, close = false, openAfter = false, stop = false;
+    KidsArrayReader reader;
     DWORD done = 0;
-    while (done < total && !stop) {
+    while (done < total) {
         const UINT want = total - done < kBlockSize ? total - done : kBlockSize;
         const UINT n = ReadSource(kidsPos + done, buffer, want);
-        if (n == 0) break;
-        UINT from = 0;
-        UINT i = 0;
-        for (; i < n && !stop; ++i) {
-            const BYTE c = buffer[i];
-            if (c == 0) {
-                stop = true;  // the text ends at the first NUL
-            } else if (close) {
-                if (c == '[') openAfter = stop = true;
-            } else if (c == '[' && !openBefore) {
-                openBefore = true;
-                tokenizer.Reset();
-                from = i + 1;
-            } else if (c == ']') {
-                tokenizer.Feed(buffer + from, i - from);
-                tokenizer.Finish();
-                close = true;
-                if (openBefore) stop = true;
-            }
-        }
-        if (!close) tokenizer.Feed(buffer + from, (stop ? i - 1 : n) - from);
+        if (n == 0 || !reader.Feed(buffer, n)) break;
         done += n;
     }
-    if (!close || openAfter) return;
+    if (reader.Complete()) ReplaceKids(number, reader.Kids());
+}
 
-    if (m_bKidsIndexReleased) {
-        // Each node's pairs form one run: they are appended together and
-        // removed together.
-        POSITION p = m_listKidsParent.GetHeadPosition();
-        POSITION c = m_listKidsChild.GetHeadPosition();
-        while (p != NULL && c != NULL) {
-            const POSITION atParent = p, atChild = c;
-            const DWORD parent = m_listKidsParent.GetNext(p);
-            m_listKidsChild.GetNext(c);
-            if (KidsRun* run = m_kidsIndex.Find(parent)) {
+CBrevantPdfParser::Stamp CBrevantPdfParser::StampOf(std::initializer_list<const CDWordList*> lists) {
+    Stamp stamp;
+    size_t i = 0;
+    for (const CDWordList* list : lists)
+        if (i < 6) stamp.versions[i++] = list->GetVersion();
+    stamp.valid = true;
+    return stamp;
+}
+
+void CBrevantPdfParser::SyncKidsIndex() {
+    const Stamp now = StampOf({&m_listKidsParent, &m_listKidsChild});
+    if (m_kidsStamp == now) return;
+    // Each node's pairs form one run when this run appended them; pairs
+    // filled otherwise may lie apart.
+    m_kidsIndex.Clear();
+    POSITION p = m_listKidsParent.GetHeadPosition();
+    POSITION c = m_listKidsChild.GetHeadPosition();
+    bool first = true;
+    DWORD previous = 0;
+    while (p != NULL && c != NULL) {
+        const POSITION atParent = p, atChild = c;
+        const DWORD parent = m_listKidsParent.GetNext(p);
+        m_listKidsChild.GetNext(c);
+        if (KidsRun* run = m_kidsIndex.Find(parent)) {
+            if (!first && previous == parent && !run->scattered)
                 ++run->count;
-            } else {
-                m_kidsIndex.Insert(parent, KidsRun{atParent, atChild, 1});
+            else
+                run->scattered = true;
+        } else {
+            m_kidsIndex.Insert(parent, KidsRun{atParent, atChild, 1, false});
+        }
+        previous = parent;
+        first = false;
+    }
+    m_kidsStamp = now;
+}
+
+void CBrevantPdfParser::ReplaceKids(DWORD number, const std::vector<DWORD>& kids) {
+    SyncKidsIndex();
+    if (KidsRun* run = m_kidsIndex.Find(number)) {
+        if (run->scattered) {
+            POSITION p = m_listKidsParent.GetHeadPosition();
+            POSITION c = m_listKidsChild.GetHeadPosition();
+            while (p != NULL && c != NULL) {
+                const POSITION atParent = p, atChild = c;
+                const DWORD parent = m_listKidsParent.GetNext(p);
+                m_listKidsChild.GetNext(c);
+                if (parent != number) continue;
+                m_listKidsParent.RemoveAt(atParent);
+                m_listKidsChild.RemoveAt(atChild);
+            }
+        } else {
+            POSITION p = run->parent, c = run->child;
+            for (DWORD i = 0; i < run->count && p != NULL && c != NULL; ++i) {
+                const POSITION atParent = p, atChild = c;
+                m_listKidsParent.GetNext(p);
+                m_listKidsChild.GetNext(c);
+                m_listKidsParent.RemoveAt(atParent);
+                m_listKidsChild.RemoveAt(atChild);
             }
         }
-        m_bKidsIndexReleased = false;
     }
-    if (KidsRun* run = m_kidsIndex.Find(number)) {
-        POSITION p = run->parent, c = run->child;
-        for (DWORD i = 0; i < run->count && p != NULL && c != NULL; ++i) {
-            const POSITION atParent = p, atChild = c;
-            m_listKidsParent.GetNext(p);
-            m_listKidsChild.GetNext(c);
-            m_listKidsParent.RemoveAt(atParent);
-            m_listKidsChild.RemoveAt(atChild);
-        }
-        run->count = 0;
-    }
-    KidsRun run{NULL, NULL, 0};
+    // A node is never its own kid.
+    KidsRun run{NULL, NULL, 0, false};
     for (DWORD kid : kids) {
-        if (!IsUsableNumber((LONG)kid)) continue;
+        if (!IsUsableNumber((LONG)kid) || kid == number) continue;
         const POSITION atParent = m_listKidsParent.AddTail(number);
         const POSITION atChild = m_listKidsChild.AddTail(kid);
         if (run.count++ == 0) {
@@ -401,33 +378,68 @@ void CBrevantPdfParser::ReadKidsArray(DWORD kidsPos, DWORD length, DWORD number)
         *existing = run;
     else if (run.count != 0)
         m_kidsIndex.Insert(number, run);
+    m_kidsStamp = StampOf({&m_listKidsParent, &m_listKidsChild});
+}
+
+void CBrevantPdfParser::SyncXrefIndex() {
+    const Stamp now = StampOf({&m_listXrefNumber, &m_listXrefOffset});
+    if (m_xrefStamp == now) return;
+    m_xrefIndex.Clear();
+    m_xrefIndex.Reserve((size_t)m_listXrefNumber.GetCount());
+    POSITION n = m_listXrefNumber.GetHeadPosition();
+    POSITION o = m_listXrefOffset.GetHeadPosition();
+    while (n != NULL && o != NULL) {
+        const POSITION at = o;
+        m_listXrefOffset.GetNext(o);
+        m_xrefIndex.Insert(m_listXrefNumber.GetNext(n), at);  // the first occurrence
+    }
+    m_xrefStamp = now;
+}
+
+void CBrevantPdfParser::SyncInnerIndex() {
+    CPageNodeLists& l = m_innerNodes;
+    const Stamp now = StampOf({&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent});
+    if (m_innerStamp == now) return;
+    m_innerIndex.Clear();
+    POSITION n = l.m_listNumber.GetHeadPosition();
+    POSITION s = l.m_listStart.GetHeadPosition();
+    POSITION e = l.m_listEnd.GetHeadPosition();
+    POSITION p = l.m_listParent.GetHeadPosition();
+    while (n != NULL && s != NULL && e != NULL && p != NULL) {
+        m_innerIndex.Insert(l.m_listNumber.GetNext(n), InnerNodeSlot{s, e, p});
+        l.m_listStart.GetNext(s);
+        l.m_listEnd.GetNext(e);
+        l.m_listParent.GetNext(p);
+    }
+    m_innerStamp = now;
 }
 
 void CBrevantPdfParser::SetXrefOffset(DWORD number, DWORD offset) {
-    auto sorted = std::lower_bound(m_xrefSortedNumber.begin(), m_xrefSortedNumber.end(), number);
-    if (sorted != m_xrefSortedNumber.end() && *sorted == number) {
-        m_listXrefOffset.SetAt(m_xrefSortedOffset[(size_t)(sorted - m_xrefSortedNumber.begin())], offset);
-        return;
+    SyncXrefIndex();
+    POSITION at;
+    if (m_xrefIndex.Find(number, at)) {
+        m_listXrefOffset.SetAt(at, offset);
+    } else {
+        m_listXrefNumber.AddTail(number);
+        m_xrefIndex.Insert(number, m_listXrefOffset.AddTail(offset));
     }
-    if (POSITION* at = m_xrefIndex.Find(number)) {
-        m_listXrefOffset.SetAt(*at, offset);
-        return;
-    }
-    m_listXrefNumber.AddTail(number);
-    m_xrefIndex.Insert(number, m_listXrefOffset.AddTail(offset));
+    m_xrefStamp = StampOf({&m_listXrefNumber, &m_listXrefOffset});
 }
 
 void CBrevantPdfParser::SetInnerNode(DWORD number, DWORD end, DWORD start, DWORD parent) {
+    SyncInnerIndex();
+    CPageNodeLists& l = m_innerNodes;
     if (InnerNodeSlot* at = m_innerIndex.Find(number)) {
-        m_innerNodes.m_listStart.SetAt(at->start, start);
-        m_innerNodes.m_listEnd.SetAt(at->end, end);
-        m_innerNodes.m_listParent.SetAt(at->parent, parent);
-        return;
+        l.m_listStart.SetAt(at->start, start);
+        l.m_listEnd.SetAt(at->end, end);
+        l.m_listParent.SetAt(at->parent, parent);
+    } else {
+        InnerNodeSlot slot;
+        l.m_listNumber.AddTail(number);
+        slot.start = l.m_listStart.AddTail(start);
+        slot.end = l.m_listEnd.AddTail(end);
+        slot.parent = l.m_listParent.AddTail(parent);
+        m_innerIndex.Insert(number, slot);
     }
-    InnerNodeSlot slot;
-    m_innerNodes.m_listNumber.AddTail(number);
-    slot.start = m_innerNodes.m_listStart.AddTail(start);
-    slot.end = m_innerNodes.m_listEnd.AddTail(end);
-    slot.parent = m_innerNodes.m_listParent.AddTail(parent);
-    m_innerIndex.Insert(number, slot);
+    m_innerStamp = StampOf({&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent});
 }

@@ -64,7 +64,19 @@ struct NumberSeq {
 
 std::vector<DWORD> ToVector(const CDWordList& list);
 
+// Kinds of stream objects that step 2 treats apart.
+enum StreamKind { kPlainObject, kObjectStream, kXrefStream };
+
 }  // namespace BrevantPdf
+
+// What the dictionary of an object stream says.
+struct CBrevantPdfParser::ObjectStream {
+    bool decodable = false;  // no filter, or one that is read here
+    bool deflated = false;
+    LONG count = 0;          // /N
+    LONG first = 0;          // /First
+    DWORD dataStart = 0;     // source position of the stream's data
+};
 
 // Lookups of step 3: pairs of numbers sorted (stably) by their first
 // member, searched by bisection. The first entry of a key is the first in

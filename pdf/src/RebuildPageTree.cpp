@@ -52,25 +52,9 @@ DWORD CBrevantPdfParser::SortAndGetMaxObjectNumber() {
                       {&m_leafPages.m_listStart, &m_leafPages.m_listEnd, &m_leafPages.m_listParent});
     SortParallelLists(m_innerNodes.m_listNumber,
                       {&m_innerNodes.m_listStart, &m_innerNodes.m_listEnd, &m_innerNodes.m_listParent});
-    // The slots kept beside the inner nodes point at moved values now.
-    m_innerIndex.Clear();
-    POSITION n = m_innerNodes.m_listNumber.GetHeadPosition();
-    POSITION s = m_innerNodes.m_listStart.GetHeadPosition();
-    POSITION e = m_innerNodes.m_listEnd.GetHeadPosition();
-    POSITION p = m_innerNodes.m_listParent.GetHeadPosition();
-    while (n != NULL && s != NULL && e != NULL && p != NULL) {
-        InnerNodeSlot slot{s, e, p};
-        m_innerIndex.Insert(m_innerNodes.m_listNumber.GetNext(n), slot);
-        m_innerNodes.m_listStart.GetNext(s);
-        m_innerNodes.m_listEnd.GetNext(e);
-        m_innerNodes.m_listParent.GetNext(p);
-    }
-    // The map is put in number order when the table is written; its largest
-    // number is the same either way.
-    DWORD largestMapped = 0;
-    POSITION m = m_listXrefNumber.GetHeadPosition();
-    while (m != NULL) largestMapped = std::max(largestMapped, m_listXrefNumber.GetNext(m));
-    return std::max({LastOf(m_leafPages.m_listNumber), LastOf(m_innerNodes.m_listNumber), largestMapped});
+    SortXrefMap();
+    return std::max({LastOf(m_leafPages.m_listNumber), LastOf(m_innerNodes.m_listNumber),
+                     LastOf(m_listXrefNumber)});
 }
 
 std::pair<CBrevantPdfParser::TreeIndex::Pairs::const_iterator, CBrevantPdfParser::TreeIndex::Pairs::const_iterator>
@@ -148,6 +132,7 @@ void CBrevantPdfParser::BuildTreeIndex() {
     t.leafByNumber.swap(leaf);
     t.innerByNumber.swap(inner);
     t.pairsByParent.swap(pairs);
+    m_treeStamp = TreeStamp();
     SortByFirst(t.leafByNumber);
     SortByFirst(t.innerByNumber);
     SortByFirst(t.pairsByKid);
@@ -157,8 +142,13 @@ void CBrevantPdfParser::BuildTreeIndex() {
     m_pTree = tree;
 }
 
+CBrevantPdfParser::Stamp CBrevantPdfParser::TreeStamp() const {
+    return StampOf({&m_leafPages.m_listNumber, &m_leafPages.m_listParent, &m_innerNodes.m_listNumber,
+                    &m_innerNodes.m_listParent, &m_listKidsParent, &m_listKidsChild});
+}
+
 CBrevantPdfParser::TreeIndex& CBrevantPdfParser::Tree() {
-    if (m_pTree == NULL) BuildTreeIndex();
+    if (m_pTree == NULL || !(m_treeStamp == TreeStamp())) BuildTreeIndex();
     return *m_pTree;
 }
 
@@ -305,18 +295,28 @@ void CBrevantPdfParser::WritePagesNode(const CDWordList& first, const CDWordList
 
 void CBrevantPdfParser::WritePagesNode(const std::vector<DWORD>& first, const std::vector<DWORD>& kids,
                                        DWORD number, BOOL isRoot, int count) {
-    SetXrefOffset(number, TargetPosition());
-    CString text;
-    text.Format(_T("%d 0 obj\r\n<< \r\n/Type /Pages \r\n/Kids [ "), (int)number);
-    for (DWORD n : first) text.AppendFormat(_T("%d 0 R "), (int)n);
-    for (DWORD n : kids) text.AppendFormat(_T("%d 0 R "), (int)n);
-    if (isRoot) {
-        text.AppendFormat(_T("]\r\n/Count %d \r\n>>\r\nendobj\r\n"), count);
-    } else {
-        DWORD parent = number;
-        if (!FindParent(parent)) parent = (DWORD)m_nNewRootNumber;
-        text.AppendFormat(_T("]\r\n/Count %d \r\n/Parent %d 0 R \r\n>>\r\nendobj\r\n"), count, (int)parent);
+    DWORD parent = 0;
+    if (!isRoot) {
+        // A node is never its own parent, nor a page's kid.
+        parent = number;
+        if (!FindParent(parent) || parent == number || Tree().IsLeafPage(parent)) parent = (DWORD)m_nNewRootNumber;
     }
+    WritePagesNodeUnder(first, kids, number, parent, count);
+}
+
+void CBrevantPdfParser::WritePagesNodeUnder(const std::vector<DWORD>& first, const std::vector<DWORD>& kids,
+                                            DWORD number, DWORD parent, int count) {
+    SetXrefOffset(number, TargetPosition());
+    // References carry each object's own generation.
+    CString text;
+    text.Format(_T("%d %d obj\r\n<< \r\n/Type /Pages \r\n/Kids [ "), (int)number, (int)GenerationOf(number));
+    for (DWORD n : first) text.AppendFormat(_T("%d %d R "), (int)n, (int)GenerationOf(n));
+    for (DWORD n : kids) text.AppendFormat(_T("%d %d R "), (int)n, (int)GenerationOf(n));
+    if (parent == 0)
+        text.AppendFormat(_T("]\r\n/Count %d \r\n>>\r\nendobj\r\n"), count);
+    else
+        text.AppendFormat(_T("]\r\n/Count %d \r\n/Parent %d %d R \r\n>>\r\nendobj\r\n"), count, (int)parent,
+                          (int)GenerationOf(parent));
     WriteText(text);
 }
 
@@ -326,6 +326,10 @@ BOOL CBrevantPdfParser::FindCatalogPagesEntry(const BYTE* bytes, int n, int& aft
         for (int j = FindBytes(bytes, n, "/Pages", 6, i); j >= 0; j = FindBytes(bytes, n, "/Pages", 6, j + 1)) {
             const void* r = memchr(bytes + j, 'R', (size_t)(n - j));
             if (r != NULL) {
+                // The object's own "obj" is the last one before the entry: a
+                // stray one before it is not part of the catalog.
+                for (int k = i; k >= 0 && k < j; k = FindBytes(bytes, j, "obj", 3, k + 1))
+                    if (k < 3 || memcmp(bytes + k - 3, "end", 3) != 0) i = k;
                 afterObj = i + 3;
                 pagesPos = j;
                 refEnd = (int)((const BYTE*)r - bytes);
@@ -343,7 +347,15 @@ void CBrevantPdfParser::WriteCatalog(DWORD rootNumber) {
     if (m_nCatalogStart != 0) {
         const UINT want = m_nCatalogLength < kBlockSize ? m_nCatalogLength : kBlockSize;
         BYTE* buffer = Buffer();
-        const int n = (int)ReadSource(m_nCatalogStart, buffer, want);
+        // A catalog from an object stream is kept as bytes; the source
+        // holds the others.
+        int n;
+        if (!m_catalogText.empty()) {
+            n = (int)std::min<size_t>(m_catalogText.size(), want);
+            memcpy(buffer, m_catalogText.data(), (size_t)n);
+        } else {
+            n = (int)ReadSource(m_nCatalogStart, buffer, want);
+        }
         int afterObj = 0, pagesPos = 0, refEnd = 0;
         if (FindCatalogPagesEntry(buffer, n, afterObj, pagesPos, refEnd)) {
             text.Format(_T("%d 0 obj"), catalog);
@@ -351,7 +363,20 @@ void CBrevantPdfParser::WriteCatalog(DWORD rootNumber) {
             WriteBytes(buffer + afterObj, (UINT)(pagesPos - afterObj));
             text.Format(_T("/Pages %d 0 R"), (int)rootNumber);
             WriteText(text);
-            if (refEnd + 1 < n) WriteBytes(buffer + refEnd + 1, (UINT)(n - refEnd - 1));
+            // The rest up to the catalog's end; another object that the
+            // catalog ran on into (it lacked its "endobj") is left out.
+            int tail = refEnd + 1 < n ? refEnd + 1 : n;
+            int end = n;
+            for (int k = FindBytes(buffer, n, "obj", 3, tail); k >= 0; k = FindBytes(buffer, n, "obj", 3, k + 1)) {
+                if (k >= 3 && memcmp(buffer + k - 3, "end", 3) == 0) continue;
+                end = k;
+                while (end > tail && buffer[end - 1] != '\n' && buffer[end - 1] != '\r') --end;
+                break;
+            }
+            WriteBytes(buffer + tail, (UINT)(end - tail));
+            int last = end;
+            while (last > tail && (buffer[last - 1] == '\r' || buffer[last - 1] == '\n' || buffer[last - 1] == ' ')) --last;
+            if (last - tail < 6 || memcmp(buffer + last - 6, "endobj", 6) != 0) WriteText(_T("\r\nendobj"));
             WriteText(_T("\r\n"));
             return;
         }
@@ -367,6 +392,100 @@ CString CBrevantPdfParser::FormatLong(long value) {
     return text;
 }
 
+namespace {
+
+// The nodes step 3 writes: their kids and the number of pages below each.
+struct WrittenTree {
+    std::vector<DWORD> numbers;
+    std::vector<std::vector<DWORD>> kids;
+    std::vector<long long> pages;
+    NumberMap<DWORD> index;
+
+    void Add(DWORD number) {
+        if (index.Insert(number, (DWORD)numbers.size())) {
+            numbers.push_back(number);
+            kids.emplace_back();
+        }
+    }
+    size_t IndexOf(DWORD number) const { return *index.Find(number); }
+    static int Clamp(long long n) { return n > 0x7FFFFFFF ? 0x7FFFFFFF : (int)n; }
+    int Pages(size_t w) const { return Clamp(pages[w]); }
+
+    // A page counts one; a written node its pages; anything else nothing.
+    template <typename IsLeaf>
+    long long PagesOf(DWORD kid, IsLeaf isLeaf) const {
+        if (isLeaf(kid)) return 1;
+        const DWORD* w = index.Find(kid);
+        return w != nullptr ? pages[*w] : 0;
+    }
+
+    // Each kid goes under one node only (readers take a kid met twice for a
+    // loop): the one it names as its parent when that node lists it, else
+    // the first that lists it. Returns, for every number placed, its node.
+    template <typename Preferred>
+    void Claim(Preferred preferred) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t w = 0; w < numbers.size(); ++w)
+                for (DWORD kid : kids[w])
+                    if (pass == 1 || preferred(kid) == numbers[w]) owner.Insert(kid, numbers[w]);
+        }
+        for (size_t w = 0; w < numbers.size(); ++w) {
+            std::vector<DWORD>& list = kids[w];
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](DWORD kid) { return *owner.Find(kid) != numbers[w]; }),
+                       list.end());
+        }
+    }
+    // The node a number was placed under; 0 when none.
+    DWORD OwnerOf(DWORD number) const {
+        const DWORD* o = owner.Find(number);
+        return o != nullptr ? *o : 0;
+    }
+    NumberMap<DWORD> owner;
+
+    // Drops kids that are never written (they would name no object) and
+    // kids that close a loop, then counts the pages below every node,
+    // bottom-up and without recursion: each node once.
+    template <typename IsLeaf>
+    void Count(IsLeaf isLeaf) {
+        const size_t n = numbers.size();
+        pages.assign(n, 0);
+        std::vector<BYTE> state(n, 0);  // 0 new, 1 on the path, 2 counted
+        std::vector<std::pair<size_t, size_t>> stack;
+        const DWORD kDropped = 0xFFFFFFFFu;
+        for (size_t root = 0; root < n; ++root) {
+            if (state[root] != 0) continue;
+            stack.emplace_back(root, 0);
+            state[root] = 1;
+            while (!stack.empty()) {
+                const size_t w = stack.back().first;
+                size_t& next = stack.back().second;
+                if (next < kids[w].size()) {
+                    DWORD& kid = kids[w][next++];
+                    if (isLeaf(kid)) continue;
+                    const DWORD* k = index.Find(kid);
+                    if (k == nullptr || state[*k] == 1) {
+                        kid = kDropped;
+                    } else if (state[*k] == 0) {
+                        state[*k] = 1;
+                        stack.emplace_back(*k, 0);
+                    }
+                    continue;
+                }
+                std::vector<DWORD>& list = kids[w];
+                list.erase(std::remove(list.begin(), list.end(), kDropped), list.end());
+                long long total = 0;
+                for (DWORD kid : list) total += PagesOf(kid, isLeaf);
+                pages[w] = total > 0x7FFFFFFF ? 0x7FFFFFFF : total;
+                state[w] = 2;
+                stack.pop_back();
+            }
+        }
+    }
+};
+
+}  // namespace
+
 void CBrevantPdfParser::RebuildPageTree() {
     // The step's lookups go when it ends, whichever way.
     struct ReleaseTree {
@@ -377,6 +496,25 @@ void CBrevantPdfParser::RebuildPageTree() {
         }
     } release{this};
     DWORD largest = SortAndGetMaxObjectNumber();
+
+    // A parent that is a page, or the entry itself, is no usable parent: a
+    // node written under a page's number would give two objects of one
+    // number and a loop.
+    {
+        const std::vector<DWORD> leaves = ToVector(m_leafPages.m_listNumber);  // sorted
+        auto isLeaf = [&](DWORD n) { return std::binary_search(leaves.begin(), leaves.end(), n); };
+        for (CPageNodeLists* lists : {&m_leafPages, &m_innerNodes}) {
+            POSITION n = lists->m_listNumber.GetHeadPosition();
+            POSITION p = lists->m_listParent.GetHeadPosition();
+            while (n != NULL && p != NULL) {
+                const POSITION at = p;
+                const DWORD number = lists->m_listNumber.GetNext(n);
+                const DWORD parent = lists->m_listParent.GetNext(p);
+                if (parent != 0 && (parent == number || isLeaf(parent))) lists->m_listParent.SetAt(at, 0);
+            }
+        }
+    }
+
     // The new numbers lie above every number the output uses: parents that
     // were never collected and the nodes that name kids included.
     bool orphans = false;
@@ -408,45 +546,50 @@ void CBrevantPdfParser::RebuildPageTree() {
     m_nNewRootNumber = (int)(largest + 1);
     m_nCatalogNumber = (int)(largest + 2);
     m_strCatalogNumber = FormatLong(m_nCatalogNumber);
-
-    // This step enters only the nodes it writes in the table (parents, and
-    // the new root and catalog, which are not in it yet): keep the table
-    // positions of the parents alone before the step's lookups are built.
-    if (m_xrefSortedNumber.empty()) {
-        NumberSet parents;
-        for (const CDWordList* list : {&m_leafPages.m_listParent, &m_innerNodes.m_listParent}) {
-            POSITION pos = list->GetHeadPosition();
-            while (pos != NULL) parents.Insert(list->GetNext(pos), Nothing());
-        }
-        m_xrefIndex.Clear();
-        POSITION n = m_listXrefNumber.GetHeadPosition();
-        POSITION o = m_listXrefOffset.GetHeadPosition();
-        while (n != NULL && o != NULL) {
-            const DWORD number = m_listXrefNumber.GetNext(n);
-            if (parents.Contains(number)) m_xrefIndex.Insert(number, o);
-            m_listXrefOffset.GetNext(o);
-        }
-    }
     BuildTreeIndex();
 
     CDWordList top(10);
     CollectTopNodes(top);
 
-    int lastWritten = 0;
+    // Every node the two loops write, with its kids and the pages below it,
+    // worked out once before anything is written (bottom-up, each node
+    // once), so that the counts are those of the tree as written.
     const std::vector<DWORD> leafParent = ToVector(m_leafPages.m_listParent);
+    const std::vector<DWORD> innerNumber = ToVector(m_innerNodes.m_listNumber);
+    const std::vector<DWORD> innerParent = ToVector(m_innerNodes.m_listParent);
+    WrittenTree written;
+    for (const std::vector<DWORD>* parents : {&leafParent, &innerParent})
+        for (DWORD n : *parents) written.Add(n);
+    for (size_t w = 0; w < written.numbers.size(); ++w) {
+        NumberSeq kids;
+        BuildKidsList(written.numbers[w], kids);
+        written.kids[w].swap(kids.items);
+    }
+    TreeIndex& tree = Tree();
+    auto isLeaf = [&tree](DWORD n) { return tree.IsLeafPage(n); };
+    written.Claim([&](DWORD kid) {
+        if (const DWORD* parent = TreeIndex::First(tree.leafByNumber, kid)) return *parent;
+        DWORD parent = kid;
+        return FindParent(parent) && parent != kid ? parent : 0u;
+    });
+    written.Count(isLeaf);
+    // A node's parent is the node that lists it, else the new root.
+    auto parentOf = [&](DWORD number) {
+        const DWORD owner = written.OwnerOf(number);
+        return owner != 0 ? owner : (DWORD)m_nNewRootNumber;
+    };
+
+    int lastWritten = 0;
     NumberSeq leafParentsDone;
     for (size_t k = 0; k < leafParent.size(); ++k) {
         if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / leafParent.size()), lastWritten);
         if (StopRequested()) break;
         const DWORD parent = leafParent[k];
         if (!leafParentsDone.AddUnique(parent)) continue;
-        NumberSeq kids;
-        BuildKidsList(parent, kids);
-        WritePagesNode(std::vector<DWORD>(), kids.items, parent, FALSE, CountLeafPages(kids));
+        const size_t w = written.IndexOf(parent);
+        WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
     }
 
-    const std::vector<DWORD> innerNumber = ToVector(m_innerNodes.m_listNumber);
-    const std::vector<DWORD> innerParent = ToVector(m_innerNodes.m_listParent);
     NumberSeq innerSeen, innerParentsDone;
     for (size_t k = 0; k < innerNumber.size(); ++k) {
         if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / innerNumber.size()), lastWritten);
@@ -454,9 +597,8 @@ void CBrevantPdfParser::RebuildPageTree() {
         innerSeen.AddUnique(innerNumber[k]);
         const DWORD parent = innerParent[k];
         if (!innerParentsDone.AddUnique(parent)) continue;
-        NumberSeq kids;
-        BuildKidsList(parent, kids);
-        WritePagesNode(std::vector<DWORD>(), kids.items, parent, FALSE, CountLeafPages(kids));
+        const size_t w = written.IndexOf(parent);
+        WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
     }
 
     if (StopRequested()) return;
@@ -465,11 +607,19 @@ void CBrevantPdfParser::RebuildPageTree() {
     for (DWORD n : leafParentsDone.items)
         if (!innerParentsDone.Contains(n) && !innerSeen.Contains(n)) rootKids.AddUnique(n);
     OrderTopNodes(top);
-    const NumberSeq topSeq = FromList(top);
-    // The root's walks cover the whole tree, whose numbers all lie below
-    // the catalog's.
-    const DWORD rootBound = (DWORD)m_nCatalogNumber + 1;
-    WritePagesNode(topSeq.items, rootKids.items, (DWORD)m_nNewRootNumber, TRUE,
-                   CountLeafPages(topSeq, rootBound) + CountLeafPages(rootKids, rootBound));
+    // The root lists what no written node lists, once.
+    std::vector<DWORD> topNodes, rootList;
+    NumberSet placed;
+    long long pages = 0;
+    const std::vector<DWORD> tops = ToVector(top);
+    for (const std::vector<DWORD>* from : {&tops, (const std::vector<DWORD>*)&rootKids.items}) {
+        std::vector<DWORD>& into = from == &rootKids.items ? rootList : topNodes;
+        for (DWORD n : *from) {
+            if (written.OwnerOf(n) != 0 || !placed.Insert(n, Nothing())) continue;
+            into.push_back(n);
+            pages += written.PagesOf(n, isLeaf);
+        }
+    }
+    WritePagesNodeUnder(topNodes, rootList, (DWORD)m_nNewRootNumber, 0, WrittenTree::Clamp(pages));
     WriteCatalog((DWORD)m_nNewRootNumber);
 }

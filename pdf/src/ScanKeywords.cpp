@@ -1,11 +1,20 @@
 // Step 1: the keyword scan.
 #include "ParserInternal.h"
 
+#include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <vector>
+
 using namespace BrevantPdf;
 
 void CBrevantPdfParser::ScanKeywords() {
     if (m_nSourceLength == 0) return;
-    BYTE* buffer = Buffer();
+    // The block and a tail of zeros: a keyword that does not fit before the
+    // end of the final block meets a zero and does not match.
+    std::vector<BYTE> block(kBlockSize + 16, 0);
+    BYTE* buffer = block.data();
     DWORD blockStart = 0;
     int lastWritten = 0;
     for (;;) {
@@ -14,49 +23,85 @@ void CBrevantPdfParser::ScanKeywords() {
         if (StopRequested()) return;
         const UINT n = ReadSource(blockStart, buffer, kBlockSize);
         // A file that shrank under us has nothing more to give.
-        if (n <= 12) return;
+        if (n == 0) return;
+        // Every byte of the final block is examined; the last 12 bytes of
+        // any other block are examined as the first of the next.
+        const bool final = (ULONGLONG)blockStart + n >= m_nSourceLength || n <= 12;
+        if (final) memset(buffer + n, 0, 16);
 
+        // The callback first, at every position of the block, then the
+        // keywords at the positions examined before any stop.
         const RepairCallback callback = m_pfnCallback;
         const LPVOID user = m_pCallbackUser;
-        const int limit = (int)n - 12;
-        for (int i = 0; i < limit; ++i) {
-            if (callback != NULL && (BYTE)callback(user, 0) != 0) {
-                m_bStopped = TRUE;
-                break;
-            }
-            const BYTE* b = buffer + i;
-            const DWORD pos = blockStart + (DWORD)i;
-            switch (b[0]) {
-            case 'e':
-                if (memcmp(b, "endobj", 6) == 0) {
-                    m_listEndobjEnd.AddTail(pos + 6);
+        const int limit = final ? (int)n : (int)n - 12;
+        int examined = limit;
+        if (callback != NULL) {
+            for (int i = 0; i < limit; ++i) {
+                if ((BYTE)callback(user, 0) != 0) {
+                    m_bStopped = TRUE;
+                    examined = i;
+                    break;
                 }
-                break;
-            case ' ':
-                if (b[1] == 'o' && b[2] == 'b' && b[3] == 'j') {
-                    m_listObjPos.AddTail(pos);
-                }
-                break;
-            case '/':
-                if (memcmp(b + 1, "Page", 4) == 0) {
-                    if (b[5] == 's') {
-                        m_listPagesPos.AddTail(pos);
-                    } else {
-                        m_listPagePos.AddTail(pos);
-                    }
-                } else if (memcmp(b + 1, "Catalog", 7) == 0) {
-                    if (m_nCatalogKeyPos == 0) m_nCatalogKeyPos = pos;
-                } else if (memcmp(b + 1, "Encrypt", 7) == 0) {
-                    m_nEncryptPos = pos;
-                } else if (b[1] == 'I' && b[2] == 'D' && (b[3] == '[' || b[3] == ' ')) {
-                    m_nIdPos = pos;
-                }
-                break;
-            default:
-                break;
             }
         }
-        if ((ULONGLONG)blockStart + n >= m_nSourceLength) return;
+        MatchKeywords(buffer, examined, blockStart);
+        if (final) return;
         blockStart = blockStart + n - 12;
+    }
+}
+
+void CBrevantPdfParser::MatchKeywords(const BYTE* buffer, int count, DWORD blockStart) {
+    // A keyword starts with "en", " o" or "/" and one of "PCEI": sixteen
+    // positions at a time, those pairs are found by comparing them all at
+    // once (the block holds 16 readable bytes past its end).
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i e = _mm_set1_epi8('e'), n = _mm_set1_epi8('n'), blank = _mm_set1_epi8(' '),
+                  o = _mm_set1_epi8('o'), slash = _mm_set1_epi8('/'), P = _mm_set1_epi8('P'),
+                  C = _mm_set1_epi8('C'), E = _mm_set1_epi8('E'), I = _mm_set1_epi8('I');
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 1));
+        const __m128i names = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, P), _mm_cmpeq_epi8(next, C)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(next, E), _mm_cmpeq_epi8(next, I)));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(next, n)),
+                         _mm_and_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(next, o))),
+            _mm_and_si128(_mm_cmpeq_epi8(v, slash), names));
+        unsigned mask = (unsigned)_mm_movemask_epi8(hits);
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            MatchAt(buffer + i + bit, blockStart + (DWORD)(i + bit));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < count; ++i) MatchAt(buffer + i, blockStart + (DWORD)i);
+}
+
+void CBrevantPdfParser::MatchAt(const BYTE* b, DWORD pos) {
+    switch (b[0]) {
+    case 'e':
+        if (memcmp(b, "endobj", 6) == 0) m_listEndobjEnd.AddTail(pos + 6);
+        break;
+    case ' ':
+        if (b[1] == 'o' && b[2] == 'b' && b[3] == 'j') m_listObjPos.AddTail(pos);
+        break;
+    case '/':
+        if (memcmp(b + 1, "Page", 4) == 0) {
+            if (b[5] == 's')
+                m_listPagesPos.AddTail(pos);
+            else
+                m_listPagePos.AddTail(pos);
+        } else if (memcmp(b + 1, "Catalog", 7) == 0) {
+            if (m_nCatalogKeyPos == 0) m_nCatalogKeyPos = pos;
+        } else if (memcmp(b + 1, "Encrypt", 7) == 0) {
+            m_nEncryptPos = pos;
+        } else if (b[1] == 'I' && b[2] == 'D' && (b[3] == '[' || b[3] == ' ')) {
+            m_nIdPos = pos;
+        }
+        break;
+    default:
+        break;
     }
 }

@@ -14,48 +14,48 @@ void AppendText(std::string& out, const CString& text) {
 
 }  // namespace
 
-CString CBrevantPdfParser::FormatXrefEntry(DWORD offset) {
+CString CBrevantPdfParser::FormatXrefEntry(DWORD offset) { return FormatXrefEntry(offset, 0); }
+
+CString CBrevantPdfParser::FormatXrefEntry(DWORD offset, WORD generation) {
     CString text;
-    text.Format(_T("%ld 00000 n\r\n"), (LONG)offset);
+    text.Format(_T("%ld %05u n\r\n"), (LONG)offset, (unsigned)generation);
     while (text.GetLength() < 20) text.Insert(0, _T('0'));
     return text;
 }
 
 void CBrevantPdfParser::SortXrefMap() {
-    m_xrefIndex.Clear();
-    std::vector<DWORD>().swap(m_xrefSortedNumber);
-    std::vector<POSITION>().swap(m_xrefSortedOffset);
+    // Stable by number; a map already in order is left as it is.
+    bool ordered = true;
     {
-        std::vector<std::pair<DWORD, DWORD>> map;
-        map.reserve((size_t)m_listXrefNumber.GetCount());
         POSITION n = m_listXrefNumber.GetHeadPosition();
-        POSITION o = m_listXrefOffset.GetHeadPosition();
-        while (n != NULL && o != NULL) {
+        DWORD previous = 0;
+        while (n != NULL && ordered) {
             const DWORD number = m_listXrefNumber.GetNext(n);
-            map.emplace_back(number, m_listXrefOffset.GetNext(o));
-        }
-        std::stable_sort(map.begin(), map.end(),
-                         [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) {
-                             return a.first < b.first;
-                         });
-        n = m_listXrefNumber.GetHeadPosition();
-        o = m_listXrefOffset.GetHeadPosition();
-        for (const auto& entry : map) {
-            m_listXrefNumber.SetAt(n, entry.first);
-            m_listXrefOffset.SetAt(o, entry.second);
-            m_listXrefNumber.GetNext(n);
-            m_listXrefOffset.GetNext(o);
+            ordered = number >= previous;
+            previous = number;
         }
     }
-    // Numbers and offset positions in number order, for bisection.
-    m_xrefSortedNumber.reserve((size_t)m_listXrefNumber.GetCount());
-    m_xrefSortedOffset.reserve((size_t)m_listXrefNumber.GetCount());
+    if (ordered) return;
+    std::vector<std::pair<DWORD, DWORD>> map;
+    map.reserve((size_t)m_listXrefNumber.GetCount());
     POSITION n = m_listXrefNumber.GetHeadPosition();
     POSITION o = m_listXrefOffset.GetHeadPosition();
     while (n != NULL && o != NULL) {
-        m_xrefSortedNumber.push_back(m_listXrefNumber.GetNext(n));
-        m_xrefSortedOffset.push_back(o);
+        const DWORD number = m_listXrefNumber.GetNext(n);
+        map.emplace_back(number, m_listXrefOffset.GetNext(o));
+    }
+    std::stable_sort(map.begin(), map.end(), [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) {
+        return a.first < b.first;
+    });
+    n = m_listXrefNumber.GetHeadPosition();
+    o = m_listXrefOffset.GetHeadPosition();
+    for (const auto& entry : map) {
+        if (n == NULL || o == NULL) break;
+        const POSITION atNumber = n, atOffset = o;
+        m_listXrefNumber.GetNext(n);
         m_listXrefOffset.GetNext(o);
+        m_listXrefNumber.SetAt(atNumber, entry.first);
+        m_listXrefOffset.SetAt(atOffset, entry.second);
     }
 }
 
@@ -80,22 +80,24 @@ void CBrevantPdfParser::WriteXref() {
     m_nTrailerSize = count;
 
     static const char kFree[] = "0000000000 65535 f \n";
-    // The map is in number order now, its numbers and positions beside it.
-    const std::vector<DWORD>& numbers = m_xrefSortedNumber;
+    const size_t entries = (size_t)m_listXrefNumber.GetCount();
     int lastWritten = 0;
     DWORD expected = 0;
-    for (size_t k = 0; k < numbers.size(); ++k) {
-        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / numbers.size()), lastWritten);
+    POSITION n = m_listXrefNumber.GetHeadPosition();
+    POSITION o = m_listXrefOffset.GetHeadPosition();
+    for (size_t k = 0; n != NULL && o != NULL; ++k) {
+        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / entries), lastWritten);
         if (StopRequested()) {
             flush();
             return;
         }
-        const DWORD number = numbers[k];
+        const DWORD number = m_listXrefNumber.GetNext(n);
+        const DWORD offset = m_listXrefOffset.GetNext(o);
         for (DWORD x = expected; x < number; ++x) {
             out.append(kFree, 20);
             if (out.size() >= kBlockSize) flush();
         }
-        AppendText(out, FormatXrefEntry(m_listXrefOffset.GetAt(m_xrefSortedOffset[k])));
+        AppendText(out, FormatXrefEntry(offset, GenerationOf(number)));
         if (out.size() >= kBlockSize) flush();
         expected = number + 1;
     }

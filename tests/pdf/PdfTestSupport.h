@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace PdfTest {
@@ -72,8 +73,10 @@ protected:
 
     // Repairs the bytes with fresh grid items (an empty status item and an
     // integer progress item).
+    // A target left by an earlier run is removed first.
     Run Repair(const std::string& source, StopAfter* stop = nullptr) {
         WriteAll(Path("source.pdf"), source);
+        unlink(Path("target.pdf").c_str());
         return RepairPath(Path("source.pdf"), Path("target.pdf"), stop);
     }
 
@@ -118,6 +121,42 @@ struct OpenParser {
     }
     std::string targetPath;
 };
+
+struct Command {
+    int status = -1;
+    std::string output;
+};
+
+inline Command RunCommand(const std::string& command) {
+    Command c;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return c;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) c.output.append(buffer, n);
+    const int status = pclose(pipe);
+    c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return c;
+}
+
+inline bool HaveTool(const char* name) { return RunCommand(std::string("command -v ") + name).status == 0; }
+
+// The page count poppler reads; -1 when it cannot read the file.
+inline int PdfinfoPages(const std::string& path) {
+    const Command c = RunCommand("pdfinfo '" + path + "'");
+    const size_t at = c.output.find("Pages:");
+    if (c.status != 0 || at == std::string::npos) return -1;
+    return std::atoi(c.output.c_str() + at + 6);
+}
+
+// Whether qpdf finds the file free of errors and warnings; its report
+// otherwise.
+inline ::testing::AssertionResult QpdfClean(const std::string& path) {
+    const Command c = RunCommand("qpdf --check '" + path + "'");
+    if (c.status == 0 && c.output.find("No syntax or stream encoding errors") != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << c.output;
+}
 
 inline std::vector<DWORD> Values(const CDWordList& list) {
     std::vector<DWORD> out;

@@ -4,37 +4,10 @@
 
 #include "bench/pdf/PdfGenerator.h"
 
-#include <sys/wait.h>
 
 using namespace PdfTest;
 
 namespace {
-
-struct Command {
-    int status = -1;
-    std::string output;
-};
-
-Command RunCommand(const std::string& command) {
-    Command c;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return c;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) c.output.append(buffer, n);
-    const int status = pclose(pipe);
-    c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return c;
-}
-
-bool HaveTool(const char* name) { return RunCommand(std::string("command -v ") + name).status == 0; }
-
-int PdfinfoPages(const std::string& path) {
-    const Command c = RunCommand("pdfinfo '" + path + "'");
-    const size_t at = c.output.find("Pages:");
-    if (c.status != 0 || at == std::string::npos) return -1;
-    return std::atoi(c.output.c_str() + at + 6);
-}
 
 class EndToEndTest : public TempDir {
 protected:
@@ -106,4 +79,22 @@ TEST_F(EndToEndTest, APageTreeWithLostNodes) {
     const Command check = RunCommand("qpdf --check '" + Path("target.pdf") + "'");
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_EQ(PdfinfoPages(Path("target.pdf")), options.pages);
+}
+
+TEST_F(EndToEndTest, FilesWithObjectStreams) {
+    // Catalog, nodes and pages in object streams, the table a stream; intact
+    // and with the table's stream blanked.
+    PdfGen::Options options;
+    options.pages = 45;
+    options.fanout = 4;
+    options.pageBytes = 900;
+    options.objectStreamSize = 7;
+    const std::string intact = PdfGen::Generate(options);
+    for (const std::string& bytes : {intact, PdfGen::BlankXref(intact)}) {
+        const Run run = Repair(bytes);
+        ASSERT_TRUE(run.result);
+        EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+        EXPECT_EQ(PdfinfoPages(Path("target.pdf")), options.pages);
+        EXPECT_EQ(run.target.find("/ObjStm"), std::string::npos);
+    }
 }

@@ -128,10 +128,18 @@ TEST_F(PageTreeTest, ACycleOfParentLinksEnds) {
     const Run run = Repair(source);
     ASSERT_TRUE(run.result);
     const auto nodes = WrittenNodes(run.target);
-    // The cycle's smallest number stands for it under the root (8).
-    ASSERT_EQ(nodes.count(8), 1u);
-    EXPECT_EQ(nodes.at(8).kids, std::vector<int>({5, 7}));
-    EXPECT_EQ(nodes.at(8).count, 2);
+    // The cycle's smallest number stands for it under the root (9). Node 7
+    // names itself as its parent: it has no usable parent and goes under
+    // the fresh node 8, which lists no node that is never written.
+    ASSERT_EQ(nodes.count(9), 1u);
+    EXPECT_EQ(nodes.at(9).kids, std::vector<int>({5, 8}));
+    EXPECT_EQ(nodes.at(9).count, 1);
+    EXPECT_EQ(nodes.at(8).kids, std::vector<int>());
+    EXPECT_EQ(nodes.at(8).parent, 9);
+    for (const auto& node : nodes) {
+        EXPECT_NE(node.second.parent, node.first);
+        EXPECT_EQ(std::count(node.second.kids.begin(), node.second.kids.end(), node.first), 0);
+    }
 }
 
 TEST_F(PageTreeTest, CatalogRewrite) {

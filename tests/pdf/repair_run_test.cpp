@@ -25,6 +25,8 @@ std::string Entry(size_t offset) {
 
 const std::string kFree = "0000000000 65535 f \n";
 
+std::string Filler(size_t n) { return std::string(n, '.'); }
+
 class RepairRunTest : public TempDir {};
 
 }  // namespace
@@ -253,4 +255,41 @@ TEST_F(RepairRunTest, ABooleanProgressValueStaysABoolean) {
     // A boolean progress value stays a boolean.
     EXPECT_EQ(progress.GetValue().vt, VT_BOOL);
     EXPECT_EQ(progress.GetValue().boolVal, VARIANT_TRUE);
+}
+
+TEST_F(RepairRunTest, ProgressValuesOfEveryType) {
+    // An error code takes the number as its code; any other type becomes an
+    // integer; either way the item is not marked as changed.
+    std::string source = Filler(200000);
+    OpenParser open(m_dir, source);
+    VARIANT error, text, number;
+    VariantInit(&error);
+    error.vt = VT_ERROR;
+    error.scode = 0;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocString(L"abc");
+    VariantInit(&number);
+    number.vt = VT_I4;
+    number.lVal = 0;
+    for (const VARIANT* initial : {&error, &text, &number}) {
+        CRuzaGridItem progress(*initial);
+        progress.GetLabel();
+        ASSERT_FALSE(progress.m_bTextStale);
+        CBrevantPdfParser& p = open.parser;
+        p.m_pProgressItem = &progress;
+        p.ScanKeywords();
+        p.m_pProgressItem = NULL;
+        // Blocks start at 0, 65524, 131048 and 196572: the last value is 98.
+        const VARIANT& v = progress.GetValue();
+        if (initial->vt == VT_ERROR) {
+            EXPECT_EQ(v.vt, VT_ERROR);
+            EXPECT_EQ(v.scode, 98);
+        } else {
+            EXPECT_EQ(v.vt, VT_I4);
+            EXPECT_EQ(v.lVal, 98);
+        }
+        EXPECT_FALSE(progress.m_bTextStale);
+    }
+    VariantClear(&text);
 }

@@ -48,27 +48,26 @@ TEST_F(ScanTest, KeywordsAndTheirPositions) {
     EXPECT_EQ(r.id, (DWORD)s.find("/ID  "));
 }
 
-TEST_F(ScanTest, ShortSourcesAndTheLastTwelveBytes) {
-    // Nothing is examined in a source of 12 bytes or less, and a keyword
-    // that begins in the last 12 bytes is not recorded.
-    EXPECT_TRUE(Scan("endobj endob").endobj.empty());
-    EXPECT_EQ(Scan("endobj endob").calls, 1);
-    const std::string tail = Filler(20) + "endobj" + Filler(7);
-    EXPECT_EQ(Scan(tail).endobj, std::vector<DWORD>({26}));
-    EXPECT_TRUE(Scan(Filler(20) + "endobj" + Filler(6)).endobj.empty());
+TEST_F(ScanTest, EveryByteUpToTheEndIsExamined) {
+    // A short source and a file that ends with "endobj" (a cut download):
+    // the last keyword counts; one that does not fit does not match.
+    EXPECT_EQ(Scan("endobj endob").endobj, std::vector<DWORD>({6}));
+    EXPECT_EQ(Scan("endobj endob").calls, 1 + 12);
+    EXPECT_EQ(Scan(Filler(20) + "endobj").endobj, std::vector<DWORD>({26}));
+    EXPECT_EQ(Scan(Filler(20) + "/Catalog").catalog, 20u);
+    EXPECT_EQ(Scan(Filler(20) + "/Catalo").catalog, 0u);
+    EXPECT_TRUE(Scan(Filler(20) + "endob").endobj.empty());
+    EXPECT_EQ(Scan(Filler(20) + " obj").obj, std::vector<DWORD>({20}));
 }
 
 TEST_F(ScanTest, OneBlockOf65536Bytes) {
-    // Positions 0 to 65523 are examined, in one block.
+    // Positions 0 to 65535 are examined, in one block.
     std::string s = Filler(65536);
     s.replace(65523 - 6, 6, "endobj");
-    s.replace(65523, 6, "endobj");
+    s.replace(65530, 6, "endobj");
     const Result r = Scan(s);
-    EXPECT_EQ(r.endobj, std::vector<DWORD>({65523, 65529}));
-    EXPECT_EQ(r.calls, 1 + 65524);
-    std::string late = Filler(65536);
-    late.replace(65524, 6, "endobj");
-    EXPECT_TRUE(Scan(late).endobj.empty());
+    EXPECT_EQ(r.endobj, std::vector<DWORD>({65523, 65536}));
+    EXPECT_EQ(r.calls, 1 + 65536);
 }
 
 TEST_F(ScanTest, KeywordsAcrossBlockBoundariesAreFoundOnce) {
@@ -79,9 +78,8 @@ TEST_F(ScanTest, KeywordsAcrossBlockBoundariesAreFoundOnce) {
     const Result r = Scan(s);
     EXPECT_EQ(r.endobj, std::vector<DWORD>({65526, 65536, 131050, 131056}));
     EXPECT_EQ(r.catalog, 196565u);
-    // Every position from 0 to length - 13 exactly once, plus one call per
-    // block.
-    EXPECT_EQ(r.calls, (long)(200000 - 12) + 4);
+    // Every position exactly once, plus one call per block.
+    EXPECT_EQ(r.calls, 200000L + 4);
 }
 
 TEST_F(ScanTest, AStopEndsTheScan) {

@@ -23,6 +23,7 @@ std::string SmallDocument() {
 TEST_F(XrefTest, EntriesOfAMap) {
     OpenParser open(m_dir, "%PDF-1.4\n");
     CBrevantPdfParser& p = open.parser;
+    p.WriteHeader();
     // Filed out of order: the table sorts by number.
     p.SetXrefOffset(5, 1234);
     p.SetXrefOffset(1, 17);
@@ -30,10 +31,10 @@ TEST_F(XrefTest, EntriesOfAMap) {
     p.SetXrefOffset(1, 18);
     p.m_nCatalogNumber = 5;
     p.WriteXref();
-    EXPECT_EQ(open.Target(), "xref\n0 6\n" + kFree + "0000000018 00000 n\r\n" + "0004000000 00000 n\r\n" + kFree +
+    EXPECT_EQ(open.Target(), "%PDF-1.4\nxref\n0 6\n" + kFree + "0000000018 00000 n\r\n" + "0004000000 00000 n\r\n" + kFree +
                                  kFree + "0000001234 00000 n\r\n");
     EXPECT_EQ(p.m_nTrailerSize, 6);
-    EXPECT_EQ(p.m_nXrefPos, 0u);
+    EXPECT_EQ(p.m_nXrefPos, 9u);
     EXPECT_EQ(CBrevantPdfParser::FormatXrefEntry(1234), CString(_T("0000001234 00000 n\r\n")));
     EXPECT_EQ(CBrevantPdfParser::FormatXrefEntry(0).GetLength(), 20);
 }

@@ -63,10 +63,20 @@ TEST_F(ImageDialog, TemplateHostsTwoComponentsAndTheWriterUsesControl1012) {
         EXPECT_NE(list.m_ctlImage.GetControlDispatch(), second);
         second->Release();
 
-        // Button 1 does nothing.
+        // Button 1's click reaches its handler, which does nothing: the
+        // dialog stays, hidden, with its list, its text and its component.
+        AddImagePath(&list, L"Z:\\kept.png", L"");
+        list.m_strContentLength = _T("38");
+        IDispatch* bound = list.m_ctlImage.GetControlDispatch();
+        EXPECT_TRUE(list.OnCmdMsg(IDC_AXIMAGE_BUTTON1, BN_CLICKED, nullptr, nullptr));
         list.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_AXIMAGE_BUTTON1, BN_CLICKED),
                          (LPARAM)list.GetDlgItem(IDC_AXIMAGE_BUTTON1)->GetSafeHwnd());
         EXPECT_TRUE(::IsWindow(list.GetSafeHwnd()));
+        EXPECT_FALSE(list.IsWindowVisible());
+        EXPECT_EQ(list.m_lstImagePaths.GetCount(), 1);
+        EXPECT_EQ(list.m_strContentLength, _T("38"));
+        EXPECT_EQ(list.m_ctlImage.GetControlDispatch(), bound);
+        list.m_lstImagePaths.RemoveAll();
 
         AddImagePath(&list, dir.Win("p.png").c_str(), L"");
         AddImagePath(&list, dir.Win("g.pgm").c_str(), L"");

@@ -190,6 +190,16 @@ protected:
         }
     }
 
+    // Binds the list to a real component whose calls pass through the hook.
+    void AttachFake(DClgAximage& list, FakeDispatch::Hook hook) {
+        IDispatch* real = nullptr;
+        ASSERT_EQ(TavCreateImageComponent(nullptr, IID_IDispatch, (void**)&real), S_OK);
+        auto* fake = new FakeDispatch(real, std::move(hook));
+        real->Release();
+        list.m_ctlImage.AttachDispatch(fake);
+        fake->Release();
+    }
+
     ScratchDir dir;
     std::set<std::string> jpegsBefore;
 };
@@ -237,6 +247,13 @@ TEST(ImagePdfHelpers, FormatPdfDateTakesTheLocalDateAndTheZoneSign) {
         {"UTC0", 1772712000, L"20260305Z''"},        {"EST5", 1772712000, L"20260305-''"},
         {"JST-9", 1772712000, L"20260305+''"},       {"EST5", 1796090400, L"20261130-''"},
         {"UTC0", 1796090400, L"20261201Z''"},        {"UTC0", 0x7FFFFFFFFFFFFFFFLL, L"000Z''"},
+        // Zones with summer time, north and south, so that one of them is in
+        // summer whenever the test runs: the sign is the standard bias's
+        // ("Z"), never the offset of the day ("+").
+        {"GMT0BST,M3.5.0/1,M10.5.0", 1782907200, L"20260701Z''"},
+        {"GMT0BST,M3.5.0/1,M10.5.0", 1796090400, L"20261201Z''"},
+        {"AAA0BBB-1,M10.1.0,M4.1.0", 1782907200, L"20260701Z''"},
+        {"AAA0BBB-1,M10.1.0,M4.1.0", 1796090400, L"20261201Z''"},
     };
     for (auto& c : cases) {
         setenv("TZ", c.tz, 1);
@@ -393,23 +410,55 @@ TEST_F(ImagePdfWriterTest, AnOutputThatCannotBeOpenedWritesNothing) {
 // partial output nor the temporary file stays.
 TEST_F(ImagePdfWriterTest, GivingUpRemovesThePartialOutputAndTheTemporaryFile) {
     WritePng(dir.Posix("p.png"), 8, 6, 3);
-    IDispatch* real = nullptr;
-    ASSERT_EQ(TavCreateImageComponent(nullptr, IID_IDispatch, (void**)&real), S_OK);
     int saves = 0;
-    auto* fake = new FakeDispatch(real, [&](DISPID id, DISPPARAMS* params, VARIANT* r, HRESULT* hr) {
-        // The second save reports success without any file.
+    std::string saved;
+    DClgAximage list;
+    AttachFake(list, [&](DISPID id, DISPPARAMS* params, VARIANT* r, HRESULT* hr) {
+        // The second save leaves a link to nothing where its file should be:
+        // it cannot be opened for reading.
         if (id != TAVIMG_DISPID_SAVETOFILE || ++saves < 2) return false;
+        saved = TavPathToPosix(params->rgvarg[1].bstrVal);
+        EXPECT_EQ(symlink("/nonexistent-taviro-jpeg", saved.c_str()), 0);
         FakeDispatch::SetInt(r, 1);
         return true;
     });
-    real->Release();
-    DClgAximage list;
-    list.m_ctlImage.AttachDispatch(fake);
-    fake->Release();
     for (int i = 0; i < 3; ++i) AddImagePath(&list, dir.Win("p.png").c_str(), L"");
     EXPECT_EQ(WriteImagesToPdf(&list, dir.Win("given-up.pdf").c_str(), L"", L""), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.Posix("given-up.pdf")));
     EXPECT_EQ(saves, 2);
+    ASSERT_FALSE(saved.empty());
+    struct stat st;
+    EXPECT_NE(lstat(saved.c_str(), &st), 0) << saved << " stayed behind";
+}
+
+// A temporary JPEG whose length cannot be taken (here: beyond what a stream
+// can hold) gives "/Length 0" and an empty image; the loop goes on.
+TEST_F(ImagePdfWriterTest, AJpegWhoseLengthCannotBeReadCountsAsEmpty) {
+    WritePng(dir.Posix("a.png"), 40, 30, 3);
+    Page a = Converted("a.png");
+    int saves = 0;
+    DClgAximage list;
+    AttachFake(list, [&](DISPID id, DISPPARAMS* params, VARIANT* r, HRESULT* hr) {
+        if (id != TAVIMG_DISPID_SAVETOFILE || ++saves != 1) return false;
+        // A sparse file of 3 GB: no disk is used.
+        const std::string path = TavPathToPosix(params->rgvarg[1].bstrVal);
+        FILE* f = fopen(path.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        if (f != nullptr) fclose(f);
+        EXPECT_EQ(truncate(path.c_str(), 3LL << 30), 0);
+        FakeDispatch::SetInt(r, 1);
+        return true;
+    });
+    AddImagePath(&list, dir.Win("a.png").c_str(), L"");
+    AddImagePath(&list, dir.Win("a.png").c_str(), L"");
+    EXPECT_EQ(WriteImagesToPdf(&list, dir.Win("empty-image.pdf").c_str(), L"", L""), 1);
+    std::vector<unsigned char> b = ReadBytes(dir.Posix("empty-image.pdf"));
+    const std::string doc(b.begin(), b.end());
+    EXPECT_NE(doc.find("7 0 obj\r\n<<\r\n/Length 0\r\n/Filter [/DCTDecode ]"), std::string::npos);
+    EXPECT_NE(doc.find("/Kids [5 0 R 8 0 R ]\r\n/Count 2\r\n"), std::string::npos);
+    EXPECT_NE(doc.find("/Length " + std::to_string(a.jpeg.size()) + "\r\n"), std::string::npos);
+    RunResult q = RunCommand("qpdf --check " + Quote(dir.Posix("empty-image.pdf")));
+    EXPECT_EQ(q.status, 0) << q.output;
 }
 
 // A failure while a page's objects are written ends the page loop: the
@@ -421,19 +470,14 @@ TEST_F(ImagePdfWriterTest, APageThatFailsMidwayIsLeftOut) {
     Page a = Converted("a.png");
     for (int failAt : {1, 2, 3, 4}) {  // which width call of the second page fails
         SCOPED_TRACE(failAt);
-        IDispatch* real = nullptr;
-        ASSERT_EQ(TavCreateImageComponent(nullptr, IID_IDispatch, (void**)&real), S_OK);
         int widths = 0, loads = 0;
-        auto* fake = new FakeDispatch(real, [&](DISPID id, DISPPARAMS*, VARIANT*, HRESULT* hr) {
+        DClgAximage list;
+        AttachFake(list, [&](DISPID id, DISPPARAMS*, VARIANT*, HRESULT* hr) {
             if (id == TAVIMG_DISPID_LOADFROMFILE) ++loads;
             if (id != TAVIMG_DISPID_IMAGEWIDTH || loads < 2 || ++widths != failAt) return false;
             *hr = E_FAIL;
             return true;
         });
-        real->Release();
-        DClgAximage list;
-        list.m_ctlImage.AttachDispatch(fake);
-        fake->Release();
         AddImagePath(&list, dir.Win("a.png").c_str(), L"");
         AddImagePath(&list, dir.Win("b.pgm").c_str(), L"");
         AddImagePath(&list, dir.Win("a.png").c_str(), L"");  // not reached

@@ -1,0 +1,101 @@
+// A list of 32-bit values with the interface of the platform's CList, kept
+// in blocks of plain values: an entry costs its four bytes, not a node.
+// Positions stay valid while entries are added and removed; a removed entry
+// leaves a hole that walks skip. A position is the entry's index plus one.
+#pragma once
+
+#include "core/collections.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDWordList {
+public:
+    explicit CDWordList(INT_PTR blockSize = 10) { (void)blockSize; }
+    CDWordList(const CDWordList&) = delete;
+    CDWordList& operator=(const CDWordList&) = delete;
+
+    INT_PTR GetCount() const { return (INT_PTR)m_count; }
+    BOOL IsEmpty() const { return m_count == 0; }
+
+    POSITION GetHeadPosition() const { return ToPosition(NextLive(0)); }
+
+    POSITION AddTail(DWORD value) {
+        const size_t index = m_size;
+        if ((index & kChunkMask) == 0) m_chunks.emplace_back(new DWORD[kChunk]);
+        m_chunks.back()[index & kChunkMask] = value;
+        ++m_size;
+        ++m_count;
+        ++m_version;
+        if (!m_removed.empty() && m_removed.size() * 64 < m_size) m_removed.push_back(0);
+        return ToPosition(index);
+    }
+
+    // Values are read by value: SetAt is the only way to change one, so
+    // that every change moves the version.
+    DWORD GetNext(POSITION& pos) const {
+        const size_t index = ToIndex(pos);
+        pos = ToPosition(NextLive(index + 1));
+        return At(index);
+    }
+    DWORD GetAt(POSITION pos) const { return At(ToIndex(pos)); }
+    void SetAt(POSITION pos, DWORD value) {
+        At(ToIndex(pos)) = value;
+        ++m_version;
+    }
+    // Moves on every change of the list: lookups built from it compare it
+    // to tell whether they are still in step.
+    DWORD GetVersion() const { return m_version; }
+
+    DWORD GetTail() const {
+        for (size_t i = m_size; i-- > 0;)
+            if (!IsRemoved(i)) return At(i);
+        return 0;
+    }
+
+    void RemoveAt(POSITION pos) {
+        const size_t index = ToIndex(pos);
+        if (IsRemoved(index)) return;
+        if (m_removed.empty()) m_removed.assign((m_size + 63) / 64, 0);
+        m_removed[index >> 6] |= (uint64_t)1 << (index & 63);
+        --m_count;
+        ++m_version;
+    }
+
+    void RemoveAll() {
+        m_chunks.clear();
+        m_chunks.shrink_to_fit();
+        std::vector<uint64_t>().swap(m_removed);
+        m_size = 0;
+        m_count = 0;
+        ++m_version;
+    }
+
+private:
+    static const size_t kChunkBits = 12;
+    static const size_t kChunk = (size_t)1 << kChunkBits;
+    static const size_t kChunkMask = kChunk - 1;
+    static const size_t kNone = ~(size_t)0;
+
+    static POSITION ToPosition(size_t index) {
+        return index == kNone ? (POSITION) nullptr : (POSITION)(uintptr_t)(index + 1);
+    }
+    static size_t ToIndex(POSITION pos) { return (size_t)(uintptr_t)pos - 1; }
+
+    DWORD& At(size_t index) { return m_chunks[index >> kChunkBits][index & kChunkMask]; }
+    DWORD At(size_t index) const { return m_chunks[index >> kChunkBits][index & kChunkMask]; }
+    bool IsRemoved(size_t index) const {
+        return !m_removed.empty() && ((m_removed[index >> 6] >> (index & 63)) & 1) != 0;
+    }
+    size_t NextLive(size_t index) const {
+        while (index < m_size && IsRemoved(index)) ++index;
+        return index < m_size ? index : kNone;
+    }
+
+    std::vector<std::unique_ptr<DWORD[]>> m_chunks;
+    std::vector<uint64_t> m_removed;  // one bit per entry once anything was removed
+    size_t m_size = 0;                 // entries added, holes included
+    size_t m_count = 0;                // entries in the list
+    DWORD m_version = 0;
+};

@@ -1,0 +1,122 @@
+// Each operation called on its own, whatever filled the lists: the lookups
+// kept beside them may not change the answers.
+#include "PdfTestSupport.h"
+
+using namespace PdfTest;
+
+namespace {
+
+class LookupsTest : public TempDir {};
+
+typedef std::vector<DWORD> V;
+
+}  // namespace
+
+TEST_F(LookupsTest, SetXrefOffsetReplacesTheFirstEntryOfANumber) {
+    OpenParser open(m_dir, "%PDF-1.4\n");
+    CBrevantPdfParser& p = open.parser;
+    p.m_listXrefNumber.AddTail(5);
+    p.m_listXrefOffset.AddTail(100);
+    p.SetXrefOffset(5, 200);
+    p.SetXrefOffset(6, 1);
+    // Entries added directly after the lookup was built.
+    p.m_listXrefNumber.AddTail(7);
+    p.m_listXrefOffset.AddTail(2);
+    p.SetXrefOffset(7, 3);
+    p.SetXrefOffset(5, 201);
+    EXPECT_EQ(Values(p.m_listXrefNumber), V({5, 6, 7}));
+    EXPECT_EQ(Values(p.m_listXrefOffset), V({201, 1, 3}));
+}
+
+TEST_F(LookupsTest, SetInnerNodeOverwritesTheFirstEntryOfANumber) {
+    OpenParser open(m_dir, "%PDF-1.4\n");
+    CBrevantPdfParser& p = open.parser;
+    p.m_innerNodes.Add(9, 1, 2, 3);
+    p.SetInnerNode(9, 20, 10, 4);
+    p.SetInnerNode(8, 21, 11, 5);
+    p.m_innerNodes.Add(7, 1, 2, 3);
+    p.SetInnerNode(7, 22, 12, 6);
+    EXPECT_EQ(Values(p.m_innerNodes.m_listNumber), V({9, 8, 7}));
+    EXPECT_EQ(Values(p.m_innerNodes.m_listStart), V({10, 11, 12}));
+    EXPECT_EQ(Values(p.m_innerNodes.m_listEnd), V({20, 21, 22}));
+    EXPECT_EQ(Values(p.m_innerNodes.m_listParent), V({4, 5, 6}));
+}
+
+TEST_F(LookupsTest, ReadKidsArrayReplacesEveryEarlierPairOfTheParent) {
+    const std::string source = "%PDF-1.4\n2 0 obj << /Type /Pages /Kids [40 0 R 41 0 R] >> endobj\n";
+    OpenParser open(m_dir, source);
+    CBrevantPdfParser& p = open.parser;
+    const DWORD kids = (DWORD)source.find("/Kids");
+    const DWORD length = (DWORD)(source.size() - kids);
+    // Pairs of parent 2 lying apart, added directly.
+    const DWORD pairs[][2] = {{2, 30}, {8, 31}, {2, 32}};
+    for (const auto& pair : pairs) {
+        p.m_listKidsParent.AddTail(pair[0]);
+        p.m_listKidsChild.AddTail(pair[1]);
+    }
+    p.ReadKidsArray(kids, length, 2);
+    EXPECT_EQ(Values(p.m_listKidsParent), V({8, 2, 2}));
+    EXPECT_EQ(Values(p.m_listKidsChild), V({31, 40, 41}));
+    // Again, after a pair of 2 was added behind the lookup's back.
+    p.m_listKidsParent.AddTail(2);
+    p.m_listKidsChild.AddTail(33);
+    p.ReadKidsArray(kids, length, 2);
+    EXPECT_EQ(Values(p.m_listKidsParent), V({8, 2, 2}));
+    EXPECT_EQ(Values(p.m_listKidsChild), V({31, 40, 41}));
+}
+
+TEST_F(LookupsTest, FindParentSeesPairsAddedAfterItsFirstCall) {
+    OpenParser open(m_dir, "%PDF-1.4\n");
+    CBrevantPdfParser& p = open.parser;
+    p.m_leafPages.Add(3, 0, 0, 2);
+    DWORD n = 3;
+    ASSERT_TRUE(p.FindParent(n));
+    EXPECT_EQ(n, 2u);
+    p.m_listKidsParent.AddTail(7);
+    p.m_listKidsChild.AddTail(3);
+    p.m_innerNodes.Add(4, 0, 0, 9);
+    n = 3;
+    ASSERT_TRUE(p.FindParent(n));
+    EXPECT_EQ(n, 7u);
+    n = 4;
+    ASSERT_TRUE(p.FindParent(n));
+    EXPECT_EQ(n, 9u);
+    n = 5;
+    EXPECT_FALSE(p.FindParent(n));
+    EXPECT_EQ(n, 5u);
+}
+
+TEST_F(LookupsTest, SortAndGetMaxObjectNumberSortsAllThreeLists) {
+    OpenParser open(m_dir, "%PDF-1.4\n");
+    CBrevantPdfParser& p = open.parser;
+    const DWORD map[][2] = {{5, 50}, {1, 10}, {3, 30}, {1, 11}};
+    for (const auto& e : map) {
+        p.m_listXrefNumber.AddTail(e[0]);
+        p.m_listXrefOffset.AddTail(e[1]);
+    }
+    p.m_leafPages.Add(8, 80, 81, 2);
+    p.m_leafPages.Add(6, 60, 61, 2);
+    p.m_innerNodes.Add(4, 40, 41, 1);
+    p.m_innerNodes.Add(2, 20, 21, 1);
+    EXPECT_EQ(p.SortAndGetMaxObjectNumber(), 8u);
+    EXPECT_EQ(Values(p.m_listXrefNumber), V({1, 1, 3, 5}));
+    EXPECT_EQ(Values(p.m_listXrefOffset), V({10, 11, 30, 50}));
+    EXPECT_EQ(Values(p.m_leafPages.m_listNumber), V({6, 8}));
+    EXPECT_EQ(Values(p.m_leafPages.m_listStart), V({60, 80}));
+    EXPECT_EQ(Values(p.m_innerNodes.m_listNumber), V({2, 4}));
+    EXPECT_EQ(Values(p.m_innerNodes.m_listEnd), V({21, 41}));
+}
+
+TEST_F(LookupsTest, WrittenTextIsInTheFileAtOnce) {
+    // Outside a run nothing is held back: the length is there to read, and
+    // deleting the object loses nothing.
+    OpenParser open(m_dir, "%PDF-1.4\n");
+    open.parser.WriteText(_T("%PDF-1.4\n"));
+    EXPECT_EQ(open.parser.m_fileTarget.GetLength(), 9u);
+    CBrevantPdfParser* parser = new CBrevantPdfParser;
+    ASSERT_TRUE(parser->m_fileTarget.Open(Wide(Path("written.pdf")),
+                                          CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary));
+    parser->WriteText(_T("abc"));
+    delete parser;
+    EXPECT_EQ(ReadAll(Path("written.pdf")), "abc");
+}
