@@ -92,14 +92,6 @@ bool IsMouseMessage(UINT m) {
     return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK);
 }
 
-// The one effect of an answer that the source allows (with the scroll bit).
-DWORD AllowedEffect(DWORD answer, DWORD ok) {
-    DWORD scroll = answer & DROPEFFECT_SCROLL;
-    for (DWORD e : {(DWORD)DROPEFFECT_MOVE, (DWORD)DROPEFFECT_COPY, (DWORD)DROPEFFECT_LINK})
-        if (answer & ok & e) return e | scroll;
-    return DROPEFFECT_NONE | scroll;
-}
-
 POINTL ToPointL(POINT pt) { return POINTL{pt.x, pt.y}; }
 
 // The message-only window that holds the mouse during a drag.
@@ -174,12 +166,7 @@ public:
     // RevokeDragDrop of a window the pointer is over: that target is not
     // called again.
     void TargetRevoked(HWND hwnd) {
-        if (m_pTarget == nullptr || m_hwndTarget != hwnd) return;
-        IDropTarget* p = m_pTarget;
-        m_pTarget = nullptr;
-        m_hwndTarget = nullptr;
-        m_effect = DROPEFFECT_NONE;
-        p->Release();
+        if (m_pTarget != nullptr && m_hwndTarget == hwnd) Forget();
     }
 
 private:
@@ -208,23 +195,22 @@ private:
         m_hwndTarget = hwndFound;
         DWORD effect = m_ok;
         HRESULT hr = m_pTarget->DragEnter(m_pData, keys, ToPointL(m_pt), &effect);
-        if (m_pTarget != nullptr) m_effect = SUCCEEDED(hr) ? AllowedEffect(effect, m_ok) : DROPEFFECT_NONE;
+        if (m_pTarget != nullptr) m_effect = SUCCEEDED(hr) ? TavAllowedDropEffect(effect, m_ok) : DROPEFFECT_NONE;
     }
 
     void Over(DWORD keys) {
         DWORD effect = m_ok;
         HRESULT hr = m_pTarget->DragOver(keys, ToPointL(m_pt), &effect);
-        if (m_pTarget != nullptr) m_effect = SUCCEEDED(hr) ? AllowedEffect(effect, m_ok) : DROPEFFECT_NONE;
+        if (m_pTarget != nullptr) m_effect = SUCCEEDED(hr) ? TavAllowedDropEffect(effect, m_ok) : DROPEFFECT_NONE;
     }
 
+    // The target stays current during each call, so that revoking it
+    // meanwhile (RevokeDragDrop, perhaps from its own destruction) takes it
+    // off before the loop would touch it again.
     void Leave() {
         if (m_pTarget == nullptr) return;
-        IDropTarget* p = m_pTarget;
-        m_pTarget = nullptr;
-        m_hwndTarget = nullptr;
-        m_effect = DROPEFFECT_NONE;
-        p->DragLeave();
-        p->Release();
+        m_pTarget->DragLeave();
+        Forget();
     }
 
     // The drop at the final position: only over a target that would take it.
@@ -235,13 +221,19 @@ private:
             Leave();
             return DROPEFFECT_NONE;
         }
+        DWORD effect = m_ok;
+        HRESULT hr = m_pTarget->Drop(m_pData, keys, ToPointL(m_pt), &effect);
+        Forget();
+        return SUCCEEDED(hr) ? TavAllowedDropEffect(effect, m_ok) & ~DROPEFFECT_SCROLL : DROPEFFECT_NONE;
+    }
+
+    void Forget() {
+        if (m_pTarget == nullptr) return;
         IDropTarget* p = m_pTarget;
         m_pTarget = nullptr;
         m_hwndTarget = nullptr;
-        DWORD effect = m_ok;
-        HRESULT hr = p->Drop(m_pData, keys, ToPointL(m_pt), &effect);
+        m_effect = DROPEFFECT_NONE;
         p->Release();
-        return SUCCEEDED(hr) ? AllowedEffect(effect, m_ok) & ~DROPEFFECT_SCROLL : DROPEFFECT_NONE;
     }
 
     void Feedback() {
@@ -260,6 +252,13 @@ private:
 };
 
 }  // namespace
+
+DWORD TavAllowedDropEffect(DWORD dwAnswer, DWORD dwAllowed) {
+    DWORD scroll = dwAnswer & DROPEFFECT_SCROLL;
+    for (DWORD e : {(DWORD)DROPEFFECT_MOVE, (DWORD)DROPEFFECT_COPY, (DWORD)DROPEFFECT_LINK})
+        if (dwAnswer & dwAllowed & e) return e | scroll;
+    return DROPEFFECT_NONE | scroll;
+}
 
 DWORD TavDragKeyState() {
     static const struct {

@@ -78,6 +78,9 @@ HRESULT RevokeDragDrop(HWND hwnd);
 // dragging, CO_E_NOTINITIALIZED without OLE, or the source's failure.
 HRESULT DoDragDrop(LPDATAOBJECT pDataObj, LPDROPSOURCE pDropSource, DWORD dwOKEffects, LPDWORD pdwEffect);
 
+// The one effect of a target's answer that the allowed effects take (move
+// before copy before link), with its DROPEFFECT_SCROLL bit.
+DWORD TavAllowedDropEffect(DWORD dwAnswer, DWORD dwAllowed);
 // The key state of the calling thread as drag sources and targets get it.
 DWORD TavDragKeyState();
 // The cursor the platform shows for an effect (SCROLL ignored).
