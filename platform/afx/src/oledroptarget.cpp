@@ -117,18 +117,7 @@ DROPEFFECT COleDropTarget::Answer(BOOL bEnter, DWORD dwKeyState, POINTL pt, DWOR
 }
 
 // ---------------------------------------------------------------- IDropTarget
-STDMETHODIMP_(ULONG) COleDropTarget::XDropTarget::AddRef() {
-    METHOD_PROLOGUE_EX(COleDropTarget, DropTarget)
-    return pThis->ExternalAddRef();
-}
-STDMETHODIMP_(ULONG) COleDropTarget::XDropTarget::Release() {
-    METHOD_PROLOGUE_EX(COleDropTarget, DropTarget)
-    return pThis->ExternalRelease();
-}
-STDMETHODIMP COleDropTarget::XDropTarget::QueryInterface(REFIID iid, LPVOID* ppvObj) {
-    METHOD_PROLOGUE_EX(COleDropTarget, DropTarget)
-    return (HRESULT)pThis->ExternalQueryInterface(&iid, ppvObj);
-}
+IMPLEMENT_EXTERNAL_IUNKNOWN(COleDropTarget, DropTarget)
 
 STDMETHODIMP COleDropTarget::XDropTarget::DragEnter(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt,
                                                     DWORD* pdwEffect) {

@@ -110,7 +110,7 @@ TEST_F(DragDropTest, RefusedOrDisallowedDropsReportNone) {
 }
 
 TEST_F(DragDropTest, ChildWindowsDropOnTheirRegisteredAncestor) {
-    HWND child = Child(b, L"OleTestWindow", L"c", 0, 50, 50, 100, 80);
+    HWND child = Child(b, itest::kDbl, L"c", 0, 50, 50, 100, 80);
     ASSERT_EQ(RegisterDragDrop(b, &targetB), S_OK);
     HRESULT hr = Drag([&] { ReleaseAt(At(child, 5, 5)); });
     EXPECT_EQ(hr, DRAGDROP_S_DROP);
