@@ -25,8 +25,12 @@ BOOL COleDropTarget::Register(CWnd* pWnd) {
     if (pWnd == nullptr || pWnd->m_hWnd == nullptr || m_hWnd != nullptr) return FALSE;
     if (FAILED(::RegisterDragDrop(pWnd->m_hWnd, &m_xDropTarget))) return FALSE;
     m_hWnd = pWnd->m_hWnd;
-    m_pRegisteredWnd = pWnd;
-    pWnd->m_pDropTarget = this;
+    // The window object revokes the target when the window goes; a
+    // temporary object lives too short for that, so its owner must.
+    if (CWnd::FromHandlePermanent(m_hWnd) == pWnd) {
+        m_pRegisteredWnd = pWnd;
+        pWnd->m_pDropTarget = this;
+    }
     return TRUE;
 }
 

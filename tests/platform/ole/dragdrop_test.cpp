@@ -126,7 +126,10 @@ TEST_F(DragDropTest, ARestingPointerKeepsGettingDragOver) {
         if (what == "enter") start = TavClockNow();
         if (what == "over" && targetB.Count("over") == 4) ReleaseAt(At(b, 10, 10));
     };
+    ReleaseWatchdog::Fired() = false;
+    ReleaseWatchdog watchdog(At(b, 10, 10), 5000);
     HRESULT hr = Drag([&] { MoveTo(At(b, 10, 10)); });
+    EXPECT_FALSE(ReleaseWatchdog::Fired());
     EXPECT_EQ(hr, DRAGDROP_S_DROP);
     EXPECT_GE(TavClockNow() - start, 150u);
     EXPECT_EQ(targetB.Count("drop"), 1);

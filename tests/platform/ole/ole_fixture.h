@@ -230,6 +230,34 @@ public:
     }
 };
 
+// Releases the left button at a point once `ms` have passed on the test
+// clock, so that a drag whose ending a test waits for ends anyway (and the
+// test fails instead of hanging) when what should end it never comes.
+class ReleaseWatchdog {
+public:
+    ReleaseWatchdog(POINT at, UINT ms) {
+        Where() = at;
+        m_timer = SetTimer(nullptr, 0, ms, &Fire);
+    }
+    ~ReleaseWatchdog() { KillTimer(nullptr, m_timer); }
+    static bool& Fired() {
+        static bool fired = false;
+        return fired;
+    }
+
+private:
+    static POINT& Where() {
+        static POINT at{0, 0};
+        return at;
+    }
+    static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        Fired() = true;
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, Where().x, Where().y);
+    }
+    UINT_PTR m_timer;
+};
+
 // OLE initialised on top of the input fixture (manual clock, input reset,
 // windows destroyed afterwards).
 class OleTest : public itest::InputTest {
