@@ -1,10 +1,11 @@
 // Command targets: message map search, command dispatch and command update.
 #include "afx/afx.h"
 #include "afx/menu.h"
+#include "ole/oleacc.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
-CCmdTarget::CCmdTarget() = default;
+CCmdTarget::CCmdTarget() : m_pModuleState(AfxGetModuleState()) {}
 CCmdTarget::~CCmdTarget() = default;
 
 const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap() {
@@ -102,6 +103,11 @@ DWORD CCmdTarget::InternalRelease() {
 }
 void CCmdTarget::OnFinalRelease() { delete this; }
 
+void CCmdTarget::ExternalDisconnect() {
+    if (m_dwRef == 0) return;  // on its way out already
+    if (LPUNKNOWN pUnk = GetControllingUnknown()) ::CoDisconnectObject(pUnk, 0);
+}
+
 // ---------------------------------------------------------------- interfaces
 const AFX_INTERFACEMAP* PASCAL CCmdTarget::GetThisInterfaceMap() {
     static const AFX_INTERFACEMAP_ENTRY entries[] = {{nullptr, nullptr}};
@@ -148,18 +154,7 @@ CCmdTarget* PASCAL CCmdTarget::FromIDispatch(LPDISPATCH lpDispatch) {
     return reinterpret_cast<CCmdTarget*>(reinterpret_cast<BYTE*>(p) - TavMemberOffset(&CCmdTarget::m_xDispatch));
 }
 
-STDMETHODIMP CCmdTarget::XDispatch::QueryInterface(REFIID riid, void** ppvObject) {
-    METHOD_PROLOGUE(CCmdTarget, Dispatch)
-    return (HRESULT)pThis->ExternalQueryInterface(&riid, ppvObject);
-}
-STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::AddRef() {
-    METHOD_PROLOGUE(CCmdTarget, Dispatch)
-    return pThis->ExternalAddRef();
-}
-STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::Release() {
-    METHOD_PROLOGUE(CCmdTarget, Dispatch)
-    return pThis->ExternalRelease();
-}
+IMPLEMENT_EXTERNAL_IUNKNOWN(CCmdTarget, Dispatch)
 STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfoCount(UINT* pctinfo) {
     if (pctinfo == nullptr) return E_POINTER;
     *pctinfo = 0;
