@@ -69,6 +69,7 @@ void AddUpdate(Window* w, const Region& area, bool erase) {
     Region clipped = rgn::Combine(area, rgn::FromRect(WholeRect(w)), RGN_AND);
     if (clipped.empty()) return;
     w->update = rgn::Combine(w->update, clipped, RGN_OR);
+    MarkPaint(w);
     if (erase) w->erase = true;
     // Parts outside the client area are the frame's.
     if (!rgn::Combine(clipped, rgn::FromRect(ClientInWindow(w)), RGN_DIFF).empty()) w->ncPaint = true;
@@ -95,11 +96,15 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
         if (!add.empty()) {
             std::lock_guard<std::recursive_mutex> g(Lock());
             w->update = rgn::Combine(w->update, add, RGN_OR);
+            MarkPaint(w);
             if (flags & RDW_ERASE) w->erase = true;
             if (!rgn::Combine(add, rgn::FromRect(ClientInWindow(w)), RGN_DIFF).empty()) w->ncPaint = true;
         }
     }
-    if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+    if (flags & RDW_INTERNALPAINT) {
+        w->internalPaint = true;
+        MarkPaint(w);
+    }
     if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
     if (flags & RDW_VALIDATE) {
         ValidateArea(w, mine);
