@@ -428,9 +428,12 @@ bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     const bool filtered = hwnd || lo || hi || (flags >> 16);
     if (found || filtered) q.pending.fetch_or(kPendingQueue, std::memory_order_release);
     if (display) {
-        const unsigned again = q.pending.fetch_and(~kPendingDisplay, std::memory_order_acq_rel);
-        if ((was | again) & kPendingDisplay) {
-            if (found) q.pending.fetch_or(kPendingDisplay, std::memory_order_release);
+        // The display shows its changes once the queue is empty: owed until
+        // a look finds nothing.
+        const unsigned owed = kPendingDisplay | kPendingDisplayIdle;
+        const unsigned again = q.pending.fetch_and(~kPendingDisplayIdle, std::memory_order_acq_rel);
+        if ((was | again) & owed) {
+            if (found) q.pending.fetch_or(kPendingDisplayIdle, std::memory_order_release);
             else display->proc(TRUE, display->data);
         }
     }
@@ -447,7 +450,7 @@ void WaitQueue(Queue& q) {
 }
 
 bool AnythingPending(Queue& q) {
-    if (q.pending.load(std::memory_order_acquire) & kPendingDisplay) return true;
+    if (q.pending.load(std::memory_order_acquire) & (kPendingDisplay | kPendingDisplayIdle)) return true;
     {
         std::lock_guard<std::mutex> g(q.m);
         if (!q.posted.empty() || !q.input.empty() || !q.sent.empty() || q.quit || !q.replies.empty()) return true;

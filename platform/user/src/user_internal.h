@@ -70,6 +70,7 @@ struct SentMessage {
 // Bits of Queue::pending.
 constexpr unsigned kPendingQueue = 1;    // messages, painting, timers
 constexpr unsigned kPendingDisplay = 2;  // the display has events or changes to show
+constexpr unsigned kPendingDisplayIdle = 4;  // the display shows its changes once the queue is empty
 
 // One per thread that uses windows or messages.
 struct Queue {
