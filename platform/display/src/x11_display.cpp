@@ -207,6 +207,7 @@ void Loop(BOOL idle, void*) {
 }
 
 void Release(Conn* c) {
+    TavSetSurfaceMaker(nullptr);
     TavSetDisplayListener(nullptr, nullptr);
     TavSetDisplayLoop(c->thread, nullptr, nullptr);
     StopWatcher(*c);
@@ -355,6 +356,7 @@ BOOL TavStartDisplay() {
     c->watcher = std::thread(Watch, c);
     TavSetDisplayLoop(c->thread, Loop, nullptr);
     TavSetDisplayListener(OnWindowEvent, nullptr);
+    TavSetSurfaceMaker(MakeSharedSurface);
     StartClipboard(*c);
     ShowExisting(*c);
     Flush(*c);

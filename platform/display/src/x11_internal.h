@@ -126,6 +126,16 @@ XSurface* FindSurface(Conn& c, ::Window xwin);
 // Window events of the server: exposure, mapping, geometry, closing.
 void HandleWindowEvent(Conn& c, XEvent& ev);
 
+// ---------------------------------------------------------------- shared surfaces (x11_surface.cpp)
+// The surface maker of the window system: a bitmap whose pixels live in a
+// shared-memory segment (null when the server takes none).
+HBITMAP MakeSharedSurface(HWND hwnd, int width, int height);
+// Puts parts of such a bitmap on a window without copying; false for any
+// other bitmap.
+bool PutShared(Conn& c, HBITMAP bitmap, ::Window xwin, const std::vector<RECT>& rects);
+// Tells the server to let go of the segments of bitmaps deleted since.
+void DetachGoneSurfaces(Conn& c);
+
 // ---------------------------------------------------------------- input (x11_input.cpp)
 void StartInput(Conn& c);
 void StopInput(Conn& c);

@@ -233,6 +233,8 @@ bool Put(Conn& c, XSurface& s) {
     if (!view.Valid() || view.stride <= 0) return false;
     const std::vector<RECT> rects = Clip(std::move(damage), view.width, view.height);
     if (rects.empty()) return false;
+    if (PutShared(c, bitmap, s.xwin, rects)) return true;
+    // Surfaces made before the display started: copied into an image.
     if (c.shm && EnsureImage(c, s, view.width, view.height)) {
         for (const RECT& r : rects) {
             const size_t bytes = (size_t)(r.right - r.left) * 4;
@@ -443,6 +445,7 @@ void Flush(Conn& c) {
     }
     for (const ForeignChange& f : foreign) Apply(c, f.hwnd, f.event, f.hasRect ? &f.rc : nullptr);
     if (!c.gc) c.gc = XCreateGC(c.dpy, c.root, 0, nullptr);
+    DetachGoneSurfaces(c);
     bool shared = false;
     for (auto& [hwnd, s] : c.windows) {
         if (!s.mapped) continue;

@@ -5,6 +5,7 @@
 #include "platform/user/src/user_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -54,6 +55,7 @@ std::unordered_map<HDC, DcInfo>& Dcs() {
 // The display listener.
 TAVDISPLAYPROC g_display = nullptr;
 void* g_displayData = nullptr;
+std::atomic<TAVSURFACEPROC> g_surfaceMaker{nullptr};
 
 Region WindowRegionInTop(const Window* w, POINT off) {
     Region r = *w->region;
@@ -240,7 +242,9 @@ void SyncSurface(Window* top) {
         GetObjectW(top->surface, sizeof(bm), &bm);
         if (bm.bmWidth == cx && bm.bmHeight == cy) return;
     }
-    HBITMAP nb = CreateBitmap(cx, cy, 1, 32, nullptr);
+    HBITMAP nb = nullptr;
+    if (TAVSURFACEPROC maker = g_surfaceMaker.load()) nb = maker(top->handle, cx, cy);
+    if (!nb) nb = CreateBitmap(cx, cy, 1, 32, nullptr);
     if (!nb) return;
     if (top->surface) {
         // Keep what was drawn, anchored at the top-left.
@@ -758,6 +762,8 @@ TAVDISPLAYPROC TavSetDisplayListener(TAVDISPLAYPROC proc, void* data) {
     tuser::g_displayData = data;
     return old;
 }
+
+void TavSetSurfaceMaker(TAVSURFACEPROC proc) { tuser::g_surfaceMaker = proc; }
 
 BOOL TavIsDisplayAttached() {
     std::lock_guard<std::recursive_mutex> g(Lock());

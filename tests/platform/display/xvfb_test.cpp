@@ -9,6 +9,7 @@
 #include "display/xdisplay.h"
 #include "tools/sample/SampleApp.h"
 #include "tools/sample/SampleFrame.h"
+#include "tools/xvfb/XvfbServer.h"
 
 #include "core/unicode.h"
 
@@ -27,7 +28,6 @@
 #include <poll.h>
 #include <set>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -44,20 +44,6 @@ const UINT WM_APP_PASTE = WM_APP + 4;    // read the clipboard's text
 
 const wchar_t kOurText[] = L"Grüße ж \U0001F600 from the program";
 const char kTheirText[] = "Text from X: \xCE\xA9mega \xF0\x9F\x98\x80";  // "Ωmega 😀"
-
-bool OnPath(const char* program) {
-    const char* path = getenv("PATH");
-    std::string p = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= p.size()) {
-        size_t end = p.find(':', start);
-        if (end == std::string::npos) end = p.size();
-        std::string candidate = p.substr(start, end - start) + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 // Runs a program to its end (killed after `ms`); its standard output into
 // `out` when given, `in` on its standard input.
@@ -111,49 +97,6 @@ int Run(const std::vector<std::string>& args, std::string* out = nullptr, const 
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-// A virtual X server on a display number it picks itself.
-class Xvfb {
-public:
-    bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(fds[0]);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd fd{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&fd, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        name_ = ":" + number;
-        return true;
-    }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    ~Xvfb() { Stop(); }
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // What the program's thread saw, for the driver and the checks.
 struct Seen {
@@ -452,10 +395,10 @@ protected:
 CTestApp theApp;
 
 TEST(XvfbDisplay, AProgramOnAVirtualServerTakesAPersonsInputAndShowsItsSurface) {
-    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
-    ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing (tools/deps.sh installs it)";
-    ASSERT_TRUE(OnPath("xclip")) << "xclip is missing (tools/deps.sh installs it)";
-    Xvfb server;
+    if (!XvfbServer::Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
+    ASSERT_TRUE(XvfbServer::Installed("xdotool")) << "xdotool is missing (tools/deps.sh installs it)";
+    ASSERT_TRUE(XvfbServer::Installed("xclip")) << "xclip is missing (tools/deps.sh installs it)";
+    XvfbServer server;
     ASSERT_TRUE(server.Start());
     setenv("DISPLAY", server.Name().c_str(), 1);
     ASSERT_TRUE(TavStartDisplay());

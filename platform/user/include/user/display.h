@@ -47,3 +47,9 @@ typedef void (*TAVDISPLAYLOOPPROC)(BOOL idle, void* data);
 void TavSetDisplayLoop(DWORD threadId, TAVDISPLAYLOOPPROC proc, void* data);
 // Any thread: the display has something for its thread's loop; wakes it.
 void TavMarkDisplayPending();
+
+// A display may give top-level windows surfaces whose memory it shares
+// with its server: `proc` returns a 32-bit bitmap of the window's size (or
+// null for an ordinary one). Null removes it.
+typedef HBITMAP (*TAVSURFACEPROC)(HWND hwnd, int width, int height);
+void TavSetSurfaceMaker(TAVSURFACEPROC proc);
