@@ -218,9 +218,12 @@ void Release(Conn* c) {
 // The server went away: the windows stay (headless), and the loop ends.
 void GoneAway(Conn& c) {
     fprintf(stderr, "taviro: the X display went away; ending the program\n");
-    Conn* gone = &c;
-    Release(gone);
-    // The connection is broken: its memory is left, nothing more is sent.
+    Release(&c);
+    StopInput(c);
+    // Closing a broken connection frees it; its errors end in OnIoExit.
+    if (c.gc) XFreeGC(c.dpy, c.gc);
+    XCloseDisplay(c.dpy);
+    delete &c;
     PostQuitMessage(1);
 }
 }  // namespace
