@@ -262,6 +262,8 @@ public:
         // The double click selected the one word; typing replaces it.
         Xdo({"type", "--delay", "30", "Grüße ж"});
         if (!Step("typed text reaches the text", [&] { return Read().editText == L"Grüße ж"; })) return Finish();
+        Xdo({"click", "5"});
+        if (!Step("the wheel reaches the text", [&] { return Has(WM_MOUSEWHEEL); })) return Finish();
         // The menu by a click, its item by its mnemonic, the dialog by keys.
         Xdo({"mousemove", "--sync", Num(g_fileMenuPoint.x), Num(g_fileMenuPoint.y), "click", "1"});
         if (!Step("a click on the menu bar opens the menu", [&] {
@@ -271,6 +273,12 @@ public:
             return Finish();
         if (!Step("the menu is an override-redirect window on the server", [&] { return MenuOnServer(); }))
             return Finish();
+        // The pointer is grabbed while the menu is open: a click on the bare
+        // screen reaches the program and closes the menu.
+        Xdo({"mousemove", "--sync", "1100", "900", "click", "1"});
+        if (!Step("a click outside closes the menu", [&] { return !MenuOnServer(); })) return Finish();
+        Xdo({"mousemove", "--sync", Num(g_fileMenuPoint.x), Num(g_fileMenuPoint.y), "click", "1"});
+        if (!Step("the menu opens again", [&] { return MenuOnServer(); })) return Finish();
         Xdo({"key", "n"});
         if (!Step("the dialog is mapped", [&] {
                 return Xdo({"search", "--sync", "--onlyvisible", "--name", "^Your name$"}) == 0;
@@ -403,9 +411,16 @@ TEST(XvfbDisplay, AProgramOnAVirtualServerTakesAPersonsInputAndShowsItsSurface) 
     setenv("DISPLAY", server.Name().c_str(), 1);
     ASSERT_TRUE(TavStartDisplay());
 
-    // The screen is the server's.
+    // The screen is the server's: one monitor, all of it work area (no
+    // window manager keeps a part).
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi));
+    EXPECT_EQ(mi.rcWork.right, 1280);
+    EXPECT_EQ(mi.rcWork.bottom, 1024);
 
     const int code = AfxWinMain(nullptr, nullptr, (LPTSTR)_T(""), SW_SHOW);
     if (theApp.driver.joinable()) theApp.driver.join();
@@ -416,7 +431,7 @@ TEST(XvfbDisplay, AProgramOnAVirtualServerTakesAPersonsInputAndShowsItsSurface) 
         std::lock_guard<std::mutex> g(g_seen.m);
         // Messages by the platform's rules: a double click on a class with
         // CS_DBLCLKS, keys and their characters.
-        for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_KEYDOWN, WM_KEYUP, WM_CHAR})
+        for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEWHEEL, WM_KEYDOWN, WM_KEYUP, WM_CHAR})
             EXPECT_TRUE(g_seen.editMessages.count(msg)) << "message " << std::hex << msg;
         EXPECT_EQ(g_seen.pixelsCompared, 640 * 480);
         EXPECT_EQ(g_seen.pixelsDifferent, 0);
