@@ -62,10 +62,10 @@ std::unordered_map<DWORD, Queue*>& Queues() {
     return *q;
 }
 thread_local Queue* tCurrent = nullptr;
-// The pending word PeekMessage reads: the queue's once it exists, before
-// that a word that is always set (so the first call makes the queue).
-const std::atomic<unsigned> kNoQueueYet{kPendingQueue};
-thread_local const std::atomic<unsigned>* tPending = &kNoQueueYet;
+// A word that is always set: PeekMessage reads it until the thread has a
+// queue, so its first call makes one.
+const unsigned kNoQueueYet = kPendingQueue;
+static_assert(sizeof(std::atomic<unsigned>) == sizeof(unsigned));
 
 // When a thread ends, messages sent to it that nobody will handle are
 // answered with 0, and later sends fail at once instead of waiting forever.
@@ -109,7 +109,7 @@ Queue& CurrentQueue() {
         it = m.emplace(tid, q).first;
     }
     tCurrent = it->second;
-    tPending = &tCurrent->pending;
+    tavPendingWord = reinterpret_cast<const unsigned*>(&tCurrent->pending);
     tEnd.q = tCurrent;
     return *tCurrent;
 }
@@ -467,18 +467,12 @@ bool AnythingPending(Queue& q) {
 
 using namespace tuser;
 
-namespace {
-__attribute__((noinline)) BOOL PeekPending(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
+// The pending word of the calling thread's queue (see PeekMessageW).
+__thread const unsigned* tavPendingWord = &tuser::kNoQueueYet;
+
+BOOL TavPeekPendingMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
     if (!msg) return FALSE;
     return Peek(CurrentQueue(), msg, hwnd, filterMin, filterMax, remove) ? TRUE : FALSE;
-}
-}  // namespace
-
-BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
-    // The idle case costs a load: nothing has arrived since the queue was
-    // last found empty.
-    if (!tPending->load(std::memory_order_acquire)) return FALSE;
-    return PeekPending(msg, hwnd, filterMin, filterMax, remove);
 }
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
