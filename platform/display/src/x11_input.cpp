@@ -239,7 +239,13 @@ bool HandleInputEvent(Conn& c, XEvent& ev) {
         return false;
     }
     case FocusOut:
-        if (ev.xfocus.mode == NotifyNormal && ev.xfocus.detail != NotifyInferior && c.ic) XUnsetICFocus(c.ic);
+        if (ev.xfocus.mode != NotifyNormal || ev.xfocus.detail == NotifyInferior || ev.xfocus.detail == NotifyPointer)
+            return false;
+        if (c.ic) XUnsetICFocus(c.ic);
+        // Another program may have taken it: looked at when the queue is
+        // empty, once the window system has done its own moves.
+        c.focusLeft = true;
+        if (!c.dirty.exchange(true)) TavMarkDisplayPending();
         return false;
     default:
         return false;

@@ -99,6 +99,7 @@ struct Conn {
 
     // State last given to the server.
     HWND focused = nullptr;       // window the server's focus is on
+    bool focusLeft = false;       // the focus left a window of ours: see where it went
     HWND grabbed = nullptr;       // capture the pointer grab is for
     HCURSOR cursor = nullptr;
     std::map<HCURSOR, Cursor> cursors;

@@ -70,13 +70,7 @@ bool IconPixels(HICON icon, std::vector<long>* out) {
               bm.bmWidth <= 256 && bm.bmHeight <= 256;
     if (ok) {
         const int w = bm.bmWidth, h = bm.bmHeight;
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO bi = tgdi::TopDownDib32(w, h);
         std::vector<uint32_t> color((size_t)w * h), mask((size_t)w * h, 0);
         HDC dc = CreateCompatibleDC(nullptr);
         ok = GetDIBits(dc, info.hbmColor, 0, h, color.data(), &bi, DIB_RGB_COLORS) > 0;
@@ -389,6 +383,20 @@ void SyncCursor(Conn& c) {
 // pointer is grabbed while a window of the program holds the capture (a
 // menu or a drag), so clicks elsewhere reach it.
 void SyncFocusAndGrab(Conn& c) {
+    if (c.focusLeft) {
+        // The focus went to a window of another program (not to the root,
+        // where it falls when a window of ours goes): the program's windows
+        // become inactive, as when a person switches programs.
+        c.focusLeft = false;
+        ::Window focus = None;
+        int revert = 0;
+        XGetInputFocus(c.dpy, &focus, &revert);
+        if (focus != None && focus != PointerRoot && focus != c.root && !c.byX.count(focus) && focus != c.bridgeX &&
+            GetActiveWindow()) {
+            c.focused = nullptr;
+            SetActiveWindow(nullptr);
+        }
+    }
     HWND active = GetActiveWindow();
     if (active && active != c.focused) {
         auto it = c.windows.find(active);

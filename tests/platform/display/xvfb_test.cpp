@@ -12,6 +12,7 @@
 #include "tools/xvfb/XvfbServer.h"
 
 #include "core/unicode.h"
+#include "platform/gdi/src/gdi_internal.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -103,6 +104,7 @@ struct Seen {
     std::mutex m;
     std::wstring editText;
     std::wstring lastName;
+    HWND active = nullptr;
     std::set<UINT> editMessages;
     bool menuOpened = false;
     int pixelsCompared = 0;
@@ -127,18 +129,14 @@ std::string Utf8(const std::wstring& text) {
 // properties the window manager reads.
 void CheckOnServer(HWND frame) {
     const unsigned long xwin = TavGetDisplayWindow(frame);
+    if (!xwin) return;
     Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy || !xwin) return;
+    if (!dpy) return;
     HBITMAP surface = TavGetWindowSurface(frame);
     BITMAP bm{};
     GetObjectW(surface, sizeof bm, &bm);
     std::vector<uint32_t> ours((size_t)bm.bmWidth * bm.bmHeight);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = -bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = tgdi::TopDownDib32(bm.bmWidth, bm.bmHeight);
     HDC dc = CreateCompatibleDC(nullptr);
     GetDIBits(dc, surface, 0, bm.bmHeight, ours.data(), &bi, DIB_RGB_COLORS);
     DeleteDC(dc);
@@ -198,6 +196,7 @@ protected:
         std::lock_guard<std::mutex> g(g_seen.m);
         g_seen.editText = (LPCTSTR)text;
         g_seen.lastName = (LPCTSTR)LastName();
+        g_seen.active = ::GetActiveWindow();
         return 0;
     }
     afx_msg LRESULT OnPixels(WPARAM, LPARAM) {
@@ -313,6 +312,20 @@ public:
             std::lock_guard<std::mutex> g(g_seen.m);
             return !g_seen.pasted.empty() && g_seen.pasted != kOurText;
         });
+        // Another program takes the focus: the frame goes inactive until a
+        // click brings it back.
+        Display* other = XOpenDisplay(nullptr);
+        ::Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 1100, 800, 100, 100, 0, 0, 0);
+        XMapWindow(other, window);
+        XSync(other, False);
+        XSetInputFocus(other, window, RevertToParent, CurrentTime);
+        XSync(other, False);
+        Step("the frame goes inactive when another program has the focus",
+             [&] { return Read().active == nullptr; });
+        Xdo({"mousemove", "--sync", Num(g_editPoint.x), Num(g_editPoint.y), "click", "1"});
+        Step("a click makes the frame active again", [&] { return Read().active == g_frame.load(); });
+        XDestroyWindow(other, window);
+        XCloseDisplay(other);
         // Alt+F4 closes the frame and ends the program's loop.
         Xdo({"key", "alt+F4"});
         Finish(false);
@@ -331,12 +344,13 @@ private:
     }
     struct Snapshot {
         std::wstring editText, lastName;
+        HWND active;
     };
     static Snapshot Read() {
         Post(WM_APP_READ);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         std::lock_guard<std::mutex> g(g_seen.m);
-        return Snapshot{g_seen.editText, g_seen.lastName};
+        return Snapshot{g_seen.editText, g_seen.lastName, g_seen.active};
     }
     static bool MenuOnServer() {
         Display* dpy = XOpenDisplay(nullptr);
