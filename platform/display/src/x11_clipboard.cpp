@@ -80,32 +80,41 @@ bool ReadProperty(Conn& c, std::string* bytes, Atom* type) {
     return *type != None;
 }
 
+// What an owner did with a request: gave text, refused it, never answered,
+// or sent more than is taken.
+enum class Fetched { Text, Refused, Silent, TooLarge };
+
 // The selection's text converted to `target`, incrementally when large.
-bool Fetch(Conn& c, Atom target, std::string* bytes, Atom* type) {
+Fetched Fetch(Conn& c, Atom target, std::string* bytes, Atom* type) {
     XDeleteProperty(c.dpy, c.bridgeX, c.atoms.transfer);
     XConvertSelection(c.dpy, c.atoms.clipboard, target, c.atoms.transfer, c.bridgeX, c.lastTime);
     XFlush(c.dpy);
     PropertyWait wait{c.bridgeX, c.atoms.transfer};
     XEvent ev;
-    if (!WaitForEvent(c, &ev, kTransferWaitMs, IsSelectionNotify, &wait)) return false;
-    if (ev.xselection.property == None) return false;
-    if (!ReadProperty(c, bytes, type)) return false;
-    if (*type != c.atoms.incr) return true;
+    if (!WaitForEvent(c, &ev, kTransferWaitMs, IsSelectionNotify, &wait)) return Fetched::Silent;
+    if (ev.xselection.property == None) return Fetched::Refused;
+    // Notices of the property written so far are old news.
+    while (XCheckIfEvent(c.dpy, &ev, [](::Display*, XEvent* e, XPointer arg) -> Bool {
+        return IsNewValue(*e, arg) ? True : False;
+    }, (XPointer)&wait)) {
+    }
+    if (!ReadProperty(c, bytes, type)) return Fetched::Refused;
+    if (*type != c.atoms.incr) return Fetched::Text;
     // Pieces follow, each announced by a new value; an empty one ends.
     bytes->clear();
     for (;;) {
-        if (!WaitForEvent(c, &ev, kTransferWaitMs, IsNewValue, &wait)) return false;
+        if (!WaitForEvent(c, &ev, kTransferWaitMs, IsNewValue, &wait)) return Fetched::Silent;
         std::string piece;
-        if (!ReadProperty(c, &piece, type)) return false;
-        if (piece.empty()) return true;
+        if (!ReadProperty(c, &piece, type)) continue;  // gone again meanwhile
+        if (piece.empty()) return Fetched::Text;
         if (bytes->size() + piece.size() > kMaxTransfer) {
             fprintf(stderr, "taviro: clipboard text of another program is larger than %zu bytes; not taken\n",
                     kMaxTransfer);
             // Let the sender finish into the void.
-            while (WaitForEvent(c, &ev, kTransferWaitMs, IsNewValue, &wait) && ReadProperty(c, &piece, type) &&
-                   !piece.empty()) {
+            while (WaitForEvent(c, &ev, kTransferWaitMs, IsNewValue, &wait)) {
+                if (ReadProperty(c, &piece, type) && piece.empty()) break;
             }
-            return false;
+            return Fetched::TooLarge;
         }
         *bytes += piece;
     }
@@ -117,9 +126,10 @@ void Render(Conn& c) {
     std::string bytes;
     Atom type = None;
     std::wstring text;
-    if (Fetch(c, c.atoms.utf8String, &bytes, &type) && type == c.atoms.utf8String) {
+    const Fetched utf8 = Fetch(c, c.atoms.utf8String, &bytes, &type);
+    if (utf8 == Fetched::Text && type == c.atoms.utf8String) {
         text = FromUtf8(bytes.data(), bytes.size());
-    } else if (Fetch(c, XA_STRING, &bytes, &type) && type == XA_STRING) {
+    } else if (utf8 == Fetched::Refused && Fetch(c, XA_STRING, &bytes, &type) == Fetched::Text && type == XA_STRING) {
         for (unsigned char ch : bytes) text += (wchar_t)ch;  // Latin-1
     } else {
         return;

@@ -251,16 +251,19 @@ std::wstring FromUtf8(const char* bytes, size_t length) {
             continue;
         }
         uint32_t v = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= length || (p[i + k] & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
+        int k = 1;
+        for (; k <= extra; ++k) {
+            if (i + k >= length || (p[i + k] & 0xC0) != 0x80) break;
             v = (v << 6) | (p[i + k] & 0x3F);
         }
+        if (k <= extra) {
+            // A sequence cut short is one replacement character.
+            out += (wchar_t)0xFFFD;
+            i += k;
+            continue;
+        }
         static const uint32_t least[4] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || v < least[extra] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+        if (v < least[extra] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
             out += (wchar_t)0xFFFD;
             ++i;
             continue;
