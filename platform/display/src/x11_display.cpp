@@ -5,7 +5,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
 #include <X11/extensions/Xrandr.h>
 
 #include "core/unicode.h"
@@ -154,7 +156,13 @@ void Dispatch(Conn& c, XEvent& ev, bool* fed) {
     }
     switch (ev.type) {
     case MappingNotify:
-        if (ev.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&ev.xmapping);
+        if (ev.xmapping.request != MappingPointer) {
+            XRefreshKeyboardMapping(&ev.xmapping);
+            // Fetched now, while the keys that follow still mean what the
+            // change says (tools that bind a key for one stroke undo it
+            // right after).
+            XKeysymToKeycode(c.dpy, XK_space);
+        }
         return;
     case PropertyNotify:
         if (ev.xproperty.window == c.root && ev.xproperty.atom == c.atoms.netWorkarea) ReadScreen(c);
@@ -354,6 +362,7 @@ BOOL TavStartDisplay() {
         XRRSelectInput(dpy, c->root, RRScreenChangeNotifyMask);
     }
     if (XFixesQueryExtension(dpy, &evBase, &errBase)) c->xfixesEvent = evBase;
+    c->shape = XShapeQueryExtension(dpy, &evBase, &errBase);
     XSelectInput(dpy, c->root, PropertyChangeMask);
     ReadScreen(*c);
     StartInput(*c);

@@ -233,7 +233,12 @@ bool HandleInputEvent(Conn& c, XEvent& ev) {
             XSetICValues(c.ic, XNFocusWindow, s->xwin, XNClientWindow, s->xwin, nullptr);
             XSetICFocus(c.ic);
         }
+        // The echo of the display's own request, or news older than it: the
+        // program has moved on (following it would undo its activation).
+        if (s->hwnd == c.focusAsked || ev.xfocus.serial < c.focusSerial) return false;
+        // A window manager or another program gave the focus.
         c.focused = s->hwnd;
+        c.focusAsked = nullptr;
         if (GetActiveWindow() != s->hwnd && IsWindowEnabled(s->hwnd) && !s->overrideRedirect)
             SetActiveWindow(s->hwnd);
         return false;

@@ -52,6 +52,7 @@ struct XSurface {
     bool titleSet = false;
     HICON icon = nullptr;
     bool iconSet = false;
+    std::vector<RECT> shape;      // window region given to the server (empty: none)
 };
 
 // A change reported on a thread other than the display's.
@@ -71,6 +72,7 @@ struct Conn {
     Colormap colormap = 0;
     GC gc = nullptr;
     bool shm = false;
+    bool shape = false;           // the server cuts windows to regions
     int xfixesEvent = -1;
     int randrEvent = -1;
     DWORD thread = 0;
@@ -100,6 +102,8 @@ struct Conn {
     // State last given to the server.
     HWND focused = nullptr;       // window the server's focus is on
     bool focusLeft = false;       // the focus left a window of ours: see where it went
+    HWND focusAsked = nullptr;    // window the display last gave the server's focus to
+    unsigned long focusSerial = 0;  // the request that did
     HWND grabbed = nullptr;       // capture the pointer grab is for
     HCURSOR cursor = nullptr;
     std::map<HCURSOR, Cursor> cursors;

@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,39 @@ void SetIcon(Conn& c, XSurface& s) {
         SetCardinals(c, s.xwin, c.atoms.netWmIcon, XA_CARDINAL, pixels.data(), (int)pixels.size());
     else
         XDeleteProperty(c.dpy, s.xwin, c.atoms.netWmIcon);
+}
+
+// A window region cuts the X window to the same shape (balloon tips and
+// other shaped windows); none gives it back its rectangle.
+void SetShape(Conn& c, XSurface& s) {
+    std::vector<RECT> rects;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(s.hwnd, region) != ERROR) {
+        const DWORD size = GetRegionData(region, 0, nullptr);
+        std::vector<BYTE> bytes(size);
+        if (size && GetRegionData(region, size, (LPRGNDATA)bytes.data())) {
+            const auto* data = (const RGNDATA*)bytes.data();
+            const auto* r = (const RECT*)data->Buffer;
+            rects.assign(r, r + data->rdh.nCount);
+        }
+        if (rects.empty()) rects.push_back(RECT{0, 0, 0, 0});  // an empty region hides everything
+    }
+    DeleteObject(region);
+    const bool same = rects.size() == s.shape.size() &&
+                      std::equal(rects.begin(), rects.end(), s.shape.begin(), [](const RECT& a, const RECT& b) {
+                          return EqualRect(&a, &b);
+                      });
+    if (same) return;
+    s.shape = rects;
+    if (rects.empty()) {
+        XShapeCombineMask(c.dpy, s.xwin, ShapeBounding, 0, 0, None, ShapeSet);
+        return;
+    }
+    std::vector<XRectangle> xr;
+    for (const RECT& r : rects)
+        xr.push_back(XRectangle{(short)r.left, (short)r.top, (unsigned short)std::max(0L, (long)(r.right - r.left)),
+                                (unsigned short)std::max(0L, (long)(r.bottom - r.top))});
+    XShapeCombineRectangles(c.dpy, s.xwin, ShapeBounding, 0, 0, xr.data(), (int)xr.size(), ShapeSet, Unsorted);
 }
 
 XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
@@ -393,7 +427,7 @@ void SyncFocusAndGrab(Conn& c) {
         XGetInputFocus(c.dpy, &focus, &revert);
         if (focus != None && focus != PointerRoot && focus != c.root && !c.byX.count(focus) && focus != c.bridgeX &&
             GetActiveWindow()) {
-            c.focused = nullptr;
+            c.focused = c.focusAsked = nullptr;
             SetActiveWindow(nullptr);
         }
     }
@@ -401,6 +435,8 @@ void SyncFocusAndGrab(Conn& c) {
     if (active && active != c.focused) {
         auto it = c.windows.find(active);
         if (it != c.windows.end() && it->second.viewable && !it->second.overrideRedirect) {
+            c.focusAsked = active;
+            c.focusSerial = NextRequest(c.dpy);
             XSetInputFocus(c.dpy, it->second.xwin, RevertToParent, CurrentTime);
             XEvent ev{};
             ev.xclient.type = ClientMessage;
@@ -461,6 +497,7 @@ void Flush(Conn& c) {
             SetTitle(c, s);
             SetIcon(c, s);
         }
+        if (c.shape) SetShape(c, s);
         if (!s.damage.empty()) shared |= Put(c, s);
     }
     SyncFocusAndGrab(c);

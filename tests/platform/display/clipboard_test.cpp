@@ -1,13 +1,9 @@
 // Clipboard text from other X programs, as it comes: empty, invalid UTF-8,
 // large (sent in pieces), huge (refused), of the wrong kind, or from an
 // owner that never answers; the program gets what it can and never hangs.
-#include <gtest/gtest.h>
-
-#include "display/xdisplay.h"
-#include "tools/xvfb/XvfbServer.h"
+#include "tests/platform/display/display_fixture.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <chrono>
 #include <fcntl.h>
@@ -49,21 +45,10 @@ bool Offer(const std::string& bytes, const char* target = nullptr) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Pump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-}
-
 // Pumps until the clipboard changed since `sequence` (the bridge took the
-// new owner's promise), at most five seconds.
+// new owner's promise).
 bool WaitForChange(DWORD sequence) {
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) {
-        Pump();
-        if (GetClipboardSequenceNumber() != sequence) return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return false;
+    return dtest::PumpUntil([&] { return GetClipboardSequenceNumber() != sequence; });
 }
 
 struct Pasted {
@@ -83,30 +68,12 @@ Pasted Paste(HWND owner) {
     return p;
 }
 
-class XClipboard : public ::testing::Test {
+class XClipboard : public dtest::DisplayTest {
 protected:
     void SetUp() override {
-        if (!XvfbServer::Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/deps.sh installs it)";
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(XvfbServer::Installed("xclip")) << "xclip is missing (tools/deps.sh installs it)";
-        ASSERT_TRUE(server.Start());
-        setenv("DISPLAY", server.Name().c_str(), 1);
-        ASSERT_TRUE(TavStartDisplay());
-        static const bool registered = [] {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = DefWindowProcW;
-            wc.lpszClassName = L"ClipboardTestWindow";
-            return RegisterClassW(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        window = CreateWindowExW(0, L"ClipboardTestWindow", L"clipboard", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        Pump();
-    }
-    void TearDown() override {
-        if (window) DestroyWindow(window);
-        TavStopDisplay();
-        server.Stop();
     }
     // Another program offers the bytes; the program pastes.
     Pasted Through(const std::string& bytes, const char* target = nullptr) {
@@ -115,8 +82,6 @@ protected:
         EXPECT_TRUE(WaitForChange(sequence));
         return Paste(window);
     }
-    XvfbServer server;
-    HWND window = nullptr;
 };
 
 TEST_F(XClipboard, TextOfAnyShapeComesThroughAsItCanBeRead) {
@@ -158,8 +123,7 @@ TEST_F(XClipboard, NoTextWhenTheOwnerOffersNoneOrTooMuch) {
 }
 
 TEST_F(XClipboard, AnOwnerThatNeverAnswersDoesNotHangTheProgram) {
-    Display* silent = XOpenDisplay(nullptr);
-    ASSERT_NE(silent, nullptr);
+    Display* silent = x;
     ::Window w = XCreateSimpleWindow(silent, DefaultRootWindow(silent), 0, 0, 1, 1, 0, 0, 0);
     const DWORD sequence = GetClipboardSequenceNumber();
     XSetSelectionOwner(silent, XInternAtom(silent, "CLIPBOARD", False), w, CurrentTime);
@@ -168,7 +132,6 @@ TEST_F(XClipboard, AnOwnerThatNeverAnswersDoesNotHangTheProgram) {
     const Pasted p = Paste(window);
     EXPECT_FALSE(p.present);
     EXPECT_LT(p.seconds, 10.0);
-    XCloseDisplay(silent);
 }
 
 TEST_F(XClipboard, OurTextIsRefusedToOthersOnlyWhenThereIsNone) {
@@ -176,7 +139,7 @@ TEST_F(XClipboard, OurTextIsRefusedToOthersOnlyWhenThereIsNone) {
     ASSERT_TRUE(OpenClipboard(window));
     EmptyClipboard();
     CloseClipboard();
-    Pump();
+    dtest::Pump();
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t pid = fork();
@@ -191,11 +154,7 @@ TEST_F(XClipboard, OurTextIsRefusedToOthersOnlyWhenThereIsNone) {
     close(out[1]);
     // The program answers while xclip waits.
     int status = 0;
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < end) {
-        Pump();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    dtest::PumpUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; });
     char buffer[64];
     const ssize_t n = read(out[0], buffer, sizeof buffer);
     close(out[0]);

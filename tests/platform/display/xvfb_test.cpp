@@ -17,6 +17,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <atomic>
 #include <chrono>
@@ -254,6 +255,10 @@ public:
                 return Xdo({"search", "--sync", "--onlyvisible", "--name", "^Taviro sample$"}) == 0;
             }))
             return Finish();
+        // A keyboard map with German and Cyrillic keys, as a person's would
+        // have (characters off the map would make xdotool bind a key for one
+        // stroke and undo it at once).
+        BindKeys({XK_udiaeresis, XK_ssharp, XK_Cyrillic_zhe});
         // Double-click the text's word, type over it.
         Xdo({"mousemove", "--sync", Num(g_editPoint.x), Num(g_editPoint.y)});
         Xdo({"click", "--repeat", "2", "--delay", "60", "1"});
@@ -333,6 +338,26 @@ public:
 
 private:
     static std::string Num(long v) { return std::to_string(v); }
+    // Puts each symbol on an unused key of the server's keyboard map.
+    static void BindKeys(std::initializer_list<KeySym> symbols) {
+        Display* dpy = XOpenDisplay(nullptr);
+        if (!dpy) return;
+        int low = 0, high = 0, per = 0;
+        XDisplayKeycodes(dpy, &low, &high);
+        KeySym* map = XGetKeyboardMapping(dpy, (KeyCode)low, high - low + 1, &per);
+        auto next = symbols.begin();
+        for (int code = high; code >= low && next != symbols.end(); --code) {
+            bool unused = true;
+            for (int i = 0; i < per; ++i) unused = unused && map[(code - low) * per + i] == NoSymbol;
+            if (!unused) continue;
+            KeySym pair[2] = {*next, *next};
+            XChangeKeyboardMapping(dpy, code, 2, pair, 1);
+            ++next;
+        }
+        XFree(map);
+        XSync(dpy, False);
+        XCloseDisplay(dpy);
+    }
     static int Xdo(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
         return ::Run(args, nullptr, nullptr, 10000);
