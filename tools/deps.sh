@@ -7,7 +7,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
-  libx11-dev libxext-dev libxrandr-dev libxfixes-dev
+  libx11-dev libxext-dev libxrandr-dev libxfixes-dev libxrender-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils qpdf mupdf-tools libjpeg-turbo-progs
   xvfb xdotool xclip

@@ -7,6 +7,7 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrender.h>
 #include <X11/extensions/shape.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -363,6 +364,7 @@ BOOL TavStartDisplay() {
     }
     if (XFixesQueryExtension(dpy, &evBase, &errBase)) c->xfixesEvent = evBase;
     c->shape = XShapeQueryExtension(dpy, &evBase, &errBase);
+    c->render = XRenderQueryExtension(dpy, &evBase, &errBase);
     XSelectInput(dpy, c->root, PropertyChangeMask);
     ReadScreen(*c);
     StartInput(*c);

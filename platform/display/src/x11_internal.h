@@ -73,6 +73,7 @@ struct Conn {
     GC gc = nullptr;
     bool shm = false;
     bool shape = false;           // the server cuts windows to regions
+    bool render = false;          // the server makes cursors of images
     int xfixesEvent = -1;
     int randrEvent = -1;
     DWORD thread = 0;

@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrender.h>
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
@@ -61,11 +62,12 @@ void SetTitle(Conn& c, XSurface& s) {
                     (int)latin.size());
 }
 
-// An icon as the rows of 32-bit ARGB values _NET_WM_ICON wants: width,
-// height, then the pixels.
-bool IconPixels(HICON icon, std::vector<long>* out) {
+// An icon or cursor as the rows of 32-bit ARGB values _NET_WM_ICON wants:
+// width, height, then the pixels; `hot` gets a cursor's hot spot.
+bool IconPixels(HICON icon, std::vector<long>* out, POINT* hot = nullptr) {
     ICONINFO info{};
     if (!GetIconInfo(icon, &info)) return false;
+    if (hot) *hot = POINT{(LONG)info.xHotspot, (LONG)info.yHotspot};
     BITMAP bm{};
     bool ok = info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0 &&
               bm.bmWidth <= 256 && bm.bmHeight <= 256;
@@ -363,6 +365,36 @@ void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc) {
     }
 }
 
+// A cursor of the program's own (from its resources or made in code) as
+// an image cursor with its hot spot; None when it cannot be read.
+Cursor ImageCursor(Conn& c, HCURSOR cursor) {
+    std::vector<long> pixels;
+    POINT hot{0, 0};
+    if (!IconPixels((HICON)cursor, &pixels, &hot)) return None;
+    const int w = (int)pixels[0], h = (int)pixels[1];
+    std::vector<uint32_t> argb(pixels.begin() + 2, pixels.end());
+    // Premultiplied, as the render extension takes it.
+    for (uint32_t& p : argb) {
+        const uint32_t a = p >> 24;
+        p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) | ((p & 0xFF) * a / 255);
+    }
+    XImage* image = XCreateImage(c.dpy, nullptr, 32, ZPixmap, 0, (char*)argb.data(), w, h, 32, w * 4);
+    if (!image) return None;
+    Pixmap pixmap = XCreatePixmap(c.dpy, c.root, w, h, 32);
+    GC gc = XCreateGC(c.dpy, pixmap, 0, nullptr);
+    XPutImage(c.dpy, pixmap, gc, image, 0, 0, 0, 0, w, h);
+    image->data = nullptr;
+    XDestroyImage(image);
+    XFreeGC(c.dpy, gc);
+    Picture picture = XRenderCreatePicture(c.dpy, pixmap, XRenderFindStandardFormat(c.dpy, PictStandardARGB32), 0,
+                                           nullptr);
+    Cursor x = XRenderCreateCursor(c.dpy, picture, (unsigned)std::min<LONG>(hot.x, w - 1),
+                                   (unsigned)std::min<LONG>(hot.y, h - 1));
+    XRenderFreePicture(c.dpy, picture);
+    XFreePixmap(c.dpy, pixmap);
+    return x;
+}
+
 Cursor XCursorFor(Conn& c, HCURSOR cursor) {
     auto it = c.cursors.find(cursor);
     if (it != c.cursors.end()) return it->second;
@@ -380,10 +412,12 @@ Cursor XCursorFor(Conn& c, HCURSOR cursor) {
         {IDC_HAND, XC_hand2},              {IDC_APPSTARTING, XC_watch},
         {IDC_HELP, XC_question_arrow},
     };
-    unsigned shape = XC_left_ptr;
+    unsigned shape = 0;
     for (const System& sys : systems)
         if (LoadCursorW(nullptr, sys.id) == cursor) shape = sys.shape;
-    Cursor x = XCreateFontCursor(c.dpy, shape);
+    Cursor x = None;
+    if (!shape && c.render) x = ImageCursor(c, cursor);
+    if (x == None) x = XCreateFontCursor(c.dpy, shape ? shape : XC_left_ptr);
     c.cursors[cursor] = x;
     return x;
 }

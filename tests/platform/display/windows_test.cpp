@@ -1,10 +1,13 @@
 // Top-level windows as the server has them: hints for owned windows and
 // menus, the platform's stacking order, window regions as shapes, exposed
-// parts put again, and a window moved by another program followed.
+// parts put again, a window moved by another program followed, and the
+// program's own cursors.
 #include "tests/platform/display/display_fixture.h"
+#include "platform/gdi/src/gdi_internal.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
 namespace {
@@ -139,6 +142,39 @@ TEST_F(XWindows, AWindowMovedByAnotherProgramMovesThePlatformsWindow) {
         XGetWindowAttributes(x, XOf(h), &a);
         return a.x == 40 && a.y == 30 && a.width == 220;
     }));
+}
+
+TEST_F(XWindows, AProgramsOwnCursorIsShownWithItsHotSpot) {
+    BITMAPINFO bi = tgdi::TopDownDib32(16, 16);
+    void* bits = nullptr;
+    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    for (int i = 0; i < 16 * 16; ++i) ((uint32_t*)bits)[i] = 0xFFFF0000;  // opaque red
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+    ICONINFO info{FALSE, 3, 5, mask, color};
+    HCURSOR cursor = (HCURSOR)CreateIconIndirect(&info);
+    ASSERT_NE(cursor, nullptr);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"CursorTestWindow";
+    wc.hCursor = cursor;
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND h = Make(WS_POPUP | WS_VISIBLE, 200, 200, 100, 100, nullptr, 0, L"CursorTestWindow");
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(h); }));
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, 250, 250);
+    XSync(x, False);
+    XFixesCursorImage* image = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+        if (image) XFree(image);
+        image = XFixesGetCursorImage(x);
+        return image && image->width == 16 && image->xhot == 3 && image->yhot == 5;
+    }));
+    if (image) {
+        EXPECT_EQ(image->pixels[0] & 0xFFFFFFFF, 0xFFFF0000u);
+        XFree(image);
+    }
+    DestroyWindow(h);
+    DeleteObject(color);
+    DeleteObject(mask);
 }
 
 }  // namespace
