@@ -396,9 +396,7 @@ BOOL TavIsDisplayRunning() { return g_conn && !g_conn->dead ? TRUE : FALSE; }
 
 unsigned long TavGetDisplayWindow(HWND hwnd) {
     Conn* c = g_conn;
-    if (!c) return 0;
+    if (!c || c->thread != GetCurrentThreadId()) return 0;
     auto it = c->windows.find(hwnd);
     return it == c->windows.end() ? 0 : it->second.xwin;
 }
-
-void* TavGetDisplayConnection() { return g_conn ? g_conn->dpy : nullptr; }

@@ -1,8 +1,8 @@
 // Internals of the X11 display shared by its sources: the connection, the
 // X windows of the top-level windows, and the calls between the loop
-// (x11_display.cpp), the windows and their pixels (x11_windows.cpp), input
-// (x11_input.cpp), the clipboard (x11_clipboard.cpp) and the screen
-// (x11_screen.cpp).
+// (x11_display.cpp), the windows and their pixels (x11_windows.cpp), the
+// surfaces in shared memory (x11_surface.cpp), input (x11_input.cpp), the
+// clipboard (x11_clipboard.cpp) and the screen (x11_screen.cpp).
 //
 // Threads: every Xlib call happens on the thread that started the display
 // (its message loop reads the connection when the watcher says it has

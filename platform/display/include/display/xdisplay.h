@@ -18,7 +18,5 @@ BOOL TavStartDisplay();
 void TavStopDisplay();
 BOOL TavIsDisplayRunning();
 // The X window that shows a top-level window, 0 when it has none (tests and
-// tools read pixels back through it).
+// tools read pixels back through it). On the display's thread.
 unsigned long TavGetDisplayWindow(HWND hwnd);
-// The X connection (a Display*), null when the display is not running.
-void* TavGetDisplayConnection();
