@@ -6,10 +6,11 @@ pkgs=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libsqlite3-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev libx11-dev
+  libsqlite3-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
+  libx11-dev libxext-dev libxrandr-dev libxfixes-dev libxrender-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils qpdf mupdf-tools libjpeg-turbo-progs
-  xvfb
+  xvfb xdotool xclip
 )
 missing=()
 for p in "${pkgs[@]}"; do

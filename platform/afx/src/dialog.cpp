@@ -321,7 +321,10 @@ INT_PTR CDialog::DoModal() {
     }
     m_nFlags &= ~WF_CONTINUEMODAL;
     if (bEnableParent) ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndParent);
+    // Hiding the dialog while its parent was disabled left nothing active:
+    // the parent takes the activation back.
+    if (hWndParent != nullptr && (::GetActiveWindow() == m_hWnd || ::GetActiveWindow() == nullptr))
+        ::SetActiveWindow(hWndParent);
     if (m_hWnd != nullptr) DestroyWindow();
     m_bModal = FALSE;
     return m_nModalResult;

@@ -494,8 +494,12 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETREDRAW:
         // Redrawing off: the window is drawn as if hidden, without leaving
         // the screen.
-        if (wParam) w->style |= WS_VISIBLE;
-        else w->style &= ~WS_VISIBLE;
+        if (wParam) {
+            w->style |= WS_VISIBLE;
+            MarkPaint(w);  // a pending update region may show now
+        } else {
+            w->style &= ~WS_VISIBLE;
+        }
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;

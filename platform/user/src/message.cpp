@@ -47,6 +47,12 @@ int Metric(int index) {
 
 // ---------------------------------------------------------------- queues
 namespace {
+// Something arrived for the queue; its mutex is held.
+void Signal(Queue& q) {
+    q.wake = true;
+    q.pending.fetch_or(kPendingQueue, std::memory_order_release);
+}
+
 std::mutex& QueuesLock() {
     static std::mutex* m = new std::mutex;
     return *m;
@@ -56,6 +62,10 @@ std::unordered_map<DWORD, Queue*>& Queues() {
     return *q;
 }
 thread_local Queue* tCurrent = nullptr;
+// A word that is always set: PeekMessage reads it until the thread has a
+// queue, so its first call makes one.
+const unsigned kNoQueueYet = kPendingQueue;
+static_assert(sizeof(std::atomic<unsigned>) == sizeof(unsigned));
 
 // When a thread ends, messages sent to it that nobody will handle are
 // answered with 0, and later sends fail at once instead of waiting forever.
@@ -76,7 +86,7 @@ struct QueueEnd {
                 std::lock_guard<std::mutex> g(sender->m);
                 sm->result = 0;
                 sm->done = true;
-                sender->wake = true;
+                Signal(*sender);
             }
             sender->cv.notify_all();
         }
@@ -99,6 +109,7 @@ Queue& CurrentQueue() {
         it = m.emplace(tid, q).first;
     }
     tCurrent = it->second;
+    tavPendingWord = reinterpret_cast<const unsigned*>(&tCurrent->pending);
     tEnd.q = tCurrent;
     return *tCurrent;
 }
@@ -110,12 +121,19 @@ Queue* FindQueue(DWORD threadId) {
     return it == Queues().end() ? nullptr : it->second;
 }
 
-void Wake(Queue& q) {
+void Wake(Queue& q) { MarkPending(q, kPendingQueue); }
+
+void MarkPending(Queue& q, unsigned bits) {
+    q.pending.fetch_or(bits, std::memory_order_release);
     {
         std::lock_guard<std::mutex> g(q.m);
         q.wake = true;
     }
     q.cv.notify_all();
+}
+
+void MarkPaint(Window* w) {
+    if (w && w->queue) MarkPending(*w->queue, kPendingQueue);
 }
 
 void PostInput(Queue& q, const MSG& msg) {
@@ -126,7 +144,7 @@ void PostInput(Queue& q, const MSG& msg) {
         auto at = q.input.end();
         if (msg.hwnd) at = std::find_if(q.input.begin(), q.input.end(), [](const MSG& m) { return !m.hwnd; });
         q.input.insert(at, msg);
-        q.wake = true;
+        Signal(q);
     }
     q.cv.notify_all();
 }
@@ -171,7 +189,7 @@ void HandleSent(Queue& q, const std::shared_ptr<SentMessage>& sm) {
         sm->done = true;
         sender = sm->sender;
         if (sender) {
-            sender->wake = true;
+            Signal(*sender);
             if (sm->callback) sender->replies.push_back(sm);
         }
     }
@@ -220,7 +238,7 @@ bool SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeout
             return false;
         }
         target->sent.push_back(sm);
-        target->wake = true;
+        Signal(*target);
     }
     target->cv.notify_all();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout == INFINITE ? 0 : timeout);
@@ -288,7 +306,7 @@ UINT TypeOf(UINT msg) {
     return QS_POSTMESSAGE;
 }
 
-bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
+bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     const bool remove = (flags & PM_REMOVE) != 0;
     UINT types = flags >> 16;
     if (!types) types = QS_ALLINPUT | QS_ALLPOSTMESSAGE;
@@ -382,6 +400,46 @@ bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     return false;
 }
 
+// The display's part in the loop of the thread that shows it.
+struct DisplayLoop {
+    std::atomic<DWORD> thread{0};
+    TAVDISPLAYLOOPPROC proc = nullptr;
+    void* data = nullptr;
+};
+DisplayLoop& TheDisplayLoop() {
+    static DisplayLoop* d = new DisplayLoop;
+    return *d;
+}
+DisplayLoop* DisplayLoopOf(const Queue& q) {
+    DisplayLoop& d = TheDisplayLoop();
+    return d.thread.load(std::memory_order_acquire) == q.threadId && d.proc ? &d : nullptr;
+}
+
+// Get/PeekMessage past the pending word: the display takes its events in,
+// the queue is read, and when it gave nothing the display shows its
+// changes. The word is cleared first, so whatever arrives meanwhile marks
+// it again; a message taken, or a filter that may have left others
+// behind, keeps it marked.
+bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
+    const unsigned was = q.pending.exchange(0, std::memory_order_acq_rel);
+    DisplayLoop* display = DisplayLoopOf(q);
+    if (display && (was & kPendingDisplay)) display->proc(FALSE, display->data);
+    const bool found = PeekQueue(q, out, hwnd, lo, hi, flags);
+    const bool filtered = hwnd || lo || hi || (flags >> 16);
+    if (found || filtered) q.pending.fetch_or(kPendingQueue, std::memory_order_release);
+    if (display) {
+        // The display shows its changes once the queue is empty: owed until
+        // a look finds nothing.
+        const unsigned owed = kPendingDisplay | kPendingDisplayIdle;
+        const unsigned again = q.pending.fetch_and(~kPendingDisplayIdle, std::memory_order_acq_rel);
+        if ((was | again) & owed) {
+            if (found) q.pending.fetch_or(kPendingDisplayIdle, std::memory_order_release);
+            else display->proc(TRUE, display->data);
+        }
+    }
+    return found;
+}
+
 // Waits until something arrives or a timer is due.
 void WaitQueue(Queue& q) {
     DWORD ms = input::TimerWait ? input::TimerWait(q) : INFINITE;
@@ -392,6 +450,7 @@ void WaitQueue(Queue& q) {
 }
 
 bool AnythingPending(Queue& q) {
+    if (q.pending.load(std::memory_order_acquire) & (kPendingDisplay | kPendingDisplayIdle)) return true;
     {
         std::lock_guard<std::mutex> g(q.m);
         if (!q.posted.empty() || !q.input.empty() || !q.sent.empty() || q.quit || !q.replies.empty()) return true;
@@ -408,7 +467,10 @@ bool AnythingPending(Queue& q) {
 
 using namespace tuser;
 
-BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
+// The pending word of the calling thread's queue (see PeekMessageW).
+__thread const unsigned* tavPendingWord = &tuser::kNoQueueYet;
+
+BOOL TavPeekPendingMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
     if (!msg) return FALSE;
     return Peek(CurrentQueue(), msg, hwnd, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
@@ -475,6 +537,8 @@ DWORD GetQueueStatus(UINT flags) {
         if (FindPaint(Desktop(), q.threadId, nullptr)) have |= QS_PAINT;
     }
     if (input::TimerWait && input::TimerWait(q) == 0) have |= QS_TIMER;
+    // Display events become input once read.
+    if (q.pending.load(std::memory_order_acquire) & kPendingDisplay) have |= QS_INPUT;
     have &= flags;
     return (have << 16) | have;
 }
@@ -571,7 +635,7 @@ BOOL SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard<std::mutex> g(w->queue->m);
         w->queue->sent.push_back(sm);
-        w->queue->wake = true;
+        Signal(*w->queue);
     }
     w->queue->cv.notify_all();
     return TRUE;
@@ -600,7 +664,7 @@ BOOL SendMessageCallbackW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, SEN
     {
         std::lock_guard<std::mutex> g(w->queue->m);
         w->queue->sent.push_back(sm);
-        w->queue->wake = true;
+        Signal(*w->queue);
     }
     w->queue->cv.notify_all();
     return TRUE;
@@ -637,7 +701,7 @@ BOOL ReplyMessage(LRESULT result) {
         if (sm->done) return FALSE;
         sm->result = result;
         sm->done = true;
-        sender->wake = true;
+        Signal(*sender);
     }
     sender->cv.notify_all();
     return TRUE;
@@ -649,7 +713,7 @@ static BOOL PostTo(Queue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     {
         std::lock_guard<std::mutex> g(q.m);
         q.posted.push_back(m);
-        q.wake = true;
+        Signal(q);
     }
     q.cv.notify_all();
     return TRUE;
@@ -695,7 +759,7 @@ void PostQuitMessage(int exitCode) {
         std::lock_guard<std::mutex> g(q.m);
         q.quit = true;
         q.quitCode = exitCode;
-        q.wake = true;
+        Signal(q);
     }
     q.cv.notify_all();
 }
@@ -731,4 +795,19 @@ UINT RegisterWindowMessageW(LPCWSTR name) {
     if (id > 0xFFFF) return 0;
     names.emplace(key, id);
     return id;
+}
+
+// ---------------------------------------------------------------- the display's loop
+void TavSetDisplayLoop(DWORD threadId, TAVDISPLAYLOOPPROC proc, void* data) {
+    DisplayLoop& d = TheDisplayLoop();
+    d.thread.store(0, std::memory_order_release);
+    d.proc = proc;
+    d.data = data;
+    if (proc) d.thread.store(threadId, std::memory_order_release);
+}
+
+void TavMarkDisplayPending() {
+    const DWORD thread = TheDisplayLoop().thread.load(std::memory_order_acquire);
+    if (!thread) return;
+    if (Queue* q = FindQueue(thread)) MarkPending(*q, kPendingDisplay);
 }

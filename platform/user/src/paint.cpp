@@ -5,6 +5,7 @@
 #include "platform/user/src/user_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -54,6 +55,7 @@ std::unordered_map<HDC, DcInfo>& Dcs() {
 // The display listener.
 TAVDISPLAYPROC g_display = nullptr;
 void* g_displayData = nullptr;
+std::atomic<TAVSURFACEPROC> g_surfaceMaker{nullptr};
 
 Region WindowRegionInTop(const Window* w, POINT off) {
     Region r = *w->region;
@@ -69,6 +71,7 @@ void AddUpdate(Window* w, const Region& area, bool erase) {
     Region clipped = rgn::Combine(area, rgn::FromRect(WholeRect(w)), RGN_AND);
     if (clipped.empty()) return;
     w->update = rgn::Combine(w->update, clipped, RGN_OR);
+    MarkPaint(w);
     if (erase) w->erase = true;
     // Parts outside the client area are the frame's.
     if (!rgn::Combine(clipped, rgn::FromRect(ClientInWindow(w)), RGN_DIFF).empty()) w->ncPaint = true;
@@ -95,11 +98,15 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
         if (!add.empty()) {
             std::lock_guard<std::recursive_mutex> g(Lock());
             w->update = rgn::Combine(w->update, add, RGN_OR);
+            MarkPaint(w);
             if (flags & RDW_ERASE) w->erase = true;
             if (!rgn::Combine(add, rgn::FromRect(ClientInWindow(w)), RGN_DIFF).empty()) w->ncPaint = true;
         }
     }
-    if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+    if (flags & RDW_INTERNALPAINT) {
+        w->internalPaint = true;
+        MarkPaint(w);
+    }
     if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
     if (flags & RDW_VALIDATE) {
         ValidateArea(w, mine);
@@ -235,7 +242,9 @@ void SyncSurface(Window* top) {
         GetObjectW(top->surface, sizeof(bm), &bm);
         if (bm.bmWidth == cx && bm.bmHeight == cy) return;
     }
-    HBITMAP nb = CreateBitmap(cx, cy, 1, 32, nullptr);
+    HBITMAP nb = nullptr;
+    if (TAVSURFACEPROC maker = g_surfaceMaker.load()) nb = maker(top->handle, cx, cy);
+    if (!nb) nb = CreateBitmap(cx, cy, 1, 32, nullptr);
     if (!nb) return;
     if (top->surface) {
         // Keep what was drawn, anchored at the top-left.
@@ -753,6 +762,8 @@ TAVDISPLAYPROC TavSetDisplayListener(TAVDISPLAYPROC proc, void* data) {
     tuser::g_displayData = data;
     return old;
 }
+
+void TavSetSurfaceMaker(TAVSURFACEPROC proc) { tuser::g_surfaceMaker = proc; }
 
 BOOL TavIsDisplayAttached() {
     std::lock_guard<std::recursive_mutex> g(Lock());

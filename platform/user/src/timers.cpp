@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <pthread.h>
+#include <thread>
 #include <time.h>
 
 namespace tuser::in {
@@ -33,12 +37,17 @@ struct Timer {
     ULONGLONG due = 0;
     TIMERPROC proc = nullptr;
     DWORD thread = 0;
+    bool signalled = false;  // its thread was told it is due
 };
 
 struct Timers {
     std::mutex m;
     std::vector<Timer> list;
     UINT_PTR nextThreadId = 1;
+    // The watcher: tells each thread when one of its timers comes due, so
+    // that an idle PeekMessage never reads the clock.
+    std::condition_variable changed;
+    bool watching = false;
 };
 Timers& T() {
     static Timers* t = new Timers;
@@ -53,6 +62,51 @@ UINT Clamp(UINT elapse) {
 
 void WakeThread(DWORD thread) {
     if (Queue* q = FindQueue(thread)) Wake(*q);
+}
+
+// Sleeps until the earliest timer nobody was told about comes due and
+// marks its thread. Under the manual clock it waits: TavAdvanceClock
+// wakes the threads itself.
+void Watch() {
+    std::unique_lock<std::mutex> g(T().m);
+    for (;;) {
+        if (TavIsManualClock()) {
+            T().changed.wait(g);
+            continue;
+        }
+        const ULONGLONG now = TavClockNow();
+        ULONGLONG next = ~0ull;
+        std::vector<DWORD> due;
+        for (auto& t : T().list) {
+            if (t.signalled) continue;
+            if (t.due <= now) {
+                t.signalled = true;
+                due.push_back(t.thread);
+            } else {
+                next = std::min(next, t.due);
+            }
+        }
+        if (!due.empty()) {
+            g.unlock();
+            for (DWORD th : due) WakeThread(th);
+            g.lock();
+            continue;
+        }
+        if (next == ~0ull) T().changed.wait(g);
+        else T().changed.wait_for(g, std::chrono::milliseconds(next - now));
+    }
+}
+
+// A timer was set or moved (the timer lock is held): the watcher looks
+// again, started on first use (and again in a child after fork).
+void TimerChanged() {
+    if (!T().watching) {
+        static std::once_flag once;
+        std::call_once(once, [] { pthread_atfork(nullptr, nullptr, [] { T().watching = false; }); });
+        T().watching = true;
+        std::thread(Watch).detach();
+    }
+    T().changed.notify_one();
 }
 
 bool InFilter(UINT msg, UINT lo, UINT hi) {
@@ -84,6 +138,7 @@ void SetInternalTimer(TimerKind kind, HWND hwnd, UINT elapse) {
         t.due = TavClockNow() + t.elapse;
         t.thread = thread;
         l.push_back(t);
+        TimerChanged();
     }
     WakeThread(thread);
 }
@@ -143,8 +198,11 @@ bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove,
                 if (found.kind == TimerKind::Hover) {
                     if (remove) l.erase(it);  // one-shot: tracking ends with the hover message
                 }
-                else if (found.kind == TimerKind::Caret || remove)
+                else if (found.kind == TimerKind::Caret || remove) {
                     it->due = now + it->elapse;
+                    it->signalled = false;
+                    TimerChanged();
+                }
                 break;
             }
         }
@@ -228,8 +286,10 @@ void TavSetManualClock(BOOL manual, ULONGLONG start) {
         for (auto& t : T().list) {
             // Timers keep their remaining time across the switch.
             if (manual) t.due = start + t.elapse;
+            t.signalled = false;
             threads.push_back(t.thread);
         }
+        if (!T().list.empty()) TimerChanged();
     }
     for (DWORD th : threads) WakeThread(th);
 }
@@ -317,6 +377,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         existing->elapse = elapse;
         existing->proc = proc;
         existing->due = TavClockNow() + elapse;
+        existing->signalled = false;
+        TimerChanged();
         result = hwnd ? (id ? id : 1) : existing->id;
     }
     WakeThread(thread);

@@ -13,6 +13,7 @@
 #include "user/user.h"
 #include "platform/gdi/src/gdi_internal.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -66,6 +67,11 @@ struct SentMessage {
     struct Queue* sender = nullptr;
 };
 
+// Bits of Queue::pending.
+constexpr unsigned kPendingQueue = 1;    // messages, painting, timers
+constexpr unsigned kPendingDisplay = 2;  // the display has events or changes to show
+constexpr unsigned kPendingDisplayIdle = 4;  // the display shows its changes once the queue is empty
+
 // One per thread that uses windows or messages.
 struct Queue {
     DWORD threadId = 0;
@@ -78,6 +84,12 @@ struct Queue {
     bool quit = false;            // PostQuitMessage pending
     int quitCode = 0;
     bool wake = false;            // something arrived since the last wait
+    // Whether Get/PeekMessage must look at the queue at all: set (with
+    // MarkPending) whenever something arrives that may give a message
+    // (posting, sending, input, quit, painting, a timer coming due, the
+    // display) and cleared when a look found the queue empty. Nothing
+    // pending makes PeekMessage a load of this word.
+    std::atomic<unsigned> pending{kPendingQueue};
     bool dead = false;            // the thread has ended: sends to it fail at once
     // Handling of sent messages (innermost last): InSendMessage, ReplyMessage.
     std::vector<std::shared_ptr<SentMessage>> receiving;
@@ -100,6 +112,13 @@ void PostInput(Queue& q, const MSG& msg);
 // Wakes a thread waiting in GetMessage/WaitMessage (after a timer or the
 // clock changed, for instance).
 void Wake(Queue& q);
+// Marks the queue as having something to look at (bits of kPending...)
+// and wakes its thread. Takes the queue's mutex: never call it with that
+// mutex held.
+void MarkPending(Queue& q, unsigned bits);
+// A window's update region grew or it may need painting: its thread
+// must look for WM_PAINT.
+void MarkPaint(Window* w);
 
 // ---------------------------------------------------------------- windows
 struct Window {

@@ -1,7 +1,9 @@
 // The display seam: what a display is told about top-level windows, their
-// surfaces, and mouse pass-through of layered windows.
+// surfaces (made by the display when it asks), and mouse pass-through of
+// layered windows.
 
 #include "tests/platform/user/window_fixture.h"
+#include "platform/gdi/src/gdi_internal.h"
 
 using namespace wtest;
 
@@ -73,6 +75,41 @@ TEST_F(WindowTest, SurfaceHoldsTheWindowsPixels) {
     EXPECT_EQ(GetPixel(mem, 20, 10), RGB(200, 0, 0));
     SelectObject(mem, old);
     DeleteDC(mem);
+}
+
+std::vector<std::pair<HBITMAP, uint32_t*>>& Made() {
+    static std::vector<std::pair<HBITMAP, uint32_t*>> made;
+    return made;
+}
+HBITMAP MakeDibSurface(HWND, int cx, int cy) {
+    BITMAPINFO bi = tgdi::TopDownDib32(cx, cy);
+    void* bits = nullptr;
+    HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    Made().push_back({b, (uint32_t*)bits});
+    return b;
+}
+
+TEST_F(WindowTest, TheDisplaysSurfacesAreTheOnesWindowsDrawInto) {
+    Made().clear();
+    TavSetSurfaceMaker(MakeDibSurface);
+    HWND h = Make(WS_POPUP | WS_VISIBLE, 10, 10, 30, 20, nullptr, WS_EX_NOACTIVATE);
+    Colours() = {{h, RGB(0, 0, 200)}};
+    InvalidateRect(h, nullptr, TRUE);
+    Pump();
+    ASSERT_EQ(Made().size(), 1u);
+    EXPECT_EQ(TavGetWindowSurface(h), Made()[0].first);
+    EXPECT_EQ(Made()[0].second[10 * 30 + 20] & 0xFFFFFF, 0x0000C8u);  // blue in B,G,R order
+    // A new size asks again and keeps what was drawn.
+    SetWindowPos(h, nullptr, 0, 0, 60, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    TavGetWindowSurface(h);
+    ASSERT_EQ(Made().size(), 2u);
+    EXPECT_EQ(TavGetWindowSurface(h), Made()[1].first);
+    EXPECT_EQ(Made()[1].second[10 * 60 + 20] & 0xFFFFFF, 0x0000C8u);
+    // Without the maker, ordinary surfaces again.
+    TavSetSurfaceMaker(nullptr);
+    SetWindowPos(h, nullptr, 0, 0, 50, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    TavGetWindowSurface(h);
+    EXPECT_EQ(Made().size(), 2u);
 }
 
 TEST_F(WindowTest, LayeredWindowsLetTheMouseThroughWhereTheyAreEmpty) {

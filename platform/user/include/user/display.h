@@ -35,3 +35,21 @@ HBITMAP TavGetWindowSurface(HWND hwnd);
 HBITMAP TavComposeScreen(const RECT* rc);
 // The colour of one pixel of the composed screen (composes first).
 COLORREF TavGetScreenPixel(int x, int y);
+
+// The display's part in the message loop of the thread that shows it. When
+// the display has marked that thread (TavMarkDisplayPending), the thread's
+// next Get/PeekMessage calls `proc` with idle FALSE before it reads its
+// queue (the display takes its events in and feeds them as input), and
+// with idle TRUE once the queue has nothing to give (the display puts its
+// changes on screen). A thread with nothing marked pays nothing for it.
+typedef void (*TAVDISPLAYLOOPPROC)(BOOL idle, void* data);
+// Installs the display's loop procedure for one thread (null removes it).
+void TavSetDisplayLoop(DWORD threadId, TAVDISPLAYLOOPPROC proc, void* data);
+// Any thread: the display has something for its thread's loop; wakes it.
+void TavMarkDisplayPending();
+
+// A display may give top-level windows surfaces whose memory it shares
+// with its server: `proc` returns a 32-bit bitmap of the window's size (or
+// null for an ordinary one). Null removes it.
+typedef HBITMAP (*TAVSURFACEPROC)(HWND hwnd, int width, int height);
+void TavSetSurfaceMaker(TAVSURFACEPROC proc);

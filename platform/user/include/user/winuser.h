@@ -1538,7 +1538,15 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
-BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
+// PeekMessage's idle case is inline: it reads the calling thread's
+// "something may be pending" word and answers at once when nothing has
+// arrived since its queue was last found empty.
+extern __thread const unsigned* tavPendingWord;
+BOOL TavPeekPendingMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
+inline BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
+    if (!__atomic_load_n(tavPendingWord, __ATOMIC_ACQUIRE)) return FALSE;
+    return TavPeekPendingMessage(msg, hwnd, filterMin, filterMax, remove);
+}
 LRESULT DispatchMessageW(const MSG* msg);
 BOOL WaitMessage();
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD ms, DWORD wakeMask);

@@ -1,0 +1,260 @@
+// Pointer, keyboard and focus events of the server fed to the window
+// system's input entry point. Keys go through the X input method: a key
+// whose character the US layout gives from its virtual key is fed as that
+// key (WM_KEYDOWN, then WM_CHAR from TranslateMessage); any other text
+// (other layouts, composed and non-Latin characters) is typed as Unicode.
+#include "platform/display/src/x11_internal.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <clocale>
+#include <cstring>
+
+namespace tx11 {
+
+namespace {
+
+// Keys pressed as virtual keys, so their release goes out as the same key.
+std::map<unsigned, WORD>& Pressed() {
+    static auto* m = new std::map<unsigned, WORD>;
+    return *m;
+}
+
+struct KeyMap {
+    KeySym sym;
+    WORD vk;
+    bool extended;
+};
+const KeyMap kKeys[] = {
+    {XK_BackSpace, VK_BACK, false},   {XK_Tab, VK_TAB, false},          {XK_ISO_Left_Tab, VK_TAB, false},
+    {XK_Return, VK_RETURN, false},    {XK_KP_Enter, VK_RETURN, true},   {XK_Escape, VK_ESCAPE, false},
+    {XK_space, VK_SPACE, false},      {XK_Delete, VK_DELETE, true},     {XK_Insert, VK_INSERT, true},
+    {XK_Home, VK_HOME, true},         {XK_End, VK_END, true},           {XK_Prior, VK_PRIOR, true},
+    {XK_Next, VK_NEXT, true},         {XK_Left, VK_LEFT, true},         {XK_Up, VK_UP, true},
+    {XK_Right, VK_RIGHT, true},       {XK_Down, VK_DOWN, true},         {XK_Shift_L, VK_SHIFT, false},
+    {XK_Shift_R, VK_SHIFT, false},    {XK_Control_L, VK_CONTROL, false}, {XK_Control_R, VK_CONTROL, true},
+    {XK_Alt_L, VK_MENU, false},       {XK_Alt_R, VK_MENU, true},        {XK_Meta_L, VK_MENU, false},
+    {XK_Meta_R, VK_MENU, true},       {XK_Super_L, VK_LWIN, true},      {XK_Super_R, VK_RWIN, true},
+    {XK_Menu, VK_APPS, true},         {XK_Caps_Lock, VK_CAPITAL, false}, {XK_Num_Lock, VK_NUMLOCK, true},
+    {XK_Scroll_Lock, VK_SCROLL, false}, {XK_Pause, VK_PAUSE, false},    {XK_Print, VK_SNAPSHOT, true},
+    {XK_KP_Home, VK_HOME, false},     {XK_KP_End, VK_END, false},       {XK_KP_Prior, VK_PRIOR, false},
+    {XK_KP_Next, VK_NEXT, false},     {XK_KP_Left, VK_LEFT, false},     {XK_KP_Up, VK_UP, false},
+    {XK_KP_Right, VK_RIGHT, false},   {XK_KP_Down, VK_DOWN, false},     {XK_KP_Insert, VK_INSERT, false},
+    {XK_KP_Delete, VK_DELETE, false}, {XK_KP_Multiply, VK_MULTIPLY, false}, {XK_KP_Add, VK_ADD, false},
+    {XK_KP_Subtract, VK_SUBTRACT, false}, {XK_KP_Decimal, VK_DECIMAL, false}, {XK_KP_Divide, VK_DIVIDE, true},
+    {XK_minus, VK_OEM_MINUS, false},  {XK_equal, VK_OEM_PLUS, false},   {XK_bracketleft, VK_OEM_4, false},
+    {XK_bracketright, VK_OEM_6, false}, {XK_backslash, VK_OEM_5, false}, {XK_semicolon, VK_OEM_1, false},
+    {XK_apostrophe, VK_OEM_7, false}, {XK_grave, VK_OEM_3, false},      {XK_comma, VK_OEM_COMMA, false},
+    {XK_period, VK_OEM_PERIOD, false}, {XK_slash, VK_OEM_2, false},
+};
+
+// The virtual key of a key: from its first-level symbol, which is Latin on
+// every common layout.
+WORD VirtualKey(KeySym sym, bool* extended) {
+    *extended = false;
+    if (sym >= XK_a && sym <= XK_z) return (WORD)('A' + (sym - XK_a));
+    if (sym >= XK_A && sym <= XK_Z) return (WORD)('A' + (sym - XK_A));
+    if (sym >= XK_0 && sym <= XK_9) return (WORD)('0' + (sym - XK_0));
+    if (sym >= XK_KP_0 && sym <= XK_KP_9) return (WORD)(VK_NUMPAD0 + (sym - XK_KP_0));
+    if (sym >= XK_F1 && sym <= XK_F24) return (WORD)(VK_F1 + (sym - XK_F1));
+    for (const KeyMap& k : kKeys)
+        if (k.sym == sym) {
+            *extended = k.extended;
+            return k.vk;
+        }
+    return 0;
+}
+
+// Letters, digits and punctuation: keys that give characters.
+bool IsCharacterKey(WORD vk) {
+    return (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= VK_OEM_1 && vk <= VK_OEM_3) ||
+           (vk >= VK_OEM_4 && vk <= VK_OEM_7);
+}
+
+void Key(WORD vk, bool down, bool extended) { TavKeyInput(vk, down ? TRUE : FALSE, extended ? KEYEVENTF_EXTENDEDKEY : 0); }
+
+bool HandleKeyPress(Conn& c, XKeyEvent& e) {
+    char stack[64];
+    std::vector<char> heap;
+    char* buffer = stack;
+    int capacity = sizeof stack;
+    KeySym sym = NoSymbol;
+    Status status = XLookupNone;
+    int n = 0;
+    if (c.ic) {
+        n = Xutf8LookupString(c.ic, &e, buffer, capacity, &sym, &status);
+        if (status == XBufferOverflow) {
+            heap.resize((size_t)n + 1);
+            buffer = heap.data();
+            capacity = n + 1;
+            n = Xutf8LookupString(c.ic, &e, buffer, capacity, &sym, &status);
+        }
+        if (status == XLookupNone) return false;
+        if (status != XLookupChars && status != XLookupBoth) n = 0;
+    } else {
+        n = XLookupString(&e, buffer, capacity, &sym, nullptr);
+    }
+    std::wstring text;
+    if (n > 0) {
+        if (c.ic) {
+            text = FromUtf8(buffer, (size_t)n);
+        } else {
+            for (int i = 0; i < n; ++i) text += (wchar_t)(unsigned char)buffer[i];  // Latin-1
+        }
+    }
+    // Committed text of the input method comes without a key.
+    const KeySym base = e.keycode ? XLookupKeysym(&e, 0) : NoSymbol;
+    bool extended = false;
+    const WORD vk = base != NoSymbol ? VirtualKey(base, &extended) : 0;
+    const bool controlOrAlt = (e.state & (ControlMask | Mod1Mask)) != 0;
+    bool asKey = vk && (!IsCharacterKey(vk) || controlOrAlt);
+    if (vk && !asKey && text.size() == 1) {
+        // The US layout gives the same character from this key and Shift.
+        const SHORT scan = VkKeyScanW(text[0]);
+        const bool shifted = (e.state & ShiftMask) != 0;
+        const bool caps = (e.state & LockMask) != 0 && vk >= 'A' && vk <= 'Z';
+        asKey = scan != -1 && LOBYTE(scan) == vk && ((HIBYTE(scan) & 1) != 0) == (shifted != caps) &&
+                (HIBYTE(scan) & ~1) == 0;
+    }
+    if (asKey) {
+        Pressed()[e.keycode] = vk;
+        Key(vk, true, extended);
+        return true;
+    }
+    if (!text.empty()) {
+        // Control characters come from their keys; the rest is text.
+        std::wstring printable;
+        for (wchar_t ch : text)
+            if (ch >= 0x20 && ch != 0x7F) printable += ch;
+        if (!printable.empty()) {
+            TavTypeText(printable.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HandleKeyRelease(XKeyEvent& e) {
+    auto it = Pressed().find(e.keycode);
+    if (it == Pressed().end()) return false;
+    bool extended = false;
+    VirtualKey(XLookupKeysym(&e, 0), &extended);
+    const WORD vk = it->second;
+    Pressed().erase(it);
+    Key(vk, false, extended);
+    return true;
+}
+
+bool HandleButton(XButtonEvent& e, bool down) {
+    DWORD flags = 0, data = 0;
+    switch (e.button) {
+    case Button1: flags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
+    case Button2: flags = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP; break;
+    case Button3: flags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP; break;
+    case Button4:
+    case Button5:
+        if (!down) return false;
+        flags = MOUSEEVENTF_WHEEL;
+        data = (DWORD)(e.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA);
+        break;
+    case 6:
+    case 7:
+        if (!down) return false;
+        flags = MOUSEEVENTF_HWHEEL;
+        data = (DWORD)(e.button == 7 ? WHEEL_DELTA : -WHEEL_DELTA);
+        break;
+    case 8:
+    case 9:
+        flags = down ? MOUSEEVENTF_XDOWN : MOUSEEVENTF_XUP;
+        data = e.button == 8 ? XBUTTON1 : XBUTTON2;
+        break;
+    default:
+        return false;
+    }
+    TavMouseInput(flags | MOUSEEVENTF_MOVE, e.x_root, e.y_root, data);
+    return true;
+}
+
+}  // namespace
+
+void StartInput(Conn& c) {
+    // The input method works in a UTF-8 locale of the character type; the
+    // program's own locale is left as it was.
+    const std::string previous = setlocale(LC_CTYPE, nullptr) ? setlocale(LC_CTYPE, nullptr) : "C";
+    if (!XSupportsLocale()) setlocale(LC_CTYPE, "C.UTF-8");
+    XSetLocaleModifiers("");
+    c.im = XOpenIM(c.dpy, nullptr, nullptr, nullptr);
+    if (!c.im) {
+        XSetLocaleModifiers("@im=none");
+        c.im = XOpenIM(c.dpy, nullptr, nullptr, nullptr);
+    }
+    if (c.im) c.ic = XCreateIC(c.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, nullptr);
+    setlocale(LC_CTYPE, previous.c_str());
+    Pressed().clear();
+}
+
+void StopInput(Conn& c) {
+    if (c.ic) XDestroyIC(c.ic);
+    if (c.im) XCloseIM(c.im);
+    c.ic = nullptr;
+    c.im = nullptr;
+}
+
+bool HandleInputEvent(Conn& c, XEvent& ev) {
+    switch (ev.type) {
+    case MotionNotify: {
+        // Only the latest place of a run of moves matters.
+        XEvent next;
+        while (XCheckTypedEvent(c.dpy, MotionNotify, &next)) ev = next;
+        c.lastTime = ev.xmotion.time;
+        TavMouseInput(MOUSEEVENTF_MOVE, ev.xmotion.x_root, ev.xmotion.y_root);
+        return true;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+        c.lastTime = ev.xbutton.time;
+        return HandleButton(ev.xbutton, ev.type == ButtonPress);
+    case KeyPress:
+        c.lastTime = ev.xkey.time;
+        if (XFilterEvent(&ev, None)) return false;
+        return HandleKeyPress(c, ev.xkey);
+    case KeyRelease:
+        c.lastTime = ev.xkey.time;
+        if (XFilterEvent(&ev, None)) return false;
+        return HandleKeyRelease(ev.xkey);
+    case FocusIn: {
+        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer ||
+            ev.xfocus.detail == NotifyInferior)
+            return false;
+        XSurface* s = FindSurface(c, ev.xfocus.window);
+        if (!s) return false;
+        if (c.ic) {
+            XSetICValues(c.ic, XNFocusWindow, s->xwin, XNClientWindow, s->xwin, nullptr);
+            XSetICFocus(c.ic);
+        }
+        // The echo of the display's own request, or news older than it: the
+        // program has moved on (following it would undo its activation).
+        if (s->hwnd == c.focusAsked || ev.xfocus.serial < c.focusSerial) return false;
+        // A window manager or another program gave the focus.
+        c.focused = s->hwnd;
+        c.focusAsked = nullptr;
+        if (GetActiveWindow() != s->hwnd && IsWindowEnabled(s->hwnd) && !s->overrideRedirect)
+            SetActiveWindow(s->hwnd);
+        return false;
+    }
+    case FocusOut:
+        if (ev.xfocus.mode != NotifyNormal || ev.xfocus.detail == NotifyInferior || ev.xfocus.detail == NotifyPointer)
+            return false;
+        if (c.ic) XUnsetICFocus(c.ic);
+        // Another program may have taken it: looked at when the queue is
+        // empty, once the window system has done its own moves.
+        c.focusLeft = true;
+        if (!c.dirty.exchange(true)) TavMarkDisplayPending();
+        return false;
+    default:
+        return false;
+    }
+}
+
+}  // namespace tx11

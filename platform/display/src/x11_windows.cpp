@@ -1,0 +1,622 @@
+// Top-level windows as X windows: made when first shown, moved, stacked in
+// the window system's order, their damaged parts put on screen through a
+// shared-memory image (a plain image where the server is remote), and the
+// focus, pointer grab, cursor, title and icon the window system has.
+#include "platform/display/src/x11_internal.h"
+#include "platform/gdi/src/gdi_internal.h"
+
+#include <X11/Xatom.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xrender.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+namespace tx11 {
+
+namespace {
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[64] = {0};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+// Menus, tooltips and drop-down lists are placed by the program and never
+// take the focus: the window manager leaves them alone.
+bool IsOverrideRedirect(HWND hwnd, Atom* type, const Atoms& a) {
+    const std::wstring cls = ClassOf(hwnd);
+    const DWORD style = (DWORD)GetWindowLongW(hwnd, GWL_STYLE);
+    const DWORD ex = (DWORD)GetWindowLongW(hwnd, GWL_EXSTYLE);
+    if (cls == L"#32768") *type = a.typePopupMenu;
+    else if (cls == L"tooltips_class32") *type = a.typeTooltip;
+    else if (cls == L"ComboLBox") *type = a.typeDropdownMenu;
+    else if ((ex & WS_EX_NOACTIVATE) || ((style & WS_POPUP) && (ex & WS_EX_TOPMOST) && (style & WS_CAPTION) != WS_CAPTION))
+        *type = a.typePopupMenu;
+    else
+        return false;
+    return true;
+}
+
+void SetCardinals(Conn& c, ::Window w, Atom property, Atom type, const long* values, int count) {
+    XChangeProperty(c.dpy, w, property, type, 32, PropModeReplace, (const unsigned char*)values, count);
+}
+
+void SetTitle(Conn& c, XSurface& s) {
+    wchar_t buffer[512] = {0};
+    GetWindowTextW(s.hwnd, buffer, 512);
+    std::wstring title = buffer;
+    if (s.titleSet && title == s.title) return;
+    s.title = title;
+    s.titleSet = true;
+    const std::string utf8 = ToUtf8(title);
+    XChangeProperty(c.dpy, s.xwin, c.atoms.netWmName, c.atoms.utf8String, 8, PropModeReplace,
+                    (const unsigned char*)utf8.data(), (int)utf8.size());
+    std::string latin;
+    for (wchar_t ch : title) latin += ch < 256 ? (char)ch : '?';
+    XChangeProperty(c.dpy, s.xwin, XA_WM_NAME, XA_STRING, 8, PropModeReplace, (const unsigned char*)latin.data(),
+                    (int)latin.size());
+}
+
+// An icon or cursor as the rows of 32-bit ARGB values _NET_WM_ICON wants:
+// width, height, then the pixels; `hot` gets a cursor's hot spot.
+bool IconPixels(HICON icon, std::vector<long>* out, POINT* hot = nullptr) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return false;
+    if (hot) *hot = POINT{(LONG)info.xHotspot, (LONG)info.yHotspot};
+    BITMAP bm{};
+    bool ok = info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0 &&
+              bm.bmWidth <= 256 && bm.bmHeight <= 256;
+    if (ok) {
+        const int w = bm.bmWidth, h = bm.bmHeight;
+        BITMAPINFO bi = tgdi::TopDownDib32(w, h);
+        std::vector<uint32_t> color((size_t)w * h), mask((size_t)w * h, 0);
+        HDC dc = CreateCompatibleDC(nullptr);
+        ok = GetDIBits(dc, info.hbmColor, 0, h, color.data(), &bi, DIB_RGB_COLORS) > 0;
+        if (ok && info.hbmMask) GetDIBits(dc, info.hbmMask, 0, h, mask.data(), &bi, DIB_RGB_COLORS);
+        DeleteDC(dc);
+        bool hasAlpha = false;
+        for (uint32_t p : color) hasAlpha |= (p >> 24) != 0;
+        out->assign({w, h});
+        for (size_t i = 0; ok && i < color.size(); ++i) {
+            uint32_t p = color[i];
+            if (!hasAlpha) p = (p & 0xFFFFFF) | ((mask[i] & 0xFFFFFF) ? 0u : 0xFF000000u);
+            out->push_back((long)p);
+        }
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return ok;
+}
+
+void SetIcon(Conn& c, XSurface& s) {
+    HICON icon = (HICON)SendMessageW(s.hwnd, WM_GETICON, ICON_BIG, 0);
+    if (!icon) icon = (HICON)GetClassLongPtrW(s.hwnd, GCLP_HICON);
+    if (s.iconSet && icon == s.icon) return;
+    s.icon = icon;
+    s.iconSet = true;
+    std::vector<long> pixels;
+    if (icon && IconPixels(icon, &pixels))
+        SetCardinals(c, s.xwin, c.atoms.netWmIcon, XA_CARDINAL, pixels.data(), (int)pixels.size());
+    else
+        XDeleteProperty(c.dpy, s.xwin, c.atoms.netWmIcon);
+}
+
+// A window region cuts the X window to the same shape (balloon tips and
+// other shaped windows); none gives it back its rectangle.
+void SetShape(Conn& c, XSurface& s) {
+    std::vector<RECT> rects;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(s.hwnd, region) != ERROR) {
+        const DWORD size = GetRegionData(region, 0, nullptr);
+        std::vector<BYTE> bytes(size);
+        if (size && GetRegionData(region, size, (LPRGNDATA)bytes.data())) {
+            const auto* data = (const RGNDATA*)bytes.data();
+            const auto* r = (const RECT*)data->Buffer;
+            rects.assign(r, r + data->rdh.nCount);
+        }
+        if (rects.empty()) rects.push_back(RECT{0, 0, 0, 0});  // an empty region hides everything
+    }
+    DeleteObject(region);
+    const bool same = rects.size() == s.shape.size() &&
+                      std::equal(rects.begin(), rects.end(), s.shape.begin(), [](const RECT& a, const RECT& b) {
+                          return EqualRect(&a, &b);
+                      });
+    if (same) return;
+    s.shape = rects;
+    if (rects.empty()) {
+        XShapeCombineMask(c.dpy, s.xwin, ShapeBounding, 0, 0, None, ShapeSet);
+        return;
+    }
+    std::vector<XRectangle> xr;
+    for (const RECT& r : rects)
+        xr.push_back(XRectangle{(short)r.left, (short)r.top, (unsigned short)std::max(0L, (long)(r.right - r.left)),
+                                (unsigned short)std::max(0L, (long)(r.bottom - r.top))});
+    XShapeCombineRectangles(c.dpy, s.xwin, ShapeBounding, 0, 0, xr.data(), (int)xr.size(), ShapeSet, Unsorted);
+}
+
+XSurface& Make(Conn& c, HWND hwnd, const RECT& rc) {
+    XSurface& s = c.windows[hwnd];
+    s.hwnd = hwnd;
+    s.rect = rc;
+    Atom type = c.atoms.typeNormal;
+    s.overrideRedirect = IsOverrideRedirect(hwnd, &type, c.atoms);
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = s.overrideRedirect ? True : False;
+    attrs.background_pixmap = None;
+    attrs.border_pixel = 0;
+    attrs.colormap = c.colormap;
+    attrs.bit_gravity = NorthWestGravity;
+    attrs.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                       ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                       PropertyChangeMask;
+    const int w = std::max(1, (int)(rc.right - rc.left)), h = std::max(1, (int)(rc.bottom - rc.top));
+    s.xwin = XCreateWindow(c.dpy, c.root, rc.left, rc.top, w, h, 0, c.depth, InputOutput, c.visual,
+                           CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask,
+                           &attrs);
+    c.byX[s.xwin] = hwnd;
+    const long pid = getpid();
+    SetCardinals(c, s.xwin, c.atoms.netWmPid, XA_CARDINAL, &pid, 1);
+    XClassHint cls{(char*)"taviro", (char*)"Taviro"};
+    XSetClassHint(c.dpy, s.xwin, &cls);
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    if (!s.overrideRedirect) {
+        // Placed where the program says, without the manager's frame: the
+        // platform draws its own caption and border.
+        XSizeHints size{};
+        size.flags = USPosition | PPosition | USSize | PSize;
+        size.x = rc.left;
+        size.y = rc.top;
+        size.width = w;
+        size.height = h;
+        XSetWMNormalHints(c.dpy, s.xwin, &size);
+        XWMHints hints{};
+        hints.flags = InputHint | StateHint;
+        hints.input = True;
+        hints.initial_state = NormalState;
+        XSetWMHints(c.dpy, s.xwin, &hints);
+        XSetWMProtocols(c.dpy, s.xwin, &c.atoms.wmDeleteWindow, 1);
+        const long motif[5] = {2 /* decorations */, 0, 0, 0, 0};
+        SetCardinals(c, s.xwin, c.atoms.motifWmHints, c.atoms.motifWmHints, motif, 5);
+        if (owner) type = c.atoms.typeDialog;
+    }
+    SetCardinals(c, s.xwin, c.atoms.netWmWindowType, XA_ATOM, (const long*)&type, 1);
+    if (owner) {
+        auto it = c.windows.find(GetAncestor(owner, GA_ROOT));
+        if (it != c.windows.end()) XSetTransientForHint(c.dpy, s.xwin, it->second.xwin);
+    }
+    if (c.cursor) {
+        auto cur = c.cursors.find(c.cursor);
+        if (cur != c.cursors.end()) XDefineCursor(c.dpy, s.xwin, cur->second);
+    }
+    return s;
+}
+
+void DropImage(Conn& c, XSurface& s) {
+    if (!s.image) return;
+    if (s.shm.shmaddr) {
+        XShmDetach(c.dpy, &s.shm);
+        XSync(c.dpy, False);
+        shmdt(s.shm.shmaddr);
+        s.shm = XShmSegmentInfo{};
+    }
+    XDestroyImage(s.image);
+    s.image = nullptr;
+}
+
+// A shared-memory image of the window's size.
+bool EnsureImage(Conn& c, XSurface& s, int w, int h) {
+    if (s.image && s.image->width == w && s.image->height == h) return true;
+    DropImage(c, s);
+    XImage* image = XShmCreateImage(c.dpy, c.visual, c.depth, ZPixmap, nullptr, &s.shm, w, h);
+    if (!image) return false;
+    s.shm.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * h, IPC_CREAT | 0600);
+    if (s.shm.shmid < 0) {
+        XDestroyImage(image);
+        return false;
+    }
+    s.shm.shmaddr = image->data = (char*)shmat(s.shm.shmid, nullptr, 0);
+    s.shm.readOnly = True;
+    const bool attached = s.shm.shmaddr != (char*)-1 && XShmAttach(c.dpy, &s.shm);
+    if (attached) XSync(c.dpy, False);
+    // The segment goes when both sides let go of it.
+    shmctl(s.shm.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        if (s.shm.shmaddr != (char*)-1) shmdt(s.shm.shmaddr);
+        s.shm = XShmSegmentInfo{};
+        image->data = nullptr;
+        XDestroyImage(image);
+        return false;
+    }
+    s.image = image;
+    return true;
+}
+
+// Damage rectangles clipped to the surface; many small ones become their
+// bounding box.
+std::vector<RECT> Clip(std::vector<RECT> damage, int w, int h) {
+    std::vector<RECT> out;
+    RECT all{0, 0, w, h};
+    RECT box{0, 0, 0, 0};
+    for (RECT r : damage) {
+        if (!IntersectRect(&r, &r, &all)) continue;
+        out.push_back(r);
+        UnionRect(&box, &box, &r);
+    }
+    if (out.size() > 16) out.assign(1, box);
+    return out;
+}
+
+// Puts the damaged parts of a window on screen; true when it used shared
+// memory (the server must be done with it before it is written again).
+bool Put(Conn& c, XSurface& s) {
+    std::vector<RECT> damage;
+    damage.swap(s.damage);
+    HBITMAP bitmap = TavGetWindowSurface(s.hwnd);
+    auto* b = bitmap ? tgdi::As<tgdi::Bitmap>(bitmap, OBJ_BITMAP) : nullptr;
+    if (!b) return false;
+    tgdi::Surface view = b->View();
+    if (!view.Valid() || view.stride <= 0) return false;
+    const std::vector<RECT> rects = Clip(std::move(damage), view.width, view.height);
+    if (rects.empty()) return false;
+    if (PutShared(c, bitmap, s.xwin, rects)) return true;
+    // Surfaces made before the display started: copied into an image.
+    if (c.shm && EnsureImage(c, s, view.width, view.height)) {
+        for (const RECT& r : rects) {
+            const size_t bytes = (size_t)(r.right - r.left) * 4;
+            for (int y = r.top; y < r.bottom; ++y)
+                memcpy(s.image->data + (size_t)y * s.image->bytes_per_line + (size_t)r.left * 4, view.Row(y) + r.left,
+                       bytes);
+            XShmPutImage(c.dpy, s.xwin, c.gc, s.image, r.left, r.top, r.left, r.top, r.right - r.left,
+                         r.bottom - r.top, False);
+        }
+        return true;
+    }
+    // A plain image over the surface's own rows: Xlib copies them into the
+    // request.
+    XImage* image = XCreateImage(c.dpy, c.visual, c.depth, ZPixmap, 0, (char*)view.base, view.width, view.height, 32,
+                                 (int)(view.stride * 4));
+    if (!image) return false;
+    for (const RECT& r : rects)
+        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return false;
+}
+
+void Restack(Conn& c) {
+    std::vector<::Window> order;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        auto it = c.windows.find(h);
+        if (it != c.windows.end() && it->second.mapped) order.push_back(it->second.xwin);
+    }
+    if (order.size() > 1) XRestackWindows(c.dpy, order.data(), (int)order.size());
+}
+
+void Move(Conn& c, XSurface& s, const RECT& rc) {
+    if (EqualRect(&s.rect, &rc)) return;
+    s.rect = rc;
+    s.requested.push_back(rc);
+    if (s.requested.size() > 8) s.requested.pop_front();
+    XMoveResizeWindow(c.dpy, s.xwin, rc.left, rc.top, std::max(1, (int)(rc.right - rc.left)),
+                      std::max(1, (int)(rc.bottom - rc.top)));
+}
+
+void Destroy(Conn& c, HWND hwnd) {
+    auto it = c.windows.find(hwnd);
+    if (it == c.windows.end()) return;
+    XSurface& s = it->second;
+    DropImage(c, s);
+    c.byX.erase(s.xwin);
+    XDestroyWindow(c.dpy, s.xwin);
+    if (c.focused == hwnd) c.focused = nullptr;
+    if (c.grabbed && GetAncestor(c.grabbed, GA_ROOT) == hwnd) {
+        XUngrabPointer(c.dpy, CurrentTime);
+        c.grabbed = nullptr;
+    }
+    c.windows.erase(it);
+}
+
+RECT WholeOf(const XSurface& s) { return RECT{0, 0, s.rect.right - s.rect.left, s.rect.bottom - s.rect.top}; }
+
+void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc) {
+    auto it = c.windows.find(hwnd);
+    XSurface* s = it == c.windows.end() ? nullptr : &it->second;
+    switch (event) {
+    case TAV_DISPLAY_SHOWN: {
+        RECT r = rc ? *rc : RECT{0, 0, 0, 0};
+        if (!rc) GetWindowRect(hwnd, &r);
+        if (!s) s = &Make(c, hwnd, r);
+        Move(c, *s, r);
+        SetTitle(c, *s);
+        if (!s->overrideRedirect) SetIcon(c, *s);
+        s->mapped = true;
+        s->damage.assign(1, WholeOf(*s));
+        Restack(c);
+        XMapWindow(c.dpy, s->xwin);
+        break;
+    }
+    case TAV_DISPLAY_HIDDEN:
+        if (s && s->mapped) {
+            s->mapped = s->viewable = false;
+            s->damage.clear();
+            if (s->overrideRedirect) XUnmapWindow(c.dpy, s->xwin);
+            else XWithdrawWindow(c.dpy, s->xwin, c.screen);
+        }
+        break;
+    case TAV_DISPLAY_MOVED:
+        if (s && rc) Move(c, *s, *rc);
+        break;
+    case TAV_DISPLAY_DAMAGED:
+        if (s && s->mapped && rc) s->damage.push_back(*rc);
+        break;
+    case TAV_DISPLAY_ZORDER:
+        if (s && s->mapped) Restack(c);
+        break;
+    case TAV_DISPLAY_DESTROYED:
+        Destroy(c, hwnd);
+        break;
+    default:
+        break;
+    }
+}
+
+// A cursor of the program's own (from its resources or made in code) as
+// an image cursor with its hot spot; None when it cannot be read.
+Cursor ImageCursor(Conn& c, HCURSOR cursor) {
+    std::vector<long> pixels;
+    POINT hot{0, 0};
+    if (!IconPixels((HICON)cursor, &pixels, &hot)) return None;
+    const int w = (int)pixels[0], h = (int)pixels[1];
+    std::vector<uint32_t> argb(pixels.begin() + 2, pixels.end());
+    // Premultiplied, as the render extension takes it.
+    for (uint32_t& p : argb) {
+        const uint32_t a = p >> 24;
+        p = (a << 24) | ((((p >> 16) & 0xFF) * a / 255) << 16) | ((((p >> 8) & 0xFF) * a / 255) << 8) | ((p & 0xFF) * a / 255);
+    }
+    XImage* image = XCreateImage(c.dpy, nullptr, 32, ZPixmap, 0, (char*)argb.data(), w, h, 32, w * 4);
+    if (!image) return None;
+    Pixmap pixmap = XCreatePixmap(c.dpy, c.root, w, h, 32);
+    GC gc = XCreateGC(c.dpy, pixmap, 0, nullptr);
+    XPutImage(c.dpy, pixmap, gc, image, 0, 0, 0, 0, w, h);
+    image->data = nullptr;
+    XDestroyImage(image);
+    XFreeGC(c.dpy, gc);
+    Picture picture = XRenderCreatePicture(c.dpy, pixmap, XRenderFindStandardFormat(c.dpy, PictStandardARGB32), 0,
+                                           nullptr);
+    Cursor x = XRenderCreateCursor(c.dpy, picture, (unsigned)std::min<LONG>(hot.x, w - 1),
+                                   (unsigned)std::min<LONG>(hot.y, h - 1));
+    XRenderFreePicture(c.dpy, picture);
+    XFreePixmap(c.dpy, pixmap);
+    return x;
+}
+
+Cursor XCursorFor(Conn& c, HCURSOR cursor) {
+    auto it = c.cursors.find(cursor);
+    if (it != c.cursors.end()) return it->second;
+    struct System {
+        LPCWSTR id;
+        unsigned shape;
+    };
+    static const System systems[] = {
+        {IDC_ARROW, XC_left_ptr},          {IDC_IBEAM, XC_xterm},
+        {IDC_WAIT, XC_watch},              {IDC_CROSS, XC_crosshair},
+        {IDC_UPARROW, XC_sb_up_arrow},     {IDC_SIZE, XC_fleur},
+        {IDC_SIZEALL, XC_fleur},           {IDC_SIZENWSE, XC_bottom_right_corner},
+        {IDC_SIZENESW, XC_bottom_left_corner}, {IDC_SIZEWE, XC_sb_h_double_arrow},
+        {IDC_SIZENS, XC_sb_v_double_arrow}, {IDC_NO, XC_X_cursor},
+        {IDC_HAND, XC_hand2},              {IDC_APPSTARTING, XC_watch},
+        {IDC_HELP, XC_question_arrow},
+    };
+    unsigned shape = 0;
+    for (const System& sys : systems)
+        if (LoadCursorW(nullptr, sys.id) == cursor) shape = sys.shape;
+    Cursor x = None;
+    if (!shape && c.render) x = ImageCursor(c, cursor);
+    if (x == None) x = XCreateFontCursor(c.dpy, shape ? shape : XC_left_ptr);
+    c.cursors[cursor] = x;
+    return x;
+}
+
+// A cursor of no pixels, while the program hides the cursor.
+Cursor BlankCursor(Conn& c) {
+    static Cursor blank = None;
+    if (blank == None) {
+        char zero = 0;
+        Pixmap p = XCreateBitmapFromData(c.dpy, c.root, &zero, 1, 1);
+        XColor black{};
+        blank = XCreatePixmapCursor(c.dpy, p, p, &black, &black, 0, 0);
+        XFreePixmap(c.dpy, p);
+    }
+    return blank;
+}
+
+void SyncCursor(Conn& c) {
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    GetCursorInfo(&info);
+    const bool hidden = !(info.flags & CURSOR_SHOWING) || !info.hCursor;
+    if (info.hCursor == c.cursor && hidden == c.cursorHidden) return;
+    c.cursor = info.hCursor;
+    c.cursorHidden = hidden;
+    const Cursor x = hidden ? BlankCursor(c) : XCursorFor(c, info.hCursor);
+    for (auto& [hwnd, s] : c.windows) XDefineCursor(c.dpy, s.xwin, x);
+}
+
+// The server's focus follows the window system's active window; the
+// pointer is grabbed while a window of the program holds the capture (a
+// menu or a drag), so clicks elsewhere reach it.
+void SyncFocusAndGrab(Conn& c) {
+    if (c.focusLeft) {
+        // The focus went to a window of another program (not to the root,
+        // where it falls when a window of ours goes): the program's windows
+        // become inactive, as when a person switches programs.
+        c.focusLeft = false;
+        ::Window focus = None;
+        int revert = 0;
+        XGetInputFocus(c.dpy, &focus, &revert);
+        if (focus != None && focus != PointerRoot && focus != c.root && !c.byX.count(focus) && focus != c.bridgeX &&
+            GetActiveWindow()) {
+            c.focused = c.focusAsked = nullptr;
+            SetActiveWindow(nullptr);
+        }
+    }
+    HWND active = GetActiveWindow();
+    if (active && active != c.focused) {
+        auto it = c.windows.find(active);
+        if (it != c.windows.end() && it->second.viewable && !it->second.overrideRedirect) {
+            c.focusAsked = active;
+            c.focusSerial = NextRequest(c.dpy);
+            XSetInputFocus(c.dpy, it->second.xwin, RevertToParent, CurrentTime);
+            XEvent ev{};
+            ev.xclient.type = ClientMessage;
+            ev.xclient.window = it->second.xwin;
+            ev.xclient.message_type = c.atoms.netActiveWindow;
+            ev.xclient.format = 32;
+            ev.xclient.data.l[0] = 1;  // from an application
+            ev.xclient.data.l[1] = (long)c.lastTime;
+            XSendEvent(c.dpy, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+            c.focused = active;
+            if (c.ic) XSetICValues(c.ic, XNFocusWindow, it->second.xwin, XNClientWindow, it->second.xwin, nullptr);
+        }
+    }
+    HWND capture = GetCapture();
+    if (capture != c.grabbed) {
+        auto it = capture ? c.windows.find(GetAncestor(capture, GA_ROOT)) : c.windows.end();
+        if (it != c.windows.end() && it->second.viewable) {
+            const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                                  LeaveWindowMask;
+            if (XGrabPointer(c.dpy, it->second.xwin, True, mask, GrabModeAsync, GrabModeAsync, None, None,
+                             CurrentTime) == GrabSuccess)
+                c.grabbed = capture;
+        } else if (!capture || it == c.windows.end()) {
+            if (c.grabbed) XUngrabPointer(c.dpy, CurrentTime);
+            c.grabbed = nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+void OnWindowEvent(HWND hwnd, UINT event, const RECT* rc, void*) {
+    Conn* c = Current();
+    if (!c || c->dead) return;
+    if (GetCurrentThreadId() == c->thread) {
+        Apply(*c, hwnd, event, rc);
+    } else {
+        std::lock_guard<std::mutex> g(c->m);
+        c->foreign.push_back(ForeignChange{hwnd, event, rc ? *rc : RECT{0, 0, 0, 0}, rc != nullptr});
+    }
+    if (!c->dirty.exchange(true)) TavMarkDisplayPending();
+}
+
+void Flush(Conn& c) {
+    c.dirty = false;
+    std::vector<ForeignChange> foreign;
+    {
+        std::lock_guard<std::mutex> g(c.m);
+        foreign.swap(c.foreign);
+    }
+    for (const ForeignChange& f : foreign) Apply(c, f.hwnd, f.event, f.hasRect ? &f.rc : nullptr);
+    if (!c.gc) c.gc = XCreateGC(c.dpy, c.root, 0, nullptr);
+    DetachGoneSurfaces(c);
+    bool shared = false;
+    for (auto& [hwnd, s] : c.windows) {
+        if (!s.mapped) continue;
+        if (!s.overrideRedirect) {
+            SetTitle(c, s);
+            SetIcon(c, s);
+        }
+        if (c.shape) SetShape(c, s);
+        if (!s.damage.empty()) shared |= Put(c, s);
+    }
+    SyncFocusAndGrab(c);
+    SyncCursor(c);
+    // Shared images are written again only after the server has read them.
+    if (shared) XSync(c.dpy, False);
+    else XFlush(c.dpy);
+}
+
+void ShowExisting(Conn& c) {
+    std::vector<HWND> tops;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h)) tops.push_back(h);
+    // Bottom first, so owners exist before the windows they own.
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) Apply(c, *it, TAV_DISPLAY_SHOWN, nullptr);
+}
+
+void DestroyWindows(Conn& c) {
+    if (c.grabbed) XUngrabPointer(c.dpy, CurrentTime);
+    c.grabbed = nullptr;
+    std::vector<HWND> all;
+    for (auto& [hwnd, s] : c.windows) all.push_back(hwnd);
+    for (HWND h : all) Destroy(c, h);
+    for (auto& [cursor, x] : c.cursors) XFreeCursor(c.dpy, x);
+    c.cursors.clear();
+    if (c.gc) XFreeGC(c.dpy, c.gc);
+    c.gc = nullptr;
+    XSync(c.dpy, False);
+}
+
+XSurface* FindSurface(Conn& c, ::Window xwin) {
+    auto it = c.byX.find(xwin);
+    if (it == c.byX.end()) return nullptr;
+    auto s = c.windows.find(it->second);
+    return s == c.windows.end() ? nullptr : &s->second;
+}
+
+void HandleWindowEvent(Conn& c, XEvent& ev) {
+    switch (ev.type) {
+    case Expose:
+    case GraphicsExpose: {
+        XSurface* s = FindSurface(c, ev.xexpose.window);
+        if (!s || !s->mapped) return;
+        s->damage.push_back(RECT{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
+                                 ev.xexpose.y + ev.xexpose.height});
+        if (!c.dirty.exchange(true)) TavMarkDisplayPending();
+        return;
+    }
+    case MapNotify:
+        if (XSurface* s = FindSurface(c, ev.xmap.window)) {
+            s->viewable = true;
+            if (!c.dirty.exchange(true)) TavMarkDisplayPending();
+        }
+        return;
+    case UnmapNotify:
+        if (XSurface* s = FindSurface(c, ev.xunmap.window)) s->viewable = false;
+        return;
+    case ConfigureNotify: {
+        XSurface* s = FindSurface(c, ev.xconfigure.window);
+        if (!s || s->overrideRedirect) return;
+        const XConfigureEvent& e = ev.xconfigure;
+        RECT now{e.x, e.y, e.x + e.width, e.y + e.height};
+        // A manager that reparents reports the frame-relative place in real
+        // events and the root place in synthetic ones.
+        if (s->reparented && !e.send_event) now = RECT{s->rect.left, s->rect.top, s->rect.left + e.width, s->rect.top + e.height};
+        for (const RECT& r : s->requested)
+            if (EqualRect(&r, &now)) return;
+        if (EqualRect(&s->rect, &now)) return;
+        // The manager moved or sized the window: the window system follows.
+        s->rect = now;
+        SetWindowPos(s->hwnd, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    case ReparentNotify:
+        if (XSurface* s = FindSurface(c, ev.xreparent.window)) s->reparented = ev.xreparent.parent != c.root;
+        return;
+    case ClientMessage:
+        if (ev.xclient.message_type == c.atoms.wmProtocols && (Atom)ev.xclient.data.l[0] == c.atoms.wmDeleteWindow) {
+            if (XSurface* s = FindSurface(c, ev.xclient.window)) PostMessageW(s->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+}  // namespace tx11

@@ -1,0 +1,165 @@
+// Clipboard text from other X programs, as it comes: empty, invalid UTF-8,
+// large (sent in pieces), huge (refused), of the wrong kind, or from an
+// owner that never answers; the program gets what it can and never hangs.
+#include "tests/platform/display/display_fixture.h"
+
+#include <X11/Xatom.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// `xclip -i` of the bytes: it takes the selection and serves it from the
+// background.
+bool Offer(const std::string& bytes, const char* target = nullptr) {
+    int in[2];
+    if (pipe(in) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        close(in[0]);
+        close(in[1]);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 1);
+        dup2(null, 2);
+        if (target) execlp("xclip", "xclip", "-selection", "clipboard", "-t", target, "-i", (char*)nullptr);
+        else execlp("xclip", "xclip", "-selection", "clipboard", "-i", (char*)nullptr);
+        _exit(127);
+    }
+    close(in[0]);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(in[1], bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += (size_t)n;
+    }
+    close(in[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Pumps until the clipboard changed since `sequence` (the bridge took the
+// new owner's promise).
+bool WaitForChange(DWORD sequence) {
+    return dtest::PumpUntil([&] { return GetClipboardSequenceNumber() != sequence; });
+}
+
+struct Pasted {
+    bool present = false;
+    std::wstring text;
+    double seconds = 0;
+};
+
+Pasted Paste(HWND owner) {
+    Pasted p;
+    const auto start = Clock::now();
+    if (!OpenClipboard(owner)) return p;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    p.present = data && TavReadClipboardText((HGLOBAL)data, &p.text);
+    CloseClipboard();
+    p.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return p;
+}
+
+class XClipboard : public dtest::DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(XvfbServer::Installed("xclip")) << "xclip is missing (tools/deps.sh installs it)";
+    }
+    // Another program offers the bytes; the program pastes.
+    Pasted Through(const std::string& bytes, const char* target = nullptr) {
+        const DWORD sequence = GetClipboardSequenceNumber();
+        EXPECT_TRUE(Offer(bytes, target));
+        EXPECT_TRUE(WaitForChange(sequence));
+        return Paste(window);
+    }
+};
+
+TEST_F(XClipboard, TextOfAnyShapeComesThroughAsItCanBeRead) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring expected;
+    };
+    std::string dense;
+    std::wstring denseWide;
+    for (int i = 0; dense.size() < (5u << 20); ++i) {
+        dense += "\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80";  // Ж € 😀
+        denseWide += L"\u0416\u20AC\U0001F600";
+    }
+    const Case cases[] = {
+        {"empty", "", L""},
+        {"invalid UTF-8", std::string("a\xFF\xC3(b\xE2\x82", 7), L"a\uFFFD\uFFFD(b\uFFFD"},
+        {"a NUL inside", std::string("left\0right", 10), L"left"},
+        {"megabytes of dense text, sent in pieces", dense, denseWide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pasted p = Through(c.bytes);
+        EXPECT_TRUE(p.present);
+        EXPECT_TRUE(p.text == c.expected) << p.text.size() << " characters";
+    }
+}
+
+TEST_F(XClipboard, NoTextWhenTheOwnerOffersNoneOrTooMuch) {
+    // An image only.
+    Pasted p = Through("\x89PNG\r\n\x1a\n", "image/png");
+    EXPECT_FALSE(p.present);
+    // More than the program takes: refused, the program goes on.
+    p = Through(std::string((64u << 20) + 1, 'a'));
+    EXPECT_FALSE(p.present);
+    p = Through("after");
+    EXPECT_TRUE(p.present);
+    EXPECT_EQ(p.text, L"after");
+}
+
+TEST_F(XClipboard, AnOwnerThatNeverAnswersDoesNotHangTheProgram) {
+    Display* silent = x;
+    ::Window w = XCreateSimpleWindow(silent, DefaultRootWindow(silent), 0, 0, 1, 1, 0, 0, 0);
+    const DWORD sequence = GetClipboardSequenceNumber();
+    XSetSelectionOwner(silent, XInternAtom(silent, "CLIPBOARD", False), w, CurrentTime);
+    XSync(silent, False);
+    ASSERT_TRUE(WaitForChange(sequence));
+    const Pasted p = Paste(window);
+    EXPECT_FALSE(p.present);
+    EXPECT_LT(p.seconds, 10.0);
+}
+
+TEST_F(XClipboard, OurTextIsRefusedToOthersOnlyWhenThereIsNone) {
+    // Emptied by the program: another program gets nothing.
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    CloseClipboard();
+    dtest::Pump();
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 2);
+        execlp("xclip", "xclip", "-selection", "clipboard", "-o", (char*)nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    // The program answers while xclip waits.
+    int status = 0;
+    dtest::PumpUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; });
+    char buffer[64];
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    close(out[0]);
+    EXPECT_LE(n, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Top-level windows as the server has them: hints for owned windows and
+// menus, the platform's stacking order, window regions as shapes, exposed
+// parts put again, a window moved by another program followed, and the
+// program's own cursors.
+#include "tests/platform/display/display_fixture.h"
+#include "platform/gdi/src/gdi_internal.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
+
+namespace {
+
+using dtest::Pump;
+using dtest::PumpUntil;
+
+class XWindows : public dtest::DisplayTest {
+protected:
+    ::Window XOf(HWND h) { return (::Window)TavGetDisplayWindow(h); }
+    bool Viewable(HWND h) {
+        XWindowAttributes a;
+        return XOf(h) && XGetWindowAttributes(x, XOf(h), &a) && a.map_state == IsViewable;
+    }
+    // Our windows among the root's children, bottom first.
+    std::vector<HWND> Stacking(std::initializer_list<HWND> ours) {
+        ::Window root, parent, *children = nullptr;
+        unsigned n = 0;
+        std::vector<HWND> out;
+        if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &n)) return out;
+        for (unsigned i = 0; i < n; ++i)
+            for (HWND h : ours)
+                if (XOf(h) == children[i]) out.push_back(h);
+        if (children) XFree(children);
+        return out;
+    }
+    // What the screen shows at a point of the window.
+    COLORREF ServerPixel(HWND h, int px, int py) {
+        RECT rc;
+        GetWindowRect(h, &rc);
+        XImage* image = XGetImage(x, DefaultRootWindow(x), rc.left + px, rc.top + py, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return CLR_INVALID;
+        const unsigned long p = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+};
+
+TEST_F(XWindows, OwnedWindowsAreTransientAndPopupsOverrideRedirect) {
+    HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200);
+    HWND dialog = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 80, 80, 200, 100, frame);
+    HWND menu = Make(WS_POPUP | WS_VISIBLE, 60, 70, 100, 80, frame, WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    ASSERT_TRUE(frame && dialog && menu);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(frame) && Viewable(dialog) && Viewable(menu); }));
+    ::Window owner = 0;
+    ASSERT_TRUE(XGetTransientForHint(x, XOf(dialog), &owner));
+    EXPECT_EQ(owner, XOf(frame));
+    XWindowAttributes a;
+    XGetWindowAttributes(x, XOf(menu), &a);
+    EXPECT_TRUE(a.override_redirect);
+    XGetWindowAttributes(x, XOf(frame), &a);
+    EXPECT_FALSE(a.override_redirect);
+    // Where the program put them, at their size.
+    EXPECT_EQ(a.x, 50);
+    EXPECT_EQ(a.width, 300);
+    // Owned and topmost windows above their owner, as the platform stacks them.
+    EXPECT_EQ(Stacking({frame, dialog, menu}), (std::vector<HWND>{frame, dialog, menu}));
+}
+
+TEST_F(XWindows, StackingFollowsThePlatformsOrder) {
+    HWND a = Make(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100);
+    HWND b = Make(WS_POPUP | WS_VISIBLE, 50, 50, 100, 100);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(a) && Viewable(b); }));
+    EXPECT_EQ(Stacking({a, b}), (std::vector<HWND>{a, b}));
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(PumpUntil([&] { return Stacking({a, b}) == std::vector<HWND>{b, a}; }));
+    EXPECT_EQ(GetActiveWindow(), a);
+    // Hidden: off the server's screen; shown again: back.
+    ShowWindow(a, SW_HIDE);
+    ASSERT_TRUE(PumpUntil([&] { return !Viewable(a); }));
+    ShowWindow(a, SW_SHOWNA);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(a); }));
+}
+
+TEST_F(XWindows, AWindowRegionCutsTheServersWindow) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+    SetWindowRgn(h, CreateRectRgn(10, 10, 60, 40), TRUE);
+    int count = 0, ordering = 0;
+    XRectangle* rects = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (!Viewable(h)) return false;
+        if (rects) XFree(rects);
+        rects = XShapeGetRectangles(x, XOf(h), ShapeBounding, &count, &ordering);
+        return count == 1 && rects[0].width == 50;
+    }));
+    EXPECT_EQ(rects[0].x, 10);
+    EXPECT_EQ(rects[0].y, 10);
+    EXPECT_EQ(rects[0].height, 30);
+    XFree(rects);
+    // No region: the whole rectangle again.
+    SetWindowRgn(h, nullptr, TRUE);
+    rects = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (rects) XFree(rects);
+        rects = XShapeGetRectangles(x, XOf(h), ShapeBounding, &count, &ordering);
+        return count == 1 && rects[0].width == 200;
+    }));
+    XFree(rects);
+}
+
+TEST_F(XWindows, UncoveredPartsArePutAgainFromTheSurface) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(h) && ServerPixel(h, 50, 50) == GetSysColor(COLOR_WINDOW); }));
+    // Another program's window covers it and goes: X forgets what was under
+    // it (no backing store); the program puts it back.
+    ::Window cover = XCreateSimpleWindow(x, DefaultRootWindow(x), 120, 120, 80, 50, 0, 0, 0x102030);
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    XChangeWindowAttributes(x, cover, CWOverrideRedirect, &attrs);
+    XMapRaised(x, cover);
+    XSync(x, False);
+    EXPECT_EQ(ServerPixel(h, 50, 40), RGB(0x10, 0x20, 0x30));
+    XDestroyWindow(x, cover);
+    XSync(x, False);
+    EXPECT_TRUE(PumpUntil([&] { return ServerPixel(h, 50, 40) == GetSysColor(COLOR_WINDOW); }));
+}
+
+TEST_F(XWindows, AWindowMovedByAnotherProgramMovesThePlatformsWindow) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(h); }));
+    XMoveResizeWindow(x, XOf(h), 300, 250, 220, 160);
+    XSync(x, False);
+    RECT rc{};
+    EXPECT_TRUE(PumpUntil([&] {
+        GetWindowRect(h, &rc);
+        return rc.left == 300 && rc.top == 250 && rc.right == 520 && rc.bottom == 410;
+    }));
+    // The program's own moves reach the server.
+    SetWindowPos(h, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] {
+        XWindowAttributes a;
+        XGetWindowAttributes(x, XOf(h), &a);
+        return a.x == 40 && a.y == 30 && a.width == 220;
+    }));
+}
+
+TEST_F(XWindows, AProgramsOwnCursorIsShownWithItsHotSpot) {
+    BITMAPINFO bi = tgdi::TopDownDib32(16, 16);
+    void* bits = nullptr;
+    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    for (int i = 0; i < 16 * 16; ++i) ((uint32_t*)bits)[i] = 0xFFFF0000;  // opaque red
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+    ICONINFO info{FALSE, 3, 5, mask, color};
+    HCURSOR cursor = (HCURSOR)CreateIconIndirect(&info);
+    ASSERT_NE(cursor, nullptr);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"CursorTestWindow";
+    wc.hCursor = cursor;
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND h = Make(WS_POPUP | WS_VISIBLE, 200, 200, 100, 100, nullptr, 0, L"CursorTestWindow");
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(h); }));
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, 250, 250);
+    XSync(x, False);
+    XFixesCursorImage* image = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+        if (image) XFree(image);
+        image = XFixesGetCursorImage(x);
+        return image && image->width == 16 && image->xhot == 3 && image->yhot == 5;
+    }));
+    if (image) {
+        EXPECT_EQ(image->pixels[0] & 0xFFFFFFFF, 0xFFFF0000u);
+        XFree(image);
+    }
+    DestroyWindow(h);
+    DeleteObject(color);
+    DeleteObject(mask);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// A thread that only ever peeks (never waits) still sees everything that
+// arrives: posts and sends from other threads, painting, timers coming due
+// by the machine's clock, and its display's marks; a filtered peek leaves
+// the rest for the next one.
+
+#include "tests/platform/user/window_fixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace wtest;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Peeks (removing and dispatching) until `done` or two seconds pass.
+template <class Done>
+bool SpinUntil(Done done) {
+    const auto end = Clock::now() + std::chrono::seconds(2);
+    MSG m;
+    while (Clock::now() < end) {
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        if (done()) return true;
+    }
+    return false;
+}
+
+class PumpTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        TavSetManualClock(FALSE);
+    }
+};
+
+TEST_F(PumpTest, PostsAndSendsFromAnotherThreadReachAPeekingThread) {
+    HWND h = Make(WS_POPUP, 0, 0, 10, 10);
+    Pump();
+    std::atomic<LRESULT> sent{0};
+    std::thread other([&] {
+        PostMessageW(h, WM_USER + 1, 7, 0);
+        sent = SendMessageW(h, WM_USER + 2, 0, 0);
+    });
+    OnMessage() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (m != WM_USER + 2) return false;
+        *r = 42;
+        return true;
+    };
+    EXPECT_TRUE(SpinUntil([&] { return sent.load() == 42; }));
+    other.join();
+    EXPECT_EQ(Count(h, WM_USER + 1), 1);
+}
+
+TEST_F(PumpTest, AWindowTimerComesDueWhileTheThreadOnlyPeeks) {
+    HWND h = Make(WS_POPUP, 0, 0, 10, 10);
+    Pump();
+    MSG m;
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    const ULONGLONG start = TavClockNow();
+    SetTimer(h, 3, 30, nullptr);
+    ULONGLONG first = 0, second = 0;
+    EXPECT_TRUE(SpinUntil([&] {
+        const int n = Count(h, WM_TIMER);
+        if (n >= 1 && !first) first = TavClockNow();
+        if (n >= 2 && !second) second = TavClockNow();
+        return n >= 2;
+    }));
+    KillTimer(h, 3);
+    // Never early; the period holds from one message to the next.
+    EXPECT_GE(first - start, 30u);
+    EXPECT_GE(second - first, 30u);
+}
+
+TEST_F(PumpTest, PaintingComesAfterTheQueueWasFoundEmpty) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, WS_EX_NOACTIVATE);
+    Pump();
+    MSG m;
+    ASSERT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    InvalidateRect(h, nullptr, FALSE);
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, (UINT)WM_PAINT);
+    DispatchMessageW(&m);
+    ASSERT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    // Redrawing turned back on with an update region pending.
+    InvalidateRect(h, nullptr, FALSE);
+    SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+    Pump();
+    ASSERT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, (UINT)WM_PAINT);
+    DispatchMessageW(&m);
+}
+
+TEST_F(PumpTest, AFilteredPeekLeavesTheOthersForTheNext) {
+    HWND h = Make(WS_POPUP, 0, 0, 10, 10);
+    Pump();
+    PostMessageW(h, WM_USER + 1, 0, 0);
+    PostMessageW(h, WM_USER + 2, 0, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_USER + 2, WM_USER + 2, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, (UINT)WM_USER + 1);
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+struct LoopCalls {
+    std::atomic<int> reads{0}, idles{0};
+};
+void CountLoop(BOOL idle, void* data) {
+    auto* calls = (LoopCalls*)data;
+    (idle ? calls->idles : calls->reads)++;
+    // The display feeds what it read as a message.
+    if (!idle) PostThreadMessageW(GetCurrentThreadId(), WM_USER + 9, 0, 0);
+}
+
+TEST_F(PumpTest, TheDisplayLoopRunsOnlyWhenTheDisplayMarkedTheThread) {
+    Pump();
+    LoopCalls calls;
+    TavSetDisplayLoop(GetCurrentThreadId(), CountLoop, &calls);
+    MSG m;
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(calls.reads, 0);
+    EXPECT_EQ(calls.idles, 0);
+    std::thread([] { TavMarkDisplayPending(); }).join();
+    // Events are read before the queue, the changes shown once it is empty.
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, (UINT)WM_USER + 9);
+    EXPECT_EQ(calls.reads, 1);
+    EXPECT_EQ(calls.idles, 0);
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(calls.idles, 1);
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(calls.reads, 1);
+    EXPECT_EQ(calls.idles, 1);
+    // A thread waiting in GetMessage wakes for the mark.
+    std::thread marker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        TavMarkDisplayPending();
+    });
+    ASSERT_TRUE(GetMessageW(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, (UINT)WM_USER + 9);
+    marker.join();
+    TavSetDisplayLoop(GetCurrentThreadId(), nullptr, nullptr);
+    Pump();
+}
+
+}  // namespace
