@@ -21,6 +21,8 @@ public:
     virtual BOOL IsEditable() const;
     // TRUE while the button's popup is open (menu buttons).
     virtual BOOL IsDroppedDown() const { return FALSE; }
+    // The global fonts changed; a button that measures text does it again.
+    virtual void OnGlobalFontsChanged() {}
 
     // Style and state bits (the bar's TBBS_ values).
     static constexpr UINT kStyleChecked = 0x00010000;
