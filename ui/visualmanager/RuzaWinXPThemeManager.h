@@ -8,11 +8,7 @@
 #include "core/geometry.h"
 #include "core/object.h"
 #include "gdi/afxgdi.h"
-
-#ifndef TAV_HTHEME_DEFINED
-#define TAV_HTHEME_DEFINED
-typedef HANDLE HTHEME;
-#endif
+#include "user/uxtheme.h"
 
 class CWnd;
 class CRuzaButton;
@@ -23,14 +19,14 @@ class CRuzaWinXPThemeManager : public CObject {
     DECLARE_DYNAMIC(CRuzaWinXPThemeManager)
 public:
     // Entry points of the theme library.
-    typedef HTHEME(WINAPI* OPENTHEMEDATA)(HWND, LPCWSTR);
-    typedef HRESULT(WINAPI* CLOSETHEMEDATA)(HTHEME);
-    typedef HRESULT(WINAPI* DRAWTHEMEBACKGROUND)(HTHEME, HDC, int, int, const RECT*, const RECT*);
-    typedef HRESULT(WINAPI* GETTHEMECOLOR)(HTHEME, int, int, int, COLORREF*);
-    typedef COLORREF(WINAPI* GETTHEMESYSCOLOR)(HTHEME, int);
-    typedef HRESULT(WINAPI* GETCURRENTTHEMENAME)(LPWSTR, int, LPWSTR, int, LPWSTR, int);
-    typedef HTHEME(WINAPI* GETWINDOWTHEME)(HWND);
-    typedef HRESULT(WINAPI* GETTHEMEPARTSIZE)(HTHEME, HDC, int, int, const RECT*, int, SIZE*);
+    typedef PFN_OpenThemeData OPENTHEMEDATA;
+    typedef PFN_CloseThemeData CLOSETHEMEDATA;
+    typedef PFN_DrawThemeBackground DRAWTHEMEBACKGROUND;
+    typedef PFN_GetThemeColor GETTHEMECOLOR;
+    typedef PFN_GetThemeSysColor GETTHEMESYSCOLOR;
+    typedef PFN_GetCurrentThemeName GETCURRENTTHEMENAME;
+    typedef PFN_GetWindowTheme GETWINDOWTHEME;
+    typedef PFN_GetThemePartSize GETTHEMEPARTSIZE;
 
     // The scheme of the current Windows theme.
     enum WinXpTheme {

@@ -67,7 +67,7 @@ CRuzaWinXPThemeManager::CRuzaWinXPThemeManager()
       m_pfGetWindowTheme(NULL),
       m_pfGetThemePartSize(NULL),
       m_pCaptionButtonRenderer(NULL) {
-    m_hThemeDLL = ::LoadLibraryW(L"UxTheme.dll");
+    m_hThemeDLL = ::LoadLibraryW(TAV_THEME_MODULE);
     if (m_hThemeDLL == NULL) {
         return;
     }
