@@ -310,8 +310,8 @@ public:
     virtual COLORREF GetItemListLinkColor(CRuzaItemListCtrl* list);
     virtual void OnDrawItemListButton(CDC* pDC, CRuzaItemListCtrl* list, CRect rect, BOOL highlighted,
                                       BOOL pressed);
-    virtual void OnDrawItemListThemedButton(CDC* pDC, CRuzaItemListCtrl* list, CRect rect, BOOL highlighted,
-                                            BOOL pressed);
+    virtual COLORREF OnDrawItemListThemedButton(CDC* pDC, CRuzaItemListCtrl* list, CRect rect, BOOL disabled,
+                                                BOOL pressed, BOOL highlighted);
     virtual COLORREF OnFillItemListDescription(CDC* pDC, CRuzaItemListCtrl* list, CRect rect);
     virtual COLORREF OnFillItemListCommands(CDC* pDC, CRuzaItemListCtrl* list, CRect rect);
     virtual void OnDrawItemListMarker(CDC* pDC, CRuzaItemListCtrl* list, CRect rect, BOOL expanded);

@@ -1,6 +1,10 @@
 // Base look: lists, trees, dialogs and auxiliary drawing.
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include "afx/afx.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
+
 BOOL CRuzaVisualManager::OnFillParentBarBackground(CWnd* child, CDC* pDC, LPRECT clip) {
     return FALSE;
 }
@@ -189,6 +193,10 @@ COLORREF CRuzaVisualManager::GetURLLinkColor(CWnd* link, BOOL hovered) {
 
 void CRuzaVisualManager::OnDrawGroup(CDC* pDC, CRuzaGroup* group, CRect rect, const CString& text) {}
 
+void CRuzaVisualManager::OnDrawSliderChannel(CDC* pDC, CRuzaSliderCtrl* slider, BOOL vertical, CRect rect, BOOL onGlass) {}
+
+void CRuzaVisualManager::OnDrawSliderThumb(CDC* pDC, CRuzaSliderCtrl* slider, CRect rect, BOOL highlighted, BOOL pressed, BOOL disabled, BOOL vertical, BOOL ticksLeftTop, BOOL ticksRightBottom, BOOL onGlass) {}
+
 void CRuzaVisualManager::OnDrawSliderTic(CDC* pDC, CRuzaSliderCtrl* slider, CRect rect, BOOL vertical, BOOL leftTop, BOOL onGlass) {}
 
 void CRuzaVisualManager::OnDrawSliderSelectionMarker(CDC* pDC, CRuzaSliderCtrl* slider, CRect rect, BOOL first, BOOL, BOOL vertical, BOOL onGlass) {}
@@ -199,4 +207,42 @@ UINT CRuzaVisualManager::GetPropertySheetNavImageId(BOOL large) {
 
 UINT CRuzaVisualManager::GetPropertySheetNavImageIdAlt(BOOL large) {
     return 0;
+}
+
+CBrush* CRuzaVisualManager::GetAuxAreaBrush(CWnd*, COLORREF* clrLine) {
+    if (clrLine != NULL) {
+        *clrLine = GetRuzaSystemData().colorBarDarkShadow;
+    }
+    return &m_brAuxArea;
+}
+
+CFont* CRuzaVisualManager::GetNcCaptionTextFont() {
+    return &GetRuzaSystemData().fontBold;
+}
+
+COLORREF CRuzaVisualManager::GetNcCaptionTextColor(BOOL, BOOL) {
+    return GetRuzaSystemData().colorWindowText;
+}
+
+BOOL CRuzaVisualManager::OnDrawTextOnGlass(CDC* pDC, CString text, CRect rect, DWORD flags, int glowSize,
+                                           COLORREF color) {
+    const COLORREF previous = pDC->SetTextColor(RGB(0, 0, 0));
+    const BOOL drawn = GetRuzaSystemData().DrawTextOnGlass(m_hThemeButton, pDC, 0, 0, text, rect, flags, glowSize, color);
+    pDC->SetTextColor(previous);
+    return drawn;
+}
+
+CSize CRuzaVisualManager::GetToolTipBorderSize(CRuzaToolTipCtrl* tooltip) {
+    // GetWindowTheme may be missing even where other entry points exist.
+    CWnd* wnd = reinterpret_cast<CWnd*>(tooltip);
+    const HWND hwnd = wnd != NULL ? wnd->GetSafeHwnd() : NULL;
+    return GetWindowThemeSafe(hwnd) != NULL ? CSize(3, 3) : CSize(0, 0);
+}
+
+COLORREF CRuzaVisualManager::GetSelectedItemColor(CWnd*, BOOL focused) {
+    return focused ? m_clrSelectedFocused : m_clrSelectedUnfocused;
+}
+
+COLORREF CRuzaVisualManager::GetSelectedItemTextColor(CWnd*, BOOL focused) {
+    return focused ? m_clrSelectedTextFocused : m_clrSelectedTextUnfocused;
 }

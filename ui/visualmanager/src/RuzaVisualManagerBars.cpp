@@ -1,6 +1,12 @@
 // Base look: bars, menus and toolbar buttons.
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
+#include ""
+#include "<algorithm>"
+
 void CRuzaVisualManager::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient, CRect rectClip, BOOL ncArea) {}
 
 void CRuzaVisualManager::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rect) {}
@@ -45,9 +51,13 @@ COLORREF CRuzaVisualManager::GetHighlightedMenuItemTextColor(CRuzaToolbarButton*
 
 void CRuzaVisualManager::OnHighlightRarelyUsedMenuItems(CDC* pDC, CRect rect) {}
 
-void CRuzaVisualManager::OnFillMenuImageRect(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {}
+void CRuzaVisualManager::OnFillMenuImageRect(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
+    OnFillButtonInterior(pDC, button, rect, state);
+}
 
-void CRuzaVisualManager::OnDrawMenuImageRectBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {}
+void CRuzaVisualManager::OnDrawMenuImageRectBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
+    OnDrawButtonBorder(pDC, button, rect, state);
+}
 
 void CRuzaVisualManager::OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* button, CRect rect, BOOL highlighted, BOOL radio) {}
 
@@ -74,3 +84,39 @@ int CRuzaVisualManager::GetShowAllMenuItemsHeight(CDC* pDC, const CSize& sizeDef
 }
 
 void CRuzaVisualManager::OnDrawShowAllMenuItems(CDC* pDC, CRect rect, int state) {}
+
+void CRuzaVisualManager::OnDrawStatusBarProgress(CDC* pDC, CRuzaStatusBar*, CRect rect, int range, int position,
+                                                 COLORREF clrBar, COLORREF clrBarEnd, COLORREF clrText,
+                                                 BOOL showPercent) {
+    // A range of 0 or less has nothing to show; the position stays in it.
+    if (range <= 0) {
+        return;
+    }
+    position = std::clamp(position, 0, range);
+    CRuzaDCStateScope scope(pDC);
+    CRuzaSystemData& sys = GetRuzaSystemData();
+    CRect rectFill = rect;
+    rectFill.right = rect.left + (int)((long long)rect.Width() * position / range);
+    if (clrBarEnd == (COLORREF)-1) {
+        CBrush brush(clrBar);
+        pDC->FillRect(rectFill, &brush);
+    } else {
+        CRuzaDrawManager dm(*pDC);
+        dm.FillGradient(rectFill, clrBar, clrBarEnd, FALSE);
+    }
+    if (!showPercent) {
+        return;
+    }
+    CString text;
+    text.Format(L"%d%%", (int)((long long)position * 100 / range));
+    constexpr UINT kFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(sys.colorBarText);
+    pDC->DrawText(text, rect, kFlags);
+    // The part over the filled bar in the second colour.
+    CRgn clip;
+    clip.CreateRectRgnIndirect(rectFill);
+    pDC->SelectClipRgn(&clip, RGN_AND);
+    pDC->SetTextColor(clrText == (COLORREF)-1 ? sys.colorHighlightText : clrText);
+    pDC->DrawText(text, rect, kFlags);
+}

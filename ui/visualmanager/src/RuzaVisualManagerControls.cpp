@@ -1,6 +1,11 @@
 // Base look: small controls.
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include "ui/controls/RuzaItemListCtrl.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
+
 void CRuzaVisualManager::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed, BOOL highlighted, CRuzaToolbarComboBoxButton* button) {}
 
 void CRuzaVisualManager::OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabled, BOOL highlighted, BOOL droppedDown, CRuzaToolbarComboBoxButton* button) {}
@@ -104,3 +109,26 @@ HBRUSH CRuzaVisualManager::GetEditBackgroundBrush(CWnd* edit) {
 void CRuzaVisualManager::OnDrawSpinButtons(CDC* pDC, CRect rect, int state, BOOL horizontal, CRuzaSpinButtonCtrl* spin) {}
 
 void CRuzaVisualManager::OnFillAuxLightBackground(CDC* pDC, CWnd* owner, CRect rect) {}
+
+COLORREF CRuzaVisualManager::OnDrawItemListThemedButton(CDC* pDC, CRuzaItemListCtrl* list, CRect rect, BOOL disabled,
+                                                        BOOL pressed, BOOL highlighted) {
+    CRuzaDCStateScope scope(pDC);
+    CRuzaSystemData& sys = GetRuzaSystemData();
+    // Every theme call is guarded: the theme may have the class and still
+    // lack an entry point.
+    if (m_hThemeButton != NULL && m_pfDrawThemeBackground != NULL) {
+        const int themeState = disabled ? 4 : pressed ? 3 : highlighted ? 2 : 1;
+        DrawThemeBackgroundSafe(m_hThemeButton, pDC, 1, themeState, &rect);
+        COLORREF clrText = (COLORREF)-1;
+        constexpr int kPropTextColor = 3803;
+        return GetThemeColorSafe(m_hThemeButton, 1, themeState, kPropTextColor, clrText) ? clrText : (COLORREF)-1;
+    }
+    const BOOL barColors = list != NULL && list->IsFlat();
+    pDC->FillRect(rect, barColors ? &sys.brushBarFace : &sys.brushButtonFace);
+    CRuzaToolbarButton button;
+    OnDrawButtonBorder(pDC, &button, rect, pressed ? 1 : 0);
+    if (disabled) {
+        return sys.colorGrayText;
+    }
+    return barColors ? sys.colorBarText : sys.colorButtonText;
+}
