@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/geometry.h"
-#include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 
 class CRuzaToolbarButton;
+class CRuzaToolBarImages;
 
 class CRuzaToolBar : public CRuzaBaseToolBar {
     DECLARE_SERIAL(CRuzaToolBar)
@@ -57,15 +57,6 @@ public:
     // The large-icons switch of all toolbars; the tooltip clears it while
     // it draws an icon.
     static BOOL m_bLargeIcons;
-
-    // The bar's own images, used while it is locked.
-    CRuzaToolBarImages m_ImagesLocked;
-    CRuzaToolBarImages m_ColdImagesLocked;
-    // The images all toolbars share: the default strip, the strip used
-    // while the default one is empty, and the user-defined images.
-    static CRuzaToolBarImages m_Images;
-    static CRuzaToolBarImages m_ColdImages;
-    static CRuzaToolBarImages m_UserImages;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

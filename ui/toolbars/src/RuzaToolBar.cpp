@@ -15,9 +15,6 @@ constexpr double kLargeIconFactor = 2.0;
 }  // namespace
 
 CObList CRuzaToolBar::m_lstToolbars;
-CRuzaToolBarImages CRuzaToolBar::m_Images;
-CRuzaToolBarImages CRuzaToolBar::m_ColdImages;
-CRuzaToolBarImages CRuzaToolBar::m_UserImages;
 BOOL CRuzaToolBar::m_bLargeIcons = FALSE;
 BOOL CRuzaToolBar::m_bCustomizeMode = FALSE;
 COLORREF CRuzaToolBar::m_clrTextHot = (COLORREF)-1;
