@@ -9,12 +9,12 @@ class CRuzaTabWnd;
 class CRuzaBaseTabbedBar : public CRuzaDockingControlBar {
     DECLARE_DYNAMIC(CRuzaBaseTabbedBar)
 public:
-        ~CRuzaBaseTabbedBar() override = default;
+    ~CRuzaBaseTabbedBar() override = default;
 
-        CRuzaTabWnd* GetUnderlyingWindow() const { return m_pTabWnd; }
+    CRuzaTabWnd* GetUnderlyingWindow() const { return m_pTabWnd; }
 
 protected:
-        CRuzaBaseTabbedBar() : m_pTabWnd(NULL) {}
+    CRuzaBaseTabbedBar() : m_pTabWnd(NULL) {}
 
-        CRuzaTabWnd* m_pTabWnd;
+    CRuzaTabWnd* m_pTabWnd;
 };

@@ -9,22 +9,22 @@
 class CRuzaTabbedControlBar : public CRuzaBaseTabbedBar {
     DECLARE_DYNCREATE(CRuzaTabbedControlBar)
 public:
-        CRuzaTabbedControlBar();
-        ~CRuzaTabbedControlBar() override = default;
+    CRuzaTabbedControlBar();
+    ~CRuzaTabbedControlBar() override = default;
 
-        // Re-applies the global tab options (style, upper-case labels) to every
-        // tabbed bar.
-        static void ResetTabsStyle();
-        static void SetTabsOptions(int tabStyle, BOOL upperCase);
+    // Re-applies the global tab options (style, upper-case labels) to every
+    // tabbed bar.
+    static void ResetTabsStyle();
+    static void SetTabsOptions(int tabStyle, BOOL upperCase);
 
-        static int m_nTabStyle;  // a CRuzaTabWnd style
-        static BOOL m_bTabsUpperCase;
+    static int m_nTabStyle;  // a CRuzaTabWnd style
+    static BOOL m_bTabsUpperCase;
 
 protected:
-        afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-        afx_msg void OnDestroy();
-        DECLARE_MESSAGE_MAP()
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
 private:
-        static CList<HWND, HWND> m_lstTabbedBars;
+    static CList<HWND, HWND> m_lstTabbedBars;
 };
