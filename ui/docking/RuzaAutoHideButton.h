@@ -17,4 +17,7 @@ public:
     CRect m_rect;
     DWORD m_dwAlignment;  // CBRS_ALIGN_* of the auto-hide bar
     CRuzaDockingControlBar* m_pAutoHideWindow;
+
+    // Buttons keep room for the bar's icon; set by a new visual manager.
+    static BOOL m_bReserveIconSpace;
 };

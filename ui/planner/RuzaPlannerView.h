@@ -9,12 +9,12 @@ class CRuzaPlannerManagerCtrl;
 class CRuzaPlannerView : public CObject {
     DECLARE_DYNAMIC(CRuzaPlannerView)
 public:
-        ~CRuzaPlannerView() override = default;
+    ~CRuzaPlannerView() override = default;
 
-        CRuzaPlannerManagerCtrl* GetPlanner() const { return m_pPlanner; }
+    CRuzaPlannerManagerCtrl* GetPlanner() const { return m_pPlanner; }
 
 protected:
-        CRuzaPlannerView() : m_pPlanner(NULL) {}
+    CRuzaPlannerView() : m_pPlanner(NULL) {}
 
-        CRuzaPlannerManagerCtrl* m_pPlanner;
+    CRuzaPlannerManagerCtrl* m_pPlanner;
 };

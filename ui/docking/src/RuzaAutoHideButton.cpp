@@ -2,6 +2,8 @@
 
 IMPLEMENT_DYNCREATE(CRuzaAutoHideButton, CObject)
 
+BOOL CRuzaAutoHideButton::m_bReserveIconSpace = TRUE;
+
 CRuzaAutoHideButton::CRuzaAutoHideButton() : m_dwAlignment(0), m_pAutoHideWindow(NULL) {
 }
 
