@@ -5,7 +5,9 @@
 // that what an element leaves transparent shows).
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaImageFunctions.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaZoomKernel.h"
 
 #include "user/user.h"
@@ -186,11 +188,157 @@ std::vector<Cell> DrawManagerCells() {
     return cells;
 }
 
+// A strip of four 16 x 16 images: an alpha strip (soft edges on a
+// transparent ground) or a colour-key strip (magenta ground).
+void MakeSampleStrip(CRuzaToolBarImages& strip, BOOL alpha) {
+    const int side = 16, images = 4;
+    void* bits = nullptr;
+    HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(CSize(side * images, -side), &bits);
+    DWORD* p = (DWORD*)bits;
+    const DWORD colors[images] = {0x00C02020, 0x002060C0, 0x0020A040, 0x00E0A000};
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side * images; ++x) {
+            const int cx = x % side, image = x / side;
+            const int dx = cx * 2 - 15, dy = y * 2 - 15;
+            const int d2 = dx * dx + dy * dy;  // a disc with a highlight
+            DWORD c = colors[image];
+            if (cx >= 5 && cx <= 7 && y >= 4 && y <= 6) c = 0x00FFFFFF;
+            if (alpha)
+                p[y * side * images + x] = d2 < 150 ? 0xFF000000u | c : d2 < 200 ? 0x80000000u | ((c >> 1) & 0x7F7F7F) : 0;
+            else
+                p[y * side * images + x] = d2 < 170 ? c : 0x00FF00FFu;
+        }
+    strip.SetImageSize(CSize(side, side));
+    if (!alpha) {
+        // Through a 24-bit copy, as a colour-key bitmap would be loaded.
+        HBITMAP shallow = CRuzaDrawManager::CreateBitmap24(CSize(side * images, side), nullptr);
+        CDC from, to;
+        from.CreateCompatibleDC(NULL);
+        to.CreateCompatibleDC(NULL);
+        HGDIOBJ f = ::SelectObject(from.GetSafeHdc(), bitmap), t = ::SelectObject(to.GetSafeHdc(), shallow);
+        to.BitBlt(0, 0, side * images, side, &from, 0, 0, SRCCOPY);
+        ::SelectObject(from.GetSafeHdc(), f);
+        ::SelectObject(to.GetSafeHdc(), t);
+        strip.AddImage(shallow, TRUE);
+        strip.SetTransparentColor(RGB(255, 0, 255));
+        ::DeleteObject(shallow);
+    } else {
+        strip.AddImage(bitmap, TRUE);
+    }
+    ::DeleteObject(bitmap);
+}
+
+// One row per state: each image of the strip, then the first image
+// stretched to twice its size.
+void DrawStripStates(CRuzaToolBarImages& strip, CDC& dc, CRect r) {
+    struct State {
+        BOOL hilite, disabled, shadow, fade, inactive;
+    } const states[] = {{FALSE, FALSE, FALSE, FALSE, FALSE}, {FALSE, TRUE, FALSE, FALSE, FALSE},
+                        {TRUE, FALSE, FALSE, FALSE, FALSE},  {FALSE, FALSE, TRUE, FALSE, FALSE},
+                        {FALSE, FALSE, FALSE, TRUE, TRUE}};
+    strip.SetLighterForDeepImages(TRUE);
+    int y = r.top;
+    for (const State& s : states) {
+        CRuzaImageDrawScope scope;
+        if (strip.BeginDraw(scope, 0, 0, s.fade)) {
+            for (int i = 0; i < strip.GetCount(); ++i)
+                strip.Draw(&dc, r.left + i * 20, y + 4, i, s.hilite, s.disabled, FALSE, s.shadow, s.inactive);
+            strip.EndDraw(scope);
+        }
+        if (strip.BeginDraw(scope, 24, 24, s.fade)) {
+            strip.Draw(&dc, r.left + 84, y, 0, s.hilite, s.disabled, FALSE, s.shadow, s.inactive);
+            strip.EndDraw(scope);
+        }
+        y += 26;
+    }
+}
+
+std::vector<Cell> StripAndGlyphCells() {
+    std::vector<Cell> cells;
+    auto add = [&](const wchar_t* name, std::function<void(CDC&, CRect)> draw) { cells.push_back({name, draw}); };
+    add(L"Glyphs 0-35, state 0", [](CDC& dc, CRect r) {
+        for (int g = 0; g < 36; ++g)
+            CRuzaMenuGlyphImages::Draw(&dc, g, CPoint(r.left + 4 + (g % 6) * 22, r.top + 4 + (g / 6) * 20), 0);
+    });
+    add(L"Glyph states 0 1 2 3 4 7", [](CDC& dc, CRect r) {
+        const int states[] = {0, 1, 2, 3, 4, 7};
+        for (int row = 0; row < 6; ++row) {
+            const CRect band(r.left, r.top + row * 22, r.right, r.top + row * 22 + 20);
+            if (states[row] == 2 || states[row] == 3) dc.FillSolidRect(band, RGB(40, 60, 110));
+            for (int g = 0; g < 12; ++g)
+                CRuzaMenuGlyphImages::Draw(&dc, g, CPoint(band.left + 2 + g * 12, band.top + 5), states[row]);
+        }
+    });
+    add(L"Glyphs centred and at 18 x 18", [](CDC& dc, CRect r) {
+        for (int g = 0; g < 6; ++g) {
+            const CRect box(r.left + g * 23, r.top + 4, r.left + g * 23 + 20, r.top + 24);
+            dc.FillSolidRect(box, RGB(220, 228, 240));
+            CRuzaMenuGlyphImages::DrawCentered(&dc, g + 3, box, CRuzaMenuGlyphImages::StateFromColor(RGB(220, 228, 240)));
+        }
+        for (int g = 0; g < 12; ++g)
+            CRuzaMenuGlyphImages::Draw(&dc, g + 12, CPoint(r.left + (g % 6) * 23, r.top + 34 + (g / 6) * 24), 0,
+                                       CSize(18, 18));
+    });
+    add(L"Alpha strip: nrm dis hil shd fad", [](CDC& dc, CRect r) {
+        CRuzaToolBarImages strip;
+        MakeSampleStrip(strip, TRUE);
+        DrawStripStates(strip, dc, r);
+    });
+    add(L"Colour key strip: same states", [](CDC& dc, CRect r) {
+        CRuzaToolBarImages strip;
+        MakeSampleStrip(strip, FALSE);
+        DrawStripStates(strip, dc, r);
+    });
+    add(L"Strip x1.5, x2, grey, mirrored", [](CDC& dc, CRect r) {
+        const double scales[] = {1.5, 2.0};
+        int y = r.top;
+        for (double scale : scales) {
+            CRuzaToolBarImages strip;
+            MakeSampleStrip(strip, TRUE);
+            strip.SmoothResize(scale);
+            CRuzaImageDrawScope scope;
+            if (strip.BeginDraw(scope)) {
+                for (int i = 0; i < strip.GetCount(); ++i) strip.Draw(&dc, r.left + i * (strip.GetImageSize().cx + 2), y, i);
+                strip.EndDraw(scope);
+            }
+            y += strip.GetImageSize().cy + 4;
+        }
+        CRuzaToolBarImages grey, mirrored;
+        MakeSampleStrip(grey, FALSE);
+        grey.GrayOut(100);
+        MakeSampleStrip(mirrored, TRUE);
+        mirrored.Mirror();
+        mirrored.MirrorVertical();
+        CRuzaImageDrawScope scope;
+        for (CRuzaToolBarImages* strip : {&grey, &mirrored}) {
+            if (strip->BeginDraw(scope)) {
+                for (int i = 0; i < strip->GetCount(); ++i) strip->Draw(&dc, r.left + i * 20, y, i);
+                strip->EndDraw(scope);
+            }
+            y += 20;
+        }
+    });
+    add(L"DrawAligned: centre, cut, stretch", [](CDC& dc, CRect r) {
+        CRuzaToolBarImages strip;
+        MakeSampleStrip(strip, TRUE);
+        const CRect boxes[] = {CRect(0, 0, 30, 30), CRect(34, 0, 44, 30), CRect(48, 0, 58, 30), CRect(62, 0, 130, 40)};
+        const int horizontal[] = {1, 0, 2, 3}, vertical[] = {1, 1, 1, 3};
+        for (int i = 0; i < 4; ++i) {
+            CRect box = boxes[i];
+            box.OffsetRect(r.left, r.top + 4);
+            dc.FillSolidRect(box, RGB(230, 230, 200));
+            strip.DrawAligned(&dc, box, i, horizontal[i], vertical[i]);
+        }
+    });
+    return cells;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* out = argc > 1 ? argv[1] : "foundationsheet.png";
     std::vector<Cell> cells = DrawManagerCells();
+    for (Cell& cell : StripAndGlyphCells()) cells.push_back(cell);
     const int rows = ((int)cells.size() + kCols - 1) / kCols;
     const int W = kCell * kCols, H = kCell * rows;
     CDC dc;
