@@ -3,6 +3,12 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaGestureManager.h"
 #include "ui/foundation/RuzaLocalResource.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 
 #include "controls/shell.h"
 
@@ -77,7 +83,8 @@ CRuzaSystemData& GetGlobalData() {
 CRuzaSystemData::CRuzaSystemData() {
     ReadVersion();
     isRemoteSession = isWindows2000OrLater ? ::GetSystemMetrics(SM_REMOTESESSION) : FALSE;
-    UpdateSysColors();
+    // Nothing has been drawn in the colours yet, so nothing is made again.
+    ReadSysColors();
     BindThemeLibrary();
     BindUser32();
     BindCompositionLibrary();
@@ -154,6 +161,14 @@ void CRuzaSystemData::BindCompositionLibrary() {
 
 // ---------------------------------------------------------------- colours
 void CRuzaSystemData::UpdateSysColors() {
+    ReadSysColors();
+    // The menu glyphs and the smart-docking markers are made again in the
+    // new colours.
+    CRuzaMenuGlyphImages::CleanUp();
+    CRuzaDockManager::m_bSDParamsModified = TRUE;
+}
+
+void CRuzaSystemData::ReadSysColors() {
     isBlackHighContrast = ::GetSysColor(COLOR_3DLIGHT) == RGB(255, 255, 255) && ::GetSysColor(COLOR_BTNFACE) == 0;
     isWhiteHighContrast = ::GetSysColor(COLOR_3DDKSHADOW) == 0 && ::GetSysColor(COLOR_BTNFACE) == RGB(255, 255, 255);
     {
@@ -166,8 +181,6 @@ void CRuzaSystemData::UpdateSysColors() {
     hbrWindow = ::GetSysColorBrush(COLOR_WINDOW);
     RebuildBrushesAndPens();
     RebuildLightBrush();
-    // (The menu glyphs and the smart-docking markers are rebuilt in the new
-    // colours by their own subsystems.)
 }
 
 void CRuzaSystemData::ReadColorTable() {
@@ -395,7 +408,13 @@ void CRuzaSystemData::UpdateFonts() {
         RecreateFont(fontGuiBold, guiLf);
     }
     UpdateTextMetrics();
-    // (Toolbars re-measure their buttons through their own font handling.)
+    // Every toolbar still alive on this thread measures its buttons again.
+    const CObList& toolbars = CRuzaToolBar::GetAllToolbars();
+    for (POSITION pos = toolbars.GetHeadPosition(); pos != NULL;) {
+        CRuzaToolBar* toolbar = (CRuzaToolBar*)toolbars.GetNext(pos);
+        if (toolbar != NULL && CWnd::FromHandlePermanent(toolbar->GetSafeHwnd()) != NULL)
+            toolbar->OnGlobalFontsChanged();
+    }
 }
 
 void CRuzaSystemData::UpdateTextMetrics() {
@@ -523,6 +542,10 @@ BOOL CRuzaSystemData::Resume() {
         notifyWinEvent = NULL;
         EnableAccessibilitySupport(TRUE);
     }
+    CRuzaToolBarImages::RebindBlendModule();
+    // (The Office looks' styles are set again here once those looks exist.)
+    if (CRuntimeClass* look = CRuzaVisualManager::GetDefaultManagerClass())
+        CRuzaVisualManager::SetDefaultManager(look);
     GetGestureManager().BindEntryPoints();
     return TRUE;
 }
@@ -761,7 +784,13 @@ void CRuzaSystemData::CleanUp() {
 // ---------------------------------------------------------------- owner frame
 CWnd* GetOwnerFrameWnd(CWnd* window) {
     if (window == NULL || window->GetSafeHwnd() == NULL) return NULL;
-    for (CWnd* next = window->GetParent(); next != NULL; next = next->GetParent())
-        if (next->IsFrameWnd()) return next;
+    // A mini frame leads to the window it stores as its owner.
+    auto next = [](CWnd* w) -> CWnd* {
+        if (w->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)))
+            return CWnd::FromHandlePermanent(((CRuzaMiniFrameWnd*)w)->m_hWndOwner);
+        return w->GetParent();
+    };
+    for (CWnd* w = next(window); w != NULL; w = next(w))
+        if (w->IsFrameWnd()) return w;
     return NULL;
 }
