@@ -2,6 +2,7 @@
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaGestureManager.h"
+#include "ui/foundation/RuzaLateBinding.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -41,11 +42,6 @@ private:
     HWND m_hwnd;
     HDC m_hdc;
 };
-
-template <class Fn>
-void Bind(HMODULE module, const char* name, Fn& fn) {
-    fn = module != NULL ? (Fn)(void (*)())::GetProcAddress(module, name) : NULL;
-}
 
 // EnumFontFamilies callback: stops when the family is the wanted face.
 int CALLBACK FindFaceProc(const LOGFONT* lf, const TEXTMETRIC*, DWORD, LPARAM wanted) {
@@ -127,14 +123,14 @@ BOOL CRuzaSystemData::ReadVersion() {
 // ---------------------------------------------------------------- binding
 void CRuzaSystemData::BindThemeLibrary() {
     themeModule = ::LoadLibrary(TAV_THEME_MODULE);
-    Bind(themeModule, "DrawThemeParentBackground", drawThemeParentBackground);
-    Bind(themeModule, "DrawThemeTextEx", drawThemeTextEx);
-    Bind(themeModule, "DrawThemeIcon", drawThemeIcon);
-    Bind(themeModule, "BeginBufferedPaint", beginBufferedPaint);
-    Bind(themeModule, "BufferedPaintSetAlpha", bufferedPaintSetAlpha);
-    Bind(themeModule, "EndBufferedPaint", endBufferedPaint);
-    Bind(themeModule, "SetWindowTheme", setWindowTheme);
-    Bind(themeModule, "GetThemeBitmap", getThemeBitmap);
+    RuzaBindEntryPoint(themeModule, "DrawThemeParentBackground", drawThemeParentBackground);
+    RuzaBindEntryPoint(themeModule, "DrawThemeTextEx", drawThemeTextEx);
+    RuzaBindEntryPoint(themeModule, "DrawThemeIcon", drawThemeIcon);
+    RuzaBindEntryPoint(themeModule, "BeginBufferedPaint", beginBufferedPaint);
+    RuzaBindEntryPoint(themeModule, "BufferedPaintSetAlpha", bufferedPaintSetAlpha);
+    RuzaBindEntryPoint(themeModule, "EndBufferedPaint", endBufferedPaint);
+    RuzaBindEntryPoint(themeModule, "SetWindowTheme", setWindowTheme);
+    RuzaBindEntryPoint(themeModule, "GetThemeBitmap", getThemeBitmap);
 }
 
 void CRuzaSystemData::BindUser32() {
@@ -142,21 +138,21 @@ void CRuzaSystemData::BindUser32() {
     setLayeredWindowAttributes = NULL;
     updateLayeredWindow = NULL;
     if (alphaBlendSupported) {
-        Bind(user32Module, "SetLayeredWindowAttributes", setLayeredWindowAttributes);
-        Bind(user32Module, "UpdateLayeredWindow", updateLayeredWindow);
+        RuzaBindEntryPoint(user32Module, "SetLayeredWindowAttributes", setLayeredWindowAttributes);
+        RuzaBindEntryPoint(user32Module, "UpdateLayeredWindow", updateLayeredWindow);
     }
-    Bind(user32Module, "ChangeWindowMessageFilter", changeWindowMessageFilter);
+    RuzaBindEntryPoint(user32Module, "ChangeWindowMessageFilter", changeWindowMessageFilter);
 }
 
 void CRuzaSystemData::BindCompositionLibrary() {
     dwmModule = ::LoadLibrary(TAV_COMPOSITION_MODULE);
-    Bind(dwmModule, "DwmExtendFrameIntoClientArea", dwmExtendFrameIntoClientArea);
-    Bind(dwmModule, "DwmDefWindowProc", dwmDefWindowProc);
-    Bind(dwmModule, "DwmIsCompositionEnabled", dwmIsCompositionEnabled);
-    Bind(dwmModule, "DwmSetIconicThumbnail", dwmSetIconicThumbnail);
-    Bind(dwmModule, "DwmSetWindowAttribute", dwmSetWindowAttribute);
-    Bind(dwmModule, "DwmSetIconicLivePreviewBitmap", dwmSetIconicLivePreviewBitmap);
-    Bind(dwmModule, "DwmInvalidateIconicBitmaps", dwmInvalidateIconicBitmaps);
+    RuzaBindEntryPoint(dwmModule, "DwmExtendFrameIntoClientArea", dwmExtendFrameIntoClientArea);
+    RuzaBindEntryPoint(dwmModule, "DwmDefWindowProc", dwmDefWindowProc);
+    RuzaBindEntryPoint(dwmModule, "DwmIsCompositionEnabled", dwmIsCompositionEnabled);
+    RuzaBindEntryPoint(dwmModule, "DwmSetIconicThumbnail", dwmSetIconicThumbnail);
+    RuzaBindEntryPoint(dwmModule, "DwmSetWindowAttribute", dwmSetWindowAttribute);
+    RuzaBindEntryPoint(dwmModule, "DwmSetIconicLivePreviewBitmap", dwmSetIconicLivePreviewBitmap);
+    RuzaBindEntryPoint(dwmModule, "DwmInvalidateIconicBitmaps", dwmInvalidateIconicBitmaps);
 }
 
 // ---------------------------------------------------------------- colours
@@ -606,7 +602,7 @@ void CRuzaSystemData::EnableAccessibilitySupport(BOOL enable) {
             notifyWinEvent = NULL;
             return;
         }
-        Bind(user32Module, "NotifyWinEvent", notifyWinEvent);
+        RuzaBindEntryPoint(user32Module, "NotifyWinEvent", notifyWinEvent);
     }
     accessibilitySupport = enable;
 }
