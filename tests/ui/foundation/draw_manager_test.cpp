@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 const COLORREF kSentinel = RGB(1, 2, 3);
@@ -302,6 +305,34 @@ TEST_F(DrawManagerTest, Ellipses) {
     Fill(kSentinel);
     dm.DrawEllipse(CRect(70, 20, 80, 30), fill, (COLORREF)-1);
     EXPECT_EQ(At(75, 25), fill);
+}
+
+// A DC with a clip region is drawn through a work bitmap; without one the
+// pixels of its bitmap are changed where they lie. Both give the same.
+TEST_F(DrawManagerTest, DirectAndCopiedDrawingAgree) {
+    const std::vector<std::function<void(CRuzaDrawManager&)>> ops = {
+        [](CRuzaDrawManager& dm) { dm.HighlightRect(CRect(5, 5, 60, 50)); },
+        [](CRuzaDrawManager& dm) { dm.HighlightRect(CRect(5, 5, 60, 50), 70, RGB(10, 200, 30), 20); },
+        [](CRuzaDrawManager& dm) { dm.GrayRect(CRect(5, 5, 60, 50), 80, RGB(10, 200, 30)); },
+        [](CRuzaDrawManager& dm) { dm.MirrorRect(CRect(5, 5, 60, 50), FALSE); },
+        [](CRuzaDrawManager& dm) { dm.FillGradient(CRect(3, 4, 100, 90), RGB(0, 0, 0), RGB(250, 130, 60), FALSE); },
+        [](CRuzaDrawManager& dm) { dm.FillGradient(CRect(3, 4, 100, 90), RGB(0, 0, 0), RGB(250, 130, 60), TRUE); },
+        [](CRuzaDrawManager& dm) { dm.FillGradientAngle(CRect(3, 4, 100, 90), RGB(0, 0, 0), RGB(250, 130, 60), 30); },
+        [](CRuzaDrawManager& dm) { dm.DrawShadow(CRect(10, 10, 60, 50), 5, 100, 40); },
+    };
+    auto paint = [&](const std::function<void(CRuzaDrawManager&)>& op, bool clip) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) bits[y * kW + x] = (DWORD)(x * 2 + y * 515) | (x % 7 == 0 ? 0xFF000000 : 0);
+        if (clip) dc.IntersectClipRect(0, 0, kW, kH);
+        CRuzaDrawManager dm(dc);
+        op(dm);
+        ::GdiFlush();
+        dc.SelectClipRgn(NULL);
+        return std::vector<DWORD>(bits, bits + kW * kH);
+    };
+    GetGlobalData().alphaBlendSupported = FALSE;
+    for (size_t i = 0; i < ops.size(); ++i) EXPECT_EQ(paint(ops[i], false), paint(ops[i], true)) << "operation " << i;
+    GetGlobalData().alphaBlendSupported = TRUE;
 }
 
 TEST_F(DrawManagerTest, BitmapHelpers) {

@@ -98,6 +98,36 @@ TEST(Resample, AUniformImageKeepsItsValueWithEveryFilter) {
     }
 }
 
+TEST(Resample, MatchesTheNestedSumsOfTheTables) {
+    // Each channel: the sum over the row contributions of weight x (the sum
+    // over the column contributions of weight x source), truncated.
+    const int sw = 23, sh = 17, dw = 7, dh = 9;
+    std::vector<BYTE> src((size_t)sw * sh * 3), dst((size_t)dw * dh * 3);
+    unsigned seed = 12345;
+    for (BYTE& b : src) b = (BYTE)((seed = seed * 1103515245 + 12345) >> 16);
+    for (int filter = 0; filter < CRuzaZoomKernel::filterCount; ++filter) {
+        CRuzaZoomKernel columns, rows;
+        columns.CalcContributions(sw, dw, 0, sw, filter);
+        rows.CalcContributions(sh, dh, 0, sh, filter);
+        ResamplePixels(src.data(), sw * 3, dst.data(), dw * 3, 3, columns, rows);
+        for (int j = 0; j < dh; ++j)
+            for (int i = 0; i < dw; ++i)
+                for (int c = 0; c < 3; ++c) {
+                    double sum = 0;
+                    for (int n = 0; n < rows[j].count; ++n) {
+                        double inner = 0;
+                        for (int m = 0; m < columns[i].count; ++m)
+                            inner += columns[i].contributions[m].weight *
+                                     src[(size_t)rows[j].contributions[n].source * sw * 3 +
+                                         columns[i].contributions[m].source * 3 + c];
+                        sum += rows[j].contributions[n].weight * inner;
+                    }
+                    const int expected = sum <= 0 ? 0 : sum >= 255 ? 255 : (int)sum;
+                    EXPECT_NEAR(dst[(size_t)j * dw * 3 + i * 3 + c], expected, 1) << filter << " " << i << "," << j;
+                }
+    }
+}
+
 TEST(Resample, TwoByTwoEnlargedAndPremultipliedKept) {
     // 3-byte pixels: a black and a white column stay dark and light.
     const BYTE src[2][2 * 3] = {{0, 0, 0, 255, 255, 255}, {0, 0, 0, 255, 255, 255}};

@@ -6,6 +6,9 @@
 #include "ui/foundation/RuzaZoomKernel.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -27,27 +30,34 @@ void ClampColorToAlpha(BYTE* pixel, BYTE alpha) {
 
 namespace {
 
-// One source row resampled across: channels x destination columns.
-void ResampleRow(const BYTE* row, int bytesPerPixel, const CRuzaZoomKernel& columns, double* out) {
-    for (int i = 0; i < columns.GetCount(); ++i, out += 4) {
-        const CRuzaZoomKernel::Entry& e = columns[i];
-        double c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-        for (int n = 0; n < e.count; ++n) {
-            const BYTE* p = row + (size_t)e.contributions[n].source * bytesPerPixel;
-            const double w = e.contributions[n].weight;
-            c0 += w * p[0];
-            c1 += w * p[1];
-            c2 += w * p[2];
-            if (bytesPerPixel == 4) c3 += w * p[3];
-        }
-        out[0] = c0, out[1] = c1, out[2] = c2, out[3] = c3;
+// Four floats (blue, green, red, alpha) and the few operations the
+// resampling needs, four lanes at a time where the processor has them.
+#if defined(__SSE2__)
+struct Lanes {
+    __m128 v;
+    static Lanes Zero() { return {_mm_setzero_ps()}; }
+    static Lanes Load(const float* p) { return {_mm_loadu_ps(p)}; }
+    void Store(float* p) const { _mm_storeu_ps(p, v); }
+    void AddScaled(float w, Lanes x) { v = _mm_add_ps(v, _mm_mul_ps(_mm_set1_ps(w), x.v)); }
+};
+#else
+struct Lanes {
+    float v[4];
+    static Lanes Zero() { return {{0, 0, 0, 0}}; }
+    static Lanes Load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
+    void Store(float* p) const {
+        for (int c = 0; c < 4; ++c) p[c] = v[c];
     }
-}
+    void AddScaled(float w, Lanes x) {
+        for (int c = 0; c < 4; ++c) v[c] += w * x.v[c];
+    }
+};
+#endif
 
-// Truncated, after a margin far below one step that absorbs the rounding of
-// the normalised weights (so that a uniform 255 stays 255, not 254).
-inline BYTE ToByte(double v) {
-    v += 1e-9;
+// Truncated after a small margin that absorbs the rounding of the sums
+// (so that a uniform 255 stays 255, not 254).
+inline BYTE ToByte(float v) {
+    v += 1e-3f;
     return (BYTE)(v <= 0 ? 0 : (v >= 255 ? 255 : (int)v));
 }
 
@@ -56,41 +66,103 @@ inline BYTE ToByte(double v) {
 void ResamplePixels(const BYTE* source, int sourceStep, BYTE* dest, int destStep, int bytesPerPixel,
                     const CRuzaZoomKernel& columns, const CRuzaZoomKernel& rows) {
     if (bytesPerPixel != 3 && bytesPerPixel != 4) return;
-    const int destWidth = columns.GetCount();
-    // The inner sums of a source row are the same for every destination
-    // row, so each row used is resampled across once.
-    int lowest = 0, highest = -1;
-    for (int j = 0; j < rows.GetCount(); ++j)
-        for (int n = 0; n < rows[j].count; ++n) {
-            const int s = rows[j].contributions[n].source;
-            if (highest < lowest) lowest = highest = s;
-            lowest = std::min(lowest, s);
-            highest = std::max(highest, s);
-        }
-    if (highest < lowest) return;
-    const size_t rowValues = (size_t)destWidth * 4;
-    std::vector<double> across((size_t)(highest - lowest + 1) * rowValues);
-    for (int s = lowest; s <= highest; ++s)
-        ResampleRow(source + (ptrdiff_t)s * sourceStep, bytesPerPixel, columns,
-                    across.data() + (size_t)(s - lowest) * rowValues);
+    // The source rows and columns that the tables read.
+    auto range = [](const CRuzaZoomKernel& k, int& lowest, int& highest) {
+        lowest = 0, highest = -1;
+        for (int j = 0; j < k.GetCount(); ++j)
+            for (int n = 0; n < k[j].count; ++n) {
+                const int s = k[j].contributions[n].source;
+                if (highest < lowest) lowest = highest = s;
+                lowest = std::min(lowest, s);
+                highest = std::max(highest, s);
+            }
+    };
+    int rowLow, rowHigh, colLow, colHigh;
+    range(rows, rowLow, rowHigh);
+    range(columns, colLow, colHigh);
+    if (rowHigh < rowLow || colHigh < colLow) return;
+    const int cols = colHigh - colLow + 1;
 
-    std::vector<double> sum(rowValues);
+    // The source as four floats a pixel, once.
+    std::vector<float> pixels((size_t)(rowHigh - rowLow + 1) * cols * 4);
+    for (int s = rowLow; s <= rowHigh; ++s) {
+        const BYTE* in = source + (ptrdiff_t)s * sourceStep + (size_t)colLow * bytesPerPixel;
+        float* out = pixels.data() + (size_t)(s - rowLow) * cols * 4;
+        if (bytesPerPixel == 4) {
+            int k = 0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            for (; k + 16 <= cols * 4; k += 16) {
+                const __m128i bytes = _mm_loadu_si128((const __m128i*)(in + k));
+                const __m128i lo = _mm_unpacklo_epi8(bytes, zero), hi = _mm_unpackhi_epi8(bytes, zero);
+                _mm_storeu_ps(out + k, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)));
+                _mm_storeu_ps(out + k + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)));
+                _mm_storeu_ps(out + k + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)));
+                _mm_storeu_ps(out + k + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)));
+            }
+#endif
+            for (; k < cols * 4; ++k) out[k] = in[k];
+        } else {
+            for (int x = 0; x < cols; ++x, in += 3, out += 4) out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 0;
+        }
+    }
+    // Each destination row: the rows it reads summed down (the same sums
+    // as across first, in the other order), then resampled across.
+    std::vector<float> down((size_t)cols * 4);
+    std::vector<const float*> taps;
+    std::vector<float> weights;
     for (int j = 0; j < rows.GetCount(); ++j, dest += destStep) {
-        std::fill(sum.begin(), sum.end(), 0.0);
         const CRuzaZoomKernel::Entry& e = rows[j];
+        taps.clear();
+        weights.clear();
         for (int n = 0; n < e.count; ++n) {
-            const double w = e.contributions[n].weight;
-            const double* in = across.data() + (size_t)(e.contributions[n].source - lowest) * rowValues;
-            for (size_t k = 0; k < rowValues; ++k) sum[k] += w * in[k];
+            taps.push_back(pixels.data() + (size_t)(e.contributions[n].source - rowLow) * cols * 4);
+            weights.push_back((float)e.contributions[n].weight);
+        }
+        // Four pixels at a time, so that the four sums do not wait on each other.
+        int x = 0;
+        for (; x + 4 <= cols; x += 4) {
+            Lanes a0 = Lanes::Zero(), a1 = Lanes::Zero(), a2 = Lanes::Zero(), a3 = Lanes::Zero();
+            for (int n = 0; n < e.count; ++n) {
+                const float* in = taps[n] + (size_t)x * 4;
+                const float w = weights[n];
+                a0.AddScaled(w, Lanes::Load(in));
+                a1.AddScaled(w, Lanes::Load(in + 4));
+                a2.AddScaled(w, Lanes::Load(in + 8));
+                a3.AddScaled(w, Lanes::Load(in + 12));
+            }
+            a0.Store(&down[(size_t)x * 4]);
+            a1.Store(&down[(size_t)x * 4 + 4]);
+            a2.Store(&down[(size_t)x * 4 + 8]);
+            a3.Store(&down[(size_t)x * 4 + 12]);
+        }
+        for (; x < cols; ++x) {
+            Lanes acc = Lanes::Zero();
+            for (int n = 0; n < e.count; ++n) acc.AddScaled(weights[n], Lanes::Load(taps[n] + (size_t)x * 4));
+            acc.Store(&down[(size_t)x * 4]);
         }
         BYTE* out = dest;
-        for (int i = 0; i < destWidth; ++i, out += bytesPerPixel) {
-            const double* v = sum.data() + (size_t)i * 4;
-            out[0] = ToByte(v[0]);
-            out[1] = ToByte(v[1]);
-            out[2] = ToByte(v[2]);
+        for (int i = 0; i < columns.GetCount(); ++i, out += bytesPerPixel) {
+            const CRuzaZoomKernel::Entry& c = columns[i];
+            Lanes even = Lanes::Zero(), odd = Lanes::Zero();
+            int n = 0;
+            for (; n + 2 <= c.count; n += 2) {
+                even.AddScaled((float)c.contributions[n].weight,
+                               Lanes::Load(&down[(size_t)(c.contributions[n].source - colLow) * 4]));
+                odd.AddScaled((float)c.contributions[n + 1].weight,
+                              Lanes::Load(&down[(size_t)(c.contributions[n + 1].source - colLow) * 4]));
+            }
+            if (n < c.count)
+                even.AddScaled((float)c.contributions[n].weight,
+                               Lanes::Load(&down[(size_t)(c.contributions[n].source - colLow) * 4]));
+            float v[4], w[4];
+            even.Store(v);
+            odd.Store(w);
+            out[0] = ToByte(v[0] + w[0]);
+            out[1] = ToByte(v[1] + w[1]);
+            out[2] = ToByte(v[2] + w[2]);
             if (bytesPerPixel == 4) {
-                out[3] = ToByte(v[3]);
+                out[3] = ToByte(v[3] + w[3]);
                 ClampColorToAlpha(out, out[3]);
             }
         }
