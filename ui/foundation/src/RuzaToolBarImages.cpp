@@ -4,12 +4,11 @@
 #include "core/fs.h"
 #include "res/ruza_images.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaImageFunctions.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaPngImage.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/foundation/RuzaImageFunctions.h"
 #include "ui/foundation/RuzaZoomKernel.h"
-class CRuzaBaseToolBar;  // named by the look's interface without a declaration of its own
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/clipboard.h"
 #include "user/winuser.h"
@@ -48,7 +47,7 @@ COLORREF ButtonFace() { return Sys().colorButtonFace; }
 COLORREF ButtonShadow() { return Sys().colorButtonShadow; }
 COLORREF ButtonHighlight() { return Sys().colorButtonHighlight; }
 int ScreenBits() { return Sys().bitsPerPixel; }
-BOOL HighContrast() { return Sys().isBlackHighContrast || Sys().isWhiteHighContrast; }
+BOOL HighContrast() { return Sys().IsHighContrast(); }
 BOOL BlackHighContrast() { return Sys().isBlackHighContrast; }
 BOOL IsWindows9x() { return Sys().isWindows9x; }
 BOOL IsVistaOrLater() { return Sys().isWindowsVistaOrLater; }
