@@ -263,3 +263,17 @@ TEST_F(ThemeWrapperTest, ThemedItemListButtonReturnsTheThemesTextColour) {
     EXPECT_EQ((COLORREF)-1, manager.OnDrawItemListThemedButton(canvas.DC(), NULL, CRect(0, 0, 30, 20), TRUE, FALSE, FALSE));
     EXPECT_EQ(4, OnlyDraw().state);
 }
+
+TEST_F(ThemeWrapperTest, MissingEntryPointsAreNeverCalled) {
+    CRuzaVisualManager manager(TRUE);
+    ASSERT_NE(nullptr, manager.m_hThemeButton);
+    // A theme module that lacks these entry points.
+    manager.m_pfGetThemeColor = NULL;
+    manager.m_pfGetWindowTheme = NULL;
+    ProbeCanvas canvas(40, 30);
+    EXPECT_EQ((COLORREF)-1, manager.OnDrawItemListThemedButton(canvas.DC(), NULL, CRect(0, 0, 30, 20), FALSE, FALSE, TRUE));
+    EXPECT_EQ(CSize(0, 0), manager.GetToolTipBorderSize(NULL));
+    manager.m_pfDrawThemeBackground = NULL;
+    EXPECT_NE((COLORREF)-1, manager.OnDrawItemListThemedButton(canvas.DC(), NULL, CRect(0, 0, 30, 20), TRUE, FALSE, FALSE))
+        << "without the drawing entry point the classic button is drawn";
+}
