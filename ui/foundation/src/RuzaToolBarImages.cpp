@@ -4,7 +4,7 @@
 #include "core/fs.h"
 #include "res/ruza_images.h"
 #include "ui/foundation/RuzaDrawManager.h"
-#include "ui/foundation/RuzaImageFunctions.h"
+#include "ui/foundation/RuzaImageResampling.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaPngImage.h"
 #include "ui/foundation/RuzaSystemData.h"
