@@ -72,6 +72,9 @@ class BaseLookTest : public testing::Test {
 protected:
     void SetUp() override {
         TavSetScreenSettings(1920, 1080, 32, 96);
+        // The active manager exists before the colours are tagged: making
+        // it re-reads the system colours.
+        CRuzaVisualManager::GetInstance();
         SysColorTags::Apply();
         m_vm = new CRuzaVisualManager(TRUE);
     }
