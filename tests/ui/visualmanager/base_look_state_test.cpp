@@ -373,7 +373,7 @@ std::vector<NamedOperation> Operations(CRuzaVisualManager& vm, Elements& e) {
 
     // Grid.
     for (TestGrid* grid : {&e.gridFocused, &e.gridUnfocused}) {
-        add("grid fills and frames", [&vm, grid, r](CDC* dc) {
+        add("grid fills and frames", [&vm, grid](CDC* dc) {
             vm.OnFillGridHeaderBackground(grid, dc, r);
             vm.OnFillGridRowHeaderBackground(grid, dc, r);
             vm.OnFillGridSelectAllAreaBackground(grid, dc, r, TRUE);
@@ -387,14 +387,14 @@ std::vector<NamedOperation> Operations(CRuzaVisualManager& vm, Elements& e) {
             vm.OnDrawGridSelectionBorder(grid, dc, r);
             vm.OnDrawGridColumnChooserItem(grid, dc, r, TRUE);
         });
-        add("OnDrawGridSelectAllAreaMarker", [&vm, grid, r](CDC* dc) {
+        add("OnDrawGridSelectAllAreaMarker", [&vm, grid](CDC* dc) {
             vm.OnDrawGridSelectAllAreaMarker(grid, dc, r, FALSE, FALSE);
         });
-        add("OnDrawGridHeaderSortArrow", [&vm, grid, r](CDC* dc) {
+        add("OnDrawGridHeaderSortArrow", [&vm, grid](CDC* dc) {
             vm.OnDrawGridHeaderSortArrow(grid, dc, r, TRUE);
             vm.OnDrawGridHeaderSortArrow(grid, dc, CRect(10, 10, 20, 20), FALSE);
         });
-        add("grid rows", [&vm, grid, r](CDC* dc) {
+        add("grid rows", [&vm, grid](CDC* dc) {
             vm.OnFillGridGroupRow(grid, dc, r, TRUE);
             vm.OnFillAuxGroupRow(grid, dc, r, TRUE, TRUE);
             for (BOOL selected : {FALSE, TRUE}) {
@@ -402,7 +402,7 @@ std::vector<NamedOperation> Operations(CRuzaVisualManager& vm, Elements& e) {
             }
             vm.OnFillGridItemSelection(grid, dc, r, TRUE, TRUE, FALSE);
         });
-        add("OnFillGridCaptionRow", [&vm, grid, r](CDC* dc) { vm.OnFillGridCaptionRow(grid, dc, r); });
+        add("OnFillGridCaptionRow", [&vm, grid](CDC* dc) { vm.OnFillGridCaptionRow(grid, dc, r); });
     }
     add("group-by box", [&](CDC* dc) {
         vm.OnFillGridGroupByBoxBackground(dc, r);
