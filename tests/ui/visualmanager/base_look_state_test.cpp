@@ -551,8 +551,6 @@ TEST_F(BaseLookState, EveryOperationKeepsTheDCStateWithAThemeInForce) {
     ThemeScope scope;
     CRuzaVisualManager themed(TRUE);
     CRuzaSystemData& sys = GetGlobalData();
-    const BOOL win7 = sys.isWindows7OrLater;
     sys.isWindows7OrLater = TRUE;
     CheckAll(themed);
-    sys.isWindows7OrLater = win7;
 }
