@@ -55,7 +55,8 @@ struct TabStyle {
     CRect page;  // the page area
 };
 
-// A small tab-area button: the glyph, and a frame while hot.
+// A small tab-area button: the glyph, and a frame while hot. The glyph is
+// black also for a disabled button (the look asks for it).
 void DrawTabAreaButton(CDC* pDC, const CRect& rect, int glyph, BOOL highlighted, BOOL pressed) {
     CRuzaSystemData& sys = Sys();
     if (highlighted) {
