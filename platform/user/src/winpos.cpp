@@ -3,6 +3,7 @@
 // regions and layered windows.
 
 #include "platform/user/src/user_internal.h"
+#include "platform/user/src/gdi_seam.h"
 
 #include <algorithm>
 
