@@ -29,7 +29,7 @@ struct Combo {
     int shownSel = -1;         // the selection the parent last heard of
 };
 
-Combo* Get(HWND h) { return (Combo*)GetWindowLongPtrW(h, 0); }
+Combo* FindCombo(HWND h) { return tavctl::FindWindowState<Combo>(h); }
 
 LONG Style(const Combo& c) { return GetWindowLongW(c.h, GWL_STYLE); }
 UINT Kind(const Combo& c) { return (UINT)(Style(c) & 3); }
@@ -260,7 +260,7 @@ std::atomic<WNDPROC> g_editProc{nullptr};
 
 LRESULT CALLBACK EditHook(HWND e, UINT msg, WPARAM w, LPARAM l) {
     HWND ch = GetParent(e);
-    Combo* c = ch ? Get(ch) : nullptr;
+    Combo* c = ch ? FindCombo(ch) : nullptr;
     WNDPROC proc = c && c->editProc ? c->editProc : g_editProc.load();
     if (!proc) return DefWindowProcW(e, msg, w, l);
     if (!c || c->edit != e) return CallWindowProcW(proc, e, msg, w, l);
@@ -434,11 +434,10 @@ UINT ListMessage(UINT msg) {
 }
 
 LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    Combo* p = Get(h);
+    Combo* p = FindCombo(h);
     if (msg == WM_NCCREATE) {
-        auto* c = new Combo;
+        auto* c = &tavctl::WindowState<Combo>(h);
         c->h = h;
-        SetWindowLongPtrW(h, 0, (LONG_PTR)c);
         // Scroll bar styles are the list's: the combo itself has no bars.
         LONG st = GetWindowLongW(h, GWL_STYLE);
         c->listHScroll = (st & WS_HSCROLL) != 0;
@@ -456,8 +455,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     switch (msg) {
     case WM_NCDESTROY:
-        SetWindowLongPtrW(h, 0, 0);
-        delete p;
+        tavctl::FreeWindowState<Combo>(h);
         return DefWindowProcW(h, msg, w, l);
     case WM_CREATE:
         Create(c, (const CREATESTRUCTW*)l);
@@ -742,14 +740,14 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 BOOL GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi) {
     wchar_t cls[16] = {};
     if (!IsWindow(hwndCombo) || !GetClassNameW(hwndCombo, cls, 16) || _wcsicmp(cls, WC_COMBOBOXW) != 0) return FALSE;
-    Combo* c = Get(hwndCombo);
+    Combo* c = FindCombo(hwndCombo);
     return c ? Info(*c, pcbi) : FALSE;
 }
 
 namespace tavctl {
 
 void ComboListDone(HWND combo, bool accept) {
-    Combo* c = IsWindow(combo) ? Get(combo) : nullptr;
+    Combo* c = IsWindow(combo) ? FindCombo(combo) : nullptr;
     if (!c) return;
     if (Simple(*c)) {
         if (accept) UserSelChanged(*c);
@@ -759,10 +757,10 @@ void ComboListDone(HWND combo, bool accept) {
 }
 
 void ComboListDblClk(HWND combo) {
-    Combo* c = IsWindow(combo) ? Get(combo) : nullptr;
+    Combo* c = IsWindow(combo) ? FindCombo(combo) : nullptr;
     if (c && Simple(*c)) Notify(*c, CBN_DBLCLK);
 }
 
-BOOL RegisterComboBox() { return RegisterControlClass(WC_COMBOBOXW, ComboProc, sizeof(void*)); }
+BOOL RegisterComboBox() { return RegisterControlClass(WC_COMBOBOXW, ComboProc); }
 
 }  // namespace tavctl

@@ -154,6 +154,6 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return EditWin
 
 }  // namespace
 
-BOOL RegisterEdit() { return RegisterControlClass(WC_EDITW, EditProc, sizeof(void*), IDC_IBEAM); }
+BOOL RegisterEdit() { return RegisterControlClass(WC_EDITW, EditProc, IDC_IBEAM); }
 
 }  // namespace tavctl

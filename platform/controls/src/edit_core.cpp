@@ -16,8 +16,8 @@ bool Space(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\
 
 }  // namespace
 
-EditCore* EditFromWindow(HWND hwnd) { return (EditCore*)GetWindowLongPtrW(hwnd, 0); }
-void SetEditForWindow(HWND hwnd, EditCore* core) { SetWindowLongPtrW(hwnd, 0, (LONG_PTR)core); }
+EditCore* EditFromWindow(HWND hwnd) { return tavctl::FindWindowState<EditCore>(hwnd); }
+void SetEditForWindow(HWND hwnd, EditCore* core) { SetWindowLongPtrW(hwnd, tavctl::kStateSlot, (LONG_PTR)core); }
 
 LRESULT EditWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l, EditCore* (*make)(HWND)) {
     EditCore* core = EditFromWindow(h);

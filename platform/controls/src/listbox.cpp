@@ -15,7 +15,7 @@ namespace {
 constexpr UINT_PTR kDragTimer = 0x4C42;
 constexpr UINT kDragTimerMs = 50;
 
-struct Item {
+struct ListItem {
     std::wstring text;
     ULONG_PTR data = 0;
     bool sel = false;
@@ -25,7 +25,7 @@ struct Item {
 struct ListBox {
     HWND h = nullptr;
     HWND combo = nullptr;  // the combo box of a "ComboLBox"
-    std::vector<Item> items;
+    std::vector<ListItem> items;
     int cursel = -1;  // single selection
     int caret = -1;
     int anchor = -1;
@@ -54,7 +54,7 @@ struct ListBox {
     int wheelRest = 0;
 };
 
-ListBox* Get(HWND h) { return (ListBox*)GetWindowLongPtrW(h, 0); }
+ListBox* FindListBox(HWND h) { return tavctl::FindWindowState<ListBox>(h); }
 
 LONG Style(const ListBox& lb) { return GetWindowLongW(lb.h, GWL_STYLE); }
 bool OwnerDraw(const ListBox& lb) { return (Style(lb) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
@@ -223,7 +223,7 @@ int Compare(const ListBox& lb, const std::wstring& a, const std::wstring& b) {
 }
 
 // Where a new item goes in a sorted list: after the items that do not sort after it.
-int SortedPos(ListBox& lb, const Item& it) {
+int SortedPos(ListBox& lb, const ListItem& it) {
     int lo = 0, hi = Count(lb);
     const bool strings = HasStrings(lb);
     const Owner o = OwnerOf(lb);
@@ -266,7 +266,7 @@ int Measure(ListBox& lb, int index, ULONG_PTR data) {
 }
 
 LRESULT Insert(ListBox& lb, int index, LPARAM l, bool sort) {
-    Item it;
+    ListItem it;
     if (HasStrings(lb))
         it.text = l ? (const wchar_t*)l : L"";
     else
@@ -759,15 +759,14 @@ void Scroll(ListBox& lb, WORD code, int pos, bool vert) {
 }
 
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    ListBox* p = Get(h);
+    ListBox* p = FindListBox(h);
     if (msg == WM_NCCREATE) {
-        auto* lb = new ListBox;
+        auto* lb = &tavctl::WindowState<ListBox>(h);
         lb->h = h;
         const CREATESTRUCTW* cs = (const CREATESTRUCTW*)l;
         wchar_t cls[16] = {};
         GetClassNameW(h, cls, 16);
         if (_wcsicmp(cls, TAV_COMBOLBOX_CLASS) == 0 && cs) lb->combo = (HWND)cs->lpCreateParams;
-        SetWindowLongPtrW(h, 0, (LONG_PTR)lb);
         return DefWindowProcW(h, msg, w, l);
     }
     if (!p) return DefWindowProcW(h, msg, w, l);
@@ -775,8 +774,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     const int n = Count(lb);
     switch (msg) {
     case WM_NCDESTROY:
-        SetWindowLongPtrW(h, 0, 0);
-        delete p;
+        tavctl::FreeWindowState<ListBox>(h);
         return DefWindowProcW(h, msg, w, l);
     case WM_CREATE: {
         if (Style(lb) & LBS_NOREDRAW) lb.noRedraw = true;
@@ -1006,7 +1004,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     case LB_GETSELCOUNT:
         if (!MultiSel(lb)) return LB_ERR;
-        return std::count_if(lb.items.begin(), lb.items.end(), [](const Item& it) { return it.sel; });
+        return std::count_if(lb.items.begin(), lb.items.end(), [](const ListItem& it) { return it.sel; });
     case LB_GETSELITEMS: {
         if (!MultiSel(lb)) return LB_ERR;
         int* out = (int*)l;
@@ -1142,7 +1140,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }
 
 BOOL RegisterOne(LPCWSTR name, UINT style) {
-    return tavctl::RegisterControlClass(name, ListBoxProc, sizeof(void*), IDC_ARROW, style);
+    return tavctl::RegisterControlClass(name, ListBoxProc, IDC_ARROW, style);
 }
 
 }  // namespace

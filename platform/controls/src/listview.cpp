@@ -23,9 +23,9 @@ bool IsSystemImageList(HIMAGELIST himl) {
     return false;
 }
 
-std::unordered_map<HWND, State>& States() { return tavctl::WindowStates<State>(); }
+tavctl::WindowStateTable<State> ListViewStates() { return {}; }
 
-LONG Style(HWND h) { return GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 bool OwnerData(HWND h) { return (Style(h) & LVS_OWNERDATA) != 0; }
 
 void CopyText(const std::wstring& s, LPWSTR out, int cch) {
@@ -773,7 +773,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         s.bk = GetSysColor(COLOR_WINDOW);
         s.text = GetSysColor(COLOR_WINDOWTEXT);
         s.textBk = GetSysColor(COLOR_WINDOW);
-        States()[h] = std::move(s);
+        ListViewStates()[h] = std::move(s);
         break;
     }
     case WM_NCDESTROY: {
@@ -784,7 +784,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             for (HIMAGELIST himl : {st->imlNormal, st->imlSmall, st->imlState})
                 if (himl && !IsSystemImageList(himl)) ImageList_Destroy(himl);
         }
-        States().erase(h);
+        ListViewStates().erase(h);
         break;
     }
     }

@@ -14,7 +14,7 @@ constexpr UINT_PTR kEditTimer = 0x4C56;  // a slow second click edits the label
 constexpr int kStateWidth = 16;          // check box place before the icon
 constexpr int kTextPad = 4;              // text inset in a cell
 
-LONG Style(HWND h) { return GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 
 void SmallIconSize(const State& st, int* cx, int* cy) {
     *cx = *cy = 0;

@@ -620,6 +620,6 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-BOOL RegisterRichEdit() { return RegisterControlClass(RICHEDIT_CLASSW, RichEditProc, sizeof(void*), IDC_IBEAM); }
+BOOL RegisterRichEdit() { return RegisterControlClass(RICHEDIT_CLASSW, RichEditProc, IDC_IBEAM); }
 
 }  // namespace tavctl

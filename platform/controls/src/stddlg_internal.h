@@ -72,4 +72,10 @@ std::wstring WindowText(HWND h);
 // The top-level window that owns dialogs for hWnd (null stays null).
 HWND OwnerTop(HWND hWnd);
 
+// Whether the path names an existing folder.
+inline bool IsFolderPath(const std::wstring& path) {
+    DWORD a = ::GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace tavdlg

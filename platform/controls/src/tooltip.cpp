@@ -61,8 +61,8 @@ struct TipState {
     bool stemBelow = false;
 };
 
-std::unordered_map<HWND, TipState>& States() { return tavctl::WindowStates<TipState>(); }
-TipState* Find(HWND h) { return tavctl::FindWindowState<TipState>(h); }
+tavctl::WindowStateTable<TipState> TipStates() { return {}; }
+TipState* FindTip(HWND h) { return tavctl::FindWindowState<TipState>(h); }
 
 bool IsMouseMessage(UINT m) {
     return (m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
@@ -226,7 +226,7 @@ std::wstring TextOf(HWND tip, TipState& st, int i) {
     Notify(tip, t, &di.hdr, TTN_GETDISPINFOW);
     di.szText[79] = 0;
     // The owner may have deleted tools meanwhile.
-    TipState* now = Find(tip);
+    TipState* now = FindTip(tip);
     if (!now) return std::wstring();
     std::wstring s;
     if (di.hinst && IS_INTRESOURCE(di.lpszText) && di.lpszText)
@@ -396,10 +396,10 @@ void Pop(HWND tip, TipState& st) {
 }
 
 void Show(HWND tip, int i) {
-    TipState* st = Find(tip);
+    TipState* st = FindTip(tip);
     if (!st || i < 0 || i >= (int)st->tools.size()) return;
     std::wstring text = Shown(tip, TextOf(tip, *st, i));
-    st = Find(tip);
+    st = FindTip(tip);
     if (!st || i >= (int)st->tools.size()) return;
     if (text.empty()) return;  // nothing to say: no tip
     if (st->shown >= 0 && st->shown != i) Pop(tip, *st);
@@ -411,7 +411,7 @@ void Show(HWND tip, int i) {
     UINT_PTR id = st->tools[(size_t)i].id;
     HWND owner = st->tools[(size_t)i].hwnd;
     const bool placed = Notify(tip, st->tools[(size_t)i], &nm, TTN_SHOW) != 0;
-    st = Find(tip);
+    st = FindTip(tip);
     if (!st || i >= (int)st->tools.size() || st->tools[(size_t)i].id != id || st->tools[(size_t)i].hwnd != owner)
         return;
     RECT wr;
@@ -427,7 +427,7 @@ void Show(HWND tip, int i) {
     SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(tip, nullptr, TRUE);
     UpdateWindow(tip);
-    st = Find(tip);
+    st = FindTip(tip);
     if (st && st->shown == i && !(st->tracking && st->trackTool == i))
         SetTimer(tip, kTimerAutopop, (UINT)std::max(1, AutopopDelay(*st)), nullptr);
 }
@@ -437,7 +437,7 @@ void Refresh(HWND tip, TipState& st) {
     if (st.shown < 0) return;
     int i = st.shown;
     std::wstring text = Shown(tip, TextOf(tip, st, i));
-    TipState* now = Find(tip);
+    TipState* now = FindTip(tip);
     if (!now || now->shown != i) return;
     if (text.empty()) {
         Pop(tip, *now);
@@ -600,8 +600,8 @@ void DrawTitleIcon(HDC dc, UINT_PTR icon, int x, int y) {
 COLORREF BkColor(const TipState& st) { return st.bk != CLR_INVALID ? st.bk : GetSysColor(COLOR_INFOBK); }
 COLORREF FgColor(const TipState& st) { return st.fg != CLR_INVALID ? st.fg : GetSysColor(COLOR_INFOTEXT); }
 
-void Paint(HWND tip, HDC dc) {
-    TipState* st = Find(tip);
+void PaintTip(HWND tip, HDC dc) {
+    TipState* st = FindTip(tip);
     if (!st) return;
     RECT rc;
     GetClientRect(tip, &rc);
@@ -635,7 +635,7 @@ void Paint(HWND tip, HDC dc) {
     Tool copy;
     if (tool) copy = *tool;
     LRESULT want = tool ? Notify(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW) : CDRF_DODEFAULT;
-    st = Find(tip);
+    st = FindTip(tip);
     if (!st) return;
     if (!(want & CDRF_SKIPDEFAULT)) {
         SetBkMode(dc, TRANSPARENT);
@@ -709,7 +709,7 @@ LRESULT SetDelay(TipState& st, WPARAM kind, LPARAM l) {
 LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE: {
-        States()[h] = TipState{};
+        TipStates()[h] = TipState{};
         LONG style = GetWindowLongW(h, GWL_STYLE);
         // Always a bare popup, whatever the creator passed (without WS_POPUP it would get a caption).
         style = (style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) |
@@ -723,10 +723,9 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         break;
     }
     case WM_NCDESTROY: {
-        auto it = States().find(h);
-        if (it != States().end()) {
-            TipState st = std::move(it->second);
-            States().erase(it);
+        if (TipState* found = FindTip(h)) {
+            TipState st = std::move(*found);
+            TipStates().erase(h);
             std::vector<HWND> watched;
             for (const Tool& t : st.tools)
                 if (t.flags & TTF_SUBCLASS) watched.push_back(WatchedWindow(t));
@@ -754,24 +753,24 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_SETFONT: {
-        TipState* st = Find(h);
+        TipState* st = FindTip(h);
         if (st) st->font = (HFONT)w;
         if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
     case WM_GETFONT: {
-        TipState* st = Find(h);
+        TipState* st = FindTip(h);
         return st ? (LRESULT)FontOf(*st) : 0;
     }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintTip);
     case WM_PRINTCLIENT:
-        Paint(h, (HDC)w);
+        PaintTip(h, (HDC)w);
         return 0;
     case WM_TIMER: {
-        TipState* st = Find(h);
+        TipState* st = FindTip(h);
         if (!st) return 0;
         if (w == kTimerInitial) {
             KillTimer(h, kTimerInitial);
@@ -788,7 +787,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     }
 
-    TipState* st = Find(h);
+    TipState* st = FindTip(h);
     if (!st) return DefWindowProcW(h, msg, w, l);
     switch (msg) {
     case TTM_ACTIVATE:
@@ -1021,7 +1020,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         int i = FindTool(*st, (const TTTOOLINFOW*)l);
         if (i < 0) return 0;
         std::wstring s = Shown(h, TextOf(h, *st, i));
-        st = Find(h);
+        st = FindTip(h);
         if (!st) return 0;
         SIZE sz = WindowSize(h, *st, s);
         return MAKELONG(sz.cx, sz.cy);
@@ -1053,7 +1052,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 namespace tavctl {
 
 BOOL RegisterToolTip() {
-    return RegisterControlClass(TOOLTIPS_CLASSW, ToolTipProc, 0, IDC_ARROW, CS_DBLCLKS | CS_SAVEBITS);
+    return RegisterControlClass(TOOLTIPS_CLASSW, ToolTipProc, IDC_ARROW, CS_DBLCLKS | CS_SAVEBITS);
 }
 
 }  // namespace tavctl

@@ -35,10 +35,10 @@ struct UpDown {
     ULONGLONG pressTime = 0;
 };
 
-std::unordered_map<HWND, UpDown>& States() { return tavctl::WindowStates<UpDown>(); }
-UpDown* Find(HWND h) { return tavctl::FindWindowState<UpDown>(h); }
+tavctl::WindowStateTable<UpDown> UpDownStates() { return {}; }
+UpDown* FindUpDown(HWND h) { return tavctl::FindWindowState<UpDown>(h); }
 
-DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 bool Horizontal(HWND h) { return (Style(h) & UDS_HORZ) != 0; }
 
 // The two buttons: up (right when horizontal) and down (left).
@@ -190,7 +190,7 @@ void Align(HWND h, HWND buddy) {
 }
 
 HWND SetBuddy(HWND h, HWND buddy) {
-    UpDown* s = Find(h);
+    UpDown* s = FindUpDown(h);
     if (!s) return nullptr;
     HWND old = s->buddy;
     if (old != buddy) Unhook(h, old);
@@ -219,7 +219,7 @@ UINT Increment(const UpDown& s) {
 // One step of a button: the parent may refuse it; the position wraps or
 // stops at the ends of the range.
 void Step(HWND h, int button) {
-    UpDown* s = Find(h);
+    UpDown* s = FindUpDown(h);
     if (!s || button == kNone) return;
     ReadPos(h, *s);
     int inc = (int)Increment(*s);
@@ -234,7 +234,7 @@ void Step(HWND h, int button) {
         nm.iPos = s->pos;
         nm.iDelta = delta;
         if (SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, (LPARAM)&nm)) return;
-        if (!(s = Find(h))) return;
+        if (!(s = FindUpDown(h))) return;
     }
     long long next = (long long)s->pos + delta;
     int lo = std::min(s->min, s->max), hi = std::max(s->min, s->max);
@@ -252,7 +252,7 @@ void Step(HWND h, int button) {
 }
 
 void EndPress(HWND h, bool notify) {
-    UpDown* s = Find(h);
+    UpDown* s = FindUpDown(h);
     if (!s || !s->pressed) return;
     s->pressed = kNone;
     s->hot = false;
@@ -264,8 +264,8 @@ void EndPress(HWND h, bool notify) {
         SendMessageW(parent, Horizontal(h) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), (LPARAM)h);
 }
 
-void Paint(HWND h, HDC dc) {
-    UpDown* s = Find(h);
+void PaintUpDown(HWND h, HDC dc) {
+    UpDown* s = FindUpDown(h);
     if (!s) return;
     bool horz = Horizontal(h), enabled = IsWindowEnabled(h);
     for (int b : {kUp, kDown}) {
@@ -280,25 +280,25 @@ void Paint(HWND h, HDC dc) {
 LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
-        States()[h] = UpDown{};
+        UpDownStates()[h] = UpDown{};
         break;
     case WM_CREATE:
         if (Style(h) & UDS_AUTOBUDDY) SetBuddy(h, GetWindow(h, GW_HWNDPREV));
         return 0;
     case WM_DESTROY: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (s) Unhook(h, s->buddy);
         break;
     }
     case WM_NCDESTROY:
-        States().erase(h);
+        UpDownStates().erase(h);
         break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintUpDown);
     case WM_PRINTCLIENT:
-        if (l & PRF_CLIENT) Paint(h, (HDC)w);
+        if (l & PRF_CLIENT) PaintUpDown(h, (HDC)w);
         return 0;
     case WM_ENABLE:
         InvalidateRect(h, nullptr, FALSE);
@@ -307,22 +307,22 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         int b = ButtonAt(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
         if (!s || b == kNone || s->pressed) return 0;
         if (s->buddy && IsWindow(s->buddy) && GetFocus() != s->buddy) SetFocus(s->buddy);
-        if (!(s = Find(h))) return 0;
+        if (!(s = FindUpDown(h))) return 0;
         SetCapture(h);
         s->pressed = b;
         s->hot = true;
         s->pressTime = GetTickCount64();
         InvalidateRect(h, nullptr, FALSE);
         Step(h, b);
-        if (Find(h) && Find(h)->pressed) SetTimer(h, kRepeatTimer, kFirstDelay, nullptr);
+        if (FindUpDown(h) && FindUpDown(h)->pressed) SetTimer(h, kRepeatTimer, kFirstDelay, nullptr);
         return 0;
     }
     case WM_MOUSEMOVE: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s || !s->pressed) return 0;
         bool hot = ButtonAt(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}) == s->pressed;
         if (hot != s->hot) {
@@ -342,7 +342,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         break;
     case WM_TIMER:
         if (w == kRepeatTimer) {
-            UpDown* s = Find(h);
+            UpDown* s = FindUpDown(h);
             if (!s || !s->pressed) {
                 KillTimer(h, kRepeatTimer);
                 return 0;
@@ -369,7 +369,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
     case UDM_SETRANGE:
     case UDM_SETRANGE32: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return 0;
         if (msg == UDM_SETRANGE) {
             s->max = (short)LOWORD(l);
@@ -382,18 +382,18 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case UDM_GETRANGE: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         return s ? MAKELONG((WORD)s->max, (WORD)s->min) : 0;
     }
     case UDM_GETRANGE32: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (s && w) *(int*)w = s->min;
         if (s && l) *(int*)l = s->max;
         return 0;
     }
     case UDM_SETPOS:
     case UDM_SETPOS32: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return 0;
         int old = s->pos;
         s->pos = Clamp(*s, msg == UDM_SETPOS ? (short)LOWORD(l) : (int)l);
@@ -402,13 +402,13 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return msg == UDM_SETPOS ? (LRESULT)(WORD)old : (LRESULT)old;
     }
     case UDM_GETPOS: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return MAKELONG(0, 1);
         bool ok = ReadPos(h, *s);
         return MAKELONG((WORD)s->pos, ok ? 0 : 1);
     }
     case UDM_GETPOS32: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return 0;
         bool ok = ReadPos(h, *s);
         if (l) *(BOOL*)l = ok ? FALSE : TRUE;
@@ -417,24 +417,24 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case UDM_SETBUDDY:
         return (LRESULT)SetBuddy(h, (HWND)w);
     case UDM_GETBUDDY: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         return s ? (LRESULT)s->buddy : 0;
     }
     case UDM_SETACCEL: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s || (w && !l)) return FALSE;
         s->accel.assign((const UDACCEL*)l, (const UDACCEL*)l + w);
         return TRUE;
     }
     case UDM_GETACCEL: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return 0;
         size_t n = std::min<size_t>(w, s->accel.size());
         if (l) std::copy(s->accel.begin(), s->accel.begin() + (long)n, (UDACCEL*)l);
         return (LRESULT)s->accel.size();
     }
     case UDM_SETBASE: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s || (w != 10 && w != 16)) return 0;
         int old = s->base;
         s->base = (int)w;
@@ -442,7 +442,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return old;
     }
     case UDM_GETBASE: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         return s ? s->base : 0;
     }
     default:
