@@ -8,7 +8,10 @@ target_compile_options(taviro_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-strict-aliasing>)
 target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
 if(TAVIRO_SANITIZE)
-  target_compile_options(taviro_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Line tables are all the reports need; full debug info would double the
+  # build's time for nothing they print.
+  target_compile_options(taviro_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined -g1)
   target_link_options(taviro_options INTERFACE -fsanitize=address,undefined)
 endif()
 

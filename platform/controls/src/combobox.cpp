@@ -38,10 +38,7 @@ bool DropList(const Combo& c) { return Kind(c) == CBS_DROPDOWNLIST; }
 bool OwnerDraw(const Combo& c) { return (Style(c) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 bool HasStrings(const Combo& c) { return !OwnerDraw(c) || (Style(c) & CBS_HASSTRINGS); }
 
-void Notify(const Combo& c, WORD code) {
-    HWND parent = GetParent(c.h);
-    if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c.h), code), (LPARAM)c.h);
-}
+tavctl::Sent NotifyCombo(const Combo& c, WORD code) { return tavctl::NotifyCommand(c.h, code); }
 
 constexpr int kEdge = 2;  // sunken edge around the field
 
@@ -141,9 +138,7 @@ RECT DroppedRect(const Combo& c) {
 
 void Drop(Combo& c) {
     if (c.dropped || Simple(c) || !c.list) return;
-    const HWND h = c.h;
-    Notify(c, CBN_DROPDOWN);
-    if (!IsWindow(h) || c.dropped || !c.list) return;
+    if (!NotifyCombo(c, CBN_DROPDOWN).alive || c.dropped || !c.list) return;
     c.shownSel = CurSel(c);
     RECT r = DroppedRect(c);
     c.dropped = true;
@@ -160,22 +155,20 @@ void Drop(Combo& c) {
 void Close(Combo& c, bool accept, bool notifyEnd = true) {
     if (!c.dropped) return;
     c.dropped = false;
-    const HWND h = c.h;
-    if (notifyEnd) Notify(c, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     // The parent may destroy the combo box in answer to any notification.
-    if (!IsWindow(h) || !c.list) return;
+    if (notifyEnd && !NotifyCombo(c, accept ? CBN_SELENDOK : CBN_SELENDCANCEL).alive) return;
+    if (!c.list) return;
     if (!accept && CurSel(c) != c.shownSel) SendMessageW(c.list, LB_SETCURSEL, (WPARAM)c.shownSel, 0);
     if (GetCapture() == c.list) ReleaseCapture();
     SetWindowPos(c.list, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     Redraw(c);
-    Notify(c, CBN_CLOSEUP);
-    if (!IsWindow(h)) return;
+    if (!NotifyCombo(c, CBN_CLOSEUP).alive) return;
     if (accept && CurSel(c) != c.shownSel) {
         c.shownSel = CurSel(c);
         SyncEdit(c);
         Redraw(c);
-        Notify(c, CBN_SELCHANGE);
+        (void)NotifyCombo(c, CBN_SELCHANGE);
     }
 }
 
@@ -187,7 +180,7 @@ void UserSelChanged(Combo& c) {
     c.shownSel = sel;
     SyncEdit(c);
     Redraw(c);
-    Notify(c, CBN_SELCHANGE);
+    (void)NotifyCombo(c, CBN_SELCHANGE);
 }
 
 // Keys the field handles itself (from the combo or its edit); TRUE when used.
@@ -525,14 +518,14 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         c.focused = true;
         Redraw(c);
-        Notify(c, CBN_SETFOCUS);
+        (void)NotifyCombo(c, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         if (c.edit) return 0;
         c.focused = false;
         Close(c, false);
         Redraw(c);
-        Notify(c, CBN_KILLFOCUS);
+        (void)NotifyCombo(c, CBN_KILLFOCUS);
         return 0;
     case WM_COMMAND:
         if ((HWND)l == c.edit && c.edit) {
@@ -540,23 +533,23 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             case EN_SETFOCUS:
                 c.focused = true;
                 SendMessageW(c.edit, EM_SETSEL, 0, -1);
-                Notify(c, CBN_SETFOCUS);
+                (void)NotifyCombo(c, CBN_SETFOCUS);
                 break;
             case EN_KILLFOCUS:
                 if (GetFocus() != h) {
                     c.focused = false;
                     Close(c, false);
-                    Notify(c, CBN_KILLFOCUS);
+                    (void)NotifyCombo(c, CBN_KILLFOCUS);
                 }
                 break;
             case EN_CHANGE:
                 if (!c.settingText) {
                     EditTyped(c);
-                    Notify(c, CBN_EDITCHANGE);
+                    (void)NotifyCombo(c, CBN_EDITCHANGE);
                 }
                 break;
             case EN_UPDATE:
-                if (!c.settingText) Notify(c, CBN_EDITUPDATE);
+                if (!c.settingText) (void)NotifyCombo(c, CBN_EDITUPDATE);
                 break;
             }
         }
@@ -758,7 +751,7 @@ void ComboListDone(HWND combo, bool accept) {
 
 void ComboListDblClk(HWND combo) {
     Combo* c = IsWindow(combo) ? FindCombo(combo) : nullptr;
-    if (c && Simple(*c)) Notify(*c, CBN_DBLCLK);
+    if (c && Simple(*c)) (void)NotifyCombo(*c, CBN_DBLCLK);
 }
 
 BOOL RegisterComboBox() { return RegisterControlClass(WC_COMBOBOXW, ComboProc); }

@@ -45,8 +45,9 @@ protected:
     virtual COLORREF ColorAt(int pos, COLORREF fallback) { return fallback; }
     // Fills the background and sets the DC's text colour; answers the colour.
     virtual COLORREF PaintBackground(HDC dc, const RECT& client) = 0;
-    // Sends a notification (EN_ code) if the front end sends it.
-    virtual void Notify(UINT code) = 0;
+    // Sends a notification (EN_ code) if the front end sends it; false
+    // when the window is gone (and this engine with it).
+    [[nodiscard]] virtual bool Notify(UINT code) = 0;
     // The selection changed (for notifications).
     virtual void SelectionChanged() {}
     // The characters inserted at pos take the insertion format (rich only).
@@ -79,7 +80,8 @@ protected:
     void SetSel(int anchor, int caret, bool scroll);
     // Whether the text with ins in place of [a, b) fits a control that does not scroll.
     bool Fits(int a, int b, const std::wstring& ins);
-    void Changed(bool notify);
+    // False when a notification destroyed the window (and this engine).
+    [[nodiscard]] bool Changed(bool notify);
     void Reflow();
     void ScrollCaret();
     void UpdateCaret();

@@ -80,11 +80,12 @@ Owner OwnerOf(const ListBox& lb) {
     return Owner{GetParent(lb.h), ODT_LISTBOX, (UINT)GetDlgCtrlID(lb.h), lb.h};
 }
 
-void Notify(const ListBox& lb, WORD code) {
-    if (lb.combo) return;
-    if ((code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SELCANCEL) && !(Style(lb) & LBS_NOTIFY)) return;
-    HWND parent = GetParent(lb.h);
-    if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(lb.h), code), (LPARAM)lb.h);
+// WM_COMMAND to the parent (a combo box's list tells its combo box
+// directly and sends none).
+tavctl::Sent NotifyList(const ListBox& lb, WORD code) {
+    if (lb.combo) return {};
+    if ((code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SELCANCEL) && !(Style(lb) & LBS_NOTIFY)) return {};
+    return tavctl::NotifyCommand(lb.h, code);
 }
 
 void Redraw(ListBox& lb) {
@@ -403,7 +404,7 @@ void KeyTo(ListBox& lb, int i, bool shift, bool ctrl) {
         changed = SelectOnly(lb, i);
         SetCaret(lb, i);
     }
-    if (changed) Notify(lb, LBN_SELCHANGE);
+    if (changed) (void)NotifyList(lb, LBN_SELCHANGE);
 }
 
 // ---------------------------------------------------------------- painting
@@ -575,7 +576,7 @@ void KeyDown(ListBox& lb, WPARAM vk) {
             lb.anchor = cur;
             lb.caret = cur;
             Redraw(lb);
-            Notify(lb, LBN_SELCHANGE);
+            (void)NotifyList(lb, LBN_SELCHANGE);
         } else if (Extended(lb)) {
             KeyTo(lb, cur, shift, false);
         }
@@ -646,8 +647,8 @@ void ButtonDown(ListBox& lb, POINT p, WPARAM keys, bool dbl) {
         changed = SelectOnly(lb, i);
     }
     SetCaret(lb, i, true);
-    if (changed) Notify(lb, LBN_SELCHANGE);
-    if (dbl && IsWindow(h)) Notify(lb, LBN_DBLCLK);
+    if (changed && !NotifyList(lb, LBN_SELCHANGE).alive) return;
+    if (dbl) (void)NotifyList(lb, LBN_DBLCLK);
 }
 
 void DragTo(ListBox& lb, POINT p, WPARAM keys) {
@@ -674,7 +675,7 @@ void DragTo(ListBox& lb, POINT p, WPARAM keys) {
         changed = SelectOnly(lb, i);
     }
     SetCaret(lb, i, true);
-    if (changed) Notify(lb, LBN_SELCHANGE);
+    if (changed) (void)NotifyList(lb, LBN_SELCHANGE);
 }
 
 // The drop-down list of a combo box: the highlight follows the mouse; a release
@@ -829,12 +830,12 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_SETFOCUS:
         lb.focused = true;
         Redraw(lb);
-        Notify(lb, LBN_SETFOCUS);
+        (void)NotifyList(lb, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         lb.focused = false;
         Redraw(lb);
-        Notify(lb, LBN_KILLFOCUS);
+        (void)NotifyList(lb, LBN_KILLFOCUS);
         return 0;
     case WM_MOUSEACTIVATE:
         if (lb.combo) return MA_NOACTIVATE;

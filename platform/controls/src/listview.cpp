@@ -44,7 +44,7 @@ void AskDispInfo(State& st, LVITEMW* item, wchar_t* buf, int cch) {
         di.item.pszText = buf;
         di.item.cchTextMax = cch;
     }
-    Notify(st.self, &di.hdr, LVN_GETDISPINFOW);
+    if (!Notify(st.self, LVN_GETDISPINFOW, &di.hdr).alive) return;
     if ((item->mask & LVIF_TEXT) && di.item.pszText != buf && di.item.pszText && di.item.pszText != LPSTR_TEXTCALLBACKW)
         CopyText(di.item.pszText, buf, cch);
     item->iImage = di.item.iImage;
@@ -100,7 +100,8 @@ BOOL SetOneState(HWND h, int i, UINT state, UINT mask) {
     UINT next = (old & ~mask) | (state & mask);
     if (next == old) return TRUE;
     NMLISTVIEW nm = ChangeInfo(*st, i, LVIF_STATE, old, next);
-    if (Notify(h, &nm.hdr, LVN_ITEMCHANGING)) return FALSE;
+    Sent asked = Notify(h, LVN_ITEMCHANGING, &nm.hdr);
+    if (!asked.alive || asked.result) return FALSE;
     // Focus is held by one item; a single-selection list selects one item.
     if ((next & LVIS_FOCUSED) && !(old & LVIS_FOCUSED)) {
         st = Get(h);
@@ -123,7 +124,7 @@ BOOL SetOneState(HWND h, int i, UINT state, UINT mask) {
         st->focus = -1;
     InvalidateItem(h, i);
     nm = ChangeInfo(*st, i, LVIF_STATE, old, next);
-    Notify(h, &nm.hdr, LVN_ITEMCHANGED);
+    (void)Notify(h, LVN_ITEMCHANGED, &nm.hdr);
     return TRUE;
 }
 
@@ -185,8 +186,7 @@ LRESULT InsertItem(HWND h, const LVITEMW* lvi) {
         if (state & LVIS_FOCUSED) st->focus = idx;
     }
     NMLISTVIEW nm = ChangeInfo(*st, idx, 0, 0, 0);
-    Notify(h, &nm.hdr, LVN_INSERTITEM);
-    if (Get(h)) {
+    if (Notify(h, LVN_INSERTITEM, &nm.hdr).alive) {
         UpdateScrollBars(h);
         InvalidateRect(h, nullptr, TRUE);
     }
@@ -214,9 +214,7 @@ BOOL DeleteItem(HWND h, int i) {
         st->ownerStates.erase(st->ownerStates.begin() + i);
     } else {
         NMLISTVIEW nm = ChangeInfo(*st, i, 0, 0, 0);
-        Notify(h, &nm.hdr, LVN_DELETEITEM);
-        st = Get(h);
-        if (!st || i >= (int)st->items.size()) return FALSE;
+        if (!Notify(h, LVN_DELETEITEM, &nm.hdr).alive || i >= (int)st->items.size()) return FALSE;
         st->items.erase(st->items.begin() + i);
     }
     if (st->editItem > i) --st->editItem;
@@ -239,15 +237,13 @@ BOOL DeleteAll(HWND h) {
     } else if (!st->items.empty()) {
         NMLISTVIEW nm = ChangeInfo(*st, -1, 0, 0, 0);
         nm.lParam = 0;
-        bool quiet = Notify(h, &nm.hdr, LVN_DELETEALLITEMS) != 0;
-        st = Get(h);
-        if (!st) return FALSE;
+        Sent asked = Notify(h, LVN_DELETEALLITEMS, &nm.hdr);
+        if (!asked.alive) return FALSE;
+        bool quiet = asked.result != 0;
         if (!quiet) {
             for (size_t i = 0; i < st->items.size(); ++i) {
                 NMLISTVIEW d = ChangeInfo(*st, (int)i, 0, 0, 0);
-                Notify(h, &d.hdr, LVN_DELETEITEM);
-                st = Get(h);
-                if (!st) return FALSE;
+                if (!Notify(h, LVN_DELETEITEM, &d.hdr).alive) return FALSE;
             }
         }
         st->items.clear();
@@ -302,9 +298,8 @@ BOOL SetItem(HWND h, const LVITEMW* lvi) {
         const bool tell = sub == 0;
         if (tell) {
             NMLISTVIEW nm = ChangeInfo(*st, i, changed, 0, 0);
-            if (Notify(h, &nm.hdr, LVN_ITEMCHANGING)) return FALSE;
-            st = Get(h);
-            if (!st || i >= (int)st->items.size()) return FALSE;
+            Sent asked = Notify(h, LVN_ITEMCHANGING, &nm.hdr);
+            if (!asked.alive || asked.result || i >= (int)st->items.size()) return FALSE;
         }
         Item& now = st->items[i];
         if ((size_t)sub >= now.cells.size()) now.cells.resize(sub + 1);
@@ -314,7 +309,7 @@ BOOL SetItem(HWND h, const LVITEMW* lvi) {
         InvalidateItem(h, i);
         if (tell) {
             NMLISTVIEW nm = ChangeInfo(*st, i, changed, 0, 0);
-            Notify(h, &nm.hdr, LVN_ITEMCHANGED);
+            if (!Notify(h, LVN_ITEMCHANGED, &nm.hdr).alive) return FALSE;
         }
     }
     if ((lvi->mask & LVIF_STATE) && sub == 0) return SetState(h, i, lvi->state, lvi->stateMask);
@@ -387,7 +382,7 @@ int FindItem(HWND h, int start, const LVFINDINFOW* fi) {
         NMLVFINDITEMW nm{};
         nm.iStart = start + 1;
         nm.lvfi = *fi;
-        LRESULT r = Notify(h, &nm.hdr, LVN_ODFINDITEMW);
+        LRESULT r = Notify(h, LVN_ODFINDITEMW, &nm.hdr).result;
         return r >= 0 && r < n ? (int)r : -1;
     }
     auto matches = [&](int i) {
@@ -718,7 +713,7 @@ LRESULT FromHeader(HWND h, WPARAM w, NMHDR* nm) {
             NMLISTVIEW lv{};
             lv.iItem = -1;
             lv.iSubItem = hn->iItem;
-            Notify(h, &lv.hdr, LVN_COLUMNCLICK);
+            (void)Notify(h, LVN_COLUMNCLICK, &lv.hdr);
         }
         return r;
     }
@@ -857,15 +852,13 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_SETFOCUS: {
         st->hasFocus = true;
         InvalidateRect(h, nullptr, TRUE);
-        NMHDR nm{};
-        Notify(h, &nm, NM_SETFOCUS);
+        (void)Notify(h, NM_SETFOCUS);
         return 0;
     }
     case WM_KILLFOCUS: {
         st->hasFocus = false;
         InvalidateRect(h, nullptr, TRUE);
-        NMHDR nm{};
-        Notify(h, &nm, NM_KILLFOCUS);
+        (void)Notify(h, NM_KILLFOCUS);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -1212,14 +1205,6 @@ State* Get(HWND h) { return tavctl::FindWindowState<State>(h); }
 
 int Count(const State& st) { return OwnerData(st.self) ? st.ownerCount : (int)st.items.size(); }
 
-LRESULT Notify(HWND h, NMHDR* nm, UINT code) {
-    nm->hwndFrom = h;
-    nm->idFrom = (UINT_PTR)GetDlgCtrlID(h);
-    nm->code = code;
-    HWND parent = GetParent(h);
-    return parent ? SendMessageW(parent, WM_NOTIFY, nm->idFrom, (LPARAM)nm) : 0;
-}
-
 UINT ItemState(State& st, int i, UINT mask) {
     if (i < 0 || i >= Count(st)) return 0;
     UINT s;
@@ -1294,7 +1279,7 @@ BOOL SetState(HWND h, int i, UINT state, UINT mask) {
         for (UINT& s : st->ownerStates) s = (s & ~m) | (state & m & ~LVIS_FOCUSED);
         if ((m & LVIS_FOCUSED) && !(state & LVIS_FOCUSED)) st->focus = -1;
         InvalidateRect(h, nullptr, TRUE);
-        Notify(h, &nm.hdr, LVN_ITEMCHANGED);
+        (void)Notify(h, LVN_ITEMCHANGED, &nm.hdr);
         return TRUE;
     }
     BOOL ok = TRUE;

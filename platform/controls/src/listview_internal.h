@@ -4,6 +4,7 @@
 
 #include "controls/controls.h"
 #include "controls/listview.h"
+#include "controls_internal.h"
 
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ struct State {
 };
 
 State* Get(HWND h);
+using tavctl::Notify;
+using tavctl::Sent;
 
 // Items.
 int Count(const State& st);
@@ -80,7 +83,6 @@ LPARAM ItemParam(const State& st, int i);
 // FALSE when the parent refused (or the item does not exist).
 BOOL SetState(HWND h, int i, UINT state, UINT mask);
 void SelectOnly(HWND h, int i);  // deselects all others, selects and focuses i
-LRESULT Notify(HWND h, NMHDR* nm, UINT code);
 
 // Geometry.
 int RowHeight(State& st);

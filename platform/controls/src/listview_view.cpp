@@ -207,9 +207,9 @@ void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowPart
     }
 }
 
-LRESULT CustomDraw(HWND h, NMLVCUSTOMDRAW* cd, DWORD stage) {
+Sent CustomDraw(HWND h, NMLVCUSTOMDRAW* cd, DWORD stage) {
     cd->nmcd.dwDrawStage = stage;
-    return Notify(h, &cd->nmcd.hdr, NM_CUSTOMDRAW);
+    return Notify(h, NM_CUSTOMDRAW, &cd->nmcd.hdr);
 }
 
 void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
@@ -231,8 +231,9 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
     cd.clrTextBk = st->textBk;
     LRESULT itemRes = 0;
     if (pre & CDRF_NOTIFYITEMDRAW) {
-        itemRes = CustomDraw(h, &cd, CDDS_ITEMPREPAINT);
-        if (!(st = Get(h))) return;
+        Sent asked = CustomDraw(h, &cd, CDDS_ITEMPREPAINT);
+        if (!asked.alive) return;
+        itemRes = asked.result;
         if (itemRes & CDRF_SKIPDEFAULT) return;
         if (!(itemRes & CDRF_NEWFONT)) SelectObject(dc, font);
     }
@@ -263,8 +264,9 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
             cc.clrText = itemFg;
             cc.clrTextBk = itemBg;
             SelectObject(dc, itemFont);
-            cellRes = CustomDraw(h, &cc, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
-            if (!(st = Get(h))) return;
+            Sent asked = CustomDraw(h, &cc, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
+            if (!asked.alive) return;
+            cellRes = asked.result;
             if (cellRes & CDRF_SKIPDEFAULT) continue;
             if (!(cellRes & CDRF_NEWFONT)) SelectObject(dc, itemFont);
             fg = cc.clrText == CLR_DEFAULT ? st->text : cc.clrText;
@@ -279,11 +281,9 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
             NMLVCUSTOMDRAW cc = cd;
             cc.nmcd.rc = cell;
             cc.iSubItem = col;
-            CustomDraw(h, &cc, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM);
+            if (!CustomDraw(h, &cc, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM).alive) return;
         }
     }
-    st = Get(h);
-    if (!st) return;
     if ((state & LVIS_FOCUSED) && st->hasFocus && (cd.nmcd.uItemState & CDIS_FOCUS)) {
         RECT f = parts.bounds;
         if (!(st->exStyle & LVS_EX_FULLROWSELECT) || !IsReport(h)) {
@@ -297,7 +297,7 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
         SetBkColor(dc, RGB(255, 255, 255));
         if (f.right > f.left) DrawFocusRect(dc, &f);
     }
-    if (itemRes & CDRF_NOTIFYPOSTPAINT) CustomDraw(h, &cd, CDDS_ITEMPOSTPAINT);
+    if (itemRes & CDRF_NOTIFYPOSTPAINT) (void)CustomDraw(h, &cd, CDDS_ITEMPOSTPAINT);
 }
 
 void PaintGrid(HDC dc, State& st) {
@@ -354,7 +354,7 @@ UINT KeyFlags() {
            (KeyDown(VK_SHIFT) ? LVKF_SHIFT : 0);
 }
 
-LRESULT NotifyActivate(HWND h, UINT code, int item, int sub, POINT pt) {
+Sent NotifyActivate(HWND h, UINT code, int item, int sub, POINT pt) {
     NMITEMACTIVATE nm{};
     nm.iItem = item;
     nm.iSubItem = sub;
@@ -362,7 +362,7 @@ LRESULT NotifyActivate(HWND h, UINT code, int item, int sub, POINT pt) {
     nm.uKeyFlags = KeyFlags();
     State* st = Get(h);
     if (st) nm.lParam = ItemParam(*st, item);
-    return Notify(h, &nm.hdr, code);
+    return Notify(h, code, &nm.hdr);
 }
 
 void ToggleCheck(HWND h, int i) {
@@ -758,8 +758,9 @@ void Paint(HWND h, HDC dc, const RECT* clip) {
     cd.nmcd.rc = cl;
     cd.clrText = st->text;
     cd.clrTextBk = st->textBk;
-    LRESULT pre = CustomDraw(h, &cd, CDDS_PREPAINT);
-    if (!(st = Get(h))) return;
+    Sent prepaint = CustomDraw(h, &cd, CDDS_PREPAINT);
+    if (!prepaint.alive) return;
+    const LRESULT pre = prepaint.result;
     if (!(pre & CDRF_SKIPDEFAULT)) {
         const bool report = IsReport(h);
         const int rh = RowHeight(*st);
@@ -774,8 +775,7 @@ void Paint(HWND h, HDC dc, const RECT* clip) {
             NMLVCACHEHINT hint{};
             hint.iFrom = first;
             hint.iTo = last;
-            Notify(h, &hint.hdr, LVN_ODCACHEHINT);
-            if (!(st = Get(h))) return;
+            if (!Notify(h, LVN_ODCACHEHINT, &hint.hdr).alive) return;
         }
         for (int i = first; i <= last && (st = Get(h)) && i < Count(*st); ++i) {
             RECT b{};
@@ -787,7 +787,7 @@ void Paint(HWND h, HDC dc, const RECT* clip) {
         }
         if ((st = Get(h)) && (st->exStyle & LVS_EX_GRIDLINES) && IsReport(h)) PaintGrid(dc, *st);
     }
-    if (pre & CDRF_NOTIFYPOSTPAINT) CustomDraw(h, &cd, CDDS_POSTPAINT);
+    if (pre & CDRF_NOTIFYPOSTPAINT && !CustomDraw(h, &cd, CDDS_POSTPAINT).alive) return;
     SelectObject(dc, oldFont);
 }
 
@@ -862,7 +862,7 @@ LRESULT OnMouse(HWND h, UINT msg, WPARAM w, LPARAM l) {
             nm.iItem = st->downItem;
             nm.ptAction = st->downPt;
             nm.lParam = ItemParam(*st, st->downItem);
-            Notify(h, &nm.hdr, LVN_BEGINDRAG);
+            (void)Notify(h, LVN_BEGINDRAG, &nm.hdr);
         }
         return 0;
     }
@@ -882,7 +882,7 @@ LRESULT OnMouse(HWND h, UINT msg, WPARAM w, LPARAM l) {
             }
         }
         st->editOnUp = false;
-        NotifyActivate(h, NM_CLICK, item, sub, pt);
+        (void)NotifyActivate(h, NM_CLICK, item, sub, pt);
         return 0;
     }
     case WM_LBUTTONDBLCLK: {
@@ -900,15 +900,16 @@ LRESULT OnMouse(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         if (item >= 0 && (ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) != (LVIS_SELECTED | LVIS_FOCUSED)))
             MoveTo(h, item, false, false);
-        NotifyActivate(h, NM_DBLCLK, item, ht.iSubItem, pt);
-        if (item >= 0 && Get(h)) NotifyActivate(h, LVN_ITEMACTIVATE, item, ht.iSubItem, pt);
+        if (NotifyActivate(h, NM_DBLCLK, item, ht.iSubItem, pt).alive && item >= 0)
+            (void)NotifyActivate(h, LVN_ITEMACTIVATE, item, ht.iSubItem, pt);
         return 0;
     }
     case WM_RBUTTONUP: {
         LVHITTESTINFO ht{};
         ht.pt = pt;
         int item = HitTest(*st, &ht, true);
-        if (NotifyActivate(h, NM_RCLICK, item, ht.iSubItem, pt)) return 0;
+        Sent asked = NotifyActivate(h, NM_RCLICK, item, ht.iSubItem, pt);
+        if (!asked.alive || asked.result) return 0;
         // Not handled: the context menu request goes its usual way.
         return DefWindowProcW(h, msg, w, l);
     }
@@ -939,7 +940,7 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
     NMLVKEYDOWN kd{};
     kd.wVKey = (WORD)w;
     kd.flags = (UINT)HIWORD(l);
-    Notify(h, &kd.hdr, LVN_KEYDOWN);
+    if (!Notify(h, LVN_KEYDOWN, &kd.hdr).alive) return 0;
     State* st = Get(h);
     if (!st) return 0;
     const bool ctrl = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT);
@@ -999,10 +1000,7 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
         }
         return 0;
     case VK_RETURN: {
-        NMHDR nm{};
-        Notify(h, &nm, NM_RETURN);
-        st = Get(h);
-        if (st && st->focus >= 0) NotifyActivate(h, LVN_ITEMACTIVATE, st->focus, 0, POINT{0, 0});
+        if (Notify(h, NM_RETURN).alive && st->focus >= 0) (void)NotifyActivate(h, LVN_ITEMACTIVATE, st->focus, 0, POINT{0, 0});
         return 0;
     }
     default:
@@ -1065,16 +1063,18 @@ HWND EditLabel(HWND h, int i) {
     di.item.cchTextMax = (int)buf.size();
     di.item.lParam = ItemParam(*st, i);
     di.item.state = ItemState(*st, i, LVIS_SELECTED | LVIS_FOCUSED);
-    if (Notify(h, &di.hdr, LVN_BEGINLABELEDITW)) {
-        if ((st = Get(h))) {
-            st->edit = nullptr;
-            st->editItem = -1;
-        }
+    Sent asked = Notify(h, LVN_BEGINLABELEDITW, &di.hdr);
+    if (!asked.alive) {
         DestroyWindow(e);
         return nullptr;
     }
-    st = Get(h);
-    if (!st || st->edit != e || !IsWindow(e)) return nullptr;
+    if (asked.result) {
+        st->edit = nullptr;
+        st->editItem = -1;
+        DestroyWindow(e);
+        return nullptr;
+    }
+    if (st->edit != e || !IsWindow(e)) return nullptr;
     ShowWindow(e, SW_SHOW);
     SetFocus(e);
     SendMessageW(e, EM_SETSEL, 0, -1);
@@ -1103,9 +1103,9 @@ void EndEdit(HWND h, bool commit) {
     di.item.pszText = commit ? buf.data() : nullptr;
     di.item.cchTextMax = commit ? (int)buf.size() : 0;
     di.item.lParam = ItemParam(*st, i);
-    LRESULT accepted = Notify(h, &di.hdr, LVN_ENDLABELEDITW);
-    st = Get(h);
-    if (st && commit && accepted && i >= 0 && i < Count(*st)) {
+    Sent accepted = Notify(h, LVN_ENDLABELEDITW, &di.hdr);
+    st = accepted.alive ? Get(h) : nullptr;
+    if (st && commit && accepted.result && i >= 0 && i < Count(*st)) {
         bool callback = (GetWindowLongW(h, GWL_STYLE) & LVS_OWNERDATA) ||
                         (i < (int)st->items.size() && st->items[i].cells[0].callback);
         if (callback) {
@@ -1116,7 +1116,7 @@ void EndEdit(HWND h, bool commit) {
             set.item.pszText = buf.data();
             set.item.cchTextMax = (int)buf.size();
             set.item.lParam = ItemParam(*st, i);
-            Notify(h, &set.hdr, LVN_SETDISPINFOW);
+            (void)Notify(h, LVN_SETDISPINFOW, &set.hdr);
         } else {
             LVITEMW lvi{};
             lvi.iSubItem = 0;

@@ -197,12 +197,13 @@ void FillInfo(const Tool& t, TTTOOLINFOW* ti) {
 }
 
 // ---------------------------------------------------------------- text, fonts, sizes
-LRESULT Notify(HWND tip, const Tool& t, NMHDR* hdr, UINT code) {
+// WM_NOTIFY to the window that owns tool `t` (not to the tip's parent).
+tavctl::Sent NotifyTool(HWND tip, const Tool& t, NMHDR* hdr, UINT code) {
     hdr->hwndFrom = tip;
     hdr->idFrom = t.id;
     hdr->code = code;
-    if (!IsWindow(t.hwnd)) return 0;
-    return SendMessageW(t.hwnd, WM_NOTIFY, (WPARAM)t.id, (LPARAM)hdr);
+    if (!IsWindow(t.hwnd)) return {};
+    return tavctl::SendFor(tip, t.hwnd, WM_NOTIFY, (WPARAM)t.id, (LPARAM)hdr);
 }
 
 // Without TTS_NOPREFIX a tab ends the text (menu strings carry their accelerator after one).
@@ -223,11 +224,10 @@ std::wstring TextOf(HWND tip, TipState& st, int i) {
     di.lParam = t.lParam;
     UINT_PTR id = t.id;
     HWND owner = t.hwnd;
-    Notify(tip, t, &di.hdr, TTN_GETDISPINFOW);
+    if (!NotifyTool(tip, t, &di.hdr, TTN_GETDISPINFOW).alive) return std::wstring();
     di.szText[79] = 0;
     // The owner may have deleted tools meanwhile.
-    TipState* now = FindTip(tip);
-    if (!now) return std::wstring();
+    TipState* now = &st;
     std::wstring s;
     if (di.hinst && IS_INTRESOURCE(di.lpszText) && di.lpszText)
         s = LoadText(di.hinst, (UINT)(ULONG_PTR)di.lpszText);
@@ -391,7 +391,7 @@ void Pop(HWND tip, TipState& st) {
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (i < (int)st.tools.size()) {
         NMHDR nm{};
-        Notify(tip, st.tools[(size_t)i], &nm, TTN_POP);
+        (void)NotifyTool(tip, st.tools[(size_t)i], &nm, TTN_POP);
     }
 }
 
@@ -410,9 +410,10 @@ void Show(HWND tip, int i) {
     NMHDR nm{};
     UINT_PTR id = st->tools[(size_t)i].id;
     HWND owner = st->tools[(size_t)i].hwnd;
-    const bool placed = Notify(tip, st->tools[(size_t)i], &nm, TTN_SHOW) != 0;
-    st = FindTip(tip);
-    if (!st || i >= (int)st->tools.size() || st->tools[(size_t)i].id != id || st->tools[(size_t)i].hwnd != owner)
+    tavctl::Sent asked = NotifyTool(tip, st->tools[(size_t)i], &nm, TTN_SHOW);
+    if (!asked.alive) return;
+    const bool placed = asked.result != 0;
+    if (i >= (int)st->tools.size() || st->tools[(size_t)i].id != id || st->tools[(size_t)i].hwnd != owner)
         return;
     RECT wr;
     GetWindowRect(tip, &wr);
@@ -634,9 +635,12 @@ void PaintTip(HWND tip, HDC dc) {
     cd.uDrawFlags = TextFlags(tip, *st);
     Tool copy;
     if (tool) copy = *tool;
-    LRESULT want = tool ? Notify(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW) : CDRF_DODEFAULT;
-    st = FindTip(tip);
-    if (!st) return;
+    LRESULT want = CDRF_DODEFAULT;
+    if (tool) {
+        tavctl::Sent asked = NotifyTool(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW);
+        if (!asked.alive) return;
+        want = asked.result;
+    }
     if (!(want & CDRF_SKIPDEFAULT)) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, FgColor(*st));
@@ -659,7 +663,7 @@ void PaintTip(HWND tip, HDC dc) {
     }
     if ((want & CDRF_NOTIFYPOSTPAINT) && tool) {
         cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
-        Notify(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW);
+        (void)NotifyTool(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW);
     }
 }
 

@@ -137,9 +137,7 @@ LRESULT CALLBACK BuddyProc(HWND b, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     if (msg == WM_KEYUP && (w == VK_UP || w == VK_DOWN) && ud && IsWindow(ud)) {
-        HWND parent = GetParent(ud);
-        if (parent)
-            SendMessageW(parent, Horizontal(ud) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), (LPARAM)ud);
+        (void)tavctl::NotifyScroll(ud, !Horizontal(ud), SB_ENDSCROLL);
         return 0;
     }
     if (msg == WM_GETDLGCODE && ud) {
@@ -225,17 +223,11 @@ void Step(HWND h, int button) {
     int inc = (int)Increment(*s);
     // The up button moves toward the maximum, which may lie below the minimum.
     int delta = (button == kUp) == (s->max >= s->min) ? inc : -inc;
-    HWND parent = GetParent(h);
-    if (parent) {
-        NMUPDOWN nm{};
-        nm.hdr.hwndFrom = h;
-        nm.hdr.idFrom = (UINT_PTR)GetDlgCtrlID(h);
-        nm.hdr.code = UDN_DELTAPOS;
-        nm.iPos = s->pos;
-        nm.iDelta = delta;
-        if (SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, (LPARAM)&nm)) return;
-        if (!(s = FindUpDown(h))) return;
-    }
+    NMUPDOWN nm{};
+    nm.iPos = s->pos;
+    nm.iDelta = delta;
+    tavctl::Sent asked = tavctl::Notify(h, UDN_DELTAPOS, &nm.hdr);
+    if (!asked.alive || asked.result) return;
     long long next = (long long)s->pos + delta;
     int lo = std::min(s->min, s->max), hi = std::max(s->min, s->max);
     if (!InRange(*s, next)) {
@@ -246,9 +238,7 @@ void Step(HWND h, int button) {
     s->pos = (int)next;
     ShowInBuddy(h, *s);
     InvalidateRect(h, nullptr, FALSE);
-    if (parent)
-        SendMessageW(parent, Horizontal(h) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, (WORD)next),
-                     (LPARAM)h);
+    (void)tavctl::NotifyScroll(h, !Horizontal(h), SB_THUMBPOSITION, (WORD)next);
 }
 
 void EndPress(HWND h, bool notify) {
@@ -259,9 +249,7 @@ void EndPress(HWND h, bool notify) {
     KillTimer(h, kRepeatTimer);
     if (GetCapture() == h) ReleaseCapture();
     InvalidateRect(h, nullptr, FALSE);
-    HWND parent = GetParent(h);
-    if (notify && parent)
-        SendMessageW(parent, Horizontal(h) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), (LPARAM)h);
+    if (notify) (void)tavctl::NotifyScroll(h, !Horizontal(h), SB_ENDSCROLL);
 }
 
 void PaintUpDown(HWND h, HDC dc) {
@@ -360,9 +348,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         break;
     case WM_KEYUP:
         if ((Style(h) & UDS_ARROWKEYS) && (w == VK_UP || w == VK_DOWN)) {
-            HWND parent = GetParent(h);
-            if (parent)
-                SendMessageW(parent, Horizontal(h) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), (LPARAM)h);
+            (void)tavctl::NotifyScroll(h, !Horizontal(h), SB_ENDSCROLL);
             return 0;
         }
         break;
