@@ -15,7 +15,6 @@ struct Combo {
     HWND h = nullptr;
     HWND edit = nullptr;
     HWND list = nullptr;
-    WNDPROC editProc = nullptr;
     HFONT font = nullptr;
     bool dropped = false;
     bool focused = false;
@@ -248,15 +247,16 @@ void EditTyped(Combo& c) {
     if (i >= 0) SendMessageW(c.list, LB_SETCARETINDEX, (WPARAM)i, 0);
 }
 
-// The procedure of the "Edit" class, which the combo's hook passes messages on to.
-std::atomic<WNDPROC> g_editProc{nullptr};
-
-LRESULT CALLBACK EditHook(HWND e, UINT msg, WPARAM w, LPARAM l) {
+// The combo box's field: keys that work the list, and the dialog codes.
+LRESULT CALLBACK FieldSubclass(HWND e, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
     HWND ch = GetParent(e);
     Combo* c = ch ? FindCombo(ch) : nullptr;
-    WNDPROC proc = c && c->editProc ? c->editProc : g_editProc.load();
-    if (!proc) return DefWindowProcW(e, msg, w, l);
-    if (!c || c->edit != e) return CallWindowProcW(proc, e, msg, w, l);
+    if (msg == WM_NCDESTROY) {
+        if (c && c->edit == e) c->edit = nullptr;
+        RemoveWindowSubclass(e, FieldSubclass, 0);
+        return DefSubclassProc(e, msg, w, l);
+    }
+    if (!c || c->edit != e) return DefSubclassProc(e, msg, w, l);
     switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -266,17 +266,14 @@ LRESULT CALLBACK EditHook(HWND e, UINT msg, WPARAM w, LPARAM l) {
         if (c->dropped && (w == L'\r' || w == 0x1B)) return 0;
         break;
     case WM_GETDLGCODE: {
-        LRESULT r = CallWindowProcW(proc, e, msg, w, l);
+        LRESULT r = DefSubclassProc(e, msg, w, l);
         const MSG* m = (const MSG*)l;
         if (c->dropped && m && (m->message == WM_KEYDOWN) && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
             r |= DLGC_WANTMESSAGE;
         return r | DLGC_WANTARROWS;
     }
-    case WM_NCDESTROY:
-        c->edit = nullptr;
-        return CallWindowProcW(proc, e, msg, w, l);
     }
-    return CallWindowProcW(proc, e, msg, w, l);
+    return DefSubclassProc(e, msg, w, l);
 }
 
 void Create(Combo& c, const CREATESTRUCTW* cs) {
@@ -322,11 +319,7 @@ void Create(Combo& c, const CREATESTRUCTW* cs) {
         if (st & CBS_OEMCONVERT) es |= ES_OEMCONVERT;
         c.edit = CreateWindowExW(0, L"Edit", L"", es, 0, 0, 0, 0, c.h, (HMENU)(INT_PTR)tavctl::kComboEditId, nullptr,
                                  nullptr);
-        if (c.edit) {
-            c.editProc = (WNDPROC)SetWindowLongPtrW(c.edit, GWLP_WNDPROC, (LONG_PTR)EditHook);
-            WNDPROC none = nullptr;
-            g_editProc.compare_exchange_strong(none, c.editProc);
-        }
+        if (c.edit) SetWindowSubclass(c.edit, FieldSubclass, 0, 0);
     }
     if (!Simple(c)) {
         c.sizing = true;

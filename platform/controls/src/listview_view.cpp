@@ -375,20 +375,13 @@ void ToggleCheck(HWND h, int i) {
 
 // ---------------------------------------------------------------- the label editor
 
-std::unordered_map<HWND, WNDPROC>& EditProcs() {
-    static std::unordered_map<HWND, WNDPROC> m;
-    return m;
-}
-
-LRESULT CALLBACK EditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l) {
-    auto it = EditProcs().find(e);
-    WNDPROC orig = it != EditProcs().end() ? it->second : DefWindowProcW;
+LRESULT CALLBACK LabelEditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
     HWND list = GetParent(e);
     State* st = list ? Get(list) : nullptr;
     const bool mine = st && st->edit == e;
     switch (msg) {
     case WM_GETDLGCODE:
-        return CallWindowProcW(orig, e, msg, w, l) | DLGC_WANTALLKEYS;
+        return DefSubclassProc(e, msg, w, l) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         if (mine && (w == VK_RETURN || w == VK_ESCAPE)) {
             EndEdit(list, w == VK_RETURN);
@@ -399,17 +392,15 @@ LRESULT CALLBACK EditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l) {
         if (w == L'\r' || w == 27) return 0;
         break;
     case WM_KILLFOCUS: {
-        LRESULT r = CallWindowProcW(orig, e, msg, w, l);
+        LRESULT r = DefSubclassProc(e, msg, w, l);
         if (mine && !st->ending) EndEdit(list, true);
         return r;
     }
-    case WM_NCDESTROY: {
-        LRESULT r = CallWindowProcW(orig, e, msg, w, l);
-        EditProcs().erase(e);
-        return r;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(e, LabelEditSubclass, 0);
+        break;
     }
-    }
-    return CallWindowProcW(orig, e, msg, w, l);
+    return DefSubclassProc(e, msg, w, l);
 }
 
 }  // namespace
@@ -1050,7 +1041,7 @@ HWND EditLabel(HWND h, int i) {
                              nullptr);
     if (!e || !(st = Get(h))) return nullptr;
     SendMessageW(e, WM_SETFONT, (WPARAM)FontOf(*st), FALSE);
-    EditProcs()[e] = (WNDPROC)SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)EditSubclass);
+    SetWindowSubclass(e, LabelEditSubclass, 0, 0);
     st->edit = e;
     st->editItem = i;
     // The parent may refuse; it may also reach the editor through LVM_GETEDITCONTROL.

@@ -70,63 +70,29 @@ bool IsMouseMessage(UINT m) {
 bool IsMoveMessage(UINT m) { return m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE; }
 
 // ---------------------------------------------------------------- watching tool windows
-struct Subclass {
-    WNDPROC old = nullptr;
-    std::vector<HWND> tips;
-};
-std::unordered_map<HWND, Subclass>& Subclassed() {
-    static std::unordered_map<HWND, Subclass> s;
-    return s;
-}
-
-LRESULT CALLBACK WatchProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    auto it = Subclassed().find(h);
-    if (it == Subclassed().end()) return DefWindowProcW(h, m, w, l);
-    WNDPROC old = it->second.old;
-    if (IsMouseMessage(m)) {
-        std::vector<HWND> tips = it->second.tips;
+// Relays the mouse messages of a watched window to one tip (the link's id).
+LRESULT CALLBACK WatchSubclass(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR) {
+    HWND tip = (HWND)id;
+    if (IsMouseMessage(m) && IsWindow(tip)) {
         MSG msg{h, m, w, l, (DWORD)GetMessageTime(), {}};
         GetCursorPos(&msg.pt);
-        for (HWND t : tips)
-            if (IsWindow(t)) SendMessageW(t, TTM_RELAYEVENT, 0, (LPARAM)&msg);
+        SendMessageW(tip, TTM_RELAYEVENT, 0, (LPARAM)&msg);
     }
-    if (m == WM_NCDESTROY) {
-        if ((WNDPROC)GetWindowLongPtrW(h, GWLP_WNDPROC) == WatchProc) SetWindowLongPtrW(h, GWLP_WNDPROC, (LONG_PTR)old);
-        Subclassed().erase(h);
-    }
-    return CallWindowProcW(old, h, m, w, l);
+    if (m == WM_NCDESTROY) RemoveWindowSubclass(h, WatchSubclass, id);
+    return DefSubclassProc(h, m, w, l);
 }
 
 HWND WatchedWindow(const Tool& t) { return (t.flags & TTF_IDISHWND) ? (HWND)t.id : t.hwnd; }
 
 void Watch(HWND tip, HWND wnd) {
-    if (!IsWindow(wnd)) return;
-    auto it = Subclassed().find(wnd);
-    if (it == Subclassed().end()) {
-        Subclass s;
-        s.old = (WNDPROC)GetWindowLongPtrW(wnd, GWLP_WNDPROC);
-        s.tips.push_back(tip);
-        Subclassed()[wnd] = s;
-        SetWindowLongPtrW(wnd, GWLP_WNDPROC, (LONG_PTR)WatchProc);
-        return;
-    }
-    auto& tips = it->second.tips;
-    if (std::find(tips.begin(), tips.end(), tip) == tips.end()) tips.push_back(tip);
+    if (IsWindow(wnd)) SetWindowSubclass(wnd, WatchSubclass, (UINT_PTR)tip, 0);
 }
 
 // Stops watching wnd for the tip unless another of its tools still asks for it.
 void Unwatch(HWND tip, const TipState& st, HWND wnd) {
     for (const Tool& t : st.tools)
         if ((t.flags & TTF_SUBCLASS) && WatchedWindow(t) == wnd) return;
-    auto it = Subclassed().find(wnd);
-    if (it == Subclassed().end()) return;
-    auto& tips = it->second.tips;
-    tips.erase(std::remove(tips.begin(), tips.end(), tip), tips.end());
-    // Another subclass on top of ours keeps our procedure in the chain; it then only passes messages on.
-    if (tips.empty() && IsWindow(wnd) && (WNDPROC)GetWindowLongPtrW(wnd, GWLP_WNDPROC) == WatchProc) {
-        SetWindowLongPtrW(wnd, GWLP_WNDPROC, (LONG_PTR)it->second.old);
-        Subclassed().erase(it);
-    }
+    if (IsWindow(wnd)) RemoveWindowSubclass(wnd, WatchSubclass, (UINT_PTR)tip);
 }
 
 // ---------------------------------------------------------------- tool records

@@ -766,20 +766,12 @@ void PaintTree(HWND h, HDC dc) {
 }
 
 // ---------------------------------------------------------------- label editing
-std::unordered_map<HWND, WNDPROC>& EditProcs() {
-    static std::unordered_map<HWND, WNDPROC> s;
-    return s;
-}
-
 void EndEdit(HWND h, bool cancel);
 
-LRESULT CALLBACK LabelEditProc(HWND e, UINT msg, WPARAM w, LPARAM l) {
-    auto it = EditProcs().find(e);
-    if (it == EditProcs().end()) return DefWindowProcW(e, msg, w, l);
-    WNDPROC old = it->second;
+LRESULT CALLBACK TreeLabelEditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
     switch (msg) {
     case WM_GETDLGCODE:
-        return CallWindowProcW(old, e, msg, w, l) | DLGC_WANTALLKEYS;
+        return DefSubclassProc(e, msg, w, l) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         if (w == VK_RETURN || w == VK_ESCAPE) {
             EndEdit(GetParent(e), w == VK_ESCAPE);
@@ -790,11 +782,10 @@ LRESULT CALLBACK LabelEditProc(HWND e, UINT msg, WPARAM w, LPARAM l) {
         if (w == L'\r' || w == 27) return 0;
         break;
     case WM_NCDESTROY:
-        EditProcs().erase(e);
-        SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)old);
+        RemoveWindowSubclass(e, TreeLabelEditSubclass, 0);
         break;
     }
-    return CallWindowProcW(old, e, msg, w, l);
+    return DefSubclassProc(e, msg, w, l);
 }
 
 // Ends label editing: the parent decides whether the typed text becomes the label.
@@ -861,8 +852,7 @@ HWND BeginEdit(HWND h, Node* n) {
                              nullptr, nullptr);
     if (!e) return nullptr;
     if (st->font) SendMessageW(e, WM_SETFONT, (WPARAM)st->font, FALSE);
-    EditProcs()[e] = (WNDPROC)GetWindowLongPtrW(e, GWLP_WNDPROC);
-    SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)LabelEditProc);
+    SetWindowSubclass(e, TreeLabelEditSubclass, 0, 0);
     st->edit = e;
     st->editing = n;
     SendMessageW(e, EM_SETSEL, 0, -1);

@@ -19,8 +19,6 @@ namespace {
 constexpr UINT_PTR kRepeatTimer = 0xFFFF5C20;
 constexpr UINT kFirstDelay = 500;  // ms from the press to the first repeat
 constexpr UINT kRepeat = 100;      // ms between repeats
-const wchar_t kBuddyProp[] = L"TavUpDownOwner";
-const wchar_t kBuddyProcProp[] = L"TavUpDownBuddyProc";
 
 enum Button { kNone = 0, kUp = 1, kDown = 2 };
 
@@ -129,9 +127,9 @@ bool ReadPos(HWND h, UpDown& s) {
 void Step(HWND h, int button);
 
 // The buddy's arrow keys step the control (UDS_ARROWKEYS).
-LRESULT CALLBACK BuddyProc(HWND b, UINT msg, WPARAM w, LPARAM l) {
-    WNDPROC old = (WNDPROC)GetPropW(b, kBuddyProcProp);
-    HWND ud = (HWND)GetPropW(b, kBuddyProp);
+// The link's data is the up-down control.
+LRESULT CALLBACK BuddySubclass(HWND b, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR ref) {
+    HWND ud = (HWND)ref;
     if (msg == WM_KEYDOWN && (w == VK_UP || w == VK_DOWN) && ud && IsWindow(ud) && IsWindowEnabled(ud)) {
         Step(ud, w == VK_UP ? kUp : kDown);
         return 0;
@@ -140,28 +138,20 @@ LRESULT CALLBACK BuddyProc(HWND b, UINT msg, WPARAM w, LPARAM l) {
         (void)tavctl::NotifyScroll(ud, !Horizontal(ud), SB_ENDSCROLL);
         return 0;
     }
-    if (msg == WM_GETDLGCODE && ud) {
-        LRESULT r = old ? CallWindowProcW(old, b, msg, w, l) : 0;
-        return r | DLGC_WANTARROWS;
-    }
-    if (msg == WM_NCDESTROY) {
-        RemovePropW(b, kBuddyProp);
-        RemovePropW(b, kBuddyProcProp);
-        if (old) SetWindowLongPtrW(b, GWLP_WNDPROC, (LONG_PTR)old);
-    }
-    return old ? CallWindowProcW(old, b, msg, w, l) : DefWindowProcW(b, msg, w, l);
+    if (msg == WM_GETDLGCODE && ud) return DefSubclassProc(b, msg, w, l) | DLGC_WANTARROWS;
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(b, BuddySubclass, 0);
+    return DefSubclassProc(b, msg, w, l);
+}
+
+// The up-down control whose arrow keys the buddy passes on, or null.
+HWND BuddyOwner(HWND buddy) {
+    DWORD_PTR ref = 0;
+    return GetWindowSubclass(buddy, BuddySubclass, 0, &ref) ? (HWND)ref : nullptr;
 }
 
 void Unhook(HWND h, HWND buddy) {
-    if (!buddy || !IsWindow(buddy) || (HWND)GetPropW(buddy, kBuddyProp) != h) return;
-    WNDPROC old = (WNDPROC)GetPropW(buddy, kBuddyProcProp);
-    RemovePropW(buddy, kBuddyProp);
-    RemovePropW(buddy, kBuddyProcProp);
-    // Only when nobody subclassed it after us.
-    if (old && (WNDPROC)GetWindowLongPtrW(buddy, GWLP_WNDPROC) == BuddyProc)
-        SetWindowLongPtrW(buddy, GWLP_WNDPROC, (LONG_PTR)old);
-    else if (old)
-        SetPropW(buddy, kBuddyProcProp, (HANDLE)old);  // still in the chain: pass everything on
+    if (!buddy || !IsWindow(buddy) || BuddyOwner(buddy) != h) return;
+    RemoveWindowSubclass(buddy, BuddySubclass, 0);
 }
 
 // Places the control against its buddy (UDS_ALIGNRIGHT/LEFT), narrowing the buddy.
@@ -194,11 +184,8 @@ HWND SetBuddy(HWND h, HWND buddy) {
     if (old != buddy) Unhook(h, old);
     s->buddy = (buddy && IsWindow(buddy)) ? buddy : nullptr;
     if (!s->buddy) return old;
-    if ((Style(h) & UDS_ARROWKEYS) && old != buddy && !GetPropW(buddy, kBuddyProp)) {
-        SetPropW(buddy, kBuddyProp, (HANDLE)h);
-        SetPropW(buddy, kBuddyProcProp, (HANDLE)GetWindowLongPtrW(buddy, GWLP_WNDPROC));
-        SetWindowLongPtrW(buddy, GWLP_WNDPROC, (LONG_PTR)BuddyProc);
-    }
+    if ((Style(h) & UDS_ARROWKEYS) && old != buddy && !BuddyOwner(buddy))
+        SetWindowSubclass(buddy, BuddySubclass, 0, (DWORD_PTR)h);
     // The buddy keeps its text: it may hold a value the position has not caught up with.
     Align(h, buddy);
     return old;
