@@ -919,7 +919,7 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
     case WM_MOUSEWHEEL:
         if (!Multiline()) return 0;
         if (!Notify(EN_VSCROLL)) return 0;
-        ScrollLines(0, -GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * 3);
+        if (int lines = wheel_.Lines(GET_WHEEL_DELTA_WPARAM(w), VisibleLines())) ScrollLines(0, lines);
         return 0;
     case WM_VSCROLL:
     case EM_SCROLL: {

@@ -6,6 +6,7 @@
 
 #include "controls/controls.h"
 #include "controls_internal.h"
+#include "controls/wheel.h"
 
 #include <cstdint>
 #include <map>
@@ -118,6 +119,7 @@ protected:
     int anchor_ = 0, caret_ = 0;
     std::vector<Line> lines_;
     int top_ = 0;       // first visible line
+    tavctl::WheelScroll wheel_;
     int xoff_ = 0;      // pixels scrolled to the left
     HFONT font_ = nullptr;
     UINT limit_;

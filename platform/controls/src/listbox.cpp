@@ -1,6 +1,8 @@
 // The "ListBox" window class and the "ComboLBox" list of combo boxes.
 #include "controls/controls.h"
 #include "controls_internal.h"
+#include "controls/typeahead.h"
+#include "controls/wheel.h"
 #include "listbox_internal.h"
 #include "core/nls.h"
 
@@ -49,9 +51,8 @@ struct ListBox {
     bool vbar = false;  // created with WS_VSCROLL / WS_HSCROLL (the bits go while a bar is hidden)
     bool hbar = false;
     bool inScroll = false;
-    std::wstring typed;
-    DWORD typedAt = 0;
-    int wheelRest = 0;
+    tavctl::TypeAhead typeAhead;
+    tavctl::WheelScroll wheel;
 };
 
 ListBox* FindListBox(HWND h) { return tavctl::FindWindowState<ListBox>(h); }
@@ -534,17 +535,11 @@ int FindString(const ListBox& lb, int start, LPCWSTR s, bool exact) {
     return LB_ERR;
 }
 
-void TypeAhead(ListBox& lb, wchar_t ch) {
+void SearchTyped(ListBox& lb, wchar_t ch) {
     if (Count(lb) == 0 || !HasStrings(lb)) return;
-    const DWORD now = GetTickCount();
-    if (now - lb.typedAt > 1000) lb.typed.clear();
-    lb.typedAt = now;
-    lb.typed.push_back(ch);
-    // The same letter again steps through the items it starts; more letters narrow the search.
-    bool same = std::all_of(lb.typed.begin(), lb.typed.end(), [&](wchar_t c) { return c == lb.typed[0]; });
+    const tavctl::TypeAhead::Key key = lb.typeAhead.Add(ch);
     int from = lb.caret >= 0 ? lb.caret : -1;
-    int found = same ? FindString(lb, from, lb.typed.substr(0, 1).c_str(), false)
-                     : FindString(lb, from - 1, lb.typed.c_str(), false);
+    int found = FindString(lb, key.next ? from : from - 1, key.text.c_str(), false);
     if (found >= 0) KeyTo(lb, found, false, false);
 }
 
@@ -886,10 +881,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (lb.combo && (HWND)l != h) tavctl::ComboListDone(lb.combo, false);
         return 0;
     case WM_MOUSEWHEEL: {
-        lb.wheelRest += GET_WHEEL_DELTA_WPARAM(w);
-        int lines = lb.wheelRest / WHEEL_DELTA * 3;
-        lb.wheelRest %= WHEEL_DELTA;
-        if (lines) SetTop(lb, lb.top - lines);
+        int lines = lb.wheel.Lines(GET_WHEEL_DELTA_WPARAM(w), FullyVisible(lb, lb.top));
+        if (lines) SetTop(lb, lb.top + lines);
         return 0;
     }
     case WM_VSCROLL:
@@ -919,7 +912,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             return 0;
         }
         if ((Style(lb) & LBS_WANTKEYBOARDINPUT) && !lb.combo && OwnerDraw(lb) && !HasStrings(lb)) return 0;
-        TypeAhead(lb, (wchar_t)w);
+        SearchTyped(lb, (wchar_t)w);
         return 0;
     }
 

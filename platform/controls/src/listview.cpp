@@ -128,6 +128,19 @@ BOOL SetOneState(HWND h, int i, UINT state, UINT mask) {
     return TRUE;
 }
 
+// Keeps every remembered item index on its item when an item is inserted
+// at `at` (by +1) or the item at `at` is deleted (by -1; an index of that
+// item is forgotten).
+void ShiftIndices(State& st, int at, int by) {
+    for (int* p : {&st.focus, &st.anchor, &st.editItem, &st.editPending, &st.hot, &st.downItem}) {
+        if (*p < 0 || *p < at) continue;
+        if (by < 0 && *p == at)
+            *p = -1;
+        else
+            *p += by;
+    }
+}
+
 // Where a new item goes in a sorted list.
 int SortedPosition(State& st, HWND h, const std::wstring& text) {
     const bool desc = (Style(h) & LVS_SORTDESCENDING) != 0;
@@ -167,8 +180,7 @@ LRESULT InsertItem(HWND h, const LVITEMW* lvi) {
     // Focus and selection go through the notifying path after the item exists.
     it.state = state & ~(LVIS_FOCUSED | LVIS_SELECTED) & ~st->callbackMask;
     st->items.insert(st->items.begin() + idx, std::move(it));
-    for (int* p : {&st->focus, &st->anchor, &st->editItem, &st->editPending, &st->hot})
-        if (*p >= idx) ++*p;
+    ShiftIndices(*st, idx, +1);
     if (state & (LVIS_FOCUSED | LVIS_SELECTED)) {
         // A new item enters quietly; only the items it takes focus or selection from hear of it.
         if ((state & LVIS_FOCUSED) && st->focus >= 0) SetOneState(h, st->focus, 0, LVIS_FOCUSED);
@@ -193,14 +205,6 @@ LRESULT InsertItem(HWND h, const LVITEMW* lvi) {
     return idx;
 }
 
-void Removed(State& st, int i) {
-    for (int* p : {&st.focus, &st.anchor, &st.editPending, &st.hot, &st.downItem}) {
-        if (*p == i)
-            *p = -1;
-        else if (*p > i)
-            --*p;
-    }
-}
 
 BOOL DeleteItem(HWND h, int i) {
     State* st = Get(h);
@@ -217,8 +221,7 @@ BOOL DeleteItem(HWND h, int i) {
         if (!Notify(h, LVN_DELETEITEM, &nm.hdr).alive || i >= (int)st->items.size()) return FALSE;
         st->items.erase(st->items.begin() + i);
     }
-    if (st->editItem > i) --st->editItem;
-    Removed(*st, i);
+    ShiftIndices(*st, i, -1);
     st->top = std::clamp(st->top, 0, MaxTop(*st));
     UpdateScrollBars(h);
     InvalidateRect(h, nullptr, TRUE);
@@ -927,8 +930,8 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_MOUSEWHEEL: {
-        int lines = -GET_WHEEL_DELTA_WPARAM(w) * 3 / WHEEL_DELTA;
-        ScrollTo(h, st->top + lines, st->scrollX);
+        int lines = st->wheel.Lines(GET_WHEEL_DELTA_WPARAM(w), VisibleLines(*st));
+        if (lines) ScrollTo(h, st->top + lines, st->scrollX);
         return 0;
     }
     case WM_NOTIFY: {
@@ -1186,10 +1189,10 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     case LVM_GETISEARCHSTRINGW: {
         if (l) {
-            std::copy(st->search.begin(), st->search.end(), (LPWSTR)l);
-            ((LPWSTR)l)[st->search.size()] = 0;
+            std::copy(st->typeAhead.Text().begin(), st->typeAhead.Text().end(), (LPWSTR)l);
+            ((LPWSTR)l)[st->typeAhead.Text().size()] = 0;
         }
-        return (LRESULT)st->search.size();
+        return (LRESULT)st->typeAhead.Text().size();
     }
 
     case CCM_SETUNICODEFORMAT:

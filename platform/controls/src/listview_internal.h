@@ -5,6 +5,8 @@
 #include "controls/controls.h"
 #include "controls/listview.h"
 #include "controls_internal.h"
+#include "controls/typeahead.h"
+#include "controls/wheel.h"
 
 #include <string>
 #include <vector>
@@ -64,9 +66,8 @@ struct State {
     int downSub = 0;
     POINT downPt{};
     bool editOnUp = false;  // the press was on the label of the one selected, focused item
-    // Type-ahead search.
-    std::wstring search;
-    DWORD searchTime = 0;
+    tavctl::TypeAhead typeAhead;
+    tavctl::WheelScroll wheel;
 };
 
 State* Get(HWND h);

@@ -1004,15 +1004,11 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
 void OnChar(HWND h, WPARAM w) {
     State* st = Get(h);
     if (!st || w < 32 || KeyDown(VK_CONTROL) || st->edit) return;
-    DWORD now = (DWORD)GetMessageTime();
-    if (now - st->searchTime > 1000) st->search.clear();
-    st->searchTime = now;
-    // Typing the same first letter again steps to the next item that starts with it.
-    if (!(st->search.size() == 1 && st->search[0] == (wchar_t)w)) st->search += (wchar_t)w;
+    const tavctl::TypeAhead::Key key = st->typeAhead.Add((wchar_t)w);
     LVFINDINFOW fi{};
     fi.flags = LVFI_PARTIAL | LVFI_WRAP;
-    fi.psz = st->search.c_str();
-    int start = st->search.size() == 1 ? st->focus : st->focus - 1;
+    fi.psz = key.text.c_str();
+    int start = key.next ? st->focus : st->focus - 1;
     int found = (int)SendMessageW(h, LVM_FINDITEMW, (WPARAM)start, (LPARAM)&fi);
     if (found >= 0) MoveTo(h, found, false, false);
 }

@@ -1,6 +1,8 @@
 // The "SysTreeView32" window class.
 #include "controls/treeview.h"
 #include "controls_internal.h"
+#include "controls/typeahead.h"
+#include "controls/wheel.h"
 
 #include <algorithm>
 #include <memory>
@@ -52,12 +54,12 @@ struct TreeState {
     int left = 0;  // pixels scrolled to the right
     bool leftDown = false;
     HWND tips = nullptr;
-    std::wstring search;  // typed prefix
+    tavctl::TypeAhead typeAhead;
+    tavctl::WheelScroll wheel;
     bool eatChar = false;  // the character of a key that already acted (+, -, *)
     HWND edit = nullptr;     // label being edited
     Node* editing = nullptr;
     Node* clickedCaret = nullptr;  // a click on the caret's label: editing starts after a pause
-    ULONGLONG searchAt = 0;
     DWORD exStyle = 0;
     UINT scrollTime = 0;
 };
@@ -918,16 +920,12 @@ void Key(HWND h, TreeState& st, WPARAM vk) {
 // Typing selects the next visible item whose text starts with what was typed lately.
 void Type(HWND h, TreeState& st, wchar_t ch) {
     if (ch < L' ') return;
-    const ULONGLONG now = TavClockNow();
-    if (now - st.searchAt > GetDoubleClickTime() * 2ULL) st.search.clear();
-    st.searchAt = now;
-    st.search += ch;
+    const tavctl::TypeAhead::Key typed = st.typeAhead.Add(ch);
     std::vector<Node*> vis = Visible(st);
     if (vis.empty()) return;
     int from = st.caret ? RowOf(vis, st.caret) : -1;
-    // A fresh search starts after the caret; a longer prefix may stay on it.
-    int start = st.search.size() == 1 ? from + 1 : std::max(0, from);
-    const std::wstring key = st.search;
+    int start = typed.next ? from + 1 : std::max(0, from);
+    const std::wstring& key = typed.text;
     for (size_t k = 0; k < vis.size(); ++k) {
         Node* n = vis[(size_t)((size_t)std::max(0, start) + k) % vis.size()];
         std::wstring text = Ask(h, st, n, TVIF_TEXT).text;
@@ -1128,7 +1126,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_MOUSEWHEEL: {
-        int lines = -(short)HIWORD(w) / WHEEL_DELTA * 3;
+        int lines = st->wheel.Lines(GET_WHEEL_DELTA_WPARAM(w), VisibleRows(h, *st));
         if (lines) ScrollTo(h, *st, st->top + lines);
         return 0;
     }
