@@ -22,6 +22,7 @@ struct Chain {
     WNDPROC original = nullptr;
     std::vector<Link> links;    // oldest first; the newest sees a message first
     std::vector<size_t> calls;  // index of the link each nested call is in
+    bool gone = false;          // the window had WM_NCDESTROY
 };
 
 Chain* ChainOf(HWND h) { return static_cast<Chain*>(GetPropW(h, kChainProp)); }
@@ -37,14 +38,15 @@ LRESULT CALLBACK Router(HWND h, UINT msg, WPARAM w, LPARAM l);
 
 // Drops removed links once no call is inside the chain, and the chain
 // itself when it is empty and the window can have its procedure back (no
-// one has put another in front of the router) or is going.
-void Tidy(HWND h, Chain* c, bool destroying) {
+// one has put another in front of the router) or is gone. A window
+// destroyed from inside one of its links is tidied when that call returns.
+void Tidy(HWND h, Chain* c) {
     if (!c->calls.empty()) return;
     c->links.erase(std::remove_if(c->links.begin(), c->links.end(), [](const Link& k) { return k.removed; }),
                    c->links.end());
     if (!c->links.empty()) return;
-    const bool front = (WNDPROC)GetWindowLongPtrW(h, GWLP_WNDPROC) == Router;
-    if (!front && !destroying) return;  // still forwards to the original
+    const bool front = !c->gone && (WNDPROC)GetWindowLongPtrW(h, GWLP_WNDPROC) == Router;
+    if (!front && !c->gone) return;  // still forwards to the original
     if (front) SetWindowLongPtrW(h, GWLP_WNDPROC, (LONG_PTR)c->original);
     RemovePropW(h, kChainProp);
     delete c;
@@ -69,9 +71,10 @@ LRESULT CALLBACK Router(HWND h, UINT msg, WPARAM w, LPARAM l) {
     LRESULT r = CallFrom(h, c, c->links.size(), msg, w, l);
     if (msg == WM_NCDESTROY) {
         // The window is gone: whatever procedure did not take itself out goes now.
+        c->gone = true;
         for (Link& k : c->links) k.removed = true;
     }
-    Tidy(h, c, msg == WM_NCDESTROY);
+    Tidy(h, c);
     return r;
 }
 
@@ -105,7 +108,7 @@ BOOL RemoveWindowSubclass(HWND h, SUBCLASSPROC proc, UINT_PTR id) {
     Link* k = FindLink(c, proc, id);
     if (!k) return FALSE;
     k->removed = true;
-    Tidy(h, c, false);
+    Tidy(h, c);
     return TRUE;
 }
 
