@@ -718,7 +718,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case CB_DIR:
         return CB_ERR;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

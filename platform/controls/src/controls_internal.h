@@ -62,6 +62,12 @@ inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc, LPCWSTR cursor = ID
     return RegisterClassW(&wc) != 0;
 }
 
+// What a control's window procedure leaves to DefWindowProc ends here. A
+// control message (WM_USER up to WM_APP) that arrives is one the control
+// does not implement: with tracing on (TAVIRO_TRACE) it is named, so a
+// caller that relies on it shows up.
+LRESULT DefControlProc(HWND h, UINT msg, WPARAM w, LPARAM l);
+
 // ---------------------------------------------------------------- notifications
 // What sending to another window left: its answer, and whether the sender
 // still exists. A parent may destroy the control, or the rows and items it

@@ -1148,7 +1148,7 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
         return MAKELRESULT(pos, LineOf(pos));
     }
     }
-    return DefWindowProcW(hwnd_, msg, w, l);
+    return tavctl::DefControlProc(hwnd_, msg, w, l);
 }
 
 }  // namespace tavctl

@@ -859,7 +859,7 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case CCM_GETUNICODEFORMAT:
         return TRUE;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

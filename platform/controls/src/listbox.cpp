@@ -1130,7 +1130,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case LB_SETCOLUMNWIDTH:
         return 0;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 BOOL RegisterOne(LPCWSTR name, UINT style) {

@@ -882,7 +882,6 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_HSCROLL: {
         const int code = LOWORD(w);
         int pos = (short)HIWORD(w);
-#if __has_include("user/scroll.h")
         if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
             // The message carries 16 bits of the position; the bar knows all of it.
             SCROLLINFO si{};
@@ -894,7 +893,6 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             else
                 pos = HIWORD(w);
         }
-#endif
         if (msg == WM_VSCROLL) {
             const int page = std::max(1, VisibleLines(*st));
             int top = st->top;
@@ -1199,7 +1197,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case CCM_GETUNICODEFORMAT:
         return TRUE;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ struct State {
     // Label editing.
     HWND edit = nullptr;
     int editItem = -1;
-    WNDPROC editProc = nullptr;
     bool ending = false;
     int editPending = -1;  // item whose label a slow second click will edit
     // Mouse.

@@ -611,7 +611,6 @@ int HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
 }
 
 void UpdateScrollBars(HWND h) {
-#if __has_include("user/scroll.h")
     State* st = Get(h);
     if (!st || st->updatingBars || (Style(h) & LVS_NOSCROLL)) return;
     st->updatingBars = true;
@@ -643,9 +642,6 @@ void UpdateScrollBars(HWND h) {
         if (EqualRect(&before, &after)) break;
     }
     st->updatingBars = false;
-#else
-    (void)h;
-#endif
 }
 
 void Layout(HWND h) {

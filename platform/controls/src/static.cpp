@@ -234,7 +234,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (w == IMAGE_ICON || w == IMAGE_CURSOR) return (LRESULT)StaticStates()[h].icon;
         return 0;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

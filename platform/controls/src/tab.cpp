@@ -711,7 +711,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
