@@ -106,6 +106,9 @@ inline Sent NotifyScroll(HWND h, bool vertical, WORD code, WORD pos = 0) {
     return SendFor(h, GetParent(h), vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), (LPARAM)h);
 }
 
+// The client point a mouse message carries.
+inline POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
+
 // The window's style bits.
 inline DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
 

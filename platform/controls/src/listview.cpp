@@ -865,14 +865,25 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
+        OnButtonDown(h, msg == WM_RBUTTONDOWN, PointOf(l), (UINT)w);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(h, PointOf(l));
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(h, PointOf(l));
+        return 0;
     case WM_RBUTTONUP:
+        return OnRButtonUp(h, PointOf(l)) ? 0 : DefWindowProcW(h, msg, w, l);
     case WM_MOUSEMOVE:
+        OnMouseMove(h, PointOf(l));
+        return 0;
     case WM_CAPTURECHANGED:
+        OnCaptureChanged(h, (HWND)l);
+        return 0;
     case WM_TIMER:
-        return OnMouse(h, msg, w, l);
+        return OnTimer(h, (UINT_PTR)w) ? 0 : DefWindowProcW(h, msg, w, l);
     case WM_KEYDOWN:
         return OnKeyDown(h, w, l);
     case WM_CHAR:

@@ -72,6 +72,7 @@ struct State {
 State* Get(HWND h);
 using tavctl::Notify;
 using tavctl::Sent;
+using tavctl::PointOf;
 
 // Items.
 int Count(const State& st);
@@ -112,7 +113,13 @@ int StringWidth(State& st, const std::wstring& s);
 
 // Painting and input.
 void Paint(HWND h, HDC dc, const RECT* clip);
-LRESULT OnMouse(HWND h, UINT msg, WPARAM w, LPARAM l);
+void OnButtonDown(HWND h, bool right, POINT pt, UINT keys);
+void OnMouseMove(HWND h, POINT pt);
+void OnLButtonUp(HWND h, POINT pt);
+void OnLButtonDblClk(HWND h, POINT pt);
+bool OnRButtonUp(HWND h, POINT pt);  // false: not handled, the context menu request goes on
+void OnCaptureChanged(HWND h, HWND gainer);
+bool OnTimer(HWND h, UINT_PTR id);  // false: not the list's timer
 LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l);
 void OnChar(HWND h, WPARAM w);
 HWND EditLabel(HWND h, int i);

@@ -780,145 +780,144 @@ void Paint(HWND h, HDC dc, const RECT* clip) {
 
 // ---------------------------------------------------------------- mouse
 
-LRESULT OnMouse(HWND h, UINT msg, WPARAM w, LPARAM l) {
+void OnButtonDown(HWND h, bool right, POINT pt, UINT keys) {
     State* st = Get(h);
-    if (!st) return 0;
-    POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-    switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-        const bool hadFocus = GetFocus() == h;
-        KillTimer(h, kEditTimer);
-        st->editPending = -1;
-        if (!hadFocus) SetFocus(h);
-        if (!(st = Get(h))) return 0;
-        LVHITTESTINFO ht{};
-        ht.pt = pt;
-        int item = HitTest(*st, &ht, true);
-        const bool ctrl = (w & MK_CONTROL) != 0, shift = (w & MK_SHIFT) != 0;
-        if (msg == WM_RBUTTONDOWN) {
-            if (item >= 0 && !(ItemState(*st, item, LVIS_SELECTED) & LVIS_SELECTED)) {
-                SelectOnly(h, item);
-                if ((st = Get(h))) st->anchor = item;
-            } else if (item < 0 && !ctrl && !shift) {
-                SetState(h, -1, 0, LVIS_SELECTED);
-            }
-            return 0;
-        }
-        // Clicks on sub-items select only with full-row selection.
-        if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
-        st->editOnUp = false;
-        if (item >= 0) {
-            if ((ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
-                ToggleCheck(h, item);
-                return 0;
-            }
-            UINT was = ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED);
-            bool alone = (int)SendMessageW(h, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
-            if (ctrl && !shift) {
-                SetState(h, item, (was & LVIS_SELECTED) ? LVIS_FOCUSED : (LVIS_SELECTED | LVIS_FOCUSED),
-                         LVIS_SELECTED | LVIS_FOCUSED);
-                if ((st = Get(h))) st->anchor = item;
-            } else {
-                MoveTo(h, item, ctrl, shift);
-            }
-            if (!(st = Get(h))) return 0;
-            st->editOnUp = (Style(h) & LVS_EDITLABELS) && hadFocus && !ctrl && !shift && alone &&
-                           (was & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED) &&
-                           (ht.flags & LVHT_ONITEMLABEL) && ht.iSubItem == 0;
-        } else if (!ctrl && !shift) {
+    if (!st) return;
+    const bool hadFocus = GetFocus() == h;
+    KillTimer(h, kEditTimer);
+    st->editPending = -1;
+    if (!hadFocus) SetFocus(h);
+    if (!(st = Get(h))) return;
+    LVHITTESTINFO ht{};
+    ht.pt = pt;
+    int item = HitTest(*st, &ht, true);
+    const bool ctrl = (keys & MK_CONTROL) != 0, shift = (keys & MK_SHIFT) != 0;
+    if (right) {
+        if (item >= 0 && !(ItemState(*st, item, LVIS_SELECTED) & LVIS_SELECTED)) {
+            SelectOnly(h, item);
+            if ((st = Get(h))) st->anchor = item;
+        } else if (item < 0 && !ctrl && !shift) {
             SetState(h, -1, 0, LVIS_SELECTED);
         }
-        if (!(st = Get(h))) return 0;
-        st->tracking = true;
-        st->downItem = item;
-        st->downSub = ht.iSubItem;
-        st->downPt = pt;
-        SetCapture(h);
-        return 0;
+        return;
     }
-    case WM_MOUSEMOVE: {
-        if (!st->tracking || st->downItem < 0) return 0;
-        if (std::abs(pt.x - st->downPt.x) > GetSystemMetrics(SM_CXDRAG) ||
-            std::abs(pt.y - st->downPt.y) > GetSystemMetrics(SM_CYDRAG)) {
-            st->tracking = false;
-            st->editOnUp = false;
-            if (GetCapture() == h) ReleaseCapture();
-            if (!(st = Get(h))) return 0;
-            NMLISTVIEW nm{};
-            nm.iItem = st->downItem;
-            nm.ptAction = st->downPt;
-            nm.lParam = ItemParam(*st, st->downItem);
-            (void)Notify(h, LVN_BEGINDRAG, &nm.hdr);
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        if (!st->tracking) return 0;
-        const bool editOnUp = st->editOnUp;
-        st->tracking = false;
-        if (GetCapture() == h) ReleaseCapture();
-        if (!(st = Get(h))) return 0;
-        const int item = st->downItem, sub = st->downSub;
-        if (editOnUp && item >= 0) {
-            LVHITTESTINFO ht{};
-            ht.pt = pt;
-            if (HitTest(*st, &ht, false) == item) {
-                st->editPending = item;
-                SetTimer(h, kEditTimer, GetDoubleClickTime(), nullptr);
-            }
-        }
-        st->editOnUp = false;
-        (void)NotifyActivate(h, NM_CLICK, item, sub, pt);
-        return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-        KillTimer(h, kEditTimer);
-        st->editPending = -1;
-        if (GetFocus() != h) SetFocus(h);
-        if (!(st = Get(h))) return 0;
-        LVHITTESTINFO ht{};
-        ht.pt = pt;
-        int item = HitTest(*st, &ht, true);
-        if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
-        if (item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
+    // Clicks on sub-items select only with full-row selection.
+    if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
+    st->editOnUp = false;
+    if (item >= 0) {
+        if ((ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
             ToggleCheck(h, item);
-            return 0;
+            return;
         }
-        if (item >= 0 && (ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) != (LVIS_SELECTED | LVIS_FOCUSED)))
-            MoveTo(h, item, false, false);
-        if (NotifyActivate(h, NM_DBLCLK, item, ht.iSubItem, pt).alive && item >= 0)
-            (void)NotifyActivate(h, LVN_ITEMACTIVATE, item, ht.iSubItem, pt);
-        return 0;
+        UINT was = ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED);
+        bool alone = (int)SendMessageW(h, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
+        if (ctrl && !shift) {
+            SetState(h, item, (was & LVIS_SELECTED) ? LVIS_FOCUSED : (LVIS_SELECTED | LVIS_FOCUSED),
+                     LVIS_SELECTED | LVIS_FOCUSED);
+            if ((st = Get(h))) st->anchor = item;
+        } else {
+            MoveTo(h, item, ctrl, shift);
+        }
+        if (!(st = Get(h))) return;
+        st->editOnUp = (Style(h) & LVS_EDITLABELS) && hadFocus && !ctrl && !shift && alone &&
+                       (was & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED) &&
+                       (ht.flags & LVHT_ONITEMLABEL) && ht.iSubItem == 0;
+    } else if (!ctrl && !shift) {
+        SetState(h, -1, 0, LVIS_SELECTED);
     }
-    case WM_RBUTTONUP: {
+    if (!(st = Get(h))) return;
+    st->tracking = true;
+    st->downItem = item;
+    st->downSub = ht.iSubItem;
+    st->downPt = pt;
+    SetCapture(h);
+}
+
+void OnMouseMove(HWND h, POINT pt) {
+    State* st = Get(h);
+    if (!st || !st->tracking || st->downItem < 0) return;
+    if (std::abs(pt.x - st->downPt.x) <= GetSystemMetrics(SM_CXDRAG) &&
+        std::abs(pt.y - st->downPt.y) <= GetSystemMetrics(SM_CYDRAG))
+        return;
+    st->tracking = false;
+    st->editOnUp = false;
+    if (GetCapture() == h) ReleaseCapture();
+    if (!(st = Get(h))) return;
+    NMLISTVIEW nm{};
+    nm.iItem = st->downItem;
+    nm.ptAction = st->downPt;
+    nm.lParam = ItemParam(*st, st->downItem);
+    (void)Notify(h, LVN_BEGINDRAG, &nm.hdr);
+}
+
+void OnLButtonUp(HWND h, POINT pt) {
+    State* st = Get(h);
+    if (!st || !st->tracking) return;
+    const bool editOnUp = st->editOnUp;
+    st->tracking = false;
+    if (GetCapture() == h) ReleaseCapture();
+    if (!(st = Get(h))) return;
+    const int item = st->downItem, sub = st->downSub;
+    if (editOnUp && item >= 0) {
         LVHITTESTINFO ht{};
         ht.pt = pt;
-        int item = HitTest(*st, &ht, true);
-        Sent asked = NotifyActivate(h, NM_RCLICK, item, ht.iSubItem, pt);
-        if (!asked.alive || asked.result) return 0;
-        // Not handled: the context menu request goes its usual way.
-        return DefWindowProcW(h, msg, w, l);
-    }
-    case WM_CAPTURECHANGED:
-        if ((HWND)l != h) {
-            st->tracking = false;
-            st->editOnUp = false;
+        if (HitTest(*st, &ht, false) == item) {
+            st->editPending = item;
+            SetTimer(h, kEditTimer, GetDoubleClickTime(), nullptr);
         }
-        return 0;
-    case WM_TIMER:
-        if (w == kEditTimer) {
-            KillTimer(h, kEditTimer);
-            int item = st->editPending;
-            st->editPending = -1;
-            if (item >= 0 && GetFocus() == h &&
-                ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) == (LVIS_SELECTED | LVIS_FOCUSED))
-                EditLabel(h, item);
-            return 0;
-        }
-        return DefWindowProcW(h, msg, w, l);
     }
-    return 0;
+    st->editOnUp = false;
+    (void)NotifyActivate(h, NM_CLICK, item, sub, pt);
+}
+
+void OnLButtonDblClk(HWND h, POINT pt) {
+    State* st = Get(h);
+    if (!st) return;
+    KillTimer(h, kEditTimer);
+    st->editPending = -1;
+    if (GetFocus() != h) SetFocus(h);
+    if (!(st = Get(h))) return;
+    LVHITTESTINFO ht{};
+    ht.pt = pt;
+    int item = HitTest(*st, &ht, true);
+    if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
+    if (item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
+        ToggleCheck(h, item);
+        return;
+    }
+    if (item >= 0 && (ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) != (LVIS_SELECTED | LVIS_FOCUSED)))
+        MoveTo(h, item, false, false);
+    if (NotifyActivate(h, NM_DBLCLK, item, ht.iSubItem, pt).alive && item >= 0)
+        (void)NotifyActivate(h, LVN_ITEMACTIVATE, item, ht.iSubItem, pt);
+}
+
+bool OnRButtonUp(HWND h, POINT pt) {
+    State* st = Get(h);
+    if (!st) return true;
+    LVHITTESTINFO ht{};
+    ht.pt = pt;
+    int item = HitTest(*st, &ht, true);
+    Sent asked = NotifyActivate(h, NM_RCLICK, item, ht.iSubItem, pt);
+    return !asked.alive || asked.result;
+}
+
+void OnCaptureChanged(HWND h, HWND gainer) {
+    State* st = Get(h);
+    if (!st || gainer == h) return;
+    st->tracking = false;
+    st->editOnUp = false;
+}
+
+bool OnTimer(HWND h, UINT_PTR id) {
+    State* st = Get(h);
+    if (!st || id != kEditTimer) return false;
+    KillTimer(h, kEditTimer);
+    int item = st->editPending;
+    st->editPending = -1;
+    if (item >= 0 && GetFocus() == h &&
+        ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) == (LVIS_SELECTED | LVIS_FOCUSED))
+        EditLabel(h, item);
+    return true;
 }
 
 // ---------------------------------------------------------------- keyboard
