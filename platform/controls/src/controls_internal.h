@@ -109,6 +109,30 @@ inline Sent NotifyScroll(HWND h, bool vertical, WORD code, WORD pos = 0) {
 // The client point a mouse message carries.
 inline POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 
+// The position a WM_HSCROLL or WM_VSCROLL code asks for on the window's
+// own bar `bar`, from `pos` with the given line and page and the last
+// position; false for codes that move nothing (SB_ENDSCROLL). The thumb's
+// position comes from the bar, which knows more than 16 bits of it.
+inline bool ScrollRequest(HWND h, int bar, WPARAM w, int pos, int line, int page, int last, int* out) {
+    switch (LOWORD(w)) {
+    case SB_LINEUP: *out = pos - line; return true;  // SB_LINELEFT
+    case SB_LINEDOWN: *out = pos + line; return true;
+    case SB_PAGEUP: *out = pos - page; return true;
+    case SB_PAGEDOWN: *out = pos + page; return true;
+    case SB_TOP: *out = 0; return true;
+    case SB_BOTTOM: *out = last; return true;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_TRACKPOS;
+        *out = GetScrollInfo(h, bar, &si) ? si.nTrackPos : (int)HIWORD(w);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 // The window's style bits.
 inline DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
 

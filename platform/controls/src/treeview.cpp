@@ -937,6 +937,82 @@ void Type(HWND h, TreeState& st, wchar_t ch) {
     }
 }
 
+// ---------------------------------------------------------------- mouse and scrolling
+void OnTreeLButtonDown(HWND h, POINT pt, bool dbl) {
+    if (GetFocus() != h) SetFocus(h);
+    TreeState* st = FindTree(h);
+    if (!st) return;
+    UINT flags = 0;
+    Node* n = HitTest(h, *st, pt, &flags);
+    st->leftDown = true;
+    if (!n) return;
+    const bool onRow = (flags & TVHT_ONITEM) ||
+                       ((Style(h) & TVS_FULLROWSELECT) && (flags & (TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT)));
+    if (flags & TVHT_ONITEMBUTTON) {
+        Expand(h, n, TVE_TOGGLE, true);
+    } else if (dbl) {
+        st->leftDown = false;
+        st->clickedCaret = nullptr;
+        KillTimer(h, kTimerEdit);
+        tavctl::Sent asked = Notify(h, NM_DBLCLK);
+        if (asked.alive && !asked.result && onRow && Valid(*st, (HTREEITEM)n)) Expand(h, n, TVE_TOGGLE, true);
+    } else if (onRow) {
+        const bool again = n == st->caret && (flags & TVHT_ONITEMLABEL) && (Style(h) & TVS_EDITLABELS);
+        Select(h, n, TVC_BYMOUSE);
+        if (TreeState* now = FindTree(h); now && again) {
+            now->clickedCaret = n;
+            SetTimer(h, kTimerEdit, GetDoubleClickTime(), nullptr);
+        }
+    }
+}
+
+// Not handled by the parent: the context menu request goes its usual way.
+void OnTreeRButtonUp(HWND h, POINT pt) {
+    tavctl::Sent asked = Notify(h, NM_RCLICK);
+    if (!asked.alive || asked.result) return;
+    ClientToScreen(h, &pt);
+    SendMessageW(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(pt.x, pt.y));
+}
+
+void OnTreeMouseMove(HWND h, POINT pt) {
+    TreeState* st = FindTree(h);
+    if (!st || !(Style(h) & TVS_TRACKSELECT)) return;
+    UINT flags = 0;
+    Node* n = HitTest(h, *st, pt, &flags);
+    if (!(flags & TVHT_ONITEM)) n = nullptr;
+    if (TreeState* now = FindTree(h); now && now->hot != n) {
+        now->hot = n;
+        InvalidateRect(h, nullptr, TRUE);
+    }
+}
+
+void OnTreeHScroll(HWND h, WPARAM w) {
+    TreeState* st = FindTree(h);
+    if (!st) return;
+    RECT rc;
+    GetClientRect(h, &rc);
+    int left = 0;
+    if (!tavctl::ScrollRequest(h, SB_HORZ, w, st->left, st->indent, rc.right, 1 << 30, &left)) return;
+    if (st->edit) EndEdit(h, false);
+    if (!(st = FindTree(h))) return;
+    st->left = std::max(0, left);
+    Changed(h, *st);
+}
+
+void OnTreeVScroll(HWND h, WPARAM w) {
+    TreeState* st = FindTree(h);
+    if (!st) return;
+    int top = 0;
+    const int page = std::max(1, VisibleRows(h, *st));
+    if (tavctl::ScrollRequest(h, SB_VERT, w, st->top, 1, page, (int)Visible(*st).size(), &top)) ScrollTo(h, *st, top);
+}
+
+void OnTreeWheel(HWND h, int delta) {
+    TreeState* st = FindTree(h);
+    if (!st) return;
+    if (int lines = st->wheel.Lines(delta, VisibleRows(h, *st))) ScrollTo(h, *st, st->top + lines);
+}
+
 LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
@@ -961,34 +1037,9 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         for (Node* n : st->alive) n->width = -1;
         Changed(h, *st);
         return 0;
-    case WM_HSCROLL: {
-        RECT rc;
-        GetClientRect(h, &rc);
-        int left = st->left;
-        switch (LOWORD(w)) {
-        case SB_LINELEFT: left -= st->indent; break;
-        case SB_LINERIGHT: left += st->indent; break;
-        case SB_PAGELEFT: left -= rc.right; break;
-        case SB_PAGERIGHT: left += rc.right; break;
-        case SB_LEFT: left = 0; break;
-        case SB_RIGHT: left = 1 << 30; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_TRACKPOS;
-            left = GetScrollInfo(h, SB_HORZ, &si) ? si.nTrackPos : HIWORD(w);
-            break;
-        }
-        default: return 0;
-        }
-        if (st->edit) EndEdit(h, false);
-        st = FindTree(h);
-        if (!st) return 0;
-        st->left = std::max(0, left);
-        Changed(h, *st);
+    case WM_HSCROLL:
+        OnTreeHScroll(h, w);
         return 0;
-    }
     case WM_GETFONT:
         return (LRESULT)st->font;
     case WM_SIZE:
@@ -1042,36 +1093,9 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             Type(h, *st, (wchar_t)w);
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != h) SetFocus(h);
-        st = FindTree(h);
-        if (!st) return 0;
-        UINT flags = 0;
-        Node* n = HitTest(h, *st, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, &flags);
-        st->leftDown = true;
-        if (!n) return 0;
-        const bool onRow = (flags & TVHT_ONITEM) ||
-                           ((Style(h) & TVS_FULLROWSELECT) && (flags & (TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT)));
-        if (flags & TVHT_ONITEMBUTTON) {
-            Expand(h, n, TVE_TOGGLE, true);
-        } else if (msg == WM_LBUTTONDBLCLK) {
-            st->leftDown = false;
-            st->clickedCaret = nullptr;
-            KillTimer(h, kTimerEdit);
-            tavctl::Sent asked = Notify(h, NM_DBLCLK);
-            if (asked.alive && !asked.result && onRow) {
-                if (Valid(*st, (HTREEITEM)n)) Expand(h, n, TVE_TOGGLE, true);
-            }
-        } else if (onRow) {
-            const bool again = n == st->caret && (flags & TVHT_ONITEMLABEL) && (Style(h) & TVS_EDITLABELS);
-            Select(h, n, TVC_BYMOUSE);
-            if (TreeState* now = FindTree(h); now && again) {
-                now->clickedCaret = n;
-                SetTimer(h, kTimerEdit, GetDoubleClickTime(), nullptr);
-            }
-        }
+    case WM_LBUTTONDBLCLK:
+        OnTreeLButtonDown(h, tavctl::PointOf(l), msg == WM_LBUTTONDBLCLK);
         return 0;
-    }
     case WM_LBUTTONUP:
         if (st->leftDown) {
             st->leftDown = false;
@@ -1082,54 +1106,20 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (GetFocus() != h) SetFocus(h);
         return 0;
     case WM_RBUTTONUP:
-        if (tavctl::Sent asked = Notify(h, NM_RCLICK); asked.alive && !asked.result) {
-            POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-            ClientToScreen(h, &p);
-            SendMessageW(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(p.x, p.y));
-        }
+        OnTreeRButtonUp(h, tavctl::PointOf(l));
         return 0;
     case WM_RBUTTONDBLCLK:
         (void)Notify(h, NM_RDBLCLK);
         return 0;
     case WM_MOUSEMOVE:
-        if (Style(h) & TVS_TRACKSELECT) {
-            UINT flags = 0;
-            Node* n = HitTest(h, *st, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, &flags);
-            if (!(flags & TVHT_ONITEM)) n = nullptr;
-            if (TreeState* now = FindTree(h); now && now->hot != n) {
-                now->hot = n;
-                InvalidateRect(h, nullptr, TRUE);
-            }
-        }
+        OnTreeMouseMove(h, tavctl::PointOf(l));
         return 0;
-    case WM_VSCROLL: {
-        const int page = std::max(1, VisibleRows(h, *st));
-        int top = st->top;
-        switch (LOWORD(w)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = (int)Visible(*st).size(); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_TRACKPOS;
-            top = GetScrollInfo(h, SB_VERT, &si) ? si.nTrackPos : HIWORD(w);
-            break;
-        }
-        default: return 0;
-        }
-        ScrollTo(h, *st, top);
+    case WM_VSCROLL:
+        OnTreeVScroll(h, w);
         return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        int lines = st->wheel.Lines(GET_WHEEL_DELTA_WPARAM(w), VisibleRows(h, *st));
-        if (lines) ScrollTo(h, *st, st->top + lines);
+    case WM_MOUSEWHEEL:
+        OnTreeWheel(h, GET_WHEEL_DELTA_WPARAM(w));
         return 0;
-    }
 
     case TVM_INSERTITEMW:
         return (LRESULT)Insert(h, *st, (const TVINSERTSTRUCTW*)l);
