@@ -318,21 +318,18 @@ TEST_F(ListViewTest, PressedItemStaysPressedWhenItemsComeAndGoAbove) {
         std::function<void(HWND)> apply;
         int clickedItem;  // where the pressed item 2 is afterwards
     };
+    auto insertAt = [](int at) {
+        return [at](HWND l) {
+            LVITEMW it{};
+            it.mask = LVIF_TEXT;
+            it.iItem = at;
+            it.pszText = (LPWSTR)L"new";
+            ListView_InsertItem(l, &it);
+        };
+    };
     const Case cases[] = {
-        {"insert above", [](HWND l) {
-             LVITEMW it{};
-             it.mask = LVIF_TEXT;
-             it.iItem = 0;
-             it.pszText = (LPWSTR)L"new";
-             ListView_InsertItem(l, &it);
-         }, 3},
-        {"insert below", [](HWND l) {
-             LVITEMW it{};
-             it.mask = LVIF_TEXT;
-             it.iItem = 4;
-             it.pszText = (LPWSTR)L"new";
-             ListView_InsertItem(l, &it);
-         }, 2},
+        {"insert above", insertAt(0), 3},
+        {"insert below", insertAt(4), 2},
         {"delete above", [](HWND l) { ListView_DeleteItem(l, 0); }, 1},
         {"delete it", [](HWND l) { ListView_DeleteItem(l, 2); }, -1},
     };
