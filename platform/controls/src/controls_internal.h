@@ -111,8 +111,8 @@ inline POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
 
 // The position a WM_HSCROLL or WM_VSCROLL code asks for on the window's
 // own bar `bar`, from `pos` with the given line and page and the last
-// position; false for codes that move nothing (SB_ENDSCROLL). The thumb's
-// position comes from the bar, which knows more than 16 bits of it.
+// position; false for codes that move nothing (SB_ENDSCROLL). The message
+// carries 16 bits of the thumb's position; the bar knows all of it.
 inline bool ScrollRequest(HWND h, int bar, WPARAM w, int pos, int line, int page, int last, int* out) {
     switch (LOWORD(w)) {
     case SB_LINEUP: *out = pos - line; return true;  // SB_LINELEFT
@@ -126,7 +126,8 @@ inline bool ScrollRequest(HWND h, int bar, WPARAM w, int pos, int line, int page
         SCROLLINFO si{};
         si.cbSize = sizeof si;
         si.fMask = SIF_TRACKPOS;
-        *out = GetScrollInfo(h, bar, &si) ? si.nTrackPos : (int)HIWORD(w);
+        const bool known = GetScrollInfo(h, bar, &si) && (si.nTrackPos & 0xFFFF) == (int)HIWORD(w);
+        *out = known ? si.nTrackPos : (int)HIWORD(w);
         return true;
     }
     default: return false;

@@ -763,6 +763,43 @@ HIMAGELIST SetImageList(HWND h, int which, HIMAGELIST himl) {
     return old;
 }
 
+void OnVScroll(HWND h, WPARAM w) {
+    State* st = Get(h);
+    int top = 0;
+    if (st && tavctl::ScrollRequest(h, SB_VERT, w, st->top, 1, std::max(1, VisibleLines(*st)), Lines(*st), &top))
+        ScrollTo(h, top, st->scrollX);
+}
+
+void OnHScroll(HWND h, WPARAM w) {
+    State* st = Get(h);
+    if (!st) return;
+    RECT cl;
+    GetClientRect(h, &cl);
+    int x = 0;
+    if (tavctl::ScrollRequest(h, SB_HORZ, w, st->scrollX, 16, cl.right, TotalWidth(*st), &x)) ScrollTo(h, st->top, x);
+}
+
+// The label editor grows with its text, as far as the list's client area.
+void FitLabelEditor(HWND h) {
+    State* st = Get(h);
+    if (!st || !st->edit) return;
+    int len = GetWindowTextLengthW(st->edit);
+    std::wstring t(len + 1, L'\0');
+    GetWindowTextW(st->edit, t.data(), len + 1);
+    t.resize(len);
+    RECT er, cl;
+    GetWindowRect(st->edit, &er);
+    GetClientRect(h, &cl);
+    POINT tl{er.left, er.top};
+    ScreenToClient(h, &tl);
+    int want = StringWidth(*st, t) + 16;
+    int cur = er.right - er.left;
+    int limit = std::max<int>(cur, cl.right - tl.x);
+    if (want > cur)
+        SetWindowPos(st->edit, nullptr, 0, 0, std::min(want, limit), er.bottom - er.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE: {
@@ -890,54 +927,11 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         OnChar(h, w);
         return 0;
     case WM_VSCROLL:
-    case WM_HSCROLL: {
-        const int code = LOWORD(w);
-        int pos = (short)HIWORD(w);
-        if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
-            // The message carries 16 bits of the position; the bar knows all of it.
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_TRACKPOS;
-            if (GetScrollInfo(h, msg == WM_VSCROLL ? SB_VERT : SB_HORZ, &si) &&
-                (si.nTrackPos & 0xFFFF) == (int)HIWORD(w))
-                pos = si.nTrackPos;
-            else
-                pos = HIWORD(w);
-        }
-        if (msg == WM_VSCROLL) {
-            const int page = std::max(1, VisibleLines(*st));
-            int top = st->top;
-            switch (code) {
-            case SB_LINEUP: --top; break;
-            case SB_LINEDOWN: ++top; break;
-            case SB_PAGEUP: top -= page; break;
-            case SB_PAGEDOWN: top += page; break;
-            case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: top = pos; break;
-            case SB_TOP: top = 0; break;
-            case SB_BOTTOM: top = Lines(*st); break;
-            default: return 0;
-            }
-            ScrollTo(h, top, st->scrollX);
-        } else {
-            RECT cl;
-            GetClientRect(h, &cl);
-            int x = st->scrollX;
-            switch (code) {
-            case SB_LINELEFT: x -= 16; break;
-            case SB_LINERIGHT: x += 16; break;
-            case SB_PAGELEFT: x -= cl.right; break;
-            case SB_PAGERIGHT: x += cl.right; break;
-            case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: x = pos; break;
-            case SB_LEFT: x = 0; break;
-            case SB_RIGHT: x = TotalWidth(*st); break;
-            default: return 0;
-            }
-            ScrollTo(h, st->top, x);
-        }
+        OnVScroll(h, w);
         return 0;
-    }
+    case WM_HSCROLL:
+        OnHScroll(h, w);
+        return 0;
     case WM_MOUSEWHEEL: {
         int lines = st->wheel.Lines(GET_WHEEL_DELTA_WPARAM(w), VisibleLines(*st));
         if (lines) ScrollTo(h, st->top + lines, st->scrollX);
@@ -949,23 +943,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_COMMAND:
-        // The label editor grows with its text.
-        if (st->edit && (HWND)l == st->edit && HIWORD(w) == EN_CHANGE) {
-            int len = GetWindowTextLengthW(st->edit);
-            std::wstring t(len + 1, L'\0');
-            GetWindowTextW(st->edit, t.data(), len + 1);
-            t.resize(len);
-            RECT er, cl;
-            GetWindowRect(st->edit, &er);
-            GetClientRect(h, &cl);
-            POINT tl{er.left, er.top};
-            ScreenToClient(h, &tl);
-            int want = StringWidth(*st, t) + 16;
-            int cur = er.right - er.left;
-            int limit = std::max<int>(cur, cl.right - tl.x);
-            if (want > cur) SetWindowPos(st->edit, nullptr, 0, 0, std::min(want, limit), er.bottom - er.top,
-                                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        if (st->edit && (HWND)l == st->edit && HIWORD(w) == EN_CHANGE) FitLabelEditor(h);
         return 0;
 
     // ------------------------------------------------------------ items
