@@ -754,6 +754,57 @@ void Scroll(ListBox& lb, WORD code, int pos, bool vert) {
     }
 }
 
+// ---------------------------------------------------------------- message handlers
+void OnListMouseMove(ListBox& lb, POINT pt, WPARAM keys) {
+    if (!lb.tracking) return;
+    const HWND h = lb.h;
+    lb.dragAt = pt;
+    lb.dragKeys = keys;
+    DragTo(lb, pt, keys);
+    if (!IsWindow(h)) return;  // the parent destroyed the list on a selection change
+    if (pt.y < 0 || pt.y >= ClientHeight(lb))
+        SetTimer(h, kDragTimer, kDragTimerMs, nullptr);
+    else
+        KillTimer(h, kDragTimer);
+}
+
+void OnListButtonUp(ListBox& lb) {
+    if (!lb.tracking) return;
+    lb.tracking = false;
+    KillTimer(lb.h, kDragTimer);
+    if (GetCapture() == lb.h) ReleaseCapture();
+}
+
+// With LBS_WANTKEYBOARDINPUT the parent may handle the key (WM_VKEYTOITEM):
+// -2 handled, -1 the list goes on, an index moves the caret there.
+void OnListKeyDown(ListBox& lb, WPARAM vk) {
+    if ((Style(lb) & LBS_WANTKEYBOARDINPUT) && !lb.combo) {
+        tavctl::Sent asked = tavctl::SendFor(lb.h, GetParent(lb.h), WM_VKEYTOITEM,
+                                             MAKEWPARAM(vk, (WORD)lb.caret), (LPARAM)lb.h);
+        LRESULT r = GetParent(lb.h) ? asked.result : -1;
+        if (!asked.alive || r == -2) return;
+        if (r >= 0) {
+            KeyTo(lb, (int)r, false, false);
+            return;
+        }
+    }
+    KeyDown(lb, vk);
+}
+
+// Lists without strings ask the parent (WM_CHARTOITEM); the others search.
+void OnListChar(ListBox& lb, wchar_t ch) {
+    if (ch < 0x20 || (ch == L' ' && (MultiSel(lb) || !HasStrings(lb)))) return;
+    if (!HasStrings(lb)) {
+        if (!(Style(lb) & LBS_WANTKEYBOARDINPUT)) return;
+        HWND parent = GetParent(lb.h);
+        tavctl::Sent asked =
+            tavctl::SendFor(lb.h, parent, WM_CHARTOITEM, MAKEWPARAM(ch, (WORD)lb.caret), (LPARAM)lb.h);
+        if (parent && asked.alive && asked.result >= 0) KeyTo(lb, (int)asked.result, false, false);
+        return;
+    }
+    SearchTyped(lb, ch);
+}
+
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     ListBox* p = FindListBox(h);
     if (msg == WM_NCCREATE) {
@@ -837,29 +888,17 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP: {
         if (lb.combo) return ComboMouse(lb, msg, w, l);
-        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
-            ButtonDown(lb, pt, w, msg == WM_LBUTTONDBLCLK);
-        } else if (msg == WM_MOUSEMOVE) {
-            if (lb.tracking) {
-                lb.dragAt = pt;
-                lb.dragKeys = w;
-                DragTo(lb, pt, w);
-                if (IsWindow(h) && (pt.y < 0 || pt.y >= ClientHeight(lb)))
-                    SetTimer(h, kDragTimer, kDragTimerMs, nullptr);
-                else if (IsWindow(h))
-                    KillTimer(h, kDragTimer);
-            }
-        } else if (lb.tracking) {
-            lb.tracking = false;
-            KillTimer(h, kDragTimer);
-            if (GetCapture() == h) ReleaseCapture();
-        }
+        ButtonDown(lb, tavctl::PointOf(l), w, msg == WM_LBUTTONDBLCLK);
         return 0;
-    }
+    case WM_MOUSEMOVE:
+        if (lb.combo) return ComboMouse(lb, msg, w, l);
+        OnListMouseMove(lb, tavctl::PointOf(l), w);
+        return 0;
+    case WM_LBUTTONUP:
+        if (lb.combo) return ComboMouse(lb, msg, w, l);
+        OnListButtonUp(lb);
+        return 0;
     case WM_TIMER:
         if (w != kDragTimer) break;
         if (!lb.tracking || (lb.dragAt.y >= 0 && lb.dragAt.y < ClientHeight(lb)))
@@ -889,32 +928,12 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_HSCROLL:
         Scroll(lb, LOWORD(w), HIWORD(w), msg == WM_VSCROLL);
         return 0;
-    case WM_KEYDOWN: {
-        if ((Style(lb) & LBS_WANTKEYBOARDINPUT) && !lb.combo) {
-            HWND parent = GetParent(h);
-            LRESULT r = parent ? SendMessageW(parent, WM_VKEYTOITEM, MAKEWPARAM(w, (WORD)lb.caret), (LPARAM)h) : -1;
-            if (!IsWindow(h) || r == -2) return 0;
-            if (r >= 0) {
-                KeyTo(lb, (int)r, false, false);
-                return 0;
-            }
-        }
-        KeyDown(lb, w);
+    case WM_KEYDOWN:
+        OnListKeyDown(lb, w);
         return 0;
-    }
-    case WM_CHAR: {
-        if (w < 0x20 || (w == L' ' && (MultiSel(lb) || !HasStrings(lb)))) return 0;
-        if (!HasStrings(lb)) {
-            if (!(Style(lb) & LBS_WANTKEYBOARDINPUT)) return 0;
-            HWND parent = GetParent(h);
-            LRESULT r = parent ? SendMessageW(parent, WM_CHARTOITEM, MAKEWPARAM(w, (WORD)lb.caret), (LPARAM)h) : -1;
-            if (IsWindow(h) && r >= 0) KeyTo(lb, (int)r, false, false);
-            return 0;
-        }
-        if ((Style(lb) & LBS_WANTKEYBOARDINPUT) && !lb.combo && OwnerDraw(lb) && !HasStrings(lb)) return 0;
-        SearchTyped(lb, (wchar_t)w);
+    case WM_CHAR:
+        OnListChar(lb, (wchar_t)w);
         return 0;
-    }
 
     // ------------------------------------------------------------ LB_ messages
     case LB_ADDSTRING:
