@@ -428,7 +428,7 @@ BOOL DrawStateW(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM w
         }
         default:
             if (proc) {
-                POINT old;
+                POINT old{};
                 OffsetViewportOrgEx(hdc, x, y, &old);
                 proc(hdc, data, wdata, cx, cy);
                 SetViewportOrgEx(hdc, old.x, old.y, nullptr);
