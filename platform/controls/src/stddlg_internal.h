@@ -5,6 +5,7 @@
 #include "controls/controls.h"
 #include "controls/commdlg.h"
 #include "controls/stddlg.h"
+#include "core/fs.h"
 
 #include <string>
 #include <vector>
