@@ -8,10 +8,14 @@ target_compile_options(taviro_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-strict-aliasing>)
 target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
 if(TAVIRO_SANITIZE)
-  # Line tables are all the reports need; full debug info would double the
-  # build's time for nothing they print.
-  target_compile_options(taviro_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined -g1)
+  # Test programs (TAVIRO_TEST_PROGRAM) check memory in their own code too
+  # but leave the undefined-behaviour checks to the libraries under test,
+  # see _taviro_test_program. Line tables are all the reports need; full
+  # debug info would double the build's time for nothing they print.
+  set(not_test "$<NOT:$<BOOL:$<TARGET_PROPERTY:TAVIRO_TEST_PROGRAM>>>")
+  target_compile_options(taviro_options INTERFACE
+    "-fsanitize=address$<${not_test}:$<COMMA>undefined>" "$<${not_test}:-fno-sanitize-recover=undefined>"
+    -fno-omit-frame-pointer -g1)
   target_link_options(taviro_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -84,5 +88,9 @@ macro(_taviro_test_program target)
   if(TAVIRO_SANITIZE)
     target_sources(${target} PRIVATE ${TAVIRO_ROOT}/tests/lsan_suppressions.cpp)
   endif()
+  # In the sanitizer build the test code gets the address checks but not
+  # the undefined-behaviour checks, which would nearly double its compile
+  # time for faults in the tests alone; the libraries under test get both.
+  set_property(TARGET ${target} PROPERTY TAVIRO_TEST_PROGRAM ON)
 endmacro()
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
