@@ -937,6 +937,95 @@ void Type(HWND h, TreeState& st, wchar_t ch) {
     }
 }
 
+// ---------------------------------------------------------------- item queries
+// TVM_GETNEXTITEM: the item `code` names, from `from` where it needs one.
+Node* NextItem(TreeState& st, UINT code, HTREEITEM from) {
+    Node* n = Valid(st, from);
+    auto first = [](Node* p) { return p->kids.empty() ? nullptr : p->kids.front(); };
+    switch (code) {
+    case TVGN_ROOT: return first(&st.root);
+    case TVGN_CARET: return st.caret;
+    case TVGN_DROPHILITE: return st.drop;
+    case TVGN_CHILD: return n ? first(n) : (!from || from == TVI_ROOT) ? first(&st.root) : nullptr;
+    case TVGN_PARENT: return n && n->parent != &st.root ? n->parent : nullptr;
+    case TVGN_NEXT:
+    case TVGN_PREVIOUS: {
+        if (!n) return nullptr;
+        auto& sib = n->parent->kids;
+        auto pos = std::find(sib.begin(), sib.end(), n);
+        if (code == TVGN_NEXT) return pos + 1 != sib.end() ? *(pos + 1) : nullptr;
+        return pos != sib.begin() ? *(pos - 1) : nullptr;
+    }
+    case TVGN_FIRSTVISIBLE: {
+        std::vector<Node*> vis = Visible(st);
+        return st.top < (int)vis.size() ? vis[(size_t)st.top] : nullptr;
+    }
+    case TVGN_LASTVISIBLE: {
+        std::vector<Node*> vis = Visible(st);
+        return vis.empty() ? nullptr : vis.back();
+    }
+    case TVGN_NEXTVISIBLE:
+    case TVGN_PREVIOUSVISIBLE: {
+        if (!n) return nullptr;
+        std::vector<Node*> vis = Visible(st);
+        int row = RowOf(vis, n);
+        if (row < 0) return nullptr;
+        row += code == TVGN_NEXTVISIBLE ? 1 : -1;
+        return row >= 0 && row < (int)vis.size() ? vis[(size_t)row] : nullptr;
+    }
+    }
+    return nullptr;
+}
+
+// TVM_SELECTITEM: makes `item` the caret, the drop target or the first row shown.
+BOOL SelectItem(HWND h, UINT code, HTREEITEM item) {
+    TreeState* st = FindTree(h);
+    if (!st) return FALSE;
+    Node* n = item ? Valid(*st, item) : nullptr;
+    if (item && !n) return FALSE;
+    switch (code) {
+    case TVGN_CARET: return Select(h, n, TVC_UNKNOWN);
+    case TVGN_DROPHILITE:
+        if (st->drop) st->drop->state &= ~TVIS_DROPHILITED;
+        st->drop = n;
+        if (n) n->state |= TVIS_DROPHILITED;
+        InvalidateRect(h, nullptr, TRUE);
+        return TRUE;
+    case TVGN_FIRSTVISIBLE: {
+        if (!n) return FALSE;
+        bool dummy = false;
+        EnsureVisible(h, *st, n, &dummy);
+        TreeState* now = FindTree(h);
+        if (!now) return FALSE;
+        int row = RowOf(Visible(*now), n);
+        if (row >= 0) ScrollTo(h, *now, row);
+        return TRUE;
+    }
+    }
+    return FALSE;
+}
+
+// TVM_GETITEMW: the fields `it->mask` asks for, callbacks answered by the parent.
+BOOL GetItem(HWND h, TVITEMW* it) {
+    TreeState* st = FindTree(h);
+    if (!st || !it) return FALSE;
+    Node* n = Valid(*st, it->hItem);
+    if (!n) return FALSE;
+    const UINT m = it->mask;
+    ShownItem s = Ask(h, *st, n, m & (TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN));
+    st = FindTree(h);
+    if (!st || !Valid(*st, it->hItem)) return FALSE;
+    if (m & TVIF_TEXT) CopyText(s.text, it);
+    if (m & TVIF_IMAGE) it->iImage = s.image;
+    if (m & TVIF_SELECTEDIMAGE) it->iSelectedImage = s.selImage;
+    if (m & TVIF_PARAM) it->lParam = n->lParam;
+    if (m & TVIF_STATE) it->state = n->state & (it->stateMask ? it->stateMask : 0xFFFF);
+    if (m & TVIF_CHILDREN) it->cChildren = s.kids ? 1 : 0;
+    if (m & TVIF_INTEGRAL) ((TVITEMEXW*)it)->iIntegral = n->integral;
+    if (m & TVIF_EXPANDEDIMAGE) ((TVITEMEXW*)it)->iExpandedImage = n->expImage;
+    return TRUE;
+}
+
 // ---------------------------------------------------------------- mouse and scrolling
 void OnTreeLButtonDown(HWND h, POINT pt, bool dbl) {
     if (GetFocus() != h) SetFocus(h);
@@ -1164,86 +1253,12 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         Changed(h, *st);
         return (LRESULT)old;
     }
-    case TVM_GETNEXTITEM: {
-        Node* n = Valid(*st, (HTREEITEM)l);
-        auto first = [](Node* p) { return p->kids.empty() ? nullptr : p->kids.front(); };
-        switch (w & 0xFF) {
-        case TVGN_ROOT: return (LRESULT)first(&st->root);
-        case TVGN_CARET: return (LRESULT)st->caret;
-        case TVGN_DROPHILITE: return (LRESULT)st->drop;
-        case TVGN_CHILD: return (LRESULT)(n ? first(n) : (!l || (HTREEITEM)l == TVI_ROOT) ? first(&st->root) : nullptr);
-        case TVGN_PARENT: return (LRESULT)(n && n->parent != &st->root ? n->parent : nullptr);
-        case TVGN_NEXT:
-        case TVGN_PREVIOUS: {
-            if (!n) return 0;
-            auto& sib = n->parent->kids;
-            auto pos = std::find(sib.begin(), sib.end(), n);
-            if ((w & 0xFF) == TVGN_NEXT) return (LRESULT)(pos + 1 != sib.end() ? *(pos + 1) : nullptr);
-            return (LRESULT)(pos != sib.begin() ? *(pos - 1) : nullptr);
-        }
-        case TVGN_FIRSTVISIBLE: {
-            std::vector<Node*> vis = Visible(*st);
-            return (LRESULT)(st->top < (int)vis.size() ? vis[(size_t)st->top] : nullptr);
-        }
-        case TVGN_LASTVISIBLE: {
-            std::vector<Node*> vis = Visible(*st);
-            return (LRESULT)(vis.empty() ? nullptr : vis.back());
-        }
-        case TVGN_NEXTVISIBLE:
-        case TVGN_PREVIOUSVISIBLE: {
-            if (!n) return 0;
-            std::vector<Node*> vis = Visible(*st);
-            int row = RowOf(vis, n);
-            if (row < 0) return 0;
-            row += (w & 0xFF) == TVGN_NEXTVISIBLE ? 1 : -1;
-            return (LRESULT)(row >= 0 && row < (int)vis.size() ? vis[(size_t)row] : nullptr);
-        }
-        }
-        return 0;
-    }
-    case TVM_SELECTITEM: {
-        Node* n = l ? Valid(*st, (HTREEITEM)l) : nullptr;
-        if (l && !n) return FALSE;
-        switch (w & 0xFF) {
-        case TVGN_CARET: return Select(h, n, TVC_UNKNOWN);
-        case TVGN_DROPHILITE:
-            if (st->drop) st->drop->state &= ~TVIS_DROPHILITED;
-            st->drop = n;
-            if (n) n->state |= TVIS_DROPHILITED;
-            InvalidateRect(h, nullptr, TRUE);
-            return TRUE;
-        case TVGN_FIRSTVISIBLE: {
-            if (!n) return FALSE;
-            bool dummy = false;
-            EnsureVisible(h, *st, n, &dummy);
-            TreeState* now = FindTree(h);
-            if (!now) return FALSE;
-            int row = RowOf(Visible(*now), n);
-            if (row >= 0) ScrollTo(h, *now, row);
-            return TRUE;
-        }
-        }
-        return FALSE;
-    }
-    case TVM_GETITEMW: {
-        auto* it = (TVITEMW*)l;
-        if (!it) return FALSE;
-        Node* n = Valid(*st, it->hItem);
-        if (!n) return FALSE;
-        const UINT m = it->mask;
-        ShownItem s = Ask(h, *st, n, m & (TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN));
-        st = FindTree(h);
-        if (!st || !Valid(*st, it->hItem)) return FALSE;
-        if (m & TVIF_TEXT) CopyText(s.text, it);
-        if (m & TVIF_IMAGE) it->iImage = s.image;
-        if (m & TVIF_SELECTEDIMAGE) it->iSelectedImage = s.selImage;
-        if (m & TVIF_PARAM) it->lParam = n->lParam;
-        if (m & TVIF_STATE) it->state = n->state & (it->stateMask ? it->stateMask : 0xFFFF);
-        if (m & TVIF_CHILDREN) it->cChildren = s.kids ? 1 : 0;
-        if (m & TVIF_INTEGRAL) ((TVITEMEXW*)it)->iIntegral = n->integral;
-        if (m & TVIF_EXPANDEDIMAGE) ((TVITEMEXW*)it)->iExpandedImage = n->expImage;
-        return TRUE;
-    }
+    case TVM_GETNEXTITEM:
+        return (LRESULT)NextItem(*st, (UINT)(w & 0xFF), (HTREEITEM)l);
+    case TVM_SELECTITEM:
+        return SelectItem(h, (UINT)(w & 0xFF), (HTREEITEM)l);
+    case TVM_GETITEMW:
+        return GetItem(h, (TVITEMW*)l);
     case TVM_SETITEMW: {
         auto* it = (const TVITEMW*)l;
         if (!it) return FALSE;

@@ -16,7 +16,7 @@ void Solid(HDC hdc, int l, int t, int r, int b, COLORREF c) {
 void Line(HDC hdc, int x0, int y0, int x1, int y1, COLORREF c) {
     HPEN pen = CreatePen(PS_SOLID, 1, c);
     HGDIOBJ old = SelectObject(hdc, pen);
-    POINT cp;
+    POINT cp{};
     MoveToEx(hdc, x0, y0, &cp);
     LineTo(hdc, x1, y1);
     MoveToEx(hdc, cp.x, cp.y, nullptr);
