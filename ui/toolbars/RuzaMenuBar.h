@@ -1,0 +1,14 @@
+// The frame's menu as a toolbar.
+#pragma once
+
+#include "ui/toolbars/RuzaToolBar.h"
+
+class CRuzaMenuBar : public CRuzaToolBar {
+    DECLARE_SERIAL(CRuzaMenuBar)
+public:
+    CRuzaMenuBar() = default;
+    ~CRuzaMenuBar() override = default;
+
+    // The global menu font of horizontal bars, or the vertical one.
+    static CFont* GetMenuFont(BOOL horizontal = TRUE);
+};
