@@ -19,6 +19,11 @@ public:
     BOOL IsControlBarColors() const { return m_bControlBarColors; }
     BOOL IsGroupStyle() const { return m_bGroupStyle; }
 
+    // Takes the alternate row colour from the look and makes the grid-line
+    // pens (the colour record's line colours, else button face, black in
+    // high contrast) and the text pen.
+    virtual void InitColors();
+
     BOOL m_bFocused;           // set while the grid has the focus
     BOOL m_bControlBarColors;  // created in a parent that is not a dialog
     BOOL m_bGroupStyle;        // never changed in this system
@@ -26,4 +31,7 @@ public:
 protected:
     RUZA_GRID_COLOR_DATA m_ColorData;
     COLORREF m_clrAlternateRow;
+    CPen m_penHLine;
+    CPen m_penVLine;
+    CPen m_penText;
 };

@@ -7,7 +7,7 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaPngImage.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/foundation/RuzaImageFunctions.h"
+#include "ui/foundation/RuzaImageResampling.h"
 #include "ui/foundation/RuzaZoomKernel.h"
 class CRuzaBaseToolBar;  // named by the look's interface without a declaration of its own
 #include "ui/visualmanager/RuzaVisualManager.h"
