@@ -88,6 +88,7 @@ public:
                                      CRect rectButtons) override;
     void OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* button, BOOL active, BOOL horizontal, BOOL maximized,
                              BOOL disabled, int glyph = -1) override;
+    void OnDrawDockingBarScrollButton(CDC* pDC, CRuzaDockingBarScrollButton* button) override;
     void OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar* bar, CRect rect, UINT paneId, UINT paneStyle) override;
     void OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar* bar, CRect rect) override;
     COLORREF OnFillCaptionBarButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed, BOOL highlighted,
@@ -123,6 +124,7 @@ public:
     BOOL OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) override;
     void OnDrawClearButton(CDC* pDC, CRuzaButton* button, CRect rect) override;
     BOOL OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) override;
+    void GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PALETTE& colors) override;
 
     // ---- auxiliary frames and fills
     void OnDrawAuxSunkenFrame(CDC* pDC, CWnd* owner, CRect rect) override;
@@ -130,7 +132,7 @@ public:
     void OnFillAuxButton(CDC* pDC, CRect rect) override;
     void OnDrawAuxDoubleFrame(CDC* pDC, CRect rect) override;
     void OnDrawAuxRoundFrame(CDC* pDC, CRect rect, int corner) override;
-    COLORREF OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaToolbarButton* element) override;
+    COLORREF OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element) override;
     void OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWnd* wnd) override;
     void OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButton* element) override;
     void OnFillAuxBar(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
@@ -239,6 +241,11 @@ protected:
     COLORREF GetPressedBorderColor() const;
     // Both colour kinds of the scheme are used only with rich colour.
     static BOOL IsRichColor();
+    // The two pens, re-created first when a derived look changed the
+    // colour field they follow without refreshing them, so that no line is
+    // drawn in a colour other than the one its field holds.
+    CPen* SeparatorPen();
+    CPen* HighlightBorderPen();
 
 private:
     // The XP body of OnUpdateSystemColors, run directly by the constructor.

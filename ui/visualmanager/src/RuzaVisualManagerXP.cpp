@@ -63,6 +63,15 @@ void RecreateSolidPen(CPen& pen, COLORREF color) {
     pen.CreatePen(PS_SOLID, 1, color);
 }
 
+// The pen, made again when it is missing or holds another colour.
+CPen* FollowingPen(CPen& pen, COLORREF color) {
+    LOGPEN logPen = {};
+    if (pen.GetSafeHandle() == NULL || !pen.GetLogPen(&logPen) || logPen.lopnColor != color) {
+        RecreateSolidPen(pen, color);
+    }
+    return &pen;
+}
+
 }  // namespace
 
 CRuzaVisualManagerXP::CRuzaVisualManagerXP(BOOL temporary)
@@ -223,6 +232,14 @@ void CRuzaVisualManagerXP::UpdateBrushesAndPens() {
     RecreateSolidPen(m_penSeparator, m_clrSeparator);
     RecreateSolidPen(m_penHighlightBorder, m_clrHighlightBorder);
     RecreateSolidBrush(m_brAuxArea, GetGlobalData().colorBarShadow);
+}
+
+CPen* CRuzaVisualManagerXP::SeparatorPen() {
+    return FollowingPen(m_penSeparator, m_clrSeparator);
+}
+
+CPen* CRuzaVisualManagerXP::HighlightBorderPen() {
+    return FollowingPen(m_penHighlightBorder, m_clrHighlightBorder);
 }
 
 COLORREF CRuzaVisualManagerXP::GetBaseWindowColor() {

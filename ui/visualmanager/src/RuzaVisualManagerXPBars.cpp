@@ -300,7 +300,7 @@ void CRuzaVisualManagerXP::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar, C
         CRuzaDrawManager dm(*pDC);
         dm.DrawLine(from.x, from.y, to.x, to.y, m_clrSeparator);
     } else {
-        pDC->SelectObject(&m_penSeparator);
+        pDC->SelectObject(SeparatorPen());
         pDC->MoveTo(from);
         pDC->LineTo(to);
     }
@@ -558,7 +558,7 @@ void CRuzaVisualManagerXP::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disa
             CRuzaDrawManager dm(*pDC);
             dm.DrawLine(rect.left, rect.top, rect.left, rect.bottom, m_clrHighlightBorder);
         } else {
-            pDC->SelectObject(&m_penHighlightBorder);
+            pDC->SelectObject(HighlightBorderPen());
             pDC->MoveTo(rect.left, rect.top);
             pDC->LineTo(rect.left, rect.bottom);
         }
@@ -673,7 +673,7 @@ void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* butt
 void CRuzaVisualManagerXP::OnDrawMenuButtonBorder(CDC* pDC, CRuzaToolbarButton*, CRect rect, int,
                                                   BOOL horizontal) {
     CRuzaDCStateScope scope(pDC);
-    pDC->SelectObject(&m_penHighlightBorder);
+    pDC->SelectObject(HighlightBorderPen());
     pDC->MoveTo(rect.left, rect.top);
     if (horizontal) {
         pDC->LineTo(rect.left, rect.bottom);

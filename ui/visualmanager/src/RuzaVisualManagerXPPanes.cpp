@@ -5,10 +5,12 @@
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/docking/RuzaCaptionButton.h"
+#include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
@@ -134,6 +136,28 @@ void CRuzaVisualManagerXP::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* but
     if (busy) {
         Frame(pDC, rect, GetGlobalData().colorBarDarkShadow);
     }
+}
+
+void CRuzaVisualManagerXP::OnDrawDockingBarScrollButton(CDC* pDC, CRuzaDockingBarScrollButton* button) {
+    const CRect rect = button->GetRect();
+    const BOOL pushed = button->m_bPushed;
+    const BOOL highlighted = button->m_bFocused;  // the caption button's hot flag
+    CRuzaDCStateScope scope(pDC);
+    COLORREF fill = m_clrDockingScrollButton;
+    if (pushed && highlighted) {
+        OnFillHighlightedArea(pDC, rect, &m_brHighlightPressed, NULL);
+        fill = m_clrHighlightPressed;
+    } else if (pushed || highlighted) {
+        OnFillHighlightedArea(pDC, rect, &m_brHighlight, NULL);
+        fill = m_clrHighlight;
+    } else {
+        pDC->FillSolidRect(rect, fill);
+    }
+    const int glyph = button->GetIconID(FALSE);
+    if (glyph != -1) {
+        CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, CRuzaMenuGlyphImages::StateFromColor(fill, TRUE));
+    }
+    Frame(pDC, rect, pushed || highlighted ? m_clrHighlightBorder : m_clrDockingScrollBorder);
 }
 
 void CRuzaVisualManagerXP::OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar*, CRect rect, UINT, UINT paneStyle) {
@@ -701,6 +725,13 @@ BOOL CRuzaVisualManagerXP::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* b
     return TRUE;
 }
 
+void CRuzaVisualManagerXP::GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PALETTE& colors) {
+    CRuzaVisualManager::GetCalendarColors(calendar, colors);
+    if (IsRichColor()) {
+        colors.clrSelected = m_clrHighlight;
+    }
+}
+
 // ---------------------------------------------------------------- auxiliary frames and fills
 
 void CRuzaVisualManagerXP::OnDrawAuxSunkenFrame(CDC* pDC, CWnd*, CRect rect) {
@@ -747,7 +778,7 @@ void CRuzaVisualManagerXP::OnDrawAuxRoundFrame(CDC* pDC, CRect rect, int corner)
     pDC->RoundRect(rect, CPoint(corner, corner));
 }
 
-COLORREF CRuzaVisualManagerXP::OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaToolbarButton* element) {
+COLORREF CRuzaVisualManagerXP::OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element) {
     // The base body, which fills through this look's OnFillAuxButton.
     return CRuzaVisualManager::OnFillAuxCheckedButton(pDC, rect, element);
 }

@@ -2,6 +2,7 @@
 // the faces of the auxiliary bars.
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
+#include "BaseLookPaint.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaScopedPen.h"
@@ -192,7 +193,7 @@ void CRuzaVisualManagerXP::OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButton*
         CRuzaDrawManager dm(*pDC);
         dm.DrawLine(from.x, from.y, to.x, to.y, m_clrHighlightBorder, 0);
     } else {
-        pDC->SelectObject(&m_penHighlightBorder);
+        pDC->SelectObject(HighlightBorderPen());
         pDC->MoveTo(from);
         pDC->LineTo(to);
     }
@@ -295,7 +296,7 @@ void CRuzaVisualManagerXP::OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparator*
         dm.DrawLine(x, rect.top, x, rect.bottom - 1, m_clrSeparator);
         return;
     }
-    pDC->SelectObject(&m_penSeparator);
+    pDC->SelectObject(SeparatorPen());
     pDC->MoveTo(x, rect.top);
     pDC->LineTo(x, rect.bottom - 1);
 }
@@ -413,9 +414,7 @@ void CRuzaVisualManagerXP::OnDrawGridSelectAllAreaMarker(CRuzaGridCtrl* grid, CD
     // region comes back when the scope ends.
     CRuzaDCStateScope scope(pDC);
     const POINT corners[3] = {{rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
-    CRgn triangle;
-    triangle.CreatePolygonRgn(corners, 3, WINDING);
-    pDC->SelectClipRgn(&triangle, RGN_AND);
+    baselook::ClipToPolygon(pDC, corners, 3);
     CBrush shadow(GetGlobalData().colorBarShadow);
     OnFillHighlightedArea(pDC, rect, second ? &m_brHighlightPressed : &shadow, NULL);
 }
@@ -439,7 +438,7 @@ COLORREF CRuzaVisualManagerXP::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView* 
 void CRuzaVisualManagerXP::OnFillPlannerHeader(CDC* pDC, CRuzaPlannerView*, CRect rect) {
     CRuzaDCStateScope scope(pDC);
     pDC->FillRect(rect, &m_brHighlight);
-    pDC->SelectObject(&m_penSeparator);
+    pDC->SelectObject(SeparatorPen());
     pDC->MoveTo(rect.left, rect.bottom);
     pDC->LineTo(rect.right, rect.bottom);
 }

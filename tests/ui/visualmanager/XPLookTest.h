@@ -1,0 +1,77 @@
+// What the tests of the flat look share: a fixture with tagged system
+// colours (bar colours distinct from button colours) and a temporary flat
+// look, and the colours its brushes and pens hold.
+#pragma once
+
+#include "BaseLookTest.h"
+
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
+
+namespace xplooktest {
+
+using namespace baselooktest;
+
+inline COLORREF BrushColor(CBrush& brush) {
+    LOGBRUSH logBrush = {};
+    brush.GetLogBrush(&logBrush);
+    return logBrush.lbColor;
+}
+
+inline COLORREF PenColor(CPen& pen) {
+    LOGPEN logPen = {};
+    pen.GetLogPen(&logPen);
+    return logPen.lopnColor;
+}
+
+// A bar of any kind whose protected look flags a test sets.
+template <typename Bar>
+class TestBar : public Bar {
+public:
+    void SetDialog(BOOL dialog, BOOL viaLook = FALSE) {
+        this->m_bIsDlgControl = dialog;
+        this->visualManagerMode = viaLook;
+    }
+    void SetGlass(BOOL glass) { this->aeroMode = glass; }
+    void SetVisualManagerMode(BOOL on) { this->visualManagerMode = on; }
+};
+
+class XPLookTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TavSetScreenSettings(1920, 1080, 32, 96);
+        // The active manager exists before the colours are tagged: making
+        // it re-reads the system colours.
+        CRuzaVisualManager::GetInstance();
+        SysColorTags::Apply();
+        m_xp = new CRuzaVisualManagerXP(TRUE);
+        DistinctBarColors();
+        m_xp->OnUpdateSystemColors();
+    }
+    void TearDown() override {
+        delete m_xp;
+        CRuzaToolBarImages::SetDrawOnGlass(FALSE);
+        GetGlobalData().isBlackHighContrast = FALSE;
+        GetGlobalData().isWhiteHighContrast = FALSE;
+        TavSetScreenSettings(1920, 1080, 32, 96);
+        SysColorTags::Restore();
+        CRuzaMenuGlyphImages::CleanUp();
+    }
+    // The screen depth; the system data reads it again (which also gives
+    // the bar colours their system values back).
+    void SetScreenBits(int bits) {
+        TavSetScreenSettings(1920, 1080, bits, 96);
+        GetGlobalData().UpdateSysColors();
+        DistinctBarColors();
+        m_xp->OnUpdateSystemColors();
+    }
+    // High contrast as the look sees it, the tagged colours kept.
+    void SetHighContrast(BOOL black, BOOL white) {
+        GetGlobalData().isBlackHighContrast = black;
+        GetGlobalData().isWhiteHighContrast = white;
+        m_xp->OnUpdateSystemColors();
+    }
+
+    CRuzaVisualManagerXP* m_xp = nullptr;
+};
+
+}  // namespace xplooktest
