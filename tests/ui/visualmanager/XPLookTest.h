@@ -35,6 +35,25 @@ public:
     void SetVisualManagerMode(BOOL on) { this->visualManagerMode = on; }
 };
 
+// Whether two canvases of the same size hold the same pixels.
+inline bool SameCanvas(const ProbeCanvas& a, const ProbeCanvas& b) {
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            if (a.At(x, y) != b.At(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The flat look with its brush refresh reachable from the tests.
+class CXPLookUnderTest : public CRuzaVisualManagerXP {
+public:
+    CXPLookUnderTest() : CRuzaVisualManagerXP(TRUE) {}
+    void UpdateBrushesAndPensForTest() { UpdateBrushesAndPens(); }
+};
+
 class XPLookTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +62,7 @@ protected:
         // it re-reads the system colours.
         CRuzaVisualManager::GetInstance();
         SysColorTags::Apply();
-        m_xp = new CRuzaVisualManagerXP(TRUE);
+        m_xp = new CXPLookUnderTest;
         DistinctBarColors();
         m_xp->OnUpdateSystemColors();
     }
@@ -71,7 +90,7 @@ protected:
         m_xp->OnUpdateSystemColors();
     }
 
-    CRuzaVisualManagerXP* m_xp = nullptr;
+    CXPLookUnderTest* m_xp = nullptr;
 };
 
 }  // namespace xplooktest

@@ -177,11 +177,7 @@ TEST_F(XPBars, GripperIsADottedStripThroughTheCentre) {
     m_xp->OnDrawBarGripper(xp.DC(), CRect(0, 0, 10, 20), TRUE, &dialogBar);
     m_xp->CRuzaVisualManager::OnDrawBarGripper(base.DC(), CRect(0, 0, 10, 20), TRUE, &dialogBar);
     EXPECT_EQ(0, CountColor(xp, CRect(0, 0, 30, 30), m_xp->m_clrGripper));
-    for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 10; ++x) {
-            ASSERT_EQ(base.At(x, y), xp.At(x, y)) << x << "," << y;
-        }
-    }
+    EXPECT_TRUE(SameCanvas(base, xp));
 }
 
 TEST_F(XPBars, DockingBarGripperShowsItsTitleOverThePattern) {
@@ -326,13 +322,7 @@ TEST_F(XPBars, MenuShadowSparesTheExcludedPart) {
     ProbeCanvas base(80, 70);
     m_xp->OnDrawMenuShadow(plain.DC(), client, CRect(0, 0, 0, 0), depth, 100, 50, NULL, NULL, FALSE);
     m_xp->CRuzaVisualManager::OnDrawMenuShadow(base.DC(), client, CRect(), depth, 100, 50, NULL, NULL, FALSE);
-    bool same = true;
-    for (int y = 0; y < 70 && same; ++y) {
-        for (int x = 0; x < 80 && same; ++x) {
-            same = plain.At(x, y) == base.At(x, y);
-        }
-    }
-    EXPECT_TRUE(same) << "an all-zero exclusion is the plain shadow";
+    EXPECT_TRUE(SameCanvas(plain, base)) << "an all-zero exclusion is the plain shadow";
     ASSERT_NE(kSentinel, plain.At(61, 30)) << "the shadow darkens the right side";
 
     // The part of the right shadow next to the button is never darkened.

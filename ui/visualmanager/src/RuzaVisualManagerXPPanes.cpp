@@ -81,9 +81,13 @@ CRuzaBaseTabWnd* TabsOfButton(CWnd* button) {
                                                                              : NULL;
 }
 
+// Where a glyph centred in the rectangle starts; an odd pixel left over
+// goes before the glyph, as the glyph strips centre them.
 CPoint GlyphOriginCentered(const CRect& rect) {
     const CSize glyph = CRuzaMenuGlyphImages::GetSize();
-    return CPoint(rect.left + (rect.Width() - glyph.cx) / 2, rect.top + (rect.Height() - glyph.cy) / 2);
+    const int dx = rect.Width() - glyph.cx;
+    const int dy = rect.Height() - glyph.cy;
+    return CPoint(rect.left + dx / 2 + dx % 2, rect.top + dy / 2 + dy % 2);
 }
 
 COLORREF OrDefault(COLORREF color, COLORREF fallback) {
