@@ -277,3 +277,22 @@ TEST_F(ThemeWrapperTest, MissingEntryPointsAreNeverCalled) {
     EXPECT_NE((COLORREF)-1, manager.OnDrawItemListThemedButton(canvas.DC(), NULL, CRect(0, 0, 30, 20), TRUE, FALSE, FALSE))
         << "without the drawing entry point the classic button is drawn";
 }
+
+TEST_F(ThemeWrapperTest, ThemedOperationsKeepTheDCState) {
+    CRuzaVisualManager manager(TRUE);
+    const CRect rect(5, 5, 60, 40);
+    CRuzaRibbonButton element;
+    vmtest::ExpectEveryOperationKeepsDCState({
+        {"DrawPushButton", [&](CDC* dc) { manager.DrawPushButton(dc, rect, NULL, 0); }},
+        {"DrawStatusBarProgress", [&](CDC* dc) { manager.DrawStatusBarProgress(dc, NULL, rect, 10, 3, 0, 0, 0, TRUE); }},
+        {"DrawComboDropButton", [&](CDC* dc) { manager.DrawComboDropButton(dc, rect, FALSE, TRUE, TRUE); }},
+        {"DrawComboBorder", [&](CDC* dc) { manager.DrawComboBorder(dc, rect, FALSE, TRUE, FALSE); }},
+        {"DrawRebarBackground", [&](CDC* dc) { manager.DrawRebarBackground(dc, NULL, rect); }},
+        {"DrawCheckBox", [&](CDC* dc) { manager.DrawCheckBox(dc, rect, TRUE, 1, TRUE, FALSE); }},
+        {"DrawRadioButton", [&](CDC* dc) { manager.DrawRadioButton(dc, rect, TRUE, TRUE, TRUE, FALSE); }},
+        {"DrawProgressBar", [&](CDC* dc) { manager.DrawProgressBar(dc, rect, CRect(5, 5, 30, 40), FALSE, FALSE, 3, 0, 9); }},
+        {"OnDrawRibbonKeyTip", [&](CDC* dc) { manager.OnDrawRibbonKeyTip(dc, &element, rect, L"x"); }},
+        {"OnDrawItemListThemedButton",
+         [&](CDC* dc) { manager.OnDrawItemListThemedButton(dc, NULL, rect, FALSE, TRUE, FALSE); }},
+    });
+}

@@ -9,6 +9,7 @@
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 #include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -283,6 +284,7 @@ BOOL CRuzaWinXPThemeManager::DrawComboBorder(CDC* pDC, CRect rect, BOOL /*disabl
         return FALSE;
     }
     if (highlighted || droppedDown) {
+        CRuzaDCStateScope scope(pDC);
         rect.DeflateRect(1, 1);
         pDC->Draw3dRect(rect, GetGlobalData().colorHighlight, GetGlobalData().colorHighlight);
     }
