@@ -5,6 +5,8 @@
 
 #include "BaseLookTest.h"
 
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 namespace xplooktest {
@@ -23,18 +25,6 @@ inline COLORREF PenColor(CPen& pen) {
     return logPen.lopnColor;
 }
 
-// A bar of any kind whose protected look flags a test sets.
-template <typename Bar>
-class TestBar : public Bar {
-public:
-    void SetDialog(BOOL dialog, BOOL viaLook = FALSE) {
-        this->m_bIsDlgControl = dialog;
-        this->visualManagerMode = viaLook;
-    }
-    void SetGlass(BOOL glass) { this->aeroMode = glass; }
-    void SetVisualManagerMode(BOOL on) { this->visualManagerMode = on; }
-};
-
 // Whether two canvases of the same size hold the same pixels.
 inline bool SameCanvas(const ProbeCanvas& a, const ProbeCanvas& b) {
     for (int y = 0; y < a.Height(); ++y) {
@@ -46,6 +36,45 @@ inline bool SameCanvas(const ProbeCanvas& a, const ProbeCanvas& b) {
     }
     return true;
 }
+
+// A bar window at (100, 100) holding one menu button 40 pixels wide, and
+// the button's popup menu dropped below it, its left edge 5 pixels left of
+// the button's.
+class DroppedMenu {
+public:
+    DroppedMenu() = default;
+    DroppedMenu(const DroppedMenu&) = delete;
+    DroppedMenu& operator=(const DroppedMenu&) = delete;
+    ~DroppedMenu() {
+        button.m_pPopupMenu = NULL;
+        if (menu != nullptr) {
+            menu->DestroyWindow();  // the menu deletes itself with its window
+        }
+        bar.DestroyWindow();
+    }
+    // FALSE when a window cannot be made.
+    BOOL Create() {
+        if (!bar.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP, 100, 100, 200, 30, nullptr, nullptr)) {
+            return FALSE;
+        }
+        button.m_rect.SetRect(10, 0, 50, 30);
+        button.m_pWndParent = &bar;
+        menu = new CRuzaPopupMenu;
+        if (!menu->CreateEx(0, AfxRegisterWndClass(0), L"menu", WS_POPUP, CRect(105, 130, 255, 230))) {
+            delete menu;
+            menu = nullptr;
+            return FALSE;
+        }
+        menu->m_pParentBtn = &button;
+        menu->m_DropDirection = CRuzaPopupMenu::DropDirection::Bottom;
+        button.m_pPopupMenu = menu;
+        return TRUE;
+    }
+
+    CWnd bar;
+    CRuzaToolbarMenuButton button;
+    CRuzaPopupMenu* menu = nullptr;
+};
 
 // The flat look with its brush refresh reachable from the tests.
 class CXPLookUnderTest : public CRuzaVisualManagerXP {

@@ -234,30 +234,15 @@ TEST_F(XPBars, MenuSeparatorStartsAfterTheImagesAndEndsBeforeTheEdge) {
     menu->DestroyWindow();
 }
 
-// A toolbar window with one menu button and its popup menu dropped below
-// it; the screen rectangles make the button 40 pixels wide, 5 pixels right
-// of the menu's left edge.
 class XPMenuJunction : public XPBars {
 protected:
     void SetUp() override {
         XPBars::SetUp();
-        ASSERT_TRUE(m_bar.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP, 100, 100, 200, 30, nullptr, nullptr));
-        m_button.m_rect.SetRect(10, 0, 50, 30);
-        m_button.m_pWndParent = &m_bar;
-        m_menu = new CRuzaPopupMenu;  // deletes itself with its window
-        ASSERT_TRUE(m_menu->CreateEx(0, AfxRegisterWndClass(0), L"menu", WS_POPUP, CRect(105, 130, 255, 230)));
-        m_menu->m_pParentBtn = &m_button;
-        m_menu->m_DropDirection = CRuzaPopupMenu::DropDirection::Bottom;
-        m_button.m_pPopupMenu = m_menu;
+        ASSERT_TRUE(m_dropped.Create());
+        m_menu = m_dropped.menu;
     }
-    void TearDown() override {
-        m_button.m_pPopupMenu = NULL;
-        m_menu->DestroyWindow();
-        m_bar.DestroyWindow();
-        XPBars::TearDown();
-    }
-    CWnd m_bar;
-    CRuzaToolbarMenuButton m_button;
+    DroppedMenu m_dropped;
+    CRuzaToolbarMenuButton& m_button = m_dropped.button;
     CRuzaPopupMenu* m_menu = nullptr;
 };
 

@@ -46,16 +46,11 @@ protected:
         XPLookTest::SetUp();
         // Windows for the operations that read window rectangles: a bar
         // with a dropped menu button, its popup menu and a docking bar.
-        ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP, 100, 100, 200, 30, nullptr, nullptr));
-        m_menuButton.m_rect.SetRect(10, 0, 50, 30);
-        m_menuButton.m_pWndParent = &m_host;
-        m_menu = new CRuzaPopupMenu;  // deletes itself with its window
-        ASSERT_TRUE(m_menu->CreateEx(0, AfxRegisterWndClass(0), L"menu", WS_POPUP, CRect(105, 130, 255, 230)));
-        m_menu->m_pParentBtn = &m_menuButton;
-        m_menu->m_DropDirection = CRuzaPopupMenu::DropDirection::Bottom;
+        ASSERT_TRUE(m_dropped.Create());
+        m_menu = m_dropped.menu;
         m_menu->ShowWindow(SW_SHOWNOACTIVATE);
-        m_menuButton.m_pPopupMenu = m_menu;
-        ASSERT_TRUE(m_docking.Create(AfxRegisterWndClass(0), L"Pane", WS_CHILD, CRect(0, 0, 100, 20), &m_host, 1));
+        ASSERT_TRUE(m_docking.Create(AfxRegisterWndClass(0), L"Pane", WS_CHILD, CRect(0, 0, 100, 20), &m_dropped.bar,
+                                     1));
 
         m_dialogToolbar.SetDialog(TRUE);
         m_captionButton.m_rect.SetRect(5, 5, 25, 23);
@@ -93,10 +88,7 @@ protected:
         m_panel.m_btnDefault.m_bIsFocused = TRUE;
     }
     void TearDown() override {
-        m_menuButton.m_pPopupMenu = NULL;
         m_docking.DestroyWindow();
-        m_menu->DestroyWindow();
-        m_host.DestroyWindow();
         XPLookTest::TearDown();
     }
 
@@ -261,9 +253,9 @@ protected:
         };
     }
 
-    CWnd m_host;
+    DroppedMenu m_dropped;
     CRuzaPopupMenu* m_menu = nullptr;
-    CRuzaToolbarMenuButton m_menuButton;
+    CRuzaToolbarMenuButton& m_menuButton = m_dropped.button;
     CRuzaToolbarButton m_button;
     TestBar<CRuzaDockingControlBar> m_docking;
     TestBar<CRuzaToolBar> m_toolbar;

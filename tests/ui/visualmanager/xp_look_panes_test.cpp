@@ -269,31 +269,33 @@ TEST_F(XPTabs, TabButtonsOnTheHotFill) {
 
 // ---------------------------------------------------------------- tasks pane
 
-TEST_F(XPPanes, TaskTextWithLineBreaksIsOneLineUnlessThePaneWraps) {
+// A command task in a group of a tasks pane.
+struct PaneTask {
+    PaneTask(LPCTSTR name, const CRect& rect) {
+        group.m_pPane = &pane;
+        task.m_pGroup = &group;
+        task.m_uiCommandID = 100;
+        task.m_rect = rect;
+        task.m_strName = name;
+    }
     CRuzaTasksPane pane;
     CRuzaTasksGroup group;
-    group.m_pPane = &pane;
-    CRuzaTask broken;
-    broken.m_pGroup = &group;
-    broken.m_uiCommandID = 100;
-    broken.m_rect.SetRect(0, 0, 200, 40);
-    broken.m_strName = L"Repair\r\nfiles";
-    CRuzaTask joined;
-    joined.m_pGroup = &group;
-    joined.m_uiCommandID = broken.m_uiCommandID;
-    joined.m_rect = broken.m_rect;
-    joined.m_strName = L"Repairfiles";
+    CRuzaTask task;
+};
 
+TEST_F(XPPanes, TaskTextWithLineBreaksIsOneLineUnlessThePaneWraps) {
+    PaneTask broken(L"Repair\r\nfiles", CRect(0, 0, 200, 40));
+    PaneTask joined(L"Repairfiles", CRect(0, 0, 200, 40));
     ProbeCanvas brokenCanvas(200, 40);
     ProbeCanvas joinedCanvas(200, 40);
-    m_xp->OnDrawTasksPaneTask(brokenCanvas.DC(), &broken, NULL, FALSE, FALSE);
-    m_xp->OnDrawTasksPaneTask(joinedCanvas.DC(), &joined, NULL, FALSE, FALSE);
+    m_xp->OnDrawTasksPaneTask(brokenCanvas.DC(), &broken.task, NULL, FALSE, FALSE);
+    m_xp->OnDrawTasksPaneTask(joinedCanvas.DC(), &joined.task, NULL, FALSE, FALSE);
     EXPECT_GT(brokenCanvas.Count(CRect(0, 0, 200, 40), WindowText()), 0);
     EXPECT_TRUE(SameCanvas(brokenCanvas, joinedCanvas)) << "the breaks are removed";
 
-    pane.m_bWrapTasks = TRUE;
+    broken.pane.m_bWrapTasks = TRUE;
     brokenCanvas.Clear();
-    m_xp->OnDrawTasksPaneTask(brokenCanvas.DC(), &broken, NULL, FALSE, FALSE);
+    m_xp->OnDrawTasksPaneTask(brokenCanvas.DC(), &broken.task, NULL, FALSE, FALSE);
     const int top = brokenCanvas.Count(CRect(0, 0, 200, 15), WindowText());
     const int lower = brokenCanvas.Count(CRect(0, 15, 200, 40), WindowText());
     EXPECT_GT(top, 0);
@@ -301,14 +303,8 @@ TEST_F(XPPanes, TaskTextWithLineBreaksIsOneLineUnlessThePaneWraps) {
 }
 
 TEST_F(XPPanes, TaskColoursByKind) {
-    CRuzaTasksPane pane;
-    CRuzaTasksGroup group;
-    group.m_pPane = &pane;
-    CRuzaTask task;
-    task.m_pGroup = &group;
-    task.m_uiCommandID = 100;
-    task.m_rect.SetRect(0, 0, 200, 20);
-    task.m_strName = L"Repair";
+    PaneTask paneTask(L"Repair", CRect(0, 0, 200, 20));
+    CRuzaTask& task = paneTask.task;
     auto count = [&](COLORREF color, BOOL highlighted) {
         ProbeCanvas canvas(200, 20);
         m_xp->OnDrawTasksPaneTask(canvas.DC(), &task, NULL, highlighted, FALSE);

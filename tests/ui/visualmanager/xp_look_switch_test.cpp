@@ -39,34 +39,30 @@ void PaintThroughTheLook(Bar* bar, PaintRecord& record) {
     record.background = probe.At(client.Width() / 2, client.Height() / 2);
 }
 
-class CPaintingToolBar : public CRuzaToolBar {
+// A bar that paints itself through the active look.
+template <typename Bar>
+class CPaintingBar : public Bar {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PAINT) {
             PaintThroughTheLook(this, m_record);
             return 0;
         }
-        return CRuzaToolBar::WindowProc(message, wParam, lParam);
-    }
-    void OnChangeVisualManager() override {
-        ++m_nChanges;
-        CRuzaToolBar::OnChangeVisualManager();
+        return Bar::WindowProc(message, wParam, lParam);
     }
     PaintRecord m_record;
+};
+
+class CPaintingToolBar : public CPaintingBar<CRuzaToolBar> {
+public:
+    void OnChangeVisualManager() override {
+        ++m_nChanges;
+        CPaintingBar<CRuzaToolBar>::OnChangeVisualManager();
+    }
     int m_nChanges = 0;
 };
 
-class CPaintingControlBar : public CRuzaControlBar {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_PAINT) {
-            PaintThroughTheLook(this, m_record);
-            return 0;
-        }
-        return CRuzaControlBar::WindowProc(message, wParam, lParam);
-    }
-    PaintRecord m_record;
-};
+using CPaintingControlBar = CPaintingBar<CRuzaControlBar>;
 
 class CCountingFrame : public CRuzaFrameWnd {
 public:

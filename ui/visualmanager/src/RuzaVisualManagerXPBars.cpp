@@ -25,6 +25,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/src/BaseLookPaint.h"
 
 #include <algorithm>
 
@@ -44,16 +45,6 @@ BOOL IsDialogHosted(const CRuzaBaseControlBar* bar) {
 BOOL IsMenuItem(const CRuzaToolbarButton* button) {
     return button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && button->m_pWndParent != NULL &&
            button->m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
-}
-
-// A one-pixel frame, carrying alpha while drawing on glass.
-void FrameGlassAware(CDC* pDC, const CRect& rect, COLORREF color) {
-    if (CRuzaToolBarImages::IsDrawOnGlass()) {
-        CRuzaDrawManager dm(*pDC);
-        dm.DrawRect(rect, kNoColor, color);
-    } else {
-        pDC->Draw3dRect(rect, color, color);
-    }
 }
 
 BOOL HasBorderBits(DWORD style) {
@@ -149,40 +140,24 @@ void CRuzaVisualManagerXP::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, C
     const COLORREF color = bar->IsAeroMode() ? RGB(0, 0, 0) : GetGlobalData().colorBarFace;
     const int width = rect.Width();
     const int height = rect.Height();
-    // One-pixel strips in bar coordinates; the right and bottom strips lie
-    // just inside the rectangle's right and bottom edges.
-    auto strip = [pDC, color](int x, int y, int cx, int cy) {
-        CRect r(x, y, x + cx, y + cy);
-        r.NormalizeRect();
-        pDC->FillSolidRect(r, color);
-    };
+    // One-pixel strips; the right and bottom ones lie just inside the
+    // rectangle's right and bottom edges.
     {
         CRuzaDCStateScope scope(pDC);
         if (style & CBRS_BORDER_LEFT) {
-            strip(0, 0, 1, height - 1);
+            pDC->FillSolidRect(rect.left, rect.top, 1, height - 1, color);
         }
         if (style & CBRS_BORDER_TOP) {
-            strip(0, 0, width - 1, 1);
+            pDC->FillSolidRect(rect.left, rect.top, width - 1, 1, color);
         }
         if (style & CBRS_BORDER_RIGHT) {
-            strip(rect.right, 0, -1, height);
+            pDC->FillSolidRect(rect.right - 1, rect.top, 1, height, color);
         }
         if (style & CBRS_BORDER_BOTTOM) {
-            strip(0, rect.bottom, width - 1, -1);
+            pDC->FillSolidRect(rect.left, rect.bottom - 1, width - 1, 1, color);
         }
     }
-    if (style & CBRS_BORDER_LEFT) {
-        rect.left++;
-    }
-    if (style & CBRS_BORDER_TOP) {
-        rect.top++;
-    }
-    if (style & CBRS_BORDER_RIGHT) {
-        rect.right--;
-    }
-    if (style & CBRS_BORDER_BOTTOM) {
-        rect.bottom--;
-    }
+    baselook::ShrinkByBorderBits(rect, style);
 }
 
 void CRuzaVisualManagerXP::OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal,
@@ -564,7 +539,7 @@ void CRuzaVisualManagerXP::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disa
         }
     } else {
         pDC->FillRect(rect, &GetGlobalData().brushBarFace);
-        FrameGlassAware(pDC, rect, sys.colorBarWindow);
+        baselook::FrameGlassAware(pDC, rect, sys.colorBarWindow);
     }
     int state = CRuzaMenuGlyphImages::stateBlack;
     if (disabled) {
@@ -582,7 +557,7 @@ void CRuzaVisualManagerXP::OnDrawComboBorder(CDC* pDC, CRect rect, BOOL, BOOL hi
     }
     CRuzaDCStateScope scope(pDC);
     rect.DeflateRect(1, 1);
-    FrameGlassAware(pDC, rect, m_clrHighlightBorder);
+    baselook::FrameGlassAware(pDC, rect, m_clrHighlightBorder);
 }
 
 void CRuzaVisualManagerXP::OnDrawEditBorder(CDC* pDC, CRect rect, CRuzaToolbarEditBoxButton*, BOOL drawBorder,
@@ -667,7 +642,7 @@ void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* butt
         }
         rect.bottom++;
     }
-    FrameGlassAware(pDC, rect, color);
+    baselook::FrameGlassAware(pDC, rect, color);
 }
 
 void CRuzaVisualManagerXP::OnDrawMenuButtonBorder(CDC* pDC, CRuzaToolbarButton*, CRect rect, int,

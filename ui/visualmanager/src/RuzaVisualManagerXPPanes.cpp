@@ -28,26 +28,14 @@
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/src/BaseLookPaint.h"
+#include "ui/visualmanager/src/TasksPanePaint.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr COLORREF kNoColor = (COLORREF)-1;
-
-void Frame(CDC* pDC, const CRect& rect, COLORREF color) {
-    pDC->Draw3dRect(rect, color, color);
-}
-
-// A one-pixel frame, carrying alpha while drawing on glass.
-void FrameGlassAware(CDC* pDC, const CRect& rect, COLORREF color) {
-    if (CRuzaToolBarImages::IsDrawOnGlass()) {
-        CRuzaDrawManager dm(*pDC);
-        dm.DrawRect(rect, kNoColor, color);
-    } else {
-        Frame(pDC, rect, color);
-    }
-}
 
 const CRuzaTabWnd* AsTabWnd(const CRuzaBaseTabWnd* tabs) {
     return tabs != NULL && tabs->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)) ? static_cast<const CRuzaTabWnd*>(tabs) : NULL;
@@ -138,7 +126,7 @@ void CRuzaVisualManagerXP::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* but
         OnDrawCaptionButtonIcon(pDC, button, id, selected, disabled, GlyphOriginCentered(rect));
     }
     if (busy) {
-        Frame(pDC, rect, GetGlobalData().colorBarDarkShadow);
+        baselook::Frame(pDC, rect, GetGlobalData().colorBarDarkShadow);
     }
 }
 
@@ -161,7 +149,7 @@ void CRuzaVisualManagerXP::OnDrawDockingBarScrollButton(CDC* pDC, CRuzaDockingBa
     if (glyph != -1) {
         CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, CRuzaMenuGlyphImages::StateFromColor(fill, TRUE));
     }
-    Frame(pDC, rect, pushed || highlighted ? m_clrHighlightBorder : m_clrDockingScrollBorder);
+    baselook::Frame(pDC, rect, pushed || highlighted ? m_clrHighlightBorder : m_clrDockingScrollBorder);
 }
 
 void CRuzaVisualManagerXP::OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar*, CRect rect, UINT, UINT paneStyle) {
@@ -175,7 +163,7 @@ void CRuzaVisualManagerXP::OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar*, 
         CRuzaDrawManager dm(*pDC);
         dm.HighlightRect(rect, -1, kNoColor, 0, kNoColor);
     }
-    Frame(pDC, rect, m_clrPaneBorder);
+    baselook::Frame(pDC, rect, m_clrPaneBorder);
 }
 
 void CRuzaVisualManagerXP::OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar* bar, CRect rect) {
@@ -183,11 +171,11 @@ void CRuzaVisualManagerXP::OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar* b
     const COLORREF back = bar != NULL ? bar->GetBackgroundColor() : kNoColor;
     if (back == kNoColor) {
         pDC->FillRect(rect, CBrush::FromHandle(::GetSysColorBrush(COLOR_INFOBK)));
-        Frame(pDC, rect, GetGlobalData().colorBarShadow);
+        baselook::Frame(pDC, rect, GetGlobalData().colorBarShadow);
     } else {
         constexpr int kDarker = 80;
         pDC->FillSolidRect(rect, back);
-        Frame(pDC, rect, CRuzaDrawManager::ScaleColor(back, kDarker));
+        baselook::Frame(pDC, rect, CRuzaDrawManager::ScaleColor(back, kDarker));
     }
 }
 
@@ -223,9 +211,9 @@ void CRuzaVisualManagerXP::OnDrawCaptionBarButtonBorder(CDC* pDC, CRuzaCaptionBa
     CRuzaDCStateScope scope(pDC);
     if (highlighted) {
         const BOOL pressedSystem = pressed && isClose && m_clrPressedBorder != kNoColor;
-        Frame(pDC, rect, pressedSystem ? m_clrPressedBorder : m_clrHighlightBorder);
+        baselook::Frame(pDC, rect, pressedSystem ? m_clrPressedBorder : m_clrHighlightBorder);
     } else if (!isClose) {
-        Frame(pDC, rect, GetGlobalData().colorBarDarkShadow);
+        baselook::Frame(pDC, rect, GetGlobalData().colorBarDarkShadow);
     }
 }
 
@@ -331,7 +319,7 @@ void CRuzaVisualManagerXP::OnDrawTabButton(CDC* pDC, CRect rect, const CRuzaBase
     }
     CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);
     if (highlighted) {
-        Frame(pDC, rect, m_clrHighlightBorder);
+        baselook::Frame(pDC, rect, m_clrHighlightBorder);
     }
 }
 
@@ -371,7 +359,7 @@ void CRuzaVisualManagerXP::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaBut
     CRuzaDCStateScope scope(pDC);
     if (tabs != NULL && tabs->IsFlatTab()) {
         if (pushed || highlighted) {
-            Frame(pDC, rect, sys.colorBarDarkShadow);
+            baselook::Frame(pDC, rect, sys.colorBarDarkShadow);
         }
         return;
     }
@@ -485,43 +473,8 @@ void CRuzaVisualManagerXP::OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImage
         pDC->LineTo(rect.right, y);
         return;
     }
-    CRuzaTasksPane* pane = task->m_pGroup != NULL ? task->m_pGroup->m_pPane : NULL;
-
-    int iconWidth = 0;
-    int iconHeight = 0;
-    if (icons != NULL && icons->GetSafeHandle() != NULL) {
-        icons->GetIconSize(&iconWidth, &iconHeight);
-    }
-    if (task->m_nIcon >= 0 && iconWidth > 0) {
-        icons->Draw(pDC, task->m_nIcon, rect.TopLeft(), ILD_TRANSPARENT);
-        const int iconOffset = pane != NULL && pane->m_nTaskIconOffset != -1 ? pane->m_nTaskIconOffset : m_nTaskIconOffset;
-        rect.left += iconWidth + iconOffset;
-    }
-
-    const BOOL label = task->m_uiCommandID == 0;
-    CFont* font = &sys.fontRegular;
-    COLORREF clrText = OrDefault(task->m_clrText, sys.colorWindowText);
-    if (label) {
-        font = task->m_bIsBold ? &sys.fontBold : &sys.fontRegular;
-    } else if (!task->m_bEnabled) {
-        clrText = sys.colorGrayText;
-    } else if (highlighted) {
-        clrText = OrDefault(task->m_clrTextHot, m_clrTaskHotText);
-        font = &sys.fontUnderline;
-    }
-    pDC->SelectObject(font);
-    pDC->SetTextColor(clrText);
     pDC->SetBkMode(TRANSPARENT);
-
-    const BOOL wrap = pane != NULL && (label ? pane->m_bWrapLabels : pane->m_bWrapTasks);
-    if (wrap) {
-        pDC->DrawText(task->m_strName, rect, DT_WORDBREAK);
-        return;
-    }
-    CString text = task->m_strName;
-    text.Remove(L'\n');
-    text.Remove(L'\r');
-    pDC->DrawText(text, rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    baselook::DrawTaskContent(pDC, task, icons, highlighted, m_clrTaskHotText, m_nTaskIconOffset);
 }
 
 void CRuzaVisualManagerXP::OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph,
@@ -534,7 +487,7 @@ void CRuzaVisualManagerXP::OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int
     int state = CRuzaMenuGlyphImages::stateBlack;
     if (highlighted) {
         pDC->FillRect(rect, &m_brHighlight);
-        Frame(pDC, rect, m_clrHighlightBorder);
+        baselook::Frame(pDC, rect, m_clrHighlightBorder);
         state = CRuzaMenuGlyphImages::StateFromColor(m_clrHighlight, TRUE);
     }
     CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);
@@ -550,7 +503,7 @@ COLORREF CRuzaVisualManagerXP::OnFillListBoxItem(CDC* pDC, CWnd*, int, CRect rec
     }
     CRuzaDCStateScope scope(pDC);
     OnFillHighlightedArea(pDC, rect, brush, NULL);
-    Frame(pDC, rect, m_clrHighlightBorder);
+    baselook::Frame(pDC, rect, m_clrHighlightBorder);
     return GetGlobalData().colorButtonText;
 }
 
@@ -605,7 +558,7 @@ void CRuzaVisualManagerXP::OnDrawSpinButtons(CDC* pDC, CRect rect, int state, BO
         CRuzaMenuGlyphImages::DrawCentered(pDC, glyphs[button], halves[button], glyphState);
     }
     if (hotButton >= 0) {
-        FrameGlassAware(pDC, halves[hotButton], m_clrHighlightBorder);
+        baselook::FrameGlassAware(pDC, halves[hotButton], m_clrHighlightBorder);
     }
 }
 
@@ -620,13 +573,13 @@ void CRuzaVisualManagerXP::OnDrawDateTimeDropButton(CDC* pDC, CRect rect, BOOL d
         dm.DrawRect(rect, sys.colorBarFace, sys.colorBarHighlight);
     } else {
         pDC->FillRect(rect, &sys.brushBarFace);
-        Frame(pDC, rect, sys.colorBarHighlight);
+        baselook::Frame(pDC, rect, sys.colorBarHighlight);
     }
     const int state =
         disabled ? CRuzaMenuGlyphImages::stateGrey : CRuzaMenuGlyphImages::StateFromColor(sys.colorBarFace, TRUE);
     CRuzaMenuGlyphImages::DrawCentered(pDC, 0, rect, state);
     if (highlighted) {
-        FrameGlassAware(pDC, rect, m_clrHighlightBorder);
+        baselook::FrameGlassAware(pDC, rect, m_clrHighlightBorder);
     }
 }
 
@@ -641,14 +594,14 @@ BOOL CRuzaVisualManagerXP::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToo
     } else if (state == kHot) {
         pDC->FillRect(rect, &m_brHighlight);
     }
-    Frame(pDC, rect, m_clrHighlightBorder);
+    baselook::Frame(pDC, rect, m_clrHighlightBorder);
     return TRUE;
 }
 
 BOOL CRuzaVisualManagerXP::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString&, BOOL, CRuzaCalculator*) {
     CRuzaDCStateScope scope(pDC);
     pDC->FillRect(rect, &GetGlobalData().brushWindow);
-    Frame(pDC, rect, m_clrHighlightBorder);
+    baselook::Frame(pDC, rect, m_clrHighlightBorder);
     return TRUE;
 }
 
@@ -666,13 +619,13 @@ BOOL CRuzaVisualManagerXP::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* e
     CRuzaDCStateScope scope(pDC);
     if (state == kPressed) {
         pDC->FillRect(rect, &m_brHighlightPressed);
-        Frame(pDC, rectOuter, m_clrHighlightBorder);
+        baselook::Frame(pDC, rectOuter, m_clrHighlightBorder);
     } else if (state == kHot) {
         pDC->FillRect(rect, &m_brHighlight);
-        Frame(pDC, rectOuter, m_clrHighlightBorder);
+        baselook::Frame(pDC, rectOuter, m_clrHighlightBorder);
     } else {
         pDC->FillRect(rect, &sys.brushBarFace);
-        Frame(pDC, rect, sys.colorBarHighlight);
+        baselook::Frame(pDC, rect, sys.colorBarHighlight);
     }
     return TRUE;
 }
@@ -682,7 +635,7 @@ void CRuzaVisualManagerXP::OnDrawClearButton(CDC* pDC, CRuzaButton* button, CRec
     CRuzaDCStateScope scope(pDC);
     if (button->m_bHighlighted) {
         OnFillHighlightedArea(pDC, rect, button->m_bPushed ? &m_brHighlightPressed : &m_brHighlight, NULL);
-        Frame(pDC, rect, m_clrHighlightBorder);
+        baselook::Frame(pDC, rect, m_clrHighlightBorder);
         return;
     }
     CRuzaDrawManager dm(*pDC);
@@ -706,18 +659,18 @@ BOOL CRuzaVisualManagerXP::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* b
             dm.DrawRect(rect, fill, border);
         } else {
             pDC->FillRect(rect, &sys.brushBarFace);
-            Frame(pDC, rect, border);
+            baselook::Frame(pDC, rect, border);
         }
     };
     if (disabled) {
         plain(sys.colorBarShadow);
     } else if (pressed || button->m_bChecked) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlightPressed, NULL);
-        FrameGlassAware(pDC, rect, m_clrHighlightBorder);
+        baselook::FrameGlassAware(pDC, rect, m_clrHighlightBorder);
         fill = m_clrHighlightPressed;
     } else if (button->m_bHighlighted || focused) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlight, NULL);
-        FrameGlassAware(pDC, rect, m_clrHighlightBorder);
+        baselook::FrameGlassAware(pDC, rect, m_clrHighlightBorder);
         fill = m_clrHighlight;
     } else {
         plain(sys.colorBarDarkShadow);
@@ -741,14 +694,14 @@ void CRuzaVisualManagerXP::GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PALET
 void CRuzaVisualManagerXP::OnDrawAuxSunkenFrame(CDC* pDC, CWnd*, CRect rect) {
     const CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
-    Frame(pDC, rect, sys.colorBarShadow);
+    baselook::Frame(pDC, rect, sys.colorBarShadow);
     rect.DeflateRect(1, 1);
-    Frame(pDC, rect, sys.colorBarFace);
+    baselook::Frame(pDC, rect, sys.colorBarFace);
 }
 
 void CRuzaVisualManagerXP::OnDrawAuxRaisedFrame(CDC* pDC, CWnd*, CRect rect) {
     CRuzaDCStateScope scope(pDC);
-    Frame(pDC, rect, GetGlobalData().colorBarFace);
+    baselook::Frame(pDC, rect, GetGlobalData().colorBarFace);
 }
 
 void CRuzaVisualManagerXP::OnFillAuxButton(CDC* pDC, CRect rect) {
@@ -765,9 +718,9 @@ void CRuzaVisualManagerXP::OnDrawAuxDoubleFrame(CDC* pDC, CRect rect) {
         return;
     }
     CRuzaDCStateScope scope(pDC);
-    Frame(pDC, rect, m_clrMenuBorder);
+    baselook::Frame(pDC, rect, m_clrMenuBorder);
     rect.DeflateRect(1, 1);
-    Frame(pDC, rect, m_clrMenuBackground);
+    baselook::Frame(pDC, rect, m_clrMenuBackground);
 }
 
 void CRuzaVisualManagerXP::OnDrawAuxRoundFrame(CDC* pDC, CRect rect, int corner) {
@@ -815,5 +768,5 @@ void CRuzaVisualManagerXP::OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButt
         return;
     }
     CRuzaDCStateScope scope(pDC);
-    Frame(pDC, rect, m_clrHighlightBorder);
+    baselook::Frame(pDC, rect, m_clrHighlightBorder);
 }

@@ -2,7 +2,6 @@
 // the faces of the auxiliary bars.
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
-#include "BaseLookPaint.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaScopedPen.h"
@@ -20,14 +19,11 @@
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/src/BaseLookPaint.h"
 
 namespace {
 
 constexpr COLORREF kNoColor = (COLORREF)-1;
-
-void Frame(CDC* pDC, const CRect& rect, COLORREF color) {
-    pDC->Draw3dRect(rect, color, color);
-}
 
 // Lightens the area toward the highlight of the button face.
 void Lighten(CDC* pDC, const CRect& rect) {
@@ -105,7 +101,7 @@ COLORREF CRuzaVisualManagerXP::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* b
                 pDC->FillRect(rectBox, &GetGlobalData().brushBarFace);
                 Lighten(pDC, rectBox);
             }
-            Frame(pDC, rectArea, sys.colorBarShadow);
+            baselook::Frame(pDC, rectArea, sys.colorBarShadow);
         }
         return kNoColor;
     }
@@ -176,7 +172,7 @@ void CRuzaVisualManagerXP::OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButton*
         CRuzaDrawManager dm(*pDC);
         dm.DrawRect(rect, kNoColor, m_clrHighlightBorder);
     } else {
-        Frame(pDC, rect, color);
+        baselook::Frame(pDC, rect, color);
     }
     if (button->GetMenuRect().IsRectEmpty()) {
         return;
@@ -215,9 +211,9 @@ COLORREF CRuzaVisualManagerXP::OnFillRibbonRecentFileButton(CDC* pDC, CRuzaRibbo
 void CRuzaVisualManagerXP::OnDrawRibbonRecentFileButtonBorder(CDC* pDC, CRuzaRibbonButton* button) {
     CRuzaDCStateScope scope(pDC);
     if (button->IsCommandAreaHighlighted() || button->IsFocused()) {
-        Frame(pDC, button->GetRect(), m_clrHighlightBorder);
+        baselook::Frame(pDC, button->GetRect(), m_clrHighlightBorder);
     } else if (button->IsMenuAreaHighlighted()) {
-        Frame(pDC, button->GetMenuRect(), m_clrHighlightBorder);
+        baselook::Frame(pDC, button->GetMenuRect(), m_clrHighlightBorder);
     }
 }
 
@@ -233,13 +229,13 @@ void CRuzaVisualManagerXP::OnDrawRibbonCategoryScroll(CDC* pDC, CRuzaRibbonCateg
         left = !left;
     }
     CRuzaMenuGlyphImages::DrawCentered(pDC, left ? kGlyphLeft : kGlyphRight, rect, CRuzaMenuGlyphImages::stateBlack);
-    Frame(pDC, rect, GetGlobalData().colorBarShadow);
+    baselook::Frame(pDC, rect, GetGlobalData().colorBarShadow);
 }
 
 void CRuzaVisualManagerXP::OnDrawRibbonMenuCheckFrame(CDC* pDC, CRuzaRibbonButton*, CRect rect) {
     CRuzaDCStateScope scope(pDC);
     OnFillHighlightedArea(pDC, rect, &m_brHighlight, NULL);
-    Frame(pDC, rect, m_clrHighlightBorder);
+    baselook::Frame(pDC, rect, m_clrHighlightBorder);
 }
 
 void CRuzaVisualManagerXP::OnFillRibbonMainPanelMenu(CDC* pDC, CRuzaRibbonPanelMenu*, CRect rect) {
@@ -263,9 +259,9 @@ COLORREF CRuzaVisualManagerXP::OnDrawRibbonContextCategoryTab(CDC* pDC, int, CRu
         CRect rectFill = rect;
         rectFill.DeflateRect(1, 1);
         OnFillHighlightedArea(pDC, rectFill, tab->IsPressed() ? &m_brHighlightPressed : &m_brHighlight, NULL);
-        Frame(pDC, rectFill, m_clrHighlightBorder);
+        baselook::Frame(pDC, rectFill, m_clrHighlightBorder);
     }
-    Frame(pDC, CRect(rect.right - 1, rect.top + 2, rect.right, rect.bottom - 2), sys.colorBarShadow);
+    baselook::Frame(pDC, CRect(rect.right - 1, rect.top + 2, rect.right, rect.bottom - 2), sys.colorBarShadow);
     return sys.IsHighContrast() ? sys.colorBarText : kNoColor;
 }
 
@@ -316,25 +312,9 @@ void CRuzaVisualManagerXP::OnDrawRibbonColorPaletteBox(CDC* pDC, CRuzaRibbonColo
         CBrush brush(color);
         pDC->FillRect(rectBox, &brush);
     }
-    if (drawTopEdge && drawBottomEdge) {
-        Frame(pDC, rect, kEdge);
-    } else {
-        CRuzaScopedPen pen(*pDC, kEdge);
-        pDC->MoveTo(rect.left, rect.top);
-        pDC->LineTo(rect.left, rect.bottom);
-        pDC->MoveTo(rect.right - 1, rect.top);
-        pDC->LineTo(rect.right - 1, rect.bottom);
-        if (drawTopEdge) {
-            pDC->MoveTo(rect.left, rect.top);
-            pDC->LineTo(rect.right, rect.top);
-        }
-        if (drawBottomEdge) {
-            pDC->MoveTo(rect.left, rect.bottom - 1);
-            pDC->LineTo(rect.right, rect.bottom - 1);
-        }
-    }
+    baselook::DrawPaletteBoxEdges(pDC, rect, drawTopEdge, drawBottomEdge, kEdge);
     if (highlighted || checked) {
-        Frame(pDC, rect, checked ? GetPressedBorderColor() : m_clrHighlightBorder);
+        baselook::Frame(pDC, rect, checked ? GetPressedBorderColor() : m_clrHighlightBorder);
     }
 }
 
@@ -352,9 +332,9 @@ COLORREF CRuzaVisualManagerXP::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* pan
         CRuzaDrawManager dm(*pDC);
         dm.HighlightRect(rectPanel, kLighter, kNoColor, 0, kNoColor);
     }
-    Frame(pDC, rectPanel, sys.colorBarHighlight);
+    baselook::Frame(pDC, rectPanel, sys.colorBarHighlight);
     rectPanel.OffsetRect(-1, -1);
-    Frame(pDC, rectPanel, sys.colorBarShadow);
+    baselook::Frame(pDC, rectPanel, sys.colorBarShadow);
     return clrText;
 }
 
@@ -368,7 +348,7 @@ void CRuzaVisualManagerXP::OnDrawGridHeaderMenuButton(CRuzaGridCtrl*, CDC* pDC, 
     CRuzaDCStateScope scope(pDC);
     rect.DeflateRect(1, 1);
     OnFillHighlightedArea(pDC, rect, &m_brHighlight, NULL);
-    Frame(pDC, rect, m_clrHighlightBorder);
+    baselook::Frame(pDC, rect, m_clrHighlightBorder);
 }
 
 BOOL CRuzaVisualManagerXP::OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_COLOR_DATA& data) {
