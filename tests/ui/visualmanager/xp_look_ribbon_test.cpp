@@ -210,7 +210,7 @@ TEST_F(XPRibbon, SelectAllMarkerIsTheLowerTriangleAndTheCallersClipComesBack) {
     // not show.
     CBrush brush(RGB(9, 9, 9));
     canvas.DC()->FillRect(CRect(0, 0, 40, 40), &brush);
-    canvas.DC()->SelectClipRgn(NULL);
+    ::SelectClipRgn(canvas.DC()->GetSafeHdc(), NULL);
     EXPECT_EQ(RGB(9, 9, 9), canvas.At(2, 2));
     EXPECT_EQ(kSentinel, canvas.At(37, 37));
 }
