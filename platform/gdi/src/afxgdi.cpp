@@ -157,11 +157,11 @@ BOOL CPen::CreatePenIndirect(LPLOGPEN lp) { return Attach(::CreatePenIndirect(lp
 
 CBrush::CBrush(COLORREF color) { Attach(::CreateSolidBrush(color)); }
 CBrush::CBrush(int index, COLORREF color) { Attach(::CreateHatchBrush(index, color)); }
-CBrush::CBrush(CBitmap* bitmap) { Attach(::CreatePatternBrush((HBITMAP)bitmap->GetSafeHandle())); }
+CBrush::CBrush(CBitmap* bitmap) { Attach(::CreatePatternBrush((HBITMAP)TavHandleOf(bitmap))); }
 BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
 BOOL CBrush::CreateHatchBrush(int index, COLORREF color) { return Attach(::CreateHatchBrush(index, color)); }
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb) { return Attach(::CreateBrushIndirect(lb)); }
-BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) { return Attach(::CreatePatternBrush((HBITMAP)bitmap->GetSafeHandle())); }
+BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) { return Attach(::CreatePatternBrush((HBITMAP)TavHandleOf(bitmap))); }
 BOOL CBrush::CreateDIBPatternBrush(const void* packedDib, UINT usage) {
     return Attach(::CreateDIBPatternBrushPt(packedDib, usage));
 }
@@ -259,19 +259,19 @@ BOOL CDC::DeleteDC() {
 }
 
 CGdiObject* CDC::SelectStockObject(int index) { return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(index))); }
-CPen* CDC::SelectObject(CPen* pen) { return (CPen*)CGdiObject::FromHandle(::SelectObject(m_hDC, pen->GetSafeHandle())); }
+CPen* CDC::SelectObject(CPen* pen) { return (CPen*)CGdiObject::FromHandle(::SelectObject(m_hDC, TavHandleOf(pen))); }
 CBrush* CDC::SelectObject(CBrush* brush) {
-    return (CBrush*)CGdiObject::FromHandle(::SelectObject(m_hDC, brush->GetSafeHandle()));
+    return (CBrush*)CGdiObject::FromHandle(::SelectObject(m_hDC, TavHandleOf(brush)));
 }
-CFont* CDC::SelectObject(CFont* font) { return (CFont*)CGdiObject::FromHandle(::SelectObject(m_hDC, font->GetSafeHandle())); }
+CFont* CDC::SelectObject(CFont* font) { return (CFont*)CGdiObject::FromHandle(::SelectObject(m_hDC, TavHandleOf(font))); }
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    return (CBitmap*)CGdiObject::FromHandle(::SelectObject(m_hDC, bitmap->GetSafeHandle()));
+    return (CBitmap*)CGdiObject::FromHandle(::SelectObject(m_hDC, TavHandleOf(bitmap)));
 }
-int CDC::SelectObject(CRgn* rgn) { return (int)(intptr_t)::SelectObject(m_hDC, rgn->GetSafeHandle()); }
-CGdiObject* CDC::SelectObject(CGdiObject* obj) { return CGdiObject::FromHandle(::SelectObject(m_hDC, obj->GetSafeHandle())); }
+int CDC::SelectObject(CRgn* rgn) { return (int)(intptr_t)::SelectObject(m_hDC, TavHandleOf(rgn)); }
+CGdiObject* CDC::SelectObject(CGdiObject* obj) { return CGdiObject::FromHandle(::SelectObject(m_hDC, TavHandleOf(obj))); }
 HGDIOBJ CDC::SelectObject(HGDIOBJ obj) { return ::SelectObject(m_hDC, obj); }
 CPalette* CDC::SelectPalette(CPalette* pal, BOOL forceBackground) {
-    return CPalette::FromHandle(::SelectPalette(m_hDC, (HPALETTE)pal->GetSafeHandle(), forceBackground));
+    return CPalette::FromHandle(::SelectPalette(m_hDC, (HPALETTE)TavHandleOf(pal), forceBackground));
 }
 
 COLORREF CDC::SetBkColor(COLORREF c) { return ::SetBkColor(m_hDC, c); }
@@ -356,8 +356,8 @@ void CDC::HIMETRICtoLP(LPSIZE sz) const {
     DPtoLP(sz);
 }
 
-int CDC::SelectClipRgn(CRgn* rgn) { return ::SelectClipRgn(m_hDC, (HRGN)rgn->GetSafeHandle()); }
-int CDC::SelectClipRgn(CRgn* rgn, int mode) { return ::ExtSelectClipRgn(m_hDC, (HRGN)rgn->GetSafeHandle(), mode); }
+int CDC::SelectClipRgn(CRgn* rgn) { return ::SelectClipRgn(m_hDC, (HRGN)TavHandleOf(rgn)); }
+int CDC::SelectClipRgn(CRgn* rgn, int mode) { return ::ExtSelectClipRgn(m_hDC, (HRGN)TavHandleOf(rgn), mode); }
 int CDC::ExcludeClipRect(int l, int t, int r, int b) { return ::ExcludeClipRect(m_hDC, l, t, r, b); }
 int CDC::IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
 int CDC::OffsetClipRgn(int dx, int dy) { return ::OffsetClipRgn(m_hDC, dx, dy); }
@@ -373,26 +373,26 @@ BOOL CDC::DrawState(CPoint pt, CSize size, HBITMAP bmp, UINT flags, HBRUSH brush
     return ::DrawStateW(m_hDC, brush, nullptr, (LPARAM)bmp, 0, pt.x, pt.y, size.cx, size.cy, flags | DST_BITMAP);
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* bmp, UINT flags, CBrush* brush) {
-    return DrawState(pt, size, (HBITMAP)bmp->GetSafeHandle(), flags, (HBRUSH)brush->GetSafeHandle());
+    return DrawState(pt, size, (HBITMAP)TavHandleOf(bmp), flags, (HBRUSH)TavHandleOf(brush));
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, HICON icon, UINT flags, HBRUSH brush) {
     return ::DrawStateW(m_hDC, brush, nullptr, (LPARAM)icon, 0, pt.x, pt.y, size.cx, size.cy, flags | DST_ICON);
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, HICON icon, UINT flags, CBrush* brush) {
-    return DrawState(pt, size, icon, flags, (HBRUSH)brush->GetSafeHandle());
+    return DrawState(pt, size, icon, flags, (HBRUSH)TavHandleOf(brush));
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, LPCTSTR text, UINT flags, BOOL prefix, int count, HBRUSH brush) {
     return ::DrawStateW(m_hDC, brush, nullptr, (LPARAM)text, (WPARAM)count, pt.x, pt.y, size.cx, size.cy,
                         flags | (prefix ? DST_PREFIXTEXT : DST_TEXT));
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, LPCTSTR text, UINT flags, BOOL prefix, int count, CBrush* brush) {
-    return DrawState(pt, size, text, flags, prefix, count, (HBRUSH)brush->GetSafeHandle());
+    return DrawState(pt, size, text, flags, prefix, count, (HBRUSH)TavHandleOf(brush));
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, DRAWSTATEPROC proc, LPARAM data, UINT flags, HBRUSH brush) {
     return ::DrawStateW(m_hDC, brush, proc, data, 0, pt.x, pt.y, size.cx, size.cy, flags | DST_COMPLEX);
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, DRAWSTATEPROC proc, LPARAM data, UINT flags, CBrush* brush) {
-    return DrawState(pt, size, proc, data, flags, (HBRUSH)brush->GetSafeHandle());
+    return DrawState(pt, size, proc, data, flags, (HBRUSH)TavHandleOf(brush));
 }
 
 // The class library fills through the background colour and leaves it set.
@@ -530,13 +530,13 @@ BOOL CImageList::DeleteImageList() {
 }
 
 int CImageList::Add(CBitmap* image, CBitmap* mask) {
-    return ImageList_Add(m_hImageList, (HBITMAP)image->GetSafeHandle(), (HBITMAP)mask->GetSafeHandle());
+    return ImageList_Add(m_hImageList, (HBITMAP)TavHandleOf(image), (HBITMAP)TavHandleOf(mask));
 }
 int CImageList::Add(CBitmap* image, COLORREF mask) {
-    return ImageList_AddMasked(m_hImageList, (HBITMAP)image->GetSafeHandle(), mask);
+    return ImageList_AddMasked(m_hImageList, (HBITMAP)TavHandleOf(image), mask);
 }
 BOOL CImageList::Replace(int i, CBitmap* image, CBitmap* mask) {
-    return ImageList_Replace(m_hImageList, i, (HBITMAP)image->GetSafeHandle(), (HBITMAP)mask->GetSafeHandle());
+    return ImageList_Replace(m_hImageList, i, (HBITMAP)TavHandleOf(image), (HBITMAP)TavHandleOf(mask));
 }
 BOOL CImageList::DrawIndirect(CDC* dc, int i, POINT pt, SIZE sz, POINT ptOrigin, UINT style, DWORD rop, COLORREF bk,
                               COLORREF fg, DWORD state, DWORD frame, COLORREF effect) {

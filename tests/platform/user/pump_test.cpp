@@ -68,9 +68,10 @@ TEST_F(PumpTest, AWindowTimerComesDueWhileTheThreadOnlyPeeks) {
         return n >= 2;
     }));
     KillTimer(h, 3);
-    // Never early; the period holds from one message to the next.
+    // Never early. The second is due a period after the first was due, so a
+    // first message seen late on a busy machine may be followed sooner.
     EXPECT_GE(first - start, 30u);
-    EXPECT_GE(second - first, 30u);
+    EXPECT_GE(second - start, 60u);
 }
 
 TEST_F(PumpTest, PaintingComesAfterTheQueueWasFoundEmpty) {

@@ -119,3 +119,18 @@ void CRuzaToolBar::OnGlobalFontsChanged() {
         static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos))->OnGlobalFontsChanged();
     }
 }
+
+CRuzaToolBarImages& CRuzaToolBar::GetImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetColdImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetUserImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}

@@ -47,6 +47,10 @@ public:
     BOOL operator!=(const CGdiObject& o) const { return m_hObject != o.m_hObject; }
 };
 
+// The handle of an object that may be null, for the wrappers that take
+// object pointers (SelectClipRgn(NULL), DrawState without a brush).
+inline HGDIOBJ TavHandleOf(const CGdiObject* p) { return p ? p->m_hObject : nullptr; }
+
 class CPen : public CGdiObject {
     DECLARE_DYNAMIC(CPen)
 public:
@@ -156,10 +160,10 @@ public:
     void SetRectRgn(int l, int t, int r, int b) { ::SetRectRgn((HRGN)m_hObject, l, t, r, b); }
     void SetRectRgn(LPCRECT rc) { ::SetRectRgn((HRGN)m_hObject, rc->left, rc->top, rc->right, rc->bottom); }
     int CombineRgn(const CRgn* a, const CRgn* b, int mode) {
-        return ::CombineRgn((HRGN)m_hObject, (HRGN)a->GetSafeHandle(), (HRGN)b->GetSafeHandle(), mode);
+        return ::CombineRgn((HRGN)m_hObject, (HRGN)TavHandleOf(a), (HRGN)TavHandleOf(b), mode);
     }
-    int CopyRgn(const CRgn* src) { return ::CombineRgn((HRGN)m_hObject, (HRGN)src->GetSafeHandle(), nullptr, RGN_COPY); }
-    BOOL EqualRgn(const CRgn* o) const { return ::EqualRgn((HRGN)m_hObject, (HRGN)o->GetSafeHandle()); }
+    int CopyRgn(const CRgn* src) { return ::CombineRgn((HRGN)m_hObject, (HRGN)TavHandleOf(src), nullptr, RGN_COPY); }
+    BOOL EqualRgn(const CRgn* o) const { return ::EqualRgn((HRGN)m_hObject, (HRGN)TavHandleOf(o)); }
     int OffsetRgn(int x, int y) { return ::OffsetRgn((HRGN)m_hObject, x, y); }
     int OffsetRgn(POINT p) { return ::OffsetRgn((HRGN)m_hObject, p.x, p.y); }
     int GetRgnBox(LPRECT rc) const { return ::GetRgnBox((HRGN)m_hObject, rc); }
@@ -303,8 +307,8 @@ public:
     BOOL Polyline(const POINT* pts, int count) { return ::Polyline(m_hDC, pts, count); }
     BOOL PolylineTo(const POINT* pts, int count) { return ::PolylineTo(m_hDC, pts, (DWORD)count); }
     BOOL PolyPolyline(const POINT* pts, const DWORD* counts, int polys) { return ::PolyPolyline(m_hDC, pts, counts, (DWORD)polys); }
-    void FillRect(LPCRECT rc, CBrush* brush) { ::FillRect(m_hDC, rc, (HBRUSH)brush->GetSafeHandle()); }
-    void FrameRect(LPCRECT rc, CBrush* brush) { ::FrameRect(m_hDC, rc, (HBRUSH)brush->GetSafeHandle()); }
+    void FillRect(LPCRECT rc, CBrush* brush) { ::FillRect(m_hDC, rc, (HBRUSH)TavHandleOf(brush)); }
+    void FrameRect(LPCRECT rc, CBrush* brush) { ::FrameRect(m_hDC, rc, (HBRUSH)TavHandleOf(brush)); }
     void InvertRect(LPCRECT rc) { ::InvertRect(m_hDC, rc); }
     BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
     BOOL DrawIcon(POINT p, HICON icon) { return ::DrawIcon(m_hDC, p.x, p.y, icon); }
@@ -329,12 +333,12 @@ public:
     BOOL Rectangle(LPCRECT rc) { return ::Rectangle(m_hDC, rc->left, rc->top, rc->right, rc->bottom); }
     BOOL RoundRect(int l, int t, int r, int b, int w, int h) { return ::RoundRect(m_hDC, l, t, r, b, w, h); }
     BOOL RoundRect(LPCRECT rc, POINT p) { return ::RoundRect(m_hDC, rc->left, rc->top, rc->right, rc->bottom, p.x, p.y); }
-    BOOL FillRgn(CRgn* rgn, CBrush* brush) { return ::FillRgn(m_hDC, (HRGN)rgn->GetSafeHandle(), (HBRUSH)brush->GetSafeHandle()); }
+    BOOL FillRgn(CRgn* rgn, CBrush* brush) { return ::FillRgn(m_hDC, (HRGN)TavHandleOf(rgn), (HBRUSH)TavHandleOf(brush)); }
     BOOL FrameRgn(CRgn* rgn, CBrush* brush, int w, int h) {
-        return ::FrameRgn(m_hDC, (HRGN)rgn->GetSafeHandle(), (HBRUSH)brush->GetSafeHandle(), w, h);
+        return ::FrameRgn(m_hDC, (HRGN)TavHandleOf(rgn), (HBRUSH)TavHandleOf(brush), w, h);
     }
-    BOOL InvertRgn(CRgn* rgn) { return ::InvertRgn(m_hDC, (HRGN)rgn->GetSafeHandle()); }
-    BOOL PaintRgn(CRgn* rgn) { return ::PaintRgn(m_hDC, (HRGN)rgn->GetSafeHandle()); }
+    BOOL InvertRgn(CRgn* rgn) { return ::InvertRgn(m_hDC, (HRGN)TavHandleOf(rgn)); }
+    BOOL PaintRgn(CRgn* rgn) { return ::PaintRgn(m_hDC, (HRGN)TavHandleOf(rgn)); }
     BOOL DrawEdge(LPRECT rc, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, rc, edge, flags); }
     BOOL DrawFrameControl(LPRECT rc, UINT type, UINT state) { return ::DrawFrameControl(m_hDC, rc, type, state); }
     BOOL GradientFill(TRIVERTEX* v, ULONG nv, void* mesh, ULONG nm, DWORD mode) {
