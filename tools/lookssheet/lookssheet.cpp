@@ -25,7 +25,7 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
-#include "LookSample.h"
+#include "SheetSample.h"
 
 #include <cstdio>
 #include <functional>
@@ -39,7 +39,6 @@ constexpr int kCellWidth = 160;
 constexpr int kCellHeight = 84;
 constexpr int kLabelHeight = 16;
 constexpr int kColumns = kSheetWidth / kCellWidth;
-
 
 // The element states most drawings take.
 struct State {
@@ -268,6 +267,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         dc->FillSolidRect(rect, RGB(255, 255, 255));
         dc->Draw3dRect(rect, RGB(128, 128, 128), RGB(128, 128, 128));
     });
+    AddBaseLookSamples(samples, vm);
     return samples;
 }
 
@@ -285,17 +285,12 @@ int main(int argc, char** argv) {
     category.m_nContextColor = 0;
     // Every element twice, side by side: in the base look, then in the XP
     // look.
-    CRuzaVisualManager* const looks[] = {vm, &xp};
+    const std::vector<Sample> base = Samples(*vm, bar, category);
+    const std::vector<Sample> flat = Samples(xp, bar, category);
     std::vector<Sample> samples;
-    std::vector<Sample> perLook[2];
-    for (int look = 0; look < 2; ++look) {
-        perLook[look] = Samples(*looks[look], bar, category);
-        std::vector<Sample> elements = ElementSamples(*looks[look]);
-        perLook[look].insert(perLook[look].end(), elements.begin(), elements.end());
-    }
-    for (size_t i = 0; i < perLook[0].size(); ++i) {
-        samples.push_back(perLook[0][i]);
-        samples.push_back({L"XP: " + perLook[1][i].label, perLook[1][i].draw});
+    for (size_t i = 0; i < base.size() && i < flat.size(); ++i) {
+        samples.push_back(base[i]);
+        samples.push_back({L"XP: " + flat[i].label, flat[i].draw});
     }
 
     const int rows = ((int)samples.size() + kColumns - 1) / kColumns;
