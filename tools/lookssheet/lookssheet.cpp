@@ -1,5 +1,6 @@
 // Draws every element of the looks built so far, in each of its states, on
-// one sheet and saves it as a PNG for a person to look at.
+// one sheet and saves it as a PNG for a person to look at; each element in
+// the base look stands beside the same element in the XP look.
 // Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -22,6 +23,7 @@
 #include "ui/visualmanager/RuzaControlRenderer.h"
 #include "ui/visualmanager/RuzaShadowRenderer.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include "SheetSample.h"
 
@@ -276,11 +278,20 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
 
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
+    CRuzaVisualManagerXP xp(TRUE);
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory category;
     category.m_pParentRibbonBar = &bar;
     category.m_nContextColor = 0;
-    const std::vector<Sample> samples = Samples(*vm, bar, category);
+    // Every element twice, side by side: in the base look, then in the XP
+    // look.
+    const std::vector<Sample> base = Samples(*vm, bar, category);
+    const std::vector<Sample> flat = Samples(xp, bar, category);
+    std::vector<Sample> samples;
+    for (size_t i = 0; i < base.size() && i < flat.size(); ++i) {
+        samples.push_back(base[i]);
+        samples.push_back({L"XP: " + flat[i].label, flat[i].draw});
+    }
 
     const int rows = ((int)samples.size() + kColumns - 1) / kColumns;
     const int height = rows * (kCellHeight + kLabelHeight);
