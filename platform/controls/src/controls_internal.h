@@ -85,6 +85,24 @@ inline Sent SendFor(HWND from, HWND to, UINT msg, WPARAM w, LPARAM l) {
     return Sent{r, IsWindow(from) != FALSE};
 }
 
+// `msg` to the parent of `h`; a window without a parent gets nothing.
+inline Sent SendToParent(HWND h, UINT msg, WPARAM w, LPARAM l) { return SendFor(h, GetParent(h), msg, w, l); }
+
+// A value a control read, perhaps by asking its parent, and whether the
+// control still exists afterwards; without `alive` the value means nothing.
+template <class T>
+struct [[nodiscard]] Asked {
+    T value{};
+    bool alive = true;
+};
+
+// What a step that may notify the parent left: whether it did what was
+// asked, and whether the control still exists.
+struct [[nodiscard]] Done {
+    bool ok = false;
+    bool alive = true;
+};
+
 // WM_NOTIFY to the parent; `nm` (null: a bare header) gets its header
 // filled in from `h` and `code`.
 inline Sent Notify(HWND h, UINT code, NMHDR* nm = nullptr) {
@@ -175,8 +193,15 @@ inline HFONT CachedBoldFont(HFONT base, HFONT& bold, HFONT& from) {
     return bold;
 }
 
+// The brush the parent of `h` gives for the WM_CTLCOLOR... message `msg`
+// (null: none, or no parent).
+inline Asked<HBRUSH> ParentBrush(HWND h, UINT msg, HDC dc) {
+    Sent asked = SendToParent(h, msg, (WPARAM)dc, (LPARAM)h);
+    return {(HBRUSH)asked.result, asked.alive};
+}
+
 // Asks the parent of owner-drawn control `h` to draw `item` (WM_DRAWITEM).
-inline void SendDrawItem(HWND h, UINT ctlType, UINT item, UINT itemState, HDC dc, const RECT& rc,
+inline Sent SendDrawItem(HWND h, UINT ctlType, UINT item, UINT itemState, HDC dc, const RECT& rc,
                          ULONG_PTR data = 0) {
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ctlType;
@@ -188,7 +213,7 @@ inline void SendDrawItem(HWND h, UINT ctlType, UINT item, UINT itemState, HDC dc
     dis.hDC = dc;
     dis.rcItem = rc;
     dis.itemData = data;
-    if (HWND parent = GetParent(h)) SendMessageW(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+    return SendToParent(h, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
 }
 
 // Answers WM_PAINT: `paint` draws into the window's paint DC.

@@ -224,8 +224,14 @@ int Compare(const ListBox& lb, const std::wstring& a, const std::wstring& b) {
     return CompareStringW(lb.locale, NORM_IGNORECASE, a.c_str(), (int)a.size(), b.c_str(), (int)b.size()) - 2;
 }
 
+// Asks the owner of the list; a list without one gets no answer.
+tavctl::Sent AskOwner(const ListBox& lb, UINT msg, void* data) {
+    const Owner o = OwnerOf(lb);
+    return tavctl::SendFor(lb.h, o.to, msg, o.id, (LPARAM)data);
+}
+
 // Where a new item goes in a sorted list: after the items that do not sort after it.
-int SortedPos(ListBox& lb, const ListItem& it) {
+tavctl::Asked<int> SortedPos(ListBox& lb, const ListItem& it) {
     int lo = 0, hi = Count(lb);
     const bool strings = HasStrings(lb);
     const Owner o = OwnerOf(lb);
@@ -244,17 +250,20 @@ int SortedPos(ListBox& lb, const ListItem& it) {
             cis.itemID2 = (UINT)-1;
             cis.itemData2 = it.data;
             cis.dwLocaleId = lb.locale;
-            c = o.to ? (int)SendMessageW(o.to, WM_COMPAREITEM, o.id, (LPARAM)&cis) : 0;
+            tavctl::Sent asked = AskOwner(lb, WM_COMPAREITEM, &cis);
+            if (!asked.alive) return {0, false};
+            c = (int)asked.result;
+            hi = std::min(hi, Count(lb));  // the owner may have deleted items meanwhile
         }
         if (c <= 0)
             lo = mid + 1;
         else
             hi = mid;
     }
-    return lo;
+    return {std::min(lo, Count(lb)), true};
 }
 
-int Measure(ListBox& lb, int index, ULONG_PTR data) {
+tavctl::Asked<int> Measure(ListBox& lb, int index, ULONG_PTR data) {
     const Owner o = OwnerOf(lb);
     MEASUREITEMSTRUCT mis{};
     mis.CtlType = o.type;
@@ -263,8 +272,8 @@ int Measure(ListBox& lb, int index, ULONG_PTR data) {
     mis.itemWidth = (UINT)ClientWidth(lb);
     mis.itemHeight = (UINT)lb.itemHeight;
     mis.itemData = data;
-    if (o.to) SendMessageW(o.to, WM_MEASUREITEM, o.id, (LPARAM)&mis);
-    return (int)std::clamp<UINT>(mis.itemHeight, 1, 255);
+    if (!AskOwner(lb, WM_MEASUREITEM, &mis).alive) return {0, false};
+    return {(int)std::clamp<UINT>(mis.itemHeight, 1, 255), true};
 }
 
 LRESULT Insert(ListBox& lb, int index, LPARAM l, bool sort) {
@@ -273,25 +282,33 @@ LRESULT Insert(ListBox& lb, int index, LPARAM l, bool sort) {
         it.text = l ? (const wchar_t*)l : L"";
     else
         it.data = (ULONG_PTR)l;
-    if (sort)
-        index = SortedPos(lb, it);
-    else if (index < 0)
+    if (sort) {
+        tavctl::Asked<int> at = SortedPos(lb, it);
+        if (!at.alive) return LB_ERR;
+        index = at.value;
+    } else if (index < 0) {
         index = Count(lb);
-    else if (index > Count(lb))
+    } else if (index > Count(lb)) {
         return LB_ERR;
+    }
     it.height = lb.itemHeight;
     lb.items.insert(lb.items.begin() + index, std::move(it));
     if (lb.cursel >= index) ++lb.cursel;
     if (lb.caret >= index) ++lb.caret;
     if (lb.anchor >= index) ++lb.anchor;
-    if (Variable(lb)) lb.items[index].height = Measure(lb, index, (ULONG_PTR)l);
+    if (Variable(lb)) {
+        tavctl::Asked<int> height = Measure(lb, index, (ULONG_PTR)l);
+        if (!height.alive) return LB_ERR;
+        if (index < Count(lb)) lb.items[index].height = height.value;
+    }
     UpdateScroll(lb);
     Redraw(lb);
     return index;
 }
 
-void SendDelete(ListBox& lb, int i) {
-    if (!OwnerDraw(lb) && lb.items[i].data == 0) return;
+// Tells the owner that item i goes; false when the list went with it.
+[[nodiscard]] bool SendDelete(ListBox& lb, int i) {
+    if (!OwnerDraw(lb) && lb.items[i].data == 0) return true;
     const Owner o = OwnerOf(lb);
     DELETEITEMSTRUCT dis{};
     dis.CtlType = o.type;
@@ -299,15 +316,13 @@ void SendDelete(ListBox& lb, int i) {
     dis.itemID = (UINT)i;
     dis.hwndItem = o.item;
     dis.itemData = lb.items[i].data;
-    if (o.to) SendMessageW(o.to, WM_DELETEITEM, o.id, (LPARAM)&dis);
+    return AskOwner(lb, WM_DELETEITEM, &dis).alive;
 }
 
 LRESULT Delete(ListBox& lb, int i) {
     if (i < 0 || i >= Count(lb)) return LB_ERR;
-    const HWND h = lb.h;
-    SendDelete(lb, i);
     // The owner may have destroyed the list or changed it meanwhile.
-    if (!IsWindow(h) || i >= Count(lb)) return LB_ERR;
+    if (!SendDelete(lb, i) || i >= Count(lb)) return LB_ERR;
     lb.items.erase(lb.items.begin() + i);
     auto shift = [&](int& v) {
         if (v == i)
@@ -325,11 +340,8 @@ LRESULT Delete(ListBox& lb, int i) {
 }
 
 void Reset(ListBox& lb) {
-    const HWND h = lb.h;
-    for (int i = 0; i < Count(lb); ++i) {
-        SendDelete(lb, i);
-        if (!IsWindow(h)) return;
-    }
+    for (int i = 0; i < Count(lb); ++i)
+        if (!SendDelete(lb, i)) return;
     lb.items.clear();
     lb.cursel = lb.caret = lb.anchor = -1;
     lb.top = 0;
@@ -379,19 +391,16 @@ void SetCaret(ListBox& lb, int i, bool partialOk = false) {
     EnsureVisible(lb, i, partialOk);
 }
 
-// Moves the caret to i as a key without (or with) Shift and Ctrl does.
-void KeyTo(ListBox& lb, int i, bool shift, bool ctrl) {
-    if (Count(lb) == 0) return;
+// Moves the caret to i as a key without (or with) Shift and Ctrl does;
+// false when the parent destroyed the list on hearing of it.
+[[nodiscard]] bool KeyTo(ListBox& lb, int i, bool shift, bool ctrl) {
+    if (Count(lb) == 0) return true;
     i = std::clamp(i, 0, Count(lb) - 1);
-    if (NoSel(lb)) {
+    if (NoSel(lb) || Multiple(lb)) {
         SetCaret(lb, i);
-        return;
+        return true;
     }
     bool changed = false;
-    if (Multiple(lb)) {
-        SetCaret(lb, i);
-        return;
-    }
     if (Extended(lb)) {
         if (shift) {
             if (lb.anchor < 0) lb.anchor = lb.caret >= 0 ? lb.caret : i;
@@ -405,22 +414,23 @@ void KeyTo(ListBox& lb, int i, bool shift, bool ctrl) {
         changed = SelectOnly(lb, i);
         SetCaret(lb, i);
     }
-    if (changed) (void)NotifyList(lb, LBN_SELCHANGE);
+    return !changed || NotifyList(lb, LBN_SELCHANGE).alive;
 }
 
 // ---------------------------------------------------------------- painting
-HBRUSH ColorBrush(const ListBox& lb, HDC dc) {
+tavctl::Asked<HBRUSH> ColorBrush(const ListBox& lb, HDC dc) {
     const Owner o = OwnerOf(lb);
-    HBRUSH b = nullptr;
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    if (o.to) b = (HBRUSH)SendMessageW(o.to, WM_CTLCOLORLISTBOX, (WPARAM)dc, (LPARAM)lb.h);
-    if (!b) b = GetSysColorBrush(COLOR_WINDOW);
+    tavctl::Sent asked = tavctl::SendFor(lb.h, o.to, WM_CTLCOLORLISTBOX, (WPARAM)dc, (LPARAM)lb.h);
+    if (!asked.alive) return {nullptr, false};
+    HBRUSH b = asked.result ? (HBRUSH)asked.result : GetSysColorBrush(COLOR_WINDOW);
     if (!IsWindowEnabled(lb.combo ? lb.combo : lb.h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    return b;
+    return {b, true};
 }
 
-void PaintItem(ListBox& lb, HDC dc, int i, const RECT& r, HBRUSH bg) {
+// Draws item i; false when an owner that draws it destroyed the list.
+[[nodiscard]] bool PaintItem(ListBox& lb, HDC dc, int i, const RECT& r, HBRUSH bg) {
     const bool sel = IsSel(lb, i);
     const bool focus = lb.focused && i == lb.caret && !lb.combo;
     const bool enabled = IsWindowEnabled(lb.combo ? lb.combo : lb.h);
@@ -436,12 +446,10 @@ void PaintItem(ListBox& lb, HDC dc, int i, const RECT& r, HBRUSH bg) {
         dis.hDC = dc;
         dis.rcItem = r;
         dis.itemData = lb.items[i].data;
-        if (o.to) {
-            int saved = SaveDC(dc);
-            SendMessageW(o.to, WM_DRAWITEM, o.id, (LPARAM)&dis);
-            RestoreDC(dc, saved);
-        }
-        return;
+        int saved = SaveDC(dc);
+        const bool alive = AskOwner(lb, WM_DRAWITEM, &dis).alive;
+        RestoreDC(dc, saved);
+        return alive;
     }
     COLORREF oldText = GetTextColor(dc);
     if (sel && enabled) {
@@ -462,24 +470,36 @@ void PaintItem(ListBox& lb, HDC dc, int i, const RECT& r, HBRUSH bg) {
         RECT f{0, r.top, ClientWidth(lb), r.bottom};
         DrawFocusRect(dc, &f);
     }
+    return true;
+}
+
+// The background and the items shown; false when the owner destroyed the list.
+[[nodiscard]] bool PaintItems(ListBox& lb, HDC dc, const RECT& rc) {
+    tavctl::Asked<HBRUSH> bg = ColorBrush(lb, dc);
+    if (!bg.alive) return false;
+    FillRect(dc, &rc, bg.value);
+    for (int i = lb.top; i < Count(lb); ++i) {
+        RECT r = ItemRect(lb, i);
+        if (r.top >= rc.bottom) break;
+        if (!PaintItem(lb, dc, i, r, bg.value)) return false;
+    }
+    if (Count(lb) == 0 && lb.focused && !lb.combo && !OwnerDraw(lb)) {
+        RECT f{0, 0, rc.right, lb.itemHeight};
+        DrawFocusRect(dc, &f);
+    }
+    return true;
 }
 
 void Paint(ListBox& lb, HDC dc) {
     RECT rc;
     GetClientRect(lb.h, &rc);
     HFONT oldFont = lb.font ? (HFONT)SelectObject(dc, lb.font) : nullptr;
-    HBRUSH bg = ColorBrush(lb, dc);
-    FillRect(dc, &rc, bg);
-    for (int i = lb.top; i < Count(lb); ++i) {
-        RECT r = ItemRect(lb, i);
-        if (r.top >= rc.bottom) break;
-        PaintItem(lb, dc, i, r, bg);
-    }
-    if (Count(lb) == 0 && lb.focused && !lb.combo && !OwnerDraw(lb)) {
-        RECT f{0, 0, rc.right, lb.itemHeight};
-        DrawFocusRect(dc, &f);
-    }
+    (void)PaintItems(lb, dc, rc);
     if (oldFont) SelectObject(dc, oldFont);
+}
+
+void PaintList(HWND h, HDC dc) {
+    if (ListBox* lb = FindListBox(h)) Paint(*lb, dc);
 }
 
 // ---------------------------------------------------------------- sizes
@@ -535,47 +555,48 @@ int FindString(const ListBox& lb, int start, LPCWSTR s, bool exact) {
     return LB_ERR;
 }
 
-void SearchTyped(ListBox& lb, wchar_t ch) {
-    if (Count(lb) == 0 || !HasStrings(lb)) return;
+[[nodiscard]] bool SearchTyped(ListBox& lb, wchar_t ch) {
+    if (Count(lb) == 0 || !HasStrings(lb)) return true;
     const tavctl::TypeAhead::Key key = lb.typeAhead.Add(ch);
     int from = lb.caret >= 0 ? lb.caret : -1;
     int found = FindString(lb, key.next ? from : from - 1, key.text.c_str(), false);
-    if (found >= 0) KeyTo(lb, found, false, false);
+    return found < 0 || KeyTo(lb, found, false, false);
 }
 
 // ---------------------------------------------------------------- input
-void KeyDown(ListBox& lb, WPARAM vk) {
+// Space toggles the caret's item of a multiple-selection list (Ctrl+Space
+// of an extended one); false when the parent destroyed the list on hearing of it.
+[[nodiscard]] bool KeySpace(ListBox& lb, int cur, bool shift, bool ctrl) {
+    if (NoSel(lb)) return true;
+    if (Multiple(lb) || (Extended(lb) && ctrl)) {
+        lb.items[cur].sel = !lb.items[cur].sel;
+        lb.anchor = cur;
+        lb.caret = cur;
+        Redraw(lb);
+        return NotifyList(lb, LBN_SELCHANGE).alive;
+    }
+    return !Extended(lb) || KeyTo(lb, cur, shift, false);
+}
+
+[[nodiscard]] bool KeyDown(ListBox& lb, WPARAM vk) {
     const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
     const int n = Count(lb);
-    if (n == 0) return;
+    if (n == 0) return true;
     int cur = lb.caret >= 0 ? lb.caret : 0;
     const bool arrow = vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT;
-    if (!MultiSel(lb) && !NoSel(lb) && lb.cursel < 0 && arrow) {
-        KeyTo(lb, cur, false, false);
-        return;
-    }
-    const int page = FullyVisible(lb, lb.top);
+    if (!MultiSel(lb) && !NoSel(lb) && lb.cursel < 0 && arrow) return KeyTo(lb, cur, false, false);
+    const int page = std::max(1, FullyVisible(lb, lb.top) - 1);
     switch (vk) {
     case VK_UP:
-    case VK_LEFT: KeyTo(lb, cur - 1, shift, ctrl); break;
+    case VK_LEFT: return KeyTo(lb, cur - 1, shift, ctrl);
     case VK_DOWN:
-    case VK_RIGHT: KeyTo(lb, cur + 1, shift, ctrl); break;
-    case VK_PRIOR: KeyTo(lb, cur - std::max(1, page - 1), shift, ctrl); break;
-    case VK_NEXT: KeyTo(lb, cur + std::max(1, page - 1), shift, ctrl); break;
-    case VK_HOME: KeyTo(lb, 0, shift, ctrl); break;
-    case VK_END: KeyTo(lb, n - 1, shift, ctrl); break;
-    case VK_SPACE:
-        if (NoSel(lb)) break;
-        if (Multiple(lb) || (Extended(lb) && ctrl)) {
-            lb.items[cur].sel = !lb.items[cur].sel;
-            lb.anchor = cur;
-            lb.caret = cur;
-            Redraw(lb);
-            (void)NotifyList(lb, LBN_SELCHANGE);
-        } else if (Extended(lb)) {
-            KeyTo(lb, cur, shift, false);
-        }
-        break;
+    case VK_RIGHT: return KeyTo(lb, cur + 1, shift, ctrl);
+    case VK_PRIOR: return KeyTo(lb, cur - page, shift, ctrl);
+    case VK_NEXT: return KeyTo(lb, cur + page, shift, ctrl);
+    case VK_HOME: return KeyTo(lb, 0, shift, ctrl);
+    case VK_END: return KeyTo(lb, n - 1, shift, ctrl);
+    case VK_SPACE: return KeySpace(lb, cur, shift, ctrl);
+    default: return true;
     }
 }
 
@@ -646,10 +667,11 @@ void ButtonDown(ListBox& lb, POINT p, WPARAM keys, bool dbl) {
     if (dbl) (void)NotifyList(lb, LBN_DBLCLK);
 }
 
-void DragTo(ListBox& lb, POINT p, WPARAM keys) {
-    if (NoSel(lb) || Multiple(lb)) return;
+// Selects toward a drag point; false when the parent destroyed the list on hearing of it.
+[[nodiscard]] bool DragTo(ListBox& lb, POINT p, WPARAM keys) {
+    if (NoSel(lb) || Multiple(lb)) return true;
     int i = DragIndex(lb, p);
-    if (i < 0) return;
+    if (i < 0) return true;
     bool changed;
     if (Extended(lb)) {
         if (keys & MK_CONTROL) {
@@ -670,60 +692,68 @@ void DragTo(ListBox& lb, POINT p, WPARAM keys) {
         changed = SelectOnly(lb, i);
     }
     SetCaret(lb, i, true);
-    if (changed) (void)NotifyList(lb, LBN_SELCHANGE);
+    return !changed || NotifyList(lb, LBN_SELCHANGE).alive;
 }
 
-// The drop-down list of a combo box: the highlight follows the mouse; a release
-// on an item chooses it; a press outside closes the list.
-LRESULT ComboMouse(ListBox& lb, UINT msg, WPARAM w, LPARAM l) {
-    POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+// ---------------------------------------------------------------- the list of a combo box
+// The drop-down list: the highlight follows the mouse; a release on an item
+// chooses it; a press outside closes the list. The list of a simple combo
+// box is a child: it selects on a click, not on hovering.
+bool Popup(const ListBox& lb) { return !(Style(lb) & WS_CHILD); }
+
+// The item under a client point of the list, -1 outside or below the items.
+int ComboItemAt(const ListBox& lb, POINT p, bool* inside) {
     RECT rc;
     GetClientRect(lb.h, &rc);
-    const bool inside = PtInRect(&rc, p) != FALSE;
-    const int i = inside ? ItemAtY(lb, p.y) : -1;
-    // The list of a simple combo box is a child: it selects on a click, not on hovering.
-    const bool popup = !(Style(lb) & WS_CHILD);
-    switch (msg) {
-    case WM_MOUSEMOVE:
-        if (!popup && !lb.comboDown) return 0;
-        if (i >= 0 && i != lb.cursel) {
-            lb.cursel = lb.caret = i;
-            EnsureVisible(lb, i, true);
-            Redraw(lb);
-        }
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (!inside) {
-            if (popup) tavctl::ComboListDone(lb.combo, false);
-            return 0;
-        }
-        lb.comboDown = true;
-        if (!popup) SetCapture(lb.h);
-        if (i >= 0 && i != lb.cursel) {
-            lb.cursel = lb.caret = i;
-            Redraw(lb);
-        }
-        if (!popup && msg == WM_LBUTTONDBLCLK && i >= 0) {
-            tavctl::ComboListDone(lb.combo, true);
-            tavctl::ComboListDblClk(lb.combo);
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        const bool wasDown = lb.comboDown;
-        lb.comboDown = false;
-        if (!popup) {
-            if (GetCapture() == lb.h) ReleaseCapture();
-            if (wasDown) tavctl::ComboListDone(lb.combo, true);
-        } else if (inside && i >= 0) {
-            tavctl::ComboListDone(lb.combo, true);
-        } else if (wasDown && !inside) {
-            tavctl::ComboListDone(lb.combo, false);
-        }
-        return 0;
+    *inside = PtInRect(&rc, p) != FALSE;
+    return *inside ? ItemAtY(lb, p.y) : -1;
+}
+
+void Highlight(ListBox& lb, int i) {
+    if (i < 0 || i == lb.cursel) return;
+    lb.cursel = lb.caret = i;
+    EnsureVisible(lb, i, true);
+    Redraw(lb);
+}
+
+void OnComboListMouseMove(ListBox& lb, POINT p) {
+    if (!Popup(lb) && !lb.comboDown) return;
+    bool inside;
+    Highlight(lb, ComboItemAt(lb, p, &inside));
+}
+
+void OnComboListButtonDown(ListBox& lb, POINT p, bool dbl) {
+    bool inside;
+    const int i = ComboItemAt(lb, p, &inside);
+    if (!inside) {
+        if (Popup(lb)) (void)tavctl::ComboListDone(lb.combo, lb.h, false);
+        return;
     }
+    lb.comboDown = true;
+    if (!Popup(lb)) SetCapture(lb.h);
+    if (i >= 0 && i != lb.cursel) {
+        lb.cursel = lb.caret = i;
+        Redraw(lb);
     }
-    return 0;
+    if (!Popup(lb) && dbl && i >= 0) {
+        const HWND combo = lb.combo;
+        if (tavctl::ComboListDone(combo, lb.h, true)) tavctl::ComboListDblClk(combo);
+    }
+}
+
+void OnComboListButtonUp(ListBox& lb, POINT p) {
+    bool inside;
+    const int i = ComboItemAt(lb, p, &inside);
+    const bool wasDown = lb.comboDown;
+    lb.comboDown = false;
+    if (!Popup(lb)) {
+        if (GetCapture() == lb.h) ReleaseCapture();
+        if (wasDown) (void)tavctl::ComboListDone(lb.combo, lb.h, true);
+    } else if (inside && i >= 0) {
+        (void)tavctl::ComboListDone(lb.combo, lb.h, true);
+    } else if (wasDown && !inside) {
+        (void)tavctl::ComboListDone(lb.combo, lb.h, false);
+    }
 }
 
 void Scroll(ListBox& lb, WORD code, int pos, bool vert) {
@@ -754,41 +784,139 @@ void Scroll(ListBox& lb, WORD code, int pos, bool vert) {
     }
 }
 
-// ---------------------------------------------------------------- message handlers
-void OnListMouseMove(ListBox& lb, POINT pt, WPARAM keys) {
-    if (!lb.tracking) return;
-    const HWND h = lb.h;
-    lb.dragAt = pt;
-    lb.dragKeys = keys;
-    DragTo(lb, pt, keys);
-    if (!IsWindow(h)) return;  // the parent destroyed the list on a selection change
-    if (pt.y < 0 || pt.y >= ClientHeight(lb))
-        SetTimer(h, kDragTimer, kDragTimerMs, nullptr);
-    else
-        KillTimer(h, kDragTimer);
+// ---------------------------------------------------------------- window messages
+void OnListNcCreate(HWND h, const CREATESTRUCTW* cs) {
+    ListBox& lb = tavctl::WindowState<ListBox>(h);
+    lb.h = h;
+    wchar_t cls[16] = {};
+    GetClassNameW(h, cls, 16);
+    if (_wcsicmp(cls, TAV_COMBOLBOX_CLASS) == 0 && cs) lb.combo = (HWND)cs->lpCreateParams;
 }
 
-void OnListButtonUp(ListBox& lb) {
+LRESULT OnListCreate(ListBox& lb) {
+    if (Style(lb) & LBS_NOREDRAW) lb.noRedraw = true;
+    lb.vbar = (Style(lb) & WS_VSCROLL) != 0;
+    lb.hbar = (Style(lb) & WS_HSCROLL) != 0;
+    MeasureFont(lb);
+    if (Style(lb) & LBS_OWNERDRAWFIXED) {
+        tavctl::Asked<int> height = Measure(lb, 0, 0);
+        if (!height.alive) return -1;
+        lb.itemHeight = height.value;
+    }
+    SetTabStops(lb, 0, nullptr);
+    IntegralHeight(lb);
+    UpdateScroll(lb);
+    return 0;
+}
+
+// The owner hears of every item going.
+void OnListDestroy(ListBox& lb) {
+    for (int i = 0; i < Count(lb); ++i)
+        if (!SendDelete(lb, i)) return;
+    lb.items.clear();
+}
+
+void OnListSize(ListBox& lb) {
+    if (!lb.inScroll) IntegralHeight(lb);
+    lb.top = std::clamp(lb.top, 0, MaxTop(lb));
+    UpdateScroll(lb);
+    Redraw(lb);
+}
+
+void OnListSetFont(ListBox& lb, HFONT font, bool redraw) {
+    lb.font = font;
+    MeasureFont(lb);
+    IntegralHeight(lb);
+    if (redraw) Redraw(lb);
+}
+
+void OnListSetRedraw(ListBox& lb, bool on) {
+    lb.noRedraw = !on;
+    if (on) Redraw(lb);
+}
+
+void OnListFocus(ListBox& lb, bool gained) {
+    lb.focused = gained;
+    Redraw(lb);
+    (void)NotifyList(lb, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+void OnListButtonDown(ListBox& lb, POINT pt, WPARAM keys, bool dbl) {
+    if (lb.combo)
+        OnComboListButtonDown(lb, pt, dbl);
+    else
+        ButtonDown(lb, pt, keys, dbl);
+}
+
+void OnListMouseMove(ListBox& lb, POINT pt, WPARAM keys) {
+    if (lb.combo) {
+        OnComboListMouseMove(lb, pt);
+        return;
+    }
+    if (!lb.tracking) return;
+    lb.dragAt = pt;
+    lb.dragKeys = keys;
+    if (!DragTo(lb, pt, keys)) return;
+    if (pt.y < 0 || pt.y >= ClientHeight(lb))
+        SetTimer(lb.h, kDragTimer, kDragTimerMs, nullptr);
+    else
+        KillTimer(lb.h, kDragTimer);
+}
+
+void OnListButtonUp(ListBox& lb, POINT pt) {
+    if (lb.combo) {
+        OnComboListButtonUp(lb, pt);
+        return;
+    }
     if (!lb.tracking) return;
     lb.tracking = false;
     KillTimer(lb.h, kDragTimer);
     if (GetCapture() == lb.h) ReleaseCapture();
 }
 
+// The drag scrolls on while the mouse is held above or below the list.
+bool OnListTimer(ListBox& lb, UINT_PTR id) {
+    if (id != kDragTimer) return false;
+    if (!lb.tracking || (lb.dragAt.y >= 0 && lb.dragAt.y < ClientHeight(lb)))
+        KillTimer(lb.h, kDragTimer);
+    else
+        (void)DragTo(lb, lb.dragAt, lb.dragKeys);
+    return true;
+}
+
+void OnListCancelMode(ListBox& lb) {
+    if (lb.combo && Popup(lb)) {
+        (void)tavctl::ComboListDone(lb.combo, lb.h, false);
+    } else if (lb.tracking) {
+        lb.tracking = false;
+        if (GetCapture() == lb.h) ReleaseCapture();
+    }
+}
+
+void OnListCaptureChanged(ListBox& lb, HWND gainer) {
+    lb.tracking = false;
+    KillTimer(lb.h, kDragTimer);
+    if (lb.combo && gainer != lb.h) (void)tavctl::ComboListDone(lb.combo, lb.h, false);
+}
+
+void OnListWheel(ListBox& lb, int delta) {
+    if (int lines = lb.wheel.Lines(delta, FullyVisible(lb, lb.top))) SetTop(lb, lb.top + lines);
+}
+
 // With LBS_WANTKEYBOARDINPUT the parent may handle the key (WM_VKEYTOITEM):
 // -2 handled, -1 the list goes on, an index moves the caret there.
 void OnListKeyDown(ListBox& lb, WPARAM vk) {
     if ((Style(lb) & LBS_WANTKEYBOARDINPUT) && !lb.combo) {
-        tavctl::Sent asked = tavctl::SendFor(lb.h, GetParent(lb.h), WM_VKEYTOITEM,
-                                             MAKEWPARAM(vk, (WORD)lb.caret), (LPARAM)lb.h);
+        tavctl::Sent asked =
+            tavctl::SendToParent(lb.h, WM_VKEYTOITEM, MAKEWPARAM(vk, (WORD)lb.caret), (LPARAM)lb.h);
         LRESULT r = GetParent(lb.h) ? asked.result : -1;
         if (!asked.alive || r == -2) return;
         if (r >= 0) {
-            KeyTo(lb, (int)r, false, false);
+            (void)KeyTo(lb, (int)r, false, false);
             return;
         }
     }
-    KeyDown(lb, vk);
+    (void)KeyDown(lb, vk);
 }
 
 // Lists without strings ask the parent (WM_CHARTOITEM); the others search.
@@ -796,358 +924,287 @@ void OnListChar(ListBox& lb, wchar_t ch) {
     if (ch < 0x20 || (ch == L' ' && (MultiSel(lb) || !HasStrings(lb)))) return;
     if (!HasStrings(lb)) {
         if (!(Style(lb) & LBS_WANTKEYBOARDINPUT)) return;
-        HWND parent = GetParent(lb.h);
         tavctl::Sent asked =
-            tavctl::SendFor(lb.h, parent, WM_CHARTOITEM, MAKEWPARAM(ch, (WORD)lb.caret), (LPARAM)lb.h);
-        if (parent && asked.alive && asked.result >= 0) KeyTo(lb, (int)asked.result, false, false);
+            tavctl::SendToParent(lb.h, WM_CHARTOITEM, MAKEWPARAM(ch, (WORD)lb.caret), (LPARAM)lb.h);
+        if (GetParent(lb.h) && asked.alive && asked.result >= 0) (void)KeyTo(lb, (int)asked.result, false, false);
         return;
     }
-    SearchTyped(lb, ch);
+    (void)SearchTyped(lb, ch);
 }
 
+// ---------------------------------------------------------------- items (LB_ messages)
+bool ValidIndex(const ListBox& lb, int i) { return i >= 0 && i < Count(lb); }
+
+LRESULT OnInitStorage(ListBox& lb, size_t more) {
+    lb.items.reserve(lb.items.size() + more);
+    return (LRESULT)lb.items.capacity();
+}
+
+LRESULT OnGetTextLen(const ListBox& lb, int i) {
+    if (!ValidIndex(lb, i)) return LB_ERR;
+    return HasStrings(lb) ? (LRESULT)lb.items[i].text.size() : (LRESULT)sizeof(ULONG_PTR);
+}
+
+// The text of item i, or the data of a list without strings.
+LRESULT OnGetText(const ListBox& lb, int i, void* out) {
+    if (!ValidIndex(lb, i) || !out) return LB_ERR;
+    if (!HasStrings(lb)) {
+        *(ULONG_PTR*)out = lb.items[i].data;
+        return sizeof(ULONG_PTR);
+    }
+    const std::wstring& t = lb.items[i].text;
+    std::copy(t.begin(), t.end(), (wchar_t*)out);
+    ((wchar_t*)out)[t.size()] = 0;
+    return (LRESULT)t.size();
+}
+
+LRESULT OnGetItemData(const ListBox& lb, int i) {
+    return ValidIndex(lb, i) ? (LRESULT)lb.items[i].data : LB_ERR;
+}
+
+LRESULT OnSetItemData(ListBox& lb, int i, ULONG_PTR data) {
+    if (!ValidIndex(lb, i)) return LB_ERR;
+    lb.items[i].data = data;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- selection (LB_ messages)
+LRESULT OnSetCurSel(ListBox& lb, int i) {
+    if (MultiSel(lb)) return LB_ERR;
+    if (i < -1 || i >= Count(lb)) i = -1;
+    if (lb.cursel != i) {
+        lb.cursel = i;
+        Redraw(lb);
+    }
+    if (i >= 0) {
+        lb.caret = lb.anchor = i;
+        EnsureVisible(lb, i);
+    }
+    return i < 0 ? LB_ERR : i;
+}
+
+LRESULT OnGetCurSel(const ListBox& lb) {
+    if (MultiSel(lb)) return Count(lb) == 0 ? LB_ERR : std::max(0, lb.caret);
+    return lb.cursel < 0 ? LB_ERR : lb.cursel;
+}
+
+// Selects (or deselects) item i of a multiple-selection list, every item for -1.
+LRESULT OnSetSel(ListBox& lb, bool on, int i) {
+    if (!MultiSel(lb)) return LB_ERR;
+    if (i < -1 || i >= Count(lb)) return LB_ERR;
+    if (i == -1) {
+        for (auto& it : lb.items) it.sel = on;
+    } else {
+        lb.items[i].sel = on;
+        lb.caret = i;
+        lb.anchor = i;
+        EnsureVisible(lb, i, true);
+    }
+    Redraw(lb);
+    return 0;
+}
+
+LRESULT OnGetSel(const ListBox& lb, int i) {
+    if (!ValidIndex(lb, i)) return LB_ERR;
+    return IsSel(lb, i) ? 1 : 0;
+}
+
+LRESULT OnGetSelCount(const ListBox& lb) {
+    if (!MultiSel(lb)) return LB_ERR;
+    return std::count_if(lb.items.begin(), lb.items.end(), [](const ListItem& it) { return it.sel; });
+}
+
+LRESULT OnGetSelItems(const ListBox& lb, int max, int* out) {
+    if (!MultiSel(lb)) return LB_ERR;
+    int got = 0;
+    for (int i = 0; i < Count(lb) && got < max && out; ++i)
+        if (lb.items[i].sel) out[got++] = i;
+    return got;
+}
+
+// Items a to b (either way round) of a multiple-selection list.
+LRESULT OnSelItemRange(ListBox& lb, int a, int b, bool on) {
+    if (!MultiSel(lb)) return LB_ERR;
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0);
+    b = std::min(b, Count(lb) - 1);
+    for (int i = a; i <= b; ++i) lb.items[i].sel = on;
+    Redraw(lb);
+    return 0;
+}
+
+LRESULT OnSetAnchorIndex(ListBox& lb, int i) {
+    if (i < -1 || i >= Count(lb)) return LB_ERR;
+    lb.anchor = i;
+    return 0;
+}
+
+LRESULT OnSetCaretIndex(ListBox& lb, int i, bool partialOk) {
+    if (!ValidIndex(lb, i)) return LB_ERR;
+    SetCaret(lb, i, partialOk);
+    return 0;
+}
+
+LRESULT OnGetCaretIndex(const ListBox& lb) {
+    if (!MultiSel(lb) && lb.cursel >= 0) return lb.cursel;
+    return Count(lb) == 0 ? 0 : std::max(0, lb.caret);
+}
+
+LRESULT OnSelectString(ListBox& lb, int start, LPCWSTR text) {
+    int i = FindString(lb, start, text, false);
+    if (i < 0) return LB_ERR;
+    if (!MultiSel(lb)) return OnSetCurSel(lb, i);
+    SetCaret(lb, i);
+    return i;
+}
+
+// ---------------------------------------------------------------- geometry (LB_ messages)
+LRESULT OnSetTopIndex(ListBox& lb, int i) {
+    if (i < 0 || (i >= Count(lb) && Count(lb) > 0)) return LB_ERR;
+    SetTop(lb, i);
+    return 0;
+}
+
+// The height of item i of a variable list, of every item otherwise.
+LRESULT OnSetItemHeight(ListBox& lb, int i, int height) {
+    if (height <= 0 || height > 255) return LB_ERR;
+    if (Variable(lb)) {
+        if (!ValidIndex(lb, i)) return LB_ERR;
+        lb.items[i].height = height;
+    } else {
+        lb.itemHeight = height;
+    }
+    lb.top = std::clamp(lb.top, 0, MaxTop(lb));
+    UpdateScroll(lb);
+    Redraw(lb);
+    return 0;
+}
+
+LRESULT OnGetItemHeight(const ListBox& lb, int i) {
+    if (!Variable(lb)) return lb.itemHeight;
+    if (!ValidIndex(lb, i)) return Count(lb) == 0 ? lb.itemHeight : LB_ERR;
+    return lb.items[i].height;
+}
+
+LRESULT OnGetItemRect(const ListBox& lb, int i, RECT* out) {
+    if (!out || (!ValidIndex(lb, i) && !(i == 0 && Count(lb) == 0))) return LB_ERR;
+    *out = ItemRect(lb, i);
+    return 1;
+}
+
+// The nearest item in the low word; the high word says the point lies outside the client area.
+LRESULT OnItemFromPoint(const ListBox& lb, POINT pt) {
+    if (Count(lb) == 0) return MAKELONG(0, 1);
+    bool outside = pt.x < 0 || pt.x >= ClientWidth(lb) || pt.y < 0;
+    int i = ItemAtY(lb, pt.y);
+    if (pt.y < 0) i = lb.top;
+    if (i < 0) {
+        i = Count(lb) - 1;
+        outside = true;
+    }
+    return MAKELONG(i, outside ? 1 : 0);
+}
+
+void OnSetHorizontalExtent(ListBox& lb, int extent) {
+    lb.hExtent = extent;
+    SetHPos(lb, lb.hPos);
+    UpdateScroll(lb);
+    Redraw(lb);
+}
+
+LRESULT OnSetTabStops(ListBox& lb, int n, const INT* stops) {
+    SetTabStops(lb, n, stops);
+    Redraw(lb);
+    return TRUE;
+}
+
+LRESULT OnSetLocale(ListBox& lb, LCID locale) {
+    LCID old = lb.locale;
+    lb.locale = locale;
+    return (LRESULT)old;
+}
+
+// ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    ListBox* p = FindListBox(h);
     if (msg == WM_NCCREATE) {
-        auto* lb = &tavctl::WindowState<ListBox>(h);
-        lb->h = h;
-        const CREATESTRUCTW* cs = (const CREATESTRUCTW*)l;
-        wchar_t cls[16] = {};
-        GetClassNameW(h, cls, 16);
-        if (_wcsicmp(cls, TAV_COMBOLBOX_CLASS) == 0 && cs) lb->combo = (HWND)cs->lpCreateParams;
+        OnListNcCreate(h, (const CREATESTRUCTW*)l);
         return DefWindowProcW(h, msg, w, l);
     }
+    ListBox* p = FindListBox(h);
     if (!p) return DefWindowProcW(h, msg, w, l);
     ListBox& lb = *p;
-    const int n = Count(lb);
     switch (msg) {
     case WM_NCDESTROY:
         tavctl::FreeWindowState<ListBox>(h);
         return DefWindowProcW(h, msg, w, l);
-    case WM_CREATE: {
-        if (Style(lb) & LBS_NOREDRAW) lb.noRedraw = true;
-        lb.vbar = (Style(lb) & WS_VSCROLL) != 0;
-        lb.hbar = (Style(lb) & WS_HSCROLL) != 0;
-        MeasureFont(lb);
-        if (Style(lb) & LBS_OWNERDRAWFIXED) lb.itemHeight = Measure(lb, 0, 0);
-        SetTabStops(lb, 0, nullptr);
-        IntegralHeight(lb);
-        UpdateScroll(lb);
-        return 0;
-    }
-    case WM_DESTROY:
-        for (int i = 0; i < Count(lb); ++i) SendDelete(lb, i);
-        lb.items.clear();
-        return 0;
-    case WM_SIZE:
-        if (!lb.inScroll) IntegralHeight(lb);
-        lb.top = std::clamp(lb.top, 0, MaxTop(lb));
-        UpdateScroll(lb);
-        Redraw(lb);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-        lb.font = (HFONT)w;
-        MeasureFont(lb);
-        IntegralHeight(lb);
-        if (LOWORD(l)) Redraw(lb);
-        return 0;
-    case WM_GETFONT:
-        return (LRESULT)lb.font;
-    case WM_SETREDRAW:
-        lb.noRedraw = !w;
-        if (w) Redraw(lb);
-        return 0;
-    case WM_ENABLE:
-        Redraw(lb);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        Paint(lb, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(lb, (HDC)w);
-        return 0;
-    case WM_SETFOCUS:
-        lb.focused = true;
-        Redraw(lb);
-        (void)NotifyList(lb, LBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        lb.focused = false;
-        Redraw(lb);
-        (void)NotifyList(lb, LBN_KILLFOCUS);
-        return 0;
-    case WM_MOUSEACTIVATE:
-        if (lb.combo) return MA_NOACTIVATE;
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (lb.combo) return ComboMouse(lb, msg, w, l);
-        ButtonDown(lb, tavctl::PointOf(l), w, msg == WM_LBUTTONDBLCLK);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (lb.combo) return ComboMouse(lb, msg, w, l);
-        OnListMouseMove(lb, tavctl::PointOf(l), w);
-        return 0;
-    case WM_LBUTTONUP:
-        if (lb.combo) return ComboMouse(lb, msg, w, l);
-        OnListButtonUp(lb);
-        return 0;
-    case WM_TIMER:
-        if (w != kDragTimer) break;
-        if (!lb.tracking || (lb.dragAt.y >= 0 && lb.dragAt.y < ClientHeight(lb)))
-            KillTimer(h, kDragTimer);
-        else
-            DragTo(lb, lb.dragAt, lb.dragKeys);
-        return 0;
-    case WM_CANCELMODE:
-        if (lb.combo && !(Style(lb) & WS_CHILD)) {
-            tavctl::ComboListDone(lb.combo, false);
-        } else if (lb.tracking) {
-            lb.tracking = false;
-            if (GetCapture() == h) ReleaseCapture();
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        lb.tracking = false;
-        KillTimer(h, kDragTimer);
-        if (lb.combo && (HWND)l != h) tavctl::ComboListDone(lb.combo, false);
-        return 0;
-    case WM_MOUSEWHEEL: {
-        int lines = lb.wheel.Lines(GET_WHEEL_DELTA_WPARAM(w), FullyVisible(lb, lb.top));
-        if (lines) SetTop(lb, lb.top + lines);
-        return 0;
-    }
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-        Scroll(lb, LOWORD(w), HIWORD(w), msg == WM_VSCROLL);
-        return 0;
-    case WM_KEYDOWN:
-        OnListKeyDown(lb, w);
-        return 0;
-    case WM_CHAR:
-        OnListChar(lb, (wchar_t)w);
-        return 0;
+    case WM_CREATE: return OnListCreate(lb);
+    case WM_DESTROY: OnListDestroy(lb); return 0;
+    case WM_SIZE: OnListSize(lb); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT: OnListSetFont(lb, (HFONT)w, LOWORD(l) != 0); return 0;
+    case WM_GETFONT: return (LRESULT)lb.font;
+    case WM_SETREDRAW: OnListSetRedraw(lb, w != 0); return 0;
+    case WM_ENABLE: Redraw(lb); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return tavctl::PaintWindow(h, PaintList);
+    case WM_PRINTCLIENT: Paint(lb, (HDC)w); return 0;
+    case WM_SETFOCUS: OnListFocus(lb, true); return 0;
+    case WM_KILLFOCUS: OnListFocus(lb, false); return 0;
+    case WM_MOUSEACTIVATE: return lb.combo ? MA_NOACTIVATE : tavctl::DefControlProc(h, msg, w, l);
+    case WM_LBUTTONDOWN: OnListButtonDown(lb, tavctl::PointOf(l), w, false); return 0;
+    case WM_LBUTTONDBLCLK: OnListButtonDown(lb, tavctl::PointOf(l), w, true); return 0;
+    case WM_MOUSEMOVE: OnListMouseMove(lb, tavctl::PointOf(l), w); return 0;
+    case WM_LBUTTONUP: OnListButtonUp(lb, tavctl::PointOf(l)); return 0;
+    case WM_TIMER: return OnListTimer(lb, (UINT_PTR)w) ? 0 : tavctl::DefControlProc(h, msg, w, l);
+    case WM_CANCELMODE: OnListCancelMode(lb); return 0;
+    case WM_CAPTURECHANGED: OnListCaptureChanged(lb, (HWND)l); return 0;
+    case WM_MOUSEWHEEL: OnListWheel(lb, GET_WHEEL_DELTA_WPARAM(w)); return 0;
+    case WM_VSCROLL: Scroll(lb, LOWORD(w), HIWORD(w), true); return 0;
+    case WM_HSCROLL: Scroll(lb, LOWORD(w), HIWORD(w), false); return 0;
+    case WM_KEYDOWN: OnListKeyDown(lb, w); return 0;
+    case WM_CHAR: OnListChar(lb, (wchar_t)w); return 0;
 
-    // ------------------------------------------------------------ LB_ messages
-    case LB_ADDSTRING:
-        return Insert(lb, -1, l, (Style(lb) & LBS_SORT) != 0);
-    case LB_INSERTSTRING:
-        return Insert(lb, (int)(INT_PTR)w, l, false);
-    case LB_DELETESTRING:
-        return Delete(lb, (int)(INT_PTR)w);
-    case LB_RESETCONTENT:
-        Reset(lb);
-        return 0;
-    case LB_GETCOUNT:
-        return n;
-    case LB_INITSTORAGE:
-        lb.items.reserve(lb.items.size() + (size_t)w);
-        return (LRESULT)lb.items.capacity();
-    case LB_GETTEXTLEN: {
-        int i = (int)(INT_PTR)w;
-        if (i < 0 || i >= n) return LB_ERR;
-        return HasStrings(lb) ? (LRESULT)lb.items[i].text.size() : (LRESULT)sizeof(ULONG_PTR);
-    }
-    case LB_GETTEXT: {
-        int i = (int)(INT_PTR)w;
-        if (i < 0 || i >= n || !l) return LB_ERR;
-        if (!HasStrings(lb)) {
-            *(ULONG_PTR*)l = lb.items[i].data;
-            return sizeof(ULONG_PTR);
-        }
-        const std::wstring& t = lb.items[i].text;
-        std::copy(t.begin(), t.end(), (wchar_t*)l);
-        ((wchar_t*)l)[t.size()] = 0;
-        return (LRESULT)t.size();
-    }
-    case LB_GETITEMDATA: {
-        int i = (int)(INT_PTR)w;
-        if (i < 0 || i >= n) return LB_ERR;
-        return (LRESULT)lb.items[i].data;
-    }
-    case LB_SETITEMDATA: {
-        int i = (int)(INT_PTR)w;
-        if (i < 0 || i >= n) return LB_ERR;
-        lb.items[i].data = (ULONG_PTR)l;
-        return TRUE;
-    }
-    case LB_SETCURSEL: {
-        if (MultiSel(lb)) return LB_ERR;
-        int i = (int)(INT_PTR)w;
-        if (i < -1 || i >= n) i = -1;
-        if (lb.cursel != i) {
-            lb.cursel = i;
-            Redraw(lb);
-        }
-        if (i >= 0) {
-            lb.caret = lb.anchor = i;
-            EnsureVisible(lb, i);
-        }
-        return i < 0 ? LB_ERR : i;
-    }
-    case LB_GETCURSEL:
-        if (MultiSel(lb)) return n == 0 ? LB_ERR : std::max(0, lb.caret);
-        return lb.cursel < 0 ? LB_ERR : lb.cursel;
-    case LB_SETSEL: {
-        if (!MultiSel(lb)) return LB_ERR;
-        int i = (int)(INT_PTR)l;
-        if (i < -1 || i >= n) return LB_ERR;
-        if (i == -1) {
-            for (auto& it : lb.items) it.sel = w != 0;
-        } else {
-            lb.items[i].sel = w != 0;
-            lb.caret = i;
-            lb.anchor = i;
-            EnsureVisible(lb, i, true);
-        }
-        Redraw(lb);
-        return 0;
-    }
-    case LB_GETSEL: {
-        int i = (int)(INT_PTR)w;
-        if (i < 0 || i >= n) return LB_ERR;
-        return IsSel(lb, i) ? 1 : 0;
-    }
-    case LB_GETSELCOUNT:
-        if (!MultiSel(lb)) return LB_ERR;
-        return std::count_if(lb.items.begin(), lb.items.end(), [](const ListItem& it) { return it.sel; });
-    case LB_GETSELITEMS: {
-        if (!MultiSel(lb)) return LB_ERR;
-        int* out = (int*)l;
-        int max = (int)w, got = 0;
-        for (int i = 0; i < n && got < max && out; ++i)
-            if (lb.items[i].sel) out[got++] = i;
-        return got;
-    }
-    case LB_SELITEMRANGE:
-    case LB_SELITEMRANGEEX: {
-        if (!MultiSel(lb)) return LB_ERR;
-        int a, b;
-        bool on;
-        if (msg == LB_SELITEMRANGE) {
-            a = LOWORD(l);
-            b = HIWORD(l);
-            on = w != 0;
-        } else {
-            a = (int)(INT_PTR)w;
-            b = (int)(INT_PTR)l;
-            on = a <= b;
-        }
-        if (a > b) std::swap(a, b);
-        a = std::max(a, 0);
-        b = std::min(b, n - 1);
-        for (int i = a; i <= b; ++i) lb.items[i].sel = on;
-        Redraw(lb);
-        return 0;
-    }
-    case LB_SETANCHORINDEX:
-        if ((int)(INT_PTR)w < -1 || (int)(INT_PTR)w >= n) return LB_ERR;
-        lb.anchor = (int)(INT_PTR)w;
-        return 0;
-    case LB_GETANCHORINDEX:
-        return lb.anchor;
-    case LB_SETCARETINDEX: {
-        int i = (int)(INT_PTR)w;
-        if (i < 0 || i >= n) return LB_ERR;
-        SetCaret(lb, i, l != 0);
-        return 0;
-    }
-    case LB_GETCARETINDEX:
-        if (!MultiSel(lb) && lb.cursel >= 0) return lb.cursel;
-        return n == 0 ? 0 : std::max(0, lb.caret);
-    case LB_SETTOPINDEX: {
-        int i = (int)(INT_PTR)w;
-        if (i < 0 || (i >= n && n > 0)) return LB_ERR;
-        SetTop(lb, i);
-        return 0;
-    }
-    case LB_GETTOPINDEX:
-        return lb.top;
-    case LB_SETITEMHEIGHT: {
-        int hgt = LOWORD(l);
-        if (hgt <= 0 || hgt > 255) return LB_ERR;
-        if (Variable(lb)) {
-            int i = (int)(INT_PTR)w;
-            if (i < 0 || i >= n) return LB_ERR;
-            lb.items[i].height = hgt;
-        } else {
-            lb.itemHeight = hgt;
-        }
-        lb.top = std::clamp(lb.top, 0, MaxTop(lb));
-        UpdateScroll(lb);
-        Redraw(lb);
-        return 0;
-    }
-    case LB_GETITEMHEIGHT: {
-        if (!Variable(lb)) return lb.itemHeight;
-        int i = (int)(INT_PTR)w;
-        if (i < 0 || i >= n) return n == 0 ? lb.itemHeight : LB_ERR;
-        return lb.items[i].height;
-    }
-    case LB_GETITEMRECT: {
-        int i = (int)(INT_PTR)w;
-        if (!l || i < 0 || (i >= n && !(i == 0 && n == 0))) return LB_ERR;
-        *(RECT*)l = ItemRect(lb, i);
-        return 1;
-    }
-    case LB_ITEMFROMPOINT: {
-        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        if (n == 0) return MAKELONG(0, 1);
-        bool outside = pt.x < 0 || pt.x >= ClientWidth(lb) || pt.y < 0;
-        int i = ItemAtY(lb, pt.y);
-        if (pt.y < 0) i = lb.top;
-        if (i < 0) {
-            i = n - 1;
-            outside = true;
-        }
-        return MAKELONG(i, outside ? 1 : 0);
-    }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return FindString(lb, (int)(INT_PTR)w, (LPCWSTR)l, msg == LB_FINDSTRINGEXACT);
-    case LB_SELECTSTRING: {
-        int i = FindString(lb, (int)(INT_PTR)w, (LPCWSTR)l, false);
-        if (i < 0) return LB_ERR;
-        if (MultiSel(lb)) {
-            SetCaret(lb, i);
-            return i;
-        }
-        return ListBoxProc(h, LB_SETCURSEL, (WPARAM)i, 0);
-    }
-    case LB_SETHORIZONTALEXTENT:
-        lb.hExtent = (int)w;
-        SetHPos(lb, lb.hPos);
-        UpdateScroll(lb);
-        Redraw(lb);
-        return 0;
-    case LB_GETHORIZONTALEXTENT:
-        return lb.hExtent;
-    case LB_SETTABSTOPS:
-        SetTabStops(lb, (int)w, (const INT*)l);
-        Redraw(lb);
-        return TRUE;
-    case LB_SETLOCALE: {
-        LCID old = lb.locale;
-        lb.locale = (LCID)w;
-        return (LRESULT)old;
-    }
-    case LB_GETLOCALE:
-        return (LRESULT)lb.locale;
-    case LB_GETLISTBOXINFO:
-        return FullyVisible(lb, lb.top);
+    case LB_ADDSTRING: return Insert(lb, -1, l, (Style(lb) & LBS_SORT) != 0);
+    case LB_INSERTSTRING: return Insert(lb, (int)(INT_PTR)w, l, false);
+    case LB_DELETESTRING: return Delete(lb, (int)(INT_PTR)w);
+    case LB_RESETCONTENT: Reset(lb); return 0;
+    case LB_GETCOUNT: return Count(lb);
+    case LB_INITSTORAGE: return OnInitStorage(lb, (size_t)w);
+    case LB_GETTEXTLEN: return OnGetTextLen(lb, (int)(INT_PTR)w);
+    case LB_GETTEXT: return OnGetText(lb, (int)(INT_PTR)w, (void*)l);
+    case LB_GETITEMDATA: return OnGetItemData(lb, (int)(INT_PTR)w);
+    case LB_SETITEMDATA: return OnSetItemData(lb, (int)(INT_PTR)w, (ULONG_PTR)l);
+    case LB_SETCURSEL: return OnSetCurSel(lb, (int)(INT_PTR)w);
+    case LB_GETCURSEL: return OnGetCurSel(lb);
+    case LB_SETSEL: return OnSetSel(lb, w != 0, (int)(INT_PTR)l);
+    case LB_GETSEL: return OnGetSel(lb, (int)(INT_PTR)w);
+    case LB_GETSELCOUNT: return OnGetSelCount(lb);
+    case LB_GETSELITEMS: return OnGetSelItems(lb, (int)w, (int*)l);
+    case LB_SELITEMRANGE: return OnSelItemRange(lb, LOWORD(l), HIWORD(l), w != 0);
+    case LB_SELITEMRANGEEX: return OnSelItemRange(lb, (int)(INT_PTR)w, (int)(INT_PTR)l, (int)(INT_PTR)w <= (int)(INT_PTR)l);
+    case LB_SETANCHORINDEX: return OnSetAnchorIndex(lb, (int)(INT_PTR)w);
+    case LB_GETANCHORINDEX: return lb.anchor;
+    case LB_SETCARETINDEX: return OnSetCaretIndex(lb, (int)(INT_PTR)w, l != 0);
+    case LB_GETCARETINDEX: return OnGetCaretIndex(lb);
+    case LB_SETTOPINDEX: return OnSetTopIndex(lb, (int)(INT_PTR)w);
+    case LB_GETTOPINDEX: return lb.top;
+    case LB_SETITEMHEIGHT: return OnSetItemHeight(lb, (int)(INT_PTR)w, LOWORD(l));
+    case LB_GETITEMHEIGHT: return OnGetItemHeight(lb, (int)(INT_PTR)w);
+    case LB_GETITEMRECT: return OnGetItemRect(lb, (int)(INT_PTR)w, (RECT*)l);
+    case LB_ITEMFROMPOINT: return OnItemFromPoint(lb, tavctl::PointOf(l));
+    case LB_FINDSTRING: return FindString(lb, (int)(INT_PTR)w, (LPCWSTR)l, false);
+    case LB_FINDSTRINGEXACT: return FindString(lb, (int)(INT_PTR)w, (LPCWSTR)l, true);
+    case LB_SELECTSTRING: return OnSelectString(lb, (int)(INT_PTR)w, (LPCWSTR)l);
+    case LB_SETHORIZONTALEXTENT: OnSetHorizontalExtent(lb, (int)w); return 0;
+    case LB_GETHORIZONTALEXTENT: return lb.hExtent;
+    case LB_SETTABSTOPS: return OnSetTabStops(lb, (int)w, (const INT*)l);
+    case LB_SETLOCALE: return OnSetLocale(lb, (LCID)w);
+    case LB_GETLOCALE: return (LRESULT)lb.locale;
+    case LB_GETLISTBOXINFO: return FullyVisible(lb, lb.top);
     case LB_SETCOUNT:
     case LB_DIR:
-    case LB_ADDFILE:
-        return LB_ERR;
-    case LB_SETCOLUMNWIDTH:
-        return 0;
+    case LB_ADDFILE: return LB_ERR;
+    case LB_SETCOLUMNWIDTH: return 0;
     }
     return tavctl::DefControlProc(h, msg, w, l);
 }

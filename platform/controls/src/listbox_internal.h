@@ -14,9 +14,11 @@ constexpr int kComboEditId = 1001;
 constexpr int kComboListId = 1000;
 
 // The drop-down list tells its combo box that the user chose the
-// highlighted item (accept) or clicked outside the list (cancel).
-void ComboListDone(HWND combo, bool accept);
-// A double click on an item of a simple combo box's list.
+// highlighted item (accept) or clicked outside the list (cancel). The
+// combo box notifies its parent: false when the list is gone.
+[[nodiscard]] bool ComboListDone(HWND combo, HWND list, bool accept);
+// A double click on an item of a simple combo box's list (notifies the
+// combo box's parent).
 void ComboListDblClk(HWND combo);
 
 }  // namespace tavctl

@@ -137,6 +137,67 @@ TEST_F(ComboBoxTest, ParentMayDestroyTheComboInANotification) {
     }
 }
 
+// The parent may destroy the combo box in answer to what closing the list
+// on the way out sends, or to a double click in a simple combo's list.
+TEST_F(ComboBoxTest, ParentMayDestroyTheComboWhenItsListCloses) {
+    enum class Way { LoseFocus, FieldLosesFocus, Disable, DoubleClickInList };
+    struct Case {
+        const char* name;
+        DWORD style;
+        int code;
+        Way way;
+    };
+    const Case cases[] = {
+        {"losing the focus", CBS_DROPDOWNLIST, CBN_SELENDCANCEL, Way::LoseFocus},
+        {"its field losing the focus", CBS_DROPDOWN, CBN_SELENDCANCEL, Way::FieldLosesFocus},
+        {"being disabled", CBS_DROPDOWNLIST, CBN_SELENDCANCEL, Way::Disable},
+        {"a double click in a simple combo's list", CBS_SIMPLE, CBN_SELCHANGE, Way::DoubleClickInList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND cb = Combo(c.style);
+        Fill(cb, 3);
+        HWND list = Info(cb).hwndList;
+        SetFocus(cb);
+        if (c.way != Way::DoubleClickInList) SendMessageW(cb, CB_SHOWDROPDOWN, TRUE, 0);
+        Pump();
+        OnMessage() = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+            if (m == WM_COMMAND && HIWORD(w) == c.code && IsWindow(cb)) DestroyWindow(cb);
+            return false;
+        };
+        switch (c.way) {
+        case Way::LoseFocus:
+        case Way::FieldLosesFocus: SetFocus(parent); break;
+        case Way::Disable: EnableWindow(cb, FALSE); break;
+        case Way::DoubleClickInList: {
+            RECT r{};
+            SendMessageW(list, LB_GETITEMRECT, 2, (LPARAM)&r);
+            SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, (r.top + r.bottom) / 2));
+            break;
+        }
+        }
+        Pump();
+        EXPECT_FALSE(IsWindow(cb));
+        EXPECT_FALSE(IsWindow(list));
+        OnMessage() = nullptr;
+    }
+}
+
+// An owner-drawn combo box whose parent destroys it while measuring its
+// field is not made.
+TEST_F(ComboBoxTest, ParentMayDestroyTheComboWhileMeasuringItsField) {
+    OnMessage() = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+        if (m == WM_MEASUREITEM)
+            if (HWND made = GetDlgItem(parent, (int)w)) DestroyWindow(made);
+        return false;
+    };
+    HWND cb = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
+                              10, 150, 200, parent, (HMENU)7, nullptr, nullptr);
+    OnMessage() = nullptr;
+    EXPECT_EQ(cb, nullptr);
+    EXPECT_EQ(GetDlgItem(parent, 7), nullptr);
+}
+
 TEST_F(ComboBoxTest, KeysDropChooseAndCancel) {
     struct Case {
         const char* name;

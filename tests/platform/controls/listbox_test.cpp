@@ -327,6 +327,40 @@ TEST_F(ListBoxTest, ParentMayDestroyTheListInANotification) {
     }
 }
 
+// The owner may destroy the list while it is asked to draw, measure or
+// compare an item, or for its colours: the list stops there.
+TEST_F(ListBoxTest, ParentMayDestroyTheListWhileAskedAboutItems) {
+    struct Case {
+        const char* name;
+        UINT msg;
+        DWORD style;
+    };
+    const Case cases[] = {
+        {"on WM_DRAWITEM", WM_DRAWITEM, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS},
+        {"on WM_CTLCOLORLISTBOX", WM_CTLCOLORLISTBOX, 0},
+        {"on WM_MEASUREITEM", WM_MEASUREITEM, LBS_OWNERDRAWVARIABLE},
+        {"on WM_COMPAREITEM", WM_COMPAREITEM, LBS_OWNERDRAWFIXED | LBS_SORT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND lb = List(c.style);
+        if (c.msg == WM_DRAWITEM || c.msg == WM_CTLCOLORLISTBOX) Add(lb, {L"a", L"b", L"c"});
+        if (c.msg == WM_COMPAREITEM) SendMessageW(lb, LB_ADDSTRING, 0, 1);
+        OnMessage() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+            if (m == c.msg && IsWindow(lb)) DestroyWindow(lb);
+            return false;
+        };
+        if (c.msg == WM_DRAWITEM || c.msg == WM_CTLCOLORLISTBOX) {
+            InvalidateRect(lb, nullptr, TRUE);
+            UpdateWindow(lb);
+        } else {
+            EXPECT_EQ(SendMessageW(lb, LB_ADDSTRING, 0, 2), LB_ERR);
+        }
+        EXPECT_FALSE(IsWindow(lb));
+        OnMessage() = nullptr;
+    }
+}
+
 TEST_F(ListBoxTest, TypeAheadFindsByFirstLettersAndCycles) {
     HWND lb = List(LBS_NOTIFY | LBS_SORT);
     Add(lb, {L"Berlin", L"Bern", L"Bonn", L"Cairo", L"Basel", L"Dakar"});
