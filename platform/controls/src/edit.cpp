@@ -18,17 +18,14 @@ public:
     }
 
 protected:
-    COLORREF PaintBackground(HDC dc, const RECT& client) override {
+    Asked<COLORREF> PaintBackground(HDC dc, const RECT& client) override {
         const bool grey = ReadOnly() || !IsWindowEnabled(hwnd_);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(grey ? COLOR_3DFACE : COLOR_WINDOW));
-        HBRUSH brush = nullptr;
-        if (HWND parent = GetParent(hwnd_))
-            brush = (HBRUSH)SendMessageW(parent, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, (WPARAM)dc,
-                                         (LPARAM)hwnd_);
-        if (!brush) brush = GetSysColorBrush(grey ? COLOR_3DFACE : COLOR_WINDOW);
-        FillRect(dc, &client, brush);
-        return IsWindowEnabled(hwnd_) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
+        Asked<HBRUSH> asked = ParentBrush(hwnd_, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, dc);
+        if (!asked.alive) return {0, false};
+        FillRect(dc, &client, asked.value ? asked.value : GetSysColorBrush(grey ? COLOR_3DFACE : COLOR_WINDOW));
+        return {IsWindowEnabled(hwnd_) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT), true};
     }
     bool Notify(UINT code) override { return tavctl::NotifyCommand(hwnd_, (WORD)code).alive; }
     bool AcceptChar(wchar_t c) override {
@@ -116,7 +113,10 @@ private:
 
     // The edit's own menu: its commands are the messages they send.
     void ContextMenu(LPARAM at) {
-        if (GetFocus() != hwnd_) SetFocus(hwnd_);
+        const HWND h = hwnd_;
+        // Taking the focus tells the parent, which may destroy the edit.
+        if (GetFocus() != h) SetFocus(h);
+        if (!IsWindow(h)) return;
         POINT pt{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
         if (at == (LPARAM)-1) {  // from the keyboard: at the caret
             pt = PosToPoint(caret_);
@@ -137,12 +137,14 @@ private:
         AppendMenuW(menu, state(Length() > 0 && SelMax() - SelMin() < Length()), EM_SETSEL, L"Select &All");
         UINT cmd = (UINT)TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD |
                                                   TPM_NONOTIFY,
-                                        pt.x, pt.y, 0, hwnd_, nullptr);
+                                        pt.x, pt.y, 0, h, nullptr);
         DestroyMenu(menu);
+        // The menu's loop dispatches other messages: the edit may be gone.
+        if (!IsWindow(h)) return;
         if (cmd == EM_SETSEL)
-            SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+            SendMessageW(h, EM_SETSEL, 0, -1);
         else if (cmd)
-            SendMessageW(hwnd_, cmd, 0, 0);
+            SendMessageW(h, cmd, 0, 0);
     }
 };
 

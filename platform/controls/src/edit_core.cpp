@@ -356,11 +356,17 @@ bool EditCore::Changed(bool notify) {
         UpdateWindow(hwnd_);
         if (!Notify(EN_CHANGE)) return false;
     }
-    SelectionChanged();
-    return true;
+    return SelectionChanged();
 }
 
-void EditCore::SetText(const std::wstring& text, bool notify) {
+void EditCore::Relayout() {
+    Reflow();
+    ScrollCaret();
+    Invalidate();
+    UpdateCaret();
+}
+
+bool EditCore::SetText(const std::wstring& text, bool notify) {
     text_ = Normalize(text);
     fmt_.assign(rich_ ? text_.size() : 0, 0);
     anchor_ = caret_ = 0;
@@ -369,7 +375,7 @@ void EditCore::SetText(const std::wstring& text, bool notify) {
     modified_ = false;
     canUndo_ = false;
     lastKind_ = Undoable::None;
-    (void)Changed(notify);
+    return Changed(notify);
 }
 
 bool EditCore::ReplaceSelection(std::wstring ins, Undoable kind, bool notify, bool user) {
@@ -382,14 +388,8 @@ bool EditCore::ReplaceSelection(std::wstring ins, Undoable kind, bool notify, bo
         if (!ins.empty() && ins.back() == L'\r') ins.pop_back();  // never half a line break
         over = true;
     }
-    if (ins.empty() && a == b) {
-        if (over) (void)Notify(EN_MAXTEXT);
-        return false;
-    }
-    if (user && !rich_ && !ins.empty() && !Fits(a, b, ins)) {
-        (void)Notify(EN_MAXTEXT);
-        return false;
-    }
+    if (ins.empty() && a == b) return !over || Notify(EN_MAXTEXT);
+    if (user && !rich_ && !ins.empty() && !Fits(a, b, ins)) return Notify(EN_MAXTEXT);
     if (kind != Undoable::None) {
         Snapshot(kind);
     } else {
@@ -405,8 +405,8 @@ bool EditCore::ReplaceSelection(std::wstring ins, Undoable kind, bool notify, bo
     anchor_ = caret_ = a + (int)ins.size();
     modified_ = true;
     desiredX_ = -1;
-    if (Changed(notify) && over) (void)Notify(EN_MAXTEXT);
-    return true;
+    if (!Changed(notify)) return false;
+    return !over || Notify(EN_MAXTEXT);
 }
 
 bool EditCore::Fits(int a, int b, const std::wstring& ins) {
@@ -445,8 +445,8 @@ void EditCore::Snapshot(Undoable kind) {
     lastKind_ = kind;
 }
 
-bool EditCore::Undo() {
-    if (!canUndo_) return false;
+Done EditCore::Undo() {
+    if (!canUndo_) return {false, true};
     std::swap(undo_.text, text_);
     std::swap(undo_.fmt, fmt_);
     int a = anchor_, c = caret_;
@@ -456,11 +456,10 @@ bool EditCore::Undo() {
     undo_.caret = c;
     lastKind_ = Undoable::None;
     modified_ = true;
-    (void)Changed(true);
-    return true;
+    return {true, Changed(true)};
 }
 
-void EditCore::SetSel(int anchor, int caret, bool scroll) {
+bool EditCore::SetSel(int anchor, int caret, bool scroll) {
     auto fix = [&](int p) {
         p = std::clamp(p, 0, Length());
         if (!rich_ && p > 0 && p < Length() && text_[p - 1] == L'\r' && text_[p] == L'\n') --p;
@@ -475,7 +474,7 @@ void EditCore::SetSel(int anchor, int caret, bool scroll) {
     if (scroll) ScrollCaret();
     if (changed || scroll) Invalidate();
     UpdateCaret();
-    if (changed) SelectionChanged();
+    return !changed || SelectionChanged();
 }
 
 void EditCore::ScrollLines(int dx, int dy) {
@@ -519,31 +518,31 @@ void EditCore::Copy() {
     CloseClipboard();
 }
 
-void EditCore::Clear() {
-    if (ReadOnly() || SelMin() == SelMax()) return;
-    ReplaceSelection(L"", Undoable::Other, true, true);
+bool EditCore::Clear() {
+    if (ReadOnly() || SelMin() == SelMax()) return true;
+    return ReplaceSelection(L"", Undoable::Other, true, true);
 }
 
-void EditCore::Cut() {
-    if (ReadOnly() || (passwordChar_ && (Style() & ES_PASSWORD))) return;
+bool EditCore::Cut() {
+    if (ReadOnly() || (passwordChar_ && (Style() & ES_PASSWORD))) return true;
     Copy();
-    Clear();
+    return Clear();
 }
 
-void EditCore::Paste() {
-    if (ReadOnly()) return;
-    if (!OpenClipboard(hwnd_)) return;
+bool EditCore::Paste() {
+    if (ReadOnly()) return true;
+    if (!OpenClipboard(hwnd_)) return true;
     std::wstring s;
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     bool ok = data && TavReadClipboardText((HGLOBAL)data, &s);
     CloseClipboard();
-    if (!ok) return;
+    if (!ok) return true;
     if (!Multiline()) {
         size_t cut = s.find_first_of(L"\r\n");
         if (cut != std::wstring::npos) s.resize(cut);
     }
-    if (s.empty()) return;
-    ReplaceSelection(s, Undoable::Other, true, true);
+    if (s.empty()) return true;
+    return ReplaceSelection(s, Undoable::Other, true, true);
 }
 
 LRESULT EditCore::GetDlgCode(const MSG* msg) const {
@@ -559,21 +558,22 @@ LRESULT EditCore::GetDlgCode(const MSG* msg) const {
     return code;
 }
 
-void EditCore::OnKeyDown(WPARAM vk) {
-    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+int EditCore::PrevPos(int p) const {
+    if (p <= 0) return 0;
+    int l = 0;
+    if (p >= 2 && IsBreakAt(p - 2, &l) && l == 2) return p - 2;
+    return p - 1;
+}
+
+int EditCore::NextPos(int p) const {
+    if (p >= Length()) return Length();
+    int l = 0;
+    if (IsBreakAt(p, &l)) return p + l;
+    return p + 1;
+}
+
+int EditCore::KeyTarget(WPARAM vk, bool shift, bool ctrl, bool* keepX) {
     const int n = Length();
-    auto prev = [&](int p) {
-        if (p <= 0) return 0;
-        int l = 0;
-        if (p >= 2 && IsBreakAt(p - 2, &l) && l == 2) return p - 2;
-        return p - 1;
-    };
-    auto next = [&](int p) {
-        if (p >= n) return n;
-        int l = 0;
-        if (IsBreakAt(p, &l)) return p + l;
-        return p + 1;
-    };
     auto wordLeft = [&](int p) {
         while (p > 0 && Space(text_[p - 1])) --p;
         while (p > 0 && !Space(text_[p - 1])) --p;
@@ -584,105 +584,99 @@ void EditCore::OnKeyDown(WPARAM vk) {
         while (p < n && Space(text_[p])) ++p;
         return p;
     };
-    int pos = -1;
-    bool keepX = false;
+    // Up and down keep the column the caret had when they started.
+    auto lineStep = [&](bool down) {
+        *keepX = true;
+        int li = LineOf(caret_);
+        POINT p = PosToPoint(caret_);
+        int x = desiredX_ >= 0 ? desiredX_ : p.x;
+        if (down ? li + 1 >= (int)lines_.size() : li == 0) return caret_;
+        desiredX_ = x;
+        return PointToPos(POINT{x, down ? p.y + lines_[li].height + 1 : p.y - lines_[li - 1].height + 1});
+    };
     switch (vk) {
-    case VK_LEFT:
     case VK_UP:
-        if (vk == VK_UP && Multiline()) {
-            int li = LineOf(caret_);
-            POINT p = PosToPoint(caret_);
-            int x = desiredX_ >= 0 ? desiredX_ : p.x;
-            if (li == 0) {
-                pos = caret_;
-            } else {
-                desiredX_ = x;
-                pos = PointToPos(POINT{x, p.y - lines_[li - 1].height + 1});
-            }
-            keepX = true;
-            break;
-        }
-        if (!shift && anchor_ != caret_ && !ctrl)
-            pos = SelMin();
-        else
-            pos = ctrl ? wordLeft(caret_) : prev(caret_);
-        break;
-    case VK_RIGHT:
+        if (Multiline()) return lineStep(false);
+        [[fallthrough]];
+    case VK_LEFT:
+        if (!shift && anchor_ != caret_ && !ctrl) return SelMin();
+        return ctrl ? wordLeft(caret_) : PrevPos(caret_);
     case VK_DOWN:
-        if (vk == VK_DOWN && Multiline()) {
-            int li = LineOf(caret_);
-            POINT p = PosToPoint(caret_);
-            int x = desiredX_ >= 0 ? desiredX_ : p.x;
-            if (li + 1 >= (int)lines_.size()) {
-                pos = caret_;
-            } else {
-                desiredX_ = x;
-                pos = PointToPos(POINT{x, p.y + lines_[li].height + 1});
-            }
-            keepX = true;
-            break;
-        }
-        if (!shift && anchor_ != caret_ && !ctrl)
-            pos = SelMax();
-        else
-            pos = ctrl ? wordRight(caret_) : next(caret_);
-        break;
+        if (Multiline()) return lineStep(true);
+        [[fallthrough]];
+    case VK_RIGHT:
+        if (!shift && anchor_ != caret_ && !ctrl) return SelMax();
+        return ctrl ? wordRight(caret_) : NextPos(caret_);
     case VK_HOME:
-        pos = (ctrl || !Multiline()) ? 0 : lines_[LineOf(caret_)].start;
-        break;
-    case VK_END:
-        if (ctrl || !Multiline()) {
-            pos = n;
-        } else {
-            const Line& ln = lines_[LineOf(caret_)];
-            pos = ln.start + ln.len;
-            // Stay on this line of a wrapped paragraph: before its hanging space.
-            if (ln.brk == 0 && pos < n && ln.len > 0 && text_[pos - 1] == L' ') --pos;
-        }
-        break;
+        return (ctrl || !Multiline()) ? 0 : lines_[LineOf(caret_)].start;
+    case VK_END: {
+        if (ctrl || !Multiline()) return n;
+        const Line& ln = lines_[LineOf(caret_)];
+        int pos = ln.start + ln.len;
+        // Stay on this line of a wrapped paragraph: before its hanging space.
+        if (ln.brk == 0 && pos < n && ln.len > 0 && text_[pos - 1] == L' ') --pos;
+        return pos;
+    }
     case VK_PRIOR:
     case VK_NEXT: {
-        if (!Multiline()) return;
+        if (!Multiline()) return -1;
         int page = VisibleLines();
         POINT p = PosToPoint(caret_);
         int x = desiredX_ >= 0 ? desiredX_ : p.x;
         int li = std::clamp(LineOf(caret_) + (vk == VK_NEXT ? page : -page), 0, (int)lines_.size() - 1);
         ScrollLines(0, vk == VK_NEXT ? page : -page);
         desiredX_ = x;
+        *keepX = true;
         const RECT fr = FormatRect();
-        pos = PointToPos(POINT{x, fr.top + lines_[li].y - lines_[top_].y});
-        keepX = true;
-        break;
+        return PointToPos(POINT{x, fr.top + lines_[li].y - lines_[top_].y});
     }
-    case VK_DELETE:
-        if (shift) {
-            Cut();
-            return;
-        }
-        if (ReadOnly()) {
-            MessageBeep(0xFFFFFFFF);
-            return;
-        }
-        if (anchor_ == caret_) {
-            if (caret_ >= n) return;
-            anchor_ = next(caret_);
-            ReplaceSelection(L"", Undoable::Deleting, true, true);
-        } else {
-            ReplaceSelection(L"", Undoable::Other, true, true);
-        }
+    default:
+        return -1;
+    }
+}
+
+bool EditCore::DeleteKey(bool shift) {
+    if (shift) return Cut();
+    if (ReadOnly()) {
+        MessageBeep(0xFFFFFFFF);
+        return true;
+    }
+    if (anchor_ != caret_) return ReplaceSelection(L"", Undoable::Other, true, true);
+    if (caret_ >= Length()) return true;
+    anchor_ = NextPos(caret_);
+    return ReplaceSelection(L"", Undoable::Deleting, true, true);
+}
+
+bool EditCore::Backspace() {
+    if (ReadOnly()) {
+        MessageBeep(0xFFFFFFFF);
+        return true;
+    }
+    if (anchor_ != caret_) return ReplaceSelection(L"", Undoable::Other, true, true);
+    if (caret_ == 0) return true;
+    caret_ = PrevPos(caret_);
+    return ReplaceSelection(L"", Undoable::Deleting, true, true);
+}
+
+void EditCore::OnKeyDown(WPARAM vk) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (vk == VK_DELETE) {
+        (void)DeleteKey(shift);
         return;
-    case VK_INSERT:
+    }
+    if (vk == VK_INSERT) {
         if (ctrl)
             Copy();
         else if (shift)
-            Paste();
-        return;
-    default:
+            (void)Paste();
         return;
     }
+    bool keepX = false;
+    const int pos = KeyTarget(vk, shift, ctrl, &keepX);
+    if (pos < 0) return;
     if (!keepX) desiredX_ = -1;
-    int keep = desiredX_;
-    SetSel(shift ? anchor_ : pos, pos, true);
+    const int keep = desiredX_;
+    if (!SetSel(shift ? anchor_ : pos, pos, true)) return;
     desiredX_ = keep;
 }
 
@@ -692,30 +686,19 @@ void EditCore::OnChar(wchar_t c) {
         Copy();
         return;
     case 0x16:  // Ctrl+V
-        Paste();
+        (void)Paste();
         return;
     case 0x18:  // Ctrl+X
-        Cut();
+        (void)Cut();
         return;
     case 0x1A:  // Ctrl+Z
-        if (!ReadOnly()) Undo();
+        if (!ReadOnly()) (void)Undo();
         return;
     case 0x01:  // Ctrl+A: the rich edit selects everything; the edit control does not
-        if (rich_) SetSel(0, Length(), true);
+        if (rich_) (void)SetSel(0, Length(), true);
         return;
     case L'\b':
-        if (ReadOnly()) {
-            MessageBeep(0xFFFFFFFF);
-            return;
-        }
-        if (anchor_ == caret_) {
-            if (caret_ == 0) return;
-            int l = 0;
-            caret_ = (caret_ >= 2 && IsBreakAt(caret_ - 2, &l) && l == 2) ? caret_ - 2 : caret_ - 1;
-            ReplaceSelection(L"", Undoable::Deleting, true, true);
-        } else {
-            ReplaceSelection(L"", Undoable::Other, true, true);
-        }
+        (void)Backspace();
         return;
     case L'\r':
     case L'\n':
@@ -724,7 +707,7 @@ void EditCore::OnChar(wchar_t c) {
             MessageBeep(0xFFFFFFFF);
             return;
         }
-        ReplaceSelection(L"\r\n", Undoable::Other, true, true);
+        (void)ReplaceSelection(L"\r\n", Undoable::Other, true, true);
         return;
     case L'\t':
         if (!Multiline()) return;
@@ -737,7 +720,7 @@ void EditCore::OnChar(wchar_t c) {
         MessageBeep(0xFFFFFFFF);
         return;
     }
-    ReplaceSelection(std::wstring(1, c), Undoable::Typing, true, true);
+    (void)ReplaceSelection(std::wstring(1, c), Undoable::Typing, true, true);
 }
 
 void EditCore::SetMarginsFromFont() {
@@ -745,11 +728,13 @@ void EditCore::SetMarginsFromFont() {
     marginLeft_ = marginRight_ = std::max(1, (int)(tm.tmAveCharWidth + 2) / 4);
 }
 
-void EditCore::Paint(HDC dc) {
+bool EditCore::Paint(HDC dc) {
     RECT client;
     GetClientRect(hwnd_, &client);
-    const COLORREF textColor = PaintBackground(dc, client);
-    if (lines_.empty()) return;
+    const Asked<COLORREF> background = PaintBackground(dc, client);
+    if (!background.alive) return false;
+    const COLORREF textColor = background.value;
+    if (lines_.empty()) return true;
     const RECT fr = FormatRect();
     const bool showSel = anchor_ != caret_ && !forceHideSel_ && (focused_ || !hideSel_);
     const int selA = SelMin(), selB = SelMax();
@@ -800,353 +785,370 @@ void EditCore::Paint(HDC dc) {
     SelectObject(dc, oldFont);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
+    return true;
+}
+
+void EditCore::PaintEdit(HWND h, HDC dc) {
+    if (EditCore* e = EditFromWindow(h)) (void)e->Paint(dc);
+}
+
+// ---------------------------------------------------------------- message handlers
+LRESULT EditCore::OnSetText(LPCWSTR text) {
+    (void)SetText(text ? std::wstring(text) : std::wstring(), NotifiesSetText());
+    return TRUE;
+}
+
+LRESULT EditCore::OnGetText(int count, LPWSTR out) const {
+    if (!out || count <= 0) return 0;
+    std::wstring s = ExternalText();
+    int n = std::min<int>((int)s.size(), count - 1);
+    std::copy(s.begin(), s.begin() + n, out);
+    out[n] = 0;
+    return n;
+}
+
+void EditCore::OnSetFont(HFONT font, bool redraw) {
+    font_ = font;
+    metrics_.clear();  // a handle may come back for another font
+    FontChanged();
+    Reflow();
+    ScrollCaret();
+    if (focused_) {
+        DestroyCaret();
+        CreateCaret(hwnd_, nullptr, 1, lines_[LineOf(caret_)].height);
+        UpdateCaret();
+        ShowCaret(hwnd_);
+    }
+    if (redraw) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void EditCore::OnSetFocus() {
+    focused_ = true;
+    CreateCaret(hwnd_, nullptr, 1, lines_.empty() ? 16 : lines_[LineOf(caret_)].height);
+    UpdateCaret();
+    ShowCaret(hwnd_);
+    Invalidate();
+    (void)Notify(EN_SETFOCUS);
+}
+
+void EditCore::OnKillFocus() {
+    focused_ = false;
+    DestroyCaret();
+    Invalidate();
+    (void)Notify(EN_KILLFOCUS);
+}
+
+// Alt+Backspace undoes.
+bool EditCore::OnSysChar(wchar_t c) {
+    if (c != VK_BACK) return false;
+    if (!ReadOnly()) (void)Undo();
+    return true;
+}
+
+void EditCore::OnLButtonDown(POINT pt, WPARAM keys) {
+    const HWND h = hwnd_;
+    // Taking the focus tells the parent (EN_SETFOCUS), which may destroy the edit.
+    if (GetFocus() != h) SetFocus(h);
+    if (!IsWindow(h)) return;
+    int pos = PointToPos(pt);
+    desiredX_ = -1;
+    if (!SetSel((keys & MK_SHIFT) ? anchor_ : pos, pos, true)) return;
+    SetCapture(hwnd_);
+    tracking_ = true;
+}
+
+void EditCore::OnMouseMove(POINT pt) {
+    if (tracking_ && GetCapture() == hwnd_) (void)SetSel(anchor_, PointToPos(pt), true);
+}
+
+void EditCore::OnLButtonUp() {
+    if (!tracking_) return;
+    tracking_ = false;
+    if (GetCapture() == hwnd_) ReleaseCapture();
+}
+
+void EditCore::OnLButtonDblClk(POINT pt) {
+    int pos = PointToPos(pt);
+    (void)SetSel(WordStart(pos), WordEnd(pos), true);
+}
+
+void EditCore::OnMouseWheel(int delta) {
+    if (!Multiline() || !Notify(EN_VSCROLL)) return;
+    if (int lines = wheel_.Lines(delta, VisibleLines())) ScrollLines(0, lines);
+}
+
+int EditCore::ScrollVertically(WORD code, int thumb) {
+    const int before = top_, page = VisibleLines(), last = (int)lines_.size() - 1;
+    switch (code) {
+    case kLineUp: ScrollLines(0, -1); break;
+    case kLineDown: ScrollLines(0, 1); break;
+    case kPageUp: ScrollLines(0, -page); break;
+    case kPageDown: ScrollLines(0, page); break;
+    case kThumbPos:
+    case kThumbTrack: ScrollLines(0, thumb - top_); break;
+    case kTop: ScrollLines(0, -top_); break;
+    case kBottom: ScrollLines(0, last - top_); break;
+    default: break;
+    }
+    return top_ - before;
+}
+
+void EditCore::OnVScroll(WORD code, int thumb) {
+    if (!Multiline()) return;
+    ScrollVertically(code, thumb);
+    (void)Notify(EN_VSCROLL);
+}
+
+// EM_SCROLL: the lines moved in the low word, TRUE in the high word.
+LRESULT EditCore::OnScroll(WORD code, int thumb) {
+    if (!Multiline()) return FALSE;
+    return MAKELRESULT(ScrollVertically(code, thumb), TRUE);
+}
+
+void EditCore::OnHScroll(WORD code, int thumb) {
+    const RECT fr = FormatRect();
+    int page = std::max(1, (int)((fr.right - fr.left) / std::max<LONG>(1, Metrics(Font()).tmAveCharWidth)));
+    switch (code) {
+    case kLineUp: ScrollLines(-1, 0); break;
+    case kLineDown: ScrollLines(1, 0); break;
+    case kPageUp: ScrollLines(-page, 0); break;
+    case kPageDown: ScrollLines(page, 0); break;
+    case kTop:
+        xoff_ = 0;
+        Invalidate();
+        UpdateCaret();
+        break;
+    case kThumbPos:
+    case kThumbTrack:
+        xoff_ = std::max(0, thumb);
+        Invalidate();
+        UpdateCaret();
+        break;
+    default: break;
+    }
+    (void)Notify(EN_HSCROLL);
+}
+
+// The selection's ends through the pointers; both in one result while they fit 16 bits.
+LRESULT EditCore::OnGetSel(DWORD* start, DWORD* end) const {
+    DWORD a = (DWORD)SelMin(), b = (DWORD)SelMax();
+    if (start) *start = a;
+    if (end) *end = b;
+    if (a > 0xFFFF || b > 0xFFFF) return -1;
+    return MAKELRESULT(a, b);
+}
+
+// EM_SETSEL: -1 deselects (the caret stays); an end below 0 is the end of the text.
+void EditCore::OnSetSel(int start, int end) {
+    desiredX_ = -1;
+    if (start == -1) {
+        (void)SetSel(caret_, caret_, false);
+        return;
+    }
+    if (end < 0) end = Length();
+    if (start < 0) start = 0;
+    (void)SetSel(start, end, false);
+}
+
+void EditCore::OnReplaceSel(LPCWSTR text, bool undoable) {
+    (void)ReplaceSelection(text ? std::wstring(text) : std::wstring(), undoable ? Undoable::Other : Undoable::None,
+                           true, false);
+}
+
+void EditCore::OnEmptyUndoBuffer() {
+    canUndo_ = false;
+    lastKind_ = Undoable::None;
+}
+
+void EditCore::OnLimitText(UINT limit) { limit_ = limit ? limit : (rich_ ? 65536u : 0x7FFFFFFEu); }
+
+LRESULT EditCore::OnLineIndex(int line) const {
+    if (!Multiline()) return (line == -1 || line == 0) ? 0 : -1;
+    if (line == -1) line = LineOf(caret_);
+    if (line < 0 || line >= (int)lines_.size()) return -1;
+    return lines_[line].start;
+}
+
+// The length of the line holding pos; for -1, what the selection leaves of its lines.
+LRESULT EditCore::OnLineLength(int pos) const {
+    if (!Multiline()) return pos == -1 ? Length() - (SelMax() - SelMin()) : Length();
+    if (pos == -1) {
+        int a = SelMin(), b = SelMax();
+        const Line& la = lines_[LineOf(a)];
+        const Line& lb = lines_[LineOf(b)];
+        return (a - la.start) + std::max(0, lb.start + lb.len - b);
+    }
+    if (pos < 0 || pos > Length()) return 0;
+    return lines_[LineOf(pos)].len;
+}
+
+LRESULT EditCore::OnLineFromChar(int pos) const {
+    if (!Multiline()) return 0;
+    if (pos < 0) pos = SelMin();
+    return LineOf(std::min(pos, Length()));
+}
+
+// The buffer's first WORD says how many characters it holds.
+LRESULT EditCore::OnGetLine(int line, LPWSTR buf) const {
+    if (!buf) return 0;
+    int max = (WORD)buf[0];
+    if (!Multiline()) line = 0;
+    if (line < 0 || line >= (int)lines_.size()) return 0;
+    const Line& ln = lines_[line];
+    int n = std::min(max, ln.len);
+    std::copy(text_.begin() + ln.start, text_.begin() + ln.start + n, buf);
+    if (n < max) buf[n] = 0;
+    return n;
+}
+
+// A single-line edit answers the first character shown.
+LRESULT EditCore::OnGetFirstVisibleLine() {
+    if (Multiline()) return top_;
+    std::vector<int> xs = Xs(lines_[0]);
+    int k = 0;
+    while (k < lines_[0].len && xs[k] < xoff_) ++k;
+    return k;
+}
+
+LRESULT EditCore::OnLineScroll(int dx, int dy) {
+    if (!Multiline()) return FALSE;
+    ScrollLines(dx, dy);
+    return TRUE;
+}
+
+void EditCore::OnScrollCaret() {
+    ScrollCaret();
+    Invalidate();
+    UpdateCaret();
+}
+
+// EM_SETRECT and EM_SETRECTNP: null goes back to the rectangle from the margins.
+void EditCore::OnSetRect(const RECT* rc, bool redraw) {
+    rectSet_ = rc != nullptr;
+    if (rc) rect_ = *rc;
+    Reflow();
+    ScrollCaret();
+    if (redraw) Invalidate();
+    UpdateCaret();
+}
+
+void EditCore::OnSetMargins(WPARAM which, LPARAM margins) {
+    TEXTMETRICW tm = Metrics(Font());
+    int fromFont = std::max(1, (int)(tm.tmAveCharWidth + 2) / 4);
+    if (which == EC_USEFONTINFO) {
+        marginLeft_ = marginRight_ = fromFont;
+    } else {
+        if (which & EC_LEFTMARGIN) marginLeft_ = LOWORD(margins) == EC_USEFONTINFO ? fromFont : (int)LOWORD(margins);
+        if (which & EC_RIGHTMARGIN) marginRight_ = HIWORD(margins) == EC_USEFONTINFO ? fromFont : (int)HIWORD(margins);
+    }
+    rectSet_ = false;
+    Relayout();
+}
+
+LRESULT EditCore::OnSetReadOnly(bool on) {
+    LONG style = Style();
+    SetWindowLongW(hwnd_, GWL_STYLE, on ? (style | ES_READONLY) : (style & ~ES_READONLY));
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    return TRUE;
+}
+
+// A single-line edit only; 0 shows the text again.
+void EditCore::OnSetPasswordChar(wchar_t c) {
+    if (rich_ || Multiline()) return;
+    passwordChar_ = c;
+    LONG style = Style();
+    SetWindowLongW(hwnd_, GWL_STYLE, c ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD));
+    Relayout();
+}
+
+LRESULT EditCore::OnSetTabStops(int n, const int* stops) {
+    if (!Multiline()) return FALSE;
+    tabs_.clear();
+    for (int i = 0; stops && i < n; ++i) tabs_.push_back(stops[i]);
+    Reflow();
+    Invalidate();
+    UpdateCaret();
+    return TRUE;
+}
+
+LRESULT EditCore::OnPosFromChar(int pos) {
+    if (pos < 0 || pos >= Length()) return -1;
+    POINT p = PosToPoint(pos);
+    return MAKELRESULT((WORD)(short)p.x, (WORD)(short)p.y);
+}
+
+LRESULT EditCore::OnCharFromPos(POINT pt) {
+    int pos = PointToPos(pt);
+    return MAKELRESULT(pos, LineOf(pos));
 }
 
 LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
     if (lines_.empty()) Reflow();  // messages before WM_CREATE find one empty line
     switch (msg) {
-    case WM_GETDLGCODE:
-        return GetDlgCode((const MSG*)l);
-    case WM_SETTEXT:
-        SetText(l ? std::wstring((LPCWSTR)l) : std::wstring(), NotifiesSetText());
-        return TRUE;
-    case WM_GETTEXT: {
-        auto* buf = (LPWSTR)l;
-        int count = (int)w;
-        if (!buf || count <= 0) return 0;
-        std::wstring s = ExternalText();
-        int n = std::min<int>((int)s.size(), count - 1);
-        std::copy(s.begin(), s.begin() + n, buf);
-        buf[n] = 0;
-        return n;
-    }
-    case WM_GETTEXTLENGTH:
-        return (LRESULT)ExternalText().size();
-    case WM_SETFONT:
-        font_ = (HFONT)w;
-        metrics_.clear();  // a handle may come back for another font
-        FontChanged();
-        Reflow();
-        ScrollCaret();
-        if (focused_) {
-            DestroyCaret();
-            CreateCaret(hwnd_, nullptr, 1, lines_[LineOf(caret_)].height);
-            UpdateCaret();
-            ShowCaret(hwnd_);
-        }
-        if (LOWORD(l)) InvalidateRect(hwnd_, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return (LRESULT)font_;
-    case WM_SIZE:
-        Reflow();
-        ScrollCaret();
-        Invalidate();
-        UpdateCaret();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        Paint(dc);
-        EndPaint(hwnd_, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint((HDC)w);
-        return 0;
-    case WM_ENABLE:
-        Invalidate();
-        return 0;
-    case WM_SETFOCUS:
-        focused_ = true;
-        CreateCaret(hwnd_, nullptr, 1, lines_.empty() ? 16 : lines_[LineOf(caret_)].height);
-        UpdateCaret();
-        ShowCaret(hwnd_);
-        Invalidate();
-        (void)Notify(EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        focused_ = false;
-        DestroyCaret();
-        Invalidate();
-        (void)Notify(EN_KILLFOCUS);
-        return 0;
-    case WM_KEYDOWN:
-        OnKeyDown(w);
-        return 0;
-    case WM_CHAR:
-        OnChar((wchar_t)w);
-        return 0;
+    case WM_GETDLGCODE: return GetDlgCode((const MSG*)l);
+    case WM_SETTEXT: return OnSetText((LPCWSTR)l);
+    case WM_GETTEXT: return OnGetText((int)w, (LPWSTR)l);
+    case WM_GETTEXTLENGTH: return (LRESULT)ExternalText().size();
+    case WM_SETFONT: OnSetFont((HFONT)w, LOWORD(l) != 0); return 0;
+    case WM_GETFONT: return (LRESULT)font_;
+    case WM_SIZE: Relayout(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return PaintWindow(hwnd_, PaintEdit);
+    case WM_PRINTCLIENT: (void)Paint((HDC)w); return 0;
+    case WM_ENABLE: Invalidate(); return 0;
+    case WM_SETFOCUS: OnSetFocus(); return 0;
+    case WM_KILLFOCUS: OnKillFocus(); return 0;
+    case WM_KEYDOWN: OnKeyDown(w); return 0;
+    case WM_CHAR: OnChar((wchar_t)w); return 0;
     case WM_SYSCHAR:
-        if (w == VK_BACK) {  // Alt+Backspace undoes
-            if (!ReadOnly()) Undo();
-            return 0;
-        }
+        if (OnSysChar((wchar_t)w)) return 0;
         break;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != hwnd_) SetFocus(hwnd_);
-        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        int pos = PointToPos(pt);
-        desiredX_ = -1;
-        SetSel((w & MK_SHIFT) ? anchor_ : pos, pos, true);
-        SetCapture(hwnd_);
-        tracking_ = true;
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (tracking_ && GetCapture() == hwnd_) {
-            POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-            SetSel(anchor_, PointToPos(pt), true);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (tracking_) {
-            tracking_ = false;
-            if (GetCapture() == hwnd_) ReleaseCapture();
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        tracking_ = false;
-        return 0;
-    case WM_LBUTTONDBLCLK: {
-        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        int pos = PointToPos(pt);
-        SetSel(WordStart(pos), WordEnd(pos), true);
-        return 0;
-    }
-    case WM_MOUSEWHEEL:
-        if (!Multiline()) return 0;
-        if (!Notify(EN_VSCROLL)) return 0;
-        if (int lines = wheel_.Lines(GET_WHEEL_DELTA_WPARAM(w), VisibleLines())) ScrollLines(0, lines);
-        return 0;
-    case WM_VSCROLL:
-    case EM_SCROLL: {
-        if (!Multiline()) return msg == EM_SCROLL ? FALSE : 0;
-        int before = top_, page = VisibleLines(), last = (int)lines_.size() - 1;
-        switch (LOWORD(w)) {
-        case kLineUp: ScrollLines(0, -1); break;
-        case kLineDown: ScrollLines(0, 1); break;
-        case kPageUp: ScrollLines(0, -page); break;
-        case kPageDown: ScrollLines(0, page); break;
-        case kThumbPos:
-        case kThumbTrack: ScrollLines(0, (int)(short)HIWORD(w) - top_); break;
-        case kTop: ScrollLines(0, -top_); break;
-        case kBottom: ScrollLines(0, last - top_); break;
-        default: break;
-        }
-        if (msg == EM_SCROLL) return MAKELRESULT(top_ - before, TRUE);
-        (void)Notify(EN_VSCROLL);
-        return 0;
-    }
-    case WM_HSCROLL: {
-        const RECT fr = FormatRect();
-        int page = std::max(1, (int)((fr.right - fr.left) / std::max<LONG>(1, Metrics(Font()).tmAveCharWidth)));
-        switch (LOWORD(w)) {
-        case kLineUp: ScrollLines(-1, 0); break;
-        case kLineDown: ScrollLines(1, 0); break;
-        case kPageUp: ScrollLines(-page, 0); break;
-        case kPageDown: ScrollLines(page, 0); break;
-        case kTop:
-            xoff_ = 0;
-            Invalidate();
-            UpdateCaret();
-            break;
-        case kThumbPos:
-        case kThumbTrack:
-            xoff_ = std::max(0, (int)(short)HIWORD(w));
-            Invalidate();
-            UpdateCaret();
-            break;
-        default: break;
-        }
-        (void)Notify(EN_HSCROLL);
-        return 0;
-    }
-    case WM_CUT:
-        Cut();
-        return 0;
-    case WM_COPY:
-        Copy();
-        return 0;
-    case WM_PASTE:
-        Paste();
-        return 0;
-    case WM_CLEAR:
-        Clear();
-        return 0;
+    case WM_LBUTTONDOWN: OnLButtonDown(PointOf(l), w); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(PointOf(l)); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(); return 0;
+    case WM_CAPTURECHANGED: tracking_ = false; return 0;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(PointOf(l)); return 0;
+    case WM_MOUSEWHEEL: OnMouseWheel(GET_WHEEL_DELTA_WPARAM(w)); return 0;
+    case WM_VSCROLL: OnVScroll(LOWORD(w), (short)HIWORD(w)); return 0;
+    case EM_SCROLL: return OnScroll(LOWORD(w), (short)HIWORD(w));
+    case WM_HSCROLL: OnHScroll(LOWORD(w), (short)HIWORD(w)); return 0;
+    case WM_CUT: (void)Cut(); return 0;
+    case WM_COPY: Copy(); return 0;
+    case WM_PASTE: (void)Paste(); return 0;
+    case WM_CLEAR: (void)Clear(); return 0;
     case WM_UNDO:
-    case EM_UNDO:
-        return Undo();
-    case EM_CANUNDO:
-        return canUndo_;
-    case EM_EMPTYUNDOBUFFER:
-        canUndo_ = false;
-        lastKind_ = Undoable::None;
-        return 0;
-    case EM_GETMODIFY:
-        return modified_;
-    case EM_SETMODIFY:
-        modified_ = w != 0;
-        return 0;
-    case EM_GETSEL: {
-        DWORD a = (DWORD)SelMin(), b = (DWORD)SelMax();
-        if (w) *(LPDWORD)w = a;
-        if (l) *(LPDWORD)l = b;
-        if (a > 0xFFFF || b > 0xFFFF) return -1;
-        return MAKELRESULT(a, b);
-    }
-    case EM_SETSEL: {
-        int s = (int)w, e = (int)l;
-        desiredX_ = -1;
-        if (s == -1) {
-            SetSel(caret_, caret_, false);  // deselect, the caret stays
-            return 0;
-        }
-        if (e < 0) e = Length();
-        if (s < 0) s = 0;
-        SetSel(s, e, false);
-        return 0;
-    }
-    case EM_REPLACESEL:
-        ReplaceSelection(l ? std::wstring((LPCWSTR)l) : std::wstring(), w ? Undoable::Other : Undoable::None,
-                         true, false);
-        return 0;
-    case EM_LIMITTEXT:
-        limit_ = w ? (UINT)w : (rich_ ? 65536u : 0x7FFFFFFEu);
-        return 0;
-    case EM_GETLIMITTEXT:
-        return limit_;
-    case EM_GETLINECOUNT:
-        return Multiline() ? (LRESULT)lines_.size() : 1;
-    case EM_LINEINDEX: {
-        if (!Multiline()) return ((int)w == -1 || w == 0) ? 0 : -1;
-        int line = (int)w == -1 ? LineOf(caret_) : (int)w;
-        if (line < 0 || line >= (int)lines_.size()) return -1;
-        return lines_[line].start;
-    }
-    case EM_LINELENGTH: {
-        if (!Multiline()) return (int)w == -1 ? Length() - (SelMax() - SelMin()) : Length();
-        if ((int)w == -1) {
-            int a = SelMin(), b = SelMax();
-            const Line& la = lines_[LineOf(a)];
-            const Line& lb = lines_[LineOf(b)];
-            return (a - la.start) + std::max(0, lb.start + lb.len - b);
-        }
-        if ((int)w < 0 || (int)w > Length()) return 0;
-        return lines_[LineOf((int)w)].len;
-    }
-    case EM_LINEFROMCHAR: {
-        if (!Multiline()) return 0;
-        int p = (int)w;
-        if (p < 0) p = SelMin();
-        return LineOf(std::min(p, Length()));
-    }
-    case EM_GETLINE: {
-        auto* buf = (LPWSTR)l;
-        if (!buf) return 0;
-        int max = (WORD)buf[0];
-        int line = Multiline() ? (int)w : 0;
-        if (line < 0 || line >= (int)lines_.size()) return 0;
-        const Line& ln = lines_[line];
-        int n = std::min(max, ln.len);
-        std::copy(text_.begin() + ln.start, text_.begin() + ln.start + n, buf);
-        if (n < max) buf[n] = 0;
-        return n;
-    }
-    case EM_GETFIRSTVISIBLELINE: {
-        if (Multiline()) return top_;
-        std::vector<int> xs = Xs(lines_[0]);
-        int k = 0;
-        while (k < lines_[0].len && xs[k] < xoff_) ++k;
-        return k;
-    }
-    case EM_LINESCROLL:
-        if (!Multiline()) return FALSE;
-        ScrollLines((int)w, (int)l);
-        return TRUE;
-    case EM_SCROLLCARET:
-        ScrollCaret();
-        Invalidate();
-        UpdateCaret();
-        return TRUE;
+    case EM_UNDO: return Undo().ok;
+    case EM_CANUNDO: return canUndo_;
+    case EM_EMPTYUNDOBUFFER: OnEmptyUndoBuffer(); return 0;
+    case EM_GETMODIFY: return modified_;
+    case EM_SETMODIFY: modified_ = w != 0; return 0;
+    case EM_GETSEL: return OnGetSel((DWORD*)w, (DWORD*)l);
+    case EM_SETSEL: OnSetSel((int)w, (int)l); return 0;
+    case EM_REPLACESEL: OnReplaceSel((LPCWSTR)l, w != 0); return 0;
+    case EM_LIMITTEXT: OnLimitText((UINT)w); return 0;
+    case EM_GETLIMITTEXT: return limit_;
+    case EM_GETLINECOUNT: return Multiline() ? (LRESULT)lines_.size() : 1;
+    case EM_LINEINDEX: return OnLineIndex((int)w);
+    case EM_LINELENGTH: return OnLineLength((int)w);
+    case EM_LINEFROMCHAR: return OnLineFromChar((int)w);
+    case EM_GETLINE: return OnGetLine((int)w, (LPWSTR)l);
+    case EM_GETFIRSTVISIBLELINE: return OnGetFirstVisibleLine();
+    case EM_LINESCROLL: return OnLineScroll((int)w, (int)l);
+    case EM_SCROLLCARET: OnScrollCaret(); return TRUE;
     case EM_GETRECT:
         if (l) *(LPRECT)l = FormatRect();
         return 0;
-    case EM_SETRECT:
-    case EM_SETRECTNP:
-        if (l) {
-            rect_ = *(const RECT*)l;
-            rectSet_ = true;
-        } else {
-            rectSet_ = false;
-        }
-        Reflow();
-        ScrollCaret();
-        if (msg == EM_SETRECT) Invalidate();
-        UpdateCaret();
-        return 0;
-    case EM_SETMARGINS: {
-        TEXTMETRICW tm = Metrics(Font());
-        int fromFont = std::max(1, (int)(tm.tmAveCharWidth + 2) / 4);
-        if (w == EC_USEFONTINFO) {
-            marginLeft_ = marginRight_ = fromFont;
-        } else {
-            if (w & EC_LEFTMARGIN) marginLeft_ = LOWORD(l) == EC_USEFONTINFO ? fromFont : (int)LOWORD(l);
-            if (w & EC_RIGHTMARGIN) marginRight_ = HIWORD(l) == EC_USEFONTINFO ? fromFont : (int)HIWORD(l);
-        }
-        rectSet_ = false;
-        Reflow();
-        ScrollCaret();
-        Invalidate();
-        UpdateCaret();
-        return 0;
-    }
-    case EM_GETMARGINS:
-        return MAKELRESULT(marginLeft_, marginRight_);
-    case EM_SETREADONLY: {
-        LONG style = Style();
-        SetWindowLongW(hwnd_, GWL_STYLE, w ? (style | ES_READONLY) : (style & ~ES_READONLY));
-        InvalidateRect(hwnd_, nullptr, TRUE);
-        return TRUE;
-    }
-    case EM_SETPASSWORDCHAR: {
-        if (rich_ || Multiline()) return 0;
-        passwordChar_ = (wchar_t)w;
-        LONG style = Style();
-        SetWindowLongW(hwnd_, GWL_STYLE, w ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD));
-        Reflow();
-        ScrollCaret();
-        Invalidate();
-        UpdateCaret();
-        return 0;
-    }
-    case EM_GETPASSWORDCHAR:
-        return (Style() & ES_PASSWORD) ? passwordChar_ : 0;
-    case EM_FMTLINES:
-        fmtLines_ = w != 0;
-        return fmtLines_;
-    case EM_SETTABSTOPS: {
-        if (!Multiline()) return FALSE;
-        tabs_.clear();
-        const int* stops = (const int*)l;
-        for (int i = 0; stops && i < (int)w; ++i) tabs_.push_back(stops[i]);
-        Reflow();
-        Invalidate();
-        UpdateCaret();
-        return TRUE;
-    }
-    case EM_POSFROMCHAR: {
-        if ((int)w < 0 || (int)w >= Length()) return -1;
-        POINT p = PosToPoint((int)w);
-        return MAKELRESULT((WORD)(short)p.x, (WORD)(short)p.y);
-    }
-    case EM_CHARFROMPOS: {
-        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        int pos = PointToPos(pt);
-        return MAKELRESULT(pos, LineOf(pos));
-    }
+    case EM_SETRECT: OnSetRect((const RECT*)l, true); return 0;
+    case EM_SETRECTNP: OnSetRect((const RECT*)l, false); return 0;
+    case EM_SETMARGINS: OnSetMargins(w, l); return 0;
+    case EM_GETMARGINS: return MAKELRESULT(marginLeft_, marginRight_);
+    case EM_SETREADONLY: return OnSetReadOnly(w != 0);
+    case EM_SETPASSWORDCHAR: OnSetPasswordChar((wchar_t)w); return 0;
+    case EM_GETPASSWORDCHAR: return (Style() & ES_PASSWORD) ? passwordChar_ : 0;
+    case EM_FMTLINES: fmtLines_ = w != 0; return fmtLines_;
+    case EM_SETTABSTOPS: return OnSetTabStops((int)w, (const int*)l);
+    case EM_POSFROMCHAR: return OnPosFromChar((int)w);
+    case EM_CHARFROMPOS: return OnCharFromPos(PointOf(l));
     }
     return tavctl::DefControlProc(hwnd_, msg, w, l);
 }

@@ -26,7 +26,7 @@ public:
     // DefWindowProc.
     virtual LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
     // Sets the text a window is created with (no notification).
-    void SetInitialText(LPCWSTR text) { SetText(text ? text : L"", false); }
+    void SetInitialText(LPCWSTR text) { (void)SetText(text ? text : L"", false); }
 
 protected:
     struct Line {
@@ -44,13 +44,14 @@ protected:
     virtual HFONT FontAt(int pos) { return Font(); }
     // Text colour of the character at pos; `fallback` is the colour chosen for the control.
     virtual COLORREF ColorAt(int pos, COLORREF fallback) { return fallback; }
-    // Fills the background and sets the DC's text colour; answers the colour.
-    virtual COLORREF PaintBackground(HDC dc, const RECT& client) = 0;
+    // Fills the background and sets the DC's text colour; answers the colour
+    // (the parent may be asked for its brush, and destroy the window then).
+    virtual Asked<COLORREF> PaintBackground(HDC dc, const RECT& client) = 0;
     // Sends a notification (EN_ code) if the front end sends it; false
     // when the window is gone (and this engine with it).
     [[nodiscard]] virtual bool Notify(UINT code) = 0;
-    // The selection changed (for notifications).
-    virtual void SelectionChanged() {}
+    // The selection changed (for notifications); false when the window is gone.
+    [[nodiscard]] virtual bool SelectionChanged() { return true; }
     // The characters inserted at pos take the insertion format (rich only).
     virtual void FormatInserted(int pos, int count) {}
     // The paragraph mark inside the text ("\r\n" for "Edit", "\r" for rich edit).
@@ -67,6 +68,8 @@ protected:
     virtual void FontChanged() {}
 
     // ---- engine operations
+    // Those that may notify the parent answer false when it destroyed the
+    // window, and this engine with it: the caller then touches nothing.
     HFONT Font() const;
     bool Multiline() const { return (Style() & ES_MULTILINE) != 0; }
     bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
@@ -75,15 +78,17 @@ protected:
     int SelMin() const { return anchor_ < caret_ ? anchor_ : caret_; }
     int SelMax() const { return anchor_ < caret_ ? caret_ : anchor_; }
     // Sets the whole text (no limit, no undo, modify flag cleared).
-    void SetText(const std::wstring& text, bool notify);
-    // Replaces the selection; answers false when nothing could go in.
-    bool ReplaceSelection(std::wstring text, Undoable kind, bool notify, bool user);
-    void SetSel(int anchor, int caret, bool scroll);
+    [[nodiscard]] bool SetText(const std::wstring& text, bool notify);
+    // Replaces the selection (what does not fit the limit is left out).
+    [[nodiscard]] bool ReplaceSelection(std::wstring text, Undoable kind, bool notify, bool user);
+    [[nodiscard]] bool SetSel(int anchor, int caret, bool scroll);
     // Whether the text with ins in place of [a, b) fits a control that does not scroll.
     bool Fits(int a, int b, const std::wstring& ins);
     // False when a notification destroyed the window (and this engine).
     [[nodiscard]] bool Changed(bool notify);
     void Reflow();
+    // Lines again, the caret in view, drawn again.
+    void Relayout();
     void ScrollCaret();
     void UpdateCaret();
     void Invalidate();
@@ -97,21 +102,68 @@ protected:
     RECT FormatRect() const;
     int VisibleLines() const;
     void ScrollLines(int dx, int dy);
+    // Scrolls by a scroll bar code (SB_LINEUP ...); answers the lines moved.
+    int ScrollVertically(WORD code, int thumb);
     void Copy();
-    void Paste();
-    void Cut();
-    void Clear();
-    bool Undo();
+    [[nodiscard]] bool Paste();
+    [[nodiscard]] bool Cut();
+    [[nodiscard]] bool Clear();
+    // `ok`: there was something to undo.
+    tavctl::Done Undo();
     void Snapshot(Undoable kind);
-    void Paint(HDC dc);
+    [[nodiscard]] bool Paint(HDC dc);
+    static void PaintEdit(HWND h, HDC dc);
     TEXTMETRICW Metrics(HFONT font);
     int WordStart(int pos) const;
     int WordEnd(int pos) const;
-    void OnKeyDown(WPARAM vk);
-    void OnChar(wchar_t c);
+    // The places before and after the character at pos (a CR LF counts as one).
+    int PrevPos(int pos) const;
+    int NextPos(int pos) const;
+    // The caret's new place for a movement key, or -1; `keepX` when up and
+    // down keep the column.
+    int KeyTarget(WPARAM vk, bool shift, bool ctrl, bool* keepX);
+    [[nodiscard]] bool DeleteKey(bool shift);
+    [[nodiscard]] bool Backspace();
     LRESULT GetDlgCode(const MSG* msg) const;
     void SetMarginsFromFont();
     std::wstring Shown(int from, int to) const;  // password characters when hidden
+
+    // ---- message handlers
+    LRESULT OnSetText(LPCWSTR text);
+    LRESULT OnGetText(int count, LPWSTR out) const;
+    void OnSetFont(HFONT font, bool redraw);
+    void OnSetFocus();
+    void OnKillFocus();
+    void OnKeyDown(WPARAM vk);
+    void OnChar(wchar_t c);
+    bool OnSysChar(wchar_t c);  // false: not the edit's
+    void OnLButtonDown(POINT pt, WPARAM keys);
+    void OnMouseMove(POINT pt);
+    void OnLButtonUp();
+    void OnLButtonDblClk(POINT pt);
+    void OnMouseWheel(int delta);
+    void OnVScroll(WORD code, int thumb);
+    LRESULT OnScroll(WORD code, int thumb);
+    void OnHScroll(WORD code, int thumb);
+    LRESULT OnGetSel(DWORD* start, DWORD* end) const;
+    void OnSetSel(int start, int end);
+    void OnReplaceSel(LPCWSTR text, bool undoable);
+    void OnEmptyUndoBuffer();
+    void OnLimitText(UINT limit);
+    LRESULT OnLineIndex(int line) const;
+    LRESULT OnLineLength(int pos) const;
+    LRESULT OnLineFromChar(int pos) const;
+    LRESULT OnGetLine(int line, LPWSTR buf) const;
+    LRESULT OnGetFirstVisibleLine();
+    LRESULT OnLineScroll(int dx, int dy);
+    void OnScrollCaret();
+    void OnSetRect(const RECT* rc, bool redraw);
+    void OnSetMargins(WPARAM which, LPARAM margins);
+    LRESULT OnSetReadOnly(bool on);
+    void OnSetPasswordChar(wchar_t c);
+    LRESULT OnSetTabStops(int n, const int* stops);
+    LRESULT OnPosFromChar(int pos);
+    LRESULT OnCharFromPos(POINT pt);
 
     HWND hwnd_;
     bool rich_;

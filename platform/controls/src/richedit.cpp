@@ -136,11 +136,11 @@ protected:
         Format f = Effective(IdAt(pos));
         return (f.effects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : f.color;
     }
-    COLORREF PaintBackground(HDC dc, const RECT& client) override {
+    Asked<COLORREF> PaintBackground(HDC dc, const RECT& client) override {
         HBRUSH b = CreateSolidBrush(Background());
         FillRect(dc, &client, b);
         DeleteObject(b);
-        return GetSysColor(COLOR_WINDOWTEXT);
+        return {GetSysColor(COLOR_WINDOWTEXT), true};
     }
     bool Notify(UINT code) override {
         DWORD need = 0;
@@ -150,17 +150,17 @@ protected:
         if (need && !(eventMask_ & need)) return true;
         return tavctl::NotifyCommand(hwnd_, (WORD)code).alive;
     }
-    void SelectionChanged() override {
+    bool SelectionChanged() override {
         insertFmt_.reset();
         const int a = SelMin(), b = SelMax();
-        if (a == reportedA_ && b == reportedB_) return;
+        if (a == reportedA_ && b == reportedB_) return true;
         reportedA_ = a;
         reportedB_ = b;
-        if (!(eventMask_ & ENM_SELCHANGE)) return;
+        if (!(eventMask_ & ENM_SELCHANGE)) return true;
         SELCHANGE sc{};
         sc.chrg = CHARRANGE{a, b};
         sc.seltyp = a == b ? SEL_EMPTY : (WORD)(SEL_TEXT | (b - a > 1 ? SEL_MULTICHAR : 0));
-        (void)tavctl::Notify(hwnd_, EN_SELCHANGE, &sc.nmhdr);
+        return tavctl::Notify(hwnd_, EN_SELCHANGE, &sc.nmhdr).alive;
     }
     void FormatInserted(int pos, int count) override {
         if (count <= 0 || plain()) return;
@@ -286,14 +286,33 @@ private:
     LRESULT SetCharFormat(WPARAM scope, const CHARFORMAT2W* cf);
     LRESULT GetCharFormat(WPARAM scope, CHARFORMAT2W* cf);
     LRESULT Find(WPARAM flags, const CHARRANGE& range, LPCWSTR what, CHARRANGE* found);
-    void SetRange(LONG cpMin, LONG cpMax) {
-        if (cpMin == -1) {
-            SetSel(caret_, caret_, true);
-            return;
-        }
+    // Selects cpMin to cpMax (-1: the end); a cpMin of -1 deselects. False
+    // when the parent destroyed the control on hearing of the change.
+    [[nodiscard]] bool SetRange(LONG cpMin, LONG cpMax) {
+        if (cpMin == -1) return SetSel(caret_, caret_, true);
         if (cpMax < 0) cpMax = Length();
-        SetSel(std::max<LONG>(0, cpMin), cpMax, true);
+        return SetSel(std::max<LONG>(0, cpMin), cpMax, true);
     }
+
+    // ---- message handlers
+    LRESULT OnSetBackgroundColor(bool system, COLORREF color);
+    LRESULT OnSetEventMask(DWORD mask);
+    LRESULT OnSetTextMode(WPARAM mode);
+    LRESULT OnExGetSel(CHARRANGE* out) const;
+    LRESULT OnExSetSel(const CHARRANGE* range);
+    void OnExLimitText(LPARAM limit) { limit_ = limit > 0 ? (UINT)limit : 65536u; }
+    LRESULT LineFromChar(int pos) const;
+    void OnHideSelection(bool hide);
+    LRESULT OnGetTextRange(TEXTRANGEW* range) const;
+    LRESULT OnGetSelText(LPWSTR out) const;
+    LRESULT OnSelectionType() const;
+    LRESULT OnGetTextLengthEx(const GETTEXTLENGTHEX* how) const;
+    LRESULT OnGetTextEx(const GETTEXTEX* how, void* out) const;
+    LRESULT OnSetTextEx(const SETTEXTEX* how, const void* text);
+    LRESULT OnFindText(WPARAM flags, const FINDTEXTW* what);
+    LRESULT OnFindTextEx(WPARAM flags, FINDTEXTEXW* what);
+    LRESULT OnPointFromChar(POINTL* out, int pos);
+    LRESULT OnCharFromPoint(const POINTL* pt);
 
     Format def_;
     std::vector<Format> table_;
@@ -348,10 +367,7 @@ LRESULT RichEdit::SetCharFormat(WPARAM scope, const CHARFORMAT2W* cf) {
         }
     }
     fontById_.clear();
-    Reflow();
-    ScrollCaret();
-    Invalidate();
-    UpdateCaret();
+    Relayout();
     return 1;
 }
 
@@ -429,180 +445,184 @@ LRESULT RichEdit::Find(WPARAM flags, const CHARRANGE& range, LPCWSTR what, CHARR
     return -1;
 }
 
-LRESULT RichEdit::Handle(UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case EM_SETCHARFORMAT:
-        return SetCharFormat(w, (const CHARFORMAT2W*)l);
-    case EM_GETCHARFORMAT:
-        return GetCharFormat(w, (CHARFORMAT2W*)l);
-    case EM_SETBKGNDCOLOR: {
-        COLORREF old = Background();
-        bkSys_ = w != 0;
-        if (!bkSys_) bk_ = (COLORREF)l;
-        Invalidate();
-        return old;
+// ---------------------------------------------------------------- message handlers
+// EM_SETBKGNDCOLOR: the system's window colour, or one of the program's; answers the old one.
+LRESULT RichEdit::OnSetBackgroundColor(bool system, COLORREF color) {
+    COLORREF old = Background();
+    bkSys_ = system;
+    if (!system) bk_ = color;
+    Invalidate();
+    return old;
+}
+
+LRESULT RichEdit::OnSetEventMask(DWORD mask) {
+    DWORD old = eventMask_;
+    eventMask_ = mask;
+    return old;
+}
+
+// Only an empty control changes its mode; each pair of modes is set apart.
+LRESULT RichEdit::OnSetTextMode(WPARAM w) {
+    if (Length() > 0) return E_UNEXPECTED;
+    int mode = textMode_;
+    for (int pair : {TM_PLAINTEXT | TM_RICHTEXT, TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO,
+                     TM_SINGLECODEPAGE | TM_MULTICODEPAGE})
+        if (w & pair) mode = (mode & ~pair) | (int)(w & pair);
+    textMode_ = mode;
+    insertFmt_.reset();
+    return 0;
+}
+
+LRESULT RichEdit::OnExGetSel(CHARRANGE* out) const {
+    if (out) *out = CHARRANGE{SelMin(), SelMax()};
+    return 0;
+}
+
+LRESULT RichEdit::OnExSetSel(const CHARRANGE* range) {
+    if (range && !SetRange(range->cpMin, range->cpMax)) return 0;
+    return SelMax();
+}
+
+LRESULT RichEdit::LineFromChar(int pos) const {
+    if (pos < 0) pos = SelMin();
+    return LineOf(std::min(pos, Length()));
+}
+
+void RichEdit::OnHideSelection(bool hide) {
+    forceHideSel_ = hide;
+    if (!hide) hideSel_ = false;
+    Invalidate();
+}
+
+LRESULT RichEdit::OnGetTextRange(TEXTRANGEW* tr) const {
+    if (!tr || !tr->lpstrText) return 0;
+    int a = std::clamp<int>(tr->chrg.cpMin, 0, Length());
+    int b = tr->chrg.cpMax < 0 ? Length() : std::clamp<int>(tr->chrg.cpMax, 0, Length());
+    if (b < a) b = a;
+    std::copy(text_.begin() + a, text_.begin() + b, tr->lpstrText);
+    tr->lpstrText[b - a] = 0;
+    return b - a;
+}
+
+LRESULT RichEdit::OnGetSelText(LPWSTR out) const {
+    if (!out) return 0;
+    int a = SelMin(), b = SelMax();
+    std::copy(text_.begin() + a, text_.begin() + b, out);
+    out[b - a] = 0;
+    return b - a;
+}
+
+LRESULT RichEdit::OnSelectionType() const {
+    int n = SelMax() - SelMin();
+    return n == 0 ? SEL_EMPTY : (SEL_TEXT | (n > 1 ? SEL_MULTICHAR : 0));
+}
+
+LRESULT RichEdit::OnGetTextLengthEx(const GETTEXTLENGTHEX* g) const {
+    DWORD flags = g ? g->flags : GTL_DEFAULT;
+    LRESULT n = Length();
+    if (flags & GTL_USECRLF) n += std::count(text_.begin(), text_.end(), L'\r');
+    if ((flags & GTL_NUMBYTES) && g && g->codepage == 1200) n *= 2;
+    return n;
+}
+
+// The text (or the selection) in UTF-16 (code page 1200) or another code page.
+LRESULT RichEdit::OnGetTextEx(const GETTEXTEX* g, void* out) const {
+    if (!g || !out || g->cb == 0) return 0;
+    std::wstring s = (g->flags & GT_SELECTION) ? text_.substr((size_t)SelMin(), (size_t)(SelMax() - SelMin())) : text_;
+    if (g->flags & GT_USECRLF) s = WithCrLf(s);
+    if (g->codepage == 1200) {
+        size_t room = g->cb / sizeof(WCHAR);
+        if (room == 0) return 0;
+        size_t n = std::min(room - 1, s.size());
+        std::copy(s.begin(), s.begin() + (long)n, (LPWSTR)out);
+        ((LPWSTR)out)[n] = 0;
+        return (LRESULT)n;
     }
-    case EM_SETEVENTMASK: {
-        DWORD old = eventMask_;
-        eventMask_ = (DWORD)l;
-        return old;
-    }
-    case EM_GETEVENTMASK:
-        return eventMask_;
-    case EM_SETTEXTMODE: {
-        if (Length() > 0) return E_UNEXPECTED;  // only an empty control changes its mode
-        int mode = textMode_;
-        if (w & (TM_PLAINTEXT | TM_RICHTEXT)) mode = (mode & ~(TM_PLAINTEXT | TM_RICHTEXT)) | (int)(w & (TM_PLAINTEXT | TM_RICHTEXT));
-        if (w & (TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO))
-            mode = (mode & ~(TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO)) | (int)(w & (TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO));
-        if (w & (TM_SINGLECODEPAGE | TM_MULTICODEPAGE))
-            mode = (mode & ~(TM_SINGLECODEPAGE | TM_MULTICODEPAGE)) | (int)(w & (TM_SINGLECODEPAGE | TM_MULTICODEPAGE));
-        textMode_ = mode;
-        insertFmt_.reset();
-        return 0;
-    }
-    case EM_GETTEXTMODE:
-        return textMode_;
-    case EM_EXGETSEL:
-        if (l) *(CHARRANGE*)l = CHARRANGE{SelMin(), SelMax()};
-        return 0;
-    case EM_EXSETSEL:
-        if (!l) return SelMax();
-        SetRange(((const CHARRANGE*)l)->cpMin, ((const CHARRANGE*)l)->cpMax);
-        return SelMax();
-    case EM_SETSEL:
-        SetRange((LONG)(int)w, (LONG)(int)l);
-        return 0;
-    case EM_EXLIMITTEXT:
-        limit_ = l > 0 ? (UINT)l : 65536u;
-        return 0;
-    case EM_EXLINEFROMCHAR: {
-        int p = (int)l;
-        if (p < 0) p = SelMin();
-        return LineOf(std::min(p, Length()));
-    }
-    case EM_LINEFROMCHAR: {
-        int p = (int)w;
-        if (p < 0) p = SelMin();
-        return LineOf(std::min(p, Length()));
-    }
-    case EM_GETLINECOUNT:
-        return (LRESULT)lines_.size();
-    case EM_HIDESELECTION:
-        forceHideSel_ = w != 0;
-        if (!w) hideSel_ = false;
-        Invalidate();
-        return 0;
-    case EM_GETTEXTRANGE: {
-        auto* tr = (TEXTRANGEW*)l;
-        if (!tr || !tr->lpstrText) return 0;
-        int a = std::clamp<int>(tr->chrg.cpMin, 0, Length());
-        int b = tr->chrg.cpMax < 0 ? Length() : std::clamp<int>(tr->chrg.cpMax, 0, Length());
-        if (b < a) b = a;
-        std::copy(text_.begin() + a, text_.begin() + b, tr->lpstrText);
-        tr->lpstrText[b - a] = 0;
-        return b - a;
-    }
-    case EM_GETSELTEXT: {
-        auto* buf = (LPWSTR)l;
-        if (!buf) return 0;
-        int a = SelMin(), b = SelMax();
-        std::copy(text_.begin() + a, text_.begin() + b, buf);
-        buf[b - a] = 0;
-        return b - a;
-    }
-    case EM_SELECTIONTYPE: {
-        int n = SelMax() - SelMin();
-        return n == 0 ? SEL_EMPTY : (SEL_TEXT | (n > 1 ? SEL_MULTICHAR : 0));
-    }
-    case EM_GETTEXTLENGTHEX: {
-        const auto* g = (const GETTEXTLENGTHEX*)w;
-        DWORD flags = g ? g->flags : GTL_DEFAULT;
-        LRESULT n = Length();
-        if (flags & GTL_USECRLF) n += std::count(text_.begin(), text_.end(), L'\r');
-        if ((flags & GTL_NUMBYTES) && g && g->codepage == 1200) n *= 2;
-        return n;
-    }
-    case EM_GETTEXTEX: {
-        const auto* g = (const GETTEXTEX*)w;
-        if (!g || !l || g->cb == 0) return 0;
-        std::wstring s = (g->flags & GT_SELECTION) ? text_.substr((size_t)SelMin(), (size_t)(SelMax() - SelMin())) : text_;
-        if (g->flags & GT_USECRLF) s = WithCrLf(s);
-        if (g->codepage == 1200) {
-            size_t room = g->cb / sizeof(WCHAR);
-            if (room == 0) return 0;
-            size_t n = std::min(room - 1, s.size());
-            std::copy(s.begin(), s.begin() + (long)n, (LPWSTR)l);
-            ((LPWSTR)l)[n] = 0;
-            return (LRESULT)n;
-        }
-        int n = WideCharToMultiByte(g->codepage, 0, s.c_str(), (int)s.size(), (LPSTR)l, (int)g->cb - 1,
-                                    g->lpDefaultChar, g->lpUsedDefChar);
-        ((LPSTR)l)[std::max(0, n)] = 0;
-        return n;
-    }
-    case EM_SETTEXTEX: {
-        const auto* st = (const SETTEXTEX*)w;
-        std::wstring s;
-        if (l) {
-            if (!st || st->codepage == 1200) {
-                s = (LPCWSTR)l;
-            } else {
-                const char* bytes = (const char*)l;
-                int n = MultiByteToWideChar(st->codepage, 0, bytes, -1, nullptr, 0);
-                if (n > 0) {
-                    s.assign((size_t)n, L'\0');
-                    MultiByteToWideChar(st->codepage, 0, bytes, -1, s.data(), n);
-                    s.resize((size_t)n - 1);
-                }
+    int n = WideCharToMultiByte(g->codepage, 0, s.c_str(), (int)s.size(), (LPSTR)out, (int)g->cb - 1,
+                                g->lpDefaultChar, g->lpUsedDefChar);
+    ((LPSTR)out)[std::max(0, n)] = 0;
+    return n;
+}
+
+// Sets the whole text or the selection, from UTF-16 or another code page.
+LRESULT RichEdit::OnSetTextEx(const SETTEXTEX* st, const void* text) {
+    std::wstring s;
+    if (text) {
+        if (!st || st->codepage == 1200) {
+            s = (LPCWSTR)text;
+        } else {
+            const char* bytes = (const char*)text;
+            int n = MultiByteToWideChar(st->codepage, 0, bytes, -1, nullptr, 0);
+            if (n > 0) {
+                s.assign((size_t)n, L'\0');
+                MultiByteToWideChar(st->codepage, 0, bytes, -1, s.data(), n);
+                s.resize((size_t)n - 1);
             }
         }
-        if (st && (st->flags & ST_SELECTION))
-            ReplaceSelection(s, (st->flags & ST_KEEPUNDO) ? Undoable::Other : Undoable::None, true, false);
-        else
-            SetText(s, true);
-        return 1;
     }
+    if (st && (st->flags & ST_SELECTION))
+        (void)ReplaceSelection(s, (st->flags & ST_KEEPUNDO) ? Undoable::Other : Undoable::None, true, false);
+    else
+        (void)SetText(s, true);
+    return 1;
+}
+
+LRESULT RichEdit::OnFindText(WPARAM flags, const FINDTEXTW* ft) {
+    return ft ? Find(flags, ft->chrg, ft->lpstrText, nullptr) : -1;
+}
+
+LRESULT RichEdit::OnFindTextEx(WPARAM flags, FINDTEXTEXW* ft) {
+    return ft ? Find(flags, ft->chrg, ft->lpstrText, &ft->chrgText) : -1;
+}
+
+// EM_POSFROMCHAR: the point comes back through wParam; the index is lParam.
+LRESULT RichEdit::OnPointFromChar(POINTL* out, int pos) {
+    if (!out || pos < 0 || pos > Length()) return 0;
+    POINT p = PosToPoint(pos);
+    out->x = p.x;
+    out->y = p.y;
+    return 0;
+}
+
+LRESULT RichEdit::OnCharFromPoint(const POINTL* pt) { return pt ? PointToPos(POINT{pt->x, pt->y}) : 0; }
+
+LRESULT RichEdit::Handle(UINT msg, WPARAM w, LPARAM l) {
+    switch (msg) {
+    case EM_SETCHARFORMAT: return SetCharFormat(w, (const CHARFORMAT2W*)l);
+    case EM_GETCHARFORMAT: return GetCharFormat(w, (CHARFORMAT2W*)l);
+    case EM_SETBKGNDCOLOR: return OnSetBackgroundColor(w != 0, (COLORREF)l);
+    case EM_SETEVENTMASK: return OnSetEventMask((DWORD)l);
+    case EM_GETEVENTMASK: return eventMask_;
+    case EM_SETTEXTMODE: return OnSetTextMode(w);
+    case EM_GETTEXTMODE: return textMode_;
+    case EM_EXGETSEL: return OnExGetSel((CHARRANGE*)l);
+    case EM_EXSETSEL: return OnExSetSel((const CHARRANGE*)l);
+    case EM_SETSEL: (void)SetRange((LONG)(int)w, (LONG)(int)l); return 0;
+    case EM_EXLIMITTEXT: OnExLimitText(l); return 0;
+    case EM_EXLINEFROMCHAR: return LineFromChar((int)l);
+    case EM_LINEFROMCHAR: return LineFromChar((int)w);
+    case EM_GETLINECOUNT: return (LRESULT)lines_.size();
+    case EM_HIDESELECTION: OnHideSelection(w != 0); return 0;
+    case EM_GETTEXTRANGE: return OnGetTextRange((TEXTRANGEW*)l);
+    case EM_GETSELTEXT: return OnGetSelText((LPWSTR)l);
+    case EM_SELECTIONTYPE: return OnSelectionType();
+    case EM_GETTEXTLENGTHEX: return OnGetTextLengthEx((const GETTEXTLENGTHEX*)w);
+    case EM_GETTEXTEX: return OnGetTextEx((const GETTEXTEX*)w, (void*)l);
+    case EM_SETTEXTEX: return OnSetTextEx((const SETTEXTEX*)w, (const void*)l);
     case EM_FINDTEXT:
-    case EM_FINDTEXTW: {
-        const auto* ft = (const FINDTEXTW*)l;
-        if (!ft) return -1;
-        return Find(w, ft->chrg, ft->lpstrText, nullptr);
-    }
+    case EM_FINDTEXTW: return OnFindText(w, (const FINDTEXTW*)l);
     case EM_FINDTEXTEX:
-    case EM_FINDTEXTEXW: {
-        auto* ft = (FINDTEXTEXW*)l;
-        if (!ft) return -1;
-        return Find(w, ft->chrg, ft->lpstrText, &ft->chrgText);
-    }
-    case EM_POSFROMCHAR: {
-        // The point comes back through wParam; the index is lParam.
-        auto* pt = (POINTL*)w;
-        if (!pt || (int)l < 0 || (int)l > Length()) return 0;
-        POINT p = PosToPoint((int)l);
-        pt->x = p.x;
-        pt->y = p.y;
-        return 0;
-    }
-    case EM_CHARFROMPOS: {
-        const auto* pt = (const POINTL*)l;
-        if (!pt) return 0;
-        return PointToPos(POINT{pt->x, pt->y});
-    }
-    case EM_CANPASTE:
-        return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
-    case EM_STOPGROUPTYPING:
-        lastKind_ = Undoable::None;
-        return 0;
+    case EM_FINDTEXTEXW: return OnFindTextEx(w, (FINDTEXTEXW*)l);
+    case EM_POSFROMCHAR: return OnPointFromChar((POINTL*)w, (int)l);
+    case EM_CHARFROMPOS: return OnCharFromPoint((const POINTL*)l);
+    case EM_CANPASTE: return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
+    case EM_STOPGROUPTYPING: lastKind_ = Undoable::None; return 0;
     case EM_CANREDO:
-    case EM_REDO:
-        return 0;
+    case EM_REDO: return 0;
     case EM_SETPASSWORDCHAR:
     case EM_GETPASSWORDCHAR:
-    case EM_FMTLINES:
-        return 0;
-    case EM_SETUNDOLIMIT:
-        return w ? 1 : 0;
+    case EM_FMTLINES: return 0;
+    case EM_SETUNDOLIMIT: return w ? 1 : 0;
     }
     return EditCore::Handle(msg, w, l);
 }

@@ -844,4 +844,34 @@ TEST_F(EditTest, DialogManagerSelectsOnTabAndKeepsEnter) {
     DestroyWindow(dlg);
 }
 
+// A parent that destroys the edit when it takes the focus (from a click or
+// its context menu) or paints (asked for its colours): the edit stops there.
+TEST_F(EditTest, ParentMayDestroyTheEditWhenItTakesTheFocusOrPaints) {
+    enum class Way { Click, ContextMenu, Paint };
+    for (Way way : {Way::Click, Way::ContextMenu, Way::Paint}) {
+        SCOPED_TRACE((int)way);
+        HWND e = Edit(0, L"text");
+        SetFocus(parent);
+        Pump();
+        const UINT msg = way == Way::Paint ? WM_CTLCOLOREDIT : WM_COMMAND;
+        OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT*) {
+            if (h == parent && m == msg && (m != WM_COMMAND || HIWORD(w) == EN_SETFOCUS) && IsWindow(e))
+                DestroyWindow(e);
+            return false;
+        };
+        switch (way) {
+        case Way::Click: Click(At(e, 20, 8)); break;
+        case Way::ContextMenu: SendMessageW(e, WM_CONTEXTMENU, (WPARAM)e, MAKELPARAM(30, 30)); break;
+        case Way::Paint:
+            InvalidateRect(e, nullptr, TRUE);
+            UpdateWindow(e);
+            break;
+        }
+        Pump();
+        EXPECT_FALSE(IsWindow(e));
+        EXPECT_EQ(GetCapture(), nullptr);
+        OnMessage() = nullptr;
+    }
+}
+
 }  // namespace

@@ -442,4 +442,35 @@ TEST_F(RichEditTest, ScrollingAndPositions) {
     EXPECT_EQ(Draw(r).Count(GetSysColor(COLOR_HIGHLIGHT)), 0);
 }
 
+// A parent that destroys the control on EN_SELCHANGE: the key, the click
+// and the replacement that changed the selection stop there (a
+// replacement over the limit would still say EN_MAXTEXT).
+TEST_F(RichEditTest, ParentMayDestroyTheControlOnASelectionChange) {
+    enum class Way { Key, Click, ReplaceOverTheLimit };
+    for (Way way : {Way::Key, Way::Click, Way::ReplaceOverTheLimit}) {
+        SCOPED_TRACE((int)way);
+        HWND r = Rich(0, L"ab");
+        SendMessageW(r, EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+        SendMessageW(r, EM_EXLIMITTEXT, 0, 3);
+        SetFocus(r);
+        Pump();
+        OnMessage() = [&](HWND h, UINT msg, WPARAM, LPARAM l, LRESULT*) {
+            if (h == parent && msg == WM_NOTIFY && ((NMHDR*)l)->code == EN_SELCHANGE && IsWindow(r)) DestroyWindow(r);
+            return false;
+        };
+        switch (way) {
+        case Way::Key:
+            TavKeyInput(VK_END, TRUE);
+            TavKeyInput(VK_END, FALSE);
+            break;
+        case Way::Click: Click(At(r, 200, 8)); break;
+        case Way::ReplaceOverTheLimit: SendMessageW(r, EM_REPLACESEL, 0, (LPARAM)L"xyz"); break;
+        }
+        Pump();
+        EXPECT_FALSE(IsWindow(r));
+        EXPECT_EQ(GetCapture(), nullptr);
+        OnMessage() = nullptr;
+    }
+}
+
 }  // namespace
