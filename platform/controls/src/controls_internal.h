@@ -3,6 +3,8 @@
 
 #include "controls/controls.h"
 
+#include <string>
+
 namespace tavctl {
 
 // ---------------------------------------------------------------- per-window state
@@ -150,6 +152,15 @@ inline bool ScrollRequest(HWND h, int bar, WPARAM w, int pos, int line, int page
     }
     default: return false;
     }
+}
+
+// The window's text.
+inline std::wstring WindowText(HWND h) {
+    int n = GetWindowTextLengthW(h);
+    std::wstring s((size_t)n + 1, L'\0');
+    GetWindowTextW(h, s.data(), n + 1);
+    s.resize((size_t)n);
+    return s;
 }
 
 // The window's style bits.

@@ -70,20 +70,30 @@ struct State {
 };
 
 State* Get(HWND h);
+using tavctl::Asked;
+using tavctl::Done;
 using tavctl::Notify;
 using tavctl::Sent;
 using tavctl::PointOf;
 
-// Items.
+// Whatever may notify the parent answers whether the list survived
+// (`alive`, or false); when it did not, the caller touches nothing of the
+// list. When it did, the state is the same, but items may have come or
+// gone: an index held across the call is checked against the count again.
+
+// Items. Reading what the parent keeps (callback texts, images and states,
+// or a list without data of its own) asks it with LVN_GETDISPINFO.
 int Count(const State& st);
-UINT ItemState(State& st, int i, UINT mask);
-std::wstring ItemText(State& st, int i, int sub);
-int ItemImage(State& st, int i, int sub);
+Asked<UINT> ItemState(State& st, int i, UINT mask);
+Asked<std::wstring> ItemText(State& st, int i, int sub);
+Asked<int> ItemImage(State& st, int i, int sub);
 LPARAM ItemParam(const State& st, int i);
-// Changes states with LVN_ITEMCHANGING/LVN_ITEMCHANGED; i = -1 for every item.
-// FALSE when the parent refused (or the item does not exist).
-BOOL SetState(HWND h, int i, UINT state, UINT mask);
-void SelectOnly(HWND h, int i);  // deselects all others, selects and focuses i
+// Changes states with LVN_ITEMCHANGING/LVN_ITEMCHANGED; i = -1 for every
+// item. `ok` is false when the parent refused (or the item does not exist).
+Done SetState(HWND h, int i, UINT state, UINT mask);
+[[nodiscard]] bool SelectOnly(HWND h, int i);  // deselects all others, selects and focuses i
+Asked<int> SelectedCount(State& st);
+Asked<int> FindItem(HWND h, int start, const LVFINDINFOW* fi);
 
 // Geometry.
 int RowHeight(State& st);
@@ -102,11 +112,13 @@ bool ColumnSpan(State& st, int col, int* left, int* right);  // client x of a co
 int TotalWidth(State& st);
 bool GetItemRect(State& st, int i, int code, RECT* rc);
 bool GetSubItemRect(State& st, int i, int sub, int code, RECT* rc);
-int HitTest(State& st, LVHITTESTINFO* ht, bool subItems);
+// The item under ht->pt (-1: none); the icon views measure labels the parent may keep.
+Asked<int> HitTest(State& st, LVHITTESTINFO* ht, bool subItems);
 void Layout(HWND h);
 void UpdateScrollBars(HWND h);
-void ScrollTo(HWND h, int top, int x);
-BOOL EnsureVisible(HWND h, int i, BOOL partial);
+// Scrolling ends label editing, which the parent hears of.
+[[nodiscard]] bool ScrollTo(HWND h, int top, int x);
+Done EnsureVisible(HWND h, int i, BOOL partial);
 void InvalidateItem(HWND h, int i);
 HFONT FontOf(const State& st);
 int StringWidth(State& st, const std::wstring& s);
@@ -123,6 +135,6 @@ bool OnTimer(HWND h, UINT_PTR id);  // false: not the list's timer
 LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l);
 void OnChar(HWND h, WPARAM w);
 HWND EditLabel(HWND h, int i);
-void EndEdit(HWND h, bool commit);
+[[nodiscard]] bool EndEdit(HWND h, bool commit);
 
 }  // namespace tavlv

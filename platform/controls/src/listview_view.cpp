@@ -133,15 +133,18 @@ UINT Align(int fmt) {
     }
 }
 
-// One cell's default drawing.
-void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowParts& parts, COLORREF fg, COLORREF bg,
-              bool selected, UINT state) {
+// One cell's default drawing; false when the parent, asked for the text
+// or image, destroyed the list.
+[[nodiscard]] bool DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowParts& parts, COLORREF fg,
+                            COLORREF bg, bool selected, UINT state) {
     const bool full = (st.exStyle & LVS_EX_FULLROWSELECT) != 0 && IsReport(st.self);
     const bool icons = IconView(st.self);
     const bool showSel = selected && (st.hasFocus || (Style(st.self) & LVS_SHOWSELALWAYS));
     COLORREF selBk = st.hasFocus ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE);
     COLORREF selFg = st.hasFocus ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_BTNTEXT);
-    std::wstring text = ItemText(st, i, col);
+    Asked<std::wstring> asked = ItemText(st, i, col);
+    if (!asked.alive) return false;
+    const std::wstring& text = asked.value;
 
     RECT textRc = cell;
     if (col == 0) {
@@ -174,22 +177,27 @@ void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowPart
     if (col == 0) {
         if (HasStateImages(st)) DrawStateImage(dc, st, state, parts.state);
         if (icons && st.imlNormal) {
-            int image = ItemImage(st, i, 0);
-            if (image >= 0) ImageList_Draw(st.imlNormal, image, dc, parts.icon.left, parts.icon.top, ILD_TRANSPARENT);
+            Asked<int> image = ItemImage(st, i, 0);
+            if (!image.alive) return false;
+            if (image.value >= 0)
+                ImageList_Draw(st.imlNormal, image.value, dc, parts.icon.left, parts.icon.top, ILD_TRANSPARENT);
         } else if (!icons && st.imlSmall) {
-            int image = ItemImage(st, i, 0);
+            Asked<int> image = ItemImage(st, i, 0);
+            if (!image.alive) return false;
             int cx, cy;
             SmallIconSize(st, &cx, &cy);
-            if (image >= 0 && parts.icon.right - parts.icon.left >= cx)
-                ImageList_Draw(st.imlSmall, image, dc, parts.icon.left, (parts.icon.top + parts.icon.bottom - cy) / 2,
-                               ILD_TRANSPARENT);
+            if (image.value >= 0 && parts.icon.right - parts.icon.left >= cx)
+                ImageList_Draw(st.imlSmall, image.value, dc, parts.icon.left,
+                               (parts.icon.top + parts.icon.bottom - cy) / 2, ILD_TRANSPARENT);
         }
     } else if ((st.exStyle & LVS_EX_SUBITEMIMAGES) && st.imlSmall) {
-        int image = ItemImage(st, i, col);
+        Asked<int> image = ItemImage(st, i, col);
+        if (!image.alive) return false;
         int cx, cy;
         SmallIconSize(st, &cx, &cy);
-        if (image >= 0 && cell.right - cell.left >= cx + 2) {
-            ImageList_Draw(st.imlSmall, image, dc, cell.left + 2, (cell.top + cell.bottom - cy) / 2, ILD_TRANSPARENT);
+        if (image.value >= 0 && cell.right - cell.left >= cx + 2) {
+            ImageList_Draw(st.imlSmall, image.value, dc, cell.left + 2, (cell.top + cell.bottom - cy) / 2,
+                           ILD_TRANSPARENT);
             textRc.left = cell.left + 2 + cx;
         }
     }
@@ -205,6 +213,7 @@ void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowPart
             DrawTextW(dc, text.c_str(), (int)text.size(), &t, fmt);
         }
     }
+    return true;
 }
 
 Sent CustomDraw(HWND h, NMLVCUSTOMDRAW* cd, DWORD stage) {
@@ -212,92 +221,120 @@ Sent CustomDraw(HWND h, NMLVCUSTOMDRAW* cd, DWORD stage) {
     return Notify(h, NM_CUSTOMDRAW, &cd->nmcd.hdr);
 }
 
-void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
-    State* st = Get(h);
-    RowParts parts;
-    if (!st || !Parts(*st, i, &parts)) return;
-    const UINT state = ItemState(*st, i, LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK | LVIS_CUT);
-    HFONT font = FontOf(*st);
+// One item's drawing, as the item stage of custom drawing left it.
+struct ItemPaint {
+    HDC dc = nullptr;
+    int i = -1;
+    RowParts parts{};
+    UINT state = 0;         // LVIS_ bits
+    NMLVCUSTOMDRAW cd{};    // the item stage, with the parent's answer
+    HGDIOBJ font = nullptr; // what the item draws with
+    COLORREF fg = 0, bg = 0;
+    bool perCell = false;   // the parent hears of each cell
+};
+
+// Columns in the order the header shows them.
+std::vector<int> ColumnOrder(State& st) {
+    const int n = ColumnCount(st);
+    std::vector<int> order(n);
+    for (int k = 0; k < n; ++k) order[k] = k;
+    if (st.header && n > 1) SendMessageW(st.header, HDM_GETORDERARRAY, n, (LPARAM)order.data());
+    return order;
+}
+
+// One cell with the sub-item stage of custom drawing; false when the
+// parent destroyed the list.
+[[nodiscard]] bool PaintCell(HWND h, State& st, const ItemPaint& ip, int col, const RECT& clip) {
+    int left = ip.parts.bounds.left, right = ip.parts.bounds.right;
+    if (IsReport(h) && !ColumnSpan(st, col, &left, &right)) return true;
+    if (right <= left || right <= clip.left || left >= clip.right) return true;
+    RECT cell{left, ip.parts.bounds.top, right, ip.parts.bounds.bottom};
+    COLORREF fg = ip.fg, bg = ip.bg;
+    bool sel = (ip.cd.nmcd.uItemState & CDIS_SELECTED) != 0;
+    LRESULT cellRes = 0;
+    if (ip.perCell) {
+        NMLVCUSTOMDRAW cc = ip.cd;
+        cc.nmcd.rc = cell;
+        cc.iSubItem = col;
+        cc.clrText = ip.fg;
+        cc.clrTextBk = ip.bg;
+        SelectObject(ip.dc, ip.font);
+        Sent asked = CustomDraw(h, &cc, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
+        if (!asked.alive) return false;
+        cellRes = asked.result;
+        if (cellRes & CDRF_SKIPDEFAULT) return true;
+        if (!(cellRes & CDRF_NEWFONT)) SelectObject(ip.dc, ip.font);
+        fg = cc.clrText == CLR_DEFAULT ? st.text : cc.clrText;
+        bg = cc.clrTextBk == CLR_DEFAULT ? st.textBk : cc.clrTextBk;
+        sel = (cc.nmcd.uItemState & CDIS_SELECTED) != 0;
+    }
+    int saved = SaveDC(ip.dc);
+    IntersectClipRect(ip.dc, cell.left, cell.top, cell.right, cell.bottom);
+    const bool alive = DrawCell(ip.dc, st, ip.i, col, cell, ip.parts, fg, bg, sel, ip.state);
+    RestoreDC(ip.dc, saved);
+    if (!alive) return false;
+    if (!ip.perCell || !(cellRes & CDRF_NOTIFYPOSTPAINT)) return true;
+    NMLVCUSTOMDRAW cc = ip.cd;
+    cc.nmcd.rc = cell;
+    cc.iSubItem = col;
+    return CustomDraw(h, &cc, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM).alive;
+}
+
+// The focus rectangle of the focused item: around the label, around the row with full-row selection.
+[[nodiscard]] bool PaintFocus(HWND h, State& st, const ItemPaint& ip) {
+    if (!(ip.state & LVIS_FOCUSED) || !st.hasFocus || !(ip.cd.nmcd.uItemState & CDIS_FOCUS)) return true;
+    RECT f = ip.parts.bounds;
+    if (!(st.exStyle & LVS_EX_FULLROWSELECT) || !IsReport(h)) {
+        f = ip.parts.label;
+        Asked<std::wstring> t = ItemText(st, ip.i, 0);
+        if (!t.alive) return false;
+        int w = std::min<int>(StringWidth(st, t.value) + 2 * kTextPad, f.right - f.left);
+        if (IconView(h)) f.left = (f.left + f.right - w) / 2;
+        f.right = f.left + w;
+    }
+    SetTextColor(ip.dc, RGB(0, 0, 0));
+    SetBkColor(ip.dc, RGB(255, 255, 255));
+    if (f.right > f.left) DrawFocusRect(ip.dc, &f);
+    return true;
+}
+
+// One item with the item stages of custom drawing; false when the parent destroyed the list.
+[[nodiscard]] bool PaintItem(HWND h, State& st, HDC dc, int i, LRESULT pre, const RECT& clip) {
+    ItemPaint ip;
+    ip.dc = dc;
+    ip.i = i;
+    if (!Parts(st, i, &ip.parts)) return true;
+    Asked<UINT> state = ItemState(st, i, LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK | LVIS_CUT);
+    if (!state.alive) return false;
+    ip.state = state.value;
+    HFONT font = FontOf(st);
     SelectObject(dc, font);
 
-    NMLVCUSTOMDRAW cd{};
+    NMLVCUSTOMDRAW& cd = ip.cd;
     cd.nmcd.hdc = dc;
-    cd.nmcd.rc = parts.bounds;
+    cd.nmcd.rc = ip.parts.bounds;
     cd.nmcd.dwItemSpec = (DWORD_PTR)i;
-    cd.nmcd.uItemState = ((state & LVIS_SELECTED) ? CDIS_SELECTED : 0) |
-                         ((state & LVIS_FOCUSED) && st->hasFocus ? CDIS_FOCUS : 0) | (st->hot == i ? CDIS_HOT : 0);
-    cd.nmcd.lItemlParam = ItemParam(*st, i);
-    cd.clrText = st->text;
-    cd.clrTextBk = st->textBk;
+    cd.nmcd.uItemState = ((ip.state & LVIS_SELECTED) ? CDIS_SELECTED : 0) |
+                         ((ip.state & LVIS_FOCUSED) && st.hasFocus ? CDIS_FOCUS : 0) | (st.hot == i ? CDIS_HOT : 0);
+    cd.nmcd.lItemlParam = ItemParam(st, i);
+    cd.clrText = st.text;
+    cd.clrTextBk = st.textBk;
     LRESULT itemRes = 0;
     if (pre & CDRF_NOTIFYITEMDRAW) {
         Sent asked = CustomDraw(h, &cd, CDDS_ITEMPREPAINT);
-        if (!asked.alive) return;
+        if (!asked.alive) return false;
         itemRes = asked.result;
-        if (itemRes & CDRF_SKIPDEFAULT) return;
+        if (itemRes & CDRF_SKIPDEFAULT) return true;
         if (!(itemRes & CDRF_NEWFONT)) SelectObject(dc, font);
     }
-    HGDIOBJ itemFont = GetCurrentObject(dc, OBJ_FONT);
-    const COLORREF itemFg = cd.clrText == CLR_DEFAULT ? st->text : cd.clrText;
-    const COLORREF itemBg = cd.clrTextBk == CLR_DEFAULT ? st->textBk : cd.clrTextBk;
-    const bool selected = (cd.nmcd.uItemState & CDIS_SELECTED) != 0;
-    const bool perCell = (itemRes & CDRF_NOTIFYSUBITEMDRAW) && IsReport(h);
-
-    const int ncols = ColumnCount(*st);
-    std::vector<int> order(ncols);
-    for (int k = 0; k < ncols; ++k) order[k] = k;
-    if (st->header && ncols > 1) SendMessageW(st->header, HDM_GETORDERARRAY, ncols, (LPARAM)order.data());
-    for (int col : order) {
-        st = Get(h);
-        if (!st) return;
-        int left = parts.bounds.left, right = parts.bounds.right;
-        if (IsReport(h) && !ColumnSpan(*st, col, &left, &right)) continue;
-        if (right <= left || right <= clip.left || left >= clip.right) continue;
-        RECT cell{left, parts.bounds.top, right, parts.bounds.bottom};
-        COLORREF fg = itemFg, bg = itemBg;
-        bool sel = selected;
-        LRESULT cellRes = 0;
-        if (perCell) {
-            NMLVCUSTOMDRAW cc = cd;
-            cc.nmcd.rc = cell;
-            cc.iSubItem = col;
-            cc.clrText = itemFg;
-            cc.clrTextBk = itemBg;
-            SelectObject(dc, itemFont);
-            Sent asked = CustomDraw(h, &cc, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
-            if (!asked.alive) return;
-            cellRes = asked.result;
-            if (cellRes & CDRF_SKIPDEFAULT) continue;
-            if (!(cellRes & CDRF_NEWFONT)) SelectObject(dc, itemFont);
-            fg = cc.clrText == CLR_DEFAULT ? st->text : cc.clrText;
-            bg = cc.clrTextBk == CLR_DEFAULT ? st->textBk : cc.clrTextBk;
-            sel = (cc.nmcd.uItemState & CDIS_SELECTED) != 0;
-        }
-        int saved = SaveDC(dc);
-        IntersectClipRect(dc, cell.left, cell.top, cell.right, cell.bottom);
-        DrawCell(dc, *st, i, col, cell, parts, fg, bg, sel, state);
-        RestoreDC(dc, saved);
-        if (perCell && (cellRes & CDRF_NOTIFYPOSTPAINT)) {
-            NMLVCUSTOMDRAW cc = cd;
-            cc.nmcd.rc = cell;
-            cc.iSubItem = col;
-            if (!CustomDraw(h, &cc, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM).alive) return;
-        }
-    }
-    if ((state & LVIS_FOCUSED) && st->hasFocus && (cd.nmcd.uItemState & CDIS_FOCUS)) {
-        RECT f = parts.bounds;
-        if (!(st->exStyle & LVS_EX_FULLROWSELECT) || !IsReport(h)) {
-            f = parts.label;
-            std::wstring t = ItemText(*st, i, 0);
-            int w = std::min<int>(StringWidth(*st, t) + 2 * kTextPad, f.right - f.left);
-            if (IconView(h)) f.left = (f.left + f.right - w) / 2;
-            f.right = f.left + w;
-        }
-        SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, RGB(255, 255, 255));
-        if (f.right > f.left) DrawFocusRect(dc, &f);
-    }
-    if (itemRes & CDRF_NOTIFYPOSTPAINT) (void)CustomDraw(h, &cd, CDDS_ITEMPOSTPAINT);
+    ip.font = GetCurrentObject(dc, OBJ_FONT);
+    ip.fg = cd.clrText == CLR_DEFAULT ? st.text : cd.clrText;
+    ip.bg = cd.clrTextBk == CLR_DEFAULT ? st.textBk : cd.clrTextBk;
+    ip.perCell = (itemRes & CDRF_NOTIFYSUBITEMDRAW) && IsReport(h);
+    for (int col : ColumnOrder(st))
+        if (!PaintCell(h, st, ip, col, clip)) return false;
+    if (!PaintFocus(h, st, ip)) return false;
+    return !(itemRes & CDRF_NOTIFYPOSTPAINT) || CustomDraw(h, &cd, CDDS_ITEMPOSTPAINT).alive;
 }
 
 void PaintGrid(HDC dc, State& st) {
@@ -324,29 +361,39 @@ void PaintGrid(HDC dc, State& st) {
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
-// Moves the focus to i the way the keyboard and mouse do.
-void MoveTo(HWND h, int i, bool ctrl, bool shift) {
-    State* st = Get(h);
-    if (!st || i < 0 || i >= Count(*st)) return;
-    const bool single = (Style(h) & LVS_SINGLESEL) != 0;
-    if (shift && !single) {
-        int a = st->anchor >= 0 ? st->anchor : i;
-        if (st->anchor < 0) st->anchor = i;
-        int lo = std::min(a, i), hi = std::max(a, i);
-        for (int k = 0; (st = Get(h)) && k < Count(*st); ++k) {
-            bool in = k >= lo && k <= hi;
-            bool was = (ItemState(*st, k, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-            if (!in && ctrl) continue;
-            if (in != was) SetState(h, k, in ? LVIS_SELECTED : 0, LVIS_SELECTED);
-        }
-        SetState(h, i, LVIS_FOCUSED, LVIS_FOCUSED);
-    } else if (ctrl && !single) {
-        SetState(h, i, LVIS_FOCUSED, LVIS_FOCUSED);
-    } else {
-        SelectOnly(h, i);
-        if ((st = Get(h))) st->anchor = i;
+// Selects from the anchor to i (with Ctrl the others stay) and focuses i;
+// false when the parent destroyed the list.
+[[nodiscard]] bool SelectRange(HWND h, State& st, int i, bool ctrl) {
+    const int a = st.anchor >= 0 ? st.anchor : i;
+    if (st.anchor < 0) st.anchor = i;
+    const int lo = std::min(a, i), hi = std::max(a, i);
+    for (int k = 0; k < Count(st); ++k) {
+        const bool in = k >= lo && k <= hi;
+        Asked<UINT> was = ItemState(st, k, LVIS_SELECTED);
+        if (!was.alive) return false;
+        if (!in && ctrl) continue;
+        if (in != ((was.value & LVIS_SELECTED) != 0) && !SetState(h, k, in ? LVIS_SELECTED : 0, LVIS_SELECTED).alive)
+            return false;
     }
-    EnsureVisible(h, i, FALSE);
+    return SetState(h, i, LVIS_FOCUSED, LVIS_FOCUSED).alive;
+}
+
+// Moves the focus to i the way the keyboard and mouse do; false when the
+// parent destroyed the list.
+[[nodiscard]] bool MoveTo(HWND h, int i, bool ctrl, bool shift) {
+    State* st = Get(h);
+    if (!st || i < 0 || i >= Count(*st)) return true;
+    const bool single = (Style(h) & LVS_SINGLESEL) != 0;
+    bool alive;
+    if (shift && !single) {
+        alive = SelectRange(h, *st, i, ctrl);
+    } else if (ctrl && !single) {
+        alive = SetState(h, i, LVIS_FOCUSED, LVIS_FOCUSED).alive;
+    } else {
+        alive = SelectOnly(h, i);
+        if (alive) st->anchor = i;
+    }
+    return alive && EnsureVisible(h, i, FALSE).alive;
 }
 
 UINT KeyFlags() {
@@ -365,12 +412,14 @@ Sent NotifyActivate(HWND h, UINT code, int item, int sub, POINT pt) {
     return Notify(h, code, &nm.hdr);
 }
 
-void ToggleCheck(HWND h, int i) {
+// Checks or unchecks item i; false when the parent destroyed the list.
+[[nodiscard]] bool ToggleCheck(HWND h, int i) {
     State* st = Get(h);
-    if (!st) return;
-    UINT s = ItemState(*st, i, LVIS_STATEIMAGEMASK);
-    UINT next = ((s >> 12) == 2) ? INDEXTOSTATEIMAGEMASK(1) : INDEXTOSTATEIMAGEMASK(2);
-    SetState(h, i, next, LVIS_STATEIMAGEMASK);
+    if (!st) return true;
+    Asked<UINT> s = ItemState(*st, i, LVIS_STATEIMAGEMASK);
+    if (!s.alive) return false;
+    UINT next = ((s.value >> 12) == 2) ? INDEXTOSTATEIMAGEMASK(1) : INDEXTOSTATEIMAGEMASK(2);
+    return SetState(h, i, next, LVIS_STATEIMAGEMASK).alive;
 }
 
 // ---------------------------------------------------------------- the label editor
@@ -384,7 +433,7 @@ LRESULT CALLBACK LabelEditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l, UINT_PT
         return DefSubclassProc(e, msg, w, l) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         if (mine && (w == VK_RETURN || w == VK_ESCAPE)) {
-            EndEdit(list, w == VK_RETURN);
+            (void)EndEdit(list, w == VK_RETURN);
             return 0;
         }
         break;
@@ -393,7 +442,7 @@ LRESULT CALLBACK LabelEditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l, UINT_PT
         break;
     case WM_KILLFOCUS: {
         LRESULT r = DefSubclassProc(e, msg, w, l);
-        if (mine && !st->ending) EndEdit(list, true);
+        if (mine && !st->ending) (void)EndEdit(list, true);
         return r;
     }
     case WM_NCDESTROY:
@@ -535,7 +584,7 @@ bool GetSubItemRect(State& st, int i, int sub, int code, RECT* rc) {
     return false;
 }
 
-int HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
+Asked<int> HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
     RECT cl;
     GetClientRect(st.self, &cl);
     POINT pt = ht->pt;
@@ -546,7 +595,7 @@ int HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
     if (pt.y >= cl.bottom) ht->flags |= LVHT_BELOW;
     if (pt.x < 0) ht->flags |= LVHT_TOLEFT;
     if (pt.x >= cl.right) ht->flags |= LVHT_TORIGHT;
-    if (ht->flags) return -1;
+    if (ht->flags) return {-1, true};
     const int head = HeaderHeight(st);
     int row = -1, col = -1;
     if (IsReport(st.self)) {
@@ -571,8 +620,9 @@ int HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
         RowParts cell;
         if (Parts(st, row, &cell)) {
             RECT label = cell.label;
-            std::wstring t = ItemText(st, row, 0);
-            int w = std::min<int>(StringWidth(st, t) + 2 * kTextPad, label.right - label.left);
+            Asked<std::wstring> t = ItemText(st, row, 0);
+            if (!t.alive) return {-1, false};
+            int w = std::min<int>(StringWidth(st, t.value) + 2 * kTextPad, label.right - label.left);
             if (IconView(st.self)) label.left = (label.left + label.right - w) / 2;
             label.right = label.left + w;
             if (PtInRect(&cell.icon, pt) || PtInRect(&label, pt) ||
@@ -582,13 +632,13 @@ int HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
     }
     if (row < 0 || row >= Count(st)) {
         ht->flags = LVHT_NOWHERE;
-        return -1;
+        return {-1, true};
     }
     RowParts p;
     Parts(st, row, &p);
     if (col < 0) {
         ht->flags = LVHT_NOWHERE;
-        return -1;
+        return {-1, true};
     }
     UINT flags;
     if (col == 0) {
@@ -602,12 +652,12 @@ int HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
         flags = LVHT_ONITEMLABEL;
     } else {
         ht->flags = LVHT_NOWHERE;
-        return -1;
+        return {-1, true};
     }
     ht->flags = flags;
     ht->iItem = row;
     if (subItems) ht->iSubItem = col;
-    return row;
+    return {row, true};
 }
 
 void UpdateScrollBars(HWND h) {
@@ -629,14 +679,12 @@ void UpdateScrollBars(HWND h) {
         si.nPage = (UINT)page;
         si.nPos = st->top;
         SetScrollInfo(h, SB_VERT, &si, TRUE);
-        if (!(st = Get(h))) return;
         const int total = TotalWidth(*st);
         st->scrollX = std::clamp(st->scrollX, 0, std::max<int>(0, total - before.right));
         si.nMax = std::max(0, total - 1);
         si.nPage = (UINT)std::max<LONG>(0, before.right);
         si.nPos = st->scrollX;
         SetScrollInfo(h, SB_HORZ, &si, TRUE);
-        if (!(st = Get(h))) return;
         RECT after;
         GetClientRect(h, &after);
         if (EqualRect(&before, &after)) break;
@@ -654,7 +702,6 @@ void Layout(HWND h) {
             WINDOWPOS wp{};
             HDLAYOUT lay{&cl, &wp};
             SendMessageW(st->header, HDM_LAYOUT, 0, (LPARAM)&lay);
-            if (!(st = Get(h))) return;
             int total = TotalWidth(*st);
             int width = std::max<int>(wp.cx + st->scrollX, total);
             UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -669,29 +716,27 @@ void Layout(HWND h) {
     InvalidateRect(h, nullptr, TRUE);
 }
 
-void ScrollTo(HWND h, int top, int x) {
+bool ScrollTo(HWND h, int top, int x) {
     State* st = Get(h);
-    if (!st) return;
+    if (!st) return true;
     RECT cl;
     GetClientRect(h, &cl);
     top = std::clamp(top, 0, MaxTop(*st));
     x = std::clamp(x, 0, std::max<int>(0, TotalWidth(*st) - cl.right));
-    if (top == st->top && x == st->scrollX) return;
-    if (st->edit) {
-        EndEdit(h, true);
-        if (!(st = Get(h))) return;
-    }
+    if (top == st->top && x == st->scrollX) return true;
+    if (st->edit && !EndEdit(h, true)) return false;
     const bool moved = x != st->scrollX;
     st->top = top;
     st->scrollX = x;
     if (moved) Layout(h);
     UpdateScrollBars(h);
     InvalidateRect(h, nullptr, TRUE);
+    return true;
 }
 
-BOOL EnsureVisible(HWND h, int i, BOOL partial) {
+Done EnsureVisible(HWND h, int i, BOOL partial) {
     State* st = Get(h);
-    if (!st || i < 0 || i >= Count(*st)) return FALSE;
+    if (!st || i < 0 || i >= Count(*st)) return {false, true};
     if (!IsReport(h) && FlowOf(*st).columns) {
         // A list scrolls sideways to the column of the item.
         Flow f = FlowOf(*st);
@@ -702,8 +747,7 @@ BOOL EnsureVisible(HWND h, int i, BOOL partial) {
             x = left;
         else if (left + f.cx > x + cl.right && !(partial && left < x + cl.right))
             x = left + f.cx - cl.right;
-        ScrollTo(h, st->top, x);
-        return TRUE;
+        return {true, ScrollTo(h, st->top, x)};
     }
     const int line = IsReport(h) ? i : i / FlowOf(*st).per;
     const int page = std::max(1, VisibleLines(*st));
@@ -716,8 +760,7 @@ BOOL EnsureVisible(HWND h, int i, BOOL partial) {
         int rowTop = HeaderHeight(*st) + (line - top) * LineHeight(*st);
         if (!(partial && rowTop < cl.bottom)) top = line - page + 1;
     }
-    ScrollTo(h, top, st->scrollX);
-    return TRUE;
+    return {true, ScrollTo(h, top, st->scrollX)};
 }
 
 void InvalidateItem(HWND h, int i) {
@@ -733,52 +776,95 @@ void InvalidateItem(HWND h, int i) {
 
 // ---------------------------------------------------------------- painting
 
-void Paint(HWND h, HDC dc, const RECT* clip) {
-    State* st = Get(h);
-    if (!st) return;
+// The items the paint area touches: report rows from the first it reaches;
+// in the other views every cell of the page (and a partial line after it).
+// False when the parent destroyed the list.
+[[nodiscard]] bool PaintItems(HWND h, State& st, HDC dc, LRESULT pre, const RECT& cl, const RECT& area) {
+    const bool report = IsReport(h);
+    const int rh = RowHeight(st);
+    const int head = HeaderHeight(st);
+    const int first = report ? std::max(st.top, st.top + (int)(area.top - head) / rh) : FirstVisible(st);
+    const int last = report ? std::min(Count(st) - 1, st.top + (int)(cl.bottom - head + rh - 1) / rh)
+                            : std::min(Count(st) - 1, first + CountPerPage(st) + 2 * FlowOf(st).per);
+    if ((Style(h) & LVS_OWNERDATA) && first <= last) {
+        // The parent may fetch the rows about to be drawn in one go.
+        NMLVCACHEHINT hint{};
+        hint.iFrom = first;
+        hint.iTo = last;
+        if (!Notify(h, LVN_ODCACHEHINT, &hint.hdr).alive) return false;
+    }
+    for (int i = first; i <= last && i < Count(st); ++i) {
+        RECT b{};
+        GetItemRect(st, i, LVIR_BOUNDS, &b);
+        if (report && (b.top >= area.bottom || b.top >= cl.bottom)) break;
+        RECT hit;
+        if (!IntersectRect(&hit, &b, &area)) continue;
+        if (!PaintItem(h, st, dc, i, pre, area)) return false;
+    }
+    if ((st.exStyle & LVS_EX_GRIDLINES) && report) PaintGrid(dc, st);
+    return true;
+}
+
+// The whole view between the custom draw stages before and after it.
+[[nodiscard]] bool PaintView(HWND h, State& st, HDC dc, const RECT* clip) {
     RECT cl;
     GetClientRect(h, &cl);
-    RECT area = clip ? *clip : cl;
-    HGDIOBJ oldFont = SelectObject(dc, FontOf(*st));
+    const RECT area = clip ? *clip : cl;
     NMLVCUSTOMDRAW cd{};
     cd.nmcd.hdc = dc;
     cd.nmcd.rc = cl;
-    cd.clrText = st->text;
-    cd.clrTextBk = st->textBk;
+    cd.clrText = st.text;
+    cd.clrTextBk = st.textBk;
     Sent prepaint = CustomDraw(h, &cd, CDDS_PREPAINT);
-    if (!prepaint.alive) return;
+    if (!prepaint.alive) return false;
     const LRESULT pre = prepaint.result;
-    if (!(pre & CDRF_SKIPDEFAULT)) {
-        const bool report = IsReport(h);
-        const int rh = RowHeight(*st);
-        const int head = HeaderHeight(*st);
-        // Report rows from the first the paint area touches; in the other views
-        // every cell of the page (and a partial line after it).
-        const int first = report ? std::max(st->top, st->top + (int)(area.top - head) / rh) : FirstVisible(*st);
-        const int last = report ? std::min(Count(*st) - 1, st->top + (int)(cl.bottom - head + rh - 1) / rh)
-                                : std::min(Count(*st) - 1, first + CountPerPage(*st) + 2 * FlowOf(*st).per);
-        if ((Style(h) & LVS_OWNERDATA) && first <= last) {
-            // The parent may fetch the rows about to be drawn in one go.
-            NMLVCACHEHINT hint{};
-            hint.iFrom = first;
-            hint.iTo = last;
-            if (!Notify(h, LVN_ODCACHEHINT, &hint.hdr).alive) return;
-        }
-        for (int i = first; i <= last && (st = Get(h)) && i < Count(*st); ++i) {
-            RECT b{};
-            GetItemRect(*st, i, LVIR_BOUNDS, &b);
-            if (report && (b.top >= area.bottom || b.top >= cl.bottom)) break;
-            RECT hit;
-            if (!IntersectRect(&hit, &b, &area)) continue;
-            PaintItem(h, dc, i, pre, area);
-        }
-        if ((st = Get(h)) && (st->exStyle & LVS_EX_GRIDLINES) && IsReport(h)) PaintGrid(dc, *st);
-    }
-    if (pre & CDRF_NOTIFYPOSTPAINT && !CustomDraw(h, &cd, CDDS_POSTPAINT).alive) return;
+    if (!(pre & CDRF_SKIPDEFAULT) && !PaintItems(h, st, dc, pre, cl, area)) return false;
+    return !(pre & CDRF_NOTIFYPOSTPAINT) || CustomDraw(h, &cd, CDDS_POSTPAINT).alive;
+}
+
+void Paint(HWND h, HDC dc, const RECT* clip) {
+    State* st = Get(h);
+    if (!st) return;
+    HGDIOBJ oldFont = SelectObject(dc, FontOf(*st));
+    (void)PaintView(h, *st, dc, clip);
     SelectObject(dc, oldFont);
 }
 
 // ---------------------------------------------------------------- mouse
+
+// A right press selects the item under it unless it is selected already;
+// off the items it deselects them all.
+void RightPress(HWND h, State& st, int item, bool ctrl, bool shift) {
+    if (item < 0) {
+        if (!ctrl && !shift) (void)SetState(h, -1, 0, LVIS_SELECTED);
+        return;
+    }
+    Asked<UINT> s = ItemState(st, item, LVIS_SELECTED);
+    if (!s.alive || (s.value & LVIS_SELECTED)) return;
+    if (SelectOnly(h, item)) st.anchor = item;
+}
+
+// A left press on an item: with Ctrl its selection toggles, otherwise the
+// focus moves there; a press on the label of the one selected, focused item
+// edits it once released. False when the parent destroyed the list.
+[[nodiscard]] bool LeftPressItem(HWND h, State& st, int item, const LVHITTESTINFO& ht, bool hadFocus, bool ctrl,
+                                 bool shift) {
+    Asked<UINT> was = ItemState(st, item, LVIS_SELECTED | LVIS_FOCUSED);
+    if (!was.alive) return false;
+    Asked<int> selected = SelectedCount(st);
+    if (!selected.alive) return false;
+    if (ctrl && !shift) {
+        UINT next = (was.value & LVIS_SELECTED) ? LVIS_FOCUSED : (LVIS_SELECTED | LVIS_FOCUSED);
+        if (!SetState(h, item, next, LVIS_SELECTED | LVIS_FOCUSED).alive) return false;
+        st.anchor = item;
+    } else if (!MoveTo(h, item, ctrl, shift)) {
+        return false;
+    }
+    st.editOnUp = (Style(h) & LVS_EDITLABELS) && hadFocus && !ctrl && !shift && selected.value == 1 &&
+                  (was.value & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED) &&
+                  (ht.flags & LVHT_ONITEMLABEL) && ht.iSubItem == 0;
+    return true;
+}
 
 void OnButtonDown(HWND h, bool right, POINT pt, UINT keys) {
     State* st = Get(h);
@@ -786,46 +872,32 @@ void OnButtonDown(HWND h, bool right, POINT pt, UINT keys) {
     const bool hadFocus = GetFocus() == h;
     KillTimer(h, kEditTimer);
     st->editPending = -1;
+    // Taking the focus tells the parent (NM_SETFOCUS), which may destroy the list.
     if (!hadFocus) SetFocus(h);
-    if (!(st = Get(h))) return;
+    if (!IsWindow(h)) return;
     LVHITTESTINFO ht{};
     ht.pt = pt;
-    int item = HitTest(*st, &ht, true);
+    Asked<int> hit = HitTest(*st, &ht, true);
+    if (!hit.alive) return;
+    int item = hit.value;
     const bool ctrl = (keys & MK_CONTROL) != 0, shift = (keys & MK_SHIFT) != 0;
     if (right) {
-        if (item >= 0 && !(ItemState(*st, item, LVIS_SELECTED) & LVIS_SELECTED)) {
-            SelectOnly(h, item);
-            if ((st = Get(h))) st->anchor = item;
-        } else if (item < 0 && !ctrl && !shift) {
-            SetState(h, -1, 0, LVIS_SELECTED);
-        }
+        RightPress(h, *st, item, ctrl, shift);
         return;
     }
     // Clicks on sub-items select only with full-row selection.
     if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
     st->editOnUp = false;
-    if (item >= 0) {
-        if ((ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
-            ToggleCheck(h, item);
-            return;
-        }
-        UINT was = ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED);
-        bool alone = (int)SendMessageW(h, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
-        if (ctrl && !shift) {
-            SetState(h, item, (was & LVIS_SELECTED) ? LVIS_FOCUSED : (LVIS_SELECTED | LVIS_FOCUSED),
-                     LVIS_SELECTED | LVIS_FOCUSED);
-            if ((st = Get(h))) st->anchor = item;
-        } else {
-            MoveTo(h, item, ctrl, shift);
-        }
-        if (!(st = Get(h))) return;
-        st->editOnUp = (Style(h) & LVS_EDITLABELS) && hadFocus && !ctrl && !shift && alone &&
-                       (was & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED) &&
-                       (ht.flags & LVHT_ONITEMLABEL) && ht.iSubItem == 0;
-    } else if (!ctrl && !shift) {
-        SetState(h, -1, 0, LVIS_SELECTED);
+    if (item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
+        (void)ToggleCheck(h, item);
+        return;
     }
-    if (!(st = Get(h))) return;
+    bool alive;
+    if (item >= 0)
+        alive = LeftPressItem(h, *st, item, ht, hadFocus, ctrl, shift);
+    else
+        alive = ctrl || shift || SetState(h, -1, 0, LVIS_SELECTED).alive;
+    if (!alive) return;
     st->tracking = true;
     st->downItem = item;
     st->downSub = ht.iSubItem;
@@ -842,7 +914,6 @@ void OnMouseMove(HWND h, POINT pt) {
     st->tracking = false;
     st->editOnUp = false;
     if (GetCapture() == h) ReleaseCapture();
-    if (!(st = Get(h))) return;
     NMLISTVIEW nm{};
     nm.iItem = st->downItem;
     nm.ptAction = st->downPt;
@@ -856,12 +927,13 @@ void OnLButtonUp(HWND h, POINT pt) {
     const bool editOnUp = st->editOnUp;
     st->tracking = false;
     if (GetCapture() == h) ReleaseCapture();
-    if (!(st = Get(h))) return;
     const int item = st->downItem, sub = st->downSub;
     if (editOnUp && item >= 0) {
         LVHITTESTINFO ht{};
         ht.pt = pt;
-        if (HitTest(*st, &ht, false) == item) {
+        Asked<int> hit = HitTest(*st, &ht, false);
+        if (!hit.alive) return;
+        if (hit.value == item) {
             st->editPending = item;
             SetTimer(h, kEditTimer, GetDoubleClickTime(), nullptr);
         }
@@ -876,17 +948,22 @@ void OnLButtonDblClk(HWND h, POINT pt) {
     KillTimer(h, kEditTimer);
     st->editPending = -1;
     if (GetFocus() != h) SetFocus(h);
-    if (!(st = Get(h))) return;
+    if (!IsWindow(h)) return;
     LVHITTESTINFO ht{};
     ht.pt = pt;
-    int item = HitTest(*st, &ht, true);
+    Asked<int> hit = HitTest(*st, &ht, true);
+    if (!hit.alive) return;
+    int item = hit.value;
     if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
     if (item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
-        ToggleCheck(h, item);
+        (void)ToggleCheck(h, item);
         return;
     }
-    if (item >= 0 && (ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) != (LVIS_SELECTED | LVIS_FOCUSED)))
-        MoveTo(h, item, false, false);
+    if (item >= 0) {
+        Asked<UINT> state = ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED);
+        if (!state.alive) return;
+        if (state.value != (LVIS_SELECTED | LVIS_FOCUSED) && !MoveTo(h, item, false, false)) return;
+    }
     if (NotifyActivate(h, NM_DBLCLK, item, ht.iSubItem, pt).alive && item >= 0)
         (void)NotifyActivate(h, LVN_ITEMACTIVATE, item, ht.iSubItem, pt);
 }
@@ -896,8 +973,9 @@ bool OnRButtonUp(HWND h, POINT pt) {
     if (!st) return true;
     LVHITTESTINFO ht{};
     ht.pt = pt;
-    int item = HitTest(*st, &ht, true);
-    Sent asked = NotifyActivate(h, NM_RCLICK, item, ht.iSubItem, pt);
+    Asked<int> hit = HitTest(*st, &ht, true);
+    if (!hit.alive) return true;
+    Sent asked = NotifyActivate(h, NM_RCLICK, hit.value, ht.iSubItem, pt);
     return !asked.alive || asked.result;
 }
 
@@ -914,13 +992,60 @@ bool OnTimer(HWND h, UINT_PTR id) {
     KillTimer(h, kEditTimer);
     int item = st->editPending;
     st->editPending = -1;
-    if (item >= 0 && GetFocus() == h &&
-        ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) == (LVIS_SELECTED | LVIS_FOCUSED))
-        EditLabel(h, item);
+    if (item < 0 || GetFocus() != h) return true;
+    Asked<UINT> state = ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED);
+    if (state.alive && state.value == (LVIS_SELECTED | LVIS_FOCUSED)) EditLabel(h, item);
     return true;
 }
 
 // ---------------------------------------------------------------- keyboard
+
+// The item a navigation key moves the focus to, -1 for none. The arrows of a
+// list run down its columns, of the icon views across their rows.
+int KeyTarget(HWND h, State& st, WPARAM vk) {
+    const int n = Count(st);
+    const int focus = st.focus;
+    const int page = std::max(1, CountPerPage(st));
+    int down = 1, right = 0;
+    if (!IsReport(h)) {
+        Flow f = FlowOf(st);
+        down = f.columns ? 1 : f.per;
+        right = f.columns ? f.per : 1;
+    }
+    const int first = FirstVisible(st);
+    switch (vk) {
+    case VK_UP: return focus < 0 ? 0 : (focus - down >= 0 ? focus - down : focus);
+    case VK_DOWN: return focus < 0 ? 0 : (focus + down < n ? focus + down : focus);
+    case VK_HOME: return 0;
+    case VK_END: return n - 1;
+    case VK_PRIOR: return focus > first ? first : std::max(0, focus - (page - 1));
+    case VK_NEXT: {
+        int bottom = std::min(n - 1, first + page - 1);
+        return focus >= 0 && focus < bottom ? bottom : std::min(n - 1, std::max(focus, 0) + page - 1);
+    }
+    case VK_LEFT:
+        if (focus < 0) return 0;
+        return focus - right >= 0 ? focus - right : focus;
+    case VK_RIGHT:
+        if (focus < 0) return 0;
+        return focus + right < n ? focus + right : focus;
+    default:
+        return -1;
+    }
+}
+
+// Space goes to the focused item (the first when none), toggles its check
+// box, or with Ctrl its selection. False when the parent destroyed the list.
+[[nodiscard]] bool OnSpace(HWND h, State& st, bool ctrl, bool shift) {
+    const int focus = st.focus;
+    if (focus < 0) return Count(st) == 0 || MoveTo(h, 0, false, false);
+    if ((st.exStyle & LVS_EX_CHECKBOXES) && !ctrl && !shift) return ToggleCheck(h, focus);
+    if (!ctrl) return MoveTo(h, focus, false, shift);
+    Asked<UINT> s = ItemState(st, focus, LVIS_SELECTED);
+    if (!s.alive || !SetState(h, focus, s.value ? 0 : LVIS_SELECTED, LVIS_SELECTED).alive) return false;
+    st.anchor = focus;
+    return true;
+}
 
 LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
     NMLVKEYDOWN kd{};
@@ -930,69 +1055,25 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
     State* st = Get(h);
     if (!st) return 0;
     const bool ctrl = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT);
-    const int n = Count(*st);
-    const int focus = st->focus;
-    const int page = std::max(1, CountPerPage(*st));
-    const bool report = IsReport(h);
-    // Steps of the arrows: a list runs down its columns, icons across their rows.
-    int down = 1, right = 0;
-    if (!report) {
-        Flow f = FlowOf(*st);
-        down = f.columns ? 1 : f.per;
-        right = f.columns ? f.per : 1;
-    }
-    const int first = FirstVisible(*st);
-    int next = -1;
     switch (w) {
-    case VK_UP: next = focus < 0 ? 0 : (focus - down >= 0 ? focus - down : focus); break;
-    case VK_DOWN: next = focus < 0 ? 0 : (focus + down < n ? focus + down : focus); break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = n - 1; break;
-    case VK_PRIOR: next = focus > first ? first : std::max(0, focus - (page - 1)); break;
-    case VK_NEXT: {
-        int bottom = std::min(n - 1, first + page - 1);
-        next = focus >= 0 && focus < bottom ? bottom : std::min(n - 1, std::max(focus, 0) + page - 1);
-        break;
-    }
+    case VK_SPACE:
+        (void)OnSpace(h, *st, ctrl, shift);
+        return 0;
+    case VK_RETURN:
+        if (Notify(h, NM_RETURN).alive && st->focus >= 0)
+            (void)NotifyActivate(h, LVN_ITEMACTIVATE, st->focus, 0, POINT{0, 0});
+        return 0;
     case VK_LEFT:
     case VK_RIGHT:
-        if (report) {
-            ScrollTo(h, st->top, st->scrollX + (w == VK_LEFT ? -16 : 16));
+        // The report view scrolls sideways.
+        if (IsReport(h)) {
+            (void)ScrollTo(h, st->top, st->scrollX + (w == VK_LEFT ? -16 : 16));
             return 0;
         }
-        if (focus < 0)
-            next = 0;
-        else if (w == VK_LEFT)
-            next = focus - right >= 0 ? focus - right : focus;
-        else
-            next = focus + right < n ? focus + right : focus;
         break;
-    case VK_SPACE:
-        if (focus < 0) {
-            if (n > 0) MoveTo(h, 0, false, false);
-            return 0;
-        }
-        if ((st->exStyle & LVS_EX_CHECKBOXES) && !ctrl && !shift) {
-            ToggleCheck(h, focus);
-            return 0;
-        }
-        if (ctrl) {
-            // Ctrl+Space toggles the focused item.
-            UINT s = ItemState(*st, focus, LVIS_SELECTED);
-            SetState(h, focus, s ? 0 : LVIS_SELECTED, LVIS_SELECTED);
-            if ((st = Get(h))) st->anchor = focus;
-        } else {
-            MoveTo(h, focus, false, shift);
-        }
-        return 0;
-    case VK_RETURN: {
-        if (Notify(h, NM_RETURN).alive && st->focus >= 0) (void)NotifyActivate(h, LVN_ITEMACTIVATE, st->focus, 0, POINT{0, 0});
-        return 0;
     }
-    default:
-        return 0;
-    }
-    if (n > 0 && next >= 0) MoveTo(h, next, ctrl, shift);
+    const int next = KeyTarget(h, *st, w);
+    if (Count(*st) > 0 && next >= 0) (void)MoveTo(h, next, ctrl, shift);
     return 0;
 }
 
@@ -1004,38 +1085,31 @@ void OnChar(HWND h, WPARAM w) {
     fi.flags = LVFI_PARTIAL | LVFI_WRAP;
     fi.psz = key.text.c_str();
     int start = key.next ? st->focus : st->focus - 1;
-    int found = (int)SendMessageW(h, LVM_FINDITEMW, (WPARAM)start, (LPARAM)&fi);
-    if (found >= 0) MoveTo(h, found, false, false);
+    Asked<int> found = FindItem(h, start, &fi);
+    if (found.alive && found.value >= 0) (void)MoveTo(h, found.value, false, false);
 }
 
 // ---------------------------------------------------------------- the label editor
 
-HWND EditLabel(HWND h, int i) {
-    State* st = Get(h);
-    if (!st) return nullptr;
-    if (st->edit) {
-        EndEdit(h, i != -1);
-        if (!(st = Get(h))) return nullptr;
-    }
-    if (i < 0 || i >= Count(*st)) return nullptr;
-    KillTimer(h, kEditTimer);
-    st->editPending = -1;
-    if (GetFocus() != h) SetFocus(h);
-    EnsureVisible(h, i, FALSE);
-    UpdateWindow(h);
-    if (!(st = Get(h))) return nullptr;
+// The editor over item i's label, not shown yet; making a child tells the
+// list's parent (WM_PARENTNOTIFY): null when it destroyed the list.
+HWND MakeLabelEditor(HWND h, State& st, int i, const std::wstring& text) {
     RECT rc{};
-    GetItemRect(*st, i, LVIR_LABEL, &rc);
-    std::wstring text = ItemText(*st, i, 0);
+    GetItemRect(st, i, LVIR_LABEL, &rc);
     HWND e = CreateWindowExW(0, L"Edit", text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_LEFT, rc.left,
                              rc.top, std::max<int>(rc.right - rc.left, 8), rc.bottom - rc.top, h, (HMENU)1, nullptr,
                              nullptr);
-    if (!e || !(st = Get(h))) return nullptr;
-    SendMessageW(e, WM_SETFONT, (WPARAM)FontOf(*st), FALSE);
+    if (!e || !IsWindow(h)) return nullptr;
+    SendMessageW(e, WM_SETFONT, (WPARAM)FontOf(st), FALSE);
     SetWindowSubclass(e, LabelEditSubclass, 0, 0);
-    st->edit = e;
-    st->editItem = i;
-    // The parent may refuse; it may also reach the editor through LVM_GETEDITCONTROL.
+    st.edit = e;
+    st.editItem = i;
+    return e;
+}
+
+// LVN_BEGINLABELEDIT: the parent may refuse; it may also reach the editor
+// through LVM_GETEDITCONTROL. True when editing goes on.
+bool BeginEditing(HWND h, State& st, HWND e, int i, const std::wstring& text) {
     std::vector<wchar_t> buf(text.begin(), text.end());
     buf.push_back(0);
     NMLVDISPINFOW di{};
@@ -1043,40 +1117,45 @@ HWND EditLabel(HWND h, int i) {
     di.item.iItem = i;
     di.item.pszText = buf.data();
     di.item.cchTextMax = (int)buf.size();
-    di.item.lParam = ItemParam(*st, i);
-    di.item.state = ItemState(*st, i, LVIS_SELECTED | LVIS_FOCUSED);
+    di.item.lParam = ItemParam(st, i);
+    Asked<UINT> state = ItemState(st, i, LVIS_SELECTED | LVIS_FOCUSED);
+    if (!state.alive) return false;
+    di.item.state = state.value;
     Sent asked = Notify(h, LVN_BEGINLABELEDITW, &di.hdr);
-    if (!asked.alive) {
-        DestroyWindow(e);
-        return nullptr;
-    }
+    if (!asked.alive) return false;
     if (asked.result) {
-        st->edit = nullptr;
-        st->editItem = -1;
+        st.edit = nullptr;
+        st.editItem = -1;
         DestroyWindow(e);
-        return nullptr;
+        return false;
     }
-    if (st->edit != e || !IsWindow(e)) return nullptr;
+    return st.edit == e && IsWindow(e);
+}
+
+HWND EditLabel(HWND h, int i) {
+    State* st = Get(h);
+    if (!st) return nullptr;
+    if (st->edit && !EndEdit(h, i != -1)) return nullptr;
+    if (i < 0 || i >= Count(*st)) return nullptr;
+    KillTimer(h, kEditTimer);
+    st->editPending = -1;
+    if (GetFocus() != h) SetFocus(h);
+    if (!IsWindow(h) || !EnsureVisible(h, i, FALSE).alive) return nullptr;
+    UpdateWindow(h);  // drawing asks the parent too
+    if (!IsWindow(h) || i >= Count(*st)) return nullptr;
+    Asked<std::wstring> text = ItemText(*st, i, 0);
+    if (!text.alive) return nullptr;
+    HWND e = MakeLabelEditor(h, *st, i, text.value);
+    if (!e || !BeginEditing(h, *st, e, i, text.value)) return nullptr;
     ShowWindow(e, SW_SHOW);
     SetFocus(e);
     SendMessageW(e, EM_SETSEL, 0, -1);
     return e;
 }
 
-void EndEdit(HWND h, bool commit) {
-    State* st = Get(h);
-    if (!st || !st->edit || st->ending) return;
-    st->ending = true;
-    HWND e = st->edit;
-    const int i = st->editItem;
-    std::wstring text;
-    if (commit) {
-        int len = GetWindowTextLengthW(e);
-        text.assign(len + 1, L'\0');
-        GetWindowTextW(e, text.data(), len + 1);
-        text.resize(len);
-    }
-    const bool hadFocus = GetFocus() == e;
+// LVN_ENDLABELEDIT; an accepted text goes to the item, or to the parent
+// that keeps the text (LVN_SETDISPINFO). False when the parent destroyed the list.
+[[nodiscard]] bool TellEditEnded(HWND h, State& st, int i, bool commit, const std::wstring& text) {
     std::vector<wchar_t> buf(text.begin(), text.end());
     buf.push_back(0);
     NMLVDISPINFOW di{};
@@ -1084,38 +1163,46 @@ void EndEdit(HWND h, bool commit) {
     di.item.iItem = i;
     di.item.pszText = commit ? buf.data() : nullptr;
     di.item.cchTextMax = commit ? (int)buf.size() : 0;
-    di.item.lParam = ItemParam(*st, i);
+    di.item.lParam = ItemParam(st, i);
     Sent accepted = Notify(h, LVN_ENDLABELEDITW, &di.hdr);
-    st = accepted.alive ? Get(h) : nullptr;
-    if (st && commit && accepted.result && i >= 0 && i < Count(*st)) {
-        bool callback = (GetWindowLongW(h, GWL_STYLE) & LVS_OWNERDATA) ||
-                        (i < (int)st->items.size() && st->items[i].cells[0].callback);
-        if (callback) {
-            // The parent keeps the text: it hears the new one.
-            NMLVDISPINFOW set{};
-            set.item.mask = LVIF_TEXT;
-            set.item.iItem = i;
-            set.item.pszText = buf.data();
-            set.item.cchTextMax = (int)buf.size();
-            set.item.lParam = ItemParam(*st, i);
-            (void)Notify(h, LVN_SETDISPINFOW, &set.hdr);
-        } else {
-            LVITEMW lvi{};
-            lvi.iSubItem = 0;
-            lvi.pszText = buf.data();
-            SendMessageW(h, LVM_SETITEMTEXTW, (WPARAM)i, (LPARAM)&lvi);
-        }
+    if (!accepted.alive) return false;
+    if (!commit || !accepted.result || i < 0 || i >= Count(st)) return true;
+    const bool callback =
+        (Style(h) & LVS_OWNERDATA) || (i < (int)st.items.size() && st.items[i].cells[0].callback);
+    if (!callback) {
+        LVITEMW lvi{};
+        lvi.iSubItem = 0;
+        lvi.pszText = buf.data();
+        return tavctl::SendFor(h, h, LVM_SETITEMTEXTW, (WPARAM)i, (LPARAM)&lvi).alive;
     }
-    if ((st = Get(h))) {
-        st->edit = nullptr;
-        st->editItem = -1;
-    }
+    // The parent keeps the text: it hears the new one.
+    NMLVDISPINFOW set{};
+    set.item.mask = LVIF_TEXT;
+    set.item.iItem = i;
+    set.item.pszText = buf.data();
+    set.item.cchTextMax = (int)buf.size();
+    set.item.lParam = ItemParam(st, i);
+    return Notify(h, LVN_SETDISPINFOW, &set.hdr).alive;
+}
+
+bool EndEdit(HWND h, bool commit) {
+    State* st = Get(h);
+    if (!st || !st->edit || st->ending) return true;
+    st->ending = true;
+    const HWND e = st->edit;
+    const int i = st->editItem;
+    const std::wstring text = commit ? tavctl::WindowText(e) : std::wstring();
+    const bool hadFocus = GetFocus() == e;
+    if (!TellEditEnded(h, *st, i, commit, text)) return false;
+    st->edit = nullptr;
+    st->editItem = -1;
+    // The focus going back to the list tells the parent too.
     if (hadFocus && GetFocus() == e) SetFocus(h);
     if (IsWindow(e)) DestroyWindow(e);
-    if ((st = Get(h))) {
-        st->ending = false;
-        InvalidateItem(h, i);
-    }
+    if (!IsWindow(h)) return false;
+    st->ending = false;
+    InvalidateItem(h, i);
+    return true;
 }
 
 }  // namespace tavlv

@@ -1046,4 +1046,96 @@ TEST_F(ListViewTest, ListAndIconViewsFlowTheirItems) {
     }
 }
 
+// What the list reads of the parent (callback states and texts) may come
+// back with the list destroyed: the change, the drawing, the hit test and
+// the queries stop there.
+TEST_F(ListViewTest, ParentMayDestroyTheListWhileAskedForWhatItKeeps) {
+    enum class Way { ChangeState, Paint, ClickInIconView, NextSelected, CountSelected };
+    for (Way way : {Way::ChangeState, Way::Paint, Way::ClickInIconView, Way::NextSelected, Way::CountSelected}) {
+        SCOPED_TRACE((int)way);
+        Make(0, 3);
+        const bool states = way == Way::ChangeState || way == Way::NextSelected || way == Way::CountSelected;
+        if (states) ListView_SetCallbackMask(list, LVIS_SELECTED);
+        else ListView_SetItemText(list, 0, 0, LPSTR_TEXTCALLBACKW);
+        if (way == Way::ClickInIconView) {
+            SendMessageW(list, LVM_SETVIEW, LV_VIEW_ICON, 0);
+            UpdateWindow(list);
+        }
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
+            if (h == parent && m == WM_NOTIFY && ((NMHDR*)l)->code == LVN_GETDISPINFOW && IsWindow(list))
+                DestroyWindow(list);
+            return false;
+        };
+        switch (way) {
+        case Way::ChangeState: EXPECT_FALSE(ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED)); break;
+        case Way::Paint:
+            InvalidateRect(list, nullptr, TRUE);
+            UpdateWindow(list);
+            break;
+        case Way::ClickInIconView: {
+            RECT rc{};
+            ListView_GetItemRect(list, 0, &rc, LVIR_LABEL);
+            Click(At(list, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+            Pump();
+            break;
+        }
+        case Way::NextSelected: EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), -1); break;
+        case Way::CountSelected: EXPECT_EQ(ListView_GetSelectedCount(list), 0u); break;
+        }
+        EXPECT_FALSE(IsWindow(list));
+        EXPECT_EQ(GetCapture(), nullptr);
+        OnMessage() = nullptr;
+    }
+}
+
+// A parent that destroys the list on hearing of a change the user makes:
+// selecting with the mouse (the item that loses the selection is told
+// first), a Shift range, a check box, type-ahead, and scrolling that ends
+// label editing.
+TEST_F(ListViewTest, ParentMayDestroyTheListOnAChangeTheUserMakes) {
+    enum class Way { Click, ShiftClick, CheckBox, TypeAhead, ScrollWhileEditing };
+    for (Way way : {Way::Click, Way::ShiftClick, Way::CheckBox, Way::TypeAhead, Way::ScrollWhileEditing}) {
+        SCOPED_TRACE((int)way);
+        Make(way == Way::Click ? LVS_SINGLESEL : LVS_EDITLABELS, 30, way == Way::CheckBox ? LVS_EX_CHECKBOXES : 0, 120);
+        SetFocus(list);
+        ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_SetSelectionMark(list, 0);
+        Pump();
+        UINT code = LVN_ITEMCHANGED;
+        if (way == Way::ShiftClick) code = LVN_ITEMCHANGING;
+        if (way == Way::ScrollWhileEditing) code = LVN_ENDLABELEDITW;
+        HWND edit = way == Way::ScrollWhileEditing ? ListView_EditLabel(list, 0) : nullptr;
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
+            if (h == parent && m == WM_NOTIFY && ((NMHDR*)l)->code == code && IsWindow(list)) DestroyWindow(list);
+            return false;
+        };
+        switch (way) {
+        case Way::Click: ClickCell(2, 0); break;
+        case Way::ShiftClick: ClickCell(3, 0, {VK_SHIFT}); break;
+        case Way::CheckBox: Key(VK_SPACE); break;
+        case Way::TypeAhead:
+            TavTypeText(L"item 2");
+            Pump();
+            break;
+        case Way::ScrollWhileEditing:
+            ASSERT_NE(edit, nullptr);
+            SendMessageW(list, WM_VSCROLL, SB_LINEDOWN, 0);
+            break;
+        }
+        EXPECT_FALSE(IsWindow(list));
+        EXPECT_EQ(GetCapture(), nullptr);
+        OnMessage() = nullptr;
+    }
+}
+
+// LVM_SETITEMCOUNT on a list of its own items is a hint: a wild count
+// neither throws nor reserves gigabytes, and the list goes on working.
+TEST_F(ListViewTest, AWildItemCountHintIsHarmless) {
+    Make(0, 2);
+    EXPECT_TRUE(SendMessageW(list, LVM_SETITEMCOUNT, (WPARAM)-1, 0));
+    EXPECT_TRUE(SendMessageW(list, LVM_SETITEMCOUNT, 0x7FFFFFFF, 0));
+    ctest::AddListItems(list, 1);
+    EXPECT_EQ(ListView_GetItemCount(list), 3);
+}
+
 }  // namespace
