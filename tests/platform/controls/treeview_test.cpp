@@ -660,4 +660,71 @@ TEST_F(TreeTest, LabelEditingAsksBeforeAndAfter) {
     EXPECT_FALSE(IsWindow(e));
 }
 
+// A parent that destroys the tree in its handler: single-expand selection
+// (the branch left collapses first), opening the branches above an item,
+// deleting a branch, the '*' key, sorting and hit testing by callback
+// texts, and scrolling that ends label editing all stop there.
+TEST_F(TreeTest, ParentMayDestroyTheTreeInItsHandler) {
+    enum class Way { SingleExpandSelect, EnsureVisible, DeleteBranch, ExpandAll, SortByCallbackText,
+                     ClickOnCallbackText, ScrollWhileEditing };
+    struct Case {
+        Way way;
+        UINT code;
+        DWORD style;
+    };
+    const DWORD base = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
+    const Case cases[] = {
+        {Way::SingleExpandSelect, TVN_ITEMEXPANDINGW, base | TVS_SINGLEEXPAND},
+        {Way::EnsureVisible, TVN_ITEMEXPANDINGW, base},
+        {Way::DeleteBranch, TVN_DELETEITEMW, base},
+        {Way::ExpandAll, TVN_ITEMEXPANDEDW, base},
+        {Way::SortByCallbackText, TVN_GETDISPINFOW, base},
+        {Way::ClickOnCallbackText, TVN_GETDISPINFOW, base},
+        {Way::ScrollWhileEditing, TVN_ENDLABELEDITW, base | TVS_EDITLABELS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((int)c.way);
+        OnMessage() = nullptr;
+        HWND t = Tree(c.style, 120);
+        Sample(t);
+        for (int k = 0; k < 8; ++k) Add(t, TVI_ROOT, L"more");
+        if (c.way == Way::SingleExpandSelect) {
+            SendMessageW(t, TVM_EXPAND, TVE_EXPAND, (LPARAM)doc);
+            SendMessageW(t, TVM_SELECTITEM, TVGN_CARET, (LPARAM)doc);
+        }
+        if (c.way == Way::SortByCallbackText || c.way == Way::ClickOnCallbackText) {
+            TVITEMW it{};
+            it.mask = TVIF_TEXT;
+            it.hItem = settings;
+            it.pszText = LPSTR_TEXTCALLBACKW;
+            SendMessageW(t, TVM_SETITEMW, 0, (LPARAM)&it);
+        }
+        SetFocus(t);
+        if (c.way == Way::ExpandAll) SendMessageW(t, TVM_SELECTITEM, TVGN_CARET, (LPARAM)doc);
+        HWND edit = c.way == Way::ScrollWhileEditing ? (HWND)SendMessageW(t, TVM_EDITLABELW, 0, (LPARAM)doc) : nullptr;
+        UpdateWindow(t);
+        const RECT label = ItemRect(t, settings);
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
+            if (h == parent && m == WM_NOTIFY && ((NMHDR*)l)->code == c.code && IsWindow(t)) DestroyWindow(t);
+            return false;
+        };
+        switch (c.way) {
+        case Way::SingleExpandSelect: ClickAt(t, label.left + 5, (label.top + label.bottom) / 2); break;
+        case Way::EnsureVisible: SendMessageW(t, TVM_ENSUREVISIBLE, 0, (LPARAM)page2); break;
+        case Way::DeleteBranch: SendMessageW(t, TVM_DELETEITEM, 0, (LPARAM)doc); break;
+        case Way::ExpandAll: Key(VK_MULTIPLY); break;
+        case Way::SortByCallbackText: SendMessageW(t, TVM_SORTCHILDREN, TRUE, (LPARAM)TVI_ROOT); break;
+        case Way::ClickOnCallbackText: ClickAt(t, 40, (label.top + label.bottom) / 2); break;
+        case Way::ScrollWhileEditing:
+            ASSERT_NE(edit, nullptr);
+            SendMessageW(t, WM_VSCROLL, SB_LINEDOWN, 0);
+            break;
+        }
+        Pump();
+        EXPECT_FALSE(IsWindow(t));
+        EXPECT_EQ(GetCapture(), nullptr);
+        OnMessage() = nullptr;
+    }
+}
+
 }  // namespace
