@@ -9,6 +9,7 @@
 #include <atomic>
 #include <string>
 
+namespace tavcombo {
 namespace {
 
 struct Combo {
@@ -253,7 +254,7 @@ void EditTyped(Combo& c) {
 // The combo box's field: keys that work the list, and the dialog codes.
 LRESULT CALLBACK FieldSubclass(HWND e, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
     HWND ch = GetParent(e);
-    Combo* c = ch ? FindCombo(ch) : nullptr;
+    tavcombo::Combo* c = ch ? FindCombo(ch) : nullptr;
     if (msg == WM_NCDESTROY) {
         if (c && c->edit == e) c->edit = nullptr;
         RemoveWindowSubclass(e, FieldSubclass, 0);
@@ -822,32 +823,33 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }
 
 }  // namespace
+}  // namespace tavcombo
 
 BOOL GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi) {
     wchar_t cls[16] = {};
     if (!IsWindow(hwndCombo) || !GetClassNameW(hwndCombo, cls, 16) || _wcsicmp(cls, WC_COMBOBOXW) != 0) return FALSE;
-    Combo* c = FindCombo(hwndCombo);
-    return c ? Info(*c, pcbi) : FALSE;
+    tavcombo::Combo* c = tavcombo::FindCombo(hwndCombo);
+    return c ? tavcombo::Info(*c, pcbi) : FALSE;
 }
 
 namespace tavctl {
 
 bool ComboListDone(HWND combo, HWND list, bool accept) {
-    Combo* c = IsWindow(combo) ? FindCombo(combo) : nullptr;
+    tavcombo::Combo* c = IsWindow(combo) ? tavcombo::FindCombo(combo) : nullptr;
     if (!c) return IsWindow(list) != FALSE;
-    if (Simple(*c)) {
-        if (accept) (void)UserSelChanged(*c);
+    if (tavcombo::Simple(*c)) {
+        if (accept) (void)tavcombo::UserSelChanged(*c);
     } else {
-        (void)Close(*c, accept);
+        (void)tavcombo::Close(*c, accept);
     }
     return IsWindow(list) != FALSE;
 }
 
 void ComboListDblClk(HWND combo) {
-    Combo* c = IsWindow(combo) ? FindCombo(combo) : nullptr;
-    if (c && Simple(*c)) (void)NotifyCombo(*c, CBN_DBLCLK);
+    tavcombo::Combo* c = IsWindow(combo) ? tavcombo::FindCombo(combo) : nullptr;
+    if (c && tavcombo::Simple(*c)) (void)tavcombo::NotifyCombo(*c, CBN_DBLCLK);
 }
 
-BOOL RegisterComboBox() { return RegisterControlClass(WC_COMBOBOXW, ComboProc); }
+BOOL RegisterComboBox() { return RegisterControlClass(WC_COMBOBOXW, tavcombo::ComboProc); }
 
 }  // namespace tavctl

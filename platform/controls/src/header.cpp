@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tavheader {
 namespace {
 
 constexpr int kDividerZone = 4;  // pixels each side of a divider that grab it
@@ -154,6 +155,7 @@ UINT HitTest(HWND h, const State& st, POINT pt, int* item) {
 }
 
 using tavctl::Notify;
+using tavctl::Sent;
 
 tavctl::Sent NotifyItem(HWND h, UINT code, int item, int button, HDITEMW* hdi) {
     NMHEADERW nm{};
@@ -344,6 +346,87 @@ void DrawFilter(HDC dc, const HeaderItem& it, RECT rc) {
     }
 }
 
+Sent HeaderCustomDraw(HWND h, HDC dc, DWORD stage, const RECT& rc, int item = 0, UINT itemState = 0,
+                      LPARAM itemParam = 0) {
+    NMCUSTOMDRAW cd{};
+    cd.dwDrawStage = stage;
+    cd.hdc = dc;
+    cd.rc = rc;
+    cd.dwItemSpec = (DWORD_PTR)item;
+    cd.uItemState = itemState;
+    cd.lItemlParam = itemParam;
+    return Notify(h, NM_CUSTOMDRAW, &cd.hdr);
+}
+
+// The heading of item idx (an owner draws its own) and, with the filter
+// bar, its filter below; the item stages of custom drawing around them.
+// False when the parent destroyed the header.
+[[nodiscard]] bool PaintItem(HWND h, State& st, HDC dc, int idx, const RECT& rc, LRESULT pre) {
+    const HeaderItem it = st.items[idx];
+    RECT head = HeadingPart(h, rc);
+    const bool pressed = st.mode == Mode::Press && st.item == idx && st.pressedIn && (Style(h) & HDS_BUTTONS);
+    LRESULT itemRes = 0;
+    if (pre & CDRF_NOTIFYITEMDRAW) {
+        const UINT itemState = (pressed ? CDIS_SELECTED : 0) | (st.hot == idx ? CDIS_HOT : 0);
+        Sent asked = HeaderCustomDraw(h, dc, CDDS_ITEMPREPAINT, head, idx, itemState, it.lParam);
+        if (!asked.alive) return false;
+        itemRes = asked.result;
+        if (itemRes & CDRF_SKIPDEFAULT) return true;
+    }
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, head.left, head.top, head.right, head.bottom);
+    if (pressed)
+        DrawEdge(dc, &head, BDR_SUNKENOUTER, BF_RECT | BF_FLAT);
+    else
+        DrawEdge(dc, &head, EDGE_RAISED, BF_RECT | BF_SOFT);
+    bool alive = true;
+    if (it.fmt & HDF_OWNERDRAW) {
+        alive = tavctl::SendDrawItem(h, ODT_HEADER, (UINT)idx, pressed ? ODS_SELECTED : 0, dc, head,
+                                     (ULONG_PTR)it.lParam).alive;
+    } else {
+        RECT content = head;
+        if (pressed) OffsetRect(&content, 1, 1);
+        DrawItemContent(dc, st, it, content);
+    }
+    RestoreDC(dc, saved);
+    if (!alive) return false;
+    if (Style(h) & HDS_FILTERBAR) {
+        RECT low{rc.left, head.bottom, rc.right, rc.bottom};
+        DrawFilter(dc, it, low);
+    }
+    if (!(itemRes & CDRF_NOTIFYPOSTPAINT)) return true;
+    return HeaderCustomDraw(h, dc, CDDS_ITEMPOSTPAINT, head, idx, 0, it.lParam).alive;
+}
+
+// The items in their order, the empty rest, and a drop mark; false when
+// the parent destroyed the header.
+[[nodiscard]] bool PaintItems(HWND h, State& st, HDC dc, const RECT& cl, LRESULT pre) {
+    int x = 0;
+    for (size_t p = 0; p < st.order.size(); ++p) {
+        const int idx = st.order[p];
+        RECT rc{x, 0, x + st.items[idx].cxy, cl.bottom};
+        x = rc.right;
+        if (rc.right > rc.left && !PaintItem(h, st, dc, idx, rc, pre)) return false;
+    }
+    if (x < cl.right) {
+        // The space after the last item looks like an empty item.
+        RECT rest{x, 0, cl.right + 2, cl.bottom};
+        DrawEdge(dc, &rest, EDGE_RAISED, BF_RECT | BF_SOFT);
+    }
+    // The drop place of a dragged item, or a divider the owner marked.
+    int mark = -1;
+    if (st.mode == Mode::Drag && st.dropPos >= 0)
+        mark = st.dropPos;
+    else if (st.hotDivider >= 0)
+        mark = st.hotDivider;
+    if (mark >= 0) {
+        int mx = LeftOfPosition(st, mark);
+        RECT bar{mx - 1, 0, mx + 1, cl.bottom};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    return true;
+}
+
 void PaintHeader(HWND h, HDC dc) {
     State* st = FindHeader(h);
     if (!st) return;
@@ -353,94 +436,10 @@ void PaintHeader(HWND h, HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     FillRect(dc, &cl, GetSysColorBrush(COLOR_BTNFACE));
-
-    NMCUSTOMDRAW cd{};
-    cd.dwDrawStage = CDDS_PREPAINT;
-    cd.hdc = dc;
-    cd.rc = cl;
-    LRESULT pre = Notify(h, NM_CUSTOMDRAW, &cd.hdr).result;
-    if (!(pre & CDRF_SKIPDEFAULT)) {
-        const bool filter = (Style(h) & HDS_FILTERBAR) != 0;
-        int x = 0;
-        for (size_t p = 0; p < st->order.size(); ++p) {
-            st = FindHeader(h);
-            if (!st || p >= st->order.size()) break;
-            const int idx = st->order[p];
-            const HeaderItem it = st->items[idx];
-            RECT rc{x, 0, x + it.cxy, cl.bottom};
-            x = rc.right;
-            if (it.cxy <= 0) continue;
-            RECT head = HeadingPart(h, rc);
-            const bool pressed = st->mode == Mode::Press && st->item == idx && st->pressedIn &&
-                                 (Style(h) & HDS_BUTTONS);
-            LRESULT itemRes = 0;
-            if (pre & CDRF_NOTIFYITEMDRAW) {
-                NMCUSTOMDRAW ci{};
-                ci.dwDrawStage = CDDS_ITEMPREPAINT;
-                ci.hdc = dc;
-                ci.rc = head;
-                ci.dwItemSpec = (DWORD_PTR)idx;
-                ci.uItemState = (pressed ? CDIS_SELECTED : 0) | (st->hot == idx ? CDIS_HOT : 0);
-                ci.lItemlParam = it.lParam;
-                itemRes = Notify(h, NM_CUSTOMDRAW, &ci.hdr).result;
-                if (itemRes & CDRF_SKIPDEFAULT) continue;
-            }
-            int saved = SaveDC(dc);
-            IntersectClipRect(dc, head.left, head.top, head.right, head.bottom);
-            if (pressed)
-                DrawEdge(dc, &head, BDR_SUNKENOUTER, BF_RECT | BF_FLAT);
-            else
-                DrawEdge(dc, &head, EDGE_RAISED, BF_RECT | BF_SOFT);
-            if (it.fmt & HDF_OWNERDRAW) {
-                tavctl::SendDrawItem(h, ODT_HEADER, (UINT)idx, pressed ? ODS_SELECTED : 0, dc, head,
-                                     (ULONG_PTR)it.lParam);
-            } else {
-                RECT content = head;
-                if (pressed) OffsetRect(&content, 1, 1);
-                DrawItemContent(dc, *st, it, content);
-            }
-            RestoreDC(dc, saved);
-            if (filter) {
-                RECT low{rc.left, head.bottom, rc.right, rc.bottom};
-                DrawFilter(dc, it, low);
-            }
-            if (itemRes & CDRF_NOTIFYPOSTPAINT) {
-                NMCUSTOMDRAW ci{};
-                ci.dwDrawStage = CDDS_ITEMPOSTPAINT;
-                ci.hdc = dc;
-                ci.rc = head;
-                ci.dwItemSpec = (DWORD_PTR)idx;
-                ci.lItemlParam = it.lParam;
-                (void)Notify(h, NM_CUSTOMDRAW, &ci.hdr);
-            }
-        }
-        st = FindHeader(h);
-        if (st && x < cl.right) {
-            // The space after the last item looks like an empty item.
-            RECT rest{x, 0, cl.right + 2, cl.bottom};
-            DrawEdge(dc, &rest, EDGE_RAISED, BF_RECT | BF_SOFT);
-        }
-        // The drop place of a dragged item, or a divider the owner marked.
-        if (st) {
-            int mark = -1;
-            if (st->mode == Mode::Drag && st->dropPos >= 0)
-                mark = st->dropPos;
-            else if (st->hotDivider >= 0)
-                mark = st->hotDivider;
-            if (mark >= 0) {
-                int mx = LeftOfPosition(*st, mark);
-                RECT bar{mx - 1, 0, mx + 1, cl.bottom};
-                FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
-            }
-        }
-    }
-    if (pre & CDRF_NOTIFYPOSTPAINT) {
-        NMCUSTOMDRAW cp{};
-        cp.dwDrawStage = CDDS_POSTPAINT;
-        cp.hdc = dc;
-        cp.rc = cl;
-        (void)Notify(h, NM_CUSTOMDRAW, &cp.hdr);
-    }
+    Sent prepaint = HeaderCustomDraw(h, dc, CDDS_PREPAINT, cl);
+    const LRESULT pre = prepaint.result;
+    bool alive = prepaint.alive && ((pre & CDRF_SKIPDEFAULT) || PaintItems(h, *st, dc, cl, pre));
+    if (alive && (pre & CDRF_NOTIFYPOSTPAINT)) (void)HeaderCustomDraw(h, dc, CDDS_POSTPAINT, cl);
     SelectObject(dc, oldFont);
 }
 
@@ -548,8 +547,6 @@ void OnMouseMove(HWND h, POINT pt) {
                 InvalidateRect(h, nullptr, TRUE);
                 return;
             }
-            st = FindHeader(h);
-            if (!st) return;
         }
         RECT rc = HeadingPart(h, ItemRect(h, *st, st->item));
         bool in = PtInRect(&rc, pt) != 0;
@@ -625,10 +622,11 @@ void OnButtonUp(HWND h, POINT pt) {
     }
 }
 
-// Ends tracking or dragging that lost the mouse: the width goes back to where it was.
-void CancelMode(HWND h) {
+// Ends tracking or dragging that lost the mouse: the width goes back to
+// where it was. False when the parent destroyed the header on hearing of it.
+[[nodiscard]] bool CancelMode(HWND h) {
     State* st = FindHeader(h);
-    if (!st || st->mode == Mode::None) return;
+    if (!st || st->mode == Mode::None) return true;
     Mode m = st->mode;
     int item = st->item, start = st->trackStartWidth;
     bool full = (Style(h) & HDS_FULLDRAG) != 0;
@@ -636,13 +634,14 @@ void CancelMode(HWND h) {
     st->item = -1;
     st->dropPos = -1;
     InvalidateRect(h, nullptr, TRUE);
-    if (m == Mode::Track) {
-        HDITEMW hdi{};
-        hdi.mask = HDI_WIDTH;
-        hdi.cxy = start;
-        if (!NotifyItem(h, HDN_ENDTRACKW, item, 0, &hdi).alive) return;
-        if (full && item < (int)st->items.size() && st->items[item].cxy != start) SetWidth(h, item, start);
-    }
+    if (m != Mode::Track) return true;
+    HDITEMW hdi{};
+    hdi.mask = HDI_WIDTH;
+    hdi.cxy = start;
+    if (!NotifyItem(h, HDN_ENDTRACKW, item, 0, &hdi).alive) return false;
+    if (!full || item >= (int)st->items.size() || st->items[item].cxy == start) return true;
+    SetWidth(h, item, start);
+    return IsWindow(h) != FALSE;
 }
 
 LRESULT InsertItem(HWND h, int index, const HDITEMW* hdi) {
@@ -677,6 +676,136 @@ BOOL DeleteItem(HWND h, int index) {
     return TRUE;
 }
 
+// ---------------------------------------------------------------- window messages
+void OnSetFont(HWND h, State& st, HFONT font, bool redraw) {
+    st.font = font;
+    if (redraw) InvalidateRect(h, nullptr, TRUE);
+}
+
+// The sizing cursor over a divider and while tracking.
+bool OnSetCursor(HWND h, const State& st, HWND over, UINT hit) {
+    if (over != h || hit != HTCLIENT) return false;
+    POINT pt;
+    GetCursorPos(&pt);
+    ScreenToClient(h, &pt);
+    int item;
+    if (st.mode != Mode::Track && !(HitTest(h, st, pt, &item) & (HHT_ONDIVIDER | HHT_ONDIVOPEN))) return false;
+    SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+    return true;
+}
+
+void OnCancelMode(HWND h) {
+    if (CancelMode(h) && GetCapture() == h) ReleaseCapture();
+}
+
+// Escape cancels tracking or dragging.
+bool OnKeyDown(HWND h, const State& st, WPARAM vk) {
+    if (vk != VK_ESCAPE || st.mode == Mode::None) return false;
+    OnCancelMode(h);
+    return true;
+}
+
+// ---------------------------------------------------------------- items (HDM_ messages)
+bool ValidIndex(const State& st, int i) { return i >= 0 && i < (int)st.items.size(); }
+
+LRESULT OnGetItem(const State& st, int i, HDITEMW* hdi) {
+    if (!hdi || !ValidIndex(st, i)) return FALSE;
+    ReadItem(st, i, hdi);
+    return TRUE;
+}
+
+LRESULT OnSetItem(HWND h, int i, const HDITEMW* hdi) { return hdi ? ChangeItem(h, i, hdi) : FALSE; }
+
+// HDM_LAYOUT: the header takes its height off the top of the rectangle.
+LRESULT OnLayout(HWND h, const State& st, HDLAYOUT* lay) {
+    if (!lay || !lay->prc || !lay->pwpos) return FALSE;
+    int cy = WantedHeight(h, st);
+    lay->pwpos->hwnd = h;
+    lay->pwpos->hwndInsertAfter = nullptr;
+    lay->pwpos->x = lay->prc->left;
+    lay->pwpos->y = lay->prc->top;
+    lay->pwpos->cx = lay->prc->right - lay->prc->left;
+    lay->pwpos->cy = cy;
+    lay->pwpos->flags = (Style(h) & HDS_HIDDEN) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
+    lay->prc->top += cy;
+    return TRUE;
+}
+
+LRESULT OnHitTest(HWND h, const State& st, HDHITTESTINFO* ht) {
+    if (!ht) return -1;
+    int item;
+    ht->flags = HitTest(h, st, ht->pt, &item);
+    ht->iItem = item;
+    return item;
+}
+
+LRESULT OnGetItemRect(HWND h, const State& st, int i, RECT* rc) {
+    if (!rc || !ValidIndex(st, i)) return FALSE;
+    *rc = ItemRect(h, st, i);
+    return TRUE;
+}
+
+LRESULT OnSetImageList(HWND h, State& st, WPARAM which, HIMAGELIST himl) {
+    if (which != HDSIL_NORMAL) return 0;
+    HIMAGELIST old = st.himl;
+    st.himl = himl;
+    InvalidateRect(h, nullptr, TRUE);
+    return (LRESULT)old;
+}
+
+LRESULT OnOrderToIndex(const State& st, int pos) {
+    return pos >= 0 && pos < (int)st.order.size() ? st.order[pos] : (LRESULT)pos;
+}
+
+LRESULT OnGetOrderArray(const State& st, size_t n, int* out) {
+    if (!out || n != st.order.size()) return FALSE;
+    std::copy(st.order.begin(), st.order.end(), out);
+    return TRUE;
+}
+
+// Only a permutation of the indexes is taken.
+LRESULT OnSetOrderArray(HWND h, State& st, size_t n, const int* in) {
+    if (!in || n != st.order.size()) return FALSE;
+    std::vector<int> next(in, in + n), sorted = next;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        if (sorted[i] != (int)i) return FALSE;
+    st.order = next;
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+// The divider at a point (wParam TRUE) or at an order position.
+LRESULT OnSetHotDivider(HWND h, State& st, bool byPoint, LPARAM where) {
+    int div = byPoint ? DropPosition(st, GET_X_LPARAM(where)) : (int)where;
+    if (div != st.hotDivider) {
+        st.hotDivider = div;
+        InvalidateRect(h, nullptr, TRUE);
+    }
+    return div;
+}
+
+LRESULT OnSetBitmapMargin(HWND h, State& st, int margin) {
+    int old = st.bitmapMargin;
+    st.bitmapMargin = std::max(0, margin);
+    InvalidateRect(h, nullptr, TRUE);
+    return old;
+}
+
+// The filter of item i (every item for -1) goes; the parent hears HDN_FILTERCHANGE.
+LRESULT OnClearFilter(HWND h, State& st, int i) {
+    if (i >= (int)st.items.size()) return FALSE;
+    for (int k = 0; k < (int)st.items.size(); ++k) {
+        if (i >= 0 && k != i) continue;
+        st.items[k].filter.clear();
+        st.items[k].filterType |= HDFT_HASNOVALUE;
+    }
+    InvalidateRect(h, nullptr, TRUE);
+    (void)NotifyItem(h, HDN_FILTERCHANGE, i, 0, nullptr);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
@@ -686,188 +815,62 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         HeaderStates().erase(h);
         break;
     }
-    State* st = FindHeader(h);
-    if (!st) return DefWindowProcW(h, msg, w, l);
+    State* p = FindHeader(h);
+    if (!p) return DefWindowProcW(h, msg, w, l);
+    State& st = *p;
     switch (msg) {
-    case WM_SETFONT:
-        st->font = (HFONT)w;
-        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return (LRESULT)FontOf(*st);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return tavctl::PaintWindow(h, PaintHeader);
-    case WM_PRINTCLIENT:
-        PaintHeader(h, (HDC)w);
-        return 0;
-    case WM_SIZE:
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_SETCURSOR: {
-        if ((HWND)w == h && LOWORD(l) == HTCLIENT) {
-            POINT pt;
-            GetCursorPos(&pt);
-            ScreenToClient(h, &pt);
-            int item;
-            if (st->mode == Mode::Track || (HitTest(h, *st, pt, &item) & (HHT_ONDIVIDER | HHT_ONDIVOPEN))) {
-                SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
-                return TRUE;
-            }
-        }
+    case WM_SETFONT: OnSetFont(h, st, (HFONT)w, LOWORD(l) != 0); return 0;
+    case WM_GETFONT: return (LRESULT)FontOf(st);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return tavctl::PaintWindow(h, PaintHeader);
+    case WM_PRINTCLIENT: PaintHeader(h, (HDC)w); return 0;
+    case WM_SIZE: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_SETCURSOR:
+        if (OnSetCursor(h, st, (HWND)w, LOWORD(l))) return TRUE;
         break;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        OnButtonDown(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, msg == WM_LBUTTONDBLCLK);
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
-        return 0;
-    case WM_LBUTTONUP:
-        OnButtonUp(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
-        return 0;
-    case WM_RBUTTONUP: {
-        (void)Notify(h, NM_RCLICK);
-        return 0;
-    }
+    case WM_LBUTTONDOWN: OnButtonDown(h, tavctl::PointOf(l), false); return 0;
+    case WM_LBUTTONDBLCLK: OnButtonDown(h, tavctl::PointOf(l), true); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(h, tavctl::PointOf(l)); return 0;
+    case WM_LBUTTONUP: OnButtonUp(h, tavctl::PointOf(l)); return 0;
+    case WM_RBUTTONUP: (void)Notify(h, NM_RCLICK); return 0;
     case WM_CAPTURECHANGED:
-        if ((HWND)l != h) CancelMode(h);
+        if ((HWND)l != h) (void)CancelMode(h);
         return 0;
-    case WM_CANCELMODE:
-        CancelMode(h);
-        if (GetCapture() == h) ReleaseCapture();
-        return 0;
+    case WM_CANCELMODE: OnCancelMode(h); return 0;
     case WM_KEYDOWN:
-        if (w == VK_ESCAPE && st->mode != Mode::None) {
-            CancelMode(h);
-            if (GetCapture() == h) ReleaseCapture();
-            return 0;
-        }
+        if (OnKeyDown(h, st, w)) return 0;
         break;
 
-    case HDM_GETITEMCOUNT:
-        return (LRESULT)st->items.size();
-    case HDM_INSERTITEMW:
-        return InsertItem(h, (int)w, (const HDITEMW*)l);
-    case HDM_DELETEITEM:
-        return DeleteItem(h, (int)w);
-    case HDM_GETITEMW: {
-        auto* hdi = (HDITEMW*)l;
-        if (!hdi || (int)w < 0 || (int)w >= (int)st->items.size()) return FALSE;
-        ReadItem(*st, (int)w, hdi);
-        return TRUE;
-    }
-    case HDM_SETITEMW: {
-        auto* hdi = (const HDITEMW*)l;
-        if (!hdi) return FALSE;
-        return ChangeItem(h, (int)w, hdi);
-    }
-    case HDM_LAYOUT: {
-        auto* lay = (HDLAYOUT*)l;
-        if (!lay || !lay->prc || !lay->pwpos) return FALSE;
-        int cy = WantedHeight(h, *st);
-        lay->pwpos->hwnd = h;
-        lay->pwpos->hwndInsertAfter = nullptr;
-        lay->pwpos->x = lay->prc->left;
-        lay->pwpos->y = lay->prc->top;
-        lay->pwpos->cx = lay->prc->right - lay->prc->left;
-        lay->pwpos->cy = cy;
-        lay->pwpos->flags = (Style(h) & HDS_HIDDEN) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
-        lay->prc->top += cy;
-        return TRUE;
-    }
-    case HDM_HITTEST: {
-        auto* ht = (HDHITTESTINFO*)l;
-        if (!ht) return -1;
-        int item;
-        ht->flags = HitTest(h, *st, ht->pt, &item);
-        ht->iItem = item;
-        return item;
-    }
-    case HDM_GETITEMRECT: {
-        auto* rc = (RECT*)l;
-        if (!rc || (int)w < 0 || (int)w >= (int)st->items.size()) return FALSE;
-        *rc = ItemRect(h, *st, (int)w);
-        return TRUE;
-    }
-    case HDM_SETIMAGELIST: {
-        if (w != HDSIL_NORMAL) return 0;
-        HIMAGELIST old = st->himl;
-        st->himl = (HIMAGELIST)l;
-        InvalidateRect(h, nullptr, TRUE);
-        return (LRESULT)old;
-    }
-    case HDM_GETIMAGELIST:
-        return w == HDSIL_NORMAL ? (LRESULT)st->himl : 0;
-    case HDM_ORDERTOINDEX:
-        return (int)w >= 0 && (int)w < (int)st->order.size() ? st->order[(int)w] : (LRESULT)w;
-    case HDM_GETORDERARRAY: {
-        auto* out = (int*)l;
-        if (!out || (size_t)w != st->order.size()) return FALSE;
-        std::copy(st->order.begin(), st->order.end(), out);
-        return TRUE;
-    }
-    case HDM_SETORDERARRAY: {
-        auto* in = (const int*)l;
-        if (!in || (size_t)w != st->order.size()) return FALSE;
-        // Only a permutation of the indexes is taken.
-        std::vector<int> next(in, in + w), sorted = next;
-        std::sort(sorted.begin(), sorted.end());
-        for (size_t i = 0; i < sorted.size(); ++i)
-            if (sorted[i] != (int)i) return FALSE;
-        st->order = next;
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    }
-    case HDM_SETHOTDIVIDER: {
-        int div;
-        if (w) {
-            div = DropPosition(*st, GET_X_LPARAM(l));
-        } else {
-            div = (int)l;
-        }
-        if (div != st->hotDivider) {
-            st->hotDivider = div;
-            InvalidateRect(h, nullptr, TRUE);
-        }
-        return div;
-    }
-    case HDM_SETBITMAPMARGIN: {
-        int old = st->bitmapMargin;
-        st->bitmapMargin = std::max(0, (int)w);
-        InvalidateRect(h, nullptr, TRUE);
-        return old;
-    }
-    case HDM_GETBITMAPMARGIN:
-        return st->bitmapMargin;
-    case HDM_CLEARFILTER: {
-        int i = (int)w;
-        if (i >= (int)st->items.size()) return FALSE;
-        for (int k = 0; k < (int)st->items.size(); ++k) {
-            if (i >= 0 && k != i) continue;
-            st->items[k].filter.clear();
-            st->items[k].filterType |= HDFT_HASNOVALUE;
-        }
-        InvalidateRect(h, nullptr, TRUE);
-        (void)NotifyItem(h, HDN_FILTERCHANGE, i, 0, nullptr);
-        return TRUE;
-    }
+    case HDM_GETITEMCOUNT: return (LRESULT)st.items.size();
+    case HDM_INSERTITEMW: return InsertItem(h, (int)w, (const HDITEMW*)l);
+    case HDM_DELETEITEM: return DeleteItem(h, (int)w);
+    case HDM_GETITEMW: return OnGetItem(st, (int)w, (HDITEMW*)l);
+    case HDM_SETITEMW: return OnSetItem(h, (int)w, (const HDITEMW*)l);
+    case HDM_LAYOUT: return OnLayout(h, st, (HDLAYOUT*)l);
+    case HDM_HITTEST: return OnHitTest(h, st, (HDHITTESTINFO*)l);
+    case HDM_GETITEMRECT: return OnGetItemRect(h, st, (int)w, (RECT*)l);
+    case HDM_SETIMAGELIST: return OnSetImageList(h, st, w, (HIMAGELIST)l);
+    case HDM_GETIMAGELIST: return w == HDSIL_NORMAL ? (LRESULT)st.himl : 0;
+    case HDM_ORDERTOINDEX: return OnOrderToIndex(st, (int)w);
+    case HDM_GETORDERARRAY: return OnGetOrderArray(st, (size_t)w, (int*)l);
+    case HDM_SETORDERARRAY: return OnSetOrderArray(h, st, (size_t)w, (const int*)l);
+    case HDM_SETHOTDIVIDER: return OnSetHotDivider(h, st, w != 0, l);
+    case HDM_SETBITMAPMARGIN: return OnSetBitmapMargin(h, st, (int)w);
+    case HDM_GETBITMAPMARGIN: return st.bitmapMargin;
+    case HDM_CLEARFILTER: return OnClearFilter(h, st, (int)w);
     case CCM_SETUNICODEFORMAT:
-        return TRUE;
-    case CCM_GETUNICODEFORMAT:
-        return TRUE;
+    case CCM_GETUNICODEFORMAT: return TRUE;
     }
     return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
+}  // namespace tavheader
 
 namespace tavctl {
 
 BOOL RegisterHeader() {
-    return RegisterControlClass(WC_HEADERW, HeaderProc);
+    return RegisterControlClass(WC_HEADERW, tavheader::HeaderProc);
 }
 
 }  // namespace tavctl

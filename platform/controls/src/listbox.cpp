@@ -11,6 +11,7 @@
 #include <vector>
 
 
+namespace tavlistbox {
 namespace {
 
 // Scrolls the list while a drag holds the mouse above or below it.
@@ -1214,12 +1215,13 @@ BOOL RegisterOne(LPCWSTR name, UINT style) {
 }
 
 }  // namespace
+}  // namespace tavlistbox
 
 namespace tavctl {
 
 BOOL RegisterListBox() {
-    BOOL a = RegisterOne(WC_LISTBOXW, CS_DBLCLKS);
-    BOOL b = RegisterOne(TAV_COMBOLBOX_CLASS, CS_DBLCLKS | CS_SAVEBITS);
+    BOOL a = tavlistbox::RegisterOne(WC_LISTBOXW, CS_DBLCLKS);
+    BOOL b = tavlistbox::RegisterOne(TAV_COMBOLBOX_CLASS, CS_DBLCLKS | CS_SAVEBITS);
     return a && b;
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tavtab {
 namespace {
 
 constexpr int kSelectedRaise = 2;       // room for the raised selected tab
@@ -190,37 +191,41 @@ void AdjustRect(HWND h, const TabLayout& l, BOOL larger, RECT* r) {
 }
 
 // ---------------------------------------------------------------- notifications
+// Whatever may notify the parent answers whether the control survived
+// (false, or `alive`); when it did not, the caller touches nothing of it.
+// Making the arrows of a long row tells the parent too (WM_PARENTNOTIFY).
 using tavctl::Notify;
 
-void SyncTips(HWND h, TabState& st);
-void ShowTab(HWND h, TabState& st, int i);
+[[nodiscard]] bool SyncTips(HWND h, TabState& st);
+[[nodiscard]] bool ShowTab(HWND h, TabState& st, int i);
 
 // Selects item i as a person would: the parent may refuse.
-bool Select(HWND h, int i) {
-    TabState* st = FindTab(h);
-    if (!st || i < 0 || i >= (int)st->items.size()) return false;
-    if (i == st->cur) {
-        st->focus = i;
-        return true;
+tavctl::Done Select(HWND h, TabState& st, int i) {
+    if (i < 0 || i >= (int)st.items.size()) return {false, true};
+    if (i == st.cur) {
+        st.focus = i;
+        return {true, true};
     }
     tavctl::Sent asked = Notify(h, TCN_SELCHANGING);
-    if (!asked.alive || asked.result || i >= (int)st->items.size()) return false;
-    st->cur = i;
-    st->focus = i;
-    ShowTab(h, *st, i);
-    SyncTips(h, *st);
+    if (!asked.alive) return {false, false};
+    if (asked.result || i >= (int)st.items.size()) return {false, true};
+    st.cur = i;
+    st.focus = i;
+    if (!ShowTab(h, st, i) || !SyncTips(h, st)) return {false, false};
     InvalidateRect(h, nullptr, TRUE);
-    (void)Notify(h, TCN_SELCHANGE);
-    return true;
+    return {true, Notify(h, TCN_SELCHANGE).alive};
 }
 
 // ---------------------------------------------------------------- tooltips (TCS_TOOLTIPS)
-void SyncTips(HWND h, TabState& st) {
-    if (!st.tips || !IsWindow(st.tips)) return;
+// A tool for each tab. A tip that shows pops when its tool goes, which the
+// parent hears of through the control: false when it destroyed the control.
+bool SyncTips(HWND h, TabState& st) {
+    if (!st.tips || !IsWindow(st.tips)) return true;
     TTTOOLINFOW ti{};
     ti.cbSize = sizeof ti;
     ti.hwnd = h;
-    while (SendMessageW(st.tips, TTM_ENUMTOOLSW, 0, (LPARAM)&ti)) SendMessageW(st.tips, TTM_DELTOOLW, 0, (LPARAM)&ti);
+    while (SendMessageW(st.tips, TTM_ENUMTOOLSW, 0, (LPARAM)&ti))
+        if (!tavctl::SendFor(h, st.tips, TTM_DELTOOLW, 0, (LPARAM)&ti).alive) return false;
     TabLayout l = ComputeTabLayout(h, st);
     for (size_t i = 0; i < st.items.size(); ++i) {
         TTTOOLINFOW t{};
@@ -231,15 +236,16 @@ void SyncTips(HWND h, TabState& st) {
         t.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(st.tips, TTM_ADDTOOLW, 0, (LPARAM)&t);
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- painting
-void DrawContent(HWND h, HDC dc, TabState& st, int i, RECT r, bool selected) {
+// A tab's image and text (an owner draws its own); false when the owner
+// destroyed the control.
+[[nodiscard]] bool DrawContent(HWND h, HDC dc, TabState& st, int i, RECT r, bool selected) {
     const TabItem& it = st.items[(size_t)i];
-    if (Style(h) & TCS_OWNERDRAWFIXED) {
-        tavctl::SendDrawItem(h, ODT_TAB, (UINT)i, selected ? ODS_SELECTED : 0, dc, r, (ULONG_PTR)it.lParam);
-        return;
-    }
+    if (Style(h) & TCS_OWNERDRAWFIXED)
+        return tavctl::SendDrawItem(h, ODT_TAB, (UINT)i, selected ? ODS_SELECTED : 0, dc, r, (ULONG_PTR)it.lParam).alive;
     RECT t = r;
     t.left += st.padding.cx;
     t.right -= st.padding.cx;
@@ -259,6 +265,62 @@ void DrawContent(HWND h, HDC dc, TabState& st, int i, RECT r, bool selected) {
         InflateRect(&f, -3, -3);
         DrawFocusRect(dc, &f);
     }
+    return true;
+}
+
+// TCS_BUTTONS: every tab a push button, the selected one pushed.
+[[nodiscard]] bool PaintButtons(HWND h, HDC dc, TabState& st, const TabLayout& l) {
+    const DWORD style = Style(h);
+    for (size_t i = 0; i < st.items.size(); ++i) {
+        RECT r = l.rects[i];
+        const bool down = (int)i == st.cur || (st.items[i].state & TCIS_BUTTONPRESSED);
+        if (!(style & TCS_FLATBUTTONS) || down)
+            DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
+        if (down) OffsetRect(&r, 1, 1);
+        if (!DrawContent(h, dc, st, (int)i, r, (int)i == st.cur)) return false;
+    }
+    return true;
+}
+
+// The selected tab stands out and joins the pane.
+[[nodiscard]] bool PaintSelectedTab(HWND h, HDC dc, TabState& st, const TabLayout& l, UINT sides) {
+    const bool bottom = (Style(h) & TCS_BOTTOM) != 0;
+    RECT r = l.rects[(size_t)st.cur];
+    InflateRect(&r, kSelectedRaise, 0);
+    if (bottom) {
+        r.top -= 1;
+        r.bottom += kSelectedRaise;
+    } else {
+        r.top -= kSelectedRaise;
+        r.bottom += 1;
+    }
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &r, EDGE_RAISED, sides);
+    RECT join = bottom ? RECT{r.left + 2, r.top - 1, r.right - 2, r.top + 1}
+                       : RECT{r.left + 2, r.bottom - 2, r.right - 2, r.bottom + 1};
+    FillRect(dc, &join, GetSysColorBrush(COLOR_BTNFACE));
+    RECT content = l.rects[(size_t)st.cur];
+    OffsetRect(&content, 0, bottom ? 1 : -1);
+    return DrawContent(h, dc, st, st.cur, content, true);
+}
+
+// The pane and the tabs on it, the selected one last.
+[[nodiscard]] bool PaintTabsAndPane(HWND h, HDC dc, TabState& st, const TabLayout& l) {
+    RECT pane = Pane(h, l);
+    if (!st.items.empty() || !IsRectEmpty(&pane)) DrawEdge(dc, &pane, EDGE_RAISED, BF_RECT | BF_SOFT);
+    const UINT sides = BF_LEFT | BF_RIGHT | ((Style(h) & TCS_BOTTOM) ? BF_BOTTOM : BF_TOP) | BF_SOFT;
+    for (size_t i = 0; i < st.items.size(); ++i) {
+        if ((int)i == st.cur) continue;
+        RECT r = l.rects[i];
+        if (st.items[i].state & TCIS_HIGHLIGHTED) {
+            RECT in = r;
+            InflateRect(&in, -2, -2);
+            FillRect(dc, &in, GetSysColorBrush(COLOR_HIGHLIGHT));
+        }
+        DrawEdge(dc, &r, EDGE_RAISED, sides);
+        if (!DrawContent(h, dc, st, (int)i, r, false)) return false;
+    }
+    return st.cur < 0 || st.cur >= (int)st.items.size() || PaintSelectedTab(h, dc, st, l, sides);
 }
 
 void PaintTabs(HWND h, HDC dc) {
@@ -268,54 +330,11 @@ void PaintTabs(HWND h, HDC dc) {
     GetClientRect(h, &rc);
     FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
     TabLayout l = ComputeTabLayout(h, *st);
-    const DWORD style = Style(h);
-    const bool bottom = (style & TCS_BOTTOM) != 0;
     HGDIOBJ oldFont = st->font ? SelectObject(dc, st->font) : nullptr;
-    if (style & TCS_BUTTONS) {
-        for (size_t i = 0; i < st->items.size(); ++i) {
-            RECT r = l.rects[i];
-            const bool down = (int)i == st->cur || (st->items[i].state & TCIS_BUTTONPRESSED);
-            if (!(style & TCS_FLATBUTTONS) || down)
-                DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
-            if (down) OffsetRect(&r, 1, 1);
-            DrawContent(h, dc, *st, (int)i, r, (int)i == st->cur);
-        }
-    } else {
-        RECT pane = Pane(h, l);
-        if (!st->items.empty() || !IsRectEmpty(&pane)) DrawEdge(dc, &pane, EDGE_RAISED, BF_RECT | BF_SOFT);
-        const UINT sides = BF_LEFT | BF_RIGHT | (bottom ? BF_BOTTOM : BF_TOP) | BF_SOFT;
-        for (size_t i = 0; i < st->items.size(); ++i) {
-            if ((int)i == st->cur) continue;
-            RECT r = l.rects[i];
-            if (st->items[i].state & TCIS_HIGHLIGHTED) {
-                RECT in = r;
-                InflateRect(&in, -2, -2);
-                FillRect(dc, &in, GetSysColorBrush(COLOR_HIGHLIGHT));
-            }
-            DrawEdge(dc, &r, EDGE_RAISED, sides);
-            DrawContent(h, dc, *st, (int)i, r, false);
-        }
-        if (st->cur >= 0 && st->cur < (int)st->items.size()) {
-            // The selected tab stands out and joins the pane.
-            RECT r = l.rects[(size_t)st->cur];
-            InflateRect(&r, kSelectedRaise, 0);
-            if (bottom) {
-                r.top -= 1;
-                r.bottom += kSelectedRaise;
-            } else {
-                r.top -= kSelectedRaise;
-                r.bottom += 1;
-            }
-            FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-            DrawEdge(dc, &r, EDGE_RAISED, sides);
-            RECT join = bottom ? RECT{r.left + 2, r.top - 1, r.right - 2, r.top + 1}
-                               : RECT{r.left + 2, r.bottom - 2, r.right - 2, r.bottom + 1};
-            FillRect(dc, &join, GetSysColorBrush(COLOR_BTNFACE));
-            RECT content = l.rects[(size_t)st->cur];
-            OffsetRect(&content, 0, bottom ? 1 : -1);
-            DrawContent(h, dc, *st, st->cur, content, true);
-        }
-    }
+    if (Style(h) & TCS_BUTTONS)
+        (void)PaintButtons(h, dc, *st, l);
+    else
+        (void)PaintTabsAndPane(h, dc, *st, l);
     if (oldFont) SelectObject(dc, oldFont);
 }
 
@@ -343,13 +362,15 @@ void ApplyItem(TabItem& it, const TCITEMW* ti) {
     if (ti->mask & TCIF_STATE) it.state = (it.state & ~ti->dwStateMask) | (ti->dwState & ti->dwStateMask);
 }
 
-// Shows the arrows while one row holds more tabs than fit, and keeps them at the first tab shown.
-void SyncSpin(HWND h, TabState& st) {
+// Shows the arrows while one row holds more tabs than fit, and keeps them
+// at the first tab shown. Making them tells the parent: false when it
+// destroyed the control.
+[[nodiscard]] bool SyncSpin(HWND h, TabState& st) {
     TabLayout l = ComputeTabLayout(h, st);
     if (!l.overflow) {
         st.first = 0;
         if (st.spin) ShowWindow(st.spin, SW_HIDE);
-        return;
+        return true;
     }
     st.first = std::clamp(st.first, 0, l.lastFirst);
     RECT rc;
@@ -358,25 +379,29 @@ void SyncSpin(HWND h, TabState& st) {
     const int x = rc.right - l.spinWidth;
     const int y = (Style(h) & TCS_BOTTOM) ? rc.bottom - l.stripHeight + 2 : l.stripHeight - cy - 2;
     if (!st.spin || !IsWindow(st.spin)) {
-        st.spin = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | UDS_HORZ, x, y, l.spinWidth, cy, h, nullptr,
-                                  nullptr, nullptr);
-        if (!st.spin) return;
+        HWND spin = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | UDS_HORZ, x, y, l.spinWidth, cy, h, nullptr,
+                                    nullptr, nullptr);
+        if (!IsWindow(h)) return false;
+        st.spin = spin;
+        if (!st.spin) return true;
     }
     SetWindowPos(st.spin, HWND_TOP, x, y, l.spinWidth, cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SendMessageW(st.spin, UDM_SETRANGE32, 0, l.lastFirst);
     SendMessageW(st.spin, UDM_SETPOS32, 0, st.first);
+    return true;
 }
 
-void Changed(HWND h, TabState& st) {
-    SyncSpin(h, st);
-    SyncTips(h, st);
+// The layout changed: the arrows, the tips and the drawing follow.
+[[nodiscard]] bool Changed(HWND h, TabState& st) {
+    if (!SyncSpin(h, st) || !SyncTips(h, st)) return false;
     InvalidateRect(h, nullptr, TRUE);
+    return true;
 }
 
 // Scrolls a long row so that tab i shows whole.
-void ShowTab(HWND h, TabState& st, int i) {
+bool ShowTab(HWND h, TabState& st, int i) {
     TabLayout l = ComputeTabLayout(h, st);
-    if (!l.overflow || i < 0 || i >= (int)st.items.size()) return;
+    if (!l.overflow || i < 0 || i >= (int)st.items.size()) return true;
     RECT rc;
     GetClientRect(h, &rc);
     const int room = (int)rc.right - kSelectedRaise - l.spinWidth;
@@ -389,10 +414,9 @@ void ShowTab(HWND h, TabState& st, int i) {
                l.rects[(size_t)i].right - l.rects[(size_t)first].left + kSelectedRaise > room)
             ++first;
     }
-    if (first != st.first) {
-        st.first = first;
-        Changed(h, st);
-    }
+    if (first == st.first) return true;
+    st.first = first;
+    return Changed(h, st);
 }
 
 int HitTest(HWND h, TabState& st, POINT pt, UINT* flags) {
@@ -429,297 +453,331 @@ int HitTest(HWND h, TabState& st, POINT pt, UINT* flags) {
     return hit;
 }
 
+// Buttons move the focus; tabs select as they go.
 void MoveFocus(HWND h, TabState& st, int to) {
     int n = (int)st.items.size();
     if (n == 0) return;
     to = std::clamp(to, 0, n - 1);
-    if (Buttons(h)) {
-        st.focus = to;
-        ShowTab(h, st, to);
-        InvalidateRect(h, nullptr, TRUE);
-    } else {
-        Select(h, to);
+    if (!Buttons(h)) {
+        (void)Select(h, st, to);
+        return;
+    }
+    st.focus = to;
+    if (ShowTab(h, st, to)) InvalidateRect(h, nullptr, TRUE);
+}
+
+// ---------------------------------------------------------------- window messages
+// TCS_TOOLTIPS: a tooltip of the control's own.
+void OnTabCreate(HWND h) {
+    if (!(Style(h) & TCS_TOOLTIPS)) return;
+    HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0, h, nullptr, nullptr, nullptr);
+    if (TabState* st = FindTab(h)) st->tips = tips;
+}
+
+void OnTabDestroy(HWND h) {
+    TabState* st = FindTab(h);
+    if (!st) return;
+    if (st->tips && IsWindow(st->tips) && GetWindow(st->tips, GW_OWNER) == h) DestroyWindow(st->tips);
+    st->tips = nullptr;
+}
+
+// The tooltip learns of the mouse; what it shows asks the parent through
+// the control. False when the parent destroyed the control meanwhile.
+[[nodiscard]] bool RelayToTips(HWND h, const TabState& st, UINT msg, WPARAM w, LPARAM l) {
+    if (!st.tips || !((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_NCMOUSEMOVE)) return true;
+    MSG m{h, msg, w, l, 0, {}};
+    return tavctl::SendFor(h, st.tips, TTM_RELAYEVENT, 0, (LPARAM)&m).alive;
+}
+
+void OnTabSetFont(HWND h, TabState& st, HFONT font, bool redraw) {
+    st.font = font;
+    if (SyncTips(h, st) && redraw) InvalidateRect(h, nullptr, TRUE);
+}
+
+// The arrows of a long row moved.
+void OnTabHScroll(HWND h, TabState& st, HWND from, WORD code, int pos) {
+    if (!st.spin || from != st.spin || code != SB_THUMBPOSITION) return;
+    st.first = pos;
+    (void)Changed(h, st);
+}
+
+void OnTabFocus(HWND h, TabState& st, bool gained) {
+    st.focused = gained;
+    if (st.focus < 0) st.focus = st.cur;
+    InvalidateRect(h, nullptr, TRUE);
+    (void)Notify(h, gained ? NM_SETFOCUS : NM_KILLFOCUS);
+}
+
+// A press on a tab selects it (TCS_FOCUSONBUTTONDOWN takes the focus first).
+void OnTabButtonDown(HWND h, TabState& st, POINT pt) {
+    int i = HitTest(h, st, pt, nullptr);
+    if (i < 0) return;
+    const DWORD style = Style(h);
+    if ((style & TCS_FOCUSONBUTTONDOWN) && !(style & TCS_FOCUSNEVER) && GetFocus() != h) SetFocus(h);
+    if (!IsWindow(h)) return;
+    st.pressed = true;
+    (void)Select(h, st, i);
+}
+
+void OnTabButtonUp(HWND h, TabState& st) {
+    if (!st.pressed) return;
+    st.pressed = false;
+    (void)Notify(h, NM_CLICK);
+}
+
+int Focused(const TabState& st) { return st.focus >= 0 ? st.focus : st.cur; }
+
+// The parent hears of the key first (TCN_KEYDOWN); false: not a key of the control.
+bool OnTabKeyDown(HWND h, TabState& st, WPARAM vk, LPARAM l) {
+    NMTCKEYDOWN kd{};
+    kd.wVKey = (WORD)vk;
+    kd.flags = (UINT)HIWORD(l);
+    if (!Notify(h, TCN_KEYDOWN, &kd.hdr).alive) return true;
+    const int from = Focused(st);
+    switch (vk) {
+    case VK_LEFT:
+    case VK_UP: MoveFocus(h, st, from - 1); return true;
+    case VK_RIGHT:
+    case VK_DOWN: MoveFocus(h, st, from + 1); return true;
+    case VK_HOME: MoveFocus(h, st, 0); return true;
+    case VK_END: MoveFocus(h, st, (int)st.items.size() - 1); return true;
+    case VK_SPACE:
+    case VK_RETURN:
+        if (Buttons(h) && st.focus >= 0) (void)Select(h, st, st.focus);
+        return true;
+    default: return false;
     }
 }
 
+// The tooltip asks for a tab's text: the parent answers, as for the tab itself.
+LRESULT OnTabNotify(HWND h, const TabState& st, WPARAM id, NMHDR* nm) {
+    if (!nm || !st.tips || nm->hwndFrom != st.tips) return 0;
+    return tavctl::SendToParent(h, WM_NOTIFY, id, (LPARAM)nm).result;
+}
+
+// ---------------------------------------------------------------- items (TCM_ messages)
+bool ValidIndex(const TabState& st, int i) { return i >= 0 && i < (int)st.items.size(); }
+
+LRESULT OnInsertItem(HWND h, TabState& st, int at, const TCITEMW* ti) {
+    if (!ti || at < 0) return -1;
+    int i = std::min(at, (int)st.items.size());
+    TabItem it;
+    ApplyItem(it, ti);
+    st.items.insert(st.items.begin() + i, it);
+    if (st.cur < 0)
+        st.cur = 0;  // the first tab is selected from the start
+    else if (st.cur >= i)
+        ++st.cur;
+    if (st.focus >= i) ++st.focus;
+    (void)Changed(h, st);
+    return i;
+}
+
+LRESULT OnDeleteItem(HWND h, TabState& st, int i) {
+    if (!ValidIndex(st, i)) return FALSE;
+    st.items.erase(st.items.begin() + i);
+    if (st.cur == i)
+        st.cur = -1;
+    else if (st.cur > i)
+        --st.cur;
+    if (st.focus == i)
+        st.focus = -1;
+    else if (st.focus > i)
+        --st.focus;
+    (void)Changed(h, st);
+    return TRUE;
+}
+
+LRESULT OnDeleteAllItems(HWND h, TabState& st) {
+    st.items.clear();
+    st.cur = st.focus = -1;
+    (void)Changed(h, st);
+    return TRUE;
+}
+
+LRESULT OnGetItem(const TabState& st, int i, TCITEMW* ti) {
+    if (!ti || !ValidIndex(st, i)) return FALSE;
+    FillItem(st.items[(size_t)i], ti);
+    return TRUE;
+}
+
+LRESULT OnSetItem(HWND h, TabState& st, int i, const TCITEMW* ti) {
+    if (!ti || !ValidIndex(st, i)) return FALSE;
+    ApplyItem(st.items[(size_t)i], ti);
+    (void)Changed(h, st);
+    return TRUE;
+}
+
+// A selection by the program: the parent hears nothing.
+LRESULT OnSetCurSel(HWND h, TabState& st, int i) {
+    if (!ValidIndex(st, i)) return -1;
+    int old = st.cur;
+    st.cur = st.focus = i;
+    if (Changed(h, st)) (void)ShowTab(h, st, i);
+    return old;
+}
+
+LRESULT OnSetCurFocus(HWND h, TabState& st, int i) {
+    if (!ValidIndex(st, i)) return 0;
+    if (Buttons(h)) {
+        st.focus = i;
+        InvalidateRect(h, nullptr, TRUE);
+    } else {
+        (void)Select(h, st, i);
+    }
+    return 0;
+}
+
+LRESULT OnGetItemRect(HWND h, TabState& st, int i, RECT* out) {
+    if (!out || !ValidIndex(st, i)) return FALSE;
+    *out = ComputeTabLayout(h, st).rects[(size_t)i];
+    return TRUE;
+}
+
+LRESULT OnHitTest(HWND h, TabState& st, TCHITTESTINFO* hi) { return hi ? HitTest(h, st, hi->pt, &hi->flags) : -1; }
+
+LRESULT OnAdjustRect(HWND h, TabState& st, BOOL larger, RECT* r) {
+    if (r) AdjustRect(h, ComputeTabLayout(h, st), larger, r);
+    return 0;
+}
+
+LRESULT OnSetImageList(HWND h, TabState& st, HIMAGELIST images) {
+    HIMAGELIST old = st.images;
+    st.images = images;
+    (void)Changed(h, st);
+    return (LRESULT)old;
+}
+
+// The image goes from the list; the tabs' image indexes follow.
+LRESULT OnRemoveImage(HWND h, TabState& st, int gone) {
+    if (st.images) ImageList_Remove(st.images, gone);
+    for (TabItem& it : st.items) {
+        if (it.image == gone)
+            it.image = -1;
+        else if (it.image > gone)
+            --it.image;
+    }
+    (void)Changed(h, st);
+    return 0;
+}
+
+// Answers the old width and height.
+LRESULT OnSetItemSize(HWND h, TabState& st, SIZE size) {
+    TabLayout lay = ComputeTabLayout(h, st);
+    int oldCx = st.itemSize.cx > 0 ? st.itemSize.cx : (lay.rects.empty() ? 0 : lay.rects[0].right - lay.rects[0].left);
+    int oldCy = lay.rowHeight;
+    st.itemSize = size;
+    (void)Changed(h, st);
+    return MAKELONG(oldCx, oldCy);
+}
+
+LRESULT OnSetPadding(HWND h, TabState& st, SIZE padding) {
+    st.padding = padding;
+    (void)Changed(h, st);
+    return 0;
+}
+
+LRESULT OnSetMinTabWidth(HWND h, TabState& st, int width) {
+    int old = st.minWidth;
+    st.minWidth = width;
+    (void)Changed(h, st);
+    return old;
+}
+
+// Buttons lose their pressed state (all but the selected one with wParam).
+LRESULT OnDeselectAll(HWND h, TabState& st, bool keepSelected) {
+    for (size_t i = 0; i < st.items.size(); ++i)
+        if (!keepSelected || (int)i != st.cur) st.items[i].state &= ~TCIS_BUTTONPRESSED;
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnHighlightItem(HWND h, TabState& st, int i, bool on) {
+    if (!ValidIndex(st, i)) return FALSE;
+    if (on)
+        st.items[(size_t)i].state |= TCIS_HIGHLIGHTED;
+    else
+        st.items[(size_t)i].state &= ~TCIS_HIGHLIGHTED;
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT OnSetToolTips(HWND h, TabState& st, HWND tips) {
+    st.tips = tips;
+    (void)SyncTips(h, st);
+    return 0;
+}
+
+// ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
-    case WM_NCCREATE:
-        TabStates()[h] = TabState{};
-        break;
-    case WM_CREATE:
-        if (Style(h) & TCS_TOOLTIPS) {
-            HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0, h, nullptr, nullptr,
-                                        nullptr);
-            if (TabState* st = FindTab(h)) st->tips = tips;
-        }
-        break;
-    case WM_DESTROY:
-        if (TabState* st = FindTab(h)) {
-            if (st->tips && IsWindow(st->tips) && GetWindow(st->tips, GW_OWNER) == h) DestroyWindow(st->tips);
-            st->tips = nullptr;
-        }
-        break;
-    case WM_NCDESTROY:
-        TabStates().erase(h);
-        break;
+    case WM_NCCREATE: TabStates()[h] = TabState{}; break;
+    case WM_CREATE: OnTabCreate(h); break;
+    case WM_DESTROY: OnTabDestroy(h); break;
+    case WM_NCDESTROY: TabStates().erase(h); break;
     }
-    TabState* st = FindTab(h);
-    if (!st) return DefWindowProcW(h, msg, w, l);
-    if (st->tips && ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_NCMOUSEMOVE)) {
-        MSG m{h, msg, w, l, 0, {}};
-        SendMessageW(st->tips, TTM_RELAYEVENT, 0, (LPARAM)&m);
-    }
+    TabState* p = FindTab(h);
+    if (!p) return DefWindowProcW(h, msg, w, l);
+    TabState& st = *p;
+    if (!RelayToTips(h, st, msg, w, l)) return 0;
     switch (msg) {
-    case WM_SETFONT:
-        st->font = (HFONT)w;
-        SyncTips(h, *st);
-        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return (LRESULT)st->font;
-    case WM_SIZE:
-        Changed(h, *st);
-        return 0;
-    case WM_HSCROLL:
-        if ((HWND)l == st->spin && st->spin && LOWORD(w) == SB_THUMBPOSITION) {
-            st->first = (short)HIWORD(w);
-            Changed(h, *st);
-        }
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return tavctl::PaintWindow(h, PaintTabs);
-    case WM_PRINTCLIENT:
-        PaintTabs(h, (HDC)w);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        st->focused = msg == WM_SETFOCUS;
-        if (st->focus < 0) st->focus = st->cur;
-        InvalidateRect(h, nullptr, TRUE);
-        (void)Notify(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
+    case WM_SETFONT: OnTabSetFont(h, st, (HFONT)w, LOWORD(l) != 0); return 0;
+    case WM_GETFONT: return (LRESULT)st.font;
+    case WM_SIZE: (void)Changed(h, st); return 0;
+    case WM_HSCROLL: OnTabHScroll(h, st, (HWND)l, LOWORD(w), (short)HIWORD(w)); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return tavctl::PaintWindow(h, PaintTabs);
+    case WM_PRINTCLIENT: PaintTabs(h, (HDC)w); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS: OnTabFocus(h, st, true); return 0;
+    case WM_KILLFOCUS: OnTabFocus(h, st, false); return 0;
+    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        int i = HitTest(h, *st, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, nullptr);
-        if (i < 0) return 0;
-        const DWORD style = Style(h);
-        if ((style & TCS_FOCUSONBUTTONDOWN) && !(style & TCS_FOCUSNEVER) && GetFocus() != h) SetFocus(h);
-        st = FindTab(h);
-        if (!st) return 0;
-        st->pressed = true;
-        Select(h, i);
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        if (st->pressed) {
-            st->pressed = false;
-            (void)Notify(h, NM_CLICK);
-        }
-        return 0;
-    case WM_RBUTTONUP:
-        (void)Notify(h, NM_RCLICK);
-        return 0;
-    case WM_KEYDOWN: {
-        NMTCKEYDOWN kd{};
-        kd.wVKey = (WORD)w;
-        kd.flags = (UINT)HIWORD(l);
-        if (!Notify(h, TCN_KEYDOWN, &kd.hdr).alive) return 0;
-        int from = st->focus >= 0 ? st->focus : st->cur;
-        switch (w) {
-        case VK_LEFT:
-        case VK_UP: MoveFocus(h, *st, from - 1); return 0;
-        case VK_RIGHT:
-        case VK_DOWN: MoveFocus(h, *st, from + 1); return 0;
-        case VK_HOME: MoveFocus(h, *st, 0); return 0;
-        case VK_END: MoveFocus(h, *st, (int)st->items.size() - 1); return 0;
-        case VK_SPACE:
-        case VK_RETURN:
-            if (Buttons(h) && st->focus >= 0) Select(h, st->focus);
-            return 0;
-        }
+    case WM_LBUTTONDBLCLK: OnTabButtonDown(h, st, tavctl::PointOf(l)); return 0;
+    case WM_LBUTTONUP: OnTabButtonUp(h, st); return 0;
+    case WM_RBUTTONUP: (void)Notify(h, NM_RCLICK); return 0;
+    case WM_KEYDOWN:
+        if (OnTabKeyDown(h, st, w, l)) return 0;
         break;
-    }
-    case TCM_GETITEMCOUNT:
-        return (LRESULT)st->items.size();
-    case TCM_INSERTITEMW: {
-        auto* ti = (const TCITEMW*)l;
-        if (!ti || (int)w < 0) return -1;
-        int i = std::min((int)w, (int)st->items.size());
-        TabItem it;
-        ApplyItem(it, ti);
-        st->items.insert(st->items.begin() + i, it);
-        if (st->cur < 0) {
-            st->cur = 0;  // the first tab is selected from the start
-        } else if (st->cur >= i) {
-            ++st->cur;
-        }
-        if (st->focus >= i) ++st->focus;
-        Changed(h, *st);
-        return i;
-    }
-    case TCM_DELETEITEM: {
-        int i = (int)w;
-        if (i < 0 || i >= (int)st->items.size()) return FALSE;
-        st->items.erase(st->items.begin() + i);
-        if (st->cur == i)
-            st->cur = -1;
-        else if (st->cur > i)
-            --st->cur;
-        if (st->focus == i)
-            st->focus = -1;
-        else if (st->focus > i)
-            --st->focus;
-        Changed(h, *st);
-        return TRUE;
-    }
-    case TCM_DELETEALLITEMS:
-        st->items.clear();
-        st->cur = st->focus = -1;
-        Changed(h, *st);
-        return TRUE;
-    case TCM_GETITEMW: {
-        auto* ti = (TCITEMW*)l;
-        int i = (int)w;
-        if (!ti || i < 0 || i >= (int)st->items.size()) return FALSE;
-        FillItem(st->items[(size_t)i], ti);
-        return TRUE;
-    }
-    case TCM_SETITEMW: {
-        auto* ti = (const TCITEMW*)l;
-        int i = (int)w;
-        if (!ti || i < 0 || i >= (int)st->items.size()) return FALSE;
-        ApplyItem(st->items[(size_t)i], ti);
-        Changed(h, *st);
-        return TRUE;
-    }
-    case TCM_GETCURSEL:
-        return st->cur;
-    case TCM_SETCURSEL: {
-        int i = (int)w, old = st->cur;
-        if (i < 0 || i >= (int)st->items.size()) return -1;
-        st->cur = st->focus = i;
-        Changed(h, *st);
-        ShowTab(h, *st, i);
-        return old;
-    }
-    case TCM_GETCURFOCUS:
-        return st->focus >= 0 ? st->focus : st->cur;
-    case TCM_SETCURFOCUS: {
-        int i = (int)w;
-        if (i < 0 || i >= (int)st->items.size()) return 0;
-        if (Buttons(h)) {
-            st->focus = i;
-            InvalidateRect(h, nullptr, TRUE);
-        } else {
-            Select(h, i);
-        }
-        return 0;
-    }
-    case TCM_GETITEMRECT: {
-        int i = (int)w;
-        if (!l || i < 0 || i >= (int)st->items.size()) return FALSE;
-        *(RECT*)l = ComputeTabLayout(h, *st).rects[(size_t)i];
-        return TRUE;
-    }
-    case TCM_HITTEST: {
-        auto* hi = (TCHITTESTINFO*)l;
-        if (!hi) return -1;
-        return HitTest(h, *st, hi->pt, &hi->flags);
-    }
-    case TCM_ADJUSTRECT:
-        if (l) AdjustRect(h, ComputeTabLayout(h, *st), (BOOL)w, (RECT*)l);
-        return 0;
-    case TCM_SETIMAGELIST: {
-        HIMAGELIST old = st->images;
-        st->images = (HIMAGELIST)l;
-        Changed(h, *st);
-        return (LRESULT)old;
-    }
-    case TCM_GETIMAGELIST:
-        return (LRESULT)st->images;
-    case TCM_REMOVEIMAGE: {
-        int gone = (int)w;
-        if (st->images) ImageList_Remove(st->images, gone);
-        for (TabItem& it : st->items) {
-            if (it.image == gone)
-                it.image = -1;
-            else if (it.image > gone)
-                --it.image;
-        }
-        Changed(h, *st);
-        return 0;
-    }
-    case TCM_SETITEMSIZE: {
-        TabLayout lay = ComputeTabLayout(h, *st);
-        int oldCx = st->itemSize.cx > 0 ? st->itemSize.cx : (lay.rects.empty() ? 0 : lay.rects[0].right - lay.rects[0].left);
-        int oldCy = lay.rowHeight;
-        st->itemSize = SIZE{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        Changed(h, *st);
-        return MAKELONG(oldCx, oldCy);
-    }
-    case TCM_SETPADDING:
-        st->padding = SIZE{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        Changed(h, *st);
-        return 0;
-    case TCM_GETROWCOUNT:
-        return ComputeTabLayout(h, *st).rows;
-    case TCM_SETMINTABWIDTH: {
-        int old = st->minWidth;
-        st->minWidth = (int)l;
-        Changed(h, *st);
-        return old;
-    }
-    case TCM_DESELECTALL:
-        for (size_t i = 0; i < st->items.size(); ++i)
-            if (!w || (int)i != st->cur) st->items[i].state &= ~TCIS_BUTTONPRESSED;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case TCM_HIGHLIGHTITEM: {
-        int i = (int)w;
-        if (i < 0 || i >= (int)st->items.size()) return FALSE;
-        if (LOWORD(l))
-            st->items[(size_t)i].state |= TCIS_HIGHLIGHTED;
-        else
-            st->items[(size_t)i].state &= ~TCIS_HIGHLIGHTED;
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    }
-    case TCM_GETTOOLTIPS:
-        return (LRESULT)st->tips;
-    case TCM_SETTOOLTIPS:
-        st->tips = (HWND)w;
-        SyncTips(h, *st);
-        return 0;
+    case WM_NOTIFY: return OnTabNotify(h, st, w, (NMHDR*)l);
+
+    case TCM_GETITEMCOUNT: return (LRESULT)st.items.size();
+    case TCM_INSERTITEMW: return OnInsertItem(h, st, (int)w, (const TCITEMW*)l);
+    case TCM_DELETEITEM: return OnDeleteItem(h, st, (int)w);
+    case TCM_DELETEALLITEMS: return OnDeleteAllItems(h, st);
+    case TCM_GETITEMW: return OnGetItem(st, (int)w, (TCITEMW*)l);
+    case TCM_SETITEMW: return OnSetItem(h, st, (int)w, (const TCITEMW*)l);
+    case TCM_GETCURSEL: return st.cur;
+    case TCM_SETCURSEL: return OnSetCurSel(h, st, (int)w);
+    case TCM_GETCURFOCUS: return Focused(st);
+    case TCM_SETCURFOCUS: return OnSetCurFocus(h, st, (int)w);
+    case TCM_GETITEMRECT: return OnGetItemRect(h, st, (int)w, (RECT*)l);
+    case TCM_HITTEST: return OnHitTest(h, st, (TCHITTESTINFO*)l);
+    case TCM_ADJUSTRECT: return OnAdjustRect(h, st, (BOOL)w, (RECT*)l);
+    case TCM_SETIMAGELIST: return OnSetImageList(h, st, (HIMAGELIST)l);
+    case TCM_GETIMAGELIST: return (LRESULT)st.images;
+    case TCM_REMOVEIMAGE: return OnRemoveImage(h, st, (int)w);
+    case TCM_SETITEMSIZE: return OnSetItemSize(h, st, SIZE{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+    case TCM_SETPADDING: return OnSetPadding(h, st, SIZE{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+    case TCM_GETROWCOUNT: return ComputeTabLayout(h, st).rows;
+    case TCM_SETMINTABWIDTH: return OnSetMinTabWidth(h, st, (int)l);
+    case TCM_DESELECTALL: return OnDeselectAll(h, st, w != 0);
+    case TCM_HIGHLIGHTITEM: return OnHighlightItem(h, st, (int)w, LOWORD(l) != 0);
+    case TCM_GETTOOLTIPS: return (LRESULT)st.tips;
+    case TCM_SETTOOLTIPS: return OnSetToolTips(h, st, (HWND)w);
     case TCM_SETEXTENDEDSTYLE:
-    case TCM_GETEXTENDEDSTYLE:
-        return 0;
-    case WM_NOTIFY: {
-        // The tooltip asks for a tab's text: the parent answers, as for the tab itself.
-        auto* nm = (NMHDR*)l;
-        if (nm && nm->hwndFrom == st->tips && st->tips) {
-            HWND parent = GetParent(h);
-            return parent ? SendMessageW(parent, WM_NOTIFY, w, l) : 0;
-        }
-        return 0;
-    }
+    case TCM_GETEXTENDEDSTYLE: return 0;
     }
     return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
+}  // namespace tavtab
 
 namespace tavctl {
 
 BOOL RegisterTab() {
-    return RegisterControlClass(WC_TABCONTROLW, TabProc, IDC_ARROW, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    return RegisterControlClass(WC_TABCONTROLW, tavtab::TabProc, IDC_ARROW, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace tavctl

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tavtip {
 namespace {
 
 constexpr UINT_PTR kTimerInitial = 1;
@@ -181,33 +182,34 @@ std::wstring Shown(HWND tip, std::wstring s) {
     return s;
 }
 
-std::wstring TextOf(HWND tip, TipState& st, int i) {
+// The text of tool i; a callback asks the tool's window (TTN_GETDISPINFO),
+// which may destroy the tip.
+tavctl::Asked<std::wstring> TextOf(HWND tip, TipState& st, int i) {
     Tool& t = st.tools[(size_t)i];
-    if (!t.callback) return t.resId ? LoadText(t.hinst, t.resId) : t.text;
+    if (!t.callback) return {t.resId ? LoadText(t.hinst, t.resId) : t.text, true};
     NMTTDISPINFOW di{};
     di.lpszText = di.szText;
     di.uFlags = t.flags;
     di.lParam = t.lParam;
     UINT_PTR id = t.id;
     HWND owner = t.hwnd;
-    if (!NotifyTool(tip, t, &di.hdr, TTN_GETDISPINFOW).alive) return std::wstring();
+    if (!NotifyTool(tip, t, &di.hdr, TTN_GETDISPINFOW).alive) return {std::wstring(), false};
     di.szText[79] = 0;
-    // The owner may have deleted tools meanwhile.
-    TipState* now = &st;
     std::wstring s;
     if (di.hinst && IS_INTRESOURCE(di.lpszText) && di.lpszText)
         s = LoadText(di.hinst, (UINT)(ULONG_PTR)di.lpszText);
     else if (di.lpszText && !IS_INTRESOURCE(di.lpszText) && !IsCallback(di.lpszText))
         s = di.lpszText;
+    // The owner may have deleted tools meanwhile: the tool is found again.
     if (di.uFlags & TTF_DI_SETITEM) {
-        for (Tool& u : now->tools)
+        for (Tool& u : st.tools)
             if (u.hwnd == owner && u.id == id) {
                 u.callback = false;
                 u.resId = 0;
                 u.text = s;
             }
     }
-    return s;
+    return {s, true};
 }
 
 HFONT FontOf(TipState& st) {
@@ -348,73 +350,80 @@ POINT Placement(HWND tip, TipState& st, int i, SIZE sz) {
     return p;
 }
 
-void Pop(HWND tip, TipState& st) {
+// Hides the tip; the tool's window hears TTN_POP. The tool windows may
+// destroy the tip in answer to anything they hear: false when one did.
+[[nodiscard]] bool Pop(HWND tip, TipState& st) {
     KillTimer(tip, kTimerAutopop);
-    if (st.shown < 0) return;
+    if (st.shown < 0) return true;
     int i = st.shown;
     st.shown = -1;
     SetWindowPos(tip, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (i < (int)st.tools.size()) {
-        NMHDR nm{};
-        (void)NotifyTool(tip, st.tools[(size_t)i], &nm, TTN_POP);
-    }
+    if (i >= (int)st.tools.size()) return true;
+    NMHDR nm{};
+    return NotifyTool(tip, st.tools[(size_t)i], &nm, TTN_POP).alive;
 }
 
-void Show(HWND tip, int i) {
-    TipState* st = FindTip(tip);
-    if (!st || i < 0 || i >= (int)st->tools.size()) return;
-    std::wstring text = Shown(tip, TextOf(tip, *st, i));
-    st = FindTip(tip);
-    if (!st || i >= (int)st->tools.size()) return;
-    if (text.empty()) return;  // nothing to say: no tip
-    if (st->shown >= 0 && st->shown != i) Pop(tip, *st);
-    st->text = text;
-    SIZE sz = WindowSize(tip, *st, text);
-    POINT p = Placement(tip, *st, i, sz);
+// Shows tool i's tip at its place; the owner may place it itself when it
+// hears TTN_SHOW. False when the tip is gone.
+[[nodiscard]] bool PlaceAndShow(HWND tip, TipState& st, int i, const std::wstring& text) {
+    st.text = text;
+    SIZE sz = WindowSize(tip, st, text);
+    POINT p = Placement(tip, st, i, sz);
     SetWindowPos(tip, HWND_TOPMOST, p.x, p.y, sz.cx, sz.cy, SWP_NOACTIVATE);
     NMHDR nm{};
-    UINT_PTR id = st->tools[(size_t)i].id;
-    HWND owner = st->tools[(size_t)i].hwnd;
-    tavctl::Sent asked = NotifyTool(tip, st->tools[(size_t)i], &nm, TTN_SHOW);
-    if (!asked.alive) return;
+    const UINT_PTR id = st.tools[(size_t)i].id;
+    const HWND owner = st.tools[(size_t)i].hwnd;
+    tavctl::Sent asked = NotifyTool(tip, st.tools[(size_t)i], &nm, TTN_SHOW);
+    if (!asked.alive) return false;
     const bool placed = asked.result != 0;
-    if (i >= (int)st->tools.size() || st->tools[(size_t)i].id != id || st->tools[(size_t)i].hwnd != owner)
-        return;
+    if (i >= (int)st.tools.size() || st.tools[(size_t)i].id != id || st.tools[(size_t)i].hwnd != owner) return true;
     RECT wr;
     GetWindowRect(tip, &wr);
     SIZE now{wr.right - wr.left, wr.bottom - wr.top};
     if (!placed) {
         // The owner may have sized the window: place it by the size it has now.
-        p = Placement(tip, *st, i, now);
+        p = Placement(tip, st, i, now);
         SetWindowPos(tip, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SetWindowRgn(tip, Balloon(tip) ? BalloonRegion(now.cx, now.cy, st->stemBelow) : nullptr, FALSE);
-    st->shown = i;
+    SetWindowRgn(tip, Balloon(tip) ? BalloonRegion(now.cx, now.cy, st.stemBelow) : nullptr, FALSE);
+    st.shown = i;
     SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(tip, nullptr, TRUE);
-    UpdateWindow(tip);
-    st = FindTip(tip);
-    if (st && st->shown == i && !(st->tracking && st->trackTool == i))
-        SetTimer(tip, kTimerAutopop, (UINT)std::max(1, AutopopDelay(*st)), nullptr);
+    UpdateWindow(tip);  // custom drawing asks the tool's window
+    return IsWindow(tip) != FALSE;
 }
 
-// Resizes the showing tip to its present text.
-void Refresh(HWND tip, TipState& st) {
-    if (st.shown < 0) return;
+// Shows tool i's tip (none for an empty text); false when the tip is gone.
+[[nodiscard]] bool Show(HWND tip, TipState& st, int i) {
+    if (i < 0 || i >= (int)st.tools.size()) return true;
+    tavctl::Asked<std::wstring> asked = TextOf(tip, st, i);
+    if (!asked.alive) return false;
+    const std::wstring text = Shown(tip, asked.value);
+    if (i >= (int)st.tools.size() || text.empty()) return true;  // nothing to say: no tip
+    if (st.shown >= 0 && st.shown != i && !Pop(tip, st)) return false;
+    if (i >= (int)st.tools.size()) return true;
+    if (!PlaceAndShow(tip, st, i, text)) return false;
+    if (st.shown == i && !(st.tracking && st.trackTool == i))
+        SetTimer(tip, kTimerAutopop, (UINT)std::max(1, AutopopDelay(st)), nullptr);
+    return true;
+}
+
+// Resizes the showing tip to its present text; false when the tip is gone.
+[[nodiscard]] bool Refresh(HWND tip, TipState& st) {
+    if (st.shown < 0) return true;
     int i = st.shown;
-    std::wstring text = Shown(tip, TextOf(tip, st, i));
-    TipState* now = FindTip(tip);
-    if (!now || now->shown != i) return;
-    if (text.empty()) {
-        Pop(tip, *now);
-        return;
-    }
-    now->text = text;
-    SIZE sz = WindowSize(tip, *now, text);
+    tavctl::Asked<std::wstring> asked = TextOf(tip, st, i);
+    if (!asked.alive) return false;
+    if (st.shown != i) return true;
+    const std::wstring text = Shown(tip, asked.value);
+    if (text.empty()) return Pop(tip, st);
+    st.text = text;
+    SIZE sz = WindowSize(tip, st, text);
     SetWindowPos(tip, nullptr, 0, 0, sz.cx, sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (Balloon(tip)) SetWindowRgn(tip, BalloonRegion(sz.cx, sz.cy, now->stemBelow), FALSE);
+    if (Balloon(tip)) SetWindowRgn(tip, BalloonRegion(sz.cx, sz.cy, st.stemBelow), FALSE);
     InvalidateRect(tip, nullptr, TRUE);
+    return true;
 }
 
 // ---------------------------------------------------------------- the mouse
@@ -439,15 +448,17 @@ bool OwnerActive(HWND tip, HWND w) {
     return active == root || GetAncestor(active, GA_ROOTOWNER) == root;
 }
 
-void Leave(HWND tip, TipState& st) {
+// The mouse left the tools; false when the tip is gone.
+[[nodiscard]] bool Leave(HWND tip, TipState& st) {
     KillTimer(tip, kTimerInitial);
     KillTimer(tip, kTimerLeave);
     if (st.shown >= 0) {
-        Pop(tip, st);
+        if (!Pop(tip, st)) return false;
         st.leftAt = TavClockNow();
     }
     st.cur = -1;
     st.suppressed = -1;
+    return true;
 }
 
 void Mouse(HWND tip, TipState& st, HWND w, UINT msg, POINT screen) {
@@ -462,7 +473,7 @@ void Mouse(HWND tip, TipState& st, HWND w, UINT msg, POINT screen) {
     if (!IsMoveMessage(msg)) {
         // A click ends the tip; the tool stays quiet until the mouse leaves it.
         KillTimer(tip, kTimerInitial);
-        Pop(tip, st);
+        if (!Pop(tip, st)) return;
         st.cur = hit;
         st.suppressed = hit;
         st.leftAt = 0;
@@ -470,7 +481,7 @@ void Mouse(HWND tip, TipState& st, HWND w, UINT msg, POINT screen) {
     }
     if (hit >= 0 && !OwnerActive(tip, w)) hit = -1;
     if (hit < 0) {
-        if (st.cur >= 0 || st.shown >= 0) Leave(tip, st);
+        if (st.cur >= 0 || st.shown >= 0) (void)Leave(tip, st);
         return;
     }
     if (hit != st.suppressed) st.suppressed = -1;
@@ -486,13 +497,13 @@ void Mouse(HWND tip, TipState& st, HWND w, UINT msg, POINT screen) {
     // Into another tool: at once while a tip shows or was left a moment ago.
     const bool quick =
         st.shown >= 0 || (st.leftAt && TavClockNow() - st.leftAt <= (ULONGLONG)std::max(0, ReshowDelay(st)));
-    Pop(tip, st);
+    if (!Pop(tip, st)) return;
     st.cur = hit;
     st.leftAt = 0;
     SetTimer(tip, kTimerLeave, kLeavePoll, nullptr);
     if (quick) {
         KillTimer(tip, kTimerInitial);
-        Show(tip, hit);
+        (void)Show(tip, st, hit);
     } else {
         SetTimer(tip, kTimerInitial, (UINT)std::max(1, InitialDelay(st)), nullptr);
     }
@@ -510,7 +521,7 @@ void CheckLeave(HWND tip, TipState& st) {
     if (w == tip) return;
     POINT c = p;
     if (w) ScreenToClient(w, &c);
-    if (!w || HitTool(st, w, c) != st.cur) Leave(tip, st);
+    if (!w || HitTool(st, w, c) != st.cur) (void)Leave(tip, st);
 }
 
 // ---------------------------------------------------------------- painting
@@ -634,8 +645,10 @@ void PaintTip(HWND tip, HDC dc) {
 }
 
 // ---------------------------------------------------------------- messages
-void RemoveTool(HWND tip, TipState& st, int i) {
-    if (st.shown == i) Pop(tip, st);
+// Tool i goes (its tip with it); false when the tip is gone.
+[[nodiscard]] bool RemoveTool(HWND tip, TipState& st, int i) {
+    if (st.shown == i && !Pop(tip, st)) return false;
+    if (i >= (int)st.tools.size()) return true;  // the owner deleted tools meanwhile
     if (st.cur == i) {
         KillTimer(tip, kTimerInitial);
         st.cur = -1;
@@ -655,6 +668,7 @@ void RemoveTool(HWND tip, TipState& st, int i) {
     shift(st.suppressed);
     shift(st.trackTool);
     if (gone.flags & TTF_SUBCLASS) Unwatch(tip, st, WatchedWindow(gone));
+    return true;
 }
 
 LRESULT SetDelay(TipState& st, WPARAM kind, LPARAM l) {
@@ -676,353 +690,364 @@ LRESULT SetDelay(TipState& st, WPARAM kind, LPARAM l) {
     return 0;
 }
 
-LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCCREATE: {
-        TipStates()[h] = TipState{};
-        LONG style = GetWindowLongW(h, GWL_STYLE);
-        // Always a bare popup, whatever the creator passed (without WS_POPUP it would get a caption).
-        style = (style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) |
-                WS_POPUP;
-        if (style & TTS_BALLOON)
-            style &= ~WS_BORDER;
-        else
-            style |= WS_BORDER;
-        SetWindowLongW(h, GWL_STYLE, style);
-        SetWindowLongW(h, GWL_EXSTYLE, GetWindowLongW(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
-        break;
-    }
-    case WM_NCDESTROY: {
-        if (TipState* found = FindTip(h)) {
-            TipState st = std::move(*found);
-            TipStates().erase(h);
-            std::vector<HWND> watched;
-            for (const Tool& t : st.tools)
-                if (t.flags & TTF_SUBCLASS) watched.push_back(WatchedWindow(t));
-            st.tools.clear();
-            for (HWND wnd : watched) Unwatch(h, st, wnd);
-            if (st.ownFont) DeleteObject(st.ownFont);
-            if (st.boldFont) DeleteObject(st.boldFont);
-        }
-        break;
-    }
-    case WM_STYLECHANGED:
-        // Balloons draw their own outline; plain tips have a border.
-        if (w == (WPARAM)GWL_STYLE && l) {
-            auto* ss = (const STYLESTRUCT*)l;
-            if ((ss->styleOld ^ ss->styleNew) & TTS_BALLOON) {
-                LONG style = GetWindowLongW(h, GWL_STYLE);
-                LONG want = (style & TTS_BALLOON) ? (style & ~WS_BORDER) : (style | WS_BORDER);
-                if (want != style) SetWindowLongW(h, GWL_STYLE, want);
-                if (!(style & TTS_BALLOON)) SetWindowRgn(h, nullptr, TRUE);
-            }
-        }
-        return 0;
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_SETFONT: {
-        TipState* st = FindTip(h);
-        if (st) st->font = (HFONT)w;
-        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    }
-    case WM_GETFONT: {
-        TipState* st = FindTip(h);
-        return st ? (LRESULT)FontOf(*st) : 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return tavctl::PaintWindow(h, PaintTip);
-    case WM_PRINTCLIENT:
-        PaintTip(h, (HDC)w);
-        return 0;
-    case WM_TIMER: {
-        TipState* st = FindTip(h);
-        if (!st) return 0;
-        if (w == kTimerInitial) {
-            KillTimer(h, kTimerInitial);
-            if (st->cur >= 0 && st->shown < 0 && st->active) Show(h, st->cur);
-        } else if (w == kTimerAutopop) {
-            KillTimer(h, kTimerAutopop);
-            st->suppressed = st->shown;
-            st->leftAt = 0;
-            Pop(h, *st);
-        } else if (w == kTimerLeave) {
-            CheckLeave(h, *st);
-        }
-        return 0;
-    }
-    }
+// ---------------------------------------------------------------- window messages
+// Always a bare popup, whatever the creator passed (without WS_POPUP it
+// would get a caption), with a border unless a balloon.
+void OnTipNcCreate(HWND h) {
+    TipStates()[h] = TipState{};
+    LONG style = GetWindowLongW(h, GWL_STYLE);
+    style = (style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) |
+            WS_POPUP;
+    if (style & TTS_BALLOON)
+        style &= ~WS_BORDER;
+    else
+        style |= WS_BORDER;
+    SetWindowLongW(h, GWL_STYLE, style);
+    SetWindowLongW(h, GWL_EXSTYLE, GetWindowLongW(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+}
 
-    TipState* st = FindTip(h);
-    if (!st) return DefWindowProcW(h, msg, w, l);
+// The tool windows are no longer watched; the fonts go.
+void OnTipNcDestroy(HWND h) {
+    TipState* found = FindTip(h);
+    if (!found) return;
+    TipState st = std::move(*found);
+    TipStates().erase(h);
+    std::vector<HWND> watched;
+    for (const Tool& t : st.tools)
+        if (t.flags & TTF_SUBCLASS) watched.push_back(WatchedWindow(t));
+    st.tools.clear();
+    for (HWND wnd : watched) Unwatch(h, st, wnd);
+    if (st.ownFont) DeleteObject(st.ownFont);
+    if (st.boldFont) DeleteObject(st.boldFont);
+}
+
+// Balloons draw their own outline; plain tips have a border.
+void OnTipStyleChanged(HWND h, int which, const STYLESTRUCT* ss) {
+    if (which != GWL_STYLE || !ss || !((ss->styleOld ^ ss->styleNew) & TTS_BALLOON)) return;
+    LONG style = GetWindowLongW(h, GWL_STYLE);
+    LONG want = (style & TTS_BALLOON) ? (style & ~WS_BORDER) : (style | WS_BORDER);
+    if (want != style) SetWindowLongW(h, GWL_STYLE, want);
+    if (!(style & TTS_BALLOON)) SetWindowRgn(h, nullptr, TRUE);
+}
+
+void OnTipSetFont(HWND h, TipState& st, HFONT font, bool redraw) {
+    st.font = font;
+    if (redraw) InvalidateRect(h, nullptr, TRUE);
+}
+
+// The initial delay shows the tip, the autopop one hides it, the poll
+// notices the mouse leaving.
+void OnTipTimer(HWND h, TipState& st, UINT_PTR id) {
+    if (id == kTimerInitial) {
+        KillTimer(h, kTimerInitial);
+        if (st.cur >= 0 && st.shown < 0 && st.active) (void)Show(h, st, st.cur);
+    } else if (id == kTimerAutopop) {
+        KillTimer(h, kTimerAutopop);
+        st.suppressed = st.shown;
+        st.leftAt = 0;
+        (void)Pop(h, st);
+    } else if (id == kTimerLeave) {
+        CheckLeave(h, st);
+    }
+}
+
+// ---------------------------------------------------------------- tools (TTM_ messages)
+void OnActivate(HWND h, TipState& st, bool on) {
+    st.active = on;
+    if (on) return;
+    KillTimer(h, kTimerInitial);
+    KillTimer(h, kTimerLeave);
+    if (!Pop(h, st)) return;
+    st.cur = -1;
+    st.tracking = false;
+    st.trackTool = -1;
+}
+
+// A tool with the same window and id is replaced.
+LRESULT OnAddTool(HWND h, TipState& st, const TTTOOLINFOW* ti) {
+    if (!Version(ti)) return FALSE;
+    Tool t;
+    t.flags = ti->uFlags;
+    t.hwnd = ti->hwnd;
+    t.id = ti->uId;
+    t.rect = ti->rect;
+    SetText(t, ti->hinst, ti->lpszText);
+    if (Version(ti) >= 2) t.lParam = ti->lParam;
+    int existing = FindTool(st, ti);
+    if (existing >= 0 && !RemoveTool(h, st, existing)) return FALSE;
+    st.tools.push_back(t);
+    if (t.flags & TTF_SUBCLASS) Watch(h, WatchedWindow(t));
+    return TRUE;
+}
+
+void OnDelTool(HWND h, TipState& st, const TTTOOLINFOW* ti) {
+    int i = FindTool(st, ti);
+    if (i >= 0) (void)RemoveTool(h, st, i);
+}
+
+void OnNewToolRect(TipState& st, const TTTOOLINFOW* ti) {
+    int i = FindTool(st, ti);
+    if (i >= 0) st.tools[(size_t)i].rect = ti->rect;
+}
+
+LRESULT OnGetToolInfo(const TipState& st, TTTOOLINFOW* ti) {
+    int i = FindTool(st, ti);
+    if (i < 0) return FALSE;
+    FillInfo(st.tools[(size_t)i], ti);
+    return TRUE;
+}
+
+void OnSetToolInfo(HWND h, TipState& st, const TTTOOLINFOW* ti) {
+    int i = FindTool(st, ti);
+    if (i < 0) return;
+    Tool& t = st.tools[(size_t)i];
+    HWND before = WatchedWindow(t);
+    bool watched = (t.flags & TTF_SUBCLASS) != 0;
+    t.flags = ti->uFlags;
+    t.rect = ti->rect;
+    SetText(t, ti->hinst, ti->lpszText);
+    if (Version(ti) >= 2) t.lParam = ti->lParam;
+    if (t.flags & TTF_SUBCLASS) Watch(h, WatchedWindow(t));
+    if (watched) Unwatch(h, st, before);
+    if (st.shown == i) (void)Refresh(h, st);
+}
+
+void OnUpdateTipText(HWND h, TipState& st, const TTTOOLINFOW* ti) {
+    int i = FindTool(st, ti);
+    if (i < 0) return;
+    SetText(st.tools[(size_t)i], ti->hinst, ti->lpszText);
+    if (st.shown == i) (void)Refresh(h, st);
+}
+
+// The tool of a window (a whole window, or a rectangle of it holding the point).
+LRESULT OnHitTest(const TipState& st, TTHITTESTINFOW* hi) {
+    if (!hi) return FALSE;
+    for (const Tool& t : st.tools)
+        if ((t.flags & TTF_IDISHWND) ? (HWND)t.id == hi->hwnd : (t.hwnd == hi->hwnd && PtInRect(&t.rect, hi->pt))) {
+            FillInfo(t, &hi->ti);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+// The text into the caller's buffer of `size` characters (unknown: kTextChars).
+LRESULT OnGetText(HWND h, TipState& st, size_t size, TTTOOLINFOW* ti) {
+    int i = FindTool(st, ti);
+    if (!ti || !ti->lpszText || IS_INTRESOURCE(ti->lpszText) || IsCallback(ti->lpszText)) return 0;
+    tavctl::Asked<std::wstring> s = i >= 0 ? TextOf(h, st, i) : tavctl::Asked<std::wstring>{};
+    CopyChars(ti->lpszText, size ? size : kTextChars, s.value);
+    return 0;
+}
+
+LRESULT OnEnumTools(const TipState& st, size_t i, TTTOOLINFOW* ti) {
+    if (i >= st.tools.size() || !Version(ti)) return FALSE;
+    FillInfo(st.tools[i], ti);
+    return TRUE;
+}
+
+// The tool showing, tracked or under the mouse.
+LRESULT OnGetCurrentTool(const TipState& st, TTTOOLINFOW* ti) {
+    int i = st.shown >= 0 ? st.shown : st.tracking ? st.trackTool : st.cur;
+    if (i < 0) return FALSE;
+    if (!ti) return TRUE;
+    if (!Version(ti)) return FALSE;
+    FillInfo(st.tools[(size_t)i], ti);
+    return TRUE;
+}
+
+// A mouse message of a tool window; its point goes to the screen.
+void OnRelayEvent(HWND h, TipState& st, const MSG* m) {
+    if (!m || !IsMouseMessage(m->message) || !IsWindow(m->hwnd)) return;
+    POINT screen{GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam)};
+    if (m->message >= WM_MOUSEMOVE) ClientToScreen(m->hwnd, &screen);
+    Mouse(h, st, m->hwnd, m->message, screen);
+}
+
+// A tracked tip shows where the program says until it is turned off.
+void OnTrackActivate(HWND h, TipState& st, bool on, const TTTOOLINFOW* ti) {
+    int i = FindTool(st, ti);
+    if (on) {
+        if (i < 0 || !st.active) return;
+        KillTimer(h, kTimerInitial);
+        if (!Pop(h, st)) return;
+        st.tracking = true;
+        st.trackTool = i;
+        (void)Show(h, st, i);
+    } else if (st.tracking && (i < 0 || i == st.trackTool)) {
+        if (!Pop(h, st)) return;
+        st.tracking = false;
+        st.trackTool = -1;
+    }
+}
+
+void OnTrackPosition(HWND h, TipState& st, POINT at) {
+    st.trackPos = at;
+    if (!st.tracking || st.shown != st.trackTool || st.shown < 0) return;
+    RECT wr;
+    GetWindowRect(h, &wr);
+    SIZE sz{wr.right - wr.left, wr.bottom - wr.top};
+    POINT p = Placement(h, st, st.shown, sz);
+    SetWindowPos(h, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void OnPop(HWND h, TipState& st) {
+    KillTimer(h, kTimerInitial);
+    if (st.shown >= 0 && !st.tracking) st.suppressed = st.shown;
+    (void)Pop(h, st);
+}
+
+// Shows the tip of the tool under the mouse at once.
+void OnPopup(HWND h, TipState& st) {
+    if (!st.active) return;
+    int i = st.cur;
+    if (i < 0) {
+        POINT p;
+        GetCursorPos(&p);
+        if (HWND wnd = WindowFromPoint(p)) {
+            ScreenToClient(wnd, &p);
+            i = HitTool(st, wnd, p);
+        }
+    }
+    if (i < 0) return;
+    KillTimer(h, kTimerInitial);
+    st.cur = i;
+    st.suppressed = -1;
+    SetTimer(h, kTimerLeave, kLeavePoll, nullptr);
+    (void)Show(h, st, i);
+}
+
+// ---------------------------------------------------------------- looks (TTM_ messages)
+LRESULT GetDelay(const TipState& st, WPARAM kind) {
+    switch (kind) {
+    case TTDT_RESHOW: return ReshowDelay(st);
+    case TTDT_AUTOPOP: return AutopopDelay(st);
+    case TTDT_INITIAL:
+    case TTDT_AUTOMATIC: return InitialDelay(st);
+    }
+    return 0;
+}
+
+LRESULT OnSetMaxTipWidth(TipState& st, int width) {
+    int old = st.maxWidth;
+    st.maxWidth = width;
+    return old;
+}
+
+LRESULT OnSetMargin(TipState& st, const RECT* margin) {
+    if (margin) st.margin = *margin;
+    return 0;
+}
+
+LRESULT OnGetMargin(const TipState& st, RECT* out) {
+    if (out) *out = st.margin;
+    return 0;
+}
+
+LRESULT OnSetColor(HWND h, COLORREF& slot, COLORREF color) {
+    slot = color;
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnSetTitle(HWND h, TipState& st, UINT_PTR icon, LPCWSTR title) {
+    st.title = (title && !IS_INTRESOURCE(title)) ? std::wstring(title) : std::wstring();
+    st.titleIcon = st.title.empty() ? TTI_NONE : icon;
+    (void)Refresh(h, st);
+    return TRUE;
+}
+
+LRESULT OnGetTitle(const TipState& st, TTGETTITLE* gt) {
+    if (!gt) return 0;
+    gt->uTitleBitmap = (UINT)st.titleIcon;
+    if (gt->pszTitle && gt->cch) CopyChars(gt->pszTitle, gt->cch, st.title);
+    return 0;
+}
+
+// The size a tool's tip would have: width in the low word, height in the high.
+LRESULT OnGetBubbleSize(HWND h, TipState& st, const TTTOOLINFOW* ti) {
+    int i = FindTool(st, ti);
+    if (i < 0) return 0;
+    tavctl::Asked<std::wstring> text = TextOf(h, st, i);
+    if (!text.alive) return 0;
+    SIZE sz = WindowSize(h, st, Shown(h, text.value));
+    return MAKELONG(sz.cx, sz.cy);
+}
+
+// Between a text rectangle (larger: FALSE) and the window rectangle that holds it.
+LRESULT OnAdjustRect(HWND h, const TipState& st, bool larger, RECT* r) {
+    if (!r) return FALSE;
+    RECT f = Frame(h, st);
+    int stem = Balloon(h) ? kStem : 0;
+    const int sign = larger ? -1 : 1;
+    r->left += sign * f.left;
+    r->top += sign * (f.top + stem);
+    r->right -= sign * f.right;
+    r->bottom -= sign * f.bottom;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- the window procedure
+LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_NCCREATE) OnTipNcCreate(h);
+    if (msg == WM_NCDESTROY) OnTipNcDestroy(h);
+    TipState* p = FindTip(h);
+    if (!p) return DefWindowProcW(h, msg, w, l);
+    TipState& st = *p;
     switch (msg) {
-    case TTM_ACTIVATE:
-        st->active = w != 0;
-        if (!st->active) {
-            KillTimer(h, kTimerInitial);
-            KillTimer(h, kTimerLeave);
-            Pop(h, *st);
-            st->cur = -1;
-            st->tracking = false;
-            st->trackTool = -1;
-        }
-        return 0;
-    case TTM_ADDTOOLW: {
-        auto* ti = (TTTOOLINFOW*)l;
-        if (!Version(ti)) return FALSE;
-        Tool t;
-        t.flags = ti->uFlags;
-        t.hwnd = ti->hwnd;
-        t.id = ti->uId;
-        t.rect = ti->rect;
-        SetText(t, ti->hinst, ti->lpszText);
-        if (Version(ti) >= 2) t.lParam = ti->lParam;
-        int existing = FindTool(*st, ti);
-        if (existing >= 0) RemoveTool(h, *st, existing);
-        st->tools.push_back(t);
-        if (t.flags & TTF_SUBCLASS) Watch(h, WatchedWindow(t));
-        return TRUE;
-    }
-    case TTM_DELTOOLW: {
-        int i = FindTool(*st, (const TTTOOLINFOW*)l);
-        if (i >= 0) RemoveTool(h, *st, i);
-        return 0;
-    }
-    case TTM_NEWTOOLRECTW: {
-        auto* ti = (const TTTOOLINFOW*)l;
-        int i = FindTool(*st, ti);
-        if (i >= 0) st->tools[(size_t)i].rect = ti->rect;
-        return 0;
-    }
-    case TTM_GETTOOLINFOW: {
-        auto* ti = (TTTOOLINFOW*)l;
-        int i = FindTool(*st, ti);
-        if (i < 0) return FALSE;
-        FillInfo(st->tools[(size_t)i], ti);
-        return TRUE;
-    }
-    case TTM_SETTOOLINFOW: {
-        auto* ti = (const TTTOOLINFOW*)l;
-        int i = FindTool(*st, ti);
-        if (i < 0) return 0;
-        Tool& t = st->tools[(size_t)i];
-        HWND before = WatchedWindow(t);
-        bool watched = (t.flags & TTF_SUBCLASS) != 0;
-        t.flags = ti->uFlags;
-        t.rect = ti->rect;
-        SetText(t, ti->hinst, ti->lpszText);
-        if (Version(ti) >= 2) t.lParam = ti->lParam;
-        if (t.flags & TTF_SUBCLASS) Watch(h, WatchedWindow(t));
-        if (watched) Unwatch(h, *st, before);
-        if (st->shown == i) Refresh(h, *st);
-        return 0;
-    }
-    case TTM_UPDATETIPTEXTW: {
-        auto* ti = (const TTTOOLINFOW*)l;
-        int i = FindTool(*st, ti);
-        if (i < 0) return 0;
-        SetText(st->tools[(size_t)i], ti->hinst, ti->lpszText);
-        if (st->shown == i) Refresh(h, *st);
-        return 0;
-    }
-    case TTM_HITTESTW: {
-        auto* hi = (TTHITTESTINFOW*)l;
-        if (!hi) return FALSE;
-        int i = -1;
-        for (size_t k = 0; k < st->tools.size() && i < 0; ++k) {
-            const Tool& t = st->tools[k];
-            if ((t.flags & TTF_IDISHWND) ? (HWND)t.id == hi->hwnd : (t.hwnd == hi->hwnd && PtInRect(&t.rect, hi->pt)))
-                i = (int)k;
-        }
-        if (i < 0) return FALSE;
-        FillInfo(st->tools[(size_t)i], &hi->ti);
-        return TRUE;
-    }
-    case TTM_GETTEXTW: {
-        auto* ti = (TTTOOLINFOW*)l;
-        int i = FindTool(*st, ti);
-        if (!ti || !ti->lpszText || IS_INTRESOURCE(ti->lpszText) || IsCallback(ti->lpszText)) return 0;
-        std::wstring s = i >= 0 ? TextOf(h, *st, i) : std::wstring();
-        CopyChars(ti->lpszText, w ? (size_t)w : kTextChars, s);
-        return 0;
-    }
-    case TTM_GETTOOLCOUNT:
-        return (LRESULT)st->tools.size();
-    case TTM_ENUMTOOLSW: {
-        auto* ti = (TTTOOLINFOW*)l;
-        if (w >= st->tools.size() || !Version(ti)) return FALSE;
-        FillInfo(st->tools[w], ti);
-        return TRUE;
-    }
-    case TTM_GETCURRENTTOOLW: {
-        int i = st->shown >= 0 ? st->shown : st->tracking ? st->trackTool : st->cur;
-        if (i < 0) return FALSE;
-        auto* ti = (TTTOOLINFOW*)l;
-        if (ti) {
-            if (!Version(ti)) return FALSE;
-            FillInfo(st->tools[(size_t)i], ti);
-        }
-        return TRUE;
-    }
-    case TTM_WINDOWFROMPOINT:
-        return l ? (LRESULT)WindowFromPoint(*(const POINT*)l) : 0;
-    case TTM_RELAYEVENT: {
-        auto* m = (const MSG*)l;
-        if (!m || !IsMouseMessage(m->message) || !IsWindow(m->hwnd)) return 0;
-        POINT screen;
-        if (m->message >= WM_MOUSEMOVE) {
-            screen = POINT{GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam)};
-            ClientToScreen(m->hwnd, &screen);
-        } else {
-            screen = POINT{GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam)};
-        }
-        Mouse(h, *st, m->hwnd, m->message, screen);
-        return 0;
-    }
-    case TTM_TRACKACTIVATE: {
-        int i = FindTool(*st, (const TTTOOLINFOW*)l);
-        if (w) {
-            if (i < 0 || !st->active) return 0;
-            KillTimer(h, kTimerInitial);
-            Pop(h, *st);
-            st->tracking = true;
-            st->trackTool = i;
-            Show(h, i);
-        } else if (st->tracking && (i < 0 || i == st->trackTool)) {
-            Pop(h, *st);
-            st->tracking = false;
-            st->trackTool = -1;
-        }
-        return 0;
-    }
-    case TTM_TRACKPOSITION:
-        st->trackPos = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        if (st->tracking && st->shown == st->trackTool && st->shown >= 0) {
-            RECT wr;
-            GetWindowRect(h, &wr);
-            SIZE sz{wr.right - wr.left, wr.bottom - wr.top};
-            POINT p = Placement(h, *st, st->shown, sz);
-            SetWindowPos(h, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        return 0;
-    case TTM_POP:
-        KillTimer(h, kTimerInitial);
-        if (st->shown >= 0 && !st->tracking) st->suppressed = st->shown;
-        Pop(h, *st);
-        return 0;
-    case TTM_POPUP: {
-        if (!st->active) return 0;
-        int i = st->cur;
-        if (i < 0) {
-            POINT p;
-            GetCursorPos(&p);
-            HWND wnd = WindowFromPoint(p);
-            if (wnd) {
-                ScreenToClient(wnd, &p);
-                i = HitTool(*st, wnd, p);
-            }
-        }
-        if (i < 0) return 0;
-        KillTimer(h, kTimerInitial);
-        st->cur = i;
-        st->suppressed = -1;
-        SetTimer(h, kTimerLeave, kLeavePoll, nullptr);
-        Show(h, i);
-        return 0;
-    }
-    case TTM_UPDATE:
-        Refresh(h, *st);
-        return 0;
-    case TTM_SETDELAYTIME:
-        return SetDelay(*st, w, l);
-    case TTM_GETDELAYTIME:
-        switch (w) {
-        case TTDT_RESHOW: return ReshowDelay(*st);
-        case TTDT_AUTOPOP: return AutopopDelay(*st);
-        case TTDT_INITIAL:
-        case TTDT_AUTOMATIC: return InitialDelay(*st);
-        }
-        return 0;
-    case TTM_SETMAXTIPWIDTH: {
-        int old = st->maxWidth;
-        st->maxWidth = (int)l;
-        return old;
-    }
-    case TTM_GETMAXTIPWIDTH:
-        return st->maxWidth;
-    case TTM_SETMARGIN:
-        if (l) st->margin = *(const RECT*)l;
-        return 0;
-    case TTM_GETMARGIN:
-        if (l) *(RECT*)l = st->margin;
-        return 0;
-    case TTM_SETTIPBKCOLOR:
-        st->bk = (COLORREF)w;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case TTM_SETTIPTEXTCOLOR:
-        st->fg = (COLORREF)w;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case TTM_GETTIPBKCOLOR:
-        return BkColor(*st);
-    case TTM_GETTIPTEXTCOLOR:
-        return FgColor(*st);
-    case TTM_SETTITLEW: {
-        auto* t = (LPCWSTR)l;
-        st->title = (t && !IS_INTRESOURCE(t)) ? std::wstring(t) : std::wstring();
-        st->titleIcon = st->title.empty() ? TTI_NONE : (UINT_PTR)w;
-        Refresh(h, *st);
-        return TRUE;
-    }
-    case TTM_GETTITLE: {
-        auto* gt = (TTGETTITLE*)l;
-        if (!gt) return 0;
-        gt->uTitleBitmap = (UINT)st->titleIcon;
-        if (gt->pszTitle && gt->cch) CopyChars(gt->pszTitle, gt->cch, st->title);
-        return 0;
-    }
-    case TTM_GETBUBBLESIZE: {
-        int i = FindTool(*st, (const TTTOOLINFOW*)l);
-        if (i < 0) return 0;
-        std::wstring s = Shown(h, TextOf(h, *st, i));
-        st = FindTip(h);
-        if (!st) return 0;
-        SIZE sz = WindowSize(h, *st, s);
-        return MAKELONG(sz.cx, sz.cy);
-    }
-    case TTM_ADJUSTRECT: {
-        auto* r = (RECT*)l;
-        if (!r) return FALSE;
-        RECT f = Frame(h, *st);
-        int stem = Balloon(h) ? kStem : 0;
-        if (w) {
-            r->left -= f.left;
-            r->top -= f.top + stem;
-            r->right += f.right;
-            r->bottom += f.bottom;
-        } else {
-            r->left += f.left;
-            r->top += f.top + stem;
-            r->right -= f.right;
-            r->bottom -= f.bottom;
-        }
-        return TRUE;
-    }
+    case WM_STYLECHANGED: OnTipStyleChanged(h, (int)w, (const STYLESTRUCT*)l); return 0;
+    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_SETFONT: OnTipSetFont(h, st, (HFONT)w, LOWORD(l) != 0); return 0;
+    case WM_GETFONT: return (LRESULT)FontOf(st);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return tavctl::PaintWindow(h, PaintTip);
+    case WM_PRINTCLIENT: PaintTip(h, (HDC)w); return 0;
+    case WM_TIMER: OnTipTimer(h, st, (UINT_PTR)w); return 0;
+
+    case TTM_ACTIVATE: OnActivate(h, st, w != 0); return 0;
+    case TTM_ADDTOOLW: return OnAddTool(h, st, (const TTTOOLINFOW*)l);
+    case TTM_DELTOOLW: OnDelTool(h, st, (const TTTOOLINFOW*)l); return 0;
+    case TTM_NEWTOOLRECTW: OnNewToolRect(st, (const TTTOOLINFOW*)l); return 0;
+    case TTM_GETTOOLINFOW: return OnGetToolInfo(st, (TTTOOLINFOW*)l);
+    case TTM_SETTOOLINFOW: OnSetToolInfo(h, st, (const TTTOOLINFOW*)l); return 0;
+    case TTM_UPDATETIPTEXTW: OnUpdateTipText(h, st, (const TTTOOLINFOW*)l); return 0;
+    case TTM_HITTESTW: return OnHitTest(st, (TTHITTESTINFOW*)l);
+    case TTM_GETTEXTW: return OnGetText(h, st, (size_t)w, (TTTOOLINFOW*)l);
+    case TTM_GETTOOLCOUNT: return (LRESULT)st.tools.size();
+    case TTM_ENUMTOOLSW: return OnEnumTools(st, (size_t)w, (TTTOOLINFOW*)l);
+    case TTM_GETCURRENTTOOLW: return OnGetCurrentTool(st, (TTTOOLINFOW*)l);
+    case TTM_WINDOWFROMPOINT: return l ? (LRESULT)WindowFromPoint(*(const POINT*)l) : 0;
+    case TTM_RELAYEVENT: OnRelayEvent(h, st, (const MSG*)l); return 0;
+    case TTM_TRACKACTIVATE: OnTrackActivate(h, st, w != 0, (const TTTOOLINFOW*)l); return 0;
+    case TTM_TRACKPOSITION: OnTrackPosition(h, st, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}); return 0;
+    case TTM_POP: OnPop(h, st); return 0;
+    case TTM_POPUP: OnPopup(h, st); return 0;
+    case TTM_UPDATE: (void)Refresh(h, st); return 0;
+    case TTM_SETDELAYTIME: return SetDelay(st, w, l);
+    case TTM_GETDELAYTIME: return GetDelay(st, w);
+    case TTM_SETMAXTIPWIDTH: return OnSetMaxTipWidth(st, (int)l);
+    case TTM_GETMAXTIPWIDTH: return st.maxWidth;
+    case TTM_SETMARGIN: return OnSetMargin(st, (const RECT*)l);
+    case TTM_GETMARGIN: return OnGetMargin(st, (RECT*)l);
+    case TTM_SETTIPBKCOLOR: return OnSetColor(h, st.bk, (COLORREF)w);
+    case TTM_SETTIPTEXTCOLOR: return OnSetColor(h, st.fg, (COLORREF)w);
+    case TTM_GETTIPBKCOLOR: return BkColor(st);
+    case TTM_GETTIPTEXTCOLOR: return FgColor(st);
+    case TTM_SETTITLEW: return OnSetTitle(h, st, (UINT_PTR)w, (LPCWSTR)l);
+    case TTM_GETTITLE: return OnGetTitle(st, (TTGETTITLE*)l);
+    case TTM_GETBUBBLESIZE: return OnGetBubbleSize(h, st, (const TTTOOLINFOW*)l);
+    case TTM_ADJUSTRECT: return OnAdjustRect(h, st, w != 0, (RECT*)l);
     }
     return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
+}  // namespace tavtip
 
 namespace tavctl {
 
 BOOL RegisterToolTip() {
-    return RegisterControlClass(TOOLTIPS_CLASSW, ToolTipProc, IDC_ARROW, CS_DBLCLKS | CS_SAVEBITS);
+    return RegisterControlClass(TOOLTIPS_CLASSW, tavtip::ToolTipProc, IDC_ARROW, CS_DBLCLKS | CS_SAVEBITS);
 }
 
 }  // namespace tavctl

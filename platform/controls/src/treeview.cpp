@@ -26,6 +26,7 @@ struct _TREEITEM {
     int width = -1;  // text width in the present font (-1: not measured)
 };
 
+namespace tavtree {
 namespace {
 
 using Node = _TREEITEM;
@@ -1509,9 +1510,10 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }
 
 }  // namespace
+}  // namespace tavtree
 
 namespace tavctl {
 
-BOOL RegisterTreeView() { return RegisterControlClass(WC_TREEVIEWW, TreeProc); }
+BOOL RegisterTreeView() { return RegisterControlClass(WC_TREEVIEWW, tavtree::TreeProc); }
 
 }  // namespace tavctl

@@ -378,4 +378,32 @@ TEST_F(HeaderTest, CustomDrawStagesAndOwnerDrawnItems) {
     EXPECT_NE(TavGetScreenPixel(p.x, p.y), RGB(0, 0, 0));
 }
 
+// A parent that destroys the header while it draws an item (custom drawing
+// or an owner-drawn item) stops the drawing there.
+TEST_F(HeaderTest, ParentMayDestroyTheHeaderWhileItDrawsAnItem) {
+    for (bool ownerDraw : {false, true}) {
+        SCOPED_TRACE(ownerDraw);
+        Make(0);
+        if (ownerDraw) {
+            HDITEMW hdi{};
+            hdi.mask = HDI_FORMAT;
+            hdi.fmt = HDF_OWNERDRAW;
+            Header_SetItem(header, 1, &hdi);
+        }
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+            if (h != parent || !IsWindow(header)) return false;
+            if (m == WM_DRAWITEM) DestroyWindow(header);
+            if (m != WM_NOTIFY || ((NMHDR*)l)->code != NM_CUSTOMDRAW) return false;
+            auto* cd = (NMCUSTOMDRAW*)l;
+            if (cd->dwDrawStage == CDDS_ITEMPREPAINT && !ownerDraw) DestroyWindow(header);
+            *r = CDRF_NOTIFYITEMDRAW;
+            return true;
+        };
+        InvalidateRect(header, nullptr, TRUE);
+        UpdateWindow(header);
+        EXPECT_FALSE(IsWindow(header));
+        OnMessage() = nullptr;
+    }
+}
+
 }  // namespace

@@ -385,4 +385,60 @@ TEST_F(TabTest, TooltipsAskTheParentForEachTabsText) {
     EXPECT_EQ(asked, std::vector<UINT_PTR>{1});
 }
 
+// A parent that destroys the tab control on hearing of what it does: the
+// arrows of a long row being made (WM_PARENTNOTIFY), an owner-drawn tab,
+// and its tooltip popping on a click (TTN_POP, passed on by the control).
+TEST_F(TabTest, ParentMayDestroyTheControlInItsHandler) {
+    enum class Way { ArrowsMade, OwnerDraw, TipPopsOnAClick };
+    for (Way way : {Way::ArrowsMade, Way::OwnerDraw, Way::TipPopsOnAClick}) {
+        SCOPED_TRACE((int)way);
+        OnMessage() = nullptr;
+        DWORD style = way == Way::OwnerDraw ? TCS_OWNERDRAWFIXED : way == Way::TipPopsOnAClick ? TCS_TOOLTIPS : 0;
+        HWND t = Tabs(style, way == Way::ArrowsMade ? 120 : 300, {L"One", L"Two"});
+        if (way == Way::TipPopsOnAClick) {
+            // The tip of the first tab shows after the initial delay; the parent gives its text.
+            OnMessage() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+                if (m == WM_NOTIFY && ((NMHDR*)l)->code == TTN_GETDISPINFOW) ((NMTTDISPINFOW*)l)->lpszText = (LPWSTR)L"tip";
+                return false;
+            };
+            RECT r = ItemRect(t, 0);
+            Move(At(t, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+            Pump();
+            TavAdvanceClock(GetDoubleClickTime() * 2);
+            Pump();
+            ASSERT_TRUE(IsWindowVisible((HWND)SendMessageW(t, TCM_GETTOOLTIPS, 0, 0)));
+        }
+        OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT*) {
+            if (h != parent || !IsWindow(t)) return false;
+            const bool arrows = m == WM_PARENTNOTIFY && LOWORD(w) == WM_CREATE && (HWND)l != t;
+            const bool drawn = m == WM_DRAWITEM;
+            const bool popped = m == WM_NOTIFY && ((NMHDR*)l)->code == TTN_POP;
+            if (arrows || drawn || popped) DestroyWindow(t);
+            return false;
+        };
+        switch (way) {
+        case Way::ArrowsMade:
+            for (const wchar_t* n : {L"Three", L"Four", L"Five", L"Six"}) {
+                TCITEMW it{};
+                it.mask = TCIF_TEXT;
+                it.pszText = const_cast<LPWSTR>(n);
+                SendMessageW(t, TCM_INSERTITEMW, 9, (LPARAM)&it);
+            }
+            break;
+        case Way::OwnerDraw:
+            InvalidateRect(t, nullptr, TRUE);
+            UpdateWindow(t);
+            break;
+        case Way::TipPopsOnAClick: {
+            RECT r = ItemRect(t, 0);
+            Click(At(t, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+            Pump();
+            break;
+        }
+        }
+        EXPECT_FALSE(IsWindow(t));
+        OnMessage() = nullptr;
+    }
+}
+
 }  // namespace

@@ -709,4 +709,38 @@ TEST_F(ToolTipTest, BalloonHasARegionWithAStem) {
     EXPECT_EQ(TavGetScreenPixel((wr.left + wr.right) / 2, wr.bottom - 6), magenta);
 }
 
+// The owner may destroy the tip when it hears TTN_POP: turning tracking
+// off, deactivating, replacing the tool that shows and a click on the
+// tool all stop there.
+TEST_F(ToolTipTest, OwnerMayDestroyTheTipWhenItPops) {
+    enum class Way { TrackingOff, Deactivate, ReplaceTheTool, ClickOnTheTool };
+    for (Way way : {Way::TrackingOff, Way::Deactivate, Way::ReplaceTheTool, Way::ClickOnTheTool}) {
+        SCOPED_TRACE((int)way);
+        HWND tip = Tip();
+        TTTOOLINFOW ti = Info(parent, 7, {}, L"Tracking", TTF_TRACK | TTF_ABSOLUTE);
+        if (way == Way::ClickOnTheTool) {
+            ASSERT_TRUE(Add(tip, 7, RECT{10, 10, 110, 40}, L"Over here"));
+            MoveTo(50, 20);
+            Wait(dbl * 2);
+        } else {
+            ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, (LPARAM)&ti));
+            SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, (LPARAM)&ti);
+        }
+        ASSERT_TRUE(IsWindowVisible(tip));
+        OnMessage() = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+            if (m == WM_NOTIFY && ((NMHDR*)l)->code == TTN_POP && IsWindow(tip)) DestroyWindow(tip);
+            return false;
+        };
+        switch (way) {
+        case Way::TrackingOff: SendMessageW(tip, TTM_TRACKACTIVATE, FALSE, (LPARAM)&ti); break;
+        case Way::Deactivate: SendMessageW(tip, TTM_ACTIVATE, FALSE, 0); break;
+        case Way::ReplaceTheTool: SendMessageW(tip, TTM_ADDTOOLW, 0, (LPARAM)&ti); break;
+        case Way::ClickOnTheTool: Click(At(parent, 50, 20)); break;
+        }
+        Pump();
+        EXPECT_FALSE(IsWindow(tip));
+        OnMessage() = nullptr;
+    }
+}
+
 }  // namespace
