@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+namespace tavprogress {
 namespace {
 
 constexpr UINT_PTR kMarqueeTimer = 0xFFFF5C30;
@@ -89,144 +90,128 @@ void PaintProgress(HWND h, HDC dc) {
     DeleteObject(barBrush);
 }
 
+// ---------------------------------------------------------------- messages
+// One chunk a step; the marquee block enters again from the start once it has left.
+bool OnTimer(HWND h, Progress& p, UINT_PTR id) {
+    if (id != kMarqueeTimer) return false;
+    RECT in = Inner(h);
+    bool vert = (Style(h) & PBS_VERTICAL) != 0;
+    int len = vert ? in.bottom - in.top : in.right - in.left;
+    int cross = vert ? in.right - in.left : in.bottom - in.top;
+    p.marqueePos += ChunkLength(cross) + 2;
+    if (p.marqueePos >= len) p.marqueePos = -kMarqueeSteps * (ChunkLength(cross) + 2);
+    Redraw(h);
+    return true;
+}
+
+// Answers the old range, each end in 16 bits.
+LRESULT OnSetRange(HWND h, Progress& p, int low, int high) {
+    LRESULT old = MAKELONG((WORD)p.low, (WORD)p.high);
+    p.low = low;
+    p.high = high;
+    p.pos = Clamp(p, p.pos);
+    Redraw(h);
+    return old;
+}
+
+LRESULT OnGetRange(const Progress& p, bool low, PBRANGE* range) {
+    if (range) *range = PBRANGE{p.low, p.high};
+    return low ? p.low : p.high;
+}
+
+// Answers the old position.
+LRESULT OnSetPos(HWND h, Progress& p, long long pos) {
+    int old = p.pos;
+    p.pos = Clamp(p, pos);
+    if (p.pos != old) Redraw(h);
+    return old;
+}
+
+LRESULT OnSetStep(Progress& p, int step) {
+    int old = p.step;
+    p.step = step;
+    return old;
+}
+
+// Past the end the position starts again from the beginning.
+LRESULT OnStepIt(HWND h, Progress& p) {
+    int old = p.pos;
+    long long next = (long long)old + p.step;
+    long long span = (long long)p.high - p.low;
+    if (span > 0 && next > p.high) next = p.low + (next - p.low) % span;
+    else if (span > 0 && next < p.low) next = p.high - (p.low - next) % span;
+    p.pos = Clamp(p, next);
+    Redraw(h);
+    return old;
+}
+
+LRESULT OnSetColor(HWND h, COLORREF& slot, COLORREF color) {
+    COLORREF old = slot;
+    slot = color;
+    Redraw(h);
+    return old;
+}
+
+LRESULT OnSetState(HWND h, Progress& p, WPARAM state) {
+    if (state < PBST_NORMAL || state > PBST_PAUSED) return 0;
+    int old = p.state;
+    p.state = (int)state;
+    Redraw(h);
+    return old;
+}
+
+// The marquee runs on a timer (every `ms`, or the default) until turned off.
+LRESULT OnSetMarquee(HWND h, Progress& p, bool on, UINT ms) {
+    p.marquee = on;
+    if (on)
+        SetTimer(h, kMarqueeTimer, ms ? ms : kMarqueeDefault, nullptr);
+    else
+        KillTimer(h, kMarqueeTimer);
+    return TRUE;
+}
+
 LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
-    case WM_NCCREATE:
-        ProgressStates()[h] = Progress{};
-        break;
-    case WM_NCDESTROY:
-        ProgressStates().erase(h);
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return tavctl::PaintWindow(h, PaintProgress);
+    case WM_NCCREATE: ProgressStates()[h] = Progress{}; break;
+    case WM_NCDESTROY: ProgressStates().erase(h); break;
+    }
+    Progress* found = FindProgress(h);
+    if (!found) return DefWindowProcW(h, msg, w, l);
+    Progress& p = *found;
+    switch (msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return tavctl::PaintWindow(h, PaintProgress);
     case WM_PRINTCLIENT:
         if (l & PRF_CLIENT) PaintProgress(h, (HDC)w);
         return 0;
     case WM_TIMER:
-        if (w == kMarqueeTimer) {
-            Progress* p = FindProgress(h);
-            if (!p) return 0;
-            RECT in = Inner(h);
-            bool vert = (Style(h) & PBS_VERTICAL) != 0;
-            int len = vert ? in.bottom - in.top : in.right - in.left;
-            int cross = vert ? in.right - in.left : in.bottom - in.top;
-            // One chunk a step; the block enters again from the start once it has left.
-            p->marqueePos += ChunkLength(cross) + 2;
-            if (p->marqueePos >= len) p->marqueePos = -kMarqueeSteps * (ChunkLength(cross) + 2);
-            Redraw(h);
-            return 0;
-        }
+        if (OnTimer(h, p, (UINT_PTR)w)) return 0;
         break;
-
-    case PBM_SETRANGE:
-    case PBM_SETRANGE32: {
-        Progress* p = FindProgress(h);
-        if (!p) return 0;
-        LRESULT old = MAKELONG((WORD)p->low, (WORD)p->high);
-        if (msg == PBM_SETRANGE) {
-            p->low = (WORD)LOWORD(l);
-            p->high = (WORD)HIWORD(l);
-        } else {
-            p->low = (int)w;
-            p->high = (int)l;
-        }
-        p->pos = Clamp(*p, p->pos);
-        Redraw(h);
-        return old;
-    }
-    case PBM_GETRANGE: {
-        Progress* p = FindProgress(h);
-        if (!p) return 0;
-        if (l) *(PBRANGE*)l = PBRANGE{p->low, p->high};
-        return w ? p->low : p->high;
-    }
-    case PBM_SETPOS:
-    case PBM_DELTAPOS: {
-        Progress* p = FindProgress(h);
-        if (!p) return 0;
-        int old = p->pos;
-        p->pos = Clamp(*p, msg == PBM_SETPOS ? (long long)(int)w : (long long)old + (int)w);
-        if (p->pos != old) Redraw(h);
-        return old;
-    }
-    case PBM_GETPOS: {
-        Progress* p = FindProgress(h);
-        return p ? p->pos : 0;
-    }
-    case PBM_SETSTEP: {
-        Progress* p = FindProgress(h);
-        if (!p) return 0;
-        int old = p->step;
-        p->step = (int)w;
-        return old;
-    }
-    case PBM_GETSTEP: {
-        Progress* p = FindProgress(h);
-        return p ? p->step : 0;
-    }
-    case PBM_STEPIT: {
-        Progress* p = FindProgress(h);
-        if (!p) return 0;
-        int old = p->pos;
-        long long next = (long long)old + p->step;
-        // Past the end it starts again from the beginning.
-        long long span = (long long)p->high - p->low;
-        if (span > 0 && next > p->high) next = p->low + (next - p->low) % span;
-        else if (span > 0 && next < p->low) next = p->high - (p->low - next) % span;
-        p->pos = Clamp(*p, next);
-        Redraw(h);
-        return old;
-    }
-    case PBM_SETBARCOLOR:
-    case PBM_SETBKCOLOR: {
-        Progress* p = FindProgress(h);
-        if (!p) return CLR_DEFAULT;
-        COLORREF& c = msg == PBM_SETBARCOLOR ? p->bar : p->bk;
-        COLORREF old = c;
-        c = (COLORREF)l;
-        Redraw(h);
-        return old;
-    }
-    case PBM_GETBARCOLOR: {
-        Progress* p = FindProgress(h);
-        return p ? p->bar : CLR_DEFAULT;
-    }
-    case PBM_GETBKCOLOR: {
-        Progress* p = FindProgress(h);
-        return p ? p->bk : CLR_DEFAULT;
-    }
-    case PBM_SETSTATE: {
-        Progress* p = FindProgress(h);
-        if (!p || w < PBST_NORMAL || w > PBST_PAUSED) return 0;
-        int old = p->state;
-        p->state = (int)w;
-        Redraw(h);
-        return old;
-    }
-    case PBM_GETSTATE: {
-        Progress* p = FindProgress(h);
-        return p ? p->state : 0;
-    }
-    case PBM_SETMARQUEE: {
-        Progress* p = FindProgress(h);
-        if (!p) return FALSE;
-        p->marquee = w != 0;
-        if (p->marquee) SetTimer(h, kMarqueeTimer, l ? (UINT)l : kMarqueeDefault, nullptr);
-        else KillTimer(h, kMarqueeTimer);
-        return TRUE;
-    }
-    default:
-        break;
+    case PBM_SETRANGE: return OnSetRange(h, p, (WORD)LOWORD(l), (WORD)HIWORD(l));
+    case PBM_SETRANGE32: return OnSetRange(h, p, (int)w, (int)l);
+    case PBM_GETRANGE: return OnGetRange(p, w != 0, (PBRANGE*)l);
+    case PBM_SETPOS: return OnSetPos(h, p, (int)w);
+    case PBM_DELTAPOS: return OnSetPos(h, p, (long long)p.pos + (int)w);
+    case PBM_GETPOS: return p.pos;
+    case PBM_SETSTEP: return OnSetStep(p, (int)w);
+    case PBM_GETSTEP: return p.step;
+    case PBM_STEPIT: return OnStepIt(h, p);
+    case PBM_SETBARCOLOR: return OnSetColor(h, p.bar, (COLORREF)l);
+    case PBM_SETBKCOLOR: return OnSetColor(h, p.bk, (COLORREF)l);
+    case PBM_GETBARCOLOR: return p.bar;
+    case PBM_GETBKCOLOR: return p.bk;
+    case PBM_SETSTATE: return OnSetState(h, p, w);
+    case PBM_GETSTATE: return p.state;
+    case PBM_SETMARQUEE: return OnSetMarquee(h, p, w != 0, (UINT)l);
     }
     return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
+}  // namespace tavprogress
 
 namespace tavctl {
 
-BOOL RegisterProgress() { return RegisterControlClass(PROGRESS_CLASSW, ProgressProc); }
+BOOL RegisterProgress() { return RegisterControlClass(PROGRESS_CLASSW, tavprogress::ProgressProc); }
 
 }  // namespace tavctl

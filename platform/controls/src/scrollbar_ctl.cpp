@@ -3,6 +3,7 @@
 #include "controls/controls.h"
 #include "controls_internal.h"
 
+namespace tavscrollbar {
 namespace {
 
 using tavctl::Style;
@@ -42,6 +43,28 @@ int KeyCode(WPARAM vk) {
     }
 }
 
+// The size box sizes the top-level window that holds it; a bar tracks the
+// press (a WS_TABSTOP bar takes the focus first).
+void OnButtonDown(HWND h, POINT client) {
+    POINT p = client;
+    ClientToScreen(h, &p);
+    if (IsSizeBox(h)) {
+        HWND top = GetAncestor(h, GA_ROOT);
+        if (top) SendMessageW(top, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, MAKELPARAM(p.x, p.y));
+        return;
+    }
+    if ((Style(h) & WS_TABSTOP) && GetFocus() != h) SetFocus(h);
+    if (IsWindow(h)) TavTrackScrollBar(h, SB_CTL, p);
+}
+
+// The keys scroll as the arrows and pages do; false for other keys and the size box.
+bool OnKey(HWND h, WPARAM vk, bool down) {
+    int code = KeyCode(vk);
+    if (code < 0 || IsSizeBox(h)) return false;
+    (void)NotifyBar(h, down ? (WORD)code : (WORD)SB_ENDSCROLL);
+    return true;
+}
+
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case SBM_SETPOS:
@@ -79,29 +102,13 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         break;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        ClientToScreen(h, &p);
-        if (IsSizeBox(h)) {
-            // The size box sizes the top-level window that holds it.
-            HWND top = GetAncestor(h, GA_ROOT);
-            if (top) SendMessageW(top, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, MAKELPARAM(p.x, p.y));
-            return 0;
-        }
-        if ((Style(h) & WS_TABSTOP) && GetFocus() != h) SetFocus(h);
-        TavTrackScrollBar(h, SB_CTL, p);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        int code = KeyCode(w);
-        if (code < 0 || IsSizeBox(h)) break;
-        (void)NotifyBar(h, (WORD)code);
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: OnButtonDown(h, tavctl::PointOf(l)); return 0;
+    case WM_KEYDOWN:
+        if (OnKey(h, w, true)) return 0;
+        break;
     case WM_KEYUP:
-        if (KeyCode(w) < 0 || IsSizeBox(h)) break;
-        (void)NotifyBar(h, SB_ENDSCROLL);
-        return 0;
+        if (OnKey(h, w, false)) return 0;
+        break;
     default:
         break;
     }
@@ -109,9 +116,10 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }
 
 }  // namespace
+}  // namespace tavscrollbar
 
 namespace tavctl {
 
-BOOL RegisterScrollBar() { return RegisterControlClass(WC_SCROLLBARW, ScrollBarProc); }
+BOOL RegisterScrollBar() { return RegisterControlClass(WC_SCROLLBARW, tavscrollbar::ScrollBarProc); }
 
 }  // namespace tavctl

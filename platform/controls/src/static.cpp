@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+namespace tavstatic {
 namespace {
 
 struct StaticState {
@@ -16,16 +17,9 @@ struct StaticState {
 };
 
 tavctl::WindowStateTable<StaticState> StaticStates() { return {}; }
+StaticState* FindStatic(HWND h) { return tavctl::FindWindowState<StaticState>(h); }
 
 UINT StaticType(HWND h) { return (UINT)(GetWindowLongW(h, GWL_STYLE) & SS_TYPEMASK); }
-
-std::wstring StaticText(HWND h) {
-    int n = GetWindowTextLengthW(h);
-    std::wstring s(n + 1, L'\0');
-    GetWindowTextW(h, s.data(), n + 1);
-    s.resize(n);
-    return s;
-}
 
 void FillSys(HDC dc, const RECT& rc, int color, bool frame) {
     HBRUSH b = GetSysColorBrush(color);
@@ -35,41 +29,24 @@ void FillSys(HDC dc, const RECT& rc, int color, bool frame) {
         FillRect(dc, &rc, b);
 }
 
-void PaintStatic(HWND h, HDC dc) {
-    auto& st = StaticStates()[h];
-    const LONG style = GetWindowLongW(h, GWL_STYLE);
-    const UINT type = StaticType(h);
-    RECT rc;
-    GetClientRect(h, &rc);
-    if (style & SS_SUNKEN) {
-        DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
-        InflateRect(&rc, -1, -1);
-    }
+// The rectangles, frames and etched lines; false for the other types.
+bool PaintShape(HDC dc, UINT type, RECT rc) {
     switch (type) {
-    case SS_BLACKRECT: FillSys(dc, rc, COLOR_WINDOWFRAME, false); return;
-    case SS_GRAYRECT: FillSys(dc, rc, COLOR_BACKGROUND, false); return;
-    case SS_WHITERECT: FillSys(dc, rc, COLOR_WINDOW, false); return;
-    case SS_BLACKFRAME: FillSys(dc, rc, COLOR_WINDOWFRAME, true); return;
-    case SS_GRAYFRAME: FillSys(dc, rc, COLOR_BACKGROUND, true); return;
-    case SS_WHITEFRAME: FillSys(dc, rc, COLOR_WINDOW, true); return;
-    case SS_ETCHEDHORZ: DrawEdge(dc, &rc, EDGE_ETCHED, BF_TOP); return;
-    case SS_ETCHEDVERT: DrawEdge(dc, &rc, EDGE_ETCHED, BF_LEFT); return;
-    case SS_ETCHEDFRAME: DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT); return;
-    case SS_OWNERDRAW: {
-        tavctl::SendDrawItem(h, ODT_STATIC, 0, IsWindowEnabled(h) ? 0 : ODS_DISABLED, dc, rc);
-        return;
+    case SS_BLACKRECT: FillSys(dc, rc, COLOR_WINDOWFRAME, false); return true;
+    case SS_GRAYRECT: FillSys(dc, rc, COLOR_BACKGROUND, false); return true;
+    case SS_WHITERECT: FillSys(dc, rc, COLOR_WINDOW, false); return true;
+    case SS_BLACKFRAME: FillSys(dc, rc, COLOR_WINDOWFRAME, true); return true;
+    case SS_GRAYFRAME: FillSys(dc, rc, COLOR_BACKGROUND, true); return true;
+    case SS_WHITEFRAME: FillSys(dc, rc, COLOR_WINDOW, true); return true;
+    case SS_ETCHEDHORZ: DrawEdge(dc, &rc, EDGE_ETCHED, BF_TOP); return true;
+    case SS_ETCHEDVERT: DrawEdge(dc, &rc, EDGE_ETCHED, BF_LEFT); return true;
+    case SS_ETCHEDFRAME: DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT); return true;
+    default: return false;
     }
-    default: break;
-    }
+}
 
-    HWND parent = GetParent(h);
-    HBRUSH brush = parent ? (HBRUSH)SendMessageW(parent, WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)h) : nullptr;
-    if (!brush) {
-        brush = GetSysColorBrush(COLOR_BTNFACE);
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    }
-    if (type != SS_SIMPLE) FillRect(dc, &rc, brush);
-
+// An icon or bitmap, at the top left or centred.
+void PaintImage(HDC dc, const StaticState& st, UINT type, LONG style, const RECT& rc) {
     if (type == SS_ICON && st.icon) {
         int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
         int x = rc.left, y = rc.top;
@@ -80,23 +57,22 @@ void PaintStatic(HWND h, HDC dc) {
         DrawIconEx(dc, x, y, st.icon, 0, 0, 0, nullptr, DI_NORMAL);
         return;
     }
-    if (type == SS_BITMAP && st.bitmap) {
-        BITMAP bm{};
-        GetObjectW(st.bitmap, sizeof bm, &bm);
-        int x = rc.left, y = rc.top;
-        if (style & SS_CENTERIMAGE) {
-            x = (rc.left + rc.right - bm.bmWidth) / 2;
-            y = (rc.top + rc.bottom - bm.bmHeight) / 2;
-        }
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, st.bitmap);
-        BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteDC(mem);
-        return;
+    if (type != SS_BITMAP || !st.bitmap) return;
+    BITMAP bm{};
+    GetObjectW(st.bitmap, sizeof bm, &bm);
+    int x = rc.left, y = rc.top;
+    if (style & SS_CENTERIMAGE) {
+        x = (rc.left + rc.right - bm.bmWidth) / 2;
+        y = (rc.top + rc.bottom - bm.bmHeight) / 2;
     }
-    if (type == SS_ICON || type == SS_BITMAP) return;
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, st.bitmap);
+    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+}
 
+void PaintText(HWND h, HDC dc, const StaticState& st, UINT type, LONG style, RECT rc) {
     UINT fmt;
     switch (type) {
     case SS_CENTER: fmt = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS; break;
@@ -112,17 +88,48 @@ void PaintStatic(HWND h, HDC dc) {
     if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     HFONT oldFont = st.font ? (HFONT)SelectObject(dc, st.font) : nullptr;
     int oldMode = SetBkMode(dc, TRANSPARENT);
-    std::wstring text = StaticText(h);
+    std::wstring text = tavctl::WindowText(h);
     DrawTextW(dc, text.c_str(), (int)text.size(), &rc, fmt);
     SetBkMode(dc, oldMode);
     if (oldFont) SelectObject(dc, oldFont);
 }
 
+void PaintStatic(HWND h, HDC dc) {
+    const StaticState* st = FindStatic(h);
+    if (!st) return;
+    const LONG style = GetWindowLongW(h, GWL_STYLE);
+    const UINT type = StaticType(h);
+    RECT rc;
+    GetClientRect(h, &rc);
+    if (style & SS_SUNKEN) {
+        DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
+        InflateRect(&rc, -1, -1);
+    }
+    if (PaintShape(dc, type, rc)) return;
+    if (type == SS_OWNERDRAW) {
+        (void)tavctl::SendDrawItem(h, ODT_STATIC, 0, IsWindowEnabled(h) ? 0 : ODS_DISABLED, dc, rc);
+        return;
+    }
+    tavctl::Asked<HBRUSH> asked = tavctl::ParentBrush(h, WM_CTLCOLORSTATIC, dc);
+    if (!asked.alive) return;  // the parent destroyed the control
+    HBRUSH brush = asked.value;
+    if (!brush) {
+        brush = GetSysColorBrush(COLOR_BTNFACE);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    }
+    if (type != SS_SIMPLE) FillRect(dc, &rc, brush);
+    if (type == SS_ICON || type == SS_BITMAP)
+        PaintImage(dc, *st, type, style, rc);
+    else
+        PaintText(h, dc, *st, type, style, rc);
+}
+
 // Image controls take the size of their image unless told to centre it or keep their size.
 void FitToImage(HWND h) {
     const LONG style = GetWindowLongW(h, GWL_STYLE);
-    if (style & (SS_CENTERIMAGE | SS_REALSIZECONTROL)) return;
-    auto& st = StaticStates()[h];
+    const StaticState* found = FindStatic(h);
+    if (!found || (style & (SS_CENTERIMAGE | SS_REALSIZECONTROL))) return;
+    const StaticState& st = *found;
     int cx = 0, cy = 0;
     if ((style & SS_TYPEMASK) == SS_ICON && st.icon) {
         cx = GetSystemMetrics(SM_CXICON);
@@ -140,7 +147,9 @@ void FitToImage(HWND h) {
 
 // Stores an image of the given kind; the previous one of that kind is returned.
 LRESULT SetImage(HWND h, UINT kind, HANDLE image) {
-    auto& st = StaticStates()[h];
+    StaticState* found = FindStatic(h);
+    if (!found) return 0;
+    StaticState& st = *found;
     HANDLE old;
     if (kind == IMAGE_BITMAP) {
         old = st.bitmap;
@@ -156,93 +165,98 @@ LRESULT SetImage(HWND h, UINT kind, HANDLE image) {
     return (LRESULT)old;
 }
 
+// ---------------------------------------------------------------- window messages
+// An image loaded from the template goes with the control.
+void OnStaticNcDestroy(HWND h) {
+    if (StaticState* st = FindStatic(h)) {
+        if (st->loaded && st->loaded == st->icon)
+            DestroyIcon(st->icon);
+        else if (st->loaded && st->loaded == st->bitmap)
+            DeleteObject(st->bitmap);
+    }
+    StaticStates().erase(h);
+}
+
+// SS_ICON and SS_BITMAP controls name their image resource by their text ("#12" for an ordinal).
+void OnStaticCreate(HWND h, StaticState& st, const CREATESTRUCTW* cs) {
+    UINT type = StaticType(h);
+    if ((type != SS_ICON && type != SS_BITMAP) || !cs->lpszName || IS_INTRESOURCE(cs->lpszName) || !cs->lpszName[0])
+        return;
+    LPCWSTR name = cs->lpszName;
+    if (name[0] == L'#') name = MAKEINTRESOURCEW((WORD)wcstoul(name + 1, nullptr, 10));
+    HANDLE image = LoadImageW(cs->hInstance, name, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, 0, 0,
+                              type == SS_ICON ? LR_DEFAULTSIZE : 0);
+    if (!image) return;
+    SetImage(h, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, image);
+    st.loaded = image;
+}
+
+bool Notifies(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY) != 0; }
+
+// SS_NOTIFY: the parent hears of clicks and of being enabled or disabled.
+void OnStaticEnable(HWND h, bool enabled) {
+    if (Notifies(h) && !tavctl::NotifyCommand(h, enabled ? STN_ENABLE : STN_DISABLE).alive) return;
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+LRESULT OnStaticSetText(HWND h, WPARAM w, LPARAM l) {
+    LRESULT r = DefWindowProcW(h, WM_SETTEXT, w, l);
+    InvalidateRect(h, nullptr, TRUE);
+    return r;
+}
+
+void OnStaticSetFont(HWND h, StaticState& st, HFONT font, bool redraw) {
+    st.font = font;
+    if (redraw) InvalidateRect(h, nullptr, TRUE);
+}
+
+LRESULT OnGetImage(const StaticState& st, WPARAM kind) {
+    if (kind == IMAGE_BITMAP) return (LRESULT)st.bitmap;
+    if (kind == IMAGE_ICON || kind == IMAGE_CURSOR) return (LRESULT)st.icon;
+    return 0;
+}
+
+// ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
-    case WM_NCCREATE:
-        StaticStates()[h] = StaticState{};
-        break;
-    case WM_NCDESTROY: {
-        auto& st = StaticStates()[h];
-        if (st.loaded && st.loaded == st.icon)
-            DestroyIcon(st.icon);
-        else if (st.loaded && st.loaded == st.bitmap)
-            DeleteObject(st.bitmap);
-        StaticStates().erase(h);
-        break;
+    case WM_NCCREATE: StaticStates()[h] = StaticState{}; break;
+    case WM_NCDESTROY: OnStaticNcDestroy(h); break;
     }
-    case WM_CREATE: {
-        // SS_ICON and SS_BITMAP controls name their image resource by their text ("#12" for an ordinal).
-        auto* cs = (CREATESTRUCTW*)l;
-        UINT type = StaticType(h);
-        if ((type == SS_ICON || type == SS_BITMAP) && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) &&
-            cs->lpszName[0]) {
-            LPCWSTR name = cs->lpszName;
-            if (name[0] == L'#') name = MAKEINTRESOURCEW((WORD)wcstoul(name + 1, nullptr, 10));
-            HANDLE image = LoadImageW(cs->hInstance, name, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, 0, 0,
-                                      type == SS_ICON ? LR_DEFAULTSIZE : 0);
-            if (image) {
-                SetImage(h, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, image);
-                StaticStates()[h].loaded = image;
-            }
-        }
-        return 0;
-    }
-    case WM_NCHITTEST:
-        return (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
+    StaticState* p = FindStatic(h);
+    if (!p) return DefWindowProcW(h, msg, w, l);
+    StaticState& st = *p;
+    switch (msg) {
+    case WM_CREATE: OnStaticCreate(h, st, (const CREATESTRUCTW*)l); return 0;
+    case WM_NCHITTEST: return Notifies(h) ? HTCLIENT : HTTRANSPARENT;
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_LBUTTONDOWN:
-        if (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY)
-            if (HWND p = GetParent(h)) SendMessageW(p, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), STN_CLICKED), (LPARAM)h);
+        if (Notifies(h)) (void)tavctl::NotifyCommand(h, STN_CLICKED);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY)
-            if (HWND p = GetParent(h)) SendMessageW(p, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), STN_DBLCLK), (LPARAM)h);
+        if (Notifies(h)) (void)tavctl::NotifyCommand(h, STN_DBLCLK);
         return 0;
-    case WM_ENABLE:
-        if (GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY)
-            if (HWND p = GetParent(h))
-                SendMessageW(p, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), w ? STN_ENABLE : STN_DISABLE), (LPARAM)h);
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcW(h, msg, w, l);
-        InvalidateRect(h, nullptr, TRUE);
-        return r;
-    }
-    case WM_SETFONT:
-        StaticStates()[h].font = (HFONT)w;
-        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return (LRESULT)StaticStates()[h].font;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return tavctl::PaintWindow(h, PaintStatic);
-    case WM_PRINTCLIENT:
-        PaintStatic(h, (HDC)w);
-        return 0;
-    case STM_SETICON:
-        return SetImage(h, IMAGE_ICON, (HANDLE)w);
-    case STM_GETICON:
-        return (LRESULT)StaticStates()[h].icon;
-    case STM_SETIMAGE:
-        return SetImage(h, (UINT)w, (HANDLE)l);
-    case STM_GETIMAGE:
-        if (w == IMAGE_BITMAP) return (LRESULT)StaticStates()[h].bitmap;
-        if (w == IMAGE_ICON || w == IMAGE_CURSOR) return (LRESULT)StaticStates()[h].icon;
-        return 0;
+    case WM_ENABLE: OnStaticEnable(h, w != 0); return 0;
+    case WM_SETTEXT: return OnStaticSetText(h, w, l);
+    case WM_SETFONT: OnStaticSetFont(h, st, (HFONT)w, LOWORD(l) != 0); return 0;
+    case WM_GETFONT: return (LRESULT)st.font;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return tavctl::PaintWindow(h, PaintStatic);
+    case WM_PRINTCLIENT: PaintStatic(h, (HDC)w); return 0;
+    case STM_SETICON: return SetImage(h, IMAGE_ICON, (HANDLE)w);
+    case STM_GETICON: return (LRESULT)st.icon;
+    case STM_SETIMAGE: return SetImage(h, (UINT)w, (HANDLE)l);
+    case STM_GETIMAGE: return OnGetImage(st, w);
     }
     return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
+}  // namespace tavstatic
 
 namespace tavctl {
 
 BOOL RegisterStatic() {
-    return RegisterControlClass(WC_STATICW, StaticProc);
+    return RegisterControlClass(WC_STATICW, tavstatic::StaticProc);
 }
 
 }  // namespace tavctl

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tavtrackbar {
 namespace {
 
 constexpr UINT_PTR kTrackRepeatTimer = 0xFFFF5C40;
@@ -136,9 +137,9 @@ void PaintTrackbar(HWND h, HDC dc) {
     DWORD st = Style(h);
     RECT rc;
     GetClientRect(h, &rc);
-    HWND parent = GetParent(h);
-    HBRUSH bk = parent ? (HBRUSH)SendMessageW(parent, WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)h) : nullptr;
-    FillRect(dc, &rc, bk ? bk : GetSysColorBrush(COLOR_3DFACE));
+    tavctl::Asked<HBRUSH> bk = tavctl::ParentBrush(h, WM_CTLCOLORSTATIC, dc);
+    if (!bk.alive) return;  // the parent destroyed the control
+    FillRect(dc, &rc, bk.value ? bk.value : GetSysColorBrush(COLOR_3DFACE));
     Geo g = Compute(h, t);
     RECT chan = g.Channel();
     DrawEdge(dc, &chan, EDGE_SUNKEN, BF_RECT);
@@ -177,16 +178,17 @@ void PaintTrackbar(HWND h, HDC dc) {
     }
 }
 
-// A page step toward the point the button is held on, while the thumb has not reached it.
-void PageStep(HWND h) {
-    Trackbar* t = FindTrackbar(h);
-    if (!t || t->paging < 0) return;
-    Geo g = Compute(h, *t);
-    bool before = t->pageTarget < g.thumbStart;
-    bool beyond = t->pageTarget >= g.thumbStart + g.thumbW;
-    if ((t->paging == TB_PAGEUP && !before) || (t->paging == TB_PAGEDOWN && !beyond)) return;
-    int page = PageSize(*t);
-    if (SetPos(h, *t, (long long)t->pos + (t->paging == TB_PAGEUP ? -page : page))) (void)NotifyTrack(h, (WORD)t->paging);
+// A page step toward the point the button is held on, while the thumb has
+// not reached it; false when the parent destroyed the control on hearing of it.
+[[nodiscard]] bool PageStep(HWND h, Trackbar& t) {
+    if (t.paging < 0) return true;
+    Geo g = Compute(h, t);
+    bool before = t.pageTarget < g.thumbStart;
+    bool beyond = t.pageTarget >= g.thumbStart + g.thumbW;
+    if ((t.paging == TB_PAGEUP && !before) || (t.paging == TB_PAGEDOWN && !beyond)) return true;
+    int page = PageSize(t);
+    return !SetPos(h, t, (long long)t.pos + (t.paging == TB_PAGEUP ? -page : page)) ||
+           NotifyTrack(h, (WORD)t.paging).alive;
 }
 
 void EndMouse(HWND h) {
@@ -217,288 +219,252 @@ int KeyCode(HWND h, WPARAM vk) {
     }
 }
 
+// ---------------------------------------------------------------- window messages
+void OnFocus(HWND h, Trackbar& t, bool gained) {
+    t.focused = gained;
+    Redraw(h);
+}
+
+// A press on the thumb drags it; on the channel it pages toward the press,
+// again and again while held.
+void OnButtonDown(HWND h, Trackbar& t, POINT p) {
+    if (GetFocus() != h) SetFocus(h);
+    if (!IsWindow(h) || t.pressed) return;
+    Geo g = Compute(h, t);
+    int along = g.vert ? p.y : p.x;
+    RECT thumb = g.Thumb();
+    SetCapture(h);
+    t.pressed = true;
+    if (!(Style(h) & TBS_NOTHUMB) && PtInRect(&thumb, p)) {
+        t.dragging = true;
+        t.grab = along - g.thumbStart;
+        Redraw(h);
+        return;
+    }
+    t.paging = along < g.thumbStart ? TB_PAGEUP : TB_PAGEDOWN;
+    t.pageTarget = along;
+    if (PageStep(h, t) && t.pressed) SetTimer(h, kTrackRepeatTimer, kTrackFirstDelay, nullptr);
+}
+
+void OnMouseMove(HWND h, Trackbar& t, POINT p) {
+    if (!t.pressed) return;
+    Geo g = Compute(h, t);
+    int along = g.vert ? p.y : p.x;
+    if (!t.dragging)
+        t.pageTarget = along;
+    else if (SetPos(h, t, ValueAt(g, t, along - t.grab)))
+        (void)NotifyTrack(h, TB_THUMBTRACK, t.pos);
+}
+
+bool OnTimer(HWND h, Trackbar& t, UINT_PTR id) {
+    if (id != kTrackRepeatTimer) return false;
+    SetTimer(h, kTrackRepeatTimer, kTrackRepeat, nullptr);
+    (void)PageStep(h, t);
+    return true;
+}
+
+// The keys step by a line or a page, or go to an end; false: not a key of the control.
+bool OnKeyDown(HWND h, Trackbar& t, WPARAM vk) {
+    int code = KeyCode(h, vk);
+    if (code < 0) return false;
+    long long next = t.pos;
+    switch (code) {
+    case TB_LINEUP: next -= t.line; break;
+    case TB_LINEDOWN: next += t.line; break;
+    case TB_PAGEUP: next -= PageSize(t); break;
+    case TB_PAGEDOWN: next += PageSize(t); break;
+    case TB_TOP: next = t.min; break;
+    case TB_BOTTOM: next = t.max; break;
+    }
+    if (SetPos(h, t, next)) (void)NotifyTrack(h, (WORD)code);
+    return true;
+}
+
+// ---------------------------------------------------------------- trackbar messages (TBM_)
+LRESULT OnSetPos(HWND h, Trackbar& t, bool redraw, int pos) {
+    if (redraw) SetPos(h, t, pos);
+    return 0;
+}
+
+// The range, from either end; the position and the automatic tics follow.
+LRESULT OnSetRange(HWND h, Trackbar& t, int min, int max, bool redraw) {
+    t.min = min;
+    t.max = max;
+    if (t.max < t.min) t.max = t.min;
+    t.pos = std::clamp(t.pos, t.min, t.max);
+    RebuildAutoTics(h, t);
+    if (redraw) Redraw(h);
+    return 0;
+}
+
+LRESULT OnSetLineSize(Trackbar& t, int line) {
+    int old = t.line;
+    t.line = line;
+    return old;
+}
+
+LRESULT OnSetPageSize(Trackbar& t, int page) {
+    int old = PageSize(t);
+    t.page = page;
+    t.pageSet = true;
+    return old;
+}
+
+LRESULT OnSetTicFreq(HWND h, Trackbar& t, int freq) {
+    t.freq = freq;
+    RebuildAutoTics(h, t);
+    Redraw(h);
+    return 0;
+}
+
+// A tic strictly inside the range; the tics stay sorted and single.
+LRESULT OnSetTic(HWND h, Trackbar& t, int v) {
+    if (v <= t.min || v >= t.max) return FALSE;
+    auto it = std::lower_bound(t.tics.begin(), t.tics.end(), (DWORD)v, [](DWORD a, DWORD b) { return (int)a < (int)b; });
+    if (it == t.tics.end() || (int)*it != v) t.tics.insert(it, (DWORD)v);
+    Redraw(h);
+    return TRUE;
+}
+
+LRESULT OnClearTics(HWND h, Trackbar& t, bool redraw) {
+    t.tics.clear();
+    if (redraw) Redraw(h);
+    return 0;
+}
+
+// With the first and the last.
+LRESULT OnGetNumTics(HWND h, const Trackbar& t) {
+    return (Style(h) & TBS_NOTICKS) ? 0 : (LRESULT)t.tics.size() + 2;
+}
+
+LRESULT OnGetTic(const Trackbar& t, size_t i) { return i < t.tics.size() ? (int)t.tics[i] : -1; }
+
+LRESULT OnGetTicPos(HWND h, const Trackbar& t, size_t i) {
+    return i < t.tics.size() ? TicPixel(Compute(h, t), t, (int)t.tics[i]) : -1;
+}
+
+LRESULT OnSetSel(HWND h, Trackbar& t, int start, int end, bool redraw) {
+    t.selStart = start;
+    t.selEnd = end;
+    if (redraw) Redraw(h);
+    return 0;
+}
+
+LRESULT OnGetThumbRect(HWND h, const Trackbar& t, RECT* out) {
+    if (out) *out = Compute(h, t).Thumb();
+    return 0;
+}
+
+// A vertical bar answers its channel as if it lay horizontally.
+LRESULT OnGetChannelRect(HWND h, const Trackbar& t, RECT* out) {
+    if (!out) return 0;
+    RECT r = Compute(h, t).Channel();
+    if (Vertical(h)) r = RECT{r.top, r.left, r.bottom, r.right};
+    *out = r;
+    return 0;
+}
+
+LRESULT OnSetThumbLength(HWND h, Trackbar& t, int length) {
+    if (length > 0) t.thumbLength = length;
+    Redraw(h);
+    return 0;
+}
+
+LRESULT OnGetThumbLength(HWND h, const Trackbar& t) {
+    Geo g = Compute(h, t);
+    return g.thumbAcross1 - g.thumbAcross0;
+}
+
+// The buddy on the left or top (wParam TRUE) or on the right or bottom.
+LRESULT OnSetBuddy(Trackbar& t, bool leading, HWND buddy) {
+    HWND& b = leading ? t.buddyLeft : t.buddyRight;
+    HWND old = b;
+    b = buddy;
+    return (LRESULT)old;
+}
+
+// ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
         TrackbarStates()[h] = Trackbar{};
         TrackbarStates()[h].paging = -1;
         break;
-    case WM_CREATE:
-        if (Trackbar* t = FindTrackbar(h)) RebuildAutoTics(h, *t);
-        return 0;
-    case WM_NCDESTROY:
-        TrackbarStates().erase(h);
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return tavctl::PaintWindow(h, PaintTrackbar);
+    case WM_NCDESTROY: TrackbarStates().erase(h); break;
+    }
+    Trackbar* p = FindTrackbar(h);
+    if (!p) return DefWindowProcW(h, msg, w, l);
+    Trackbar& t = *p;
+    switch (msg) {
+    case WM_CREATE: RebuildAutoTics(h, t); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return tavctl::PaintWindow(h, PaintTrackbar);
     case WM_PRINTCLIENT:
         if (l & PRF_CLIENT) PaintTrackbar(h, (HDC)w);
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        if (Trackbar* t = FindTrackbar(h)) t->focused = msg == WM_SETFOCUS;
-        Redraw(h);
-        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_SETFOCUS: OnFocus(h, t, true); return 0;
+    case WM_KILLFOCUS: OnFocus(h, t, false); return 0;
     case WM_ENABLE:
-    case WM_SIZE:
-        Redraw(h);
-        return 0;
+    case WM_SIZE: Redraw(h); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != h) SetFocus(h);
-        Trackbar* t = FindTrackbar(h);
-        if (!t || t->pressed) return 0;
-        Geo g = Compute(h, *t);
-        POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        int along = g.vert ? p.y : p.x;
-        RECT thumb = g.Thumb();
-        SetCapture(h);
-        t->pressed = true;
-        if (!(Style(h) & TBS_NOTHUMB) && PtInRect(&thumb, p)) {
-            t->dragging = true;
-            t->grab = along - g.thumbStart;
-            Redraw(h);
-            return 0;
-        }
-        t->paging = along < g.thumbStart ? TB_PAGEUP : TB_PAGEDOWN;
-        t->pageTarget = along;
-        PageStep(h);
-        if ((t = FindTrackbar(h)) && t->pressed) SetTimer(h, kTrackRepeatTimer, kTrackFirstDelay, nullptr);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t || !t->pressed) return 0;
-        Geo g = Compute(h, *t);
-        int along = g.vert ? GET_Y_LPARAM(l) : GET_X_LPARAM(l);
-        if (t->dragging) {
-            if (SetPos(h, *t, ValueAt(g, *t, along - t->grab))) (void)NotifyTrack(h, TB_THUMBTRACK, t->pos);
-        } else {
-            t->pageTarget = along;
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        EndMouse(h);
-        return 0;
+    case WM_LBUTTONDBLCLK: OnButtonDown(h, t, tavctl::PointOf(l)); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(h, t, tavctl::PointOf(l)); return 0;
+    case WM_LBUTTONUP: EndMouse(h); return 0;
     case WM_CAPTURECHANGED:
         if ((HWND)l != h) EndMouse(h);
         return 0;
-    case WM_CANCELMODE:
-        EndMouse(h);
-        break;
+    case WM_CANCELMODE: EndMouse(h); break;
     case WM_TIMER:
-        if (w == kTrackRepeatTimer) {
-            SetTimer(h, kTrackRepeatTimer, kTrackRepeat, nullptr);
-            PageStep(h);
-            return 0;
-        }
+        if (OnTimer(h, t, (UINT_PTR)w)) return 0;
         break;
-    case WM_KEYDOWN: {
-        int code = KeyCode(h, w);
-        Trackbar* t = FindTrackbar(h);
-        if (code < 0 || !t) break;
-        long long next = t->pos;
-        switch (code) {
-        case TB_LINEUP: next -= t->line; break;
-        case TB_LINEDOWN: next += t->line; break;
-        case TB_PAGEUP: next -= PageSize(*t); break;
-        case TB_PAGEDOWN: next += PageSize(*t); break;
-        case TB_TOP: next = t->min; break;
-        case TB_BOTTOM: next = t->max; break;
-        }
-        if (SetPos(h, *t, next)) (void)NotifyTrack(h, (WORD)code);
-        return 0;
-    }
+    case WM_KEYDOWN:
+        if (OnKeyDown(h, t, w)) return 0;
+        break;
     case WM_KEYUP:
         if (KeyCode(h, w) < 0) break;
         (void)NotifyTrack(h, TB_ENDTRACK);
         return 0;
 
-    case TBM_GETPOS: {
-        Trackbar* t = FindTrackbar(h);
-        return t ? t->pos : 0;
-    }
-    case TBM_SETPOS: {
-        Trackbar* t = FindTrackbar(h);
-        if (t && w) SetPos(h, *t, (int)l);
-        return 0;
-    }
-    case TBM_GETRANGEMIN: {
-        Trackbar* t = FindTrackbar(h);
-        return t ? t->min : 0;
-    }
-    case TBM_GETRANGEMAX: {
-        Trackbar* t = FindTrackbar(h);
-        return t ? t->max : 0;
-    }
-    case TBM_SETRANGE:
-    case TBM_SETRANGEMIN:
-    case TBM_SETRANGEMAX: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t) return 0;
-        if (msg == TBM_SETRANGE) {
-            t->min = (short)LOWORD(l);
-            t->max = (short)HIWORD(l);
-        } else if (msg == TBM_SETRANGEMIN) {
-            t->min = (int)l;
-        } else {
-            t->max = (int)l;
-        }
-        if (t->max < t->min) t->max = t->min;
-        t->pos = std::clamp(t->pos, t->min, t->max);
-        RebuildAutoTics(h, *t);
-        if (w) Redraw(h);
-        return 0;
-    }
-    case TBM_SETLINESIZE:
-    case TBM_SETPAGESIZE: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t) return 0;
-        int old;
-        if (msg == TBM_SETLINESIZE) {
-            old = t->line;
-            t->line = (int)l;
-        } else {
-            old = PageSize(*t);
-            t->page = (int)l;
-            t->pageSet = true;
-        }
-        return old;
-    }
-    case TBM_GETLINESIZE: {
-        Trackbar* t = FindTrackbar(h);
-        return t ? t->line : 0;
-    }
-    case TBM_GETPAGESIZE: {
-        Trackbar* t = FindTrackbar(h);
-        return t ? PageSize(*t) : 0;
-    }
-    case TBM_SETTICFREQ: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t) return 0;
-        t->freq = (int)w;
-        RebuildAutoTics(h, *t);
-        Redraw(h);
-        return 0;
-    }
-    case TBM_SETTIC: {
-        Trackbar* t = FindTrackbar(h);
-        int v = (int)l;
-        if (!t || v <= t->min || v >= t->max) return FALSE;
-        auto it = std::lower_bound(t->tics.begin(), t->tics.end(), (DWORD)v,
-                                   [](DWORD a, DWORD b) { return (int)a < (int)b; });
-        if (it == t->tics.end() || (int)*it != v) t->tics.insert(it, (DWORD)v);
-        Redraw(h);
-        return TRUE;
-    }
-    case TBM_CLEARTICS: {
-        Trackbar* t = FindTrackbar(h);
-        if (t) t->tics.clear();
-        if (w) Redraw(h);
-        return 0;
-    }
-    case TBM_GETNUMTICS: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t || (Style(h) & TBS_NOTICKS)) return 0;
-        return (LRESULT)t->tics.size() + 2;  // with the first and the last
-    }
-    case TBM_GETPTICS: {
-        Trackbar* t = FindTrackbar(h);
-        return t && !t->tics.empty() ? (LRESULT)t->tics.data() : 0;
-    }
-    case TBM_GETTIC: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t || w >= t->tics.size()) return -1;
-        return (int)t->tics[w];
-    }
-    case TBM_GETTICPOS: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t || w >= t->tics.size()) return -1;
-        return TicPixel(Compute(h, *t), *t, (int)t->tics[w]);
-    }
-    case TBM_SETSEL:
-    case TBM_SETSELSTART:
-    case TBM_SETSELEND: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t) return 0;
-        if (msg == TBM_SETSEL) {
-            t->selStart = (short)LOWORD(l);
-            t->selEnd = (short)HIWORD(l);
-        } else if (msg == TBM_SETSELSTART) {
-            t->selStart = (int)l;
-        } else {
-            t->selEnd = (int)l;
-        }
-        if (w) Redraw(h);
-        return 0;
-    }
-    case TBM_GETSELSTART: {
-        Trackbar* t = FindTrackbar(h);
-        return t ? t->selStart : 0;
-    }
-    case TBM_GETSELEND: {
-        Trackbar* t = FindTrackbar(h);
-        return t ? t->selEnd : 0;
-    }
-    case TBM_CLEARSEL: {
-        Trackbar* t = FindTrackbar(h);
-        if (t) t->selStart = t->selEnd = 0;
-        if (w) Redraw(h);
-        return 0;
-    }
-    case TBM_GETTHUMBRECT: {
-        Trackbar* t = FindTrackbar(h);
-        if (t && l) *(RECT*)l = Compute(h, *t).Thumb();
-        return 0;
-    }
-    case TBM_GETCHANNELRECT: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t || !l) return 0;
-        RECT r = Compute(h, *t).Channel();
-        // A vertical bar answers its channel as if it lay horizontally.
-        if (Vertical(h)) r = RECT{r.top, r.left, r.bottom, r.right};
-        *(RECT*)l = r;
-        return 0;
-    }
-    case TBM_SETTHUMBLENGTH: {
-        Trackbar* t = FindTrackbar(h);
-        if (t && w > 0) t->thumbLength = (int)w;
-        Redraw(h);
-        return 0;
-    }
-    case TBM_GETTHUMBLENGTH: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t) return 0;
-        Geo g = Compute(h, *t);
-        return g.thumbAcross1 - g.thumbAcross0;
-    }
-    case TBM_SETBUDDY: {
-        Trackbar* t = FindTrackbar(h);
-        if (!t) return 0;
-        HWND& b = w ? t->buddyLeft : t->buddyRight;
-        HWND old = b;
-        b = (HWND)l;
-        return (LRESULT)old;
-    }
-    case TBM_GETBUDDY: {
-        Trackbar* t = FindTrackbar(h);
-        return t ? (LRESULT)(w ? t->buddyLeft : t->buddyRight) : 0;
-    }
-    default:
-        break;
+    case TBM_GETPOS: return t.pos;
+    case TBM_SETPOS: return OnSetPos(h, t, w != 0, (int)l);
+    case TBM_GETRANGEMIN: return t.min;
+    case TBM_GETRANGEMAX: return t.max;
+    case TBM_SETRANGE: return OnSetRange(h, t, (short)LOWORD(l), (short)HIWORD(l), w != 0);
+    case TBM_SETRANGEMIN: return OnSetRange(h, t, (int)l, t.max, w != 0);
+    case TBM_SETRANGEMAX: return OnSetRange(h, t, t.min, (int)l, w != 0);
+    case TBM_SETLINESIZE: return OnSetLineSize(t, (int)l);
+    case TBM_SETPAGESIZE: return OnSetPageSize(t, (int)l);
+    case TBM_GETLINESIZE: return t.line;
+    case TBM_GETPAGESIZE: return PageSize(t);
+    case TBM_SETTICFREQ: return OnSetTicFreq(h, t, (int)w);
+    case TBM_SETTIC: return OnSetTic(h, t, (int)l);
+    case TBM_CLEARTICS: return OnClearTics(h, t, w != 0);
+    case TBM_GETNUMTICS: return OnGetNumTics(h, t);
+    case TBM_GETPTICS: return t.tics.empty() ? 0 : (LRESULT)t.tics.data();
+    case TBM_GETTIC: return OnGetTic(t, (size_t)w);
+    case TBM_GETTICPOS: return OnGetTicPos(h, t, (size_t)w);
+    case TBM_SETSEL: return OnSetSel(h, t, (short)LOWORD(l), (short)HIWORD(l), w != 0);
+    case TBM_SETSELSTART: return OnSetSel(h, t, (int)l, t.selEnd, w != 0);
+    case TBM_SETSELEND: return OnSetSel(h, t, t.selStart, (int)l, w != 0);
+    case TBM_GETSELSTART: return t.selStart;
+    case TBM_GETSELEND: return t.selEnd;
+    case TBM_CLEARSEL: return OnSetSel(h, t, 0, 0, w != 0);
+    case TBM_GETTHUMBRECT: return OnGetThumbRect(h, t, (RECT*)l);
+    case TBM_GETCHANNELRECT: return OnGetChannelRect(h, t, (RECT*)l);
+    case TBM_SETTHUMBLENGTH: return OnSetThumbLength(h, t, (int)w);
+    case TBM_GETTHUMBLENGTH: return OnGetThumbLength(h, t);
+    case TBM_SETBUDDY: return OnSetBuddy(t, w != 0, (HWND)l);
+    case TBM_GETBUDDY: return (LRESULT)(w ? t.buddyLeft : t.buddyRight);
     }
     return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
+}  // namespace tavtrackbar
 
 namespace tavctl {
 
-BOOL RegisterTrackbar() { return RegisterControlClass(TRACKBAR_CLASSW, TrackbarProc); }
+BOOL RegisterTrackbar() { return RegisterControlClass(TRACKBAR_CLASSW, tavtrackbar::TrackbarProc); }
 
 }  // namespace tavctl

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tavupdown {
 namespace {
 
 constexpr UINT_PTR kRepeatTimer = 0xFFFF5C20;
@@ -109,10 +110,14 @@ bool ParseBuddy(HWND h, const UpDown& s, int* out) {
     return true;
 }
 
-void ShowInBuddy(HWND h, const UpDown& s) {
-    if (!IsSetBuddyInt(h) || !s.buddy || !IsWindow(s.buddy)) return;
+// UDS_SETBUDDYINT: the buddy shows the position. An edit buddy tells its
+// parent of the change, which may be the up-down's too: false when that
+// destroyed the control.
+[[nodiscard]] bool ShowInBuddy(HWND h, const UpDown& s) {
+    if (!IsSetBuddyInt(h) || !s.buddy || !IsWindow(s.buddy)) return true;
     std::wstring text = Format(h, s, s.pos);
     SetWindowTextW(s.buddy, text.c_str());
+    return IsWindow(h) != FALSE;
 }
 
 // The position, from the buddy's text when it shows it. False: the text is no number.
@@ -124,14 +129,14 @@ bool ReadPos(HWND h, UpDown& s) {
     return InRange(s, v);
 }
 
-void Step(HWND h, int button);
+[[nodiscard]] bool Step(HWND h, UpDown& s, int button);
 
 // The buddy's arrow keys step the control (UDS_ARROWKEYS).
 // The link's data is the up-down control.
 LRESULT CALLBACK BuddySubclass(HWND b, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR ref) {
     HWND ud = (HWND)ref;
-    if (msg == WM_KEYDOWN && (w == VK_UP || w == VK_DOWN) && ud && IsWindow(ud) && IsWindowEnabled(ud)) {
-        Step(ud, w == VK_UP ? kUp : kDown);
+    if (msg == WM_KEYDOWN && (w == VK_UP || w == VK_DOWN) && ud && IsWindowEnabled(ud)) {
+        if (UpDown* s = FindUpDown(ud)) (void)Step(ud, *s, w == VK_UP ? kUp : kDown);
         return 0;
     }
     if (msg == WM_KEYUP && (w == VK_UP || w == VK_DOWN) && ud && IsWindow(ud)) {
@@ -202,30 +207,30 @@ UINT Increment(const UpDown& s) {
 }
 
 // One step of a button: the parent may refuse it; the position wraps or
-// stops at the ends of the range.
-void Step(HWND h, int button) {
-    UpDown* s = FindUpDown(h);
-    if (!s || button == kNone) return;
-    ReadPos(h, *s);
-    int inc = (int)Increment(*s);
+// stops at the ends of the range. False when the parent destroyed the control.
+bool Step(HWND h, UpDown& s, int button) {
+    if (button == kNone) return true;
+    ReadPos(h, s);
+    int inc = (int)Increment(s);
     // The up button moves toward the maximum, which may lie below the minimum.
-    int delta = (button == kUp) == (s->max >= s->min) ? inc : -inc;
+    int delta = (button == kUp) == (s.max >= s.min) ? inc : -inc;
     NMUPDOWN nm{};
-    nm.iPos = s->pos;
+    nm.iPos = s.pos;
     nm.iDelta = delta;
     tavctl::Sent asked = tavctl::Notify(h, UDN_DELTAPOS, &nm.hdr);
-    if (!asked.alive || asked.result) return;
-    long long next = (long long)s->pos + delta;
-    int lo = std::min(s->min, s->max), hi = std::max(s->min, s->max);
-    if (!InRange(*s, next)) {
+    if (!asked.alive) return false;
+    if (asked.result) return true;
+    long long next = (long long)s.pos + delta;
+    int lo = std::min(s.min, s.max), hi = std::max(s.min, s.max);
+    if (!InRange(s, next)) {
         if (Style(h) & UDS_WRAP) next = next > hi ? lo : hi;
-        else next = Clamp(*s, next);
+        else next = Clamp(s, next);
     }
-    if ((int)next == s->pos) return;
-    s->pos = (int)next;
-    ShowInBuddy(h, *s);
+    if ((int)next == s.pos) return true;
+    s.pos = (int)next;
+    if (!ShowInBuddy(h, s)) return false;
     InvalidateRect(h, nullptr, FALSE);
-    (void)tavctl::NotifyScroll(h, !Horizontal(h), SB_THUMBPOSITION, (WORD)next);
+    return tavctl::NotifyScroll(h, !Horizontal(h), SB_THUMBPOSITION, (WORD)next).alive;
 }
 
 void EndPress(HWND h, bool notify) {
@@ -252,182 +257,173 @@ void PaintUpDown(HWND h, HDC dc) {
     }
 }
 
+// ---------------------------------------------------------------- window messages
+// A press on a button steps at once (the buddy takes the focus first) and
+// repeats after a delay while held.
+void OnButtonDown(HWND h, UpDown& s, POINT pt) {
+    int b = ButtonAt(h, pt);
+    if (b == kNone || s.pressed) return;
+    if (s.buddy && IsWindow(s.buddy) && GetFocus() != s.buddy) SetFocus(s.buddy);
+    if (!IsWindow(h)) return;
+    SetCapture(h);
+    s.pressed = b;
+    s.hot = true;
+    s.pressTime = GetTickCount64();
+    InvalidateRect(h, nullptr, FALSE);
+    if (Step(h, s, b) && s.pressed) SetTimer(h, kRepeatTimer, kFirstDelay, nullptr);
+}
+
+// The pressed button looks pressed while the mouse is over it.
+void OnMouseMove(HWND h, UpDown& s, POINT pt) {
+    if (!s.pressed) return;
+    bool hot = ButtonAt(h, pt) == s.pressed;
+    if (hot == s.hot) return;
+    s.hot = hot;
+    InvalidateRect(h, nullptr, FALSE);
+}
+
+// From the first delay on, the repeat rate.
+bool OnTimer(HWND h, UpDown& s, UINT_PTR id) {
+    if (id != kRepeatTimer) return false;
+    if (!s.pressed) {
+        KillTimer(h, kRepeatTimer);
+        return true;
+    }
+    SetTimer(h, kRepeatTimer, kRepeat, nullptr);
+    if (s.hot) (void)Step(h, s, s.pressed);
+    return true;
+}
+
+// UDS_ARROWKEYS: the up and down keys step; false for other keys.
+bool OnKeyDown(HWND h, UpDown& s, WPARAM vk) {
+    if (!(Style(h) & UDS_ARROWKEYS) || (vk != VK_UP && vk != VK_DOWN)) return false;
+    (void)Step(h, s, vk == VK_UP ? kUp : kDown);
+    return true;
+}
+
+bool OnKeyUp(HWND h, WPARAM vk) {
+    if (!(Style(h) & UDS_ARROWKEYS) || (vk != VK_UP && vk != VK_DOWN)) return false;
+    (void)tavctl::NotifyScroll(h, !Horizontal(h), SB_ENDSCROLL);
+    return true;
+}
+
+// ---------------------------------------------------------------- up-down messages (UDM_)
+LRESULT OnSetRange(UpDown& s, int min, int max) {
+    s.min = min;
+    s.max = max;
+    s.pos = Clamp(s, s.pos);
+    return 0;
+}
+
+LRESULT OnGetRange32(const UpDown& s, int* min, int* max) {
+    if (min) *min = s.min;
+    if (max) *max = s.max;
+    return 0;
+}
+
+// Answers the old position (its 16 bits for UDM_SETPOS).
+int OnSetPos(HWND h, UpDown& s, int pos) {
+    int old = s.pos;
+    s.pos = Clamp(s, pos);
+    if (ShowInBuddy(h, s)) InvalidateRect(h, nullptr, FALSE);
+    return old;
+}
+
+// The position in the low word, TRUE in the high word when the buddy's text is no number.
+LRESULT OnGetPos(HWND h, UpDown& s) {
+    bool ok = ReadPos(h, s);
+    return MAKELONG((WORD)s.pos, ok ? 0 : 1);
+}
+
+LRESULT OnGetPos32(HWND h, UpDown& s, BOOL* failed) {
+    bool ok = ReadPos(h, s);
+    if (failed) *failed = ok ? FALSE : TRUE;
+    return s.pos;
+}
+
+LRESULT OnSetAccel(UpDown& s, size_t n, const UDACCEL* accel) {
+    if (n && !accel) return FALSE;
+    s.accel.assign(accel, accel + n);
+    return TRUE;
+}
+
+LRESULT OnGetAccel(const UpDown& s, size_t n, UDACCEL* out) {
+    n = std::min(n, s.accel.size());
+    if (out) std::copy(s.accel.begin(), s.accel.begin() + (long)n, out);
+    return (LRESULT)s.accel.size();
+}
+
+// Base 10 or 16; answers the old one.
+LRESULT OnSetBase(HWND h, UpDown& s, int base) {
+    if (base != 10 && base != 16) return 0;
+    int old = s.base;
+    s.base = base;
+    (void)ShowInBuddy(h, s);
+    return old;
+}
+
+// ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
-    case WM_NCCREATE:
-        UpDownStates()[h] = UpDown{};
-        break;
+    case WM_NCCREATE: UpDownStates()[h] = UpDown{}; break;
+    case WM_NCDESTROY: UpDownStates().erase(h); break;
+    }
+    UpDown* p = FindUpDown(h);
+    if (!p) return DefWindowProcW(h, msg, w, l);
+    UpDown& s = *p;
+    switch (msg) {
     case WM_CREATE:
         if (Style(h) & UDS_AUTOBUDDY) SetBuddy(h, GetWindow(h, GW_HWNDPREV));
         return 0;
-    case WM_DESTROY: {
-        UpDown* s = FindUpDown(h);
-        if (s) Unhook(h, s->buddy);
-        break;
-    }
-    case WM_NCDESTROY:
-        UpDownStates().erase(h);
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        return tavctl::PaintWindow(h, PaintUpDown);
+    case WM_DESTROY: Unhook(h, s.buddy); break;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return tavctl::PaintWindow(h, PaintUpDown);
     case WM_PRINTCLIENT:
         if (l & PRF_CLIENT) PaintUpDown(h, (HDC)w);
         return 0;
-    case WM_ENABLE:
-        InvalidateRect(h, nullptr, FALSE);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
+    case WM_ENABLE: InvalidateRect(h, nullptr, FALSE); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        UpDown* s = FindUpDown(h);
-        int b = ButtonAt(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
-        if (!s || b == kNone || s->pressed) return 0;
-        if (s->buddy && IsWindow(s->buddy) && GetFocus() != s->buddy) SetFocus(s->buddy);
-        if (!(s = FindUpDown(h))) return 0;
-        SetCapture(h);
-        s->pressed = b;
-        s->hot = true;
-        s->pressTime = GetTickCount64();
-        InvalidateRect(h, nullptr, FALSE);
-        Step(h, b);
-        if (FindUpDown(h) && FindUpDown(h)->pressed) SetTimer(h, kRepeatTimer, kFirstDelay, nullptr);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        UpDown* s = FindUpDown(h);
-        if (!s || !s->pressed) return 0;
-        bool hot = ButtonAt(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}) == s->pressed;
-        if (hot != s->hot) {
-            s->hot = hot;
-            InvalidateRect(h, nullptr, FALSE);
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        EndPress(h, true);
-        return 0;
+    case WM_LBUTTONDBLCLK: OnButtonDown(h, s, tavctl::PointOf(l)); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(h, s, tavctl::PointOf(l)); return 0;
+    case WM_LBUTTONUP: EndPress(h, true); return 0;
     case WM_CAPTURECHANGED:
         if ((HWND)l != h) EndPress(h, true);
         return 0;
-    case WM_CANCELMODE:
-        EndPress(h, true);
-        break;
+    case WM_CANCELMODE: EndPress(h, true); break;
     case WM_TIMER:
-        if (w == kRepeatTimer) {
-            UpDown* s = FindUpDown(h);
-            if (!s || !s->pressed) {
-                KillTimer(h, kRepeatTimer);
-                return 0;
-            }
-            SetTimer(h, kRepeatTimer, kRepeat, nullptr);  // from the first delay on, the repeat rate
-            if (s->hot) Step(h, s->pressed);
-            return 0;
-        }
+        if (OnTimer(h, s, (UINT_PTR)w)) return 0;
         break;
     case WM_KEYDOWN:
-        if ((Style(h) & UDS_ARROWKEYS) && (w == VK_UP || w == VK_DOWN)) {
-            Step(h, w == VK_UP ? kUp : kDown);
-            return 0;
-        }
+        if (OnKeyDown(h, s, w)) return 0;
         break;
     case WM_KEYUP:
-        if ((Style(h) & UDS_ARROWKEYS) && (w == VK_UP || w == VK_DOWN)) {
-            (void)tavctl::NotifyScroll(h, !Horizontal(h), SB_ENDSCROLL);
-            return 0;
-        }
+        if (OnKeyUp(h, w)) return 0;
         break;
 
-    case UDM_SETRANGE:
-    case UDM_SETRANGE32: {
-        UpDown* s = FindUpDown(h);
-        if (!s) return 0;
-        if (msg == UDM_SETRANGE) {
-            s->max = (short)LOWORD(l);
-            s->min = (short)HIWORD(l);
-        } else {
-            s->min = (int)w;
-            s->max = (int)l;
-        }
-        s->pos = Clamp(*s, s->pos);
-        return 0;
-    }
-    case UDM_GETRANGE: {
-        UpDown* s = FindUpDown(h);
-        return s ? MAKELONG((WORD)s->max, (WORD)s->min) : 0;
-    }
-    case UDM_GETRANGE32: {
-        UpDown* s = FindUpDown(h);
-        if (s && w) *(int*)w = s->min;
-        if (s && l) *(int*)l = s->max;
-        return 0;
-    }
-    case UDM_SETPOS:
-    case UDM_SETPOS32: {
-        UpDown* s = FindUpDown(h);
-        if (!s) return 0;
-        int old = s->pos;
-        s->pos = Clamp(*s, msg == UDM_SETPOS ? (short)LOWORD(l) : (int)l);
-        ShowInBuddy(h, *s);
-        InvalidateRect(h, nullptr, FALSE);
-        return msg == UDM_SETPOS ? (LRESULT)(WORD)old : (LRESULT)old;
-    }
-    case UDM_GETPOS: {
-        UpDown* s = FindUpDown(h);
-        if (!s) return MAKELONG(0, 1);
-        bool ok = ReadPos(h, *s);
-        return MAKELONG((WORD)s->pos, ok ? 0 : 1);
-    }
-    case UDM_GETPOS32: {
-        UpDown* s = FindUpDown(h);
-        if (!s) return 0;
-        bool ok = ReadPos(h, *s);
-        if (l) *(BOOL*)l = ok ? FALSE : TRUE;
-        return s->pos;
-    }
-    case UDM_SETBUDDY:
-        return (LRESULT)SetBuddy(h, (HWND)w);
-    case UDM_GETBUDDY: {
-        UpDown* s = FindUpDown(h);
-        return s ? (LRESULT)s->buddy : 0;
-    }
-    case UDM_SETACCEL: {
-        UpDown* s = FindUpDown(h);
-        if (!s || (w && !l)) return FALSE;
-        s->accel.assign((const UDACCEL*)l, (const UDACCEL*)l + w);
-        return TRUE;
-    }
-    case UDM_GETACCEL: {
-        UpDown* s = FindUpDown(h);
-        if (!s) return 0;
-        size_t n = std::min<size_t>(w, s->accel.size());
-        if (l) std::copy(s->accel.begin(), s->accel.begin() + (long)n, (UDACCEL*)l);
-        return (LRESULT)s->accel.size();
-    }
-    case UDM_SETBASE: {
-        UpDown* s = FindUpDown(h);
-        if (!s || (w != 10 && w != 16)) return 0;
-        int old = s->base;
-        s->base = (int)w;
-        ShowInBuddy(h, *s);
-        return old;
-    }
-    case UDM_GETBASE: {
-        UpDown* s = FindUpDown(h);
-        return s ? s->base : 0;
-    }
-    default:
-        break;
+    case UDM_SETRANGE: return OnSetRange(s, (short)HIWORD(l), (short)LOWORD(l));
+    case UDM_SETRANGE32: return OnSetRange(s, (int)w, (int)l);
+    case UDM_GETRANGE: return MAKELONG((WORD)s.max, (WORD)s.min);
+    case UDM_GETRANGE32: return OnGetRange32(s, (int*)w, (int*)l);
+    case UDM_SETPOS: return (LRESULT)(WORD)OnSetPos(h, s, (short)LOWORD(l));
+    case UDM_SETPOS32: return OnSetPos(h, s, (int)l);
+    case UDM_GETPOS: return OnGetPos(h, s);
+    case UDM_GETPOS32: return OnGetPos32(h, s, (BOOL*)l);
+    case UDM_SETBUDDY: return (LRESULT)SetBuddy(h, (HWND)w);
+    case UDM_GETBUDDY: return (LRESULT)s.buddy;
+    case UDM_SETACCEL: return OnSetAccel(s, (size_t)w, (const UDACCEL*)l);
+    case UDM_GETACCEL: return OnGetAccel(s, (size_t)w, (UDACCEL*)l);
+    case UDM_SETBASE: return OnSetBase(h, s, (int)w);
+    case UDM_GETBASE: return s.base;
     }
     return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
+}  // namespace tavupdown
 
 namespace tavctl {
 
-BOOL RegisterUpDown() { return RegisterControlClass(UPDOWN_CLASSW, UpDownProc); }
+BOOL RegisterUpDown() { return RegisterControlClass(UPDOWN_CLASSW, tavupdown::UpDownProc); }
 
 }  // namespace tavctl

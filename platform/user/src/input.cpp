@@ -654,6 +654,8 @@ void InputWindowGone(Window* w, bool destroying) {
         HWND old = q.capture;
         q.capture = nullptr;
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
+        // Destroyed in answer: its own destruction did the rest.
+        if (!IsWindow(h)) return;
     }
     if (inside(q.focus)) {
         Window* parent = w->parent;
@@ -688,6 +690,7 @@ void InputWindowGone(Window* w, bool destroying) {
             DeactivateAll(q, active);
         }
     }
+    if (!IsWindow(h)) return;  // destroyed by what the focus and activation told
     // Tracking over the window ends.
     std::vector<DWORD> ending;
     {

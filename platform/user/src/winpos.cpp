@@ -420,7 +420,11 @@ bool Repaint(PosChange& c) {
 bool Tell(PosChange& c) {
     const HWND hwnd = c.hwnd;
     Window* w = c.w;
-    if (c.hidden && input::WindowGone) input::WindowGone(w, false);
+    if (c.hidden && input::WindowGone) {
+        // Capture and focus leave the window, which may hear of it and go.
+        input::WindowGone(w, false);
+        if (!(w = FromHandle(hwnd))) return false;
+    }
     if (!(c.flags & SWP_NOACTIVATE) && c.top && (w->style & WS_VISIBLE) && input::Activate) {
         input::Activate(w);
         if (!(w = FromHandle(hwnd))) return false;

@@ -279,4 +279,32 @@ TEST_F(ButtonTest, BitmapButtonShowsItsImage) {
     DeleteObject(blue);
 }
 
+// A parent that destroys the button when the press takes the focus from
+// an edit (EN_KILLFOCUS) or when asked for its colours stops the button there.
+TEST_F(ButtonTest, ParentMayDestroyTheButtonWhenItIsPressedOrDrawn) {
+    for (UINT destroyOn : {(UINT)WM_COMMAND, (UINT)WM_CTLCOLORBTN}) {
+        SCOPED_TRACE(destroyOn);
+        HWND edit = Control(WC_EDITW, 0, 10, 60, 100, 24, 8);
+        HWND b = Button(BS_PUSHBUTTON, 10, 10, 7);
+        SetFocus(edit);
+        Pump();
+        OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT*) {
+            const bool editLeft = m == WM_COMMAND && HIWORD(w) == EN_KILLFOCUS;
+            if (h == parent && (editLeft || m == WM_CTLCOLORBTN) && m == destroyOn && IsWindow(b)) DestroyWindow(b);
+            return false;
+        };
+        if (destroyOn == WM_COMMAND) {
+            Click(At(b, 20, 10));
+            Pump();
+        } else {
+            InvalidateRect(b, nullptr, TRUE);
+            UpdateWindow(b);
+        }
+        EXPECT_FALSE(IsWindow(b));
+        EXPECT_EQ(GetCapture(), nullptr);
+        OnMessage() = nullptr;
+        DestroyWindow(edit);
+    }
+}
+
 }  // namespace

@@ -226,4 +226,17 @@ TEST_F(StaticTest, AlignmentStylesPlaceTheText) {
     DeleteObject(white);
 }
 
+// A parent that destroys the control when asked for its colours stops the drawing there.
+TEST_F(StaticTest, ParentMayDestroyTheControlWhileItPaints) {
+    HWND s = Static(SS_LEFT, 10, 10, 100, 20, 5, L"text");
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (h == parent && m == WM_CTLCOLORSTATIC && IsWindow(s)) DestroyWindow(s);
+        return false;
+    };
+    InvalidateRect(s, nullptr, TRUE);
+    UpdateWindow(s);
+    OnMessage() = nullptr;
+    EXPECT_FALSE(IsWindow(s));
+}
+
 }  // namespace

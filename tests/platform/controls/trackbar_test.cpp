@@ -188,4 +188,30 @@ TEST_F(TrackbarTest, WrapperReadsWhatItSet) {
     slider.DestroyWindow();
 }
 
+// A parent that destroys the trackbar when asked for its colours, or on
+// hearing of a page step from a press on the channel, stops it there.
+TEST_F(TrackbarTest, ParentMayDestroyTheTrackbarWhileItPaintsOrPages) {
+    for (UINT destroyOn : {(UINT)WM_CTLCOLORSTATIC, (UINT)WM_HSCROLL}) {
+        SCOPED_TRACE(destroyOn);
+        HWND h = Make(0);
+        OnMessage() = [&](HWND to, UINT m, WPARAM, LPARAM, LRESULT*) {
+            if (to == parent && m == destroyOn && IsWindow(h)) DestroyWindow(h);
+            return false;
+        };
+        if (destroyOn == WM_CTLCOLORSTATIC) {
+            InvalidateRect(h, nullptr, TRUE);
+            UpdateWindow(h);
+        } else {
+            RECT ch = Channel(h);
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, At(h, ch.right - 5, 10).x, At(h, ch.right - 5, 10).y);
+            Pump();
+        }
+        EXPECT_FALSE(IsWindow(h));
+        EXPECT_EQ(GetCapture(), nullptr);
+        OnMessage() = nullptr;
+        TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+        Pump();
+    }
+}
+
 }  // namespace

@@ -239,4 +239,26 @@ TEST_F(UpDownTest, WrapperPacksRangesAndPositions) {
     spin.DestroyWindow();
 }
 
+// A parent that destroys the up-down control when it asks about a step
+// (UDN_DELTAPOS) or hears of it (WM_VSCROLL) stops the press there.
+TEST_F(UpDownTest, ParentMayDestroyTheControlOnAStep) {
+    for (UINT destroyOn : {(UINT)WM_NOTIFY, (UINT)WM_VSCROLL}) {
+        SCOPED_TRACE(destroyOn);
+        HWND ud = Make(0);
+        SendMessageW(ud, UDM_SETRANGE32, 0, 10);
+        OnMessage() = [&](HWND to, UINT m, WPARAM, LPARAM, LRESULT*) {
+            if (to == parent && m == destroyOn && IsWindow(ud)) DestroyWindow(ud);
+            return false;
+        };
+        POINT up = Up(ud);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, up.x, up.y);
+        Pump();
+        EXPECT_FALSE(IsWindow(ud));
+        EXPECT_EQ(GetCapture(), nullptr);
+        OnMessage() = nullptr;
+        TavMouseInput(MOUSEEVENTF_LEFTUP, up.x, up.y);
+        Pump();
+    }
+}
+
 }  // namespace

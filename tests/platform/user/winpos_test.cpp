@@ -339,4 +339,21 @@ TEST_F(WindowTest, LastActivePopupFollowsTheOwnerChain) {
     EXPECT_EQ(GetWindow(owner, GW_ENABLEDPOPUP), popup);
 }
 
+// Hiding takes the capture (and the focus) away; a window that destroys
+// itself on hearing of it ends the move there.
+TEST_F(WindowTest, AWindowMayDestroyItselfWhenHidingTakesItsCapture) {
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 400, 400);
+    HWND h = Make(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent);
+    SetCapture(h);
+    SetFocus(h);
+    OnMessage() = [&](HWND to, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (to == h && (m == WM_CAPTURECHANGED || m == WM_KILLFOCUS) && IsWindow(h)) DestroyWindow(h);
+        return false;
+    };
+    EXPECT_FALSE(SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER));
+    OnMessage() = nullptr;
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace
