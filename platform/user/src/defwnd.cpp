@@ -372,7 +372,263 @@ bool NextDragMessage(HWND hwnd, MSG* m) {
 
 }  // namespace tuser
 
+// ---------------------------------------------------------------- DefWindowProc's handlers
+// One per message, each with its arguments decoded. A handler that sends
+// something looks the window up again by its handle before touching it.
+namespace tuser::defproc {
+namespace {
+
+LRESULT OnNcCalcSize(Window* w, bool withParams, LPARAM l) {
+    RECT* r = withParams ? &((NCCALCSIZE_PARAMS*)l)->rgrc[0] : (RECT*)l;
+    if (!r) return 0;
+    RECT win = *r;
+    *r = StandardClient(w, win);
+    menus::FitBar(w, win, r);
+    return 0;
+}
+
+void OnNcPaint(HWND hwnd, Window* w) {
+    HDC hdc = GetWindowDC(hwnd);
+    if (!hdc) return;
+    PaintNonClient(w, hdc);
+    ReleaseDC(hwnd, hdc);
+}
+
+LRESULT OnNcActivate(Window* w, bool active, LPARAM l) {
+    w->ncActive = active;
+    if (l != -1) RedrawFrame(w);
+    return TRUE;
+}
+
+// A child asks its parent first; the parent may destroy it meanwhile.
+LRESULT OnMouseActivate(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
+    LRESULT r;
+    if (ForwardToParent(w, WM_MOUSEACTIVATE, wParam, lParam, &r) && r) return r;
+    if (!(w = FromHandle(hwnd))) return MA_NOACTIVATE;
+    return (w->exStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
+}
+
+LRESULT OnSetCursor(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
+    LRESULT r;
+    if (ForwardToParent(w, WM_SETCURSOR, wParam, lParam, &r) && r) return r;
+    if (!(w = FromHandle(hwnd)) || !input::DefaultCursor) return FALSE;
+    int ht = (int)(short)LOWORD(lParam);
+    return input::DefaultCursor(w, w->cls->cursor, ht) ? TRUE : FALSE;
+}
+
+void OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
+    switch (cmd & 0xFFF0) {
+    case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    case SC_MOVE:
+    case SC_SIZE: MoveSizeLoop(hwnd, cmd, lParam); break;
+    case SC_KEYMENU:
+    case SC_MOUSEMENU: menus::DefSysCommand(hwnd, cmd, lParam); break;
+    default: break;
+    }
+}
+
+// Shift+F10 asks for the context menu from the keyboard.
+void OnKeyDown(HWND hwnd, WPARAM vk) {
+    if (vk == VK_F10 && GetKeyState(VK_SHIFT) < 0) SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, (LPARAM)-1);
+}
+
+// The menu keys; Alt+F4 closes the top-level window.
+void OnSysKeyDown(HWND hwnd, WPARAM vk, LPARAM flags) {
+    menus::DefSysKey(hwnd, WM_SYSKEYDOWN, vk, flags);
+    Window* w = FromHandle(hwnd);
+    if (!w) return;
+    if (vk == VK_F4 && (flags & (1 << 29))) {
+        if (Window* top = TopLevelOf(w)) SendMessageW(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+    }
+    OnKeyDown(hwnd, vk);
+}
+
+// Alt released alone (or F10) selects the menu bar; the menu key asks for the context menu.
+void OnKeyUp(HWND hwnd, UINT msg, WPARAM vk, LPARAM flags) {
+    if (msg == WM_SYSKEYUP && menus::DefSysKey(hwnd, msg, vk, flags)) return;
+    if (vk == VK_APPS) SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, (LPARAM)-1);
+}
+
+void OnRButtonUp(HWND hwnd, LPARAM at) {
+    POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ClientToScreen(hwnd, &p);
+    SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, MAKELPARAM(p.x, p.y));
+}
+
+LRESULT OnSetText(Window* w, LPCWSTR text) {
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        w->text = text ? text : L"";
+    }
+    if ((w->style & WS_CAPTION) == WS_CAPTION) RedrawFrame(w);
+    return TRUE;
+}
+
+LRESULT OnGetText(Window* w, int count, LPWSTR buf) {
+    if (!buf || count <= 0) return 0;
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    int n = std::min<int>((int)w->text.size(), count - 1);
+    wmemcpy(buf, w->text.c_str(), (size_t)n);
+    buf[n] = 0;
+    return n;
+}
+
+// Redrawing off: the window is drawn as if hidden, without leaving the screen.
+void OnSetRedraw(Window* w, bool on) {
+    if (on) {
+        w->style |= WS_VISIBLE;
+        MarkPaint(w);  // a pending update region may show now
+    } else {
+        w->style &= ~WS_VISIBLE;
+    }
+}
+
+void OnPaint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT OnEraseBackground(Window* w, HDC dc) {
+    HBRUSH b = BackgroundBrush(w);
+    if (!b) return 0;
+    RECT rc{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
+    FillRect(dc, &rc, b);
+    return 1;
+}
+
+// A window that can be sized keeps within the sizes WM_GETMINMAXINFO gives.
+void OnWindowPosChanging(Window* w, WINDOWPOS* wp) {
+    if (!wp || (wp->flags & SWP_NOSIZE) || (w->style & WS_MINIMIZE)) return;
+    if (!(w->style & WS_THICKFRAME) && (w->style & (WS_POPUP | WS_CHILD))) return;
+    MINMAXINFO mmi{};
+    int scx = Metric(SM_CXSCREEN), scy = Metric(SM_CYSCREEN);
+    mmi.ptMaxSize = POINT{scx, scy};
+    mmi.ptMinTrackSize = POINT{Metric(SM_CXMINTRACK), Metric(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{Metric(SM_CXMAXTRACK), Metric(SM_CYMAXTRACK)};
+    const HWND hwnd = w->handle;
+    Send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    if (!(w = FromHandle(hwnd)) || (w->style & WS_MAXIMIZE)) return;
+    wp->cx = std::clamp<int>(wp->cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+    wp->cy = std::clamp<int>(wp->cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+}
+
+// WM_MOVE and WM_SIZE follow a change.
+void OnWindowPosChanged(HWND hwnd, Window* w, const WINDOWPOS* wp) {
+    if (!wp) return;
+    RECT c = w->rcClient;
+    if (!(wp->flags & SWP_NOCLIENTMOVE)) Send(w, WM_MOVE, 0, MAKELPARAM((short)c.left, (short)c.top));
+    if (!(w = FromHandle(hwnd)) || (wp->flags & SWP_NOCLIENTSIZE)) return;
+    WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    Send(w, WM_SIZE, type, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+}
+
+// The menus, the scroll bars, the caption buttons, moving and sizing start here.
+void OnNcLButtonDown(HWND hwnd, Window* w, WPARAM hit, LPARAM at) {
+    if (hit == HTMENU || hit == HTSYSMENU) {
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | hit, at);
+    } else if (hit == HTHSCROLL || hit == HTVSCROLL) {
+        TavTrackScrollBar(hwnd, hit == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+    } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
+        w->ncButtonDown = (int)hit;
+        RedrawFrame(w);
+    } else if (hit == HTCAPTION) {
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, at);
+    } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+        // The sizing borders map in order onto WMSZ_LEFT .. WMSZ_BOTTOMRIGHT.
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE | (hit - HTLEFT + WMSZ_LEFT), at);
+    }
+}
+
+// A caption button released where it was pressed does its command.
+void OnNcLButtonUp(HWND hwnd, Window* w, WPARAM hit, LPARAM at) {
+    int down = w->ncButtonDown;
+    if (!down) return;
+    w->ncButtonDown = 0;
+    RedrawFrame(w);
+    if ((int)hit != down) return;
+    WPARAM cmd = down == HTCLOSE ? SC_CLOSE : down == HTMINBUTTON ? SC_MINIMIZE
+                                              : (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
+    SendMessageW(hwnd, WM_SYSCOMMAND, cmd, at);
+}
+
+// A double click on the caption maximizes or restores.
+void OnNcLButtonDblClk(HWND hwnd, Window* w, WPARAM hit, LPARAM at) {
+    if (hit == HTHSCROLL || hit == HTVSCROLL) {
+        TavTrackScrollBar(hwnd, hit == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+        return;
+    }
+    if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+        SendMessageW(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, at);
+}
+
+void OnCancelMode(Window* w) {
+    if (w->ncButtonDown) {
+        w->ncButtonDown = 0;
+        RedrawFrame(w);
+    }
+    if (input::CancelMode) input::CancelMode(w);
+}
+
+LRESULT OnSetIcon(Window* w, WPARAM kind, HICON icon) {
+    HICON& slot = kind == ICON_BIG ? w->iconBig : w->iconSmall;
+    HICON old = slot;
+    slot = icon;
+    if ((w->style & WS_CAPTION) == WS_CAPTION) RedrawFrame(w);
+    return (LRESULT)old;
+}
+
+LRESULT OnGetIcon(const Window* w, WPARAM kind) {
+    if (kind == ICON_BIG) return (LRESULT)w->iconBig;
+    if (kind == ICON_SMALL) return (LRESULT)w->iconSmall;
+    return (LRESULT)(w->iconSmall ? w->iconSmall : w->iconBig);
+}
+
+// The system colours of each kind of control.
+LRESULT OnCtlColor(UINT msg, HDC hdc) {
+    if (msg == WM_CTLCOLORSCROLLBAR) {
+        SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+        return (LRESULT)GetSysColorBrush(COLOR_SCROLLBAR);
+    }
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX) {
+        SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+        return (LRESULT)GetSysColorBrush(COLOR_WINDOW);
+    }
+    SetBkColor(hdc, GetSysColor(COLOR_3DFACE));
+    return (LRESULT)GetSysColorBrush(COLOR_3DFACE);
+}
+
+// A child passes the change up; the top-level window sends it down as WM_UPDATEUISTATE.
+void OnChangeUIState(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
+    LRESULT r;
+    if (!ForwardToParent(w, WM_CHANGEUISTATE, wParam, lParam, &r)) SendMessageW(hwnd, WM_UPDATEUISTATE, wParam, lParam);
+}
+
+// The state changes, then every child hears of it.
+void OnUpdateUIState(Window* w, WPARAM wParam, LPARAM lParam) {
+    UINT bits = HIWORD(wParam) & (UISF_HIDEFOCUS | UISF_HIDEACCEL | UISF_ACTIVE);
+    switch (LOWORD(wParam)) {
+    case UIS_SET: w->uiState |= bits; break;
+    case UIS_CLEAR: w->uiState &= ~bits; break;
+    case UIS_INITIALIZE: w->uiState = bits; break;
+    default: break;
+    }
+    std::vector<HWND> kids;
+    for (Window* c : w->children) kids.push_back(c->handle);
+    for (HWND k : kids)
+        if (FromHandle(k)) SendMessageW(k, WM_UPDATEUISTATE, wParam, lParam);
+}
+
+}  // namespace
+}  // namespace tuser::defproc
+
 using namespace tuser;
+using namespace tuser::defproc;
 
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = FromHandle(hwnd);
@@ -383,172 +639,40 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
         return TRUE;
     }
-    case WM_NCCALCSIZE: {
-        RECT* r = wParam ? &((NCCALCSIZE_PARAMS*)lParam)->rgrc[0] : (RECT*)lParam;
-        if (r) {
-            RECT win = *r;
-            *r = StandardClient(w, win);
-            menus::FitBar(w, win, r);
-        }
-        return 0;
-    }
-    case WM_NCHITTEST:
-        return HitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCPAINT: {
-        HDC hdc = GetWindowDC(hwnd);
-        if (hdc) {
-            PaintNonClient(w, hdc);
-            ReleaseDC(hwnd, hdc);
-        }
-        return 0;
-    }
-    case WM_NCACTIVATE:
-        w->ncActive = wParam != FALSE;
-        if (lParam != -1) RedrawFrame(w);
-        return TRUE;
+    case WM_NCCALCSIZE: return OnNcCalcSize(w, wParam != 0, lParam);
+    case WM_NCHITTEST: return HitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: OnNcPaint(hwnd, w); return 0;
+    case WM_NCACTIVATE: return OnNcActivate(w, wParam != FALSE, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE) && input::SetFocusTo) input::SetFocusTo(hwnd);
         return 0;
-    case WM_MOUSEACTIVATE: {
-        LRESULT r;
-        if (ForwardToParent(w, msg, wParam, lParam, &r) && r) return r;
-        return (w->exStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
-    }
-    case WM_SETCURSOR: {
-        LRESULT r;
-        if (ForwardToParent(w, msg, wParam, lParam, &r) && r) return r;
-        int ht = (int)(short)LOWORD(lParam);
-        if (input::DefaultCursor) return input::DefaultCursor(w, w->cls->cursor, ht) ? TRUE : FALSE;
-        return FALSE;
-    }
-    case WM_NCDESTROY:
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        case SC_MOVE:
-        case SC_SIZE: MoveSizeLoop(hwnd, wParam, lParam); break;
-        case SC_KEYMENU:
-        case SC_MOUSEMENU: menus::DefSysCommand(hwnd, wParam, lParam); break;
-        default: break;
-        }
-        return 0;
-    case WM_SYSKEYDOWN:
-        menus::DefSysKey(hwnd, msg, wParam, lParam);
-        if (wParam == VK_F4 && (lParam & (1 << 29))) {
-            Window* top = TopLevelOf(w);
-            if (top) SendMessageW(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return 0;
-        }
-        [[fallthrough]];
-    case WM_KEYDOWN:
-        // Shift+F10 asks for the context menu from the keyboard.
-        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, (LPARAM)-1);
-        return 0;
+    case WM_MOUSEACTIVATE: return OnMouseActivate(hwnd, w, wParam, lParam);
+    case WM_SETCURSOR: return OnSetCursor(hwnd, w, wParam, lParam);
+    case WM_NCDESTROY: return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND: OnSysCommand(hwnd, wParam, lParam); return 0;
+    case WM_SYSKEYDOWN: OnSysKeyDown(hwnd, wParam, lParam); return 0;
+    case WM_KEYDOWN: OnKeyDown(hwnd, wParam); return 0;
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-        if (msg == WM_SYSKEYUP && menus::DefSysKey(hwnd, msg, wParam, lParam)) return 0;
-        if (wParam == VK_APPS) SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, (LPARAM)-1);
-        return 0;
-    case WM_RBUTTONUP: {
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(hwnd, &p);
-        SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, MAKELPARAM(p.x, p.y));
-        return 0;
-    }
-    case WM_NCRBUTTONUP:
-        SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, lParam);
-        return 0;
-    case WM_SETTEXT: {
-        {
-            std::lock_guard<std::recursive_mutex> g(Lock());
-            w->text = lParam ? (LPCWSTR)lParam : L"";
-        }
-        if ((w->style & WS_CAPTION) == WS_CAPTION) RedrawFrame(w);
-        return TRUE;
-    }
-    case WM_GETTEXT: {
-        auto* buf = (LPWSTR)lParam;
-        int count = (int)wParam;
-        if (!buf || count <= 0) return 0;
-        std::lock_guard<std::recursive_mutex> g(Lock());
-        int n = std::min<int>((int)w->text.size(), count - 1);
-        wmemcpy(buf, w->text.c_str(), (size_t)n);
-        buf[n] = 0;
-        return n;
-    }
-    case WM_GETTEXTLENGTH:
-        return (LRESULT)w->text.size();
-    case WM_SETREDRAW:
-        // Redrawing off: the window is drawn as if hidden, without leaving
-        // the screen.
-        if (wParam) {
-            w->style |= WS_VISIBLE;
-            MarkPaint(w);  // a pending update region may show now
-        } else {
-            w->style &= ~WS_VISIBLE;
-        }
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: {
-        HBRUSH b = BackgroundBrush(w);
-        if (!b) return 0;
-        RECT rc{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
-        FillRect((HDC)wParam, &rc, b);
-        return 1;
-    }
-    case WM_PRINT:
-        Print(w, (HDC)wParam, lParam);
-        return 0;
-    case WM_PRINTCLIENT:
-        return 0;
-    case WM_WINDOWPOSCHANGING: {
-        auto* wp = (WINDOWPOS*)lParam;
-        if (wp && !(wp->flags & SWP_NOSIZE) && ((w->style & WS_THICKFRAME) || !(w->style & (WS_POPUP | WS_CHILD))) &&
-            !(w->style & WS_MINIMIZE)) {
-            MINMAXINFO mmi{};
-            int scx = Metric(SM_CXSCREEN), scy = Metric(SM_CYSCREEN);
-            mmi.ptMaxSize = POINT{scx, scy};
-            mmi.ptMinTrackSize = POINT{Metric(SM_CXMINTRACK), Metric(SM_CYMINTRACK)};
-            mmi.ptMaxTrackSize = POINT{Metric(SM_CXMAXTRACK), Metric(SM_CYMAXTRACK)};
-            Send(w, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
-            if (!(w->style & WS_MAXIMIZE)) {
-                wp->cx = std::clamp<int>(wp->cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
-                wp->cy = std::clamp<int>(wp->cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
-            }
-        }
-        return 0;
-    }
-    case WM_WINDOWPOSCHANGED: {
-        auto* wp = (WINDOWPOS*)lParam;
-        if (!wp) return 0;
-        RECT c = w->rcClient;
-        if (!(wp->flags & SWP_NOCLIENTMOVE)) Send(w, WM_MOVE, 0, MAKELPARAM((short)c.left, (short)c.top));
-        if (!(w = FromHandle(hwnd))) return 0;
-        if (!(wp->flags & SWP_NOCLIENTSIZE)) {
-            WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-            Send(w, WM_SIZE, type, MAKELPARAM(c.right - c.left, c.bottom - c.top));
-        }
-        return 0;
-    }
+    case WM_SYSKEYUP: OnKeyUp(hwnd, msg, wParam, lParam); return 0;
+    case WM_RBUTTONUP: OnRButtonUp(hwnd, lParam); return 0;
+    case WM_NCRBUTTONUP: SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, lParam); return 0;
+    case WM_SETTEXT: return OnSetText(w, (LPCWSTR)lParam);
+    case WM_GETTEXT: return OnGetText(w, (int)wParam, (LPWSTR)lParam);
+    case WM_GETTEXTLENGTH: return (LRESULT)w->text.size();
+    case WM_SETREDRAW: OnSetRedraw(w, wParam != 0); return 0;
+    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_ERASEBKGND: return OnEraseBackground(w, (HDC)wParam);
+    case WM_PRINT: Print(w, (HDC)wParam, lParam); return 0;
+    case WM_PRINTCLIENT: return 0;
+    case WM_WINDOWPOSCHANGING: OnWindowPosChanging(w, (WINDOWPOS*)lParam); return 0;
+    case WM_WINDOWPOSCHANGED: OnWindowPosChanged(hwnd, w, (const WINDOWPOS*)lParam); return 0;
     case WM_GETMINMAXINFO:
     case WM_SHOWWINDOW:
     case WM_PARENTNOTIFY:
     case WM_GETFONT:
     case WM_SETFONT:
-    case WM_GETDLGCODE:
-        return 0;
+    case WM_GETDLGCODE: return 0;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
@@ -558,118 +682,26 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ForwardToParent(w, msg, wParam, lParam, &r);
         return r;
     }
-    case WM_SYSCHAR:
-        menus::DefSysKey(hwnd, msg, wParam, lParam);
-        return 0;
-    case WM_NCLBUTTONDOWN:
-        if (wParam == HTMENU || wParam == HTSYSMENU) {
-            SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | wParam, lParam);
-            return 0;
-        }
-        if (wParam == HTHSCROLL || wParam == HTVSCROLL) {
-            TavTrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
-        }
-        if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON) {
-            w->ncButtonDown = (int)wParam;
-            RedrawFrame(w);
-        } else if (wParam == HTCAPTION) {
-            SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-        } else if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) {
-            // The sizing borders map in order onto WMSZ_LEFT .. WMSZ_BOTTOMRIGHT.
-            SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + WMSZ_LEFT), lParam);
-        }
-        return 0;
-    case WM_NCLBUTTONUP: {
-        int down = w->ncButtonDown;
-        if (!down) return 0;
-        w->ncButtonDown = 0;
-        RedrawFrame(w);
-        if ((int)wParam != down) return 0;
-        WPARAM cmd = down == HTCLOSE ? SC_CLOSE : down == HTMINBUTTON ? SC_MINIMIZE
-                                                  : (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
-        SendMessageW(hwnd, WM_SYSCOMMAND, cmd, lParam);
-        return 0;
-    }
-    case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTHSCROLL || wParam == HTVSCROLL) {
-            TavTrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
-        }
-        if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
-            SendMessageW(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
-        return 0;
-    case WM_CANCELMODE:
-        if (w->ncButtonDown) {
-            w->ncButtonDown = 0;
-            RedrawFrame(w);
-        }
-        if (input::CancelMode) input::CancelMode(w);
-        return 0;
-    case WM_SETICON: {
-        HICON old;
-        if (wParam == ICON_BIG) {
-            old = w->iconBig;
-            w->iconBig = (HICON)lParam;
-        } else {
-            old = w->iconSmall;
-            w->iconSmall = (HICON)lParam;
-        }
-        if ((w->style & WS_CAPTION) == WS_CAPTION) RedrawFrame(w);
-        return (LRESULT)old;
-    }
-    case WM_GETICON:
-        if (wParam == ICON_BIG) return (LRESULT)w->iconBig;
-        if (wParam == ICON_SMALL) return (LRESULT)w->iconSmall;
-        return (LRESULT)(w->iconSmall ? w->iconSmall : w->iconBig);
+    case WM_SYSCHAR: menus::DefSysKey(hwnd, msg, wParam, lParam); return 0;
+    case WM_NCLBUTTONDOWN: OnNcLButtonDown(hwnd, w, wParam, lParam); return 0;
+    case WM_NCLBUTTONUP: OnNcLButtonUp(hwnd, w, wParam, lParam); return 0;
+    case WM_NCLBUTTONDBLCLK: OnNcLButtonDblClk(hwnd, w, wParam, lParam); return 0;
+    case WM_CANCELMODE: OnCancelMode(w); return 0;
+    case WM_SETICON: return OnSetIcon(w, wParam, (HICON)lParam);
+    case WM_GETICON: return OnGetIcon(w, wParam);
     case WM_QUERYOPEN:
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_NOTIFYFORMAT:
-        return 2;  // NFR_UNICODE
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_NOTIFYFORMAT: return 2;  // NFR_UNICODE
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-        HDC hdc = (HDC)wParam;
-        if (msg == WM_CTLCOLORSCROLLBAR) {
-            SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
-            return (LRESULT)GetSysColorBrush(COLOR_SCROLLBAR);
-        }
-        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
-        if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX) {
-            SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
-            return (LRESULT)GetSysColorBrush(COLOR_WINDOW);
-        }
-        SetBkColor(hdc, GetSysColor(COLOR_3DFACE));
-        return (LRESULT)GetSysColorBrush(COLOR_3DFACE);
-    }
-    case WM_CHANGEUISTATE: {
-        LRESULT r;
-        if (ForwardToParent(w, msg, wParam, lParam, &r)) return 0;
-        SendMessageW(hwnd, WM_UPDATEUISTATE, wParam, lParam);
-        return 0;
-    }
-    case WM_UPDATEUISTATE: {
-        UINT bits = HIWORD(wParam) & (UISF_HIDEFOCUS | UISF_HIDEACCEL | UISF_ACTIVE);
-        switch (LOWORD(wParam)) {
-        case UIS_SET: w->uiState |= bits; break;
-        case UIS_CLEAR: w->uiState &= ~bits; break;
-        case UIS_INITIALIZE: w->uiState = bits; break;
-        default: break;
-        }
-        std::vector<HWND> kids;
-        for (Window* c : w->children) kids.push_back(c->handle);
-        for (HWND k : kids)
-            if (FromHandle(k)) SendMessageW(k, WM_UPDATEUISTATE, wParam, lParam);
-        return 0;
-    }
-    case WM_QUERYUISTATE:
-        return (LRESULT)w->uiState;
-    default:
-        return 0;
+    case WM_CTLCOLORSTATIC: return OnCtlColor(msg, (HDC)wParam);
+    case WM_CHANGEUISTATE: OnChangeUIState(hwnd, w, wParam, lParam); return 0;
+    case WM_UPDATEUISTATE: OnUpdateUIState(w, wParam, lParam); return 0;
+    case WM_QUERYUISTATE: return (LRESULT)w->uiState;
+    default: return 0;
     }
 }

@@ -145,4 +145,29 @@ TEST_F(WindowTest, MoveAndSizeLoopsFollowTheMouse) {
     EXPECT_EQ(r.left, 130);
 }
 
+// What DefWindowProc sends on (to the parent, or to the window itself) may
+// destroy the window: the default handling stops there.
+TEST_F(WindowTest, DefaultHandlingStopsWhenWhatItSendsDestroysTheWindow) {
+    for (UINT destroyOn : {(UINT)WM_MOUSEACTIVATE, (UINT)WM_SETCURSOR, (UINT)WM_GETMINMAXINFO}) {
+        SCOPED_TRACE(destroyOn);
+        HWND top = Make(WS_POPUP, 0, 0, 100, 100);
+        HWND child = Make(WS_CHILD | WS_VISIBLE | WS_THICKFRAME, 0, 0, 50, 50, top);
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            // The child asks itself for its sizes; it passes the others to its parent.
+            HWND asked = destroyOn == WM_GETMINMAXINFO ? child : top;
+            if (m != destroyOn || h != asked || !IsWindow(child)) return false;
+            DestroyWindow(child);
+            *r = 0;
+            return true;
+        };
+        if (destroyOn == WM_GETMINMAXINFO)
+            SetWindowPos(child, nullptr, 0, 0, 60, 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        else
+            SendMessageW(child, destroyOn, (WPARAM)child, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+        EXPECT_FALSE(IsWindow(child));
+        OnMessage() = nullptr;
+        DestroyWindow(top);
+    }
+}
+
 }  // namespace
