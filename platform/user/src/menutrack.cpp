@@ -501,97 +501,104 @@ int HitLevel(const Tracker& t, POINT pt, int* pos) {
     return -1;
 }
 
-void OnMouse(Tracker& t, const MSG& m) {
-    POINT pt = m.pt;
+// The mouse moved: the item under it is selected; a submenu opens after the
+// show delay; along the bar while a popup is open, the popups switch.
+void OnMenuMouseMove(Tracker& t, POINT pt) {
     int pos = -1;
     int li = HitLevel(t, pt, &pos);
-    switch (m.message) {
-    case WM_MOUSEMOVE:
-    case WM_NCMOUSEMOVE: {
-        if (li < 0) {
-            Level& top = t.levels.back();
-            if (!top.bar && top.sel >= 0 && !top.items[(size_t)top.sel].item.sub) Select(t, t.levels.size() - 1, -1, true);
-            return;
-        }
-        Level& l = t.levels[(size_t)li];
-        if (l.bar) {
-            // Along the bar while a popup is open: switch popups.
-            if (pos >= 0 && pos != l.sel && t.levels.size() > 1) {
-                CloseAbove(t, 0);
-                Select(t, 0, pos, true);
-                OpenSelected(t, 0, false);
-            }
-            return;
-        }
-        // Back in a submenu: its item below stays (or becomes again) the
-        // selected one, and a pending change there is dropped.
-        if (li > 0 && !t.levels[(size_t)li - 1].bar && t.levels[(size_t)li - 1].sel != l.parentPos) {
-            KillTimer(t.levels[(size_t)li - 1].wnd, kShowTimer);
-            Select(t, (size_t)li - 1, l.parentPos, true);
-        }
-        Level& here = t.levels[(size_t)li];
-        if (pos < 0) {
-            if (t.levels.size() == (size_t)li + 1) Select(t, (size_t)li, -1, true);
-            return;
-        }
-        if (pos != here.sel) {
-            Select(t, (size_t)li, pos, true);
-            const ItemView& it = t.levels[(size_t)li].items[(size_t)pos].item;
-            bool subOpen = t.levels.size() > (size_t)li + 1;
-            UINT delay = 0;
-            SystemParametersInfoW(SPI_GETMENUSHOWDELAY, 0, &delay, 0);
-            if (delay == 0) {
-                CloseAbove(t, (size_t)li);
-                OpenSelected(t, (size_t)li, false);
-            } else if (subOpen || it.sub) {
-                // Submenus open and close after the show delay, so that the
-                // pointer can cross other items on its way into one.
-                SetTimer(t.levels[(size_t)li].wnd, kShowTimer, delay, nullptr);
-            }
+    if (li < 0) {
+        Level& top = t.levels.back();
+        if (!top.bar && top.sel >= 0 && !top.items[(size_t)top.sel].item.sub) Select(t, t.levels.size() - 1, -1, true);
+        return;
+    }
+    Level& l = t.levels[(size_t)li];
+    if (l.bar) {
+        if (pos >= 0 && pos != l.sel && t.levels.size() > 1) {
+            CloseAbove(t, 0);
+            Select(t, 0, pos, true);
+            OpenSelected(t, 0, false);
         }
         return;
     }
+    // Back in a submenu: its item below stays (or becomes again) the
+    // selected one, and a pending change there is dropped.
+    if (li > 0 && !t.levels[(size_t)li - 1].bar && t.levels[(size_t)li - 1].sel != l.parentPos) {
+        KillTimer(t.levels[(size_t)li - 1].wnd, kShowTimer);
+        Select(t, (size_t)li - 1, l.parentPos, true);
+    }
+    Level& here = t.levels[(size_t)li];
+    if (pos < 0) {
+        if (t.levels.size() == (size_t)li + 1) Select(t, (size_t)li, -1, true);
+        return;
+    }
+    if (pos == here.sel) return;
+    Select(t, (size_t)li, pos, true);
+    const ItemView& it = t.levels[(size_t)li].items[(size_t)pos].item;
+    bool subOpen = t.levels.size() > (size_t)li + 1;
+    UINT delay = 0;
+    SystemParametersInfoW(SPI_GETMENUSHOWDELAY, 0, &delay, 0);
+    if (delay == 0) {
+        CloseAbove(t, (size_t)li);
+        OpenSelected(t, (size_t)li, false);
+    } else if (subOpen || it.sub) {
+        // Submenus open and close after the show delay, so that the
+        // pointer can cross other items on its way into one.
+        SetTimer(t.levels[(size_t)li].wnd, kShowTimer, delay, nullptr);
+    }
+}
+
+// A press outside the menus cancels; on the bar it opens (or closes) a
+// popup; on an item it selects it and opens its submenu.
+void OnMenuButtonDown(Tracker& t, POINT pt) {
+    int pos = -1;
+    int li = HitLevel(t, pt, &pos);
+    if (li < 0) {
+        Cancel(t);
+        return;
+    }
+    if (t.levels[(size_t)li].bar) {
+        if (pos < 0) return;
+        if (pos == t.levels[0].sel && t.levels.size() > 1) {
+            Cancel(t);  // a click on the open item closes the menu
+            return;
+        }
+        CloseAbove(t, 0);
+        Select(t, 0, pos, true);
+        OpenSelected(t, 0, false);
+        return;
+    }
+    if (pos < 0) return;
+    CloseAbove(t, (size_t)li);
+    Select(t, (size_t)li, pos, true);
+    OpenSelected(t, (size_t)li, false);
+}
+
+// A release on an enabled command chooses it (the right button with TPM_RIGHTBUTTON only).
+void OnMenuButtonUp(Tracker& t, POINT pt, bool right) {
+    if (right && !(t.flags & TPM_RIGHTBUTTON)) return;
+    int pos = -1;
+    int li = HitLevel(t, pt, &pos);
+    if (li < 0 || pos < 0 || t.levels[(size_t)li].bar) return;
+    const ItemView& it = t.levels[(size_t)li].items[(size_t)pos].item;
+    if (!it.sub && Enabled(it)) Choose(t, it, pt);
+}
+
+void OnMouse(Tracker& t, const MSG& m) {
+    switch (m.message) {
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE: OnMenuMouseMove(t, m.pt); return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_NCLBUTTONDBLCLK:
-        if (li < 0) {
-            Cancel(t);
-            return;
-        }
-        if (t.levels[(size_t)li].bar) {
-            if (pos < 0) return;
-            if (pos == t.levels[0].sel && t.levels.size() > 1) {
-                Cancel(t);  // a click on the open item closes the menu
-                return;
-            }
-            CloseAbove(t, 0);
-            Select(t, 0, pos, true);
-            OpenSelected(t, 0, false);
-            return;
-        }
-        if (pos >= 0) {
-            CloseAbove(t, (size_t)li);
-            Select(t, (size_t)li, pos, true);
-            OpenSelected(t, (size_t)li, false);
-        }
-        return;
+    case WM_NCLBUTTONDBLCLK: OnMenuButtonDown(t, m.pt); return;
     case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: OnMenuButtonUp(t, m.pt, false); return;
     case WM_RBUTTONUP:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONUP: {
-        bool right = m.message == WM_RBUTTONUP || m.message == WM_NCRBUTTONUP;
-        if (right && !(t.flags & TPM_RIGHTBUTTON)) return;
-        if (li < 0 || pos < 0 || t.levels[(size_t)li].bar) return;
-        const ItemView& it = t.levels[(size_t)li].items[(size_t)pos].item;
-        if (!it.sub && Enabled(it)) Choose(t, it, pt);
-        return;
-    }
-    default:
-        return;
+    case WM_NCRBUTTONUP: OnMenuButtonUp(t, m.pt, true); return;
+    default: return;
     }
 }
 
@@ -885,6 +892,71 @@ bool BarTracked(HWND hwnd) {
     return t_tracker && t_tracker->owner == hwnd && !t_tracker->levels.empty() && t_tracker->levels[0].bar;
 }
 
+// SC_MOUSEMENU: the system menu, or the bar's popup under the point.
+bool MouseMenu(HWND hwnd, HMENU bar, WPARAM cmd, LPARAM at) {
+    if ((UINT)(cmd & 0x000F) == HTSYSMENU) {
+        TrackSystemMenu(hwnd, false);
+        return true;
+    }
+    if (!bar) return false;
+    POINT pt{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    RunBar(hwnd, bar, MenuItemFromPoint(hwnd, bar, pt), true, false);
+    return true;
+}
+
+// A character with Alt and no bar: the owner may still take it (a menu of its own).
+void MenuCharWithoutBar(HWND hwnd, const Window* w, wchar_t ch) {
+    if (!ch) return;
+    HMENU sys = (w->style & WS_SYSMENU) ? SystemMenuOf(hwnd) : nullptr;
+    LRESULT r = SendMessageW(hwnd, WM_MENUCHAR, MAKEWPARAM(ch, MF_SYSMENU), (LPARAM)sys);
+    if (HIWORD(r) == MNC_IGNORE) MessageBeep(0);
+}
+
+// A command right on the bar: chosen at once, with the messages of a menu loop around it.
+void ChooseOnBar(HWND hwnd, HMENU bar, UINT id) {
+    SendMessageW(hwnd, WM_ENTERMENULOOP, FALSE, 0);
+    SendMessageW(hwnd, WM_INITMENU, (WPARAM)bar, 0);
+    SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    SendMessageW(hwnd, WM_EXITMENULOOP, FALSE, 0);
+    PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+// A character with Alt: the bar item it names opens (or, a command, is
+// chosen); else the owner may answer WM_MENUCHAR.
+void BarMnemonic(HWND hwnd, HMENU bar, wchar_t ch) {
+    std::vector<ItemView> items;
+    Snapshot(bar, &items);
+    wchar_t up = (wchar_t)std::towupper(ch);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if ((items[i].type & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR)) || Mnemonic(items[i].text) != up) continue;
+        if (items[i].sub)
+            RunBar(hwnd, bar, (int)i, true, true);
+        else if (!(items[i].state & MFS_GRAYED))
+            ChooseOnBar(hwnd, bar, items[i].id);
+        return;
+    }
+    LRESULT r = SendMessageW(hwnd, WM_MENUCHAR, MAKEWPARAM(ch, 0), (LPARAM)bar);
+    if (HIWORD(r) == MNC_EXECUTE || HIWORD(r) == MNC_SELECT) {
+        int pos = (int)LOWORD(r);
+        if (pos < (int)items.size()) RunBar(hwnd, bar, pos, HIWORD(r) == MNC_EXECUTE, true);
+    } else if (HIWORD(r) == MNC_IGNORE) {
+        MessageBeep(0);
+    }
+}
+
+// SC_KEYMENU: Alt+Space opens the system menu, Alt alone the bar, Alt with
+// a character the item it names.
+void KeyMenu(HWND hwnd, const Window* w, HMENU bar, wchar_t ch) {
+    if (ch == L' ')
+        TrackSystemMenu(hwnd, true);
+    else if (!bar)
+        MenuCharWithoutBar(hwnd, w, ch);
+    else if (ch == 0)
+        RunBar(hwnd, bar, 0, false, true);
+    else
+        BarMnemonic(hwnd, bar, ch);
+}
+
 bool DefSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     Window* w = FromHandle(hwnd);
     if (!w || t_tracker) return false;
@@ -897,60 +969,9 @@ bool DefSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     }
     HMENU bar = GetMenu(hwnd);
     if (bar && !IsMenu(bar)) bar = nullptr;
-    if (c == SC_MOUSEMENU) {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        UINT ht = (UINT)(cmd & 0x000F);
-        if (ht == HTSYSMENU) {
-            TrackSystemMenu(hwnd, false);
-            return true;
-        }
-        if (!bar) return false;
-        RunBar(hwnd, bar, MenuItemFromPoint(hwnd, bar, pt), true, false);
-        return true;
-    }
+    if (c == SC_MOUSEMENU) return MouseMenu(hwnd, bar, cmd, lParam);
     if (c != SC_KEYMENU) return false;
-    wchar_t ch = (wchar_t)lParam;
-    if (ch == L' ') {
-        TrackSystemMenu(hwnd, true);
-        return true;
-    }
-    if (!bar) {
-        // No bar: the owner may still take the character (a menu of its own).
-        if (ch) {
-            HMENU sys = (w->style & WS_SYSMENU) ? SystemMenuOf(hwnd) : nullptr;
-            LRESULT r = SendMessageW(hwnd, WM_MENUCHAR, MAKEWPARAM(ch, MF_SYSMENU), (LPARAM)sys);
-            if (HIWORD(r) == MNC_IGNORE) MessageBeep(0);
-        }
-        return true;
-    }
-    if (ch == 0) {
-        RunBar(hwnd, bar, 0, false, true);
-        return true;
-    }
-    std::vector<ItemView> items;
-    Snapshot(bar, &items);
-    wchar_t up = (wchar_t)std::towupper(ch);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (!(items[i].type & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR)) && Mnemonic(items[i].text) == up) {
-            if (items[i].sub) {
-                RunBar(hwnd, bar, (int)i, true, true);
-            } else if (!(items[i].state & MFS_GRAYED)) {
-                // A command right on the bar: chosen at once.
-                SendMessageW(hwnd, WM_ENTERMENULOOP, FALSE, 0);
-                SendMessageW(hwnd, WM_INITMENU, (WPARAM)bar, 0);
-                SendMessageW(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-                SendMessageW(hwnd, WM_EXITMENULOOP, FALSE, 0);
-                PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(items[i].id, 0), 0);
-            }
-            return true;
-        }
-    LRESULT r = SendMessageW(hwnd, WM_MENUCHAR, MAKEWPARAM(ch, 0), (LPARAM)bar);
-    if (HIWORD(r) == MNC_EXECUTE || HIWORD(r) == MNC_SELECT) {
-        int pos = (int)LOWORD(r);
-        if (pos < (int)items.size()) RunBar(hwnd, bar, pos, HIWORD(r) == MNC_EXECUTE, true);
-    } else if (HIWORD(r) == MNC_IGNORE) {
-        MessageBeep(0);
-    }
+    KeyMenu(hwnd, w, bar, (wchar_t)lParam);
     return true;
 }
 
