@@ -380,80 +380,107 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
 }
 
 // ---------------------------------------------------------------- default procedure
-LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace dlgproc {
+namespace {
+
+// The dialog procedure answers first; its answer for most messages is the
+// result it set (DWLP_MSGRESULT), for a few the value it returned.
+bool AskDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     DialogData* d = FindDialog(hDlg);
-    if (d != nullptr && d->proc != nullptr) {
-        d->msgResult = 0;
-        INT_PTR r = d->proc(hDlg, msg, wParam, lParam);
-        d = FindDialog(hDlg);
-        // FALSE from WM_INITDIALOG means the procedure placed the focus itself.
-        if (msg == WM_INITDIALOG) return r;
-        if (r != 0) {
-            if ((msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_COMPAREITEM ||
-                msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM || msg == WM_QUERYDRAGICON || msg == WM_INITDIALOG)
-                return r;
-            return d != nullptr ? d->msgResult : 0;
-        }
+    if (d == nullptr || d->proc == nullptr) return false;
+    d->msgResult = 0;
+    INT_PTR r = d->proc(hDlg, msg, wParam, lParam);
+    d = FindDialog(hDlg);
+    // FALSE from WM_INITDIALOG means the procedure placed the focus itself.
+    if (msg == WM_INITDIALOG) {
+        *result = r;
+        return true;
     }
+    if (r == 0) return false;
+    const bool returned = (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_COMPAREITEM ||
+                          msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM || msg == WM_QUERYDRAGICON;
+    *result = returned ? r : d != nullptr ? d->msgResult : 0;
+    return true;
+}
+
+// The same as a press of an enabled Cancel button (or a missing one).
+void PressCancel(HWND hDlg) {
+    HWND hCancel = ::GetDlgItem(hDlg, IDCANCEL);
+    if (hCancel == nullptr || ::IsWindowEnabled(hCancel))
+        ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)hCancel);
+}
+
+LRESULT OnGetDefId(const DialogData* d) {
+    return d != nullptr && d->defId != 0 ? MAKELONG(d->defId, DC_HASDEFID) : 0;
+}
+
+// The old default button loses its default look, the new one gains it.
+LRESULT OnSetDefId(HWND hDlg, DialogData* d, UINT id) {
+    if (d == nullptr) return TRUE;
+    HWND hOld = d->defId ? ::GetDlgItem(hDlg, (int)d->defId) : nullptr;
+    HWND hNew = id ? ::GetDlgItem(hDlg, (int)id) : nullptr;
+    if (hOld != nullptr && hOld != hNew && (DlgCode(hOld, nullptr) & DLGC_DEFPUSHBUTTON))
+        ::SendMessageW(hOld, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (hNew != nullptr && (DlgCode(hNew, nullptr) & DLGC_UNDEFPUSHBUTTON))
+        ::SendMessageW(hNew, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    if ((d = FindDialog(hDlg)) != nullptr) d->defId = id;
+    return TRUE;
+}
+
+// The control given (lParam TRUE), or the next (previous) tab stop.
+void OnNextDlgCtl(HWND hDlg, WPARAM which, bool isHandle) {
+    HWND hNext = isHandle ? (HWND)which : GetNextDlgTabItem(hDlg, ::GetFocus(), (BOOL)which);
+    SetDialogFocus(hDlg, hNext);
+}
+
+// Deactivated, the dialog remembers its focused control for when it comes back.
+void OnActivate(HWND hDlg, DialogData* d, WORD state) {
+    if (d == nullptr || state != WA_INACTIVE) return;
+    HWND f = ::GetFocus();
+    if (f != nullptr && ::IsChild(hDlg, f)) d->focus = f;
+}
+
+void OnSetFocus(HWND hDlg, const DialogData* d) {
+    HWND target = (d != nullptr && d->focus != nullptr && ::IsWindow(d->focus) && ::IsChild(hDlg, d->focus))
+                      ? d->focus
+                      : GetNextDlgTabItem(hDlg, nullptr, FALSE);
+    if (target != nullptr) SetDialogFocus(hDlg, target);
+}
+
+void OnNcDestroy(HWND hDlg) {
+    auto& map = Dialogs();
+    auto it = map.find(hDlg);
+    if (it == map.end()) return;
+    if (it->second->ownsFont) ::DeleteObject(it->second->font);
+    map.erase(it);
+}
+
+}  // namespace
+}  // namespace dlgproc
+
+LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    using namespace dlgproc;
+    LRESULT answered;
+    if (AskDialogProc(hDlg, msg, wParam, lParam, &answered)) return answered;
+    DialogData* d = FindDialog(hDlg);
     switch (msg) {
-    case WM_INITDIALOG:
-        return TRUE;  // focus goes to the first control
-    case WM_CLOSE: {
-        HWND hCancel = ::GetDlgItem(hDlg, IDCANCEL);
-        if (hCancel == nullptr || ::IsWindowEnabled(hCancel))
-            ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)hCancel);
-        return 0;
-    }
-    case DM_GETDEFID:
-        if (d != nullptr && d->defId != 0) return MAKELONG(d->defId, DC_HASDEFID);
-        return 0;
-    case DM_SETDEFID:
-        if (d != nullptr) {
-            HWND hOld = d->defId ? ::GetDlgItem(hDlg, (int)d->defId) : nullptr;
-            HWND hNew = wParam ? ::GetDlgItem(hDlg, (int)wParam) : nullptr;
-            if (hOld != nullptr && hOld != hNew && (DlgCode(hOld, nullptr) & DLGC_DEFPUSHBUTTON))
-                ::SendMessageW(hOld, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-            if (hNew != nullptr && (DlgCode(hNew, nullptr) & DLGC_UNDEFPUSHBUTTON))
-                ::SendMessageW(hNew, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-            d->defId = (UINT)wParam;
-        }
-        return TRUE;
-    case WM_NEXTDLGCTL: {
-        HWND hNext;
-        if (LOWORD(lParam)) hNext = (HWND)wParam;
-        else hNext = GetNextDlgTabItem(hDlg, ::GetFocus(), (BOOL)wParam);
-        SetDialogFocus(hDlg, hNext);
-        return 0;
-    }
+    case WM_INITDIALOG: return TRUE;  // focus goes to the first control
+    case WM_CLOSE: PressCancel(hDlg); return 0;
+    case DM_GETDEFID: return OnGetDefId(d);
+    case DM_SETDEFID: return OnSetDefId(hDlg, d, (UINT)wParam);
+    case WM_NEXTDLGCTL: OnNextDlgCtl(hDlg, wParam, LOWORD(lParam) != 0); return 0;
     case WM_ACTIVATE:
-        if (d != nullptr && LOWORD(wParam) == WA_INACTIVE) {
-            HWND f = ::GetFocus();
-            if (f != nullptr && ::IsChild(hDlg, f)) d->focus = f;
-        }
+        OnActivate(hDlg, d, LOWORD(wParam));
         return ::DefWindowProcW(hDlg, msg, wParam, lParam);
-    case WM_SETFOCUS: {
-        HWND target = (d != nullptr && d->focus != nullptr && ::IsWindow(d->focus) && ::IsChild(hDlg, d->focus))
-                          ? d->focus
-                          : GetNextDlgTabItem(hDlg, nullptr, FALSE);
-        if (target != nullptr) SetDialogFocus(hDlg, target);
-        return 0;
-    }
+    case WM_SETFOCUS: OnSetFocus(hDlg, d); return 0;
     case WM_SETFONT:
         if (d != nullptr) d->font = (HFONT)wParam;
         return 0;
-    case WM_GETFONT:
-        return d != nullptr ? (LRESULT)d->font : 0;
-    case WM_NCDESTROY: {
-        auto& map = Dialogs();
-        auto it = map.find(hDlg);
-        if (it != map.end()) {
-            if (it->second->ownsFont) ::DeleteObject(it->second->font);
-            map.erase(it);
-        }
+    case WM_GETFONT: return d != nullptr ? (LRESULT)d->font : 0;
+    case WM_NCDESTROY:
+        OnNcDestroy(hDlg);
         return ::DefWindowProcW(hDlg, msg, wParam, lParam);
-    }
-    default:
-        return ::DefWindowProcW(hDlg, msg, wParam, lParam);
+    default: return ::DefWindowProcW(hDlg, msg, wParam, lParam);
     }
 }
 
@@ -512,99 +539,109 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
 }
 
 // ---------------------------------------------------------------- the dialog keys
+namespace dlgkeys {
+namespace {
+
+// An arrow moves within the group; an automatic radio button moved to is clicked.
+void ArrowKey(HWND hDlg, HWND hFocus, bool previous) {
+    HWND hNext = GetNextDlgGroupItem(hDlg, hFocus, previous);
+    if (hNext == nullptr || hNext == ChildOf(hDlg, hFocus)) return;
+    UINT nextCode = DlgCode(hNext, nullptr);
+    SetDialogFocus(hDlg, hNext);
+    if ((nextCode & DLGC_RADIOBUTTON) && (::GetWindowLongW(hNext, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+        ::SendMessageW(hNext, BM_CLICK, 0, 0);
+}
+
+// Enter presses the focused push button, else the default one (IDOK without one).
+void ReturnKey(HWND hDlg, HWND hFocus, UINT code) {
+    UINT id;
+    HWND hBtn;
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        hBtn = ChildOf(hDlg, hFocus);
+        id = (UINT)::GetDlgCtrlID(hBtn);
+    } else {
+        LRESULT def = ::SendMessageW(hDlg, DM_GETDEFID, 0, 0);
+        id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+        hBtn = ::GetDlgItem(hDlg, (int)id);
+    }
+    if (hBtn == nullptr || ::IsWindowEnabled(hBtn))
+        ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)hBtn);
+}
+
+// The navigation keys the focused control does not want; true when one was used.
+bool DialogKey(HWND hDlg, HWND hFocus, MSG* msg) {
+    UINT code = DlgCode(hFocus, msg);
+    if (code & DLGC_WANTALLKEYS) return false;
+    switch (msg->wParam) {
+    case VK_TAB:
+        if (code & DLGC_WANTTAB) return false;
+        ::SendMessageW(hDlg, WM_NEXTDLGCTL, (::GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (code & DLGC_WANTARROWS) return false;
+        ArrowKey(hDlg, hFocus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+        return true;
+    case VK_RETURN: ReturnKey(hDlg, hFocus, code); return true;
+    case VK_ESCAPE: dlgproc::PressCancel(hDlg); return true;
+    default: return false;
+    }
+}
+
+// A mnemonic: the next control whose text marks the character takes the
+// focus (a label gives it to the tab stop after it; a button is clicked).
+bool MnemonicKey(HWND hDlg, HWND hFocus, wchar_t typed) {
+    wchar_t ch = (wchar_t)std::towlower((wint_t)typed);
+    HWND start = ChildOf(hDlg, hFocus);
+    std::vector<HWND> all;
+    Controls(hDlg, all);
+    int n = (int)all.size(), at = -1;
+    for (int i = 0; i < n; i++)
+        if (all[i] == start) at = i;
+    for (int step = 1; step <= n; step++) {
+        HWND h = all[(at + step + n) % n];
+        if (!IsUsable(h) || Mnemonic(h) != ch) continue;
+        UINT hc = DlgCode(h, nullptr);
+        if (hc & DLGC_STATIC) {
+            HWND next = GetNextDlgTabItem(hDlg, h, FALSE);
+            if (next != nullptr) SetDialogFocus(hDlg, next);
+        } else if (hc & DLGC_BUTTON) {
+            SetDialogFocus(hDlg, h);
+            ::SendMessageW(h, BM_CLICK, 0, 0);
+        } else {
+            SetDialogFocus(hDlg, h);
+        }
+        return true;
+    }
+    return false;
+}
+
+// Characters the focused control does not want may be mnemonics; Tab,
+// Enter and Escape were handled as keys already. True when used.
+bool DialogChar(HWND hDlg, HWND hFocus, MSG* msg) {
+    UINT code = DlgCode(hFocus, msg);
+    if (msg->message == WM_CHAR && (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) return false;
+    if (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 0x1B) return msg->message == WM_CHAR;
+    return MnemonicKey(hDlg, hFocus, (wchar_t)msg->wParam);
+}
+
+}  // namespace
+}  // namespace dlgkeys
+
 BOOL IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
     if (hDlg == nullptr || lpMsg == nullptr) return FALSE;
     if (lpMsg->hwnd != hDlg && !::IsChild(hDlg, lpMsg->hwnd)) return FALSE;
     HWND hFocus = lpMsg->hwnd;
+    bool used = false;
     switch (lpMsg->message) {
-    case WM_KEYDOWN: {
-        UINT code = DlgCode(hFocus, lpMsg);
-        if (code & DLGC_WANTALLKEYS) break;
-        switch (lpMsg->wParam) {
-        case VK_TAB:
-            if (code & DLGC_WANTTAB) break;
-            ::SendMessageW(hDlg, WM_NEXTDLGCTL, (::GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
-            return TRUE;
-        case VK_LEFT:
-        case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN: {
-            if (code & DLGC_WANTARROWS) break;
-            BOOL prev = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
-            HWND hNext = GetNextDlgGroupItem(hDlg, hFocus, prev);
-            if (hNext != nullptr && hNext != ChildOf(hDlg, hFocus)) {
-                UINT nextCode = DlgCode(hNext, nullptr);
-                SetDialogFocus(hDlg, hNext);
-                if ((nextCode & DLGC_RADIOBUTTON) && (::GetWindowLongW(hNext, GWL_STYLE) & BS_TYPEMASK) ==
-                                                         BS_AUTORADIOBUTTON)
-                    ::SendMessageW(hNext, BM_CLICK, 0, 0);
-            }
-            return TRUE;
-        }
-        case VK_RETURN: {
-            UINT id;
-            HWND hBtn;
-            if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-                hBtn = ChildOf(hDlg, hFocus);
-                id = (UINT)::GetDlgCtrlID(hBtn);
-            } else {
-                LRESULT def = ::SendMessageW(hDlg, DM_GETDEFID, 0, 0);
-                id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
-                hBtn = ::GetDlgItem(hDlg, (int)id);
-            }
-            if (hBtn == nullptr || ::IsWindowEnabled(hBtn))
-                ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)hBtn);
-            return TRUE;
-        }
-        case VK_ESCAPE: {
-            HWND hCancel = ::GetDlgItem(hDlg, IDCANCEL);
-            if (hCancel == nullptr || ::IsWindowEnabled(hCancel))
-                ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)hCancel);
-            return TRUE;
-        }
-        default:
-            break;
-        }
-        break;
-    }
+    case WM_KEYDOWN: used = dlgkeys::DialogKey(hDlg, hFocus, lpMsg); break;
     case WM_CHAR:
-    case WM_SYSCHAR: {
-        UINT code = DlgCode(hFocus, lpMsg);
-        if (lpMsg->message == WM_CHAR && (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) break;
-        if (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 0x1B) {
-            if (lpMsg->message == WM_CHAR) return TRUE;  // already handled as keys
-            break;
-        }
-        // Mnemonics: the next control whose text marks this character.
-        wchar_t ch = (wchar_t)std::towlower((wint_t)lpMsg->wParam);
-        HWND start = ChildOf(hDlg, hFocus);
-        std::vector<HWND> all;
-        Controls(hDlg, all);
-        int n = (int)all.size(), at = -1;
-        for (int i = 0; i < n; i++)
-            if (all[i] == start) at = i;
-        for (int step = 1; step <= n; step++) {
-            HWND h = all[(at + step + n) % n];
-            if (!IsUsable(h) || Mnemonic(h) != ch) continue;
-            UINT hc = DlgCode(h, nullptr);
-            if (hc & DLGC_STATIC) {
-                // A label gives the focus to the next tab stop after it.
-                HWND next = GetNextDlgTabItem(hDlg, h, FALSE);
-                if (next != nullptr) SetDialogFocus(hDlg, next);
-            } else if (hc & DLGC_BUTTON) {
-                SetDialogFocus(hDlg, h);
-                ::SendMessageW(h, BM_CLICK, 0, 0);
-            } else {
-                SetDialogFocus(hDlg, h);
-            }
-            return TRUE;
-        }
-        if (lpMsg->message == WM_SYSCHAR) break;
-        break;
+    case WM_SYSCHAR: used = dlgkeys::DialogChar(hDlg, hFocus, lpMsg); break;
+    default: break;
     }
-    default:
-        break;
-    }
+    if (used) return TRUE;
     ::TranslateMessage(lpMsg);
     ::DispatchMessageW(lpMsg);
     return TRUE;
