@@ -28,7 +28,6 @@ int ToNumber(const CString& text) {
 }
 
 const TCHAR kListDelimiter[] = _T(",");
-constexpr COLORREF kNoColor = 0xFFFFFFFF;
 // "TRANSPARENT" not given in an image description.
 constexpr COLORREF kColorNotGiven = 0xFF000000;
 // Hues this far apart (0..1) belong to different colour families.

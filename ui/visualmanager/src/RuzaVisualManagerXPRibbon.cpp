@@ -21,9 +21,10 @@
 #include "ui/visualmanager/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 
+using namespace baselook;
+
 namespace {
 
-constexpr COLORREF kNoColor = (COLORREF)-1;
 
 // Lightens the area toward the highlight of the button face.
 void Lighten(CDC* pDC, const CRect& rect) {
