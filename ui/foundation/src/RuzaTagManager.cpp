@@ -1,5 +1,7 @@
 #include "ui/foundation/RuzaTagManager.h"
 
+#include "ui/foundation/RuzaSystemData.h"
+
 #include "afx/app.h"
 #include "core/codepage.h"
 #include "resources/resources.h"
