@@ -3,6 +3,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #define XMD_H  // core/types.h already has INT32
@@ -542,8 +545,15 @@ std::string PosixPath(const std::wstring& path) {
 
 bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out) {
     std::string p = PosixPath(path);
-    FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return false;
+    // Regular files only: opening a pipe would wait for a writer.
+    int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    FILE* f = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        close(fd);
+        return false;
+    }
     out.clear();
     uint8_t buf[65536];
     size_t n;

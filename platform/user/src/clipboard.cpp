@@ -44,6 +44,8 @@ Board& B() {
     return *b;
 }
 
+TAVCLIPBOARDFILTER g_filter = nullptr;
+
 bool IsText(UINT f) { return f == CF_TEXT || f == CF_OEMTEXT || f == CF_UNICODETEXT; }
 bool IsBitmapFormat(UINT f) { return f == CF_BITMAP || f == CF_DIB; }
 
@@ -322,6 +324,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (g_filter && !g_filter(format, data)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     // Derived data goes when anything is set: it may no longer match.
     auto& l = b.entries;
     for (auto& e : l)
@@ -464,6 +470,13 @@ bool TavReadClipboardText(HGLOBAL block, std::wstring* text) {
     *text = TavFromUtf16LE(p, 2 * len);
     GlobalUnlock(block);
     return true;
+}
+
+TAVCLIPBOARDFILTER TavSetClipboardFilter(TAVCLIPBOARDFILTER filter) {
+    std::lock_guard<std::recursive_mutex> g(B().m);
+    TAVCLIPBOARDFILTER previous = g_filter;
+    g_filter = filter;
+    return previous;
 }
 
 void TavResetClipboard() {

@@ -132,18 +132,3 @@ inline int MessageBox(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) 
 #define MessageBoxEx MessageBoxExW
 #define MessageBoxIndirect MessageBoxIndirectW
 
-// The system's stock icons as the message box and the shell draw them
-// (shared handles, never to be destroyed): TAVICON_HAND, _QUESTION,
-// _EXCLAMATION, _ASTERISK, _APPLICATION, and the shell's _FOLDER,
-// _DOCUMENT, _PDF, _DRIVE. size is 16 or 32 (others are scaled).
-#define TAVICON_APPLICATION 0
-#define TAVICON_HAND 1
-#define TAVICON_QUESTION 2
-#define TAVICON_EXCLAMATION 3
-#define TAVICON_ASTERISK 4
-#define TAVICON_FOLDER 5
-#define TAVICON_DOCUMENT 6
-#define TAVICON_PDF 7
-#define TAVICON_DRIVE 8
-#define TAVICON_COUNT 9
-HICON TavGetStockIcon(int which, int size);

@@ -72,5 +72,10 @@ HGLOBAL TavAllocClipboardText(LPCWSTR text, int len = -1);
 // The UTF-16LE text of a block as wchar_t (up to its first zero); false
 // for a bad handle.
 bool TavReadClipboardText(HGLOBAL block, std::wstring* text);
+// Tests: a filter that answers FALSE makes SetClipboardData refuse the data
+// (NULL, ERROR_NOT_ENOUGH_MEMORY), as a system short of memory does; the
+// data then stays the caller's. NULL removes it. Answers the previous one.
+typedef BOOL (*TAVCLIPBOARDFILTER)(UINT format, HANDLE data);
+TAVCLIPBOARDFILTER TavSetClipboardFilter(TAVCLIPBOARDFILTER filter);
 // Forgets all contents, owners, listeners and open state (tests).
 void TavResetClipboard();

@@ -12,3 +12,4 @@
 #include "user/ctrldefs.h"
 #include "user/scroll.h"
 #include "user/dialog.h"
+#include "user/icon.h"

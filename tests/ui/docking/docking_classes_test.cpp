@@ -1,0 +1,77 @@
+// What the drawing code reads of the docking framework: caption button
+// glyphs, the docking mode, tabbed bars' styles and the mini-frame list.
+#include "afx/afx.h"
+#include "ui/docking/RuzaCaptionButton.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
+#include "ui/docking/RuzaTaskPaneMiniFrameWnd.h"
+#include "ui/panes/RuzaTabWnd.h"
+
+#include <gtest/gtest.h>
+
+TEST(DockingClasses, CaptionButtonGlyphFollowsItsHitCode) {
+    struct Case {
+        UINT hit;
+        BOOL horizontal, maximized;
+        int glyph;
+    } cases[] = {{8, TRUE, TRUE, 9},  {8, TRUE, FALSE, 1},  {8, FALSE, TRUE, 13}, {8, FALSE, FALSE, 7},
+                 {9, TRUE, TRUE, 15}, {9, FALSE, FALSE, 16}, {19, TRUE, FALSE, 5}, {20, FALSE, TRUE, 5},
+                 {23, TRUE, FALSE, 27}, {24, TRUE, FALSE, 28}, {25, TRUE, FALSE, 13}, {26, TRUE, FALSE, 6},
+                 {27, TRUE, FALSE, 4}, {3, TRUE, FALSE, -1}};
+    for (const Case& c : cases) {
+        CRuzaCaptionButton button(c.hit);
+        EXPECT_EQ(c.glyph, button.GetIconID(c.horizontal, c.maximized)) << "hit " << c.hit;
+    }
+    CRuzaCaptionButton button;
+    EXPECT_EQ((COLORREF)-1, button.m_clrForeground);
+    EXPECT_TRUE(button.m_bEnabled);
+}
+
+TEST(DockingClasses, SmartDockingModeKeepsItsValue) {
+    CRuzaDockManager::SetDockingMode(2, 7);
+    EXPECT_EQ(2, CRuzaDockManager::GetDockingMode());
+    CRuzaDockManager::SetDockingMode(128, 5);
+    EXPECT_EQ(129, CRuzaDockManager::GetDockingMode());
+    EXPECT_EQ(5, CRuzaDockManager::GetSmartDockingValue());
+    CRuzaDockManager::SetDockingMode(1, 0);
+    EXPECT_EQ(15, CRuzaDockManager::m_nDockSensitivity);
+}
+
+TEST(DockingClasses, MiniFramesOfATaskPaneAreMiniFrames) {
+    CRuzaTaskPaneMiniFrameWnd frame;
+    EXPECT_TRUE(frame.IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)));
+    EXPECT_EQ(nullptr, frame.GetControlBar());
+    EXPECT_FALSE(frame.CanBeTabbed());
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    CRuzaMiniFrameWnd::RedrawAll();
+    frame.DestroyWindow();
+    CRuzaMiniFrameWnd::RedrawAll();
+}
+
+namespace {
+class CTestTabbedBar : public CRuzaTabbedControlBar {
+public:
+    void SetTabs(CRuzaTabWnd* tabs) { m_pTabWnd = tabs; }
+};
+}  // namespace
+
+TEST(DockingClasses, TabStylesReachEveryTabbedBarWithAWindow) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"p", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr));
+    CTestTabbedBar bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), L"bar", WS_CHILD, CRect(0, 0, 200, 80), &parent, 1));
+    CRuzaTabWnd tabs;
+    bar.SetTabs(&tabs);
+    CTestTabbedBar windowless;
+    CRuzaTabWnd otherTabs;
+    windowless.SetTabs(&otherTabs);
+
+    CRuzaTabbedControlBar::SetTabsOptions((int)CRuzaTabWnd::Style::VS2005, TRUE);
+    EXPECT_TRUE(tabs.IsTabStyle4());
+    EXPECT_TRUE(tabs.m_bLabelsUpperCase);
+    EXPECT_FALSE(otherTabs.IsTabStyle4()) << "a bar without a window is not in the list";
+    CRuzaTabbedControlBar::SetTabsOptions(0, FALSE);
+    bar.DestroyWindow();
+    parent.DestroyWindow();
+}

@@ -1,0 +1,7 @@
+#include "ui/controls/RuzaButton.h"
+
+IMPLEMENT_DYNCREATE(CRuzaButton, CButton)
+
+CRuzaButton::CRuzaButton()
+    : m_bPushed(FALSE), m_bChecked(FALSE), m_bHighlighted(FALSE), m_bDefaultButton(FALSE), m_bOnGlass(FALSE) {
+}

@@ -1,0 +1,3 @@
+#include "ui/controls/RuzaCalculator.h"
+
+IMPLEMENT_SERIAL(CRuzaCalculator, CRuzaPopupMenuBar, 1)

@@ -1,0 +1,3 @@
+#include "ui/controls/RuzaCalendarBar.h"
+
+IMPLEMENT_SERIAL(CRuzaCalendarBar, CRuzaPopupMenuBar, 1)

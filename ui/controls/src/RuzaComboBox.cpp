@@ -1,0 +1,3 @@
+#include "ui/controls/RuzaComboBox.h"
+
+IMPLEMENT_DYNAMIC(CRuzaComboBox, CComboBox)

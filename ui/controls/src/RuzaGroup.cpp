@@ -1,0 +1,3 @@
+#include "ui/controls/RuzaGroup.h"
+
+IMPLEMENT_DYNAMIC(CRuzaGroup, CButton)

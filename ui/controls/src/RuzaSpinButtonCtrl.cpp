@@ -1,0 +1,3 @@
+#include "ui/controls/RuzaSpinButtonCtrl.h"
+
+IMPLEMENT_DYNAMIC(CRuzaSpinButtonCtrl, CSpinButtonCtrl)

@@ -1,0 +1,3 @@
+#include "ui/controls/RuzaStatusBar.h"
+
+IMPLEMENT_DYNCREATE(CRuzaStatusBar, CRuzaControlBar)

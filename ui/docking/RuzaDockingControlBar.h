@@ -1,0 +1,25 @@
+// The resizable pane of the docking framework: a window with a caption
+// that can be docked, floated, tabbed with other panes or hidden
+// automatically.
+#pragma once
+
+#include "ui/toolbars/RuzaControlBar.h"
+#include "core/geometry.h"
+
+class CRuzaDockingControlBar : public CRuzaControlBar {
+    DECLARE_DYNCREATE(CRuzaDockingControlBar)
+public:
+    CRuzaDockingControlBar();
+    ~CRuzaDockingControlBar() override = default;
+
+    BOOL CanBeAttached() const override { return TRUE; }
+    // The upper and lower tab areas (both empty here).
+    virtual void GetTabArea(CRect& rectTop, CRect& rectBottom) const;
+    // A docking bar may attach when this bar is docked or lies in a multi
+    // mini frame.
+    virtual BOOL CanAcceptBar(const CRuzaBaseControlBar* bar) const;
+
+    // Read while the bar computes its caption area; cleared by a new
+    // visual manager.
+    static BOOL m_bCaptionAreaOption;
+};

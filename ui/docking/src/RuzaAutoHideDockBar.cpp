@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaAutoHideDockBar.h"
+
+IMPLEMENT_DYNCREATE(CRuzaAutoHideDockBar, CRuzaDockBar)

@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaAutoHideToolBar.h"
+
+IMPLEMENT_DYNCREATE(CRuzaAutoHideToolBar, CRuzaControlBar)

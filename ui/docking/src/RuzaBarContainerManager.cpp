@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaBarContainerManager.h"
+
+IMPLEMENT_DYNCREATE(CRuzaBarContainerManager, CObject)

@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaBaseTabbedBar.h"
+
+IMPLEMENT_DYNAMIC(CRuzaBaseTabbedBar, CRuzaDockingControlBar)

@@ -1,0 +1,6 @@
+#include "ui/docking/RuzaDialogBar.h"
+
+IMPLEMENT_DYNCREATE(CRuzaDialogBar, CRuzaDockingControlBar)
+
+CRuzaDialogBar::CRuzaDialogBar() : m_bOwnBackground(FALSE), m_bVisualManagerStyle(FALSE) {
+}

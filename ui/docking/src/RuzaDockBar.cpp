@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaDockBar.h"
+
+IMPLEMENT_DYNCREATE(CRuzaDockBar, CRuzaBaseControlBar)

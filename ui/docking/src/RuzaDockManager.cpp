@@ -1,0 +1,21 @@
+#include "ui/docking/RuzaDockManager.h"
+
+BOOL CRuzaDockManager::m_bSDParamsModified = FALSE;
+int CRuzaDockManager::m_nDockSensitivity = 15;
+BOOL CRuzaDockManager::m_bIgnoreEnabledAlignment = FALSE;
+BOOL CRuzaDockManager::m_bForceAdjustLayout = FALSE;
+int CRuzaDockManager::m_dockModeGlobal = 1;
+int CRuzaDockManager::m_nSmartDockingValue = 0;
+
+CRuzaDockManager::CRuzaDockManager() : m_pSDManager(NULL), m_pParentWnd(NULL) {
+}
+
+void CRuzaDockManager::SetDockingMode(int mode, int value) {
+    constexpr int kSmartMode = 128;
+    if (mode == kSmartMode) {
+        m_dockModeGlobal = kSmartMode | 1;
+        m_nSmartDockingValue = value;
+        return;
+    }
+    m_dockModeGlobal = mode;
+}

@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaSlider.h"
+
+IMPLEMENT_DYNCREATE(CRuzaSlider, CRuzaBaseControlBar)

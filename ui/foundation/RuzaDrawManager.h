@@ -1,0 +1,91 @@
+// The layer's pixel workshop around one device context: gradients, drop
+// shadows, lightened and greyed areas, anti-aliased lines and ellipses, and
+// shapes that keep per-pixel alpha on glass. Most operations copy the area
+// into a 32-bit work bitmap, change its pixels and copy it back. The static
+// colour functions (scaling, mixing, HLS and HSV) live here too.
+#pragma once
+
+#include "afx/afx.h"
+#include "gdi/afxgdi.h"
+
+class CRuzaDrawManager : public CObject {
+    DECLARE_DYNAMIC(CRuzaDrawManager)
+public:
+    explicit CRuzaDrawManager(CDC& dc) : m_dc(dc) {}
+    ~CRuzaDrawManager() override {}
+
+    // Lightens (percent -1), scales (blend -1) or tints toward blend the
+    // area, leaving pixels of the transparent colour (within tolerance).
+    // FALSE for a blend colour with percent above 100.
+    BOOL HighlightRect(CRect rect, int percent = -1, COLORREF transparent = (COLORREF)-1, int tolerance = 0,
+                       COLORREF blend = (COLORREF)-1);
+    BOOL GrayRect(CRect rect, int percent = -1, COLORREF transparent = (COLORREF)-1,
+                  COLORREF blend = (COLORREF)-1);
+    void MirrorRect(CRect rect, BOOL horizontal = TRUE);
+    // 64 bands; horizontal puts start at the bottom, else start at the left.
+    void FillGradient(CRect rect, COLORREF start, COLORREF finish, BOOL horizontal = TRUE, int startFlatPercent = 0,
+                      int endFlatPercent = 0);
+    void FillGradientBands(CRect rect, COLORREF start, COLORREF finish, BOOL horizontal = TRUE,
+                           int startFlatPercent = 0, int endFlatPercent = 0);
+    void FillGradientAngle(CRect rect, COLORREF color1, COLORREF color2, int angle = 45);
+    void FillTwoPartGradient(CRect rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4, BOOL horizontal = TRUE,
+                             int percent = 50);
+    BOOL DrawShadow(CRect rect, int depth, int minBrightness = 100, int maxBrightness = 50,
+                    CBitmap* saveBottom = NULL, CBitmap* saveSide = NULL, COLORREF base = (COLORREF)-1,
+                    BOOL rightShadow = TRUE);
+    void DrawLine(int x1, int y1, int x2, int y2, COLORREF color, int pattern = 0);
+    void DrawLineSmooth(double x1, double y1, double x2, double y2, COLORREF color, int pattern = 0);
+    void DrawEllipse(const CRect& rect, COLORREF fill, COLORREF border, int pattern = 0);
+    void DrawRect(const CRect& rect, COLORREF fill, COLORREF border);
+    void DrawFocusRect(const CRect& rect, COLORREF color);
+    void FillAlphaChannel(const CRect& rect, BYTE alpha);
+
+    // ---- bitmaps
+    // A 32-bit DIB section (bottom-up for a positive height); NULL for an
+    // empty size. *bits gets the pixels only when both exist.
+    static HBITMAP CreateBitmap32(const CSize& size, void** bits);
+    static HBITMAP CreateBitmap24(const CSize& size, void** bits);
+    static HBITMAP ConvertBitmapTo32(HBITMAP source, COLORREF transparent = (COLORREF)-1);
+    static void BlitWithAlpha(CDC* dest, const CRect& destRect, CDC* source, const CRect& sourceRect, BYTE alpha);
+    // The rectangle is in the bitmap's own image coordinates (rows from the
+    // top); the part of it outside the bitmap is left out.
+    static void SetBitmapAlpha(const CRect& rect, HBITMAP bitmap, BYTE alpha);
+    static void ClearBitmapColor(const CRect& rect, HBITMAP bitmap, COLORREF color);
+    static HBITMAP CreateShadowBitmap(int depth, COLORREF base, int minPercent, int maxPercent, double sharpness,
+                                      double colorFactor);
+    static void DrawFourColorBorder(CDC* dc, CRect rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4);
+    static void FillFourColorGradient(CDC* dc, CRect rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4);
+    // TRUE when the position along a dashed line is a gap.
+    static BOOL IsPatternPixel(int pattern, int position);
+    static void SetShadowPixel(DWORD* bits, int left, int top, int right, int bottom, int x, int y, int percent,
+                               int depth, COLORREF base, BOOL leftShadow);
+    static void ReleaseGraphicsInterfaces() {}
+
+    // ---- colour arithmetic (0x00BBGGRR in and out; the high byte is 0)
+    static COLORREF ScaleColor(COLORREF color, int percent);
+    static COLORREF ScaleColorChannels(COLORREF color, double fr, double fg, double fb);
+    static int ScaleChannel(int channel, double factor);
+    static COLORREF MixColors(COLORREF a, COLORREF b, int percentOfA);
+    static COLORREF InterpolateColor(COLORREF from, COLORREF to, double t);
+    static COLORREF MixColorsWeighted(COLORREF a, COLORREF b, double lightnessFactor, int weightA, int weightB);
+    // Note the order: hue, saturation, lightness out; HLSToRGB takes hue,
+    // lightness, saturation.
+    static void RGBToHLS(COLORREF color, double* hue, double* saturation, double* lightness);
+    static COLORREF HLSToRGB(double hue, double lightness, double saturation);
+    static double HueToRGB(double m1, double m2, double hue);
+    static COLORREF HLSToRGBDegrees(double hue, double lightness, double saturation);
+    static BYTE HueToRGBDegrees(float m1, float m2, float hue);
+    static void RGBToHSV(COLORREF color, double* hue, double* saturation, double* value);
+    static COLORREF HSVToRGB(double hue, double saturation, double value);
+    static double FractionalPart(double x);
+    static BOOL IsDarkColor(COLORREF color);
+    static BOOL IsLightColor(COLORREF color);
+    static COLORREF MakeLighter(COLORREF color, double factor = 0.1);
+    static COLORREF MakeDarker(COLORREF color, double factor = 0.1);
+
+private:
+    class CWorkPass;
+    void FillSolid(const CRect& rect, COLORREF color);
+
+    CDC& m_dc;
+};

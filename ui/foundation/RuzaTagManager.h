@@ -1,0 +1,51 @@
+// Reader of style texts: named elements, each an opening tag "<NAME>", its
+// value (plain text or further elements) and a closing tag "</NAME>". Every
+// element read is cut out of the text, so that reading a name again gives the
+// next element of that name.
+#pragma once
+
+#include "core/collections.h"
+#include "core/cstring.h"
+#include "core/geometry.h"
+#include "core/object.h"
+
+class CRuzaTagManager : public CObject {
+public:
+    explicit CRuzaTagManager(LPCTSTR text = nullptr);
+    ~CRuzaTagManager() override = default;
+
+    void SetBuffer(LPCTSTR text);
+    const CString& GetBuffer() const { return m_strBuffer; }
+    // The style text of a resource of the current resource module, read as
+    // 8-bit text in the system code page up to its first NUL or its end.
+    BOOL LoadFromResource(LPCTSTR name, LPCTSTR type);
+
+    // The trimmed value of the first element `tag`, cut out of the buffer.
+    BOOL ExtractTag(LPCTSTR tag, CString& value);
+
+    // Each reader extracts the element and hands its value to the parser of
+    // its kind; FALSE, with the output unchanged, when the element is missing.
+    BOOL ReadBool(LPCTSTR tag, BOOL& value);
+    BOOL ReadInt(LPCTSTR tag, int& value);
+    BOOL ReadPoint(LPCTSTR tag, CPoint& value);
+    BOOL ReadSize(LPCTSTR tag, CSize& value);
+    BOOL ReadRect(LPCTSTR tag, CRect& value);
+
+    static BOOL ParseBool(const CString& value, BOOL& result);
+    static BOOL ParseInt(const CString& value, int& result);
+    static BOOL ParsePoint(const CString& value, CPoint& result);
+    static BOOL ParseSize(const CString& value, CSize& result);
+    static BOOL ParseRect(const CString& value, CRect& result);
+
+    // Splits text at each delimiter; a text without the delimiter gives no
+    // items (FALSE).
+    static BOOL SplitString(const CString& text, const CString& delimiter, CStringArray& items, BOOL trim = TRUE,
+                            BOOL keepEmpty = FALSE);
+
+private:
+    // The parts of a two-number value: the two named elements when both
+    // are there, else the comma list of the rest.
+    BOOL ReadPair(LPCTSTR first, LPCTSTR second, int& a, int& b);
+
+    CString m_strBuffer;
+};

@@ -1,0 +1,44 @@
+// The window base of the layer's own controls (grid, tab windows, control
+// bars and others): a settable font, the two drawing-mode flags that dialogs
+// push into their children, right-to-left change detection, and accessible
+// answers for children described through one accessibility record.
+#pragma once
+
+#include "afx/afx.h"
+#include "ui/foundation/RuzaAccessibilityData.h"
+
+// Answer to WM_TABLET_QUERYSYSTEMGESTURESTATUS (press-and-hold off).
+#define WM_TABLET_QUERYSYSTEMGESTURESTATUS 0x02CC
+
+class CRuzaWnd : public CWnd {
+    DECLARE_DYNCREATE(CRuzaWnd)
+public:
+    CRuzaWnd();
+    ~CRuzaWnd() override;
+
+    // Fills the accessibility record for a child; the base fills nothing.
+    virtual BOOL UpdateAccChildData(long childId);
+    // Whether WM_GETOBJECT is answered through this window's IAccessible.
+    virtual BOOL UsesOwnAccessibility();
+    // Raises the accessibility focus event for a child; nothing here.
+    virtual void NotifyAccFocus(int index);
+    // The window's right-to-left layout changed; nothing here.
+    virtual void OnRTLChanged(BOOL isRTL);
+
+    BOOL IsVisualManagerMode() const { return visualManagerMode; }
+    BOOL IsAeroMode() const { return aeroMode; }
+
+protected:
+    CRuzaAccessibilityData m_AccData;
+    BOOL visualManagerMode = FALSE;  // the control draws through the visual manager
+    BOOL aeroMode = FALSE;           // the control draws on a glass background
+    HFONT m_hFont = nullptr;         // from WM_SETFONT; not owned
+
+    DECLARE_MESSAGE_MAP()
+
+public:
+    afx_msg void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+    afx_msg LRESULT OnTabletQuerySystemGestureStatus(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetFont(WPARAM, LPARAM);
+    afx_msg HFONT OnGetFont();
+};

@@ -1,0 +1,1051 @@
+#include "ui/foundation/RuzaDrawManager.h"
+
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CRuzaDrawManager, CObject)
+
+namespace {
+
+const COLORREF kNoColor = (COLORREF)-1;
+const COLORREF kDefaultShadowBase = RGB(192, 192, 192);
+const int kGradientBands = 64;
+const double kPi = 3.14159265358979323846;
+
+// A COLORREF as a work-bitmap element (blue low) and back.
+inline DWORD ToElement(COLORREF color) {
+    return (color & 0xFF00FF00) | ((color & 0xFF) << 16) | ((color >> 16) & 0xFF);
+}
+inline COLORREF ToColorRef(DWORD element) { return RGB((element >> 16) & 0xFF, (element >> 8) & 0xFF, element & 0xFF); }
+inline DWORD MakeElement(int r, int g, int b, int a) { return (DWORD)b | ((DWORD)g << 8) | ((DWORD)r << 16) | ((DWORD)a << 24); }
+inline DWORD Opaque(COLORREF color) { return ToElement(color & 0xFFFFFF) | 0xFF000000; }
+inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// AlphaBlend as the image strips bound it, when usable.
+CRuzaToolBarImages::ALPHABLENDPROC UsableAlphaBlend() {
+    if (GetGlobalData().isWindows9x) return NULL;
+    return CRuzaToolBarImages::GetAlphaBlend();
+}
+
+// A premultiplied colour at weight v (0..1).
+inline DWORD Premultiplied(COLORREF color, double v) {
+    return MakeElement((int)(GetRValue(color) * v), (int)(GetGValue(color) * v), (int)(GetBValue(color) * v),
+                       (int)(255 * v));
+}
+
+// The colour less its share f (0..1), premultiplied: the outer edge of a curve.
+inline DWORD PremultipliedRemainder(COLORREF color, double f) {
+    auto part = [f](int c) { return c - (int)(c * f); };
+    return MakeElement(part(GetRValue(color)), part(GetGValue(color)), part(GetBValue(color)), 255 - (int)(255 * f));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the work pass
+// A 32-bit work bitmap over a rectangle of the manager's DC. Area effects
+// copy the DC's pixels in; shapes start transparent and are composed over
+// the DC on the way out.
+class CRuzaDrawManager::CWorkPass {
+public:
+    enum class Start { CopyIn, Transparent };
+
+    CWorkPass(CDC& dc, const CRect& area, Start start) : m_dc(dc), m_area(area) {
+        m_width = area.Width();
+        m_height = area.Height();
+        if (m_width <= 0 || m_height <= 0) return;
+        if (!m_mem.CreateCompatibleDC(&dc)) return;
+        void* bits = NULL;
+        m_bitmap = CRuzaDrawManager::CreateBitmap32(CSize(m_width, m_height), &bits);
+        if (m_bitmap == NULL) return;
+        m_old = ::SelectObject(m_mem.GetSafeHdc(), m_bitmap);
+        m_bits = (DWORD*)bits;
+        if (start == Start::CopyIn)
+            m_mem.BitBlt(0, 0, m_width, m_height, &dc, area.left, area.top, SRCCOPY);
+    }
+    ~CWorkPass() {
+        if (m_old != NULL) ::SelectObject(m_mem.GetSafeHdc(), m_old);
+        if (m_bitmap != NULL) ::DeleteObject(m_bitmap);
+    }
+    CWorkPass(const CWorkPass&) = delete;
+    CWorkPass& operator=(const CWorkPass&) = delete;
+
+    BOOL IsReady() const { return m_bits != NULL; }
+    DWORD* Bits() const { return m_bits; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    CDC& MemDC() { return m_mem; }
+
+    // The element of DC point (x, y), or NULL outside the area.
+    DWORD* At(int x, int y) const {
+        const int col = x - m_area.left, row = m_area.bottom - y - 1;
+        if (col < 0 || col >= m_width || row < 0 || row >= m_height) return NULL;
+        return m_bits + (size_t)row * m_width + col;
+    }
+    // The element of column x and row y counted from the area's bottom.
+    DWORD* FromBottom(int x, int y) const {
+        if (x < 0 || x >= m_width || y < 0 || y >= m_height) return NULL;
+        return m_bits + (size_t)y * m_width + x;
+    }
+    void Put(int x, int y, DWORD element) const {
+        if (DWORD* p = At(x, y)) *p = element;
+    }
+    void PutFromBottom(int x, int y, DWORD element) const {
+        if (DWORD* p = FromBottom(x, y)) *p = element;
+    }
+
+    void CopyOut() { m_dc.BitBlt(m_area.left, m_area.top, m_width, m_height, &m_mem, 0, 0, SRCCOPY); }
+
+    // Composes the premultiplied work bitmap over the DC: AlphaBlend when
+    // the strips bound it, else the same sum done here (so that pixels left
+    // transparent keep the destination).
+    void ComposeOut() {
+        if (UsableAlphaBlend() != NULL) {
+            CRect source(0, 0, m_width, m_height);
+            CRuzaDrawManager::BlitWithAlpha(&m_dc, m_area, &m_mem, source, 255);
+            return;
+        }
+        CWorkPass below(m_dc, m_area, Start::CopyIn);
+        if (!below.IsReady()) return;
+        const size_t count = (size_t)m_width * m_height;
+        DWORD* dst = below.Bits();
+        for (size_t i = 0; i < count; ++i) {
+            const DWORD src = m_bits[i];
+            const DWORD a = src >> 24;
+            if (a == 0 && src == 0) continue;
+            if (a == 255) {
+                dst[i] = src;
+                continue;
+            }
+            const DWORD d = dst[i];
+            auto mix = [a](DWORD s, DWORD t) { return std::min<DWORD>(255, s + t * (255 - a) / 255); };
+            dst[i] = mix(src & 0xFF, d & 0xFF) | (mix((src >> 8) & 0xFF, (d >> 8) & 0xFF) << 8) |
+                     (mix((src >> 16) & 0xFF, (d >> 16) & 0xFF) << 16) | 0xFF000000;
+        }
+        below.CopyOut();
+    }
+
+private:
+    CDC& m_dc;
+    CRect m_area;
+    CDC m_mem;
+    HBITMAP m_bitmap = NULL;
+    HGDIOBJ m_old = NULL;
+    DWORD* m_bits = NULL;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// ---------------------------------------------------------------- area effects
+BOOL CRuzaDrawManager::HighlightRect(CRect rect, int percent, COLORREF transparent, int tolerance, COLORREF blend) {
+    if (percent == 100 || rect.Height() <= 0 || rect.Width() <= 0) return TRUE;
+    CRuzaSystemData& data = GetGlobalData();
+    if (data.bitsPerPixel <= 8) {
+        CRuzaToolBarImages::FillDitheredRect(&m_dc, rect);
+        return TRUE;
+    }
+    if (blend != kNoColor && percent > 100) return FALSE;
+
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn);
+    if (!pass.IsReady()) return FALSE;
+
+    // One table per channel (blue, green, red) maps old to new.
+    BYTE table[3][256];
+    const COLORREF highlight = data.colorButtonHighlight;
+    const int highlightChannel[3] = {GetBValue(highlight), GetGValue(highlight), GetRValue(highlight)};
+    const int blendChannel[3] = {GetBValue(blend), GetGValue(blend), GetRValue(blend)};
+    for (int ch = 0; ch < 3; ++ch) {
+        for (int c = 0; c < 256; ++c) {
+            int v;
+            if (percent == -1)
+                v = (2 * c + highlightChannel[ch]) / 3;
+            else if (blend == kNoColor)
+                v = ScaleChannel(c, percent * 0.01);
+            else
+                v = c + ::MulDiv(blendChannel[ch] - c, percent, 100);
+            table[ch][c] = (BYTE)ClampByte(v);
+        }
+    }
+    // -1 is no transparent colour at all.
+    const BOOL hasTransparent = transparent != kNoColor;
+    const DWORD key = ToElement(transparent);
+    const int keyB = key & 0xFF, keyG = (key >> 8) & 0xFF, keyR = (key >> 16) & 0xFF;
+    DWORD* p = pass.Bits();
+    const size_t count = (size_t)pass.Width() * pass.Height();
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD e = p[i];
+        const int b = e & 0xFF, g = (e >> 8) & 0xFF, r = (e >> 16) & 0xFF;
+        if (hasTransparent) {
+            if (tolerance < 1 ? e == key
+                              : (std::abs(b - keyB) < tolerance && std::abs(g - keyG) < tolerance &&
+                                 std::abs(r - keyR) < tolerance))
+                continue;
+        }
+        p[i] = (DWORD)table[0][b] | ((DWORD)table[1][g] << 8) | ((DWORD)table[2][r] << 16) | 0xFF000000;
+    }
+    pass.CopyOut();
+    return TRUE;
+}
+
+BOOL CRuzaDrawManager::GrayRect(CRect rect, int percent, COLORREF transparent, COLORREF blend) {
+    if (rect.Height() <= 0 || rect.Width() <= 0) return TRUE;
+    CRuzaSystemData& data = GetGlobalData();
+    if (data.bitsPerPixel <= 8) {
+        CRuzaToolBarImages::FillDitheredRect(&m_dc, rect);
+        return TRUE;
+    }
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn);
+    if (!pass.IsReady()) return FALSE;
+    if (blend == kNoColor) blend = data.colorButtonHighlight;
+
+    // The grey of a pixel depends on max + min of its channels only (its
+    // HLS lightness); each grey then goes through one table per channel.
+    int grey[511];
+    for (int s = 0; s <= 510; ++s) {
+        const int mx = std::min(s, 255), mn = s - mx;
+        const double lightness = (mx / 255.0 + mn / 255.0) / 2;
+        grey[s] = GetRValue(HLSToRGB(0, lightness, 0));
+    }
+    BYTE table[3][256];
+    const int blendChannel[3] = {GetBValue(blend), GetGValue(blend), GetRValue(blend)};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int g = 0; g < 256; ++g)
+            table[ch][g] = (BYTE)ClampByte(percent == -1 ? g + (blendChannel[ch] - g) / 2
+                                                         : ScaleChannel(g, percent * 0.01));
+    const BOOL hasTransparent = transparent != kNoColor;
+    const DWORD key = ToElement(transparent);
+    DWORD* p = pass.Bits();
+    const size_t count = (size_t)pass.Width() * pass.Height();
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD e = p[i];
+        if (hasTransparent && e == key) continue;
+        const int b = e & 0xFF, g = (e >> 8) & 0xFF, r = (e >> 16) & 0xFF;
+        const int level = grey[std::max({r, g, b}) + std::min({r, g, b})];
+        p[i] = (DWORD)table[0][level] | ((DWORD)table[1][level] << 8) | ((DWORD)table[2][level] << 16) | 0xFF000000;
+    }
+    pass.CopyOut();
+    return TRUE;
+}
+
+void CRuzaDrawManager::MirrorRect(CRect rect, BOOL horizontal) {
+    if (rect.Height() <= 0 || rect.Width() <= 0) return;
+    CRect clip;
+    m_dc.GetClipBox(&clip);
+    CRect both;
+    both.UnionRect(&clip, &rect);
+    if (both != clip) return;
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn);
+    if (!pass.IsReady()) return;
+    const int w = pass.Width(), h = pass.Height();
+    DWORD* bits = pass.Bits();
+    if (horizontal) {
+        for (int y = 0; y < h; ++y) std::reverse(bits + (size_t)y * w, bits + (size_t)(y + 1) * w);
+    } else {
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(bits + (size_t)y * w, bits + (size_t)(y + 1) * w, bits + (size_t)(h - 1 - y) * w);
+    }
+    pass.CopyOut();
+}
+
+void CRuzaDrawManager::FillAlphaChannel(const CRect& rect, BYTE alpha) {
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn);
+    if (!pass.IsReady()) return;
+    const DWORD bits = (DWORD)alpha << 24;
+    DWORD* p = pass.Bits();
+    const size_t count = (size_t)pass.Width() * pass.Height();
+    for (size_t i = 0; i < count; ++i) p[i] |= bits;
+    pass.CopyOut();
+}
+
+// ---------------------------------------------------------------- gradients
+void CRuzaDrawManager::FillSolid(const CRect& rect, COLORREF color) {
+    CBrush brush(color);
+    m_dc.FillRect(rect, &brush);
+}
+
+void CRuzaDrawManager::FillGradient(CRect rect, COLORREF start, COLORREF finish, BOOL horizontal,
+                                    int startFlatPercent, int endFlatPercent) {
+    if (!CRuzaToolBarImages::IsDrawOnGlass()) {
+        FillGradientBands(rect, start, finish, horizontal, startFlatPercent, endFlatPercent);
+        return;
+    }
+    // On glass every pixel must be opaque: GDI leaves alpha 0.
+    rect.NormalizeRect();
+    if (rect.Width() == 0 || rect.Height() == 0) return;
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
+    if (!pass.IsReady()) return;
+    CRuzaDrawManager inner(pass.MemDC());
+    inner.FillGradientBands(CRect(0, 0, rect.Width(), rect.Height()), start, finish, horizontal, startFlatPercent,
+                            endFlatPercent);
+    ::GdiFlush();
+    DWORD* p = pass.Bits();
+    const size_t count = (size_t)pass.Width() * pass.Height();
+    for (size_t i = 0; i < count; ++i) p[i] |= 0xFF000000;
+    pass.CopyOut();
+}
+
+void CRuzaDrawManager::FillGradientBands(CRect rect, COLORREF start, COLORREF finish, BOOL horizontal,
+                                         int startFlatPercent, int endFlatPercent) {
+    if (start == finish) {
+        FillSolid(rect, start);
+        return;
+    }
+    int startFlat = 0, endFlat = 0;
+    if (startFlatPercent > 0) {
+        startFlat = std::min(startFlatPercent, 100);
+        if (horizontal) {
+            const int edge = rect.top + rect.Height() * startFlat / 100;
+            FillSolid(CRect(rect.left, rect.top, rect.right, edge), finish);
+            rect.top = edge;
+        } else {
+            const int edge = rect.left + rect.Width() * startFlat / 100;
+            FillSolid(CRect(rect.left, rect.top, edge, rect.bottom), start);
+            rect.left = edge;
+        }
+    }
+    if (endFlatPercent > 0) {
+        endFlat = std::min(endFlatPercent, 100);
+        if (horizontal) {
+            const int edge = rect.bottom - rect.Height() * endFlat / 100;
+            FillSolid(CRect(rect.left, edge, rect.right, rect.bottom), start);
+            rect.bottom = edge;
+        } else {
+            const int edge = rect.right - rect.Width() * endFlat / 100;
+            FillSolid(CRect(edge, rect.top, rect.right, rect.bottom), finish);
+            rect.right = edge;
+        }
+    }
+    if (startFlat + endFlat > 100) return;
+
+    const int w = rect.Width(), h = rect.Height();
+    for (int i = 0; i < kGradientBands; ++i) {
+        auto channel = [i](int s, int f) { return (s * (kGradientBands - i) + f * i) >> 6; };
+        const COLORREF color = RGB(channel(GetRValue(start), GetRValue(finish)),
+                                   channel(GetGValue(start), GetGValue(finish)),
+                                   channel(GetBValue(start), GetBValue(finish)));
+        CRect band;
+        if (horizontal)
+            band.SetRect(rect.left, rect.bottom - (((i + 1) * h) >> 6), rect.right, rect.bottom - ((i * h) >> 6));
+        else
+            band.SetRect(rect.left + ((i * w) >> 6), rect.top, rect.left + (((i + 1) * w) >> 6), rect.bottom);
+        if (band.Width() == 0 || band.Height() == 0) continue;
+        FillSolid(band, color);
+    }
+}
+
+void CRuzaDrawManager::FillGradientAngle(CRect rect, COLORREF color1, COLORREF color2, int angle) {
+    const int w = rect.Width(), h = rect.Height();
+    if (w <= 0 || h <= 0) return;
+    if (color1 == color2) {
+        FillSolid(rect, color1);
+        return;
+    }
+    switch (angle) {
+    case 0:
+    case 360: FillGradient(rect, color1, color2, FALSE); return;
+    case 90: FillGradient(rect, color1, color2, TRUE); return;
+    case 180: FillGradient(rect, color2, color1, FALSE); return;
+    case 270: FillGradient(rect, color2, color1, TRUE); return;
+    default: break;
+    }
+    CDC mem;
+    if (!mem.CreateCompatibleDC(&m_dc)) return;
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(&m_dc, w, h)) return;
+    CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+    CGdiObject* oldPen = mem.SelectStockObject(NULL_PEN);
+    const int o = (int)(std::cos((angle + 180) * kPi / 180) * h);
+    const int W = std::abs(o) + w;
+    const int shift = o > 0 ? -o : 0;
+    for (int i = 0; i < kGradientBands; ++i) {
+        auto channel = [i](int s, int f) { return (s * (kGradientBands - i) + f * i) >> 6; };
+        const COLORREF color = RGB(channel(GetRValue(color1), GetRValue(color2)),
+                                   channel(GetGValue(color1), GetGValue(color2)),
+                                   channel(GetBValue(color1), GetBValue(color2)));
+        const int x1 = ((i * W) >> 6) + shift, x2 = (((i + 1) * W) >> 6) + shift;
+        if (x1 == x2) continue;
+        CBrush brush(color);
+        CBrush* oldBrush = mem.SelectObject(&brush);
+        const POINT points[4] = {{x1, 0}, {x2, 0}, {x2 + o, h}, {x1 + o, h}};
+        mem.Polygon(points, 4);
+        mem.SelectObject(oldBrush);
+    }
+    mem.SelectObject(oldPen);
+    m_dc.BitBlt(rect.left, rect.top, w, h, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(oldBitmap);
+}
+
+void CRuzaDrawManager::FillTwoPartGradient(CRect rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4,
+                                           BOOL horizontal, int percent) {
+    percent = std::clamp(percent, 0, 100);
+    if (horizontal) {
+        const int split = rect.top + rect.Height() * percent / 100;
+        FillGradient(CRect(rect.left, rect.top, rect.right, split), c1, c2, TRUE);
+        FillGradient(CRect(rect.left, split, rect.right, rect.bottom), c3, c4, TRUE);
+    } else {
+        const int split = rect.left + rect.Width() * percent / 100;
+        FillGradient(CRect(rect.left, rect.top, split, rect.bottom), c1, c2, FALSE);
+        FillGradient(CRect(split, rect.top, rect.right, rect.bottom), c3, c4, FALSE);
+    }
+}
+
+namespace {
+// The colour of row y of a four-colour gradient.
+COLORREF FourColorRow(const CRect& rect, int y, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4) {
+    const int mid = (rect.top + rect.bottom) / 2, H = rect.Height();
+    if (y < mid) return CRuzaDrawManager::InterpolateColor(c1, c2, (double)(y - rect.top) * 2 / H);
+    return CRuzaDrawManager::InterpolateColor(c3, c4, (double)(y - mid) * 2 / H);
+}
+}  // namespace
+
+void CRuzaDrawManager::FillFourColorGradient(CDC* dc, CRect rect, COLORREF c1, COLORREF c2, COLORREF c3,
+                                             COLORREF c4) {
+    if (rect.Height() <= 0) return;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        dc->FillSolidRect(rect.left, y, rect.Width(), 1, FourColorRow(rect, y, c1, c2, c3, c4));
+}
+
+void CRuzaDrawManager::DrawFourColorBorder(CDC* dc, CRect rect, COLORREF c1, COLORREF c2, COLORREF c3,
+                                           COLORREF c4) {
+    if (rect.Height() <= 0) return;
+    dc->FillSolidRect(rect.left, rect.top, rect.Width(), 1, c1);
+    dc->FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, c4);
+    for (int y = rect.top + 1; y <= rect.bottom - 2; ++y) {
+        const COLORREF color = FourColorRow(rect, y, c1, c2, c3, c4);
+        dc->SetPixel(rect.left, y, color);
+        dc->SetPixel(rect.right - 1, y, color);
+    }
+}
+
+// ---------------------------------------------------------------- shadows
+BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int maxBrightness, CBitmap* saveBottom,
+                                  CBitmap* saveSide, COLORREF base, BOOL rightShadow) {
+    const int d = depth;
+    if (d <= 0 || rect.IsRectEmpty()) return TRUE;
+    if (base == kNoColor) base = kDefaultShadowBase;
+    const int W = rect.Width(), H = rect.Height();
+    const int x0 = rightShadow ? rect.left : rect.left - d;
+    const int sideX = rightShadow ? rect.right : rect.left - d;
+
+    if (saveBottom != NULL && saveSide != NULL && saveBottom->GetSafeHandle() != NULL &&
+        saveSide->GetSafeHandle() != NULL) {
+        m_dc.DrawState(CPoint(sideX, rect.top), CSize(d, H + d), saveSide, DST_BITMAP);
+        m_dc.DrawState(CPoint(x0, rect.bottom), CSize(W + d, d), saveBottom, DST_BITMAP);
+        return TRUE;
+    }
+
+    CWorkPass pass(m_dc, CRect(x0, rect.top, x0 + W + d, rect.top + H + d), CWorkPass::Start::CopyIn);
+    if (!pass.IsReady()) return FALSE;
+
+    // Run coordinates as the shadow rule gives them: run y lands on image
+    // row y - 1, which the shadow has always been drawn with.
+    DWORD* bits = pass.Bits();
+    const int left = 0, top = 0, right = W, bottom = H;
+    const int step = (maxBrightness - minBrightness) / d;
+    const BOOL leftShadow = !rightShadow;
+    for (int i = 0; i < d; ++i) {
+        for (int y = H; y <= H + d - i - 1; ++y)
+            SetShadowPixel(bits, left, top, right, bottom, d + i, y, maxBrightness - (d - i) * step, d, base,
+                           leftShadow);
+        for (int x = 2 * d - i; x <= W + i - 1; ++x)
+            SetShadowPixel(bits, left, top, right, bottom, x, H + i, maxBrightness - i * step, d, base, leftShadow);
+        for (int y = 2 * d - i; y <= H + i; ++y)
+            SetShadowPixel(bits, left, top, right, bottom, W + i, y, maxBrightness - i * step, d, base, leftShadow);
+        for (int x = W; x <= W + d - i - 1; ++x)
+            SetShadowPixel(bits, left, top, right, bottom, x, d + i, maxBrightness - (d - i) * step, d, base,
+                           leftShadow);
+    }
+    pass.CopyOut();
+
+    if (saveSide != NULL && saveSide->CreateCompatibleBitmap(&m_dc, d + 1, H + d)) {
+        CDC mem;
+        mem.CreateCompatibleDC(&m_dc);
+        CBitmap* old = mem.SelectObject(saveSide);
+        mem.BitBlt(0, 0, d, H + d, &m_dc, sideX, rect.top, SRCCOPY);
+        mem.SelectObject(old);
+    }
+    if (saveBottom != NULL && saveBottom->CreateCompatibleBitmap(&m_dc, W + d, d + 1)) {
+        CDC mem;
+        mem.CreateCompatibleDC(&m_dc);
+        CBitmap* old = mem.SelectObject(saveBottom);
+        mem.BitBlt(0, 0, W + d, d, &m_dc, x0, rect.bottom, SRCCOPY);
+        mem.SelectObject(old);
+    }
+    return TRUE;
+}
+
+void CRuzaDrawManager::SetShadowPixel(DWORD* bits, int left, int top, int right, int bottom, int x, int y,
+                                      int percent, int depth, COLORREF base, BOOL leftShadow) {
+    const int W = right - left, H = bottom - top, d = depth;
+    const size_t index = leftShadow ? (size_t)(H + d - y + 1) * (W + d) - x : (size_t)(H + d - y) * (W + d) + x;
+    DWORD& e = bits[index];
+    DWORD v = ToElement(ScaleColor(ToColorRef(e), percent));
+    if (base != kNoColor) {
+        const DWORD b = ToElement(base);
+        auto quarter = [](DWORD c, DWORD k) { return (3 * c + k) >> 2; };
+        v = quarter(v & 0xFF, b & 0xFF) | (quarter((v >> 8) & 0xFF, (b >> 8) & 0xFF) << 8) |
+            (quarter((v >> 16) & 0xFF, (b >> 16) & 0xFF) << 16);
+    }
+    e = v;
+}
+
+HBITMAP CRuzaDrawManager::CreateShadowBitmap(int depth, COLORREF base, int minPercent, int maxPercent,
+                                             double sharpness, double colorFactor) {
+    if (depth == 0) return NULL;
+    if (sharpness <= 0) sharpness = 1.0;
+    if (base == kNoColor) base = kDefaultShadowBase;
+    const int n = std::max(depth, 3);
+    const int size = 2 * n + 1;
+    void* raw = NULL;
+    HBITMAP bitmap = CreateBitmap32(CSize(size, size), &raw);
+    if (bitmap == NULL) return NULL;
+    DWORD* bits = (DWORD*)raw;
+    const double lo = minPercent / 100.0, hi = maxPercent / 100.0;
+    const double r2 = size * size / 4.0;
+    const int limit = (int)std::floor(r2);
+    const double k = sharpness * (-2 / r2);
+    const double R = GetRValue(base) * colorFactor, G = GetGValue(base) * colorFactor, B = GetBValue(base) * colorFactor;
+    auto byte = [](double v) { return (int)std::clamp(v, 0.0, 255.0); };
+    for (int y = -n; y <= n; ++y)
+        for (int x = -n; x <= n; ++x, ++bits) {
+            const int q = x * x + y * y;
+            if (q > limit) continue;
+            double a = std::exp(q * k) * (hi - lo) + lo;
+            if (a < lo)
+                a = lo;
+            else if (a > hi)
+                a = hi;
+            *bits = MakeElement(byte(a * R), byte(a * G), byte(a * B), byte(a * 255));
+        }
+    return bitmap;
+}
+
+// ---------------------------------------------------------------- shapes
+BOOL CRuzaDrawManager::IsPatternPixel(int pattern, int position) {
+    const int q = position % 24;
+    switch (pattern) {
+    case 1: return q > 17;
+    case 2: return position % 5 > 1;
+    case 3: return (q >= 10 && q <= 14) || q > 17;
+    case 4: return (q >= 10 && q <= 12) || (q >= 16 && q <= 18) || q > 20;
+    default: return FALSE;
+    }
+}
+
+void CRuzaDrawManager::DrawLine(int x1, int y1, int x2, int y2, COLORREF color, int pattern) {
+    if (color == kNoColor) return;
+    int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    if (dx == 0 && dy == 0) return;
+    CRect area(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+    CWorkPass pass(m_dc, area, CWorkPass::Start::Transparent);
+    if (!pass.IsReady()) return;
+    const DWORD element = Opaque(color);
+    const int sx = (x2 > x1) - (x2 < x1), sy = (y2 > y1) - (y2 < y1);
+    const BOOL steep = dx < dy;
+    if (steep) std::swap(dx, dy);
+    int x = x1, y = y1;
+    int err = 2 * dy - dx;
+    for (int i = 1; i <= dx; ++i) {
+        if (!IsPatternPixel(pattern, i - 1)) pass.Put(x, y, element);
+        while (err >= 0) {
+            if (steep)
+                x += sx;
+            else
+                y += sy;
+            err -= 2 * dx;
+        }
+        if (steep)
+            y += sy;
+        else
+            x += sx;
+        err += 2 * dy;
+    }
+    if (!IsPatternPixel(pattern, dx)) pass.Put(x, y, element);
+    pass.ComposeOut();
+}
+
+void CRuzaDrawManager::DrawLineSmooth(double x1, double y1, double x2, double y2, COLORREF color, int pattern) {
+    if (color == kNoColor || (x1 == x2 && y1 == y2)) return;
+    const BOOL steep = std::fabs(y2 - y1) >= std::fabs(x2 - x1);
+    if (steep) {
+        std::swap(x1, y1);
+        std::swap(x2, y2);
+    }
+    if (x2 < x1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const double gradient = (y2 - y1) / (x2 - x1);
+    auto nearest = [](double v) { return (int)std::floor(v + 0.5); };
+    auto fpart = [](double v) { return v - std::trunc(v); };
+
+    const int xe1 = nearest(x1);
+    double ye = y1 + gradient * (xe1 - x1);
+    const double g1 = 1 - fpart(x1 + 0.5);
+    const int ye1 = (int)ye;
+    const double f1 = fpart(ye);
+    double intery = ye + gradient;
+
+    const int xe2 = nearest(x2);
+    ye = y2 + gradient * (xe2 - x2);
+    const double g2 = fpart(x2 + 0.5);
+    const int ye2 = (int)ye;
+    const double f2 = fpart(ye);
+
+    // Work area in DC coordinates, widened for the second pixel of each pair.
+    const int majorMin = std::min(xe1, xe2), majorEnd = std::max(xe1, xe2) + 1;
+    const int minorMin = std::min(ye1, ye2), minorEnd = std::max(ye1, ye2) + 2;
+    const CRect area = steep ? CRect(minorMin, majorMin, minorEnd, majorEnd) : CRect(majorMin, minorMin, majorEnd, minorEnd);
+    CWorkPass pass(m_dc, area, CWorkPass::Start::Transparent);
+    if (!pass.IsReady()) return;
+    auto plot = [&](int major, int minor, DWORD element) {
+        if (steep)
+            pass.Put(minor, major, element);
+        else
+            pass.Put(major, minor, element);
+    };
+    if (pattern == 0) {
+        plot(xe1, ye1, Premultiplied(color, g1 * (1 - f1)));
+        plot(xe1, ye1 + 1, Premultiplied(color, g1 * f1));
+        plot(xe2, ye2, Premultiplied(color, g2 * (1 - f2)));
+        plot(xe2, ye2 + 1, Premultiplied(color, g2 * f2));
+    }
+    int position = 0;
+    for (int x = xe1 + 1; x <= xe2 - 1; ++x, ++position, intery += gradient) {
+        if (IsPatternPixel(pattern, position)) continue;
+        const int ip = (int)intery;
+        const double f = intery - ip;
+        plot(x, ip, PremultipliedRemainder(color, f));
+        plot(x, ip + 1, Premultiplied(color, f));
+    }
+    pass.ComposeOut();
+}
+
+void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF fill, COLORREF border, int pattern) {
+    if (fill == kNoColor && border == kNoColor) return;
+    if (border == kNoColor) border = fill;
+    CRect rect = rectIn;
+    rect.NormalizeRect();
+    const int w = rect.Width(), h = rect.Height();
+    if (w <= 2 || h <= 2) return;
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
+    if (!pass.IsReady()) return;
+    const double rx = (w - 1) / 2.0, ry = (h - 1) / 2.0;
+    const double R = std::sqrt(rx * rx + ry * ry);
+
+    if (fill != kNoColor) {
+        const DWORD element = Opaque(fill);
+        for (int j = 0; j <= (int)std::floor(2 * ry); ++j) {
+            const double t = 1 - ((j - ry) / ry) * ((j - ry) / ry);
+            const double half = rx * std::sqrt(std::max(t, 0.0));
+            for (int x = (int)std::ceil(rx - half); x <= (int)std::floor(rx + half); ++x)
+                pass.PutFromBottom(x, j, element);
+        }
+    }
+    auto outer = [&](double f) { return PremultipliedRemainder(border, f); };
+    auto inner = [&](double f) {
+        if (fill == kNoColor) return Premultiplied(border, f);
+        auto mix = [f](int fc, int bc) { return (int)(fc * (1 - f) + (int)(bc * f)); };
+        return MakeElement(mix(GetRValue(fill), GetRValue(border)), mix(GetGValue(fill), GetGValue(border)),
+                           mix(GetBValue(fill), GetBValue(border)), 255);
+    };
+    int position = 0;
+    for (int x = (int)std::floor(rx - rx * rx / R); x <= (int)std::ceil(rx + rx * rx / R); ++x) {
+        const double t = 1 - ((x - rx) / rx) * ((x - rx) / rx);
+        if (t < 0) continue;
+        if (!IsPatternPixel(pattern, position++)) {
+            const double e = ry * std::sqrt(t);
+            int y = (int)std::ceil(ry + e);
+            double f = y - (ry + e);
+            pass.PutFromBottom(x, y, outer(f));
+            pass.PutFromBottom(x, y - 1, inner(f));
+            y = (int)std::floor(ry - e);
+            f = (ry - e) - y;
+            pass.PutFromBottom(x, y, outer(f));
+            pass.PutFromBottom(x, y + 1, inner(f));
+        }
+    }
+    for (int y = (int)std::ceil(ry - ry * ry / R); y <= (int)std::floor(ry + ry * ry / R); ++y) {
+        const double t = 1 - ((y - ry) / ry) * ((y - ry) / ry);
+        if (t < 0) continue;
+        if (!IsPatternPixel(pattern, position++)) {
+            const double e = rx * std::sqrt(t);
+            int x = (int)std::floor(rx - e);
+            double f = (rx - e) - x;
+            pass.PutFromBottom(x, y, outer(f));
+            pass.PutFromBottom(x + 1, y, inner(f));
+            x = (int)std::ceil(rx + e);
+            f = x - (rx + e);
+            pass.PutFromBottom(x, y, outer(f));
+            pass.PutFromBottom(x - 1, y, inner(f));
+        }
+    }
+    pass.ComposeOut();
+}
+
+void CRuzaDrawManager::DrawRect(const CRect& rectIn, COLORREF fill, COLORREF border) {
+    if (fill == kNoColor && border == kNoColor) return;
+    CRect rect = rectIn;
+    rect.NormalizeRect();
+    const int w = rect.Width(), h = rect.Height();
+    if (w == 0 || h == 0) return;
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
+    if (!pass.IsReady()) return;
+    const DWORD interior = fill != kNoColor ? Opaque(fill) : 0;
+    DWORD* bits = pass.Bits();
+    if (border != kNoColor) {
+        const DWORD frame = Opaque(border);
+        std::fill(bits, bits + w, frame);
+        if (h > 1) std::fill(bits + (size_t)(h - 1) * w, bits + (size_t)h * w, frame);
+        for (int y = 1; y < h - 1; ++y) {
+            DWORD* row = bits + (size_t)y * w;
+            row[0] = frame;
+            if (w > 1) row[w - 1] = frame;
+            if (w > 2) std::fill(row + 1, row + w - 1, interior);
+        }
+    } else {
+        std::fill(bits, bits + (size_t)w * h, interior);
+    }
+    if (fill != kNoColor)
+        pass.CopyOut();
+    else
+        pass.ComposeOut();
+}
+
+void CRuzaDrawManager::DrawFocusRect(const CRect& rectIn, COLORREF color) {
+    CRect rect = rectIn;
+    rect.NormalizeRect();
+    const int w = rect.Width(), h = rect.Height();
+    if (w == 0 || h == 0) return;
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
+    if (!pass.IsReady()) return;
+    const DWORD dot = Opaque(color);
+    DWORD* bits = pass.Bits();
+    for (int x = 1; x < w; x += 2) bits[x] = dot;
+    if (h > 1) std::copy(bits, bits + w, bits + (size_t)(h - 1) * w);
+    // The odd rows between carry the two side dots; the even ones stay empty.
+    for (int y = 1; y < h - 1; y += 2) {
+        DWORD* row = bits + (size_t)y * w;
+        row[0] = dot;
+        if (w > 1) row[w - 1] = dot;
+    }
+    pass.ComposeOut();
+}
+
+// ---------------------------------------------------------------- bitmaps
+namespace {
+HBITMAP CreateDib(const CSize& size, void** bits, WORD bitCount) {
+    if (bits != NULL) *bits = NULL;
+    if (size.cx <= 0 || size.cy == 0) return NULL;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = bitCount;
+    bi.bmiHeader.biCompression = BI_RGB;
+    bi.bmiHeader.biSizeImage = bitCount == 32 ? size.cx * std::abs(size.cy) : 0;
+    void* pixels = NULL;
+    HBITMAP bitmap = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &pixels, NULL, 0);
+    if (bitmap != NULL && bits != NULL) *bits = pixels;
+    return bitmap;
+}
+
+// The 32-bit pixels of a DIB section and the part of the rectangle (rows
+// from the top) inside it; NULL when there is nothing to change.
+DWORD* DibRows(HBITMAP bitmap, CRect rect, CRect& inside, int& width, int& height, BOOL& bottomUp) {
+    if (bitmap == NULL || rect.IsRectEmpty()) return NULL;
+    DIBSECTION ds{};
+    if (::GetObject(bitmap, sizeof(ds), &ds) != (int)sizeof(ds) || ds.dsBm.bmBits == NULL ||
+        ds.dsBm.bmBitsPixel != 32)
+        return NULL;
+    width = ds.dsBm.bmWidth;
+    height = std::abs(ds.dsBm.bmHeight);
+    bottomUp = ds.dsBmih.biHeight > 0;
+    if (!inside.IntersectRect(&rect, CRect(0, 0, width, height))) return NULL;
+    return (DWORD*)ds.dsBm.bmBits;
+}
+
+template <class Fn>
+void ForEachPixelOf(HBITMAP bitmap, const CRect& rect, Fn fn) {
+    CRect inside;
+    int width = 0, height = 0;
+    BOOL bottomUp = FALSE;
+    DWORD* bits = DibRows(bitmap, rect, inside, width, height, bottomUp);
+    if (bits == NULL) return;
+    for (int y = inside.top; y < inside.bottom; ++y) {
+        DWORD* row = bits + (size_t)(bottomUp ? height - 1 - y : y) * width;
+        for (int x = inside.left; x < inside.right; ++x) fn(row[x]);
+    }
+}
+}  // namespace
+
+HBITMAP CRuzaDrawManager::CreateBitmap32(const CSize& size, void** bits) { return CreateDib(size, bits, 32); }
+
+HBITMAP CRuzaDrawManager::CreateBitmap24(const CSize& size, void** bits) { return CreateDib(size, bits, 24); }
+
+HBITMAP CRuzaDrawManager::ConvertBitmapTo32(HBITMAP source, COLORREF transparent) {
+    if (source == NULL) return NULL;
+    BITMAP bm{};
+    if (::GetObject(source, sizeof(bm), &bm) == 0 || bm.bmBits == NULL) return NULL;
+    void* raw = NULL;
+    HBITMAP copy = CreateBitmap32(CSize(bm.bmWidth, bm.bmHeight), &raw);
+    if (copy == NULL) return NULL;
+    DWORD* bits = (DWORD*)raw;
+    const size_t count = (size_t)bm.bmWidth * std::abs(bm.bmHeight);
+    if (bm.bmBitsPixel == 32) {
+        std::memcpy(bits, bm.bmBits, count * 4);
+        return copy;
+    }
+    {
+        CDC src, dst;
+        src.CreateCompatibleDC(NULL);
+        dst.CreateCompatibleDC(NULL);
+        HGDIOBJ oldSrc = ::SelectObject(src.GetSafeHdc(), source);
+        HGDIOBJ oldDst = ::SelectObject(dst.GetSafeHdc(), copy);
+        dst.BitBlt(0, 0, bm.bmWidth, std::abs(bm.bmHeight), &src, 0, 0, SRCCOPY);
+        ::SelectObject(src.GetSafeHdc(), oldSrc);
+        ::SelectObject(dst.GetSafeHdc(), oldDst);
+        ::GdiFlush();
+    }
+    const DWORD key = ToElement(transparent) & 0xFFFFFF;
+    for (size_t i = 0; i < count; ++i) {
+        if (transparent != kNoColor && (bits[i] & 0xFFFFFF) == key)
+            bits[i] = 0;
+        else
+            bits[i] |= 0xFF000000;
+    }
+    return copy;
+}
+
+void CRuzaDrawManager::BlitWithAlpha(CDC* dest, const CRect& destRect, CDC* source, const CRect& sourceRect,
+                                     BYTE alpha) {
+    if (CRuzaToolBarImages::ALPHABLENDPROC alphaBlend = UsableAlphaBlend()) {
+        BLENDFUNCTION bf{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+        alphaBlend(dest->GetSafeHdc(), destRect.left, destRect.top, destRect.Width(), destRect.Height(),
+                   source->GetSafeHdc(), sourceRect.left, sourceRect.top, sourceRect.Width(), sourceRect.Height(), bf);
+    } else if (destRect.Width() == sourceRect.Width() && destRect.Height() == sourceRect.Height()) {
+        dest->BitBlt(destRect.left, destRect.top, destRect.Width(), destRect.Height(), source, sourceRect.left,
+                     sourceRect.top, SRCCOPY);
+    } else {
+        dest->StretchBlt(destRect.left, destRect.top, destRect.Width(), destRect.Height(), source, sourceRect.left,
+                         sourceRect.top, sourceRect.Width(), sourceRect.Height(), SRCCOPY);
+    }
+}
+
+void CRuzaDrawManager::SetBitmapAlpha(const CRect& rect, HBITMAP bitmap, BYTE alpha) {
+    const DWORD bits = (DWORD)alpha << 24;
+    ForEachPixelOf(bitmap, rect, [bits](DWORD& e) { e = (e & 0x00FFFFFF) | bits; });
+}
+
+void CRuzaDrawManager::ClearBitmapColor(const CRect& rect, HBITMAP bitmap, COLORREF color) {
+    const DWORD key = ToElement(color) & 0xFFFFFF;
+    ForEachPixelOf(bitmap, rect, [key](DWORD& e) {
+        if ((e & 0xFFFFFF) == key) e = 0;
+    });
+}
+
+// ---------------------------------------------------------------- colour arithmetic
+COLORREF CRuzaDrawManager::ScaleColor(COLORREF color, int percent) {
+    auto scale = [percent](int c) { return ClampByte(percent * c / 100); };
+    return RGB(scale(GetRValue(color)), scale(GetGValue(color)), scale(GetBValue(color)));
+}
+
+COLORREF CRuzaDrawManager::ScaleColorChannels(COLORREF color, double fr, double fg, double fb) {
+    return RGB(ScaleChannel(GetRValue(color), fr), ScaleChannel(GetGValue(color), fg),
+               ScaleChannel(GetBValue(color), fb));
+}
+
+int CRuzaDrawManager::ScaleChannel(int channel, double factor) {
+    int v = channel == 0 && factor > 1 ? (int)((factor - 1) * 255 + 0.5) : (int)(channel * factor + 0.5);
+    return ClampByte(v);
+}
+
+COLORREF CRuzaDrawManager::MixColors(COLORREF a, COLORREF b, int percentOfA) {
+    auto mix = [percentOfA](int x, int y) { return ClampByte((x * percentOfA + y * (100 - percentOfA)) / 100); };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+}
+
+COLORREF CRuzaDrawManager::InterpolateColor(COLORREF from, COLORREF to, double t) {
+    auto lerp = [t](int f, int k) {
+        const double v = f + t * (k - f);
+        return v > 255 ? 255 : (v < 0 ? 0 : (int)v);
+    };
+    return RGB(lerp(GetRValue(from), GetRValue(to)), lerp(GetGValue(from), GetGValue(to)),
+               lerp(GetBValue(from), GetBValue(to)));
+}
+
+void CRuzaDrawManager::RGBToHLS(COLORREF color, double* hue, double* saturation, double* lightness) {
+    const double r = GetRValue(color) / 255.0, g = GetGValue(color) / 255.0, b = GetBValue(color) / 255.0;
+    const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    const double L = (mx + mn) / 2;
+    double S = 0, Hue = 0;
+    if (mx != mn) {
+        const double d = mx - mn;
+        S = L < 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
+        double h;
+        if (r == mx)
+            h = (g - b) / d;
+        else if (g == mx)
+            h = (b - r) / d + 2;
+        else
+            h = (r - g) / d + 4;
+        Hue = h / 6;
+        if (Hue < 0) Hue += 1;
+    }
+    if (hue != NULL) *hue = Hue;
+    if (saturation != NULL) *saturation = S;
+    if (lightness != NULL) *lightness = L;
+}
+
+double CRuzaDrawManager::HueToRGB(double m1, double m2, double hue) {
+    if (hue < 0) hue += 1;
+    if (hue > 1) hue -= 1;
+    if (6 * hue < 1) return m1 + (m2 - m1) * hue * 6;
+    if (2 * hue < 1) return m2;
+    if (3 * hue < 2) return m1 + (m2 - m1) * (2.0 / 3 - hue) * 6;
+    return m1;
+}
+
+COLORREF CRuzaDrawManager::HLSToRGB(double hue, double lightness, double saturation) {
+    auto byte = [](double v) { return ClampByte((int)(v * 255)); };
+    if (saturation == 0) return RGB(byte(lightness), byte(lightness), byte(lightness));
+    const double m2 = lightness <= 0.5 ? lightness * (1 + saturation) : lightness + saturation - lightness * saturation;
+    const double m1 = 2 * lightness - m2;
+    return RGB(byte(HueToRGB(m1, m2, hue + 1.0 / 3)), byte(HueToRGB(m1, m2, hue)), byte(HueToRGB(m1, m2, hue - 1.0 / 3)));
+}
+
+BYTE CRuzaDrawManager::HueToRGBDegrees(float m1, float m2, float hue) {
+    if (hue > 360)
+        hue -= 360;
+    else if (hue < 0)
+        hue += 360;
+    float v;
+    if (hue < 60)
+        v = m1 + (m2 - m1) * hue / 60;
+    else if (hue < 180)
+        v = m2;
+    else if (hue < 240)
+        v = m1 + (m2 - m1) * (240 - hue) / 60;
+    else
+        v = m1;
+    return (BYTE)ClampByte((int)(v * 255));
+}
+
+COLORREF CRuzaDrawManager::HLSToRGBDegrees(double hue, double lightness, double saturation) {
+    const float L = (float)lightness, S = (float)saturation, H = (float)hue;
+    if (S == 0) {
+        const int grey = ClampByte((int)(L * 255));
+        return RGB(grey, grey, grey);
+    }
+    const float m2 = L <= 0.5f ? L * (1 + S) : L + S - L * S;
+    const float m1 = 2 * L - m2;
+    return RGB(HueToRGBDegrees(m1, m2, H + 120), HueToRGBDegrees(m1, m2, H), HueToRGBDegrees(m1, m2, H - 120));
+}
+
+void CRuzaDrawManager::RGBToHSV(COLORREF color, double* hue, double* saturation, double* value) {
+    const double r = GetRValue(color) / 255.0, g = GetGValue(color) / 255.0, b = GetBValue(color) / 255.0;
+    const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    double H = -1, S = 0;
+    if (mx != 0) {
+        const double d = mx - mn;
+        S = d / mx;
+        if (d == 0) {
+            H = 60;
+        } else {
+            double h;
+            if (r == mx)
+                h = (g - b) / d;
+            else if (g == mx)
+                h = (b - r) / d + 2;
+            else
+                h = (r - g) / d + 4;
+            H = 60 * h;
+            if (H < 0) H += 360;
+        }
+    }
+    if (hue != NULL) *hue = H;
+    if (saturation != NULL) *saturation = S;
+    if (value != NULL) *value = mx;
+}
+
+COLORREF CRuzaDrawManager::HSVToRGB(double hue, double saturation, double value) {
+    auto byte = [](double v) { return ClampByte((int)(v * 255 + 0.5)); };
+    if (saturation == 0) return RGB(byte(value), byte(value), byte(value));
+    const double h = hue / 60;
+    const int i = (int)std::floor(h);
+    const double f = h - i;
+    const double p = value * (1 - saturation), q = value * (1 - saturation * f),
+                 t = value * (1 - saturation * (1 - f));
+    double r, g, b;
+    switch (i) {
+    case 0: r = value, g = t, b = p; break;
+    case 1: r = q, g = value, b = p; break;
+    case 2: r = p, g = value, b = t; break;
+    case 3: r = p, g = q, b = value; break;
+    case 4: r = t, g = p, b = value; break;
+    default: r = value, g = p, b = q; break;
+    }
+    return RGB(byte(r), byte(g), byte(b));
+}
+
+COLORREF CRuzaDrawManager::MixColorsWeighted(COLORREF a, COLORREF b, double lightnessFactor, int weightA,
+                                             int weightB) {
+    const int total = weightA + weightB;
+    if (total == 0) return RGB(0, 0, 0);
+    auto mean = [&](int x, int y) { return ClampByte((weightA * x + weightB * y) / total); };
+    const COLORREF m = RGB(mean(GetRValue(a), GetRValue(b)), mean(GetGValue(a), GetGValue(b)),
+                           mean(GetBValue(a), GetBValue(b)));
+    double hm, sm, vm, hb, sb, vb;
+    RGBToHSV(m, &hm, &sm, &vm);
+    RGBToHSV(b, &hb, &sb, &vb);
+    COLORREF result = HSVToRGB(hm, (weightA * sm + weightB * sb) / total, vb);
+    if (lightnessFactor != 1.0) {
+        double h, s, l;
+        RGBToHLS(result, &h, &s, &l);
+        result = HLSToRGB(h, std::min(l * lightnessFactor, 1.0), s);
+    }
+    return result;
+}
+
+double CRuzaDrawManager::FractionalPart(double x) {
+    double f = x - std::trunc(x);
+    return f < 0 ? f + 1 : f;
+}
+
+BOOL CRuzaDrawManager::IsDarkColor(COLORREF color) {
+    if (color == 0) return TRUE;
+    double h, s, l;
+    RGBToHLS(color, &h, &s, &l);
+    return l < 0.3;
+}
+
+BOOL CRuzaDrawManager::IsLightColor(COLORREF color) {
+    if (color == 0) return FALSE;
+    double h, s, l;
+    RGBToHLS(color, &h, &s, &l);
+    return l >= 0.7;
+}
+
+COLORREF CRuzaDrawManager::MakeLighter(COLORREF color, double factor) {
+    if (color == 0 && factor == 0.1) return RGB(50, 50, 50);
+    double h, s, l;
+    RGBToHLS(color, &h, &s, &l);
+    if (h < 0.01 && s < 0.01 && l < 0.01) {
+        const int v = ClampByte((int)std::floor(factor * 255 + 0.5));
+        return RGB(v, v, v);
+    }
+    const double f = factor + 1;
+    return HLSToRGB(h, std::min(l * f, 1.0), std::min(s * f, 1.0));
+}
+
+COLORREF CRuzaDrawManager::MakeDarker(COLORREF color, double factor) {
+    const double f = std::max(1 - factor, 0.0);
+    double h, s, l;
+    RGBToHLS(color, &h, &s, &l);
+    return HLSToRGB(h, std::min(l * f, 1.0), std::min(s * f, 1.0));
+}

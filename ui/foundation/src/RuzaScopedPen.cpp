@@ -1,0 +1,10 @@
+#include "ui/foundation/RuzaScopedPen.h"
+
+CRuzaScopedPen::CRuzaScopedPen(CDC& dc, COLORREF color, int width, int style) : m_pDC(&dc) {
+    m_pen.CreatePen(style, width, color);
+    m_pOldPen = m_pDC->SelectObject(&m_pen);
+}
+
+CRuzaScopedPen::~CRuzaScopedPen() {
+    if (m_pOldPen != NULL) m_pDC->SelectObject(m_pOldPen);
+}

@@ -1,0 +1,36 @@
+// The part of the layer's frame windows that frames, MDI frames and OLE
+// frames share. Every frame of the layer is in one global list while its
+// implementation object lives.
+#pragma once
+
+#include "core/collections.h"
+#include "core/types.h"
+
+class CFrameWnd;
+class CRuzaDockManager;
+class CRuzaRibbonBar;
+
+class CRuzaFrameImpl {
+public:
+    explicit CRuzaFrameImpl(CFrameWnd* frame);
+    virtual ~CRuzaFrameImpl();
+
+    CRuzaFrameImpl(const CRuzaFrameImpl&) = delete;
+    CRuzaFrameImpl& operator=(const CRuzaFrameImpl&) = delete;
+
+    CFrameWnd* GetFrame() const { return m_pFrame; }
+
+    // Every frame of the layer, in creation order.
+    static const CList<CFrameWnd*, CFrameWnd*>& GetFrameList() { return m_lstFrames; }
+    // The frame last activated (the previous one again after a
+    // deactivation); NULL when none.
+    static CFrameWnd* m_pActiveFrame;
+
+    CFrameWnd* m_pFrame;
+    CRuzaDockManager* m_pDockManager;
+    CRuzaRibbonBar* m_pRibbonBar;  // NULL when the frame has none
+    BOOL m_bFullScreen;             // set while in full-screen mode
+
+private:
+    static CList<CFrameWnd*, CFrameWnd*> m_lstFrames;
+};

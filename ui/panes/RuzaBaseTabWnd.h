@@ -1,0 +1,65 @@
+// The base of the layer's tab windows: the tabs, their labels, icons and
+// colours, the active and highlighted tab and the look flags that the
+// visual manager reads.
+#pragma once
+
+#include "core/collections.h"
+#include "ui/foundation/RuzaWnd.h"
+
+class CRuzaTabInfo;
+
+class CRuzaBaseTabWnd : public CRuzaWnd {
+    DECLARE_DYNAMIC(CRuzaBaseTabWnd)
+public:
+    enum Location { LOCATION_BOTTOM = 0, LOCATION_TOP = 1 };
+
+    ~CRuzaBaseTabWnd() override;
+
+    // Appends a tab; the tab window owns its record.
+    int AddTab(CWnd* wnd, const CString& label, UINT icon = (UINT)-1, BOOL detachable = TRUE);
+    int GetTabsNum() const { return m_iTabsNum; }
+    int GetVisibleTabsNum() const;
+    int GetActiveTab() const { return m_iActiveTab; }
+    void SetActiveTabIndex(int tab) { m_iActiveTab = tab; }
+    int GetHighlightedTab() const { return m_iHighlighted; }
+    BOOL IsFirstTab(int tab) const;
+    int GetTabFromHwnd(HWND hwnd) const;
+    BOOL IsTabDetachable(int tab) const;
+    BOOL GetTabLabel(int tab, CString& label) const;
+    UINT GetTabIcon(int tab) const;
+    HICON GetTabHicon(int tab) const;
+    BOOL HasTabColors() const;
+    BOOL SetTabBkColor(int tab, COLORREF color);
+    BOOL SetTabTextColor(int tab, COLORREF color);
+    virtual COLORREF GetTabBkColor(int tab) const;
+    virtual COLORREF GetTabTextColor(int tab) const;
+    BOOL GetTabRect(int tab, CRect& rect) const;
+    CSize GetImageSize() const { return m_sizeImage; }
+    HIMAGELIST GetImageList() const { return m_hImageList; }
+    int GetTabBorderSize() const { return m_nTabBorderSize; }
+
+    Location GetLocation() const { return m_location; }
+    virtual void SetLocation(Location location) { m_location = location; }
+
+    BOOL m_bLabelNoPrefix;
+    BOOL m_bLabelsUpperCase;
+    BOOL m_bScaleIcons;
+    BOOL m_bIsDlgControl;   // dialog colours
+    BOOL m_bFrameLine;      // frame-line option
+    BOOL m_bIsPropSheet;    // the property sheet's tab strip
+    BOOL m_bIsMDITabs;      // the MDI client area's tab groups
+
+protected:
+    CRuzaBaseTabWnd();
+    const CRuzaTabInfo* TabAt(int tab) const;
+
+    Location m_location;
+    CPtrArray m_arTabs;
+    int m_iTabsNum;
+    int m_iActiveTab;
+    int m_iHighlighted;
+    int m_nNextTabID;
+    int m_nTabBorderSize;
+    CSize m_sizeImage;
+    HIMAGELIST m_hImageList;  // not owned
+};

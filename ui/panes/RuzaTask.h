@@ -1,0 +1,26 @@
+// One task (a command or a separator) of a tasks pane group.
+#pragma once
+
+#include "core/object.h"
+#include "core/cstring.h"
+#include "core/geometry.h"
+
+class CRuzaTasksGroup;
+
+class CRuzaTask : public CObject {
+    DECLARE_DYNAMIC(CRuzaTask)
+public:
+    CRuzaTask() = default;
+    ~CRuzaTask() override = default;
+
+    CString m_strName;
+    CRect m_rect;
+    int m_nIcon = -1;  // negative: none
+    UINT m_uiCommandID = 0;
+    BOOL m_bIsSeparator = FALSE;
+    BOOL m_bEnabled = TRUE;
+    BOOL m_bIsBold = FALSE;
+    COLORREF m_clrText = (COLORREF)-1;
+    COLORREF m_clrTextHot = (COLORREF)-1;
+    CRuzaTasksGroup* m_pGroup = NULL;
+};

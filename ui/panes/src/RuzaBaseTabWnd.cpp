@@ -1,0 +1,141 @@
+#include "ui/panes/RuzaBaseTabWnd.h"
+
+#include "ui/panes/RuzaTabInfo.h"
+
+IMPLEMENT_DYNAMIC(CRuzaBaseTabWnd, CRuzaWnd)
+
+CRuzaBaseTabWnd::CRuzaBaseTabWnd()
+    : m_bLabelNoPrefix(FALSE),
+      m_bLabelsUpperCase(FALSE),
+      m_bScaleIcons(FALSE),
+      m_bIsDlgControl(FALSE),
+      m_bFrameLine(FALSE),
+      m_bIsPropSheet(FALSE),
+      m_bIsMDITabs(FALSE),
+      m_location(LOCATION_BOTTOM),
+      m_iTabsNum(0),
+      m_iActiveTab(-1),
+      m_iHighlighted(-1),
+      m_nNextTabID(1),
+      m_nTabBorderSize(2),
+      m_sizeImage(0, 0),
+      m_hImageList(NULL) {
+}
+
+CRuzaBaseTabWnd::~CRuzaBaseTabWnd() {
+    for (INT_PTR i = 0; i < m_arTabs.GetSize(); ++i) {
+        delete static_cast<CRuzaTabInfo*>(m_arTabs[i]);
+    }
+}
+
+const CRuzaTabInfo* CRuzaBaseTabWnd::TabAt(int tab) const {
+    if (tab < 0 || tab >= m_iTabsNum) {
+        return NULL;
+    }
+    return static_cast<const CRuzaTabInfo*>(m_arTabs[tab]);
+}
+
+int CRuzaBaseTabWnd::AddTab(CWnd* wnd, const CString& label, UINT icon, BOOL detachable) {
+    m_arTabs.Add(new CRuzaTabInfo(label, icon, wnd, m_nNextTabID++, detachable));
+    ++m_iTabsNum;
+    if (m_iActiveTab < 0) {
+        m_iActiveTab = 0;
+    }
+    return m_iTabsNum - 1;
+}
+
+int CRuzaBaseTabWnd::GetVisibleTabsNum() const {
+    int count = 0;
+    for (int i = 0; i < m_iTabsNum; ++i) {
+        count += TabAt(i)->m_bVisible ? 1 : 0;
+    }
+    return count;
+}
+
+BOOL CRuzaBaseTabWnd::IsFirstTab(int tab) const {
+    // The first visible tab.
+    for (int i = 0; i < m_iTabsNum; ++i) {
+        if (TabAt(i)->m_bVisible) {
+            return i == tab;
+        }
+    }
+    return FALSE;
+}
+
+int CRuzaBaseTabWnd::GetTabFromHwnd(HWND hwnd) const {
+    for (int i = 0; i < m_iTabsNum; ++i) {
+        const CRuzaTabInfo* info = TabAt(i);
+        if (info->m_pWnd != NULL && info->m_pWnd->GetSafeHwnd() == hwnd) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+BOOL CRuzaBaseTabWnd::IsTabDetachable(int tab) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    return info != NULL && info->m_bIsDetachable;
+}
+
+BOOL CRuzaBaseTabWnd::GetTabLabel(int tab, CString& label) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    if (info == NULL) {
+        return FALSE;
+    }
+    label = info->m_strText;
+    return TRUE;
+}
+
+UINT CRuzaBaseTabWnd::GetTabIcon(int tab) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    return info != NULL ? info->m_uiIcon : (UINT)-1;
+}
+
+HICON CRuzaBaseTabWnd::GetTabHicon(int tab) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    return info != NULL ? info->m_hIcon : NULL;
+}
+
+BOOL CRuzaBaseTabWnd::HasTabColors() const {
+    for (int i = 0; i < m_iTabsNum; ++i) {
+        if (TabAt(i)->m_clrBack != (COLORREF)-1) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CRuzaBaseTabWnd::SetTabBkColor(int tab, COLORREF color) {
+    if (TabAt(tab) == NULL) {
+        return FALSE;
+    }
+    static_cast<CRuzaTabInfo*>(m_arTabs[tab])->m_clrBack = color;
+    return TRUE;
+}
+
+BOOL CRuzaBaseTabWnd::SetTabTextColor(int tab, COLORREF color) {
+    if (TabAt(tab) == NULL) {
+        return FALSE;
+    }
+    static_cast<CRuzaTabInfo*>(m_arTabs[tab])->m_clrText = color;
+    return TRUE;
+}
+
+COLORREF CRuzaBaseTabWnd::GetTabBkColor(int tab) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    return info != NULL ? info->m_clrBack : (COLORREF)-1;
+}
+
+COLORREF CRuzaBaseTabWnd::GetTabTextColor(int tab) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    return info != NULL ? info->m_clrText : (COLORREF)-1;
+}
+
+BOOL CRuzaBaseTabWnd::GetTabRect(int tab, CRect& rect) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    if (info == NULL) {
+        return FALSE;
+    }
+    rect = info->m_rect;
+    return TRUE;
+}

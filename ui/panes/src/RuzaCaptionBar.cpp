@@ -1,0 +1,3 @@
+#include "ui/panes/RuzaCaptionBar.h"
+
+IMPLEMENT_DYNCREATE(CRuzaCaptionBar, CRuzaControlBar)

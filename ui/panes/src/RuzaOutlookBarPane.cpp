@@ -1,0 +1,3 @@
+#include "ui/panes/RuzaOutlookBarPane.h"
+
+IMPLEMENT_SERIAL(CRuzaOutlookBarPane, CRuzaToolBar, 1)

@@ -1,0 +1,3 @@
+#include "ui/panes/RuzaOutlookButton.h"
+
+IMPLEMENT_SERIAL(CRuzaOutlookButton, CRuzaToolbarButton, 1)

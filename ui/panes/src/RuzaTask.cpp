@@ -1,0 +1,3 @@
+#include "ui/panes/RuzaTask.h"
+
+IMPLEMENT_DYNAMIC(CRuzaTask, CObject)

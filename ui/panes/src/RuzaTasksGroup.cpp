@@ -1,0 +1,3 @@
+#include "ui/panes/RuzaTasksGroup.h"
+
+IMPLEMENT_DYNAMIC(CRuzaTasksGroup, CObject)

@@ -1,0 +1,3 @@
+#include "ui/panes/RuzaTasksPane.h"
+
+IMPLEMENT_SERIAL(CRuzaTasksPane, CRuzaDockingControlBar, 1)

@@ -1,0 +1,3 @@
+#include "ui/panes/RuzaToolBoxEx.h"
+
+IMPLEMENT_SERIAL(CRuzaToolBoxEx, CRuzaTasksPane, 1)

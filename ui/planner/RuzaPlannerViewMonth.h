@@ -1,0 +1,11 @@
+// The planner's month view.
+#pragma once
+
+#include "ui/planner/RuzaPlannerView.h"
+
+class CRuzaPlannerViewMonth : public CRuzaPlannerView {
+    DECLARE_DYNCREATE(CRuzaPlannerViewMonth)
+public:
+    CRuzaPlannerViewMonth() = default;
+    ~CRuzaPlannerViewMonth() override = default;
+};

@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaPlannerManagerCtrl.h"
+
+IMPLEMENT_DYNCREATE(CRuzaPlannerManagerCtrl, CRuzaWnd)

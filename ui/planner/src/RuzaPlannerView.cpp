@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaPlannerView.h"
+
+IMPLEMENT_DYNAMIC(CRuzaPlannerView, CObject)

@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaPlannerViewDay.h"
+
+IMPLEMENT_DYNCREATE(CRuzaPlannerViewDay, CRuzaPlannerView)

@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaPlannerViewMonth.h"
+
+IMPLEMENT_DYNCREATE(CRuzaPlannerViewMonth, CRuzaPlannerView)

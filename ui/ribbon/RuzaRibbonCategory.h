@@ -1,0 +1,35 @@
+// A ribbon category: its tab and its panels.
+#pragma once
+
+#include "ui/foundation/RuzaBaseAccessibleObject.h"
+#include "core/collections.h"
+#include "core/geometry.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
+
+class CRuzaRibbonBar;
+class CRuzaRibbonPanel;
+
+class CRuzaRibbonCategory : public CRuzaBaseAccessibleObject {
+    DECLARE_DYNCREATE(CRuzaRibbonCategory)
+public:
+    CRuzaRibbonCategory();
+    ~CRuzaRibbonCategory() override;
+
+    // The category's only panel when that is the application-menu panel,
+    // else NULL.
+    virtual CRuzaRibbonPanel* GetMainPanel() const;
+    // The category takes the panel.
+    void AddPanel(CRuzaRibbonPanel* panel);
+    int GetPanelCount() const { return (int)m_arPanels.GetSize(); }
+
+    CRuzaRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }
+    const CRect& GetTabRect() const { return m_Tab.m_rect; }
+    int GetContextColor() const { return m_nContextColor; }
+
+    CRuzaRibbonTab m_Tab;
+    int m_nContextColor;  // 0 none, 1 to 7
+    CRuzaRibbonBar* m_pParentRibbonBar;
+
+private:
+    CArray<CRuzaRibbonPanel*, CRuzaRibbonPanel*> m_arPanels;
+};

@@ -1,0 +1,16 @@
+// The caption over the tabs of a context category.
+#pragma once
+
+#include "ui/ribbon/RuzaRibbonButton.h"
+
+class CRuzaRibbonContextCaption : public CRuzaRibbonButton {
+    DECLARE_DYNAMIC(CRuzaRibbonContextCaption)
+public:
+    CRuzaRibbonContextCaption() = default;
+    ~CRuzaRibbonContextCaption() override = default;
+
+    // 0 none, 1 to 7 the context colours.
+    int GetColor() const { return m_nColor; }
+
+    int m_nColor = 0;
+};

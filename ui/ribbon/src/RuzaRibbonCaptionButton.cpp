@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonCaptionButton.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonCaptionButton, CRuzaRibbonButton)

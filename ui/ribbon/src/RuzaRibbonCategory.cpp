@@ -1,0 +1,28 @@
+#include "ui/ribbon/RuzaRibbonCategory.h"
+
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonCategory, CRuzaBaseAccessibleObject)
+
+CRuzaRibbonCategory::CRuzaRibbonCategory() : m_nContextColor(0), m_pParentRibbonBar(NULL) {
+    m_Tab.m_pParent = this;
+}
+
+CRuzaRibbonCategory::~CRuzaRibbonCategory() {
+    for (INT_PTR i = 0; i < m_arPanels.GetSize(); ++i) {
+        delete m_arPanels[i];
+    }
+}
+
+void CRuzaRibbonCategory::AddPanel(CRuzaRibbonPanel* panel) {
+    panel->m_pParent = this;
+    m_arPanels.Add(panel);
+}
+
+CRuzaRibbonPanel* CRuzaRibbonCategory::GetMainPanel() const {
+    if (m_arPanels.GetSize() != 1 || !m_arPanels[0]->IsKindOf(RUNTIME_CLASS(CRuzaRibbonMainPanel))) {
+        return NULL;
+    }
+    return m_arPanels[0];
+}

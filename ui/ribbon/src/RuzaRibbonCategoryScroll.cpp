@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonCategoryScroll.h"
+
+IMPLEMENT_DYNAMIC(CRuzaRibbonCategoryScroll, CRuzaRibbonButton)

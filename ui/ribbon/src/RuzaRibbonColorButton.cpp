@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonColorButton.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonColorButton, CRuzaRibbonPaletteButton)

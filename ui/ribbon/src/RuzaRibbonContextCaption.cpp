@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonContextCaption.h"
+
+IMPLEMENT_DYNAMIC(CRuzaRibbonContextCaption, CRuzaRibbonButton)

@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonDefaultPanelButton, CRuzaRibbonButton)

@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonEdit.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonEdit, CRuzaRibbonButton)

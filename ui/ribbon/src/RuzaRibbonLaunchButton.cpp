@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonLaunchButton.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonLaunchButton, CRuzaRibbonButton)

@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonMainButton, CRuzaRibbonButton)

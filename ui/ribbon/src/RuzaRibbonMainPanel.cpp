@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonMainPanel, CRuzaRibbonPanel)

@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonPaletteButton.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonPaletteButton, CRuzaRibbonButton)

@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonPaletteIcon.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonPaletteIcon, CRuzaRibbonButton)

@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonPanelMenu, CRuzaPopupMenu)

@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonPanelMenuBar, CRuzaPopupMenuBar)

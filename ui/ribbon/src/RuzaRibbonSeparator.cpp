@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonSeparator.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonSeparator, CRuzaBaseRibbonElement)

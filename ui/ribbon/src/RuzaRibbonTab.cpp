@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonTab.h"
+
+IMPLEMENT_DYNAMIC(CRuzaRibbonTab, CRuzaBaseRibbonElement)

@@ -1,0 +1,3 @@
+#include "ui/ribbon/ZOROZevuziRlider.h"
+
+IMPLEMENT_DYNCREATE(CZOROZevuziRlider, CRuzaBaseRibbonElement)

@@ -1,0 +1,3 @@
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
+
+IMPLEMENT_DYNCREATE(CZOROZevuziRtatusBar, CRuzaRibbonBar)

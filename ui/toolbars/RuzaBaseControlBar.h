@@ -1,0 +1,72 @@
+// The first bar class of the layer: every bar window derives from it,
+// directly (dock bars, sliders) or through the dockable control bar. Every
+// bar object is in one global list while it lives.
+#pragma once
+
+#include "core/collections.h"
+#include "ui/foundation/RuzaWnd.h"
+
+// Bar style bits.
+#ifndef CBRS_ALIGN_LEFT
+#define CBRS_ALIGN_LEFT 0x1000L
+#define CBRS_ALIGN_TOP 0x2000L
+#define CBRS_ALIGN_RIGHT 0x4000L
+#define CBRS_ALIGN_BOTTOM 0x8000L
+#define CBRS_ALIGN_ANY 0xF000L
+#define CBRS_BORDER_LEFT 0x0100L
+#define CBRS_BORDER_TOP 0x0200L
+#define CBRS_BORDER_RIGHT 0x0400L
+#define CBRS_BORDER_BOTTOM 0x0800L
+#define CBRS_BORDER_ANY 0x0F00L
+#define CBRS_FLOATING 0x0001L
+#define CBRS_GRIPPER 0x00400000L
+#define CBRS_ORIENT_HORZ (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)
+#define CBRS_ORIENT_VERT (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)
+#endif
+
+// Control-bar style bits (the second style word).
+#define RUZA_CBRS_FLOAT 0x0001
+#define RUZA_CBRS_FLOAT_MULTI 0x0040
+
+class CRuzaMiniFrameWnd;
+
+class CRuzaBaseControlBar : public CRuzaWnd {
+    DECLARE_DYNAMIC(CRuzaBaseControlBar)
+public:
+    CRuzaBaseControlBar();
+    ~CRuzaBaseControlBar() override;
+
+    // TRUE when the bar may be attached to another bar as a tab.
+    virtual BOOL CanBeAttached() const { return FALSE; }
+    // For a tabbed bar the tab's detachable flag, else the float bit.
+    virtual BOOL CanFloat() const;
+    virtual BOOL IsFloating() const { return (m_dwStyle & CBRS_FLOATING) != 0; }
+    virtual BOOL IsHorizontal() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
+    // TRUE when the parent is a tab window.
+    virtual BOOL IsTabbed() const;
+
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    void SetBarStyle(DWORD style) { m_dwStyle = style; }
+    DWORD GetControlBarStyle() const { return m_dwControlBarStyle; }
+    void SetControlBarStyle(DWORD style) { m_dwControlBarStyle = style; }
+    DWORD GetEnabledAlignment() const { return m_dwEnabledAlignment; }
+    DWORD GetCurrentAlignment() const { return m_dwStyle & CBRS_ALIGN_ANY; }
+    BOOL IsDialogControl() const { return m_bIsDlgControl; }
+
+    // The mini frame up the parent chain; NULL when docked.
+    CRuzaMiniFrameWnd* GetParentMiniFrame(BOOL noAssert = FALSE) const;
+    // SetWindowPos, or DeferWindowPos when a deferral handle is given.
+    HDWP SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags, HDWP hdwp = NULL);
+
+    // Every bar object of the process, front to back.
+    static const CObList& GetControlBarList() { return m_lstControlBars; }
+
+protected:
+    DWORD m_dwStyle;             // bar style (CBRS_ bits)
+    DWORD m_dwControlBarStyle;   // RUZA_CBRS_ bits
+    DWORD m_dwEnabledAlignment;  // where the bar may dock
+    BOOL m_bIsDlgControl;        // the parent window is a dialog
+
+private:
+    static CObList m_lstControlBars;
+};

@@ -1,0 +1,11 @@
+// The frame's menu as a toolbar.
+#pragma once
+
+#include "ui/toolbars/RuzaToolBar.h"
+
+class CRuzaMenuBar : public CRuzaToolBar {
+    DECLARE_SERIAL(CRuzaMenuBar)
+public:
+    CRuzaMenuBar() = default;
+    ~CRuzaMenuBar() override = default;
+};

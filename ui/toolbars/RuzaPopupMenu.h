@@ -1,0 +1,41 @@
+// The window of every drop-down and context menu of the layer.
+#pragma once
+
+#include "afx/docview.h"
+#include "core/archive.h"
+
+class CRuzaToolbarMenuButton;
+
+class CRuzaPopupMenu : public CMiniFrameWnd {
+    DECLARE_SERIAL(CRuzaPopupMenu)
+public:
+    CRuzaPopupMenu();
+    ~CRuzaPopupMenu() override = default;
+
+    enum class DropDirection { None = 0, Bottom = 1, Top = 2, Right = 3, Left = 4 };
+
+    CRuzaToolbarMenuButton* GetParentButton() const { return m_pParentBtn; }
+    // The popup menu that opened this one; NULL for a top-level popup.
+    CRuzaPopupMenu* GetParentPopupMenu() const;
+    // Marks the menu as having switched its opening animation off.
+    void DisableAnimation(BOOL disable = TRUE) { m_bAnimationDisabled = disable; }
+    BOOL IsAnimationDisabled() const { return m_bAnimationDisabled; }
+    BOOL IsShown() const { return m_bShown; }
+    BOOL IsRightAlign() const { return m_bRightAlign; }
+    DropDirection GetDropDirection() const { return m_DropDirection; }
+    // 2 by default; 0: two image columns.
+    int GetGutterMode() const { return m_nGutterMode; }
+
+    // Popup menus (and the XP menu-button shadow) get shadows only while
+    // this is set.
+    static BOOL m_bMenuShadows;
+
+    CRuzaToolbarMenuButton* m_pParentBtn;
+    DropDirection m_DropDirection;
+    BOOL m_bRightAlign;
+    BOOL m_bShown;
+    int m_nGutterMode;
+
+protected:
+    BOOL m_bAnimationDisabled;
+};

@@ -1,0 +1,23 @@
+// The vertical bar of items inside a popup menu.
+#pragma once
+
+#include "ui/toolbars/RuzaToolBar.h"
+
+class CRuzaPopupMenuBar : public CRuzaToolBar {
+    DECLARE_SERIAL(CRuzaPopupMenuBar)
+public:
+    CRuzaPopupMenuBar();
+    ~CRuzaPopupMenuBar() override = default;
+
+    // 0 in palette mode; else the menu image width plus margins, for one
+    // or (two image columns) two columns.
+    int GetGutterWidth() const;
+    BOOL IsPaletteMode() const { return m_bPaletteMode; }
+
+    BOOL m_bDisableSideBarInXPMode;  // no-image mode
+    BOOL m_bIsLogoFullWidth;         // the logo strip spans the menu
+    BOOL m_bPaletteMode;             // the parent button asked for a palette
+
+    // The bar background is the window brush.
+    static BOOL m_bWindowBackground;
+};

@@ -1,0 +1,82 @@
+// A bar of buttons. Every toolbar with a window is in one global list
+// (added when its window is created, removed when it is destroyed).
+#pragma once
+
+#include "core/geometry.h"
+#include "ui/toolbars/RuzaBaseToolBar.h"
+
+class CRuzaToolbarButton;
+class CRuzaToolBarImages;
+
+class CRuzaToolBar : public CRuzaBaseToolBar {
+    DECLARE_SERIAL(CRuzaToolBar)
+public:
+    CRuzaToolBar();
+    ~CRuzaToolBar() override;
+
+    int GetCount() const { return (int)m_Buttons.GetCount(); }
+    // The button at that list position; NULL when out of range.
+    CRuzaToolbarButton* GetButton(int index) const;
+    // The index of the visible button under the point (client
+    // coordinates); -1 for none or a separator.
+    int HitTest(CPoint point) const;
+    // TRUE while the button is drawn hot or pressed.
+    BOOL IsButtonHighlighted(int index) const;
+    BOOL IsLocked() const { return m_bLocked; }
+
+    // The bar's button and image sizes: its own when locked, else the
+    // class-wide ones; doubled while large icons are on.
+    CSize GetButtonSize() const;
+    CSize GetImageSize() const;
+
+    // Called before a button is painted; a derived bar may replace the
+    // image strip.
+    virtual void OnBeforeDrawButton(CRuzaToolbarButton* button, CRuzaToolBarImages*& images) {}
+    // The default visual manager changed: the bar takes the new look.
+    virtual void OnChangeVisualManager();
+    // The global fonts changed: every button measures again.
+    virtual void OnGlobalFontsChanged();
+
+    static CSize GetMenuImageSize();
+    // The text colour of highlighted buttons.
+    static COLORREF GetHotTextColor();
+    static void SetHotTextColor(COLORREF color) { m_clrTextHot = color; }
+    static void SetLargeIcons(BOOL large);
+    static BOOL IsLargeIcons() { return m_bLargeIcons; }
+    static void SetCustomizeMode(BOOL customize);
+    static BOOL IsCustomizeMode() { return m_bCustomizeMode; }
+    // Every toolbar with a window, in creation order.
+    static const CObList& GetAllToolbars() { return m_lstToolbars; }
+
+    // Borders by which a docked bar's background grows.
+    int m_cxLeftBorder;
+    int m_cxRightBorder;
+    int m_cyTopBorder;
+    int m_cyBottomBorder;
+
+    // The large-icons switch of all toolbars; the tooltip clears it while
+    // it draws an icon.
+    static BOOL m_bLargeIcons;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    CObList m_Buttons;
+    BOOL m_bLocked;
+    int m_iHighlighted;    // hot button, -1 none
+    int m_iButtonCapture;  // pressed button, -1 none
+    CSize m_sizeButtonLocked;
+    CSize m_sizeImageLocked;
+
+private:
+    static CSize ScaledForLargeIcons(CSize size);
+
+    static CObList m_lstToolbars;
+    static BOOL m_bCustomizeMode;
+    static COLORREF m_clrTextHot;
+    static CSize m_sizeButton;
+    static CSize m_sizeImage;
+    static CSize m_sizeMenuImage;
+};

@@ -1,0 +1,3 @@
+#include "ui/toolbars/RuzaBaseToolBar.h"
+
+IMPLEMENT_DYNCREATE(CRuzaBaseToolBar, CRuzaControlBar)

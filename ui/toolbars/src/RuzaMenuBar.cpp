@@ -1,0 +1,3 @@
+#include "ui/toolbars/RuzaMenuBar.h"
+
+IMPLEMENT_SERIAL(CRuzaMenuBar, CRuzaToolBar, VERSIONABLE_SCHEMA | 1)

@@ -1,0 +1,31 @@
+#include "ui/toolbars/RuzaPopupMenu.h"
+
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+
+IMPLEMENT_SERIAL(CRuzaPopupMenu, CMiniFrameWnd, VERSIONABLE_SCHEMA | 1)
+
+BOOL CRuzaPopupMenu::m_bMenuShadows = TRUE;
+
+CRuzaPopupMenu::CRuzaPopupMenu()
+    : m_pParentBtn(NULL),
+      m_DropDirection(DropDirection::None),
+      m_bRightAlign(FALSE),
+      m_bShown(FALSE),
+      m_nGutterMode(2),
+      m_bAnimationDisabled(FALSE) {
+}
+
+CRuzaPopupMenu* CRuzaPopupMenu::GetParentPopupMenu() const {
+    if (m_pParentBtn == NULL || m_pParentBtn->m_pWndParent == NULL) {
+        return NULL;
+    }
+    // The parent button sits on a popup menu bar whose parent is the menu.
+    CWnd* bar = m_pParentBtn->m_pWndParent;
+    if (!bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) {
+        return NULL;
+    }
+    CWnd* frame = bar->GetParent();
+    return frame != NULL && frame->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenu)) ? static_cast<CRuzaPopupMenu*>(frame)
+                                                                            : NULL;
+}

@@ -1,0 +1,3 @@
+#include "ui/toolbars/RuzaShowAllButton.h"
+
+IMPLEMENT_DYNCREATE(CRuzaShowAllButton, CRuzaToolbarMenuButton)

@@ -1,0 +1,121 @@
+#include "ui/toolbars/RuzaToolBar.h"
+
+#include "ui/toolbars/RuzaToolbarButton.h"
+
+IMPLEMENT_SERIAL(CRuzaToolBar, CRuzaBaseToolBar, VERSIONABLE_SCHEMA | 1)
+
+BEGIN_MESSAGE_MAP(CRuzaToolBar, CRuzaBaseToolBar)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT kButtonSeparator = 0x0001;  // TBBS_SEPARATOR
+constexpr double kLargeIconFactor = 2.0;
+}  // namespace
+
+CObList CRuzaToolBar::m_lstToolbars;
+BOOL CRuzaToolBar::m_bLargeIcons = FALSE;
+BOOL CRuzaToolBar::m_bCustomizeMode = FALSE;
+COLORREF CRuzaToolBar::m_clrTextHot = (COLORREF)-1;
+CSize CRuzaToolBar::m_sizeButton(23, 22);
+CSize CRuzaToolBar::m_sizeImage(16, 15);
+CSize CRuzaToolBar::m_sizeMenuImage(-1, -1);
+
+CRuzaToolBar::CRuzaToolBar()
+    : m_cxLeftBorder(4),
+      m_cxRightBorder(4),
+      m_cyTopBorder(2),
+      m_cyBottomBorder(2),
+      m_bLocked(FALSE),
+      m_iHighlighted(-1),
+      m_iButtonCapture(-1),
+      m_sizeButtonLocked(23, 22),
+      m_sizeImageLocked(16, 15) {
+}
+
+CRuzaToolBar::~CRuzaToolBar() {
+    while (!m_Buttons.IsEmpty()) {
+        delete m_Buttons.RemoveHead();
+    }
+}
+
+int CRuzaToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CRuzaBaseToolBar::OnCreate(lpCreateStruct) == -1) {
+        return -1;
+    }
+    m_lstToolbars.AddTail(this);
+    return 0;
+}
+
+void CRuzaToolBar::OnDestroy() {
+    if (POSITION pos = m_lstToolbars.Find(this)) {
+        m_lstToolbars.RemoveAt(pos);
+    }
+    CRuzaBaseToolBar::OnDestroy();
+}
+
+CRuzaToolbarButton* CRuzaToolBar::GetButton(int index) const {
+    if (index < 0 || index >= GetCount()) {
+        return NULL;
+    }
+    return static_cast<CRuzaToolbarButton*>(m_Buttons.GetAt(m_Buttons.FindIndex(index)));
+}
+
+int CRuzaToolBar::HitTest(CPoint point) const {
+    int index = 0;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL; ++index) {
+        auto* button = static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos));
+        if (button->m_rect.PtInRect(point)) {
+            return (button->m_nStyle & kButtonSeparator) ? -1 : index;
+        }
+    }
+    return -1;
+}
+
+BOOL CRuzaToolBar::IsButtonHighlighted(int index) const {
+    return index >= 0 && (index == m_iHighlighted || index == m_iButtonCapture);
+}
+
+CSize CRuzaToolBar::ScaledForLargeIcons(CSize size) {
+    if (!m_bLargeIcons) {
+        return size;
+    }
+    return CSize((int)(size.cx * kLargeIconFactor + 0.5), (int)(size.cy * kLargeIconFactor + 0.5));
+}
+
+CSize CRuzaToolBar::GetButtonSize() const {
+    return ScaledForLargeIcons(m_bLocked ? m_sizeButtonLocked : m_sizeButton);
+}
+
+CSize CRuzaToolBar::GetImageSize() const {
+    return ScaledForLargeIcons(m_bLocked ? m_sizeImageLocked : m_sizeImage);
+}
+
+CSize CRuzaToolBar::GetMenuImageSize() {
+    return m_sizeMenuImage.cx > 0 ? m_sizeMenuImage : m_sizeImage;
+}
+
+COLORREF CRuzaToolBar::GetHotTextColor() {
+    return m_clrTextHot != (COLORREF)-1 ? m_clrTextHot : ::GetSysColor(COLOR_BTNTEXT);
+}
+
+void CRuzaToolBar::SetLargeIcons(BOOL large) {
+    m_bLargeIcons = large;
+}
+
+void CRuzaToolBar::SetCustomizeMode(BOOL customize) {
+    m_bCustomizeMode = customize;
+}
+
+void CRuzaToolBar::OnChangeVisualManager() {
+    if (GetSafeHwnd() != NULL) {
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+}
+
+void CRuzaToolBar::OnGlobalFontsChanged() {
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
+        static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos))->OnGlobalFontsChanged();
+    }
+}

@@ -1,0 +1,58 @@
+// Paints a resizable element from one small bitmap cut into nine pieces:
+// corners at their natural size, edges stretched along their length and
+// the interior stretched over the middle. The bitmap may hold several
+// states of the element, chosen by index.
+#pragma once
+
+#include "core/object.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/visualmanager/RuzaControlRendererParams.h"
+
+class CRuzaControlRenderer : public CObject {
+    DECLARE_DYNCREATE(CRuzaControlRenderer)
+public:
+    CRuzaControlRenderer();
+    ~CRuzaControlRenderer() override;
+
+    // FALSE when a resource or bitmap was given and could not be loaded.
+    virtual BOOL Create(const CRuzaControlRendererParams& params, BOOL flipVertically = FALSE);
+    virtual void Draw(CDC* pDC, CRect rect, UINT index = 0, BYTE alpha = 255);
+    virtual void DrawFrame(CDC* pDC, CRect rect, UINT index = 0, BYTE alpha = 255);
+    virtual void FillInterior(CDC* pDC, CRect rect, int horzAlign, int vertAlign, UINT index = 0,
+                              BYTE alpha = 255);
+    virtual void FillInteriorStretched(CDC* pDC, CRect rect, UINT index = 0, BYTE alpha = 255);
+    virtual void ReloadImages();
+    virtual BOOL Mirror();
+    virtual BOOL Rotate(BOOL clockwise);
+    virtual void CleanUp();
+    virtual BOOL CopyTo(CRuzaControlRenderer& dest);
+
+    // Only for a scale above 1.0: resamples the strip and scales the image
+    // rectangle and the interior (corners and sides keep their size).
+    BOOL SmoothResize(double scale);
+
+    BOOL HasImage() const { return m_Bitmap.GetStripBitmap() != NULL; }
+    const CRuzaControlRendererParams& GetParams() const { return m_Params; }
+    CRuzaToolBarImages& GetImages() { return m_Bitmap; }
+    BOOL IsMirror() const { return m_bMirror; }
+    BOOL IsScaled() const { return m_bIsScaled; }
+
+protected:
+    // The edges and corners of the nine pieces.
+    enum class Piece { TopLeft, TopRight, BottomLeft, BottomRight, Left, Right, Top, Bottom };
+
+    // The state image's source rectangle and the strip image to draw.
+    CRect StateSource(UINT index, int& image) const;
+    // Draws one edge or corner of the destination (nothing when its size
+    // is zero).
+    void DrawPiece(CDC* pDC, const CRect& dest, Piece piece, UINT index, BYTE alpha);
+    // The destination shrunk by the corners.
+    CRect InnerRect(const CRect& dest) const;
+    // Sets the strip up from the params before an image is added.
+    void PrepareStrip(int imageWidth, int imageHeight);
+
+    CRuzaToolBarImages m_Bitmap;
+    CRuzaControlRendererParams m_Params;
+    BOOL m_bMirror;
+    BOOL m_bIsScaled;
+};

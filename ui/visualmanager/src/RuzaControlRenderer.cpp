@@ -1,0 +1,290 @@
+#include "ui/visualmanager/RuzaControlRenderer.h"
+
+#include "ui/foundation/RuzaImageResampling.h"
+
+IMPLEMENT_DYNCREATE(CRuzaControlRenderer, CObject)
+
+namespace {
+constexpr int kAlignNear = CRuzaToolBarImages::alignNear;
+constexpr int kAlignFar = CRuzaToolBarImages::alignFar;
+constexpr int kAlignStretch = CRuzaToolBarImages::alignStretch;
+}  // namespace
+
+CRuzaControlRenderer::CRuzaControlRenderer() : m_bMirror(FALSE), m_bIsScaled(FALSE) {
+}
+
+CRuzaControlRenderer::~CRuzaControlRenderer() {
+    CleanUp();
+}
+
+void CRuzaControlRenderer::PrepareStrip(int imageWidth, int imageHeight) {
+    m_Bitmap.SetImageSize(CSize(imageWidth, imageHeight));
+    m_Bitmap.SetPremultiplyOnlyIfNeeded(m_Params.m_bPreMultiplyCheck);
+    m_Bitmap.SetMap3DColors(m_Params.m_bMapTo3DColors);
+}
+
+BOOL CRuzaControlRenderer::Create(const CRuzaControlRendererParams& params, BOOL flipVertically) {
+    CleanUp();
+    m_Params = params;
+    if (!m_Params.HasResource() && m_Params.m_hBitmap == NULL) {
+        return TRUE;
+    }
+
+    const int imageWidth = m_Params.m_rectImage.Width();
+    const int imageHeight = m_Params.m_rectImage.Height();
+    PrepareStrip(imageWidth, imageHeight);
+    if (m_Params.m_hBitmap != NULL) {
+        m_Bitmap.AddImage(m_Params.m_hBitmap, TRUE);
+    } else if (!m_Params.m_strResourceID.IsEmpty()) {
+        m_Bitmap.LoadFromResource(m_Params.GetResourceID());
+    } else {
+        m_Bitmap.Load(m_Params.m_uiResourceID);
+    }
+    // A resource or bitmap that gave no image is a failure, not an empty
+    // renderer.
+    if (m_Bitmap.GetStripBitmap() == NULL) {
+        return FALSE;
+    }
+
+    if (flipVertically) {
+        m_Bitmap.MirrorVertical();
+    }
+    if (m_Params.m_clrTransparent != kRendererNoColor && m_Params.m_clrTransparent != m_Bitmap.GetTransparentColor()) {
+        m_Bitmap.SetTransparentColor(m_Params.m_clrTransparent);
+        m_Bitmap.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
+        m_Bitmap.CreateDerivedImages(CRuzaToolBarImages::derivedShadow);
+    }
+    if (m_Params.m_clrTintBase != (COLORREF)-1 && m_Params.m_clrTintTarget != (COLORREF)-1) {
+        m_Bitmap.Retint(m_Params.m_clrTintBase, m_Params.m_clrTintTarget, TRUE);
+    }
+    if (CRuzaToolBarImages::IsRightToLeft() && m_Params.m_clrTransparent == kRendererNoColor &&
+        m_Bitmap.GetBitsPerPixel() == 32) {
+        Mirror();
+    }
+
+    CRect& corners = m_Params.m_rectCorners;
+    CRect& sides = m_Params.m_rectSides;
+    CRect& interior = m_Params.m_rectInter;
+    if (sides.left == 0 && sides.top == 0 && sides.right == 0 && sides.bottom == 0) {
+        sides = corners;
+    }
+    if (interior.left == 0 && interior.top == 0 && interior.right == 0 && interior.bottom == 0) {
+        interior.SetRect(corners.left, corners.top, imageWidth - corners.right, imageHeight - corners.bottom);
+    }
+    if (flipVertically) {
+        std::swap(corners.top, corners.bottom);
+        std::swap(sides.top, sides.bottom);
+        const int top = interior.top;
+        interior.top = imageHeight - interior.bottom;
+        interior.bottom = imageHeight - top;
+    }
+    return TRUE;
+}
+
+CRect CRuzaControlRenderer::StateSource(UINT index, int& image) const {
+    CRect source = m_Params.m_rectImage;
+    if (m_Bitmap.GetCount() == 1) {
+        // States stacked vertically in one image.
+        source.OffsetRect(0, (int)index * source.Height());
+        image = 0;
+    } else {
+        image = (int)index;
+    }
+    return source;
+}
+
+CRect CRuzaControlRenderer::InnerRect(const CRect& dest) const {
+    const CRect& corners = m_Params.m_rectCorners;
+    return CRect(dest.left + corners.left, dest.top + corners.top, dest.right - corners.right,
+                 dest.bottom - corners.bottom);
+}
+
+void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, UINT index, BYTE alpha) {
+    const CRect& c = m_Params.m_rectCorners;
+    const CRect& s = m_Params.m_rectSides;
+    int image = 0;
+    const CRect S = StateSource(index, image);
+
+    CRect target = dest;
+    CRect source;
+    int horz = kAlignNear;
+    int vert = kAlignNear;
+    BOOL empty = FALSE;
+    switch (piece) {
+    case Piece::TopLeft:
+        empty = c.left <= 0 || c.top <= 0;
+        source.SetRect(S.left, S.top, S.left + c.left, S.top + c.top);
+        break;
+    case Piece::TopRight:
+        empty = c.right <= 0 || c.top <= 0;
+        source.SetRect(S.right - c.right, S.top, S.right, S.top + c.top);
+        horz = kAlignFar;
+        break;
+    case Piece::BottomLeft:
+        empty = c.left <= 0 || c.bottom <= 0;
+        source.SetRect(S.left, S.bottom - c.bottom, S.left + c.left, S.bottom);
+        vert = kAlignFar;
+        break;
+    case Piece::BottomRight:
+        empty = c.right <= 0 || c.bottom <= 0;
+        source.SetRect(S.right - c.right, S.bottom - c.bottom, S.right, S.bottom);
+        horz = kAlignFar;
+        vert = kAlignFar;
+        break;
+    case Piece::Left:
+        empty = s.left <= 0;
+        target.SetRect(dest.left, dest.top + c.top, dest.left + s.left, dest.bottom - c.bottom);
+        source.SetRect(S.left, S.top + c.top, S.left + s.left, S.bottom - c.bottom);
+        vert = kAlignStretch;
+        break;
+    case Piece::Right:
+        empty = s.right <= 0;
+        target.SetRect(dest.right - s.right, dest.top + c.top, dest.right, dest.bottom - c.bottom);
+        source.SetRect(S.right - s.right, S.top + c.top, S.right, S.bottom - c.bottom);
+        horz = kAlignFar;
+        vert = kAlignStretch;
+        break;
+    case Piece::Top:
+        empty = s.top <= 0;
+        target.SetRect(dest.left + c.left, dest.top, dest.right - c.right, dest.top + s.top);
+        source.SetRect(S.left + c.left, S.top, S.right - c.right, S.top + s.top);
+        horz = kAlignStretch;
+        break;
+    case Piece::Bottom:
+        empty = s.bottom <= 0;
+        target.SetRect(dest.left + c.left, dest.bottom - s.bottom, dest.right - c.right, dest.bottom);
+        source.SetRect(S.left + c.left, S.bottom - s.bottom, S.right - c.right, S.bottom);
+        horz = kAlignStretch;
+        vert = kAlignFar;
+        break;
+    }
+    if (empty) {
+        return;
+    }
+    if (m_bMirror) {
+        // The mirrored bitmap has left and right exchanged.
+        const int left = S.left + S.right - source.right;
+        source.right = S.left + S.right - source.left;
+        source.left = left;
+    }
+    m_Bitmap.DrawAligned(pDC, target, image, horz, vert, source, alpha);
+}
+
+void CRuzaControlRenderer::Draw(CDC* pDC, CRect rect, UINT index, BYTE alpha) {
+    const CRect& s = m_Params.m_rectSides;
+    FillInteriorStretched(pDC, CRect(rect.left + s.left, rect.top + s.top, rect.right - s.right, rect.bottom - s.bottom),
+                          index, alpha);
+    DrawFrame(pDC, rect, index, alpha);
+}
+
+void CRuzaControlRenderer::DrawFrame(CDC* pDC, CRect rect, UINT index, BYTE alpha) {
+    const CRect inner = InnerRect(rect);
+    if (inner.Width() < 1 && inner.Height() < 1) {
+        return;
+    }
+    if (inner.Height() >= 1) {
+        DrawPiece(pDC, rect, Piece::Left, index, alpha);
+        DrawPiece(pDC, rect, Piece::Right, index, alpha);
+    }
+    if (inner.Width() > 0) {
+        DrawPiece(pDC, rect, Piece::Top, index, alpha);
+        DrawPiece(pDC, rect, Piece::Bottom, index, alpha);
+    }
+    DrawPiece(pDC, rect, Piece::TopLeft, index, alpha);
+    DrawPiece(pDC, rect, Piece::TopRight, index, alpha);
+    DrawPiece(pDC, rect, Piece::BottomLeft, index, alpha);
+    DrawPiece(pDC, rect, Piece::BottomRight, index, alpha);
+}
+
+void CRuzaControlRenderer::FillInterior(CDC* pDC, CRect rect, int horzAlign, int vertAlign, UINT index,
+                                        BYTE alpha) {
+    CRect source = m_Params.m_rectInter;
+    if (source.IsRectEmpty()) {
+        return;
+    }
+    if (m_bMirror) {
+        const int width = source.Width();
+        source.left = m_Params.m_rectImage.Width() - source.right;
+        source.right = source.left + width;
+    }
+    int image = 0;
+    const CRect S = StateSource(index, image);
+    source.OffsetRect(S.left, S.top);
+    m_Bitmap.DrawAligned(pDC, rect, image, horzAlign, vertAlign, source, alpha);
+}
+
+void CRuzaControlRenderer::FillInteriorStretched(CDC* pDC, CRect rect, UINT index, BYTE alpha) {
+    FillInterior(pDC, rect, kAlignStretch, kAlignStretch, index, alpha);
+}
+
+void CRuzaControlRenderer::ReloadImages() {
+    if (m_Bitmap.GetStripBitmap() != NULL) {
+        m_Bitmap.ResetScale();
+    }
+}
+
+BOOL CRuzaControlRenderer::Mirror() {
+    if (!m_Bitmap.Mirror()) {
+        return FALSE;
+    }
+    m_bMirror = !m_bMirror;
+    return TRUE;
+}
+
+BOOL CRuzaControlRenderer::Rotate(BOOL clockwise) {
+    HBITMAP strip = m_Bitmap.GetStripBitmap();
+    if (strip == NULL) {
+        return FALSE;
+    }
+    HBITMAP rotated = RotateBitmap90(strip, clockwise);
+    if (rotated == NULL) {
+        return FALSE;
+    }
+    m_Params.Rotate(clockwise);
+    const COLORREF transparent = m_Bitmap.GetTransparentColor();
+    m_Bitmap.Clear();
+    PrepareStrip(m_Params.m_rectImage.Width(), m_Params.m_rectImage.Height());
+    if (m_Params.m_clrTransparent != kRendererNoColor && m_Params.m_clrTransparent != transparent) {
+        m_Bitmap.SetTransparentColor(m_Params.m_clrTransparent);
+        m_Bitmap.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
+        m_Bitmap.CreateDerivedImages(CRuzaToolBarImages::derivedShadow);
+    }
+    // The strip keeps a copy; the result is whether it took the image.
+    const BOOL added = m_Bitmap.AddImage(rotated, TRUE) >= 0;
+    ::DeleteObject(rotated);
+    return added;
+}
+
+void CRuzaControlRenderer::CleanUp() {
+    m_Bitmap.Clear();
+    if (m_Bitmap.GetTransparentColor() != (COLORREF)-1) {
+        m_Bitmap.SetTransparentColor((COLORREF)-1);
+        m_Bitmap.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
+        m_Bitmap.CreateDerivedImages(CRuzaToolBarImages::derivedShadow);
+    }
+    m_Params.Reset();
+    m_bMirror = FALSE;
+}
+
+BOOL CRuzaControlRenderer::CopyTo(CRuzaControlRenderer& dest) {
+    if (&dest == this) {
+        return FALSE;
+    }
+    dest.CleanUp();
+    if (!m_Bitmap.CopyTo(dest.m_Bitmap)) {
+        return FALSE;
+    }
+    dest.m_Params = m_Params;
+    dest.m_bMirror = m_bMirror;
+    return TRUE;
+}
+
+BOOL CRuzaControlRenderer::SmoothResize(double scale) {
+    if (scale <= 1.0 || !m_Bitmap.SmoothResize(scale)) {
+        return FALSE;
+    }
+    ScaleRect(m_Params.m_rectImage, scale);
+    ScaleRect(m_Params.m_rectInter, scale);
+    m_bIsScaled = TRUE;
+    return TRUE;
+}

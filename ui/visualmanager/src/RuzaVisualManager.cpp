@@ -1,0 +1,722 @@
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include "afx/afx.h"
+#include "ui/docking/RuzaAutoHideButton.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaTooltipManager.h"
+#include "ui/frames/RuzaFrameImpl.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CRuzaVisualManager, CRuzaWinXPThemeManager)
+
+UINT RUZA_CHANGEVISUALMANAGER = ::RegisterWindowMessageW(L"RUZA_CHANGEVISUALMANAGER");
+
+CRuzaVisualManager* CRuzaVisualManager::m_pVisManager = NULL;
+CRuntimeClass* CRuzaVisualManager::m_pRTIDefault = NULL;
+
+namespace {
+// The hash block size of the activation map.
+constexpr int kActivationMapBlock = 10;
+}  // namespace
+
+CRuzaVisualManager::CRuzaVisualManager(BOOL temporary) : m_ActivateFlag(kActivationMapBlock), m_bAutoDestroy(FALSE) {
+    m_bIsTemporary = temporary;
+    if (!temporary && m_pVisManager == NULL) {
+        m_pVisManager = this;
+    }
+
+    m_bLook2000 = FALSE;
+    m_nMenuShadowDepth = 6;
+    m_bMenuFlatLook = FALSE;
+    m_bShadowHighlightedImage = FALSE;
+    m_bEmbossDisabledImage = TRUE;
+    m_bFadeInactiveImage = FALSE;
+    m_bEnableToolbarButtonFill = TRUE;
+    m_bMarkCheckedMenuImages = FALSE;
+    m_nVertMargin = 12;
+    m_nHorzMargin = 12;
+    m_nGroupVertOffset = 15;
+    m_nGroupCaptionHeight = 25;
+    m_nGroupCaptionHorzOffset = 13;
+    m_nGroupCaptionVertOffset = 7;
+    m_nTasksHorzOffset = 0;
+    m_nTasksIconHorzOffset = 0;
+    m_nTasksIconVertOffset = 12;
+    m_nTaskIconOffset = 5;
+    m_nTaskSpacing = 4;
+    m_bActiveCaptions = TRUE;
+    m_clrGroupText = GetRuzaSystemData().colorHighlight;
+    m_bRedrawMenuParentButton = FALSE;
+    m_nMenuBorderSize = 2;
+    m_bAlwaysFillTab = FALSE;
+    m_b3DTabWideBorder = TRUE;
+    m_nAuxiliaryMetric = 0;
+    m_clrPopupShadow = (COLORREF)-1;
+    m_clrFrameShadowActive = (COLORREF)-1;
+    m_clrFrameShadowInactive = (COLORREF)-1;
+    m_clrPlannerDefaultItem = RGB(255, 255, 0);
+    m_clrPlannerHourLine = RGB(128, 128, 128);
+    m_clrSelectedFocused = GetRuzaSystemData().colorHighlight;
+    m_clrSelectedTextFocused = GetRuzaSystemData().colorHighlightText;
+    m_clrSelectedUnfocused = m_clrSelectedFocused;
+    m_clrSelectedTextUnfocused = m_clrSelectedTextFocused;
+    m_nCurrDrawedTab = -1;
+    m_clrSliderTic = GetRuzaSystemData().colorBarShadow;
+    m_clrSliderMarker = GetRuzaSystemData().colorBarText;
+
+    if (!temporary) {
+        CRuzaDockManager::m_bSDParamsModified = TRUE;
+        CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
+        CRuzaAutoHideButton::m_bReserveIconSpace = TRUE;
+        GetRuzaSystemData().UpdateSysColors();
+    }
+
+    m_nPlannerDrawState[0] = 0;
+    m_nPlannerDrawState[1] = 0;
+    m_nPlannerDrawOption = 0;
+    m_ptRibbonImageOffset = CPoint(0, 0);
+    m_clrRibbonStyleOption = (COLORREF)-1;
+    m_bRibbonTabOption = FALSE;
+    m_dblGrayScaleLumRatio = 1.0;
+
+    // The base colours, not a derived look's: this object is not finished.
+    UpdateBaseColors();
+}
+
+CRuzaVisualManager::~CRuzaVisualManager() {
+    // Only the active manager clears the pointer: destroying another one
+    // must not orphan the manager in use.
+    if (!m_bIsTemporary && m_pVisManager == this) {
+        m_pVisManager = NULL;
+    }
+}
+
+CRuzaVisualManager* CRuzaVisualManager::GetInstance() {
+    if (m_pVisManager != NULL) {
+        return m_pVisManager;
+    }
+    CRuzaVisualManager* manager = NULL;
+    if (m_pRTIDefault != NULL) {
+        manager = static_cast<CRuzaVisualManager*>(m_pRTIDefault->CreateObject());
+    } else {
+        manager = new CRuzaVisualManager(FALSE);
+    }
+    m_pVisManager = manager;
+    manager->m_bAutoDestroy = TRUE;
+    manager->OnUpdateSystemColors();
+    return m_pVisManager;
+}
+
+void CRuzaVisualManager::SetDefaultManager(CRuntimeClass* managerClass) {
+    if (managerClass != NULL && !managerClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManager))) {
+        return;
+    }
+    m_pRTIDefault = managerClass;
+    if (m_pVisManager != NULL) {
+        CRuzaVisualManager* old = m_pVisManager;
+        m_pVisManager = NULL;
+        delete old;
+    }
+    GetRuzaSystemData().UpdateSysColors();
+    CRuzaDockManager::SetDockingMode(2, 0);
+    CRuzaTabbedControlBar::ResetTabsStyle();
+
+    // Frames are fetched again by handle after every message: a frame may
+    // close while it handles the change.
+    const CList<CFrameWnd*, CFrameWnd*>& frames = CRuzaFrameImpl::GetFrameList();
+    CList<HWND, HWND> frameHandles;
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
+        CFrameWnd* frame = frames.GetNext(pos);
+        if (frame->GetSafeHwnd() != NULL) {
+            frameHandles.AddTail(frame->GetSafeHwnd());
+        }
+    }
+    for (POSITION pos = frameHandles.GetHeadPosition(); pos != NULL;) {
+        HWND hwnd = frameHandles.GetNext(pos);
+        if (CWnd::FromHandlePermanent(hwnd) != NULL) {
+            ::SendMessageW(hwnd, RUZA_CHANGEVISUALMANAGER, 0, 0);
+        }
+    }
+
+    const CObList& toolbars = CRuzaToolBar::GetAllToolbars();
+    CList<HWND, HWND> toolbarHandles;
+    for (POSITION pos = toolbars.GetHeadPosition(); pos != NULL;) {
+        auto* toolbar = static_cast<CRuzaToolBar*>(toolbars.GetNext(pos));
+        if (toolbar->GetSafeHwnd() != NULL) {
+            toolbarHandles.AddTail(toolbar->GetSafeHwnd());
+        }
+    }
+    for (POSITION pos = toolbarHandles.GetHeadPosition(); pos != NULL;) {
+        CWnd* wnd = CWnd::FromHandlePermanent(toolbarHandles.GetNext(pos));
+        if (wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaToolBar))) {
+            static_cast<CRuzaToolBar*>(wnd)->OnChangeVisualManager();
+        }
+    }
+
+    RedrawAll();
+    CRuzaTooltipManager::UpdateTooltips();
+}
+
+void CRuzaVisualManager::RedrawAll() {
+    constexpr UINT kFrameFlags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+    constexpr UINT kBarFlags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;
+
+    CWnd* mainWnd = AfxGetMainWnd();
+    BOOL mainRedrawn = FALSE;
+    const CList<CFrameWnd*, CFrameWnd*>& frames = CRuzaFrameImpl::GetFrameList();
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
+        CFrameWnd* frame = frames.GetNext(pos);
+        if (frame->GetSafeHwnd() != NULL && CWnd::FromHandlePermanent(frame->GetSafeHwnd()) != NULL) {
+            frame->RedrawWindow(NULL, NULL, kFrameFlags);
+            mainRedrawn = mainRedrawn || frame == mainWnd;
+        }
+    }
+    if (!mainRedrawn && mainWnd != NULL && CWnd::FromHandlePermanent(mainWnd->GetSafeHwnd()) != NULL) {
+        mainWnd->RedrawWindow(NULL, NULL, kFrameFlags);
+    }
+
+    const CObList& bars = CRuzaBaseControlBar::GetControlBarList();
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(bars.GetNext(pos));
+        if (bar->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)) && bar->GetSafeHwnd() != NULL) {
+            bar->RedrawWindow(NULL, NULL, kBarFlags);
+        }
+    }
+    CRuzaMiniFrameWnd::RedrawAll();
+}
+
+void CRuzaVisualManager::SetFlatLook(BOOL flat) {
+    m_bLook2000 = flat;
+    if (CWnd* mainWnd = AfxGetMainWnd(); mainWnd != NULL && mainWnd->GetSafeHwnd() != NULL) {
+        mainWnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME);
+    }
+    RedrawAll();
+}
+
+BOOL CRuzaVisualManager::IsWindowActive(CWnd* wnd) const {
+    if (wnd == NULL || wnd->GetSafeHwnd() == NULL) {
+        return FALSE;
+    }
+    BOOL active = TRUE;
+    if (!m_ActivateFlag.Lookup(wnd->GetSafeHwnd(), active)) {
+        return TRUE;
+    }
+    return active;
+}
+
+CRuzaRibbonBar* CRuzaVisualManager::GetFrameRibbonBar(CWnd* frame) {
+    if (frame == NULL) {
+        frame = AfxGetMainWnd();
+    }
+    if (frame == NULL || frame->GetSafeHwnd() == NULL) {
+        return NULL;
+    }
+    if (frame->IsKindOf(RUNTIME_CLASS(CRuzaFrameWnd))) {
+        return static_cast<CRuzaFrameWnd*>(frame)->m_Impl.m_pRibbonBar;
+    }
+    if (frame->IsKindOf(RUNTIME_CLASS(CRuzaMDIFrameWnd))) {
+        return static_cast<CRuzaMDIFrameWnd*>(frame)->m_Impl.m_pRibbonBar;
+    }
+    return NULL;
+}
+
+void CRuzaVisualManager::UpdateBaseColors() {
+    CRuzaSystemData& sys = GetRuzaSystemData();
+    m_clrPlannerDefaultItem = RGB(255, 255, 0);
+    m_clrPlannerHourLine = RGB(128, 128, 128);
+    m_clrGroupText = sys.colorHighlight;
+    m_clrSelectedFocused = sys.colorHighlight;
+    m_clrSelectedUnfocused = sys.colorHighlight;
+    m_clrSelectedTextFocused = sys.colorHighlightText;
+    m_clrSelectedTextUnfocused = sys.colorHighlightText;
+
+    const BOOL highContrast = sys.isBlackHighContrast || sys.isWhiteHighContrast;
+    if (sys.bitsPerPixel > 8 && !highContrast) {
+        constexpr double kLighter = 1.1;
+        double hue = 0, saturation = 0, lightness = 0;
+        CRuzaDrawManager::RGBToHLS(m_clrSelectedUnfocused, &hue, &saturation, &lightness);
+        m_clrSelectedUnfocused =
+            CRuzaDrawManager::HLSToRGB(hue, std::min(1.0, lightness * kLighter), std::min(1.0, saturation * kLighter));
+        m_clrSelectedTextUnfocused = CRuzaDrawManager::ScaleColorChannels(m_clrSelectedTextUnfocused, kLighter, kLighter,
+                                                                        kLighter);
+    }
+
+    m_brAuxArea.DeleteObject();
+    m_brAuxArea.CreateSolidBrush(sys.colorBarShadow);
+    m_clrSliderTic = sys.colorBarShadow;
+    m_clrSliderMarker = sys.colorBarText;
+}
+
+// ---------------------------------------------------------------- fixed answers
+
+void CRuzaVisualManager::OnUpdateSystemColors() {
+    UpdateBaseColors();
+}
+
+BOOL CRuzaVisualManager::IsWinXPThemeActive() const {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsDarkTheme() const {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsFlatGradientLook() const {
+    return TRUE;
+}
+
+BOOL CRuzaVisualManager::IsDwmCompositionEnabled() {
+    return GetRuzaSystemData().IsDwmCompositionEnabled();
+}
+
+BOOL CRuzaVisualManager::IsThinFrameBorders() const {
+    return FALSE;
+}
+
+COLORREF CRuzaVisualManager::GetSeparatorColor() {
+    return GetRuzaSystemData().colorBarShadow;
+}
+
+BOOL CRuzaVisualManager::IsMiniFrameCaptionBold() {
+    return TRUE;
+}
+
+BOOL CRuzaVisualManager::IsFrameBottomBorderDrawn() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsToolbarCtlColorThemed() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsHighlightWholeMenuItem() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsCheckedMenuImageUnframed() {
+    return FALSE;
+}
+
+COLORREF CRuzaVisualManager::GetImageHighlightColor() {
+    return (COLORREF)-1;
+}
+
+BOOL CRuzaVisualManager::IsToolbarRoundShape(CRuzaToolBar*) {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsGrayscaleImages() {
+    return FALSE;
+}
+
+double CRuzaVisualManager::GetGrayImagesLumRatio() {
+    return m_dblGrayScaleLumRatio;
+}
+
+COLORREF CRuzaVisualManager::GetShadowImageBaseColor() {
+    return GetRuzaSystemData().colorBarFace;
+}
+
+COLORREF CRuzaVisualManager::GetDisabledTextColor() {
+    return GetRuzaSystemData().colorGrayText;
+}
+
+COLORREF CRuzaVisualManager::GetEditPromptColor(CWnd*) {
+    return GetRuzaSystemData().colorPromptText;
+}
+
+int CRuzaVisualManager::GetDockingBarCaptionExtraHeight() const {
+    return 0;
+}
+
+COLORREF CRuzaVisualManager::GetHighlightedColor(BOOL) {
+    return GetRuzaSystemData().colorActiveCaptionGradient;
+}
+
+BOOL CRuzaVisualManager::IsLargeCaptionFont() {
+    return FALSE;
+}
+
+int CRuzaVisualManager::GetCaptionBarMargin() {
+    return 4;
+}
+
+BOOL CRuzaVisualManager::SpareQueryA() {
+    return TRUE;
+}
+
+int CRuzaVisualManager::GetOutlookSplitterHeight() {
+    return 8;
+}
+
+BOOL CRuzaVisualManager::IsOutlookCaptionVisible() {
+    return TRUE;
+}
+
+COLORREF CRuzaVisualManager::GetTabsPointerColor() {
+    return GetRuzaSystemData().colorBarShadow;
+}
+
+BOOL CRuzaVisualManager::IsTabHighlightSupported() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsHighlightTabsAlways() {
+    return FALSE;
+}
+
+COLORREF CRuzaVisualManager::GetTabBackColor(const CRuzaBaseTabWnd*) {
+    return (COLORREF)-1;
+}
+
+int CRuzaVisualManager::GetTabHorzOffset(const CRuzaBaseTabWnd*) {
+    return 0;
+}
+
+int CRuzaVisualManager::GetTabsAreaHorzMargin(const CRuzaBaseTabWnd*) {
+    return 2;
+}
+
+COLORREF CRuzaVisualManager::GetActiveTabFillColor(const CRuzaBaseTabWnd*) {
+    return (COLORREF)-1;
+}
+
+int CRuzaVisualManager::GetMDITabsDefaultParam() {
+    return -1;
+}
+
+BOOL CRuzaVisualManager::IsTabsAreaLineDrawn() {
+    return TRUE;
+}
+
+int CRuzaVisualManager::GetDockingTabsBorderSize() {
+    return -1;
+}
+
+int CRuzaVisualManager::GetDockingTabsFrameOption() {
+    return 1;
+}
+
+BOOL CRuzaVisualManager::IsDockingCaptionUpperCase() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsDockingTabsActiveStateShown() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsTopLevelCaptionUpperCase() {
+    return FALSE;
+}
+
+int CRuzaVisualManager::GetTabExtraHeight(const CRuzaBaseTabWnd*) {
+    return 0;
+}
+
+int CRuzaVisualManager::GetTabAreaMargin(const CRuzaBaseTabWnd*) {
+    return -1;
+}
+
+CSize CRuzaVisualManager::GetButtonExtraBorder() const {
+    return CSize(0, 0);
+}
+
+CSize CRuzaVisualManager::GetCaptionButtonExtraSize() const {
+    return CSize(0, 0);
+}
+
+COLORREF CRuzaVisualManager::GetHeaderTextColor(CRuzaHeaderCtrl*) {
+    return (COLORREF)-1;
+}
+
+BOOL CRuzaVisualManager::OnDrawComboBoxText(CDC*, CWnd*) {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::SpareQueryB() {
+    return FALSE;
+}
+
+void CRuzaVisualManager::OnDrawTasksPaneSeparator(CDC*, CRuzaTask*, CRect) {}
+
+int CRuzaVisualManager::GetAuxiliaryMetric() {
+    return m_nAuxiliaryMetric;
+}
+
+COLORREF CRuzaVisualManager::GetItemListAccentColor(CRuzaItemListCtrl*) {
+    return (COLORREF)-1;
+}
+
+BOOL CRuzaVisualManager::IsAutoHideButtonIconReserved() {
+    return FALSE;
+}
+
+COLORREF CRuzaVisualManager::GetAutoHideButtonTextColor(CRuzaAutoHideButton*) {
+    return GetRuzaSystemData().colorBarText;
+}
+
+COLORREF CRuzaVisualManager::GetAutoHideButtonBorderColor(CRuzaAutoHideButton*) {
+    return GetRuzaSystemData().colorBarShadow;
+}
+
+int CRuzaVisualManager::GetAutoHideButtonExtraSize() {
+    return 0;
+}
+
+COLORREF CRuzaVisualManager::GetCalculatorDisplayTextColor() {
+    return (COLORREF)-1;
+}
+
+BOOL CRuzaVisualManager::OnDrawPushButtonWinXP(CDC*, CRect, CRuzaButton*, UINT) {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::OnDrawComboDropButtonWinXP(CDC*, CRect, BOOL, BOOL, BOOL) {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::OnDrawComboBorderWinXP(CDC*, CRect, BOOL, BOOL, BOOL) {
+    return FALSE;
+}
+
+int CRuzaVisualManager::GetSmartDockingTheme() {
+    return 1;
+}
+
+BOOL CRuzaVisualManager::SpareQueryC() {
+    return FALSE;
+}
+
+COLORREF CRuzaVisualManager::SpareQueryD() {
+    return (COLORREF)-1;
+}
+
+HBRUSH CRuzaVisualManager::GetAuxWindowBrush(CWnd*) {
+    return ::GetSysColorBrush(COLOR_WINDOW);
+}
+
+COLORREF CRuzaVisualManager::GetAuxWindowTextColor(CWnd*) {
+    return ::GetSysColor(COLOR_WINDOWTEXT);
+}
+
+COLORREF CRuzaVisualManager::SpareQueryE() {
+    return (COLORREF)-1;
+}
+
+COLORREF CRuzaVisualManager::SpareQueryF() {
+    return (COLORREF)-1;
+}
+
+COLORREF CRuzaVisualManager::GetAuxGrayColor() {
+    return RGB(128, 128, 128);
+}
+
+BOOL CRuzaVisualManager::SpareQueryG() {
+    return TRUE;
+}
+
+DWORD CRuzaVisualManager::GetPlannerDrawFlags() const {
+    return 0;
+}
+
+int CRuzaVisualManager::GetPlannerCaptionExtraHeight() const {
+    return 0;
+}
+
+COLORREF CRuzaVisualManager::GetPlannerDefaultItemColor() const {
+    return m_clrPlannerDefaultItem;
+}
+
+BOOL CRuzaVisualManager::IsGridGroupUnderlined() const {
+    return TRUE;
+}
+
+BOOL CRuzaVisualManager::OnSetGridColorTheme(CRuzaGridCtrl*, RUZA_GRID_COLOR_DATA&) {
+    return TRUE;
+}
+
+BOOL CRuzaVisualManager::SpareQueryH() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsOwnerDrawCaption() {
+    return FALSE;
+}
+
+void CRuzaVisualManager::OnActivateApp(CWnd*, BOOL) {}
+
+BOOL CRuzaVisualManager::OnNcPaint(CWnd*, const CObList&, CRect) {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::OnNcActivate(CWnd*, BOOL) {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::OnLayoutCaptionButtons(CWnd*, CObList&) {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsRibbonScenicLook() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::SpareQueryI() {
+    return FALSE;
+}
+
+void CRuzaVisualManager::SpareDrawA() {}
+
+int CRuzaVisualManager::GetRibbonQuickAccessToolbarMargin() {
+    return 0;
+}
+
+int CRuzaVisualManager::GetRibbonQuickAccessToolbarImage() {
+    return 0;
+}
+
+COLORREF CRuzaVisualManager::GetRibbonHighlightedTextColor(BOOL disabled) {
+    return disabled ? GetDisabledTextColor() : (COLORREF)-1;
+}
+
+COLORREF CRuzaVisualManager::GetRibbonNormalTextColor(BOOL disabled) {
+    return disabled ? GetDisabledTextColor() : (COLORREF)-1;
+}
+
+void CRuzaVisualManager::OnDrawRibbonLabel(CDC*, CRuzaBaseRibbonElement*, CRect) {}
+
+int CRuzaVisualManager::GetRibbonPanelMenuShadowDepth() {
+    return m_nMenuBorderSize;
+}
+
+BOOL CRuzaVisualManager::IsLayeredRibbonKeyTip() const {
+    return FALSE;
+}
+
+COLORREF CRuzaVisualManager::GetRibbonAuxTextColor() {
+    return GetRuzaSystemData().colorBarText;
+}
+
+int CRuzaVisualManager::GetRibbonTabsExtraHeight() {
+    return 3;
+}
+
+BOOL CRuzaVisualManager::IsRibbonMainButtonExtended() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsRibbonMinimizeButtonAlt() {
+    return FALSE;
+}
+
+int CRuzaVisualManager::GetRibbonElementExtraMargin() {
+    return 0;
+}
+
+int CRuzaVisualManager::GetRibbonPanelLayoutOption() {
+    return 0;
+}
+
+void CRuzaVisualManager::OnDrawRibbonPanelSeparatorEx(CDC*, CRect) {}
+
+int CRuzaVisualManager::GetRibbonAuxMetric() {
+    return 1;
+}
+
+BOOL CRuzaVisualManager::IsRibbonMainButtonExtendedInCaption() {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsContentBackgroundWhite() {
+    return TRUE;
+}
+
+CFont* CRuzaVisualManager::GetRibbonButtonTextFont() {
+    return NULL;
+}
+
+void CRuzaVisualManager::OnDrawRibbonBarBackground(CDC*, CRuzaRibbonBar*, CRect) {}
+
+void CRuzaVisualManager::SpareDrawB() {}
+
+BOOL CRuzaVisualManager::OnEraseWorkspaceArea(CDC*, CRect, CWnd*) {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsOwnerDrawScrollBar() const {
+    return FALSE;
+}
+
+void CRuzaVisualManager::OnDrawScrollBarThumb(CDC*, CWnd*, CRect, BOOL, BOOL, BOOL, BOOL) {}
+
+void CRuzaVisualManager::OnDrawScrollBarButton(CDC*, CWnd*, CRect, BOOL, BOOL, BOOL, BOOL, BOOL) {}
+
+void CRuzaVisualManager::OnFillScrollBarBackground(CDC*, CWnd*, CRect, BOOL, BOOL, BOOL, BOOL, BOOL) {}
+
+BOOL CRuzaVisualManager::OnDrawPushButton(CDC*, CRect, CRuzaButton*, COLORREF&) {
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager::IsButtonFocusRectVisible(CRuzaButton*) {
+    return TRUE;
+}
+
+BOOL CRuzaVisualManager::IsStaticFrameThemed() {
+    return FALSE;
+}
+
+void CRuzaVisualManager::OnDrawStaticFrame(CDC*, CRect, CWnd*) {}
+
+int CRuzaVisualManager::GetMenuImageMargin() const {
+    return 2;
+}
+
+COLORREF CRuzaVisualManager::GetPopupShadowColor() const {
+    return m_clrPopupShadow;
+}
+
+COLORREF CRuzaVisualManager::GetFrameShadowColor(BOOL active) const {
+    return active ? m_clrFrameShadowActive : m_clrFrameShadowInactive;
+}
+
+CRect CRuzaVisualManager::GetMenuItemHighlightMargins() const {
+    return CRect(2, 1, 0, 2);
+}
+
+BOOL CRuzaVisualManager::GetSubMenuOffset() const {
+    return TRUE;
+}
+
+BOOL CRuzaVisualManager::IsCustomizeFlag4Allowed() const {
+    return TRUE;
+}
+
+int CRuzaVisualManager::GetToolbarCustomizeButtonMargin() const {
+    return 2;
+}
+
+BOOL CRuzaVisualManager::IsOffsetPressedButton() const {
+    return TRUE;
+}
+
+BOOL CRuzaVisualManager::IsRedrawMenuParentButton() const {
+    return m_bRedrawMenuParentButton;
+}
+
+int CRuzaVisualManager::GetMenuShadowDepth() const {
+    return m_nMenuBorderSize;
+}
+
+BOOL CRuzaVisualManager::IsEmbossDisabledButtonText() const {
+    return TRUE;
+}
