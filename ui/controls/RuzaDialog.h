@@ -12,4 +12,10 @@ public:
 
     // The dialog draws through the visual manager.
     BOOL m_bVisualManagerStyle;
+
+protected:
+    // A dialog that is the application's main window re-reads the system
+    // data on resume.
+    afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 };

@@ -14,4 +14,9 @@ public:
 
     CRuzaFrameImpl m_Impl;
     CRuzaDockManager m_dockManager;
+
+protected:
+    // After the default handling, a resume re-reads the system data.
+    afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 };

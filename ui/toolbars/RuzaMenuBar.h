@@ -8,4 +8,7 @@ class CRuzaMenuBar : public CRuzaToolBar {
 public:
     CRuzaMenuBar() = default;
     ~CRuzaMenuBar() override = default;
+
+    // The global menu font of horizontal bars, or the vertical one.
+    static CFont* GetMenuFont(BOOL horizontal = TRUE);
 };

@@ -16,6 +16,7 @@ class CRuzaAutoHideButton;
 class CRuzaBaseControlBar;
 class CRuzaBaseRibbonElement;
 class CRuzaBaseTabWnd;
+class CRuzaBaseToolBar;
 class CRuzaButton;
 class CRuzaCaptionBar;
 class CRuzaCaptionButton;

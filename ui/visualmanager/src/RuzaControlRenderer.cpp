@@ -236,7 +236,8 @@ BOOL CRuzaControlRenderer::Rotate(BOOL clockwise) {
     if (strip == NULL) {
         return FALSE;
     }
-    HBITMAP rotated = RotateBitmap90(strip, clockwise);
+    // The resampler turns counter-clockwise when asked.
+    HBITMAP rotated = RotateBitmap90(strip, !clockwise);
     if (rotated == NULL) {
         return FALSE;
     }

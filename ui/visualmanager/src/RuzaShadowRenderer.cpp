@@ -20,7 +20,7 @@ CRuzaShadowRenderer::CRuzaShadowRenderer()
 BOOL CRuzaShadowRenderer::CreateShadow(int depth, COLORREF clrBase, int minBrightness, int maxBrightness,
                                        BOOL mirrorRTL, double sharpness, double colorFactor) {
     // Compared resolved, so that a changed system colour makes a new shadow.
-    const COLORREF base = clrBase == (COLORREF)-1 ? GetRuzaSystemData().colorBarFace : clrBase;
+    const COLORREF base = clrBase == (COLORREF)-1 ? GetGlobalData().colorBarFace : clrBase;
     const BOOL mirrored = mirrorRTL && CRuzaToolBarImages::IsRightToLeft();
     if (HasImage() && depth == m_nDepth && base == m_clrBase && minBrightness == m_iMinBrightness &&
         maxBrightness == m_iMaxBrightness && mirrorRTL == m_bMirrorRTL && mirrored == m_bMirror &&

@@ -8,7 +8,7 @@
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/foundation/RuzaTooltipManager.h"
+#include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
@@ -55,7 +55,7 @@ CRuzaVisualManager::CRuzaVisualManager(BOOL temporary) : m_ActivateFlag(kActivat
     m_nTaskIconOffset = 5;
     m_nTaskSpacing = 4;
     m_bActiveCaptions = TRUE;
-    m_clrGroupText = GetRuzaSystemData().colorHighlight;
+    m_clrGroupText = GetGlobalData().colorHighlight;
     m_bRedrawMenuParentButton = FALSE;
     m_nMenuBorderSize = 2;
     m_bAlwaysFillTab = FALSE;
@@ -66,19 +66,19 @@ CRuzaVisualManager::CRuzaVisualManager(BOOL temporary) : m_ActivateFlag(kActivat
     m_clrFrameShadowInactive = (COLORREF)-1;
     m_clrPlannerDefaultItem = RGB(255, 255, 0);
     m_clrPlannerHourLine = RGB(128, 128, 128);
-    m_clrSelectedFocused = GetRuzaSystemData().colorHighlight;
-    m_clrSelectedTextFocused = GetRuzaSystemData().colorHighlightText;
+    m_clrSelectedFocused = GetGlobalData().colorHighlight;
+    m_clrSelectedTextFocused = GetGlobalData().colorHighlightText;
     m_clrSelectedUnfocused = m_clrSelectedFocused;
     m_clrSelectedTextUnfocused = m_clrSelectedTextFocused;
     m_nCurrDrawedTab = -1;
-    m_clrSliderTic = GetRuzaSystemData().colorBarShadow;
-    m_clrSliderMarker = GetRuzaSystemData().colorBarText;
+    m_clrSliderTic = GetGlobalData().colorBarShadow;
+    m_clrSliderMarker = GetGlobalData().colorBarText;
 
     if (!temporary) {
         CRuzaDockManager::m_bSDParamsModified = TRUE;
         CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
         CRuzaAutoHideButton::m_bReserveIconSpace = TRUE;
-        GetRuzaSystemData().UpdateSysColors();
+        GetGlobalData().UpdateSysColors();
     }
 
     m_nPlannerDrawState[0] = 0;
@@ -127,7 +127,7 @@ void CRuzaVisualManager::SetDefaultManager(CRuntimeClass* managerClass) {
         m_pVisManager = NULL;
         delete old;
     }
-    GetRuzaSystemData().UpdateSysColors();
+    GetGlobalData().UpdateSysColors();
     CRuzaDockManager::SetDockingMode(2, 0);
     CRuzaTabbedControlBar::ResetTabsStyle();
 
@@ -164,7 +164,7 @@ void CRuzaVisualManager::SetDefaultManager(CRuntimeClass* managerClass) {
     }
 
     RedrawAll();
-    CRuzaTooltipManager::UpdateTooltips();
+    CRuzaTooltipFactory::UpdateTooltips();
 }
 
 void CRuzaVisualManager::RedrawAll() {
@@ -231,7 +231,7 @@ CRuzaRibbonBar* CRuzaVisualManager::GetFrameRibbonBar(CWnd* frame) {
 }
 
 void CRuzaVisualManager::UpdateBaseColors() {
-    CRuzaSystemData& sys = GetRuzaSystemData();
+    CRuzaSystemData& sys = GetGlobalData();
     m_clrPlannerDefaultItem = RGB(255, 255, 0);
     m_clrPlannerHourLine = RGB(128, 128, 128);
     m_clrGroupText = sys.colorHighlight;
@@ -276,7 +276,7 @@ BOOL CRuzaVisualManager::IsFlatGradientLook() const {
 }
 
 BOOL CRuzaVisualManager::IsDwmCompositionEnabled() {
-    return GetRuzaSystemData().IsDwmCompositionEnabled();
+    return GetGlobalData().DwmIsCompositionEnabled();
 }
 
 BOOL CRuzaVisualManager::IsThinFrameBorders() const {
@@ -284,7 +284,7 @@ BOOL CRuzaVisualManager::IsThinFrameBorders() const {
 }
 
 COLORREF CRuzaVisualManager::GetSeparatorColor() {
-    return GetRuzaSystemData().colorBarShadow;
+    return GetGlobalData().colorBarShadow;
 }
 
 BOOL CRuzaVisualManager::IsMiniFrameCaptionBold() {
@@ -324,15 +324,15 @@ double CRuzaVisualManager::GetGrayImagesLumRatio() {
 }
 
 COLORREF CRuzaVisualManager::GetShadowImageBaseColor() {
-    return GetRuzaSystemData().colorBarFace;
+    return GetGlobalData().colorBarFace;
 }
 
 COLORREF CRuzaVisualManager::GetDisabledTextColor() {
-    return GetRuzaSystemData().colorGrayText;
+    return GetGlobalData().colorGrayText;
 }
 
 COLORREF CRuzaVisualManager::GetEditPromptColor(CWnd*) {
-    return GetRuzaSystemData().colorPromptText;
+    return GetGlobalData().colorPromptText;
 }
 
 int CRuzaVisualManager::GetDockingBarCaptionExtraHeight() const {
@@ -340,7 +340,7 @@ int CRuzaVisualManager::GetDockingBarCaptionExtraHeight() const {
 }
 
 COLORREF CRuzaVisualManager::GetHighlightedColor(BOOL) {
-    return GetRuzaSystemData().colorActiveCaptionGradient;
+    return GetGlobalData().colorActiveCaptionGradient;
 }
 
 BOOL CRuzaVisualManager::IsLargeCaptionFont() {
@@ -364,7 +364,7 @@ BOOL CRuzaVisualManager::IsOutlookCaptionVisible() {
 }
 
 COLORREF CRuzaVisualManager::GetTabsPointerColor() {
-    return GetRuzaSystemData().colorBarShadow;
+    return GetGlobalData().colorBarShadow;
 }
 
 BOOL CRuzaVisualManager::IsTabHighlightSupported() {
@@ -462,11 +462,11 @@ BOOL CRuzaVisualManager::IsAutoHideButtonIconReserved() {
 }
 
 COLORREF CRuzaVisualManager::GetAutoHideButtonTextColor(CRuzaAutoHideButton*) {
-    return GetRuzaSystemData().colorBarText;
+    return GetGlobalData().colorBarText;
 }
 
 COLORREF CRuzaVisualManager::GetAutoHideButtonBorderColor(CRuzaAutoHideButton*) {
-    return GetRuzaSystemData().colorBarShadow;
+    return GetGlobalData().colorBarShadow;
 }
 
 int CRuzaVisualManager::GetAutoHideButtonExtraSize() {
@@ -604,7 +604,7 @@ BOOL CRuzaVisualManager::IsLayeredRibbonKeyTip() const {
 }
 
 COLORREF CRuzaVisualManager::GetRibbonAuxTextColor() {
-    return GetRuzaSystemData().colorBarText;
+    return GetGlobalData().colorBarText;
 }
 
 int CRuzaVisualManager::GetRibbonTabsExtraHeight() {

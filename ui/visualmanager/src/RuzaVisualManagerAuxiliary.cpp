@@ -211,23 +211,23 @@ UINT CRuzaVisualManager::GetPropertySheetNavImageIdAlt(BOOL large) {
 
 CBrush* CRuzaVisualManager::GetAuxAreaBrush(CWnd*, COLORREF* clrLine) {
     if (clrLine != NULL) {
-        *clrLine = GetRuzaSystemData().colorBarDarkShadow;
+        *clrLine = GetGlobalData().colorBarDarkShadow;
     }
     return &m_brAuxArea;
 }
 
 CFont* CRuzaVisualManager::GetNcCaptionTextFont() {
-    return &GetRuzaSystemData().fontBold;
+    return &GetGlobalData().fontBold;
 }
 
 COLORREF CRuzaVisualManager::GetNcCaptionTextColor(BOOL, BOOL) {
-    return GetRuzaSystemData().colorWindowText;
+    return GetGlobalData().colorWindowText;
 }
 
 BOOL CRuzaVisualManager::OnDrawTextOnGlass(CDC* pDC, CString text, CRect rect, DWORD flags, int glowSize,
                                            COLORREF color) {
     const COLORREF previous = pDC->SetTextColor(RGB(0, 0, 0));
-    const BOOL drawn = GetRuzaSystemData().DrawTextOnGlass(m_hThemeButton, pDC, 0, 0, text, rect, flags, glowSize, color);
+    const BOOL drawn = GetGlobalData().DrawTextOnGlass(m_hThemeButton, pDC, 0, 0, text, rect, flags, glowSize, color);
     pDC->SetTextColor(previous);
     return drawn;
 }

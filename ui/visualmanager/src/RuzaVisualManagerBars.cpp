@@ -4,8 +4,8 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
-#include ""
-#include "<algorithm>"
+
+#include <algorithm>
 
 void CRuzaVisualManager::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient, CRect rectClip, BOOL ncArea) {}
 
@@ -94,7 +94,7 @@ void CRuzaVisualManager::OnDrawStatusBarProgress(CDC* pDC, CRuzaStatusBar*, CRec
     }
     position = std::clamp(position, 0, range);
     CRuzaDCStateScope scope(pDC);
-    CRuzaSystemData& sys = GetRuzaSystemData();
+    CRuzaSystemData& sys = GetGlobalData();
     CRect rectFill = rect;
     rectFill.right = rect.left + (int)((long long)rect.Width() * position / range);
     if (clrBarEnd == (COLORREF)-1) {

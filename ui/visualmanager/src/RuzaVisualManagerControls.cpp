@@ -113,7 +113,7 @@ void CRuzaVisualManager::OnFillAuxLightBackground(CDC* pDC, CWnd* owner, CRect r
 COLORREF CRuzaVisualManager::OnDrawItemListThemedButton(CDC* pDC, CRuzaItemListCtrl* list, CRect rect, BOOL disabled,
                                                         BOOL pressed, BOOL highlighted) {
     CRuzaDCStateScope scope(pDC);
-    CRuzaSystemData& sys = GetRuzaSystemData();
+    CRuzaSystemData& sys = GetGlobalData();
     // Every theme call is guarded: the theme may have the class and still
     // lack an entry point.
     if (m_hThemeButton != NULL && m_pfDrawThemeBackground != NULL) {

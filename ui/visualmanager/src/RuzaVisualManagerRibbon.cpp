@@ -53,7 +53,7 @@ constexpr DWORD kRibbonCaptionIcon = 0x2;
 constexpr int kGlowSize = 10;
 
 CRuzaSystemData& Sys() {
-    return GetRuzaSystemData();
+    return GetGlobalData();
 }
 
 BOOL IsHighContrast() {

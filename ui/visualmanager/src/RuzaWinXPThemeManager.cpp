@@ -34,6 +34,12 @@ constexpr int kThemePropAccentColorHint = 3823;
 
 constexpr int kThemeNameLength = 255;
 
+// An entry point of the module by name; NULL when it is missing.
+template <class Entry>
+void BindEntry(HMODULE module, const char* name, Entry& entry) {
+    entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
 }  // namespace
 
 CRuzaWinXPThemeManager::CRuzaWinXPThemeManager()
@@ -71,14 +77,14 @@ CRuzaWinXPThemeManager::CRuzaWinXPThemeManager()
     if (m_hThemeDLL == NULL) {
         return;
     }
-    m_pfOpenThemeData = (OPENTHEMEDATA)::GetProcAddress(m_hThemeDLL, "OpenThemeData");
-    m_pfCloseThemeData = (CLOSETHEMEDATA)::GetProcAddress(m_hThemeDLL, "CloseThemeData");
-    m_pfDrawThemeBackground = (DRAWTHEMEBACKGROUND)::GetProcAddress(m_hThemeDLL, "DrawThemeBackground");
-    m_pfGetThemeColor = (GETTHEMECOLOR)::GetProcAddress(m_hThemeDLL, "GetThemeColor");
-    m_pfGetThemeSysColor = (GETTHEMESYSCOLOR)::GetProcAddress(m_hThemeDLL, "GetThemeSysColor");
-    m_pfGetCurrentThemeName = (GETCURRENTTHEMENAME)::GetProcAddress(m_hThemeDLL, "GetCurrentThemeName");
-    m_pfGetWindowTheme = (GETWINDOWTHEME)::GetProcAddress(m_hThemeDLL, "GetWindowTheme");
-    m_pfGetThemePartSize = (GETTHEMEPARTSIZE)::GetProcAddress(m_hThemeDLL, "GetThemePartSize");
+    BindEntry(m_hThemeDLL, "OpenThemeData", m_pfOpenThemeData);
+    BindEntry(m_hThemeDLL, "CloseThemeData", m_pfCloseThemeData);
+    BindEntry(m_hThemeDLL, "DrawThemeBackground", m_pfDrawThemeBackground);
+    BindEntry(m_hThemeDLL, "GetThemeColor", m_pfGetThemeColor);
+    BindEntry(m_hThemeDLL, "GetThemeSysColor", m_pfGetThemeSysColor);
+    BindEntry(m_hThemeDLL, "GetCurrentThemeName", m_pfGetCurrentThemeName);
+    BindEntry(m_hThemeDLL, "GetWindowTheme", m_pfGetWindowTheme);
+    BindEntry(m_hThemeDLL, "GetThemePartSize", m_pfGetThemePartSize);
     OpenThemes();
 }
 
@@ -175,8 +181,8 @@ BOOL CRuzaWinXPThemeManager::DrawCaptionButtonGlass(CDC* pDC, CRect rect, BOOL d
         if (m_hThemeWindow == NULL) {
             return FALSE;
         }
-        HBITMAP bitmap = NULL;
-        GetRuzaSystemData().GetThemeBitmap(m_hThemeWindow, kWindowPartMaxButton, 0, kThemePropImageData, &bitmap);
+        HBITMAP bitmap =
+            GetGlobalData().GetThemeBitmap(m_hThemeWindow, kWindowPartMaxButton, 0, kThemePropImageData, GBF_DIRECT);
         if (bitmap == NULL) {
             return FALSE;
         }
@@ -247,7 +253,7 @@ BOOL CRuzaWinXPThemeManager::DrawStatusBarProgress(CDC* pDC, CRuzaStatusBar* /*b
     if (showPercent) {
         CString text;
         text.Format(L"%d%%", (int)((long long)position * 100 / range));
-        const COLORREF previous = pDC->SetTextColor(GetRuzaSystemData().colorButtonText);
+        const COLORREF previous = pDC->SetTextColor(GetGlobalData().colorButtonText);
         pDC->DrawText(text, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         pDC->SetTextColor(previous);
     }
@@ -271,13 +277,13 @@ BOOL CRuzaWinXPThemeManager::DrawComboBorder(CDC* pDC, CRect rect, BOOL /*disabl
     }
     if (highlighted || droppedDown) {
         rect.DeflateRect(1, 1);
-        pDC->Draw3dRect(rect, GetRuzaSystemData().colorHighlight, GetRuzaSystemData().colorHighlight);
+        pDC->Draw3dRect(rect, GetGlobalData().colorHighlight, GetGlobalData().colorHighlight);
     }
     return TRUE;
 }
 
 void CRuzaWinXPThemeManager::DrawRebarBackground(CDC* pDC, CWnd* bar, CRect rect) {
-    CRuzaSystemData& sys = GetRuzaSystemData();
+    CRuzaSystemData& sys = GetGlobalData();
     if (m_pfDrawThemeBackground == NULL || m_hThemeRebar == NULL || bar == NULL) {
         pDC->FillRect(rect, &sys.brushBarFace);
         return;
@@ -357,7 +363,7 @@ BOOL CRuzaWinXPThemeManager::DrawProgressBar(CDC* pDC, CRect rectBar, CRect rect
     if (m_hThemeProgress == NULL) {
         return FALSE;
     }
-    const BOOL vista = GetRuzaSystemData().isWindowsVistaOrLater;
+    const BOOL vista = GetGlobalData().isWindowsVistaOrLater;
     if (vista) {
         DrawThemeBackgroundSafe(m_hThemeProgress, pDC,
                                 vertical ? kProgressPartTransparentBarVert : kProgressPartTransparentBar, 1, &rectBar);
