@@ -11,6 +11,7 @@
 #include "gdi/afxgdi.h"
 #include "ui/foundation/RuzaImageDrawScope.h"
 
+#include <map>
 #include <vector>
 
 class CRuzaToolBarImages : public CObject {
@@ -153,6 +154,14 @@ private:
     BOOL RetintShallow(COLORREF base, COLORREF target, BOOL keepLightness);
     void ValidateView();
     void DetachFromSource();
+    BOOL MirrorWithCopies(BOOL (*mirror)(HBITMAP&, int), int imageExtent);
+    enum KeyedKind { keyedPlain, keyedHilite, keyedGrey };
+    BOOL DrawKeyedState(CDC* dc, int x, int y, CPoint cell, CSize cellSize, BOOL hilite, BOOL disabled,
+                        COLORREF key);
+    HBITMAP MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORREF key);
+    HBITMAP DrawableBitmap(HBITMAP bitmap, BOOL build);
+    void DropDrawCopy();
+    void DeleteScopeMasks(HBITMAP restore);
 
     CSize m_sizeImage{16, 15};
     CSize m_sizeUnscaled{0, 0};
@@ -192,8 +201,27 @@ private:
 
     // The transparent value of the current draw scope (-1: none).
     COLORREF m_clrScopeTransparent = (COLORREF)-1;
+    BOOL m_bInScope = FALSE;
+    // What a cached bitmap was made from: the bitmap and two numbers.
+    struct CacheKey {
+        HGDIOBJ source;
+        int first;
+        int second;
+        bool operator<(const CacheKey& o) const {
+            return source != o.source ? source < o.source : first != o.first ? first < o.first : second < o.second;
+        }
+    };
+    // Masks made in the current draw scope, by selected bitmap, image and kind.
+    std::map<CacheKey, HBITMAP> m_masks;
+    // A 32-bit copy of a shallower bitmap, drawn instead of it.
+    HBITMAP m_hbmDrawCopy = NULL;
+    HBITMAP m_hbmDrawCopyOf = NULL;
+    // Copies of a colour-key strip with the key as alpha 0, by the bitmap
+    // they were made from, their kind and the key.
+    std::map<CacheKey, HBITMAP> m_keyed;
     // A view's source and a source's views: a view never uses a bitmap that
     // its source no longer holds.
+    BOOL m_bView = FALSE;
     CRuzaToolBarImages* m_pViewSource = NULL;
     std::vector<CRuzaToolBarImages*> m_views;
 };

@@ -44,6 +44,70 @@ inline DWORD PremultipliedRemainder(COLORREF color, double f) {
     return MakeElement(part(GetRValue(color)), part(GetGValue(color)), part(GetBValue(color)), 255 - (int)(255 * f));
 }
 
+// A shadow pixel: each channel scaled by the percentage (alpha 0), then a
+// quarter of the way to the base colour's channel.
+void ShadeShadowPixel(DWORD& e, int percent, COLORREF base) {
+    DWORD v = ToElement(CRuzaDrawManager::ScaleColor(ToColorRef(e), percent));
+    if (base != kNoColor) {
+        const DWORD b = ToElement(base);
+        auto quarter = [](DWORD c, DWORD k) { return (3 * c + k) >> 2; };
+        v = quarter(v & 0xFF, b & 0xFF) | (quarter((v >> 8) & 0xFF, (b >> 8) & 0xFF) << 8) |
+            (quarter((v >> 16) & 0xFF, (b >> 16) & 0xFF) << 16);
+    }
+    e = v;
+}
+
+// Band i of 64 between two colours (band 63 is not quite the second).
+COLORREF BandColor(COLORREF from, COLORREF to, int i) {
+    auto channel = [i](int s, int f) { return (s * (kGradientBands - i) + f * i) >> 6; };
+    return RGB(channel(GetRValue(from), GetRValue(to)), channel(GetGValue(from), GetGValue(to)),
+               channel(GetBValue(from), GetBValue(to)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- direct access
+namespace {
+
+// The 32-bit pixels of a memory DC's DIB section under a rectangle, when
+// drawing there directly gives what a copy in, change and copy out gives:
+// no clip region, no scaling, the rectangle inside the bitmap.
+struct DirectSurface {
+    DWORD* top = nullptr;  // the rectangle's top-left pixel
+    ptrdiff_t step = 0;    // elements from one row to the next one down
+    int width = 0;
+    int height = 0;
+    DWORD* Row(int y) const { return top + step * y; }
+};
+
+bool GetDirectSurface(CDC& dc, const CRect& rect, DirectSurface& out) {
+    HDC hdc = dc.GetSafeHdc();
+    if (hdc == NULL || ::GetObjectType(hdc) != OBJ_MEMDC || ::GetMapMode(hdc) != MM_TEXT) return false;
+    HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
+    const int clipped = ::GetClipRgn(hdc, probe);
+    ::DeleteObject(probe);
+    if (clipped != 0) return false;
+    DIBSECTION ds{};
+    HGDIOBJ bitmap = ::GetCurrentObject(hdc, OBJ_BITMAP);
+    if (bitmap == NULL || ::GetObject(bitmap, sizeof(ds), &ds) != (int)sizeof(ds) || ds.dsBm.bmBits == NULL ||
+        ds.dsBm.bmBitsPixel != 32)
+        return false;
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ::LPtoDP(hdc, corners, 2);
+    const int width = ds.dsBm.bmWidth, height = std::abs(ds.dsBm.bmHeight);
+    const CRect device(corners[0], corners[1]);
+    if (device.left < 0 || device.top < 0 || device.right > width || device.bottom > height || device.IsRectEmpty())
+        return false;
+    ::GdiFlush();
+    DWORD* bits = (DWORD*)ds.dsBm.bmBits;
+    const bool bottomUp = ds.dsBmih.biHeight > 0;
+    out.step = bottomUp ? -(ptrdiff_t)width : (ptrdiff_t)width;
+    out.top = bits + (size_t)(bottomUp ? height - 1 - device.top : device.top) * width + device.left;
+    out.width = device.Width();
+    out.height = device.Height();
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the work pass
@@ -54,10 +118,14 @@ class CRuzaDrawManager::CWorkPass {
 public:
     enum class Start { CopyIn, Transparent };
 
-    CWorkPass(CDC& dc, const CRect& area, Start start) : m_dc(dc), m_area(area) {
+    enum class Access { Copy, DirectWhenPossible };
+
+    CWorkPass(CDC& dc, const CRect& area, Start start, Access access = Access::Copy) : m_dc(dc), m_area(area) {
         m_width = area.Width();
         m_height = area.Height();
         if (m_width <= 0 || m_height <= 0) return;
+        if (start == Start::CopyIn && access == Access::DirectWhenPossible && GetDirectSurface(dc, area, m_direct))
+            return;
         if (!m_mem.CreateCompatibleDC(&dc)) return;
         void* bits = NULL;
         m_bitmap = CRuzaDrawManager::CreateBitmap32(CSize(m_width, m_height), &bits);
@@ -74,7 +142,11 @@ public:
     CWorkPass(const CWorkPass&) = delete;
     CWorkPass& operator=(const CWorkPass&) = delete;
 
-    BOOL IsReady() const { return m_bits != NULL; }
+    BOOL IsReady() const { return m_bits != NULL || m_direct.top != nullptr; }
+    // Row y of the area counted from its top; rows are width elements long.
+    DWORD* RowFromTop(int y) const {
+        return m_direct.top != nullptr ? m_direct.Row(y) : m_bits + (size_t)(m_height - 1 - y) * m_width;
+    }
     DWORD* Bits() const { return m_bits; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -98,7 +170,9 @@ public:
         if (DWORD* p = FromBottom(x, y)) *p = element;
     }
 
-    void CopyOut() { m_dc.BitBlt(m_area.left, m_area.top, m_width, m_height, &m_mem, 0, 0, SRCCOPY); }
+    void CopyOut() {
+        if (m_direct.top == nullptr) m_dc.BitBlt(m_area.left, m_area.top, m_width, m_height, &m_mem, 0, 0, SRCCOPY);
+    }
 
     // Composes the premultiplied work bitmap over the DC: AlphaBlend when
     // the strips bound it, else the same sum done here (so that pixels left
@@ -138,6 +212,7 @@ private:
     DWORD* m_bits = NULL;
     int m_width = 0;
     int m_height = 0;
+    DirectSurface m_direct;
 };
 
 // ---------------------------------------------------------------- area effects
@@ -150,11 +225,12 @@ BOOL CRuzaDrawManager::HighlightRect(CRect rect, int percent, COLORREF transpare
     }
     if (blend != kNoColor && percent > 100) return FALSE;
 
-    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn);
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn, CWorkPass::Access::DirectWhenPossible);
     if (!pass.IsReady()) return FALSE;
 
-    // One table per channel (blue, green, red) maps old to new.
-    BYTE table[3][256];
+    // One table per channel (blue, green, red) maps the old value to the
+    // new one, already in its place in the element.
+    DWORD table[3][256];
     const COLORREF highlight = data.colorButtonHighlight;
     const int highlightChannel[3] = {GetBValue(highlight), GetGValue(highlight), GetRValue(highlight)};
     const int blendChannel[3] = {GetBValue(blend), GetGValue(blend), GetRValue(blend)};
@@ -167,25 +243,37 @@ BOOL CRuzaDrawManager::HighlightRect(CRect rect, int percent, COLORREF transpare
                 v = ScaleChannel(c, percent * 0.01);
             else
                 v = c + ::MulDiv(blendChannel[ch] - c, percent, 100);
-            table[ch][c] = (BYTE)ClampByte(v);
+            table[ch][c] = (DWORD)ClampByte(v) << (8 * ch);
         }
     }
+    for (int c = 0; c < 256; ++c) table[0][c] |= 0xFF000000;
+    auto change = [&table](DWORD e) {
+        return table[0][e & 0xFF] | table[1][(e >> 8) & 0xFF] | table[2][(e >> 16) & 0xFF];
+    };
     // -1 is no transparent colour at all.
     const BOOL hasTransparent = transparent != kNoColor;
     const DWORD key = ToElement(transparent);
     const int keyB = key & 0xFF, keyG = (key >> 8) & 0xFF, keyR = (key >> 16) & 0xFF;
-    DWORD* p = pass.Bits();
-    const size_t count = (size_t)pass.Width() * pass.Height();
-    for (size_t i = 0; i < count; ++i) {
-        const DWORD e = p[i];
-        const int b = e & 0xFF, g = (e >> 8) & 0xFF, r = (e >> 16) & 0xFF;
-        if (hasTransparent) {
-            if (tolerance < 1 ? e == key
-                              : (std::abs(b - keyB) < tolerance && std::abs(g - keyG) < tolerance &&
-                                 std::abs(r - keyR) < tolerance))
-                continue;
+    for (int y = 0; y < pass.Height(); ++y) {
+        DWORD* p = pass.RowFromTop(y);
+        const int w = pass.Width();
+        if (!hasTransparent) {
+            for (int x = 0; x < w; ++x) p[x] = change(p[x]);
+        } else if (tolerance < 1) {
+            for (int x = 0; x < w; ++x) {
+                const DWORD e = p[x];
+                const DWORD changed = change(e);
+                p[x] = e == key ? e : changed;
+            }
+        } else {
+            for (int x = 0; x < w; ++x) {
+                const DWORD e = p[x];
+                const int b = e & 0xFF, g = (e >> 8) & 0xFF, r = (e >> 16) & 0xFF;
+                if (std::abs(b - keyB) < tolerance && std::abs(g - keyG) < tolerance && std::abs(r - keyR) < tolerance)
+                    continue;
+                p[x] = change(e);
+            }
         }
-        p[i] = (DWORD)table[0][b] | ((DWORD)table[1][g] << 8) | ((DWORD)table[2][r] << 16) | 0xFF000000;
     }
     pass.CopyOut();
     return TRUE;
@@ -198,7 +286,7 @@ BOOL CRuzaDrawManager::GrayRect(CRect rect, int percent, COLORREF transparent, C
         CRuzaToolBarImages::FillDitheredRect(&m_dc, rect);
         return TRUE;
     }
-    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn);
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn, CWorkPass::Access::DirectWhenPossible);
     if (!pass.IsReady()) return FALSE;
     if (blend == kNoColor) blend = data.colorButtonHighlight;
 
@@ -218,14 +306,16 @@ BOOL CRuzaDrawManager::GrayRect(CRect rect, int percent, COLORREF transparent, C
                                                          : ScaleChannel(g, percent * 0.01));
     const BOOL hasTransparent = transparent != kNoColor;
     const DWORD key = ToElement(transparent);
-    DWORD* p = pass.Bits();
-    const size_t count = (size_t)pass.Width() * pass.Height();
-    for (size_t i = 0; i < count; ++i) {
-        const DWORD e = p[i];
-        if (hasTransparent && e == key) continue;
-        const int b = e & 0xFF, g = (e >> 8) & 0xFF, r = (e >> 16) & 0xFF;
-        const int level = grey[std::max({r, g, b}) + std::min({r, g, b})];
-        p[i] = (DWORD)table[0][level] | ((DWORD)table[1][level] << 8) | ((DWORD)table[2][level] << 16) | 0xFF000000;
+    for (int y = 0; y < pass.Height(); ++y) {
+        DWORD* p = pass.RowFromTop(y);
+        for (int x = 0; x < pass.Width(); ++x) {
+            const DWORD e = p[x];
+            if (hasTransparent && e == key) continue;
+            const int b = e & 0xFF, g = (e >> 8) & 0xFF, r = (e >> 16) & 0xFF;
+            const int level = grey[std::max({r, g, b}) + std::min({r, g, b})];
+            p[x] = (DWORD)table[0][level] | ((DWORD)table[1][level] << 8) | ((DWORD)table[2][level] << 16) |
+                   0xFF000000;
+        }
     }
     pass.CopyOut();
     return TRUE;
@@ -238,26 +328,25 @@ void CRuzaDrawManager::MirrorRect(CRect rect, BOOL horizontal) {
     CRect both;
     both.UnionRect(&clip, &rect);
     if (both != clip) return;
-    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn);
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn, CWorkPass::Access::DirectWhenPossible);
     if (!pass.IsReady()) return;
     const int w = pass.Width(), h = pass.Height();
-    DWORD* bits = pass.Bits();
     if (horizontal) {
-        for (int y = 0; y < h; ++y) std::reverse(bits + (size_t)y * w, bits + (size_t)(y + 1) * w);
+        for (int y = 0; y < h; ++y) std::reverse(pass.RowFromTop(y), pass.RowFromTop(y) + w);
     } else {
-        for (int y = 0; y < h / 2; ++y)
-            std::swap_ranges(bits + (size_t)y * w, bits + (size_t)(y + 1) * w, bits + (size_t)(h - 1 - y) * w);
+        for (int y = 0; y < h / 2; ++y) std::swap_ranges(pass.RowFromTop(y), pass.RowFromTop(y) + w, pass.RowFromTop(h - 1 - y));
     }
     pass.CopyOut();
 }
 
 void CRuzaDrawManager::FillAlphaChannel(const CRect& rect, BYTE alpha) {
-    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn);
+    CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn, CWorkPass::Access::DirectWhenPossible);
     if (!pass.IsReady()) return;
     const DWORD bits = (DWORD)alpha << 24;
-    DWORD* p = pass.Bits();
-    const size_t count = (size_t)pass.Width() * pass.Height();
-    for (size_t i = 0; i < count; ++i) p[i] |= bits;
+    for (int y = 0; y < pass.Height(); ++y) {
+        DWORD* p = pass.RowFromTop(y);
+        for (int x = 0; x < pass.Width(); ++x) p[x] |= bits;
+    }
     pass.CopyOut();
 }
 
@@ -322,18 +411,32 @@ void CRuzaDrawManager::FillGradientBands(CRect rect, COLORREF start, COLORREF fi
     if (startFlat + endFlat > 100) return;
 
     const int w = rect.Width(), h = rect.Height();
+    DirectSurface direct;
+    if (GetDirectSurface(m_dc, rect, direct)) {
+        // The same bands written straight into the bitmap (as FillRect
+        // writes them: alpha 0), one row built and copied down.
+        std::vector<DWORD> row(w);
+        for (int i = 0; i < kGradientBands; ++i) {
+            const DWORD element = ToElement(BandColor(start, finish, i));
+            if (horizontal) {
+                const int y1 = h - (((i + 1) * h) >> 6), y2 = h - ((i * h) >> 6);
+                for (int y = y1; y < y2; ++y) std::fill(direct.Row(y), direct.Row(y) + w, element);
+            } else {
+                std::fill(row.begin() + ((i * w) >> 6), row.begin() + (((i + 1) * w) >> 6), element);
+            }
+        }
+        if (!horizontal)
+            for (int y = 0; y < h; ++y) std::memcpy(direct.Row(y), row.data(), (size_t)w * sizeof(DWORD));
+        return;
+    }
     for (int i = 0; i < kGradientBands; ++i) {
-        auto channel = [i](int s, int f) { return (s * (kGradientBands - i) + f * i) >> 6; };
-        const COLORREF color = RGB(channel(GetRValue(start), GetRValue(finish)),
-                                   channel(GetGValue(start), GetGValue(finish)),
-                                   channel(GetBValue(start), GetBValue(finish)));
         CRect band;
         if (horizontal)
             band.SetRect(rect.left, rect.bottom - (((i + 1) * h) >> 6), rect.right, rect.bottom - ((i * h) >> 6));
         else
             band.SetRect(rect.left + ((i * w) >> 6), rect.top, rect.left + (((i + 1) * w) >> 6), rect.bottom);
         if (band.Width() == 0 || band.Height() == 0) continue;
-        FillSolid(band, color);
+        FillSolid(band, BandColor(start, finish, i));
     }
 }
 
@@ -352,31 +455,30 @@ void CRuzaDrawManager::FillGradientAngle(CRect rect, COLORREF color1, COLORREF c
     case 270: FillGradient(rect, color2, color1, TRUE); return;
     default: break;
     }
-    CDC mem;
-    if (!mem.CreateCompatibleDC(&m_dc)) return;
-    CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(&m_dc, w, h)) return;
-    CBitmap* oldBitmap = mem.SelectObject(&bitmap);
-    CGdiObject* oldPen = mem.SelectStockObject(NULL_PEN);
+    // 64 slanted bands: band i runs from x1 to x2 on the top edge and from
+    // x1 + o to x2 + o on the bottom edge; each row is filled with the spans
+    // whose pixel centres lie inside, in a bitmap then copied to the DC.
     const int o = (int)(std::cos((angle + 180) * kPi / 180) * h);
     const int W = std::abs(o) + w;
     const int shift = o > 0 ? -o : 0;
-    for (int i = 0; i < kGradientBands; ++i) {
-        auto channel = [i](int s, int f) { return (s * (kGradientBands - i) + f * i) >> 6; };
-        const COLORREF color = RGB(channel(GetRValue(color1), GetRValue(color2)),
-                                   channel(GetGValue(color1), GetGValue(color2)),
-                                   channel(GetBValue(color1), GetBValue(color2)));
-        const int x1 = ((i * W) >> 6) + shift, x2 = (((i + 1) * W) >> 6) + shift;
-        if (x1 == x2) continue;
-        CBrush brush(color);
-        CBrush* oldBrush = mem.SelectObject(&brush);
-        const POINT points[4] = {{x1, 0}, {x2, 0}, {x2 + o, h}, {x1 + o, h}};
-        mem.Polygon(points, 4);
-        mem.SelectObject(oldBrush);
+    DWORD bandElement[kGradientBands];
+    for (int i = 0; i < kGradientBands; ++i) bandElement[i] = ToElement(BandColor(color1, color2, i));
+    DirectSurface direct;
+    const bool inPlace = GetDirectSurface(m_dc, rect, direct);
+    CWorkPass pass(m_dc, inPlace ? CRect() : rect, CWorkPass::Start::Transparent);
+    if (!inPlace && !pass.IsReady()) return;
+    for (int y = 0; y < h; ++y) {
+        DWORD* row = inPlace ? direct.Row(y) : pass.RowFromTop(y);
+        const double offset = (double)o * (y + 0.5) / h;
+        for (int i = 0; i < kGradientBands; ++i) {
+            const int x1 = ((i * W) >> 6) + shift, x2 = (((i + 1) * W) >> 6) + shift;
+            if (x1 == x2) continue;
+            const int from = std::max(0, (int)std::ceil(x1 + offset - 0.5));
+            const int to = std::min(w, (int)std::ceil(x2 + offset - 0.5));
+            if (from < to) std::fill(row + from, row + to, bandElement[i]);
+        }
     }
-    mem.SelectObject(oldPen);
-    m_dc.BitBlt(rect.left, rect.top, w, h, &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(oldBitmap);
+    if (!inPlace) pass.CopyOut();
 }
 
 void CRuzaDrawManager::FillTwoPartGradient(CRect rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4,
@@ -438,26 +540,23 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
         return TRUE;
     }
 
-    CWorkPass pass(m_dc, CRect(x0, rect.top, x0 + W + d, rect.top + H + d), CWorkPass::Start::CopyIn);
+    CWorkPass pass(m_dc, CRect(x0, rect.top, x0 + W + d, rect.top + H + d), CWorkPass::Start::CopyIn,
+                   CWorkPass::Access::DirectWhenPossible);
     if (!pass.IsReady()) return FALSE;
 
-    // Run coordinates as the shadow rule gives them: run y lands on image
-    // row y - 1, which the shadow has always been drawn with.
-    DWORD* bits = pass.Bits();
-    const int left = 0, top = 0, right = W, bottom = H;
+    // Run coordinates as the shadow rule gives them (SetShadowPixel): run y
+    // lands on image row y - 1 and a left shadow's column x on W + d - x,
+    // which is where the shadow has always been drawn.
     const int step = (maxBrightness - minBrightness) / d;
-    const BOOL leftShadow = !rightShadow;
+    auto shade = [&](int x, int y, int percent) {
+        DWORD* row = pass.RowFromTop(y - 1);
+        ShadeShadowPixel(row[rightShadow ? x : W + d - x], percent, base);
+    };
     for (int i = 0; i < d; ++i) {
-        for (int y = H; y <= H + d - i - 1; ++y)
-            SetShadowPixel(bits, left, top, right, bottom, d + i, y, maxBrightness - (d - i) * step, d, base,
-                           leftShadow);
-        for (int x = 2 * d - i; x <= W + i - 1; ++x)
-            SetShadowPixel(bits, left, top, right, bottom, x, H + i, maxBrightness - i * step, d, base, leftShadow);
-        for (int y = 2 * d - i; y <= H + i; ++y)
-            SetShadowPixel(bits, left, top, right, bottom, W + i, y, maxBrightness - i * step, d, base, leftShadow);
-        for (int x = W; x <= W + d - i - 1; ++x)
-            SetShadowPixel(bits, left, top, right, bottom, x, d + i, maxBrightness - (d - i) * step, d, base,
-                           leftShadow);
+        for (int y = H; y <= H + d - i - 1; ++y) shade(d + i, y, maxBrightness - (d - i) * step);
+        for (int x = 2 * d - i; x <= W + i - 1; ++x) shade(x, H + i, maxBrightness - i * step);
+        for (int y = 2 * d - i; y <= H + i; ++y) shade(W + i, y, maxBrightness - i * step);
+        for (int x = W; x <= W + d - i - 1; ++x) shade(x, d + i, maxBrightness - (d - i) * step);
     }
     pass.CopyOut();
 
@@ -482,15 +581,7 @@ void CRuzaDrawManager::SetShadowPixel(DWORD* bits, int left, int top, int right,
                                       int percent, int depth, COLORREF base, BOOL leftShadow) {
     const int W = right - left, H = bottom - top, d = depth;
     const size_t index = leftShadow ? (size_t)(H + d - y + 1) * (W + d) - x : (size_t)(H + d - y) * (W + d) + x;
-    DWORD& e = bits[index];
-    DWORD v = ToElement(ScaleColor(ToColorRef(e), percent));
-    if (base != kNoColor) {
-        const DWORD b = ToElement(base);
-        auto quarter = [](DWORD c, DWORD k) { return (3 * c + k) >> 2; };
-        v = quarter(v & 0xFF, b & 0xFF) | (quarter((v >> 8) & 0xFF, (b >> 8) & 0xFF) << 8) |
-            (quarter((v >> 16) & 0xFF, (b >> 16) & 0xFF) << 16);
-    }
-    e = v;
+    ShadeShadowPixel(bits[index], percent, base);
 }
 
 HBITMAP CRuzaDrawManager::CreateShadowBitmap(int depth, COLORREF base, int minPercent, int maxPercent,

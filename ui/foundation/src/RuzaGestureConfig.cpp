@@ -25,10 +25,10 @@ const GESTURECONFIG* CRuzaGestureConfig::Find(DWORD id) const {
 BOOL CRuzaGestureConfig::Modify(DWORD id, DWORD want, DWORD block) {
     GESTURECONFIG* entry = const_cast<GESTURECONFIG*>(Find(id));
     if (entry == NULL) return FALSE;
-    entry->dwWant |= want;
-    entry->dwBlock |= block;
-    entry->dwWant &= ~entry->dwBlock;
-    entry->dwBlock &= ~entry->dwWant;
+    // The request wins over earlier settings: what it wants is no longer
+    // blocked and what it blocks is no longer wanted.
+    entry->dwWant = (entry->dwWant | want) & ~block;
+    entry->dwBlock = (entry->dwBlock | block) & ~want;
     return TRUE;
 }
 

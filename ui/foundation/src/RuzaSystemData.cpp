@@ -267,9 +267,14 @@ void CRuzaSystemData::RebuildLightBrush() {
     info.colors[1] = RGBQUAD{GetBValue(highlight), GetGValue(highlight), GetRValue(highlight), 0};
     DWORD rows[8];
     for (int i = 0; i < 8; ++i) rows[i] = (i % 2 == 0) ? 0x5555AAAA : 0xAAAA5555;
+    // A colour bitmap of the screen's kind takes the two colours; a 1-bit
+    // device bitmap would draw in the DC's text and background colours.
     CDesktopDC dc;
-    HBITMAP bitmap =
-        ::CreateDIBitmap(dc, &info.header, CBM_INIT, rows, (const BITMAPINFO*)&info, DIB_RGB_COLORS);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, 8, 8);
+    if (bitmap != NULL && ::SetDIBits(dc, bitmap, 0, 8, rows, (const BITMAPINFO*)&info, DIB_RGB_COLORS) == 0) {
+        ::DeleteObject(bitmap);
+        bitmap = NULL;
+    }
     if (bitmap != NULL) {
         brushLight.Attach(::CreatePatternBrush(bitmap));
         ::DeleteObject(bitmap);
