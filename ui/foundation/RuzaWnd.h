@@ -25,10 +25,31 @@ public:
     // The window's right-to-left layout changed; nothing here.
     virtual void OnRTLChanged(BOOL isRTL);
 
+    // Accessible answers: the window itself is CHILDID_SELF, child n > 0 is
+    // described by the record that UpdateAccChildData(n) fills.
+    HRESULT get_accParent(IDispatch** ppdispParent) override;
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT get_accHelp(VARIANT varChild, BSTR* pszHelp) override;
+    HRESULT get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override;
+    HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+    HRESULT accSelect(long flagsSelect, VARIANT varChild) override;
+    HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    // The child whose record's location holds the screen point, else the
+    // window itself when the point is inside it.
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+
     BOOL IsVisualManagerMode() const { return visualManagerMode; }
     BOOL IsAeroMode() const { return aeroMode; }
 
 protected:
+    // UpdateAccChildData(childId), then the record.
+    const CRuzaAccessibilityData& ChildData(long childId);
+
     CRuzaAccessibilityData m_AccData;
     BOOL visualManagerMode = FALSE;  // the control draws through the visual manager
     BOOL aeroMode = FALSE;           // the control draws on a glass background

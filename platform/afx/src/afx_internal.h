@@ -13,6 +13,7 @@ struct AFX_THREAD_STATE {
     std::unordered_map<HWND, CWnd*> permanentMap;
     std::unordered_map<HWND, CWnd*> temporaryMap;
     CWnd* pWndInit = nullptr;       // window object being created
+    CWnd* pWndAttaching = nullptr;  // the same while the hook attaches it
     HHOOK hHookOldCbtFilter = nullptr;
     MSG lastSentMsg{};              // message being handled (for Default)
     MSG msgCur{};

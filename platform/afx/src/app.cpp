@@ -4,6 +4,7 @@
 #include "controls/controls.h"
 #include "controls/stddlg.h"
 #include "afx/menu.h"
+#include "afx/olemsgfilter.h"
 
 #include "registry/registry.h"
 
@@ -12,8 +13,6 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 namespace {
 CWinApp* g_pApp = nullptr;
-HINSTANCE g_hInstance = nullptr;
-HINSTANCE g_hResource = nullptr;
 TAVMESSAGEBOXPROC g_pfnMessageBox = nullptr;
 }  // namespace
 
@@ -30,9 +29,16 @@ CWnd* AfxGetMainWnd() {
     return t != nullptr ? t->GetMainWnd() : nullptr;
 }
 
-HINSTANCE AfxGetInstanceHandle() { return g_hInstance != nullptr ? g_hInstance : TAV_EXE_INSTANCE; }
-HINSTANCE AfxGetResourceHandle() { return g_hResource != nullptr ? g_hResource : AfxGetInstanceHandle(); }
-void AfxSetResourceHandle(HINSTANCE hInstResource) { g_hResource = hInstResource; }
+// Both come from the module state current on the thread (AFX_MANAGE_STATE).
+HINSTANCE AfxGetInstanceHandle() {
+    HINSTANCE h = AfxGetModuleState()->m_hCurrentInstanceHandle;
+    return h != nullptr ? h : TAV_EXE_INSTANCE;
+}
+HINSTANCE AfxGetResourceHandle() {
+    HINSTANCE h = AfxGetModuleState()->m_hCurrentResourceHandle;
+    return h != nullptr ? h : AfxGetInstanceHandle();
+}
+void AfxSetResourceHandle(HINSTANCE hInstResource) { AfxGetModuleState()->m_hCurrentResourceHandle = hInstResource; }
 LPCTSTR AfxGetAppName() { return g_pApp != nullptr ? g_pApp->m_pszAppName : _T(""); }
 
 TAVMESSAGEBOXPROC TavSetMessageBoxProc(TAVMESSAGEBOXPROC proc) {
@@ -63,10 +69,6 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     return AfxMessageBox(text, nType, nIDHelp);
 }
 
-BOOL AfxOleInit() {
-    if (g_pApp != nullptr) g_pApp->m_bOleInitialized = TRUE;
-    return TRUE;
-}
 void AfxEnableControlContainer() {
     if (g_pApp != nullptr) g_pApp->m_bControlContainer = TRUE;
 }
@@ -78,6 +80,7 @@ CWinThread::CWinThread() {
 }
 
 CWinThread::~CWinThread() {
+    delete m_pMessageFilter;
     AFX_THREAD_STATE* state = AfxGetThreadState();
     if (state->pThread == this) state->pThread = nullptr;
 }
@@ -219,6 +222,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() {
     if (m_pRecentFileList != nullptr) SaveStdProfileSettings();
+    AfxOleTerm();  // what AfxOleInit started
     return (int)m_msgCur.wParam;
 }
 
@@ -633,11 +637,11 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
 
 // ---------------------------------------------------------------- start-up
 BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow) {
-    g_hInstance = hInstance != nullptr ? hInstance : TAV_EXE_INSTANCE;
+    AfxGetAppModuleState()->m_hCurrentInstanceHandle = hInstance != nullptr ? hInstance : TAV_EXE_INSTANCE;
     // Every control class of the platform, as the system provides them.
     TavRegisterControlClasses();
     if (CWinApp* app = AfxGetApp()) {
-        app->m_hInstance = g_hInstance;
+        app->m_hInstance = AfxGetInstanceHandle();
         app->m_lpCmdLine = lpCmdLine;
         app->m_nCmdShow = nCmdShow;
         if (app->m_pszAppName == nullptr) {

@@ -1,10 +1,11 @@
 // Command targets: message map search, command dispatch and command update.
 #include "afx/afx.h"
 #include "afx/menu.h"
+#include "ole/oleacc.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
-CCmdTarget::CCmdTarget() = default;
+CCmdTarget::CCmdTarget() : m_pModuleState(AfxGetModuleState()) {}
 CCmdTarget::~CCmdTarget() = default;
 
 const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap() {
@@ -101,6 +102,11 @@ DWORD CCmdTarget::InternalRelease() {
     return (DWORD)n;
 }
 void CCmdTarget::OnFinalRelease() { delete this; }
+
+void CCmdTarget::ExternalDisconnect() {
+    if (m_dwRef == 0) return;  // on its way out already
+    if (LPUNKNOWN pUnk = GetControllingUnknown()) ::CoDisconnectObject(pUnk, 0);
+}
 
 // ---------------------------------------------------------------- interfaces
 const AFX_INTERFACEMAP* PASCAL CCmdTarget::GetThisInterfaceMap() {

@@ -25,6 +25,11 @@ AFX_THREAD_STATE* AfxGetThreadState() {
     return &state;
 }
 
+CWnd* AfxGetWndInit() {
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    return state->pWndInit != nullptr ? state->pWndInit : state->pWndAttaching;
+}
+
 void TavAfxTrace(LPCTSTR lpszText) {
     char buf[2048];
     int n = ::WideCharToMultiByte(CP_UTF8, 0, lpszText, -1, buf, (int)sizeof(buf), nullptr, nullptr);
@@ -40,9 +45,13 @@ static LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
         return ::CallNextHookEx(state->hHookOldCbtFilter, code, wParam, lParam);
     HWND hWnd = (HWND)wParam;
     CWnd* pWnd = state->pWndInit;
+    // Windows that PreSubclassWindow creates are not this object's.
     state->pWndInit = nullptr;
+    CWnd* pOuter = state->pWndAttaching;
+    state->pWndAttaching = pWnd;
     pWnd->Attach(hWnd);
     pWnd->PreSubclassWindow();
+    state->pWndAttaching = pOuter;
     WNDPROC old = (WNDPROC)::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)&AfxWndProc);
     if (old != &AfxWndProc) *pWnd->GetSuperWndProcAddr() = old;
     return ::CallNextHookEx(state->hHookOldCbtFilter, code, wParam, lParam);
@@ -108,6 +117,7 @@ CWnd::CWnd() = default;
 CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd) {}
 
 CWnd::~CWnd() {
+    ReleaseWindowServices();
     if (m_hWnd == nullptr || this == &wndTop || this == &wndBottom || this == &wndTopMost || this == &wndNoTopMost)
         return;
     AFX_THREAD_STATE* state = AfxGetThreadState();
@@ -273,6 +283,7 @@ void CWnd::OnCleanupAfterNcDestroy() {
         }
         if (pThread->m_pActiveWnd == this) pThread->m_pActiveWnd = nullptr;
     }
+    ReleaseWindowServices();
     if (m_pfnSuper != nullptr) {
         // Hand the window back to its own procedure for what remains.
         WNDPROC proc = (WNDPROC)::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC);
@@ -527,6 +538,7 @@ void CWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_NCDESTROY()
+    ON_MESSAGE(WM_GETOBJECT, &CWnd::OnGetObject)
     ON_WM_CTLCOLOR()
     ON_WM_DRAWITEM()
     ON_WM_MEASUREITEM()

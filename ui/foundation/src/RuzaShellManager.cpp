@@ -21,7 +21,7 @@ BOOL CRuzaShellManager::BrowseForFolder(CString& folder, CWnd* owner, LPCTSTR in
                                         UINT flags, int* image) {
     TCHAR displayName[MAX_PATH] = {};
     BROWSEINFO info = {};
-    info.hwndOwner = owner->GetSafeHwnd();
+    info.hwndOwner = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
     info.pszDisplayName = displayName;
     info.lpszTitle = title != nullptr ? title : _T("");
     info.ulFlags = flags;

@@ -1,5 +1,7 @@
 #include "ui/foundation/RuzaWnd.h"
 
+#include "ui/foundation/RuzaAccessibleAnswers.h"
+
 IMPLEMENT_DYNCREATE(CRuzaWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CRuzaWnd, CWnd)
@@ -13,7 +15,11 @@ CRuzaWnd::CRuzaWnd() {
     EnableActiveAccessibility();
 }
 
-CRuzaWnd::~CRuzaWnd() = default;
+CRuzaWnd::~CRuzaWnd() {
+    // Outside clients are cut off before the record goes.
+    if (m_pProxy != nullptr)
+        ::CoDisconnectObject(m_pProxy, 0);
+}
 
 BOOL CRuzaWnd::UpdateAccChildData(long) {
     return TRUE;
@@ -52,4 +58,171 @@ LRESULT CRuzaWnd::OnSetFont(WPARAM wParam, LPARAM lParam) {
 
 HFONT CRuzaWnd::OnGetFont() {
     return m_hFont;
+}
+
+// ---------------------------------------------------------------- accessibility
+
+namespace {
+
+// The role and state answered for the window itself.
+constexpr LONG kOwnRole = ROLE_SYSTEM_TOOLBAR;
+constexpr LONG kOwnState = STATE_SYSTEM_DEFAULT;
+// The role answered for an identifier that names neither the window nor a child.
+constexpr LONG kOtherRole = ROLE_SYSTEM_PUSHBUTTON;
+
+}  // namespace
+
+const CRuzaAccessibilityData& CRuzaWnd::ChildData(long childId) {
+    UpdateAccChildData(childId);
+    return m_AccData;
+}
+
+HRESULT CRuzaWnd::get_accParent(IDispatch** ppdispParent) {
+    if (ppdispParent == nullptr)
+        return E_INVALIDARG;
+    *ppdispParent = nullptr;
+    HWND parent = ::GetParent(m_hWnd);
+    if (parent == nullptr)
+        return E_INVALIDARG;
+    ::AccessibleObjectFromWindow(parent, (DWORD)OBJID_CLIENT, IID_IAccessible, (void**)ppdispParent);
+    return *ppdispParent != nullptr ? S_OK : S_FALSE;
+}
+
+HRESULT CRuzaWnd::get_accChild(VARIANT varChild, IDispatch** ppdispChild) {
+    if (ppdispChild == nullptr || RuzaAcc::IsSelf(varChild))
+        return E_INVALIDARG;
+    *ppdispChild = nullptr;
+    if (SUCCEEDED(EnsureStdObj()) && m_pStdObject != nullptr) {
+        m_pStdObject->AddRef();
+        *ppdispChild = m_pStdObject;
+    }
+    return S_OK;
+}
+
+HRESULT CRuzaWnd::get_accName(VARIANT varChild, BSTR* pszName) {
+    if (pszName == nullptr)
+        return E_INVALIDARG;
+    *pszName = nullptr;
+    if (RuzaAcc::IsSelf(varChild)) {
+        CString text;
+        GetWindowText(text);
+        return RuzaAcc::AnswerText(text, pszName, FALSE);
+    }
+    if (RuzaAcc::IsChild(varChild))
+        return RuzaAcc::AnswerText(ChildData(varChild.lVal).m_strAccName, pszName, TRUE);
+    return S_OK;
+}
+
+HRESULT CRuzaWnd::get_accDescription(VARIANT varChild, BSTR* pszDescription) {
+    if (pszDescription == nullptr)
+        return E_INVALIDARG;
+    *pszDescription = nullptr;
+    if (RuzaAcc::IsSelf(varChild)) {
+        CString text;
+        GetWindowText(text);
+        return RuzaAcc::AnswerText(text, pszDescription, FALSE);
+    }
+    if (RuzaAcc::IsChild(varChild))
+        return RuzaAcc::AnswerText(ChildData(varChild.lVal).m_strDescription, pszDescription, TRUE);
+    return S_FALSE;
+}
+
+HRESULT CRuzaWnd::get_accValue(VARIANT varChild, BSTR* pszValue) {
+    if (pszValue == nullptr)
+        return E_INVALIDARG;
+    *pszValue = nullptr;
+    if (RuzaAcc::IsChild(varChild))
+        return RuzaAcc::AnswerText(ChildData(varChild.lVal).m_strAccValue, pszValue, TRUE);
+    return S_FALSE;
+}
+
+HRESULT CRuzaWnd::get_accRole(VARIANT varChild, VARIANT* pvarRole) {
+    if (pvarRole == nullptr)
+        return E_INVALIDARG;
+    if (RuzaAcc::IsSelf(varChild))
+        return RuzaAcc::AnswerNumber(kOwnRole, pvarRole);
+    if (RuzaAcc::IsBadIdentifier(varChild))
+        return E_INVALIDARG;
+    if (RuzaAcc::IsChild(varChild))
+        return RuzaAcc::AnswerNumber(ChildData(varChild.lVal).m_nAccRole, pvarRole);
+    return RuzaAcc::AnswerNumber(kOtherRole, pvarRole);
+}
+
+HRESULT CRuzaWnd::get_accState(VARIANT varChild, VARIANT* pvarState) {
+    if (pvarState == nullptr)
+        return E_INVALIDARG;
+    if (RuzaAcc::IsSelf(varChild))
+        return RuzaAcc::AnswerNumber(kOwnState, pvarState);
+    if (RuzaAcc::IsChild(varChild))
+        return RuzaAcc::AnswerNumber((LONG)ChildData(varChild.lVal).m_dwAccState, pvarState);
+    return E_INVALIDARG;
+}
+
+HRESULT CRuzaWnd::get_accHelp(VARIANT varChild, BSTR* pszHelp) {
+    if (pszHelp == nullptr || RuzaAcc::IsBadIdentifier(varChild))
+        return E_INVALIDARG;
+    *pszHelp = nullptr;
+    if (RuzaAcc::IsSelf(varChild))
+        return RuzaAcc::AnswerText(_T("ControlPane"), pszHelp, FALSE);
+    return RuzaAcc::AnswerText(ChildData(varChild.lVal).m_strAccHelp, pszHelp, TRUE);
+}
+
+HRESULT CRuzaWnd::get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) {
+    if (pszKeyboardShortcut == nullptr || RuzaAcc::IsBadIdentifier(varChild))
+        return E_INVALIDARG;
+    *pszKeyboardShortcut = nullptr;
+    if (RuzaAcc::IsSelf(varChild))
+        return RuzaAcc::AnswerText(CString(), pszKeyboardShortcut, FALSE);
+    if (RuzaAcc::IsChild(varChild))
+        return RuzaAcc::AnswerText(ChildData(varChild.lVal).m_strAccKeys, pszKeyboardShortcut, TRUE);
+    return S_FALSE;
+}
+
+HRESULT CRuzaWnd::get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) {
+    if (pszDefaultAction == nullptr || RuzaAcc::IsBadIdentifier(varChild))
+        return E_INVALIDARG;
+    *pszDefaultAction = nullptr;
+    if (RuzaAcc::IsSelf(varChild))
+        return S_FALSE;
+    return RuzaAcc::AnswerText(ChildData(varChild.lVal).m_strAccDefAction, pszDefaultAction, TRUE);
+}
+
+HRESULT CRuzaWnd::accSelect(long, VARIANT) {
+    return E_FAIL;
+}
+
+HRESULT CRuzaWnd::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) {
+    if (pxLeft == nullptr || pyTop == nullptr || pcxWidth == nullptr || pcyHeight == nullptr)
+        return E_INVALIDARG;
+    CRect rect;
+    if (RuzaAcc::IsSelf(varChild))
+        GetWindowRect(rect);
+    else if (RuzaAcc::IsChild(varChild))
+        rect = ChildData(varChild.lVal).m_rectAccLocation;
+    *pxLeft = rect.left;
+    *pyTop = rect.top;
+    *pcxWidth = rect.Width();
+    *pcyHeight = rect.Height();
+    return S_OK;
+}
+
+HRESULT CRuzaWnd::accHitTest(long xLeft, long yTop, VARIANT* pvarChild) {
+    if (pvarChild == nullptr)
+        return E_INVALIDARG;
+    ::VariantInit(pvarChild);
+    // Children are asked by their own ids: a point packed into a child id
+    // would name a real child as often as not.
+    const CPoint point((int)xLeft, (int)yTop);
+    long count = 0;
+    if (SUCCEEDED(get_accChildCount(&count))) {
+        for (long id = 1; id <= count; ++id) {
+            if (UpdateAccChildData(id) && m_AccData.m_rectAccLocation.PtInRect(point))
+                return RuzaAcc::AnswerNumber((LONG)id, pvarChild);
+        }
+    }
+    CRect window;
+    GetWindowRect(window);
+    if (!window.PtInRect(point))
+        return S_FALSE;
+    return RuzaAcc::AnswerNumber(CHILDID_SELF, pvarChild);
 }

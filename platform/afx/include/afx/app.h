@@ -8,6 +8,7 @@ class CDocTemplate;
 class CDocument;
 class CCommandLineInfo;
 class CRecentFileList;
+class COleMessageFilter;
 
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
@@ -21,6 +22,9 @@ public:
     HANDLE m_hThread = nullptr;
     DWORD m_nThreadID = 0;
     MSG m_msgCur{};
+    // Set by AfxOleInit: the thread has initialised OLE through the class
+    // library. Owned by the thread object.
+    COleMessageFilter* m_pMessageFilter = nullptr;
 
     virtual BOOL InitInstance() { return FALSE; }
     virtual int ExitInstance();
@@ -233,7 +237,10 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 typedef int (*TAVMESSAGEBOXPROC)(HWND hWnd, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
 TAVMESSAGEBOXPROC TavSetMessageBoxProc(TAVMESSAGEBOXPROC proc);
 
+// Initialises OLE for the calling thread and gives its thread object a
+// message filter (once); AfxOleTerm undoes it (CWinApp::ExitInstance calls it).
 BOOL AfxOleInit();
+void AfxOleTerm();
 void AfxEnableControlContainer();
 BOOL AfxOleGetUserCtrl();
 

@@ -1,6 +1,7 @@
 // Command targets, command update and the wait cursor.
 #pragma once
 
+#include "afx/modulestate.h"
 #include "afx/msgmap.h"
 
 #include <cstring>
@@ -53,6 +54,9 @@ public:
     DWORD InternalAddRef() { return ++m_dwRef; }
     DWORD InternalRelease();
     virtual void OnFinalRelease();
+    // Cuts the object's outside clients off (CoDisconnectObject on its
+    // controlling unknown) while it still has references.
+    void ExternalDisconnect();
     // The interface of the map (IID_IUnknown: the first one; IID_IDispatch:
     // the automation interface once automation is enabled), with a reference
     // added; E_NOINTERFACE otherwise.
@@ -82,6 +86,9 @@ protected:
 public:
     LONG m_dwRef = 1;
     BOOL m_bAutomation = FALSE;
+    // The module state current when the object was made (METHOD_PROLOGUE_EX
+    // makes it current again for the calls of its interfaces).
+    AFX_MODULE_STATE* m_pModuleState;
 
     // The automation interface.
     class XDispatch : public IDispatch {
@@ -137,7 +144,10 @@ public: \
     theClass* pThis = reinterpret_cast<theClass*>(reinterpret_cast<BYTE*>(this) - \
                                                   TavMemberOffset(&theClass::m_x##localClass)); \
     (void)pThis;
-#define METHOD_PROLOGUE_EX(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
+// The same with the owner's module state current for the call.
+#define METHOD_PROLOGUE_EX(theClass, localClass) \
+    METHOD_PROLOGUE(theClass, localClass) \
+    AFX_MANAGE_STATE(pThis->m_pModuleState)
 #define METHOD_PROLOGUE_EX_(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
 
 // The state of one user-interface item (menu item, toolbar button, dialog

@@ -7,6 +7,7 @@ class CDocument;
 class CView;
 class CFrameWnd;
 class CDocTemplate;
+class CControlBar;
 
 // What a frame needs to create its view and attach it to a document.
 struct CCreateContext {
@@ -259,7 +260,19 @@ public:
     void UpdateFrameTitleForDocument(LPCTSTR lpszDocName);
     CString GetTitle() const { return m_strTitle; }
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
-    void OnUpdateControlBarMenu(CCmdUI* pCmdUI) {}
+    // The control bar with child id nID, or NULL.
+    CControlBar* GetControlBar(UINT nID);
+    // Shows or hides a bar and lays the frame out again (at the next idle
+    // time with bDelay).
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    void DelayRecalcLayout(BOOL bNotify = TRUE) { m_nIdleFlags |= idleLayout | (bNotify ? idleNotify : 0); }
+    // A bar's menu command (ID_VIEW_STATUS_BAR) is checked while the bar of
+    // that id is shown, and shows or hides it.
+    afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    afx_msg BOOL OnBarCheck(UINT nID);
+    // The key indicators are enabled while Caps Lock, Num Lock or Scroll
+    // Lock is on.
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     // The message of command nID for the status bar: its string up to '\n'.
     virtual void GetMessageString(UINT nID, CString& rMessage) const;
     void SetMessageText(LPCTSTR lpszText);
@@ -343,6 +356,34 @@ public:
 #define ID_FILE_PRINT 0xE107
 #define ID_APP_EXIT 0xE141
 #define ID_APP_ABOUT 0xE140
+#define ID_VIEW_TOOLBAR 0xE800
+#define ID_VIEW_STATUS_BAR 0xE801
+#define ID_VIEW_REBAR 0xE804
+
+// Status bar panes: the message pane and the key indicators.
+#define ID_SEPARATOR 0
+#define ID_INDICATOR_EXT 0xE700
+#define ID_INDICATOR_CAPS 0xE701
+#define ID_INDICATOR_NUM 0xE702
+#define ID_INDICATOR_SCRL 0xE703
+#define ID_INDICATOR_OVR 0xE704
+#define ID_INDICATOR_REC 0xE705
+
+// Prompts of the system commands (ID_COMMAND_FROM_SC).
+#define AFX_IDS_SCSIZE 0xEF00
+#define AFX_IDS_SCMOVE 0xEF01
+#define AFX_IDS_SCMINIMIZE 0xEF02
+#define AFX_IDS_SCMAXIMIZE 0xEF03
+#define AFX_IDS_SCNEXTWINDOW 0xEF04
+#define AFX_IDS_SCPREVWINDOW 0xEF05
+#define AFX_IDS_SCCLOSE 0xEF06
+#define AFX_IDS_SCRESTORE 0xEF12
+#define AFX_IDS_SCTASKLIST 0xEF13
+
+// The class library's cursors: the split bars and the no-drop cursor.
+#define AFX_IDC_HSPLITBAR 30980
+#define AFX_IDC_VSPLITBAR 30981
+#define AFX_IDC_NODROPCRSR 30982
 
 // ---------------------------------------------------------------- scrolling views
 #include "afx/scrollview.h"

@@ -4,8 +4,12 @@
 
 #include "afx/cmdtarget.h"
 #include "gdi/afxgdi.h"
+#include "ole/oleacc.h"
+
+#include <utility>
 
 class CFrameWnd;
+class COleDropTarget;
 class CMenu;
 class CScrollBar;
 class CDataExchange;
@@ -20,6 +24,11 @@ struct tagHELPINFO;
 
 // The handle of a window object that may be null.
 HWND AfxHwndOf(const CWnd* pWnd);
+
+// The window object this thread is creating through Create/CreateEx, from
+// the call until its PreSubclassWindow has run, or NULL (so that
+// PreSubclassWindow can tell creation from subclassing).
+CWnd* AfxGetWndInit();
 
 // Window procedure of every window that has a CWnd.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
@@ -338,9 +347,61 @@ public:
     CMenu* GetSystemMenu(BOOL bRevert) const;
     BOOL HiliteMenuItem(CMenu* pMenu, UINT nIDHiliteItem, UINT nHilite);
 
-    // Accessibility of the layer's controls goes through this switch.
+    // ---- accessibility
+    // Once switched on, WM_GETOBJECT for OBJID_CLIENT hands out the window's
+    // accessibility proxy: an IAccessible whose calls run the operations
+    // below (on this thread; a COM error instead of an exception). Their
+    // defaults ask the window's standard accessible object, made on first
+    // use. Other requests, and every request while off, get the default
+    // processing (the standard object of the window).
     void EnableActiveAccessibility() { m_bEnableActiveAccessibility = TRUE; }
     BOOL m_bEnableActiveAccessibility = FALSE;
+    afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    // Makes m_pStdObject (CreateStdAccessibleObject for OBJID_CLIENT).
+    virtual HRESULT EnsureStdObj();
+    virtual HRESULT get_accParent(IDispatch** ppdispParent);
+    virtual HRESULT get_accChildCount(long* pcountChildren);
+    virtual HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild);
+    virtual HRESULT get_accName(VARIANT varChild, BSTR* pszName);
+    virtual HRESULT get_accValue(VARIANT varChild, BSTR* pszValue);
+    virtual HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription);
+    virtual HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole);
+    virtual HRESULT get_accState(VARIANT varChild, VARIANT* pvarState);
+    virtual HRESULT get_accHelp(VARIANT varChild, BSTR* pszHelp);
+    virtual HRESULT get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic);
+    virtual HRESULT get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut);
+    virtual HRESULT get_accFocus(VARIANT* pvarChild);
+    virtual HRESULT get_accSelection(VARIANT* pvarChildren);
+    virtual HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction);
+    virtual HRESULT accSelect(long flagsSelect, VARIANT varChild);
+    virtual HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild);
+    virtual HRESULT accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt);
+    virtual HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild);
+    virtual HRESULT accDoDefaultAction(VARIANT varChild);
+    virtual HRESULT put_accName(VARIANT varChild, BSTR szName);
+    virtual HRESULT put_accValue(VARIANT varChild, BSTR szValue);
+
+protected:
+    // The window's standard accessible object and the proxy WM_GETOBJECT
+    // hands out, each with one reference of this object; both go with the
+    // window (the proxy is cut off from its clients then).
+    IAccessible* m_pStdObject = nullptr;
+    IAccessible* m_pProxy = nullptr;
+    // The drop target registered for the window (COleDropTarget::Register);
+    // revoked when the window goes.
+    COleDropTarget* m_pDropTarget = nullptr;
+    friend class COleDropTarget;
+
+private:
+    template <class... Params, class... Args>
+    HRESULT AskStdObject(HRESULT (STDMETHODCALLTYPE IAccessible::*method)(Params...), Args&&... args) {
+        HRESULT hr = EnsureStdObj();
+        return FAILED(hr) ? hr : (m_pStdObject->*method)(std::forward<Args>(args)...);
+    }
+    // Lets the accessibility objects and the drop target go with the window.
+    void ReleaseWindowServices();
+
+public:
 
 protected:
     DECLARE_MESSAGE_MAP()

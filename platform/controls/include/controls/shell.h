@@ -246,3 +246,22 @@ typedef struct _AppBarData {
 // null, ABM_GETTASKBARPOS and ABM_NEW FALSE, ABM_GETSTATE 0, ABM_QUERYPOS
 // and ABM_SETPOS leave the rectangle as asked.
 UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData);
+
+// ---------------------------------------------------------------- allocator and versions
+// The shell's allocator: the task allocator (CoGetMalloc), with a reference.
+// E_INVALIDARG for a null ppMalloc.
+HRESULT SHGetMalloc(LPMALLOC* ppMalloc);
+
+// What a library's "DllGetVersion" export fills in. "comctl32.dll"
+// answers 6.0 (the common controls of this platform); cbSize must be
+// sizeof(DLLVERSIONINFO), 20, or the call fails with E_INVALIDARG.
+typedef struct _DLLVERSIONINFO {
+    DWORD cbSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformID;
+} DLLVERSIONINFO;
+#define DLLVER_PLATFORM_WINDOWS 0x00000001
+#define DLLVER_PLATFORM_NT 0x00000002
+typedef HRESULT(CALLBACK* DLLGETVERSIONPROC)(DLLVERSIONINFO*);

@@ -1,0 +1,512 @@
+// The standard accessible object of a window: its client object and its
+// window object, answered from what the window system knows of the window.
+#include "ole/oleacc.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- window facts
+std::wstring WindowText(HWND hwnd) {
+    int n = ::GetWindowTextLengthW(hwnd);
+    if (n <= 0) return std::wstring();
+    std::wstring text((size_t)n + 1, L'\0');
+    n = ::GetWindowTextW(hwnd, &text[0], n + 1);
+    text.resize(n > 0 ? (size_t)n : 0);
+    return text;
+}
+
+std::wstring ClassName(HWND hwnd) {
+    wchar_t name[64] = {0};
+    ::GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+bool SameName(const std::wstring& a, const wchar_t* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i] != 0; ++i)
+        if (std::towlower((wint_t)a[i]) != std::towlower((wint_t)b[i])) return false;
+    return i == a.size() && b[i] == 0;
+}
+
+DWORD Style(HWND hwnd) { return (DWORD)::GetWindowLongW(hwnd, GWL_STYLE); }
+
+bool IsTextEntry(const std::wstring& cls) { return SameName(cls, L"Edit") || SameName(cls, L"RichEdit20W"); }
+
+// The role a window's client area plays, from its class.
+LONG RoleOfClass(HWND hwnd) {
+    std::wstring cls = ClassName(hwnd);
+    DWORD style = Style(hwnd);
+    if (SameName(cls, L"Button")) {
+        switch (style & BS_TYPEMASK) {
+        case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE: return ROLE_SYSTEM_CHECKBUTTON;
+        case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return ROLE_SYSTEM_RADIOBUTTON;
+        case BS_GROUPBOX: return ROLE_SYSTEM_GROUPING;
+        default: return ROLE_SYSTEM_PUSHBUTTON;
+        }
+    }
+    if (SameName(cls, L"Static")) {
+        DWORD type = style & SS_TYPEMASK;
+        return (type == SS_ICON || type == SS_BITMAP) ? ROLE_SYSTEM_GRAPHIC : ROLE_SYSTEM_STATICTEXT;
+    }
+    static const struct {
+        const wchar_t* cls;
+        LONG role;
+    } kRoles[] = {
+        {L"Edit", ROLE_SYSTEM_TEXT},
+        {L"RichEdit20W", ROLE_SYSTEM_TEXT},
+        {L"ListBox", ROLE_SYSTEM_LIST},
+        {L"ComboLBox", ROLE_SYSTEM_LIST},
+        {L"ComboBox", ROLE_SYSTEM_COMBOBOX},
+        {L"ScrollBar", ROLE_SYSTEM_SCROLLBAR},
+        {L"SysListView32", ROLE_SYSTEM_LIST},
+        {L"SysTreeView32", ROLE_SYSTEM_OUTLINE},
+        {L"SysTabControl32", ROLE_SYSTEM_PAGETABLIST},
+        {L"SysHeader32", ROLE_SYSTEM_LIST},
+        {L"msctls_progress32", ROLE_SYSTEM_PROGRESSBAR},
+        {L"msctls_trackbar32", ROLE_SYSTEM_SLIDER},
+        {L"msctls_updown32", ROLE_SYSTEM_SPINBUTTON},
+        {L"tooltips_class32", ROLE_SYSTEM_TOOLTIP},
+        {L"#32770", ROLE_SYSTEM_DIALOG},
+        {L"#32768", ROLE_SYSTEM_MENUPOPUP},
+    };
+    for (const auto& r : kRoles)
+        if (SameName(cls, r.cls)) return r.role;
+    return ROLE_SYSTEM_CLIENT;
+}
+
+// The text without its mnemonic markers ("&&" stands for '&').
+std::wstring WithoutMnemonic(const std::wstring& text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// "Alt+X" for the character after a single '&'; empty without one.
+std::wstring ShortcutOf(const std::wstring& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&') continue;
+        if (text[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        return std::wstring(L"Alt+") + (wchar_t)std::towupper((wint_t)text[i + 1]);
+    }
+    return std::wstring();
+}
+
+// The windows sharing hwnd's parent (or the top-level windows), in Z-order.
+std::vector<HWND> ChildWindows(HWND parent) {
+    std::vector<HWND> out;
+    for (HWND h = ::GetWindow(parent, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+    return out;
+}
+
+std::vector<HWND> Siblings(HWND hwnd) {
+    std::vector<HWND> out;
+    for (HWND h = ::GetWindow(hwnd, GW_HWNDFIRST); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+    return out;
+}
+
+HWND ParentWindow(HWND hwnd) { return (Style(hwnd) & WS_CHILD) ? ::GetParent(hwnd) : nullptr; }
+
+RECT ClientOnScreen(HWND hwnd) {
+    RECT rc{0, 0, 0, 0};
+    ::GetClientRect(hwnd, &rc);
+    ::MapWindowPoints(hwnd, nullptr, (LPPOINT)&rc, 2);
+    return rc;
+}
+
+// The window of `windows` reached from index `from` in direction `dir`:
+// NEXT/PREVIOUS by order, UP/DOWN/LEFT/RIGHT the nearest visible window
+// lying wholly on that side (the gap plus the offset across it, so that a
+// window straight ahead beats one as near but off to the side). Null when
+// there is none.
+HWND Neighbour(const std::vector<HWND>& windows, size_t from, long dir) {
+    if (dir == NAVDIR_NEXT) return from + 1 < windows.size() ? windows[from + 1] : nullptr;
+    if (dir == NAVDIR_PREVIOUS) return from > 0 ? windows[from - 1] : nullptr;
+    RECT me;
+    ::GetWindowRect(windows[from], &me);
+    HWND best = nullptr;
+    long bestScore = LONG_MAX;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (i == from || !::IsWindowVisible(windows[i])) continue;
+        RECT rc;
+        ::GetWindowRect(windows[i], &rc);
+        long gap, across;
+        bool vertical = dir == NAVDIR_UP || dir == NAVDIR_DOWN;
+        switch (dir) {
+        case NAVDIR_UP: gap = me.top - rc.bottom; break;
+        case NAVDIR_DOWN: gap = rc.top - me.bottom; break;
+        case NAVDIR_LEFT: gap = me.left - rc.right; break;
+        case NAVDIR_RIGHT: gap = rc.left - me.right; break;
+        default: return nullptr;
+        }
+        if (vertical) across = std::labs((long)(rc.left + rc.right) / 2 - (long)(me.left + me.right) / 2);
+        else across = std::labs((long)(rc.top + rc.bottom) / 2 - (long)(me.top + me.bottom) / 2);
+        if (gap >= 0 && gap + across < bestScore) {
+            bestScore = gap + across;
+            best = windows[i];
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- results
+HRESULT ReturnText(const std::wstring& text, BSTR* out) {
+    if (text.empty()) {
+        *out = nullptr;
+        return S_FALSE;
+    }
+    *out = ::SysAllocStringLen(text.c_str(), (UINT)text.size());
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT ReturnI4(LONG value, VARIANT* out) {
+    out->vt = VT_I4;
+    out->lVal = value;
+    return S_OK;
+}
+
+HRESULT ObjectOf(HWND hwnd, LONG idObject, IDispatch** out) {
+    return ::AccessibleObjectFromWindow(hwnd, (DWORD)idObject, IID_IDispatch, (void**)out);
+}
+
+// A window's object as a VARIANT (VT_DISPATCH); S_FALSE and VT_EMPTY without one.
+HRESULT ReturnObject(HWND hwnd, LONG idObject, VARIANT* out) {
+    IDispatch* p = nullptr;
+    if (hwnd == nullptr || FAILED(ObjectOf(hwnd, idObject, &p)) || p == nullptr) return S_FALSE;
+    out->vt = VT_DISPATCH;
+    out->pdispVal = p;
+    return S_OK;
+}
+
+class StdAccessible final : public IAccessible {
+public:
+    StdAccessible(HWND hwnd, LONG idObject) : m_hwnd(hwnd), m_bClient(idObject == OBJID_CLIENT) {}
+
+    // ---- IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (ppv == nullptr) return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
+            *ppv = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)++m_nRef; }
+    STDMETHODIMP_(ULONG) Release() override {
+        ULONG n = (ULONG)--m_nRef;
+        if (n == 0) delete this;
+        return n;
+    }
+
+    // ---- IDispatch: no members to call by name
+    STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override {
+        if (pctinfo == nullptr) return E_INVALIDARG;
+        *pctinfo = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
+        if (ppTInfo != nullptr) *ppTInfo = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT cNames, LCID, DISPID* rgDispId) override {
+        for (UINT i = 0; rgDispId != nullptr && i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
+        return DISP_E_UNKNOWNNAME;
+    }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+    // ---- IAccessible
+    STDMETHODIMP get_accParent(IDispatch** ppdispParent) override {
+        if (ppdispParent == nullptr) return E_INVALIDARG;
+        *ppdispParent = nullptr;
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        if (m_bClient) return ObjectOf(m_hwnd, OBJID_WINDOW, ppdispParent);
+        HWND parent = ParentWindow(m_hwnd);
+        if (parent == nullptr) return S_FALSE;
+        return ObjectOf(parent, OBJID_CLIENT, ppdispParent);
+    }
+    STDMETHODIMP get_accChildCount(long* pcountChildren) override {
+        if (pcountChildren == nullptr) return E_INVALIDARG;
+        *pcountChildren = 0;
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        *pcountChildren = m_bClient ? (long)ChildWindows(m_hwnd).size() : 1;
+        return S_OK;
+    }
+    STDMETHODIMP get_accChild(VARIANT varChild, IDispatch** ppdispChild) override {
+        if (ppdispChild == nullptr) return E_INVALIDARG;
+        *ppdispChild = nullptr;
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        long id = 0;
+        if (!ChildId(varChild, &id) || id == CHILDID_SELF) return E_INVALIDARG;
+        HWND hwnd = nullptr;
+        LONG idObject = 0;
+        if (!ChildWindow(id, &hwnd, &idObject)) return E_INVALIDARG;
+        return ObjectOf(hwnd, idObject, ppdispChild);
+    }
+    STDMETHODIMP get_accName(VARIANT varChild, BSTR* pszName) override {
+        return Text(varChild, pszName, &IAccessible::get_accName, [this] {
+            if (m_bClient && IsTextEntry(ClassName(m_hwnd))) return std::wstring();
+            return WithoutMnemonic(WindowText(m_hwnd));
+        });
+    }
+    STDMETHODIMP get_accValue(VARIANT varChild, BSTR* pszValue) override {
+        return Text(varChild, pszValue, &IAccessible::get_accValue, [this] {
+            return m_bClient && IsTextEntry(ClassName(m_hwnd)) && !(Style(m_hwnd) & ES_PASSWORD) ? WindowText(m_hwnd)
+                                                                                                 : std::wstring();
+        });
+    }
+    STDMETHODIMP get_accDescription(VARIANT varChild, BSTR* pszDescription) override {
+        return Text(varChild, pszDescription, &IAccessible::get_accDescription, [] { return std::wstring(); });
+    }
+    STDMETHODIMP get_accHelp(VARIANT varChild, BSTR* pszHelp) override {
+        return Text(varChild, pszHelp, &IAccessible::get_accHelp, [] { return std::wstring(); });
+    }
+    STDMETHODIMP get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override {
+        return Text(varChild, pszKeyboardShortcut, &IAccessible::get_accKeyboardShortcut,
+                    [this] { return ShortcutOf(WindowText(m_hwnd)); });
+    }
+    STDMETHODIMP get_accRole(VARIANT varChild, VARIANT* pvarRole) override {
+        return Value(varChild, pvarRole, &IAccessible::get_accRole,
+                     [this] { return m_bClient ? RoleOfClass(m_hwnd) : (LONG)ROLE_SYSTEM_WINDOW; });
+    }
+    STDMETHODIMP get_accState(VARIANT varChild, VARIANT* pvarState) override {
+        return Value(varChild, pvarState, &IAccessible::get_accState, [this] { return State(); });
+    }
+    STDMETHODIMP get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic) override {
+        if (pszHelpFile == nullptr || pidTopic == nullptr) return E_INVALIDARG;
+        *pszHelpFile = nullptr;
+        *pidTopic = 0;
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        long id = 0;
+        if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accFocus(VARIANT* pvarChild) override { return NotOurs(pvarChild); }
+    STDMETHODIMP get_accSelection(VARIANT* pvarChildren) override { return NotOurs(pvarChildren); }
+    STDMETHODIMP get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override {
+        if (pszDefaultAction == nullptr) return E_INVALIDARG;
+        *pszDefaultAction = nullptr;
+        return NoAction(varChild);
+    }
+    STDMETHODIMP accDoDefaultAction(VARIANT varChild) override { return NoAction(varChild); }
+    STDMETHODIMP put_accName(VARIANT varChild, BSTR) override { return NoAction(varChild); }
+    STDMETHODIMP put_accValue(VARIANT varChild, BSTR) override { return NoAction(varChild); }
+    STDMETHODIMP accSelect(long flagsSelect, VARIANT varChild) override {
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        long id = 0;
+        if ((flagsSelect & ~(long)SELFLAG_VALID) != 0 || !ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        if (id != CHILDID_SELF) return ForChild(id, [&](IAccessible* p, VARIANT self) { return p->accSelect(flagsSelect, self); });
+        if (flagsSelect != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
+        ::SetFocus(m_hwnd);
+        return S_OK;
+    }
+    STDMETHODIMP accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override {
+        if (pxLeft == nullptr || pyTop == nullptr || pcxWidth == nullptr || pcyHeight == nullptr) return E_INVALIDARG;
+        *pxLeft = *pyTop = *pcxWidth = *pcyHeight = 0;
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        long id = 0;
+        if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        if (id != CHILDID_SELF)
+            return ForChild(id, [&](IAccessible* p, VARIANT self) {
+                return p->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, self);
+            });
+        RECT rc;
+        if (m_bClient) rc = ClientOnScreen(m_hwnd);
+        else ::GetWindowRect(m_hwnd, &rc);
+        *pxLeft = rc.left;
+        *pyTop = rc.top;
+        *pcxWidth = rc.right - rc.left;
+        *pcyHeight = rc.bottom - rc.top;
+        return S_OK;
+    }
+    STDMETHODIMP accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override {
+        if (pvarEndUpAt == nullptr) return E_INVALIDARG;
+        ::VariantInit(pvarEndUpAt);
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        long id = 0;
+        if (navDir <= NAVDIR_MIN || navDir >= NAVDIR_MAX || !ChildId(varStart, &id) || !ValidId(id))
+            return E_INVALIDARG;
+        bool toChild = navDir == NAVDIR_FIRSTCHILD || navDir == NAVDIR_LASTCHILD;
+        if (!m_bClient) {
+            // The window object: its one child is the client object; sideways
+            // are the windows beside it.
+            if (id != CHILDID_SELF) return S_FALSE;
+            if (toChild) return ReturnObject(m_hwnd, OBJID_CLIENT, pvarEndUpAt);
+            std::vector<HWND> row = Siblings(m_hwnd);
+            for (size_t i = 0; i < row.size(); ++i)
+                if (row[i] == m_hwnd) return ReturnObject(Neighbour(row, i, navDir), OBJID_WINDOW, pvarEndUpAt);
+            return S_FALSE;
+        }
+        std::vector<HWND> children = ChildWindows(m_hwnd);
+        if (id == CHILDID_SELF) {
+            // Sideways from the client area is the window object's business.
+            if (!toChild || children.empty()) return S_FALSE;
+            return ReturnObject(navDir == NAVDIR_FIRSTCHILD ? children.front() : children.back(), OBJID_WINDOW,
+                                pvarEndUpAt);
+        }
+        if (toChild) return S_FALSE;
+        return ReturnObject(Neighbour(children, (size_t)id - 1, navDir), OBJID_WINDOW, pvarEndUpAt);
+    }
+    STDMETHODIMP accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override {
+        if (pvarChild == nullptr) return E_INVALIDARG;
+        ::VariantInit(pvarChild);
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        POINT pt{(LONG)xLeft, (LONG)yTop};
+        RECT client = ClientOnScreen(m_hwnd);
+        if (!m_bClient) {
+            RECT rc;
+            ::GetWindowRect(m_hwnd, &rc);
+            if (!::PtInRect(&rc, pt)) return S_FALSE;
+            if (::PtInRect(&client, pt)) return ReturnObject(m_hwnd, OBJID_CLIENT, pvarChild);
+            return ReturnI4(CHILDID_SELF, pvarChild);
+        }
+        if (!::PtInRect(&client, pt)) return S_FALSE;
+        for (HWND child : ChildWindows(m_hwnd)) {
+            RECT rc;
+            if (::IsWindowVisible(child) && ::GetWindowRect(child, &rc) && ::PtInRect(&rc, pt))
+                return ReturnObject(child, OBJID_WINDOW, pvarChild);
+        }
+        return ReturnI4(CHILDID_SELF, pvarChild);
+    }
+
+private:
+    bool Alive() const { return ::IsWindow(m_hwnd) != FALSE; }
+
+    static bool ChildId(const VARIANT& v, long* id) {
+        if (v.vt != VT_I4) return false;
+        *id = v.lVal;
+        return true;
+    }
+    // Self, or one of this object's children.
+    bool ValidId(long id) const {
+        if (id == CHILDID_SELF) return true;
+        if (id < 0) return false;
+        return m_bClient ? (size_t)id <= ChildWindows(m_hwnd).size() : id == 1;
+    }
+    // The window and object id of child `id`: a child window's window
+    // object, or (for the window object) its own client object.
+    bool ChildWindow(long id, HWND* hwnd, LONG* idObject) const {
+        if (!m_bClient) {
+            if (id != 1) return false;
+            *hwnd = m_hwnd;
+            *idObject = OBJID_CLIENT;
+            return true;
+        }
+        std::vector<HWND> children = ChildWindows(m_hwnd);
+        if (id < 1 || (size_t)id > children.size()) return false;
+        *hwnd = children[(size_t)id - 1];
+        *idObject = OBJID_WINDOW;
+        return true;
+    }
+    // Asks child `id`'s own object about itself.
+    template <class F>
+    HRESULT ForChild(long id, F f) const {
+        HWND hwnd = nullptr;
+        LONG idObject = 0;
+        if (!ChildWindow(id, &hwnd, &idObject)) return E_INVALIDARG;
+        IAccessible* p = nullptr;
+        HRESULT hr = ::AccessibleObjectFromWindow(hwnd, (DWORD)idObject, IID_IAccessible, (void**)&p);
+        if (FAILED(hr) || p == nullptr) return FAILED(hr) ? hr : E_FAIL;
+        VARIANT self;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        hr = f(p, self);
+        p->Release();
+        return hr;
+    }
+    // A text property: of this object, or asked of the child's object.
+    template <class F>
+    HRESULT Text(VARIANT varChild, BSTR* out, HRESULT (STDMETHODCALLTYPE IAccessible::*method)(VARIANT, BSTR*),
+                 F own) {
+        if (out == nullptr) return E_INVALIDARG;
+        *out = nullptr;
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        long id = 0;
+        if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        if (id != CHILDID_SELF) return ForChild(id, [&](IAccessible* p, VARIANT self) { return (p->*method)(self, out); });
+        return ReturnText(own(), out);
+    }
+    // A VT_I4 property, the same way.
+    template <class F>
+    HRESULT Value(VARIANT varChild, VARIANT* out, HRESULT (STDMETHODCALLTYPE IAccessible::*method)(VARIANT, VARIANT*),
+                  F own) {
+        if (out == nullptr) return E_INVALIDARG;
+        ::VariantInit(out);
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        long id = 0;
+        if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        if (id != CHILDID_SELF) return ForChild(id, [&](IAccessible* p, VARIANT self) { return (p->*method)(self, out); });
+        return ReturnI4(own(), out);
+    }
+    HRESULT NotOurs(VARIANT* out) const {
+        if (out == nullptr) return E_INVALIDARG;
+        ::VariantInit(out);
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT NoAction(VARIANT varChild) const {
+        if (!Alive()) return RPC_E_DISCONNECTED;
+        long id = 0;
+        if (!ChildId(varChild, &id) || !ValidId(id)) return E_INVALIDARG;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+    LONG State() const {
+        LONG state = 0;
+        if (!::IsWindowVisible(m_hwnd)) state |= STATE_SYSTEM_INVISIBLE;
+        if (!::IsWindowEnabled(m_hwnd)) state |= STATE_SYSTEM_UNAVAILABLE;
+        else if (!(state & STATE_SYSTEM_INVISIBLE)) state |= STATE_SYSTEM_FOCUSABLE;
+        if (::GetFocus() == m_hwnd) state |= STATE_SYSTEM_FOCUSED;
+        DWORD style = Style(m_hwnd);
+        if (!m_bClient) {
+            if (style & WS_THICKFRAME) state |= STATE_SYSTEM_SIZEABLE;
+            if ((style & WS_CAPTION) == WS_CAPTION) state |= STATE_SYSTEM_MOVEABLE;
+            return state;
+        }
+        std::wstring cls = ClassName(m_hwnd);
+        if (IsTextEntry(cls)) {
+            if (style & ES_READONLY) state |= STATE_SYSTEM_READONLY;
+            if (style & ES_PASSWORD) state |= STATE_SYSTEM_PROTECTED;
+        } else if (SameName(cls, L"Button")) {
+            LRESULT check = ::SendMessageW(m_hwnd, BM_GETCHECK, 0, 0);
+            if (check == BST_CHECKED) state |= STATE_SYSTEM_CHECKED;
+            if (check == BST_INDETERMINATE) state |= STATE_SYSTEM_MIXED;
+            if (::SendMessageW(m_hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) state |= STATE_SYSTEM_PRESSED;
+        }
+        return state;
+    }
+
+    std::atomic<long> m_nRef{1};
+    HWND m_hwnd;
+    bool m_bClient;
+};
+
+}  // namespace
+
+HRESULT CreateStdAccessibleObject(HWND hwnd, LONG idObject, REFIID riid, void** ppvObject) {
+    if (ppvObject == nullptr) return E_INVALIDARG;
+    *ppvObject = nullptr;
+    if (!::IsWindow(hwnd)) {
+        ::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return E_INVALIDARG;
+    }
+    if (idObject != OBJID_CLIENT && idObject != OBJID_WINDOW) return E_INVALIDARG;
+    StdAccessible* p = new StdAccessible(hwnd, idObject);
+    HRESULT hr = p->QueryInterface(riid, ppvObject);
+    p->Release();
+    return hr;
+}
