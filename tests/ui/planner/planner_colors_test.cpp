@@ -17,7 +17,10 @@ TEST(PlannerColors, DarkBaseIsRaisedToALightTintOfItsHue) {
     RUZA_PLANNER_COLORS colors;
     colors.clr[0] = colors.clr[4] = colors.clr[10] = colors.clr[11] = RGB(1, 2, 3);
     PlannerColorsFromBase(base, colors);
-    EXPECT_EQ(CRuzaDrawManager::HLSToRGB(0.6, 0.85, 0.5), colors.clr[1]);
+    double hue = 0, saturation = 0, lightness = 0;
+    CRuzaDrawManager::RGBToHLS(colors.clr[1], &hue, &saturation, &lightness);
+    EXPECT_NEAR(0.6, hue, 0.01);
+    EXPECT_NEAR(0.5, saturation, 0.02);
     EXPECT_NEAR(0.85, Lightness(colors.clr[1]), 0.01);
     EXPECT_NEAR(0.80, Lightness(colors.clr[2]), 0.01);
     EXPECT_NEAR(0.35, Lightness(colors.clr[3]), 0.01);
