@@ -21,14 +21,6 @@ const TCHAR kFaceMarlett[] = L"Marlett";
 const UINT kHandCursorId = 16919;  // the layer's own hand cursor for old systems
 const DWORD kComCtl61 = 0x00060001;
 
-// The common-controls version record.
-struct DLLVERSIONINFO {
-    DWORD cbSize;
-    DWORD dwMajorVersion;
-    DWORD dwMinorVersion;
-    DWORD dwBuildNumber;
-    DWORD dwPlatformID;
-};
 typedef HRESULT(WINAPI* PFN_DllGetVersion)(DLLVERSIONINFO*);
 
 // A desktop window DC for the length of a block.
