@@ -129,7 +129,7 @@ void Compare(const char* kind, BOOL alpha, int runs, double& worst) {
             strip.Draw(&target.dc, (i % 8) * 20, 8, i % kImages, s.hilite, s.disabled, FALSE, FALSE, s.fade);
             strip.EndDraw(one);
         });
-        worst = std::max(worst, inScope / baseline);
+        worst = std::max({worst, inScope / baseline, ownScope / baseline});
         std::printf("%-12s %-12s in a scope %8.0f ns  ratio %5.2f   scope each %8.0f ns  ratio %5.2f\n", kind,
                     s.name, inScope, inScope / baseline, ownScope, ownScope / baseline);
     }
@@ -146,6 +146,6 @@ int main(int argc, char** argv) {
     double worst = 0;
     Compare("alpha", TRUE, runs, worst);
     Compare("colour key", FALSE, runs, worst);
-    std::printf("worst ratio in a scope: %.2f (goal 1.5)\n", worst);
+    std::printf("worst ratio: %.2f (goal 1.5)\n", worst);
     return 0;
 }

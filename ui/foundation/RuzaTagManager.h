@@ -8,6 +8,12 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "core/object.h"
+#include "ui/grid/RuzaGridColorData.h"
+
+class CRuzaToolBarImages;
+class CRuzaControlRenderer;
+class CRuzaControlRendererParams;
+class CRuzaToolTipParams;
 
 class CRuzaTagManager : public CObject {
 public:
@@ -30,12 +36,40 @@ public:
     BOOL ReadPoint(LPCTSTR tag, CPoint& value);
     BOOL ReadSize(LPCTSTR tag, CSize& value);
     BOOL ReadRect(LPCTSTR tag, CRect& value);
+    BOOL ReadColor(LPCTSTR tag, COLORREF& value);
+    BOOL ReadImages(LPCTSTR tag, CRuzaToolBarImages& images, LPCTSTR resourceName);
+    BOOL ReadControlRendererParams(LPCTSTR tag, CRuzaControlRendererParams& params);
+    BOOL ReadControlRenderer(LPCTSTR tag, CRuzaControlRenderer& renderer, LPCTSTR resourceName);
+    BOOL ReadToolTipParams(LPCTSTR tag, CRuzaToolTipParams& params);
+    BOOL ReadGridColorData(LPCTSTR tag, RUZA_GRID_COLOR_DATA::ColorData& block);
+    BOOL ReadGridColors(LPCTSTR tag, RUZA_GRID_COLOR_DATA& data);
 
     static BOOL ParseBool(const CString& value, BOOL& result);
     static BOOL ParseInt(const CString& value, int& result);
     static BOOL ParsePoint(const CString& value, CPoint& result);
     static BOOL ParseSize(const CString& value, CSize& result);
     static BOOL ParseRect(const CString& value, CRect& result);
+    // Three numbers (red, green, blue; re-tinted), four (with alpha in the
+    // top byte) or one (the whole COLORREF); an empty value is no colour.
+    static BOOL ParseColor(const CString& value, COLORREF& result);
+    // Loads the strip from resourceName as the value describes it; FALSE
+    // when the strip cannot be loaded.
+    static BOOL ParseImages(const CString& value, CRuzaToolBarImages& images, LPCTSTR resourceName);
+    static BOOL ParseControlRendererParams(const CString& value, CRuzaControlRendererParams& params);
+    static BOOL ParseControlRenderer(const CString& value, CRuzaControlRenderer& renderer, LPCTSTR resourceName);
+    static BOOL ParseToolTipParams(const CString& value, CRuzaToolTipParams& params);
+    static BOOL ParseGridColorData(const CString& value, RUZA_GRID_COLOR_DATA::ColorData& block);
+    // Fills the members the style text gives, which lead the record; the
+    // later members keep their values.
+    static BOOL ParseGridColors(const CString& value, RUZA_GRID_COLOR_DATA& data);
+    // The colour shifted from the base colour's family toward the target's;
+    // unchanged when any of the three is not set or the hues are far apart.
+    static COLORREF RetintColor(COLORREF color, COLORREF base, COLORREF target);
+
+    // Re-tinting of colours and images read from now on; both not set
+    // (0xFFFFFFFF) until a visual manager sets them.
+    static COLORREF m_clrBase;
+    static COLORREF m_clrTarget;
 
     // Splits text at each delimiter; a text without the delimiter gives no
     // items (FALSE).

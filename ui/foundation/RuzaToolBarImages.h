@@ -160,6 +160,7 @@ private:
                         COLORREF key);
     HBITMAP MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORREF key);
     HBITMAP DrawableBitmap(HBITMAP bitmap, BOOL build);
+    BOOL MakeScalingDC();
     void DropDrawCopy();
     void DeleteScopeMasks(HBITMAP restore);
 
@@ -202,6 +203,7 @@ private:
     // The transparent value of the current draw scope (-1: none).
     COLORREF m_clrScopeTransparent = (COLORREF)-1;
     BOOL m_bInScope = FALSE;
+    BOOL m_bScalingWanted = FALSE;  // the scope may go through the scaling DC
     // What a cached bitmap was made from: the bitmap and two numbers.
     struct CacheKey {
         HGDIOBJ source;

@@ -6,11 +6,12 @@
 
 #include "afx/afx.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
+#include "ui/foundation/RuzaGestureBase.h"
 
 // Answer to WM_TABLET_QUERYSYSTEMGESTURESTATUS (press-and-hold off).
 #define WM_TABLET_QUERYSYSTEMGESTURESTATUS 0x02CC
 
-class CRuzaWnd : public CWnd {
+class CRuzaWnd : public CWnd, public CRuzaGestureBase {
     DECLARE_DYNCREATE(CRuzaWnd)
 public:
     CRuzaWnd();
@@ -43,6 +44,10 @@ public:
     // window itself when the point is inside it.
     HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
 
+    // Takes the visual-manager mode of a parent dialog, property page or
+    // dialog bar; any other parent leaves it as it is.
+    void InheritVMModeFromParent(CWnd* parent);
+
     BOOL IsVisualManagerMode() const { return visualManagerMode; }
     BOOL IsAeroMode() const { return aeroMode; }
 
@@ -59,6 +64,9 @@ protected:
 
 public:
     afx_msg void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+    // Answered only while the layer's accessibility support is on.
+    afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGesture(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTabletQuerySystemGestureStatus(WPARAM, LPARAM);
     afx_msg LRESULT OnSetFont(WPARAM, LPARAM);
     afx_msg HFONT OnGetFont();

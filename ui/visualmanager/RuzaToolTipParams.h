@@ -21,5 +21,11 @@ public:
     COLORREF m_clrBorder = (COLORREF)-1;
     BOOL m_bDrawSeparator = FALSE;
     // Further values that the tooltip control reads.
-    DWORD m_dwReserved[7] = {};
+    BOOL m_bVisualManagerTheme = FALSE;  // every show reloads the record from the visual manager
+    int m_nExtraMarginX = 0;             // added to the built-in horizontal margin
+    int m_nExtraMarginY = 0;             // added to the built-in vertical margin
+    int m_nAutoPopDelay = 0;             // milliseconds; 0: not set
+    int m_nInitialDelay = 0;
+    int m_nReshowDelay = 0;
+    int m_nAutomaticDelay = 0;  // when set it is used alone
 };

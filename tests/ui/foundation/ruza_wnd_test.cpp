@@ -71,7 +71,10 @@ TEST_F(RuzaWndTest, PressAndHoldIsSwitchedOff) {
 // ---------------------------------------------------------------- accessible answers
 
 #include "ole/oleacc.h"
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaPropertyPage.h"
 #include "ui/foundation/RuzaBaseAccessibleObject.h"
+#include "ui/foundation/RuzaSystemData.h"
 
 namespace {
 
@@ -139,6 +142,7 @@ struct Text {
 class AccessibleWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        GetGlobalData().accessibilitySupport = TRUE;
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("parent"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
                                     50, 300, 200, nullptr, nullptr));
         ASSERT_TRUE(wnd.Create(nullptr, _T("Bar"), WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 40), &parent, 1));
@@ -148,6 +152,7 @@ protected:
         if (acc != nullptr)
             acc->Release();
         parent.DestroyWindow();
+        GetGlobalData().accessibilitySupport = TRUE;
     }
 
     CWnd parent;
@@ -251,6 +256,39 @@ TEST_F(AccessibleWndTest, LocationsHitTestsAndParent) {
     EXPECT_EQ(acc->get_accParent(nullptr), E_INVALIDARG);
     IDispatch* child = nullptr;
     EXPECT_EQ(acc->get_accChild(Id(0), &child), E_INVALIDARG);
+}
+
+TEST_F(AccessibleWndTest, WithoutTheLayersSupportClientsGetTheStandardObject) {
+    GetGlobalData().accessibilitySupport = FALSE;
+    EXPECT_EQ(wnd.SendMessage(WM_GETOBJECT, 0, (LPARAM)OBJID_CLIENT), 0);
+    IAccessible* standard = nullptr;
+    ASSERT_EQ(::AccessibleObjectFromWindow(wnd, (DWORD)OBJID_CLIENT, IID_IAccessible, (void**)&standard), S_OK);
+    VARIANT role = Id(-1);
+    EXPECT_EQ(standard->get_accRole(Id(0), &role), S_OK);
+    EXPECT_NE(role.lVal, ROLE_SYSTEM_TOOLBAR);
+    standard->Release();
+}
+
+TEST_F(RuzaWndTest, TheVisualManagerModeComesFromTheParentDialogOrPage) {
+    CRuzaDialog dialog;
+    dialog.m_bVisualManagerStyle = TRUE;
+    ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), _T("d"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    wnd.InheritVMModeFromParent(nullptr);
+    EXPECT_FALSE(wnd.IsVisualManagerMode());
+    wnd.InheritVMModeFromParent(&parent);  // any other parent leaves it
+    EXPECT_FALSE(wnd.IsVisualManagerMode());
+    wnd.InheritVMModeFromParent(&dialog);
+    EXPECT_TRUE(wnd.IsVisualManagerMode());
+    CRuzaDialog unmade;
+    unmade.m_bVisualManagerStyle = FALSE;
+    wnd.InheritVMModeFromParent(&unmade);  // a parent without a window says nothing
+    EXPECT_TRUE(wnd.IsVisualManagerMode());
+    CRuzaPropertyPage page;
+    ASSERT_TRUE(page.CreateEx(0, AfxRegisterWndClass(0), _T("p"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    wnd.InheritVMModeFromParent(&page);
+    EXPECT_FALSE(wnd.IsVisualManagerMode());
+    page.DestroyWindow();
+    dialog.DestroyWindow();
 }
 
 // ---------------------------------------------------------------- items

@@ -163,7 +163,7 @@ TEST_F(SystemDataTest, VersionFlagsAndDefaults) {
     RECT work{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_TRUE(EqualRect(&data.desktopRect, &work));
-    EXPECT_EQ(data.GetComCtlVersion(), 0x00040000u);
+    EXPECT_EQ(data.GetComCtlVersion(), 0x00060000u) << "the common controls answer 6.0";
     EXPECT_EQ(data.GetRebarBandInfoSize(), 80u);
     EXPECT_NE(data.GetHandCursor(), nullptr);
 }

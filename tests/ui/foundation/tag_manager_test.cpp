@@ -2,6 +2,12 @@
 // them, from small texts and resource fixtures.
 #include "ui/foundation/RuzaTagManager.h"
 
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/visualmanager/RuzaControlRendererParams.h"
+#include "ui/visualmanager/RuzaToolTipParams.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +167,130 @@ TEST(TagManagerTest, StyleTextsFromResources) {
     EXPECT_FALSE(tags.LoadFromResource(nullptr, _T("STYLE_XML")));
     EXPECT_FALSE(tags.LoadFromResource(_T("STYLE_SAMPLE"), nullptr));
     EXPECT_EQ(W(tags.GetBuffer()), L"unchanged");
+}
+
+TEST(TagManagerTest, Colours) {
+    struct Case {
+        const TCHAR* text;
+        BOOL ok;
+        COLORREF color;
+    } cases[] = {
+        {_T("206, 212, 225"), TRUE, RGB(206, 212, 225)},
+        {_T("255, 0, 0, 128"), TRUE, RGB(255, 0, 0) | 0x80000000},
+        {_T("16777215"), TRUE, 0x00FFFFFF},
+        {_T("300, 0, 0"), TRUE, RGB(44, 0, 0)},
+        {_T("<R>1</R><G>2</G><B>3</B>"), TRUE, RGB(1, 2, 3)},
+        {_T("<A>9</A><B>3</B><G>2</G><R>1</R>"), TRUE, RGB(1, 2, 3) | 0x09000000},
+        {_T("<R>1</R><G>2</G>7, 8, 9"), TRUE, RGB(7, 8, 9)},
+        {_T("10, 20"), FALSE, 0},
+        {_T("1, 2, 3, 4, 5"), FALSE, 0},
+        {_T(""), FALSE, 0},  // no colour, not black
+        {_T("  "), FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.text).GetString());
+        COLORREF color = 0x12345678;
+        EXPECT_EQ(CRuzaTagManager::ParseColor(c.text, color), c.ok);
+        EXPECT_EQ(color, c.ok ? c.color : 0x12345678u);
+    }
+    CRuzaTagManager tags(_T("<X></X><Y>1,2,3</Y>"));
+    COLORREF color = 5;
+    EXPECT_FALSE(tags.ReadColor(_T("X"), color));
+    EXPECT_EQ(color, 5u);
+    EXPECT_TRUE(tags.ReadColor(_T("Y"), color));
+    EXPECT_EQ(color, RGB(1, 2, 3));
+}
+
+TEST(TagManagerTest, ColoursOfTheBaseFamilyAreRetinted) {
+    const COLORREF base = RGB(0, 0, 200);      // a blue
+    const COLORREF target = RGB(0, 150, 0);    // a green
+    EXPECT_EQ(CRuzaTagManager::RetintColor(RGB(10, 20, 30), 0xFFFFFFFF, target), RGB(10, 20, 30));
+    EXPECT_EQ(CRuzaTagManager::RetintColor(0xFFFFFFFF, base, target), 0xFFFFFFFFu);
+    // A red is far from the blue family: unchanged.
+    EXPECT_EQ(CRuzaTagManager::RetintColor(RGB(200, 0, 0), base, target), RGB(200, 0, 0));
+    // The base itself becomes the target's hue.
+    double h = 0, s = 0, l = 0;
+    CRuzaDrawManager::RGBToHLS(CRuzaTagManager::RetintColor(RGB(40, 40, 220), base, target), &h, &s, &l);
+    double th = 0, ts = 0, tl = 0;
+    CRuzaDrawManager::RGBToHLS(target, &th, &ts, &tl);
+    EXPECT_NEAR(h, th, 0.02);
+
+    CRuzaTagManager::m_clrBase = base;
+    CRuzaTagManager::m_clrTarget = target;
+    COLORREF three = 0, four = 0;
+    EXPECT_TRUE(CRuzaTagManager::ParseColor(_T("40, 40, 220"), three));
+    EXPECT_TRUE(CRuzaTagManager::ParseColor(_T("40, 40, 220, 255"), four));
+    CRuzaTagManager::m_clrBase = CRuzaTagManager::m_clrTarget = 0xFFFFFFFF;
+    EXPECT_NE(three, RGB(40, 40, 220));
+    EXPECT_EQ(four, RGB(40, 40, 220) | 0xFF000000);
+}
+
+TEST(TagManagerTest, TooltipAndGridColourDescriptions) {
+    CRuzaToolTipParams params;
+    params.m_nMaxDescrWidth = 999;
+    params.m_bBoldLabel = FALSE;
+    ASSERT_TRUE(CRuzaTagManager::ParseToolTipParams(
+        _T("<BALLON>true</BALLON><COLOR_FILL>1, 2, 3</COLOR_FILL><GRADIENT_ANGLE>45</GRADIENT_ANGLE>"), params));
+    EXPECT_TRUE(params.m_bBalloonTooltip);
+    EXPECT_EQ(params.m_clrFill, RGB(1, 2, 3));
+    EXPECT_EQ(params.m_nGradientAngle, 45);
+    // Elements not given take their defaults.
+    EXPECT_EQ(params.m_nMaxDescrWidth, CRuzaToolTipParams().m_nMaxDescrWidth);
+    EXPECT_EQ(params.m_bBoldLabel, CRuzaToolTipParams().m_bBoldLabel);
+
+    RUZA_GRID_COLOR_DATA data;
+    data.m_EvenColors.m_clrText = RGB(9, 9, 9);
+    data.m_EvenColors.m_nGradientAngle = 10;
+    data.m_clrPreviewText = RGB(8, 8, 8);
+    const RUZA_GRID_COLOR_DATA::ColorData untouched = data.m_LeftOffsetColors;
+    CRuzaTagManager tags(_T("<GRID><EVEN_COLORS><COLOR_FILL>1, 1, 1</COLOR_FILL></EVEN_COLORS>")
+                         _T("<COLOR_H_LINE>2, 2, 2</COLOR_H_LINE></GRID>"));
+    ASSERT_TRUE(tags.ReadGridColors(_T("GRID"), data));
+    EXPECT_EQ(data.m_EvenColors.m_clrBackground, RGB(1, 1, 1));
+    EXPECT_EQ(data.m_EvenColors.m_clrText, (COLORREF)-1);
+    EXPECT_EQ(data.m_EvenColors.m_nGradientAngle, 90);
+    EXPECT_EQ(data.m_clrHorzLine, RGB(2, 2, 2));
+    EXPECT_EQ(data.m_clrPreviewText, (COLORREF)-1);
+    EXPECT_EQ(data.m_LeftOffsetColors.m_clrBackground, untouched.m_clrBackground);
+    EXPECT_FALSE(tags.ReadGridColors(_T("GRID"), data));
+}
+
+TEST(TagManagerTest, RendererDescriptions) {
+    CRuzaControlRendererParams params(_T("KEPT"), CRect(1, 1, 2, 2), CRect(3, 3, 3, 3));
+    EXPECT_FALSE(CRuzaTagManager::ParseControlRendererParams(_T("<CORNERS>1,1,1,1</CORNERS>"), params));
+    EXPECT_EQ(params.m_rectImage, CRect(1, 1, 2, 2));
+    EXPECT_EQ(params.m_rectCorners, CRect(3, 3, 3, 3));
+
+    ASSERT_TRUE(CRuzaTagManager::ParseControlRendererParams(
+        _T("<SIZE>16, 8</SIZE><SIDES>1, 2, 3, 4</SIDES><TRANSPARENT>255, 0, 255</TRANSPARENT>"), params));
+    EXPECT_EQ(params.m_rectImage, CRect(0, 0, 16, 8));
+    EXPECT_EQ(params.m_rectSides, CRect(1, 2, 3, 4));
+    EXPECT_EQ(params.m_rectCorners, CRect());
+    EXPECT_EQ(params.m_clrTransparent, RGB(255, 0, 255));
+    EXPECT_STREQ(params.GetResourceID(), _T("KEPT"));
+
+    CRuzaControlRenderer renderer;
+    EXPECT_TRUE(CRuzaTagManager::ParseControlRenderer(_T("<RECT>0, 0, 16, 16</RECT>"), renderer, _T("STRIP_BMP")));
+    EXPECT_TRUE(renderer.HasImage());
+    EXPECT_FALSE(CRuzaTagManager::ParseControlRenderer(_T("<CORNERS>1,1,1,1</CORNERS>"), renderer, _T("STRIP_BMP")));
+}
+
+TEST(TagManagerTest, ImageStripsFromResources) {
+    CRuzaToolBarImages images;
+    ASSERT_TRUE(CRuzaTagManager::ParseImages(_T("<SIZE>16, 16</SIZE><TRANSPARENT>255, 0, 255</TRANSPARENT>"), images,
+                                             _T("STRIP_BMP")));
+    EXPECT_EQ(images.GetImageSize(), CSize(16, 16));
+    EXPECT_EQ(images.GetCount(), 2);
+    EXPECT_EQ(images.GetTransparentColor(), RGB(255, 0, 255));
+
+    // A size of zero makes the whole bitmap one image.
+    ASSERT_TRUE(CRuzaTagManager::ParseImages(_T("<SIZE>0, 0</SIZE>"), images, _T("STRIP_BMP")));
+    EXPECT_EQ(images.GetCount(), 1);
+    EXPECT_EQ(images.GetTransparentColor(), (COLORREF)-1);
+
+    // A strip that cannot be loaded is no success.
+    EXPECT_FALSE(CRuzaTagManager::ParseImages(_T("<SIZE>16, 16</SIZE>"), images, _T("NO_SUCH_STRIP")));
+    EXPECT_EQ(images.GetCount(), 0);
 }
 
 }  // namespace

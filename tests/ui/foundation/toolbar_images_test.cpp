@@ -344,6 +344,31 @@ TEST_F(ToolBarImagesTest, ColourKeyImagesInEachState) {
     }
 }
 
+TEST_F(ToolBarImagesTest, HighlightedAlphaImagesPaintTheLightBrushOnFaceAndHighlightPixels) {
+    for (int bits : {32, 16}) {  // from a cached copy, and through the mask
+        SetScreen(bits, 96);
+        auto element = [](COLORREF c) {
+            return 0xFF000000u | (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c);
+        };
+        void* pixels = NULL;
+        HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(CSize(4, 1), &pixels);
+        const DWORD row[4] = {element(Face()), element(kRed), 0u, element(Highlight())};
+        memcpy(pixels, row, sizeof row);
+        CRuzaToolBarImages strip;
+        strip.SetImageSize(CSize(4, 1));
+        ASSERT_EQ(0, strip.AddImage(bitmap, TRUE));
+        ::DeleteObject(bitmap);
+        LOGBRUSH light = {};
+        GetGlobalData().brushLight.GetLogBrush(&light);
+        Canvas canvas(4, 1);
+        ASSERT_TRUE(DrawOne(strip, canvas, 0, 0, 0, TRUE));
+        EXPECT_EQ(light.lbColor, canvas.At(0, 0)) << bits;
+        EXPECT_EQ(kSentinel, canvas.At(1, 0)) << bits;
+        EXPECT_EQ(kSentinel, canvas.At(2, 0)) << bits;
+        EXPECT_EQ(light.lbColor, canvas.At(3, 0)) << bits;
+    }
+}
+
 TEST_F(ToolBarImagesTest, TransparentBlitLeavesTheDestinationColoursAsTheyWere) {
     Canvas source(4, 4, kMagenta);
     source.Dc()->SetPixel(1, 1, kRed);

@@ -21,7 +21,6 @@ const TCHAR kFaceMarlett[] = L"Marlett";
 const UINT kHandCursorId = 16919;  // the layer's own hand cursor for old systems
 const DWORD kComCtl61 = 0x00060001;
 
-typedef HRESULT(WINAPI* PFN_DllGetVersion)(DLLVERSIONINFO*);
 
 // A desktop window DC for the length of a block.
 class CDesktopDC {
@@ -532,7 +531,7 @@ DWORD CRuzaSystemData::GetComCtlVersion() {
     if (comCtlVersion != 0xFFFFFFFF) return comCtlVersion;
     comCtlVersion = 0x00040000;
     if (HMODULE comctl = ::GetModuleHandle(L"COMCTL32")) {
-        if (auto getVersion = (PFN_DllGetVersion)(void (*)())::GetProcAddress(comctl, "DllGetVersion")) {
+        if (auto getVersion = (DLLGETVERSIONPROC)(void (*)())::GetProcAddress(comctl, "DllGetVersion")) {
             DLLVERSIONINFO dvi{};
             dvi.cbSize = sizeof(dvi);
             if (SUCCEEDED(getVersion(&dvi)))

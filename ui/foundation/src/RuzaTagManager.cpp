@@ -3,8 +3,14 @@
 #include "afx/app.h"
 #include "core/codepage.h"
 #include "resources/resources.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/visualmanager/RuzaControlRendererParams.h"
+#include "ui/visualmanager/RuzaToolTipParams.h"
 
 #include <climits>
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -22,8 +28,20 @@ int ToNumber(const CString& text) {
 }
 
 const TCHAR kListDelimiter[] = _T(",");
+constexpr COLORREF kNoColor = 0xFFFFFFFF;
+// "TRANSPARENT" not given in an image description.
+constexpr COLORREF kColorNotGiven = 0xFF000000;
+// Hues this far apart (0..1) belong to different colour families.
+constexpr double kHueFamily = 0.2;
+
+BYTE LowByte(const CString& text) {
+    return (BYTE)(ToNumber(text) & 0xFF);
+}
 
 }  // namespace
+
+COLORREF CRuzaTagManager::m_clrBase = kNoColor;
+COLORREF CRuzaTagManager::m_clrTarget = kNoColor;
 
 CRuzaTagManager::CRuzaTagManager(LPCTSTR text) {
     SetBuffer(text);
@@ -160,6 +178,41 @@ BOOL CRuzaTagManager::ReadRect(LPCTSTR tag, CRect& value) {
     return ExtractTag(tag, text) && ParseRect(text, value);
 }
 
+BOOL CRuzaTagManager::ReadColor(LPCTSTR tag, COLORREF& value) {
+    CString text;
+    return ExtractTag(tag, text) && ParseColor(text, value);
+}
+
+BOOL CRuzaTagManager::ReadImages(LPCTSTR tag, CRuzaToolBarImages& images, LPCTSTR resourceName) {
+    CString text;
+    return ExtractTag(tag, text) && ParseImages(text, images, resourceName);
+}
+
+BOOL CRuzaTagManager::ReadControlRendererParams(LPCTSTR tag, CRuzaControlRendererParams& params) {
+    CString text;
+    return ExtractTag(tag, text) && ParseControlRendererParams(text, params);
+}
+
+BOOL CRuzaTagManager::ReadControlRenderer(LPCTSTR tag, CRuzaControlRenderer& renderer, LPCTSTR resourceName) {
+    CString text;
+    return ExtractTag(tag, text) && ParseControlRenderer(text, renderer, resourceName);
+}
+
+BOOL CRuzaTagManager::ReadToolTipParams(LPCTSTR tag, CRuzaToolTipParams& params) {
+    CString text;
+    return ExtractTag(tag, text) && ParseToolTipParams(text, params);
+}
+
+BOOL CRuzaTagManager::ReadGridColorData(LPCTSTR tag, RUZA_GRID_COLOR_DATA::ColorData& block) {
+    CString text;
+    return ExtractTag(tag, text) && ParseGridColorData(text, block);
+}
+
+BOOL CRuzaTagManager::ReadGridColors(LPCTSTR tag, RUZA_GRID_COLOR_DATA& data) {
+    CString text;
+    return ExtractTag(tag, text) && ParseGridColors(text, data);
+}
+
 // ---------------------------------------------------------------- parsers
 
 BOOL CRuzaTagManager::ParseBool(const CString& value, BOOL& result) {
@@ -240,5 +293,205 @@ BOOL CRuzaTagManager::ParseRect(const CString& value, CRect& result) {
     if (!allNamed && (!SplitString(tags.m_strBuffer, kListDelimiter, parts) || parts.GetSize() != 4))
         return FALSE;
     result = CRect(ToNumber(parts[0]), ToNumber(parts[1]), ToNumber(parts[2]), ToNumber(parts[3]));
+    return TRUE;
+}
+
+BOOL CRuzaTagManager::ParseColor(const CString& value, COLORREF& result) {
+    CRuzaTagManager tags(value);
+    CString alpha;
+    CString red;
+    CString green;
+    CString blue;
+    const BOOL hasAlpha = tags.ExtractTag(_T("A"), alpha);
+    const BOOL hasRed = tags.ExtractTag(_T("R"), red);
+    const BOOL hasGreen = tags.ExtractTag(_T("G"), green);
+    const BOOL hasBlue = tags.ExtractTag(_T("B"), blue);
+
+    CStringArray parts;
+    if (hasRed && hasGreen && hasBlue) {
+        parts.Add(red);
+        parts.Add(green);
+        parts.Add(blue);
+        if (hasAlpha)
+            parts.Add(alpha);
+    } else if (!SplitString(tags.m_strBuffer, kListDelimiter, parts)) {
+        CString rest = tags.m_strBuffer;
+        rest.Trim();
+        // An empty value names no colour (it would read as black).
+        if (rest.IsEmpty())
+            return FALSE;
+        parts.Add(rest);
+    }
+    switch (parts.GetSize()) {
+    case 3:
+        result = RetintColor(RGB(LowByte(parts[0]), LowByte(parts[1]), LowByte(parts[2])), m_clrBase, m_clrTarget);
+        return TRUE;
+    case 4:
+        result = RGB(LowByte(parts[0]), LowByte(parts[1]), LowByte(parts[2])) | ((COLORREF)LowByte(parts[3]) << 24);
+        return TRUE;
+    case 1:
+        result = (COLORREF)ToNumber(parts[0]);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+COLORREF CRuzaTagManager::RetintColor(COLORREF color, COLORREF base, COLORREF target) {
+    if (base == kNoColor || target == kNoColor || color == kNoColor)
+        return color;
+    double hueBase, saturationBase, lightnessBase;
+    double hueTarget, saturationTarget, lightnessTarget;
+    double hue, saturation, lightness;
+    CRuzaDrawManager::RGBToHLS(base, &hueBase, &saturationBase, &lightnessBase);
+    CRuzaDrawManager::RGBToHLS(target, &hueTarget, &saturationTarget, &lightnessTarget);
+    CRuzaDrawManager::RGBToHLS(color, &hue, &saturation, &lightness);
+    if (fabs(hueBase - hue) >= kHueFamily)
+        return color;
+    auto clamp = [](double v) { return v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v; };
+    const double newHue = clamp(hue + hueTarget - hueBase);
+    const double newSaturation = clamp(saturation + saturationTarget - saturationBase);
+    const double newLightness = clamp(lightness + lightnessTarget - lightnessBase);
+    return CRuzaDrawManager::HLSToRGB(newHue, hueTarget > 0.5 ? lightness : newLightness, newSaturation);
+}
+
+BOOL CRuzaTagManager::ParseImages(const CString& value, CRuzaToolBarImages& images, LPCTSTR resourceName) {
+    const CSize defaultSize = images.GetImageSize();
+    images.Clear();
+    if (images.GetTransparentColor() != kNoColor) {
+        images.SetTransparentColor(kNoColor);
+        images.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
+        images.CreateDerivedImages(CRuzaToolBarImages::derivedShadow);
+    }
+
+    CRuzaTagManager tags(value);
+    CSize size = defaultSize;
+    tags.ReadSize(_T("SIZE"), size);
+    BOOL premultiplyCheck = TRUE;
+    tags.ReadBool(_T("PREMLTCHECK"), premultiplyCheck);
+    images.SetPremultiplyOnlyIfNeeded(premultiplyCheck);
+    BOOL map3D = TRUE;
+    tags.ReadBool(_T("MAPTO3D"), map3D);
+    images.SetMap3DColors(map3D);
+
+    const BOOL singleImage = size == CSize(0, 0);
+    if (!singleImage)
+        images.SetImageSize(size);
+    // A strip that cannot be loaded is no image list.
+    if (!images.LoadFromResource(resourceName, AfxGetResourceHandle(), FALSE))
+        return FALSE;
+    if (singleImage)
+        images.SetSingleImage(TRUE);
+
+    COLORREF transparent = kColorNotGiven;
+    tags.ReadColor(_T("TRANSPARENT"), transparent);
+    const BOOL transparentGiven = transparent != kColorNotGiven;
+    if (transparentGiven && transparent != images.GetTransparentColor()) {
+        images.SetTransparentColor(transparent);
+        images.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
+        images.CreateDerivedImages(CRuzaToolBarImages::derivedShadow);
+    }
+    if (m_clrBase != kNoColor && m_clrTarget != kNoColor)
+        images.Retint(m_clrBase, m_clrTarget, TRUE);
+    if (CRuzaToolBarImages::IsRightToLeft() && images.GetStripBitmap() != nullptr && !transparentGiven &&
+        images.GetBitsPerPixel() == 32)
+        images.Mirror();
+    return TRUE;
+}
+
+BOOL CRuzaTagManager::ParseControlRendererParams(const CString& value, CRuzaControlRendererParams& params) {
+    CRuzaControlRendererParams record;
+    record.SetResourceID(params.GetResourceID());
+    record.SetTintColors(m_clrBase, m_clrTarget);
+
+    CRuzaTagManager tags(value);
+    if (!tags.ReadRect(_T("RECT"), record.m_rectImage)) {
+        CSize size;
+        if (tags.ReadSize(_T("SIZE"), size))
+            record.m_rectImage = CRect(CPoint(0, 0), size);
+    }
+    if (record.m_rectImage.IsRectEmpty())
+        return FALSE;
+    tags.ReadRect(_T("CORNERS"), record.m_rectCorners);
+    tags.ReadRect(_T("SIDES"), record.m_rectSides);
+    tags.ReadRect(_T("INTERIOR"), record.m_rectInter);
+    tags.ReadColor(_T("TRANSPARENT"), record.m_clrTransparent);
+    tags.ReadBool(_T("PREMLTCHECK"), record.m_bPreMultiplyCheck);
+    tags.ReadBool(_T("MAPTO3D"), record.m_bMapTo3DColors);
+    params = record;
+    return TRUE;
+}
+
+BOOL CRuzaTagManager::ParseControlRenderer(const CString& value, CRuzaControlRenderer& renderer,
+                                           LPCTSTR resourceName) {
+    renderer.CleanUp();
+    CRuzaControlRendererParams params(resourceName, CRect(), CRect());
+    if (!ParseControlRendererParams(value, params))
+        return FALSE;
+    return renderer.Create(params, FALSE);
+}
+
+BOOL CRuzaTagManager::ParseToolTipParams(const CString& value, CRuzaToolTipParams& params) {
+    CRuzaToolTipParams record;
+    CRuzaTagManager tags(value);
+    tags.ReadBool(_T("BALLON"), record.m_bBalloonTooltip);
+    tags.ReadBool(_T("DRAW_ICON"), record.m_bDrawIcon);
+    tags.ReadBool(_T("DRAW_DESCRIPTION"), record.m_bDrawDescription);
+    tags.ReadInt(_T("MAX_DESC_WIDTH"), record.m_nMaxDescrWidth);
+    tags.ReadBool(_T("ROUNDED_CORNERS"), record.m_bRoundedCorners);
+    tags.ReadBool(_T("BOLD_LABEL"), record.m_bBoldLabel);
+    tags.ReadColor(_T("COLOR_FILL"), record.m_clrFill);
+    tags.ReadColor(_T("COLOR_FILLGRADIENT"), record.m_clrFillGradient);
+    tags.ReadInt(_T("GRADIENT_ANGLE"), record.m_nGradientAngle);
+    tags.ReadColor(_T("COLOR_TEXT"), record.m_clrText);
+    tags.ReadColor(_T("COLOR_BORDER"), record.m_clrBorder);
+    tags.ReadBool(_T("DRAW_SEPARATOR"), record.m_bDrawSeparator);
+    params = record;
+    return TRUE;
+}
+
+BOOL CRuzaTagManager::ParseGridColorData(const CString& value, RUZA_GRID_COLOR_DATA::ColorData& block) {
+    block = RUZA_GRID_COLOR_DATA::ColorData();
+    CRuzaTagManager tags(value);
+    tags.ReadColor(_T("COLOR_FILL"), block.m_clrBackground);
+    tags.ReadColor(_T("COLOR_TEXT"), block.m_clrText);
+    tags.ReadColor(_T("COLOR_FILLGRADIENT"), block.m_clrGradient);
+    tags.ReadInt(_T("GRADIENT_ANGLE"), block.m_nGradientAngle);
+    tags.ReadColor(_T("COLOR_BORDER"), block.m_clrBorder);
+    return TRUE;
+}
+
+BOOL CRuzaTagManager::ParseGridColors(const CString& value, RUZA_GRID_COLOR_DATA& data) {
+    RUZA_GRID_COLOR_DATA read;
+    CRuzaTagManager tags(value);
+    tags.ReadGridColorData(_T("EVEN_COLORS"), read.m_EvenColors);
+    tags.ReadGridColorData(_T("ODD_COLORS"), read.m_OddColors);
+    tags.ReadGridColorData(_T("GROUP_COLORS"), read.m_GroupColors);
+    tags.ReadGridColorData(_T("GROUP_SEL_COLORS"), read.m_GroupSelColors);
+    tags.ReadGridColorData(_T("SEL_COLORS"), read.m_SelColors);
+    tags.ReadGridColorData(_T("HEADER_COLORS"), read.m_HeaderColors);
+    tags.ReadGridColorData(_T("HEADER_SEL_COLORS"), read.m_HeaderSelColors);
+    tags.ReadGridColorData(_T("OFFSET_COLORS"), read.m_LeftOffsetColors);
+    tags.ReadColor(_T("COLOR_BACKGROUND"), read.m_clrBackground);
+    tags.ReadColor(_T("COLOR_TEXT"), read.m_clrText);
+    tags.ReadColor(_T("COLOR_HEADER"), read.m_clrHeader);
+    tags.ReadColor(_T("COLOR_H_LINE"), read.m_clrHorzLine);
+    tags.ReadColor(_T("COLOR_V_LINE"), read.m_clrVertLine);
+    tags.ReadColor(_T("COLOR_PREVIEW_TEXT"), read.m_clrPreviewText);
+
+    data.m_clrBackground = read.m_clrBackground;
+    data.m_clrText = read.m_clrText;
+    data.m_clrHeader = read.m_clrHeader;
+    data.m_EvenColors = read.m_EvenColors;
+    data.m_OddColors = read.m_OddColors;
+    data.m_GroupColors = read.m_GroupColors;
+    data.m_GroupSelColors = read.m_GroupSelColors;
+    data.m_SelColors = read.m_SelColors;
+    data.m_HeaderColors = read.m_HeaderColors;
+    data.m_HeaderSelColors = read.m_HeaderSelColors;
+    data.m_LeftOffsetColors = read.m_LeftOffsetColors;
+    data.m_clrHorzLine = read.m_clrHorzLine;
+    data.m_clrVertLine = read.m_clrVertLine;
+    data.m_clrPreviewText = read.m_clrPreviewText;
     return TRUE;
 }

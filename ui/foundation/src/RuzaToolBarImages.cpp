@@ -804,12 +804,16 @@ BOOL CRuzaToolBarImages::BeginDraw(CRuzaImageDrawScope& scope, int destWidth, in
     m_sizeDest = destWidth > 0 && destHeight > 0 ? CSize(destWidth, destHeight) : m_sizeImage;
     m_clrScopeTransparent = m_nBitsPerPixel == 32 && GetAlphaBlend() != NULL ? kNoColor : m_clrTransparent;
     m_bStretching = m_sizeDest != m_sizeImage;
-    if (!m_bStretching && m_clrScopeTransparent == kNoColor) return TRUE;
+    // The scaling DC is made by the first Draw that goes through it.
+    m_bScalingWanted = m_bStretching || m_clrScopeTransparent != kNoColor;
+    return TRUE;
+}
 
-    if (m_dcScaling.CreateCompatibleDC(NULL)) {
-        m_bmpScaling.Attach(ScreenBitmap(CSize(m_sizeImage.cx + 2, m_sizeImage.cy + 2), FALSE));
-        m_pScalingPrevious = m_dcScaling.SelectObject(&m_bmpScaling);
-    }
+BOOL CRuzaToolBarImages::MakeScalingDC() {
+    if (m_dcScaling.GetSafeHdc() != NULL) return TRUE;
+    if (!m_dcScaling.CreateCompatibleDC(NULL)) return FALSE;
+    m_bmpScaling.Attach(ScreenBitmap(CSize(m_sizeImage.cx + 2, m_sizeImage.cy + 2), FALSE));
+    m_pScalingPrevious = m_dcScaling.SelectObject(&m_bmpScaling);
     return TRUE;
 }
 
@@ -832,6 +836,7 @@ void CRuzaToolBarImages::EndDraw(CRuzaImageDrawScope& scope) {
         m_bmpScaling.DeleteObject();
         m_dcScaling.DeleteDC();
     }
+    m_bScalingWanted = FALSE;
     m_bFade = FALSE;
 }
 
@@ -913,7 +918,7 @@ BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOO
 
     const BOOL blendable = (m_nBitsPerPixel == 32 || IsDrawOnGlass()) && GetAlphaBlend() != NULL;
     const COLORREF transparent = blendable ? kNoColor : m_clrTransparent;
-    const BOOL needsMask = transparent != kNoColor && m_dcScaling.GetSafeHdc() != NULL;
+    const BOOL needsMask = transparent != kNoColor && m_bScalingWanted;
 
     const CPoint cell(index * m_sizeImage.cx + m_rectSource.left, m_rectSource.top);
     const CSize cellSize = m_rectSource.IsRectEmpty() ? m_sizeImage : m_rectSource.Size();
@@ -933,7 +938,12 @@ BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOO
         m_bStretching = stretchingBefore;
         return TRUE;
     }
-    const BOOL toScaling = (m_bStretching || needsMask) && m_dcScaling.GetSafeHdc() != NULL;
+    if (!needsMask && m_nBitsPerPixel == 32 && hilite && !disabled && !indeterminate && !m_bStretching &&
+        m_rectSource.IsRectEmpty() && DrawKeyedState(dc, x, y, cell, cellSize, TRUE, FALSE, kNoColor)) {
+        m_bStretching = stretchingBefore;
+        return TRUE;
+    }
+    const BOOL toScaling = (m_bStretching || needsMask) && m_bScalingWanted && MakeScalingDC();
     CDC* target = toScaling ? &m_dcScaling : dc;
     const CPoint origin = toScaling ? CPoint(0, 0) : CPoint(x, y);
 
@@ -1021,7 +1031,8 @@ BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOO
 
 // A colour-key strip at its own size on a rich-colour screen: the plain,
 // highlighted and greyed (disabled) images come from 32-bit copies made once,
-// with the key colour as alpha 0, and are blended in one call. Each copy
+// with the key colour as alpha 0, and are blended in one call; so do the
+// highlighted images of a 32-bit strip (key -1). Each copy
 // holds what the way through the scaling DC leaves: the same pixels, fewer
 // blits.
 BOOL CRuzaToolBarImages::DrawKeyedState(CDC* dc, int x, int y, CPoint cell, CSize cellSize, BOOL hilite,
@@ -1093,7 +1104,7 @@ HBITMAP CRuzaToolBarImages::MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORR
         const DWORD highlight = SwapRB(ButtonHighlight()) & 0x00FFFFFF;
         for (size_t i = 0; i < n; ++i) {
             const DWORD c = p[i] & 0x00FFFFFF;
-            p[i] = (c == face || c == highlight) && light != keyElement ? (light | 0xFF000000) : 0;
+            p[i] = (c == face || c == highlight) && (key == kNoColor || light != keyElement) ? (light | 0xFF000000) : 0;
         }
     } else {
         for (size_t i = 0; i < n; ++i) p[i] = (p[i] & 0x00FFFFFF) == keyElement ? 0 : (p[i] | 0xFF000000);

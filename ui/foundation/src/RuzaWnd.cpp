@@ -1,11 +1,17 @@
 #include "ui/foundation/RuzaWnd.h"
 
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaPropertyPage.h"
+#include "ui/docking/RuzaDialogBar.h"
 #include "ui/foundation/RuzaAccessibleAnswers.h"
+#include "ui/foundation/RuzaSystemData.h"
 
 IMPLEMENT_DYNCREATE(CRuzaWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CRuzaWnd, CWnd)
     ON_WM_STYLECHANGED()
+    ON_MESSAGE(WM_GETOBJECT, &CRuzaWnd::OnGetObject)
+    ON_MESSAGE(WM_GESTURE, &CRuzaWnd::OnGesture)
     ON_MESSAGE(WM_TABLET_QUERYSYSTEMGESTURESTATUS, &CRuzaWnd::OnTabletQuerySystemGestureStatus)
     ON_MESSAGE(WM_SETFONT, &CRuzaWnd::OnSetFont)
     ON_WM_GETFONT()
@@ -41,6 +47,29 @@ void CRuzaWnd::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct) {
     const DWORD newRTL = lpStyleStruct->styleNew & WS_EX_LAYOUTRTL;
     if (oldRTL != newRTL)
         OnRTLChanged(newRTL != 0);
+}
+
+LRESULT CRuzaWnd::OnGetObject(WPARAM wParam, LPARAM lParam) {
+    if (!GetGlobalData().accessibilitySupport || !UsesOwnAccessibility())
+        return 0;
+    return CWnd::OnGetObject(wParam, lParam);
+}
+
+LRESULT CRuzaWnd::OnGesture(WPARAM wParam, LPARAM lParam) {
+    if (!ProcessGestureEvent(this, wParam, lParam))
+        return 0;
+    return Default();
+}
+
+void CRuzaWnd::InheritVMModeFromParent(CWnd* parent) {
+    if (parent == nullptr || parent->GetSafeHwnd() == nullptr)
+        return;
+    if (CRuzaDialog* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, parent))
+        visualManagerMode = dialog->m_bVisualManagerStyle;
+    else if (CRuzaPropertyPage* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, parent))
+        visualManagerMode = page->IsVisualManagerStyle();
+    else if (CRuzaDialogBar* bar = DYNAMIC_DOWNCAST(CRuzaDialogBar, parent))
+        visualManagerMode = bar->m_bVisualManagerStyle;
 }
 
 LRESULT CRuzaWnd::OnTabletQuerySystemGestureStatus(WPARAM, LPARAM) {

@@ -1,0 +1,153 @@
+// Double-buffered painting: what reaches the target, where, and when.
+#include "ui/foundation/RuzaMemDC.h"
+
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaSystemData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const COLORREF kSentinel = RGB(1, 2, 3);
+const COLORREF kRed = RGB(255, 0, 0);
+
+class MemDCTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target.CreateCompatibleDC(nullptr);
+        bitmap.Attach(CRuzaDrawManager::CreateBitmap32(CSize(kW, -kH), nullptr));
+        old = target.SelectObject(&bitmap);
+        target.FillSolidRect(0, 0, kW, kH, kSentinel);
+    }
+    void TearDown() override { target.SelectObject(old); }
+    COLORREF At(int x, int y) { return target.GetPixel(x, y); }
+
+    static const int kW = 300, kH = 200;
+    CDC target;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+};
+
+TEST_F(MemDCTest, ARectangleAwayFromTheOriginLandsWhereItWasDrawn) {
+    const CRect rect(30, 20, 80, 60);
+    {
+        CRuzaMemDC mem(target, rect);
+        ASSERT_TRUE(mem.IsMemDC());
+        EXPECT_NE(&mem.GetDC(), &target);
+        mem.GetDC().FillSolidRect(rect, kRed);
+        // Nothing reaches the target before the object goes.
+        EXPECT_EQ(At(30, 20), kSentinel);
+    }
+    EXPECT_EQ(At(30, 20), kRed);
+    EXPECT_EQ(At(79, 59), kRed);
+    EXPECT_EQ(At(29, 20), kSentinel);
+    EXPECT_EQ(At(80, 59), kSentinel);
+    EXPECT_EQ(At(79, 60), kSentinel);
+}
+
+TEST_F(MemDCTest, OnlyTheClipBoxIsCopied) {
+    const CRect rect(0, 0, 100, 100);
+    CRgn clip;
+    clip.CreateRectRgn(40, 30, 50, 40);
+    target.SelectClipRgn(&clip);
+    {
+        CRuzaMemDC mem(target, rect);
+        mem.GetDC().FillSolidRect(rect, kRed);
+    }
+    target.SelectClipRgn(nullptr);
+    EXPECT_EQ(At(40, 30), kRed);
+    EXPECT_EQ(At(49, 39), kRed);
+    EXPECT_EQ(At(39, 30), kSentinel);
+    EXPECT_EQ(At(50, 39), kSentinel);
+
+    // An empty update region copies nothing.
+    CRgn empty;
+    empty.CreateRectRgn(0, 0, 0, 0);
+    target.SelectClipRgn(&empty);
+    {
+        CRuzaMemDC mem(target, rect);
+        mem.GetDC().FillSolidRect(rect, RGB(0, 0, 255));
+    }
+    target.SelectClipRgn(nullptr);
+    EXPECT_EQ(At(45, 35), kRed);
+    EXPECT_EQ(At(5, 5), kSentinel);
+}
+
+TEST_F(MemDCTest, AHalfScaleShrinksThePictureAndFillsTheRest) {
+    const CRect rect(0, 0, 200, 100);
+    {
+        CRuzaMemDC mem(target, rect, 0, 0.5);
+        ASSERT_TRUE(mem.IsMemDC());
+        mem.GetDC().FillSolidRect(rect, kRed);
+    }
+    const COLORREF window = GetGlobalData().colorWindow;
+    EXPECT_EQ(At(0, 0), kRed);
+    EXPECT_EQ(At(99, 49), kRed);
+    EXPECT_EQ(At(100, 10), window);
+    EXPECT_EQ(At(199, 99), window);
+    EXPECT_EQ(At(10, 50), window);
+    EXPECT_EQ(At(200, 10), kSentinel);
+
+    // A scale at or below 0 is 1.
+    {
+        CRuzaMemDC mem(target, rect, 0, 0.0);
+        mem.GetDC().FillSolidRect(rect, RGB(0, 255, 0));
+    }
+    EXPECT_EQ(At(199, 99), RGB(0, 255, 0));
+}
+
+TEST_F(MemDCTest, WithoutTheMemoryDCCallersDrawOnTheTarget) {
+    CRuzaMemDC::useMemoryDC = FALSE;
+    {
+        CRuzaMemDC mem(target, CRect(0, 0, 10, 10));
+        EXPECT_FALSE(mem.IsMemDC());
+        EXPECT_EQ(&mem.GetDC(), &target);
+        mem.GetDC().FillSolidRect(0, 0, 10, 10, kRed);
+        EXPECT_EQ(At(5, 5), kRed);
+    }
+    CRuzaMemDC::useMemoryDC = TRUE;
+}
+
+// A scrolled window's buffer reaches past its client area by the scroll
+// position.
+class CScrolledWnd : public CWnd {
+public:
+    CDC* into = nullptr;
+    int drawnAt = 0;
+
+protected:
+    void OnPaint() {
+        CPaintDC paint(this);
+        CRuzaMemDC mem(*into, this);
+        mem.GetDC().FillSolidRect(drawnAt, 0, 5, 5, kRed);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CScrolledWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(MemDCTest, AScrolledWindowGetsAWiderBuffer) {
+    CScrolledWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), _T("s"), WS_OVERLAPPED | WS_HSCROLL | WS_VISIBLE, 0, 0, 150,
+                             100, nullptr, nullptr));
+    wnd.SetScrollRange(SB_HORZ, 0, 100);
+    wnd.SetScrollPos(SB_HORZ, 30);
+    CRect client;
+    wnd.GetClientRect(client);
+    wnd.into = &target;
+    wnd.drawnAt = client.right + 25;
+    wnd.Invalidate();
+    wnd.UpdateWindow();
+    EXPECT_EQ(At(client.right + 25, 0), kRed);
+
+    target.FillSolidRect(0, 0, kW, kH, kSentinel);
+    wnd.drawnAt = client.right + 30;
+    wnd.Invalidate();
+    wnd.UpdateWindow();
+    EXPECT_EQ(At(client.right + 30, 0), kSentinel);
+    wnd.DestroyWindow();
+}
+
+}  // namespace

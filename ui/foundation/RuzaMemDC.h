@@ -1,0 +1,38 @@
+// Double-buffered painting: a paint handler draws on GetDC(), and the
+// picture reaches the target DC in one step when the object goes.
+#pragma once
+
+#include "afx/afx.h"
+#include "user/uxtheme.h"
+
+class CRuzaMemDC {
+public:
+    // The window's client area, widened by its scroll positions.
+    CRuzaMemDC(CDC& target, CWnd* window, BYTE alpha = 0, double scale = 1.0);
+    // The given rectangle, in the target's coordinates.
+    CRuzaMemDC(CDC& target, const CRect& rect, BYTE alpha = 0, double scale = 1.0);
+    virtual ~CRuzaMemDC();
+    CRuzaMemDC(const CRuzaMemDC&) = delete;
+    CRuzaMemDC& operator=(const CRuzaMemDC&) = delete;
+
+    // Where to draw: the off-screen DC when there is one, else the target.
+    CDC& GetDC() { return isMemDC ? m_dcMem : m_dcTarget; }
+    BOOL IsMemDC() const { return isMemDC; }
+
+    // When clear, callers paint directly on the target (no memory bitmap).
+    static BOOL useMemoryDC;
+
+private:
+    void Begin();
+    void CopyBack();
+
+    CDC& m_dcTarget;
+    BOOL isMemDC = FALSE;
+    HPAINTBUFFER m_hBufferedPaint = nullptr;
+    CDC m_dcMem;
+    CBitmap m_bmp;
+    CBitmap* m_pOldBmp = nullptr;
+    CRect m_rect;
+    BYTE m_nAlpha;
+    double m_dScale;
+};

@@ -1,0 +1,454 @@
+#include "ui/foundation/RuzaToolTipCtrl.h"
+
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMemDC.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWorkArea.h"
+#include "ui/panes/RuzaOutlookBarPane.h"
+#include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CRuzaToolTipCtrl, CToolTipCtrl)
+
+BEGIN_MESSAGE_MAP(CRuzaToolTipCtrl, CToolTipCtrl)
+    ON_WM_PAINT()
+    ON_WM_CREATE()
+    ON_WM_ERASEBKGND()
+    ON_NOTIFY_REFLECT(TTN_SHOW, &CRuzaToolTipCtrl::OnShow)
+    ON_NOTIFY_REFLECT(TTN_POP, &CRuzaToolTipCtrl::OnPop)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Built-in margins of the text, pixels.
+constexpr int kMarginX = 6;
+constexpr int kMarginY = 4;
+// Icons up to this width (times the image scale) take the regular width.
+constexpr int kSmallIconWidth = 32;
+constexpr int kDefaultGradientAngle = 90;
+// TTM_SETDELAYTIME with this value puts the delays back to the system's.
+constexpr int kSystemDelays = 0xFFFF;
+
+CString WithoutTabs(const CString& text) {
+    CString result = text;
+    result.Replace(_T("\t"), _T("    "));
+    return result;
+}
+
+BOOL HasDelays(const CRuzaToolTipParams& params) {
+    return params.m_nAutoPopDelay != 0 || params.m_nInitialDelay != 0 || params.m_nReshowDelay != 0 ||
+           params.m_nAutomaticDelay != 0;
+}
+
+COLORREF OrInfoText(COLORREF color) {
+    return color == (COLORREF)-1 ? ::GetSysColor(COLOR_INFOTEXT) : color;
+}
+
+}  // namespace
+
+CRuzaToolTipCtrl::CRuzaToolTipCtrl(const CRuzaToolTipParams* params) {
+    if (params != nullptr)
+        m_Params = *params;
+}
+
+// ---------------------------------------------------------------- settings
+
+void CRuzaToolTipCtrl::SetParams(const CRuzaToolTipParams* params) {
+    const BOOL wasBalloon = m_Params.m_bBalloonTooltip;
+    const BOOL hadDelays = HasDelays(m_Params);
+    if (params == nullptr) {
+        if (hadDelays)
+            m_bResetDelayTime = TRUE;
+        m_Params = CRuzaToolTipParams();
+    } else {
+        m_Params = *params;
+        if (hadDelays && !HasDelays(m_Params))
+            m_bResetDelayTime = TRUE;
+    }
+    if (wasBalloon != m_Params.m_bBalloonTooltip && GetSafeHwnd() != nullptr) {
+        if (m_Params.m_bBalloonTooltip)
+            ModifyStyle(0, TTS_BALLOON);
+        else
+            ModifyStyle(TTS_BALLOON, 0);
+    }
+    ApplyDelayTimes();
+}
+
+void CRuzaToolTipCtrl::ApplyDelayTimes() {
+    if (GetSafeHwnd() == nullptr)
+        return;
+    if (m_bResetDelayTime) {
+        SetDelayTime(TTDT_AUTOMATIC, kSystemDelays);
+        m_bResetDelayTime = FALSE;
+        return;
+    }
+    if (m_Params.m_nAutomaticDelay != 0) {
+        SetDelayTime(TTDT_AUTOMATIC, LOWORD(m_Params.m_nAutomaticDelay));
+        return;
+    }
+    if (m_Params.m_nAutoPopDelay != 0)
+        SetDelayTime(TTDT_AUTOPOP, LOWORD(m_Params.m_nAutoPopDelay));
+    if (m_Params.m_nInitialDelay != 0)
+        SetDelayTime(TTDT_INITIAL, LOWORD(m_Params.m_nInitialDelay));
+    if (m_Params.m_nReshowDelay != 0)
+        SetDelayTime(TTDT_RESHOW, LOWORD(m_Params.m_nReshowDelay));
+}
+
+void CRuzaToolTipCtrl::SetRibbonElement(CRuzaBaseRibbonElement* element, LPCTSTR extraText) {
+    m_pRibbonElement = element;
+    m_strExtraText.Empty();
+    if (extraText != nullptr && element != nullptr && element->GetID() != 0 && element->GetID() != (UINT)-1)
+        m_strExtraText = extraText;
+}
+
+void CRuzaToolTipCtrl::SetDescription(const CString& description) {
+    FindHotButton();
+    m_strDescription = WithoutTabs(description);
+}
+
+CString CRuzaToolTipCtrl::GetLabel() {
+    CString text;
+    GetWindowText(text);
+    return text;
+}
+
+BOOL CRuzaToolTipCtrl::ShowsDescription() const {
+    return m_Params.m_bDrawDescription && !m_strDescription.IsEmpty();
+}
+
+CSize CRuzaToolTipCtrl::Margins() const {
+    return CSize(kMarginX + m_Params.m_nExtraMarginX, kMarginY + m_Params.m_nExtraMarginY);
+}
+
+// ---------------------------------------------------------------- the hot button and its icon
+
+void CRuzaToolTipCtrl::FindHotButton() {
+    m_pHotButton = nullptr;
+    m_pHotImages = nullptr;
+    if (m_pRibbonElement != nullptr || m_pToolBar == nullptr || m_pToolBar->GetSafeHwnd() == nullptr)
+        return;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    m_pToolBar->ScreenToClient(&cursor);
+    m_pHotButton = m_pToolBar->GetButton(m_pToolBar->HitTest(cursor));
+}
+
+CSize CRuzaToolTipCtrl::GetIconSize() {
+    if (m_pRibbonElement != nullptr) {
+        CSize size(0, 0);
+        m_pRibbonElement->GetToolTipImageSize(size, m_bIsLargeImage);
+        return size;
+    }
+    if (m_pHotButton == nullptr || m_pHotImages == nullptr || m_pHotImages->GetCount() == 0)
+        return CSize(0, 0);
+    const int index = m_pHotButton->m_bUserButton ? m_pHotButton->m_iUserImage : m_pHotButton->m_iImage;
+    if (index < 0)
+        return CSize(0, 0);
+    CSize size = m_pHotImages->GetImageSize();
+    const double scale = GetGlobalData().GetImageScale();
+    if (scale > 1.0)
+        size = CSize((int)(scale * size.cx + 0.5), (int)(scale * size.cy + 0.5));
+    return size;
+}
+
+int CRuzaToolTipCtrl::GetWidthForIcon() const {
+    const int smallLimit = (int)(GetGlobalData().GetImageScale() * kSmallIconWidth);
+    return m_sizeImage.cx > smallLimit ? m_nFixedWidthWithImage : m_nFixedWidthRegular;
+}
+
+BOOL CRuzaToolTipCtrl::OnDrawIcon(CDC* pDC, CRect rectImage) {
+    if (m_pRibbonElement != nullptr) {
+        m_pRibbonElement->DrawToolTipImage(pDC, m_bIsLargeImage, rectImage);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- texts
+
+CSize CRuzaToolTipCtrl::OnDrawLabel(CDC* pDC, CRect rect, BOOL calcOnly) {
+    const CString text = WithoutTabs(GetLabel());
+    CRuzaSystemData& data = GetGlobalData();
+    CFont* previous =
+        pDC->SelectObject(m_Params.m_bBoldLabel && ShowsDescription() ? &data.fontBold : &data.fontTooltip);
+    CSize size;
+    if (text.Find(_T('\n')) >= 0) {
+        const int height = pDC->DrawText(text, rect, DT_NOPREFIX | (calcOnly ? DT_CALCRECT : 0));
+        size = CSize(rect.Width(), height);
+    } else if (calcOnly) {
+        size = pDC->GetTextExtent(text);
+    } else {
+        UINT format = DT_SINGLELINE | DT_NOCLIP;
+        if (!ShowsDescription() && m_strExtraText.IsEmpty())
+            format |= DT_VCENTER;
+        if (m_pRibbonElement != nullptr)
+            format |= DT_NOPREFIX;
+        const int height = pDC->DrawText(text, rect, format);
+        size = CSize(rect.Width(), height);
+    }
+    pDC->SelectObject(previous);
+    return size;
+}
+
+CSize CRuzaToolTipCtrl::OnDrawDescription(CDC* pDC, CRect rect, BOOL calcOnly) {
+    if (!m_Params.m_bDrawDescription)
+        return CSize(0, 0);
+    CFont* previous = pDC->SelectObject(&GetGlobalData().fontTooltip);
+    const int fixedWidth = GetWidthForIcon();
+    if (fixedWidth < 1 || m_sizeImage.cx > kSmallIconWidth) {
+        rect.right = rect.left + m_Params.m_nMaxDescrWidth;
+    } else {
+        rect.right = rect.left + fixedWidth;
+        if (m_sizeImage.cx > 0 && m_Params.m_bDrawIcon)
+            rect.right -= m_sizeImage.cx + m_sizeMargin.cx;
+    }
+    const int height = pDC->DrawText(m_strDescription, rect, DT_WORDBREAK | (calcOnly ? DT_CALCRECT : 0));
+    pDC->SelectObject(previous);
+    return CSize(rect.Width(), height);
+}
+
+CSize CRuzaToolTipCtrl::OnDrawExtraText(CDC* pDC, CRect rect, BOOL calcOnly) {
+    if (m_strExtraText.IsEmpty())
+        return CSize(0, 0);
+    CFont* previous = pDC->SelectObject(&GetGlobalData().fontTooltip);
+    const int height =
+        pDC->DrawText(m_strExtraText, rect, DT_SINGLELINE | DT_VCENTER | (calcOnly ? DT_CALCRECT : 0));
+    pDC->SelectObject(previous);
+    return CSize(rect.Width(), height);
+}
+
+void CRuzaToolTipCtrl::OnDrawSeparator(CDC* pDC, int x1, int x2, int y) {
+    pDC->MoveTo(x1, y);
+    pDC->LineTo(x2, y);
+}
+
+// ---------------------------------------------------------------- background and border
+
+void CRuzaToolTipCtrl::OnFillBackground(CDC* pDC, CRect rect, COLORREF& clrText, COLORREF& clrBorder) {
+    if (m_Params.m_clrFill == (COLORREF)-1) {
+        CRuzaVisualManager::GetInstance()->OnFillToolTip(pDC, this, rect, clrText, clrBorder);
+    } else if (m_Params.m_clrFillGradient == (COLORREF)-1) {
+        CBrush brush(m_Params.m_clrFill);
+        pDC->FillRect(rect, &brush);
+    } else {
+        CRuzaDrawManager draw(*pDC);
+        draw.FillGradientAngle(rect, m_Params.m_clrFillGradient, m_Params.m_clrFill,
+                               m_Params.m_nGradientAngle == -1 ? kDefaultGradientAngle : m_Params.m_nGradientAngle);
+    }
+}
+
+void CRuzaToolTipCtrl::OnDrawBorder(CDC* pDC, CRect rect, COLORREF clrBorder) {
+    const int cx = m_sizeBorder.cx / 2;
+    const int cy = m_sizeBorder.cy / 2;
+    if (cx == 0 || cy == 0) {
+        pDC->Draw3dRect(rect, clrBorder, clrBorder);
+        return;
+    }
+    // An octagon: the corners cut by half the border size.
+    pDC->MoveTo(rect.left + cx, rect.top);
+    pDC->LineTo(rect.right - cx - 1, rect.top);
+    pDC->LineTo(rect.right - 1, rect.top + cy);
+    pDC->LineTo(rect.right - 1, rect.bottom - cy - 1);
+    pDC->LineTo(rect.right - cx - 1, rect.bottom - 1);
+    pDC->LineTo(rect.left + cx, rect.bottom - 1);
+    pDC->LineTo(rect.left, rect.bottom - cy - 1);
+    pDC->LineTo(rect.left, rect.top + cy);
+    pDC->LineTo(rect.left + cx, rect.top);
+}
+
+BOOL CRuzaToolTipCtrl::OnEraseBkgnd(CDC* pDC) {
+    CRect client;
+    GetClientRect(client);
+    COLORREF text = OrInfoText(m_Params.m_clrText);
+    COLORREF border = OrInfoText(m_Params.m_clrBorder);
+    OnFillBackground(pDC, client, text, border);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- creation, show and pop
+
+int CRuzaToolTipCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CToolTipCtrl::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    CWnd* parent = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
+    m_pToolBar = DYNAMIC_DOWNCAST(CRuzaToolBar, parent);
+    if (m_pToolBar != nullptr && m_pToolBar->IsKindOf(RUNTIME_CLASS(CRuzaOutlookBarPane)))
+        m_pToolBar = nullptr;
+    ModifyStyle(WS_BORDER, 0);
+    if (m_Params.m_bBalloonTooltip)
+        ModifyStyle(0, TTS_BALLOON);
+    ApplyDelayTimes();
+    return 0;
+}
+
+CSize CRuzaToolTipCtrl::MeasureContent(CDC& dc) {
+    const CSize margin = m_sizeMargin;
+    const CSize label = OnDrawLabel(&dc, CRect(), TRUE);
+    CSize size = label;
+    CSize description(0, 0);
+    if (ShowsDescription()) {
+        description = OnDrawDescription(&dc, CRect(), TRUE);
+        size.cy = std::max(m_sizeImage.cy, label.cy + description.cy + 2 * margin.cy);
+        size.cx = std::max(size.cx, description.cx);
+    } else {
+        size.cy = std::max(m_sizeImage.cy, label.cy);
+    }
+    const CSize extra = OnDrawExtraText(&dc, CRect(), TRUE);
+    if (extra != CSize(0, 0)) {
+        size.cy += extra.cy + margin.cy;
+        size.cx = std::max(size.cx, extra.cx);
+    }
+    if (m_sizeImage.cx > 0 && m_Params.m_bDrawIcon)
+        size.cx += m_sizeImage.cx + margin.cx;
+    size.cx += 2 * margin.cx;
+    size.cy += 2 * margin.cy;
+    if (GetWidthForIcon() > 0 && description != CSize(0, 0))
+        size.cx = std::max(size.cx, GetWidthForIcon());
+    return size;
+}
+
+BOOL CRuzaToolTipCtrl::Place(CRect& rect, CSize size, CPoint cursor) {
+    BOOL placed = FALSE;
+    if (m_ptLocation != CPoint(-1, -1)) {
+        rect.MoveToXY(m_ptLocation);
+        placed = TRUE;
+    }
+    const CRect work = RuzaGetWorkArea(rect.TopLeft());
+    const int neededBottom =
+        std::max(cursor.y + size.cy + ::GetSystemMetrics(SM_CYCURSOR), rect.top + size.cy + 2);
+    if (neededBottom >= work.bottom) {
+        int top = cursor.y - size.cy - 1;
+        if (m_pRibbonElement != nullptr && m_ptLocation != CPoint(-1, -1)) {
+            CRuzaRibbonBar* bar = m_pRibbonElement->GetTopLevelRibbonBar();
+            if (bar != nullptr && bar->GetSafeHwnd() != nullptr) {
+                CRect barRect;
+                bar->GetWindowRect(barRect);
+                top = barRect.top - size.cy;
+            }
+        }
+        rect.MoveToY(top);
+        placed = TRUE;
+    }
+    if (rect.left + size.cx + 2 > work.right) {
+        rect.MoveToX(placed ? cursor.x - size.cx - 1 : work.right - size.cx - 1);
+        placed = TRUE;
+    }
+    return placed;
+}
+
+void CRuzaToolTipCtrl::OnShow(NMHDR*, LRESULT* pResult) {
+    *pResult = 0;
+    if (m_Params.m_bVisualManagerTheme) {
+        CRuzaVisualManager::GetInstance()->GetToolTipParams(m_Params, (UINT)-1);
+        m_Params.m_bVisualManagerTheme = TRUE;
+    }
+    if (m_Params.m_bBalloonTooltip)
+        return;
+
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    FindHotButton();
+    m_sizeImage = m_Params.m_bDrawIcon ? GetIconSize() : CSize(0, 0);
+    m_sizeMargin = Margins();
+
+    CSize size;
+    {
+        CClientDC dc(this);
+        size = MeasureContent(dc);
+    }
+    CRect rect;
+    GetWindowRect(rect);
+    rect = CRect(rect.TopLeft(), size);
+    const BOOL placed = Place(rect, size, cursor);
+    if (placed)
+        SetWindowPos(nullptr, rect.left, rect.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_sizeBorder = CRuzaVisualManager::GetInstance()->GetToolTipBorderSize(this);
+    SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    *pResult = placed ? 1 : 0;
+}
+
+void CRuzaToolTipCtrl::OnPop(NMHDR*, LRESULT* pResult) {
+    if (m_pRibbonElement != nullptr) {
+        if (CRuzaRibbonBar* bar = m_pRibbonElement->GetTopLevelRibbonBar())
+            bar->UpdateToolTipHelpID(nullptr);
+    }
+    m_strExtraText.Empty();
+    m_strDescription.Empty();
+    m_pHotButton = nullptr;
+    m_pHotImages = nullptr;
+    m_ptLocation = CPoint(-1, -1);
+    m_pRibbonElement = nullptr;
+    m_bIsLargeImage = FALSE;
+    *pResult = 0;
+}
+
+// ---------------------------------------------------------------- painting
+
+void CRuzaToolTipCtrl::OnPaint() {
+    if (m_Params.m_bBalloonTooltip) {
+        Default();
+        return;
+    }
+    CPaintDC paintDC(this);
+    CRuzaMemDC memDC(paintDC, this);
+    CDC* pDC = &memDC.GetDC();
+    const CSize margin = m_sizeMargin = Margins();
+
+    CRect client;
+    GetClientRect(client);
+    CRect controlMargins;
+    GetMargin(controlMargins);
+    CRect text = client;
+    text.DeflateRect(controlMargins.left, controlMargins.top, controlMargins.right, controlMargins.bottom);
+    text.DeflateRect(margin.cx, margin.cy);
+
+    COLORREF clrBorder = OrInfoText(m_Params.m_clrBorder);
+    COLORREF clrText = OrInfoText(m_Params.m_clrText);
+    OnFillBackground(pDC, client, clrText, clrBorder);
+
+    CPen pen(PS_SOLID, 1, clrBorder);
+    CPen* previousPen = pDC->SelectObject(&pen);
+    OnDrawBorder(pDC, client, clrBorder);
+
+    int iconBottom = 0;
+    if (m_sizeImage != CSize(0, 0) && m_Params.m_bDrawIcon) {
+        const CRect icon(text.TopLeft(), m_sizeImage);
+        OnDrawIcon(pDC, icon);
+        text.left += m_sizeImage.cx + margin.cx;
+        iconBottom = icon.bottom + margin.cy;
+    }
+
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(clrText);
+    const CSize label = OnDrawLabel(pDC, text, FALSE);
+    int y = text.top + label.cy + margin.cy * 3 / 2;
+
+    if (ShowsDescription()) {
+        CRect description = text;
+        description.top = y;
+        if (m_Params.m_bDrawSeparator)
+            OnDrawSeparator(pDC, description.left, description.right, y - margin.cy / 2);
+        y += OnDrawDescription(pDC, description, FALSE).cy + margin.cy;
+    }
+
+    if (!m_strExtraText.IsEmpty()) {
+        y = std::max(y, iconBottom);
+        const COLORREF line = m_Params.m_clrBorder != (COLORREF)-1
+                                  ? m_Params.m_clrBorder
+                                  : CRuzaVisualManager::GetInstance()->GetSeparatorColor();
+        CRuzaDrawManager draw(*pDC);
+        draw.DrawLine(client.left + 1, y, client.right - 2, y, line);
+        CRect extra = client;
+        extra.top = y;
+        extra.DeflateRect(margin.cx, 0);
+        OnDrawExtraText(pDC, extra, FALSE);
+    }
+    pDC->SelectObject(previousPen);
+}
