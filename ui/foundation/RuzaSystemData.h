@@ -229,6 +229,9 @@ private:
     void BindThemeLibrary();
     void BindUser32();
     void BindCompositionLibrary();
+    // Colours, brushes and pens from the system (UpdateSysColors without
+    // telling the glyphs and the docking markers).
+    void ReadSysColors();
     void ReadColorTable();
     void RebuildBrushesAndPens();
     void RebuildLightBrush();

@@ -335,6 +335,56 @@ TEST_F(DrawManagerTest, DirectAndCopiedDrawingAgree) {
     GetGlobalData().alphaBlendSupported = TRUE;
 }
 
+// Every operation leaves the DC as the caller set it up.
+TEST_F(DrawManagerTest, OperationsLeaveTheDcStateAlone) {
+    const std::vector<std::function<void(CRuzaDrawManager&)>> ops = {
+        [](CRuzaDrawManager& dm) { dm.HighlightRect(CRect(5, 5, 60, 50)); },
+        [](CRuzaDrawManager& dm) { dm.GrayRect(CRect(5, 5, 60, 50)); },
+        [](CRuzaDrawManager& dm) { dm.MirrorRect(CRect(5, 5, 60, 50)); },
+        [](CRuzaDrawManager& dm) { dm.FillGradient(CRect(3, 4, 100, 90), 0, RGB(250, 130, 60), TRUE, 10, 10); },
+        [](CRuzaDrawManager& dm) { dm.FillGradientAngle(CRect(3, 4, 100, 90), 0, RGB(250, 130, 60), 60); },
+        [](CRuzaDrawManager& dm) { dm.FillTwoPartGradient(CRect(3, 4, 100, 90), 0, 255, 0, 255); },
+        [](CRuzaDrawManager& dm) { dm.DrawShadow(CRect(10, 10, 60, 50), 4); },
+        [](CRuzaDrawManager& dm) { dm.DrawLine(1, 2, 80, 40, RGB(1, 1, 1), 3); },
+        [](CRuzaDrawManager& dm) { dm.DrawLineSmooth(1, 2, 80, 40.5, RGB(1, 1, 1)); },
+        [](CRuzaDrawManager& dm) { dm.DrawEllipse(CRect(5, 5, 60, 50), RGB(1, 1, 1), RGB(2, 2, 2)); },
+        [](CRuzaDrawManager& dm) { dm.DrawRect(CRect(5, 5, 60, 50), RGB(1, 1, 1), RGB(2, 2, 2)); },
+        [](CRuzaDrawManager& dm) { dm.DrawFocusRect(CRect(5, 5, 60, 50), RGB(1, 1, 1)); },
+        [](CRuzaDrawManager& dm) { dm.FillAlphaChannel(CRect(5, 5, 60, 50), 0x80); },
+    };
+    CPen pen(PS_SOLID, 1, RGB(9, 9, 9));
+    CBrush brush(RGB(8, 8, 8));
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
+    dc.SelectObject(&GetGlobalData().fontBold);
+    dc.SetTextColor(RGB(7, 7, 7));
+    dc.SetBkColor(RGB(6, 6, 6));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_RIGHT);
+    dc.SetROP2(R2_XORPEN);
+    dc.IntersectClipRect(2, 2, 100, 100);
+    auto state = [&] {
+        CRect clip;
+        dc.GetClipBox(&clip);
+        return std::vector<INT_PTR>{(INT_PTR)dc.GetCurrentPen()->GetSafeHandle(),
+                                    (INT_PTR)dc.GetCurrentBrush()->GetSafeHandle(),
+                                    (INT_PTR)dc.GetCurrentFont()->GetSafeHandle(),
+                                    (INT_PTR)dc.GetTextColor(), (INT_PTR)dc.GetBkColor(), dc.GetBkMode(),
+                                    (INT_PTR)dc.GetTextAlign(), dc.GetROP2(), dc.GetViewportOrg().x,
+                                    dc.GetWindowOrg().y, clip.left, clip.bottom};
+    };
+    const std::vector<INT_PTR> before = state();
+    for (size_t i = 0; i < ops.size(); ++i) {
+        CRuzaDrawManager dm(dc);
+        ops[i](dm);
+        EXPECT_EQ(state(), before) << "operation " << i;
+    }
+    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(WHITE_BRUSH);
+    dc.SelectStockObject(SYSTEM_FONT);
+    dc.SelectClipRgn(NULL);
+}
+
 TEST_F(DrawManagerTest, BitmapHelpers) {
     void* pixels = &pixels;
     EXPECT_EQ(CRuzaDrawManager::CreateBitmap32(CSize(0, 5), &pixels), nullptr);

@@ -3,6 +3,9 @@
 #include "ui/foundation/RuzaSystemData.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/toolbars/RuzaToolBar.h"
 
 #include "afx/afx.h"
 
@@ -269,6 +272,28 @@ TEST_F(SystemDataTest, DrawParentBackgroundKeepsTheCallersClip) {
     parent.DestroyWindow();
 }
 
+class CFontCountingToolBar : public CRuzaToolBar {
+public:
+    int fontChanges = 0;
+    void OnGlobalFontsChanged() override { ++fontChanges; }
+};
+
+TEST_F(SystemDataTest, ChangesReachToolbarsAndDockingMarkers) {
+    CFontCountingToolBar toolbar;
+    ASSERT_TRUE(toolbar.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 50, 20), NULL, 0));
+    CRuzaSystemData& data = GetGlobalData();
+    const int before = toolbar.fontChanges;
+    data.UpdateFonts();
+    EXPECT_EQ(toolbar.fontChanges, before + 1);
+    toolbar.DestroyWindow();
+    data.UpdateFonts();
+    EXPECT_EQ(toolbar.fontChanges, before + 1) << "a toolbar without its window is left alone";
+
+    CRuzaDockManager::m_bSDParamsModified = FALSE;
+    GetGlobalData().UpdateSysColors();
+    EXPECT_TRUE(CRuzaDockManager::m_bSDParamsModified);
+}
+
 TEST_F(SystemDataTest, OwnerFrameIsTheFirstFrameAbove) {
     CFrameWnd* frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(NULL, L"frame"));
@@ -280,6 +305,17 @@ TEST_F(SystemDataTest, OwnerFrameIsTheFirstFrameAbove) {
     EXPECT_EQ(GetOwnerFrameWnd(&view), frame);
     EXPECT_EQ(GetOwnerFrameWnd(frame), nullptr) << "never the window itself";
     EXPECT_EQ(GetOwnerFrameWnd(NULL), nullptr);
+
+    // A bar floating in a mini frame belongs to the frame that owns it.
+    CRuzaMiniFrameWnd mini;
+    ASSERT_TRUE(mini.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 30, 30), NULL, 0));
+    mini.m_hWndOwner = frame->GetSafeHwnd();
+    CWnd floating;
+    ASSERT_TRUE(floating.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 5, 5), &mini, 3));
+    EXPECT_EQ(GetOwnerFrameWnd(&floating), frame);
+    mini.m_hWndOwner = NULL;
+    EXPECT_EQ(GetOwnerFrameWnd(&floating), nullptr);
+    mini.DestroyWindow();
     frame->DestroyWindow();
 }
 

@@ -57,6 +57,14 @@ void ShadeShadowPixel(DWORD& e, int percent, COLORREF base) {
     e = v;
 }
 
+// The hue sector of HLS and HSV (0 to 6, before scaling) of channels in
+// 0..1 whose maximum mx exceeds their minimum by d > 0.
+double HueSector(double r, double g, double b, double mx, double d) {
+    if (r == mx) return (g - b) / d;
+    if (g == mx) return (b - r) / d + 2;
+    return (r - g) / d + 4;
+}
+
 // Band i of 64 between two colours (band 63 is not quite the second).
 COLORREF BandColor(COLORREF from, COLORREF to, int i) {
     auto channel = [i](int s, int f) { return (s * (kGradientBands - i) + f * i) >> 6; };
@@ -978,14 +986,7 @@ void CRuzaDrawManager::RGBToHLS(COLORREF color, double* hue, double* saturation,
     if (mx != mn) {
         const double d = mx - mn;
         S = L < 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
-        double h;
-        if (r == mx)
-            h = (g - b) / d;
-        else if (g == mx)
-            h = (b - r) / d + 2;
-        else
-            h = (r - g) / d + 4;
-        Hue = h / 6;
+        Hue = HueSector(r, g, b, mx, d) / 6;
         if (Hue < 0) Hue += 1;
     }
     if (hue != NULL) *hue = Hue;
@@ -1048,14 +1049,7 @@ void CRuzaDrawManager::RGBToHSV(COLORREF color, double* hue, double* saturation,
         if (d == 0) {
             H = 60;
         } else {
-            double h;
-            if (r == mx)
-                h = (g - b) / d;
-            else if (g == mx)
-                h = (b - r) / d + 2;
-            else
-                h = (r - g) / d + 4;
-            H = 60 * h;
+            H = 60 * HueSector(r, g, b, mx, d);
             if (H < 0) H += 360;
         }
     }

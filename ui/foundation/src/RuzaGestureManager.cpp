@@ -2,13 +2,7 @@
 
 #include "core/module.h"
 #include "ui/foundation/RuzaGestureConfig.h"
-
-namespace {
-template <class Fn>
-void Bind(HMODULE module, const char* name, Fn& fn) {
-    fn = module != NULL ? (Fn)(void (*)())::GetProcAddress(module, name) : NULL;
-}
-}  // namespace
+#include "ui/foundation/RuzaLateBinding.h"
 
 CRuzaGestureManager& GetGestureManager() {
     static CRuzaGestureManager* manager = new CRuzaGestureManager;  // lives until exit
@@ -19,14 +13,14 @@ CRuzaGestureManager::CRuzaGestureManager() { BindEntryPoints(); }
 
 void CRuzaGestureManager::BindEntryPoints() {
     user32Module = ::LoadLibrary(L"USER32.DLL");
-    Bind(user32Module, "GetGestureInfo", getGestureInfo);
-    Bind(user32Module, "CloseGestureInfoHandle", closeGestureInfoHandle);
-    Bind(user32Module, "SetGestureConfig", setGestureConfig);
-    Bind(user32Module, "GetGestureConfig", getGestureConfig);
+    RuzaBindEntryPoint(user32Module, "GetGestureInfo", getGestureInfo);
+    RuzaBindEntryPoint(user32Module, "CloseGestureInfoHandle", closeGestureInfoHandle);
+    RuzaBindEntryPoint(user32Module, "SetGestureConfig", setGestureConfig);
+    RuzaBindEntryPoint(user32Module, "GetGestureConfig", getGestureConfig);
     themeModule = ::LoadLibrary(TAV_THEME_MODULE);
-    Bind(themeModule, "BeginPanningFeedback", beginPanningFeedback);
-    Bind(themeModule, "EndPanningFeedback", endPanningFeedback);
-    Bind(themeModule, "UpdatePanningFeedback", updatePanningFeedback);
+    RuzaBindEntryPoint(themeModule, "BeginPanningFeedback", beginPanningFeedback);
+    RuzaBindEntryPoint(themeModule, "EndPanningFeedback", endPanningFeedback);
+    RuzaBindEntryPoint(themeModule, "UpdatePanningFeedback", updatePanningFeedback);
 }
 
 BOOL CRuzaGestureManager::GetGestureInfo(HGESTUREINFO handle, GESTUREINFO* info) {

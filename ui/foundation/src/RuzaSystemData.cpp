@@ -2,7 +2,14 @@
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaGestureManager.h"
+#include "ui/foundation/RuzaLateBinding.h"
 #include "ui/foundation/RuzaLocalResource.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 
 #include "controls/shell.h"
 
@@ -35,11 +42,6 @@ private:
     HWND m_hwnd;
     HDC m_hdc;
 };
-
-template <class Fn>
-void Bind(HMODULE module, const char* name, Fn& fn) {
-    fn = module != NULL ? (Fn)(void (*)())::GetProcAddress(module, name) : NULL;
-}
 
 // EnumFontFamilies callback: stops when the family is the wanted face.
 int CALLBACK FindFaceProc(const LOGFONT* lf, const TEXTMETRIC*, DWORD, LPARAM wanted) {
@@ -77,7 +79,8 @@ CRuzaSystemData& GetGlobalData() {
 CRuzaSystemData::CRuzaSystemData() {
     ReadVersion();
     isRemoteSession = isWindows2000OrLater ? ::GetSystemMetrics(SM_REMOTESESSION) : FALSE;
-    UpdateSysColors();
+    // Nothing has been drawn in the colours yet, so nothing is made again.
+    ReadSysColors();
     BindThemeLibrary();
     BindUser32();
     BindCompositionLibrary();
@@ -120,14 +123,14 @@ BOOL CRuzaSystemData::ReadVersion() {
 // ---------------------------------------------------------------- binding
 void CRuzaSystemData::BindThemeLibrary() {
     themeModule = ::LoadLibrary(TAV_THEME_MODULE);
-    Bind(themeModule, "DrawThemeParentBackground", drawThemeParentBackground);
-    Bind(themeModule, "DrawThemeTextEx", drawThemeTextEx);
-    Bind(themeModule, "DrawThemeIcon", drawThemeIcon);
-    Bind(themeModule, "BeginBufferedPaint", beginBufferedPaint);
-    Bind(themeModule, "BufferedPaintSetAlpha", bufferedPaintSetAlpha);
-    Bind(themeModule, "EndBufferedPaint", endBufferedPaint);
-    Bind(themeModule, "SetWindowTheme", setWindowTheme);
-    Bind(themeModule, "GetThemeBitmap", getThemeBitmap);
+    RuzaBindEntryPoint(themeModule, "DrawThemeParentBackground", drawThemeParentBackground);
+    RuzaBindEntryPoint(themeModule, "DrawThemeTextEx", drawThemeTextEx);
+    RuzaBindEntryPoint(themeModule, "DrawThemeIcon", drawThemeIcon);
+    RuzaBindEntryPoint(themeModule, "BeginBufferedPaint", beginBufferedPaint);
+    RuzaBindEntryPoint(themeModule, "BufferedPaintSetAlpha", bufferedPaintSetAlpha);
+    RuzaBindEntryPoint(themeModule, "EndBufferedPaint", endBufferedPaint);
+    RuzaBindEntryPoint(themeModule, "SetWindowTheme", setWindowTheme);
+    RuzaBindEntryPoint(themeModule, "GetThemeBitmap", getThemeBitmap);
 }
 
 void CRuzaSystemData::BindUser32() {
@@ -135,25 +138,33 @@ void CRuzaSystemData::BindUser32() {
     setLayeredWindowAttributes = NULL;
     updateLayeredWindow = NULL;
     if (alphaBlendSupported) {
-        Bind(user32Module, "SetLayeredWindowAttributes", setLayeredWindowAttributes);
-        Bind(user32Module, "UpdateLayeredWindow", updateLayeredWindow);
+        RuzaBindEntryPoint(user32Module, "SetLayeredWindowAttributes", setLayeredWindowAttributes);
+        RuzaBindEntryPoint(user32Module, "UpdateLayeredWindow", updateLayeredWindow);
     }
-    Bind(user32Module, "ChangeWindowMessageFilter", changeWindowMessageFilter);
+    RuzaBindEntryPoint(user32Module, "ChangeWindowMessageFilter", changeWindowMessageFilter);
 }
 
 void CRuzaSystemData::BindCompositionLibrary() {
     dwmModule = ::LoadLibrary(TAV_COMPOSITION_MODULE);
-    Bind(dwmModule, "DwmExtendFrameIntoClientArea", dwmExtendFrameIntoClientArea);
-    Bind(dwmModule, "DwmDefWindowProc", dwmDefWindowProc);
-    Bind(dwmModule, "DwmIsCompositionEnabled", dwmIsCompositionEnabled);
-    Bind(dwmModule, "DwmSetIconicThumbnail", dwmSetIconicThumbnail);
-    Bind(dwmModule, "DwmSetWindowAttribute", dwmSetWindowAttribute);
-    Bind(dwmModule, "DwmSetIconicLivePreviewBitmap", dwmSetIconicLivePreviewBitmap);
-    Bind(dwmModule, "DwmInvalidateIconicBitmaps", dwmInvalidateIconicBitmaps);
+    RuzaBindEntryPoint(dwmModule, "DwmExtendFrameIntoClientArea", dwmExtendFrameIntoClientArea);
+    RuzaBindEntryPoint(dwmModule, "DwmDefWindowProc", dwmDefWindowProc);
+    RuzaBindEntryPoint(dwmModule, "DwmIsCompositionEnabled", dwmIsCompositionEnabled);
+    RuzaBindEntryPoint(dwmModule, "DwmSetIconicThumbnail", dwmSetIconicThumbnail);
+    RuzaBindEntryPoint(dwmModule, "DwmSetWindowAttribute", dwmSetWindowAttribute);
+    RuzaBindEntryPoint(dwmModule, "DwmSetIconicLivePreviewBitmap", dwmSetIconicLivePreviewBitmap);
+    RuzaBindEntryPoint(dwmModule, "DwmInvalidateIconicBitmaps", dwmInvalidateIconicBitmaps);
 }
 
 // ---------------------------------------------------------------- colours
 void CRuzaSystemData::UpdateSysColors() {
+    ReadSysColors();
+    // The menu glyphs and the smart-docking markers are made again in the
+    // new colours.
+    CRuzaMenuGlyphImages::CleanUp();
+    CRuzaDockManager::m_bSDParamsModified = TRUE;
+}
+
+void CRuzaSystemData::ReadSysColors() {
     isBlackHighContrast = ::GetSysColor(COLOR_3DLIGHT) == RGB(255, 255, 255) && ::GetSysColor(COLOR_BTNFACE) == 0;
     isWhiteHighContrast = ::GetSysColor(COLOR_3DDKSHADOW) == 0 && ::GetSysColor(COLOR_BTNFACE) == RGB(255, 255, 255);
     {
@@ -166,8 +177,6 @@ void CRuzaSystemData::UpdateSysColors() {
     hbrWindow = ::GetSysColorBrush(COLOR_WINDOW);
     RebuildBrushesAndPens();
     RebuildLightBrush();
-    // (The menu glyphs and the smart-docking markers are rebuilt in the new
-    // colours by their own subsystems.)
 }
 
 void CRuzaSystemData::ReadColorTable() {
@@ -395,7 +404,13 @@ void CRuzaSystemData::UpdateFonts() {
         RecreateFont(fontGuiBold, guiLf);
     }
     UpdateTextMetrics();
-    // (Toolbars re-measure their buttons through their own font handling.)
+    // Every toolbar still alive on this thread measures its buttons again.
+    const CObList& toolbars = CRuzaToolBar::GetAllToolbars();
+    for (POSITION pos = toolbars.GetHeadPosition(); pos != NULL;) {
+        CRuzaToolBar* toolbar = (CRuzaToolBar*)toolbars.GetNext(pos);
+        if (toolbar != NULL && CWnd::FromHandlePermanent(toolbar->GetSafeHwnd()) != NULL)
+            toolbar->OnGlobalFontsChanged();
+    }
 }
 
 void CRuzaSystemData::UpdateTextMetrics() {
@@ -523,6 +538,10 @@ BOOL CRuzaSystemData::Resume() {
         notifyWinEvent = NULL;
         EnableAccessibilitySupport(TRUE);
     }
+    CRuzaToolBarImages::RebindBlendModule();
+    // (The Office looks' styles are set again here once those looks exist.)
+    if (CRuntimeClass* look = CRuzaVisualManager::GetDefaultManagerClass())
+        CRuzaVisualManager::SetDefaultManager(look);
     GetGestureManager().BindEntryPoints();
     return TRUE;
 }
@@ -583,7 +602,7 @@ void CRuzaSystemData::EnableAccessibilitySupport(BOOL enable) {
             notifyWinEvent = NULL;
             return;
         }
-        Bind(user32Module, "NotifyWinEvent", notifyWinEvent);
+        RuzaBindEntryPoint(user32Module, "NotifyWinEvent", notifyWinEvent);
     }
     accessibilitySupport = enable;
 }
@@ -761,7 +780,13 @@ void CRuzaSystemData::CleanUp() {
 // ---------------------------------------------------------------- owner frame
 CWnd* GetOwnerFrameWnd(CWnd* window) {
     if (window == NULL || window->GetSafeHwnd() == NULL) return NULL;
-    for (CWnd* next = window->GetParent(); next != NULL; next = next->GetParent())
-        if (next->IsFrameWnd()) return next;
+    // A mini frame leads to the window it stores as its owner.
+    auto next = [](CWnd* w) -> CWnd* {
+        if (w->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)))
+            return CWnd::FromHandlePermanent(((CRuzaMiniFrameWnd*)w)->m_hWndOwner);
+        return w->GetParent();
+    };
+    for (CWnd* w = next(window); w != NULL; w = next(w))
+        if (w->IsFrameWnd()) return w;
     return NULL;
 }
