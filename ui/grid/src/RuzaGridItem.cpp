@@ -7,6 +7,7 @@
 #include "core/file.h"
 #include "core/oledate.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridMergedCells.h"
 #include "ui/grid/RuzaGridRow.h"
@@ -53,36 +54,6 @@ VARIANT ReadAs(const VARIANT& value, VARTYPE vt) {
     const HRESULT hr = VariantChangeType(&out, &value, 0, vt);
     if (FAILED(hr)) _com_issue_error(hr);
     return out;
-}
-
-// A VT_CY or VT_DECIMAL value as text; empty when the conversion fails.
-CString ToText(const VARIANT& value) {
-    VARIANT text;
-    VariantInit(&text);
-    CString out;
-    if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.vt == VT_BSTR && text.bstrVal != NULL)
-        out = text.bstrVal;
-    VariantClear(&text);
-    return out;
-}
-
-// Text into a VT_CY or VT_DECIMAL value; an empty text counts as "0".
-BOOL FromText(VARIANT& target, const CString& text, VARTYPE vt) {
-    VARIANT source;
-    VariantInit(&source);
-    source.vt = VT_BSTR;
-    source.bstrVal = SysAllocString(text.IsEmpty() ? _T("0") : text.GetString());
-    VARIANT converted;
-    VariantInit(&converted);
-    const HRESULT hr = VariantChangeType(&converted, &source, 0, vt);
-    VariantClear(&source);
-    if (FAILED(hr)) {
-        VariantClear(&converted);
-        return FALSE;
-    }
-    VariantClear(&target);
-    target = converted;
-    return TRUE;
 }
 
 void CopyValue(VARIANT& target, const VARIANT& source) {
@@ -343,10 +314,16 @@ CString CRuzaGridItem::FormatItem() {
         text.Format(strFormatR8, r.dblVal);
         break;
     }
-    case VT_CY:
-    case VT_DECIMAL:
-        text = ToText(v);
+    case VT_CY: {
+        VARIANT r = ReadAs(v, VT_CY);
+        GetGlobalUtils().CurrencyToString(text, r.cyVal);
         break;
+    }
+    case VT_DECIMAL: {
+        VARIANT r = ReadAs(v, VT_DECIMAL);
+        GetGlobalUtils().DecimalToString(text, r.decVal);
+        break;
+    }
     case VT_DATE: {
         BSTR s = NULL;
         if (SUCCEEDED(VarBstrFromDate(v.date, LOCALE_USER_DEFAULT, 0, &s)) && s != NULL) text = s;
@@ -404,9 +381,20 @@ BOOL CRuzaGridItem::TextToValue(const CString& strText) {
         v.dblVal = d;
         return TRUE;
     }
-    case VT_CY:
-    case VT_DECIMAL:
-        return FromText(v, strText, v.vt);
+    case VT_CY: {
+        CY cy;
+        if (!GetGlobalUtils().StringToCurrency(cy, strText)) return FALSE;
+        v.cyVal = cy;
+        return TRUE;
+    }
+    case VT_DECIMAL: {
+        DECIMAL dec;
+        if (!GetGlobalUtils().StringToDecimal(dec, strText)) return FALSE;
+        // The DECIMAL overlays the whole variant: its type word goes back.
+        v.decVal = dec;
+        v.vt = VT_DECIMAL;
+        return TRUE;
+    }
     case VT_BSTR: {
         BSTR s = SysAllocString(strText.GetString());
         SysFreeString(v.bstrVal);
