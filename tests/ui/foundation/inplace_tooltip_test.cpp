@@ -2,20 +2,14 @@
 #include "ui/foundation/RuzaInplaceToolTipCtrl.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 
+#include "MessagePump.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 // An owner that records the mouse messages it is given.
 class COwnerWnd : public CWnd {
@@ -152,7 +146,7 @@ protected:
         ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), _T("w"), WS_POPUP | WS_VISIBLE, 100, 100, 200, 100,
                                  nullptr, nullptr));
         ::SetCursorPos(150, 150);
-        Pump();
+        PumpMessages();
     }
     void TearDown() override {
         wnd.DestroyWindow();
@@ -173,7 +167,7 @@ TEST_F(TrackMouseLeaveTest, RefusesShortRequestsAndOtherFlags) {
     EXPECT_FALSE(TrackMouseLeave(&hover));
     ::SetCursorPos(10, 10);
     TavAdvanceClock(300);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(wnd.leaves, 0);
 }
 
@@ -182,7 +176,7 @@ TEST_F(TrackMouseLeaveTest, TheLeaveComesAtTheNextTickAndTheWindowsTimersGoOn) {
     TRACKMOUSEEVENT tme = Request(sizeof(TRACKMOUSEEVENT), TME_LEAVE);
     ASSERT_TRUE(TrackMouseLeave(&tme));
     TavAdvanceClock(100);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(wnd.leaves, 0);  // the cursor is still over the window
 
     // Another window covers the cursor position.
@@ -190,17 +184,17 @@ TEST_F(TrackMouseLeaveTest, TheLeaveComesAtTheNextTickAndTheWindowsTimersGoOn) {
     ASSERT_TRUE(cover.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), _T("c"), WS_POPUP | WS_VISIBLE, 140, 140, 30,
                                30, nullptr, nullptr));
     TavAdvanceClock(100);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(wnd.leaves, 1);
     TavAdvanceClock(300);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(wnd.leaves, 1);  // tracking ends with the leave
     cover.DestroyWindow();
 
     // The window's own timer 2 keeps running.
     wnd.timers.clear();
     TavAdvanceClock(100);
-    Pump();
+    PumpMessages();
     EXPECT_NE(std::count(wnd.timers.begin(), wnd.timers.end(), (UINT_PTR)2), 0);
 }
 

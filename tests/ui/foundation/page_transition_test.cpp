@@ -4,6 +4,8 @@
 
 #include "ui/foundation/RuzaDrawManager.h"
 
+#include "MessagePump.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,9 +18,7 @@ const COLORREF kNewColor = RGB(0, 0, 200);
 void Tick(int ticks = 1) {
     for (int i = 0; i < ticks; ++i) {
         TavAdvanceClock(10);
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessage(&msg);
+        PumpMessages();
     }
 }
 

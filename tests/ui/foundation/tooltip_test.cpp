@@ -5,6 +5,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 
+#include "MessagePump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,14 +25,6 @@ BEGIN_MESSAGE_MAP(CRefusingTip, CToolTipCtrl)
 END_MESSAGE_MAP()
 
 namespace {
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 // An owner that counts requests to rebuild its tooltip.
 class COwnerWnd : public CWnd {
@@ -215,9 +209,9 @@ protected:
         CPoint screen = client;
         owner.ClientToScreen(&screen);
         ::SetCursorPos(screen.x, screen.y);
-        Pump();
+        PumpMessages();
         TavAdvanceClock(600);
-        Pump();
+        PumpMessages();
         return own;
     }
     CRect TipRect() {
@@ -239,7 +233,7 @@ TEST_F(ShownTooltipTest, ShownNextToTheCursorAndHiddenAfterAWhile) {
     EXPECT_GT(TipRect().Height(), 2 * GetGlobalData().textHeight);
 
     TavAdvanceClock(6000);
-    Pump();
+    PumpMessages();
     EXPECT_FALSE(tip->IsWindowVisible());
     EXPECT_TRUE(own->GetDescription().IsEmpty());
 }

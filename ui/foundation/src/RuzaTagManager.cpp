@@ -153,64 +153,60 @@ BOOL CRuzaTagManager::SplitString(const CString& text, const CString& delimiter,
 
 // ---------------------------------------------------------------- readers
 
-BOOL CRuzaTagManager::ReadBool(LPCTSTR tag, BOOL& value) {
+// Every reader: the element's value, handed to the parser of its kind.
+template <class Parse>
+static BOOL ReadElement(CRuzaTagManager& tags, LPCTSTR tag, Parse&& parse) {
     CString text;
-    return ExtractTag(tag, text) && ParseBool(text, value);
+    return tags.ExtractTag(tag, text) && parse(text);
+}
+
+BOOL CRuzaTagManager::ReadBool(LPCTSTR tag, BOOL& value) {
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseBool(text, value); });
 }
 
 BOOL CRuzaTagManager::ReadInt(LPCTSTR tag, int& value) {
-    CString text;
-    return ExtractTag(tag, text) && ParseInt(text, value);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseInt(text, value); });
 }
 
 BOOL CRuzaTagManager::ReadPoint(LPCTSTR tag, CPoint& value) {
-    CString text;
-    return ExtractTag(tag, text) && ParsePoint(text, value);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParsePoint(text, value); });
 }
 
 BOOL CRuzaTagManager::ReadSize(LPCTSTR tag, CSize& value) {
-    CString text;
-    return ExtractTag(tag, text) && ParseSize(text, value);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseSize(text, value); });
 }
 
 BOOL CRuzaTagManager::ReadRect(LPCTSTR tag, CRect& value) {
-    CString text;
-    return ExtractTag(tag, text) && ParseRect(text, value);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseRect(text, value); });
 }
 
 BOOL CRuzaTagManager::ReadColor(LPCTSTR tag, COLORREF& value) {
-    CString text;
-    return ExtractTag(tag, text) && ParseColor(text, value);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseColor(text, value); });
 }
 
 BOOL CRuzaTagManager::ReadImages(LPCTSTR tag, CRuzaToolBarImages& images, LPCTSTR resourceName) {
-    CString text;
-    return ExtractTag(tag, text) && ParseImages(text, images, resourceName);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseImages(text, images, resourceName); });
 }
 
 BOOL CRuzaTagManager::ReadControlRendererParams(LPCTSTR tag, CRuzaControlRendererParams& params) {
-    CString text;
-    return ExtractTag(tag, text) && ParseControlRendererParams(text, params);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseControlRendererParams(text, params); });
 }
 
 BOOL CRuzaTagManager::ReadControlRenderer(LPCTSTR tag, CRuzaControlRenderer& renderer, LPCTSTR resourceName) {
-    CString text;
-    return ExtractTag(tag, text) && ParseControlRenderer(text, renderer, resourceName);
+    return ReadElement(*this, tag,
+                       [&](const CString& text) { return ParseControlRenderer(text, renderer, resourceName); });
 }
 
 BOOL CRuzaTagManager::ReadToolTipParams(LPCTSTR tag, CRuzaToolTipParams& params) {
-    CString text;
-    return ExtractTag(tag, text) && ParseToolTipParams(text, params);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseToolTipParams(text, params); });
 }
 
 BOOL CRuzaTagManager::ReadGridColorData(LPCTSTR tag, RUZA_GRID_COLOR_DATA::ColorData& block) {
-    CString text;
-    return ExtractTag(tag, text) && ParseGridColorData(text, block);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseGridColorData(text, block); });
 }
 
 BOOL CRuzaTagManager::ReadGridColors(LPCTSTR tag, RUZA_GRID_COLOR_DATA& data) {
-    CString text;
-    return ExtractTag(tag, text) && ParseGridColors(text, data);
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseGridColors(text, data); });
 }
 
 // ---------------------------------------------------------------- parsers

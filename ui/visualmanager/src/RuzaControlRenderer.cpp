@@ -1,6 +1,6 @@
 #include "ui/visualmanager/RuzaControlRenderer.h"
 
-#include "ui/foundation/RuzaImageResampling.h"
+#include "ui/foundation/RuzaImageFunctions.h"
 
 IMPLEMENT_DYNCREATE(CRuzaControlRenderer, CObject)
 

@@ -3,6 +3,7 @@
 
 #include "afx/afx.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
 
 BOOL CRuzaVisualManager::OnFillParentBarBackground(CWnd* child, CDC* pDC, LPRECT clip) {
@@ -234,8 +235,7 @@ BOOL CRuzaVisualManager::OnDrawTextOnGlass(CDC* pDC, CString text, CRect rect, D
 
 CSize CRuzaVisualManager::GetToolTipBorderSize(CRuzaToolTipCtrl* tooltip) {
     // GetWindowTheme may be missing even where other entry points exist.
-    CWnd* wnd = reinterpret_cast<CWnd*>(tooltip);
-    const HWND hwnd = wnd != NULL ? wnd->GetSafeHwnd() : NULL;
+    const HWND hwnd = tooltip != NULL ? tooltip->GetSafeHwnd() : NULL;
     return GetWindowThemeSafe(hwnd) != NULL ? CSize(3, 3) : CSize(0, 0);
 }
 

@@ -514,7 +514,7 @@ void CRuzaVisualManager::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, CRec
 
     if ((bar->GetHideFlags() & kRibbonCaptionIcon) != 0 || bar->IsScenicLook()) {
         BOOL destroyIcon = FALSE;
-        HICON icon = CRuzaGlobalUtils::GetWindowSmallIcon(parent, &destroyIcon);
+        HICON icon = GetGlobalUtils().GetWindowSmallIcon(parent, &destroyIcon);
         if (icon != NULL) {
             const CSize sizeIcon(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
             const int x = rectCaption.left + bar->GetApplicationButtonSize().cx / 2 + 2;

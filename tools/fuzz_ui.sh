@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fuzzes the component layer's readers of outside data: the style text reader
+# and the registry readers, each for the given number of seconds (default
+# 20), built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
+# checking) in the fuzz build folder. Exits non-zero on any crash, leak,
+# time-out or sanitizer report; the input that caused it is kept in
+# build-fuzz/artifacts/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-20}
+build="$root/build-fuzz"
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+cmake --build "$build" --target fuzz_style_text fuzz_registry_values
+mkdir -p "$build/artifacts"
+
+for target in style_text registry_values; do
+  corpus=$(mktemp -d)
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  TAVIRO_REGISTRY=:memory: \
+    "$build/tests/ui/foundation/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus" || { rm -rf "$corpus"; exit 1; }
+  rm -rf "$corpus"
+done

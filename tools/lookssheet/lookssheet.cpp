@@ -1,0 +1,322 @@
+// Draws every element of the looks built so far, in each of its states, on
+// one sheet and saves it as a PNG for a person to look at.
+// Usage: lookssheet [out.png]   (default: lookssheet.png in the current folder)
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCaptionButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonCategoryScroll.h"
+#include "ui/ribbon/RuzaRibbonColorButton.h"
+#include "ui/ribbon/RuzaRibbonContextCaption.h"
+#include "ui/ribbon/RuzaRibbonEdit.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonPaletteIcon.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonProgressBar.h"
+#include "ui/ribbon/RuzaRibbonSeparator.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
+#include "ui/ribbon/ZOROZevuziRlider.h"
+#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/visualmanager/RuzaShadowRenderer.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSheetWidth = 1000;
+constexpr int kCellWidth = 160;
+constexpr int kCellHeight = 84;
+constexpr int kLabelHeight = 16;
+constexpr int kColumns = kSheetWidth / kCellWidth;
+
+// One element in one state: drawn into the cell's area below its label.
+struct Sample {
+    std::wstring label;
+    std::function<void(CDC*, CRect)> draw;
+};
+
+// The element states most drawings take.
+struct State {
+    const wchar_t* name;
+    BOOL highlighted, pressed, checked, disabled, focused;
+};
+
+const State kStates[] = {
+    {L"normal", FALSE, FALSE, FALSE, FALSE, FALSE},    {L"hot", TRUE, FALSE, FALSE, FALSE, FALSE},
+    {L"pressed", TRUE, TRUE, FALSE, FALSE, FALSE},     {L"checked", FALSE, FALSE, TRUE, FALSE, FALSE},
+    {L"disabled", FALSE, FALSE, FALSE, TRUE, FALSE},   {L"focused", FALSE, FALSE, FALSE, FALSE, TRUE},
+};
+
+void ApplyState(CRuzaBaseRibbonElement& element, const State& state) {
+    element.m_bIsHighlighted = state.highlighted;
+    element.m_bIsPressed = state.pressed;
+    element.m_bIsChecked = state.checked;
+    element.m_bIsDisabled = state.disabled;
+    element.m_bIsFocused = state.focused;
+}
+
+// A 16 x 48 bitmap of three 16 x 16 button states stacked, for the
+// renderer sample.
+HBITMAP MakeRendererBitmap() {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -48;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = NULL;
+    HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+    const COLORREF faces[] = {RGB(220, 230, 245), RGB(255, 225, 150), RGB(240, 180, 90)};
+    for (int state = 0; state < 3; ++state) {
+        CRect cell(0, state * 16, 16, state * 16 + 16);
+        dc.FillSolidRect(cell, RGB(70, 90, 140));
+        cell.DeflateRect(1, 1);
+        dc.FillSolidRect(cell, RGB(250, 250, 255));
+        cell.DeflateRect(2, 2);
+        dc.FillSolidRect(cell, faces[state]);
+    }
+    ::SelectObject(dc.GetSafeHdc(), old);
+    return bitmap;
+}
+
+std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRibbonCategory& category) {
+    std::vector<Sample> samples;
+    auto add = [&samples](std::wstring label, std::function<void(CDC*, CRect)> draw) {
+        samples.push_back({std::move(label), std::move(draw)});
+    };
+
+    for (int percent : {0, 35, 100}) {
+        add(L"Progress " + std::to_wstring(percent) + L"%", [&vm, percent](CDC* dc, CRect area) {
+            CRect rectBar(area.left + 4, area.top + 20, area.right - 4, area.top + 40);
+            CRect chunk = rectBar;
+            chunk.right = rectBar.left + rectBar.Width() * percent / 100;
+            if (percent == 0) chunk.SetRectEmpty();
+            CRuzaRibbonProgressBar progress;
+            vm.OnDrawRibbonProgressBar(dc, &progress, rectBar, chunk, FALSE);
+        });
+    }
+    add(L"Progress 60% on glass", [&vm](CDC* dc, CRect area) {
+        CRuzaToolBarImages::SetDrawOnGlass(TRUE);
+        CRect rectBar(area.left + 4, area.top + 20, area.right - 4, area.top + 40);
+        CRect chunk = rectBar;
+        chunk.right = rectBar.left + rectBar.Width() * 60 / 100;
+        vm.OnDrawRibbonProgressBar(dc, NULL, rectBar, chunk, FALSE);
+        CRuzaToolBarImages::SetDrawOnGlass(FALSE);
+    });
+
+    for (const State& state : kStates) {
+        add(std::wstring(L"Button ") + state.name, [&vm, state](CDC* dc, CRect area) {
+            CRuzaRibbonButton button(1, L"Paste");
+            button.m_rect.SetRect(area.left + 20, area.top + 8, area.left + 120, area.top + 56);
+            button.m_rectMenu.SetRect(area.left + 20, area.top + 40, area.left + 120, area.top + 56);
+            button.m_bMenuOnBottom = TRUE;
+            ApplyState(button, state);
+            vm.OnFillRibbonButton(dc, &button);
+            vm.OnDrawRibbonButtonBorder(dc, &button);
+            dc->SetBkMode(TRANSPARENT);
+            dc->DrawText(L"Paste", CRect(button.m_rect.left, button.m_rect.top, button.m_rect.right, button.m_rect.top + 32),
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        });
+    }
+    for (const State& state : kStates) {
+        add(std::wstring(L"Main button ") + state.name, [&vm, &bar, state](CDC* dc, CRect area) {
+            CRuzaRibbonMainButton button;
+            button.m_pRibbonBar = &bar;
+            button.m_rect.SetRect(area.left + 50, area.top + 4, area.left + 100, area.top + 54);
+            ApplyState(button, state);
+            vm.OnFillRibbonMainButton(dc, &button);
+        });
+    }
+    for (int truncation : {0, 60, 180}) {
+        for (BOOL active : {FALSE, TRUE}) {
+            add(std::wstring(active ? L"Active tab" : L"Tab") + L", squeezed " + std::to_wstring(truncation),
+                [&vm, &bar, &category, truncation, active](CDC* dc, CRect area) {
+                    bar.m_nTabTruncateRatio = truncation;
+                    CRuzaRibbonTab& tab = category.m_Tab;
+                    tab.m_rect.SetRect(area.left + 20, area.top + 10, area.left + 110, area.top + 40);
+                    tab.m_bIsHighlighted = FALSE;
+                    const COLORREF text = vm.OnDrawRibbonCategoryTab(dc, &tab, active);
+                    dc->SetTextColor(text);
+                    dc->SetBkMode(TRANSPARENT);
+                    dc->DrawText(L"Home", CRect(tab.m_rect.left, tab.m_rect.top + 3, tab.m_rect.right, tab.m_rect.bottom),
+                                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                    bar.m_nTabTruncateRatio = 0;
+                });
+        }
+    }
+    add(L"Category", [&vm, &category](CDC* dc, CRect area) {
+        category.m_Tab.m_rect.SetRect(area.left + 30, area.top, area.left + 90, area.top + 10);
+        vm.OnDrawRibbonCategory(dc, &category, CRect(area.left + 4, area.top + 10, area.right - 4, area.bottom - 4));
+    });
+    for (BOOL highlighted : {FALSE, TRUE}) {
+        add(highlighted ? L"Panel, hot" : L"Panel", [&vm, &category, highlighted](CDC* dc, CRect area) {
+            CRuzaRibbonPanel panel(L"Clipboard");
+            panel.m_pParent = &category;
+            panel.m_bIsHighlighted = highlighted;
+            const CRect rectPanel(area.left + 4, area.top + 4, area.right - 4, area.bottom - 4);
+            const CRect rectCaption(rectPanel.left, rectPanel.bottom - 18, rectPanel.right, rectPanel.bottom);
+            panel.m_btnLaunch.m_nID = 1;
+            panel.m_btnLaunch.m_rect.SetRect(rectCaption.right - 16, rectCaption.top + 1, rectCaption.right - 2,
+                                             rectCaption.bottom - 1);
+            vm.OnDrawRibbonPanel(dc, &panel, rectPanel, rectCaption);
+            vm.OnDrawRibbonPanelCaption(dc, &panel, rectCaption);
+            vm.OnDrawRibbonLaunchButton(dc, &panel.m_btnLaunch, &panel);
+        });
+    }
+    for (BOOL left : {TRUE, FALSE}) {
+        add(left ? L"Scroll left, hot" : L"Scroll right", [&vm, left](CDC* dc, CRect area) {
+            CRuzaRibbonCategoryScroll scroll;
+            scroll.m_bIsLeft = left;
+            scroll.m_bIsHighlighted = left;
+            scroll.m_rect.SetRect(area.left + 60, area.top + 4, area.left + 76, area.top + 60);
+            vm.OnDrawRibbonCategoryScroll(dc, &scroll);
+        });
+    }
+    add(L"Context captions 1-7", [&vm](CDC* dc, CRect area) {
+        for (int color = 1; color <= 7; ++color) {
+            CRuzaRibbonContextCaption caption;
+            caption.m_nColor = color;
+            caption.m_rect.SetRect(area.left + 4 + (color - 1) * 21, area.top + 10, area.left + 23 + (color - 1) * 21,
+                                   area.top + 50);
+            vm.OnDrawRibbonContextCategoryCaption(dc, &caption);
+        }
+    });
+    for (UINT command : {(UINT)SC_MINIMIZE, (UINT)SC_MAXIMIZE, (UINT)SC_RESTORE, (UINT)SC_CLOSE}) {
+        add(L"Caption button " + std::to_wstring(command), [&vm, command](CDC* dc, CRect area) {
+            for (int i = 0; i < 3; ++i) {
+                CRuzaRibbonCaptionButton button(command);
+                button.m_rect.SetRect(area.left + 10 + i * 40, area.top + 10, area.left + 36 + i * 40, area.top + 34);
+                button.m_bIsHighlighted = i == 1;
+                button.m_bIsDisabled = i == 2;
+                vm.OnDrawRibbonCaptionButton(dc, &button);
+            }
+        });
+    }
+    add(L"Zoom out / in, hot, pressed", [&vm](CDC* dc, CRect area) {
+        CZOROZevuziRlider slider;
+        for (int i = 0; i < 4; ++i) {
+            CRect rect(area.left + 8 + i * 36, area.top + 14, area.left + 38 + i * 36, area.top + 44);
+            vm.OnDrawRibbonSliderZoomButton(dc, &slider, rect, i == 0, i >= 2, i == 3, FALSE);
+        }
+    });
+    add(L"Key tip, marks", [&vm](CDC* dc, CRect area) {
+        CRuzaRibbonButton element;
+        vm.OnDrawRibbonKeyTip(dc, &element, CRect(area.left + 8, area.top + 10, area.left + 30, area.top + 28), L"h");
+        vm.OnDrawRibbonCheckBoxMark(dc, &element, CRect(area.left + 50, area.top + 10, area.left + 70, area.top + 30),
+                                    TRUE, FALSE);
+        vm.OnDrawRibbonRadioMark(dc, &element, CRect(area.left + 80, area.top + 10, area.left + 100, area.top + 30), TRUE,
+                                 FALSE);
+        vm.OnDrawDefaultRibbonImage(dc, CRect(area.left + 110, area.top + 10, area.left + 130, area.top + 30), FALSE);
+        vm.OnDrawDefaultRibbonImage(dc, CRect(area.left + 135, area.top + 10, area.left + 155, area.top + 30), TRUE);
+    });
+    add(L"Colour boxes", [&vm](CDC* dc, CRect area) {
+        CRuzaRibbonColorButton colors;
+        CRuzaRibbonPaletteIcon icon;
+        const COLORREF palette[] = {RGB(192, 0, 0), RGB(255, 192, 0), RGB(0, 176, 80), RGB(0, 112, 192), RGB(112, 48, 160)};
+        for (int i = 0; i < 5; ++i) {
+            CRect rect(area.left + 8 + i * 26, area.top + 10, area.left + 30 + i * 26, area.top + 32);
+            vm.OnDrawRibbonColorPaletteBox(dc, &colors, &icon, palette[i], rect, TRUE, TRUE, i == 1, i == 2, FALSE);
+        }
+    });
+    add(L"Edit, hot edit", [&vm](CDC* dc, CRect area) {
+        for (int i = 0; i < 2; ++i) {
+            CRuzaRibbonEdit edit;
+            edit.m_rect.SetRect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28);
+            edit.m_rectEdit.SetRect(area.left + 60, edit.m_rect.top + 2, area.right - 6, edit.m_rect.bottom - 2);
+            edit.m_bIsHighlighted = i == 1;
+            vm.OnFillRibbonButton(dc, &edit);
+        }
+    });
+    add(L"Main panel, separator", [&vm](CDC* dc, CRect area) {
+        CRuzaRibbonMainPanel panel;
+        CRect rect(area.left + 6, area.top + 6, area.left + 100, area.bottom - 6);
+        vm.OnFillRibbonMainPanelButtonsArea(dc, &panel, rect);
+        vm.OnDrawRibbonMainPanelBorder(dc, &panel, rect);
+        CRuzaRibbonSeparator separator;
+        vm.OnDrawRibbonSeparator(dc, &separator, CRect(area.left + 120, area.top + 6, area.left + 122, area.bottom - 6));
+    });
+    add(L"Status progress 40%", [&vm](CDC* dc, CRect area) {
+        vm.OnDrawStatusBarProgress(dc, NULL, CRect(area.left + 4, area.top + 20, area.right - 4, area.top + 40), 100, 40,
+                                   RGB(0, 120, 215), (COLORREF)-1, (COLORREF)-1, TRUE);
+    });
+    add(L"Renderer states 0-2", [](CDC* dc, CRect area) {
+        HBITMAP bitmap = MakeRendererBitmap();
+        CRuzaControlRenderer renderer;
+        renderer.Create(CRuzaControlRendererParams(bitmap, kRendererNoColor, CRect(0, 0, 16, 16), CRect(4, 4, 4, 4)));
+        for (int state = 0; state < 3; ++state) {
+            renderer.Draw(dc, CRect(area.left + 6 + state * 50, area.top + 10, area.left + 50 + state * 50, area.top + 50),
+                          state);
+        }
+        ::DeleteObject(bitmap);
+    });
+    add(L"Shadow depth 6, black", [](CDC* dc, CRect area) {
+        CRect rect(area.left + 20, area.top + 6, area.left + 120, area.bottom - 8);
+        CRuzaShadowRenderer shadow;
+        shadow.CreateShadow(6, RGB(0, 0, 0), 0, 60);
+        CRect rectShadow = rect;
+        rectShadow.OffsetRect(6, 6);
+        shadow.Draw(dc, rectShadow);
+        dc->FillSolidRect(rect, RGB(255, 255, 255));
+        dc->Draw3dRect(rect, RGB(128, 128, 128), RGB(128, 128, 128));
+    });
+    return samples;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string arg = argc > 1 ? argv[1] : "lookssheet.png";
+    const std::wstring path(arg.begin(), arg.end());
+
+    CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
+    CRuzaRibbonBar bar;
+    CRuzaRibbonCategory category;
+    category.m_pParentRibbonBar = &bar;
+    category.m_nContextColor = 0;
+    const std::vector<Sample> samples = Samples(*vm, bar, category);
+
+    const int rows = ((int)samples.size() + kColumns - 1) / kColumns;
+    const int height = rows * (kCellHeight + kLabelHeight);
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap sheet;
+    CClientDC screen(NULL);
+    sheet.CreateCompatibleBitmap(&screen, kSheetWidth, height);
+    CBitmap* old = dc.SelectObject(&sheet);
+    dc.FillSolidRect(CRect(0, 0, kSheetWidth, height), GetGlobalData().colorWindow);
+    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const int column = (int)i % kColumns;
+        const int row = (int)i / kColumns;
+        CRect cell(column * kCellWidth, row * (kCellHeight + kLabelHeight), (column + 1) * kCellWidth,
+                   (row + 1) * (kCellHeight + kLabelHeight));
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        dc.DrawText(samples[i].label.c_str(), CRect(cell.left + 2, cell.top, cell.right, cell.top + kLabelHeight),
+                    DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+        CRect area(cell.left, cell.top + kLabelHeight, cell.right, cell.bottom);
+        dc.FillSolidRect(CRect(area.left + 1, area.top, area.right - 1, area.bottom - 1), GetGlobalData().colorBarFace);
+        const int saved = dc.SaveDC();
+        CRgn clip;
+        clip.CreateRectRgnIndirect(area);
+        dc.SelectClipRgn(&clip);
+        samples[i].draw(&dc, area);
+        dc.RestoreDC(saved);
+    }
+    dc.SelectObject(oldFont);
+    dc.SelectObject(old);
+    const BOOL saved = TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path.c_str());
+    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+    return saved ? 0 : 1;
+}
