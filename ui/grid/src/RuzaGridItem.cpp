@@ -531,6 +531,7 @@ BOOL CRuzaGridItem::ReadFromArchive(CArchive& ar, BOOL bSkip) {
     m_clrBack = clrBack;
     m_clrFore = clrFore;
     m_nImageIndex = nImage;
+    m_bTextStale = TRUE;
     return TRUE;
 }
 

@@ -35,8 +35,6 @@ const UINT RUZA_ON_HIGHLIGHT_RIBBON_LIST_ITEM = ::RegisterWindowMessage(_T("RUZA
 
 namespace {
 
-const UINT kSeparatorLabelId = 17095;  // "<Separator>"
-
 BOOL HasCommand(UINT nID) { return nID != 0 && nID != (UINT)-1; }
 
 // Commands that customization lists never show.

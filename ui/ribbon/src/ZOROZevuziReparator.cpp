@@ -67,7 +67,7 @@ int CZOROZevuziReparator::AddToListBox(CRuzaRibbonCommandsListBox* pWndListBox, 
     CRuzaRibbonBar* pBar = pWndListBox->GetRibbonBar();
     if (pBar == NULL || !pBar->GetSeparatorLabel(strLabel)) {
         CRuzaLocalResource locaRes;
-        if (!strLabel.LoadString(kSeparatorLabelId) || strLabel.IsEmpty()) strLabel = _T("<Separator>");
+        strLabel.LoadString(kSeparatorLabelId);
     }
     const int nIndex = pWndListBox->AddString(_T(" ") + strLabel);
     if (nIndex >= 0) pWndListBox->SetItemData(nIndex, (DWORD_PTR)this);
