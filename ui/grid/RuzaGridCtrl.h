@@ -24,6 +24,8 @@
 #include "ui/grid/RuzaGridRange.h"
 #include "ui/grid/RuzaGridRow.h"
 
+#include <vector>
+
 class CImageList;
 class COleDataObject;
 class CPrintInfo;
@@ -392,6 +394,11 @@ public:
     virtual CRuzaGridItem* GetVirtualItemValue(RUZA_GRID_DISPINFO& dispInfo);
 
 protected:
+    // Sorts rows stably by the sort context.
+    void SortRows(std::vector<CRuzaGridRow*>& rows);
+    // Two items by their labels, or their images when both labels are
+    // empty.
+    int CompareLabels(const CRuzaGridItem* pItem1, const CRuzaGridItem* pItem2);
     // Posts one RUZA_GRID_ADJUST_LAYOUT when none is pending and asked.
     void PostAdjustLayout(BOOL bRedraw);
     // The row at a display index of the sorted or grouped list, else of the

@@ -62,6 +62,7 @@ CRuzaGridItem* CRuzaGridCtrl::CreateItem(int nRow, int nColumn) {
 
 void CRuzaGridCtrl::InitRowItems(CRuzaGridRow* pRow, int nColumns) {
     pRow->SetOwnerList(this);
+    if (nColumns > 0) pRow->m_arrItems.SetSize(0, nColumns);
     for (int i = 0; i < nColumns; ++i) {
         CRuzaGridItem* pItem = pRow->CreateItem(GetRowCount(FALSE), i);
         // The item array stays indexed by column: a refused item leaves a

@@ -6,7 +6,9 @@
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaSortableArray.h"
 
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <cstring>
 #include <vector>
 
@@ -26,9 +28,57 @@ int CompareFloats(T a, T b) {
     return CompareValues(a, b);
 }
 
-bool IsFloatType(VARTYPE vt) { return vt == VT_R4 || vt == VT_R8 || vt == VT_DATE; }
+// Two values of the same type that the type decides; FALSE for the types
+// whose order comes from the labels.
+bool CompareSameType(const VARIANT& v1, const VARIANT& v2, int& result) {
+    switch (v1.vt) {
+    case VT_I2:
+        result = CompareValues<LONG>(v1.iVal, v2.iVal);
+        return true;
+    case VT_UI2:
+        // An unsigned value compares by its own value, also above the
+        // signed range.
+        result = CompareValues<ULONG>(v1.uiVal, v2.uiVal);
+        return true;
+    case VT_I4:
+    case VT_INT:
+        result = CompareValues<LONG>(v1.lVal, v2.lVal);
+        return true;
+    case VT_UI4:
+    case VT_UINT:
+        result = CompareValues<ULONG>(v1.ulVal, v2.ulVal);
+        return true;
+    case VT_I8:
+        result = CompareValues<LONGLONG>(v1.llVal, v2.llVal);
+        return true;
+    case VT_UI8:
+        result = CompareValues<ULONGLONG>(v1.ullVal, v2.ullVal);
+        return true;
+    case VT_UI1:
+        result = CompareValues<BYTE>(v1.bVal, v2.bVal);
+        return true;
+    case VT_R4:
+        result = CompareFloats(v1.fltVal, v2.fltVal);
+        return true;
+    case VT_R8:
+        result = CompareFloats(v1.dblVal, v2.dblVal);
+        return true;
+    case VT_DATE:
+        result = CompareFloats(v1.date, v2.date);
+        return true;
+    case VT_BOOL:
+        result = CompareValues<int>(v1.boolVal != 0, v2.boolVal != 0);
+        return true;
+    case VT_BSTR: {
+        const HRESULT hr = VarBstrCmp(v1.bstrVal, v2.bstrVal, LOCALE_USER_DEFAULT, 0);
+        result = hr == VARCMP_LT ? -1 : (hr == VARCMP_EQ ? 0 : 1);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
-// A value that has no place among numbers.
 bool IsNaNValue(const VARIANT& v) {
     switch (v.vt) {
     case VT_R4:
@@ -42,15 +92,32 @@ bool IsNaNValue(const VARIANT& v) {
     }
 }
 
-// A signed 16- or 32-bit value read as the type the rules name; a value
-// that cannot be read counts as 0.
-LONG ReadSigned(const VARIANT& v, VARTYPE vt) {
-    VARIANT out;
-    VariantInit(&out);
-    LONG n = 0;
-    if (SUCCEEDED(VariantChangeType(&out, &v, 0, vt))) n = vt == VT_I2 ? out.iVal : out.lVal;
-    VariantClear(&out);
-    return n;
+// A comparison in the column's direction: descending turns the numbers
+// round, and a NaN keeps its place after them in either direction.
+int InDirection(int nResult, int nSortState, const VARIANT& v1, const VARIANT& v2) {
+    if (nSortState >= 0) return nResult;
+    if (v1.vt == v2.vt && IsNaNValue(v1) != IsNaNValue(v2)) return nResult;
+    return -nResult;
+}
+
+// A stable bottom-up merge sort. It asks `before(b, a)` only, so that rows
+// that compare equal keep their order, and it stays inside the array
+// whatever the comparison answers.
+template <class T, class Before>
+void StableMergeSort(std::vector<T>& items, Before before) {
+    const size_t n = items.size();
+    std::vector<T> buffer(n);
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t left = 0; left < n; left += 2 * width) {
+            const size_t mid = std::min(left + width, n);
+            const size_t right = std::min(left + 2 * width, n);
+            size_t i = left, j = mid, k = left;
+            while (i < mid && j < right) buffer[k++] = before(items[j], items[i]) ? items[j++] : items[i++];
+            while (i < mid) buffer[k++] = items[i++];
+            while (j < right) buffer[k++] = items[j++];
+        }
+        items.swap(buffer);
+    }
 }
 
 int SignOf(long long n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
@@ -60,47 +127,14 @@ int SignOf(long long n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
 // ---------------------------------------------------------------- compare rules
 
 int CRuzaGridCtrl::CompareItems(const CRuzaGridItem* pItem1, const CRuzaGridItem* pItem2) {
-    const VARIANT& v1 = pItem1->m_varItemValue;
-    const VARIANT& v2 = pItem2->m_varItemValue;
-    if (v1.vt == v2.vt) {
-        switch (v1.vt) {
-        case VT_I2:
-            return CompareValues<LONG>(v1.iVal, v2.iVal);
-        case VT_UI2:
-            // An unsigned value compares by its own value, also above the
-            // signed range.
-            return CompareValues<ULONG>(v1.uiVal, v2.uiVal);
-        case VT_I4:
-            return CompareValues<LONG>(v1.lVal, v2.lVal);
-        case VT_INT:
-            return CompareValues<LONG>(ReadSigned(v1, VT_I4), ReadSigned(v2, VT_I4));
-        case VT_UI4:
-        case VT_UINT:
-            return CompareValues<ULONG>(v1.ulVal, v2.ulVal);
-        case VT_I8:
-            return CompareValues<LONGLONG>(v1.llVal, v2.llVal);
-        case VT_UI8:
-            return CompareValues<ULONGLONG>(v1.ullVal, v2.ullVal);
-        case VT_UI1:
-            return CompareValues<BYTE>(v1.bVal, v2.bVal);
-        case VT_R4:
-            return CompareFloats(v1.fltVal, v2.fltVal);
-        case VT_R8:
-            return CompareFloats(v1.dblVal, v2.dblVal);
-        case VT_DATE:
-            return CompareFloats(v1.date, v2.date);
-        case VT_BOOL:
-            return CompareValues<int>(v1.boolVal != 0, v2.boolVal != 0);
-        case VT_BSTR: {
-            const HRESULT hr = VarBstrCmp(v1.bstrVal, v2.bstrVal, LOCALE_USER_DEFAULT, 0);
-            if (hr == VARCMP_LT) return -1;
-            if (hr == VARCMP_EQ) return 0;
-            return 1;
-        }
-        default:
-            break;
-        }
-    }
+    int nResult = 0;
+    if (pItem1->m_varItemValue.vt == pItem2->m_varItemValue.vt &&
+        CompareSameType(pItem1->m_varItemValue, pItem2->m_varItemValue, nResult))
+        return nResult;
+    return CompareLabels(pItem1, pItem2);
+}
+
+int CRuzaGridCtrl::CompareLabels(const CRuzaGridItem* pItem1, const CRuzaGridItem* pItem2) {
     const CString strLabel1 = const_cast<CRuzaGridItem*>(pItem1)->GetLabel();
     const CString strLabel2 = const_cast<CRuzaGridItem*>(pItem2)->GetLabel();
     if (strLabel1.IsEmpty() && strLabel2.IsEmpty()) return CompareValues(pItem1->m_nImageIndex, pItem2->m_nImageIndex);
@@ -123,13 +157,7 @@ int CRuzaGridCtrl::CompareRows(const CRuzaGridRow* pRow1, const CRuzaGridRow* pR
     const CRuzaGridItem* pItem1 = pRow1->GetItem(nColumn);
     const CRuzaGridItem* pItem2 = pRow2->GetItem(nColumn);
     if (pItem1 == NULL || pItem2 == NULL) return 0;
-    const int nResult = CompareItems(pItem1, pItem2);
-    if (nSortState >= 0) return nResult;
-    // A NaN keeps its place after the numbers in either direction.
-    const VARIANT& v1 = pItem1->m_varItemValue;
-    const VARIANT& v2 = pItem2->m_varItemValue;
-    if (v1.vt == v2.vt && IsFloatType(v1.vt) && IsNaNValue(v1) != IsNaNValue(v2)) return nResult;
-    return -nResult;
+    return InDirection(CompareItems(pItem1, pItem2), nSortState, pItem1->m_varItemValue, pItem2->m_varItemValue);
 }
 
 int CRuzaGridCtrl::CompareGroup(const CRuzaGridRow* pRow1, const CRuzaGridRow* pRow2, int nColumn) {
@@ -304,28 +332,8 @@ void CRuzaGridCtrl::RebuildDisplayList() {
     if (nColumns == 0) return;
     SetSortContext(columns.data(), nColumns, nGroups);
 
-    // A stable merge sort: rows that compare equal keep their order, and
-    // the walk stays inside the array whatever the comparison answers.
-    const INT_PTR nCount = arrRows.GetSize();
-    std::vector<CRuzaGridRow*> work(arrRows.GetData(), arrRows.GetData() + nCount);
-    std::vector<CRuzaGridRow*> buffer((size_t)nCount);
-    for (INT_PTR nWidth = 1; nWidth < nCount; nWidth *= 2) {
-        for (INT_PTR nLeft = 0; nLeft < nCount; nLeft += 2 * nWidth) {
-            const INT_PTR nMid = std::min(nLeft + nWidth, nCount);
-            const INT_PTR nRight = std::min(nLeft + 2 * nWidth, nCount);
-            INT_PTR i = nLeft, j = nMid, k = nLeft;
-            while (i < nMid && j < nRight) {
-                CRuzaGridRow* pFirst = work[(size_t)i];
-                CRuzaGridRow* pSecond = work[(size_t)j];
-                CRuzaGridCtrl* pGrid = pSecond->m_pOwnerGrid;
-                const BOOL bSecondFirst = pGrid != NULL && pGrid->CompareRowsBySortOrder(pSecond, pFirst) < 0;
-                buffer[(size_t)k++] = bSecondFirst ? work[(size_t)j++] : work[(size_t)i++];
-            }
-            while (i < nMid) buffer[(size_t)k++] = work[(size_t)i++];
-            while (j < nRight) buffer[(size_t)k++] = work[(size_t)j++];
-        }
-        work.swap(buffer);
-    }
+    std::vector<CRuzaGridRow*> work(arrRows.GetData(), arrRows.GetData() + arrRows.GetSize());
+    SortRows(work);
 
     std::vector<POSITION> groupStart((size_t)nGroups, (POSITION)NULL);
     for (CRuzaGridRow* pRow : work) {
@@ -352,6 +360,56 @@ void CRuzaGridCtrl::RebuildDisplayList() {
     SetSortContext(NULL, 0, 0);
     arrRows.RemoveAll();
     CleanUpAutoGroups(2);
+}
+
+void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
+    if (typeid(*this) != typeid(CRuzaGridCtrl)) {
+        // A derived grid may compare its own way: every comparison goes
+        // through its operations, asked of the first row's grid.
+        StableMergeSort(rows, [](CRuzaGridRow* pFirst, CRuzaGridRow* pSecond) {
+            CRuzaGridCtrl* pGrid = pFirst->m_pOwnerGrid;
+            return pGrid != NULL && pGrid->CompareRowsBySortOrder(pFirst, pSecond) < 0;
+        });
+        return;
+    }
+    // This grid compares by its own rules, the same answers as its compare
+    // operations give, with each row's first sort value read once.
+    const int nColumn = m_nSortColumns > 0 ? m_pSortColumns[0] : -1;
+    const int nSortState = m_Columns.GetColumnSortState(nColumn);
+    const BOOL bCompared = nSortState != 0 || m_Columns.IsGroupColumn(nColumn);
+    struct SortEntry {
+        CRuzaGridRow* pRow;
+        const CRuzaGridItem* pItem;  // the first sort column's; NULL: none
+        VARIANT value;               // its value, not owned
+        BOOL bHasValues;
+    };
+    std::vector<SortEntry> entries(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SortEntry& entry = entries[i];
+        entry.pRow = rows[i];
+        entry.bHasValues = rows[i]->HasValueField();
+        entry.pItem = bCompared ? rows[i]->GetItem(nColumn) : NULL;
+        if (entry.pItem != NULL)
+            entry.value = entry.pItem->m_varItemValue;
+        else
+            VariantInit(&entry.value);
+    }
+    StableMergeSort(entries, [this, nSortState](const SortEntry& a, const SortEntry& b) {
+        if (!a.bHasValues || !b.bHasValues) return false;
+        if (a.pItem != NULL && b.pItem != NULL) {
+            int nResult = 0;
+            if (a.value.vt != b.value.vt || !CompareSameType(a.value, b.value, nResult))
+                nResult = CompareLabels(a.pItem, b.pItem);
+            nResult = InDirection(nResult, nSortState, a.value, b.value);
+            if (nResult != 0) return nResult < 0;
+        }
+        for (int i = 1; i < m_nSortColumns; ++i) {
+            const int nResult = CRuzaGridCtrl::CompareRows(a.pRow, b.pRow, m_pSortColumns[i]);
+            if (nResult != 0) return nResult < 0;
+        }
+        return false;
+    });
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = entries[i].pRow;
 }
 
 // ---------------------------------------------------------------- group-by box

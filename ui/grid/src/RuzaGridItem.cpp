@@ -100,12 +100,11 @@ CRuzaGridItem::CRuzaGridItem() : m_dwUserData(0), m_lstChoices(10), m_dwItemFlag
 
 CRuzaGridItem::CRuzaGridItem(const VARIANT& value, DWORD_PTR dwData, LPCTSTR lpszEditMask, LPCTSTR lpszEditTemplate,
                              LPCTSTR lpszValidChars)
-    : m_dwUserData(dwData),
-      m_strMask(lpszEditMask != NULL ? lpszEditMask : _T("")),
-      m_strMaskTemplate(lpszEditTemplate != NULL ? lpszEditTemplate : _T("")),
-      m_strAllowedChars(lpszValidChars != NULL ? lpszValidChars : _T("")),
-      m_lstChoices(10),
-      m_dwItemFlags(0) {
+    : m_dwUserData(dwData), m_lstChoices(10), m_dwItemFlags(0) {
+    // A NULL text is taken as empty: the strings start so.
+    if (lpszEditMask != NULL) m_strMask = lpszEditMask;
+    if (lpszEditTemplate != NULL) m_strMaskTemplate = lpszEditTemplate;
+    if (lpszValidChars != NULL) m_strAllowedChars = lpszValidChars;
     VariantInit(&m_varItemValue);
     CopyValue(m_varItemValue, value);
     Init();
