@@ -2,7 +2,7 @@
 // contribution tables included) against the platform's HALFTONE StretchBlt
 // of the same sizes.
 #include "ui/foundation/RuzaDrawManager.h"
-#include "ui/foundation/RuzaImageFunctions.h"
+#include "ui/foundation/RuzaImageResampling.h"
 #include "ui/foundation/RuzaZoomKernel.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // into the rectangle it is given (its background is a light checker, so
 // that what an element leaves transparent shows).
 #include "ui/foundation/RuzaDrawManager.h"
-#include "ui/foundation/RuzaImageFunctions.h"
+#include "ui/foundation/RuzaImageResampling.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"

@@ -1,6 +1,6 @@
 // Draws every element of the looks built so far, in each of its states, on
 // one sheet and saves it as a PNG for a person to look at.
-// Usage: lookssheet [out.png]   (default: lookssheet.png in the current folder)
+// Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -275,7 +275,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string arg = argc > 1 ? argv[1] : "lookssheet.png";
+    const std::string arg = argc > 1 ? argv[1] : LOOKSSHEET_DEFAULT_PNG;
     const std::wstring path(arg.begin(), arg.end());
 
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();

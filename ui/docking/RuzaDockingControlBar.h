@@ -13,6 +13,9 @@ public:
     ~CRuzaDockingControlBar() override = default;
 
     BOOL CanBeAttached() const override { return TRUE; }
+    // The caption height plus the look's extra when docked and not shown
+    // as an MDI tab; 0 otherwise.
+    virtual int GetCaptionHeight() const;
     // The upper and lower tab areas (both empty here).
     virtual void GetTabArea(CRect& rectTop, CRect& rectBottom) const;
     // A docking bar may attach when this bar is docked or lies in a multi
@@ -22,4 +25,7 @@ public:
     // Read while the bar computes its caption area; cleared by a new
     // visual manager.
     static BOOL m_bCaptionAreaOption;
+
+    int m_nCaptionHeight;  // without the look's extra
+    BOOL m_bIsMDITabbed;   // shown as a tab of the MDI client area
 };

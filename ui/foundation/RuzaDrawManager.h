@@ -86,6 +86,7 @@ public:
 private:
     class CWorkPass;
     void FillSolid(const CRect& rect, COLORREF color);
+    void CacheShadow(const CRect& rect, int depth, CBitmap* saveBottom, CBitmap* saveSide, BOOL rightShadow);
 
     CDC& m_dc;
 };

@@ -62,7 +62,7 @@ protected:
 private:
     BOOL IsVertical() const { return m_nEffect == effectVertSlide || m_nEffect == effectVertSlideFirstLast; }
     // Captures one page into the strip through the shared bitmap.
-    void CapturePage(CDC& dc, HBITMAP bitmap, HWND page, const CSize& size);
+    void CapturePage(CDC& dc, HBITMAP bitmap, DWORD* bits, HWND page, const CSize& size);
 
     CRuzaToolBarImages m_Pages;
     CRect m_rectTransition;

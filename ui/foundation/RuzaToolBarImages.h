@@ -219,8 +219,13 @@ private:
     HBITMAP m_hbmDrawCopy = NULL;
     HBITMAP m_hbmDrawCopyOf = NULL;
     // Copies of a colour-key strip with the key as alpha 0, by the bitmap
-    // they were made from, their kind and the key.
-    std::map<CacheKey, HBITMAP> m_keyed;
+    // they were made from, their kind and the key, with the colours they
+    // were made with.
+    struct KeyedCopy {
+        HBITMAP bitmap;
+        std::vector<COLORREF> colours;
+    };
+    std::map<CacheKey, KeyedCopy> m_keyed;
     // A view's source and a source's views: a view never uses a bitmap that
     // its source no longer holds.
     BOOL m_bView = FALSE;

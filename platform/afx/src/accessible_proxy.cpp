@@ -1,41 +1,6 @@
 // The accessibility proxy of a window object.
 #include "accessible_proxy.h"
 
-STDMETHODIMP CAccessibleProxy::QueryInterface(REFIID riid, void** ppv) {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
-        *ppv = static_cast<IAccessible*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-STDMETHODIMP_(ULONG) CAccessibleProxy::AddRef() { return (ULONG)++m_nRef; }
-STDMETHODIMP_(ULONG) CAccessibleProxy::Release() {
-    ULONG n = (ULONG)--m_nRef;
-    if (n == 0) delete this;
-    return n;
-}
-
-// No members to call by name.
-STDMETHODIMP CAccessibleProxy::GetTypeInfoCount(UINT* pctinfo) {
-    if (pctinfo == nullptr) return E_INVALIDARG;
-    *pctinfo = 0;
-    return S_OK;
-}
-STDMETHODIMP CAccessibleProxy::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
-    if (ppTInfo != nullptr) *ppTInfo = nullptr;
-    return E_NOTIMPL;
-}
-STDMETHODIMP CAccessibleProxy::GetIDsOfNames(REFIID, LPOLESTR*, UINT cNames, LCID, DISPID* rgDispId) {
-    for (UINT i = 0; rgDispId != nullptr && i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
-}
-STDMETHODIMP CAccessibleProxy::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-    return DISP_E_MEMBERNOTFOUND;
-}
-
 STDMETHODIMP CAccessibleProxy::get_accParent(IDispatch** p) {
     return Forward([&](CWnd* w) { return w->get_accParent(p); });
 }

@@ -3,21 +3,13 @@
 #pragma once
 
 #include "afx/wnd.h"
+#include "ole/comobject.h"
 
-class CAccessibleProxy final : public IAccessible {
+class CAccessibleProxy final : public TavNoDispatch<IAccessible> {
 public:
     explicit CAccessibleProxy(CWnd* pWnd) : m_pWnd(pWnd) {}
     // The window object is going: later calls answer RPC_E_DISCONNECTED.
     void Disconnect() { m_pWnd = nullptr; }
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-    STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override;
-    STDMETHODIMP GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
-    STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
-    STDMETHODIMP Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
-                        VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
     STDMETHODIMP get_accParent(IDispatch** ppdispParent) override;
     STDMETHODIMP get_accChildCount(long* pcountChildren) override;
@@ -42,6 +34,9 @@ public:
     STDMETHODIMP put_accValue(VARIANT varChild, BSTR szValue) override;
 
 private:
+    bool Answers(REFIID riid) const override {
+        return IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible);
+    }
     // Runs the window's operation with its module state current; an
     // exception becomes its COM error.
     template <class F>
@@ -57,6 +52,5 @@ private:
         }
     }
 
-    long m_nRef = 1;
     CWnd* m_pWnd;
 };

@@ -154,18 +154,7 @@ CCmdTarget* PASCAL CCmdTarget::FromIDispatch(LPDISPATCH lpDispatch) {
     return reinterpret_cast<CCmdTarget*>(reinterpret_cast<BYTE*>(p) - TavMemberOffset(&CCmdTarget::m_xDispatch));
 }
 
-STDMETHODIMP CCmdTarget::XDispatch::QueryInterface(REFIID riid, void** ppvObject) {
-    METHOD_PROLOGUE(CCmdTarget, Dispatch)
-    return (HRESULT)pThis->ExternalQueryInterface(&riid, ppvObject);
-}
-STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::AddRef() {
-    METHOD_PROLOGUE(CCmdTarget, Dispatch)
-    return pThis->ExternalAddRef();
-}
-STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::Release() {
-    METHOD_PROLOGUE(CCmdTarget, Dispatch)
-    return pThis->ExternalRelease();
-}
+IMPLEMENT_EXTERNAL_IUNKNOWN(CCmdTarget, Dispatch)
 STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfoCount(UINT* pctinfo) {
     if (pctinfo == nullptr) return E_POINTER;
     *pctinfo = 0;

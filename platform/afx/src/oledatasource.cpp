@@ -112,18 +112,7 @@ COleDataSource* PASCAL COleDataSource::GetClipboardOwner() {
 }
 
 // ---------------------------------------------------------------- IDataObject
-STDMETHODIMP_(ULONG) COleDataSource::XDataObject::AddRef() {
-    METHOD_PROLOGUE_EX(COleDataSource, DataObject)
-    return pThis->ExternalAddRef();
-}
-STDMETHODIMP_(ULONG) COleDataSource::XDataObject::Release() {
-    METHOD_PROLOGUE_EX(COleDataSource, DataObject)
-    return pThis->ExternalRelease();
-}
-STDMETHODIMP COleDataSource::XDataObject::QueryInterface(REFIID iid, LPVOID* ppvObj) {
-    METHOD_PROLOGUE_EX(COleDataSource, DataObject)
-    return (HRESULT)pThis->ExternalQueryInterface(&iid, ppvObj);
-}
+IMPLEMENT_EXTERNAL_IUNKNOWN(COleDataSource, DataObject)
 
 STDMETHODIMP COleDataSource::XDataObject::GetData(FORMATETC* pformatetcIn, STGMEDIUM* pmedium) {
     METHOD_PROLOGUE_EX(COleDataSource, DataObject)

@@ -12,12 +12,6 @@ END_INTERFACE_MAP()
 
 UINT COleDropSource::nDragDelay = DD_DEFDRAGDELAY;
 
-namespace {
-bool IsMouseMessage(UINT m) {
-    return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK);
-}
-}  // namespace
-
 COleDropSource::COleDropSource() : m_dwButtonCancel(MK_RBUTTON), m_dwButtonDrop(MK_LBUTTON) {}
 
 SCODE COleDropSource::QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState) {
@@ -47,14 +41,9 @@ BOOL COleDropSource::OnBeginDrag(CWnd* pWnd) {
     BOOL bStart = FALSE;
     for (bool bWaiting = true; bWaiting;) {
         MSG msg;
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::WaitMessage();
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage((int)msg.wParam);  // for the loop outside
+        if (!::TavGetModalMessage(&msg)) {
             bWaiting = false;
-        } else if (IsMouseMessage(msg.message)) {
+        } else if (::TavIsMouseMessage(msg.message)) {
             bStart = !m_rectStartDrag.PtInRect(msg.pt);
             // Released first, or moved out with the button held.
             if ((::TavDragKeyState() & m_dwButtonDrop) == 0) bStart = FALSE;
@@ -77,18 +66,7 @@ BOOL COleDropSource::OnBeginDrag(CWnd* pWnd) {
 }
 
 // ---------------------------------------------------------------- IDropSource
-STDMETHODIMP_(ULONG) COleDropSource::XDropSource::AddRef() {
-    METHOD_PROLOGUE_EX(COleDropSource, DropSource)
-    return pThis->ExternalAddRef();
-}
-STDMETHODIMP_(ULONG) COleDropSource::XDropSource::Release() {
-    METHOD_PROLOGUE_EX(COleDropSource, DropSource)
-    return pThis->ExternalRelease();
-}
-STDMETHODIMP COleDropSource::XDropSource::QueryInterface(REFIID iid, LPVOID* ppvObj) {
-    METHOD_PROLOGUE_EX(COleDropSource, DropSource)
-    return (HRESULT)pThis->ExternalQueryInterface(&iid, ppvObj);
-}
+IMPLEMENT_EXTERNAL_IUNKNOWN(COleDropSource, DropSource)
 STDMETHODIMP COleDropSource::XDropSource::QueryContinueDrag(BOOL fEscapePressed, DWORD grfKeyState) {
     METHOD_PROLOGUE_EX(COleDropSource, DropSource)
     return pThis->QueryContinueDrag(fEscapePressed, grfKeyState);

@@ -25,8 +25,12 @@ BOOL COleDropTarget::Register(CWnd* pWnd) {
     if (pWnd == nullptr || pWnd->m_hWnd == nullptr || m_hWnd != nullptr) return FALSE;
     if (FAILED(::RegisterDragDrop(pWnd->m_hWnd, &m_xDropTarget))) return FALSE;
     m_hWnd = pWnd->m_hWnd;
-    m_pRegisteredWnd = pWnd;
-    pWnd->m_pDropTarget = this;
+    // The window object revokes the target when the window goes; a
+    // temporary object lives too short for that, so its owner must.
+    if (CWnd::FromHandlePermanent(m_hWnd) == pWnd) {
+        m_pRegisteredWnd = pWnd;
+        pWnd->m_pDropTarget = this;
+    }
     return TRUE;
 }
 
@@ -117,18 +121,7 @@ DROPEFFECT COleDropTarget::Answer(BOOL bEnter, DWORD dwKeyState, POINTL pt, DWOR
 }
 
 // ---------------------------------------------------------------- IDropTarget
-STDMETHODIMP_(ULONG) COleDropTarget::XDropTarget::AddRef() {
-    METHOD_PROLOGUE_EX(COleDropTarget, DropTarget)
-    return pThis->ExternalAddRef();
-}
-STDMETHODIMP_(ULONG) COleDropTarget::XDropTarget::Release() {
-    METHOD_PROLOGUE_EX(COleDropTarget, DropTarget)
-    return pThis->ExternalRelease();
-}
-STDMETHODIMP COleDropTarget::XDropTarget::QueryInterface(REFIID iid, LPVOID* ppvObj) {
-    METHOD_PROLOGUE_EX(COleDropTarget, DropTarget)
-    return (HRESULT)pThis->ExternalQueryInterface(&iid, ppvObj);
-}
+IMPLEMENT_EXTERNAL_IUNKNOWN(COleDropTarget, DropTarget)
 
 STDMETHODIMP COleDropTarget::XDropTarget::DragEnter(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt,
                                                     DWORD* pdwEffect) {

@@ -88,10 +88,6 @@ HCURSOR MakeDragCursor(DWORD effect) {
 constexpr UINT_PTR kOverTimer = 1;
 constexpr UINT kOverPeriod = 50;  // ms between DragOver calls while the pointer rests
 
-bool IsMouseMessage(UINT m) {
-    return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK);
-}
-
 POINTL ToPointL(POINT pt) { return POINTL{pt.x, pt.y}; }
 
 // The message-only window that holds the mouse during a drag.
@@ -129,14 +125,9 @@ public:
         HRESULT hr = Step(FALSE);
         while (hr == S_OK) {
             MSG msg;
-            if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::WaitMessage();
-                continue;
-            }
-            if (msg.message == WM_QUIT) {
-                ::PostQuitMessage((int)msg.wParam);  // for the loop outside
+            if (!TavGetModalMessage(&msg)) {
                 hr = DRAGDROP_S_CANCEL;
-            } else if (IsMouseMessage(msg.message)) {
+            } else if (TavIsMouseMessage(msg.message)) {
                 m_pt = msg.pt;
                 hr = Step(FALSE);
             } else if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
@@ -252,6 +243,17 @@ private:
 };
 
 }  // namespace
+
+BOOL TavGetModalMessage(MSG* pMsg) {
+    while (!::PeekMessageW(pMsg, nullptr, 0, 0, PM_REMOVE)) ::WaitMessage();
+    if (pMsg->message != WM_QUIT) return TRUE;
+    ::PostQuitMessage((int)pMsg->wParam);
+    return FALSE;
+}
+
+BOOL TavIsMouseMessage(UINT m) {
+    return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK);
+}
 
 DWORD TavAllowedDropEffect(DWORD dwAnswer, DWORD dwAllowed) {
     DWORD scroll = dwAnswer & DROPEFFECT_SCROLL;

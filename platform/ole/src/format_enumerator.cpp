@@ -1,32 +1,15 @@
 // An enumerator over a list of formats, shared by every data object here.
+#include "ole/comobject.h"
 #include "ole/oledata.h"
 
-#include <atomic>
 #include <new>
 #include <vector>
 
 namespace {
 
-class FormatEnumerator final : public IEnumFORMATETC {
+class FormatEnumerator final : public TavComObject<IEnumFORMATETC> {
 public:
     FormatEnumerator(std::vector<FORMATETC> formats, ULONG next) : m_formats(std::move(formats)), m_next(next) {}
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumFORMATETC)) {
-            *ppv = static_cast<IEnumFORMATETC*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)++m_nRef; }
-    STDMETHODIMP_(ULONG) Release() override {
-        ULONG n = (ULONG)--m_nRef;
-        if (n == 0) delete this;
-        return n;
-    }
 
     // Fewer than celt: S_FALSE. More than one needs pceltFetched.
     STDMETHODIMP Next(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) override {
@@ -57,7 +40,8 @@ public:
     }
 
 private:
-    std::atomic<long> m_nRef{1};
+    bool Answers(REFIID riid) const override { return IsEqualIID(riid, IID_IEnumFORMATETC); }
+
     std::vector<FORMATETC> m_formats;  // target devices are never carried (always NULL)
     ULONG m_next;
 };

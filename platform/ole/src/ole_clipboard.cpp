@@ -1,8 +1,8 @@
 // The OLE clipboard: a data object promised to the window system's
 // clipboard format by format, and a data object that reads the clipboard.
+#include "ole/comobject.h"
 #include "ole/oledata.h"
 
-#include <atomic>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -126,25 +126,8 @@ HWND OwnerWindow() {
 }
 
 // ---------------------------------------------------------------- reading the clipboard
-class ClipboardDataObject final : public IDataObject {
+class ClipboardDataObject final : public TavComObject<IDataObject> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
-            *ppv = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)++m_nRef; }
-    STDMETHODIMP_(ULONG) Release() override {
-        ULONG n = (ULONG)--m_nRef;
-        if (n == 0) delete this;
-        return n;
-    }
-
     STDMETHODIMP GetData(FORMATETC* pformatetcIn, STGMEDIUM* pmedium) override {
         if (pmedium != nullptr) *pmedium = STGMEDIUM{};
         if (pformatetcIn == nullptr || pmedium == nullptr) return E_INVALIDARG;
@@ -214,6 +197,8 @@ public:
     }
 
 private:
+    bool Answers(REFIID riid) const override { return IsEqualIID(riid, IID_IDataObject); }
+
     static HRESULT Check(const FORMATETC& fe) {
         if (fe.ptd != nullptr) return DV_E_DVTARGETDEVICE;
         if (fe.dwAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
@@ -222,8 +207,6 @@ private:
         DWORD media = fe.cfFormat == CF_BITMAP ? (DWORD)TYMED_GDI : (DWORD)(TYMED_HGLOBAL | TYMED_ISTREAM);
         return (fe.tymed & media) != 0 ? S_OK : DV_E_TYMED;
     }
-
-    std::atomic<long> m_nRef{1};
 };
 
 }  // namespace

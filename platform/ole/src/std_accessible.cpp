@@ -2,7 +2,8 @@
 // window object, answered from what the window system knows of the window.
 #include "ole/oleacc.h"
 
-#include <atomic>
+#include "ole/comobject.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cwctype>
@@ -189,45 +190,9 @@ HRESULT ReturnObject(HWND hwnd, LONG idObject, VARIANT* out) {
     return S_OK;
 }
 
-class StdAccessible final : public IAccessible {
+class StdAccessible final : public TavNoDispatch<IAccessible> {
 public:
     StdAccessible(HWND hwnd, LONG idObject) : m_hwnd(hwnd), m_bClient(idObject == OBJID_CLIENT) {}
-
-    // ---- IUnknown
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
-            *ppv = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)++m_nRef; }
-    STDMETHODIMP_(ULONG) Release() override {
-        ULONG n = (ULONG)--m_nRef;
-        if (n == 0) delete this;
-        return n;
-    }
-
-    // ---- IDispatch: no members to call by name
-    STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override {
-        if (pctinfo == nullptr) return E_INVALIDARG;
-        *pctinfo = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
-        if (ppTInfo != nullptr) *ppTInfo = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT cNames, LCID, DISPID* rgDispId) override {
-        for (UINT i = 0; rgDispId != nullptr && i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
-        return DISP_E_UNKNOWNNAME;
-    }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     // ---- IAccessible
     STDMETHODIMP get_accParent(IDispatch** ppdispParent) override {
@@ -384,6 +349,9 @@ public:
     }
 
 private:
+    bool Answers(REFIID riid) const override {
+        return IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible);
+    }
     bool Alive() const { return ::IsWindow(m_hwnd) != FALSE; }
 
     static bool ChildId(const VARIANT& v, long* id) {
@@ -490,7 +458,6 @@ private:
         return state;
     }
 
-    std::atomic<long> m_nRef{1};
     HWND m_hwnd;
     bool m_bClient;
 };

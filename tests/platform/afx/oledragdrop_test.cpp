@@ -3,7 +3,7 @@
 // scrolling a view, the clipboard, and data that is missing or bad.
 #include "afx/afx.h"
 #include "afx/afxole.h"
-#include "tests/platform/user/input_fixture.h"
+#include "tests/platform/ole/ole_fixture.h"
 
 #include <cstring>
 #include <functional>
@@ -99,11 +99,10 @@ BEGIN_MESSAGE_MAP(CSourceWnd, CWnd)
     ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
-class AfxDragDropTest : public itest::InputTest {
+class AfxDragDropTest : public oletest::OleTest {
 protected:
     void SetUp() override {
-        itest::InputTest::SetUp();
-        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        oletest::OleTest::SetUp();
         LPCTSTR cls = AfxRegisterWndClass(0);
         ASSERT_TRUE(src.CreateEx(0, cls, _T("src"), WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, nullptr, nullptr));
         ASSERT_TRUE(dst.CreateEx(0, cls, _T("dst"), WS_POPUP | WS_VISIBLE, 400, 100, 200, 200, nullptr, nullptr));
@@ -112,8 +111,7 @@ protected:
     void TearDown() override {
         src.DestroyWindow();
         dst.DestroyWindow();
-        itest::InputTest::TearDown();
-        OleUninitialize();
+        oletest::OleTest::TearDown();
     }
     // Left button down at (20, 20) of the source, then `path`; the source
     // runs the drag as the thread takes the button.
@@ -202,7 +200,10 @@ TEST_F(AfxDragDropTest, HoldingStillStartsTheDragAfterTheDelay) {
         started = TavClockNow();
         ReleaseAt(At(dst, 10, 10));
     };
+    oletest::ReleaseWatchdog::Fired() = false;
+    oletest::ReleaseWatchdog watchdog(At(src, 20, 20), 5000);
     Drag([&] {});  // nothing moves
+    EXPECT_FALSE(oletest::ReleaseWatchdog::Fired());
     EXPECT_TRUE(src.source.m_bDragStarted);
     EXPECT_GE(started - pressed, (ULONGLONG)COleDropSource::nDragDelay);
     EXPECT_EQ(src.result, (DROPEFFECT)DROPEFFECT_MOVE);
@@ -238,16 +239,58 @@ TEST_F(AfxDragDropTest, ARestingPointerNearAViewsEdgeScrollsIt) {
             ReleaseAt(edge);
         }
     };
+    oletest::ReleaseWatchdog::Fired() = false;
+    oletest::ReleaseWatchdog watchdog(edge, 5000);
     Drag([&] {
         MoveTo(At(src, 40, 40));
         MoveTo(edge);
     });
+    EXPECT_FALSE(oletest::ReleaseWatchdog::Fired());
     EXPECT_TRUE(released);
     ASSERT_NE(arrived, 0u);
     EXPECT_GE(firstScroll - arrived, (ULONGLONG)COleDropTarget::nScrollDelay);
     EXPECT_EQ(src.result, (DROPEFFECT)DROPEFFECT_NONE);  // the default target takes nothing
     plain.Revoke();
     view.DestroyWindow();
+}
+
+// A window whose drop target closes it (and so deletes the target) on a drop.
+std::string g_droppedOnClosing;
+
+class CClosingTarget : public COleDropTarget {
+public:
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_COPY; }
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_COPY; }
+    BOOL OnDrop(CWnd* pWnd, COleDataObject* pData, DROPEFFECT, CPoint) override {
+        CFile* pFile = pData->GetFileData(g_cfText);
+        if (pFile != nullptr) g_droppedOnClosing = FileText(pFile);
+        delete pFile;
+        pWnd->DestroyWindow();  // this object is gone after this line
+        return TRUE;
+    }
+};
+
+class CClosingWnd : public CWnd {
+public:
+    CClosingTarget target;
+    void PostNcDestroy() override { delete this; }
+};
+
+TEST_F(AfxDragDropTest, ATargetThatClosesItsWindowOnTheDropIsNotTouchedAgain) {
+    CClosingWnd* pWnd = new CClosingWnd;
+    ASSERT_TRUE(pWnd->CreateEx(0, AfxRegisterWndClass(0), _T("closing"), WS_POPUP | WS_VISIBLE, 100, 350, 200, 100,
+                               nullptr, nullptr));
+    ASSERT_TRUE(pWnd->target.Register(pWnd));
+    HWND hWnd = pWnd->m_hWnd;
+    POINT at = itest::InputTest::At(hWnd, 20, 20);
+    Drag([&] {
+        MoveTo(At(src, 40, 40));
+        MoveTo(at);
+        ReleaseAt(at);
+    });
+    EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_EQ(g_droppedOnClosing, "dragged text");
+    EXPECT_EQ(src.result, (DROPEFFECT)DROPEFFECT_COPY);
 }
 
 TEST_F(AfxDragDropTest, TheClipboardCarriesADataSource) {

@@ -3,35 +3,15 @@
 // windowless items reached from it by navigation and hit tests, errors
 // instead of exceptions, and what happens when the window goes.
 #include "afx/afx.h"
+#include "tests/platform/ole/acc_support.h"
 #include "tests/platform/user/input_fixture.h"
 
 #include <string>
 
 namespace {
 
-VARIANT Id(LONG id) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-std::wstring NameOf(IAccessible* p, LONG child = CHILDID_SELF) {
-    BSTR s = nullptr;
-    HRESULT hr = p->get_accName(Id(child), &s);
-    std::wstring out = hr == S_OK && s ? std::wstring(s) : L"<" + std::to_wstring(hr) + L">";
-    SysFreeString(s);
-    return out;
-}
-
-// The IAccessible behind a VT_DISPATCH answer (the variant is cleared).
-IAccessible* Take(VARIANT& v) {
-    IAccessible* p = nullptr;
-    if (v.vt == VT_DISPATCH && v.pdispVal != nullptr) v.pdispVal->QueryInterface(IID_IAccessible, (void**)&p);
-    VariantClear(&v);
-    return p;
-}
+using acctest::Id;
+using acctest::NameOf;
 
 // Every accessibility call unanswered, for items to override a few.
 struct QuietAccessible : public IAccessible {
@@ -154,18 +134,7 @@ BEGIN_INTERFACE_MAP(CRowItem, CCmdTarget)
     INTERFACE_PART(CRowItem, IID_IAccessible, Accessible)
 END_INTERFACE_MAP()
 
-STDMETHODIMP_(ULONG) CRowItem::XAccessible::AddRef() {
-    METHOD_PROLOGUE(CRowItem, Accessible)
-    return pThis->ExternalAddRef();
-}
-STDMETHODIMP_(ULONG) CRowItem::XAccessible::Release() {
-    METHOD_PROLOGUE(CRowItem, Accessible)
-    return pThis->ExternalRelease();
-}
-STDMETHODIMP CRowItem::XAccessible::QueryInterface(REFIID iid, LPVOID* ppv) {
-    METHOD_PROLOGUE(CRowItem, Accessible)
-    return (HRESULT)pThis->ExternalQueryInterface(&iid, ppv);
-}
+IMPLEMENT_EXTERNAL_IUNKNOWN(CRowItem, Accessible)
 STDMETHODIMP CRowItem::XAccessible::get_accName(VARIANT, BSTR* pszName) {
     METHOD_PROLOGUE_EX(CRowItem, Accessible)
     pThis->m_pStateSeen = AfxGetModuleState();
@@ -247,11 +216,11 @@ TEST_F(WndAccessibilityTest, WindowlessItemsAreWalkedByNavigationAndHitTests) {
     IAccessible* acc = Client(rows);
     VARIANT v;
     ASSERT_EQ(acc->accNavigate(NAVDIR_FIRSTCHILD, Id(CHILDID_SELF), &v), S_OK);
-    IAccessible* first = Take(v);
+    IAccessible* first = acctest::FromVariant(v);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(NameOf(first), L"Row 1");
     ASSERT_EQ(first->accNavigate(NAVDIR_NEXT, Id(CHILDID_SELF), &v), S_OK);
-    IAccessible* second = Take(v);
+    IAccessible* second = acctest::FromVariant(v);
     EXPECT_EQ(NameOf(second), L"Row 2");
     EXPECT_EQ(second->accNavigate(NAVDIR_NEXT, Id(CHILDID_SELF), &v), S_FALSE);
     // Up again: the item's parent is the window's object.
@@ -259,14 +228,14 @@ TEST_F(WndAccessibilityTest, WindowlessItemsAreWalkedByNavigationAndHitTests) {
     ASSERT_EQ(second->get_accParent(&d), S_OK);
     v.vt = VT_DISPATCH;
     v.pdispVal = d;
-    IAccessible* up = Take(v);
+    IAccessible* up = acctest::FromVariant(v);
     EXPECT_EQ(NameOf(up), L"Rows");
     up->Release();
     // Children by number, too.
     ASSERT_EQ(acc->get_accChild(Id(2), &d), S_OK);
     v.vt = VT_DISPATCH;
     v.pdispVal = d;
-    IAccessible* child = Take(v);
+    IAccessible* child = acctest::FromVariant(v);
     EXPECT_EQ(NameOf(child), L"Row 2");
     child->Release();
 
@@ -276,7 +245,7 @@ TEST_F(WndAccessibilityTest, WindowlessItemsAreWalkedByNavigationAndHitTests) {
     rows.ClientToScreen(&inRow2);
     rows.ClientToScreen(&below);
     ASSERT_EQ(acc->accHitTest(inRow2.x, inRow2.y, &v), S_OK);
-    IAccessible* hit = Take(v);
+    IAccessible* hit = acctest::FromVariant(v);
     EXPECT_EQ(NameOf(hit), L"Row 2");
     long x, y, cx, cy;
     ASSERT_EQ(hit->accLocation(&x, &y, &cx, &cy, Id(CHILDID_SELF)), S_OK);

@@ -1,6 +1,7 @@
 // Accessible objects of windows: WM_GETOBJECT answers, the standard
 // objects' names, roles, states and locations, the walk between them by
 // navigation and hit tests, events, and refused input.
+#include "acc_support.h"
 #include "ole_fixture.h"
 
 #include "controls/controls.h"
@@ -23,13 +24,8 @@ struct AccPtr {
     IAccessible* operator->() const { return p; }
 };
 
-VARIANT Id(LONG id) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
+using acctest::Id;
+using acctest::Text;
 const VARIANT kSelf = Id(CHILDID_SELF);
 
 AccPtr ObjectOf(HWND hwnd, LONG objid) {
@@ -38,22 +34,8 @@ AccPtr ObjectOf(HWND hwnd, LONG objid) {
     return AccPtr(p);
 }
 
-// The IAccessible of a VT_DISPATCH answer (the variant is cleared).
-AccPtr FromVariant(VARIANT& v) {
-    IAccessible* p = nullptr;
-    if (v.vt == VT_DISPATCH && v.pdispVal) v.pdispVal->QueryInterface(IID_IAccessible, (void**)&p);
-    VariantClear(&v);
-    return AccPtr(p);
-}
+AccPtr FromVariant(VARIANT& v) { return AccPtr(acctest::FromVariant(v)); }
 
-std::wstring Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* p,
-                  VARIANT child = kSelf) {
-    BSTR s = nullptr;
-    HRESULT hr = (p->*get)(child, &s);
-    std::wstring out = hr == S_OK && s ? std::wstring(s) : L"<" + std::to_wstring(hr) + L">";
-    SysFreeString(s);
-    return out;
-}
 LONG Role(IAccessible* p, VARIANT child = kSelf) {
     VARIANT v;
     EXPECT_EQ(p->get_accRole(child, &v), S_OK);
@@ -181,7 +163,7 @@ TEST_F(AccessibleTest, ParentAndChildLinkClientAndWindowObjects) {
     // Simple questions about child n are answered by the child's object.
     EXPECT_EQ(client->get_accChildCount(&count), S_OK);
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(Text(&IAccessible::get_accName, client.p, Id(1)), L"Save");
+    EXPECT_EQ(Text(&IAccessible::get_accName, client.p, 1), L"Save");
     EXPECT_TRUE(Same(Location(client.p, Id(2)), WindowRect(keep)));
 }
 

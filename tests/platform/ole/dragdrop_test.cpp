@@ -110,7 +110,7 @@ TEST_F(DragDropTest, RefusedOrDisallowedDropsReportNone) {
 }
 
 TEST_F(DragDropTest, ChildWindowsDropOnTheirRegisteredAncestor) {
-    HWND child = Child(b, L"OleTestWindow", L"c", 0, 50, 50, 100, 80);
+    HWND child = Child(b, itest::kDbl, L"c", 0, 50, 50, 100, 80);
     ASSERT_EQ(RegisterDragDrop(b, &targetB), S_OK);
     HRESULT hr = Drag([&] { ReleaseAt(At(child, 5, 5)); });
     EXPECT_EQ(hr, DRAGDROP_S_DROP);
@@ -126,7 +126,10 @@ TEST_F(DragDropTest, ARestingPointerKeepsGettingDragOver) {
         if (what == "enter") start = TavClockNow();
         if (what == "over" && targetB.Count("over") == 4) ReleaseAt(At(b, 10, 10));
     };
+    ReleaseWatchdog::Fired() = false;
+    ReleaseWatchdog watchdog(At(b, 10, 10), 5000);
     HRESULT hr = Drag([&] { MoveTo(At(b, 10, 10)); });
+    EXPECT_FALSE(ReleaseWatchdog::Fired());
     EXPECT_EQ(hr, DRAGDROP_S_DROP);
     EXPECT_GE(TavClockNow() - start, 150u);
     EXPECT_EQ(targetB.Count("drop"), 1);

@@ -1,9 +1,10 @@
 // Test objects of the OLE area: a data object whose formats can misbehave,
 // a recording drop target and drop source, and a fixture with OLE
-// initialised, a manual clock and plain windows.
+// initialised.
 #pragma once
 
 #include "ole/ole.h"
+#include "tests/platform/user/input_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -229,59 +230,57 @@ public:
     }
 };
 
-inline LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+// Releases the left button at a point once `ms` have passed on the test
+// clock, so that a drag whose ending a test waits for ends anyway (and the
+// test fails instead of hanging) when what should end it never comes.
+class ReleaseWatchdog {
+public:
+    ReleaseWatchdog(POINT at, UINT ms) {
+        Where() = at;
+        m_timer = SetTimer(nullptr, 0, ms, &Fire);
+    }
+    ~ReleaseWatchdog() { KillTimer(nullptr, m_timer); }
+    static bool& Fired() {
+        static bool fired = false;
+        return fired;
+    }
 
-// OLE initialised, the clock manual, input reset; windows made here are
-// destroyed afterwards.
-class OleTest : public ::testing::Test {
+private:
+    static POINT& Where() {
+        static POINT at{0, 0};
+        return at;
+    }
+    static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        Fired() = true;
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, Where().x, Where().y);
+    }
+    UINT_PTR m_timer;
+};
+
+// OLE initialised on top of the input fixture (manual clock, input reset,
+// windows destroyed afterwards).
+class OleTest : public itest::InputTest {
 protected:
     void SetUp() override {
-        static const bool registered = [] {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = PlainProc;
-            wc.lpszClassName = L"OleTestWindow";
-            return RegisterClassW(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
+        itest::InputTest::SetUp();
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        TavSetManualClock(TRUE, 1000000);
-        TavResetInput();
-        TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
-        Pump();
     }
     void TearDown() override {
-        for (HWND h : made_)
-            if (IsWindow(h)) DestroyWindow(h);
-        made_.clear();
-        ReleaseCapture();
-        Pump();
+        itest::InputTest::TearDown();
         OleUninitialize();
     }
-
-    HWND Top(int x, int y, int cx, int cy, const wchar_t* title = L"top") {
-        HWND h = CreateWindowExW(0, L"OleTestWindow", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, cx, cy, nullptr,
-                                 nullptr, nullptr, nullptr);
-        EXPECT_NE(h, nullptr);
-        made_.push_back(h);
+    HWND Top(int x, int y, int cx, int cy, const wchar_t* title) {
+        HWND h = itest::InputTest::Top(x, y, cx, cy);
+        SetWindowTextW(h, title);
         return h;
     }
+    // A child of a class of choice (destroyed with its parent).
     HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int cx, int cy) {
         HWND h = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, parent, nullptr, nullptr,
                                  nullptr);
         EXPECT_NE(h, nullptr);
         return h;
-    }
-    static void Pump() {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-    }
-    static POINT At(HWND h, int x, int y) {
-        POINT p{x, y};
-        ClientToScreen(h, &p);
-        return p;
     }
     // The left button goes down at p and the thread takes the message, so
     // that its key state says so.
@@ -289,9 +288,6 @@ protected:
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
         Pump();
     }
-
-private:
-    std::vector<HWND> made_;
 };
 
 }  // namespace oletest

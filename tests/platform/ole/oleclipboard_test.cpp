@@ -119,6 +119,31 @@ TEST_F(OleClipboardTest, FlushKeepsTheDataAndLetsTheObjectGo) {
     clip->Release();
 }
 
+TEST_F(OleClipboardTest, BitmapsTravelAsDrawingObjects) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 7, 5);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, bmp);  // the clipboard's now
+    CloseClipboard();
+    IDataObject* clip = nullptr;
+    ASSERT_EQ(OleGetClipboard(&clip), S_OK);
+    FORMATETC fe = Format(CF_BITMAP, TYMED_HGLOBAL);
+    EXPECT_EQ(clip->QueryGetData(&fe), DV_E_TYMED);
+    fe.tymed = TYMED_GDI;
+    STGMEDIUM m{};
+    ASSERT_EQ(clip->GetData(&fe, &m), S_OK);
+    ASSERT_EQ(m.tymed, (DWORD)TYMED_GDI);
+    EXPECT_NE(m.hBitmap, bmp);  // a copy of the caller's own
+    BITMAP info{};
+    ASSERT_TRUE(GetObjectW(m.hBitmap, sizeof(info), &info));
+    EXPECT_EQ(info.bmWidth, 7);
+    EXPECT_EQ(info.bmHeight, 5);
+    ReleaseStgMedium(&m);
+    clip->Release();
+}
+
 TEST_F(OleClipboardTest, BadDataFromTheObjectIsNotPassedOn) {
     // Empty data is data; a missing handle, a failure, a stream shorter
     // than it says or one that claims 4 GiB render nothing.

@@ -3,6 +3,7 @@
 #include "afx/afx.h"
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/docking/RuzaTaskPaneMiniFrameWnd.h"
@@ -74,4 +75,15 @@ TEST(DockingClasses, TabStylesReachEveryTabbedBarWithAWindow) {
     CRuzaTabbedControlBar::SetTabsOptions(0, FALSE);
     bar.DestroyWindow();
     parent.DestroyWindow();
+}
+
+TEST(DockingClasses, CaptionHeightCountsOnlyForDockedBars) {
+    CRuzaDockingControlBar bar;
+    bar.m_nCaptionHeight = 18;
+    EXPECT_EQ(0, bar.GetCaptionHeight()) << "a bar that is not docked has no caption height";
+    CRect top(1, 1, 2, 2), bottom(3, 3, 4, 4);
+    bar.GetTabArea(top, bottom);
+    EXPECT_TRUE(top.IsRectEmpty());
+    EXPECT_TRUE(bottom.IsRectEmpty());
+    EXPECT_FALSE(bar.CanAcceptBar(NULL));
 }

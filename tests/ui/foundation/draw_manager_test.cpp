@@ -217,6 +217,23 @@ TEST_F(DrawManagerTest, ShadowPixelsAndCache) {
     GetGlobalData().alphaBlendSupported = TRUE;
 }
 
+TEST_F(DrawManagerTest, SoftShadowOfTheRenderer) {
+    Fill(kWhite);
+    CRuzaDrawManager dm(dc);
+    const CRect object(10, 10, 50, 40);
+    CBitmap bottom, side;
+    EXPECT_TRUE(dm.DrawShadow(object, 6, 100, 50, &bottom, &side));
+    EXPECT_LT(GetRValue(At(51, 25)), 255) << "darker beside the object";
+    EXPECT_LT(GetRValue(At(51, 25)), GetRValue(At(55, 25))) << "and lighter further out";
+    EXPECT_EQ(At(57, 25), kWhite);
+    EXPECT_EQ(At(30, 47), kWhite);
+    EXPECT_NE(side.GetSafeHandle(), nullptr);
+    const COLORREF drawn = At(51, 25);
+    Fill(kWhite);
+    EXPECT_TRUE(dm.DrawShadow(object, 6, 100, 50, &bottom, &side));
+    EXPECT_EQ(At(51, 25), drawn) << "from the cache";
+}
+
 TEST_F(DrawManagerTest, LinesAndPatterns) {
     CRuzaDrawManager dm(dc);
     const COLORREF ink = RGB(200, 10, 10);
@@ -319,6 +336,11 @@ TEST_F(DrawManagerTest, DirectAndCopiedDrawingAgree) {
         [](CRuzaDrawManager& dm) { dm.FillGradient(CRect(3, 4, 100, 90), RGB(0, 0, 0), RGB(250, 130, 60), TRUE); },
         [](CRuzaDrawManager& dm) { dm.FillGradientAngle(CRect(3, 4, 100, 90), RGB(0, 0, 0), RGB(250, 130, 60), 30); },
         [](CRuzaDrawManager& dm) { dm.DrawShadow(CRect(10, 10, 60, 50), 5, 100, 40); },
+        [](CRuzaDrawManager& dm) {
+            GetGlobalData().alphaBlendSupported = TRUE;
+            dm.DrawShadow(CRect(10, 10, 60, 50), 5, 100, 40);
+            GetGlobalData().alphaBlendSupported = FALSE;
+        },
     };
     auto paint = [&](const std::function<void(CRuzaDrawManager&)>& op, bool clip) {
         for (int y = 0; y < kH; ++y)

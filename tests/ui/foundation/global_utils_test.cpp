@@ -95,7 +95,8 @@ TEST(GlobalUtilsTest, CurrencyAndDecimalText) {
 TEST(GlobalUtilsTest, SmallIconsOfAWindow) {
     HICON big = ::LoadIcon(nullptr, IDI_APPLICATION);
     HICON small = ::LoadIcon(nullptr, IDI_INFORMATION);
-    WNDCLASSEX wc = {sizeof(WNDCLASSEX)};
+    WNDCLASSEX wc = {};
+    wc.cbSize = sizeof(WNDCLASSEX);
     wc.lpfnWndProc = ::DefWindowProc;
     wc.hInstance = AfxGetInstanceHandle();
     wc.lpszClassName = _T("RuzaIconTest");

@@ -47,6 +47,15 @@ protected:
     }
 };
 
+MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg = {};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return msg;
+}
+
 class InplaceToolTipTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,7 +126,7 @@ TEST_F(InplaceToolTipTest, MouseMessagesReachTheOwner) {
     ASSERT_TRUE(tip.IsWindowVisible());
     CPoint screen(TipRect().left + 5, TipRect().top + 4);
 
-    MSG click = {tip.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 4)};
+    MSG click = Message(tip.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 4));
     EXPECT_TRUE(tip.PreTranslateMessage(&click));
     EXPECT_FALSE(tip.IsWindowVisible());
     ASSERT_EQ(owner.seen.size(), 1u);
@@ -129,13 +138,13 @@ TEST_F(InplaceToolTipTest, MouseMessagesReachTheOwner) {
 
     // Wheel messages carry screen coordinates: they go on unchanged.
     owner.seen.clear();
-    MSG wheel = {tip.GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y)};
+    MSG wheel = Message(tip.GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
     EXPECT_TRUE(tip.PreTranslateMessage(&wheel));
     ASSERT_FALSE(owner.seen.empty());
     EXPECT_EQ(owner.seen[0].message, (UINT)WM_MOUSEWHEEL);
     EXPECT_EQ(owner.seen[0].lParam, MAKELPARAM(screen.x, screen.y));
 
-    MSG key = {tip.GetSafeHwnd(), WM_KEYDOWN, 'A', 0};
+    MSG key = Message(tip.GetSafeHwnd(), WM_KEYDOWN, 'A', 0);
     EXPECT_FALSE(tip.PreTranslateMessage(&key));
 }
 

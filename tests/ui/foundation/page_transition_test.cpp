@@ -55,11 +55,11 @@ protected:
             ::DeleteObject(b);
         TavSetManualClock(FALSE);
     }
-    CArray<HWND, HWND> List(int count) {
-        CArray<HWND, HWND> list;
+    // The first `count` pages.
+    void List(CArray<HWND, HWND>& list, int count) {
+        list.RemoveAll();
         for (int i = 0; i < count; ++i)
             list.Add(pages[i].GetSafeHwnd());
-        return list;
     }
 
     CWnd host;
@@ -70,7 +70,8 @@ protected:
 TEST_F(PageTransitionTest, AFadeAdvancesByEightAndEndsAfterThirtyTwoTicks) {
     CCountingTransition fade;
     fade.m_nEffect = CRuzaPageTransitionManager::effectFade;
-    CArray<HWND, HWND> list = List(2);
+    CArray<HWND, HWND> list;
+    List(list, 2);
     ASSERT_TRUE(fade.StartTransition(host, list, FALSE));
     EXPECT_TRUE(fade.IsRunning());
     EXPECT_EQ(fade.GetStep(), 8);
@@ -108,13 +109,15 @@ TEST_F(PageTransitionTest, AFadeAdvancesByEightAndEndsAfterThirtyTwoTicks) {
 TEST_F(PageTransitionTest, SlidesStepByTheirWidthAndGoBackFromTheEnd) {
     CCountingTransition slide;
     slide.m_nEffect = CRuzaPageTransitionManager::effectSlide;
-    CArray<HWND, HWND> two = List(2);
+    CArray<HWND, HWND> two;
+    List(two, 2);
     ASSERT_TRUE(slide.StartTransition(host, two, FALSE));
     EXPECT_EQ(slide.GetStep(), 13);
     EXPECT_EQ(slide.GetTotal(), 400);
 
     // Back from the last to the first of three pages: from 2 x 400 down to 0.
-    CArray<HWND, HWND> three = List(3);
+    CArray<HWND, HWND> three;
+    List(three, 3);
     ASSERT_TRUE(slide.StartTransition(host, three, TRUE));
     EXPECT_EQ(slide.GetPageImages().GetCount(), 3);
     EXPECT_EQ(slide.GetTotal(), 800);
@@ -130,7 +133,8 @@ TEST_F(PageTransitionTest, SlidesStepByTheirWidthAndGoBackFromTheEnd) {
 
     // The first-to-last slide passes over no page in between.
     slide.m_nEffect = CRuzaPageTransitionManager::effectSlideFirstLast;
-    CArray<HWND, HWND> five = List(5);
+    CArray<HWND, HWND> five;
+    List(five, 5);
     ASSERT_TRUE(slide.StartTransition(host, five, FALSE));
     EXPECT_EQ(slide.GetPageImages().GetCount(), 2);
     EXPECT_EQ(slide.GetTotal(), 400);
@@ -139,10 +143,12 @@ TEST_F(PageTransitionTest, SlidesStepByTheirWidthAndGoBackFromTheEnd) {
 
 TEST_F(PageTransitionTest, RefusedTransitionsLeaveEverythingAsItWas) {
     CCountingTransition manager;
-    CArray<HWND, HWND> one = List(1);
+    CArray<HWND, HWND> one;
+    List(one, 1);
     manager.m_nEffect = CRuzaPageTransitionManager::effectSlide;
     EXPECT_FALSE(manager.StartTransition(host, one, FALSE));
-    CArray<HWND, HWND> two = List(2);
+    CArray<HWND, HWND> two;
+    List(two, 2);
     manager.m_nEffect = CRuzaPageTransitionManager::effectNone;
     EXPECT_FALSE(manager.StartTransition(host, two, FALSE));
     manager.m_nEffect = CRuzaPageTransitionManager::effectFade;
@@ -165,7 +171,8 @@ TEST_F(PageTransitionTest, TheOwnerMayDeleteTheManagerWhenTold) {
     manager->deleteWhenFinished = TRUE;
     manager->m_nEffect = CRuzaPageTransitionManager::effectZoom;
     manager->m_nDuration = 20;
-    CArray<HWND, HWND> two = List(2);
+    CArray<HWND, HWND> two;
+    List(two, 2);
     ASSERT_TRUE(manager->StartTransition(host, two, FALSE));
     Tick(10);
     // Gone: later ticks find nothing to step.
@@ -175,7 +182,8 @@ TEST_F(PageTransitionTest, TheOwnerMayDeleteTheManagerWhenTold) {
 TEST_F(PageTransitionTest, DrawingKeepsTheCallersClipRegion) {
     CCountingTransition zoom;
     zoom.m_nEffect = CRuzaPageTransitionManager::effectZoom;
-    CArray<HWND, HWND> two = List(2);
+    CArray<HWND, HWND> two;
+    List(two, 2);
     ASSERT_TRUE(zoom.StartTransition(host, two, FALSE));
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
@@ -190,7 +198,8 @@ TEST_F(PageTransitionTest, DrawingKeepsTheCallersClipRegion) {
     CRect box;
     EXPECT_EQ(dc.GetClipBox(box), SIMPLEREGION);
     EXPECT_EQ(box, CRect(0, 0, 60, 60));
-    EXPECT_EQ(dc.GetPixel(20, 20), kOldColor);  // inside both clips: the old page
+    dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(dc.GetPixel(20, 20), kOldColor);  // inside both clips: the old page, opaque
     EXPECT_EQ(dc.GetPixel(100, 100), RGB(1, 2, 3));  // outside the caller's clip
     dc.SelectObject(old);
 }

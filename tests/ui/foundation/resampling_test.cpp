@@ -3,7 +3,7 @@
 #include "ui/foundation/MemoryDC.h"
 #include "ui/foundation/RuzaBitmapRows.h"
 #include "ui/foundation/RuzaDrawManager.h"
-#include "ui/foundation/RuzaImageFunctions.h"
+#include "ui/foundation/RuzaImageResampling.h"
 #include "ui/foundation/RuzaZoomKernel.h"
 
 #include "user/user.h"

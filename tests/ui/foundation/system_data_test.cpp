@@ -201,7 +201,12 @@ TEST_F(SystemDataTest, UnboundServicesAnswerTheirFallbacks) {
     for (int y = 0; y < 20 && !drawn; ++y)
         for (int x = 0; x < 40 && !drawn; ++x) drawn = dc.GetPixel(x, y) != RGB(255, 255, 255);
     EXPECT_TRUE(drawn) << "the fallback draws the text";
+    dc.FillSolidRect(0, 0, 40, 20, RGB(255, 255, 255));
+    EXPECT_FALSE(data.DrawIconOnGlass((HTHEME)1, &dc, LoadIcon(NULL, IDI_ERROR), CRect(0, 0, 16, 16)));
+    EXPECT_NE(dc.GetPixel(8, 2), RGB(255, 255, 255)) << "the fallback draws the icon";
     dc.SelectObject(old);
+    data.UpdateTaskbarAutoHideEdges();
+    EXPECT_EQ(data.taskbarAutoHideEdges, 0u) << "no auto-hide task bar here";
 }
 
 TEST_F(SystemDataTest, RegisterWindowClassOnceAndUseIt) {

@@ -369,6 +369,24 @@ TEST_F(ToolBarImagesTest, HighlightedAlphaImagesPaintTheLightBrushOnFaceAndHighl
     }
 }
 
+TEST_F(ToolBarImagesTest, HighlightedImagesFollowAChangeOfSystemColours) {
+    CRuzaToolBarImages strip;
+    LoadSixteen(strip, IDB_TEST_STRIP24);
+    strip.SetTransparentColor(kMagenta);
+    Canvas before(16, 16);
+    ASSERT_TRUE(DrawOne(strip, before, 0, 0, 0, TRUE));
+    const INT indexes[] = {COLOR_BTNHIGHLIGHT};
+    const COLORREF colors[] = {RGB(250, 200, 100)};
+    TavSetSysColors(1, indexes, colors);
+    GetGlobalData().UpdateSysColors();
+    LOGBRUSH light = {};
+    GetGlobalData().brushLight.GetLogBrush(&light);
+    Canvas after(16, 16);
+    ASSERT_TRUE(DrawOne(strip, after, 0, 0, 0, TRUE));
+    EXPECT_NE(before.At(0, 0), after.At(0, 0));
+    EXPECT_EQ(light.lbColor, after.At(0, 0));
+}
+
 TEST_F(ToolBarImagesTest, TransparentBlitLeavesTheDestinationColoursAsTheyWere) {
     Canvas source(4, 4, kMagenta);
     source.Dc()->SetPixel(1, 1, kRed);

@@ -5,6 +5,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 
+#include "controls/controls.h"
+
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,7 @@ END_MESSAGE_MAP()
 class TooltipTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(TavRegisterControlClasses());
         ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
         ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 100, 100, 300,
                                    200, nullptr, nullptr));
@@ -60,6 +63,7 @@ protected:
 
     CRect work;
     COwnerWnd owner;
+    CRuzaTooltipFactory manager;  // installed by the tests that want one
     CToolTipCtrl* tip = nullptr;
 };
 
@@ -86,7 +90,6 @@ TEST_F(TooltipTest, MadeByTypeWithThePlainControlWhenNoManagerIsInstalled) {
 }
 
 TEST_F(TooltipTest, AFailedWindowLeavesNoTooltipBehind) {
-    CRuzaTooltipFactory manager;
     manager.SetTooltipParams(RUZA_TOOLTIP_TYPE_BUTTON, RUNTIME_CLASS(CRefusingTip));
     g_pTooltipManager = &manager;
     EXPECT_FALSE(CRuzaTooltipFactory::CreateToolTip(tip, &owner, RUZA_TOOLTIP_TYPE_BUTTON));
@@ -110,7 +113,6 @@ TEST_F(TooltipTest, TextsAndBalloonTitles) {
     tip->GetTitle(&get);
     EXPECT_STREQ(title, L"");
 
-    CRuzaTooltipFactory manager;
     CRuzaToolTipParams balloon;
     balloon.m_bBalloonTooltip = TRUE;
     manager.SetTooltipParams(RUZA_TOOLTIP_TYPE_EDIT, RUNTIME_CLASS(CRuzaToolTipCtrl), &balloon);
@@ -128,7 +130,6 @@ TEST_F(TooltipTest, TextsAndBalloonTitles) {
 }
 
 TEST_F(TooltipTest, OwnersAreAskedToRebuildTheirTooltips) {
-    CRuzaTooltipFactory manager;
     g_pTooltipManager = &manager;
     COwnerWnd second;
     ASSERT_TRUE(second.CreateEx(0, AfxRegisterWndClass(0), _T("second"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
@@ -192,9 +193,11 @@ protected:
         TavSetManualClock(FALSE);
     }
     // Shows the tooltip of a tool at the owner's client point.
-    CRuzaToolTipCtrl* ShowAt(CPoint client, LPCTSTR label, LPCTSTR description) {
+    CRuzaToolTipCtrl* ShowAt(CPoint at, LPCTSTR label, LPCTSTR description, CPoint location = CPoint(-1, -1)) {
         EXPECT_TRUE(CRuzaTooltipFactory::CreateToolTip(tip, &owner, RUZA_TOOLTIP_TYPE_BUTTON));
         CRuzaToolTipCtrl* own = DYNAMIC_DOWNCAST(CRuzaToolTipCtrl, tip);
+        if (own != nullptr && location != CPoint(-1, -1))
+            own->SetLocation(location);
         CRect client;
         owner.GetClientRect(client);
         TOOLINFO info = {};
@@ -206,7 +209,7 @@ protected:
         CRuzaTooltipFactory::SetTooltipText(&info, tip, RUZA_TOOLTIP_TYPE_BUTTON, label, description);
         tip->SendMessage(TTM_ADDTOOLW, 0, (LPARAM)&info);
         free(info.lpszText);
-        CPoint screen = client;
+        CPoint screen = at;
         owner.ClientToScreen(&screen);
         ::SetCursorPos(screen.x, screen.y);
         PumpMessages();
@@ -219,8 +222,6 @@ protected:
         tip->GetWindowRect(r);
         return r;
     }
-
-    CRuzaTooltipFactory manager;
 };
 
 TEST_F(ShownTooltipTest, ShownNextToTheCursorAndHiddenAfterAWhile) {
@@ -238,7 +239,7 @@ TEST_F(ShownTooltipTest, ShownNextToTheCursorAndHiddenAfterAWhile) {
     EXPECT_TRUE(own->GetDescription().IsEmpty());
 }
 
-TEST_F(ShownTooltipTest, NearTheBottomRightItGoesAboveAndLeftOfTheCursor) {
+TEST_F(ShownTooltipTest, NearTheBottomItGoesAboveTheCursor) {
     owner.MoveWindow(work.right - 60, work.bottom - 30, 60, 30);
     ShowAt(CPoint(30, 15), _T("A tooltip with a long label"), _T("and a description"));
     ASSERT_TRUE(tip->IsWindowVisible());
@@ -246,8 +247,19 @@ TEST_F(ShownTooltipTest, NearTheBottomRightItGoesAboveAndLeftOfTheCursor) {
     ::GetCursorPos(&cursor);
     const CRect rect = TipRect();
     EXPECT_EQ(rect.bottom, cursor.y - 1);
-    EXPECT_EQ(rect.right, cursor.x - 1);
     EXPECT_TRUE(work.PtInRect(rect.TopLeft()));
+    EXPECT_LT(rect.right, work.right);
+}
+
+TEST_F(ShownTooltipTest, AForcedPlaceOffTheRightEdgeEndsLeftOfTheCursor) {
+    owner.MoveWindow(work.right - 60, 300, 60, 30);
+    ShowAt(CPoint(30, 15), _T("Paste"), nullptr, CPoint(work.right - 5, 320));
+    ASSERT_TRUE(tip->IsWindowVisible());
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    const CRect rect = TipRect();
+    EXPECT_EQ(rect.top, 320);
+    EXPECT_EQ(rect.right, cursor.x - 1);
 }
 
 }  // namespace

@@ -154,3 +154,20 @@ TEST(BarClasses, PopupMenuFindsTheMenuThatOpenedIt) {
     items.DestroyWindow();
     parentMenu->DestroyWindow();
 }
+
+TEST(BarClasses, GutterWidthFollowsTheImagesAndTheColumns) {
+    CRuzaPopupMenuBar bar;
+    const int width = CRuzaToolBar::GetMenuImageSize().cx;
+    EXPECT_EQ(width + 2 * 2 + 2, bar.GetGutterWidth());
+    bar.m_bPaletteMode = TRUE;
+    EXPECT_EQ(0, bar.GetGutterWidth());
+    bar.m_bPaletteMode = FALSE;
+
+    auto* menu = new CRuzaPopupMenu;  // deletes itself with its window
+    ASSERT_TRUE(menu->CreateEx(0, AfxRegisterWndClass(0), L"menu", WS_POPUP, CRect(0, 0, 100, 100)));
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), L"items", WS_CHILD, CRect(0, 0, 100, 100), menu, 1));
+    menu->m_nGutterMode = 0;
+    EXPECT_EQ(2 * width + 4 * 2 + 4, bar.GetGutterWidth());
+    bar.DestroyWindow();
+    menu->DestroyWindow();
+}

@@ -162,6 +162,16 @@ TEST_F(RibbonLook, ActiveTabIsFilledInsideItsOutline) {
     EXPECT_EQ(RGB(239, 189, 55), canvas.At(30, 15));
     EXPECT_EQ(BarShadow(), canvas.At(30, 3)) << "the outline's top";
     EXPECT_EQ(kSentinel, canvas.At(10, 3)) << "the rounded corner stays outside";
+
+    // The caller's clip region holds for the fill and the outline alike.
+    canvas.Clear();
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 30, 40);
+    canvas.DC()->SelectClipRgn(&clip);
+    m_vm->OnDrawRibbonCategoryTab(canvas.DC(), &tab, TRUE);
+    ::SelectClipRgn(canvas.DC()->GetSafeHdc(), NULL);
+    EXPECT_EQ(RGB(239, 189, 55), canvas.At(20, 15));
+    EXPECT_TRUE(canvas.UntouchedInside(CRect(30, 0, 80, 40)));
 }
 
 TEST_F(RibbonLook, ZoomButtonScalesItsRadiusWithTheDpi) {

@@ -263,3 +263,36 @@ TEST_F(ThemeWrapperTest, ThemedItemListButtonReturnsTheThemesTextColour) {
     EXPECT_EQ((COLORREF)-1, manager.OnDrawItemListThemedButton(canvas.DC(), NULL, CRect(0, 0, 30, 20), TRUE, FALSE, FALSE));
     EXPECT_EQ(4, OnlyDraw().state);
 }
+
+TEST_F(ThemeWrapperTest, MissingEntryPointsAreNeverCalled) {
+    CRuzaVisualManager manager(TRUE);
+    ASSERT_NE(nullptr, manager.m_hThemeButton);
+    // A theme module that lacks these entry points.
+    manager.m_pfGetThemeColor = NULL;
+    manager.m_pfGetWindowTheme = NULL;
+    ProbeCanvas canvas(40, 30);
+    EXPECT_EQ((COLORREF)-1, manager.OnDrawItemListThemedButton(canvas.DC(), NULL, CRect(0, 0, 30, 20), FALSE, FALSE, TRUE));
+    EXPECT_EQ(CSize(0, 0), manager.GetToolTipBorderSize(NULL));
+    manager.m_pfDrawThemeBackground = NULL;
+    EXPECT_NE((COLORREF)-1, manager.OnDrawItemListThemedButton(canvas.DC(), NULL, CRect(0, 0, 30, 20), TRUE, FALSE, FALSE))
+        << "without the drawing entry point the classic button is drawn";
+}
+
+TEST_F(ThemeWrapperTest, ThemedOperationsKeepTheDCState) {
+    CRuzaVisualManager manager(TRUE);
+    const CRect rect(5, 5, 60, 40);
+    CRuzaRibbonButton element;
+    vmtest::ExpectEveryOperationKeepsDCState({
+        {"DrawPushButton", [&](CDC* dc) { manager.DrawPushButton(dc, rect, NULL, 0); }},
+        {"DrawStatusBarProgress", [&](CDC* dc) { manager.DrawStatusBarProgress(dc, NULL, rect, 10, 3, 0, 0, 0, TRUE); }},
+        {"DrawComboDropButton", [&](CDC* dc) { manager.DrawComboDropButton(dc, rect, FALSE, TRUE, TRUE); }},
+        {"DrawComboBorder", [&](CDC* dc) { manager.DrawComboBorder(dc, rect, FALSE, TRUE, FALSE); }},
+        {"DrawRebarBackground", [&](CDC* dc) { manager.DrawRebarBackground(dc, NULL, rect); }},
+        {"DrawCheckBox", [&](CDC* dc) { manager.DrawCheckBox(dc, rect, TRUE, 1, TRUE, FALSE); }},
+        {"DrawRadioButton", [&](CDC* dc) { manager.DrawRadioButton(dc, rect, TRUE, TRUE, TRUE, FALSE); }},
+        {"DrawProgressBar", [&](CDC* dc) { manager.DrawProgressBar(dc, rect, CRect(5, 5, 30, 40), FALSE, FALSE, 3, 0, 9); }},
+        {"OnDrawRibbonKeyTip", [&](CDC* dc) { manager.OnDrawRibbonKeyTip(dc, &element, rect, L"x"); }},
+        {"OnDrawItemListThemedButton",
+         [&](CDC* dc) { manager.OnDrawItemListThemedButton(dc, NULL, rect, FALSE, TRUE, FALSE); }},
+    });
+}

@@ -1,10 +1,12 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 
+#include "ui/visualmanager/RuzaVisualManager.h"
+
 IMPLEMENT_DYNCREATE(CRuzaDockingControlBar, CRuzaControlBar)
 
 BOOL CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
 
-CRuzaDockingControlBar::CRuzaDockingControlBar() {
+CRuzaDockingControlBar::CRuzaDockingControlBar() : m_nCaptionHeight(0), m_bIsMDITabbed(FALSE) {
     m_dwControlBarStyle = RUZA_CBRS_FLOAT | RUZA_CBRS_FLOAT_MULTI;
 }
 
@@ -18,4 +20,11 @@ BOOL CRuzaDockingControlBar::CanAcceptBar(const CRuzaBaseControlBar* bar) const 
         return FALSE;
     }
     return IsDocked() || GetParentMiniFrame() != NULL;
+}
+
+int CRuzaDockingControlBar::GetCaptionHeight() const {
+    if (!IsDocked() || m_bIsMDITabbed) {
+        return 0;
+    }
+    return m_nCaptionHeight + CRuzaVisualManager::GetInstance()->GetDockingBarCaptionExtraHeight();
 }

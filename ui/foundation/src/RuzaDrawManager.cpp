@@ -2,6 +2,7 @@
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/visualmanager/RuzaShadowRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -548,8 +549,33 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
         return TRUE;
     }
 
-    CWorkPass pass(m_dc, CRect(x0, rect.top, x0 + W + d, rect.top + H + d), CWorkPass::Start::CopyIn,
-                   CWorkPass::Access::DirectWhenPossible);
+    const CRect area(x0, rect.top, x0 + W + d, rect.top + H + d);
+    CRuzaSystemData& data = GetGlobalData();
+    if (data.alphaBlendSupported && !data.isWindows9x) {
+        // The soft shadow of the shadow renderer, drawn over the area (on
+        // the DC itself, clipped to the area, where nothing else clips it).
+        CRuzaShadowRenderer renderer;
+        if (renderer.CreateShadow(d, base, 100 - minBrightness, 100 - maxBrightness,
+                                  CRuzaToolBarImages::IsRightToLeft(), 1.0, 0.25)) {
+            const CRect frame(d, d, W + d, H + d);
+            DirectSurface direct;
+            if (GetDirectSurface(m_dc, area, direct)) {
+                const int saved = m_dc.SaveDC();
+                m_dc.IntersectClipRect(area);
+                renderer.DrawFrame(&m_dc, frame + area.TopLeft(), 0, 255);
+                m_dc.RestoreDC(saved);
+            } else {
+                CWorkPass pass(m_dc, area, CWorkPass::Start::CopyIn);
+                if (!pass.IsReady()) return FALSE;
+                renderer.DrawFrame(&pass.MemDC(), frame, 0, 255);
+                pass.CopyOut();
+            }
+            CacheShadow(rect, d, saveBottom, saveSide, rightShadow);
+            return TRUE;
+        }
+    }
+
+    CWorkPass pass(m_dc, area, CWorkPass::Start::CopyIn, CWorkPass::Access::DirectWhenPossible);
     if (!pass.IsReady()) return FALSE;
 
     // Run coordinates as the shadow rule gives them (SetShadowPixel): run y
@@ -568,6 +594,17 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
     }
     pass.CopyOut();
 
+    CacheShadow(rect, d, saveBottom, saveSide, rightShadow);
+    return TRUE;
+}
+
+void CRuzaDrawManager::CacheShadow(const CRect& rect, int d, CBitmap* saveBottom, CBitmap* saveSide,
+                                   BOOL rightShadow) {
+    // The drawn shadow, kept by the caller so that the next call only
+    // draws it back.
+    const int W = rect.Width(), H = rect.Height();
+    const int x0 = rightShadow ? rect.left : rect.left - d;
+    const int sideX = rightShadow ? rect.right : rect.left - d;
     if (saveSide != NULL && saveSide->CreateCompatibleBitmap(&m_dc, d + 1, H + d)) {
         CDC mem;
         mem.CreateCompatibleDC(&m_dc);
@@ -582,7 +619,6 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
         mem.BitBlt(0, 0, W + d, d, &m_dc, x0, rect.bottom, SRCCOPY);
         mem.SelectObject(old);
     }
-    return TRUE;
 }
 
 void CRuzaDrawManager::SetShadowPixel(DWORD* bits, int left, int top, int right, int bottom, int x, int y,

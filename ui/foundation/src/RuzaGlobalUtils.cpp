@@ -6,7 +6,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
-#include "ui/foundation/RuzaImageFunctions.h"
+#include "ui/foundation/RuzaImageResampling.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaWorkArea.h"

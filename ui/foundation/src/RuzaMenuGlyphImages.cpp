@@ -47,9 +47,8 @@ void UseGlyphTransparency(CRuzaToolBarImages& strip) {
 
 UINT CRuzaMenuGlyphImages::GlyphResource() {
     const CRuzaSystemData& data = GetGlobalData();
-    const BOOL highContrast = data.isBlackHighContrast || data.isWhiteHighContrast;
-    return data.highColorImagesAllowed && data.bitsPerPixel >= 16 && !highContrast ? IDB_RUZA_MENU_GLYPHS
-                                                                                  : IDB_RUZA_MENU_GLYPHS_4BPP;
+    const BOOL highColour = data.highColorImagesAllowed && data.bitsPerPixel >= 16 && !data.IsHighContrast();
+    return highColour ? IDB_RUZA_MENU_GLYPHS : IDB_RUZA_MENU_GLYPHS_4BPP;
 }
 
 CRuzaToolBarImages& CRuzaMenuGlyphImages::StripOfState(int state) {

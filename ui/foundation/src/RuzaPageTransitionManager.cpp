@@ -48,11 +48,17 @@ BOOL CRuzaPageTransitionManager::SwitchPages(HWND host, HWND from, HWND to, BOOL
     return StartTransition(host, pages, back, pageOffset, forcedSize);
 }
 
-void CRuzaPageTransitionManager::CapturePage(CDC& dc, HBITMAP bitmap, HWND page, const CSize& size) {
+void CRuzaPageTransitionManager::CapturePage(CDC& dc, HBITMAP bitmap, DWORD* bits, HWND page, const CSize& size) {
     HGDIOBJ previous = ::SelectObject(dc.GetSafeHdc(), bitmap);
     if (m_clrFillFrame != (COLORREF)-1)
         dc.FillSolidRect(0, 0, size.cx, size.cy, m_clrFillFrame);
     ::SendMessage(page, WM_PRINT, (WPARAM)dc.GetSafeHdc(), kPrintFlags);
+    ::GdiFlush();
+    // A page paints every pixel of itself: opaque, whatever alpha its
+    // drawing left (a transparent pixel would add to what lies below).
+    const size_t count = (size_t)size.cx * (size_t)size.cy;
+    for (size_t i = 0; i < count; ++i)
+        bits[i] |= 0xFF000000u;
     ::SelectObject(dc.GetSafeHdc(), previous);
     m_Pages.AddImage(bitmap, TRUE);
 }
@@ -80,8 +86,9 @@ BOOL CRuzaPageTransitionManager::StartTransition(HWND host, CArray<HWND, HWND>& 
     m_bShowOldFirst = back;
     m_bShowNewFirst = !back;
 
-    void* bits = nullptr;
-    HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(page, &bits);
+    void* pixels = nullptr;
+    HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(page, &pixels);
+    DWORD* bits = (DWORD*)pixels;
     CDC dc;
     if (bitmap == nullptr || !dc.CreateCompatibleDC(nullptr)) {
         if (bitmap != nullptr)
@@ -93,10 +100,10 @@ BOOL CRuzaPageTransitionManager::StartTransition(HWND host, CArray<HWND, HWND>& 
     }
     if (m_nEffect == effectSlide || m_nEffect == effectVertSlide) {
         for (INT_PTR i = 0; i < pages.GetSize(); ++i)
-            CapturePage(dc, bitmap, pages[i], page);
+            CapturePage(dc, bitmap, bits, pages[i], page);
     } else {
-        CapturePage(dc, bitmap, pages[0], page);
-        CapturePage(dc, bitmap, pages[pages.GetSize() - 1], page);
+        CapturePage(dc, bitmap, bits, pages[0], page);
+        CapturePage(dc, bitmap, bits, pages[pages.GetSize() - 1], page);
     }
     ::DeleteObject(bitmap);
 

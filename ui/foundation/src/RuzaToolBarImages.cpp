@@ -4,12 +4,11 @@
 #include "core/fs.h"
 #include "res/ruza_images.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaImageResampling.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaPngImage.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/foundation/RuzaImageFunctions.h"
 #include "ui/foundation/RuzaZoomKernel.h"
-class CRuzaBaseToolBar;  // named by the look's interface without a declaration of its own
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/clipboard.h"
 #include "user/winuser.h"
@@ -48,7 +47,7 @@ COLORREF ButtonFace() { return Sys().colorButtonFace; }
 COLORREF ButtonShadow() { return Sys().colorButtonShadow; }
 COLORREF ButtonHighlight() { return Sys().colorButtonHighlight; }
 int ScreenBits() { return Sys().bitsPerPixel; }
-BOOL HighContrast() { return Sys().isBlackHighContrast || Sys().isWhiteHighContrast; }
+BOOL HighContrast() { return Sys().IsHighContrast(); }
 BOOL BlackHighContrast() { return Sys().isBlackHighContrast; }
 BOOL IsWindows9x() { return Sys().isWindows9x; }
 BOOL IsVistaOrLater() { return Sys().isWindowsVistaOrLater; }
@@ -895,7 +894,7 @@ void CRuzaToolBarImages::DropDrawCopy() {
     if (m_hbmDrawCopy != NULL) ::DeleteObject(m_hbmDrawCopy);
     m_hbmDrawCopy = NULL;
     m_hbmDrawCopyOf = NULL;
-    for (auto& [key, bitmap] : m_keyed) ::DeleteObject(bitmap);
+    for (auto& [key, copy] : m_keyed) ::DeleteObject(copy.bitmap);
     m_keyed.clear();
 }
 
@@ -1050,14 +1049,23 @@ BOOL CRuzaToolBarImages::DrawKeyedState(CDC* dc, int x, int y, CPoint cell, CSiz
     SharedState& s = Shared();
     HGDIOBJ source = ::GetCurrentObject(s.dcImage.GetSafeHdc(), OBJ_BITMAP);
     const CacheKey id{source, kind, (int)key};
+    // The colours a copy was made with: a change of the system colours or of
+    // the look makes it again.
+    LOGBRUSH light = {};
+    Sys().brushLight.GetLogBrush(&light);
+    const std::vector<COLORREF> colours =
+        kind == keyedPlain ? std::vector<COLORREF>()
+        : kind == keyedHilite ? std::vector<COLORREF>{light.lbColor, KeyOrFace(m_clrScopeTransparent), ButtonHighlight()}
+                              : std::vector<COLORREF>{Look()->GetImageHighlightColor(), ButtonHighlight()};
     HBITMAP keyed = NULL;
     auto found = m_keyed.find(id);
-    if (found != m_keyed.end()) {
-        keyed = found->second;
+    if (found != m_keyed.end() && found->second.colours == colours) {
+        keyed = found->second.bitmap;
     } else {
         keyed = MakeKeyedCopy((HBITMAP)source, kind, key);
         if (keyed == NULL) return FALSE;
-        m_keyed[id] = keyed;
+        if (found != m_keyed.end()) ::DeleteObject(found->second.bitmap);
+        m_keyed[id] = KeyedCopy{keyed, colours};
     }
     HGDIOBJ previous = ::SelectObject(s.dcImage.GetSafeHdc(), keyed);
     const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

@@ -13,6 +13,7 @@
 #include "ui/grid/RuzaGridSerializeManager.h"
 #include "ui/grid/RuzaHeaderItemDragWnd.h"
 #include "ui/grid/RuzaHeaderItemDropWnd.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
 const UINT RUZA_GRID_ITEM_CHANGED = ::RegisterWindowMessage(_T("RUZA_GRID_ITEM_CHANGED"));
 const UINT RUZA_GRID_BEGINDRAG = ::RegisterWindowMessage(_T("RUZA_GRID_BEGINDRAG"));
@@ -459,4 +460,30 @@ void CRuzaGridCtrl::MarkMergedItemVisible(const CRect& rect, CRuzaGridItem* pIte
     pMerged->SetVisibleItem(rect, id);
     if (pMerged->IsVisibleItemSet() && pMerged->GetVisibleItemID() == id && m_lstMergedToUpdate.Find(pItem) == NULL)
         m_lstMergedToUpdate.AddTail(pItem);
+}
+
+// ---------------------------------------------------------------- colours
+
+void CRuzaGridCtrl::InitColors() {
+    CleanUpColors();
+    CRuzaSystemData& sys = GetGlobalData();
+    m_clrAlternateRow = CRuzaVisualManager::GetInstance()->GetGridAlternateRowColor(this);
+    if (m_ColorData.m_clrBackground != (COLORREF)-1) m_brBackground.CreateSolidBrush(m_ColorData.m_clrBackground);
+    if (m_ColorData.m_GroupColors.m_clrFill != (COLORREF)-1)
+        m_brGroupBackground.CreateSolidBrush(m_ColorData.m_GroupColors.m_clrFill);
+    if (m_ColorData.m_SelColors.m_clrFill != (COLORREF)-1)
+        m_brSelBackground.CreateSolidBrush(m_ColorData.m_SelColors.m_clrFill);
+    const COLORREF clrDefaultLine = sys.IsHighContrast() ? RGB(0, 0, 0) : sys.colorButtonFace;
+    m_penHLine.CreatePen(PS_SOLID, 1, m_ColorData.m_clrHLine != (COLORREF)-1 ? m_ColorData.m_clrHLine : clrDefaultLine);
+    m_penVLine.CreatePen(PS_SOLID, 1, m_ColorData.m_clrVLine != (COLORREF)-1 ? m_ColorData.m_clrVLine : clrDefaultLine);
+    m_penDrag.CreatePen(PS_SOLID, 1, sys.colorButtonText);
+}
+
+void CRuzaGridCtrl::CleanUpColors() {
+    m_brBackground.DeleteObject();
+    m_brGroupBackground.DeleteObject();
+    m_brSelBackground.DeleteObject();
+    m_penHLine.DeleteObject();
+    m_penVLine.DeleteObject();
+    m_penDrag.DeleteObject();
 }

@@ -101,8 +101,6 @@ void CRuzaGridCtrl::InitRowHeaderWidth() {}
 void CRuzaGridCtrl::CalcSizes() {}
 void CRuzaGridCtrl::CalcRowsTotalRect(CRect& rect) { rect.SetRectEmpty(); }
 void CRuzaGridCtrl::EnsureVisible(CRuzaGridRow*, BOOL) {}
-void CRuzaGridCtrl::InitColors() {}
-void CRuzaGridCtrl::CleanUpColors() {}
 void CRuzaGridCtrl::CreateBoldFont() {}
 void CRuzaGridCtrl::CreateFonts() {}
 void CRuzaGridCtrl::DeleteFonts() {}

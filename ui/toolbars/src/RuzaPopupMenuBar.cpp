@@ -1,9 +1,24 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
 IMPLEMENT_SERIAL(CRuzaPopupMenuBar, CRuzaToolBar, 1)
 
 BOOL CRuzaPopupMenuBar::m_bWindowBackground = FALSE;
 
 CRuzaPopupMenuBar::CRuzaPopupMenuBar()
     : m_bDisableSideBarInXPMode(FALSE), m_bIsLogoFullWidth(FALSE), m_bPaletteMode(FALSE) {
+}
+
+int CRuzaPopupMenuBar::GetGutterWidth() const {
+    if (m_bPaletteMode) {
+        return 0;
+    }
+    const int width = CRuzaToolBar::GetMenuImageSize().cx;
+    const int margin = CRuzaVisualManager::GetInstance()->GetMenuImageMargin();
+    CWnd* parent = GetParent();
+    const BOOL twoColumns = parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenu)) &&
+                            static_cast<CRuzaPopupMenu*>(parent)->GetGutterMode() == 0;
+    return twoColumns ? 2 * width + 4 * margin + 4 : width + 2 * margin + 2;
 }

@@ -1,6 +1,6 @@
 #include "ui/visualmanager/RuzaControlRenderer.h"
 
-#include "ui/foundation/RuzaImageFunctions.h"
+#include "ui/foundation/RuzaImageResampling.h"
 
 IMPLEMENT_DYNCREATE(CRuzaControlRenderer, CObject)
 

@@ -236,18 +236,17 @@ COLORREF CRuzaVisualManager::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTab* t
             } else if (category != NULL) {
                 clrFill = GetRibbonContextCategoryColor(category->GetContextColor());
             }
+            // Clipped to the outline within the caller's clip, which comes
+            // back when the fill is done.
+            CRuzaDCStateScope fillScope(pDC);
             if (!m_bRibbonTabOption) {
-                pDC->SelectClipRgn(&region);
+                pDC->SelectClipRgn(&region, RGN_AND);
             }
             if (clrFill != kNoColor) {
                 CBrush brush(clrFill);
                 pDC->FillRect(rectTab, &brush);
             } else {
                 pDC->FillRect(rectTab, highlighted ? &Sys().brushWindow : &Sys().brushBarFace);
-            }
-            // The caller's clip region comes back with the scope.
-            if (!m_bRibbonTabOption) {
-                pDC->SelectClipRgn(NULL);
             }
         }
         if (m_bRibbonTabOption) {

@@ -4,10 +4,12 @@
 #include "core/module.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/docking/RuzaDockBar.h"
+#include "ui/foundation/RuzaLateBinding.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 #include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -34,10 +36,16 @@ constexpr int kThemePropAccentColorHint = 3823;
 
 constexpr int kThemeNameLength = 255;
 
-// An entry point of the module by name; NULL when it is missing.
-template <class Entry>
-void BindEntry(HMODULE module, const char* name, Entry& entry) {
-    entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+// The theme state for a check box or radio button state: the first state
+// of its row, moved by the input state.
+int ButtonThemeState(int first, BOOL enabled, BOOL pressed, BOOL highlighted) {
+    if (!enabled) {
+        return first + 3;
+    }
+    if (pressed) {
+        return first + 2;
+    }
+    return highlighted ? first + 1 : first;
 }
 
 }  // namespace
@@ -77,14 +85,14 @@ CRuzaWinXPThemeManager::CRuzaWinXPThemeManager()
     if (m_hThemeDLL == NULL) {
         return;
     }
-    BindEntry(m_hThemeDLL, "OpenThemeData", m_pfOpenThemeData);
-    BindEntry(m_hThemeDLL, "CloseThemeData", m_pfCloseThemeData);
-    BindEntry(m_hThemeDLL, "DrawThemeBackground", m_pfDrawThemeBackground);
-    BindEntry(m_hThemeDLL, "GetThemeColor", m_pfGetThemeColor);
-    BindEntry(m_hThemeDLL, "GetThemeSysColor", m_pfGetThemeSysColor);
-    BindEntry(m_hThemeDLL, "GetCurrentThemeName", m_pfGetCurrentThemeName);
-    BindEntry(m_hThemeDLL, "GetWindowTheme", m_pfGetWindowTheme);
-    BindEntry(m_hThemeDLL, "GetThemePartSize", m_pfGetThemePartSize);
+    RuzaBindEntryPoint(m_hThemeDLL, "OpenThemeData", m_pfOpenThemeData);
+    RuzaBindEntryPoint(m_hThemeDLL, "CloseThemeData", m_pfCloseThemeData);
+    RuzaBindEntryPoint(m_hThemeDLL, "DrawThemeBackground", m_pfDrawThemeBackground);
+    RuzaBindEntryPoint(m_hThemeDLL, "GetThemeColor", m_pfGetThemeColor);
+    RuzaBindEntryPoint(m_hThemeDLL, "GetThemeSysColor", m_pfGetThemeSysColor);
+    RuzaBindEntryPoint(m_hThemeDLL, "GetCurrentThemeName", m_pfGetCurrentThemeName);
+    RuzaBindEntryPoint(m_hThemeDLL, "GetWindowTheme", m_pfGetWindowTheme);
+    RuzaBindEntryPoint(m_hThemeDLL, "GetThemePartSize", m_pfGetThemePartSize);
     OpenThemes();
 }
 
@@ -276,6 +284,7 @@ BOOL CRuzaWinXPThemeManager::DrawComboBorder(CDC* pDC, CRect rect, BOOL /*disabl
         return FALSE;
     }
     if (highlighted || droppedDown) {
+        CRuzaDCStateScope scope(pDC);
         rect.DeflateRect(1, 1);
         pDC->Draw3dRect(rect, GetGlobalData().colorHighlight, GetGlobalData().colorHighlight);
     }
@@ -329,14 +338,7 @@ BOOL CRuzaWinXPThemeManager::DrawCheckBox(CDC* pDC, CRect rect, BOOL highlighted
         return FALSE;
     }
     check = std::clamp(check, 0, 2);
-    int themeState = check == 0 ? 1 : check == 1 ? 5 : 9;
-    if (!enabled) {
-        themeState += 3;
-    } else if (pressed) {
-        themeState += 2;
-    } else if (highlighted) {
-        themeState += 1;
-    }
+    const int themeState = ButtonThemeState(check == 0 ? 1 : check == 1 ? 5 : 9, enabled, pressed, highlighted);
     DrawThemeBackgroundSafe(m_hThemeButton, pDC, kButtonPartCheck, themeState, &rect);
     return TRUE;
 }
@@ -346,14 +348,7 @@ BOOL CRuzaWinXPThemeManager::DrawRadioButton(CDC* pDC, CRect rect, BOOL highligh
     if (m_hThemeButton == NULL) {
         return FALSE;
     }
-    int themeState = checked ? 5 : 1;
-    if (!enabled) {
-        themeState += 3;
-    } else if (pressed) {
-        themeState += 2;
-    } else if (highlighted) {
-        themeState += 1;
-    }
+    const int themeState = ButtonThemeState(checked ? 5 : 1, enabled, pressed, highlighted);
     DrawThemeBackgroundSafe(m_hThemeButton, pDC, kButtonPartRadio, themeState, &rect);
     return TRUE;
 }

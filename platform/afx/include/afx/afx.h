@@ -16,3 +16,7 @@
 #include "afx/commonctrls.h"
 #include "afx/lbcombo.h"
 #include "afx/commdlg.h"
+#include "afx/controlbar.h"
+#include "afx/statusbar.h"
+#include "afx/barkinds.h"
+#include "afx/afxole.h"

@@ -150,6 +150,22 @@ public: \
     AFX_MANAGE_STATE(pThis->m_pModuleState)
 #define METHOD_PROLOGUE_EX_(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
 
+// Defines the IUnknown of a nested interface object as the owner's
+// external reference count and QueryInterface.
+#define IMPLEMENT_EXTERNAL_IUNKNOWN(theClass, localClass) \
+    STDMETHODIMP_(ULONG) theClass::X##localClass::AddRef() { \
+        METHOD_PROLOGUE_EX(theClass, localClass) \
+        return pThis->ExternalAddRef(); \
+    } \
+    STDMETHODIMP_(ULONG) theClass::X##localClass::Release() { \
+        METHOD_PROLOGUE_EX(theClass, localClass) \
+        return pThis->ExternalRelease(); \
+    } \
+    STDMETHODIMP theClass::X##localClass::QueryInterface(REFIID iid, LPVOID* ppvObj) { \
+        METHOD_PROLOGUE_EX(theClass, localClass) \
+        return (HRESULT)pThis->ExternalQueryInterface(&iid, ppvObj); \
+    }
+
 // The state of one user-interface item (menu item, toolbar button, dialog
 // control) while its command's update handler runs.
 class CCmdUI {

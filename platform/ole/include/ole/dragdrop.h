@@ -81,6 +81,11 @@ HRESULT DoDragDrop(LPDATAOBJECT pDataObj, LPDROPSOURCE pDropSource, DWORD dwOKEf
 // The one effect of a target's answer that the allowed effects take (move
 // before copy before link), with its DROPEFFECT_SCROLL bit.
 DWORD TavAllowedDropEffect(DWORD dwAnswer, DWORD dwAllowed);
+// The next message of the calling thread for a drag's modal loop, waiting
+// for one; FALSE for WM_QUIT, which is posted again for the loop outside.
+BOOL TavGetModalMessage(MSG* pMsg);
+// Client and non-client mouse messages.
+BOOL TavIsMouseMessage(UINT message);
 // The key state of the calling thread as drag sources and targets get it.
 DWORD TavDragKeyState();
 // The cursor the platform shows for an effect (SCROLL ignored).

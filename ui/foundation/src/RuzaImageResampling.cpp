@@ -1,4 +1,4 @@
-#include "ui/foundation/RuzaImageFunctions.h"
+#include "ui/foundation/RuzaImageResampling.h"
 
 #include "ui/foundation/MemoryDC.h"
 #include "ui/foundation/RuzaBitmapRows.h"

@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaDockingBarScrollButton.h"
+
+IMPLEMENT_DYNAMIC(CRuzaDockingBarScrollButton, CRuzaCaptionButton)

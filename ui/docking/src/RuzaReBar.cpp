@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaReBar.h"
+
+IMPLEMENT_DYNCREATE(CRuzaReBar, CRuzaControlBar)
