@@ -144,6 +144,9 @@ protected:
     double GetScale() const;
     // The hierarchy offsets that widen the first displayed column.
     int GetHierarchyOffsets() const;
+    // The width a visible column takes in the header at display place
+    // nDisplay: the first one also carries the hierarchy offsets.
+    long long GetDisplayedWidth(int nColumn, int nDisplay) const;
     // The adjustable test of the auto-size calculation.
     BOOL IsAdjustable(int nColumn, int nFromPos) const;
 

@@ -395,6 +395,9 @@ public:
     virtual CRuzaGridItem* GetVirtualItemValue(RUZA_GRID_DISPINFO& dispInfo);
 
 protected:
+    // Drops the grid's pointers to the selected, last selected and
+    // selecting rows and items.
+    void ForgetSelectionPointers();
     // Calls `visit` with each row of the virtual-mode cache and its index,
     // noting the first visible one.
     void ForEachCachedRow(const std::function<void(CRuzaGridRow*, int)>& visit);

@@ -61,6 +61,10 @@ int CRuzaGridColumnsInfo::GetHierarchyOffsets() const {
     return m_pGrid != NULL ? m_pGrid->GetGroupingOffset() + m_pGrid->GetExtraHierarchyOffset() : 0;
 }
 
+long long CRuzaGridColumnsInfo::GetDisplayedWidth(int nColumn, int nDisplay) const {
+    return (long long)GetColumnWidth(nColumn) + (nDisplay == 0 ? GetHierarchyOffsets() : 0);
+}
+
 // ---- columns
 
 int CRuzaGridColumnsInfo::InsertColumn(int nPos, LPCTSTR lpszName, int nWidth, int iImage, BOOL bHideName) {
@@ -338,8 +342,7 @@ void CRuzaGridColumnsInfo::RecalcFrozenWidth() {
     for (int j = 0; j < m_nFrozenColumns; ++j) {
         const int i = GetNextVisibleColumn(nPos);
         if (i < 0) break;
-        nWidth += GetColumnWidth(i);
-        if (j == 0) nWidth += GetHierarchyOffsets();
+        nWidth += GetDisplayedWidth(i, j);
         if (nPos >= GetEndPos()) break;
     }
     m_nFrozenWidth = ClampToInt(nWidth);
@@ -548,8 +551,7 @@ void CRuzaGridColumnsInfo::GetColumnRect(int nColumn, CRect& rect) const {
     for (int j = 0;; ++j) {
         const int i = GetNextVisibleColumn(nPos);
         if (i < 0) break;
-        long long nWidth = GetColumnWidth(i);
-        if (j == 0) nWidth += GetHierarchyOffsets();
+        const long long nWidth = GetDisplayedWidth(i, j);
         if (i == nColumn) {
             const int nShift = j >= m_nFrozenColumns ? nScroll : 0;
             rect.SetRect(ClampToInt(x - nShift), rectHeader.top, ClampToInt(x + nWidth - nShift), rectHeader.bottom);
@@ -570,8 +572,7 @@ int CRuzaGridColumnsInfo::HitTestColumn(CPoint pt, BOOL bDividerOnly, int nToler
     for (int j = 0;; ++j) {
         const int i = GetNextVisibleColumn(nPos);
         if (i < 0) break;
-        long long nWidth = GetColumnWidth(i);
-        if (j == 0) nWidth += GetHierarchyOffsets();
+        const long long nWidth = GetDisplayedWidth(i, j);
         const long long left = j < m_nFrozenColumns ? xFrozen : xScrolled;
         const long long right = left + nWidth;
         xFrozen += nWidth;

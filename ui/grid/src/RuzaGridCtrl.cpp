@@ -151,13 +151,9 @@ void CRuzaGridCtrl::InitSettings() {
     m_pDefaultItemClass = NULL;
     m_idActive.SetNull();
     m_idLastSel.SetNull();
-    m_pSelRow = NULL;
-    m_pSelItem = NULL;
-    m_pLastSelRow = NULL;
-    m_pLastSelItem = NULL;
+    ForgetSelectionPointers();
     m_rectSelectionFrame.SetRectEmpty();
     m_rectSelectionFrameVisible.SetRectEmpty();
-    m_pSelectingItem = NULL;
     m_bSelecting = FALSE;
     m_bClickTimerSet = FALSE;
     m_ptClickDown = CPoint(0, 0);

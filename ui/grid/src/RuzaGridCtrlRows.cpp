@@ -63,6 +63,14 @@ BOOL CRuzaGridCtrl::RemoveRow(CRuzaGridRow* pRow, BOOL bRedraw) {
     return RemoveRowAt(pos, bRedraw);
 }
 
+void CRuzaGridCtrl::ForgetSelectionPointers() {
+    m_pSelRow = NULL;
+    m_pSelItem = NULL;
+    m_pLastSelRow = NULL;
+    m_pLastSelItem = NULL;
+    m_pSelectingItem = NULL;
+}
+
 BOOL CRuzaGridCtrl::RemoveRowAt(POSITION pos, BOOL bRedraw) {
     if (pos == NULL) return FALSE;
     CRuzaGridRow* pRow = m_lstRows.GetAt(pos);
@@ -115,11 +123,7 @@ void CRuzaGridCtrl::RemoveAll() {
     m_lstTerminalRows.RemoveAll();
     m_lstMergedToUpdate.RemoveAll();
     m_lstMergedToDraw.RemoveAll();
-    m_pSelectingItem = NULL;
-    m_pSelRow = NULL;
-    m_pSelItem = NULL;
-    m_pLastSelRow = NULL;
-    m_pLastSelItem = NULL;
+    ForgetSelectionPointers();
     m_bRebuildTerminalItems = TRUE;
     m_Cache.RemoveAll();
 }
