@@ -1,5 +1,5 @@
-// A button that scrolls the tabs of a docking bar; drawn as a caption
-// button.
+// One of the four scroll arrows of a docking bar: a caption button placed
+// by a rectangle of its own.
 #pragma once
 
 #include "ui/docking/RuzaCaptionButton.h"
@@ -7,6 +7,15 @@
 class CRuzaDockingBarScrollButton : public CRuzaCaptionButton {
     DECLARE_DYNAMIC(CRuzaDockingBarScrollButton)
 public:
-    CRuzaDockingBarScrollButton() = default;
+    // Hit codes of the four arrows.
+    static constexpr UINT kHitUp = 29;
+    static constexpr UINT kHitDown = 30;
+    static constexpr UINT kHitLeft = 31;
+    static constexpr UINT kHitRight = 32;
+
+    explicit CRuzaDockingBarScrollButton(UINT hit = 0);
     ~CRuzaDockingBarScrollButton() override = default;
+
+    // The arrow glyph of the button's direction; -1 for any other hit code.
+    int GetIconID(BOOL horizontal, BOOL maximized = FALSE) const override;
 };

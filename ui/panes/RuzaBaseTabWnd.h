@@ -34,6 +34,12 @@ public:
     virtual COLORREF GetTabBkColor(int tab) const;
     virtual COLORREF GetTabTextColor(int tab) const;
     BOOL GetTabRect(int tab, CRect& rect) const;
+    // FALSE with an empty rectangle for a hidden tab; else the tab's close
+    // button and its two state flags through the pointers that are not
+    // NULL. (The look's notes call it GetTabRectEx.)
+    BOOL GetTabCloseButton(int tab, CRect& rect, BOOL* highlighted = NULL, BOOL* pressed = NULL) const;
+    // The tab shows its icon only.
+    BOOL IsTabIconOnly(int tab) const;
     CSize GetImageSize() const { return m_sizeImage; }
     HIMAGELIST GetImageList() const { return m_hImageList; }
     int GetTabBorderSize() const { return m_nTabBorderSize; }

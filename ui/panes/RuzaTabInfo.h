@@ -22,4 +22,8 @@ public:
     CRect m_rect;
     COLORREF m_clrBack;  // -1: none
     COLORREF m_clrText;  // -1: none
+    BOOL m_bIconOnly;          // the label is not shown
+    CRect m_rectClose;         // the tab's own close button, set by the layout
+    BOOL m_bCloseHighlighted;  // the mouse is over the close button
+    BOOL m_bClosePressed;      // the left button went down on it
 };

@@ -72,7 +72,7 @@ class CRuzaSliderCtrl;
 class CRuzaCalculator;
 class CRuzaDateTimeCtrl;
 struct RUZA_STATUSBAR_PANE;
-struct RUZA_CALENDAR_COLORS;
+struct RUZA_CALENDAR_PALETTE;
 struct RUZA_GRID_COLOR_DATA;
 struct RUZA_PLANNER_COLORS;
 
@@ -106,6 +106,12 @@ public:
     // The ribbon bar of a layer frame (NULL: the main window); NULL when
     // the frame has none.
     static CRuzaRibbonBar* GetFrameRibbonBar(CWnd* frame);
+
+    // The sort arrow of grid and header columns: the header theme's part
+    // on Windows 7 and later, else a glyph. The dark flag is not read.
+    void DrawSortArrow(CDC* pDC, CRect rect, BOOL ascending, BOOL dark);
+    // The polyline (x, y - 2), (x - 2, y), (x + 1, y + 3) in the selected pen.
+    void DrawAuxChevron(CDC* pDC, int x, int y);
 
     // ---- colour scheme and fixed answers
     virtual BOOL IsWinXPThemeActive() const;
@@ -322,7 +328,7 @@ public:
     virtual COLORREF OnFillAuxCaption(CDC* pDC, CRect rect);
     virtual void OnDrawDateTimeDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed, BOOL highlighted,
                                           CRuzaDateTimeCtrl* owner);
-    virtual void GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_COLORS& colors);
+    virtual void GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PALETTE& colors);
     virtual CSize GetCheckRadioDefaultSize();
     virtual void OnDrawCheckBox(CDC* pDC, CRect rect, BOOL highlighted, BOOL checked, BOOL enabled);
     virtual void OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL highlighted, BOOL pressed, BOOL enabled);
@@ -357,7 +363,7 @@ public:
     virtual BOOL OnDrawComboBorderWinXP(CDC* pDC, CRect rect, BOOL disabled, BOOL highlighted, BOOL droppedDown);
 
     // ---- auxiliary drawing, smart docking
-    virtual BOOL OnDrawAuxCheckedFrame(CDC* pDC, CRect rect, CRuzaToolbarButton* element);
+    virtual BOOL OnDrawAuxCheckedFrame(CDC* pDC, CRect rect, CRuzaButton* element);
     virtual BOOL OnDrawAuxButtonBorder(CDC* pDC, CRect* rect, CRuzaButton* element);
     virtual COLORREF GetAuxTextColor(CWnd* control);
     virtual COLORREF GetSmartDockingMarkerColors(COLORREF& clrFace, COLORREF& clrShadow);
@@ -366,7 +372,7 @@ public:
     virtual void OnFillAuxButton(CDC* pDC, CRect rect);
     virtual void OnDrawAuxDoubleFrame(CDC* pDC, CRect rect);
     virtual void OnDrawAuxRoundFrame(CDC* pDC, CRect rect, int corner);
-    virtual COLORREF OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaToolbarButton* element);
+    virtual COLORREF OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element);
     virtual COLORREF GetAuxCaptionTextColor(CRuzaToolbarButton* element, BOOL);
     virtual COLORREF GetAuxHotColor(CRuzaToolbarButton* element, BOOL hovered);
     virtual void OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWnd* wnd);

@@ -82,7 +82,7 @@ BOOL CRuzaBaseTabWnd::GetTabLabel(int tab, CString& label) const {
     if (info == NULL) {
         return FALSE;
     }
-    label = info->m_strText;
+    label = info->m_bIconOnly ? CString() : info->m_strText;
     return TRUE;
 }
 
@@ -138,4 +138,25 @@ BOOL CRuzaBaseTabWnd::GetTabRect(int tab, CRect& rect) const {
     }
     rect = info->m_rect;
     return TRUE;
+}
+
+BOOL CRuzaBaseTabWnd::GetTabCloseButton(int tab, CRect& rect, BOOL* highlighted, BOOL* pressed) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    if (info == NULL || !info->m_bVisible) {
+        rect.SetRectEmpty();
+        return FALSE;
+    }
+    rect = info->m_rectClose;
+    if (highlighted != NULL) {
+        *highlighted = info->m_bCloseHighlighted;
+    }
+    if (pressed != NULL) {
+        *pressed = info->m_bClosePressed;
+    }
+    return TRUE;
+}
+
+BOOL CRuzaBaseTabWnd::IsTabIconOnly(int tab) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    return info != NULL && info->m_bIconOnly;
 }

@@ -9,5 +9,8 @@ CRuzaTabInfo::CRuzaTabInfo(const CString& label, UINT icon, CWnd* wnd, int id, B
       m_bVisible(TRUE),
       m_bIsDetachable(detachable),
       m_clrBack((COLORREF)-1),
-      m_clrText((COLORREF)-1) {
+      m_clrText((COLORREF)-1),
+      m_bIconOnly(FALSE),
+      m_bCloseHighlighted(FALSE),
+      m_bClosePressed(FALSE) {
 }

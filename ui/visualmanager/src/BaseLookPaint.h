@@ -1,0 +1,111 @@
+// Small painting steps shared by the base look's bodies: frames and solid
+// fills that leave the DC's background colour as they found it, glyphs,
+// one-pixel lines, and the 50 per cent checker brush.
+#pragma once
+
+#include "gdi/afxgdi.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+
+#include <vector>
+
+namespace baselook {
+
+constexpr COLORREF kNoColor = (COLORREF)-1;
+
+// Menu glyphs the base look draws.
+enum Glyph {
+    kGlyphArrowDown = 0,
+    kGlyphArrowRightSmall = 1,
+    kGlyphCheck = 2,
+    kGlyphClose = 5,
+    kGlyphArrowUp = 7,
+    kGlyphShowAll = 8,
+    kGlyphArrowLeftSmall = 9,
+    kGlyphRadio = 12,
+    kGlyphSortDescending = 13,
+    kGlyphArrowRight = 14,
+    kGlyphPinUnpinned = 15,
+    kGlyphPinPinned = 16,
+    kGlyphSortAscending = 24,
+};
+
+// Glyph colours.
+enum GlyphState { kGlyphBlack = 0, kGlyphGrey = 1, kGlyphSilver = 2, kGlyphWhite = 3, kGlyphDarkGrey = 4 };
+
+inline CRuzaSystemData& Sys() {
+    return GetGlobalData();
+}
+
+inline BOOL IsHighContrast() {
+    return Sys().IsHighContrast();
+}
+
+// A toolbar paints on the composited frame: shapes go through the draw
+// manager so that they carry alpha.
+inline BOOL IsDrawOnGlass() {
+    return CRuzaToolBarImages::IsDrawOnGlass();
+}
+
+// Top and left in one colour, bottom and right in the other.
+inline void Frame3d(CDC* pDC, const CRect& rect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
+    const COLORREF clrBack = pDC->GetBkColor();
+    pDC->Draw3dRect(rect, clrTopLeft, clrBottomRight);
+    pDC->SetBkColor(clrBack);
+}
+
+inline void Frame(CDC* pDC, const CRect& rect, COLORREF color) {
+    Frame3d(pDC, rect, color, color);
+}
+
+inline void FillSolid(CDC* pDC, const CRect& rect, COLORREF color) {
+    const COLORREF clrBack = pDC->GetBkColor();
+    pDC->FillSolidRect(rect, color);
+    pDC->SetBkColor(clrBack);
+}
+
+inline void DrawGlyph(CDC* pDC, int glyph, const CRect& rect, int state) {
+    CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);
+}
+
+// A pen line from (x1, y1) up to, not including, (x2, y2); the caller's
+// pen and position come back.
+inline void PenLine(CDC* pDC, int x1, int y1, int x2, int y2, CPen* pen) {
+    CPen* oldPen = pDC->SelectObject(pen);
+    const CPoint oldPos = pDC->MoveTo(x1, y1);
+    pDC->LineTo(x2, y2);
+    pDC->MoveTo(oldPos);
+    pDC->SelectObject(oldPen);
+}
+
+inline void ColorLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF color) {
+    CPen pen(PS_SOLID, 1, color);
+    PenLine(pDC, x1, y1, x2, y2, &pen);
+}
+
+// An 8 x 8 one-bit pattern whose rows alternate 0xAA and 0x55: a one-pixel
+// checker in the DC's text and background colours.
+inline BOOL CreateCheckerBrush(CBrush& brush) {
+    WORD rows[8];
+    for (int i = 0; i < 8; ++i) {
+        rows[i] = (i % 2 == 0) ? 0xAA : 0x55;
+    }
+    CBitmap bitmap;
+    if (!bitmap.CreateBitmap(8, 8, 1, 1, rows)) {
+        return FALSE;
+    }
+    return brush.CreatePatternBrush(&bitmap);
+}
+
+// The polygon as a clip region in device coordinates, intersected with the
+// DC's clip (the caller restores it).
+inline void ClipToPolygon(CDC* pDC, const POINT* points, int count) {
+    std::vector<POINT> devicePoints(points, points + count);
+    pDC->LPtoDP(devicePoints.data(), count);
+    CRgn region;
+    region.CreatePolygonRgn(devicePoints.data(), count, WINDING);
+    pDC->SelectClipRgn(&region, RGN_AND);
+}
+
+}  // namespace baselook

@@ -1,0 +1,534 @@
+// Base look: docking captions and their buttons, the caption bar, the
+// outlook bar, mini frames, the tasks pane, docking sliders, auto-hide
+// buttons, property sheets and the desktop bar.
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include "ui/docking/RuzaCaptionButton.h"
+#include "ui/docking/RuzaDockingBarScrollButton.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSlider.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/panes/RuzaCaptionBar.h"
+#include "ui/panes/RuzaTask.h"
+#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPane.h"
+#include "ui/panes/RuzaToolBoxEx.h"
+#include "ui/toolbars/RuzaBaseToolBar.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/src/BaseLookPaint.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace baselook;
+
+namespace {
+
+// The border colours of the two special mini-frame modes.
+constexpr COLORREF kMiniFrameMode1 = RGB(127, 0, 0);
+constexpr COLORREF kMiniFrameMode2 = RGB(0, 0, 127);
+// A caption bar's own frame is its colour at this per cent.
+constexpr int kInfoFramePercent = 80;
+
+// Tasks pane: the toolbox's expand box, its gap and the icon gap.
+constexpr int kToolBoxBoxSize = 9;
+constexpr int kToolBoxBoxGap = 6;
+constexpr int kGroupIconOffset = 5;
+
+// The value of a pane's own setting, or the look's default when it is -1.
+int PaneValue(int own, int fallback) {
+    return own != -1 ? own : fallback;
+}
+
+const CRuzaTasksPane* PaneOf(const CRuzaTasksGroup* group) {
+    return group != NULL ? group->m_pPane : NULL;
+}
+
+COLORREF OrDefault(COLORREF color, COLORREF fallback) {
+    return color != kNoColor ? color : fallback;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- docking captions
+
+COLORREF CRuzaVisualManager::OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar*, BOOL active,
+                                                     CRect rectCaption, CRect) {
+    CRuzaSystemData& sys = Sys();
+    pDC->FillRect(rectCaption, active ? &sys.brushActiveCaption : &sys.brushInactiveCaption);
+    return active ? sys.colorCaptionText : sys.colorInactiveCaptionText;
+}
+
+void CRuzaVisualManager::OnDrawCaptionText(CDC* pDC, CRuzaDockingControlBar*, BOOL, const CString& text,
+                                           CRect& rect) {
+    pDC->DrawText(text, rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* button, BOOL active, BOOL horizontal,
+                                             BOOL maximized, BOOL disabled, int glyph) {
+    if (button == NULL) {
+        return;
+    }
+    CRuzaSystemData& sys = Sys();
+    CRect rect = button->GetRect();
+    if (glyph == -1) {
+        glyph = button->GetIconID(horizontal, maximized);
+    }
+    const BOOL pushedDown = button->m_bPushed && (button->m_bFocused || button->m_bDroppedDown);
+    CRect rectGlyph = rect;
+    if (pushedDown) {
+        rectGlyph.OffsetRect(1, 1);
+    }
+    int state = kGlyphGrey;
+    if (!disabled) {
+        state = button->m_clrForeground == kNoColor ? (active ? kGlyphWhite : kGlyphBlack)
+                                                     : CRuzaMenuGlyphImages::StateFromColor(button->m_clrForeground);
+    }
+    if (glyph >= 0) {
+        DrawGlyph(pDC, glyph, rectGlyph, state);
+    }
+    if (disabled) {
+        return;
+    }
+    if (pushedDown) {
+        Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarLight);
+        rect.DeflateRect(1, 1);
+        Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarHighlight);
+    } else if (!m_bLook2000) {
+        Frame3d(pDC, rect, sys.colorBarLight, sys.colorBarDarkShadow);
+        rect.DeflateRect(1, 1);
+        Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
+    } else if (button->m_bFocused || button->m_bPushed || button->m_bDroppedDown) {
+        Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
+    }
+}
+
+void CRuzaVisualManager::OnDrawDockingBarScrollButton(CDC* pDC, CRuzaDockingBarScrollButton* button) {
+    OnDrawCaptionButton(pDC, button, FALSE, FALSE, FALSE, FALSE, -1);
+}
+
+// ---------------------------------------------------------------- caption (message) bar
+
+COLORREF CRuzaVisualManager::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
+    if (IsHighContrast()) {
+        return Sys().colorBarText;
+    }
+    return bar != NULL && bar->IsMessageBarMode() ? ::GetSysColor(COLOR_INFOTEXT) : Sys().colorWindow;
+}
+
+void CRuzaVisualManager::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar*, CRect rect, COLORREF clrBorder,
+                                                BOOL flat) {
+    if (clrBorder == kNoColor) {
+        pDC->FillRect(rect, &Sys().brushBarFace);
+    } else {
+        CBrush brush(clrBorder);
+        pDC->FillRect(rect, &brush);
+    }
+    if (!flat) {
+        Frame3d(pDC, rect, Sys().colorBarHighlight, Sys().colorBarShadow);
+    }
+}
+
+void CRuzaVisualManager::OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar* bar, CRect rect) {
+    CRuzaSystemData& sys = Sys();
+    const COLORREF own = bar != NULL ? bar->GetBackgroundColor() : kNoColor;
+    if (own != kNoColor) {
+        FillSolid(pDC, rect, own);
+        Frame(pDC, rect, CRuzaDrawManager::ScaleColor(own, kInfoFramePercent));
+        return;
+    }
+    ::FillRect(pDC->GetSafeHdc(), rect, ::GetSysColorBrush(COLOR_INFOBK));
+    Frame3d(pDC, rect, sys.colorBarShadow, sys.colorBarHighlight);
+    rect.DeflateRect(1, 1);
+    Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
+}
+
+COLORREF CRuzaVisualManager::OnFillCaptionBarButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL, BOOL,
+                                                    BOOL disabled, BOOL, BOOL) {
+    if (bar == NULL || !bar->IsMessageBarMode()) {
+        return kNoColor;
+    }
+    pDC->FillRect(rect, &Sys().brushBarFace);
+    return disabled ? Sys().colorGrayText : Sys().colorBarText;
+}
+
+void CRuzaVisualManager::OnDrawCaptionBarButtonBorder(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,
+                                                      BOOL highlighted, BOOL, BOOL, BOOL) {
+    CRuzaSystemData& sys = Sys();
+    if (pressed) {
+        Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarHighlight);
+    } else if (highlighted || (bar != NULL && bar->IsMessageBarMode())) {
+        Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarDarkShadow);
+    }
+}
+
+void CRuzaVisualManager::OnDrawCaptionBarCloseButton(CDC* pDC, CRuzaCaptionBar*, CRect rect, BOOL, BOOL,
+                                                     COLORREF color) {
+    DrawGlyph(pDC, kGlyphClose, rect, CRuzaMenuGlyphImages::StateFromColor(color));
+}
+
+// ---------------------------------------------------------------- outlook bar
+
+void CRuzaVisualManager::OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BOOL, BOOL, COLORREF& clrText) {
+    pDC->FillRect(rect, &Sys().brushBarFace);
+    clrText = Sys().colorBarText;
+}
+
+void CRuzaVisualManager::OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted, BOOL pressed) {
+    CRuzaSystemData& sys = Sys();
+    if (highlighted && pressed) {
+        Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarFace);
+        rect.DeflateRect(1, 1);
+        Frame3d(pDC, rect, sys.colorBarShadow, sys.colorBarHighlight);
+    } else if (highlighted || pressed) {
+        Frame3d(pDC, rect, sys.colorBarFace, sys.colorBarDarkShadow);
+        rect.DeflateRect(1, 1);
+        Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
+    } else {
+        Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
+    }
+    rect.DeflateRect(1, 1);
+}
+
+void CRuzaVisualManager::OnDrawOutlookSplitter(CDC* pDC, CRect rect) {
+    pDC->FillRect(rect, &Sys().brushBarFace);
+    Frame3d(pDC, rect, Sys().colorBarHighlight, Sys().colorBarShadow);
+}
+
+void CRuzaVisualManager::OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF& clrText) {
+    rect.InflateRect(1, 0);
+    pDC->FillRect(rect, &Sys().brushBarFace);
+    Frame(pDC, rect, Sys().colorBarShadow);
+    clrText = Sys().colorBarText;
+}
+
+void CRuzaVisualManager::OnDrawOutlookBorder(CDC* pDC, CRect rect) {
+    Frame(pDC, rect, Sys().colorBarShadow);
+}
+
+// ---------------------------------------------------------------- mini frames
+
+COLORREF CRuzaVisualManager::OnFillMiniFrameCaption(CDC* pDC, CRect rect, CRuzaMiniFrameWnd* frame, BOOL active) {
+    CRuzaSystemData& sys = Sys();
+    // A floating toolbar's caption always looks active.
+    if (frame != NULL && frame->GetControlBar() != NULL &&
+        frame->GetControlBar()->IsKindOf(RUNTIME_CLASS(CRuzaBaseToolBar))) {
+        active = TRUE;
+    }
+    pDC->FillRect(rect, active ? &sys.brushActiveCaption : &sys.brushInactiveCaption);
+    return active ? sys.colorCaptionText : sys.colorInactiveCaptionText;
+}
+
+void CRuzaVisualManager::OnDrawMiniFrameBorder(CDC* pDC, CRuzaMiniFrameWnd* frame, CRect rectBorder,
+                                               CRect rectBorderSize) {
+    CRuzaSystemData& sys = Sys();
+    const int mode = frame != NULL ? frame->m_nMode : 0;
+    if (mode == 1 || mode == 2) {
+        const COLORREF clrMode = mode == 1 ? kMiniFrameMode1 : kMiniFrameMode2;
+        Frame3d(pDC, rectBorder, clrMode, sys.colorBarDarkShadow);
+        rectBorder.DeflateRect(1, 1);
+        Frame3d(pDC, rectBorder, sys.colorBarHighlight, clrMode);
+    } else {
+        Frame3d(pDC, rectBorder, sys.colorBarFace, sys.colorBarDarkShadow);
+        rectBorder.DeflateRect(1, 1);
+        Frame3d(pDC, rectBorder, sys.colorBarHighlight, sys.colorBarShadow);
+    }
+    rectBorder.InflateRect(2 - rectBorderSize.right, 2 - rectBorderSize.top);
+    Frame(pDC, rectBorder, sys.colorBarFace);
+    rectBorder.InflateRect(1, 1);
+    Frame(pDC, rectBorder, sys.colorBarFace);
+}
+
+// ---------------------------------------------------------------- tasks pane
+
+void CRuzaVisualManager::OnFillTasksPaneBackground(CDC* pDC, CRect rect) {
+    pDC->FillRect(rect, &Sys().brushWindow);
+}
+
+void CRuzaVisualManager::OnFillGridBackground(CDC* pDC, CRect rect) {
+    pDC->FillRect(rect, &Sys().brushWindow);
+}
+
+void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* group, BOOL highlighted, BOOL,
+                                                     BOOL canCollapse) {
+    if (group == NULL) {
+        return;
+    }
+    CRuzaSystemData& sys = Sys();
+    CRuzaDCStateScope scope(pDC);
+    const CRuzaTasksPane* pane = PaneOf(group);
+    const BOOL toolBox = pane != NULL && pane->IsKindOf(RUNTIME_CLASS(CRuzaToolBoxEx));
+    const CRect rect = group->m_rect;
+    int textLeftAfterBox = -1;
+
+    if (toolBox) {
+        CRect rectFill = rect;
+        rectFill.DeflateRect(1, 0, 1, 1);
+        FillSolid(pDC, rectFill, sys.colorBarShadow);
+        if (canCollapse) {
+            const int boxSize = (int)std::lround(kToolBoxBoxSize * sys.GetImageScale());
+            CRect rectBox(CPoint(rect.left + kToolBoxBoxGap, rect.top + (rect.Height() - boxSize) / 2),
+                          CSize(boxSize, boxSize));
+            pDC->FillRect(rectBox, &sys.brushBarFace);
+            OnDrawExpandingBox(pDC, rectBox, !group->m_bIsCollapsed, sys.colorBarText);
+            textLeftAfterBox = rectBox.right + kToolBoxBoxGap;
+        }
+        canCollapse = FALSE;  // the box stands for the collapse glyph
+    } else {
+        pDC->FillRect(rect, group->m_bIsSpecial ? &sys.brushHighlight : &sys.brushBarFace);
+    }
+
+    const BOOL iconDrawn = group->m_hIcon != NULL && group->m_sizeIcon.cx <= rect.Width();
+    if (iconDrawn) {
+        OnDrawTasksPaneGroupIcon(pDC, group, kGroupIconOffset, highlighted, FALSE, canCollapse);
+    }
+
+    pDC->SelectObject(&sys.fontBold);
+    const COLORREF clrFallback = group->m_bIsSpecial ? sys.colorWindow : sys.colorWindowText;
+    COLORREF clrText = OrDefault(group->m_clrText, clrFallback);
+    if (toolBox) {
+        clrText = sys.colorWindow;
+    } else if (canCollapse && highlighted) {
+        clrText = OrDefault(group->m_clrTextHot, clrFallback);
+    }
+    pDC->SetTextColor(clrText);
+    pDC->SetBkMode(TRANSPARENT);
+
+    const int captionHorz = PaneValue(pane != NULL ? pane->m_nGroupCaptionHorzOffset : -1, m_nGroupCaptionHorzOffset);
+    const int captionVert = PaneValue(pane != NULL ? pane->m_nGroupCaptionVertOffset : -1, m_nGroupCaptionVertOffset);
+    CRect rectText = rect;
+    if (textLeftAfterBox >= 0) {
+        rectText.left = textLeftAfterBox;
+    } else {
+        rectText.left += iconDrawn ? group->m_sizeIcon.cx + kGroupIconOffset : captionHorz;
+    }
+    rectText.top += captionVert;
+    const int rightCut = canCollapse ? rect.Height() : captionHorz;
+    if (rectText.right - rightCut > rectText.left) {
+        rectText.right -= rightCut;
+    }
+    pDC->DrawText(group->m_strName, rectText, DT_SINGLELINE | DT_VCENTER);
+
+    if (!canCollapse || group->m_strName.IsEmpty()) {
+        return;
+    }
+    // The collapse glyph in a glyph-sized box near the right end.
+    const CSize sizeGlyph = CRuzaMenuGlyphImages::GetSize();
+    const int radius = (rect.Height() + 1) / 2;
+    CRect rectGlyph(CPoint(rect.right - radius - sizeGlyph.cx / 2, rect.bottom - radius - sizeGlyph.cy / 2),
+                    sizeGlyph);
+    rectGlyph.OffsetRect(std::max(0, (int)(rect.left - rectGlyph.left)), std::max(0, (int)(rect.top - rectGlyph.top)));
+    if (rectGlyph.right > rect.right || rectGlyph.bottom > rect.bottom) {
+        return;
+    }
+    if (highlighted) {
+        pDC->SelectObject(&sys.brushBarFace);
+        Frame3d(pDC, rectGlyph, sys.colorWindow, sys.colorBarShadow);
+    }
+    DrawGlyph(pDC, group->m_bIsCollapsed ? kGlyphArrowDown : kGlyphArrowUp, rectGlyph, kGlyphBlack);
+}
+
+void CRuzaVisualManager::OnDrawTasksPaneGroupIcon(CDC* pDC, CRuzaTasksGroup* group, int horzOffset, BOOL, BOOL,
+                                                  BOOL) {
+    if (group == NULL || group->m_hIcon == NULL) {
+        return;
+    }
+    const CRuzaTasksPane* pane = PaneOf(group);
+    const int captionVert = PaneValue(pane != NULL ? pane->m_nGroupCaptionVertOffset : -1, m_nGroupCaptionVertOffset);
+    const CRect& rect = group->m_rect;
+    const int top = rect.top + captionVert;
+    const int x = rect.left + horzOffset;
+    const int y = top + (rect.bottom - top - group->m_sizeIcon.cy) / 2;
+    ::DrawIconEx(pDC->GetSafeHdc(), x, y, group->m_hIcon, group->m_sizeIcon.cx, group->m_sizeIcon.cy, 0, NULL,
+                 DI_NORMAL);
+}
+
+void CRuzaVisualManager::OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOOL special, BOOL noCaption) {
+    CPen* oldPen = pDC->SelectObject(special ? &Sys().penHighlight : &Sys().penBarFace);
+    const CPoint oldPos = pDC->MoveTo(rect.left, rect.top);
+    pDC->LineTo(rect.left, rect.bottom - 1);
+    pDC->LineTo(rect.right - 1, rect.bottom - 1);
+    pDC->LineTo(rect.right - 1, rect.top);
+    if (noCaption) {
+        pDC->LineTo(rect.left, rect.top);
+    } else {
+        pDC->LineTo(rect.right - 1, rect.top - 1);
+    }
+    pDC->MoveTo(oldPos);
+    pDC->SelectObject(oldPen);
+}
+
+void CRuzaVisualManager::OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageList* icons, BOOL highlighted,
+                                             BOOL) {
+    if (task == NULL) {
+        return;
+    }
+    CRuzaSystemData& sys = Sys();
+    const CRect& rect = task->m_rect;
+    if (task->m_bIsSeparator) {
+        const int y = rect.CenterPoint().y;
+        PenLine(pDC, rect.left, y, rect.right, y, &sys.penBarFace);
+        return;
+    }
+    CRuzaDCStateScope scope(pDC);
+    const CRuzaTasksPane* pane = PaneOf(task->m_pGroup);
+    CRect rectText = rect;
+    if (icons != NULL && task->m_nIcon >= 0) {
+        int cx = 0;
+        int cy = 0;
+        icons->GetIconSize(&cx, &cy);
+        if (cx > 0) {
+            icons->Draw(pDC, task->m_nIcon, rect.TopLeft(), ILD_TRANSPARENT);
+            rectText.left += cx + PaneValue(pane != NULL ? pane->m_nTaskIconOffset : -1, m_nTaskIconOffset);
+        }
+    }
+
+    const BOOL label = task->m_uiCommandID == 0;
+    CFont* font = &sys.fontRegular;
+    COLORREF clrText = OrDefault(task->m_clrText, sys.colorWindowText);
+    if (label) {
+        font = task->m_bIsBold ? &sys.fontBold : &sys.fontRegular;
+    } else if (!task->m_bEnabled) {
+        clrText = sys.colorGrayText;
+    } else if (highlighted) {
+        font = &sys.fontUnderline;
+        clrText = OrDefault(task->m_clrTextHot, sys.colorWindowText);
+    }
+    pDC->SelectObject(font);
+    pDC->SetTextColor(clrText);
+
+    const BOOL wrap = pane != NULL && (label ? pane->m_bWrapLabels : pane->m_bWrapTasks);
+    if (wrap) {
+        pDC->DrawText(task->m_strName, rectText, DT_WORDBREAK);
+        return;
+    }
+    CString text = task->m_strName;
+    text.Remove(L'\n');
+    text.Remove(L'\r');
+    pDC->DrawText(text, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+void CRuzaVisualManager::OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph,
+                                                     BOOL highlighted) {
+    CRect rectFill = rect;
+    rectFill.top -= borderSize;
+    pDC->FillRect(rectFill, &Sys().brushBarFace);
+    if (highlighted) {
+        CRuzaDrawManager dm(*pDC);
+        dm.HighlightRect(rect);
+        Frame3d(pDC, rect, Sys().colorBarHighlight, Sys().colorBarDarkShadow);
+    }
+    DrawGlyph(pDC, glyph, rect, kGlyphBlack);
+}
+
+void CRuzaVisualManager::OnDrawTasksPaneBorder(CDC* pDC, CRect rect) {
+    Frame(pDC, rect, Sys().colorBarFace);
+}
+
+void CRuzaVisualManager::OnDrawTasksPaneFocusRect(CDC* pDC, CRect rect) {
+    pDC->DrawFocusRect(rect);
+}
+
+// ---------------------------------------------------------------- property sheets, sliders, auto-hide, app bar
+
+void CRuzaVisualManager::OnErasePropertySheetBackground(CDC* pDC, CRuzaPropertySheet*, CRect rect) {
+    pDC->FillRect(rect, &Sys().brushBarFace);
+}
+
+void CRuzaVisualManager::OnDrawDockingSlider(CDC* pDC, CRuzaSlider* slider, CRect rect, BOOL drawEdge) {
+    CRuzaSystemData& sys = Sys();
+    CRect rectDesktop = sys.desktopRect;
+    if (slider != NULL && slider->GetSafeHwnd() != NULL) {
+        slider->ScreenToClient(rectDesktop);
+    }
+    CRect rectFill = rect;
+    rectFill.left = std::min(rect.left, rectDesktop.left);
+    OnFillBarBackground(pDC, slider, rectFill, rect);
+    if (!drawEdge || slider == NULL) {
+        return;
+    }
+    CRect rectEdge;
+    COLORREF color = sys.colorBarDarkShadow;
+    switch (slider->GetCurrentAlignment()) {
+    case CBRS_ALIGN_LEFT:
+        rectEdge.SetRect(rect.right - 1, rect.top, rect.right, rect.bottom);
+        break;
+    case CBRS_ALIGN_RIGHT:
+        rectEdge.SetRect(rect.left, rect.top, rect.left + 1, rect.bottom);
+        color = sys.colorBarHighlight;
+        break;
+    case CBRS_ALIGN_TOP:
+        rectEdge.SetRect(rect.left, rect.bottom - 1, rect.right, rect.bottom);
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        rectEdge.SetRect(rect.left, rect.top, rect.right, rect.top + 1);
+        color = sys.colorBarHighlight;
+        break;
+    default:
+        return;
+    }
+    FillSolid(pDC, rectEdge, color);
+}
+
+void CRuzaVisualManager::OnFillAutoHideButton(CDC* pDC, CRect rect, CRuzaAutoHideButton*) {
+    pDC->FillRect(rect, &Sys().brushBarFace);
+}
+
+void CRuzaVisualManager::OnDrawAutoHideButtonBorder(CDC* pDC, CRect rect, CRect rectBorderSize,
+                                                    CRuzaAutoHideButton* button) {
+    const COLORREF color = GetAutoHideButtonBorderColor(button);
+    if (rectBorderSize.left > 0) {
+        FillSolid(pDC, CRect(rect.left, rect.top, rect.left + rectBorderSize.left, rect.bottom), color);
+    }
+    if (rectBorderSize.top > 0) {
+        FillSolid(pDC, CRect(rect.left, rect.top, rect.right, rect.top + rectBorderSize.top), color);
+    }
+    if (rectBorderSize.right > 0) {
+        FillSolid(pDC, CRect(rect.right - rectBorderSize.right, rect.top, rect.right, rect.bottom), color);
+    }
+    if (rectBorderSize.bottom > 0) {
+        FillSolid(pDC, CRect(rect.left, rect.bottom - rectBorderSize.bottom, rect.right, rect.bottom), color);
+    }
+}
+
+void CRuzaVisualManager::OnDrawAppBarBorder(CDC* pDC, CRuzaAppBarWnd*, CRect rectBorder, CRect rectBorderSize) {
+    CRuzaSystemData& sys = Sys();
+    CBrush* oldBrush = pDC->SelectObject(&sys.brushButtonFace);
+    // The four strips of the border widths, then the inner ones in the
+    // light brush.
+    auto strips = [&](const CRect& r, const CRect& size, int inset) {
+        if (size.left > 0) {
+            pDC->PatBlt(r.left, r.top + inset, size.left, r.Height() - 2 * inset, PATCOPY);
+        }
+        if (size.right > 0) {
+            pDC->PatBlt(r.right - size.right, r.top + inset, size.right, r.Height() - 2 * inset, PATCOPY);
+        }
+        if (size.top > 0) {
+            pDC->PatBlt(r.left + inset, r.top, r.Width() - 2 * inset, size.top, PATCOPY);
+        }
+        if (size.bottom > 0) {
+            pDC->PatBlt(r.left + inset, r.bottom - size.bottom, r.Width() - 2 * inset, size.bottom, PATCOPY);
+        }
+    };
+    strips(rectBorder, rectBorderSize, 0);
+    rectBorder.DeflateRect(2, 2);
+    // Each border width shrinks by 2 as well.
+    rectBorderSize.left -= 2;
+    rectBorderSize.top -= 2;
+    rectBorderSize.right -= 2;
+    rectBorderSize.bottom -= 2;
+    pDC->SelectObject(&sys.brushLight);
+    strips(rectBorder, rectBorderSize, 1);
+    pDC->SelectObject(oldBrush);
+}
+
+void CRuzaVisualManager::OnDrawAppBarCaption(CDC* pDC, CRuzaAppBarWnd*, CRect rect, CString caption) {
+    CRuzaSystemData& sys = Sys();
+    CRuzaDCStateScope scope(pDC);
+    pDC->FillRect(rect, &sys.brushBarFace);
+    pDC->SelectObject(&sys.fontBold);
+    pDC->SetTextColor(sys.colorBarText);
+    pDC->SetBkMode(TRANSPARENT);
+    rect.DeflateRect(2, 0);
+    pDC->DrawText(caption, rect, DT_SINGLELINE | DT_VCENTER);
+}

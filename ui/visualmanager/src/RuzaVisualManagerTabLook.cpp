@@ -1,0 +1,631 @@
+// Base look: tabs of every style, their area, content, buttons and frame.
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include "ui/controls/RuzaButton.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/src/BaseLookPaint.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace baselook;
+
+namespace {
+
+// Space between a tab's edge and its icon (shared with the tab layout).
+constexpr int kTabImageMargin = 4;
+// A tab must show this much of itself beside the page area to be drawn.
+constexpr int kTabVisibleMin = 10;
+// Gap between the icon and the label.
+constexpr int kTabTextGap = 6;
+// Per cent of the tab colour for the light and dark edges of a coloured tab.
+constexpr int kTabLightPercent = 120;
+constexpr int kTabDarkPercent = 95;
+
+const CRuzaTabWnd* AsTabWnd(const CRuzaBaseTabWnd* tabs) {
+    return tabs != NULL && tabs->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)) ? static_cast<const CRuzaTabWnd*>(tabs) : NULL;
+}
+
+// The style predicates of a window that may not be a concrete tab window.
+struct TabStyle {
+    explicit TabStyle(const CRuzaBaseTabWnd* tabs) {
+        if (const CRuzaTabWnd* wnd = AsTabWnd(tabs)) {
+            flat = wnd->IsFlatTab();
+            style4 = wnd->IsTabStyle4();
+            style5 = wnd->IsTabStyle5();
+            style6or7 = wnd->IsTabStyle6or7();
+            style8 = wnd->IsTabStyle8();
+            closeButtons = wnd->IsActiveTabCloseButton();
+            tabsHeight = wnd->GetTabsHeight();
+            wnd->GetWndArea(page);
+        }
+    }
+    BOOL Slanted() const { return style4 || style5; }
+
+    BOOL flat = FALSE;
+    BOOL style4 = FALSE;
+    BOOL style5 = FALSE;
+    BOOL style6or7 = FALSE;
+    BOOL style8 = FALSE;
+    BOOL closeButtons = FALSE;
+    int tabsHeight = 0;
+    CRect page;  // the page area
+};
+
+// A small tab-area button: the glyph, and a frame while hot.
+void DrawTabAreaButton(CDC* pDC, const CRect& rect, int glyph, BOOL highlighted, BOOL pressed) {
+    CRuzaSystemData& sys = Sys();
+    if (highlighted) {
+        pDC->FillRect(rect, &sys.brushBarFace);
+    }
+    DrawGlyph(pDC, glyph, rect, kGlyphBlack);
+    if (!highlighted) {
+        return;
+    }
+    if (pressed) {
+        Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarHighlight);
+    } else {
+        Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarDarkShadow);
+    }
+}
+
+// A line from (x1, y1) to (x2, y2) in the selected pen.
+void Segment(CDC* pDC, int x1, int y1, int x2, int y2) {
+    pDC->MoveTo(x1, y1);
+    pDC->LineTo(x2, y2);
+}
+
+// The outline of a rounded tab: its point pairs, each drawn downwards,
+// those right of the centre one pixel to the left.
+void DrawRoundedOutline(CDC* pDC, const std::vector<CPoint>& points, int centreX) {
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        CPoint from = points[i];
+        CPoint to = points[i + 1];
+        if (from.y > to.y) {
+            std::swap(from, to);
+        }
+        if (from.x > centreX && to.x > centreX) {
+            from.x--;
+            to.x--;
+        }
+        Segment(pDC, from.x, from.y, to.x, to.y);
+    }
+}
+
+// One side of a rounded tab, built for tabs below the pages. The left side
+// steps right (direction 1), the right side left (-1). Answers the x where
+// the content stops.
+int BuildRoundedSide(std::vector<CPoint>& side, const CRect& rect, int direction, BOOL tabsAbove) {
+    int x = direction > 0 ? rect.left : rect.right;
+    int y = rect.top;
+    side.push_back(CPoint(x, y));
+    side.push_back(CPoint(x, y + 2));
+    for (;;) {
+        y += 2;
+        x += direction;
+        if (y >= rect.bottom - 4) {
+            break;
+        }
+        side.push_back(CPoint(x, y));
+        side.push_back(CPoint(x, y + 2));
+    }
+    if (tabsAbove) {
+        x -= direction;
+    }
+    const int contentEdge = x - direction;
+    for (; y <= rect.bottom - 2; ++y, x += direction) {
+        side.push_back(CPoint(x, y));
+        side.push_back(CPoint(x + direction, y + 1));
+        if (y == rect.bottom - 2) {
+            if (direction > 0) {
+                side.push_back(CPoint(x + 1, y + 1));
+                side.push_back(CPoint(x + 3, y + 1));
+            } else {
+                side.push_back(CPoint(x, y + 1));
+                side.push_back(CPoint(x - 2, y + 1));
+            }
+        }
+    }
+    side.push_back(CPoint(x + 2 * direction, rect.bottom));
+    return contentEdge;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- area and buttons
+
+void CRuzaVisualManager::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBaseTabWnd*) {
+    pDC->FillRect(rect, &Sys().brushBarFace);
+}
+
+void CRuzaVisualManager::OnDrawTabButton(CDC* pDC, CRect rect, const CRuzaBaseTabWnd*, int glyph, BOOL highlighted,
+                                         BOOL pressed, BOOL) {
+    DrawTabAreaButton(pDC, rect, glyph, highlighted, pressed);
+}
+
+void CRuzaVisualManager::OnDrawTabCloseButton(CDC* pDC, CRect rect, const CRuzaBaseTabWnd*, BOOL highlighted,
+                                              BOOL pressed, BOOL) {
+    DrawTabAreaButton(pDC, rect, kGlyphClose, highlighted, pressed);
+}
+
+void CRuzaVisualManager::OnDrawTabPinButton(CDC* pDC, CRect rect, const CRuzaBaseTabWnd*, BOOL pinned,
+                                            BOOL highlighted, BOOL pressed) {
+    DrawTabAreaButton(pDC, rect, pinned ? kGlyphPinPinned : kGlyphPinUnpinned, highlighted, pressed);
+}
+
+void CRuzaVisualManager::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton*) {
+    pDC->FillRect(rect, &Sys().brushBarFace);
+}
+
+void CRuzaVisualManager::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT drawState,
+                                               CRuzaTabWnd*) {
+    CRuzaSystemData& sys = Sys();
+    const BOOL pressed = (button != NULL && button->m_bPushed && button->m_bHighlighted) || (drawState & ODS_SELECTED);
+    if (pressed) {
+        Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarHighlight);
+        rect.left += 2;
+        rect.top += 2;
+    } else {
+        Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarDarkShadow);
+    }
+    rect.DeflateRect(2, 2);
+}
+
+void CRuzaVisualManager::OnDrawTabsAreaEdge(CDC* pDC, const CRuzaBaseTabWnd*, BOOL verticalLine, CRect rect,
+                                            CBrush* brush, CPen* pen) {
+    if (brush != NULL) {
+        pDC->FillRect(rect, brush);
+    }
+    if (pen != NULL) {
+        PenLine(pDC, rect.left, rect.top, verticalLine ? rect.left : rect.right, verticalLine ? rect.bottom : rect.top,
+                pen);
+    }
+}
+
+void CRuzaVisualManager::OnDrawTabsPointer(CDC* pDC, const CRuzaBaseTabWnd* tabs, CRect& rectTabs, int pointerSize,
+                                           CRect* rectActiveTab) {
+    const BOOL tabsAbove = tabs != NULL && tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP;
+    const int y = tabsAbove ? rectTabs.bottom - pointerSize / 2 : rectTabs.top + pointerSize / 2;
+    const COLORREF color = GetTabsPointerColor();
+    CRuzaDrawManager dm(*pDC);
+    if (rectActiveTab == NULL) {
+        dm.DrawLine(rectTabs.left, y, rectTabs.right, y, color);
+        return;
+    }
+    const int centre = rectActiveTab->CenterPoint().x;
+    const int half = (pointerSize - pointerSize / 5) / 2;
+    const int x1 = centre - half;
+    const int x2 = centre + pointerSize - half - pointerSize / 5 - 1;
+    const int tip = tabsAbove ? y - half - 1 : y + half + 1;
+    dm.DrawLine(rectTabs.left, y, x1, y, color);
+    dm.DrawLine(x2, y, rectTabs.right, y, color);
+    if (tabs != NULL && tabs->GetSafeHwnd() != NULL && (tabs->GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
+        dm.DrawLineSmooth(x2, tip, centre, y, color);
+        dm.DrawLineSmooth(centre, y, x1, tip, color);
+    } else {
+        dm.DrawLineSmooth(x1, y, centre, tip, color);
+        dm.DrawLineSmooth(centre, tip, x2, y, color);
+    }
+}
+
+// ---------------------------------------------------------------- frame and colours
+
+void CRuzaVisualManager::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLORREF& clrDark, COLORREF& clrBlack,
+                                           COLORREF& clrHighlight, COLORREF& clrFace, COLORREF& clrDarkShadow,
+                                           COLORREF& clrLight, CBrush*& brushFace, CBrush*& brushBlack) {
+    CRuzaSystemData& sys = Sys();
+    const TabStyle style(tabs);
+    const BOOL dialog = tabs != NULL && tabs->m_bIsDlgControl;
+    const COLORREF clrActive = style.style4 ? tabs->GetTabBkColor(tabs->GetActiveTab()) : kNoColor;
+    clrFace = clrActive != kNoColor ? clrActive : (dialog ? sys.colorButtonFace : sys.colorBarFace);
+    if (!dialog || tabs->IsVisualManagerMode()) {
+        clrDark = sys.colorBarShadow;
+        clrBlack = sys.colorBarText;
+        clrHighlight = style.style5 ? sys.colorBarShadow : sys.colorBarHighlight;
+        clrDarkShadow = sys.colorBarDarkShadow;
+        clrLight = sys.colorBarLight;
+        brushFace = &sys.brushBarFace;
+    } else {
+        clrDark = sys.colorButtonShadow;
+        clrBlack = sys.colorButtonText;
+        clrHighlight = style.style5 ? sys.colorButtonShadow : sys.colorButtonHighlight;
+        clrDarkShadow = sys.colorButtonDarkShadow;
+        clrLight = sys.colorButtonLight;
+        brushFace = &sys.brushButtonFace;
+    }
+    brushBlack = &sys.brushButtonDarkShadow;
+}
+
+void CRuzaVisualManager::OnDrawTabWndBorder(CDC* pDC, const CRuzaBaseTabWnd* tabs, CRect rect, COLORREF clrFrame,
+                                            CPen* pen) {
+    Frame(pDC, rect, clrFrame);
+    if (tabs == NULL || TabStyle(tabs).style4 || pen == NULL) {
+        return;
+    }
+    const int y = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP ? rect.top : rect.bottom - 1;
+    int right = rect.right - 1;
+    if (!tabs->m_bFrameLine) {
+        right -= tabs->GetTabBorderSize();
+    }
+    PenLine(pDC, rect.left, y, right, y, pen);
+}
+
+BOOL CRuzaVisualManager::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) {
+    const COLORREF color = tabs != NULL ? tabs->GetTabBkColor(tabs->GetActiveTab()) : kNoColor;
+    if (color == kNoColor) {
+        return FALSE;
+    }
+    FillSolid(pDC, rect, color);
+    return TRUE;
+}
+
+BOOL CRuzaVisualManager::HasTabOwnColor(const CRuzaBaseTabWnd* tabs, int tab) {
+    return TabStyle(tabs).style8 && tabs->GetTabBkColor(tab) != kNoColor;
+}
+
+void CRuzaVisualManager::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int tab, BOOL active,
+                                   const CRuzaBaseTabWnd* tabs) {
+    const TabStyle style(tabs);
+    if (style.style8) {
+        return;
+    }
+    if (active && (style.Slanted() || style.style6or7) && tabs->GetTabBkColor(tab) == kNoColor &&
+        !IsHighContrast()) {
+        pDC->FillRect(rect, &Sys().brushWindow);
+        return;
+    }
+    if (brush != NULL) {
+        pDC->FillRect(rect, brush);
+    }
+}
+
+// ---------------------------------------------------------------- one tab
+
+void CRuzaVisualManager::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) {
+    if (tabs == NULL) {
+        return;
+    }
+    CRuzaSystemData& sys = Sys();
+    // Pens, brushes, text colour and clip come back when the tab is done.
+    CRuzaDCStateScope scope(pDC);
+    const TabStyle style(tabs);
+    const COLORREF clrTab = tabs->GetTabBkColor(tab);
+    const BOOL tabsAbove = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP;
+    const CRect& page = style.page;
+    CRect rect = rectTab;
+
+    // The shapes may change the clip; the content is drawn in the caller's.
+    const int savedShapeState = pDC->SaveDC();
+    if (style.style8) {
+        // No shape: the content only.
+    } else if (style.flat) {
+        const int half = style.tabsHeight / 2;
+        POINT points[4];
+        if (!tabsAbove) {
+            rect.bottom--;
+            points[0] = {rect.left, rect.top};
+            points[1] = {rect.left + half, rect.bottom};
+            points[2] = {rect.right - half, rect.bottom};
+            points[3] = {rect.right, rect.top};
+        } else {
+            rect.top++;
+            points[0] = {rect.left + half, rect.top};
+            points[1] = {rect.left, rect.bottom};
+            points[2] = {rect.right, rect.bottom};
+            points[3] = {rect.right - half, rect.top};
+            rect.left += 2;
+        }
+        CBrush brushTab;
+        if (!active && clrTab != kNoColor) {
+            brushTab.CreateSolidBrush(clrTab);
+            pDC->SelectObject(&brushTab);
+        }
+        pDC->Polygon(points, 4);
+    } else if (style.style6or7) {
+        std::vector<CPoint> left;
+        std::vector<CPoint> right;
+        const int contentLeft = BuildRoundedSide(left, rect, 1, tabsAbove);
+        const int contentRight = BuildRoundedSide(right, rect, -1, tabsAbove);
+        // Down the left side and back up the right side.
+        std::vector<CPoint> points = left;
+        points.insert(points.end(), right.rbegin(), right.rend());
+        if (tabsAbove) {
+            for (CPoint& point : points) {
+                point.y = rect.bottom - (point.y - rect.top);
+            }
+        }
+        {
+            CRuzaDCStateScope fillScope(pDC);
+            pDC->SetPolyFillMode(WINDING);
+            ClipToPolygon(pDC, points.data(), (int)points.size());
+            CBrush brushTab(clrTab != kNoColor ? clrTab : sys.colorButtonFace);
+            OnFillTab(pDC, rect, &brushTab, tab, active, tabs);
+        }
+        CPen pen(PS_SOLID, 1, sys.colorBarShadow);
+        pDC->SelectObject(&pen);
+        DrawRoundedOutline(pDC, points, rect.CenterPoint().x);
+        rect.left = contentLeft;
+        rect.right = contentRight;
+    } else {
+        const int height = rect.Height();
+        const int notFirstInset = style.style4 && !tabs->IsFirstTab(tab) && !active && !style.style5 ? height : 0;
+        if (page.right < rect.left + kTabVisibleMin + notFirstInset || rect.right - kTabVisibleMin <= page.left) {
+            pDC->RestoreDC(savedShapeState);
+            return;  // nothing of the tab shows beside the page area
+        }
+        POINT slant[8];
+        BOOL cut = FALSE;
+        if (clrTab != kNoColor || style.Slanted() || m_bAlwaysFillTab) {
+            CBrush brushTab(clrTab != kNoColor ? clrTab : sys.colorButtonFace);
+            if (!style.Slanted()) {
+                CRect rectFill = rect;
+                rectFill.DeflateRect(1, 0);
+                if (tabsAbove) {
+                    rectFill.top++;
+                } else {
+                    rectFill.bottom--;
+                }
+                rectFill.right = std::min(rectFill.right, page.right);
+                OnFillTab(pDC, rectFill, &brushTab, tab, active, tabs);
+            } else {
+                const POINT shape[8] = {{rect.left, rect.bottom},          {rect.left, rect.bottom},
+                                        {rect.left + 2, rect.bottom},      {rect.left + height, rect.top + 2},
+                                        {rect.left + 4 + height, rect.top}, {rect.right - 2, rect.top},
+                                        {rect.right, rect.top + 2},        {rect.right, rect.bottom}};
+                for (int i = 0; i < 8; ++i) {
+                    slant[i] = shape[i];
+                    if (slant[i].x > page.right) {
+                        slant[i].x = page.right;
+                        cut = TRUE;
+                    }
+                    if (!tabsAbove) {
+                        slant[i].y = rect.bottom - slant[i].y - 1 + rect.top;
+                    }
+                }
+                CRuzaDCStateScope fillScope(pDC);
+                ClipToPolygon(pDC, slant, 8);
+                OnFillTab(pDC, rect, &brushTab, tab, active, tabs);
+            }
+        }
+
+        if (style.Slanted()) {
+            CRect client;
+            if (tabs->GetSafeHwnd() != NULL) {
+                tabs->GetClientRect(client);
+                pDC->ExcludeClipRect(client.left, client.top, page.left, client.bottom);
+            }
+            if (!tabs->IsFirstTab(tab) && !active && AsTabWnd(tabs)->GetFirstOrderedTab() != tab) {
+                const int extra = style.style5 ? 2 : 1;
+                CRect rectExclude(page.left, page.top, rect.left - kTabVisibleMin + height, page.bottom);
+                if (tabsAbove) {
+                    rectExclude.bottom += extra;
+                } else {
+                    rectExclude.top -= extra;
+                }
+                pDC->ExcludeClipRect(rectExclude);
+            }
+            pDC->Polyline(slant, 8);
+            if (cut) {
+                Segment(pDC, page.right, rect.top, page.right, rect.bottom);
+            }
+            pDC->ExcludeClipRect(rect.right, page.top, page.right, page.bottom);
+        }
+
+        // Edge colours: the look's, or the tab's own for a coloured tab.
+        COLORREF clrHighlightPen = sys.colorBarHighlight;
+        COLORREF clrShadowPen = sys.colorBarShadow;
+        COLORREF clrDarkPen = sys.colorBarDarkShadow;
+        if (IsDarkTheme()) {
+            clrHighlightPen = sys.colorBarDarkShadow;
+            clrShadowPen = sys.colorBarLight;
+            clrDarkPen = sys.colorBarHighlight;
+        }
+        if (!active && clrTab != kNoColor && sys.bitsPerPixel > 8 && !IsHighContrast()) {
+            clrHighlightPen = CRuzaDrawManager::ScaleColor(clrTab, kTabLightPercent);
+            clrShadowPen = clrTab;
+            clrDarkPen = CRuzaDrawManager::ScaleColor(clrTab, kTabDarkPercent);
+        }
+        CPen penHighlight(PS_SOLID, 1, clrHighlightPen);
+        CPen penShadow(PS_SOLID, 1, clrShadowPen);
+        CPen penDark(PS_SOLID, 1, clrDarkPen);
+        const BOOL shaded = m_b3DTabWideBorder;
+        CPen* penOuterLight = shaded ? &penHighlight : &penShadow;
+        CPen* penOuterDark = shaded ? &penDark : &penShadow;
+        const int left = rect.left;
+        const int top = rect.top;
+        const int right = rect.right;
+        const int bottom = rect.bottom;
+
+        if (!style.Slanted()) {
+            CRuzaDCStateScope outlineScope(pDC);
+            if (right > page.right) {
+                pDC->IntersectClipRect(left - 1, top - 2, page.right, bottom + 2);
+            }
+            if (!tabsAbove) {
+                pDC->SelectObject(penOuterLight);
+                Segment(pDC, left, top, left, bottom - 2);
+                pDC->SelectObject(penOuterDark);
+                pDC->LineTo(left + 2, bottom);
+                pDC->LineTo(right - 2, bottom);
+                pDC->LineTo(right, bottom - 2);
+                pDC->LineTo(right, top - 1);
+                if (shaded) {
+                    pDC->SelectObject(&penShadow);
+                    Segment(pDC, left + 3, bottom - 1, right - 2, bottom - 1);
+                    pDC->LineTo(right - 1, bottom - 2);
+                    pDC->LineTo(right - 1, top - 1);
+                }
+            } else {
+                const int rightBottom = active ? bottom : bottom - 1;
+                pDC->SelectObject(penOuterDark);
+                Segment(pDC, right, rightBottom, right, top + 2);
+                pDC->LineTo(right - 2, top);
+                pDC->SelectObject(penOuterLight);
+                pDC->LineTo(left + 2, top);
+                pDC->LineTo(left, top + 2);
+                pDC->LineTo(left, bottom);
+                if (shaded) {
+                    pDC->SelectObject(&penShadow);
+                    Segment(pDC, right - 1, rightBottom, right - 1, top + 1);
+                }
+            }
+        } else {
+            pDC->SelectObject(&penHighlight);
+            if (!tabsAbove) {
+                if (!cut) {
+                    // One pixel shorter for the active tab.
+                    const int endY = active ? slant[7].y + (slant[6].y > slant[7].y ? 1 : -1) : slant[7].y;
+                    Segment(pDC, slant[6].x - 1, slant[6].y, slant[7].x - 1, endY);
+                }
+            } else {
+                Segment(pDC, slant[2].x + 1, slant[2].y, slant[3].x + 1, slant[3].y);
+                Segment(pDC, slant[3].x + 1, slant[3].y, slant[3].x + 3, slant[3].y);
+                Segment(pDC, slant[4].x - 1, slant[4].y + 1, slant[5].x + 1, slant[5].y + 1);
+                if (!active && !cut && shaded) {
+                    pDC->SelectObject(&penShadow);
+                    Segment(pDC, slant[6].x - 2, slant[6].y - 1, slant[6].x - 1, slant[6].y - 1);
+                    pDC->SelectObject(&penHighlight);
+                }
+                Segment(pDC, slant[6].x - 1, slant[6].y, slant[7].x - 1, slant[7].y);
+            }
+        }
+
+        if (active) {
+            // The band that joins the active tab to its page.
+            CRect band(left, tabsAbove ? bottom : top - 2, right, tabsAbove ? bottom + 2 : top);
+            if (style.style4) {
+                band.OffsetRect(1, 0);
+                band.left++;
+            } else if (style.style5) {
+                band.left += 3;
+            }
+            if (clrTab != kNoColor) {
+                FillSolid(pDC, band, clrTab);
+            } else {
+                pDC->FillRect(band, style.Slanted() ? &sys.brushWindow : &sys.brushBarFace);
+            }
+        }
+
+        if (style.Slanted()) {
+            const BOOL activeStyle5 = active && style.style5;
+            rect.left += activeStyle5 ? height * 3 / 4 : height;
+            rect.right -= activeStyle5 ? 3 : 4;
+            if (activeStyle5 && tabs->IsTabIconOnly(tab)) {
+                rect.OffsetRect(4, 0);
+            }
+        }
+    }
+    pDC->RestoreDC(savedShapeState);
+
+    // The content, in the caller's clip.
+    const COLORREF clrText = tabs->GetTabTextColor(tab);
+    if (clrText != kNoColor) {
+        pDC->SetTextColor(clrText);
+    }
+    if (style.Slanted()) {
+        rect.right = std::min(rect.right, page.right - 2);
+    }
+    OnDrawTabContent(pDC, rect, tab, active, tabs, kNoColor);
+}
+
+void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs,
+                                          COLORREF clrText) {
+    if (tabs == NULL) {
+        return;
+    }
+    m_nCurrDrawedTab = tab;
+    CRuzaDCStateScope scope(pDC);
+    const TabStyle style(tabs);
+    const BOOL tabsAbove = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP;
+
+    const COLORREF clrOwn = tabs->GetTabBkColor(tab);
+    if (style.style8 && clrOwn != kNoColor) {
+        const int stripHeight = std::max(3, rectTab.Height() / 6);
+        CRect strip = rectTab;
+        if (tabsAbove) {
+            strip.bottom = strip.top + stripHeight;
+            rectTab.top += stripHeight;
+        } else {
+            strip.top = strip.bottom - stripHeight;
+            rectTab.bottom -= stripHeight;
+        }
+        strip.DeflateRect(2, 0);
+        FillSolid(pDC, strip, clrOwn);
+    }
+
+    if (style.closeButtons) {
+        CRect rectClose;
+        BOOL closeHighlighted = FALSE;
+        BOOL closePressed = FALSE;
+        if (tabs->GetTabCloseButton(tab, rectClose, &closeHighlighted, &closePressed) && !rectClose.IsRectEmpty()) {
+            rectTab.right = rectClose.left;
+            OnDrawTabCloseButton(pDC, rectClose, tabs, closeHighlighted, closePressed, FALSE);
+        }
+    }
+
+    CString label;
+    tabs->GetTabLabel(tab, label);
+    if (tabs->m_bLabelsUpperCase) {
+        label.MakeUpper();
+    }
+    const UINT noPrefix = tabs->m_bLabelNoPrefix ? DT_NOPREFIX : 0;
+    if (style.flat) {
+        pDC->DrawText(label, rectTab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | noPrefix);
+        m_nCurrDrawedTab = -1;
+        return;
+    }
+
+    CSize sizeImage = tabs->GetImageSize();
+    const UINT icon = tabs->GetTabIcon(tab);
+    const HICON hIcon = tabs->GetTabHicon(tab);
+    const HIMAGELIST images = tabs->GetImageList();
+    if (hIcon == NULL && (icon == (UINT)-1 || images == NULL)) {
+        sizeImage.cx = 0;
+    }
+    if (rectTab.Width() < sizeImage.cx + 2 * kTabImageMargin) {
+        m_nCurrDrawedTab = -1;
+        return;
+    }
+    if (hIcon != NULL) {
+        CSize sizeIcon = sizeImage;
+        if (!tabs->m_bScaleIcons) {
+            ICONINFO info = {};
+            if (::GetIconInfo(hIcon, &info)) {
+                BITMAP bitmap = {};
+                if (info.hbmColor != NULL && ::GetObject(info.hbmColor, sizeof(bitmap), &bitmap)) {
+                    sizeIcon = CSize(bitmap.bmWidth, bitmap.bmHeight);
+                }
+                if (info.hbmColor != NULL) {
+                    ::DeleteObject(info.hbmColor);
+                }
+                if (info.hbmMask != NULL) {
+                    ::DeleteObject(info.hbmMask);
+                }
+            }
+        }
+        const int y = rectTab.top + (rectTab.Height() - sizeIcon.cy) / 2;
+        ::DrawIconEx(pDC->GetSafeHdc(), rectTab.left + kTabImageMargin, y, hIcon, sizeIcon.cx, sizeIcon.cy, 0, NULL,
+                     DI_NORMAL);
+    } else if (icon != (UINT)-1 && images != NULL) {
+        const int y = rectTab.top + (rectTab.Height() - sizeImage.cy) / 2;
+        ::ImageList_Draw(images, (int)icon, pDC->GetSafeHdc(), rectTab.left + kTabImageMargin, y, ILD_TRANSPARENT);
+    }
+
+    CRect rectText = rectTab;
+    rectText.left += sizeImage.cx + kTabTextGap;
+    if (rectText.Width() < sizeImage.cx * 2 && !style.style6or7) {
+        rectText.right -= 3;
+    }
+    if (clrText == kNoColor) {
+        clrText = GetTabBackColor(tabs);  // the look's tab text colour
+    }
+    if (clrText != kNoColor) {
+        pDC->SetTextColor(clrText);
+    }
+    const UINT centred = style.Slanted() ? DT_CENTER : 0;
+    pDC->DrawText(label, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | noPrefix | centred);
+    m_nCurrDrawedTab = -1;
+}
