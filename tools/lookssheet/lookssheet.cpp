@@ -16,7 +16,7 @@
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
-#include "ui/ribbon/RuzaRibbonSeparator.h"
+#include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
 #include "ui/visualmanager/RuzaControlRenderer.h"
@@ -242,7 +242,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         CRect rect(area.left + 6, area.top + 6, area.left + 100, area.bottom - 6);
         vm.OnFillRibbonMainPanelButtonsArea(dc, &panel, rect);
         vm.OnDrawRibbonMainPanelBorder(dc, &panel, rect);
-        CRuzaRibbonSeparator separator;
+        CZOROZevuziReparator separator;
         vm.OnDrawRibbonSeparator(dc, &separator, CRect(area.left + 120, area.top + 6, area.left + 122, area.bottom - 6));
     });
     add(L"Status progress 40%", [&vm](CDC* dc, CRect area) {

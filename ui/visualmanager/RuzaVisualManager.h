@@ -50,7 +50,7 @@ class CRuzaRibbonPaletteIcon;
 class CRuzaRibbonPanel;
 class CRuzaRibbonPanelMenu;
 class CRuzaRibbonProgressBar;
-class CRuzaRibbonSeparator;
+class CZOROZevuziReparator;
 class CZOROZevuziRlider;
 class CRuzaRibbonTab;
 class CRuzaSlider;
@@ -548,7 +548,7 @@ public:
     virtual void OnFillRibbonMenuFrame(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect);
     virtual void OnFillRibbonMenuArea(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect);
     virtual int GetRibbonPanelMenuShadowDepth();
-    virtual void OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparator* separator, CRect rect);
+    virtual void OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator* separator, CRect rect);
     virtual BOOL IsLayeredRibbonKeyTip() const;
     virtual void OnDrawRibbonKeyTip(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, CString text);
     virtual void OnDrawRibbonCheckBoxMark(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, BOOL, BOOL);

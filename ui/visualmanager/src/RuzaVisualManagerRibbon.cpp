@@ -795,7 +795,7 @@ void CRuzaVisualManager::OnFillRibbonMenuArea(CDC* pDC, CRuzaRibbonPanelMenu*, C
     pDC->FillRect(rect, &Sys().brushWindow);
 }
 
-void CRuzaVisualManager::OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparator*, CRect rect) {
+void CRuzaVisualManager::OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator*, CRect rect) {
     CRuzaDCStateScope scope(pDC);
     if (IsDrawOnGlass()) {
         CRuzaDrawManager dm(*pDC);
