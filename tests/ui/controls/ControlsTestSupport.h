@@ -87,7 +87,9 @@ inline void MouseMove(const CWnd& wnd, CPoint client) {
     TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
     Pump();
 }
+// A press long after the last one: never part of a double click.
 inline void MouseDown(const CWnd& wnd, CPoint client) {
+    TavAdvanceClock(1000);
     const CPoint p = ToScreen(wnd, client);
     TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
     Pump();
