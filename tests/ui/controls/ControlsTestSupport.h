@@ -53,8 +53,10 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_COMMAND || message == WM_NOTIFY || message == WM_HSCROLL || message == WM_VSCROLL ||
-            message >= 0xC000) {
+        const BOOL recorded = message == WM_COMMAND || message == WM_NOTIFY || message == WM_HSCROLL ||
+                              message == WM_VSCROLL || message >= 0xC000;
+        const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+        if (recorded) {
             const Notice n{message, wParam, lParam};
             notices.push_back(n);
             if (onNotice) {
@@ -63,7 +65,7 @@ protected:
                 handler(n);
             }
         }
-        return CWnd::WindowProc(message, wParam, lParam);
+        return result;
     }
 };
 
