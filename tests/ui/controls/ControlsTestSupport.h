@@ -127,6 +127,8 @@ protected:
         ASSERT_TRUE(TavRegisterControlClasses());
         TavSetManualClock(TRUE, 1000000);
         TavResetInput();
+        // The cursor starts away from every window of the test.
+        TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), _T("parent"), WS_POPUP | WS_VISIBLE, 100,
                                     100, 400, 300, nullptr, nullptr));
         Pump();
