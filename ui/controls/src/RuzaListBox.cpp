@@ -76,7 +76,11 @@ CRuzaListBox::CRuzaListBox()
     m_arTabStops.Add(kDefaultTabStop);
 }
 
-CRuzaListBox::~CRuzaListBox() = default;
+CRuzaListBox::~CRuzaListBox() {
+    // The window goes while this class still answers for its items, so
+    // that the records still held by them are freed as they are deleted.
+    if (GetSafeHwnd() != NULL) DestroyWindow();
+}
 
 // ---------------------------------------------------------------- records
 
