@@ -701,3 +701,21 @@ TEST_F(ButtonTest, AccessibilityTellsRadioAndCheckBoxesAndTheirCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, ACheckBoxShowsItsParentsBackgroundAroundItsBox) {
+    CWnd painted;
+    CBrush brush(RGB(10, 120, 10));
+    ASSERT_TRUE(painted.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)brush.GetSafeHandle()), L"painted",
+                                 WS_POPUP | WS_VISIBLE, 300, 300, 200, 100, nullptr, nullptr));
+    CRuzaButton box;
+    ASSERT_TRUE(box.Create(L"Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 10, 110, 30), &painted, 1));
+    ProbeCanvas canvas(100, 20);
+    box.OnDraw(canvas.DC(), CRect(0, 0, 100, 20), 0);
+    EXPECT_EQ(RGB(10, 120, 10), canvas.At(95, 1));
+    box.DestroyWindow();
+    painted.DestroyWindow();
+}
+
+}  // namespace
