@@ -106,6 +106,9 @@ protected:
     afx_msg LRESULT OnSetControlBackstageMode(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+    // The pin area is the pin glyph and this much room.
+    static constexpr int kPinAreaExtra = 10;
+
     // The scaled margin and the text height of the item height rule.
     int GetMargin() const;
     int GetTextHeight() const;

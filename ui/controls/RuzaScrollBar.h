@@ -114,7 +114,9 @@ private:
     // SBM_ messages that change range, page or position: redraw at most
     // once, and only when something visible changed.
     LRESULT OnSetScrollValue(UINT message, WPARAM wParam, LPARAM lParam);
-    void SendDrawData(RUZA_SCROLLBAR_DRAW_DATA& data);
+    // The element to the owner of an owner-drawn bar.
+    void SendDrawData(CDC* pDC, int nElement, const CRect& rect, BOOL bFirst, BOOL bHorz, BOOL bHighlighted,
+                      BOOL bPressed, BOOL bDisabled);
 
     BOOL m_bAutoDestroy;
     BOOL m_bOnGlass;

@@ -25,6 +25,10 @@ public:
     BOOL IsOnGlass() const { return m_bOnGlass; }
     BOOL IsVisualManagerStyle() const { return m_bVisualManagerStyle; }
 
+    // The parent of a control repaints the control's rectangle with the
+    // redraw flags; nothing for a control without a parent.
+    static void RepaintInParent(CWnd* pControl, UINT nFlags);
+
     // A static of the text kinds (left, centred, right).
     BOOL IsTextStatic() const;
     BOOL IsEtched() const;
@@ -43,9 +47,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The parent repaints the control's rectangle, when there is a parent.
-    void RepaintInParent(UINT nFlags);
-
     BOOL m_bOnGlass = FALSE;
     BOOL m_bVisualManagerStyle = FALSE;
     BOOL m_bBackstageMode = FALSE;

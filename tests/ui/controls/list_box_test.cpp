@@ -28,6 +28,13 @@ public:
 
 constexpr UINT kListId = 61;
 
+// How many CLBN_CHKCHANGE notices the list sent its parent.
+size_t CheckChanges(const CRecordingParent& parent, const CWnd& list) {
+    size_t n = 0;
+    for (UINT code : parent.Commands(list.GetSafeHwnd())) n += code == CLBN_CHKCHANGE;
+    return n;
+}
+
 class ListBoxTest : public ControlsTest {
 protected:
     template <class T>
@@ -329,11 +336,7 @@ protected:
         list.GetItemRect(index, rect);
         return CPoint(rect.right - 20, rect.CenterPoint().y);
     }
-    size_t Changes() const {
-        size_t n = 0;
-        for (UINT code : parent.Commands(list.GetSafeHwnd())) n += code == CLBN_CHKCHANGE;
-        return n;
-    }
+    size_t Changes() const { return CheckChanges(parent, list); }
     CRuzaCheckListBox list;
 };
 
@@ -416,11 +419,7 @@ protected:
                 return CPoint(x + 1, rect.CenterPoint().y);
         return rect.CenterPoint();
     }
-    size_t Changes() const {
-        size_t n = 0;
-        for (UINT code : parent.Commands(list.GetSafeHwnd())) n += code == CLBN_CHKCHANGE;
-        return n;
-    }
+    size_t Changes() const { return CheckChanges(parent, list); }
     CRuzaExCheckList list;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/controls/RuzaGroup.h"
 
+#include "ui/controls/RuzaStatic.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
@@ -46,12 +47,7 @@ void CRuzaGroup::OnDraw(CDC* pDC) {
 }
 
 void CRuzaGroup::RepaintInParent() {
-    CWnd* parent = GetParent();
-    if (parent == NULL) return;
-    CRect rect;
-    GetWindowRect(rect);
-    parent->ScreenToClient(rect);
-    parent->RedrawWindow(rect, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    CRuzaStatic::RepaintInParent(this, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 BOOL CRuzaGroup::OnEraseBkgnd(CDC* pDC) {

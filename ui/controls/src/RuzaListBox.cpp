@@ -49,8 +49,6 @@ constexpr DWORD kDefaultTabStop = 32;
 constexpr int kMargin = 4;
 // Captions: a separator is this high, a caption this much taller than an item.
 constexpr int kCaptionExtra = 10;
-// The pin area is the pin glyph and this much room.
-constexpr int kPinAreaExtra = 10;
 
 }  // namespace
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-// The pin area is the pin glyph and this much room.
-constexpr int kPinAreaExtra = 10;
 // Item rectangles are narrowed by this much on the left and the right.
 constexpr int kItemInset = 2;
 // A piece of tabbed text is followed by at least this much room.

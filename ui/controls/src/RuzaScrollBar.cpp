@@ -252,7 +252,18 @@ void CRuzaScrollBar::DoPaint(CDC* pDC) {
                          FALSE);
 }
 
-void CRuzaScrollBar::SendDrawData(RUZA_SCROLLBAR_DRAW_DATA& data) {
+void CRuzaScrollBar::SendDrawData(CDC* pDC, int nElement, const CRect& rect, BOOL bFirst, BOOL bHorz,
+                                  BOOL bHighlighted, BOOL bPressed, BOOL bDisabled) {
+    RUZA_SCROLLBAR_DRAW_DATA data;
+    data.m_pDC = pDC;
+    data.m_pScrollBar = this;
+    data.m_nElement = nElement;
+    data.m_rect = rect;
+    data.m_bFirst = bFirst;
+    data.m_bHorz = bHorz;
+    data.m_bHighlighted = bHighlighted;
+    data.m_bPressed = bPressed;
+    data.m_bDisabled = bDisabled;
     CWnd* owner = GetOwner();
     if (owner == NULL) owner = GetParent();
     if (owner != NULL) owner->SendMessage(RUZA_ON_DRAW_SCROLLBAR, (WPARAM)GetDlgCtrlID(), (LPARAM)&data);
@@ -261,20 +272,9 @@ void CRuzaScrollBar::SendDrawData(RUZA_SCROLLBAR_DRAW_DATA& data) {
 void CRuzaScrollBar::OnDrawThumb(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHighlighted, BOOL bPressed,
                                  BOOL bDisabled) {
     switch (m_nVisualStyle) {
-    case kStyleOwner: {
-        RUZA_SCROLLBAR_DRAW_DATA data;
-        data.m_pDC = pDC;
-        data.m_pScrollBar = this;
-        data.m_nElement = RUZA_SCROLLBAR_DRAW_DATA::kThumb;
-        data.m_rect = rect;
-        data.m_bFirst = FALSE;
-        data.m_bHorz = bHorz;
-        data.m_bHighlighted = bHighlighted;
-        data.m_bPressed = bPressed;
-        data.m_bDisabled = bDisabled;
-        SendDrawData(data);
+    case kStyleOwner:
+        SendDrawData(pDC, RUZA_SCROLLBAR_DRAW_DATA::kThumb, rect, FALSE, bHorz, bHighlighted, bPressed, bDisabled);
         break;
-    }
     case kStyleColors:
         DrawColoredFace(pDC, rect, bHorz, bHighlighted, bPressed, bDisabled);
         break;
@@ -289,17 +289,7 @@ void CRuzaScrollBar::OnDrawButton(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHighli
                                   BOOL bDisabled) {
     if (m_nVisualStyle == kStyleOwner) {
         // The owner gets the arrow as laid out, also in a mirrored window.
-        RUZA_SCROLLBAR_DRAW_DATA data;
-        data.m_pDC = pDC;
-        data.m_pScrollBar = this;
-        data.m_nElement = RUZA_SCROLLBAR_DRAW_DATA::kButton;
-        data.m_rect = rect;
-        data.m_bFirst = bFirst;
-        data.m_bHorz = bHorz;
-        data.m_bHighlighted = bHighlighted;
-        data.m_bPressed = bPressed;
-        data.m_bDisabled = bDisabled;
-        SendDrawData(data);
+        SendDrawData(pDC, RUZA_SCROLLBAR_DRAW_DATA::kButton, rect, bFirst, bHorz, bHighlighted, bPressed, bDisabled);
         return;
     }
     // A mirrored horizontal bar shows its first arrow on the right.
@@ -325,20 +315,10 @@ void CRuzaScrollBar::OnDrawButton(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHighli
 void CRuzaScrollBar::OnFillBackground(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHighlighted, BOOL bPressed,
                                       BOOL bFirst, BOOL bDisabled) {
     switch (m_nVisualStyle) {
-    case kStyleOwner: {
-        RUZA_SCROLLBAR_DRAW_DATA data;
-        data.m_pDC = pDC;
-        data.m_pScrollBar = this;
-        data.m_nElement = RUZA_SCROLLBAR_DRAW_DATA::kBackground;
-        data.m_rect = rect;
-        data.m_bFirst = bFirst;
-        data.m_bHorz = bHorz;
-        data.m_bHighlighted = bHighlighted;
-        data.m_bPressed = bPressed;
-        data.m_bDisabled = bDisabled;
-        SendDrawData(data);
+    case kStyleOwner:
+        SendDrawData(pDC, RUZA_SCROLLBAR_DRAW_DATA::kBackground, rect, bFirst, bHorz, bHighlighted, bPressed,
+                     bDisabled);
         break;
-    }
     case kStyleColors: {
         const COLORREF fill = bPressed && m_ColorData.m_clrTrackPressed != (COLORREF)-1
                                   ? m_ColorData.m_clrTrackPressed

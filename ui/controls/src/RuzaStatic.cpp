@@ -41,11 +41,11 @@ BOOL CRuzaStatic::IsThemedFrame(BOOL& bHorizontal) {
     return IsEtched() && CRuzaVisualManager::GetInstance()->IsStaticFrameThemed();
 }
 
-void CRuzaStatic::RepaintInParent(UINT nFlags) {
-    CWnd* parent = GetParent();
+void CRuzaStatic::RepaintInParent(CWnd* pControl, UINT nFlags) {
+    CWnd* parent = pControl->GetParent();
     if (parent == NULL) return;
     CRect rect;
-    GetWindowRect(rect);
+    pControl->GetWindowRect(rect);
     parent->ScreenToClient(rect);
     parent->RedrawWindow(rect, NULL, nFlags);
 }
@@ -117,7 +117,7 @@ void CRuzaStatic::OnPaint() {
 
 void CRuzaStatic::OnEnable(BOOL bEnable) {
     Default();
-    RepaintInParent(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RepaintInParent(this, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CRuzaStatic::OnNcPaint() {
@@ -144,7 +144,7 @@ LRESULT CRuzaStatic::OnSetText(WPARAM, LPARAM) {
     } else {
         result = Default();
     }
-    RepaintInParent(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RepaintInParent(this, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return result;
 }
 
