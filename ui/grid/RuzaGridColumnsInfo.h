@@ -128,6 +128,19 @@ protected:
     CRuzaGridColumnsItem* Column(int nColumn) const {
         return IsValidColumn(nColumn) ? m_arrColumns[nColumn] : NULL;
     }
+    // A field of a column, or the default for a bad index; and setting it.
+    template <class T>
+    T Field(int nColumn, T CRuzaGridColumnsItem::*pField, T defaultValue) const {
+        const CRuzaGridColumnsItem* p = Column(nColumn);
+        return p != NULL ? p->*pField : defaultValue;
+    }
+    template <class T>
+    BOOL SetField(int nColumn, T CRuzaGridColumnsItem::*pField, T value) {
+        CRuzaGridColumnsItem* p = Column(nColumn);
+        if (p == NULL) return FALSE;
+        p->*pField = value;
+        return TRUE;
+    }
     double GetScale() const;
     // The hierarchy offsets that widen the first displayed column.
     int GetHierarchyOffsets() const;

@@ -24,6 +24,7 @@
 #include "ui/grid/RuzaGridRange.h"
 #include "ui/grid/RuzaGridRow.h"
 
+#include <functional>
 #include <vector>
 
 class CImageList;
@@ -394,6 +395,9 @@ public:
     virtual CRuzaGridItem* GetVirtualItemValue(RUZA_GRID_DISPINFO& dispInfo);
 
 protected:
+    // Calls `visit` with each row of the virtual-mode cache and its index,
+    // noting the first visible one.
+    void ForEachCachedRow(const std::function<void(CRuzaGridRow*, int)>& visit);
     // Sorts rows stably by the sort context.
     void SortRows(std::vector<CRuzaGridRow*>& rows);
     // Two items by their labels, or their images when both labels are

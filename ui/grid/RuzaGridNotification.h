@@ -1,4 +1,5 @@
-// The record the grid passes by address with its item notifications.
+// The record the grid passes by address with its item notifications. (Other
+// code of the layer calls it RUZA_GRID_ITEM_NOTIFY_INFO.)
 #pragma once
 
 #include "core/types.h"

@@ -150,6 +150,8 @@ public:
 protected:
     void Init();
     void ResetFlags() { m_dwRowFlags = 0; }
+    // FALSE when the row is left out of a sorted list or simply appended.
+    BOOL TakesPlaceInSortedList(CRuzaGridRowList& lst);
     // Adds lines to the grid's total of extra lines, kept within int.
     static void AddExtraLines(CRuzaGridCtrl* pGrid, long long nLines);
     // The height of the row's lines, kept within int.

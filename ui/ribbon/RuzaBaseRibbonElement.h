@@ -303,6 +303,10 @@ public:
 protected:
     CRuzaBaseRibbonElement();
 
+    // A new element of this element's class with this one's data; NULL for
+    // a class that cannot be created by name.
+    CRuzaBaseRibbonElement* CreateCopyOfClass() const;
+
     // The letter after the mnemonic "&" of the text, for elements in a
     // popup menu whose keys are shorter than two letters; else the keys.
     CString GetMenuMnemonicKeys() const;

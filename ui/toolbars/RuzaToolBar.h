@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/geometry.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 
 class CRuzaToolbarButton;
-class CRuzaToolBarImages;
 
 class CRuzaToolBar : public CRuzaBaseToolBar {
     DECLARE_SERIAL(CRuzaToolBar)
@@ -64,6 +64,16 @@ public:
     // The large-icons switch of all toolbars; the tooltip clears it while
     // it draws an icon.
     static BOOL m_bLargeIcons;
+
+    // The bar's own images, used while it is locked.
+    CRuzaToolBarImages m_ImagesLocked;
+    CRuzaToolBarImages m_ColdImagesLocked;
+    // The images all toolbars share: the default strip, the strip used
+    // while the default one is empty, and the user-defined images. Made on
+    // first use, so that no strip exists before the program needs one.
+    static CRuzaToolBarImages& GetImages();
+    static CRuzaToolBarImages& GetColdImages();
+    static CRuzaToolBarImages& GetUserImages();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

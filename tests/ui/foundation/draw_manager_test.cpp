@@ -129,7 +129,7 @@ TEST_F(DrawManagerTest, MirrorRect) {
     // Outside the clip box nothing moves.
     dc.IntersectClipRect(0, 0, 12, 12);
     dm.MirrorRect(CRect(10, 10, 14, 11), TRUE);
-    dc.SelectClipRgn(NULL);
+    ::SelectClipRgn(dc.GetSafeHdc(), NULL);
     EXPECT_EQ(At(10, 10), row[3]);
 }
 
@@ -349,7 +349,7 @@ TEST_F(DrawManagerTest, DirectAndCopiedDrawingAgree) {
         CRuzaDrawManager dm(dc);
         op(dm);
         ::GdiFlush();
-        dc.SelectClipRgn(NULL);
+        ::SelectClipRgn(dc.GetSafeHdc(), NULL);
         return std::vector<DWORD>(bits, bits + kW * kH);
     };
     GetGlobalData().alphaBlendSupported = FALSE;
@@ -404,7 +404,7 @@ TEST_F(DrawManagerTest, OperationsLeaveTheDcStateAlone) {
     dc.SelectStockObject(BLACK_PEN);
     dc.SelectStockObject(WHITE_BRUSH);
     dc.SelectStockObject(SYSTEM_FONT);
-    dc.SelectClipRgn(NULL);
+    ::SelectClipRgn(dc.GetSafeHdc(), NULL);
 }
 
 TEST_F(DrawManagerTest, BitmapHelpers) {

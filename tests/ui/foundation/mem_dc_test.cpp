@@ -54,7 +54,7 @@ TEST_F(MemDCTest, OnlyTheClipBoxIsCopied) {
         CRuzaMemDC mem(target, rect);
         mem.GetDC().FillSolidRect(rect, kRed);
     }
-    target.SelectClipRgn(nullptr);
+    ::SelectClipRgn(target.GetSafeHdc(), nullptr);
     EXPECT_EQ(At(40, 30), kRed);
     EXPECT_EQ(At(49, 39), kRed);
     EXPECT_EQ(At(39, 30), kSentinel);
@@ -68,7 +68,7 @@ TEST_F(MemDCTest, OnlyTheClipBoxIsCopied) {
         CRuzaMemDC mem(target, rect);
         mem.GetDC().FillSolidRect(rect, RGB(0, 0, 255));
     }
-    target.SelectClipRgn(nullptr);
+    ::SelectClipRgn(target.GetSafeHdc(), nullptr);
     EXPECT_EQ(At(45, 35), kRed);
     EXPECT_EQ(At(5, 5), kSentinel);
 }

@@ -198,7 +198,7 @@ TEST_F(PageTransitionTest, DrawingKeepsTheCallersClipRegion) {
     CRect box;
     EXPECT_EQ(dc.GetClipBox(box), SIMPLEREGION);
     EXPECT_EQ(box, CRect(0, 0, 60, 60));
-    dc.SelectClipRgn(nullptr);
+    ::SelectClipRgn(dc.GetSafeHdc(), nullptr);
     EXPECT_EQ(dc.GetPixel(20, 20), kOldColor);  // inside both clips: the old page, opaque
     EXPECT_EQ(dc.GetPixel(100, 100), RGB(1, 2, 3));  // outside the caller's clip
     dc.SelectObject(old);

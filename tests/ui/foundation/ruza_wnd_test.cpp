@@ -333,7 +333,7 @@ TEST(AccessibleItemTest, AnswersThroughTheInterface) {
     EXPECT_EQ(acc->get_accState(Id(0), &state), E_INVALIDARG);
 
     item.host = &host;
-    Text own, action, part, keys, help;
+    Text own, action, part, keys, help, ownHelp, badHelp;
     EXPECT_EQ(acc->get_accName(Id(0), &own.b), S_OK);
     EXPECT_EQ(own.str(), L"Item");
     EXPECT_EQ(acc->get_accDefaultAction(Id(0), &action.b), S_OK);
@@ -344,8 +344,8 @@ TEST(AccessibleItemTest, AnswersThroughTheInterface) {
     EXPECT_EQ(acc->get_accKeyboardShortcut(Id(1), &keys.b), S_OK);
     EXPECT_EQ(keys.str(), L"");
     EXPECT_EQ(acc->get_accHelp(Id(1), &help.b), S_OK);
-    EXPECT_EQ(acc->get_accHelp(Id(0), &help.b), S_FALSE);
-    EXPECT_EQ(acc->get_accHelp(Id(-2), &help.b), E_INVALIDARG);
+    EXPECT_EQ(acc->get_accHelp(Id(0), &ownHelp.b), S_FALSE);
+    EXPECT_EQ(acc->get_accHelp(Id(-2), &badHelp.b), E_INVALIDARG);
     VARIANT role = Id(-1);
     EXPECT_EQ(acc->get_accRole(Id(0), &role), S_OK);
     EXPECT_EQ(role.lVal, ROLE_SYSTEM_CELL);

@@ -73,6 +73,16 @@ public:
     }
 };
 
+// Tells when it is deleted.
+class CDeletionProbe : public CProbeElement {
+public:
+    explicit CDeletionProbe(BOOL* deleted) : m_deleted(deleted) {}
+    ~CDeletionProbe() override { *m_deleted = TRUE; }
+
+private:
+    BOOL* m_deleted;
+};
+
 CFrameWnd* NewFrame(LPCTSTR title) {
     CFrameWnd* frame = new CFrameWnd;
     frame->Create(NULL, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300));
@@ -432,13 +442,16 @@ TEST(RibbonElementKeyTips, OnKeyRunsShownElementsAndLeavesAPopupSafely) {
     menuBar.m_pRibbonBar = &bar;
     panel.m_btnDefault.m_rect.SetRect(0, 0, 40, 40);
     ASSERT_TRUE(panel.IsCollapsed());
-    CProbeElement* copy = new CProbeElement;
+    BOOL deleted = FALSE;
+    CDeletionProbe* copy = new CDeletionProbe(&deleted);
     copy->SetID(43);
     copy->SetParentMenu(&menuBar);
     copy->m_pCmdTarget = &sink;
     popup->owned = copy;
+    const HWND hwndPopup = popup->GetSafeHwnd();
     EXPECT_TRUE(copy->OnKey(FALSE));
-    EXPECT_EQ(popup->owned, nullptr) << "the popup went";
+    EXPECT_FALSE(::IsWindow(hwndPopup)) << "the popup went";
+    EXPECT_TRUE(deleted) << "and took the element with it";
     EXPECT_EQ(::GetFocus(), frame->GetSafeHwnd());
     sink.Pump();
     EXPECT_EQ(sink.commands, (std::vector<UINT>{41, 43}));

@@ -544,8 +544,10 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
 
     if (saveBottom != NULL && saveSide != NULL && saveBottom->GetSafeHandle() != NULL &&
         saveSide->GetSafeHandle() != NULL) {
-        m_dc.DrawState(CPoint(sideX, rect.top), CSize(d, H + d), saveSide, DST_BITMAP);
-        m_dc.DrawState(CPoint(x0, rect.bottom), CSize(W + d, d), saveBottom, DST_BITMAP);
+        m_dc.DrawState(CPoint(sideX, rect.top), CSize(d, H + d), (HBITMAP)saveSide->GetSafeHandle(), DST_BITMAP,
+                       (HBRUSH)NULL);
+        m_dc.DrawState(CPoint(x0, rect.bottom), CSize(W + d, d), (HBITMAP)saveBottom->GetSafeHandle(), DST_BITMAP,
+                       (HBRUSH)NULL);
         return TRUE;
     }
 

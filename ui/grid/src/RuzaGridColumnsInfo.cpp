@@ -117,56 +117,25 @@ LPCTSTR CRuzaGridColumnsInfo::GetColumnName(int nColumn) const {
     return p != NULL ? p->m_strName.GetString() : NULL;
 }
 
-BOOL CRuzaGridColumnsInfo::IsColumnTextHidden(int nColumn) const {
-    const CRuzaGridColumnsItem* p = Column(nColumn);
-    return p != NULL ? p->m_bTextHidden : FALSE;
-}
-
-int CRuzaGridColumnsInfo::GetColumnItemFlag(int nColumn) const {
-    const CRuzaGridColumnsItem* p = Column(nColumn);
-    return p != NULL ? p->m_nItemFlag : 0;
-}
-
-int CRuzaGridColumnsInfo::GetColumnAlign(int nColumn) const {
-    const CRuzaGridColumnsItem* p = Column(nColumn);
-    return p != NULL ? p->m_nAlign : 0;
-}
-
+BOOL CRuzaGridColumnsInfo::IsColumnTextHidden(int nColumn) const { return Field(nColumn, &CRuzaGridColumnsItem::m_bTextHidden, FALSE); }
+int CRuzaGridColumnsInfo::GetColumnItemFlag(int nColumn) const { return Field(nColumn, &CRuzaGridColumnsItem::m_nItemFlag, 0); }
+int CRuzaGridColumnsInfo::GetColumnAlign(int nColumn) const { return Field(nColumn, &CRuzaGridColumnsItem::m_nAlign, 0); }
 BOOL CRuzaGridColumnsInfo::IsColumnTextMultiLine(int nColumn) const {
-    const CRuzaGridColumnsItem* p = Column(nColumn);
-    return p != NULL ? p->m_bMultiLineHeader : FALSE;
+    return Field(nColumn, &CRuzaGridColumnsItem::m_bMultiLineHeader, FALSE);
 }
-
 BOOL CRuzaGridColumnsInfo::IsColumnTextTruncated(int nColumn) const {
-    const CRuzaGridColumnsItem* p = Column(nColumn);
-    return p != NULL ? p->m_bTextTruncated : FALSE;
+    return Field(nColumn, &CRuzaGridColumnsItem::m_bTextTruncated, FALSE);
 }
-
 BOOL CRuzaGridColumnsInfo::SetColumnTextTruncated(int nColumn, BOOL bTruncated) {
-    CRuzaGridColumnsItem* p = Column(nColumn);
-    if (p == NULL) return FALSE;
-    p->m_bTextTruncated = bTruncated;
-    return TRUE;
+    return SetField(nColumn, &CRuzaGridColumnsItem::m_bTextTruncated, bTruncated);
 }
-
-int CRuzaGridColumnsInfo::GetColumnImage(int nColumn) const {
-    const CRuzaGridColumnsItem* p = Column(nColumn);
-    return p != NULL ? p->m_nImage : -1;
-}
-
-BOOL CRuzaGridColumnsInfo::IsColumnVisible(int nColumn) const {
-    const CRuzaGridColumnsItem* p = Column(nColumn);
-    return p != NULL ? p->m_bVisible : FALSE;
-}
-
+int CRuzaGridColumnsInfo::GetColumnImage(int nColumn) const { return Field(nColumn, &CRuzaGridColumnsItem::m_nImage, -1); }
+BOOL CRuzaGridColumnsInfo::IsColumnVisible(int nColumn) const { return Field(nColumn, &CRuzaGridColumnsItem::m_bVisible, FALSE); }
 BOOL CRuzaGridColumnsInfo::IsColumnWidthLocked(int nColumn) const {
-    const CRuzaGridColumnsItem* p = Column(nColumn);
-    return p != NULL ? p->m_bFixedWidth : TRUE;
+    return Field(nColumn, &CRuzaGridColumnsItem::m_bFixedWidth, TRUE);
 }
-
 CWnd* CRuzaGridColumnsInfo::GetColumnWnd(int nColumn) const {
-    const CRuzaGridColumnsItem* p = Column(nColumn);
-    return p != NULL ? p->m_pWnd : NULL;
+    return Field(nColumn, &CRuzaGridColumnsItem::m_pWnd, (CWnd*)NULL);
 }
 
 BOOL CRuzaGridColumnsInfo::SetColumnVisible(int nColumn, BOOL bVisible) {
@@ -189,45 +158,22 @@ BOOL CRuzaGridColumnsInfo::SetColumnVisible(int nColumn, BOOL bVisible) {
 }
 
 BOOL CRuzaGridColumnsInfo::SetColumnAlign(int nColumn, int nAlign) {
-    CRuzaGridColumnsItem* p = Column(nColumn);
-    if (p == NULL) return FALSE;
-    p->m_nAlign = nAlign;
-    return TRUE;
+    return SetField(nColumn, &CRuzaGridColumnsItem::m_nAlign, nAlign);
 }
-
 BOOL CRuzaGridColumnsInfo::SetColumnItemFlag(int nColumn, int nFlag) {
-    CRuzaGridColumnsItem* p = Column(nColumn);
-    if (p == NULL) return FALSE;
-    p->m_nItemFlag = nFlag;
-    return TRUE;
+    return SetField(nColumn, &CRuzaGridColumnsItem::m_nItemFlag, nFlag);
 }
-
 BOOL CRuzaGridColumnsInfo::SetColumnWidthLocked(int nColumn, BOOL bLocked) {
-    CRuzaGridColumnsItem* p = Column(nColumn);
-    if (p == NULL) return FALSE;
-    p->m_bFixedWidth = bLocked;
-    return TRUE;
+    return SetField(nColumn, &CRuzaGridColumnsItem::m_bFixedWidth, bLocked);
 }
-
 BOOL CRuzaGridColumnsInfo::SetColumnOwnWidth(int nColumn, BOOL bOwnWidth) {
-    CRuzaGridColumnsItem* p = Column(nColumn);
-    if (p == NULL) return FALSE;
-    p->m_bOwnWidth = bOwnWidth;
-    return TRUE;
+    return SetField(nColumn, &CRuzaGridColumnsItem::m_bOwnWidth, bOwnWidth);
 }
-
 BOOL CRuzaGridColumnsInfo::SetColumnMultiLineHeader(int nColumn, BOOL bMultiLine) {
-    CRuzaGridColumnsItem* p = Column(nColumn);
-    if (p == NULL) return FALSE;
-    p->m_bMultiLineHeader = bMultiLine;
-    return TRUE;
+    return SetField(nColumn, &CRuzaGridColumnsItem::m_bMultiLineHeader, bMultiLine);
 }
-
 BOOL CRuzaGridColumnsInfo::SetColumnWnd(int nColumn, CWnd* pWnd) {
-    CRuzaGridColumnsItem* p = Column(nColumn);
-    if (p == NULL) return FALSE;
-    p->m_pWnd = pWnd;
-    return TRUE;
+    return SetField(nColumn, &CRuzaGridColumnsItem::m_pWnd, pWnd);
 }
 
 // ---- widths

@@ -80,13 +80,13 @@ CRuzaGridCtrl::~CRuzaGridCtrl() {
         delete pData;
     }
     m_mapColumnColorData.RemoveAll();
-    // Rows go with the window; a grid that never had one frees them here.
-    if (GetSafeHwnd() == NULL) {
-        for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) delete m_lstSel.GetNext(pos);
-        m_lstSel.RemoveAll();
-        CleanUpAutoGroups(0);
-        while (!m_lstRows.IsEmpty()) delete m_lstRows.RemoveHead();
-    }
+    // Rows go with the window; what is left (a grid that never had one)
+    // is freed here.
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) delete m_lstSel.GetNext(pos);
+    m_lstSel.RemoveAll();
+    CleanUpAutoGroups(0);
+    m_lstTerminalRows.RemoveAll();
+    while (!m_lstRows.IsEmpty()) delete m_lstRows.RemoveHead();
 }
 
 void CRuzaGridCtrl::InitSettings() {

@@ -16,21 +16,26 @@ int ClampToInt(long long value) {
 
 }  // namespace
 
+void CRuzaGridCtrl::ForEachCachedRow(const std::function<void(CRuzaGridRow*, int)>& visit) {
+    for (POSITION pos = m_Cache.GetPages().GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridCachePageInfo& page = m_Cache.GetPages().GetNext(pos);
+        for (int i = 0; i < page.nSize; ++i) {
+            CRuzaGridRow* pRow = page.pArrCachePage->GetAt(i);
+            if (pRow == NULL) continue;
+            visit(pRow, page.nFirst + i);
+            if (m_nFirstVisibleRow == -1 && pRow->m_rectRow.bottom >= m_rectList.top) m_nFirstVisibleRow = page.nFirst + i;
+        }
+    }
+}
+
 void CRuzaGridCtrl::ReposRows() {
     m_nFirstVisibleRow = -1;
     if (m_bVirtualMode) {
-        for (POSITION pos = m_Cache.GetPages().GetHeadPosition(); pos != NULL;) {
-            const CRuzaGridCachePageInfo& page = m_Cache.GetPages().GetNext(pos);
-            for (int i = 0; i < page.nSize; ++i) {
-                CRuzaGridRow* pRow = page.pArrCachePage->GetAt(i);
-                if (pRow == NULL) continue;
-                const long long nIndex = (long long)page.nFirst + i;
-                int y = ClampToInt(m_rectList.top + nIndex * m_nRowHeight - m_nVertScrollOffset - 1);
-                m_nRowCounter = (int)nIndex;
-                pRow->Reposition(y);
-                if (m_nFirstVisibleRow == -1 && pRow->m_rectRow.bottom >= m_rectList.top) m_nFirstVisibleRow = (int)nIndex;
-            }
-        }
+        ForEachCachedRow([this](CRuzaGridRow* pRow, int nIndex) {
+            int y = ClampToInt(m_rectList.top + (long long)nIndex * m_nRowHeight - m_nVertScrollOffset - 1);
+            m_nRowCounter = nIndex;
+            pRow->Reposition(y);
+        });
         UpdateMergedItems();
         return;
     }
@@ -63,15 +68,7 @@ void CRuzaGridCtrl::ShiftItems(int dx, int dy) {
     m_ToolTip.Deactivate();
     m_nFirstVisibleRow = -1;
     if (m_bVirtualMode) {
-        for (POSITION pos = m_Cache.GetPages().GetHeadPosition(); pos != NULL;) {
-            const CRuzaGridCachePageInfo& page = m_Cache.GetPages().GetNext(pos);
-            for (int i = 0; i < page.nSize; ++i) {
-                CRuzaGridRow* pRow = page.pArrCachePage->GetAt(i);
-                if (pRow == NULL) continue;
-                pRow->OffsetItems(dx, dy);
-                if (m_nFirstVisibleRow == -1 && pRow->m_rectRow.bottom >= m_rectList.top) m_nFirstVisibleRow = page.nFirst + i;
-            }
-        }
+        ForEachCachedRow([dx, dy](CRuzaGridRow* pRow, int) { pRow->OffsetItems(dx, dy); });
     } else {
         const CRuzaGridRowList& lst = IsSorting() || IsGrouping() ? m_lstTerminalRows : m_lstRows;
         int nIndex = 0;

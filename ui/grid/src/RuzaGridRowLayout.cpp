@@ -166,16 +166,23 @@ void CRuzaGridRow::OffsetItems(int dx, int dy) {
 
 // ---------------------------------------------------------------- sorted and grouped insertion
 
-void CRuzaGridRow::InsertSorted(CRuzaGridRowList& lst) {
+BOOL CRuzaGridRow::TakesPlaceInSortedList(CRuzaGridRowList& lst) {
+    // A group row without values is not listed and not shown.
     if (m_bIsGroup && !HasValueField()) {
         m_rectRow.SetRectEmpty();
-        return;
+        return FALSE;
     }
-    CRuzaGridCtrl* pGrid = m_pOwnerGrid;
-    if (pGrid == NULL) {
+    // Without a grid there is nothing to compare by: the row goes last.
+    if (m_pOwnerGrid == NULL) {
         lst.AddTail(this);
-        return;
+        return FALSE;
     }
+    return TRUE;
+}
+
+void CRuzaGridRow::InsertSorted(CRuzaGridRowList& lst) {
+    if (!TakesPlaceInSortedList(lst)) return;
+    CRuzaGridCtrl* pGrid = m_pOwnerGrid;
     std::vector<int> columns;
     if (pGrid->IsMultipleSort()) {
         columns.resize((size_t)pGrid->m_Columns.GetColumnCount() + (size_t)pGrid->m_Columns.GetGroupColumnCount() + 1);
@@ -206,15 +213,8 @@ void CRuzaGridRow::InsertSorted(CRuzaGridRowList& lst) {
 }
 
 void CRuzaGridRow::InsertGrouped(CRuzaGridRowList& lst) {
-    if (m_bIsGroup && !HasValueField()) {
-        m_rectRow.SetRectEmpty();
-        return;
-    }
+    if (!TakesPlaceInSortedList(lst)) return;
     CRuzaGridCtrl* pGrid = m_pOwnerGrid;
-    if (pGrid == NULL) {
-        lst.AddTail(this);
-        return;
-    }
     const CRuzaGridColumnsInfo& info = pGrid->m_Columns;
     const int nGroups = info.GetGroupColumnCount();
     std::vector<int> columns((size_t)info.GetColumnCount() + (size_t)nGroups + 1);

@@ -300,7 +300,7 @@ void CRuzaBaseRibbonElement::SetOriginal(CRuzaBaseRibbonElement* pOriginal) {
     m_pOriginal = pOriginal;
 }
 
-CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateQATCopy() {
+CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateCopyOfClass() const {
     CRuntimeClass* pClass = GetRuntimeClass();
     if (pClass == NULL || pClass->m_pfnCreateObject == NULL) return NULL;
     CObject* pObject = pClass->CreateObject();
@@ -310,21 +310,20 @@ CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateQATCopy() {
         return NULL;
     }
     pCopy->CopyFrom(*this);
+    return pCopy;
+}
+
+CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateQATCopy() {
+    CRuzaBaseRibbonElement* pCopy = CreateCopyOfClass();
+    if (pCopy == NULL) return NULL;
     pCopy->SetOriginal(m_pOriginal != NULL ? m_pOriginal : this);
     pCopy->m_bQuickAccessMode = TRUE;
     return pCopy;
 }
 
 CRuzaBaseRibbonElement* CRuzaBaseRibbonElement::CreateCustomCopy() {
-    CRuntimeClass* pClass = GetRuntimeClass();
-    if (pClass == NULL || pClass->m_pfnCreateObject == NULL) return NULL;
-    CObject* pObject = pClass->CreateObject();
-    CRuzaBaseRibbonElement* pCopy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement, pObject);
-    if (pCopy == NULL) {
-        delete pObject;
-        return NULL;
-    }
-    pCopy->CopyFrom(*this);
+    CRuzaBaseRibbonElement* pCopy = CreateCopyOfClass();
+    if (pCopy == NULL) return NULL;
     pCopy->m_pParentGroup = NULL;
     pCopy->m_bIsDefaultMenuLook = FALSE;
     if (pCopy->m_strText.IsEmpty()) pCopy->SetText(pCopy->m_strToolTip);

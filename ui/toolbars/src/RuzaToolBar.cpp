@@ -136,3 +136,18 @@ void CRuzaToolBar::SetNonPermittedCommands(const CList<UINT, UINT>& lstCommands)
     m_lstUnpermittedCommands.RemoveAll();
     m_lstUnpermittedCommands.AddTail(&lstCommands);
 }
+
+CRuzaToolBarImages& CRuzaToolBar::GetImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetColdImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetUserImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
