@@ -23,6 +23,8 @@
 #include "ui/visualmanager/RuzaShadowRenderer.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include "SheetSample.h"
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -35,12 +37,6 @@ constexpr int kCellWidth = 160;
 constexpr int kCellHeight = 84;
 constexpr int kLabelHeight = 16;
 constexpr int kColumns = kSheetWidth / kCellWidth;
-
-// One element in one state: drawn into the cell's area below its label.
-struct Sample {
-    std::wstring label;
-    std::function<void(CDC*, CRect)> draw;
-};
 
 // The element states most drawings take.
 struct State {
@@ -269,6 +265,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         dc->FillSolidRect(rect, RGB(255, 255, 255));
         dc->Draw3dRect(rect, RGB(128, 128, 128), RGB(128, 128, 128));
     });
+    AddBaseLookSamples(samples, vm);
     return samples;
 }
 

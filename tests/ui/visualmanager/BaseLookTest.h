@@ -77,9 +77,11 @@ protected:
         CRuzaVisualManager::GetInstance();
         SysColorTags::Apply();
         m_vm = new CRuzaVisualManager(TRUE);
+        m_windows7 = GetGlobalData().isWindows7OrLater;
     }
     void TearDown() override {
         delete m_vm;
+        GetGlobalData().isWindows7OrLater = m_windows7;
         CRuzaToolBarImages::SetDrawOnGlass(FALSE);
         TavSetScreenSettings(1920, 1080, 32, 96);
         SysColorTags::Restore();
@@ -94,6 +96,9 @@ protected:
     static void SetHighContrast(BOOL on) { GetGlobalData().isBlackHighContrast = on; }
 
     CRuzaVisualManager* m_vm = nullptr;
+
+private:
+    BOOL m_windows7 = FALSE;  // a test may change the version the look asks
 };
 
 // The fake theme module for one test: managers made inside the scope open

@@ -92,7 +92,6 @@ TEST_F(GridLook, ThemedSortArrowOnWindows7WidensANarrowHeader) {
     CRuzaVisualManager themed(TRUE);
     ASSERT_NE(nullptr, themed.m_hThemeHeader);
     CRuzaSystemData& sys = GetGlobalData();
-    const BOOL win7 = sys.isWindows7OrLater;
     sys.isWindows7OrLater = TRUE;
 
     ProbeCanvas canvas(60, 40);
@@ -120,14 +119,12 @@ TEST_F(GridLook, ThemedSortArrowOnWindows7WidensANarrowHeader) {
     themed.DrawSortArrow(canvas.DC(), CRect(5, 5, 35, 25), TRUE, FALSE);
     EXPECT_TRUE(theme.CallsOf("DrawThemeBackground").empty());
     EXPECT_TRUE(GlyphMatches(canvas, CRect(5, 5, 35, 25), 24, 0));
-    sys.isWindows7OrLater = win7;
 }
 
 TEST_F(GridLook, SortArrowWithAnUnboundDrawEntryFallsBackToTheGlyph) {
     ThemeScope scope;
     CRuzaVisualManager themed(TRUE);
     CRuzaSystemData& sys = GetGlobalData();
-    const BOOL win7 = sys.isWindows7OrLater;
     sys.isWindows7OrLater = TRUE;
     ASSERT_NE(nullptr, themed.m_hThemeHeader);
     const auto draw = themed.m_pfDrawThemeBackground;
@@ -136,7 +133,6 @@ TEST_F(GridLook, SortArrowWithAnUnboundDrawEntryFallsBackToTheGlyph) {
     themed.DrawSortArrow(canvas.DC(), CRect(5, 5, 35, 25), FALSE, TRUE);
     EXPECT_TRUE(GlyphMatches(canvas, CRect(5, 5, 35, 25), 13, 0));
     themed.m_pfDrawThemeBackground = draw;
-    sys.isWindows7OrLater = win7;
 }
 
 TEST_F(GridLook, GroupByBoxColours) {

@@ -105,6 +105,8 @@ void CRuzaVisualManager::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRe
         clrLight = kBlack;
         clrDark = kBlack;
     }
+    // One line for each side whose bit is set, placed from the rectangle's
+    // own corner (our choice: the callers pass the bar's window rectangle).
     const int width = rect.Width();
     const int height = rect.Height();
     const COLORREF clrBack = pDC->GetBkColor();
@@ -303,7 +305,8 @@ void CRuzaVisualManager::OnDrawMenuResizeGripper(CDC* pDC, CRect rect, int gripp
         }
         return;
     }
-    // The bottom bar: seven dashes around the centre, whatever the width.
+    // The bottom bar: seven dashes around the centre, whatever the width
+    // (the look's rule; on a narrow bar they reach past its ends).
     const int centre = (rect.left + rect.right) / 2;
     for (int i = -3; i <= 3; ++i) {
         const int x = centre + i * height;

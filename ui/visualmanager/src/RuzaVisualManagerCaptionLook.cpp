@@ -81,6 +81,8 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
     }
     int state = kGlyphGrey;
     if (!disabled) {
+        // A colour of its own picks the glyph that contrasts with it (the
+        // look's rule: the colour is taken as a background).
         state = button->m_clrForeground == kNoColor ? (active ? kGlyphWhite : kGlyphBlack)
                                                      : CRuzaMenuGlyphImages::StateFromColor(button->m_clrForeground);
     }
@@ -113,6 +115,8 @@ COLORREF CRuzaVisualManager::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
     if (IsHighContrast()) {
         return Sys().colorBarText;
     }
+    // Outside the message-bar look the text is in the window colour, on the
+    // bar-shadow fill (the look asks for it).
     return bar != NULL && bar->IsMessageBarMode() ? ::GetSysColor(COLOR_INFOTEXT) : Sys().colorWindow;
 }
 

@@ -216,6 +216,8 @@ CSize CRuzaVisualManager::GetPinButtonSize(BOOL) {
 
 void CRuzaVisualManager::OnDrawPinButton(CDC* pDC, const CRect& rect, BOOL pinned, BOOL highlighted, BOOL, BOOL,
                                          BOOL onDarkBackground) {
+    // White when not hot, black when hot (the look's rule for pins on
+    // captions).
     int state = highlighted ? kGlyphBlack : kGlyphWhite;
     if (onDarkBackground) {
         state = IsDarkTheme() ? kGlyphDarkGrey : kGlyphSilver;

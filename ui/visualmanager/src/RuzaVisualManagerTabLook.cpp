@@ -55,7 +55,8 @@ struct TabStyle {
     CRect page;  // the page area
 };
 
-// A small tab-area button: the glyph, and a frame while hot.
+// A small tab-area button: the glyph, and a frame while hot. The glyph is
+// black also for a disabled button (the look asks for it).
 void DrawTabAreaButton(CDC* pDC, const CRect& rect, int glyph, BOOL highlighted, BOOL pressed) {
     CRuzaSystemData& sys = Sys();
     if (highlighted) {
@@ -221,21 +222,15 @@ void CRuzaVisualManager::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLORREF
     const BOOL dialog = tabs != NULL && tabs->m_bIsDlgControl;
     const COLORREF clrActive = style.style4 ? tabs->GetTabBkColor(tabs->GetActiveTab()) : kNoColor;
     clrFace = clrActive != kNoColor ? clrActive : (dialog ? sys.colorButtonFace : sys.colorBarFace);
-    if (!dialog || tabs->IsVisualManagerMode()) {
-        clrDark = sys.colorBarShadow;
-        clrBlack = sys.colorBarText;
-        clrHighlight = style.style5 ? sys.colorBarShadow : sys.colorBarHighlight;
-        clrDarkShadow = sys.colorBarDarkShadow;
-        clrLight = sys.colorBarLight;
-        brushFace = &sys.brushBarFace;
-    } else {
-        clrDark = sys.colorButtonShadow;
-        clrBlack = sys.colorButtonText;
-        clrHighlight = style.style5 ? sys.colorButtonShadow : sys.colorButtonHighlight;
-        clrDarkShadow = sys.colorButtonDarkShadow;
-        clrLight = sys.colorButtonLight;
-        brushFace = &sys.brushButtonFace;
-    }
+    // The bar colours, or the button colours for a tab window in a dialog
+    // that does not draw through the look.
+    const BOOL bar = !dialog || tabs->IsVisualManagerMode();
+    clrDark = bar ? sys.colorBarShadow : sys.colorButtonShadow;
+    clrBlack = bar ? sys.colorBarText : sys.colorButtonText;
+    clrHighlight = style.style5 ? clrDark : (bar ? sys.colorBarHighlight : sys.colorButtonHighlight);
+    clrDarkShadow = bar ? sys.colorBarDarkShadow : sys.colorButtonDarkShadow;
+    clrLight = bar ? sys.colorBarLight : sys.colorButtonLight;
+    brushFace = bar ? &sys.brushBarFace : &sys.brushButtonFace;
     brushBlack = &sys.brushButtonDarkShadow;
 }
 
