@@ -8,6 +8,7 @@
 
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 using namespace ctltest;
@@ -716,6 +717,78 @@ TEST_F(ButtonTest, ACheckBoxShowsItsParentsBackgroundAroundItsBox) {
     EXPECT_EQ(RGB(10, 120, 10), canvas.At(95, 1));
     box.DestroyWindow();
     painted.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A look that paints push buttons itself: a white face.
+class CFacePaintingLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CFacePaintingLook)
+public:
+    BOOL OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton*, COLORREF&) override {
+        pDC->FillSolidRect(rect, RGB(255, 255, 255));
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CFacePaintingLook, CRuzaVisualManager)
+
+TEST_F(ButtonPaintTest, AFaceColourIsBlendedOverTheLooksFaceOnlyAboveEightBits) {
+    Make(BS_PUSHBUTTON, L"");
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CFacePaintingLook));
+    button.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+    button.SetFaceColor(RGB(0, 0, 255), FALSE);
+    ProbeCanvas canvas(100, 30);
+    button.OnDraw(canvas.DC(), CRect(0, 0, 100, 30), 0);
+    const COLORREF blended = canvas.At(50, 15);
+    EXPECT_NE(RGB(255, 255, 255), blended);
+    EXPECT_GT(GetBValue(blended), GetRValue(blended)) << "half way to the face colour";
+    TavSetScreenSettings(1920, 1080, 8, 96);
+    GetGlobalData().UpdateSysColors();
+    GetGlobalData().bitsPerPixel = 8;
+    button.OnDraw(canvas.DC(), CRect(0, 0, 100, 30), 0);
+    TavSetScreenSettings(1920, 1080, 32, 96);
+    GetGlobalData().UpdateSysColors();
+    GetGlobalData().bitsPerPixel = 32;
+    EXPECT_EQ(RGB(255, 255, 255), canvas.At(50, 15)) << "no blend at 8 bits per pixel";
+}
+
+TEST_F(ButtonPaintTest, InHighContrastEvenTheThemedLookPushesTheContent) {
+    Make(BS_PUSHBUTTON, L"OK");
+    CRuzaButton::EnableThemedLook(TRUE);
+    ProbeCanvas canvas(100, 30);
+    button.OnDraw(canvas.DC(), CRect(0, 0, 100, 30), 0);
+    const CRect normal = button.lastTextRect;
+    GetGlobalData().isWhiteHighContrast = TRUE;
+    button.OnDraw(canvas.DC(), CRect(0, 0, 100, 30), ODS_SELECTED);
+    GetGlobalData().isWhiteHighContrast = FALSE;
+    EXPECT_EQ(normal.left + 2, button.lastTextRect.left);
+    EXPECT_EQ(normal.top + 2, button.lastTextRect.top);
+}
+
+TEST_F(ButtonPaintTest, ADescribedButtonDrawsItsTextLargeAndTheDescriptionBelow) {
+    Make(BS_PUSHBUTTON | BS_MULTILINE, L"Title", CRect(10, 10, 210, 80));
+    button.SetDescription(L"A longer description that wraps onto a second line");
+    button.m_nFlatStyle = CRuzaButton::BUTTONSTYLE_NOBORDERS;
+    ProbeCanvas canvas(200, 70);
+    button.OnDraw(canvas.DC(), CRect(0, 0, 200, 70), 0);
+    EXPECT_TRUE(button.lastTextFormat & DT_SINGLELINE) << "the title on one line";
+    // Title rows, then description rows further down.
+    const COLORREF text = Tag(COLOR_BTNTEXT);
+    int firstRow = -1, lastRow = -1;
+    for (int y = 0; y < 70; ++y)
+        if (canvas.Count(CRect(0, y, 200, y + 1), text) > 0) {
+            if (firstRow < 0) firstRow = y;
+            lastRow = y;
+        }
+    CClientDC dc(&button);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontLarge);
+    const int titleHeight = dc.GetTextExtent(L"Title").cy;
+    dc.SelectObject(old);
+    EXPECT_GT(lastRow - firstRow, titleHeight + 5) << "the description is below the title";
+    const CSize size = button.SizeToContent(TRUE);
+    EXPECT_GT(size.cy, titleHeight + 10);
 }
 
 }  // namespace
