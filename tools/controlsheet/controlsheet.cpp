@@ -214,6 +214,7 @@ private:
         tree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
                          TVS_SHOWSELALWAYS,
                      CRect(384, 222, 564, 420), this, 502);
+        tree->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
         HTREEITEM root = tree->InsertItem(L"Root");
         tree->InsertItem(L"Child one", root);
         HTREEITEM selected = tree->InsertItem(L"Child two", root);
