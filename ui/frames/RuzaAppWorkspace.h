@@ -20,3 +20,10 @@ public:
 
 // The application workspace; NULL when there is none.
 CRuzaAppWorkspace* GetAppWorkspace();
+
+// Messages a dialog sends its child controls to switch their drawing: wParam
+// the visual manager's look (BOOL), glass (BOOL); backstage mode takes no
+// value and is switched on for good. Each control answers 0.
+extern const UINT RUZA_ONSETCONTROLVMMODE;
+extern const UINT RUZA_ONSETCONTROLAERO;
+extern const UINT RUZA_ONSETCONTROBACKSTAGEMMODE;

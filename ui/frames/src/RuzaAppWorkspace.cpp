@@ -1,5 +1,11 @@
 #include "ui/frames/RuzaAppWorkspace.h"
 
+#include "user/user.h"
+
+const UINT RUZA_ONSETCONTROLVMMODE = ::RegisterWindowMessageW(L"RUZA_ONSETCONTROLVMMODE");
+const UINT RUZA_ONSETCONTROLAERO = ::RegisterWindowMessageW(L"RUZA_ONSETCONTROLAERO");
+const UINT RUZA_ONSETCONTROBACKSTAGEMMODE = ::RegisterWindowMessageW(L"RUZA_ONSETCONTROBACKSTAGEMMODE");
+
 namespace {
 
 // Nothing in the layer installs a workspace.
