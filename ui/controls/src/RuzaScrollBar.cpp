@@ -44,10 +44,10 @@ constexpr int kThumbSnapBackDistance = 150;
 constexpr int kMinTrackForThumb = 4;
 constexpr int kMinThumbLength = 8;
 // Menu glyphs of the arrow buttons.
-constexpr int kGlyphArrowDown = 13;
-constexpr int kGlyphArrowRight = 20;
-constexpr int kGlyphArrowLeft = 21;
-constexpr int kGlyphArrowUp = 24;
+constexpr int kScrollGlyphArrowDown = 13;
+constexpr int kScrollGlyphArrowRight = 20;
+constexpr int kScrollGlyphArrowLeft = 21;
+constexpr int kScrollGlyphArrowUp = 24;
 
 // a * b / c rounded half away from zero, in 64 bits; 0 for c == 0.
 int64_t MulDiv64(int64_t a, int64_t b, int64_t c) {
@@ -297,8 +297,8 @@ void CRuzaScrollBar::OnDrawButton(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHighli
 
     if (m_nVisualStyle == kStyleColors) {
         const COLORREF face = DrawColoredFace(pDC, rect, bHorz, bHighlighted, bPressed, bDisabled);
-        const int glyph = bHorz ? (bFirst ? kGlyphArrowLeft : kGlyphArrowRight)
-                                : (bFirst ? kGlyphArrowUp : kGlyphArrowDown);
+        const int glyph = bHorz ? (bFirst ? kScrollGlyphArrowLeft : kScrollGlyphArrowRight)
+                                : (bFirst ? kScrollGlyphArrowUp : kScrollGlyphArrowDown);
         int state;
         if (bDisabled)
             state = CRuzaDrawManager::IsDarkColor(face) ? CRuzaMenuGlyphImages::stateDarkGrey

@@ -22,7 +22,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kGlassGlowSize = 6;
+constexpr int kStaticGlassGlowSize = 6;
 // Style bits of the etched kinds; SS_ETCHEDVERT has both.
 constexpr DWORD kEtchedBit = 0x10;
 constexpr DWORD kEtchedVertBits = 0x11;
@@ -94,7 +94,7 @@ void CRuzaStatic::DoPaint(CDC* pDC) {
         pDC->SetBkMode(oldMode);
         pDC->SetTextColor(oldColor);
     } else {
-        vm->OnDrawTextOnGlass(pDC, text, client, format, kGlassGlowSize, enabled ? m_clrText : sys.colorGrayText);
+        vm->OnDrawTextOnGlass(pDC, text, client, format, kStaticGlassGlowSize, enabled ? m_clrText : sys.colorGrayText);
     }
     pDC->SelectObject(oldFont);
 }

@@ -1,5 +1,7 @@
 #include "ui/grid/RuzaGridColumnsInfo.h"
 
+#include "ui/foundation/RuzaIntMath.h"
+
 #include "ui/grid/RuzaGridCtrl.h"
 
 #include <algorithm>
@@ -16,9 +18,6 @@ long long ScaleUp(long long value, double scale) {
     return (long long)std::ceil((double)value * scale - 1e-9);
 }
 
-int ClampToInt(long long value) {
-    return (int)std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value));
-}
 
 }  // namespace
 

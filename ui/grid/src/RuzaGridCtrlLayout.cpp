@@ -2,19 +2,13 @@
 // the grid's layout and metrics.
 #include "ui/grid/RuzaGridCtrl.h"
 
+#include "ui/foundation/RuzaIntMath.h"
+
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridMergedCells.h"
 
 #include <algorithm>
 #include <climits>
-
-namespace {
-
-int ClampToInt(long long value) {
-    return (int)std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value));
-}
-
-}  // namespace
 
 void CRuzaGridCtrl::ForEachCachedRow(const std::function<void(CRuzaGridRow*, int)>& visit) {
     for (POSITION pos = m_Cache.GetPages().GetHeadPosition(); pos != NULL;) {

@@ -2,6 +2,8 @@
 // the sorted or grouped insertion that builds the grid's display list.
 #include "ui/grid/RuzaGridRow.h"
 
+#include "ui/foundation/RuzaIntMath.h"
+
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridItem.h"
 
@@ -11,9 +13,6 @@
 
 namespace {
 
-int ClampToInt(long long value) {
-    return (int)std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value));
-}
 
 // Converts screen pixel widths to the printer's while printing.
 class CWidthScale {

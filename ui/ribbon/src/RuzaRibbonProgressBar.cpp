@@ -1,5 +1,7 @@
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 
+#include "ui/foundation/RuzaIntMath.h"
+
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -8,14 +10,6 @@
 #include <climits>
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonProgressBar, CRuzaBaseRibbonElement)
-
-namespace {
-
-int ClampToInt(long long value) {
-    return (int)std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value));
-}
-
-}  // namespace
 
 CRuzaRibbonProgressBar::CRuzaRibbonProgressBar() { InitProgress(); }
 
