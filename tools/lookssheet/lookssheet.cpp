@@ -1,5 +1,6 @@
 // Draws every element of the looks built so far, in each of its states, on
-// one sheet and saves it as a PNG for a person to look at.
+// one sheet and saves it as a PNG for a person to look at; each element in
+// the base look stands beside the same element in the XP look.
 // Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -22,7 +23,9 @@
 #include "ui/visualmanager/RuzaControlRenderer.h"
 #include "ui/visualmanager/RuzaShadowRenderer.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
+#include "LookSample.h"
 #include "SheetSample.h"
 
 #include <cstdio>
@@ -276,11 +279,25 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
 
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
+    CRuzaVisualManagerXP xp(TRUE);
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory category;
     category.m_pParentRibbonBar = &bar;
     category.m_nContextColor = 0;
-    const std::vector<Sample> samples = Samples(*vm, bar, category);
+    // Every element twice, side by side: in the base look, then in the XP
+    // look.
+    CRuzaVisualManager* const looks[] = {vm, &xp};
+    std::vector<Sample> samples;
+    std::vector<Sample> perLook[2];
+    for (int look = 0; look < 2; ++look) {
+        perLook[look] = Samples(*looks[look], bar, category);
+        std::vector<Sample> elements = ElementSamples(*looks[look]);
+        perLook[look].insert(perLook[look].end(), elements.begin(), elements.end());
+    }
+    for (size_t i = 0; i < perLook[0].size(); ++i) {
+        samples.push_back(perLook[0][i]);
+        samples.push_back({L"XP: " + perLook[1][i].label, perLook[1][i].draw});
+    }
 
     const int rows = ((int)samples.size() + kColumns - 1) / kColumns;
     const int height = rows * (kCellHeight + kLabelHeight);

@@ -17,6 +17,9 @@ public:
     CRuzaToolbarMenuButton* GetParentButton() const { return m_pParentBtn; }
     // The popup menu that opened this one; NULL for a top-level popup.
     CRuzaPopupMenu* GetParentPopupMenu() const;
+    // The item at that position of the menu's bar; NULL when out of range
+    // or when the menu has no bar yet.
+    CRuzaToolbarMenuButton* GetMenuItem(int index) const;
     // Marks the menu as having switched its opening animation off.
     void DisableAnimation(BOOL disable = TRUE) { m_bAnimationDisabled = disable; }
     BOOL IsAnimationDisabled() const { return m_bAnimationDisabled; }

@@ -66,6 +66,17 @@ inline void DistinctBarColors() {
     sys.penBarShadow.CreatePen(PS_SOLID, 1, kBarShadow);
 }
 
+// A bar of any kind whose protected look flags a test sets.
+template <typename Bar>
+class TestBar : public Bar {
+public:
+    void SetDialog(BOOL dialog, BOOL viaLook = FALSE) {
+        this->m_bIsDlgControl = dialog;
+        this->visualManagerMode = viaLook;
+    }
+    void SetGlass(BOOL glass) { this->aeroMode = glass; }
+};
+
 // Tagged system colours and a temporary base manager (the active one, if
 // any, stays as it is).
 class BaseLookTest : public testing::Test {

@@ -17,17 +17,6 @@ using namespace baselooktest;
 
 namespace {
 
-// A bar of any kind whose protected look flags a test sets.
-template <typename Bar>
-class TestBar : public Bar {
-public:
-    void SetDialog(BOOL dialog, BOOL viaLook = FALSE) {
-        this->m_bIsDlgControl = dialog;
-        this->visualManagerMode = viaLook;
-    }
-    void SetGlass(BOOL glass) { this->aeroMode = glass; }
-};
-
 class BarsLook : public BaseLookTest {
 protected:
     void SetUp() override {

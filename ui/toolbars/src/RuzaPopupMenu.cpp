@@ -29,3 +29,20 @@ CRuzaPopupMenu* CRuzaPopupMenu::GetParentPopupMenu() const {
     return frame != NULL && frame->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenu)) ? static_cast<CRuzaPopupMenu*>(frame)
                                                                             : NULL;
 }
+
+CRuzaToolbarMenuButton* CRuzaPopupMenu::GetMenuItem(int index) const {
+    if (GetSafeHwnd() == NULL) {
+        return NULL;
+    }
+    // The menu's bar is its child window of the popup menu bar class.
+    for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* wnd = CWnd::FromHandlePermanent(child);
+        if (wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) {
+            CRuzaToolbarButton* item = static_cast<CRuzaPopupMenuBar*>(wnd)->GetButton(index);
+            return item != NULL && item->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton))
+                       ? static_cast<CRuzaToolbarMenuButton*>(item)
+                       : NULL;
+        }
+    }
+    return NULL;
+}

@@ -5,6 +5,7 @@
 
 #include "gdi/afxgdi.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 
@@ -59,6 +60,16 @@ inline void Frame(CDC* pDC, const CRect& rect, COLORREF color) {
     Frame3d(pDC, rect, color, color);
 }
 
+// A one-pixel frame in one colour that carries alpha while drawing on glass.
+inline void FrameGlassAware(CDC* pDC, const CRect& rect, COLORREF color) {
+    if (IsDrawOnGlass()) {
+        CRuzaDrawManager dm(*pDC);
+        dm.DrawRect(rect, kNoColor, color);
+    } else {
+        Frame(pDC, rect, color);
+    }
+}
+
 inline void FillSolid(CDC* pDC, const CRect& rect, COLORREF color) {
     const COLORREF clrBack = pDC->GetBkColor();
     pDC->FillSolidRect(rect, color);
@@ -106,6 +117,41 @@ inline void ClipToPolygon(CDC* pDC, const POINT* points, int count) {
     CRgn region;
     region.CreatePolygonRgn(devicePoints.data(), count, WINDING);
     pDC->SelectClipRgn(&region, RGN_AND);
+}
+
+// A bar rectangle shrinks by one pixel on each side whose border bit
+// (CBRS_BORDER_LEFT, _TOP, _RIGHT, _BOTTOM) is set.
+inline void ShrinkByBorderBits(CRect& rect, DWORD style) {
+    if (style & 0x0100L) {
+        rect.left++;
+    }
+    if (style & 0x0200L) {
+        rect.top++;
+    }
+    if (style & 0x0400L) {
+        rect.right--;
+    }
+    if (style & 0x0800L) {
+        rect.bottom--;
+    }
+}
+
+// The edges of a colour box of a palette: a frame with both edges, else the
+// left and right columns and the top or bottom row that is asked for.
+inline void DrawPaletteBoxEdges(CDC* pDC, const CRect& rect, BOOL topEdge, BOOL bottomEdge, COLORREF color) {
+    if (topEdge && bottomEdge) {
+        Frame(pDC, rect, color);
+        return;
+    }
+    CPen pen(PS_SOLID, 1, color);
+    PenLine(pDC, rect.left, rect.top, rect.left, rect.bottom, &pen);
+    PenLine(pDC, rect.right - 1, rect.top, rect.right - 1, rect.bottom, &pen);
+    if (topEdge) {
+        PenLine(pDC, rect.left, rect.top, rect.right, rect.top, &pen);
+    }
+    if (bottomEdge) {
+        PenLine(pDC, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1, &pen);
+    }
 }
 
 }  // namespace baselook

@@ -127,18 +127,7 @@ void CRuzaVisualManager::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRe
         pDC->FillSolidRect(rect.left, rect.top + 1, width, 1, clrLight);
     }
     pDC->SetBkColor(clrBack);
-    if (style & CBRS_BORDER_LEFT) {
-        rect.left++;
-    }
-    if (style & CBRS_BORDER_TOP) {
-        rect.top++;
-    }
-    if (style & CBRS_BORDER_RIGHT) {
-        rect.right--;
-    }
-    if (style & CBRS_BORDER_BOTTOM) {
-        rect.bottom--;
-    }
+    ShrinkByBorderBits(rect, style);
 }
 
 void CRuzaVisualManager::OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu*, CRect rect) {

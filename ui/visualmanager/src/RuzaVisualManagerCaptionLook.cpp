@@ -16,6 +16,7 @@
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
+#include "ui/visualmanager/src/TasksPanePaint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -375,41 +376,7 @@ void CRuzaVisualManager::OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageLi
         return;
     }
     CRuzaDCStateScope scope(pDC);
-    const CRuzaTasksPane* pane = PaneOf(task->m_pGroup);
-    CRect rectText = rect;
-    if (icons != NULL && task->m_nIcon >= 0) {
-        int cx = 0;
-        int cy = 0;
-        icons->GetIconSize(&cx, &cy);
-        if (cx > 0) {
-            icons->Draw(pDC, task->m_nIcon, rect.TopLeft(), ILD_TRANSPARENT);
-            rectText.left += cx + PaneValue(pane != NULL ? pane->m_nTaskIconOffset : -1, m_nTaskIconOffset);
-        }
-    }
-
-    const BOOL label = task->m_uiCommandID == 0;
-    CFont* font = &sys.fontRegular;
-    COLORREF clrText = OrDefault(task->m_clrText, sys.colorWindowText);
-    if (label) {
-        font = task->m_bIsBold ? &sys.fontBold : &sys.fontRegular;
-    } else if (!task->m_bEnabled) {
-        clrText = sys.colorGrayText;
-    } else if (highlighted) {
-        font = &sys.fontUnderline;
-        clrText = OrDefault(task->m_clrTextHot, sys.colorWindowText);
-    }
-    pDC->SelectObject(font);
-    pDC->SetTextColor(clrText);
-
-    const BOOL wrap = pane != NULL && (label ? pane->m_bWrapLabels : pane->m_bWrapTasks);
-    if (wrap) {
-        pDC->DrawText(task->m_strName, rectText, DT_WORDBREAK);
-        return;
-    }
-    CString text = task->m_strName;
-    text.Remove(L'\n');
-    text.Remove(L'\r');
-    pDC->DrawText(text, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    DrawTaskContent(pDC, task, icons, highlighted, sys.colorWindowText, m_nTaskIconOffset);
 }
 
 void CRuzaVisualManager::OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph,

@@ -21,6 +21,7 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/src/BaseLookPaint.h"
 
 #include <algorithm>
 
@@ -862,26 +863,7 @@ void CRuzaVisualManager::OnDrawRibbonColorPaletteBox(CDC* pDC, CRuzaRibbonColorB
         CBrush brush(color);
         pDC->FillRect(rectBox, &brush);
     }
-    const COLORREF clrOutline = Sys().colorButtonShadow;
-    if (drawTopEdge && drawBottomEdge) {
-        FrameRect(pDC, rect, clrOutline);
-    } else {
-        CPen pen(PS_SOLID, 1, clrOutline);
-        CPen* oldPen = pDC->SelectObject(&pen);
-        pDC->MoveTo(rect.left, rect.top);
-        pDC->LineTo(rect.left, rect.bottom);
-        pDC->MoveTo(rect.right - 1, rect.top);
-        pDC->LineTo(rect.right - 1, rect.bottom);
-        if (drawTopEdge) {
-            pDC->MoveTo(rect.left, rect.top);
-            pDC->LineTo(rect.right, rect.top);
-        }
-        if (drawBottomEdge) {
-            pDC->MoveTo(rect.left, rect.bottom - 1);
-            pDC->LineTo(rect.right, rect.bottom - 1);
-        }
-        pDC->SelectObject(oldPen);
-    }
+    baselook::DrawPaletteBoxEdges(pDC, rect, drawTopEdge, drawBottomEdge, Sys().colorButtonShadow);
     if (highlighted) {
         pDC->Draw3dRect(rect, Sys().colorBarHighlight, Sys().colorBarShadow);
     } else if (checked) {
