@@ -1,0 +1,159 @@
+// What the tests of the gradient look share: a fixture with tagged system
+// colours that makes the look under one of the theme's colour schemes,
+// scripted through the fake theme module, and the colours the theme answers.
+#pragma once
+
+#include "XPLookTest.h"
+
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+
+namespace look2003test {
+
+using namespace xplooktest;
+
+// The theme's colour scheme a test runs under.
+enum class Scheme { None, Other, Blue, Olive, Silver };
+
+inline const char* SchemeName(Scheme scheme) {
+    switch (scheme) {
+    case Scheme::None:
+        return "none";
+    case Scheme::Other:
+        return "other";
+    case Scheme::Blue:
+        return "blue";
+    case Scheme::Olive:
+        return "olive";
+    case Scheme::Silver:
+        return "silver";
+    }
+    return "?";
+}
+
+// Theme colours the fake answers.
+constexpr COLORREF kAccentPush = RGB(255, 210, 120);       // button part 1, accent hint
+constexpr COLORREF kAccentRadio = RGB(250, 170, 60);       // button part 2, accent hint
+constexpr COLORREF kFrameFillHint = RGB(225, 110, 40);     // window part 18, fill hint
+constexpr COLORREF kRadioBorderHint = RGB(110, 130, 190);  // button part 2, border hint
+constexpr COLORREF kDefaultedAccent = RGB(90, 140, 215);   // button part 1 state 5, accent hint
+constexpr COLORREF kExplorerGradient1 = RGB(200, 210, 240);
+constexpr COLORREF kExplorerGradient2 = RGB(120, 140, 220);
+constexpr COLORREF kExplorerGroupFill = RGB(230, 235, 250);
+constexpr COLORREF kExplorerSpecialFill = RGB(40, 80, 200);
+constexpr COLORREF kExplorerSpecialHint = RGB(240, 240, 255);
+constexpr COLORREF kExplorerGroupBorder = RGB(250, 250, 254);
+
+// The menu-highlight colour of the window theme, the base of the
+// standard schemes (the fake answers the tagged system colours).
+inline COLORREF ThemeBase() {
+    return SysColorTags::Tag(COLOR_MENUHILIGHT);
+}
+
+inline COLORREF Mix(COLORREF a, COLORREF b, double lightness, int weightA, int weightB) {
+    return CRuzaDrawManager::MixColorsWeighted(a, b, lightness, weightA, weightB);
+}
+
+inline COLORREF Scale(COLORREF color, int percent) {
+    return CRuzaDrawManager::ScaleColor(color, percent);
+}
+
+// Scripts the fake module for the scheme: the theme file and colour name,
+// and every theme colour above. Without a scheme every theme is refused and
+// the theme name cannot be read.
+inline void ScriptTheme(FakeThemeProvider& provider, Scheme scheme, BOOL colors = TRUE) {
+    switch (scheme) {
+    case Scheme::None:
+        provider.SetThemesOff(TRUE);
+        provider.SetThemeNameFails();
+        return;
+    case Scheme::Other:
+        provider.SetThemeName(L"C:\\WINDOWS\\Resources\\Themes\\Zune\\Zune.msstyles", L"NormalColor");
+        break;
+    case Scheme::Blue:
+        provider.SetThemeName(L"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", L"NormalColor");
+        break;
+    case Scheme::Olive:
+        provider.SetThemeName(L"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", L"HomeStead");
+        break;
+    case Scheme::Silver:
+        provider.SetThemeName(L"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", L"Metallic");
+        break;
+    }
+    // The scheme test itself reads the push button's accent.
+    provider.SetColor(L"BUTTON", 1, 0, TMT_ACCENTCOLORHINT, kAccentPush);
+    if (!colors) {
+        return;
+    }
+    provider.SetColor(L"BUTTON", 2, 0, TMT_ACCENTCOLORHINT, kAccentRadio);
+    provider.SetColor(L"WINDOW", 18, 0, TMT_FILLCOLORHINT, kFrameFillHint);
+    provider.SetColor(L"BUTTON", 2, 0, TMT_BORDERCOLORHINT, kRadioBorderHint);
+    provider.SetColor(L"BUTTON", 1, 5, TMT_ACCENTCOLORHINT, kDefaultedAccent);
+    provider.SetColor(L"EXPLORERBAR", 0, 0, TMT_GRADIENTCOLOR1, kExplorerGradient1);
+    provider.SetColor(L"EXPLORERBAR", 0, 0, TMT_GRADIENTCOLOR2, kExplorerGradient2);
+    provider.SetColor(L"EXPLORERBAR", 5, 0, TMT_FILLCOLOR, kExplorerGroupFill);
+    provider.SetColor(L"EXPLORERBAR", 12, 0, TMT_FILLCOLOR, kExplorerSpecialFill);
+    provider.SetColor(L"EXPLORERBAR", 9, 0, TMT_FILLCOLORHINT, kExplorerSpecialHint);
+    provider.SetColor(L"EXPLORERBAR", 5, 0, TMT_BORDERCOLOR, kExplorerGroupBorder);
+}
+
+class Look2003Test : public testing::Test {
+protected:
+    void SetUp() override {
+        TavSetScreenSettings(1920, 1080, 32, 96);
+        // The active manager exists before the colours are tagged: making
+        // it re-reads the system colours.
+        CRuzaVisualManager::GetInstance();
+        SysColorTags::Apply();
+        CRuzaSystemData& sys = GetGlobalData();
+        m_vista = sys.isWindowsVistaOrLater;
+        m_windows7 = sys.isWindows7OrLater;
+        // The theme's own accent colours unless a test asks for Vista.
+        sys.isWindowsVistaOrLater = FALSE;
+    }
+    void TearDown() override {
+        delete m_look;
+        m_look = nullptr;
+        CRuzaSystemData& sys = GetGlobalData();
+        sys.isWindowsVistaOrLater = m_vista;
+        sys.isWindows7OrLater = m_windows7;
+        sys.isBlackHighContrast = FALSE;
+        sys.isWhiteHighContrast = FALSE;
+        CRuzaToolBarImages::SetDrawOnGlass(FALSE);
+        CRuzaToolBar::SetLargeIcons(FALSE);
+        FakeThemeProvider::Install().SetThemesOff(TRUE);
+        TavSetScreenSettings(1920, 1080, 32, 96);
+        SysColorTags::Restore();
+        CRuzaMenuGlyphImages::CleanUp();
+    }
+
+    // A new look under the scheme (the previous one goes).
+    CRuzaVisualManager2003* MakeLook(Scheme scheme, BOOL themeColors = TRUE) {
+        delete m_look;
+        m_look = nullptr;
+        ScriptTheme(FakeThemeProvider::Install(), scheme, themeColors);
+        m_look = new CRuzaVisualManager2003;
+        return m_look;
+    }
+    // The screen depth; the system data and the look read it again.
+    void SetScreenBits(int bits) {
+        TavSetScreenSettings(1920, 1080, bits, 96);
+        GetGlobalData().UpdateSysColors();
+        m_look->OnUpdateSystemColors();
+    }
+    // High contrast as the look sees it, the tagged colours kept.
+    void SetHighContrast(BOOL black, BOOL white) {
+        GetGlobalData().isBlackHighContrast = black;
+        GetGlobalData().isWhiteHighContrast = white;
+        m_look->OnUpdateSystemColors();
+    }
+
+    CRuzaVisualManager2003* m_look = nullptr;
+
+private:
+    BOOL m_vista = FALSE;
+    BOOL m_windows7 = FALSE;
+};
+
+}  // namespace look2003test
