@@ -59,6 +59,31 @@ inline COLORREF Scale(COLORREF color, int percent) {
     return CRuzaDrawManager::ScaleColor(color, percent);
 }
 
+// The colour a two-colour gradient over the rectangle, as the looks draw
+// them, has at the point.
+inline COLORREF GradientAt(const CRect& rect, COLORREF start, COLORREF finish, BOOL horizontal, CPoint point,
+                           int startFlatPercent = 0) {
+    ProbeCanvas reference(rect.right + 1, rect.bottom + 1);
+    CRuzaDrawManager dm(*reference.DC());
+    dm.FillGradient(rect, start, finish, horizontal, startFlatPercent);
+    return reference.At(point.x, point.y);
+}
+
+// The colour the menu glyphs have in their black state (the strip maps
+// its black to the button text).
+inline COLORREF GlyphInk() {
+    ProbeCanvas canvas(20, 20);
+    CRuzaMenuGlyphImages::DrawCentered(canvas.DC(), 0, CRect(0, 0, 20, 20), CRuzaMenuGlyphImages::stateBlack);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            if (canvas.At(x, y) != kSentinel) {
+                return canvas.At(x, y);
+            }
+        }
+    }
+    return kSentinel;
+}
+
 // Scripts the fake module for the scheme: the theme file and colour name,
 // and every theme colour above. Without a scheme every theme is refused and
 // the theme name cannot be read.
