@@ -339,7 +339,10 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
 
     pDC->ExcludeClipRect(r, t - 2, std::max(r, (int)rectPages.right) + 2, b + 2);
     if (m_bGradientTabs && onTop) {
-        const std::vector<POINT> inner = {{l + 1, b}, {l + height, t + 1}, {r - 1, t + 1}};
+        // Cut with the outline, so that the light line ends at the cut too
+        // (our choice: it would otherwise run on past the cut edge).
+        std::vector<POINT> inner = {{l + 1, b}, {l + height, t + 1}, {r - 1, t + 1}};
+        CutAt(inner, rectPages.right);
         PolylineWithPen(pDC, inner, dark ? sys.colorBarDarkShadow : sys.colorBarHighlight);
     }
     if (active) {

@@ -261,7 +261,8 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
     }
     {
         CRuzaDCStateScope penScope(pDC);
-        pDC->SelectObject(&GetGlobalData().penBarShadow);
+        CPen pen(PS_SOLID, 1, sys.colorBarShadow);
+        pDC->SelectObject(&pen);
         pDC->Polyline(outline.data(), (int)outline.size());
     }
     if (highlighted && active && !tab->IsFocused()) {
