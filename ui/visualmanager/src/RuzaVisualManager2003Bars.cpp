@@ -111,6 +111,11 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
     }
     if (rectClip.IsRectEmpty()) {
         rectClip = rectClient;
+    } else {
+        // The bands below may reach past the client rectangle (one band
+        // across the desktop); they paint only where the caller asked (our
+        // choice).
+        pDC->IntersectClipRect(rectClip);
     }
 
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaCaptionBar))) {
