@@ -99,12 +99,13 @@ void AddBars(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                  }});
     for (BOOL flat : {FALSE, TRUE}) {
         s.push_back({flat ? L"Grippers, flat look" : L"Grippers", [&vm, flat](CDC* dc, CRect a) {
+                         const BOOL lookBefore = vm.m_bLook2000;
                          vm.m_bLook2000 = flat;
                          vm.OnDrawBarGripper(dc, CRect(a.left + 10, a.top + 8, a.left + 20, a.bottom - 8), TRUE, &bar);
                          vm.OnDrawBarGripper(dc, CRect(a.left + 40, a.top + 20, a.right - 10, a.top + 30), FALSE, &bar);
                          vm.OnDrawSeparator(dc, &bar, CRect(a.left + 24, a.top + 8, a.left + 32, a.bottom - 8), TRUE);
                          vm.OnDrawSeparator(dc, &bar, CRect(a.left + 40, a.top + 40, a.right - 10, a.top + 48), FALSE);
-                         vm.m_bLook2000 = FALSE;
+                         vm.m_bLook2000 = lookBefore;
                      }});
     }
     s.push_back({L"Menu border, shadow", [&vm](CDC* dc, CRect a) {

@@ -26,7 +26,6 @@
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
-#include "LookSample.h"
 #include "SheetSample.h"
 #include "ToolbarEndSamples.h"
 
@@ -297,8 +296,6 @@ int main(int argc, char** argv) {
     std::vector<Sample> perLook[kLooks];
     for (int look = 0; look < kLooks; ++look) {
         perLook[look] = Samples(*looks[look], bar, category);
-        std::vector<Sample> elements = ElementSamples(*looks[look]);
-        perLook[look].insert(perLook[look].end(), elements.begin(), elements.end());
     }
     for (size_t i = 0; i < perLook[0].size(); ++i) {
         samples.push_back(perLook[0][i]);
