@@ -147,7 +147,10 @@ protected:
         sys.isWhiteHighContrast = FALSE;
         CRuzaToolBarImages::SetDrawOnGlass(FALSE);
         CRuzaToolBar::SetLargeIcons(FALSE);
-        FakeThemeProvider::Install().SetThemesOff(TRUE);
+        // Later looks in this process find no theme and no theme name.
+        FakeThemeProvider& provider = FakeThemeProvider::Install();
+        provider.SetThemesOff(TRUE);
+        provider.SetThemeNameFails();
         TavSetScreenSettings(1920, 1080, 32, 96);
         SysColorTags::Restore();
         CRuzaMenuGlyphImages::CleanUp();
