@@ -25,3 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$build/tests/pdf/fuzz_repair_file" -max_total_time="$seconds" -max_len=65536 -timeout=60 \
   -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus"
+
+# The component layer's readers of outside data (style texts, registry
+# values), 20 seconds each.
+"$root/tools/fuzz_ui.sh" 20

@@ -8,7 +8,14 @@ target_compile_options(taviro_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-strict-aliasing>)
 target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
 if(TAVIRO_SANITIZE)
-  target_compile_options(taviro_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Test programs (TAVIRO_TEST_PROGRAM) check memory in their own code too
+  # but leave the undefined-behaviour checks to the libraries under test,
+  # see _taviro_test_program. Line tables are all the reports need; full
+  # debug info would double the build's time for nothing they print.
+  set(not_test "$<NOT:$<BOOL:$<TARGET_PROPERTY:TAVIRO_TEST_PROGRAM>>>")
+  target_compile_options(taviro_options INTERFACE
+    "-fsanitize=address$<${not_test}:$<COMMA>undefined>" "$<${not_test}:-fno-sanitize-recover=undefined>"
+    -fno-omit-frame-pointer -g1)
   target_link_options(taviro_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -24,43 +31,68 @@ function(taviro_library target)
     target_include_directories(${target} PUBLIC ${A_DIR}/include)
   endif()
   if(TAVIRO_UNITY AND NOT A_NO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVIRO_UNITY_BATCH})
   endif()
 endfunction()
 
-# taviro_tests(<prefix> DIR <dir> LABELS <l...> DEPS <libs...> [SANITIZE])
-# One GoogleTest executable per .cpp in <dir>, named <prefix>_<file stem>, its
-# tests labelled. SANITIZE puts them in the set that the sanitizer build runs.
+# Test programs are built for speed of building: without optimisation and
+# with line tables only (enough for stack traces), whatever the build type;
+# the libraries they test keep the build type's flags.
+set(TAVIRO_TEST_FLAGS -O0 -g1 CACHE STRING "Compile options of the test programs")
+
+# taviro_tests(<prefix> DIR <dir> LABELS <l...> DEPS <libs...> [SANITIZE] [OWN <stem...>])
+# One GoogleTest program <prefix> of every .cpp in <dir>, its tests labelled.
+# A file named in OWN (by its stem) is a program of its own,
+# <prefix>_<stem>: for a test that needs its own resources or its own
+# application object. SANITIZE puts them in the set that the sanitizer
+# build runs.
 function(taviro_tests prefix)
-  cmake_parse_arguments(A "SANITIZE" "DIR;LABELS" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "SANITIZE" "DIR;LABELS" "DEPS;OWN" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
+  set(shared)
+  foreach(src IN LISTS srcs)
+    get_filename_component(stem ${src} NAME_WE)
+    if(stem IN_LIST A_OWN)
+      _taviro_test_program(${prefix}_${stem} ${src})
+    else()
+      list(APPEND shared ${src})
+    endif()
+  endforeach()
+  if(shared)
+    _taviro_test_program(${prefix} ${shared})
+  endif()
+endfunction()
+
+# One test program of taviro_tests (whose arguments it reads).
+macro(_taviro_test_program target)
   # One label per test: the module, with ":sanitized" for the sanitizer set
   # (ctest -L takes a regular expression, so -L sanitized selects them).
   set(labels "${A_LABELS}")
   if(A_SANITIZE)
     set(labels "${labels}:sanitized")
   endif()
-  foreach(src IN LISTS srcs)
-    get_filename_component(stem ${src} NAME_WE)
-    set(target ${prefix}_${stem})
-    add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${target}
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS "${labels}"
-                 ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
-    # Tests never touch the user's registry store unless they choose a store.
-    target_compile_definitions(${target} PRIVATE
-      TAVIRO_SOURCE_DIR="${TAVIRO_ROOT}" TAVIRO_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    if(A_SANITIZE)
-      set_property(GLOBAL APPEND PROPERTY TAVIRO_SANITIZED_TESTS ${target})
-    endif()
-    if(TAVIRO_SANITIZE)
-      target_sources(${target} PRIVATE ${TAVIRO_ROOT}/tests/lsan_suppressions.cpp)
-    endif()
-  endforeach()
-endfunction()
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${target} PRIVATE ${TAVIRO_TEST_FLAGS})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${labels}"
+               ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
+  # Tests never touch the user's registry store unless they choose a store.
+  target_compile_definitions(${target} PRIVATE
+    TAVIRO_SOURCE_DIR="${TAVIRO_ROOT}" TAVIRO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(A_SANITIZE)
+    set_property(GLOBAL APPEND PROPERTY TAVIRO_SANITIZED_TESTS ${target})
+  endif()
+  if(TAVIRO_SANITIZE)
+    target_sources(${target} PRIVATE ${TAVIRO_ROOT}/tests/lsan_suppressions.cpp)
+  endif()
+  # In the sanitizer build the test code gets the address checks but not
+  # the undefined-behaviour checks, which would nearly double its compile
+  # time for faults in the tests alone; the libraries under test get both.
+  set_property(TARGET ${target} PROPERTY TAVIRO_TEST_PROGRAM ON)
+endmacro()
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 
 # taviro_ui_folder(): adds every .cpp of the calling folder and its src/ to the

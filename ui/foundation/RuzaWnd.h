@@ -70,4 +70,7 @@ public:
     afx_msg LRESULT OnTabletQuerySystemGestureStatus(WPARAM, LPARAM);
     afx_msg LRESULT OnSetFont(WPARAM, LPARAM);
     afx_msg HFONT OnGetFont();
+    // Set by the parent dialog; each stores the flag and returns 0.
+    afx_msg LRESULT OnSetControlVMMode(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetControlAero(WPARAM, LPARAM);
 };

@@ -22,17 +22,14 @@ struct BrowseDlg {
     std::wstring chosen;
 };
 
-std::wstring Full(const std::wstring& path) {
+std::wstring FullFolderPath(const std::wstring& path) {
     std::wstring out;
     if (!TavFullWindowsPath(path.c_str(), out)) return std::wstring();
     if (out.size() > 3 && out.back() == L'\\') out.pop_back();
     return out;
 }
 
-bool IsFolder(const std::wstring& p) {
-    DWORD a = ::GetFileAttributesW(p.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
+using tavdlg::IsFolderPath;
 
 std::wstring Parent(const std::wstring& p) {
     if (p.size() <= 3) return std::wstring();
@@ -45,7 +42,7 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name) {
     return folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
 }
 
-std::wstring NameOf(const std::wstring& p) {
+std::wstring FolderName(const std::wstring& p) {
     if (p.size() <= 3) return p;
     return p.substr(p.find_last_of(L'\\') + 1);
 }
@@ -157,7 +154,7 @@ HTREEITEM ItemOf(HWND tree, BrowseDlg& d, const std::wstring& path) {
     for (size_t i = 1; i < chain.size(); ++i) {
         LoadChildren(tree, d, item);
         HTREEITEM child = FindChild(tree, d, item, chain[i]);
-        if (child == nullptr) child = AddItem(tree, d, item, NameOf(chain[i]), chain[i]);  // a hidden folder
+        if (child == nullptr) child = AddItem(tree, d, item, FolderName(chain[i]), chain[i]);  // a hidden folder
         ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
         item = child;
     }
@@ -175,8 +172,8 @@ void Selected(HWND hDlg, BrowseDlg& d, const std::wstring& path) {
 }
 
 void Select(HWND hDlg, BrowseDlg& d, const std::wstring& folder) {
-    std::wstring p = Full(folder);
-    if (p.empty() || !IsFolder(p) || !InsideRoot(d, p)) return;
+    std::wstring p = FullFolderPath(folder);
+    if (p.empty() || !IsFolderPath(p) || !InsideRoot(d, p)) return;
     HWND tree = Tree(hDlg);
     HTREEITEM item = ItemOf(tree, d, p);
     if (item != nullptr) {
@@ -196,8 +193,8 @@ void OnOK(HWND hDlg, BrowseDlg& d) {
         std::wstring typed = tavdlg::WindowText(edit);
         if (!typed.empty() && typed != d.current) {
             bool absolute = typed[0] == L'\\' || typed[0] == L'/' || (typed.size() >= 2 && typed[1] == L':');
-            std::wstring p = Full(absolute ? typed : Join(d.current, typed));
-            if (p.empty() || !IsFolder(p) || !InsideRoot(d, p)) {
+            std::wstring p = FullFolderPath(absolute ? typed : Join(d.current, typed));
+            if (p.empty() || !IsFolderPath(p) || !InsideRoot(d, p)) {
                 if ((d.bi->ulFlags & BIF_VALIDATE) && d.bi->lpfn != nullptr) {
                     if (d.bi->lpfn(hDlg, BFFM_VALIDATEFAILEDW, (LPARAM)typed.c_str(), d.bi->lParam) == 0)
                         d.ended = true;  // the callback closes the dialog: nothing chosen
@@ -231,7 +228,7 @@ void NewFolder(HWND hDlg, BrowseDlg& d) {
     }
 }
 
-BrowseDlg* StateOf(HWND h) { return (BrowseDlg*)::GetWindowLongPtrW(h, DWLP_USER); }
+BrowseDlg* BrowseStateOf(HWND h) { return (BrowseDlg*)::GetWindowLongPtrW(h, DWLP_USER); }
 
 INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -249,11 +246,11 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return FALSE;  // the focus is set
     }
     case tavdlg::kShownMessage:
-        if (BrowseDlg* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
+        if (BrowseDlg* d = BrowseStateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
         return TRUE;
     case BFFM_SETSELECTIONW:
     case BFFM_SETEXPANDED:
-        if (BrowseDlg* d = StateOf(hDlg)) {
+        if (BrowseDlg* d = BrowseStateOf(hDlg)) {
             std::wstring path;
             if (wParam) {
                 if (lParam != 0) path = (LPCWSTR)lParam;
@@ -273,7 +270,7 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         ::SetDlgItemTextW(hDlg, IDOK, (LPCWSTR)lParam);
         return TRUE;
     case WM_NOTIFY: {
-        BrowseDlg* d = StateOf(hDlg);
+        BrowseDlg* d = BrowseStateOf(hDlg);
         auto* nm = (NMTREEVIEWW*)lParam;
         if (d == nullptr || nm == nullptr || nm->hdr.idFrom != TAV_ID_BROWSE_TREE) return FALSE;
         HWND tree = nm->hdr.hwndFrom;
@@ -286,7 +283,7 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     case WM_COMMAND: {
-        BrowseDlg* d = StateOf(hDlg);
+        BrowseDlg* d = BrowseStateOf(hDlg);
         if (d == nullptr) return FALSE;
         switch (LOWORD(wParam)) {
         case IDOK:
@@ -307,7 +304,7 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t, UINT flags, const std::wstring& title) {
+LPCDLGTEMPLATE BuildBrowseTemplate(tavdlg::TemplateBuilder& t, UINT flags, const std::wstring& title) {
     const DWORD vis = WS_VISIBLE;
     short y = 6;
     t.Add(L"Static", title, TAV_ID_BROWSE_TITLE, SS_LEFT | SS_NOPREFIX | vis, 6, y, 212, 18);
@@ -347,7 +344,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW bi) {
     d.bi = bi;
     if (bi->pidlRoot != nullptr) {
         std::wstring root;
-        if (tavshell::PathOf(bi->pidlRoot, root)) d.root = Full(root);
+        if (tavshell::PathOf(bi->pidlRoot, root)) d.root = FullFolderPath(root);
     }
     WCHAR home[MAX_PATH];
     if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, 0, home))) d.home = home;
@@ -361,7 +358,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW bi) {
     HWND owner = tavdlg::OwnerTop(bi->hwndOwner);
     // The dialog is made hidden first: the callback's BFFM_INITIALIZED may
     // choose the folder the responder is told about.
-    HWND hDlg = ::CreateDialogIndirectParamW(nullptr, BuildTemplate(t, bi->ulFlags, title), owner, &BrowseProc,
+    HWND hDlg = ::CreateDialogIndirectParamW(nullptr, BuildBrowseTemplate(t, bi->ulFlags, title), owner, &BrowseProc,
                                              (LPARAM)&d);
     if (hDlg == nullptr) return nullptr;
 
@@ -376,8 +373,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW bi) {
     if (tavdlg::Ask(rq, answer)) {
         d.ended = true;
         if (answer.result == IDOK && !answer.folder.empty()) {
-            std::wstring p = Full(answer.folder);
-            if (!p.empty() && InsideRoot(d, p) && (IsFolder(p) || !(bi->ulFlags & BIF_RETURNONLYFSDIRS)))
+            std::wstring p = FullFolderPath(answer.folder);
+            if (!p.empty() && InsideRoot(d, p) && (IsFolderPath(p) || !(bi->ulFlags & BIF_RETURNONLYFSDIRS)))
                 d.chosen = p;
         }
     } else {
@@ -401,7 +398,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW bi) {
     if (::IsWindow(hDlg)) ::DestroyWindow(hDlg);
     if (d.chosen.empty()) return nullptr;
     if (bi->pszDisplayName != nullptr) {
-        std::wstring name = NameOf(d.chosen);
+        std::wstring name = FolderName(d.chosen);
         size_t n = std::min(name.size(), (size_t)MAX_PATH - 1);
         std::copy(name.begin(), name.begin() + (ptrdiff_t)n, bi->pszDisplayName);
         bi->pszDisplayName[n] = L'\0';

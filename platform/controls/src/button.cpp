@@ -18,7 +18,7 @@ struct ButtonState {
     HBITMAP bitmap = nullptr; // BS_BITMAP
 };
 
-std::unordered_map<HWND, ButtonState>& States() { return tavctl::WindowStates<ButtonState>(); }
+tavctl::WindowStateTable<ButtonState> ButtonStates() { return {}; }
 
 // Whether the mouse position of a message lies in the client area.
 bool InClient(HWND h, LPARAM l) {
@@ -27,18 +27,13 @@ bool InClient(HWND h, LPARAM l) {
     return PtInRect(&rc, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
 }
 
-UINT Type(HWND h) { return (UINT)(GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK); }
+UINT ButtonType(HWND h) { return (UINT)(GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK); }
 
 bool IsCheckType(UINT t) {
     return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE ||
            t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
 }
 bool IsPushType(UINT t) { return t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_OWNERDRAW; }
-
-void Notify(HWND h, WORD code) {
-    HWND parent = GetParent(h);
-    if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code), (LPARAM)h);
-}
 
 // Unchecks the other auto radio buttons of h's WS_GROUP group.
 void UncheckGroup(HWND h) {
@@ -53,15 +48,15 @@ void UncheckGroup(HWND h) {
         if (s == h) continue;
         wchar_t cls[16] = {};
         GetClassNameW(s, cls, 16);
-        if (_wcsicmp(cls, WC_BUTTONW) == 0 && Type(s) == BS_AUTORADIOBUTTON)
+        if (_wcsicmp(cls, WC_BUTTONW) == 0 && ButtonType(s) == BS_AUTORADIOBUTTON)
             SendMessageW(s, BM_SETCHECK, BST_UNCHECKED, 0);
     }
 }
 
 // What a completed click does: auto types change their check, then the parent hears BN_CLICKED.
 void Clicked(HWND h) {
-    auto& st = States()[h];
-    switch (Type(h)) {
+    auto& st = ButtonStates()[h];
+    switch (ButtonType(h)) {
     case BS_AUTOCHECKBOX:
         SendMessageW(h, BM_SETCHECK, st.check ? BST_UNCHECKED : BST_CHECKED, 0);
         break;
@@ -73,10 +68,10 @@ void Clicked(HWND h) {
         UncheckGroup(h);
         break;
     }
-    Notify(h, BN_CLICKED);
+    (void)tavctl::NotifyCommand(h, BN_CLICKED);
 }
 
-std::wstring Text(HWND h) {
+std::wstring ButtonText(HWND h) {
     int n = GetWindowTextLengthW(h);
     std::wstring s(n + 1, L'\0');
     GetWindowTextW(h, s.data(), n + 1);
@@ -84,9 +79,9 @@ std::wstring Text(HWND h) {
     return s;
 }
 
-void Paint(HWND h, HDC dc) {
-    auto& st = States()[h];
-    const UINT type = Type(h);
+void PaintButton(HWND h, HDC dc) {
+    auto& st = ButtonStates()[h];
+    const UINT type = ButtonType(h);
     const LONG style = GetWindowLongW(h, GWL_STYLE);
     const bool enabled = IsWindowEnabled(h);
     RECT rc;
@@ -113,7 +108,7 @@ void Paint(HWND h, HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     FillRect(dc, &rc, brush);
 
-    std::wstring text = Text(h);
+    std::wstring text = ButtonText(h);
 
     if (type == BS_GROUPBOX) {
         RECT t{8, 0, rc.right - 8, rc.bottom};
@@ -191,18 +186,18 @@ void Paint(HWND h, HDC dc) {
     if (oldFont) SelectObject(dc, oldFont);
 }
 
-void Redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }
+using tavctl::Redraw;
 
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
-        States()[h] = ButtonState{};
+        ButtonStates()[h] = ButtonState{};
         break;
     case WM_NCDESTROY:
-        States().erase(h);
+        ButtonStates().erase(h);
         break;
     case WM_GETDLGCODE:
-        switch (Type(h)) {
+        switch (ButtonType(h)) {
         case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         case BS_PUSHBUTTON:
         case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
@@ -212,14 +207,14 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         default: return DLGC_BUTTON;
         }
     case WM_NCHITTEST:
-        if (Type(h) == BS_GROUPBOX) return HTTRANSPARENT;
+        if (ButtonType(h) == BS_GROUPBOX) return HTTRANSPARENT;
         break;
     case WM_SETFONT:
-        States()[h].font = (HFONT)w;
+        ButtonStates()[h].font = (HFONT)w;
         if (LOWORD(l)) Redraw(h);
         return 0;
     case WM_GETFONT:
-        return (LRESULT)States()[h].font;
+        return (LRESULT)ButtonStates()[h].font;
     case WM_SETTEXT:
     case WM_ENABLE: {
         LRESULT r = DefWindowProcW(h, msg, w, l);
@@ -229,16 +224,16 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintButton);
     case WM_PRINTCLIENT:
-        Paint(h, (HDC)w);
+        PaintButton(h, (HDC)w);
         return 0;
     case WM_SETFOCUS:
-        States()[h].focused = true;
+        ButtonStates()[h].focused = true;
         Redraw(h);
         return 0;
     case WM_KILLFOCUS: {
-        auto& st = States()[h];
+        auto& st = ButtonStates()[h];
         st.focused = false;
         if (st.spaceDown) {
             st.spaceDown = false;
@@ -249,19 +244,19 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        if (Type(h) == BS_GROUPBOX) return 0;
-        auto& st = States()[h];
+        if (ButtonType(h) == BS_GROUPBOX) return 0;
+        auto& st = ButtonStates()[h];
         SetCapture(h);
         if (GetFocus() != h) SetFocus(h);
-        States()[h].tracking = true;
+        ButtonStates()[h].tracking = true;
         if (!st.pushed) {
-            States()[h].pushed = true;
+            ButtonStates()[h].pushed = true;
             Redraw(h);
         }
         return 0;
     }
     case WM_MOUSEMOVE: {
-        auto& st = States()[h];
+        auto& st = ButtonStates()[h];
         if (!st.tracking) return 0;
         bool in = InClient(h, l);
         if (in != st.pushed) {
@@ -271,7 +266,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_LBUTTONUP: {
-        auto& st = States()[h];
+        auto& st = ButtonStates()[h];
         if (!st.tracking) return 0;
         bool in = InClient(h, l);
         st.tracking = false;
@@ -282,17 +277,17 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_CAPTURECHANGED: {
-        auto it = States().find(h);
-        if (it != States().end() && it->second.tracking) {
-            it->second.tracking = false;
-            it->second.pushed = false;
+        ButtonState* st = ButtonStates().find(h);
+        if (st && st->tracking) {
+            st->tracking = false;
+            st->pushed = false;
             Redraw(h);
         }
         return 0;
     }
     case WM_KEYDOWN:
-        if (w == VK_SPACE && Type(h) != BS_GROUPBOX) {
-            auto& st = States()[h];
+        if (w == VK_SPACE && ButtonType(h) != BS_GROUPBOX) {
+            auto& st = ButtonStates()[h];
             if (!(l & 0x40000000)) {
                 st.spaceDown = true;
                 st.pushed = true;
@@ -303,7 +298,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         break;
     case WM_KEYUP:
         if (w == VK_SPACE) {
-            auto& st = States()[h];
+            auto& st = ButtonStates()[h];
             if (st.spaceDown) {
                 st.spaceDown = false;
                 st.pushed = false;
@@ -314,16 +309,16 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         break;
     case BM_CLICK:
-        if (Type(h) != BS_GROUPBOX && IsWindowEnabled(h)) Clicked(h);
+        if (ButtonType(h) != BS_GROUPBOX && IsWindowEnabled(h)) Clicked(h);
         return 0;
     case BM_GETCHECK:
-        return IsCheckType(Type(h)) ? States()[h].check : 0;
+        return IsCheckType(ButtonType(h)) ? ButtonStates()[h].check : 0;
     case BM_SETCHECK: {
-        UINT t = Type(h);
+        UINT t = ButtonType(h);
         if (!IsCheckType(t)) return 0;
         UINT v = (t == BS_3STATE || t == BS_AUTO3STATE) ? (UINT)(w & 3) : (w & 3) ? BST_CHECKED : BST_UNCHECKED;
         if (v > BST_INDETERMINATE) v = BST_INDETERMINATE;
-        auto& st = States()[h];
+        auto& st = ButtonStates()[h];
         if (st.check != v) {
             st.check = v;
             Redraw(h);
@@ -331,11 +326,11 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case BM_GETSTATE: {
-        auto& st = States()[h];
-        return (IsCheckType(Type(h)) ? st.check : 0) | (st.pushed ? BST_PUSHED : 0) | (st.focused ? BST_FOCUS : 0);
+        auto& st = ButtonStates()[h];
+        return (IsCheckType(ButtonType(h)) ? st.check : 0) | (st.pushed ? BST_PUSHED : 0) | (st.focused ? BST_FOCUS : 0);
     }
     case BM_SETSTATE: {
-        auto& st = States()[h];
+        auto& st = ButtonStates()[h];
         if (st.pushed != (w != 0)) {
             st.pushed = w != 0;
             Redraw(h);
@@ -343,7 +338,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case BM_SETIMAGE: {
-        auto& st = States()[h];
+        auto& st = ButtonStates()[h];
         HANDLE old;
         if (w == IMAGE_BITMAP) {
             old = st.bitmap;
@@ -358,8 +353,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return (LRESULT)old;
     }
     case BM_GETIMAGE:
-        if (w == IMAGE_BITMAP) return (LRESULT)States()[h].bitmap;
-        if (w == IMAGE_ICON) return (LRESULT)States()[h].icon;
+        if (w == IMAGE_BITMAP) return (LRESULT)ButtonStates()[h].bitmap;
+        if (w == IMAGE_ICON) return (LRESULT)ButtonStates()[h].icon;
         return 0;
     case BM_SETSTYLE: {
         LONG s = GetWindowLongW(h, GWL_STYLE);
@@ -368,7 +363,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

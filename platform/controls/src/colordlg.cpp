@@ -45,7 +45,7 @@ void SetNumber(HWND hDlg, int id, UINT v) {
     ::SetDlgItemTextW(hDlg, id, text);
 }
 
-ColorDlg* StateOf(HWND h) { return (ColorDlg*)::GetWindowLongPtrW(h, DWLP_USER); }
+ColorDlg* ColorStateOf(HWND h) { return (ColorDlg*)::GetWindowLongPtrW(h, DWLP_USER); }
 
 bool IsRightPart(int id) {
     return id == COLOR_RED || id == COLOR_GREEN || id == COLOR_BLUE || id == COLOR_CURRENT || id == COLOR_ADD ||
@@ -124,10 +124,10 @@ INT_PTR CALLBACK ColorProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return FALSE;  // the focus is set
     }
     case tavdlg::kShownMessage:
-        if (ColorDlg* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
+        if (ColorDlg* d = ColorStateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
         return TRUE;
     case WM_DRAWITEM: {
-        ColorDlg* d = StateOf(hDlg);
+        ColorDlg* d = ColorStateOf(hDlg);
         auto* di = (const DRAWITEMSTRUCT*)lParam;
         if (d == nullptr || di == nullptr) return FALSE;
         int id = (int)di->CtlID;
@@ -143,7 +143,7 @@ INT_PTR CALLBACK ColorProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_COMMAND: {
-        ColorDlg* d = StateOf(hDlg);
+        ColorDlg* d = ColorStateOf(hDlg);
         if (d == nullptr) return FALSE;
         int id = LOWORD(wParam);
         int code = HIWORD(wParam);
@@ -179,7 +179,7 @@ INT_PTR CALLBACK ColorProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t) {
+LPCDLGTEMPLATE BuildColorTemplate(tavdlg::TemplateBuilder& t) {
     const DWORD vis = WS_VISIBLE;
     t.Add(L"Static", L"&Basic colors:", 0xFFFF, SS_LEFT | vis, 6, 5, 140, 9);
     // The swatches: owner-drawn statics that report clicks.
@@ -233,7 +233,7 @@ BOOL ChooseColorW(LPCHOOSECOLORW cc) {
     tavdlg::TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_NOFAILCREATE |
                                   DS_CENTER,
                               WS_EX_DLGMODALFRAME, 248, 186, rq.caption);
-    INT_PTR r = ::DialogBoxIndirectParamW(nullptr, BuildTemplate(t), tavdlg::OwnerTop(cc->hwndOwner), &ColorProc,
+    INT_PTR r = ::DialogBoxIndirectParamW(nullptr, BuildColorTemplate(t), tavdlg::OwnerTop(cc->hwndOwner), &ColorProc,
                                           (LPARAM)&d);
     if (r == -1) {
         tavdlg::SetCommDlgError(CDERR_DIALOGFAILURE);

@@ -15,7 +15,6 @@ struct Combo {
     HWND h = nullptr;
     HWND edit = nullptr;
     HWND list = nullptr;
-    WNDPROC editProc = nullptr;
     HFONT font = nullptr;
     bool dropped = false;
     bool focused = false;
@@ -29,7 +28,7 @@ struct Combo {
     int shownSel = -1;         // the selection the parent last heard of
 };
 
-Combo* Get(HWND h) { return (Combo*)GetWindowLongPtrW(h, 0); }
+Combo* FindCombo(HWND h) { return tavctl::FindWindowState<Combo>(h); }
 
 LONG Style(const Combo& c) { return GetWindowLongW(c.h, GWL_STYLE); }
 UINT Kind(const Combo& c) { return (UINT)(Style(c) & 3); }
@@ -38,10 +37,7 @@ bool DropList(const Combo& c) { return Kind(c) == CBS_DROPDOWNLIST; }
 bool OwnerDraw(const Combo& c) { return (Style(c) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 bool HasStrings(const Combo& c) { return !OwnerDraw(c) || (Style(c) & CBS_HASSTRINGS); }
 
-void Notify(const Combo& c, WORD code) {
-    HWND parent = GetParent(c.h);
-    if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c.h), code), (LPARAM)c.h);
-}
+tavctl::Sent NotifyCombo(const Combo& c, WORD code) { return tavctl::NotifyCommand(c.h, code); }
 
 constexpr int kEdge = 2;  // sunken edge around the field
 
@@ -141,9 +137,7 @@ RECT DroppedRect(const Combo& c) {
 
 void Drop(Combo& c) {
     if (c.dropped || Simple(c) || !c.list) return;
-    const HWND h = c.h;
-    Notify(c, CBN_DROPDOWN);
-    if (!IsWindow(h) || c.dropped || !c.list) return;
+    if (!NotifyCombo(c, CBN_DROPDOWN).alive || c.dropped || !c.list) return;
     c.shownSel = CurSel(c);
     RECT r = DroppedRect(c);
     c.dropped = true;
@@ -160,22 +154,20 @@ void Drop(Combo& c) {
 void Close(Combo& c, bool accept, bool notifyEnd = true) {
     if (!c.dropped) return;
     c.dropped = false;
-    const HWND h = c.h;
-    if (notifyEnd) Notify(c, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     // The parent may destroy the combo box in answer to any notification.
-    if (!IsWindow(h) || !c.list) return;
+    if (notifyEnd && !NotifyCombo(c, accept ? CBN_SELENDOK : CBN_SELENDCANCEL).alive) return;
+    if (!c.list) return;
     if (!accept && CurSel(c) != c.shownSel) SendMessageW(c.list, LB_SETCURSEL, (WPARAM)c.shownSel, 0);
     if (GetCapture() == c.list) ReleaseCapture();
     SetWindowPos(c.list, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     Redraw(c);
-    Notify(c, CBN_CLOSEUP);
-    if (!IsWindow(h)) return;
+    if (!NotifyCombo(c, CBN_CLOSEUP).alive) return;
     if (accept && CurSel(c) != c.shownSel) {
         c.shownSel = CurSel(c);
         SyncEdit(c);
         Redraw(c);
-        Notify(c, CBN_SELCHANGE);
+        (void)NotifyCombo(c, CBN_SELCHANGE);
     }
 }
 
@@ -187,7 +179,7 @@ void UserSelChanged(Combo& c) {
     c.shownSel = sel;
     SyncEdit(c);
     Redraw(c);
-    Notify(c, CBN_SELCHANGE);
+    (void)NotifyCombo(c, CBN_SELCHANGE);
 }
 
 // Keys the field handles itself (from the combo or its edit); TRUE when used.
@@ -255,15 +247,16 @@ void EditTyped(Combo& c) {
     if (i >= 0) SendMessageW(c.list, LB_SETCARETINDEX, (WPARAM)i, 0);
 }
 
-// The procedure of the "Edit" class, which the combo's hook passes messages on to.
-std::atomic<WNDPROC> g_editProc{nullptr};
-
-LRESULT CALLBACK EditHook(HWND e, UINT msg, WPARAM w, LPARAM l) {
+// The combo box's field: keys that work the list, and the dialog codes.
+LRESULT CALLBACK FieldSubclass(HWND e, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
     HWND ch = GetParent(e);
-    Combo* c = ch ? Get(ch) : nullptr;
-    WNDPROC proc = c && c->editProc ? c->editProc : g_editProc.load();
-    if (!proc) return DefWindowProcW(e, msg, w, l);
-    if (!c || c->edit != e) return CallWindowProcW(proc, e, msg, w, l);
+    Combo* c = ch ? FindCombo(ch) : nullptr;
+    if (msg == WM_NCDESTROY) {
+        if (c && c->edit == e) c->edit = nullptr;
+        RemoveWindowSubclass(e, FieldSubclass, 0);
+        return DefSubclassProc(e, msg, w, l);
+    }
+    if (!c || c->edit != e) return DefSubclassProc(e, msg, w, l);
     switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -273,17 +266,14 @@ LRESULT CALLBACK EditHook(HWND e, UINT msg, WPARAM w, LPARAM l) {
         if (c->dropped && (w == L'\r' || w == 0x1B)) return 0;
         break;
     case WM_GETDLGCODE: {
-        LRESULT r = CallWindowProcW(proc, e, msg, w, l);
+        LRESULT r = DefSubclassProc(e, msg, w, l);
         const MSG* m = (const MSG*)l;
         if (c->dropped && m && (m->message == WM_KEYDOWN) && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
             r |= DLGC_WANTMESSAGE;
         return r | DLGC_WANTARROWS;
     }
-    case WM_NCDESTROY:
-        c->edit = nullptr;
-        return CallWindowProcW(proc, e, msg, w, l);
     }
-    return CallWindowProcW(proc, e, msg, w, l);
+    return DefSubclassProc(e, msg, w, l);
 }
 
 void Create(Combo& c, const CREATESTRUCTW* cs) {
@@ -329,11 +319,7 @@ void Create(Combo& c, const CREATESTRUCTW* cs) {
         if (st & CBS_OEMCONVERT) es |= ES_OEMCONVERT;
         c.edit = CreateWindowExW(0, L"Edit", L"", es, 0, 0, 0, 0, c.h, (HMENU)(INT_PTR)tavctl::kComboEditId, nullptr,
                                  nullptr);
-        if (c.edit) {
-            c.editProc = (WNDPROC)SetWindowLongPtrW(c.edit, GWLP_WNDPROC, (LONG_PTR)EditHook);
-            WNDPROC none = nullptr;
-            g_editProc.compare_exchange_strong(none, c.editProc);
-        }
+        if (c.edit) SetWindowSubclass(c.edit, FieldSubclass, 0, 0);
     }
     if (!Simple(c)) {
         c.sizing = true;
@@ -434,11 +420,10 @@ UINT ListMessage(UINT msg) {
 }
 
 LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    Combo* p = Get(h);
+    Combo* p = FindCombo(h);
     if (msg == WM_NCCREATE) {
-        auto* c = new Combo;
+        auto* c = &tavctl::WindowState<Combo>(h);
         c->h = h;
-        SetWindowLongPtrW(h, 0, (LONG_PTR)c);
         // Scroll bar styles are the list's: the combo itself has no bars.
         LONG st = GetWindowLongW(h, GWL_STYLE);
         c->listHScroll = (st & WS_HSCROLL) != 0;
@@ -456,8 +441,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     switch (msg) {
     case WM_NCDESTROY:
-        SetWindowLongPtrW(h, 0, 0);
-        delete p;
+        tavctl::FreeWindowState<Combo>(h);
         return DefWindowProcW(h, msg, w, l);
     case WM_CREATE:
         Create(c, (const CREATESTRUCTW*)l);
@@ -527,14 +511,14 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         }
         c.focused = true;
         Redraw(c);
-        Notify(c, CBN_SETFOCUS);
+        (void)NotifyCombo(c, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         if (c.edit) return 0;
         c.focused = false;
         Close(c, false);
         Redraw(c);
-        Notify(c, CBN_KILLFOCUS);
+        (void)NotifyCombo(c, CBN_KILLFOCUS);
         return 0;
     case WM_COMMAND:
         if ((HWND)l == c.edit && c.edit) {
@@ -542,23 +526,23 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             case EN_SETFOCUS:
                 c.focused = true;
                 SendMessageW(c.edit, EM_SETSEL, 0, -1);
-                Notify(c, CBN_SETFOCUS);
+                (void)NotifyCombo(c, CBN_SETFOCUS);
                 break;
             case EN_KILLFOCUS:
                 if (GetFocus() != h) {
                     c.focused = false;
                     Close(c, false);
-                    Notify(c, CBN_KILLFOCUS);
+                    (void)NotifyCombo(c, CBN_KILLFOCUS);
                 }
                 break;
             case EN_CHANGE:
                 if (!c.settingText) {
                     EditTyped(c);
-                    Notify(c, CBN_EDITCHANGE);
+                    (void)NotifyCombo(c, CBN_EDITCHANGE);
                 }
                 break;
             case EN_UPDATE:
-                if (!c.settingText) Notify(c, CBN_EDITUPDATE);
+                if (!c.settingText) (void)NotifyCombo(c, CBN_EDITUPDATE);
                 break;
             }
         }
@@ -734,7 +718,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case CB_DIR:
         return CB_ERR;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
@@ -742,14 +726,14 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 BOOL GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi) {
     wchar_t cls[16] = {};
     if (!IsWindow(hwndCombo) || !GetClassNameW(hwndCombo, cls, 16) || _wcsicmp(cls, WC_COMBOBOXW) != 0) return FALSE;
-    Combo* c = Get(hwndCombo);
+    Combo* c = FindCombo(hwndCombo);
     return c ? Info(*c, pcbi) : FALSE;
 }
 
 namespace tavctl {
 
 void ComboListDone(HWND combo, bool accept) {
-    Combo* c = IsWindow(combo) ? Get(combo) : nullptr;
+    Combo* c = IsWindow(combo) ? FindCombo(combo) : nullptr;
     if (!c) return;
     if (Simple(*c)) {
         if (accept) UserSelChanged(*c);
@@ -759,10 +743,10 @@ void ComboListDone(HWND combo, bool accept) {
 }
 
 void ComboListDblClk(HWND combo) {
-    Combo* c = IsWindow(combo) ? Get(combo) : nullptr;
-    if (c && Simple(*c)) Notify(*c, CBN_DBLCLK);
+    Combo* c = IsWindow(combo) ? FindCombo(combo) : nullptr;
+    if (c && Simple(*c)) (void)NotifyCombo(*c, CBN_DBLCLK);
 }
 
-BOOL RegisterComboBox() { return RegisterControlClass(WC_COMBOBOXW, ComboProc, sizeof(void*)); }
+BOOL RegisterComboBox() { return RegisterControlClass(WC_COMBOBOXW, ComboProc); }
 
 }  // namespace tavctl

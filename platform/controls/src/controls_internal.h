@@ -3,36 +3,142 @@
 
 #include "controls/controls.h"
 
-#include <unordered_map>
-
 namespace tavctl {
 
-// Registers a control class with the settings the controls share.
-inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc, int wndExtra = 0, LPCWSTR cursor = IDC_ARROW,
-                                 UINT style = CS_DBLCLKS) {
+// ---------------------------------------------------------------- per-window state
+// A control keeps its state behind a pointer in the first of its window's
+// extra bytes, which RegisterControlClass reserves. The window system
+// guards those bytes, so controls made on several threads at once do not
+// share a table.
+constexpr int kStateSlot = 0;
+constexpr int kStateBytes = sizeof(void*);
+
+// The state kept for `h`, or null (none yet, gone, or not a control).
+template <class T>
+T* FindWindowState(HWND h) {
+    return reinterpret_cast<T*>(GetWindowLongPtrW(h, kStateSlot));
+}
+
+// The state of `h`, made on first use.
+template <class T>
+T& WindowState(HWND h) {
+    T* s = FindWindowState<T>(h);
+    if (!s) {
+        s = new T();
+        SetWindowLongPtrW(h, kStateSlot, (LONG_PTR)s);
+    }
+    return *s;
+}
+
+// Frees the state of `h` (at WM_NCDESTROY).
+template <class T>
+void FreeWindowState(HWND h) {
+    T* s = FindWindowState<T>(h);
+    SetWindowLongPtrW(h, kStateSlot, 0);
+    delete s;
+}
+
+// The states of one control class, indexed by window.
+template <class T>
+struct WindowStateTable {
+    T& operator[](HWND h) const { return WindowState<T>(h); }
+    T* find(HWND h) const { return FindWindowState<T>(h); }
+    void erase(HWND h) const { FreeWindowState<T>(h); }
+};
+template <class T>
+WindowStateTable<T> WindowStates() {
+    return {};
+}
+
+// Registers a control class with the settings the controls share; its
+// windows have room for their state (see WindowState).
+inline BOOL RegisterControlClass(LPCWSTR name, WNDPROC proc, LPCWSTR cursor = IDC_ARROW, UINT style = CS_DBLCLKS) {
     WNDCLASSW wc{};
     wc.style = style;
     wc.lpfnWndProc = proc;
-    wc.cbWndExtra = wndExtra;
+    wc.cbWndExtra = kStateBytes;
     wc.hCursor = LoadCursorW(nullptr, cursor);
     wc.lpszClassName = name;
     return RegisterClassW(&wc) != 0;
 }
 
-// The state a control class keeps per window.
-template <class T>
-std::unordered_map<HWND, T>& WindowStates() {
-    static std::unordered_map<HWND, T> s;
-    return s;
+// What a control's window procedure leaves to DefWindowProc ends here. A
+// control message (WM_USER up to WM_APP) that arrives is one the control
+// does not implement: with tracing on (TAVIRO_TRACE) it is named, so a
+// caller that relies on it shows up.
+LRESULT DefControlProc(HWND h, UINT msg, WPARAM w, LPARAM l);
+
+// ---------------------------------------------------------------- notifications
+// What sending to another window left: its answer, and whether the sender
+// still exists. A parent may destroy the control, or the rows and items it
+// was holding, while it handles a notification: after a send, touch
+// nothing held before the call unless `alive`, and fetch states, rows and
+// items again by id.
+struct [[nodiscard]] Sent {
+    LRESULT result = 0;
+    bool alive = true;
+};
+
+// Sends `msg` to `to` for control `from`; a null `to` gets nothing.
+inline Sent SendFor(HWND from, HWND to, UINT msg, WPARAM w, LPARAM l) {
+    LRESULT r = to ? SendMessageW(to, msg, w, l) : 0;
+    return Sent{r, IsWindow(from) != FALSE};
 }
 
-// The state kept for `h`, or null.
-template <class T>
-T* FindWindowState(HWND h) {
-    auto& states = WindowStates<T>();
-    auto it = states.find(h);
-    return it == states.end() ? nullptr : &it->second;
+// WM_NOTIFY to the parent; `nm` (null: a bare header) gets its header
+// filled in from `h` and `code`.
+inline Sent Notify(HWND h, UINT code, NMHDR* nm = nullptr) {
+    NMHDR bare{};
+    if (!nm) nm = &bare;
+    nm->hwndFrom = h;
+    nm->idFrom = (UINT_PTR)GetDlgCtrlID(h);
+    nm->code = code;
+    return SendFor(h, GetParent(h), WM_NOTIFY, nm->idFrom, (LPARAM)nm);
 }
+
+// WM_COMMAND with a notification code to `to` (by default the parent).
+inline Sent NotifyCommand(HWND h, WORD code, HWND to = nullptr) {
+    return SendFor(h, to ? to : GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code), (LPARAM)h);
+}
+
+// WM_HSCROLL or WM_VSCROLL with a scroll code and position to the parent.
+inline Sent NotifyScroll(HWND h, bool vertical, WORD code, WORD pos = 0) {
+    return SendFor(h, GetParent(h), vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), (LPARAM)h);
+}
+
+// The client point a mouse message carries.
+inline POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
+
+// The position a WM_HSCROLL or WM_VSCROLL code asks for on the window's
+// own bar `bar`, from `pos` with the given line and page and the last
+// position; false for codes that move nothing (SB_ENDSCROLL). The message
+// carries 16 bits of the thumb's position; the bar knows all of it.
+inline bool ScrollRequest(HWND h, int bar, WPARAM w, int pos, int line, int page, int last, int* out) {
+    switch (LOWORD(w)) {
+    case SB_LINEUP: *out = pos - line; return true;  // SB_LINELEFT
+    case SB_LINEDOWN: *out = pos + line; return true;
+    case SB_PAGEUP: *out = pos - page; return true;
+    case SB_PAGEDOWN: *out = pos + page; return true;
+    case SB_TOP: *out = 0; return true;
+    case SB_BOTTOM: *out = last; return true;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_TRACKPOS;
+        const bool known = GetScrollInfo(h, bar, &si) && (si.nTrackPos & 0xFFFF) == (int)HIWORD(w);
+        *out = known ? si.nTrackPos : (int)HIWORD(w);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The window's style bits.
+inline DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+
+// Repaints the whole control without erasing.
+inline void Redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }
 
 // Metrics of `font` (null: the DC's own) as drawn in window `h`.
 inline TEXTMETRICW WindowFontMetrics(HWND h, HFONT font) {

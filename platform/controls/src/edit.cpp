@@ -2,6 +2,7 @@
 // of the parent and notifications through WM_COMMAND.
 #include "controls/tooltip.h"
 #include "edit_core.h"
+#include "controls_internal.h"
 
 #include <cwctype>
 
@@ -29,10 +30,7 @@ protected:
         FillRect(dc, &client, brush);
         return IsWindowEnabled(hwnd_) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
     }
-    void Notify(UINT code) override {
-        if (HWND parent = GetParent(hwnd_))
-            SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), code), (LPARAM)hwnd_);
-    }
+    bool Notify(UINT code) override { return tavctl::NotifyCommand(hwnd_, (WORD)code).alive; }
     bool AcceptChar(wchar_t c) override {
         if ((Style() & ES_NUMBER) && !(c >= L'0' && c <= L'9')) return false;
         return true;
@@ -154,6 +152,6 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return EditWin
 
 }  // namespace
 
-BOOL RegisterEdit() { return RegisterControlClass(WC_EDITW, EditProc, sizeof(void*), IDC_IBEAM); }
+BOOL RegisterEdit() { return RegisterControlClass(WC_EDITW, EditProc, IDC_IBEAM); }
 
 }  // namespace tavctl

@@ -16,8 +16,8 @@ bool Space(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\
 
 }  // namespace
 
-EditCore* EditFromWindow(HWND hwnd) { return (EditCore*)GetWindowLongPtrW(hwnd, 0); }
-void SetEditForWindow(HWND hwnd, EditCore* core) { SetWindowLongPtrW(hwnd, 0, (LONG_PTR)core); }
+EditCore* EditFromWindow(HWND hwnd) { return tavctl::FindWindowState<EditCore>(hwnd); }
+void SetEditForWindow(HWND hwnd, EditCore* core) { SetWindowLongPtrW(hwnd, tavctl::kStateSlot, (LONG_PTR)core); }
 
 LRESULT EditWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l, EditCore* (*make)(HWND)) {
     EditCore* core = EditFromWindow(h);
@@ -339,10 +339,10 @@ void EditCore::UpdateScrollBars() {
     updatingBars_ = false;
 }
 
-void EditCore::Changed(bool notify) {
+bool EditCore::Changed(bool notify) {
     Reflow();
     ScrollCaret();
-    if (notify) Notify(EN_UPDATE);
+    if (notify && !Notify(EN_UPDATE)) return false;
     Invalidate();
     if (focused_) {
         // The caret takes the height of its new line.
@@ -354,9 +354,10 @@ void EditCore::Changed(bool notify) {
     }
     if (notify) {
         UpdateWindow(hwnd_);
-        Notify(EN_CHANGE);
+        if (!Notify(EN_CHANGE)) return false;
     }
     SelectionChanged();
+    return true;
 }
 
 void EditCore::SetText(const std::wstring& text, bool notify) {
@@ -368,7 +369,7 @@ void EditCore::SetText(const std::wstring& text, bool notify) {
     modified_ = false;
     canUndo_ = false;
     lastKind_ = Undoable::None;
-    Changed(notify);
+    (void)Changed(notify);
 }
 
 bool EditCore::ReplaceSelection(std::wstring ins, Undoable kind, bool notify, bool user) {
@@ -382,11 +383,11 @@ bool EditCore::ReplaceSelection(std::wstring ins, Undoable kind, bool notify, bo
         over = true;
     }
     if (ins.empty() && a == b) {
-        if (over) Notify(EN_MAXTEXT);
+        if (over) (void)Notify(EN_MAXTEXT);
         return false;
     }
     if (user && !rich_ && !ins.empty() && !Fits(a, b, ins)) {
-        Notify(EN_MAXTEXT);
+        (void)Notify(EN_MAXTEXT);
         return false;
     }
     if (kind != Undoable::None) {
@@ -404,8 +405,7 @@ bool EditCore::ReplaceSelection(std::wstring ins, Undoable kind, bool notify, bo
     anchor_ = caret_ = a + (int)ins.size();
     modified_ = true;
     desiredX_ = -1;
-    Changed(notify);
-    if (over) Notify(EN_MAXTEXT);
+    if (Changed(notify) && over) (void)Notify(EN_MAXTEXT);
     return true;
 }
 
@@ -456,7 +456,7 @@ bool EditCore::Undo() {
     undo_.caret = c;
     lastKind_ = Undoable::None;
     modified_ = true;
-    Changed(true);
+    (void)Changed(true);
     return true;
 }
 
@@ -865,13 +865,13 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
         UpdateCaret();
         ShowCaret(hwnd_);
         Invalidate();
-        Notify(EN_SETFOCUS);
+        (void)Notify(EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         focused_ = false;
         DestroyCaret();
         Invalidate();
-        Notify(EN_KILLFOCUS);
+        (void)Notify(EN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
         OnKeyDown(w);
@@ -918,8 +918,8 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_MOUSEWHEEL:
         if (!Multiline()) return 0;
-        Notify(EN_VSCROLL);
-        ScrollLines(0, -GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * 3);
+        if (!Notify(EN_VSCROLL)) return 0;
+        if (int lines = wheel_.Lines(GET_WHEEL_DELTA_WPARAM(w), VisibleLines())) ScrollLines(0, lines);
         return 0;
     case WM_VSCROLL:
     case EM_SCROLL: {
@@ -937,7 +937,7 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
         default: break;
         }
         if (msg == EM_SCROLL) return MAKELRESULT(top_ - before, TRUE);
-        Notify(EN_VSCROLL);
+        (void)Notify(EN_VSCROLL);
         return 0;
     }
     case WM_HSCROLL: {
@@ -961,7 +961,7 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
             break;
         default: break;
         }
-        Notify(EN_HSCROLL);
+        (void)Notify(EN_HSCROLL);
         return 0;
     }
     case WM_CUT:
@@ -1148,7 +1148,7 @@ LRESULT EditCore::Handle(UINT msg, WPARAM w, LPARAM l) {
         return MAKELRESULT(pos, LineOf(pos));
     }
     }
-    return DefWindowProcW(hwnd_, msg, w, l);
+    return tavctl::DefControlProc(hwnd_, msg, w, l);
 }
 
 }  // namespace tavctl

@@ -6,6 +6,7 @@
 
 #include "controls/controls.h"
 #include "controls_internal.h"
+#include "controls/wheel.h"
 
 #include <cstdint>
 #include <map>
@@ -45,8 +46,9 @@ protected:
     virtual COLORREF ColorAt(int pos, COLORREF fallback) { return fallback; }
     // Fills the background and sets the DC's text colour; answers the colour.
     virtual COLORREF PaintBackground(HDC dc, const RECT& client) = 0;
-    // Sends a notification (EN_ code) if the front end sends it.
-    virtual void Notify(UINT code) = 0;
+    // Sends a notification (EN_ code) if the front end sends it; false
+    // when the window is gone (and this engine with it).
+    [[nodiscard]] virtual bool Notify(UINT code) = 0;
     // The selection changed (for notifications).
     virtual void SelectionChanged() {}
     // The characters inserted at pos take the insertion format (rich only).
@@ -79,7 +81,8 @@ protected:
     void SetSel(int anchor, int caret, bool scroll);
     // Whether the text with ins in place of [a, b) fits a control that does not scroll.
     bool Fits(int a, int b, const std::wstring& ins);
-    void Changed(bool notify);
+    // False when a notification destroyed the window (and this engine).
+    [[nodiscard]] bool Changed(bool notify);
     void Reflow();
     void ScrollCaret();
     void UpdateCaret();
@@ -116,6 +119,7 @@ protected:
     int anchor_ = 0, caret_ = 0;
     std::vector<Line> lines_;
     int top_ = 0;       // first visible line
+    tavctl::WheelScroll wheel_;
     int xoff_ = 0;      // pixels scrolled to the left
     HFONT font_ = nullptr;
     UINT limit_;

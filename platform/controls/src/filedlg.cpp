@@ -75,10 +75,7 @@ std::wstring Resolve(const std::wstring& folder, const std::wstring& name) {
     return Full(IsAbsolute(name) ? name : folder + name);
 }
 
-bool IsFolder(const std::wstring& path) {
-    DWORD a = ::GetFileAttributesW(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
+using tavdlg::IsFolderPath;
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 size_t NameOffset(const std::wstring& path) {
@@ -175,8 +172,8 @@ bool Accept(const FileDlg& d, const std::vector<std::wstring>& paths, HWND hDlg)
     std::wstring title = Title(d);
     for (const std::wstring& p : paths) {
         std::wstring name = p.substr(NameOffset(p));
-        if (name.empty() || IsFolder(p)) return false;
-        if ((f & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsFolder(FolderOf(p))) {
+        if (name.empty() || IsFolderPath(p)) return false;
+        if ((f & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsFolderPath(FolderOf(p))) {
             ::MessageBoxW(owner, (p + L"\nPath does not exist.\nCheck the path and try again.").c_str(), title.c_str(),
                           MB_OK | MB_ICONEXCLAMATION);
             return false;
@@ -359,7 +356,7 @@ void OnOK(HWND hDlg, FileDlg& d) {
             return;
         }
         std::wstring p = Resolve(d.folder, names[0]);
-        if (!p.empty() && IsFolder(p)) {
+        if (!p.empty() && IsFolderPath(p)) {
             Navigate(hDlg, d, p);
             ::SetDlgItemTextW(hDlg, edt1, L"");
             return;
@@ -392,7 +389,7 @@ void OnSelChange(HWND hDlg, FileDlg& d) {
     ::SetDlgItemTextW(hDlg, edt1, text.c_str());
 }
 
-FileDlg* StateOf(HWND h) { return (FileDlg*)::GetWindowLongPtrW(h, DWLP_USER); }
+FileDlg* FileDlgStateOf(HWND h) { return (FileDlg*)::GetWindowLongPtrW(h, DWLP_USER); }
 
 INT_PTR CALLBACK FileProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -409,10 +406,10 @@ INT_PTR CALLBACK FileProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     case tavdlg::kShownMessage:
-        if (FileDlg* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
+        if (FileDlg* d = FileDlgStateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
         return TRUE;
     case WM_COMMAND: {
-        FileDlg* d = StateOf(hDlg);
+        FileDlg* d = FileDlgStateOf(hDlg);
         if (d == nullptr) return FALSE;
         WORD id = LOWORD(wParam), code = HIWORD(wParam);
         switch (id) {
@@ -463,7 +460,7 @@ INT_PTR CALLBACK FileProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t, const FileDlg& d) {
+LPCDLGTEMPLATE BuildFileDlgTemplate(tavdlg::TemplateBuilder& t, const FileDlg& d) {
     const DWORD vis = WS_VISIBLE;
     t.Add(L"Static", L"Look &in:", stc4, SS_LEFT | vis, 7, 8, 42, 9);
     t.Add(L"ComboBox", L"", cmb2, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | vis, 50, 6, 198, 150);
@@ -511,10 +508,10 @@ BOOL Run(LPOPENFILENAMEW ofn, bool save) {
     if (!initial.empty() && initial.find_first_of(L"\\/") != std::wstring::npos) {
         std::wstring full = Full(initial);
         if (!full.empty()) {
-            if (IsFolder(full)) {
+            if (IsFolderPath(full)) {
                 folder = full;
                 name.clear();
-            } else if (IsFolder(FolderOf(full))) {
+            } else if (IsFolderPath(FolderOf(full))) {
                 folder = FolderOf(full);
                 name = full.substr(NameOffset(full));
             }
@@ -522,7 +519,7 @@ BOOL Run(LPOPENFILENAMEW ofn, bool save) {
     }
     if (folder.empty() && ofn->lpstrInitialDir != nullptr && *ofn->lpstrInitialDir) {
         std::wstring full = Full(ofn->lpstrInitialDir);
-        if (!full.empty() && IsFolder(full)) folder = full;
+        if (!full.empty() && IsFolderPath(full)) folder = full;
     }
     if (folder.empty()) {
         wchar_t cwd[MAX_PATH * 4];
@@ -571,7 +568,7 @@ BOOL Run(LPOPENFILENAMEW ofn, bool save) {
     tavdlg::TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_NOFAILCREATE |
                                   DS_CENTER,
                               WS_EX_DLGMODALFRAME, 300, 176, rq.caption);
-    INT_PTR r = ::DialogBoxIndirectParamW(ofn->hInstance, BuildTemplate(t, d), tavdlg::OwnerTop(ofn->hwndOwner),
+    INT_PTR r = ::DialogBoxIndirectParamW(ofn->hInstance, BuildFileDlgTemplate(t, d), tavdlg::OwnerTop(ofn->hwndOwner),
                                           &FileProc, (LPARAM)&d);
     if (r == -1) {
         t_commDlgError = CDERR_DIALOGFAILURE;

@@ -23,7 +23,7 @@ struct FindDlg {
     bool* initialized = nullptr;  // set once WM_INITDIALOG has taken the state
 };
 
-FindDlg* StateOf(HWND h) { return (FindDlg*)::GetWindowLongPtrW(h, DWLP_USER); }
+FindDlg* FindStateOf(HWND h) { return (FindDlg*)::GetWindowLongPtrW(h, DWLP_USER); }
 
 UINT FindMessage() {
     static const UINT id = ::RegisterWindowMessageW(FINDMSGSTRINGW);
@@ -103,16 +103,16 @@ INT_PTR CALLBACK FindProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case tavdlg::kShownMessage:
-        if (FindDlg* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
+        if (FindDlg* d = FindStateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
         return TRUE;
     case kAnswerMessage:
-        if (FindDlg* d = StateOf(hDlg)) {
+        if (FindDlg* d = FindStateOf(hDlg)) {
             DWORD request = d->answer.flags & kRequestFlags;
             if (request != 0) Send(hDlg, *d, request, d->answer.findWhat, d->answer.replaceWith, d->answer.flags);
         }
         return TRUE;
     case WM_COMMAND: {
-        FindDlg* d = StateOf(hDlg);
+        FindDlg* d = FindStateOf(hDlg);
         if (d == nullptr) return FALSE;
         int id = LOWORD(wParam);
         if (id == edt1 && HIWORD(wParam) == EN_CHANGE) {
@@ -136,7 +136,7 @@ INT_PTR CALLBACK FindProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_NCDESTROY:
-        delete StateOf(hDlg);
+        delete FindStateOf(hDlg);
         ::SetWindowLongPtrW(hDlg, DWLP_USER, 0);
         return FALSE;
     default:
@@ -144,7 +144,7 @@ INT_PTR CALLBACK FindProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t, bool replace) {
+LPCDLGTEMPLATE BuildFindTemplate(tavdlg::TemplateBuilder& t, bool replace) {
     const DWORD vis = WS_VISIBLE;
     t.Add(L"Static", L"Fi&nd what:", 0xFFFF, SS_LEFT | vis, 6, 8, 46, 9);
     t.Add(L"Edit", L"", edt1, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP | vis, 54, 6, 120, 12);
@@ -204,7 +204,7 @@ HWND Create(LPFINDREPLACEW fr, bool replace) {
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_NOFAILCREATE |
                   (d->answered ? 0 : WS_VISIBLE);
     tavdlg::TemplateBuilder t(style, WS_EX_DLGMODALFRAME, 246, replace ? 76 : 60, rq.caption);
-    HWND hDlg = ::CreateDialogIndirectParamW(fr->hInstance, BuildTemplate(t, replace), fr->hwndOwner, &FindProc,
+    HWND hDlg = ::CreateDialogIndirectParamW(fr->hInstance, BuildFindTemplate(t, replace), fr->hwndOwner, &FindProc,
                                              (LPARAM)d);
     if (hDlg == nullptr) {
         if (!initialized) delete d;  // else the window took it and freed it

@@ -13,7 +13,7 @@ namespace {
 constexpr int kDividerZone = 4;  // pixels each side of a divider that grab it
 constexpr int kArrowSize = 8;    // sort arrow width
 
-struct Item {
+struct HeaderItem {
     int cxy = 0;
     std::wstring text;
     HBITMAP hbm = nullptr;
@@ -27,7 +27,7 @@ struct Item {
 enum class Mode { None, Press, Track, Drag };
 
 struct State {
-    std::vector<Item> items;  // by index
+    std::vector<HeaderItem> items;  // by index
     std::vector<int> order;   // order[position] = index
     HFONT font = nullptr;
     HIMAGELIST himl = nullptr;
@@ -44,10 +44,10 @@ struct State {
     int hot = -1;
 };
 
-std::unordered_map<HWND, State>& States() { return tavctl::WindowStates<State>(); }
-State* Get(HWND h) { return tavctl::FindWindowState<State>(h); }
+tavctl::WindowStateTable<State> HeaderStates() { return {}; }
+State* FindHeader(HWND h) { return tavctl::FindWindowState<State>(h); }
 
-LONG Style(HWND h) { return GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 
 HFONT FontOf(const State& st) {
     return st.font ? st.font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
@@ -153,25 +153,19 @@ UINT HitTest(HWND h, const State& st, POINT pt, int* item) {
     return HHT_NOWHERE;
 }
 
-LRESULT Notify(HWND h, NMHDR* nm, UINT code) {
-    nm->hwndFrom = h;
-    nm->idFrom = (UINT_PTR)GetDlgCtrlID(h);
-    nm->code = code;
-    HWND parent = GetParent(h);
-    return parent ? SendMessageW(parent, WM_NOTIFY, nm->idFrom, (LPARAM)nm) : 0;
-}
+using tavctl::Notify;
 
-LRESULT NotifyItem(HWND h, UINT code, int item, int button, HDITEMW* hdi) {
+tavctl::Sent NotifyItem(HWND h, UINT code, int item, int button, HDITEMW* hdi) {
     NMHEADERW nm{};
     nm.iItem = item;
     nm.iButton = button;
     nm.pitem = hdi;
-    return Notify(h, &nm.hdr, code);
+    return Notify(h, code, &nm.hdr);
 }
 
 // Fills the asked fields of hdi from an item.
 void ReadItem(const State& st, int index, HDITEMW* hdi) {
-    const Item& it = st.items[index];
+    const HeaderItem& it = st.items[index];
     if (hdi->mask & HDI_WIDTH) hdi->cxy = it.cxy;
     if (hdi->mask & HDI_FORMAT) hdi->fmt = it.fmt;
     if (hdi->mask & HDI_LPARAM) hdi->lParam = it.lParam;
@@ -206,7 +200,7 @@ void MoveToPosition(State& st, int index, int pos) {
 
 // Stores the given fields of hdi into an item.
 void WriteItem(State& st, int index, const HDITEMW* hdi) {
-    Item& it = st.items[index];
+    HeaderItem& it = st.items[index];
     if (hdi->mask & HDI_WIDTH) it.cxy = std::max(0, hdi->cxy);
     if (hdi->mask & HDI_FORMAT) it.fmt = hdi->fmt;
     if (hdi->mask & HDI_LPARAM) it.lParam = hdi->lParam;
@@ -227,16 +221,15 @@ void WriteItem(State& st, int index, const HDITEMW* hdi) {
 // Changes an item the way a program or the user does: the parent hears
 // HDN_ITEMCHANGING first and may refuse, then HDN_ITEMCHANGED.
 BOOL ChangeItem(HWND h, int index, const HDITEMW* hdi) {
-    State* st = Get(h);
+    State* st = FindHeader(h);
     if (!st || index < 0 || index >= (int)st->items.size()) return FALSE;
     HDITEMW copy = *hdi;
-    if (NotifyItem(h, HDN_ITEMCHANGINGW, index, 0, &copy)) return FALSE;
-    st = Get(h);
-    if (!st || index >= (int)st->items.size()) return FALSE;
+    tavctl::Sent asked = NotifyItem(h, HDN_ITEMCHANGINGW, index, 0, &copy);
+    if (!asked.alive || asked.result || index >= (int)st->items.size()) return FALSE;
     WriteItem(*st, index, hdi);
     InvalidateRect(h, nullptr, TRUE);
     copy = *hdi;
-    NotifyItem(h, HDN_ITEMCHANGEDW, index, 0, &copy);
+    (void)NotifyItem(h, HDN_ITEMCHANGEDW, index, 0, &copy);
     return TRUE;
 }
 
@@ -272,7 +265,7 @@ void DrawSortArrow(HDC dc, const RECT& rc, bool up) {
     DeleteObject(pen);
 }
 
-void DrawItemContent(HDC dc, const State& st, const Item& it, RECT rc) {
+void DrawItemContent(HDC dc, const State& st, const HeaderItem& it, RECT rc) {
     // Image and bitmap take the ends, the sort arrow the right end, the text what is left.
     RECT r = rc;
     InflateRect(&r, -st.bitmapMargin, 0);
@@ -318,7 +311,7 @@ void DrawItemContent(HDC dc, const State& st, const Item& it, RECT rc) {
     }
 }
 
-void DrawFilter(HDC dc, const Item& it, RECT rc) {
+void DrawFilter(HDC dc, const HeaderItem& it, RECT rc) {
     RECT box = rc;
     InflateRect(&box, -1, -1);
     int button = box.bottom - box.top;
@@ -351,8 +344,8 @@ void DrawFilter(HDC dc, const Item& it, RECT rc) {
     }
 }
 
-void Paint(HWND h, HDC dc) {
-    State* st = Get(h);
+void PaintHeader(HWND h, HDC dc) {
+    State* st = FindHeader(h);
     if (!st) return;
     RECT cl;
     GetClientRect(h, &cl);
@@ -365,15 +358,15 @@ void Paint(HWND h, HDC dc) {
     cd.dwDrawStage = CDDS_PREPAINT;
     cd.hdc = dc;
     cd.rc = cl;
-    LRESULT pre = Notify(h, &cd.hdr, NM_CUSTOMDRAW);
+    LRESULT pre = Notify(h, NM_CUSTOMDRAW, &cd.hdr).result;
     if (!(pre & CDRF_SKIPDEFAULT)) {
         const bool filter = (Style(h) & HDS_FILTERBAR) != 0;
         int x = 0;
         for (size_t p = 0; p < st->order.size(); ++p) {
-            st = Get(h);
+            st = FindHeader(h);
             if (!st || p >= st->order.size()) break;
             const int idx = st->order[p];
-            const Item it = st->items[idx];
+            const HeaderItem it = st->items[idx];
             RECT rc{x, 0, x + it.cxy, cl.bottom};
             x = rc.right;
             if (it.cxy <= 0) continue;
@@ -389,7 +382,7 @@ void Paint(HWND h, HDC dc) {
                 ci.dwItemSpec = (DWORD_PTR)idx;
                 ci.uItemState = (pressed ? CDIS_SELECTED : 0) | (st->hot == idx ? CDIS_HOT : 0);
                 ci.lItemlParam = it.lParam;
-                itemRes = Notify(h, &ci.hdr, NM_CUSTOMDRAW);
+                itemRes = Notify(h, NM_CUSTOMDRAW, &ci.hdr).result;
                 if (itemRes & CDRF_SKIPDEFAULT) continue;
             }
             int saved = SaveDC(dc);
@@ -418,10 +411,10 @@ void Paint(HWND h, HDC dc) {
                 ci.rc = head;
                 ci.dwItemSpec = (DWORD_PTR)idx;
                 ci.lItemlParam = it.lParam;
-                Notify(h, &ci.hdr, NM_CUSTOMDRAW);
+                (void)Notify(h, NM_CUSTOMDRAW, &ci.hdr);
             }
         }
-        st = Get(h);
+        st = FindHeader(h);
         if (st && x < cl.right) {
             // The space after the last item looks like an empty item.
             RECT rest{x, 0, cl.right + 2, cl.bottom};
@@ -446,7 +439,7 @@ void Paint(HWND h, HDC dc) {
         cp.dwDrawStage = CDDS_POSTPAINT;
         cp.hdc = dc;
         cp.rc = cl;
-        Notify(h, &cp.hdr, NM_CUSTOMDRAW);
+        (void)Notify(h, NM_CUSTOMDRAW, &cp.hdr);
     }
     SelectObject(dc, oldFont);
 }
@@ -463,7 +456,7 @@ int DropPosition(const State& st, int x) {
 }
 
 void EndMode(HWND h) {
-    if (State* st = Get(h)) {
+    if (State* st = FindHeader(h)) {
         st->mode = Mode::None;
         st->item = -1;
         st->dropPos = -1;
@@ -473,21 +466,20 @@ void EndMode(HWND h) {
 }
 
 void OnButtonDown(HWND h, POINT pt, bool dbl) {
-    State* st = Get(h);
+    State* st = FindHeader(h);
     if (!st) return;
     int item;
     UINT hit = HitTest(h, *st, pt, &item);
     if (hit & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) {
         if (dbl) {
-            NotifyItem(h, HDN_DIVIDERDBLCLICKW, item, 0, nullptr);
+            (void)NotifyItem(h, HDN_DIVIDERDBLCLICKW, item, 0, nullptr);
             return;
         }
         HDITEMW hdi{};
         hdi.mask = HDI_WIDTH;
         hdi.cxy = st->items[item].cxy;
-        if (NotifyItem(h, HDN_BEGINTRACKW, item, 0, &hdi)) return;
-        st = Get(h);
-        if (!st || item >= (int)st->items.size()) return;
+        tavctl::Sent asked = NotifyItem(h, HDN_BEGINTRACKW, item, 0, &hdi);
+        if (!asked.alive || asked.result || item >= (int)st->items.size()) return;
         st->mode = Mode::Track;
         st->item = item;
         st->trackStartWidth = st->trackWidth = st->items[item].cxy;
@@ -501,13 +493,12 @@ void OnButtonDown(HWND h, POINT pt, bool dbl) {
         nm.iItem = item;
         nm.rc = ItemRect(h, *st, item);
         nm.rc.top = HeadingPart(h, nm.rc).bottom;
-        Notify(h, &nm.hdr, HDN_FILTERBTNCLICK);
+        (void)Notify(h, HDN_FILTERBTNCLICK, &nm.hdr);
         return;
     }
     if ((hit & HHT_ONHEADER) && (Style(h) & (HDS_BUTTONS | HDS_DRAGDROP))) {
-        if (dbl) NotifyItem(h, HDN_ITEMDBLCLICKW, item, 0, nullptr);
-        st = Get(h);
-        if (!st || item >= (int)st->items.size()) return;
+        if (dbl && !NotifyItem(h, HDN_ITEMDBLCLICKW, item, 0, nullptr).alive) return;
+        if (item >= (int)st->items.size()) return;
         st->mode = Mode::Press;
         st->item = item;
         st->pressedIn = true;
@@ -518,7 +509,7 @@ void OnButtonDown(HWND h, POINT pt, bool dbl) {
 }
 
 void OnMouseMove(HWND h, POINT pt) {
-    State* st = Get(h);
+    State* st = FindHeader(h);
     if (!st) return;
     switch (st->mode) {
     case Mode::Track: {
@@ -528,23 +519,19 @@ void OnMouseMove(HWND h, POINT pt) {
         HDITEMW hdi{};
         hdi.mask = HDI_WIDTH;
         hdi.cxy = width;
-        if (NotifyItem(h, HDN_TRACKW, item, 0, &hdi)) {
+        tavctl::Sent asked = NotifyItem(h, HDN_TRACKW, item, 0, &hdi);
+        if (!asked.alive) return;
+        if (asked.result) {
             // The parent stops the tracking where it is.
-            st = Get(h);
-            if (st) {
-                HDITEMW end{};
-                end.mask = HDI_WIDTH;
-                end.cxy = st->trackWidth;
-                int w = st->trackWidth;
-                bool full = (Style(h) & HDS_FULLDRAG) != 0;
-                EndMode(h);
-                NotifyItem(h, HDN_ENDTRACKW, item, 0, &end);
-                if (!full) SetWidth(h, item, w);
-            }
+            HDITEMW end{};
+            end.mask = HDI_WIDTH;
+            end.cxy = st->trackWidth;
+            int w = st->trackWidth;
+            bool full = (Style(h) & HDS_FULLDRAG) != 0;
+            EndMode(h);
+            if (NotifyItem(h, HDN_ENDTRACKW, item, 0, &end).alive && !full) SetWidth(h, item, w);
             return;
         }
-        st = Get(h);
-        if (!st) return;
         st->trackWidth = width;
         if (Style(h) & HDS_FULLDRAG) SetWidth(h, item, width);
         return;
@@ -553,15 +540,15 @@ void OnMouseMove(HWND h, POINT pt) {
         const int cxDrag = GetSystemMetrics(SM_CXDRAG);
         if ((Style(h) & HDS_DRAGDROP) && std::abs(pt.x - st->down.x) > cxDrag) {
             const int item = st->item;
-            if (!NotifyItem(h, HDN_BEGINDRAG, item, 0, nullptr)) {
-                st = Get(h);
-                if (!st) return;
+            tavctl::Sent asked = NotifyItem(h, HDN_BEGINDRAG, item, 0, nullptr);
+            if (!asked.alive) return;
+            if (!asked.result) {
                 st->mode = Mode::Drag;
                 st->dropPos = DropPosition(*st, pt.x);
                 InvalidateRect(h, nullptr, TRUE);
                 return;
             }
-            st = Get(h);
+            st = FindHeader(h);
             if (!st) return;
         }
         RECT rc = HeadingPart(h, ItemRect(h, *st, st->item));
@@ -595,7 +582,7 @@ void OnMouseMove(HWND h, POINT pt) {
 }
 
 void OnButtonUp(HWND h, POINT pt) {
-    State* st = Get(h);
+    State* st = FindHeader(h);
     if (!st) return;
     const int item = st->item;
     switch (st->mode) {
@@ -606,14 +593,13 @@ void OnButtonUp(HWND h, POINT pt) {
         HDITEMW hdi{};
         hdi.mask = HDI_WIDTH;
         hdi.cxy = w;
-        NotifyItem(h, HDN_ENDTRACKW, item, 0, &hdi);
-        if (!full) SetWidth(h, item, w);
+        if (NotifyItem(h, HDN_ENDTRACKW, item, 0, &hdi).alive && !full) SetWidth(h, item, w);
         return;
     }
     case Mode::Press: {
         bool in = st->pressedIn;
         EndMode(h);
-        if (in && (Style(h) & HDS_BUTTONS)) NotifyItem(h, HDN_ITEMCLICKW, item, 0, nullptr);
+        if (in && (Style(h) & HDS_BUTTONS)) (void)NotifyItem(h, HDN_ITEMCLICKW, item, 0, nullptr);
         return;
     }
     case Mode::Drag: {
@@ -625,9 +611,9 @@ void OnButtonUp(HWND h, POINT pt) {
         HDITEMW hdi{};
         hdi.mask = HDI_ORDER;
         hdi.iOrder = pos;
-        if (!NotifyItem(h, HDN_ENDDRAG, item, 0, &hdi)) {
-            st = Get(h);
-            if (st && item < (int)st->items.size()) {
+        tavctl::Sent asked = NotifyItem(h, HDN_ENDDRAG, item, 0, &hdi);
+        if (asked.alive && !asked.result) {
+            if (item < (int)st->items.size()) {
                 MoveToPosition(*st, item, pos);
                 InvalidateRect(h, nullptr, TRUE);
             }
@@ -641,7 +627,7 @@ void OnButtonUp(HWND h, POINT pt) {
 
 // Ends tracking or dragging that lost the mouse: the width goes back to where it was.
 void CancelMode(HWND h) {
-    State* st = Get(h);
+    State* st = FindHeader(h);
     if (!st || st->mode == Mode::None) return;
     Mode m = st->mode;
     int item = st->item, start = st->trackStartWidth;
@@ -654,17 +640,16 @@ void CancelMode(HWND h) {
         HDITEMW hdi{};
         hdi.mask = HDI_WIDTH;
         hdi.cxy = start;
-        NotifyItem(h, HDN_ENDTRACKW, item, 0, &hdi);
-        st = Get(h);
-        if (full && st && item < (int)st->items.size() && st->items[item].cxy != start) SetWidth(h, item, start);
+        if (!NotifyItem(h, HDN_ENDTRACKW, item, 0, &hdi).alive) return;
+        if (full && item < (int)st->items.size() && st->items[item].cxy != start) SetWidth(h, item, start);
     }
 }
 
 LRESULT InsertItem(HWND h, int index, const HDITEMW* hdi) {
-    State* st = Get(h);
+    State* st = FindHeader(h);
     if (!st || !hdi || index < 0) return -1;
     index = std::min(index, (int)st->items.size());
-    Item it;
+    HeaderItem it;
     if (!(hdi->mask & HDI_FORMAT) && (hdi->mask & HDI_TEXT)) it.fmt = HDF_LEFT | HDF_STRING;
     for (int& o : st->order)
         if (o >= index) ++o;
@@ -677,7 +662,7 @@ LRESULT InsertItem(HWND h, int index, const HDITEMW* hdi) {
 }
 
 BOOL DeleteItem(HWND h, int index) {
-    State* st = Get(h);
+    State* st = FindHeader(h);
     if (!st || index < 0 || index >= (int)st->items.size()) return FALSE;
     st->items.erase(st->items.begin() + index);
     st->order.erase(std::find(st->order.begin(), st->order.end(), index));
@@ -695,13 +680,13 @@ BOOL DeleteItem(HWND h, int index) {
 LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
-        States()[h] = State{};
+        HeaderStates()[h] = State{};
         break;
     case WM_NCDESTROY:
-        States().erase(h);
+        HeaderStates().erase(h);
         break;
     }
-    State* st = Get(h);
+    State* st = FindHeader(h);
     if (!st) return DefWindowProcW(h, msg, w, l);
     switch (msg) {
     case WM_SETFONT:
@@ -713,9 +698,9 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintHeader);
     case WM_PRINTCLIENT:
-        Paint(h, (HDC)w);
+        PaintHeader(h, (HDC)w);
         return 0;
     case WM_SIZE:
         InvalidateRect(h, nullptr, TRUE);
@@ -744,8 +729,7 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         OnButtonUp(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
         return 0;
     case WM_RBUTTONUP: {
-        NMHDR nm{};
-        Notify(h, &nm, NM_RCLICK);
+        (void)Notify(h, NM_RCLICK);
         return 0;
     }
     case WM_CAPTURECHANGED:
@@ -867,7 +851,7 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             st->items[k].filterType |= HDFT_HASNOVALUE;
         }
         InvalidateRect(h, nullptr, TRUE);
-        NotifyItem(h, HDN_FILTERCHANGE, i, 0, nullptr);
+        (void)NotifyItem(h, HDN_FILTERCHANGE, i, 0, nullptr);
         return TRUE;
     }
     case CCM_SETUNICODEFORMAT:
@@ -875,7 +859,7 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case CCM_GETUNICODEFORMAT:
         return TRUE;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The "ListBox" window class and the "ComboLBox" list of combo boxes.
 #include "controls/controls.h"
 #include "controls_internal.h"
+#include "controls/typeahead.h"
+#include "controls/wheel.h"
 #include "listbox_internal.h"
 #include "core/nls.h"
 
@@ -15,7 +17,7 @@ namespace {
 constexpr UINT_PTR kDragTimer = 0x4C42;
 constexpr UINT kDragTimerMs = 50;
 
-struct Item {
+struct ListItem {
     std::wstring text;
     ULONG_PTR data = 0;
     bool sel = false;
@@ -25,7 +27,7 @@ struct Item {
 struct ListBox {
     HWND h = nullptr;
     HWND combo = nullptr;  // the combo box of a "ComboLBox"
-    std::vector<Item> items;
+    std::vector<ListItem> items;
     int cursel = -1;  // single selection
     int caret = -1;
     int anchor = -1;
@@ -49,12 +51,11 @@ struct ListBox {
     bool vbar = false;  // created with WS_VSCROLL / WS_HSCROLL (the bits go while a bar is hidden)
     bool hbar = false;
     bool inScroll = false;
-    std::wstring typed;
-    DWORD typedAt = 0;
-    int wheelRest = 0;
+    tavctl::TypeAhead typeAhead;
+    tavctl::WheelScroll wheel;
 };
 
-ListBox* Get(HWND h) { return (ListBox*)GetWindowLongPtrW(h, 0); }
+ListBox* FindListBox(HWND h) { return tavctl::FindWindowState<ListBox>(h); }
 
 LONG Style(const ListBox& lb) { return GetWindowLongW(lb.h, GWL_STYLE); }
 bool OwnerDraw(const ListBox& lb) { return (Style(lb) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
@@ -80,11 +81,12 @@ Owner OwnerOf(const ListBox& lb) {
     return Owner{GetParent(lb.h), ODT_LISTBOX, (UINT)GetDlgCtrlID(lb.h), lb.h};
 }
 
-void Notify(const ListBox& lb, WORD code) {
-    if (lb.combo) return;
-    if ((code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SELCANCEL) && !(Style(lb) & LBS_NOTIFY)) return;
-    HWND parent = GetParent(lb.h);
-    if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(lb.h), code), (LPARAM)lb.h);
+// WM_COMMAND to the parent (a combo box's list tells its combo box
+// directly and sends none).
+tavctl::Sent NotifyList(const ListBox& lb, WORD code) {
+    if (lb.combo) return {};
+    if ((code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SELCANCEL) && !(Style(lb) & LBS_NOTIFY)) return {};
+    return tavctl::NotifyCommand(lb.h, code);
 }
 
 void Redraw(ListBox& lb) {
@@ -223,7 +225,7 @@ int Compare(const ListBox& lb, const std::wstring& a, const std::wstring& b) {
 }
 
 // Where a new item goes in a sorted list: after the items that do not sort after it.
-int SortedPos(ListBox& lb, const Item& it) {
+int SortedPos(ListBox& lb, const ListItem& it) {
     int lo = 0, hi = Count(lb);
     const bool strings = HasStrings(lb);
     const Owner o = OwnerOf(lb);
@@ -266,7 +268,7 @@ int Measure(ListBox& lb, int index, ULONG_PTR data) {
 }
 
 LRESULT Insert(ListBox& lb, int index, LPARAM l, bool sort) {
-    Item it;
+    ListItem it;
     if (HasStrings(lb))
         it.text = l ? (const wchar_t*)l : L"";
     else
@@ -403,7 +405,7 @@ void KeyTo(ListBox& lb, int i, bool shift, bool ctrl) {
         changed = SelectOnly(lb, i);
         SetCaret(lb, i);
     }
-    if (changed) Notify(lb, LBN_SELCHANGE);
+    if (changed) (void)NotifyList(lb, LBN_SELCHANGE);
 }
 
 // ---------------------------------------------------------------- painting
@@ -533,17 +535,11 @@ int FindString(const ListBox& lb, int start, LPCWSTR s, bool exact) {
     return LB_ERR;
 }
 
-void TypeAhead(ListBox& lb, wchar_t ch) {
+void SearchTyped(ListBox& lb, wchar_t ch) {
     if (Count(lb) == 0 || !HasStrings(lb)) return;
-    const DWORD now = GetTickCount();
-    if (now - lb.typedAt > 1000) lb.typed.clear();
-    lb.typedAt = now;
-    lb.typed.push_back(ch);
-    // The same letter again steps through the items it starts; more letters narrow the search.
-    bool same = std::all_of(lb.typed.begin(), lb.typed.end(), [&](wchar_t c) { return c == lb.typed[0]; });
+    const tavctl::TypeAhead::Key key = lb.typeAhead.Add(ch);
     int from = lb.caret >= 0 ? lb.caret : -1;
-    int found = same ? FindString(lb, from, lb.typed.substr(0, 1).c_str(), false)
-                     : FindString(lb, from - 1, lb.typed.c_str(), false);
+    int found = FindString(lb, key.next ? from : from - 1, key.text.c_str(), false);
     if (found >= 0) KeyTo(lb, found, false, false);
 }
 
@@ -575,7 +571,7 @@ void KeyDown(ListBox& lb, WPARAM vk) {
             lb.anchor = cur;
             lb.caret = cur;
             Redraw(lb);
-            Notify(lb, LBN_SELCHANGE);
+            (void)NotifyList(lb, LBN_SELCHANGE);
         } else if (Extended(lb)) {
             KeyTo(lb, cur, shift, false);
         }
@@ -646,8 +642,8 @@ void ButtonDown(ListBox& lb, POINT p, WPARAM keys, bool dbl) {
         changed = SelectOnly(lb, i);
     }
     SetCaret(lb, i, true);
-    if (changed) Notify(lb, LBN_SELCHANGE);
-    if (dbl && IsWindow(h)) Notify(lb, LBN_DBLCLK);
+    if (changed && !NotifyList(lb, LBN_SELCHANGE).alive) return;
+    if (dbl) (void)NotifyList(lb, LBN_DBLCLK);
 }
 
 void DragTo(ListBox& lb, POINT p, WPARAM keys) {
@@ -674,7 +670,7 @@ void DragTo(ListBox& lb, POINT p, WPARAM keys) {
         changed = SelectOnly(lb, i);
     }
     SetCaret(lb, i, true);
-    if (changed) Notify(lb, LBN_SELCHANGE);
+    if (changed) (void)NotifyList(lb, LBN_SELCHANGE);
 }
 
 // The drop-down list of a combo box: the highlight follows the mouse; a release
@@ -758,16 +754,66 @@ void Scroll(ListBox& lb, WORD code, int pos, bool vert) {
     }
 }
 
+// ---------------------------------------------------------------- message handlers
+void OnListMouseMove(ListBox& lb, POINT pt, WPARAM keys) {
+    if (!lb.tracking) return;
+    const HWND h = lb.h;
+    lb.dragAt = pt;
+    lb.dragKeys = keys;
+    DragTo(lb, pt, keys);
+    if (!IsWindow(h)) return;  // the parent destroyed the list on a selection change
+    if (pt.y < 0 || pt.y >= ClientHeight(lb))
+        SetTimer(h, kDragTimer, kDragTimerMs, nullptr);
+    else
+        KillTimer(h, kDragTimer);
+}
+
+void OnListButtonUp(ListBox& lb) {
+    if (!lb.tracking) return;
+    lb.tracking = false;
+    KillTimer(lb.h, kDragTimer);
+    if (GetCapture() == lb.h) ReleaseCapture();
+}
+
+// With LBS_WANTKEYBOARDINPUT the parent may handle the key (WM_VKEYTOITEM):
+// -2 handled, -1 the list goes on, an index moves the caret there.
+void OnListKeyDown(ListBox& lb, WPARAM vk) {
+    if ((Style(lb) & LBS_WANTKEYBOARDINPUT) && !lb.combo) {
+        tavctl::Sent asked = tavctl::SendFor(lb.h, GetParent(lb.h), WM_VKEYTOITEM,
+                                             MAKEWPARAM(vk, (WORD)lb.caret), (LPARAM)lb.h);
+        LRESULT r = GetParent(lb.h) ? asked.result : -1;
+        if (!asked.alive || r == -2) return;
+        if (r >= 0) {
+            KeyTo(lb, (int)r, false, false);
+            return;
+        }
+    }
+    KeyDown(lb, vk);
+}
+
+// Lists without strings ask the parent (WM_CHARTOITEM); the others search.
+void OnListChar(ListBox& lb, wchar_t ch) {
+    if (ch < 0x20 || (ch == L' ' && (MultiSel(lb) || !HasStrings(lb)))) return;
+    if (!HasStrings(lb)) {
+        if (!(Style(lb) & LBS_WANTKEYBOARDINPUT)) return;
+        HWND parent = GetParent(lb.h);
+        tavctl::Sent asked =
+            tavctl::SendFor(lb.h, parent, WM_CHARTOITEM, MAKEWPARAM(ch, (WORD)lb.caret), (LPARAM)lb.h);
+        if (parent && asked.alive && asked.result >= 0) KeyTo(lb, (int)asked.result, false, false);
+        return;
+    }
+    SearchTyped(lb, ch);
+}
+
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    ListBox* p = Get(h);
+    ListBox* p = FindListBox(h);
     if (msg == WM_NCCREATE) {
-        auto* lb = new ListBox;
+        auto* lb = &tavctl::WindowState<ListBox>(h);
         lb->h = h;
         const CREATESTRUCTW* cs = (const CREATESTRUCTW*)l;
         wchar_t cls[16] = {};
         GetClassNameW(h, cls, 16);
         if (_wcsicmp(cls, TAV_COMBOLBOX_CLASS) == 0 && cs) lb->combo = (HWND)cs->lpCreateParams;
-        SetWindowLongPtrW(h, 0, (LONG_PTR)lb);
         return DefWindowProcW(h, msg, w, l);
     }
     if (!p) return DefWindowProcW(h, msg, w, l);
@@ -775,8 +821,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     const int n = Count(lb);
     switch (msg) {
     case WM_NCDESTROY:
-        SetWindowLongPtrW(h, 0, 0);
-        delete p;
+        tavctl::FreeWindowState<ListBox>(h);
         return DefWindowProcW(h, msg, w, l);
     case WM_CREATE: {
         if (Style(lb) & LBS_NOREDRAW) lb.noRedraw = true;
@@ -831,41 +876,29 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_SETFOCUS:
         lb.focused = true;
         Redraw(lb);
-        Notify(lb, LBN_SETFOCUS);
+        (void)NotifyList(lb, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         lb.focused = false;
         Redraw(lb);
-        Notify(lb, LBN_KILLFOCUS);
+        (void)NotifyList(lb, LBN_KILLFOCUS);
         return 0;
     case WM_MOUSEACTIVATE:
         if (lb.combo) return MA_NOACTIVATE;
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP: {
         if (lb.combo) return ComboMouse(lb, msg, w, l);
-        POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
-            ButtonDown(lb, pt, w, msg == WM_LBUTTONDBLCLK);
-        } else if (msg == WM_MOUSEMOVE) {
-            if (lb.tracking) {
-                lb.dragAt = pt;
-                lb.dragKeys = w;
-                DragTo(lb, pt, w);
-                if (IsWindow(h) && (pt.y < 0 || pt.y >= ClientHeight(lb)))
-                    SetTimer(h, kDragTimer, kDragTimerMs, nullptr);
-                else if (IsWindow(h))
-                    KillTimer(h, kDragTimer);
-            }
-        } else if (lb.tracking) {
-            lb.tracking = false;
-            KillTimer(h, kDragTimer);
-            if (GetCapture() == h) ReleaseCapture();
-        }
+        ButtonDown(lb, tavctl::PointOf(l), w, msg == WM_LBUTTONDBLCLK);
         return 0;
-    }
+    case WM_MOUSEMOVE:
+        if (lb.combo) return ComboMouse(lb, msg, w, l);
+        OnListMouseMove(lb, tavctl::PointOf(l), w);
+        return 0;
+    case WM_LBUTTONUP:
+        if (lb.combo) return ComboMouse(lb, msg, w, l);
+        OnListButtonUp(lb);
+        return 0;
     case WM_TIMER:
         if (w != kDragTimer) break;
         if (!lb.tracking || (lb.dragAt.y >= 0 && lb.dragAt.y < ClientHeight(lb)))
@@ -887,42 +920,20 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (lb.combo && (HWND)l != h) tavctl::ComboListDone(lb.combo, false);
         return 0;
     case WM_MOUSEWHEEL: {
-        lb.wheelRest += GET_WHEEL_DELTA_WPARAM(w);
-        int lines = lb.wheelRest / WHEEL_DELTA * 3;
-        lb.wheelRest %= WHEEL_DELTA;
-        if (lines) SetTop(lb, lb.top - lines);
+        int lines = lb.wheel.Lines(GET_WHEEL_DELTA_WPARAM(w), FullyVisible(lb, lb.top));
+        if (lines) SetTop(lb, lb.top + lines);
         return 0;
     }
     case WM_VSCROLL:
     case WM_HSCROLL:
         Scroll(lb, LOWORD(w), HIWORD(w), msg == WM_VSCROLL);
         return 0;
-    case WM_KEYDOWN: {
-        if ((Style(lb) & LBS_WANTKEYBOARDINPUT) && !lb.combo) {
-            HWND parent = GetParent(h);
-            LRESULT r = parent ? SendMessageW(parent, WM_VKEYTOITEM, MAKEWPARAM(w, (WORD)lb.caret), (LPARAM)h) : -1;
-            if (!IsWindow(h) || r == -2) return 0;
-            if (r >= 0) {
-                KeyTo(lb, (int)r, false, false);
-                return 0;
-            }
-        }
-        KeyDown(lb, w);
+    case WM_KEYDOWN:
+        OnListKeyDown(lb, w);
         return 0;
-    }
-    case WM_CHAR: {
-        if (w < 0x20 || (w == L' ' && (MultiSel(lb) || !HasStrings(lb)))) return 0;
-        if (!HasStrings(lb)) {
-            if (!(Style(lb) & LBS_WANTKEYBOARDINPUT)) return 0;
-            HWND parent = GetParent(h);
-            LRESULT r = parent ? SendMessageW(parent, WM_CHARTOITEM, MAKEWPARAM(w, (WORD)lb.caret), (LPARAM)h) : -1;
-            if (IsWindow(h) && r >= 0) KeyTo(lb, (int)r, false, false);
-            return 0;
-        }
-        if ((Style(lb) & LBS_WANTKEYBOARDINPUT) && !lb.combo && OwnerDraw(lb) && !HasStrings(lb)) return 0;
-        TypeAhead(lb, (wchar_t)w);
+    case WM_CHAR:
+        OnListChar(lb, (wchar_t)w);
         return 0;
-    }
 
     // ------------------------------------------------------------ LB_ messages
     case LB_ADDSTRING:
@@ -1006,7 +1017,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     case LB_GETSELCOUNT:
         if (!MultiSel(lb)) return LB_ERR;
-        return std::count_if(lb.items.begin(), lb.items.end(), [](const Item& it) { return it.sel; });
+        return std::count_if(lb.items.begin(), lb.items.end(), [](const ListItem& it) { return it.sel; });
     case LB_GETSELITEMS: {
         if (!MultiSel(lb)) return LB_ERR;
         int* out = (int*)l;
@@ -1138,11 +1149,11 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case LB_SETCOLUMNWIDTH:
         return 0;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 BOOL RegisterOne(LPCWSTR name, UINT style) {
-    return tavctl::RegisterControlClass(name, ListBoxProc, sizeof(void*), IDC_ARROW, style);
+    return tavctl::RegisterControlClass(name, ListBoxProc, IDC_ARROW, style);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ bool IsSystemImageList(HIMAGELIST himl) {
     return false;
 }
 
-std::unordered_map<HWND, State>& States() { return tavctl::WindowStates<State>(); }
+tavctl::WindowStateTable<State> ListViewStates() { return {}; }
 
-LONG Style(HWND h) { return GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 bool OwnerData(HWND h) { return (Style(h) & LVS_OWNERDATA) != 0; }
 
 void CopyText(const std::wstring& s, LPWSTR out, int cch) {
@@ -44,7 +44,7 @@ void AskDispInfo(State& st, LVITEMW* item, wchar_t* buf, int cch) {
         di.item.pszText = buf;
         di.item.cchTextMax = cch;
     }
-    Notify(st.self, &di.hdr, LVN_GETDISPINFOW);
+    if (!Notify(st.self, LVN_GETDISPINFOW, &di.hdr).alive) return;
     if ((item->mask & LVIF_TEXT) && di.item.pszText != buf && di.item.pszText && di.item.pszText != LPSTR_TEXTCALLBACKW)
         CopyText(di.item.pszText, buf, cch);
     item->iImage = di.item.iImage;
@@ -100,7 +100,8 @@ BOOL SetOneState(HWND h, int i, UINT state, UINT mask) {
     UINT next = (old & ~mask) | (state & mask);
     if (next == old) return TRUE;
     NMLISTVIEW nm = ChangeInfo(*st, i, LVIF_STATE, old, next);
-    if (Notify(h, &nm.hdr, LVN_ITEMCHANGING)) return FALSE;
+    Sent asked = Notify(h, LVN_ITEMCHANGING, &nm.hdr);
+    if (!asked.alive || asked.result) return FALSE;
     // Focus is held by one item; a single-selection list selects one item.
     if ((next & LVIS_FOCUSED) && !(old & LVIS_FOCUSED)) {
         st = Get(h);
@@ -123,8 +124,21 @@ BOOL SetOneState(HWND h, int i, UINT state, UINT mask) {
         st->focus = -1;
     InvalidateItem(h, i);
     nm = ChangeInfo(*st, i, LVIF_STATE, old, next);
-    Notify(h, &nm.hdr, LVN_ITEMCHANGED);
+    (void)Notify(h, LVN_ITEMCHANGED, &nm.hdr);
     return TRUE;
+}
+
+// Keeps every remembered item index on its item when an item is inserted
+// at `at` (by +1) or the item at `at` is deleted (by -1; an index of that
+// item is forgotten).
+void ShiftIndices(State& st, int at, int by) {
+    for (int* p : {&st.focus, &st.anchor, &st.editItem, &st.editPending, &st.hot, &st.downItem}) {
+        if (*p < 0 || *p < at) continue;
+        if (by < 0 && *p == at)
+            *p = -1;
+        else
+            *p += by;
+    }
 }
 
 // Where a new item goes in a sorted list.
@@ -166,8 +180,7 @@ LRESULT InsertItem(HWND h, const LVITEMW* lvi) {
     // Focus and selection go through the notifying path after the item exists.
     it.state = state & ~(LVIS_FOCUSED | LVIS_SELECTED) & ~st->callbackMask;
     st->items.insert(st->items.begin() + idx, std::move(it));
-    for (int* p : {&st->focus, &st->anchor, &st->editItem, &st->editPending, &st->hot})
-        if (*p >= idx) ++*p;
+    ShiftIndices(*st, idx, +1);
     if (state & (LVIS_FOCUSED | LVIS_SELECTED)) {
         // A new item enters quietly; only the items it takes focus or selection from hear of it.
         if ((state & LVIS_FOCUSED) && st->focus >= 0) SetOneState(h, st->focus, 0, LVIS_FOCUSED);
@@ -185,22 +198,13 @@ LRESULT InsertItem(HWND h, const LVITEMW* lvi) {
         if (state & LVIS_FOCUSED) st->focus = idx;
     }
     NMLISTVIEW nm = ChangeInfo(*st, idx, 0, 0, 0);
-    Notify(h, &nm.hdr, LVN_INSERTITEM);
-    if (Get(h)) {
+    if (Notify(h, LVN_INSERTITEM, &nm.hdr).alive) {
         UpdateScrollBars(h);
         InvalidateRect(h, nullptr, TRUE);
     }
     return idx;
 }
 
-void Removed(State& st, int i) {
-    for (int* p : {&st.focus, &st.anchor, &st.editPending, &st.hot, &st.downItem}) {
-        if (*p == i)
-            *p = -1;
-        else if (*p > i)
-            --*p;
-    }
-}
 
 BOOL DeleteItem(HWND h, int i) {
     State* st = Get(h);
@@ -214,13 +218,10 @@ BOOL DeleteItem(HWND h, int i) {
         st->ownerStates.erase(st->ownerStates.begin() + i);
     } else {
         NMLISTVIEW nm = ChangeInfo(*st, i, 0, 0, 0);
-        Notify(h, &nm.hdr, LVN_DELETEITEM);
-        st = Get(h);
-        if (!st || i >= (int)st->items.size()) return FALSE;
+        if (!Notify(h, LVN_DELETEITEM, &nm.hdr).alive || i >= (int)st->items.size()) return FALSE;
         st->items.erase(st->items.begin() + i);
     }
-    if (st->editItem > i) --st->editItem;
-    Removed(*st, i);
+    ShiftIndices(*st, i, -1);
     st->top = std::clamp(st->top, 0, MaxTop(*st));
     UpdateScrollBars(h);
     InvalidateRect(h, nullptr, TRUE);
@@ -239,15 +240,13 @@ BOOL DeleteAll(HWND h) {
     } else if (!st->items.empty()) {
         NMLISTVIEW nm = ChangeInfo(*st, -1, 0, 0, 0);
         nm.lParam = 0;
-        bool quiet = Notify(h, &nm.hdr, LVN_DELETEALLITEMS) != 0;
-        st = Get(h);
-        if (!st) return FALSE;
+        Sent asked = Notify(h, LVN_DELETEALLITEMS, &nm.hdr);
+        if (!asked.alive) return FALSE;
+        bool quiet = asked.result != 0;
         if (!quiet) {
             for (size_t i = 0; i < st->items.size(); ++i) {
                 NMLISTVIEW d = ChangeInfo(*st, (int)i, 0, 0, 0);
-                Notify(h, &d.hdr, LVN_DELETEITEM);
-                st = Get(h);
-                if (!st) return FALSE;
+                if (!Notify(h, LVN_DELETEITEM, &d.hdr).alive) return FALSE;
             }
         }
         st->items.clear();
@@ -302,9 +301,8 @@ BOOL SetItem(HWND h, const LVITEMW* lvi) {
         const bool tell = sub == 0;
         if (tell) {
             NMLISTVIEW nm = ChangeInfo(*st, i, changed, 0, 0);
-            if (Notify(h, &nm.hdr, LVN_ITEMCHANGING)) return FALSE;
-            st = Get(h);
-            if (!st || i >= (int)st->items.size()) return FALSE;
+            Sent asked = Notify(h, LVN_ITEMCHANGING, &nm.hdr);
+            if (!asked.alive || asked.result || i >= (int)st->items.size()) return FALSE;
         }
         Item& now = st->items[i];
         if ((size_t)sub >= now.cells.size()) now.cells.resize(sub + 1);
@@ -314,7 +312,7 @@ BOOL SetItem(HWND h, const LVITEMW* lvi) {
         InvalidateItem(h, i);
         if (tell) {
             NMLISTVIEW nm = ChangeInfo(*st, i, changed, 0, 0);
-            Notify(h, &nm.hdr, LVN_ITEMCHANGED);
+            if (!Notify(h, LVN_ITEMCHANGED, &nm.hdr).alive) return FALSE;
         }
     }
     if ((lvi->mask & LVIF_STATE) && sub == 0) return SetState(h, i, lvi->state, lvi->stateMask);
@@ -387,7 +385,7 @@ int FindItem(HWND h, int start, const LVFINDINFOW* fi) {
         NMLVFINDITEMW nm{};
         nm.iStart = start + 1;
         nm.lvfi = *fi;
-        LRESULT r = Notify(h, &nm.hdr, LVN_ODFINDITEMW);
+        LRESULT r = Notify(h, LVN_ODFINDITEMW, &nm.hdr).result;
         return r >= 0 && r < n ? (int)r : -1;
     }
     auto matches = [&](int i) {
@@ -718,7 +716,7 @@ LRESULT FromHeader(HWND h, WPARAM w, NMHDR* nm) {
             NMLISTVIEW lv{};
             lv.iItem = -1;
             lv.iSubItem = hn->iItem;
-            Notify(h, &lv.hdr, LVN_COLUMNCLICK);
+            (void)Notify(h, LVN_COLUMNCLICK, &lv.hdr);
         }
         return r;
     }
@@ -765,6 +763,43 @@ HIMAGELIST SetImageList(HWND h, int which, HIMAGELIST himl) {
     return old;
 }
 
+void OnVScroll(HWND h, WPARAM w) {
+    State* st = Get(h);
+    int top = 0;
+    if (st && tavctl::ScrollRequest(h, SB_VERT, w, st->top, 1, std::max(1, VisibleLines(*st)), Lines(*st), &top))
+        ScrollTo(h, top, st->scrollX);
+}
+
+void OnHScroll(HWND h, WPARAM w) {
+    State* st = Get(h);
+    if (!st) return;
+    RECT cl;
+    GetClientRect(h, &cl);
+    int x = 0;
+    if (tavctl::ScrollRequest(h, SB_HORZ, w, st->scrollX, 16, cl.right, TotalWidth(*st), &x)) ScrollTo(h, st->top, x);
+}
+
+// The label editor grows with its text, as far as the list's client area.
+void FitLabelEditor(HWND h) {
+    State* st = Get(h);
+    if (!st || !st->edit) return;
+    int len = GetWindowTextLengthW(st->edit);
+    std::wstring t(len + 1, L'\0');
+    GetWindowTextW(st->edit, t.data(), len + 1);
+    t.resize(len);
+    RECT er, cl;
+    GetWindowRect(st->edit, &er);
+    GetClientRect(h, &cl);
+    POINT tl{er.left, er.top};
+    ScreenToClient(h, &tl);
+    int want = StringWidth(*st, t) + 16;
+    int cur = er.right - er.left;
+    int limit = std::max<int>(cur, cl.right - tl.x);
+    if (want > cur)
+        SetWindowPos(st->edit, nullptr, 0, 0, std::min(want, limit), er.bottom - er.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE: {
@@ -773,7 +808,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         s.bk = GetSysColor(COLOR_WINDOW);
         s.text = GetSysColor(COLOR_WINDOWTEXT);
         s.textBk = GetSysColor(COLOR_WINDOW);
-        States()[h] = std::move(s);
+        ListViewStates()[h] = std::move(s);
         break;
     }
     case WM_NCDESTROY: {
@@ -784,7 +819,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             for (HIMAGELIST himl : {st->imlNormal, st->imlSmall, st->imlState})
                 if (himl && !IsSystemImageList(himl)) ImageList_Destroy(himl);
         }
-        States().erase(h);
+        ListViewStates().erase(h);
         break;
     }
     }
@@ -857,85 +892,49 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_SETFOCUS: {
         st->hasFocus = true;
         InvalidateRect(h, nullptr, TRUE);
-        NMHDR nm{};
-        Notify(h, &nm, NM_SETFOCUS);
+        (void)Notify(h, NM_SETFOCUS);
         return 0;
     }
     case WM_KILLFOCUS: {
         st->hasFocus = false;
         InvalidateRect(h, nullptr, TRUE);
-        NMHDR nm{};
-        Notify(h, &nm, NM_KILLFOCUS);
+        (void)Notify(h, NM_KILLFOCUS);
         return 0;
     }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
+        OnButtonDown(h, msg == WM_RBUTTONDOWN, PointOf(l), (UINT)w);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(h, PointOf(l));
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(h, PointOf(l));
+        return 0;
     case WM_RBUTTONUP:
+        return OnRButtonUp(h, PointOf(l)) ? 0 : DefWindowProcW(h, msg, w, l);
     case WM_MOUSEMOVE:
+        OnMouseMove(h, PointOf(l));
+        return 0;
     case WM_CAPTURECHANGED:
+        OnCaptureChanged(h, (HWND)l);
+        return 0;
     case WM_TIMER:
-        return OnMouse(h, msg, w, l);
+        return OnTimer(h, (UINT_PTR)w) ? 0 : DefWindowProcW(h, msg, w, l);
     case WM_KEYDOWN:
         return OnKeyDown(h, w, l);
     case WM_CHAR:
         OnChar(h, w);
         return 0;
     case WM_VSCROLL:
-    case WM_HSCROLL: {
-        const int code = LOWORD(w);
-        int pos = (short)HIWORD(w);
-#if __has_include("user/scroll.h")
-        if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
-            // The message carries 16 bits of the position; the bar knows all of it.
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_TRACKPOS;
-            if (GetScrollInfo(h, msg == WM_VSCROLL ? SB_VERT : SB_HORZ, &si) &&
-                (si.nTrackPos & 0xFFFF) == (int)HIWORD(w))
-                pos = si.nTrackPos;
-            else
-                pos = HIWORD(w);
-        }
-#endif
-        if (msg == WM_VSCROLL) {
-            const int page = std::max(1, VisibleLines(*st));
-            int top = st->top;
-            switch (code) {
-            case SB_LINEUP: --top; break;
-            case SB_LINEDOWN: ++top; break;
-            case SB_PAGEUP: top -= page; break;
-            case SB_PAGEDOWN: top += page; break;
-            case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: top = pos; break;
-            case SB_TOP: top = 0; break;
-            case SB_BOTTOM: top = Lines(*st); break;
-            default: return 0;
-            }
-            ScrollTo(h, top, st->scrollX);
-        } else {
-            RECT cl;
-            GetClientRect(h, &cl);
-            int x = st->scrollX;
-            switch (code) {
-            case SB_LINELEFT: x -= 16; break;
-            case SB_LINERIGHT: x += 16; break;
-            case SB_PAGELEFT: x -= cl.right; break;
-            case SB_PAGERIGHT: x += cl.right; break;
-            case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: x = pos; break;
-            case SB_LEFT: x = 0; break;
-            case SB_RIGHT: x = TotalWidth(*st); break;
-            default: return 0;
-            }
-            ScrollTo(h, st->top, x);
-        }
+        OnVScroll(h, w);
         return 0;
-    }
+    case WM_HSCROLL:
+        OnHScroll(h, w);
+        return 0;
     case WM_MOUSEWHEEL: {
-        int lines = -GET_WHEEL_DELTA_WPARAM(w) * 3 / WHEEL_DELTA;
-        ScrollTo(h, st->top + lines, st->scrollX);
+        int lines = st->wheel.Lines(GET_WHEEL_DELTA_WPARAM(w), VisibleLines(*st));
+        if (lines) ScrollTo(h, st->top + lines, st->scrollX);
         return 0;
     }
     case WM_NOTIFY: {
@@ -944,23 +943,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_COMMAND:
-        // The label editor grows with its text.
-        if (st->edit && (HWND)l == st->edit && HIWORD(w) == EN_CHANGE) {
-            int len = GetWindowTextLengthW(st->edit);
-            std::wstring t(len + 1, L'\0');
-            GetWindowTextW(st->edit, t.data(), len + 1);
-            t.resize(len);
-            RECT er, cl;
-            GetWindowRect(st->edit, &er);
-            GetClientRect(h, &cl);
-            POINT tl{er.left, er.top};
-            ScreenToClient(h, &tl);
-            int want = StringWidth(*st, t) + 16;
-            int cur = er.right - er.left;
-            int limit = std::max<int>(cur, cl.right - tl.x);
-            if (want > cur) SetWindowPos(st->edit, nullptr, 0, 0, std::min(want, limit), er.bottom - er.top,
-                                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        if (st->edit && (HWND)l == st->edit && HIWORD(w) == EN_CHANGE) FitLabelEditor(h);
         return 0;
 
     // ------------------------------------------------------------ items
@@ -1193,17 +1176,17 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     case LVM_GETISEARCHSTRINGW: {
         if (l) {
-            std::copy(st->search.begin(), st->search.end(), (LPWSTR)l);
-            ((LPWSTR)l)[st->search.size()] = 0;
+            std::copy(st->typeAhead.Text().begin(), st->typeAhead.Text().end(), (LPWSTR)l);
+            ((LPWSTR)l)[st->typeAhead.Text().size()] = 0;
         }
-        return (LRESULT)st->search.size();
+        return (LRESULT)st->typeAhead.Text().size();
     }
 
     case CCM_SETUNICODEFORMAT:
     case CCM_GETUNICODEFORMAT:
         return TRUE;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
@@ -1211,14 +1194,6 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 State* Get(HWND h) { return tavctl::FindWindowState<State>(h); }
 
 int Count(const State& st) { return OwnerData(st.self) ? st.ownerCount : (int)st.items.size(); }
-
-LRESULT Notify(HWND h, NMHDR* nm, UINT code) {
-    nm->hwndFrom = h;
-    nm->idFrom = (UINT_PTR)GetDlgCtrlID(h);
-    nm->code = code;
-    HWND parent = GetParent(h);
-    return parent ? SendMessageW(parent, WM_NOTIFY, nm->idFrom, (LPARAM)nm) : 0;
-}
 
 UINT ItemState(State& st, int i, UINT mask) {
     if (i < 0 || i >= Count(st)) return 0;
@@ -1294,7 +1269,7 @@ BOOL SetState(HWND h, int i, UINT state, UINT mask) {
         for (UINT& s : st->ownerStates) s = (s & ~m) | (state & m & ~LVIS_FOCUSED);
         if ((m & LVIS_FOCUSED) && !(state & LVIS_FOCUSED)) st->focus = -1;
         InvalidateRect(h, nullptr, TRUE);
-        Notify(h, &nm.hdr, LVN_ITEMCHANGED);
+        (void)Notify(h, LVN_ITEMCHANGED, &nm.hdr);
         return TRUE;
     }
     BOOL ok = TRUE;

@@ -4,6 +4,9 @@
 
 #include "controls/controls.h"
 #include "controls/listview.h"
+#include "controls_internal.h"
+#include "controls/typeahead.h"
+#include "controls/wheel.h"
 
 #include <string>
 #include <vector>
@@ -54,7 +57,6 @@ struct State {
     // Label editing.
     HWND edit = nullptr;
     int editItem = -1;
-    WNDPROC editProc = nullptr;
     bool ending = false;
     int editPending = -1;  // item whose label a slow second click will edit
     // Mouse.
@@ -63,12 +65,14 @@ struct State {
     int downSub = 0;
     POINT downPt{};
     bool editOnUp = false;  // the press was on the label of the one selected, focused item
-    // Type-ahead search.
-    std::wstring search;
-    DWORD searchTime = 0;
+    tavctl::TypeAhead typeAhead;
+    tavctl::WheelScroll wheel;
 };
 
 State* Get(HWND h);
+using tavctl::Notify;
+using tavctl::Sent;
+using tavctl::PointOf;
 
 // Items.
 int Count(const State& st);
@@ -80,7 +84,6 @@ LPARAM ItemParam(const State& st, int i);
 // FALSE when the parent refused (or the item does not exist).
 BOOL SetState(HWND h, int i, UINT state, UINT mask);
 void SelectOnly(HWND h, int i);  // deselects all others, selects and focuses i
-LRESULT Notify(HWND h, NMHDR* nm, UINT code);
 
 // Geometry.
 int RowHeight(State& st);
@@ -110,7 +113,13 @@ int StringWidth(State& st, const std::wstring& s);
 
 // Painting and input.
 void Paint(HWND h, HDC dc, const RECT* clip);
-LRESULT OnMouse(HWND h, UINT msg, WPARAM w, LPARAM l);
+void OnButtonDown(HWND h, bool right, POINT pt, UINT keys);
+void OnMouseMove(HWND h, POINT pt);
+void OnLButtonUp(HWND h, POINT pt);
+void OnLButtonDblClk(HWND h, POINT pt);
+bool OnRButtonUp(HWND h, POINT pt);  // false: not handled, the context menu request goes on
+void OnCaptureChanged(HWND h, HWND gainer);
+bool OnTimer(HWND h, UINT_PTR id);  // false: not the list's timer
 LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l);
 void OnChar(HWND h, WPARAM w);
 HWND EditLabel(HWND h, int i);

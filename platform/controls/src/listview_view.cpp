@@ -14,7 +14,7 @@ constexpr UINT_PTR kEditTimer = 0x4C56;  // a slow second click edits the label
 constexpr int kStateWidth = 16;          // check box place before the icon
 constexpr int kTextPad = 4;              // text inset in a cell
 
-LONG Style(HWND h) { return GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 
 void SmallIconSize(const State& st, int* cx, int* cy) {
     *cx = *cy = 0;
@@ -207,9 +207,9 @@ void DrawCell(HDC dc, State& st, int i, int col, const RECT& cell, const RowPart
     }
 }
 
-LRESULT CustomDraw(HWND h, NMLVCUSTOMDRAW* cd, DWORD stage) {
+Sent CustomDraw(HWND h, NMLVCUSTOMDRAW* cd, DWORD stage) {
     cd->nmcd.dwDrawStage = stage;
-    return Notify(h, &cd->nmcd.hdr, NM_CUSTOMDRAW);
+    return Notify(h, NM_CUSTOMDRAW, &cd->nmcd.hdr);
 }
 
 void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
@@ -231,8 +231,9 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
     cd.clrTextBk = st->textBk;
     LRESULT itemRes = 0;
     if (pre & CDRF_NOTIFYITEMDRAW) {
-        itemRes = CustomDraw(h, &cd, CDDS_ITEMPREPAINT);
-        if (!(st = Get(h))) return;
+        Sent asked = CustomDraw(h, &cd, CDDS_ITEMPREPAINT);
+        if (!asked.alive) return;
+        itemRes = asked.result;
         if (itemRes & CDRF_SKIPDEFAULT) return;
         if (!(itemRes & CDRF_NEWFONT)) SelectObject(dc, font);
     }
@@ -263,8 +264,9 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
             cc.clrText = itemFg;
             cc.clrTextBk = itemBg;
             SelectObject(dc, itemFont);
-            cellRes = CustomDraw(h, &cc, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
-            if (!(st = Get(h))) return;
+            Sent asked = CustomDraw(h, &cc, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
+            if (!asked.alive) return;
+            cellRes = asked.result;
             if (cellRes & CDRF_SKIPDEFAULT) continue;
             if (!(cellRes & CDRF_NEWFONT)) SelectObject(dc, itemFont);
             fg = cc.clrText == CLR_DEFAULT ? st->text : cc.clrText;
@@ -279,11 +281,9 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
             NMLVCUSTOMDRAW cc = cd;
             cc.nmcd.rc = cell;
             cc.iSubItem = col;
-            CustomDraw(h, &cc, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM);
+            if (!CustomDraw(h, &cc, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM).alive) return;
         }
     }
-    st = Get(h);
-    if (!st) return;
     if ((state & LVIS_FOCUSED) && st->hasFocus && (cd.nmcd.uItemState & CDIS_FOCUS)) {
         RECT f = parts.bounds;
         if (!(st->exStyle & LVS_EX_FULLROWSELECT) || !IsReport(h)) {
@@ -297,7 +297,7 @@ void PaintItem(HWND h, HDC dc, int i, LRESULT pre, const RECT& clip) {
         SetBkColor(dc, RGB(255, 255, 255));
         if (f.right > f.left) DrawFocusRect(dc, &f);
     }
-    if (itemRes & CDRF_NOTIFYPOSTPAINT) CustomDraw(h, &cd, CDDS_ITEMPOSTPAINT);
+    if (itemRes & CDRF_NOTIFYPOSTPAINT) (void)CustomDraw(h, &cd, CDDS_ITEMPOSTPAINT);
 }
 
 void PaintGrid(HDC dc, State& st) {
@@ -354,7 +354,7 @@ UINT KeyFlags() {
            (KeyDown(VK_SHIFT) ? LVKF_SHIFT : 0);
 }
 
-LRESULT NotifyActivate(HWND h, UINT code, int item, int sub, POINT pt) {
+Sent NotifyActivate(HWND h, UINT code, int item, int sub, POINT pt) {
     NMITEMACTIVATE nm{};
     nm.iItem = item;
     nm.iSubItem = sub;
@@ -362,7 +362,7 @@ LRESULT NotifyActivate(HWND h, UINT code, int item, int sub, POINT pt) {
     nm.uKeyFlags = KeyFlags();
     State* st = Get(h);
     if (st) nm.lParam = ItemParam(*st, item);
-    return Notify(h, &nm.hdr, code);
+    return Notify(h, code, &nm.hdr);
 }
 
 void ToggleCheck(HWND h, int i) {
@@ -375,20 +375,13 @@ void ToggleCheck(HWND h, int i) {
 
 // ---------------------------------------------------------------- the label editor
 
-std::unordered_map<HWND, WNDPROC>& EditProcs() {
-    static std::unordered_map<HWND, WNDPROC> m;
-    return m;
-}
-
-LRESULT CALLBACK EditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l) {
-    auto it = EditProcs().find(e);
-    WNDPROC orig = it != EditProcs().end() ? it->second : DefWindowProcW;
+LRESULT CALLBACK LabelEditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
     HWND list = GetParent(e);
     State* st = list ? Get(list) : nullptr;
     const bool mine = st && st->edit == e;
     switch (msg) {
     case WM_GETDLGCODE:
-        return CallWindowProcW(orig, e, msg, w, l) | DLGC_WANTALLKEYS;
+        return DefSubclassProc(e, msg, w, l) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         if (mine && (w == VK_RETURN || w == VK_ESCAPE)) {
             EndEdit(list, w == VK_RETURN);
@@ -399,17 +392,15 @@ LRESULT CALLBACK EditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l) {
         if (w == L'\r' || w == 27) return 0;
         break;
     case WM_KILLFOCUS: {
-        LRESULT r = CallWindowProcW(orig, e, msg, w, l);
+        LRESULT r = DefSubclassProc(e, msg, w, l);
         if (mine && !st->ending) EndEdit(list, true);
         return r;
     }
-    case WM_NCDESTROY: {
-        LRESULT r = CallWindowProcW(orig, e, msg, w, l);
-        EditProcs().erase(e);
-        return r;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(e, LabelEditSubclass, 0);
+        break;
     }
-    }
-    return CallWindowProcW(orig, e, msg, w, l);
+    return DefSubclassProc(e, msg, w, l);
 }
 
 }  // namespace
@@ -620,7 +611,6 @@ int HitTest(State& st, LVHITTESTINFO* ht, bool subItems) {
 }
 
 void UpdateScrollBars(HWND h) {
-#if __has_include("user/scroll.h")
     State* st = Get(h);
     if (!st || st->updatingBars || (Style(h) & LVS_NOSCROLL)) return;
     st->updatingBars = true;
@@ -652,9 +642,6 @@ void UpdateScrollBars(HWND h) {
         if (EqualRect(&before, &after)) break;
     }
     st->updatingBars = false;
-#else
-    (void)h;
-#endif
 }
 
 void Layout(HWND h) {
@@ -758,8 +745,9 @@ void Paint(HWND h, HDC dc, const RECT* clip) {
     cd.nmcd.rc = cl;
     cd.clrText = st->text;
     cd.clrTextBk = st->textBk;
-    LRESULT pre = CustomDraw(h, &cd, CDDS_PREPAINT);
-    if (!(st = Get(h))) return;
+    Sent prepaint = CustomDraw(h, &cd, CDDS_PREPAINT);
+    if (!prepaint.alive) return;
+    const LRESULT pre = prepaint.result;
     if (!(pre & CDRF_SKIPDEFAULT)) {
         const bool report = IsReport(h);
         const int rh = RowHeight(*st);
@@ -774,8 +762,7 @@ void Paint(HWND h, HDC dc, const RECT* clip) {
             NMLVCACHEHINT hint{};
             hint.iFrom = first;
             hint.iTo = last;
-            Notify(h, &hint.hdr, LVN_ODCACHEHINT);
-            if (!(st = Get(h))) return;
+            if (!Notify(h, LVN_ODCACHEHINT, &hint.hdr).alive) return;
         }
         for (int i = first; i <= last && (st = Get(h)) && i < Count(*st); ++i) {
             RECT b{};
@@ -787,150 +774,150 @@ void Paint(HWND h, HDC dc, const RECT* clip) {
         }
         if ((st = Get(h)) && (st->exStyle & LVS_EX_GRIDLINES) && IsReport(h)) PaintGrid(dc, *st);
     }
-    if (pre & CDRF_NOTIFYPOSTPAINT) CustomDraw(h, &cd, CDDS_POSTPAINT);
+    if (pre & CDRF_NOTIFYPOSTPAINT && !CustomDraw(h, &cd, CDDS_POSTPAINT).alive) return;
     SelectObject(dc, oldFont);
 }
 
 // ---------------------------------------------------------------- mouse
 
-LRESULT OnMouse(HWND h, UINT msg, WPARAM w, LPARAM l) {
+void OnButtonDown(HWND h, bool right, POINT pt, UINT keys) {
     State* st = Get(h);
-    if (!st) return 0;
-    POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-    switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-        const bool hadFocus = GetFocus() == h;
-        KillTimer(h, kEditTimer);
-        st->editPending = -1;
-        if (!hadFocus) SetFocus(h);
-        if (!(st = Get(h))) return 0;
-        LVHITTESTINFO ht{};
-        ht.pt = pt;
-        int item = HitTest(*st, &ht, true);
-        const bool ctrl = (w & MK_CONTROL) != 0, shift = (w & MK_SHIFT) != 0;
-        if (msg == WM_RBUTTONDOWN) {
-            if (item >= 0 && !(ItemState(*st, item, LVIS_SELECTED) & LVIS_SELECTED)) {
-                SelectOnly(h, item);
-                if ((st = Get(h))) st->anchor = item;
-            } else if (item < 0 && !ctrl && !shift) {
-                SetState(h, -1, 0, LVIS_SELECTED);
-            }
-            return 0;
-        }
-        // Clicks on sub-items select only with full-row selection.
-        if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
-        st->editOnUp = false;
-        if (item >= 0) {
-            if ((ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
-                ToggleCheck(h, item);
-                return 0;
-            }
-            UINT was = ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED);
-            bool alone = (int)SendMessageW(h, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
-            if (ctrl && !shift) {
-                SetState(h, item, (was & LVIS_SELECTED) ? LVIS_FOCUSED : (LVIS_SELECTED | LVIS_FOCUSED),
-                         LVIS_SELECTED | LVIS_FOCUSED);
-                if ((st = Get(h))) st->anchor = item;
-            } else {
-                MoveTo(h, item, ctrl, shift);
-            }
-            if (!(st = Get(h))) return 0;
-            st->editOnUp = (Style(h) & LVS_EDITLABELS) && hadFocus && !ctrl && !shift && alone &&
-                           (was & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED) &&
-                           (ht.flags & LVHT_ONITEMLABEL) && ht.iSubItem == 0;
-        } else if (!ctrl && !shift) {
+    if (!st) return;
+    const bool hadFocus = GetFocus() == h;
+    KillTimer(h, kEditTimer);
+    st->editPending = -1;
+    if (!hadFocus) SetFocus(h);
+    if (!(st = Get(h))) return;
+    LVHITTESTINFO ht{};
+    ht.pt = pt;
+    int item = HitTest(*st, &ht, true);
+    const bool ctrl = (keys & MK_CONTROL) != 0, shift = (keys & MK_SHIFT) != 0;
+    if (right) {
+        if (item >= 0 && !(ItemState(*st, item, LVIS_SELECTED) & LVIS_SELECTED)) {
+            SelectOnly(h, item);
+            if ((st = Get(h))) st->anchor = item;
+        } else if (item < 0 && !ctrl && !shift) {
             SetState(h, -1, 0, LVIS_SELECTED);
         }
-        if (!(st = Get(h))) return 0;
-        st->tracking = true;
-        st->downItem = item;
-        st->downSub = ht.iSubItem;
-        st->downPt = pt;
-        SetCapture(h);
-        return 0;
+        return;
     }
-    case WM_MOUSEMOVE: {
-        if (!st->tracking || st->downItem < 0) return 0;
-        if (std::abs(pt.x - st->downPt.x) > GetSystemMetrics(SM_CXDRAG) ||
-            std::abs(pt.y - st->downPt.y) > GetSystemMetrics(SM_CYDRAG)) {
-            st->tracking = false;
-            st->editOnUp = false;
-            if (GetCapture() == h) ReleaseCapture();
-            if (!(st = Get(h))) return 0;
-            NMLISTVIEW nm{};
-            nm.iItem = st->downItem;
-            nm.ptAction = st->downPt;
-            nm.lParam = ItemParam(*st, st->downItem);
-            Notify(h, &nm.hdr, LVN_BEGINDRAG);
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        if (!st->tracking) return 0;
-        const bool editOnUp = st->editOnUp;
-        st->tracking = false;
-        if (GetCapture() == h) ReleaseCapture();
-        if (!(st = Get(h))) return 0;
-        const int item = st->downItem, sub = st->downSub;
-        if (editOnUp && item >= 0) {
-            LVHITTESTINFO ht{};
-            ht.pt = pt;
-            if (HitTest(*st, &ht, false) == item) {
-                st->editPending = item;
-                SetTimer(h, kEditTimer, GetDoubleClickTime(), nullptr);
-            }
-        }
-        st->editOnUp = false;
-        NotifyActivate(h, NM_CLICK, item, sub, pt);
-        return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-        KillTimer(h, kEditTimer);
-        st->editPending = -1;
-        if (GetFocus() != h) SetFocus(h);
-        if (!(st = Get(h))) return 0;
-        LVHITTESTINFO ht{};
-        ht.pt = pt;
-        int item = HitTest(*st, &ht, true);
-        if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
-        if (item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
+    // Clicks on sub-items select only with full-row selection.
+    if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
+    st->editOnUp = false;
+    if (item >= 0) {
+        if ((ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
             ToggleCheck(h, item);
-            return 0;
+            return;
         }
-        if (item >= 0 && (ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) != (LVIS_SELECTED | LVIS_FOCUSED)))
-            MoveTo(h, item, false, false);
-        NotifyActivate(h, NM_DBLCLK, item, ht.iSubItem, pt);
-        if (item >= 0 && Get(h)) NotifyActivate(h, LVN_ITEMACTIVATE, item, ht.iSubItem, pt);
-        return 0;
+        UINT was = ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED);
+        bool alone = (int)SendMessageW(h, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
+        if (ctrl && !shift) {
+            SetState(h, item, (was & LVIS_SELECTED) ? LVIS_FOCUSED : (LVIS_SELECTED | LVIS_FOCUSED),
+                     LVIS_SELECTED | LVIS_FOCUSED);
+            if ((st = Get(h))) st->anchor = item;
+        } else {
+            MoveTo(h, item, ctrl, shift);
+        }
+        if (!(st = Get(h))) return;
+        st->editOnUp = (Style(h) & LVS_EDITLABELS) && hadFocus && !ctrl && !shift && alone &&
+                       (was & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED) &&
+                       (ht.flags & LVHT_ONITEMLABEL) && ht.iSubItem == 0;
+    } else if (!ctrl && !shift) {
+        SetState(h, -1, 0, LVIS_SELECTED);
     }
-    case WM_RBUTTONUP: {
+    if (!(st = Get(h))) return;
+    st->tracking = true;
+    st->downItem = item;
+    st->downSub = ht.iSubItem;
+    st->downPt = pt;
+    SetCapture(h);
+}
+
+void OnMouseMove(HWND h, POINT pt) {
+    State* st = Get(h);
+    if (!st || !st->tracking || st->downItem < 0) return;
+    if (std::abs(pt.x - st->downPt.x) <= GetSystemMetrics(SM_CXDRAG) &&
+        std::abs(pt.y - st->downPt.y) <= GetSystemMetrics(SM_CYDRAG))
+        return;
+    st->tracking = false;
+    st->editOnUp = false;
+    if (GetCapture() == h) ReleaseCapture();
+    if (!(st = Get(h))) return;
+    NMLISTVIEW nm{};
+    nm.iItem = st->downItem;
+    nm.ptAction = st->downPt;
+    nm.lParam = ItemParam(*st, st->downItem);
+    (void)Notify(h, LVN_BEGINDRAG, &nm.hdr);
+}
+
+void OnLButtonUp(HWND h, POINT pt) {
+    State* st = Get(h);
+    if (!st || !st->tracking) return;
+    const bool editOnUp = st->editOnUp;
+    st->tracking = false;
+    if (GetCapture() == h) ReleaseCapture();
+    if (!(st = Get(h))) return;
+    const int item = st->downItem, sub = st->downSub;
+    if (editOnUp && item >= 0) {
         LVHITTESTINFO ht{};
         ht.pt = pt;
-        int item = HitTest(*st, &ht, true);
-        if (NotifyActivate(h, NM_RCLICK, item, ht.iSubItem, pt)) return 0;
-        // Not handled: the context menu request goes its usual way.
-        return DefWindowProcW(h, msg, w, l);
-    }
-    case WM_CAPTURECHANGED:
-        if ((HWND)l != h) {
-            st->tracking = false;
-            st->editOnUp = false;
+        if (HitTest(*st, &ht, false) == item) {
+            st->editPending = item;
+            SetTimer(h, kEditTimer, GetDoubleClickTime(), nullptr);
         }
-        return 0;
-    case WM_TIMER:
-        if (w == kEditTimer) {
-            KillTimer(h, kEditTimer);
-            int item = st->editPending;
-            st->editPending = -1;
-            if (item >= 0 && GetFocus() == h &&
-                ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) == (LVIS_SELECTED | LVIS_FOCUSED))
-                EditLabel(h, item);
-            return 0;
-        }
-        return DefWindowProcW(h, msg, w, l);
     }
-    return 0;
+    st->editOnUp = false;
+    (void)NotifyActivate(h, NM_CLICK, item, sub, pt);
+}
+
+void OnLButtonDblClk(HWND h, POINT pt) {
+    State* st = Get(h);
+    if (!st) return;
+    KillTimer(h, kEditTimer);
+    st->editPending = -1;
+    if (GetFocus() != h) SetFocus(h);
+    if (!(st = Get(h))) return;
+    LVHITTESTINFO ht{};
+    ht.pt = pt;
+    int item = HitTest(*st, &ht, true);
+    if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
+    if (item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
+        ToggleCheck(h, item);
+        return;
+    }
+    if (item >= 0 && (ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) != (LVIS_SELECTED | LVIS_FOCUSED)))
+        MoveTo(h, item, false, false);
+    if (NotifyActivate(h, NM_DBLCLK, item, ht.iSubItem, pt).alive && item >= 0)
+        (void)NotifyActivate(h, LVN_ITEMACTIVATE, item, ht.iSubItem, pt);
+}
+
+bool OnRButtonUp(HWND h, POINT pt) {
+    State* st = Get(h);
+    if (!st) return true;
+    LVHITTESTINFO ht{};
+    ht.pt = pt;
+    int item = HitTest(*st, &ht, true);
+    Sent asked = NotifyActivate(h, NM_RCLICK, item, ht.iSubItem, pt);
+    return !asked.alive || asked.result;
+}
+
+void OnCaptureChanged(HWND h, HWND gainer) {
+    State* st = Get(h);
+    if (!st || gainer == h) return;
+    st->tracking = false;
+    st->editOnUp = false;
+}
+
+bool OnTimer(HWND h, UINT_PTR id) {
+    State* st = Get(h);
+    if (!st || id != kEditTimer) return false;
+    KillTimer(h, kEditTimer);
+    int item = st->editPending;
+    st->editPending = -1;
+    if (item >= 0 && GetFocus() == h &&
+        ItemState(*st, item, LVIS_SELECTED | LVIS_FOCUSED) == (LVIS_SELECTED | LVIS_FOCUSED))
+        EditLabel(h, item);
+    return true;
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -939,7 +926,7 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
     NMLVKEYDOWN kd{};
     kd.wVKey = (WORD)w;
     kd.flags = (UINT)HIWORD(l);
-    Notify(h, &kd.hdr, LVN_KEYDOWN);
+    if (!Notify(h, LVN_KEYDOWN, &kd.hdr).alive) return 0;
     State* st = Get(h);
     if (!st) return 0;
     const bool ctrl = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT);
@@ -999,10 +986,7 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
         }
         return 0;
     case VK_RETURN: {
-        NMHDR nm{};
-        Notify(h, &nm, NM_RETURN);
-        st = Get(h);
-        if (st && st->focus >= 0) NotifyActivate(h, LVN_ITEMACTIVATE, st->focus, 0, POINT{0, 0});
+        if (Notify(h, NM_RETURN).alive && st->focus >= 0) (void)NotifyActivate(h, LVN_ITEMACTIVATE, st->focus, 0, POINT{0, 0});
         return 0;
     }
     default:
@@ -1015,15 +999,11 @@ LRESULT OnKeyDown(HWND h, WPARAM w, LPARAM l) {
 void OnChar(HWND h, WPARAM w) {
     State* st = Get(h);
     if (!st || w < 32 || KeyDown(VK_CONTROL) || st->edit) return;
-    DWORD now = (DWORD)GetMessageTime();
-    if (now - st->searchTime > 1000) st->search.clear();
-    st->searchTime = now;
-    // Typing the same first letter again steps to the next item that starts with it.
-    if (!(st->search.size() == 1 && st->search[0] == (wchar_t)w)) st->search += (wchar_t)w;
+    const tavctl::TypeAhead::Key key = st->typeAhead.Add((wchar_t)w);
     LVFINDINFOW fi{};
     fi.flags = LVFI_PARTIAL | LVFI_WRAP;
-    fi.psz = st->search.c_str();
-    int start = st->search.size() == 1 ? st->focus : st->focus - 1;
+    fi.psz = key.text.c_str();
+    int start = key.next ? st->focus : st->focus - 1;
     int found = (int)SendMessageW(h, LVM_FINDITEMW, (WPARAM)start, (LPARAM)&fi);
     if (found >= 0) MoveTo(h, found, false, false);
 }
@@ -1052,7 +1032,7 @@ HWND EditLabel(HWND h, int i) {
                              nullptr);
     if (!e || !(st = Get(h))) return nullptr;
     SendMessageW(e, WM_SETFONT, (WPARAM)FontOf(*st), FALSE);
-    EditProcs()[e] = (WNDPROC)SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)EditSubclass);
+    SetWindowSubclass(e, LabelEditSubclass, 0, 0);
     st->edit = e;
     st->editItem = i;
     // The parent may refuse; it may also reach the editor through LVM_GETEDITCONTROL.
@@ -1065,16 +1045,18 @@ HWND EditLabel(HWND h, int i) {
     di.item.cchTextMax = (int)buf.size();
     di.item.lParam = ItemParam(*st, i);
     di.item.state = ItemState(*st, i, LVIS_SELECTED | LVIS_FOCUSED);
-    if (Notify(h, &di.hdr, LVN_BEGINLABELEDITW)) {
-        if ((st = Get(h))) {
-            st->edit = nullptr;
-            st->editItem = -1;
-        }
+    Sent asked = Notify(h, LVN_BEGINLABELEDITW, &di.hdr);
+    if (!asked.alive) {
         DestroyWindow(e);
         return nullptr;
     }
-    st = Get(h);
-    if (!st || st->edit != e || !IsWindow(e)) return nullptr;
+    if (asked.result) {
+        st->edit = nullptr;
+        st->editItem = -1;
+        DestroyWindow(e);
+        return nullptr;
+    }
+    if (st->edit != e || !IsWindow(e)) return nullptr;
     ShowWindow(e, SW_SHOW);
     SetFocus(e);
     SendMessageW(e, EM_SETSEL, 0, -1);
@@ -1103,9 +1085,9 @@ void EndEdit(HWND h, bool commit) {
     di.item.pszText = commit ? buf.data() : nullptr;
     di.item.cchTextMax = commit ? (int)buf.size() : 0;
     di.item.lParam = ItemParam(*st, i);
-    LRESULT accepted = Notify(h, &di.hdr, LVN_ENDLABELEDITW);
-    st = Get(h);
-    if (st && commit && accepted && i >= 0 && i < Count(*st)) {
+    Sent accepted = Notify(h, LVN_ENDLABELEDITW, &di.hdr);
+    st = accepted.alive ? Get(h) : nullptr;
+    if (st && commit && accepted.result && i >= 0 && i < Count(*st)) {
         bool callback = (GetWindowLongW(h, GWL_STYLE) & LVS_OWNERDATA) ||
                         (i < (int)st->items.size() && st->items[i].cells[0].callback);
         if (callback) {
@@ -1116,7 +1098,7 @@ void EndEdit(HWND h, bool commit) {
             set.item.pszText = buf.data();
             set.item.cchTextMax = (int)buf.size();
             set.item.lParam = ItemParam(*st, i);
-            Notify(h, &set.hdr, LVN_SETDISPINFOW);
+            (void)Notify(h, LVN_SETDISPINFOW, &set.hdr);
         } else {
             LVITEMW lvi{};
             lvi.iSubItem = 0;

@@ -25,7 +25,7 @@ struct PrintState {
     TAVSTDDIALOG request;
 };
 
-PrintState* StateOf(HWND h) { return (PrintState*)::GetWindowLongPtrW(h, DWLP_USER); }
+PrintState* PrintStateOf(HWND h) { return (PrintState*)::GetWindowLongPtrW(h, DWLP_USER); }
 
 void SetNumber(HWND hDlg, int id, int v) {
     wchar_t text[16];
@@ -133,10 +133,10 @@ INT_PTR CALLBACK PrintProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return FALSE;  // the focus is set
     }
     case tavdlg::kShownMessage:
-        if (PrintState* d = StateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
+        if (PrintState* d = PrintStateOf(hDlg)) tavdlg::Shown(d->request, hDlg);
         return TRUE;
     case WM_COMMAND: {
-        PrintState* d = StateOf(hDlg);
+        PrintState* d = PrintStateOf(hDlg);
         if (d == nullptr) return FALSE;
         switch (LOWORD(wParam)) {
         case rad1:
@@ -176,7 +176,7 @@ INT_PTR CALLBACK PrintProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LPCDLGTEMPLATE BuildTemplate(tavdlg::TemplateBuilder& t) {
+LPCDLGTEMPLATE BuildPrintTemplate(tavdlg::TemplateBuilder& t) {
     const DWORD vis = WS_VISIBLE;
     t.Add(L"Button", L"Printer", 0xFFFF, BS_GROUPBOX | vis, 6, 4, 228, 28);
     t.Add(L"Static", L"Name:", 0xFFFF, SS_LEFT | vis, 12, 16, 30, 9);
@@ -246,7 +246,7 @@ BOOL PrintDlgW(LPPRINTDLGW pd) {
     tavdlg::TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_NOFAILCREATE |
                                   DS_CENTER,
                               WS_EX_DLGMODALFRAME, 240, 124, rq.caption);
-    INT_PTR r = ::DialogBoxIndirectParamW(pd->hInstance, BuildTemplate(t), tavdlg::OwnerTop(pd->hwndOwner), &PrintProc,
+    INT_PTR r = ::DialogBoxIndirectParamW(pd->hInstance, BuildPrintTemplate(t), tavdlg::OwnerTop(pd->hwndOwner), &PrintProc,
                                           (LPARAM)&d);
     if (r == -1) {
         tavdlg::SetCommDlgError(CDERR_DIALOGFAILURE);

@@ -25,14 +25,14 @@ struct Progress {
     int marqueePos = 0;    // pixels: where the block starts along the bar
 };
 
-std::unordered_map<HWND, Progress>& States() { return tavctl::WindowStates<Progress>(); }
-Progress* Find(HWND h) { return tavctl::FindWindowState<Progress>(h); }
+tavctl::WindowStateTable<Progress> ProgressStates() { return {}; }
+Progress* FindProgress(HWND h) { return tavctl::FindWindowState<Progress>(h); }
 
-DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 
 int Clamp(const Progress& p, long long v) { return (int)std::clamp<long long>(v, p.low, std::max(p.low, p.high)); }
 
-void Redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }
+using tavctl::Redraw;
 
 // Length of a chunk along the bar for a bar `cross` pixels thick.
 int ChunkLength(int cross) { return std::max(2, cross * 2 / 3); }
@@ -45,8 +45,8 @@ RECT Inner(HWND h) {
     return rc;
 }
 
-void Paint(HWND h, HDC dc) {
-    Progress* p = Find(h);
+void PaintProgress(HWND h, HDC dc) {
+    Progress* p = FindProgress(h);
     if (!p) return;
     RECT rc;
     GetClientRect(h, &rc);
@@ -92,21 +92,21 @@ void Paint(HWND h, HDC dc) {
 LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
-        States()[h] = Progress{};
+        ProgressStates()[h] = Progress{};
         break;
     case WM_NCDESTROY:
-        States().erase(h);
+        ProgressStates().erase(h);
         break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintProgress);
     case WM_PRINTCLIENT:
-        if (l & PRF_CLIENT) Paint(h, (HDC)w);
+        if (l & PRF_CLIENT) PaintProgress(h, (HDC)w);
         return 0;
     case WM_TIMER:
         if (w == kMarqueeTimer) {
-            Progress* p = Find(h);
+            Progress* p = FindProgress(h);
             if (!p) return 0;
             RECT in = Inner(h);
             bool vert = (Style(h) & PBS_VERTICAL) != 0;
@@ -122,7 +122,7 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         if (!p) return 0;
         LRESULT old = MAKELONG((WORD)p->low, (WORD)p->high);
         if (msg == PBM_SETRANGE) {
@@ -137,14 +137,14 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return old;
     }
     case PBM_GETRANGE: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         if (!p) return 0;
         if (l) *(PBRANGE*)l = PBRANGE{p->low, p->high};
         return w ? p->low : p->high;
     }
     case PBM_SETPOS:
     case PBM_DELTAPOS: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         if (!p) return 0;
         int old = p->pos;
         p->pos = Clamp(*p, msg == PBM_SETPOS ? (long long)(int)w : (long long)old + (int)w);
@@ -152,22 +152,22 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return old;
     }
     case PBM_GETPOS: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         return p ? p->pos : 0;
     }
     case PBM_SETSTEP: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         if (!p) return 0;
         int old = p->step;
         p->step = (int)w;
         return old;
     }
     case PBM_GETSTEP: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         return p ? p->step : 0;
     }
     case PBM_STEPIT: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         if (!p) return 0;
         int old = p->pos;
         long long next = (long long)old + p->step;
@@ -181,7 +181,7 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     case PBM_SETBARCOLOR:
     case PBM_SETBKCOLOR: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         if (!p) return CLR_DEFAULT;
         COLORREF& c = msg == PBM_SETBARCOLOR ? p->bar : p->bk;
         COLORREF old = c;
@@ -190,15 +190,15 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return old;
     }
     case PBM_GETBARCOLOR: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         return p ? p->bar : CLR_DEFAULT;
     }
     case PBM_GETBKCOLOR: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         return p ? p->bk : CLR_DEFAULT;
     }
     case PBM_SETSTATE: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         if (!p || w < PBST_NORMAL || w > PBST_PAUSED) return 0;
         int old = p->state;
         p->state = (int)w;
@@ -206,11 +206,11 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return old;
     }
     case PBM_GETSTATE: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         return p ? p->state : 0;
     }
     case PBM_SETMARQUEE: {
-        Progress* p = Find(h);
+        Progress* p = FindProgress(h);
         if (!p) return FALSE;
         p->marquee = w != 0;
         if (p->marquee) SetTimer(h, kMarqueeTimer, l ? (UINT)l : kMarqueeDefault, nullptr);
@@ -220,7 +220,7 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     default:
         break;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Registration of every control class of the library.
 #include "controls_internal.h"
+#include "core/cstring.h"
+
+#include <cwchar>
 
 namespace {
 
@@ -36,3 +39,18 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
     if (picce == nullptr || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
     return TavRegisterControlClasses();
 }
+
+namespace tavctl {
+
+LRESULT DefControlProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg >= WM_USER && msg < WM_APP && TavTraceEnabled()) {
+        wchar_t cls[64] = {};
+        GetClassNameW(h, cls, 64);
+        wchar_t line[128];
+        swprintf(line, 128, L"%ls: message 0x%04X (WM_USER+%u) is not implemented\n", cls, msg, msg - WM_USER);
+        TavTraceText(line);
+    }
+    return DefWindowProcW(h, msg, w, l);
+}
+
+}  // namespace tavctl

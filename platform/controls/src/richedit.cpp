@@ -3,6 +3,7 @@
 // the rich edit messages.
 #include "controls/richedit.h"
 #include "edit_core.h"
+#include "controls_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -141,14 +142,13 @@ protected:
         DeleteObject(b);
         return GetSysColor(COLOR_WINDOWTEXT);
     }
-    void Notify(UINT code) override {
+    bool Notify(UINT code) override {
         DWORD need = 0;
         if (code == EN_CHANGE) need = ENM_CHANGE;
         if (code == EN_UPDATE) need = ENM_UPDATE;
         if (code == EN_HSCROLL || code == EN_VSCROLL) need = ENM_SCROLL;
-        if (need && !(eventMask_ & need)) return;
-        if (HWND parent = GetParent(hwnd_))
-            SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), code), (LPARAM)hwnd_);
+        if (need && !(eventMask_ & need)) return true;
+        return tavctl::NotifyCommand(hwnd_, (WORD)code).alive;
     }
     void SelectionChanged() override {
         insertFmt_.reset();
@@ -157,15 +157,10 @@ protected:
         reportedA_ = a;
         reportedB_ = b;
         if (!(eventMask_ & ENM_SELCHANGE)) return;
-        HWND parent = GetParent(hwnd_);
-        if (!parent) return;
         SELCHANGE sc{};
-        sc.nmhdr.hwndFrom = hwnd_;
-        sc.nmhdr.idFrom = (UINT_PTR)GetDlgCtrlID(hwnd_);
-        sc.nmhdr.code = EN_SELCHANGE;
         sc.chrg = CHARRANGE{a, b};
         sc.seltyp = a == b ? SEL_EMPTY : (WORD)(SEL_TEXT | (b - a > 1 ? SEL_MULTICHAR : 0));
-        SendMessageW(parent, WM_NOTIFY, sc.nmhdr.idFrom, (LPARAM)&sc);
+        (void)tavctl::Notify(hwnd_, EN_SELCHANGE, &sc.nmhdr);
     }
     void FormatInserted(int pos, int count) override {
         if (count <= 0 || plain()) return;
@@ -620,6 +615,6 @@ LRESULT CALLBACK RichEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-BOOL RegisterRichEdit() { return RegisterControlClass(RICHEDIT_CLASSW, RichEditProc, sizeof(void*), IDC_IBEAM); }
+BOOL RegisterRichEdit() { return RegisterControlClass(RICHEDIT_CLASSW, RichEditProc, IDC_IBEAM); }
 
 }  // namespace tavctl

@@ -5,15 +5,12 @@
 
 namespace {
 
-DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 bool IsSizeBox(HWND h) { return (Style(h) & (SBS_SIZEBOX | SBS_SIZEGRIP)) != 0; }
 
-void Notify(HWND h, WORD code) {
-    HWND parent = GetParent(h);
-    if (parent) SendMessageW(parent, (Style(h) & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, 0), (LPARAM)h);
-}
+tavctl::Sent NotifyBar(HWND h, WORD code) { return tavctl::NotifyScroll(h, (Style(h) & SBS_VERT) != 0, code); }
 
-void Paint(HWND h, HDC dc) {
+void PaintScrollBar(HWND h, HDC dc) {
     RECT rc;
     GetClientRect(h, &rc);
     if (IsSizeBox(h)) {
@@ -65,9 +62,9 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintScrollBar);
     case WM_PRINTCLIENT:
-        if (l & PRF_CLIENT) Paint(h, (HDC)w);
+        if (l & PRF_CLIENT) PaintScrollBar(h, (HDC)w);
         return 0;
     case WM_ENABLE:
     case WM_SETFOCUS:
@@ -98,17 +95,17 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_KEYDOWN: {
         int code = KeyCode(w);
         if (code < 0 || IsSizeBox(h)) break;
-        Notify(h, (WORD)code);
+        (void)NotifyBar(h, (WORD)code);
         return 0;
     }
     case WM_KEYUP:
         if (KeyCode(w) < 0 || IsSizeBox(h)) break;
-        Notify(h, SB_ENDSCROLL);
+        (void)NotifyBar(h, SB_ENDSCROLL);
         return 0;
     default:
         break;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

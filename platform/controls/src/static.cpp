@@ -15,11 +15,11 @@ struct StaticState {
     HANDLE loaded = nullptr;  // image loaded from the template, destroyed with the control
 };
 
-std::unordered_map<HWND, StaticState>& States() { return tavctl::WindowStates<StaticState>(); }
+tavctl::WindowStateTable<StaticState> StaticStates() { return {}; }
 
-UINT Type(HWND h) { return (UINT)(GetWindowLongW(h, GWL_STYLE) & SS_TYPEMASK); }
+UINT StaticType(HWND h) { return (UINT)(GetWindowLongW(h, GWL_STYLE) & SS_TYPEMASK); }
 
-std::wstring Text(HWND h) {
+std::wstring StaticText(HWND h) {
     int n = GetWindowTextLengthW(h);
     std::wstring s(n + 1, L'\0');
     GetWindowTextW(h, s.data(), n + 1);
@@ -35,10 +35,10 @@ void FillSys(HDC dc, const RECT& rc, int color, bool frame) {
         FillRect(dc, &rc, b);
 }
 
-void Paint(HWND h, HDC dc) {
-    auto& st = States()[h];
+void PaintStatic(HWND h, HDC dc) {
+    auto& st = StaticStates()[h];
     const LONG style = GetWindowLongW(h, GWL_STYLE);
-    const UINT type = Type(h);
+    const UINT type = StaticType(h);
     RECT rc;
     GetClientRect(h, &rc);
     if (style & SS_SUNKEN) {
@@ -112,7 +112,7 @@ void Paint(HWND h, HDC dc) {
     if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     HFONT oldFont = st.font ? (HFONT)SelectObject(dc, st.font) : nullptr;
     int oldMode = SetBkMode(dc, TRANSPARENT);
-    std::wstring text = Text(h);
+    std::wstring text = StaticText(h);
     DrawTextW(dc, text.c_str(), (int)text.size(), &rc, fmt);
     SetBkMode(dc, oldMode);
     if (oldFont) SelectObject(dc, oldFont);
@@ -122,7 +122,7 @@ void Paint(HWND h, HDC dc) {
 void FitToImage(HWND h) {
     const LONG style = GetWindowLongW(h, GWL_STYLE);
     if (style & (SS_CENTERIMAGE | SS_REALSIZECONTROL)) return;
-    auto& st = States()[h];
+    auto& st = StaticStates()[h];
     int cx = 0, cy = 0;
     if ((style & SS_TYPEMASK) == SS_ICON && st.icon) {
         cx = GetSystemMetrics(SM_CXICON);
@@ -140,7 +140,7 @@ void FitToImage(HWND h) {
 
 // Stores an image of the given kind; the previous one of that kind is returned.
 LRESULT SetImage(HWND h, UINT kind, HANDLE image) {
-    auto& st = States()[h];
+    auto& st = StaticStates()[h];
     HANDLE old;
     if (kind == IMAGE_BITMAP) {
         old = st.bitmap;
@@ -159,21 +159,21 @@ LRESULT SetImage(HWND h, UINT kind, HANDLE image) {
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
-        States()[h] = StaticState{};
+        StaticStates()[h] = StaticState{};
         break;
     case WM_NCDESTROY: {
-        auto& st = States()[h];
+        auto& st = StaticStates()[h];
         if (st.loaded && st.loaded == st.icon)
             DestroyIcon(st.icon);
         else if (st.loaded && st.loaded == st.bitmap)
             DeleteObject(st.bitmap);
-        States().erase(h);
+        StaticStates().erase(h);
         break;
     }
     case WM_CREATE: {
         // SS_ICON and SS_BITMAP controls name their image resource by their text ("#12" for an ordinal).
         auto* cs = (CREATESTRUCTW*)l;
-        UINT type = Type(h);
+        UINT type = StaticType(h);
         if ((type == SS_ICON || type == SS_BITMAP) && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) &&
             cs->lpszName[0]) {
             LPCWSTR name = cs->lpszName;
@@ -182,7 +182,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
                                       type == SS_ICON ? LR_DEFAULTSIZE : 0);
             if (image) {
                 SetImage(h, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, image);
-                States()[h].loaded = image;
+                StaticStates()[h].loaded = image;
             }
         }
         return 0;
@@ -211,30 +211,30 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return r;
     }
     case WM_SETFONT:
-        States()[h].font = (HFONT)w;
+        StaticStates()[h].font = (HFONT)w;
         if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
-        return (LRESULT)States()[h].font;
+        return (LRESULT)StaticStates()[h].font;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintStatic);
     case WM_PRINTCLIENT:
-        Paint(h, (HDC)w);
+        PaintStatic(h, (HDC)w);
         return 0;
     case STM_SETICON:
         return SetImage(h, IMAGE_ICON, (HANDLE)w);
     case STM_GETICON:
-        return (LRESULT)States()[h].icon;
+        return (LRESULT)StaticStates()[h].icon;
     case STM_SETIMAGE:
         return SetImage(h, (UINT)w, (HANDLE)l);
     case STM_GETIMAGE:
-        if (w == IMAGE_BITMAP) return (LRESULT)States()[h].bitmap;
-        if (w == IMAGE_ICON || w == IMAGE_CURSOR) return (LRESULT)States()[h].icon;
+        if (w == IMAGE_BITMAP) return (LRESULT)StaticStates()[h].bitmap;
+        if (w == IMAGE_ICON || w == IMAGE_CURSOR) return (LRESULT)StaticStates()[h].icon;
         return 0;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

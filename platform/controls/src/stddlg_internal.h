@@ -5,6 +5,7 @@
 #include "controls/controls.h"
 #include "controls/commdlg.h"
 #include "controls/stddlg.h"
+#include "core/fs.h"
 
 #include <string>
 #include <vector>
@@ -71,5 +72,11 @@ void FocusControl(HWND hDlg, int controlId);
 std::wstring WindowText(HWND h);
 // The top-level window that owns dialogs for hWnd (null stays null).
 HWND OwnerTop(HWND hWnd);
+
+// Whether the path names an existing folder.
+inline bool IsFolderPath(const std::wstring& path) {
+    DWORD a = ::GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 }  // namespace tavdlg

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr int kEdge = 2;       // room for the raised selected tab
+constexpr int kSelectedRaise = 2;       // room for the raised selected tab
 constexpr int kInset = 4;      // pane border to display area
 constexpr int kButtonGap = 3;  // between buttons (TCS_BUTTONS)
 constexpr int kFixedWidth = 96;
 
-struct Item {
+struct TabItem {
     std::wstring text;
     int image = -1;
     LPARAM lParam = 0;
@@ -24,7 +24,7 @@ struct Item {
 };
 
 struct TabState {
-    std::vector<Item> items;
+    std::vector<TabItem> items;
     int cur = -1;
     int focus = -1;
     HIMAGELIST images = nullptr;
@@ -39,14 +39,14 @@ struct TabState {
     HWND spin = nullptr;   // the arrows that scroll such a row
 };
 
-std::unordered_map<HWND, TabState>& States() { return tavctl::WindowStates<TabState>(); }
-TabState* Find(HWND h) { return tavctl::FindWindowState<TabState>(h); }
+tavctl::WindowStateTable<TabState> TabStates() { return {}; }
+TabState* FindTab(HWND h) { return tavctl::FindWindowState<TabState>(h); }
 
-DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 bool Buttons(HWND h) { return (Style(h) & TCS_BUTTONS) != 0; }
 
 // ---------------------------------------------------------------- layout
-struct Layout {
+struct TabLayout {
     std::vector<RECT> rects;  // per item, in client coordinates (not raised)
     int rows = 0;
     int rowHeight = 0;
@@ -62,8 +62,8 @@ SIZE ImageSize(const TabState& st) {
     return SIZE{cx, cy};
 }
 
-Layout Compute(HWND h, const TabState& st) {
-    Layout l;
+TabLayout ComputeTabLayout(HWND h, const TabState& st) {
+    TabLayout l;
     RECT rc;
     GetClientRect(h, &rc);
     const DWORD style = Style(h);
@@ -76,7 +76,7 @@ Layout Compute(HWND h, const TabState& st) {
     l.rowHeight = st.itemSize.cy > 0 ? st.itemSize.cy
                                      : std::max((int)tm.tmHeight, (int)img.cy) + 2 * st.padding.cy + 2;
     std::vector<int> widths;
-    for (const Item& it : st.items) {
+    for (const TabItem& it : st.items) {
         int w;
         if ((style & TCS_FIXEDWIDTH) || ((style & TCS_OWNERDRAWFIXED) && st.itemSize.cx > 0)) {
             w = st.itemSize.cx > 0 ? st.itemSize.cx : kFixedWidth;
@@ -93,7 +93,7 @@ Layout Compute(HWND h, const TabState& st) {
     ReleaseDC(h, dc);
 
     // Rows in item order.
-    const int avail = std::max(1, (int)rc.right - 2 * kEdge);
+    const int avail = std::max(1, (int)rc.right - 2 * kSelectedRaise);
     std::vector<std::vector<int>> rows;
     int x = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
@@ -124,12 +124,12 @@ Layout Compute(HWND h, const TabState& st) {
     const int step = l.rowHeight + (buttons ? kButtonGap : 0);
     for (int r = 0; r < n; ++r) {
         int fromPane = buttons ? (n - 1 - r) : ((r - selRow + n) % n);  // 0: next to the pane
-        int top = kEdge + (n - 1 - fromPane) * step;
+        int top = kSelectedRaise + (n - 1 - fromPane) * step;
         int used = 0;
         for (size_t k = 0; k < rows[(size_t)r].size(); ++k) used += widths[(size_t)rows[(size_t)r][k]];
         int extra = stretch ? std::max(0, avail - used) : 0;
         int count = (int)rows[(size_t)r].size();
-        int left = kEdge;
+        int left = kSelectedRaise;
         for (int k = 0; k < count; ++k) {
             int i = rows[(size_t)r][(size_t)k];
             int w = widths[(size_t)i] + (count ? extra / count + (k < extra % count ? 1 : 0) : 0);
@@ -137,18 +137,18 @@ Layout Compute(HWND h, const TabState& st) {
             left += w + (buttons ? kButtonGap : 0);
         }
     }
-    l.stripHeight = kEdge + n * step - (buttons ? kButtonGap : 0);
+    l.stripHeight = kSelectedRaise + n * step - (buttons ? kButtonGap : 0);
     // One row wider than the control: shifted to start at the first tab shown.
-    if (!(style & TCS_MULTILINE) && !st.items.empty() && l.rects.back().right > rc.right - kEdge) {
+    if (!(style & TCS_MULTILINE) && !st.items.empty() && l.rects.back().right > rc.right - kSelectedRaise) {
         l.overflow = true;
         l.spinWidth = 2 * std::max(12, l.rowHeight - 4);
-        const int room = (int)rc.right - kEdge - l.spinWidth;
+        const int room = (int)rc.right - kSelectedRaise - l.spinWidth;
         int last = (int)st.items.size() - 1;
         l.lastFirst = last;
-        while (l.lastFirst > 0 && l.rects[(size_t)last].right - l.rects[(size_t)l.lastFirst - 1].left <= room - kEdge)
+        while (l.lastFirst > 0 && l.rects[(size_t)last].right - l.rects[(size_t)l.lastFirst - 1].left <= room - kSelectedRaise)
             --l.lastFirst;
         const int first = std::clamp(st.first, 0, l.lastFirst);
-        const int shift = l.rects[(size_t)first].left - kEdge;
+        const int shift = l.rects[(size_t)first].left - kSelectedRaise;
         for (RECT& r : l.rects) OffsetRect(&r, -shift, 0);
     }
     if (style & TCS_BOTTOM) {
@@ -162,7 +162,7 @@ Layout Compute(HWND h, const TabState& st) {
 }
 
 // The pane below (or above) the tabs, and the display area inside it.
-RECT Pane(HWND h, const Layout& l) {
+RECT Pane(HWND h, const TabLayout& l) {
     RECT rc;
     GetClientRect(h, &rc);
     if (Style(h) & TCS_BOTTOM)
@@ -172,7 +172,7 @@ RECT Pane(HWND h, const Layout& l) {
     return rc;
 }
 
-void AdjustRect(HWND h, const Layout& l, BOOL larger, RECT* r) {
+void AdjustRect(HWND h, const TabLayout& l, BOOL larger, RECT* r) {
     const bool buttons = Buttons(h);
     const bool bottom = (Style(h) & TCS_BOTTOM) != 0;
     const int strip = l.stripHeight + (buttons ? kButtonGap : 0);
@@ -190,36 +190,27 @@ void AdjustRect(HWND h, const Layout& l, BOOL larger, RECT* r) {
 }
 
 // ---------------------------------------------------------------- notifications
-LRESULT Notify(HWND h, UINT code, NMHDR* hdr = nullptr) {
-    NMHDR local{};
-    NMHDR* nm = hdr ? hdr : &local;
-    nm->hwndFrom = h;
-    nm->idFrom = (UINT_PTR)GetDlgCtrlID(h);
-    nm->code = code;
-    HWND parent = GetParent(h);
-    return parent ? SendMessageW(parent, WM_NOTIFY, nm->idFrom, (LPARAM)nm) : 0;
-}
+using tavctl::Notify;
 
 void SyncTips(HWND h, TabState& st);
 void ShowTab(HWND h, TabState& st, int i);
 
 // Selects item i as a person would: the parent may refuse.
 bool Select(HWND h, int i) {
-    TabState* st = Find(h);
+    TabState* st = FindTab(h);
     if (!st || i < 0 || i >= (int)st->items.size()) return false;
     if (i == st->cur) {
         st->focus = i;
         return true;
     }
-    if (Notify(h, TCN_SELCHANGING)) return false;
-    st = Find(h);
-    if (!st || i >= (int)st->items.size()) return false;
+    tavctl::Sent asked = Notify(h, TCN_SELCHANGING);
+    if (!asked.alive || asked.result || i >= (int)st->items.size()) return false;
     st->cur = i;
     st->focus = i;
     ShowTab(h, *st, i);
     SyncTips(h, *st);
     InvalidateRect(h, nullptr, TRUE);
-    Notify(h, TCN_SELCHANGE);
+    (void)Notify(h, TCN_SELCHANGE);
     return true;
 }
 
@@ -230,7 +221,7 @@ void SyncTips(HWND h, TabState& st) {
     ti.cbSize = sizeof ti;
     ti.hwnd = h;
     while (SendMessageW(st.tips, TTM_ENUMTOOLSW, 0, (LPARAM)&ti)) SendMessageW(st.tips, TTM_DELTOOLW, 0, (LPARAM)&ti);
-    Layout l = Compute(h, st);
+    TabLayout l = ComputeTabLayout(h, st);
     for (size_t i = 0; i < st.items.size(); ++i) {
         TTTOOLINFOW t{};
         t.cbSize = sizeof t;
@@ -244,7 +235,7 @@ void SyncTips(HWND h, TabState& st) {
 
 // ---------------------------------------------------------------- painting
 void DrawContent(HWND h, HDC dc, TabState& st, int i, RECT r, bool selected) {
-    const Item& it = st.items[(size_t)i];
+    const TabItem& it = st.items[(size_t)i];
     if (Style(h) & TCS_OWNERDRAWFIXED) {
         tavctl::SendDrawItem(h, ODT_TAB, (UINT)i, selected ? ODS_SELECTED : 0, dc, r, (ULONG_PTR)it.lParam);
         return;
@@ -270,13 +261,13 @@ void DrawContent(HWND h, HDC dc, TabState& st, int i, RECT r, bool selected) {
     }
 }
 
-void Paint(HWND h, HDC dc) {
-    TabState* st = Find(h);
+void PaintTabs(HWND h, HDC dc) {
+    TabState* st = FindTab(h);
     if (!st) return;
     RECT rc;
     GetClientRect(h, &rc);
     FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-    Layout l = Compute(h, *st);
+    TabLayout l = ComputeTabLayout(h, *st);
     const DWORD style = Style(h);
     const bool bottom = (style & TCS_BOTTOM) != 0;
     HGDIOBJ oldFont = st->font ? SelectObject(dc, st->font) : nullptr;
@@ -307,12 +298,12 @@ void Paint(HWND h, HDC dc) {
         if (st->cur >= 0 && st->cur < (int)st->items.size()) {
             // The selected tab stands out and joins the pane.
             RECT r = l.rects[(size_t)st->cur];
-            InflateRect(&r, kEdge, 0);
+            InflateRect(&r, kSelectedRaise, 0);
             if (bottom) {
                 r.top -= 1;
-                r.bottom += kEdge;
+                r.bottom += kSelectedRaise;
             } else {
-                r.top -= kEdge;
+                r.top -= kSelectedRaise;
                 r.bottom += 1;
             }
             FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
@@ -329,7 +320,7 @@ void Paint(HWND h, HDC dc) {
 }
 
 // ---------------------------------------------------------------- items
-void FillItem(const Item& it, TCITEMW* ti) {
+void FillItem(const TabItem& it, TCITEMW* ti) {
     if (ti->mask & TCIF_TEXT) {
         if (ti->pszText && ti->cchTextMax > 0) {
             size_t n = std::min(it.text.size(), (size_t)ti->cchTextMax - 1);
@@ -342,7 +333,7 @@ void FillItem(const Item& it, TCITEMW* ti) {
     if (ti->mask & TCIF_STATE) ti->dwState = it.state & ti->dwStateMask;
 }
 
-void ApplyItem(Item& it, const TCITEMW* ti) {
+void ApplyItem(TabItem& it, const TCITEMW* ti) {
     if (ti->mask & TCIF_TEXT) {
         LPCWSTR s = ti->pszText;
         it.text = (s && s != LPSTR_TEXTCALLBACKW && !IS_INTRESOURCE(s)) ? std::wstring(s) : std::wstring();
@@ -354,7 +345,7 @@ void ApplyItem(Item& it, const TCITEMW* ti) {
 
 // Shows the arrows while one row holds more tabs than fit, and keeps them at the first tab shown.
 void SyncSpin(HWND h, TabState& st) {
-    Layout l = Compute(h, st);
+    TabLayout l = ComputeTabLayout(h, st);
     if (!l.overflow) {
         st.first = 0;
         if (st.spin) ShowWindow(st.spin, SW_HIDE);
@@ -384,18 +375,18 @@ void Changed(HWND h, TabState& st) {
 
 // Scrolls a long row so that tab i shows whole.
 void ShowTab(HWND h, TabState& st, int i) {
-    Layout l = Compute(h, st);
+    TabLayout l = ComputeTabLayout(h, st);
     if (!l.overflow || i < 0 || i >= (int)st.items.size()) return;
     RECT rc;
     GetClientRect(h, &rc);
-    const int room = (int)rc.right - kEdge - l.spinWidth;
+    const int room = (int)rc.right - kSelectedRaise - l.spinWidth;
     int first = std::clamp(st.first, 0, l.lastFirst);
     if (i < first) {
         first = i;
     } else {
         // Every rectangle moves by the same shift: distances between them hold.
         while (first < i && first < l.lastFirst &&
-               l.rects[(size_t)i].right - l.rects[(size_t)first].left + kEdge > room)
+               l.rects[(size_t)i].right - l.rects[(size_t)first].left + kSelectedRaise > room)
             ++first;
     }
     if (first != st.first) {
@@ -405,11 +396,11 @@ void ShowTab(HWND h, TabState& st, int i) {
 }
 
 int HitTest(HWND h, TabState& st, POINT pt, UINT* flags) {
-    Layout l = Compute(h, st);
+    TabLayout l = ComputeTabLayout(h, st);
     if (l.overflow) {
         RECT rc;
         GetClientRect(h, &rc);
-        if (pt.x >= rc.right - l.spinWidth || pt.x < kEdge) {
+        if (pt.x >= rc.right - l.spinWidth || pt.x < kSelectedRaise) {
             if (flags) *flags = TCHT_NOWHERE;
             return -1;  // under the arrows or left of the row shown
         }
@@ -417,7 +408,7 @@ int HitTest(HWND h, TabState& st, POINT pt, UINT* flags) {
     // The raised selected tab first: it overlaps its neighbours.
     auto inItem = [&](int i) {
         RECT r = l.rects[(size_t)i];
-        if (i == st.cur && !Buttons(h)) InflateRect(&r, kEdge, kEdge);
+        if (i == st.cur && !Buttons(h)) InflateRect(&r, kSelectedRaise, kSelectedRaise);
         return PtInRect(&r, pt) != 0;
     };
     int hit = -1;
@@ -454,26 +445,26 @@ void MoveFocus(HWND h, TabState& st, int to) {
 LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
-        States()[h] = TabState{};
+        TabStates()[h] = TabState{};
         break;
     case WM_CREATE:
         if (Style(h) & TCS_TOOLTIPS) {
             HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0, h, nullptr, nullptr,
                                         nullptr);
-            if (TabState* st = Find(h)) st->tips = tips;
+            if (TabState* st = FindTab(h)) st->tips = tips;
         }
         break;
     case WM_DESTROY:
-        if (TabState* st = Find(h)) {
+        if (TabState* st = FindTab(h)) {
             if (st->tips && IsWindow(st->tips) && GetWindow(st->tips, GW_OWNER) == h) DestroyWindow(st->tips);
             st->tips = nullptr;
         }
         break;
     case WM_NCDESTROY:
-        States().erase(h);
+        TabStates().erase(h);
         break;
     }
-    TabState* st = Find(h);
+    TabState* st = FindTab(h);
     if (!st) return DefWindowProcW(h, msg, w, l);
     if (st->tips && ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_NCMOUSEMOVE)) {
         MSG m{h, msg, w, l, 0, {}};
@@ -499,9 +490,9 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintTabs);
     case WM_PRINTCLIENT:
-        Paint(h, (HDC)w);
+        PaintTabs(h, (HDC)w);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -510,7 +501,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         st->focused = msg == WM_SETFOCUS;
         if (st->focus < 0) st->focus = st->cur;
         InvalidateRect(h, nullptr, TRUE);
-        Notify(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        (void)Notify(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
     case WM_ENABLE:
         InvalidateRect(h, nullptr, TRUE);
@@ -521,7 +512,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (i < 0) return 0;
         const DWORD style = Style(h);
         if ((style & TCS_FOCUSONBUTTONDOWN) && !(style & TCS_FOCUSNEVER) && GetFocus() != h) SetFocus(h);
-        st = Find(h);
+        st = FindTab(h);
         if (!st) return 0;
         st->pressed = true;
         Select(h, i);
@@ -530,19 +521,17 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_LBUTTONUP:
         if (st->pressed) {
             st->pressed = false;
-            Notify(h, NM_CLICK);
+            (void)Notify(h, NM_CLICK);
         }
         return 0;
     case WM_RBUTTONUP:
-        Notify(h, NM_RCLICK);
+        (void)Notify(h, NM_RCLICK);
         return 0;
     case WM_KEYDOWN: {
         NMTCKEYDOWN kd{};
         kd.wVKey = (WORD)w;
         kd.flags = (UINT)HIWORD(l);
-        Notify(h, TCN_KEYDOWN, &kd.hdr);
-        st = Find(h);
-        if (!st) return 0;
+        if (!Notify(h, TCN_KEYDOWN, &kd.hdr).alive) return 0;
         int from = st->focus >= 0 ? st->focus : st->cur;
         switch (w) {
         case VK_LEFT:
@@ -564,7 +553,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         auto* ti = (const TCITEMW*)l;
         if (!ti || (int)w < 0) return -1;
         int i = std::min((int)w, (int)st->items.size());
-        Item it;
+        TabItem it;
         ApplyItem(it, ti);
         st->items.insert(st->items.begin() + i, it);
         if (st->cur < 0) {
@@ -637,7 +626,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case TCM_GETITEMRECT: {
         int i = (int)w;
         if (!l || i < 0 || i >= (int)st->items.size()) return FALSE;
-        *(RECT*)l = Compute(h, *st).rects[(size_t)i];
+        *(RECT*)l = ComputeTabLayout(h, *st).rects[(size_t)i];
         return TRUE;
     }
     case TCM_HITTEST: {
@@ -646,7 +635,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return HitTest(h, *st, hi->pt, &hi->flags);
     }
     case TCM_ADJUSTRECT:
-        if (l) AdjustRect(h, Compute(h, *st), (BOOL)w, (RECT*)l);
+        if (l) AdjustRect(h, ComputeTabLayout(h, *st), (BOOL)w, (RECT*)l);
         return 0;
     case TCM_SETIMAGELIST: {
         HIMAGELIST old = st->images;
@@ -659,7 +648,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case TCM_REMOVEIMAGE: {
         int gone = (int)w;
         if (st->images) ImageList_Remove(st->images, gone);
-        for (Item& it : st->items) {
+        for (TabItem& it : st->items) {
             if (it.image == gone)
                 it.image = -1;
             else if (it.image > gone)
@@ -669,7 +658,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case TCM_SETITEMSIZE: {
-        Layout lay = Compute(h, *st);
+        TabLayout lay = ComputeTabLayout(h, *st);
         int oldCx = st->itemSize.cx > 0 ? st->itemSize.cx : (lay.rects.empty() ? 0 : lay.rects[0].right - lay.rects[0].left);
         int oldCy = lay.rowHeight;
         st->itemSize = SIZE{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
@@ -681,7 +670,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         Changed(h, *st);
         return 0;
     case TCM_GETROWCOUNT:
-        return Compute(h, *st).rows;
+        return ComputeTabLayout(h, *st).rows;
     case TCM_SETMINTABWIDTH: {
         int old = st->minWidth;
         st->minWidth = (int)l;
@@ -722,7 +711,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
@@ -730,7 +719,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 namespace tavctl {
 
 BOOL RegisterTab() {
-    return RegisterControlClass(WC_TABCONTROLW, TabProc, 0, IDC_ARROW, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    return RegisterControlClass(WC_TABCONTROLW, TabProc, IDC_ARROW, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace tavctl

@@ -61,8 +61,8 @@ struct TipState {
     bool stemBelow = false;
 };
 
-std::unordered_map<HWND, TipState>& States() { return tavctl::WindowStates<TipState>(); }
-TipState* Find(HWND h) { return tavctl::FindWindowState<TipState>(h); }
+tavctl::WindowStateTable<TipState> TipStates() { return {}; }
+TipState* FindTip(HWND h) { return tavctl::FindWindowState<TipState>(h); }
 
 bool IsMouseMessage(UINT m) {
     return (m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
@@ -70,63 +70,29 @@ bool IsMouseMessage(UINT m) {
 bool IsMoveMessage(UINT m) { return m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE; }
 
 // ---------------------------------------------------------------- watching tool windows
-struct Subclass {
-    WNDPROC old = nullptr;
-    std::vector<HWND> tips;
-};
-std::unordered_map<HWND, Subclass>& Subclassed() {
-    static std::unordered_map<HWND, Subclass> s;
-    return s;
-}
-
-LRESULT CALLBACK WatchProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    auto it = Subclassed().find(h);
-    if (it == Subclassed().end()) return DefWindowProcW(h, m, w, l);
-    WNDPROC old = it->second.old;
-    if (IsMouseMessage(m)) {
-        std::vector<HWND> tips = it->second.tips;
+// Relays the mouse messages of a watched window to one tip (the link's id).
+LRESULT CALLBACK WatchSubclass(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR) {
+    HWND tip = (HWND)id;
+    if (IsMouseMessage(m) && IsWindow(tip)) {
         MSG msg{h, m, w, l, (DWORD)GetMessageTime(), {}};
         GetCursorPos(&msg.pt);
-        for (HWND t : tips)
-            if (IsWindow(t)) SendMessageW(t, TTM_RELAYEVENT, 0, (LPARAM)&msg);
+        SendMessageW(tip, TTM_RELAYEVENT, 0, (LPARAM)&msg);
     }
-    if (m == WM_NCDESTROY) {
-        if ((WNDPROC)GetWindowLongPtrW(h, GWLP_WNDPROC) == WatchProc) SetWindowLongPtrW(h, GWLP_WNDPROC, (LONG_PTR)old);
-        Subclassed().erase(h);
-    }
-    return CallWindowProcW(old, h, m, w, l);
+    if (m == WM_NCDESTROY) RemoveWindowSubclass(h, WatchSubclass, id);
+    return DefSubclassProc(h, m, w, l);
 }
 
 HWND WatchedWindow(const Tool& t) { return (t.flags & TTF_IDISHWND) ? (HWND)t.id : t.hwnd; }
 
 void Watch(HWND tip, HWND wnd) {
-    if (!IsWindow(wnd)) return;
-    auto it = Subclassed().find(wnd);
-    if (it == Subclassed().end()) {
-        Subclass s;
-        s.old = (WNDPROC)GetWindowLongPtrW(wnd, GWLP_WNDPROC);
-        s.tips.push_back(tip);
-        Subclassed()[wnd] = s;
-        SetWindowLongPtrW(wnd, GWLP_WNDPROC, (LONG_PTR)WatchProc);
-        return;
-    }
-    auto& tips = it->second.tips;
-    if (std::find(tips.begin(), tips.end(), tip) == tips.end()) tips.push_back(tip);
+    if (IsWindow(wnd)) SetWindowSubclass(wnd, WatchSubclass, (UINT_PTR)tip, 0);
 }
 
 // Stops watching wnd for the tip unless another of its tools still asks for it.
 void Unwatch(HWND tip, const TipState& st, HWND wnd) {
     for (const Tool& t : st.tools)
         if ((t.flags & TTF_SUBCLASS) && WatchedWindow(t) == wnd) return;
-    auto it = Subclassed().find(wnd);
-    if (it == Subclassed().end()) return;
-    auto& tips = it->second.tips;
-    tips.erase(std::remove(tips.begin(), tips.end(), tip), tips.end());
-    // Another subclass on top of ours keeps our procedure in the chain; it then only passes messages on.
-    if (tips.empty() && IsWindow(wnd) && (WNDPROC)GetWindowLongPtrW(wnd, GWLP_WNDPROC) == WatchProc) {
-        SetWindowLongPtrW(wnd, GWLP_WNDPROC, (LONG_PTR)it->second.old);
-        Subclassed().erase(it);
-    }
+    if (IsWindow(wnd)) RemoveWindowSubclass(wnd, WatchSubclass, (UINT_PTR)tip);
 }
 
 // ---------------------------------------------------------------- tool records
@@ -197,12 +163,13 @@ void FillInfo(const Tool& t, TTTOOLINFOW* ti) {
 }
 
 // ---------------------------------------------------------------- text, fonts, sizes
-LRESULT Notify(HWND tip, const Tool& t, NMHDR* hdr, UINT code) {
+// WM_NOTIFY to the window that owns tool `t` (not to the tip's parent).
+tavctl::Sent NotifyTool(HWND tip, const Tool& t, NMHDR* hdr, UINT code) {
     hdr->hwndFrom = tip;
     hdr->idFrom = t.id;
     hdr->code = code;
-    if (!IsWindow(t.hwnd)) return 0;
-    return SendMessageW(t.hwnd, WM_NOTIFY, (WPARAM)t.id, (LPARAM)hdr);
+    if (!IsWindow(t.hwnd)) return {};
+    return tavctl::SendFor(tip, t.hwnd, WM_NOTIFY, (WPARAM)t.id, (LPARAM)hdr);
 }
 
 // Without TTS_NOPREFIX a tab ends the text (menu strings carry their accelerator after one).
@@ -223,11 +190,10 @@ std::wstring TextOf(HWND tip, TipState& st, int i) {
     di.lParam = t.lParam;
     UINT_PTR id = t.id;
     HWND owner = t.hwnd;
-    Notify(tip, t, &di.hdr, TTN_GETDISPINFOW);
+    if (!NotifyTool(tip, t, &di.hdr, TTN_GETDISPINFOW).alive) return std::wstring();
     di.szText[79] = 0;
     // The owner may have deleted tools meanwhile.
-    TipState* now = Find(tip);
-    if (!now) return std::wstring();
+    TipState* now = &st;
     std::wstring s;
     if (di.hinst && IS_INTRESOURCE(di.lpszText) && di.lpszText)
         s = LoadText(di.hinst, (UINT)(ULONG_PTR)di.lpszText);
@@ -391,15 +357,15 @@ void Pop(HWND tip, TipState& st) {
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (i < (int)st.tools.size()) {
         NMHDR nm{};
-        Notify(tip, st.tools[(size_t)i], &nm, TTN_POP);
+        (void)NotifyTool(tip, st.tools[(size_t)i], &nm, TTN_POP);
     }
 }
 
 void Show(HWND tip, int i) {
-    TipState* st = Find(tip);
+    TipState* st = FindTip(tip);
     if (!st || i < 0 || i >= (int)st->tools.size()) return;
     std::wstring text = Shown(tip, TextOf(tip, *st, i));
-    st = Find(tip);
+    st = FindTip(tip);
     if (!st || i >= (int)st->tools.size()) return;
     if (text.empty()) return;  // nothing to say: no tip
     if (st->shown >= 0 && st->shown != i) Pop(tip, *st);
@@ -410,9 +376,10 @@ void Show(HWND tip, int i) {
     NMHDR nm{};
     UINT_PTR id = st->tools[(size_t)i].id;
     HWND owner = st->tools[(size_t)i].hwnd;
-    const bool placed = Notify(tip, st->tools[(size_t)i], &nm, TTN_SHOW) != 0;
-    st = Find(tip);
-    if (!st || i >= (int)st->tools.size() || st->tools[(size_t)i].id != id || st->tools[(size_t)i].hwnd != owner)
+    tavctl::Sent asked = NotifyTool(tip, st->tools[(size_t)i], &nm, TTN_SHOW);
+    if (!asked.alive) return;
+    const bool placed = asked.result != 0;
+    if (i >= (int)st->tools.size() || st->tools[(size_t)i].id != id || st->tools[(size_t)i].hwnd != owner)
         return;
     RECT wr;
     GetWindowRect(tip, &wr);
@@ -427,7 +394,7 @@ void Show(HWND tip, int i) {
     SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(tip, nullptr, TRUE);
     UpdateWindow(tip);
-    st = Find(tip);
+    st = FindTip(tip);
     if (st && st->shown == i && !(st->tracking && st->trackTool == i))
         SetTimer(tip, kTimerAutopop, (UINT)std::max(1, AutopopDelay(*st)), nullptr);
 }
@@ -437,7 +404,7 @@ void Refresh(HWND tip, TipState& st) {
     if (st.shown < 0) return;
     int i = st.shown;
     std::wstring text = Shown(tip, TextOf(tip, st, i));
-    TipState* now = Find(tip);
+    TipState* now = FindTip(tip);
     if (!now || now->shown != i) return;
     if (text.empty()) {
         Pop(tip, *now);
@@ -600,8 +567,8 @@ void DrawTitleIcon(HDC dc, UINT_PTR icon, int x, int y) {
 COLORREF BkColor(const TipState& st) { return st.bk != CLR_INVALID ? st.bk : GetSysColor(COLOR_INFOBK); }
 COLORREF FgColor(const TipState& st) { return st.fg != CLR_INVALID ? st.fg : GetSysColor(COLOR_INFOTEXT); }
 
-void Paint(HWND tip, HDC dc) {
-    TipState* st = Find(tip);
+void PaintTip(HWND tip, HDC dc) {
+    TipState* st = FindTip(tip);
     if (!st) return;
     RECT rc;
     GetClientRect(tip, &rc);
@@ -634,9 +601,12 @@ void Paint(HWND tip, HDC dc) {
     cd.uDrawFlags = TextFlags(tip, *st);
     Tool copy;
     if (tool) copy = *tool;
-    LRESULT want = tool ? Notify(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW) : CDRF_DODEFAULT;
-    st = Find(tip);
-    if (!st) return;
+    LRESULT want = CDRF_DODEFAULT;
+    if (tool) {
+        tavctl::Sent asked = NotifyTool(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW);
+        if (!asked.alive) return;
+        want = asked.result;
+    }
     if (!(want & CDRF_SKIPDEFAULT)) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, FgColor(*st));
@@ -659,7 +629,7 @@ void Paint(HWND tip, HDC dc) {
     }
     if ((want & CDRF_NOTIFYPOSTPAINT) && tool) {
         cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
-        Notify(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW);
+        (void)NotifyTool(tip, copy, &cd.nmcd.hdr, NM_CUSTOMDRAW);
     }
 }
 
@@ -709,7 +679,7 @@ LRESULT SetDelay(TipState& st, WPARAM kind, LPARAM l) {
 LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE: {
-        States()[h] = TipState{};
+        TipStates()[h] = TipState{};
         LONG style = GetWindowLongW(h, GWL_STYLE);
         // Always a bare popup, whatever the creator passed (without WS_POPUP it would get a caption).
         style = (style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) |
@@ -723,10 +693,9 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         break;
     }
     case WM_NCDESTROY: {
-        auto it = States().find(h);
-        if (it != States().end()) {
-            TipState st = std::move(it->second);
-            States().erase(it);
+        if (TipState* found = FindTip(h)) {
+            TipState st = std::move(*found);
+            TipStates().erase(h);
             std::vector<HWND> watched;
             for (const Tool& t : st.tools)
                 if (t.flags & TTF_SUBCLASS) watched.push_back(WatchedWindow(t));
@@ -754,24 +723,24 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_SETFONT: {
-        TipState* st = Find(h);
+        TipState* st = FindTip(h);
         if (st) st->font = (HFONT)w;
         if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
     case WM_GETFONT: {
-        TipState* st = Find(h);
+        TipState* st = FindTip(h);
         return st ? (LRESULT)FontOf(*st) : 0;
     }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintTip);
     case WM_PRINTCLIENT:
-        Paint(h, (HDC)w);
+        PaintTip(h, (HDC)w);
         return 0;
     case WM_TIMER: {
-        TipState* st = Find(h);
+        TipState* st = FindTip(h);
         if (!st) return 0;
         if (w == kTimerInitial) {
             KillTimer(h, kTimerInitial);
@@ -788,7 +757,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     }
 
-    TipState* st = Find(h);
+    TipState* st = FindTip(h);
     if (!st) return DefWindowProcW(h, msg, w, l);
     switch (msg) {
     case TTM_ACTIVATE:
@@ -1021,7 +990,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         int i = FindTool(*st, (const TTTOOLINFOW*)l);
         if (i < 0) return 0;
         std::wstring s = Shown(h, TextOf(h, *st, i));
-        st = Find(h);
+        st = FindTip(h);
         if (!st) return 0;
         SIZE sz = WindowSize(h, *st, s);
         return MAKELONG(sz.cx, sz.cy);
@@ -1045,7 +1014,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return TRUE;
     }
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace
@@ -1053,7 +1022,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 namespace tavctl {
 
 BOOL RegisterToolTip() {
-    return RegisterControlClass(TOOLTIPS_CLASSW, ToolTipProc, 0, IDC_ARROW, CS_DBLCLKS | CS_SAVEBITS);
+    return RegisterControlClass(TOOLTIPS_CLASSW, ToolTipProc, IDC_ARROW, CS_DBLCLKS | CS_SAVEBITS);
 }
 
 }  // namespace tavctl

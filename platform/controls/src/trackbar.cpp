@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr UINT_PTR kRepeatTimer = 0xFFFF5C40;
-constexpr UINT kFirstDelay = 500;
-constexpr UINT kRepeat = 100;
-constexpr int kMargin = 8;         // channel ends from the control's ends
+constexpr UINT_PTR kTrackRepeatTimer = 0xFFFF5C40;
+constexpr UINT kTrackFirstDelay = 500;
+constexpr UINT kTrackRepeat = 100;
+constexpr int kChannelMargin = 8;         // channel ends from the control's ends
 constexpr int kThumbLength = 20;   // across the channel, unless TBS_FIXEDLENGTH sets another
 constexpr int kTicLength = 3;
 
@@ -39,10 +39,10 @@ struct Trackbar {
     bool focused = false;
 };
 
-std::unordered_map<HWND, Trackbar>& States() { return tavctl::WindowStates<Trackbar>(); }
-Trackbar* Find(HWND h) { return tavctl::FindWindowState<Trackbar>(h); }
+tavctl::WindowStateTable<Trackbar> TrackbarStates() { return {}; }
+Trackbar* FindTrackbar(HWND h) { return tavctl::FindWindowState<Trackbar>(h); }
 
-DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 bool Vertical(HWND h) { return (Style(h) & TBS_VERT) != 0; }
 
 // Geometry along the bar ("along") and across it ("across"), made into
@@ -80,8 +80,8 @@ Geo Compute(HWND h, const Trackbar& t) {
     bool ticsBefore = !(st & TBS_NOTICKS) && (st & (TBS_TOP | TBS_BOTH));
     g.thumbAcross0 = 2 + (ticsBefore ? kTicLength + 3 : 0);
     g.thumbAcross1 = g.thumbAcross0 + thumb;
-    g.chanStart = kMargin;
-    g.chanEnd = std::max(g.chanStart, len - kMargin);
+    g.chanStart = kChannelMargin;
+    g.chanEnd = std::max(g.chanStart, len - kChannelMargin);
     int mid = (g.thumbAcross0 + g.thumbAcross1) / 2;
     g.chanTop = mid - 2;
     g.chanBottom = mid + 2;
@@ -106,13 +106,11 @@ int ValueAt(const Geo& g, const Trackbar& t, int lead) {
 
 int PageSize(const Trackbar& t) { return t.pageSet ? t.page : (int)std::max<long long>(1, Span(t) / 5); }
 
-void Redraw(HWND h) { InvalidateRect(h, nullptr, FALSE); }
+using tavctl::Redraw;
 
-void Notify(HWND h, WORD code, int pos = 0) {
-    HWND parent = GetParent(h);
-    if (!parent) return;
+tavctl::Sent NotifyTrack(HWND h, WORD code, int pos = 0) {
     bool withPos = code == TB_THUMBTRACK || code == TB_THUMBPOSITION;
-    SendMessageW(parent, Vertical(h) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, withPos ? (WORD)pos : 0), (LPARAM)h);
+    return tavctl::NotifyScroll(h, Vertical(h), code, withPos ? (WORD)pos : 0);
 }
 
 // Moves the position; true when it changed.
@@ -131,8 +129,8 @@ void RebuildAutoTics(HWND h, Trackbar& t) {
     for (long long v = (long long)t.min + t.freq; v < t.max; v += t.freq) t.tics.push_back((DWORD)(int)v);
 }
 
-void Paint(HWND h, HDC dc) {
-    Trackbar* tp = Find(h);
+void PaintTrackbar(HWND h, HDC dc) {
+    Trackbar* tp = FindTrackbar(h);
     if (!tp) return;
     const Trackbar& t = *tp;
     DWORD st = Style(h);
@@ -181,28 +179,28 @@ void Paint(HWND h, HDC dc) {
 
 // A page step toward the point the button is held on, while the thumb has not reached it.
 void PageStep(HWND h) {
-    Trackbar* t = Find(h);
+    Trackbar* t = FindTrackbar(h);
     if (!t || t->paging < 0) return;
     Geo g = Compute(h, *t);
     bool before = t->pageTarget < g.thumbStart;
     bool beyond = t->pageTarget >= g.thumbStart + g.thumbW;
     if ((t->paging == TB_PAGEUP && !before) || (t->paging == TB_PAGEDOWN && !beyond)) return;
     int page = PageSize(*t);
-    if (SetPos(h, *t, (long long)t->pos + (t->paging == TB_PAGEUP ? -page : page))) Notify(h, (WORD)t->paging);
+    if (SetPos(h, *t, (long long)t->pos + (t->paging == TB_PAGEUP ? -page : page))) (void)NotifyTrack(h, (WORD)t->paging);
 }
 
 void EndMouse(HWND h) {
-    Trackbar* t = Find(h);
+    Trackbar* t = FindTrackbar(h);
     if (!t || !t->pressed) return;
     bool dragged = t->dragging;
     t->pressed = false;
     t->dragging = false;
     t->paging = -1;
-    KillTimer(h, kRepeatTimer);
+    KillTimer(h, kTrackRepeatTimer);
     if (GetCapture() == h) ReleaseCapture();
     Redraw(h);
-    if (dragged && (t = Find(h))) Notify(h, TB_THUMBPOSITION, t->pos);
-    Notify(h, TB_ENDTRACK);
+    if (dragged && !NotifyTrack(h, TB_THUMBPOSITION, t->pos).alive) return;
+    (void)NotifyTrack(h, TB_ENDTRACK);
 }
 
 int KeyCode(HWND h, WPARAM vk) {
@@ -222,27 +220,27 @@ int KeyCode(HWND h, WPARAM vk) {
 LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
-        States()[h] = Trackbar{};
-        States()[h].paging = -1;
+        TrackbarStates()[h] = Trackbar{};
+        TrackbarStates()[h].paging = -1;
         break;
     case WM_CREATE:
-        if (Trackbar* t = Find(h)) RebuildAutoTics(h, *t);
+        if (Trackbar* t = FindTrackbar(h)) RebuildAutoTics(h, *t);
         return 0;
     case WM_NCDESTROY:
-        States().erase(h);
+        TrackbarStates().erase(h);
         break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintTrackbar);
     case WM_PRINTCLIENT:
-        if (l & PRF_CLIENT) Paint(h, (HDC)w);
+        if (l & PRF_CLIENT) PaintTrackbar(h, (HDC)w);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        if (Trackbar* t = Find(h)) t->focused = msg == WM_SETFOCUS;
+        if (Trackbar* t = FindTrackbar(h)) t->focused = msg == WM_SETFOCUS;
         Redraw(h);
         return 0;
     case WM_ENABLE:
@@ -252,7 +250,7 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (GetFocus() != h) SetFocus(h);
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t || t->pressed) return 0;
         Geo g = Compute(h, *t);
         POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
@@ -269,16 +267,16 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         t->paging = along < g.thumbStart ? TB_PAGEUP : TB_PAGEDOWN;
         t->pageTarget = along;
         PageStep(h);
-        if ((t = Find(h)) && t->pressed) SetTimer(h, kRepeatTimer, kFirstDelay, nullptr);
+        if ((t = FindTrackbar(h)) && t->pressed) SetTimer(h, kTrackRepeatTimer, kTrackFirstDelay, nullptr);
         return 0;
     }
     case WM_MOUSEMOVE: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t || !t->pressed) return 0;
         Geo g = Compute(h, *t);
         int along = g.vert ? GET_Y_LPARAM(l) : GET_X_LPARAM(l);
         if (t->dragging) {
-            if (SetPos(h, *t, ValueAt(g, *t, along - t->grab))) Notify(h, TB_THUMBTRACK, t->pos);
+            if (SetPos(h, *t, ValueAt(g, *t, along - t->grab))) (void)NotifyTrack(h, TB_THUMBTRACK, t->pos);
         } else {
             t->pageTarget = along;
         }
@@ -294,15 +292,15 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         EndMouse(h);
         break;
     case WM_TIMER:
-        if (w == kRepeatTimer) {
-            SetTimer(h, kRepeatTimer, kRepeat, nullptr);
+        if (w == kTrackRepeatTimer) {
+            SetTimer(h, kTrackRepeatTimer, kTrackRepeat, nullptr);
             PageStep(h);
             return 0;
         }
         break;
     case WM_KEYDOWN: {
         int code = KeyCode(h, w);
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (code < 0 || !t) break;
         long long next = t->pos;
         switch (code) {
@@ -313,35 +311,35 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         case TB_TOP: next = t->min; break;
         case TB_BOTTOM: next = t->max; break;
         }
-        if (SetPos(h, *t, next)) Notify(h, (WORD)code);
+        if (SetPos(h, *t, next)) (void)NotifyTrack(h, (WORD)code);
         return 0;
     }
     case WM_KEYUP:
         if (KeyCode(h, w) < 0) break;
-        Notify(h, TB_ENDTRACK);
+        (void)NotifyTrack(h, TB_ENDTRACK);
         return 0;
 
     case TBM_GETPOS: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         return t ? t->pos : 0;
     }
     case TBM_SETPOS: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (t && w) SetPos(h, *t, (int)l);
         return 0;
     }
     case TBM_GETRANGEMIN: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         return t ? t->min : 0;
     }
     case TBM_GETRANGEMAX: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         return t ? t->max : 0;
     }
     case TBM_SETRANGE:
     case TBM_SETRANGEMIN:
     case TBM_SETRANGEMAX: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t) return 0;
         if (msg == TBM_SETRANGE) {
             t->min = (short)LOWORD(l);
@@ -359,7 +357,7 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     }
     case TBM_SETLINESIZE:
     case TBM_SETPAGESIZE: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t) return 0;
         int old;
         if (msg == TBM_SETLINESIZE) {
@@ -373,15 +371,15 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return old;
     }
     case TBM_GETLINESIZE: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         return t ? t->line : 0;
     }
     case TBM_GETPAGESIZE: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         return t ? PageSize(*t) : 0;
     }
     case TBM_SETTICFREQ: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t) return 0;
         t->freq = (int)w;
         RebuildAutoTics(h, *t);
@@ -389,7 +387,7 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case TBM_SETTIC: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         int v = (int)l;
         if (!t || v <= t->min || v >= t->max) return FALSE;
         auto it = std::lower_bound(t->tics.begin(), t->tics.end(), (DWORD)v,
@@ -399,34 +397,34 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return TRUE;
     }
     case TBM_CLEARTICS: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (t) t->tics.clear();
         if (w) Redraw(h);
         return 0;
     }
     case TBM_GETNUMTICS: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t || (Style(h) & TBS_NOTICKS)) return 0;
         return (LRESULT)t->tics.size() + 2;  // with the first and the last
     }
     case TBM_GETPTICS: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         return t && !t->tics.empty() ? (LRESULT)t->tics.data() : 0;
     }
     case TBM_GETTIC: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t || w >= t->tics.size()) return -1;
         return (int)t->tics[w];
     }
     case TBM_GETTICPOS: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t || w >= t->tics.size()) return -1;
         return TicPixel(Compute(h, *t), *t, (int)t->tics[w]);
     }
     case TBM_SETSEL:
     case TBM_SETSELSTART:
     case TBM_SETSELEND: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t) return 0;
         if (msg == TBM_SETSEL) {
             t->selStart = (short)LOWORD(l);
@@ -440,26 +438,26 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case TBM_GETSELSTART: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         return t ? t->selStart : 0;
     }
     case TBM_GETSELEND: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         return t ? t->selEnd : 0;
     }
     case TBM_CLEARSEL: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (t) t->selStart = t->selEnd = 0;
         if (w) Redraw(h);
         return 0;
     }
     case TBM_GETTHUMBRECT: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (t && l) *(RECT*)l = Compute(h, *t).Thumb();
         return 0;
     }
     case TBM_GETCHANNELRECT: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t || !l) return 0;
         RECT r = Compute(h, *t).Channel();
         // A vertical bar answers its channel as if it lay horizontally.
@@ -468,19 +466,19 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case TBM_SETTHUMBLENGTH: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (t && w > 0) t->thumbLength = (int)w;
         Redraw(h);
         return 0;
     }
     case TBM_GETTHUMBLENGTH: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t) return 0;
         Geo g = Compute(h, *t);
         return g.thumbAcross1 - g.thumbAcross0;
     }
     case TBM_SETBUDDY: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         if (!t) return 0;
         HWND& b = w ? t->buddyLeft : t->buddyRight;
         HWND old = b;
@@ -488,13 +486,13 @@ LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return (LRESULT)old;
     }
     case TBM_GETBUDDY: {
-        Trackbar* t = Find(h);
+        Trackbar* t = FindTrackbar(h);
         return t ? (LRESULT)(w ? t->buddyLeft : t->buddyRight) : 0;
     }
     default:
         break;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The "SysTreeView32" window class.
 #include "controls/treeview.h"
 #include "controls_internal.h"
+#include "controls/typeahead.h"
+#include "controls/wheel.h"
 
 #include <algorithm>
 #include <memory>
@@ -52,26 +54,20 @@ struct TreeState {
     int left = 0;  // pixels scrolled to the right
     bool leftDown = false;
     HWND tips = nullptr;
-    std::wstring search;  // typed prefix
+    tavctl::TypeAhead typeAhead;
+    tavctl::WheelScroll wheel;
     bool eatChar = false;  // the character of a key that already acted (+, -, *)
     HWND edit = nullptr;     // label being edited
     Node* editing = nullptr;
     Node* clickedCaret = nullptr;  // a click on the caret's label: editing starts after a pause
-    ULONGLONG searchAt = 0;
     DWORD exStyle = 0;
     UINT scrollTime = 0;
 };
 
-std::unordered_map<HWND, std::unique_ptr<TreeState>>& States() {
-    static std::unordered_map<HWND, std::unique_ptr<TreeState>> s;
-    return s;
-}
-TreeState* Find(HWND h) {
-    auto it = States().find(h);
-    return it == States().end() ? nullptr : it->second.get();
-}
+tavctl::WindowStateTable<TreeState> TreeStates() { return {}; }
+TreeState* FindTree(HWND h) { return tavctl::FindWindowState<TreeState>(h); }
 
-DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 
 Node* Valid(TreeState& st, HTREEITEM it) {
     Node* n = (Node*)it;
@@ -91,17 +87,7 @@ bool IsAncestor(const Node* a, const Node* n) {
 }
 
 // ---------------------------------------------------------------- notifications
-LRESULT Notify(HWND h, UINT code, NMHDR* nm) {
-    nm->hwndFrom = h;
-    nm->idFrom = (UINT_PTR)GetDlgCtrlID(h);
-    nm->code = code;
-    HWND parent = GetParent(h);
-    return parent ? SendMessageW(parent, WM_NOTIFY, nm->idFrom, (LPARAM)nm) : 0;
-}
-LRESULT NotifyCode(HWND h, UINT code) {
-    NMHDR nm{};
-    return Notify(h, code, &nm);
-}
+using tavctl::Notify;
 
 void Describe(const Node* n, TVITEMW* it) {
     it->mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
@@ -111,7 +97,7 @@ void Describe(const Node* n, TVITEMW* it) {
     it->lParam = n ? n->lParam : 0;
 }
 
-LRESULT NotifyTree(HWND h, UINT code, UINT action, const Node* oldItem, const Node* newItem) {
+tavctl::Sent NotifyTree(HWND h, UINT code, UINT action, const Node* oldItem, const Node* newItem) {
     NMTREEVIEWW nm{};
     nm.action = action;
     if (oldItem) Describe(oldItem, &nm.itemOld);
@@ -122,7 +108,7 @@ LRESULT NotifyTree(HWND h, UINT code, UINT action, const Node* oldItem, const No
 }
 
 // Asks the parent for callback fields. The answer is stored when it says TVIF_DI_SETITEM.
-struct Shown {
+struct ShownItem {
     std::wstring text;
     int image = 0, selImage = 0;
     bool kids = false;
@@ -137,14 +123,13 @@ bool AskChildren(HWND h, TreeState& st, Node* n) {
     di.item.hItem = (HTREEITEM)n;
     di.item.state = n->state;
     di.item.lParam = n->lParam;
-    Notify(h, TVN_GETDISPINFOW, &di.hdr);
-    if (!Valid(st, (HTREEITEM)n)) return false;
+    if (!Notify(h, TVN_GETDISPINFOW, &di.hdr).alive || !Valid(st, (HTREEITEM)n)) return false;
     if (di.item.mask & TVIF_DI_SETITEM) n->childFlag = di.item.cChildren ? 1 : 0;
     return di.item.cChildren != 0;
 }
 
-Shown Ask(HWND h, TreeState& st, Node* n, UINT want) {
-    Shown s{n->text, n->image, n->selImage, false};
+ShownItem Ask(HWND h, TreeState& st, Node* n, UINT want) {
+    ShownItem s{n->text, n->image, n->selImage, false};
     UINT mask = 0;
     if ((want & TVIF_TEXT) && n->textCallback) mask |= TVIF_TEXT;
     if ((want & TVIF_IMAGE) && n->image == I_IMAGECALLBACK) mask |= TVIF_IMAGE;
@@ -160,8 +145,7 @@ Shown Ask(HWND h, TreeState& st, Node* n, UINT want) {
         di.item.cchTextMax = 260;
         di.item.iImage = n->image;
         di.item.iSelectedImage = n->selImage;
-        Notify(h, TVN_GETDISPINFOW, &di.hdr);
-        if (!Valid(st, (HTREEITEM)n)) return s;
+        if (!Notify(h, TVN_GETDISPINFOW, &di.hdr).alive || !Valid(st, (HTREEITEM)n)) return s;
         buf[259] = 0;
         if (mask & TVIF_TEXT) {
             LPCWSTR p = di.item.pszText;
@@ -325,7 +309,7 @@ void EndEdit(HWND h, bool cancel);
 
 void ScrollTo(HWND h, TreeState& state, int top) {
     if (state.edit && top != state.top) EndEdit(h, false);
-    TreeState* st = Find(h);
+    TreeState* st = FindTree(h);
     if (!st) return;
     int before = st->top;
     st->top = top;
@@ -340,7 +324,7 @@ void DeleteTree(HWND h, TreeState& st, Node* n);
 // Expands, collapses or toggles. A person's action always tells the parent;
 // the message tells it only until the item has been expanded once.
 bool Expand(HWND h, Node* n, UINT code, bool byUser) {
-    TreeState* st = Find(h);
+    TreeState* st = FindTree(h);
     if (!st || !Valid(*st, (HTREEITEM)n)) return false;
     UINT op = code & TVE_TOGGLE;
     const bool expanded = (n->state & TVIS_EXPANDED) != 0;
@@ -354,15 +338,16 @@ bool Expand(HWND h, Node* n, UINT code, bool byUser) {
         return false;
     }
     const bool tell = byUser || !(n->state & TVIS_EXPANDEDONCE);
-    if (tell && NotifyTree(h, TVN_ITEMEXPANDINGW, op, nullptr, n)) return false;
-    st = Find(h);
-    if (!st || !Valid(*st, (HTREEITEM)n)) return false;
+    if (tell) {
+        tavctl::Sent asked = NotifyTree(h, TVN_ITEMEXPANDINGW, op, nullptr, n);
+        if (!asked.alive || asked.result || !Valid(*st, (HTREEITEM)n)) return false;
+    }
     if (op == TVE_EXPAND) {
         n->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
     } else {
         n->state &= ~TVIS_EXPANDED;
         if (st->caret && IsAncestor(n, st->caret)) Select(h, n, TVC_UNKNOWN);
-        st = Find(h);
+        st = FindTree(h);
         if (!st || !Valid(*st, (HTREEITEM)n)) return false;
         if (code & TVE_COLLAPSERESET) {
             n->state &= ~TVIS_EXPANDEDONCE;
@@ -370,7 +355,7 @@ bool Expand(HWND h, Node* n, UINT code, bool byUser) {
         }
     }
     Changed(h, *st);
-    if (tell) NotifyTree(h, TVN_ITEMEXPANDEDW, op, nullptr, n);
+    if (tell) (void)NotifyTree(h, TVN_ITEMEXPANDEDW, op, nullptr, n);
     return true;
 }
 
@@ -380,7 +365,7 @@ void EnsureVisible(HWND h, TreeState& st, Node* n, bool* expanded) {
             Expand(h, p, TVE_EXPAND, false);
             if (expanded) *expanded = true;
         }
-    TreeState* now = Find(h);
+    TreeState* now = FindTree(h);
     if (!now || !Valid(*now, (HTREEITEM)n)) return;
     std::vector<Node*> vis = Visible(*now);
     int row = RowOf(vis, n);
@@ -393,7 +378,7 @@ void EnsureVisible(HWND h, TreeState& st, Node* n, bool* expanded) {
 }
 
 bool Select(HWND h, Node* n, UINT action) {
-    TreeState* st = Find(h);
+    TreeState* st = FindTree(h);
     if (!st) return false;
     if (n && !Valid(*st, (HTREEITEM)n)) return false;
     if (n == st->caret) {
@@ -401,9 +386,8 @@ bool Select(HWND h, Node* n, UINT action) {
         return true;
     }
     Node* old = st->caret;
-    if (NotifyTree(h, TVN_SELCHANGINGW, action, old, n)) return false;
-    st = Find(h);
-    if (!st || (n && !Valid(*st, (HTREEITEM)n))) return false;
+    tavctl::Sent asked = NotifyTree(h, TVN_SELCHANGINGW, action, old, n);
+    if (!asked.alive || asked.result || (n && !Valid(*st, (HTREEITEM)n))) return false;
     if (old && !Valid(*st, (HTREEITEM)old)) old = nullptr;
     if (old) old->state &= ~TVIS_SELECTED;
     if (n) n->state |= TVIS_SELECTED;
@@ -413,12 +397,12 @@ bool Select(HWND h, Node* n, UINT action) {
             if (old && !IsAncestor(old, n) && (old->state & TVIS_EXPANDED)) Expand(h, old, TVE_COLLAPSE, true);
             if (Valid(*st, (HTREEITEM)n) && !(n->state & TVIS_EXPANDED)) Expand(h, n, TVE_EXPAND, true);
         }
-        st = Find(h);
+        st = FindTree(h);
         if (!st || !Valid(*st, (HTREEITEM)n)) return false;
         EnsureVisible(h, *st, n, nullptr);
     }
     InvalidateRect(h, nullptr, TRUE);
-    NotifyTree(h, TVN_SELCHANGEDW, action, old, n);
+    (void)NotifyTree(h, TVN_SELCHANGEDW, action, old, n);
     return true;
 }
 
@@ -503,7 +487,7 @@ void DeleteTree(HWND h, TreeState& st, Node* n) {
     nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
     nm.itemOld.hItem = (HTREEITEM)n;
     nm.itemOld.lParam = n->lParam;
-    Notify(h, TVN_DELETEITEMW, &nm.hdr);
+    (void)Notify(h, TVN_DELETEITEMW, &nm.hdr);
     auto& sib = n->parent->kids;
     sib.erase(std::remove(sib.begin(), sib.end(), n), sib.end());
     st.alive.erase(n);
@@ -535,15 +519,13 @@ bool Delete(HWND h, TreeState& st, HTREEITEM it) {
         else if (n->parent != &st.root)
             to = n->parent;
         Node* old = st.caret;
-        NotifyTree(h, TVN_SELCHANGINGW, TVC_UNKNOWN, old, to);
-        TreeState* now = Find(h);
-        if (!now || !Valid(*now, it)) return now != nullptr;
+        if (!NotifyTree(h, TVN_SELCHANGINGW, TVC_UNKNOWN, old, to).alive) return false;
+        if (!Valid(st, it)) return true;
         old->state &= ~TVIS_SELECTED;
-        now->caret = to;
+        st.caret = to;
         if (to) to->state |= TVIS_SELECTED;
-        NotifyTree(h, TVN_SELCHANGEDW, TVC_UNKNOWN, old, to);
-        now = Find(h);
-        if (!now || !Valid(*now, it)) return now != nullptr;
+        if (!NotifyTree(h, TVN_SELCHANGEDW, TVC_UNKNOWN, old, to).alive) return false;
+        if (!Valid(st, it)) return true;
     }
     Node* parent = n->parent;
     DeleteTree(h, st, n);
@@ -597,7 +579,7 @@ Node* HitTest(HWND h, TreeState& st, POINT pt, UINT* flags) {
         return nullptr;
     }
     Node* n = vis[(size_t)row];
-    Shown s = Ask(h, st, n, TVIF_TEXT);
+    ShownItem s = Ask(h, st, n, TVIF_TEXT);
     Parts p = PartsOf(h, st, n, row, s.text);
     const DWORD style = Style(h);
     const bool button = (style & TVS_HASBUTTONS) && (Level(n) > 0 || RootLines(h));
@@ -638,8 +620,8 @@ bool HasNextSibling(const Node* n) {
     return !sib.empty() && sib.back() != n;
 }
 
-void Paint(HWND h, HDC dc) {
-    TreeState* st = Find(h);
+void PaintTree(HWND h, HDC dc) {
+    TreeState* st = FindTree(h);
     if (!st) return;
     RECT rc;
     GetClientRect(h, &rc);
@@ -650,9 +632,9 @@ void Paint(HWND h, HDC dc) {
     cd.nmcd.dwDrawStage = CDDS_PREPAINT;
     cd.nmcd.hdc = dc;
     cd.nmcd.rc = rc;
-    LRESULT want = Notify(h, NM_CUSTOMDRAW, &cd.nmcd.hdr);
-    st = Find(h);
-    if (!st) return;
+    tavctl::Sent asked = Notify(h, NM_CUSTOMDRAW, &cd.nmcd.hdr);
+    if (!asked.alive) return;
+    const LRESULT want = asked.result;
     if (want & CDRF_SKIPDEFAULT) return;
 
     HBRUSH bk = CreateSolidBrush(Bk(*st));
@@ -669,8 +651,8 @@ void Paint(HWND h, HDC dc) {
         if ((row - st->top) * ih >= rc.bottom) break;
         Node* n = vis[(size_t)row];
         if (!Valid(*st, (HTREEITEM)n)) break;
-        Shown s = Ask(h, *st, n, TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN);
-        st = Find(h);
+        ShownItem s = Ask(h, *st, n, TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN);
+        st = FindTree(h);
         if (!st || !Valid(*st, (HTREEITEM)n)) break;
         Parts p = PartsOf(h, *st, n, row, s.text);
         const bool selected = (n->state & TVIS_SELECTED) != 0;
@@ -696,9 +678,10 @@ void Paint(HWND h, HDC dc) {
             icd.clrText = text;
             icd.clrTextBk = textBk;
             icd.iLevel = Level(n);
-            itemWant = Notify(h, NM_CUSTOMDRAW, &icd.nmcd.hdr);
-            st = Find(h);
-            if (!st || !Valid(*st, (HTREEITEM)n)) break;
+            tavctl::Sent asked = Notify(h, NM_CUSTOMDRAW, &icd.nmcd.hdr);
+            if (!asked.alive) return;
+            itemWant = asked.result;
+            if (!Valid(*st, (HTREEITEM)n)) break;
             if (itemWant & CDRF_SKIPDEFAULT) continue;
             text = icd.clrText;
             textBk = icd.clrTextBk;
@@ -771,9 +754,7 @@ void Paint(HWND h, HDC dc) {
             icd.nmcd.dwItemSpec = (DWORD_PTR)n;
             icd.nmcd.lItemlParam = n->lParam;
             icd.iLevel = Level(n);
-            Notify(h, NM_CUSTOMDRAW, &icd.nmcd.hdr);
-            st = Find(h);
-            if (!st) return;
+            if (!Notify(h, NM_CUSTOMDRAW, &icd.nmcd.hdr).alive) return;
         }
     }
     if (oldFont) SelectObject(dc, oldFont);
@@ -782,25 +763,17 @@ void Paint(HWND h, HDC dc) {
         pcd.nmcd.dwDrawStage = CDDS_POSTPAINT;
         pcd.nmcd.hdc = dc;
         pcd.nmcd.rc = rc;
-        Notify(h, NM_CUSTOMDRAW, &pcd.nmcd.hdr);
+        (void)Notify(h, NM_CUSTOMDRAW, &pcd.nmcd.hdr);
     }
 }
 
 // ---------------------------------------------------------------- label editing
-std::unordered_map<HWND, WNDPROC>& EditProcs() {
-    static std::unordered_map<HWND, WNDPROC> s;
-    return s;
-}
-
 void EndEdit(HWND h, bool cancel);
 
-LRESULT CALLBACK LabelEditProc(HWND e, UINT msg, WPARAM w, LPARAM l) {
-    auto it = EditProcs().find(e);
-    if (it == EditProcs().end()) return DefWindowProcW(e, msg, w, l);
-    WNDPROC old = it->second;
+LRESULT CALLBACK TreeLabelEditSubclass(HWND e, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
     switch (msg) {
     case WM_GETDLGCODE:
-        return CallWindowProcW(old, e, msg, w, l) | DLGC_WANTALLKEYS;
+        return DefSubclassProc(e, msg, w, l) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         if (w == VK_RETURN || w == VK_ESCAPE) {
             EndEdit(GetParent(e), w == VK_ESCAPE);
@@ -811,16 +784,15 @@ LRESULT CALLBACK LabelEditProc(HWND e, UINT msg, WPARAM w, LPARAM l) {
         if (w == L'\r' || w == 27) return 0;
         break;
     case WM_NCDESTROY:
-        EditProcs().erase(e);
-        SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)old);
+        RemoveWindowSubclass(e, TreeLabelEditSubclass, 0);
         break;
     }
-    return CallWindowProcW(old, e, msg, w, l);
+    return DefSubclassProc(e, msg, w, l);
 }
 
 // Ends label editing: the parent decides whether the typed text becomes the label.
 void EndEdit(HWND h, bool cancel) {
-    TreeState* st = Find(h);
+    TreeState* st = FindTree(h);
     if (!st || !st->edit) return;
     HWND e = st->edit;
     Node* n = st->editing;
@@ -840,9 +812,9 @@ void EndEdit(HWND h, bool cancel) {
         di.item.lParam = n->lParam;
         di.item.pszText = cancel ? nullptr : text.data();
         di.item.cchTextMax = cancel ? 0 : len + 1;
-        LRESULT keep = Notify(h, TVN_ENDLABELEDITW, &di.hdr);
-        TreeState* now = Find(h);
-        if (!cancel && keep && now && Valid(*now, (HTREEITEM)n)) {
+        tavctl::Sent keep = Notify(h, TVN_ENDLABELEDITW, &di.hdr);
+        TreeState* now = keep.alive ? FindTree(h) : nullptr;
+        if (!cancel && keep.result && now && Valid(*now, (HTREEITEM)n)) {
             n->text = text;
             n->textCallback = false;
             n->width = -1;
@@ -850,18 +822,18 @@ void EndEdit(HWND h, bool cancel) {
     }
     DestroyWindow(e);
     if (hadFocus && IsWindow(h)) SetFocus(h);
-    if (TreeState* now = Find(h)) Changed(h, *now);
+    if (TreeState* now = FindTree(h)) Changed(h, *now);
 }
 
 HWND BeginEdit(HWND h, Node* n) {
-    TreeState* st = Find(h);
+    TreeState* st = FindTree(h);
     if (!st || !Valid(*st, (HTREEITEM)n)) return nullptr;
     if (st->edit) EndEdit(h, false);
-    st = Find(h);
+    st = FindTree(h);
     if (!st || !Valid(*st, (HTREEITEM)n)) return nullptr;
     EnsureVisible(h, *st, n, nullptr);
-    Shown s = Ask(h, *st, n, TVIF_TEXT);
-    st = Find(h);
+    ShownItem s = Ask(h, *st, n, TVIF_TEXT);
+    st = FindTree(h);
     if (!st || !Valid(*st, (HTREEITEM)n)) return nullptr;
     NMTVDISPINFOW di{};
     di.item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_TEXT;
@@ -870,9 +842,8 @@ HWND BeginEdit(HWND h, Node* n) {
     di.item.lParam = n->lParam;
     di.item.pszText = s.text.data();
     di.item.cchTextMax = (int)s.text.size() + 1;
-    if (Notify(h, TVN_BEGINLABELEDITW, &di.hdr)) return nullptr;
-    st = Find(h);
-    if (!st || !Valid(*st, (HTREEITEM)n)) return nullptr;
+    tavctl::Sent asked = Notify(h, TVN_BEGINLABELEDITW, &di.hdr);
+    if (!asked.alive || asked.result || !Valid(*st, (HTREEITEM)n)) return nullptr;
     std::vector<Node*> vis = Visible(*st);
     Parts p = PartsOf(h, *st, n, RowOf(vis, n), s.text);
     RECT rc;
@@ -883,8 +854,7 @@ HWND BeginEdit(HWND h, Node* n) {
                              nullptr, nullptr);
     if (!e) return nullptr;
     if (st->font) SendMessageW(e, WM_SETFONT, (WPARAM)st->font, FALSE);
-    EditProcs()[e] = (WNDPROC)GetWindowLongPtrW(e, GWLP_WNDPROC);
-    SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)LabelEditProc);
+    SetWindowSubclass(e, TreeLabelEditSubclass, 0, 0);
     st->edit = e;
     st->editing = n;
     SendMessageW(e, EM_SETSEL, 0, -1);
@@ -930,7 +900,7 @@ void Key(HWND h, TreeState& st, WPARAM vk) {
         while (!todo.empty()) {
             Node* k = todo.back();
             todo.pop_back();
-            TreeState* now = Find(h);
+            TreeState* now = FindTree(h);
             if (!now || !Valid(*now, (HTREEITEM)k)) continue;
             Expand(h, k, TVE_EXPAND, true);
             for (Node* c : k->kids) todo.push_back(c);
@@ -940,7 +910,7 @@ void Key(HWND h, TreeState& st, WPARAM vk) {
     case VK_BACK:
         if (n->parent != &st.root) Select(h, n->parent, TVC_BYKEYBOARD);
         break;
-    case VK_RETURN: NotifyCode(h, NM_RETURN); break;
+    case VK_RETURN: (void)Notify(h, NM_RETURN); break;
     case VK_F2:
         if (Style(h) & TVS_EDITLABELS) BeginEdit(h, n);
         break;
@@ -950,20 +920,16 @@ void Key(HWND h, TreeState& st, WPARAM vk) {
 // Typing selects the next visible item whose text starts with what was typed lately.
 void Type(HWND h, TreeState& st, wchar_t ch) {
     if (ch < L' ') return;
-    const ULONGLONG now = TavClockNow();
-    if (now - st.searchAt > GetDoubleClickTime() * 2ULL) st.search.clear();
-    st.searchAt = now;
-    st.search += ch;
+    const tavctl::TypeAhead::Key typed = st.typeAhead.Add(ch);
     std::vector<Node*> vis = Visible(st);
     if (vis.empty()) return;
     int from = st.caret ? RowOf(vis, st.caret) : -1;
-    // A fresh search starts after the caret; a longer prefix may stay on it.
-    int start = st.search.size() == 1 ? from + 1 : std::max(0, from);
-    const std::wstring key = st.search;
+    int start = typed.next ? from + 1 : std::max(0, from);
+    const std::wstring& key = typed.text;
     for (size_t k = 0; k < vis.size(); ++k) {
         Node* n = vis[(size_t)((size_t)std::max(0, start) + k) % vis.size()];
         std::wstring text = Ask(h, st, n, TVIF_TEXT).text;
-        if (!Find(h) || !Valid(st, (HTREEITEM)n)) return;
+        if (!FindTree(h) || !Valid(st, (HTREEITEM)n)) return;
         if (text.size() >= key.size() && _wcsnicmp(text.c_str(), key.c_str(), key.size()) == 0) {
             Select(h, n, TVC_BYKEYBOARD);
             return;
@@ -971,23 +937,188 @@ void Type(HWND h, TreeState& st, wchar_t ch) {
     }
 }
 
+// ---------------------------------------------------------------- item queries
+// TVM_GETNEXTITEM: the item `code` names, from `from` where it needs one.
+Node* NextItem(TreeState& st, UINT code, HTREEITEM from) {
+    Node* n = Valid(st, from);
+    auto first = [](Node* p) { return p->kids.empty() ? nullptr : p->kids.front(); };
+    switch (code) {
+    case TVGN_ROOT: return first(&st.root);
+    case TVGN_CARET: return st.caret;
+    case TVGN_DROPHILITE: return st.drop;
+    case TVGN_CHILD: return n ? first(n) : (!from || from == TVI_ROOT) ? first(&st.root) : nullptr;
+    case TVGN_PARENT: return n && n->parent != &st.root ? n->parent : nullptr;
+    case TVGN_NEXT:
+    case TVGN_PREVIOUS: {
+        if (!n) return nullptr;
+        auto& sib = n->parent->kids;
+        auto pos = std::find(sib.begin(), sib.end(), n);
+        if (code == TVGN_NEXT) return pos + 1 != sib.end() ? *(pos + 1) : nullptr;
+        return pos != sib.begin() ? *(pos - 1) : nullptr;
+    }
+    case TVGN_FIRSTVISIBLE: {
+        std::vector<Node*> vis = Visible(st);
+        return st.top < (int)vis.size() ? vis[(size_t)st.top] : nullptr;
+    }
+    case TVGN_LASTVISIBLE: {
+        std::vector<Node*> vis = Visible(st);
+        return vis.empty() ? nullptr : vis.back();
+    }
+    case TVGN_NEXTVISIBLE:
+    case TVGN_PREVIOUSVISIBLE: {
+        if (!n) return nullptr;
+        std::vector<Node*> vis = Visible(st);
+        int row = RowOf(vis, n);
+        if (row < 0) return nullptr;
+        row += code == TVGN_NEXTVISIBLE ? 1 : -1;
+        return row >= 0 && row < (int)vis.size() ? vis[(size_t)row] : nullptr;
+    }
+    }
+    return nullptr;
+}
+
+// TVM_SELECTITEM: makes `item` the caret, the drop target or the first row shown.
+BOOL SelectItem(HWND h, UINT code, HTREEITEM item) {
+    TreeState* st = FindTree(h);
+    if (!st) return FALSE;
+    Node* n = item ? Valid(*st, item) : nullptr;
+    if (item && !n) return FALSE;
+    switch (code) {
+    case TVGN_CARET: return Select(h, n, TVC_UNKNOWN);
+    case TVGN_DROPHILITE:
+        if (st->drop) st->drop->state &= ~TVIS_DROPHILITED;
+        st->drop = n;
+        if (n) n->state |= TVIS_DROPHILITED;
+        InvalidateRect(h, nullptr, TRUE);
+        return TRUE;
+    case TVGN_FIRSTVISIBLE: {
+        if (!n) return FALSE;
+        bool dummy = false;
+        EnsureVisible(h, *st, n, &dummy);
+        TreeState* now = FindTree(h);
+        if (!now) return FALSE;
+        int row = RowOf(Visible(*now), n);
+        if (row >= 0) ScrollTo(h, *now, row);
+        return TRUE;
+    }
+    }
+    return FALSE;
+}
+
+// TVM_GETITEMW: the fields `it->mask` asks for, callbacks answered by the parent.
+BOOL GetItem(HWND h, TVITEMW* it) {
+    TreeState* st = FindTree(h);
+    if (!st || !it) return FALSE;
+    Node* n = Valid(*st, it->hItem);
+    if (!n) return FALSE;
+    const UINT m = it->mask;
+    ShownItem s = Ask(h, *st, n, m & (TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN));
+    st = FindTree(h);
+    if (!st || !Valid(*st, it->hItem)) return FALSE;
+    if (m & TVIF_TEXT) CopyText(s.text, it);
+    if (m & TVIF_IMAGE) it->iImage = s.image;
+    if (m & TVIF_SELECTEDIMAGE) it->iSelectedImage = s.selImage;
+    if (m & TVIF_PARAM) it->lParam = n->lParam;
+    if (m & TVIF_STATE) it->state = n->state & (it->stateMask ? it->stateMask : 0xFFFF);
+    if (m & TVIF_CHILDREN) it->cChildren = s.kids ? 1 : 0;
+    if (m & TVIF_INTEGRAL) ((TVITEMEXW*)it)->iIntegral = n->integral;
+    if (m & TVIF_EXPANDEDIMAGE) ((TVITEMEXW*)it)->iExpandedImage = n->expImage;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- mouse and scrolling
+void OnTreeLButtonDown(HWND h, POINT pt, bool dbl) {
+    if (GetFocus() != h) SetFocus(h);
+    TreeState* st = FindTree(h);
+    if (!st) return;
+    UINT flags = 0;
+    Node* n = HitTest(h, *st, pt, &flags);
+    st->leftDown = true;
+    if (!n) return;
+    const bool onRow = (flags & TVHT_ONITEM) ||
+                       ((Style(h) & TVS_FULLROWSELECT) && (flags & (TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT)));
+    if (flags & TVHT_ONITEMBUTTON) {
+        Expand(h, n, TVE_TOGGLE, true);
+    } else if (dbl) {
+        st->leftDown = false;
+        st->clickedCaret = nullptr;
+        KillTimer(h, kTimerEdit);
+        tavctl::Sent asked = Notify(h, NM_DBLCLK);
+        if (asked.alive && !asked.result && onRow && Valid(*st, (HTREEITEM)n)) Expand(h, n, TVE_TOGGLE, true);
+    } else if (onRow) {
+        const bool again = n == st->caret && (flags & TVHT_ONITEMLABEL) && (Style(h) & TVS_EDITLABELS);
+        Select(h, n, TVC_BYMOUSE);
+        if (TreeState* now = FindTree(h); now && again) {
+            now->clickedCaret = n;
+            SetTimer(h, kTimerEdit, GetDoubleClickTime(), nullptr);
+        }
+    }
+}
+
+// Not handled by the parent: the context menu request goes its usual way.
+void OnTreeRButtonUp(HWND h, POINT pt) {
+    tavctl::Sent asked = Notify(h, NM_RCLICK);
+    if (!asked.alive || asked.result) return;
+    ClientToScreen(h, &pt);
+    SendMessageW(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(pt.x, pt.y));
+}
+
+void OnTreeMouseMove(HWND h, POINT pt) {
+    TreeState* st = FindTree(h);
+    if (!st || !(Style(h) & TVS_TRACKSELECT)) return;
+    UINT flags = 0;
+    Node* n = HitTest(h, *st, pt, &flags);
+    if (!(flags & TVHT_ONITEM)) n = nullptr;
+    if (TreeState* now = FindTree(h); now && now->hot != n) {
+        now->hot = n;
+        InvalidateRect(h, nullptr, TRUE);
+    }
+}
+
+void OnTreeHScroll(HWND h, WPARAM w) {
+    TreeState* st = FindTree(h);
+    if (!st) return;
+    RECT rc;
+    GetClientRect(h, &rc);
+    int left = 0;
+    if (!tavctl::ScrollRequest(h, SB_HORZ, w, st->left, st->indent, rc.right, 1 << 30, &left)) return;
+    if (st->edit) EndEdit(h, false);
+    if (!(st = FindTree(h))) return;
+    st->left = std::max(0, left);
+    Changed(h, *st);
+}
+
+void OnTreeVScroll(HWND h, WPARAM w) {
+    TreeState* st = FindTree(h);
+    if (!st) return;
+    int top = 0;
+    const int page = std::max(1, VisibleRows(h, *st));
+    if (tavctl::ScrollRequest(h, SB_VERT, w, st->top, 1, page, (int)Visible(*st).size(), &top)) ScrollTo(h, *st, top);
+}
+
+void OnTreeWheel(HWND h, int delta) {
+    TreeState* st = FindTree(h);
+    if (!st) return;
+    if (int lines = st->wheel.Lines(delta, VisibleRows(h, *st))) ScrollTo(h, *st, st->top + lines);
+}
+
 LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
-        States()[h] = std::make_unique<TreeState>();
+        TreeStates()[h];
         break;
     case WM_DESTROY:
-        if (TreeState* st = Find(h)) {
+        if (TreeState* st = FindTree(h)) {
             DeleteTree(h, *st, &st->root);
             if (st->bold) DeleteObject(st->bold);
             st->bold = nullptr;
         }
         break;
     case WM_NCDESTROY:
-        States().erase(h);
+        TreeStates().erase(h);
         break;
     }
-    TreeState* st = Find(h);
+    TreeState* st = FindTree(h);
     if (!st) return DefWindowProcW(h, msg, w, l);
     switch (msg) {
     case WM_SETFONT:
@@ -995,34 +1126,9 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         for (Node* n : st->alive) n->width = -1;
         Changed(h, *st);
         return 0;
-    case WM_HSCROLL: {
-        RECT rc;
-        GetClientRect(h, &rc);
-        int left = st->left;
-        switch (LOWORD(w)) {
-        case SB_LINELEFT: left -= st->indent; break;
-        case SB_LINERIGHT: left += st->indent; break;
-        case SB_PAGELEFT: left -= rc.right; break;
-        case SB_PAGERIGHT: left += rc.right; break;
-        case SB_LEFT: left = 0; break;
-        case SB_RIGHT: left = 1 << 30; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_TRACKPOS;
-            left = GetScrollInfo(h, SB_HORZ, &si) ? si.nTrackPos : HIWORD(w);
-            break;
-        }
-        default: return 0;
-        }
-        if (st->edit) EndEdit(h, false);
-        st = Find(h);
-        if (!st) return 0;
-        st->left = std::max(0, left);
-        Changed(h, *st);
+    case WM_HSCROLL:
+        OnTreeHScroll(h, w);
         return 0;
-    }
     case WM_GETFONT:
         return (LRESULT)st->font;
     case WM_SIZE:
@@ -1031,9 +1137,9 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintTree);
     case WM_PRINTCLIENT:
-        Paint(h, (HDC)w);
+        PaintTree(h, (HDC)w);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -1041,7 +1147,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_KILLFOCUS:
         st->focused = msg == WM_SETFOCUS;
         InvalidateRect(h, nullptr, TRUE);
-        NotifyCode(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        (void)Notify(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
     case WM_ENABLE:
         InvalidateRect(h, nullptr, TRUE);
@@ -1050,8 +1156,8 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         NMTVKEYDOWN kd{};
         kd.wVKey = (WORD)w;
         kd.flags = (UINT)HIWORD(l);
-        Notify(h, TVN_KEYDOWN, &kd.hdr);
-        if (TreeState* now = Find(h)) {
+        if (!Notify(h, TVN_KEYDOWN, &kd.hdr).alive) return 0;
+        if (TreeState* now = FindTree(h)) {
             now->eatChar = w == VK_ADD || w == VK_SUBTRACT || w == VK_MULTIPLY;
             Key(h, *now, w);
         }
@@ -1076,94 +1182,33 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
             Type(h, *st, (wchar_t)w);
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != h) SetFocus(h);
-        st = Find(h);
-        if (!st) return 0;
-        UINT flags = 0;
-        Node* n = HitTest(h, *st, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, &flags);
-        st->leftDown = true;
-        if (!n) return 0;
-        const bool onRow = (flags & TVHT_ONITEM) ||
-                           ((Style(h) & TVS_FULLROWSELECT) && (flags & (TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT)));
-        if (flags & TVHT_ONITEMBUTTON) {
-            Expand(h, n, TVE_TOGGLE, true);
-        } else if (msg == WM_LBUTTONDBLCLK) {
-            st->leftDown = false;
-            st->clickedCaret = nullptr;
-            KillTimer(h, kTimerEdit);
-            if (!NotifyCode(h, NM_DBLCLK) && onRow) {
-                TreeState* now = Find(h);
-                if (now && Valid(*now, (HTREEITEM)n)) Expand(h, n, TVE_TOGGLE, true);
-            }
-        } else if (onRow) {
-            const bool again = n == st->caret && (flags & TVHT_ONITEMLABEL) && (Style(h) & TVS_EDITLABELS);
-            Select(h, n, TVC_BYMOUSE);
-            if (TreeState* now = Find(h); now && again) {
-                now->clickedCaret = n;
-                SetTimer(h, kTimerEdit, GetDoubleClickTime(), nullptr);
-            }
-        }
+    case WM_LBUTTONDBLCLK:
+        OnTreeLButtonDown(h, tavctl::PointOf(l), msg == WM_LBUTTONDBLCLK);
         return 0;
-    }
     case WM_LBUTTONUP:
         if (st->leftDown) {
             st->leftDown = false;
-            NotifyCode(h, NM_CLICK);
+            (void)Notify(h, NM_CLICK);
         }
         return 0;
     case WM_RBUTTONDOWN:
         if (GetFocus() != h) SetFocus(h);
         return 0;
     case WM_RBUTTONUP:
-        if (!NotifyCode(h, NM_RCLICK)) {
-            POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-            ClientToScreen(h, &p);
-            SendMessageW(h, WM_CONTEXTMENU, (WPARAM)h, MAKELPARAM(p.x, p.y));
-        }
+        OnTreeRButtonUp(h, tavctl::PointOf(l));
         return 0;
     case WM_RBUTTONDBLCLK:
-        NotifyCode(h, NM_RDBLCLK);
+        (void)Notify(h, NM_RDBLCLK);
         return 0;
     case WM_MOUSEMOVE:
-        if (Style(h) & TVS_TRACKSELECT) {
-            UINT flags = 0;
-            Node* n = HitTest(h, *st, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}, &flags);
-            if (!(flags & TVHT_ONITEM)) n = nullptr;
-            if (TreeState* now = Find(h); now && now->hot != n) {
-                now->hot = n;
-                InvalidateRect(h, nullptr, TRUE);
-            }
-        }
+        OnTreeMouseMove(h, tavctl::PointOf(l));
         return 0;
-    case WM_VSCROLL: {
-        const int page = std::max(1, VisibleRows(h, *st));
-        int top = st->top;
-        switch (LOWORD(w)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = (int)Visible(*st).size(); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_TRACKPOS;
-            top = GetScrollInfo(h, SB_VERT, &si) ? si.nTrackPos : HIWORD(w);
-            break;
-        }
-        default: return 0;
-        }
-        ScrollTo(h, *st, top);
+    case WM_VSCROLL:
+        OnTreeVScroll(h, w);
         return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        int lines = -(short)HIWORD(w) / WHEEL_DELTA * 3;
-        if (lines) ScrollTo(h, *st, st->top + lines);
+    case WM_MOUSEWHEEL:
+        OnTreeWheel(h, GET_WHEEL_DELTA_WPARAM(w));
         return 0;
-    }
 
     case TVM_INSERTITEMW:
         return (LRESULT)Insert(h, *st, (const TVINSERTSTRUCTW*)l);
@@ -1181,8 +1226,8 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         std::vector<Node*> vis = Visible(*st);
         int row = RowOf(vis, n);
         if (row < 0) return FALSE;
-        Shown s = Ask(h, *st, n, TVIF_TEXT);
-        st = Find(h);
+        ShownItem s = Ask(h, *st, n, TVIF_TEXT);
+        st = FindTree(h);
         if (!st || !Valid(*st, (HTREEITEM)n)) return FALSE;
         Parts p = PartsOf(h, *st, n, row, s.text);
         RECT rc;
@@ -1208,86 +1253,12 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         Changed(h, *st);
         return (LRESULT)old;
     }
-    case TVM_GETNEXTITEM: {
-        Node* n = Valid(*st, (HTREEITEM)l);
-        auto first = [](Node* p) { return p->kids.empty() ? nullptr : p->kids.front(); };
-        switch (w & 0xFF) {
-        case TVGN_ROOT: return (LRESULT)first(&st->root);
-        case TVGN_CARET: return (LRESULT)st->caret;
-        case TVGN_DROPHILITE: return (LRESULT)st->drop;
-        case TVGN_CHILD: return (LRESULT)(n ? first(n) : (!l || (HTREEITEM)l == TVI_ROOT) ? first(&st->root) : nullptr);
-        case TVGN_PARENT: return (LRESULT)(n && n->parent != &st->root ? n->parent : nullptr);
-        case TVGN_NEXT:
-        case TVGN_PREVIOUS: {
-            if (!n) return 0;
-            auto& sib = n->parent->kids;
-            auto pos = std::find(sib.begin(), sib.end(), n);
-            if ((w & 0xFF) == TVGN_NEXT) return (LRESULT)(pos + 1 != sib.end() ? *(pos + 1) : nullptr);
-            return (LRESULT)(pos != sib.begin() ? *(pos - 1) : nullptr);
-        }
-        case TVGN_FIRSTVISIBLE: {
-            std::vector<Node*> vis = Visible(*st);
-            return (LRESULT)(st->top < (int)vis.size() ? vis[(size_t)st->top] : nullptr);
-        }
-        case TVGN_LASTVISIBLE: {
-            std::vector<Node*> vis = Visible(*st);
-            return (LRESULT)(vis.empty() ? nullptr : vis.back());
-        }
-        case TVGN_NEXTVISIBLE:
-        case TVGN_PREVIOUSVISIBLE: {
-            if (!n) return 0;
-            std::vector<Node*> vis = Visible(*st);
-            int row = RowOf(vis, n);
-            if (row < 0) return 0;
-            row += (w & 0xFF) == TVGN_NEXTVISIBLE ? 1 : -1;
-            return (LRESULT)(row >= 0 && row < (int)vis.size() ? vis[(size_t)row] : nullptr);
-        }
-        }
-        return 0;
-    }
-    case TVM_SELECTITEM: {
-        Node* n = l ? Valid(*st, (HTREEITEM)l) : nullptr;
-        if (l && !n) return FALSE;
-        switch (w & 0xFF) {
-        case TVGN_CARET: return Select(h, n, TVC_UNKNOWN);
-        case TVGN_DROPHILITE:
-            if (st->drop) st->drop->state &= ~TVIS_DROPHILITED;
-            st->drop = n;
-            if (n) n->state |= TVIS_DROPHILITED;
-            InvalidateRect(h, nullptr, TRUE);
-            return TRUE;
-        case TVGN_FIRSTVISIBLE: {
-            if (!n) return FALSE;
-            bool dummy = false;
-            EnsureVisible(h, *st, n, &dummy);
-            TreeState* now = Find(h);
-            if (!now) return FALSE;
-            int row = RowOf(Visible(*now), n);
-            if (row >= 0) ScrollTo(h, *now, row);
-            return TRUE;
-        }
-        }
-        return FALSE;
-    }
-    case TVM_GETITEMW: {
-        auto* it = (TVITEMW*)l;
-        if (!it) return FALSE;
-        Node* n = Valid(*st, it->hItem);
-        if (!n) return FALSE;
-        const UINT m = it->mask;
-        Shown s = Ask(h, *st, n, m & (TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN));
-        st = Find(h);
-        if (!st || !Valid(*st, it->hItem)) return FALSE;
-        if (m & TVIF_TEXT) CopyText(s.text, it);
-        if (m & TVIF_IMAGE) it->iImage = s.image;
-        if (m & TVIF_SELECTEDIMAGE) it->iSelectedImage = s.selImage;
-        if (m & TVIF_PARAM) it->lParam = n->lParam;
-        if (m & TVIF_STATE) it->state = n->state & (it->stateMask ? it->stateMask : 0xFFFF);
-        if (m & TVIF_CHILDREN) it->cChildren = s.kids ? 1 : 0;
-        if (m & TVIF_INTEGRAL) ((TVITEMEXW*)it)->iIntegral = n->integral;
-        if (m & TVIF_EXPANDEDIMAGE) ((TVITEMEXW*)it)->iExpandedImage = n->expImage;
-        return TRUE;
-    }
+    case TVM_GETNEXTITEM:
+        return (LRESULT)NextItem(*st, (UINT)(w & 0xFF), (HTREEITEM)l);
+    case TVM_SELECTITEM:
+        return SelectItem(h, (UINT)(w & 0xFF), (HTREEITEM)l);
+    case TVM_GETITEMW:
+        return GetItem(h, (TVITEMW*)l);
     case TVM_SETITEMW: {
         auto* it = (const TVITEMW*)l;
         if (!it) return FALSE;
@@ -1298,7 +1269,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (wasExpanded != ((n->state & TVIS_EXPANDED) != 0) && !(n->state & TVIS_EXPANDED) && st->caret &&
             IsAncestor(n, st->caret))
             Select(h, n, TVC_UNKNOWN);
-        if (TreeState* now = Find(h)) Changed(h, *now);
+        if (TreeState* now = FindTree(h)) Changed(h, *now);
         return TRUE;
     }
     case TVM_GETITEMSTATE: {
@@ -1317,7 +1288,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         Node* p = (!l || (HTREEITEM)l == TVI_ROOT) ? &st->root : Valid(*st, (HTREEITEM)l);
         if (!p) return FALSE;
         SortKids(h, *st, p, w != 0, nullptr);
-        if (TreeState* now = Find(h)) Changed(h, *now);
+        if (TreeState* now = FindTree(h)) Changed(h, *now);
         return TRUE;
     }
     case TVM_SORTCHILDRENCB: {
@@ -1335,7 +1306,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         int before = st->top;
         bool expanded = false;
         EnsureVisible(h, *st, n, &expanded);
-        TreeState* now = Find(h);
+        TreeState* now = FindTree(h);
         return now && now->top != before && !expanded;
     }
     case TVM_SETITEMHEIGHT: {
@@ -1407,7 +1378,7 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case TVM_CREATEDRAGIMAGE:
         return 0;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

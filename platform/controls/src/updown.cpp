@@ -19,8 +19,6 @@ namespace {
 constexpr UINT_PTR kRepeatTimer = 0xFFFF5C20;
 constexpr UINT kFirstDelay = 500;  // ms from the press to the first repeat
 constexpr UINT kRepeat = 100;      // ms between repeats
-const wchar_t kBuddyProp[] = L"TavUpDownOwner";
-const wchar_t kBuddyProcProp[] = L"TavUpDownBuddyProc";
 
 enum Button { kNone = 0, kUp = 1, kDown = 2 };
 
@@ -35,10 +33,10 @@ struct UpDown {
     ULONGLONG pressTime = 0;
 };
 
-std::unordered_map<HWND, UpDown>& States() { return tavctl::WindowStates<UpDown>(); }
-UpDown* Find(HWND h) { return tavctl::FindWindowState<UpDown>(h); }
+tavctl::WindowStateTable<UpDown> UpDownStates() { return {}; }
+UpDown* FindUpDown(HWND h) { return tavctl::FindWindowState<UpDown>(h); }
 
-DWORD Style(HWND h) { return (DWORD)GetWindowLongW(h, GWL_STYLE); }
+using tavctl::Style;
 bool Horizontal(HWND h) { return (Style(h) & UDS_HORZ) != 0; }
 
 // The two buttons: up (right when horizontal) and down (left).
@@ -129,41 +127,31 @@ bool ReadPos(HWND h, UpDown& s) {
 void Step(HWND h, int button);
 
 // The buddy's arrow keys step the control (UDS_ARROWKEYS).
-LRESULT CALLBACK BuddyProc(HWND b, UINT msg, WPARAM w, LPARAM l) {
-    WNDPROC old = (WNDPROC)GetPropW(b, kBuddyProcProp);
-    HWND ud = (HWND)GetPropW(b, kBuddyProp);
+// The link's data is the up-down control.
+LRESULT CALLBACK BuddySubclass(HWND b, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR ref) {
+    HWND ud = (HWND)ref;
     if (msg == WM_KEYDOWN && (w == VK_UP || w == VK_DOWN) && ud && IsWindow(ud) && IsWindowEnabled(ud)) {
         Step(ud, w == VK_UP ? kUp : kDown);
         return 0;
     }
     if (msg == WM_KEYUP && (w == VK_UP || w == VK_DOWN) && ud && IsWindow(ud)) {
-        HWND parent = GetParent(ud);
-        if (parent)
-            SendMessageW(parent, Horizontal(ud) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), (LPARAM)ud);
+        (void)tavctl::NotifyScroll(ud, !Horizontal(ud), SB_ENDSCROLL);
         return 0;
     }
-    if (msg == WM_GETDLGCODE && ud) {
-        LRESULT r = old ? CallWindowProcW(old, b, msg, w, l) : 0;
-        return r | DLGC_WANTARROWS;
-    }
-    if (msg == WM_NCDESTROY) {
-        RemovePropW(b, kBuddyProp);
-        RemovePropW(b, kBuddyProcProp);
-        if (old) SetWindowLongPtrW(b, GWLP_WNDPROC, (LONG_PTR)old);
-    }
-    return old ? CallWindowProcW(old, b, msg, w, l) : DefWindowProcW(b, msg, w, l);
+    if (msg == WM_GETDLGCODE && ud) return DefSubclassProc(b, msg, w, l) | DLGC_WANTARROWS;
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(b, BuddySubclass, 0);
+    return DefSubclassProc(b, msg, w, l);
+}
+
+// The up-down control whose arrow keys the buddy passes on, or null.
+HWND BuddyOwner(HWND buddy) {
+    DWORD_PTR ref = 0;
+    return GetWindowSubclass(buddy, BuddySubclass, 0, &ref) ? (HWND)ref : nullptr;
 }
 
 void Unhook(HWND h, HWND buddy) {
-    if (!buddy || !IsWindow(buddy) || (HWND)GetPropW(buddy, kBuddyProp) != h) return;
-    WNDPROC old = (WNDPROC)GetPropW(buddy, kBuddyProcProp);
-    RemovePropW(buddy, kBuddyProp);
-    RemovePropW(buddy, kBuddyProcProp);
-    // Only when nobody subclassed it after us.
-    if (old && (WNDPROC)GetWindowLongPtrW(buddy, GWLP_WNDPROC) == BuddyProc)
-        SetWindowLongPtrW(buddy, GWLP_WNDPROC, (LONG_PTR)old);
-    else if (old)
-        SetPropW(buddy, kBuddyProcProp, (HANDLE)old);  // still in the chain: pass everything on
+    if (!buddy || !IsWindow(buddy) || BuddyOwner(buddy) != h) return;
+    RemoveWindowSubclass(buddy, BuddySubclass, 0);
 }
 
 // Places the control against its buddy (UDS_ALIGNRIGHT/LEFT), narrowing the buddy.
@@ -190,17 +178,14 @@ void Align(HWND h, HWND buddy) {
 }
 
 HWND SetBuddy(HWND h, HWND buddy) {
-    UpDown* s = Find(h);
+    UpDown* s = FindUpDown(h);
     if (!s) return nullptr;
     HWND old = s->buddy;
     if (old != buddy) Unhook(h, old);
     s->buddy = (buddy && IsWindow(buddy)) ? buddy : nullptr;
     if (!s->buddy) return old;
-    if ((Style(h) & UDS_ARROWKEYS) && old != buddy && !GetPropW(buddy, kBuddyProp)) {
-        SetPropW(buddy, kBuddyProp, (HANDLE)h);
-        SetPropW(buddy, kBuddyProcProp, (HANDLE)GetWindowLongPtrW(buddy, GWLP_WNDPROC));
-        SetWindowLongPtrW(buddy, GWLP_WNDPROC, (LONG_PTR)BuddyProc);
-    }
+    if ((Style(h) & UDS_ARROWKEYS) && old != buddy && !BuddyOwner(buddy))
+        SetWindowSubclass(buddy, BuddySubclass, 0, (DWORD_PTR)h);
     // The buddy keeps its text: it may hold a value the position has not caught up with.
     Align(h, buddy);
     return old;
@@ -219,23 +204,17 @@ UINT Increment(const UpDown& s) {
 // One step of a button: the parent may refuse it; the position wraps or
 // stops at the ends of the range.
 void Step(HWND h, int button) {
-    UpDown* s = Find(h);
+    UpDown* s = FindUpDown(h);
     if (!s || button == kNone) return;
     ReadPos(h, *s);
     int inc = (int)Increment(*s);
     // The up button moves toward the maximum, which may lie below the minimum.
     int delta = (button == kUp) == (s->max >= s->min) ? inc : -inc;
-    HWND parent = GetParent(h);
-    if (parent) {
-        NMUPDOWN nm{};
-        nm.hdr.hwndFrom = h;
-        nm.hdr.idFrom = (UINT_PTR)GetDlgCtrlID(h);
-        nm.hdr.code = UDN_DELTAPOS;
-        nm.iPos = s->pos;
-        nm.iDelta = delta;
-        if (SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, (LPARAM)&nm)) return;
-        if (!(s = Find(h))) return;
-    }
+    NMUPDOWN nm{};
+    nm.iPos = s->pos;
+    nm.iDelta = delta;
+    tavctl::Sent asked = tavctl::Notify(h, UDN_DELTAPOS, &nm.hdr);
+    if (!asked.alive || asked.result) return;
     long long next = (long long)s->pos + delta;
     int lo = std::min(s->min, s->max), hi = std::max(s->min, s->max);
     if (!InRange(*s, next)) {
@@ -246,26 +225,22 @@ void Step(HWND h, int button) {
     s->pos = (int)next;
     ShowInBuddy(h, *s);
     InvalidateRect(h, nullptr, FALSE);
-    if (parent)
-        SendMessageW(parent, Horizontal(h) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, (WORD)next),
-                     (LPARAM)h);
+    (void)tavctl::NotifyScroll(h, !Horizontal(h), SB_THUMBPOSITION, (WORD)next);
 }
 
 void EndPress(HWND h, bool notify) {
-    UpDown* s = Find(h);
+    UpDown* s = FindUpDown(h);
     if (!s || !s->pressed) return;
     s->pressed = kNone;
     s->hot = false;
     KillTimer(h, kRepeatTimer);
     if (GetCapture() == h) ReleaseCapture();
     InvalidateRect(h, nullptr, FALSE);
-    HWND parent = GetParent(h);
-    if (notify && parent)
-        SendMessageW(parent, Horizontal(h) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), (LPARAM)h);
+    if (notify) (void)tavctl::NotifyScroll(h, !Horizontal(h), SB_ENDSCROLL);
 }
 
-void Paint(HWND h, HDC dc) {
-    UpDown* s = Find(h);
+void PaintUpDown(HWND h, HDC dc) {
+    UpDown* s = FindUpDown(h);
     if (!s) return;
     bool horz = Horizontal(h), enabled = IsWindowEnabled(h);
     for (int b : {kUp, kDown}) {
@@ -280,25 +255,25 @@ void Paint(HWND h, HDC dc) {
 LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_NCCREATE:
-        States()[h] = UpDown{};
+        UpDownStates()[h] = UpDown{};
         break;
     case WM_CREATE:
         if (Style(h) & UDS_AUTOBUDDY) SetBuddy(h, GetWindow(h, GW_HWNDPREV));
         return 0;
     case WM_DESTROY: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (s) Unhook(h, s->buddy);
         break;
     }
     case WM_NCDESTROY:
-        States().erase(h);
+        UpDownStates().erase(h);
         break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        return tavctl::PaintWindow(h, Paint);
+        return tavctl::PaintWindow(h, PaintUpDown);
     case WM_PRINTCLIENT:
-        if (l & PRF_CLIENT) Paint(h, (HDC)w);
+        if (l & PRF_CLIENT) PaintUpDown(h, (HDC)w);
         return 0;
     case WM_ENABLE:
         InvalidateRect(h, nullptr, FALSE);
@@ -307,22 +282,22 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         int b = ButtonAt(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
         if (!s || b == kNone || s->pressed) return 0;
         if (s->buddy && IsWindow(s->buddy) && GetFocus() != s->buddy) SetFocus(s->buddy);
-        if (!(s = Find(h))) return 0;
+        if (!(s = FindUpDown(h))) return 0;
         SetCapture(h);
         s->pressed = b;
         s->hot = true;
         s->pressTime = GetTickCount64();
         InvalidateRect(h, nullptr, FALSE);
         Step(h, b);
-        if (Find(h) && Find(h)->pressed) SetTimer(h, kRepeatTimer, kFirstDelay, nullptr);
+        if (FindUpDown(h) && FindUpDown(h)->pressed) SetTimer(h, kRepeatTimer, kFirstDelay, nullptr);
         return 0;
     }
     case WM_MOUSEMOVE: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s || !s->pressed) return 0;
         bool hot = ButtonAt(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}) == s->pressed;
         if (hot != s->hot) {
@@ -342,7 +317,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         break;
     case WM_TIMER:
         if (w == kRepeatTimer) {
-            UpDown* s = Find(h);
+            UpDown* s = FindUpDown(h);
             if (!s || !s->pressed) {
                 KillTimer(h, kRepeatTimer);
                 return 0;
@@ -360,16 +335,14 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         break;
     case WM_KEYUP:
         if ((Style(h) & UDS_ARROWKEYS) && (w == VK_UP || w == VK_DOWN)) {
-            HWND parent = GetParent(h);
-            if (parent)
-                SendMessageW(parent, Horizontal(h) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), (LPARAM)h);
+            (void)tavctl::NotifyScroll(h, !Horizontal(h), SB_ENDSCROLL);
             return 0;
         }
         break;
 
     case UDM_SETRANGE:
     case UDM_SETRANGE32: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return 0;
         if (msg == UDM_SETRANGE) {
             s->max = (short)LOWORD(l);
@@ -382,18 +355,18 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case UDM_GETRANGE: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         return s ? MAKELONG((WORD)s->max, (WORD)s->min) : 0;
     }
     case UDM_GETRANGE32: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (s && w) *(int*)w = s->min;
         if (s && l) *(int*)l = s->max;
         return 0;
     }
     case UDM_SETPOS:
     case UDM_SETPOS32: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return 0;
         int old = s->pos;
         s->pos = Clamp(*s, msg == UDM_SETPOS ? (short)LOWORD(l) : (int)l);
@@ -402,13 +375,13 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return msg == UDM_SETPOS ? (LRESULT)(WORD)old : (LRESULT)old;
     }
     case UDM_GETPOS: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return MAKELONG(0, 1);
         bool ok = ReadPos(h, *s);
         return MAKELONG((WORD)s->pos, ok ? 0 : 1);
     }
     case UDM_GETPOS32: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return 0;
         bool ok = ReadPos(h, *s);
         if (l) *(BOOL*)l = ok ? FALSE : TRUE;
@@ -417,24 +390,24 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case UDM_SETBUDDY:
         return (LRESULT)SetBuddy(h, (HWND)w);
     case UDM_GETBUDDY: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         return s ? (LRESULT)s->buddy : 0;
     }
     case UDM_SETACCEL: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s || (w && !l)) return FALSE;
         s->accel.assign((const UDACCEL*)l, (const UDACCEL*)l + w);
         return TRUE;
     }
     case UDM_GETACCEL: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s) return 0;
         size_t n = std::min<size_t>(w, s->accel.size());
         if (l) std::copy(s->accel.begin(), s->accel.begin() + (long)n, (UDACCEL*)l);
         return (LRESULT)s->accel.size();
     }
     case UDM_SETBASE: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         if (!s || (w != 10 && w != 16)) return 0;
         int old = s->base;
         s->base = (int)w;
@@ -442,13 +415,13 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return old;
     }
     case UDM_GETBASE: {
-        UpDown* s = Find(h);
+        UpDown* s = FindUpDown(h);
         return s ? s->base : 0;
     }
     default:
         break;
     }
-    return DefWindowProcW(h, msg, w, l);
+    return tavctl::DefControlProc(h, msg, w, l);
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ extern char** environ;
 namespace {
 
 // ---------------------------------------------------------------- times
-constexpr int64_t kEpochDiff = 11644473600LL;  // seconds 1601-01-01 .. 1970-01-01
+constexpr int64_t kFileEpochDiff = 11644473600LL;  // seconds 1601-01-01 .. 1970-01-01
 
 FILETIME FileTimeFromUnix(int64_t sec, long nsec) {
-    int64_t t = (sec + kEpochDiff) * 10000000LL + nsec / 100;
+    int64_t t = (sec + kFileEpochDiff) * 10000000LL + nsec / 100;
     if (t < 0) t = 0;
     FILETIME ft;
     ft.dwLowDateTime = (DWORD)(uint64_t)t;
@@ -38,7 +38,7 @@ FILETIME FileTimeFromUnix(int64_t sec, long nsec) {
 timespec UnixFromFileTime(const FILETIME& ft) {
     int64_t t = (int64_t)(((uint64_t)ft.dwHighDateTime << 32) | ft.dwLowDateTime);
     timespec ts;
-    ts.tv_sec = (time_t)(t / 10000000LL - kEpochDiff);
+    ts.tv_sec = (time_t)(t / 10000000LL - kFileEpochDiff);
     ts.tv_nsec = (long)(t % 10000000LL) * 100;
     return ts;
 }

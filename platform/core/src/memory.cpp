@@ -16,25 +16,25 @@ struct Block {
     UINT share = 0;
 };
 
-struct Table {
+struct BlockTable {
     std::mutex lock;
     std::unordered_map<void*, Block*> byHandle;  // handle -> block
     std::unordered_map<void*, void*> byData;     // data of a moveable block -> handle
 };
 
-Table& table() {
-    static Table* t = new Table;  // lives to the very end, past static destructors
+BlockTable& table() {
+    static BlockTable* t = new BlockTable;  // lives to the very end, past static destructors
     return *t;
 }
 
-Block* find(Table& t, void* h) {
+Block* find(BlockTable& t, void* h) {
     if (h == nullptr) return nullptr;
     auto it = t.byHandle.find(h);
     return it == t.byHandle.end() ? nullptr : it->second;
 }
 
 // As find, but a handle with no block sets ERROR_INVALID_HANDLE.
-Block* findValid(Table& t, void* h) {
+Block* findValid(BlockTable& t, void* h) {
     Block* b = find(t, h);
     if (!b) SetLastError(ERROR_INVALID_HANDLE);
     return b;
@@ -47,7 +47,7 @@ void* allocData(SIZE_T bytes, bool zero) {
 }
 
 HANDLE doAlloc(UINT flags, SIZE_T bytes) {
-    Table& t = table();
+    BlockTable& t = table();
     bool moveable = (flags & GMEM_MOVEABLE) != 0;
     bool zero = (flags & GMEM_ZEROINIT) != 0;
     auto* b = new Block;
@@ -75,7 +75,7 @@ HANDLE doAlloc(UINT flags, SIZE_T bytes) {
 
 HANDLE doFree(HANDLE h) {
     if (h == nullptr) return nullptr;
-    Table& t = table();
+    BlockTable& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     Block* b = findValid(t, h);
     if (!b) return h;
@@ -87,7 +87,7 @@ HANDLE doFree(HANDLE h) {
 }
 
 LPVOID doLock(HANDLE h) {
-    Table& t = table();
+    BlockTable& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     Block* b = findValid(t, h);
     if (!b) return nullptr;
@@ -101,7 +101,7 @@ LPVOID doLock(HANDLE h) {
 }
 
 BOOL doUnlock(HANDLE h) {
-    Table& t = table();
+    BlockTable& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     Block* b = findValid(t, h);
     if (!b) return FALSE;
@@ -116,7 +116,7 @@ BOOL doUnlock(HANDLE h) {
 }
 
 SIZE_T doSize(HANDLE h) {
-    Table& t = table();
+    BlockTable& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     Block* b = findValid(t, h);
     if (!b) return 0;
@@ -124,7 +124,7 @@ SIZE_T doSize(HANDLE h) {
 }
 
 UINT doFlags(HANDLE h) {
-    Table& t = table();
+    BlockTable& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     Block* b = findValid(t, h);
     if (!b) return GMEM_INVALID_HANDLE;
@@ -136,7 +136,7 @@ UINT doFlags(HANDLE h) {
 }
 
 HANDLE doHandle(LPCVOID p) {
-    Table& t = table();
+    BlockTable& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     void* key = const_cast<void*>(p);
     auto it = t.byData.find(key);
@@ -150,7 +150,7 @@ HANDLE doHandle(LPCVOID p) {
 }
 
 HANDLE doReAlloc(HANDLE h, SIZE_T bytes, UINT flags) {
-    Table& t = table();
+    BlockTable& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     Block* b = findValid(t, h);
     if (!b) return nullptr;

@@ -27,7 +27,7 @@ struct ModuleTable {
     std::vector<std::unique_ptr<Module>> modules;
 };
 
-ModuleTable& Table() {
+ModuleTable& Modules() {
     static auto* table = new ModuleTable;  // filled by static initialisers of other files
     return *table;
 }
@@ -60,20 +60,20 @@ bool IsExecutableName(const std::wstring& key) {
 
 // With the table locked.
 Module* FindModule(const std::wstring& key) {
-    for (auto& m : Table().modules)
+    for (auto& m : Modules().modules)
         if (m->key == key) return m.get();
     return nullptr;
 }
 
 Module* FindModule(HMODULE h) {
-    for (auto& m : Table().modules)
+    for (auto& m : Modules().modules)
         if (m->handle == h) return m.get();
     return nullptr;
 }
 
 Module* AddModule(const std::wstring& key) {
     if (Module* m = FindModule(key)) return m;
-    auto& list = Table().modules;
+    auto& list = Modules().modules;
     auto m = std::make_unique<Module>();
     m->key = key;
     m->handle = (HMODULE)(ULONG_PTR)(0x10000000u + 0x10000u * (unsigned)(list.size() + 1));
@@ -90,13 +90,13 @@ std::wstring Widen(LPCSTR s) {
 }  // namespace
 
 void TavRegisterModule(LPCWSTR module) {
-    std::lock_guard<std::mutex> g(Table().lock);
+    std::lock_guard<std::mutex> g(Modules().lock);
     AddModule(ModuleKey(module ? module : L""));
 }
 
 void TavRegisterExport(LPCWSTR module, const char* name, void* address) {
     if (!name) return;
-    std::lock_guard<std::mutex> g(Table().lock);
+    std::lock_guard<std::mutex> g(Modules().lock);
     AddModule(ModuleKey(module ? module : L""))->exports[name] = address;
 }
 
@@ -104,7 +104,7 @@ HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
     if (!lpModuleName) return TAV_EXE_INSTANCE;
     std::wstring key = ModuleKey(lpModuleName);
     if (IsExecutableName(key)) return TAV_EXE_INSTANCE;
-    std::lock_guard<std::mutex> g(Table().lock);
+    std::lock_guard<std::mutex> g(Modules().lock);
     if (Module* m = FindModule(key)) return m->handle;
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
@@ -122,7 +122,7 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     }
     std::wstring key = ModuleKey(lpLibFileName);
     if (IsExecutableName(key)) return TAV_EXE_INSTANCE;
-    std::lock_guard<std::mutex> g(Table().lock);
+    std::lock_guard<std::mutex> g(Modules().lock);
     Module* m = FindModule(key);
     if (!m) {
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -144,7 +144,7 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
 
 BOOL FreeLibrary(HMODULE hLibModule) {
     if (hLibModule == TAV_EXE_INSTANCE) return TRUE;
-    std::lock_guard<std::mutex> g(Table().lock);
+    std::lock_guard<std::mutex> g(Modules().lock);
     Module* m = FindModule(hLibModule);
     if (!m) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -159,7 +159,7 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
-    std::lock_guard<std::mutex> g(Table().lock);
+    std::lock_guard<std::mutex> g(Modules().lock);
     Module* m = (!hModule || hModule == TAV_EXE_INSTANCE) ? FindModule(std::wstring()) : FindModule(hModule);
     if (!m) {
         if (hModule && hModule != TAV_EXE_INSTANCE) {

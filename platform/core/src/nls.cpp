@@ -307,13 +307,13 @@ const Entry kInvariant[] = {
     {LOCALE_IDIGITSUBSTITUTION, L"1"},
 };
 
-struct Table {
+struct LocaleTable {
     LCID lcid;
     const Entry* entries;
     size_t count;
 };
 
-const Table kTables[] = {
+const LocaleTable kTables[] = {
     {0x0409, kEnglishUS, sizeof(kEnglishUS) / sizeof(Entry)},
     {0x0407, kGermanDE, sizeof(kGermanDE) / sizeof(Entry)},
     {0x007F, kInvariant, sizeof(kInvariant) / sizeof(Entry)},
@@ -333,8 +333,8 @@ State& GetState() {
 
 thread_local LCID t_threadLocale = 0;
 
-const Table* FindTable(LCID lcid) {
-    for (const Table& t : kTables)
+const LocaleTable* FindTable(LCID lcid) {
+    for (const LocaleTable& t : kTables)
         if (t.lcid == lcid) return &t;
     return nullptr;
 }
@@ -351,7 +351,7 @@ LCID Resolve(LCID lcid) {
     if (lang == LANG_INVARIANT) return 0x007F;
     // A neutral sublanguage picks the language's table.
     if (SUBLANGID(lang) == SUBLANG_NEUTRAL) {
-        for (const Table& t : kTables)
+        for (const LocaleTable& t : kTables)
             if (PRIMARYLANGID(t.lcid) == PRIMARYLANGID(lang)) return t.lcid;
     }
     return FindTable(lang) ? lang : 0;
@@ -370,7 +370,7 @@ bool Lookup(LCID lcid, LCTYPE type, std::wstring& out) {
             return true;
         }
     }
-    const Table* t = FindTable(id);
+    const LocaleTable* t = FindTable(id);
     if (!t) return false;
     for (size_t i = 0; i < t->count; ++i)
         if (t->entries[i].type == type) {
@@ -388,7 +388,7 @@ std::wstring Value(LCID lcid, LCTYPE type) {
     return v;
 }
 
-int Fail(DWORD code) {
+int NlsFail(DWORD code) {
     SetLastError(code);
     return 0;
 }
@@ -396,9 +396,9 @@ int Fail(DWORD code) {
 // Copies text (with its NUL) to a caller's buffer with the usual size rules.
 int CopyOut(const std::wstring& text, LPWSTR buffer, int cch) {
     int need = (int)text.size() + 1;
-    if (cch < 0 || (cch > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
+    if (cch < 0 || (cch > 0 && !buffer)) return NlsFail(ERROR_INVALID_PARAMETER);
     if (cch == 0) return need;
-    if (cch < need) return Fail(ERROR_INSUFFICIENT_BUFFER);
+    if (cch < need) return NlsFail(ERROR_INSUFFICIENT_BUFFER);
     std::wmemcpy(buffer, text.c_str(), (size_t)need);
     return need;
 }
@@ -414,7 +414,7 @@ LCID GetUserDefaultLCID() {
 LCID GetSystemDefaultLCID() { return GetUserDefaultLCID(); }
 LCID GetThreadLocale() { return t_threadLocale ? t_threadLocale : GetUserDefaultLCID(); }
 BOOL SetThreadLocale(LCID locale) {
-    if (!Resolve(locale)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!Resolve(locale)) return NlsFail(ERROR_INVALID_PARAMETER);
     t_threadLocale = locale;
     return TRUE;
 }
@@ -455,12 +455,12 @@ void TavResetLocale() {
 int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData) {
     bool asNumber = (type & LOCALE_RETURN_NUMBER) != 0;
     LCTYPE t = type & ~(LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP | LOCALE_RETURN_NUMBER);
-    if (!Resolve(locale)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!Resolve(locale)) return NlsFail(ERROR_INVALID_PARAMETER);
     std::wstring text;
-    if (!Lookup(locale, t, text)) return Fail(ERROR_INVALID_FLAGS);
+    if (!Lookup(locale, t, text)) return NlsFail(ERROR_INVALID_FLAGS);
     if (asNumber) {
         // Only the numeric (I…) values have a number form.
-        if (text.empty()) return Fail(ERROR_INVALID_FLAGS);
+        if (text.empty()) return NlsFail(ERROR_INVALID_FLAGS);
         DWORD v = 0;
         bool hex = t == LOCALE_ILANGUAGE || t == LOCALE_IDEFAULTLANGUAGE;
         for (wchar_t c : text) {
@@ -468,13 +468,13 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData) {
             if (c >= '0' && c <= '9') d = c - '0';
             else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
             else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return Fail(ERROR_INVALID_FLAGS);
+            else return NlsFail(ERROR_INVALID_FLAGS);
             v = v * (hex ? 16 : 10) + (DWORD)d;
         }
         const int units = (int)((sizeof(DWORD) + sizeof(WCHAR) - 1) / sizeof(WCHAR));
         if (cchData == 0) return units;
-        if (!data) return Fail(ERROR_INVALID_PARAMETER);
-        if (cchData < units) return Fail(ERROR_INSUFFICIENT_BUFFER);
+        if (!data) return NlsFail(ERROR_INVALID_PARAMETER);
+        if (cchData < units) return NlsFail(ERROR_INSUFFICIENT_BUFFER);
         std::memcpy(data, &v, sizeof(DWORD));
         return units;
     }
@@ -488,8 +488,8 @@ int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int cchData) {
         if (!GetLocaleInfoW(locale, type, tmp, 4)) return 0;
         std::memcpy(&v, tmp, sizeof v);
         if (cchData == 0) return (int)sizeof(DWORD);
-        if (!data) return Fail(ERROR_INVALID_PARAMETER);
-        if (cchData < (int)sizeof(DWORD)) return Fail(ERROR_INSUFFICIENT_BUFFER);
+        if (!data) return NlsFail(ERROR_INVALID_PARAMETER);
+        if (cchData < (int)sizeof(DWORD)) return NlsFail(ERROR_INSUFFICIENT_BUFFER);
         std::memcpy(data, &v, sizeof v);
         return (int)sizeof(DWORD);
     }
@@ -522,7 +522,7 @@ std::wstring ReplaceSeparator(const std::wstring& picture, const std::wstring& f
 } // namespace
 
 BOOL SetLocaleInfoW(LCID locale, LCTYPE type, LPCWSTR data) {
-    if (!data || !Resolve(locale)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!data || !Resolve(locale)) return NlsFail(ERROR_INVALID_PARAMETER);
     type &= ~(LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP);
     // A new separator goes into the locale's own picture as well.
     if (type == LOCALE_STIME)
@@ -538,11 +538,11 @@ BOOL SetLocaleInfoW(LCID locale, LCTYPE type, LPCWSTR data) {
 // ---------------------------------------------------------------- dates and times
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-int DaysInMonth(int y, int m) {
+int MonthDays(int y, int m) {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+    return m == 2 && IsLeapYear(y) ? 29 : days[m - 1];
 }
 
 // 0 = Sunday.
@@ -621,7 +621,7 @@ std::vector<Piece> ParsePicture(const wchar_t* p, const wchar_t* letters) {
 
 bool ValidDate(const SYSTEMTIME& st) {
     return st.wYear >= 1 && st.wYear <= 9999 && st.wMonth >= 1 && st.wMonth <= 12 && st.wDay >= 1 &&
-           st.wDay <= DaysInMonth(st.wYear, st.wMonth);
+           st.wDay <= MonthDays(st.wYear, st.wMonth);
 }
 bool ValidTime(const SYSTEMTIME& st) {
     return st.wHour <= 23 && st.wMinute <= 59 && st.wSecond <= 59 && st.wMilliseconds <= 999;
@@ -630,12 +630,12 @@ bool ValidTime(const SYSTEMTIME& st) {
 } // namespace
 
 int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LPWSTR buffer, int cchDate) {
-    if (!Resolve(locale) || cchDate < 0 || (cchDate > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!Resolve(locale) || cchDate < 0 || (cchDate > 0 && !buffer)) return NlsFail(ERROR_INVALID_PARAMETER);
     DWORD kinds = flags & (DATE_SHORTDATE | DATE_LONGDATE | DATE_YEARMONTH);
-    if (kinds & (kinds - 1)) return Fail(ERROR_INVALID_FLAGS);
-    if (format && kinds) return Fail(ERROR_INVALID_FLAGS);
+    if (kinds & (kinds - 1)) return NlsFail(ERROR_INVALID_FLAGS);
+    if (format && kinds) return NlsFail(ERROR_INVALID_FLAGS);
     SYSTEMTIME st = date ? *date : Now();
-    if (!ValidDate(st)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!ValidDate(st)) return NlsFail(ERROR_INVALID_PARAMETER);
     std::wstring picture;
     if (format) picture = format;
     else picture = Value(locale, kinds == DATE_LONGDATE ? LOCALE_SLONGDATE
@@ -666,13 +666,13 @@ int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR for
 }
 
 int GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR buffer, int cchTime) {
-    if (!Resolve(locale) || cchTime < 0 || (cchTime > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!Resolve(locale) || cchTime < 0 || (cchTime > 0 && !buffer)) return NlsFail(ERROR_INVALID_PARAMETER);
     const DWORD known = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT |
                         LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP;
-    if (flags & ~known) return Fail(ERROR_INVALID_FLAGS);
-    if (format && (flags & LOCALE_NOUSEROVERRIDE)) return Fail(ERROR_INVALID_FLAGS);
+    if (flags & ~known) return NlsFail(ERROR_INVALID_FLAGS);
+    if (format && (flags & LOCALE_NOUSEROVERRIDE)) return NlsFail(ERROR_INVALID_FLAGS);
     SYSTEMTIME st = time ? *time : Now();
-    if (!ValidTime(st)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!ValidTime(st)) return NlsFail(ERROR_INVALID_PARAMETER);
     std::wstring picture = format ? std::wstring(format) : Value(locale, LOCALE_STIMEFORMAT);
     std::vector<Piece> pieces = ParsePicture(picture.c_str(), L"hHmst");
     // Fields the flags take out go together with the text that separates
@@ -873,13 +873,13 @@ NumberStyle StyleOf(LCID lcid, LCTYPE digits, LCTYPE grouping, LCTYPE decimal, L
 } // namespace
 
 int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* format, LPWSTR buffer, int cchNumber) {
-    if (!Resolve(locale) || cchNumber < 0 || (cchNumber > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
-    if (format && flags) return Fail(ERROR_INVALID_FLAGS);
+    if (!Resolve(locale) || cchNumber < 0 || (cchNumber > 0 && !buffer)) return NlsFail(ERROR_INVALID_PARAMETER);
+    if (format && flags) return NlsFail(ERROR_INVALID_FLAGS);
     NumberStyle st;
     UINT negOrder;
     if (format) {
         if (!format->lpDecimalSep || !format->lpThousandSep || format->NumDigits > 9 || format->NegativeOrder > 4)
-            return Fail(ERROR_INVALID_PARAMETER);
+            return NlsFail(ERROR_INVALID_PARAMETER);
         st = StyleOf(*format);
         negOrder = format->NegativeOrder;
     } else {
@@ -888,7 +888,7 @@ int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* 
     }
     bool neg;
     std::string whole, frac;
-    if (!ParsePlain(value, st.digits, neg, whole, frac)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!ParsePlain(value, st.digits, neg, whole, frac)) return NlsFail(ERROR_INVALID_PARAMETER);
     std::wstring num = PlainNumber(st, whole, frac);
     std::wstring sign = Value(locale, LOCALE_SNEGATIVESIGN);
     std::wstring out;
@@ -905,15 +905,15 @@ int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* 
 
 int GetCurrencyFormatW(LCID locale, DWORD flags, LPCWSTR value, const CURRENCYFMTW* format, LPWSTR buffer,
                        int cchCurrency) {
-    if (!Resolve(locale) || cchCurrency < 0 || (cchCurrency > 0 && !buffer)) return Fail(ERROR_INVALID_PARAMETER);
-    if (format && flags) return Fail(ERROR_INVALID_FLAGS);
+    if (!Resolve(locale) || cchCurrency < 0 || (cchCurrency > 0 && !buffer)) return NlsFail(ERROR_INVALID_PARAMETER);
+    if (format && flags) return NlsFail(ERROR_INVALID_FLAGS);
     NumberStyle st;
     UINT negOrder, posOrder;
     std::wstring sym;
     if (format) {
         if (!format->lpDecimalSep || !format->lpThousandSep || !format->lpCurrencySymbol || format->NumDigits > 9 ||
             format->NegativeOrder > 15 || format->PositiveOrder > 3)
-            return Fail(ERROR_INVALID_PARAMETER);
+            return NlsFail(ERROR_INVALID_PARAMETER);
         st = StyleOf(*format);
         negOrder = format->NegativeOrder;
         posOrder = format->PositiveOrder;
@@ -926,7 +926,7 @@ int GetCurrencyFormatW(LCID locale, DWORD flags, LPCWSTR value, const CURRENCYFM
     }
     bool neg;
     std::string whole, frac;
-    if (!ParsePlain(value, st.digits, neg, whole, frac)) return Fail(ERROR_INVALID_PARAMETER);
+    if (!ParsePlain(value, st.digits, neg, whole, frac)) return NlsFail(ERROR_INVALID_PARAMETER);
     std::wstring n = PlainNumber(st, whole, frac);
     std::wstring m = Value(locale, LOCALE_SNEGATIVESIGN);
     std::wstring out;
@@ -969,7 +969,7 @@ const char kLatin1Base[64] = {
     'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 0,   's', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'c', 'e', 'e', 'e', 'e',
     'i', 'i', 'i', 'i', 'd', 'n', 'o', 'o', 'o', 'o', 'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 0,   'y',
 };
-const char kLatinExtABase[] =
+const char kNlsLatinExtABase[] =
     "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiiiiijjkkklllllll"
     "lllnnnnnnnnnoooooooorrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
 
@@ -987,7 +987,7 @@ Weights Weigh(wchar_t c) {
     unsigned base = 0;
     if (lower >= 'a' && lower <= 'z') base = (unsigned)lower;
     else if (lower >= 0xC0 && lower <= 0xFF && kLatin1Base[lower - 0xC0]) base = (unsigned)(unsigned char)kLatin1Base[lower - 0xC0];
-    else if (lower >= 0x100 && lower <= 0x17F) base = (unsigned)(unsigned char)kLatinExtABase[lower - 0x100];
+    else if (lower >= 0x100 && lower <= 0x17F) base = (unsigned)(unsigned char)kNlsLatinExtABase[lower - 0x100];
     if (base) {
         w.group = 3;
         w.primary = base;
@@ -1046,10 +1046,10 @@ int CompareSeq(const std::vector<T>& a, const std::vector<T>& b) {
 } // namespace
 
 int CompareStringW(LCID locale, DWORD flags, LPCWSTR s1, int cch1, LPCWSTR s2, int cch2) {
-    if (!s1 || !s2 || cch1 < -1 || cch2 < -1) return Fail(ERROR_INVALID_PARAMETER);
+    if (!s1 || !s2 || cch1 < -1 || cch2 < -1) return NlsFail(ERROR_INVALID_PARAMETER);
     const DWORD known = NORM_IGNORECASE | NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | NORM_IGNOREKANATYPE |
                         NORM_IGNOREWIDTH | SORT_STRINGSORT | LINGUISTIC_IGNORECASE;
-    if (flags & ~known) return Fail(ERROR_INVALID_FLAGS);
+    if (flags & ~known) return NlsFail(ERROR_INVALID_FLAGS);
     size_t n1 = cch1 < 0 ? std::wcslen(s1) : (size_t)cch1;
     size_t n2 = cch2 < 0 ? std::wcslen(s2) : (size_t)cch2;
     // A counted string ends at an embedded NUL as well.
@@ -1072,7 +1072,7 @@ int CompareStringW(LCID locale, DWORD flags, LPCWSTR s1, int cch1, LPCWSTR s2, i
 }
 
 int CompareStringA(LCID locale, DWORD flags, LPCSTR s1, int cch1, LPCSTR s2, int cch2) {
-    if (!s1 || !s2 || cch1 < -1 || cch2 < -1) return Fail(ERROR_INVALID_PARAMETER);
+    if (!s1 || !s2 || cch1 < -1 || cch2 < -1) return NlsFail(ERROR_INVALID_PARAMETER);
     size_t n1 = cch1 < 0 ? std::strlen(s1) : (size_t)cch1;
     size_t n2 = cch2 < 0 ? std::strlen(s2) : (size_t)cch2;
     std::wstring w1, w2;
@@ -1122,7 +1122,7 @@ std::wstring NormaliseRuntimeName(const std::wstring& name) {
     size_t cut = base.find_first_of(L"_-");
     std::wstring lang = base.substr(0, cut);
     std::wstring country = cut == std::wstring::npos ? L"" : base.substr(cut + 1);
-    for (const Table& t : kTables) {
+    for (const LocaleTable& t : kTables) {
         if (t.lcid == 0x007F) continue;
         bool langOk = SameText(lang, Value(t.lcid, LOCALE_SENGLANGUAGE)) ||
                       SameText(lang, Value(t.lcid, LOCALE_SISO639LANGNAME)) ||

@@ -422,7 +422,7 @@ HRESULT ParseNumber(LPCOLESTR text, const Conventions& c, Dec& out) {
 }
 
 // ---------------------------------------------------------------- calendar
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+long long VarDaysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = (unsigned)(y - era * 400);
@@ -444,13 +444,13 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
     y = (int)(yy + (m <= 2));
 }
 
-const long long kEpoch = DaysFromCivil(1899, 12, 30);
+const long long kEpoch = VarDaysFromCivil(1899, 12, 30);
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool VarIsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-int DaysInMonth(int y, int m) {
+int VarDaysInMonth(int y, int m) {
     static const int dim[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return (m == 2 && IsLeap(y)) ? 29 : dim[m - 1];
+    return (m == 2 && VarIsLeap(y)) ? 29 : dim[m - 1];
 }
 
 // The DATE of a day (counted from 1899-12-30) and seconds into it: the time
@@ -489,7 +489,7 @@ bool DateToUdate(DATE dt, UDATE& u) {
     u.st.wMinute = (WORD)(secs / 60 % 60);
     u.st.wSecond = (WORD)(secs % 60);
     u.st.wDayOfWeek = (WORD)(((day % 7) + 7 + 6) % 7); // 1899-12-30 was a Saturday
-    u.wDayOfYear = (USHORT)(day + kEpoch - DaysFromCivil(y, 1, 1) + 1);
+    u.wDayOfYear = (USHORT)(day + kEpoch - VarDaysFromCivil(y, 1, 1) + 1);
     return true;
 }
 
@@ -719,7 +719,7 @@ HRESULT ParseDate(LPCOLESTR text, const Conventions& c, ULONG flags, DATE& out) 
             return DISP_E_TYPEMISMATCH;
         }
         y = ExpandYear(y, yDigits);
-        if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return DISP_E_TYPEMISMATCH;
+        if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > VarDaysInMonth(y, m)) return DISP_E_TYPEMISMATCH;
     }
 
     int h = timeParts[0], mi = timeParts[1], s = timeParts[2];
@@ -729,7 +729,7 @@ HRESULT ParseDate(LPCOLESTR text, const Conventions& c, ULONG flags, DATE& out) 
     }
     if (h > 23 || mi > 59 || s > 59) return DISP_E_TYPEMISMATCH;
 
-    long long day = haveDate ? DaysFromCivil(y, (unsigned)m, (unsigned)d) - kEpoch : 0;
+    long long day = haveDate ? VarDaysFromCivil(y, (unsigned)m, (unsigned)d) - kEpoch : 0;
     long secs = h * 3600L + mi * 60L + s + (roundUp ? 1 : 0);
     if (secs >= 86400) {
         secs -= 86400;
@@ -1153,9 +1153,9 @@ HRESULT VariantChangeType(VARIANTARG* dst, const VARIANTARG* src, USHORT wFlags,
 INT SystemTimeToVariantTime(LPSYSTEMTIME st, DOUBLE* out) {
     if (!st || !out) return FALSE;
     if (st->wYear < 100 || st->wYear > 9999 || st->wMonth < 1 || st->wMonth > 12 || st->wDay < 1 ||
-        st->wDay > DaysInMonth(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 || st->wSecond > 59)
+        st->wDay > VarDaysInMonth(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 || st->wSecond > 59)
         return FALSE;
-    long long day = DaysFromCivil(st->wYear, st->wMonth, st->wDay) - kEpoch;
+    long long day = VarDaysFromCivil(st->wYear, st->wMonth, st->wDay) - kEpoch;
     *out = EncodeDate(day, st->wHour * 3600L + st->wMinute * 60L + st->wSecond);
     return TRUE;
 }
@@ -1180,7 +1180,7 @@ HRESULT VarDateFromUdateEx(UDATE* in, LCID, ULONG flags, DATE* out) {
     if (!in || !out) return E_INVALIDARG;
     const SYSTEMTIME& st = in->st;
     if (flags & VAR_VALIDDATE) {
-        if (st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 || st.wDay > DaysInMonth(st.wYear, st.wMonth) ||
+        if (st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 || st.wDay > VarDaysInMonth(st.wYear, st.wMonth) ||
             st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59)
             return E_INVALIDARG;
     }
@@ -1189,7 +1189,7 @@ HRESULT VarDateFromUdateEx(UDATE* in, LCID, ULONG flags, DATE* out) {
     long long m = (long long)st.wMonth - 1;
     y += m >= 0 ? m / 12 : (m - 11) / 12;
     m = ((m % 12) + 12) % 12;
-    long long day = DaysFromCivil(y, (unsigned)(m + 1), 1) + (long long)st.wDay - 1 - kEpoch;
+    long long day = VarDaysFromCivil(y, (unsigned)(m + 1), 1) + (long long)st.wDay - 1 - kEpoch;
     long long secs = st.wHour * 3600LL + st.wMinute * 60LL + st.wSecond;
     day += secs / 86400;
     secs %= 86400;

@@ -16,7 +16,7 @@ void Solid(HDC hdc, int l, int t, int r, int b, COLORREF c) {
 void Line(HDC hdc, int x0, int y0, int x1, int y1, COLORREF c) {
     HPEN pen = CreatePen(PS_SOLID, 1, c);
     HGDIOBJ old = SelectObject(hdc, pen);
-    POINT cp;
+    POINT cp{};
     MoveToEx(hdc, x0, y0, &cp);
     LineTo(hdc, x1, y1);
     MoveToEx(hdc, cp.x, cp.y, nullptr);
@@ -428,7 +428,7 @@ BOOL DrawStateW(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM w
         }
         default:
             if (proc) {
-                POINT old;
+                POINT old{};
                 OffsetViewportOrgEx(hdc, x, y, &old);
                 proc(hdc, data, wdata, cx, cy);
                 SetViewportOrgEx(hdc, old.x, old.y, nullptr);

@@ -4,6 +4,7 @@
 
 #include "platform/user/src/user_internal.h"
 #include "platform/user/src/menu_internal.h"
+#include "platform/user/src/nonclient.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,13 +25,6 @@ struct NcLayout {
     int border = 0;            // frame thickness
 };
 
-int FrameThickness(const Window* w) {
-    if (w->style & WS_THICKFRAME) return Metric(SM_CXFRAME);
-    if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME)) return Metric(SM_CXDLGFRAME);
-    if (w->style & WS_BORDER) return Metric(SM_CXBORDER);
-    return 0;
-}
-
 NcLayout Layout(const Window* w) {
     NcLayout l;
     int cx = w->rcWindow.right - w->rcWindow.left;
@@ -38,7 +32,7 @@ NcLayout Layout(const Window* w) {
     int b = l.border;
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
         bool tool = (w->exStyle & WS_EX_TOOLWINDOW) != 0;
-        int h = tool ? Metric(SM_CYSMCAPTION) : Metric(SM_CYCAPTION);
+        int h = CaptionHeight(w);
         l.caption = RECT{b, b, cx - b, b + h - 1};
         int bh = h - 5;
         int bw = tool ? Metric(SM_CXSMSIZE) - 2 : Metric(SM_CXSIZE) - 2;

@@ -70,8 +70,6 @@ bool CbtHook(int code, WPARAM wParam, LPARAM lParam) {
     return in::RunHooks(WH_CBT, code, wParam, lParam) != 0;
 }
 
-int Metric(int index) { return in::MetricValue(index); }
-
 void Disabled(Window* w) { in::WindowDisabled(w); }
 
 bool WorkArea(const RECT& rc, RECT* work) {

@@ -38,14 +38,14 @@ constexpr UINT kStateBits = MFS_GRAYED | MFS_CHECKED | MFS_HILITE | MFS_DEFAULT;
 // shares its bit with MFT_RADIOCHECK and is not a type.
 constexpr UINT kFlagTypeBits = kTypeBits & ~MFT_RADIOCHECK;
 
-std::mutex g_lock;
+std::mutex g_menuLock;
 std::map<HMENU, Menu> g_menus;
-ULONG_PTR g_next = 0;
+ULONG_PTR g_nextMenu = 0;
 
 HMENU NewMenu(bool popup) {
     // Handles are small even numbers above the resource ids, never reused soon.
-    g_next += 4;
-    HMENU h = (HMENU)(ULONG_PTR)(0x00C00000 + g_next);
+    g_nextMenu += 4;
+    HMENU h = (HMENU)(ULONG_PTR)(0x00C00000 + g_nextMenu);
     g_menus[h].popup = popup;
     return h;
 }
@@ -195,7 +195,7 @@ BOOL InsertAt(HMENU menu, UINT position, bool byPosition, Item&& item) {
 }
 
 BOOL Take(HMENU menu, UINT position, UINT flags, bool destroy) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Menu* owner = nullptr;
     size_t at = 0;
     Item* it = Locate(menu, position, (flags & MF_BYPOSITION) != 0, &owner, &at);
@@ -307,7 +307,7 @@ bool ReadItemsEx(Reader& r, Menu* m, std::vector<HMENU>& made, int depth) {
 }
 
 HMENU LoadTemplate(const BYTE* bytes, size_t size) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Reader r(bytes, size);
     WORD version = r.u16();
     WORD offset = r.u16();
@@ -333,29 +333,29 @@ HMENU LoadTemplate(const BYTE* bytes, size_t size) {
 }  // namespace
 
 HMENU CreateMenu() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     return NewMenu(false);
 }
 
 HMENU CreatePopupMenu() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     return NewMenu(true);
 }
 
 BOOL DestroyMenu(HMENU menu) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     if (!Find(menu)) return FALSE;
     Destroy(menu);
     return TRUE;
 }
 
 BOOL IsMenu(HMENU menu) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     return g_menus.count(menu) != 0;
 }
 
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     if (!Find(menu)) return FALSE;
     Item it;
     if (!FromFlags(flags, id, item, &it)) return FALSE;
@@ -363,7 +363,7 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR item) {
 }
 
 BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR item) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     if (!Find(menu)) return FALSE;
     Item it;
     if (!FromFlags(flags, id, item, &it)) return FALSE;
@@ -371,7 +371,7 @@ BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR ite
 }
 
 BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR item) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Item* it = Locate(menu, position, (flags & MF_BYPOSITION) != 0);
     if (!it) return FALSE;
     Item repl;
@@ -390,7 +390,7 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) { return Take(menu, posit
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) { return Take(menu, position, flags, false); }
 
 BOOL InsertMenuItemW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW info) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     if (!Find(menu)) return FALSE;
     if (!info || !SizeOk(info->cbSize)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -402,7 +402,7 @@ BOOL InsertMenuItemW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW in
 }
 
 BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW info) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     if (!info || !SizeOk(info->cbSize)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -443,7 +443,7 @@ BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW in
 }
 
 BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW info) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     if (!info || !SizeOk(info->cbSize)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -459,7 +459,7 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW i
 }
 
 BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Item* it = Locate(menu, position, (flags & MF_BYPOSITION) != 0);
     if (!it) return FALSE;
     it->unchecked = unchecked;
@@ -468,26 +468,26 @@ BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked
 }
 
 int GetMenuItemCount(HMENU menu) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Menu* m = Find(menu);
     return m ? (int)m->items.size() : -1;
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     const Item* it = position < 0 ? nullptr : Locate(menu, (UINT)position, true);
     if (!it || it->sub) return (UINT)-1;
     return it->id;
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     const Item* it = position < 0 ? nullptr : Locate(menu, (UINT)position, true);
     return it ? it->sub : nullptr;
 }
 
 UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     const Item* it = Locate(menu, id, (flags & MF_BYPOSITION) != 0);
     if (!it) return (UINT)-1;
     UINT state = it->type | it->state;
@@ -500,7 +500,7 @@ UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
 }
 
 int GetMenuStringW(HMENU menu, UINT id, LPWSTR buffer, int cch, UINT flags) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     if (buffer && cch > 0) buffer[0] = 0;
     const Item* it = Locate(menu, id, (flags & MF_BYPOSITION) != 0);
     if (!it || (it->type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW))) return 0;
@@ -509,7 +509,7 @@ int GetMenuStringW(HMENU menu, UINT id, LPWSTR buffer, int cch, UINT flags) {
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Item* it = Locate(menu, id, (check & MF_BYPOSITION) != 0);
     if (!it) return (DWORD)-1;
     DWORD previous = it->state & MF_CHECKED;
@@ -518,7 +518,7 @@ DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT enable) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Item* it = Locate(menu, id, (enable & MF_BYPOSITION) != 0);
     if (!it) return -1;
     BOOL previous = (BOOL)(it->state & (MF_GRAYED | MF_DISABLED));
@@ -527,7 +527,7 @@ BOOL EnableMenuItem(HMENU menu, UINT id, UINT enable) {
 }
 
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Menu* owner = nullptr;
     size_t from = 0, to = 0, on = 0;
     if (flags & MF_BYPOSITION) {
@@ -566,7 +566,7 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 }
 
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Menu* m = Find(menu);
     if (!m) return FALSE;
     if (item == (UINT)-1) {
@@ -599,7 +599,7 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
 }
 
 UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     Menu* m = Find(menu);
     for (int depth = 0; m && depth < 64; ++depth) {
         size_t at = 0;
@@ -645,7 +645,7 @@ HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name) {
 namespace tuser::menus {
 
 bool Snapshot(HMENU menu, std::vector<ItemView>* out) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     auto it = g_menus.find(menu);
     if (it == g_menus.end()) return false;
     out->clear();
@@ -666,7 +666,7 @@ bool Snapshot(HMENU menu, std::vector<ItemView>* out) {
 }
 
 bool SetHilite(HMENU menu, UINT pos, bool on) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_menuLock);
     auto it = g_menus.find(menu);
     if (it == g_menus.end() || pos >= it->second.items.size()) return false;
     UINT& state = it->second.items[pos].state;

@@ -1,5 +1,6 @@
 // Menu bars in the non-client area of windows, and the system menu.
 #include "platform/user/src/menu_internal.h"
+#include "platform/user/src/nonclient.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -40,18 +41,6 @@ wchar_t Mnemonic(const std::wstring& text) {
 }
 
 namespace {
-
-int FrameThickness(const Window* w) {
-    if (w->style & WS_THICKFRAME) return Metric(SM_CXFRAME);
-    if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME)) return Metric(SM_CXDLGFRAME);
-    if (w->style & WS_BORDER) return Metric(SM_CXBORDER);
-    return 0;
-}
-
-int CaptionHeight(const Window* w) {
-    if ((w->style & WS_CAPTION) != WS_CAPTION) return 0;
-    return (w->exStyle & WS_EX_TOOLWINDOW) ? Metric(SM_CYSMCAPTION) : Metric(SM_CYCAPTION);
-}
 
 HMENU BarMenu(const Window* w) {
     if (!w || IsChildStyle(w) || !w->id) return nullptr;

@@ -15,36 +15,6 @@ namespace tuser {
 DWORD MessageClock() { return input::Now ? input::Now() : GetTickCount(); }
 POINT MessageCursorPos() { return input::CursorPos ? input::CursorPos() : POINT{0, 0}; }
 
-int Metric(int index) {
-    if (input::Metric) return input::Metric(index);
-    int cx = 0, cy = 0;
-    TavGetScreenSettings(&cx, &cy, nullptr, nullptr);
-    switch (index) {
-    case SM_CXSCREEN: return cx;
-    case SM_CYSCREEN: return cy;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
-    case SM_CYCAPTION: return 22;
-    case SM_CYSMCAPTION: return 18;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
-    case SM_CYMENU: return 20;
-    case SM_CXSIZE: return 36;
-    case SM_CYSIZE: return 22;
-    case SM_CXSMSIZE: case SM_CYSMSIZE: return 17;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
-    case SM_CXICON: case SM_CYICON: return 32;
-    case SM_CXMINTRACK: return 132;
-    case SM_CYMINTRACK: return 38;
-    case SM_CXMAXTRACK: return cx + 16;
-    case SM_CYMAXTRACK: return cy + 16;
-    case SM_CXMINIMIZED: return 160;
-    case SM_CYMINIMIZED: return 28;
-    default: return 0;
-    }
-}
-
 // ---------------------------------------------------------------- queues
 namespace {
 // Something arrived for the queue; its mutex is held.

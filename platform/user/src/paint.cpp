@@ -3,6 +3,7 @@
 // top-level windows and their composition onto the virtual screen.
 
 #include "platform/user/src/user_internal.h"
+#include "platform/user/src/gdi_seam.h"
 
 #include <algorithm>
 #include <atomic>

@@ -92,7 +92,7 @@ bool BarRect(HWND hwnd, int nBar, RECT* out) {
     if (nBar == SB_CTL) return GetClientRect(hwnd, out) != FALSE;
     DWORD style = Style(hwnd);
     if (!(style & (nBar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) return false;
-    RECT wr, cr;
+    RECT wr{}, cr{};
     GetWindowRect(hwnd, &wr);
     GetClientRect(hwnd, &cr);
     POINT o{0, 0};
@@ -360,7 +360,7 @@ BOOL BarInfo(HWND hwnd, int nBar, SCROLLBARINFO* info) {
 }
 
 // ---------------------------------------------------------------- tracking
-struct Tracker {
+struct BarTracker {
     HWND hwnd;
     int nBar;
     bool vert;
@@ -382,7 +382,7 @@ struct Tracker {
 };
 
 // One line or page step of the pressed part, while the mouse is over it.
-void Step(const Tracker& t, POINT cursor) {
+void Step(const BarTracker& t, POINT cursor) {
     Bar* b = Get(t.hwnd, t.nBar, false);
     Geo g;
     if (!b || !t.Geometry(&g)) return;
@@ -549,7 +549,7 @@ void TavScrollBarDestroyed(HWND hwnd) {
 
 BOOL TavTrackScrollBar(HWND hwnd, int nBar, POINT screen) {
     if (nBar < SB_HORZ || nBar > SB_CTL || !IsWindow(hwnd)) return FALSE;
-    Tracker t{hwnd, nBar, IsVertical(hwnd, nBar), nullptr, 0, 0};
+    BarTracker t{hwnd, nBar, IsVertical(hwnd, nBar), nullptr, 0, 0};
     t.msg = t.vert ? WM_VSCROLL : WM_HSCROLL;
     if (nBar == SB_CTL) {
         t.target = GetParent(hwnd);

@@ -353,6 +353,10 @@ void Broadcast(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace tuser::in
 
+namespace tuser {
+int Metric(int index) { return in::MetricValue(index); }
+}  // namespace tuser
+
 using namespace tuser;
 using namespace tuser::in;
 

@@ -11,7 +11,6 @@
 #pragma once
 
 #include "user/user.h"
-#include "platform/gdi/src/gdi_internal.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -263,8 +262,6 @@ bool WorkArea(const RECT& rc, RECT* work) TUSER_WEAK;
 void SetFocusTo(HWND hwnd) TUSER_WEAK;
 bool DefaultCursor(Window* w, HCURSOR classCursor, int hitTest) TUSER_WEAK;
 void CancelMode(Window* w) TUSER_WEAK;
-// GetSystemMetrics of the input side.
-int Metric(int index) TUSER_WEAK;
 // The clock of messages and timers (milliseconds) and the cursor position,
 // stamped on every posted message.
 DWORD Now() TUSER_WEAK;
@@ -275,7 +272,7 @@ POINT CursorPos() TUSER_WEAK;
 DWORD MessageClock();
 POINT MessageCursorPos();
 
-// System metric with the platform's defaults when the input side is absent.
+// GetSystemMetrics.
 int Metric(int index);
 
 // Next message of a mouse drag hwnd has captured, waiting when none is

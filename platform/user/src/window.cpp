@@ -3,6 +3,7 @@
 
 #include "platform/user/src/user_internal.h"
 #include "platform/user/src/menu_internal.h"
+#include "platform/user/src/nonclient.h"
 
 #include "core/module.h"
 
@@ -33,13 +34,13 @@ struct Table {
     Window* desktop = nullptr;
     Window* messageRoot = nullptr;
 };
-Table& T() {
+Table& Handles() {
     static Table* t = new Table;
     return *t;
 }
 
 HWND NewHandle() {
-    auto& t = T();
+    auto& t = Handles();
     HWND h = (HWND)t.next;
     t.next += 4;
     return h;
@@ -61,15 +62,15 @@ Window* MakeRoot(LPCWSTR className) {
     cls->name = className;
     cls->system = true;
     cls->proc = DefWindowProcW;
-    cls->atom = T().nextAtom++;
+    cls->atom = Handles().nextAtom++;
     w->cls = cls.get();
     w->proc = DefWindowProcW;
-    T().classes.push_back(std::move(cls));
+    Handles().classes.push_back(std::move(cls));
     int cx = 0, cy = 0;
     TavGetScreenSettings(&cx, &cy, nullptr, nullptr);
     w->rcWindow = w->rcClient = RECT{0, 0, cx, cy};
     w->created = true;
-    T().windows[w->handle] = w;
+    Handles().windows[w->handle] = w;
     return w;
 }
 }  // namespace
@@ -81,7 +82,7 @@ std::recursive_mutex& Lock() {
 
 Window* Desktop() {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    auto& t = T();
+    auto& t = Handles();
     if (!t.desktop) t.desktop = MakeRoot(L"#32769");
     // The desktop follows the size of the virtual screen.
     int cx = 0, cy = 0;
@@ -92,7 +93,7 @@ Window* Desktop() {
 
 static Window* MessageRoot() {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    auto& t = T();
+    auto& t = Handles();
     if (!t.messageRoot) {
         t.messageRoot = MakeRoot(L"Message");
         t.messageRoot->style &= ~WS_VISIBLE;
@@ -104,12 +105,12 @@ Window* FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
     std::lock_guard<std::recursive_mutex> g(Lock());
     Desktop();
-    auto& t = T();
+    auto& t = Handles();
     auto it = t.windows.find(hwnd);
     return it == t.windows.end() ? nullptr : it->second;
 }
 
-bool IsTopLevel(const Window* w) { return w && w->parent && (w->parent == T().desktop || w->parent == T().messageRoot); }
+bool IsTopLevel(const Window* w) { return w && w->parent && (w->parent == Handles().desktop || w->parent == Handles().messageRoot); }
 
 Window* TopLevelOf(Window* w) {
     while (w && w->parent && !IsTopLevel(w)) w = w->parent;
@@ -118,14 +119,14 @@ Window* TopLevelOf(Window* w) {
 
 bool IsChildStyle(const Window* w) { return (w->style & (WS_CHILD | WS_POPUP)) == WS_CHILD; }
 
-static bool IsRoot(const Window* w) { return w == T().desktop || w == T().messageRoot; }
+static bool IsRoot(const Window* w) { return w == Handles().desktop || w == Handles().messageRoot; }
 
 // ---------------------------------------------------------------- classes
 WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     if (!name) return nullptr;
     std::lock_guard<std::recursive_mutex> g(Lock());
     WndClass* global = nullptr;
-    for (auto& c : T().classes) {
+    for (auto& c : Handles().classes) {
         bool match = IS_INTRESOURCE(name) ? c->atom == (ATOM)(ULONG_PTR)name : SameName(c->name, name);
         if (!match) continue;
         if (c->system) continue;
@@ -135,7 +136,7 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     if (global) return global;
     // Classes registered with another instance still serve: a process
     // holds one module in practice, and the framework registers with it.
-    for (auto& c : T().classes) {
+    for (auto& c : Handles().classes) {
         bool match = IS_INTRESOURCE(name) ? c->atom == (ATOM)(ULONG_PTR)name : SameName(c->name, name);
         if (match && !c->system) return c.get();
     }
@@ -153,13 +154,13 @@ static ATOM Register(const WNDCLASSEXW& wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    for (auto& c : T().classes)
+    for (auto& c : Handles().classes)
         if (!c->system && SameName(c->name, wc.lpszClassName) && (c->inst == wc.hInstance || (c->style & CS_GLOBALCLASS))) {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
             return 0;
         }
     auto c = std::make_unique<WndClass>();
-    c->atom = T().nextAtom++;
+    c->atom = Handles().nextAtom++;
     c->name = wc.lpszClassName;
     c->style = wc.style;
     c->proc = wc.lpfnWndProc;
@@ -176,7 +177,7 @@ static ATOM Register(const WNDCLASSEXW& wc) {
     }
     c->extra.assign((size_t)wc.cbClsExtra, 0);
     ATOM a = c->atom;
-    T().classes.push_back(std::move(c));
+    Handles().classes.push_back(std::move(c));
     return a;
 }
 
@@ -223,7 +224,7 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE inst) {
         SetLastError(1412L);  // ERROR_CLASS_HAS_WINDOWS
         return FALSE;
     }
-    auto& cl = T().classes;
+    auto& cl = Handles().classes;
     cl.erase(std::remove_if(cl.begin(), cl.end(), [&](auto& p) { return p.get() == c; }), cl.end());
     return TRUE;
 }
@@ -363,24 +364,6 @@ WORD GetClassWord(HWND hwnd, int index) {
 }
 
 // ---------------------------------------------------------------- creation
-namespace {
-// Frame thicknesses of the standard non-client area.
-void FrameSizes(DWORD style, DWORD exStyle, bool menu, RECT* out) {
-    RECT r{0, 0, 0, 0};
-    auto grow = [&](int dx, int dy) { r.left += dx; r.right += dx; r.top += dy; r.bottom += dy; };
-    if (exStyle & WS_EX_CLIENTEDGE) grow(Metric(SM_CXEDGE), Metric(SM_CYEDGE));
-    if (exStyle & WS_EX_STATICEDGE) grow(Metric(SM_CXBORDER), Metric(SM_CYBORDER));
-    bool thick = (style & WS_THICKFRAME) != 0;
-    bool dlg = (style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME);
-    if (thick) grow(Metric(SM_CXFRAME), Metric(SM_CYFRAME));
-    else if (dlg) grow(Metric(SM_CXDLGFRAME), Metric(SM_CYDLGFRAME));
-    else if (style & WS_BORDER) grow(Metric(SM_CXBORDER), Metric(SM_CYBORDER));
-    if ((style & WS_CAPTION) == WS_CAPTION)
-        r.top += (exStyle & WS_EX_TOOLWINDOW) ? Metric(SM_CYSMCAPTION) : Metric(SM_CYCAPTION);
-    if (menu) r.top += Metric(SM_CYMENU);
-    *out = r;
-}
-}  // namespace
 
 namespace tuser {
 // Client rectangle of a window rectangle under the standard frame
@@ -388,7 +371,7 @@ namespace tuser {
 RECT StandardClient(const Window* w, const RECT& window) {
     RECT f;
     bool menu = false;
-    FrameSizes(w->style, w->exStyle, menu, &f);
+    f = NonClientInsets(w->style, w->exStyle, menu);
     RECT c{window.left + f.left, window.top + f.top, window.right - f.right, window.bottom - f.bottom};
     if (w->style & WS_VSCROLL) {
         if (w->exStyle & WS_EX_LEFTSCROLLBAR) c.left += Metric(SM_CXVSCROLL);
@@ -406,7 +389,7 @@ BOOL AdjustWindowRectEx(LPRECT rc, DWORD style, BOOL menu, DWORD exStyle) {
     RECT f;
     // Overlapped windows always have a caption.
     if ((style & (WS_POPUP | WS_CHILD)) == 0) style |= WS_CAPTION;
-    FrameSizes(style, exStyle, menu != FALSE, &f);
+    f = tuser::NonClientInsets(style, exStyle, menu != FALSE);
     rc->left -= f.left;
     rc->top -= f.top;
     rc->right += f.right;
@@ -488,7 +471,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         w->handle = NewHandle();
-        T().windows[w->handle] = w;
+        Handles().windows[w->handle] = w;
         cls->windows++;
     }
     w->cls = cls;
@@ -608,7 +591,7 @@ void PurgeMessages(Window* w);
 void FreeWindow(Window* w) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        T().windows.erase(w->handle);
+        Handles().windows.erase(w->handle);
         if (w->cls) w->cls->windows--;
     }
     UnlinkChild(w);
@@ -616,7 +599,7 @@ void FreeWindow(Window* w) {
     std::vector<Window*> stack{Desktop()};
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        for (auto& kv : T().windows)
+        for (auto& kv : Handles().windows)
             if (kv.second->owner == w) kv.second->owner = nullptr;
     }
     PurgeMessages(w);
@@ -697,7 +680,7 @@ BOOL DestroyWindow(HWND hwnd) {
     std::vector<HWND> owned;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        for (auto& kv : T().windows)
+        for (auto& kv : Handles().windows)
             if (kv.second->owner == w && !kv.second->destroying) owned.push_back(kv.first);
     }
     for (HWND o : owned) DestroyWindow(o);

@@ -3,6 +3,7 @@
 // regions and layered windows.
 
 #include "platform/user/src/user_internal.h"
+#include "platform/user/src/gdi_seam.h"
 
 #include <algorithm>
 
@@ -217,20 +218,42 @@ void InvalidateParentArea(Window* w, const RECT& rcInParent) {
 
 using namespace tuser;
 
-BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
-    Window* w = FromHandle(hwnd);
-    if (!w || w == Desktop() || !w->parent) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    flags &= ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE | SWP_STATECHANGED);
-    const bool top = IsTopLevel(w);
-    const bool child = !top;
-    if (child && (after == HWND_TOPMOST || after == HWND_NOTOPMOST)) after = HWND_TOP;
-    if (after == hwnd) flags |= SWP_NOZORDER;
+namespace {
+
+// One SetWindowPos call as it goes through its steps: fix the flags, ask
+// the window, compute the new rectangles, move, repaint, tell.
+struct PosChange {
+    HWND hwnd;
+    Window* w;
+    HWND after;
+    UINT flags;
+    bool top = false, child = false;
+    bool activateChild = false;  // announce the activation to the child (WM_CHILDACTIVATE)
+    bool wasVisible = false;
+    WINDOWPOS wp{};
+    RECT oldWindow{}, oldClient{}, newWindow{}, newClient{};
+    UINT wvr = 0;       // WM_NCCALCSIZE's answer
+    UINT changed = 0;   // the flags WM_WINDOWPOSCHANGED reports
+    bool sized = false, moved = false, shown = false, hidden = false;
+};
+
+// Show and hide flags that cannot apply to the window's visibility go.
+UINT VisibilityFlags(UINT flags, bool wasVisible) {
+    return wasVisible ? flags & ~SWP_SHOWWINDOW : flags & ~SWP_HIDEWINDOW;
+}
+
+// Drops what the call does not change: a size or place the window has, a
+// z-order it is already in; children never activate or go topmost.
+void FixFlags(PosChange& c, int x, int y, int cx, int cy) {
+    Window* w = c.w;
+    UINT flags = c.flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE | SWP_STATECHANGED);
+    c.top = IsTopLevel(w);
+    c.child = !c.top;
+    if (c.child && (c.after == HWND_TOPMOST || c.after == HWND_NOTOPMOST)) c.after = HWND_TOP;
+    if (c.after == c.hwnd) flags |= SWP_NOZORDER;
     // Activating a child window is announced to it with WM_CHILDACTIVATE.
-    const bool activateChild = child && !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW));
-    if (child) flags |= SWP_NOACTIVATE;
+    c.activateChild = c.child && !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW));
+    if (c.child) flags |= SWP_NOACTIVATE;
     if (cx < 0) cx = 0;
     if (cy < 0) cy = 0;
     if (!(flags & SWP_NOSIZE) && cx == w->rcWindow.right - w->rcWindow.left && cy == w->rcWindow.bottom - w->rcWindow.top)
@@ -239,8 +262,9 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (!(flags & SWP_NOZORDER)) {
         // Already in place: no z-order change.
         Window* prev = PrevSibling(w);
-        bool topmostChange = top && ((after == HWND_TOPMOST && !(w->exStyle & WS_EX_TOPMOST)) ||
-                                     (after == HWND_NOTOPMOST && (w->exStyle & WS_EX_TOPMOST)));
+        const HWND after = c.after;
+        bool topmostChange = c.top && ((after == HWND_TOPMOST && !(w->exStyle & WS_EX_TOPMOST)) ||
+                                       (after == HWND_NOTOPMOST && (w->exStyle & WS_EX_TOPMOST)));
         if (!topmostChange) {
             if ((after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) && !prev) flags |= SWP_NOZORDER;
             else if (after != HWND_BOTTOM && after != HWND_TOP && after != HWND_TOPMOST && after != HWND_NOTOPMOST &&
@@ -250,160 +274,192 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
                 flags |= SWP_NOZORDER;
         }
     }
-    const bool wasVisible = (w->style & WS_VISIBLE) != 0;
-    if (wasVisible) flags &= ~SWP_SHOWWINDOW;
-    else flags &= ~SWP_HIDEWINDOW;
+    c.wasVisible = (w->style & WS_VISIBLE) != 0;
+    c.flags = VisibilityFlags(flags, c.wasVisible);
+    c.wp = WINDOWPOS{c.hwnd, c.after, x, y, cx, cy, c.flags};
+    if (c.flags & SWP_NOMOVE) {
+        c.wp.x = w->rcWindow.left;
+        c.wp.y = w->rcWindow.top;
+    }
+    if (c.flags & SWP_NOSIZE) {
+        c.wp.cx = w->rcWindow.right - w->rcWindow.left;
+        c.wp.cy = w->rcWindow.bottom - w->rcWindow.top;
+    }
+}
 
-    WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags};
-    if (flags & SWP_NOMOVE) {
-        wp.x = w->rcWindow.left;
-        wp.y = w->rcWindow.top;
-    }
-    if (flags & SWP_NOSIZE) {
-        wp.cx = w->rcWindow.right - w->rcWindow.left;
-        wp.cy = w->rcWindow.bottom - w->rcWindow.top;
-    }
-    if (!(flags & SWP_NOSENDCHANGING)) {
-        Send(w, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
-        if (!(w = FromHandle(hwnd))) return FALSE;
-        flags = wp.flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
-        if (wasVisible) flags &= ~SWP_SHOWWINDOW;
-        else flags &= ~SWP_HIDEWINDOW;
-    }
-    RECT oldWindow = w->rcWindow, oldClient = w->rcClient;
-    RECT newWindow = oldWindow;
-    if (!(flags & SWP_NOMOVE)) OffsetRect(&newWindow, wp.x - oldWindow.left, wp.y - oldWindow.top);
-    if (!(flags & SWP_NOSIZE)) {
-        newWindow.right = newWindow.left + std::max(0, wp.cx);
-        newWindow.bottom = newWindow.top + std::max(0, wp.cy);
-    }
-    const bool sized = !EqualRect(&newWindow, &oldWindow) &&
-                       (newWindow.right - newWindow.left != oldWindow.right - oldWindow.left ||
-                        newWindow.bottom - newWindow.top != oldWindow.bottom - oldWindow.top);
-    const bool moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
+// WM_WINDOWPOSCHANGING: the window may change the position and the flags.
+// False when it destroyed itself.
+bool AskWindow(PosChange& c) {
+    if (c.flags & SWP_NOSENDCHANGING) return true;
+    Send(c.w, WM_WINDOWPOSCHANGING, 0, (LPARAM)&c.wp);
+    if (!(c.w = FromHandle(c.hwnd))) return false;
+    c.flags = VisibilityFlags(c.wp.flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE), c.wasVisible);
+    return true;
+}
 
-    RECT newClient;
-    UINT wvr = 0;
-    if (sized || (flags & SWP_FRAMECHANGED)) {
+// The new window rectangle, and the client area WM_NCCALCSIZE makes of it.
+// False when the window destroyed itself.
+bool ComputeRects(PosChange& c) {
+    Window* w = c.w;
+    c.oldWindow = w->rcWindow;
+    c.oldClient = w->rcClient;
+    c.newWindow = c.oldWindow;
+    if (!(c.flags & SWP_NOMOVE)) OffsetRect(&c.newWindow, c.wp.x - c.oldWindow.left, c.wp.y - c.oldWindow.top);
+    if (!(c.flags & SWP_NOSIZE)) {
+        c.newWindow.right = c.newWindow.left + std::max(0, c.wp.cx);
+        c.newWindow.bottom = c.newWindow.top + std::max(0, c.wp.cy);
+    }
+    c.sized = !EqualRect(&c.newWindow, &c.oldWindow) &&
+              (c.newWindow.right - c.newWindow.left != c.oldWindow.right - c.oldWindow.left ||
+               c.newWindow.bottom - c.newWindow.top != c.oldWindow.bottom - c.oldWindow.top);
+    c.moved = c.newWindow.left != c.oldWindow.left || c.newWindow.top != c.oldWindow.top;
+    if (c.sized || (c.flags & SWP_FRAMECHANGED)) {
         NCCALCSIZE_PARAMS p{};
-        p.rgrc[0] = newWindow;
-        p.rgrc[1] = oldWindow;
-        p.rgrc[2] = oldClient;
-        WINDOWPOS pos = wp;
-        pos.x = newWindow.left;
-        pos.y = newWindow.top;
-        pos.cx = newWindow.right - newWindow.left;
-        pos.cy = newWindow.bottom - newWindow.top;
+        p.rgrc[0] = c.newWindow;
+        p.rgrc[1] = c.oldWindow;
+        p.rgrc[2] = c.oldClient;
+        WINDOWPOS pos = c.wp;
+        pos.x = c.newWindow.left;
+        pos.y = c.newWindow.top;
+        pos.cx = c.newWindow.right - c.newWindow.left;
+        pos.cy = c.newWindow.bottom - c.newWindow.top;
         p.lppos = &pos;
-        wvr = (UINT)Send(w, WM_NCCALCSIZE, TRUE, (LPARAM)&p);
-        if (!(w = FromHandle(hwnd))) return FALSE;
-        newClient = p.rgrc[0];
-        if (newClient.right < newClient.left) newClient.right = newClient.left;
-        if (newClient.bottom < newClient.top) newClient.bottom = newClient.top;
+        c.wvr = (UINT)Send(w, WM_NCCALCSIZE, TRUE, (LPARAM)&p);
+        if (!(c.w = FromHandle(c.hwnd))) return false;
+        c.newClient = p.rgrc[0];
+        if (c.newClient.right < c.newClient.left) c.newClient.right = c.newClient.left;
+        if (c.newClient.bottom < c.newClient.top) c.newClient.bottom = c.newClient.top;
     } else {
-        newClient = oldClient;
-        OffsetRect(&newClient, newWindow.left - oldWindow.left, newWindow.top - oldWindow.top);
+        c.newClient = c.oldClient;
+        OffsetRect(&c.newClient, c.newWindow.left - c.oldWindow.left, c.newWindow.top - c.oldWindow.top);
     }
-    UINT changed = flags;
-    if (newClient.right - newClient.left == oldClient.right - oldClient.left &&
-        newClient.bottom - newClient.top == oldClient.bottom - oldClient.top)
-        changed |= SWP_NOCLIENTSIZE;
-    if (newClient.left == oldClient.left && newClient.top == oldClient.top) changed |= SWP_NOCLIENTMOVE;
+    c.changed = c.flags;
+    if (c.newClient.right - c.newClient.left == c.oldClient.right - c.oldClient.left &&
+        c.newClient.bottom - c.newClient.top == c.oldClient.bottom - c.oldClient.top)
+        c.changed |= SWP_NOCLIENTSIZE;
+    if (c.newClient.left == c.oldClient.left && c.newClient.top == c.oldClient.top) c.changed |= SWP_NOCLIENTMOVE;
+    return true;
+}
 
-    // Apply.
-    w->rcWindow = newWindow;
-    w->rcClient = newClient;
-    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = newWindow;
-    if (!(flags & SWP_NOZORDER)) {
-        if (top && after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
-        if (top && after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+// Puts the window at its new place, z-order and visibility.
+void Move(PosChange& c) {
+    Window* w = c.w;
+    w->rcWindow = c.newWindow;
+    w->rcClient = c.newClient;
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = c.newWindow;
+    if (!(c.flags & SWP_NOZORDER)) {
+        if (c.top && c.after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+        if (c.top && c.after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
         Window* parent = w->parent;
-        LinkChild(parent, w, after);
+        LinkChild(parent, w, c.after);
         // Owned windows stay above their owner.
-        if (top && !(flags & SWP_NOOWNERZORDER)) {
+        if (c.top && !(c.flags & SWP_NOOWNERZORDER)) {
             std::vector<Window*> owned;
-            for (Window* c : parent->children)
-                if (c->owner == w) owned.push_back(c);
+            for (Window* o : parent->children)
+                if (o->owner == w) owned.push_back(o);
             for (auto it = owned.rbegin(); it != owned.rend(); ++it) LinkChild(parent, *it, HWND_TOP);
             if (!owned.empty()) LinkChild(parent, w, owned.front()->handle);
         }
     }
-    bool shown = false, hidden = false;
-    if ((flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
+    if ((c.flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
         w->style |= WS_VISIBLE;
-        shown = true;
-    } else if ((flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
+        c.shown = true;
+    } else if ((c.flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
         w->style &= ~WS_VISIBLE;
-        hidden = true;
+        c.hidden = true;
     }
-    if (top) SyncSurface(w);
+    if (c.top) SyncSurface(w);
+}
 
-    // Repainting.
-    const bool redraw = !(flags & SWP_NOREDRAW);
-    if (redraw && child && ReallyVisible(w->parent)) {
-        if (hidden) InvalidateParentArea(w, oldWindow);
-        else if (wasVisible && (moved || sized)) {
+// Invalidates what the move uncovered in the parent and what the window
+// must draw again. False when the window destroyed itself.
+bool Repaint(PosChange& c) {
+    Window* w = c.w;
+    const bool redraw = !(c.flags & SWP_NOREDRAW);
+    if (redraw && c.child && ReallyVisible(w->parent)) {
+        if (c.hidden) InvalidateParentArea(w, c.oldWindow);
+        else if (c.wasVisible && (c.moved || c.sized)) {
             // What the window uncovered in its parent.
-            std::vector<RECT> uncovered = tgdi::rgn::Combine(tgdi::rgn::FromRect(oldWindow),
-                                                             tgdi::rgn::FromRect(newWindow), RGN_DIFF);
+            std::vector<RECT> uncovered = tgdi::rgn::Combine(tgdi::rgn::FromRect(c.oldWindow),
+                                                             tgdi::rgn::FromRect(c.newWindow), RGN_DIFF);
             for (const RECT& r : uncovered) InvalidateParentArea(w, r);
         }
     }
-    if (redraw && (w->style & WS_VISIBLE) && ReallyVisible(w)) {
-        UINT rdw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
-        if (shown || (flags & SWP_NOCOPYBITS) || (child && moved)) {
+    if (!redraw || !(w->style & WS_VISIBLE) || !ReallyVisible(w)) return true;
+    const HWND hwnd = c.hwnd;
+    UINT rdw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+    if (c.shown || (c.flags & SWP_NOCOPYBITS) || (c.child && c.moved)) {
+        RedrawWindow(hwnd, nullptr, nullptr, rdw);
+    } else if (c.sized || (c.flags & SWP_FRAMECHANGED)) {
+        UINT cs = w->cls->style;
+        int dw = (c.newWindow.right - c.newWindow.left) - (c.oldWindow.right - c.oldWindow.left);
+        int dh = (c.newWindow.bottom - c.newWindow.top) - (c.oldWindow.bottom - c.oldWindow.top);
+        // Kept client pixels stay where they were in the window: when the
+        // client area moved within the window (a menu bar or scroll bar came
+        // or went), they are stale, so everything is drawn again.
+        const bool clientShifted = c.newClient.left - c.newWindow.left != c.oldClient.left - c.oldWindow.left ||
+                                   c.newClient.top - c.newWindow.top != c.oldClient.top - c.oldWindow.top;
+        if (clientShifted || (dw && (cs & CS_HREDRAW)) || (dh && (cs & CS_VREDRAW)) ||
+            (c.wvr & WVR_REDRAW) == WVR_REDRAW) {
             RedrawWindow(hwnd, nullptr, nullptr, rdw);
-        } else if (sized || (flags & SWP_FRAMECHANGED)) {
-            UINT cs = w->cls->style;
-            int dw = (newWindow.right - newWindow.left) - (oldWindow.right - oldWindow.left);
-            int dh = (newWindow.bottom - newWindow.top) - (oldWindow.bottom - oldWindow.top);
-            // Kept client pixels stay where they were in the window: when the
-            // client area moved within the window (a menu bar or scroll bar came
-            // or went), they are stale, so everything is drawn again.
-            const bool clientShifted = newClient.left - newWindow.left != oldClient.left - oldWindow.left ||
-                                       newClient.top - newWindow.top != oldClient.top - oldWindow.top;
-            if (clientShifted || (dw && (cs & CS_HREDRAW)) || (dh && (cs & CS_VREDRAW)) ||
-                (wvr & WVR_REDRAW) == WVR_REDRAW) {
-                RedrawWindow(hwnd, nullptr, nullptr, rdw);
-            } else {
-                // The frame, and the client area the window gained.
-                RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
-                RECT gained = RECT{0, 0, newClient.right - newClient.left, newClient.bottom - newClient.top};
-                RECT keep{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top};
-                std::vector<RECT> g = tgdi::rgn::Combine(tgdi::rgn::FromRect(gained), tgdi::rgn::FromRect(keep), RGN_DIFF);
-                for (const RECT& r : g) RedrawWindow(hwnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE);
-            }
+        } else {
+            // The frame, and the client area the window gained.
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+            RECT gained = RECT{0, 0, c.newClient.right - c.newClient.left, c.newClient.bottom - c.newClient.top};
+            RECT keep{0, 0, c.oldClient.right - c.oldClient.left, c.oldClient.bottom - c.oldClient.top};
+            std::vector<RECT> g = tgdi::rgn::Combine(tgdi::rgn::FromRect(gained), tgdi::rgn::FromRect(keep), RGN_DIFF);
+            for (const RECT& r : g) RedrawWindow(hwnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE);
         }
-        if (!(w = FromHandle(hwnd))) return FALSE;
     }
+    return (c.w = FromHandle(hwnd)) != nullptr;
+}
 
-    if (hidden && input::WindowGone) input::WindowGone(w, false);
-    if (!(flags & SWP_NOACTIVATE) && top && (w->style & WS_VISIBLE) && input::Activate) {
+// Focus and activation follow, the display hears of a top-level window,
+// and the window gets WM_WINDOWPOSCHANGED. False when the window destroyed
+// itself before it.
+bool Tell(PosChange& c) {
+    const HWND hwnd = c.hwnd;
+    Window* w = c.w;
+    if (c.hidden && input::WindowGone) input::WindowGone(w, false);
+    if (!(c.flags & SWP_NOACTIVATE) && c.top && (w->style & WS_VISIBLE) && input::Activate) {
         input::Activate(w);
-        if (!(w = FromHandle(hwnd))) return FALSE;
+        if (!(w = FromHandle(hwnd))) return false;
     }
-    if (activateChild && (w->style & WS_VISIBLE)) {
+    if (c.activateChild && (w->style & WS_VISIBLE)) {
         Send(w, WM_CHILDACTIVATE, 0, 0);
-        if (!(w = FromHandle(hwnd))) return FALSE;
+        if (!(w = FromHandle(hwnd))) return false;
     }
-    if (shown && top && redraw) {
+    if (c.shown && c.top && !(c.flags & SWP_NOREDRAW)) {
         // A shown window draws its frame and background at once.
         RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
-        if (!(w = FromHandle(hwnd))) return FALSE;
+        if (!(w = FromHandle(hwnd))) return false;
     }
-
-    if (top) {
+    if (c.top) {
         RECT sr = ScreenWindowRect(w);
-        if (shown) NotifyDisplay(w, TAV_DISPLAY_SHOWN, &sr);
-        if (hidden) NotifyDisplay(w, TAV_DISPLAY_HIDDEN, &sr);
-        if (moved || sized) NotifyDisplay(w, TAV_DISPLAY_MOVED, &sr);
-        if (!(flags & SWP_NOZORDER)) NotifyDisplay(w, TAV_DISPLAY_ZORDER, &sr);
+        if (c.shown) NotifyDisplay(w, TAV_DISPLAY_SHOWN, &sr);
+        if (c.hidden) NotifyDisplay(w, TAV_DISPLAY_HIDDEN, &sr);
+        if (c.moved || c.sized) NotifyDisplay(w, TAV_DISPLAY_MOVED, &sr);
+        if (!(c.flags & SWP_NOZORDER)) NotifyDisplay(w, TAV_DISPLAY_ZORDER, &sr);
     }
-
-    WINDOWPOS done{hwnd, after, newWindow.left, newWindow.top, newWindow.right - newWindow.left,
-                   newWindow.bottom - newWindow.top, changed};
+    WINDOWPOS done{hwnd, c.after, c.newWindow.left, c.newWindow.top, c.newWindow.right - c.newWindow.left,
+                   c.newWindow.bottom - c.newWindow.top, c.changed};
     Send(w, WM_WINDOWPOSCHANGED, 0, (LPARAM)&done);
-    return TRUE;
+    return true;
+}
+
+}  // namespace
+
+BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || w == Desktop() || !w->parent) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    PosChange c{hwnd, w, after, flags};
+    FixFlags(c, x, y, cx, cy);
+    if (!AskWindow(c) || !ComputeRects(c)) return FALSE;
+    Move(c);
+    return Repaint(c) && Tell(c);
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {

@@ -310,6 +310,48 @@ TEST_F(ListViewTest, MouseSelectionWithCtrlAndShift) {
     EXPECT_EQ(Count(LVN_ITEMCHANGING), Count(LVN_ITEMCHANGED));
 }
 
+// What the list remembers by index (the pressed item among them) moves
+// with its item when items come or go above it.
+TEST_F(ListViewTest, PressedItemStaysPressedWhenItemsComeAndGoAbove) {
+    struct Case {
+        const char* change;
+        std::function<void(HWND)> apply;
+        int clickedItem;  // where the pressed item 2 is afterwards
+    };
+    auto insertAt = [](int at) {
+        return [at](HWND l) {
+            LVITEMW it{};
+            it.mask = LVIF_TEXT;
+            it.iItem = at;
+            it.pszText = (LPWSTR)L"new";
+            ListView_InsertItem(l, &it);
+        };
+    };
+    const Case cases[] = {
+        {"insert above", insertAt(0), 3},
+        {"insert below", insertAt(4), 2},
+        {"delete above", [](HWND l) { ListView_DeleteItem(l, 0); }, 1},
+        {"delete it", [](HWND l) { ListView_DeleteItem(l, 2); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Make(0, 5);
+        POINT p = Cell(2, 0);
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        c.apply(list);
+        heard.clear();
+        SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        int clicks = 0;
+        for (const Heard& e : heard)
+            if (e.code == NM_CLICK) {
+                ++clicks;
+                EXPECT_EQ(e.item, c.clickedItem);
+            }
+        EXPECT_EQ(clicks, 1);
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(ListViewTest, SubItemClickSelectsOnlyWithFullRowSelect) {
     Make(0, 3);
     ClickCell(1, 1);

@@ -129,6 +129,12 @@ TEST_F(RegistryTest, GeometryAndArraysKeepTheirLayout) {
     ASSERT_EQ(stringsBack.GetSize(), 1);
     EXPECT_EQ(stringsBack[0], CString(_T("x")));
 
+    // A count of zero is an empty array.
+    SetRaw(_T("Words"), Bytes{0, 0, 0, 0});
+    wordsBack.Add(7);
+    EXPECT_TRUE(reg().ReadWordArray(_T("Words"), wordsBack));
+    EXPECT_EQ(wordsBack.GetSize(), 0);
+
     // A rectangle value longer than 16 bytes gives its first 16.
     Bytes longer = Raw(_T("Rect"));
     longer.insert(longer.end(), {9, 9, 9, 9});

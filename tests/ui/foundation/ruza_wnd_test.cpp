@@ -1,6 +1,7 @@
 // The layer's window base: font, right-to-left changes, drawing-mode flags
 // and the accessible answers.
 #include "ui/foundation/RuzaWnd.h"
+#include "ui/frames/RuzaControlModeMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,17 @@ TEST_F(RuzaWndTest, OnlyALayoutDirectionChangeIsReported) {
     wnd.ModifyStyle(0, WS_BORDER);  // a plain style change says nothing
     wnd.ModifyStyleEx(WS_EX_LAYOUTRTL | WS_EX_CLIENTEDGE, 0);
     EXPECT_EQ(wnd.rtlChanges, (std::vector<BOOL>{TRUE, FALSE}));
+}
+
+TEST_F(RuzaWndTest, DialogsSetTheDrawingModesThroughTheirMessages) {
+    EXPECT_EQ(wnd.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE), 0);
+    EXPECT_TRUE(wnd.IsVisualManagerMode());
+    EXPECT_FALSE(wnd.IsAeroMode());
+    EXPECT_EQ(wnd.SendMessage(RUZA_ONSETCONTROLAERO, TRUE), 0);
+    EXPECT_TRUE(wnd.IsAeroMode());
+    wnd.SendMessage(RUZA_ONSETCONTROLVMMODE, FALSE);
+    EXPECT_FALSE(wnd.IsVisualManagerMode());
+    EXPECT_NE(RUZA_ONSETCONTROLVMMODE, RUZA_ONSETCONTROLAERO);
 }
 
 TEST_F(RuzaWndTest, PressAndHoldIsSwitchedOff) {

@@ -6,6 +6,7 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 
 #include "controls/controls.h"
+#include "ui/ribbon/RuzaBaseRibbonElement.h"
 
 #include "MessagePump.h"
 
@@ -177,6 +178,35 @@ TEST_F(TooltipTest, LabelsMeasureByTheirLines) {
     control.SetWindowText(_T("Open\nFile"));
     const CSize twoLines = control.OnDrawLabel(&dc, CRect(), TRUE);
     EXPECT_GE(twoLines.cy, 2 * oneLine.cy - 2);
+    control.DestroyWindow();
+}
+
+// A ribbon element that shows a 32 x 24 image in its tooltip.
+class CImageElement : public CRuzaBaseRibbonElement {
+public:
+    void GetToolTipImageSize(CSize& size, BOOL& large) const override {
+        size = CSize(32, 24);
+        large = TRUE;
+    }
+};
+
+TEST_F(TooltipTest, ARibbonElementGivesTheIconAndTheExtraLine) {
+    CRuzaToolTipCtrl control;
+    ASSERT_TRUE(control.Create(&owner));
+    CImageElement element;
+    element.m_nID = 0;
+    control.SetRibbonElement(&element, _T("Press F1 for more help."));
+    EXPECT_TRUE(control.GetExtraText().IsEmpty());  // an element without a command
+    element.m_nID = 100;
+    control.SetRibbonElement(&element, _T("Press F1 for more help."));
+    EXPECT_EQ(control.GetExtraText(), CString(_T("Press F1 for more help.")));
+    EXPECT_EQ(control.GetIconSize(), CSize(32, 24));
+    NMHDR nm = {};
+    LRESULT result = -1;
+    control.OnPop(&nm, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(control.GetExtraText().IsEmpty());
+    EXPECT_EQ(control.GetIconSize(), CSize(0, 0));
     control.DestroyWindow();
 }
 

@@ -402,7 +402,8 @@ BOOL CRuzaRegistry::ReadWordArray(LPCTSTR name, CWordArray& array) {
         memcpy(&count, bytes, sizeof count);
         if ((ULONGLONG)count <= (size - sizeof(DWORD)) / sizeof(WORD)) {
             array.SetSize((INT_PTR)count);
-            memcpy(array.GetData(), bytes + sizeof(DWORD), (size_t)count * sizeof(WORD));
+            if (count > 0)
+                memcpy(array.GetData(), bytes + sizeof(DWORD), (size_t)count * sizeof(WORD));
             result = TRUE;
         }
     }

@@ -136,6 +136,19 @@ void CRuzaToolTipCtrl::FindHotButton() {
     ::GetCursorPos(&cursor);
     m_pToolBar->ScreenToClient(&cursor);
     m_pHotButton = m_pToolBar->GetButton(m_pToolBar->HitTest(cursor));
+    if (m_pHotButton == nullptr)
+        return;
+    if (m_pToolBar->IsLocked()) {
+        if (m_pToolBar->m_ImagesLocked.GetCount() > 0)
+            m_pHotImages = &m_pToolBar->m_ImagesLocked;
+        else if (m_pToolBar->m_ColdImagesLocked.GetCount() > 0)
+            m_pHotImages = &m_pToolBar->m_ColdImagesLocked;
+    } else if (m_pHotButton->m_bUserButton) {
+        m_pHotImages = &CRuzaToolBar::GetUserImages();
+    } else {
+        m_pHotImages = CRuzaToolBar::GetImages().GetCount() > 0 ? &CRuzaToolBar::GetImages()
+                                                                : &CRuzaToolBar::GetColdImages();
+    }
 }
 
 CSize CRuzaToolTipCtrl::GetIconSize() {

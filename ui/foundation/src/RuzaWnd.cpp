@@ -5,6 +5,7 @@
 #include "ui/docking/RuzaDialogBar.h"
 #include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaControlModeMessages.h"
 
 IMPLEMENT_DYNCREATE(CRuzaWnd, CWnd)
 
@@ -15,6 +16,8 @@ BEGIN_MESSAGE_MAP(CRuzaWnd, CWnd)
     ON_MESSAGE(WM_TABLET_QUERYSYSTEMGESTURESTATUS, &CRuzaWnd::OnTabletQuerySystemGestureStatus)
     ON_MESSAGE(WM_SETFONT, &CRuzaWnd::OnSetFont)
     ON_WM_GETFONT()
+    ON_REGISTERED_MESSAGE(RUZA_ONSETCONTROLVMMODE, &CRuzaWnd::OnSetControlVMMode)
+    ON_REGISTERED_MESSAGE(RUZA_ONSETCONTROLAERO, &CRuzaWnd::OnSetControlAero)
 END_MESSAGE_MAP()
 
 CRuzaWnd::CRuzaWnd() {
@@ -87,6 +90,16 @@ LRESULT CRuzaWnd::OnSetFont(WPARAM wParam, LPARAM lParam) {
 
 HFONT CRuzaWnd::OnGetFont() {
     return m_hFont;
+}
+
+LRESULT CRuzaWnd::OnSetControlVMMode(WPARAM wParam, LPARAM) {
+    visualManagerMode = (BOOL)wParam;
+    return 0;
+}
+
+LRESULT CRuzaWnd::OnSetControlAero(WPARAM wParam, LPARAM) {
+    aeroMode = (BOOL)wParam;
+    return 0;
 }
 
 // ---------------------------------------------------------------- accessibility

@@ -121,3 +121,17 @@ typedef struct tagNMKEY {
 #define CCM_GETUNICODEFORMAT (CCM_FIRST + 6)
 #define CCM_SETVERSION (CCM_FIRST + 0x7)
 #define CCM_GETVERSION (CCM_FIRST + 0x8)
+
+// Window subclassing: each procedure of a window's chain sees a message
+// first and passes it on with DefSubclassProc. A procedure is known by its
+// address and id; `dwRefData` is handed back on every call.
+typedef LRESULT(CALLBACK* SUBCLASSPROC)(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR uIdSubclass,
+                                        DWORD_PTR dwRefData);
+// Adds the procedure (or, when it is there already, gives it new data).
+BOOL SetWindowSubclass(HWND hWnd, SUBCLASSPROC pfnSubclass, UINT_PTR uIdSubclass, DWORD_PTR dwRefData);
+BOOL GetWindowSubclass(HWND hWnd, SUBCLASSPROC pfnSubclass, UINT_PTR uIdSubclass, DWORD_PTR* pdwRefData);
+// Takes the procedure out; safe while it is handling a message.
+BOOL RemoveWindowSubclass(HWND hWnd, SUBCLASSPROC pfnSubclass, UINT_PTR uIdSubclass);
+// Passes a message to the next procedure of the chain, and after the last
+// one to the window procedure the chain was put in front of.
+LRESULT DefSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);

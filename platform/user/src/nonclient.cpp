@@ -1,0 +1,35 @@
+#include "platform/user/src/nonclient.h"
+#include "platform/user/src/user_internal.h"
+
+namespace tuser {
+
+namespace {
+// The frame's metric along one axis.
+int FrameMetric(DWORD style, DWORD exStyle, bool vertical) {
+    if (style & WS_THICKFRAME) return Metric(vertical ? SM_CYFRAME : SM_CXFRAME);
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return Metric(vertical ? SM_CYDLGFRAME : SM_CXDLGFRAME);
+    if (style & WS_BORDER) return Metric(vertical ? SM_CYBORDER : SM_CXBORDER);
+    return 0;
+}
+}  // namespace
+
+int FrameThickness(DWORD style, DWORD exStyle) { return FrameMetric(style, exStyle, false); }
+int FrameThickness(const Window* w) { return FrameThickness(w->style, w->exStyle); }
+
+int CaptionHeight(DWORD style, DWORD exStyle) {
+    if ((style & WS_CAPTION) != WS_CAPTION) return 0;
+    return (exStyle & WS_EX_TOOLWINDOW) ? Metric(SM_CYSMCAPTION) : Metric(SM_CYCAPTION);
+}
+int CaptionHeight(const Window* w) { return CaptionHeight(w->style, w->exStyle); }
+
+RECT NonClientInsets(DWORD style, DWORD exStyle, bool menu) {
+    int dx = FrameMetric(style, exStyle, false), dy = FrameMetric(style, exStyle, true);
+    if (exStyle & WS_EX_CLIENTEDGE) dx += Metric(SM_CXEDGE), dy += Metric(SM_CYEDGE);
+    if (exStyle & WS_EX_STATICEDGE) dx += Metric(SM_CXBORDER), dy += Metric(SM_CYBORDER);
+    RECT r{dx, dy, dx, dy};
+    r.top += CaptionHeight(style, exStyle);
+    if (menu) r.top += Metric(SM_CYMENU);
+    return r;
+}
+
+}  // namespace tuser
