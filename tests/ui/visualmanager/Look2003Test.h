@@ -5,7 +5,11 @@
 
 #include "XPLookTest.h"
 
+#include "ui/docking/RuzaDockBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/grid/RuzaGridCtrl.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
@@ -88,23 +92,26 @@ inline COLORREF GlyphInk() {
 // and every theme colour above. Without a scheme every theme is refused and
 // the theme name cannot be read.
 inline void ScriptTheme(FakeThemeProvider& provider, Scheme scheme, BOOL colors = TRUE) {
-    switch (scheme) {
-    case Scheme::None:
+    if (scheme == Scheme::None) {
         provider.SetThemesOff(TRUE);
         provider.SetThemeNameFails();
         return;
-    case Scheme::Other:
-        provider.SetThemeName(L"C:\\WINDOWS\\Resources\\Themes\\Zune\\Zune.msstyles", L"NormalColor");
-        break;
-    case Scheme::Blue:
-        provider.SetThemeName(L"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", L"NormalColor");
-        break;
-    case Scheme::Olive:
-        provider.SetThemeName(L"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", L"HomeStead");
-        break;
-    case Scheme::Silver:
-        provider.SetThemeName(L"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", L"Metallic");
-        break;
+    }
+    // The theme file and colour name of each scheme.
+    static const struct {
+        Scheme scheme;
+        const wchar_t* file;
+        const wchar_t* color;
+    } kNames[] = {
+        {Scheme::Other, L"C:\\WINDOWS\\Resources\\Themes\\Zune\\Zune.msstyles", L"NormalColor"},
+        {Scheme::Blue, L"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", L"NormalColor"},
+        {Scheme::Olive, L"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", L"HomeStead"},
+        {Scheme::Silver, L"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", L"Metallic"},
+    };
+    for (const auto& name : kNames) {
+        if (name.scheme == scheme) {
+            provider.SetThemeName(name.file, name.color);
+        }
     }
     // The scheme test itself reads the push button's accent.
     provider.SetColor(L"BUTTON", 1, 0, TMT_ACCENTCOLORHINT, kAccentPush);
@@ -122,6 +129,34 @@ inline void ScriptTheme(FakeThemeProvider& provider, Scheme scheme, BOOL colors 
     provider.SetColor(L"EXPLORERBAR", 9, 0, TMT_FILLCOLORHINT, kExplorerSpecialHint);
     provider.SetColor(L"EXPLORERBAR", 5, 0, TMT_BORDERCOLOR, kExplorerGroupBorder);
 }
+
+// A toolbar that a test docks and fills with buttons (it owns them).
+class TestToolBar : public TestBar<CRuzaToolBar> {
+public:
+    void Dock(CRuzaDockBar* dockBar) { m_pParentDockBar = dockBar; }
+    void AddButton(CRuzaToolbarButton* button) {
+        button->m_pWndParent = this;
+        m_Buttons.AddTail(button);
+    }
+};
+
+// A tab window whose hot tab a test sets.
+class TestTabWnd : public CRuzaTabWnd {
+public:
+    void SetHot(int tab) { m_iHighlighted = tab; }
+};
+
+// A grid drawn in the look's mode.
+class LookModeGrid : public CRuzaGridCtrl {
+public:
+    LookModeGrid() { visualManagerMode = TRUE; }
+};
+
+// A planner view of a planner control the test owns.
+class TestPlannerView : public CRuzaPlannerViewDay {
+public:
+    explicit TestPlannerView(CRuzaPlannerManagerCtrl* planner) { m_pPlanner = planner; }
+};
 
 class Look2003Test : public testing::Test {
 protected:

@@ -25,16 +25,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kNoColor = (COLORREF)-1;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// A toolbar that a test docks and fills with buttons (it owns them).
-class TestToolBar : public TestBar<CRuzaToolBar> {
-public:
-    void Dock(CRuzaDockBar* dockBar) { m_pParentDockBar = dockBar; }
-    void AddButton(CRuzaToolbarButton* button) {
-        button->m_pWndParent = this;
-        m_Buttons.AddTail(button);
-    }
-};
-
 class Look2003Bars : public Look2003Test {
 protected:
     void SetUp() override {

@@ -21,12 +21,6 @@ BOOL IsStandardScheme(Scheme scheme) {
     return scheme == Scheme::Blue || scheme == Scheme::Olive || scheme == Scheme::Silver;
 }
 
-// A planner view whose planner control the test owns.
-class TestPlannerView : public CRuzaPlannerViewDay {
-public:
-    explicit TestPlannerView(CRuzaPlannerManagerCtrl* planner) { m_pPlanner = planner; }
-};
-
 }  // namespace
 
 using Look2003Colors = Look2003Test;

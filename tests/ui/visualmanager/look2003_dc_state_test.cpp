@@ -45,25 +45,6 @@ using namespace look2003test;
 
 namespace {
 
-class DockedToolBar : public TestBar<CRuzaToolBar> {
-public:
-    void Dock(CRuzaDockBar* dockBar) { m_pParentDockBar = dockBar; }
-    void AddButton(CRuzaToolbarButton* button) {
-        button->m_pWndParent = this;
-        m_Buttons.AddTail(button);
-    }
-};
-
-class StyledTabWnd : public CRuzaTabWnd {
-public:
-    void SetHot(int tab) { m_iHighlighted = tab; }
-};
-
-class LookModeGrid : public CRuzaGridCtrl {
-public:
-    LookModeGrid() { visualManagerMode = TRUE; }
-};
-
 class Look2003DCState : public Look2003Test {
 protected:
     void SetUp() override {
@@ -100,7 +81,7 @@ protected:
         m_pushButton.m_bHighlighted = TRUE;
         m_pushButton.m_bChecked = TRUE;
         m_pushButton.m_bPushed = TRUE;
-        for (StyledTabWnd* tabs : {&m_tabs4, &m_tabs3d}) {
+        for (TestTabWnd* tabs : {&m_tabs4, &m_tabs3d}) {
             for (int i = 0; i < 3; ++i) {
                 tabs->AddTab(NULL, L"tab");
             }
@@ -323,10 +304,10 @@ protected:
     }
 
     CRuzaDockBar m_dockBar;
-    DockedToolBar m_toolbar;
+    TestToolBar m_toolbar;
     CCustomizeButton* m_customize = nullptr;
     DroppedMenu m_dropped;
-    StyledTabWnd m_tabWindow;
+    TestTabWnd m_tabWindow;
     CRuzaButton m_tabButton;
     CRuzaToolbarButton m_button;
     CRuzaToolbarMenuButton m_menuItem;
@@ -342,8 +323,8 @@ protected:
     CRuzaDockingControlBar m_docking;
     CRuzaAutoHideButton m_autoHide;
     CRuzaButton m_pushButton;
-    StyledTabWnd m_tabs4;
-    StyledTabWnd m_tabs3d;
+    TestTabWnd m_tabs4;
+    TestTabWnd m_tabs3d;
     CRuzaTasksPane m_pane;
     CRuzaToolBoxEx m_toolBox;
     CRuzaTasksGroup m_group;

@@ -33,23 +33,6 @@ namespace {
 
 constexpr COLORREF kNoColor = (COLORREF)-1;
 
-// A tab window whose hot tab a test sets.
-class TestTabWnd : public CRuzaTabWnd {
-public:
-    void SetHot(int tab) { m_iHighlighted = tab; }
-};
-
-// A grid drawn in the look's mode.
-class LookModeGrid : public CRuzaGridCtrl {
-public:
-    LookModeGrid() { visualManagerMode = TRUE; }
-};
-
-class TestPlannerView : public CRuzaPlannerViewDay {
-public:
-    explicit TestPlannerView(CRuzaPlannerManagerCtrl* planner) { m_pPlanner = planner; }
-};
-
 class Look2003Panes : public Look2003Test {
 protected:
     void SetUp() override {

@@ -1,4 +1,6 @@
-// Small painting steps shared by the gradient look's bodies.
+// Small painting steps shared by the gradient look's bodies. The sources
+// name them qualified (no using-directive), so that they stay their own when
+// the build joins several sources into one.
 #pragma once
 
 #include "gdi/afxgdi.h"
@@ -9,6 +11,8 @@
 namespace look2003 {
 
 constexpr COLORREF kNoColor = (COLORREF)-1;
+// The planner's "no colour" marker, distinct from -1.
+constexpr COLORREF kPlannerNoColor = 0xFF000000;
 
 // Theme parts and states the look draws with.
 constexpr int kHeaderPartItem = 1;

@@ -13,12 +13,8 @@
 
 IMPLEMENT_DYNCREATE(CRuzaVisualManager2003, CRuzaVisualManagerXP)
 
-using namespace look2003;
+namespace look2003 {
 
-namespace {
-
-// The planner's "no colour" marker, distinct from -1.
-constexpr COLORREF kPlannerNoColor = 0xFF000000;
 
 // Theme parts read for the accent colours.
 constexpr int kButtonPartRadio = 2;
@@ -45,48 +41,48 @@ BOOL IsStandard(int scheme) {
            scheme == CRuzaWinXPThemeManager::WinXpTheme_Silver;
 }
 
-}  // namespace
+}  // namespace look2003
 
 CRuzaVisualManager2003::CRuzaVisualManager2003()
     : CRuzaVisualManagerXP(FALSE),
       m_nColorScheme(WinXpTheme_None),
-      m_clrFrameFrom(kNoColor),
-      m_clrFrameTo(kNoColor),
-      m_clrToolBarFrom(kNoColor),
-      m_clrToolBarTo(kNoColor),
-      m_clrImageHighlight(kNoColor),
-      m_clrVertToolBarFrom(kNoColor),
-      m_clrVertToolBarTo(kNoColor),
-      m_clrCustomizeFrom(kNoColor),
-      m_clrCustomizeTo(kNoColor),
-      m_clrToolBarEdge(kNoColor),
-      m_clrAccentLight(kNoColor),
-      m_clrHotTo(kNoColor),
-      m_clrHotFrom(kNoColor),
-      m_clrPressedTo(kNoColor),
-      m_clrPressedFrom(kNoColor),
-      m_clrCheckedTo(kNoColor),
-      m_clrCheckedFrom(kNoColor),
-      m_clrGripperDots(kNoColor),
-      m_clrCaptionBarTo(kNoColor),
-      m_clrCaptionBarFrom(kNoColor),
-      m_clrTasksPaneFrom(kNoColor),
-      m_clrTasksPaneTo(kNoColor),
-      m_clrGroupCaptionTo(kNoColor),
-      m_clrGroupCaptionFrom(kNoColor),
-      m_clrSpecialCaptionFrom(kNoColor),
-      m_clrSpecialCaptionTo(kNoColor),
-      m_clrGroupSeparatorTo(kNoColor),
-      m_clrGroupSeparatorFrom(kNoColor),
-      m_clrSpecialGroupBack(kNoColor),
-      m_clrGroupFrame(kNoColor),
-      m_clrSelectAllMarker(kNoColor),
-      m_clrTodayMark(kNoColor),
-      m_clrTodayMarkEdge(kNoColor),
+      m_clrFrameFrom(look2003::kNoColor),
+      m_clrFrameTo(look2003::kNoColor),
+      m_clrToolBarFrom(look2003::kNoColor),
+      m_clrToolBarTo(look2003::kNoColor),
+      m_clrImageHighlight(look2003::kNoColor),
+      m_clrVertToolBarFrom(look2003::kNoColor),
+      m_clrVertToolBarTo(look2003::kNoColor),
+      m_clrCustomizeFrom(look2003::kNoColor),
+      m_clrCustomizeTo(look2003::kNoColor),
+      m_clrToolBarEdge(look2003::kNoColor),
+      m_clrAccentLight(look2003::kNoColor),
+      m_clrHotTo(look2003::kNoColor),
+      m_clrHotFrom(look2003::kNoColor),
+      m_clrPressedTo(look2003::kNoColor),
+      m_clrPressedFrom(look2003::kNoColor),
+      m_clrCheckedTo(look2003::kNoColor),
+      m_clrCheckedFrom(look2003::kNoColor),
+      m_clrGripperDots(look2003::kNoColor),
+      m_clrCaptionBarTo(look2003::kNoColor),
+      m_clrCaptionBarFrom(look2003::kNoColor),
+      m_clrTasksPaneFrom(look2003::kNoColor),
+      m_clrTasksPaneTo(look2003::kNoColor),
+      m_clrGroupCaptionTo(look2003::kNoColor),
+      m_clrGroupCaptionFrom(look2003::kNoColor),
+      m_clrSpecialCaptionFrom(look2003::kNoColor),
+      m_clrSpecialCaptionTo(look2003::kNoColor),
+      m_clrGroupSeparatorTo(look2003::kNoColor),
+      m_clrGroupSeparatorFrom(look2003::kNoColor),
+      m_clrSpecialGroupBack(look2003::kNoColor),
+      m_clrGroupFrame(look2003::kNoColor),
+      m_clrSelectAllMarker(look2003::kNoColor),
+      m_clrTodayMark(look2003::kNoColor),
+      m_clrTodayMarkEdge(look2003::kNoColor),
       m_bStandardScheme(FALSE),
       m_bGripperHighlight(TRUE),
       m_bGradientTabs(TRUE),
-      m_clrBarSeparator(kNoColor) {
+      m_clrBarSeparator(look2003::kNoColor) {
     m_nMenuShadowDepth = 3;
     m_bShadowHighlightedImage = FALSE;
     m_bFadeInactiveImage = FALSE;
@@ -135,7 +131,7 @@ void CRuzaVisualManager2003::OnUpdateSystemColors() {
 void CRuzaVisualManager2003::Update2003Colors() {
     OpenThemes();
     m_nColorScheme = GetWinXPColorScheme();
-    m_bStandardScheme = IsStandard(m_nColorScheme);
+    m_bStandardScheme = look2003::IsStandard(m_nColorScheme);
     UpdateGlobalBarColors();
     // The flat scheme sees the bar colours written above and mixes from
     // this look's base window colour.
@@ -149,18 +145,18 @@ void CRuzaVisualManager2003::Update2003Colors() {
     const COLORREF base = GetBaseThemeColor();
     ComputeSchemeColors(base);
 
-    COLORREF clrSeparator = kNoColor;
-    COLORREF clrTodayEdge = kNoColor;
+    COLORREF clrSeparator = look2003::kNoColor;
+    COLORREF clrTodayEdge = look2003::kNoColor;
     if (m_bStandardScheme) {
         ComputeStandardSchemeColors(base, clrSeparator, clrTodayEdge);
     } else {
-        m_clrAccentLight = kNoColor;
+        m_clrAccentLight = look2003::kNoColor;
         m_clrHotTo = m_clrHighlight;
         m_clrHotFrom = m_clrHighlightPressed;
-        m_clrPressedTo = Scale(m_clrHotTo, 120);
+        m_clrPressedTo = look2003::Scale(m_clrHotTo, 120);
         m_clrCustomizeFrom = sys.colorBarShadow;
-        m_clrCustomizeTo = Mix(sys.colorBarShadow, sys.colorBarFace, 1.0, 1, 1);
-        m_clrToolBarEdge = Scale(m_clrToolBarFrom, 75);
+        m_clrCustomizeTo = look2003::Mix(sys.colorBarShadow, sys.colorBarFace, 1.0, 1, 1);
+        m_clrToolBarEdge = look2003::Scale(m_clrToolBarFrom, 75);
         m_clrGripperDots = sys.colorBarShadow;
         clrSeparator = sys.colorBarShadow;
         m_clrCaptionBarTo = sys.colorBarShadow;
@@ -171,28 +167,28 @@ void CRuzaVisualManager2003::Update2003Colors() {
 
     m_clrPressedFrom = m_clrHotFrom;
     m_clrCheckedTo = m_clrPressedFrom;
-    m_clrCheckedFrom = Scale(m_clrPressedTo, 120);
-    RecreateBrush(m_brFaceLight, m_clrToolBarTo);
-    RecreatePen(m_penBarHighlight, sys.colorBarHighlight);
-    RecreateBrush(m_brBarFace, sys.colorBarFace);
-    RecreateBrush(m_brToolBarTo, m_clrToolBarTo);
+    m_clrCheckedFrom = look2003::Scale(m_clrPressedTo, 120);
+    look2003::RecreateBrush(m_brFaceLight, m_clrToolBarTo);
+    look2003::RecreatePen(m_penBarHighlight, sys.colorBarHighlight);
+    look2003::RecreateBrush(m_brBarFace, sys.colorBarFace);
+    look2003::RecreateBrush(m_brToolBarTo, m_clrToolBarTo);
     // The separator pen takes the scheme's colour; the flat look's
     // separator colour keeps its value.
     m_clrBarSeparator = clrSeparator;
-    RecreatePen(m_penSeparator, m_clrBarSeparator);
-    m_clrImageHighlight = Mix(m_clrToolBarFrom, m_clrToolBarTo, 0.92, 1, 1);
-    RecreatePen(m_penToolBarEdge, m_clrToolBarEdge);
+    look2003::RecreatePen(m_penSeparator, m_clrBarSeparator);
+    m_clrImageHighlight = look2003::Mix(m_clrToolBarFrom, m_clrToolBarTo, 0.92, 1, 1);
+    look2003::RecreatePen(m_penToolBarEdge, m_clrToolBarEdge);
     m_clrPopupShadow = sys.colorBarFace;
 
     ComputeTasksPaneColors();
 
-    RecreatePen(m_penGroupFrame, m_clrGroupFrame);
+    look2003::RecreatePen(m_penGroupFrame, m_clrGroupFrame);
     m_clrTaskHotText = sys.colorHighlight;
-    RecreatePen(m_penExpandBoxLight, Scale(m_clrToolBarEdge, 210));
-    RecreatePen(m_penExpandBoxDark, Scale(m_clrToolBarEdge, 75));
+    look2003::RecreatePen(m_penExpandBoxLight, look2003::Scale(m_clrToolBarEdge, 210));
+    look2003::RecreatePen(m_penExpandBoxDark, look2003::Scale(m_clrToolBarEdge, 75));
     m_clrPlannerDefaultItem = RGB(255, 255, 213);
     m_clrTodayMarkEdge = clrTodayEdge;
-    RecreatePen(m_penTodayMarkEdge, m_clrTodayMarkEdge);
+    look2003::RecreatePen(m_penTodayMarkEdge, m_clrTodayMarkEdge);
     m_clrDockingScrollButton = m_clrFrameFrom;
     m_clrSelectAllMarker = m_clrHighlightPressed;
     m_clrSliderTic = sys.colorBarDarkShadow;
@@ -206,32 +202,32 @@ void CRuzaVisualManager2003::ComputeSchemeColors(COLORREF base) {
     const COLORREF light = GetThemeSysColor(m_hThemeWindow, COLOR_3DLIGHT);
     switch (m_nColorScheme) {
     case WinXpTheme_Olive:
-        m_clrToolBarFrom = Scale(base, 120);
-        m_clrFrameFrom = Mix(base, face, 0.87, 1, 3);
-        m_clrToolBarTo = Mix(base, window, 1.0, 2, 1);
-        m_clrFrameTo = Mix(base, window, 1.03, 1, 1);
+        m_clrToolBarFrom = look2003::Scale(base, 120);
+        m_clrFrameFrom = look2003::Mix(base, face, 0.87, 1, 3);
+        m_clrToolBarTo = look2003::Mix(base, window, 1.0, 2, 1);
+        m_clrFrameTo = look2003::Mix(base, window, 1.03, 1, 1);
         break;
     case WinXpTheme_Silver:
-        m_clrToolBarFrom = Mix(base, face, 0.75, 2, 1);
-        m_clrFrameFrom = Scale(base, 120);
-        m_clrToolBarTo = Mix(base, highlight, 0.98, 1, 1);
-        m_clrFrameTo = Mix(base, window, 1.03, 1, 1);
+        m_clrToolBarFrom = look2003::Mix(base, face, 0.75, 2, 1);
+        m_clrFrameFrom = look2003::Scale(base, 120);
+        m_clrToolBarTo = look2003::Mix(base, highlight, 0.98, 1, 1);
+        m_clrFrameTo = look2003::Mix(base, window, 1.03, 1, 1);
         break;
     case WinXpTheme_Blue:
-        m_clrToolBarFrom = Mix(base, face, 0.93, 2, 1);
-        m_clrFrameFrom = Mix(base, light, 0.99, 2, 1);
-        m_clrToolBarTo = Mix(base, window, 1.03, 1, 1);
+        m_clrToolBarFrom = look2003::Mix(base, face, 0.93, 2, 1);
+        m_clrFrameFrom = look2003::Mix(base, light, 0.99, 2, 1);
+        m_clrToolBarTo = look2003::Mix(base, window, 1.03, 1, 1);
         m_clrFrameTo = m_clrToolBarTo;
         break;
     default:
-        m_clrToolBarFrom = Mix(base, face, 0.93, 2, 1);
-        m_clrFrameFrom = Mix(base, light, 0.99, 2, 1);
-        m_clrToolBarTo = Mix(base, window, 1.0, 1, 4);
+        m_clrToolBarFrom = look2003::Mix(base, face, 0.93, 2, 1);
+        m_clrFrameFrom = look2003::Mix(base, light, 0.99, 2, 1);
+        m_clrToolBarTo = look2003::Mix(base, window, 1.0, 1, 4);
         m_clrFrameTo = m_clrToolBarTo;
         break;
     }
     m_clrVertToolBarFrom = m_clrToolBarTo;
-    m_clrVertToolBarTo = Scale(m_clrToolBarFrom, 98);
+    m_clrVertToolBarTo = look2003::Scale(m_clrToolBarFrom, 98);
 }
 
 // Accent, customize and caption colours of the blue, olive and silver
@@ -249,40 +245,40 @@ void CRuzaVisualManager2003::ComputeStandardSchemeColors(COLORREF base, COLORREF
         accent1 = accent2 = RGB(250, 196, 88);
         accent3 = RGB(228, 93, 61);
     } else {
-        accent1 = ThemeColor(m_hThemeButton, kButtonPartPush, 0, TMT_ACCENTCOLORHINT, base);
-        accent2 = ThemeColor(m_hThemeButton, kButtonPartRadio, 0, TMT_ACCENTCOLORHINT, base);
-        accent3 = ThemeColor(m_hThemeWindow, kWindowPartFrameBottom, 0, TMT_FILLCOLORHINT, base);
+        accent1 = ThemeColor(m_hThemeButton, look2003::kButtonPartPush, 0, TMT_ACCENTCOLORHINT, base);
+        accent2 = ThemeColor(m_hThemeButton, look2003::kButtonPartRadio, 0, TMT_ACCENTCOLORHINT, base);
+        accent3 = ThemeColor(m_hThemeWindow, look2003::kWindowPartFrameBottom, 0, TMT_FILLCOLORHINT, base);
     }
-    m_clrAccentLight = Mix(accent1, accent2, 1.3, 1, 1);
-    m_clrHotTo = Mix(accent1, accent3, 1.55, 2, 1);
-    m_clrHotFrom = Mix(accent1, accent2, 1.03, 2, 1);
-    m_clrPressedTo = Mix(accent1, accent3, 1.03, 1, 2);
+    m_clrAccentLight = look2003::Mix(accent1, accent2, 1.3, 1, 1);
+    m_clrHotTo = look2003::Mix(accent1, accent3, 1.55, 2, 1);
+    m_clrHotFrom = look2003::Mix(accent1, accent2, 1.03, 2, 1);
+    m_clrPressedTo = look2003::Mix(accent1, accent3, 1.03, 1, 2);
 
-    COLORREF hint = ThemeColor(m_hThemeButton, kButtonPartRadio, 0, TMT_BORDERCOLORHINT, base);
-    RecreateBrush(m_brFloatingFrame, Mix(hint, base, 0.84, 1, 4));
+    COLORREF hint = ThemeColor(m_hThemeButton, look2003::kButtonPartRadio, 0, TMT_BORDERCOLORHINT, base);
+    look2003::RecreateBrush(m_brFloatingFrame, look2003::Mix(hint, base, 0.84, 1, 4));
 
     if (m_nColorScheme == WinXpTheme_Olive) {
-        m_clrCustomizeFrom = Mix(hint, base, 0.63, 1, 3);
-        hint = ThemeColor(m_hThemeButton, kButtonPartPush, kButtonStatePushDefaulted, TMT_ACCENTCOLORHINT, base);
-        m_clrCustomizeTo = Mix(hint, base, 1.2, 1, 3);
+        m_clrCustomizeFrom = look2003::Mix(hint, base, 0.63, 1, 3);
+        hint = ThemeColor(m_hThemeButton, look2003::kButtonPartPush, look2003::kButtonStatePushDefaulted, TMT_ACCENTCOLORHINT, base);
+        m_clrCustomizeTo = look2003::Mix(hint, base, 1.2, 1, 3);
     } else {
         m_clrCustomizeFrom =
-            sys.isWindowsVistaOrLater ? RGB(7, 57, 142) : Scale(sys.colorActiveCaption, 60);
-        m_clrCustomizeTo = Mix(m_clrCustomizeFrom, base, blue ? 1.61 : 1.0, 3, 1);
-        hint = ThemeColor(m_hThemeButton, kButtonPartPush, kButtonStatePushDefaulted, TMT_ACCENTCOLORHINT, base);
+            sys.isWindowsVistaOrLater ? RGB(7, 57, 142) : look2003::Scale(sys.colorActiveCaption, 60);
+        m_clrCustomizeTo = look2003::Mix(m_clrCustomizeFrom, base, blue ? 1.61 : 1.0, 3, 1);
+        hint = ThemeColor(m_hThemeButton, look2003::kButtonPartPush, look2003::kButtonStatePushDefaulted, TMT_ACCENTCOLORHINT, base);
     }
 
     // The colours of the global system data, seen by every control.
     sys.colorBarDarkShadow = m_clrCustomizeFrom;
     if (!silver) {
-        sys.colorBarShadow = Mix(hint, base, 1.4, 1, 3);
+        sys.colorBarShadow = look2003::Mix(hint, base, 1.4, 1, 3);
     }
 
-    m_clrToolBarEdge = Scale(m_clrToolBarFrom, silver ? 80 : 50);
-    m_clrGripperDots = Scale(m_clrVertToolBarTo, 40);
+    m_clrToolBarEdge = look2003::Scale(m_clrToolBarFrom, silver ? 80 : 50);
+    m_clrGripperDots = look2003::Scale(m_clrVertToolBarTo, 40);
     m_clrHighlightBorder = m_clrGripperDots;
-    m_clrMenuBorder = Scale(base, 80);
-    clrSeparator = Scale(m_clrVertToolBarTo, 81);
+    m_clrMenuBorder = look2003::Scale(base, 80);
+    clrSeparator = look2003::Scale(m_clrVertToolBarTo, 81);
 
     m_clrCaptionBarFrom = m_clrCustomizeFrom;
     m_clrCaptionBarTo = m_clrCustomizeTo;
@@ -290,7 +286,7 @@ void CRuzaVisualManager2003::ComputeStandardSchemeColors(COLORREF base, COLORREF
     clrTodayEdge = RGB(187, 85, 3);
 
     m_clrMenuBackground = CRuzaDrawManager::ScaleColorChannels(sys.colorWindow, 0.96, 0.96, 0.96);
-    RecreateBrush(m_brMenuBackground, m_clrMenuBackground);
+    look2003::RecreateBrush(m_brMenuBackground, m_clrMenuBackground);
 }
 
 void CRuzaVisualManager2003::ComputeTasksPaneColors() {
@@ -300,15 +296,15 @@ void CRuzaVisualManager2003::ComputeTasksPaneColors() {
         auto explorer = [this, base](int part, int property) {
             return ThemeColor(m_hThemeExplorerBar, part, 0, property, base);
         };
-        m_clrTasksPaneTo = explorer(kExplorerPartBackground, TMT_GRADIENTCOLOR1);
-        m_clrTasksPaneFrom = explorer(kExplorerPartBackground, TMT_GRADIENTCOLOR2);
-        m_clrGroupCaptionTo = explorer(kExplorerPartNormalGroupHead, TMT_FILLCOLOR);
-        m_clrSpecialCaptionFrom = explorer(kExplorerPartSpecialGroupHead, TMT_FILLCOLOR);
+        m_clrTasksPaneTo = explorer(look2003::kExplorerPartBackground, TMT_GRADIENTCOLOR1);
+        m_clrTasksPaneFrom = explorer(look2003::kExplorerPartBackground, TMT_GRADIENTCOLOR2);
+        m_clrGroupCaptionTo = explorer(look2003::kExplorerPartNormalGroupHead, TMT_FILLCOLOR);
+        m_clrSpecialCaptionFrom = explorer(look2003::kExplorerPartSpecialGroupHead, TMT_FILLCOLOR);
         m_clrSpecialCaptionTo = m_clrGroupCaptionTo;
-        m_clrGroupSeparatorTo = explorer(kExplorerPartNormalGroupHead, TMT_FILLCOLOR);
+        m_clrGroupSeparatorTo = explorer(look2003::kExplorerPartNormalGroupHead, TMT_FILLCOLOR);
         m_clrGroupSeparatorFrom = m_clrGroupSeparatorTo;
-        m_clrSpecialGroupBack = explorer(kExplorerPartSpecialGroupBackground, TMT_FILLCOLORHINT);
-        m_clrGroupFrame = explorer(kExplorerPartNormalGroupHead, TMT_BORDERCOLOR);
+        m_clrSpecialGroupBack = explorer(look2003::kExplorerPartSpecialGroupBackground, TMT_FILLCOLORHINT);
+        m_clrGroupFrame = explorer(look2003::kExplorerPartNormalGroupHead, TMT_BORDERCOLOR);
         m_clrGroupCaptionFrom = m_clrGroupFrame;
         if (m_nColorScheme == WinXpTheme_Blue && sys.isWindowsVistaOrLater) {
             m_clrTasksPaneFrom = m_clrFrameFrom;
@@ -322,7 +318,7 @@ void CRuzaVisualManager2003::ComputeTasksPaneColors() {
     m_clrTasksPaneTo = m_clrToolBarTo;
     m_clrGroupCaptionTo = m_clrFrameFrom;
     m_clrGroupCaptionFrom = m_clrToolBarTo;
-    m_clrSpecialCaptionFrom = Mix(m_clrCustomizeFrom, Scale(sys.colorBarShadow, 125), 1.0, 1, 1);
+    m_clrSpecialCaptionFrom = look2003::Mix(m_clrCustomizeFrom, look2003::Scale(sys.colorBarShadow, 125), 1.0, 1, 1);
     m_clrSpecialCaptionTo = m_clrCustomizeTo;
     m_clrGroupSeparatorTo = m_clrToolBarTo;
     m_clrGroupSeparatorFrom = m_clrToolBarTo;
@@ -341,9 +337,9 @@ void CRuzaVisualManager2003::ComputeFallbackColors() {
     m_clrSpecialGroupBack = sys.colorWindow;
     m_clrGroupFrame = sys.colorButtonShadow;
     m_clrToolBarTo = m_clrFrameTo = sys.colorBarLight;
-    RecreatePen(m_penGroupFrame, m_clrGroupFrame);
-    RecreatePen(m_penExpandBoxLight, sys.colorButtonLight);
-    RecreatePen(m_penExpandBoxDark, sys.colorButtonShadow);
+    look2003::RecreatePen(m_penGroupFrame, m_clrGroupFrame);
+    look2003::RecreatePen(m_penExpandBoxLight, sys.colorButtonLight);
+    look2003::RecreatePen(m_penExpandBoxDark, sys.colorButtonShadow);
     m_clrImageHighlight = sys.colorButtonHighlight;
     // The flat look's separator pen stays as that look made it.
     m_clrBarSeparator = m_clrSeparator;
@@ -357,22 +353,22 @@ void CRuzaVisualManager2003::UpdateGlobalBarColors() {
         COLORREF face = 0;
         switch (m_nColorScheme) {
         case WinXpTheme_Olive:
-            face = Mix(Scale(base, 120), Mix(base, window, 1.0, 2, 1), 1.0, 2, 1);
+            face = look2003::Mix(look2003::Scale(base, 120), look2003::Mix(base, window, 1.0, 2, 1), 1.0, 2, 1);
             break;
         case WinXpTheme_Silver: {
-            const COLORREF dark = Mix(base, GetThemeSysColor(m_hThemeWindow, COLOR_BTNFACE), 0.75, 2, 1);
-            face = Scale(Mix(dark, Mix(base, window, 1.03, 1, 1), 1.0, 1, 1), 95);
+            const COLORREF dark = look2003::Mix(base, GetThemeSysColor(m_hThemeWindow, COLOR_BTNFACE), 0.75, 2, 1);
+            face = look2003::Scale(look2003::Mix(dark, look2003::Mix(base, window, 1.03, 1, 1), 1.0, 1, 1), 95);
             break;
         }
         default:
-            face = Mix(GetThemeSysColor(m_hThemeWindow, COLOR_MENUHILIGHT), window, 1.0, 1, 1);
+            face = look2003::Mix(GetThemeSysColor(m_hThemeWindow, COLOR_MENUHILIGHT), window, 1.0, 1, 1);
             break;
         }
         sys.colorBarFace = face;
-        sys.colorBarShadow = Scale(face, 70);
-        sys.colorBarHighlight = Scale(face, 130);
-        sys.colorBarDarkShadow = Scale(face, 50);
-        sys.colorBarLight = Scale(face, 110);
+        sys.colorBarShadow = look2003::Scale(face, 70);
+        sys.colorBarHighlight = look2003::Scale(face, 130);
+        sys.colorBarDarkShadow = look2003::Scale(face, 50);
+        sys.colorBarLight = look2003::Scale(face, 110);
     } else {
         sys.colorBarFace = GetThemeSysColor(m_hThemeButton, COLOR_BTNFACE);
         sys.colorBarShadow = GetThemeSysColor(m_hThemeButton, COLOR_BTNSHADOW);
@@ -380,7 +376,7 @@ void CRuzaVisualManager2003::UpdateGlobalBarColors() {
         sys.colorBarDarkShadow = GetThemeSysColor(m_hThemeButton, COLOR_3DDKSHADOW);
         sys.colorBarLight = GetThemeSysColor(m_hThemeButton, COLOR_3DLIGHT);
     }
-    RecreateBrush(sys.brushBarFace, sys.colorBarFace);
+    look2003::RecreateBrush(sys.brushBarFace, sys.colorBarFace);
 }
 
 COLORREF CRuzaVisualManager2003::GetBaseThemeColor() {
@@ -394,7 +390,7 @@ CPen* CRuzaVisualManager2003::BarSeparatorPen() {
     LOGPEN logPen = {};
     if (m_penSeparator.GetSafeHandle() == NULL || !m_penSeparator.GetLogPen(&logPen) ||
         logPen.lopnColor != m_clrBarSeparator) {
-        RecreatePen(m_penSeparator, m_clrBarSeparator);
+        look2003::RecreatePen(m_penSeparator, m_clrBarSeparator);
     }
     return &m_penSeparator;
 }
@@ -549,7 +545,7 @@ COLORREF CRuzaVisualManager2003::MakePlannerOffHoursColor(COLORREF color) {
 
 COLORREF CRuzaVisualManager2003::GetPlannerBackColor(CRuzaPlannerView* view) {
     const CRuzaPlannerManagerCtrl* planner = view != NULL ? view->GetPlanner() : NULL;
-    if (planner != NULL && planner->GetBackgroundColor() != kPlannerNoColor) {
+    if (planner != NULL && planner->GetBackgroundColor() != look2003::kPlannerNoColor) {
         return planner->GetBackgroundColor();
     }
     return GetPlannerDefaultItemColor();
@@ -570,8 +566,8 @@ COLORREF CRuzaVisualManager2003::GetPlannerHourLineColor(CRuzaPlannerView* view,
     // Kept as the look has it: working-time lines take the darker
     // off-hours colour, the other lines the working-hours colour.
     COLORREF color = workingTime ? GetPlannerOffHoursColor(view) : GetPlannerWorkingHoursColor(view);
-    if (color == kPlannerNoColor) {
+    if (color == look2003::kPlannerNoColor) {
         color = GetPlannerBackColor(view);
     }
-    return Scale(color, fullHour ? 85 : 95);
+    return look2003::Scale(color, fullHour ? 85 : 95);
 }

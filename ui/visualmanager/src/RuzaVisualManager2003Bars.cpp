@@ -32,9 +32,7 @@
 
 #include <algorithm>
 
-using namespace look2003;
-
-namespace {
+namespace look2003 {
 
 // Glyphs of the customize area.
 constexpr int kGlyphCustomizeHorz = 29;
@@ -80,7 +78,7 @@ int ImageInset(const CRuzaToolBar* toolbar, BOOL horizontal) {
     return std::max(0, horizontal ? (button.cy - image.cy) / 2 : (button.cx - image.cx) / 2);
 }
 
-}  // namespace
+}  // namespace look2003
 
 // ---------------------------------------------------------------- bar backgrounds
 
@@ -100,7 +98,7 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
         DrawRebarBackground(pDC, bar, rectClient);
         return;
     }
-    if (!IsRichColor() || IsDialogHosted(bar) || bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) ||
+    if (!IsRichColor() || look2003::IsDialogHosted(bar) || bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) ||
         bar->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaCalendarBar))) {
         CRuzaVisualManagerXP::OnFillBarBackground(pDC, bar, rectClient, rectClip, FALSE);
         return;
@@ -122,11 +120,11 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
         const auto* captionBar = static_cast<CRuzaCaptionBar*>(bar);
         const COLORREF own = captionBar->GetBackgroundColor();
         if (captionBar->IsMessageBarMode()) {
-            Gradient(pDC, rectClient, m_clrFrameFrom, m_clrFrameTo, FALSE);
-        } else if (own == kNoColor) {
-            Gradient(pDC, rectClient, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
+            look2003::Gradient(pDC, rectClient, m_clrFrameFrom, m_clrFrameTo, FALSE);
+        } else if (own == look2003::kNoColor) {
+            look2003::Gradient(pDC, rectClient, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
         } else {
-            Gradient(pDC, rectClient, own, Scale(own, 150), TRUE);
+            look2003::Gradient(pDC, rectClient, own, look2003::Scale(own, 150), TRUE);
         }
         return;
     }
@@ -140,15 +138,15 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
             if (!menuBar->m_bIsLogoFullWidth) {
                 rectColumn.DeflateRect(0, 1);
             }
-            Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE, kImageColumnFlatPercent);
+            look2003::Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE, kImageColumnFlatPercent);
         }
         return;
     }
 
     // Toolbars, toolboxes, dock bars and every other bar.
     BOOL horizontal = (bar->GetBarStyle() & CBRS_ORIENT_HORZ) != 0;
-    const BOOL toolbar = IsToolBarNotMenuBar(bar);
-    const BOOL toolbox = IsToolBox(bar);
+    const BOOL toolbar = look2003::IsToolBarNotMenuBar(bar);
+    const BOOL toolbox = look2003::IsToolBox(bar);
     COLORREF start = horizontal ? m_clrToolBarFrom : m_clrVertToolBarFrom;
     COLORREF finish = horizontal ? m_clrToolBarTo : m_clrVertToolBarTo;
     const BOOL band = !toolbar && !toolbox;  // one band across every such bar
@@ -161,7 +159,7 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
         finish = m_clrFrameTo;
         horizontal = FALSE;
     }
-    const int flat = toolbar ? kToolBarFlatPercent : 0;
+    const int flat = toolbar ? look2003::kToolBarFlatPercent : 0;
     const int bandWidth = CRect(GetGlobalData().desktopRect).Width() + 10;
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolBar))) {
         ncArea = FALSE;
@@ -189,11 +187,11 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
             OnFillBarBackground(pDC, parentBar, rectParent, rectParent, FALSE);
             pDC->SetWindowOrg(oldOrigin);
         }
-        Gradient(pDC, CRect(rectFill.left + 1, rectFill.top, rectFill.right - 1, rectFill.bottom), start, finish,
+        look2003::Gradient(pDC, CRect(rectFill.left + 1, rectFill.top, rectFill.right - 1, rectFill.bottom), start, finish,
                  horizontal, flat);
-        Gradient(pDC, CRect(rectFill.left, rectFill.top + 1, rectFill.left + 1, rectFill.bottom), start, finish,
+        look2003::Gradient(pDC, CRect(rectFill.left, rectFill.top + 1, rectFill.left + 1, rectFill.bottom), start, finish,
                  horizontal);
-        Gradient(pDC, CRect(rectFill.right - 1, rectFill.top + 1, rectFill.right, rectFill.bottom), start, finish,
+        look2003::Gradient(pDC, CRect(rectFill.right - 1, rectFill.top + 1, rectFill.right, rectFill.bottom), start, finish,
                  horizontal);
     } else {
         if (dockedInBar) {
@@ -211,21 +209,21 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
             rectFill.top = rectFrame.top;
             rectFill.right = rectFill.left + bandWidth;
         }
-        Gradient(pDC, rectFill, start, finish, horizontal, flat);
+        look2003::Gradient(pDC, rectFill, start, finish, horizontal, flat);
     }
 
     if (!ncArea || !toolbar) {
         return;
     }
     auto* tb = static_cast<CRuzaToolBar*>(bar);
-    CCustomizeButton* customize = CustomizeButtonOf(tb);
+    CCustomizeButton* customize = look2003::CustomizeButtonOf(tb);
     if (rounded) {
         const CSize sizeCustomize = customize != NULL ? customize->m_rect.Size() : CSize(0, 0);
         if (tb->IsHorizontal()) {
-            LineWithPen(pDC, &m_penToolBarEdge, rectFill.left + 2, rectFill.bottom - 1,
+            look2003::LineWithPen(pDC, &m_penToolBarEdge, rectFill.left + 2, rectFill.bottom - 1,
                       rectFill.right - sizeCustomize.cx, rectFill.bottom - 1);
         } else {
-            LineWithPen(pDC, &m_penToolBarEdge, rectFill.right - 1, rectFill.top + 2, rectFill.right - 1,
+            look2003::LineWithPen(pDC, &m_penToolBarEdge, rectFill.right - 1, rectFill.top + 2, rectFill.right - 1,
                       rectFill.bottom - 2 - sizeCustomize.cy);
         }
     }
@@ -237,7 +235,7 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
 // The customize area at the end of a toolbar's non-client fill; the button
 // learns how far its menu drops from its own rectangle.
 void CRuzaVisualManager2003::DrawToolBarCustomizeArea(CDC* pDC, CRuzaToolBar* toolbar, const CRect& rectClient) {
-    CCustomizeButton* button = CustomizeButtonOf(toolbar);
+    CCustomizeButton* button = look2003::CustomizeButtonOf(toolbar);
     if (toolbar->GetSafeHwnd() == NULL) {
         return;
     }
@@ -262,7 +260,7 @@ void CRuzaVisualManager2003::DrawToolBarCustomizeArea(CDC* pDC, CRuzaToolBar* to
     int state = 0;
     if (toolbar->IsButtonHighlighted(toolbar->GetCount() - 1) || button->IsDroppedDown()) {
         state = 2;
-    } else if ((button->m_nStyle & kStylePressedOrChecked) != 0) {
+    } else if ((button->m_nStyle & look2003::kStylePressedOrChecked) != 0) {
         state = 1;
     }
     OnDrawToolbarCustomizeArea(pDC, rect, horizontal, state, button->m_iCustomizeCmdId > 0,
@@ -284,7 +282,7 @@ void CRuzaVisualManager2003::OnDrawToolbarCustomizeArea(CDC* pDC, CRect rect, BO
         const POINT outline[] = {{l, t}, {l + 3, t + 2}, {r - 3, t + 3}, {r, t}, {r, b}, {l, b}};
         baselook::ClipToPolygon(pDC, outline, 6);
     }
-    Gradient(pDC, rect, start, finish, horizontal);
+    look2003::Gradient(pDC, rect, start, finish, horizontal);
 
     if (horizontal) {
         rect.DeflateRect(0, 2);
@@ -314,7 +312,7 @@ void CRuzaVisualManager2003::OnDrawToolbarCustomizeArea(CDC* pDC, CRect rect, BO
             rectGlyph.top = rect.top + 1;
             rectGlyph.left = rectGlyph.right - size.cx - 2 * margin;
         }
-        drawGlyph(horizontal ? kGlyphCustomizeHorz : kGlyphCustomizeVert, rectGlyph);
+        drawGlyph(horizontal ? look2003::kGlyphCustomizeHorz : look2003::kGlyphCustomizeVert, rectGlyph);
     }
     if (hiddenGlyph) {
         CRect rectGlyph = rect;
@@ -324,7 +322,7 @@ void CRuzaVisualManager2003::OnDrawToolbarCustomizeArea(CDC* pDC, CRect rect, BO
             rectGlyph.right = rectGlyph.left + size.cx + 2 * margin;
             rectGlyph.top = rect.top + 1;
         }
-        drawGlyph(horizontal ? kGlyphHiddenHorz : kGlyphHiddenVert, rectGlyph);
+        drawGlyph(horizontal ? look2003::kGlyphHiddenHorz : look2003::kGlyphHiddenVert, rectGlyph);
     }
 }
 
@@ -376,7 +374,7 @@ void CRuzaVisualManager2003::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* bu
 // ---------------------------------------------------------------- borders, grippers, separators
 
 void CRuzaVisualManager2003::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rect) {
-    if (IsRichColor() && !IsDialogHosted(bar)) {
+    if (IsRichColor() && !look2003::IsDialogHosted(bar)) {
         return;
     }
     CRuzaVisualManagerXP::OnDrawBarBorder(pDC, bar, rect);
@@ -384,18 +382,18 @@ void CRuzaVisualManager2003::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar,
 
 void CRuzaVisualManager2003::OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal,
                                               CRuzaBaseControlBar* bar) {
-    if (IsDialogHosted(bar) || !IsRichColor()) {
+    if (look2003::IsDialogHosted(bar) || !IsRichColor()) {
         CRuzaVisualManagerXP::OnDrawBarGripper(pDC, rectGripper, horizontal, bar);
         return;
     }
     CRect rect = rectGripper;
     if (horizontal) {
-        rect.left = rect.right - kGripperBox;
+        rect.left = rect.right - look2003::kGripperBox;
     } else {
-        rect.top = rect.bottom - kGripperBox;
+        rect.top = rect.bottom - look2003::kGripperBox;
     }
     if (bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBar))) {
-        const int inset = ImageInset(static_cast<CRuzaToolBar*>(bar), horizontal);
+        const int inset = look2003::ImageInset(static_cast<CRuzaToolBar*>(bar), horizontal);
         if (horizontal) {
             rect.DeflateRect(0, inset);
         } else {
@@ -403,17 +401,17 @@ void CRuzaVisualManager2003::OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL 
         }
     }
     const int length = horizontal ? rect.Height() : rect.Width();
-    const int count = (length - kGripperBox) / kGripperBox;
-    int offset = (length - count * kGripperBox) / 2;
+    const int count = (length - look2003::kGripperBox) / look2003::kGripperBox;
+    int offset = (length - count * look2003::kGripperBox) / 2;
     const COLORREF clrLight = GetGlobalData().colorButtonHighlight;
     CRuzaDCStateScope scope(pDC);
-    for (int i = 0; i < count; ++i, offset += kGripperBox) {
+    for (int i = 0; i < count; ++i, offset += look2003::kGripperBox) {
         const int x = horizontal ? rect.left : rect.left + offset;
         const int y = horizontal ? rect.top + offset : rect.top;
         if (m_bGripperHighlight) {
-            pDC->FillSolidRect(x + 1, y + 1, kGripperBox / 2, kGripperBox / 2, clrLight);
+            pDC->FillSolidRect(x + 1, y + 1, look2003::kGripperBox / 2, look2003::kGripperBox / 2, clrLight);
         }
-        pDC->FillSolidRect(x, y, kGripperBox / 2, kGripperBox / 2, m_clrGripperDots);
+        pDC->FillSolidRect(x, y, look2003::kGripperBox / 2, look2003::kGripperBox / 2, m_clrGripperDots);
     }
 }
 
@@ -421,14 +419,14 @@ void CRuzaVisualManager2003::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar,
     const BOOL toolbar = bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)) &&
                          !bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
     const BOOL statusBar = bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CZOROZevuziRtatusBar));
-    if (!IsDialogHosted(bar) && IsRichColor() && statusBar && m_hThemeStatusBar != NULL) {
+    if (!look2003::IsDialogHosted(bar) && IsRichColor() && statusBar && m_hThemeStatusBar != NULL) {
         CRect rectPane = rect;
         rectPane.InflateRect(1, 5);
         CRuzaDCStateScope scope(pDC);
-        DrawThemeBackgroundSafe(m_hThemeStatusBar, pDC, kStatusPartPane, 0, &rectPane);
+        DrawThemeBackgroundSafe(m_hThemeStatusBar, pDC, look2003::kStatusPartPane, 0, &rectPane);
         return;
     }
-    if (IsDialogHosted(bar) || !IsRichColor() || !toolbar) {
+    if (look2003::IsDialogHosted(bar) || !IsRichColor() || !toolbar) {
         // The flat look's lines are drawn in this look's separator colour.
         const COLORREF clrSeparator = m_clrSeparator;
         m_clrSeparator = m_clrBarSeparator;
@@ -437,7 +435,7 @@ void CRuzaVisualManager2003::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar,
         return;
     }
 
-    const int inset = ImageInset(static_cast<CRuzaToolBar*>(bar), horizontal);
+    const int inset = look2003::ImageInset(static_cast<CRuzaToolBar*>(bar), horizontal);
     CPoint darkFrom, darkTo, lightFrom, lightTo;
     if (horizontal) {
         rect.DeflateRect(0, inset);
@@ -461,8 +459,8 @@ void CRuzaVisualManager2003::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar,
         dm.DrawLine(lightFrom.x, lightFrom.y, lightTo.x, lightTo.y, GetGlobalData().colorBarHighlight);
         return;
     }
-    LineWithPen(pDC, BarSeparatorPen(), darkFrom.x, darkFrom.y, darkTo.x, darkTo.y);
-    LineWithPen(pDC, &m_penBarHighlight, lightFrom.x, lightFrom.y, lightTo.x, lightTo.y);
+    look2003::LineWithPen(pDC, BarSeparatorPen(), darkFrom.x, darkFrom.y, darkTo.x, darkTo.y);
+    look2003::LineWithPen(pDC, &m_penBarHighlight, lightFrom.x, lightFrom.y, lightTo.x, lightTo.y);
 }
 
 // ---------------------------------------------------------------- hot, pressed and checked fills
@@ -474,18 +472,18 @@ void CRuzaVisualManager2003::OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush*
         return;
     }
     const BOOL horizontal = element == NULL || element->m_bHorz;
-    const BOOL inMenu = IsMenuItem(element);
-    if (inMenu && brush == &m_brHighlight && m_clrAccentLight != kNoColor) {
+    const BOOL inMenu = look2003::IsMenuItem(element);
+    if (inMenu && brush == &m_brHighlight && m_clrAccentLight != look2003::kNoColor) {
         CRuzaDCStateScope scope(pDC);
         pDC->FillSolidRect(rect, m_clrAccentLight);
         return;
     }
-    COLORREF first = kNoColor;
-    COLORREF second = kNoColor;
+    COLORREF first = look2003::kNoColor;
+    COLORREF second = look2003::kNoColor;
     if (element != NULL && element->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && element->IsDroppedDown() &&
         !inMenu) {
-        first = Scale(m_clrToolBarFrom, m_bStandardScheme ? 101 : 120);
-        second = Scale(m_clrToolBarTo, 110);
+        first = look2003::Scale(m_clrToolBarFrom, m_bStandardScheme ? 101 : 120);
+        second = look2003::Scale(m_clrToolBarTo, 110);
     }
     if (m_bStandardScheme) {
         if (brush == &m_brHighlight) {
@@ -499,11 +497,11 @@ void CRuzaVisualManager2003::OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush*
             second = m_clrCheckedTo;
         }
     }
-    if (first == kNoColor || second == kNoColor) {
+    if (first == look2003::kNoColor || second == look2003::kNoColor) {
         CRuzaVisualManagerXP::OnFillHighlightedArea(pDC, rect, brush, element);
         return;
     }
-    Gradient(pDC, rect, first, second, horizontal);
+    look2003::Gradient(pDC, rect, first, second, horizontal);
 }
 
 // ---------------------------------------------------------------- menus
@@ -553,21 +551,21 @@ void CRuzaVisualManager2003::OnHighlightRarelyUsedMenuItems(CDC* pDC, CRect rect
         CRuzaVisualManagerXP::OnHighlightRarelyUsedMenuItems(pDC, rect);
         return;
     }
-    Gradient(pDC, rect, m_clrRarelyUsedBackground, m_clrToolBarFrom, FALSE);
+    look2003::Gradient(pDC, rect, m_clrRarelyUsedBackground, m_clrToolBarFrom, FALSE);
 }
 
 COLORREF CRuzaVisualManager2003::OnFillCommandsListItem(CDC* pDC, CRect rect, BOOL selected) {
     CRuzaDCStateScope scope(pDC);
     if (selected) {
         rect.left = 0;
-        const COLORREF color = OrDefault(m_clrAccentLight, m_clrHighlight);
+        const COLORREF color = look2003::OrDefault(m_clrAccentLight, m_clrHighlight);
         pDC->FillSolidRect(rect, color);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
-        return ContrastTextOn(color);
+        return look2003::ContrastTextOn(color);
     }
     pDC->FillRect(rect, &m_brMenuBackground);
     CRect rectColumn = rect;
     rectColumn.right = rectColumn.left + CRuzaToolBar::GetMenuImageSize().cx + GetMenuImageMargin() + 2;
-    Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE);
+    look2003::Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE);
     return GetGlobalData().colorBarText;
 }

@@ -18,9 +18,7 @@
 #include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/Look2003Paint.h"
 
-using namespace look2003;
-
-namespace {
+namespace look2003 {
 
 constexpr int kComboPartBorder = 5;
 constexpr int kStatePressed = 1;
@@ -36,7 +34,7 @@ void FrameOnGlassOrNot(CDC* pDC, const CRect& rect, COLORREF color, BOOL onGlass
     }
 }
 
-}  // namespace
+}  // namespace look2003
 
 // ---------------------------------------------------------------- combo boxes and edits
 
@@ -52,7 +50,7 @@ void CRuzaVisualManager2003::OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabl
     CRuzaDCStateScope scope(pDC);
     rect.DeflateRect(1, 1);
     const COLORREF color = disabled ? GetGlobalData().colorButtonShadow : m_clrHighlightBorder;
-    FrameOnGlassOrNot(pDC, rect, color, CRuzaToolBarImages::IsDrawOnGlass());
+    look2003::FrameOnGlassOrNot(pDC, rect, color, CRuzaToolBarImages::IsDrawOnGlass());
 }
 
 void CRuzaVisualManager2003::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed,
@@ -82,9 +80,9 @@ void CRuzaVisualManager2003::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL di
             }
         }
     } else {
-        Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+        look2003::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
         if (frameLines) {
-            FrameOnGlassOrNot(pDC, rect, sys.colorWindow, glass);
+            look2003::FrameOnGlassOrNot(pDC, rect, sys.colorWindow, glass);
         }
     }
     CRuzaMenuGlyphImages::DrawCentered(pDC, 0, rect,
@@ -92,15 +90,15 @@ void CRuzaVisualManager2003::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL di
 }
 
 void CRuzaVisualManager2003::OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass) {
-    COLORREF border = kNoColor;
-    if (!GetThemeColorSafe(m_hThemeComboBox, kComboPartBorder, 0, TMT_BORDERCOLOR, border)) {
+    COLORREF border = look2003::kNoColor;
+    if (!GetThemeColorSafe(m_hThemeComboBox, look2003::kComboPartBorder, 0, TMT_BORDERCOLOR, border)) {
         CRuzaVisualManagerXP::OnDrawControlBorder(pDC, rect, control, onGlass);
         return;
     }
     CRuzaDCStateScope scope(pDC);
-    FrameOnGlassOrNot(pDC, rect, border, onGlass);
+    look2003::FrameOnGlassOrNot(pDC, rect, border, onGlass);
     rect.DeflateRect(1, 1);
-    FrameOnGlassOrNot(pDC, rect, GetGlobalData().colorWindow, onGlass);
+    look2003::FrameOnGlassOrNot(pDC, rect, GetGlobalData().colorWindow, onGlass);
 }
 
 BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state,
@@ -110,14 +108,14 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
         int themeState = 1;
         if (edit != NULL && edit->GetSafeHwnd() != NULL && !edit->IsWindowEnabled()) {
             themeState = 4;
-        } else if (state == kStateHot) {
+        } else if (state == look2003::kStateHot) {
             themeState = 2;
-        } else if (state == kStatePressed) {
+        } else if (state == look2003::kStatePressed) {
             themeState = 3;
         }
         CRuzaDCStateScope scope(pDC);
         pDC->FillRect(rect, &GetGlobalData().brushWindow);
-        DrawThemeBackgroundSafe(m_hThemeButton, pDC, kButtonPartPush, themeState, &rect);
+        DrawThemeBackgroundSafe(m_hThemeButton, pDC, look2003::kButtonPartPush, themeState, &rect);
         return TRUE;
     }
     if (!IsRichColor()) {
@@ -127,10 +125,10 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
     if (edit != NULL && edit->m_bOnGlass) {
         COLORREF fill = m_clrToolBarFrom;
         COLORREF border = GetGlobalData().colorBarHighlight;
-        if (state == kStatePressed) {
+        if (state == look2003::kStatePressed) {
             fill = m_clrPressedFrom;
             border = m_clrToolBarFrom;
-        } else if (state == kStateHot) {
+        } else if (state == look2003::kStateHot) {
             fill = m_clrHotFrom;
             border = m_clrToolBarFrom;
         }
@@ -138,11 +136,11 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
         dm.DrawRect(CRect(rect.left, rect.top - 1, rect.right + 1, rect.bottom + 1), fill, border);
         return TRUE;
     }
-    if (state == kStatePressed || state == kStateHot) {
-        OnFillHighlightedArea(pDC, rect, state == kStatePressed ? &m_brHighlightPressed : &m_brHighlight, NULL);
+    if (state == look2003::kStatePressed || state == look2003::kStateHot) {
+        OnFillHighlightedArea(pDC, rect, state == look2003::kStatePressed ? &m_brHighlightPressed : &m_brHighlight, NULL);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
     } else {
-        Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+        look2003::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
     }
     return TRUE;
 }
@@ -156,9 +154,9 @@ BOOL CRuzaVisualManager2003::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaT
     }
     const CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
-    if (state == kStatePressed) {
+    if (state == look2003::kStatePressed) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlightPressed, button);
-    } else if (state == kStateHot) {
+    } else if (state == look2003::kStateHot) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlight, button);
     } else {
         CWnd* calculator = button != NULL ? button->m_pWndParent : NULL;
@@ -166,11 +164,11 @@ BOOL CRuzaVisualManager2003::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaT
                                       static_cast<CRuzaCalculator*>(calculator)->IsDialogControl() &&
                                       !static_cast<CRuzaCalculator*>(calculator)->IsVisualManagerMode();
         if (dialogCalculator) {
-            Gradient(pDC, rect, sys.colorButtonFace, sys.colorButtonHighlight, TRUE);
+            look2003::Gradient(pDC, rect, sys.colorButtonFace, sys.colorButtonHighlight, TRUE);
             baselook::Frame(pDC, rect, sys.colorButtonShadow);
             return TRUE;
         }
-        Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+        look2003::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
     }
     baselook::Frame(pDC, rect, m_clrToolBarFrom);
     return TRUE;
@@ -207,7 +205,7 @@ void CRuzaVisualManager2003::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC
                                                     BOOL highlighted) {
     CRuzaDCStateScope scope(pDC);
     const int themeState = pressed ? 3 : highlighted ? 2 : 1;
-    if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, kHeaderPartItem, themeState, &rect)) {
+    if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, look2003::kHeaderPartItem, themeState, &rect)) {
         return;
     }
     if (header == NULL || !header->m_bVisualManagerStyle) {
@@ -227,7 +225,7 @@ void CRuzaVisualManager2003::OnDrawHeaderCtrlSortArrow(CRuzaHeaderCtrl* header, 
                                                        BOOL ascending) {
     if (GetGlobalData().isWindows7OrLater) {
         CRuzaDCStateScope scope(pDC);
-        if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, kHeaderPartSortArrow, ascending ? 1 : 2, &rect)) {
+        if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, look2003::kHeaderPartSortArrow, ascending ? 1 : 2, &rect)) {
             return;
         }
     }
@@ -237,7 +235,7 @@ void CRuzaVisualManager2003::OnDrawHeaderCtrlSortArrow(CRuzaHeaderCtrl* header, 
 void CRuzaVisualManager2003::OnDrawExpandingBox(CDC* pDC, CRect rect, BOOL expanded, COLORREF clrFrame) {
     {
         CRuzaDCStateScope scope(pDC);
-        if (DrawThemeBackgroundSafe(m_hThemeTree, pDC, kTreePartGlyph, expanded ? 2 : 1, &rect)) {
+        if (DrawThemeBackgroundSafe(m_hThemeTree, pDC, look2003::kTreePartGlyph, expanded ? 2 : 1, &rect)) {
             return;
         }
     }
@@ -255,7 +253,7 @@ void CRuzaVisualManager2003::OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar*
     }
     if ((paneStyle & kNoBorders) == 0) {
         CRuzaDCStateScope scope(pDC);
-        DrawThemeBackgroundSafe(m_hThemeStatusBar, pDC, kStatusPartPane, 0, &rect);
+        DrawThemeBackgroundSafe(m_hThemeStatusBar, pDC, look2003::kStatusPartPane, 0, &rect);
     }
 }
 
@@ -274,7 +272,7 @@ void CRuzaVisualManager2003::OnDrawStatusBarSizeBox(CDC* pDC, CRuzaStatusBar* ba
     {
         CRuzaDCStateScope scope(pDC);
         const int themeState = GetGlobalData().isRTL != 0 ? 2 : 1;
-        if (DrawThemeBackgroundSafe(m_hThemeScrollBar, pDC, kScrollBarPartSizeBox, themeState, &rect)) {
+        if (DrawThemeBackgroundSafe(m_hThemeScrollBar, pDC, look2003::kScrollBarPartSizeBox, themeState, &rect)) {
             return;
         }
     }
@@ -289,9 +287,9 @@ COLORREF CRuzaVisualManager2003::OnFillDockingBarCaption(CDC* pDC, CRuzaDockingC
         return CRuzaVisualManagerXP::OnFillDockingBarCaption(pDC, bar, active, rectCaption, rectButtons);
     }
     if (active) {
-        Gradient(pDC, rectCaption, m_clrHotFrom, m_clrHotTo, TRUE);
+        look2003::Gradient(pDC, rectCaption, m_clrHotFrom, m_clrHotTo, TRUE);
     } else {
-        Gradient(pDC, rectCaption, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+        look2003::Gradient(pDC, rectCaption, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
     }
     return GetGlobalData().colorBarText;
 }
@@ -300,7 +298,7 @@ void CRuzaVisualManager2003::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar* b
                                                     BOOL flat) {
     CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
-    if (clrBorder == kNoColor) {
+    if (clrBorder == look2003::kNoColor) {
         const BOOL dialog = bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
         pDC->FillRect(rect, dialog ? &sys.brushButtonFace : &sys.brushBarFace);
     } else {
@@ -326,7 +324,7 @@ void CRuzaVisualManager2003::OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BO
         start = m_clrHotFrom;
         finish = m_clrHotTo;
     }
-    Gradient(pDC, rect, start, finish, TRUE);
+    look2003::Gradient(pDC, rect, start, finish, TRUE);
     clrText = GetGlobalData().colorButtonText;
 }
 
@@ -344,7 +342,7 @@ void CRuzaVisualManager2003::OnDrawOutlookSplitter(CDC* pDC, CRect rect) {
         CRuzaVisualManagerXP::OnDrawOutlookSplitter(pDC, rect);
         return;
     }
-    Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
+    look2003::Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
     constexpr int kDots = 10;
     const int step = rect.Height() - 3;
     const int side = step / 2;
@@ -363,7 +361,7 @@ void CRuzaVisualManager2003::OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF
         CRuzaVisualManagerXP::OnFillOutlookCaption(pDC, rect, clrText);
         return;
     }
-    Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
+    look2003::Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
     clrText = GetGlobalData().colorBarHighlight;
 }
 
@@ -375,9 +373,9 @@ void CRuzaVisualManager2003::OnFillAutoHideButton(CDC* pDC, CRect rect, CRuzaAut
     const BOOL horizontal = button->IsHorizontal();
     const BOOL active = button->m_pAutoHideWindow != NULL && button->m_pAutoHideWindow->m_bActive;
     if (active) {
-        Gradient(pDC, rect, m_clrHotTo, m_clrHotFrom, horizontal);
+        look2003::Gradient(pDC, rect, m_clrHotTo, m_clrHotFrom, horizontal);
     } else {
-        Gradient(pDC, rect, m_clrFrameTo, m_clrFrameFrom, horizontal);
+        look2003::Gradient(pDC, rect, m_clrFrameTo, m_clrFrameFrom, horizontal);
     }
 }
 

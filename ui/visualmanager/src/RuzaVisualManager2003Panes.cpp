@@ -24,9 +24,7 @@
 #include <algorithm>
 #include <vector>
 
-using namespace look2003;
-
-namespace {
+namespace look2003 {
 
 const CRuzaTabWnd* AsTabWnd(const CRuzaBaseTabWnd* tabs) {
     return tabs != NULL && tabs->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)) ? static_cast<const CRuzaTabWnd*>(tabs) : NULL;
@@ -82,13 +80,13 @@ void PolylineWithPen(CDC* pDC, const std::vector<POINT>& points, COLORREF color)
     pDC->Polyline(points.data(), (int)points.size());
 }
 
-}  // namespace
+}  // namespace look2003
 
 // ---------------------------------------------------------------- tab areas, frames and buttons
 
 void CRuzaVisualManager2003::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) {
-    const BOOL style8 = IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle8);
-    if (IsPropertySheetTabs(tabs) || style8) {
+    const BOOL style8 = look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle8);
+    if (look2003::IsPropertySheetTabs(tabs) || style8) {
         CRuzaSystemData& sys = GetGlobalData();
         CRuzaDCStateScope scope(pDC);
         if (tabs->IsVisualManagerMode()) {
@@ -98,33 +96,33 @@ void CRuzaVisualManager2003::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBa
         }
         return;
     }
-    if (IsFlatTabWnd(tabs) || !IsRichColor()) {
+    if (look2003::IsFlatTabWnd(tabs) || !IsRichColor()) {
         CRuzaVisualManagerXP::OnEraseTabsArea(pDC, rect, tabs);
         return;
     }
-    if (IsTabsOnTop(tabs)) {
-        Gradient(pDC, rect, m_clrToolBarTo, m_clrToolBarFrom, TRUE);
+    if (look2003::IsTabsOnTop(tabs)) {
+        look2003::Gradient(pDC, rect, m_clrToolBarTo, m_clrToolBarFrom, TRUE);
     } else {
-        Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+        look2003::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
     }
 }
 
 BOOL CRuzaVisualManager2003::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) {
-    if (IsFlatTabWnd(tabs) || IsPropertySheetTabs(tabs) || !IsRichColor()) {
+    if (look2003::IsFlatTabWnd(tabs) || look2003::IsPropertySheetTabs(tabs) || !IsRichColor()) {
         return CRuzaVisualManagerXP::OnEraseTabsFrame(pDC, rect, tabs);
     }
     CRuzaDCStateScope scope(pDC);
     const COLORREF own = tabs->GetTabBkColor(tabs->GetActiveTab());
-    if (own == kNoColor &&
-        (IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle4) || IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5))) {
+    if (own == look2003::kNoColor &&
+        (look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle4) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5))) {
         pDC->FillRect(rect, &GetGlobalData().brushWindow);
         return TRUE;
     }
-    const COLORREF base = OrDefault(own, m_clrFrameFrom);
-    const COLORREF light = Scale(base, 130);
+    const COLORREF base = look2003::OrDefault(own, m_clrFrameFrom);
+    const COLORREF light = look2003::Scale(base, 130);
     constexpr int kAngle = 45;
     CRuzaDrawManager dm(*pDC);
-    if (IsTabsOnTop(tabs)) {
+    if (look2003::IsTabsOnTop(tabs)) {
         dm.FillGradientAngle(rect, base, light, kAngle);
     } else {
         dm.FillGradientAngle(rect, light, base, kAngle);
@@ -133,14 +131,14 @@ BOOL CRuzaVisualManager2003::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaB
 }
 
 void CRuzaVisualManager2003::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* button) {
-    CRuzaBaseTabWnd* tabs = TabsOfButton(button);
-    const CRuzaTabWnd* tabWnd = AsTabWnd(tabs);
+    CRuzaBaseTabWnd* tabs = look2003::TabsOfButton(button);
+    const CRuzaTabWnd* tabWnd = look2003::AsTabWnd(tabs);
     if (tabWnd == NULL || tabWnd->IsFlatTab() || !IsRichColor()) {
         CRuzaVisualManagerXP::OnFillTabButton(pDC, rect, button);
         return;
     }
     CRuzaDCStateScope scope(pDC);
-    if (IsPropertySheetTabs(tabs)) {
+    if (look2003::IsPropertySheetTabs(tabs)) {
         if (tabs->IsVisualManagerMode()) {
             OnFillDialogBackground(pDC, tabs->GetParent(), rect);
         } else {
@@ -150,9 +148,9 @@ void CRuzaVisualManager2003::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* 
     }
     if ((tabWnd->IsTabStyle4() || tabWnd->IsTabStyle5()) && button->m_bHighlighted) {
         if (button->m_bPushed) {
-            Gradient(pDC, rect, m_clrPressedFrom, m_clrPressedTo, TRUE);
+            look2003::Gradient(pDC, rect, m_clrPressedFrom, m_clrPressedTo, TRUE);
         } else {
-            Gradient(pDC, rect, m_clrHotFrom, m_clrHotTo, TRUE);
+            look2003::Gradient(pDC, rect, m_clrHotFrom, m_clrHotTo, TRUE);
         }
         return;
     }
@@ -161,7 +159,7 @@ void CRuzaVisualManager2003::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* 
     tabs->GetClientRect(rectArea);
     CRect rectPages;
     tabWnd->GetWndArea(rectPages);
-    if (IsTabsOnTop(tabs)) {
+    if (look2003::IsTabsOnTop(tabs)) {
         rectArea.bottom = rectPages.bottom;
     } else {
         rectArea.top = rectPages.top;
@@ -184,33 +182,33 @@ void CRuzaVisualManager2003::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLO
                                                COLORREF& clrLight, CBrush*& brushFace, CBrush*& brushBlack) {
     CRuzaVisualManagerXP::GetTabFrameColors(tabs, clrDark, clrBlack, clrHighlight, clrFace, clrDarkShadow, clrLight,
                                             brushFace, brushBlack);
-    if (IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle4) || !IsRichColor() || IsPropertySheetTabs(tabs) ||
+    if (look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle4) || !IsRichColor() || look2003::IsPropertySheetTabs(tabs) ||
         !m_bStandardScheme) {
         return;
     }
     const CRuzaSystemData& sys = GetGlobalData();
-    if (tabs != NULL && tabs->GetTabBkColor(tabs->GetActiveTab()) == kNoColor) {
+    if (tabs != NULL && tabs->GetTabBkColor(tabs->GetActiveTab()) == look2003::kNoColor) {
         clrFace = sys.colorWindow;
     }
     clrDark = sys.colorBarShadow;
     clrBlack = sys.colorBarDarkShadow;
-    clrHighlight = IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5) ? sys.colorBarShadow : sys.colorBarLight;
+    clrHighlight = look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5) ? sys.colorBarShadow : sys.colorBarLight;
     clrDarkShadow = sys.colorBarShadow;
     clrLight = sys.colorBarFace;
 }
 
 void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int tab, BOOL active,
                                        const CRuzaBaseTabWnd* tabs) {
-    if (IsFlatTabWnd(tabs) || IsPropertySheetTabs(tabs) || IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle8) ||
+    if (look2003::IsFlatTabWnd(tabs) || look2003::IsPropertySheetTabs(tabs) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle8) ||
         !IsRichColor()) {
         CRuzaVisualManagerXP::OnFillTab(pDC, rect, brush, tab, active, tabs);
         return;
     }
     const CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
-    COLORREF base = Scale(m_clrFrameFrom, 105);
+    COLORREF base = look2003::Scale(m_clrFrameFrom, 105);
     const COLORREF own = tabs->GetTabBkColor(tab);
-    if (own != kNoColor) {
+    if (own != look2003::kNoColor) {
         base = own;
         if (own == sys.colorWindow && active) {
             pDC->FillRect(rect, &GetGlobalData().brushWindow);
@@ -218,7 +216,7 @@ void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
         }
     } else if (!m_bAlwaysFillTab) {
         const BOOL roundedStyles =
-            IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5) || IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle6or7);
+            look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle6or7);
         if (roundedStyles && active) {
             pDC->FillRect(rect, &GetGlobalData().brushWindow);
             return;
@@ -231,21 +229,21 @@ void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
         return;
     }
     if (!m_bGradientTabs) {
-        pDC->FillSolidRect(rect, Scale(base, 110));
+        pDC->FillSolidRect(rect, look2003::Scale(base, 110));
         return;
     }
-    const COLORREF light = Scale(base, 120);
-    if (IsTabsOnTop(tabs)) {
-        Gradient(pDC, rect, base, light, TRUE);
+    const COLORREF light = look2003::Scale(base, 120);
+    if (look2003::IsTabsOnTop(tabs)) {
+        look2003::Gradient(pDC, rect, base, light, TRUE);
     } else {
-        Gradient(pDC, rect, light, base, TRUE);
+        look2003::Gradient(pDC, rect, light, base, TRUE);
     }
 }
 
 // The slanted tab of style 4: a five-point outline whose left edge runs
 // under the previous tab, cut at the page area's right edge.
 void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) {
-    const CRuzaTabWnd* tabWnd = AsTabWnd(tabs);
+    const CRuzaTabWnd* tabWnd = look2003::AsTabWnd(tabs);
     if (tabWnd == NULL || !tabWnd->IsTabStyle4() || tabWnd->IsTabStyle6or7() || tabWnd->IsTabStyle8() ||
         !IsRichColor()) {
         CRuzaVisualManagerXP::OnDrawTab(pDC, rectTab, tab, active, tabs);
@@ -263,10 +261,10 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
     }
     const BOOL hot = tab == tabs->GetHighlightedTab();
     COLORREF color = tabs->GetTabBkColor(tab);
-    if (active && color == kNoColor) {
-        color = OrDefault(GetActiveTabFillColor(tabs), sys.colorWindow);
+    if (active && color == look2003::kNoColor) {
+        color = look2003::OrDefault(GetActiveTabFillColor(tabs), sys.colorWindow);
     }
-    const BOOL onTop = IsTabsOnTop(tabs);
+    const BOOL onTop = look2003::IsTabsOnTop(tabs);
     if (!onTop) {
         rectTab.OffsetRect(0, -1);
     }
@@ -277,7 +275,7 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
             point.y = b + t - point.y;
         }
     }
-    const BOOL cut = CutAt(outline, rectPages.right);
+    const BOOL cut = look2003::CutAt(outline, rectPages.right);
 
     CRect rectClient;
     if (tabs->GetSafeHwnd() != NULL) {
@@ -290,10 +288,10 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
 
     CRuzaDCStateScope scope(pDC);
     // The fill, clipped to the outline.
-    COLORREF clrFrom = kNoColor;
-    COLORREF clrTo = kNoColor;
+    COLORREF clrFrom = look2003::kNoColor;
+    COLORREF clrTo = look2003::kNoColor;
     const COLORREF fill = hot ? m_clrAccentLight : color;
-    if (fill == kNoColor) {
+    if (fill == look2003::kNoColor) {
         clrFrom = m_clrToolBarFrom;
         clrTo = m_clrToolBarTo;
     } else if (m_bGradientTabs) {
@@ -315,7 +313,7 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
         }
         const int middle = (rectFill.top + rectFill.bottom) / 2;
         pDC->FillSolidRect(CRect(rectFill.left, rectFill.top, rectFill.right, middle - 1), clrTo);
-        Gradient(pDC, CRect(rectFill.left, middle - 1, rectFill.right, middle + 2), clrFrom, clrTo, TRUE);
+        look2003::Gradient(pDC, CRect(rectFill.left, middle - 1, rectFill.right, middle + 2), clrFrom, clrTo, TRUE);
         pDC->FillSolidRect(CRect(rectFill.left, middle + 2, rectFill.right, rectFill.bottom), clrFrom);
     }
 
@@ -331,7 +329,7 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
         }
     }
     const BOOL dark = IsDarkTheme();
-    PolylineWithPen(pDC, outline, dark ? sys.colorBarHighlight : sys.colorBarDarkShadow);
+    look2003::PolylineWithPen(pDC, outline, dark ? sys.colorBarHighlight : sys.colorBarDarkShadow);
     if (cut) {
         baselook::ColorLine(pDC, rectPages.right, t, rectPages.right, b, dark ? sys.colorBarHighlight
                                                                              : sys.colorBarDarkShadow);
@@ -342,8 +340,8 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
         // Cut with the outline, so that the light line ends at the cut too
         // (our choice: it would otherwise run on past the cut edge).
         std::vector<POINT> inner = {{l + 1, b}, {l + height, t + 1}, {r - 1, t + 1}};
-        CutAt(inner, rectPages.right);
-        PolylineWithPen(pDC, inner, dark ? sys.colorBarDarkShadow : sys.colorBarHighlight);
+        look2003::CutAt(inner, rectPages.right);
+        look2003::PolylineWithPen(pDC, inner, dark ? sys.colorBarDarkShadow : sys.colorBarHighlight);
     }
     if (active) {
         const int right = std::min(r + 1, (int)rectPages.right);
@@ -364,10 +362,10 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
     }
     rectContent.right = std::min(rectContent.right, (int)rectPages.right - 2);
     const COLORREF own = tabs->GetTabTextColor(tab);
-    if (own != kNoColor) {
+    if (own != look2003::kNoColor) {
         pDC->SetTextColor(own);
     }
-    OnDrawTabContent(pDC, rectContent, tab, active, tabs, kNoColor);
+    OnDrawTabContent(pDC, rectContent, tab, active, tabs, look2003::kNoColor);
 }
 
 // ---------------------------------------------------------------- tasks pane
@@ -377,7 +375,7 @@ void CRuzaVisualManager2003::OnFillTasksPaneBackground(CDC* pDC, CRect rect) {
         CRuzaVisualManagerXP::OnFillTasksPaneBackground(pDC, rect);
         return;
     }
-    Gradient(pDC, rect, m_clrTasksPaneFrom, m_clrTasksPaneTo, TRUE);
+    look2003::Gradient(pDC, rect, m_clrTasksPaneFrom, m_clrTasksPaneTo, TRUE);
 }
 
 void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* group, BOOL highlighted,
@@ -398,9 +396,9 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
         CRect rectFill = rectCaption;
         rectFill.DeflateRect(1, 1);
         rectFill.bottom--;
-        Gradient(pDC, rectFill, Scale(m_clrToolBarFrom, 105), Scale(m_clrToolBarFrom, 120), TRUE);
+        look2003::Gradient(pDC, rectFill, look2003::Scale(m_clrToolBarFrom, 105), look2003::Scale(m_clrToolBarFrom, 120), TRUE);
         pDC->FillSolidRect(CRect(rectFill.left, rectFill.bottom, rectFill.right, rectFill.bottom + 1),
-                           Scale(m_clrToolBarFrom, 120));
+                           look2003::Scale(m_clrToolBarFrom, 120));
         if (canCollapse) {
             constexpr int kBoxSide = 9;
             constexpr int kBoxOffset = 6;
@@ -416,9 +414,9 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
         CRuzaDCStateScope clipScope(pDC);
         baselook::ClipToPolygon(pDC, outline, 7);
         if (group->m_bIsSpecial) {
-            Gradient(pDC, rectCaption, m_clrSpecialCaptionFrom, m_clrSpecialCaptionTo, FALSE);
+            look2003::Gradient(pDC, rectCaption, m_clrSpecialCaptionFrom, m_clrSpecialCaptionTo, FALSE);
         } else {
-            Gradient(pDC, rectCaption, m_clrGroupCaptionFrom, m_clrGroupCaptionTo, FALSE);
+            look2003::Gradient(pDC, rectCaption, m_clrGroupCaptionFrom, m_clrGroupCaptionTo, FALSE);
         }
     }
 
@@ -431,7 +429,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
     COLORREF clrText = sys.colorBarText;
     if (!toolBox) {
         clrText = highlighted && canCollapse ? group->m_clrTextHot : group->m_clrText;
-        if (clrText == kNoColor) {
+        if (clrText == look2003::kNoColor) {
             clrText = group->m_bIsSpecial ? m_clrGroupFrame : m_clrTaskHotText;
         }
     }
@@ -480,9 +478,9 @@ void CRuzaVisualManager2003::OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTask* task,
     }
     const BOOL special = task != NULL && task->m_pGroup != NULL && task->m_pGroup->m_bIsSpecial;
     if (special) {
-        Gradient(pDC, rect, m_clrSpecialCaptionFrom, m_clrSpecialCaptionTo, TRUE);
+        look2003::Gradient(pDC, rect, m_clrSpecialCaptionFrom, m_clrSpecialCaptionTo, TRUE);
     } else {
-        Gradient(pDC, rect, m_clrGroupSeparatorFrom, m_clrGroupSeparatorTo, TRUE);
+        look2003::Gradient(pDC, rect, m_clrGroupSeparatorFrom, m_clrGroupSeparatorTo, TRUE);
     }
 }
 
@@ -519,7 +517,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, i
     CRuzaDCStateScope scope(pDC);
     pDC->FillRect(CRect(rect.left, rect.top - borderSize, rect.right, rect.bottom), &sys.brushBarFace);
     if (highlighted) {
-        const COLORREF fill = IsRichColor() ? OrDefault(m_clrAccentLight, m_clrHighlight) : sys.colorWindow;
+        const COLORREF fill = IsRichColor() ? look2003::OrDefault(m_clrAccentLight, m_clrHighlight) : sys.colorWindow;
         pDC->FillSolidRect(rect, fill);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
     } else {
@@ -538,7 +536,7 @@ void CRuzaVisualManager2003::GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PAL
     const CRuzaSystemData& sys = GetGlobalData();
     colors.clrCaption = m_clrFrameFrom;
     colors.clrCaptionText = sys.colorBarText;
-    colors.clrSelected = m_bStandardScheme ? RGB(251, 230, 148) : OrDefault(m_clrAccentLight, m_clrHighlight);
+    colors.clrSelected = m_bStandardScheme ? RGB(251, 230, 148) : look2003::OrDefault(m_clrAccentLight, m_clrHighlight);
     colors.clrSelectedText = sys.colorBarText;
     colors.clrTodayBorder = RGB(187, 85, 3);
     const BOOL lookMode = calendar != NULL && calendar->IsKindOf(RUNTIME_CLASS(CRuzaCalendar)) &&
@@ -598,7 +596,7 @@ void CRuzaVisualManager2003::OnFillAuxButton(CDC* pDC, CRect rect) {
         CRuzaVisualManagerXP::OnFillAuxButton(pDC, rect);
         return;
     }
-    Gradient(pDC, rect, m_clrFrameFrom, m_clrFrameTo, TRUE);
+    look2003::Gradient(pDC, rect, m_clrFrameFrom, m_clrFrameTo, TRUE);
 }
 
 void CRuzaVisualManager2003::OnDrawAuxDoubleFrame(CDC* pDC, CRect rect) {
@@ -622,14 +620,14 @@ COLORREF CRuzaVisualManager2003::OnFillAuxCheckedButton(CDC* pDC, CRect rect, CR
     const BOOL highlighted = element != NULL && element->m_bHighlighted;
     CRuzaDCStateScope scope(pDC);
     if (checked && highlighted) {
-        Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
+        look2003::Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
         // A row of nine gripper dots across the centre.
         const CPoint center = rect.CenterPoint();
         OnDrawBarGripper(pDC, CRect(center.x - 20, center.y - 4, center.x + 20, center.y + 2), FALSE, NULL);
     } else if (checked) {
         pDC->FillSolidRect(rect, m_clrFrameTo);
     } else {
-        Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+        look2003::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
     }
     return GetGlobalData().colorBarText;
 }
@@ -639,16 +637,16 @@ void CRuzaVisualManager2003::OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWn
         CRuzaVisualManagerXP::OnDrawAuxParentBackground(pDC, rect, wnd);
         return;
     }
-    const CRuzaButton* button = AsButton(wnd);
+    const CRuzaButton* button = look2003::AsButton(wnd);
     const BOOL pushed = button != NULL && button->m_bPushed;
     const BOOL highlighted = button != NULL && button->m_bHighlighted;
     CRuzaDCStateScope scope(pDC);
     if (pushed && highlighted) {
-        pDC->FillSolidRect(rect, OrDefault(m_clrPressedTo, m_clrHighlightPressed));
+        pDC->FillSolidRect(rect, look2003::OrDefault(m_clrPressedTo, m_clrHighlightPressed));
     } else if (!pushed && !highlighted) {
         GetGlobalData().DrawParentBackground(wnd, pDC);
     } else {
-        pDC->FillSolidRect(rect, OrDefault(m_clrAccentLight, m_clrHighlight));
+        pDC->FillSolidRect(rect, look2003::OrDefault(m_clrAccentLight, m_clrHighlight));
     }
 }
 
@@ -661,7 +659,7 @@ void CRuzaVisualManager2003::OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaBu
 
 void CRuzaVisualManager2003::OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* rect) {
     CRuzaDCStateScope scope(pDC);
-    if (rect != NULL && DrawThemeBackgroundSafe(m_hThemeHeader, pDC, kHeaderPartItem, 1, rect)) {
+    if (rect != NULL && DrawThemeBackgroundSafe(m_hThemeHeader, pDC, look2003::kHeaderPartItem, 1, rect)) {
         return;
     }
     CRuzaVisualManagerXP::OnDrawAuxRaisedBox(owner, pDC, rect);
@@ -680,11 +678,11 @@ void CRuzaVisualManager2003::OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CR
     const COLORREF white = RGB(255, 255, 255);
     const COLORREF black = RGB(0, 0, 0);
     if (split > rect.top) {
-        Gradient(pDC, CRect(rect.left, rect.top, rect.right, split), CRuzaDrawManager::InterpolateColor(color, white, 0.30),
+        look2003::Gradient(pDC, CRect(rect.left, rect.top, rect.right, split), CRuzaDrawManager::InterpolateColor(color, white, 0.30),
                  CRuzaDrawManager::InterpolateColor(color, white, 0.15), TRUE);
     }
     if (split < rect.bottom) {
-        Gradient(pDC, CRect(rect.left, split, rect.right, rect.bottom),
+        look2003::Gradient(pDC, CRect(rect.left, split, rect.right, rect.bottom),
                  CRuzaDrawManager::InterpolateColor(color, black, 0.20), color, TRUE);
     }
 }

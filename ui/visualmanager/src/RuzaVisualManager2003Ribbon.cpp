@@ -21,11 +21,8 @@
 #include <algorithm>
 #include <vector>
 
-using namespace look2003;
+namespace look2003 {
 
-namespace {
-
-constexpr COLORREF kPlannerNoColor = 0xFF000000;
 constexpr DWORD kRibbonHideCategories = 0x1;
 
 // Entries of the planner colour set this look rewrites.
@@ -38,7 +35,7 @@ enum PlannerColorEntry {
     kEntrySelectionAlt = 11,
 };
 
-}  // namespace
+}  // namespace look2003
 
 // ---------------------------------------------------------------- grid
 
@@ -51,10 +48,10 @@ BOOL CRuzaVisualManager2003::OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_
     data.m_clrVertLine = m_clrToolBarFrom;
     data.m_EvenColors.m_clrBackground = m_clrToolBarTo;
     data.m_EvenColors.m_clrText = text;
-    data.m_OddColors.m_clrBackground = Mix(m_clrToolBarFrom, m_clrToolBarTo, 1.0, 1, 1);
+    data.m_OddColors.m_clrBackground = look2003::Mix(m_clrToolBarFrom, m_clrToolBarTo, 1.0, 1, 1);
     data.m_OddColors.m_clrText = text;
     data.m_SelColors.m_clrBackground = m_clrAccentLight;
-    data.m_SelColors.m_clrText = ContrastTextOn(m_clrAccentLight);
+    data.m_SelColors.m_clrText = look2003::ContrastTextOn(m_clrAccentLight);
     data.m_GroupColors.m_clrBackground = m_clrToolBarFrom;
     data.m_GroupColors.m_clrGradient = m_clrToolBarTo;
     data.m_GroupColors.m_clrText = text;
@@ -96,18 +93,18 @@ void CRuzaVisualManager2003::OnDrawGridExpandingBox(CDC* pDC, CRect rect, BOOL o
         dm.FillGradientAngle(CRect(rect.left + 1, rect.top + 1, right, bottom), RGB(255, 255, 255), m_clrToolBarFrom,
                              45);
     }
-    LineWithPen(pDC, &m_penExpandBoxLight, rect.left + 1, rect.top, right, rect.top);
-    LineWithPen(pDC, &m_penExpandBoxLight, rect.left, rect.top + 1, rect.left, bottom);
-    LineWithPen(pDC, &m_penExpandBoxDark, rect.left + 1, bottom, right, bottom);
-    LineWithPen(pDC, &m_penExpandBoxDark, right, rect.top + 1, right, bottom);
+    look2003::LineWithPen(pDC, &m_penExpandBoxLight, rect.left + 1, rect.top, right, rect.top);
+    look2003::LineWithPen(pDC, &m_penExpandBoxLight, rect.left, rect.top + 1, rect.left, bottom);
+    look2003::LineWithPen(pDC, &m_penExpandBoxDark, rect.left + 1, bottom, right, bottom);
+    look2003::LineWithPen(pDC, &m_penExpandBoxDark, right, rect.top + 1, right, bottom);
 
     const int halfWidth = (right - rect.left) / 2 - 3;
     const int halfHeight = (bottom - rect.top) / 2 - 3;
     const int cx = (rect.left + right) / 2;
     const int cy = (rect.top + bottom) / 2;
-    LineWithPen(pDC, &m_penExpandBoxDark, cx - halfWidth, cy, cx + halfWidth + 1, cy);
+    look2003::LineWithPen(pDC, &m_penExpandBoxDark, cx - halfWidth, cy, cx + halfWidth + 1, cy);
     if (!opened) {
-        LineWithPen(pDC, &m_penExpandBoxDark, cx, cy - halfHeight, cx, cy + halfHeight + 1);
+        look2003::LineWithPen(pDC, &m_penExpandBoxDark, cx, cy - halfHeight, cx, cy + halfHeight + 1);
     }
 }
 
@@ -122,7 +119,7 @@ void CRuzaVisualManager2003::OnFillGridRowHeaderBackground(CRuzaGridCtrl* grid, 
 BOOL CRuzaVisualManager2003::OnDrawGridHeaderItemBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) {
     if (IsRichColor()) {
         CRuzaDCStateScope scope(pDC);
-        if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, kHeaderPartItem, 1, &rect)) {
+        if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, look2003::kHeaderPartItem, 1, &rect)) {
             return TRUE;
         }
     }
@@ -131,9 +128,9 @@ BOOL CRuzaVisualManager2003::OnDrawGridHeaderItemBorder(CRuzaGridCtrl* grid, CDC
 
 BOOL CRuzaVisualManager2003::OnDrawGridRowHeaderItemBorder(CRuzaGridCtrl*, CDC* pDC, CRect rect, BOOL) {
     CPen* pen = &GetGlobalData().penBarShadow;
-    LineWithPen(pDC, pen, rect.left, rect.top, rect.left, rect.bottom);
-    LineWithPen(pDC, pen, rect.right - 1, rect.top, rect.right - 1, rect.bottom);
-    LineWithPen(pDC, pen, rect.left, rect.top, rect.right - 1, rect.top);
+    look2003::LineWithPen(pDC, pen, rect.left, rect.top, rect.left, rect.bottom);
+    look2003::LineWithPen(pDC, pen, rect.right - 1, rect.top, rect.right - 1, rect.bottom);
+    look2003::LineWithPen(pDC, pen, rect.left, rect.top, rect.right - 1, rect.top);
     return TRUE;
 }
 
@@ -164,8 +161,8 @@ COLORREF CRuzaVisualManager2003::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     }
     const CRuzaSystemData& sys = GetGlobalData();
     rect.DeflateRect(1, 1);
-    Gradient(pDC, rect, m_clrTodayMark, sys.colorButtonFace, horizontal);
-    LineWithPen(pDC, &m_penTodayMarkEdge, rect.left, rect.bottom, rect.right, rect.bottom);
+    look2003::Gradient(pDC, rect, m_clrTodayMark, sys.colorButtonFace, horizontal);
+    look2003::LineWithPen(pDC, &m_penTodayMarkEdge, rect.left, rect.bottom, rect.right, rect.bottom);
     return sys.colorButtonText;
 }
 
@@ -174,8 +171,8 @@ void CRuzaVisualManager2003::OnFillPlannerHeader(CDC* pDC, CRuzaPlannerView* vie
         CRuzaVisualManagerXP::OnFillPlannerHeader(pDC, view, rect);
         return;
     }
-    Gradient(pDC, rect, m_clrTodayMark, GetGlobalData().colorButtonFace, TRUE);
-    LineWithPen(pDC, &m_penTodayMarkEdge, rect.left, rect.bottom, rect.right, rect.bottom);
+    look2003::Gradient(pDC, rect, m_clrTodayMark, GetGlobalData().colorButtonFace, TRUE);
+    look2003::LineWithPen(pDC, &m_penTodayMarkEdge, rect.left, rect.bottom, rect.right, rect.bottom);
 }
 
 void CRuzaVisualManager2003::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL workingTime) {
@@ -184,7 +181,7 @@ void CRuzaVisualManager2003::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view,
         return;
     }
     COLORREF color = workingTime ? GetPlannerWorkingHoursColor(view) : GetPlannerOffHoursColor(view);
-    if (color == kPlannerNoColor) {
+    if (color == look2003::kPlannerNoColor) {
         color = GetPlannerBackColor(view);
     }
     baselook::FillSolid(pDC, rect, color);
@@ -196,11 +193,11 @@ COLORREF CRuzaVisualManager2003::GetAuxItemColors(CWnd* owner, RUZA_PLANNER_COLO
         return result;
     }
     const CRuzaSystemData& sys = GetGlobalData();
-    colors.clr[kEntryShadow] = Scale(colors.clr[kEntryBase], 85);
-    colors.clr[kEntryLight] = Scale(colors.clr[kEntryBase], 95);
-    colors.clr[kEntryFrame] = sys.colorWindowFrame;
-    colors.clr[kEntrySelection] = sys.colorHighlight;
-    colors.clr[kEntrySelectionAlt] = sys.colorHighlight;
+    colors.clr[look2003::kEntryShadow] = look2003::Scale(colors.clr[look2003::kEntryBase], 85);
+    colors.clr[look2003::kEntryLight] = look2003::Scale(colors.clr[look2003::kEntryBase], 95);
+    colors.clr[look2003::kEntryFrame] = sys.colorWindowFrame;
+    colors.clr[look2003::kEntrySelection] = sys.colorHighlight;
+    colors.clr[look2003::kEntrySelectionAlt] = sys.colorHighlight;
     return sys.colorHighlight;
 }
 
@@ -212,7 +209,7 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
     }
     const CRuzaSystemData& sys = GetGlobalData();
     CRuzaRibbonBar* bar = tab->GetTopLevelRibbonBar();
-    const BOOL categoriesHidden = bar != NULL && (bar->GetHideFlags() & kRibbonHideCategories) != 0;
+    const BOOL categoriesHidden = bar != NULL && (bar->GetHideFlags() & look2003::kRibbonHideCategories) != 0;
     if (categoriesHidden) {
         active = tab->GetDroppedDown() != NULL;
     }
@@ -225,9 +222,9 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
     if (truncation > 0) {
         constexpr int kMinPercent = 10;
         const int percent = truncation / 2 > 90 ? kMinPercent : 100 - truncation / 2;
-        const COLORREF clrColumn = Scale(sys.colorBarShadow, percent);
-        Gradient(pDC, CRect(rectTab.right - 1, rectTab.top, rectTab.right, rectTab.bottom), clrColumn,
-                 Scale(clrColumn, 120), TRUE);
+        const COLORREF clrColumn = look2003::Scale(sys.colorBarShadow, percent);
+        look2003::Gradient(pDC, CRect(rectTab.right - 1, rectTab.top, rectTab.right, rectTab.bottom), clrColumn,
+                 look2003::Scale(clrColumn, 120), TRUE);
     }
     if (!active && !highlighted) {
         return sys.colorBarText;
@@ -242,22 +239,22 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
         tab->IsFocused() ? m_clrHotFrom
                          : GetRibbonContextCategoryColor(category != NULL ? category->GetContextColor() : 0);
     COLORREF first = sys.colorBarFace;
-    COLORREF second = accent == kNoColor ? Scale(sys.colorBarFace, 120) : accent;
+    COLORREF second = accent == look2003::kNoColor ? look2003::Scale(sys.colorBarFace, 120) : accent;
     if (highlighted) {
         if (active) {
             second = m_clrHotTo;
-        } else if (accent == kNoColor) {
+        } else if (accent == look2003::kNoColor) {
             first = m_clrHotFrom;
             second = m_clrHotTo;
         } else {
             first = accent;
-            second = Scale(accent, 120);
+            second = look2003::Scale(accent, 120);
         }
     }
     {
         CRuzaDCStateScope clipScope(pDC);
         baselook::ClipToPolygon(pDC, outline.data(), (int)outline.size());
-        Gradient(pDC, CRect(l, t, r, b), first, second, TRUE);
+        look2003::Gradient(pDC, CRect(l, t, r, b), first, second, TRUE);
     }
     {
         CRuzaDCStateScope penScope(pDC);
@@ -281,7 +278,7 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
 
 COLORREF CRuzaVisualManager2003::OnDrawRibbonButtonsGroup(CDC* pDC, CRuzaRibbonButtonsGroup* group, CRect rectGroup) {
     if (group == NULL || group->GetCount() == 0 || !group->GetButton(0)->m_bIsVisible) {
-        return kNoColor;
+        return look2003::kNoColor;
     }
     CRuzaDCStateScope scope(pDC);
     CPen pen(PS_SOLID, 1, m_clrToolBarFrom);
@@ -289,7 +286,7 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonButtonsGroup(CDC* pDC, CRuzaRibbonB
     pDC->SelectStockObject(NULL_BRUSH);
     rectGroup.DeflateRect(1, 1);
     pDC->RoundRect(rectGroup, CPoint(2, 2));
-    return kNoColor;
+    return look2003::kNoColor;
 }
 
 COLORREF CRuzaVisualManager2003::OnDrawRibbonContextCategoryCaption(CDC* pDC, CRuzaRibbonContextCaption* caption) {
@@ -298,14 +295,14 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
     }
     const CRuzaSystemData& sys = GetGlobalData();
     const COLORREF color = GetRibbonContextCategoryColor(caption->GetColor());
-    if (color == kNoColor) {
+    if (color == look2003::kNoColor) {
         return sys.colorBarText;
     }
     CRect rect = caption->GetRect();
     if (CRuzaToolBarImages::IsDrawOnGlass()) {
         rect.DeflateRect(0, 1);
     }
-    Gradient(pDC, rect, color, sys.colorBarFace, TRUE);
+    look2003::Gradient(pDC, rect, color, sys.colorBarFace, TRUE);
     return sys.colorBarText;
 }
 
@@ -320,7 +317,7 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonContextCategoryTab(CDC* pDC, int co
         OnFillHighlightedArea(pDC, rect, tab->IsPressed() ? &m_brHighlightPressed : &m_brHighlight, NULL);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
     }
-    return kNoColor;
+    return look2003::kNoColor;
 }
 
 void CRuzaVisualManager2003::GetRibbonSliderColors(CZOROZevuziRlider* slider, BOOL highlighted, BOOL pressed,
@@ -363,8 +360,8 @@ void CRuzaVisualManager2003::OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparato
         dm.DrawLine(x + 1, rect.top + 1, x + 1, rect.bottom, sys.colorBarLight);
         return;
     }
-    LineWithPen(pDC, BarSeparatorPen(), x, rect.top, x, rect.bottom - 1);
-    LineWithPen(pDC, &m_penBarHighlight, x + 1, rect.top + 1, x + 1, rect.bottom);
+    look2003::LineWithPen(pDC, BarSeparatorPen(), x, rect.top, x, rect.bottom - 1);
+    look2003::LineWithPen(pDC, &m_penBarHighlight, x + 1, rect.top + 1, x + 1, rect.bottom);
 }
 
 COLORREF CRuzaVisualManager2003::OnFillRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectCaption) {
@@ -372,6 +369,6 @@ COLORREF CRuzaVisualManager2003::OnFillRibbonPanelCaption(CDC* pDC, CRuzaRibbonP
         return CRuzaVisualManagerXP::OnFillRibbonPanelCaption(pDC, panel, rectCaption);
     }
     const BOOL highlighted = panel != NULL && panel->IsHighlighted();
-    baselook::FillSolid(pDC, rectCaption, highlighted ? Scale(m_clrFrameFrom, 108) : m_clrFrameFrom);
+    baselook::FillSolid(pDC, rectCaption, highlighted ? look2003::Scale(m_clrFrameFrom, 108) : m_clrFrameFrom);
     return GetGlobalData().colorBarText;
 }
