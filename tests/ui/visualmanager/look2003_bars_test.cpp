@@ -866,4 +866,18 @@ TEST_F(Look2003Bars, WithoutRichColourBarsTakeTheFlatLook) {
     m_look->OnDrawBarGripper(canvas.DC(), CRect(0, 0, 10, 30), TRUE, &toolbar);
     xp.OnDrawBarGripper(reference.DC(), CRect(0, 0, 10, 30), TRUE, &toolbar);
     EXPECT_TRUE(SameCanvas(reference, canvas));
+    // Menus too: tear-off captions, the commands list and the show-all
+    // button.
+    const std::function<void(CRuzaVisualManager*, CDC*)> menuParts[] = {
+        [](CRuzaVisualManager* vm, CDC* dc) { vm->OnDrawTearOffCaption(dc, CRect(0, 0, 60, 10), TRUE); },
+        [](CRuzaVisualManager* vm, CDC* dc) { vm->OnFillCommandsListItem(dc, CRect(10, 0, 60, 20), TRUE); },
+        [](CRuzaVisualManager* vm, CDC* dc) { vm->OnDrawShowAllMenuItems(dc, CRect(0, 0, 60, 20), 0); },
+    };
+    for (const auto& draw : menuParts) {
+        canvas.Clear();
+        reference.Clear();
+        draw(m_look, canvas.DC());
+        draw(&xp, reference.DC());
+        EXPECT_TRUE(SameCanvas(reference, canvas));
+    }
 }

@@ -127,6 +127,7 @@ protected:
         const CRect small(5, 5, 25, 23);
         return {
             // bars
+            {"OnFillBarBackground without a bar", [=](CDC* dc) { vm->OnFillBarBackground(dc, NULL, r, CRect()); }},
             {"OnFillBarBackground rounded toolbar",
              [=, this](CDC* dc) { vm->OnFillBarBackground(dc, &m_toolbar, CRect(0, 0, 200, 30), CRect(), TRUE); }},
             {"OnFillBarBackground toolbar client",

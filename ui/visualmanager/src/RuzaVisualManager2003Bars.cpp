@@ -85,7 +85,7 @@ int ImageInset(const CRuzaToolBar* toolbar, BOOL horizontal) {
 void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient,
                                                  CRect rectClip, BOOL ncArea) {
     if (bar == NULL) {
-        CRuzaVisualManagerXP::OnFillBarBackground(pDC, bar, rectClient, rectClip, FALSE);
+        CRuzaVisualManager::OnFillBarBackground(pDC, bar, rectClient, rectClip, FALSE);
         return;
     }
     CRuzaDCStateScope scope(pDC);
@@ -518,6 +518,10 @@ void CRuzaVisualManager2003::OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CR
 }
 
 void CRuzaVisualManager2003::OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL active) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnDrawTearOffCaption(pDC, rect, active);
+        return;
+    }
     CRuzaDCStateScope scope(pDC);
     pDC->FillRect(rect, &m_brMenuBackground);
     rect.DeflateRect(1, 1);
@@ -533,6 +537,10 @@ void CRuzaVisualManager2003::OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL act
 }
 
 void CRuzaVisualManager2003::OnDrawShowAllMenuItems(CDC* pDC, CRect rect, int state) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnDrawShowAllMenuItems(pDC, rect, state);
+        return;
+    }
     const int side = rect.Height();
     CRect rectCircle(CPoint(rect.left + (rect.Width() - side) / 2, rect.top), CSize(side, side));
     rectCircle.DeflateRect(1, 1);
@@ -555,6 +563,9 @@ void CRuzaVisualManager2003::OnHighlightRarelyUsedMenuItems(CDC* pDC, CRect rect
 }
 
 COLORREF CRuzaVisualManager2003::OnFillCommandsListItem(CDC* pDC, CRect rect, BOOL selected) {
+    if (!IsRichColor()) {
+        return CRuzaVisualManagerXP::OnFillCommandsListItem(pDC, rect, selected);
+    }
     CRuzaDCStateScope scope(pDC);
     if (selected) {
         rect.left = 0;
