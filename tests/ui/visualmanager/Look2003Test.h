@@ -140,6 +140,20 @@ public:
     }
 };
 
+// A dock bar window at (100, 100), 400 x 60, holding the toolbar docked
+// in it: a horizontal window 200 x 30 at (10, 10). FALSE when a window
+// cannot be made.
+inline BOOL CreateDockedToolBar(CRuzaDockBar& dockBar, TestToolBar& toolbar) {
+    if (!dockBar.CreateEx(0, AfxRegisterWndClass(0), L"dock", WS_POPUP | WS_VISIBLE, 100, 100, 400, 60, NULL, NULL) ||
+        !toolbar.CreateEx(0, AfxRegisterWndClass(0), L"tools", WS_CHILD | WS_VISIBLE, 10, 10, 200, 30,
+                          dockBar.GetSafeHwnd(), NULL)) {
+        return FALSE;
+    }
+    toolbar.SetBarStyle(CBRS_ALIGN_TOP);
+    toolbar.Dock(&dockBar);
+    return TRUE;
+}
+
 // A tab window whose hot tab a test sets.
 class TestTabWnd : public CRuzaTabWnd {
 public:

@@ -52,12 +52,7 @@ protected:
         InitCommonControls();
         MakeLook(Scheme::Blue);
         // Windows for the operations that read window rectangles.
-        ASSERT_TRUE(m_dockBar.CreateEx(0, AfxRegisterWndClass(0), L"dock", WS_POPUP | WS_VISIBLE, 100, 100, 400, 60,
-                                       NULL, NULL));
-        ASSERT_TRUE(m_toolbar.CreateEx(0, AfxRegisterWndClass(0), L"tools", WS_CHILD | WS_VISIBLE, 10, 10, 200, 30,
-                                       m_dockBar.GetSafeHwnd(), NULL));
-        m_toolbar.SetBarStyle(CBRS_ALIGN_TOP);
-        m_toolbar.Dock(&m_dockBar);
+        ASSERT_TRUE(CreateDockedToolBar(m_dockBar, m_toolbar));
         m_dockBar.SetBarStyle(CBRS_ALIGN_RIGHT);
         auto* customize = new CCustomizeButton;
         customize->m_rect.SetRect(170, 2, 196, 28);
