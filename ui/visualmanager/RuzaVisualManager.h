@@ -459,7 +459,9 @@ public:
     virtual void OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* rect);
     virtual void OnDrawAuxItemText(CWnd* owner, CDC* pDC, CRuzaToolbarButton* item, CString* text, BOOL hot);
     virtual COLORREF GetAuxItemTextColor(BOOL hot);
-    virtual void OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF color);
+    // The fraction (0 to 1) is where a look that splits the fill splits it.
+    virtual void OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF color,
+                                     double fraction = 1.0);
     virtual COLORREF OnFillAuxWindowArea(CDC* pDC, CWnd* wnd, CRect rect);
     virtual void OnFillAuxBar(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
                               COLORREF color);
