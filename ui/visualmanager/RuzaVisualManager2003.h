@@ -148,7 +148,7 @@ public:
                                COLORREF& clrLine, COLORREF& clrFill) override;
     void OnDrawRibbonProgressBar(CDC* pDC, CRuzaRibbonProgressBar* progress, CRect rectBar, CRect rectChunk,
                                  BOOL infinite) override;
-    void OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparator* separator, CRect rect) override;
+    void OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator* separator, CRect rect) override;
     COLORREF OnFillRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectCaption) override;
 
     // ---- calendar, item list, auxiliary fills and frames

@@ -22,7 +22,6 @@ using namespace look2003test;
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kNoColor = (COLORREF)-1;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class Look2003Bars : public Look2003Test {

@@ -32,7 +32,7 @@
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
-#include "ui/ribbon/RuzaRibbonSeparator.h"
+#include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
@@ -99,8 +99,8 @@ protected:
         m_category.m_Tab.m_rect.SetRect(5, 0, 60, 25);
         m_category.m_Tab.m_bIsHighlighted = TRUE;
         m_ribbonBar.m_nTabTruncateRatio = 40;
-        auto* element = new CRuzaRibbonSeparator;
-        element->m_bIsVisible = TRUE;
+        auto* element = new CZOROZevuziReparator;
+        element->m_bAllowedByRibbonBar = TRUE;
         m_group2.AddButton(element);
         m_caption.m_nColor = 3;
         m_caption.m_rect.SetRect(5, 5, 60, 25);
@@ -335,7 +335,7 @@ protected:
     CRuzaRibbonContextCaption m_caption;
     CRuzaRibbonTab m_contextTab;
     CRuzaRibbonProgressBar m_progress;
-    CRuzaRibbonSeparator m_separator;
+    CZOROZevuziReparator m_separator;
     CRuzaRibbonPanel m_panel;
     CRuzaItemListCtrl m_itemList;
 };

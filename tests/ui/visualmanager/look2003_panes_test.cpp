@@ -19,11 +19,12 @@
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
-#include "ui/ribbon/RuzaRibbonSeparator.h"
+#include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
 
@@ -31,7 +32,6 @@ using namespace look2003test;
 
 namespace {
 
-constexpr COLORREF kNoColor = (COLORREF)-1;
 
 class Look2003Panes : public Look2003Test {
 protected:
@@ -417,17 +417,17 @@ TEST_F(Look2003Panes, GridColourThemeWithTheHeaderTheme) {
     data.m_clrBackground = RGB(1, 2, 3);
     EXPECT_TRUE(m_look->OnSetGridColorTheme(&grid, data));
     const COLORREF text = GetGlobalData().colorBarText;
-    EXPECT_EQ(m_look->m_clrToolBarFrom, data.m_clrHorzLine);
-    EXPECT_EQ(m_look->m_clrToolBarFrom, data.m_clrVertLine);
-    EXPECT_EQ(m_look->m_clrToolBarTo, data.m_EvenColors.m_clrBackground);
-    EXPECT_EQ(Mix(m_look->m_clrToolBarFrom, m_look->m_clrToolBarTo, 1.0, 1, 1), data.m_OddColors.m_clrBackground);
+    EXPECT_EQ(m_look->m_clrToolBarFrom, data.m_clrHLine);
+    EXPECT_EQ(m_look->m_clrToolBarFrom, data.m_clrVLine);
+    EXPECT_EQ(m_look->m_clrToolBarTo, data.m_EvenColors.m_clrFill);
+    EXPECT_EQ(Mix(m_look->m_clrToolBarFrom, m_look->m_clrToolBarTo, 1.0, 1, 1), data.m_OddColors.m_clrFill);
     EXPECT_EQ(text, data.m_OddColors.m_clrText);
-    EXPECT_EQ(m_look->m_clrAccentLight, data.m_SelColors.m_clrBackground);
-    EXPECT_EQ(m_look->m_clrToolBarTo, data.m_GroupColors.m_clrGradient);
-    EXPECT_EQ(m_look->m_clrHotFrom, data.m_GroupSelColors.m_clrBackground);
-    EXPECT_EQ(m_look->m_clrHotTo, data.m_GroupSelColors.m_clrGradient);
-    EXPECT_EQ(m_look->GetGridLeftOffsetColor(&grid), data.m_LeftOffsetColors.m_clrBackground);
-    EXPECT_EQ(data.m_clrVertLine, data.m_LeftOffsetColors.m_clrBorder);
+    EXPECT_EQ(m_look->m_clrAccentLight, data.m_SelColors.m_clrFill);
+    EXPECT_EQ(m_look->m_clrToolBarTo, data.m_GroupColors.m_clrFillGradient);
+    EXPECT_EQ(m_look->m_clrHotFrom, data.m_GroupSelColors.m_clrFill);
+    EXPECT_EQ(m_look->m_clrHotTo, data.m_GroupSelColors.m_clrFillGradient);
+    EXPECT_EQ(m_look->GetGridLeftOffsetColor(&grid), data.m_OffsetColors.m_clrFill);
+    EXPECT_EQ(data.m_clrVLine, data.m_OffsetColors.m_clrBorder);
     EXPECT_EQ(RGB(1, 2, 3), data.m_clrBackground) << "the others keep their values";
     // Selection text: white on a colour with a dark channel, else black.
     m_look->m_clrAccentLight = RGB(200, 90, 200);
@@ -444,8 +444,8 @@ TEST_F(Look2003Panes, GridColourThemeWithTheHeaderTheme) {
     RUZA_GRID_COLOR_DATA mine;
     RUZA_GRID_COLOR_DATA flat;
     EXPECT_EQ(m_look->CRuzaVisualManagerXP::OnSetGridColorTheme(&grid, flat), m_look->OnSetGridColorTheme(&grid, mine));
-    EXPECT_EQ(flat.m_clrHorzLine, mine.m_clrHorzLine);
-    EXPECT_EQ(flat.m_EvenColors.m_clrBackground, mine.m_EvenColors.m_clrBackground);
+    EXPECT_EQ(flat.m_clrHLine, mine.m_clrHLine);
+    EXPECT_EQ(flat.m_EvenColors.m_clrFill, mine.m_EvenColors.m_clrFill);
 }
 
 TEST_F(Look2003Panes, GridLinesBordersAndSelectAll) {
@@ -605,16 +605,26 @@ TEST_F(Look2003Panes, RibbonGroupsCaptionsAndSeparators) {
     CRuzaRibbonButtonsGroup group;
     EXPECT_EQ(kNoColor, m_look->OnDrawRibbonButtonsGroup(canvas.DC(), &group, CRect(0, 0, 60, 40)));
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40)));
-    auto* element = new CRuzaRibbonSeparator;  // the group owns it
+    auto* element = new CZOROZevuziReparator;  // the group owns it
     group.AddButton(element);
-    element->m_bIsVisible = FALSE;
+    element->m_bAllowedByRibbonBar = FALSE;
     m_look->OnDrawRibbonButtonsGroup(canvas.DC(), &group, CRect(0, 0, 60, 40));
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40)));
-    element->m_bIsVisible = TRUE;
+    element->m_bAllowedByRibbonBar = TRUE;
     m_look->OnDrawRibbonButtonsGroup(canvas.DC(), &group, CRect(0, 0, 60, 40));
     EXPECT_EQ(m_look->m_clrToolBarFrom, canvas.At(30, 1));
     EXPECT_EQ(kSentinel, canvas.At(30, 0));
     EXPECT_EQ(kSentinel, canvas.At(30, 20));
+    // The quick access toolbar is a buttons group that draws no frame.
+    {
+        ProbeCanvas qatCanvas(60, 40);
+        CRuzaRibbonQuickAccessToolbar qat;
+        auto* shown = new CZOROZevuziReparator;
+        qat.AddButton(shown);
+        shown->m_bAllowedByRibbonBar = TRUE;
+        EXPECT_EQ(kNoColor, m_look->OnDrawRibbonButtonsGroup(qatCanvas.DC(), &qat, CRect(0, 0, 60, 40)));
+        EXPECT_TRUE(qatCanvas.UntouchedInside(CRect(0, 0, 60, 40)));
+    }
 
     // A context caption: its colour shading into the bar face; none without
     // a colour.
@@ -631,7 +641,7 @@ TEST_F(Look2003Panes, RibbonGroupsCaptionsAndSeparators) {
 
     // The separator: a dark and a light line.
     canvas.Clear();
-    CRuzaRibbonSeparator separator;
+    CZOROZevuziReparator separator;
     m_look->OnDrawRibbonSeparator(canvas.DC(), &separator, CRect(10, 5, 20, 35));
     EXPECT_EQ(PenColor(m_look->m_penSeparator), canvas.At(15, 5));
     EXPECT_EQ(GetGlobalData().colorBarHighlight, canvas.At(16, 34));

@@ -10,7 +10,6 @@
 
 namespace look2003 {
 
-constexpr COLORREF kNoColor = (COLORREF)-1;
 // The planner's "no colour" marker, distinct from -1.
 constexpr COLORREF kPlannerNoColor = 0xFF000000;
 

@@ -46,43 +46,43 @@ BOOL IsStandard(int scheme) {
 CRuzaVisualManager2003::CRuzaVisualManager2003()
     : CRuzaVisualManagerXP(FALSE),
       m_nColorScheme(WinXpTheme_None),
-      m_clrFrameFrom(look2003::kNoColor),
-      m_clrFrameTo(look2003::kNoColor),
-      m_clrToolBarFrom(look2003::kNoColor),
-      m_clrToolBarTo(look2003::kNoColor),
-      m_clrImageHighlight(look2003::kNoColor),
-      m_clrVertToolBarFrom(look2003::kNoColor),
-      m_clrVertToolBarTo(look2003::kNoColor),
-      m_clrCustomizeFrom(look2003::kNoColor),
-      m_clrCustomizeTo(look2003::kNoColor),
-      m_clrToolBarEdge(look2003::kNoColor),
-      m_clrAccentLight(look2003::kNoColor),
-      m_clrHotTo(look2003::kNoColor),
-      m_clrHotFrom(look2003::kNoColor),
-      m_clrPressedTo(look2003::kNoColor),
-      m_clrPressedFrom(look2003::kNoColor),
-      m_clrCheckedTo(look2003::kNoColor),
-      m_clrCheckedFrom(look2003::kNoColor),
-      m_clrGripperDots(look2003::kNoColor),
-      m_clrCaptionBarTo(look2003::kNoColor),
-      m_clrCaptionBarFrom(look2003::kNoColor),
-      m_clrTasksPaneFrom(look2003::kNoColor),
-      m_clrTasksPaneTo(look2003::kNoColor),
-      m_clrGroupCaptionTo(look2003::kNoColor),
-      m_clrGroupCaptionFrom(look2003::kNoColor),
-      m_clrSpecialCaptionFrom(look2003::kNoColor),
-      m_clrSpecialCaptionTo(look2003::kNoColor),
-      m_clrGroupSeparatorTo(look2003::kNoColor),
-      m_clrGroupSeparatorFrom(look2003::kNoColor),
-      m_clrSpecialGroupBack(look2003::kNoColor),
-      m_clrGroupFrame(look2003::kNoColor),
-      m_clrSelectAllMarker(look2003::kNoColor),
-      m_clrTodayMark(look2003::kNoColor),
-      m_clrTodayMarkEdge(look2003::kNoColor),
+      m_clrFrameFrom(kNoColor),
+      m_clrFrameTo(kNoColor),
+      m_clrToolBarFrom(kNoColor),
+      m_clrToolBarTo(kNoColor),
+      m_clrImageHighlight(kNoColor),
+      m_clrVertToolBarFrom(kNoColor),
+      m_clrVertToolBarTo(kNoColor),
+      m_clrCustomizeFrom(kNoColor),
+      m_clrCustomizeTo(kNoColor),
+      m_clrToolBarEdge(kNoColor),
+      m_clrAccentLight(kNoColor),
+      m_clrHotTo(kNoColor),
+      m_clrHotFrom(kNoColor),
+      m_clrPressedTo(kNoColor),
+      m_clrPressedFrom(kNoColor),
+      m_clrCheckedTo(kNoColor),
+      m_clrCheckedFrom(kNoColor),
+      m_clrGripperDots(kNoColor),
+      m_clrCaptionBarTo(kNoColor),
+      m_clrCaptionBarFrom(kNoColor),
+      m_clrTasksPaneFrom(kNoColor),
+      m_clrTasksPaneTo(kNoColor),
+      m_clrGroupCaptionTo(kNoColor),
+      m_clrGroupCaptionFrom(kNoColor),
+      m_clrSpecialCaptionFrom(kNoColor),
+      m_clrSpecialCaptionTo(kNoColor),
+      m_clrGroupSeparatorTo(kNoColor),
+      m_clrGroupSeparatorFrom(kNoColor),
+      m_clrSpecialGroupBack(kNoColor),
+      m_clrGroupFrame(kNoColor),
+      m_clrSelectAllMarker(kNoColor),
+      m_clrTodayMark(kNoColor),
+      m_clrTodayMarkEdge(kNoColor),
       m_bStandardScheme(FALSE),
       m_bGripperHighlight(TRUE),
       m_bGradientTabs(TRUE),
-      m_clrBarSeparator(look2003::kNoColor) {
+      m_clrBarSeparator(kNoColor) {
     m_nMenuShadowDepth = 3;
     m_bShadowHighlightedImage = FALSE;
     m_bFadeInactiveImage = FALSE;
@@ -145,12 +145,12 @@ void CRuzaVisualManager2003::Update2003Colors() {
     const COLORREF base = GetBaseThemeColor();
     ComputeSchemeColors(base);
 
-    COLORREF clrSeparator = look2003::kNoColor;
-    COLORREF clrTodayEdge = look2003::kNoColor;
+    COLORREF clrSeparator = kNoColor;
+    COLORREF clrTodayEdge = kNoColor;
     if (m_bStandardScheme) {
         ComputeStandardSchemeColors(base, clrSeparator, clrTodayEdge);
     } else {
-        m_clrAccentLight = look2003::kNoColor;
+        m_clrAccentLight = kNoColor;
         m_clrHotTo = m_clrHighlight;
         m_clrHotFrom = m_clrHighlightPressed;
         m_clrPressedTo = look2003::Scale(m_clrHotTo, 120);

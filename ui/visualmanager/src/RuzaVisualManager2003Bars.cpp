@@ -121,7 +121,7 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
         const COLORREF own = captionBar->GetBackgroundColor();
         if (captionBar->IsMessageBarMode()) {
             look2003::Gradient(pDC, rectClient, m_clrFrameFrom, m_clrFrameTo, FALSE);
-        } else if (own == look2003::kNoColor) {
+        } else if (own == kNoColor) {
             look2003::Gradient(pDC, rectClient, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
         } else {
             look2003::Gradient(pDC, rectClient, own, look2003::Scale(own, 150), TRUE);
@@ -473,13 +473,13 @@ void CRuzaVisualManager2003::OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush*
     }
     const BOOL horizontal = element == NULL || element->m_bHorz;
     const BOOL inMenu = look2003::IsMenuItem(element);
-    if (inMenu && brush == &m_brHighlight && m_clrAccentLight != look2003::kNoColor) {
+    if (inMenu && brush == &m_brHighlight && m_clrAccentLight != kNoColor) {
         CRuzaDCStateScope scope(pDC);
         pDC->FillSolidRect(rect, m_clrAccentLight);
         return;
     }
-    COLORREF first = look2003::kNoColor;
-    COLORREF second = look2003::kNoColor;
+    COLORREF first = kNoColor;
+    COLORREF second = kNoColor;
     if (element != NULL && element->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && element->IsDroppedDown() &&
         !inMenu) {
         first = look2003::Scale(m_clrToolBarFrom, m_bStandardScheme ? 101 : 120);
@@ -497,7 +497,7 @@ void CRuzaVisualManager2003::OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush*
             second = m_clrCheckedTo;
         }
     }
-    if (first == look2003::kNoColor || second == look2003::kNoColor) {
+    if (first == kNoColor || second == kNoColor) {
         CRuzaVisualManagerXP::OnFillHighlightedArea(pDC, rect, brush, element);
         return;
     }

@@ -90,7 +90,7 @@ void CRuzaVisualManager2003::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL di
 }
 
 void CRuzaVisualManager2003::OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass) {
-    COLORREF border = look2003::kNoColor;
+    COLORREF border = kNoColor;
     if (!GetThemeColorSafe(m_hThemeComboBox, look2003::kComboPartBorder, 0, TMT_BORDERCOLOR, border)) {
         CRuzaVisualManagerXP::OnDrawControlBorder(pDC, rect, control, onGlass);
         return;
@@ -298,7 +298,7 @@ void CRuzaVisualManager2003::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar* b
                                                     BOOL flat) {
     CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
-    if (clrBorder == look2003::kNoColor) {
+    if (clrBorder == kNoColor) {
         const BOOL dialog = bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
         pDC->FillRect(rect, dialog ? &sys.brushButtonFace : &sys.brushBarFace);
     } else {

@@ -113,7 +113,7 @@ BOOL CRuzaVisualManager2003::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaB
     }
     CRuzaDCStateScope scope(pDC);
     const COLORREF own = tabs->GetTabBkColor(tabs->GetActiveTab());
-    if (own == look2003::kNoColor &&
+    if (own == kNoColor &&
         (look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle4) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5))) {
         pDC->FillRect(rect, &GetGlobalData().brushWindow);
         return TRUE;
@@ -187,7 +187,7 @@ void CRuzaVisualManager2003::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLO
         return;
     }
     const CRuzaSystemData& sys = GetGlobalData();
-    if (tabs != NULL && tabs->GetTabBkColor(tabs->GetActiveTab()) == look2003::kNoColor) {
+    if (tabs != NULL && tabs->GetTabBkColor(tabs->GetActiveTab()) == kNoColor) {
         clrFace = sys.colorWindow;
     }
     clrDark = sys.colorBarShadow;
@@ -208,7 +208,7 @@ void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
     CRuzaDCStateScope scope(pDC);
     COLORREF base = look2003::Scale(m_clrFrameFrom, 105);
     const COLORREF own = tabs->GetTabBkColor(tab);
-    if (own != look2003::kNoColor) {
+    if (own != kNoColor) {
         base = own;
         if (own == sys.colorWindow && active) {
             pDC->FillRect(rect, &GetGlobalData().brushWindow);
@@ -261,7 +261,7 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
     }
     const BOOL hot = tab == tabs->GetHighlightedTab();
     COLORREF color = tabs->GetTabBkColor(tab);
-    if (active && color == look2003::kNoColor) {
+    if (active && color == kNoColor) {
         color = look2003::OrDefault(GetActiveTabFillColor(tabs), sys.colorWindow);
     }
     const BOOL onTop = look2003::IsTabsOnTop(tabs);
@@ -288,10 +288,10 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
 
     CRuzaDCStateScope scope(pDC);
     // The fill, clipped to the outline.
-    COLORREF clrFrom = look2003::kNoColor;
-    COLORREF clrTo = look2003::kNoColor;
+    COLORREF clrFrom = kNoColor;
+    COLORREF clrTo = kNoColor;
     const COLORREF fill = hot ? m_clrAccentLight : color;
-    if (fill == look2003::kNoColor) {
+    if (fill == kNoColor) {
         clrFrom = m_clrToolBarFrom;
         clrTo = m_clrToolBarTo;
     } else if (m_bGradientTabs) {
@@ -362,10 +362,10 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
     }
     rectContent.right = std::min(rectContent.right, (int)rectPages.right - 2);
     const COLORREF own = tabs->GetTabTextColor(tab);
-    if (own != look2003::kNoColor) {
+    if (own != kNoColor) {
         pDC->SetTextColor(own);
     }
-    OnDrawTabContent(pDC, rectContent, tab, active, tabs, look2003::kNoColor);
+    OnDrawTabContent(pDC, rectContent, tab, active, tabs, kNoColor);
 }
 
 // ---------------------------------------------------------------- tasks pane
@@ -429,7 +429,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
     COLORREF clrText = sys.colorBarText;
     if (!toolBox) {
         clrText = highlighted && canCollapse ? group->m_clrTextHot : group->m_clrText;
-        if (clrText == look2003::kNoColor) {
+        if (clrText == kNoColor) {
             clrText = group->m_bIsSpecial ? m_clrGroupFrame : m_clrTaskHotText;
         }
     }

@@ -9,6 +9,7 @@
 #include "ui/planner/RuzaPlannerColors.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
@@ -44,22 +45,22 @@ BOOL CRuzaVisualManager2003::OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_
         return CRuzaVisualManagerXP::OnSetGridColorTheme(grid, data);
     }
     const COLORREF text = GetGlobalData().colorBarText;
-    data.m_clrHorzLine = m_clrToolBarFrom;
-    data.m_clrVertLine = m_clrToolBarFrom;
-    data.m_EvenColors.m_clrBackground = m_clrToolBarTo;
+    data.m_clrHLine = m_clrToolBarFrom;
+    data.m_clrVLine = m_clrToolBarFrom;
+    data.m_EvenColors.m_clrFill = m_clrToolBarTo;
     data.m_EvenColors.m_clrText = text;
-    data.m_OddColors.m_clrBackground = look2003::Mix(m_clrToolBarFrom, m_clrToolBarTo, 1.0, 1, 1);
+    data.m_OddColors.m_clrFill = look2003::Mix(m_clrToolBarFrom, m_clrToolBarTo, 1.0, 1, 1);
     data.m_OddColors.m_clrText = text;
-    data.m_SelColors.m_clrBackground = m_clrAccentLight;
+    data.m_SelColors.m_clrFill = m_clrAccentLight;
     data.m_SelColors.m_clrText = look2003::ContrastTextOn(m_clrAccentLight);
-    data.m_GroupColors.m_clrBackground = m_clrToolBarFrom;
-    data.m_GroupColors.m_clrGradient = m_clrToolBarTo;
+    data.m_GroupColors.m_clrFill = m_clrToolBarFrom;
+    data.m_GroupColors.m_clrFillGradient = m_clrToolBarTo;
     data.m_GroupColors.m_clrText = text;
-    data.m_GroupSelColors.m_clrBackground = m_clrHotFrom;
-    data.m_GroupSelColors.m_clrGradient = m_clrHotTo;
+    data.m_GroupSelColors.m_clrFill = m_clrHotFrom;
+    data.m_GroupSelColors.m_clrFillGradient = m_clrHotTo;
     data.m_GroupSelColors.m_clrText = text;
-    data.m_LeftOffsetColors.m_clrBackground = GetGridLeftOffsetColor(grid);
-    data.m_LeftOffsetColors.m_clrBorder = data.m_clrVertLine;
+    data.m_OffsetColors.m_clrFill = GetGridLeftOffsetColor(grid);
+    data.m_OffsetColors.m_clrBorder = data.m_clrVLine;
     return TRUE;
 }
 
@@ -239,11 +240,11 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
         tab->IsFocused() ? m_clrHotFrom
                          : GetRibbonContextCategoryColor(category != NULL ? category->GetContextColor() : 0);
     COLORREF first = sys.colorBarFace;
-    COLORREF second = accent == look2003::kNoColor ? look2003::Scale(sys.colorBarFace, 120) : accent;
+    COLORREF second = accent == kNoColor ? look2003::Scale(sys.colorBarFace, 120) : accent;
     if (highlighted) {
         if (active) {
             second = m_clrHotTo;
-        } else if (accent == look2003::kNoColor) {
+        } else if (accent == kNoColor) {
             first = m_clrHotFrom;
             second = m_clrHotTo;
         } else {
@@ -277,8 +278,9 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
 }
 
 COLORREF CRuzaVisualManager2003::OnDrawRibbonButtonsGroup(CDC* pDC, CRuzaRibbonButtonsGroup* group, CRect rectGroup) {
-    if (group == NULL || group->GetCount() == 0 || !group->GetButton(0)->m_bIsVisible) {
-        return look2003::kNoColor;
+    if (group == NULL || group->IsKindOf(RUNTIME_CLASS(CRuzaRibbonQuickAccessToolbar)) || group->GetCount() == 0 ||
+        !group->GetButton(0)->m_bAllowedByRibbonBar) {
+        return kNoColor;
     }
     CRuzaDCStateScope scope(pDC);
     CPen pen(PS_SOLID, 1, m_clrToolBarFrom);
@@ -286,7 +288,7 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonButtonsGroup(CDC* pDC, CRuzaRibbonB
     pDC->SelectStockObject(NULL_BRUSH);
     rectGroup.DeflateRect(1, 1);
     pDC->RoundRect(rectGroup, CPoint(2, 2));
-    return look2003::kNoColor;
+    return kNoColor;
 }
 
 COLORREF CRuzaVisualManager2003::OnDrawRibbonContextCategoryCaption(CDC* pDC, CRuzaRibbonContextCaption* caption) {
@@ -295,7 +297,7 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
     }
     const CRuzaSystemData& sys = GetGlobalData();
     const COLORREF color = GetRibbonContextCategoryColor(caption->GetColor());
-    if (color == look2003::kNoColor) {
+    if (color == kNoColor) {
         return sys.colorBarText;
     }
     CRect rect = caption->GetRect();
@@ -317,7 +319,7 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonContextCategoryTab(CDC* pDC, int co
         OnFillHighlightedArea(pDC, rect, tab->IsPressed() ? &m_brHighlightPressed : &m_brHighlight, NULL);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
     }
-    return look2003::kNoColor;
+    return kNoColor;
 }
 
 void CRuzaVisualManager2003::GetRibbonSliderColors(CZOROZevuziRlider* slider, BOOL highlighted, BOOL pressed,
@@ -350,7 +352,7 @@ void CRuzaVisualManager2003::OnDrawRibbonProgressBar(CDC* pDC, CRuzaRibbonProgre
     CRuzaVisualManagerXP::OnDrawRibbonProgressBar(pDC, progress, rectBar, rectChunk, infinite);
 }
 
-void CRuzaVisualManager2003::OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparator*, CRect rect) {
+void CRuzaVisualManager2003::OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator*, CRect rect) {
     const CRuzaSystemData& sys = GetGlobalData();
     const int x = (rect.left + rect.right) / 2;
     if (CRuzaToolBarImages::IsDrawOnGlass()) {
