@@ -1,6 +1,6 @@
 // Draws every element of the looks built so far, in each of its states, on
 // one sheet and saves it as a PNG for a person to look at; each element in
-// the base look stands beside the same element in the XP look.
+// the base look stands beside the same element in the XP and 2003 looks.
 // Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -17,15 +17,17 @@
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
-#include "ui/ribbon/RuzaRibbonSeparator.h"
+#include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
 #include "ui/visualmanager/RuzaControlRenderer.h"
 #include "ui/visualmanager/RuzaShadowRenderer.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include "SheetSample.h"
+#include "ToolbarEndSamples.h"
 
 #include <cstdio>
 #include <functional>
@@ -240,7 +242,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         CRect rect(area.left + 6, area.top + 6, area.left + 100, area.bottom - 6);
         vm.OnFillRibbonMainPanelButtonsArea(dc, &panel, rect);
         vm.OnDrawRibbonMainPanelBorder(dc, &panel, rect);
-        CRuzaRibbonSeparator separator;
+        CZOROZevuziReparator separator;
         vm.OnDrawRibbonSeparator(dc, &separator, CRect(area.left + 120, area.top + 6, area.left + 122, area.bottom - 6));
     });
     add(L"Status progress 40%", [&vm](CDC* dc, CRect area) {
@@ -268,6 +270,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         dc->Draw3dRect(rect, RGB(128, 128, 128), RGB(128, 128, 128));
     });
     AddBaseLookSamples(samples, vm);
+    AddToolbarEndSamples(samples, vm);
     return samples;
 }
 
@@ -279,18 +282,25 @@ int main(int argc, char** argv) {
 
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
     CRuzaVisualManagerXP xp(TRUE);
+    // The gradient look as this program would show it: without a theme.
+    CRuzaVisualManager2003 look2003;
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory category;
     category.m_pParentRibbonBar = &bar;
     category.m_nContextColor = 0;
-    // Every element twice, side by side: in the base look, then in the XP
-    // look.
-    const std::vector<Sample> base = Samples(*vm, bar, category);
-    const std::vector<Sample> flat = Samples(xp, bar, category);
+    // Every element three times, side by side: in the base look, the XP
+    // look and the 2003 look.
+    CRuzaVisualManager* const looks[] = {vm, &xp, &look2003};
+    constexpr int kLooks = 3;
     std::vector<Sample> samples;
-    for (size_t i = 0; i < base.size() && i < flat.size(); ++i) {
-        samples.push_back(base[i]);
-        samples.push_back({L"XP: " + flat[i].label, flat[i].draw});
+    std::vector<Sample> perLook[kLooks];
+    for (int look = 0; look < kLooks; ++look) {
+        perLook[look] = Samples(*looks[look], bar, category);
+    }
+    for (size_t i = 0; i < perLook[0].size(); ++i) {
+        samples.push_back(perLook[0][i]);
+        samples.push_back({L"XP: " + perLook[1][i].label, perLook[1][i].draw});
+        samples.push_back({L"2003: " + perLook[2][i].label, perLook[2][i].draw});
     }
 
     const int rows = ((int)samples.size() + kColumns - 1) / kColumns;

@@ -28,4 +28,5 @@ public:
 
     int m_nCaptionHeight;  // without the look's extra
     BOOL m_bIsMDITabbed;   // shown as a tab of the MDI client area
+    BOOL m_bActive;        // the focus is inside the bar (its caption is active)
 };

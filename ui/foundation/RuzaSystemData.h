@@ -11,6 +11,9 @@
 #include "user/dwmapi.h"
 #include "user/uxtheme.h"
 
+// A colour that is not set: use the default.
+inline constexpr COLORREF kNoColor = (COLORREF)-1;
+
 class CWnd;
 class CDC;
 

@@ -1,10 +1,69 @@
-// The data grid window of the component layer: a header, optional row
-// headers and group-by box, and rows of items.
+// The data grid window of the component layer: a column header, optional
+// row headers, group-by box and filter bar, and rows of items. The grid owns
+// its rows, its automatic group rows, its selection ranges and its columns,
+// and notifies its owner through registered messages.
 #pragma once
 
+#include "afx/afx.h"
+#include "core/collections.h"
 #include "gdi/afxgdi.h"
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaInplaceToolTipCtrl.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaWnd.h"
+#include "ui/grid/RuzaGridCache.h"
 #include "ui/grid/RuzaGridColorData.h"
+#include "ui/grid/RuzaGridColumnsInfo.h"
+#include "ui/grid/RuzaGridCtrlDropTarget.h"
+#include "ui/grid/RuzaGridFilterParam.h"
+#include "ui/grid/RuzaGridItemID.h"
+#include "ui/grid/RuzaGridNotification.h"
+#include "ui/grid/RuzaGridPage.h"
+#include "ui/grid/RuzaGridPrintState.h"
+#include "ui/grid/RuzaGridRange.h"
+#include "ui/grid/RuzaGridRow.h"
+
+#include <functional>
+#include <vector>
+
+class CImageList;
+class COleDataObject;
+class CPrintInfo;
+class CRuzaBaseAccessibleObject;
+class CRuzaGridCaptionRow;
+class CRuzaGridColumnChooser;
+class CRuzaGridDataStateIconSet;
+class CRuzaGridFilter;
+class CRuzaGridFindDlg;
+class CRuzaGridHeaderDrawParams;
+class CRuzaGridItem;
+class CRuzaGridSerializeManager;
+class CRuzaHeaderItemDragWnd;
+class CRuzaHeaderItemDropWnd;
+class CToolTipCtrl;
+struct RUZA_GRID_DISPINFO;
+struct RUZA_GRID_FIND_PARAMS;
+struct RUZA_GRID_HEADER_ITEM;
+
+// The grid's registered messages, set once at start-up from their names.
+extern const UINT RUZA_GRID_ITEM_CHANGED;
+extern const UINT RUZA_GRID_BEGINDRAG;
+extern const UINT RUZA_GRID_ADJUST_LAYOUT;
+extern const UINT RUZA_GRID_SCALE_CHANGED;
+extern const UINT RUZA_GRID_SEL_CHANGED;
+extern const UINT RUZA_GRID_ITEM_BEGININPLACEEDIT;
+extern const UINT RUZA_GRID_ITEM_ENDINPLACEEDIT;
+extern const UINT RUZA_GRID_COLUMN_CLICK;
+extern const UINT RUZA_GRID_COLUMN_BTN_CLICK;
+extern const UINT RUZA_GRID_ITEM_DBLCLICK;
+extern const UINT RUZA_GRID_ON_HIDE_COLUMNCHOOSER;
+extern const UINT RUZA_GRID_FIND_RESULT;
+
+// The virtual-mode data callback: fills the request, TRUE when it did.
+typedef BOOL (*RUZA_GRID_CALLBACK)(RUZA_GRID_DISPINFO* pDispInfo, LPARAM lParam);
+// The row filter callback: TRUE hides the row.
+typedef BOOL (*RUZA_GRID_FILTER_CALLBACK)(WPARAM wParam, LPARAM lParam);
 
 class CRuzaGridCtrl : public CRuzaWnd {
     DECLARE_DYNAMIC(CRuzaGridCtrl)
@@ -12,26 +71,565 @@ public:
     CRuzaGridCtrl();
     ~CRuzaGridCtrl() override;
 
+    // ---- rows and columns
+    int AddRow(CRuzaGridRow* pRow, BOOL bRedraw = TRUE);
+    int InsertRowBefore(int nPos, CRuzaGridRow* pRow, BOOL bRedraw = TRUE);
+    int InsertRowAfter(int nPos, CRuzaGridRow* pRow, BOOL bRedraw = TRUE);
+    BOOL RemoveRow(CRuzaGridRow* pRow, BOOL bRedraw = TRUE);
+    BOOL RemoveRowAt(POSITION pos, BOOL bRedraw = TRUE);
+    void RemoveAll();
+    CRuzaGridRow* GetRow(int nId) const;
+    int GetRowCount(BOOL bIncludeAutoGroups = FALSE) const;
+    int InsertColumn(int nPos, LPCTSTR lpszColumn, int nWidth, int iImage = -1, BOOL bHideNameWithImage = TRUE);
+    int GetColumnCount() const { return m_Columns.GetColumnCount(FALSE); }
+    int GetColumnItemFlag(int nColumn) const { return m_Columns.GetColumnItemFlag(nColumn); }
+    void SetImageList(CImageList* pImages) { m_pImages = pImages; }
+    CImageList* GetImageList() const { return m_pImages; }
+    const CRuzaGridRowList& GetRows() const { return m_lstRows; }
+    const CRuzaGridRowList& GetTerminalRows() const { return m_lstTerminalRows; }
+    const CRuzaGridRowList& GetAutoGroups() const { return m_lstAutoGroups; }
+
+    // ---- edit reasons
+    BOOL SetEditReason(DWORD dwReason, BOOL bShift = FALSE, BOOL bCtrl = FALSE);
+    void ClearEditReason() { m_dwBeginEditReason = 0; }
+    BOOL SetEndEditReason(DWORD dwReason, BOOL bShift = FALSE, BOOL bCtrl = FALSE);
+    void ClearEndEditReason() { m_dwEndEditReason = 0; }
+
+    // ---- current item
+    CRuzaGridRow* GetCurSel() const;
+    CRuzaGridItem* GetCurSelItem(CRuzaGridRow* pRow = NULL) const;
+    CRuzaGridItemID GetCurSelItemID() const { return m_idActive; }
+
+    // ---- sorting, grouping and the display list
+    BOOL IsGrouping() const { return m_Columns.GetGroupColumnCount() > 0; }
+    BOOL IsMultipleSort() const { return m_Columns.IsMultipleSort(); }
+    int InsertGroupColumn(int nPos, int nColumn);
+    BOOL RemoveGroupColumn(int nColumn);
+    BOOL RemoveSortColumn(int nColumn);
+    void SetSortContext(int* pColumns, int nColumns, int nGroupColumns);
+    BOOL GetSortContext(int*& pColumns, int& nColumns, int& nGroupColumns) const;
+    // Frees automatic group rows: 1 keeps them for the rebuild that
+    // follows, 2 frees those of the previous build, 0 frees every one.
+    void CleanUpAutoGroups(int nKind);
+    BOOL IsVariableRowHeight() const { return m_bVariableRowHeight; }
+    void InitRowItems(CRuzaGridRow* pRow, int nColumns);
+    int GetGroupByItemRect(int nPos, CRect& rect, CDC* pDC);
+
+    // ---- merged cells met while laying rows out
+    void MarkMergedItemVisible(const CRect& rect, CRuzaGridItem* pItem);
+    // Brings the merged ranges queued by the row layout up to date. (The
+    // layer's merged-cell code also calls it LayoutMergedItems.)
+    void UpdateMergedItems();
+
+    // ---- state read by the items, rows, looks and owners
     const RUZA_GRID_COLOR_DATA& GetColorTheme() const { return m_ColorData; }
     void SetColorTheme(const RUZA_GRID_COLOR_DATA& data) { m_ColorData = data; }
     COLORREF GetAlternateRowColor() const { return m_clrAlternateRow; }
     BOOL IsFocused() const { return m_bFocused; }
     BOOL IsControlBarColors() const { return m_bControlBarColors; }
-    BOOL IsGroupStyle() const { return m_bGroupStyle; }
+    // Never changed in this system.
+    BOOL IsGroupStyle() const { return FALSE; }
+    BOOL IsVMMode() const { return m_bVMMode; }
+    BOOL IsPrinting() const { return m_bIsPrinting; }
+    CDC* GetPrintDC() const { return m_pPrintDC; }
+    BOOL IsVirtualMode() const { return m_bVirtualMode; }
+    double GetScale() const { return m_dblScale; }
+    void SetTrueFalseTexts(LPCTSTR lpszTrue, LPCTSTR lpszFalse);
+    const CString& GetTrueText() const { return m_strTrue; }
+    const CString& GetFalseText() const { return m_strFalse; }
+    void SetReadOnly(BOOL bReadOnly = TRUE) { m_bReadOnly = bReadOnly; }
+    void SetItemClass(int nColumn, CRuntimeClass* pClass);
+    void SetDefaultItemClass(CRuntimeClass* pClass) { m_pDefaultItemClass = pClass; }
+    void SetRowHeaderFlags(DWORD dwFlags) { m_dwRowHeaderFlags = dwFlags; }
 
-    // Takes the alternate row colour from the look and makes the grid-line
-    // pens (the colour record's line colours, else button face, black in
-    // high contrast) and the text pen.
+    // Handler of RUZA_GRID_ADJUST_LAYOUT.
+    afx_msg LRESULT OnGridAdjustLayout(WPARAM wParam, LPARAM lParam);
+
+    // ---- virtual operations, in their slot order after those of the window base
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL UpdateAccChildData(long childId) override;
+    using CRuzaWnd::NotifyAccFocus;
+
+    virtual void InitRowHeaderWidth();
+    virtual CRuzaGridFilter* CreateFilter();
+    virtual int GetColumnValuesList(int nColumn, CStringList& lstValues, BOOL bSorted, BOOL bVisibleOnly);
+    virtual void SetColumnFilterText(int nColumn, const CString& strFilter);
+    virtual void ClearFilterBar();
+    virtual void SetFilterBarActiveColumn(int nColumn);
+    virtual void MoveFilterBarFocus(BOOL bPrevious);
+    virtual void SetSortColumn(int nColumn, BOOL bAscending = TRUE, BOOL bAdd = FALSE);
+    virtual void ToggleSortColumn(int nColumn);
+    virtual BOOL IsSorting() const;
+    virtual BOOL IsMarkSortedColumn() const { return m_bMarkSortedColumn; }
+    virtual CRuzaGridColumnsInfo& GetColumnsInfo() { return m_Columns; }
+    virtual const CRuzaGridColumnsInfo& GetColumnsInfo() const { return m_Columns; }
+    virtual BOOL SetCurSel(CRuzaGridItemID idItem, DWORD dwSelMode = 0x88, BOOL bRedraw = TRUE);
+    virtual void EnsureVisible(CRuzaGridRow* pRow, BOOL bExpandParents = FALSE);
+    virtual void OnCloseColorPopup();
+    virtual void OnSelectColor(COLORREF clr);
+    virtual void OnItemChanged(CRuzaGridItem* pItem, int nRow, int nColumn);
+    virtual BOOL OnBeginDrag(CPoint pt);
+    virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    virtual CRuzaGridRow* CreateGroupRow(CString strName);
+    virtual CRuzaGridRow* CreateRow(int nColumns);
+    virtual CRuzaGridRow* CreateRowObject();
+    virtual CRuzaGridCaptionRow* CreateCaptionRow(CString strCaption);
+    virtual CRuzaGridRow* CreateMultiLineRow(int nLines);
+    virtual CRuzaGridItem* CreateItem(int nRow, int nColumn);
+    virtual BOOL CanReplaceItem(int nRow, int nColumn, CRuntimeClass* pSourceClass) { return TRUE; }
+    virtual void OnRowsRepositioned() {}
+    virtual void OnChangeSelection(CRuzaGridRow* pNewRow, CRuzaGridRow* pOldRow) {}
+    virtual BOOL EditItem(CRuzaGridRow* pRow, LPPOINT lptClick = NULL);
+    virtual void OnClickButton(CPoint pt);
+    virtual BOOL EndEditItem(BOOL bUpdateData = TRUE);
+    virtual BOOL CanAcceptEditValue(CRuzaGridRow* pRow) { return TRUE; }
+    virtual BOOL OnDrawRow(CDC* pDC, CRuzaGridRow* pRow);
+    virtual void CalcRowsTotalRect(CRect& rect);
+    virtual void AdjustLayout();
+    virtual BOOL IsCustomRowNameDrawn() const { return FALSE; }
+    virtual CRect GetCustomAreaRect() const { return CRect(0, 0, 0, 0); }
+    virtual int GetExtraHierarchyOffset() const;
+    virtual int GetGroupingOffset() const;
+    virtual int GetHierarchyLevelOffset() const { return m_nBaseHeight; }
+    virtual int GetHierarchyLevelOffset(int nLevel) const { return m_nBaseHeight; }
+    virtual void CreatePrinterFonts(CDC* pDC, CPrintInfo* pInfo);
+    virtual void DeletePrinterFonts(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintHeader(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
+    virtual CRect GetPrintMargins(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CPrintInfo* pInfo, int nFirstRow, int nLastRow);
+    virtual int PreparePrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintRows(CDC* pDC, CPrintInfo* pInfo);
+    virtual int CalcPrintPages(CDC* pDC, CPrintInfo* pInfo);
+    virtual int CalcPageColumns(CRuzaGridPage& page, int nLeft, int nTop, int nRight, int nBottom);
+    virtual BOOL IsColumnPageBreak(int nColumn) { return FALSE; }
+    virtual BOOL CanClipColumnOnPrint(int nColumn) { return m_bClipColumnOnPrint; }
+    virtual BOOL PrintRow(CDC* pDC, CPrintInfo* pInfo, CRuzaGridRow* pRow);
+    // Header drag hooks: hide a column dragged into the group-by box.
+    virtual BOOL HideColumnOnGroup(int nColumn) { return FALSE; }
+    virtual BOOL IsHeaderDragOutAllowed(int nColumn) { return (m_dwHeaderFlags & 0x2) != 0; }
+    virtual BOOL CanChangeColumnOrder(int nNewPos, int nOldPos) { return TRUE; }
+    virtual BOOL CanHideColumn(int nColumn) { return TRUE; }
+    virtual CRuzaGridRow* ReadRowFromArchive(CArchive& ar, int nRow);
+    virtual CRuzaGridItem* ReadItemFromArchive(CArchive& ar, int nRow, int nColumn);
+    virtual BOOL PasteItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int nColumn, BOOL bCheckOnly);
+    virtual BOOL AddItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int nColumn, BOOL bCheckOnly);
+    virtual CRuzaGridSerializeManager* CreateSerializeManager();
+    virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    virtual DROPEFFECT OnDragScroll(DWORD dwKeyState, CPoint point);
+    virtual BOOL LoadState(LPCTSTR lpszProfileName = NULL, int nIndex = -1, UINT uiID = (UINT)-1);
+    virtual BOOL SaveState(LPCTSTR lpszProfileName = NULL, int nIndex = -1, UINT uiID = (UINT)-1);
+    virtual void ExportRangeToHTML(CString& strHTML, const CRuzaGridRange& range, DWORD dwFlags);
+    virtual void ExportToHTML(CString& strHTML, DWORD dwFlags);
+    virtual void ExportRowToHTML(CRuzaGridRow* pRow, CString& strHTML, DWORD dwFlags);
+    virtual void EscapeHTML(CString& strText);
+    virtual void ExportRangeToText(CString& strText, const CRuzaGridRange& range, DWORD dwFlags);
+    virtual void QuoteExportText(CString& strText, DWORD dwFlags);
+    virtual CString GetExportSeparator(DWORD dwFlags);
+    virtual BOOL Cut(DWORD dwFlags);
+    virtual BOOL Copy(DWORD dwFlags);
+    virtual BOOL Paste();
+    virtual BOOL ClearSelection(BOOL bQuery = FALSE);
+    virtual BOOL DeleteSelectedRows();
+    virtual BOOL IsCutEnabled();
+    virtual BOOL IsCopyEnabled();
+    virtual BOOL IsPasteEnabled();
+    virtual BOOL IsClearEnabled();
+    virtual BOOL IsClearEnabled(BOOL bQuery);
+    virtual BOOL ConfirmClearItems(CRuzaGridItem* pItem);
+    virtual BOOL ConfirmReplaceItems(CRuzaGridItem* pItem);
+    virtual BOOL CopyHTML();
+    virtual BOOL ShowFindDialog(BOOL bFindOnly = TRUE);
+    virtual void CloseFindDialog();
+    virtual BOOL FindText(const CString& strText, DWORD dwDialogFlags, DWORD dwSearchFlags);
+    // Called with the last search text just before the find dialog is made.
+    virtual void PrepareFindText(CString& strText) {}
+    virtual void OnTextNotFound(LPCTSTR lpszText);
+    virtual void OnTextFound(LPCTSTR lpszText, int nRow, int nColumn);
+    virtual void NotifyAllItems();
+    virtual void InitSettings();
+    virtual void InitCtrl();
     virtual void InitColors();
-
-    BOOL m_bFocused;           // set while the grid has the focus
-    BOOL m_bControlBarColors;  // created in a parent that is not a dialog
-    BOOL m_bGroupStyle;        // never changed in this system
+    virtual void CleanUpColors();
+    virtual void CalcSizes();
+    virtual COLORREF OnFillBackground(CDC* pDC, CRect rect);
+    virtual COLORREF OnFillSelectionBackground(CDC* pDC, CRect rect);
+    virtual void OnDrawLeftOffset(CDC* pDC, CRect rect, CRuzaGridRow* pRow, BOOL bDrawLine);
+    virtual BOOL IsEvenRow(const int& nRow) const;
+    virtual void OnDraw(CDC* pDC);
+    virtual void OnDrawRowsArea(CDC* pDC);
+    virtual void OnDrawGroupByBox(CDC* pDC, CRect rect);
+    virtual void OnDrawHeader(CDC* pDC);
+    virtual void OnDrawSortArrow(CDC* pDC, CRect rect, BOOL bAscending);
+    virtual void OnFillHeaderBackground(CDC* pDC, CRect rect);
+    virtual void OnDrawHeaderItem(CDC* pDC, CRect rect, int nColumn);
+    virtual void OnFillRowHeaderBackground(CDC* pDC, CRect rect);
+    virtual void OnDrawRowHeaderItem(CDC* pDC, CRuzaGridRow* pRow);
+    virtual void OnDrawSelectAllArea(CDC* pDC);
+    virtual void OnDrawLineNumber(CDC* pDC, CRuzaGridRow* pRow, CRect rect, BOOL bSelected, BOOL bPressed);
+    virtual void OnDrawFilterBar(CDC* pDC);
+    virtual void OnFillTopArea(CDC* pDC);
+    virtual void OnFillBottomArea(CDC* pDC);
+    virtual void OnDrawSelectionBorder(CDC* pDC);
+    virtual void OnDrawDragMarker(CDC* pDC);
+    virtual void OnDrawDropFrame(CDC* pDC);
+    virtual void OnDrawHeaderItemContent(CDC* pDC, CRect rect, RUZA_GRID_HEADER_ITEM* pItem);
+    virtual void OnPrintHeaderItem(CDC* pDC, CRect rect, CRect rectClip, RUZA_GRID_HEADER_ITEM* pItem);
+    virtual void OnDrawHeaderPart(CDC* pDC, CRuzaGridHeaderDrawParams& params);
+    virtual void OnFillHeaderPart(CDC* pDC, CRuzaGridHeaderDrawParams& params);
+    virtual void GetHeaderPartBorders(CRect& rectInner, CRect& rectOuter, const CRuzaGridHeaderDrawParams& params);
+    virtual CRect CalcSelectionFrame();
+    virtual BOOL OnPrintPageHeader(CDC* pDC, CPrintInfo* pInfo, CRect* pRect) { return FALSE; }
+    virtual BOOL OnPrintPageFooter(CDC* pDC, CPrintInfo* pInfo, CRect* pRect) { return FALSE; }
+    virtual CRect CalcGroupByBoxRect(CDC* pDC, const CRect& rectTotal);
+    virtual CRect CalcHeaderRect(CDC* pDC, const CRect& rectTotal);
+    virtual CRect CalcFilterBarRect(CDC* pDC, const CRect& rectTotal);
+    virtual CRect CalcRowHeaderRect(CDC* pDC, const CRect& rectTotal);
+    virtual CRect CalcSelectAllAreaRect(CDC* pDC, const CRect& rectTotal);
+    virtual CRect CalcListRect(CDC* pDC, const CRect& rectTotal);
+    virtual void InitPrintColors();
+    virtual void PrintHeaderRow(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintRowHeader(CDC* pDC, CPrintInfo* pInfo, CRuzaGridRow* pRow);
+    virtual void PrintSelectAllArea(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintLineNumber(CDC* pDC, CPrintInfo* pInfo, CRuzaGridRow* pRow, CRect rect);
+    virtual void PrintPageRows(CDC* pDC, CPrintInfo* pInfo);
+    virtual BOOL OnInplaceEditClipboardKey(UINT nKey);
+    virtual BOOL CanResizeColumnsInList() { return TRUE; }
+    virtual void OnHeaderDividerDblClick(int nColumn) {}
+    virtual void OnColumnClick(int nColumn);
+    virtual void GetColumnTooltip(int nColumn, CPoint pt, CString& strText);
+    virtual BOOL IsRowFilteredOut(CRuzaGridRow* pRow);
+    virtual BOOL IsFilterEnabled(int nColumn);
+    virtual int GetSortArrowImage(int nColumn, BOOL bShowSort);
+    virtual void OnDrawHeaderButton(CDC* pDC, CRect rectButton, int nColumn, BOOL bShowSort);
+    virtual void OnHeaderButtonClick(int nColumn, CRect rectButton);
+    virtual CRect GetHeaderButtonRect(CRect rectItem, int nColumn);
+    virtual void GetHeaderTooltipText(int nColumn, CString& strText);
+    virtual void OnSelectAllAreaClick();
+    virtual void OnHeaderClick(int nColumn, CPoint pt, int nArea);
+    virtual void OnRowHeaderClick(CRuzaGridRow* pRow, CPoint pt, CRect rect);
+    virtual void OnRowHeaderSelectClick(CRuzaGridRow* pRow, CPoint pt, CRect rect);
+    virtual void OnClickRowHeader(CRuzaGridRow* pRow, CRect rect) {}
+    virtual void OnRowDblClk(CRuzaGridRow* pRow, CPoint pt, CRect rect);
+    virtual int CompareItems(const CRuzaGridItem* pItem1, const CRuzaGridItem* pItem2);
+    virtual int CompareRows(const CRuzaGridRow* pRow1, const CRuzaGridRow* pRow2, int nColumn);
+    virtual int CompareGroup(const CRuzaGridRow* pRow1, const CRuzaGridRow* pRow2, int nColumn);
+    virtual int CompareRowsBySortOrder(CRuzaGridRow* pRow1, CRuzaGridRow* pRow2);
+    virtual BOOL CanGroupByColumn(int nColumn) { return TRUE; }
+    virtual CString GetGroupName(int nColumn, CRuzaGridItem* pItem);
+    virtual int GetGroupNumber(const CRuzaGridRow* pRow, int nColumn) { return -1; }
+    virtual CString GetGroupNumberCaption(int nGroupNumber, int nColumn) { return CString(); }
+    virtual BOOL GetGroupRowText(CRuzaGridRow* pRow, CString& strText);
+    virtual void ReleaseMouseCapture();
+    virtual BOOL CanEditOnFirstClick() const { return m_bEditFirstClick; }
+    virtual BOOL IsEditable() const { return !m_bReadOnly; }
+    virtual void OnBeforeVScroll(int nNewOffset, int nOldOffset) {}
+    virtual void OnBeforeHScroll(int nNewOffset, int nOldOffset) {}
+    virtual void OnAfterVScroll(int nNewOffset, int nOldOffset) {}
+    virtual void OnAfterHScroll(int nNewOffset, int nOldOffset) {}
+    virtual void OnBeginInplaceEdit(CRuzaGridItem* pItem);
+    virtual void OnEndInplaceEdit(CRuzaGridItem* pItem);
+    virtual void OnInplaceEditCreated(CRuzaGridItem* pItem, CWnd* pEdit) {}
+    virtual BOOL IsSelectionKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual BOOL CanBeginInplaceEditOnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual BOOL CanEndInplaceEditOnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual BOOL OnInplaceEditKeyDown(CRuzaGridRow* pRow, MSG* pMsg);
+    virtual DWORD GetInplaceEditSelFlags(CRuzaGridItem* pItem, DWORD dwReason);
+    virtual void SetInplaceEditSel(DWORD dwFlags);
+    virtual DWORD GetEditReasonCode(CRuzaGridItem* pItem, DWORD dwEndReason);
+    virtual BOOL PrepareEmptyItemForEdit(int nRow, int nColumn, CRuzaGridItem* pItem);
+    virtual void SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSelect);
+    virtual void SendItemChangedNotify(const CRuzaGridRange& range, BOOL bSelect);
+    virtual void OnLayoutChanged() {}
+    virtual void OnHideColumnChooser();
+    virtual int GetMinColumnWidth(int nColumn) { return m_nBaseHeight; }
+    virtual int OnGetColumnWidth(int nColumn) { return -1; }
+    virtual BOOL IsRowFilteredByFilterBar(CRuzaGridRow* pRow);
+    virtual BOOL IsItemFilteredOut(CRuzaGridItem* pItem, int nColumn, const CString& strFilter);
+    virtual void OnFilterBarChanged(int nColumn);
+    virtual CWnd* CreateFilterBarEdit(int nColumn, LPCTSTR lpszPrompt);
+    virtual void RepositionFilterBar();
+    virtual BOOL FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, int nColumn, RUZA_GRID_FIND_PARAMS& params);
+    virtual CRuzaGridItem* FindInRow(CRuzaGridRow* pRow, int& nColumn, int nStartColumn, RUZA_GRID_FIND_PARAMS& params);
+    virtual CRuzaGridItem* FindInColumn(int nColumn, int& nRow, int nStartRow, RUZA_GRID_FIND_PARAMS& params);
+    virtual BOOL IsItemTextMatch(CRuzaGridItem* pItem, RUZA_GRID_FIND_PARAMS& params);
+    virtual BOOL IsRowTextMatch(CRuzaGridRow* pRow, int* pnFound, int nStart, RUZA_GRID_FIND_PARAMS& params);
+    virtual RUZA_GRID_FIND_PARAMS& InitFindParams(RUZA_GRID_FIND_PARAMS& params, DWORD dwDialogFlags,
+                                                  DWORD dwSearchFlags);
+    virtual void NotifyAccFocus(CRuzaBaseAccessibleObject* pObject, long nChild);
+    virtual int HitTestGroupByBox(CPoint pt, CRect* pRect = NULL);
+    virtual int GetGroupByInsertPos(CPoint pt, CPoint* pMarker = NULL);
+    virtual CRuzaGridRow* HitTestRowHeader(CPoint pt, CRect* pRect = NULL);
+    virtual BOOL HitTestSelectionFrame(CPoint pt);
+    virtual BOOL IsSelectionBorderEnabled() const { return m_bSelectionBorder && !m_bWholeRowSel; }
+    virtual void TrackColumnResize(int x);
+    virtual BOOL ResizeColumn(int nColumn, int nWidth);
+    virtual void TrackToolTip(CPoint point);
+    virtual void ReposRows();
+    virtual void ShiftItems(int dx, int dy);
+    virtual void RebuildDisplayList();
+    virtual void CreateBoldFont();
+    virtual void CreateFonts();
+    virtual void DeleteFonts();
+    virtual void CalcEditMargins();
+    virtual BOOL BeginDragHeaderItem(int nColumn, CRect rectItem, BOOL bFromGroupByBox = FALSE,
+                                     BOOL bFromColumnChooser = FALSE);
+    virtual void DragHeaderItem(CPoint ptScreen);
+    virtual void StopDragHeaderItem(CPoint pt, BOOL bDrop);
+    virtual BOOL SetDragStartPoint(CPoint pt);
+    virtual BOOL DragItems(CPoint pt);
+    virtual void StopDragItems();
+    virtual void ResetDropRect();
+    virtual BOOL DoDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual BOOL DoDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    virtual BOOL BeginDragSelection();
+    virtual BOOL DragSelection(CPoint pt);
+    virtual void EndDragSelection();
+    virtual BOOL SendDispInfo(RUZA_GRID_DISPINFO& dispInfo);
+    virtual CRuzaGridRow* CreateVirtualRow(int nRowIndex);
+    virtual CRuzaGridRow* CreateVirtualRowObject(RUZA_GRID_DISPINFO& dispInfo);
+    virtual CRuzaGridItem* GetVirtualItemValue(RUZA_GRID_DISPINFO& dispInfo);
 
 protected:
-    RUZA_GRID_COLOR_DATA m_ColorData;
+    // Drops the grid's pointers to the selected, last selected and
+    // selecting rows and items.
+    void ForgetSelectionPointers();
+    // Calls `visit` with each row of the virtual-mode cache and its index,
+    // noting the first visible one.
+    void ForEachCachedRow(const std::function<void(CRuzaGridRow*, int)>& visit);
+    // Sorts rows stably by the sort context.
+    void SortRows(std::vector<CRuzaGridRow*>& rows);
+    // Two items by their labels, or their images when both labels are
+    // empty.
+    int CompareLabels(const CRuzaGridItem* pItem1, const CRuzaGridItem* pItem2);
+    // Posts one RUZA_GRID_ADJUST_LAYOUT when none is pending and asked.
+    void PostAdjustLayout(BOOL bRedraw);
+    // The row at a display index of the sorted or grouped list, else of the
+    // row list; NULL outside.
+    POSITION FindRowPosition(int nIndex) const;
+
+    DECLARE_MESSAGE_MAP()
+
+    // ---- fields, in their declaration order (the window base keeps the
+    // font set by WM_SETFONT)
+public:
+    BOOL m_bHeader;
+    DWORD m_dwHeaderFlags;
+    BOOL m_bDrawSelectAllMarker;
+    BOOL m_bRowHeader;
+    DWORD m_dwRowHeaderFlags;
+    BOOL m_bGroupByBox;
+    BOOL m_bVirtualMode;
+    int m_nVirtualRows;
+    int m_nTotalExtraHeight;  // extra lines (line count - 1) of multi-line rows
+    RUZA_GRID_CALLBACK m_pfnVirtualCallback;
+    LPARAM m_lParamVirtualCallback;
+    CRuzaGridCache m_Cache;
+    CRuzaInplaceToolTipCtrl m_ToolTip;
+    CToolTipCtrl* m_pToolTip;
+    CString m_strTrue;
+    CString m_strFalse;
+    WCHAR m_chListSeparator;
+    CRuzaScrollBar m_wndScrollVert;
+    CRuzaScrollBar m_wndScrollHorz;
+    BOOL m_bVScroll;
+    BOOL m_bHScroll;
+    BOOL m_bAlwaysHScroll;
+    float m_fWheelDelta;
+    int m_nWheelStep;
+    BOOL m_bNoHorzScrollLimit;
+    CFont m_fontScaled;
+    CFont m_fontScaledBold;
+    CFont m_fontBold;
+    CFont m_fontScaledUnderline;
+    double m_dblScale;
+    double m_dblMinScale;
+    double m_dblMaxScale;
+    int m_nEditLeftMargin;
+    int m_nEditRightMargin;
+    int m_nEditTopMargin;
+    BOOL m_bTrimTextLeft;
+    int m_nPrevRowOffsetRight;
+    CImageList* m_pHeaderImages;
+    CImageList* m_pImages;
+    CRuzaToolBarImages* m_pHeaderButtonImages;
+    CRuzaToolBarImages m_ImagesHeaderButtons;
+    int m_nGroupByBoxHeight;
+    CRect m_rectList;
+    CRect m_rectUpdate;
+    CRgn m_rgnClip;
+    CRgn m_rgnClipRow;
+    CRgn m_rgnClipItem;
+    CRect m_rectHeader;
+    CRect m_rectRowHeader;
+    CRect m_rectSelectAllArea;
+    CRect m_rectFilterBar;
+    int m_nBaseHeight;
+    int m_nRowHeight;
+    int m_nLargeRowHeight;
+    BOOL m_bVariableRowHeight;
+    int m_nRowHeaderWidth;
+    int m_nButtonWidth;
+    int m_nTopAreaHeight;
+    int m_nBottomAreaHeight;
+    CRuzaGridColumnsInfo m_Columns;
+    int m_nTreeColumn;  // -1: the first visible column
+    int m_nVertScrollOffset;
+    int m_nVertScrollTotal;
+    int m_nVertScrollPage;
+    int m_nHorzScrollOffset;
+    int m_nHorzScrollTotal;
+    int m_nHorzScrollPage;
+    int m_nFirstVisibleRow;
+    CRect m_rectTrackHeader;
+    CRect m_rectTrackHeaderLeft;
+    BOOL m_bResizingColumn;
+    int m_nDraggedColumn;
+    BOOL m_bMouseTracked;
+    BOOL m_bHeaderPartHot;
+    BOOL m_bEndEditUpdate;
+    BOOL m_bEditOnEnter;
+    DWORD m_dwBeginEditReason;
+    DWORD m_dwEndEditReason;
+    RUZA_GRID_NOTIFICATION m_editNotify;  // posted with the end of an edit: it outlives the call
+    int m_nRowsBlockSize;
+    CRuzaGridRowList m_lstRows;           // owned, in insertion order
+    CRuzaGridRowList m_lstTerminalRows;   // the display list while sorting or grouping
+    CRuzaGridRowList m_lstAutoGroups;     // owned
+    CArray<CRuzaGridPage, const CRuzaGridPage&> m_arrPages;
+    CMap<int, int, CRuntimeClass*, CRuntimeClass*> m_mapItemClasses;
+    CRuntimeClass* m_pDefaultItemClass;
+    CList<CRuzaGridRange*, CRuzaGridRange*> m_lstSel;  // owned
+    CRuzaGridItemID m_idActive;
+    CRuzaGridItemID m_idLastSel;
+    CRuzaGridRow* m_pSelRow;
+    CRuzaGridItem* m_pSelItem;
+    CRuzaGridRow* m_pLastSelRow;
+    CRuzaGridItem* m_pLastSelItem;
+    CRect m_rectSelectionFrame;
+    CRect m_rectSelectionFrameVisible;
+    CRuzaGridItem* m_pSelectingItem;
+    BOOL m_bSelecting;
+    BOOL m_bClickTimerSet;
+    CPoint m_ptClickDown;
+    BOOL m_bClickNotLastSel;
+    BOOL m_bClickOnButton;
+    BOOL m_bHeaderClickPending;
+    BOOL m_bRowHeaderClickPending;
+    BOOL m_bRebuildTerminalItems;
+    BOOL m_bNoUpdateWindow;
+    BOOL m_bInAdjustLayout;
+    BOOL m_bPostAdjustLayout;
+    BOOL m_bIgnoreShift;
+    BOOL m_bIgnoreCtrl;
+    BOOL m_bFocused;
+    COLORREF m_clrLeftOffset;
     COLORREF m_clrAlternateRow;
+    BOOL m_bReadOnly;
+    BOOL m_bSelectionBorder;
+    BOOL m_bEditFirstClick;
+    BOOL m_bHighlightActiveItem;
+    BOOL m_bControlBarColors;
+    BOOL m_bLiveResize;
+    BOOL m_bSingleSel;
+    BOOL m_bWholeRowSel;
+    BOOL m_bCtrlToggles;
+    BOOL m_bMarkSortedColumn;
+    BOOL m_bFocusRect;
+    BOOL m_bShowInPlaceToolTip;
+    BOOL m_bRowMarker;
+    BOOL m_bLineNumbers;
+    BOOL m_bNoActiveItemLook;
+    BOOL m_bActiveItemFrame;
+    BOOL m_bItemBorders;
+    BOOL m_bUseSortableArray;
+    BOOL m_bGridLines;
+    RUZA_GRID_COLOR_DATA m_ColorData;
+    BOOL m_bVMMode;
+    CBrush m_brBackground;
+    CBrush m_brGroupBackground;
+    CBrush m_brSelBackground;
     CPen m_penHLine;
     CPen m_penVLine;
-    CPen m_penText;
+    // printing
+    HFONT m_hPrintFont;
+    HFONT m_hPrintFontBold;
+    HFONT m_hPrintFontOwned;
+    HFONT m_hPrintFontBoldOwned;
+    BOOL m_bIsPrinting;
+    CDC* m_pPrintDC;
+    COLORREF m_clrPrintBorder;        // not read
+    COLORREF m_clrPrintHeader;        // lines of the header, row header and corner
+    COLORREF m_clrPrintHeaderBG;      // their background
+    COLORREF m_clrPrintGroup;         // line under group rows
+    COLORREF m_clrPrintBG;            // not read
+    COLORREF m_clrPrintLeftOffset;    // indent area left of the items
+    COLORREF m_clrPrintGroupBG;       // group row background
+    COLORREF m_clrPrintLine;          // grid-line pen
+    COLORREF m_clrPrintText;
+    BOOL m_bClipColumnOnPrint;
+    RUZA_GRID_PRINT_STATE m_PrintState;
+    // header drag
+    BOOL m_bHeaderItemDrag;
+    int m_nHeaderPressedColumn;
+    CRect m_rectDragHeaderItem;
+    CPoint m_ptDragHeaderStart;
+    CPoint m_ptDragHeaderOffset;
+    BOOL m_bDragFromGroupByBox;
+    BOOL m_bDragFromColumnChooser;
+    int m_nDraggedHeaderColumn;  // -1: none
+    CRuzaHeaderItemDragWnd* m_pWndHeaderDrag;
+    CRuzaHeaderItemDropWnd* m_pWndHeaderDrop;
+    CRuzaGridColumnChooser* m_pColumnChooser;
+    CRect m_rectColumnChooser;
+    BOOL m_bColumnChooserVisible;
+    CString m_strColumnChooserTitle;
+    BOOL m_bColumnChooserVMStyle;
+    BOOL m_bDragSelectedItems;
+    BOOL m_bDragSelectionFrame;
+    // item drag and drop
+    BOOL m_bDragItemsArmed;
+    CPoint m_ptDragItemsStart;
+    DROPEFFECT m_dropEffect;
+    BOOL m_bDragFromRowHeader;
+    CRect m_rectDropFrame;
+    CRect m_rectDragMarker;
+    CPen m_penDrag;
+    int m_nPasteOption;
+    CRuzaGridSerializeManager* m_pSerializeManager;  // owned
+    CRuzaGridCtrlDropTarget m_DropTarget;
+    CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToUpdate;
+    CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToDraw;
+    // filter
+    BOOL m_bFilter;
+    RUZA_GRID_FILTER_CALLBACK m_pfnFilterCallback;
+    LPARAM m_lFilterParam;
+    CRuzaGridFilter* m_pFilter;  // owned
+    BOOL m_bFilterMenu;
+    UINT m_uiFilterMenuResId;
+    UINT m_uiFilterMenuCmd;
+    BOOL m_bFilterBar;
+    BOOL m_bFilterBarIgnoreCase;
+    CList<RUZA_GRID_FILTER_PARAM, const RUZA_GRID_FILTER_PARAM&> m_lstFilterParams;
+    CRuzaToolBarImages m_ImagesFilterBar;
+    BOOL m_bClearingFilterBar;
+    int m_nFilterBarActiveColumn;
+    CRuzaButton m_wndFilterBarClearButton;
+    CRuzaGridFindDlg* m_pFindDlg;
+    CString m_strExportSeparator;
+    CRuzaBaseAccessibleObject* m_pAccFocusObject;
+    long m_lAccFocusChild;
+    CRuzaToolBarImages m_ImagesFilter;
+    CMap<int, int, CRuzaGridDataStateIconSet*, CRuzaGridDataStateIconSet*> m_mapColumnIconSets;  // owned
+    CMap<int, int, RUZA_GRID_COLOR_DATA::ColorData*, RUZA_GRID_COLOR_DATA::ColorData*> m_mapColumnColorData;  // owned
+    int m_nRowCounter;
+    int m_nLastVisibleRow;
+    CRuzaGridRowList m_lstOldAutoGroups;  // owned
+    int* m_pSortColumns;
+    int m_nSortColumns;
+    int m_nGroupColumns;
 };

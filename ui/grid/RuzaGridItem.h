@@ -1,63 +1,204 @@
-// One cell of the grid: a variant value, its cached text, colours and
-// flags.
+// One cell of the grid: a variant value, its cached text, colours, an
+// image, an option list, an edit mask and flags; it knows its row and its
+// column and carries its rectangle after each layout.
 #pragma once
 
-#include "core/core.h"
 #include "core/collections.h"
+#include "core/core.h"
 #include "core/cstring.h"
 #include "core/geometry.h"
-#include "core/object.h"
 #include "core/variant.h"
+#include "ui/foundation/RuzaBaseAccessibleObject.h"
 
-class CRuzaGridRow;
-class CRuzaGridMergedCells;
-class CWnd;
+class CArchive;
 class CComboBox;
+class CDC;
+class CRuzaGridCtrl;
+class CRuzaGridMergedCells;
+class CRuzaGridRange;
+class CRuzaGridRow;
 class CRuzaSpinButtonCtrl;
+class CSpinButtonCtrl;
+class CWnd;
 
-class CRuzaGridItem : public CObject {
+// Which sides of an item draw a grid line.
+struct RUZA_GRID_ITEM_BORDERS {
+    BOOL bTop;
+    BOOL bBottom;
+    BOOL bLeft;
+    BOOL bRight;
+};
+
+class CRuzaGridItem : public CRuzaBaseAccessibleObject {
+    DECLARE_SERIAL(CRuzaGridItem)
 public:
+    // Flag bits of m_dwItemFlags.
+    static constexpr DWORD kHasList = 0x1;         // a drop-down list of m_lstChoices
+    static constexpr DWORD kHasEllipsis = 0x2;     // an ellipsis button
+    static constexpr DWORD kHasSpin = 0x4;         // a spin control beside the edit
+    static constexpr DWORD kAlignTop = 0x10;
+    static constexpr DWORD kAlignVCenter = 0x20;   // the default
+    static constexpr DWORD kAlignBottom = 0x40;
+    static constexpr DWORD kVertAlignMask = 0x70;
+    static constexpr DWORD kMultiLine = 0x200;
+    static constexpr DWORD kWordWrap = 0x400;
+
     CRuzaGridItem();
-    CRuzaGridItem(const VARIANT& value, DWORD_PTR data = 0, LPCTSTR mask = NULL, LPCTSTR maskTemplate = NULL,
-                  LPCTSTR allowedChars = NULL);
+    // The item kinds and the application pass 0 and three NULL texts; a
+    // NULL text is taken as empty. A VT_BOOL value makes the item not
+    // editable.
+    explicit CRuzaGridItem(const VARIANT& value, DWORD_PTR dwData = 0, LPCTSTR lpszEditMask = NULL,
+                           LPCTSTR lpszEditTemplate = NULL, LPCTSTR lpszValidChars = NULL);
     ~CRuzaGridItem() override;
 
-    CRuzaGridItem(const CRuzaGridItem&) = delete;
-    CRuzaGridItem& operator=(const CRuzaGridItem&) = delete;
+    // ---- direct operations
 
     // The cached text of the value, formatted again when stale.
     const CString& GetLabel();
-    // Stores a copy of the value. An item that holds a value keeps its type:
-    // a value of another type is ignored.
-    void SetValue(const VARIANT& value, BOOL redraw = TRUE);
+    // Stores a copy of the value. An item that holds a value keeps its type
+    // for life: a value of another type is ignored. An open in-place edit
+    // is ended first and opened again afterwards.
+    void SetValue(const VARIANT& value, BOOL bRedraw = TRUE);
     const VARIANT& GetValue() const { return m_varItemValue; }
-
+    void EmptyValue(BOOL bRedraw = TRUE);
     // Repaints the item's rectangle in its grid window at once; an item
-    // outside a grid has nothing to repaint.
+    // outside a grid window has nothing to repaint.
     void Redraw();
-    void SetTextColor(COLORREF color, BOOL redraw = TRUE);
+    void SetTextColor(COLORREF clr, BOOL bRedraw = TRUE);
     COLORREF GetTextColor() const { return m_clrFore; }
-    void SetImage(int image, BOOL redraw = TRUE);
+    void SetBackgroundColor(COLORREF clr, BOOL bRedraw = TRUE);
+    COLORREF GetBackgroundColor() const { return m_clrBack; }
+    void SetImage(int iImage, BOOL bRedraw = TRUE);
+    int GetImage() const { return m_nImageIndex; }
+    // Takes the row; an item of a row of several lines becomes multi-line,
+    // word-wrapped and top-aligned.
+    void SetOwnerRow(CRuzaGridRow* pRow);
     CRuzaGridRow* GetOwnerRow() const { return m_pOwnerRow; }
+    // The grid of the owner row; NULL without either.
+    CRuzaGridCtrl* GetOwnerList() const;
+    int GetColumnId() const { return m_nColumn; }
+    void Select(BOOL bSelect);
+    BOOL IsSelected() const { return m_bIsSelected; }
+    // The item under the point (the right edge belongs to the item); area 2
+    // is the value area.
+    CRuzaGridItem* HitTest(CPoint pt, int* pnArea = NULL);
+    BOOL NeedsMultiLineEdit() const;
+    BOOL IsEnabled() const { return m_bIsEnabled; }
+    BOOL IsAllowEdit() const { return m_bEditable; }
+    BOOL IsInPlaceEditing() const { return m_bEditing; }
+    DWORD GetFlags() const { return m_dwItemFlags; }
+    void SetFlags(DWORD dwFlags) { m_dwItemFlags = dwFlags; }
+
+    // Texts of booleans when the item is in no grid.
+    static LPCTSTR DefaultTrueText() { return _T("True"); }
+    static LPCTSTR DefaultFalseText() { return _T("False"); }
+
+    // ---- virtual operations, in their slot order
+
+    void Serialize(CArchive& ar) override;
 
     virtual void Init();
     virtual void InitFlags();
-    // Text of the value.
+    // The item text alignment of the item's column (0x2 centred, 0x1 right).
+    virtual int GetColumnItemFlag();
+
+    // Drawing and printing.
+    virtual void OnDrawValue(CDC* pDC, CRect rect);
+    virtual void OnDrawIcon(CDC* pDC, CRect& rect);
+    virtual void OnDrawStateIcon(CDC* pDC, CRect& rect);
+    virtual COLORREF OnFillBackground(CDC* pDC, CRect rect);
+    virtual void OnDrawButton(CDC* pDC, CRect rect);
+    virtual void OnDrawBorders(CDC* pDC, CRect rect);
+    virtual void OnDrawColorScale(CDC* pDC, CRect rect);
+    virtual void OnDrawDataBar(CDC* pDC, CRect rect);
+    virtual void OnPrintValue(CDC* pDC, CRect rect);
+    virtual void OnPrintBorders(CDC* pDC, CRect rect);
+
+    // Asked for every item the grid's factories make; FALSE deletes it.
+    virtual BOOL OnCreateItem(int nRow, int nColumn);
     virtual CString FormatItem();
+    virtual BOOL OnUpdateValue();
+    // Tells the owner row (and through it the grid) that the value changed.
+    virtual void OnItemChanged();
+
+    // In-place editing. (Other code of the layer calls the editor factory
+    // CreateInPlaceEditor.)
+    virtual BOOL OnEdit(LPPOINT lptClick);
+    virtual CWnd* CreateInPlaceEdit(CRect rectEdit, BOOL& bDefaultFormat);
+    virtual void SetEditFont();
+    virtual void SetComboFont();
+    virtual CSpinButtonCtrl* CreateSpinControl(CRect rectSpin);
+    virtual BOOL OnEndEdit();
+    virtual void OnBeginInplaceEdit();
+    virtual void OnEndInplaceEdit();
+
+    // Input.
+    virtual void DoClickButton(CPoint point);
+    virtual void OnClickButton(CPoint point);
+    virtual BOOL OnClickValue(UINT uiMsg, CPoint point);
+    virtual BOOL OnDblClk(CPoint point);
+    virtual void OnSelectCombo();
+    virtual void OnCloseCombo();
+    virtual BOOL OnSetCursor() const;
+    virtual BOOL PushChar(UINT nChar);
+    virtual CString GetValueTooltip();
+
+    // The rectangle of the item; kinds return the part that holds the text.
+    virtual CRect GetRect() const { return m_rectItem; }
+    virtual void OnRClickValue(CPoint point, BOOL bSelChanged) {}
+    // The row's layout calls it for an item that is not merged, with the
+    // previous rectangle.
+    virtual void OnPosSizeChanged(CRect rectOld) {}
+    virtual void OnExtraNotify(int) {}
+    virtual void OnExtraNotify2(int) {}
+    virtual void AdjustButtonRect();
+    virtual void AdjustInPlaceEditRect(CRect& rectEdit, CRect& rectSpin);
+
+    // Merged ranges. The item holds one reference on its object.
+    virtual void SetMergedCells(CRuzaGridMergedCells* pMergedCells);
+    virtual CRuzaGridMergedCells* GetMergedCells() const { return m_pMergedCells; }
+    virtual CRect GetMergedRect();
+    virtual BOOL GetMergedRange(CRuzaGridRange& range);
+    virtual CRuzaGridItem* GetMergedMainItem() const;
+    virtual void PrepareMergedDraw();
+
+    virtual void GetBordersRect(CRect& rect);
+    virtual RUZA_GRID_ITEM_BORDERS GetBorders() const;
+    virtual BOOL HasButton() const { return (m_dwItemFlags & (kHasList | kHasEllipsis)) != 0; }
+    virtual BOOL IsExtraOptionOn() const { return TRUE; }
     // Parses text into the value, keeping its type (VT_INT becomes VT_I4);
     // FALSE when the text is refused or the type has no parser.
-    virtual BOOL TextToValue(const CString& text);
-    // Replaces the value by the model converted to the model's own type.
-    virtual BOOL ChangeType(const VARIANT& model);
+    virtual BOOL TextToValue(const CString& strText);
+    virtual BOOL IsUpdateDataOnEndEdit();
 
-    // Texts of booleans.
-    static const CString& TrueText();
-    static const CString& FalseText();
+    // The archive record; ReadFromArchive reads it whole and stores it only
+    // when not skipping. FALSE for a record that cannot be whole (a count
+    // beyond the data).
+    virtual BOOL ReadFromArchive(CArchive& ar, BOOL bSkip);
+    virtual void WriteToArchive(CArchive& ar);
+    // Empties the value and resets the options; flags become 0.
+    virtual BOOL Reset(BOOL bRedraw = TRUE);
+    // Replaces the value by the model converted to its own type.
+    virtual BOOL ChangeType(const VARIANT& varTypeOf);
+    virtual void OnGridNotify() {}
+    virtual HBRUSH OnCtlColor(CDC* pDC, UINT nCtlColor);
+    virtual CComboBox* CreateCombo(CWnd* pWndParent, CRect rect);
+    virtual CWnd* CreateEditObject();
+    virtual void DestroyInPlaceEdit();
+    virtual BOOL OnKillFocus(CWnd* pNewWnd) { return TRUE; }
+    virtual BOOL OnEditKillFocus() { return TRUE; }
+    virtual BOOL CanShowSelection() { return TRUE; }
+    // Called on a merged item after its area's rectangle was computed.
+    virtual void OnMergedRectChanged(CRect rectOld) {}
 
-    // Fields, read and set directly by the row, the grid and the item kinds.
+    // The most options an item record may hold.
+    static constexpr DWORD kMaxArchivedChoices = 0x10000;
+
+    // ---- fields, read and set directly by the row, the grid and the kinds
+
     VARIANT m_varItemValue;
     CString m_strDisplayText;
-    BOOL m_bTextStale;
+    BOOL m_bTextStale;  // the cached text must be formatted again
     CRuzaGridRow* m_pOwnerRow;
     DWORD_PTR m_dwUserData;
     CString m_strMask;
@@ -67,10 +208,10 @@ public:
     int m_nComboMinWidth;
     int m_nDropDownHeight;
     BOOL m_bEditing;
-    CWnd* m_pEditWnd;
-    CComboBox* m_pComboWnd;
-    CRuzaSpinButtonCtrl* m_pSpinWnd;
-    CRect m_rectItem;
+    CWnd* m_pEditWnd;               // owned while editing
+    CComboBox* m_pComboWnd;         // owned while editing
+    CRuzaSpinButtonCtrl* m_pSpinWnd;  // owned while editing
+    CRect m_rectItem;               // grid client coordinates
     CRect m_rectDropButton;
     BOOL m_bDropped;
     BOOL m_bIsSelected;
@@ -82,11 +223,19 @@ public:
     int m_nSpinMin;
     int m_nSpinMax;
     int m_nColumn;
-    COLORREF m_clrBack;
-    COLORREF m_clrFore;
-    int m_nImageIndex;
+    COLORREF m_clrBack;   // -1: the grid's
+    COLORREF m_clrFore;   // -1: the grid's
+    int m_nImageIndex;    // -1: none
     CRuzaGridMergedCells* m_pMergedCells;
-    int m_nDataBarValue;
-    int m_nColorScaleValue;
-    int m_nStateIconValue;
+    int m_nDataBarValue;     // drawn for 0..100
+    int m_nColorScaleValue;  // drawn when not negative
+    int m_nStateIconValue;   // drawn for 0..100
+
+protected:
+    // The grid's texts of booleans, or the defaults outside a grid.
+    CString GetTrueText() const;
+    CString GetFalseText() const;
 };
+
+// Reads an item object reference written by the archive's object writing.
+CArchive& ReadGridItemFromArchive(CArchive& ar, CRuzaGridItem*& pItem);

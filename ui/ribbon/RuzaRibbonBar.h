@@ -3,13 +3,20 @@
 #pragma once
 
 #include "ui/toolbars/RuzaControlBar.h"
+#include "core/collections.h"
 #include "core/geometry.h"
+#include "ole/oleacc.h"
+
+class CRuzaBaseAccessibleObject;
+class CRuzaBaseRibbonElement;
+class CRuzaRibbonCategory;
+class CRuzaRibbonKeyTip;
 
 class CRuzaRibbonBar : public CRuzaControlBar {
     DECLARE_DYNCREATE(CRuzaRibbonBar)
 public:
     CRuzaRibbonBar();
-    ~CRuzaRibbonBar() override = default;
+    ~CRuzaRibbonBar() override;
 
     // The bar's own look when one was set, else the visual manager's.
     BOOL IsScenicLook() const;
@@ -27,13 +34,37 @@ public:
     CSize GetApplicationButtonSize() const { return m_sizeMainButton; }
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }
 
+    // The bar's categories; the bar owns them.
+    void AddCategory(CRuzaRibbonCategory* category);
+    int GetCategoryCount() const { return (int)m_arCategories.GetSize(); }
+    CRuzaRibbonCategory* GetCategory(int index) const;
+    // The element whose popup is open; NULL when none.
+    CRuzaBaseRibbonElement* GetDroppedDown() const;
+    // The bar's accessible object, with a reference; NULL without a window.
+    IAccessible* GetAccessibleObject();
+    // Hides every key-tip window of the bar.
+    void HideKeyTips();
+    // The label customization lists show for separators; FALSE when the
+    // bar has none.
+    BOOL GetSeparatorLabel(CString& label) const;
+    void SetSeparatorLabel(LPCTSTR label) { m_strSeparatorLabel = label != NULL ? label : L""; }
+
     DWORD m_dwHideFlags;
     int m_nTabTruncateRatio;
     BOOL m_bIsOnGlass;
     CSize m_sizeMainButton;
     BOOL m_bReplaceFrameCaption;
 
+    int m_nKeyTipLevel;  // 0 or more while key tips are shown
+    // The objects that accessibility navigation reaches before the first
+    // and after the last element of a group.
+    CRuzaBaseAccessibleObject* m_pAccPrevObject;
+    CRuzaBaseAccessibleObject* m_pAccNextObject;
+    CArray<CRuzaRibbonKeyTip*, CRuzaRibbonKeyTip*> m_arKeyTips;
+
 private:
+    CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*> m_arCategories;
+    CString m_strSeparatorLabel;
     int m_nScenicLook;  // -1: not set
     UINT m_nToolTipHelpID;
 };

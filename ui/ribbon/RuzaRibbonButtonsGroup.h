@@ -14,6 +14,8 @@ public:
     void AddButton(CRuzaBaseRibbonElement* element);
     int GetCount() const { return (int)m_arButtons.GetSize(); }
     CRuzaBaseRibbonElement* GetButton(int index) const;
+    // The element's place in the group; -1 when it is not there.
+    int GetButtonIndex(const CRuzaBaseRibbonElement* element) const;
 
 protected:
     CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> m_arButtons;

@@ -6,6 +6,7 @@
 #include "core/geometry.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
+class CRuzaBaseRibbonElement;
 class CRuzaRibbonBar;
 class CRuzaRibbonPanel;
 
@@ -21,6 +22,12 @@ public:
     // The category takes the panel.
     void AddPanel(CRuzaRibbonPanel* panel);
     int GetPanelCount() const { return (int)m_arPanels.GetSize(); }
+    CRuzaRibbonPanel* GetPanel(int index) const;
+    // The panel that holds the element (also inside its groups); NULL when
+    // none does.
+    CRuzaRibbonPanel* FindPanelWithElem(const CRuzaBaseRibbonElement* element) const;
+    // The element of the category whose popup is open; NULL when none.
+    CRuzaBaseRibbonElement* GetDroppedDown() const;
 
     CRuzaRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }
     const CRect& GetTabRect() const { return m_Tab.m_rect; }

@@ -3,7 +3,9 @@
 
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
+class CRuzaBaseRibbonElement;
 class CRuzaRibbonBar;
+class CRuzaRibbonPanel;
 
 class CRuzaRibbonPanelMenuBar : public CRuzaPopupMenuBar {
     DECLARE_DYNCREATE(CRuzaRibbonPanelMenuBar)
@@ -12,9 +14,13 @@ public:
     ~CRuzaRibbonPanelMenuBar() override = default;
 
     // The panel shown is in menu mode.
-    BOOL IsMenuMode() const { return m_bMenuMode; }
+    BOOL IsMenuMode() const;
+    CRuzaRibbonPanel* GetPanel() const { return m_pPanel; }
+    // The copy of an element that the bar shows; NULL when none.
+    CRuzaBaseRibbonElement* FindByOriginal(CRuzaBaseRibbonElement* original) const;
     CRuzaRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
 
     BOOL m_bMenuMode = FALSE;
     CRuzaRibbonBar* m_pRibbonBar = NULL;
+    CRuzaRibbonPanel* m_pPanel = NULL;  // the panel the popup shows
 };

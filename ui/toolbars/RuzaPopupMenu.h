@@ -4,6 +4,7 @@
 #include "afx/docview.h"
 #include "core/archive.h"
 
+class CRuzaBaseRibbonElement;
 class CRuzaToolbarMenuButton;
 
 class CRuzaPopupMenu : public CMiniFrameWnd {
@@ -32,6 +33,32 @@ public:
     // Popup menus (and the XP menu-button shadow) get shadows only while
     // this is set.
     static BOOL m_bMenuShadows;
+
+    // Links the popup and the ribbon element that opened it both ways; the
+    // element clears the link in its destructor.
+    void SetParentRibbonElement(CRuzaBaseRibbonElement* element);
+    CRuzaBaseRibbonElement* GetParentRibbonElement() const { return m_pParentRibbonElement; }
+    // TRUE while the popup sends its command; the element does not close it
+    // then.
+    BOOL IsSendingCommand() const { return m_bSendingCommand; }
+    // Closes the popup window.
+    void CloseMenu(BOOL setFocus = FALSE);
+    // The one process-wide active popup menu; NULL when none.
+    static CRuzaPopupMenu* GetActiveMenu() { return m_pActivePopupMenu; }
+    // Makes the popup the active one (NULL: none is).
+    static BOOL ActivatePopupMenu(CFrameWnd* frame, CRuzaPopupMenu* menu);
+    // Refreshes the shadows of the active menus over a screen rectangle.
+    static void UpdateAllShadows(const RECT* rectScreen = NULL);
+
+    static CRuzaPopupMenu* m_pActivePopupMenu;
+    // The frame popups register with; NULL: the popup's own top-level frame.
+    static CWnd* m_pGlobalTopLevelFrame;
+
+    CRuzaBaseRibbonElement* m_pParentRibbonElement;
+    BOOL m_bSendingCommand;
+    // Checked by the popup's WM_DESTROY handling before it tells its parent
+    // element; the element clears it when it closes the popup itself.
+    BOOL m_bNotifyParentOnDestroy;
 
     CRuzaToolbarMenuButton* m_pParentBtn;
     DropDirection m_DropDirection;

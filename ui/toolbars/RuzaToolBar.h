@@ -47,6 +47,13 @@ public:
     static BOOL IsCustomizeMode() { return m_bCustomizeMode; }
     // Every toolbar with a window, in creation order.
     static const CObList& GetAllToolbars() { return m_lstToolbars; }
+    // Recently used files, system commands, OLE verbs, ids from 0xFF00 up
+    // and the user-tools menu command.
+    static BOOL IsStandardCommand(UINT uiCmd);
+    // Commands that may never appear on a toolbar.
+    static BOOL IsCommandPermitted(UINT uiCmd) { return m_lstUnpermittedCommands.Find(uiCmd) == NULL; }
+    static void SetNonPermittedCommands(const CList<UINT, UINT>& lstCommands);
+    static CList<UINT, UINT> m_lstUnpermittedCommands;
 
     // Borders by which a docked bar's background grows.
     int m_cxLeftBorder;

@@ -43,5 +43,6 @@ public:
     BOOL m_bImage;  // show the image
     CRect m_rect;   // in the parent bar's client coordinates
     CWnd* m_pWndParent;
+    BOOL m_bHorz;  // on a horizontal bar
     BOOL m_bLocked;
 };

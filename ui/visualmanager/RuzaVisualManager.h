@@ -50,7 +50,7 @@ class CRuzaRibbonPaletteIcon;
 class CRuzaRibbonPanel;
 class CRuzaRibbonPanelMenu;
 class CRuzaRibbonProgressBar;
-class CRuzaRibbonSeparator;
+class CZOROZevuziReparator;
 class CZOROZevuziRlider;
 class CRuzaRibbonTab;
 class CRuzaSlider;
@@ -459,7 +459,9 @@ public:
     virtual void OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* rect);
     virtual void OnDrawAuxItemText(CWnd* owner, CDC* pDC, CRuzaToolbarButton* item, CString* text, BOOL hot);
     virtual COLORREF GetAuxItemTextColor(BOOL hot);
-    virtual void OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF color);
+    // The fraction (0 to 1) is where a look that splits the fill splits it.
+    virtual void OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF color,
+                                     double fraction = 1.0);
     virtual COLORREF OnFillAuxWindowArea(CDC* pDC, CWnd* wnd, CRect rect);
     virtual void OnFillAuxBar(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
                               COLORREF color);
@@ -548,7 +550,7 @@ public:
     virtual void OnFillRibbonMenuFrame(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect);
     virtual void OnFillRibbonMenuArea(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect);
     virtual int GetRibbonPanelMenuShadowDepth();
-    virtual void OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparator* separator, CRect rect);
+    virtual void OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator* separator, CRect rect);
     virtual BOOL IsLayeredRibbonKeyTip() const;
     virtual void OnDrawRibbonKeyTip(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, CString text);
     virtual void OnDrawRibbonCheckBoxMark(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, BOOL, BOOL);

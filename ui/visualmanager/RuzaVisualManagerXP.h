@@ -158,7 +158,7 @@ public:
     COLORREF OnDrawRibbonContextCategoryTab(CDC* pDC, int context, CRuzaRibbonTab* tab) override;
     void GetRibbonSliderColors(CZOROZevuziRlider* slider, BOOL highlighted, BOOL pressed, BOOL disabled,
                                COLORREF& clrLine, COLORREF& clrFill) override;
-    void OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparator* separator, CRect rect) override;
+    void OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator* separator, CRect rect) override;
     void OnDrawRibbonColorPaletteBox(CDC* pDC, CRuzaRibbonColorButton* button, CRuzaRibbonPaletteIcon* icon,
                                      COLORREF color, CRect rect, BOOL drawTopEdge, BOOL drawBottomEdge,
                                      BOOL highlighted, BOOL checked, BOOL disabled) override;

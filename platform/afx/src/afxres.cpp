@@ -80,13 +80,13 @@ Picture NoDrop() {
 }
 
 // ---------------------------------------------------------------- resource bytes
-void PutWord(std::vector<BYTE>& out, unsigned v) {
+void PutResWord(std::vector<BYTE>& out, unsigned v) {
     out.push_back((BYTE)(v & 0xFF));
     out.push_back((BYTE)((v >> 8) & 0xFF));
 }
-void PutDword(std::vector<BYTE>& out, unsigned long v) {
-    PutWord(out, (unsigned)(v & 0xFFFF));
-    PutWord(out, (unsigned)(v >> 16));
+void PutResDword(std::vector<BYTE>& out, unsigned long v) {
+    PutResWord(out, (unsigned)(v & 0xFFFF));
+    PutResWord(out, (unsigned)(v >> 16));
 }
 
 // One cursor image as a cursor resource holds it: the hot spot, then a
@@ -95,16 +95,16 @@ void PutDword(std::vector<BYTE>& out, unsigned long v) {
 std::vector<BYTE> CursorImage(const TavCursorArt& art) {
     const int size = TavCursorArt::kSize, stride = size / 8;
     std::vector<BYTE> out;
-    PutWord(out, (unsigned)art.HotSpot().x);
-    PutWord(out, (unsigned)art.HotSpot().y);
-    PutDword(out, 40);
-    PutDword(out, (unsigned long)size);
-    PutDword(out, (unsigned long)size * 2);
-    PutWord(out, 1);  // planes
-    PutWord(out, 1);  // bits per pixel
-    for (int i = 0; i < 6; ++i) PutDword(out, 0);
-    PutDword(out, 0x000000);  // black
-    PutDword(out, 0xFFFFFF);  // white
+    PutResWord(out, (unsigned)art.HotSpot().x);
+    PutResWord(out, (unsigned)art.HotSpot().y);
+    PutResDword(out, 40);
+    PutResDword(out, (unsigned long)size);
+    PutResDword(out, (unsigned long)size * 2);
+    PutResWord(out, 1);  // planes
+    PutResWord(out, 1);  // bits per pixel
+    for (int i = 0; i < 6; ++i) PutResDword(out, 0);
+    PutResDword(out, 0x000000);  // black
+    PutResDword(out, 0xFFFFFF);  // white
     for (const BYTE* mask : {art.XorMask(), art.AndMask()})
         for (int y = size - 1; y >= 0; --y) out.insert(out.end(), mask + y * stride, mask + (y + 1) * stride);
     return out;
@@ -112,15 +112,15 @@ std::vector<BYTE> CursorImage(const TavCursorArt& art) {
 
 std::vector<BYTE> CursorGroup(WORD imageId, DWORD imageBytes) {
     std::vector<BYTE> out;
-    PutWord(out, 0);
-    PutWord(out, 2);  // cursors
-    PutWord(out, 1);
-    PutWord(out, TavCursorArt::kSize);
-    PutWord(out, TavCursorArt::kSize * 2);
-    PutWord(out, 1);
-    PutWord(out, 1);
-    PutDword(out, imageBytes);
-    PutWord(out, imageId);
+    PutResWord(out, 0);
+    PutResWord(out, 2);  // cursors
+    PutResWord(out, 1);
+    PutResWord(out, TavCursorArt::kSize);
+    PutResWord(out, TavCursorArt::kSize * 2);
+    PutResWord(out, 1);
+    PutResWord(out, 1);
+    PutResDword(out, imageBytes);
+    PutResWord(out, imageId);
     return out;
 }
 
@@ -134,8 +134,8 @@ std::map<WORD, std::vector<BYTE>> StringBlocks(const std::map<UINT, const wchar_
         for (UINT i = 0; i < 16; ++i) {
             auto it = members.find(i);
             std::wstring text = it != members.end() ? it->second : L"";
-            PutWord(bytes, (unsigned)text.size());
-            for (wchar_t c : text) PutWord(bytes, (unsigned)c);  // the texts are in the basic plane
+            PutResWord(bytes, (unsigned)text.size());
+            for (wchar_t c : text) PutResWord(bytes, (unsigned)c);  // the texts are in the basic plane
         }
     }
     return out;

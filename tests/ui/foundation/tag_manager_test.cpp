@@ -242,16 +242,16 @@ TEST(TagManagerTest, TooltipAndGridColourDescriptions) {
     data.m_EvenColors.m_clrText = RGB(9, 9, 9);
     data.m_EvenColors.m_nGradientAngle = 10;
     data.m_clrPreviewText = RGB(8, 8, 8);
-    const RUZA_GRID_COLOR_DATA::ColorData untouched = data.m_LeftOffsetColors;
+    const RUZA_GRID_COLOR_DATA::ColorData untouched = data.m_OffsetColors;
     CRuzaTagManager tags(_T("<GRID><EVEN_COLORS><COLOR_FILL>1, 1, 1</COLOR_FILL></EVEN_COLORS>")
                          _T("<COLOR_H_LINE>2, 2, 2</COLOR_H_LINE></GRID>"));
     ASSERT_TRUE(tags.ReadGridColors(_T("GRID"), data));
-    EXPECT_EQ(data.m_EvenColors.m_clrBackground, RGB(1, 1, 1));
+    EXPECT_EQ(data.m_EvenColors.m_clrFill, RGB(1, 1, 1));
     EXPECT_EQ(data.m_EvenColors.m_clrText, (COLORREF)-1);
     EXPECT_EQ(data.m_EvenColors.m_nGradientAngle, 90);
-    EXPECT_EQ(data.m_clrHorzLine, RGB(2, 2, 2));
+    EXPECT_EQ(data.m_clrHLine, RGB(2, 2, 2));
     EXPECT_EQ(data.m_clrPreviewText, (COLORREF)-1);
-    EXPECT_EQ(data.m_LeftOffsetColors.m_clrBackground, untouched.m_clrBackground);
+    EXPECT_EQ(data.m_OffsetColors.m_clrFill, untouched.m_clrFill);
     EXPECT_FALSE(tags.ReadGridColors(_T("GRID"), data));
 }
 

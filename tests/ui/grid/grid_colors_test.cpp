@@ -21,7 +21,7 @@ TEST(GridColors, RecordStartsUnsetWithAngle90) {
     RUZA_GRID_COLOR_DATA data;
     EXPECT_EQ((COLORREF)-1, data.m_clrBackground);
     EXPECT_EQ((COLORREF)-1, data.m_SelColors.m_clrBorder);
-    EXPECT_EQ(90, data.m_LeftOffsetColors.m_nGradientAngle);
+    EXPECT_EQ(90, data.m_OffsetColors.m_nGradientAngle);
     EXPECT_EQ((COLORREF)-1, data.m_clrPreviewText);
 }
 
@@ -30,7 +30,7 @@ TEST(GridColors, LinePensTakeTheRecordOrButtonFace) {
     grid.InitColors();
     EXPECT_EQ(GetGlobalData().colorButtonFace, grid.HLine());
     RUZA_GRID_COLOR_DATA data;
-    data.m_clrHorzLine = RGB(1, 2, 3);
+    data.m_clrHLine = RGB(1, 2, 3);
     grid.SetColorTheme(data);
     grid.InitColors();
     EXPECT_EQ(RGB(1, 2, 3), grid.HLine());

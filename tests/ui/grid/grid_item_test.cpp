@@ -1,39 +1,7 @@
 // The grid item's value model and the text of its values.
-#include "ui/grid/RuzaGridItem.h"
+#include "GridTestSupport.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-
-namespace {
-
-VARIANT I4(LONG v) {
-    VARIANT x;
-    VariantInit(&x);
-    x.vt = VT_I4;
-    x.lVal = v;
-    return x;
-}
-
-// Owns a BSTR variant for the length of a test.
-struct Text {
-    VARIANT v;
-    explicit Text(LPCTSTR s) {
-        VariantInit(&v);
-        v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(s);
-    }
-    ~Text() { VariantClear(&v); }
-};
-
-VARIANT Of(VARTYPE vt) {
-    VARIANT x;
-    memset(&x, 0, sizeof x);
-    x.vt = vt;
-    return x;
-}
-
-}  // namespace
+using namespace gridtest;
 
 TEST(GridItemTest, AValueKeepsItsTypeForLife) {
     CRuzaGridItem number(I4(0));

@@ -249,8 +249,8 @@ TEST_F(GridLook, CaptionRowLinesTakeTheGridLineColoursOrButtonFace) {
     for (BOOL ownColors : {FALSE, TRUE}) {
         RUZA_GRID_COLOR_DATA colors;
         if (ownColors) {
-            colors.m_clrHorzLine = RGB(1, 100, 1);
-            colors.m_clrVertLine = RGB(100, 1, 1);
+            colors.m_clrHLine = RGB(1, 100, 1);
+            colors.m_clrVLine = RGB(100, 1, 1);
         }
         grid.SetColorTheme(colors);
         ProbeCanvas canvas(80, 40);

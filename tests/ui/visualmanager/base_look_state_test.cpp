@@ -101,7 +101,7 @@ struct Elements {
         pushed.m_bChecked = TRUE;
         planner.m_Type = CRuzaPlannerManagerCtrl::TypeDay;
         RUZA_GRID_COLOR_DATA colors;
-        colors.m_clrHorzLine = RGB(1, 2, 3);
+        colors.m_clrHLine = RGB(1, 2, 3);
         gridFocused.SetColorTheme(colors);
         for (auto style : {CRuzaTabWnd::Style::Style3D, CRuzaTabWnd::Style::Flat, CRuzaTabWnd::Style::VS2005,
                            CRuzaTabWnd::Style::Style3DRounded, CRuzaTabWnd::Style::Style3DOneNote,

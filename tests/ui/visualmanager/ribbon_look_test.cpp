@@ -21,7 +21,7 @@
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
-#include "ui/ribbon/RuzaRibbonSeparator.h"
+#include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -348,7 +348,7 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
     CZOROZevuziRlider slider;
     slider.m_rect.SetRect(0, 0, 100, 20);
     CRuzaRibbonProgressBar progress;
-    CRuzaRibbonSeparator separator;
+    CZOROZevuziReparator separator;
     CRuzaRibbonButtonsGroup group;
     CRuzaRibbonMainPanel mainPanel;
     CString contextText = L"Context";

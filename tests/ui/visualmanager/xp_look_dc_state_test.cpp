@@ -26,7 +26,7 @@
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
-#include "ui/ribbon/RuzaRibbonSeparator.h"
+#include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -281,7 +281,7 @@ protected:
     CRuzaRibbonEdit m_ribbonEdit;
     CRuzaRibbonCategoryScroll m_scroll;
     CRuzaRibbonTab m_tab;
-    CRuzaRibbonSeparator m_separator;
+    CZOROZevuziReparator m_separator;
     CRuzaRibbonColorButton m_colors;
     CRuzaRibbonPanel m_panel;
     CRuzaRibbonMainPanel m_mainPanel;

@@ -181,17 +181,17 @@ TEST_F(XPRibbon, PanelsCategoryScrollAndSliderColours) {
 TEST_F(XPRibbon, GridColourThemeFromTheLookColours) {
     CRuzaGridCtrl grid;
     RUZA_GRID_COLOR_DATA data;
-    data.m_HeaderColors.m_clrBackground = RGB(1, 2, 3);
+    data.m_HeaderColors.m_clrFill = RGB(1, 2, 3);
     EXPECT_TRUE(m_xp->OnSetGridColorTheme(&grid, data));
-    EXPECT_EQ(m_xp->m_clrBarBackground, data.m_EvenColors.m_clrBackground);
+    EXPECT_EQ(m_xp->m_clrBarBackground, data.m_EvenColors.m_clrFill);
     EXPECT_EQ(kBarText, data.m_EvenColors.m_clrText);
-    EXPECT_EQ(m_xp->m_clrMenuBackground, data.m_OddColors.m_clrBackground);
+    EXPECT_EQ(m_xp->m_clrMenuBackground, data.m_OddColors.m_clrFill);
     EXPECT_EQ(kBarText, data.m_OddColors.m_clrText);
-    EXPECT_EQ(m_xp->GetGridLeftOffsetColor(&grid), data.m_GroupColors.m_clrBackground);
-    EXPECT_EQ(m_xp->m_clrHighlight, data.m_SelColors.m_clrBackground);
+    EXPECT_EQ(m_xp->GetGridLeftOffsetColor(&grid), data.m_GroupColors.m_clrFill);
+    EXPECT_EQ(m_xp->m_clrHighlight, data.m_SelColors.m_clrFill);
     EXPECT_EQ(m_xp->GetHighlightedMenuItemTextColor(NULL), data.m_SelColors.m_clrText);
     EXPECT_EQ(m_xp->m_clrHighlightBorder, data.m_SelColors.m_clrBorder);
-    EXPECT_EQ(RGB(1, 2, 3), data.m_HeaderColors.m_clrBackground) << "other blocks keep their values";
+    EXPECT_EQ(RGB(1, 2, 3), data.m_HeaderColors.m_clrFill) << "other blocks keep their values";
 }
 
 TEST_F(XPRibbon, SelectAllMarkerIsTheLowerTriangleAndTheCallersClipComesBack) {
@@ -308,7 +308,7 @@ TEST_F(XPRibbon, EightBitsFallBackForGridAndAuxiliaryBarsButNotForTheRibbon) {
     RUZA_GRID_COLOR_DATA baseData;
     CRuzaVisualManager plain(TRUE);
     EXPECT_EQ(plain.OnSetGridColorTheme(&grid, baseData), m_xp->OnSetGridColorTheme(&grid, xpData));
-    EXPECT_EQ(baseData.m_EvenColors.m_clrBackground, xpData.m_EvenColors.m_clrBackground);
+    EXPECT_EQ(baseData.m_EvenColors.m_clrFill, xpData.m_EvenColors.m_clrFill);
 
     // These have no colour-depth test and keep the flat drawing.
     ProbeCanvas canvas(60, 40);

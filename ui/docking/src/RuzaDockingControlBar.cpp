@@ -6,7 +6,7 @@ IMPLEMENT_DYNCREATE(CRuzaDockingControlBar, CRuzaControlBar)
 
 BOOL CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
 
-CRuzaDockingControlBar::CRuzaDockingControlBar() : m_nCaptionHeight(0), m_bIsMDITabbed(FALSE) {
+CRuzaDockingControlBar::CRuzaDockingControlBar() : m_nCaptionHeight(0), m_bIsMDITabbed(FALSE), m_bActive(FALSE) {
     m_dwControlBarStyle = RUZA_CBRS_FLOAT | RUZA_CBRS_FLOAT_MULTI;
 }
 

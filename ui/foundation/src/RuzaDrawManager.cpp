@@ -8,15 +8,14 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include <numbers>
 
 IMPLEMENT_DYNAMIC(CRuzaDrawManager, CObject)
 
 namespace {
 
-const COLORREF kNoColor = (COLORREF)-1;
 const COLORREF kDefaultShadowBase = RGB(192, 192, 192);
 const int kGradientBands = 64;
-const double kPi = 3.14159265358979323846;
 
 // A COLORREF as a work-bitmap element (blue low) and back.
 inline DWORD ToElement(COLORREF color) {
@@ -76,7 +75,7 @@ COLORREF BandColor(COLORREF from, COLORREF to, int i) {
 }  // namespace
 
 // ---------------------------------------------------------------- direct access
-namespace {
+namespace drawsurface {
 
 // The 32-bit pixels of a memory DC's DIB section under a rectangle, when
 // drawing there directly gives what a copy in, change and copy out gives:
@@ -117,7 +116,8 @@ bool GetDirectSurface(CDC& dc, const CRect& rect, DirectSurface& out) {
     return true;
 }
 
-}  // namespace
+}  // namespace drawsurface
+using namespace drawsurface;
 
 // ---------------------------------------------------------------- the work pass
 // A 32-bit work bitmap over a rectangle of the manager's DC. Area effects
@@ -467,7 +467,7 @@ void CRuzaDrawManager::FillGradientAngle(CRect rect, COLORREF color1, COLORREF c
     // 64 slanted bands: band i runs from x1 to x2 on the top edge and from
     // x1 + o to x2 + o on the bottom edge; each row is filled with the spans
     // whose pixel centres lie inside, in a bitmap then copied to the DC.
-    const int o = (int)(std::cos((angle + 180) * kPi / 180) * h);
+    const int o = (int)(std::cos((angle + 180) * std::numbers::pi / 180) * h);
     const int W = std::abs(o) + w;
     const int shift = o > 0 ? -o : 0;
     DWORD bandElement[kGradientBands];

@@ -6,7 +6,9 @@
 #include <cstring>
 
 namespace {
-const double kPi = 3.14159265;
+
+// The angle scale of rotate gestures uses this value of pi.
+const double kGesturePi = 3.14159265;
 const double kTwoPi = 6.2831853;
 }  // namespace
 
@@ -71,7 +73,7 @@ BOOL CRuzaGestureBase::DispatchGesture(CWnd* window, const CPoint& point) {
     }
     case GID_ROTATE: {
         if (info->dwFlags & GF_BEGIN) return TRUE;
-        const double angle = ((savedArguments - arguments) & 0xFFFF) / 65535.0 * 4 * kPi - kTwoPi;
+        const double angle = ((savedArguments - arguments) & 0xFFFF) / 65535.0 * 4 * kGesturePi - kTwoPi;
         return !OnRotateGesture(point, angle);
     }
     case GID_TWOFINGERTAP: return !OnTwoFingerTapGesture(point);

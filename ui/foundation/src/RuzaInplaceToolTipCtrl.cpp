@@ -19,7 +19,7 @@ namespace {
 
 // Width of the layout box of text laid out as a wrapped block.
 constexpr int kBlockWidth = 200;
-constexpr int kDefaultGradientAngle = 90;
+constexpr int kInplaceGradientAngle = 90;
 
 // Moves [low, high) of the given size inside [areaLow, areaHigh).
 void FitAxis(LONG& low, LONG& high, int size, LONG areaLow, LONG areaHigh) {
@@ -137,7 +137,7 @@ void CRuzaInplaceToolTipCtrl::OnPaint() {
     } else {
         CRuzaDrawManager draw(dc);
         draw.FillGradientAngle(client, params.m_clrFillGradient, params.m_clrFill,
-                               params.m_nGradientAngle == -1 ? kDefaultGradientAngle : params.m_nGradientAngle);
+                               params.m_nGradientAngle == -1 ? kInplaceGradientAngle : params.m_nGradientAngle);
     }
     dc.Draw3dRect(client, border, border);
 

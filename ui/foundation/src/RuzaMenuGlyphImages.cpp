@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kGlyphSide = 9;
 constexpr COLORREF kGlyphTransparent = RGB(255, 0, 255);
-constexpr COLORREF kNoColor = (COLORREF)-1;
 
 // The six strips, made on first use so that they come after the strips'
 // own shared state and are destroyed before it.

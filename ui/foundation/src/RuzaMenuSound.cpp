@@ -19,7 +19,7 @@ enum : int {
 std::atomic<int> g_soundState{kNoThread};
 HANDLE g_hSoundThread = nullptr;
 
-constexpr DWORD kPollMilliseconds = 5;
+constexpr DWORD kSoundPollMilliseconds = 5;
 constexpr DWORD kSoundFlags = SND_ALIAS | SND_NODEFAULT | SND_NOWAIT;
 
 // Serialises starting and stopping the thread; made on first use.
@@ -85,7 +85,7 @@ unsigned WINAPI MenuSoundThreadProc(void*) {
             // Back to idle unless a newer request (or a stop) came meanwhile.
             g_soundState.compare_exchange_strong(state, kIdle);
         }
-        ::Sleep(kPollMilliseconds);
+        ::Sleep(kSoundPollMilliseconds);
     }
     g_pfnPlayMenuSound(nullptr, nullptr, SND_PURGE);
     return 0;

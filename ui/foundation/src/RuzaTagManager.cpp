@@ -1,5 +1,7 @@
 #include "ui/foundation/RuzaTagManager.h"
 
+#include "ui/foundation/RuzaSystemData.h"
+
 #include "afx/app.h"
 #include "core/codepage.h"
 #include "resources/resources.h"
@@ -28,7 +30,6 @@ int ToNumber(const CString& text) {
 }
 
 const TCHAR kListDelimiter[] = _T(",");
-constexpr COLORREF kNoColor = 0xFFFFFFFF;
 // "TRANSPARENT" not given in an image description.
 constexpr COLORREF kColorNotGiven = 0xFF000000;
 // Hues this far apart (0..1) belong to different colour families.
@@ -449,9 +450,9 @@ BOOL CRuzaTagManager::ParseToolTipParams(const CString& value, CRuzaToolTipParam
 BOOL CRuzaTagManager::ParseGridColorData(const CString& value, RUZA_GRID_COLOR_DATA::ColorData& block) {
     block = RUZA_GRID_COLOR_DATA::ColorData();
     CRuzaTagManager tags(value);
-    tags.ReadColor(_T("COLOR_FILL"), block.m_clrBackground);
+    tags.ReadColor(_T("COLOR_FILL"), block.m_clrFill);
     tags.ReadColor(_T("COLOR_TEXT"), block.m_clrText);
-    tags.ReadColor(_T("COLOR_FILLGRADIENT"), block.m_clrGradient);
+    tags.ReadColor(_T("COLOR_FILLGRADIENT"), block.m_clrFillGradient);
     tags.ReadInt(_T("GRADIENT_ANGLE"), block.m_nGradientAngle);
     tags.ReadColor(_T("COLOR_BORDER"), block.m_clrBorder);
     return TRUE;
@@ -467,12 +468,12 @@ BOOL CRuzaTagManager::ParseGridColors(const CString& value, RUZA_GRID_COLOR_DATA
     tags.ReadGridColorData(_T("SEL_COLORS"), read.m_SelColors);
     tags.ReadGridColorData(_T("HEADER_COLORS"), read.m_HeaderColors);
     tags.ReadGridColorData(_T("HEADER_SEL_COLORS"), read.m_HeaderSelColors);
-    tags.ReadGridColorData(_T("OFFSET_COLORS"), read.m_LeftOffsetColors);
+    tags.ReadGridColorData(_T("OFFSET_COLORS"), read.m_OffsetColors);
     tags.ReadColor(_T("COLOR_BACKGROUND"), read.m_clrBackground);
     tags.ReadColor(_T("COLOR_TEXT"), read.m_clrText);
     tags.ReadColor(_T("COLOR_HEADER"), read.m_clrHeader);
-    tags.ReadColor(_T("COLOR_H_LINE"), read.m_clrHorzLine);
-    tags.ReadColor(_T("COLOR_V_LINE"), read.m_clrVertLine);
+    tags.ReadColor(_T("COLOR_H_LINE"), read.m_clrHLine);
+    tags.ReadColor(_T("COLOR_V_LINE"), read.m_clrVLine);
     tags.ReadColor(_T("COLOR_PREVIEW_TEXT"), read.m_clrPreviewText);
 
     data.m_clrBackground = read.m_clrBackground;
@@ -485,9 +486,9 @@ BOOL CRuzaTagManager::ParseGridColors(const CString& value, RUZA_GRID_COLOR_DATA
     data.m_SelColors = read.m_SelColors;
     data.m_HeaderColors = read.m_HeaderColors;
     data.m_HeaderSelColors = read.m_HeaderSelColors;
-    data.m_LeftOffsetColors = read.m_LeftOffsetColors;
-    data.m_clrHorzLine = read.m_clrHorzLine;
-    data.m_clrVertLine = read.m_clrVertLine;
+    data.m_OffsetColors = read.m_OffsetColors;
+    data.m_clrHLine = read.m_clrHLine;
+    data.m_clrVLine = read.m_clrVLine;
     data.m_clrPreviewText = read.m_clrPreviewText;
     return TRUE;
 }

@@ -39,19 +39,17 @@ SharedState& Shared() {
 // the mask is white and paint the brush where it is black, and the reverse.
 constexpr DWORD kRopKeepWhitePaintBlack = 0x00B8074A;  // PSDPxax
 constexpr DWORD kRopPaintWhiteKeepBlack = 0x00E20746;  // DSPDxax
-constexpr COLORREF kNoColor = (COLORREF)-1;
 
 // ---------------------------------------------------------------- what the strips read elsewhere
-CRuzaSystemData& Sys() { return GetGlobalData(); }
-COLORREF ButtonFace() { return Sys().colorButtonFace; }
-COLORREF ButtonShadow() { return Sys().colorButtonShadow; }
-COLORREF ButtonHighlight() { return Sys().colorButtonHighlight; }
-int ScreenBits() { return Sys().bitsPerPixel; }
-BOOL HighContrast() { return Sys().IsHighContrast(); }
-BOOL BlackHighContrast() { return Sys().isBlackHighContrast; }
-BOOL IsWindows9x() { return Sys().isWindows9x; }
-BOOL IsVistaOrLater() { return Sys().isWindowsVistaOrLater; }
-BOOL Is2000OrLater() { return Sys().isWindows2000OrLater; }
+COLORREF ButtonFace() { return GetGlobalData().colorButtonFace; }
+COLORREF ButtonShadow() { return GetGlobalData().colorButtonShadow; }
+COLORREF ButtonHighlight() { return GetGlobalData().colorButtonHighlight; }
+int ScreenBits() { return GetGlobalData().bitsPerPixel; }
+BOOL HighContrast() { return GetGlobalData().IsHighContrast(); }
+BOOL BlackHighContrast() { return GetGlobalData().isBlackHighContrast; }
+BOOL IsWindows9x() { return GetGlobalData().isWindows9x; }
+BOOL IsVistaOrLater() { return GetGlobalData().isWindowsVistaOrLater; }
+BOOL Is2000OrLater() { return GetGlobalData().isWindows2000OrLater; }
 
 CRuzaVisualManager* Look() { return CRuzaVisualManager::GetInstance(); }
 
@@ -132,7 +130,7 @@ HBITMAP ScreenBitmap(CSize size, BOOL faceFilled) {
     if (bitmap != NULL && faceFilled) {
         CSelectedBitmap fill(bitmap);
         CRect area(0, 0, size.cx, size.cy);
-        ::FillRect(fill.Hdc(), &area, (HBRUSH)Sys().brushButtonFace.GetSafeHandle());
+        ::FillRect(fill.Hdc(), &area, (HBRUSH)GetGlobalData().brushButtonFace.GetSafeHandle());
     }
     return bitmap;
 }
@@ -169,7 +167,7 @@ CRuzaToolBarImages::CRuzaToolBarImages() {
             AfxThrowResourceException();
         }
         // AlphaBlendSupported is Windows 98 or later and never NT 4.
-        if (s.blendModule == NULL && Sys().alphaBlendSupported && !Sys().isWindowsNT4) RebindBlendModule();
+        if (s.blendModule == NULL && GetGlobalData().alphaBlendSupported && !GetGlobalData().isWindowsNT4) RebindBlendModule();
     }
     ResetScale();
 }
@@ -213,7 +211,7 @@ void CRuzaToolBarImages::SetDrawOnGlass(BOOL onGlass) { Shared().onGlass = onGla
 BOOL CRuzaToolBarImages::IsDrawOnGlass() { return Shared().onGlass; }
 CRuzaToolBarImages::ALPHABLENDPROC CRuzaToolBarImages::GetAlphaBlend() { return Shared().alphaBlend; }
 CRuzaToolBarImages::TRANSPARENTBLTPROC CRuzaToolBarImages::GetTransparentBlt() { return Shared().transparentBlt; }
-BOOL CRuzaToolBarImages::IsAlphaBlendSupported() { return Sys().alphaBlendSupported; }
+BOOL CRuzaToolBarImages::IsAlphaBlendSupported() { return GetGlobalData().alphaBlendSupported; }
 
 BOOL CRuzaToolBarImages::SetImageSize(CSize size) {
     // Every image position divides by the size: an empty size is refused.
@@ -953,7 +951,7 @@ BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOO
             CBrush fill(transparent);
             target->FillRect(&area, &fill);
         } else {
-            target->FillRect(&area, &Sys().brushButtonFace);
+            target->FillRect(&area, &GetGlobalData().brushButtonFace);
         }
         if (disabled && ScreenBits() == 16) greyKey = target->GetPixel(0, 0);
     }
@@ -989,7 +987,7 @@ BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOO
                     CSelectedBitmap temp(copy);
                     if (IsWindows9x()) {
                         CRect area(0, 0, cellSize.cx, cellSize.cy);
-                        temp.Dc().FillRect(&area, &Sys().brushButtonFace);
+                        temp.Dc().FillRect(&area, &GetGlobalData().brushButtonFace);
                     }
                     temp.Dc().BitBlt(0, 0, cellSize.cx, cellSize.cy, &s.dcImage, cell.x, cell.y, SRCCOPY);
                     if (!IsWindows9x()) {
@@ -1052,7 +1050,7 @@ BOOL CRuzaToolBarImages::DrawKeyedState(CDC* dc, int x, int y, CPoint cell, CSiz
     // The colours a copy was made with: a change of the system colours or of
     // the look makes it again.
     LOGBRUSH light = {};
-    Sys().brushLight.GetLogBrush(&light);
+    GetGlobalData().brushLight.GetLogBrush(&light);
     const std::vector<COLORREF> colours =
         kind == keyedPlain ? std::vector<COLORREF>()
         : kind == keyedHilite ? std::vector<COLORREF>{light.lbColor, KeyOrFace(m_clrScopeTransparent), ButtonHighlight()}
@@ -1106,7 +1104,7 @@ HBITMAP CRuzaToolBarImages::MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORR
     }
     if (kind == keyedHilite) {
         LOGBRUSH lb = {};
-        Sys().brushLight.GetLogBrush(&lb);
+        GetGlobalData().brushLight.GetLogBrush(&lb);
         const DWORD light = SwapRB(lb.lbColor) & 0x00FFFFFF;
         const DWORD face = SwapRB(KeyOrFace(m_clrScopeTransparent)) & 0x00FFFFFF;
         const DWORD highlight = SwapRB(ButtonHighlight()) & 0x00FFFFFF;
@@ -1141,16 +1139,16 @@ void CRuzaToolBarImages::DrawMonochrome(CDC* target, CPoint origin, CPoint cell,
         target->SetTextColor(shadow ? m_clrShadow : RGB(0, 0, 0));
         target->SetBkColor(RGB(255, 255, 255));
         if (disabled && Look()->m_bEmbossDisabledImage) {
-            ::SelectObject(target->GetSafeHdc(), Sys().hbrButtonHighlight);
+            ::SelectObject(target->GetSafeHdc(), GetGlobalData().hbrButtonHighlight);
             ::BitBlt(target->GetSafeHdc(), origin.x + 1, origin.y + 1, cellSize.cx + 2, cellSize.cy + 2, mask, 0, 0,
                      kRopKeepWhitePaintBlack);
         }
-        ::SelectObject(target->GetSafeHdc(), Sys().hbrButtonShadow);
+        ::SelectObject(target->GetSafeHdc(), GetGlobalData().hbrButtonShadow);
         ::BitBlt(target->GetSafeHdc(), origin.x, origin.y, cellSize.cx + 2, cellSize.cy + 2, mask, 0, 0,
                  kRopKeepWhitePaintBlack);
     }
     if (hilite || indeterminate) {
-        ::SelectObject(target->GetSafeHdc(), Sys().brushLight.GetSafeHandle());
+        ::SelectObject(target->GetSafeHdc(), GetGlobalData().brushLight.GetSafeHandle());
         CreateMask(index, !indeterminate, disabled);
         target->SetTextColor(RGB(0, 0, 0));
         target->SetBkColor(RGB(255, 255, 255));
@@ -1271,11 +1269,11 @@ void CRuzaToolBarImages::FillDitheredRect(CDC* dc, const CRect& rect) {
     if (dc == NULL) return;
     if (IsDrawOnGlass()) {
         LOGBRUSH lb = {};
-        Sys().brushLight.GetLogBrush(&lb);
+        GetGlobalData().brushLight.GetLogBrush(&lb);
         CRuzaDrawManager dm(*dc);
         dm.DrawRect(rect, lb.lbColor, kNoColor);
     } else {
-        dc->FillRect(&rect, &Sys().brushLight);
+        dc->FillRect(&rect, &GetGlobalData().brushLight);
     }
 }
 
@@ -1297,7 +1295,7 @@ constexpr StdColor kStdColors[] = {
 COLORREF CRuzaToolBarImages::StdColorToSysColor(COLORREF color, BOOL rgbQuadOrder) {
     for (const StdColor& entry : kStdColors)
         if (entry.standard == color) {
-            COLORREF current = Sys().GetColor(entry.sysIndex);
+            COLORREF current = GetGlobalData().GetColor(entry.sysIndex);
             return rgbQuadOrder ? SwapRB(current) : current;
         }
     return color;
@@ -1305,7 +1303,7 @@ COLORREF CRuzaToolBarImages::StdColorToSysColor(COLORREF color, BOOL rgbQuadOrde
 
 COLORREF CRuzaToolBarImages::SysColorToStdColor(COLORREF color, BOOL rgbQuadOrder) {
     for (const StdColor& entry : kStdColors) {
-        COLORREF current = Sys().GetColor(entry.sysIndex);
+        COLORREF current = GetGlobalData().GetColor(entry.sysIndex);
         if (rgbQuadOrder) {
             if (color == SwapRB(current)) return SwapRB(entry.standard);
         } else if (color == current) {

@@ -3,7 +3,7 @@
 namespace {
 
 constexpr UINT kMinimumSize = 16;
-constexpr UINT kPollMilliseconds = 100;
+constexpr UINT kLeavePollMilliseconds = 100;
 
 void CALLBACK MouseLeaveTimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     RECT client;
@@ -23,5 +23,5 @@ BOOL TrackMouseLeave(TRACKMOUSEEVENT* tme) {
     if (tme == nullptr || tme->cbSize < kMinimumSize || !::IsWindow(tme->hwndTrack) ||
         (tme->dwFlags & TME_LEAVE) == 0)
         return FALSE;
-    return ::SetTimer(tme->hwndTrack, kRuzaMouseLeaveTimerId, kPollMilliseconds, &MouseLeaveTimerProc) != 0;
+    return ::SetTimer(tme->hwndTrack, kRuzaMouseLeaveTimerId, kLeavePollMilliseconds, &MouseLeaveTimerProc) != 0;
 }

@@ -5,7 +5,7 @@
 #include "ui/docking/RuzaDialogBar.h"
 #include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaControlModeMessages.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 
 IMPLEMENT_DYNCREATE(CRuzaWnd, CWnd)
 

@@ -1,10 +1,10 @@
 #include "ui/foundation/RuzaZoomKernel.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 // B of the Mitchell-Netravali filter; C is a copy taken on first use.
 const double kMitchellB = 1.0 / 3.0;
 
@@ -21,7 +21,7 @@ const FilterInfo kFilters[CRuzaZoomKernel::filterCount] = {
 
 double Sinc(double x) {
     if (x == 0) return 1;
-    x *= kPi;
+    x *= std::numbers::pi;
     return std::sin(x) / x;
 }
 

@@ -1,27 +1,485 @@
+// The grid control object: its registered messages, construction, default
+// settings, window creation and the small operations the models call.
 #include "ui/grid/RuzaGridCtrl.h"
 
+#include "core/archive.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/grid/RuzaGridColumnChooser.h"
+#include "ui/grid/RuzaGridDataStateIconSet.h"
+#include "ui/grid/RuzaGridFilter.h"
+#include "ui/grid/RuzaGridFindDlg.h"
+#include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridMergedCells.h"
+#include "ui/grid/RuzaGridSerializeManager.h"
+#include "ui/grid/RuzaHeaderItemDragWnd.h"
+#include "ui/grid/RuzaHeaderItemDropWnd.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+
+const UINT RUZA_GRID_ITEM_CHANGED = ::RegisterWindowMessage(_T("RUZA_GRID_ITEM_CHANGED"));
+const UINT RUZA_GRID_BEGINDRAG = ::RegisterWindowMessage(_T("RUZA_GRID_BEGINDRAG"));
+const UINT RUZA_GRID_ADJUST_LAYOUT = ::RegisterWindowMessage(_T("RUZA_GRID_ADJUST_LAYOUT"));
+const UINT RUZA_GRID_SCALE_CHANGED = ::RegisterWindowMessage(_T("RUZA_GRID_SCALE_CHANGED"));
+const UINT RUZA_GRID_SEL_CHANGED = ::RegisterWindowMessage(_T("RUZA_GRID_SEL_CHANGED"));
+const UINT RUZA_GRID_ITEM_BEGININPLACEEDIT = ::RegisterWindowMessage(_T("RUZA_GRID_ITEM_BEGININPLACEEDIT"));
+const UINT RUZA_GRID_ITEM_ENDINPLACEEDIT = ::RegisterWindowMessage(_T("RUZA_GRID_ITEM_ENDINPLACEEDIT"));
+const UINT RUZA_GRID_COLUMN_CLICK = ::RegisterWindowMessage(_T("RUZA_GRID_COLUMN_CLICK"));
+const UINT RUZA_GRID_COLUMN_BTN_CLICK = ::RegisterWindowMessage(_T("RUZA_GRID_COLUMN_BTN_CLICK"));
+const UINT RUZA_GRID_ITEM_DBLCLICK = ::RegisterWindowMessage(_T("RUZA_GRID_ITEM_DBLCLICK"));
+const UINT RUZA_GRID_ON_HIDE_COLUMNCHOOSER = ::RegisterWindowMessage(_T("RUZA_GRID_ON_HIDE_COLUMNCHOOSER"));
+const UINT RUZA_GRID_FIND_RESULT = ::RegisterWindowMessage(_T("RUZA_GRID_FIND_RESULT"));
 
 // The record names CWnd as the base.
 TAV_IMPLEMENT_RUNTIMECLASS(CRuzaGridCtrl, CWnd, 0xFFFF, nullptr)
 
-CRuzaGridCtrl::CRuzaGridCtrl()
-    : m_bFocused(FALSE), m_bControlBarColors(FALSE), m_bGroupStyle(FALSE), m_clrAlternateRow((COLORREF)-1) {
+BEGIN_MESSAGE_MAP(CRuzaGridCtrl, CRuzaWnd)
+    ON_REGISTERED_MESSAGE(RUZA_GRID_ADJUST_LAYOUT, &CRuzaGridCtrl::OnGridAdjustLayout)
+END_MESSAGE_MAP()
+
+namespace {
+
+template <class T>
+void DestroyAuxWindow(T*& pWnd) {
+    if (pWnd == NULL) return;
+    T* p = pWnd;
+    pWnd = NULL;
+    if (p->GetSafeHwnd() != NULL) p->DestroyWindow();
 }
 
-CRuzaGridCtrl::~CRuzaGridCtrl() = default;
+}  // namespace
+
+CRuzaGridCtrl::CRuzaGridCtrl()
+    : m_nRowsBlockSize(10),
+      m_mapItemClasses(10),
+      m_lstMergedToUpdate(10),
+      m_lstMergedToDraw(10),
+      m_mapColumnIconSets(10),
+      m_mapColumnColorData(10),
+      m_lstOldAutoGroups(10) {
+    InitSettings();
+}
+
+CRuzaGridCtrl::~CRuzaGridCtrl() {
+    DestroyAuxWindow(m_pColumnChooser);
+    DestroyAuxWindow(m_pWndHeaderDrag);
+    DestroyAuxWindow(m_pWndHeaderDrop);
+    delete m_pSerializeManager;
+    m_pSerializeManager = NULL;
+    delete m_pFilter;
+    m_pFilter = NULL;
+    for (POSITION pos = m_mapColumnIconSets.GetStartPosition(); pos != NULL;) {
+        int nColumn = 0;
+        CRuzaGridDataStateIconSet* pSet = NULL;
+        m_mapColumnIconSets.GetNextAssoc(pos, nColumn, pSet);
+        delete pSet;
+    }
+    m_mapColumnIconSets.RemoveAll();
+    for (POSITION pos = m_mapColumnColorData.GetStartPosition(); pos != NULL;) {
+        int nColumn = 0;
+        RUZA_GRID_COLOR_DATA::ColorData* pData = NULL;
+        m_mapColumnColorData.GetNextAssoc(pos, nColumn, pData);
+        delete pData;
+    }
+    m_mapColumnColorData.RemoveAll();
+    // Rows go with the window; what is left (a grid that never had one)
+    // is freed here.
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) delete m_lstSel.GetNext(pos);
+    m_lstSel.RemoveAll();
+    CleanUpAutoGroups(0);
+    m_lstTerminalRows.RemoveAll();
+    while (!m_lstRows.IsEmpty()) delete m_lstRows.RemoveHead();
+}
+
+void CRuzaGridCtrl::InitSettings() {
+    m_bHeader = TRUE;
+    m_dwHeaderFlags = 0xFFFFFFFF;
+    m_bDrawSelectAllMarker = TRUE;
+    m_bRowHeader = FALSE;
+    m_dwRowHeaderFlags = 0xFFFFFFFF;
+    m_bGroupByBox = FALSE;
+    m_bVirtualMode = FALSE;
+    m_nVirtualRows = 0;
+    m_nTotalExtraHeight = 0;
+    m_pfnVirtualCallback = NULL;
+    m_lParamVirtualCallback = 0;
+    m_pToolTip = NULL;
+    m_strTrue = _T("True");
+    m_strFalse = _T("False");
+    m_chListSeparator = L',';
+    m_wndScrollVert.SetVisualStyle(CRuzaScrollBar::kStylePlain, TRUE);
+    m_wndScrollHorz.SetVisualStyle(CRuzaScrollBar::kStylePlain, TRUE);
+    m_bVScroll = TRUE;
+    m_bHScroll = TRUE;
+    m_bAlwaysHScroll = FALSE;
+    m_fWheelDelta = 0.0f;
+    m_nWheelStep = 50;
+    m_bNoHorzScrollLimit = FALSE;
+    m_dblScale = m_dblMinScale = m_dblMaxScale = 1.0;
+    m_nEditLeftMargin = m_nEditRightMargin = m_nEditTopMargin = 0;
+    m_bTrimTextLeft = TRUE;
+    m_nPrevRowOffsetRight = 0;
+    m_pHeaderImages = NULL;
+    m_pImages = NULL;
+    m_pHeaderButtonImages = NULL;
+    m_nGroupByBoxHeight = 0;
+    m_rectList.SetRectEmpty();
+    m_rectUpdate.SetRectEmpty();
+    m_rectHeader.SetRectEmpty();
+    m_rectRowHeader.SetRectEmpty();
+    m_rectSelectAllArea.SetRectEmpty();
+    m_rectFilterBar.SetRectEmpty();
+    m_nBaseHeight = 0;
+    m_nRowHeight = 0;
+    m_nLargeRowHeight = 0;
+    m_bVariableRowHeight = FALSE;
+    m_nRowHeaderWidth = 0;
+    m_nButtonWidth = 0;
+    m_nTopAreaHeight = m_nBottomAreaHeight = 0;
+    m_nTreeColumn = -1;
+    m_nVertScrollOffset = m_nVertScrollTotal = m_nVertScrollPage = 0;
+    m_nHorzScrollOffset = m_nHorzScrollTotal = m_nHorzScrollPage = 0;
+    m_nFirstVisibleRow = -1;
+    m_rectTrackHeader.SetRectEmpty();
+    m_rectTrackHeaderLeft.SetRectEmpty();
+    m_bResizingColumn = FALSE;
+    m_nDraggedColumn = 0;
+    m_bMouseTracked = FALSE;
+    m_bHeaderPartHot = FALSE;
+    m_bEndEditUpdate = TRUE;
+    m_bEditOnEnter = TRUE;
+    m_dwBeginEditReason = m_dwEndEditReason = 0;
+    m_editNotify = RUZA_GRID_NOTIFICATION{NULL, 0, 0, 0};
+    m_pDefaultItemClass = NULL;
+    m_idActive.SetNull();
+    m_idLastSel.SetNull();
+    ForgetSelectionPointers();
+    m_rectSelectionFrame.SetRectEmpty();
+    m_rectSelectionFrameVisible.SetRectEmpty();
+    m_bSelecting = FALSE;
+    m_bClickTimerSet = FALSE;
+    m_ptClickDown = CPoint(0, 0);
+    m_bClickNotLastSel = FALSE;
+    m_bClickOnButton = FALSE;
+    m_bHeaderClickPending = FALSE;
+    m_bRowHeaderClickPending = FALSE;
+    m_bRebuildTerminalItems = TRUE;
+    m_bNoUpdateWindow = FALSE;
+    m_bInAdjustLayout = FALSE;
+    m_bPostAdjustLayout = FALSE;
+    m_bIgnoreShift = m_bIgnoreCtrl = FALSE;
+    m_bFocused = FALSE;
+    m_clrLeftOffset = (COLORREF)-1;
+    m_clrAlternateRow = (COLORREF)-1;
+    m_bReadOnly = FALSE;
+    m_bSelectionBorder = TRUE;
+    m_bEditFirstClick = TRUE;
+    m_bHighlightActiveItem = FALSE;
+    m_bControlBarColors = FALSE;
+    m_bLiveResize = TRUE;
+    m_bSingleSel = FALSE;
+    m_bWholeRowSel = FALSE;
+    m_bCtrlToggles = FALSE;
+    m_bMarkSortedColumn = FALSE;
+    m_bFocusRect = FALSE;
+    m_bShowInPlaceToolTip = TRUE;
+    m_bRowMarker = TRUE;
+    m_bLineNumbers = FALSE;
+    m_bNoActiveItemLook = FALSE;
+    m_bActiveItemFrame = TRUE;
+    m_bItemBorders = TRUE;
+    m_bUseSortableArray = TRUE;
+    m_bGridLines = TRUE;
+    m_ColorData = RUZA_GRID_COLOR_DATA();
+    m_bVMMode = FALSE;
+    m_hPrintFont = m_hPrintFontBold = NULL;
+    m_hPrintFontOwned = m_hPrintFontBoldOwned = NULL;
+    m_bIsPrinting = FALSE;
+    m_pPrintDC = NULL;
+    m_clrPrintBorder = m_clrPrintHeader = m_clrPrintHeaderBG = m_clrPrintGroup = m_clrPrintBG = (COLORREF)-1;
+    m_clrPrintLeftOffset = m_clrPrintGroupBG = m_clrPrintLine = m_clrPrintText = (COLORREF)-1;
+    m_bClipColumnOnPrint = TRUE;
+    m_bHeaderItemDrag = TRUE;
+    m_nHeaderPressedColumn = -1;
+    m_rectDragHeaderItem.SetRectEmpty();
+    m_ptDragHeaderStart = CPoint(0, 0);
+    m_ptDragHeaderOffset = CPoint(0, 0);
+    m_bDragFromGroupByBox = FALSE;
+    m_bDragFromColumnChooser = FALSE;
+    m_nDraggedHeaderColumn = -1;
+    m_pWndHeaderDrag = NULL;
+    m_pWndHeaderDrop = NULL;
+    m_pColumnChooser = NULL;
+    m_rectColumnChooser.SetRectEmpty();
+    m_bColumnChooserVisible = FALSE;
+    m_bColumnChooserVMStyle = FALSE;
+    m_bDragSelectedItems = FALSE;
+    m_bDragSelectionFrame = FALSE;
+    m_bDragItemsArmed = FALSE;
+    m_ptDragItemsStart = CPoint(0, 0);
+    m_dropEffect = DROPEFFECT_MOVE;
+    m_bDragFromRowHeader = FALSE;
+    m_rectDropFrame.SetRectEmpty();
+    m_rectDragMarker.SetRectEmpty();
+    m_nPasteOption = 0;
+    m_pSerializeManager = NULL;
+    m_bFilter = FALSE;
+    m_pfnFilterCallback = NULL;
+    m_lFilterParam = 0;
+    m_pFilter = NULL;
+    m_bFilterMenu = FALSE;
+    m_uiFilterMenuResId = 0;
+    m_uiFilterMenuCmd = 0;
+    m_bFilterBar = FALSE;
+    m_bFilterBarIgnoreCase = TRUE;
+    m_bClearingFilterBar = FALSE;
+    m_nFilterBarActiveColumn = -1;
+    m_pFindDlg = NULL;
+    m_strExportSeparator = _T(";");
+    m_pAccFocusObject = NULL;
+    m_lAccFocusChild = 0;
+    m_nRowCounter = 0;
+    m_nLastVisibleRow = -1;
+    m_pSortColumns = NULL;
+    m_nSortColumns = 0;
+    m_nGroupColumns = 0;
+}
+
+BOOL CRuzaGridCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    const CString strClass = GetGlobalData().RegisterWindowClass(_T("RuzaGridCtrl"));
+    return CWnd::Create(strClass, _T(""), dwStyle, rect, pParentWnd, nID);
+}
+
+LRESULT CRuzaGridCtrl::OnGridAdjustLayout(WPARAM, LPARAM) {
+    AdjustLayout();
+    m_bPostAdjustLayout = FALSE;
+    return 0;
+}
+
+void CRuzaGridCtrl::SetTrueFalseTexts(LPCTSTR lpszTrue, LPCTSTR lpszFalse) {
+    m_strTrue = lpszTrue != NULL ? lpszTrue : _T("");
+    m_strFalse = lpszFalse != NULL ? lpszFalse : _T("");
+}
+
+void CRuzaGridCtrl::SetItemClass(int nColumn, CRuntimeClass* pClass) {
+    if (pClass == NULL)
+        m_mapItemClasses.RemoveKey(nColumn);
+    else
+        m_mapItemClasses.SetAt(nColumn, pClass);
+}
+
+CRuzaGridFilter* CRuzaGridCtrl::CreateFilter() { return new CRuzaGridFilter; }
+
+CRuzaGridSerializeManager* CRuzaGridCtrl::CreateSerializeManager() { return new CRuzaGridSerializeManager(this); }
+
+void CRuzaGridCtrl::ReleaseMouseCapture() { ::ReleaseCapture(); }
+
+int CRuzaGridCtrl::GetExtraHierarchyOffset() const {
+    if (!IsGrouping() && m_bRowHeader) return 0;
+    return GetHierarchyLevelOffset();
+}
+
+int CRuzaGridCtrl::GetGroupingOffset() const { return m_Columns.GetGroupColumnCount() * GetHierarchyLevelOffset(); }
+
+BOOL CRuzaGridCtrl::IsEvenRow(const int& nRow) const { return (nRow % 2) == 0; }
+
+void CRuzaGridCtrl::GetColumnTooltip(int nColumn, CPoint pt, CString& strText) {
+    m_Columns.GetColumnTooltip(nColumn, pt, strText);
+}
+
+// ---------------------------------------------------------------- current item
+
+CRuzaGridRow* CRuzaGridCtrl::GetCurSel() const {
+    if (m_bVirtualMode) return const_cast<CRuzaGridCache&>(m_Cache).Lookup(m_idActive.m_nRow);
+    if (m_pSelItem != NULL && m_pSelItem->GetMergedCells() != NULL) {
+        const CRuzaGridItem* pMain = m_pSelItem->GetMergedMainItem();
+        return pMain != NULL ? pMain->GetOwnerRow() : NULL;
+    }
+    if (m_pSelRow != NULL) return m_pSelRow;
+    return m_pSelItem != NULL ? m_pSelItem->GetOwnerRow() : NULL;
+}
+
+CRuzaGridItem* CRuzaGridCtrl::GetCurSelItem(CRuzaGridRow* pRow) const {
+    if (m_bVirtualMode) {
+        if (pRow == NULL) pRow = GetCurSel();
+        return pRow != NULL ? pRow->GetItem(m_idActive.m_nColumn) : NULL;
+    }
+    if (m_pSelItem != NULL && m_pSelItem->GetMergedCells() != NULL) return m_pSelItem->GetMergedMainItem();
+    return m_pSelItem;
+}
+
+// ---------------------------------------------------------------- notifications
+
+void CRuzaGridCtrl::OnItemChanged(CRuzaGridItem* pItem, int nRow, int nColumn) {
+    CWnd* pOwner = GetOwner();
+    if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return;
+    RUZA_GRID_NOTIFICATION notification = {pItem, nRow, nColumn, 0};
+    pOwner->SendMessage(RUZA_GRID_ITEM_CHANGED, GetDlgCtrlID(), (LPARAM)&notification);
+}
+
+BOOL CRuzaGridCtrl::OnBeginDrag(CPoint pt) {
+    CWnd* pOwner = GetOwner();
+    if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return FALSE;
+    return pOwner->SendMessage(RUZA_GRID_BEGINDRAG, GetDlgCtrlID(), MAKELPARAM(pt.x, pt.y)) != 0;
+}
+
+void CRuzaGridCtrl::OnBeginInplaceEdit(CRuzaGridItem* pItem) {
+    m_editNotify = RUZA_GRID_NOTIFICATION{pItem, 0, 0, 0};
+    if (pItem != NULL) {
+        m_editNotify.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
+        m_editNotify.nColumn = pItem->m_nColumn;
+    }
+    m_editNotify.lParam = (LPARAM)GetEditReasonCode(pItem, m_dwBeginEditReason);
+    CWnd* pOwner = GetOwner();
+    if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
+        pOwner->SendMessage(RUZA_GRID_ITEM_BEGININPLACEEDIT, GetDlgCtrlID(), (LPARAM)&m_editNotify);
+    m_dwBeginEditReason = 0;
+}
+
+void CRuzaGridCtrl::OnEndInplaceEdit(CRuzaGridItem* pItem) {
+    m_editNotify = RUZA_GRID_NOTIFICATION{pItem, 0, 0, 0};
+    if (pItem != NULL) {
+        m_editNotify.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
+        m_editNotify.nColumn = pItem->m_nColumn;
+    }
+    m_editNotify.lParam = (LPARAM)GetEditReasonCode(pItem, m_dwEndEditReason);
+    CWnd* pOwner = GetOwner();
+    if (GetSafeHwnd() != NULL && pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
+        pOwner->PostMessage(RUZA_GRID_ITEM_ENDINPLACEEDIT, GetDlgCtrlID(), (LPARAM)&m_editNotify);
+    m_dwEndEditReason = 0;
+}
+
+void CRuzaGridCtrl::OnColumnClick(int nColumn) {
+    CWnd* pOwner = GetOwner();
+    if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
+        pOwner->SendMessage(RUZA_GRID_COLUMN_CLICK, GetDlgCtrlID(), nColumn);
+}
+
+void CRuzaGridCtrl::OnHideColumnChooser() {
+    CWnd* pOwner = GetOwner();
+    if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL) pOwner->SendMessage(RUZA_GRID_ON_HIDE_COLUMNCHOOSER, 0, 0);
+}
+
+// ---------------------------------------------------------------- edit reasons
+
+BOOL CRuzaGridCtrl::SetEditReason(DWORD dwReason, BOOL bShift, BOOL bCtrl) {
+    m_dwBeginEditReason = dwReason | (bShift ? 0x1000 : 0) | (bCtrl ? 0x2000 : 0);
+    return TRUE;
+}
+
+BOOL CRuzaGridCtrl::SetEndEditReason(DWORD dwReason, BOOL bShift, BOOL bCtrl) {
+    const CRuzaGridRow* pRow = GetCurSel();
+    if (pRow == NULL || !pRow->m_bEditing || m_dwEndEditReason != 0) return FALSE;
+    m_dwEndEditReason = dwReason | (bShift ? 0x1000 : 0) | (bCtrl ? 0x2000 : 0);
+    return TRUE;
+}
+
+DWORD CRuzaGridCtrl::GetInplaceEditSelFlags(CRuzaGridItem*, DWORD dwReason) {
+    return (dwReason & (0x10 | 0x80000)) != 0 ? 4 : 1;
+}
+
+void CRuzaGridCtrl::SetInplaceEditSel(DWORD dwFlags) {
+    CRuzaGridRow* pRow = GetCurSel();
+    CRuzaGridItem* pItem = pRow != NULL ? GetCurSelItem(pRow) : NULL;
+    if (pItem == NULL || pItem->m_pEditWnd == NULL || pItem->m_pEditWnd->GetSafeHwnd() == NULL) return;
+    CWnd* pEdit = pItem->m_pEditWnd;
+    if (dwFlags & 4) {
+        pEdit->SendMessage(EM_SETSEL, 0, -1);
+    } else if (dwFlags & 1) {
+        pEdit->SendMessage(EM_SETSEL, 0, 0);
+    } else if (dwFlags & 2) {
+        const int nLength = pEdit->GetWindowTextLength();
+        pEdit->SendMessage(EM_SETSEL, nLength, nLength);
+    }
+}
+
+// ---------------------------------------------------------------- archive reading
+
+CRuzaGridRow* CRuzaGridCtrl::ReadRowFromArchive(CArchive& ar, int nRow) {
+    CRuzaGridRow* pRow = NULL;
+    ReadGridRowFromArchive(ar, pRow);
+    if (pRow != NULL) pRow->m_nRowId = nRow;
+    return pRow;
+}
+
+CRuzaGridItem* CRuzaGridCtrl::ReadItemFromArchive(CArchive& ar, int nRow, int nColumn) {
+    CRuzaGridItem* pItem = NULL;
+    ReadGridItemFromArchive(ar, pItem);
+    if (pItem == NULL) return NULL;
+    if (!pItem->OnCreateItem(nRow, nColumn)) {
+        delete pItem;
+        return NULL;
+    }
+    pItem->m_bTextStale = TRUE;
+    return pItem;
+}
+
+BOOL CRuzaGridCtrl::AddItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int nColumn, BOOL) {
+    if (pRow == NULL) return FALSE;
+    CRuzaGridItem* pItem = ReadItemFromArchive(ar, pRow->m_nRowId, nColumn);
+    if (pItem == NULL) return FALSE;
+    if (nColumn != pRow->GetItemCount()) {
+        delete pItem;
+        return FALSE;
+    }
+    pRow->AddItem(pItem);
+    return TRUE;
+}
+
+BOOL CRuzaGridCtrl::PasteItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int nColumn, BOOL bCheckOnly) {
+    if (pRow == NULL) return FALSE;
+    CRuzaGridItem* pItem = ReadItemFromArchive(ar, pRow->m_nRowId, nColumn);
+    if (pItem == NULL) return FALSE;
+    const BOOL bCanReplace = pRow->CanReplaceItem(nColumn, pItem->GetRuntimeClass());
+    if (bCheckOnly || !bCanReplace) {
+        delete pItem;
+        return bCanReplace;
+    }
+    if (!pRow->ReplaceItem(nColumn, pItem, FALSE, TRUE)) {
+        delete pItem;
+        return FALSE;
+    }
+    m_pSelItem = NULL;
+    m_pLastSelItem = NULL;
+    pItem->OnItemChanged();
+    if (GetSafeHwnd() != NULL) InvalidateRect(pItem->m_rectItem, TRUE);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- merged cells
+
+void CRuzaGridCtrl::MarkMergedItemVisible(const CRect& rect, CRuzaGridItem* pItem) {
+    if (pItem == NULL) return;
+    const CRect rectList = m_bIsPrinting ? CRect(m_PrintState.m_rectList) : m_rectList;
+    if (pItem->m_rectItem.top >= rectList.bottom || pItem->m_rectItem.bottom < rectList.top) return;
+    CRuzaGridMergedCells* pMerged = pItem->GetMergedCells();
+    if (pMerged == NULL || pItem->GetOwnerRow() == NULL) return;
+    const CRuzaGridItemID id(pItem->GetOwnerRow()->m_nRowId, pItem->m_nColumn);
+    pMerged->SetVisibleItem(rect, id);
+    if (pMerged->IsVisibleItemSet() && pMerged->GetVisibleItemID() == id && m_lstMergedToUpdate.Find(pItem) == NULL)
+        m_lstMergedToUpdate.AddTail(pItem);
+}
+
+// ---------------------------------------------------------------- colours
 
 void CRuzaGridCtrl::InitColors() {
+    CleanUpColors();
     CRuzaSystemData& sys = GetGlobalData();
     m_clrAlternateRow = CRuzaVisualManager::GetInstance()->GetGridAlternateRowColor(this);
+    if (m_ColorData.m_clrBackground != (COLORREF)-1) m_brBackground.CreateSolidBrush(m_ColorData.m_clrBackground);
+    if (m_ColorData.m_GroupColors.m_clrFill != (COLORREF)-1)
+        m_brGroupBackground.CreateSolidBrush(m_ColorData.m_GroupColors.m_clrFill);
+    if (m_ColorData.m_SelColors.m_clrFill != (COLORREF)-1)
+        m_brSelBackground.CreateSolidBrush(m_ColorData.m_SelColors.m_clrFill);
     const COLORREF clrDefaultLine = sys.IsHighContrast() ? RGB(0, 0, 0) : sys.colorButtonFace;
-    const COLORREF clrHLine = m_ColorData.m_clrHorzLine != (COLORREF)-1 ? m_ColorData.m_clrHorzLine : clrDefaultLine;
-    const COLORREF clrVLine = m_ColorData.m_clrVertLine != (COLORREF)-1 ? m_ColorData.m_clrVertLine : clrDefaultLine;
+    m_penHLine.CreatePen(PS_SOLID, 1, m_ColorData.m_clrHLine != (COLORREF)-1 ? m_ColorData.m_clrHLine : clrDefaultLine);
+    m_penVLine.CreatePen(PS_SOLID, 1, m_ColorData.m_clrVLine != (COLORREF)-1 ? m_ColorData.m_clrVLine : clrDefaultLine);
+    m_penDrag.CreatePen(PS_SOLID, 1, sys.colorButtonText);
+}
+
+void CRuzaGridCtrl::CleanUpColors() {
+    m_brBackground.DeleteObject();
+    m_brGroupBackground.DeleteObject();
+    m_brSelBackground.DeleteObject();
     m_penHLine.DeleteObject();
-    m_penHLine.CreatePen(PS_SOLID, 1, clrHLine);
     m_penVLine.DeleteObject();
-    m_penVLine.CreatePen(PS_SOLID, 1, clrVLine);
-    m_penText.DeleteObject();
-    m_penText.CreatePen(PS_SOLID, 1, sys.colorButtonText);
+    m_penDrag.DeleteObject();
 }

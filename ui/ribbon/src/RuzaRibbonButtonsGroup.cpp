@@ -15,3 +15,12 @@ void CRuzaRibbonButtonsGroup::AddButton(CRuzaBaseRibbonElement* element) {
 CRuzaBaseRibbonElement* CRuzaRibbonButtonsGroup::GetButton(int index) const {
     return index >= 0 && index < GetCount() ? m_arButtons[index] : NULL;
 }
+
+int CRuzaRibbonButtonsGroup::GetButtonIndex(const CRuzaBaseRibbonElement* element) const {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_arButtons[i] == element) {
+            return i;
+        }
+    }
+    return -1;
+}

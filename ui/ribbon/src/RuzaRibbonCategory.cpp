@@ -26,3 +26,26 @@ CRuzaRibbonPanel* CRuzaRibbonCategory::GetMainPanel() const {
     }
     return m_arPanels[0];
 }
+
+CRuzaRibbonPanel* CRuzaRibbonCategory::GetPanel(int index) const {
+    return index >= 0 && index < GetPanelCount() ? m_arPanels[index] : NULL;
+}
+
+CRuzaRibbonPanel* CRuzaRibbonCategory::FindPanelWithElem(const CRuzaBaseRibbonElement* element) const {
+    for (INT_PTR i = 0; i < m_arPanels.GetSize(); ++i) {
+        if (m_arPanels[i]->HasElement(element)) {
+            return m_arPanels[i];
+        }
+    }
+    return NULL;
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonCategory::GetDroppedDown() const {
+    for (INT_PTR i = 0; i < m_arPanels.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = m_arPanels[i]->GetDroppedDown();
+        if (element != NULL) {
+            return element;
+        }
+    }
+    return NULL;
+}

@@ -1,19 +1,47 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 
+#include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 IMPLEMENT_SERIAL(CRuzaPopupMenu, CMiniFrameWnd, VERSIONABLE_SCHEMA | 1)
 
 BOOL CRuzaPopupMenu::m_bMenuShadows = TRUE;
+CRuzaPopupMenu* CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+CWnd* CRuzaPopupMenu::m_pGlobalTopLevelFrame = NULL;
 
 CRuzaPopupMenu::CRuzaPopupMenu()
-    : m_pParentBtn(NULL),
+    : m_pParentRibbonElement(NULL),
+      m_bSendingCommand(FALSE),
+      m_bNotifyParentOnDestroy(TRUE),
+      m_pParentBtn(NULL),
       m_DropDirection(DropDirection::None),
       m_bRightAlign(FALSE),
       m_bShown(FALSE),
       m_nGutterMode(2),
       m_bAnimationDisabled(FALSE) {
+}
+
+void CRuzaPopupMenu::SetParentRibbonElement(CRuzaBaseRibbonElement* element) {
+    m_pParentRibbonElement = element;
+    if (element != NULL) element->m_pPopupMenu = this;
+}
+
+void CRuzaPopupMenu::CloseMenu(BOOL setFocus) {
+    if (GetSafeHwnd() == NULL) return;
+    CWnd* owner = setFocus ? GetOwner() : NULL;
+    SendMessage(WM_CLOSE);
+    if (owner != NULL && owner->GetSafeHwnd() != NULL) owner->SetFocus();
+}
+
+BOOL CRuzaPopupMenu::ActivatePopupMenu(CFrameWnd*, CRuzaPopupMenu* menu) {
+    m_pActivePopupMenu = menu;
+    return TRUE;
+}
+
+void CRuzaPopupMenu::UpdateAllShadows(const RECT*) {
+    // Menu shadows are separate windows drawn by their menus; a menu that
+    // has none keeps nothing to refresh.
 }
 
 CRuzaPopupMenu* CRuzaPopupMenu::GetParentPopupMenu() const {

@@ -1,5 +1,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
+#include "ui/toolbars/RuzaUserToolsManager.h"
+
 #include "ui/toolbars/RuzaToolbarButton.h"
 
 IMPLEMENT_SERIAL(CRuzaToolBar, CRuzaBaseToolBar, VERSIONABLE_SCHEMA | 1)
@@ -15,6 +17,7 @@ constexpr double kLargeIconFactor = 2.0;
 }  // namespace
 
 CObList CRuzaToolBar::m_lstToolbars;
+CList<UINT, UINT> CRuzaToolBar::m_lstUnpermittedCommands;
 BOOL CRuzaToolBar::m_bLargeIcons = FALSE;
 BOOL CRuzaToolBar::m_bCustomizeMode = FALSE;
 COLORREF CRuzaToolBar::m_clrTextHot = (COLORREF)-1;
@@ -118,6 +121,20 @@ void CRuzaToolBar::OnGlobalFontsChanged() {
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
         static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos))->OnGlobalFontsChanged();
     }
+}
+
+BOOL CRuzaToolBar::IsStandardCommand(UINT uiCmd) {
+    const CRuzaUserToolsManager* tools = GetUserToolsManager();
+    return (uiCmd >= 0xE110 && uiCmd <= 0xE11F) ||  // recently used files
+           (uiCmd >= 0xF000 && uiCmd < 0xF1F0) ||   // system commands
+           (int)uiCmd >= 0xFF00 ||                  // compared as signed: (UINT)-1 is not one
+           (uiCmd >= 0xE210 && uiCmd <= 0xE21F) ||  // OLE verbs
+           (tools != NULL && uiCmd == tools->GetToolsEntryCmd());
+}
+
+void CRuzaToolBar::SetNonPermittedCommands(const CList<UINT, UINT>& lstCommands) {
+    m_lstUnpermittedCommands.RemoveAll();
+    m_lstUnpermittedCommands.AddTail(&lstCommands);
 }
 
 CRuzaToolBarImages& CRuzaToolBar::GetImages() {

@@ -15,6 +15,7 @@ CRuzaToolbarButton::CRuzaToolbarButton(UINT id, int image, LPCTSTR text, BOOL us
       m_bText(FALSE),
       m_bImage(TRUE),
       m_pWndParent(NULL),
+      m_bHorz(TRUE),
       m_bLocked(locked) {
 }
 

@@ -8,19 +8,22 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/panes/RuzaTabWnd.h"
 
 #include <vector>
 
 namespace baselook {
 
-constexpr COLORREF kNoColor = (COLORREF)-1;
 
-// Menu glyphs the base look draws.
+// Menu glyphs the looks draw.
 enum Glyph {
     kGlyphArrowDown = 0,
     kGlyphArrowRightSmall = 1,
     kGlyphCheck = 2,
+    kGlyphMinimize = 3,
+    kGlyphRestore = 4,
     kGlyphClose = 5,
+    kGlyphMaximize = 6,
     kGlyphArrowUp = 7,
     kGlyphShowAll = 8,
     kGlyphArrowLeftSmall = 9,
@@ -29,11 +32,27 @@ enum Glyph {
     kGlyphArrowRight = 14,
     kGlyphPinUnpinned = 15,
     kGlyphPinPinned = 16,
+    kGlyphArrowLeft = 17,
     kGlyphSortAscending = 24,
+    kGlyphLauncher = 35,
+    kGlyphRibbonMinimize = 36,
+    kGlyphRibbonRestore = 37,
 };
 
 // Glyph colours.
 enum GlyphState { kGlyphBlack = 0, kGlyphGrey = 1, kGlyphSilver = 2, kGlyphWhite = 3, kGlyphDarkGrey = 4 };
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// The colour, or the fallback when it is not set.
+inline COLORREF OrDefault(COLORREF color, COLORREF fallback) {
+    return color != kNoColor ? color : fallback;
+}
+
+// The tab window as a concrete tab window, or NULL for another kind.
+inline const CRuzaTabWnd* AsTabWnd(const CRuzaBaseTabWnd* tabs) {
+    return tabs != NULL && tabs->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)) ? static_cast<const CRuzaTabWnd*>(tabs) : NULL;
+}
 
 inline CRuzaSystemData& Sys() {
     return GetGlobalData();

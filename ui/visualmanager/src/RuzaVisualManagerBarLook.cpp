@@ -22,7 +22,6 @@ using namespace baselook;
 namespace {
 
 constexpr DWORD kBorderBits = CBRS_BORDER_LEFT | CBRS_BORDER_TOP | CBRS_BORDER_RIGHT | CBRS_BORDER_BOTTOM;
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // Gripper lines stand this far apart.
 constexpr int kGripperLineStep = 4;

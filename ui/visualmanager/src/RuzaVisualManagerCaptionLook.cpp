@@ -45,9 +45,6 @@ const CRuzaTasksPane* PaneOf(const CRuzaTasksGroup* group) {
     return group != NULL ? group->m_pPane : NULL;
 }
 
-COLORREF OrDefault(COLORREF color, COLORREF fallback) {
-    return color != kNoColor ? color : fallback;
-}
 
 }  // namespace
 

@@ -219,8 +219,8 @@ void CRuzaVisualManager::OnDrawGridSelectionBorder(CRuzaGridCtrl*, CDC* pDC, CRe
 COLORREF CRuzaVisualManager::OnFillGridCaptionRow(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) {
     CRuzaSystemData& sys = Sys();
     pDC->FillRect(rect, GetGridCaptionBrush(grid));
-    COLORREF clrVert = grid != NULL ? grid->GetColorTheme().m_clrVertLine : kNoColor;
-    COLORREF clrHorz = grid != NULL ? grid->GetColorTheme().m_clrHorzLine : kNoColor;
+    COLORREF clrVert = grid != NULL ? grid->GetColorTheme().m_clrVLine : kNoColor;
+    COLORREF clrHorz = grid != NULL ? grid->GetColorTheme().m_clrHLine : kNoColor;
     if (clrVert == kNoColor) {
         clrVert = sys.colorButtonFace;
     }

@@ -601,7 +601,7 @@ void CRuzaVisualManager::OnFillAuxSolidRect(CWnd*, CDC* pDC, const CRect& rect, 
     FillSolid(pDC, rect, color);
 }
 
-void CRuzaVisualManager::OnFillAuxSolidRect2(CWnd*, CDC* pDC, const CRect& rect, COLORREF color) {
+void CRuzaVisualManager::OnFillAuxSolidRect2(CWnd*, CDC* pDC, const CRect& rect, COLORREF color, double) {
     FillSolid(pDC, rect, color);
 }
 

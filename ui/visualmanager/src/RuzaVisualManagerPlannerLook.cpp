@@ -24,7 +24,6 @@ constexpr DWORD kDrawNoSelectedLook = 0x4;
 // Time-slot checker: the second colour outside working time.
 constexpr COLORREF kOffTimeGray = RGB(128, 128, 128);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // Planner colour set entries the base look writes over the derived ones.
 enum PlannerColorEntry {

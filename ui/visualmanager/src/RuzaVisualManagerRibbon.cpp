@@ -25,53 +25,19 @@
 
 #include <algorithm>
 
+using namespace baselook;
+
 namespace {
-
-// Menu glyphs drawn by the ribbon look.
-enum RibbonGlyph {
-    kGlyphArrowDown = 0,
-    kGlyphCheck = 2,
-    kGlyphMinimize = 3,
-    kGlyphRestore = 4,
-    kGlyphClose = 5,
-    kGlyphMaximize = 6,
-    kGlyphRadio = 12,
-    kGlyphArrowRight = 14,
-    kGlyphArrowLeft = 17,
-    kGlyphLauncher = 35,
-    kGlyphRibbonMinimize = 36,
-    kGlyphRibbonRestore = 37,
-};
-
-// Glyph states.
-enum GlyphState { kGlyphBlack = 0, kGlyphGrey = 1, kGlyphSilver = 2, kGlyphWhite = 3 };
 
 constexpr UINT kCaptionFlags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kCentredFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-constexpr COLORREF kNoColor = (COLORREF)-1;
 constexpr DWORD kRibbonHideCategories = 0x1;
 constexpr DWORD kRibbonCaptionIcon = 0x2;
 constexpr int kGlowSize = 10;
 
-CRuzaSystemData& Sys() {
-    return GetGlobalData();
-}
-
-BOOL IsHighContrast() {
-    return Sys().isBlackHighContrast || Sys().isWhiteHighContrast;
-}
-
 // More than 8 bits per pixel, no high contrast and not Windows 9x.
 BOOL IsRichColor() {
     return Sys().bitsPerPixel > 8 && !IsHighContrast() && !Sys().isWindows9x;
-}
-
-BOOL IsDrawOnGlass() {
-    return CRuzaToolBarImages::IsDrawOnGlass();
-}
-
-void DrawGlyph(CDC* pDC, int glyph, const CRect& rect, int state) {
-    CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);
 }
 
 // The glyph in white one pixel lower (or lower and to the right), then
@@ -796,7 +762,7 @@ void CRuzaVisualManager::OnFillRibbonMenuArea(CDC* pDC, CRuzaRibbonPanelMenu*, C
     pDC->FillRect(rect, &Sys().brushWindow);
 }
 
-void CRuzaVisualManager::OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparator*, CRect rect) {
+void CRuzaVisualManager::OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator*, CRect rect) {
     CRuzaDCStateScope scope(pDC);
     if (IsDrawOnGlass()) {
         CRuzaDrawManager dm(*pDC);

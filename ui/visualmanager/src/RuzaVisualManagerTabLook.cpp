@@ -25,9 +25,6 @@ constexpr int kTabTextGap = 6;
 constexpr int kTabLightPercent = 120;
 constexpr int kTabDarkPercent = 95;
 
-const CRuzaTabWnd* AsTabWnd(const CRuzaBaseTabWnd* tabs) {
-    return tabs != NULL && tabs->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)) ? static_cast<const CRuzaTabWnd*>(tabs) : NULL;
-}
 
 // The style predicates of a window that may not be a concrete tab window.
 struct TabStyle {

@@ -22,7 +22,6 @@ IMPLEMENT_DYNCREATE(CRuzaVisualManagerXP, CRuzaVisualManager)
 
 namespace {
 
-constexpr COLORREF kNoColor = (COLORREF)-1;
 
 // The colour whose channels are (a x weightA + b x weightB) / 255, each
 // truncated; the scheme's mixing, in this order of operations.

@@ -29,9 +29,10 @@
 
 #include <algorithm>
 
+using namespace baselook;
+
 namespace {
 
-constexpr COLORREF kNoColor = (COLORREF)-1;
 constexpr int kStatePressed = 1;
 constexpr int kStateHighlighted = 2;
 

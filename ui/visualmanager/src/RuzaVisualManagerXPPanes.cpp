@@ -33,13 +33,11 @@
 
 #include <algorithm>
 
+using namespace baselook;
+
 namespace {
 
-constexpr COLORREF kNoColor = (COLORREF)-1;
 
-const CRuzaTabWnd* AsTabWnd(const CRuzaBaseTabWnd* tabs) {
-    return tabs != NULL && tabs->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)) ? static_cast<const CRuzaTabWnd*>(tabs) : NULL;
-}
 
 BOOL IsFlatTabWnd(const CRuzaBaseTabWnd* tabs) {
     const CRuzaTabWnd* tabWnd = AsTabWnd(tabs);
@@ -78,9 +76,6 @@ CPoint GlyphOriginCentered(const CRect& rect) {
     return CPoint(rect.left + dx / 2 + dx % 2, rect.top + dy / 2 + dy % 2);
 }
 
-COLORREF OrDefault(COLORREF color, COLORREF fallback) {
-    return color != kNoColor ? color : fallback;
-}
 
 }  // namespace
 

@@ -21,9 +21,10 @@
 #include "ui/visualmanager/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 
+using namespace baselook;
+
 namespace {
 
-constexpr COLORREF kNoColor = (COLORREF)-1;
 
 // Lightens the area toward the highlight of the button face.
 void Lighten(CDC* pDC, const CRect& rect) {
@@ -284,7 +285,7 @@ void CRuzaVisualManagerXP::GetRibbonSliderColors(CZOROZevuziRlider*, BOOL highli
     }
 }
 
-void CRuzaVisualManagerXP::OnDrawRibbonSeparator(CDC* pDC, CRuzaRibbonSeparator*, CRect rect) {
+void CRuzaVisualManagerXP::OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator*, CRect rect) {
     const int x = (rect.left + rect.right) / 2;
     CRuzaDCStateScope scope(pDC);
     if (CRuzaToolBarImages::IsDrawOnGlass()) {
@@ -356,13 +357,13 @@ BOOL CRuzaVisualManagerXP::OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_CO
         return CRuzaVisualManager::OnSetGridColorTheme(grid, data);
     }
     const COLORREF clrText = GetGlobalData().colorBarText;
-    data.m_EvenColors.m_clrBackground = m_clrBarBackground;
+    data.m_EvenColors.m_clrFill = m_clrBarBackground;
     data.m_EvenColors.m_clrText = clrText;
-    data.m_OddColors.m_clrBackground = m_clrMenuBackground;
+    data.m_OddColors.m_clrFill = m_clrMenuBackground;
     data.m_OddColors.m_clrText = clrText;
-    data.m_GroupColors.m_clrBackground = GetGridLeftOffsetColor(grid);
+    data.m_GroupColors.m_clrFill = GetGridLeftOffsetColor(grid);
     data.m_GroupColors.m_clrText = clrText;
-    data.m_SelColors.m_clrBackground = m_clrHighlight;
+    data.m_SelColors.m_clrFill = m_clrHighlight;
     data.m_SelColors.m_clrText = GetContrastTextColor();
     data.m_SelColors.m_clrBorder = m_clrHighlightBorder;
     return TRUE;

@@ -1,0 +1,130 @@
+// Row layout: rectangles for the scroll position, items packed left,
+// hidden rows, frozen columns while scrolling, and the row page cache.
+#include "GridTestSupport.h"
+
+#include "ui/grid/RuzaGridCache.h"
+
+using namespace gridtest;
+
+namespace {
+
+class CLayoutGrid : public CRuzaGridCtrl {
+public:
+    CLayoutGrid() {
+        m_nRowHeight = 20;
+        m_nLargeRowHeight = 24;
+        m_rectList.SetRect(0, 0, 300, 200);
+        for (int i = 0; i < 3; ++i) InsertColumn(i, _T("c"), 50 + 10 * i);
+        m_Columns.SetOwnerList(this);
+        m_Columns.RecalcAutoSizeWidths(m_rectList.Width(), -1);
+    }
+};
+
+}  // namespace
+
+TEST(GridRowLayout, RowsAndItemsTakeTheirRectangles) {
+    CLayoutGrid grid;
+    CRuzaGridRow* full = RowOf({I4(0), I4(1), I4(2)});
+    CRuzaGridRow* shortRow = RowOf({I4(0)});
+    CRuzaGridRow* tall = RowOf({I4(0), I4(1), I4(2)});
+    tall->m_nLines = 2;
+    grid.AddRow(full, FALSE);
+    grid.AddRow(shortRow, FALSE);
+    grid.AddRow(tall, FALSE);
+    grid.ReposRows();
+
+    EXPECT_EQ(full->m_nRowId, 0);
+    EXPECT_EQ(full->GetRect(), CRect(0, -1, 180, 19));
+    EXPECT_EQ(full->GetItem(0)->m_rectItem, CRect(0, -1, 49, 19));
+    EXPECT_EQ(full->GetItem(1)->m_rectItem, CRect(50, -1, 109, 19));
+    EXPECT_EQ(full->GetItem(2)->m_rectItem, CRect(110, -1, 179, 19));
+    EXPECT_EQ(shortRow->GetRect(), CRect(0, 19, 180, 39));
+    EXPECT_EQ(tall->GetRect(), CRect(0, 39, 180, 79));
+    EXPECT_EQ(tall->GetItem(2)->m_rectItem.Height(), 40);
+
+    // A row with fewer items packs them to the left: a column whose item
+    // is missing takes no space in that row.
+    grid.GetColumnsInfo().MoveColumn(0, 2);
+    grid.m_bRebuildTerminalItems = TRUE;
+    grid.ReposRows();
+    EXPECT_EQ(shortRow->GetItem(0)->m_rectItem.left, 0);
+    EXPECT_EQ(full->GetItem(0)->m_rectItem.left, 70);
+}
+
+TEST(GridRowLayout, ACollapsedAwayRowTakesANumberAndNoRectangle) {
+    CLayoutGrid grid;
+    CRuzaGridRow* group = RowOf({I4(0)});
+    group->SetGroup(TRUE);
+    grid.AddRow(group, FALSE);
+    CRuzaGridRow* sub = RowOf({I4(1), I4(2)});
+    ASSERT_TRUE(group->AddSubItem(sub, FALSE));
+    CRuzaGridRow* after = RowOf({I4(3)});
+    grid.AddRow(after, FALSE);
+    grid.ReposRows();
+    const CRect itemBefore = sub->GetItem(1)->m_rectItem;
+    EXPECT_FALSE(itemBefore.IsRectEmpty());
+
+    group->m_bIsExpanded = FALSE;
+    grid.ReposRows();
+    EXPECT_EQ(sub->m_nRowId, 1);
+    EXPECT_TRUE(sub->GetRect().IsRectEmpty());
+    EXPECT_EQ(sub->GetItem(1)->m_rectItem, itemBefore);
+    EXPECT_EQ(after->m_nRowId, 2);
+    EXPECT_EQ(after->GetRect().top, group->GetRect().bottom);
+    EXPECT_EQ(group->GetRect().Height(), 24) << "a group row is as tall as the large row height";
+}
+
+TEST(GridRowLayout, FrozenItemsStayWhileTheRowsScrollSideways) {
+    CLayoutGrid grid;
+    grid.GetColumnsInfo().SetFrozenColumns(1);
+    CRuzaGridRow* row = RowOf({I4(0), I4(1), I4(2)});
+    grid.AddRow(row, FALSE);
+    grid.ReposRows();
+    const CRect frozen = row->GetItem(0)->m_rectItem;
+    const CRect moving = row->GetItem(1)->m_rectItem;
+    const CRect rowRect = row->GetRect();
+
+    grid.ShiftItems(-30, 0);
+    EXPECT_EQ(row->GetItem(0)->m_rectItem, frozen);
+    EXPECT_EQ(row->GetItem(1)->m_rectItem, CRect(moving.left - 30, moving.top, moving.right - 30, moving.bottom));
+    EXPECT_EQ(row->GetRect().left, rowRect.left - 30);
+
+    grid.ShiftItems(0, 15);
+    EXPECT_EQ(row->GetItem(0)->m_rectItem.top, frozen.top + 15);
+
+    // Scrolled: the frozen column's item is laid out at the list edge, the
+    // others moved by the scroll.
+    grid.m_nHorzScrollOffset = 40;
+    grid.ReposRows();
+    EXPECT_EQ(row->GetItem(0)->m_rectItem.left, 0);
+    EXPECT_EQ(row->GetItem(1)->m_rectItem.left, 50 - 40);
+    // A click on a scrolled item under the frozen column does not reach it.
+    row->GetItem(1)->m_rectItem.SetRect(-20, 0, 30, 20);
+    EXPECT_EQ(row->GetItem(1)->HitTest(CPoint(10, 5)), nullptr);
+    EXPECT_EQ(row->GetItem(1)->HitTest(CPoint(60, 5)), nullptr);
+}
+
+TEST(GridRowCache, PagesReachBackToTheirNeighbours) {
+    CRuzaGridCache cache;
+    EXPECT_FALSE(cache.Add(-1, NULL));
+    CRuzaGridRow* a = new CRuzaGridRow;
+    CRuzaGridRow* b = new CRuzaGridRow;
+    ASSERT_TRUE(cache.Add(200, a));
+    ASSERT_TRUE(cache.Add(100, b));
+    ASSERT_EQ(cache.GetPageCount(), 2);
+    const CRuzaGridCachePageInfo& first = cache.GetPages().GetHead();
+    const CRuzaGridCachePageInfo& second = cache.GetPages().GetTail();
+    EXPECT_EQ(first.nFirst, 200);
+    EXPECT_EQ(first.nSize, 150);
+    EXPECT_EQ(second.nFirst, 50);
+    EXPECT_EQ(second.nSize, 150);
+    EXPECT_EQ(cache.Lookup(100), b);
+    EXPECT_EQ(cache.Lookup(120), nullptr);
+    EXPECT_EQ(cache.Lookup(10), nullptr);
+
+    // Six pages without repeats drop the oldest unused one.
+    for (int page = 0; page < 6; ++page) cache.Add(1000 + page * 150, new CRuzaGridRow);
+    EXPECT_EQ(cache.GetPageCount(), CRuzaGridCache::kMaxPages);
+    cache.RemoveAll();
+    EXPECT_EQ(cache.GetPageCount(), 0);
+}

@@ -1,0 +1,300 @@
+// Rows: the hierarchy of sub-rows created and deleted in every order, the
+// grid's row operations, line counts, the archive record and caption rows.
+#include "GridTestSupport.h"
+
+#include "ui/grid/RuzaGridCaptionRow.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+using namespace gridtest;
+
+namespace {
+
+// Every link of the remaining rows points at a remaining row, both ways.
+void ExpectConsistent(const std::set<CRuzaGridRow*>& alive) {
+    for (CRuzaGridRow* row : alive) {
+        if (row->GetParent() != NULL) {
+            EXPECT_TRUE(alive.count(row->GetParent()));
+            EXPECT_NE(row->GetParent()->m_lstSubRows.Find(row), nullptr);
+        }
+        for (POSITION pos = row->m_lstSubRows.GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* sub = row->m_lstSubRows.GetNext(pos);
+            EXPECT_TRUE(alive.count(sub));
+            EXPECT_EQ(sub->GetParent(), row);
+        }
+    }
+}
+
+class CExpandProbe : public CRuzaGridRow {
+public:
+    int expands = 0;
+    void OnExpand(BOOL) override { ++expands; }
+};
+
+}  // namespace
+
+TEST(GridRowHierarchy, RowsWithSubRowsDeletedInEveryOrderThroughTheGrid) {
+    std::array<int, 4> order = {0, 1, 2, 3};
+    do {
+        CRuzaGridCtrl grid;
+        std::array<CRuzaGridRow*, 4> rows;
+        for (CRuzaGridRow*& row : rows) row = RowOf({I4(0)});
+        rows[0]->SetGroup(TRUE);
+        rows[1]->SetGroup(TRUE);
+        rows[1]->m_nLines = 2;
+        grid.AddRow(rows[0], FALSE);
+        ASSERT_TRUE(rows[0]->AddSubItem(rows[1], FALSE));
+        ASSERT_TRUE(rows[0]->AddSubItem(rows[2], FALSE));
+        ASSERT_TRUE(rows[1]->AddSubItem(rows[3], FALSE));
+        EXPECT_EQ(rows[0]->GetSubItemsCount(TRUE), 3);
+        EXPECT_EQ(rows[0]->m_nMultiLineSubRows, 1);
+        EXPECT_EQ(grid.m_nTotalExtraHeight, 1);
+        std::set<CRuzaGridRow*> alive(rows.begin(), rows.end());
+        for (int i : order) {
+            ASSERT_TRUE(grid.RemoveRow(rows[i], FALSE));
+            alive.erase(rows[i]);
+            ExpectConsistent(alive);
+        }
+        EXPECT_EQ(grid.GetRowCount(), 0);
+        EXPECT_EQ(grid.m_nTotalExtraHeight, 0);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(GridRowHierarchy, RowsWithSubRowsDeletedInEveryOrderOutsideAGrid) {
+    std::array<int, 4> order = {0, 1, 2, 3};
+    do {
+        std::array<CRuzaGridRow*, 4> rows;
+        for (CRuzaGridRow*& row : rows) row = new CRuzaGridRow(0, 0);
+        rows[0]->SetGroup(TRUE);
+        rows[1]->SetGroup(TRUE);
+        ASSERT_TRUE(rows[0]->AddSubItem(rows[1], FALSE));
+        ASSERT_TRUE(rows[0]->AddSubItem(rows[2], FALSE));
+        ASSERT_TRUE(rows[1]->AddSubItem(rows[3], FALSE));
+        std::set<CRuzaGridRow*> alive(rows.begin(), rows.end());
+        for (int i : order) {
+            delete rows[i];
+            alive.erase(rows[i]);
+            ExpectConsistent(alive);
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(GridRowHierarchy, ARowMovedToAnotherGroupLeavesTheFirst) {
+    CRuzaGridRow a(CString(_T("a"))), b(CString(_T("b")));
+    CRuzaGridRow* sub = new CRuzaGridRow;
+    ASSERT_TRUE(a.AddSubItem(sub, FALSE));
+    ASSERT_TRUE(b.AddSubItem(sub, FALSE));
+    EXPECT_EQ(a.GetSubItemsCount(), 0);
+    EXPECT_EQ(sub->GetParent(), &b);
+    delete sub;
+    EXPECT_EQ(b.GetSubItemsCount(), 0);
+    // A row is not its own descendant.
+    EXPECT_FALSE(a.AddSubItem(&a, FALSE));
+    CRuzaGridRow plain;
+    CRuzaGridRow other;
+    EXPECT_FALSE(plain.AddSubItem(&other, FALSE));
+    EXPECT_EQ(other.GetParent(), nullptr);
+}
+
+TEST(GridRowHierarchy, ASubRowTheGridRefusesStaysWithTheCaller) {
+    CRuzaGridCtrl grid;
+    CRuzaGridRow* group = RowOf({I4(0)});
+    group->SetGroup(TRUE);
+    grid.AddRow(group, FALSE);
+    grid.m_bVirtualMode = TRUE;
+    CRuzaGridRow* sub = RowOf({I4(1)});
+    EXPECT_FALSE(group->AddSubItem(sub, FALSE));
+    EXPECT_EQ(sub->GetParent(), nullptr);
+    EXPECT_EQ(group->GetSubItemsCount(), 0);
+    EXPECT_EQ(sub->GetOwnerList(), nullptr);
+    grid.m_bVirtualMode = FALSE;
+    delete sub;
+}
+
+TEST(GridRowHierarchy, SubRowsGoAfterTheGroupsLastDescendantAndAreFoundById) {
+    CRuzaGridCtrl grid;
+    CRuzaGridRow* group = RowOf({I4(0)});
+    group->SetGroup(TRUE);
+    grid.AddRow(group, FALSE);
+    CRuzaGridRow* inner = RowOf({I4(1)});
+    inner->SetGroup(TRUE);
+    ASSERT_TRUE(group->AddSubItem(inner, FALSE));
+    CRuzaGridRow* deep = RowOf({I4(2)});
+    ASSERT_TRUE(inner->AddSubItem(deep, FALSE));
+    CRuzaGridRow* after = RowOf({I4(9)});
+    grid.AddRow(after, FALSE);
+    CRuzaGridRow* last = RowOf({I4(3)});
+    ASSERT_TRUE(group->AddSubItem(last, FALSE));
+
+    std::vector<CRuzaGridRow*> listed;
+    for (POSITION pos = grid.GetRows().GetHeadPosition(); pos != NULL;) listed.push_back(grid.GetRows().GetNext(pos));
+    EXPECT_EQ(listed, (std::vector<CRuzaGridRow*>{group, inner, deep, last, after}));
+
+    int id = 0;
+    for (CRuzaGridRow* row : listed) row->m_nRowId = id++;
+    EXPECT_EQ(group->FindSubItemById(2), deep);
+    EXPECT_EQ(group->FindSubItemById(0), nullptr);
+    EXPECT_EQ(grid.GetRow(2), deep);
+    EXPECT_EQ(grid.GetRow(4), after);
+    EXPECT_EQ(grid.GetRow(5), nullptr);
+    EXPECT_EQ(deep->GetHierarchyLevel(), 2);
+    EXPECT_TRUE(group->IsSubItem(deep));
+}
+
+TEST(GridRowOperations, AddInsertRemoveAndCount) {
+    CRuzaGridCtrl grid;
+    EXPECT_EQ(grid.AddRow(RowOf({I4(0)}), TRUE), 0);
+    EXPECT_EQ(grid.AddRow(RowOf({I4(1)}), TRUE), 1);
+    EXPECT_FALSE(grid.m_bPostAdjustLayout) << "no window: nothing is posted";
+    EXPECT_EQ(grid.InsertRowBefore(1, RowOf({I4(2)}), FALSE), 1);
+    EXPECT_EQ(grid.InsertRowBefore(9, RowOf({I4(3)}), FALSE), 0);
+    EXPECT_EQ(grid.InsertRowAfter(9, RowOf({I4(4)}), FALSE), 4);
+    EXPECT_EQ(grid.GetRowCount(), 5);
+    EXPECT_FALSE(grid.RemoveRow(NULL));
+    grid.RemoveAll();
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    EXPECT_EQ(grid.AddRow(RowOf({I4(5)}), FALSE), 0);
+
+    EXPECT_EQ(grid.InsertColumn(0, _T("A"), 50), 0);
+    EXPECT_EQ(grid.InsertColumn(5, _T("B"), 50), -1);
+    EXPECT_EQ(grid.InsertColumn(1, _T("B"), 50), 1);
+    EXPECT_EQ(grid.GetColumnCount(), 2);
+}
+
+TEST(GridRowOperations, OneLayoutRequestIsPostedForManyRows) {
+    CRuzaGridCtrl grid;
+    GridWindow window(grid);
+    grid.AddRow(RowOf({I4(0)}), TRUE);
+    grid.AddRow(RowOf({I4(1)}), TRUE);
+    grid.AddRow(RowOf({I4(2)}), TRUE);
+    EXPECT_TRUE(grid.m_bPostAdjustLayout);
+    int posted = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, grid.GetSafeHwnd(), RUZA_GRID_ADJUST_LAYOUT, RUZA_GRID_ADJUST_LAYOUT, PM_REMOVE)) {
+        ++posted;
+        ::DispatchMessage(&msg);
+    }
+    EXPECT_EQ(posted, 1);
+    EXPECT_FALSE(grid.m_bPostAdjustLayout);
+    grid.AddRow(RowOf({I4(3)}), TRUE);
+    EXPECT_TRUE(grid.m_bPostAdjustLayout);
+}
+
+TEST(GridRowOperations, LinesAreCountedIntoTheGridAndOutAgain) {
+    CRuzaGridCtrl grid;
+    CRuzaGridRow* group = RowOf({I4(0)});
+    group->SetGroup(TRUE);
+    grid.AddRow(group, FALSE);
+    CRuzaGridRow* tall = new CRuzaGridRow;
+    tall->m_nLines = 3;
+    ASSERT_TRUE(group->AddSubItem(tall, FALSE));
+    EXPECT_EQ(grid.m_nTotalExtraHeight, 2);
+    EXPECT_EQ(group->m_nMultiLineSubRows, 1);
+    ASSERT_TRUE(grid.RemoveRow(tall, FALSE));
+    EXPECT_EQ(grid.m_nTotalExtraHeight, 0);
+    EXPECT_EQ(group->m_nMultiLineSubRows, 0);
+    EXPECT_EQ(group->GetSubItemsCount(), 0);
+}
+
+TEST(GridRowOperations, ReplacingTheCurrentItemMakesTheNewOneCurrent) {
+    CRuzaGridCtrl grid;
+    CRuzaGridRow* row = RowOf({I4(0), I4(1)});
+    grid.AddRow(row, FALSE);
+    grid.m_pSelItem = row->GetItem(1);
+    CRuzaGridItem* fresh = new CRuzaGridItem(I4(7));
+    EXPECT_TRUE(row->ReplaceItem(1, fresh));
+    EXPECT_EQ(grid.m_pSelItem, fresh);
+    EXPECT_EQ(fresh->m_nColumn, 1);
+    EXPECT_EQ(fresh->GetOwnerRow(), row);
+    CRuzaGridItem* stray = new CRuzaGridItem;
+    EXPECT_FALSE(row->ReplaceItem(2, stray));
+    delete stray;
+    // A row that is not shown removes cleanly although it is current.
+    grid.m_pSelRow = row;
+    EXPECT_TRUE(grid.RemoveRow(row, FALSE));
+    EXPECT_EQ(grid.m_pSelRow, nullptr);
+    EXPECT_EQ(grid.m_pSelItem, nullptr);
+}
+
+TEST(GridRowOperations, ExpandChangesNothingWithoutSubRows) {
+    CExpandProbe row;
+    row.SetGroup(TRUE);
+    row.Expand(FALSE);
+    EXPECT_EQ(row.expands, 0);
+    EXPECT_TRUE(row.IsExpanded());
+    CRuzaGridRow* sub = new CRuzaGridRow;
+    ASSERT_TRUE(row.AddSubItem(sub, FALSE));
+    row.Expand(TRUE);
+    EXPECT_EQ(row.expands, 0);
+    row.Expand(FALSE);
+    EXPECT_EQ(row.expands, 1);
+    EXPECT_FALSE(row.IsExpanded());
+    EXPECT_FALSE(sub->AreParentsExpanded());
+    delete sub;
+}
+
+TEST(GridRowRecord, SixValuesWithTheLineCountKeptToWhatARowShows) {
+    CRuzaGridRow row(0, 0x0A0B0C0D);
+    row.SetGroup(TRUE);
+    row.m_bEditable = FALSE;
+    row.m_dwRowFlags = 0x100;
+    row.m_nLines = 2;
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { row.WriteToArchive(ar); });
+    const std::vector<BYTE> expected =
+        Store([&](CArchive& ar) { ar << (DWORD)0x0A0B0C0D << (LONG)1 << (LONG)1 << (LONG)0 << (DWORD)0x100 << (LONG)2; });
+    EXPECT_EQ(bytes, expected);
+
+    CRuzaGridRow read;
+    Load(bytes, [&](CArchive& ar) { EXPECT_TRUE(read.ReadFromArchive(ar, FALSE)); });
+    EXPECT_EQ(Store([&](CArchive& ar) { read.WriteToArchive(ar); }), bytes);
+
+    CRuzaGridRow asked;
+    Load(bytes, [&](CArchive& ar) { asked.ReadFromArchive(ar, TRUE); });
+    EXPECT_EQ(asked.m_nLines, 1);
+    EXPECT_FALSE(asked.IsGroup());
+
+    for (LONG lines : std::vector<LONG>{0, -5, 0x7FFFFFFF, (LONG)CRuzaGridRow::kMaxLines + 1}) {
+        std::vector<BYTE> corrupt = bytes;
+        std::memcpy(&corrupt[20], &lines, 4);
+        CRuzaGridRow target;
+        Load(corrupt, [&](CArchive& ar) { target.ReadFromArchive(ar, FALSE); });
+        EXPECT_GE(target.m_nLines, 1) << lines;
+        EXPECT_LE(target.m_nLines, CRuzaGridRow::kMaxLines) << lines;
+    }
+}
+
+TEST(GridCaptionRow, KeepsItsCaptionAndTakesNoEditing) {
+    CRuzaGridCaptionRow caption(CString(_T("Results")), 3);
+    EXPECT_FALSE(caption.IsGroup());
+    EXPECT_FALSE(caption.CanSelect());
+    EXPECT_FALSE(caption.OnEdit(NULL));
+    EXPECT_FALSE(caption.PushChar('a'));
+    EXPECT_EQ(caption.GetName(), CString(_T("Results")));
+
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { ar << static_cast<const CObject*>(&caption); });
+    CRuzaGridRow* read = NULL;
+    Load(bytes, [&](CArchive& ar) { ReadGridRowFromArchive(ar, read); });
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->IsKindOf(RUNTIME_CLASS(CRuzaGridCaptionRow)));
+    EXPECT_EQ(static_cast<CRuzaGridCaptionRow*>(read)->GetCaption(), CString(_T("Results")));
+    EXPECT_EQ(read->GetData(), 3u);
+    delete read;
+
+    CRuzaGridCaptionRow asked(CString(_T("kept")));
+    const std::vector<BYTE> record = Store([&](CArchive& ar) { caption.WriteToArchive(ar); });
+    Load(record, [&](CArchive& ar) { asked.ReadFromArchive(ar, TRUE); });
+    EXPECT_EQ(asked.GetCaption(), CString(_T("kept")));
+}
+
+TEST(GridRowText, NamesAndItemsText) {
+    CRuzaGridRow* row = RowOf({I4(1), I4(2)});
+    EXPECT_EQ(row->GetItemsText(), CString(_T("1, 2")));
+    EXPECT_EQ(row->GetName(), CString());
+    row->SetGroup(TRUE);
+    EXPECT_EQ(row->GetName(), CString(_T("Group")));
+    CRuzaGridRow empty;
+    EXPECT_EQ(empty.GetItemsText(), CString(_T("There is no items in this row.")));
+    delete row;
+}

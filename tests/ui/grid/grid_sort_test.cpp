@@ -1,0 +1,346 @@
+// Sorting and grouping: the compare rules, sorted and grouped insertion,
+// the display list with its automatic group rows, and the row and item
+// factories.
+#include "GridTestSupport.h"
+
+#include "ui/grid/RuzaGridCaptionRow.h"
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+using namespace gridtest;
+
+namespace {
+
+// Group numbers by the item's integer value.
+class CNumberedGrid : public CRuzaGridCtrl {
+public:
+    BOOL useNumbers = FALSE;
+    int GetGroupNumber(const CRuzaGridRow* pRow, int nColumn) override {
+        if (!useNumbers) return -1;
+        const CRuzaGridItem* item = pRow->GetItem(nColumn);
+        return item != NULL ? item->m_varItemValue.lVal : -1;
+    }
+};
+
+class CCustomItem : public CRuzaGridItem {
+    DECLARE_DYNCREATE(CCustomItem)
+};
+IMPLEMENT_DYNCREATE(CCustomItem, CRuzaGridItem)
+
+class CNotAnItem : public CObject {
+    DECLARE_DYNCREATE(CNotAnItem)
+};
+IMPLEMENT_DYNCREATE(CNotAnItem, CObject)
+
+int Compare(CRuzaGridCtrl& grid, const VARIANT& a, const VARIANT& b) {
+    CRuzaGridItem x(a), y(b);
+    return grid.CompareItems(&x, &y);
+}
+
+std::vector<DWORD_PTR> DataOf(const CRuzaGridRowList& rows) {
+    std::vector<DWORD_PTR> data;
+    for (POSITION pos = rows.GetHeadPosition(); pos != NULL;) data.push_back(rows.GetNext(pos)->GetData());
+    return data;
+}
+
+}  // namespace
+
+TEST(GridCompare, ValuesOfOneTypeByTypeOthersByTheirLabels) {
+    CRuzaGridCtrl grid;
+    Text five(_T("5")), twelve(_T("12")), lower(_T("abc")), upper(_T("ABC"));
+    EXPECT_EQ(Compare(grid, I4(5), I4(12)), -1);
+    EXPECT_EQ(Compare(grid, I4(12), I4(12)), 0);
+    EXPECT_EQ(Compare(grid, I4(12), twelve.v), 0) << "labels compare when the types differ";
+    EXPECT_EQ(Compare(grid, I4(5), twelve.v), 1) << "by code unit: '5' after '1'";
+
+    VARIANT big = Of(VT_UI4), small = Of(VT_UI4);
+    big.ulVal = 4000000000u;
+    small.ulVal = 1;
+    EXPECT_EQ(Compare(grid, big, small), 1) << "unsigned values above the signed range keep their order";
+    VARIANT yes = Of(VT_BOOL), no = Of(VT_BOOL);
+    yes.boolVal = VARIANT_TRUE;
+    EXPECT_EQ(Compare(grid, no, yes), -1);
+    VARIANT longA = Of(VT_I8), longB = Of(VT_I8);
+    longA.llVal = -5000000000LL;
+    longB.llVal = 3;
+    EXPECT_EQ(Compare(grid, longA, longB), -1);
+
+    // Empty labels: the images decide.
+    CRuzaGridItem a, b;
+    a.m_nImageIndex = 3;
+    b.m_nImageIndex = 1;
+    EXPECT_EQ(grid.CompareItems(&a, &b), 1);
+
+    // Strings by the user's locale, case significant; as labels of other
+    // types by code unit, upper case first.
+    EXPECT_NE(Compare(grid, lower.v, upper.v), 0);
+    CRuzaGridItem labelLower(lower.v), labelUpper(I4(0));
+    labelUpper.m_strDisplayText = _T("ABC");
+    labelUpper.m_bTextStale = FALSE;
+    EXPECT_EQ(grid.CompareItems(&labelUpper, &labelLower), -1);
+}
+
+TEST(GridCompare, NaNHasOneFixedPlaceAfterTheNumbers) {
+    CRuzaGridCtrl grid;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Compare(grid, R8(nan), R8(1.0)), 1);
+    EXPECT_EQ(Compare(grid, R8(1.0), R8(nan)), -1);
+    EXPECT_EQ(Compare(grid, R8(nan), R8(nan)), 0);
+    VARIANT floatNan = Of(VT_R4), floatOne = Of(VT_R4);
+    floatNan.fltVal = std::numeric_limits<float>::quiet_NaN();
+    floatOne.fltVal = 1.0f;
+    EXPECT_EQ(Compare(grid, floatOne, floatNan), -1);
+
+    // In a descending column the numbers turn round, NaN stays last.
+    grid.InsertColumn(0, _T("v"), 50);
+    CRuzaGridRow* withNan = RowOf({R8(nan)});
+    CRuzaGridRow* one = RowOf({R8(1.0)});
+    CRuzaGridRow* two = RowOf({R8(2.0)});
+    grid.GetColumnsInfo().SetSortColumn(0, FALSE, FALSE);
+    EXPECT_EQ(grid.CompareRows(withNan, one, 0), 1);
+    EXPECT_EQ(grid.CompareRows(one, withNan, 0), -1);
+    EXPECT_EQ(grid.CompareRows(one, two, 0), 1);
+    delete withNan;
+    delete one;
+    delete two;
+}
+
+TEST(GridCompare, RowsCompareOnlyInSortedOrGroupedColumns) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("a"), 50);
+    grid.InsertColumn(1, _T("b"), 50);
+    CRuzaGridRow* low = RowOf({I4(1), I4(9)});
+    CRuzaGridRow* high = RowOf({I4(2), I4(1)});
+    EXPECT_EQ(grid.CompareRows(low, high, 0), 0);
+    grid.GetColumnsInfo().SetSortColumn(0, TRUE, FALSE);
+    EXPECT_EQ(grid.CompareRows(low, high, 0), -1);
+    grid.GetColumnsInfo().SetSortColumn(0, FALSE, FALSE);
+    EXPECT_EQ(grid.CompareRows(low, high, 0), 1);
+    grid.GetColumnsInfo().InsertGroupColumn(0, 1);
+    EXPECT_EQ(grid.CompareRows(low, high, 1), 1) << "a group column without direction is ascending";
+    EXPECT_EQ(grid.CompareRows(low, high, 5), 0);
+    delete low;
+    delete high;
+}
+
+TEST(GridCompare, GroupNumbersCompareBySignWithoutOverflow) {
+    CNumberedGrid grid;
+    grid.useNumbers = TRUE;
+    grid.InsertColumn(0, _T("n"), 50);
+    grid.GetColumnsInfo().InsertGroupColumn(0, 0);
+    struct Case {
+        LONG a, b;
+        int ascending;
+    };
+    const Case cases[] = {{7, 2, 1}, {2, 7, -1}, {4, 4, 0}, {INT_MAX, INT_MIN, 1}, {INT_MIN, INT_MAX, -1}, {-1, 0, -1}};
+    for (const Case& c : cases) {
+        CRuzaGridRow* a = RowOf({I4(c.a)});
+        CRuzaGridRow* b = RowOf({I4(c.b)});
+        grid.GetColumnsInfo().RemoveSortColumn(0);
+        EXPECT_EQ(grid.CompareGroup(a, b, 0), c.ascending) << c.a << " " << c.b;
+        grid.GetColumnsInfo().SetSortColumn(0, FALSE, FALSE);
+        EXPECT_EQ(grid.CompareGroup(a, b, 0), -c.ascending) << c.a << " " << c.b;
+        delete a;
+        delete b;
+    }
+}
+
+TEST(GridInsertion, SortedInsertionKeepsEqualRowsInOrder) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("v"), 50);
+    grid.GetColumnsInfo().SetSortColumn(0, TRUE, FALSE);
+    CRuzaGridRowList list;
+    DWORD_PTR data = 0;
+    for (LONG v : {1, 3, 3, 5}) {
+        CRuzaGridRow* row = RowOf({I4(v)}, ++data);
+        row->SetOwnerList(&grid);
+        list.AddTail(row);
+    }
+    CRuzaGridRow* added = RowOf({I4(3)}, 9);
+    added->SetOwnerList(&grid);
+    added->InsertSorted(list);
+    EXPECT_EQ(DataOf(list), (std::vector<DWORD_PTR>{1, 2, 3, 9, 4}));
+
+    // A group row without values is left out and gets no rectangle.
+    class CNoValues : public CRuzaGridRow {
+    public:
+        BOOL HasValueField() const override { return FALSE; }
+    } noValues;
+    noValues.SetGroup(TRUE);
+    noValues.SetOwnerList(&grid);
+    noValues.m_rectRow.SetRect(0, 0, 10, 10);
+    noValues.InsertSorted(list);
+    EXPECT_EQ(list.GetCount(), 5);
+    EXPECT_TRUE(noValues.m_rectRow.IsRectEmpty());
+    while (!list.IsEmpty()) delete list.RemoveHead();
+}
+
+TEST(GridInsertion, ANewGroupGoesAboveTheFollowingGroupsHeading) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("City"), 50);
+    grid.GetColumnsInfo().InsertGroupColumn(0, 0);
+    Text berlin(_T("Berlin")), paris(_T("Paris")), lyon(_T("Lyon"));
+    CRuzaGridRowList list;
+    for (VARIANT* v : {&berlin.v, &paris.v}) {
+        CRuzaGridRow* row = RowOf({*v}, 1);
+        row->SetOwnerList(&grid);
+        row->InsertGrouped(list);
+    }
+    CRuzaGridRow* added = RowOf({lyon.v}, 2);
+    added->SetOwnerList(&grid);
+    added->InsertGrouped(list);
+
+    std::vector<CString> names;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* row = list.GetNext(pos);
+        names.push_back(row->IsAutoGroup() ? row->GetName() : row->GetItem(0)->GetLabel());
+    }
+    EXPECT_EQ(names, (std::vector<CString>{_T("City: Berlin"), _T("Berlin"), _T("City: Lyon"), _T("Lyon"),
+                                           _T("City: Paris"), _T("Paris")}));
+    EXPECT_TRUE(added->GetParent() != NULL && added->GetParent()->IsAutoGroup());
+    EXPECT_EQ(added->GetParent()->GetName(), CString(_T("City: Lyon")));
+    while (!list.IsEmpty()) {
+        CRuzaGridRow* row = list.RemoveHead();
+        if (!row->IsAutoGroup()) delete row;
+    }
+    grid.CleanUpAutoGroups(0);
+}
+
+TEST(GridDisplayList, OneSortKeepsEqualRowsInInsertionOrder) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("v"), 50);
+    DWORD_PTR data = 0;
+    for (LONG v : {2, 1, 2, 1, 3, 1}) grid.AddRow(RowOf({I4(v)}, ++data), FALSE);
+    grid.SetSortColumn(0, TRUE, FALSE);
+    grid.ReposRows();
+    EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{2, 4, 6, 1, 3, 5}));
+    EXPECT_EQ(grid.GetRow(0)->GetData(), 2u);
+    EXPECT_EQ(grid.GetRow(5)->GetData(), 5u);
+
+    grid.SetSortColumn(0, FALSE, FALSE);
+    grid.m_bRebuildTerminalItems = TRUE;
+    grid.ReposRows();
+    EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{5, 1, 3, 2, 4, 6}));
+
+    // Built by insertion instead of one sort: the same list.
+    grid.m_bUseSortableArray = FALSE;
+    grid.m_bRebuildTerminalItems = TRUE;
+    grid.ReposRows();
+    EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{5, 1, 3, 2, 4, 6}));
+}
+
+TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("City"), 50);
+    grid.InsertColumn(1, _T("n"), 50);
+    Text berlin(_T("Berlin")), paris(_T("Paris"));
+    grid.AddRow(RowOf({paris.v, I4(2)}, 1), FALSE);
+    grid.AddRow(RowOf({berlin.v, I4(1)}, 2), FALSE);
+    grid.AddRow(RowOf({paris.v, I4(1)}, 3), FALSE);
+    grid.InsertGroupColumn(0, 0);
+    grid.GetColumnsInfo().SetSortColumn(1, TRUE, FALSE);
+    grid.ReposRows();
+
+    const CRuzaGridRowList& list = grid.GetTerminalRows();
+    ASSERT_EQ(list.GetCount(), 5);
+    CRuzaGridRow* berlinGroup = list.GetHead();
+    ASSERT_TRUE(berlinGroup->IsAutoGroup());
+    EXPECT_EQ(berlinGroup->GetName(), CString(_T("City: Berlin")));
+    CRuzaGridRow* parisGroup = list.GetAt(list.FindIndex(2));
+    ASSERT_TRUE(parisGroup->IsAutoGroup());
+    EXPECT_EQ(parisGroup->GetSubItemsCount(), 2);
+    EXPECT_EQ(parisGroup->GetSubItem(0)->GetData(), 3u) << "sorted inside the group";
+    EXPECT_EQ(grid.GetAutoGroups().GetCount(), 2);
+
+    // A collapsed group is collapsed again after the next build.
+    parisGroup->m_bIsExpanded = FALSE;
+    grid.m_bRebuildTerminalItems = TRUE;
+    grid.ReposRows();
+    CRuzaGridRow* rebuilt = grid.GetTerminalRows().GetAt(grid.GetTerminalRows().FindIndex(2));
+    ASSERT_TRUE(rebuilt->IsAutoGroup());
+    EXPECT_FALSE(rebuilt->m_bIsExpanded);
+    EXPECT_TRUE(grid.GetTerminalRows().GetHead()->m_bIsExpanded);
+
+    // Without grouping every group row goes and no row keeps a parent.
+    grid.RemoveGroupColumn(0);
+    grid.m_bRebuildTerminalItems = TRUE;
+    grid.ReposRows();
+    EXPECT_EQ(grid.GetAutoGroups().GetCount(), 0);
+    for (POSITION pos = grid.GetRows().GetHeadPosition(); pos != NULL;)
+        EXPECT_EQ(grid.GetRows().GetNext(pos)->GetParent(), nullptr);
+    grid.RemoveAll();
+}
+
+TEST(GridDisplayList, RemovingAllFreesBothBuildsOfGroupRows) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("k"), 50);
+    for (LONG v : {1, 2, 1, 3}) grid.AddRow(RowOf({I4(v)}), FALSE);
+    grid.InsertGroupColumn(0, 0);
+    grid.ReposRows();
+    EXPECT_EQ(grid.GetAutoGroups().GetCount(), 3);
+    grid.CleanUpAutoGroups(1);
+    grid.m_bRebuildTerminalItems = TRUE;
+    grid.RemoveAll();
+    EXPECT_EQ(grid.GetRowCount(TRUE), 0);
+    EXPECT_TRUE(grid.GetTerminalRows().IsEmpty());
+}
+
+TEST(GridGroupTexts, NamesOfGroupRows) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("City"), 50);
+    Text paris(_T("Paris"));
+    CRuzaGridItem item(paris.v);
+    EXPECT_EQ(grid.GetGroupName(0, &item), CString(_T("City: Paris")));
+    EXPECT_EQ(grid.GetGroupName(7, &item), CString(_T(": Paris")));
+
+    CRuzaGridRow* made = grid.CreateGroupRow(_T("Europe"));
+    CString text;
+    EXPECT_FALSE(grid.GetGroupRowText(made, text)) << "not made by grouping";
+    made->m_dwRowFlags |= CRuzaGridRow::kAutoGroup;
+    EXPECT_TRUE(grid.GetGroupRowText(made, text));
+    EXPECT_EQ(text, CString(_T("Europe")));
+    delete made;
+}
+
+TEST(GridFactories, RowsAndItemsOfTheRightClasses) {
+    CRuzaGridCtrl grid;
+    for (int i = 0; i < 3; ++i) grid.InsertColumn(i, _T("c"), 50);
+    grid.SetItemClass(1, RUNTIME_CLASS(CCustomItem));
+    CRuzaGridRow* row = grid.CreateRow(3);
+    ASSERT_EQ(row->GetItemCount(), 3);
+    EXPECT_TRUE(row->GetItem(1)->IsKindOf(RUNTIME_CLASS(CCustomItem)));
+    EXPECT_FALSE(row->GetItem(0)->IsKindOf(RUNTIME_CLASS(CCustomItem)));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(row->GetItem(i)->m_nColumn, i);
+    delete row;
+
+    grid.SetItemClass(2, RUNTIME_CLASS(CNotAnItem));
+    EXPECT_EQ(grid.CreateItem(0, 2), nullptr);
+    CRuzaGridRow* filled = grid.CreateRow(3);
+    EXPECT_NE(filled->GetItem(2), nullptr) << "the row stays indexed by column";
+    delete filled;
+
+    for (int lines : {0, 1, 3}) {
+        CRuzaGridRow* multi = grid.CreateMultiLineRow(lines);
+        EXPECT_EQ(multi->m_nLines, lines < 2 ? 1 : lines);
+        EXPECT_EQ(multi->GetItemCount(), 3);
+        if (lines == 3) {
+            EXPECT_EQ(multi->GetItem(0)->m_dwItemFlags & 0x610u, 0x610u);
+        }
+        delete multi;
+    }
+    EXPECT_EQ(grid.m_nTotalExtraHeight, 0);
+
+    CRuzaGridRow* group = grid.CreateGroupRow(_T("Europe"));
+    EXPECT_TRUE(group->IsGroup());
+    ASSERT_EQ(group->GetItemCount(), 1);
+    EXPECT_EQ(group->GetItem(0)->GetValue().vt, VT_BSTR);
+    EXPECT_EQ(group->GetItem(0)->GetLabel(), CString(_T("Europe")));
+    EXPECT_FALSE(group->GetItem(0)->m_bIsEnabled);
+    delete group;
+
+    CRuzaGridCaptionRow* caption = grid.CreateCaptionRow(_T("Total"));
+    EXPECT_EQ(caption->GetCaption(), CString(_T("Total")));
+    delete caption;
+}

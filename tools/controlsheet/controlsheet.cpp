@@ -1,0 +1,290 @@
+// Shows the controls of the layer (scroll bars, buttons, statics, group
+// boxes, progress bars, list boxes, check lists, tree, list and header) in
+// their states, once per look that is built, and saves the windows as one
+// PNG for a person to look at.
+// Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCheckListBox.h"
+#include "ui/controls/RuzaGroup.h"
+#include "ui/controls/RuzaListBox.h"
+#include "ui/controls/RuzaListCtrl.h"
+#include "ui/controls/RuzaProgressCtrl.h"
+#include "ui/controls/RuzaScrollBar.h"
+#include "ui/controls/RuzaStatic.h"
+#include "ui/controls/RuzaTreeCtrl.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include "controls/controls.h"
+#include "user/display.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSheetWidth = 900;
+constexpr int kSheetHeight = 430;
+constexpr int kTitleHeight = 20;
+
+// The looks this sheet shows, when they are built.
+const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+
+// A small solid icon for the buttons with images.
+HICON MakeIcon(COLORREF color) {
+    CClientDC screen(nullptr);
+    HBITMAP colorBitmap = ::CreateCompatibleBitmap(screen.GetSafeHdc(), 16, 16);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), colorBitmap);
+    dc.FillSolidRect(0, 0, 16, 16, color);
+    dc.FillSolidRect(4, 4, 8, 8, RGB(255, 255, 255));
+    ::SelectObject(dc.GetSafeHdc(), old);
+    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colorBitmap};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(mask);
+    ::DeleteObject(colorBitmap);
+    return icon;
+}
+
+// Every control of the sheet, in one window; the objects live as long as
+// the window.
+class CControlSheet : public CWnd {
+public:
+    BOOL Build() {
+        if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"controls",
+                      WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+            return FALSE;
+        AddButtons();
+        AddScrollBars();
+        AddStaticsGroupsProgress();
+        AddLists();
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return TRUE;
+    }
+
+private:
+    template <class T>
+    T* Own(T* control) {
+        m_owned.emplace_back(control);
+        return control;
+    }
+    CRuzaButton* Button(LPCTSTR text, DWORD style, CRect rect) {
+        CRuzaButton* button = Own(new CRuzaButton);
+        button->Create(text, WS_CHILD | WS_VISIBLE | style, rect, this, 100 + (UINT)m_owned.size());
+        return button;
+    }
+    void Label(LPCTSTR text, CRect rect) {
+        CStatic* label = Own(new CStatic);
+        label->Create(text, WS_CHILD | WS_VISIBLE, rect, this);
+        label->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+    }
+
+    void AddButtons() {
+        Label(L"Buttons: normal, hot, pressed, flat hot, semi-flat, no border, image, disabled, look's style", CRect(8, 4, 890, 18));
+        int x = 8;
+        auto next = [&x](int width) {
+            CRect rect(x, 20, x + width, 46);
+            x += width + 6;
+            return rect;
+        };
+        Button(L"Normal", BS_PUSHBUTTON, next(70));
+        CRuzaButton* hot = Button(L"Hot", BS_PUSHBUTTON, next(70));
+        hot->m_bHighlighted = TRUE;
+        CRuzaButton* pressed = Button(L"Pressed", BS_PUSHBUTTON, next(70));
+        pressed->m_bPushed = pressed->m_bHighlighted = TRUE;
+        CRuzaButton* flat = Button(L"Flat", BS_PUSHBUTTON, next(60));
+        flat->m_nFlatStyle = CRuzaButton::BUTTONSTYLE_FLAT;
+        flat->m_bHighlighted = TRUE;
+        CRuzaButton* semi = Button(L"Semi", BS_PUSHBUTTON, next(60));
+        semi->m_nFlatStyle = CRuzaButton::BUTTONSTYLE_SEMIFLAT;
+        CRuzaButton* plain = Button(L"None", BS_PUSHBUTTON, next(60));
+        plain->m_nFlatStyle = CRuzaButton::BUTTONSTYLE_NOBORDERS;
+        CRuzaButton* image = Button(L"Image", BS_PUSHBUTTON, next(90));
+        image->SetImage(MakeIcon(RGB(0, 120, 215)), TRUE);
+        CRuzaButton* disabled = Button(L"Disabled", BS_PUSHBUTTON | WS_DISABLED, next(80));
+        disabled->SetImage(MakeIcon(RGB(200, 40, 40)), TRUE);
+        CRuzaButton* look = Button(L"Look", BS_PUSHBUTTON, next(60));
+        look->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        look->SetFaceColor(RGB(255, 220, 150), FALSE);
+        CRuzaButton* top = Button(L"Top", BS_PUSHBUTTON, CRect(x, 4, x + 60, 46));
+        top->m_bTopImage = TRUE;
+        top->SetImage(MakeIcon(RGB(40, 160, 60)), TRUE);
+
+        Label(L"Check boxes and radio buttons", CRect(8, 50, 400, 64));
+        CRuzaButton* checked = Button(L"Checked", BS_AUTOCHECKBOX, CRect(8, 66, 98, 86));
+        checked->SetCheck(1);
+        Button(L"Unchecked", BS_AUTOCHECKBOX, CRect(104, 66, 204, 86));
+        CRuzaButton* third = Button(L"Indeterminate", BS_AUTO3STATE, CRect(210, 66, 320, 86));
+        third->SetCheck(2);
+        CRuzaButton* radio = Button(L"Radio on", BS_AUTORADIOBUTTON | WS_GROUP, CRect(326, 66, 416, 86));
+        radio->SetCheck(1);
+        Button(L"Radio off", BS_AUTORADIOBUTTON, CRect(422, 66, 512, 86));
+        Button(L"Off, disabled", BS_AUTOCHECKBOX | WS_DISABLED | WS_GROUP, CRect(518, 66, 628, 86));
+        CRuzaButton* like = Button(L"Push-like", BS_AUTOCHECKBOX | BS_PUSHLIKE, CRect(634, 62, 724, 88));
+        like->SetCheck(1);
+        CRuzaButton* left = Button(L"Text left", BS_AUTOCHECKBOX | BS_LEFTTEXT, CRect(730, 66, 820, 86));
+        left->SetCheck(1);
+    }
+
+    void AddScrollBars() {
+        Label(L"Scroll bars: own colours (normal, gradient, disabled), the look's style, plain", CRect(8, 92, 600, 106));
+        const int style[] = {CRuzaScrollBar::kStyleColors, CRuzaScrollBar::kStyleColors, CRuzaScrollBar::kStyleColors,
+                             CRuzaScrollBar::kStyleVisualManager, CRuzaScrollBar::kStylePlain};
+        for (int i = 0; i < 5; ++i) {
+            CRuzaScrollBar* bar = Own(new CRuzaScrollBar);
+            bar->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ | (i == 2 ? WS_DISABLED : 0),
+                        CRect(8 + i * 170, 110, 168 + i * 170, 127), this, 300 + i);
+            RUZA_SCROLLBAR_COLOR_DATA& c = bar->m_ColorData;
+            c.m_clrTrack = RGB(230, 230, 236);
+            c.m_clrTrackBorder = RGB(200, 200, 210);
+            c.m_clrFace = RGB(150, 170, 200);
+            c.m_clrFaceBorder = RGB(90, 110, 150);
+            if (i == 1) c.m_clrFaceGradient = RGB(220, 230, 250);
+            bar->SetVisualStyle(style[i], FALSE);
+            SCROLLINFO si{sizeof si, SIF_ALL, 0, 100, 20, 30 + 10 * i, 0};
+            bar->SetScrollInfo(&si, TRUE);
+        }
+        CRuzaScrollBar* vertical = Own(new CRuzaScrollBar);
+        vertical->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(870, 92, 887, 232), this, 310);
+        vertical->m_ColorData.m_clrTrack = RGB(230, 230, 236);
+        vertical->m_ColorData.m_clrFace = RGB(150, 170, 200);
+        vertical->m_ColorData.m_clrFaceBorder = RGB(90, 110, 150);
+        vertical->SetVisualStyle(CRuzaScrollBar::kStyleColors, FALSE);
+        vertical->SetScrollRange(0, 50, TRUE);
+        vertical->SetScrollPos(40, TRUE);
+    }
+
+    void AddStaticsGroupsProgress() {
+        const DWORD align[] = {SS_LEFT, SS_CENTER, SS_RIGHT};
+        LPCTSTR names[] = {L"Left text", L"Centred text", L"Right text"};
+        for (int i = 0; i < 3; ++i) {
+            CRuzaStatic* text = Own(new CRuzaStatic);
+            text->Create(names[i], WS_CHILD | WS_VISIBLE | align[i], CRect(8, 136 + i * 16, 200, 150 + i * 16), this);
+            text->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        }
+        CRuzaStatic* disabled = Own(new CRuzaStatic);
+        disabled->Create(L"Disabled text", WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(8, 184, 200, 198), this);
+        disabled->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+
+        CRuzaGroup* group = Own(new CRuzaGroup);
+        group->Create(L"Group box", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(210, 134, 400, 200), this, 400);
+        group->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+
+        Label(L"Progress 40%, marquee, vertical", CRect(410, 134, 700, 148));
+        CRuzaProgressCtrl* progress = Own(new CRuzaProgressCtrl);
+        progress->Create(WS_CHILD | WS_VISIBLE, CRect(410, 150, 700, 166), this, 401);
+        progress->SetPos(40);
+        CRuzaProgressCtrl* marquee = Own(new CRuzaProgressCtrl);
+        marquee->Create(WS_CHILD | WS_VISIBLE | PBS_MARQUEE, CRect(410, 172, 700, 188), this, 402);
+        for (int i = 0; i < 30; ++i) marquee->SendMessage(WM_TIMER, 1001);
+        CRuzaProgressCtrl* vertical = Own(new CRuzaProgressCtrl);
+        vertical->Create(WS_CHILD | WS_VISIBLE | PBS_VERTICAL, CRect(710, 134, 726, 200), this, 403);
+        vertical->SetPos(70);
+    }
+
+    void AddLists() {
+        Label(L"List box, check list, tree, list control with header", CRect(8, 206, 400, 220));
+        CRuzaListBox* list = Own(new CRuzaListBox);
+        list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_OWNERDRAWVARIABLE | LBS_NOTIFY, CRect(8, 222, 188, 420),
+                     this, 500);
+        list->AddCaption(L"Caption");
+        for (LPCTSTR text : {L"First item", L"Selected item", L"Disabled item"}) list->AddString(text);
+        list->AddSeparator();
+        list->AddString(L"Pinned item");
+        list->EnablePinButtons();
+        list->SetItemPinned(5, TRUE);
+        list->EnableItem(3, FALSE);
+        list->SetCurSel(2);
+
+        CRuzaCheckListBox* checks = Own(new CRuzaCheckListBox);
+        checks->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, CRect(196, 222, 376, 420), this, 501);
+        for (LPCTSTR text : {L"Unchecked", L"Checked", L"Indeterminate", L"Disabled"}) checks->AddString(text);
+        checks->SetCheck(1, 1);
+        checks->SetCheck(2, 2);
+        checks->EnableItem(3, FALSE);
+        checks->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+
+        CRuzaTreeCtrl* tree = Own(new CRuzaTreeCtrl);
+        tree->SetVisualManagerStyle(TRUE);
+        tree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
+                         TVS_SHOWSELALWAYS,
+                     CRect(384, 222, 564, 420), this, 502);
+        tree->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        HTREEITEM root = tree->InsertItem(L"Root");
+        tree->InsertItem(L"Child one", root);
+        HTREEITEM selected = tree->InsertItem(L"Child two", root);
+        tree->InsertItem(L"Other root");
+        tree->Expand(root, TVE_EXPAND);
+        tree->SelectItem(selected);
+
+        CRuzaListCtrl* report = Own(new CRuzaListCtrl);
+        report->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, CRect(572, 240, 892, 420), this, 503);
+        report->InsertColumn(0, L"Name", LVCFMT_LEFT, 120);
+        report->InsertColumn(1, L"Size", LVCFMT_RIGHT, 90);
+        report->InsertColumn(2, L"Kind", LVCFMT_CENTER, 90);
+        LPCTSTR rows[][3] = {{L"alpha.pdf", L"12 KB", L"PDF"}, {L"beta.pdf", L"3 MB", L"PDF"},
+                             {L"gamma.txt", L"1 KB", L"Text"}};
+        for (int i = 0; i < 3; ++i) {
+            report->InsertItem(i, rows[i][0]);
+            report->SetItemText(i, 1, rows[i][1]);
+            report->SetItemText(i, 2, rows[i][2]);
+        }
+        report->Sort(1, FALSE);
+        report->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+    }
+
+    std::vector<std::unique_ptr<CWnd>> m_owned;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string arg = argc > 1 ? argv[1] : CONTROLSHEET_DEFAULT_PNG;
+    const std::wstring path(arg.begin(), arg.end());
+    if (!TavRegisterControlClasses()) return 1;
+
+    std::vector<CRuntimeClass*> looks;
+    for (const char* name : kLooks) {
+        const CString wide(name);
+        CRuntimeClass* look = CRuntimeClass::FromName(wide);
+        if (look != nullptr) looks.push_back(look);
+    }
+    const int height = (int)looks.size() * (kSheetHeight + kTitleHeight);
+    CClientDC screen(nullptr);
+    CDC sheet;
+    sheet.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, kSheetWidth, height);
+    CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
+    sheet.FillSolidRect(CRect(0, 0, kSheetWidth, height), RGB(255, 255, 255));
+    CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
+    sheet.SetBkMode(TRANSPARENT);
+
+    int top = 0;
+    for (CRuntimeClass* look : looks) {
+        CRuzaVisualManager::SetDefaultManager(look);
+        CControlSheet window;
+        if (!window.Build()) return 1;
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        const CString title(look->m_lpszClassName);
+        sheet.DrawText(title, CRect(4, top, kSheetWidth, top + kTitleHeight), DT_SINGLELINE | DT_VCENTER);
+        CDC surface;
+        surface.CreateCompatibleDC(&screen);
+        CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
+        sheet.BitBlt(0, top + kTitleHeight, kSheetWidth, kSheetHeight, &surface, 0, 0, SRCCOPY);
+        surface.SelectObject(oldSurface);
+        window.DestroyWindow();
+        top += kSheetHeight + kTitleHeight;
+    }
+    sheet.SelectObject(oldFont);
+    sheet.SelectObject(oldBitmap);
+    const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
+    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+    return saved ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+// The application workspace: the per-application state holder of the
+// layer. The application supplies it; this system installs none.
+#pragma once
+
+#include "core/types.h"
+
+class CRuzaAppWorkspace {
+public:
+    CRuzaAppWorkspace() : m_nMajorVersion(-1), m_nMinorVersion(-1) {}
+    virtual ~CRuzaAppWorkspace() = default;
+
+    // The version of the loaded data: (major << 16) + (minor / 10) * 256 +
+    // (minor % 10) * 16, or (minor % 10) * 256 for a minor below 10; -1
+    // while either part is not set.
+    int GetDataVersion() const;
+
+    int m_nMajorVersion;  // -1: not set
+    int m_nMinorVersion;  // -1: not set
+};
+
+// The application workspace; NULL when there is none.
+CRuzaAppWorkspace* GetAppWorkspace();
+
+// Messages a dialog sends its child controls to switch their drawing: wParam
+// the visual manager's look (BOOL), glass (BOOL); backstage mode takes no
+// value and is switched on for good. Each control answers 0.
+extern const UINT RUZA_ONSETCONTROLVMMODE;
+extern const UINT RUZA_ONSETCONTROLAERO;
+extern const UINT RUZA_ONSETCONTROBACKSTAGEMMODE;

@@ -1,0 +1,22 @@
+// The floating window that lists the grid's hidden columns.
+#pragma once
+
+#include "afx/docview.h"
+
+class CRuzaGridColumnsInfo;
+class CRuzaGridCtrl;
+
+class CRuzaGridColumnChooser : public CMiniFrameWnd {
+    DECLARE_DYNAMIC(CRuzaGridColumnChooser)
+public:
+    explicit CRuzaGridColumnChooser(CRuzaGridColumnsInfo& columns);
+    ~CRuzaGridColumnChooser() override;
+
+    CRuzaGridColumnsInfo& GetColumnsInfo() const { return m_Columns; }
+
+    BOOL m_bVisualManagerStyle;  // drawn in the visual manager's style
+
+protected:
+    CRuzaGridColumnsInfo& m_Columns;
+    CRuzaGridCtrl* m_pOwnerGrid;
+};

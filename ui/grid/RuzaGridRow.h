@@ -1,0 +1,164 @@
+// One line of the grid: one item per column, and a node of the row
+// hierarchy. The grid owns every row in its row list, sub-rows included; a
+// row owns its items and links to its parent and its sub-rows.
+#pragma once
+
+#include "core/collections.h"
+#include "core/cstring.h"
+#include "core/geometry.h"
+#include "ui/foundation/RuzaBaseAccessibleObject.h"
+
+class CArchive;
+class CDC;
+class CRuzaGridCtrl;
+class CRuzaGridItem;
+struct CRuntimeClass;
+class CRuzaGridRow;
+
+typedef CList<CRuzaGridRow*, CRuzaGridRow*> CRuzaGridRowList;
+
+class CRuzaGridRow : public CRuzaBaseAccessibleObject {
+    DECLARE_SERIAL(CRuzaGridRow)
+public:
+    // Flag of m_dwRowFlags: a group row made by grouping.
+    static constexpr DWORD kAutoGroup = 0x100;
+    // The most lines a row may span.
+    static constexpr int kMaxLines = 4096;
+
+    explicit CRuzaGridRow(int nReserved = 0, DWORD_PTR dwData = 0, int nBlockSize = 10);
+    // A group row; the name is not kept.
+    CRuzaGridRow(const CString& strGroupName, DWORD_PTR dwData = 0, int nBlockSize = 10);
+    // Leaves the parent's sub-rows and the grid's line total, and unlinks
+    // the sub-rows, which the grid deletes; deletes the items.
+    ~CRuzaGridRow() override;
+
+    // ---- items
+    CRuzaGridItem* GetItem(int nColumn) const;
+    int GetItemCount() const { return (int)m_arrItems.GetSize(); }
+    void AddItem(CRuzaGridItem* pItem);
+    void RedrawItemButtons();
+
+    // ---- hierarchy
+    CRuzaGridCtrl* GetOwnerList() const { return m_pOwnerGrid; }
+    void SetOwnerList(CRuzaGridCtrl* pGrid);
+    CRuzaGridRow* GetParent() const { return m_pParentRow; }
+    void SetParent(CRuzaGridRow* pParent);
+    BOOL IsGroup() const { return m_bIsGroup; }
+    void SetGroup(BOOL bGroup = TRUE) { m_bIsGroup = bGroup; }
+    BOOL IsAutoGroup() const { return m_bIsGroup && (m_dwRowFlags & kAutoGroup) != 0; }
+    // FALSE when this row is not a group, or the grid would not take the
+    // sub-row; the caller keeps a refused sub-row.
+    BOOL AddSubItem(CRuzaGridRow* pSubRow, BOOL bRedraw = TRUE);
+    int GetSubItemsCount(BOOL bRecursive = FALSE) const;
+    void GetSubItems(CRuzaGridRowList& lst, BOOL bRecursive = FALSE) const;
+    CRuzaGridRow* GetSubItem(int nIndex) const;
+    BOOL IsSubItem(const CRuzaGridRow* pRow) const;
+    CRuzaGridRow* FindSubItemById(int nRowId) const;
+    BOOL AreParentsExpanded() const;
+    BOOL IsItemFiltered() const;
+    BOOL IsExpanded() const { return m_bIsExpanded; }
+    void Expand(BOOL bExpand = TRUE);
+    int GetRowId() const { return m_nRowId; }
+    int GetLinesNumber() const { return m_nLines; }
+    DWORD_PTR GetData() const { return m_dwUserData; }
+    void SetData(DWORD_PTR dwData) { m_dwUserData = dwData; }
+
+    // ---- selection and redrawing
+    void SetSelected(BOOL bSelected) { m_bIsSelected = bSelected; }
+    BOOL IsSelected() const;
+    BOOL IsEnabled() const { return m_bIsEnabled; }
+    void Redraw();
+    const CRect& GetRect() const { return m_rectRow; }
+
+    // ---- layout and sorted or grouped insertion
+    // Lays the row out at y and moves y past it when it is shown.
+    void Reposition(int& y);
+    void OffsetItems(int dx, int dy);
+    void InsertSorted(CRuzaGridRowList& lst);
+    void InsertGrouped(CRuzaGridRowList& lst);
+    POSITION InsertGroupedLevel(CRuzaGridRowList& lst, POSITION& posBefore, POSITION posGroupStart, int nLevel,
+                                CRuzaGridRow* pRow);
+    BOOL GetPrevGroupExpandState(CRuzaGridRow* pRow, int nLevelsUp);
+
+    // ---- virtual operations, in their slot order
+    void Serialize(CArchive& ar) override;
+
+    virtual CRuzaGridItem* CreateItem(int nRow, int nColumn);
+    virtual BOOL CanReplaceItem(int nColumn, CRuntimeClass* pSourceClass);
+    virtual BOOL ReplaceItem(int nColumn, CRuzaGridItem* pNewItem, BOOL bRedraw = FALSE, BOOL bRepos = FALSE);
+    virtual void OnItemChanged(CRuzaGridItem* pItem, int nRow, int nColumn);
+    virtual void OnDrawName(CDC* pDC, CRect rect);
+    virtual void OnDrawCustomName(CDC* pDC, CRect rect) {}
+    virtual void OnDrawExpandBox(CDC* pDC, CRect rect);
+    virtual void OnDrawRowMarker(CDC* pDC, CRect rect);
+    virtual void OnDrawItems(CDC* pDC, CRect rect);
+    virtual void OnPrintName(CDC* pDC, CRect rect);
+    virtual void OnPrintItems(CDC* pDC, CRect rect);
+    virtual int GetHierarchyLevel() const;
+    virtual void OnExpand(BOOL bExpand) {}
+    virtual CString GetItemsText() const;
+    virtual CString GetName();
+    virtual BOOL OnUpdateValue();
+    virtual BOOL OnEdit(LPPOINT lptClick);
+    virtual BOOL OnEndEdit();
+    virtual BOOL OnClickValue(UINT uiMsg, CPoint point);
+    virtual BOOL OnDblClk(CPoint point);
+    virtual void OnClickName(CPoint point) {}
+    virtual void OnRClickName(CPoint point) {}
+    virtual void OnRButtonDown(CPoint point, BOOL bSelChanged);
+    virtual void OnSelectCombo();
+    virtual void OnCloseCombo();
+    virtual BOOL PushChar(UINT nChar);
+    virtual CString GetNameTooltip();
+    virtual CString GetRowTooltip() { return CString(); }
+    virtual CRect GetNameRect() const;
+    virtual void OnRectChanged(CRect rectOld) {}
+    virtual void OnActivate(CRuzaGridRow* pOldRow) {}
+    virtual void OnDeactivate(CRuzaGridRow* pNewRow) {}
+    // The archive record; reading only asks when bQueryOnly is set.
+    virtual BOOL ReadFromArchive(CArchive& ar, BOOL bQueryOnly);
+    virtual void WriteToArchive(CArchive& ar);
+    virtual BOOL CanSelect() { return TRUE; }
+    virtual HBRUSH OnCtlColor(CDC* pDC, UINT nCtlColor);
+    virtual BOOL OnKillFocus(CWnd* pNewWnd);
+    virtual BOOL OnEditKillFocus();
+    virtual BOOL HasValueField() const { return TRUE; }
+    virtual BOOL IsItemVisible() const;
+    virtual void GetExtraText(CString& strText) const { strText.Empty(); }
+    virtual void AdjustRowRect(CRect& rect) {}
+    virtual void AdjustItemRect(CRect& rect, CRuzaGridItem* pItem) {}
+
+    // ---- fields, read and set directly by the grid and the items
+    CArray<CRuzaGridItem*, CRuzaGridItem*> m_arrItems;
+    CRuzaGridCtrl* m_pOwnerGrid;
+    DWORD_PTR m_dwUserData;
+    CRect m_rectRow;  // empty while not shown
+    BOOL m_bEditing;
+    BOOL m_bIsGroup;
+    BOOL m_bIsExpanded;
+    BOOL m_bIsSelected;
+    BOOL m_bIsEnabled;
+    BOOL m_bEditable;
+    DWORD m_dwRowFlags;
+    BOOL m_bNameClipped;
+    CRuzaGridRow* m_pParentRow;
+    CRuzaGridRowList m_lstSubRows;
+    int m_nMultiLineSubRows;  // direct sub-rows spanning more than one line
+    int m_nRowId;             // the display number given by the last layout
+    int m_nLines;
+
+protected:
+    void Init();
+    void ResetFlags() { m_dwRowFlags = 0; }
+    // FALSE when the row is left out of a sorted list or simply appended.
+    BOOL TakesPlaceInSortedList(CRuzaGridRowList& lst);
+    // Adds lines to the grid's total of extra lines, kept within int.
+    static void AddExtraLines(CRuzaGridCtrl* pGrid, long long nLines);
+    // The height of the row's lines, kept within int.
+    static int LinesHeight(int nRowHeight, int nLines);
+
+    friend class CRuzaGridCtrl;
+};
+
+// Reads a row object reference written by the archive's object writing.
+CArchive& ReadGridRowFromArchive(CArchive& ar, CRuzaGridRow*& pRow);

@@ -1,0 +1,492 @@
+// Sorting and grouping: the compare rules, the sort columns, the display
+// list build with its automatic group rows, and the group-by box geometry.
+#include "ui/grid/RuzaGridCtrl.h"
+
+#include "afx/cmdtarget.h"
+#include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaSortableArray.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+template <class T>
+int CompareValues(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Floating values with a fixed place for NaN: after every number, equal to
+// another NaN.
+template <class T>
+int CompareFloats(T a, T b) {
+    const bool nanA = std::isnan(a), nanB = std::isnan(b);
+    if (nanA || nanB) return nanA == nanB ? 0 : (nanA ? 1 : -1);
+    return CompareValues(a, b);
+}
+
+// Two values of the same type that the type decides; FALSE for the types
+// whose order comes from the labels.
+bool CompareSameType(const VARIANT& v1, const VARIANT& v2, int& result) {
+    switch (v1.vt) {
+    case VT_I2:
+        result = CompareValues<LONG>(v1.iVal, v2.iVal);
+        return true;
+    case VT_UI2:
+        // An unsigned value compares by its own value, also above the
+        // signed range.
+        result = CompareValues<ULONG>(v1.uiVal, v2.uiVal);
+        return true;
+    case VT_I4:
+    case VT_INT:
+        result = CompareValues<LONG>(v1.lVal, v2.lVal);
+        return true;
+    case VT_UI4:
+    case VT_UINT:
+        result = CompareValues<ULONG>(v1.ulVal, v2.ulVal);
+        return true;
+    case VT_I8:
+        result = CompareValues<LONGLONG>(v1.llVal, v2.llVal);
+        return true;
+    case VT_UI8:
+        result = CompareValues<ULONGLONG>(v1.ullVal, v2.ullVal);
+        return true;
+    case VT_UI1:
+        result = CompareValues<BYTE>(v1.bVal, v2.bVal);
+        return true;
+    case VT_R4:
+        result = CompareFloats(v1.fltVal, v2.fltVal);
+        return true;
+    case VT_R8:
+        result = CompareFloats(v1.dblVal, v2.dblVal);
+        return true;
+    case VT_DATE:
+        result = CompareFloats(v1.date, v2.date);
+        return true;
+    case VT_BOOL:
+        result = CompareValues<int>(v1.boolVal != 0, v2.boolVal != 0);
+        return true;
+    case VT_BSTR: {
+        const HRESULT hr = VarBstrCmp(v1.bstrVal, v2.bstrVal, LOCALE_USER_DEFAULT, 0);
+        result = hr == VARCMP_LT ? -1 : (hr == VARCMP_EQ ? 0 : 1);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool IsNaNValue(const VARIANT& v) {
+    switch (v.vt) {
+    case VT_R4:
+        return std::isnan(v.fltVal);
+    case VT_R8:
+        return std::isnan(v.dblVal);
+    case VT_DATE:
+        return std::isnan(v.date);
+    default:
+        return false;
+    }
+}
+
+// A comparison in the column's direction: descending turns the numbers
+// round, and a NaN keeps its place after them in either direction.
+int InDirection(int nResult, int nSortState, const VARIANT& v1, const VARIANT& v2) {
+    if (nSortState >= 0) return nResult;
+    if (v1.vt == v2.vt && IsNaNValue(v1) != IsNaNValue(v2)) return nResult;
+    return -nResult;
+}
+
+// A stable bottom-up merge sort. It asks `before(b, a)` only, so that rows
+// that compare equal keep their order, and it stays inside the array
+// whatever the comparison answers.
+template <class T, class Before>
+void StableMergeSort(std::vector<T>& items, Before before) {
+    const size_t n = items.size();
+    std::vector<T> buffer(n);
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t left = 0; left < n; left += 2 * width) {
+            const size_t mid = std::min(left + width, n);
+            const size_t right = std::min(left + 2 * width, n);
+            size_t i = left, j = mid, k = left;
+            while (i < mid && j < right) buffer[k++] = before(items[j], items[i]) ? items[j++] : items[i++];
+            while (i < mid) buffer[k++] = items[i++];
+            while (j < right) buffer[k++] = items[j++];
+        }
+        items.swap(buffer);
+    }
+}
+
+int SignOf(long long n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- compare rules
+
+int CRuzaGridCtrl::CompareItems(const CRuzaGridItem* pItem1, const CRuzaGridItem* pItem2) {
+    int nResult = 0;
+    if (pItem1->m_varItemValue.vt == pItem2->m_varItemValue.vt &&
+        CompareSameType(pItem1->m_varItemValue, pItem2->m_varItemValue, nResult))
+        return nResult;
+    return CompareLabels(pItem1, pItem2);
+}
+
+int CRuzaGridCtrl::CompareLabels(const CRuzaGridItem* pItem1, const CRuzaGridItem* pItem2) {
+    const CString strLabel1 = const_cast<CRuzaGridItem*>(pItem1)->GetLabel();
+    const CString strLabel2 = const_cast<CRuzaGridItem*>(pItem2)->GetLabel();
+    if (strLabel1.IsEmpty() && strLabel2.IsEmpty()) return CompareValues(pItem1->m_nImageIndex, pItem2->m_nImageIndex);
+    // Ordinal, by UTF-16 code unit.
+    const int nLength1 = strLabel1.GetLength(), nLength2 = strLabel2.GetLength();
+    const int nCommon = nLength1 < nLength2 ? nLength1 : nLength2;
+    for (int i = 0; i < nCommon; ++i) {
+        const unsigned c1 = (unsigned)(unsigned short)strLabel1[i];
+        const unsigned c2 = (unsigned)(unsigned short)strLabel2[i];
+        if (c1 != c2) return c1 < c2 ? -1 : 1;
+    }
+    return CompareValues(nLength1, nLength2);
+}
+
+int CRuzaGridCtrl::CompareRows(const CRuzaGridRow* pRow1, const CRuzaGridRow* pRow2, int nColumn) {
+    if (!pRow1->HasValueField() || !pRow2->HasValueField()) return 0;
+    const int nSortState = m_Columns.GetColumnSortState(nColumn);
+    if (nSortState == 0 && !m_Columns.IsGroupColumn(nColumn)) return 0;
+    if (nColumn < 0 || nColumn >= pRow1->GetItemCount() || nColumn >= pRow2->GetItemCount()) return 0;
+    const CRuzaGridItem* pItem1 = pRow1->GetItem(nColumn);
+    const CRuzaGridItem* pItem2 = pRow2->GetItem(nColumn);
+    if (pItem1 == NULL || pItem2 == NULL) return 0;
+    return InDirection(CompareItems(pItem1, pItem2), nSortState, pItem1->m_varItemValue, pItem2->m_varItemValue);
+}
+
+int CRuzaGridCtrl::CompareGroup(const CRuzaGridRow* pRow1, const CRuzaGridRow* pRow2, int nColumn) {
+    const int nGroup1 = GetGroupNumber(pRow1, nColumn);
+    const int nGroup2 = GetGroupNumber(pRow2, nColumn);
+    if (nGroup1 == -1 && nGroup2 == -1) return CompareRows(pRow1, pRow2, nColumn);
+    const int nSortState = m_Columns.GetColumnSortState(nColumn);
+    if (nSortState == 0 && !m_Columns.IsGroupColumn(nColumn)) return 0;
+    // By the sign of the difference, which does not overflow in 64 bits.
+    const int nResult = SignOf((long long)nGroup1 - (long long)nGroup2);
+    return nSortState < 0 ? -nResult : nResult;
+}
+
+int CRuzaGridCtrl::CompareRowsBySortOrder(CRuzaGridRow* pRow1, CRuzaGridRow* pRow2) {
+    if (m_pSortColumns == NULL || m_nSortColumns <= 0) return 0;
+    for (int i = 0; i < m_nSortColumns; ++i) {
+        const int nResult = i < m_nGroupColumns ? CompareGroup(pRow1, pRow2, m_pSortColumns[i])
+                                                : CompareRows(pRow1, pRow2, m_pSortColumns[i]);
+        if (nResult != 0) return nResult;
+    }
+    return 0;
+}
+
+CString CRuzaGridCtrl::GetGroupName(int nColumn, CRuzaGridItem* pItem) {
+    const LPCTSTR lpszName = m_Columns.GetColumnName(nColumn);
+    CString strName;
+    strName.Format(_T("%s: %s"), lpszName != NULL ? lpszName : _T(""),
+                   pItem != NULL ? pItem->GetLabel().GetString() : _T(""));
+    return strName;
+}
+
+BOOL CRuzaGridCtrl::GetGroupRowText(CRuzaGridRow* pRow, CString& strText) {
+    if (pRow == NULL || !pRow->IsAutoGroup()) return FALSE;
+    CRuzaGridItem* pItem = pRow->GetItem(0);
+    if (pItem == NULL) return FALSE;
+    strText = pItem->FormatItem();
+    return !strText.IsEmpty();
+}
+
+// ---------------------------------------------------------------- sort and group columns
+
+BOOL CRuzaGridCtrl::IsSorting() const { return m_Columns.GetSortColumnCount() > 0; }
+
+void CRuzaGridCtrl::SetSortColumn(int nColumn, BOOL bAscending, BOOL bAdd) {
+    CWaitCursor wait;
+    m_Columns.SetSortColumn(nColumn, bAscending, bAdd);
+    if (GetSafeHwnd() != NULL) {
+        m_bRebuildTerminalItems = TRUE;
+        ReposRows();
+        AdjustLayout();
+    }
+}
+
+void CRuzaGridCtrl::ToggleSortColumn(int nColumn) {
+    if ((m_dwHeaderFlags & 0x4) == 0) return;
+    const int nState = m_Columns.GetColumnSortState(nColumn);
+    if (!IsMultipleSort() || nState >= 0) {
+        SetSortColumn(nColumn, nState < 1, IsMultipleSort());
+        return;
+    }
+    RemoveSortColumn(nColumn);
+    if (GetSafeHwnd() != NULL) {
+        m_bRebuildTerminalItems = TRUE;
+        ReposRows();
+        AdjustLayout();
+    }
+}
+
+BOOL CRuzaGridCtrl::RemoveSortColumn(int nColumn) {
+    const BOOL bResult = m_Columns.RemoveSortColumn(nColumn);
+    m_bRebuildTerminalItems = TRUE;
+    return bResult;
+}
+
+int CRuzaGridCtrl::InsertGroupColumn(int nPos, int nColumn) {
+    const int nResult = m_Columns.InsertGroupColumn(nPos, nColumn);
+    if (nResult != -1) {
+        m_bRebuildTerminalItems = TRUE;
+        AdjustLayout();
+    }
+    return nResult;
+}
+
+BOOL CRuzaGridCtrl::RemoveGroupColumn(int nColumn) {
+    if (m_Columns.RemoveGroupColumn(nColumn)) {
+        m_bRebuildTerminalItems = TRUE;
+        ReposRows();
+        AdjustLayout();
+    }
+    return TRUE;
+}
+
+void CRuzaGridCtrl::SetSortContext(int* pColumns, int nColumns, int nGroupColumns) {
+    m_pSortColumns = pColumns;
+    m_nSortColumns = nColumns;
+    m_nGroupColumns = nGroupColumns;
+}
+
+BOOL CRuzaGridCtrl::GetSortContext(int*& pColumns, int& nColumns, int& nGroupColumns) const {
+    pColumns = m_pSortColumns;
+    nColumns = m_nSortColumns;
+    nGroupColumns = m_nGroupColumns;
+    return m_pSortColumns != NULL;
+}
+
+// ---------------------------------------------------------------- display list
+
+void CRuzaGridCtrl::CleanUpAutoGroups(int nKind) {
+    if (nKind == 1) {
+        // The group rows of this build stay alive for the next one, which
+        // takes their expanded states; the rows under them are set free.
+        for (POSITION pos = m_lstAutoGroups.GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* pGroup = m_lstAutoGroups.GetNext(pos);
+            for (POSITION posSub = pGroup->m_lstSubRows.GetHeadPosition(); posSub != NULL;) {
+                CRuzaGridRow* pSubRow = pGroup->m_lstSubRows.GetNext(posSub);
+                if (!pSubRow->IsAutoGroup() && pSubRow->m_pParentRow == pGroup) pSubRow->SetParent(NULL);
+            }
+            m_lstOldAutoGroups.AddTail(pGroup);
+        }
+        m_lstAutoGroups.RemoveAll();
+        return;
+    }
+    // The lists of a group row still name the rows of the previous build;
+    // each row under it is only unlinked when it still points to it.
+    auto freeGroups = [](CRuzaGridRowList& lst) {
+        for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* pGroup = lst.GetNext(pos);
+            for (POSITION posSub = pGroup->m_lstSubRows.GetHeadPosition(); posSub != NULL;) {
+                CRuzaGridRow* pSubRow = pGroup->m_lstSubRows.GetNext(posSub);
+                if (pSubRow->m_pParentRow == pGroup) pSubRow->SetParent(NULL);
+            }
+            pGroup->m_lstSubRows.RemoveAll();
+            if (pGroup->m_pParentRow != NULL) pGroup->SetParent(NULL);
+        }
+        while (!lst.IsEmpty()) delete lst.RemoveHead();
+    };
+    freeGroups(m_lstOldAutoGroups);
+    if (nKind == 0) {
+        for (POSITION pos = m_lstAutoGroups.GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* pGroup = m_lstAutoGroups.GetNext(pos);
+            if (m_lstTerminalRows.Find(pGroup) != NULL) m_lstTerminalRows.RemoveAt(m_lstTerminalRows.Find(pGroup));
+        }
+        freeGroups(m_lstAutoGroups);
+    }
+}
+
+void CRuzaGridCtrl::RebuildDisplayList() {
+    const int nGroups = m_Columns.GetGroupColumnCount();
+    const int nSorts = m_Columns.GetSortColumnCount();
+    if (nGroups + nSorts < 1) return;
+
+    if (!m_bUseSortableArray) {
+        const BOOL bGrouping = IsGrouping();
+        for (POSITION pos = m_lstRows.GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* pRow = m_lstRows.GetNext(pos);
+            pRow->m_nRowId = -1;
+            if (bGrouping)
+                pRow->InsertGrouped(m_lstTerminalRows);
+            else
+                pRow->InsertSorted(m_lstTerminalRows);
+        }
+        CleanUpAutoGroups(2);
+        return;
+    }
+
+    CRuzaSortableArray arrRows;
+    arrRows.SetSize(0, m_lstRows.GetCount() > 0 ? m_lstRows.GetCount() : 16);
+    for (POSITION pos = m_lstRows.GetHeadPosition(); pos != NULL;) arrRows.Add(m_lstRows.GetNext(pos));
+
+    std::vector<int> columns((size_t)(nGroups + nSorts), 0);
+    const int nColumns = m_Columns.GetGroupAndSortColumns(columns.data(), nGroups + nSorts);
+    if (nColumns == 0) return;
+    SetSortContext(columns.data(), nColumns, nGroups);
+
+    std::vector<CRuzaGridRow*> work(arrRows.GetData(), arrRows.GetData() + arrRows.GetSize());
+    SortRows(work);
+
+    std::vector<POSITION> groupStart((size_t)nGroups, (POSITION)NULL);
+    for (CRuzaGridRow* pRow : work) {
+        CRuzaGridRow* pPrev = m_lstTerminalRows.IsEmpty() ? NULL : m_lstTerminalRows.GetTail();
+        POSITION posRow = m_lstTerminalRows.AddTail(pRow);
+        int nLevel = -1;
+        if (pPrev != NULL) {
+            while (nLevel + 1 < nGroups && CompareGroup(pPrev, pRow, columns[(size_t)nLevel + 1]) == 0) ++nLevel;
+            for (int k = nLevel + 1; k < nGroups; ++k) groupStart[(size_t)k] = posRow;
+        } else {
+            for (int k = 0; k < nGroups; ++k) groupStart[(size_t)k] = posRow;
+        }
+        const POSITION posStart = pPrev != NULL && nLevel >= 0 ? groupStart[(size_t)nLevel] : NULL;
+        const POSITION posGroup = pRow->InsertGroupedLevel(m_lstTerminalRows, posRow, posStart, nLevel, pRow);
+        if (posGroup != NULL) {
+            CRuzaGridRow* pGroup = m_lstTerminalRows.GetAt(posGroup);
+            if (pGroup->IsAutoGroup()) {
+                pGroup->m_lstSubRows.AddTail(pRow);
+                pRow->SetParent(pGroup);
+            }
+        }
+    }
+
+    SetSortContext(NULL, 0, 0);
+    arrRows.RemoveAll();
+    CleanUpAutoGroups(2);
+}
+
+void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
+    if (typeid(*this) != typeid(CRuzaGridCtrl)) {
+        // A derived grid may compare its own way: every comparison goes
+        // through its operations, asked of the first row's grid.
+        StableMergeSort(rows, [](CRuzaGridRow* pFirst, CRuzaGridRow* pSecond) {
+            CRuzaGridCtrl* pGrid = pFirst->m_pOwnerGrid;
+            return pGrid != NULL && pGrid->CompareRowsBySortOrder(pFirst, pSecond) < 0;
+        });
+        return;
+    }
+    // This grid compares by its own rules, the same answers as its compare
+    // operations give, with each row's first sort value read once.
+    const int nColumn = m_nSortColumns > 0 ? m_pSortColumns[0] : -1;
+    const int nSortState = m_Columns.GetColumnSortState(nColumn);
+    const BOOL bCompared = nSortState != 0 || m_Columns.IsGroupColumn(nColumn);
+    struct SortEntry {
+        CRuzaGridRow* pRow;
+        const CRuzaGridItem* pItem;  // the first sort column's; NULL: none
+        VARIANT value;               // its value, not owned
+        BOOL bHasValues;
+    };
+    std::vector<SortEntry> entries(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SortEntry& entry = entries[i];
+        entry.pRow = rows[i];
+        entry.bHasValues = rows[i]->HasValueField();
+        entry.pItem = bCompared ? rows[i]->GetItem(nColumn) : NULL;
+        if (entry.pItem != NULL)
+            entry.value = entry.pItem->m_varItemValue;
+        else
+            VariantInit(&entry.value);
+    }
+    StableMergeSort(entries, [this, nSortState](const SortEntry& a, const SortEntry& b) {
+        if (!a.bHasValues || !b.bHasValues) return false;
+        if (a.pItem != NULL && b.pItem != NULL) {
+            int nResult = 0;
+            if (a.value.vt != b.value.vt || !CompareSameType(a.value, b.value, nResult))
+                nResult = CompareLabels(a.pItem, b.pItem);
+            nResult = InDirection(nResult, nSortState, a.value, b.value);
+            if (nResult != 0) return nResult < 0;
+        }
+        for (int i = 1; i < m_nSortColumns; ++i) {
+            const int nResult = CRuzaGridCtrl::CompareRows(a.pRow, b.pRow, m_pSortColumns[i]);
+            if (nResult != 0) return nResult < 0;
+        }
+        return false;
+    });
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = entries[i].pRow;
+}
+
+// ---------------------------------------------------------------- group-by box
+
+int CRuzaGridCtrl::GetGroupByItemRect(int nPos, CRect& rect, CDC* pDC) {
+    rect.SetRectEmpty();
+    CRect rectClient;
+    if (GetSafeHwnd() != NULL) GetClientRect(rectClient);
+    const int nBoxBottom = std::min<int>(rectClient.top + m_nGroupByBoxHeight, rectClient.bottom);
+    int x = rectClient.left + 9;
+    int y = rectClient.top + 7;
+    const int nHeight = m_nBaseHeight + 3;
+    int nFound = 0;
+    for (int i = 0; i < m_Columns.GetGroupColumnCount(); ++i) {
+        const int nColumn = m_Columns.GetGroupColumn(i);
+        if (nColumn != -1) {
+            const LPCTSTR lpszName = m_Columns.GetColumnName(nColumn);
+            const CString strName = lpszName != NULL ? lpszName : _T("");
+            const int cx = pDC != NULL ? pDC->GetTextExtent(strName).cx : 0;
+            if (nFound++ == nPos) {
+                rect.SetRect(x, y, std::min<int>(x + cx + 52, rectClient.right), std::min(y + nHeight, nBoxBottom));
+                return nColumn;
+            }
+            x += cx + 52;
+        }
+        x += 4;
+        y += 10;
+    }
+    return -1;
+}
+
+int CRuzaGridCtrl::HitTestGroupByBox(CPoint pt, CRect* pRect) {
+    if (GetSafeHwnd() == NULL) return -1;
+    CClientDC dc(this);
+    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
+    if (hFont == NULL) hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+    HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
+    int nResult = -1;
+    for (int i = 0; i < m_Columns.GetGroupColumnCount(); ++i) {
+        CRect rect;
+        const int nColumn = GetGroupByItemRect(i, rect, &dc);
+        if (nColumn >= 0 && rect.PtInRect(pt)) {
+            if (pRect != NULL) *pRect = rect;
+            nResult = nColumn;
+            break;
+        }
+    }
+    ::SelectObject(dc.GetSafeHdc(), hOldFont);
+    return nResult;
+}
+
+int CRuzaGridCtrl::GetGroupByInsertPos(CPoint pt, CPoint* pMarker) {
+    if (GetSafeHwnd() == NULL) return -1;
+    CRect rectClient;
+    GetClientRect(rectClient);
+    const CRect rectBox(rectClient.left + 9, rectClient.top + 7, rectClient.right,
+                        std::min<int>(rectClient.top + m_nGroupByBoxHeight, rectClient.bottom));
+    if (!rectBox.PtInRect(pt)) return -1;
+    CPoint ptMarker(rectBox.left, (rectBox.top + rectBox.bottom - 7) / 2);
+    CClientDC dc(this);
+    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
+    if (hFont == NULL) hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+    HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
+    int i = 0;
+    BOOL bFirst = TRUE;
+    for (; i < m_Columns.GetGroupColumnCount(); ++i) {
+        CRect rect;
+        if (GetGroupByItemRect(i, rect, &dc) == -1) continue;
+        const int yMiddle = (rect.top + rect.bottom) / 2;
+        if (bFirst) {
+            ptMarker = CPoint(rect.left, yMiddle);
+            bFirst = FALSE;
+        }
+        if ((rect.left + rect.right) / 2 >= pt.x) break;
+        ptMarker = CPoint(rect.right, yMiddle);
+    }
+    ::SelectObject(dc.GetSafeHdc(), hOldFont);
+    if (pMarker != NULL) *pMarker = ptMarker;
+    return i;
+}

@@ -1,0 +1,7 @@
+#include "ui/grid/RuzaGridFindDlg.h"
+
+#include "ui/grid/RuzaGridCtrl.h"
+
+CRuzaGridFindDlg::~CRuzaGridFindDlg() {
+    if (m_pOwnerGrid != NULL) m_pOwnerGrid->m_pFindDlg = NULL;
+}

@@ -1,0 +1,3 @@
+#include "ui/grid/RuzaReportCtrl.h"
+
+IMPLEMENT_DYNAMIC(CRuzaReportCtrl, CRuzaGridCtrl)

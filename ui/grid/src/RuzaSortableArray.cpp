@@ -1,0 +1,3 @@
+#include "ui/grid/RuzaSortableArray.h"
+
+IMPLEMENT_DYNAMIC(CRuzaSortableArray, CObject)

@@ -1,0 +1,3 @@
+#include "ui/panes/RuzaToolBox.h"
+
+IMPLEMENT_DYNCREATE(CRuzaToolBox, CRuzaDockingControlBar)

@@ -1,0 +1,3 @@
+#include "ui/panes/RuzaToolBoxPage.h"
+
+IMPLEMENT_DYNCREATE(CRuzaToolBoxPage, CRuzaControlBar)

@@ -1,0 +1,20 @@
+// Updates ribbon elements through the command handlers: enabling, checking
+// and the text act on the element being updated.
+#pragma once
+
+#include "afx/cmdtarget.h"
+
+class CRuzaBaseRibbonElement;
+
+class CRuzaRibbonCmdUI : public CCmdUI {
+public:
+    CRuzaRibbonCmdUI() : m_pUpdated(NULL) {}
+    ~CRuzaRibbonCmdUI() override = default;
+
+    void Enable(BOOL bOn = TRUE) override;
+    void SetCheck(int nCheck = 1) override;
+    void SetRadio(BOOL bOn = TRUE) override;
+    void SetText(LPCTSTR lpszText) override;
+
+    CRuzaBaseRibbonElement* m_pUpdated;  // the element being updated; NULL between updates
+};

@@ -1,0 +1,36 @@
+#include "ui/ribbon/RuzaRibbonCmdUI.h"
+
+#include "ui/ribbon/RuzaBaseRibbonElement.h"
+
+void CRuzaRibbonCmdUI::Enable(BOOL bOn) {
+    m_bEnableChanged = TRUE;
+    if (m_pUpdated == NULL) return;
+    const BOOL bDisabled = !bOn;
+    if (m_pUpdated->m_bIsDisabled != bDisabled) {
+        m_pUpdated->m_bIsDisabled = bDisabled;
+        m_pUpdated->OnEnable(bOn);
+        m_pUpdated->Redraw();
+    }
+}
+
+void CRuzaRibbonCmdUI::SetCheck(int nCheck) {
+    if (m_pUpdated == NULL) return;
+    const BOOL bChecked = nCheck != 0;
+    if (m_pUpdated->m_bIsChecked != bChecked) {
+        m_pUpdated->m_bIsChecked = bChecked;
+        m_pUpdated->OnCheck(bChecked);
+        m_pUpdated->Redraw();
+    }
+}
+
+void CRuzaRibbonCmdUI::SetRadio(BOOL bOn) {
+    if (m_pUpdated == NULL) return;
+    m_pUpdated->m_bIsRadio = bOn;
+    SetCheck(bOn ? 1 : 0);
+}
+
+void CRuzaRibbonCmdUI::SetText(LPCTSTR lpszText) {
+    if (m_pUpdated == NULL || lpszText == NULL || m_pUpdated->GetText() == lpszText) return;
+    m_pUpdated->SetText(lpszText);
+    m_pUpdated->Redraw();
+}

@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonCommandsListBox.h"
+
+IMPLEMENT_DYNAMIC(CRuzaRibbonCommandsListBox, CListBox)

@@ -1,3 +1,0 @@
-#include "ui/ribbon/RuzaRibbonSeparator.h"
-
-IMPLEMENT_DYNCREATE(CRuzaRibbonSeparator, CRuzaBaseRibbonElement)

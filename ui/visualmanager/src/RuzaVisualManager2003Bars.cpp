@@ -1,0 +1,582 @@
+// The gradient look: bar backgrounds with rounded toolbars and their
+// customize area, grippers, separators, hot and pressed fills, menus and
+// the customize list.
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+
+#include "ui/controls/RuzaCalculator.h"
+#include "ui/controls/RuzaCalendarBar.h"
+#include "ui/controls/RuzaColorBar.h"
+#include "ui/controls/RuzaStatusBar.h"
+#include "ui/docking/RuzaAutoHideToolBar.h"
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaReBar.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/panes/RuzaCaptionBar.h"
+#include "ui/panes/RuzaToolBox.h"
+#include "ui/panes/RuzaToolBoxEx.h"
+#include "ui/panes/RuzaToolBoxPage.h"
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
+#include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaDropDownToolBar.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/src/BaseLookPaint.h"
+#include "ui/visualmanager/src/Look2003Paint.h"
+
+#include <algorithm>
+
+namespace look2003 {
+
+// Glyphs of the customize area.
+constexpr int kGlyphCustomizeHorz = 29;
+constexpr int kGlyphCustomizeVert = 30;
+constexpr int kGlyphHiddenHorz = 31;
+constexpr int kGlyphHiddenVert = 32;
+
+constexpr int kToolBarFlatPercent = 25;  // the top band of toolbars in the end colour
+constexpr int kGripperBox = 4;           // a gripper dot and its gap
+constexpr UINT kStylePressedOrChecked = 0x30000;
+
+// A bar made inside a dialog that does not draw through the look.
+BOOL IsDialogHosted(const CRuzaBaseControlBar* bar) {
+    return bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
+}
+
+BOOL IsToolBarNotMenuBar(const CWnd* bar) {
+    return bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)) && !bar->IsKindOf(RUNTIME_CLASS(CRuzaMenuBar));
+}
+
+BOOL IsToolBox(const CWnd* bar) {
+    return bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBoxPage)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBox)) ||
+           bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBoxEx));
+}
+
+// A toolbar menu button that is an item of a popup menu.
+BOOL IsMenuItem(const CRuzaToolbarButton* button) {
+    return button != NULL && button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) &&
+           button->m_pWndParent != NULL && button->m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
+}
+
+// The toolbar's last button when it is a customize button.
+CCustomizeButton* CustomizeButtonOf(const CRuzaToolBar* toolbar) {
+    CRuzaToolbarButton* last = toolbar->GetButton(toolbar->GetCount() - 1);
+    return last != NULL && last->IsKindOf(RUNTIME_CLASS(CCustomizeButton)) ? static_cast<CCustomizeButton*>(last)
+                                                                            : NULL;
+}
+
+// How far a toolbar's images sit inside its buttons across the bar.
+int ImageInset(const CRuzaToolBar* toolbar, BOOL horizontal) {
+    const CSize button = toolbar->GetButtonSize();
+    const CSize image = toolbar->GetImageSize();
+    return std::max(0, horizontal ? (button.cy - image.cy) / 2 : (button.cx - image.cx) / 2);
+}
+
+}  // namespace look2003
+
+// ---------------------------------------------------------------- bar backgrounds
+
+void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient,
+                                                 CRect rectClip, BOOL ncArea) {
+    if (bar == NULL) {
+        CRuzaVisualManager::OnFillBarBackground(pDC, bar, rectClient, rectClip, FALSE);
+        return;
+    }
+    CRuzaDCStateScope scope(pDC);
+    if (bar->IsAeroMode()) {
+        pDC->FillSolidRect(rectClient, RGB(0, 0, 0));
+        return;
+    }
+    CWnd* parent = bar->GetSafeHwnd() != NULL ? bar->GetParent() : NULL;
+    if (bar->IsKindOf(RUNTIME_CLASS(CRuzaReBar)) || (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaReBar)))) {
+        DrawRebarBackground(pDC, bar, rectClient);
+        return;
+    }
+    if (!IsRichColor() || look2003::IsDialogHosted(bar) || bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) ||
+        bar->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaCalendarBar))) {
+        CRuzaVisualManagerXP::OnFillBarBackground(pDC, bar, rectClient, rectClip, FALSE);
+        return;
+    }
+    if ((bar->IsKindOf(RUNTIME_CLASS(CRuzaStatusBar)) || bar->IsKindOf(RUNTIME_CLASS(CZOROZevuziRtatusBar))) &&
+        DrawThemeBackgroundSafe(m_hThemeStatusBar, pDC, 0, 0, &rectClient)) {
+        return;
+    }
+    if (rectClip.IsRectEmpty()) {
+        rectClip = rectClient;
+    } else {
+        // The bands below may reach past the client rectangle (one band
+        // across the desktop); they paint only where the caller asked (our
+        // choice).
+        pDC->IntersectClipRect(rectClip);
+    }
+
+    if (bar->IsKindOf(RUNTIME_CLASS(CRuzaCaptionBar))) {
+        const auto* captionBar = static_cast<CRuzaCaptionBar*>(bar);
+        const COLORREF own = captionBar->GetBackgroundColor();
+        if (captionBar->IsMessageBarMode()) {
+            look2003::Gradient(pDC, rectClient, m_clrFrameFrom, m_clrFrameTo, FALSE);
+        } else if (own == kNoColor) {
+            look2003::Gradient(pDC, rectClient, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
+        } else {
+            look2003::Gradient(pDC, rectClient, own, look2003::Scale(own, 150), TRUE);
+        }
+        return;
+    }
+    if (bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) {
+        auto* menuBar = static_cast<CRuzaPopupMenuBar*>(bar);
+        pDC->FillRect(rectClip, &m_brMenuBackground);
+        if (!menuBar->m_bDisableSideBarInXPMode) {
+            constexpr int kImageColumnFlatPercent = 35;
+            CRect rectColumn = rectClient;
+            rectColumn.right = rectColumn.left + menuBar->GetGutterWidth();
+            if (!menuBar->m_bIsLogoFullWidth) {
+                rectColumn.DeflateRect(0, 1);
+            }
+            look2003::Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE, kImageColumnFlatPercent);
+        }
+        return;
+    }
+
+    // Toolbars, toolboxes, dock bars and every other bar.
+    BOOL horizontal = (bar->GetBarStyle() & CBRS_ORIENT_HORZ) != 0;
+    const BOOL toolbar = look2003::IsToolBarNotMenuBar(bar);
+    const BOOL toolbox = look2003::IsToolBox(bar);
+    COLORREF start = horizontal ? m_clrToolBarFrom : m_clrVertToolBarFrom;
+    COLORREF finish = horizontal ? m_clrToolBarTo : m_clrVertToolBarTo;
+    const BOOL band = !toolbar && !toolbox;  // one band across every such bar
+    if (toolbox) {
+        start = m_clrFrameTo;
+        finish = m_clrFrameFrom;
+        horizontal = FALSE;
+    } else if (band) {
+        start = m_clrFrameFrom;
+        finish = m_clrFrameTo;
+        horizontal = FALSE;
+    }
+    const int flat = toolbar ? look2003::kToolBarFlatPercent : 0;
+    const int bandWidth = CRect(GetGlobalData().desktopRect).Width() + 10;
+    if (bar->IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolBar))) {
+        ncArea = FALSE;
+    }
+
+    auto* controlBar = bar->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)) ? static_cast<CRuzaControlBar*>(bar) : NULL;
+    const BOOL dockedInBar = toolbar && controlBar->IsDocked() && controlBar->GetParentDockBar() != NULL;
+    const BOOL rounded = ncArea && dockedInBar;
+
+    CRect rectFill = rectClient;
+    if (band) {
+        rectFill.right = rectFill.left + bandWidth;
+    }
+    if (rounded) {
+        // The parent paints its own background under the toolbar first, so
+        // that it shows in the two corner pixels left open at the top.
+        CRuzaBaseControlBar* parentBar = controlBar->GetParentDockBar();
+        if (parentBar->GetSafeHwnd() != NULL && bar->GetSafeHwnd() != NULL) {
+            CRect rectParent;
+            parentBar->GetClientRect(rectParent);
+            CRect rectBar;
+            bar->GetWindowRect(rectBar);
+            parentBar->ScreenToClient(rectBar);
+            const CPoint oldOrigin = pDC->OffsetWindowOrg(rectBar.left, rectBar.top);
+            OnFillBarBackground(pDC, parentBar, rectParent, rectParent, FALSE);
+            pDC->SetWindowOrg(oldOrigin);
+        }
+        look2003::Gradient(pDC, CRect(rectFill.left + 1, rectFill.top, rectFill.right - 1, rectFill.bottom), start, finish,
+                 horizontal, flat);
+        look2003::Gradient(pDC, CRect(rectFill.left, rectFill.top + 1, rectFill.left + 1, rectFill.bottom), start, finish,
+                 horizontal);
+        look2003::Gradient(pDC, CRect(rectFill.right - 1, rectFill.top + 1, rectFill.right, rectFill.bottom), start, finish,
+                 horizontal);
+    } else {
+        if (dockedInBar) {
+            const auto* tb = static_cast<CRuzaToolBar*>(bar);
+            rectFill.InflateRect(tb->m_cxLeftBorder, tb->m_cyTopBorder, tb->m_cxRightBorder, tb->m_cyBottomBorder);
+        }
+        const BOOL bandBar = bar->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideToolBar));
+        CFrameWnd* frame = bar->GetSafeHwnd() != NULL ? bar->GetTopLevelFrame() : NULL;
+        if (bandBar && (bar->GetCurrentAlignment() & CBRS_ALIGN_RIGHT) != 0 && start != finish && frame != NULL) {
+            // The band continues the frame's band from the frame's left edge.
+            CRect rectFrame;
+            frame->GetClientRect(rectFrame);
+            frame->MapWindowPoints(bar, rectFrame);
+            rectFill.left = rectFrame.left;
+            rectFill.top = rectFrame.top;
+            rectFill.right = rectFill.left + bandWidth;
+        }
+        look2003::Gradient(pDC, rectFill, start, finish, horizontal, flat);
+    }
+
+    if (!ncArea || !toolbar) {
+        return;
+    }
+    auto* tb = static_cast<CRuzaToolBar*>(bar);
+    CCustomizeButton* customize = look2003::CustomizeButtonOf(tb);
+    if (rounded) {
+        const CSize sizeCustomize = customize != NULL ? customize->m_rect.Size() : CSize(0, 0);
+        if (tb->IsHorizontal()) {
+            look2003::LineWithPen(pDC, &m_penToolBarEdge, rectFill.left + 2, rectFill.bottom - 1,
+                      rectFill.right - sizeCustomize.cx, rectFill.bottom - 1);
+        } else {
+            look2003::LineWithPen(pDC, &m_penToolBarEdge, rectFill.right - 1, rectFill.top + 2, rectFill.right - 1,
+                      rectFill.bottom - 2 - sizeCustomize.cy);
+        }
+    }
+    if (customize != NULL && !customize->m_rect.IsRectEmpty() && customize->m_bIsEnd && !customize->m_bOnRebar) {
+        DrawToolBarCustomizeArea(pDC, tb, rectClient);
+    }
+}
+
+// The customize area at the end of a toolbar's non-client fill; the button
+// learns how far its menu drops from its own rectangle.
+void CRuzaVisualManager2003::DrawToolBarCustomizeArea(CDC* pDC, CRuzaToolBar* toolbar, const CRect& rectClient) {
+    CCustomizeButton* button = look2003::CustomizeButtonOf(toolbar);
+    if (toolbar->GetSafeHwnd() == NULL) {
+        return;
+    }
+    CRect rectWindow;
+    toolbar->GetWindowRect(rectWindow);
+    CRect rectButton = button->m_rect;
+    toolbar->ClientToScreen(rectButton);
+
+    const BOOL horizontal = toolbar->IsHorizontal();
+    CRect rect = rectClient;
+    if (horizontal) {
+        if ((toolbar->GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
+            rect.left = rect.right - (rectButton.Width() - (rectWindow.left - rectButton.left));
+        } else {
+            rect.left = rect.right - rectButton.Width() - (rectWindow.right - rectButton.right);
+        }
+        button->m_sizeExtra = CSize(0, rectWindow.bottom - rectButton.bottom);
+    } else {
+        rect.top = rect.bottom - rectButton.Height() - (rectWindow.bottom - rectButton.bottom);
+        button->m_sizeExtra = CSize(rectWindow.right - rectButton.right, 0);
+    }
+    int state = 0;
+    if (toolbar->IsButtonHighlighted(toolbar->GetCount() - 1) || button->IsDroppedDown()) {
+        state = 2;
+    } else if ((button->m_nStyle & look2003::kStylePressedOrChecked) != 0) {
+        state = 1;
+    }
+    OnDrawToolbarCustomizeArea(pDC, rect, horizontal, state, button->m_iCustomizeCmdId > 0,
+                               !button->m_lstInvisibleButtons.IsEmpty());
+}
+
+void CRuzaVisualManager2003::OnDrawToolbarCustomizeArea(CDC* pDC, CRect rect, BOOL horizontal, BOOL active,
+                                                        BOOL customizeGlyph, BOOL hiddenGlyph) {
+    CRuzaDCStateScope scope(pDC);
+    const COLORREF start = active ? m_clrHotFrom : m_clrCustomizeFrom;
+    const COLORREF finish = active ? m_clrHotTo : m_clrCustomizeTo;
+
+    // The notched edge meets the toolbar.
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    if (horizontal) {
+        const POINT outline[] = {{l, t}, {l + 2, t + 1}, {l + 3, b - 3}, {l, b}, {r, b}, {r, t}};
+        baselook::ClipToPolygon(pDC, outline, 6);
+    } else {
+        const POINT outline[] = {{l, t}, {l + 3, t + 2}, {r - 3, t + 3}, {r, t}, {r, b}, {l, b}};
+        baselook::ClipToPolygon(pDC, outline, 6);
+    }
+    look2003::Gradient(pDC, rect, start, finish, horizontal);
+
+    if (horizontal) {
+        rect.DeflateRect(0, 2);
+        rect.left += 2;
+    } else {
+        rect.DeflateRect(2, 0);
+        rect.top += 2;
+    }
+    const int margin = GetToolbarCustomizeButtonMargin();
+    CSize size = CRuzaMenuGlyphImages::GetSize();
+    if (CRuzaToolBar::IsLargeIcons()) {
+        size.cx *= 2;
+        size.cy *= 2;
+    }
+    // Each glyph white one pixel right and down, then black in place.
+    auto drawGlyph = [pDC, size](int glyph, const CRect& rectGlyph) {
+        CRect rectShadow = rectGlyph;
+        rectShadow.OffsetRect(1, 1);
+        CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rectShadow, CRuzaMenuGlyphImages::stateWhite, size);
+        CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rectGlyph, CRuzaMenuGlyphImages::stateBlack, size);
+    };
+    if (customizeGlyph) {
+        CRect rectGlyph = rect;
+        if (horizontal) {
+            rectGlyph.top = rectGlyph.bottom - size.cy - 2 * margin;
+        } else {
+            rectGlyph.top = rect.top + 1;
+            rectGlyph.left = rectGlyph.right - size.cx - 2 * margin;
+        }
+        drawGlyph(horizontal ? look2003::kGlyphCustomizeHorz : look2003::kGlyphCustomizeVert, rectGlyph);
+    }
+    if (hiddenGlyph) {
+        CRect rectGlyph = rect;
+        if (horizontal) {
+            rectGlyph.bottom = rectGlyph.top + size.cy + 2 * margin;
+        } else {
+            rectGlyph.right = rectGlyph.left + size.cx + 2 * margin;
+            rectGlyph.top = rect.top + 1;
+        }
+        drawGlyph(horizontal ? look2003::kGlyphHiddenHorz : look2003::kGlyphHiddenVert, rectGlyph);
+    }
+}
+
+BOOL CRuzaVisualManager2003::IsCustomizeArea(const CRuzaToolbarButton* button) {
+    if (button == NULL || !button->IsKindOf(RUNTIME_CLASS(CCustomizeButton))) {
+        return FALSE;
+    }
+    const auto* customize = static_cast<const CCustomizeButton*>(button);
+    return customize->m_bIsEnd && !customize->m_bOnRebar && IsRichColor();
+}
+
+void CRuzaVisualManager2003::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
+    if (!IsCustomizeArea(button)) {
+        CRuzaVisualManagerXP::OnFillButtonInterior(pDC, button, rect, state);
+        return;
+    }
+    auto* customize = static_cast<CCustomizeButton*>(button);
+    CRuzaToolBar* toolbar = customize->m_pWndParentToolbar;
+    if (toolbar == NULL && customize->m_pWndParent != NULL &&
+        customize->m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaToolBar))) {
+        toolbar = static_cast<CRuzaToolBar*>(customize->m_pWndParent);
+    }
+    BOOL horizontal = TRUE;
+    if (toolbar != NULL && toolbar->GetSafeHwnd() != NULL) {
+        horizontal = toolbar->IsHorizontal();
+        CRect rectWindow;
+        toolbar->GetWindowRect(rectWindow);
+        toolbar->ScreenToClient(rectWindow);
+        if (horizontal) {
+            rect.bottom = rectWindow.bottom;
+        } else {
+            rect.right = rectWindow.right;
+        }
+    }
+    rect.InflateRect(customize->m_sizeExtra);
+    // The button's own flags stay as they are: drawing does not change the
+    // button it draws, so it draws its arrows again after a look change.
+    OnDrawToolbarCustomizeArea(pDC, rect, horizontal, state, customize->m_iCustomizeCmdId > 0,
+                               !customize->m_lstInvisibleButtons.IsEmpty());
+}
+
+void CRuzaVisualManager2003::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
+    if (IsCustomizeArea(button)) {
+        return;
+    }
+    CRuzaVisualManagerXP::OnDrawButtonBorder(pDC, button, rect, state);
+}
+
+// ---------------------------------------------------------------- borders, grippers, separators
+
+void CRuzaVisualManager2003::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rect) {
+    if (IsRichColor() && !look2003::IsDialogHosted(bar)) {
+        return;
+    }
+    CRuzaVisualManagerXP::OnDrawBarBorder(pDC, bar, rect);
+}
+
+void CRuzaVisualManager2003::OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal,
+                                              CRuzaBaseControlBar* bar) {
+    if (look2003::IsDialogHosted(bar) || !IsRichColor()) {
+        CRuzaVisualManagerXP::OnDrawBarGripper(pDC, rectGripper, horizontal, bar);
+        return;
+    }
+    CRect rect = rectGripper;
+    if (horizontal) {
+        rect.left = rect.right - look2003::kGripperBox;
+    } else {
+        rect.top = rect.bottom - look2003::kGripperBox;
+    }
+    if (bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBar))) {
+        const int inset = look2003::ImageInset(static_cast<CRuzaToolBar*>(bar), horizontal);
+        if (horizontal) {
+            rect.DeflateRect(0, inset);
+        } else {
+            rect.DeflateRect(inset, 0);
+        }
+    }
+    const int length = horizontal ? rect.Height() : rect.Width();
+    const int count = (length - look2003::kGripperBox) / look2003::kGripperBox;
+    int offset = (length - count * look2003::kGripperBox) / 2;
+    const COLORREF clrLight = GetGlobalData().colorButtonHighlight;
+    CRuzaDCStateScope scope(pDC);
+    for (int i = 0; i < count; ++i, offset += look2003::kGripperBox) {
+        const int x = horizontal ? rect.left : rect.left + offset;
+        const int y = horizontal ? rect.top + offset : rect.top;
+        if (m_bGripperHighlight) {
+            pDC->FillSolidRect(x + 1, y + 1, look2003::kGripperBox / 2, look2003::kGripperBox / 2, clrLight);
+        }
+        pDC->FillSolidRect(x, y, look2003::kGripperBox / 2, look2003::kGripperBox / 2, m_clrGripperDots);
+    }
+}
+
+void CRuzaVisualManager2003::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar, CRect rect, BOOL horizontal) {
+    const BOOL toolbar = bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)) &&
+                         !bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
+    const BOOL statusBar = bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CZOROZevuziRtatusBar));
+    if (!look2003::IsDialogHosted(bar) && IsRichColor() && statusBar && m_hThemeStatusBar != NULL) {
+        CRect rectPane = rect;
+        rectPane.InflateRect(1, 5);
+        CRuzaDCStateScope scope(pDC);
+        DrawThemeBackgroundSafe(m_hThemeStatusBar, pDC, look2003::kStatusPartPane, 0, &rectPane);
+        return;
+    }
+    if (look2003::IsDialogHosted(bar) || !IsRichColor() || !toolbar) {
+        // The flat look's lines are drawn in this look's separator colour.
+        const COLORREF clrSeparator = m_clrSeparator;
+        m_clrSeparator = m_clrBarSeparator;
+        CRuzaVisualManagerXP::OnDrawSeparator(pDC, bar, rect, horizontal);
+        m_clrSeparator = clrSeparator;
+        return;
+    }
+
+    const int inset = look2003::ImageInset(static_cast<CRuzaToolBar*>(bar), horizontal);
+    CPoint darkFrom, darkTo, lightFrom, lightTo;
+    if (horizontal) {
+        rect.DeflateRect(0, inset);
+        const int x = rect.left + rect.Width() / 2 - 1;
+        darkFrom = CPoint(x, rect.top);
+        darkTo = CPoint(x, rect.bottom - 1);
+        lightFrom = CPoint(x + 1, rect.top + 1);
+        lightTo = CPoint(x + 1, rect.bottom);
+    } else {
+        rect.DeflateRect(inset, 0);
+        const int y = rect.top + rect.Height() / 2 - 1;
+        darkFrom = CPoint(rect.left, y);
+        darkTo = CPoint(rect.right - 1, y);
+        lightFrom = CPoint(rect.left + 1, y + 1);
+        lightTo = CPoint(rect.right, y + 1);
+    }
+    CRuzaDCStateScope scope(pDC);
+    if (CRuzaToolBarImages::IsDrawOnGlass()) {
+        CRuzaDrawManager dm(*pDC);
+        dm.DrawLine(darkFrom.x, darkFrom.y, darkTo.x, darkTo.y, m_clrSeparator);
+        dm.DrawLine(lightFrom.x, lightFrom.y, lightTo.x, lightTo.y, GetGlobalData().colorBarHighlight);
+        return;
+    }
+    look2003::LineWithPen(pDC, BarSeparatorPen(), darkFrom.x, darkFrom.y, darkTo.x, darkTo.y);
+    look2003::LineWithPen(pDC, &m_penBarHighlight, lightFrom.x, lightFrom.y, lightTo.x, lightTo.y);
+}
+
+// ---------------------------------------------------------------- hot, pressed and checked fills
+
+void CRuzaVisualManager2003::OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush* brush,
+                                                   CRuzaToolbarButton* element) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnFillHighlightedArea(pDC, rect, brush, element);
+        return;
+    }
+    const BOOL horizontal = element == NULL || element->m_bHorz;
+    const BOOL inMenu = look2003::IsMenuItem(element);
+    if (inMenu && brush == &m_brHighlight && m_clrAccentLight != kNoColor) {
+        CRuzaDCStateScope scope(pDC);
+        pDC->FillSolidRect(rect, m_clrAccentLight);
+        return;
+    }
+    COLORREF first = kNoColor;
+    COLORREF second = kNoColor;
+    if (element != NULL && element->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && element->IsDroppedDown() &&
+        !inMenu) {
+        first = look2003::Scale(m_clrToolBarFrom, m_bStandardScheme ? 101 : 120);
+        second = look2003::Scale(m_clrToolBarTo, 110);
+    }
+    if (m_bStandardScheme) {
+        if (brush == &m_brHighlight) {
+            first = m_clrHotFrom;
+            second = inMenu ? m_clrHotFrom : m_clrHotTo;
+        } else if (brush == &m_brHighlightPressed) {
+            first = inMenu ? m_clrPressedTo : m_clrPressedFrom;
+            second = m_clrPressedTo;
+        } else if (brush == &m_brHighlightChecked) {
+            first = inMenu ? m_clrCheckedTo : m_clrCheckedFrom;
+            second = m_clrCheckedTo;
+        }
+    }
+    if (first == kNoColor || second == kNoColor) {
+        CRuzaVisualManagerXP::OnFillHighlightedArea(pDC, rect, brush, element);
+        return;
+    }
+    look2003::Gradient(pDC, rect, first, second, horizontal);
+}
+
+// ---------------------------------------------------------------- menus
+
+void CRuzaVisualManager2003::OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRect rect) {
+    // A menu of the customize button has a closed border.
+    const BOOL connect = m_bConnectMenuToButton;
+    if (menu != NULL && menu->GetParentButton() != NULL &&
+        menu->GetParentButton()->IsKindOf(RUNTIME_CLASS(CCustomizeButton))) {
+        m_bConnectMenuToButton = FALSE;
+    }
+    CRuzaVisualManagerXP::OnDrawMenuBorder(pDC, menu, rect);
+    m_bConnectMenuToButton = connect;
+}
+
+void CRuzaVisualManager2003::OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL active) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnDrawTearOffCaption(pDC, rect, active);
+        return;
+    }
+    CRuzaDCStateScope scope(pDC);
+    pDC->FillRect(rect, &m_brMenuBackground);
+    rect.DeflateRect(1, 1);
+    if (active) {
+        OnFillHighlightedArea(pDC, rect, &m_brHighlight, NULL);
+    } else {
+        pDC->FillRect(rect, &m_brBarFace);
+    }
+    OnDrawBarGripper(pDC, rect, FALSE, NULL);
+    if (active) {
+        baselook::Frame(pDC, rect, m_clrMenuBorder);
+    }
+}
+
+void CRuzaVisualManager2003::OnDrawShowAllMenuItems(CDC* pDC, CRect rect, int state) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnDrawShowAllMenuItems(pDC, rect, state);
+        return;
+    }
+    const int side = rect.Height();
+    CRect rectCircle(CPoint(rect.left + (rect.Width() - side) / 2, rect.top), CSize(side, side));
+    rectCircle.DeflateRect(1, 1);
+    {
+        CRuzaDCStateScope scope(pDC);
+        CRuzaDrawManager dm(*pDC);
+        dm.DrawEllipse(rectCircle, m_clrMenuBackground, m_clrToolBarFrom);
+    }
+    CRuzaVisualManager::OnDrawShowAllMenuItems(pDC, rect, state);
+}
+
+void CRuzaVisualManager2003::OnHighlightRarelyUsedMenuItems(CDC* pDC, CRect rect) {
+    rect.right = rect.left + CRuzaToolBar::GetMenuImageSize().cx + 2 * GetMenuImageMargin() + 1;
+    rect.left--;
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnHighlightRarelyUsedMenuItems(pDC, rect);
+        return;
+    }
+    look2003::Gradient(pDC, rect, m_clrRarelyUsedBackground, m_clrToolBarFrom, FALSE);
+}
+
+COLORREF CRuzaVisualManager2003::OnFillCommandsListItem(CDC* pDC, CRect rect, BOOL selected) {
+    if (!IsRichColor()) {
+        return CRuzaVisualManagerXP::OnFillCommandsListItem(pDC, rect, selected);
+    }
+    CRuzaDCStateScope scope(pDC);
+    if (selected) {
+        rect.left = 0;
+        const COLORREF color = look2003::OrDefault(m_clrAccentLight, m_clrHighlight);
+        pDC->FillSolidRect(rect, color);
+        baselook::Frame(pDC, rect, m_clrHighlightBorder);
+        return look2003::ContrastTextOn(color);
+    }
+    pDC->FillRect(rect, &m_brMenuBackground);
+    CRect rectColumn = rect;
+    rectColumn.right = rectColumn.left + CRuzaToolBar::GetMenuImageSize().cx + GetMenuImageMargin() + 2;
+    look2003::Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE);
+    return GetGlobalData().colorBarText;
+}

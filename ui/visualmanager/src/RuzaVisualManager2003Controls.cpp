@@ -1,0 +1,396 @@
+// The gradient look: combo boxes, edits, calculators, check boxes, radio
+// buttons, headers and expand boxes, the status bar, docking captions,
+// caption bars, outlook bars and auto-hide buttons.
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+
+#include "ui/controls/RuzaCalculator.h"
+#include "ui/controls/RuzaEdit.h"
+#include "ui/controls/RuzaHeaderCtrl.h"
+#include "ui/docking/RuzaAutoHideButton.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/panes/RuzaCaptionBar.h"
+#include "ui/toolbars/RuzaToolbarComboBoxButton.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/src/BaseLookPaint.h"
+#include "ui/visualmanager/src/Look2003Paint.h"
+
+namespace look2003 {
+
+constexpr int kComboPartBorder = 5;
+constexpr int kStatePressed = 1;
+constexpr int kStateHot = 2;
+
+// A one-pixel frame in one colour; through the draw manager on glass.
+void FrameOnGlassOrNot(CDC* pDC, const CRect& rect, COLORREF color, BOOL onGlass) {
+    if (onGlass) {
+        CRuzaDrawManager dm(*pDC);
+        dm.DrawRect(rect, kNoColor, color);
+    } else {
+        baselook::Frame(pDC, rect, color);
+    }
+}
+
+}  // namespace look2003
+
+// ---------------------------------------------------------------- combo boxes and edits
+
+void CRuzaVisualManager2003::OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabled, BOOL highlighted,
+                                               BOOL droppedDown, CRuzaToolbarComboBoxButton* button) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnDrawComboBorder(pDC, rect, disabled, highlighted, droppedDown, button);
+        return;
+    }
+    if (!droppedDown && !highlighted && !disabled) {
+        return;
+    }
+    CRuzaDCStateScope scope(pDC);
+    rect.DeflateRect(1, 1);
+    const COLORREF color = disabled ? GetGlobalData().colorButtonShadow : m_clrHighlightBorder;
+    look2003::FrameOnGlassOrNot(pDC, rect, color, CRuzaToolBarImages::IsDrawOnGlass());
+}
+
+void CRuzaVisualManager2003::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed,
+                                                   BOOL highlighted, CRuzaToolbarComboBoxButton* button) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnDrawComboDropButton(pDC, rect, disabled, pressed, highlighted, button);
+        return;
+    }
+    const CRuzaSystemData& sys = GetGlobalData();
+    const BOOL glass = CRuzaToolBarImages::IsDrawOnGlass();
+    // A stand-alone combo box paints its button without these frame lines.
+    const BOOL frameLines = button == NULL || !button->m_bIsStandalone;
+    CRuzaDCStateScope scope(pDC);
+    if (disabled) {
+        pDC->FillRect(rect, &GetGlobalData().brushButtonFace);
+    } else if (pressed || highlighted) {
+        OnFillHighlightedArea(pDC, rect, pressed ? &m_brHighlightPressed : &m_brHighlight, NULL);
+        if (frameLines) {
+            if (glass) {
+                CRuzaDrawManager dm(*pDC);
+                dm.DrawLine(rect.left, rect.top, rect.left, rect.bottom, m_clrHighlightBorder);
+            } else {
+                CPen pen(PS_SOLID, 1, m_clrHighlightBorder);
+                pDC->SelectObject(&pen);
+                pDC->MoveTo(rect.left, rect.top);
+                pDC->LineTo(rect.left, rect.bottom);
+            }
+        }
+    } else {
+        look2003::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+        if (frameLines) {
+            look2003::FrameOnGlassOrNot(pDC, rect, sys.colorWindow, glass);
+        }
+    }
+    CRuzaMenuGlyphImages::DrawCentered(pDC, 0, rect,
+                                       disabled ? CRuzaMenuGlyphImages::stateGrey : CRuzaMenuGlyphImages::stateBlack);
+}
+
+void CRuzaVisualManager2003::OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass) {
+    COLORREF border = kNoColor;
+    if (!GetThemeColorSafe(m_hThemeComboBox, look2003::kComboPartBorder, 0, TMT_BORDERCOLOR, border)) {
+        CRuzaVisualManagerXP::OnDrawControlBorder(pDC, rect, control, onGlass);
+        return;
+    }
+    CRuzaDCStateScope scope(pDC);
+    look2003::FrameOnGlassOrNot(pDC, rect, border, onGlass);
+    rect.DeflateRect(1, 1);
+    look2003::FrameOnGlassOrNot(pDC, rect, GetGlobalData().colorWindow, onGlass);
+}
+
+BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state,
+                                                COLORREF clrText) {
+    const BOOL lookStyle = edit != NULL && edit->m_bVisualManagerStyle;
+    if (!lookStyle && m_hThemeButton != NULL) {
+        int themeState = 1;
+        if (edit != NULL && edit->GetSafeHwnd() != NULL && !edit->IsWindowEnabled()) {
+            themeState = 4;
+        } else if (state == look2003::kStateHot) {
+            themeState = 2;
+        } else if (state == look2003::kStatePressed) {
+            themeState = 3;
+        }
+        CRuzaDCStateScope scope(pDC);
+        pDC->FillRect(rect, &GetGlobalData().brushWindow);
+        DrawThemeBackgroundSafe(m_hThemeButton, pDC, look2003::kButtonPartPush, themeState, &rect);
+        return TRUE;
+    }
+    if (!IsRichColor()) {
+        return CRuzaVisualManagerXP::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
+    }
+    CRuzaDCStateScope scope(pDC);
+    if (edit != NULL && edit->m_bOnGlass) {
+        COLORREF fill = m_clrToolBarFrom;
+        COLORREF border = GetGlobalData().colorBarHighlight;
+        if (state == look2003::kStatePressed) {
+            fill = m_clrPressedFrom;
+            border = m_clrToolBarFrom;
+        } else if (state == look2003::kStateHot) {
+            fill = m_clrHotFrom;
+            border = m_clrToolBarFrom;
+        }
+        CRuzaDrawManager dm(*pDC);
+        dm.DrawRect(CRect(rect.left, rect.top - 1, rect.right + 1, rect.bottom + 1), fill, border);
+        return TRUE;
+    }
+    if (state == look2003::kStatePressed || state == look2003::kStateHot) {
+        OnFillHighlightedArea(pDC, rect, state == look2003::kStatePressed ? &m_brHighlightPressed : &m_brHighlight, NULL);
+        baselook::Frame(pDC, rect, m_clrHighlightBorder);
+    } else {
+        look2003::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- calculator, check, radio, header, expand box
+
+BOOL CRuzaVisualManager2003::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state,
+                                                    BOOL userCommand, BOOL extra) {
+    if (!IsRichColor()) {
+        return CRuzaVisualManagerXP::OnFillCalculatorButton(pDC, rect, button, state, userCommand, extra);
+    }
+    const CRuzaSystemData& sys = GetGlobalData();
+    CRuzaDCStateScope scope(pDC);
+    if (state == look2003::kStatePressed) {
+        OnFillHighlightedArea(pDC, rect, &m_brHighlightPressed, button);
+    } else if (state == look2003::kStateHot) {
+        OnFillHighlightedArea(pDC, rect, &m_brHighlight, button);
+    } else {
+        CWnd* calculator = button != NULL ? button->m_pWndParent : NULL;
+        const BOOL dialogCalculator = calculator != NULL && calculator->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) &&
+                                      static_cast<CRuzaCalculator*>(calculator)->IsDialogControl() &&
+                                      !static_cast<CRuzaCalculator*>(calculator)->IsVisualManagerMode();
+        if (dialogCalculator) {
+            look2003::Gradient(pDC, rect, sys.colorButtonFace, sys.colorButtonHighlight, TRUE);
+            baselook::Frame(pDC, rect, sys.colorButtonShadow);
+            return TRUE;
+        }
+        look2003::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+    }
+    baselook::Frame(pDC, rect, m_clrToolBarFrom);
+    return TRUE;
+}
+
+BOOL CRuzaVisualManager2003::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString& text, BOOL memory,
+                                                     CRuzaCalculator* calculator) {
+    if (!IsRichColor()) {
+        return CRuzaVisualManagerXP::OnDrawCalculatorDisplay(pDC, rect, text, memory, calculator);
+    }
+    CRuzaDCStateScope scope(pDC);
+    pDC->FillRect(rect, &GetGlobalData().brushWindow);
+    baselook::Frame(pDC, rect, m_clrToolBarFrom);
+    return TRUE;
+}
+
+void CRuzaVisualManager2003::OnDrawCheckBoxEx(CDC* pDC, CRect rect, int state, BOOL highlighted, BOOL pressed,
+                                              BOOL enabled) {
+    CRuzaDCStateScope scope(pDC);
+    if (!DrawCheckBox(pDC, rect, highlighted, state, enabled, pressed)) {
+        CRuzaVisualManager::OnDrawCheckBoxEx(pDC, rect, state, highlighted, pressed, enabled);
+    }
+}
+
+void CRuzaVisualManager2003::OnDrawRadioButton(CDC* pDC, CRect rect, BOOL on, BOOL highlighted, BOOL pressed,
+                                               BOOL enabled) {
+    CRuzaDCStateScope scope(pDC);
+    if (!DrawRadioButton(pDC, rect, highlighted, on, enabled, pressed)) {
+        CRuzaVisualManager::OnDrawRadioButton(pDC, rect, on, highlighted, pressed, enabled);
+    }
+}
+
+void CRuzaVisualManager2003::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect, BOOL pressed,
+                                                    BOOL highlighted) {
+    CRuzaDCStateScope scope(pDC);
+    const int themeState = pressed ? 3 : highlighted ? 2 : 1;
+    if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, look2003::kHeaderPartItem, themeState, &rect)) {
+        return;
+    }
+    if (header == NULL || !header->m_bVisualManagerStyle) {
+        CRuzaVisualManagerXP::OnDrawHeaderCtrlBorder(header, pDC, rect, pressed, highlighted);
+        return;
+    }
+    if (highlighted) {
+        OnFillHighlightedArea(pDC, rect, pressed ? &m_brHighlightPressed : &m_brHighlight, NULL);
+        baselook::Frame(pDC, rect, m_clrHighlightBorder);
+    } else {
+        pDC->FillRect(rect, &m_brBarBackground);
+        baselook::Frame(pDC, rect, GetGlobalData().colorBarShadow);
+    }
+}
+
+void CRuzaVisualManager2003::OnDrawHeaderCtrlSortArrow(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect,
+                                                       BOOL ascending) {
+    if (GetGlobalData().isWindows7OrLater) {
+        CRuzaDCStateScope scope(pDC);
+        if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, look2003::kHeaderPartSortArrow, ascending ? 1 : 2, &rect)) {
+            return;
+        }
+    }
+    CRuzaVisualManagerXP::OnDrawHeaderCtrlSortArrow(header, pDC, rect, ascending);
+}
+
+void CRuzaVisualManager2003::OnDrawExpandingBox(CDC* pDC, CRect rect, BOOL expanded, COLORREF clrFrame) {
+    {
+        CRuzaDCStateScope scope(pDC);
+        if (DrawThemeBackgroundSafe(m_hThemeTree, pDC, look2003::kTreePartGlyph, expanded ? 2 : 1, &rect)) {
+            return;
+        }
+    }
+    CRuzaVisualManagerXP::OnDrawExpandingBox(pDC, rect, expanded, clrFrame);
+}
+
+// ---------------------------------------------------------------- status bar
+
+void CRuzaVisualManager2003::OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar* bar, CRect rect, UINT paneId,
+                                                       UINT paneStyle) {
+    constexpr UINT kNoBorders = 0x100;
+    if (m_hThemeStatusBar == NULL) {
+        CRuzaVisualManagerXP::OnDrawStatusBarPaneBorder(pDC, bar, rect, paneId, paneStyle);
+        return;
+    }
+    if ((paneStyle & kNoBorders) == 0) {
+        CRuzaDCStateScope scope(pDC);
+        DrawThemeBackgroundSafe(m_hThemeStatusBar, pDC, look2003::kStatusPartPane, 0, &rect);
+    }
+}
+
+void CRuzaVisualManager2003::OnDrawStatusBarProgress(CDC* pDC, CRuzaStatusBar* bar, CRect rect, int range,
+                                                     int position, COLORREF clrBar, COLORREF clrBarEnd,
+                                                     COLORREF clrText, BOOL showPercent) {
+    // A range of 0 has no position to show, in the theme's drawing as well.
+    if (range != 0 && DrawStatusBarProgress(pDC, bar, rect, range, position, clrBar, clrBarEnd, clrText, showPercent)) {
+        return;
+    }
+    CRuzaVisualManagerXP::OnDrawStatusBarProgress(pDC, bar, rect, range, position, clrBar, clrBarEnd, clrText,
+                                                  showPercent);
+}
+
+void CRuzaVisualManager2003::OnDrawStatusBarSizeBox(CDC* pDC, CRuzaStatusBar* bar, CRect rect) {
+    {
+        CRuzaDCStateScope scope(pDC);
+        const int themeState = GetGlobalData().isRTL != 0 ? 2 : 1;
+        if (DrawThemeBackgroundSafe(m_hThemeScrollBar, pDC, look2003::kScrollBarPartSizeBox, themeState, &rect)) {
+            return;
+        }
+    }
+    CRuzaVisualManagerXP::OnDrawStatusBarSizeBox(pDC, bar, rect);
+}
+
+// ---------------------------------------------------------------- captions, outlook bars, auto-hide buttons
+
+COLORREF CRuzaVisualManager2003::OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active,
+                                                         CRect rectCaption, CRect rectButtons) {
+    if (!IsRichColor()) {
+        return CRuzaVisualManagerXP::OnFillDockingBarCaption(pDC, bar, active, rectCaption, rectButtons);
+    }
+    if (active) {
+        look2003::Gradient(pDC, rectCaption, m_clrHotFrom, m_clrHotTo, TRUE);
+    } else {
+        look2003::Gradient(pDC, rectCaption, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
+    }
+    return GetGlobalData().colorBarText;
+}
+
+void CRuzaVisualManager2003::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, COLORREF clrBorder,
+                                                    BOOL flat) {
+    CRuzaSystemData& sys = GetGlobalData();
+    CRuzaDCStateScope scope(pDC);
+    if (clrBorder == kNoColor) {
+        const BOOL dialog = bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
+        pDC->FillRect(rect, dialog ? &sys.brushButtonFace : &sys.brushBarFace);
+    } else {
+        pDC->FillSolidRect(rect, clrBorder);
+    }
+    if (!flat) {
+        pDC->Draw3dRect(rect, m_clrFrameTo, m_clrToolBarEdge);
+    }
+}
+
+void CRuzaVisualManager2003::OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BOOL highlighted, BOOL down,
+                                                       COLORREF& clrText) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnFillOutlookScrollButton(pDC, rect, highlighted, down, clrText);
+        return;
+    }
+    COLORREF start = m_clrFrameFrom;
+    COLORREF finish = m_clrFrameTo;
+    if (down) {
+        start = highlighted ? m_clrPressedFrom : m_clrPressedTo;
+        finish = highlighted ? m_clrPressedTo : m_clrPressedFrom;
+    } else if (highlighted) {
+        start = m_clrHotFrom;
+        finish = m_clrHotTo;
+    }
+    look2003::Gradient(pDC, rect, start, finish, TRUE);
+    clrText = GetGlobalData().colorButtonText;
+}
+
+void CRuzaVisualManager2003::OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted,
+                                                             BOOL pressed) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnDrawOutlookScrollButtonBorder(pDC, rect, highlighted, pressed);
+        return;
+    }
+    baselook::Frame3d(pDC, rect, GetGlobalData().colorButtonHighlight, m_clrGripperDots);
+}
+
+void CRuzaVisualManager2003::OnDrawOutlookSplitter(CDC* pDC, CRect rect) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnDrawOutlookSplitter(pDC, rect);
+        return;
+    }
+    look2003::Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
+    constexpr int kDots = 10;
+    const int step = rect.Height() - 3;
+    const int side = step / 2;
+    const COLORREF clrLight = GetGlobalData().colorButtonHighlight;
+    CRuzaDCStateScope scope(pDC);
+    int x = rect.CenterPoint().x - kDots / 2 * step;
+    const int y = rect.top + 2;
+    for (int i = 0; i < kDots; ++i, x += step) {
+        pDC->FillSolidRect(x + 1, y + 1, side, side, clrLight);
+        pDC->FillSolidRect(x, y, side, side, m_clrGripperDots);
+    }
+}
+
+void CRuzaVisualManager2003::OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF& clrText) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnFillOutlookCaption(pDC, rect, clrText);
+        return;
+    }
+    look2003::Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
+    clrText = GetGlobalData().colorBarHighlight;
+}
+
+void CRuzaVisualManager2003::OnFillAutoHideButton(CDC* pDC, CRect rect, CRuzaAutoHideButton* button) {
+    if (!IsRichColor() || button == NULL) {
+        CRuzaVisualManagerXP::OnFillAutoHideButton(pDC, rect, button);
+        return;
+    }
+    const BOOL horizontal = button->IsHorizontal();
+    const BOOL active = button->m_pAutoHideWindow != NULL && button->m_pAutoHideWindow->m_bActive;
+    if (active) {
+        look2003::Gradient(pDC, rect, m_clrHotTo, m_clrHotFrom, horizontal);
+    } else {
+        look2003::Gradient(pDC, rect, m_clrFrameTo, m_clrFrameFrom, horizontal);
+    }
+}
+
+void CRuzaVisualManager2003::OnDrawAutoHideButtonBorder(CDC* pDC, CRect rect, CRect rectBorderSize,
+                                                        CRuzaAutoHideButton* button) {
+    CRuzaDCStateScope scope(pDC);
+    CRuzaVisualManager::OnDrawAutoHideButtonBorder(pDC, rect, rectBorderSize, button);
+}
+
+void CRuzaVisualManager2003::OnFillFramedBarArea(CDC* pDC, CRect rect) {
+    CRuzaDCStateScope scope(pDC);
+    if (GetGlobalData().IsHighContrast()) {
+        pDC->FillRect(rect, &m_brBarBackground);
+    } else {
+        pDC->FillSolidRect(rect, m_clrToolBarTo);
+    }
+    baselook::Frame(pDC, rect, m_clrMenuBorder);
+}
