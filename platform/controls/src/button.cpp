@@ -19,7 +19,6 @@ struct ButtonState {
     HBITMAP bitmap = nullptr; // BS_BITMAP
 };
 
-tavctl::WindowStateTable<ButtonState> ButtonStates() { return {}; }
 ButtonState* FindButton(HWND h) { return tavctl::FindWindowState<ButtonState>(h); }
 
 // Whether the mouse position of a message lies in the client area.
@@ -346,11 +345,7 @@ void OnSetStyle(HWND h, WPARAM style, bool redraw) {
 
 // ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCCREATE: ButtonStates()[h] = ButtonState{}; break;
-    case WM_NCDESTROY: ButtonStates().erase(h); break;
-    }
-    ButtonState* p = FindButton(h);
+    ButtonState* p = tavctl::ProcState<ButtonState>(h, msg);
     if (!p) return DefWindowProcW(h, msg, w, l);
     ButtonState& st = *p;
     switch (msg) {

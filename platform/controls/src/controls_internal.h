@@ -40,6 +40,17 @@ void FreeWindowState(HWND h) {
     delete s;
 }
 
+// The state a control's window procedure works on: made at WM_NCCREATE,
+// freed at WM_NCDESTROY (null then, and before and after: the message goes
+// to DefWindowProc).
+template <class T>
+T* ProcState(HWND h, UINT msg) {
+    if (msg == WM_NCCREATE) WindowState<T>(h) = T{};
+    if (msg != WM_NCDESTROY) return FindWindowState<T>(h);
+    FreeWindowState<T>(h);
+    return nullptr;
+}
+
 // The states of one control class, indexed by window.
 template <class T>
 struct WindowStateTable {

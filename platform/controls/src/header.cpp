@@ -45,7 +45,6 @@ struct State {
     int hot = -1;
 };
 
-tavctl::WindowStateTable<State> HeaderStates() { return {}; }
 State* FindHeader(HWND h) { return tavctl::FindWindowState<State>(h); }
 
 using tavctl::Style;
@@ -807,15 +806,7 @@ LRESULT OnClearFilter(HWND h, State& st, int i) {
 
 // ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCCREATE:
-        HeaderStates()[h] = State{};
-        break;
-    case WM_NCDESTROY:
-        HeaderStates().erase(h);
-        break;
-    }
-    State* p = FindHeader(h);
+    State* p = tavctl::ProcState<State>(h, msg);
     if (!p) return DefWindowProcW(h, msg, w, l);
     State& st = *p;
     switch (msg) {

@@ -26,7 +26,6 @@ struct Progress {
     int marqueePos = 0;    // pixels: where the block starts along the bar
 };
 
-tavctl::WindowStateTable<Progress> ProgressStates() { return {}; }
 Progress* FindProgress(HWND h) { return tavctl::FindWindowState<Progress>(h); }
 
 using tavctl::Style;
@@ -171,11 +170,7 @@ LRESULT OnSetMarquee(HWND h, Progress& p, bool on, UINT ms) {
 }
 
 LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCCREATE: ProgressStates()[h] = Progress{}; break;
-    case WM_NCDESTROY: ProgressStates().erase(h); break;
-    }
-    Progress* found = FindProgress(h);
+    Progress* found = tavctl::ProcState<Progress>(h, msg);
     if (!found) return DefWindowProcW(h, msg, w, l);
     Progress& p = *found;
     switch (msg) {

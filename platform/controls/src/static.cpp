@@ -16,7 +16,6 @@ struct StaticState {
     HANDLE loaded = nullptr;  // image loaded from the template, destroyed with the control
 };
 
-tavctl::WindowStateTable<StaticState> StaticStates() { return {}; }
 StaticState* FindStatic(HWND h) { return tavctl::FindWindowState<StaticState>(h); }
 
 UINT StaticType(HWND h) { return (UINT)(GetWindowLongW(h, GWL_STYLE) & SS_TYPEMASK); }
@@ -167,14 +166,11 @@ LRESULT SetImage(HWND h, UINT kind, HANDLE image) {
 
 // ---------------------------------------------------------------- window messages
 // An image loaded from the template goes with the control.
-void OnStaticNcDestroy(HWND h) {
-    if (StaticState* st = FindStatic(h)) {
-        if (st->loaded && st->loaded == st->icon)
-            DestroyIcon(st->icon);
-        else if (st->loaded && st->loaded == st->bitmap)
-            DeleteObject(st->bitmap);
-    }
-    StaticStates().erase(h);
+void OnStaticNcDestroy(const StaticState& st) {
+    if (st.loaded && st.loaded == st.icon)
+        DestroyIcon(st.icon);
+    else if (st.loaded && st.loaded == st.bitmap)
+        DeleteObject(st.bitmap);
 }
 
 // SS_ICON and SS_BITMAP controls name their image resource by their text ("#12" for an ordinal).
@@ -218,11 +214,9 @@ LRESULT OnGetImage(const StaticState& st, WPARAM kind) {
 
 // ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCCREATE: StaticStates()[h] = StaticState{}; break;
-    case WM_NCDESTROY: OnStaticNcDestroy(h); break;
-    }
-    StaticState* p = FindStatic(h);
+    if (msg == WM_NCDESTROY)
+        if (const StaticState* st = FindStatic(h)) OnStaticNcDestroy(*st);
+    StaticState* p = tavctl::ProcState<StaticState>(h, msg);
     if (!p) return DefWindowProcW(h, msg, w, l);
     StaticState& st = *p;
     switch (msg) {

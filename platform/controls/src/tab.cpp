@@ -40,7 +40,6 @@ struct TabState {
     HWND spin = nullptr;   // the arrows that scroll such a row
 };
 
-tavctl::WindowStateTable<TabState> TabStates() { return {}; }
 TabState* FindTab(HWND h) { return tavctl::FindWindowState<TabState>(h); }
 
 using tavctl::Style;
@@ -710,14 +709,10 @@ LRESULT OnSetToolTips(HWND h, TabState& st, HWND tips) {
 
 // ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCCREATE: TabStates()[h] = TabState{}; break;
-    case WM_CREATE: OnTabCreate(h); break;
-    case WM_DESTROY: OnTabDestroy(h); break;
-    case WM_NCDESTROY: TabStates().erase(h); break;
-    }
-    TabState* p = FindTab(h);
+    TabState* p = tavctl::ProcState<TabState>(h, msg);
     if (!p) return DefWindowProcW(h, msg, w, l);
+    if (msg == WM_CREATE) OnTabCreate(h);
+    if (msg == WM_DESTROY) OnTabDestroy(h);
     TabState& st = *p;
     if (!RelayToTips(h, st, msg, w, l)) return 0;
     switch (msg) {

@@ -34,13 +34,12 @@ struct Trackbar {
     // Mouse.
     bool dragging = false;
     int grab = 0;                  // where the thumb was taken, from its leading edge
-    int paging = 0;                // TB_PAGEUP/TB_PAGEDOWN while held on the channel, else -1
+    int paging = -1;               // TB_PAGEUP/TB_PAGEDOWN while held on the channel, else -1
     int pageTarget = 0;            // the pixel the paging moves toward
     bool pressed = false;
     bool focused = false;
 };
 
-tavctl::WindowStateTable<Trackbar> TrackbarStates() { return {}; }
 Trackbar* FindTrackbar(HWND h) { return tavctl::FindWindowState<Trackbar>(h); }
 
 using tavctl::Style;
@@ -385,14 +384,7 @@ LRESULT OnSetBuddy(Trackbar& t, bool leading, HWND buddy) {
 
 // ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCCREATE:
-        TrackbarStates()[h] = Trackbar{};
-        TrackbarStates()[h].paging = -1;
-        break;
-    case WM_NCDESTROY: TrackbarStates().erase(h); break;
-    }
-    Trackbar* p = FindTrackbar(h);
+    Trackbar* p = tavctl::ProcState<Trackbar>(h, msg);
     if (!p) return DefWindowProcW(h, msg, w, l);
     Trackbar& t = *p;
     switch (msg) {

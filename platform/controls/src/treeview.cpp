@@ -65,7 +65,6 @@ struct TreeState {
     UINT scrollTime = 0;
 };
 
-tavctl::WindowStateTable<TreeState> TreeStates() { return {}; }
 TreeState* FindTree(HWND h) { return tavctl::FindWindowState<TreeState>(h); }
 
 using tavctl::Style;
@@ -1425,15 +1424,7 @@ LRESULT OnEndEditLabelNow(HWND h, TreeState& st, bool cancel) {
 
 // ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCCREATE:
-        TreeStates()[h];
-        break;
-    case WM_NCDESTROY:
-        TreeStates().erase(h);
-        break;
-    }
-    TreeState* p = FindTree(h);
+    TreeState* p = tavctl::ProcState<TreeState>(h, msg);
     if (!p) return DefWindowProcW(h, msg, w, l);
     TreeState& st = *p;
     switch (msg) {

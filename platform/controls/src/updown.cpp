@@ -34,7 +34,6 @@ struct UpDown {
     ULONGLONG pressTime = 0;
 };
 
-tavctl::WindowStateTable<UpDown> UpDownStates() { return {}; }
 UpDown* FindUpDown(HWND h) { return tavctl::FindWindowState<UpDown>(h); }
 
 using tavctl::Style;
@@ -364,11 +363,7 @@ LRESULT OnSetBase(HWND h, UpDown& s, int base) {
 
 // ---------------------------------------------------------------- the window procedure
 LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    switch (msg) {
-    case WM_NCCREATE: UpDownStates()[h] = UpDown{}; break;
-    case WM_NCDESTROY: UpDownStates().erase(h); break;
-    }
-    UpDown* p = FindUpDown(h);
+    UpDown* p = tavctl::ProcState<UpDown>(h, msg);
     if (!p) return DefWindowProcW(h, msg, w, l);
     UpDown& s = *p;
     switch (msg) {
