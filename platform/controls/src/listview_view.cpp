@@ -866,29 +866,41 @@ void RightPress(HWND h, State& st, int item, bool ctrl, bool shift) {
     return true;
 }
 
+// The item a press lands on, once the list has the focus (taking it tells
+// the parent, NM_SETFOCUS, which may destroy the list).
+Asked<int> FocusAndHitTest(HWND h, State& st, POINT pt, LVHITTESTINFO* ht) {
+    KillTimer(h, kEditTimer);
+    st.editPending = -1;
+    if (GetFocus() != h) SetFocus(h);
+    if (!IsWindow(h)) return {-1, false};
+    ht->pt = pt;
+    return HitTest(st, ht, true);
+}
+
+// Clicks on sub-items select only with full-row selection.
+int ClickedRow(const State& st, int item, const LVHITTESTINFO& ht) {
+    return item >= 0 && ht.iSubItem > 0 && !(st.exStyle & LVS_EX_FULLROWSELECT) ? -1 : item;
+}
+
+bool OnCheckBox(const State& st, int item, const LVHITTESTINFO& ht) {
+    return item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st.exStyle & LVS_EX_CHECKBOXES);
+}
+
 void OnButtonDown(HWND h, bool right, POINT pt, UINT keys) {
     State* st = Get(h);
     if (!st) return;
     const bool hadFocus = GetFocus() == h;
-    KillTimer(h, kEditTimer);
-    st->editPending = -1;
-    // Taking the focus tells the parent (NM_SETFOCUS), which may destroy the list.
-    if (!hadFocus) SetFocus(h);
-    if (!IsWindow(h)) return;
     LVHITTESTINFO ht{};
-    ht.pt = pt;
-    Asked<int> hit = HitTest(*st, &ht, true);
+    Asked<int> hit = FocusAndHitTest(h, *st, pt, &ht);
     if (!hit.alive) return;
-    int item = hit.value;
     const bool ctrl = (keys & MK_CONTROL) != 0, shift = (keys & MK_SHIFT) != 0;
     if (right) {
-        RightPress(h, *st, item, ctrl, shift);
+        RightPress(h, *st, hit.value, ctrl, shift);
         return;
     }
-    // Clicks on sub-items select only with full-row selection.
-    if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
+    const int item = ClickedRow(*st, hit.value, ht);
     st->editOnUp = false;
-    if (item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
+    if (OnCheckBox(*st, item, ht)) {
         (void)ToggleCheck(h, item);
         return;
     }
@@ -945,17 +957,11 @@ void OnLButtonUp(HWND h, POINT pt) {
 void OnLButtonDblClk(HWND h, POINT pt) {
     State* st = Get(h);
     if (!st) return;
-    KillTimer(h, kEditTimer);
-    st->editPending = -1;
-    if (GetFocus() != h) SetFocus(h);
-    if (!IsWindow(h)) return;
     LVHITTESTINFO ht{};
-    ht.pt = pt;
-    Asked<int> hit = HitTest(*st, &ht, true);
+    Asked<int> hit = FocusAndHitTest(h, *st, pt, &ht);
     if (!hit.alive) return;
-    int item = hit.value;
-    if (item >= 0 && ht.iSubItem > 0 && !(st->exStyle & LVS_EX_FULLROWSELECT)) item = -1;
-    if (item >= 0 && (ht.flags & LVHT_ONITEMSTATEICON) && (st->exStyle & LVS_EX_CHECKBOXES)) {
+    const int item = ClickedRow(*st, hit.value, ht);
+    if (OnCheckBox(*st, item, ht)) {
         (void)ToggleCheck(h, item);
         return;
     }
