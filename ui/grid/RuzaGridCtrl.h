@@ -100,6 +100,136 @@ public:
     CRuzaGridItem* GetCurSelItem(CRuzaGridRow* pRow = NULL) const;
     CRuzaGridItemID GetCurSelItemID() const { return m_idActive; }
 
+    // ---- selection: ranges, queries and the calls that change it
+    BOOL SelectRow(int nRow, BOOL bRedraw = TRUE);
+    BOOL SelectColumn(int nColumn, BOOL bRedraw = TRUE);
+    // A whole row after sorting or filtering; no row clears the selection.
+    void SelectRowAfterUpdate(CRuzaGridRow* pRow, BOOL bRedraw = TRUE);
+    BOOL SelectAll(BOOL bRedraw = TRUE);
+    BOOL IsRowSelected(int nRow, BOOL bWholeRow = TRUE);
+    BOOL IsColumnSelected(int nColumn, BOOL bWholeColumn = TRUE);
+    BOOL IsAllSelected();
+    BOOL IsItemInSelection(const CRuzaGridItemID& id);
+    int GetSelectionCount() const { return (int)m_lstSel.GetCount(); }
+    BOOL GetSelection(int nIndex, CRuzaGridRange& range) const;
+    void UnionRange(CRuzaGridRange* pDst, const CRuzaGridRange* pSrc);
+    // Makes the ranges of a whole-row selection disjoint before rows are
+    // copied or removed; later ranges keep their rows.
+    BOOL NormalizeSelectionList();
+    // Empties the editable items of a range, asking once when bQuery.
+    BOOL ClearRange(const CRuzaGridRange& range, BOOL bRedraw = TRUE, BOOL bQuery = FALSE, BOOL* pbAsked = NULL);
+    // Whether every item of a range may be overwritten by a paste.
+    BOOL CanReplaceRange(const CRuzaGridRange& range, BOOL bQuery = FALSE, BOOL* pbAsked = NULL,
+                         BOOL bReplace = FALSE);
+    int DoRemoveSelectedRows(BOOL bRedraw = TRUE);
+    // Starts a new range at the id, or extends the last one to it.
+    BOOL SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode, BOOL bNewRange, BOOL bRedraw,
+                           int nFirstColumn, int nFirstRow, int nLastColumn, int nLastRow);
+    // Cuts the id out of every range that holds it.
+    BOOL DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSelMode, BOOL bRedraw, int nFirstColumn,
+                                int nFirstRow, int nLastColumn, int nLastRow);
+
+    // ---- range tests, range selection and range rectangles
+    BOOL IsValidItemID(const CRuzaGridItemID& id);
+    BOOL IsItemInRange(const CRuzaGridRange& range, const CRuzaGridItemID& id);
+    // The range's two column indexes as display positions; FALSE leaves it.
+    BOOL RangeToDisplayOrder(CRuzaGridRange& range);
+    void SelectRange(const CRuzaGridRange& range, BOOL bSelect, BOOL bRedraw);
+    void SelectRowItemsInRange(CRuzaGridRow* pRow, const CRuzaGridRange& range, BOOL bSelect, BOOL bRedraw);
+    // The bounding box of the range's corner items (its rows need not be
+    // shown).
+    CRect GetRangeRect(const CRuzaGridRange& range, BOOL bWithRowParts);
+    void AddRowRangeRect(CRuzaGridRow* pRow, const CRuzaGridRange& range, CRect& rect, BOOL bItemsOnly);
+    void UnionRectNormalized(CRect& rect, const CRect& rectAdd);
+    void InvalidateRange(const CRuzaGridRange& range);
+    // Walks the shown rows of a range and, in display order, the visible
+    // columns between its ends: the row-before callback, the item callback
+    // for each item, then the row callback; any callback may be empty.
+    void ForEachInRange(const CRuzaGridRange& range,
+                        const std::function<void(const CRuzaGridRange&, CRuzaGridRow*)>& onRowBefore,
+                        const std::function<void(CRuzaGridRow*)>& onRow,
+                        const std::function<void(CRuzaGridItem*)>& onItem);
+
+    // ---- merged areas met by a selection
+    // Widens the range to whole merged areas; TRUE when it changed.
+    BOOL ExtendRangeToMerged(CRuzaGridRange& range);
+    int CollectMergedRanges(const CRuzaGridRange& range, CList<CRuzaGridRange, const CRuzaGridRange&>& lstRanges);
+    void CollectRowMergedRanges(CRuzaGridRow* pRow, const CRuzaGridRange& range,
+                                CList<CRuzaGridRange, const CRuzaGridRange&>& lstRanges);
+    // The merged range of a cell (the item is looked up when NULL); NULL
+    // when the cell is not merged.
+    CRuzaGridRange* GetMergedRange(int nRow, int nColumn, CRuzaGridItem* pItem, CRuzaGridRange& range);
+
+    // ---- scrolling and row counting
+    int GetTotalRowCount(BOOL bShownOnly);
+    int GetPageRowRange(int* pnFirst, int* pnLast, int nStart);
+    int OffsetRowIndex(int nIndex, int nCount, BOOL bForward);
+    BOOL IsRowShown(CRuzaGridRow* pRow);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
+    // ---- hit tests
+    CRuzaGridRow* HitTest(CPoint pt, CRuzaGridItemID& id, CRuzaGridItem*& pItem, int* pnArea = NULL,
+                          BOOL bIgnoreListRect = FALSE);
+
+    // ---- input: the click on an item's value, keyboard moves
+    // The click on an item's value or button: starts editing when allowed,
+    // then passes the click on. (Other code of the layer calls it
+    // ProcessItemClick.)
+    BOOL DoClickValue(CRuzaGridItem* pItem, UINT uiMsg, CPoint pt, BOOL bNotLastSel, BOOL bOnButton);
+    // Moves the current item by sending the grid arrow keys with Shift and
+    // Ctrl taken as up; TRUE when it changed.
+    BOOL GoToNextItem(DWORD dwFlags);
+    BOOL IsShiftDown() const;
+    BOOL IsCtrlDown() const;
+    // The SetCurSel mode of a click with the modifiers read now; 0 for an
+    // empty id.
+    DWORD GetClickSelMode(const CRuzaGridItemID& id) const;
+
+    // ---- what survives a notification
+    // Taken before anything is sent to the owner; Survived answers whether
+    // the grid window lives on and no row or item of it was deleted since.
+    class CNotifyGuard {
+    public:
+        explicit CNotifyGuard(CRuzaGridCtrl* pGrid);
+        // The grid object and its window (when it had one) live on.
+        BOOL GridAlive() const;
+        // ... and none of its rows or items was deleted.
+        BOOL Survived() const;
+
+    private:
+        CRuzaGridCtrl* m_pGrid;
+        HWND m_hwnd;
+        unsigned m_nRemovals;
+    };
+    // Called by the destructors of the grid's rows and items.
+    void OnRowDeleted(CRuzaGridRow* pRow);
+    void OnItemDeleted(CRuzaGridItem* pItem);
+
+    // ---- message handlers of the input, selection and editing
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnCancelMode();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    afx_msg void OnSelectCombo();
+    afx_msg void OnCloseCombo();
+    afx_msg void OnEditKillFocus();
+    afx_msg void OnComboKillFocus();
+    // The grid's own message that frees posted end-of-edit records.
+    afx_msg LRESULT OnEditNotifyDelivered(WPARAM wParam, LPARAM lParam);
+
     // ---- sorting, grouping and the display list
     BOOL IsGrouping() const { return m_Columns.GetGroupColumnCount() > 0; }
     BOOL IsMultipleSort() const { return m_Columns.IsMultipleSort(); }
@@ -398,6 +528,46 @@ protected:
     // Drops the grid's pointers to the selected, last selected and
     // selecting rows and items.
     void ForgetSelectionPointers();
+    // The strip left of a row's items that carries its indentation.
+    CRect GetIndentStrip(CRuzaGridRow* pRow);
+    // The rows of the selection bounds; FALSE when there are none.
+    BOOL GetSelectionBounds(int& nFirstColumn, int& nFirstRow, int& nLastColumn, int& nLastRow);
+    // Frees every selection range, clearing the flags of its items when
+    // asked.
+    void FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw);
+    // The current row and item pointers of the active and anchor ids.
+    void UpdateSelectionPointers();
+    // Input: drag modes, the pending click, the hot header, column resizing.
+    BOOL IsInDragMode() const;
+    void StartPendingClick(CPoint pt, BOOL bNotLastSel, BOOL bOnButton, BOOL bRowHeader);
+    void DropPendingClick();
+    void ResetHotHeader();
+    void TrackHotHeader(CPoint point);
+    void CancelColumnResize();
+    void FinishColumnResize(CPoint point);
+    // The left edge of a column relative to the list, scrolled unless
+    // frozen; and the offsets that widen the first visible column.
+    int GetColumnLeftOffset(int nColumn);
+    int GetFirstColumnOffsets(int nColumn);
+    BOOL PressOnDivider(CPoint point);
+    void PressOnRows(CPoint point);
+    // In-place editing: the mouse while an editor is open, the capture.
+    BOOL RouteMouseToEditor(CRuzaGridRow* pRow, MSG* pMsg);
+    void ReleaseEditCapture();
+    void InvalidateSelection();
+    // Keys: where a move starts, and the moves themselves.
+    struct CKeyBase;
+    CKeyBase GetKeyBase(BOOL bExtend);
+    BOOL IsExpandEligible(CRuzaGridRow* pRow) const;
+    void StartEditByKey(CRuzaGridRow* pRow, DWORD dwReason, DWORD dwSelReason, BOOL bOpenDropDown);
+    BOOL OnSpaceKey();
+    void LandOnRow(BOOL bExtend, BOOL bDown, int nScrollCode);
+    void OnPageKey(BOOL bDown, BOOL bExtend, DWORD dwMode);
+    void OnHomeEndKey(BOOL bEnd, BOOL bExtend, DWORD dwMode);
+    void OnUpDownKey(BOOL bDown, BOOL bExtend, DWORD dwMode);
+    void OnLeftRightKey(BOOL bRight, BOOL bExtend, DWORD dwMode);
+    // The grid's own message that frees posted end-of-edit records.
+    static const UINT m_msgEditNotifyDelivered;
     // Calls `visit` with each row of the virtual-mode cache and its index,
     // noting the first visible one.
     void ForEachCachedRow(const std::function<void(CRuzaGridRow*, int)>& visit);
@@ -632,4 +802,6 @@ public:
     int* m_pSortColumns;
     int m_nSortColumns;
     int m_nGroupColumns;
+    // Rows and items deleted so far: what a notification may have removed.
+    unsigned m_nRemovals = 0;
 };

@@ -33,6 +33,28 @@ TAV_IMPLEMENT_RUNTIMECLASS(CRuzaGridCtrl, CWnd, 0xFFFF, nullptr)
 
 BEGIN_MESSAGE_MAP(CRuzaGridCtrl, CRuzaWnd)
     ON_REGISTERED_MESSAGE(RUZA_GRID_ADJUST_LAYOUT, &CRuzaGridCtrl::OnGridAdjustLayout)
+    // input, selection and in-place editing
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, &CRuzaGridCtrl::OnMouseLeave)
+    ON_WM_SETCURSOR()
+    ON_WM_CANCELMODE()
+    ON_WM_TIMER()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_GETDLGCODE()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_CTLCOLOR()
+    ON_CONTROL(CBN_SELENDOK, 1, &CRuzaGridCtrl::OnSelectCombo)
+    ON_CONTROL(CBN_CLOSEUP, 1, &CRuzaGridCtrl::OnCloseCombo)
+    ON_CONTROL(EN_KILLFOCUS, 1, &CRuzaGridCtrl::OnEditKillFocus)
+    ON_CONTROL(CBN_KILLFOCUS, 1, &CRuzaGridCtrl::OnComboKillFocus)
+    ON_REGISTERED_MESSAGE(CRuzaGridCtrl::m_msgEditNotifyDelivered, &CRuzaGridCtrl::OnEditNotifyDelivered)
 END_MESSAGE_MAP()
 
 namespace {
@@ -319,32 +341,6 @@ BOOL CRuzaGridCtrl::OnBeginDrag(CPoint pt) {
     CWnd* pOwner = GetOwner();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return FALSE;
     return pOwner->SendMessage(RUZA_GRID_BEGINDRAG, GetDlgCtrlID(), MAKELPARAM(pt.x, pt.y)) != 0;
-}
-
-void CRuzaGridCtrl::OnBeginInplaceEdit(CRuzaGridItem* pItem) {
-    m_editNotify = RUZA_GRID_NOTIFICATION{pItem, 0, 0, 0};
-    if (pItem != NULL) {
-        m_editNotify.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
-        m_editNotify.nColumn = pItem->m_nColumn;
-    }
-    m_editNotify.lParam = (LPARAM)GetEditReasonCode(pItem, m_dwBeginEditReason);
-    CWnd* pOwner = GetOwner();
-    if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
-        pOwner->SendMessage(RUZA_GRID_ITEM_BEGININPLACEEDIT, GetDlgCtrlID(), (LPARAM)&m_editNotify);
-    m_dwBeginEditReason = 0;
-}
-
-void CRuzaGridCtrl::OnEndInplaceEdit(CRuzaGridItem* pItem) {
-    m_editNotify = RUZA_GRID_NOTIFICATION{pItem, 0, 0, 0};
-    if (pItem != NULL) {
-        m_editNotify.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
-        m_editNotify.nColumn = pItem->m_nColumn;
-    }
-    m_editNotify.lParam = (LPARAM)GetEditReasonCode(pItem, m_dwEndEditReason);
-    CWnd* pOwner = GetOwner();
-    if (GetSafeHwnd() != NULL && pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
-        pOwner->PostMessage(RUZA_GRID_ITEM_ENDINPLACEEDIT, GetDlgCtrlID(), (LPARAM)&m_editNotify);
-    m_dwEndEditReason = 0;
 }
 
 void CRuzaGridCtrl::OnColumnClick(int nColumn) {

@@ -102,6 +102,3 @@ CRect CRuzaGridCtrl::CalcFilterBarRect(CDC*, const CRect&) { return CRect(); }
 CRect CRuzaGridCtrl::CalcRowHeaderRect(CDC*, const CRect&) { return CRect(); }
 CRect CRuzaGridCtrl::CalcSelectAllAreaRect(CDC*, const CRect&) { return CRect(); }
 CRect CRuzaGridCtrl::CalcListRect(CDC*, const CRect& rectTotal) { return rectTotal; }
-void CRuzaGridCtrl::TrackColumnResize(int) {}
-BOOL CRuzaGridCtrl::ResizeColumn(int, int) { return FALSE; }
-void CRuzaGridCtrl::TrackToolTip(CPoint) {}

@@ -39,6 +39,7 @@ CRuzaGridRow::CRuzaGridRow(const CString&, DWORD_PTR dwData, int nBlockSize)
 }
 
 CRuzaGridRow::~CRuzaGridRow() {
+    if (m_pOwnerGrid != NULL) m_pOwnerGrid->OnRowDeleted(this);
     if (m_nLines > 1) {
         if (m_pParentRow != NULL) --m_pParentRow->m_nMultiLineSubRows;
         if (m_pOwnerGrid != NULL) AddExtraLines(m_pOwnerGrid, -(long long)(m_nLines - 1));
