@@ -186,6 +186,10 @@ public:
     // empty id.
     DWORD GetClickSelMode(const CRuzaGridItemID& id) const;
 
+    // The window told of the grid's changes: its owner, else its parent;
+    // NULL without a window.
+    CWnd* GetNotifyOwner() const;
+
     // ---- what survives a notification
     // Taken before anything is sent to the owner; Survived answers whether
     // the grid window lives on and no row or item of it was deleted since.

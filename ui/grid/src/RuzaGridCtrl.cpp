@@ -331,26 +331,26 @@ CRuzaGridItem* CRuzaGridCtrl::GetCurSelItem(CRuzaGridRow* pRow) const {
 // ---------------------------------------------------------------- notifications
 
 void CRuzaGridCtrl::OnItemChanged(CRuzaGridItem* pItem, int nRow, int nColumn) {
-    CWnd* pOwner = GetOwner();
+    CWnd* pOwner = GetNotifyOwner();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return;
     RUZA_GRID_NOTIFICATION notification = {pItem, nRow, nColumn, 0};
     pOwner->SendMessage(RUZA_GRID_ITEM_CHANGED, GetDlgCtrlID(), (LPARAM)&notification);
 }
 
 BOOL CRuzaGridCtrl::OnBeginDrag(CPoint pt) {
-    CWnd* pOwner = GetOwner();
+    CWnd* pOwner = GetNotifyOwner();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return FALSE;
     return pOwner->SendMessage(RUZA_GRID_BEGINDRAG, GetDlgCtrlID(), MAKELPARAM(pt.x, pt.y)) != 0;
 }
 
 void CRuzaGridCtrl::OnColumnClick(int nColumn) {
-    CWnd* pOwner = GetOwner();
+    CWnd* pOwner = GetNotifyOwner();
     if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
         pOwner->SendMessage(RUZA_GRID_COLUMN_CLICK, GetDlgCtrlID(), nColumn);
 }
 
 void CRuzaGridCtrl::OnHideColumnChooser() {
-    CWnd* pOwner = GetOwner();
+    CWnd* pOwner = GetNotifyOwner();
     if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL) pOwner->SendMessage(RUZA_GRID_ON_HIDE_COLUMNCHOOSER, 0, 0);
 }
 

@@ -62,7 +62,7 @@ const UINT CRuzaGridCtrl::m_msgEditNotifyDelivered = ::RegisterWindowMessage(_T(
 // ---------------------------------------------------------------- begin and end notifications
 
 void CRuzaGridCtrl::OnBeginInplaceEdit(CRuzaGridItem* pItem) {
-    CWnd* pOwner = GetSafeHwnd() != NULL ? GetOwner() : NULL;
+    CWnd* pOwner = GetNotifyOwner();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return;
     m_editNotify = RUZA_GRID_NOTIFICATION{pItem, -1, -1, (LPARAM)m_dwBeginEditReason};
     if (pItem != NULL) {
@@ -73,7 +73,7 @@ void CRuzaGridCtrl::OnBeginInplaceEdit(CRuzaGridItem* pItem) {
 }
 
 void CRuzaGridCtrl::OnEndInplaceEdit(CRuzaGridItem* pItem) {
-    CWnd* pOwner = GetSafeHwnd() != NULL ? GetOwner() : NULL;
+    CWnd* pOwner = GetNotifyOwner();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return;
     m_editNotify = RUZA_GRID_NOTIFICATION{pItem, -1, -1, (LPARAM)m_dwEndEditReason};
     if (pItem != NULL) {

@@ -82,8 +82,13 @@ BOOL CRuzaGridCtrl::RangeToDisplayOrder(CRuzaGridRange& range) {
 
 // ---------------------------------------------------------------- marking
 
-void CRuzaGridCtrl::SelectRange(const CRuzaGridRange& range, BOOL bSelect, BOOL bRedraw) {
+void CRuzaGridCtrl::SelectRange(const CRuzaGridRange& rangeToMark, BOOL bSelect, BOOL bRedraw) {
+    // A copy: the owner, told of the change, may free the selection's
+    // ranges and remove rows; then nothing is marked.
+    const CRuzaGridRange range = rangeToMark;
+    const CNotifyGuard guard(this);
     SendItemChangingNotify(range, bSelect);
+    if (!guard.Survived()) return;
     if (range.m_nLeft < 0 || range.m_nTop < 0 || range.m_nRight < 0 || range.m_nBottom < 0) {
         SendItemChangedNotify(range, bSelect);
         return;

@@ -55,8 +55,14 @@ void CRuzaGridCtrl::OnRowDeleted(CRuzaGridRow*) { ++m_nRemovals; }
 
 // ---------------------------------------------------------------- notifications of ranges
 
+CWnd* CRuzaGridCtrl::GetNotifyOwner() const {
+    if (GetSafeHwnd() == NULL) return NULL;
+    CWnd* pOwner = GetOwner();
+    return pOwner != NULL ? pOwner : GetParent();
+}
+
 void CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSelect) {
-    CWnd* pOwner = GetSafeHwnd() != NULL ? GetOwner() : NULL;
+    CWnd* pOwner = GetNotifyOwner();
     if (pOwner == NULL || !::IsWindow(pOwner->GetSafeHwnd())) return;
     RUZA_GRID_RANGE_NOTIFICATION record = {};
     record.hdr.hwndFrom = GetSafeHwnd();
@@ -72,7 +78,7 @@ void CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSe
 
 void CRuzaGridCtrl::SendItemChangedNotify(const CRuzaGridRange& range, BOOL bSelect) {
     const HWND hwnd = GetSafeHwnd();
-    CWnd* pOwner = hwnd != NULL ? GetOwner() : NULL;
+    CWnd* pOwner = GetNotifyOwner();
     if (pOwner != NULL && ::IsWindow(pOwner->GetSafeHwnd())) {
         RUZA_GRID_RANGE_NOTIFICATION record = {};
         record.hdr.hwndFrom = hwnd;
@@ -412,7 +418,7 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
     if (m_bRowHeader && GetSafeHwnd() != NULL) InvalidateRect(m_rectSelectAllArea, TRUE);
     if (bRedraw && !m_bNoUpdateWindow) UpdateWindow();
 
-    CWnd* pOwner = GetSafeHwnd() != NULL ? GetOwner() : NULL;
+    CWnd* pOwner = GetNotifyOwner();
     if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL) {
         pOwner->SendMessage(RUZA_GRID_SEL_CHANGED, 0, (LPARAM)this);
         if (!guard.Survived()) return TRUE;
