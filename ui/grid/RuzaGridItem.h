@@ -232,6 +232,8 @@ public:
     int m_nStateIconValue;   // drawn for 0..100
 
 protected:
+    // The colour scale's fill for the item's value.
+    COLORREF GetColorScaleColor();
     // The grid's texts of booleans, or the defaults outside a grid.
     CString GetTrueText() const;
     CString GetFalseText() const;

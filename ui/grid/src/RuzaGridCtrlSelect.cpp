@@ -42,8 +42,6 @@ BOOL CRuzaGridCtrl::CanEndInplaceEditOnChar(UINT, UINT, UINT) { return FALSE; }
 BOOL CRuzaGridCtrl::OnInplaceEditKeyDown(CRuzaGridRow*, MSG*) { return FALSE; }
 DWORD CRuzaGridCtrl::GetEditReasonCode(CRuzaGridItem*, DWORD) { return 0; }
 BOOL CRuzaGridCtrl::OnInplaceEditClipboardKey(UINT) { return FALSE; }
-void CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange&, BOOL) {}
-void CRuzaGridCtrl::SendItemChangedNotify(const CRuzaGridRange&, BOOL) {}
 void CRuzaGridCtrl::NotifyAccFocus(CRuzaBaseAccessibleObject*, long) {}
 CRuzaGridRow* CRuzaGridCtrl::HitTestRowHeader(CPoint, CRect*) { return NULL; }
 BOOL CRuzaGridCtrl::HitTestSelectionFrame(CPoint) { return FALSE; }
