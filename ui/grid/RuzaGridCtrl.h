@@ -68,6 +68,13 @@ typedef BOOL (*RUZA_GRID_FILTER_CALLBACK)(WPARAM wParam, LPARAM lParam);
 class CRuzaGridCtrl : public CRuzaWnd {
     DECLARE_DYNAMIC(CRuzaGridCtrl)
 public:
+    // Ids of the grid's children, tool, timer and commands.
+    static constexpr UINT kVertScrollBarId = 2;
+    static constexpr UINT kHorzScrollBarId = 3;
+    static constexpr UINT_PTR kHeaderToolId = 1;    // the header's tooltip
+    static constexpr UINT_PTR kClickTimerId = 1;    // a pending click (200 ms)
+    static constexpr UINT kAdjustLayoutCommand = 102;
+
     CRuzaGridCtrl();
     ~CRuzaGridCtrl() override;
 
@@ -95,10 +102,81 @@ public:
     BOOL SetEndEditReason(DWORD dwReason, BOOL bShift = FALSE, BOOL bCtrl = FALSE);
     void ClearEndEditReason() { m_dwEndEditReason = 0; }
 
-    // ---- current item
+    // Removal of the rows of a display index with their descendants: the
+    // rows are collected once each, then removed.
+    void CollectRowForRemoval(int nRow, CList<POSITION, POSITION>& lstPos, CRuzaGridRowList& lstRows);
+    int RemoveRows(CList<POSITION, POSITION>& lstPos, CRuzaGridRowList& lstRows);
+
+    // ---- current item and the selection queries
     CRuzaGridRow* GetCurSel() const;
     CRuzaGridItem* GetCurSelItem(CRuzaGridRow* pRow = NULL) const;
     CRuzaGridItemID GetCurSelItemID() const { return m_idActive; }
+    BOOL IsRowSelected(int nRow, BOOL bWholeRow = FALSE) const;
+    BOOL IsColumnSelected(int nColumn, BOOL bWholeColumn = FALSE) const;
+    BOOL IsAllSelected() const;
+    int GetSelectionCount() const { return (int)m_lstSel.GetCount(); }
+    BOOL GetSelection(int nIndex, CRuzaGridRange& range) const;
+
+    // ---- layout, metrics, fonts and zoom
+    void SetScale(double dblScale, BOOL bNotify = TRUE, int nAnchorX = 0, int nAnchorY = 0);
+    HFONT GetDefaultFont() const;
+    // Selects the grid's font (the printer font while printing) and returns
+    // the previous one. (Other code of the layer calls it SetCurrFont.)
+    HFONT SelectGridFont(CDC* pDC);
+    HFONT SetCurrFont(CDC* pDC) { return SelectGridFont(pDC); }
+    CFont* GetBoldFont(BOOL bScaled = TRUE);
+    CFont* GetUnderlineFont(BOOL bScaled = TRUE);
+    // The bands above the first and below the last row.
+    CRect GetTopAreaRect() const;
+    CRect GetBottomAreaRect() const;
+
+    // ---- scrolling and row counting
+    void SetScrollSizes();
+    int GetExtraRowsHeight();
+    int GetPageRowRange(int* pnFirst, int* pnLast, int nStart = 0);
+    int GetTotalRowCount(BOOL bShownOnly);
+    int GetRowCountInRange(int nFrom, int nTo, BOOL bShownOnly);
+    int GetGroupRowCount(BOOL bShownOnly);
+    int GetGroupRowCountInRange(int nFrom, int nTo, BOOL bShownOnly);
+    int OffsetRowIndex(int nIndex, int nCount, BOOL bForward);
+    BOOL IsRowShown(CRuzaGridRow* pRow) const;
+    void EnsureColumnVisible(int nColumn);
+
+    // ---- drawing services of rows, items and header items
+    // Draws a text and answers whether it was cut (too wide for one line,
+    // or too many lines for the height).
+    BOOL DrawClippedText(CDC* pDC, CString strText, CRect rect, UINT nFormat, LPCRECT lpClipRect = NULL,
+                         BOOL bNoMeasure = FALSE);
+    COLORREF GetGroupTextColor() const;
+    // The merged ranges met while drawing rows, drawn after them.
+    void AddMergedItemToDraw(CRuzaGridItem* pItem);
+    void DrawMergedItems(CDC* pDC);
+    CRect CalcMergedRect(const CRuzaGridRange& range, const CRuzaGridItemID& id);
+
+    // ---- window services
+    CString GetColumnName(int nColumn) const;
+    BOOL IsColumnTextHidden(int nColumn) const { return m_Columns.IsColumnTextHidden(nColumn); }
+    void ShowColumnsChooser(BOOL bShow = TRUE, BOOL bVMStyle = FALSE);
+    BOOL IsColumnsChooserVisible() const;
+    CRuzaToolBarImages* GetColumnIconSet(int nColumn, CRuzaGridDataStateIconSet*& pSet) const;
+    RUZA_GRID_COLOR_DATA::ColorData* GetColumnColorData(int nColumn) const;
+    void DeleteColumnIconSets();
+    void DeleteColumnColorData();
+    // The row of a display index in virtual mode, made through the cache.
+    CRuzaGridRow* GetVirtualRow(int nIndex);
+
+    // ---- notifications
+    // WM_NOTIFY to the owner; 0 when the owner is not a window.
+    LRESULT SendNotifyMessage(NMHDR* pHeader, int nCode);
+    // Sends a message to the owner; FALSE when the grid's window did not
+    // survive it (or there was no owner window to send to when asked).
+    BOOL NotifyOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult = NULL);
+    // Changes each time rows or items are deleted: a caller that held rows
+    // across a notification compares it and fetches them again by id.
+    DWORD GetRowSetVersion() const { return m_dwRowSetVersion; }
+    // Drops every pointer the grid holds to an item about to be deleted,
+    // ending its in-place edit first.
+    void ForgetItem(CRuzaGridItem* pItem);
 
     // ---- selection: ranges, queries and the calls that change it
     BOOL SelectRow(int nRow, BOOL bRedraw = TRUE);
@@ -106,12 +184,7 @@ public:
     // A whole row after sorting or filtering; no row clears the selection.
     void SelectRowAfterUpdate(CRuzaGridRow* pRow, BOOL bRedraw = TRUE);
     BOOL SelectAll(BOOL bRedraw = TRUE);
-    BOOL IsRowSelected(int nRow, BOOL bWholeRow = TRUE);
-    BOOL IsColumnSelected(int nColumn, BOOL bWholeColumn = TRUE);
-    BOOL IsAllSelected();
     BOOL IsItemInSelection(const CRuzaGridItemID& id);
-    int GetSelectionCount() const { return (int)m_lstSel.GetCount(); }
-    BOOL GetSelection(int nIndex, CRuzaGridRange& range) const;
     void UnionRange(CRuzaGridRange* pDst, const CRuzaGridRange* pSrc);
     // Makes the ranges of a whole-row selection disjoint before rows are
     // copied or removed; later ranges keep their rows.
@@ -160,14 +233,6 @@ public:
     // when the cell is not merged.
     CRuzaGridRange* GetMergedRange(int nRow, int nColumn, CRuzaGridItem* pItem, CRuzaGridRange& range);
 
-    // ---- scrolling and row counting
-    int GetTotalRowCount(BOOL bShownOnly);
-    int GetPageRowRange(int* pnFirst, int* pnLast, int nStart);
-    int OffsetRowIndex(int nIndex, int nCount, BOOL bForward);
-    BOOL IsRowShown(CRuzaGridRow* pRow);
-    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-
     // ---- hit tests
     CRuzaGridRow* HitTest(CPoint pt, CRuzaGridItemID& id, CRuzaGridItem*& pItem, int* pnArea = NULL,
                           BOOL bIgnoreListRect = FALSE);
@@ -204,9 +269,10 @@ public:
     private:
         CRuzaGridCtrl* m_pGrid;
         HWND m_hwnd;
-        unsigned m_nRemovals;
+        DWORD m_dwRowSetVersion;
     };
-    // Called by the destructors of the grid's rows and items.
+    // Called by the destructors of the grid's rows and items: the row set
+    // changed, and no posted record names a deleted item.
     void OnRowDeleted(CRuzaGridRow* pRow);
     void OnItemDeleted(CRuzaGridItem* pItem);
 
@@ -220,7 +286,6 @@ public:
     afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnCancelMode();
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg UINT OnGetDlgCode();
@@ -276,10 +341,32 @@ public:
     void SetDefaultItemClass(CRuntimeClass* pClass) { m_pDefaultItemClass = pClass; }
     void SetRowHeaderFlags(DWORD dwFlags) { m_dwRowHeaderFlags = dwFlags; }
 
-    // Handler of RUZA_GRID_ADJUST_LAYOUT.
+    // ---- message handlers
     afx_msg LRESULT OnGridAdjustLayout(WPARAM wParam, LPARAM lParam);
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnNcPaint();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    afx_msg HFONT OnGetFont();
+    afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    afx_msg void OnSysColorChange();
+    afx_msg void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnPrintClient(CDC* pDC, UINT nFlags);
+    afx_msg LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnNeedToolTipText(UINT nId, NMHDR* pNMH, LRESULT* pResult);
+    afx_msg LRESULT OnSetControlVMMode(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnAdjustLayoutCommand();
 
     // ---- virtual operations, in their slot order after those of the window base
+    void PreSubclassWindow() override;
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL UpdateAccChildData(long childId) override;
     using CRuzaWnd::NotifyAccFocus;
@@ -541,8 +628,7 @@ protected:
     void FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw);
     // The current row and item pointers of the active and anchor ids.
     void UpdateSelectionPointers();
-    // Input: drag modes, the pending click, the hot header, column resizing.
-    BOOL IsInDragMode() const;
+    // Input: the pending click, the hot header, column resizing.
     void StartPendingClick(CPoint pt, BOOL bNotLastSel, BOOL bOnButton, BOOL bRowHeader);
     void DropPendingClick();
     void ResetHotHeader();
@@ -572,6 +658,9 @@ protected:
     void OnLeftRightKey(BOOL bRight, BOOL bExtend, DWORD dwMode);
     // The grid's own message that frees posted end-of-edit records.
     static const UINT m_msgEditNotifyDelivered;
+    // Frees the selection ranges, the automatic group rows and every row,
+    // with every pointer to them.
+    void FreeRowsAndRanges();
     // Calls `visit` with each row of the virtual-mode cache and its index,
     // noting the first visible one.
     void ForEachCachedRow(const std::function<void(CRuzaGridRow*, int)>& visit);
@@ -585,6 +674,52 @@ protected:
     // The row at a display index of the sorted or grouped list, else of the
     // row list; NULL outside.
     POSITION FindRowPosition(int nIndex) const;
+    // The list the counting, painting and scrolling walk: the display list
+    // while sorting or grouping, else the rows.
+    const CRuzaGridRowList& GetWalkedRows() const;
+    // Drops every pointer the grid holds to a row about to be deleted, and
+    // its place in the display list.
+    void ForgetRow(CRuzaGridRow* pRow);
+    // Ends an edit of the row or item (or of the current row when it is
+    // theirs) before they are deleted.
+    void EndEditBeforeRemoval(CRuzaGridRow* pRow, CRuzaGridItem* pItem);
+    // RemoveRowAt, telling whether a notification meanwhile changed other
+    // rows (so that positions held by the caller are stale).
+    BOOL RemoveRowAtPos(POSITION pos, BOOL bRedraw, BOOL& bOthersChanged);
+    // The first row whose bottom reaches the list top, noted by each
+    // layout and scroll so that painting starts there without a walk.
+    void NoteFirstVisibleRow(const CRuzaGridRowList& lst, POSITION pos, int nIndex);
+    POSITION GetFirstVisibleRowPosition(const CRuzaGridRowList& lst) const;
+    // Top and bottom of the row header and the list in a total rectangle.
+    void CalcRowsAreaTopBottom(const CRect& rectTotal, int& nTop, int& nBottom) const;
+    // Counts the rows of the walked list from index nFrom up to nTo (the
+    // end when -1), only the shown ones when asked, keeping the extra lines
+    // of the shown multi-line rows.
+    int CountRows(int nFrom, int nTo, BOOL bShownOnly, BOOL bGroupsOnly);
+    // Clamps a vertical offset to the scroll range (whole rows in virtual
+    // mode).
+    int ClampVertOffset(int nOffset) const;
+    // Moves the bar to a position without redrawing and scrolls there.
+    void ScrollVertTo(int nOffset);
+    void ScrollHorzTo(int nOffset);
+    // The current item's button rectangle is emptied and its area redrawn
+    // before a scroll; afterwards a button that was shown is placed again.
+    CRuzaGridItem* HideCurrentItemButton(CRect& rectOld);
+    void RestoreCurrentItemButton(CRuzaGridItem* pItem, const CRect& rectOld);
+    void SetUpScrollBar(CRuzaScrollBar& bar, int nTotal, int nPage, int nPos);
+    // A header item or a column divider is dragged, or a selection drag
+    // runs: keys, scrolling and the wheel do nothing meanwhile.
+    BOOL IsInDragMode() const;
+    // Whether a grid that had the window hWnd before a notification still
+    // has it (always TRUE for a grid without a window). Reads no member.
+    static BOOL IsGridAlive(HWND hWnd, const CRuzaGridCtrl* pGrid);
+    // The left bound of the scrolled columns for a column or item.
+    int GetScrolledLeftBound(int nColumn) const;
+    // A length in screen pixels converted to the printer's while printing.
+    int ToPrinterX(int nValue) const;
+    int ToPrinterY(int nValue) const;
+    // The column buttons of the group-by box and their connector lines.
+    void DrawGroupByItems(CDC* pDC, const CRect& rect);
 
     DECLARE_MESSAGE_MAP()
 
@@ -806,6 +941,10 @@ public:
     int* m_pSortColumns;
     int m_nSortColumns;
     int m_nGroupColumns;
-    // Rows and items deleted so far: what a notification may have removed.
-    unsigned m_nRemovals = 0;
+
+private:
+    DWORD m_dwRowSetVersion = 0;  // see GetRowSetVersion
+    POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
+    const CRuzaGridRowList* m_pFirstVisibleList = NULL;
+    DWORD m_dwFirstVisibleVersion = 0;
 };

@@ -245,6 +245,8 @@ protected:
     // Type-ahead over the options of an item that is not typed into: the
     // next option starting with the character becomes the editor's text.
     void SelectChoiceByFirstLetter(UINT nChar);
+    // The colour scale's fill for the item's value.
+    COLORREF GetColorScaleColor();
     // The grid's texts of booleans, or the defaults outside a grid.
     CString GetTrueText() const;
     CString GetFalseText() const;

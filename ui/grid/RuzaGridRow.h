@@ -171,6 +171,8 @@ public:
     int m_nLines;
 
 protected:
+    // A printed name or caption: left-aligned, clipped to the page.
+    void PrintNameText(CDC* pDC, CRect rect, const CString& strText);
     void Init();
     void ResetFlags() { m_dwRowFlags = 0; }
     // FALSE when the row is left out of a sorted list or simply appended.

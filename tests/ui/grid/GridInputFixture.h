@@ -9,7 +9,6 @@
 #include "../controls/ControlsTestSupport.h"
 
 #include "ui/grid/RuzaGridNotification.h"
-#include "ui/grid/RuzaGridRangeNotification.h"
 
 #include <string>
 
@@ -18,31 +17,15 @@ namespace gridinput {
 using ctltest::Notice;
 using ctltest::Pump;
 
-// A grid on a fixed geometry: a 20-pixel header, rows of 20 pixels,
-// columns of 80 pixels, a 30-pixel row header when asked.
+// The grid under test, with the row header switched by bWithRowHeader at
+// each layout.
 class CInputGrid : public CRuzaGridCtrl {
 public:
     BOOL bWithRowHeader = FALSE;
-    int nClicksOnValues = 0;
 
     void AdjustLayout() override {
-        if (GetSafeHwnd() == NULL) return;
-        CRect rectClient;
-        GetClientRect(rectClient);
-        m_Columns.SetOwnerList(this);
-        m_nRowHeight = 20;
-        m_nLargeRowHeight = 20;
-        m_nBaseHeight = 18;
-        m_nButtonWidth = 16;
-        const int nLeft = bWithRowHeader ? 30 : 0;
         m_bRowHeader = bWithRowHeader;
-        m_rectHeader.SetRect(nLeft, 0, rectClient.right, 20);
-        m_rectList.SetRect(nLeft, 20, rectClient.right, rectClient.bottom);
-        m_rectRowHeader = bWithRowHeader ? CRect(0, 20, nLeft, rectClient.bottom) : CRect();
-        m_rectSelectAllArea = bWithRowHeader ? CRect(0, 0, nLeft, 20) : CRect();
-        m_nVertScrollPage = m_rectList.Height();
-        m_Columns.RecalcAutoSizeWidths(m_rectList.Width(), -1);
-        ReposRows();
+        CRuzaGridCtrl::AdjustLayout();
     }
 };
 

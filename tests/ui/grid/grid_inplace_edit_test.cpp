@@ -267,7 +267,8 @@ TEST_F(GridEditTest, AnOwnerRemovingEveryRowWhenTheValueChanges) {
 TEST_F(GridEditTest, AnOwnerRemovingEveryRowWhileTheSelectionChanges) {
     grid.SetReadOnly(TRUE);
     Click(At(1, 1));
-    for (UINT code : {(UINT)RUZA_GRID_RANGE_NOTIFICATION::kChanging, (UINT)RUZA_GRID_RANGE_NOTIFICATION::kChanged}) {
+    // WM_NOTIFY -100: cells about to change; -101: cells changed.
+    for (UINT code : {(UINT)-100, (UINT)-101}) {
         onGridNotice = [this, code](const Notice& n) {
             if (n.message == WM_NOTIFY && ((NMHDR*)n.lParam)->code == code) grid.RemoveAll();
         };

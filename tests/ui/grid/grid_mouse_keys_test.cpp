@@ -333,7 +333,8 @@ TEST_F(GridInputTest, ValueTooltipsShowCutOffTexts) {
     EXPECT_EQ(grid.m_ToolTip.GetText(), CString(_T("r2c1")));
     CRect moved;
     grid.m_ToolTip.GetWindowRect(moved);
-    EXPECT_EQ(moved.top - shown.top, 20) << "it moves to the other cell";
+    EXPECT_EQ(moved.top - shown.top, Item(2, 1)->m_rectItem.top - Item(1, 1)->m_rectItem.top)
+        << "it moves to the other cell";
     Move(At(3, 3));
     EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible());
 

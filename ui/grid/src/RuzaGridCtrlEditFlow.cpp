@@ -101,7 +101,7 @@ LRESULT CRuzaGridCtrl::OnEditNotifyDelivered(WPARAM, LPARAM lParam) {
 }
 
 void CRuzaGridCtrl::OnItemDeleted(CRuzaGridItem* pItem) {
-    ++m_nRemovals;
+    ++m_dwRowSetVersion;
     if (m_editNotify.pItem == pItem) m_editNotify.pItem = NULL;
     for (const auto& posted : PostedEditNotifications())
         if (posted->record.pItem == pItem) posted->record.pItem = NULL;

@@ -4,16 +4,18 @@
 // tests of rows, the row header and the selection frame.
 #include "ui/grid/RuzaGridCtrl.h"
 
+#include "ui/foundation/RuzaImageDrawScope.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridItem.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-// The pending click's timer and how long a click may be held.
-constexpr UINT_PTR kClickTimerId = 1;
+// How long a pending click may be held.
 constexpr UINT kClickTimerMs = 200;
 // A move counts when it goes farther than this from the press.
 constexpr int kDragThreshold = 5;
@@ -26,6 +28,10 @@ constexpr int kAreaButton = 2;
 constexpr int kRowAreaExpandBox = 0;
 constexpr int kRowAreaName = 1;
 constexpr int kRowAreaItem = 2;
+// Images of the header button strip.
+constexpr int kHeaderImagePlain = 0;
+constexpr int kHeaderImageAscending = 1;
+constexpr int kHeaderImageDescending = 2;
 // The divider cursor of the layer's resources, when there is one.
 constexpr UINT kSplitBarCursorId = 30980;
 
@@ -62,10 +68,6 @@ DWORD CRuzaGridCtrl::GetClickSelMode(const CRuzaGridItemID& id) const {
     const BOOL bCtrl = IsCtrlDown();
     const DWORD dwMode = bCtrl ? 0x200 : IsShiftDown() ? 0x100 : 0x80;
     return dwMode | ((bCtrl && m_bCtrlToggles) ? 0x420 : 0x20);
-}
-
-BOOL CRuzaGridCtrl::IsInDragMode() const {
-    return m_nDraggedHeaderColumn >= 0 || m_bResizingColumn || m_bSelecting;
 }
 
 void CRuzaGridCtrl::StartPendingClick(CPoint pt, BOOL bNotLastSel, BOOL bOnButton, BOOL bRowHeader) {
@@ -154,6 +156,53 @@ BOOL CRuzaGridCtrl::HitTestSelectionFrame(CPoint pt) {
     rectInner.DeflateRect(2, 2);
     return !rectInner.PtInRect(pt);
 }
+
+// ---------------------------------------------------------------- header buttons
+
+BOOL CRuzaGridCtrl::IsFilterEnabled(int) { return m_bFilter; }
+
+int CRuzaGridCtrl::GetSortArrowImage(int nColumn, BOOL bShowSort) {
+    const int nState = m_Columns.GetColumnSortState(nColumn);
+    const int nImage = !bShowSort || nState == 0 ? kHeaderImagePlain : nState > 0 ? kHeaderImageAscending
+                                                                                    : kHeaderImageDescending;
+    return nImage < m_ImagesHeaderButtons.GetCount() ? nImage : -1;
+}
+
+CRect CRuzaGridCtrl::GetHeaderButtonRect(CRect rectItem, int nColumn) {
+    if (!IsFilterEnabled(nColumn)) return CRect(0, 0, 0, 0);
+    if (rectItem.Width() > m_nButtonWidth) rectItem.left = rectItem.right - m_nButtonWidth;
+    return rectItem;
+}
+
+void CRuzaGridCtrl::OnDrawHeaderButton(CDC* pDC, CRect rectButton, int nColumn, BOOL bShowSort) {
+    const int nImage = GetSortArrowImage(nColumn, bShowSort);
+    CRuzaToolBarImages& images = m_pHeaderButtonImages != NULL ? *m_pHeaderButtonImages : m_ImagesHeaderButtons;
+    if (nImage >= 0 && nImage < images.GetCount()) {
+        CRuzaVisualManager::GetInstance()->OnDrawGridHeaderMenuButton(
+            this, pDC, rectButton, m_Columns.GetHighlightColumnBtn() == nColumn, FALSE, FALSE);
+        const CSize size = images.GetImageSize();
+        // A button narrower than the image shows the look's button alone.
+        if (size.cx >= rectButton.Width()) return;
+        CRuzaImageDrawScope scope;
+        if (!images.BeginDraw(scope)) return;
+        images.Draw(pDC, rectButton.left + (rectButton.Width() - size.cx) / 2 + 1,
+                    rectButton.top + std::max<int>(0, (rectButton.Height() - size.cy) / 2), nImage);
+        images.EndDraw(scope);
+        return;
+    }
+    const int nState = m_Columns.GetColumnSortState(nColumn);
+    if (!bShowSort || nState == 0) return;
+    CRect rectArrow = rectButton;
+    rectArrow.DeflateRect(5, 5);
+    if (rectArrow.Height() <= rectArrow.Width()) {
+        rectArrow.left = rectArrow.right - rectArrow.Height();
+        const int nInset = (int)(rectArrow.Height() * 0.134);
+        rectArrow.DeflateRect(0, nInset);
+    }
+    OnDrawSortArrow(pDC, rectArrow, nState > 0);
+}
+
+void CRuzaGridCtrl::GetHeaderTooltipText(int, CString& strText) { strText.Empty(); }
 
 // ---------------------------------------------------------------- header and row-header clicks
 
@@ -625,12 +674,4 @@ void CRuzaGridCtrl::OnCancelMode() {
     SetEndEditReason(2, FALSE, FALSE);
     EndEditItem(FALSE);
     CRuzaWnd::OnCancelMode();
-}
-
-void CRuzaGridCtrl::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == kClickTimerId) {
-        DropPendingClick();
-        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
-    }
-    CRuzaWnd::OnTimer(nIDEvent);
 }

@@ -4,7 +4,6 @@
 #include "ui/grid/RuzaGridCtrl.h"
 
 #include "ui/grid/RuzaGridItem.h"
-#include "ui/grid/RuzaGridRangeNotification.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
 
 #include <algorithm>
@@ -41,17 +40,15 @@ BOOL CRuzaGridCtrl::IsRowFilteredOut(CRuzaGridRow* pRow) {
 // ---------------------------------------------------------------- survival
 
 CRuzaGridCtrl::CNotifyGuard::CNotifyGuard(CRuzaGridCtrl* pGrid)
-    : m_pGrid(pGrid), m_hwnd(pGrid->GetSafeHwnd()), m_nRemovals(pGrid->m_nRemovals) {}
+    : m_pGrid(pGrid), m_hwnd(pGrid->GetSafeHwnd()), m_dwRowSetVersion(pGrid->m_dwRowSetVersion) {}
 
-BOOL CRuzaGridCtrl::CNotifyGuard::GridAlive() const {
-    // The grid is only compared until its window is known to live on: the
-    // object may have been deleted with it.
-    return m_hwnd == NULL || (::IsWindow(m_hwnd) && CWnd::FromHandlePermanent(m_hwnd) == m_pGrid);
+BOOL CRuzaGridCtrl::CNotifyGuard::GridAlive() const { return IsGridAlive(m_hwnd, m_pGrid); }
+
+BOOL CRuzaGridCtrl::CNotifyGuard::Survived() const {
+    return GridAlive() && m_pGrid->m_dwRowSetVersion == m_dwRowSetVersion;
 }
 
-BOOL CRuzaGridCtrl::CNotifyGuard::Survived() const { return GridAlive() && m_pGrid->m_nRemovals == m_nRemovals; }
-
-void CRuzaGridCtrl::OnRowDeleted(CRuzaGridRow*) { ++m_nRemovals; }
+void CRuzaGridCtrl::OnRowDeleted(CRuzaGridRow*) { ++m_dwRowSetVersion; }
 
 // ---------------------------------------------------------------- notifications of ranges
 
@@ -59,43 +56,6 @@ CWnd* CRuzaGridCtrl::GetNotifyOwner() const {
     if (GetSafeHwnd() == NULL) return NULL;
     CWnd* pOwner = GetOwner();
     return pOwner != NULL ? pOwner : GetParent();
-}
-
-void CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSelect) {
-    CWnd* pOwner = GetNotifyOwner();
-    if (pOwner == NULL || !::IsWindow(pOwner->GetSafeHwnd())) return;
-    RUZA_GRID_RANGE_NOTIFICATION record = {};
-    record.hdr.hwndFrom = GetSafeHwnd();
-    record.hdr.idFrom = (UINT_PTR)GetDlgCtrlID();
-    record.hdr.code = (UINT)RUZA_GRID_RANGE_NOTIFICATION::kChanging;
-    record.nTop = range.m_nTop;
-    record.nLeft = range.m_nLeft;
-    record.nBottom = range.m_nBottom;
-    record.nRight = range.m_nRight;
-    record.nState = bSelect;
-    pOwner->SendMessage(WM_NOTIFY, (WPARAM)GetDlgCtrlID(), (LPARAM)&record);
-}
-
-void CRuzaGridCtrl::SendItemChangedNotify(const CRuzaGridRange& range, BOOL bSelect) {
-    const HWND hwnd = GetSafeHwnd();
-    CWnd* pOwner = GetNotifyOwner();
-    if (pOwner != NULL && ::IsWindow(pOwner->GetSafeHwnd())) {
-        RUZA_GRID_RANGE_NOTIFICATION record = {};
-        record.hdr.hwndFrom = hwnd;
-        record.hdr.idFrom = (UINT_PTR)GetDlgCtrlID();
-        record.hdr.code = (UINT)RUZA_GRID_RANGE_NOTIFICATION::kChanged;
-        record.nTop = range.m_nTop;
-        record.nLeft = range.m_nLeft;
-        record.nBottom = range.m_nBottom;
-        record.nRight = range.m_nRight;
-        record.nState = bSelect;
-        const CNotifyGuard guard(this);
-        pOwner->SendMessage(WM_NOTIFY, (WPARAM)GetDlgCtrlID(), (LPARAM)&record);
-        if (!::IsWindow(hwnd) || !guard.Survived()) return;
-    }
-    if (hwnd == NULL) return;
-    InvalidateRect(m_rectHeader, TRUE);
-    InvalidateRect(m_rectRowHeader, TRUE);
 }
 
 // ---------------------------------------------------------------- selection calls
@@ -129,51 +89,10 @@ void CRuzaGridCtrl::OnSelectAllAreaClick() { SelectAll(TRUE); }
 
 // ---------------------------------------------------------------- queries
 
-BOOL CRuzaGridCtrl::IsRowSelected(int nRow, BOOL bWholeRow) {
-    const int nFirst = m_Columns.GetFirstVisibleColumn();
-    const int nLast = m_Columns.GetLastVisibleColumn();
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
-        if (nRow < pRange->m_nTop || nRow > pRange->m_nBottom) continue;
-        if (!bWholeRow || (pRange->m_nLeft == nFirst && pRange->m_nRight == nLast)) return TRUE;
-    }
-    return FALSE;
-}
-
-BOOL CRuzaGridCtrl::IsColumnSelected(int nColumn, BOOL bWholeColumn) {
-    if (nColumn < 0 || nColumn >= GetColumnCount()) return FALSE;
-    const int nPos = m_Columns.GetColumnOrderPos(nColumn);
-    if (nPos < 0) return FALSE;
-    const int nLastRow = GetTotalRowCount(FALSE) - 1;
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
-        const int nLeftPos = m_Columns.GetColumnOrderPos(pRange->m_nLeft);
-        const int nRightPos = m_Columns.GetColumnOrderPos(pRange->m_nRight);
-        if (nLeftPos < 0 || nRightPos < 0) continue;
-        if (nPos < std::min(nLeftPos, nRightPos) || nPos > std::max(nLeftPos, nRightPos)) continue;
-        if (!bWholeColumn || (pRange->m_nTop == 0 && pRange->m_nBottom == nLastRow)) return TRUE;
-    }
-    return FALSE;
-}
-
-BOOL CRuzaGridCtrl::IsAllSelected() {
-    const CRuzaGridRange all(m_Columns.GetFirstVisibleColumn(), 0, m_Columns.GetLastVisibleColumn(),
-                             GetTotalRowCount(FALSE) - 1);
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;)
-        if (*m_lstSel.GetNext(pos) == all) return TRUE;
-    return FALSE;
-}
-
 BOOL CRuzaGridCtrl::IsItemInSelection(const CRuzaGridItemID& id) {
     for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;)
         if (IsItemInRange(*m_lstSel.GetNext(pos), id)) return TRUE;
     return FALSE;
-}
-
-BOOL CRuzaGridCtrl::GetSelection(int nIndex, CRuzaGridRange& range) const {
-    if (nIndex < 0 || nIndex >= m_lstSel.GetCount()) return FALSE;
-    range = *m_lstSel.GetAt(m_lstSel.FindIndex(nIndex));
-    return TRUE;
 }
 
 // ---------------------------------------------------------------- range operations
@@ -521,7 +440,6 @@ void CRuzaGridCtrl::NotifyAccFocus(CRuzaBaseAccessibleObject*, long) {}
 void CRuzaGridCtrl::OnCloseColorPopup() {}
 void CRuzaGridCtrl::OnSelectColor(COLORREF) {}
 void CRuzaGridCtrl::OnHeaderButtonClick(int, CRect) {}
-BOOL CRuzaGridCtrl::IsFilterEnabled(int) { return FALSE; }
 BOOL CRuzaGridCtrl::IsRowFilteredByFilterBar(CRuzaGridRow*) { return FALSE; }
 BOOL CRuzaGridCtrl::IsItemFilteredOut(CRuzaGridItem*, int, const CString&) { return FALSE; }
 void CRuzaGridCtrl::OnFilterBarChanged(int) {}

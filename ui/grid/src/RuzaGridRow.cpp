@@ -108,12 +108,16 @@ BOOL CRuzaGridRow::CanReplaceItem(int nColumn, CRuntimeClass* pSourceClass) {
 
 BOOL CRuzaGridRow::ReplaceItem(int nColumn, CRuzaGridItem* pNewItem, BOOL bRedraw, BOOL bRepos) {
     if (nColumn < 0 || nColumn >= m_arrItems.GetSize() || pNewItem == NULL) return FALSE;
+    CRuzaGridItem* pOldItem = m_arrItems[nColumn];
+    CRuzaGridCtrl* pGrid = m_pOwnerGrid;
+    const BOOL bWasCurrent = pGrid != NULL && pGrid->m_pSelItem == pOldItem;
+    // The old item's edit ends first, and no pointer of the grid is left on
+    // it.
+    if (pGrid != NULL) pGrid->ForgetItem(pOldItem);
     pNewItem->SetOwnerRow(this);
     pNewItem->m_nColumn = nColumn;
-    CRuzaGridItem* pOldItem = m_arrItems[nColumn];
     m_arrItems[nColumn] = pNewItem;
-    CRuzaGridCtrl* pGrid = m_pOwnerGrid;
-    if (pGrid != NULL && pGrid->m_pSelItem == pOldItem) pGrid->m_pSelItem = pNewItem;
+    if (bWasCurrent) pGrid->m_pSelItem = pNewItem;
     delete pOldItem;
     if (pGrid != NULL) pGrid->m_nRowCounter = m_nRowId;
     if (bRepos) {
