@@ -387,3 +387,71 @@ TEST_F(GridInputTest, AClickReachesTheValueOnlyWithinThePendingClickTime) {
     Release(At(1, 3));
     EXPECT_TRUE(link->messages.empty());
 }
+
+TEST_F(GridSelectInputTest, RightClicksKeepOrMakeTheSelection) {
+    Click(At(1, 1));
+    ClickWith({VK_SHIFT}, At(3, 2));
+    auto rightClick = [this](CPoint pt) {
+        const CPoint p = ctltest::ToScreen(grid, pt);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTDOWN, p.x, p.y);
+        Pump();
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTUP, p.x, p.y);
+        Pump();
+    };
+    rightClick(At(2, 2));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}})) << "inside the selection it stays";
+    rightClick(At(5, 0));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 5, 0, 5}}));
+    rightClick(CPoint(At(5, 1).x, grid.GetRow(5)->GetRect().bottom + 5));
+    EXPECT_EQ(grid.GetSelectionCount(), 0) << "outside the rows it clears";
+}
+
+TEST_F(GridSelectInputTest, TheHotHeaderItemFollowsThePointer) {
+    Move(HeaderAt(2));
+    EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), 2);
+    EXPECT_TRUE(grid.m_bMouseTracked);
+    Move(At(3, 3));
+    EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), -1);
+    Move(HeaderAt(1));
+    grid.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), -1);
+    EXPECT_FALSE(grid.m_bMouseTracked);
+
+    // Cancel mode ends every drag.
+    Press(At(1, 0));
+    ASSERT_TRUE(grid.m_bSelecting);
+    grid.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(grid.m_bSelecting);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    Release(At(1, 0));
+}
+
+TEST_F(GridInputTest, ADoubleClickEditsAndAltDownOpensAList) {
+    // The first click selects (not the anchor: no edit); the second,
+    // a double click, edits.
+    grid.m_bEditFirstClick = FALSE;
+    DoubleClick(At(2, 0));
+    ASSERT_TRUE(Item(2, 0)->m_bEditing);
+    ASSERT_EQ(Of(RUZA_GRID_ITEM_DBLCLICK).size(), 1u);
+    EXPECT_EQ(Of(RUZA_GRID_ITEM_DBLCLICK)[0].lParam, (LPARAM)Item(2, 0));
+    Key(VK_ESCAPE);
+
+    // Alt+Down on a list item: the edit opens with its list dropped.
+    CRuzaGridItem* item = Item(3, 1);
+    item->m_lstChoices.AddTail(_T("one"));
+    item->m_lstChoices.AddTail(_T("two"));
+    item->m_dwItemFlags |= CRuzaGridItem::kHasList;
+    grid.SetCurSel(CRuzaGridItemID(3, 1), 0x88, TRUE);
+    KeyWith({VK_MENU}, VK_DOWN);
+    ASSERT_TRUE(item->m_bEditing);
+    ASSERT_NE(item->m_pComboWnd, nullptr);
+    EXPECT_TRUE(item->m_bDropped);
+    EXPECT_TRUE(item->m_pComboWnd->GetDroppedState());
+    grid.SetEndEditReason(0x402);
+    grid.EndEditItem(FALSE);
+    // On an item without a list it does nothing.
+    grid.SetCurSel(CRuzaGridItemID(4, 1), 0x88, TRUE);
+    KeyWith({VK_MENU}, VK_DOWN);
+    EXPECT_FALSE(Item(4, 1)->m_bEditing);
+    EXPECT_EQ(grid.GetCurSelItemID(), CRuzaGridItemID(4, 1));
+}

@@ -345,3 +345,22 @@ TEST(GridRanges, TheRectangleOfARangeIsThatOfItsCornerItems) {
     EXPECT_GT(rect.bottom, grid.m_rectList.bottom) << "rows out of view still count";
     EXPECT_TRUE(grid.GetRangeRect(CRuzaGridRange(1, 50, 3, 60), FALSE).IsRectEmpty());
 }
+
+TEST(GridSelection, RemovingTheSelectedRows) {
+    CSelectionGrid grid(8);
+    grid.m_pSerializeManager = grid.CreateSerializeManager();
+    grid.SetCurSel(Id(1, -1), 0xA0, FALSE);
+    grid.SetCurSel(Id(2, -1), 0x120, FALSE);
+    grid.SetCurSel(Id(5, -1), 0x220, FALSE);
+    EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 0) << "only with whole-row selection of rows";
+    EXPECT_EQ(grid.GetRowCount(), 8);
+
+    grid.m_bWholeRowSel = TRUE;
+    grid.m_pSerializeManager->m_nFormatType = 1;
+    EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 3);
+    ASSERT_EQ(grid.GetRowCount(), 5);
+    grid.ReposRows();
+    std::vector<LONG> firstValues;
+    for (int r = 0; r < 5; ++r) firstValues.push_back(grid.Item(r, 0)->m_varItemValue.lVal);
+    EXPECT_EQ(firstValues, (std::vector<LONG>{0, 30, 40, 60, 70}));
+}

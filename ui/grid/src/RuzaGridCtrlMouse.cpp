@@ -122,8 +122,8 @@ CRuzaGridRow* CRuzaGridCtrl::HitTest(CPoint pt, CRuzaGridItemID& id, CRuzaGridIt
         }
         return NULL;
     }
-    const CRuzaGridRowList& lst = IsSorting() || IsGrouping() ? m_lstTerminalRows : m_lstRows;
-    POSITION pos = m_nFirstVisibleRow >= 0 ? FindRowPosition(m_nFirstVisibleRow) : lst.GetHeadPosition();
+    const CRuzaGridRowList& lst = GetWalkedRows();
+    POSITION pos = GetFirstVisibleRowPosition(lst);
     int nBelow = 0;
     while (pos != NULL) {
         CRuzaGridRow* pRow = lst.GetNext(pos);

@@ -37,7 +37,7 @@ void ForEachRangeColumn(const CRuzaGridColumnsInfo& columns, int nLeft, int nRig
 }  // namespace
 
 POSITION CRuzaGridCtrl::FindRowPosition(int nIndex) const {
-    const CRuzaGridRowList& lst = IsSorting() || IsGrouping() ? m_lstTerminalRows : m_lstRows;
+    const CRuzaGridRowList& lst = GetWalkedRows();
     if (nIndex < 0 || nIndex >= lst.GetCount()) return NULL;
     return lst.FindIndex(nIndex);
 }
@@ -96,7 +96,7 @@ void CRuzaGridCtrl::SelectRange(const CRuzaGridRange& rangeToMark, BOOL bSelect,
     CRuzaGridRange n = range;
     n.Normalize();
     if (!m_bVirtualMode) {
-        const CRuzaGridRowList& lst = IsSorting() || IsGrouping() ? m_lstTerminalRows : m_lstRows;
+        const CRuzaGridRowList& lst = GetWalkedRows();
         POSITION pos = FindRowPosition(n.m_nTop);
         for (int nIndex = n.m_nTop; pos != NULL && nIndex <= n.m_nBottom; ++nIndex)
             SelectRowItemsInRange(lst.GetNext(pos), n, bSelect, bRedraw);
@@ -162,7 +162,7 @@ CRect CRuzaGridCtrl::GetRangeRect(const CRuzaGridRange& range, BOOL bWithRowPart
         if (m_bVirtualMode) return nIndex >= 0 ? m_Cache.Lookup(nIndex) : NULL;
         const POSITION pos = FindRowPosition(nIndex);
         if (pos == NULL) return NULL;
-        return (IsSorting() || IsGrouping() ? m_lstTerminalRows : m_lstRows).GetAt(pos);
+        return GetWalkedRows().GetAt(pos);
     };
     AddRowRangeRect(rowAt(range.m_nTop), range, rect, !bWithRowParts);
     AddRowRangeRect(rowAt(range.m_nBottom), range, rect, !bWithRowParts);
@@ -234,7 +234,7 @@ void CRuzaGridCtrl::ForEachInRange(const CRuzaGridRange& range,
         return;
     }
     const BOOL bFlatSorted = IsSorting() && !IsGrouping();
-    const CRuzaGridRowList& lst = IsSorting() || IsGrouping() ? m_lstTerminalRows : m_lstRows;
+    const CRuzaGridRowList& lst = GetWalkedRows();
     // The rows are gathered first: a callback may change the list.
     std::vector<CRuzaGridRow*> rows;
     POSITION pos = FindRowPosition(n.m_nTop);
@@ -274,7 +274,7 @@ int CRuzaGridCtrl::CollectMergedRanges(const CRuzaGridRange& range,
     if (m_bVirtualMode) return (int)lstRanges.GetCount();
     CRuzaGridRange n = range;
     n.Normalize();
-    const CRuzaGridRowList& lst = IsSorting() || IsGrouping() ? m_lstTerminalRows : m_lstRows;
+    const CRuzaGridRowList& lst = GetWalkedRows();
     POSITION pos = FindRowPosition(n.m_nTop);
     for (int nIndex = n.m_nTop; pos != NULL && nIndex <= n.m_nBottom; ++nIndex)
         CollectRowMergedRanges(lst.GetNext(pos), n, lstRanges);

@@ -433,6 +433,20 @@ BOOL CRuzaGridCtrl::DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSe
     return TRUE;
 }
 
+int CRuzaGridCtrl::DoRemoveSelectedRows(BOOL bRedraw) {
+    if (!NormalizeSelectionList()) return 0;
+    CList<POSITION, POSITION> lstPos;
+    CRuzaGridRowList lstRows;
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+        for (int nRow = pRange->m_nTop; nRow <= pRange->m_nBottom; ++nRow) CollectRowForRemoval(nRow, lstPos, lstRows);
+    }
+    const int nCount = RemoveRows(lstPos, lstRows);
+    m_bRebuildTerminalItems = TRUE;
+    if (bRedraw && GetSafeHwnd() != NULL) AdjustLayout();
+    return nCount;
+}
+
 // ---------------------------------------------------------------- still to come
 
 BOOL CRuzaGridCtrl::UpdateAccChildData(long) { return FALSE; }
