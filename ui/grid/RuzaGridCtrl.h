@@ -74,6 +74,18 @@ public:
     static constexpr UINT_PTR kHeaderToolId = 1;    // the header's tooltip
     static constexpr UINT_PTR kClickTimerId = 1;    // a pending click (200 ms)
     static constexpr UINT kAdjustLayoutCommand = 102;
+    // Mode bits of SetCurSel.
+    static constexpr DWORD kSelAll = 0x001;           // one range over everything
+    static constexpr DWORD kSelWholeRows = 0x002;     // the range spans all visible columns
+    static constexpr DWORD kSelWholeColumns = 0x004;  // the range spans all rows
+    static constexpr DWORD kSelEnable = 0x008;        // enables new, extend, add and toggle
+    static constexpr DWORD kSelMoveActive = 0x010;    // only moves the item inside the selection
+    static constexpr DWORD kSelEnable2 = 0x020;       // as kSelEnable
+    static constexpr DWORD kSelExtendLast = 0x040;    // extends the last range (drags)
+    static constexpr DWORD kSelNew = 0x080;           // a new selection
+    static constexpr DWORD kSelExtend = 0x100;        // Shift: extends from the current item
+    static constexpr DWORD kSelAdd = 0x200;           // Ctrl: adds a range
+    static constexpr DWORD kSelToggle = 0x400;        // Ctrl that toggles
 
     CRuzaGridCtrl();
     ~CRuzaGridCtrl() override;
@@ -250,6 +262,9 @@ public:
     // The SetCurSel mode of a click with the modifiers read now; 0 for an
     // empty id.
     DWORD GetClickSelMode(const CRuzaGridItemID& id) const;
+    // The mode of a click with Shift and Ctrl as given: a new selection,
+    // Shift extends, Ctrl adds (or toggles).
+    DWORD GetSelModeOf(BOOL bShift, BOOL bCtrl) const;
 
     // The window told of the grid's changes: its owner, else its parent;
     // NULL without a window.

@@ -84,20 +84,19 @@ protected:
         }
     }
     void Key(WORD vk) { ctltest::Key(vk); }
-    // A key with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU).
-    void KeyWith(std::initializer_list<WORD> modifiers, WORD vk) {
+    // A key or a click with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU).
+    void WithModifiers(std::initializer_list<WORD> modifiers, const std::function<void()>& action) {
         for (WORD m : modifiers) TavKeyInput(m, TRUE);
         Pump();
-        Key(vk);
+        action();
         for (WORD m : modifiers) TavKeyInput(m, FALSE);
         Pump();
     }
+    void KeyWith(std::initializer_list<WORD> modifiers, WORD vk) {
+        WithModifiers(modifiers, [&] { Key(vk); });
+    }
     void ClickWith(std::initializer_list<WORD> modifiers, CPoint pt) {
-        for (WORD m : modifiers) TavKeyInput(m, TRUE);
-        Pump();
-        Click(pt);
-        for (WORD m : modifiers) TavKeyInput(m, FALSE);
-        Pump();
+        WithModifiers(modifiers, [&] { Click(pt); });
     }
     void Type(LPCWSTR text) {
         TavTypeText(text);

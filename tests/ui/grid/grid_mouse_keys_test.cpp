@@ -4,24 +4,13 @@
 // by the header divider, and value tooltips of cut-off texts.
 #include "GridInputFixture.h"
 
-#include <set>
-#include <tuple>
 
 using namespace gridinput;
+using gridtest::RangesOf;
+using gridtest::RangeTuple;
 
 namespace {
 
-using RangeTuple = std::tuple<int, int, int, int>;
-
-std::set<RangeTuple> RangesOf(CRuzaGridCtrl& grid) {
-    std::set<RangeTuple> ranges;
-    for (int i = 0; i < grid.GetSelectionCount(); ++i) {
-        CRuzaGridRange r;
-        grid.GetSelection(i, r);
-        ranges.insert({r.m_nLeft, r.m_nTop, r.m_nRight, r.m_nBottom});
-    }
-    return ranges;
-}
 
 CRuzaGridItemID Id(int r, int c) { return CRuzaGridItemID(r, c); }
 

@@ -7,8 +7,6 @@
 #include "ui/grid/RuzaGridSerializeManager.h"
 
 #include <algorithm>
-#include <set>
-#include <tuple>
 
 using namespace gridtest;
 
@@ -42,17 +40,6 @@ public:
     CRuzaGridItem* Item(int r, int c) { return GetRow(r)->GetItem(c); }
 };
 
-using RangeTuple = std::tuple<int, int, int, int>;
-
-std::set<RangeTuple> RangesOf(CRuzaGridCtrl& grid) {
-    std::set<RangeTuple> ranges;
-    for (int i = 0; i < grid.GetSelectionCount(); ++i) {
-        CRuzaGridRange r;
-        grid.GetSelection(i, r);
-        ranges.insert({r.m_nLeft, r.m_nTop, r.m_nRight, r.m_nBottom});
-    }
-    return ranges;
-}
 
 CRuzaGridItemID Id(int r, int c) { return CRuzaGridItemID(r, c); }
 

@@ -50,6 +50,17 @@ std::list<std::unique_ptr<CPostedEditNotification>>& PostedEditNotifications() {
 
 unsigned long long g_nLastEditNotificationSerial = 0;
 
+// The record of an edit notification: the item, its row id (-1 without a
+// row), its column and the reason.
+RUZA_GRID_NOTIFICATION EditRecordOf(CRuzaGridItem* pItem, DWORD dwReason) {
+    RUZA_GRID_NOTIFICATION record = {pItem, -1, -1, (LPARAM)dwReason};
+    if (pItem != NULL) {
+        record.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
+        record.nColumn = pItem->m_nColumn;
+    }
+    return record;
+}
+
 // The window is the grid or one of its children.
 BOOL IsInsideGrid(const CWnd* pGrid, HWND hwnd) {
     return hwnd != NULL && (hwnd == pGrid->GetSafeHwnd() || ::IsChild(pGrid->GetSafeHwnd(), hwnd));
@@ -64,22 +75,14 @@ const UINT CRuzaGridCtrl::m_msgEditNotifyDelivered = ::RegisterWindowMessage(_T(
 void CRuzaGridCtrl::OnBeginInplaceEdit(CRuzaGridItem* pItem) {
     CWnd* pOwner = GetNotifyOwner();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return;
-    m_editNotify = RUZA_GRID_NOTIFICATION{pItem, -1, -1, (LPARAM)m_dwBeginEditReason};
-    if (pItem != NULL) {
-        m_editNotify.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
-        m_editNotify.nColumn = pItem->m_nColumn;
-    }
+    m_editNotify = EditRecordOf(pItem, m_dwBeginEditReason);
     pOwner->SendMessage(RUZA_GRID_ITEM_BEGININPLACEEDIT, GetDlgCtrlID(), (LPARAM)&m_editNotify);
 }
 
 void CRuzaGridCtrl::OnEndInplaceEdit(CRuzaGridItem* pItem) {
     CWnd* pOwner = GetNotifyOwner();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return;
-    m_editNotify = RUZA_GRID_NOTIFICATION{pItem, -1, -1, (LPARAM)m_dwEndEditReason};
-    if (pItem != NULL) {
-        m_editNotify.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
-        m_editNotify.nColumn = pItem->m_nColumn;
-    }
+    m_editNotify = EditRecordOf(pItem, m_dwEndEditReason);
     m_dwBeginEditReason = 0;
     m_dwEndEditReason = 0;
     auto posted = std::make_unique<CPostedEditNotification>();

@@ -12,19 +12,16 @@
 namespace {
 
 // SetCurSel modes of the keys.
-constexpr DWORD kKeySelNew = 0x80 | 0x8;
-constexpr DWORD kKeySelExtend = 0x100 | 0x8;
-constexpr DWORD kKeySelAll = 0x1;
-constexpr DWORD kKeySelWholeRows = 0x10A;
-constexpr DWORD kKeySelWholeColumns = 0x10C;
+constexpr DWORD kKeySelNew = CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable;
+constexpr DWORD kKeySelExtend = CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable;
+constexpr DWORD kKeySelWholeRows = kKeySelExtend | CRuzaGridCtrl::kSelWholeRows;
+constexpr DWORD kKeySelWholeColumns = kKeySelExtend | CRuzaGridCtrl::kSelWholeColumns;
 // Begin-edit reasons of the keys.
 constexpr DWORD kBeginByF2 = 0x400;
 constexpr DWORD kBeginByF4 = 0x800;
 constexpr DWORD kBeginByChar = 0x20000;
 // The selection flags' reason of F4.
 constexpr DWORD kReasonF4Selection = 0x40800;
-
-BOOL IsEmptyItemId(const CRuzaGridItemID& id) { return id.m_nRow < 0 && id.m_nColumn < 0 && !id.IsAll(); }
 
 }  // namespace
 
@@ -103,7 +100,7 @@ void CRuzaGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case 'A':
         // Ctrl as the keyboard holds it: the ignore flag is not read here.
         if ((::GetAsyncKeyState(VK_CONTROL) & 0x8000) && !m_bSingleSel) {
-            SetCurSel(m_idActive, kKeySelAll, TRUE);
+            SetCurSel(m_idActive, kSelAll, TRUE);
             return;
         }
         break;
@@ -148,8 +145,8 @@ BOOL CRuzaGridCtrl::OnSpaceKey() {
     const BOOL bCtrl = IsCtrlDown();
     if (m_bWholeRowSel || m_bSingleSel || (!bShift && !bCtrl)) return FALSE;
     if (bShift && bCtrl) {
-        if (!IsEmptyItemId(m_idActive)) SetCurSel(m_idActive, kKeySelAll, TRUE);
-    } else if (!IsEmptyItemId(m_idLastSel)) {
+        if (m_idActive.IsValid()) SetCurSel(m_idActive, kSelAll, TRUE);
+    } else if (m_idLastSel.IsValid()) {
         SetCurSel(m_idLastSel, bShift ? kKeySelWholeRows : kKeySelWholeColumns, TRUE);
     }
     return TRUE;
@@ -198,7 +195,7 @@ void CRuzaGridCtrl::OnPageKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
                        : std::max(OffsetRowIndex(base.pRow->m_nRowId, nPage, FALSE), 0);
     }
     const CRuzaGridItemID id(nIndex, base.id.m_nColumn);
-    if (IsEmptyItemId(id)) return;
+    if (!id.IsValid()) return;
     const CNotifyGuard guard(this);
     SetCurSel(id, dwMode, TRUE);
     if (guard.Survived()) LandOnRow(bExtend, bDown, bDown ? SB_BOTTOM : SB_TOP);
@@ -206,8 +203,8 @@ void CRuzaGridCtrl::OnPageKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
 
 void CRuzaGridCtrl::OnHomeEndKey(BOOL bEnd, BOOL bExtend, DWORD dwMode) {
     CRuzaGridItemID base = m_idActive;
-    if (bExtend && !IsEmptyItemId(m_idLastSel)) base = m_idLastSel;
-    const int nColumn = IsEmptyItemId(base) ? 0 : base.m_nColumn;
+    if (bExtend && m_idLastSel.IsValid()) base = m_idLastSel;
+    const int nColumn = !base.IsValid() ? 0 : base.m_nColumn;
     int nIndex = bEnd ? GetTotalRowCount(FALSE) - 1 : 0;
     CRuzaGridRow* pRow = GetRow(nIndex);
     if (pRow != NULL && !IsRowShown(pRow)) nIndex = OffsetRowIndex(nIndex, 1, !bEnd);
@@ -275,7 +272,7 @@ void CRuzaGridCtrl::OnUpDownKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
         return;
     }
     const CRuzaGridItemID id(pRow->m_nRowId, nColumn);
-    if (IsEmptyItemId(id)) return;
+    if (!id.IsValid()) return;
     m_bNoUpdateWindow = TRUE;
     SetCurSel(id, dwMode, TRUE);
     if (!guard.GridAlive()) return;
@@ -327,7 +324,7 @@ void CRuzaGridCtrl::OnLeftRightKey(BOOL bRight, BOOL bExtend, DWORD dwMode) {
         id.m_nColumn = bRight ? ((nPos >= 0 && nPos < nVisible - 1) ? m_Columns.GetColumnAtOrderPos(nPos + 1) : -1)
                               : (nPos >= 1 ? m_Columns.GetColumnAtOrderPos(nPos - 1) : -1);
     }
-    if (!IsEmptyItemId(id) && pRow != NULL) {
+    if (id.IsValid() && pRow != NULL) {
         const BOOL bWholeRow = id.IsRow();
         if (!(bWholeRow && (bRight || m_nHorzScrollOffset >= 1))) {
             if (!bRight && bWholeRow && bExtend) return;
@@ -393,7 +390,7 @@ BOOL CRuzaGridCtrl::GoToNextItem(DWORD dwFlags) {
     }
     if (dwFlags & (0x40 | 0x80)) {
         const int nColumn = (dwFlags & 0x40) ? m_Columns.GetFirstVisibleColumn() : m_Columns.GetLastVisibleColumn();
-        if (m_idActive.m_nRow >= 0) SetCurSel(CRuzaGridItemID(m_idActive.m_nRow, nColumn), 0x88, TRUE);
+        if (m_idActive.m_nRow >= 0) SetCurSel(CRuzaGridItemID(m_idActive.m_nRow, nColumn), kKeySelNew, TRUE);
     } else if (dwFlags & 0x400) {
         sendKey(VK_HOME);
     } else if (dwFlags & 0x800) {

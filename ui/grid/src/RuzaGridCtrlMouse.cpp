@@ -63,11 +63,14 @@ BOOL CRuzaGridCtrl::IsShiftDown() const { return !m_bIgnoreShift && (::GetAsyncK
 BOOL CRuzaGridCtrl::IsCtrlDown() const { return !m_bIgnoreCtrl && (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 DWORD CRuzaGridCtrl::GetClickSelMode(const CRuzaGridItemID& id) const {
-    if (id.m_nRow < 0 && id.m_nColumn < 0 && !id.IsAll()) return 0;
-    if (m_bSingleSel) return 0x80 | 0x20;
-    const BOOL bCtrl = IsCtrlDown();
-    const DWORD dwMode = bCtrl ? 0x200 : IsShiftDown() ? 0x100 : 0x80;
-    return dwMode | ((bCtrl && m_bCtrlToggles) ? 0x420 : 0x20);
+    if (!id.IsValid()) return 0;
+    if (m_bSingleSel) return kSelNew | kSelEnable2;
+    return GetSelModeOf(IsShiftDown(), IsCtrlDown());
+}
+
+DWORD CRuzaGridCtrl::GetSelModeOf(BOOL bShift, BOOL bCtrl) const {
+    const DWORD dwMode = bCtrl ? kSelAdd : bShift ? kSelExtend : kSelNew;
+    return dwMode | kSelEnable2 | ((bCtrl && m_bCtrlToggles) ? kSelToggle : 0);
 }
 
 void CRuzaGridCtrl::StartPendingClick(CPoint pt, BOOL bNotLastSel, BOOL bOnButton, BOOL bRowHeader) {
@@ -221,8 +224,7 @@ void CRuzaGridCtrl::OnHeaderClick(int nColumn, CPoint pt, int nArea) {
         BeginDragHeaderItem(nColumn, rectColumn);
         return;
     }
-    DWORD dwMode = (bCtrl ? 0x200 : bShift ? 0x100 : 0x80) | 0x20;
-    if (bCtrl && m_bCtrlToggles) dwMode |= 0x400;
+    const DWORD dwMode = GetSelModeOf(bShift, bCtrl);
     const CNotifyGuard guard(this);
     m_bNoUpdateWindow = TRUE;
     SetCurSel(CRuzaGridItemID(-1, nColumn), dwMode, TRUE);
@@ -258,11 +260,7 @@ void CRuzaGridCtrl::OnRowHeaderSelectClick(CRuzaGridRow* pRow, CPoint pt, CRect 
     const BOOL bShift = IsShiftDown();
     const BOOL bCtrl = IsCtrlDown();
     const BOOL bSame = m_idLastSel.m_nRow == nRow && m_idLastSel.IsRow();
-    DWORD dwMode = 0;
-    if (nRow >= 0) {
-        dwMode = (bCtrl ? 0x200 : bShift ? 0x100 : 0x80) | 0x20;
-        if (bCtrl && m_bCtrlToggles) dwMode |= 0x400;
-    }
+    const DWORD dwMode = nRow >= 0 ? GetSelModeOf(bShift, bCtrl) : 0;
     const CNotifyGuard guard(this);
     m_bNoUpdateWindow = TRUE;
     SetCurSel(CRuzaGridItemID(nRow, -1), dwMode, TRUE);
@@ -305,7 +303,7 @@ BOOL CRuzaGridCtrl::DragSelection(CPoint pt) {
     if (id.IsNull() || id == m_idLastSel) return TRUE;
     const CNotifyGuard guard(this);
     m_pSelectingItem = m_bVirtualMode ? NULL : pItem;
-    SetCurSel(id, 0x140, TRUE);
+    SetCurSel(id, kSelExtend | kSelExtendLast, TRUE);
     if (!guard.GridAlive()) return TRUE;
     m_pSelectingItem = NULL;
     if (pRow != NULL && guard.Survived()) EnsureVisible(pRow, FALSE);
@@ -470,7 +468,7 @@ void CRuzaGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
             HitTest(point, id, pItem);
             m_bNoUpdateWindow = TRUE;
             m_pSelectingItem = m_bVirtualMode ? NULL : pItem;
-            SetCurSel(id, 0xA0, TRUE);
+            SetCurSel(id, kSelNew | kSelEnable2, TRUE);
             if (!guard.GridAlive()) return;
             m_bNoUpdateWindow = FALSE;
             m_pSelectingItem = NULL;

@@ -11,23 +11,8 @@
 
 namespace {
 
-// Mode bits of SetCurSel.
-constexpr DWORD kSelAll = 0x001;
-constexpr DWORD kSelWholeRows = 0x002;
-constexpr DWORD kSelWholeColumns = 0x004;
-constexpr DWORD kSelEnable = 0x008;
-constexpr DWORD kSelMoveActive = 0x010;
-constexpr DWORD kSelEnable2 = 0x020;
-constexpr DWORD kSelExtendLast = 0x040;
-constexpr DWORD kSelNew = 0x080;
-constexpr DWORD kSelExtend = 0x100;
-constexpr DWORD kSelAdd = 0x200;
-constexpr DWORD kSelToggle = 0x400;
 // A mode with none of these does nothing on the anchor item.
 constexpr DWORD kSelActsOnAnchor = 0x46F;
-
-// Both members negative and not the all-id.
-BOOL IsEmptyId(const CRuzaGridItemID& id) { return id.m_nRow < 0 && id.m_nColumn < 0 && !id.IsAll(); }
 
 }  // namespace
 
@@ -249,13 +234,13 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
     int c0 = -1, r0 = 0, c1 = -1, r1 = -1;
     if (!GetSelectionBounds(c0, r0, c1, r1)) dwSelMode = 0;
 
-    if (dwSelMode == 0 || (!(dwSelMode & kSelAll) && IsEmptyId(id))) {
+    if (dwSelMode == 0 || (!(dwSelMode & kSelAll) && !id.IsValid())) {
         m_idActive.SetNull();
         m_idLastSel.SetNull();
         FreeSelectionRanges(TRUE, bRedraw);
     } else if ((dwSelMode & kSelAll) || id.IsAll()) {
         id = CRuzaGridItemID::All();
-        if (IsEmptyId(m_idActive)) m_idActive = id;
+        if (!m_idActive.IsValid()) m_idActive = id;
         m_idLastSel = id;
         // The item flags are all set again below.
         FreeSelectionRanges(FALSE, FALSE);
@@ -371,7 +356,7 @@ BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode
         return TRUE;
     }
 
-    if (IsEmptyId(m_idActive)) m_idActive = id;
+    if (!m_idActive.IsValid()) m_idActive = id;
     m_idLastSel = id;
     if (m_lstSel.IsEmpty()) {
         CRuzaGridRange range = rangeFrom(m_idActive, (dwSelMode & kSelWholeRows) || m_idActive.IsRow(),
