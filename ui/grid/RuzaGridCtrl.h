@@ -86,6 +86,9 @@ public:
     static constexpr DWORD kSelExtend = 0x100;        // Shift: extends from the current item
     static constexpr DWORD kSelAdd = 0x200;           // Ctrl: adds a range
     static constexpr DWORD kSelToggle = 0x400;        // Ctrl that toggles
+    // The edit reason for which GetInplaceEditSelFlags selects the whole
+    // editor text.
+    static constexpr DWORD kReasonSelectAll = 0x80000;
 
     CRuzaGridCtrl();
     ~CRuzaGridCtrl() override;

@@ -30,8 +30,6 @@ constexpr DWORD kEndByClickOutside = 0x20004;
 // Begin reasons.
 constexpr DWORD kBeginByClick = 0x8000;
 constexpr DWORD kBeginByAltKey = 0x40000;
-// The selection flags' reason that selects the whole editor text.
-constexpr DWORD kReasonSelectAll = 0x80000;
 
 // An end-of-edit notification posted to an owner: a copy of the grid's
 // record that lives until the message has been handled, so the next edit

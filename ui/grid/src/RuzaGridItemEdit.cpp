@@ -20,8 +20,6 @@ namespace {
 constexpr UINT kInplaceEditorId = 1;
 // The begin-edit reason of a typed character.
 constexpr DWORD kReasonTypedChar = 0x20000;
-// The selection flags' reason that selects the whole editor text.
-constexpr DWORD kReasonSelectAll = 0x80000;
 // Spin control style: child, visible, buddy integer, arrow keys, no
 // thousands separator.
 constexpr DWORD kSpinStyle = 0x500000A2;
@@ -246,7 +244,7 @@ void CRuzaGridItem::OnCloseCombo() {
     if (m_pEditWnd == NULL || m_pEditWnd->GetSafeHwnd() == NULL) return;
     m_pEditWnd->SetFocus();
     CRuzaGridCtrl* pGrid = GetOwnerList();
-    if (pGrid != NULL) pGrid->SetInplaceEditSel(pGrid->GetInplaceEditSelFlags(this, kReasonSelectAll));
+    if (pGrid != NULL) pGrid->SetInplaceEditSel(pGrid->GetInplaceEditSelFlags(this, CRuzaGridCtrl::kReasonSelectAll));
 }
 
 BOOL CRuzaGridItem::OnClickValue(UINT uiMsg, CPoint point) {
