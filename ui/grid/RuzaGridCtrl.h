@@ -90,6 +90,10 @@ public:
     int InsertColumn(int nPos, LPCTSTR lpszColumn, int nWidth, int iImage = -1, BOOL bHideNameWithImage = TRUE);
     int GetColumnCount() const { return m_Columns.GetColumnCount(FALSE); }
     int GetColumnItemFlag(int nColumn) const { return m_Columns.GetColumnItemFlag(nColumn); }
+    // Shows or hides the header; flags -1 stand for every behaviour but
+    // column selection by click.
+    void EnableHeader(BOOL bHeader = TRUE, DWORD dwFlags = (DWORD)-1);
+    BOOL IsHeaderEnabled() const { return m_bHeader; }
     void SetImageList(CImageList* pImages) { m_pImages = pImages; }
     CImageList* GetImageList() const { return m_pImages; }
     const CRuzaGridRowList& GetRows() const { return m_lstRows; }
@@ -168,6 +172,8 @@ public:
     BOOL ProcessItemClick(CRuzaGridItem* pItem, UINT msg, CPoint pt, BOOL bNotLastSel, BOOL bOnButton);
 
     // ---- notifications
+    // The window told about the grid's events: its owner, else its parent.
+    CWnd* GetOwnerWindow() const;
     // WM_NOTIFY to the owner; 0 when the owner is not a window.
     LRESULT SendNotifyMessage(NMHDR* pHeader, int nCode);
     // Sends a message to the owner; FALSE when the grid's window did not

@@ -39,10 +39,16 @@ BOOL CRuzaGridCtrl::IsGridAlive(HWND hWnd, const CRuzaGridCtrl* pGrid) {
     return hWnd == NULL || (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pGrid);
 }
 
+CWnd* CRuzaGridCtrl::GetOwnerWindow() const {
+    if (GetSafeHwnd() == NULL) return NULL;
+    CWnd* pOwner = GetOwnerWindow();
+    return pOwner != NULL ? pOwner : GetParent();
+}
+
 BOOL CRuzaGridCtrl::NotifyOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (pResult != NULL) *pResult = 0;
     const HWND hWnd = GetSafeHwnd();
-    CWnd* pOwner = GetOwner();
+    CWnd* pOwner = GetOwnerWindow();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return hWnd != NULL || pResult == NULL;
     const LRESULT lResult = pOwner->SendMessage(message, wParam, lParam);
     // Nothing of this object is touched until the window is known to live.
@@ -70,7 +76,7 @@ void CRuzaGridCtrl::OnBeginInplaceEdit(CRuzaGridItem* pItem) {
 
 void CRuzaGridCtrl::OnEndInplaceEdit(CRuzaGridItem* pItem) {
     FillEditNotification(m_editNotify, pItem, (LPARAM)GetEditReasonCode(pItem, m_dwEndEditReason));
-    CWnd* pOwner = GetOwner();
+    CWnd* pOwner = GetOwnerWindow();
     if (GetSafeHwnd() != NULL && pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
         pOwner->PostMessage(RUZA_GRID_ITEM_ENDINPLACEEDIT, GetDlgCtrlID(), (LPARAM)&m_editNotify);
     m_dwEndEditReason = 0;
@@ -84,7 +90,7 @@ LRESULT CRuzaGridCtrl::SendNotifyMessage(NMHDR* pHeader, int nCode) {
     pHeader->hwndFrom = GetSafeHwnd();
     pHeader->idFrom = GetDlgCtrlID();
     pHeader->code = (UINT)nCode;
-    CWnd* pOwner = GetOwner();
+    CWnd* pOwner = GetOwnerWindow();
     if (pOwner == NULL || !::IsWindow(pOwner->GetSafeHwnd())) return 0;
     return pOwner->SendMessage(WM_NOTIFY, GetDlgCtrlID(), (LPARAM)pHeader);
 }
