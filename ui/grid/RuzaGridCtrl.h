@@ -105,6 +105,10 @@ public:
     int InsertColumn(int nPos, LPCTSTR lpszColumn, int nWidth, int iImage = -1, BOOL bHideNameWithImage = TRUE);
     int GetColumnCount() const { return m_Columns.GetColumnCount(FALSE); }
     int GetColumnItemFlag(int nColumn) const { return m_Columns.GetColumnItemFlag(nColumn); }
+    // Shows or hides the header; flags -1 stand for every behaviour but
+    // column selection by click.
+    void EnableHeader(BOOL bHeader = TRUE, DWORD dwFlags = (DWORD)-1);
+    BOOL IsHeaderEnabled() const { return m_bHeader; }
     void SetImageList(CImageList* pImages) { m_pImages = pImages; }
     CImageList* GetImageList() const { return m_pImages; }
     const CRuzaGridRowList& GetRows() const { return m_lstRows; }
@@ -181,6 +185,8 @@ public:
     CRuzaGridRow* GetVirtualRow(int nIndex);
 
     // ---- notifications
+    // The window told about the grid's events: its owner, else its parent.
+    CWnd* GetOwnerWindow() const;
     // WM_NOTIFY to the owner; 0 when the owner is not a window.
     LRESULT SendNotifyMessage(NMHDR* pHeader, int nCode);
     // Sends a message to the owner; FALSE when the grid's window did not
@@ -268,10 +274,6 @@ public:
     // The mode of a click with Shift and Ctrl as given: a new selection,
     // Shift extends, Ctrl adds (or toggles).
     DWORD GetSelModeOf(BOOL bShift, BOOL bCtrl) const;
-
-    // The window told of the grid's changes: its owner, else its parent;
-    // NULL without a window.
-    CWnd* GetNotifyOwner() const;
 
     // ---- what survives a notification
     // Taken before anything is sent to the owner; Survived answers whether

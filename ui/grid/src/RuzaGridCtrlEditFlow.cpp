@@ -71,14 +71,14 @@ const UINT CRuzaGridCtrl::m_msgEditNotifyDelivered = ::RegisterWindowMessage(_T(
 // ---------------------------------------------------------------- begin and end notifications
 
 void CRuzaGridCtrl::OnBeginInplaceEdit(CRuzaGridItem* pItem) {
-    CWnd* pOwner = GetNotifyOwner();
+    CWnd* pOwner = GetOwnerWindow();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return;
     m_editNotify = EditRecordOf(pItem, m_dwBeginEditReason);
     pOwner->SendMessage(RUZA_GRID_ITEM_BEGININPLACEEDIT, GetDlgCtrlID(), (LPARAM)&m_editNotify);
 }
 
 void CRuzaGridCtrl::OnEndInplaceEdit(CRuzaGridItem* pItem) {
-    CWnd* pOwner = GetNotifyOwner();
+    CWnd* pOwner = GetOwnerWindow();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return;
     m_editNotify = EditRecordOf(pItem, m_dwEndEditReason);
     m_dwBeginEditReason = 0;

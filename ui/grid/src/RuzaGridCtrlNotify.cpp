@@ -31,10 +31,16 @@ BOOL CRuzaGridCtrl::IsGridAlive(HWND hWnd, const CRuzaGridCtrl* pGrid) {
     return hWnd == NULL || (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pGrid);
 }
 
+CWnd* CRuzaGridCtrl::GetOwnerWindow() const {
+    if (GetSafeHwnd() == NULL) return NULL;
+    CWnd* pOwner = GetOwner();
+    return pOwner != NULL ? pOwner : GetParent();
+}
+
 BOOL CRuzaGridCtrl::NotifyOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (pResult != NULL) *pResult = 0;
     const HWND hWnd = GetSafeHwnd();
-    CWnd* pOwner = GetNotifyOwner();
+    CWnd* pOwner = GetOwnerWindow();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return hWnd != NULL || pResult == NULL;
     const LRESULT lResult = pOwner->SendMessage(message, wParam, lParam);
     // Nothing of this object is touched until the window is known to live.
@@ -62,7 +68,7 @@ LRESULT CRuzaGridCtrl::SendNotifyMessage(NMHDR* pHeader, int nCode) {
     pHeader->hwndFrom = GetSafeHwnd();
     pHeader->idFrom = GetDlgCtrlID();
     pHeader->code = (UINT)nCode;
-    CWnd* pOwner = GetNotifyOwner();
+    CWnd* pOwner = GetOwnerWindow();
     if (pOwner == NULL || !::IsWindow(pOwner->GetSafeHwnd())) return 0;
     return pOwner->SendMessage(WM_NOTIFY, GetDlgCtrlID(), (LPARAM)pHeader);
 }

@@ -35,14 +35,6 @@ BOOL CRuzaGridCtrl::CNotifyGuard::Survived() const {
 
 void CRuzaGridCtrl::OnRowDeleted(CRuzaGridRow*) { ++m_dwRowSetVersion; }
 
-// ---------------------------------------------------------------- notifications of ranges
-
-CWnd* CRuzaGridCtrl::GetNotifyOwner() const {
-    if (GetSafeHwnd() == NULL) return NULL;
-    CWnd* pOwner = GetOwner();
-    return pOwner != NULL ? pOwner : GetParent();
-}
-
 // ---------------------------------------------------------------- selection calls
 
 BOOL CRuzaGridCtrl::SelectRow(int nRow, BOOL bRedraw) {
@@ -322,7 +314,7 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
     if (m_bRowHeader && GetSafeHwnd() != NULL) InvalidateRect(m_rectSelectAllArea, TRUE);
     if (bRedraw && !m_bNoUpdateWindow) UpdateWindow();
 
-    CWnd* pOwner = GetNotifyOwner();
+    CWnd* pOwner = GetOwnerWindow();
     if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL) {
         pOwner->SendMessage(RUZA_GRID_SEL_CHANGED, 0, (LPARAM)this);
         if (!guard.Survived()) return TRUE;

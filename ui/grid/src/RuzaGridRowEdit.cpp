@@ -109,7 +109,7 @@ BOOL CRuzaGridRow::OnDblClk(CPoint point) {
     for (INT_PTR i = 0; i < m_arrItems.GetSize() && pItem == NULL; ++i)
         if (m_arrItems[i]->m_rectItem.PtInRect(point)) pItem = m_arrItems[i];
     CRuzaGridCtrl* pGrid = m_pOwnerGrid;
-    CWnd* pOwner = pGrid != NULL ? pGrid->GetNotifyOwner() : NULL;
+    CWnd* pOwner = pGrid != NULL ? pGrid->GetOwnerWindow() : NULL;
     if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL) {
         const CRuzaGridCtrl::CNotifyGuard guard(pGrid);
         const LRESULT lAnswer = pOwner->SendMessage(RUZA_GRID_ITEM_DBLCLICK, 0, (LPARAM)pItem);
