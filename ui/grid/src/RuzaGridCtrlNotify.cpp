@@ -41,7 +41,7 @@ BOOL CRuzaGridCtrl::IsGridAlive(HWND hWnd, const CRuzaGridCtrl* pGrid) {
 
 CWnd* CRuzaGridCtrl::GetOwnerWindow() const {
     if (GetSafeHwnd() == NULL) return NULL;
-    CWnd* pOwner = GetOwnerWindow();
+    CWnd* pOwner = GetOwner();
     return pOwner != NULL ? pOwner : GetParent();
 }
 
