@@ -198,6 +198,10 @@ public:
     // Drops every pointer the grid holds to an item about to be deleted,
     // ending its in-place edit first.
     void ForgetItem(CRuzaGridItem* pItem);
+    // A row or item removed while the grid paints (by a painted item, or an
+    // owner told from there) is deleted when the paint ends, since the
+    // painting code may still be inside it. FALSE when not painting.
+    BOOL DeferDeleteWhilePainting(CObject* pObject);
 
     // ---- selection: ranges, queries and the calls that change it
     BOOL SelectRow(int nRow, BOOL bRedraw = TRUE);
@@ -962,8 +966,17 @@ public:
     int m_nSortColumns;
     int m_nGroupColumns;
 
+    // Everything OnDraw paints into its buffer; FALSE when the grid's
+    // window went meanwhile.
+    BOOL DrawBuffered(CDC* pDC, const CRect& rectClient);
+    // Deletes a row now, or when the paint ends.
+    void DeleteRow(CRuzaGridRow* pRow);
+    void FlushDeferredDeletes();
+
 private:
     DWORD m_dwRowSetVersion = 0;  // see GetRowSetVersion
+    int m_nPaintDepth = 0;        // OnDraw calls running
+    std::vector<CObject*> m_deferredDeletes;
     POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
     const CRuzaGridRowList* m_pFirstVisibleList = NULL;
     DWORD m_dwFirstVisibleVersion = 0;

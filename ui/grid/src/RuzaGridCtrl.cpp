@@ -148,6 +148,28 @@ CRuzaGridCtrl::~CRuzaGridCtrl() {
     // Rows go with the window; what is left (a grid that never had one)
     // is freed here.
     FreeRowsAndRanges();
+    m_nPaintDepth = 0;
+    FlushDeferredDeletes();
+    // A window destroyed only with the object never ran OnDestroy.
+    CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
+}
+
+BOOL CRuzaGridCtrl::DeferDeleteWhilePainting(CObject* pObject) {
+    if (m_nPaintDepth <= 0 || pObject == NULL) return FALSE;
+    m_deferredDeletes.push_back(pObject);
+    return TRUE;
+}
+
+void CRuzaGridCtrl::DeleteRow(CRuzaGridRow* pRow) {
+    if (!DeferDeleteWhilePainting(pRow)) delete pRow;
+}
+
+void CRuzaGridCtrl::FlushDeferredDeletes() {
+    while (!m_deferredDeletes.empty()) {
+        CObject* pObject = m_deferredDeletes.back();
+        m_deferredDeletes.pop_back();
+        delete pObject;
+    }
 }
 
 void CRuzaGridCtrl::FreeRowsAndRanges() {
@@ -160,7 +182,7 @@ void CRuzaGridCtrl::FreeRowsAndRanges() {
     m_lstMergedToDraw.RemoveAll();
     ForgetSelectionPointers();
     m_editNotify.pItem = NULL;
-    while (!m_lstRows.IsEmpty()) delete m_lstRows.RemoveHead();
+    while (!m_lstRows.IsEmpty()) DeleteRow(m_lstRows.RemoveHead());
 }
 
 void CRuzaGridCtrl::InitSettings() {

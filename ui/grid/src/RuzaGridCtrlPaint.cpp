@@ -82,8 +82,19 @@ void CRuzaGridCtrl::OnDraw(CDC* pDCPaint) {
     rectPaint.bottom = ClampToInt((long long)m_rectList.bottom + m_nBottomAreaHeight);
     if (rectPaint.IsRectEmpty()) return;
 
-    CRuzaMemDC memDC(*pDCPaint, rectPaint);
-    CDC* pDC = &memDC.GetDC();
+    // Rows and items removed meanwhile are deleted when the paint ends.
+    const HWND hWnd = GetSafeHwnd();
+    ++m_nPaintDepth;
+    {
+        CRuzaMemDC memDC(*pDCPaint, rectPaint);
+        if (!DrawBuffered(&memDC.GetDC(), rectClient)) return;
+    }
+    if (!IsGridAlive(hWnd, this)) return;
+    if (--m_nPaintDepth == 0) FlushDeferredDeletes();
+    if (m_bColumnChooserVisible && m_pColumnChooser == NULL) ShowColumnsChooser(TRUE, m_bColumnChooserVMStyle);
+}
+
+BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
     m_clrLeftOffset = GridLook().GetGridLeftOffsetColor(this);
 
     CRect rectBack = rectClient;
@@ -109,7 +120,7 @@ void CRuzaGridCtrl::OnDraw(CDC* pDCPaint) {
         const HWND hWnd = GetSafeHwnd();
         OnDrawRowsArea(pDC);
         // A painted item may have let its owner take the grid away.
-        if (!IsGridAlive(hWnd, this)) return;
+        if (!IsGridAlive(hWnd, this)) return FALSE;
         OnDrawSelectionBorder(pDC);
         if (!m_rectDragMarker.IsRectEmpty()) OnDrawDragMarker(pDC);
         if (!m_rectDropFrame.IsRectEmpty()) OnDrawDropFrame(pDC);
@@ -129,8 +140,7 @@ void CRuzaGridCtrl::OnDraw(CDC* pDCPaint) {
     ::SelectObject(pDC->GetSafeHdc(), hOldFont);
     pDC->SetTextColor(clrOldText);
     pDC->SetBkMode(nOldMode);
-
-    if (m_bColumnChooserVisible && m_pColumnChooser == NULL) ShowColumnsChooser(TRUE, m_bColumnChooserVMStyle);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- fills

@@ -86,7 +86,7 @@ void CRuzaGridCtrl::EndEditBeforeRemoval(CRuzaGridRow* pRow, CRuzaGridItem* pIte
     // open, and the capture it took goes with it.
     const HWND hCapture = ::GetCapture();
     if (pItem != NULL && pItem->m_bEditing) pItem->OnEndEdit();
-    if (pRow != NULL && pRow->m_bEditing) pRow->OnEndEdit();
+    if (pEditedRow != NULL && pEditedRow->m_bEditing) pEditedRow->OnEndEdit();
     if (pRow != NULL)
         for (int i = 0; i < pRow->GetItemCount(); ++i)
             if (pRow->GetItem(i)->m_bEditing) pRow->GetItem(i)->OnEndEdit();
@@ -167,7 +167,7 @@ BOOL CRuzaGridCtrl::RemoveRowAtPos(POSITION pos, BOOL bRedraw, BOOL& bOthersChan
             return TRUE;
         }
     }
-    delete pRow;
+    DeleteRow(pRow);
     PostAdjustLayout(bRedraw);
     return TRUE;
 }
@@ -244,7 +244,7 @@ void CRuzaGridCtrl::RemoveAll() {
     m_editNotify.pItem = NULL;
     ++m_dwRowSetVersion;
     m_posFirstVisibleRow = NULL;
-    while (!m_lstRows.IsEmpty()) delete m_lstRows.RemoveHead();
+    while (!m_lstRows.IsEmpty()) DeleteRow(m_lstRows.RemoveHead());
     m_ToolTip.Hide();
     m_bRebuildTerminalItems = TRUE;
     m_Cache.RemoveAll();

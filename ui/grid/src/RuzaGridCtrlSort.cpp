@@ -297,7 +297,7 @@ void CRuzaGridCtrl::CleanUpAutoGroups(int nKind) {
             CRuzaGridRow* pGroup = lst.RemoveHead();
             if (m_pSelRow == pGroup) m_pSelRow = NULL;
             if (m_pLastSelRow == pGroup) m_pLastSelRow = NULL;
-            delete pGroup;
+            DeleteRow(pGroup);
         }
     };
     freeGroups(m_lstOldAutoGroups);

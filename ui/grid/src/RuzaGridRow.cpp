@@ -118,7 +118,9 @@ BOOL CRuzaGridRow::ReplaceItem(int nColumn, CRuzaGridItem* pNewItem, BOOL bRedra
     pNewItem->m_nColumn = nColumn;
     m_arrItems[nColumn] = pNewItem;
     if (bWasCurrent) pGrid->m_pSelItem = pNewItem;
-    delete pOldItem;
+    // An item replaced while the grid paints (by its own drawing) lives until
+    // the paint ends.
+    if (pGrid == NULL || !pGrid->DeferDeleteWhilePainting(pOldItem)) delete pOldItem;
     if (pGrid != NULL) pGrid->m_nRowCounter = m_nRowId;
     if (bRepos) {
         int y = m_rectRow.top;
