@@ -295,10 +295,11 @@ public:
         HWND m_hwnd;
         DWORD m_dwRowSetVersion;
     };
-    // Called by the destructors of the grid's rows and items: the row set
-    // changed, and no posted record names a deleted item.
+    // Called by the destructor of the grid's rows: the row set changed,
+    // and no posted record names the row's items.
     void OnRowDeleted(CRuzaGridRow* pRow);
-    void OnItemDeleted(CRuzaGridItem* pItem);
+    // No edit notification record, posted or not, names the item any more.
+    void ForgetEditNotifications(CRuzaGridItem* pItem);
 
     // ---- message handlers of the input, selection and editing
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

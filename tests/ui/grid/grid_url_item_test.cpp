@@ -130,7 +130,7 @@ TEST_F(GridUrlItem, AClickWhileEditingBelongsToTheEditor) {
     ASSERT_TRUE(edit->Create(WS_CHILD, link->m_rectItem, &grid, 600));
     link->m_pEditWnd = edit;
     link->m_bEditing = TRUE;
-    EXPECT_FALSE(link->OnClickValue(WM_LBUTTONDOWN, link->m_rectItem.CenterPoint()));
+    EXPECT_TRUE(link->OnClickValue(WM_LBUTTONDOWN, link->m_rectItem.CenterPoint())) << "the editor takes it";
     EXPECT_EQ(opener.Opened(), "") << "the shell was not asked";
     link->OnEndEdit();
     // Other messages go to the base item as well.

@@ -101,8 +101,7 @@ LRESULT CRuzaGridCtrl::OnEditNotifyDelivered(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-void CRuzaGridCtrl::OnItemDeleted(CRuzaGridItem* pItem) {
-    ++m_dwRowSetVersion;
+void CRuzaGridCtrl::ForgetEditNotifications(CRuzaGridItem* pItem) {
     if (m_editNotify.pItem == pItem) m_editNotify.pItem = NULL;
     for (const auto& posted : PostedEditNotifications())
         if (posted->record.pItem == pItem) posted->record.pItem = NULL;

@@ -101,6 +101,7 @@ void CRuzaGridCtrl::ForgetItem(CRuzaGridItem* pItem) {
     if (m_pLastSelItem == pItem) m_pLastSelItem = NULL;
     if (m_pSelectingItem == pItem) m_pSelectingItem = NULL;
     if (m_editNotify.pItem == pItem) m_editNotify.pItem = NULL;
+    ForgetEditNotifications(pItem);
     for (CList<CRuzaGridItem*, CRuzaGridItem*>* pList : {&m_lstMergedToUpdate, &m_lstMergedToDraw}) {
         for (POSITION p = pList->GetHeadPosition(); p != NULL;) {
             const POSITION pCur = p;

@@ -33,7 +33,10 @@ BOOL CRuzaGridCtrl::CNotifyGuard::Survived() const {
     return GridAlive() && m_pGrid->m_dwRowSetVersion == m_dwRowSetVersion;
 }
 
-void CRuzaGridCtrl::OnRowDeleted(CRuzaGridRow*) { ++m_dwRowSetVersion; }
+void CRuzaGridCtrl::OnRowDeleted(CRuzaGridRow* pRow) {
+    ++m_dwRowSetVersion;
+    for (int i = 0; i < pRow->GetItemCount(); ++i) ForgetEditNotifications(pRow->GetItem(i));
+}
 
 // ---------------------------------------------------------------- selection calls
 

@@ -114,8 +114,6 @@ CRuzaGridItem::CRuzaGridItem(const VARIANT& value, DWORD_PTR dwData, LPCTSTR lps
 }
 
 CRuzaGridItem::~CRuzaGridItem() {
-    // The grid notes the removal and drops its pointers to the item.
-    if (CRuzaGridCtrl* pGrid = GetOwnerList()) pGrid->OnItemDeleted(this);
     if (m_pMergedCells != NULL) {
         CRuzaGridMergedCells* pMerged = m_pMergedCells;
         m_pMergedCells = NULL;
