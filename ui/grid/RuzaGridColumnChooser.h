@@ -10,7 +10,11 @@ class CRuzaGridColumnChooser : public CMiniFrameWnd {
     DECLARE_DYNAMIC(CRuzaGridColumnChooser)
 public:
     explicit CRuzaGridColumnChooser(CRuzaGridColumnsInfo& columns);
+    // Clears the owner grid's pointer to the chooser.
     ~CRuzaGridColumnChooser() override;
+
+    // The floating frame at a screen rectangle, for the grid.
+    virtual BOOL Create(CRuzaGridCtrl* pGrid, const RECT& rect, CWnd* pParent);
 
     CRuzaGridColumnsInfo& GetColumnsInfo() const { return m_Columns; }
 

@@ -68,6 +68,28 @@ typedef BOOL (*RUZA_GRID_FILTER_CALLBACK)(WPARAM wParam, LPARAM lParam);
 class CRuzaGridCtrl : public CRuzaWnd {
     DECLARE_DYNAMIC(CRuzaGridCtrl)
 public:
+    // Ids of the grid's children, tool, timer and commands.
+    static constexpr UINT kVertScrollBarId = 2;
+    static constexpr UINT kHorzScrollBarId = 3;
+    static constexpr UINT_PTR kHeaderToolId = 1;    // the header's tooltip
+    static constexpr UINT_PTR kClickTimerId = 1;    // a pending click (200 ms)
+    static constexpr UINT kAdjustLayoutCommand = 102;
+    // Mode bits of SetCurSel.
+    static constexpr DWORD kSelAll = 0x001;           // one range over everything
+    static constexpr DWORD kSelWholeRows = 0x002;     // the range spans all visible columns
+    static constexpr DWORD kSelWholeColumns = 0x004;  // the range spans all rows
+    static constexpr DWORD kSelEnable = 0x008;        // enables new, extend, add and toggle
+    static constexpr DWORD kSelMoveActive = 0x010;    // only moves the item inside the selection
+    static constexpr DWORD kSelEnable2 = 0x020;       // as kSelEnable
+    static constexpr DWORD kSelExtendLast = 0x040;    // extends the last range (drags)
+    static constexpr DWORD kSelNew = 0x080;           // a new selection
+    static constexpr DWORD kSelExtend = 0x100;        // Shift: extends from the current item
+    static constexpr DWORD kSelAdd = 0x200;           // Ctrl: adds a range
+    static constexpr DWORD kSelToggle = 0x400;        // Ctrl that toggles
+    // The edit reason for which GetInplaceEditSelFlags selects the whole
+    // editor text.
+    static constexpr DWORD kReasonSelectAll = 0x80000;
+
     CRuzaGridCtrl();
     ~CRuzaGridCtrl() override;
 
@@ -83,6 +105,10 @@ public:
     int InsertColumn(int nPos, LPCTSTR lpszColumn, int nWidth, int iImage = -1, BOOL bHideNameWithImage = TRUE);
     int GetColumnCount() const { return m_Columns.GetColumnCount(FALSE); }
     int GetColumnItemFlag(int nColumn) const { return m_Columns.GetColumnItemFlag(nColumn); }
+    // Shows or hides the header; flags -1 stand for every behaviour but
+    // column selection by click.
+    void EnableHeader(BOOL bHeader = TRUE, DWORD dwFlags = (DWORD)-1);
+    BOOL IsHeaderEnabled() const { return m_bHeader; }
     void SetImageList(CImageList* pImages) { m_pImages = pImages; }
     CImageList* GetImageList() const { return m_pImages; }
     const CRuzaGridRowList& GetRows() const { return m_lstRows; }
@@ -95,10 +121,208 @@ public:
     BOOL SetEndEditReason(DWORD dwReason, BOOL bShift = FALSE, BOOL bCtrl = FALSE);
     void ClearEndEditReason() { m_dwEndEditReason = 0; }
 
-    // ---- current item
+    // Removal of the rows of a display index with their descendants: the
+    // rows are collected once each, then removed.
+    void CollectRowForRemoval(int nRow, CList<POSITION, POSITION>& lstPos, CRuzaGridRowList& lstRows);
+    int RemoveRows(CList<POSITION, POSITION>& lstPos, CRuzaGridRowList& lstRows);
+
+    // ---- current item and the selection queries
     CRuzaGridRow* GetCurSel() const;
     CRuzaGridItem* GetCurSelItem(CRuzaGridRow* pRow = NULL) const;
     CRuzaGridItemID GetCurSelItemID() const { return m_idActive; }
+    BOOL IsRowSelected(int nRow, BOOL bWholeRow = FALSE) const;
+    BOOL IsColumnSelected(int nColumn, BOOL bWholeColumn = FALSE) const;
+    BOOL IsAllSelected() const;
+    int GetSelectionCount() const { return (int)m_lstSel.GetCount(); }
+    BOOL GetSelection(int nIndex, CRuzaGridRange& range) const;
+
+    // ---- layout, metrics, fonts and zoom
+    void SetScale(double dblScale, BOOL bNotify = TRUE, int nAnchorX = 0, int nAnchorY = 0);
+    HFONT GetDefaultFont() const;
+    // Selects the grid's font (the printer font while printing) and returns
+    // the previous one. (Other code of the layer calls it SetCurrFont.)
+    HFONT SelectGridFont(CDC* pDC);
+    HFONT SetCurrFont(CDC* pDC) { return SelectGridFont(pDC); }
+    CFont* GetBoldFont(BOOL bScaled = TRUE);
+    CFont* GetUnderlineFont(BOOL bScaled = TRUE);
+    // The bands above the first and below the last row.
+    CRect GetTopAreaRect() const;
+    CRect GetBottomAreaRect() const;
+
+    // ---- scrolling and row counting
+    void SetScrollSizes();
+    int GetExtraRowsHeight();
+    int GetPageRowRange(int* pnFirst, int* pnLast, int nStart = 0);
+    int GetTotalRowCount(BOOL bShownOnly);
+    int GetRowCountInRange(int nFrom, int nTo, BOOL bShownOnly);
+    int GetGroupRowCount(BOOL bShownOnly);
+    int GetGroupRowCountInRange(int nFrom, int nTo, BOOL bShownOnly);
+    int OffsetRowIndex(int nIndex, int nCount, BOOL bForward);
+    BOOL IsRowShown(CRuzaGridRow* pRow) const;
+    void EnsureColumnVisible(int nColumn);
+
+    // ---- drawing services of rows, items and header items
+    // Draws a text and answers whether it was cut (too wide for one line,
+    // or too many lines for the height).
+    BOOL DrawClippedText(CDC* pDC, CString strText, CRect rect, UINT nFormat, LPCRECT lpClipRect = NULL,
+                         BOOL bNoMeasure = FALSE);
+    COLORREF GetGroupTextColor() const;
+    // The merged ranges met while drawing rows, drawn after them.
+    void AddMergedItemToDraw(CRuzaGridItem* pItem);
+    void DrawMergedItems(CDC* pDC);
+    CRect CalcMergedRect(const CRuzaGridRange& range, const CRuzaGridItemID& id);
+
+    // ---- window services
+    CString GetColumnName(int nColumn) const;
+    BOOL IsColumnTextHidden(int nColumn) const { return m_Columns.IsColumnTextHidden(nColumn); }
+    void ShowColumnsChooser(BOOL bShow = TRUE, BOOL bVMStyle = FALSE);
+    BOOL IsColumnsChooserVisible() const;
+    CRuzaToolBarImages* GetColumnIconSet(int nColumn, CRuzaGridDataStateIconSet*& pSet) const;
+    RUZA_GRID_COLOR_DATA::ColorData* GetColumnColorData(int nColumn) const;
+    void DeleteColumnIconSets();
+    void DeleteColumnColorData();
+    // The row of a display index in virtual mode, made through the cache.
+    CRuzaGridRow* GetVirtualRow(int nIndex);
+
+    // ---- notifications
+    // The window told about the grid's events: its owner, else its parent.
+    CWnd* GetOwnerWindow() const;
+    // WM_NOTIFY to the owner; 0 when the owner is not a window.
+    LRESULT SendNotifyMessage(NMHDR* pHeader, int nCode);
+    // Sends a message to the owner; FALSE when the grid's window did not
+    // survive it (or there was no owner window to send to when asked).
+    BOOL NotifyOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult = NULL);
+    // Changes each time rows or items are deleted: a caller that held rows
+    // across a notification compares it and fetches them again by id.
+    DWORD GetRowSetVersion() const { return m_dwRowSetVersion; }
+    // Drops every pointer the grid holds to an item about to be deleted,
+    // ending its in-place edit first.
+    void ForgetItem(CRuzaGridItem* pItem);
+    // A row or item removed while the grid paints (by a painted item, or an
+    // owner told from there) is deleted when the paint ends, since the
+    // painting code may still be inside it. FALSE when not painting.
+    BOOL DeferDeleteWhilePainting(CObject* pObject);
+
+    // ---- selection: ranges, queries and the calls that change it
+    BOOL SelectRow(int nRow, BOOL bRedraw = TRUE);
+    BOOL SelectColumn(int nColumn, BOOL bRedraw = TRUE);
+    // A whole row after sorting or filtering; no row clears the selection.
+    void SelectRowAfterUpdate(CRuzaGridRow* pRow, BOOL bRedraw = TRUE);
+    BOOL SelectAll(BOOL bRedraw = TRUE);
+    BOOL IsItemInSelection(const CRuzaGridItemID& id);
+    void UnionRange(CRuzaGridRange* pDst, const CRuzaGridRange* pSrc);
+    // Makes the ranges of a whole-row selection disjoint before rows are
+    // copied or removed; later ranges keep their rows.
+    BOOL NormalizeSelectionList();
+    // Empties the editable items of a range, asking once when bQuery.
+    BOOL ClearRange(const CRuzaGridRange& range, BOOL bRedraw = TRUE, BOOL bQuery = FALSE, BOOL* pbAsked = NULL);
+    // Whether every item of a range may be overwritten by a paste.
+    BOOL CanReplaceRange(const CRuzaGridRange& range, BOOL bQuery = FALSE, BOOL* pbAsked = NULL,
+                         BOOL bReplace = FALSE);
+    int DoRemoveSelectedRows(BOOL bRedraw = TRUE);
+    // Starts a new range at the id, or extends the last one to it.
+    BOOL SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode, BOOL bNewRange, BOOL bRedraw,
+                           int nFirstColumn, int nFirstRow, int nLastColumn, int nLastRow);
+    // Cuts the id out of every range that holds it.
+    BOOL DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSelMode, BOOL bRedraw, int nFirstColumn,
+                                int nFirstRow, int nLastColumn, int nLastRow);
+
+    // ---- range tests, range selection and range rectangles
+    BOOL IsValidItemID(const CRuzaGridItemID& id);
+    BOOL IsItemInRange(const CRuzaGridRange& range, const CRuzaGridItemID& id);
+    // The range's two column indexes as display positions; FALSE leaves it.
+    BOOL RangeToDisplayOrder(CRuzaGridRange& range);
+    void SelectRange(const CRuzaGridRange& range, BOOL bSelect, BOOL bRedraw);
+    void SelectRowItemsInRange(CRuzaGridRow* pRow, const CRuzaGridRange& range, BOOL bSelect, BOOL bRedraw);
+    // The bounding box of the range's corner items (its rows need not be
+    // shown).
+    CRect GetRangeRect(const CRuzaGridRange& range, BOOL bWithRowParts);
+    void AddRowRangeRect(CRuzaGridRow* pRow, const CRuzaGridRange& range, CRect& rect, BOOL bItemsOnly);
+    void UnionRectNormalized(CRect& rect, const CRect& rectAdd);
+    void InvalidateRange(const CRuzaGridRange& range);
+    // Walks the shown rows of a range and, in display order, the visible
+    // columns between its ends: the row-before callback, the item callback
+    // for each item, then the row callback; any callback may be empty.
+    void ForEachInRange(const CRuzaGridRange& range,
+                        const std::function<void(const CRuzaGridRange&, CRuzaGridRow*)>& onRowBefore,
+                        const std::function<void(CRuzaGridRow*)>& onRow,
+                        const std::function<void(CRuzaGridItem*)>& onItem);
+
+    // ---- merged areas met by a selection
+    // Widens the range to whole merged areas; TRUE when it changed.
+    BOOL ExtendRangeToMerged(CRuzaGridRange& range);
+    int CollectMergedRanges(const CRuzaGridRange& range, CList<CRuzaGridRange, const CRuzaGridRange&>& lstRanges);
+    void CollectRowMergedRanges(CRuzaGridRow* pRow, const CRuzaGridRange& range,
+                                CList<CRuzaGridRange, const CRuzaGridRange&>& lstRanges);
+    // The merged range of a cell (the item is looked up when NULL); NULL
+    // when the cell is not merged.
+    CRuzaGridRange* GetMergedRange(int nRow, int nColumn, CRuzaGridItem* pItem, CRuzaGridRange& range);
+
+    // ---- hit tests
+    CRuzaGridRow* HitTest(CPoint pt, CRuzaGridItemID& id, CRuzaGridItem*& pItem, int* pnArea = NULL,
+                          BOOL bIgnoreListRect = FALSE);
+
+    // ---- input: the click on an item's value, keyboard moves
+    // The click on an item's value or button: starts editing when allowed,
+    // then passes the click on. (Other code of the layer calls it
+    // ProcessItemClick.)
+    BOOL DoClickValue(CRuzaGridItem* pItem, UINT uiMsg, CPoint pt, BOOL bNotLastSel, BOOL bOnButton);
+    // Moves the current item by sending the grid arrow keys with Shift and
+    // Ctrl taken as up; TRUE when it changed.
+    BOOL GoToNextItem(DWORD dwFlags);
+    BOOL IsShiftDown() const;
+    BOOL IsCtrlDown() const;
+    // The SetCurSel mode of a click with the modifiers read now; 0 for an
+    // empty id.
+    DWORD GetClickSelMode(const CRuzaGridItemID& id) const;
+    // The mode of a click with Shift and Ctrl as given: a new selection,
+    // Shift extends, Ctrl adds (or toggles).
+    DWORD GetSelModeOf(BOOL bShift, BOOL bCtrl) const;
+
+    // ---- what survives a notification
+    // Taken before anything is sent to the owner; Survived answers whether
+    // the grid window lives on and no row or item of it was deleted since.
+    class CNotifyGuard {
+    public:
+        explicit CNotifyGuard(CRuzaGridCtrl* pGrid);
+        // The grid object and its window (when it had one) live on.
+        BOOL GridAlive() const;
+        // ... and none of its rows or items was deleted.
+        BOOL Survived() const;
+
+    private:
+        CRuzaGridCtrl* m_pGrid;
+        HWND m_hwnd;
+        DWORD m_dwRowSetVersion;
+    };
+    // Called by the destructor of the grid's rows: the row set changed,
+    // and no posted record names the row's items.
+    void OnRowDeleted(CRuzaGridRow* pRow);
+    // No edit notification record, posted or not, names the item any more.
+    void ForgetEditNotifications(CRuzaGridItem* pItem);
+
+    // ---- message handlers of the input, selection and editing
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnCancelMode();
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    afx_msg void OnSelectCombo();
+    afx_msg void OnCloseCombo();
+    afx_msg void OnEditKillFocus();
+    afx_msg void OnComboKillFocus();
+    // The grid's own message that frees posted end-of-edit records.
+    afx_msg LRESULT OnEditNotifyDelivered(WPARAM wParam, LPARAM lParam);
 
     // ---- sorting, grouping and the display list
     BOOL IsGrouping() const { return m_Columns.GetGroupColumnCount() > 0; }
@@ -142,10 +366,32 @@ public:
     void SetDefaultItemClass(CRuntimeClass* pClass) { m_pDefaultItemClass = pClass; }
     void SetRowHeaderFlags(DWORD dwFlags) { m_dwRowHeaderFlags = dwFlags; }
 
-    // Handler of RUZA_GRID_ADJUST_LAYOUT.
+    // ---- message handlers
     afx_msg LRESULT OnGridAdjustLayout(WPARAM wParam, LPARAM lParam);
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnNcPaint();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    afx_msg HFONT OnGetFont();
+    afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    afx_msg void OnSysColorChange();
+    afx_msg void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnPrintClient(CDC* pDC, UINT nFlags);
+    afx_msg LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnNeedToolTipText(UINT nId, NMHDR* pNMH, LRESULT* pResult);
+    afx_msg LRESULT OnSetControlVMMode(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnAdjustLayoutCommand();
 
     // ---- virtual operations, in their slot order after those of the window base
+    void PreSubclassWindow() override;
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL UpdateAccChildData(long childId) override;
     using CRuzaWnd::NotifyAccFocus;
@@ -398,6 +644,48 @@ protected:
     // Drops the grid's pointers to the selected, last selected and
     // selecting rows and items.
     void ForgetSelectionPointers();
+    // The strip left of a row's items that carries its indentation.
+    CRect GetIndentStrip(CRuzaGridRow* pRow);
+    // The rows of the selection bounds; FALSE when there are none.
+    BOOL GetSelectionBounds(int& nFirstColumn, int& nFirstRow, int& nLastColumn, int& nLastRow);
+    // Frees every selection range, clearing the flags of its items when
+    // asked.
+    void FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw);
+    // The current row and item pointers of the active and anchor ids.
+    void UpdateSelectionPointers();
+    // Input: the pending click, the hot header, column resizing.
+    void StartPendingClick(CPoint pt, BOOL bNotLastSel, BOOL bOnButton, BOOL bRowHeader);
+    void DropPendingClick();
+    void ResetHotHeader();
+    void TrackHotHeader(CPoint point);
+    void CancelColumnResize();
+    void FinishColumnResize(CPoint point);
+    // The left edge of a column relative to the list, scrolled unless
+    // frozen; and the offsets that widen the first visible column.
+    int GetColumnLeftOffset(int nColumn);
+    int GetFirstColumnOffsets(int nColumn);
+    BOOL PressOnDivider(CPoint point);
+    void PressOnRows(CPoint point);
+    // In-place editing: the mouse while an editor is open, the capture.
+    BOOL RouteMouseToEditor(CRuzaGridRow* pRow, MSG* pMsg);
+    void ReleaseEditCapture();
+    void InvalidateSelection();
+    // Keys: where a move starts, and the moves themselves.
+    struct CKeyBase;
+    CKeyBase GetKeyBase(BOOL bExtend);
+    BOOL IsExpandEligible(CRuzaGridRow* pRow) const;
+    void StartEditByKey(CRuzaGridRow* pRow, DWORD dwReason, DWORD dwSelReason, BOOL bOpenDropDown);
+    BOOL OnSpaceKey();
+    void LandOnRow(BOOL bExtend, BOOL bDown, int nScrollCode);
+    void OnPageKey(BOOL bDown, BOOL bExtend, DWORD dwMode);
+    void OnHomeEndKey(BOOL bEnd, BOOL bExtend, DWORD dwMode);
+    void OnUpDownKey(BOOL bDown, BOOL bExtend, DWORD dwMode);
+    void OnLeftRightKey(BOOL bRight, BOOL bExtend, DWORD dwMode);
+    // The grid's own message that frees posted end-of-edit records.
+    static const UINT m_msgEditNotifyDelivered;
+    // Frees the selection ranges, the automatic group rows and every row,
+    // with every pointer to them.
+    void FreeRowsAndRanges();
     // Calls `visit` with each row of the virtual-mode cache and its index,
     // noting the first visible one.
     void ForEachCachedRow(const std::function<void(CRuzaGridRow*, int)>& visit);
@@ -411,6 +699,52 @@ protected:
     // The row at a display index of the sorted or grouped list, else of the
     // row list; NULL outside.
     POSITION FindRowPosition(int nIndex) const;
+    // The list the counting, painting and scrolling walk: the display list
+    // while sorting or grouping, else the rows.
+    const CRuzaGridRowList& GetWalkedRows() const;
+    // Drops every pointer the grid holds to a row about to be deleted, and
+    // its place in the display list.
+    void ForgetRow(CRuzaGridRow* pRow);
+    // Ends an edit of the row or item (or of the current row when it is
+    // theirs) before they are deleted.
+    void EndEditBeforeRemoval(CRuzaGridRow* pRow, CRuzaGridItem* pItem);
+    // RemoveRowAt, telling whether a notification meanwhile changed other
+    // rows (so that positions held by the caller are stale).
+    BOOL RemoveRowAtPos(POSITION pos, BOOL bRedraw, BOOL& bOthersChanged);
+    // The first row whose bottom reaches the list top, noted by each
+    // layout and scroll so that painting starts there without a walk.
+    void NoteFirstVisibleRow(const CRuzaGridRowList& lst, POSITION pos, int nIndex);
+    POSITION GetFirstVisibleRowPosition(const CRuzaGridRowList& lst) const;
+    // Top and bottom of the row header and the list in a total rectangle.
+    void CalcRowsAreaTopBottom(const CRect& rectTotal, int& nTop, int& nBottom) const;
+    // Counts the rows of the walked list from index nFrom up to nTo (the
+    // end when -1), only the shown ones when asked, keeping the extra lines
+    // of the shown multi-line rows.
+    int CountRows(int nFrom, int nTo, BOOL bShownOnly, BOOL bGroupsOnly);
+    // Clamps a vertical offset to the scroll range (whole rows in virtual
+    // mode).
+    int ClampVertOffset(int nOffset) const;
+    // Moves the bar to a position without redrawing and scrolls there.
+    void ScrollVertTo(int nOffset);
+    void ScrollHorzTo(int nOffset);
+    // The current item's button rectangle is emptied and its area redrawn
+    // before a scroll; afterwards a button that was shown is placed again.
+    CRuzaGridItem* HideCurrentItemButton(CRect& rectOld);
+    void RestoreCurrentItemButton(CRuzaGridItem* pItem, const CRect& rectOld);
+    void SetUpScrollBar(CRuzaScrollBar& bar, int nTotal, int nPage, int nPos);
+    // A header item or a column divider is dragged, or a selection drag
+    // runs: keys, scrolling and the wheel do nothing meanwhile.
+    BOOL IsInDragMode() const;
+    // Whether a grid that had the window hWnd before a notification still
+    // has it (always TRUE for a grid without a window). Reads no member.
+    static BOOL IsGridAlive(HWND hWnd, const CRuzaGridCtrl* pGrid);
+    // The left bound of the scrolled columns for a column or item.
+    int GetScrolledLeftBound(int nColumn) const;
+    // A length in screen pixels converted to the printer's while printing.
+    int ToPrinterX(int nValue) const;
+    int ToPrinterY(int nValue) const;
+    // The column buttons of the group-by box and their connector lines.
+    void DrawGroupByItems(CDC* pDC, const CRect& rect);
 
     DECLARE_MESSAGE_MAP()
 
@@ -632,4 +966,19 @@ public:
     int* m_pSortColumns;
     int m_nSortColumns;
     int m_nGroupColumns;
+
+    // Everything OnDraw paints into its buffer; FALSE when the grid's
+    // window went meanwhile.
+    BOOL DrawBuffered(CDC* pDC, const CRect& rectClient);
+    // Deletes a row now, or when the paint ends.
+    void DeleteRow(CRuzaGridRow* pRow);
+    void FlushDeferredDeletes();
+
+private:
+    DWORD m_dwRowSetVersion = 0;  // see GetRowSetVersion
+    int m_nPaintDepth = 0;        // OnDraw calls running
+    std::vector<CObject*> m_deferredDeletes;
+    POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
+    const CRuzaGridRowList* m_pFirstVisibleList = NULL;
+    DWORD m_dwFirstVisibleVersion = 0;
 };

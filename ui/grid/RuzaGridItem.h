@@ -96,6 +96,16 @@ public:
     // ---- virtual operations, in their slot order
 
     void Serialize(CArchive& ar) override;
+    // The item as a table cell: child 0 is the cell, child 1 its value.
+    HRESULT get_accParent(IDispatch** ppdispParent) override;
+    HRESULT get_accChildCount(long* pcountChildren) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    BOOL GetAccData(CWnd* pGrid, CRuzaAccessibilityData& data) override;
 
     virtual void Init();
     virtual void InitFlags();
@@ -232,6 +242,11 @@ public:
     int m_nStateIconValue;   // drawn for 0..100
 
 protected:
+    // Type-ahead over the options of an item that is not typed into: the
+    // next option starting with the character becomes the editor's text.
+    void SelectChoiceByFirstLetter(UINT nChar);
+    // The colour scale's fill for the item's value.
+    COLORREF GetColorScaleColor();
     // The grid's texts of booleans, or the defaults outside a grid.
     CString GetTrueText() const;
     CString GetFalseText() const;

@@ -28,7 +28,9 @@ public:
     void SetVisibleItem(const CRect& rect, const CRuzaGridItemID& id);
     void ResetVisibleItem() { m_bVisibleItemSet = FALSE; }
     BOOL IsVisibleItemSet() const { return m_bVisibleItemSet; }
+    // The range is queued to be drawn in this paint pass.
     BOOL IsVisible() const { return m_bVisible; }
+    void SetVisible(BOOL bVisible) { m_bVisible = bVisible; }
 
     void AddRef() { ++m_nRefCount; }
     void Release();

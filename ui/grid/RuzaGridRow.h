@@ -63,6 +63,15 @@ public:
     DWORD_PTR GetData() const { return m_dwUserData; }
     void SetData(DWORD_PTR dwData) { m_dwUserData = dwData; }
 
+    // ---- hit testing and the item editors
+    // The row under the point, with the column and item hit; area 0 is the
+    // expand box of a group row, 1 the name area, 2 an item.
+    CRuzaGridRow* HitTest(CPoint pt, int& nColumn, CRuzaGridItem*& pItem, int* pnArea = NULL);
+    // The first item's editor, combo box or spin control while editing.
+    CWnd* GetInPlaceEditWnd() const;
+    CWnd* GetInPlaceComboWnd() const;
+    CWnd* GetInPlaceSpinWnd() const;
+
     // ---- selection and redrawing
     void SetSelected(BOOL bSelected) { m_bIsSelected = bSelected; }
     BOOL IsSelected() const;
@@ -82,6 +91,20 @@ public:
 
     // ---- virtual operations, in their slot order
     void Serialize(CArchive& ar) override;
+    // The row as a table row: child 1 is the row-header cell when the grid
+    // shows the row header, then one child per item.
+    HRESULT get_accParent(IDispatch** ppdispParent) override;
+    HRESULT get_accChildCount(long* pcountChildren) override;
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+    HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    BOOL GetAccData(CWnd* pGrid, CRuzaAccessibilityData& data) override;
 
     virtual CRuzaGridItem* CreateItem(int nRow, int nColumn);
     virtual BOOL CanReplaceItem(int nColumn, CRuntimeClass* pSourceClass);
@@ -148,6 +171,8 @@ public:
     int m_nLines;
 
 protected:
+    // A printed name or caption: left-aligned, clipped to the page.
+    void PrintNameText(CDC* pDC, CRect rect, const CString& strText);
     void Init();
     void ResetFlags() { m_dwRowFlags = 0; }
     // FALSE when the row is left out of a sorted list or simply appended.

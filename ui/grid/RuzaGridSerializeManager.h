@@ -13,6 +13,9 @@ public:
 
     CRuzaGridCtrl* GetOwnerGrid() const { return m_pOwnerGrid; }
 
+    // 1: whole rows ("RuzaGridCtrlFmt1"); 2: ranges of items.
+    DWORD m_nFormatType = 2;
+
 protected:
     CRuzaGridCtrl* m_pOwnerGrid;
 };

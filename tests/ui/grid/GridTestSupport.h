@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace gridtest {
@@ -101,5 +103,17 @@ private:
     CRuzaGridCtrl& m_grid;
     CWnd m_parent;
 };
+
+// The grid's selection ranges as (left, top, right, bottom).
+using RangeTuple = std::tuple<int, int, int, int>;
+inline std::set<RangeTuple> RangesOf(const CRuzaGridCtrl& grid) {
+    std::set<RangeTuple> ranges;
+    for (int i = 0; i < grid.GetSelectionCount(); ++i) {
+        CRuzaGridRange r;
+        grid.GetSelection(i, r);
+        ranges.insert({r.m_nLeft, r.m_nTop, r.m_nRight, r.m_nBottom});
+    }
+    return ranges;
+}
 
 }  // namespace gridtest

@@ -1,7 +1,31 @@
-// The caption row's drawing and printing. The row painting of the grid
-// fills these in; until then the caption is not painted.
+// The caption row's drawing and printing: one text across the whole row,
+// on the look's caption fill, in the grid's bold font.
 #include "ui/grid/RuzaGridCaptionRow.h"
 
-void CRuzaGridCaptionRow::OnDrawName(CDC*, CRect) {}
+#include "gdi/afxgdi.h"
+#include "ui/grid/RuzaGridCtrl.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
-void CRuzaGridCaptionRow::OnPrintName(CDC*, CRect) {}
+namespace {
+
+constexpr int kCaptionMargin = 3;
+
+}  // namespace
+
+void CRuzaGridCaptionRow::OnDrawName(CDC* pDC, CRect rect) {
+    CRuzaGridCtrl* pGrid = m_pOwnerGrid;
+    if (pGrid == NULL) return;
+    const COLORREF clrText = CRuzaVisualManager::GetInstance()->OnFillGridCaptionRow(pGrid, pDC, rect);
+    rect.DeflateRect(kCaptionMargin, 0);
+    const COLORREF clrOld = pDC->SetTextColor(clrText);
+    CFont* pOldFont = pDC->SelectObject(pGrid->GetBoldFont());
+    pDC->DrawText(m_strCaption, rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    m_bNameClipped = rect.Width() < pDC->GetTextExtent(m_strCaption).cx;
+    pDC->SelectObject(pOldFont);
+    pDC->SetTextColor(clrOld);
+}
+
+void CRuzaGridCaptionRow::OnPrintName(CDC* pDC, CRect rect) {
+    // Unlike a plain row, whatever HasValueField answers.
+    PrintNameText(pDC, rect, m_strCaption);
+}

@@ -41,14 +41,6 @@ CRuzaGridColumnsInfo::~CRuzaGridColumnsInfo() {
 
 void CRuzaGridColumnsInfo::Serialize(CArchive&) {}
 
-void CRuzaGridColumnsInfo::DrawColumn(CDC*, int, CRect, int, int, BOOL, BOOL, BOOL) {
-    // Header items are drawn with the grid's header painting.
-}
-
-void CRuzaGridColumnsInfo::PrintColumn(CDC*, int, CRect, CRect) {
-    // Header items are printed with the grid's page printing.
-}
-
 void CRuzaGridColumnsInfo::GetColumnTooltip(int nColumn, CPoint, CString& strText) {
     strText.Empty();
     if (IsValidColumn(nColumn) && IsColumnTextTruncated(nColumn)) strText = GetColumnName(nColumn);

@@ -2,8 +2,15 @@
 // settings, window creation and the small operations the models call.
 #include "ui/grid/RuzaGridCtrl.h"
 
+#include "afx/dialog.h"
+#include "afx/docview.h"
 #include "core/archive.h"
+#include "ui/foundation/RuzaGestureConfig.h"
+#include "ui/foundation/RuzaGestureManager.h"
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaTooltipFactory.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridFilter.h"
@@ -14,6 +21,8 @@
 #include "ui/grid/RuzaHeaderItemDragWnd.h"
 #include "ui/grid/RuzaHeaderItemDropWnd.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
 
 const UINT RUZA_GRID_ITEM_CHANGED = ::RegisterWindowMessage(_T("RUZA_GRID_ITEM_CHANGED"));
 const UINT RUZA_GRID_BEGINDRAG = ::RegisterWindowMessage(_T("RUZA_GRID_BEGINDRAG"));
@@ -32,7 +41,48 @@ const UINT RUZA_GRID_FIND_RESULT = ::RegisterWindowMessage(_T("RUZA_GRID_FIND_RE
 TAV_IMPLEMENT_RUNTIMECLASS(CRuzaGridCtrl, CWnd, 0xFFFF, nullptr)
 
 BEGIN_MESSAGE_MAP(CRuzaGridCtrl, CRuzaWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_NCPAINT()
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_SETFONT, &CRuzaGridCtrl::OnSetFont)
+    ON_WM_GETFONT()
+    ON_WM_SETTINGCHANGE()
+    ON_WM_SYSCOLORCHANGE()
+    ON_WM_STYLECHANGED()
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_TIMER()
+    ON_WM_PRINTCLIENT()
+    ON_COMMAND(kAdjustLayoutCommand, &CRuzaGridCtrl::OnAdjustLayoutCommand)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CRuzaGridCtrl::OnNeedToolTipText)
     ON_REGISTERED_MESSAGE(RUZA_GRID_ADJUST_LAYOUT, &CRuzaGridCtrl::OnGridAdjustLayout)
+    ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaGridCtrl::OnUpdateToolTips)
+    ON_REGISTERED_MESSAGE(RUZA_ONSETCONTROLVMMODE, &CRuzaGridCtrl::OnSetControlVMMode)
+    // input, selection and in-place editing
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, &CRuzaGridCtrl::OnMouseLeave)
+    ON_WM_SETCURSOR()
+    ON_WM_CANCELMODE()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_GETDLGCODE()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_CTLCOLOR()
+    ON_CONTROL(CBN_SELENDOK, 1, &CRuzaGridCtrl::OnSelectCombo)
+    ON_CONTROL(CBN_CLOSEUP, 1, &CRuzaGridCtrl::OnCloseCombo)
+    ON_CONTROL(EN_KILLFOCUS, 1, &CRuzaGridCtrl::OnEditKillFocus)
+    ON_CONTROL(CBN_KILLFOCUS, 1, &CRuzaGridCtrl::OnComboKillFocus)
+    ON_REGISTERED_MESSAGE(CRuzaGridCtrl::m_msgEditNotifyDelivered, &CRuzaGridCtrl::OnEditNotifyDelivered)
 END_MESSAGE_MAP()
 
 namespace {
@@ -42,8 +92,35 @@ void DestroyAuxWindow(T*& pWnd) {
     if (pWnd == NULL) return;
     T* p = pWnd;
     pWnd = NULL;
-    if (p->GetSafeHwnd() != NULL) p->DestroyWindow();
+    if (p->GetSafeHwnd() != NULL)
+        p->DestroyWindow();
+    else
+        delete p;  // never had a window, so nothing deletes it with one
 }
+
+// The grid's own cursors, shared by every grid: loaded by the first
+// InitCtrl and never freed.
+struct GridSharedCursors {
+    BOOL bLoaded = FALSE;
+    HCURSOR hSplitHorz = NULL;
+    HCURSOR hSplitVert = NULL;
+    HCURSOR hNoDrop = NULL;
+    HCURSOR hHeaderDrag = NULL;  // the layer's own, not among this system's resources
+};
+
+GridSharedCursors& GridCursors() {
+    static GridSharedCursors cursors;
+    return cursors;
+}
+
+// The layer's resources named by the grid.
+constexpr UINT kGridHeaderDragCursorId = 17063;
+constexpr UINT kGridFilterBitmapId = 17303;
+constexpr int kGridFilterImageSize = 14;
+// The chooser's first rectangle, from the grid's top-right corner.
+constexpr int kChooserWidth = 100;
+constexpr int kChooserHeight = 100;
+constexpr int kChooserTopOffset = 50;
 
 }  // namespace
 
@@ -66,27 +143,46 @@ CRuzaGridCtrl::~CRuzaGridCtrl() {
     m_pSerializeManager = NULL;
     delete m_pFilter;
     m_pFilter = NULL;
-    for (POSITION pos = m_mapColumnIconSets.GetStartPosition(); pos != NULL;) {
-        int nColumn = 0;
-        CRuzaGridDataStateIconSet* pSet = NULL;
-        m_mapColumnIconSets.GetNextAssoc(pos, nColumn, pSet);
-        delete pSet;
-    }
-    m_mapColumnIconSets.RemoveAll();
-    for (POSITION pos = m_mapColumnColorData.GetStartPosition(); pos != NULL;) {
-        int nColumn = 0;
-        RUZA_GRID_COLOR_DATA::ColorData* pData = NULL;
-        m_mapColumnColorData.GetNextAssoc(pos, nColumn, pData);
-        delete pData;
-    }
-    m_mapColumnColorData.RemoveAll();
+    DeleteColumnIconSets();
+    DeleteColumnColorData();
     // Rows go with the window; what is left (a grid that never had one)
     // is freed here.
+    FreeRowsAndRanges();
+    m_nPaintDepth = 0;
+    FlushDeferredDeletes();
+    // A window destroyed only with the object never ran OnDestroy.
+    CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
+}
+
+BOOL CRuzaGridCtrl::DeferDeleteWhilePainting(CObject* pObject) {
+    if (m_nPaintDepth <= 0 || pObject == NULL) return FALSE;
+    m_deferredDeletes.push_back(pObject);
+    return TRUE;
+}
+
+void CRuzaGridCtrl::DeleteRow(CRuzaGridRow* pRow) {
+    if (!DeferDeleteWhilePainting(pRow)) delete pRow;
+}
+
+void CRuzaGridCtrl::FlushDeferredDeletes() {
+    while (!m_deferredDeletes.empty()) {
+        CObject* pObject = m_deferredDeletes.back();
+        m_deferredDeletes.pop_back();
+        delete pObject;
+    }
+}
+
+void CRuzaGridCtrl::FreeRowsAndRanges() {
     for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) delete m_lstSel.GetNext(pos);
     m_lstSel.RemoveAll();
+    ++m_dwRowSetVersion;
     CleanUpAutoGroups(0);
     m_lstTerminalRows.RemoveAll();
-    while (!m_lstRows.IsEmpty()) delete m_lstRows.RemoveHead();
+    m_lstMergedToUpdate.RemoveAll();
+    m_lstMergedToDraw.RemoveAll();
+    ForgetSelectionPointers();
+    m_editNotify.pItem = NULL;
+    while (!m_lstRows.IsEmpty()) DeleteRow(m_lstRows.RemoveHead());
 }
 
 void CRuzaGridCtrl::InitSettings() {
@@ -248,10 +344,102 @@ BOOL CRuzaGridCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
     return CWnd::Create(strClass, _T(""), dwStyle, rect, pParentWnd, nID);
 }
 
-LRESULT CRuzaGridCtrl::OnGridAdjustLayout(WPARAM, LPARAM) {
-    AdjustLayout();
-    m_bPostAdjustLayout = FALSE;
+void CRuzaGridCtrl::PreSubclassWindow() {
+    CRuzaWnd::PreSubclassWindow();
+    // A window made by Create is set up by WM_CREATE; an existing control
+    // (a dialog's) is set up here.
+    if (AfxGetWndInit() != this) InitCtrl();
+}
+
+int CRuzaGridCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CRuzaWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    m_DropTarget.Register(this);
+    if (CRuzaTooltipFactory::CreateToolTip(m_pToolTip, this, RUZA_TOOLTIP_TYPE_GRID)) {
+        // Text on demand; AdjustLayout gives the tool the header rectangle.
+        m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACK, CRect(0, 0, 0, 0), kHeaderToolId);
+    }
+    InitCtrl();
     return 0;
+}
+
+void CRuzaGridCtrl::InitCtrl() {
+    CRuzaGestureConfig gestures;
+    gestures.EnablePan(TRUE, GC_PAN_WITH_SINGLE_FINGER_VERTICALLY | GC_PAN_WITH_SINGLE_FINGER_HORIZONTALLY |
+                                 GC_PAN_WITH_GUTTER | GC_PAN_WITH_INERTIA);
+    GetGestureManager().SetGestureConfig(GetSafeHwnd(), gestures);
+
+    GridSharedCursors& cursors = GridCursors();
+    if (!cursors.bLoaded) {
+        cursors.bLoaded = TRUE;
+        const HINSTANCE hModule = AfxGetResourceHandle();
+        cursors.hSplitHorz = ::LoadCursor(hModule, MAKEINTRESOURCE(AFX_IDC_HSPLITBAR));
+        cursors.hSplitVert = ::LoadCursor(hModule, MAKEINTRESOURCE(AFX_IDC_VSPLITBAR));
+        cursors.hNoDrop = ::LoadCursor(hModule, MAKEINTRESOURCE(AFX_IDC_NODROPCRSR));
+        CRuzaLocalResource scope;
+        cursors.hHeaderDrag = ::LoadCursor(hModule, MAKEINTRESOURCE(kGridHeaderDragCursorId));
+    }
+    if (m_ImagesFilter.GetCount() == 0) {
+        CRuzaLocalResource scope;
+        m_ImagesFilter.SetImageSize(CSize(kGridFilterImageSize, kGridFilterImageSize));
+        m_ImagesFilter.Load(kGridFilterBitmapId);
+    }
+    InitColors();
+    m_Columns.SetOwnerList(this);
+    if (m_wndScrollVert.GetSafeHwnd() == NULL)
+        m_wndScrollVert.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kVertScrollBarId);
+    if (m_wndScrollHorz.GetSafeHwnd() == NULL)
+        m_wndScrollHorz.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kHorzScrollBarId);
+    if (m_ToolTip.GetSafeHwnd() == NULL) m_ToolTip.Create(this);
+    if (m_pSerializeManager == NULL) m_pSerializeManager = CreateSerializeManager();
+    CWnd* pParent = GetParent();
+    m_bControlBarColors = pParent == NULL || !pParent->IsKindOf(RUNTIME_CLASS(CDialog));
+    AdjustLayout();
+    CreateBoldFont();
+    CreateFonts();
+    CalcEditMargins();
+}
+
+void CRuzaGridCtrl::OnDestroy() {
+    FreeRowsAndRanges();
+    DeleteFonts();
+    CleanUpColors();
+    if (m_pFindDlg != NULL) {
+        CloseFindDialog();
+        if (m_pFindDlg != NULL) m_pFindDlg->m_pOwnerGrid = NULL;
+        m_pFindDlg = NULL;
+    }
+    CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
+    if (m_ToolTip.GetSafeHwnd() != NULL) m_ToolTip.DestroyWindow();
+    CRuzaWnd::OnDestroy();
+}
+
+void CRuzaGridCtrl::OnNcPaint() {
+    if ((GetStyle() & WS_BORDER) == 0) return;
+    if (m_ColorData.m_clrBorder == kNoColor) {
+        CRuzaVisualManager::GetInstance()->OnDrawControlNcBorder(this);
+        return;
+    }
+    CWindowDC dc(this);
+    CRect rect;
+    GetWindowRect(rect);
+    rect.OffsetRect(-rect.left, -rect.top);
+    const COLORREF clr = m_ColorData.m_clrBorder;
+    // No glass here: both frames are the DC's 3D rectangle in one colour.
+    dc.Draw3dRect(rect, clr, clr);
+    rect.DeflateRect(1, 1);
+    dc.Draw3dRect(rect, clr, clr);
+}
+
+void CRuzaGridCtrl::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct) {
+    CRuzaWnd::OnStyleChanged(nStyleType, lpStyleStruct);
+    m_bRebuildTerminalItems = TRUE;
+    AdjustLayout();
+}
+
+void CRuzaGridCtrl::OnSysColorChange() {
+    CRuzaWnd::OnSysColorChange();
+    InitColors();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CRuzaGridCtrl::SetTrueFalseTexts(LPCTSTR lpszTrue, LPCTSTR lpszFalse) {
@@ -285,6 +473,107 @@ void CRuzaGridCtrl::GetColumnTooltip(int nColumn, CPoint pt, CString& strText) {
     m_Columns.GetColumnTooltip(nColumn, pt, strText);
 }
 
+// ---------------------------------------------------------------- window services
+
+void CRuzaGridCtrl::NotifyAllItems() {
+    const int nCount = GetRowCount(FALSE);
+    for (int nId = 0; nId < nCount; ++nId) {
+        CRuzaGridRow* pRow = GetRow(nId);
+        if (pRow == NULL) continue;
+        for (int i = 0; i < pRow->GetItemCount(); ++i) pRow->GetItem(i)->OnGridNotify();
+    }
+}
+
+CFont* CRuzaGridCtrl::GetBoldFont(BOOL bScaled) {
+    if (bScaled && m_fontScaledBold.GetSafeHandle() != NULL) return &m_fontScaledBold;
+    return &m_fontBold;
+}
+
+CFont* CRuzaGridCtrl::GetUnderlineFont(BOOL bScaled) {
+    if (bScaled && m_fontScaledUnderline.GetSafeHandle() != NULL) return &m_fontScaledUnderline;
+    // The grid's default font is the GUI font, so its underlined twin.
+    return &GetGlobalData().fontGuiUnderline;
+}
+
+CString CRuzaGridCtrl::GetColumnName(int nColumn) const {
+    LPCTSTR lpszName = m_Columns.GetColumnName(nColumn);
+    return lpszName != NULL ? CString(lpszName) : CString();
+}
+
+void CRuzaGridCtrl::ShowColumnsChooser(BOOL bShow, BOOL bVMStyle) {
+    if (!bShow) {
+        if (m_pColumnChooser != NULL && m_pColumnChooser->GetSafeHwnd() != NULL) m_pColumnChooser->ShowWindow(SW_HIDE);
+        m_bColumnChooserVisible = FALSE;
+        return;
+    }
+    if (m_pColumnChooser == NULL) {
+        if (m_rectColumnChooser.IsRectEmpty()) {
+            CRect rectGrid;
+            GetWindowRect(rectGrid);
+            m_rectColumnChooser.SetRect(rectGrid.right - kChooserWidth, rectGrid.top + kChooserTopOffset,
+                                        rectGrid.right, rectGrid.top + kChooserTopOffset + kChooserHeight);
+        }
+        CRuzaGridColumnChooser* pChooser = new CRuzaGridColumnChooser(m_Columns);
+        m_pColumnChooser = pChooser;
+        if (!pChooser->Create(this, m_rectColumnChooser, this)) {
+            // A frame that got no window does not delete itself.
+            if (m_pColumnChooser == pChooser) m_pColumnChooser = NULL;
+            if (pChooser->GetSafeHwnd() == NULL) delete pChooser;
+            return;
+        }
+    }
+    if (m_pColumnChooser->m_bVisualManagerStyle != bVMStyle) {
+        m_bColumnChooserVMStyle = bVMStyle;
+        m_pColumnChooser->m_bVisualManagerStyle = bVMStyle;
+        if (m_pColumnChooser->IsWindowVisible())
+            m_pColumnChooser->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN |
+                                                           RDW_FRAME);
+    }
+    m_pColumnChooser->ShowWindow(SW_SHOWNOACTIVATE);
+    m_bColumnChooserVisible = TRUE;
+}
+
+BOOL CRuzaGridCtrl::IsColumnsChooserVisible() const {
+    return m_pColumnChooser != NULL && m_pColumnChooser->GetSafeHwnd() != NULL && m_pColumnChooser->IsWindowVisible();
+}
+
+CRuzaToolBarImages* CRuzaGridCtrl::GetColumnIconSet(int nColumn, CRuzaGridDataStateIconSet*& pSet) const {
+    pSet = NULL;
+    CRuzaGridDataStateIconSet* pFound = NULL;
+    if (nColumn == -1 || !m_mapColumnIconSets.Lookup(nColumn, pFound) || pFound == NULL)
+        if (!m_mapColumnIconSets.Lookup(-1, pFound)) pFound = NULL;
+    if (pFound == NULL) return NULL;
+    pSet = pFound;
+    return &pFound->m_Images;
+}
+
+RUZA_GRID_COLOR_DATA::ColorData* CRuzaGridCtrl::GetColumnColorData(int nColumn) const {
+    RUZA_GRID_COLOR_DATA::ColorData* pData = NULL;
+    if (nColumn == -1 || !m_mapColumnColorData.Lookup(nColumn, pData) || pData == NULL)
+        if (!m_mapColumnColorData.Lookup(-1, pData)) pData = NULL;
+    return pData;
+}
+
+void CRuzaGridCtrl::DeleteColumnIconSets() {
+    for (POSITION pos = m_mapColumnIconSets.GetStartPosition(); pos != NULL;) {
+        int nColumn = 0;
+        CRuzaGridDataStateIconSet* pSet = NULL;
+        m_mapColumnIconSets.GetNextAssoc(pos, nColumn, pSet);
+        delete pSet;
+    }
+    m_mapColumnIconSets.RemoveAll();
+}
+
+void CRuzaGridCtrl::DeleteColumnColorData() {
+    for (POSITION pos = m_mapColumnColorData.GetStartPosition(); pos != NULL;) {
+        int nColumn = 0;
+        RUZA_GRID_COLOR_DATA::ColorData* pData = NULL;
+        m_mapColumnColorData.GetNextAssoc(pos, nColumn, pData);
+        delete pData;
+    }
+    m_mapColumnColorData.RemoveAll();
+}
+
 // ---------------------------------------------------------------- current item
 
 CRuzaGridRow* CRuzaGridCtrl::GetCurSel() const {
@@ -306,56 +595,52 @@ CRuzaGridItem* CRuzaGridCtrl::GetCurSelItem(CRuzaGridRow* pRow) const {
     return m_pSelItem;
 }
 
-// ---------------------------------------------------------------- notifications
-
-void CRuzaGridCtrl::OnItemChanged(CRuzaGridItem* pItem, int nRow, int nColumn) {
-    CWnd* pOwner = GetOwner();
-    if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return;
-    RUZA_GRID_NOTIFICATION notification = {pItem, nRow, nColumn, 0};
-    pOwner->SendMessage(RUZA_GRID_ITEM_CHANGED, GetDlgCtrlID(), (LPARAM)&notification);
-}
-
-BOOL CRuzaGridCtrl::OnBeginDrag(CPoint pt) {
-    CWnd* pOwner = GetOwner();
-    if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return FALSE;
-    return pOwner->SendMessage(RUZA_GRID_BEGINDRAG, GetDlgCtrlID(), MAKELPARAM(pt.x, pt.y)) != 0;
-}
-
-void CRuzaGridCtrl::OnBeginInplaceEdit(CRuzaGridItem* pItem) {
-    m_editNotify = RUZA_GRID_NOTIFICATION{pItem, 0, 0, 0};
-    if (pItem != NULL) {
-        m_editNotify.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
-        m_editNotify.nColumn = pItem->m_nColumn;
+BOOL CRuzaGridCtrl::IsRowSelected(int nRow, BOOL bWholeRow) const {
+    const int nFirst = m_Columns.GetFirstVisibleColumn();
+    const int nLast = m_Columns.GetLastVisibleColumn();
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+        if (nRow < pRange->m_nTop || nRow > pRange->m_nBottom) continue;
+        if (!bWholeRow) return TRUE;
+        if (pRange->m_nLeft == nFirst && pRange->m_nRight == nLast) return TRUE;
     }
-    m_editNotify.lParam = (LPARAM)GetEditReasonCode(pItem, m_dwBeginEditReason);
-    CWnd* pOwner = GetOwner();
-    if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
-        pOwner->SendMessage(RUZA_GRID_ITEM_BEGININPLACEEDIT, GetDlgCtrlID(), (LPARAM)&m_editNotify);
-    m_dwBeginEditReason = 0;
+    return FALSE;
 }
 
-void CRuzaGridCtrl::OnEndInplaceEdit(CRuzaGridItem* pItem) {
-    m_editNotify = RUZA_GRID_NOTIFICATION{pItem, 0, 0, 0};
-    if (pItem != NULL) {
-        m_editNotify.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
-        m_editNotify.nColumn = pItem->m_nColumn;
+BOOL CRuzaGridCtrl::IsColumnSelected(int nColumn, BOOL bWholeColumn) const {
+    if (nColumn < 0 || nColumn >= m_Columns.GetColumnCount()) return FALSE;
+    const int nColumnPos = m_Columns.GetColumnOrderPos(nColumn);
+    if (nColumnPos < 0) return FALSE;
+    const int nLastRow = bWholeColumn ? const_cast<CRuzaGridCtrl*>(this)->GetTotalRowCount(FALSE) - 1 : 0;
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+        const int nLeftPos = m_Columns.GetColumnOrderPos(pRange->m_nLeft);
+        const int nRightPos = m_Columns.GetColumnOrderPos(pRange->m_nRight);
+        if (nLeftPos < 0 || nRightPos < 0) continue;
+        if (nColumnPos < std::min(nLeftPos, nRightPos) || nColumnPos > std::max(nLeftPos, nRightPos)) continue;
+        if (!bWholeColumn) return TRUE;
+        if (pRange->m_nTop == 0 && pRange->m_nBottom == nLastRow) return TRUE;
     }
-    m_editNotify.lParam = (LPARAM)GetEditReasonCode(pItem, m_dwEndEditReason);
-    CWnd* pOwner = GetOwner();
-    if (GetSafeHwnd() != NULL && pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
-        pOwner->PostMessage(RUZA_GRID_ITEM_ENDINPLACEEDIT, GetDlgCtrlID(), (LPARAM)&m_editNotify);
-    m_dwEndEditReason = 0;
+    return FALSE;
 }
 
-void CRuzaGridCtrl::OnColumnClick(int nColumn) {
-    CWnd* pOwner = GetOwner();
-    if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL)
-        pOwner->SendMessage(RUZA_GRID_COLUMN_CLICK, GetDlgCtrlID(), nColumn);
+BOOL CRuzaGridCtrl::IsAllSelected() const {
+    const CRuzaGridRange all(m_Columns.GetFirstVisibleColumn(), 0, m_Columns.GetLastVisibleColumn(),
+                             const_cast<CRuzaGridCtrl*>(this)->GetTotalRowCount(FALSE) - 1);
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+        if (pRange->m_nLeft == all.m_nLeft && pRange->m_nTop == all.m_nTop && pRange->m_nRight == all.m_nRight &&
+            pRange->m_nBottom == all.m_nBottom)
+            return TRUE;
+    }
+    return FALSE;
 }
 
-void CRuzaGridCtrl::OnHideColumnChooser() {
-    CWnd* pOwner = GetOwner();
-    if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL) pOwner->SendMessage(RUZA_GRID_ON_HIDE_COLUMNCHOOSER, 0, 0);
+BOOL CRuzaGridCtrl::GetSelection(int nIndex, CRuzaGridRange& range) const {
+    POSITION pos = nIndex >= 0 ? m_lstSel.FindIndex(nIndex) : NULL;
+    if (pos == NULL) return FALSE;
+    range = *m_lstSel.GetAt(pos);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- edit reasons

@@ -1,38 +1,612 @@
-// The grid's painting: background, rows, headers, group-by box, filter bar
-// and selection frame. Still to come: until then the grid paints nothing
-// of its own.
+// The grid's painting: the order of the parts, the off-screen buffer, the
+// clip that limits row drawing to the area being repainted, the background
+// and selection fills, one row at a time, the selection frame, the drag and
+// drop feedback, the merged ranges and the clipped text of every cell.
 #include "ui/grid/RuzaGridCtrl.h"
 
-void CRuzaGridCtrl::OnDraw(CDC*) {}
-void CRuzaGridCtrl::OnDrawRowsArea(CDC*) {}
-BOOL CRuzaGridCtrl::OnDrawRow(CDC*, CRuzaGridRow*) { return FALSE; }
-COLORREF CRuzaGridCtrl::OnFillBackground(CDC*, CRect) { return (COLORREF)-1; }
-COLORREF CRuzaGridCtrl::OnFillSelectionBackground(CDC*, CRect) { return (COLORREF)-1; }
-void CRuzaGridCtrl::OnDrawLeftOffset(CDC*, CRect, CRuzaGridRow*, BOOL) {}
-void CRuzaGridCtrl::OnDrawGroupByBox(CDC*, CRect) {}
-void CRuzaGridCtrl::OnDrawHeader(CDC*) {}
-void CRuzaGridCtrl::OnDrawSortArrow(CDC*, CRect, BOOL) {}
-void CRuzaGridCtrl::OnFillHeaderBackground(CDC*, CRect) {}
-void CRuzaGridCtrl::OnDrawHeaderItem(CDC*, CRect, int) {}
-void CRuzaGridCtrl::OnFillRowHeaderBackground(CDC*, CRect) {}
-void CRuzaGridCtrl::OnDrawRowHeaderItem(CDC*, CRuzaGridRow*) {}
-void CRuzaGridCtrl::OnDrawSelectAllArea(CDC*) {}
-void CRuzaGridCtrl::OnDrawLineNumber(CDC*, CRuzaGridRow*, CRect, BOOL, BOOL) {}
-void CRuzaGridCtrl::OnDrawFilterBar(CDC*) {}
-void CRuzaGridCtrl::OnFillTopArea(CDC*) {}
-void CRuzaGridCtrl::OnFillBottomArea(CDC*) {}
-void CRuzaGridCtrl::OnDrawSelectionBorder(CDC*) {}
-void CRuzaGridCtrl::OnDrawDragMarker(CDC*) {}
-void CRuzaGridCtrl::OnDrawDropFrame(CDC*) {}
-void CRuzaGridCtrl::OnDrawHeaderItemContent(CDC*, CRect, RUZA_GRID_HEADER_ITEM*) {}
-void CRuzaGridCtrl::OnDrawHeaderPart(CDC*, CRuzaGridHeaderDrawParams&) {}
-void CRuzaGridCtrl::OnFillHeaderPart(CDC*, CRuzaGridHeaderDrawParams&) {}
-void CRuzaGridCtrl::GetHeaderPartBorders(CRect& rectInner, CRect& rectOuter, const CRuzaGridHeaderDrawParams&) {
-    rectInner.SetRectEmpty();
-    rectOuter.SetRectEmpty();
+#include "ui/foundation/RuzaIntMath.h"
+#include "ui/foundation/RuzaMemDC.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridMergedCells.h"
+#include "ui/grid/RuzaReportCtrl.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
+
+namespace {
+
+// Line breaks DrawClippedText handles for multi-line texts.
+constexpr UINT kMultiLineMeasureFlags = DT_WORDBREAK | DT_EXTERNALLEADING | DT_EDITCONTROL;
+constexpr UINT kEllipsisFlags = DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS;
+// The drop frame's bands and the drag marker's stroke.
+constexpr int kDropFrameWidth = 3;
+constexpr int kDragMarkerStroke = 2;
+
+CRuzaVisualManager& GridLook() { return *CRuzaVisualManager::GetInstance(); }
+
+// Selects a rectangle as the DC's clip region for the life of the object.
+class CGridRectClip {
+public:
+    CGridRectClip(CDC* pDC, const CRect& rect) : m_pDC(pDC) {
+        m_rgn.CreateRectRgnIndirect(rect);
+        pDC->SelectClipRgn(&m_rgn);
+    }
+    ~CGridRectClip() { m_rgn.DeleteObject(); }
+    CGridRectClip(const CGridRectClip&) = delete;
+    CGridRectClip& operator=(const CGridRectClip&) = delete;
+
+private:
+    CDC* m_pDC;
+    CRgn m_rgn;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- WM_PAINT
+
+void CRuzaGridCtrl::OnPaint() {
+    CPaintDC dc(this);
+    OnDraw(&dc);
 }
-CRect CRuzaGridCtrl::CalcSelectionFrame() { return CRect(); }
-void CRuzaGridCtrl::OnDrawHeaderButton(CDC*, CRect, int, BOOL) {}
-CRect CRuzaGridCtrl::GetHeaderButtonRect(CRect, int) { return CRect(); }
-int CRuzaGridCtrl::GetSortArrowImage(int, BOOL) { return -1; }
-void CRuzaGridCtrl::GetHeaderTooltipText(int, CString& strText) { strText.Empty(); }
+
+BOOL CRuzaGridCtrl::OnEraseBkgnd(CDC*) {
+    // OnDraw paints every pixel that no child covers.
+    return TRUE;
+}
+
+void CRuzaGridCtrl::OnDraw(CDC* pDCPaint) {
+    CRect rectClient;
+    GetClientRect(rectClient);
+
+    CRect rectClipBox;
+    pDCPaint->GetClipBox(rectClipBox);
+    m_rectUpdate = rectClipBox.IsRectEmpty() ? m_rectList : rectClipBox;
+    m_rectUpdate.top = std::max(m_rectUpdate.top, m_rectList.top);
+
+    // The corner right of and below the rows, directly.
+    CRect rectCorner = rectClient;
+    rectCorner.left = m_rectList.right;
+    rectCorner.top = m_rectList.bottom;
+    if (!rectCorner.IsRectEmpty()) {
+        CRuzaSystemData& sys = GetGlobalData();
+        if (m_wndScrollVert.GetVisualStyle() == CRuzaScrollBar::kStyleColors &&
+            m_wndScrollVert.m_ColorData.m_clrFace != kNoColor)
+            pDCPaint->FillSolidRect(rectCorner, m_wndScrollVert.m_ColorData.m_clrFace);
+        else
+            pDCPaint->FillRect(rectCorner, m_bControlBarColors ? &sys.brushBarFace : &sys.brushButtonFace);
+    }
+
+    CRect rectPaint = rectClient;
+    rectPaint.right = m_rectList.right;
+    rectPaint.bottom = ClampToInt((long long)m_rectList.bottom + m_nBottomAreaHeight);
+    if (rectPaint.IsRectEmpty()) return;
+
+    // Rows and items removed meanwhile are deleted when the paint ends.
+    const HWND hWnd = GetSafeHwnd();
+    ++m_nPaintDepth;
+    {
+        CRuzaMemDC memDC(*pDCPaint, rectPaint);
+        if (!DrawBuffered(&memDC.GetDC(), rectClient)) return;
+    }
+    if (!IsGridAlive(hWnd, this)) return;
+    if (--m_nPaintDepth == 0) FlushDeferredDeletes();
+    if (m_bColumnChooserVisible && m_pColumnChooser == NULL) ShowColumnsChooser(TRUE, m_bColumnChooserVMStyle);
+}
+
+BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
+    m_clrLeftOffset = GridLook().GetGridLeftOffsetColor(this);
+
+    CRect rectBack = rectClient;
+    rectBack.left += m_rectRowHeader.Width();
+    rectBack.top += m_nGroupByBoxHeight + m_rectHeader.Height();
+    OnFillBackground(pDC, rectBack);
+    OnFillRowHeaderBackground(pDC, m_rectRowHeader);
+    if (m_bFilterBar) OnDrawFilterBar(pDC);
+
+    HFONT hOldFont = SelectGridFont(pDC);
+    const COLORREF clrOldText =
+        pDC->SetTextColor(m_ColorData.m_clrText != kNoColor ? m_ColorData.m_clrText : GetGlobalData().colorWindowText);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+
+    CRect rectRows = m_rectList;
+    rectRows.left = m_rectRowHeader.IsRectEmpty() ? m_rectList.left : m_rectRowHeader.left;
+    m_rectUpdate.NormalizeRect();
+    m_rectUpdate.IntersectRect(m_rectUpdate, rectRows);
+    m_rgnClip.DeleteObject();
+    m_rgnClip.CreateRectRgnIndirect(m_rectUpdate);
+    pDC->SelectClipRgn(&m_rgnClip);
+    if (!m_rectUpdate.IsRectEmpty()) {
+        const HWND hWnd = GetSafeHwnd();
+        OnDrawRowsArea(pDC);
+        // A painted item may have let its owner take the grid away.
+        if (!IsGridAlive(hWnd, this)) return FALSE;
+        OnDrawSelectionBorder(pDC);
+        if (!m_rectDragMarker.IsRectEmpty()) OnDrawDragMarker(pDC);
+        if (!m_rectDropFrame.IsRectEmpty()) OnDrawDropFrame(pDC);
+    }
+    pDC->SelectClipRgn(NULL);
+    m_rectUpdate.SetRectEmpty();
+    m_rgnClip.DeleteObject();
+
+    OnFillTopArea(pDC);
+    OnFillBottomArea(pDC);
+    CRect rectGroupBy = rectClient;
+    rectGroupBy.bottom = std::min<long>(rectClient.bottom, (long)rectClient.top + m_nGroupByBoxHeight);
+    OnDrawGroupByBox(pDC, rectGroupBy);
+    OnDrawSelectAllArea(pDC);
+    OnDrawHeader(pDC);
+
+    ::SelectObject(pDC->GetSafeHdc(), hOldFont);
+    pDC->SetTextColor(clrOldText);
+    pDC->SetBkMode(nOldMode);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- fills
+
+COLORREF CRuzaGridCtrl::OnFillBackground(CDC* pDC, CRect rect) {
+    if (m_brBackground.GetSafeHandle() != NULL)
+        pDC->FillRect(rect, &m_brBackground);
+    else
+        GridLook().OnFillGridBackground(pDC, rect);
+    return kNoColor;
+}
+
+void CRuzaGridCtrl::OnFillRowHeaderBackground(CDC* pDC, CRect rect) { OnFillBackground(pDC, rect); }
+
+COLORREF CRuzaGridCtrl::OnFillSelectionBackground(CDC* pDC, CRect rect) {
+    if (!m_bFocused && m_ColorData.m_SelColorsInactive.Draw(pDC, rect, !m_bGridLines))
+        return m_ColorData.m_SelColorsInactive.m_clrText;
+    if (m_ColorData.m_SelColors.Draw(pDC, rect, !m_bGridLines)) return m_ColorData.m_SelColors.m_clrText;
+    if (m_brSelBackground.GetSafeHandle() != NULL) {
+        pDC->FillRect(rect, &m_brSelBackground);
+        return m_bFocused ? GetGlobalData().colorHighlightText : GetGlobalData().colorButtonText;
+    }
+    return GridLook().OnFillGridItemSelection(this, pDC, rect, TRUE, FALSE, FALSE);
+}
+
+void CRuzaGridCtrl::OnFillTopArea(CDC* pDC) {
+    const CRect rect = GetTopAreaRect();
+    if (!rect.IsRectEmpty()) pDC->FillRect(rect, &GetGlobalData().brushButtonFace);
+}
+
+void CRuzaGridCtrl::OnFillBottomArea(CDC* pDC) {
+    const CRect rect = GetBottomAreaRect();
+    if (!rect.IsRectEmpty()) pDC->FillRect(rect, &GetGlobalData().brushButtonFace);
+}
+
+COLORREF CRuzaGridCtrl::GetGroupTextColor() const {
+    if (m_ColorData.m_GroupColors.m_clrText != kNoColor) return m_ColorData.m_GroupColors.m_clrText;
+    CRuzaSystemData& sys = GetGlobalData();
+    if (!m_bHighlightActiveItem) return sys.colorWindowText;
+    return m_bControlBarColors ? sys.colorBarShadow : sys.colorButtonShadow;
+}
+
+// ---------------------------------------------------------------- the rows
+
+void CRuzaGridCtrl::OnDrawRowsArea(CDC* pDC) {
+    CPen* pOldPen = pDC->SelectObject(&m_penVLine);
+    if (m_bGridLines) {
+        long long x = (long long)m_rectList.left - m_nHorzScrollOffset;
+        int nPos = 0;
+        for (int j = 0;; ++j) {
+            const int nColumn = m_Columns.GetNextVisibleColumn(nPos);
+            if (nColumn < 0) break;
+            x += m_Columns.GetColumnWidth(nColumn);
+            if ((m_nTreeColumn == -1 && j == 0) || nColumn == m_nTreeColumn)
+                x += GetExtraHierarchyOffset() + GetGroupingOffset();
+            if (!m_bItemBorders) {
+                pDC->MoveTo(ClampToInt(x - 1), m_rectList.top - 1);
+                pDC->LineTo(ClampToInt(x - 1), m_rectList.bottom);
+            }
+            if (nPos >= m_Columns.GetEndPos()) break;
+        }
+    }
+    pDC->SelectObject(&m_penHLine);
+
+    const HWND hWnd = GetSafeHwnd();
+    const DWORD dwVersion = m_dwRowSetVersion;
+    m_nPrevRowOffsetRight = 0;
+    if (!m_bVirtualMode) {
+        const CRuzaGridRowList& lst = GetWalkedRows();
+        for (POSITION pos = GetFirstVisibleRowPosition(lst); pos != NULL;) {
+            CRuzaGridRow* pRow = lst.GetNext(pos);
+            if (pRow == NULL || !OnDrawRow(pDC, pRow)) break;
+            if (!IsGridAlive(hWnd, this)) return;
+            if (dwVersion != m_dwRowSetVersion) break;  // rows went while one was painted
+            OnDrawRowHeaderItem(pDC, pRow);
+        }
+    } else if (m_nRowHeight > 0) {
+        for (int i = m_nVertScrollOffset / m_nRowHeight; i < m_nVirtualRows; ++i) {
+            CRuzaGridRow* pRow = GetVirtualRow(i);
+            if (pRow == NULL || !OnDrawRow(pDC, pRow)) break;
+            if (!IsGridAlive(hWnd, this)) return;
+            if (dwVersion != m_dwRowSetVersion) break;
+            OnDrawRowHeaderItem(pDC, pRow);
+        }
+    }
+    if (dwVersion != m_dwRowSetVersion) {
+        // Painted again once the rows are laid out anew.
+        m_lstMergedToDraw.RemoveAll();
+        InvalidateRect(m_rectList, FALSE);
+    }
+    pDC->SelectObject(pOldPen);
+    DrawMergedItems(pDC);
+}
+
+BOOL CRuzaGridCtrl::OnDrawRow(CDC* pDC, CRuzaGridRow* pRow) {
+    const CRect rectRow = pRow->m_rectRow;
+    if (rectRow.IsRectEmpty()) return TRUE;
+    if (rectRow.top >= m_rectUpdate.bottom) return FALSE;
+    if (rectRow.bottom < m_rectUpdate.top) return TRUE;
+
+    CRuzaVisualManager& look = GridLook();
+    const int nIndent = IsSorting() && !IsGrouping() ? 0 : pRow->GetHierarchyLevel() * GetHierarchyLevelOffset();
+    const int nExtra = GetExtraHierarchyOffset();
+    const BOOL bGroup = pRow->IsGroup();
+    const BOOL bAutoGroup = pRow->IsAutoGroup();
+    const BOOL bValues = pRow->HasValueField();
+    const BOOL bUnderline = !m_bHighlightActiveItem && !bValues && look.IsGridGroupUnderlined();
+    const BOOL bFrozen = m_Columns.GetFrozenColumns() > 0;
+    const BOOL bShift = (bGroup && m_bNoHorzScrollLimit) || (m_nHorzScrollOffset > 0 && bFrozen);
+    const BOOL bShiftName = bGroup && m_bNoHorzScrollLimit && m_nHorzScrollOffset > 0;
+    const int nShift = bShift ? m_nHorzScrollOffset : 0;
+
+    // The indentation band.
+    CRect rectBand = rectRow;
+    rectBand.top++;
+    rectBand.bottom++;
+    rectBand.OffsetRect(nShift, 0);
+    if (!(bGroup && m_bHighlightActiveItem)) rectBand.right = rectBand.left + nIndent + nExtra;
+    CRect rectBandClip = rectBand;
+    rectBandClip.left = std::max(rectBand.left, m_rectList.left);
+    rectBandClip.bottom = std::min<long>((long)rectBand.bottom + 1, m_rectList.bottom);
+    const int nFirstColumn = m_Columns.GetFirstVisibleColumn();
+    if (nFirstColumn >= 0) {
+        const int nFirstWidth = m_Columns.GetColumnWidth(nFirstColumn);
+        if ((nFirstWidth > 0 && !m_bHighlightActiveItem) || !bGroup)
+            rectBandClip.right = std::min<long>(rectBandClip.right, ClampToInt((long long)rectRow.left + nFirstWidth +
+                                                                              GetGroupingOffset() + nExtra + nShift));
+    }
+    const BOOL bNarrowerBand = rectBand.right < m_nPrevRowOffsetRight;
+    if (!rectBandClip.IsRectEmpty()) {
+        if (bNarrowerBand) rectBandClip.top = std::max<long>(m_rectList.top, rectBandClip.top - 1);
+        {
+            CGridRectClip clip(pDC, rectBandClip);
+            OnDrawLeftOffset(pDC, rectBand, pRow, m_bGridLines && bValues && !bAutoGroup);
+        }
+        pDC->SelectClipRgn(&m_rgnClip);
+    }
+
+    const COLORREF clrOldText =
+        pRow->m_bIsEnabled ? pDC->GetTextColor() : pDC->SetTextColor(GetGlobalData().colorGrayText);
+
+    CRect rectName = rectRow;
+    if (bShiftName) rectName.OffsetRect(m_nHorzScrollOffset, 0);
+
+    if (!bValues || bAutoGroup) {
+        CRect rectGroup = rectName;
+        rectGroup.left += nIndent;
+        rectGroup.top++;
+        if (!bUnderline) rectGroup.left += nExtra;
+        if (!m_bHighlightActiveItem) {
+            const BOOL bBlock = !IsKindOf(RUNTIME_CLASS(CRuzaReportCtrl)) && m_ColorData.m_GroupColors.Draw(pDC, rectGroup);
+            if (!bBlock) {
+                if (m_brGroupBackground.GetSafeHandle() != NULL)
+                    pDC->FillRect(rectGroup, &m_brGroupBackground);
+                else if (m_brBackground.GetSafeHandle() != NULL)
+                    pDC->FillRect(rectGroup, &m_brBackground);
+                else
+                    look.OnFillGridEmptyArea(this, pDC, rectGroup);
+            }
+        }
+        if (bUnderline && bGroup) {
+            rectGroup.top = rectGroup.bottom;
+            rectGroup.InflateRect(0, 1);
+            look.OnFillGridLine(this, pDC, rectGroup);
+        }
+    }
+
+    if (bGroup && !pRow->m_lstSubRows.IsEmpty() && (!IsSorting() || IsGrouping())) {
+        const int nBoxWidth = std::max(nExtra, m_nButtonWidth);
+        CRect rectBox = rectRow;
+        rectBox.OffsetRect(nShift, 0);
+        rectBox.left = rectRow.left + nShift + nIndent;
+        rectBox.right = rectBox.left + nBoxWidth;
+        rectBox.bottom = std::min(rectBox.bottom, m_rectList.bottom);
+        rectName.left += nBoxWidth + nIndent;
+        pRow->OnDrawExpandBox(pDC, rectBox);
+    }
+
+    if (m_bRowMarker && (!m_bRowHeader || m_bLineNumbers) && pRow == GetCurSel() && !bGroup && nExtra > 0) {
+        CRect rectMarker = rectBand;
+        rectMarker.left = std::max(rectBand.left, rectBand.right - nExtra);
+        rectMarker.IntersectRect(rectMarker, m_rectList);
+        if (!rectMarker.IsRectEmpty()) pRow->OnDrawRowMarker(pDC, rectMarker);
+    }
+
+    if (!rectName.IsRectEmpty()) {
+        CRect rectNameClip = rectName;
+        rectNameClip.bottom = std::min(rectNameClip.bottom, m_rectList.bottom);
+        CFont* pOldFont = bGroup ? pDC->SelectObject(GetBoldFont(TRUE)) : NULL;
+        {
+            CGridRectClip clip(pDC, rectNameClip);
+            pRow->OnDrawName(pDC, rectName);
+        }
+        if (pOldFont != NULL) pDC->SelectObject(pOldFont);
+        pDC->SelectClipRgn(&m_rgnClip);
+    }
+
+    const int nLineLeft = ClampToInt((long long)m_rectList.left + nIndent + nExtra - m_nHorzScrollOffset);
+    if (bValues && !bAutoGroup) {
+        CRect rectItemsClip = rectRow;
+        rectItemsClip.bottom = std::min(rectRow.bottom, m_rectList.bottom) + 1;
+        if (bNarrowerBand) rectItemsClip.top = std::max<long>(m_rectList.top, rectItemsClip.top - 1);
+        m_rgnClipRow.DeleteObject();
+        m_rgnClipRow.CreateRectRgnIndirect(rectItemsClip);
+        pDC->SelectClipRgn(&m_rgnClipRow);
+        pRow->OnDrawItems(pDC, rectRow);
+        if (m_bGridLines && !m_bItemBorders) {
+            pDC->MoveTo(nLineLeft, rectRow.bottom);
+            pDC->LineTo(m_rectList.right, rectRow.bottom);
+            if (bNarrowerBand) {
+                pDC->MoveTo(nLineLeft, rectRow.top);
+                pDC->LineTo(m_rectList.right, rectRow.top);
+            }
+        }
+        m_rgnClipRow.DeleteObject();
+    } else if (m_bGridLines && !m_bHighlightActiveItem && !bUnderline) {
+        pDC->MoveTo(nLineLeft, rectRow.bottom);
+        pDC->LineTo(rectName.right, rectRow.bottom);
+        if (bNarrowerBand) {
+            pDC->MoveTo(nLineLeft, rectRow.top);
+            pDC->LineTo(rectName.right, rectRow.top);
+        }
+    }
+    m_nPrevRowOffsetRight = bValues && !bAutoGroup ? rectBand.right : 0;
+    pDC->SelectClipRgn(&m_rgnClip);
+
+    if (m_bFocusRect && m_bFocused && m_bWholeRowSel && pRow == GetCurSel()) {
+        CRect rectFocus = rectRow;
+        if (bShiftName) rectFocus.OffsetRect(m_nHorzScrollOffset, 0);
+        rectFocus.left += nIndent;
+        rectFocus.top++;
+        pDC->DrawFocusRect(rectFocus);
+    }
+    pDC->SetTextColor(clrOldText);
+    return TRUE;
+}
+
+void CRuzaGridCtrl::OnDrawLeftOffset(CDC* pDC, CRect rect, CRuzaGridRow*, BOOL bDrawLine) {
+    if (GetGlobalData().IsHighContrast()) return;
+    const RUZA_GRID_COLOR_DATA::ColorData& block = m_ColorData.m_OffsetColors;
+    const int x = rect.left + GetGroupingOffset() + GetExtraHierarchyOffset();
+    if (block.m_clrFill != kNoColor && block.m_clrFillGradient != kNoColor && block.m_nGradientAngle == 0) {
+        block.Draw(pDC, CRect(rect.left, rect.top, x, rect.bottom));
+        if (x < rect.right) pDC->FillSolidRect(CRect(x, rect.top, rect.right, rect.bottom), block.m_clrFillGradient);
+    } else if (!block.Draw(pDC, rect, TRUE)) {
+        pDC->FillSolidRect(rect, m_clrLeftOffset);
+    }
+    if (bDrawLine && block.m_clrBorder != kNoColor) {
+        CPen pen(PS_SOLID, 1, block.m_clrBorder);
+        CPen* pOld = pDC->SelectObject(&pen);
+        pDC->MoveTo(rect.right - 1, rect.right < m_nPrevRowOffsetRight ? rect.top - 1 : rect.top);
+        pDC->LineTo(rect.right - 1, rect.bottom);
+        pDC->SelectObject(pOld);
+    }
+}
+
+// ---------------------------------------------------------------- the selection frame
+
+CRect CRuzaGridCtrl::CalcSelectionFrame() {
+    m_rectSelectionFrameVisible.SetRectEmpty();
+    if (!IsSelectionBorderEnabled() || m_lstSel.GetCount() != 1) return CRect(0, 0, 0, 0);
+    const CRuzaGridRange range = *m_lstSel.GetHead();
+    const int nOffset = GetGroupingOffset() + GetExtraHierarchyOffset();
+    const BOOL bFrozenScrolled = m_Columns.GetFrozenColumns() > 0 && m_nHorzScrollOffset > 0;
+    const BOOL bWholeColumn = m_idActive.m_nRow == -1 && m_idActive.m_nColumn >= 0;
+
+    CRuzaGridItem* items[2] = {NULL, NULL};
+    CRect rects[2];
+    const CRuzaGridItemID ids[2] = {CRuzaGridItemID(range.m_nTop, range.m_nLeft),
+                                    CRuzaGridItemID(range.m_nBottom, range.m_nRight)};
+    for (int i = 0; i < 2; ++i) {
+        CRuzaGridRow* pRow = GetRow(ids[i].m_nRow);
+        items[i] = pRow != NULL ? pRow->GetItem(ids[i].m_nColumn) : NULL;
+        if (bWholeColumn && ids[i].m_nColumn == m_idActive.m_nColumn) {
+            m_Columns.GetColumnRect(ids[i].m_nColumn, rects[i]);
+            rects[i].top = m_rectList.top;
+            rects[i].bottom = m_rectList.bottom;
+        } else if (items[i] != NULL) {
+            rects[i] = items[i]->m_rectItem;
+            if (items[i]->GetMergedCells() != NULL) rects[i].UnionRect(rects[i], items[i]->GetMergedRect());
+        } else if (pRow != NULL) {
+            rects[i] = pRow->GetRect();
+            rects[i].left = std::min<long>(rects[i].left + nOffset, rects[i].right - 1);
+            if (bFrozenScrolled) rects[i].left = std::max<long>(rects[i].left, (long)m_rectList.left + nOffset);
+        } else {
+            rects[i].SetRectEmpty();
+        }
+    }
+    CRect rectFrame;
+    rectFrame.UnionRect(rects[0], rects[1]);
+    m_rectSelectionFrameVisible = rectFrame;
+    if (bFrozenScrolled && items[0] != NULL && items[1] != NULL) {
+        const BOOL bFrozen0 = m_Columns.IsColumnFrozen(items[0]->m_nColumn);
+        const BOOL bFrozen1 = m_Columns.IsColumnFrozen(items[1]->m_nColumn);
+        if (!bFrozen0 && !bFrozen1)
+            m_rectSelectionFrameVisible.left =
+                std::max<long>(m_rectSelectionFrameVisible.left, (long)m_rectList.left + m_Columns.GetFrozenWidth());
+        else if (bFrozen0 != bFrozen1)
+            m_rectSelectionFrameVisible.left = (bFrozen0 ? rects[0] : rects[1]).left;
+    } else if (m_bRowHeader) {
+        m_rectSelectionFrameVisible.left = std::max(m_rectSelectionFrameVisible.left, m_rectList.left);
+    }
+    if (m_bFilterBar && !m_rectFilterBar.IsRectEmpty())
+        m_rectSelectionFrameVisible.top = std::max(m_rectSelectionFrameVisible.top, m_rectFilterBar.bottom);
+    return rectFrame;
+}
+
+void CRuzaGridCtrl::OnDrawSelectionBorder(CDC* pDC) {
+    if (m_bIsPrinting || IsGrouping()) return;
+    if (m_rectSelectionFrame.IsRectEmpty() || m_rectSelectionFrameVisible.IsRectEmpty()) return;
+    CRect rectClip;
+    if (!rectClip.IntersectRect(m_rectSelectionFrameVisible, m_rectList)) return;
+    {
+        CGridRectClip clip(pDC, rectClip);
+        GridLook().OnDrawGridSelectionBorder(this, pDC, m_rectSelectionFrame);
+    }
+    pDC->SelectClipRgn(m_rgnClip.GetSafeHandle() != NULL ? &m_rgnClip : NULL);
+}
+
+// ---------------------------------------------------------------- drag and drop feedback
+
+void CRuzaGridCtrl::OnDrawDragMarker(CDC* pDC) {
+    if (m_rectDragMarker.IsRectEmpty()) return;
+    const CRect& r = m_rectDragMarker;
+    CPen* pOld = pDC->SelectObject(&m_penDrag);
+    for (int i = 0; i < kDragMarkerStroke; ++i) {
+        const int y = r.top + r.Height() / 2 + i - 1;
+        pDC->MoveTo(r.left, y);
+        pDC->LineTo(r.right, y);
+        pDC->MoveTo(r.left + i, r.top + i);
+        pDC->LineTo(r.left + i, r.bottom - i);
+        pDC->MoveTo(r.right - i - 1, r.top + i);
+        pDC->LineTo(r.right - i - 1, r.bottom - i);
+    }
+    pDC->SelectObject(pOld);
+}
+
+void CRuzaGridCtrl::OnDrawDropFrame(CDC* pDC) {
+    if (m_rectDropFrame.IsRectEmpty()) return;
+    const CRect& r = m_rectDropFrame;
+    CBrush* pBrush = CDC::GetHalftoneBrush();
+    const CRect bands[4] = {CRect(r.left, r.top, r.left + kDropFrameWidth, r.bottom),
+                            CRect(r.right - kDropFrameWidth, r.top, r.right, r.bottom),
+                            CRect(r.left, r.top, r.right, r.top + kDropFrameWidth),
+                            CRect(r.left, r.bottom - kDropFrameWidth, r.right, r.bottom)};
+    for (const CRect& band : bands) {
+        CRect rect;
+        if (rect.IntersectRect(band, m_rectList)) pDC->FillRect(rect, pBrush);
+    }
+}
+
+// ---------------------------------------------------------------- merged ranges
+
+void CRuzaGridCtrl::AddMergedItemToDraw(CRuzaGridItem* pItem) {
+    if (pItem == NULL || pItem->GetMergedCells() == NULL) return;
+    if (!m_lstMergedToDraw.IsEmpty() && m_lstMergedToDraw.GetTail()->GetMergedCells() == pItem->GetMergedCells()) return;
+    pItem->GetMergedCells()->SetVisible(TRUE);
+    m_lstMergedToDraw.AddTail(pItem);
+}
+
+void CRuzaGridCtrl::DrawMergedItems(CDC* pDC) {
+    const long x0 = (long)std::min<long long>((long long)m_rectList.left + m_Columns.GetFrozenWidth(), INT_MAX);
+    const BOOL bFrozen = m_Columns.GetFrozenColumns() > 0;
+    while (!m_lstMergedToDraw.IsEmpty()) {
+        CRuzaGridItem* pQueued = m_lstMergedToDraw.RemoveHead();
+        CRuzaGridMergedCells* pMerged = pQueued->GetMergedCells();
+        if (pMerged == NULL || !pMerged->IsVisible()) continue;
+        pMerged->SetVisible(FALSE);
+        CRuzaGridItem* pMain = pQueued->GetMergedMainItem();
+        if (pMain == NULL) continue;
+        CRect rectArea = pMerged->GetRect();
+        rectArea.NormalizeRect();
+        if (m_bIsPrinting) {
+            if (CRect().IntersectRect(rectArea, &m_PrintState.m_info.rectClip)) {
+                pMain->OnPrintValue(pDC, rectArea);
+                pMain->OnPrintBorders(pDC, rectArea);
+            }
+            continue;
+        }
+        CRect rectClip = rectArea;
+        if (m_bGridLines) {
+            CRect rectBorders;
+            pMain->GetBordersRect(rectBorders);
+            rectClip.left -= rectBorders.left;
+            rectClip.top -= rectBorders.top;
+            rectClip.right += rectBorders.right;
+            rectClip.bottom += rectBorders.bottom;
+        }
+        if (!m_rectUpdate.IsRectEmpty()) rectClip.IntersectRect(rectClip, m_rectUpdate);
+        rectClip.IntersectRect(rectClip, m_rectList);
+        if (bFrozen) {
+            if (rectClip.right > x0) rectClip.left = std::max<long>(rectClip.left, x0);
+            const CRuzaGridRange& range = pMerged->GetRange();
+            if (!m_Columns.IsColumnFrozen(std::min(range.m_nLeft, range.m_nRight)) && rectClip.right <= x0)
+                rectClip.SetRectEmpty();
+        }
+        if (rectClip.IsRectEmpty()) continue;
+        {
+            CGridRectClip clip(pDC, rectClip);
+            pMain->OnDrawValue(pDC, rectArea);
+            if (m_bGridLines) pMain->OnDrawBorders(pDC, rectArea);
+            if (!pMain->m_rectDropButton.IsRectEmpty()) pMain->OnDrawButton(pDC, pMain->m_rectDropButton);
+        }
+        pDC->SelectClipRgn(m_rgnClip.GetSafeHandle() != NULL ? &m_rgnClip : NULL);
+    }
+}
+
+// ---------------------------------------------------------------- clipped text
+
+BOOL CRuzaGridCtrl::DrawClippedText(CDC* pDC, CString strText, CRect rect, UINT nFormat, LPCRECT lpClipRect,
+                                    BOOL bNoMeasure) {
+    int nSaved = 0;
+    if (lpClipRect != NULL) {
+        nSaved = pDC->SaveDC();
+        pDC->IntersectClipRect(lpClipRect);
+    }
+    BOOL bCut = FALSE;
+    BOOL bTooWide = FALSE;
+    UINT nFlags = nFormat;
+    CRect rectText = rect;
+    int nLinesFit = 0;
+    if ((nFormat & DT_SINGLELINE) == 0 && !bNoMeasure) {
+        nFlags = nFormat | kMultiLineMeasureFlags;
+        TEXTMETRIC tm = {};
+        pDC->GetTextMetrics(&tm);
+        const int nLineHeight = std::max<int>(1, tm.tmHeight + tm.tmExternalLeading);
+        CRect rectCalc = rect;
+        pDC->DrawText(strText, rectCalc, nFlags | DT_CALCRECT);
+        const int nNeeded = rectCalc.Height();
+        if (nNeeded > rectText.Height()) {
+            rectText.bottom -= rectText.Height() % nLineHeight;
+            bCut = TRUE;
+        } else if (nNeeded < rectText.Height()) {
+            const int nSpare = rectText.Height() - nNeeded;
+            if (nFormat & DT_VCENTER)
+                rectText.top += nSpare / 2;
+            else if (nFormat & DT_BOTTOM)
+                rectText.top += nSpare;
+        }
+        nLinesFit = rectText.Height() / nLineHeight;
+        if (nLinesFit <= 1) {
+            rectText = rect;
+            nFlags = nFormat | DT_SINGLELINE;
+        }
+    }
+    if (nFlags & DT_SINGLELINE) {
+        if (m_bTrimTextLeft) strText.TrimLeft();
+        strText.Replace(_T('\r'), _T(' '));
+        strText.Replace(_T('\n'), _T(' '));
+        if (!bNoMeasure) bTooWide = pDC->GetTextExtent(strText).cx > rectText.Width();
+    }
+    if (bTooWide) nFlags &= ~(UINT)(DT_CENTER | DT_RIGHT);
+    if (bCut && (nFlags & DT_SINGLELINE) == 0 && nLinesFit > 0) {
+        // Cut at the line feed that ends the last line that fits.
+        int nFound = -1;
+        for (int nLine = 0, nStart = 0; nLine < nLinesFit; ++nLine) {
+            nFound = strText.Find(_T('\n'), nStart);
+            if (nFound < 0) break;
+            nStart = nFound + 1;
+        }
+        if (nFound >= 0) {
+            strText = strText.Left(nFound);
+            if (nFormat & kEllipsisFlags) strText += _T("...");
+        }
+    }
+    pDC->DrawText(strText, rectText, nFlags);
+    if (lpClipRect != NULL) pDC->RestoreDC(nSaved);
+    return bTooWide || bCut;
+}

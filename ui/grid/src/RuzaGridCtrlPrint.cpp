@@ -14,7 +14,6 @@ void CRuzaGridCtrl::PrintRows(CDC*, CPrintInfo*) {}
 int CRuzaGridCtrl::CalcPrintPages(CDC*, CPrintInfo*) { return 0; }
 int CRuzaGridCtrl::CalcPageColumns(CRuzaGridPage&, int, int, int, int) { return 0; }
 BOOL CRuzaGridCtrl::PrintRow(CDC*, CPrintInfo*, CRuzaGridRow*) { return FALSE; }
-void CRuzaGridCtrl::OnPrintHeaderItem(CDC*, CRect, CRect, RUZA_GRID_HEADER_ITEM*) {}
 void CRuzaGridCtrl::InitPrintColors() {}
 void CRuzaGridCtrl::PrintHeaderRow(CDC*, CPrintInfo*) {}
 void CRuzaGridCtrl::PrintRowHeader(CDC*, CPrintInfo*, CRuzaGridRow*) {}

@@ -5,6 +5,10 @@
 
 #include "ui/grid/RuzaGridItem.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 void CRuzaGridCtrl::PostAdjustLayout(BOOL bRedraw) {
     if (!bRedraw || m_bPostAdjustLayout || GetSafeHwnd() == NULL) return;
     PostMessage(RUZA_GRID_ADJUST_LAYOUT, 0, 0);
@@ -71,35 +75,77 @@ void CRuzaGridCtrl::ForgetSelectionPointers() {
     m_pSelectingItem = NULL;
 }
 
-BOOL CRuzaGridCtrl::RemoveRowAt(POSITION pos, BOOL bRedraw) {
-    if (pos == NULL) return FALSE;
-    CRuzaGridRow* pRow = m_lstRows.GetAt(pos);
-    if (pRow->IsSelected()) {
-        m_idActive.SetNull();
-        m_idLastSel.SetNull();
-        SetCurSel(m_idActive, 0, FALSE);
+void CRuzaGridCtrl::EndEditBeforeRemoval(CRuzaGridRow* pRow, CRuzaGridItem* pItem) {
+    CRuzaGridRow* pEditedRow = pRow != NULL ? pRow : (pItem != NULL ? pItem->GetOwnerRow() : NULL);
+    const BOOL bRowEdits = pEditedRow != NULL && pEditedRow->m_bEditing && (pItem == NULL || pItem->m_bEditing);
+    if (bRowEdits && GetCurSel() == pEditedRow) {
+        SetEndEditReason(0x40002, FALSE, FALSE);
+        EndEditItem(FALSE);
     }
-    // No pointer of the grid is left on the row or its items.
-    if (m_pSelRow == pRow || (m_pSelItem != NULL && m_pSelItem->GetOwnerRow() == pRow)) {
-        m_pSelRow = NULL;
-        m_pSelItem = NULL;
+    // Whatever the grid's answer, no editor of a deleted object is left
+    // open, and the capture it took goes with it.
+    const HWND hCapture = ::GetCapture();
+    if (pItem != NULL && pItem->m_bEditing) pItem->OnEndEdit();
+    if (pEditedRow != NULL && pEditedRow->m_bEditing) pEditedRow->OnEndEdit();
+    if (pRow != NULL)
+        for (int i = 0; i < pRow->GetItemCount(); ++i)
+            if (pRow->GetItem(i)->m_bEditing) pRow->GetItem(i)->OnEndEdit();
+    if (hCapture != NULL && hCapture == GetSafeHwnd() && ::GetCapture() == hCapture) ReleaseMouseCapture();
+}
+
+void CRuzaGridCtrl::ForgetItem(CRuzaGridItem* pItem) {
+    if (pItem == NULL) return;
+    if (pItem->m_bEditing) EndEditBeforeRemoval(NULL, pItem);
+    ++m_dwRowSetVersion;
+    if (m_pSelItem == pItem) m_pSelItem = NULL;
+    if (m_pLastSelItem == pItem) m_pLastSelItem = NULL;
+    if (m_pSelectingItem == pItem) m_pSelectingItem = NULL;
+    if (m_editNotify.pItem == pItem) m_editNotify.pItem = NULL;
+    ForgetEditNotifications(pItem);
+    for (CList<CRuzaGridItem*, CRuzaGridItem*>* pList : {&m_lstMergedToUpdate, &m_lstMergedToDraw}) {
+        for (POSITION p = pList->GetHeadPosition(); p != NULL;) {
+            const POSITION pCur = p;
+            if (pList->GetNext(p) == pItem) pList->RemoveAt(pCur);
+        }
     }
-    if (m_pLastSelRow == pRow || (m_pLastSelItem != NULL && m_pLastSelItem->GetOwnerRow() == pRow)) {
-        m_pLastSelRow = NULL;
-        m_pLastSelItem = NULL;
-    }
-    if (m_pSelectingItem != NULL && m_pSelectingItem->GetOwnerRow() == pRow) m_pSelectingItem = NULL;
+}
+
+void CRuzaGridCtrl::ForgetRow(CRuzaGridRow* pRow) {
+    ++m_dwRowSetVersion;
+    if (m_pSelRow == pRow) m_pSelRow = NULL;
+    if (m_pLastSelRow == pRow) m_pLastSelRow = NULL;
+    for (int i = 0; i < pRow->GetItemCount(); ++i) ForgetItem(pRow->GetItem(i));
+    // The display list holds the row until the next layout: it goes now, so
+    // that painting and the next removal do not meet it.
     for (POSITION p = m_lstTerminalRows.Find(pRow); p != NULL; p = m_lstTerminalRows.Find(pRow))
         m_lstTerminalRows.RemoveAt(p);
-    for (POSITION p = m_lstMergedToUpdate.GetHeadPosition(); p != NULL;) {
-        const POSITION pCur = p;
-        if (m_lstMergedToUpdate.GetNext(p)->GetOwnerRow() == pRow) m_lstMergedToUpdate.RemoveAt(pCur);
-    }
-    for (POSITION p = m_lstMergedToDraw.GetHeadPosition(); p != NULL;) {
-        const POSITION pCur = p;
-        if (m_lstMergedToDraw.GetNext(p)->GetOwnerRow() == pRow) m_lstMergedToDraw.RemoveAt(pCur);
-    }
+    if (m_nFirstVisibleRow >= 0) m_posFirstVisibleRow = NULL;
+}
 
+BOOL CRuzaGridCtrl::RemoveRowAt(POSITION pos, BOOL bRedraw) {
+    BOOL bOthersChanged = FALSE;
+    return RemoveRowAtPos(pos, bRedraw, bOthersChanged);
+}
+
+BOOL CRuzaGridCtrl::RemoveRowAtPos(POSITION pos, BOOL bRedraw, BOOL& bOthersChanged) {
+    bOthersChanged = FALSE;
+    if (pos == NULL) return FALSE;
+    CRuzaGridRow* pRow = m_lstRows.GetAt(pos);
+    const HWND hWnd = GetSafeHwnd();
+    // An open edit of the row ends first: its editor and capture go before
+    // the row does.
+    const DWORD dwVersion = m_dwRowSetVersion;
+    EndEditBeforeRemoval(pRow, NULL);
+    if (!IsGridAlive(hWnd, this)) return FALSE;
+    if (dwVersion != m_dwRowSetVersion) {
+        bOthersChanged = TRUE;
+        pos = m_lstRows.Find(pRow);
+        if (pos == NULL) return FALSE;
+    }
+    const BOOL bSelected = pRow->IsSelected();
+
+    // Out of every list and pointer of the grid before anything is told.
+    ForgetRow(pRow);
     if (pRow->m_pParentRow != NULL) {
         POSITION posSub = pRow->m_pParentRow->m_lstSubRows.Find(pRow);
         if (posSub != NULL) pRow->m_pParentRow->m_lstSubRows.RemoveAt(posSub);
@@ -107,23 +153,100 @@ BOOL CRuzaGridCtrl::RemoveRowAt(POSITION pos, BOOL bRedraw) {
     for (POSITION p = pRow->m_lstSubRows.GetHeadPosition(); p != NULL;) pRow->m_lstSubRows.GetNext(p)->SetParent(NULL);
     pRow->m_lstSubRows.RemoveAll();
     m_lstRows.RemoveAt(pos);
-    delete pRow;
     m_bRebuildTerminalItems = TRUE;
+
+    if (bSelected) {
+        m_idActive.SetNull();
+        m_idLastSel.SetNull();
+        const DWORD dwBeforeNotify = m_dwRowSetVersion;
+        SetCurSel(m_idActive, 0, FALSE);
+        bOthersChanged = bOthersChanged || !IsGridAlive(hWnd, this) || dwBeforeNotify != m_dwRowSetVersion;
+        if (!IsGridAlive(hWnd, this)) {
+            // The grid went in the owner's handler: the row is ours alone.
+            pRow->m_pOwnerGrid = NULL;
+            delete pRow;
+            return TRUE;
+        }
+    }
+    DeleteRow(pRow);
     PostAdjustLayout(bRedraw);
     return TRUE;
+}
+
+void CRuzaGridCtrl::CollectRowForRemoval(int nRow, CList<POSITION, POSITION>&, CRuzaGridRowList& lstRows) {
+    if (m_bVirtualMode || nRow < 0) return;
+    const CRuzaGridRowList& lst = GetWalkedRows();
+    if (nRow >= lst.GetCount()) return;
+    // Each row once, by its pointer: a descendant's id is not a list
+    // position, and a row met again under a collected parent is skipped
+    // when the rows are removed.
+    CRuzaGridRow* pRow = lst.GetAt(lst.FindIndex(nRow));
+    lstRows.AddTail(pRow);
+    pRow->GetSubItems(lstRows, TRUE);
+}
+
+int CRuzaGridCtrl::RemoveRows(CList<POSITION, POSITION>& lstPos, CRuzaGridRowList& lstRows) {
+    if (m_bVirtualMode) return 0;
+    // Each row once, in the order given.
+    std::vector<CRuzaGridRow*> order;
+    std::unordered_set<CRuzaGridRow*> seen;
+    for (POSITION pos = lstPos.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* pRow = m_lstRows.GetAt(lstPos.GetNext(pos));
+        if (seen.insert(pRow).second) order.push_back(pRow);
+    }
+    for (POSITION pos = lstRows.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* pRow = lstRows.GetNext(pos);
+        if (seen.insert(pRow).second) order.push_back(pRow);
+    }
+    lstPos.RemoveAll();
+    lstRows.RemoveAll();
+
+    const HWND hWnd = GetSafeHwnd();
+    int nRemoved = 0;
+    // Where each row sits; found again only when something besides these
+    // removals (an owner's handler) changed the rows meanwhile.
+    std::unordered_map<CRuzaGridRow*, POSITION> where;
+    DWORD dwKnown = m_dwRowSetVersion - 1;
+    for (CRuzaGridRow* pRow : order) {
+        if (dwKnown != m_dwRowSetVersion) {
+            where.clear();
+            for (POSITION p = m_lstRows.GetHeadPosition(); p != NULL;) {
+                const POSITION pCur = p;
+                where[m_lstRows.GetNext(p)] = pCur;
+            }
+            dwKnown = m_dwRowSetVersion;
+        }
+        auto it = where.find(pRow);
+        if (it == where.end()) continue;  // an automatic group row, or gone
+        const POSITION posRow = it->second;
+        where.erase(it);
+        BOOL bOthersChanged = FALSE;
+        const BOOL bRemoved = RemoveRowAtPos(posRow, FALSE, bOthersChanged);
+        if (!IsGridAlive(hWnd, this)) return nRemoved + (bRemoved ? 1 : 0);
+        if (bRemoved) ++nRemoved;
+        // Our own removal keeps the other positions valid.
+        dwKnown = bOthersChanged ? m_dwRowSetVersion - 1 : m_dwRowSetVersion;
+    }
+    return nRemoved;
 }
 
 void CRuzaGridCtrl::RemoveAll() {
     m_idActive.SetNull();
     m_idLastSel.SetNull();
+    const HWND hWnd = GetSafeHwnd();
     SetCurSel(m_idActive, 0, FALSE);
+    if (!IsGridAlive(hWnd, this)) return;
+    if (CRuzaGridRow* pEdited = GetCurSel()) EndEditBeforeRemoval(pEdited, NULL);
     CleanUpAutoGroups(0);
-    while (!m_lstRows.IsEmpty()) delete m_lstRows.RemoveHead();
-    m_ToolTip.Hide();
     m_lstTerminalRows.RemoveAll();
     m_lstMergedToUpdate.RemoveAll();
     m_lstMergedToDraw.RemoveAll();
     ForgetSelectionPointers();
+    m_editNotify.pItem = NULL;
+    ++m_dwRowSetVersion;
+    m_posFirstVisibleRow = NULL;
+    while (!m_lstRows.IsEmpty()) DeleteRow(m_lstRows.RemoveHead());
+    m_ToolTip.Hide();
     m_bRebuildTerminalItems = TRUE;
     m_Cache.RemoveAll();
 }
@@ -162,4 +285,44 @@ int CRuzaGridCtrl::InsertColumn(int nPos, LPCTSTR lpszColumn, int nWidth, int iI
     if (nWidth > 0 && nWidth < nMinWidth) nWidth = nMinWidth;
     m_bRebuildTerminalItems = TRUE;
     return m_Columns.InsertColumn(nPos, lpszColumn, nWidth, iImage, bHideNameWithImage);
+}
+
+CRuzaGridRow* CRuzaGridCtrl::GetVirtualRow(int nIndex) {
+    if (nIndex < 0) return NULL;
+    CRuzaGridRow* pRow = m_Cache.Lookup(nIndex);
+    if (pRow != NULL) return pRow;
+    pRow = CreateVirtualRow(nIndex);
+    if (pRow == NULL) return NULL;
+    if (!m_Cache.Add(nIndex, pRow)) {
+        delete pRow;
+        return NULL;
+    }
+    // The row's items take the selection of every range that covers it.
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRange range = *m_lstSel.GetNext(pos);
+        range.Normalize();
+        if (nIndex < range.m_nTop || nIndex > range.m_nBottom) continue;
+        int nFirst = m_Columns.GetColumnOrderPos(range.m_nLeft);
+        int nLast = m_Columns.GetColumnOrderPos(range.m_nRight);
+        if (nFirst < 0 || nLast < 0) continue;
+        if (nFirst > nLast) std::swap(nFirst, nLast);
+        for (int p = nFirst; p <= nLast; ++p) {
+            CRuzaGridItem* pItem = pRow->GetItem(m_Columns.GetColumnAtOrderPos(p));
+            if (pItem != NULL) pItem->Select(TRUE);
+        }
+    }
+    return pRow;
+}
+
+void CRuzaGridCtrl::EnableHeader(BOOL bHeader, DWORD dwFlags) {
+    if (CRuzaGridRow* pRow = GetCurSel()) pRow->OnEndEdit();
+    // Header flags: 0x1 drag items, 0x2 drag out hides, 0x4 click sorts, 0x8
+    // click selects the column, 0x100 read by nothing.
+    if (dwFlags == (DWORD)-1) dwFlags = ~(DWORD)(0x8 | 0x100);
+    m_bHeader = bHeader;
+    m_dwHeaderFlags = dwFlags;
+    if ((dwFlags & 0x4) != 0 && (dwFlags & 0x1) == 0) m_bHeaderItemDrag = FALSE;
+    // Sorting by a click wins over selecting the column.
+    if ((dwFlags & 0x8) != 0 && (dwFlags & 0x4) != 0) m_dwHeaderFlags &= ~(DWORD)0x8;
+    AdjustLayout();
 }

@@ -1,8 +1,20 @@
-// Selection, in-place editing, keys, hit tests, header clicks, the filter
-// bar and the grid's accessible children.
+// The grid's selection: its ranges and the queries on them, the calls that
+// select rows, columns or everything, clearing and removing what is
+// selected, and SetCurSel, through which every selection change goes.
 #include "ui/grid/RuzaGridCtrl.h"
 
 #include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridSerializeManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A mode with none of these does nothing on the anchor item.
+constexpr DWORD kSelActsOnAnchor = 0x46F;
+
+}  // namespace
 
 BOOL CRuzaGridCtrl::IsRowFilteredOut(CRuzaGridRow* pRow) {
     if (IsRowFilteredByFilterBar(pRow)) return TRUE;
@@ -10,50 +22,418 @@ BOOL CRuzaGridCtrl::IsRowFilteredOut(CRuzaGridRow* pRow) {
     return FALSE;
 }
 
-BOOL CRuzaGridCtrl::CanBeginInplaceEditOnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (IsSelectionKey(nChar, nRepCnt, nFlags)) return FALSE;
-    return nChar != VK_ESCAPE && nChar != VK_TAB;
+// ---------------------------------------------------------------- survival
+
+CRuzaGridCtrl::CNotifyGuard::CNotifyGuard(CRuzaGridCtrl* pGrid)
+    : m_pGrid(pGrid), m_hwnd(pGrid->GetSafeHwnd()), m_dwRowSetVersion(pGrid->m_dwRowSetVersion) {}
+
+BOOL CRuzaGridCtrl::CNotifyGuard::GridAlive() const { return IsGridAlive(m_hwnd, m_pGrid); }
+
+BOOL CRuzaGridCtrl::CNotifyGuard::Survived() const {
+    return GridAlive() && m_pGrid->m_dwRowSetVersion == m_dwRowSetVersion;
 }
 
-BOOL CRuzaGridCtrl::PrepareEmptyItemForEdit(int, int, CRuzaGridItem* pItem) {
-    if (pItem == NULL) return FALSE;
-    if (pItem->m_varItemValue.vt != VT_EMPTY) return TRUE;
-    VARIANT empty;
-    VariantInit(&empty);
-    empty.vt = VT_BSTR;
-    empty.bstrVal = SysAllocString(_T(""));
-    const BOOL bResult = pItem->ChangeType(empty);
-    VariantClear(&empty);
-    return bResult;
+void CRuzaGridCtrl::OnRowDeleted(CRuzaGridRow* pRow) {
+    ++m_dwRowSetVersion;
+    for (int i = 0; i < pRow->GetItemCount(); ++i) ForgetEditNotifications(pRow->GetItem(i));
+}
+
+// ---------------------------------------------------------------- selection calls
+
+BOOL CRuzaGridCtrl::SelectRow(int nRow, BOOL bRedraw) {
+    SetCurSel(CRuzaGridItemID(nRow, -1), kSelNew | kSelEnable, bRedraw);
+    return TRUE;
+}
+
+BOOL CRuzaGridCtrl::SelectColumn(int nColumn, BOOL bRedraw) {
+    SetCurSel(CRuzaGridItemID(-1, nColumn), kSelNew | kSelEnable, bRedraw);
+    return TRUE;
+}
+
+void CRuzaGridCtrl::SelectRowAfterUpdate(CRuzaGridRow* pRow, BOOL bRedraw) {
+    if (pRow != NULL)
+        SetCurSel(CRuzaGridItemID(pRow->m_nRowId, -1), kSelNew | kSelEnable | kSelWholeRows, bRedraw);
+    else
+        SetCurSel(CRuzaGridItemID(-1, -1), 0, bRedraw);
+}
+
+BOOL CRuzaGridCtrl::SelectAll(BOOL bRedraw) {
+    const CNotifyGuard guard(this);
+    SetCurSel(CRuzaGridItemID(-1, -1), kSelAll, FALSE);
+    if (bRedraw && guard.Survived() && GetSafeHwnd() != NULL)
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return TRUE;
+}
+
+void CRuzaGridCtrl::OnSelectAllAreaClick() { SelectAll(TRUE); }
+
+// ---------------------------------------------------------------- queries
+
+BOOL CRuzaGridCtrl::IsItemInSelection(const CRuzaGridItemID& id) {
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;)
+        if (IsItemInRange(*m_lstSel.GetNext(pos), id)) return TRUE;
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- range operations
+
+void CRuzaGridCtrl::UnionRange(CRuzaGridRange* pDst, const CRuzaGridRange* pSrc) {
+    if (pDst == NULL || pSrc == NULL) return;
+    if (pDst->m_nLeft < 0 || pDst->m_nTop < 0 || pDst->m_nRight < 0 || pDst->m_nBottom < 0) *pDst = *pSrc;
+    if (pSrc->m_nLeft != -1 && pSrc->m_nRight != -1) {
+        const int nMinColumn = std::min(pSrc->m_nLeft, pSrc->m_nRight);
+        const int nMaxColumn = std::max(pSrc->m_nLeft, pSrc->m_nRight);
+        if (pDst->m_nLeft != -1 && nMinColumn < pDst->m_nLeft) pDst->m_nLeft = nMinColumn;
+        if (pDst->m_nRight != -1 && nMaxColumn > pDst->m_nRight) pDst->m_nRight = nMaxColumn;
+    }
+    pDst->m_nTop = std::min(pDst->m_nTop, std::min(pSrc->m_nTop, pSrc->m_nBottom));
+    pDst->m_nBottom = std::max(pDst->m_nBottom, std::max(pSrc->m_nTop, pSrc->m_nBottom));
+}
+
+BOOL CRuzaGridCtrl::NormalizeSelectionList() {
+    if (!m_bWholeRowSel || m_pSerializeManager == NULL || m_pSerializeManager->m_nFormatType != 1) return FALSE;
+    std::vector<CRuzaGridRange> result;
+    for (POSITION pos = m_lstSel.GetTailPosition(); pos != NULL;) {
+        const CRuzaGridRange* pTaken = m_lstSel.GetPrev(pos);
+        if (pTaken == NULL || pTaken->m_nTop < 0 || pTaken->m_nBottom < pTaken->m_nTop) return FALSE;
+        std::vector<CRuzaGridRange> pieces{*pTaken};
+        for (const CRuzaGridRange& q : result) {
+            for (size_t i = 0; i < pieces.size() && !pieces.empty();) {
+                const CRuzaGridRange p = pieces[i];
+                if (p.m_nBottom < q.m_nTop || p.m_nTop > q.m_nBottom) {
+                    ++i;
+                    continue;
+                }
+                std::vector<CRuzaGridRange> parts;
+                if (p.m_nTop < q.m_nTop) parts.emplace_back(p.m_nLeft, p.m_nTop, p.m_nRight, q.m_nTop - 1);
+                if (p.m_nBottom > q.m_nBottom) parts.emplace_back(p.m_nLeft, q.m_nBottom + 1, p.m_nRight, p.m_nBottom);
+                pieces.erase(pieces.begin() + (ptrdiff_t)i);
+                pieces.insert(pieces.begin() + (ptrdiff_t)i, parts.begin(), parts.end());
+                i = 0;  // scanned again from the head
+            }
+            if (pieces.empty()) break;
+        }
+        result.insert(result.end(), pieces.begin(), pieces.end());
+    }
+    while (!m_lstSel.IsEmpty()) delete m_lstSel.RemoveHead();
+    for (const CRuzaGridRange& range : result) m_lstSel.AddTail(new CRuzaGridRange(range));
+    return TRUE;
+}
+
+namespace {
+
+// The walk shared by ClearRange and CanReplaceRange.
+struct CRangeClearWalk {
+    CRuzaGridCtrl* pGrid;
+    BOOL bCheckOnly;
+    BOOL bReplace;
+    BOOL bAsk;
+    int nAnswer = -1;  // -1: not asked
+    int nResult = -1;
+
+    void Visit(CRuzaGridItem* pItem) {
+        if (!pItem->m_bIsEnabled || !pItem->m_bEditable) nResult = 0;
+        else if (pItem->m_varItemValue.vt != VT_EMPTY && bAsk && nAnswer == -1)
+            nAnswer = (bReplace ? pGrid->ConfirmReplaceItems(pItem) : pGrid->ConfirmClearItems(pItem)) ? 1 : 0;
+        if (nAnswer == 0 || nResult == 0) {
+            nResult = 0;
+            return;
+        }
+        if (bCheckOnly) {
+            nResult = 1;
+            return;
+        }
+        if (pGrid->GetSafeHwnd() != NULL) pGrid->InvalidateRect(pItem->m_rectItem, TRUE);
+        nResult = pItem->Reset(FALSE) ? 1 : 0;
+    }
+};
+
+}  // namespace
+
+BOOL CRuzaGridCtrl::ClearRange(const CRuzaGridRange& range, BOOL bRedraw, BOOL bQuery, BOOL* pbAsked) {
+    if (m_bReadOnly) return FALSE;
+    CList<CRuzaGridRange, const CRuzaGridRange&> lstMerged;
+    if (CollectMergedRanges(range, lstMerged) > 0) return FALSE;
+    CRangeClearWalk walk{this, FALSE, FALSE, bQuery && (pbAsked == NULL || !*pbAsked)};
+    ForEachInRange(range, nullptr, nullptr, [&walk](CRuzaGridItem* pItem) { walk.Visit(pItem); });
+    if (bRedraw && GetSafeHwnd() != NULL) UpdateWindow();
+    if (pbAsked != NULL) *pbAsked = *pbAsked || walk.nAnswer == 1;
+    return walk.nResult == 1;
+}
+
+BOOL CRuzaGridCtrl::CanReplaceRange(const CRuzaGridRange& range, BOOL bQuery, BOOL* pbAsked, BOOL bReplace) {
+    if (m_bReadOnly) return FALSE;
+    CList<CRuzaGridRange, const CRuzaGridRange&> lstMerged;
+    if (CollectMergedRanges(range, lstMerged) > 0) return FALSE;
+    CRangeClearWalk walk{this, TRUE, bReplace, bQuery && (pbAsked == NULL || !*pbAsked)};
+    ForEachInRange(range, nullptr, nullptr, [&walk](CRuzaGridItem* pItem) { walk.Visit(pItem); });
+    if (pbAsked != NULL) *pbAsked = *pbAsked || walk.nAnswer == 1;
+    return walk.nResult == 1;
+}
+
+// ---------------------------------------------------------------- SetCurSel
+
+BOOL CRuzaGridCtrl::GetSelectionBounds(int& nFirstColumn, int& nFirstRow, int& nLastColumn, int& nLastRow) {
+    nFirstColumn = m_Columns.GetFirstVisibleColumn();
+    nLastColumn = m_Columns.GetLastVisibleColumn();
+    nFirstRow = 0;
+    nLastRow = GetTotalRowCount(FALSE) - 1;
+    return nLastColumn >= 0 && nLastRow >= 0;
+}
+
+void CRuzaGridCtrl::FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw) {
+    // Each range leaves the list before it is deselected: the owner, told
+    // of the change, may clear the selection itself.
+    const CNotifyGuard guard(this);
+    while (!m_lstSel.IsEmpty()) {
+        CRuzaGridRange* pRange = m_lstSel.RemoveHead();
+        const CRuzaGridRange range = *pRange;
+        delete pRange;
+        if (bDeselect) {
+            SelectRange(range, FALSE, bRedraw);
+            if (!guard.Survived()) return;
+        }
+    }
+}
+
+void CRuzaGridCtrl::UpdateSelectionPointers() {
+    if (m_bVirtualMode) {
+        ForgetSelectionPointers();
+        return;
+    }
+    auto pointersOf = [this](const CRuzaGridItemID& id, BOOL bLast, CRuzaGridRow*& pRow, CRuzaGridItem*& pItem) {
+        if (id.IsAll()) {
+            pRow = GetRow(bLast ? GetRowCount(TRUE) - 1 : 0);
+            pItem = pRow != NULL && !m_bWholeRowSel ? pRow->GetItem(bLast ? GetColumnCount() - 1 : 0) : NULL;
+            return;
+        }
+        pRow = id.m_nRow >= 0 ? GetRow(id.m_nRow) : NULL;
+        pItem = pRow != NULL ? pRow->GetItem(id.m_nColumn) : NULL;
+    };
+    pointersOf(m_idActive, FALSE, m_pSelRow, m_pSelItem);
+    pointersOf(m_idLastSel, TRUE, m_pLastSelRow, m_pLastSelItem);
+}
+
+BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw) {
+    CRuzaGridRow* pOldRow = GetCurSel();
+    if (id == m_idLastSel && dwSelMode != 0 && (dwSelMode & kSelActsOnAnchor) == 0) return FALSE;
+    const CNotifyGuard guard(this);
+    bRedraw = bRedraw && GetSafeHwnd() != NULL;
+
+    if (pOldRow != NULL && pOldRow->m_bEditing) {
+        SetEndEditReason(0x20002, FALSE, FALSE);
+        EndEditItem(FALSE);
+        if (!guard.Survived()) return FALSE;
+    }
+
+    int c0 = -1, r0 = 0, c1 = -1, r1 = -1;
+    if (!GetSelectionBounds(c0, r0, c1, r1)) dwSelMode = 0;
+
+    if (dwSelMode == 0 || (!(dwSelMode & kSelAll) && !id.IsValid())) {
+        m_idActive.SetNull();
+        m_idLastSel.SetNull();
+        FreeSelectionRanges(TRUE, bRedraw);
+    } else if ((dwSelMode & kSelAll) || id.IsAll()) {
+        id = CRuzaGridItemID::All();
+        if (!m_idActive.IsValid()) m_idActive = id;
+        m_idLastSel = id;
+        // The item flags are all set again below.
+        FreeSelectionRanges(FALSE, FALSE);
+        m_lstSel.AddTail(new CRuzaGridRange(c0, 0, c1, r1));
+    } else if (dwSelMode & kSelMoveActive) {
+        if (IsItemInSelection(id)) m_idActive = id;
+    } else if (dwSelMode & (kSelEnable2 | kSelEnable | kSelToggle)) {
+        if ((dwSelMode & kSelToggle) && IsItemInSelection(id)) {
+            DeselectItemFromRanges(id, dwSelMode, bRedraw, c0, r0, c1, r1);
+        } else if (dwSelMode & kSelNew) {
+            FreeSelectionRanges(TRUE, bRedraw);
+            if (guard.Survived()) SelectRangeFromId(id, dwSelMode, TRUE, bRedraw, c0, r0, c1, r1);
+        } else if (dwSelMode & kSelExtend) {
+            SelectRangeFromId(id, dwSelMode, FALSE, bRedraw, c0, r0, c1, r1);
+        } else if (dwSelMode & kSelAdd) {
+            SelectRangeFromId(id, dwSelMode, TRUE, bRedraw, c0, r0, c1, r1);
+        } else {
+            return FALSE;
+        }
+    } else if (dwSelMode & kSelExtendLast) {
+        SelectRangeFromId(id, dwSelMode, FALSE, bRedraw, c0, r0, c1, r1);
+    } else {
+        return FALSE;
+    }
+    // The owner, told of the ranges that changed, may have removed rows:
+    // what was held before is not touched again.
+    if (!guard.Survived()) {
+        if (guard.GridAlive()) UpdateSelectionPointers();
+        return FALSE;
+    }
+
+    if (m_bWholeRowSel && !m_lstSel.IsEmpty()) {
+        CRuzaGridRange* pLast = m_lstSel.GetTail();
+        pLast->m_nLeft = c0;
+        pLast->m_nRight = c1;
+    }
+    CRuzaGridItem* pOldItem = GetCurSelItem();
+    UpdateSelectionPointers();
+
+    if (bRedraw && pOldRow != NULL && !pOldRow->IsSelected()) InvalidateRect(pOldRow->m_rectRow, TRUE);
+    const CRect rectOldFrame = m_rectSelectionFrame;
+    m_rectSelectionFrame = CalcSelectionFrame();
+    if (bRedraw) {
+        InvalidateRect(rectOldFrame, TRUE);
+        InvalidateRect(m_rectSelectionFrame, TRUE);
+    }
+
+    if (m_bWholeRowSel && m_bSingleSel) {
+        CRuzaGridRow* pNewRow = GetCurSel();
+        OnChangeSelection(pNewRow, pOldRow);
+        if (pOldRow != NULL) {
+            pOldRow->OnDeactivate(pNewRow);
+            if (bRedraw) InvalidateRect(pOldRow->m_rectRow, TRUE);
+        }
+        if (pNewRow != NULL) {
+            pNewRow->OnActivate(pOldRow);
+            if (bRedraw) InvalidateRect(pNewRow->m_rectRow, TRUE);
+        }
+    }
+
+    // The ranges are marked from a copy: the owner hears of each one.
+    std::vector<CRuzaGridRange> ranges;
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) ranges.push_back(*m_lstSel.GetNext(pos));
+    for (const CRuzaGridRange& range : ranges) {
+        SelectRange(range, TRUE, bRedraw);
+        if (!guard.Survived()) return FALSE;
+    }
+
+    if (pOldItem != NULL) {
+        const CRect rectOldButton = pOldItem->m_rectDropButton;
+        pOldItem->m_rectDropButton.SetRectEmpty();
+        if (GetSafeHwnd() != NULL) InvalidateRect(rectOldButton, TRUE);
+    }
+    CRuzaGridItem* pNewItem = GetCurSelItem();
+    if (pNewItem != NULL && pNewItem->HasButton()) {
+        pNewItem->AdjustButtonRect();
+        if (GetSafeHwnd() != NULL) InvalidateRect(pNewItem->m_rectDropButton, TRUE);
+    }
+    if (m_bRowHeader && GetSafeHwnd() != NULL) InvalidateRect(m_rectSelectAllArea, TRUE);
+    if (bRedraw && !m_bNoUpdateWindow) UpdateWindow();
+
+    CWnd* pOwner = GetOwnerWindow();
+    if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL) {
+        pOwner->SendMessage(RUZA_GRID_SEL_CHANGED, 0, (LPARAM)this);
+        if (!guard.Survived()) return TRUE;
+    }
+    NotifyAccFocus(GetCurSel(), 0);
+    return TRUE;
+}
+
+BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode, BOOL bNewRange, BOOL bRedraw,
+                                      int nFirstColumn, int nFirstRow, int nLastColumn, int nLastRow) {
+    // A range from the active id, spanning whole rows or columns as asked.
+    auto rangeFrom = [&](const CRuzaGridItemID& active, BOOL bWholeRows, BOOL bWholeColumns) {
+        return CRuzaGridRange(bWholeRows ? nFirstColumn : active.m_nColumn, bWholeColumns ? nFirstRow : active.m_nRow,
+                              bWholeRows ? nLastColumn : active.m_nColumn, bWholeColumns ? nLastRow : active.m_nRow);
+    };
+    auto uniteMerged = [this](CRuzaGridRange& range, const CRuzaGridItemID& cell, CRuzaGridItem* pItem) {
+        CRuzaGridRange merged;
+        if (GetMergedRange(cell.m_nRow, cell.m_nColumn, pItem, merged) != NULL) UnionRange(&range, &merged);
+    };
+
+    if (bNewRange) {
+        m_idActive = m_idLastSel = id;
+        const BOOL bWholeRows = (dwSelMode & kSelWholeRows) || m_idActive.IsRow() || m_bWholeRowSel;
+        const BOOL bWholeColumns = (dwSelMode & kSelWholeColumns) || m_idActive.IsColumn();
+        CRuzaGridRange range = rangeFrom(m_idActive, bWholeRows, bWholeColumns);
+        uniteMerged(range, id, m_pSelectingItem);
+        ExtendRangeToMerged(range);
+        for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;)
+            if (*m_lstSel.GetNext(pos) == range) return FALSE;
+        m_lstSel.AddTail(new CRuzaGridRange(range));
+        return TRUE;
+    }
+
+    if (!m_idActive.IsValid()) m_idActive = id;
+    m_idLastSel = id;
+    if (m_lstSel.IsEmpty()) {
+        CRuzaGridRange range = rangeFrom(m_idActive, (dwSelMode & kSelWholeRows) || m_idActive.IsRow(),
+                                         (dwSelMode & kSelWholeColumns) || m_idActive.IsColumn());
+        uniteMerged(range, m_idActive, NULL);
+        m_lstSel.AddTail(new CRuzaGridRange(range));
+    }
+    const CNotifyGuard guard(this);
+    SelectRange(*m_lstSel.GetTail(), FALSE, bRedraw);
+    if (!guard.Survived() || m_lstSel.IsEmpty()) return FALSE;
+
+    const CRuzaGridItemID active = m_idActive;
+    const BOOL bWholeRows = (dwSelMode & kSelWholeRows) || active.IsRow() || id.IsRow() || m_bWholeRowSel;
+    const BOOL bWholeColumns = (dwSelMode & kSelWholeColumns) || active.IsColumn() || id.IsColumn();
+    CRuzaGridRange& last = *m_lstSel.GetTail();
+    last.m_nLeft = bWholeRows ? nFirstColumn : std::min(active.m_nColumn, id.m_nColumn);
+    last.m_nTop = bWholeColumns ? nFirstRow : std::min(active.m_nRow, id.m_nRow);
+    last.m_nRight = bWholeRows ? nLastColumn : std::max(active.m_nColumn, id.m_nColumn);
+    last.m_nBottom = bWholeColumns ? nLastRow : std::max(active.m_nRow, id.m_nRow);
+    uniteMerged(last, active, NULL);
+    uniteMerged(last, id, m_pSelectingItem);
+    ExtendRangeToMerged(last);
+    return TRUE;
+}
+
+BOOL CRuzaGridCtrl::DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSelMode, BOOL bRedraw,
+                                           int nFirstColumn, int nFirstRow, int nLastColumn, int nLastRow) {
+    const BOOL bWhole = id.IsRow() || (dwSelMode & kSelWholeRows) || m_bWholeRowSel;
+    const CNotifyGuard guard(this);
+    // The ranges to cut are taken first; the pieces made are not visited.
+    std::vector<CRuzaGridRange*> cut;
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRange* r = m_lstSel.GetNext(pos);
+        if (r->m_nTop <= id.m_nRow && id.m_nRow <= r->m_nBottom &&
+            (bWhole || (r->m_nLeft <= id.m_nColumn && id.m_nColumn <= r->m_nRight)))
+            cut.push_back(r);
+    }
+    for (CRuzaGridRange* pRange : cut) {
+        const CRuzaGridRange r = *pRange;
+        SelectRange(r, FALSE, bRedraw);
+        if (!guard.Survived()) return TRUE;
+        POSITION pos = m_lstSel.Find(pRange);
+        if (pos == NULL) continue;
+        std::vector<CRuzaGridRange> pieces;
+        if (r.m_nTop < id.m_nRow && nFirstRow < id.m_nRow)
+            pieces.emplace_back(r.m_nLeft, r.m_nTop, r.m_nRight, id.m_nRow - 1);
+        if (!bWhole && r.m_nLeft < id.m_nColumn && nFirstColumn < id.m_nColumn)
+            pieces.emplace_back(r.m_nLeft, r.m_nTop, id.m_nColumn - 1, r.m_nBottom);
+        if (!bWhole && id.m_nColumn < r.m_nRight && id.m_nColumn < nLastColumn)
+            pieces.emplace_back(id.m_nColumn + 1, r.m_nTop, r.m_nRight, r.m_nBottom);
+        if (id.m_nRow < r.m_nBottom && id.m_nRow < nLastRow)
+            pieces.emplace_back(r.m_nLeft, id.m_nRow + 1, r.m_nRight, r.m_nBottom);
+        // Each new piece goes directly after the range: the last made ends
+        // up first.
+        for (const CRuzaGridRange& piece : pieces) m_lstSel.InsertAfter(pos, new CRuzaGridRange(piece));
+        m_lstSel.RemoveAt(pos);
+        delete pRange;
+    }
+    return TRUE;
+}
+
+int CRuzaGridCtrl::DoRemoveSelectedRows(BOOL bRedraw) {
+    if (!NormalizeSelectionList()) return 0;
+    CList<POSITION, POSITION> lstPos;
+    CRuzaGridRowList lstRows;
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+        for (int nRow = pRange->m_nTop; nRow <= pRange->m_nBottom; ++nRow) CollectRowForRemoval(nRow, lstPos, lstRows);
+    }
+    const int nCount = RemoveRows(lstPos, lstRows);
+    m_bRebuildTerminalItems = TRUE;
+    if (bRedraw && GetSafeHwnd() != NULL) AdjustLayout();
+    return nCount;
 }
 
 // ---------------------------------------------------------------- still to come
 
-BOOL CRuzaGridCtrl::PreTranslateMessage(MSG* pMsg) { return CRuzaWnd::PreTranslateMessage(pMsg); }
 BOOL CRuzaGridCtrl::UpdateAccChildData(long) { return FALSE; }
-BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID, DWORD, BOOL) { return FALSE; }
-BOOL CRuzaGridCtrl::EditItem(CRuzaGridRow*, LPPOINT) { return FALSE; }
-void CRuzaGridCtrl::OnClickButton(CPoint) {}
-BOOL CRuzaGridCtrl::EndEditItem(BOOL) { return TRUE; }
+void CRuzaGridCtrl::NotifyAccFocus(CRuzaBaseAccessibleObject*, long) {}
 void CRuzaGridCtrl::OnCloseColorPopup() {}
 void CRuzaGridCtrl::OnSelectColor(COLORREF) {}
-BOOL CRuzaGridCtrl::IsSelectionKey(UINT, UINT, UINT) { return FALSE; }
-BOOL CRuzaGridCtrl::CanEndInplaceEditOnChar(UINT, UINT, UINT) { return FALSE; }
-BOOL CRuzaGridCtrl::OnInplaceEditKeyDown(CRuzaGridRow*, MSG*) { return FALSE; }
-DWORD CRuzaGridCtrl::GetEditReasonCode(CRuzaGridItem*, DWORD) { return 0; }
-BOOL CRuzaGridCtrl::OnInplaceEditClipboardKey(UINT) { return FALSE; }
-void CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange&, BOOL) {}
-void CRuzaGridCtrl::SendItemChangedNotify(const CRuzaGridRange&, BOOL) {}
-void CRuzaGridCtrl::NotifyAccFocus(CRuzaBaseAccessibleObject*, long) {}
-CRuzaGridRow* CRuzaGridCtrl::HitTestRowHeader(CPoint, CRect*) { return NULL; }
-BOOL CRuzaGridCtrl::HitTestSelectionFrame(CPoint) { return FALSE; }
-void CRuzaGridCtrl::OnSelectAllAreaClick() {}
-void CRuzaGridCtrl::OnHeaderClick(int, CPoint, int) {}
-void CRuzaGridCtrl::OnRowHeaderClick(CRuzaGridRow*, CPoint, CRect) {}
-void CRuzaGridCtrl::OnRowHeaderSelectClick(CRuzaGridRow*, CPoint, CRect) {}
-void CRuzaGridCtrl::OnRowDblClk(CRuzaGridRow*, CPoint, CRect) {}
 void CRuzaGridCtrl::OnHeaderButtonClick(int, CRect) {}
-BOOL CRuzaGridCtrl::IsFilterEnabled(int) { return FALSE; }
 BOOL CRuzaGridCtrl::IsRowFilteredByFilterBar(CRuzaGridRow*) { return FALSE; }
 BOOL CRuzaGridCtrl::IsItemFilteredOut(CRuzaGridItem*, int, const CString&) { return FALSE; }
 void CRuzaGridCtrl::OnFilterBarChanged(int) {}
@@ -70,6 +450,3 @@ int CRuzaGridCtrl::GetColumnValuesList(int, CStringList& lstValues, BOOL, BOOL) 
 BOOL CRuzaGridCtrl::BeginDragHeaderItem(int, CRect, BOOL, BOOL) { return FALSE; }
 void CRuzaGridCtrl::DragHeaderItem(CPoint) {}
 void CRuzaGridCtrl::StopDragHeaderItem(CPoint, BOOL) {}
-BOOL CRuzaGridCtrl::BeginDragSelection() { return FALSE; }
-BOOL CRuzaGridCtrl::DragSelection(CPoint) { return FALSE; }
-void CRuzaGridCtrl::EndDragSelection() {}

@@ -266,6 +266,7 @@ BOOL CRuzaGridCtrl::GetSortContext(int*& pColumns, int& nColumns, int& nGroupCol
 // ---------------------------------------------------------------- display list
 
 void CRuzaGridCtrl::CleanUpAutoGroups(int nKind) {
+    ++m_dwRowSetVersion;
     if (nKind == 1) {
         // The group rows of this build stay alive for the next one, which
         // takes their expanded states; the rows under them are set free.
@@ -282,7 +283,7 @@ void CRuzaGridCtrl::CleanUpAutoGroups(int nKind) {
     }
     // The lists of a group row still name the rows of the previous build;
     // each row under it is only unlinked when it still points to it.
-    auto freeGroups = [](CRuzaGridRowList& lst) {
+    auto freeGroups = [this](CRuzaGridRowList& lst) {
         for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
             CRuzaGridRow* pGroup = lst.GetNext(pos);
             for (POSITION posSub = pGroup->m_lstSubRows.GetHeadPosition(); posSub != NULL;) {
@@ -292,7 +293,12 @@ void CRuzaGridCtrl::CleanUpAutoGroups(int nKind) {
             pGroup->m_lstSubRows.RemoveAll();
             if (pGroup->m_pParentRow != NULL) pGroup->SetParent(NULL);
         }
-        while (!lst.IsEmpty()) delete lst.RemoveHead();
+        while (!lst.IsEmpty()) {
+            CRuzaGridRow* pGroup = lst.RemoveHead();
+            if (m_pSelRow == pGroup) m_pSelRow = NULL;
+            if (m_pLastSelRow == pGroup) m_pLastSelRow = NULL;
+            DeleteRow(pGroup);
+        }
     };
     freeGroups(m_lstOldAutoGroups);
     if (nKind == 0) {

@@ -41,7 +41,6 @@ void CRuzaGridCtrl::CloseFindDialog() {}
 BOOL CRuzaGridCtrl::FindText(const CString&, DWORD, DWORD) { return FALSE; }
 void CRuzaGridCtrl::OnTextNotFound(LPCTSTR) {}
 void CRuzaGridCtrl::OnTextFound(LPCTSTR, int, int) {}
-void CRuzaGridCtrl::NotifyAllItems() {}
 BOOL CRuzaGridCtrl::FindItem(CRuzaGridItemID&, CRuzaGridRow*, int, RUZA_GRID_FIND_PARAMS&) { return FALSE; }
 CRuzaGridItem* CRuzaGridCtrl::FindInRow(CRuzaGridRow*, int&, int, RUZA_GRID_FIND_PARAMS&) { return NULL; }
 CRuzaGridItem* CRuzaGridCtrl::FindInColumn(int, int&, int, RUZA_GRID_FIND_PARAMS&) { return NULL; }

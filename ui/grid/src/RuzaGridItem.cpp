@@ -433,8 +433,10 @@ BOOL CRuzaGridItem::ChangeType(const VARIANT& varTypeOf) {
 }
 
 void CRuzaGridItem::OnItemChanged() {
-    if (m_pOwnerRow != NULL) m_pOwnerRow->OnItemChanged(this, m_pOwnerRow->m_nRowId, m_nColumn);
+    // The text goes stale first: the owner, told of the change, may delete
+    // the item.
     m_bTextStale = TRUE;
+    if (m_pOwnerRow != NULL) m_pOwnerRow->OnItemChanged(this, m_pOwnerRow->m_nRowId, m_nColumn);
 }
 
 BOOL CRuzaGridItem::Reset(BOOL bRedraw) {

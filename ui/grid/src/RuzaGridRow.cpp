@@ -39,6 +39,7 @@ CRuzaGridRow::CRuzaGridRow(const CString&, DWORD_PTR dwData, int nBlockSize)
 }
 
 CRuzaGridRow::~CRuzaGridRow() {
+    if (m_pOwnerGrid != NULL) m_pOwnerGrid->OnRowDeleted(this);
     if (m_nLines > 1) {
         if (m_pParentRow != NULL) --m_pParentRow->m_nMultiLineSubRows;
         if (m_pOwnerGrid != NULL) AddExtraLines(m_pOwnerGrid, -(long long)(m_nLines - 1));
@@ -107,13 +108,19 @@ BOOL CRuzaGridRow::CanReplaceItem(int nColumn, CRuntimeClass* pSourceClass) {
 
 BOOL CRuzaGridRow::ReplaceItem(int nColumn, CRuzaGridItem* pNewItem, BOOL bRedraw, BOOL bRepos) {
     if (nColumn < 0 || nColumn >= m_arrItems.GetSize() || pNewItem == NULL) return FALSE;
+    CRuzaGridItem* pOldItem = m_arrItems[nColumn];
+    CRuzaGridCtrl* pGrid = m_pOwnerGrid;
+    const BOOL bWasCurrent = pGrid != NULL && pGrid->m_pSelItem == pOldItem;
+    // The old item's edit ends first, and no pointer of the grid is left on
+    // it.
+    if (pGrid != NULL) pGrid->ForgetItem(pOldItem);
     pNewItem->SetOwnerRow(this);
     pNewItem->m_nColumn = nColumn;
-    CRuzaGridItem* pOldItem = m_arrItems[nColumn];
     m_arrItems[nColumn] = pNewItem;
-    CRuzaGridCtrl* pGrid = m_pOwnerGrid;
-    if (pGrid != NULL && pGrid->m_pSelItem == pOldItem) pGrid->m_pSelItem = pNewItem;
-    delete pOldItem;
+    if (bWasCurrent) pGrid->m_pSelItem = pNewItem;
+    // An item replaced while the grid paints (by its own drawing) lives until
+    // the paint ends.
+    if (pGrid == NULL || !pGrid->DeferDeleteWhilePainting(pOldItem)) delete pOldItem;
     if (pGrid != NULL) pGrid->m_nRowCounter = m_nRowId;
     if (bRepos) {
         int y = m_rectRow.top;

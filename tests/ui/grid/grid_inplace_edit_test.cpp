@@ -1,0 +1,439 @@
+// In-place editing through the platform's input: started by a click, a key,
+// F2 and a typed character; ended by Enter, Escape, a click elsewhere and
+// the focus leaving; the begin, end and change notifications; the item's
+// own editing rules; and owners that remove every row in the middle.
+#include "GridInputFixture.h"
+
+#include "afx/lbcombo.h"
+
+using namespace gridinput;
+
+namespace {
+
+CRuzaGridItemID Id(int r, int c) { return CRuzaGridItemID(r, c); }
+
+// A notification record as the owner read it when the message arrived.
+struct SeenRecord {
+    UINT message;
+    RUZA_GRID_NOTIFICATION record;
+};
+
+}  // namespace
+
+class GridEditTest : public GridInputTest {
+protected:
+    void SetUp() override {
+        GridInputTest::SetUp();
+        parent.onNotice = [this](const Notice& n) {
+            if (n.message == RUZA_GRID_ITEM_BEGININPLACEEDIT || n.message == RUZA_GRID_ITEM_ENDINPLACEEDIT ||
+                n.message == RUZA_GRID_ITEM_CHANGED)
+                seen.push_back({n.message, *(RUZA_GRID_NOTIFICATION*)n.lParam});
+            if (onGridNotice) onGridNotice(n);
+        };
+    }
+    std::vector<SeenRecord> Seen(UINT message) const {
+        std::vector<SeenRecord> found;
+        for (const SeenRecord& s : seen)
+            if (s.message == message) found.push_back(s);
+        return found;
+    }
+    // Clicks a cell twice (the second click is on the anchor) and lets the
+    // pending click go through.
+    void ClickToEdit(int r, int c) {
+        const CPoint pt = At(r, c);
+        Click(pt);
+        if (grid.GetSafeHwnd() != NULL && grid.GetRow(r) != NULL && !Item(r, c)->m_bEditing) Click(pt);
+    }
+
+    std::vector<SeenRecord> seen;
+    std::function<void(const Notice&)> onGridNotice;
+};
+
+TEST_F(GridEditTest, AClickOnTheCurrentItemStartsEditing) {
+    grid.m_bEditFirstClick = FALSE;
+    Click(At(1, 2));
+    EXPECT_FALSE(Item(1, 2)->m_bEditing) << "a first click only selects";
+    Click(At(1, 2));
+    ASSERT_TRUE(Item(1, 2)->m_bEditing);
+    EXPECT_TRUE(grid.GetRow(1)->m_bEditing);
+    EXPECT_EQ(EditText(), CString(_T("r1c2")));
+    EXPECT_EQ(::GetFocus(), grid.GetRow(1)->GetInPlaceEditWnd()->GetSafeHwnd());
+    ASSERT_EQ(Seen(RUZA_GRID_ITEM_BEGININPLACEEDIT).size(), 1u);
+    const RUZA_GRID_NOTIFICATION begin = Seen(RUZA_GRID_ITEM_BEGININPLACEEDIT)[0].record;
+    EXPECT_EQ(begin.pItem, Item(1, 2));
+    EXPECT_EQ(begin.nRow, 1);
+    EXPECT_EQ(begin.nColumn, 2);
+    EXPECT_EQ(begin.lParam, 0x8000);
+    EXPECT_EQ(Of(RUZA_GRID_ITEM_BEGININPLACEEDIT)[0].wParam, 500u);
+
+    // By default the first click on another item edits as well.
+    grid.m_bEditFirstClick = TRUE;
+    Click(At(3, 0));
+    EXPECT_FALSE(Item(1, 2)->m_bEditing);
+    EXPECT_TRUE(Item(3, 0)->m_bEditing);
+}
+
+TEST_F(GridEditTest, ClicksThatNeverEdit) {
+    grid.SetReadOnly(TRUE);
+    ClickToEdit(2, 2);
+    EXPECT_FALSE(Item(2, 2)->m_bEditing) << "a read-only grid";
+    grid.SetReadOnly(FALSE);
+    Item(2, 3)->m_bEditable = FALSE;
+    ClickToEdit(2, 3);
+    EXPECT_FALSE(Item(2, 3)->m_bEditing) << "an item that is not editable";
+    // A press held past the pending-click time only selects.
+    Press(At(4, 1));
+    ctltest::Advance(300);
+    Release(At(4, 1));
+    EXPECT_FALSE(Item(4, 1)->m_bEditing);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(4, 1));
+    EXPECT_TRUE(Seen(RUZA_GRID_ITEM_BEGININPLACEEDIT).empty());
+}
+
+TEST_F(GridEditTest, EnterTakesTheTextAndEscapeDropsIt) {
+    ClickToEdit(2, 1);
+    ASSERT_TRUE(Item(2, 1)->m_bEditing);
+    KeyWith({VK_CONTROL}, 'A');
+    Type(L"new");
+    EXPECT_EQ(EditText(), CString(_T("new")));
+    Key(VK_RETURN);
+    EXPECT_FALSE(Item(2, 1)->m_bEditing);
+    EXPECT_EQ(Label(2, 1), CString(_T("new")));
+    EXPECT_EQ(::GetFocus(), grid.GetSafeHwnd());
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    ASSERT_EQ(Seen(RUZA_GRID_ITEM_CHANGED).size(), 1u);
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_CHANGED)[0].record.pItem, Item(2, 1));
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_CHANGED)[0].record.nRow, 2);
+    ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 1u);
+    const RUZA_GRID_NOTIFICATION end = Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT)[0].record;
+    EXPECT_EQ(end.pItem, Item(2, 1));
+    EXPECT_EQ(end.nColumn, 1);
+    EXPECT_EQ(end.lParam, 0x11);
+
+    Key(VK_F2);
+    ASSERT_TRUE(Item(2, 1)->m_bEditing);
+    Type(L"xyz");
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Item(2, 1)->m_bEditing);
+    EXPECT_EQ(Label(2, 1), CString(_T("new")));
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_CHANGED).size(), 1u);
+    ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 2u);
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT)[1].record.lParam, 0x402);
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_BEGININPLACEEDIT)[1].record.lParam, 0x400) << "F2";
+}
+
+TEST_F(GridEditTest, F2PutsTheCaretAtTheStartAndATypedCharacterReplacesTheText) {
+    grid.SetReadOnly(TRUE);
+    Click(At(0, 0));
+    grid.SetReadOnly(FALSE);
+    Key(VK_F2);
+    ASSERT_TRUE(Item(0, 0)->m_bEditing);
+    DWORD start = 1, end = 1;
+    grid.GetRow(0)->GetInPlaceEditWnd()->SendMessage(EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    Key(VK_RETURN);
+
+    Key(VK_DOWN);
+    Type(L"q");
+    ASSERT_TRUE(Item(1, 0)->m_bEditing);
+    EXPECT_EQ(EditText(), CString(_T("q")));
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_BEGININPLACEEDIT).back().record.lParam, 0x20000);
+    // Arrows stay in the editor; Enter takes the text.
+    Key(VK_LEFT);
+    EXPECT_TRUE(Item(1, 0)->m_bEditing);
+    Key(VK_RETURN);
+    EXPECT_EQ(Label(1, 0), CString(_T("q")));
+
+    // Escape and Tab never start editing.
+    Key(VK_ESCAPE);
+    Key(VK_TAB);
+    EXPECT_FALSE(grid.GetCurSel()->m_bEditing);
+}
+
+TEST_F(GridEditTest, TheFocusLeavingTheGridTakesTheText) {
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &parent, 9));
+    ClickToEdit(3, 3);
+    ASSERT_TRUE(Item(3, 3)->m_bEditing);
+    KeyWith({VK_CONTROL}, 'A');
+    Type(L"away");
+    other.SetFocus();
+    Pump();
+    EXPECT_FALSE(Item(3, 3)->m_bEditing);
+    EXPECT_EQ(Label(3, 3), CString(_T("away")));
+    ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 1u);
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT)[0].record.lParam, 0x10004);
+    EXPECT_FALSE(grid.IsFocused());
+    EXPECT_EQ(::GetFocus(), other.GetSafeHwnd());
+}
+
+TEST_F(GridEditTest, AClickElsewhereTakesTheTextAndSelectsTheClickedCell) {
+    grid.m_bEditFirstClick = FALSE;
+    ClickToEdit(1, 1);
+    KeyWith({VK_CONTROL}, 'A');
+    Type(L"kept");
+    Click(At(4, 2));
+    EXPECT_FALSE(Item(1, 1)->m_bEditing);
+    EXPECT_EQ(Label(1, 1), CString(_T("kept")));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(4, 2));
+    ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 1u);
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT)[0].record.lParam, 0x20004);
+
+    // A selection change from elsewhere drops the text.
+    ClickToEdit(0, 0);
+    Type(L"lost");
+    grid.SetCurSel(Id(5, 3), 0x88, TRUE);
+    Pump();
+    EXPECT_FALSE(Item(0, 0)->m_bEditing);
+    EXPECT_EQ(Label(0, 0), CString(_T("r0c0")));
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).back().record.lParam, 0x20002);
+}
+
+TEST_F(GridEditTest, EachEndOfEditReachesTheOwnerWithItsOwnRecord) {
+    // Two edits end before the owner reads the first posted record.
+    ClickToEdit(0, 1);
+    grid.SetEndEditReason(0x11);
+    grid.EndEditItem(TRUE);
+    grid.SetEditReason(0x400);
+    grid.EditItem(grid.GetRow(0), NULL);
+    grid.SetCurSel(Id(2, 2), 0x88, FALSE);
+    grid.SetEditReason(0x400);
+    ASSERT_TRUE(grid.EditItem(grid.GetRow(2), NULL));
+    grid.SetEndEditReason(0x402);
+    grid.EndEditItem(FALSE);
+    const size_t nBefore = Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size();
+    Pump();
+    const std::vector<SeenRecord> ends = Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT);
+    ASSERT_EQ(ends.size(), nBefore + 3);
+    EXPECT_EQ(ends[nBefore].record.nRow, 0);
+    EXPECT_EQ(ends[nBefore].record.lParam, 0x11);
+    EXPECT_EQ(ends[nBefore + 2].record.nRow, 2);
+    EXPECT_EQ(ends[nBefore + 2].record.nColumn, 2);
+    EXPECT_EQ(ends[nBefore + 2].record.lParam, 0x402);
+
+    // The rows go before the owner reads: the record no longer names the
+    // deleted item.
+    grid.SetEditReason(0x400);
+    ASSERT_TRUE(grid.EditItem(grid.GetRow(2), NULL));
+    grid.EndEditItem(TRUE);
+    grid.RemoveAll();
+    Pump();
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).back().record.pItem, nullptr);
+    EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).back().record.nRow, 2);
+}
+
+// ---------------------------------------------------------------- owners that remove every row
+
+TEST_F(GridEditTest, AnOwnerRemovingEveryRowWhenEditingBegins) {
+    onGridNotice = [this](const Notice& n) {
+        if (n.message == RUZA_GRID_ITEM_BEGININPLACEEDIT) grid.RemoveAll();
+    };
+    ClickToEdit(2, 2);
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    EXPECT_EQ(grid.GetCurSel(), nullptr);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    onGridNotice = nullptr;
+    Key(VK_F2);
+    Key(VK_DOWN);
+}
+
+TEST_F(GridEditTest, AnOwnerRemovingEveryRowWhenTheValueChanges) {
+    ClickToEdit(1, 1);
+    KeyWith({VK_CONTROL}, 'A');
+    Type(L"gone");
+    onGridNotice = [this](const Notice& n) {
+        if (n.message == RUZA_GRID_ITEM_CHANGED) grid.RemoveAll();
+    };
+    Key(VK_RETURN);
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    onGridNotice = nullptr;
+    Pump();
+
+    // The same through a click on another cell and through the focus.
+    for (int r = 0; r < 3; ++r) grid.AddRow(MakeRow(r), FALSE);
+    grid.AdjustLayout();
+    ClickToEdit(0, 0);
+    KeyWith({VK_CONTROL}, 'A');
+    Type(L"x");
+    onGridNotice = [this](const Notice& n) {
+        if (n.message == RUZA_GRID_ITEM_CHANGED) grid.RemoveAll();
+    };
+    Click(CPoint(At(2, 2)));
+    EXPECT_EQ(grid.GetRowCount(), 0);
+}
+
+TEST_F(GridEditTest, AnOwnerRemovingEveryRowWhileTheSelectionChanges) {
+    grid.SetReadOnly(TRUE);
+    Click(At(1, 1));
+    // WM_NOTIFY -100: cells about to change; -101: cells changed.
+    for (UINT code : {(UINT)-100, (UINT)-101}) {
+        onGridNotice = [this, code](const Notice& n) {
+            if (n.message == WM_NOTIFY && ((NMHDR*)n.lParam)->code == code) grid.RemoveAll();
+        };
+        ClickWith({VK_SHIFT}, At(3, 2));
+        EXPECT_EQ(grid.GetRowCount(), 0);
+        EXPECT_EQ(grid.GetSelectionCount(), 0);
+        onGridNotice = nullptr;
+        for (int r = 0; r < 6; ++r) grid.AddRow(MakeRow(r), FALSE);
+        grid.AdjustLayout();
+        Click(At(1, 1));
+    }
+    // Emptying the grid changes the selection too: the owner empties it
+    // once each time it is armed.
+    bool bArmed = false;
+    onGridNotice = [this, &bArmed](const Notice& n) {
+        if (n.message != RUZA_GRID_SEL_CHANGED || !bArmed) return;
+        bArmed = false;
+        grid.RemoveAll();
+    };
+    auto refill = [this]() {
+        for (int r = 0; r < 6; ++r) grid.AddRow(MakeRow(r), FALSE);
+        grid.AdjustLayout();
+    };
+    const CPoint ptCtrl = At(4, 3), ptPlain = At(1, 1);
+    bArmed = true;
+    ClickWith({VK_CONTROL}, ptCtrl);
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    refill();
+    bArmed = true;
+    Click(ptPlain);
+    EXPECT_EQ(grid.GetRowCount(), 0) << "a plain click's selection change";
+    refill();
+    grid.SetCurSel(Id(0, 0), 0x88, FALSE);
+    bArmed = true;
+    Key(VK_DOWN);
+    EXPECT_EQ(grid.GetRowCount(), 0) << "a key's";
+    refill();
+    grid.SetCurSel(Id(0, 0), 0x88, FALSE);
+    bArmed = true;
+    Key(VK_TAB);
+    EXPECT_EQ(grid.GetRowCount(), 0) << "Tab's";
+    onGridNotice = nullptr;
+}
+
+TEST_F(GridEditTest, AnOwnerRemovingEveryRowOnADoubleClick) {
+    onGridNotice = [this](const Notice& n) {
+        if (n.message == RUZA_GRID_ITEM_DBLCLICK) grid.RemoveAll();
+    };
+    grid.SetReadOnly(TRUE);
+    Click(At(2, 1));
+    DoubleClick(At(2, 1));
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    ASSERT_FALSE(Of(RUZA_GRID_ITEM_DBLCLICK).empty());
+}
+
+TEST_F(GridEditTest, AnOwnerDestroyingTheGridWhenEditingBegins) {
+    onGridNotice = [this](const Notice& n) {
+        if (n.message == RUZA_GRID_ITEM_BEGININPLACEEDIT) grid.DestroyWindow();
+    };
+    ClickToEdit(2, 2);
+    EXPECT_EQ(grid.GetSafeHwnd(), (HWND)NULL);
+    onGridNotice = nullptr;
+    Pump();
+}
+
+// ---------------------------------------------------------------- the item's editing rules
+
+TEST_F(GridEditTest, ABooleanListsTheGridsTextsWhileEditing) {
+    VARIANT truth;
+    VariantInit(&truth);
+    truth.vt = VT_BOOL;
+    truth.boolVal = VARIANT_TRUE;
+    CRuzaGridItem* item = new CRuzaGridItem(truth);
+    ASSERT_FALSE(item->m_bEditable);
+    grid.GetRow(1)->ReplaceItem(1, item, FALSE, TRUE);
+    grid.AdjustLayout();
+    grid.SetCurSel(Id(1, 1), 0x88, FALSE);
+    EXPECT_TRUE(grid.EditItem(grid.GetRow(1), NULL)) << "a boolean answers without an editor";
+    EXPECT_FALSE(item->m_bEditing);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+
+    item->m_bEditable = TRUE;
+    grid.SetEditReason(0x8000);
+    CPoint pt = item->m_rectItem.CenterPoint();
+    ASSERT_TRUE(grid.EditItem(grid.GetRow(1), &pt));
+    ASSERT_NE(item->m_pComboWnd, nullptr);
+    EXPECT_EQ(item->m_pComboWnd->GetCount(), 2);
+    CString text;
+    item->m_pComboWnd->GetLBText(1, text);
+    EXPECT_EQ(text, CString(_T("False")));
+    grid.EndEditItem(FALSE);
+    EXPECT_TRUE(item->m_lstChoices.IsEmpty());
+    EXPECT_EQ(item->m_pComboWnd, nullptr);
+}
+
+TEST_F(GridEditTest, ADoubleClickCyclesTheOptionsOfAList) {
+    CRuzaGridItem* item = Item(2, 2);
+    item->m_lstChoices.AddTail(_T("A"));
+    item->m_lstChoices.AddTail(_T("B"));
+    item->m_lstChoices.AddTail(_T("C"));
+    item->m_dwItemFlags |= CRuzaGridItem::kHasList;
+    gridtest::Text b(_T("B"));
+    item->EmptyValue(FALSE);
+    item->SetValue(b.v, FALSE);
+    ClickToEdit(2, 2);
+    ASSERT_TRUE(item->m_bEditing);
+    EXPECT_TRUE(item->OnDblClk(CPoint(-1, -1)));
+    EXPECT_EQ(EditText(), CString(_T("C")));
+    EXPECT_EQ(Label(2, 2), CString(_T("C")));
+    EXPECT_TRUE(item->OnDblClk(CPoint(-1, -1)));
+    EXPECT_EQ(Label(2, 2), CString(_T("A")));
+}
+
+TEST_F(GridEditTest, TypeAheadOverTheOptionsOfAReadOnlyItem) {
+    CRuzaGridItem* item = Item(3, 1);
+    for (LPCTSTR option : {_T("Apple"), _T("Banana"), _T("Avocado")}) item->m_lstChoices.AddTail(option);
+    item->m_bReadOnlyEdit = TRUE;
+    gridtest::Text apple(_T("Apple"));
+    item->EmptyValue(FALSE);
+    item->SetValue(apple.v, FALSE);
+    grid.SetReadOnly(TRUE);
+    Click(At(3, 1));
+    grid.SetReadOnly(FALSE);
+    Type(L"a");
+    EXPECT_EQ(Label(3, 1), CString(_T("Avocado")));
+    EXPECT_FALSE(item->m_bEditing) << "a key that is not typed into the editor ends it";
+    Type(L"a");
+    EXPECT_EQ(Label(3, 1), CString(_T("Apple")));
+    Type(L"b");
+    EXPECT_EQ(Label(3, 1), CString(_T("Banana")));
+}
+
+TEST_F(GridEditTest, TypingIntoADateEndsTheEdit) {
+    VARIANT date;
+    VariantInit(&date);
+    date.vt = VT_DATE;
+    date.date = 45000.0;
+    CRuzaGridItem* item = new CRuzaGridItem(date);
+    grid.GetRow(4)->ReplaceItem(0, item, FALSE, TRUE);
+    grid.AdjustLayout();
+    grid.SetCurSel(Id(4, 0), 0x88, FALSE);
+    grid.SetEditReason(0x400);
+    ASSERT_TRUE(grid.EditItem(grid.GetRow(4), NULL));
+    EXPECT_FALSE(item->PushChar('7'));
+    EXPECT_FALSE(item->m_bEditing);
+    EXPECT_EQ(item->m_pEditWnd, nullptr);
+}
+
+TEST_F(GridEditTest, WhatTheEditorKeysDo) {
+    struct Case {
+        WORD vk;
+        BOOL bShift;
+        BOOL bEnds;
+    } cases[] = {{VK_RETURN, FALSE, TRUE}, {VK_RETURN, TRUE, FALSE}, {VK_TAB, FALSE, FALSE},
+                 {VK_UP, FALSE, FALSE},    {VK_HOME, FALSE, FALSE},  {VK_ESCAPE, FALSE, TRUE}};
+    for (const Case& c : cases) {
+        ClickToEdit(1, 0);
+        ASSERT_TRUE(Item(1, 0)->m_bEditing);
+        if (c.bShift)
+            KeyWith({VK_SHIFT}, c.vk);
+        else
+            Key(c.vk);
+        EXPECT_EQ(!Item(1, 0)->m_bEditing, c.bEnds) << c.vk << " shift " << c.bShift;
+        grid.SetEndEditReason(0x402);
+        grid.EndEditItem(FALSE);
+        Pump();
+    }
+}

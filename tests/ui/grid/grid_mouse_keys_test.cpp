@@ -1,0 +1,446 @@
+// The grid's mouse and keyboard through the platform's input: clicks with
+// Shift and Ctrl on items, rows and columns, header and row-header clicks,
+// drag selection, the arrow, page, Home, End and Tab keys, column resizing
+// by the header divider, and value tooltips of cut-off texts.
+#include "GridInputFixture.h"
+
+
+using namespace gridinput;
+using gridtest::RangesOf;
+using gridtest::RangeTuple;
+
+namespace {
+
+
+CRuzaGridItemID Id(int r, int c) { return CRuzaGridItemID(r, c); }
+
+}  // namespace
+
+// Selection and moves on a grid that never starts editing.
+class GridSelectInputTest : public GridInputTest {
+protected:
+    void SetUp() override {
+        GridInputTest::SetUp();
+        grid.SetReadOnly(TRUE);
+    }
+};
+
+TEST_F(GridSelectInputTest, ClickShiftClickAndCtrlClickSelectItems) {
+    Click(At(1, 1));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 1, 1}}));
+    EXPECT_EQ(::GetFocus(), grid.GetSafeHwnd());
+    ASSERT_EQ(Of(RUZA_GRID_SEL_CHANGED).size(), 1u);
+    EXPECT_EQ(Of(RUZA_GRID_SEL_CHANGED)[0].lParam, (LPARAM)&grid);
+
+    ClickWith({VK_SHIFT}, At(3, 2));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}}));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1)) << "Shift keeps the active item";
+    EXPECT_TRUE(Item(2, 2)->IsSelected());
+
+    ClickWith({VK_CONTROL}, At(5, 3));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}, {3, 5, 3, 5}}));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(5, 3));
+
+    // Without the toggle option Ctrl on a selected item adds nothing new.
+    ClickWith({VK_CONTROL}, At(2, 1));
+    EXPECT_TRUE(Item(2, 1)->IsSelected());
+    grid.m_bCtrlToggles = TRUE;
+    ClickWith({VK_CONTROL}, At(2, 1));
+    EXPECT_FALSE(Item(2, 1)->IsSelected()) << "Ctrl toggles it out";
+    EXPECT_TRUE(Item(2, 2)->IsSelected());
+
+    // A plain click starts over; ignored modifiers count as up.
+    grid.m_bIgnoreShift = TRUE;
+    ClickWith({VK_SHIFT}, At(4, 0));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 4, 0, 4}}));
+    grid.m_bIgnoreShift = FALSE;
+
+    // Single selection: Shift moves only.
+    grid.m_bSingleSel = TRUE;
+    ClickWith({VK_SHIFT}, At(0, 0));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 0, 0}}));
+
+    // A click below the last row clears the selection.
+    Click(CPoint(At(5, 1).x, grid.GetRow(5)->GetRect().bottom + 5));
+    EXPECT_EQ(grid.GetSelectionCount(), 0);
+}
+
+TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
+    grid.m_dwHeaderFlags = 0x8;
+    Click(HeaderAt(1));
+    EXPECT_TRUE(grid.IsColumnSelected(1, TRUE));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(-1, 1));
+    EXPECT_FALSE(grid.m_bSelecting) << "the drag of the column selection ends on release";
+    ClickWith({VK_SHIFT}, HeaderAt(3));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 0, 3, 5}}));
+    ClickWith({VK_CONTROL}, HeaderAt(0));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 0, 3, 5}, {0, 0, 0, 5}}));
+    // A release without moving over the column tells the owner.
+    EXPECT_TRUE(Of(RUZA_GRID_COLUMN_CLICK).empty()) << "no pending click for header selection";
+
+    // With whole-row selection, or the default flags (dragging), a header
+    // click does not select the column.
+    grid.m_dwHeaderFlags = 0xFFFFFFFF;
+    Click(At(0, 0));
+    Click(HeaderAt(2));
+    EXPECT_FALSE(grid.IsColumnSelected(2, TRUE));
+    grid.m_dwHeaderFlags = 0x8;
+    grid.m_bWholeRowSel = TRUE;
+    Click(HeaderAt(2));
+    EXPECT_FALSE(grid.IsColumnSelected(2, TRUE));
+}
+
+TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
+    grid.bWithRowHeader = TRUE;
+    grid.AdjustLayout();
+    const int y = grid.GetRow(2)->GetRect().CenterPoint().y;
+    Click(CPoint(15, y));
+    EXPECT_TRUE(grid.IsRowSelected(2, TRUE));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(2, -1));
+    ClickWith({VK_SHIFT}, CPoint(15, grid.GetRow(4)->GetRect().CenterPoint().y));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 3, 4}}));
+
+    // Flag 0x1: a click on a wholly selected row keeps the selection (a
+    // drag of the rows would start from it).
+    grid.m_dwRowHeaderFlags = 0x1 | 0x8;
+    Click(CPoint(15, grid.GetRow(3)->GetRect().CenterPoint().y));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 3, 4}}));
+
+    // Single selection: Shift selects that row alone.
+    grid.m_bSingleSel = TRUE;
+    ClickWith({VK_SHIFT}, CPoint(15, grid.GetRow(0)->GetRect().CenterPoint().y));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 3, 0}}));
+
+    // The select-all corner.
+    Click(CPoint(15, 10));
+    EXPECT_TRUE(grid.IsAllSelected());
+}
+
+TEST_F(GridSelectInputTest, DraggingExtendsTheSelection) {
+    Press(At(1, 0));
+    EXPECT_TRUE(grid.m_bSelecting);
+    EXPECT_EQ(::GetCapture(), grid.GetSafeHwnd());
+    Move(At(1, 0) + CPoint(3, 3));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 0, 1}})) << "within the threshold";
+    Move(At(3, 2));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 2, 3}}));
+    Move(At(2, 1));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 1, 2}}));
+    Release(At(2, 1));
+    EXPECT_FALSE(grid.m_bSelecting);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 0));
+    EXPECT_EQ(grid.m_idLastSel, Id(2, 1));
+
+    // Single selection never drags.
+    grid.m_bSingleSel = TRUE;
+    Press(At(4, 0));
+    Move(At(5, 3));
+    Release(At(5, 3));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 4, 0, 4}}));
+}
+
+TEST_F(GridSelectInputTest, ArrowHomeEndAndTabMoveTheCurrentItem) {
+    Key(VK_DOWN);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 0)) << "no current row: the first cell";
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(2, 0));
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(2, 2));
+    Key(VK_UP);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 2));
+    Key(VK_LEFT);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1));
+    KeyWith({VK_CONTROL}, VK_RIGHT);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1)) << "Ctrl+Right does nothing";
+
+    KeyWith({VK_SHIFT}, VK_DOWN);
+    KeyWith({VK_SHIFT}, VK_DOWN);
+    KeyWith({VK_SHIFT}, VK_RIGHT);
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}}));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1));
+    EXPECT_EQ(grid.m_idLastSel, Id(3, 2));
+
+    Key(VK_END);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(5, 1)) << "End keeps the column";
+    Key(VK_HOME);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 1));
+    Key(VK_DOWN);
+    KeyWith({VK_SHIFT}, VK_END);
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 1, 5}}));
+
+    // Down on the last row stays.
+    Key(VK_END);
+    Key(VK_DOWN);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(5, 1));
+
+    // Left from the first cell of a row whose items leave a name area on
+    // their left selects the whole row.
+    Key(VK_HOME);
+    Key(VK_LEFT);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 0));
+    Key(VK_LEFT);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, -1));
+    EXPECT_TRUE(grid.IsRowSelected(0, TRUE));
+    Key(VK_RIGHT);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 0)) << "Right from the whole row: its first cell";
+
+    // Tab moves along the row and wraps to the next row; Shift+Tab back
+    // (with the row header there is no name area left of the items).
+    grid.bWithRowHeader = TRUE;
+    grid.AdjustLayout();
+    Click(At(0, 3));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 3));
+    Key(VK_TAB);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 0));
+    EXPECT_FALSE(grid.m_bIgnoreShift || grid.m_bIgnoreCtrl);
+    KeyWith({VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 3));
+    KeyWith({VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 2));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{2, 0, 2, 0}})) << "Tab selects, never extends";
+}
+
+TEST_F(GridSelectInputTest, SpaceAndCtrlAWidenTheSelection) {
+    Click(At(2, 1));
+    KeyWith({VK_SHIFT}, VK_SPACE);
+    EXPECT_TRUE(grid.IsRowSelected(2, TRUE));
+    Click(At(3, 2));
+    KeyWith({VK_CONTROL}, VK_SPACE);
+    EXPECT_TRUE(grid.IsColumnSelected(2, TRUE));
+    Click(At(0, 0));
+    grid.m_bIgnoreCtrl = TRUE;
+    KeyWith({VK_CONTROL}, 'A');
+    EXPECT_TRUE(grid.IsAllSelected()) << "Ctrl+A reads the key itself";
+    grid.m_bIgnoreCtrl = FALSE;
+    Click(At(0, 0));
+    grid.m_bSingleSel = TRUE;
+    KeyWith({VK_CONTROL}, 'A');
+    EXPECT_FALSE(grid.IsAllSelected());
+}
+
+TEST_F(GridSelectInputTest, PageKeysMoveByTheListHeight) {
+    for (int r = 6; r < 40; ++r) grid.AddRow(MakeRow(r), FALSE);
+    grid.AdjustLayout();
+    Click(At(0, 1));
+    Key(VK_NEXT);
+    const int nPage = grid.GetCurSelItemID().m_nRow;
+    EXPECT_GT(nPage, 5);
+    EXPECT_EQ(grid.GetCurSelItemID().m_nColumn, 1);
+    KeyWith({VK_SHIFT}, VK_NEXT);
+    EXPECT_EQ(grid.GetCurSelItemID().m_nRow, nPage) << "Shift extends from the anchor";
+    EXPECT_GT(grid.m_idLastSel.m_nRow, nPage);
+    Key(VK_PRIOR);
+    EXPECT_LT(grid.GetCurSelItemID().m_nRow, nPage);
+
+    // All rows fit: the page keys do nothing.
+    grid.m_nVertScrollPage = 0;
+    const CRuzaGridItemID before = grid.GetCurSelItemID();
+    Key(VK_NEXT);
+    EXPECT_EQ(grid.GetCurSelItemID(), before);
+}
+
+TEST_F(GridInputTest, TheHeaderDividerResizesAColumn) {
+    grid.GetColumnsInfo().EnableAutoSize(FALSE);
+    grid.GetColumnsInfo().SetColumnWidthLocked(1, FALSE);
+    CRect rect;
+    grid.GetColumnsInfo().GetColumnRect(1, rect);
+    const int y = rect.CenterPoint().y;
+    Press(CPoint(rect.right + 1, y));
+    ASSERT_TRUE(grid.m_bResizingColumn);
+    EXPECT_EQ(grid.m_nDraggedColumn, 1);
+    Move(CPoint(rect.right + 30, y));
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), rect.Width() + 30) << "a live resize";
+    Move(CPoint(rect.left + 3, y));
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), grid.m_nBaseHeight) << "never below the base height";
+    Move(CPoint(rect.right + 10, y));
+    Release(CPoint(rect.right + 10, y));
+    EXPECT_FALSE(grid.m_bResizingColumn);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), rect.Width() + 10);
+    EXPECT_TRUE(grid.m_rectTrackHeader.IsRectEmpty());
+
+    // Over the rows the divider is grabbed as well; Escape gives it up.
+    const int yList = grid.GetRow(3)->GetRect().CenterPoint().y;
+    grid.GetColumnsInfo().GetColumnRect(0, rect);
+    Press(CPoint(rect.right, yList));
+    EXPECT_TRUE(grid.m_bResizingColumn);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(grid.m_bResizingColumn);
+    Release(CPoint(rect.right, yList));
+
+    // A locked column does not resize.
+    grid.GetColumnsInfo().SetColumnWidthLocked(2, TRUE);
+    grid.GetColumnsInfo().GetColumnRect(2, rect);
+    Press(CPoint(rect.right, y));
+    EXPECT_FALSE(grid.m_bResizingColumn);
+    Release(CPoint(rect.right, y));
+}
+
+TEST_F(GridInputTest, ReleasingAwayFromTheTrackedLineKeepsTheWidth) {
+    grid.m_bLiveResize = FALSE;
+    grid.GetColumnsInfo().EnableAutoSize(FALSE);
+    grid.GetColumnsInfo().SetColumnWidthLocked(0, FALSE);
+    const int nWidth = grid.GetColumnsInfo().GetColumnWidth(0);
+    CRect rect;
+    grid.GetColumnsInfo().GetColumnRect(0, rect);
+    const int y = rect.CenterPoint().y;
+    Press(CPoint(rect.right, y));
+    Move(CPoint(rect.right + 20, y));
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(0), nWidth) << "only a line follows";
+    EXPECT_EQ(grid.m_rectTrackHeader, CRect(rect.right + 20, grid.m_rectList.top, rect.right + 21, grid.m_rectList.bottom));
+    EXPECT_FALSE(grid.m_rectTrackHeaderLeft.IsRectEmpty()) << "and one at the column's left edge";
+    // A release reported where the line is not: no width.
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.right + 25, y));
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(0), nWidth);
+    EXPECT_FALSE(grid.m_bResizingColumn);
+    EXPECT_TRUE(grid.m_rectTrackHeader.IsRectEmpty());
+    EXPECT_TRUE(grid.m_rectTrackHeaderLeft.IsRectEmpty());
+
+    Press(CPoint(rect.right, y));
+    Move(CPoint(rect.right + 20, y));
+    Release(CPoint(rect.right + 20, y));
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(0), nWidth + 20);
+}
+
+TEST_F(GridInputTest, ValueTooltipsShowCutOffTexts) {
+    grid.m_ToolTip.Create(&grid);
+    Item(1, 1)->m_bTextClipped = TRUE;
+    Item(2, 1)->m_bTextClipped = TRUE;
+    Move(At(0, 0));
+    EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible()) << "the text is whole";
+    Move(At(1, 1));
+    ASSERT_TRUE(grid.m_ToolTip.IsWindowVisible());
+    EXPECT_EQ(grid.m_ToolTip.GetText(), CString(_T("r1c1")));
+    EXPECT_EQ(::GetCapture(), grid.GetSafeHwnd()) << "the next move outside hides it";
+    CRect shown;
+    grid.m_ToolTip.GetWindowRect(shown);
+    Move(At(2, 1));
+    EXPECT_EQ(grid.m_ToolTip.GetText(), CString(_T("r2c1")));
+    CRect moved;
+    grid.m_ToolTip.GetWindowRect(moved);
+    EXPECT_EQ(moved.top - shown.top, Item(2, 1)->m_rectItem.top - Item(1, 1)->m_rectItem.top)
+        << "it moves to the other cell";
+    Move(At(3, 3));
+    EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible());
+
+    // Not while the item is being edited.
+    Click(At(2, 1));
+    Click(At(2, 1));
+    ASSERT_TRUE(Item(2, 1)->m_bEditing);
+    Move(At(2, 1) + CPoint(1, 0));
+    EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible());
+    // Nor without the option.
+    Key(VK_ESCAPE);
+    grid.m_bShowInPlaceToolTip = FALSE;
+    Move(At(1, 1));
+    EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible());
+}
+
+namespace {
+
+// A value that counts the clicks that reach it, as the link item does.
+class CClickCountingItem : public CRuzaGridItem {
+public:
+    using CRuzaGridItem::CRuzaGridItem;
+    std::vector<UINT> messages;
+    BOOL OnClickValue(UINT uiMsg, CPoint point) override {
+        messages.push_back(uiMsg);
+        return CRuzaGridItem::OnClickValue(uiMsg, point);
+    }
+};
+
+}  // namespace
+
+TEST_F(GridInputTest, AClickReachesTheValueOnlyWithinThePendingClickTime) {
+    gridtest::Text text(_T("link"));
+    CClickCountingItem* link = new CClickCountingItem(text.v);
+    link->m_bEditable = FALSE;
+    grid.GetRow(1)->ReplaceItem(3, link, FALSE, TRUE);
+    grid.AdjustLayout();
+
+    Press(At(1, 3));
+    EXPECT_TRUE(link->messages.empty()) << "the click waits for the release";
+    ctltest::Advance(100);
+    Release(At(1, 3));
+    EXPECT_EQ(link->messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 3));
+
+    // Held past the timer: the item is only selected.
+    link->messages.clear();
+    Press(At(1, 3));
+    ctltest::Advance(250);
+    Release(At(1, 3));
+    EXPECT_TRUE(link->messages.empty());
+}
+
+TEST_F(GridSelectInputTest, RightClicksKeepOrMakeTheSelection) {
+    Click(At(1, 1));
+    ClickWith({VK_SHIFT}, At(3, 2));
+    auto rightClick = [this](CPoint pt) {
+        const CPoint p = ctltest::ToScreen(grid, pt);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTDOWN, p.x, p.y);
+        Pump();
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTUP, p.x, p.y);
+        Pump();
+    };
+    rightClick(At(2, 2));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}})) << "inside the selection it stays";
+    rightClick(At(5, 0));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 5, 0, 5}}));
+    rightClick(CPoint(At(5, 1).x, grid.GetRow(5)->GetRect().bottom + 5));
+    EXPECT_EQ(grid.GetSelectionCount(), 0) << "outside the rows it clears";
+}
+
+TEST_F(GridSelectInputTest, TheHotHeaderItemFollowsThePointer) {
+    Move(HeaderAt(2));
+    EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), 2);
+    EXPECT_TRUE(grid.m_bMouseTracked);
+    Move(At(3, 3));
+    EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), -1);
+    Move(HeaderAt(1));
+    grid.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), -1);
+    EXPECT_FALSE(grid.m_bMouseTracked);
+
+    // Cancel mode ends every drag.
+    Press(At(1, 0));
+    ASSERT_TRUE(grid.m_bSelecting);
+    grid.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(grid.m_bSelecting);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    Release(At(1, 0));
+}
+
+TEST_F(GridInputTest, ADoubleClickEditsAndAltDownOpensAList) {
+    // The first click selects (not the anchor: no edit); the second,
+    // a double click, edits.
+    grid.m_bEditFirstClick = FALSE;
+    DoubleClick(At(2, 0));
+    ASSERT_TRUE(Item(2, 0)->m_bEditing);
+    ASSERT_EQ(Of(RUZA_GRID_ITEM_DBLCLICK).size(), 1u);
+    EXPECT_EQ(Of(RUZA_GRID_ITEM_DBLCLICK)[0].lParam, (LPARAM)Item(2, 0));
+    Key(VK_ESCAPE);
+
+    // Alt+Down on a list item: the edit opens with its list dropped.
+    CRuzaGridItem* item = Item(3, 1);
+    item->m_lstChoices.AddTail(_T("one"));
+    item->m_lstChoices.AddTail(_T("two"));
+    item->m_dwItemFlags |= CRuzaGridItem::kHasList;
+    grid.SetCurSel(CRuzaGridItemID(3, 1), 0x88, TRUE);
+    KeyWith({VK_MENU}, VK_DOWN);
+    ASSERT_TRUE(item->m_bEditing);
+    ASSERT_NE(item->m_pComboWnd, nullptr);
+    EXPECT_TRUE(item->m_bDropped);
+    EXPECT_TRUE(item->m_pComboWnd->GetDroppedState());
+    grid.SetEndEditReason(0x402);
+    grid.EndEditItem(FALSE);
+    // On an item without a list it does nothing.
+    grid.SetCurSel(CRuzaGridItemID(4, 1), 0x88, TRUE);
+    KeyWith({VK_MENU}, VK_DOWN);
+    EXPECT_FALSE(Item(4, 1)->m_bEditing);
+    EXPECT_EQ(grid.GetCurSelItemID(), CRuzaGridItemID(4, 1));
+}

@@ -1,0 +1,328 @@
+// A painted page of the grid in the base look, probed at named points with
+// tagged system colours: background, header, row headers, select-all corner,
+// selected and current cells, grid lines, the left band, the group-by box,
+// the scroll-bar corner, partial repaints and clipped text.
+#include "GridWindowSupport.h"
+
+#include "ui/grid/RuzaGridHeaderDrawParams.h"
+
+using namespace gridwnd;
+
+namespace {
+
+COLORREF Face() { return Tag(COLOR_BTNFACE); }
+COLORREF Window() { return Tag(COLOR_WINDOW); }
+COLORREF Highlight() { return Tag(COLOR_HIGHLIGHT); }
+COLORREF DarkShadow() { return Tag(COLOR_3DDKSHADOW); }
+COLORREF ButtonHighlight() { return Tag(COLOR_BTNHIGHLIGHT); }
+COLORREF Shadow() { return Tag(COLOR_BTNSHADOW); }
+
+constexpr COLORREF kHLine = RGB(9, 99, 199);
+constexpr COLORREF kVLine = RGB(199, 9, 99);
+
+// A grid of 3 columns of 60 pixels and 20 rows with a row header, in a
+// frame, in the base look with tagged colours and distinct line colours.
+class GridPaint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_pPrevious = CRuzaVisualManager::GetInstance();
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+        grid.m_bRowHeader = TRUE;
+        RUZA_GRID_COLOR_DATA colors;
+        colors.m_clrHLine = kHLine;
+        colors.m_clrVLine = kVLine;
+        grid.SetColorTheme(colors);
+        CreateIn(grid, owner, CRect(0, 0, 300, 200));
+        AddColumns(grid, 3);
+        AddRows(grid, 20, 3);
+        grid.AdjustLayout();
+    }
+    void TearDown() override { grid.DestroyWindow(); }
+
+    CRect Item(int row, int column) { return grid.GetRow(row)->GetItem(column)->m_rectItem; }
+
+    TaggedColors colors;
+    COwnerWnd owner;
+    CTestGrid grid;
+    CRuzaVisualManager* m_pPrevious = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GridPaint, PageOfRowsHeaderAndCorner) {
+    const CRect header = grid.m_rectHeader;
+    Painted page(grid);
+    // Background of the list beyond the last column.
+    EXPECT_EQ(page.At(250, grid.m_rectList.top + 30), Window());
+    // The header: the first column's item raised, its inside face; the
+    // area after the last column drawn as an item too.
+    EXPECT_EQ(page.At(header.left, header.top), ButtonHighlight());
+    CRect first;
+    grid.GetColumnsInfo().GetColumnRect(0, first);
+    EXPECT_EQ(page.At(first.right - 1, first.bottom - 1), DarkShadow());
+    EXPECT_EQ(page.At(first.left + 2, first.top + 2), Face());
+    EXPECT_EQ(page.At(header.right - 10, header.top + 2), Face());
+    // Row-header cells are raised face cells, one per row.
+    const CRect rowTop = grid.GetRow(1)->GetRect();
+    EXPECT_EQ(page.At(2, rowTop.top + 3), Face());
+    EXPECT_EQ(page.At(grid.m_rectRowHeader.right - 1, rowTop.top + 3), DarkShadow());
+    // The select-all corner with its marker in the base look's shadow.
+    const CRect corner = grid.m_rectSelectAllArea;
+    EXPECT_EQ(page.At(corner.left, corner.top), ButtonHighlight());
+    EXPECT_GT(page.Count(corner, Shadow()), 0);
+    // Item borders: bottom with the horizontal pen, right with the
+    // vertical one.
+    const CRect item = Item(2, 1);
+    EXPECT_EQ(page.At(item.left + 10, item.bottom), kHLine);
+    EXPECT_EQ(page.At(item.right, item.top + 5), kVLine);
+    EXPECT_EQ(page.At(item.right - 3, item.top + 5), Window());
+    // Nothing was left unpainted.
+    EXPECT_EQ(page.Count(CRect(0, 0, grid.m_rectList.right, 200), Painted::kSentinel), 0);
+}
+
+TEST_F(GridPaint, SelectedAndCurrentCells) {
+    grid.m_bFocused = TRUE;
+    CRuzaGridItem* selected = grid.GetRow(2)->GetItem(1);
+    selected->m_bIsSelected = TRUE;
+    CRuzaGridItem* current = grid.GetRow(4)->GetItem(2);
+    grid.m_pSelItem = current;
+    grid.m_idActive = CRuzaGridItemID(4, 2);
+    {
+        Painted page(grid);
+        const CRect r = selected->m_rectItem;
+        EXPECT_EQ(page.At(r.right - 3, r.top + 4), Highlight());
+        EXPECT_EQ(page.At(r.right - 3, r.bottom - 2), Highlight());
+        // The current cell: the window colour, no frame while a selection
+        // frame may be drawn.
+        const CRect c = current->m_rectItem;
+        EXPECT_EQ(page.At(c.left, c.top + 4), Window());
+        EXPECT_EQ(page.At(c.right - 3, c.top + 4), Window());
+    }
+    grid.m_bSelectionBorder = FALSE;
+    {
+        Painted page(grid);
+        const CRect c = current->m_rectItem;
+        EXPECT_EQ(page.At(c.left, c.top + 4), DarkShadow()) << "a one-pixel frame";
+        EXPECT_EQ(page.At(c.left + 5, c.top + 1), DarkShadow());
+        EXPECT_EQ(page.At(c.right - 3, c.top + 4), Window());
+    }
+    // A read-only grid shows no current cell.
+    grid.SetReadOnly(TRUE);
+    Painted page(grid);
+    EXPECT_EQ(page.At(current->m_rectItem.left, current->m_rectItem.top + 4), Window());
+}
+
+TEST_F(GridPaint, SelectionColoursWithoutFocus) {
+    CRuzaGridItem* selected = grid.GetRow(1)->GetItem(0);
+    selected->m_bIsSelected = TRUE;
+    const CPoint probe(selected->m_rectItem.right - 3, selected->m_rectItem.top + 4);
+    struct Case {
+        const char* name;
+        COLORREF inactive;
+        COLORREF active;
+        COLORREF expected;
+    } cases[] = {
+        {"the inactive block", RGB(10, 20, 30), RGB(40, 50, 60), RGB(10, 20, 30)},
+        {"the selection block", (COLORREF)-1, RGB(40, 50, 60), RGB(40, 50, 60)},
+        {"the look: bar face", (COLORREF)-1, (COLORREF)-1, Face()},
+    };
+    for (const Case& c : cases) {
+        RUZA_GRID_COLOR_DATA data = grid.GetColorTheme();
+        data.m_SelColorsInactive.m_clrFill = c.inactive;
+        data.m_SelColors.m_clrFill = c.active;
+        grid.SetColorTheme(data);
+        grid.m_brSelBackground.DeleteObject();
+        Painted page(grid);
+        EXPECT_EQ(page.At(probe.x, probe.y), c.expected) << c.name;
+    }
+}
+
+TEST_F(GridPaint, ColumnLinesOnlyWithoutItemBorders) {
+    grid.RemoveAll();
+    AddRows(grid, 3, 3);
+    grid.AdjustLayout();
+    CRect column;
+    grid.GetColumnsInfo().GetColumnRect(1, column);
+    // Below the last row only a line of the grid's own can be.
+    const CRect below(column.right - 1, grid.GetRow(2)->GetRect().bottom + 2, column.right, grid.m_rectList.bottom);
+    {
+        Painted page(grid);
+        EXPECT_EQ(page.Count(below, kVLine), 0);
+    }
+    grid.m_bItemBorders = FALSE;
+    Painted page(grid);
+    EXPECT_TRUE(page.AllOf(below, kVLine)) << "one line per visible column down the whole list";
+}
+
+TEST_F(GridPaint, LeftBandWithoutARowHeaderExceptInHighContrast) {
+    grid.m_bRowHeader = FALSE;
+    grid.AdjustLayout();
+    const int extra = grid.GetExtraHierarchyOffset();
+    ASSERT_GT(extra, 0);
+    const CRect row = grid.GetRow(3)->GetRect();
+    const COLORREF band = CRuzaVisualManager::GetInstance()->GetGridLeftOffsetColor(&grid);
+    {
+        Painted page(grid);
+        EXPECT_EQ(page.At(row.left + extra / 2, row.top + 4), band);
+    }
+    TavSetHighContrast(TRUE);
+    GetGlobalData().UpdateSysColors();
+    {
+        Painted page(grid);
+        EXPECT_NE(page.At(row.left + extra / 2, row.top + 4), band);
+    }
+    TavSetHighContrast(FALSE);
+}
+
+TEST_F(GridPaint, SortArrowPressedItemAndLineNumbers) {
+    grid.SetSortColumn(1, TRUE);
+    grid.m_nHeaderPressedColumn = 0;
+    grid.m_bLineNumbers = TRUE;
+    CRect column0, column1;
+    grid.GetColumnsInfo().GetColumnRect(0, column0);
+    grid.GetColumnsInfo().GetColumnRect(1, column1);
+    Painted page(grid);
+    // The arrow is a glyph at the right end of the sorted item; the item
+    // beside it, neither sorted nor pressed, is plain face there.
+    CRect column2;
+    grid.GetColumnsInfo().GetColumnRect(2, column2);
+    const int arrowSide = grid.m_nButtonWidth - 10;
+    auto arrowArea = [&](const CRect& c) { return CRect(c.right - 8 - arrowSide, c.top + 4, c.right - 2, c.bottom - 4); };
+    const CRect arrow1 = arrowArea(column1);
+    const CRect arrow2 = arrowArea(column2);
+    EXPECT_GT(arrow1.Width() * arrow1.Height() - page.Count(arrow1, Face()), 3);
+    EXPECT_TRUE(page.AllOf(arrow2, Face()));
+    // The pressed item is shown inverted.
+    const COLORREF face = Face();
+    EXPECT_EQ(page.At(column0.left + 2, column0.top + 2),
+              RGB(255 - GetRValue(face), 255 - GetGValue(face), 255 - GetBValue(face)));
+    // Line numbers start at 1 in the row with id 0: some text in the cell.
+    const CRect row0 = grid.GetRow(0)->GetRect();
+    const CRect cell(3, row0.top + 2, grid.m_rectRowHeader.right - 3, row0.bottom - 1);
+    EXPECT_LT(page.Count(cell, Face()), cell.Width() * cell.Height());
+}
+
+TEST_F(GridPaint, SelectAllMarkerStaysWithinTheButtonWidth) {
+    grid.m_nRowHeaderWidth = 80;
+    grid.m_bGroupByBox = FALSE;
+    grid.AdjustLayout();
+    const CRect corner = grid.m_rectSelectAllArea;
+    Painted page(grid);
+    const int side = grid.m_nButtonWidth - 5;
+    // The shadow triangle lies in the last side x side pixels of the
+    // corner shrunk by 5.
+    const CRect allowed(corner.right - 5 - side, corner.bottom - 5 - side, corner.right - 5, corner.bottom - 5);
+    EXPECT_GT(page.Count(allowed, Shadow()), 0);
+    EXPECT_EQ(page.Count(corner, Shadow()), page.Count(allowed, Shadow()));
+}
+
+TEST_F(GridPaint, GroupByBoxEmptyAndWithColumns) {
+    grid.m_bGroupByBox = TRUE;
+    grid.AdjustLayout();
+    {
+        Painted page(grid);
+        // Missing prompt: the shadow box with a strip 6 pixels wide.
+        EXPECT_EQ(page.At(100, grid.m_nGroupByBoxHeight / 2), Shadow());
+        EXPECT_EQ(page.At(7, 7), Face());
+        EXPECT_EQ(page.At(5 + 7, 7), Shadow());
+    }
+    grid.InsertGroupColumn(0, 2);
+    grid.AdjustLayout();
+    Painted page(grid);
+    // The item at (9, 7), as high as a row and 3 more, on a face fill.
+    EXPECT_EQ(page.At(12, 9), Face());
+    EXPECT_EQ(page.At(8, 9), Shadow());
+    EXPECT_EQ(page.At(12, 7 + grid.m_nBaseHeight + 3 + 1), Shadow());
+}
+
+TEST_F(GridPaint, ScrollBarCornerInBarOrButtonFace) {
+    AddColumns(grid, 5, 80);
+    grid.AdjustLayout();
+    ASSERT_GT(grid.m_nHorzScrollTotal, 0);
+    const CPoint corner(grid.m_rectList.right + 2, grid.m_rectList.bottom + 2);
+    GetGlobalData().brushBarFace.DeleteObject();
+    GetGlobalData().brushBarFace.CreateSolidBrush(RGB(201, 11, 101));
+    {
+        Painted page(grid);
+        EXPECT_EQ(page.At(corner.x, corner.y), RGB(201, 11, 101)) << "a frame's grid: the bar face";
+    }
+    grid.m_bControlBarColors = FALSE;
+    Painted page(grid);
+    EXPECT_EQ(page.At(corner.x, corner.y), Face()) << "a dialog's grid: the button face";
+    GetGlobalData().UpdateSysColors();
+}
+
+TEST_F(GridPaint, ARepaintDrawsOnlyTheRowsItCrosses) {
+    const CRect row5 = grid.GetRow(5)->GetRect();
+    grid.UpdateWindow();
+    grid.nDrawRow = 0;
+    grid.InvalidateRect(CRect(100, row5.top + 2, 120, row5.top + 4), FALSE);
+    grid.UpdateWindow();
+    // Rows 0 to 5 are asked (those above answer at once) and row 6 stops
+    // the loop; nothing further down.
+    EXPECT_EQ(grid.nDrawRow, 7);
+    // An empty row (collapsed away) does not stop the loop.
+    grid.GetRow(2)->m_rectRow.SetRectEmpty();
+    grid.nDrawRow = 0;
+    grid.InvalidateRect(CRect(100, row5.top + 2, 120, row5.top + 4), FALSE);
+    grid.UpdateWindow();
+    EXPECT_EQ(grid.nDrawRow, 7);
+}
+
+TEST_F(GridPaint, DropFrameStaysInTheRows) {
+    grid.m_rectDropFrame = CRect(grid.m_rectList.left, grid.m_rectHeader.top, 200, grid.m_rectList.top + 40);
+    Painted page(grid);
+    const CRect header = grid.m_rectHeader;
+    EXPECT_EQ(page.At(header.left, header.top), ButtonHighlight()) << "the header is not painted over";
+    EXPECT_NE(page.At(grid.m_rectList.left + 1, grid.m_rectList.top + 20), Window());
+}
+
+TEST_F(GridPaint, DisabledRowsWriteInGrayText) {
+    CRuzaGridRow* row = grid.GetRow(1);
+    row->GetItem(0)->SetValue(gridtest::I4(888), FALSE);
+    const CRect item = row->GetItem(0)->m_rectItem;
+    {
+        Painted page(grid);
+        EXPECT_EQ(page.Count(item, Tag(COLOR_GRAYTEXT)), 0);
+        EXPECT_GT(page.Count(item, Tag(COLOR_WINDOWTEXT)), 0);
+    }
+    row->m_bIsEnabled = FALSE;
+    Painted page(grid);
+    EXPECT_GT(page.Count(item, Tag(COLOR_GRAYTEXT)), 0);
+}
+
+TEST_F(GridPaint, ClippedTextReportsCutTexts) {
+    CClientDC dc(&grid);
+    HFONT old = grid.SelectGridFont(&dc);
+    const int h = grid.m_nBaseHeight - 4;
+    struct Case {
+        const char* name;
+        LPCTSTR text;
+        CRect rect;
+        UINT format;
+        BOOL cut;
+    } cases[] = {
+        {"fits on one line", _T("abc"), CRect(0, 0, 200, h + 4), DT_SINGLELINE, FALSE},
+        {"too wide for one line", _T("a rather long text for a small cell"), CRect(0, 0, 40, h + 4), DT_SINGLELINE | DT_RIGHT,
+         TRUE},
+        {"two lines in a one-line cell", _T("one\ntwo"), CRect(0, 0, 200, h + 2), DT_END_ELLIPSIS, TRUE},
+        {"three lines in a two-line cell", _T("one\ntwo\nthree"), CRect(0, 0, 200, 2 * h + 3), DT_END_ELLIPSIS, TRUE},
+        {"two lines in a three-line cell", _T("one\ntwo"), CRect(0, 0, 200, 3 * h + 3), DT_END_ELLIPSIS, FALSE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(grid.DrawClippedText(&dc, c.text, c.rect, c.format), c.cut) << c.name;
+    ::SelectObject(dc.GetSafeHdc(), old);
+}
+
+TEST_F(GridPaint, ATooWideTextIsLeftAligned) {
+    CRuzaGridItem* item = grid.GetRow(0)->GetItem(1);
+    grid.GetColumnsInfo().SetColumnItemFlag(1, 0x1);  // right-aligned
+    gridtest::Text longText(_T("WWWWWWWWWWWWWWWW"));
+    CRuzaGridItem* wide = new CRuzaGridItem(longText.v);
+    grid.GetRow(0)->ReplaceItem(1, wide, FALSE, TRUE);
+    (void)item;
+    Painted page(grid);
+    const CRect r = wide->m_rectItem;
+    EXPECT_TRUE(wide->m_bTextClipped);
+    const CRect start(r.left + 3, r.top + 2, r.left + 8, r.bottom - 2);
+    EXPECT_LT(page.Count(start, Window()), start.Width() * start.Height()) << "drawn from the left edge";
+}

@@ -1,0 +1,353 @@
+// The grid's selection on its models: SetCurSel's modes, the ranges and the
+// queries on them, cutting an item out, whole rows, merged areas, clearing
+// a range and making whole-row ranges disjoint.
+#include "GridTestSupport.h"
+
+#include "ui/grid/RuzaGridMergedCells.h"
+#include "ui/grid/RuzaGridSerializeManager.h"
+
+#include <algorithm>
+
+using namespace gridtest;
+
+namespace {
+
+// A grid of 6 columns and 8 rows of numbers (row * 10 + column), laid out
+// without a window.
+class CSelectionGrid : public CRuzaGridCtrl {
+public:
+    int nConfirmations = 0;
+    BOOL bConfirm = TRUE;
+
+    explicit CSelectionGrid(int nRows = 8) {
+        m_nRowHeight = 20;
+        m_nLargeRowHeight = 20;
+        m_rectList.SetRect(0, 0, 600, 400);
+        for (int i = 0; i < 6; ++i) InsertColumn(i, _T("c"), 100);
+        m_Columns.SetOwnerList(this);
+        m_Columns.RecalcAutoSizeWidths(m_rectList.Width(), -1);
+        for (int r = 0; r < nRows; ++r) {
+            CRuzaGridRow* row = new CRuzaGridRow;
+            for (int c = 0; c < 6; ++c) row->AddItem(new CRuzaGridItem(I4(r * 10 + c)));
+            AddRow(row, FALSE);
+        }
+        ReposRows();
+    }
+    BOOL ConfirmClearItems(CRuzaGridItem*) override {
+        ++nConfirmations;
+        return bConfirm;
+    }
+    CRuzaGridItem* Item(int r, int c) { return GetRow(r)->GetItem(c); }
+};
+
+
+CRuzaGridItemID Id(int r, int c) { return CRuzaGridItemID(r, c); }
+
+}  // namespace
+
+TEST(GridSelection, ShiftExtendsFromTheActiveItemToTheAnchor) {
+    CSelectionGrid grid;
+    ASSERT_TRUE(grid.SetCurSel(Id(2, 1), 0xA0, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(Id(5, 3), 0x120, FALSE));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 3, 5}}));
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(2, 1));
+    EXPECT_EQ(grid.m_idLastSel, Id(5, 3));
+    EXPECT_EQ(grid.GetCurSelItem(), grid.Item(2, 1));
+    EXPECT_EQ(grid.m_pLastSelItem, grid.Item(5, 3));
+
+    ASSERT_TRUE(grid.SetCurSel(Id(1, 0), 0x120, FALSE));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 1, 2}}));
+    EXPECT_TRUE(grid.Item(1, 0)->IsSelected());
+    EXPECT_FALSE(grid.Item(5, 3)->IsSelected()) << "the old extent is deselected";
+    EXPECT_FALSE(grid.Item(3, 1)->IsSelected());
+}
+
+TEST(GridSelection, AModeOfOnlyMoveBitsDoesNothingOnTheAnchor) {
+    CSelectionGrid grid;
+    ASSERT_TRUE(grid.SetCurSel(Id(3, 3), 0xA0, FALSE));
+    for (DWORD mode : {0x10u, 0x80u, 0x100u, 0x200u, 0x290u})
+        EXPECT_FALSE(grid.SetCurSel(Id(3, 3), mode, FALSE)) << std::hex << mode;
+    EXPECT_TRUE(grid.SetCurSel(Id(3, 3), 0xA0, FALSE)) << "0x20 acts on the anchor";
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{3, 3, 3, 3}}));
+    EXPECT_FALSE(grid.SetCurSel(Id(3, 3), 0x800, FALSE)) << "no bit the dispatch handles";
+    EXPECT_FALSE(grid.SetCurSel(Id(4, 4), 0x20, FALSE)) << "0x20 without new, extend or add";
+}
+
+TEST(GridSelection, CtrlAddsARangeAndToggleCutsAnItemOut) {
+    CSelectionGrid grid;
+    grid.SetCurSel(Id(0, 0), 0xA0, FALSE);
+    grid.SetCurSel(Id(3, 3), 0x120, FALSE);
+    ASSERT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 3, 3}}));
+
+    ASSERT_TRUE(grid.SetCurSel(Id(1, 1), 0x420, FALSE));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 3, 0}, {0, 0, 0, 3}, {2, 0, 3, 3}, {0, 2, 3, 3}}));
+    EXPECT_FALSE(grid.Item(1, 1)->IsSelected());
+    EXPECT_FALSE(grid.IsItemInSelection(Id(1, 1)));
+    for (auto [r, c] : {std::pair{0, 0}, {1, 0}, {1, 2}, {3, 3}, {2, 1}}) {
+        EXPECT_TRUE(grid.IsItemInSelection(Id(r, c))) << r << "," << c;
+        EXPECT_TRUE(grid.Item(r, c)->IsSelected()) << r << "," << c;
+    }
+    // The newest piece comes first: each is inserted right after the range.
+    CRuzaGridRange first;
+    ASSERT_TRUE(grid.GetSelection(0, first));
+    EXPECT_EQ(first, CRuzaGridRange(0, 2, 3, 3));
+
+    // Ctrl on an unselected item adds it as a range of its own.
+    ASSERT_TRUE(grid.SetCurSel(Id(6, 5), 0x220, FALSE));
+    EXPECT_EQ(grid.GetSelectionCount(), 5);
+    EXPECT_TRUE(grid.Item(6, 5)->IsSelected());
+    EXPECT_EQ(grid.GetCurSelItemID(), Id(6, 5));
+
+    // A new range equal to one already there is not added twice, yet the
+    // call still counts as done.
+    EXPECT_FALSE(grid.SelectRangeFromId(Id(6, 5), 0x220, TRUE, FALSE, 0, 0, 5, 7));
+    EXPECT_EQ(grid.GetSelectionCount(), 5);
+}
+
+TEST(GridSelection, AllRowsAndColumns) {
+    CSelectionGrid grid;
+    EXPECT_TRUE(grid.SelectAll(FALSE));
+    EXPECT_TRUE(grid.IsAllSelected());
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 5, 7}}));
+    EXPECT_EQ(grid.GetCurSelItemID(), CRuzaGridItemID::All());
+    EXPECT_TRUE(grid.Item(7, 5)->IsSelected());
+
+    grid.SetCurSel(Id(5, 1), 0xA0, FALSE);
+    grid.SetCurSel(Id(5, 3), 0x120, FALSE);
+    EXPECT_TRUE(grid.IsRowSelected(5, FALSE));
+    EXPECT_FALSE(grid.IsRowSelected(5, TRUE)) << "only part of row 5";
+    EXPECT_TRUE(grid.SelectRow(5, FALSE));
+    EXPECT_TRUE(grid.IsRowSelected(5, TRUE));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 5, 5, 5}}));
+    EXPECT_TRUE(grid.Item(5, 0)->IsSelected());
+    EXPECT_FALSE(grid.Item(4, 1)->IsSelected());
+
+    EXPECT_TRUE(grid.SelectColumn(2, FALSE));
+    EXPECT_TRUE(grid.IsColumnSelected(2, TRUE));
+    EXPECT_FALSE(grid.IsColumnSelected(3, FALSE));
+    grid.GetColumnsInfo().SetColumnVisible(2, FALSE);
+    EXPECT_FALSE(grid.IsColumnSelected(2, FALSE)) << "a hidden column has no display position";
+    EXPECT_FALSE(grid.IsColumnSelected(6, FALSE));
+
+    CRuzaGridRange r(9, 9, 9, 9);
+    EXPECT_FALSE(grid.GetSelection(-1, r));
+    EXPECT_FALSE(grid.GetSelection(grid.GetSelectionCount(), r));
+    EXPECT_EQ(r, CRuzaGridRange(9, 9, 9, 9));
+
+    // An empty id (like mode 0) clears.
+    grid.SelectRow(4, FALSE);
+    ASSERT_TRUE(grid.Item(4, 3)->IsSelected());
+    EXPECT_TRUE(grid.SetCurSel(Id(-1, -1), 0xA0, FALSE));
+    EXPECT_EQ(grid.GetSelectionCount(), 0);
+    EXPECT_TRUE(grid.GetCurSelItemID().IsNull());
+    EXPECT_FALSE(grid.Item(4, 3)->IsSelected());
+}
+
+TEST(GridSelection, AGridWithoutRowsCanOnlyBeCleared) {
+    CSelectionGrid grid(0);
+    EXPECT_TRUE(grid.SetCurSel(Id(-1, -1), 0x1, FALSE));
+    EXPECT_EQ(grid.GetSelectionCount(), 0);
+    EXPECT_TRUE(grid.GetCurSelItemID().IsNull());
+    EXPECT_FALSE(grid.IsAllSelected());
+}
+
+TEST(GridSelection, WholeRowSelectionSpansEveryVisibleColumn) {
+    CSelectionGrid grid;
+    grid.m_bWholeRowSel = TRUE;
+    ASSERT_TRUE(grid.SetCurSel(Id(3, 2), 0xA0, FALSE));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 5, 3}}));
+    ASSERT_TRUE(grid.SetCurSel(Id(5, 4), 0x120, FALSE));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 5, 5}}));
+    EXPECT_TRUE(grid.IsRowSelected(4, TRUE));
+}
+
+TEST(GridSelection, UnionOfRanges) {
+    CRuzaGridCtrl grid;
+    CRuzaGridRange dst;
+    const CRuzaGridRange src(2, 3, 4, 5);
+    grid.UnionRange(&dst, &src);
+    EXPECT_EQ(dst, src);
+    const CRuzaGridRange wide(1, 6, 1, 8);
+    grid.UnionRange(&dst, &wide);
+    EXPECT_EQ(dst, CRuzaGridRange(1, 3, 4, 8));
+    const CRuzaGridRange rowsOnly(-1, 0, -1, 1);
+    grid.UnionRange(&dst, &rowsOnly);
+    EXPECT_EQ(dst, CRuzaGridRange(1, 0, 4, 8)) << "columns of -1 leave the columns";
+    grid.UnionRange(&dst, NULL);
+    grid.UnionRange(NULL, &src);
+    EXPECT_EQ(dst, CRuzaGridRange(1, 0, 4, 8));
+}
+
+TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
+    CSelectionGrid grid(10);
+    grid.m_pSerializeManager = grid.CreateSerializeManager();
+    grid.SetCurSel(Id(2, -1), 0xA0, FALSE);
+    grid.SetCurSel(Id(8, -1), 0x120, FALSE);
+    grid.SetCurSel(Id(5, -1), 0x220, FALSE);
+    grid.SetCurSel(Id(6, -1), 0x120, FALSE);
+    ASSERT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 5, 8}, {0, 5, 5, 6}}));
+
+    EXPECT_FALSE(grid.NormalizeSelectionList()) << "not without whole-row selection";
+    grid.m_bWholeRowSel = TRUE;
+    EXPECT_FALSE(grid.NormalizeSelectionList()) << "not for ranges of items";
+    grid.m_pSerializeManager->m_nFormatType = 1;
+    ASSERT_TRUE(grid.NormalizeSelectionList());
+    std::vector<RangeTuple> order;
+    for (int i = 0; i < grid.GetSelectionCount(); ++i) {
+        CRuzaGridRange r;
+        grid.GetSelection(i, r);
+        order.push_back({r.m_nLeft, r.m_nTop, r.m_nRight, r.m_nBottom});
+    }
+    EXPECT_EQ(order, (std::vector<RangeTuple>{{0, 5, 5, 6}, {0, 2, 5, 4}, {0, 7, 5, 8}}));
+}
+
+TEST(GridSelection, ClearingARange) {
+    CSelectionGrid grid;
+    grid.Item(1, 2)->m_bEditable = FALSE;
+    EXPECT_FALSE(grid.ClearRange(CRuzaGridRange(0, 1, 5, 1), FALSE));
+    EXPECT_EQ(grid.Item(1, 0)->m_varItemValue.vt, VT_EMPTY);
+    EXPECT_EQ(grid.Item(1, 1)->m_varItemValue.vt, VT_EMPTY);
+    EXPECT_EQ(grid.Item(1, 2)->m_varItemValue.lVal, 12) << "read-only";
+    EXPECT_EQ(grid.Item(1, 3)->m_varItemValue.lVal, 13) << "nothing after a refused item";
+
+    // Asked once; Cancel keeps every item.
+    grid.bConfirm = FALSE;
+    BOOL bAsked = FALSE;
+    EXPECT_FALSE(grid.ClearRange(CRuzaGridRange(0, 3, 5, 4), FALSE, TRUE, &bAsked));
+    EXPECT_EQ(grid.nConfirmations, 1);
+    EXPECT_FALSE(bAsked);
+    EXPECT_EQ(grid.Item(3, 0)->m_varItemValue.lVal, 30);
+    grid.bConfirm = TRUE;
+    EXPECT_TRUE(grid.ClearRange(CRuzaGridRange(0, 3, 5, 4), FALSE, TRUE, &bAsked));
+    EXPECT_EQ(grid.nConfirmations, 2);
+    EXPECT_TRUE(bAsked);
+    EXPECT_EQ(grid.Item(4, 5)->m_varItemValue.vt, VT_EMPTY);
+    // Once asked, not again.
+    EXPECT_TRUE(grid.ClearRange(CRuzaGridRange(0, 5, 0, 5), FALSE, TRUE, &bAsked));
+    EXPECT_EQ(grid.nConfirmations, 2);
+
+    // CanReplaceRange only checks.
+    EXPECT_TRUE(grid.CanReplaceRange(CRuzaGridRange(0, 6, 1, 6)));
+    EXPECT_EQ(grid.Item(6, 0)->m_varItemValue.lVal, 60);
+
+    grid.SetReadOnly(TRUE);
+    EXPECT_FALSE(grid.ClearRange(CRuzaGridRange(0, 7, 0, 7), FALSE));
+    EXPECT_EQ(grid.Item(7, 0)->m_varItemValue.lVal, 70);
+}
+
+TEST(GridSelection, MergedAreasAreNeverCut) {
+    CSelectionGrid grid;
+    const CRuzaGridRange area(1, 2, 2, 3);
+    CRuzaGridMergedCells* merged = new CRuzaGridMergedCells(area);
+    for (int r = 2; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) grid.Item(r, c)->SetMergedCells(merged);
+
+    grid.m_pSelectingItem = grid.Item(3, 2);
+    ASSERT_TRUE(grid.SetCurSel(Id(3, 2), 0xA0, FALSE));
+    grid.m_pSelectingItem = NULL;
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 2, 3}}));
+
+    // Extending from outside over one cell of the area takes all of it.
+    grid.SetCurSel(Id(0, 0), 0xA0, FALSE);
+    grid.SetCurSel(Id(2, 1), 0x120, FALSE);
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 2, 3}}));
+
+    CRuzaGridRange r(0, 3, 1, 3);
+    EXPECT_TRUE(grid.ExtendRangeToMerged(r));
+    EXPECT_EQ(r, CRuzaGridRange(0, 2, 2, 3));
+    CRuzaGridRange clear(4, 4, 5, 5);
+    EXPECT_FALSE(grid.ExtendRangeToMerged(clear));
+    // A range cut by the area is not cleared.
+    EXPECT_FALSE(grid.ClearRange(CRuzaGridRange(2, 2, 3, 2), FALSE));
+    EXPECT_EQ(grid.Item(2, 3)->m_varItemValue.lVal, 23);
+}
+
+TEST(GridRanges, ItemsInRangesByDisplayPosition) {
+    CSelectionGrid grid;
+    const CRuzaGridRange range(1, 0, 3, 2);
+    EXPECT_TRUE(grid.IsItemInRange(range, Id(1, 2)));
+    EXPECT_FALSE(grid.IsItemInRange(range, Id(3, 2)));
+    EXPECT_FALSE(grid.IsItemInRange(range, CRuzaGridItemID::All()));
+    EXPECT_FALSE(grid.IsItemInRange(range, Id(-1, 2)) ) << "whole columns are never inside";
+    EXPECT_FALSE(grid.IsItemInRange(range, Id(1, 6)));
+    EXPECT_TRUE(grid.IsItemInRange(CRuzaGridRange(0, 0, 5, 2), Id(1, -1)));
+    EXPECT_FALSE(grid.IsItemInRange(range, Id(1, -1)));
+
+    // Column 4 moved between 1 and 3 lies inside; column 2 moved out does not.
+    CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
+    columns.MoveColumn(2, 4);
+    columns.MoveColumn(5, 2);
+    EXPECT_TRUE(grid.IsItemInRange(range, Id(1, 4)));
+    EXPECT_FALSE(grid.IsItemInRange(range, Id(1, 2)));
+    columns.SetColumnVisible(1, FALSE);
+    EXPECT_FALSE(grid.IsItemInRange(range, Id(1, 4))) << "an end hidden: no display order";
+    CRuzaGridRange hidden(1, 0, 1, 0);
+    EXPECT_FALSE(grid.RangeToDisplayOrder(hidden));
+    EXPECT_EQ(hidden, CRuzaGridRange(1, 0, 1, 0));
+    EXPECT_FALSE(grid.IsValidItemID(Id(8, 0)));
+    EXPECT_TRUE(grid.IsValidItemID(Id(7, 1))) << "hidden columns count";
+}
+
+TEST(GridRanges, AWholeRowIsInsideByColumnIndexes) {
+    CSelectionGrid grid;
+    // Reversed order: the first visible column has the larger index.
+    CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
+    for (int i = 0; i < 6; ++i) columns.MoveColumn(0, i);
+    ASSERT_EQ(columns.GetFirstVisibleColumn(), 5);
+    ASSERT_EQ(columns.GetLastVisibleColumn(), 0);
+    EXPECT_FALSE(grid.IsItemInRange(CRuzaGridRange(5, 1, 0, 1), Id(1, -1)));
+    EXPECT_TRUE(grid.IsItemInRange(CRuzaGridRange(0, 1, 5, 1), Id(1, -1)));
+}
+
+namespace {
+
+class CUnselectableRow : public CRuzaGridRow {
+public:
+    BOOL CanSelect() override { return FALSE; }
+};
+
+}  // namespace
+
+TEST(GridRanges, RowsThatCannotTakeTheFocusAreNeverMarked) {
+    CSelectionGrid grid;
+    CUnselectableRow* row = new CUnselectableRow;
+    for (int c = 0; c < 6; ++c) row->AddItem(new CRuzaGridItem(I4(c)));
+    grid.AddRow(row, FALSE);
+    grid.ReposRows();
+    grid.SelectRange(CRuzaGridRange(0, 7, 5, 8), TRUE, FALSE);
+    EXPECT_FALSE(row->m_bIsSelected);
+    EXPECT_TRUE(row->GetItem(3)->IsSelected()) << "its items are";
+    EXPECT_TRUE(grid.GetRow(7)->m_bIsSelected);
+    row->m_bIsSelected = TRUE;
+    grid.SelectRange(CRuzaGridRange(0, 8, 5, 8), FALSE, FALSE);
+    EXPECT_FALSE(row->m_bIsSelected) << "clearing reaches every row";
+}
+
+TEST(GridRanges, TheRectangleOfARangeIsThatOfItsCornerItems) {
+    CSelectionGrid grid(40);
+    const CRect rect = grid.GetRangeRect(CRuzaGridRange(1, 2, 3, 30), FALSE);
+    const CRect top = grid.Item(2, 1)->m_rectItem;
+    const CRect bottom = grid.Item(30, 3)->m_rectItem;
+    EXPECT_EQ(rect, CRect(top.left, top.top, bottom.right, bottom.bottom));
+    EXPECT_GT(rect.bottom, grid.m_rectList.bottom) << "rows out of view still count";
+    EXPECT_TRUE(grid.GetRangeRect(CRuzaGridRange(1, 50, 3, 60), FALSE).IsRectEmpty());
+}
+
+TEST(GridSelection, RemovingTheSelectedRows) {
+    CSelectionGrid grid(8);
+    grid.m_pSerializeManager = grid.CreateSerializeManager();
+    grid.SetCurSel(Id(1, -1), 0xA0, FALSE);
+    grid.SetCurSel(Id(2, -1), 0x120, FALSE);
+    grid.SetCurSel(Id(5, -1), 0x220, FALSE);
+    EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 0) << "only with whole-row selection of rows";
+    EXPECT_EQ(grid.GetRowCount(), 8);
+
+    grid.m_bWholeRowSel = TRUE;
+    grid.m_pSerializeManager->m_nFormatType = 1;
+    EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 3);
+    ASSERT_EQ(grid.GetRowCount(), 5);
+    grid.ReposRows();
+    std::vector<LONG> firstValues;
+    for (int r = 0; r < 5; ++r) firstValues.push_back(grid.Item(r, 0)->m_varItemValue.lVal);
+    EXPECT_EQ(firstValues, (std::vector<LONG>{0, 30, 40, 60, 70}));
+}

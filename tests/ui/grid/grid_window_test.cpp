@@ -1,0 +1,458 @@
+// The grid window: creation in a frame and in a dialog, the layout of its
+// areas and scroll bars, the batched layout after adding rows, scrolling by
+// line, page, thumb and wheel, bringing rows into view, zoom, destruction
+// and the column chooser.
+#include "GridWindowSupport.h"
+
+#include "ui/grid/RuzaGridColumnChooser.h"
+
+using namespace gridwnd;
+using gridtest::I4;
+
+namespace {
+
+int Cx() { return ::GetSystemMetrics(SM_CXVSCROLL); }
+int Cy() { return ::GetSystemMetrics(SM_CYHSCROLL); }
+
+CRect WindowRectIn(CWnd& wnd, CWnd& parent) {
+    CRect rect;
+    wnd.GetWindowRect(rect);
+    parent.ScreenToClient(rect);
+    return rect;
+}
+
+}  // namespace
+
+TEST(GridWindow, CreatedInAFrameOnceInitialisedWithItsDefaults) {
+    COwnerWnd owner;
+    CTestGrid grid;
+    CreateIn(grid, owner);
+    EXPECT_EQ(grid.nInitCtrl, 1);
+    EXPECT_TRUE(grid.m_bHeader);
+    EXPECT_FALSE(grid.m_bRowHeader);
+    EXPECT_FALSE(grid.m_bGroupByBox);
+    EXPECT_FALSE(grid.m_bFilterBar);
+    EXPECT_TRUE(grid.m_bItemBorders);
+    EXPECT_TRUE(grid.IsEditable());
+    EXPECT_TRUE(grid.m_bControlBarColors) << "a frame's grid paints with the bar colours";
+    EXPECT_EQ(grid.GetScrollBarCtrl(SB_VERT), &grid.m_wndScrollVert);
+    EXPECT_EQ(grid.GetScrollBarCtrl(SB_HORZ), &grid.m_wndScrollHorz);
+    EXPECT_EQ(grid.m_wndScrollVert.GetDlgCtrlID(), 2);
+    EXPECT_EQ(grid.m_wndScrollHorz.GetDlgCtrlID(), 3);
+    EXPECT_GT(grid.m_nRowHeight, 4);
+    EXPECT_EQ(grid.m_nRowHeight, grid.m_nBaseHeight);
+    EXPECT_EQ(grid.m_nRowHeaderWidth, 30);
+    EXPECT_NE(grid.m_pSerializeManager, nullptr);
+    EXPECT_NE(grid.m_fontBold.GetSafeHandle(), nullptr);
+    CString strClass;
+    ::GetClassName(grid.GetSafeHwnd(), strClass.GetBuffer(256), 256);
+    strClass.ReleaseBuffer();
+    EXPECT_EQ(strClass.Find(_T("RuzaGridCtrl")), 0) << (LPCTSTR)strClass;
+}
+
+TEST(GridWindow, AttachedToADialogControlInitialisesOnceWithDialogColours) {
+    RegisterControls();
+    CDialog dialog;
+    // A dialog with one grid control made by its class name.
+    ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), _T("dialog"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200),
+                                nullptr, 0));
+    const CString strClass = GetGlobalData().RegisterWindowClass(_T("RuzaGridCtrl"));
+    HWND hGrid = ::CreateWindowEx(0, strClass, _T(""), WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, dialog.GetSafeHwnd(),
+                                  (HMENU)9, NULL, NULL);
+    ASSERT_NE(hGrid, nullptr);
+    CTestGrid grid;
+    ASSERT_TRUE(grid.SubclassWindow(hGrid));
+    EXPECT_EQ(grid.nInitCtrl, 1);
+    EXPECT_FALSE(grid.m_bControlBarColors);
+    grid.DestroyWindow();
+    dialog.DestroyWindow();
+}
+
+TEST(GridWindow, AreasOfTheClientArea) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(0, 0, 300, 200));
+    const int base = grid.m_nBaseHeight;
+
+    // Nothing but the list: the client area without scroll bars (nothing
+    // to scroll yet).
+    grid.EnableHeader(FALSE, 0);
+    EXPECT_EQ(grid.m_rectList, CRect(0, 0, 300, 200));
+    EXPECT_TRUE(grid.m_rectHeader.IsRectEmpty());
+    EXPECT_TRUE(WindowRectIn(grid.m_wndScrollHorz, grid).IsRectEmpty()) << "an empty rectangle at 0, 0";
+
+    grid.m_bRowHeader = TRUE;
+    grid.m_bGroupByBox = TRUE;
+    grid.EnableHeader(TRUE, (DWORD)-1);
+    const int groupBy = base + 16;
+    EXPECT_EQ(grid.m_nGroupByBoxHeight, groupBy);
+    EXPECT_EQ(grid.m_rectHeader, CRect(30, groupBy, 300, groupBy + base + 4));
+    EXPECT_EQ(grid.m_rectSelectAllArea, CRect(0, groupBy, 30, groupBy + base + 4));
+    EXPECT_EQ(grid.m_rectRowHeader, CRect(0, groupBy + base + 4, 30, 200));
+    EXPECT_EQ(grid.m_rectList, CRect(30, groupBy + base + 4, 300, 200));
+
+    // Two group columns make the box 3 + 2 x 7 + 10 taller than the base.
+    AddColumns(grid, 3);
+    grid.InsertGroupColumn(0, 0);
+    grid.InsertGroupColumn(1, 1);
+    grid.AdjustLayout();
+    EXPECT_EQ(grid.m_nGroupByBoxHeight, base + 3 + 14 + 10);
+
+    // A client area lower than one row keeps its bottom: no bottom band.
+    grid.m_bGroupByBox = FALSE;
+    grid.m_nBottomAreaHeight = 10;
+    grid.SetWindowPos(NULL, 0, 0, 300, base + 4 + base / 2, SWP_NOZORDER);
+    EXPECT_EQ(grid.m_rectList.bottom, base + 4 + base / 2);
+    grid.SetWindowPos(NULL, 0, 0, 300, 200, SWP_NOZORDER);
+    EXPECT_EQ(grid.m_rectList.bottom, 190);
+}
+
+TEST(GridWindow, ScrollBarsTakeTheirRoomOnlyWhenThereIsSomethingToScroll) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(0, 0, 300, 200));
+    AddColumns(grid, 3, 80);
+    AddRows(grid, 3, 3);
+    grid.AdjustLayout();
+    EXPECT_EQ(grid.m_nVertScrollTotal, 0);
+    EXPECT_EQ(grid.m_nVertScrollPage, 0);
+    EXPECT_EQ(grid.m_rectList.right, 300);
+    EXPECT_FALSE(grid.m_wndScrollVert.IsWindowEnabled() && WindowRectIn(grid.m_wndScrollVert, grid).Height() > 0);
+
+    AddRows(grid, 40, 3);
+    AddColumns(grid, 2, 80);
+    grid.AdjustLayout();
+    EXPECT_EQ(grid.m_rectList.right, 300 - Cx());
+    EXPECT_EQ(grid.m_rectList.bottom, 200 - Cy());
+    EXPECT_EQ(WindowRectIn(grid.m_wndScrollVert, grid), CRect(300 - Cx(), 0, 300, 200 - Cy()));
+    EXPECT_EQ(WindowRectIn(grid.m_wndScrollHorz, grid), CRect(0, 200 - Cy(), 300 - Cx(), 200));
+    EXPECT_EQ(grid.m_nVertScrollTotal, 43 * grid.m_nRowHeight);
+    EXPECT_EQ(grid.m_nHorzScrollTotal, 400 + grid.GetExtraHierarchyOffset()) << "the first column carries the marker band";
+}
+
+TEST(GridWindow, AddedRowsAreLaidOutByOnePostedLayout) {
+    COwnerWnd owner;
+    CRuzaGridCtrl before;
+    // Without a window nothing is posted; the first layout shows the row.
+    EXPECT_EQ(before.AddRow(NumberRow(1), TRUE), 0);
+    EXPECT_FALSE(before.m_bPostAdjustLayout);
+    CreateIn(before, owner);
+    EXPECT_FALSE(before.GetRow(0)->GetRect().IsRectEmpty());
+
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner);
+    AddColumns(grid, 1);
+    for (int i = 0; i < 3; ++i) grid.AddRow(NumberRow(1, i), TRUE);
+    int nPosted = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, grid.GetSafeHwnd(), RUZA_GRID_ADJUST_LAYOUT, RUZA_GRID_ADJUST_LAYOUT, PM_REMOVE)) {
+        ++nPosted;
+        ::DispatchMessage(&msg);
+    }
+    EXPECT_EQ(nPosted, 1);
+    EXPECT_FALSE(grid.m_bPostAdjustLayout);
+    EXPECT_EQ(grid.GetRow(2)->GetRect().top, grid.m_rectList.top - 1 + 2 * grid.m_nRowHeight);
+    grid.AddRow(NumberRow(1), TRUE);
+    EXPECT_TRUE(grid.m_bPostAdjustLayout) << "a fourth row after the layout posts again";
+    Pump();
+    EXPECT_EQ(grid.GetRow(3)->m_nRowId, 3);
+}
+
+TEST(GridWindow, ScrollsByLinePageThumbAndEnds) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(0, 0, 300, 200));
+    AddColumns(grid, 2);
+    AddRows(grid, 100, 2);
+    grid.AdjustLayout();
+    const int h = grid.m_nRowHeight;
+    const int page = grid.m_nVertScrollPage;
+    const int total = grid.m_nVertScrollTotal;
+    ASSERT_EQ(total, 100 * h);
+    CRuzaGridRow* first = grid.GetRow(0);
+    const int top0 = first->GetRect().top;
+
+    grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(grid.m_nVertScrollOffset, h);
+    EXPECT_EQ(first->GetRect().top, top0 - h);
+    EXPECT_EQ(grid.m_wndScrollVert.GetScrollPos(), h);
+    grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(grid.m_nVertScrollOffset, h + page);
+    grid.SendMessage(WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(grid.m_nVertScrollOffset, page);
+
+    // The thumb position is read back from the bar.
+    grid.m_wndScrollVert.SetScrollPos(5 * h + 3, FALSE);
+    grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0));
+    EXPECT_EQ(grid.m_nVertScrollOffset, 5 * h + 3);
+    EXPECT_EQ(first->GetRect().top, top0 - (5 * h + 3));
+
+    // The last position shows one pixel of empty list below the last row.
+    grid.SendMessage(WM_VSCROLL, SB_BOTTOM);
+    EXPECT_EQ(grid.m_nVertScrollOffset, total - page + 1);
+    EXPECT_EQ(grid.GetRow(99)->GetRect().bottom, grid.m_rectList.bottom - 2);
+    grid.SendMessage(WM_VSCROLL, SB_TOP);
+    EXPECT_EQ(grid.m_nVertScrollOffset, 0);
+    EXPECT_EQ(first->GetRect().top, top0);
+
+    // Sideways by the base height, a page, and to the end.
+    AddColumns(grid, 6, 80);
+    grid.AdjustLayout();
+    grid.SendMessage(WM_HSCROLL, SB_LINERIGHT);
+    EXPECT_EQ(grid.m_nHorzScrollOffset, grid.m_nBaseHeight);
+    EXPECT_EQ(first->GetItem(0)->m_rectItem.left, grid.GetExtraHierarchyOffset() - grid.m_nBaseHeight);
+    grid.SendMessage(WM_HSCROLL, SB_RIGHT);
+    EXPECT_EQ(grid.m_nHorzScrollOffset, grid.m_nHorzScrollTotal - grid.m_nHorzScrollPage + 1);
+}
+
+TEST(GridWindow, VirtualModeScrollsWholeRows) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    grid.m_bVirtualMode = TRUE;
+    grid.m_nVirtualRows = 1000;
+    CreateIn(grid, owner);
+    const int h = grid.m_nRowHeight;
+    // A remainder rounds down to a whole row, then one row further.
+    grid.m_wndScrollVert.SetScrollPos(3 * h + 2, FALSE);
+    grid.SendMessage(WM_VSCROLL, SB_THUMBPOSITION);
+    EXPECT_EQ(grid.m_nVertScrollOffset, 4 * h);
+    grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(grid.m_nVertScrollOffset % h, 0);
+}
+
+TEST(GridWindow, WheelScrollsLinesKeepsFractionsAndZoomsWithCtrl) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(0, 0, 300, 200));
+    AddColumns(grid, 2);
+    const int h = grid.m_nRowHeight;
+    // Everything fits: nothing to scroll, not handled.
+    EXPECT_FALSE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), 0));
+
+    AddRows(grid, 200, 2);
+    grid.AdjustLayout();
+    UINT nLines = 0;
+    ::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &nLines, 0);
+    ASSERT_EQ(nLines, 3u);
+    EXPECT_TRUE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), 0));
+    EXPECT_EQ(grid.m_nVertScrollOffset, 3 * h);
+    // A fine wheel: 40 a message is a whole line each time.
+    for (int i = 0; i < 3; ++i) grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-40), 0);
+    EXPECT_EQ(grid.m_nVertScrollOffset, 6 * h);
+    // 20 twice is one line; turning back drops the kept half.
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-20), 0);
+    EXPECT_EQ(grid.m_nVertScrollOffset, 6 * h);
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)20), 0);
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)20), 0);
+    EXPECT_EQ(grid.m_nVertScrollOffset, 5 * h);
+    // From the step on, one jump of the same rows.
+    grid.m_nWheelStep = 2;
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)120), 0);
+    EXPECT_EQ(grid.m_nVertScrollOffset, 2 * h);
+
+    // Ctrl+wheel zooms by 0.1 inside the bounds.
+    grid.m_dblMaxScale = 2.0;
+    CRect rectScreen;
+    grid.GetWindowRect(rectScreen);
+    EXPECT_TRUE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 120), MAKELPARAM(rectScreen.left + 5,
+                                                                                         rectScreen.top + 40)));
+    EXPECT_DOUBLE_EQ(grid.m_dblScale, 1.1);
+    EXPECT_NE(grid.m_fontScaled.GetSafeHandle(), nullptr);
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, (WORD)-120), 0);
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, (WORD)-120), 0);
+    EXPECT_DOUBLE_EQ(grid.m_dblScale, 1.0) << "clamped at the lower bound";
+    EXPECT_EQ(grid.m_fontScaled.GetSafeHandle(), nullptr);
+}
+
+TEST(GridWindow, EnsureVisibleScrollsARowToTheNearEdge) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(0, 0, 300, 200));
+    AddColumns(grid, 2);
+    AddRows(grid, 100, 2);
+    grid.AdjustLayout();
+    CRuzaGridRow* row = grid.GetRow(50);
+    grid.EnsureVisible(row);
+    EXPECT_EQ(row->GetRect().bottom, grid.m_rectList.bottom);
+    CRuzaGridRow* upper = grid.GetRow(10);
+    grid.EnsureVisible(upper);
+    EXPECT_EQ(upper->GetRect().top, grid.m_rectList.top);
+}
+
+TEST(GridWindow, RowCountsWalkTheShownRows) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner);
+    AddColumns(grid, 1);
+    CRuzaGridRow* group = new CRuzaGridRow(CString(_T("g")));
+    grid.AddRow(group, FALSE);
+    CRuzaGridRow* child = NumberRow(1);
+    group->AddSubItem(child, FALSE);
+    CRuzaGridRow* tall = NumberRow(1);
+    tall->m_nLines = 3;
+    grid.AddRow(tall, FALSE);
+    grid.AddRow(NumberRow(1), FALSE);
+    grid.AdjustLayout();
+    EXPECT_EQ(grid.GetTotalRowCount(FALSE), 4);
+    EXPECT_EQ(grid.GetTotalRowCount(TRUE), 4);
+    EXPECT_EQ(grid.m_nTotalExtraHeight, 2);
+    EXPECT_EQ(grid.GetGroupRowCount(TRUE), 1);
+    // The multi-line row counts with its real height.
+    EXPECT_EQ(grid.m_nVertScrollTotal, 0) << "everything fits";
+    CRect rect(0, 0, 0, 0);
+    grid.CalcRowsTotalRect(rect);
+    EXPECT_EQ(rect.bottom, grid.m_nLargeRowHeight + 5 * grid.m_nRowHeight);
+
+    group->m_bIsExpanded = FALSE;
+    EXPECT_EQ(grid.GetTotalRowCount(TRUE), 3);
+    EXPECT_EQ(grid.GetRowCountInRange(0, 2, TRUE), 1);
+    EXPECT_EQ(grid.OffsetRowIndex(1, 1, TRUE), 2) << "a hidden row gives the next shown one";
+    EXPECT_EQ(grid.OffsetRowIndex(3, 5, TRUE), 3) << "the list ends";
+    EXPECT_EQ(grid.OffsetRowIndex(1, 1, FALSE), 0);
+}
+
+TEST(GridWindow, ZoomClampsEndsEditingAndTellsTheOwner) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner);
+    grid.SetScale(3.0, TRUE);
+    EXPECT_EQ(grid.m_dblScale, 1.0) << "the default bounds keep 1.0";
+    EXPECT_EQ(owner.Count(RUZA_GRID_SCALE_CHANGED), 0);
+    EXPECT_EQ(grid.GetBoldFont(TRUE), &grid.m_fontBold);
+
+    grid.m_dblMaxScale = 2.0;
+    const int base = grid.m_nBaseHeight;
+    grid.m_nVertScrollOffset = 10;
+    grid.SetScale(1.5, TRUE, 4, 20);
+    EXPECT_EQ(grid.m_dblScale, 1.5);
+    ASSERT_EQ(owner.Count(RUZA_GRID_SCALE_CHANGED), 1);
+    EXPECT_EQ(owner.received.back().lParam, (LPARAM)&grid);
+    EXPECT_GT(grid.m_nBaseHeight, base);
+    EXPECT_EQ(grid.GetBoldFont(TRUE), &grid.m_fontScaledBold);
+    EXPECT_NE(grid.GetUnderlineFont(TRUE), grid.GetUnderlineFont(FALSE));
+}
+
+TEST(GridWindow, NotificationsReachTheOwnerWithTheirRecords) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner);
+    AddColumns(grid, 2);
+    grid.AddRow(NumberRow(2), FALSE);
+    grid.AdjustLayout();
+    CRuzaGridItem* item = grid.GetRow(0)->GetItem(1);
+    item->SetValue(I4(5), FALSE);
+    item->OnItemChanged();
+    ASSERT_EQ(owner.Count(RUZA_GRID_ITEM_CHANGED), 1);
+    const COwnerWnd::Received& r = owner.received.back();
+    EXPECT_EQ(r.wParam, 7u);
+    EXPECT_EQ(r.record.pItem, item);
+    EXPECT_EQ(r.record.nRow, 0);
+    EXPECT_EQ(r.record.nColumn, 1);
+
+    grid.OnColumnClick(1);
+    EXPECT_EQ(owner.received.back().message, RUZA_GRID_COLUMN_CLICK);
+    EXPECT_EQ(owner.received.back().lParam, 1);
+    owner.handler = [](UINT, WPARAM, LPARAM) -> LRESULT { return 1; };
+    EXPECT_TRUE(grid.OnBeginDrag(CPoint(3, 4)));
+    EXPECT_EQ(owner.received.back().lParam, MAKELPARAM(3, 4));
+
+    grid.SendItemChangedNotify(CRuzaGridRange(0, 1, 1, 2), TRUE);
+    EXPECT_EQ(owner.received.back().message, (UINT)WM_NOTIFY);
+    EXPECT_EQ(owner.received.back().nNotifyCode, -101);
+
+    // Without an owner window nothing is sent and the answer is 0.
+    CRuzaGridCtrl orphan;
+    NMHDR hdr = {};
+    EXPECT_EQ(orphan.SendNotifyMessage(&hdr, -100), 0);
+    EXPECT_FALSE(orphan.OnBeginDrag(CPoint(0, 0)));
+}
+
+TEST(GridWindow, PendingClickTimerAndPrintClient) {
+    TavSetManualClock(TRUE, 1000);
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner);
+    grid.m_bClickTimerSet = TRUE;
+    grid.m_ptClickDown = CPoint(5, 6);
+    grid.SetTimer(CRuzaGridCtrl::kClickTimerId, 200, NULL);
+    TavAdvanceClock(250);
+    Pump();
+    EXPECT_FALSE(grid.m_bClickTimerSet);
+    EXPECT_EQ(grid.m_ptClickDown, CPoint(0, 0));
+    TavSetManualClock(FALSE, 0);
+
+    // WM_PRINTCLIENT without PRF_CLIENT draws nothing.
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(50, 50, 1, 32, NULL);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 50, 50, RGB(1, 2, 3));
+    grid.SendMessage(WM_PRINTCLIENT, (WPARAM)dc.GetSafeHdc(), PRF_NONCLIENT);
+    EXPECT_EQ(dc.GetPixel(10, 10), RGB(1, 2, 3));
+    grid.SendMessage(WM_PRINTCLIENT, (WPARAM)dc.GetSafeHdc(), PRF_CLIENT);
+    EXPECT_NE(dc.GetPixel(10, 10), RGB(1, 2, 3));
+    dc.SelectObject(old);
+}
+
+TEST(GridWindow, DestroyedWithRowsRangesAndOpenTooltips) {
+    COwnerWnd owner;
+    auto grid = std::make_unique<CRuzaGridCtrl>();
+    CreateIn(*grid, owner);
+    AddColumns(*grid, 3);
+    AddRows(*grid, 20, 3);
+    grid->AdjustLayout();
+    grid->m_lstSel.AddTail(new CRuzaGridRange(0, 0, 2, 3));
+    grid->m_pSelRow = grid->GetRow(1);
+    grid->m_pSelItem = grid->GetRow(1)->GetItem(0);
+    grid->m_ToolTip.ShowAtRect(CRect(10, 10, 60, 30), _T("a long value"));
+    ASSERT_NE(grid->m_pToolTip, nullptr);
+    ASSERT_TRUE(::IsWindow(grid->m_pToolTip->GetSafeHwnd()));
+    const HWND hTip = grid->m_pToolTip->GetSafeHwnd();
+    grid->DestroyWindow();
+    EXPECT_EQ(grid->GetRowCount(), 0);
+    EXPECT_EQ(grid->GetSelectionCount(), 0);
+    EXPECT_EQ(grid->GetCurSel(), nullptr);
+    EXPECT_EQ(grid->m_pToolTip, nullptr);
+    EXPECT_FALSE(::IsWindow(hTip));
+    EXPECT_EQ(grid->m_ToolTip.GetSafeHwnd(), nullptr);
+    grid.reset();  // touches no row again
+}
+
+TEST(GridWindow, ColumnChooserFirstPlacedRightOfTheGridTop) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(20, 30, 320, 230));
+    grid.ShowColumnsChooser(FALSE);
+    EXPECT_FALSE(grid.m_bColumnChooserVisible);
+    EXPECT_EQ(grid.m_pColumnChooser, nullptr);
+
+    grid.ShowColumnsChooser(TRUE, TRUE);
+    ASSERT_NE(grid.m_pColumnChooser, nullptr);
+    CRect rectGrid;
+    grid.GetWindowRect(rectGrid);
+    EXPECT_EQ(grid.m_rectColumnChooser,
+              CRect(rectGrid.right - 100, rectGrid.top + 50, rectGrid.right, rectGrid.top + 150));
+    EXPECT_TRUE(grid.IsColumnsChooserVisible());
+    EXPECT_TRUE(grid.m_pColumnChooser->m_bVisualManagerStyle);
+    grid.ShowColumnsChooser(FALSE);
+    EXPECT_FALSE(grid.IsColumnsChooserVisible());
+
+    // Closed by the user, it leaves the grid no pointer to it.
+    grid.m_pColumnChooser->DestroyWindow();
+    EXPECT_EQ(grid.m_pColumnChooser, nullptr);
+}
+
+TEST(GridWindow, BorderOfTwoFramesInTheSchemeColour) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    RUZA_GRID_COLOR_DATA colors;
+    colors.m_clrBorder = RGB(200, 10, 30);
+    grid.SetColorTheme(colors);
+    CreateIn(grid, owner, CRect(10, 10, 210, 110), WS_BORDER);
+    grid.SendMessage(WM_NCPAINT, 1);
+    CWindowDC dc(&grid);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(200, 10, 30));
+    EXPECT_EQ(dc.GetPixel(1, 50), RGB(200, 10, 30));
+    EXPECT_EQ(dc.GetPixel(199, 99), RGB(200, 10, 30));
+}

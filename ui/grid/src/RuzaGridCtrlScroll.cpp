@@ -1,0 +1,466 @@
+// Scrolling by pixels: the ranges and pages after every layout, the scroll
+// bars, the wheel (Ctrl+wheel zooms), bringing a row or column into view,
+// and the row counting that the keyboard, the selection and printing use.
+#include "ui/grid/RuzaGridCtrl.h"
+
+#include "ui/controls/RuzaSpinButtonCtrl.h"
+#include "ui/foundation/RuzaIntMath.h"
+#include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaReportCtrl.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Each Ctrl+wheel message changes the zoom by this much.
+constexpr double kWheelZoomStep = 0.1;
+
+int ClampOffset(long long nOffset, long long nTotal, long long nPage) {
+    // Nothing to scroll: no offset either.
+    if (nTotal <= 0) return 0;
+    return ClampToInt(std::max<long long>(0, std::min<long long>(nOffset, nTotal - nPage + 1)));
+}
+
+}  // namespace
+
+BOOL CRuzaGridCtrl::IsInDragMode() const {
+    return m_nDraggedHeaderColumn >= 0 || m_bResizingColumn || m_bSelecting;
+}
+
+CScrollBar* CRuzaGridCtrl::GetScrollBarCtrl(int nBar) const {
+    if (nBar == SB_HORZ && m_wndScrollHorz.GetSafeHwnd() != NULL) return const_cast<CRuzaScrollBar*>(&m_wndScrollHorz);
+    if (nBar == SB_VERT && m_wndScrollVert.GetSafeHwnd() != NULL) return const_cast<CRuzaScrollBar*>(&m_wndScrollVert);
+    return NULL;
+}
+
+// ---------------------------------------------------------------- ranges
+
+int CRuzaGridCtrl::ClampVertOffset(int nOffset) const {
+    int nNew = ClampOffset(nOffset, m_nVertScrollTotal, m_nVertScrollPage);
+    if (m_bVirtualMode && m_nRowHeight > 0 && nNew % m_nRowHeight != 0) {
+        // Whole rows: down to one, then one more unless that passes the end.
+        nNew -= nNew % m_nRowHeight;
+        if ((long long)nNew + m_nVertScrollPage < m_nVertScrollTotal) nNew += m_nRowHeight;
+    }
+    return nNew;
+}
+
+void CRuzaGridCtrl::SetScrollSizes() {
+    if (m_nRowHeight == 0) {
+        m_nVertScrollPage = m_nVertScrollTotal = 0;
+    } else {
+        m_nVertScrollPage = m_rectList.Height();
+        CRect rect(0, 0, 0, 0);
+        CalcRowsTotalRect(rect);
+        m_nVertScrollTotal = rect.bottom;
+    }
+    m_nHorzScrollPage = m_rectList.Width();
+    m_nHorzScrollTotal = m_Columns.GetTotalWidth();
+    const int cxV = m_bVScroll ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int cyH = m_bHScroll ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
+    if ((long long)m_nVertScrollTotal + cxV > m_nVertScrollPage && !m_Columns.IsAutoSize()) m_nHorzScrollPage -= cxV;
+    if (m_Columns.GetFrozenColumns() > 0 && m_nHorzScrollPage > 0) {
+        const int nFrozenWidth = m_Columns.GetFrozenWidth();
+        if (nFrozenWidth < m_nHorzScrollPage) {
+            m_nHorzScrollPage -= nFrozenWidth;
+            m_nHorzScrollTotal -= nFrozenWidth;
+        } else {
+            m_nHorzScrollPage = m_nHorzScrollTotal = 0;
+        }
+    }
+    if (m_nHorzScrollPage < m_nHorzScrollTotal || m_bAlwaysHScroll) m_nVertScrollPage -= cyH;
+
+    if (m_wndScrollVert.GetSafeHwnd() == NULL) return;
+    const int nOldVert = m_nVertScrollOffset;
+    if (m_nRowHeight == 0) {
+        m_nVertScrollOffset = 0;
+    } else {
+        if (m_nVertScrollTotal <= m_nVertScrollPage) m_nVertScrollTotal = m_nVertScrollPage = 0;
+        m_nVertScrollOffset = ClampVertOffset(m_nVertScrollOffset);
+    }
+    if (m_nVertScrollOffset != nOldVert) OnBeforeVScroll(m_nVertScrollOffset, nOldVert);
+    SetUpScrollBar(m_wndScrollVert, m_nVertScrollTotal, m_nVertScrollPage, m_nVertScrollOffset);
+
+    if (m_wndScrollHorz.GetSafeHwnd() == NULL) return;
+    if (m_nHorzScrollTotal <= m_nHorzScrollPage || m_Columns.IsAutoSize()) m_nHorzScrollTotal = m_nHorzScrollPage = 0;
+    m_nHorzScrollOffset = ClampOffset(m_nHorzScrollOffset, m_nHorzScrollTotal, m_nHorzScrollPage);
+    SetUpScrollBar(m_wndScrollHorz, m_nHorzScrollTotal, m_nHorzScrollPage, m_nHorzScrollOffset);
+}
+
+void CRuzaGridCtrl::SetUpScrollBar(CRuzaScrollBar& bar, int nTotal, int nPage, int nPos) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = nTotal;
+    si.nPage = (UINT)std::max(0, nPage);
+    si.nPos = nPos;
+    bar.SetScrollInfo(&si, TRUE);
+    bar.EnableScrollBar(nTotal > 0 ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+    bar.EnableWindow(TRUE);
+}
+
+void CRuzaGridCtrl::CalcRowsTotalRect(CRect& rect) {
+    const int nGroups = GetGroupRowCount(TRUE);
+    long long nRows = (long long)GetTotalRowCount(TRUE) - nGroups;
+    if (!IsKindOf(RUNTIME_CLASS(CRuzaReportCtrl))) nRows += m_nTotalExtraHeight;
+    rect.bottom = ClampToInt((long long)rect.top + nRows * m_nRowHeight + (long long)nGroups * m_nLargeRowHeight +
+                             GetExtraRowsHeight());
+}
+
+int CRuzaGridCtrl::GetExtraRowsHeight() {
+    if (!IsVariableRowHeight() || m_bVirtualMode) return 0;
+    long long nExtra = 0;
+    const CRuzaGridRowList& lst = GetWalkedRows();
+    for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRow* pRow = lst.GetNext(pos);
+        if (pRow->IsGroup() || !pRow->IsItemVisible()) continue;
+        nExtra += std::max(0, pRow->GetRect().Height() - m_nRowHeight);
+    }
+    return ClampToInt(nExtra);
+}
+
+// ---------------------------------------------------------------- row counting
+
+BOOL CRuzaGridCtrl::IsRowShown(CRuzaGridRow* pRow) const {
+    if (pRow == NULL) return FALSE;
+    if (m_bVirtualMode || (IsSorting() && !IsGrouping())) return !pRow->IsItemFiltered();
+    return pRow->IsItemVisible();
+}
+
+int CRuzaGridCtrl::CountRows(int nFrom, int nTo, BOOL bShownOnly, BOOL bGroupsOnly) {
+    const CRuzaGridRowList& lst = GetWalkedRows();
+    if (!bShownOnly && !bGroupsOnly && nFrom == 0 && nTo == -1) return (int)lst.GetCount();
+    long long nExtraLines = 0;
+    int nCount = 0;
+    int nIndex = nFrom;
+    for (POSITION pos = nFrom == 0 ? lst.GetHeadPosition() : lst.FindIndex(nFrom); pos != NULL && (nTo < 0 || nIndex < nTo);
+         ++nIndex) {
+        CRuzaGridRow* pRow = lst.GetNext(pos);
+        if (bGroupsOnly && !pRow->IsGroup()) continue;
+        if (bShownOnly && !IsRowShown(pRow)) continue;
+        ++nCount;
+        if (bShownOnly && pRow->m_nLines > 1) nExtraLines += pRow->m_nLines - 1;
+    }
+    if (!bGroupsOnly) m_nTotalExtraHeight = ClampToInt(nExtraLines);
+    return nCount;
+}
+
+int CRuzaGridCtrl::GetTotalRowCount(BOOL bShownOnly) {
+    m_nTotalExtraHeight = 0;
+    if (m_bVirtualMode) return m_nVirtualRows;
+    return CountRows(0, -1, bShownOnly, FALSE);
+}
+
+int CRuzaGridCtrl::GetRowCountInRange(int nFrom, int nTo, BOOL bShownOnly) {
+    m_nTotalExtraHeight = 0;
+    if (nFrom < 0 || nTo < 0) return 0;
+    if (nFrom > nTo) std::swap(nFrom, nTo);
+    if (m_bVirtualMode) return std::min(nTo, m_nVirtualRows) - std::min(nFrom, m_nVirtualRows);
+    if (nFrom == nTo) return 0;
+    return CountRows(nFrom, nTo, bShownOnly, FALSE);
+}
+
+int CRuzaGridCtrl::GetGroupRowCount(BOOL bShownOnly) {
+    if (m_bVirtualMode) return 0;
+    return CountRows(0, -1, bShownOnly, TRUE);
+}
+
+int CRuzaGridCtrl::GetGroupRowCountInRange(int nFrom, int nTo, BOOL bShownOnly) {
+    if (m_bVirtualMode || nFrom < 0 || nTo < 0) return 0;
+    if (nFrom > nTo) std::swap(nFrom, nTo);
+    if (nFrom == nTo) return 0;
+    return CountRows(nFrom, nTo, bShownOnly, TRUE);
+}
+
+int CRuzaGridCtrl::GetPageRowRange(int* pnFirst, int* pnLast, int nStart) {
+    int nFirst = -1;
+    int nLast = -1;
+    int nCount = 0;
+    const CRuzaGridRowList& lst = GetWalkedRows();
+    if (nStart < 0) nStart = 0;
+    int nIndex = nStart;
+    POSITION pos = nStart == 0 ? lst.GetHeadPosition() : lst.FindIndex(nStart);
+    BOOL bEnded = FALSE;
+    for (; pos != NULL; ++nIndex) {
+        const CRuzaGridRow* pRow = lst.GetNext(pos);
+        const CRect& rect = pRow->GetRect();
+        if (rect.IsRectEmpty()) continue;
+        if (rect.bottom >= m_rectList.bottom) {
+            nLast = nIndex - 1;
+            bEnded = TRUE;
+            break;
+        }
+        if (rect.bottom >= m_rectList.top) {
+            if (nFirst == -1) nFirst = nIndex;
+            ++nCount;
+        }
+    }
+    if (!bEnded) nLast = nCount > 0 ? nIndex - 1 : -1;
+    if (pnFirst != NULL) *pnFirst = nFirst;
+    if (pnLast != NULL) *pnLast = nLast;
+    return nCount;
+}
+
+int CRuzaGridCtrl::OffsetRowIndex(int nIndex, int nCount, BOOL bForward) {
+    if (nCount <= 0 || nIndex < 0) return nIndex;
+    if (m_bVirtualMode) {
+        const long long n = bForward ? (long long)nIndex + nCount : (long long)nIndex - nCount;
+        return ClampToInt(std::max<long long>(0, std::min<long long>(n, m_nVirtualRows)));
+    }
+    const CRuzaGridRowList& lst = GetWalkedRows();
+    POSITION pos = lst.FindIndex(nIndex);
+    int nResult = nIndex;
+    int nSteps = 0;
+    for (int i = nIndex; pos != NULL && nSteps < nCount; i += bForward ? 1 : -1) {
+        CRuzaGridRow* pRow = bForward ? lst.GetNext(pos) : lst.GetPrev(pos);
+        if (!IsRowShown(pRow)) continue;
+        nResult = i;
+        ++nSteps;
+    }
+    return nResult;
+}
+
+// ---------------------------------------------------------------- scroll messages
+
+void CRuzaGridCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (IsInDragMode()) return;
+    if (pScrollBar != NULL) {
+        // The edited item's own spin control scrolls its value, not the grid.
+        const CRuzaGridItem* pItem = GetCurSelItem();
+        if (pItem != NULL && pItem->m_pSpinWnd != NULL && pItem->m_pSpinWnd->GetSafeHwnd() == pScrollBar->GetSafeHwnd())
+            return;
+    }
+    SetEndEditReason(0x40004, FALSE, FALSE);
+    EndEditItem(TRUE);
+
+    int nTrack = (int)nPos;
+    if ((nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION) && m_wndScrollVert.GetSafeHwnd() != NULL) {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        m_wndScrollVert.GetScrollInfo(&si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS);
+        nTrack = si.nTrackPos;
+    }
+    int nPage = m_nVertScrollPage;
+    if (m_bVirtualMode && m_nRowHeight > 0) nPage = std::max(1, nPage / m_nRowHeight) * m_nRowHeight;
+    const int nOld = m_nVertScrollOffset;
+    long long nNew = nOld;
+    switch (nSBCode) {
+    case SB_LINEUP: nNew -= m_nRowHeight; break;
+    case SB_LINEDOWN: nNew += m_nRowHeight; break;
+    case SB_PAGEUP: nNew -= nPage; break;
+    case SB_PAGEDOWN: nNew += nPage; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: nNew = nTrack; break;
+    case SB_TOP: nNew = 0; break;
+    case SB_BOTTOM: nNew = m_nVertScrollTotal; break;
+    default: return;
+    }
+    const int nOffset = ClampVertOffset(ClampToInt(nNew));
+    if (nOffset == nOld) return;
+
+    OnBeforeVScroll(nOffset, nOld);
+    m_nVertScrollOffset = nOffset;
+    if (m_wndScrollVert.GetSafeHwnd() != NULL) m_wndScrollVert.SetScrollPos(nOffset, TRUE);
+    const int dy = nOld - nOffset;
+    ShiftItems(0, dy);
+    OnRowsRepositioned();
+    m_rectSelectionFrame = CalcSelectionFrame();
+    if (GetSafeHwnd() != NULL) {
+        ScrollWindow(0, dy, m_rectList, m_rectList);
+        if (!m_rectRowHeader.IsRectEmpty()) ScrollWindow(0, dy, m_rectRowHeader, m_rectRowHeader);
+    }
+    if (CRuzaGridRow* pRow = GetCurSel()) pRow->RedrawItemButtons();
+    OnAfterVScroll(nOffset, nOld);
+    if (GetSafeHwnd() != NULL) UpdateWindow();
+}
+
+void CRuzaGridCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+    if (IsInDragMode()) return;
+    SetEndEditReason(0x40002, FALSE, FALSE);
+    EndEditItem(FALSE);
+
+    int nTrack = (int)nPos;
+    if ((nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION) && m_wndScrollHorz.GetSafeHwnd() != NULL) {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        m_wndScrollHorz.GetScrollInfo(&si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS);
+        nTrack = si.nTrackPos;
+    }
+    const int nLine = std::max(1, m_nBaseHeight);
+    const int nOld = m_nHorzScrollOffset;
+    long long nNew = nOld;
+    switch (nSBCode) {
+    case SB_LINELEFT: nNew -= nLine; break;
+    case SB_LINERIGHT: nNew += nLine; break;
+    case SB_PAGELEFT: nNew -= m_nHorzScrollPage; break;
+    case SB_PAGERIGHT: nNew += m_nHorzScrollPage; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: nNew = nTrack; break;
+    case SB_LEFT: nNew = 0; break;
+    case SB_RIGHT: nNew = m_nHorzScrollTotal; break;
+    default: return;
+    }
+    const int nOffset = ClampOffset(nNew, m_nHorzScrollTotal, m_nHorzScrollPage);
+    if (nOffset == nOld) return;
+
+    OnBeforeHScroll(nOffset, nOld);
+    m_nHorzScrollOffset = nOffset;
+    if (m_wndScrollHorz.GetSafeHwnd() != NULL) m_wndScrollHorz.SetScrollPos(nOffset, TRUE);
+    const int dx = nOld - nOffset;
+    CRect rectClip = m_rectList;
+    if (m_Columns.GetFrozenColumns() > 0)
+        rectClip.left = std::min<long>(rectClip.right, (long)rectClip.left + m_Columns.GetFrozenWidth());
+    ShiftItems(dx, 0);
+    OnRowsRepositioned();
+    m_rectSelectionFrame = CalcSelectionFrame();
+    const BOOL bWindow = GetSafeHwnd() != NULL;
+    if (bWindow) {
+        if (m_bNoHorzScrollLimit)
+            InvalidateRect(m_rectList);
+        else
+            ScrollWindow(dx, 0, m_rectList, rectClip);
+    }
+    OnAfterHScroll(nOffset, nOld);
+    if (!bWindow) return;
+    const UINT nRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
+    if (!m_rectHeader.IsRectEmpty()) RedrawWindow(m_rectHeader, NULL, nRedraw);
+    if (m_nTopAreaHeight > 0) RedrawWindow(GetTopAreaRect(), NULL, nRedraw);
+    if (m_nBottomAreaHeight > 0) RedrawWindow(GetBottomAreaRect(), NULL, nRedraw);
+    RepositionFilterBar();
+    if (!m_rectFilterBar.IsRectEmpty()) RedrawWindow(m_rectFilterBar, NULL, nRedraw);
+}
+
+BOOL CRuzaGridCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+    if (CRuzaPopupMenu::GetActiveMenu() != NULL) return TRUE;
+    if (IsInDragMode()) return FALSE;
+    if (nFlags & MK_CONTROL) {
+        ScreenToClient(&pt);
+        const double dblScale = zDelta > 0 ? m_dblScale + kWheelZoomStep : m_dblScale - kWheelZoomStep;
+        SetScale(dblScale, TRUE, pt.x - m_rectList.left, pt.y - m_rectList.top);
+        return TRUE;
+    }
+    if (m_nVertScrollTotal <= m_nVertScrollPage) return FALSE;
+
+    // The fraction of a line kept from fine wheels goes when the wheel turns
+    // the other way.
+    if ((m_fWheelDelta > 0) != (zDelta > 0)) m_fWheelDelta = 0.0f;
+    UINT nSetting = 0;
+    if (!::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &nSetting, 0)) nSetting = 1;
+    if (nSetting == WHEEL_PAGESCROLL) {
+        OnVScroll(zDelta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0, NULL);
+        return TRUE;
+    }
+    const double f = (double)nSetting * zDelta / WHEEL_DELTA + m_fWheelDelta;
+    const double whole = std::trunc(f);
+    const int nLines = (int)std::fabs(whole);
+    m_fWheelDelta = (float)(f - whole);
+
+    if (m_nWheelStep == -1 || nLines < m_nWheelStep) {
+        const HWND hWnd = GetSafeHwnd();
+        for (int i = 0; i < nLines; ++i) {
+            OnVScroll(zDelta > 0 ? SB_LINEUP : SB_LINEDOWN, 0, NULL);
+            // A scroll ends an edit, which notifies the owner.
+            if (!IsGridAlive(hWnd, this)) return TRUE;
+        }
+        return TRUE;
+    }
+    const long long nJump = (long long)nLines * m_nRowHeight;
+    ScrollVertTo(ClampToInt(zDelta > 0 ? m_nVertScrollOffset - nJump : m_nVertScrollOffset + nJump));
+    return TRUE;
+}
+
+void CRuzaGridCtrl::ScrollVertTo(int nOffset) {
+    if (m_wndScrollVert.GetSafeHwnd() != NULL) m_wndScrollVert.SetScrollPos(nOffset, FALSE);
+    OnVScroll(SB_THUMBPOSITION, (UINT)nOffset, NULL);
+}
+
+void CRuzaGridCtrl::ScrollHorzTo(int nOffset) {
+    if (m_wndScrollHorz.GetSafeHwnd() != NULL) m_wndScrollHorz.SetScrollPos(nOffset, FALSE);
+    OnHScroll(SB_THUMBPOSITION, (UINT)nOffset, NULL);
+}
+
+// ---------------------------------------------------------------- into view
+
+CRuzaGridItem* CRuzaGridCtrl::HideCurrentItemButton(CRect& rectOld) {
+    CRuzaGridItem* pItem = GetCurSelItem();
+    rectOld.SetRectEmpty();
+    if (pItem == NULL || pItem->m_rectDropButton.IsRectEmpty()) return pItem;
+    rectOld = pItem->m_rectDropButton;
+    pItem->m_rectDropButton.SetRectEmpty();
+    if (GetSafeHwnd() != NULL) RedrawWindow(rectOld, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return pItem;
+}
+
+void CRuzaGridCtrl::RestoreCurrentItemButton(CRuzaGridItem* pItem, const CRect& rectOld) {
+    // The scroll may have ended the edit and changed the current item.
+    if (pItem == NULL || rectOld.IsRectEmpty() || pItem != GetCurSelItem()) return;
+    pItem->AdjustButtonRect();
+    if (GetSafeHwnd() != NULL && !pItem->m_rectDropButton.IsRectEmpty())
+        RedrawWindow(pItem->m_rectDropButton, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+int CRuzaGridCtrl::GetScrolledLeftBound(int nColumn) const {
+    long long nBound = m_rectList.left;
+    if (m_nHorzScrollOffset > 0 && m_Columns.GetFrozenColumns() > 0 && !m_Columns.IsColumnFrozen(nColumn))
+        nBound += m_Columns.GetFrozenWidth();
+    return ClampToInt(nBound);
+}
+
+void CRuzaGridCtrl::EnsureVisible(CRuzaGridRow* pRow, BOOL bExpandParents) {
+    if (m_nRowHeight == 0 || pRow == NULL) return;
+    if (bExpandParents && !(IsSorting() && !IsGrouping()))
+        for (CRuzaGridRow* pParent = pRow->GetParent(); pParent != NULL; pParent = pParent->GetParent())
+            pParent->Expand(TRUE);
+
+    const HWND hWnd = GetSafeHwnd();
+    const DWORD dwVersion = m_dwRowSetVersion;
+    const CRect rectRow = pRow->GetRect();
+    if (rectRow.top < m_rectList.top - 1 || rectRow.bottom > m_rectList.bottom) {
+        CRect rectButton;
+        CRuzaGridItem* pItem = HideCurrentItemButton(rectButton);
+        const long long nDelta = rectRow.bottom > m_rectList.bottom ? (long long)rectRow.bottom - m_rectList.bottom
+                                                                    : (long long)rectRow.top - m_rectList.top;
+        ScrollVertTo(ClampToInt(m_nVertScrollOffset + nDelta));
+        // The scroll ended an edit, which told the owner: it may have taken
+        // the grid or the rows away.
+        if (!IsGridAlive(hWnd, this)) return;
+        if (dwVersion != m_dwRowSetVersion) return;
+        RestoreCurrentItemButton(pItem, rectButton);
+    }
+
+    CRuzaGridItem* pItem = NULL;
+    if (m_bVirtualMode) {
+        const CRuzaGridItemID id = !m_bSingleSel && !m_idLastSel.IsNull() ? m_idLastSel : m_idActive;
+        CRuzaGridRow* pCached = m_Cache.Lookup(id.m_nRow);
+        pItem = pCached != NULL ? pCached->GetItem(id.m_nColumn) : NULL;
+    } else {
+        pItem = !m_bSingleSel && m_pLastSelItem != NULL ? m_pLastSelItem : m_pSelItem;
+    }
+    if (pItem == NULL) return;
+    const CRect rectItem = pItem->m_rectItem;
+    const int nBound = GetScrolledLeftBound(pItem->m_nColumn);
+    if (rectItem.left < nBound - 1 || rectItem.right > m_rectList.right) {
+        CRect rectButton;
+        CRuzaGridItem* pButtonItem = HideCurrentItemButton(rectButton);
+        const long long nDelta = rectItem.right > m_rectList.right ? (long long)rectItem.right - m_rectList.right
+                                                                   : (long long)rectItem.left - nBound;
+        ScrollHorzTo(ClampToInt(m_nHorzScrollOffset + nDelta));
+        if (!IsGridAlive(hWnd, this)) return;
+        if (dwVersion != m_dwRowSetVersion) return;
+        RestoreCurrentItemButton(pButtonItem, rectButton);
+    }
+}
+
+void CRuzaGridCtrl::EnsureColumnVisible(int nColumn) {
+    CRect rect;
+    m_Columns.GetColumnRect(nColumn, rect);
+    const int nBound = GetScrolledLeftBound(nColumn);
+    if (rect.left >= nBound - 1 && rect.right <= m_rectList.right) return;
+    const long long nDelta =
+        rect.right > m_rectList.right ? (long long)rect.right - m_rectList.right : (long long)rect.left - nBound;
+    ScrollHorzTo(ClampToInt(m_nHorzScrollOffset + nDelta));
+}
