@@ -97,6 +97,13 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+// A symbolic link is a reparse point: callers that walk a tree see it and
+// need not follow it.
+bool IsSymbolicLink(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 DWORD AttributesOf(const StatInfo& info, const std::string& name) {
     DWORD a = 0;
     if (info.dir) a |= FILE_ATTRIBUTE_DIRECTORY;
@@ -848,6 +855,7 @@ bool FillFindData(const std::string& hostPath, const std::wstring& name, WIN32_F
     if (StatPath(hostPath, info) != 0) return false;
     std::memset(&fd, 0, sizeof fd);
     fd.dwFileAttributes = AttributesOf(info, TavNarrowUtf8(name));
+    if (IsSymbolicLink(hostPath)) fd.dwFileAttributes = (fd.dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_REPARSE_POINT;
     fd.ftCreationTime = info.created;
     fd.ftLastAccessTime = info.accessed;
     fd.ftLastWriteTime = info.written;
@@ -973,7 +981,9 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName) {
         SetLastError(ERROR_INVALID_NAME);
         return INVALID_FILE_ATTRIBUTES;
     }
-    return AttributesOf(info, BaseName(path));
+    DWORD attributes = AttributesOf(info, BaseName(path));
+    if (IsSymbolicLink(path)) attributes = (attributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes;
 }
 
 BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation) {

@@ -307,6 +307,27 @@ TEST_F(FsTest, AttributesFollowTheHost) {
     CloseHandle(h);
 }
 
+TEST_F(FsTest, SymbolicLinksAreReparsePoints) {
+    Touch("f.txt", "x");
+    ASSERT_EQ(mkdir(H("d").c_str(), 0755), 0);
+    ASSERT_EQ(symlink(H("d").c_str(), H("to-d").c_str()), 0);
+    ASSERT_EQ(symlink(H("f.txt").c_str(), H("to-f").c_str()), 0);
+    ASSERT_EQ(symlink(H("gone").c_str(), H("dangling").c_str()), 0);
+    EXPECT_EQ(GetFileAttributesW(P(L"to-d").c_str()), (DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    EXPECT_EQ(GetFileAttributesW(P(L"to-f").c_str()), (DWORD)FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(GetFileAttributesW(P(L"d").c_str()), (DWORD)FILE_ATTRIBUTE_DIRECTORY);
+
+    std::set<std::wstring> links;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(P(L"*").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) links.insert(fd.cFileName);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    EXPECT_EQ(links, (std::set<std::wstring>{L"dangling", L"to-d", L"to-f"}));
+}
+
 TEST_F(FsTest, CopyMoveAndFolders) {
     Touch("a.txt", "alpha");
     Touch("b.txt", "beta");
