@@ -1,0 +1,42 @@
+// The wizard's one top-level window: menu, status bar, the application's
+// look, help, the product's page and the guard against closing during a run.
+#pragma once
+
+#include "afxext/afxext.h"
+
+class CMainFrame : public CFrameWndEx {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The help file beside the program's start folder; both arguments are
+    // ignored.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) override;
+
+    // The stored look: a look command id, anything else is the default look.
+    static UINT ValidLook(UINT nLook);
+    // The visual manager a look command installs.
+    static CRuntimeClass* LookManagerClass(UINT nLook);
+    // Whether the look's menu item can be chosen (its look exists).
+    static BOOL IsLookAvailable(UINT nLook);
+
+    static constexpr LPCTSTR kLookEntry = _T("ApplicationLook");
+    static constexpr UINT kDefaultLook = 215;
+    static constexpr LPCTSTR kHelpFileName = _T("Taviro for PDF Repair.chm");
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnApplicationLook(UINT id);
+    afx_msg void OnUpdateApplicationLook(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnHelp(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSoftwareHelp();
+    afx_msg void OnClose();
+    afx_msg void OnVisitHomepage();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CMFCMenuBar m_menuBar;
+    CMFCStatusBar m_statusBar;
+    CMFCToolBarImages m_userImages;
+};

@@ -1,0 +1,138 @@
+#include "app/MainFrame.h"
+
+#include "app/ProductLinks.h"
+#include "app/QuillonApp.h"
+#include "app/WizardMessages.h"
+#include "res/quillon.h"
+
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_MESSAGE(WM_HELP, &CMainFrame::OnHelp)
+    ON_COMMAND_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_OFF_2007_AQUA, &CMainFrame::OnApplicationLook)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_OFF_2007_AQUA,
+                               &CMainFrame::OnUpdateApplicationLook)
+    ON_COMMAND(ID_SOFTWARE_HELP, &CMainFrame::OnSoftwareHelp)
+    ON_COMMAND(ID_VISIT_HOMEPAGE, &CMainFrame::OnVisitHomepage)
+END_MESSAGE_MAP()
+
+namespace {
+const UINT kFrameIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+constexpr LPCTSTR kFrameTitle = _T("Taviro for PDF Repair - Ver 15.01");
+
+// The process's current folder, of any length, ending with a backslash.
+CString FrameCurrentDirectory() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetCurrentDirectoryW((DWORD)buffer.size(), buffer.data());
+        if (length == 0)
+            return CString();
+        if (length < buffer.size()) {
+            CString folder(buffer.data(), (int)length);
+            if (folder.Right(1) != _T("\\"))
+                folder += _T('\\');
+            return folder;
+        }
+        buffer.resize(length + 1);  // too small: length is the size needed
+    }
+}
+}  // namespace
+
+CMainFrame::CMainFrame() { theApp.m_nApplicationLook = ValidLook((UINT)theApp.GetInt(kLookEntry, kDefaultLook)); }
+
+UINT CMainFrame::ValidLook(UINT nLook) {
+    return nLook >= ID_VIEW_APPLOOK_WIN_2000 && nLook <= ID_VIEW_APPLOOK_OFF_2007_AQUA ? nLook : kDefaultLook;
+}
+
+CRuntimeClass* CMainFrame::LookManagerClass(UINT nLook) {
+    switch (nLook) {
+    case ID_VIEW_APPLOOK_WIN_2000:
+        return RUNTIME_CLASS(CMFCVisualManager);
+    case ID_VIEW_APPLOOK_OFF_XP:
+        return RUNTIME_CLASS(CMFCVisualManagerOfficeXP);
+    case ID_VIEW_APPLOOK_WIN_XP:
+        return RUNTIME_CLASS(CMFCVisualManagerWindows);
+    case ID_VIEW_APPLOOK_VS_2005:
+        return RUNTIME_CLASS(CMFCVisualManagerVS2005);
+    default:
+        // 213, and the 2007 looks, which show the 2003 look until they exist.
+        return RUNTIME_CLASS(CMFCVisualManagerOffice2003);
+    }
+}
+
+BOOL CMainFrame::IsLookAvailable(UINT nLook) {
+    return nLook >= ID_VIEW_APPLOOK_WIN_2000 && nLook < ID_VIEW_APPLOOK_OFF_2007_BLUE;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CFrameWndEx::PreCreateWindow(cs))
+        return FALSE;
+    cs.style = WS_OVERLAPPEDWINDOW | WS_MAXIMIZE;
+    cs.lpszName = kFrameTitle;
+    return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CFrameWndEx::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    OnApplicationLook(theApp.m_nApplicationLook);
+    if (!m_menuBar.Create(this))
+        return -1;
+    if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_statusBar.SetIndicators(kFrameIndicators, (int)(sizeof(kFrameIndicators) / sizeof(UINT))))
+        return -1;
+    // Docking, user toolbars, quick customization, user images and menu
+    // personalization come with the docking and customization layers.
+    g_strCurrentDirectory = FrameCurrentDirectory();
+    return 0;
+}
+
+void CMainFrame::OnApplicationLook(UINT id) {
+    CWaitCursor wait;
+    theApp.m_nApplicationLook = id;
+    if (id == ID_VIEW_APPLOOK_WIN_XP)
+        CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
+    CMFCVisualManager::SetDefaultManager(LookManagerClass(id));
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    theApp.WriteInt(kLookEntry, (int)theApp.m_nApplicationLook);
+}
+
+void CMainFrame::OnUpdateApplicationLook(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(IsLookAvailable(pCmdUI->m_nID));
+    pCmdUI->SetRadio(theApp.m_nApplicationLook == pCmdUI->m_nID);
+}
+
+LRESULT CMainFrame::OnHelp(WPARAM, LPARAM) {
+    WinHelp(0, 0);
+    return TRUE;
+}
+
+void CMainFrame::OnSoftwareHelp() { WinHelp(0, 0); }
+
+void CMainFrame::WinHelp(DWORD_PTR, UINT) {
+    const CString path = g_strCurrentDirectory + kHelpFileName;
+    const DWORD attributes = ::GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        AfxMessageBox(_T("Taviro for PDF Repair.chm file not exist, please reinstall software "), MB_OK);
+        return;
+    }
+    ::ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CMainFrame::OnClose() {
+    const HWND self = GetSafeHwnd();
+    CView* view = GetActiveView();
+    if (view != nullptr && view->GetSafeHwnd() != nullptr && view->SendMessage(UM_QUERY_BUSY) != 0) {
+        AfxMessageBox(_T("Please stop current process"), MB_OK);
+        return;
+    }
+    if (AfxMessageBox(_T("Do you want to close the software ?"), MB_YESNO) != IDYES || !::IsWindow(self))
+        return;
+    CFrameWndEx::OnClose();
+}
+
+void CMainFrame::OnVisitHomepage() { ::ShellExecuteW(nullptr, L"open", kProductHomePage, nullptr, nullptr, SW_SHOW); }

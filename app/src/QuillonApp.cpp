@@ -1,0 +1,128 @@
+#include "app/QuillonApp.h"
+
+#include "afxext/afxext.h"
+#include "app/AboutDlg.h"
+#include "app/MainFrame.h"
+#include "app/ProductLinks.h"
+#include "app/QuillonDoc.h"
+#include "app/WizardMessages.h"
+#include "controls/commctrl.h"
+#include "res/quillon.h"
+
+// The view until the wizard's own view is built.
+class CQuillonPendingView : public CView {
+    DECLARE_DYNCREATE(CQuillonPendingView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CQuillonPendingView, CView)
+
+// The process-wide values, built in this order and destroyed in reverse.
+CQuillonApp theApp;
+HANDLE g_hInstanceMutex = ::CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+DWORD g_dwInstanceMutexError = ::GetLastError();
+CString g_strInstructionSelect =
+    _T("\nClick Select File(s) to select and list .PDF file(s) for repair operation.\nClick Repair to repair the ")
+    _T("listed file(s).");
+CString g_strInstructionWait = _T("\nPlease wait while the current process finishes\u2026");
+CString g_strInstructionDone =
+    _T("\nFile repair process is completed. Click Back button to repair more file(s) or \nclick Finish button to ")
+    _T("exit the software.");
+CString g_strCurrentDirectory;
+
+namespace {
+// Closes the single-instance marker at process exit.
+struct AppInstanceMutexCloser {
+    ~AppInstanceMutexCloser() {
+        if (g_hInstanceMutex != nullptr) {
+            ::CloseHandle(g_hInstanceMutex);
+            g_hInstanceMutex = nullptr;
+        }
+    }
+} g_appInstanceMutexCloser;
+
+constexpr DWORD kAppAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CQuillonApp, CWinAppEx)
+    ON_COMMAND(ID_APP_ABOUT, &CQuillonApp::OnAppAbout)
+    ON_COMMAND(ID_VISIT_HOMEPAGE, &CQuillonApp::OnVisitHomepage)
+    ON_COMMAND(ID_FILE_NEW, &CWinAppEx::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CWinAppEx::OnFileOpen)
+END_MESSAGE_MAP()
+
+CQuillonApp::CQuillonApp() : CWinAppEx(TRUE), m_bUseHighColorIcons(TRUE) {}
+
+void CQuillonApp::PreLoadState() {
+    CContextMenuManager* menus = GetContextMenuManager();
+    if (menus == nullptr)
+        return;
+    CString name;
+    name.LoadString(IDS_EDIT_MENU);
+    menus->AddMenu(name, IDR_POPUP_EDIT);
+    name.LoadString(IDS_EXPLORER);
+    menus->AddMenu(name, IDR_POPUP_EXPLORER);
+}
+
+BOOL CQuillonApp::InitInstance() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = 0xFF;
+    ::InitCommonControlsEx(&controls);
+
+    CWinAppEx::InitInstance();
+
+    if (!AfxOleInit()) {
+        AfxMessageBox(IDP_OLE_INIT_FAILED);
+        return FALSE;
+    }
+    AfxEnableControlContainer();
+    InitShellManager();
+    SetRegistryKey(_T("Taviro for PDF Repair"));
+    LoadStdProfileSettings(4);
+    InitContextMenuManager();
+    // The keyboard manager belongs to the toolbar customization, which is
+    // not built yet.
+
+    if (g_dwInstanceMutexError == kAppAlreadyExists) {
+        AfxMessageBox(_T("Another Instance of Taviro for PDF Repair is running "), MB_OK);
+        return FALSE;
+    }
+
+    InitTooltipManager();
+    CMFCToolTipInfo tooltipLook;
+    tooltipLook.m_bVisualManagerTheme = TRUE;
+    GetTooltipManager()->SetTooltipParams(0xFFFF, RUNTIME_CLASS(CMFCToolTipCtrl), &tooltipLook);
+
+    CSingleDocTemplate* docTemplate = new CSingleDocTemplate(
+        IDR_MAINFRAME, RUNTIME_CLASS(CQuillonDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CQuillonPendingView));
+    AddDocTemplate(docTemplate);
+
+    CCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    if (!ProcessShellCommand(commandLine))
+        return FALSE;
+    if (m_pMainWnd == nullptr)
+        return FALSE;
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+
+    POSITION templatePos = GetFirstDocTemplatePosition();
+    CDocTemplate* first = templatePos != nullptr ? GetNextDocTemplate(templatePos) : nullptr;
+    POSITION docPos = first != nullptr ? first->GetFirstDocPosition() : nullptr;
+    CDocument* doc = docPos != nullptr ? first->GetNextDoc(docPos) : nullptr;
+    POSITION viewPos = doc != nullptr ? doc->GetFirstViewPosition() : nullptr;
+    CView* view = viewPos != nullptr ? doc->GetNextView(viewPos) : nullptr;
+    if (view != nullptr && view->GetSafeHwnd() != nullptr)
+        view->PostMessage(UM_START_SELECT, 0, 0);
+    return TRUE;
+}
+
+void CQuillonApp::OnAppAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CQuillonApp::OnVisitHomepage() {
+    ::ShellExecuteW(nullptr, L"open", kProductHomePage, nullptr, nullptr, SW_SHOW);
+}

@@ -1,0 +1,7 @@
+// The class library's extension classes.
+#pragma once
+
+#include "afxext/appex.h"
+#include "afxext/controlsex.h"
+#include "afxext/frameex.h"
+#include "afxext/visualmanagers.h"

@@ -1,0 +1,73 @@
+// The extended application object: the application's settings in the
+// registry and the layer's managers it installs.
+#pragma once
+
+#include "afx/afx.h"
+#include "ui/foundation/RuzaTooltipFactory.h"
+#include "ui/visualmanager/RuzaToolTipParams.h"
+
+#include <map>
+
+class CRuzaShellManager;
+
+// The look of the tooltips of one or more tooltip kinds.
+using CMFCToolTipInfo = CRuzaToolTipParams;
+
+// The layer's tooltip factory, taking a mask of tooltip kinds: every kind
+// whose bit is set gets the class and the look.
+class CTooltipManager : public CRuzaTooltipFactory {
+public:
+    CTooltipManager() = default;
+    void SetTooltipParams(UINT nTypes, CRuntimeClass* pRTC, const CMFCToolTipInfo* pParams = nullptr);
+};
+
+// Menus of the application registered by name, for context menus.
+class CContextMenuManager : public CObject {
+public:
+    CContextMenuManager() = default;
+    ~CContextMenuManager() override;
+    CContextMenuManager(const CContextMenuManager&) = delete;
+    CContextMenuManager& operator=(const CContextMenuManager&) = delete;
+
+    // Loads menu resource uiMenuResId and keeps it under the name; FALSE
+    // when the name is empty, already taken, or the menu cannot be loaded.
+    BOOL AddMenu(LPCTSTR lpszName, UINT uiMenuResId);
+    // The menu kept under the name (NULL when there is none); the manager
+    // owns it.
+    HMENU GetMenuByName(LPCTSTR lpszName) const;
+
+private:
+    std::map<CString, HMENU> m_menus;
+};
+
+class CWinAppEx : public CWinApp {
+    DECLARE_DYNAMIC(CWinAppEx)
+public:
+    explicit CWinAppEx(BOOL bResourceSmartUpdate = FALSE);
+    ~CWinAppEx() override;
+
+    // Called before the application's state is read from the registry.
+    virtual void PreLoadState() {}
+
+    // ---- managers (each made once; the application owns them)
+    BOOL InitContextMenuManager();
+    BOOL InitShellManager();
+    BOOL InitTooltipManager();
+    CContextMenuManager* GetContextMenuManager() const { return m_pContextMenuManager; }
+    CTooltipManager* GetTooltipManager() const { return m_pTooltipManager; }
+
+    // ---- settings: integers of the application's "Settings" key
+    int GetInt(LPCTSTR lpszEntry, int nDefault = 0);
+    BOOL WriteInt(LPCTSTR lpszEntry, int nValue);
+    static constexpr LPCTSTR kSettingsSection = _T("Settings");
+
+    BOOL IsResourceSmartUpdate() const { return m_bResourceSmartUpdate; }
+
+protected:
+    BOOL m_bResourceSmartUpdate;
+
+private:
+    CContextMenuManager* m_pContextMenuManager = nullptr;
+    CTooltipManager* m_pTooltipManager = nullptr;
+    CRuzaShellManager* m_pShellManager = nullptr;
+};

@@ -1,0 +1,39 @@
+// The extended frame, its menu bar and its status bar. Until the component
+// layer's frame, menu bar and status bar are built, these stand on the class
+// library's frame, the window's own menu and the class library's status bar
+// (see docs/platform.md).
+#pragma once
+
+#include "afx/afx.h"
+#include "afx/statusbar.h"
+
+class CFrameWndEx : public CFrameWnd {
+    DECLARE_DYNCREATE(CFrameWndEx)
+public:
+    CFrameWndEx() = default;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+// The frame's menu bar. It shows the frame's menu (the one LoadFrame gave
+// the frame) as the window's own menu bar.
+class CMFCMenuBar : public CObject {
+public:
+    CMFCMenuBar() = default;
+
+    // FALSE when the frame has no window or no menu.
+    BOOL Create(CFrameWnd* pParentWnd, DWORD dwStyle = 0, UINT nID = 0xE806);
+    // The menu shown, NULL before Create.
+    HMENU GetHMenu() const;
+    CFrameWnd* GetFrame() const { return m_pFrame; }
+
+private:
+    CFrameWnd* m_pFrame = nullptr;
+};
+
+class CMFCStatusBar : public CStatusBar {
+    DECLARE_DYNAMIC(CMFCStatusBar)
+public:
+    CMFCStatusBar() = default;
+};

@@ -1,0 +1,81 @@
+#include "afxext/appex.h"
+
+#include "ui/foundation/RuzaShellManager.h"
+
+IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
+
+// ------------------------------------------------------------ CTooltipManager
+
+void CTooltipManager::SetTooltipParams(UINT nTypes, CRuntimeClass* pRTC, const CMFCToolTipInfo* pParams) {
+    for (int index = 0; index < RUZA_TOOLTIP_TYPES; ++index) {
+        const UINT type = 1u << index;
+        if ((nTypes & type) != 0)
+            CRuzaTooltipFactory::SetTooltipParams(type, pRTC, pParams);
+    }
+}
+
+// ------------------------------------------------------------ CContextMenuManager
+
+CContextMenuManager::~CContextMenuManager() {
+    for (auto& [name, menu] : m_menus)
+        ::DestroyMenu(menu);
+}
+
+BOOL CContextMenuManager::AddMenu(LPCTSTR lpszName, UINT uiMenuResId) {
+    if (lpszName == nullptr || *lpszName == 0 || m_menus.count(CString(lpszName)) != 0)
+        return FALSE;
+    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(uiMenuResId));
+    if (menu == nullptr)
+        return FALSE;
+    m_menus.emplace(CString(lpszName), menu);
+    return TRUE;
+}
+
+HMENU CContextMenuManager::GetMenuByName(LPCTSTR lpszName) const {
+    if (lpszName == nullptr)
+        return nullptr;
+    auto it = m_menus.find(CString(lpszName));
+    return it == m_menus.end() ? nullptr : it->second;
+}
+
+// ------------------------------------------------------------ CWinAppEx
+
+CWinAppEx::CWinAppEx(BOOL bResourceSmartUpdate) : m_bResourceSmartUpdate(bResourceSmartUpdate) {}
+
+CWinAppEx::~CWinAppEx() {
+    delete m_pContextMenuManager;
+    if (m_pTooltipManager != nullptr && g_pTooltipManager == m_pTooltipManager)
+        g_pTooltipManager = nullptr;
+    delete m_pTooltipManager;
+    if (m_pShellManager != nullptr && g_pShellManager == m_pShellManager)
+        g_pShellManager = nullptr;
+    delete m_pShellManager;
+}
+
+BOOL CWinAppEx::InitContextMenuManager() {
+    if (m_pContextMenuManager == nullptr)
+        m_pContextMenuManager = new CContextMenuManager;
+    return TRUE;
+}
+
+BOOL CWinAppEx::InitShellManager() {
+    if (m_pShellManager == nullptr) {
+        m_pShellManager = new CRuzaShellManager;
+        g_pShellManager = m_pShellManager;
+    }
+    return TRUE;
+}
+
+BOOL CWinAppEx::InitTooltipManager() {
+    if (m_pTooltipManager == nullptr) {
+        m_pTooltipManager = new CTooltipManager;
+        g_pTooltipManager = m_pTooltipManager;
+    }
+    return TRUE;
+}
+
+int CWinAppEx::GetInt(LPCTSTR lpszEntry, int nDefault) {
+    return (int)GetProfileInt(kSettingsSection, lpszEntry, nDefault);
+}
+
+BOOL CWinAppEx::WriteInt(LPCTSTR lpszEntry, int nValue) { return WriteProfileInt(kSettingsSection, lpszEntry, nValue); }

@@ -1,0 +1,5 @@
+#include "afxext/controlsex.h"
+
+IMPLEMENT_DYNCREATE(CMFCButton, CRuzaButton)
+IMPLEMENT_DYNAMIC(CMFCListCtrl, CRuzaListCtrl)
+IMPLEMENT_DYNCREATE(CMFCToolTipCtrl, CRuzaToolTipCtrl)

@@ -1,0 +1,9 @@
+#include "afxext/visualmanagers.h"
+
+IMPLEMENT_DYNCREATE(CMFCVisualManager, CRuzaVisualManager)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerOfficeXP, CRuzaVisualManagerXP)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerWindows, CMFCVisualManager)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerOffice2003, CRuzaVisualManager2003)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerVS2005, CMFCVisualManagerOffice2003)
+
+BOOL CMFCVisualManagerWindows::m_b3DTabsXPTheme = FALSE;
