@@ -1,0 +1,26 @@
+// The repair grid's progress cell: the file's percentage as text followed by
+// a bar, or "Done" once the file is finished.
+#pragma once
+
+#include "ui/grid/RuzaGridItem.h"
+
+class CProgressItem : public CRuzaGridItem {
+    DECLARE_DYNCREATE(CProgressItem)
+public:
+    // A whole number 0 (VT_I4) with no item data.
+    CProgressItem();
+    ~CProgressItem() override;
+
+    void OnDrawValue(CDC* pDC, CRect rect) override;
+    // The cell never opens an editor (the grid names this step
+    // CreateInPlaceEdit).
+    CWnd* CreateInPlaceEdit(CRect rectEdit, BOOL& bDefaultFormat) override;
+
+    void SetDone(BOOL bDone) { m_bDone = bDone ? TRUE : FALSE; }
+    BOOL IsDone() const { return m_bDone; }
+    int GetMaximum() const { return m_nMaximum; }
+
+private:
+    int m_nMaximum;  // the value of a full bar
+    BYTE m_bDone;    // draws "Done" instead of the bar
+};

@@ -1,0 +1,148 @@
+// The wizard's one view: the banner, the file-list page and the repair page
+// with their buttons, the instruction area, and the repair run over the
+// listed files.
+#pragma once
+
+#include "afx/afx.h"
+#include "afxext/controlsex.h"
+#include "app/RichEditCtrlBold.h"
+#include "ui/grid/RuzaGridCtrl.h"
+
+class CPrintInfo;
+class CRuzaGridRow;
+
+class CQuillonView : public CView {
+    DECLARE_DYNCREATE(CQuillonView)
+public:
+    CQuillonView();
+    ~CQuillonView() override;
+
+    // Pages of the wizard.
+    static constexpr int kFileListPage = 0;
+    static constexpr int kRepairPage = 1;
+
+    // Control ids.
+    static constexpr UINT kInstructionId = 300;
+    static constexpr UINT kGridId = 500;
+    static constexpr UINT kFileListId = 100;
+    static constexpr UINT kRepairId = 59394;
+    static constexpr UINT kSelectFilesId = 59395;
+    static constexpr UINT kRemoveFilesId = 59396;
+    static constexpr UINT kBackId = 59397;
+    static constexpr UINT kStopId = 59398;
+    static constexpr UINT kFinishId = 59399;
+    // Menu commands handled here.
+    static constexpr UINT kMenuSelectFiles = 57600;
+    static constexpr UINT kMenuRemoveFiles = 57601;
+    static constexpr UINT kMenuRepair = 57603;
+
+    // Columns of the repair grid.
+    enum { kSourceColumn = 0, kStatusColumn = 1, kProgressColumn = 2, kTargetColumn = 3 };
+
+    // Row colours of the repair grid.
+    static constexpr COLORREF kPendingColor = 0xFF9393;
+    static constexpr COLORREF kProcessingColor = 0xFF0000;
+    static constexpr COLORREF kDoneColor = 0x00FF00;
+    static constexpr COLORREF kLinkColor = 0xFF0000;
+    static constexpr COLORREF kFailedColor = 0x0000FF;
+
+    // The result buffer of the file selection starts this large (characters).
+    static constexpr DWORD kInitialSelectBuffer = 1000000;
+
+    void OnDraw(CDC* pDC) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- state read by the frame, the run and tests
+    int GetPage() const { return m_nPage; }
+    BOOL IsBusy() const { return m_bBusy; }
+    BOOL IsStopRequested() const { return m_bStopRequested; }
+    void RequestStop() { m_bStopRequested = TRUE; }
+    const CString& GetTargetFolder() const { return m_strTargetFolder; }
+    // The run's work folder; empty outside a run.
+    const CString& GetWorkFolder() const { return m_strWorkFolder; }
+    CMFCListCtrl& GetFileList() { return m_wndFileList; }
+    CRuzaGridCtrl& GetGrid() { return m_wndGrid; }
+    CRichEditCtrlBold& GetInstruction() { return m_wndInstruction; }
+    // The page rasteriser: "Halvex.exe" beside the executable unless set.
+    const CString& GetRasteriserPath() const { return m_strRasteriserPath; }
+    void SetRasteriserPath(const CString& strPath) { m_strRasteriserPath = strPath; }
+
+    // ---- pages
+    void HideAllControls();
+    void ShowPage();
+    CString BrowseTargetFolder();
+
+    // ---- drawing helpers
+    void DrawBitmapAt(CDC* pDC, int x, int y, UINT nBitmapId);
+    void StretchBitmapHorizontally(int xEnd, CDC* pDC, int xStart, UINT nBitmapId, int y);
+
+protected:
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnClose();
+    afx_msg void OnRepair();
+    afx_msg void OnSelectFiles();
+    afx_msg void OnRemoveFiles();
+    afx_msg void OnBack();
+    afx_msg void OnStop();
+    afx_msg void OnFinish();
+    afx_msg void OnUpdateFileCommands(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnQueryBusy(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPrepareRepair(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRepairFiles(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAutoSelectFiles(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // ---- creation steps
+    BOOL CreateButtons();
+    BOOL CreateRepairGrid();
+    // Selects the characters [nFirst, nEnd) of the instruction area and
+    // toggles bold on them.
+    void ToggleInstructionBold(long nFirst, long nEnd);
+    BOOL IsInLogoArea(CPoint point) const;
+
+    // ---- file selection steps
+    // Runs the open-file dialog, growing its buffer while it says it is too
+    // small; appends the chosen paths (the dialog's texts, unchanged).
+    BOOL AskForFiles(CStringArray& chosen);
+    void RefillFileList(const CStringArray& paths);
+
+    // ---- the repair run
+    // One file of the run: FALSE when the run stops before the next.
+    void RepairRow(CRuzaGridRow* pRow);
+    // The engine's pass: TRUE when the repaired file was written whole.
+    BOOL RunEngine(CRuzaGridRow* pRow, const CString& strSource, const CString& strRepaired, CString& strError);
+    // The two image-based copies, each skipped once a stop is asked.
+    void RunImageStep(const CString& strSource, const CString& strRepaired);
+    // One image-based copy: the rasteriser on a copy of `strInput`, then a
+    // document of its page images at `strOutput`.
+    void WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner);
+    void FinishRun();
+    BOOL PumpAndAskStop();
+
+    CMFCListCtrl m_wndFileList;
+    CMFCButton m_btnRepair;
+    CMFCButton m_btnBack;
+    CMFCButton m_btnStop;
+    CMFCButton m_btnFinish;
+    CMFCButton m_btnSelectFiles;
+    CMFCButton m_btnRemoveFiles;
+    CImageList m_imlSystemIcons;
+    CRuzaGridCtrl m_wndGrid;
+    CRichEditCtrlBold m_wndInstruction;
+    int m_nPage;
+    BYTE m_bBusy;
+    CString m_strTargetFolder;
+    BYTE m_bStopRequested;
+    CString m_strWorkFolder;
+    CString m_strRasteriserPath;
+};

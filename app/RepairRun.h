@@ -1,0 +1,64 @@
+// The helpers of the wizard's repair run: the message pump the engine calls
+// back, folder names, listing and removal, the run's own work folder and the
+// page rasteriser started as a child process.
+#pragma once
+
+#include "core/collections.h"
+#include "core/core.h"
+#include "core/cstring.h"
+
+#include <functional>
+
+// The engine's cooperation callback: dispatches every pending message of the
+// thread and answers the stop flag of the view given as `user` (a
+// CQuillonView). A WM_QUIT found on the way is posted again for the loop
+// around the run, and it asks the run to stop.
+BOOLEAN PumpMessages(LPVOID user, int value);
+
+// Empties the thread's queue; FALSE when it met a WM_QUIT (posted again).
+BOOL DispatchPendingMessages();
+
+// The output folder for a source under the target folder (which ends with a
+// backslash): the source's file name in upper case, or "(n)NAME" with the
+// first n from 1 whose name exists as neither file nor folder.
+CString MakeUniqueFolderName(const CString& strTargetFolder, const CString& strSource);
+
+// Makes the output folder for a source: the name above, the next number
+// whenever a folder or file of that name appears between the test and the
+// creation. Empty when the folder cannot be made; then `dwError` holds why.
+CString CreateOutputFolder(const CString& strTargetFolder, const CString& strSource, DWORD& dwError);
+
+// Appends the names of the files of the folder (not its sub-folders), in
+// listing order; each listed file's attributes are set to
+// FILE_ATTRIBUTE_NORMAL. A symbolic link is listed but never changed.
+void ListFilesInFolder(CStringList& names, CString strFolder);
+
+// Removes the folder with everything in it. A symbolic link (to a file or a
+// folder) inside is removed itself, never followed; a folder that is itself
+// a link is refused. FALSE for an empty text, a missing folder or a folder
+// that could not be removed.
+BOOL DeleteFolderTree(CString strFolder);
+
+// The run's own work folder: a fresh folder under the user's temporary
+// folder, ending with a backslash; empty when none could be made.
+CString CreateWorkFolder();
+
+// Appends a backslash unless the text already ends with one.
+CString WithTrailingBackslash(const CString& strPath);
+
+// The folder of the running executable, with its last backslash.
+CString GetExecutableFolder();
+
+// How a wait for the rasteriser ended.
+enum class RasteriserEnd { NotStarted, Exited, Stopped };
+
+// Starts the page rasteriser hidden with the keyword and the two paths, each
+// passed as one whole argument, and waits for it. Between waits it calls
+// `pumpAndAskStop`, which dispatches the pending messages and answers
+// whether to stop; a stop ends the child process.
+RasteriserEnd RunRasteriser(const CString& strProgram, const CString& strInput, const CString& strOutputFolder,
+                            HWND hwndOwner, const std::function<BOOL()>& pumpAndAskStop);
+
+// The rasteriser's parameter text: the keyword, then each path quoted so that
+// the platform's command-line rules give it back whole.
+CString RasteriserParameters(const CString& strInput, const CString& strOutputFolder);

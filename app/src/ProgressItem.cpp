@@ -1,0 +1,67 @@
+#include "app/ProgressItem.h"
+
+#include "gdi/afxgdi.h"
+#include "ui/ribbon/RuzaRibbonProgressBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+IMPLEMENT_DYNCREATE(CProgressItem, CRuzaGridItem)
+
+namespace {
+
+constexpr UINT kProgressTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+constexpr int kProgressTextMargin = 2;
+constexpr int kProgressBarMarginX = 2;
+constexpr int kProgressBarMarginY = 4;
+// A bar this wide or narrower is not drawn.
+constexpr int kProgressMinBarWidth = 10;
+
+VARIANT ProgressZero() {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = 0;
+    return v;
+}
+
+// The value as a whole number: VT_I4 as it is, anything else converted.
+int ProgressValueOf(const VARIANT& value) {
+    if (value.vt == VT_I4) return value.lVal;
+    VARIANT converted;
+    VariantInit(&converted);
+    const HRESULT hr = ::VariantChangeType(&converted, &value, 0, VT_I4);
+    if (FAILED(hr)) AfxThrowOleException(hr);
+    return converted.lVal;
+}
+
+}  // namespace
+
+CProgressItem::CProgressItem() : CRuzaGridItem(ProgressZero(), 0), m_nMaximum(100), m_bDone(FALSE) {}
+
+CProgressItem::~CProgressItem() = default;
+
+void CProgressItem::OnDrawValue(CDC* pDC, CRect rect) {
+    if (m_bDone) {
+        pDC->DrawText(L"Done", rect, kProgressTextFormat);
+        return;
+    }
+    const int nValue = ProgressValueOf(m_varItemValue);
+    CString strText;
+    strText.Format(L"%d%%", m_nMaximum != 0 ? nValue * 100 / m_nMaximum : 0);
+    rect.DeflateRect(kProgressTextMargin, 0);
+    pDC->DrawText(strText, rect, kProgressTextFormat);
+
+    CSize sizeText(0, 0);
+    ::GetTextExtentPoint32W(pDC->m_hAttribDC, strText, strText.GetLength(), &sizeText);
+    CRect rectBar = rect;
+    rectBar.left += sizeText.cx;
+    rectBar.DeflateRect(kProgressBarMarginX, kProgressBarMarginY);
+    if (rectBar.Width() <= kProgressMinBarWidth) return;
+
+    const int nClamped = nValue < 0 ? 0 : (nValue > m_nMaximum ? m_nMaximum : nValue);
+    CRect rectChunk = rectBar;
+    rectChunk.right = rectBar.left + (m_nMaximum != 0 ? rectBar.Width() * nClamped / m_nMaximum : 0);
+    CRuzaRibbonProgressBar bar;
+    CRuzaVisualManager::GetInstance()->OnDrawRibbonProgressBar(pDC, &bar, rectBar, rectChunk, FALSE);
+}
+
+CWnd* CProgressItem::CreateInPlaceEdit(CRect, BOOL&) { return NULL; }

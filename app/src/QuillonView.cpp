@@ -1,0 +1,417 @@
+#include "app/QuillonView.h"
+
+#include "app/ProductLinks.h"
+#include "app/QuillonApp.h"
+#include "app/RepairRun.h"
+#include "app/UseShGetFileInfo.h"
+#include "app/WizardMessages.h"
+#include "controls/commdlg.h"
+#include "controls/shell.h"
+#include "core/com.h"
+#include "core/fs.h"
+#include "core/process.h"
+#include "res/quillon_view.h"
+
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CQuillonView, CView)
+
+BEGIN_MESSAGE_MAP(CQuillonView, CView)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_CLOSE()
+    ON_COMMAND(CQuillonView::kRepairId, &CQuillonView::OnRepair)
+    ON_COMMAND(CQuillonView::kMenuRepair, &CQuillonView::OnRepair)
+    ON_COMMAND(CQuillonView::kSelectFilesId, &CQuillonView::OnSelectFiles)
+    ON_COMMAND(CQuillonView::kMenuSelectFiles, &CQuillonView::OnSelectFiles)
+    ON_COMMAND(CQuillonView::kRemoveFilesId, &CQuillonView::OnRemoveFiles)
+    ON_COMMAND(CQuillonView::kMenuRemoveFiles, &CQuillonView::OnRemoveFiles)
+    ON_COMMAND(CQuillonView::kBackId, &CQuillonView::OnBack)
+    ON_COMMAND(CQuillonView::kStopId, &CQuillonView::OnStop)
+    ON_COMMAND(CQuillonView::kFinishId, &CQuillonView::OnFinish)
+    ON_UPDATE_COMMAND_UI(CQuillonView::kMenuSelectFiles, &CQuillonView::OnUpdateFileCommands)
+    ON_UPDATE_COMMAND_UI(CQuillonView::kMenuRemoveFiles, &CQuillonView::OnUpdateFileCommands)
+    ON_UPDATE_COMMAND_UI(CQuillonView::kMenuRepair, &CQuillonView::OnUpdateFileCommands)
+    ON_COMMAND(ID_FILE_PRINT, &CQuillonView::OnFilePrint)
+    ON_MESSAGE(UM_QUERY_BUSY, &CQuillonView::OnQueryBusy)
+    ON_MESSAGE(UM_PREPARE_REPAIR, &CQuillonView::OnPrepareRepair)
+    ON_MESSAGE(UM_RUN_REPAIR, &CQuillonView::OnRepairFiles)
+    ON_MESSAGE(UM_START_SELECT, &CQuillonView::OnAutoSelectFiles)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr COLORREF kViewInstructionBack = 0xE1FFFF;
+constexpr COLORREF kViewPageBack = 0xF0F0F0;
+// The banner is this high; the logo area is its right-hand end.
+constexpr int kViewBannerHeight = 78;
+constexpr int kViewLogoWidth = 170;
+constexpr int kViewLogoHeight = 75;
+constexpr int kViewLogoOffset = 173;
+// Below this the logo goes to a fixed place and the strip is left out.
+constexpr int kViewStripMinRight = 183;
+constexpr int kViewNarrowLogoX = 445;
+constexpr int kViewStripLeft = 270;
+constexpr int kViewFooterOffset = 60;
+constexpr int kViewBottomArea = 50;
+constexpr UINT kViewTextMask = LVCFMT_LEFT;
+
+constexpr LPCWSTR kViewFileFilter = L"PDF File(*.PDF)|*.PDF||";
+constexpr DWORD kViewFileDialogFlags = 0x280206;  // overwrite prompt, hide read-only, multi-select, explorer, long names
+constexpr UINT kViewFolderFlags = 0x4F9;
+// The file selection's buffer grows no further than this (characters).
+constexpr size_t kViewMaxSelectBuffer = 64u * 1024u * 1024u;
+
+// " Select File(s)" and " Repair" in the first instruction text.
+constexpr long kViewBoldSelectFirst = 6, kViewBoldSelectEnd = 21;
+constexpr long kViewBoldRepairFirst = 81, kViewBoldRepairEnd = 88;
+
+// The extension test of a listed path: the text after the last dot of its
+// name is "pdf" in any letter case.
+bool ViewHasPdfExtension(const CString& strPath) {
+    const int nSlash = strPath.ReverseFind(L'\\');
+    const int nDot = strPath.ReverseFind(L'.');
+    if (nDot < 0 || nDot < nSlash) return false;
+    return strPath.Mid(nDot + 1).CompareNoCase(L"pdf") == 0;
+}
+
+bool ViewIsNetworkPath(const CString& strPath) { return !strPath.IsEmpty() && strPath[0] == L'\\'; }
+
+}  // namespace
+
+CQuillonView::CQuillonView()
+    : m_nPage(kFileListPage), m_bBusy(FALSE), m_bStopRequested(FALSE),
+      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe") {}
+
+CQuillonView::~CQuillonView() {
+    // The system's image list is shared by the process and never destroyed.
+    m_imlSystemIcons.Detach();
+}
+
+BOOL CQuillonView::PreCreateWindow(CREATESTRUCT& cs) { return CView::PreCreateWindow(cs); }
+
+BOOL CQuillonView::PreTranslateMessage(MSG* pMsg) { return CView::PreTranslateMessage(pMsg); }
+
+// ---------------------------------------------------------------- creation
+
+int CQuillonView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CView::OnCreate(lpCreateStruct) == -1) return -1;
+    const CRect rectEmpty(0, 0, 0, 0);
+    if (!m_wndInstruction.Create(WS_CHILD | WS_VISIBLE | ES_READONLY | ES_MULTILINE, rectEmpty, this,
+                                 kInstructionId))
+        return -1;
+    m_wndInstruction.SetBackgroundColor(FALSE, kViewInstructionBack);
+
+    if (!m_wndFileList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, rectEmpty, this, kFileListId))
+        return -1;
+    m_wndFileList.SetExtendedStyle(LVS_EX_GRIDLINES);
+    m_wndFileList.InsertColumn(0, L"File Name", kViewTextMask, 1000, 1000);
+
+    if (!CreateButtons()) return -1;
+
+    SHFILEINFOW sfi = {};
+    const HIMAGELIST hSystem =
+        (HIMAGELIST)::SHGetFileInfoW(L"c:\\", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    if (hSystem != NULL) {
+        m_imlSystemIcons.Attach(hSystem);
+        m_wndFileList.SetImageList(&m_imlSystemIcons, LVSIL_SMALL);
+    }
+    m_wndInstruction.SendMessage(WM_SETFONT, m_wndFileList.SendMessage(WM_GETFONT), FALSE);
+
+    if (!CreateRepairGrid()) return -1;
+    ShowPage();
+    return 0;
+}
+
+BOOL CQuillonView::CreateButtons() {
+    const CRect rectEmpty(0, 0, 0, 0);
+    const struct {
+        CMFCButton& button;
+        LPCWSTR text;
+        UINT id;
+        BOOL visible;
+        UINT bitmap;
+    } buttons[] = {
+        {m_btnRepair, L"Repair", kRepairId, TRUE, IDB_VIEW_REPAIR},
+        {m_btnBack, L"Back", kBackId, FALSE, IDB_VIEW_BACK},
+        {m_btnStop, L"Stop", kStopId, FALSE, 0},
+        {m_btnFinish, L"Finish", kFinishId, FALSE, IDB_VIEW_FINISH},
+        {m_btnSelectFiles, L"Select File(s)", kSelectFilesId, TRUE, IDB_VIEW_SELECT_FILES},
+        {m_btnRemoveFiles, L"Remove File(s)", kRemoveFilesId, TRUE, IDB_VIEW_REMOVE_FILES},
+    };
+    for (const auto& b : buttons) {
+        const DWORD dwStyle = WS_CHILD | BS_PUSHBUTTON | (b.visible ? WS_VISIBLE : 0);
+        if (!b.button.Create(b.text, dwStyle, rectEmpty, this, b.id)) return FALSE;
+    }
+    for (const auto& b : buttons)
+        if (b.bitmap != 0) b.button.SetImage(b.bitmap);
+    return TRUE;
+}
+
+BOOL CQuillonView::CreateRepairGrid() {
+    if (!m_wndGrid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, kGridId)) return FALSE;
+    m_wndGrid.InsertColumn(kSourceColumn, L"Source file location", 200);
+    m_wndGrid.InsertColumn(kStatusColumn, L"Progress status", 200);
+    m_wndGrid.InsertColumn(kProgressColumn, L"Progress indicator", 200);
+    m_wndGrid.InsertColumn(kTargetColumn, L"Target file name", 600);
+    m_wndGrid.SetImageList(&m_imlSystemIcons);
+    // Flag 8 alone: a click selects the column; header items do not drag.
+    m_wndGrid.EnableHeader(TRUE, 8);
+    return TRUE;
+}
+
+void CQuillonView::OnSize(UINT nType, int cx, int cy) {
+    CView::OnSize(nType, cx, cy);
+    const struct {
+        CWnd& wnd;
+        int x, y, width, height;
+    } places[] = {
+        {m_wndInstruction, 75, cy - 50, cx - 275, 45},
+        {m_wndGrid, 20, 140, cx - 40, cy - 210},
+        {m_wndFileList, 20, 130, cx - 40, cy - 200},
+        {m_btnRepair, cx - 100, cy - 40, 80, 30},
+        {m_btnStop, cx - 100, cy - 40, 80, 30},
+        {m_btnBack, cx - 200, cy - 40, 80, 30},
+        {m_btnFinish, cx - 100, cy - 40, 80, 30},
+        {m_btnSelectFiles, 20, 90, 110, 30},
+        {m_btnRemoveFiles, 140, 90, 110, 30},
+    };
+    for (const auto& p : places)
+        if (p.wnd.GetSafeHwnd() != NULL) p.wnd.MoveWindow(p.x, p.y, p.width, p.height);
+}
+
+BOOL CQuillonView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+BOOL CQuillonView::IsInLogoArea(CPoint point) const {
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    return point.x > rectClient.Width() - kViewLogoWidth && point.y < kViewLogoHeight;
+}
+
+void CQuillonView::OnMouseMove(UINT nFlags, CPoint point) {
+    if (IsInLogoArea(point)) ::SetCursor(::LoadCursorW(NULL, IDC_HAND));
+    CView::OnMouseMove(nFlags, point);
+}
+
+void CQuillonView::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (IsInLogoArea(point)) ::ShellExecuteW(NULL, L"open", kProductHomePage, NULL, NULL, SW_SHOWNORMAL);
+    CView::OnLButtonDown(nFlags, point);
+}
+
+void CQuillonView::OnClose() { CView::OnClose(); }
+
+// ---------------------------------------------------------------- drawing
+
+void CQuillonView::DrawBitmapAt(CDC* pDC, int x, int y, UINT nBitmapId) {
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(nBitmapId)) return;
+    BITMAP bm;
+    bitmap.GetBitmap(&bm);
+    CDC dcMem;
+    dcMem.CreateCompatibleDC(pDC);
+    CBitmap* pOld = dcMem.SelectObject(&bitmap);
+    pDC->BitBlt(x, y, bm.bmWidth, bm.bmHeight, &dcMem, 0, 0, SRCCOPY);
+    dcMem.SelectObject(pOld);
+}
+
+void CQuillonView::StretchBitmapHorizontally(int xEnd, CDC* pDC, int xStart, UINT nBitmapId, int y) {
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(nBitmapId)) return;
+    BITMAP bm;
+    bitmap.GetBitmap(&bm);
+    CDC dcMem;
+    dcMem.CreateCompatibleDC(pDC);
+    CBitmap* pOld = dcMem.SelectObject(&bitmap);
+    pDC->StretchBlt(xStart, y, xEnd - xStart, bm.bmHeight, &dcMem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    dcMem.SelectObject(pOld);
+}
+
+void CQuillonView::OnDraw(CDC* pDC) {
+    if (GetDocument() == NULL) return;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    const int cx = rectClient.Width(), cy = rectClient.Height();
+    pDC->FillSolidRect(CRect(0, kViewBannerHeight, cx, cy - kViewBottomArea), kViewPageBack);
+    DrawBitmapAt(pDC, 0, 0, IDB_VIEW_BANNER_LEFT);
+    if (cx - kViewLogoOffset > kViewStripMinRight) {
+        DrawBitmapAt(pDC, cx - kViewLogoOffset, 0, IDB_VIEW_BANNER_LOGO);
+        StretchBitmapHorizontally(cx - kViewLogoOffset, pDC, kViewStripLeft, IDB_VIEW_BANNER_STRIP, 0);
+    } else {
+        DrawBitmapAt(pDC, kViewNarrowLogoX, 0, IDB_VIEW_BANNER_LOGO);
+    }
+    StretchBitmapHorizontally(cx, pDC, 0, IDB_VIEW_FOOTER, cy - kViewFooterOffset);
+    DrawBitmapAt(pDC, 20, cy - kViewBottomArea, IDB_VIEW_INSTRUCTION_ICON);
+}
+
+BOOL CQuillonView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CQuillonView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CQuillonView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+// ---------------------------------------------------------------- pages
+
+void CQuillonView::HideAllControls() {
+    CWnd* controls[] = {&m_wndFileList, &m_btnRepair,      &m_btnStop,        &m_btnBack,
+                        &m_btnFinish,   &m_btnSelectFiles, &m_btnRemoveFiles, &m_wndGrid};
+    for (CWnd* pWnd : controls)
+        if (pWnd->GetSafeHwnd() != NULL) pWnd->ShowWindow(SW_HIDE);
+}
+
+void CQuillonView::ToggleInstructionBold(long nFirst, long nEnd) {
+    m_wndInstruction.SetSel(nFirst, nEnd);
+    m_wndInstruction.ToggleBold();
+}
+
+void CQuillonView::ShowPage() {
+    HideAllControls();
+    if (m_nPage == kFileListPage) {
+        m_btnRepair.ShowWindow(SW_SHOW);
+        m_wndFileList.ShowWindow(SW_SHOW);
+        m_btnSelectFiles.ShowWindow(SW_SHOW);
+        m_btnRemoveFiles.ShowWindow(SW_SHOW);
+        m_wndInstruction.SetWindowText(g_strInstructionSelect);
+        ToggleInstructionBold(kViewBoldSelectFirst, kViewBoldSelectEnd);
+        ToggleInstructionBold(kViewBoldRepairFirst, kViewBoldRepairEnd);
+    } else if (m_nPage == kRepairPage) {
+        m_wndGrid.ShowWindow(SW_SHOW);
+        m_btnStop.ShowWindow(SW_SHOW);
+        PostMessage(UM_PREPARE_REPAIR, 0, 0);
+        m_wndInstruction.SetWindowText(g_strInstructionWait);
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void CQuillonView::OnRepair() {
+    if (m_wndFileList.GetItemCount() == 0) {
+        AfxMessageBox(L"No file(s) added to repair.", MB_OK);
+        return;
+    }
+    const CString strFolder = BrowseTargetFolder();
+    if (strFolder.IsEmpty()) return;
+    m_strTargetFolder = WithTrailingBackslash(strFolder);
+    m_nPage = kRepairPage;
+    ShowPage();
+}
+
+CString CQuillonView::BrowseTargetFolder() {
+    const HRESULT hrOle = ::OleInitialize(NULL);
+    BROWSEINFOW bi = {};
+    bi.hwndOwner = GetSafeHwnd();
+    bi.lpszTitle = L"Please select the location to save the repaired file(s).";
+    bi.ulFlags = kViewFolderFlags;
+    PIDLIST_ABSOLUTE pidl = ::SHBrowseForFolderW(&bi);
+    CString strPath;
+    if (pidl != NULL) {
+        WCHAR szPath[MAX_PATH + 1] = {0};
+        if (::SHGetPathFromIDListW(pidl, szPath) && szPath[0] != 0) strPath = WithTrailingBackslash(CString(szPath));
+        ::ILFree(pidl);
+    }
+    // Every successful initialisation is balanced, whatever was chosen.
+    if (SUCCEEDED(hrOle)) ::OleUninitialize();
+    if (strPath.IsEmpty()) return strPath;
+    const CString strRoot = strPath.Left(1) + L":\\";
+    if (::GetDriveTypeW(strRoot) == DRIVE_CDROM) {
+        AfxMessageBox(L"Please appropriate path for saving PST file", MB_OK);
+        return CString();
+    }
+    return strPath;
+}
+
+BOOL CQuillonView::AskForFiles(CStringArray& chosen) {
+    std::vector<WCHAR> buffer(kInitialSelectBuffer, L'\0');
+    for (;;) {
+        CFileDialog dlg(TRUE, NULL, NULL, kViewFileDialogFlags, kViewFileFilter, this);
+        dlg.m_ofn.lpstrTitle = L"Select file(s) to repair";
+        dlg.m_ofn.lpstrFile = buffer.data();
+        dlg.m_ofn.nMaxFile = (DWORD)buffer.size();
+        buffer[0] = L'\0';
+        if (dlg.DoModal() == IDOK) {
+            POSITION pos = dlg.GetStartPosition();
+            while (pos != NULL) chosen.Add(dlg.GetNextPathName(pos));
+            return TRUE;
+        }
+        if (::CommDlgExtendedError() != FNERR_BUFFERTOOSMALL || buffer.size() >= kViewMaxSelectBuffer) return FALSE;
+        // The first character holds the size needed (at most 0xFFFF).
+        const size_t nNeeded = (size_t)buffer[0];
+        buffer.assign(std::max(nNeeded + 1, buffer.size() * 2), L'\0');
+    }
+}
+
+void CQuillonView::RefillFileList(const CStringArray& paths) {
+    m_wndFileList.DeleteAllItems();
+    BOOL bNetwork = FALSE;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        const CString& strPath = paths[i];
+        if (!ViewHasPdfExtension(strPath)) continue;
+        m_wndFileList.InsertItem(m_wndFileList.GetItemCount(), strPath,
+                                 CUseShGetFileInfo::GetIconIndex(strPath, TRUE));
+        if (ViewIsNetworkPath(strPath)) bNetwork = TRUE;
+    }
+    if (bNetwork)
+        AfxMessageBox(L"You are selecting the file from network. \r\nIt's advisable to copy the file to local "
+                      L"computer for better saving results ",
+                      MB_OK);
+}
+
+void CQuillonView::OnSelectFiles() {
+    CStringArray paths;
+    for (int i = 0; i < m_wndFileList.GetItemCount(); ++i) paths.Add(m_wndFileList.GetItemText(i, 0));
+    CStringArray chosen;
+    if (AskForFiles(chosen)) {
+        for (INT_PTR i = 0; i < chosen.GetSize(); ++i) {
+            const CString& strPath = chosen[i];
+            BOOL bListed = FALSE;
+            for (INT_PTR j = 0; j < paths.GetSize() && !bListed; ++j) bListed = paths[j] == strPath;
+            if (bListed)
+                AfxMessageBox(strPath + L" already exist in the list", MB_OK);
+            else
+                paths.Add(strPath);
+        }
+    }
+    RefillFileList(paths);
+}
+
+void CQuillonView::OnRemoveFiles() {
+    const int nCount = m_wndFileList.GetItemCount();
+    BOOL bRemoved = FALSE;
+    for (int i = 0, nSeen = 0; nSeen < nCount; ++nSeen) {
+        if (m_wndFileList.GetItemState(i, LVIS_SELECTED) == LVIS_SELECTED) {
+            m_wndFileList.DeleteItem(i);
+            bRemoved = TRUE;
+        } else {
+            ++i;
+        }
+    }
+    if (!bRemoved) AfxMessageBox(L"Please select file to remove", MB_OK);
+}
+
+void CQuillonView::OnBack() {
+    --m_nPage;
+    ShowPage();
+}
+
+void CQuillonView::OnStop() {
+    if (AfxMessageBox(L"Are you sure you want to stop the saving process ?", MB_YESNO) != IDYES) return;
+    m_btnStop.ShowWindow(SW_HIDE);
+    m_bStopRequested = TRUE;
+}
+
+void CQuillonView::OnFinish() {
+    if (CWnd* pMain = AfxGetMainWnd()) pMain->PostMessage(WM_CLOSE, 0, 0);
+}
+
+void CQuillonView::OnUpdateFileCommands(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_wndFileList.GetSafeHwnd() != NULL && m_wndFileList.IsWindowVisible());
+}
+
+LRESULT CQuillonView::OnQueryBusy(WPARAM, LPARAM) { return m_bBusy ? 1 : 0; }
+
+LRESULT CQuillonView::OnAutoSelectFiles(WPARAM, LPARAM) {
+    OnSelectFiles();
+    return 1;
+}

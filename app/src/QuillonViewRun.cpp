@@ -1,0 +1,201 @@
+// The repair run of the wizard's view: the grid filled from the file list,
+// then every file repaired on this thread while the engine's callback keeps
+// the window responsive.
+#include "app/DlgCustomMessage.h"
+#include "app/ProgressItem.h"
+#include "app/QuillonApp.h"
+#include "app/QuillonView.h"
+#include "app/RepairRun.h"
+#include "app/RuzaGridURLItemEx.h"
+#include "app/UseShGetFileInfo.h"
+#include "app/WizardMessages.h"
+#include "core/fs.h"
+#include "pdf/BrevantPdfParser.h"
+#include "pdf/imagepdf/ClgAximage.h"
+#include "pdf/imagepdf/ImagePdfWriter.h"
+
+#include <new>
+
+namespace {
+
+// " Back" and "Finish" in the third instruction text.
+constexpr long kRunBoldBackFirst = 40, kRunBoldBackEnd = 45;
+constexpr long kRunBoldFinishFirst = 86, kRunBoldFinishEnd = 92;
+
+void SetCellText(CRuzaGridItem* pItem, LPCWSTR text) {
+    if (pItem != NULL) pItem->SetValue(_variant_t(text), TRUE);
+}
+
+void SetRowColor(CRuzaGridRow* pRow, int nFirst, int nLast, COLORREF clr) {
+    for (int i = nFirst; i <= nLast; ++i)
+        if (CRuzaGridItem* pItem = pRow->GetItem(i)) pItem->SetTextColor(clr, TRUE);
+}
+
+}  // namespace
+
+LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
+    m_wndGrid.RemoveAll();
+    m_btnBack.ShowWindow(SW_HIDE);
+    m_btnRepair.ShowWindow(SW_HIDE);
+    m_btnStop.ShowWindow(SW_SHOW);
+    for (int i = 0; i < m_wndFileList.GetItemCount(); ++i) {
+        const CString strPath = m_wndFileList.GetItemText(i, 0);
+        CRuzaGridRow* pRow = m_wndGrid.CreateRow(m_wndGrid.GetColumnCount());
+        CRuzaGridItem* pSource = pRow->GetItem(kSourceColumn);
+        SetCellText(pSource, strPath);
+        pSource->SetImage(CUseShGetFileInfo::GetIconIndex(strPath, TRUE), TRUE);
+        SetRowColor(pRow, kSourceColumn, kTargetColumn, kPendingColor);
+        pRow->ReplaceItem(kProgressColumn, new CProgressItem, TRUE, FALSE);
+        pRow->ReplaceItem(kTargetColumn, new CRuzaGridURLItemEx(m_strTargetFolder, m_strTargetFolder, 0), TRUE,
+                          FALSE);
+        auto* pLink = static_cast<CRuzaGridURLItemEx*>(pRow->GetItem(kTargetColumn));
+        pLink->m_strURL.Empty();
+        SetCellText(pLink, L"");
+        SetCellText(pRow->GetItem(kStatusColumn), L"Pending..");
+        for (int c = kSourceColumn; c <= kTargetColumn; ++c) pRow->GetItem(c)->m_bEditable = FALSE;
+        m_wndGrid.AddRow(pRow, TRUE);
+    }
+    PostMessage(UM_RUN_REPAIR, 0, 0);
+    return 1;
+}
+
+LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
+    m_bStopRequested = FALSE;
+    m_bBusy = TRUE;
+    // The run's own folder: nothing else is ever deleted by it.
+    m_strWorkFolder = CreateWorkFolder();
+    for (int i = 0; i < m_wndGrid.GetRowCount(); ++i) {
+        if (!m_strWorkFolder.IsEmpty()) {
+            DeleteFolderTree(m_strWorkFolder);
+            ::CreateDirectoryW(m_strWorkFolder, NULL);
+        }
+        CRuzaGridRow* pRow = m_wndGrid.GetRow(i);
+        if (m_bStopRequested) break;
+        if (pRow == NULL || pRow->GetItemCount() <= kTargetColumn) continue;
+        RepairRow(pRow);
+    }
+    FinishRun();
+    return 1;
+}
+
+BOOL CQuillonView::PumpAndAskStop() { return PumpMessages(this, 0) != 0; }
+
+void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
+    const CString strSource = pRow->GetItem(kSourceColumn)->GetLabel();
+    if (strSource.IsEmpty()) return;
+    DWORD dwError = 0;
+    CString strOutput = CreateOutputFolder(m_strTargetFolder, strSource, dwError);
+    // A folder that cannot be made lets the engine report the target.
+    if (strOutput.IsEmpty()) strOutput = MakeUniqueFolderName(m_strTargetFolder, strSource);
+    const CString strRepaired = strOutput + strSource.Mid(strSource.ReverseFind(L'\\'));
+    SetRowColor(pRow, kSourceColumn, kTargetColumn, kProcessingColor);
+
+    CString strError;
+    const BOOL bRepaired = RunEngine(pRow, strSource, strRepaired, strError);
+    // Image-based copies only of a file repaired and not stopped.
+    if (bRepaired && !m_bStopRequested && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES &&
+        !m_strWorkFolder.IsEmpty()) {
+        SetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");
+        RunImageStep(strSource, strRepaired);
+    }
+
+    auto* pProgress = static_cast<CProgressItem*>(pRow->GetItem(kProgressColumn));
+    auto* pLink = static_cast<CRuzaGridURLItemEx*>(pRow->GetItem(kTargetColumn));
+    pLink->m_bEditable = FALSE;
+    if (bRepaired) {
+        pProgress->SetDone(TRUE);
+        pProgress->Redraw();
+        SetCellText(pLink, strOutput);
+        pLink->m_strURL = strOutput;
+        SetCellText(pRow->GetItem(kStatusColumn), L"Done");
+        SetRowColor(pRow, kSourceColumn, kProgressColumn, kDoneColor);
+        pLink->SetTextColor(kLinkColor, TRUE);
+    } else {
+        SetCellText(pLink, L"");
+        pLink->m_strURL.Empty();
+        SetCellText(pRow->GetItem(kStatusColumn), strError.IsEmpty() ? CString(L"Fail") : strError);
+        SetRowColor(pRow, kSourceColumn, kTargetColumn, kFailedColor);
+    }
+    CStringList files;
+    ListFilesInFolder(files, strOutput);
+    if (files.IsEmpty()) ::RemoveDirectoryW(strOutput);
+}
+
+BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const CString& strRepaired,
+                             CString& strError) {
+    CBrevantPdfParser* pParser = new CBrevantPdfParser;
+    pParser->m_pfnCallback = &PumpMessages;
+    pParser->m_pCallbackUser = this;
+    BOOL bResult = FALSE;
+    bool bThrown = false;
+    try {
+        bResult = RepairFile(pRow->GetItem(kStatusColumn), pParser, strSource, strRepaired,
+                             pRow->GetItem(kProgressColumn), strError);
+    } catch (CException* e) {
+        TCHAR szText[512] = {0};
+        if (e->GetErrorMessage(szText, 512) && szText[0] != 0) strError = szText;
+        e->Delete();
+        bThrown = true;
+    } catch (const std::bad_alloc&) {
+        strError = L"Out of memory";
+        bThrown = true;
+    } catch (...) {
+        bThrown = true;
+    }
+    delete pParser;
+    if (bThrown) {
+        // Whatever the engine left of the target is not a repaired file.
+        ::DeleteFileW(strRepaired);
+        return FALSE;
+    }
+    return bResult;
+}
+
+void CQuillonView::RunImageStep(const CString& strSource, const CString& strRepaired) {
+    WriteImageCopy(strSource, strRepaired + L"_Rep1.pdf", GetSafeHwnd());
+    if (m_bStopRequested) return;
+    WriteImageCopy(strRepaired, strRepaired + L"_Rep2.pdf", NULL);
+}
+
+void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner) {
+    const CString strCopy = m_strWorkFolder + NewGuidName() + L".pdf";
+    const CString strImages = m_strWorkFolder + NewGuidName() + L".pdf";
+    if (!::CopyFileW(strInput, strCopy, FALSE)) return;
+    const RasteriserEnd end =
+        RunRasteriser(m_strRasteriserPath, strCopy, strImages, hwndOwner, [this] { return PumpAndAskStop(); });
+    ::DeleteFileW(strCopy);
+    if (end == RasteriserEnd::Exited && !m_bStopRequested) {
+        CStringList names;
+        ListFilesInFolder(names, strImages);
+        if (!names.IsEmpty()) {
+            DClgAximage* pDialog = new DClgAximage;
+            if (pDialog->Create(DClgAximage::IDD, this)) {
+                for (POSITION pos = names.GetHeadPosition(); pos != NULL;) {
+                    const CString strImage = strImages + L"\\" + names.GetNext(pos);
+                    AddImagePath(pDialog, strImage, strImage + L".jpeg");
+                }
+                WriteImagesToPdf(pDialog, strOutput, CString(), CString());
+                pDialog->DestroyWindow();
+            }
+            delete pDialog;
+        }
+    }
+    DeleteFolderTree(strImages);
+}
+
+void CQuillonView::FinishRun() {
+    if (!m_strWorkFolder.IsEmpty()) DeleteFolderTree(m_strWorkFolder);
+    m_strWorkFolder.Empty();
+    m_btnFinish.ShowWindow(SW_SHOW);
+    m_btnBack.ShowWindow(SW_SHOW);
+    m_btnStop.ShowWindow(SW_HIDE);
+    m_bBusy = FALSE;
+    CDlgCustomMessage dlg;
+    dlg.m_strFolder = m_strTargetFolder;
+    dlg.DoModal();
+    m_wndInstruction.SetWindowText(g_strInstructionDone);
+    m_wndInstruction.SetSel(kRunBoldBackFirst, kRunBoldBackEnd);
+    m_wndInstruction.ToggleBold();
+    m_wndInstruction.SetSel(kRunBoldFinishFirst, kRunBoldFinishEnd);
+    m_wndInstruction.ToggleBold();
+}
