@@ -52,6 +52,18 @@ CWinAppEx::~CWinAppEx() {
     delete m_pShellManager;
 }
 
+BOOL CWinAppEx::InitInstance() {
+    CString title;
+    if (title.LoadString(AFX_IDS_APP_TITLE) && !title.IsEmpty()) {
+        // The executable's name may share the old name's text; it keeps it.
+        if (m_bOwnsAppName && m_pszExeName != m_pszAppName)
+            free((void*)m_pszAppName);
+        m_pszAppName = _wcsdup(title);
+        m_bOwnsAppName = TRUE;
+    }
+    return CWinApp::InitInstance();
+}
+
 BOOL CWinAppEx::InitContextMenuManager() {
     if (m_pContextMenuManager == nullptr)
         m_pContextMenuManager = new CContextMenuManager;

@@ -46,6 +46,10 @@ public:
     explicit CWinAppEx(BOOL bResourceSmartUpdate = FALSE);
     ~CWinAppEx() override;
 
+    // The application takes its name from its title string (AFX_IDS_APP_TITLE)
+    // when it has one.
+    BOOL InitInstance() override;
+
     // Called before the application's state is read from the registry.
     virtual void PreLoadState() {}
 
