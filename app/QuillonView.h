@@ -72,6 +72,9 @@ public:
     void HideAllControls();
     void ShowPage();
     CString BrowseTargetFolder();
+    // Empties the file list and lists the paths, in their order, that name
+    // a ".pdf" file; warns once when one is a network path.
+    void RefillFileList(const CStringArray& paths);
 
     // ---- drawing helpers
     void DrawBitmapAt(CDC* pDC, int x, int y, UINT nBitmapId);
@@ -114,7 +117,6 @@ private:
     // Runs the open-file dialog, growing its buffer while it says it is too
     // small; appends the chosen paths (the dialog's texts, unchanged).
     BOOL AskForFiles(CStringArray& chosen);
-    void RefillFileList(const CStringArray& paths);
 
     // ---- the repair run
     // One file of the run: FALSE when the run stops before the next.

@@ -1,141 +1,158 @@
-// Shared pieces of the wizard's tests: message boxes answered and recorded,
-// the wizard started in this process, and a recording stand-in for the
-// desktop's opener.
+// What the wizard's window tests share: a responder that answers the
+// standard dialogs and message boxes as a person would, a watcher that reads
+// and closes the completion message, damaged test files, and the rows of the
+// repair grid.
 #pragma once
 
-#include "app/MainFrame.h"
-#include "app/QuillonApp.h"
+#include "afx/afx.h"
+#include "app/ProgressItem.h"
+#include "app/QuillonView.h"
+#include "app/RuzaGridURLItemEx.h"
+#include "bench/pdf/PdfGenerator.h"
+#include "controls/controls.h"
+#include "controls/stddlg.h"
+#include "ole/imagecomponent.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "AppTestSupport.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <deque>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
-namespace wiztest {
+namespace apptest {
 
-// Answers the application's message boxes: the queued answers first, then
-// IDYES for a yes/no box and IDOK for any other; keeps every text.
-class MessageBoxes {
-public:
-    struct Box {
-        CString text;
-        UINT type;
-    };
-    MessageBoxes() : m_outer(Current()) {
-        Current() = this;
-        m_previous = TavSetMessageBoxProc(&MessageBoxes::Proc);
-    }
-    ~MessageBoxes() {
-        TavSetMessageBoxProc(m_previous);
-        Current() = m_outer;
-    }
-    MessageBoxes(const MessageBoxes&) = delete;
-    MessageBoxes& operator=(const MessageBoxes&) = delete;
+// Answers every standard dialog; records what was asked.
+struct Responder {
+    std::vector<TAVSTDDIALOG> asked;
+    // Files for the next file dialog (empty: Cancel).
+    std::vector<std::wstring> files;
+    // The folder for the next folder dialog (empty: Cancel).
+    std::wstring folder;
+    // The button a message box gets, by its text; IDOK (or IDYES) otherwise.
+    std::function<int(const std::wstring&)> box;
 
-    void Answer(int answer) { m_answers.push_back(answer); }
-    const std::vector<Box>& Shown() const { return m_shown; }
-    void Clear() { m_shown.clear(); }
-
-private:
-    static MessageBoxes*& Current() {
-        static MessageBoxes* current = nullptr;
-        return current;
-    }
-    static int Proc(HWND, LPCTSTR text, LPCTSTR, UINT type) {
-        MessageBoxes* self = Current();
-        if (self == nullptr)
-            return IDCANCEL;
-        self->m_shown.push_back({CString(text), type});
-        if (!self->m_answers.empty()) {
-            const int answer = self->m_answers.front();
-            self->m_answers.pop_front();
-            return answer;
+    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
+        auto* self = static_cast<Responder*>(data);
+        if (rq->hwndDialog != nullptr) return TAVSD_SHOW;
+        self->asked.push_back(*rq);
+        switch (rq->kind) {
+        case TAVSD_FILEOPEN:
+            a->result = self->files.empty() ? IDCANCEL : IDOK;
+            a->files = self->files;
+            break;
+        case TAVSD_FOLDER:
+            a->result = self->folder.empty() ? IDCANCEL : IDOK;
+            a->folder = self->folder;
+            break;
+        case TAVSD_MESSAGEBOX: {
+            int button = self->box ? self->box(rq->text) : 0;
+            if (button == 0) button = (rq->flags & 0xF) == MB_YESNO ? IDYES : IDOK;
+            a->result = button;
+            break;
         }
-        return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+        default:
+            return TAVSD_SHOW;
+        }
+        return TAVSD_ANSWERED;
     }
-
-    MessageBoxes* m_outer;  // answers again once this one ends
-    TAVMESSAGEBOXPROC m_previous = nullptr;
-    std::deque<int> m_answers;
-    std::vector<Box> m_shown;
+    std::vector<std::wstring> Boxes() const {
+        std::vector<std::wstring> texts;
+        for (const auto& rq : asked)
+            if (rq.kind == TAVSD_MESSAGEBOX) texts.push_back(rq.text);
+        return texts;
+    }
+    int Count(TavStdDialogKind kind) const {
+        int n = 0;
+        for (const auto& rq : asked) n += rq.kind == kind;
+        return n;
+    }
 };
 
-// The wizard of this process: its start-up runs once, as the first
-// instance; when a test has closed the main frame, a new one is opened from
-// the template as a restart would. Null when start-up failed.
-inline CMainFrame* StartWizard() {
-    static const BOOL started = [] {
-        g_dwInstanceMutexError = 0;
-        MessageBoxes boxes;
-        return theApp.InitInstance();
-    }();
-    if (!started)
-        return nullptr;
-    if (theApp.m_pMainWnd == nullptr) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        theApp.OnFileNew();
-    }
-    return DYNAMIC_DOWNCAST(CMainFrame, theApp.m_pMainWnd);
-}
+// Installs the responder for a scope.
+class ResponderScope {
+public:
+    explicit ResponderScope(Responder& r) { TavSetStdDialogResponder(&Responder::Proc, &r); }
+    ~ResponderScope() { TavSetStdDialogResponder(nullptr, nullptr); }
+    ResponderScope(const ResponderScope&) = delete;
+    ResponderScope& operator=(const ResponderScope&) = delete;
+};
 
-// Dispatches what the thread's queue holds.
-inline void PumpPending() {
+// Reads the completion message's folder link and closes it with OK.
+class CompletionWatcher {
+public:
+    CompletionWatcher() {
+        s_self = this;
+        m_timer = ::SetTimer(NULL, 0, 10, &CompletionWatcher::OnTimer);
+    }
+    ~CompletionWatcher() {
+        ::KillTimer(NULL, m_timer);
+        s_self = nullptr;
+    }
+    CompletionWatcher(const CompletionWatcher&) = delete;
+    CompletionWatcher& operator=(const CompletionWatcher&) = delete;
+    // The folder text of every completion message closed so far.
+    std::vector<std::wstring> shown;
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+        HWND dialog = ::FindWindowW(L"#32770", L"Taviro for PDF Repair");
+        if (dialog == NULL || s_self == nullptr || !::IsWindowVisible(dialog)) return;
+        WCHAR text[4096] = {0};
+        ::GetDlgItemTextW(dialog, 1008, text, 4096);
+        s_self->shown.push_back(text);
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+    static inline CompletionWatcher* s_self = nullptr;
+    UINT_PTR m_timer = 0;
+};
+
+inline void PumpAll() {
     MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage((int)msg.wParam);
-            return;
-        }
+    while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) break;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
 }
 
-// Puts a stand-in for the desktop's opener first on PATH; it writes each
-// request's argument as a line of its log.
-class FakeOpener {
-public:
-    FakeOpener() {
-        const std::string script = m_folder.Host("xdg-open");
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << Log() << "'\n";
-        chmod(script.c_str(), 0755);
-        const char* path = getenv("PATH");
-        m_oldPath = path != nullptr ? path : "";
-        setenv("PATH", (m_folder.Host() + ":" + m_oldPath).c_str(), 1);
-    }
-    ~FakeOpener() { setenv("PATH", m_oldPath.c_str(), 1); }
+// A damaged copy of a generated document (its cross-reference table
+// blanked) of about pages x pageBytes bytes.
+inline void WriteDamagedPdf(const std::string& hostPath, int pages, size_t pageBytes = 2000, unsigned seed = 1) {
+    PdfGen::Options options;
+    options.pages = pages;
+    options.pageBytes = pageBytes;
+    options.seed = seed;
+    PdfGen::WriteFile(hostPath, PdfGen::BlankXref(PdfGen::Generate(options)));
+}
 
-    // The requests so far, waiting up to five seconds for the count wanted.
-    std::vector<std::string> Requests(size_t wanted = 1) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 500; ++i) {
-            lines.clear();
-            std::ifstream in(Log());
-            for (std::string line; std::getline(in, line);)
-                lines.push_back(line);
-            if (lines.size() >= wanted)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
-    }
-
-private:
-    std::string Log() const { return m_folder.Host("requests.log"); }
-    apptest::ScratchDir m_folder{"opener"};
-    std::string m_oldPath;
+// One row of the repair grid as the user reads it.
+struct RowView {
+    std::wstring source, status, link, url;
+    int percent = -1;
+    bool done = false;
+    COLORREF sourceColor = 0, statusColor = 0, progressColor = 0, linkColor = 0;
 };
 
-}  // namespace wiztest
+inline std::vector<RowView> ReadRows(CQuillonView& view) {
+    std::vector<RowView> rows;
+    CRuzaGridCtrl& grid = view.GetGrid();
+    for (int i = 0; i < grid.GetRowCount(); ++i) {
+        CRuzaGridRow* row = grid.GetRow(i);
+        RowView r;
+        r.source = (LPCWSTR)row->GetItem(0)->GetLabel();
+        r.status = (LPCWSTR)row->GetItem(1)->GetLabel();
+        auto* progress = static_cast<CProgressItem*>(row->GetItem(2));
+        r.percent = progress->GetValue().vt == VT_I4 ? progress->GetValue().lVal : -1;
+        r.done = progress->IsDone() != FALSE;
+        auto* link = static_cast<CRuzaGridURLItemEx*>(row->GetItem(3));
+        r.link = (LPCWSTR)link->GetLabel();
+        r.url = (LPCWSTR)link->m_strURL;
+        r.sourceColor = row->GetItem(0)->GetTextColor();
+        r.statusColor = row->GetItem(1)->GetTextColor();
+        r.progressColor = progress->GetTextColor();
+        r.linkColor = link->GetTextColor();
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+}  // namespace apptest

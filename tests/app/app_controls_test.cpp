@@ -1,7 +1,7 @@
 // The wizard's small controls and dialogs: the instruction texts, bold
 // toggling, the icon of a path's type, the link statics, the about box and
 // the completion message.
-#include "WizardTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "app/AboutDlg.h"
 #include "app/DlgCustomMessage.h"
@@ -11,8 +11,8 @@
 #include "res/quillon.h"
 #include "ui/foundation/RuzaSystemData.h"
 
-using wiztest::FakeOpener;
-using wiztest::StartWizard;
+using shelltest::FakeOpener;
+using shelltest::StartWizard;
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST(WizardDialogs, AboutBoxShowsItsLinksOnWhiteAndOpensThem) {
     about.ShowWindow(SW_SHOW);
     TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, rect.left + 3, rect.top + 3);
     TavMouseInput(MOUSEEVENTF_LEFTUP, rect.left + 3, rect.top + 3);
-    wiztest::PumpPending();
+    shelltest::PumpPending();
     about.SendMessage(WM_COMMAND, IDC_ABOUT_SALES);
     about.SendMessage(WM_COMMAND, IDC_ABOUT_HOMEPAGE);
     about.SendMessage(WM_COMMAND, IDC_ABOUT_VERSION);  // nothing

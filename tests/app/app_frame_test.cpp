@@ -1,6 +1,6 @@
 // The main frame in this process: its window, the application looks, closing
 // during and after a run, help from the start folder, the product's page.
-#include "WizardTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "afxext/visualmanagers.h"
 #include "app/WizardMessages.h"
@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using wiztest::FakeOpener;
-using wiztest::MessageBoxes;
-using wiztest::StartWizard;
+using shelltest::FakeOpener;
+using shelltest::MessageBoxes;
+using shelltest::StartWizard;
 
 namespace {
 

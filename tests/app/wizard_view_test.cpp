@@ -1,0 +1,394 @@
+// The wizard view in a frame of its own, driven through the standard-dialog
+// responder: the file list, the target folder, and repair runs with their
+// rows, stops, engine exceptions and the image step.
+#include "app/QuillonApp.h"
+#include "app/QuillonDoc.h"
+#include "app/RepairRun.h"
+#include "core/fs.h"
+#include "tests/app/WizardTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+using namespace apptest;
+
+namespace {
+
+const std::wstring kNetworkWarning =
+    L"You are selecting the file from network. \r\nIt's advisable to copy the file to local computer for better "
+    L"saving results ";
+
+class WizardViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool once = [] {
+            TavRegisterControlClasses();
+            TavRegisterImageComponent();
+            return true;
+        }();
+        (void)once;
+        m_template = new CSingleDocTemplate(128, RUNTIME_CLASS(CQuillonDoc), RUNTIME_CLASS(CFrameWnd),
+                                            RUNTIME_CLASS(CQuillonView));
+        CDocument* doc = m_template->OpenDocumentFile(nullptr);
+        ASSERT_NE(doc, nullptr);
+        POSITION pos = doc->GetFirstViewPosition();
+        view = DYNAMIC_DOWNCAST(CQuillonView, doc->GetNextView(pos));
+        ASSERT_NE(view, nullptr);
+        frame = view->GetParentFrame();
+        frame->MoveWindow(0, 0, 1200, 800);
+        theApp.m_pMainWnd = frame;
+        view->SetRasteriserPath(dir.Win("no-rasteriser.exe"));
+        PumpAll();
+    }
+    void TearDown() override {
+        if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+        theApp.m_pMainWnd = nullptr;
+        delete m_template;
+        PumpAll();
+    }
+
+    std::vector<std::wstring> ListedFiles() {
+        std::vector<std::wstring> files;
+        for (int i = 0; i < view->GetFileList().GetItemCount(); ++i)
+            files.push_back((LPCWSTR)view->GetFileList().GetItemText(i, 0));
+        return files;
+    }
+    void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
+    void Select(std::vector<std::wstring> files) {
+        responder.files = std::move(files);
+        Command(CQuillonView::kSelectFilesId);
+        responder.files.clear();
+    }
+    // Selects the files (one at a time: a selection is of one folder),
+    // chooses the output folder and runs the repair to its end (the
+    // completion message closed).
+    void Repair(const std::vector<std::wstring>& files) {
+        for (const std::wstring& f : files) Select({f});
+        responder.folder = (LPCWSTR)out.Win();
+        Command(CQuillonView::kRepairId);
+        PumpAll();
+    }
+    bool Visible(UINT id) { return (view->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
+
+    ScratchDir dir{"view"};
+    ScratchDir out{"out"};
+    ScratchDir temp{"temp"};
+    TempFolderOverride tempOverride{temp.Host()};
+    Responder responder;
+    ResponderScope responderScope{responder};
+    CompletionWatcher completion;
+    CSingleDocTemplate* m_template = nullptr;
+    CQuillonView* view = nullptr;
+    CFrameWnd* frame = nullptr;
+};
+
+TEST_F(WizardViewTest, FileListKeepsItsOrderAndTakesPdfNamesByExtension) {
+    const std::wstring d = (LPCWSTR)dir.Win() + std::wstring(L"\\");
+    Select({d + L"b.pdf", d + L"a.PDF", d + L"notes.pdf.txt", d + L"x.pdfa", d + L"c.Pdf"});
+    EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{d + L"b.pdf", d + L"a.PDF", d + L"c.Pdf"}));
+    EXPECT_TRUE(responder.Boxes().empty());
+
+    // Cancelling refills the list in the same order.
+    Select({});
+    EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{d + L"b.pdf", d + L"a.PDF", d + L"c.Pdf"}));
+
+    // A file listed already: one message, one entry.
+    Select({d + L"a.PDF", d + L"e.pdf"});
+    EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{d + L"b.pdf", d + L"a.PDF", d + L"c.Pdf", d + L"e.pdf"}));
+    EXPECT_EQ(responder.Boxes(), (std::vector<std::wstring>{d + L"a.PDF already exist in the list"}));
+
+    // Remove takes the selected items; with none selected it says so.
+    view->GetFileList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    view->GetFileList().SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    Command(CQuillonView::kRemoveFilesId);
+    EXPECT_EQ(ListedFiles(), (std::vector<std::wstring>{d + L"b.pdf", d + L"e.pdf"}));
+    Command(CQuillonView::kRemoveFilesId);
+    EXPECT_EQ(responder.Boxes().back(), L"Please select file to remove");
+}
+
+// The platform's file dialog gives no network paths; the list takes them
+// as the selection hands them over.
+TEST_F(WizardViewTest, NetworkPathsAreListedAsChosenAndWarnedOnce) {
+    CStringArray paths;
+    paths.Add(L"\\\\server\\share\\in\\a.pdf");
+    paths.Add(L"\\\\server\\share\\in\\b.pdf");
+    view->RefillFileList(paths);
+    EXPECT_EQ(ListedFiles(),
+              (std::vector<std::wstring>{L"\\\\server\\share\\in\\a.pdf", L"\\\\server\\share\\in\\b.pdf"}));
+    EXPECT_EQ(responder.Boxes(), (std::vector<std::wstring>{kNetworkWarning}));
+}
+
+TEST_F(WizardViewTest, ManyFilesGrowTheSelectionBuffer) {
+    // More than the first buffer's million characters of names.
+    const std::wstring d = (LPCWSTR)dir.Win() + std::wstring(L"\\");
+    std::vector<std::wstring> files;
+    for (int i = 0; i < 4200; ++i) {
+        wchar_t number[16];
+        swprintf(number, 16, L"%05d", i);
+        files.push_back(d + std::wstring(240, L'n') + number + L".pdf");
+    }
+    Select(files);
+    EXPECT_EQ(responder.Count(TAVSD_FILEOPEN), 2);
+    ASSERT_EQ(view->GetFileList().GetItemCount(), 4200);
+    EXPECT_EQ(ListedFiles().front(), files.front());
+    EXPECT_EQ(ListedFiles().back(), files.back());
+}
+
+TEST_F(WizardViewTest, RepairAsksForFilesAndAFolderFirst) {
+    Command(CQuillonView::kRepairId);
+    EXPECT_EQ(responder.Boxes(), (std::vector<std::wstring>{L"No file(s) added to repair."}));
+    EXPECT_EQ(responder.Count(TAVSD_FOLDER), 0);
+
+    Select({(LPCWSTR)dir.Win("a.pdf")});
+    Command(CQuillonView::kRepairId);  // the folder dialog cancelled
+    EXPECT_EQ(responder.Count(TAVSD_FOLDER), 1);
+    EXPECT_EQ(view->GetPage(), CQuillonView::kFileListPage);
+    EXPECT_TRUE(Visible(CQuillonView::kFileListId));
+
+    // A drive root keeps its one backslash; other folders get one.
+    responder.folder = L"Z:\\";
+    EXPECT_EQ(view->BrowseTargetFolder(), L"Z:\\");
+    responder.folder = (LPCWSTR)out.Win();
+    EXPECT_EQ(view->BrowseTargetFolder(), out.Win() + L"\\");
+    EXPECT_EQ(responder.asked.back().text, L"Please select the location to save the repaired file(s).");
+}
+
+TEST_F(WizardViewTest, RowsShowEachOutcome) {
+    dir.MakeFolder("one");
+    dir.MakeFolder("two");
+    WriteDamagedPdf(dir.Host("one/Report.pdf"), 3);
+    WriteDamagedPdf(dir.Host("two/report.pdf"), 5, 2000, 2);
+    dir.Write("empty.pdf", "%PDF-1.4\nnothing here\n");
+    out.MakeFolder("REPORT.PDF");  // taken already: the outputs count on
+    Repair({(LPCWSTR)dir.Win("one\\Report.pdf"), (LPCWSTR)dir.Win("two\\report.pdf"), (LPCWSTR)dir.Win("missing.pdf"),
+            (LPCWSTR)dir.Win("empty.pdf")});
+
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 4u);
+    const CString target = out.Win() + L"\\";
+    const std::wstring first = (LPCWSTR)(target + L"(1)REPORT.PDF"), second = (LPCWSTR)(target + L"(2)REPORT.PDF");
+    const struct {
+        std::wstring status, link;
+        bool done;
+        COLORREF color, linkColor;
+    } expected[] = {
+        {L"Done", first, true, CQuillonView::kDoneColor, CQuillonView::kLinkColor},
+        {L"Done", second, true, CQuillonView::kDoneColor, CQuillonView::kLinkColor},
+        {L"Unable to open source file", L"", false, CQuillonView::kFailedColor, CQuillonView::kFailedColor},
+        {L"No data found", L"", false, CQuillonView::kFailedColor, CQuillonView::kFailedColor},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].status, expected[i].status);
+        EXPECT_EQ(rows[i].link, expected[i].link);
+        EXPECT_EQ(rows[i].url, expected[i].link);
+        EXPECT_EQ(rows[i].done, expected[i].done);
+        EXPECT_EQ(rows[i].sourceColor, expected[i].color);
+        EXPECT_EQ(rows[i].statusColor, expected[i].color);
+        EXPECT_EQ(rows[i].progressColor, expected[i].color);
+        EXPECT_EQ(rows[i].linkColor, expected[i].linkColor);
+    }
+    EXPECT_GT(rows[0].percent, 0);
+    EXPECT_EQ(GetFileAttributesW((first + L"\\Report.pdf").c_str()), (DWORD)FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(GetFileAttributesW((second + L"\\report.pdf").c_str()), (DWORD)FILE_ATTRIBUTE_NORMAL);
+    // The failures left no output folder.
+    EXPECT_EQ(GetFileAttributesW(target + L"MISSING.PDF"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(target + L"EMPTY.PDF"), INVALID_FILE_ATTRIBUTES);
+
+    // The end of the run: its buttons, the message naming the target folder,
+    // and nothing left in the temporary folder.
+    EXPECT_FALSE(view->IsBusy());
+    EXPECT_TRUE(Visible(CQuillonView::kBackId));
+    EXPECT_TRUE(Visible(CQuillonView::kFinishId));
+    EXPECT_FALSE(Visible(CQuillonView::kStopId));
+    EXPECT_EQ(completion.shown, (std::vector<std::wstring>{(LPCWSTR)target}));
+    CStringList left;
+    ListFilesInFolder(left, temp.Win());
+    EXPECT_TRUE(left.IsEmpty());
+    EXPECT_EQ(::RemoveDirectoryW(temp.Win()), TRUE);  // nothing in it at all
+    temp.MakeFolder("");
+}
+
+// Runs a step from inside the run each time the engine's callback pumps.
+class RunProbe {
+public:
+    explicit RunProbe(std::function<void()> step) : m_step(std::move(step)) {
+        s_probe = this;
+        m_timer = ::SetTimer(NULL, 0, 1, &RunProbe::OnTimer);
+    }
+    ~RunProbe() {
+        ::KillTimer(NULL, m_timer);
+        s_probe = nullptr;
+    }
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+        if (s_probe != nullptr) s_probe->m_step();
+    }
+    static inline RunProbe* s_probe = nullptr;
+    std::function<void()> m_step;
+    UINT_PTR m_timer = 0;
+};
+
+TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    WriteDamagedPdf(dir.Host("b.pdf"), 400, 20000);
+    WriteDamagedPdf(dir.Host("c.pdf"), 3);
+    std::vector<std::wstring> asked;
+    responder.box = [&](const std::wstring& text) {
+        asked.push_back(text);
+        return 0;
+    };
+    bool pressed = false;
+    RunProbe probe([&] {
+        const std::vector<RowView> rows = ReadRows(*view);
+        if (!pressed && rows.size() == 3 && rows[1].status == L"Step 1 of 5 ") {
+            pressed = true;
+            view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
+            EXPECT_FALSE(Visible(CQuillonView::kStopId));  // hidden before the run reacts
+        }
+    });
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf"), (LPCWSTR)dir.Win("c.pdf")});
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(asked, (std::vector<std::wstring>{L"Are you sure you want to stop the saving process ?"}));
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].status, L"Done");
+    EXPECT_EQ(rows[1].status, L"Fail");
+    EXPECT_EQ(rows[1].statusColor, CQuillonView::kFailedColor);
+    EXPECT_FALSE(rows[1].done);
+    EXPECT_EQ(rows[2].status, L"Pending..");
+    EXPECT_EQ(rows[2].sourceColor, CQuillonView::kPendingColor);
+    EXPECT_EQ(GetFileAttributesW(out.Win() + L"\\B.PDF"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(Visible(CQuillonView::kBackId));
+    EXPECT_TRUE(Visible(CQuillonView::kFinishId));
+    EXPECT_EQ(completion.shown.size(), 1u);
+
+    // Back and Repair again: the grid is built anew from the list.
+    Command(CQuillonView::kBackId);
+    EXPECT_EQ(view->GetPage(), CQuillonView::kFileListPage);
+    responder.folder = (LPCWSTR)out.Win();
+    Command(CQuillonView::kRepairId);
+    PumpAll();
+    const std::vector<RowView> again = ReadRows(*view);
+    ASSERT_EQ(again.size(), 3u);
+    for (const RowView& r : again) EXPECT_EQ(r.status, L"Done");
+    EXPECT_EQ(responder.Count(TAVSD_FOLDER), 2);
+}
+
+// Throws through the engine from a message dispatched by its callback.
+LRESULT CALLBACK ThrowingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_USER + 1) throw new CFileException(CFileException::hardIO, ERROR_READ_FAULT);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WizardViewTest, EngineExceptionCountsAsFailedAndLeavesNoTarget) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ThrowingProc;
+    wc.lpszClassName = L"WizardViewThrower";
+    RegisterClassW(&wc);
+    HWND thrower = CreateWindowExW(0, L"WizardViewThrower", L"", 0, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
+    WriteDamagedPdf(dir.Host("a.pdf"), 200, 20000);
+    WriteDamagedPdf(dir.Host("b.pdf"), 3);
+    bool thrown = false;
+    RunProbe probe([&] {
+        const std::vector<RowView> rows = ReadRows(*view);
+        if (!thrown && rows.size() == 2 && rows[0].status == L"Step 2 of 5 ") {
+            thrown = true;
+            PostMessageW(thrower, WM_USER + 1, 0, 0);
+        }
+    });
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
+    DestroyWindow(thrower);
+    ASSERT_TRUE(thrown);
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].status, L"Done");
+    EXPECT_FALSE(rows[0].status.empty());
+    EXPECT_FALSE(rows[0].done);
+    EXPECT_EQ(rows[0].statusColor, CQuillonView::kFailedColor);
+    EXPECT_EQ(GetFileAttributesW(out.Win() + L"\\A.PDF"), INVALID_FILE_ATTRIBUTES);
+    // The run went on with the next file.
+    EXPECT_EQ(rows[1].status, L"Done");
+}
+
+// A stand-in rasteriser: records each call, optionally waits, and writes
+// one small image per page (two pages) into the output folder.
+class WizardImageStepTest : public WizardViewTest {
+protected:
+    void SetUp() override {
+        WizardViewTest::SetUp();
+        const std::string script =
+            "#!/bin/sh\n"
+            "echo \"$2\" >> '" + dir.Host("calls") + "'\n"
+            "sleep \"$(cat '" + dir.Host("delay") + "' 2>/dev/null || echo 0)\"\n"
+            "out=$(printf '%s' \"$3\" | sed 's/^[Zz]://; s#\\\\#/#g')\n"
+            "mkdir -p \"$out\"\n"
+            "printf 'P6\\n2 2\\n255\\n\\377\\0\\0\\0\\377\\0\\0\\0\\377\\377\\377\\377' > \"$out/page-1.ppm\"\n"
+            "cp \"$out/page-1.ppm\" \"$out/page-2.ppm\"\n";
+        dir.Write("Halvex.exe", script);
+        chmod(dir.Host("Halvex.exe").c_str(), 0755);
+        view->SetRasteriserPath(dir.Win("Halvex.exe"));
+    }
+    int Calls() {
+        const std::string calls = ReadHostFile(dir.Host("calls"));
+        return (int)std::count(calls.begin(), calls.end(), '\n');
+    }
+};
+
+TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    dir.Write("bad.pdf", "%PDF-1.4\nnothing\n");
+    std::set<std::wstring> statuses;
+    RunProbe probe([&] {
+        for (const RowView& r : ReadRows(*view)) statuses.insert(r.status);
+    });
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("bad.pdf")});
+    EXPECT_TRUE(statuses.count(L"Step 5 of 5 "));
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].status, L"Done");
+    EXPECT_EQ(rows[1].status, L"No data found");
+    // Two runs of the rasteriser, both for the repaired file: none for the
+    // failure.
+    EXPECT_EQ(Calls(), 2);
+    const CString folder = out.Win() + L"\\A.PDF\\";
+    CStringList files;
+    ListFilesInFolder(files, folder);
+    std::set<std::wstring> names;
+    for (POSITION pos = files.GetHeadPosition(); pos != NULL;) names.insert((LPCWSTR)files.GetNext(pos));
+    EXPECT_EQ(names, (std::set<std::wstring>{L"a.pdf", L"a.pdf_Rep1.pdf", L"a.pdf_Rep2.pdf"}));
+}
+
+TEST_F(WizardImageStepTest, StopWhileTheRasteriserRunsEndsItAndTheRun) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    WriteDamagedPdf(dir.Host("b.pdf"), 3);
+    dir.Write("delay", "30");
+    bool pressed = false;
+    RunProbe probe([&] {
+        const std::vector<RowView> rows = ReadRows(*view);
+        if (!pressed && rows.size() == 2 && rows[0].status == L"Step 5 of 5 " && Calls() == 1) {
+            pressed = true;
+            view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(pressed);
+    EXPECT_LT(seconds, 20.0);  // the 30-second child was ended
+    EXPECT_EQ(Calls(), 1);
+    const std::vector<RowView> rows = ReadRows(*view);
+    EXPECT_EQ(rows[0].status, L"Done");
+    EXPECT_EQ(rows[1].status, L"Pending..");
+    CStringList files;
+    ListFilesInFolder(files, out.Win() + L"\\A.PDF");
+    EXPECT_EQ(files.GetCount(), 1);
+}
+
+}  // namespace
