@@ -75,6 +75,21 @@ TEST(WizardFrame, StartsMaximizedWithItsTitleMenuAndStatusBar) {
     EXPECT_EQ(CString(theApp.m_pszProfileName), CString(_T("Taviro for PDF Repair")));
 }
 
+TEST(WizardFrame, ContextMenusAreRegisteredByName) {
+    ASSERT_NE(StartWizard(), nullptr);
+    CContextMenuManager* menus = theApp.GetContextMenuManager();
+    ASSERT_NE(menus, nullptr);
+    struct Case {
+        LPCTSTR name;
+        UINT firstCommand;
+    } cases[] = {{_T("Edit"), ID_EDIT_CUT}, {_T("Explorer"), ID_FILE_OPEN}};
+    for (const Case& c : cases) {
+        HMENU menu = menus->GetMenuByName(c.name);
+        ASSERT_NE(menu, nullptr) << (LPCSTR)CStringA(c.name);
+        EXPECT_EQ(::GetMenuItemID(::GetSubMenu(menu, 0), 0), c.firstCommand);
+    }
+}
+
 TEST(WizardFrame, StoredLookOutsideTheLookCommandsIsTheDefault) {
     ASSERT_NE(StartWizard(), nullptr);
     struct Case {

@@ -42,14 +42,18 @@ HMENU CContextMenuManager::GetMenuByName(LPCTSTR lpszName) const {
 
 CWinAppEx::CWinAppEx(BOOL bResourceSmartUpdate) : m_bResourceSmartUpdate(bResourceSmartUpdate) {}
 
-CWinAppEx::~CWinAppEx() {
+int CWinAppEx::ExitInstance() {
     delete m_pContextMenuManager;
-    if (m_pTooltipManager != nullptr && g_pTooltipManager == m_pTooltipManager)
+    m_pContextMenuManager = nullptr;
+    if (g_pTooltipManager == m_pTooltipManager)
         g_pTooltipManager = nullptr;
     delete m_pTooltipManager;
-    if (m_pShellManager != nullptr && g_pShellManager == m_pShellManager)
+    m_pTooltipManager = nullptr;
+    if (g_pShellManager == m_pShellManager)
         g_pShellManager = nullptr;
     delete m_pShellManager;
+    m_pShellManager = nullptr;
+    return CWinApp::ExitInstance();
 }
 
 BOOL CWinAppEx::InitInstance() {
@@ -62,6 +66,11 @@ BOOL CWinAppEx::InitInstance() {
         m_bOwnsAppName = TRUE;
     }
     return CWinApp::InitInstance();
+}
+
+BOOL CWinAppEx::LoadState(CFrameWnd*) {
+    PreLoadState();
+    return TRUE;
 }
 
 BOOL CWinAppEx::InitContextMenuManager() {
