@@ -10,6 +10,8 @@ public:
     CMainFrame();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // A frame created maximized is shown maximized when it first shows.
+    void ActivateFrame(int nCmdShow = -1) override;
     // The help file beside the program's start folder; both arguments are
     // ignored.
     void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) override;

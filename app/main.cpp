@@ -25,6 +25,9 @@ std::wstring MainCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The application object lives in the library; naming it links it in.
+    if (AfxGetApp() != &theApp)
+        return 1;
     if (!TavStartDisplay()) {
         fprintf(stderr, "Taviro: no X display (DISPLAY is not set or cannot be opened)\n");
         return 1;

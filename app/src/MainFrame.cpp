@@ -76,6 +76,17 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
+void CMainFrame::ActivateFrame(int nCmdShow) {
+    // The window system keeps the maximized bit of a hidden window without
+    // giving it the maximized size; showing it maximized does both.
+    const bool plainShow = nCmdShow == -1 || nCmdShow == SW_SHOW || nCmdShow == SW_SHOWNORMAL;
+    if (plainShow && !IsWindowVisible() && (GetStyle() & WS_MAXIMIZE) != 0) {
+        ModifyStyle(WS_MAXIMIZE, 0);
+        nCmdShow = SW_SHOWMAXIMIZED;
+    }
+    CFrameWndEx::ActivateFrame(nCmdShow);
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWndEx::OnCreate(lpCreateStruct) == -1)
         return -1;

@@ -5,17 +5,10 @@
 #include "app/MainFrame.h"
 #include "app/ProductLinks.h"
 #include "app/QuillonDoc.h"
+#include "app/QuillonView.h"
 #include "app/WizardMessages.h"
 #include "controls/commctrl.h"
 #include "res/quillon.h"
-
-// The view until the wizard's own view is built.
-class CQuillonPendingView : public CView {
-    DECLARE_DYNCREATE(CQuillonPendingView)
-public:
-    void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CQuillonPendingView, CView)
 
 // The process-wide values, built in this order and destroyed in reverse.
 CQuillonApp theApp;
@@ -95,7 +88,7 @@ BOOL CQuillonApp::InitInstance() {
     GetTooltipManager()->SetTooltipParams(0xFFFF, RUNTIME_CLASS(CMFCToolTipCtrl), &tooltipLook);
 
     CSingleDocTemplate* docTemplate = new CSingleDocTemplate(
-        IDR_MAINFRAME, RUNTIME_CLASS(CQuillonDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CQuillonPendingView));
+        IDR_MAINFRAME, RUNTIME_CLASS(CQuillonDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CQuillonView));
     AddDocTemplate(docTemplate);
 
     CCommandLineInfo commandLine;

@@ -42,14 +42,35 @@ HMENU CContextMenuManager::GetMenuByName(LPCTSTR lpszName) const {
 
 CWinAppEx::CWinAppEx(BOOL bResourceSmartUpdate) : m_bResourceSmartUpdate(bResourceSmartUpdate) {}
 
-CWinAppEx::~CWinAppEx() {
+int CWinAppEx::ExitInstance() {
     delete m_pContextMenuManager;
-    if (m_pTooltipManager != nullptr && g_pTooltipManager == m_pTooltipManager)
+    m_pContextMenuManager = nullptr;
+    if (g_pTooltipManager == m_pTooltipManager)
         g_pTooltipManager = nullptr;
     delete m_pTooltipManager;
-    if (m_pShellManager != nullptr && g_pShellManager == m_pShellManager)
+    m_pTooltipManager = nullptr;
+    if (g_pShellManager == m_pShellManager)
         g_pShellManager = nullptr;
     delete m_pShellManager;
+    m_pShellManager = nullptr;
+    return CWinApp::ExitInstance();
+}
+
+BOOL CWinAppEx::InitInstance() {
+    CString title;
+    if (title.LoadString(AFX_IDS_APP_TITLE) && !title.IsEmpty()) {
+        // The executable's name may share the old name's text; it keeps it.
+        if (m_bOwnsAppName && m_pszExeName != m_pszAppName)
+            free((void*)m_pszAppName);
+        m_pszAppName = _wcsdup(title);
+        m_bOwnsAppName = TRUE;
+    }
+    return CWinApp::InitInstance();
+}
+
+BOOL CWinAppEx::LoadState(CFrameWnd*) {
+    PreLoadState();
+    return TRUE;
 }
 
 BOOL CWinAppEx::InitContextMenuManager() {

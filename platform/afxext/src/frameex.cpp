@@ -1,10 +1,20 @@
 #include "afxext/frameex.h"
 
+#include "afxext/appex.h"
+
 IMPLEMENT_DYNCREATE(CFrameWndEx, CFrameWnd)
 IMPLEMENT_DYNAMIC(CMFCStatusBar, CStatusBar)
 
 BEGIN_MESSAGE_MAP(CFrameWndEx, CFrameWnd)
 END_MESSAGE_MAP()
+
+BOOL CFrameWndEx::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+    if (!CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    if (CWinAppEx* app = DYNAMIC_DOWNCAST(CWinAppEx, AfxGetApp()))
+        app->LoadState(this);
+    return TRUE;
+}
 
 BOOL CMFCMenuBar::Create(CFrameWnd* pParentWnd, DWORD, UINT) {
     if (pParentWnd == nullptr || pParentWnd->GetSafeHwnd() == nullptr || ::GetMenu(pParentWnd->GetSafeHwnd()) == nullptr)

@@ -44,9 +44,19 @@ class CWinAppEx : public CWinApp {
     DECLARE_DYNAMIC(CWinAppEx)
 public:
     explicit CWinAppEx(BOOL bResourceSmartUpdate = FALSE);
-    ~CWinAppEx() override;
+    ~CWinAppEx() override = default;
 
-    // Called before the application's state is read from the registry.
+    // The application takes its name from its title string (AFX_IDS_APP_TITLE)
+    // when it has one.
+    BOOL InitInstance() override;
+    // Lets the managers go while the window system still runs.
+    int ExitInstance() override;
+
+    // Called by the extended frame once it is loaded: PreLoadState, then the
+    // application's state. The state of docked panes and toolbars comes
+    // with the docking layer; until then there is none to read.
+    virtual BOOL LoadState(CFrameWnd* pFrame);
+    // Called before the application's state is read.
     virtual void PreLoadState() {}
 
     // ---- managers (each made once; the application owns them)

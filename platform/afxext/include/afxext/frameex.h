@@ -12,6 +12,10 @@ class CFrameWndEx : public CFrameWnd {
 public:
     CFrameWndEx() = default;
 
+    // The base's loading; then the extended application reads its state.
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+
 protected:
     DECLARE_MESSAGE_MAP()
 };

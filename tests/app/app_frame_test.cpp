@@ -1,0 +1,236 @@
+// The main frame in this process: its window, the application looks, closing
+// during and after a run, help from the start folder, the product's page.
+#include "ShellTestSupport.h"
+
+#include "afxext/visualmanagers.h"
+#include "app/WizardMessages.h"
+#include "controls/commctrl.h"
+#include "res/quillon.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using shelltest::FakeOpener;
+using shelltest::MessageBoxes;
+using shelltest::StartWizard;
+
+namespace {
+
+// What a command's update handler said.
+class UpdateProbe : public CCmdUI {
+public:
+    BOOL enabled = -1;
+    BOOL radio = -1;
+    void Enable(BOOL on) override {
+        enabled = on;
+        m_bEnableChanged = TRUE;
+    }
+    void SetRadio(BOOL on) override { radio = on; }
+};
+
+UpdateProbe UpdateOf(CFrameWnd* frame, UINT id) {
+    UpdateProbe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(frame, TRUE);
+    return probe;
+}
+
+LRESULT CALLBACK FrameBusyView(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == UM_QUERY_BUSY)
+        return 1;
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+const char* ManagerName() { return CRuzaVisualManager::GetInstance()->GetRuntimeClass()->m_lpszClassName; }
+
+// The main frame closed as the user confirms it, and a new one opened in a
+// folder: what a restart there gives.
+CMainFrame* ReopenIn(const std::string& folder) {
+    {
+        MessageBoxes boxes;
+        StartWizard()->SendMessage(WM_CLOSE);
+    }
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(chdir(folder.c_str()), 0);
+    return StartWizard();
+}
+
+}  // namespace
+
+TEST(WizardFrame, StartsMaximizedWithItsTitleMenuAndStatusBar) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(frame->IsZoomed());
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(title, CString(_T("Taviro for PDF Repair - Ver 15.01")));
+    EXPECT_NE(::GetMenu(frame->GetSafeHwnd()), nullptr);
+    CStatusBar* status = DYNAMIC_DOWNCAST(CStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetItemID(1), (UINT)ID_INDICATOR_CAPS);
+    EXPECT_EQ(status->GetItemID(3), (UINT)ID_INDICATOR_SCRL);
+    // The profile lives under the product's key and title.
+    EXPECT_EQ(CString(theApp.m_pszRegistryKey), CString(_T("Taviro for PDF Repair")));
+    EXPECT_EQ(CString(theApp.m_pszProfileName), CString(_T("Taviro for PDF Repair")));
+}
+
+TEST(WizardFrame, ContextMenusAreRegisteredByName) {
+    ASSERT_NE(StartWizard(), nullptr);
+    CContextMenuManager* menus = theApp.GetContextMenuManager();
+    ASSERT_NE(menus, nullptr);
+    struct Case {
+        LPCTSTR name;
+        UINT firstCommand;
+    } cases[] = {{_T("Edit"), ID_EDIT_CUT}, {_T("Explorer"), ID_FILE_OPEN}};
+    for (const Case& c : cases) {
+        HMENU menu = menus->GetMenuByName(c.name);
+        ASSERT_NE(menu, nullptr) << (LPCSTR)CStringA(c.name);
+        EXPECT_EQ(::GetMenuItemID(::GetSubMenu(menu, 0), 0), c.firstCommand);
+    }
+}
+
+TEST(WizardFrame, StoredLookOutsideTheLookCommandsIsTheDefault) {
+    ASSERT_NE(StartWizard(), nullptr);
+    struct Case {
+        int stored;
+        UINT look;
+    } cases[] = {{209, 215}, {210, 210}, {214, 214}, {218, 218}, {219, 215}, {0, 215}, {-1, 215}, {0x7FFFFFFF, 215}};
+    for (const Case& c : cases) {
+        theApp.WriteInt(CMainFrame::kLookEntry, c.stored);
+        CMainFrame* unopened = new CMainFrame;
+        EXPECT_EQ(theApp.m_nApplicationLook, c.look) << c.stored;
+        delete unopened;
+    }
+}
+
+TEST(WizardFrame, LookCommandsInstallTheirLookAndOnlyExistingLooksCanBeChosen) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        UINT id;
+        const char* manager;
+        BOOL enabled;
+    } cases[] = {
+        {ID_VIEW_APPLOOK_WIN_2000, "CMFCVisualManager", TRUE},
+        {ID_VIEW_APPLOOK_OFF_XP, "CMFCVisualManagerOfficeXP", TRUE},
+        {ID_VIEW_APPLOOK_WIN_XP, "CMFCVisualManagerWindows", TRUE},
+        {ID_VIEW_APPLOOK_OFF_2003, "CMFCVisualManagerOffice2003", TRUE},
+        {ID_VIEW_APPLOOK_VS_2005, "CMFCVisualManagerVS2005", TRUE},
+        {ID_VIEW_APPLOOK_OFF_2007_BLUE, nullptr, FALSE},
+        {ID_VIEW_APPLOOK_OFF_2007_BLACK, nullptr, FALSE},
+        {ID_VIEW_APPLOOK_OFF_2007_SILVER, nullptr, FALSE},
+        {ID_VIEW_APPLOOK_OFF_2007_AQUA, nullptr, FALSE},
+    };
+    for (const Case& c : cases) {
+        const UINT before = theApp.m_nApplicationLook;
+        const CString managerBefore(ManagerName());
+        frame->SendMessage(WM_COMMAND, c.id);
+        EXPECT_EQ(UpdateOf(frame, c.id).enabled, c.enabled) << c.id;
+        if (c.enabled) {
+            EXPECT_EQ(theApp.m_nApplicationLook, c.id);
+            EXPECT_STREQ(ManagerName(), c.manager);
+            EXPECT_EQ(theApp.GetInt(CMainFrame::kLookEntry, 0), (int)c.id);
+        } else {
+            EXPECT_EQ(theApp.m_nApplicationLook, before) << c.id;
+            EXPECT_EQ(CString(ManagerName()), managerBefore) << c.id;
+        }
+        for (UINT id = ID_VIEW_APPLOOK_WIN_2000; id <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++id)
+            EXPECT_EQ(UpdateOf(frame, id).radio, id == theApp.m_nApplicationLook) << c.id << " " << id;
+    }
+    // The looks the layer lacks draw as their nearest: the system's themed
+    // look as the base look, the development environment's as 2003, and the
+    // 2007 looks as 2003 while their value stays stored.
+    EXPECT_FALSE(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_WIN_XP)->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManagerXP)));
+    EXPECT_TRUE(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_VS_2005)->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManager2003)));
+    EXPECT_EQ(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_OFF_2007_SILVER), RUNTIME_CLASS(CMFCVisualManagerOffice2003));
+}
+
+TEST(WizardFrame, ClosingIsRefusedWhileBusyAndConfirmedAfter) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    const HWND hwnd = frame->GetSafeHwnd();
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+
+    MessageBoxes boxes;
+    ASSERT_TRUE(::SetWindowSubclass(view->GetSafeHwnd(), &FrameBusyView, 1, 0));
+    frame->SendMessage(WM_CLOSE);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, CString(_T("Please stop current process")));
+    EXPECT_EQ(boxes.Shown()[0].type & MB_TYPEMASK, (UINT)MB_OK);
+    EXPECT_TRUE(::IsWindow(hwnd));
+    ::RemoveWindowSubclass(view->GetSafeHwnd(), &FrameBusyView, 1);
+
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    frame->SendMessage(WM_CLOSE);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, CString(_T("Do you want to close the software ?")));
+    EXPECT_EQ(boxes.Shown()[0].type & MB_TYPEMASK, (UINT)MB_YESNO);
+    EXPECT_TRUE(::IsWindow(hwnd));
+
+    boxes.Clear();
+    frame->SendMessage(WM_CLOSE);  // answered Yes
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+TEST(WizardFrame, HelpIsLookedForInTheFolderTheProgramStartedIn) {
+    apptest::ScratchDir folder("help");
+    char startFolder[4096];
+    ASSERT_NE(getcwd(startFolder, sizeof(startFolder)), nullptr);
+    CMainFrame* frame = ReopenIn(folder.Host());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(g_strCurrentDirectory, folder.Win() + _T("\\"));
+
+    FakeOpener opener;
+    MessageBoxes boxes;
+    const CString missing(_T("Taviro for PDF Repair.chm file not exist, please reinstall software "));
+    frame->SendMessage(WM_COMMAND, ID_SOFTWARE_HELP);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, missing);
+    // A folder of that name is no help file either.
+    folder.MakeFolder("Taviro for PDF Repair.chm");
+    frame->SendMessage(WM_HELP);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text, missing);
+
+    rmdir(folder.Host("Taviro for PDF Repair.chm").c_str());
+    folder.Write("Taviro for PDF Repair.chm", "help");
+    frame->SendMessage(WM_HELP);  // F1
+    frame->SendMessage(WM_COMMAND, ID_SOFTWARE_HELP);
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    const std::vector<std::string> opened = opener.Requests(2);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0].find("Taviro for PDF Repair.chm"), std::string::npos) << opened[0];
+    EXPECT_EQ(opened[0], opened[1]);
+    EXPECT_EQ(chdir(startFolder), 0);
+}
+
+TEST(WizardFrame, CurrentFolderTextIsNotLimitedInLength) {
+    apptest::ScratchDir folder("longcwd");
+    std::string deep = folder.Host();
+    for (int i = 0; i < 6; ++i) {
+        deep += "/" + std::string(60, (char)('a' + i));
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    char startFolder[4096];
+    ASSERT_NE(getcwd(startFolder, sizeof(startFolder)), nullptr);
+    ASSERT_NE(ReopenIn(deep), nullptr);
+    const CString expected = CString(TavPathFromPosix(deep).c_str()) + _T("\\");
+    EXPECT_GT(expected.GetLength(), MAX_PATH);
+    EXPECT_EQ(g_strCurrentDirectory, expected);
+    EXPECT_EQ(chdir(startFolder), 0);
+}
+
+TEST(WizardFrame, HomePageCommandOpensTheProductsPage) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    FakeOpener opener;
+    frame->SendMessage(WM_COMMAND, ID_VISIT_HOMEPAGE);
+    const std::vector<std::string> opened = opener.Requests();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://www.taviro.example/pdf-repair/");
+}

@@ -1,0 +1,124 @@
+// The extended application: its name and settings, the menus it keeps by
+// name, the tooltip kinds it sets at once, the state it reads when its frame
+// is loaded; the frame's menu bar.
+#include "afxext/afxext.h"
+
+#include "registry/registry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr UINT kAfxextFrame = 128;
+constexpr UINT kAfxextPopup = 200;
+constexpr UINT kAfxextBare = 130;  // a string, no menu
+
+class CProbeAppEx : public CWinAppEx {
+public:
+    int preLoads = 0;
+    void PreLoadState() override { ++preLoads; }
+};
+CProbeAppEx theApp;
+
+BOOL AfxextInitOnce() {
+    static const BOOL done = theApp.InitInstance();
+    return done;
+}
+
+}  // namespace
+
+TEST(ExtendedApp, TakesItsNameFromItsTitleAndKeepsIntegersUnderItsKey) {
+    ASSERT_TRUE(AfxextInitOnce());
+    EXPECT_EQ(CString(theApp.m_pszAppName), CString(_T("Probe Title")));
+    theApp.SetRegistryKey(_T("Probe Maker"));
+    EXPECT_EQ(theApp.GetInt(_T("Look"), 42), 42);
+    ASSERT_TRUE(theApp.WriteInt(_T("Look"), 211));
+    EXPECT_EQ(theApp.GetInt(_T("Look"), 42), 211);
+    ASSERT_TRUE(theApp.WriteInt(_T("Look"), -5));
+    EXPECT_EQ(theApp.GetInt(_T("Look"), 42), -5);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Probe Maker\\Probe Title\\Settings", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    DWORD value = 0, size = sizeof(value), type = 0;
+    EXPECT_EQ(::RegQueryValueExW(key, L"Look", nullptr, &type, (LPBYTE)&value, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, (DWORD)REG_DWORD);
+    EXPECT_EQ((int)value, -5);
+    ::RegCloseKey(key);
+}
+
+TEST(ExtendedApp, ContextMenusAreKeptByNameOnce) {
+    ASSERT_TRUE(AfxextInitOnce());
+    ASSERT_TRUE(theApp.InitContextMenuManager());
+    CContextMenuManager* menus = theApp.GetContextMenuManager();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_TRUE(menus->AddMenu(_T("Edit"), kAfxextPopup));
+    HMENU edit = menus->GetMenuByName(_T("Edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(::GetMenuItemID(::GetSubMenu(edit, 0), 0), 0xE122u);
+
+    EXPECT_FALSE(menus->AddMenu(_T("Edit"), kAfxextPopup));  // the name is taken
+    EXPECT_EQ(menus->GetMenuByName(_T("Edit")), edit);
+    EXPECT_FALSE(menus->AddMenu(_T(""), kAfxextPopup));
+    EXPECT_FALSE(menus->AddMenu(nullptr, kAfxextPopup));
+    EXPECT_FALSE(menus->AddMenu(_T("Missing"), 999));
+    EXPECT_EQ(menus->GetMenuByName(_T("Missing")), nullptr);
+    EXPECT_EQ(menus->GetMenuByName(nullptr), nullptr);
+}
+
+TEST(ExtendedApp, TooltipLookIsSetForEveryKindOfTheMask) {
+    ASSERT_TRUE(AfxextInitOnce());
+    ASSERT_TRUE(theApp.InitTooltipManager());
+    CTooltipManager* tips = theApp.GetTooltipManager();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(g_pTooltipManager, tips);
+    CMFCToolTipInfo look;
+    look.m_bVisualManagerTheme = TRUE;
+
+    struct Case {
+        UINT mask;
+        std::vector<int> themed;  // kinds given the class and the look
+    } cases[] = {
+        {RUZA_TOOLTIP_TYPE_EDIT | RUZA_TOOLTIP_TYPE_BUTTON, {0, 6}},
+        {0xFFFF, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+    };
+    for (const Case& c : cases) {
+        tips->SetTooltipParams(0xFFFF, nullptr, nullptr);
+        tips->SetTooltipParams(c.mask, RUNTIME_CLASS(CMFCToolTipCtrl), &look);
+        for (int index = 0; index < RUZA_TOOLTIP_TYPES; ++index) {
+            const bool themed = std::find(c.themed.begin(), c.themed.end(), index) != c.themed.end();
+            CToolTipCtrl* tip = nullptr;
+            ASSERT_TRUE(CRuzaTooltipFactory::CreateTooltipObject(tip, (UINT)index));
+            CMFCToolTipCtrl* own = DYNAMIC_DOWNCAST(CMFCToolTipCtrl, tip);
+            EXPECT_EQ(own != nullptr, themed) << c.mask << " " << index;
+            if (own != nullptr) {
+                EXPECT_TRUE(own->GetParams().m_bVisualManagerTheme);
+            }
+            EXPECT_EQ(tips->GetParams(index).m_bVisualManagerTheme, themed ? TRUE : FALSE);
+            delete tip;
+        }
+    }
+}
+
+TEST(ExtendedFrame, LoadingReadsTheApplicationsStateAndTheMenuBarShowsTheFramesMenu) {
+    ASSERT_TRUE(AfxextInitOnce());
+    const int before = theApp.preLoads;
+    CFrameWndEx* frame = new CFrameWndEx;
+    ASSERT_TRUE(frame->LoadFrame(kAfxextFrame, WS_OVERLAPPEDWINDOW));
+    EXPECT_EQ(theApp.preLoads, before + 1);
+    CMFCMenuBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    EXPECT_EQ(bar.GetHMenu(), ::GetMenu(frame->GetSafeHwnd()));
+    EXPECT_NE(bar.GetHMenu(), nullptr);
+    frame->DestroyWindow();
+    EXPECT_EQ(bar.GetHMenu(), nullptr);
+
+    // A frame without a menu has no menu bar.
+    CFrameWndEx* bare = new CFrameWndEx;
+    ASSERT_TRUE(bare->LoadFrame(kAfxextBare, WS_OVERLAPPEDWINDOW));
+    CMFCMenuBar none;
+    EXPECT_FALSE(none.Create(bare));
+    EXPECT_EQ(none.GetHMenu(), nullptr);
+    bare->DestroyWindow();
+    EXPECT_FALSE(none.Create(nullptr));
+}
