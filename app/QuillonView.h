@@ -46,6 +46,10 @@ public:
     static constexpr COLORREF kLinkColor = 0xFF0000;
     static constexpr COLORREF kFailedColor = 0x0000FF;
 
+    // The repair grid is painted this often during a run.
+    static constexpr UINT_PTR kGridRefreshTimer = 1;
+    static constexpr UINT kGridRefreshMs = 100;
+
     // The result buffer of the file selection starts this large (characters).
     static constexpr DWORD kInitialSelectBuffer = 1000000;
 
@@ -91,6 +95,7 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnClose();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnRepair();
     afx_msg void OnSelectFiles();
     afx_msg void OnRemoveFiles();

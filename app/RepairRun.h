@@ -9,13 +9,15 @@
 
 #include <functional>
 
-// The engine's cooperation callback: dispatches every pending message of the
-// thread and answers the stop flag of the view given as `user` (a
-// CQuillonView). A WM_QUIT found on the way is posted again for the loop
-// around the run, and it asks the run to stop.
+// The engine's cooperation callback: answers the stop flag of the view given
+// as `user` (a CQuillonView) and, once in a few hundred calls (the engine
+// calls at every byte it examines), dispatches the thread's pending
+// messages. A WM_QUIT found on the way is posted again for the loop around
+// the run, and it asks the run to stop.
 BOOLEAN PumpMessages(LPVOID user, int value);
 
-// Empties the thread's queue; FALSE when it met a WM_QUIT (posted again).
+// Dispatches the thread's pending messages; FALSE when it met a WM_QUIT
+// (posted again).
 BOOL DispatchPendingMessages();
 
 // The output folder for a source under the target folder (which ends with a

@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CQuillonView, CView)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_CLOSE()
+    ON_WM_TIMER()
     ON_COMMAND(CQuillonView::kRepairId, &CQuillonView::OnRepair)
     ON_COMMAND(CQuillonView::kMenuRepair, &CQuillonView::OnRepair)
     ON_COMMAND(CQuillonView::kSelectFilesId, &CQuillonView::OnSelectFiles)
@@ -225,7 +226,10 @@ void CQuillonView::StretchBitmapHorizontally(int xEnd, CDC* pDC, int xStart, UIN
     CDC dcMem;
     dcMem.CreateCompatibleDC(pDC);
     CBitmap* pOld = dcMem.SelectObject(&bitmap);
+    // The strips are alike along their width: whole pixels are copied.
+    const int nOldMode = pDC->SetStretchBltMode(COLORONCOLOR);
     pDC->StretchBlt(xStart, y, xEnd - xStart, bm.bmHeight, &dcMem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    pDC->SetStretchBltMode(nOldMode);
     dcMem.SelectObject(pOld);
 }
 
@@ -234,16 +238,28 @@ void CQuillonView::OnDraw(CDC* pDC) {
     CRect rectClient;
     GetClientRect(&rectClient);
     const int cx = rectClient.Width(), cy = rectClient.Height();
+    // Only what the paint asks for is drawn (a button shown or hidden asks
+    // for its own place).
+    CRect rectClip;
+    if (pDC->GetClipBox(&rectClip) == NULLREGION) return;
+    auto needed = [&rectClip](int left, int top, int right, int bottom) {
+        CRect rectPart(left, top, right, bottom), rectCommon;
+        return rectCommon.IntersectRect(rectPart, rectClip) != FALSE;
+    };
     pDC->FillSolidRect(CRect(0, kViewBannerHeight, cx, cy - kViewBottomArea), kViewPageBack);
-    DrawBitmapAt(pDC, 0, 0, IDB_VIEW_BANNER_LEFT);
-    if (cx - kViewLogoOffset > kViewStripMinRight) {
-        DrawBitmapAt(pDC, cx - kViewLogoOffset, 0, IDB_VIEW_BANNER_LOGO);
-        StretchBitmapHorizontally(cx - kViewLogoOffset, pDC, kViewStripLeft, IDB_VIEW_BANNER_STRIP, 0);
-    } else {
-        DrawBitmapAt(pDC, kViewNarrowLogoX, 0, IDB_VIEW_BANNER_LOGO);
+    if (needed(0, 0, cx, kViewBannerHeight)) {
+        DrawBitmapAt(pDC, 0, 0, IDB_VIEW_BANNER_LEFT);
+        if (cx - kViewLogoOffset > kViewStripMinRight) {
+            DrawBitmapAt(pDC, cx - kViewLogoOffset, 0, IDB_VIEW_BANNER_LOGO);
+            StretchBitmapHorizontally(cx - kViewLogoOffset, pDC, kViewStripLeft, IDB_VIEW_BANNER_STRIP, 0);
+        } else {
+            DrawBitmapAt(pDC, kViewNarrowLogoX, 0, IDB_VIEW_BANNER_LOGO);
+        }
     }
-    StretchBitmapHorizontally(cx, pDC, 0, IDB_VIEW_FOOTER, cy - kViewFooterOffset);
-    DrawBitmapAt(pDC, 20, cy - kViewBottomArea, IDB_VIEW_INSTRUCTION_ICON);
+    if (needed(0, cy - kViewFooterOffset, cx, cy)) {
+        StretchBitmapHorizontally(cx, pDC, 0, IDB_VIEW_FOOTER, cy - kViewFooterOffset);
+        DrawBitmapAt(pDC, 20, cy - kViewBottomArea, IDB_VIEW_INSTRUCTION_ICON);
+    }
 }
 
 BOOL CQuillonView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }

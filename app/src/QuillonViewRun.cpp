@@ -39,23 +39,25 @@ LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
     m_btnBack.ShowWindow(SW_HIDE);
     m_btnRepair.ShowWindow(SW_HIDE);
     m_btnStop.ShowWindow(SW_SHOW);
+    // The rows are built whole, then laid out and painted once.
     for (int i = 0; i < m_wndFileList.GetItemCount(); ++i) {
         const CString strPath = m_wndFileList.GetItemText(i, 0);
         CRuzaGridRow* pRow = m_wndGrid.CreateRow(m_wndGrid.GetColumnCount());
         CRuzaGridItem* pSource = pRow->GetItem(kSourceColumn);
-        SetCellText(pSource, strPath);
-        pSource->SetImage(CUseShGetFileInfo::GetIconIndex(strPath, TRUE), TRUE);
-        SetRowColor(pRow, kSourceColumn, kTargetColumn, kPendingColor);
-        pRow->ReplaceItem(kProgressColumn, new CProgressItem, TRUE, FALSE);
-        pRow->ReplaceItem(kTargetColumn, new CRuzaGridURLItemEx(m_strTargetFolder, m_strTargetFolder, 0), TRUE,
+        pSource->SetValue(_variant_t((LPCWSTR)strPath), FALSE);
+        pSource->SetImage(CUseShGetFileInfo::GetIconIndex(strPath, TRUE), FALSE);
+        for (int c = kSourceColumn; c <= kTargetColumn; ++c) pRow->GetItem(c)->SetTextColor(kPendingColor, FALSE);
+        pRow->ReplaceItem(kProgressColumn, new CProgressItem, FALSE, FALSE);
+        pRow->ReplaceItem(kTargetColumn, new CRuzaGridURLItemEx(m_strTargetFolder, m_strTargetFolder, 0), FALSE,
                           FALSE);
         auto* pLink = static_cast<CRuzaGridURLItemEx*>(pRow->GetItem(kTargetColumn));
         pLink->m_strURL.Empty();
-        SetCellText(pLink, L"");
-        SetCellText(pRow->GetItem(kStatusColumn), L"Pending..");
+        pLink->SetValue(_variant_t(L""), FALSE);
+        pRow->GetItem(kStatusColumn)->SetValue(_variant_t(L"Pending.."), FALSE);
         for (int c = kSourceColumn; c <= kTargetColumn; ++c) pRow->GetItem(c)->m_bEditable = FALSE;
-        m_wndGrid.AddRow(pRow, TRUE);
+        m_wndGrid.AddRow(pRow, FALSE);
     }
+    m_wndGrid.AdjustLayout();
     PostMessage(UM_RUN_REPAIR, 0, 0);
     return 1;
 }
@@ -63,23 +65,40 @@ LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
 LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     m_bStopRequested = FALSE;
     m_bBusy = TRUE;
-    // The run's own folder: nothing else is ever deleted by it.
-    m_strWorkFolder = CreateWorkFolder();
+    // Painting a changed cell repaints the whole grid, and the engine changes
+    // its cells many times a file: during the run the grid is painted on a
+    // timer instead.
+    m_wndGrid.m_bNoUpdateWindow = TRUE;
+    m_wndGrid.SetRedraw(FALSE);
+    SetTimer(kGridRefreshTimer, kGridRefreshMs, NULL);
     for (int i = 0; i < m_wndGrid.GetRowCount(); ++i) {
-        if (!m_strWorkFolder.IsEmpty()) {
-            DeleteFolderTree(m_strWorkFolder);
-            ::CreateDirectoryW(m_strWorkFolder, NULL);
-        }
         CRuzaGridRow* pRow = m_wndGrid.GetRow(i);
         if (m_bStopRequested) break;
         if (pRow == NULL || pRow->GetItemCount() <= kTargetColumn) continue;
         RepairRow(pRow);
     }
+    KillTimer(kGridRefreshTimer);
+    m_wndGrid.m_bNoUpdateWindow = FALSE;
+    m_wndGrid.SetRedraw(TRUE);
+    m_wndGrid.Invalidate();
     FinishRun();
     return 1;
 }
 
-BOOL CQuillonView::PumpAndAskStop() { return PumpMessages(this, 0) != 0; }
+void CQuillonView::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kGridRefreshTimer || !m_bBusy) {
+        CView::OnTimer(nIDEvent);
+        return;
+    }
+    m_wndGrid.SetRedraw(TRUE);
+    m_wndGrid.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    m_wndGrid.SetRedraw(FALSE);
+}
+
+BOOL CQuillonView::PumpAndAskStop() {
+    if (!DispatchPendingMessages()) RequestStop();
+    return m_bStopRequested;
+}
 
 void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     const CString strSource = pRow->GetItem(kSourceColumn)->GetLabel();
@@ -94,8 +113,12 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     CString strError;
     const BOOL bRepaired = RunEngine(pRow, strSource, strRepaired, strError);
     // Image-based copies only of a file repaired and not stopped.
-    if (bRepaired && !m_bStopRequested && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES &&
-        !m_strWorkFolder.IsEmpty()) {
+    if (bRepaired && !m_bStopRequested && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES) {
+        // The run's own folder, made when first needed: nothing else is ever
+        // deleted by the run.
+        if (m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
+    }
+    if (bRepaired && !m_bStopRequested && !m_strWorkFolder.IsEmpty()) {
         SetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");
         RunImageStep(strSource, strRepaired);
     }
@@ -117,9 +140,12 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
         SetCellText(pRow->GetItem(kStatusColumn), strError.IsEmpty() ? CString(L"Fail") : strError);
         SetRowColor(pRow, kSourceColumn, kTargetColumn, kFailedColor);
     }
-    CStringList files;
-    ListFilesInFolder(files, strOutput);
-    if (files.IsEmpty()) ::RemoveDirectoryW(strOutput);
+    // A failure may leave its output folder empty (a success wrote a file).
+    if (!bRepaired) {
+        CStringList files;
+        ListFilesInFolder(files, strOutput);
+        if (files.IsEmpty()) ::RemoveDirectoryW(strOutput);
+    }
 }
 
 BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const CString& strRepaired,

@@ -7,6 +7,7 @@
 #include "pdf/imagepdf/ImagePdfWriter.h"
 #include "user/user.h"
 
+
 namespace {
 
 // The wait for the rasteriser looks at the queue and the stop flag this often.
@@ -31,6 +32,15 @@ CString NumberedName(int n, const CString& strName) {
 
 }  // namespace
 
+namespace {
+
+// The engine calls back at every byte it examines: its callback looks at the
+// queue once in this many calls, well under a millisecond apart.
+constexpr unsigned kPumpCallsPerLook = 256;
+unsigned g_nPumpCalls = 0;
+
+}  // namespace
+
 BOOL DispatchPendingMessages() {
     MSG msg;
     while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
@@ -47,7 +57,10 @@ BOOL DispatchPendingMessages() {
 
 BOOLEAN PumpMessages(LPVOID user, int value) {
     CQuillonView* pView = static_cast<CQuillonView*>(user);
-    if (!DispatchPendingMessages() && pView != NULL) pView->RequestStop();
+    if (++g_nPumpCalls >= kPumpCallsPerLook) {
+        g_nPumpCalls = 0;
+        if (!DispatchPendingMessages() && pView != NULL) pView->RequestStop();
+    }
     return pView != NULL && pView->IsStopRequested() ? 1 : 0;
 }
 

@@ -293,12 +293,13 @@ TEST_F(WizardViewTest, EngineExceptionCountsAsFailedAndLeavesNoTarget) {
     wc.lpszClassName = L"WizardViewThrower";
     RegisterClassW(&wc);
     HWND thrower = CreateWindowExW(0, L"WizardViewThrower", L"", 0, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
-    WriteDamagedPdf(dir.Host("a.pdf"), 200, 20000);
+    WriteDamagedPdf(dir.Host("a.pdf"), 400, 20000);
     WriteDamagedPdf(dir.Host("b.pdf"), 3);
     bool thrown = false;
     RunProbe probe([&] {
         const std::vector<RowView> rows = ReadRows(*view);
-        if (!thrown && rows.size() == 2 && rows[0].status == L"Step 2 of 5 ") {
+        // Once the target is being written.
+        if (!thrown && rows.size() == 2 && rows[0].status.rfind(L"Step ", 0) == 0) {
             thrown = true;
             PostMessageW(thrower, WM_USER + 1, 0, 0);
         }
