@@ -9,11 +9,10 @@
 
 #include <functional>
 
-// The engine's cooperation callback: answers the stop flag of the view given
-// as `user` (a CQuillonView) and, once in a few hundred calls (the engine
-// calls at every byte it examines), dispatches the thread's pending
-// messages. A WM_QUIT found on the way is posted again for the loop around
-// the run, and it asks the run to stop.
+// The engine's cooperation callback: dispatches every pending message of the
+// thread and answers the stop flag of the view given as `user` (a
+// CQuillonView). A WM_QUIT found on the way is posted again for the loop
+// around the run, and it asks the run to stop.
 BOOLEAN PumpMessages(LPVOID user, int value);
 
 // Dispatches the thread's pending messages; FALSE when it met a WM_QUIT

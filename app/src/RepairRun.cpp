@@ -32,15 +32,6 @@ CString NumberedName(int n, const CString& strName) {
 
 }  // namespace
 
-namespace {
-
-// The engine calls back at every byte it examines: its callback looks at the
-// queue once in this many calls, well under a millisecond apart.
-constexpr unsigned kPumpCallsPerLook = 256;
-unsigned g_nPumpCalls = 0;
-
-}  // namespace
-
 BOOL DispatchPendingMessages() {
     MSG msg;
     while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
@@ -57,10 +48,11 @@ BOOL DispatchPendingMessages() {
 
 BOOLEAN PumpMessages(LPVOID user, int value) {
     CQuillonView* pView = static_cast<CQuillonView*>(user);
-    if (++g_nPumpCalls >= kPumpCallsPerLook) {
-        g_nPumpCalls = 0;
-        if (!DispatchPendingMessages() && pView != NULL) pView->RequestStop();
-    }
+    // Called at every examined byte: while nothing has arrived, the look at
+    // the queue costs a read of one word.
+    MSG msg;
+    if (::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE) && !DispatchPendingMessages() && pView != NULL)
+        pView->RequestStop();
     return pView != NULL && pView->IsStopRequested() ? 1 : 0;
 }
 

@@ -128,24 +128,14 @@ TEST_F(RepairRunHelpersTest, WorkFoldersAreFreshUnderTheTemporaryFolder) {
 
 TEST_F(RepairRunHelpersTest, PumpPassesQuitOnAndAsksTheRunToStop) {
     CQuillonView view;
-    // The engine calls at every byte; the queue is looked at within a few
-    // hundred calls.
-    auto pumpUntil = [&](auto done) {
-        BOOLEAN answer = 0;
-        for (int i = 0; i < 1000 && !done(); ++i) answer = PumpMessages(&view, 0);
-        return answer;
-    };
-    MSG msg;
     PostThreadMessageW(GetCurrentThreadId(), WM_USER + 7, 0, 0);
-    EXPECT_EQ(pumpUntil([] {
-                  MSG m;
-                  return !PeekMessageW(&m, NULL, WM_USER + 7, WM_USER + 7, PM_NOREMOVE);
-              }),
-              0);
+    EXPECT_EQ(PumpMessages(&view, 0), 0);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE));
     EXPECT_FALSE(view.IsStopRequested());
 
     PostQuitMessage(3);
-    EXPECT_EQ(pumpUntil([&] { return view.IsStopRequested() != FALSE; }), 1);
+    EXPECT_EQ(PumpMessages(&view, 0), 1);
     EXPECT_TRUE(view.IsStopRequested());
     ASSERT_TRUE(PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, (UINT)WM_QUIT);
