@@ -116,6 +116,7 @@ private:
     // Selects the characters [nFirst, nEnd) of the instruction area and
     // toggles bold on them.
     void ToggleInstructionBold(long nFirst, long nEnd);
+    void ShowInstructionFromTop();
     BOOL IsInLogoArea(CPoint point) const;
 
     // ---- file selection steps

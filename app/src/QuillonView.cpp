@@ -282,6 +282,12 @@ void CQuillonView::ToggleInstructionBold(long nFirst, long nEnd) {
     m_wndInstruction.ToggleBold();
 }
 
+void CQuillonView::ShowInstructionFromTop() {
+    // Selecting the bold words scrolled the area to the last of them.
+    m_wndInstruction.SetSel(0, 0);
+    m_wndInstruction.SendMessage(WM_VSCROLL, SB_TOP, 0);
+}
+
 void CQuillonView::ShowPage() {
     HideAllControls();
     if (m_nPage == kFileListPage) {
@@ -292,6 +298,7 @@ void CQuillonView::ShowPage() {
         m_wndInstruction.SetWindowText(g_strInstructionSelect);
         ToggleInstructionBold(kViewBoldSelectFirst, kViewBoldSelectEnd);
         ToggleInstructionBold(kViewBoldRepairFirst, kViewBoldRepairEnd);
+        ShowInstructionFromTop();
     } else if (m_nPage == kRepairPage) {
         m_wndGrid.ShowWindow(SW_SHOW);
         m_btnStop.ShowWindow(SW_SHOW);

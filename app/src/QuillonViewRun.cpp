@@ -231,4 +231,5 @@ void CQuillonView::FinishRun() {
     m_wndInstruction.ToggleBold();
     m_wndInstruction.SetSel(kRunBoldFinishFirst, kRunBoldFinishEnd);
     m_wndInstruction.ToggleBold();
+    ShowInstructionFromTop();
 }

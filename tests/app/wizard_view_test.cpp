@@ -87,6 +87,23 @@ protected:
     CFrameWnd* frame = nullptr;
 };
 
+// The instruction area shows its text from the top, the first line empty,
+// whatever words were made bold.
+TEST_F(WizardViewTest, InstructionsShowFromTheTop) {
+    CRichEditCtrlBold& instruction = view->GetInstruction();
+    CString text;
+    instruction.GetWindowText(text);
+    EXPECT_EQ(text.Find(L"Click Select File(s)"), 1 + (text[0] == L'\r' && text[1] == L'\n'));
+    EXPECT_EQ(instruction.SendMessage(EM_GETFIRSTVISIBLELINE), 0);
+    Repair({});
+    EXPECT_EQ(responder.Boxes(), (std::vector<std::wstring>{L"No file(s) added to repair."}));
+    Select({(LPCWSTR)dir.Win("missing.pdf")});
+    Repair({});
+    instruction.GetWindowText(text);
+    EXPECT_GE(text.Find(L"File repair process is completed."), 0);
+    EXPECT_EQ(instruction.SendMessage(EM_GETFIRSTVISIBLELINE), 0);
+}
+
 TEST_F(WizardViewTest, FileListKeepsItsOrderAndTakesPdfNamesByExtension) {
     const std::wstring d = (LPCWSTR)dir.Win() + std::wstring(L"\\");
     Select({d + L"b.pdf", d + L"a.PDF", d + L"notes.pdf.txt", d + L"x.pdfa", d + L"c.Pdf"});
