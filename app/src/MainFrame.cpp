@@ -96,6 +96,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_statusBar.SetIndicators(kFrameIndicators, (int)(sizeof(kFrameIndicators) / sizeof(UINT))))
         return -1;
+    // The message pane starts with the idle prompt.
+    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     // Docking, user toolbars, quick customization, user images and menu
     // personalization come with the docking and customization layers.
     g_strCurrentDirectory = FrameCurrentDirectory();
