@@ -10,6 +10,7 @@
 #include "app/UseShGetFileInfo.h"
 #include "app/WizardMessages.h"
 #include "core/fs.h"
+#include "ole/imagecomponent.h"
 #include "pdf/BrevantPdfParser.h"
 #include "pdf/imagepdf/ClgAximage.h"
 #include "pdf/imagepdf/ImagePdfWriter.h"
@@ -158,6 +159,12 @@ void CQuillonView::RunImageStep(const CString& strSource, const CString& strRepa
 }
 
 void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner) {
+    // The hidden dialog hosts the image component by its class.
+    static const bool s_bComponentRegistered = [] {
+        TavRegisterImageComponent();
+        return true;
+    }();
+    (void)s_bComponentRegistered;
     const CString strCopy = m_strWorkFolder + NewGuidName() + L".pdf";
     const CString strImages = m_strWorkFolder + NewGuidName() + L".pdf";
     if (!::CopyFileW(strInput, strCopy, FALSE)) return;

@@ -325,7 +325,7 @@ protected:
         WizardViewTest::SetUp();
         const std::string script =
             "#!/bin/sh\n"
-            "echo \"$2\" >> '" + dir.Host("calls") + "'\n"
+            "printf '%s\\n' \"$2\" >> '" + dir.Host("calls") + "'\n"
             "sleep \"$(cat '" + dir.Host("delay") + "' 2>/dev/null || echo 0)\"\n"
             "out=$(printf '%s' \"$3\" | sed 's/^[Zz]://; s#\\\\#/#g')\n"
             "mkdir -p \"$out\"\n"
@@ -344,11 +344,29 @@ protected:
 TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     WriteDamagedPdf(dir.Host("a.pdf"), 3);
     dir.Write("bad.pdf", "%PDF-1.4\nnothing\n");
+    // A folder "Temp" beside the program is none of the run's business.
+    const CString programTemp = GetExecutableFolder() + L"Temp";
+    CreateDirectoryW(programTemp, NULL);
+    CString kept;
+    kept.Format(L"%s\\kept-%u.txt", (LPCWSTR)programTemp, (unsigned)getpid());
+    CFile(kept, CFile::modeCreate | CFile::modeWrite).Close();
+
     std::set<std::wstring> statuses;
     RunProbe probe([&] {
         for (const RowView& r : ReadRows(*view)) statuses.insert(r.status);
     });
     Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("bad.pdf")});
+    EXPECT_NE(GetFileAttributesW(kept), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(kept);
+    RemoveDirectoryW(programTemp);
+    // The rasteriser worked on copies in the run's folder under the user's
+    // temporary folder, which is gone now.
+    const std::string calls = ReadHostFile(dir.Host("calls"));
+    const std::string tempPrefix = TavNarrowUtf8((LPCWSTR)temp.Win()) + "\\Taviro-{";
+    EXPECT_EQ(calls.compare(0, tempPrefix.size(), tempPrefix), 0) << calls;
+    CStringList left;
+    ListFilesInFolder(left, temp.Win());
+    EXPECT_TRUE(left.IsEmpty());
     EXPECT_TRUE(statuses.count(L"Step 5 of 5 "));
     const std::vector<RowView> rows = ReadRows(*view);
     ASSERT_EQ(rows.size(), 2u);
