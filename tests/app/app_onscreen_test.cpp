@@ -79,6 +79,17 @@ void Type(const std::string& text) {
 
 bool Installed(const char* program) { return XvfbServer::Installed(program); }
 
+// Ends the program when a check stops the test early.
+struct OnScreenChild {
+    pid_t pid = -1;
+    ~OnScreenChild() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 }  // namespace
 
 TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
@@ -86,7 +97,11 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     XvfbServer server;
     ASSERT_TRUE(server.Start("1280x1024x24"));
-    setenv("DISPLAY", server.Name().c_str(), 1);
+    // xdotool and the program find the server through DISPLAY.
+    struct DisplayName {
+        explicit DisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
+        ~DisplayName() { unsetenv("DISPLAY"); }
+    } display(server.Name());
 
     apptest::ScratchDir dir("onscreen");
     dir.MakeFolder("in");
@@ -98,7 +113,8 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
 
     // The program, started in the folder of the damaged file, with a
     // registry, a runtime folder and a temporary folder of the test's own.
-    const pid_t wizard = fork();
+    OnScreenChild child;
+    const pid_t wizard = child.pid = fork();
     if (wizard == 0) {
         if (chdir(dir.Host("in").c_str()) != 0)
             _exit(126);
@@ -148,13 +164,11 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
     Keys("Return");
     int status = -1;
-    for (int i = 0; i < 100 && waitpid(wizard, &status, WNOHANG) == 0; ++i)
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && (ended = waitpid(wizard, &status, WNOHANG)) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!WIFEXITED(status)) {
-        kill(wizard, SIGKILL);
-        waitpid(wizard, &status, 0);
-        ADD_FAILURE() << "the wizard did not end";
-    }
+    ASSERT_EQ(ended, wizard) << "the wizard did not end";
+    child.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     const std::string repaired = dir.Host("out/DAMAGED.PDF/damaged.pdf");
@@ -167,5 +181,4 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     if (Installed("pdfinfo")) {
         EXPECT_EQ(OnScreenOutput("pdfinfo '" + repaired + "' 2>/dev/null | grep '^Pages:' | tr -s ' '"), "Pages: 3");
     }
-    unsetenv("DISPLAY");
 }
