@@ -98,8 +98,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     // The message pane starts with the idle prompt.
     PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
-    // Docking, user toolbars, quick customization, user images and menu
-    // personalization come with the docking and customization layers.
+    // Docking, user toolbars, quick customization, user images, the images
+    // of menu commands and menu personalization come with the layer's
+    // docking, menu bar and customization.
     g_strCurrentDirectory = FrameCurrentDirectory();
     return 0;
 }
