@@ -30,6 +30,7 @@ void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    CenterWindow();
     CRuzaSystemData& data = GetGlobalData();
     SendDlgItemMessage(IDC_ABOUT_PRODUCT, WM_SETFONT, (WPARAM)data.fontBold.GetSafeHandle());
     for (int id : {IDC_ABOUT_HOMEPAGE, IDC_ABOUT_SALES, IDC_ABOUT_SUPPORT})

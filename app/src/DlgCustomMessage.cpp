@@ -20,6 +20,7 @@ void CDlgCustomMessage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgCustomMessage::OnInitDialog() {
     CDialog::OnInitDialog();
+    CenterWindow();
     m_wndFolder.SetWindowText(m_strFolder);
     m_wndFolder.SetFont(&GetGlobalData().fontUnderline);
     SendDlgItemMessage(IDC_MESSAGE_ICON, STM_SETICON, (WPARAM)::LoadIconW(nullptr, IDI_INFORMATION));

@@ -96,8 +96,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_statusBar.SetIndicators(kFrameIndicators, (int)(sizeof(kFrameIndicators) / sizeof(UINT))))
         return -1;
-    // Docking, user toolbars, quick customization, user images and menu
-    // personalization come with the docking and customization layers.
+    // The message pane starts with the idle prompt.
+    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    // Docking, user toolbars, quick customization, user images, the images
+    // of menu commands and menu personalization come with the layer's
+    // docking, menu bar and customization.
     g_strCurrentDirectory = FrameCurrentDirectory();
     return 0;
 }

@@ -33,8 +33,6 @@ struct AppInstanceMutexCloser {
         }
     }
 } g_appInstanceMutexCloser;
-
-constexpr DWORD kAppAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CQuillonApp, CWinAppEx)
@@ -77,7 +75,7 @@ BOOL CQuillonApp::InitInstance() {
     // The keyboard manager belongs to the toolbar customization, which is
     // not built yet.
 
-    if (g_dwInstanceMutexError == kAppAlreadyExists) {
+    if (g_dwInstanceMutexError == ERROR_ALREADY_EXISTS) {
         AfxMessageBox(_T("Another Instance of Taviro for PDF Repair is running "), MB_OK);
         return FALSE;
     }

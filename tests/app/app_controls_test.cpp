@@ -51,6 +51,15 @@ ColorAnswer AskColor(CWnd& dialog, UINT message, int childId) {
 
 HFONT FontOf(CWnd& dialog, int id) { return (HFONT)dialog.GetDlgItem(id)->SendMessage(WM_GETFONT); }
 
+// Whether a dialog stands in the middle of the main window.
+void ExpectCentredOnMainWindow(CWnd& dialog) {
+    CRect box, main;
+    dialog.GetWindowRect(&box);
+    theApp.m_pMainWnd->GetWindowRect(&main);
+    EXPECT_LE(std::abs(box.CenterPoint().x - main.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(box.CenterPoint().y - main.CenterPoint().y), 1);
+}
+
 }  // namespace
 
 TEST(WizardTexts, InstructionTextsStartWithALineFeed) {
@@ -122,6 +131,7 @@ TEST(WizardDialogs, AboutBoxShowsItsLinksOnWhiteAndOpensThem) {
     CString caption;
     about.GetWindowText(caption);
     EXPECT_EQ(caption, CString(_T("About Taviro for PDF Repair")));
+    ExpectCentredOnMainWindow(about);
 
     CRuzaSystemData& data = GetGlobalData();
     EXPECT_EQ(FontOf(about, IDC_ABOUT_PRODUCT), (HFONT)data.fontBold.GetSafeHandle());
@@ -178,6 +188,7 @@ TEST(WizardDialogs, CompletionMessageNamesTheWholeFolderAndOpensItStayingOpen) {
     CString caption, link;
     message.GetWindowText(caption);
     EXPECT_EQ(caption, CString(_T("Taviro for PDF Repair")));
+    ExpectCentredOnMainWindow(message);
     message.GetDlgItemText(IDC_MESSAGE_FOLDER, link);
     EXPECT_EQ(link, message.m_strFolder);
     EXPECT_EQ(FontOf(message, IDC_MESSAGE_FOLDER), (HFONT)GetGlobalData().fontUnderline.GetSafeHandle());

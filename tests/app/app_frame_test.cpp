@@ -70,9 +70,44 @@ TEST(WizardFrame, StartsMaximizedWithItsTitleMenuAndStatusBar) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->GetItemID(1), (UINT)ID_INDICATOR_CAPS);
     EXPECT_EQ(status->GetItemID(3), (UINT)ID_INDICATOR_SCRL);
+    shelltest::PumpPending();
+    EXPECT_EQ(status->GetPaneText(0), CString(_T("Ready")));
     // The profile lives under the product's key and title.
     EXPECT_EQ(CString(theApp.m_pszRegistryKey), CString(_T("Taviro for PDF Repair")));
     EXPECT_EQ(CString(theApp.m_pszProfileName), CString(_T("Taviro for PDF Repair")));
+}
+
+TEST(WizardFrame, KeysFollowTheMenuLabels) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    HACCEL table = frame->m_hAccelTable;
+    ASSERT_NE(table, nullptr);
+    std::vector<ACCEL> keys(::CopyAcceleratorTableW(table, nullptr, 0));
+    ::CopyAcceleratorTableW(table, keys.data(), (int)keys.size());
+    auto commandOf = [&](BYTE flags, WORD key) {
+        for (const ACCEL& a : keys)
+            if ((a.fVirt & ~0x80) == (flags | FVIRTKEY) && a.key == key)
+                return (int)a.cmd;
+        return -1;
+    };
+    // Labels: "&Select File(s)\tCtrl+O", "Rem&ove File(s)\tCtrl+D", "&Repair\tCtrl+R".
+    EXPECT_EQ(commandOf(FCONTROL, 'O'), ID_FILE_NEW);
+    EXPECT_EQ(commandOf(FCONTROL, 'D'), ID_FILE_OPEN);
+    EXPECT_EQ(commandOf(FCONTROL, 'R'), ID_FILE_SAVE);
+    EXPECT_EQ(commandOf(FCONTROL, 'N'), -1);
+    EXPECT_EQ(commandOf(FCONTROL, 'S'), -1);
+    HMENU file = ::GetSubMenu(::GetMenu(frame->GetSafeHwnd()), 0);
+    struct Label {
+        UINT id;
+        LPCTSTR text;
+    } labels[] = {{ID_FILE_NEW, _T("&Select File(s)\tCtrl+O")},
+                  {ID_FILE_OPEN, _T("Rem&ove File(s)\tCtrl+D")},
+                  {ID_FILE_SAVE, _T("&Repair\tCtrl+R")}};
+    for (const Label& l : labels) {
+        wchar_t text[64] = {};
+        ::GetMenuStringW(file, l.id, text, 64, MF_BYCOMMAND);
+        EXPECT_EQ(CString(text), CString(l.text));
+    }
 }
 
 TEST(WizardFrame, ContextMenusAreRegisteredByName) {

@@ -1,0 +1,184 @@
+// The wizard on a virtual X server of the test's own: a person's clicks and
+// keys through X (xdotool) select a damaged file, choose the target folder,
+// repair, dismiss the completion message and close the program; the
+// repaired file is checked, and the screen at the end of the run is saved as
+// wizard_onscreen.png beside this test program for a person to look at.
+#include "bench/pdf/PdfGenerator.h"
+#include "tests/app/AppTestSupport.h"
+#include "tools/xvfb/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Runs a command line under sh; its standard output, trailing line feeds cut.
+std::string OnScreenOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
+            out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+bool OnScreenRun(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Waits up to ten seconds for a window of that exact name; its id or "".
+std::string WaitForWindow(const std::string& name) {
+    return OnScreenOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+}
+
+bool WindowGone(const std::string& name) {
+    for (int i = 0; i < 100; ++i) {
+        if (OnScreenOutput("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null").empty())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The position and size of a window: x, y, width, height.
+std::vector<int> WindowBox(const std::string& id) {
+    std::vector<int> box;
+    const std::string text = OnScreenOutput("xdotool getwindowgeometry --shell " + id);
+    for (const char* key : {"X=", "Y=", "WIDTH=", "HEIGHT="}) {
+        const size_t at = text.find(key);
+        box.push_back(at == std::string::npos ? -1 : atoi(text.c_str() + at + strlen(key)));
+    }
+    return box;
+}
+
+void Click(int x, int y) {
+    OnScreenRun("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void Keys(const std::string& keys) {
+    OnScreenRun("xdotool key --delay 30 " + keys);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void Type(const std::string& text) {
+    OnScreenRun("xdotool type --delay 20 '" + text + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+bool Installed(const char* program) { return XvfbServer::Installed(program); }
+
+// Ends the program when a check stops the test early.
+struct OnScreenChild {
+    pid_t pid = -1;
+    ~OnScreenChild() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
+    if (!Installed("Xvfb") || !Installed("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    // xdotool and the program find the server through DISPLAY.
+    struct DisplayName {
+        explicit DisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
+        ~DisplayName() { unsetenv("DISPLAY"); }
+    } display(server.Name());
+
+    apptest::ScratchDir dir("onscreen");
+    dir.MakeFolder("in");
+    dir.MakeFolder("out");
+    dir.MakeFolder("tmp");
+    PdfGen::Options options;
+    options.pages = 3;
+    ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/damaged.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
+
+    // The program, started in the folder of the damaged file, with a
+    // registry, a runtime folder and a temporary folder of the test's own.
+    OnScreenChild child;
+    const pid_t wizard = child.pid = fork();
+    if (wizard == 0) {
+        if (chdir(dir.Host("in").c_str()) != 0)
+            _exit(126);
+        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
+        setenv("TMPDIR", dir.Host("tmp").c_str(), 1);
+        execl(WIZARD_PROGRAM, WIZARD_PROGRAM, (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(wizard, 0);
+
+    // The file selection opens by itself; the name typed and confirmed.
+    ASSERT_NE(WaitForWindow("Select file\\(s\\) to repair"), "");
+    Type("damaged.pdf");
+    Keys("Return");
+    ASSERT_TRUE(WindowGone("Select file\\(s\\) to repair"));
+
+    // Repair with its key, as the menu's label says, in the wizard's window.
+    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
+    ASSERT_NE(frame, "");
+    const std::vector<int> box = WindowBox(frame);
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_GE(box[2], 1280);  // maximized: the frame's edges lie off the screen
+    Click(box[0] + box[2] / 2, box[1] + box[3] / 2);
+    Keys("ctrl+r");
+
+    // The target folder typed into the folder browser's edit box.
+    const std::string browser = WaitForWindow("Browse For Folder");
+    ASSERT_NE(browser, "");
+    const std::vector<int> b = WindowBox(browser);
+    Click(b[0] + 200, b[1] + 257);
+    Keys("End shift+Home");
+    const CString target = dir.Win("out");
+    Type((LPCSTR)CStringA(target));
+    Keys("Return");
+
+    // The completion message ends the run.
+    ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string shot = std::string(TAVIRO_BINARY_DIR) + "/tests/app/wizard_onscreen.png";
+    EXPECT_TRUE(OnScreenRun(std::string("'") + XSHOT_PROGRAM + "' '" + shot + "'"));
+    Keys("Return");
+    ASSERT_TRUE(WindowGone("Taviro for PDF Repair"));
+
+    // Finish, where Repair was, and Yes to the question.
+    Click(box[0] + box[2] - 61, box[1] + box[3] - 45);
+    ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
+    Keys("Return");
+    int status = -1;
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && (ended = waitpid(wizard, &status, WNOHANG)) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(ended, wizard) << "the wizard did not end";
+    child.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::string repaired = dir.Host("out/DAMAGED.PDF/damaged.pdf");
+    struct stat st {};
+    ASSERT_EQ(stat(repaired.c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 0);
+    if (Installed("qpdf")) {
+        EXPECT_TRUE(OnScreenRun("qpdf --check '" + repaired + "' >/dev/null 2>&1"));
+    }
+    if (Installed("pdfinfo")) {
+        EXPECT_EQ(OnScreenOutput("pdfinfo '" + repaired + "' 2>/dev/null | grep '^Pages:' | tr -s ' '"), "Pages: 3");
+    }
+}
