@@ -23,11 +23,11 @@ namespace {
 constexpr long kRunBoldBackFirst = 40, kRunBoldBackEnd = 45;
 constexpr long kRunBoldFinishFirst = 86, kRunBoldFinishEnd = 92;
 
-void SetCellText(CRuzaGridItem* pItem, LPCWSTR text) {
+void RunSetCellText(CRuzaGridItem* pItem, LPCWSTR text) {
     if (pItem != NULL) pItem->SetValue(_variant_t(text), TRUE);
 }
 
-void SetRowColor(CRuzaGridRow* pRow, int nFirst, int nLast, COLORREF clr) {
+void RunSetRowColor(CRuzaGridRow* pRow, int nFirst, int nLast, COLORREF clr) {
     for (int i = nFirst; i <= nLast; ++i)
         if (CRuzaGridItem* pItem = pRow->GetItem(i)) pItem->SetTextColor(clr, TRUE);
 }
@@ -108,7 +108,7 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     // A folder that cannot be made lets the engine report the target.
     if (strOutput.IsEmpty()) strOutput = MakeUniqueFolderName(m_strTargetFolder, strSource);
     const CString strRepaired = strOutput + strSource.Mid(strSource.ReverseFind(L'\\'));
-    SetRowColor(pRow, kSourceColumn, kTargetColumn, kProcessingColor);
+    RunSetRowColor(pRow, kSourceColumn, kTargetColumn, kProcessingColor);
 
     CString strError;
     const BOOL bRepaired = RunEngine(pRow, strSource, strRepaired, strError);
@@ -119,7 +119,7 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
         if (m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
     }
     if (bRepaired && !m_bStopRequested && !m_strWorkFolder.IsEmpty()) {
-        SetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");
+        RunSetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");
         RunImageStep(strSource, strRepaired);
     }
 
@@ -129,16 +129,16 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     if (bRepaired) {
         pProgress->SetDone(TRUE);
         pProgress->Redraw();
-        SetCellText(pLink, strOutput);
+        RunSetCellText(pLink, strOutput);
         pLink->m_strURL = strOutput;
-        SetCellText(pRow->GetItem(kStatusColumn), L"Done");
-        SetRowColor(pRow, kSourceColumn, kProgressColumn, kDoneColor);
+        RunSetCellText(pRow->GetItem(kStatusColumn), L"Done");
+        RunSetRowColor(pRow, kSourceColumn, kProgressColumn, kDoneColor);
         pLink->SetTextColor(kLinkColor, TRUE);
     } else {
-        SetCellText(pLink, L"");
+        RunSetCellText(pLink, L"");
         pLink->m_strURL.Empty();
-        SetCellText(pRow->GetItem(kStatusColumn), strError.IsEmpty() ? CString(L"Fail") : strError);
-        SetRowColor(pRow, kSourceColumn, kTargetColumn, kFailedColor);
+        RunSetCellText(pRow->GetItem(kStatusColumn), strError.IsEmpty() ? CString(L"Fail") : strError);
+        RunSetRowColor(pRow, kSourceColumn, kTargetColumn, kFailedColor);
     }
     // A failure may leave its output folder empty (a success wrote a file).
     if (!bRepaired) {

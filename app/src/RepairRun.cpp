@@ -11,20 +11,20 @@
 namespace {
 
 // The wait for the rasteriser looks at the queue and the stop flag this often.
-constexpr DWORD kRasteriserWaitMs = 500;
+constexpr DWORD kRunRasteriserWaitMs = 500;
 // Names tried for a fresh work folder before giving up.
-constexpr int kWorkFolderAttempts = 8;
+constexpr int kRunWorkFolderAttempts = 8;
 
-bool IsLink(DWORD dwAttributes) { return (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+bool RunIsLink(DWORD dwAttributes) { return (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
-bool IsDots(LPCWSTR name) { return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0; }
+bool RunIsDots(LPCWSTR name) { return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0; }
 
 // The text after the last backslash.
-CString FileNameOf(const CString& strPath) { return strPath.Mid(strPath.ReverseFind(L'\\') + 1); }
+CString RunFileNameOf(const CString& strPath) { return strPath.Mid(strPath.ReverseFind(L'\\') + 1); }
 
-bool Exists(const CString& strPath) { return ::GetFileAttributesW(strPath) != INVALID_FILE_ATTRIBUTES; }
+bool RunExists(const CString& strPath) { return ::GetFileAttributesW(strPath) != INVALID_FILE_ATTRIBUTES; }
 
-CString NumberedName(int n, const CString& strName) {
+CString RunNumberedName(int n, const CString& strName) {
     CString strNumbered;
     strNumbered.Format(L"(%d)%s", n, (LPCWSTR)strName);
     return strNumbered;
@@ -62,20 +62,20 @@ CString WithTrailingBackslash(const CString& strPath) {
 }
 
 CString MakeUniqueFolderName(const CString& strTargetFolder, const CString& strSource) {
-    CString strName = FileNameOf(strSource);
+    CString strName = RunFileNameOf(strSource);
     strName.MakeUpper();
     CString strFolder = strTargetFolder + strName;
-    for (int n = 1; Exists(strFolder); ++n) strFolder = strTargetFolder + NumberedName(n, strName);
+    for (int n = 1; RunExists(strFolder); ++n) strFolder = strTargetFolder + RunNumberedName(n, strName);
     return strFolder;
 }
 
 CString CreateOutputFolder(const CString& strTargetFolder, const CString& strSource, DWORD& dwError) {
-    CString strName = FileNameOf(strSource);
+    CString strName = RunFileNameOf(strSource);
     strName.MakeUpper();
     dwError = ERROR_SUCCESS;
     for (int n = 0; n < INT_MAX; ++n) {
-        const CString strFolder = strTargetFolder + (n == 0 ? strName : NumberedName(n, strName));
-        if (Exists(strFolder)) continue;
+        const CString strFolder = strTargetFolder + (n == 0 ? strName : RunNumberedName(n, strName));
+        if (RunExists(strFolder)) continue;
         if (::CreateDirectoryW(strFolder, NULL)) return strFolder;
         dwError = ::GetLastError();
         // Someone made it between the test and the creation: the next name.
@@ -90,11 +90,11 @@ void ListFilesInFolder(CStringList& names, CString strFolder) {
     HANDLE hFind = ::FindFirstFileW(strPrefix + L"*", &fd);
     if (hFind == INVALID_HANDLE_VALUE) return;
     do {
-        if (IsDots(fd.cFileName) || (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        if (RunIsDots(fd.cFileName) || (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
         const CString strPath = strPrefix + fd.cFileName;
-        if (!Exists(strPath) && !IsLink(fd.dwFileAttributes)) continue;
+        if (!RunExists(strPath) && !RunIsLink(fd.dwFileAttributes)) continue;
         // Changing a link's attributes would change what it leads to.
-        if (!IsLink(fd.dwFileAttributes)) ::SetFileAttributesW(strPath, FILE_ATTRIBUTE_NORMAL);
+        if (!RunIsLink(fd.dwFileAttributes)) ::SetFileAttributesW(strPath, FILE_ATTRIBUTE_NORMAL);
         names.AddTail(CString(fd.cFileName));
     } while (::FindNextFileW(hFind, &fd));
     ::FindClose(hFind);
@@ -105,16 +105,16 @@ BOOL DeleteFolderTree(CString strFolder) {
     while (strFolder.GetLength() > 1 && strFolder[strFolder.GetLength() - 1] == L'\\')
         strFolder = strFolder.Left(strFolder.GetLength() - 1);
     const DWORD dwAttributes = ::GetFileAttributesW(strFolder);
-    if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsLink(dwAttributes))
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY) || RunIsLink(dwAttributes))
         return FALSE;
     const CString strPrefix = strFolder + L"\\";
     WIN32_FIND_DATAW fd;
     HANDLE hFind = ::FindFirstFileW(strPrefix + L"*", &fd);
     if (hFind != INVALID_HANDLE_VALUE) {
         do {
-            if (IsDots(fd.cFileName)) continue;
+            if (RunIsDots(fd.cFileName)) continue;
             const CString strPath = strPrefix + fd.cFileName;
-            if (IsLink(fd.dwFileAttributes)) {
+            if (RunIsLink(fd.dwFileAttributes)) {
                 ::DeleteFileW(strPath);  // the link itself
             } else if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 DeleteFolderTree(strPath);
@@ -133,7 +133,7 @@ CString CreateWorkFolder() {
     const DWORD n = ::GetTempPathW(MAX_PATH + 1, szTemp);
     if (n == 0 || n > MAX_PATH) return CString();
     const CString strParent = WithTrailingBackslash(CString(szTemp));
-    for (int i = 0; i < kWorkFolderAttempts; ++i) {
+    for (int i = 0; i < kRunWorkFolderAttempts; ++i) {
         const CString strFolder = strParent + L"Taviro-" + NewGuidName();
         if (::CreateDirectoryW(strFolder, NULL)) return strFolder + L"\\";
     }
@@ -182,7 +182,7 @@ RasteriserEnd RunRasteriser(const CString& strProgram, const CString& strInput, 
             end = RasteriserEnd::Stopped;
             break;
         }
-        if (::WaitForSingleObject(info.hProcess, kRasteriserWaitMs) != WAIT_TIMEOUT) break;
+        if (::WaitForSingleObject(info.hProcess, kRunRasteriserWaitMs) != WAIT_TIMEOUT) break;
     }
     ::CloseHandle(info.hProcess);
     return end;

@@ -173,6 +173,17 @@ TEST_F(WizardViewTest, RepairAsksForFilesAndAFolderFirst) {
     responder.folder = (LPCWSTR)out.Win();
     EXPECT_EQ(view->BrowseTargetFolder(), out.Win() + L"\\");
     EXPECT_EQ(responder.asked.back().text, L"Please select the location to save the repaired file(s).");
+
+    // OLE is left as it was found, whether a folder was chosen or not.
+    const HRESULT before = OleInitialize(NULL);
+    OleUninitialize();
+    if (before != S_OK) GTEST_SKIP() << "OLE was initialised on this thread already";
+    for (const std::wstring& folder : {std::wstring(), std::wstring((LPCWSTR)out.Win())}) {
+        responder.folder = folder;
+        view->BrowseTargetFolder();
+        EXPECT_EQ(OleInitialize(NULL), S_OK);
+        OleUninitialize();
+    }
 }
 
 TEST_F(WizardViewTest, RowsShowEachOutcome) {
