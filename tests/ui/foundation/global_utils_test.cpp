@@ -181,10 +181,11 @@ TEST(GlobalUtilsTest, BarsMoveToTheirNewParentOutOfSight) {
     ASSERT_TRUE(to.CreateEx(0, AfxRegisterWndClass(0), _T("to"), WS_POPUP | WS_VISIBLE, 400, 0, 300, 300, nullptr,
                             nullptr));
     CWnd bar, hidden;
-    CRuzaSlider slider;
+    // A slider deletes itself with its window.
+    CRuzaSlider& slider = *new CRuzaSlider;
     ASSERT_TRUE(bar.Create(nullptr, _T("bar"), WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &from, 1));
     ASSERT_TRUE(hidden.Create(nullptr, _T("hidden"), WS_CHILD, CRect(10, 40, 60, 60), &from, 2));
-    ASSERT_TRUE(slider.Create(nullptr, _T("slider"), WS_CHILD | WS_VISIBLE, CRect(70, 10, 75, 60), &from, 3));
+    ASSERT_TRUE(slider.Create(WS_VISIBLE | CRuzaSlider::kStyleVertical, CRect(70, 10, 75, 60), &from, 3));
     CObList bars;
     bars.AddTail(&bar);
     bars.AddTail(&hidden);
