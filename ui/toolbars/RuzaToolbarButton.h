@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/archive.h"
+#include "core/collections.h"
 #include "core/object.h"
 #include "core/cstring.h"
 #include "core/geometry.h"
@@ -81,6 +82,8 @@ public:
 
     // Set while a bar is customized by dragging with Alt held.
     static BOOL m_bAltCustomizing;
+    // Commands the application keeps from being edited while customizing.
+    static CList<UINT, UINT> m_lstProtectedCommands;
 
 private:
     void DrawImage(CDC* pDC, CRuzaToolBarImages* images, CPoint at, CSize imageSize, BOOL shadow, BOOL disabled,

@@ -88,4 +88,15 @@ TEST_F(ButtonDraw, WithoutAnImageOrAStripNothingIsDrawn) {
     EXPECT_EQ(canvas.At(12, 12), kSentinel);
 }
 
+TEST(ButtonModel, StandardAndProtectedCommandsAreNotEditable) {
+    EXPECT_TRUE(CRuzaToolbarButton(100, 0).IsEditable());
+    CRuzaToolbarButton locked(100, 0, NULL, FALSE, TRUE);
+    EXPECT_TRUE(locked.IsEditable()) << "a locked button's command decides";
+    EXPECT_FALSE(CRuzaToolbarButton(0xE110, 0).IsEditable()) << "a recently used file";
+    EXPECT_FALSE(CRuzaToolbarButton(0xF060, 0).IsEditable()) << "a system command";
+    CRuzaToolbarButton::m_lstProtectedCommands.AddTail(100);
+    EXPECT_FALSE(CRuzaToolbarButton(100, 0).IsEditable());
+    CRuzaToolbarButton::m_lstProtectedCommands.RemoveAll();
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 IMPLEMENT_SERIAL(CRuzaToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)
 
 BOOL CRuzaToolbarButton::m_bAltCustomizing = FALSE;
+CList<UINT, UINT> CRuzaToolbarButton::m_lstProtectedCommands;
 
 namespace {
 
@@ -71,8 +72,7 @@ CRuzaToolbarButton::CRuzaToolbarButton(UINT id, int image, LPCTSTR text, BOOL us
 }
 
 BOOL CRuzaToolbarButton::IsEditable() const {
-    // Locked buttons (a bar that keeps its own set) cannot be customised.
-    return !m_bLocked;
+    return !CRuzaToolBar::IsStandardCommand(m_nID) && m_lstProtectedCommands.Find(m_nID) == NULL;
 }
 
 BOOL CRuzaToolbarButton::HasImage() const {
