@@ -25,6 +25,9 @@ public:
     virtual void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE,
                         BOOL customizeMode = FALSE, BOOL highlight = FALSE, BOOL drawBorder = TRUE,
                         BOOL grayDisabled = FALSE);
+    // The button's size on a bar whose buttons are defaultSize; measures
+    // the text size of a button with its text under the image.
+    virtual CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz);
     // A hot or pushed button gets a border.
     virtual BOOL HaveHotBorder() const { return TRUE; }
     // The global fonts changed; a button that measures text does it again.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using striptest::Canvas;
@@ -86,6 +88,90 @@ TEST_F(ButtonDraw, WithoutAnImageOrAStripNothingIsDrawn) {
     button.m_bImage = TRUE;
     button.OnDraw(canvas.Dc(), CRect(4, 4, 20, 20), NULL);
     EXPECT_EQ(canvas.At(12, 12), kSentinel);
+}
+
+// Pixels of the rectangle that differ from the sentinel.
+int InkIn(Canvas& canvas, CRect rect) {
+    int ink = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            ink += canvas.At(x, y) != kSentinel ? 1 : 0;
+    return ink;
+}
+
+TEST_F(ButtonDraw, SizesFollowTheTextAndTheSeparatorWidth) {
+    Canvas canvas(8, 8);
+    CDC* dc = canvas.Dc();
+    CFont* previous = dc->SelectObject(&GetGlobalData().fontRegular);
+    const CSize defaultSize(23, 22);
+    const CSize open = dc->GetTextExtent(_T("Open"));
+
+    CRuzaToolbarButton separator;
+    separator.m_nStyle = TBBS_SEPARATOR;
+    separator.m_iImage = 12;
+    EXPECT_EQ(separator.OnCalculateSize(dc, defaultSize, TRUE), CSize(12, 22));
+    EXPECT_EQ(separator.OnCalculateSize(dc, defaultSize, FALSE), CSize(23, 8));
+    separator.m_iImage = 0;
+    EXPECT_EQ(separator.OnCalculateSize(dc, defaultSize, TRUE), CSize(8, 22));
+
+    CRuzaToolbarButton textOnly(1, -1, _T("&Open"));
+    textOnly.m_bText = TRUE;
+    EXPECT_EQ(textOnly.OnCalculateSize(dc, defaultSize, TRUE), CSize(open.cx + 9, 22)) << "mnemonic marks take no room";
+    EXPECT_EQ(textOnly.OnCalculateSize(dc, defaultSize, FALSE), CSize(23, open.cx + 9));
+    CRuzaToolbarButton withImage(1, 0, _T("Open"));
+    withImage.m_bText = TRUE;
+    EXPECT_EQ(withImage.OnCalculateSize(dc, defaultSize, TRUE), CSize(23 + open.cx + 6, 22));
+    withImage.m_bText = FALSE;
+    EXPECT_EQ(withImage.OnCalculateSize(dc, defaultSize, TRUE), defaultSize);
+    withImage.m_bVisible = FALSE;
+    EXPECT_EQ(withImage.OnCalculateSize(dc, defaultSize, TRUE), CSize(0, 0));
+
+    CRuzaToolbarButton under(1, 0, _T("Open"));
+    under.m_bTextBelow = TRUE;
+    const CSize size = under.OnCalculateSize(dc, defaultSize, TRUE);
+    EXPECT_EQ(under.m_sizeText.cx, open.cx + 6);
+    EXPECT_GT(under.m_sizeText.cy, 0);
+    EXPECT_EQ(size, CSize(std::max(23, (int)open.cx + 6) + 12, 22 + under.m_sizeText.cy + 1));
+    dc->SelectObject(previous);
+}
+
+TEST_F(ButtonDraw, TextGoesBesideOrUnderTheImage) {
+    Canvas canvas(80, 60);
+    CDC* dc = canvas.Dc();
+    CFont* previous = dc->SelectObject(&GetGlobalData().fontRegular);
+    const COLORREF dcText = dc->GetTextColor();
+    CRuzaToolbarButton button(1, 0, _T("Wide"));
+    CRuzaImageDrawScope scope;
+    ASSERT_TRUE(images.BeginDraw(scope));
+    button.OnDraw(dc, CRect(0, 0, 70, 20), &images);
+    EXPECT_EQ(InkIn(canvas, CRect(0, 0, 80, 60)), 8 * 8) << "the show-text flag is off: the image alone";
+
+    button.m_bText = TRUE;
+    const CSize beside = button.OnCalculateSize(dc, CSize(23, 22), TRUE);
+    canvas.Fill(kSentinel);
+    button.OnDraw(dc, CRect(0, 0, beside.cx, 20), &images);
+    // The image moves left in what the text leaves; the text starts after
+    // the image.
+    const int imageLeft = (beside.cx - dc->GetTextExtent(_T("Wide")).cx - 8) / 2 - 3;
+    EXPECT_EQ(canvas.At(imageLeft, 10), kButtonImage);
+    EXPECT_EQ(canvas.At(imageLeft - 1, 10), kSentinel);
+    EXPECT_GT(InkIn(canvas, CRect(imageLeft + 8 + 1, 0, beside.cx, 20)), 0);
+    EXPECT_EQ(InkIn(canvas, CRect(0, 20, 80, 60)), 0);
+    EXPECT_EQ(dc->GetTextColor(), dcText);
+    canvas.Save("button_text_beside.png");
+
+    // Under the image on a horizontal bar, whatever the show-text flag.
+    button.m_bText = FALSE;
+    button.m_bTextBelow = TRUE;
+    const CSize size = button.OnCalculateSize(dc, CSize(23, 22), TRUE);
+    canvas.Fill(kSentinel);
+    button.OnDraw(dc, CRect(0, 0, size.cx, size.cy), &images);
+    images.EndDraw(scope);
+    canvas.Save("button_text_under.png");
+    const int imageTop = (8 + 6 - 8) / 2;
+    EXPECT_EQ(canvas.At(size.cx / 2, imageTop + 4), kButtonImage);
+    EXPECT_GT(InkIn(canvas, CRect(0, imageTop + 8 + 3, size.cx, size.cy)), 0);
+    dc->SelectObject(previous);
 }
 
 TEST(ButtonModel, StandardAndProtectedCommandsAreNotEditable) {

@@ -26,6 +26,11 @@ constexpr int kButtonTextOnlyExtra = 3;
 constexpr int kButtonTextUnderImageGap = 6;
 constexpr int kButtonLargeIconTextGap = 6;
 constexpr int kButtonTextLeftNoImage = 4;
+// Sizing: a separator without a stored width, the room the text adds.
+constexpr int kButtonSeparatorWidth = 8;
+constexpr int kButtonTextGapWithImage = 6;
+constexpr int kButtonTextGapWithoutImage = 9;
+constexpr int kButtonTextUnderImageWidening = 12;
 // Stands for "&&" while single mnemonic marks are removed.
 const CString kButtonMnemonicPlaceholder(_T("\x01\x01"));
 
@@ -87,7 +92,42 @@ CString CRuzaToolbarButton::GetDisplayText() const {
     return text;
 }
 
-// ---------------------------------------------------------------- drawing
+// ---------------------------------------------------------------- sizing and drawing
+
+CSize CRuzaToolbarButton::OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) {
+    if (!m_bVisible)
+        return CSize(0, 0);
+    CSize size = defaultSize;
+    if ((m_nStyle & TBBS_SEPARATOR) != 0) {
+        if (horz)
+            size.cx = m_iImage > 0 ? m_iImage : kButtonSeparatorWidth;
+        else
+            size.cy = kButtonSeparatorWidth;
+        return size;
+    }
+    const BOOL hasImage = HasImage();
+    if (!hasImage) {
+        const CSize extra = m_bExtraSize ? CRuzaVisualManager::GetInstance()->GetButtonExtraBorder() : CSize(0, 0);
+        (horz ? size.cx : size.cy) = horz ? extra.cx : extra.cy;
+    }
+    m_sizeText = CSize(0, 0);
+    if (m_strText.IsEmpty())
+        return size;
+    if (m_bTextBelow && horz) {
+        CRect measured(0, 0, 3 * defaultSize.cx, defaultSize.cy);
+        pDC->DrawText(GetDisplayText(), measured, DT_CALCRECT | DT_CENTER | DT_WORDBREAK);
+        m_sizeText = CSize(measured.Width() + kButtonTextUnderImageGap, measured.Height());
+        size.cx = std::max((int)size.cx, (int)measured.Width() + kButtonTextUnderImageGap) + kButtonTextUnderImageWidening;
+        size.cy += measured.Height() + 1;
+        return size;
+    }
+    if (m_bText) {
+        const CSize extent = pDC->GetTextExtent(ButtonStripMnemonics(GetDisplayText(), _T("&")));
+        const int add = extent.cx + (hasImage ? kButtonTextGapWithImage : kButtonTextGapWithoutImage);
+        (horz ? size.cx : size.cy) += add;
+    }
+    return size;
+}
 
 void CRuzaToolbarButton::FillInterior(CDC* pDC, const CRect& rect, BOOL highlight, BOOL menuMode) {
     if (m_bDisableFill)
