@@ -174,6 +174,37 @@ TEST_F(ButtonDraw, TextGoesBesideOrUnderTheImage) {
     dc->SelectObject(previous);
 }
 
+TEST_F(ButtonDraw, AVerticalMnemonicIsUnderlinedByHandWithKeyboardCues) {
+    Canvas canvas(20, 60);
+    CDC* dc = canvas.Dc();
+    CFont* previous = dc->SelectObject(&GetGlobalData().fontRegular);
+    TEXTMETRIC metrics = {};
+    dc->GetTextMetrics(&metrics);
+    CRuzaToolbarButton button(1, 0, _T("&Go"));
+    button.m_bText = TRUE;
+    const COLORREF ink = CRuzaVisualManager::GetInstance()->GetToolbarButtonTextColor(&button, 0);
+    // The column below the image (3 + 8), centred on what is left of it.
+    const int columnTop = 11 + std::max(0, (60 - 11 - (int)dc->GetTextExtent(_T("Go")).cx) / 2);
+    const int x = 10 - metrics.tmHeight / 2;
+    const int underlineY = columnTop + dc->GetTextExtent(_T("G")).cx / 2;
+
+    CRuzaSystemData& data = GetGlobalData();
+    const BOOL cues = data.showKeyboardCues;
+    CRuzaImageDrawScope scope;
+    ASSERT_TRUE(images.BeginDraw(scope));
+    data.showKeyboardCues = TRUE;
+    button.OnDraw(dc, CRect(0, 0, 20, 60), &images, FALSE);
+    EXPECT_EQ(canvas.At(x, underlineY), ink);
+    EXPECT_FALSE(button.m_bHorz);
+    canvas.Fill(kSentinel);
+    data.showKeyboardCues = FALSE;
+    button.OnDraw(dc, CRect(0, 0, 20, 60), &images, FALSE);
+    EXPECT_EQ(canvas.At(x, underlineY), kSentinel);
+    images.EndDraw(scope);
+    data.showKeyboardCues = cues;
+    dc->SelectObject(previous);
+}
+
 TEST(ButtonModel, StandardAndProtectedCommandsAreNotEditable) {
     EXPECT_TRUE(CRuzaToolbarButton(100, 0).IsEditable());
     CRuzaToolbarButton locked(100, 0, NULL, FALSE, TRUE);
