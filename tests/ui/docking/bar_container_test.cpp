@@ -497,6 +497,34 @@ TEST_F(ExpectedDock, OnACaptionTheBarBecomesATab) {
     EXPECT_FALSE(onCaption);
 }
 
+TEST_F(ExpectedDock, AFloatingFrameDocksWithItsWholeSize) {
+    auto* frame = new CRuzaMiniFrameWnd;
+    ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP | WS_VISIBLE, 500, 300, 150, 60,
+                                nullptr, nullptr));
+    TestDockingBar hosted;
+    ASSERT_TRUE(hosted.Create(AfxRegisterWndClass(0), L"hosted", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 40), frame, 1));
+    hosted.EnableDocking(CBRS_ALIGN_ANY);
+    frame->m_pHostedBar = &hosted;
+    BOOL onCaption = TRUE;
+    CRuzaDockingControlBar* target = nullptr;
+    CRect rect;
+    GetGlobalUtils().CalcExpectedDockedRect(&site.manager, frame, At(195, 50), rect, onCaption, target);
+    // The frame is 150 wide: it gets half of the target.
+    EXPECT_EQ(rect, CRect(kSiteX + 100, kSiteY, kSiteX + 200, kSiteY + 100));
+    GetGlobalUtils().CalcExpectedDockedRect(&site.manager, frame, At(100, 95), rect, onCaption, target);
+    EXPECT_EQ(rect, CRect(kSiteX, kSiteY + 50, kSiteX + 200, kSiteY + 100));
+    EXPECT_EQ(target, bar);
+
+    // A frame with no visible bar has nothing to dock.
+    hosted.ShowWindow(SW_HIDE);
+    GetGlobalUtils().CalcExpectedDockedRect(&site.manager, frame, At(195, 50), rect, onCaption, target);
+    EXPECT_TRUE(rect.IsRectEmpty());
+    frame->m_pHostedBar = nullptr;
+    hosted.DestroyWindow();
+    frame->DestroyWindow();
+    delete frame;
+}
+
 // ---------------------------------------------------------------- a floating group
 
 TEST(FloatingGroup, ItsCaptionStandsForItsOnlyBar) {
