@@ -6,6 +6,11 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleCntrFrameWnd.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +142,19 @@ TEST(GlobalUtilsTest, DockManagersOfFramesAndMiniFrames) {
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     CRuzaFrameWnd frame;
     EXPECT_EQ(utils.GetDockManager(&frame), &frame.m_dockManager);
+    CRuzaMDIFrameWnd mdiFrame;
+    EXPECT_EQ(utils.GetDockManager(&mdiFrame), &mdiFrame.m_dockManager);
+    CRuzaMDIChildWnd child;
+    EXPECT_EQ(utils.GetDockManager(&child), &child.m_dockManager);
+    CRuzaOleIPFrameWnd inPlace;
+    EXPECT_EQ(utils.GetDockManager(&inPlace), &inPlace.m_dockManager);
+    CRuzaOleDocIPFrameWnd docInPlace;
+    EXPECT_EQ(utils.GetDockManager(&docInPlace), &docInPlace.m_dockManager);
+    CRuzaOleCntrFrameWnd container;
+    EXPECT_EQ(utils.GetDockManager(&container), &container.m_dockManager);
+    // A frame of the class library without the layer's frame has none.
+    COleIPFrameWnd plainInPlace;
+    EXPECT_EQ(utils.GetDockManager(&plainInPlace), nullptr);
     CRuzaMiniFrameWnd mini;
     CRuzaDockManager own;
     mini.m_pDockManager = &own;

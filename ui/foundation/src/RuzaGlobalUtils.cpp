@@ -16,6 +16,9 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleCntrFrameWnd.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 
 namespace {
@@ -81,6 +84,10 @@ CRuzaDockManager* CRuzaGlobalUtils::GetDockManager(CWnd* window) {
             return &frame->m_dockManager;
         if (CRuzaMDIFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, window))
             return &frame->m_dockManager;
+        if (CRuzaOleIPFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, window))
+            return &frame->m_dockManager;
+        if (CRuzaOleDocIPFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, window))
+            return &frame->m_dockManager;
         if (CRuzaMDIChildWnd* frame = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, window))
             return &frame->m_dockManager;
         if (IsDialogWindow(window)) {
@@ -88,6 +95,8 @@ CRuzaDockManager* CRuzaGlobalUtils::GetDockManager(CWnd* window) {
                 dialogMainWindow = TRUE;
             return nullptr;
         }
+        if (CRuzaOleCntrFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaOleCntrFrameWnd, window))
+            return &frame->m_dockManager;
         CRuzaMiniFrameWnd* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, window);
         if (miniFrame == nullptr)
             return nullptr;
