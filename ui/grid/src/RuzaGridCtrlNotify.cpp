@@ -73,9 +73,9 @@ LRESULT CRuzaGridCtrl::SendNotifyMessage(NMHDR* pHeader, int nCode) {
     return pOwner->SendMessage(WM_NOTIFY, GetDlgCtrlID(), (LPARAM)pHeader);
 }
 
-void CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSelect) {
+LRESULT CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSelect) {
     GridItemChangeNotify record = {{}, range.m_nTop, range.m_nLeft, range.m_nBottom, range.m_nRight, bSelect};
-    SendNotifyMessage(&record.hdr, kItemChangingCode);
+    return SendNotifyMessage(&record.hdr, kItemChangingCode);
 }
 
 void CRuzaGridCtrl::SendItemChangedNotify(const CRuzaGridRange& range, BOOL bSelect) {
