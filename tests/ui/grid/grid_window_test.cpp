@@ -279,6 +279,33 @@ TEST(GridWindow, EnsureVisibleScrollsARowToTheNearEdge) {
     EXPECT_EQ(upper->GetRect().top, grid.m_rectList.top);
 }
 
+TEST(GridWindow, EnsureVisibleShowsTheStartOfARowOrItemLargerThanTheList) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(0, 0, 300, 120));
+    grid.InsertColumn(0, _T("narrow"), 60);
+    grid.InsertColumn(1, _T("wide"), 900);
+    AddRows(grid, 40, 2);
+    CRuzaGridRow* tall = grid.GetRow(20);
+    tall->m_nLines = 10;
+    grid.AdjustLayout();
+    ASSERT_GT(tall->GetRect().Height(), grid.m_rectList.Height());
+    // From above and from below, and again: the top meets the list top.
+    for (UINT nFrom : {SB_TOP, SB_BOTTOM, SB_ENDSCROLL}) {
+        grid.SendMessage(WM_VSCROLL, nFrom);
+        grid.EnsureVisible(tall);
+        EXPECT_EQ(tall->GetRect().top, grid.m_rectList.top) << nFrom;
+    }
+
+    // The wide item: its left edge, not its right, comes into view.
+    grid.SetCurSel(CRuzaGridItemID(20, 1), 0x88, FALSE);
+    ASSERT_EQ(grid.GetCurSelItem(), tall->GetItem(1));
+    grid.EnsureVisible(tall);
+    EXPECT_EQ(tall->GetItem(1)->m_rectItem.left, grid.m_rectList.left);
+    grid.EnsureVisible(tall);
+    EXPECT_EQ(tall->GetItem(1)->m_rectItem.left, grid.m_rectList.left) << "and it stays";
+}
+
 TEST(GridWindow, RowCountsWalkTheShownRows) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
