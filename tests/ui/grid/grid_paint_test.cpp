@@ -326,3 +326,30 @@ TEST_F(GridPaint, ATooWideTextIsLeftAligned) {
     const CRect start(r.left + 3, r.top + 2, r.left + 8, r.bottom - 2);
     EXPECT_LT(page.Count(start, Window()), start.Width() * start.Height()) << "drawn from the left edge";
 }
+
+TEST_F(GridPaint, ScrolledColumnsNeverPaintOverFrozenOnes) {
+    constexpr COLORREF kSelHeader = RGB(250, 120, 5);
+    RUZA_GRID_COLOR_DATA colors = grid.GetColorTheme();
+    colors.m_HeaderSelColors.m_clrFill = kSelHeader;
+    grid.SetColorTheme(colors);
+    AddColumns(grid, 3, 120);
+    grid.GetColumnsInfo().SetFrozenColumns(1);
+    grid.AdjustLayout();
+    grid.m_bFocused = TRUE;
+    ASSERT_TRUE(grid.SelectColumn(1, FALSE));
+    for (int i = 0; i < 3; ++i) grid.SendMessage(WM_HSCROLL, SB_LINERIGHT);
+    ASSERT_EQ(grid.m_nHorzScrollOffset, 3 * grid.m_nBaseHeight);
+
+    const int nFrozenRight = grid.m_rectList.left + grid.GetColumnsInfo().GetFrozenWidth();
+    const CRect frozenHeader(grid.m_rectHeader.left, grid.m_rectHeader.top, nFrozenRight - 1, grid.m_rectHeader.bottom);
+    const CRect frozenRows(grid.m_rectList.left, grid.m_rectList.top, nFrozenRight - 1, grid.m_rectList.bottom);
+    const CRect scrolledHeader(nFrozenRight + 2, grid.m_rectHeader.top, nFrozenRight + 30, grid.m_rectHeader.bottom);
+    const CRect scrolledRows(nFrozenRight + 2, grid.m_rectList.top, nFrozenRight + 30, grid.m_rectList.bottom);
+    Painted page(grid);
+    // The selected column shows right of the frozen one ...
+    EXPECT_GT(page.Count(scrolledHeader, kSelHeader), 0);
+    EXPECT_GT(page.Count(scrolledRows, Highlight()), 0);
+    // ... and nowhere over it, neither in the header nor in the rows.
+    EXPECT_EQ(page.Count(frozenHeader, kSelHeader), 0);
+    EXPECT_EQ(page.Count(frozenRows, Highlight()), 0);
+}
