@@ -8,6 +8,7 @@
 #include "ui/grid/RuzaReportCtrl.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace gridwnd;
 
@@ -278,4 +279,98 @@ TEST(GridCellDrawing, AnImageThatDoesNotFitIsLeftOut) {
     EXPECT_EQ(rect.left, 10) << "the text keeps the whole width";
     EXPECT_EQ(sheet.Count(CRect(0, 0, 200, 120), kInk), 0);
     g.grid.SetImageList(NULL);
+}
+
+namespace {
+
+std::unique_ptr<CRuzaGridRow> AutoGroupRow(CRuzaGridCtrl& grid) {
+    auto row = std::make_unique<CRuzaGridRow>(CString(_T("g")));
+    row->m_dwRowFlags |= CRuzaGridRow::kAutoGroup;
+    row->SetOwnerList(&grid);
+    return row;
+}
+
+}  // namespace
+
+TEST(GridCellDrawing, ExpandBoxShowsMinusOnlyForAnExpandedRowWithSubRows) {
+    struct Case {
+        const char* name;
+        bool subRows;
+        bool expanded;
+        bool plus;
+    };
+    const Case cases[] = {
+        {"expanded with sub-rows", true, true, false},
+        {"collapsed with sub-rows", true, false, true},
+        {"expanded without sub-rows", false, true, true},
+    };
+    for (const Case& c : cases) {
+        CRuzaGridCtrl grid;
+        CRuzaGridRow* group = grid.CreateGroupRow(_T("group"));
+        grid.AddRow(group, FALSE);
+        if (c.subRows) ASSERT_TRUE(group->AddSubItem(NumberRow(1), FALSE));
+        group->m_bIsExpanded = c.expanded;
+        CSheet sheet;
+        const CRect rect(0, 0, 21, 21);
+        group->OnDrawExpandBox(sheet.DC(), rect);
+        const CPoint centre = rect.CenterPoint();
+        EXPECT_NE(sheet.At(centre.x - 2, centre.y), kPaper) << c.name << ": the minus stroke";
+        EXPECT_EQ(sheet.At(centre.x, centre.y - 2) != kPaper, c.plus) << c.name << ": the plus stroke";
+        EXPECT_EQ(sheet.Count(CRect(0, 0, 21, 5), kPaper), 21 * 5) << c.name << ": a box of 9 centred";
+    }
+}
+
+TEST(GridCellDrawing, GroupNameIsCutWithAnEllipsisAndMarkedForTheTooltip) {
+    CRuzaGridCtrl grid;
+    // A group row made by grouping, named "Group" without group columns.
+    std::unique_ptr<CRuzaGridRow> owned = AutoGroupRow(grid);
+    CRuzaGridRow* group = owned.get();
+    CSheet sheet;
+    sheet.DC()->SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+    group->OnDrawName(sheet.DC(), CRect(0, 0, 200, 20));
+    EXPECT_FALSE(group->m_bNameClipped);
+    EXPECT_EQ(group->GetNameTooltip(), CString());
+    group->OnDrawName(sheet.DC(), CRect(0, 30, 20, 50));
+    EXPECT_TRUE(group->m_bNameClipped);
+    EXPECT_EQ(group->GetNameTooltip(), CString(_T("Group")));
+    EXPECT_EQ(sheet.Count(CRect(20, 30, 200, 50), kPaper), 180 * 20) << "nothing beyond the rectangle";
+}
+
+TEST(GridCellDrawing, SelectedGroupNameTakesTheSchemeSelectionColours) {
+    constexpr COLORREF kActive = RGB(10, 200, 30);
+    constexpr COLORREF kInactive = RGB(200, 10, 230);
+    CRuzaGridCtrl grid;
+    RUZA_GRID_COLOR_DATA colors;
+    colors.m_GroupSelColors.m_clrFill = kActive;
+    colors.m_GroupSelColorsInactive.m_clrFill = kInactive;
+    grid.SetColorTheme(colors);
+    std::unique_ptr<CRuzaGridRow> owned = AutoGroupRow(grid);
+    CRuzaGridRow* group = owned.get();
+    const CRect rect(0, 0, 100, 20);
+    const CPoint probe(90, 10);
+    {
+        CSheet sheet;
+        group->OnDrawName(sheet.DC(), rect);
+        EXPECT_EQ(sheet.At(probe.x, probe.y), kPaper) << "not selected";
+    }
+    group->m_bIsSelected = TRUE;
+    grid.m_bFocused = TRUE;
+    {
+        CSheet sheet;
+        group->OnDrawName(sheet.DC(), rect);
+        EXPECT_EQ(sheet.At(probe.x, probe.y), kActive);
+        EXPECT_EQ(sheet.At(probe.x, 0), kPaper) << "the top moves down one";
+    }
+    grid.m_bFocused = FALSE;
+    {
+        CSheet sheet;
+        group->OnDrawName(sheet.DC(), rect);
+        EXPECT_EQ(sheet.At(probe.x, probe.y), kInactive);
+    }
+    // Highlighting the active item: a frame round the text instead.
+    grid.m_bHighlightActiveItem = TRUE;
+    CSheet sheet;
+    group->OnDrawName(sheet.DC(), rect);
+    EXPECT_EQ(sheet.At(probe.x, probe.y), kPaper);
+    EXPECT_EQ(sheet.Count(CRect(0, 0, 100, 20), kInactive) + sheet.Count(CRect(0, 0, 100, 20), kActive), 0);
 }
