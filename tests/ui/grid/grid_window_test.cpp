@@ -483,3 +483,55 @@ TEST(GridWindow, BorderOfTwoFramesInTheSchemeColour) {
     EXPECT_EQ(dc.GetPixel(1, 50), RGB(200, 10, 30));
     EXPECT_EQ(dc.GetPixel(199, 99), RGB(200, 10, 30));
 }
+
+// The way the application uses the grid: a child of a frame window filled
+// with the calls it makes, resized with the frame, emptied and filled again.
+TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
+    RegisterControls();
+    CFrameWnd* frame = new CFrameWnd;  // deletes itself when destroyed
+    ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    CTestGrid grid;
+    CRect rectClient;
+    frame->GetClientRect(rectClient);
+    ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, rectClient, frame, 5));
+    EXPECT_EQ(grid.nInitCtrl, 1);
+    EXPECT_TRUE(grid.m_bControlBarColors);
+    EXPECT_EQ(grid.GetOwnerWindow(), frame);
+
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(grid.InsertColumn(c, _T("Column"), 80), c);
+    EXPECT_EQ(grid.GetColumnCount(), 4);
+    grid.EnableHeader(TRUE, 0);
+    CImageList images;
+    images.Create(16, 16, ILC_COLOR32, 1, 0);
+    grid.SetImageList(&images);
+    for (int r = 0; r < 300; ++r) EXPECT_EQ(grid.AddRow(NumberRow(4, r), TRUE), r);
+    EXPECT_EQ(grid.GetRowCount(), 300);
+    Pump();  // the one posted layout
+    EXPECT_FALSE(grid.m_bPostAdjustLayout);
+    EXPECT_FALSE(grid.GetRow(0)->GetRect().IsRectEmpty());
+    EXPECT_EQ(grid.m_nVertScrollTotal, 300 * grid.m_nRowHeight);
+
+    // The frame grows: the grid is moved with it and lays itself out.
+    frame->SetWindowPos(NULL, 0, 0, 600, 500, SWP_NOZORDER | SWP_NOMOVE);
+    frame->GetClientRect(rectClient);
+    grid.MoveWindow(rectClient);
+    EXPECT_EQ(grid.m_rectList.right, rectClient.Width() - ::GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(grid.m_nVertScrollPage, grid.m_rectList.Height());
+    CRect rectBar;
+    grid.m_wndScrollVert.GetWindowRect(rectBar);
+    grid.ScreenToClient(rectBar);
+    EXPECT_EQ(rectBar.left, grid.m_rectList.right);
+    EXPECT_EQ(rectBar.bottom, rectClient.Height());
+
+    grid.RemoveAll();
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    EXPECT_EQ(grid.GetRow(0), nullptr);
+    EXPECT_EQ(grid.AddRow(NumberRow(4), TRUE), 0);
+    Pump();
+    EXPECT_EQ(grid.m_nVertScrollTotal, 0) << "one row needs no scrolling";
+    { Painted page(grid); }
+    grid.SetImageList(NULL);
+    frame->DestroyWindow();
+    EXPECT_EQ(grid.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(grid.GetRowCount(), 0);
+}
