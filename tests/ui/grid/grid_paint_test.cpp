@@ -4,7 +4,10 @@
 // the scroll-bar corner, partial repaints and clipped text.
 #include "GridWindowSupport.h"
 
+#include "ui/foundation/RuzaMemDC.h"
+#include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridHeaderDrawParams.h"
+#include "ui/grid/RuzaGridURLItem.h"
 
 using namespace gridwnd;
 
@@ -352,4 +355,54 @@ TEST_F(GridPaint, ScrolledColumnsNeverPaintOverFrozenOnes) {
     // ... and nowhere over it, neither in the header nor in the rows.
     EXPECT_EQ(page.Count(frozenHeader, kSelHeader), 0);
     EXPECT_EQ(page.Count(frozenRows, Highlight()), 0);
+}
+
+// Every look paints every pixel of the grid's own area, whatever the rows
+// hold: group rows made by grouping, multi-line, caption and disabled rows,
+// links, colour scales, data bars and state icons, with a selection.
+TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
+    CRuzaVisualManager* pPrevious = CRuzaVisualManager::GetInstance();
+    CRuntimeClass* const pPreviousClass = pPrevious != nullptr ? pPrevious->GetRuntimeClass() : nullptr;
+    for (const char* name : {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"}) {
+        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
+        ASSERT_NE(look, nullptr) << name;
+        CRuzaVisualManager::SetDefaultManager(look);
+        COwnerWnd owner;
+        CRuzaGridCtrl grid;
+        grid.m_bRowHeader = TRUE;
+        grid.m_bLineNumbers = TRUE;
+        grid.m_bGroupByBox = TRUE;
+        CreateIn(grid, owner, CRect(0, 0, 320, 240));
+        AddColumns(grid, 4, 70);
+        for (int r = 0; r < 30; ++r) {
+            CRuzaGridRow* row = NumberRow(3, r % 4);
+            row->GetItem(0)->m_nColorScaleValue = r * 3;
+            row->GetItem(1)->m_nDataBarValue = r * 3;
+            row->GetItem(2)->m_nStateIconValue = r * 3;
+            row->AddItem(new CRuzaGridURLItem(_T("link"), _T("")));
+            if (r % 7 == 3) row->m_nLines = 2;
+            if (r % 5 == 4) row->m_bIsEnabled = FALSE;
+            grid.AddRow(row, FALSE);
+        }
+        grid.AddRow(grid.CreateCaptionRow(_T("caption")), FALSE);
+        grid.InsertGroupColumn(0, 0);
+        grid.AdjustLayout();
+        grid.m_bFocused = TRUE;
+        grid.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
+        grid.SetCurSel(CRuzaGridItemID(5, 2), 0x108, FALSE);
+        grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+        // Straight onto the probe: a buffer would hide what was left out.
+        const BOOL bBuffered = CRuzaMemDC::useMemoryDC;
+        CRuzaMemDC::useMemoryDC = FALSE;
+        Painted page(grid);
+        CRuzaMemDC::useMemoryDC = bBuffered;
+        const CRect own(0, 0, grid.m_rectList.right, grid.m_rectList.bottom);
+        EXPECT_EQ(page.Count(own, Painted::kSentinel), 0) << name;
+        CRect client;
+        grid.GetClientRect(client);
+        const CRect corner(grid.m_rectList.right, grid.m_rectList.bottom, client.right, client.bottom);
+        EXPECT_EQ(page.Count(corner, Painted::kSentinel), 0) << name << ": the scroll-bar corner";
+        grid.DestroyWindow();
+    }
+    CRuzaVisualManager::SetDefaultManager(pPreviousClass);
 }
