@@ -9,6 +9,8 @@
 #include "ui/grid/RuzaGridHeaderDrawParams.h"
 #include "ui/grid/RuzaGridURLItem.h"
 
+#include <functional>
+
 using namespace gridwnd;
 
 namespace {
@@ -405,4 +407,56 @@ TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
         grid.DestroyWindow();
     }
     CRuzaVisualManager::SetDefaultManager(pPreviousClass);
+}
+
+TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
+    grid.m_bFocused = TRUE;
+    grid.SetCurSel(CRuzaGridItemID(1, 1), 0x88, FALSE);
+    grid.SetCurSel(CRuzaGridItemID(3, 2), 0x108, FALSE);
+    ASSERT_EQ(grid.GetSelectionCount(), 1);
+    CRect frame;
+    frame.UnionRect(Item(1, 1), Item(3, 2));
+    EXPECT_EQ(grid.m_rectSelectionFrame, frame);
+    const int yMid = frame.CenterPoint().y;
+    {
+        Painted page(grid);
+        // Two frames of the dark shadow in the base look.
+        EXPECT_EQ(page.At(frame.left, yMid), DarkShadow());
+        EXPECT_EQ(page.At(frame.left + 1, yMid), DarkShadow());
+        EXPECT_EQ(page.At(frame.right - 2, yMid), DarkShadow());
+        EXPECT_EQ(page.At(frame.CenterPoint().x, frame.bottom - 1), DarkShadow());
+    }
+    // A second range, whole rows, or grouping: no frame.
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"two ranges", [&] { grid.SetCurSel(CRuzaGridItemID(6, 0), 0x208, FALSE); },
+         [&] { grid.SetCurSel(CRuzaGridItemID(-1, -1), 0, FALSE); }},
+        {"whole rows", [&] { grid.m_bWholeRowSel = TRUE; }, [&] { grid.m_bWholeRowSel = FALSE; }},
+        {"grouping",
+         [&] {
+             grid.InsertGroupColumn(0, 0);
+             grid.AdjustLayout();  // which clears the selection: select again
+             grid.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
+             grid.SetCurSel(CRuzaGridItemID(4, 2), 0x108, FALSE);
+             ASSERT_FALSE(grid.CalcSelectionFrame().IsRectEmpty()) << "a frame to leave out";
+         },
+         [&] { grid.RemoveGroupColumn(0); }},
+    };
+    for (const Case& c : cases) {
+        grid.SetCurSel(CRuzaGridItemID(1, 1), 0x88, FALSE);
+        grid.SetCurSel(CRuzaGridItemID(3, 2), 0x108, FALSE);
+        c.arrange();
+        grid.AdjustLayout();
+        Painted page(grid);
+        // Where the frame would be, halfway down: clear of the current cell.
+        const CRect now = grid.m_rectSelectionFrame.IsRectEmpty() ? frame : grid.m_rectSelectionFrame;
+        EXPECT_NE(page.At(now.left, now.CenterPoint().y), DarkShadow()) << c.name;
+        EXPECT_NE(page.At(now.left + 1, now.CenterPoint().y), DarkShadow()) << c.name;
+        c.undo();
+        grid.AdjustLayout();
+    }
 }
