@@ -460,3 +460,44 @@ TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
         grid.AdjustLayout();
     }
 }
+
+TEST_F(GridPaint, HeaderImagesHideTheirNamesAndNeedNoRoomForTheArrow) {
+    constexpr COLORREF kInk = RGB(180, 20, 160);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 1, 0));
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(16, 16, 1, 32, NULL);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(CRect(0, 0, 16, 16), kInk);
+        dc.SelectObject(old);
+        images.Add(&bitmap, (CBitmap*)NULL);
+    }
+    grid.m_pHeaderImages = &images;
+    CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
+    columns.DeleteAllColumns();
+    grid.InsertColumn(0, _T("Hidden"), 80, 0, TRUE);   // the image instead of the name
+    grid.InsertColumn(1, _T("Shown"), 80, 0, FALSE);   // both
+    grid.InsertColumn(2, _T("Narrow"), 16 + 10, 0, TRUE);
+    grid.SetSortColumn(2, TRUE);
+    ASSERT_LT(columns.GetColumnWidth(2), grid.m_nButtonWidth + 16);
+    CRect r0, r1, r2;
+    columns.GetColumnRect(0, r0);
+    columns.GetColumnRect(1, r1);
+    columns.GetColumnRect(2, r2);
+    Painted page(grid);
+    // Writing: what inside the item is neither its face nor the image.
+    auto writing = [&page](CRect rect) {
+        rect.DeflateRect(2, 2);
+        return rect.Width() * rect.Height() - page.Count(rect, Face()) - page.Count(rect, kInk);
+    };
+    EXPECT_GT(page.Count(r0, kInk), 0);
+    EXPECT_EQ(writing(r0), 0) << "a hidden name";
+    EXPECT_GT(page.Count(r1, kInk), 0);
+    EXPECT_GT(writing(r1), 0) << "a name beside the image";
+
+    EXPECT_GT(page.Count(r2, kInk), 0) << "too narrow for image and arrow: the image wins";
+    grid.m_pHeaderImages = NULL;
+}
