@@ -5,6 +5,7 @@
 #include "GridWindowSupport.h"
 
 #include "ui/grid/RuzaGridColumnChooser.h"
+#include "ui/grid/RuzaGridFindDlg.h"
 
 using namespace gridwnd;
 using gridtest::I4;
@@ -534,4 +535,27 @@ TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
     frame->DestroyWindow();
     EXPECT_EQ(grid.GetSafeHwnd(), nullptr);
     EXPECT_EQ(grid.GetRowCount(), 0);
+}
+
+TEST(GridWindow, TheFindDialogIsClosedByRequestAndWithTheGrid) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner);
+    for (int round = 0; round < 2; ++round) {
+        CRuzaGridFindDlg* dialog = new CRuzaGridFindDlg(&grid);  // deletes itself with its window
+        ASSERT_TRUE(dialog->Create(TRUE, _T("text"), NULL, FR_DOWN, &owner));
+        grid.m_pFindDlg = dialog;
+        const HWND hDialog = dialog->GetSafeHwnd();
+        if (round == 0) {
+            grid.CloseFindDialog();
+            EXPECT_TRUE(::IsWindow(hDialog)) << "posted, not at once";
+        } else {
+            grid.DestroyWindow();
+            EXPECT_EQ(grid.m_pFindDlg, nullptr);
+        }
+        Pump();
+        EXPECT_FALSE(::IsWindow(hDialog)) << round;
+        EXPECT_EQ(grid.m_pFindDlg, nullptr) << round;
+        if (::IsWindow(hDialog)) ::DestroyWindow(hDialog);
+    }
 }

@@ -413,6 +413,11 @@ void CRuzaGridCtrl::OnDestroy() {
     CRuzaWnd::OnDestroy();
 }
 
+void CRuzaGridCtrl::CloseFindDialog() {
+    // Posted: the dialog goes once it has finished what it is doing.
+    if (m_pFindDlg != NULL && m_pFindDlg->GetSafeHwnd() != NULL) m_pFindDlg->PostMessage(WM_CLOSE);
+}
+
 void CRuzaGridCtrl::OnNcPaint() {
     if ((GetStyle() & WS_BORDER) == 0) return;
     if (m_ColorData.m_clrBorder == kNoColor) {
