@@ -87,6 +87,9 @@ CRuzaGridRow* MakeRow(CRuzaGridCtrl& grid, int i, int lines = 1) {
     CRuzaGridItem* status = TextItem(kStatus[i % 5]);
     if (i % 5 == 3) status->SetTextColor(RGB(0, 128, 0), FALSE);
     if (i % 5 == 4) status->SetBackgroundColor(RGB(255, 200, 200), FALSE);
+    // A list to choose from: the current item shows its drop-down button.
+    for (const wchar_t* choice : kStatus) status->m_lstChoices.AddTail(choice);
+    status->SetFlags(status->GetFlags() | CRuzaGridItem::kHasList);
     row->AddItem(status);
     const VARTYPE kinds[] = {VT_I4, VT_R8, VT_DATE, VT_BOOL};
     for (VARTYPE vt : kinds) row->AddItem(new CRuzaGridItem(Value(vt, i)));
@@ -202,7 +205,7 @@ public:
         if (!Place(m_sorted, rect, 2)) return FALSE;
         Fill(m_sorted);
         m_sorted.SetSortColumn(2, FALSE);
-        m_sorted.SetCurSel(CRuzaGridItemID(2, 2), 0x88, FALSE);
+        m_sorted.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
 
         rect.OffsetRect(-(kGridWidth + kGap), kGridHeight + kGap);
         m_grouped.m_bGroupByBox = TRUE;
