@@ -14,6 +14,8 @@
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridURLItem.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include "controls/controls.h"
 #include "user/display.h"
@@ -33,11 +35,9 @@ constexpr int kSheetHeight = 2 * kGridHeight + 3 * kGap;
 constexpr int kIconSize = 14;
 
 struct SheetLook {
-    const char* className;
+    CRuntimeClass* look;
     const wchar_t* fileSuffix;
 };
-const SheetLook kLooks[] = {
-    {"CRuzaVisualManager", L"base"}, {"CRuzaVisualManagerXP", L"xp"}, {"CRuzaVisualManager2003", L"2003"}};
 const wchar_t* const kStatus[] = {L"Pending..", L"Opening File..", L"Step 2 of 5 ", L"Done", L"Fail"};
 const wchar_t* const kNames[kColumns] = {L"File",  L"Status", L"Count", L"Size", L"Date",
                                          L"Done",  L"Scale",  L"Bar",   L"State", L"Folder"};
@@ -248,10 +248,11 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     CClientDC screen(nullptr);
-    for (const SheetLook& entry : kLooks) {
-        CRuntimeClass* look = CRuntimeClass::FromName(CString(entry.className));
-        if (look == nullptr) continue;  // a look not built yet
-        CRuzaVisualManager::SetDefaultManager(look);
+    const SheetLook looks[] = {{RUNTIME_CLASS(CRuzaVisualManager), L"base"},
+                               {RUNTIME_CLASS(CRuzaVisualManagerXP), L"xp"},
+                               {RUNTIME_CLASS(CRuzaVisualManager2003), L"2003"}};
+    for (const SheetLook& entry : looks) {
+        CRuzaVisualManager::SetDefaultManager(entry.look);
         CGridSheet window;
         if (!window.Build()) return 1;
         MSG msg;

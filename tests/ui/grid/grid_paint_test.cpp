@@ -8,6 +8,8 @@
 #include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridHeaderDrawParams.h"
 #include "ui/grid/RuzaGridURLItem.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include <functional>
 
@@ -365,9 +367,9 @@ TEST_F(GridPaint, ScrolledColumnsNeverPaintOverFrozenOnes) {
 TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
     CRuzaVisualManager* pPrevious = CRuzaVisualManager::GetInstance();
     CRuntimeClass* const pPreviousClass = pPrevious != nullptr ? pPrevious->GetRuntimeClass() : nullptr;
-    for (const char* name : {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"}) {
-        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
-        ASSERT_NE(look, nullptr) << name;
+    for (CRuntimeClass* look : {RUNTIME_CLASS(CRuzaVisualManager), RUNTIME_CLASS(CRuzaVisualManagerXP),
+                                RUNTIME_CLASS(CRuzaVisualManager2003)}) {
+        const char* name = look->m_lpszClassName;
         CRuzaVisualManager::SetDefaultManager(look);
         COwnerWnd owner;
         CRuzaGridCtrl grid;
