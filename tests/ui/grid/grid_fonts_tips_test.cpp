@@ -165,3 +165,22 @@ TEST(GridWindowNotify, TheOwnersAnswerToAComingChangeIsReturned) {
     EXPECT_EQ(grid.SendItemChangingNotify(CRuzaGridRange(1, 2, 3, 4), TRUE), 2000 + 100 + 40 + 3);
     EXPECT_EQ(owner.received.back().nNotifyCode, -100);
 }
+
+TEST(GridWindowColours, ASystemColourChangeMakesBrushesAndPensAgain) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner);
+    EXPECT_EQ(grid.m_brBackground.GetSafeHandle(), nullptr) << "no scheme background";
+    RUZA_GRID_COLOR_DATA colors;
+    colors.m_clrBackground = RGB(1, 2, 3);
+    colors.m_clrHLine = RGB(4, 5, 6);
+    grid.SetColorTheme(colors);
+    grid.SendMessage(WM_SYSCOLORCHANGE);
+    ASSERT_NE(grid.m_brBackground.GetSafeHandle(), nullptr);
+    LOGBRUSH brush = {};
+    grid.m_brBackground.GetLogBrush(&brush);
+    EXPECT_EQ(brush.lbColor, RGB(1, 2, 3));
+    LOGPEN pen = {};
+    grid.m_penHLine.GetLogPen(&pen);
+    EXPECT_EQ(pen.lopnColor, RGB(4, 5, 6));
+}
