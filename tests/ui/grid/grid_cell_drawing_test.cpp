@@ -119,6 +119,8 @@ TEST(GridPrintDrawing, ItemTextInThePrintColourOnlyOnThePage) {
 }
 
 TEST(GridPrintDrawing, NoRowMarkerOnPaper) {
+    // A look exists before anything draws, as in the application.
+    CRuzaVisualManager::GetInstance();
     CRuzaGridCtrl grid;
     PreparePrint(grid);
     CRuzaGridRow* row = grid.GetRow(0);

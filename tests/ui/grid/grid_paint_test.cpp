@@ -11,7 +11,9 @@
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace gridwnd;
 
@@ -502,4 +504,81 @@ TEST_F(GridPaint, HeaderImagesHideTheirNamesAndNeedNoRoomForTheArrow) {
 
     EXPECT_GT(page.Count(r2, kInk), 0) << "too narrow for image and arrow: the image wins";
     grid.m_pHeaderImages = NULL;
+}
+
+TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
+    constexpr COLORREF kBack = RGB(240, 200, 10);
+    RUZA_GRID_COLOR_DATA colors = grid.GetColorTheme();
+    colors.m_EvenColors.m_clrFill = RGB(10, 10, 200);
+    colors.m_OddColors.m_clrFill = RGB(10, 200, 10);
+    grid.SetColorTheme(colors);
+    grid.InitColors();
+    for (int r : {1, 2}) grid.GetRow(r)->GetItem(0)->SetBackgroundColor(kBack, FALSE);
+    grid.m_bFocused = TRUE;
+    auto probe = [&](int r, int c) { return CPoint(Item(r, c).right - 3, Item(r, c).top + 4); };
+    {
+        Painted page(grid);
+        EXPECT_EQ(page.At(probe(1, 0).x, probe(1, 0).y), kBack) << "odd row";
+        EXPECT_EQ(page.At(probe(2, 0).x, probe(2, 0).y), kBack) << "even row";
+        EXPECT_EQ(page.At(probe(1, 1).x, probe(1, 1).y), RGB(10, 200, 10)) << "the scheme's odd rows";
+        EXPECT_EQ(page.At(probe(2, 1).x, probe(2, 1).y), RGB(10, 10, 200)) << "the scheme's even rows";
+    }
+    grid.GetRow(2)->GetItem(0)->m_bIsSelected = TRUE;
+    Painted page(grid);
+    EXPECT_EQ(page.At(probe(2, 0).x, probe(2, 0).y), Highlight()) << "selected, it shows the selection";
+    EXPECT_EQ(page.At(probe(1, 0).x, probe(1, 0).y), kBack);
+}
+
+TEST_F(GridPaint, APressedHeaderItemIsNotInvertedWhileAHeaderIsDragged) {
+    grid.m_nHeaderPressedColumn = 0;
+    grid.m_nDraggedHeaderColumn = 1;
+    CRect column0;
+    grid.GetColumnsInfo().GetColumnRect(0, column0);
+    Painted page(grid);
+    EXPECT_EQ(page.At(column0.left + 2, column0.top + 2), Face());
+    grid.m_nDraggedHeaderColumn = -1;
+    grid.m_nHeaderPressedColumn = -1;
+}
+
+TEST(GridPrintHeader, SortedColumnsPrintTheirOwnArrowGlyph) {
+    // A look exists before anything draws, as in the application.
+    CRuzaVisualManager::GetInstance();
+    CRuzaGridCtrl grid;
+    grid.GetColumnsInfo().SetOwnerList(&grid);  // as the window's creation does
+    AddColumns(grid, 1, 200);
+    grid.m_PrintState.m_nRowHeight = 40;
+    grid.m_clrPrintText = RGB(0, 0, 0);
+    // A column printed on a white sheet, sorted as asked.
+    auto print = [&grid](int nSort) {
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 200;
+        info.bmiHeader.biHeight = -40;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = NULL;
+        HBITMAP bitmap = ::CreateDIBSection(dc.GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, NULL, 0);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        dc.FillSolidRect(CRect(0, 0, 200, 40), RGB(255, 255, 255));
+        grid.GetColumnsInfo().RemoveSortColumn(0);
+        if (nSort != 0) grid.GetColumnsInfo().SetSortColumn(0, nSort > 0, FALSE);
+        grid.GetColumnsInfo().PrintColumn(&dc, 0, CRect(0, 0, 200, 40), CRect(0, 0, 200, 40));
+        // The arrow's square at the right end.
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 150; x < 200; ++x) pixels.push_back(dc.GetPixel(x, y));
+        ::SelectObject(dc.GetSafeHdc(), old);
+        ::DeleteObject(bitmap);
+        return pixels;
+    };
+    const std::vector<COLORREF> none = print(0), up = print(1), down = print(-1);
+    auto inked = [](const std::vector<COLORREF>& p) {
+        return std::count_if(p.begin(), p.end(), [](COLORREF c) { return c != RGB(255, 255, 255); });
+    };
+    EXPECT_EQ(inked(none), 0) << "no arrow without sorting";
+    EXPECT_GT(inked(up), 0);
+    EXPECT_GT(inked(down), 0);
+    EXPECT_NE(up, down) << "ascending and descending print different glyphs";
 }
