@@ -6,6 +6,7 @@
 
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridFindDlg.h"
+#include "ui/grid/RuzaGridSerializeManager.h"
 
 using namespace gridwnd;
 using gridtest::I4;
@@ -558,4 +559,37 @@ TEST(GridWindow, TheFindDialogIsClosedByRequestAndWithTheGrid) {
         EXPECT_EQ(grid.m_pFindDlg, nullptr) << round;
         if (::IsWindow(hDialog)) ::DestroyWindow(hDialog);
     }
+}
+
+// Restoring the defaults on a live grid keeps what the grid owns and the
+// windows it made.
+TEST(GridWindow, DefaultsRestoredKeepWhatTheGridOwns) {
+    COwnerWnd owner;
+    auto grid = std::make_unique<CRuzaGridCtrl>();
+    CreateIn(*grid, owner);
+    AddColumns(*grid, 2);
+    AddRows(*grid, 5, 2);
+    grid->m_bRowHeader = TRUE;
+    grid->m_bWholeRowSel = TRUE;
+    grid->ShowColumnsChooser(TRUE);
+    CToolTipCtrl* const pToolTip = grid->m_pToolTip;
+    CRuzaGridSerializeManager* const pManager = grid->m_pSerializeManager;
+    CRuzaGridColumnChooser* const pChooser = grid->m_pColumnChooser;
+    ASSERT_NE(pToolTip, nullptr);
+    ASSERT_NE(pManager, nullptr);
+    ASSERT_NE(pChooser, nullptr);
+
+    grid->InitSettings();
+    EXPECT_FALSE(grid->m_bRowHeader);
+    EXPECT_FALSE(grid->m_bWholeRowSel);
+    EXPECT_EQ(grid->m_pToolTip, pToolTip);
+    EXPECT_EQ(grid->m_pSerializeManager, pManager);
+    EXPECT_EQ(grid->m_pColumnChooser, pChooser);
+    EXPECT_EQ(grid->GetRowCount(), 5) << "rows stay";
+    EXPECT_EQ(grid->GetColumnCount(), 2) << "columns stay";
+    grid->AdjustLayout();
+    const HWND hChooser = pChooser->GetSafeHwnd();
+    grid->DestroyWindow();
+    grid.reset();
+    EXPECT_FALSE(::IsWindow(hChooser)) << "the chooser went with the grid";
 }
