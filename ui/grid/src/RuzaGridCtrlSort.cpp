@@ -106,8 +106,25 @@ int InDirection(int nResult, int nSortState, const VARIANT& v1, const VARIANT& v
 template <class T, class Before>
 void StableMergeSort(std::vector<T>& items, Before before) {
     const size_t n = items.size();
+    // Short runs sorted by insertion first; an element moves left only past
+    // elements it comes before, and never past the start of its run.
+    const size_t kRun = 16;
+    for (size_t left = 0; left < n; left += kRun) {
+        const size_t right = std::min(left + kRun, n);
+        for (size_t i = left + 1; i < right; ++i) {
+            if (!before(items[i], items[i - 1])) continue;
+            T moving = std::move(items[i]);
+            size_t j = i;
+            do {
+                items[j] = std::move(items[j - 1]);
+                --j;
+            } while (j > left && before(moving, items[j - 1]));
+            items[j] = std::move(moving);
+        }
+    }
+    if (n <= kRun) return;
     std::vector<T> buffer(n);
-    for (size_t width = 1; width < n; width *= 2) {
+    for (size_t width = kRun; width < n; width *= 2) {
         for (size_t left = 0; left < n; left += 2 * width) {
             const size_t mid = std::min(left + width, n);
             const size_t right = std::min(left + 2 * width, n);
@@ -341,6 +358,11 @@ void CRuzaGridCtrl::RebuildDisplayList() {
     std::vector<CRuzaGridRow*> work(arrRows.GetData(), arrRows.GetData() + arrRows.GetSize());
     SortRows(work);
 
+    if (nGroups == 0) {
+        // Sorting alone makes no group rows: the sorted rows are the list.
+        for (CRuzaGridRow* pRow : work) m_lstTerminalRows.AddTail(pRow);
+        work.clear();
+    }
     std::vector<POSITION> groupStart((size_t)nGroups, (POSITION)NULL);
     for (CRuzaGridRow* pRow : work) {
         CRuzaGridRow* pPrev = m_lstTerminalRows.IsEmpty() ? NULL : m_lstTerminalRows.GetTail();
