@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <typeinfo>
 #include <cstring>
 #include <vector>
@@ -138,6 +139,87 @@ void StableMergeSort(std::vector<T>& items, Before before) {
 }
 
 int SignOf(long long n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
+
+// A value's number as an integer key when its type orders by that number
+// (the order CompareSameType gives); FALSE for the other types.
+bool IntegerSortKey(const VARIANT& v, LONGLONG& key) {
+    switch (v.vt) {
+    case VT_I2: key = v.iVal; return true;
+    case VT_UI2: key = v.uiVal; return true;
+    case VT_I4:
+    case VT_INT: key = v.lVal; return true;
+    case VT_UI4:
+    case VT_UINT: key = v.ulVal; return true;
+    case VT_I8: key = v.llVal; return true;
+    case VT_UI1: key = v.bVal; return true;
+    case VT_BOOL: key = v.boolVal != 0; return true;
+    default: return false;
+    }
+}
+
+bool FloatSortKey(const VARIANT& v, double& key) {
+    switch (v.vt) {
+    case VT_R4: key = v.fltVal; return true;
+    case VT_R8: key = v.dblVal; return true;
+    case VT_DATE: key = v.date; return true;
+    default: return false;
+    }
+}
+
+// Rows by one number each, in the column's direction, stably; a NaN comes
+// after every number in both directions, as the compare rules place it.
+template <class K>
+struct RowKey {
+    K key;
+    CRuzaGridRow* pRow;
+};
+
+template <class K>
+void SortRowsByKey(std::vector<RowKey<K>>& keys, BOOL bDescending) {
+    StableMergeSort(keys, [bDescending](const RowKey<K>& a, const RowKey<K>& b) {
+        if constexpr (std::is_floating_point_v<K>) {
+            const bool nanA = std::isnan(a.key), nanB = std::isnan(b.key);
+            if (nanA || nanB) return !nanA;
+        }
+        return bDescending ? b.key < a.key : a.key < b.key;
+    });
+}
+
+template <class K, class Entry, class KeyOf>
+void SortEntriesByKey(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& entries, BOOL bDescending,
+                      KeyOf keyOf) {
+    std::vector<RowKey<K>> keys(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        keyOf(entries[i].value, keys[i].key);
+        keys[i].pRow = entries[i].pRow;
+    }
+    SortRowsByKey(keys, bDescending);
+    for (size_t i = 0; i < keys.size(); ++i) rows[i] = keys[i].pRow;
+}
+
+// One sort column whose values are all numbers of one type: the rows sorted
+// by those numbers alone, the order the compare rules give them. FALSE
+// (nothing done) otherwise.
+template <class Entry>
+bool SortByNumbers(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& entries, int nSortColumns,
+                   int nSortState) {
+    if (nSortColumns != 1 || entries.empty()) return false;
+    const VARTYPE vt = entries[0].value.vt;
+    for (const Entry& entry : entries)
+        if (!entry.bHasValues || entry.pItem == NULL || entry.value.vt != vt) return false;
+    const BOOL bDescending = nSortState < 0;
+    LONGLONG nKey = 0;
+    double dKey = 0;
+    if (IntegerSortKey(entries[0].value, nKey)) {
+        SortEntriesByKey<LONGLONG>(rows, entries, bDescending, IntegerSortKey);
+        return true;
+    }
+    if (FloatSortKey(entries[0].value, dKey)) {
+        SortEntriesByKey<double>(rows, entries, bDescending, FloatSortKey);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -422,6 +504,7 @@ void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
         else
             VariantInit(&entry.value);
     }
+    if (SortByNumbers(rows, entries, m_nSortColumns, nSortState)) return;
     StableMergeSort(entries, [this, nSortState](const SortEntry& a, const SortEntry& b) {
         if (!a.bHasValues || !b.bHasValues) return false;
         if (a.pItem != NULL && b.pItem != NULL) {
