@@ -494,7 +494,25 @@ void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
         BOOL bHasValues;
     };
     std::vector<SortEntry> entries(rows.size());
+    // Rows and items lie far apart in memory: each row, its item table and
+    // its item are fetched a few rows ahead of their reading.
+    const size_t nRows = rows.size();
+    const size_t kRowAhead = 12, kTableAhead = 8, kItemAhead = 4;
+    auto fetchAhead = [&](size_t i) {
+        if (i + kRowAhead < nRows) {
+            __builtin_prefetch(rows[i + kRowAhead]);
+            __builtin_prefetch(&rows[i + kRowAhead]->m_arrItems);
+        }
+        if (!bCompared || nColumn < 0) return;
+        if (i + kTableAhead < nRows && nColumn < rows[i + kTableAhead]->m_arrItems.GetSize())
+            __builtin_prefetch(rows[i + kTableAhead]->m_arrItems.GetData() + nColumn);
+        if (i + kItemAhead < nRows) {
+            if (const CRuzaGridItem* pAhead = rows[i + kItemAhead]->GetItem(nColumn))
+                __builtin_prefetch(&pAhead->m_varItemValue);
+        }
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
+        fetchAhead(i);
         SortEntry& entry = entries[i];
         entry.pRow = rows[i];
         entry.bHasValues = rows[i]->HasValueField();
