@@ -227,8 +227,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<CListCtrl> list;
     std::unique_ptr<CBenchGrid> grid;
     for (int round = 0; round < nRounds; ++round) {
-        list.reset();
-        grid.reset();
+        if (list) list->DestroyWindow();
+        if (grid) grid->DestroyWindow();
         list = NewList(owner);
         Clock::time_point start = Clock::now();
         FillList(*list, source);

@@ -141,7 +141,7 @@ void StableMergeSort(std::vector<T>& items, Before before) {
 int SignOf(long long n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
 
 // A value's number as an integer key when its type orders by that number
-// (the order CompareSameType gives); FALSE for the other types.
+// (the order CompareSameType gives); false for the other types.
 bool IntegerSortKey(const VARIANT& v, LONGLONG& key) {
     switch (v.vt) {
     case VT_I2: key = v.iVal; return true;
@@ -198,7 +198,7 @@ void SortEntriesByKey(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>
 }
 
 // One sort column whose values are all numbers of one type: the rows sorted
-// by those numbers alone, the order the compare rules give them. FALSE
+// by those numbers alone, the order the compare rules give them; false
 // (nothing done) otherwise.
 template <class Entry>
 bool SortByNumbers(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& entries, int nSortColumns,
@@ -208,17 +208,15 @@ bool SortByNumbers(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& e
     for (const Entry& entry : entries)
         if (!entry.bHasValues || entry.pItem == NULL || entry.value.vt != vt) return false;
     const BOOL bDescending = nSortState < 0;
-    LONGLONG nKey = 0;
-    double dKey = 0;
-    if (IntegerSortKey(entries[0].value, nKey)) {
+    LONGLONG nFirstKey = 0;
+    double dFirstKey = 0;
+    if (IntegerSortKey(entries[0].value, nFirstKey))
         SortEntriesByKey<LONGLONG>(rows, entries, bDescending, IntegerSortKey);
-        return true;
-    }
-    if (FloatSortKey(entries[0].value, dKey)) {
+    else if (FloatSortKey(entries[0].value, dFirstKey))
         SortEntriesByKey<double>(rows, entries, bDescending, FloatSortKey);
-        return true;
-    }
-    return false;
+    else
+        return false;
+    return true;
 }
 
 }  // namespace
