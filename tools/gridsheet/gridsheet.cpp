@@ -1,34 +1,47 @@
 // Fills grids with a few hundred rows of every item kind the grid has (text,
 // numbers, dates, booleans, links, colour scales, data bars, state icons,
-// own colours) and shows them in three arrangements (plain with row
-// numbers, sorted, grouped with the group-by box), once per look that is
-// built, saved as one PNG for a person to look at.
-// Usage: gridsheet [out.png]   (default: gridsheet.png in the build folder)
+// images, own colours, multi-line texts) and every row kind (plain, group
+// rows with sub-rows, caption, multi-line, disabled), shows them in four
+// arrangements (plain with row numbers and a selection, sorted, grouped
+// with the group-by box, a tree of rows), and saves one PNG per look for a
+// person to look at.
+// Usage: gridsheet [folder]   (default: the build folder); writes
+// gridsheet-base.png, gridsheet-xp.png and gridsheet-2003.png there.
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridCtrl.h"
+#include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridURLItem.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include "controls/controls.h"
 #include "user/display.h"
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr int kRows = 300;
-constexpr int kGridWidth = 520;
+constexpr int kColumns = 10;
+constexpr int kGridWidth = 760;
 constexpr int kGridHeight = 300;
 constexpr int kGap = 8;
-constexpr int kTitleHeight = 20;
-constexpr int kSheetWidth = 3 * kGridWidth + 4 * kGap;
-constexpr int kSheetHeight = kGridHeight + 2 * kGap;
+constexpr int kSheetWidth = 2 * kGridWidth + 3 * kGap;
+constexpr int kSheetHeight = 2 * kGridHeight + 3 * kGap;
+constexpr int kIconSize = 14;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+struct SheetLook {
+    CRuntimeClass* look;
+    const wchar_t* fileSuffix;
+};
 const wchar_t* const kStatus[] = {L"Pending..", L"Opening File..", L"Step 2 of 5 ", L"Done", L"Fail"};
+const wchar_t* const kNames[kColumns] = {L"File",  L"Status", L"Count", L"Size", L"Date",
+                                         L"Done",  L"Scale",  L"Bar",   L"State", L"Folder"};
+const int kWidths[kColumns] = {130, 80, 48, 52, 74, 42, 44, 60, 48, 120};
 
 VARIANT Value(VARTYPE vt, int i) {
     VARIANT v;
@@ -54,118 +67,215 @@ CRuzaGridItem* TextItem(const wchar_t* text) {
     return item;
 }
 
+void AddColumns(CRuzaGridCtrl& grid) {
+    for (int c = 0; c < kColumns; ++c) grid.InsertColumn(c, kNames[c], kWidths[c]);
+}
+
+// One row of every item kind; the multi-line row gets a text of three lines.
+CRuzaGridRow* MakeRow(CRuzaGridCtrl& grid, int i, int lines = 1) {
+    CRuzaGridRow* row = grid.CreateRowObject();
+    row->m_nLines = lines;
+    wchar_t path[96];
+    if (lines > 1)
+        swprintf(path, 96, L"C:\\Docs\\report%03d.pdf\nsecond line\nthird line", i);
+    else
+        swprintf(path, 96, L"C:\\Docs\\report%03d.pdf", i);
+    CRuzaGridItem* file = TextItem(path);
+    if (lines > 1) file->SetFlags(file->GetFlags() | CRuzaGridItem::kMultiLine);
+    file->SetImage(i % 3, FALSE);
+    row->AddItem(file);
+    CRuzaGridItem* status = TextItem(kStatus[i % 5]);
+    if (i % 5 == 3) status->SetTextColor(RGB(0, 128, 0), FALSE);
+    if (i % 5 == 4) status->SetBackgroundColor(RGB(255, 200, 200), FALSE);
+    // A list to choose from: the current item shows its drop-down button.
+    for (const wchar_t* choice : kStatus) status->m_lstChoices.AddTail(choice);
+    status->SetFlags(status->GetFlags() | CRuzaGridItem::kHasList);
+    row->AddItem(status);
+    const VARTYPE kinds[] = {VT_I4, VT_R8, VT_DATE, VT_BOOL};
+    for (VARTYPE vt : kinds) row->AddItem(new CRuzaGridItem(Value(vt, i)));
+    CRuzaGridItem* scale = new CRuzaGridItem(Value(VT_I4, i));
+    scale->m_nColorScaleValue = (i * 7) % 101;
+    row->AddItem(scale);
+    CRuzaGridItem* bar = new CRuzaGridItem(Value(VT_I4, i));
+    bar->m_nDataBarValue = (i * 13) % 101;
+    row->AddItem(bar);
+    CRuzaGridItem* state = TextItem(L"");
+    state->m_nStateIconValue = (i * 29) % 101;
+    row->AddItem(state);
+    wchar_t folder[64];
+    swprintf(folder, 64, L"C:\\Out\\REPORT%03d", i);
+    row->AddItem(new CRuzaGridURLItem(folder, folder));
+    return row;
+}
+
 void Fill(CRuzaGridCtrl& grid) {
-    const wchar_t* names[] = {L"File", L"Status", L"Count", L"Size", L"Date", L"Done", L"Scale", L"Bar", L"Folder"};
-    for (int c = 0; c < 9; ++c) grid.InsertColumn(c, names[c], c == 0 || c == 8 ? 110 : 62);
-    for (int i = 0; i < kRows; ++i) {
-        CRuzaGridRow* row = grid.CreateRowObject();
-        wchar_t path[64];
-        swprintf(path, 64, L"C:\\Docs\\report%03d.pdf", i);
-        row->AddItem(TextItem(path));
-        CRuzaGridItem* status = TextItem(kStatus[i % 5]);
-        if (i % 5 == 3) status->SetTextColor(RGB(0, 128, 0), FALSE);
-        if (i % 5 == 4) status->SetBackgroundColor(RGB(255, 200, 200), FALSE);
-        row->AddItem(status);
-        const VARTYPE kinds[] = {VT_I4, VT_R8, VT_DATE, VT_BOOL};
-        for (VARTYPE vt : kinds) {
-            VARIANT v = Value(vt, i);
-            row->AddItem(new CRuzaGridItem(v));
+    AddColumns(grid);
+    for (int i = 0; i < kRows; ++i) grid.AddRow(MakeRow(grid, i, i % 9 == 4 ? 2 : 1), FALSE);
+}
+
+// A strip of four state icons: rising bars in four colours.
+void MakeStateIcons(CRuzaGridCtrl& grid) {
+    CRuzaGridDataStateIconSet* set = new CRuzaGridDataStateIconSet;
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap strip;
+    strip.CreateCompatibleBitmap(&screen, 4 * kIconSize, kIconSize);
+    CBitmap* old = dc.SelectObject(&strip);
+    const COLORREF background = RGB(255, 0, 255);
+    dc.FillSolidRect(CRect(0, 0, 4 * kIconSize, kIconSize), background);
+    const COLORREF colors[] = {RGB(200, 40, 40), RGB(230, 150, 0), RGB(200, 200, 0), RGB(40, 160, 40)};
+    for (int k = 0; k < 4; ++k)
+        for (int b = 0; b <= k; ++b)
+            dc.FillSolidRect(CRect(k * kIconSize + 1 + b * 3, kIconSize - 3 - b * 3, k * kIconSize + 3 + b * 3, kIconSize - 1),
+                             colors[k]);
+    dc.SelectObject(old);
+    set->m_Images.SetImageSize(CSize(kIconSize, kIconSize));
+    set->m_Images.SetTransparentColor(background);
+    set->m_Images.AddImage((HBITMAP)strip.Detach());
+    grid.m_mapColumnIconSets.SetAt(8, set);
+}
+
+// Three item images: a page, a folder and a warning sign.
+void MakeImages(CImageList& images) {
+    images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 3, 0);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 48, 16);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const COLORREF mask = RGB(255, 0, 255);
+    dc.FillSolidRect(CRect(0, 0, 48, 16), mask);
+    dc.FillSolidRect(CRect(3, 1, 13, 15), RGB(90, 90, 90));
+    dc.FillSolidRect(CRect(4, 2, 12, 14), RGB(255, 255, 255));
+    dc.FillSolidRect(CRect(17, 4, 31, 14), RGB(200, 160, 40));
+    dc.FillSolidRect(CRect(17, 2, 23, 4), RGB(200, 160, 40));
+    for (int y = 0; y < 12; ++y) dc.FillSolidRect(CRect(40 - y / 2, 2 + y, 41 + y / 2, 3 + y), RGB(230, 60, 30));
+    dc.SelectObject(old);
+    images.Add(&bitmap, mask);
+}
+
+// A tree: group rows made by the grid with sub-rows (one collapsed), a
+// caption row, a disabled row and multi-line rows.
+void FillTree(CRuzaGridCtrl& grid) {
+    AddColumns(grid);
+    grid.AddRow(grid.CreateCaptionRow(L"Repaired files, by folder"), FALSE);
+    int n = 0;
+    for (int g = 0; g < 12; ++g) {
+        wchar_t name[32];
+        swprintf(name, 32, L"Folder %d", g + 1);
+        CRuzaGridRow* group = grid.CreateGroupRow(name);
+        grid.AddRow(group, FALSE);
+        CRuzaGridRow* sub = nullptr;
+        for (int k = 0; k < 20; ++k, ++n) {
+            CRuzaGridRow* row = MakeRow(grid, n, k == 2 ? 3 : 1);
+            if (k == 1) row->m_bIsEnabled = FALSE;
+            if (k == 4) {
+                sub = grid.CreateGroupRow(L"Older copies");
+                group->AddSubItem(sub, FALSE);
+            }
+            (k >= 4 && k < 7 ? sub : group)->AddSubItem(row, FALSE);
         }
-        CRuzaGridItem* scale = new CRuzaGridItem(Value(VT_I4, i));
-        scale->m_nColorScaleValue = (i * 7) % 101;
-        row->AddItem(scale);
-        CRuzaGridItem* bar = new CRuzaGridItem(Value(VT_I4, i));
-        bar->m_nDataBarValue = (i * 13) % 101;
-        row->AddItem(bar);
-        wchar_t folder[64];
-        swprintf(folder, 64, L"C:\\Out\\REPORT%03d", i);
-        row->AddItem(new CRuzaGridURLItem(folder, folder));
-        grid.AddRow(row, FALSE);
+        if (g == 1) group->Expand(FALSE);
     }
 }
 
-// Three grids side by side in one window.
+// Four grids in one window.
 class CGridSheet : public CWnd {
 public:
     BOOL Build() {
         if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"grids",
                       WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
             return FALSE;
+        MakeImages(m_images);
         CRect rect(kGap, kGap, kGap + kGridWidth, kGap + kGridHeight);
         m_plain.m_bRowHeader = TRUE;
         m_plain.m_bLineNumbers = TRUE;
-        m_plain.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, rect, this, 1);
+        if (!Place(m_plain, rect, 1)) return FALSE;
         Fill(m_plain);
         m_plain.AdjustLayout();
         m_plain.OnVScroll(SB_LINEDOWN, 0, NULL);
+        m_plain.m_bFocused = TRUE;
+        m_plain.SetCurSel(CRuzaGridItemID(3, 1), 0x88, FALSE);
+        m_plain.SetCurSel(CRuzaGridItemID(5, 3), 0x108, FALSE);
 
         rect.OffsetRect(kGridWidth + kGap, 0);
-        m_sorted.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, rect, this, 2);
-        Fill(m_sorted);
         m_sorted.m_bRowHeader = TRUE;
+        if (!Place(m_sorted, rect, 2)) return FALSE;
+        Fill(m_sorted);
         m_sorted.SetSortColumn(2, FALSE);
+        m_sorted.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
 
-        rect.OffsetRect(kGridWidth + kGap, 0);
+        rect.OffsetRect(-(kGridWidth + kGap), kGridHeight + kGap);
         m_grouped.m_bGroupByBox = TRUE;
-        m_grouped.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, rect, this, 3);
+        if (!Place(m_grouped, rect, 3)) return FALSE;
         Fill(m_grouped);
         m_grouped.InsertGroupColumn(0, 1);
         m_grouped.InsertGroupColumn(1, 5);
         m_grouped.AdjustLayout();
+
+        rect.OffsetRect(kGridWidth + kGap, 0);
+        m_tree.m_bGroupByBox = TRUE;  // an empty box: its prompt strip
+        if (!Place(m_tree, rect, 4)) return FALSE;
+        FillTree(m_tree);
+        m_tree.AdjustLayout();
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
 
 private:
+    BOOL Place(CRuzaGridCtrl& grid, const CRect& rect, UINT id) {
+        if (!grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, rect, this, id)) return FALSE;
+        grid.SetImageList(&m_images);
+        MakeStateIcons(grid);
+        return TRUE;
+    }
+
+    CImageList m_images;  // declared first: the grids go before it
     CRuzaGridCtrl m_plain;
     CRuzaGridCtrl m_sorted;
     CRuzaGridCtrl m_grouped;
+    CRuzaGridCtrl m_tree;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string arg = argc > 1 ? argv[1] : GRIDSHEET_DEFAULT_PNG;
-    const std::wstring path(arg.begin(), arg.end());
+    const std::string arg = argc > 1 ? argv[1] : GRIDSHEET_DEFAULT_DIR;
+    const std::wstring folder(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
 
-    std::vector<CRuntimeClass*> looks;
-    for (const char* name : kLooks) {
-        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
-        if (look != nullptr) looks.push_back(look);
-    }
-    const int height = (int)looks.size() * (kSheetHeight + kTitleHeight);
+    int failures = 0;
     CClientDC screen(nullptr);
-    CDC sheet;
-    sheet.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, kSheetWidth, height);
-    CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
-    sheet.FillSolidRect(CRect(0, 0, kSheetWidth, height), RGB(255, 255, 255));
-    CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
-    sheet.SetBkMode(TRANSPARENT);
-
-    int top = 0;
-    for (CRuntimeClass* look : looks) {
-        CRuzaVisualManager::SetDefaultManager(look);
+    const SheetLook looks[] = {{RUNTIME_CLASS(CRuzaVisualManager), L"base"},
+                               {RUNTIME_CLASS(CRuzaVisualManagerXP), L"xp"},
+                               {RUNTIME_CLASS(CRuzaVisualManager2003), L"2003"}};
+    for (const SheetLook& entry : looks) {
+        CRuzaVisualManager::SetDefaultManager(entry.look);
         CGridSheet window;
         if (!window.Build()) return 1;
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
         window.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        const CString title(look->m_lpszClassName);
-        sheet.DrawText(title, CRect(4, top, kSheetWidth, top + kTitleHeight), DT_SINGLELINE | DT_VCENTER);
+
+        CDC sheet;
+        sheet.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, kSheetWidth, kSheetHeight);
+        CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
         CDC surface;
         surface.CreateCompatibleDC(&screen);
         CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
-        sheet.BitBlt(0, top + kTitleHeight, kSheetWidth, kSheetHeight, &surface, 0, 0, SRCCOPY);
+        sheet.BitBlt(0, 0, kSheetWidth, kSheetHeight, &surface, 0, 0, SRCCOPY);
         surface.SelectObject(oldSurface);
+        sheet.SelectObject(oldBitmap);
         window.DestroyWindow();
-        top += kSheetHeight + kTitleHeight;
+
+        const std::wstring path = folder + L"/gridsheet-" + entry.fileSuffix + L".png";
+        const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
+        fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+        if (!saved) ++failures;
     }
-    sheet.SelectObject(oldFont);
-    sheet.SelectObject(oldBitmap);
-    const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
-    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
-    return saved ? 0 : 1;
+    return failures == 0 ? 0 : 1;
 }

@@ -1,11 +1,81 @@
-// Keeps the tree of bar containers of a dock site or multi mini frame.
+// Keeps one group of docking bars that share a docked area or a floating
+// multi mini frame: the root of the group's container tree, the group's
+// bars in layout order and the sliders that split them.
 #pragma once
 
+#include "core/collections.h"
+#include "core/geometry.h"
 #include "core/object.h"
+
+class CRuzaBarContainer;
+class CRuzaDockingControlBar;
+class CRuzaSlider;
+class CWnd;
 
 class CRuzaBarContainerManager : public CObject {
     DECLARE_DYNCREATE(CRuzaBarContainerManager)
 public:
-    CRuzaBarContainerManager() = default;
-    ~CRuzaBarContainerManager() override = default;
+    CRuzaBarContainerManager();
+    // Deletes the tree (and the windows of its inner sliders) when it still
+    // owns it.
+    ~CRuzaBarContainerManager() override;
+
+    virtual BOOL Create(CWnd* dockSite, CRuzaSlider* defaultSlider, CRuntimeClass* containerClass = NULL);
+    // The first bar of an empty group.
+    virtual void AddControlBar(CWnd* bar);
+    // Docks a bar beside a bar of the group; rect and method are not used.
+    virtual BOOL InsertControlBar(CWnd* bar, CWnd* targetBar, DWORD alignment, LPCRECT rect = NULL,
+                                  int method = 0);
+    virtual void GetWindowRect(CRect& rect) const;
+    virtual BOOL IsRootContainerVisible() const;
+    virtual void GetMinSize(CSize& size) const;
+    virtual int GetVisibleBarCount() const;
+    // The bar under a screen point while a bar is dragged: on its tab area
+    // or caption (reported through the flags), or near one of its edges.
+    virtual CRuzaDockingControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
+                                                        BOOL& tabArea, BOOL& caption);
+    // For a multi mini frame that shows fewer than two bars: its first
+    // visible bar when the point lies in the frame's caption.
+    virtual BOOL GetBarInCaption(CPoint point, CRuzaDockingControlBar*& bar);
+    virtual CWnd* GetFirstBar() const;
+    virtual CWnd* GetDockSite() const { return m_pDockSite; }
+    virtual CWnd* GetFirstVisibleBar() const;
+    // Every bar may be attached to another bar as a tab.
+    virtual BOOL CanBeAttached() const;
+    virtual void RemoveSlider(CRuzaSlider* slider);
+    // The node that holds the bar, and on which side.
+    virtual CRuzaBarContainer* FindContainer(CWnd* bar, BOOL& isLeft) const;
+
+    // A slider over the gap of a split; id -1 takes the next free id.
+    CRuzaSlider* CreateSlider(CRect rect, DWORD style, int id = -1);
+    BOOL InsertControlBarAt(CWnd* targetBar, CWnd* bar, POSITION targetPos, DWORD alignment);
+    // Places the part on the alignment side of the target, at most half of
+    // it, with a slider between them; the target shrinks.
+    void CalcExpectedDockedRect(CRect& target, CRect& part, CRect& slider, int& sliderStyle, DWORD alignment,
+                                CSize targetMin, CSize partMin);
+    int GetNodeCount() const;
+    BOOL IsEmpty() const { return m_lstControlBars.IsEmpty(); }
+    int GetBarCount() const { return (int)m_lstControlBars.GetCount(); }
+    const CObList& GetSliders() const { return m_lstSliders; }
+    CRuzaBarContainer* GetRootContainer() const { return m_pRootContainer; }
+    CRuzaSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
+
+    // Thickness of a slider made between two bars.
+    static int DefaultSliderSize;
+    // How far inside the dock area a default slider stays.
+    static int DefaultSliderMargin;
+    // The next control id given to a new slider.
+    static int NextSliderID;
+
+private:
+    CRuzaBarContainer* NewContainer(CRuzaDockingControlBar* left, CRuzaDockingControlBar* right,
+                                    CRuzaSlider* slider);
+
+    CObList m_lstControlBars;
+    CObList m_lstSliders;
+    CRuzaBarContainer* m_pRootContainer;
+    CRuntimeClass* m_pContainerRTC;
+    CRuzaSlider* m_pDefaultSlider;
+    BOOL m_bDestroyRootContainer;  // the tree still belongs to this manager
+    CWnd* m_pDockSite;
 };

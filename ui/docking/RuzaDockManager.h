@@ -10,7 +10,8 @@ class CRuzaSmartDockingManager;
 class CRuzaDockManager : public CObject {
 public:
     CRuzaDockManager();
-    ~CRuzaDockManager() override = default;
+    // Deletes the smart-docking manager.
+    ~CRuzaDockManager() override;
 
     // Sets the default docking mode of every dock manager; mode 128 is
     // stored as 129 and then also keeps the value.

@@ -21,6 +21,16 @@ public:
     // A docking bar may attach when this bar is docked or lies in a multi
     // mini frame.
     virtual BOOL CanAcceptBar(const CRuzaBaseControlBar* bar) const;
+    // Hit code at a screen point: HTNOWHERE outside the window, HTCLIENT in
+    // the client area, HTCAPTION on a docked bar's caption strip when
+    // detectCaption is set (HTCLIENT otherwise); -2 elsewhere.
+    virtual int HitTest(CPoint point, BOOL detectCaption = FALSE);
+
+protected:
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    DECLARE_MESSAGE_MAP()
+
+public:
 
     // Read while the bar computes its caption area; cleared by a new
     // visual manager.

@@ -15,12 +15,22 @@ public:
     CRuzaMiniFrameWnd();
     ~CRuzaMiniFrameWnd() override;
 
+    virtual int GetCaptionHeight() const { return m_nCaptionHeight; }
+    // The hosted bar may be attached to another bar as a tab.
+    virtual BOOL CanBeTabbed() const;
+    virtual int GetControlBarCount() const;
+    virtual int GetVisibleBarCount() const;
     // The bar the frame holds.
     virtual CRuzaBaseControlBar* GetControlBar() const { return m_pHostedBar; }
     // The first visible bar the frame holds.
     virtual CRuzaBaseControlBar* GetFirstVisibleBar() const;
-    // The hosted bar may be attached to another bar as a tab.
-    virtual BOOL CanBeTabbed() const;
+    // 3 pixels on each side around a toolbar, 4 around other bars.
+    virtual void GetBorderSize(CRect& rect) const;
+    // The caption in window coordinates, inside the border.
+    virtual void GetCaptionRect(CRect& rect) const;
+    // The caption height from the caption font and the look's button
+    // extra; the minimum size follows it.
+    virtual void CalcCaptionHeight();
 
     // Redraws (frame, erase, children, at once) every mini frame.
     static void RedrawAll();
@@ -33,7 +43,13 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
+    // The client area lies inside the border, below the caption.
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     DECLARE_MESSAGE_MAP()
+
+    int m_nCaptionHeight;
+    CSize m_sizeMinSize;  // caption height + 15 both ways
+    BOOL m_bIsToolbar;    // the frame holds (or will hold) a toolbar
 
 private:
     static CList<HWND, HWND> m_lstFrames;

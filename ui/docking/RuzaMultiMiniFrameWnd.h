@@ -1,11 +1,30 @@
 // The floating frame that holds a group of docking bars side by side.
 #pragma once
 
+#include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 
 class CRuzaMultiMiniFrameWnd : public CRuzaMiniFrameWnd {
     DECLARE_SERIAL(CRuzaMultiMiniFrameWnd)
 public:
-    CRuzaMultiMiniFrameWnd() = default;
+    CRuzaMultiMiniFrameWnd();
     ~CRuzaMultiMiniFrameWnd() override = default;
+
+    // Every bar of the group may be attached as a tab.
+    BOOL CanBeTabbed() const override;
+    int GetControlBarCount() const override;
+    int GetVisibleBarCount() const override;
+    // The hosted bar, else the group's first visible bar, else its first bar.
+    CRuzaBaseControlBar* GetControlBar() const override;
+    CRuzaBaseControlBar* GetFirstVisibleBar() const override;
+
+    CRuzaBarContainerManager& GetContainerManager() { return m_barContainerManager; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CRuzaBarContainerManager m_barContainerManager;
+    HWND m_hWndLastFocused;
 };

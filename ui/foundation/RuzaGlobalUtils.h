@@ -7,7 +7,9 @@
 
 #include "afx/afx.h"
 
+class CRuzaBarContainerManager;
 class CRuzaDockManager;
+class CRuzaDockingControlBar;
 
 class CRuzaGlobalUtils {
 public:
@@ -18,6 +20,23 @@ public:
     // The dock manager of a frame (or of the frame a mini frame belongs
     // to); NULL for other windows.
     CRuzaDockManager* GetDockManager(CWnd* window);
+    // The edge of the window (or of rect without a window) that the point
+    // is near: within sensitivity pixels outside it, or inside it, counting
+    // only allowed edges; the highlighted smart-docking marker decides while
+    // the markers are shown. FALSE when no edge qualifies.
+    BOOL GetDockAlignmentAtPoint(CPoint point, CWnd* window, int sensitivity, CRuzaDockManager* manager,
+                                 BOOL outside, DWORD& alignment, DWORD allowed = CBRS_ALIGN_ANY,
+                                 LPCRECT rect = nullptr);
+    // The bar of the group to dock at: on its caption or tab area, or near
+    // one of its edges (then alignment is that edge). FALSE, bar NULL, when
+    // nothing qualifies.
+    BOOL FindDockTarget(CRuzaBarContainerManager* container, CPoint point, CWnd*& bar, DWORD& alignment,
+                        BOOL& tabArea, BOOL& caption);
+    // Where the dragged bar or mini frame would dock in the group if dropped
+    // at the point: its rectangle (empty when it would not dock), the target
+    // bar and whether it would become a tab of it.
+    void CalcExpectedDockedRect(CRuzaBarContainerManager* container, CWnd* dragged, CPoint point, CRect& rect,
+                                BOOL& onCaptionOrTab, CRuzaDockingControlBar*& target);
     // Turns a rectangle's edges by 90, 180 or -90 (270) degrees.
     void FlipRect(CRect& rect, int angle);
     // Moves the bars of the list to a new parent, out of its sight.

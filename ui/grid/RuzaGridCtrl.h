@@ -588,7 +588,8 @@ public:
     virtual void SetInplaceEditSel(DWORD dwFlags);
     virtual DWORD GetEditReasonCode(CRuzaGridItem* pItem, DWORD dwEndReason);
     virtual BOOL PrepareEmptyItemForEdit(int nRow, int nColumn, CRuzaGridItem* pItem);
-    virtual void SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSelect);
+    // The owner's answer to a coming change of cells.
+    virtual LRESULT SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSelect);
     virtual void SendItemChangedNotify(const CRuzaGridRange& range, BOOL bSelect);
     virtual void OnLayoutChanged() {}
     virtual void OnHideColumnChooser();

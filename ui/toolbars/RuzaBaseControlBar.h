@@ -26,6 +26,9 @@ public:
     virtual BOOL CanFloat() const;
     virtual BOOL IsFloating() const { return (m_dwStyle & CBRS_FLOATING) != 0; }
     virtual BOOL IsHorizontal() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
+    // FALSE only while the bar floats alone in a mini frame.
+    virtual BOOL IsDocked() const;
+    virtual BOOL IsAutoHideMode() const { return FALSE; }
     // TRUE when the parent is a tab window.
     virtual BOOL IsTabbed() const;
 
@@ -34,6 +37,12 @@ public:
     DWORD GetControlBarStyle() const { return m_dwControlBarStyle; }
     void SetControlBarStyle(DWORD style) { m_dwControlBarStyle = style; }
     DWORD GetEnabledAlignment() const { return m_dwEnabledAlignment; }
+    // Where the bar may dock (CBRS_ALIGN_ bits).
+    void EnableDocking(DWORD alignment) { m_dwEnabledAlignment = alignment; }
+    // Replaces the alignment bits of the bar style.
+    void SetBarAlignment(DWORD alignment) {
+        m_dwStyle = (m_dwStyle & ~(DWORD)CBRS_ALIGN_ANY) | (alignment & CBRS_ALIGN_ANY);
+    }
     DWORD GetCurrentAlignment() const { return m_dwStyle & CBRS_ALIGN_ANY; }
     BOOL IsDialogControl() const { return m_bIsDlgControl; }
 

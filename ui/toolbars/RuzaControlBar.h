@@ -13,7 +13,8 @@ public:
     CRuzaControlBar();
     ~CRuzaControlBar() override;
 
-    BOOL IsDocked() const { return m_pParentDockBar != NULL; }
+    virtual void GetMinSize(CSize& size) const { size = m_sizeMin; }
+
     CRuzaDockBar* GetParentDockBar() const { return m_pParentDockBar; }
     // Painted on the composited (glass) frame.
     BOOL IsOnGlass() const { return m_bOnGlass; }
@@ -22,4 +23,5 @@ public:
 protected:
     CRuzaDockBar* m_pParentDockBar;
     BOOL m_bOnGlass;
+    CSize m_sizeMin;
 };

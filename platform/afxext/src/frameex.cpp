@@ -19,10 +19,10 @@ BOOL CFrameWndEx::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParen
 BOOL CMFCMenuBar::Create(CFrameWnd* pParentWnd, DWORD, UINT) {
     if (pParentWnd == nullptr || pParentWnd->GetSafeHwnd() == nullptr || ::GetMenu(pParentWnd->GetSafeHwnd()) == nullptr)
         return FALSE;
-    m_pFrame = pParentWnd;
+    m_hWndFrame = pParentWnd->GetSafeHwnd();
     return TRUE;
 }
 
 HMENU CMFCMenuBar::GetHMenu() const {
-    return m_pFrame != nullptr && m_pFrame->GetSafeHwnd() != nullptr ? ::GetMenu(m_pFrame->GetSafeHwnd()) : nullptr;
+    return m_hWndFrame != nullptr && ::IsWindow(m_hWndFrame) ? ::GetMenu(m_hWndFrame) : nullptr;
 }

@@ -108,10 +108,10 @@ template <typename XCHAR>
 void CStringT<XCHAR>::AssignResourceOr(PCXSTR psz) {
     if (IsResourceId(psz)) {
         LoadString((UINT)(uintptr_t)psz);
-    } else if (psz) {
-        m_str.assign(psz);
+    } else if (psz && *psz) {
+        S().assign(psz);
     } else {
-        m_str.clear();
+        Drop();
     }
 }
 
@@ -123,34 +123,36 @@ CStringT<XCHAR>::CStringT(PCXSTR psz) {
 template <typename XCHAR>
 CStringT<XCHAR>::CStringT(PCYSTR psz) {
     if (IsResourceId(psz)) LoadString((UINT)(uintptr_t)psz);
-    else if (psz) m_str = Convert<XCHAR>(psz, Len(psz));
+    else if (psz) S() = Convert<XCHAR>(psz, Len(psz));
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>::CStringT(PCXSTR pch, int length) {
-    if (pch && length > 0) m_str.assign(pch, (size_t)length);
+    if (pch && length > 0) S().assign(pch, (size_t)length);
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>::CStringT(PCYSTR pch, int length) {
-    if (pch && length > 0) m_str = Convert<XCHAR>(pch, (size_t)length);
+    if (pch && length > 0) S() = Convert<XCHAR>(pch, (size_t)length);
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>::CStringT(XCHAR ch, int repeat) {
-    if (repeat > 0) m_str.assign((size_t)repeat, ch);
+    if (repeat > 0) S().assign((size_t)repeat, ch);
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>::CStringT(YCHAR ch, int repeat) {
     if (repeat > 0) {
         auto one = Convert<XCHAR>(&ch, 1);
-        for (int i = 0; i < repeat; ++i) m_str += one;
+        for (int i = 0; i < repeat; ++i) S() += one;
     }
 }
 
 template <typename XCHAR>
-CStringT<XCHAR>::CStringT(const CStringT<YCHAR>& other) : m_str(Convert<XCHAR>(other.GetString(), (size_t)other.GetLength())) {}
+CStringT<XCHAR>::CStringT(const CStringT<YCHAR>& other) {
+    if (!other.IsEmpty()) S() = Convert<XCHAR>(other.GetString(), (size_t)other.GetLength());
+}
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::operator=(PCXSTR psz) {
@@ -159,9 +161,9 @@ CStringT<XCHAR>& CStringT<XCHAR>::operator=(PCXSTR psz) {
     } else if (psz) {
         // The source may point into this string.
         Str copy(psz);
-        m_str.swap(copy);
+        S().swap(copy);
     } else {
-        m_str.clear();
+        S().clear();
     }
     return *this;
 }
@@ -174,19 +176,19 @@ CStringT<XCHAR>& CStringT<XCHAR>::operator=(PCYSTR psz) {
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::operator=(XCHAR ch) {
-    m_str.assign(1, ch);
+    S().assign(1, ch);
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::operator=(YCHAR ch) {
-    m_str = Convert<XCHAR>(&ch, 1);
+    S() = Convert<XCHAR>(&ch, 1);
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::operator=(const CStringT<YCHAR>& other) {
-    m_str = Convert<XCHAR>(other.GetString(), (size_t)other.GetLength());
+    S() = Convert<XCHAR>(other.GetString(), (size_t)other.GetLength());
     return *this;
 }
 
@@ -198,19 +200,19 @@ CStringT<XCHAR>& CStringT<XCHAR>::operator+=(PCXSTR psz) {
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::operator+=(PCYSTR psz) {
-    if (psz && !IsResourceId(psz)) m_str += Convert<XCHAR>(psz, Len(psz));
+    if (psz && !IsResourceId(psz)) S() += Convert<XCHAR>(psz, Len(psz));
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::operator+=(YCHAR ch) {
-    m_str += Convert<XCHAR>(&ch, 1);
+    S() += Convert<XCHAR>(&ch, 1);
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::operator+=(const CStringT<YCHAR>& s) {
-    m_str += Convert<XCHAR>(s.GetString(), (size_t)s.GetLength());
+    S() += Convert<XCHAR>(s.GetString(), (size_t)s.GetLength());
     return *this;
 }
 
@@ -219,47 +221,47 @@ template <typename XCHAR>
 XCHAR CStringT<XCHAR>::GetAt(int i) const {
     ASSERT(i >= 0 && i <= GetLength());
     if (i < 0 || i >= GetLength()) return 0;
-    return m_str[(size_t)i];
+    return S()[(size_t)i];
 }
 
 template <typename XCHAR>
 void CStringT<XCHAR>::SetAt(int i, XCHAR ch) {
     ASSERT(i >= 0 && i < GetLength());
     if (i < 0 || i >= GetLength()) return;
-    m_str[(size_t)i] = ch;
+    S()[(size_t)i] = ch;
 }
 
 template <typename XCHAR>
 typename CStringT<XCHAR>::PXSTR CStringT<XCHAR>::GetBuffer() {
-    return m_str.data();
+    return S().data();
 }
 
 template <typename XCHAR>
 typename CStringT<XCHAR>::PXSTR CStringT<XCHAR>::GetBuffer(int minLength) {
     // The buffer holds at least minLength characters plus the NUL; the
     // current text stays in front, the rest is zero-filled.
-    if (minLength > GetLength()) m_str.resize((size_t)minLength);
-    return m_str.data();
+    if (minLength > GetLength()) S().resize((size_t)minLength);
+    return S().data();
 }
 
 template <typename XCHAR>
 typename CStringT<XCHAR>::PXSTR CStringT<XCHAR>::GetBufferSetLength(int length) {
-    m_str.resize(length > 0 ? (size_t)length : 0);
-    return m_str.data();
+    S().resize(length > 0 ? (size_t)length : 0);
+    return S().data();
 }
 
 template <typename XCHAR>
 void CStringT<XCHAR>::ReleaseBuffer(int newLength) {
-    size_t cap = m_str.size();
+    size_t cap = S().size();
     size_t n;
     if (newLength < 0) {
         n = 0;
-        const XCHAR* p = m_str.data();
+        const XCHAR* p = S().data();
         while (n < cap && p[n]) ++n;
     } else {
         n = std::min((size_t)newLength, cap);
     }
-    m_str.resize(n);
+    S().resize(n);
 }
 
 template <typename XCHAR>
@@ -269,22 +271,22 @@ void CStringT<XCHAR>::ReleaseBufferSetLength(int newLength) {
 
 template <typename XCHAR>
 void CStringT<XCHAR>::Preallocate(int length) {
-    if (length > 0) m_str.reserve((size_t)length);
+    if (length > 0) S().reserve((size_t)length);
 }
 
 template <typename XCHAR>
 void CStringT<XCHAR>::Truncate(int length) {
-    if (length >= 0 && length < GetLength()) m_str.resize((size_t)length);
+    if (length >= 0 && length < GetLength()) S().resize((size_t)length);
 }
 
 template <typename XCHAR>
 void CStringT<XCHAR>::Append(PCXSTR psz) {
-    if (psz) m_str.append(psz);
+    if (psz) S().append(psz);
 }
 
 template <typename XCHAR>
 void CStringT<XCHAR>::Append(PCXSTR pch, int length) {
-    if (pch && length > 0) m_str.append(pch, (size_t)length);
+    if (pch && length > 0) S().append(pch, (size_t)length);
 }
 
 template <typename XCHAR>
@@ -296,17 +298,17 @@ template <typename XCHAR>
 void CStringT<XCHAR>::SetString(PCXSTR pch, int length) {
     if (pch && length > 0) {
         Str copy(pch, (size_t)length);
-        m_str.swap(copy);
+        S().swap(copy);
     } else {
-        m_str.clear();
+        S().clear();
     }
 }
 
 // ---------------------------------------------------------------- comparison
 template <typename XCHAR>
 int CStringT<XCHAR>::Compare(PCXSTR psz) const {
-    if (!psz) return m_str.empty() ? 0 : 1;
-    const XCHAR* a = m_str.c_str();
+    if (!psz) return S().empty() ? 0 : 1;
+    const XCHAR* a = S().c_str();
     const XCHAR* b = psz;
     for (;; ++a, ++b) {
         using U = std::make_unsigned_t<XCHAR>;
@@ -318,25 +320,25 @@ int CStringT<XCHAR>::Compare(PCXSTR psz) const {
 
 template <typename XCHAR>
 int CStringT<XCHAR>::CompareNoCase(PCXSTR psz) const {
-    if (!psz) return m_str.empty() ? 0 : 1;
+    if (!psz) return S().empty() ? 0 : 1;
     if constexpr (std::is_same_v<XCHAR, wchar_t>)
-        return TavCompareNoCase(m_str.c_str(), psz);
+        return TavCompareNoCase(S().c_str(), psz);
     else
-        return TavCompareNoCaseA(m_str.c_str(), psz);
+        return TavCompareNoCaseA(S().c_str(), psz);
 }
 
 template <typename XCHAR>
 int CStringT<XCHAR>::Collate(PCXSTR psz) const {
-    if (!psz) return m_str.empty() ? 0 : 1;
-    std::wstring a = Convert<wchar_t>(m_str.c_str(), m_str.size());
+    if (!psz) return S().empty() ? 0 : 1;
+    std::wstring a = Convert<wchar_t>(S().c_str(), S().size());
     std::wstring b = Convert<wchar_t>(psz, Len(psz));
     return CompareStringW(LOCALE_USER_DEFAULT, 0, a.c_str(), -1, b.c_str(), -1) - CSTR_EQUAL;
 }
 
 template <typename XCHAR>
 int CStringT<XCHAR>::CollateNoCase(PCXSTR psz) const {
-    if (!psz) return m_str.empty() ? 0 : 1;
-    std::wstring a = Convert<wchar_t>(m_str.c_str(), m_str.size());
+    if (!psz) return S().empty() ? 0 : 1;
+    std::wstring a = Convert<wchar_t>(S().c_str(), S().size());
     std::wstring b = Convert<wchar_t>(psz, Len(psz));
     return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) - CSTR_EQUAL;
 }
@@ -346,7 +348,7 @@ template <typename XCHAR>
 int CStringT<XCHAR>::Find(XCHAR ch, int start) const {
     if (start < 0) start = 0;
     if (start >= GetLength()) return -1;
-    size_t r = m_str.find(ch, (size_t)start);
+    size_t r = S().find(ch, (size_t)start);
     return r == Str::npos ? -1 : (int)r;
 }
 
@@ -355,20 +357,20 @@ int CStringT<XCHAR>::Find(PCXSTR sub, int start) const {
     if (!sub) return -1;
     if (start < 0) start = 0;
     if (start > GetLength()) return -1;
-    size_t r = m_str.find(sub, (size_t)start);
+    size_t r = S().find(sub, (size_t)start);
     return r == Str::npos ? -1 : (int)r;
 }
 
 template <typename XCHAR>
 int CStringT<XCHAR>::ReverseFind(XCHAR ch) const {
-    size_t r = m_str.rfind(ch);
+    size_t r = S().rfind(ch);
     return r == Str::npos ? -1 : (int)r;
 }
 
 template <typename XCHAR>
 int CStringT<XCHAR>::FindOneOf(PCXSTR charSet) const {
     if (!charSet || !*charSet) return -1;
-    size_t r = m_str.find_first_of(charSet);
+    size_t r = S().find_first_of(charSet);
     return r == Str::npos ? -1 : (int)r;
 }
 
@@ -384,34 +386,34 @@ CStringT<XCHAR> CStringT<XCHAR>::Mid(int first, int count) const {
     if (count < 0) count = 0;
     if (first > len) first = len;
     if (count > len - first) count = len - first;
-    return CStringT(m_str.substr((size_t)first, (size_t)count));
+    return CStringT(S().substr((size_t)first, (size_t)count));
 }
 
 template <typename XCHAR>
 CStringT<XCHAR> CStringT<XCHAR>::Left(int count) const {
     if (count < 0) count = 0;
     if (count >= GetLength()) return *this;
-    return CStringT(m_str.substr(0, (size_t)count));
+    return CStringT(S().substr(0, (size_t)count));
 }
 
 template <typename XCHAR>
 CStringT<XCHAR> CStringT<XCHAR>::Right(int count) const {
     if (count < 0) count = 0;
     if (count >= GetLength()) return *this;
-    return CStringT(m_str.substr(m_str.size() - (size_t)count));
+    return CStringT(S().substr(S().size() - (size_t)count));
 }
 
 template <typename XCHAR>
 CStringT<XCHAR> CStringT<XCHAR>::SpanIncluding(PCXSTR charSet) const {
     size_t n = 0;
-    while (n < m_str.size() && InSet(m_str[n], charSet)) ++n;
+    while (n < S().size() && InSet(S()[n], charSet)) ++n;
     return Left((int)n);
 }
 
 template <typename XCHAR>
 CStringT<XCHAR> CStringT<XCHAR>::SpanExcluding(PCXSTR charSet) const {
     size_t n = 0;
-    while (n < m_str.size() && !InSet(m_str[n], charSet)) ++n;
+    while (n < S().size() && !InSet(S()[n], charSet)) ++n;
     return Left((int)n);
 }
 
@@ -430,13 +432,13 @@ CStringT<XCHAR> CStringT<XCHAR>::Tokenize(PCXSTR tokens, int& start) const {
         return CStringT();
     }
     int i = start;
-    while (i < len && InSet(m_str[(size_t)i], tokens)) ++i;
+    while (i < len && InSet(S()[(size_t)i], tokens)) ++i;
     if (i >= len) {
         start = -1;
         return CStringT();
     }
     int j = i;
-    while (j < len && !InSet(m_str[(size_t)j], tokens)) ++j;
+    while (j < len && !InSet(S()[(size_t)j], tokens)) ++j;
     start = j + 1;
     return Mid(i, j - i);
 }
@@ -446,7 +448,7 @@ template <typename XCHAR>
 int CStringT<XCHAR>::Replace(XCHAR oldCh, XCHAR newCh) {
     int n = 0;
     if (oldCh == newCh) return 0;
-    for (auto& c : m_str)
+    for (auto& c : S())
         if (c == oldCh) {
             c = newCh;
             ++n;
@@ -464,32 +466,32 @@ int CStringT<XCHAR>::Replace(PCXSTR oldText, PCXSTR newText) {
     int n = 0;
     size_t pos = 0;
     for (;;) {
-        size_t hit = m_str.find(pattern, pos);
+        size_t hit = S().find(pattern, pos);
         if (hit == Str::npos) break;
-        result.append(m_str, pos, hit - pos);
+        result.append(S(), pos, hit - pos);
         result += replacement;
         pos = hit + oldLen;
         ++n;
     }
     if (n) {
-        result.append(m_str, pos, Str::npos);
-        m_str.swap(result);
+        result.append(S(), pos, Str::npos);
+        S().swap(result);
     }
     return n;
 }
 
 template <typename XCHAR>
 int CStringT<XCHAR>::Remove(XCHAR ch) {
-    size_t before = m_str.size();
-    m_str.erase(std::remove(m_str.begin(), m_str.end(), ch), m_str.end());
-    return (int)(before - m_str.size());
+    size_t before = S().size();
+    S().erase(std::remove(S().begin(), S().end(), ch), S().end());
+    return (int)(before - S().size());
 }
 
 template <typename XCHAR>
 int CStringT<XCHAR>::Insert(int index, XCHAR ch) {
     if (index < 0) index = 0;
     if (index > GetLength()) index = GetLength();
-    m_str.insert((size_t)index, 1, ch);
+    S().insert((size_t)index, 1, ch);
     return GetLength();
 }
 
@@ -499,7 +501,7 @@ int CStringT<XCHAR>::Insert(int index, PCXSTR psz) {
     if (index > GetLength()) index = GetLength();
     if (psz) {
         Str copy(psz);
-        m_str.insert((size_t)index, copy);
+        S().insert((size_t)index, copy);
     }
     return GetLength();
 }
@@ -510,7 +512,7 @@ int CStringT<XCHAR>::Delete(int index, int count) {
     int len = GetLength();
     if (count > 0 && index < len) {
         if (count > len - index) count = len - index;
-        m_str.erase((size_t)index, (size_t)count);
+        S().erase((size_t)index, (size_t)count);
     }
     return GetLength();
 }
@@ -518,16 +520,16 @@ int CStringT<XCHAR>::Delete(int index, int count) {
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::TrimLeft() {
     size_t n = 0;
-    while (n < m_str.size() && Space(m_str[n])) ++n;
-    m_str.erase(0, n);
+    while (n < S().size() && Space(S()[n])) ++n;
+    S().erase(0, n);
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::TrimLeft(XCHAR ch) {
     size_t n = 0;
-    while (n < m_str.size() && m_str[n] == ch) ++n;
-    m_str.erase(0, n);
+    while (n < S().size() && S()[n] == ch) ++n;
+    S().erase(0, n);
     return *this;
 }
 
@@ -535,33 +537,33 @@ template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::TrimLeft(PCXSTR targets) {
     if (!targets || !*targets) return *this;
     size_t n = 0;
-    while (n < m_str.size() && InSet(m_str[n], targets)) ++n;
-    m_str.erase(0, n);
+    while (n < S().size() && InSet(S()[n], targets)) ++n;
+    S().erase(0, n);
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::TrimRight() {
-    size_t n = m_str.size();
-    while (n > 0 && Space(m_str[n - 1])) --n;
-    m_str.resize(n);
+    size_t n = S().size();
+    while (n > 0 && Space(S()[n - 1])) --n;
+    S().resize(n);
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::TrimRight(XCHAR ch) {
-    size_t n = m_str.size();
-    while (n > 0 && m_str[n - 1] == ch) --n;
-    m_str.resize(n);
+    size_t n = S().size();
+    while (n > 0 && S()[n - 1] == ch) --n;
+    S().resize(n);
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::TrimRight(PCXSTR targets) {
     if (!targets || !*targets) return *this;
-    size_t n = m_str.size();
-    while (n > 0 && InSet(m_str[n - 1], targets)) --n;
-    m_str.resize(n);
+    size_t n = S().size();
+    while (n > 0 && InSet(S()[n - 1], targets)) --n;
+    S().resize(n);
     return *this;
 }
 
@@ -580,31 +582,31 @@ CStringT<XCHAR>& CStringT<XCHAR>::Trim(PCXSTR targets) {
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::MakeUpper() {
-    for (auto& c : m_str) c = Upper(c);
+    for (auto& c : S()) c = Upper(c);
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::MakeLower() {
-    for (auto& c : m_str) c = Lower(c);
+    for (auto& c : S()) c = Lower(c);
     return *this;
 }
 
 template <typename XCHAR>
 CStringT<XCHAR>& CStringT<XCHAR>::MakeReverse() {
-    std::reverse(m_str.begin(), m_str.end());
+    std::reverse(S().begin(), S().end());
     return *this;
 }
 
 // ---------------------------------------------------------------- formatting
 template <typename XCHAR>
 void CStringT<XCHAR>::FormatV(PCXSTR format, va_list args) {
-    m_str = TavFmt::FormatV<XCHAR>(format, args);
+    S() = TavFmt::FormatV<XCHAR>(format, args);
 }
 
 template <typename XCHAR>
 void CStringT<XCHAR>::AppendFormatV(PCXSTR format, va_list args) {
-    m_str += TavFmt::FormatV<XCHAR>(format, args);
+    S() += TavFmt::FormatV<XCHAR>(format, args);
 }
 
 // ---------------------------------------------------------------- resources
@@ -617,19 +619,19 @@ template <typename XCHAR>
 BOOL CStringT<XCHAR>::LoadString(HINSTANCE instance, UINT id) {
     std::wstring text;
     if (!TavFmt::LoadResourceString(instance, id, text)) return FALSE;
-    m_str = Convert<XCHAR>(text.c_str(), text.size());
+    S() = Convert<XCHAR>(text.c_str(), text.size());
     return TRUE;
 }
 
 template <typename XCHAR>
 BSTR CStringT<XCHAR>::AllocSysString() const {
-    std::wstring w = Convert<wchar_t>(m_str.c_str(), m_str.size());
+    std::wstring w = Convert<wchar_t>(S().c_str(), S().size());
     return SysAllocStringLen(w.c_str(), (UINT)w.size());
 }
 
 template <typename XCHAR>
 BSTR CStringT<XCHAR>::SetSysString(BSTR* pbstr) const {
-    std::wstring w = Convert<wchar_t>(m_str.c_str(), m_str.size());
+    std::wstring w = Convert<wchar_t>(S().c_str(), S().size());
     SysReAllocStringLen(pbstr, w.c_str(), (UINT)w.size());
     return *pbstr;
 }

@@ -77,10 +77,8 @@ TEST(DockingClasses, TabStylesReachEveryTabbedBarWithAWindow) {
     parent.DestroyWindow();
 }
 
-TEST(DockingClasses, CaptionHeightCountsOnlyForDockedBars) {
+TEST(DockingClasses, APlainDockingBarHasNoTabAreas) {
     CRuzaDockingControlBar bar;
-    bar.m_nCaptionHeight = 18;
-    EXPECT_EQ(0, bar.GetCaptionHeight()) << "a bar that is not docked has no caption height";
     CRect top(1, 1, 2, 2), bottom(3, 3, 4, 4);
     bar.GetTabArea(top, bottom);
     EXPECT_TRUE(top.IsRectEmpty());

@@ -6,6 +6,11 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleCntrFrameWnd.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +142,19 @@ TEST(GlobalUtilsTest, DockManagersOfFramesAndMiniFrames) {
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     CRuzaFrameWnd frame;
     EXPECT_EQ(utils.GetDockManager(&frame), &frame.m_dockManager);
+    CRuzaMDIFrameWnd mdiFrame;
+    EXPECT_EQ(utils.GetDockManager(&mdiFrame), &mdiFrame.m_dockManager);
+    CRuzaMDIChildWnd child;
+    EXPECT_EQ(utils.GetDockManager(&child), &child.m_dockManager);
+    CRuzaOleIPFrameWnd inPlace;
+    EXPECT_EQ(utils.GetDockManager(&inPlace), &inPlace.m_dockManager);
+    CRuzaOleDocIPFrameWnd docInPlace;
+    EXPECT_EQ(utils.GetDockManager(&docInPlace), &docInPlace.m_dockManager);
+    CRuzaOleCntrFrameWnd container;
+    EXPECT_EQ(utils.GetDockManager(&container), &container.m_dockManager);
+    // A frame of the class library without the layer's frame has none.
+    COleIPFrameWnd plainInPlace;
+    EXPECT_EQ(utils.GetDockManager(&plainInPlace), nullptr);
     CRuzaMiniFrameWnd mini;
     CRuzaDockManager own;
     mini.m_pDockManager = &own;
@@ -181,10 +199,11 @@ TEST(GlobalUtilsTest, BarsMoveToTheirNewParentOutOfSight) {
     ASSERT_TRUE(to.CreateEx(0, AfxRegisterWndClass(0), _T("to"), WS_POPUP | WS_VISIBLE, 400, 0, 300, 300, nullptr,
                             nullptr));
     CWnd bar, hidden;
-    CRuzaSlider slider;
+    // A slider deletes itself with its window.
+    CRuzaSlider& slider = *new CRuzaSlider;
     ASSERT_TRUE(bar.Create(nullptr, _T("bar"), WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &from, 1));
     ASSERT_TRUE(hidden.Create(nullptr, _T("hidden"), WS_CHILD, CRect(10, 40, 60, 60), &from, 2));
-    ASSERT_TRUE(slider.Create(nullptr, _T("slider"), WS_CHILD | WS_VISIBLE, CRect(70, 10, 75, 60), &from, 3));
+    ASSERT_TRUE(slider.Create(WS_VISIBLE | CRuzaSlider::kStyleVertical, CRect(70, 10, 75, 60), &from, 3));
     CObList bars;
     bars.AddTail(&bar);
     bars.AddTail(&hidden);

@@ -1,6 +1,7 @@
 // Menu glyphs: every glyph of the generated strip in every state, centring,
 // the choice of the bitmap by colour depth and contrast, and scaling.
 #include "StripTestSupport.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include <fstream>
 #include <regex>
@@ -145,4 +146,25 @@ TEST_F(MenuGlyphsTest, SetStateColorRecoloursThatStateOnly) {
     CRuzaMenuGlyphImages::CleanUp();
     ASSERT_TRUE(CRuzaMenuGlyphImages::Draw(canvas.Dc(), 6, CPoint(0, 0), 0));
     EXPECT_EQ(RGB(0, 0, 0), canvas.At(0, 0));
+}
+
+// The first glyph drawn after the look changed makes the new look, whose
+// colour update drops the strips, while they are being built or drawn.
+TEST_F(MenuGlyphsTest, TheFirstGlyphAfterALookChangeIsDrawn) {
+    for (BOOL built : {FALSE, TRUE}) {
+        if (built) {
+            Canvas warm(9, 9);
+            CRuzaMenuGlyphImages::Draw(warm.Dc(), 0, CPoint(0, 0), CRuzaMenuGlyphImages::stateBlack);
+        } else {
+            CRuzaMenuGlyphImages::CleanUp();
+        }
+        CRuzaVisualManager::SetDefaultManager(built ? RUNTIME_CLASS(CRuzaVisualManagerXP) : NULL);
+        Canvas canvas(9, 9);
+        EXPECT_TRUE(CRuzaMenuGlyphImages::Draw(canvas.Dc(), 0, CPoint(0, 0), CRuzaMenuGlyphImages::stateBlack));
+        int drawn = 0;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) drawn += canvas.At(x, y) != kSentinel;
+        EXPECT_GT(drawn, 0) << (built ? "strips built before" : "strips built by the draw");
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }

@@ -91,6 +91,28 @@ TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
     EXPECT_FALSE(grid.IsColumnSelected(2, TRUE));
 }
 
+TEST_F(GridSelectInputTest, AHeaderButtonClickTellsTheOwnerOnly) {
+    // A grid that filters shows a button at the right end of each item.
+    grid.m_bFilter = TRUE;
+    grid.m_dwHeaderFlags = 0x8;
+    grid.AdjustLayout();
+    CRect rectColumn;
+    grid.GetColumnsInfo().GetColumnRect(2, rectColumn);
+    const CRect rectButton = grid.GetHeaderButtonRect(rectColumn, 2);
+    ASSERT_FALSE(rectButton.IsRectEmpty());
+    Click(rectButton.CenterPoint());
+    const std::vector<Notice> clicks = Of(RUZA_GRID_COLUMN_BTN_CLICK);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].wParam, (WPARAM)grid.GetDlgCtrlID());
+    EXPECT_EQ(clicks[0].lParam, 2);
+    EXPECT_FALSE(grid.IsColumnSelected(2, TRUE)) << "the button does not select the column";
+    // The rest of the item still selects.
+    Click(CPoint(rectColumn.left + 5, rectColumn.CenterPoint().y));
+    EXPECT_TRUE(grid.IsColumnSelected(2, TRUE));
+    EXPECT_EQ(Of(RUZA_GRID_COLUMN_BTN_CLICK).size(), 1u);
+    grid.m_bFilter = FALSE;
+}
+
 TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
     grid.bWithRowHeader = TRUE;
     grid.AdjustLayout();

@@ -4,7 +4,16 @@
 // the scroll-bar corner, partial repaints and clipped text.
 #include "GridWindowSupport.h"
 
+#include "ui/foundation/RuzaMemDC.h"
+#include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridHeaderDrawParams.h"
+#include "ui/grid/RuzaGridURLItem.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 using namespace gridwnd;
 
@@ -325,4 +334,251 @@ TEST_F(GridPaint, ATooWideTextIsLeftAligned) {
     EXPECT_TRUE(wide->m_bTextClipped);
     const CRect start(r.left + 3, r.top + 2, r.left + 8, r.bottom - 2);
     EXPECT_LT(page.Count(start, Window()), start.Width() * start.Height()) << "drawn from the left edge";
+}
+
+TEST_F(GridPaint, ScrolledColumnsNeverPaintOverFrozenOnes) {
+    constexpr COLORREF kSelHeader = RGB(250, 120, 5);
+    RUZA_GRID_COLOR_DATA colors = grid.GetColorTheme();
+    colors.m_HeaderSelColors.m_clrFill = kSelHeader;
+    grid.SetColorTheme(colors);
+    AddColumns(grid, 3, 120);
+    grid.GetColumnsInfo().SetFrozenColumns(1);
+    grid.AdjustLayout();
+    grid.m_bFocused = TRUE;
+    ASSERT_TRUE(grid.SelectColumn(1, FALSE));
+    for (int i = 0; i < 3; ++i) grid.SendMessage(WM_HSCROLL, SB_LINERIGHT);
+    ASSERT_EQ(grid.m_nHorzScrollOffset, 3 * grid.m_nBaseHeight);
+
+    const int nFrozenRight = grid.m_rectList.left + grid.GetColumnsInfo().GetFrozenWidth();
+    const CRect frozenHeader(grid.m_rectHeader.left, grid.m_rectHeader.top, nFrozenRight - 1, grid.m_rectHeader.bottom);
+    const CRect frozenRows(grid.m_rectList.left, grid.m_rectList.top, nFrozenRight - 1, grid.m_rectList.bottom);
+    const CRect scrolledHeader(nFrozenRight + 2, grid.m_rectHeader.top, nFrozenRight + 30, grid.m_rectHeader.bottom);
+    const CRect scrolledRows(nFrozenRight + 2, grid.m_rectList.top, nFrozenRight + 30, grid.m_rectList.bottom);
+    Painted page(grid);
+    // The selected column shows right of the frozen one ...
+    EXPECT_GT(page.Count(scrolledHeader, kSelHeader), 0);
+    EXPECT_GT(page.Count(scrolledRows, Highlight()), 0);
+    // ... and nowhere over it, neither in the header nor in the rows.
+    EXPECT_EQ(page.Count(frozenHeader, kSelHeader), 0);
+    EXPECT_EQ(page.Count(frozenRows, Highlight()), 0);
+}
+
+// Every look paints every pixel of the grid's own area, whatever the rows
+// hold: group rows made by grouping, multi-line, caption and disabled rows,
+// links, colour scales, data bars and state icons, with a selection.
+TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
+    CRuzaVisualManager* pPrevious = CRuzaVisualManager::GetInstance();
+    CRuntimeClass* const pPreviousClass = pPrevious != nullptr ? pPrevious->GetRuntimeClass() : nullptr;
+    for (CRuntimeClass* look : {RUNTIME_CLASS(CRuzaVisualManager), RUNTIME_CLASS(CRuzaVisualManagerXP),
+                                RUNTIME_CLASS(CRuzaVisualManager2003)}) {
+        const char* name = look->m_lpszClassName;
+        CRuzaVisualManager::SetDefaultManager(look);
+        COwnerWnd owner;
+        CRuzaGridCtrl grid;
+        grid.m_bRowHeader = TRUE;
+        grid.m_bLineNumbers = TRUE;
+        grid.m_bGroupByBox = TRUE;
+        CreateIn(grid, owner, CRect(0, 0, 320, 240));
+        AddColumns(grid, 4, 70);
+        for (int r = 0; r < 30; ++r) {
+            CRuzaGridRow* row = NumberRow(3, r % 4);
+            row->GetItem(0)->m_nColorScaleValue = r * 3;
+            row->GetItem(1)->m_nDataBarValue = r * 3;
+            row->GetItem(2)->m_nStateIconValue = r * 3;
+            row->AddItem(new CRuzaGridURLItem(_T("link"), _T("")));
+            if (r % 7 == 3) row->m_nLines = 2;
+            if (r % 5 == 4) row->m_bIsEnabled = FALSE;
+            grid.AddRow(row, FALSE);
+        }
+        grid.AddRow(grid.CreateCaptionRow(_T("caption")), FALSE);
+        grid.InsertGroupColumn(0, 0);
+        grid.AdjustLayout();
+        grid.m_bFocused = TRUE;
+        grid.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
+        grid.SetCurSel(CRuzaGridItemID(5, 2), 0x108, FALSE);
+        grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+        // Straight onto the probe: a buffer would hide what was left out.
+        const BOOL bBuffered = CRuzaMemDC::useMemoryDC;
+        CRuzaMemDC::useMemoryDC = FALSE;
+        Painted page(grid);
+        CRuzaMemDC::useMemoryDC = bBuffered;
+        const CRect own(0, 0, grid.m_rectList.right, grid.m_rectList.bottom);
+        EXPECT_EQ(page.Count(own, Painted::kSentinel), 0) << name;
+        CRect client;
+        grid.GetClientRect(client);
+        const CRect corner(grid.m_rectList.right, grid.m_rectList.bottom, client.right, client.bottom);
+        EXPECT_EQ(page.Count(corner, Painted::kSentinel), 0) << name << ": the scroll-bar corner";
+        grid.DestroyWindow();
+    }
+    CRuzaVisualManager::SetDefaultManager(pPreviousClass);
+}
+
+TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
+    grid.m_bFocused = TRUE;
+    grid.SetCurSel(CRuzaGridItemID(1, 1), 0x88, FALSE);
+    grid.SetCurSel(CRuzaGridItemID(3, 2), 0x108, FALSE);
+    ASSERT_EQ(grid.GetSelectionCount(), 1);
+    CRect frame;
+    frame.UnionRect(Item(1, 1), Item(3, 2));
+    EXPECT_EQ(grid.m_rectSelectionFrame, frame);
+    const int yMid = frame.CenterPoint().y;
+    {
+        Painted page(grid);
+        // Two frames of the dark shadow in the base look.
+        EXPECT_EQ(page.At(frame.left, yMid), DarkShadow());
+        EXPECT_EQ(page.At(frame.left + 1, yMid), DarkShadow());
+        EXPECT_EQ(page.At(frame.right - 2, yMid), DarkShadow());
+        EXPECT_EQ(page.At(frame.CenterPoint().x, frame.bottom - 1), DarkShadow());
+    }
+    // A second range, whole rows, or grouping: no frame.
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"two ranges", [&] { grid.SetCurSel(CRuzaGridItemID(6, 0), 0x208, FALSE); },
+         [&] { grid.SetCurSel(CRuzaGridItemID(-1, -1), 0, FALSE); }},
+        {"whole rows", [&] { grid.m_bWholeRowSel = TRUE; }, [&] { grid.m_bWholeRowSel = FALSE; }},
+        {"grouping",
+         [&] {
+             grid.InsertGroupColumn(0, 0);
+             grid.AdjustLayout();  // which clears the selection: select again
+             grid.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
+             grid.SetCurSel(CRuzaGridItemID(4, 2), 0x108, FALSE);
+             ASSERT_FALSE(grid.CalcSelectionFrame().IsRectEmpty()) << "a frame to leave out";
+         },
+         [&] { grid.RemoveGroupColumn(0); }},
+    };
+    for (const Case& c : cases) {
+        grid.SetCurSel(CRuzaGridItemID(1, 1), 0x88, FALSE);
+        grid.SetCurSel(CRuzaGridItemID(3, 2), 0x108, FALSE);
+        c.arrange();
+        grid.AdjustLayout();
+        Painted page(grid);
+        // Where the frame would be, halfway down: clear of the current cell.
+        const CRect now = grid.m_rectSelectionFrame.IsRectEmpty() ? frame : grid.m_rectSelectionFrame;
+        EXPECT_NE(page.At(now.left, now.CenterPoint().y), DarkShadow()) << c.name;
+        EXPECT_NE(page.At(now.left + 1, now.CenterPoint().y), DarkShadow()) << c.name;
+        c.undo();
+        grid.AdjustLayout();
+    }
+}
+
+TEST_F(GridPaint, HeaderImagesHideTheirNamesAndNeedNoRoomForTheArrow) {
+    constexpr COLORREF kInk = RGB(180, 20, 160);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 1, 0));
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(16, 16, 1, 32, NULL);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(CRect(0, 0, 16, 16), kInk);
+        dc.SelectObject(old);
+        images.Add(&bitmap, (CBitmap*)NULL);
+    }
+    grid.m_pHeaderImages = &images;
+    CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
+    columns.DeleteAllColumns();
+    grid.InsertColumn(0, _T("Hidden"), 80, 0, TRUE);   // the image instead of the name
+    grid.InsertColumn(1, _T("Shown"), 80, 0, FALSE);   // both
+    grid.InsertColumn(2, _T("Narrow"), 16 + 10, 0, TRUE);
+    grid.SetSortColumn(2, TRUE);
+    ASSERT_LT(columns.GetColumnWidth(2), grid.m_nButtonWidth + 16);
+    CRect r0, r1, r2;
+    columns.GetColumnRect(0, r0);
+    columns.GetColumnRect(1, r1);
+    columns.GetColumnRect(2, r2);
+    Painted page(grid);
+    // Writing: what inside the item is neither its face nor the image.
+    auto writing = [&page](CRect rect) {
+        rect.DeflateRect(2, 2);
+        return rect.Width() * rect.Height() - page.Count(rect, Face()) - page.Count(rect, kInk);
+    };
+    EXPECT_GT(page.Count(r0, kInk), 0);
+    EXPECT_EQ(writing(r0), 0) << "a hidden name";
+    EXPECT_GT(page.Count(r1, kInk), 0);
+    EXPECT_GT(writing(r1), 0) << "a name beside the image";
+
+    EXPECT_GT(page.Count(r2, kInk), 0) << "too narrow for image and arrow: the image wins";
+    grid.m_pHeaderImages = NULL;
+}
+
+TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
+    constexpr COLORREF kBack = RGB(240, 200, 10);
+    RUZA_GRID_COLOR_DATA colors = grid.GetColorTheme();
+    colors.m_EvenColors.m_clrFill = RGB(10, 10, 200);
+    colors.m_OddColors.m_clrFill = RGB(10, 200, 10);
+    grid.SetColorTheme(colors);
+    grid.InitColors();
+    for (int r : {1, 2}) grid.GetRow(r)->GetItem(0)->SetBackgroundColor(kBack, FALSE);
+    grid.m_bFocused = TRUE;
+    auto probe = [&](int r, int c) { return CPoint(Item(r, c).right - 3, Item(r, c).top + 4); };
+    {
+        Painted page(grid);
+        EXPECT_EQ(page.At(probe(1, 0).x, probe(1, 0).y), kBack) << "odd row";
+        EXPECT_EQ(page.At(probe(2, 0).x, probe(2, 0).y), kBack) << "even row";
+        EXPECT_EQ(page.At(probe(1, 1).x, probe(1, 1).y), RGB(10, 200, 10)) << "the scheme's odd rows";
+        EXPECT_EQ(page.At(probe(2, 1).x, probe(2, 1).y), RGB(10, 10, 200)) << "the scheme's even rows";
+    }
+    grid.GetRow(2)->GetItem(0)->m_bIsSelected = TRUE;
+    Painted page(grid);
+    EXPECT_EQ(page.At(probe(2, 0).x, probe(2, 0).y), Highlight()) << "selected, it shows the selection";
+    EXPECT_EQ(page.At(probe(1, 0).x, probe(1, 0).y), kBack);
+}
+
+TEST_F(GridPaint, APressedHeaderItemIsNotInvertedWhileAHeaderIsDragged) {
+    grid.m_nHeaderPressedColumn = 0;
+    grid.m_nDraggedHeaderColumn = 1;
+    CRect column0;
+    grid.GetColumnsInfo().GetColumnRect(0, column0);
+    Painted page(grid);
+    EXPECT_EQ(page.At(column0.left + 2, column0.top + 2), Face());
+    grid.m_nDraggedHeaderColumn = -1;
+    grid.m_nHeaderPressedColumn = -1;
+}
+
+TEST(GridPrintHeader, SortedColumnsPrintTheirOwnArrowGlyph) {
+    // A look exists before anything draws, as in the application.
+    CRuzaVisualManager::GetInstance();
+    CRuzaGridCtrl grid;
+    grid.GetColumnsInfo().SetOwnerList(&grid);  // as the window's creation does
+    AddColumns(grid, 1, 200);
+    grid.m_PrintState.m_nRowHeight = 40;
+    grid.m_clrPrintText = RGB(0, 0, 0);
+    // A column printed on a white sheet, sorted as asked.
+    auto print = [&grid](int nSort) {
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 200;
+        info.bmiHeader.biHeight = -40;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = NULL;
+        HBITMAP bitmap = ::CreateDIBSection(dc.GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, NULL, 0);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        dc.FillSolidRect(CRect(0, 0, 200, 40), RGB(255, 255, 255));
+        grid.GetColumnsInfo().RemoveSortColumn(0);
+        if (nSort != 0) grid.GetColumnsInfo().SetSortColumn(0, nSort > 0, FALSE);
+        grid.GetColumnsInfo().PrintColumn(&dc, 0, CRect(0, 0, 200, 40), CRect(0, 0, 200, 40));
+        // The arrow's square at the right end.
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 150; x < 200; ++x) pixels.push_back(dc.GetPixel(x, y));
+        ::SelectObject(dc.GetSafeHdc(), old);
+        ::DeleteObject(bitmap);
+        return pixels;
+    };
+    const std::vector<COLORREF> none = print(0), up = print(1), down = print(-1);
+    auto inked = [](const std::vector<COLORREF>& p) {
+        return std::count_if(p.begin(), p.end(), [](COLORREF c) { return c != RGB(255, 255, 255); });
+    };
+    EXPECT_EQ(inked(none), 0) << "no arrow without sorting";
+    EXPECT_GT(inked(up), 0);
+    EXPECT_GT(inked(down), 0);
+    EXPECT_NE(up, down) << "ascending and descending print different glyphs";
 }

@@ -5,6 +5,8 @@
 #include "GridWindowSupport.h"
 
 #include "ui/grid/RuzaGridColumnChooser.h"
+#include "ui/grid/RuzaGridFindDlg.h"
+#include "ui/grid/RuzaGridSerializeManager.h"
 
 using namespace gridwnd;
 using gridtest::I4;
@@ -279,6 +281,33 @@ TEST(GridWindow, EnsureVisibleScrollsARowToTheNearEdge) {
     EXPECT_EQ(upper->GetRect().top, grid.m_rectList.top);
 }
 
+TEST(GridWindow, EnsureVisibleShowsTheStartOfARowOrItemLargerThanTheList) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(0, 0, 300, 120));
+    grid.InsertColumn(0, _T("narrow"), 60);
+    grid.InsertColumn(1, _T("wide"), 900);
+    AddRows(grid, 40, 2);
+    CRuzaGridRow* tall = grid.GetRow(20);
+    tall->m_nLines = 10;
+    grid.AdjustLayout();
+    ASSERT_GT(tall->GetRect().Height(), grid.m_rectList.Height());
+    // From above and from below, and again: the top meets the list top.
+    for (UINT nFrom : {SB_TOP, SB_BOTTOM, SB_ENDSCROLL}) {
+        grid.SendMessage(WM_VSCROLL, nFrom);
+        grid.EnsureVisible(tall);
+        EXPECT_EQ(tall->GetRect().top, grid.m_rectList.top) << nFrom;
+    }
+
+    // The wide item: its left edge, not its right, comes into view.
+    grid.SetCurSel(CRuzaGridItemID(20, 1), 0x88, FALSE);
+    ASSERT_EQ(grid.GetCurSelItem(), tall->GetItem(1));
+    grid.EnsureVisible(tall);
+    EXPECT_EQ(tall->GetItem(1)->m_rectItem.left, grid.m_rectList.left);
+    grid.EnsureVisible(tall);
+    EXPECT_EQ(tall->GetItem(1)->m_rectItem.left, grid.m_rectList.left) << "and it stays";
+}
+
 TEST(GridWindow, RowCountsWalkTheShownRows) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
@@ -455,4 +484,112 @@ TEST(GridWindow, BorderOfTwoFramesInTheSchemeColour) {
     EXPECT_EQ(dc.GetPixel(0, 0), RGB(200, 10, 30));
     EXPECT_EQ(dc.GetPixel(1, 50), RGB(200, 10, 30));
     EXPECT_EQ(dc.GetPixel(199, 99), RGB(200, 10, 30));
+}
+
+// The way the application uses the grid: a child of a frame window filled
+// with the calls it makes, resized with the frame, emptied and filled again.
+TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
+    RegisterControls();
+    CFrameWnd* frame = new CFrameWnd;  // deletes itself when destroyed
+    ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    CTestGrid grid;
+    CRect rectClient;
+    frame->GetClientRect(rectClient);
+    ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, rectClient, frame, 5));
+    EXPECT_EQ(grid.nInitCtrl, 1);
+    EXPECT_TRUE(grid.m_bControlBarColors);
+    EXPECT_EQ(grid.GetOwnerWindow(), frame);
+
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(grid.InsertColumn(c, _T("Column"), 80), c);
+    EXPECT_EQ(grid.GetColumnCount(), 4);
+    grid.EnableHeader(TRUE, 0);
+    CImageList images;
+    images.Create(16, 16, ILC_COLOR32, 1, 0);
+    grid.SetImageList(&images);
+    for (int r = 0; r < 300; ++r) EXPECT_EQ(grid.AddRow(NumberRow(4, r), TRUE), r);
+    EXPECT_EQ(grid.GetRowCount(), 300);
+    Pump();  // the one posted layout
+    EXPECT_FALSE(grid.m_bPostAdjustLayout);
+    EXPECT_FALSE(grid.GetRow(0)->GetRect().IsRectEmpty());
+    EXPECT_EQ(grid.m_nVertScrollTotal, 300 * grid.m_nRowHeight);
+
+    // The frame grows: the grid is moved with it and lays itself out.
+    frame->SetWindowPos(NULL, 0, 0, 600, 500, SWP_NOZORDER | SWP_NOMOVE);
+    frame->GetClientRect(rectClient);
+    grid.MoveWindow(rectClient);
+    EXPECT_EQ(grid.m_rectList.right, rectClient.Width() - ::GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(grid.m_nVertScrollPage, grid.m_rectList.Height());
+    CRect rectBar;
+    grid.m_wndScrollVert.GetWindowRect(rectBar);
+    grid.ScreenToClient(rectBar);
+    EXPECT_EQ(rectBar.left, grid.m_rectList.right);
+    EXPECT_EQ(rectBar.bottom, rectClient.Height());
+
+    grid.RemoveAll();
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    EXPECT_EQ(grid.GetRow(0), nullptr);
+    EXPECT_EQ(grid.AddRow(NumberRow(4), TRUE), 0);
+    Pump();
+    EXPECT_EQ(grid.m_nVertScrollTotal, 0) << "one row needs no scrolling";
+    { Painted page(grid); }
+    grid.SetImageList(NULL);
+    frame->DestroyWindow();
+    EXPECT_EQ(grid.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(grid.GetRowCount(), 0);
+}
+
+TEST(GridWindow, TheFindDialogIsClosedByRequestAndWithTheGrid) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner);
+    for (int round = 0; round < 2; ++round) {
+        CRuzaGridFindDlg* dialog = new CRuzaGridFindDlg(&grid);  // deletes itself with its window
+        ASSERT_TRUE(dialog->Create(TRUE, _T("text"), NULL, FR_DOWN, &owner));
+        grid.m_pFindDlg = dialog;
+        const HWND hDialog = dialog->GetSafeHwnd();
+        if (round == 0) {
+            grid.CloseFindDialog();
+            EXPECT_TRUE(::IsWindow(hDialog)) << "posted, not at once";
+        } else {
+            grid.DestroyWindow();
+            EXPECT_EQ(grid.m_pFindDlg, nullptr);
+        }
+        Pump();
+        EXPECT_FALSE(::IsWindow(hDialog)) << round;
+        EXPECT_EQ(grid.m_pFindDlg, nullptr) << round;
+        if (::IsWindow(hDialog)) ::DestroyWindow(hDialog);
+    }
+}
+
+// Restoring the defaults on a live grid keeps what the grid owns and the
+// windows it made.
+TEST(GridWindow, DefaultsRestoredKeepWhatTheGridOwns) {
+    COwnerWnd owner;
+    auto grid = std::make_unique<CRuzaGridCtrl>();
+    CreateIn(*grid, owner);
+    AddColumns(*grid, 2);
+    AddRows(*grid, 5, 2);
+    grid->m_bRowHeader = TRUE;
+    grid->m_bWholeRowSel = TRUE;
+    grid->ShowColumnsChooser(TRUE);
+    CToolTipCtrl* const pToolTip = grid->m_pToolTip;
+    CRuzaGridSerializeManager* const pManager = grid->m_pSerializeManager;
+    CRuzaGridColumnChooser* const pChooser = grid->m_pColumnChooser;
+    ASSERT_NE(pToolTip, nullptr);
+    ASSERT_NE(pManager, nullptr);
+    ASSERT_NE(pChooser, nullptr);
+
+    grid->InitSettings();
+    EXPECT_FALSE(grid->m_bRowHeader);
+    EXPECT_FALSE(grid->m_bWholeRowSel);
+    EXPECT_EQ(grid->m_pToolTip, pToolTip);
+    EXPECT_EQ(grid->m_pSerializeManager, pManager);
+    EXPECT_EQ(grid->m_pColumnChooser, pChooser);
+    EXPECT_EQ(grid->GetRowCount(), 5) << "rows stay";
+    EXPECT_EQ(grid->GetColumnCount(), 2) << "columns stay";
+    grid->AdjustLayout();
+    const HWND hChooser = pChooser->GetSafeHwnd();
+    grid->DestroyWindow();
+    grid.reset();
+    EXPECT_FALSE(::IsWindow(hChooser)) << "the chooser went with the grid";
 }

@@ -1,5 +1,7 @@
 #include "ui/docking/RuzaDockManager.h"
 
+#include "ui/docking/RuzaSmartDockingManager.h"
+
 BOOL CRuzaDockManager::m_bSDParamsModified = FALSE;
 int CRuzaDockManager::m_nDockSensitivity = 15;
 BOOL CRuzaDockManager::m_bIgnoreEnabledAlignment = FALSE;
@@ -8,6 +10,10 @@ int CRuzaDockManager::m_dockModeGlobal = 1;
 int CRuzaDockManager::m_nSmartDockingValue = 0;
 
 CRuzaDockManager::CRuzaDockManager() : m_pSDManager(NULL), m_pParentWnd(NULL) {
+}
+
+CRuzaDockManager::~CRuzaDockManager() {
+    delete m_pSDManager;
 }
 
 void CRuzaDockManager::SetDockingMode(int mode, int value) {

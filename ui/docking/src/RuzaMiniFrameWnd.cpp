@@ -1,17 +1,36 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 
-#include "ui/toolbars/RuzaBaseControlBar.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
 IMPLEMENT_SERIAL(CRuzaMiniFrameWnd, CWnd, VERSIONABLE_SCHEMA | 2)
 
 BEGIN_MESSAGE_MAP(CRuzaMiniFrameWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
+    ON_WM_NCCALCSIZE()
 END_MESSAGE_MAP()
 
 CList<HWND, HWND> CRuzaMiniFrameWnd::m_lstFrames;
 
-CRuzaMiniFrameWnd::CRuzaMiniFrameWnd() : m_pDockManager(NULL), m_hWndOwner(NULL), m_nMode(0), m_pHostedBar(NULL) {
+namespace {
+// The frame's border around a toolbar and around other bars.
+constexpr int kMiniFrameToolbarBorder = 3;
+constexpr int kMiniFrameBarBorder = 4;
+// The minimum size is the caption height plus this, both ways.
+constexpr int kMiniFrameMinExtra = 15;
+}  // namespace
+
+CRuzaMiniFrameWnd::CRuzaMiniFrameWnd()
+    : m_pDockManager(NULL),
+      m_hWndOwner(NULL),
+      m_nMode(0),
+      m_pHostedBar(NULL),
+      m_nCaptionHeight(0),
+      m_sizeMinSize(0, 0),
+      m_bIsToolbar(TRUE) {
+    CalcCaptionHeight();
 }
 
 CRuzaMiniFrameWnd::~CRuzaMiniFrameWnd() = default;
@@ -31,9 +50,53 @@ void CRuzaMiniFrameWnd::OnDestroy() {
     CWnd::OnDestroy();
 }
 
+void CRuzaMiniFrameWnd::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
+    CRect border;
+    GetBorderSize(border);
+    RECT& client = params->rgrc[0];
+    client.left += border.left;
+    client.top += border.top + GetCaptionHeight();
+    client.right -= border.right;
+    client.bottom -= border.bottom;
+    CWnd::OnNcCalcSize(calcValidRects, params);
+}
+
+int CRuzaMiniFrameWnd::GetControlBarCount() const {
+    return m_pHostedBar != NULL ? 1 : 0;
+}
+
+int CRuzaMiniFrameWnd::GetVisibleBarCount() const {
+    return m_pHostedBar != NULL && m_pHostedBar->GetSafeHwnd() != NULL &&
+                   (m_pHostedBar->GetStyle() & WS_VISIBLE) != 0
+               ? 1
+               : 0;
+}
+
 CRuzaBaseControlBar* CRuzaMiniFrameWnd::GetFirstVisibleBar() const {
+    return GetVisibleBarCount() == 1 ? m_pHostedBar : NULL;
+}
+
+void CRuzaMiniFrameWnd::GetBorderSize(CRect& rect) const {
     CRuzaBaseControlBar* bar = GetControlBar();
-    return bar != NULL && bar->GetSafeHwnd() != NULL && bar->IsWindowVisible() ? bar : NULL;
+    const BOOL toolbar = bar != NULL ? bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)) : m_bIsToolbar;
+    const int border = toolbar ? kMiniFrameToolbarBorder : kMiniFrameBarBorder;
+    rect.SetRect(border, border, border, border);
+}
+
+void CRuzaMiniFrameWnd::GetCaptionRect(CRect& rect) const {
+    CRect border;
+    GetBorderSize(border);
+    CRect window;
+    GetWindowRect(window);
+    rect.SetRect(border.left, border.top, window.Width() - border.right, border.top + GetCaptionHeight());
+}
+
+void CRuzaMiniFrameWnd::CalcCaptionHeight() {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    m_nCaptionHeight = look->IsLargeCaptionFont() ? GetGlobalData().textHeightLarge
+                                                  : ::GetSystemMetrics(SM_CYSMCAPTION);
+    m_nCaptionHeight += look->GetCaptionButtonExtraSize().cy;
+    m_sizeMinSize = CSize(m_nCaptionHeight + kMiniFrameMinExtra, m_nCaptionHeight + kMiniFrameMinExtra);
 }
 
 BOOL CRuzaMiniFrameWnd::CanBeTabbed() const {

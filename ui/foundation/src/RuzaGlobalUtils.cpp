@@ -2,10 +2,13 @@
 
 #include "afx/propsheet.h"
 #include "ui/controls/RuzaCalendar.h"
+#include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaImageResampling.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -13,6 +16,9 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleCntrFrameWnd.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 
 namespace {
@@ -45,6 +51,16 @@ BOOL ConvertVariant(VARIANT& in, VARTYPE type, Copy&& copy) {
     return ok;
 }
 
+// The side each smart-docking marker stands for: the four side markers for
+// docking outside, the central group's four sides for docking inside.
+constexpr DWORD kOutsideMarkerSides[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM};
+constexpr int kFirstInsideMarker = 4;
+
+DWORD MarkerSide(int marker, BOOL outside) {
+    const int index = outside ? marker : marker - kFirstInsideMarker;
+    return index >= 0 && index < 4 ? kOutsideMarkerSides[index] : 0;
+}
+
 VARIANT TextVariant(LPCTSTR text) {
     VARIANT v;
     ::VariantInit(&v);
@@ -68,6 +84,10 @@ CRuzaDockManager* CRuzaGlobalUtils::GetDockManager(CWnd* window) {
             return &frame->m_dockManager;
         if (CRuzaMDIFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, window))
             return &frame->m_dockManager;
+        if (CRuzaOleIPFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, window))
+            return &frame->m_dockManager;
+        if (CRuzaOleDocIPFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, window))
+            return &frame->m_dockManager;
         if (CRuzaMDIChildWnd* frame = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, window))
             return &frame->m_dockManager;
         if (IsDialogWindow(window)) {
@@ -75,6 +95,8 @@ CRuzaDockManager* CRuzaGlobalUtils::GetDockManager(CWnd* window) {
                 dialogMainWindow = TRUE;
             return nullptr;
         }
+        if (CRuzaOleCntrFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaOleCntrFrameWnd, window))
+            return &frame->m_dockManager;
         CRuzaMiniFrameWnd* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, window);
         if (miniFrame == nullptr)
             return nullptr;
@@ -83,6 +105,159 @@ CRuzaDockManager* CRuzaGlobalUtils::GetDockManager(CWnd* window) {
         window = useMiniFrameOwnerHandle ? CWnd::FromHandlePermanent(miniFrame->m_hWndOwner) : miniFrame->GetParent();
     }
     return nullptr;
+}
+
+BOOL CRuzaGlobalUtils::GetDockAlignmentAtPoint(CPoint point, CWnd* window, int sensitivity,
+                                               CRuzaDockManager* manager, BOOL outside, DWORD& alignment,
+                                               DWORD allowed, LPCRECT rect) {
+    if (manager == nullptr && window != nullptr)
+        manager = GetDockManager(window->GetParent());
+    const CRuzaSmartDockingManager* smart = manager != nullptr ? manager->m_pSDManager : nullptr;
+    if (smart != nullptr && smart->m_bStarted && smart->m_bShown) {
+        const DWORD side = MarkerSide(smart->m_nHiliteSideNo, outside);
+        if (side == 0)
+            return FALSE;
+        alignment = side;
+        return TRUE;
+    }
+
+    CRect r;
+    if (window != nullptr && window->GetSafeHwnd() != nullptr)
+        window->GetWindowRect(r);
+    else if (rect != nullptr)
+        r = *rect;
+    else
+        return FALSE;
+
+    int captionHeight = 0;
+    int bottomTabHeight = 0;
+    if (CRuzaDockingControlBar* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, window)) {
+        captionHeight = bar->GetCaptionHeight();
+        CRect tabTop, tabBottom;
+        bar->GetTabArea(tabTop, tabBottom);
+        bottomTabHeight = tabBottom.Height();
+    }
+
+    const int s = sensitivity;
+    struct Band {
+        CRect rect;
+        DWORD side;
+    };
+    // Outside docking takes the strips just outside the edges; inside
+    // docking the strips across them, the top one down past the caption
+    // and the bottom one up past the lower tab area.
+    const Band bands[] = {
+        {outside ? CRect(r.left - s, r.top - s, r.right + s, r.top)
+                 : CRect(r.left - s, r.top - s, r.right + s, r.top + s + captionHeight),
+         CBRS_ALIGN_TOP},
+        {outside ? CRect(r.left - s, r.top - s, r.left, r.bottom + s)
+                 : CRect(r.left - s, r.top - s, r.left + s, r.bottom + s),
+         CBRS_ALIGN_LEFT},
+        {outside ? CRect(r.left - s, r.bottom, r.right + s, r.bottom + s)
+                 : CRect(r.left - s, r.bottom - s - bottomTabHeight, r.right + s, r.bottom + s),
+         CBRS_ALIGN_BOTTOM},
+        {outside ? CRect(r.right, r.top - s, r.right + s, r.bottom + s)
+                 : CRect(r.right - s, r.top - s, r.right + s, r.bottom + s),
+         CBRS_ALIGN_RIGHT},
+    };
+    for (const Band& band : bands) {
+        if ((allowed & band.side) != 0 && band.rect.PtInRect(point)) {
+            alignment = band.side;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CRuzaGlobalUtils::FindDockTarget(CRuzaBarContainerManager* container, CPoint point, CWnd*& bar,
+                                      DWORD& alignment, BOOL& tabArea, BOOL& caption) {
+    bar = nullptr;
+    if (container == nullptr)
+        return FALSE;
+    CRuzaDockingControlBar* found = nullptr;
+    if (container->GetBarInCaption(point, found)) {
+        bar = found;
+        caption = TRUE;
+        return TRUE;
+    }
+    const int sensitivity = CRuzaDockManager::m_nDockSensitivity;
+    found = container->ControlBarFromPoint(point, sensitivity, TRUE, tabArea, caption);
+    if (found == nullptr)
+        return FALSE;  // nothing to dock at is no success
+    if (tabArea || caption) {
+        bar = found;
+        return TRUE;
+    }
+    if (!GetDockAlignmentAtPoint(point, found, sensitivity, nullptr, FALSE, alignment, CBRS_ALIGN_ANY, nullptr))
+        return FALSE;
+    bar = found;
+    return TRUE;
+}
+
+void CRuzaGlobalUtils::CalcExpectedDockedRect(CRuzaBarContainerManager* container, CWnd* dragged, CPoint point,
+                                              CRect& rect, BOOL& onCaptionOrTab,
+                                              CRuzaDockingControlBar*& target) {
+    rect.SetRectEmpty();
+    onCaptionOrTab = FALSE;
+    target = nullptr;
+    DWORD alignment = CBRS_ALIGN_ANY;
+    // Ctrl held keeps the dragged window floating.
+    if (::GetKeyState(VK_CONTROL) < 0 || dragged == nullptr)
+        return;
+
+    CWnd* found = nullptr;
+    BOOL tabArea = FALSE;
+    BOOL caption = FALSE;
+    if (!FindDockTarget(container, point, found, alignment, tabArea, caption))
+        return;
+    target = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, found);
+    if (target == nullptr)
+        return;
+
+    CRuzaMiniFrameWnd* draggedFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, dragged);
+    CRuzaBaseControlBar* draggedBar = draggedFrame != nullptr ? draggedFrame->GetFirstVisibleBar()
+                                                              : DYNAMIC_DOWNCAST(CRuzaBaseControlBar, dragged);
+    if (draggedBar == nullptr)
+        return;
+
+    const DWORD targetEnabled = target->GetEnabledAlignment();
+    const DWORD draggedEnabled = draggedBar->GetEnabledAlignment();
+    const BOOL targetFloats = target->GetParentMiniFrame() != nullptr;
+    if (targetFloats && draggedEnabled != targetEnabled)
+        return;
+    if (!targetFloats && (draggedEnabled & target->GetCurrentAlignment()) == 0)
+        return;
+
+    if (tabArea || caption) {
+        onCaptionOrTab =
+            target->CanAcceptBar(draggedBar) && CanBeAttached(dragged) && draggedEnabled == targetEnabled;
+        if (!onCaptionOrTab)
+            return;
+    }
+    CRuzaBaseControlBar* draggedAsBar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, dragged);
+    if ((targetFloats && !CanFloatMulti(dragged)) ||
+        (draggedAsBar != nullptr && !target->CanAcceptBar(draggedAsBar))) {
+        onCaptionOrTab = FALSE;
+        return;
+    }
+    if (target == dragged || (draggedFrame != nullptr && target->GetParentMiniFrame() == draggedFrame)) {
+        onCaptionOrTab = FALSE;
+        return;
+    }
+    if ((draggedEnabled & alignment) == 0 && !CRuzaDockManager::m_bIgnoreEnabledAlignment)
+        return;
+
+    CRect targetRect, draggedRect, sliderRect;
+    target->GetWindowRect(targetRect);
+    dragged->GetWindowRect(draggedRect);
+    CSize targetMin(0, 0), draggedMin(0, 0);
+    target->GetMinSize(targetMin);
+    if (CRuzaControlBar* controlBar = DYNAMIC_DOWNCAST(CRuzaControlBar, draggedBar))
+        controlBar->GetMinSize(draggedMin);
+    int sliderStyle = 0;
+    container->CalcExpectedDockedRect(targetRect, draggedRect, sliderRect, sliderStyle, alignment, targetMin,
+                                      draggedMin);
+    rect = draggedRect;
 }
 
 void CRuzaGlobalUtils::FlipRect(CRect& rect, int angle) {

@@ -5,6 +5,7 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <cmath>
 
@@ -104,6 +105,10 @@ CSize CRuzaMenuGlyphImages::GetSize() {
 }
 
 BOOL CRuzaMenuGlyphImages::Draw(CDC* dc, int glyph, CPoint topLeft, int state, CSize size) {
+    // Drawing asks the look for its image colours. A look made now updates
+    // the system colours, which drops the strips: make it before they are
+    // taken.
+    CRuzaVisualManager::GetInstance();
     if (!Initialize()) return FALSE;
     CRuzaToolBarImages& strip = StripOfState(state);
     CRuzaImageDrawScope scope;

@@ -179,7 +179,35 @@ BOOL CRuzaToolTipCtrl::OnDrawIcon(CDC* pDC, CRect rectImage) {
         m_pRibbonElement->DrawToolTipImage(pDC, m_bIsLargeImage, rectImage);
         return TRUE;
     }
-    return FALSE;
+    if (m_pHotButton == nullptr)
+        return FALSE;
+    CRuzaToolBarImages* images = m_pHotImages;
+    if (m_pToolBar != nullptr)
+        m_pToolBar->OnBeforeDrawButton(m_pHotButton, images);
+    if (images == nullptr)
+        return FALSE;
+
+    // The button draws only its image, as a plain button, for this call.
+    CRuzaToolbarButton& button = *m_pHotButton;
+    const UINT style = button.m_nStyle;
+    const BOOL showText = button.m_bText;
+    const BOOL showImage = button.m_bImage;
+    const BOOL largeIcons = CRuzaToolBar::m_bLargeIcons;
+    button.m_nStyle = 0;
+    button.m_bText = FALSE;
+    button.m_bImage = TRUE;
+    CRuzaToolBar::m_bLargeIcons = FALSE;
+
+    CRuzaImageDrawScope scope;
+    images->BeginDraw(scope);
+    button.OnDraw(pDC, rectImage, images, TRUE, FALSE, FALSE, TRUE, TRUE);
+    images->EndDraw(scope);
+
+    button.m_nStyle = style;
+    button.m_bText = showText;
+    button.m_bImage = showImage;
+    CRuzaToolBar::m_bLargeIcons = largeIcons;
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- texts

@@ -132,6 +132,20 @@ CRuzaGridCtrl::CRuzaGridCtrl()
       m_mapColumnIconSets(10),
       m_mapColumnColorData(10),
       m_lstOldAutoGroups(10) {
+    // What the grid owns or shares with the platform: set here only, so
+    // that InitSettings called again neither loses nor orphans any of it.
+    m_pToolTip = NULL;
+    m_hPrintFont = m_hPrintFontBold = NULL;
+    m_hPrintFontOwned = m_hPrintFontBoldOwned = NULL;
+    m_bIsPrinting = FALSE;
+    m_pPrintDC = NULL;
+    m_pWndHeaderDrag = NULL;
+    m_pWndHeaderDrop = NULL;
+    m_pColumnChooser = NULL;
+    m_pSerializeManager = NULL;
+    m_pFilter = NULL;
+    m_pFindDlg = NULL;
+    m_pSortColumns = NULL;
     InitSettings();
 }
 
@@ -197,7 +211,6 @@ void CRuzaGridCtrl::InitSettings() {
     m_nTotalExtraHeight = 0;
     m_pfnVirtualCallback = NULL;
     m_lParamVirtualCallback = 0;
-    m_pToolTip = NULL;
     m_strTrue = _T("True");
     m_strFalse = _T("False");
     m_chListSeparator = L',';
@@ -286,10 +299,6 @@ void CRuzaGridCtrl::InitSettings() {
     m_bGridLines = TRUE;
     m_ColorData = RUZA_GRID_COLOR_DATA();
     m_bVMMode = FALSE;
-    m_hPrintFont = m_hPrintFontBold = NULL;
-    m_hPrintFontOwned = m_hPrintFontBoldOwned = NULL;
-    m_bIsPrinting = FALSE;
-    m_pPrintDC = NULL;
     m_clrPrintBorder = m_clrPrintHeader = m_clrPrintHeaderBG = m_clrPrintGroup = m_clrPrintBG = (COLORREF)-1;
     m_clrPrintLeftOffset = m_clrPrintGroupBG = m_clrPrintLine = m_clrPrintText = (COLORREF)-1;
     m_bClipColumnOnPrint = TRUE;
@@ -301,9 +310,6 @@ void CRuzaGridCtrl::InitSettings() {
     m_bDragFromGroupByBox = FALSE;
     m_bDragFromColumnChooser = FALSE;
     m_nDraggedHeaderColumn = -1;
-    m_pWndHeaderDrag = NULL;
-    m_pWndHeaderDrop = NULL;
-    m_pColumnChooser = NULL;
     m_rectColumnChooser.SetRectEmpty();
     m_bColumnChooserVisible = FALSE;
     m_bColumnChooserVMStyle = FALSE;
@@ -316,11 +322,9 @@ void CRuzaGridCtrl::InitSettings() {
     m_rectDropFrame.SetRectEmpty();
     m_rectDragMarker.SetRectEmpty();
     m_nPasteOption = 0;
-    m_pSerializeManager = NULL;
     m_bFilter = FALSE;
     m_pfnFilterCallback = NULL;
     m_lFilterParam = 0;
-    m_pFilter = NULL;
     m_bFilterMenu = FALSE;
     m_uiFilterMenuResId = 0;
     m_uiFilterMenuCmd = 0;
@@ -328,13 +332,11 @@ void CRuzaGridCtrl::InitSettings() {
     m_bFilterBarIgnoreCase = TRUE;
     m_bClearingFilterBar = FALSE;
     m_nFilterBarActiveColumn = -1;
-    m_pFindDlg = NULL;
     m_strExportSeparator = _T(";");
     m_pAccFocusObject = NULL;
     m_lAccFocusChild = 0;
     m_nRowCounter = 0;
     m_nLastVisibleRow = -1;
-    m_pSortColumns = NULL;
     m_nSortColumns = 0;
     m_nGroupColumns = 0;
 }
@@ -411,6 +413,11 @@ void CRuzaGridCtrl::OnDestroy() {
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     if (m_ToolTip.GetSafeHwnd() != NULL) m_ToolTip.DestroyWindow();
     CRuzaWnd::OnDestroy();
+}
+
+void CRuzaGridCtrl::CloseFindDialog() {
+    // Posted: the dialog goes once it has finished what it is doing.
+    if (m_pFindDlg != NULL && m_pFindDlg->GetSafeHwnd() != NULL) m_pFindDlg->PostMessage(WM_CLOSE);
 }
 
 void CRuzaGridCtrl::OnNcPaint() {

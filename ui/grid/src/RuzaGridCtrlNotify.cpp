@@ -62,6 +62,12 @@ BOOL CRuzaGridCtrl::OnBeginDrag(CPoint pt) {
 
 void CRuzaGridCtrl::OnColumnClick(int nColumn) { NotifyOwner(RUZA_GRID_COLUMN_CLICK, GetDlgCtrlID(), nColumn); }
 
+// The owner hears of the click; its answer changes nothing. (The column
+// filter menu that may follow comes with the column filter.)
+void CRuzaGridCtrl::OnHeaderButtonClick(int nColumn, CRect) {
+    NotifyOwner(RUZA_GRID_COLUMN_BTN_CLICK, GetDlgCtrlID(), nColumn);
+}
+
 void CRuzaGridCtrl::OnHideColumnChooser() { NotifyOwner(RUZA_GRID_ON_HIDE_COLUMNCHOOSER, 0, 0); }
 
 LRESULT CRuzaGridCtrl::SendNotifyMessage(NMHDR* pHeader, int nCode) {
@@ -73,9 +79,9 @@ LRESULT CRuzaGridCtrl::SendNotifyMessage(NMHDR* pHeader, int nCode) {
     return pOwner->SendMessage(WM_NOTIFY, GetDlgCtrlID(), (LPARAM)pHeader);
 }
 
-void CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSelect) {
+LRESULT CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange& range, BOOL bSelect) {
     GridItemChangeNotify record = {{}, range.m_nTop, range.m_nLeft, range.m_nBottom, range.m_nRight, bSelect};
-    SendNotifyMessage(&record.hdr, kItemChangingCode);
+    return SendNotifyMessage(&record.hdr, kItemChangingCode);
 }
 
 void CRuzaGridCtrl::SendItemChangedNotify(const CRuzaGridRange& range, BOOL bSelect) {

@@ -419,11 +419,17 @@ void CRuzaGridCtrl::EnsureVisible(CRuzaGridRow* pRow, BOOL bExpandParents) {
     const HWND hWnd = GetSafeHwnd();
     const DWORD dwVersion = m_dwRowSetVersion;
     const CRect rectRow = pRow->GetRect();
-    if (rectRow.top < m_rectList.top - 1 || rectRow.bottom > m_rectList.bottom) {
+    // A row taller than the list shows its top: brought in by its bottom,
+    // it would hide its start, and the next call would scroll back.
+    const BOOL bTallRow = rectRow.Height() > m_rectList.Height();
+    const BOOL bRowOut = bTallRow ? rectRow.top < m_rectList.top - 1 || rectRow.top > m_rectList.top
+                                  : rectRow.top < m_rectList.top - 1 || rectRow.bottom > m_rectList.bottom;
+    if (bRowOut) {
         CRect rectButton;
         CRuzaGridItem* pItem = HideCurrentItemButton(rectButton);
-        const long long nDelta = rectRow.bottom > m_rectList.bottom ? (long long)rectRow.bottom - m_rectList.bottom
-                                                                    : (long long)rectRow.top - m_rectList.top;
+        const long long nDelta = rectRow.bottom > m_rectList.bottom && !bTallRow
+                                     ? (long long)rectRow.bottom - m_rectList.bottom
+                                     : (long long)rectRow.top - m_rectList.top;
         ScrollVertTo(ClampToInt(m_nVertScrollOffset + nDelta));
         // The scroll ended an edit, which told the owner: it may have taken
         // the grid or the rows away.
@@ -443,11 +449,16 @@ void CRuzaGridCtrl::EnsureVisible(CRuzaGridRow* pRow, BOOL bExpandParents) {
     if (pItem == NULL) return;
     const CRect rectItem = pItem->m_rectItem;
     const int nBound = GetScrolledLeftBound(pItem->m_nColumn);
-    if (rectItem.left < nBound - 1 || rectItem.right > m_rectList.right) {
+    // The same for an item wider than the room left of the list's right.
+    const BOOL bWideItem = rectItem.Width() > m_rectList.right - nBound;
+    const BOOL bItemOut = bWideItem ? rectItem.left < nBound - 1 || rectItem.left > nBound
+                                    : rectItem.left < nBound - 1 || rectItem.right > m_rectList.right;
+    if (bItemOut) {
         CRect rectButton;
         CRuzaGridItem* pButtonItem = HideCurrentItemButton(rectButton);
-        const long long nDelta = rectItem.right > m_rectList.right ? (long long)rectItem.right - m_rectList.right
-                                                                   : (long long)rectItem.left - nBound;
+        const long long nDelta = rectItem.right > m_rectList.right && !bWideItem
+                                     ? (long long)rectItem.right - m_rectList.right
+                                     : (long long)rectItem.left - nBound;
         ScrollHorzTo(ClampToInt(m_nHorzScrollOffset + nDelta));
         if (!IsGridAlive(hWnd, this)) return;
         if (dwVersion != m_dwRowSetVersion) return;

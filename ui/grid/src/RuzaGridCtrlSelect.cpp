@@ -433,7 +433,6 @@ BOOL CRuzaGridCtrl::UpdateAccChildData(long) { return FALSE; }
 void CRuzaGridCtrl::NotifyAccFocus(CRuzaBaseAccessibleObject*, long) {}
 void CRuzaGridCtrl::OnCloseColorPopup() {}
 void CRuzaGridCtrl::OnSelectColor(COLORREF) {}
-void CRuzaGridCtrl::OnHeaderButtonClick(int, CRect) {}
 BOOL CRuzaGridCtrl::IsRowFilteredByFilterBar(CRuzaGridRow*) { return FALSE; }
 BOOL CRuzaGridCtrl::IsItemFilteredOut(CRuzaGridItem*, int, const CString&) { return FALSE; }
 void CRuzaGridCtrl::OnFilterBarChanged(int) {}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <typeinfo>
 #include <cstring>
 #include <vector>
@@ -106,8 +107,25 @@ int InDirection(int nResult, int nSortState, const VARIANT& v1, const VARIANT& v
 template <class T, class Before>
 void StableMergeSort(std::vector<T>& items, Before before) {
     const size_t n = items.size();
+    // Short runs sorted by insertion first; an element moves left only past
+    // elements it comes before, and never past the start of its run.
+    const size_t kRun = 16;
+    for (size_t left = 0; left < n; left += kRun) {
+        const size_t right = std::min(left + kRun, n);
+        for (size_t i = left + 1; i < right; ++i) {
+            if (!before(items[i], items[i - 1])) continue;
+            T moving = std::move(items[i]);
+            size_t j = i;
+            do {
+                items[j] = std::move(items[j - 1]);
+                --j;
+            } while (j > left && before(moving, items[j - 1]));
+            items[j] = std::move(moving);
+        }
+    }
+    if (n <= kRun) return;
     std::vector<T> buffer(n);
-    for (size_t width = 1; width < n; width *= 2) {
+    for (size_t width = kRun; width < n; width *= 2) {
         for (size_t left = 0; left < n; left += 2 * width) {
             const size_t mid = std::min(left + width, n);
             const size_t right = std::min(left + 2 * width, n);
@@ -121,6 +139,85 @@ void StableMergeSort(std::vector<T>& items, Before before) {
 }
 
 int SignOf(long long n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
+
+// A value's number as an integer key when its type orders by that number
+// (the order CompareSameType gives); false for the other types.
+bool IntegerSortKey(const VARIANT& v, LONGLONG& key) {
+    switch (v.vt) {
+    case VT_I2: key = v.iVal; return true;
+    case VT_UI2: key = v.uiVal; return true;
+    case VT_I4:
+    case VT_INT: key = v.lVal; return true;
+    case VT_UI4:
+    case VT_UINT: key = v.ulVal; return true;
+    case VT_I8: key = v.llVal; return true;
+    case VT_UI1: key = v.bVal; return true;
+    case VT_BOOL: key = v.boolVal != 0; return true;
+    default: return false;
+    }
+}
+
+bool FloatSortKey(const VARIANT& v, double& key) {
+    switch (v.vt) {
+    case VT_R4: key = v.fltVal; return true;
+    case VT_R8: key = v.dblVal; return true;
+    case VT_DATE: key = v.date; return true;
+    default: return false;
+    }
+}
+
+// Rows by one number each, in the column's direction, stably; a NaN comes
+// after every number in both directions, as the compare rules place it.
+template <class K>
+struct RowKey {
+    K key;
+    CRuzaGridRow* pRow;
+};
+
+template <class K>
+void SortRowsByKey(std::vector<RowKey<K>>& keys, BOOL bDescending) {
+    StableMergeSort(keys, [bDescending](const RowKey<K>& a, const RowKey<K>& b) {
+        if constexpr (std::is_floating_point_v<K>) {
+            const bool nanA = std::isnan(a.key), nanB = std::isnan(b.key);
+            if (nanA || nanB) return !nanA;
+        }
+        return bDescending ? b.key < a.key : a.key < b.key;
+    });
+}
+
+template <class K, class Entry, class KeyOf>
+void SortEntriesByKey(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& entries, BOOL bDescending,
+                      KeyOf keyOf) {
+    std::vector<RowKey<K>> keys(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        keyOf(entries[i].value, keys[i].key);
+        keys[i].pRow = entries[i].pRow;
+    }
+    SortRowsByKey(keys, bDescending);
+    for (size_t i = 0; i < keys.size(); ++i) rows[i] = keys[i].pRow;
+}
+
+// One sort column whose values are all numbers of one type: the rows sorted
+// by those numbers alone, the order the compare rules give them; false
+// (nothing done) otherwise.
+template <class Entry>
+bool SortByNumbers(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& entries, int nSortColumns,
+                   int nSortState) {
+    if (nSortColumns != 1 || entries.empty()) return false;
+    const VARTYPE vt = entries[0].value.vt;
+    for (const Entry& entry : entries)
+        if (!entry.bHasValues || entry.pItem == NULL || entry.value.vt != vt) return false;
+    const BOOL bDescending = nSortState < 0;
+    LONGLONG nFirstKey = 0;
+    double dFirstKey = 0;
+    if (IntegerSortKey(entries[0].value, nFirstKey))
+        SortEntriesByKey<LONGLONG>(rows, entries, bDescending, IntegerSortKey);
+    else if (FloatSortKey(entries[0].value, dFirstKey))
+        SortEntriesByKey<double>(rows, entries, bDescending, FloatSortKey);
+    else
+        return false;
+    return true;
+}
 
 }  // namespace
 
@@ -341,6 +438,11 @@ void CRuzaGridCtrl::RebuildDisplayList() {
     std::vector<CRuzaGridRow*> work(arrRows.GetData(), arrRows.GetData() + arrRows.GetSize());
     SortRows(work);
 
+    if (nGroups == 0) {
+        // Sorting alone makes no group rows: the sorted rows are the list.
+        for (CRuzaGridRow* pRow : work) m_lstTerminalRows.AddTail(pRow);
+        work.clear();
+    }
     std::vector<POSITION> groupStart((size_t)nGroups, (POSITION)NULL);
     for (CRuzaGridRow* pRow : work) {
         CRuzaGridRow* pPrev = m_lstTerminalRows.IsEmpty() ? NULL : m_lstTerminalRows.GetTail();
@@ -390,7 +492,25 @@ void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
         BOOL bHasValues;
     };
     std::vector<SortEntry> entries(rows.size());
+    // Rows and items lie far apart in memory: each row, its item table and
+    // its item are fetched a few rows ahead of their reading.
+    const size_t nRows = rows.size();
+    const size_t kRowAhead = 12, kTableAhead = 8, kItemAhead = 4;
+    auto fetchAhead = [&](size_t i) {
+        if (i + kRowAhead < nRows) {
+            __builtin_prefetch(rows[i + kRowAhead]);
+            __builtin_prefetch(&rows[i + kRowAhead]->m_arrItems);
+        }
+        if (!bCompared || nColumn < 0) return;
+        if (i + kTableAhead < nRows && nColumn < rows[i + kTableAhead]->m_arrItems.GetSize())
+            __builtin_prefetch(rows[i + kTableAhead]->m_arrItems.GetData() + nColumn);
+        if (i + kItemAhead < nRows) {
+            if (const CRuzaGridItem* pAhead = rows[i + kItemAhead]->GetItem(nColumn))
+                __builtin_prefetch(&pAhead->m_varItemValue);
+        }
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
+        fetchAhead(i);
         SortEntry& entry = entries[i];
         entry.pRow = rows[i];
         entry.bHasValues = rows[i]->HasValueField();
@@ -400,6 +520,7 @@ void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
         else
             VariantInit(&entry.value);
     }
+    if (SortByNumbers(rows, entries, m_nSortColumns, nSortState)) return;
     StableMergeSort(entries, [this, nSortState](const SortEntry& a, const SortEntry& b) {
         if (!a.bHasValues || !b.bHasValues) return false;
         if (a.pItem != NULL && b.pItem != NULL) {

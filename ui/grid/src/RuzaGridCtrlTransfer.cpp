@@ -37,7 +37,6 @@ BOOL CRuzaGridCtrl::ConfirmClearItems(CRuzaGridItem*) { return FALSE; }
 BOOL CRuzaGridCtrl::ConfirmReplaceItems(CRuzaGridItem*) { return FALSE; }
 BOOL CRuzaGridCtrl::CopyHTML() { return FALSE; }
 BOOL CRuzaGridCtrl::ShowFindDialog(BOOL) { return FALSE; }
-void CRuzaGridCtrl::CloseFindDialog() {}
 BOOL CRuzaGridCtrl::FindText(const CString&, DWORD, DWORD) { return FALSE; }
 void CRuzaGridCtrl::OnTextNotFound(LPCTSTR) {}
 void CRuzaGridCtrl::OnTextFound(LPCTSTR, int, int) {}

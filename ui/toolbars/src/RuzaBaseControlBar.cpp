@@ -40,6 +40,11 @@ CRuzaMiniFrameWnd* CRuzaBaseControlBar::GetParentMiniFrame(BOOL /*noAssert*/) co
     return NULL;
 }
 
+BOOL CRuzaBaseControlBar::IsDocked() const {
+    CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame();
+    return miniFrame == NULL || miniFrame->GetControlBarCount() != 1;
+}
+
 HDWP CRuzaBaseControlBar::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags,
                                        HDWP hdwp) {
     HWND after = insertAfter != NULL ? insertAfter->GetSafeHwnd() : NULL;

@@ -2,7 +2,7 @@
 
 IMPLEMENT_DYNCREATE(CRuzaControlBar, CRuzaBaseControlBar)
 
-CRuzaControlBar::CRuzaControlBar() : m_pParentDockBar(NULL), m_bOnGlass(FALSE) {
+CRuzaControlBar::CRuzaControlBar() : m_pParentDockBar(NULL), m_bOnGlass(FALSE), m_sizeMin(1, 1) {
 }
 
 CRuzaControlBar::~CRuzaControlBar() = default;

@@ -28,12 +28,11 @@ public:
 
     // FALSE when the frame has no window or no menu.
     BOOL Create(CFrameWnd* pParentWnd, DWORD dwStyle = 0, UINT nID = 0xE806);
-    // The menu shown, NULL before Create.
+    // The menu shown; NULL before Create and once the frame's window is gone.
     HMENU GetHMenu() const;
-    CFrameWnd* GetFrame() const { return m_pFrame; }
 
 private:
-    CFrameWnd* m_pFrame = nullptr;
+    HWND m_hWndFrame = nullptr;  // the frame object may go with its window
 };
 
 class CMFCStatusBar : public CStatusBar {

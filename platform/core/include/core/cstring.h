@@ -146,8 +146,8 @@ public:
     using Str = std::basic_string<XCHAR>;
 
     CStringT() = default;
-    CStringT(const CStringT&) = default;
-    CStringT(CStringT&&) noexcept = default;
+    CStringT(const CStringT& other) : m_pStr(other.IsEmpty() ? nullptr : new Str(*other.m_pStr)) {}
+    CStringT(CStringT&& other) noexcept : m_pStr(other.m_pStr) { other.m_pStr = nullptr; }
     // A pointer whose high bits are zero is a string resource id.
     CStringT(PCXSTR psz);
     CStringT(PCYSTR psz);
@@ -157,12 +157,25 @@ public:
     explicit CStringT(XCHAR ch, int repeat = 1);
     explicit CStringT(YCHAR ch, int repeat = 1);
     CStringT(const CStringT<YCHAR>& other);
-    explicit CStringT(const Str& s) : m_str(s) {}
-    explicit CStringT(Str&& s) : m_str(std::move(s)) {}
-    ~CStringT() = default;
+    explicit CStringT(const Str& s) : m_pStr(s.empty() ? nullptr : new Str(s)) {}
+    explicit CStringT(Str&& s) : m_pStr(s.empty() ? nullptr : new Str(std::move(s))) {}
+    ~CStringT() { delete m_pStr; }
 
-    CStringT& operator=(const CStringT&) = default;
-    CStringT& operator=(CStringT&&) noexcept = default;
+    CStringT& operator=(const CStringT& other) {
+        if (other.IsEmpty())
+            Drop();
+        else if (this != &other)
+            S() = *other.m_pStr;
+        return *this;
+    }
+    CStringT& operator=(CStringT&& other) noexcept {
+        if (this != &other) {
+            delete m_pStr;
+            m_pStr = other.m_pStr;
+            other.m_pStr = nullptr;
+        }
+        return *this;
+    }
     CStringT& operator=(PCXSTR psz);
     CStringT& operator=(PCYSTR psz);
     CStringT& operator=(const unsigned char* psz) { return *this = reinterpret_cast<const char*>(psz); }
@@ -170,24 +183,24 @@ public:
     CStringT& operator=(YCHAR ch);
     CStringT& operator=(const CStringT<YCHAR>& other);
 
-    CStringT& operator+=(const CStringT& s) { m_str += s.m_str; return *this; }
+    CStringT& operator+=(const CStringT& s) { S() += s.S(); return *this; }
     CStringT& operator+=(PCXSTR psz);
     CStringT& operator+=(PCYSTR psz);
-    CStringT& operator+=(XCHAR ch) { m_str += ch; return *this; }
+    CStringT& operator+=(XCHAR ch) { S() += ch; return *this; }
     CStringT& operator+=(YCHAR ch);
     CStringT& operator+=(const CStringT<YCHAR>& s);
 
     // ---- access
-    int GetLength() const { return (int)m_str.size(); }
-    BOOL IsEmpty() const { return m_str.empty(); }
-    void Empty() { m_str.clear(); }
+    int GetLength() const { return (int)S().size(); }
+    BOOL IsEmpty() const { return S().empty(); }
+    void Empty() { Drop(); }
     XCHAR GetAt(int i) const;
     void SetAt(int i, XCHAR ch);
     XCHAR operator[](int i) const { return GetAt(i); }
-    operator PCXSTR() const { return m_str.c_str(); }
-    PCXSTR GetString() const { return m_str.c_str(); }
-    const Str& Std() const { return m_str; }
-    Str& Std() { return m_str; }
+    operator PCXSTR() const { return S().c_str(); }
+    PCXSTR GetString() const { return S().c_str(); }
+    const Str& Std() const { return S(); }
+    Str& Std() { return S(); }
 
     // ---- buffers: the pointer stays valid until ReleaseBuffer or the next change
     PXSTR GetBuffer();
@@ -198,15 +211,15 @@ public:
     PXSTR LockBuffer() { return GetBuffer(); }
     void UnlockBuffer() {}
     void Preallocate(int length);
-    int GetAllocLength() const { return (int)m_str.capacity(); }
-    void FreeExtra() { m_str.shrink_to_fit(); }
+    int GetAllocLength() const { return (int)S().capacity(); }
+    void FreeExtra() { S().shrink_to_fit(); }
     void Truncate(int length);
 
     // ---- appending
-    void Append(const CStringT& s) { m_str += s.m_str; }
+    void Append(const CStringT& s) { S() += s.S(); }
     void Append(PCXSTR psz);
     void Append(PCXSTR pch, int length);
-    void AppendChar(XCHAR ch) { m_str += ch; }
+    void AppendChar(XCHAR ch) { S() += ch; }
     void SetString(PCXSTR psz);
     void SetString(PCXSTR pch, int length);
 
@@ -251,14 +264,14 @@ public:
 
     // ---- formatting
     template <typename... A>
-    void Format(PCXSTR format, const A&... args) { m_str = TavFmt::Pack<XCHAR>(format, args...); }
+    void Format(PCXSTR format, const A&... args) { S() = TavFmt::Pack<XCHAR>(format, args...); }
     template <typename... A>
     void Format(UINT formatId, const A&... args) {
         CStringT f;
         if (f.LoadString(formatId)) Format(f.GetString(), args...);
     }
     template <typename... A>
-    void AppendFormat(PCXSTR format, const A&... args) { m_str += TavFmt::Pack<XCHAR>(format, args...); }
+    void AppendFormat(PCXSTR format, const A&... args) { S() += TavFmt::Pack<XCHAR>(format, args...); }
     template <typename... A>
     void AppendFormat(UINT formatId, const A&... args) {
         CStringT f;
@@ -269,10 +282,10 @@ public:
     template <typename... A>
     void FormatMessage(PCXSTR format, const A&... args) {
         if constexpr (sizeof...(A) == 0) {
-            m_str = TavFmt::FormatMessage<XCHAR>(format, nullptr, 0);
+            S() = TavFmt::FormatMessage<XCHAR>(format, nullptr, 0);
         } else {
             const TavFmt::Arg packed[] = {TavFmt::MakeArg(args)...};
-            m_str = TavFmt::FormatMessage<XCHAR>(format, packed, sizeof...(A));
+            S() = TavFmt::FormatMessage<XCHAR>(format, packed, sizeof...(A));
         }
     }
     template <typename... A>
@@ -288,20 +301,20 @@ public:
     BSTR SetSysString(BSTR* pbstr) const;
 
     // ---- operators
-    friend CStringT operator+(const CStringT& a, const CStringT& b) { CStringT r(a); r.m_str += b.m_str; return r; }
+    friend CStringT operator+(const CStringT& a, const CStringT& b) { CStringT r(a); r.S() += b.S(); return r; }
     friend CStringT operator+(const CStringT& a, PCXSTR b) { CStringT r(a); r += b; return r; }
-    friend CStringT operator+(PCXSTR a, const CStringT& b) { CStringT r(a); r.m_str += b.m_str; return r; }
-    friend CStringT operator+(const CStringT& a, XCHAR b) { CStringT r(a); r.m_str += b; return r; }
-    friend CStringT operator+(XCHAR a, const CStringT& b) { CStringT r(a, 1); r.m_str += b.m_str; return r; }
-    friend CStringT operator+(CStringT&& a, const CStringT& b) { a.m_str += b.m_str; return std::move(a); }
+    friend CStringT operator+(PCXSTR a, const CStringT& b) { CStringT r(a); r.S() += b.S(); return r; }
+    friend CStringT operator+(const CStringT& a, XCHAR b) { CStringT r(a); r.S() += b; return r; }
+    friend CStringT operator+(XCHAR a, const CStringT& b) { CStringT r(a, 1); r.S() += b.S(); return r; }
+    friend CStringT operator+(CStringT&& a, const CStringT& b) { a.S() += b.S(); return std::move(a); }
     friend CStringT operator+(CStringT&& a, PCXSTR b) { a += b; return std::move(a); }
-    friend CStringT operator+(CStringT&& a, XCHAR b) { a.m_str += b; return std::move(a); }
+    friend CStringT operator+(CStringT&& a, XCHAR b) { a.S() += b; return std::move(a); }
 
-    friend bool operator==(const CStringT& a, const CStringT& b) { return a.m_str == b.m_str; }
+    friend bool operator==(const CStringT& a, const CStringT& b) { return a.S() == b.S(); }
     friend bool operator==(const CStringT& a, PCXSTR b) { return a.Compare(b) == 0; }
     friend bool operator==(PCXSTR a, const CStringT& b) { return b.Compare(a) == 0; }
-    friend bool operator==(const CStringT& a, XCHAR b) { return a.m_str.size() == 1 && a.m_str[0] == b; }
-    friend bool operator==(XCHAR a, const CStringT& b) { return b.m_str.size() == 1 && b.m_str[0] == a; }
+    friend bool operator==(const CStringT& a, XCHAR b) { return a.S().size() == 1 && a.S()[0] == b; }
+    friend bool operator==(XCHAR a, const CStringT& b) { return b.S().size() == 1 && b.S()[0] == a; }
     friend bool operator!=(const CStringT& a, const CStringT& b) { return !(a == b); }
     friend bool operator!=(const CStringT& a, PCXSTR b) { return !(a == b); }
     friend bool operator!=(PCXSTR a, const CStringT& b) { return !(a == b); }
@@ -325,7 +338,23 @@ public:
 
 private:
     void AssignResourceOr(PCXSTR psz);
-    Str m_str;
+    // The characters live in a block of their own, none while empty: an
+    // empty string is one null pointer, the size of most strings kept in
+    // objects.
+    static const Str& EmptyStr() {
+        static const Str empty;
+        return empty;
+    }
+    const Str& S() const { return m_pStr != nullptr ? *m_pStr : EmptyStr(); }
+    Str& S() {
+        if (m_pStr == nullptr) m_pStr = new Str;
+        return *m_pStr;
+    }
+    void Drop() {
+        delete m_pStr;
+        m_pStr = nullptr;
+    }
+    Str* m_pStr = nullptr;
 };
 
 typedef CStringT<wchar_t> CStringW;

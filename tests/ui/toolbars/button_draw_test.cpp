@@ -1,0 +1,219 @@
+// A toolbar button draws its image in its state.
+#include "ui/toolbars/RuzaToolbarButton.h"
+
+#include "../foundation/StripTestSupport.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using striptest::Canvas;
+using striptest::kSentinel;
+
+constexpr COLORREF kButtonImage = RGB(20, 200, 40);
+
+class ButtonDraw : public striptest::StripTest {
+protected:
+    void SetUp() override {
+        StripTest::SetUp();
+        ASSERT_TRUE(images.SetImageSize(CSize(8, 8)));
+        HDC screen = ::GetDC(NULL);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 8, 8);
+        ::ReleaseDC(NULL, screen);
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        CBrush brush(kButtonImage);
+        CRect all(0, 0, 8, 8);
+        dc.FillRect(&all, &brush);
+        ::SelectObject(dc.GetSafeHdc(), old);
+        ASSERT_EQ(images.AddImage(bitmap), 0);
+        ::DeleteObject(bitmap);
+    }
+    // Draws the button into a 16 x 16 rectangle at (4, 4).
+    void Draw(CRuzaToolbarButton& button, Canvas& canvas, BOOL grayDisabled = FALSE) {
+        CRuzaImageDrawScope scope;
+        ASSERT_TRUE(images.BeginDraw(scope));
+        button.OnDraw(canvas.Dc(), CRect(4, 4, 20, 20), &images, TRUE, FALSE, FALSE, FALSE, grayDisabled);
+        images.EndDraw(scope);
+    }
+
+    CRuzaToolBarImages images;
+};
+
+TEST_F(ButtonDraw, TheImageIsCentredAndAPressedOneMovesDownRight) {
+    ASSERT_TRUE(CRuzaVisualManager::GetInstance()->IsOffsetPressedButton());
+    CRuzaToolbarButton button(1, 0);
+    Canvas canvas(24, 24);
+    Draw(button, canvas);
+    // The 8 x 8 image sits at (8, 8) in the 16 x 16 button at (4, 4).
+    EXPECT_EQ(canvas.At(8, 8), kButtonImage);
+    EXPECT_EQ(canvas.At(15, 15), kButtonImage);
+    EXPECT_EQ(canvas.At(7, 7), kSentinel);
+    EXPECT_EQ(canvas.At(16, 16), kSentinel);
+    EXPECT_TRUE(button.m_bHorz);
+
+    button.m_nStyle = CRuzaToolbarButton::kStylePressed;
+    canvas.Fill(kSentinel);
+    Draw(button, canvas);
+    EXPECT_EQ(canvas.At(16, 16), kButtonImage);
+    EXPECT_NE(canvas.At(8, 8), kButtonImage);
+}
+
+TEST_F(ButtonDraw, ADisabledButtonIsGreyedOnlyWhenAsked) {
+    CRuzaToolbarButton button(1, 0);
+    button.m_nStyle = CRuzaToolbarButton::kStyleDisabled;
+    Canvas canvas(24, 24);
+    Draw(button, canvas, FALSE);
+    EXPECT_EQ(canvas.At(12, 12), kButtonImage);
+    canvas.Fill(kSentinel);
+    Draw(button, canvas, TRUE);
+    EXPECT_NE(canvas.At(12, 12), kButtonImage);
+    EXPECT_NE(canvas.At(12, 12), kSentinel);
+}
+
+TEST_F(ButtonDraw, WithoutAnImageOrAStripNothingIsDrawn) {
+    CRuzaToolbarButton noImage(1, -1);
+    Canvas canvas(24, 24);
+    Draw(noImage, canvas);
+    EXPECT_EQ(canvas.At(12, 12), kSentinel);
+    CRuzaToolbarButton button(1, 0);
+    button.m_bImage = FALSE;
+    Draw(button, canvas);
+    EXPECT_EQ(canvas.At(12, 12), kSentinel);
+    button.m_bImage = TRUE;
+    button.OnDraw(canvas.Dc(), CRect(4, 4, 20, 20), NULL);
+    EXPECT_EQ(canvas.At(12, 12), kSentinel);
+}
+
+// Pixels of the rectangle that differ from the sentinel.
+int InkIn(Canvas& canvas, CRect rect) {
+    int ink = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            ink += canvas.At(x, y) != kSentinel ? 1 : 0;
+    return ink;
+}
+
+TEST_F(ButtonDraw, SizesFollowTheTextAndTheSeparatorWidth) {
+    Canvas canvas(8, 8);
+    CDC* dc = canvas.Dc();
+    CFont* previous = dc->SelectObject(&GetGlobalData().fontRegular);
+    const CSize defaultSize(23, 22);
+    const CSize open = dc->GetTextExtent(_T("Open"));
+
+    CRuzaToolbarButton separator;
+    separator.m_nStyle = TBBS_SEPARATOR;
+    separator.m_iImage = 12;
+    EXPECT_EQ(separator.OnCalculateSize(dc, defaultSize, TRUE), CSize(12, 22));
+    EXPECT_EQ(separator.OnCalculateSize(dc, defaultSize, FALSE), CSize(23, 8));
+    separator.m_iImage = 0;
+    EXPECT_EQ(separator.OnCalculateSize(dc, defaultSize, TRUE), CSize(8, 22));
+
+    CRuzaToolbarButton textOnly(1, -1, _T("&Open"));
+    textOnly.m_bText = TRUE;
+    EXPECT_EQ(textOnly.OnCalculateSize(dc, defaultSize, TRUE), CSize(open.cx + 9, 22)) << "mnemonic marks take no room";
+    EXPECT_EQ(textOnly.OnCalculateSize(dc, defaultSize, FALSE), CSize(23, open.cx + 9));
+    CRuzaToolbarButton withImage(1, 0, _T("Open"));
+    withImage.m_bText = TRUE;
+    EXPECT_EQ(withImage.OnCalculateSize(dc, defaultSize, TRUE), CSize(23 + open.cx + 6, 22));
+    withImage.m_bText = FALSE;
+    EXPECT_EQ(withImage.OnCalculateSize(dc, defaultSize, TRUE), defaultSize);
+    withImage.m_bVisible = FALSE;
+    EXPECT_EQ(withImage.OnCalculateSize(dc, defaultSize, TRUE), CSize(0, 0));
+
+    CRuzaToolbarButton under(1, 0, _T("Open"));
+    under.m_bTextBelow = TRUE;
+    const CSize size = under.OnCalculateSize(dc, defaultSize, TRUE);
+    EXPECT_EQ(under.m_sizeText.cx, open.cx + 6);
+    EXPECT_GT(under.m_sizeText.cy, 0);
+    EXPECT_EQ(size, CSize(std::max(23, (int)open.cx + 6) + 12, 22 + under.m_sizeText.cy + 1));
+    dc->SelectObject(previous);
+}
+
+TEST_F(ButtonDraw, TextGoesBesideOrUnderTheImage) {
+    Canvas canvas(80, 60);
+    CDC* dc = canvas.Dc();
+    CFont* previous = dc->SelectObject(&GetGlobalData().fontRegular);
+    const COLORREF dcText = dc->GetTextColor();
+    CRuzaToolbarButton button(1, 0, _T("Wide"));
+    CRuzaImageDrawScope scope;
+    ASSERT_TRUE(images.BeginDraw(scope));
+    button.OnDraw(dc, CRect(0, 0, 70, 20), &images);
+    EXPECT_EQ(InkIn(canvas, CRect(0, 0, 80, 60)), 8 * 8) << "the show-text flag is off: the image alone";
+
+    button.m_bText = TRUE;
+    const CSize beside = button.OnCalculateSize(dc, CSize(23, 22), TRUE);
+    canvas.Fill(kSentinel);
+    button.OnDraw(dc, CRect(0, 0, beside.cx, 20), &images);
+    // The image moves left in what the text leaves; the text starts after
+    // the image.
+    const int imageLeft = (beside.cx - dc->GetTextExtent(_T("Wide")).cx - 8) / 2 - 3;
+    EXPECT_EQ(canvas.At(imageLeft, 10), kButtonImage);
+    EXPECT_EQ(canvas.At(imageLeft - 1, 10), kSentinel);
+    EXPECT_GT(InkIn(canvas, CRect(imageLeft + 8 + 1, 0, beside.cx, 20)), 0);
+    EXPECT_EQ(InkIn(canvas, CRect(0, 20, 80, 60)), 0);
+    EXPECT_EQ(dc->GetTextColor(), dcText);
+    canvas.Save("button_text_beside.png");
+
+    // Under the image on a horizontal bar, whatever the show-text flag.
+    button.m_bText = FALSE;
+    button.m_bTextBelow = TRUE;
+    const CSize size = button.OnCalculateSize(dc, CSize(23, 22), TRUE);
+    canvas.Fill(kSentinel);
+    button.OnDraw(dc, CRect(0, 0, size.cx, size.cy), &images);
+    images.EndDraw(scope);
+    canvas.Save("button_text_under.png");
+    const int imageTop = (8 + 6 - 8) / 2;
+    EXPECT_EQ(canvas.At(size.cx / 2, imageTop + 4), kButtonImage);
+    EXPECT_GT(InkIn(canvas, CRect(0, imageTop + 8 + 3, size.cx, size.cy)), 0);
+    dc->SelectObject(previous);
+}
+
+TEST_F(ButtonDraw, AVerticalMnemonicIsUnderlinedByHandWithKeyboardCues) {
+    Canvas canvas(20, 60);
+    CDC* dc = canvas.Dc();
+    CFont* previous = dc->SelectObject(&GetGlobalData().fontRegular);
+    TEXTMETRIC metrics = {};
+    dc->GetTextMetrics(&metrics);
+    CRuzaToolbarButton button(1, 0, _T("&Go"));
+    button.m_bText = TRUE;
+    const COLORREF ink = CRuzaVisualManager::GetInstance()->GetToolbarButtonTextColor(&button, 0);
+    // The column below the image (3 + 8), centred on what is left of it.
+    const int columnTop = 11 + std::max(0, (60 - 11 - (int)dc->GetTextExtent(_T("Go")).cx) / 2);
+    const int x = 10 - metrics.tmHeight / 2;
+    const int underlineY = columnTop + dc->GetTextExtent(_T("G")).cx / 2;
+
+    CRuzaSystemData& data = GetGlobalData();
+    const BOOL cues = data.showKeyboardCues;
+    CRuzaImageDrawScope scope;
+    ASSERT_TRUE(images.BeginDraw(scope));
+    data.showKeyboardCues = TRUE;
+    button.OnDraw(dc, CRect(0, 0, 20, 60), &images, FALSE);
+    EXPECT_EQ(canvas.At(x, underlineY), ink);
+    EXPECT_FALSE(button.m_bHorz);
+    canvas.Fill(kSentinel);
+    data.showKeyboardCues = FALSE;
+    button.OnDraw(dc, CRect(0, 0, 20, 60), &images, FALSE);
+    EXPECT_EQ(canvas.At(x, underlineY), kSentinel);
+    images.EndDraw(scope);
+    data.showKeyboardCues = cues;
+    dc->SelectObject(previous);
+}
+
+TEST(ButtonModel, StandardAndProtectedCommandsAreNotEditable) {
+    EXPECT_TRUE(CRuzaToolbarButton(100, 0).IsEditable());
+    CRuzaToolbarButton locked(100, 0, NULL, FALSE, TRUE);
+    EXPECT_TRUE(locked.IsEditable()) << "a locked button's command decides";
+    EXPECT_FALSE(CRuzaToolbarButton(0xE110, 0).IsEditable()) << "a recently used file";
+    EXPECT_FALSE(CRuzaToolbarButton(0xF060, 0).IsEditable()) << "a system command";
+    CRuzaToolbarButton::m_lstProtectedCommands.AddTail(100);
+    EXPECT_FALSE(CRuzaToolbarButton(100, 0).IsEditable());
+    CRuzaToolbarButton::m_lstProtectedCommands.RemoveAll();
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaSmartDockingManager.h"
+
+IMPLEMENT_DYNAMIC(CRuzaSmartDockingManager, CObject)

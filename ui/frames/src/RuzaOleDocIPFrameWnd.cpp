@@ -1,0 +1,7 @@
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+
+IMPLEMENT_DYNCREATE(CRuzaOleDocIPFrameWnd, COleDocIPFrameWnd)
+
+CRuzaOleDocIPFrameWnd::CRuzaOleDocIPFrameWnd() {
+    m_dockManager.m_pParentWnd = this;
+}
