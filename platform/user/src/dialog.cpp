@@ -24,6 +24,7 @@ struct DialogData {
     int baseX = 0;  // average character width
     int baseY = 0;  // character height
     HWND focus = nullptr;
+    HWND disabledOwner = nullptr;  // the owner a modal loop disabled
 };
 
 std::unordered_map<HWND, std::unique_ptr<DialogData>>& Dialogs() {
@@ -343,6 +344,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, 
     if (hDlg == nullptr) return -1;
     if (ownerWasEnabled) ::EnableWindow(hOwner, FALSE);
     DialogData* d = FindDialog(hDlg);
+    if (d != nullptr && ownerWasEnabled) d->disabledOwner = hOwner;
     if (d != nullptr && !d->ended) ::ShowWindow(hDlg, SW_SHOWNORMAL);
     MSG msg;
     while ((d = FindDialog(hDlg)) != nullptr && !d->ended) {
@@ -374,6 +376,13 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
     if (d == nullptr) return FALSE;
     d->result = nResult;
     d->ended = TRUE;
+    // The owner is enabled before the dialog hides, so that the activation
+    // goes back to it.
+    if (d->disabledOwner != nullptr) {
+        HWND owner = d->disabledOwner;
+        d->disabledOwner = nullptr;
+        ::EnableWindow(owner, TRUE);
+    }
     ::ShowWindow(hDlg, SW_HIDE);
     ::PostMessageW(hDlg, WM_NULL, 0, 0);  // wakes the modal loop
     return TRUE;

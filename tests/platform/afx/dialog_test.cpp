@@ -228,6 +228,8 @@ TEST_F(Dialogs, ModalKeyboardNavigationAndDataExchange) {
     EXPECT_EQ(dlg.m_radio, 0);  // the arrow wrapped round to "One"
     EXPECT_FALSE(dlg.ownerEnabledDuringRun);
     EXPECT_TRUE(owner.IsWindowEnabled());
+    // The owner takes the keyboard again.
+    EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     owner.DestroyWindow();
 }

@@ -173,6 +173,7 @@ TEST_F(BrowseTest, RealDialogSelectAFolderAndOK) {
     EXPECT_EQ(PathOf(SHBrowseForFolderW(&bi)), home + L"\\out");
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
     // The home shortcut, then the file system.
     EXPECT_EQ(roots, (std::vector<std::wstring>{L"Home (" + home + L")", L"Z:\\"}));
     EXPECT_EQ(homeChildren, (std::vector<std::wstring>{L"Docs", L"out"}));

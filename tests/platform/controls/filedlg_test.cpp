@@ -215,6 +215,8 @@ TEST_F(FileDlgTest, RealDialogListsByFilterAndTakesATypedName) {
     EXPECT_EQ(std::wstring(o.lpstrFile), dir + L"\\notes.txt");
     EXPECT_EQ(o.nFilterIndex, 2u);
     EXPECT_TRUE(IsWindowEnabled(owner));
+    // The owner has the keyboard again.
+    EXPECT_EQ(GetActiveWindow(), owner);
 }
 
 TEST_F(FileDlgTest, RealDialogNavigatesAndSelectsSeveralFiles) {
