@@ -430,9 +430,23 @@ void OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     }
 }
 
+// F1 alone asks the window for help; parents hear of it through WM_HELP's
+// default handling.
+void AskForHelp(HWND hwnd) {
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = GetDlgCtrlID(hwnd);
+    info.hItemHandle = hwnd;
+    info.dwContextId = 0;  // no window carries a help context id here
+    GetCursorPos(&info.MousePos);
+    SendMessageW(hwnd, WM_HELP, 0, (LPARAM)&info);
+}
+
 // Shift+F10 asks for the context menu from the keyboard.
 void OnKeyDown(HWND hwnd, WPARAM vk) {
     if (vk == VK_F10 && GetKeyState(VK_SHIFT) < 0) SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, (LPARAM)-1);
+    if (vk == VK_F1 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0) AskForHelp(hwnd);
 }
 
 // The menu keys; Alt+F4 closes the top-level window.

@@ -413,3 +413,34 @@ TEST_F(KeyboardTest, CbtAndCallWndProcHooks) {
 }
 
 }  // namespace
+
+TEST_F(KeyboardTest, F1AloneAsksTheFocusedWindowForHelp) {
+    HWND top = Top(100, 100, 400, 300);
+    HWND child = Child(top, 10, 10, 50, 20);
+    SetWindowLongPtrW(child, GWLP_ID, 42);
+    SetFocus(child);
+    std::vector<HELPINFO> seen;
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (m == WM_HELP && h == top) seen.push_back(*(const HELPINFO*)l);
+        return false;
+    };
+    const std::pair<std::vector<WORD>, bool> cases[] = {
+        {{VK_F1}, true},
+        {{VK_SHIFT, VK_F1}, false},
+        {{VK_CONTROL, VK_F1}, false},
+        {{VK_F2}, false},
+    };
+    for (const auto& [keys, asks] : cases) {
+        seen.clear();
+        for (WORD vk : keys) TavKeyInput(vk, TRUE);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) TavKeyInput(*it, FALSE);
+        Pump();
+        ASSERT_EQ(seen.size(), asks ? 1u : 0u) << keys.size() << " keys, last " << keys.back();
+        if (asks) {
+            EXPECT_EQ(seen[0].cbSize, sizeof(HELPINFO));
+            EXPECT_EQ(seen[0].iContextType, HELPINFO_WINDOW);
+            EXPECT_EQ(seen[0].iCtrlId, 42);
+            EXPECT_EQ(seen[0].hItemHandle, (HANDLE)child);
+        }
+    }
+}

@@ -362,7 +362,7 @@ protected: \
     TAV_WM(WM_MENUSELECT, _p->OnMenuSelect(LOWORD(_c.wParam), HIWORD(_c.wParam), (HMENU)_c.lParam);)
 #define ON_WM_ENTERIDLE() TAV_WM(WM_ENTERIDLE, _p->OnEnterIdle((UINT)_c.wParam, CWnd::FromHandle((HWND)_c.lParam));)
 #define ON_WM_DROPFILES() TAV_WM(WM_DROPFILES, _p->OnDropFiles((HDROP)_c.wParam);)
-#define ON_WM_HELPINFO() TAV_WM(WM_HELPINFO, _c.lResult = _p->OnHelpInfo((HELPINFO*)_c.lParam);)
+#define ON_WM_HELPINFO() TAV_WM(WM_HELP, _c.lResult = _p->OnHelpInfo((HELPINFO*)_c.lParam);)
 #define ON_WM_COPYDATA() \
     TAV_WM(WM_COPYDATA, _c.lResult = _p->OnCopyData(CWnd::FromHandle((HWND)_c.wParam), (COPYDATASTRUCT*)_c.lParam);)
 #define ON_WM_DEVMODECHANGE() TAV_WM(WM_DEVMODECHANGE, _p->OnDevModeChange((LPTSTR)_c.lParam);)

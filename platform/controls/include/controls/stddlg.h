@@ -91,18 +91,6 @@ typedef int (*TAVSTDDIALOGPROC)(const TAVSTDDIALOG* request, TAVSTDANSWER* answe
 TAVSTDDIALOGPROC TavSetStdDialogResponder(TAVSTDDIALOGPROC proc, void* data);
 
 // ---------------------------------------------------------------- the message box
-#ifndef HELPINFO_WINDOW
-#define HELPINFO_WINDOW 0x0001
-#define HELPINFO_MENUITEM 0x0002
-typedef struct tagHELPINFO {
-    UINT cbSize;
-    int iContextType;
-    int iCtrlId;
-    HANDLE hItemHandle;
-    DWORD_PTR dwContextId;
-    POINT MousePos;
-} HELPINFO, *LPHELPINFO;
-#endif
 typedef void(CALLBACK* MSGBOXCALLBACK)(LPHELPINFO lpHelpInfo);
 
 typedef struct tagMSGBOXPARAMSW {

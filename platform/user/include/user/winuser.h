@@ -660,6 +660,18 @@ typedef struct tagMSG {
     POINT pt;
 } MSG, *PMSG, *LPMSG;
 
+// What WM_HELP carries (F1 in a window: HELPINFO_WINDOW).
+#define HELPINFO_WINDOW 0x0001
+#define HELPINFO_MENUITEM 0x0002
+typedef struct tagHELPINFO {
+    UINT cbSize;
+    int iContextType;
+    int iCtrlId;
+    HANDLE hItemHandle;
+    DWORD_PTR dwContextId;
+    POINT MousePos;
+} HELPINFO, *LPHELPINFO;
+
 // ---------------------------------------------------------------- keys and mouse buttons
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
