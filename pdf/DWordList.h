@@ -20,6 +20,7 @@ public:
     BOOL IsEmpty() const { return m_count == 0; }
 
     POSITION GetHeadPosition() const { return ToPosition(NextLive(0)); }
+    POSITION GetTailPosition() const { return ToPosition(PreviousLive(m_size)); }
 
     POSITION AddTail(DWORD value) {
         const size_t index = m_size;
@@ -39,6 +40,11 @@ public:
         pos = ToPosition(NextLive(index + 1));
         return At(index);
     }
+    DWORD GetPrev(POSITION& pos) const {
+        const size_t index = ToIndex(pos);
+        pos = ToPosition(PreviousLive(index));
+        return At(index);
+    }
     DWORD GetAt(POSITION pos) const { return At(ToIndex(pos)); }
     void SetAt(POSITION pos, DWORD value) {
         At(ToIndex(pos)) = value;
@@ -49,9 +55,8 @@ public:
     DWORD GetVersion() const { return m_version; }
 
     DWORD GetTail() const {
-        for (size_t i = m_size; i-- > 0;)
-            if (!IsRemoved(i)) return At(i);
-        return 0;
+        const size_t index = PreviousLive(m_size);
+        return index == kNone ? 0 : At(index);
     }
 
     void RemoveAt(POSITION pos) {
@@ -91,6 +96,13 @@ private:
     size_t NextLive(size_t index) const {
         while (index < m_size && IsRemoved(index)) ++index;
         return index < m_size ? index : kNone;
+    }
+
+    // The last live entry before index.
+    size_t PreviousLive(size_t index) const {
+        while (index-- > 0)
+            if (!IsRemoved(index)) return index;
+        return kNone;
     }
 
     std::vector<std::unique_ptr<DWORD[]>> m_chunks;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace BrevantPdf {
@@ -104,20 +105,21 @@ typedef NumberMap<Nothing> NumberSet;
 namespace BrevantPdf {
 
 // Object number -> list position of a CDWordList (whose positions are small
-// numbers, kept here in four bytes). Numbers up to a bound are kept in a
-// plain array (files number their objects densely), numbers above it in a
-// hash map, so that a stray large number costs no more than any other.
+// numbers, kept here in four bytes). Numbers of the format's range are kept
+// in blocks of a plain array, each allocated when a number in it is first
+// met (files number their objects densely); larger numbers in a hash map.
 class PositionIndex {
 public:
-    // Sizes the array for about n objects.
-    void Reserve(size_t n) {
-        const size_t bound = 2 * n + 1024;
-        if (bound > m_bound) m_bound = bound;
-    }
+    // Numbers below this are kept in the blocks.
+    static const DWORD kDenseLimit = 1u << 23;
+
+    // The blocks are allocated as numbers come; kept for the interface.
+    void Reserve(size_t) {}
     bool Find(DWORD key, POSITION& value) const {
         DWORD stored = 0;
-        if (key < m_dense.size()) {
-            stored = m_dense[key];
+        if (key < kDenseLimit) {
+            const size_t b = key >> kBlockBits;
+            if (b < m_blocks.size() && m_blocks[b]) stored = m_blocks[b][key & kBlockMask];
         } else if (const DWORD* v = m_sparse.Find(key)) {
             stored = *v;
         }
@@ -126,31 +128,31 @@ public:
     }
     // Adds the pair unless the key is there; true when added.
     bool Insert(DWORD key, POSITION value) {
-        POSITION existing;
-        if (Find(key, existing)) return false;
         const DWORD stored = (DWORD)(uintptr_t)value;
-        if (key < m_bound) {
-            if (key >= m_dense.size()) {
-                size_t size = m_dense.size() + m_dense.size() / 2;
-                if (size < (size_t)key + 1) size = (size_t)key + 1;
-                if (size > m_bound) size = m_bound;
-                m_dense.resize(size, 0);
-            }
-            m_dense[key] = stored;
-            return true;
+        if (key >= kDenseLimit) {
+            if (m_sparse.Contains(key)) return false;
+            return m_sparse.Insert(key, stored);
         }
-        return m_sparse.Insert(key, stored);
+        const size_t b = key >> kBlockBits;
+        if (b >= m_blocks.size()) m_blocks.resize(b + 1);
+        if (!m_blocks[b]) m_blocks[b].reset(new DWORD[kBlock]());
+        DWORD& slot = m_blocks[b][key & kBlockMask];
+        if (slot != 0) return false;
+        slot = stored;
+        return true;
     }
     void Clear() {
-        std::vector<DWORD>().swap(m_dense);
+        std::vector<std::unique_ptr<DWORD[]>>().swap(m_blocks);
         m_sparse.Clear();
-        m_bound = 1024;
     }
 
 private:
-    std::vector<DWORD> m_dense;
+    static const size_t kBlockBits = 12;
+    static const size_t kBlock = (size_t)1 << kBlockBits;
+    static const size_t kBlockMask = kBlock - 1;
+
+    std::vector<std::unique_ptr<DWORD[]>> m_blocks;
     NumberMap<DWORD> m_sparse;
-    size_t m_bound = 1024;
 };
 
 }  // namespace BrevantPdf

@@ -107,6 +107,27 @@ TEST_F(LookupsTest, SortAndGetMaxObjectNumberSortsAllThreeLists) {
     EXPECT_EQ(Values(p.m_innerNodes.m_listEnd), V({21, 41}));
 }
 
+TEST_F(LookupsTest, SortXrefMapKeepsListOrderAmongEqualNumbers) {
+    // An ordered head followed by entries out of order, some of them equal
+    // to numbers of the head or of each other; then a map already in order
+    // after entries were added behind the number index's back.
+    OpenParser open(m_dir, "%PDF-1.4\n");
+    CBrevantPdfParser& p = open.parser;
+    const DWORD map[][2] = {{1, 10}, {4, 40}, {7, 70}, {4, 41}, {2, 20}, {9, 90}, {4, 42}, {0, 1}};
+    for (const auto& e : map) {
+        p.m_listXrefNumber.AddTail(e[0]);
+        p.m_listXrefOffset.AddTail(e[1]);
+    }
+    p.SortXrefMap();
+    EXPECT_EQ(Values(p.m_listXrefNumber), V({0, 1, 2, 4, 4, 4, 7, 9}));
+    EXPECT_EQ(Values(p.m_listXrefOffset), V({1, 10, 20, 40, 41, 42, 70, 90}));
+    p.SetXrefOffset(4, 43);
+    p.SetXrefOffset(3, 30);
+    p.SortXrefMap();
+    EXPECT_EQ(Values(p.m_listXrefNumber), V({0, 1, 2, 3, 4, 4, 4, 7, 9}));
+    EXPECT_EQ(Values(p.m_listXrefOffset), V({1, 10, 20, 30, 43, 41, 42, 70, 90}));
+}
+
 TEST_F(LookupsTest, WrittenTextIsInTheFileAtOnce) {
     // Outside a run nothing is held back: the length is there to read, and
     // deleting the object loses nothing.
