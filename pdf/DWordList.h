@@ -1,5 +1,9 @@
 // A list of 32-bit values with the interface of the platform's CList, kept
-// in blocks of plain values: an entry costs its four bytes, not a node.
+// in blocks of plain values: an entry costs at most its four bytes, not a
+// node. A block whose values lie within 65,535 above its first one keeps
+// them as 16-bit distances from it (the engine's big lists are positions and
+// numbers that rise slowly), so that its entries cost two bytes; a value
+// that does not fit widens the block.
 // Positions stay valid while entries are added and removed; a removed entry
 // leaves a hole that walks skip. A position is the entry's index plus one.
 #pragma once
@@ -24,8 +28,13 @@ public:
 
     POSITION AddTail(DWORD value) {
         const size_t index = m_size;
-        if ((index & kChunkMask) == 0) m_chunks.emplace_back(new DWORD[kChunk]);
-        m_chunks.back()[index & kChunkMask] = value;
+        if ((index & kChunkMask) == 0) {
+            Chunk chunk;
+            chunk.base = value;
+            chunk.narrow.reset(new uint16_t[kChunk]());
+            m_chunks.push_back(std::move(chunk));
+        }
+        Set(index, value);
         ++m_size;
         ++m_count;
         ++m_version;
@@ -47,7 +56,7 @@ public:
     }
     DWORD GetAt(POSITION pos) const { return At(ToIndex(pos)); }
     void SetAt(POSITION pos, DWORD value) {
-        At(ToIndex(pos)) = value;
+        Set(ToIndex(pos), value);
         ++m_version;
     }
     // Moves on every change of the list: lookups built from it compare it
@@ -69,8 +78,7 @@ public:
     }
 
     void RemoveAll() {
-        m_chunks.clear();
-        m_chunks.shrink_to_fit();
+        std::vector<Chunk>().swap(m_chunks);
         std::vector<uint64_t>().swap(m_removed);
         m_size = 0;
         m_count = 0;
@@ -78,18 +86,45 @@ public:
     }
 
 private:
-    static const size_t kChunkBits = 12;
+    static const size_t kChunkBits = 10;
     static const size_t kChunk = (size_t)1 << kChunkBits;
     static const size_t kChunkMask = kChunk - 1;
     static const size_t kNone = ~(size_t)0;
+
+    // Either narrow (distances from base) or wide (the values).
+    struct Chunk {
+        DWORD base = 0;
+        std::unique_ptr<uint16_t[]> narrow;
+        std::unique_ptr<DWORD[]> wide;
+    };
 
     static POSITION ToPosition(size_t index) {
         return index == kNone ? (POSITION) nullptr : (POSITION)(uintptr_t)(index + 1);
     }
     static size_t ToIndex(POSITION pos) { return (size_t)(uintptr_t)pos - 1; }
 
-    DWORD& At(size_t index) { return m_chunks[index >> kChunkBits][index & kChunkMask]; }
-    DWORD At(size_t index) const { return m_chunks[index >> kChunkBits][index & kChunkMask]; }
+    DWORD At(size_t index) const {
+        const Chunk& c = m_chunks[index >> kChunkBits];
+        if (c.narrow) return c.base + c.narrow[index & kChunkMask];
+        return c.wide[index & kChunkMask];
+    }
+    void Set(size_t index, DWORD value) {
+        Chunk& c = m_chunks[index >> kChunkBits];
+        if (c.narrow) {
+            if (value >= c.base && value - c.base <= 0xFFFF) {
+                c.narrow[index & kChunkMask] = (uint16_t)(value - c.base);
+                return;
+            }
+            Widen(c);
+        }
+        c.wide[index & kChunkMask] = value;
+    }
+    static void Widen(Chunk& c) {
+        std::unique_ptr<DWORD[]> wide(new DWORD[kChunk]);
+        for (size_t i = 0; i < kChunk; ++i) wide[i] = c.base + c.narrow[i];
+        c.wide = std::move(wide);
+        c.narrow.reset();
+    }
     bool IsRemoved(size_t index) const {
         return !m_removed.empty() && ((m_removed[index >> 6] >> (index & 63)) & 1) != 0;
     }
@@ -97,7 +132,6 @@ private:
         while (index < m_size && IsRemoved(index)) ++index;
         return index < m_size ? index : kNone;
     }
-
     // The last live entry before index.
     size_t PreviousLive(size_t index) const {
         while (index-- > 0)
@@ -105,7 +139,7 @@ private:
         return kNone;
     }
 
-    std::vector<std::unique_ptr<DWORD[]>> m_chunks;
+    std::vector<Chunk> m_chunks;
     std::vector<uint64_t> m_removed;  // one bit per entry once anything was removed
     size_t m_size = 0;                 // entries added, holes included
     size_t m_count = 0;                // entries in the list
