@@ -186,6 +186,9 @@ private:
     TreeIndex& Tree();
     Stamp TreeStamp() const;
     void SyncXrefIndex();
+    // Sorts a map of distinct numbers without copying it; false when the
+    // map is not one.
+    bool SortXrefMapInPlace();
     void SyncInnerIndex();
     void SyncKidsIndex();
     void ReplaceKids(DWORD number, const std::vector<DWORD>& kids);

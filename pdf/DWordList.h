@@ -1,9 +1,9 @@
 // A list of 32-bit values with the interface of the platform's CList, kept
 // in blocks of plain values: an entry costs at most its four bytes, not a
-// node. A block whose values lie within 65,535 above its first one keeps
-// them as 16-bit distances from it (the engine's big lists are positions and
-// numbers that rise slowly), so that its entries cost two bytes; a value
-// that does not fit widens the block.
+// node. A block whose values lie within 4,096 below and 61,439 above its
+// first one keeps them as 16-bit distances (the engine's big lists are
+// positions and numbers that rise or fall slowly), so that its entries cost
+// two bytes; a value that does not fit widens the block.
 // Positions stay valid while entries are added and removed; a removed entry
 // leaves a hole that walks skip. A position is the entry's index plus one.
 #pragma once
@@ -30,7 +30,8 @@ public:
         const size_t index = m_size;
         if ((index & kChunkMask) == 0) {
             Chunk chunk;
-            chunk.base = value;
+            // Room below the first value for a list that falls slowly.
+            chunk.base = value > kSlack ? value - kSlack : 0;
             chunk.narrow.reset(new uint16_t[kChunk]());
             m_chunks.push_back(std::move(chunk));
         }
@@ -59,6 +60,11 @@ public:
         Set(ToIndex(pos), value);
         ++m_version;
     }
+    // The position of the entry of the given index (holes counted); valid
+    // while the list has no holes.
+    static POSITION PositionOfIndex(size_t index) { return ToPosition(index); }
+    BOOL HasHoles() const { return m_count != m_size; }
+
     // Moves on every change of the list: lookups built from it compare it
     // to tell whether they are still in step.
     DWORD GetVersion() const { return m_version; }
@@ -90,6 +96,7 @@ private:
     static const size_t kChunk = (size_t)1 << kChunkBits;
     static const size_t kChunkMask = kChunk - 1;
     static const size_t kNone = ~(size_t)0;
+    static const DWORD kSlack = 4096;
 
     // Either narrow (distances from base) or wide (the values).
     struct Chunk {

@@ -131,7 +131,9 @@ public:
         const DWORD stored = (DWORD)(uintptr_t)value;
         if (key >= kDenseLimit) {
             if (m_sparse.Contains(key)) return false;
-            return m_sparse.Insert(key, stored);
+            m_sparse.Insert(key, stored);
+            ++m_size;
+            return true;
         }
         const size_t b = key >> kBlockBits;
         if (b >= m_blocks.size()) m_blocks.resize(b + 1);
@@ -139,11 +141,24 @@ public:
         DWORD& slot = m_blocks[b][key & kBlockMask];
         if (slot != 0) return false;
         slot = stored;
+        ++m_size;
         return true;
     }
     void Clear() {
         std::vector<std::unique_ptr<DWORD[]>>().swap(m_blocks);
         m_sparse.Clear();
+        m_size = 0;
+    }
+    size_t Size() const { return m_size; }
+    bool AllDense() const { return m_sparse.Size() == 0; }
+    // Replaces the position of every number below kDenseLimit by its rank
+    // among those numbers, from 1, in the order of the numbers.
+    void Renumber() {
+        DWORD rank = 0;
+        for (auto& block : m_blocks)
+            if (block)
+                for (size_t i = 0; i < kBlock; ++i)
+                    if (block[i] != 0) block[i] = ++rank;
     }
 
 private:
@@ -153,6 +168,7 @@ private:
 
     std::vector<std::unique_ptr<DWORD[]>> m_blocks;
     NumberMap<DWORD> m_sparse;
+    size_t m_size = 0;
 };
 
 }  // namespace BrevantPdf

@@ -41,6 +41,7 @@ void CBrevantPdfParser::SortXrefMap() {
         }
     }
     if (head == count) return;
+    if (count - head > kBlockSize && SortXrefMapInPlace()) return;
     // The number index is rebuilt from the sorted lists when next needed.
     m_xrefIndex.Clear();
     m_xrefStamp = Stamp();
@@ -108,6 +109,38 @@ void CBrevantPdfParser::SortXrefMap() {
         m_listXrefNumber.SetAt(atNumber, entry.first);
         m_listXrefOffset.SetAt(atOffset, entry.second);
     }
+}
+
+bool CBrevantPdfParser::SortXrefMapInPlace() {
+    // Every number once, none above the index's blocks and no holes: each
+    // entry's place in the sorted map is the rank of its number, which the
+    // number index gives once its positions are replaced by ranks. Entries
+    // are then swapped into their places (each swap settles one), with no
+    // copy of the map.
+    const size_t count = (size_t)m_listXrefNumber.GetCount();
+    if ((size_t)m_listXrefOffset.GetCount() != count || m_listXrefNumber.HasHoles() ||
+        m_listXrefOffset.HasHoles())
+        return false;
+    SyncXrefIndex();
+    if (m_xrefIndex.Size() != count || !m_xrefIndex.AllDense()) return false;
+    m_xrefIndex.Renumber();
+    for (size_t i = 0; i < count; ++i) {
+        const POSITION at = CDWordList::PositionOfIndex(i);
+        for (;;) {
+            const DWORD number = m_listXrefNumber.GetAt(at);
+            POSITION place;
+            m_xrefIndex.Find(number, place);
+            if (place == at) break;
+            const DWORD offset = m_listXrefOffset.GetAt(at);
+            m_listXrefNumber.SetAt(at, m_listXrefNumber.GetAt(place));
+            m_listXrefOffset.SetAt(at, m_listXrefOffset.GetAt(place));
+            m_listXrefNumber.SetAt(place, number);
+            m_listXrefOffset.SetAt(place, offset);
+        }
+    }
+    // The ranks are the positions in the sorted lists.
+    m_xrefStamp = StampOf({&m_listXrefNumber, &m_listXrefOffset});
+    return true;
 }
 
 void CBrevantPdfParser::WriteXref() {

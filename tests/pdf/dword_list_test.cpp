@@ -32,7 +32,10 @@ TEST(DWordListTest, KeepsEveryValue) {
         {"wide", wide},
         {"falling", falling},
         {"one wide entry per block", blocks},
-        {"edges", V({7, 7 + 65535, 7 + 65536, 6, 0, 0xFFFFFFFFu})},
+        {"small first value", V({7, 0, 65535, 65536, 0xFFFFFFFFu})},
+        {"lowest and highest kept as distances", V({10000, 5904, 5904 + 65535, 10000})},
+        {"just below", V({10000, 5903, 10000})},
+        {"just above", V({10000, 5904 + 65536, 10000})},
     };
     for (const Case& c : cases) {
         CDWordList list;
