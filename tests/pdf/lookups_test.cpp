@@ -128,6 +128,48 @@ TEST_F(LookupsTest, SortXrefMapKeepsListOrderAmongEqualNumbers) {
     EXPECT_EQ(Values(p.m_listXrefOffset), V({1, 10, 20, 30, 43, 41, 42, 70, 90}));
 }
 
+TEST_F(LookupsTest, LargeMapsAreSortedStablyAndTheIndexFollows) {
+    // Maps long enough to be sorted in place when their numbers are
+    // distinct; one with a repeated number and one with a number above
+    // the index's blocks take the other way. Each ends ordered, every pair
+    // kept, and a later SetXrefOffset finds the sorted entry.
+    const DWORD n = 70000;
+    for (int variant = 0; variant < 3; ++variant) {
+        OpenParser open(m_dir, "%PDF-1.4\n");
+        CBrevantPdfParser& p = open.parser;
+        std::vector<std::pair<DWORD, DWORD>> pairs;
+        for (DWORD i = 0; i < n; ++i) pairs.emplace_back((i * 7919) % n + 1, i);
+        if (variant == 1) pairs[n / 2].first = pairs[10].first;
+        if (variant == 2) pairs[n / 3].first = 9000000;
+        for (const auto& e : pairs) {
+            if (variant == 1 && e.second == n / 2) {
+                // SetXrefOffset would replace the earlier entry: a second
+                // one is added directly.
+                p.m_listXrefNumber.AddTail(e.first);
+                p.m_listXrefOffset.AddTail(e.second);
+            } else {
+                p.SetXrefOffset(e.first, e.second);
+            }
+        }
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) {
+                             return a.first < b.first;
+                         });
+        p.SortXrefMap();
+        V numbers, offsets;
+        for (const auto& e : pairs) {
+            numbers.push_back(e.first);
+            offsets.push_back(e.second);
+        }
+        EXPECT_EQ(Values(p.m_listXrefNumber), numbers) << variant;
+        EXPECT_EQ(Values(p.m_listXrefOffset), offsets) << variant;
+        p.SetXrefOffset(pairs[123].first, 4242);
+        offsets[123] = 4242;
+        EXPECT_EQ(Values(p.m_listXrefOffset), offsets) << variant;
+        EXPECT_EQ(p.m_listXrefNumber.GetCount(), (INT_PTR)numbers.size()) << variant;
+    }
+}
+
 TEST_F(LookupsTest, WrittenTextIsInTheFileAtOnce) {
     // Outside a run nothing is held back: the length is there to read, and
     // deleting the object loses nothing.
