@@ -105,12 +105,15 @@ typedef NumberMap<Nothing> NumberSet;
 namespace BrevantPdf {
 
 // Object number -> list position of a CDWordList (whose positions are small
-// numbers, kept here in four bytes). Numbers of the format's range are kept
-// in blocks of a plain array, each allocated when a number in it is first
-// met (files number their objects densely); larger numbers in a hash map.
+// numbers, kept here in four bytes at most). Numbers of the format's range
+// are kept in blocks of a plain array, each allocated when a number in it is
+// first met, as long as the blocks stay within a few slots per number held
+// (files number their objects densely); other numbers go to a hash map. A
+// block keeps its positions as 16-bit distances from a base while they fit
+// (numbers and positions then rise together), else whole.
 class PositionIndex {
 public:
-    // Numbers below this are kept in the blocks.
+    // Numbers below this may be kept in the blocks.
     static const DWORD kDenseLimit = 1u << 23;
 
     // The blocks are allocated as numbers come; kept for the interface.
@@ -119,46 +122,54 @@ public:
         DWORD stored = 0;
         if (key < kDenseLimit) {
             const size_t b = key >> kBlockBits;
-            if (b < m_blocks.size() && m_blocks[b]) stored = m_blocks[b][key & kBlockMask];
-        } else if (const DWORD* v = m_sparse.Find(key)) {
-            stored = *v;
+            if (b < m_blocks.size()) stored = m_blocks[b].Get(key & kBlockMask);
         }
+        if (stored == 0 && m_sparse.Size() != 0)
+            if (const DWORD* v = m_sparse.Find(key)) stored = *v;
         value = (POSITION)(uintptr_t)stored;
         return stored != 0;
     }
     // Adds the pair unless the key is there; true when added.
     bool Insert(DWORD key, POSITION value) {
+        POSITION existing;
+        if (Find(key, existing)) return false;
         const DWORD stored = (DWORD)(uintptr_t)value;
-        if (key >= kDenseLimit) {
-            if (m_sparse.Contains(key)) return false;
-            m_sparse.Insert(key, stored);
-            ++m_size;
-            return true;
+        if (key < kDenseLimit) {
+            const size_t b = key >> kBlockBits;
+            if (b >= m_blocks.size()) m_blocks.resize(b + 1);
+            Block& block = m_blocks[b];
+            // A new block only while the blocks hold at most about four
+            // slots per number.
+            if (!block.Allocated() && (m_allocated + 1) * kBlock <= 4 * (m_size + 1) + 4 * kBlock) {
+                block.Allocate(stored);
+                ++m_allocated;
+            }
+            if (block.Allocated()) {
+                block.Set(key & kBlockMask, stored);
+                ++m_size;
+                return true;
+            }
         }
-        const size_t b = key >> kBlockBits;
-        if (b >= m_blocks.size()) m_blocks.resize(b + 1);
-        if (!m_blocks[b]) m_blocks[b].reset(new DWORD[kBlock]());
-        DWORD& slot = m_blocks[b][key & kBlockMask];
-        if (slot != 0) return false;
-        slot = stored;
+        m_sparse.Insert(key, stored);
         ++m_size;
         return true;
     }
     void Clear() {
-        std::vector<std::unique_ptr<DWORD[]>>().swap(m_blocks);
+        std::vector<Block>().swap(m_blocks);
         m_sparse.Clear();
         m_size = 0;
+        m_allocated = 0;
     }
     size_t Size() const { return m_size; }
     bool AllDense() const { return m_sparse.Size() == 0; }
-    // Replaces the position of every number below kDenseLimit by its rank
-    // among those numbers, from 1, in the order of the numbers.
+    // Replaces the position of every number kept in the blocks by its rank
+    // among them, from 1, in the order of the numbers.
     void Renumber() {
         DWORD rank = 0;
-        for (auto& block : m_blocks)
-            if (block)
+        for (Block& block : m_blocks)
+            if (block.Allocated())
                 for (size_t i = 0; i < kBlock; ++i)
-                    if (block[i] != 0) block[i] = ++rank;
+                    if (block.Get(i) != 0) block.Set(i, ++rank);
     }
 
 private:
@@ -166,9 +177,39 @@ private:
     static const size_t kBlock = (size_t)1 << kBlockBits;
     static const size_t kBlockMask = kBlock - 1;
 
-    std::vector<std::unique_ptr<DWORD[]>> m_blocks;
+    // Slots of 0 are empty; a narrow slot holds the distance from base.
+    struct Block {
+        DWORD base = 0;
+        std::unique_ptr<uint16_t[]> narrow;
+        std::unique_ptr<DWORD[]> wide;
+
+        bool Allocated() const { return narrow || wide; }
+        void Allocate(DWORD first) {
+            base = first > kBlock ? first - kBlock : 0;
+            narrow.reset(new uint16_t[kBlock]());
+        }
+        DWORD Get(size_t i) const {
+            if (narrow) return narrow[i] != 0 ? base + narrow[i] : 0;
+            return wide ? wide[i] : 0;
+        }
+        void Set(size_t i, DWORD stored) {
+            if (narrow) {
+                if (stored > base && stored - base <= 0xFFFF) {
+                    narrow[i] = (uint16_t)(stored - base);
+                    return;
+                }
+                wide.reset(new DWORD[kBlock]);
+                for (size_t k = 0; k < kBlock; ++k) wide[k] = Get(k);
+                narrow.reset();
+            }
+            wide[i] = stored;
+        }
+    };
+
+    std::vector<Block> m_blocks;
     NumberMap<DWORD> m_sparse;
     size_t m_size = 0;
+    size_t m_allocated = 0;
 };
 
 }  // namespace BrevantPdf

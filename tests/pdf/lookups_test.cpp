@@ -28,6 +28,27 @@ TEST_F(LookupsTest, SetXrefOffsetReplacesTheFirstEntryOfANumber) {
     EXPECT_EQ(Values(p.m_listXrefOffset), V({201, 1, 3}));
 }
 
+TEST_F(LookupsTest, SetXrefOffsetFindsEveryNumberAgainHoweverFarApart) {
+    // Numbers far apart, then a dense run that covers some of them, then
+    // every number once more: each replaces its own entry.
+    OpenParser open(m_dir, "%PDF-1.4\n");
+    CBrevantPdfParser& p = open.parser;
+    V numbers;
+    for (DWORD k = 0; k < 40; ++k) numbers.push_back(k * 200003 + 7);
+    numbers.push_back((DWORD)CBrevantPdfParser::kMaxObjectNumber);
+    numbers.push_back(0x7FFFFFFFu);
+    for (DWORD n = 1; n <= 1000000; ++n)
+        if (n % 200003 != 7) numbers.push_back(n);
+    for (DWORD n : numbers) p.SetXrefOffset(n, 1);
+    V offsets;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        p.SetXrefOffset(numbers[i], (DWORD)i + 2);
+        offsets.push_back((DWORD)i + 2);
+    }
+    EXPECT_EQ(Values(p.m_listXrefNumber), numbers);
+    EXPECT_EQ(Values(p.m_listXrefOffset), offsets);
+}
+
 TEST_F(LookupsTest, SetInnerNodeOverwritesTheFirstEntryOfANumber) {
     OpenParser open(m_dir, "%PDF-1.4\n");
     CBrevantPdfParser& p = open.parser;
