@@ -116,8 +116,11 @@ public:
     // Numbers below this may be kept in the blocks.
     static const DWORD kDenseLimit = 1u << 23;
 
-    // The blocks are allocated as numbers come; kept for the interface.
-    void Reserve(size_t) {}
+    // About n numbers are coming: blocks for them may be allocated. The
+    // hint outlives Clear.
+    void Reserve(size_t n) {
+        if (n > m_hint) m_hint = n;
+    }
     bool Find(DWORD key, POSITION& value) const {
         DWORD stored = 0;
         if (key < kDenseLimit) {
@@ -139,8 +142,9 @@ public:
             if (b >= m_blocks.size()) m_blocks.resize(b + 1);
             Block& block = m_blocks[b];
             // A new block only while the blocks hold at most about four
-            // slots per number.
-            if (!block.Allocated() && (m_allocated + 1) * kBlock <= 4 * (m_size + 1) + 4 * kBlock) {
+            // slots per number held or expected.
+            const size_t expected = m_size > m_hint ? m_size : m_hint;
+            if (!block.Allocated() && (m_allocated + 1) * kBlock <= 4 * (expected + 1) + 4 * kBlock) {
                 block.Allocate(stored);
                 ++m_allocated;
             }
@@ -167,9 +171,7 @@ public:
     void Renumber() {
         DWORD rank = 0;
         for (Block& block : m_blocks)
-            if (block.Allocated())
-                for (size_t i = 0; i < kBlock; ++i)
-                    if (block.Get(i) != 0) block.Set(i, ++rank);
+            if (block.Allocated()) block.Renumber(rank);
     }
 
 private:
@@ -204,12 +206,24 @@ private:
             }
             wide[i] = stored;
         }
+        // The ranks of a block lie within kBlock of each other: it is
+        // narrow afterwards.
+        void Renumber(DWORD& rank) {
+            std::unique_ptr<uint16_t[]> ranks(new uint16_t[kBlock]());
+            const DWORD first = rank;
+            for (size_t i = 0; i < kBlock; ++i)
+                if (Get(i) != 0) ranks[i] = (uint16_t)(++rank - first);
+            base = first;
+            narrow = std::move(ranks);
+            wide.reset();
+        }
     };
 
     std::vector<Block> m_blocks;
     NumberMap<DWORD> m_sparse;
     size_t m_size = 0;
     size_t m_allocated = 0;
+    size_t m_hint = 0;
 };
 
 }  // namespace BrevantPdf
