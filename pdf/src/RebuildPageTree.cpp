@@ -2,6 +2,7 @@
 #include "ParserInternal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 using namespace BrevantPdf;
@@ -307,17 +308,27 @@ void CBrevantPdfParser::WritePagesNode(const std::vector<DWORD>& first, const st
 void CBrevantPdfParser::WritePagesNodeUnder(const std::vector<DWORD>& first, const std::vector<DWORD>& kids,
                                             DWORD number, DWORD parent, int count) {
     SetXrefOffset(number, TargetPosition());
-    // References carry each object's own generation.
-    CString text;
-    text.Format(_T("%d %d obj\r\n<< \r\n/Type /Pages \r\n/Kids [ "), (int)number, (int)GenerationOf(number));
-    for (DWORD n : first) text.AppendFormat(_T("%d %d R "), (int)n, (int)GenerationOf(n));
-    for (DWORD n : kids) text.AppendFormat(_T("%d %d R "), (int)n, (int)GenerationOf(n));
+    // References carry each object's own generation. A node can list
+    // millions of kids: its text goes out in blocks.
+    std::string text;
+    char item[64];
+    auto append = [&](int length) {
+        text.append(item, (size_t)length);
+        if (text.size() >= kBlockSize) {
+            WriteBytes(text.data(), (UINT)text.size());
+            text.clear();
+        }
+    };
+    append(snprintf(item, sizeof item, "%d %d obj\r\n<< \r\n/Type /Pages \r\n/Kids [ ", (int)number,
+                    (int)GenerationOf(number)));
+    for (const std::vector<DWORD>* list : {&first, &kids})
+        for (DWORD n : *list) append(snprintf(item, sizeof item, "%d %d R ", (int)n, (int)GenerationOf(n)));
     if (parent == 0)
-        text.AppendFormat(_T("]\r\n/Count %d \r\n>>\r\nendobj\r\n"), count);
+        append(snprintf(item, sizeof item, "]\r\n/Count %d \r\n>>\r\nendobj\r\n", count));
     else
-        text.AppendFormat(_T("]\r\n/Count %d \r\n/Parent %d %d R \r\n>>\r\nendobj\r\n"), count, (int)parent,
-                          (int)GenerationOf(parent));
-    WriteText(text);
+        append(snprintf(item, sizeof item, "]\r\n/Count %d \r\n/Parent %d %d R \r\n>>\r\nendobj\r\n", count,
+                        (int)parent, (int)GenerationOf(parent)));
+    WriteBytes(text.data(), (UINT)text.size());
 }
 
 BOOL CBrevantPdfParser::FindCatalogPagesEntry(const BYTE* bytes, int n, int& afterObj, int& pagesPos,
