@@ -60,6 +60,13 @@ public:
         if (n * 4 > m_slots.size() * 3) Rehash(n * 4 / 3 + 1);
     }
     size_t Size() const { return m_count + (m_hasEmptyKey ? 1 : 0); }
+    // Calls f with every key, in no particular order.
+    template <typename F>
+    void ForEach(F f) const {
+        for (const Slot& s : m_slots)
+            if (s.key != kEmpty) f(s.key);
+        if (m_hasEmptyKey) f(kEmpty);
+    }
     void Clear() {
         std::vector<Slot>().swap(m_slots);
         m_count = 0;
@@ -104,14 +111,14 @@ typedef NumberMap<Nothing> NumberSet;
 
 namespace BrevantPdf {
 
-// Object number -> list position of a CDWordList (whose positions are small
-// numbers, kept here in four bytes at most). Numbers of the format's range
-// are kept in blocks of a plain array, each allocated when a number in it is
+// Object number -> a value other than 0 (a list position, an object
+// number), kept in four bytes at most. Numbers of the format's range are
+// kept in blocks of a plain array, each allocated when a number in it is
 // first met, as long as the blocks stay within a few slots per number held
 // (files number their objects densely); other numbers go to a hash map. A
-// block keeps its positions as 16-bit distances from a base while they fit
-// (numbers and positions then rise together), else whole.
-class PositionIndex {
+// block keeps its values as 16-bit distances from a base while they fit
+// (values that rise with the numbers, or stay alike), else whole.
+class NumberIndex {
 public:
     // Numbers below this may be kept in the blocks.
     static const DWORD kDenseLimit = 1u << 23;
@@ -121,7 +128,8 @@ public:
     void Reserve(size_t n) {
         if (n > m_hint) m_hint = n;
     }
-    bool Find(DWORD key, POSITION& value) const {
+    // The key's value; 0 when it is not there.
+    DWORD Find(DWORD key) const {
         DWORD stored = 0;
         if (key < kDenseLimit) {
             const size_t b = key >> kBlockBits;
@@ -129,14 +137,12 @@ public:
         }
         if (stored == 0 && m_sparse.Size() != 0)
             if (const DWORD* v = m_sparse.Find(key)) stored = *v;
-        value = (POSITION)(uintptr_t)stored;
-        return stored != 0;
+        return stored;
     }
-    // Adds the pair unless the key is there; true when added.
-    bool Insert(DWORD key, POSITION value) {
-        POSITION existing;
-        if (Find(key, existing)) return false;
-        const DWORD stored = (DWORD)(uintptr_t)value;
+    // Adds the pair unless the key is there; true when added. The value may
+    // not be 0.
+    bool Insert(DWORD key, DWORD stored) {
+        if (Find(key) != 0) return false;
         if (key < kDenseLimit) {
             const size_t b = key >> kBlockBits;
             if (b >= m_blocks.size()) m_blocks.resize(b + 1);
@@ -224,6 +230,18 @@ private:
     size_t m_size = 0;
     size_t m_allocated = 0;
     size_t m_hint = 0;
+};
+
+// Object number -> list position of a CDWordList (whose positions are small
+// numbers).
+class PositionIndex : public NumberIndex {
+public:
+    bool Find(DWORD key, POSITION& value) const {
+        const DWORD stored = NumberIndex::Find(key);
+        value = (POSITION)(uintptr_t)stored;
+        return stored != 0;
+    }
+    bool Insert(DWORD key, POSITION value) { return NumberIndex::Insert(key, (DWORD)(uintptr_t)value); }
 };
 
 }  // namespace BrevantPdf

@@ -44,7 +44,9 @@ struct NumberSeq {
         if (n < bound) return (bits[n >> 6] >> (n & 63)) & 1;
         return seen.Contains(n);
     }
-    // Marks the number; true when it was not marked yet.
+    // Marks the number; true when it was not marked yet. A set that grows
+    // large becomes a bitmap of the format's numbers (1 MB), which costs
+    // less than a hash entry per number.
     bool Mark(DWORD n) {
         if (n < bound) {
             uint64_t& word = bits[n >> 6];
@@ -53,8 +55,21 @@ struct NumberSeq {
             word |= mask;
             return true;
         }
+        if (bound == 0 && seen.Size() >= kBitmapFrom) {
+            UseBitmap(CBrevantPdfParser::kMaxObjectNumber + 1);
+            NumberSet rest;
+            seen.ForEach([&](DWORD m) {
+                if (m < bound)
+                    bits[m >> 6] |= (uint64_t)1 << (m & 63);
+                else
+                    rest.Insert(m, Nothing());
+            });
+            seen = std::move(rest);
+            return Mark(n);
+        }
         return seen.Insert(n, Nothing());
     }
+    static const size_t kBitmapFrom = 65536;
     bool AddUnique(DWORD n) {
         if (!Mark(n)) return false;
         items.push_back(n);

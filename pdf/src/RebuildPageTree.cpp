@@ -12,6 +12,18 @@ namespace {
 // Stable sort of parallel lists by the (unsigned) values of the first: the
 // order a bubble sort that swaps only smaller successors gives.
 void SortParallelLists(CDWordList& keys, std::initializer_list<CDWordList*> others) {
+    {
+        // Lists in order already stay as they are.
+        POSITION pos = keys.GetHeadPosition();
+        DWORD previous = 0;
+        bool ordered = true;
+        while (pos != NULL && ordered) {
+            const DWORD value = keys.GetNext(pos);
+            ordered = value >= previous;
+            previous = value;
+        }
+        if (ordered) return;
+    }
     const std::vector<DWORD> key = ToVector(keys);
     std::vector<size_t> order(key.size());
     std::iota(order.begin(), order.end(), 0);
@@ -126,7 +138,9 @@ void CBrevantPdfParser::BuildTreeIndex() {
     t.leafByParent = Swapped(leaf);
     t.innerByParent = Swapped(inner);
     t.pairsByKid = Swapped(pairs);
-    for (const auto& p : leaf) t.leafParents.push_back(p.second);
+    // Pages mostly share their parent with the page before.
+    for (const auto& p : leaf)
+        if (t.leafParents.empty() || t.leafParents.back() != p.second) t.leafParents.push_back(p.second);
     std::sort(t.leafParents.begin(), t.leafParents.end());
     t.leafParents.erase(std::unique(t.leafParents.begin(), t.leafParents.end()), t.leafParents.end());
     t.leafParents.shrink_to_fit();
@@ -438,21 +452,24 @@ struct WrittenTree {
         for (int pass = 0; pass < 2; ++pass) {
             for (size_t w = 0; w < numbers.size(); ++w)
                 for (DWORD kid : kids[w])
-                    if (pass == 1 || preferred(kid) == numbers[w]) owner.Insert(kid, numbers[w]);
+                    if (pass == 1 || preferred(kid) == numbers[w]) owner.Insert(kid, numbers[w] != 0 ? numbers[w] : kNoNumber);
         }
         for (size_t w = 0; w < numbers.size(); ++w) {
             std::vector<DWORD>& list = kids[w];
             list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&](DWORD kid) { return *owner.Find(kid) != numbers[w]; }),
+                                      [&](DWORD kid) { return OwnerOf(kid) != numbers[w]; }),
                        list.end());
         }
     }
     // The node a number was placed under; 0 when none.
     DWORD OwnerOf(DWORD number) const {
-        const DWORD* o = owner.Find(number);
-        return o != nullptr ? *o : 0;
+        const DWORD o = owner.Find(number);
+        return o == kNoNumber ? 0 : o;
     }
-    NumberMap<DWORD> owner;
+    // Kids of every written node: about one entry per page.
+    NumberIndex owner;
+    // Stands for a node numbered 0 in the index, whose values are not 0.
+    static const DWORD kNoNumber = 0xFFFFFFFFu;
 
     // Drops kids that are never written (they would name no object) and
     // kids that close a loop, then counts the pages below every node,
