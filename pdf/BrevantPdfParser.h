@@ -20,6 +20,7 @@
 class CRuzaGridItem;
 namespace BrevantPdf {
 struct NumberSeq;
+class StreamBytes;
 }
 
 // Called throughout the run with the caller's user value and 0; a non-zero
@@ -207,6 +208,8 @@ private:
     // and written as plain ones.
     int PeekStreamKind(DWORD start, DWORD length, ObjectStream& stream);
     bool ExpandObjectStream(DWORD start, DWORD end, const ObjectStream& stream);
+    bool ExpandLargeObjectStream(BrevantPdf::StreamBytes& bytes, DWORD start, DWORD end, const ObjectStream& stream);
+    DWORD PlainDataEnd(DWORD dataStart, DWORD end);
     void FileStreamObject(DWORD number, const BYTE* bytes, size_t n, DWORD start, DWORD end);
 
     BrevantPdf::PositionIndex m_xrefIndex;

@@ -122,6 +122,31 @@ TEST_F(ModernFilesTest, StreamsThatCannotBeReadAreCopiedAndTheirObjectsLeftOut) 
     EXPECT_EQ(EntryOf(run.target, 10), EntryAt(run.target.find("10 0 obj")));
 }
 
+TEST_F(ModernFilesTest, ObjectStreamsSmallAndLargerThanOneHoldKeepEveryObject) {
+    // A few objects, then about 20 MB of them, deflated or not, with the
+    // catalog at the start and the pages at the very end: every object is
+    // written and entered.
+    for (int fillers : {3, 20000}) {
+        std::vector<std::pair<int, std::string>> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                                            {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"}};
+        for (int k = 0; k < fillers; ++k) objects.emplace_back(10 + k, "(" + std::string(1000, 'a' + k % 26) + ")");
+        objects.emplace_back(3, kPage);
+        objects.emplace_back(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] >>");
+        for (const char* filter : {"/Filter /FlateDecode", ""}) {
+            const Run run = Repair("%PDF-1.5\n" + ObjectStream(5, objects, filter) + XrefStream(6));
+            ExpectReadable(run, 2);
+            for (int number : {3, 4, 10, 10 + fillers / 2, 10 + fillers - 1}) {
+                const size_t at = run.target.find("\n" + std::to_string(number) + " 0 obj\n");
+                ASSERT_NE(at, std::string::npos) << number << " " << filter;
+                EXPECT_EQ(EntryOf(run.target, number), EntryAt(at + 1)) << number << " " << filter;
+            }
+            EXPECT_NE(run.target.find("(" + std::string(1000, 'a' + (fillers - 1) % 26) + ")\nendobj"),
+                      std::string::npos);
+            EXPECT_EQ(run.target.find("/ObjStm"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(ModernFilesTest, GenerationsAfterReuse) {
     // Object 7 was freed and its number reused with generation 1; node 2 is
     // of generation 1 too.
