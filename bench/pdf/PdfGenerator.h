@@ -34,6 +34,12 @@ std::string GenerateDeepChain(int depth);
 // A file of about the given size made of tiny objects, with a few pages.
 std::string GenerateTinyObjects(size_t bytes);
 
+// A file of about the given size made only of the smallest objects, one
+// page among them and no table: "null" objects numbered in ascending,
+// descending or shuffled order, or pages under one node.
+enum BareKind { kBareAscending, kBareDescending, kBareShuffled, kBarePages };
+std::string GenerateBareObjects(size_t bytes, BareKind kind, unsigned seed = 1);
+
 // Writes the bytes to a file; false on failure.
 bool WriteFile(const std::string& path, const std::string& bytes);
 
