@@ -3,6 +3,7 @@
 
 #include "pdf/BrevantPdfParser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -102,7 +103,15 @@ struct CBrevantPdfParser::TreeIndex {
     Pairs innerByNumber;   // (number, parent) of the inner nodes
     Pairs pairsByKid;      // (kid, parent) of the kids pairs
     Pairs pairsByParent;   // (parent, kid) of the kids pairs
-    Pairs leafByParent;    // (parent, number) of the leaf pages
+    Pairs leafByParent;    // (parent, number) of the leaf pages, unless:
+    // the pages were in number order, so leafByNumber's order among equal
+    // parents is theirs: then the indices of leafByNumber sorted by parent
+    // stand for those pairs, and nothing does when its parents ascend too.
+    bool leafByIndex = false;
+    std::vector<uint32_t> leafOrderByParent;
+    // Calls f with every page whose parent is the given one, in list order.
+    template <typename F>
+    void ForEachLeafOf(DWORD parent, F f) const;
     Pairs innerByParent;   // (parent, number) of the inner nodes
     std::vector<DWORD> leafParents;  // sorted, unique
 
@@ -112,3 +121,21 @@ struct CBrevantPdfParser::TreeIndex {
     bool IsLeafPage(DWORD n) const { return First(leafByNumber, n) != nullptr; }
     bool IsLeafParent(DWORD n) const;
 };
+
+template <typename F>
+void CBrevantPdfParser::TreeIndex::ForEachLeafOf(DWORD parent, F f) const {
+    if (!leafByIndex) {
+        const auto range = Range(leafByParent, parent);
+        for (auto it = range.first; it != range.second; ++it) f(it->second);
+        return;
+    }
+    if (leafOrderByParent.empty()) {
+        auto lo = std::lower_bound(leafByNumber.begin(), leafByNumber.end(), parent,
+                                   [](const std::pair<DWORD, DWORD>& e, DWORD k) { return e.second < k; });
+        for (; lo != leafByNumber.end() && lo->second == parent; ++lo) f(lo->first);
+        return;
+    }
+    auto lo = std::lower_bound(leafOrderByParent.begin(), leafOrderByParent.end(), parent,
+                               [&](uint32_t i, DWORD k) { return leafByNumber[i].second < k; });
+    for (; lo != leafOrderByParent.end() && leafByNumber[*lo].second == parent; ++lo) f(leafByNumber[*lo].first);
+}

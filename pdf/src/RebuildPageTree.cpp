@@ -106,8 +106,9 @@ PairVector Zip(const CDWordList& first, const CDWordList& second) {
 }
 
 void SortByFirst(PairVector& pairs) {
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) { return a.first < b.first; });
+    auto byFirst = [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) { return a.first < b.first; };
+    // Pairs in order already need no sort (nor its buffer).
+    if (!std::is_sorted(pairs.begin(), pairs.end(), byFirst)) std::stable_sort(pairs.begin(), pairs.end(), byFirst);
     pairs.shrink_to_fit();
 }
 
@@ -135,7 +136,20 @@ void CBrevantPdfParser::BuildTreeIndex() {
         for (const auto& p : all)
             if (p.second <= m_nPairLimit) pairs.push_back(p);
     }
-    t.leafByParent = Swapped(leaf);
+    auto byFirst = [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) { return a.first < b.first; };
+    t.leafByIndex = std::is_sorted(leaf.begin(), leaf.end(), byFirst) && leaf.size() < 0xFFFFFFFFu;
+    if (!t.leafByIndex) {
+        t.leafByParent = Swapped(leaf);
+    } else {
+        auto byParent = [&](uint32_t a, uint32_t b) { return leaf[a].second < leaf[b].second; };
+        bool ascending = true;
+        for (size_t i = 1; i < leaf.size() && ascending; ++i) ascending = leaf[i - 1].second <= leaf[i].second;
+        if (!ascending) {
+            t.leafOrderByParent.resize(leaf.size());
+            for (size_t i = 0; i < leaf.size(); ++i) t.leafOrderByParent[i] = (uint32_t)i;
+            std::stable_sort(t.leafOrderByParent.begin(), t.leafOrderByParent.end(), byParent);
+        }
+    }
     t.innerByParent = Swapped(inner);
     t.pairsByKid = Swapped(pairs);
     // Pages mostly share their parent with the page before.
@@ -195,10 +209,9 @@ bool CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, NumberSeq& kids) {
 
 void CBrevantPdfParser::KidsFromParentLinks(DWORD parent, NumberSeq& kids) {
     TreeIndex& t = Tree();
-    for (const TreeIndex::Pairs* pairs : {&t.innerByParent, &t.leafByParent}) {
-        const auto range = TreeIndex::Range(*pairs, parent);
-        for (auto it = range.first; it != range.second; ++it) kids.AddUnique(it->second);
-    }
+    const auto range = TreeIndex::Range(t.innerByParent, parent);
+    for (auto it = range.first; it != range.second; ++it) kids.AddUnique(it->second);
+    t.ForEachLeafOf(parent, [&](DWORD n) { kids.AddUnique(n); });
 }
 
 BOOL CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, CDWordList& kids) {
@@ -582,12 +595,14 @@ void CBrevantPdfParser::RebuildPageTree() {
     // Every node the two loops write, with its kids and the pages below it,
     // worked out once before anything is written (bottom-up, each node
     // once), so that the counts are those of the tree as written.
-    const std::vector<DWORD> leafParent = ToVector(m_leafPages.m_listParent);
+    // The pages' parents are walked in their list, which nothing changes
+    // here: a copy would cost four bytes a page.
+    const CDWordList& leafParent = m_leafPages.m_listParent;
     const std::vector<DWORD> innerNumber = ToVector(m_innerNodes.m_listNumber);
     const std::vector<DWORD> innerParent = ToVector(m_innerNodes.m_listParent);
     WrittenTree written;
-    for (const std::vector<DWORD>* parents : {&leafParent, &innerParent})
-        for (DWORD n : *parents) written.Add(n);
+    for (POSITION pos = leafParent.GetHeadPosition(); pos != NULL;) written.Add(leafParent.GetNext(pos));
+    for (DWORD n : innerParent) written.Add(n);
     for (size_t w = 0; w < written.numbers.size(); ++w) {
         NumberSeq kids;
         BuildKidsList(written.numbers[w], kids);
@@ -609,10 +624,12 @@ void CBrevantPdfParser::RebuildPageTree() {
 
     int lastWritten = 0;
     NumberSeq leafParentsDone;
-    for (size_t k = 0; k < leafParent.size(); ++k) {
-        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / leafParent.size()), lastWritten);
+    const size_t leafCount = (size_t)leafParent.GetCount();
+    POSITION leafAt = leafParent.GetHeadPosition();
+    for (size_t k = 0; k < leafCount && leafAt != NULL; ++k) {
+        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / leafCount), lastWritten);
         if (StopRequested()) break;
-        const DWORD parent = leafParent[k];
+        const DWORD parent = leafParent.GetNext(leafAt);
         if (!leafParentsDone.AddUnique(parent)) continue;
         const size_t w = written.IndexOf(parent);
         WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
