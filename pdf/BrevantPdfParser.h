@@ -220,9 +220,9 @@ private:
     Stamp m_kidsStamp;
     TreeIndex* m_pTree;
     Stamp m_treeStamp;
-    // Generations other than 0 by object number (the later definition
-    // wins); numbers not in it have generation 0.
-    BrevantPdf::NumberMap<WORD> m_generations;
+    // Generations by object number, plus one (the later definition wins);
+    // numbers not in it have generation 0, and enter it only with another.
+    BrevantPdf::NumberIndex m_generations;
     // The generation read by the last CopyObject.
     WORD m_nCopiedGeneration;
     // Bytes of the object being copied that are its own (0: all): an object

@@ -164,6 +164,21 @@ public:
         ++m_size;
         return true;
     }
+    // Sets the value of a key that is there; false when it is not.
+    bool Update(DWORD key, DWORD stored) {
+        if (key < kDenseLimit) {
+            const size_t b = key >> kBlockBits;
+            if (b < m_blocks.size() && m_blocks[b].Get(key & kBlockMask) != 0) {
+                m_blocks[b].Set(key & kBlockMask, stored);
+                return true;
+            }
+        }
+        if (DWORD* v = m_sparse.Find(key)) {
+            *v = stored;
+            return true;
+        }
+        return false;
+    }
     void Clear() {
         std::vector<Block>().swap(m_blocks);
         m_sparse.Clear();

@@ -181,15 +181,13 @@ void CBrevantPdfParser::ReleaseStepTwoLookups() {
 }
 
 WORD CBrevantPdfParser::GenerationOf(DWORD number) const {
-    const WORD* g = m_generations.Find(number);
-    return g != nullptr ? *g : 0;
+    const DWORD g = m_generations.Find(number);
+    return g != 0 ? (WORD)(g - 1) : 0;
 }
 
 void CBrevantPdfParser::SetGeneration(DWORD number, WORD generation) {
-    if (generation != 0)
-        m_generations[number] = generation;
-    else if (WORD* g = m_generations.Find(number))
-        *g = 0;
+    const DWORD stored = (DWORD)generation + 1;
+    if (!m_generations.Update(number, stored) && generation != 0) m_generations.Insert(number, stored);
 }
 
 CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, BOOL isPage,

@@ -154,10 +154,13 @@ TEST_F(ModernFilesTest, GenerationsAfterReuse) {
                            "1 0 obj\n<< /Type /Catalog /Pages 2 1 R >>\nendobj\n"
                            "2 1 obj\n<< /Type /Pages /Kids [7 1 R] /Count 1 >>\nendobj\n"
                            "7 0 obj\n(freed)\nendobj\n"
-                           "7 1 obj\n<< /Type /Page /Parent 2 1 R /MediaBox [0 0 200 100] >>\nendobj\n");
+                           "7 1 obj\n<< /Type /Page /Parent 2 1 R /MediaBox [0 0 200 100] >>\nendobj\n"
+                           "9 2 obj\n(two)\nendobj\n9 0 obj\n(zero again)\nendobj\n");
     ExpectReadable(run, 1);
     const std::string& t = run.target;
     EXPECT_EQ(EntryOf(t, 7), EntryAt(t.find("7 1 obj"), 1));
+    // The later definition's generation, 0 included.
+    EXPECT_EQ(EntryOf(t, 9), EntryAt(t.find("9 0 obj\n(zero again)")));
     const size_t node = t.find("2 1 obj\r\n<< \r\n/Type /Pages \r\n/Kids [ 7 1 R ]");
     ASSERT_NE(node, std::string::npos);
     EXPECT_EQ(EntryOf(t, 2), EntryAt(node, 1));
