@@ -215,6 +215,9 @@ private:
     BrevantPdf::PositionIndex m_xrefIndex;
     Stamp m_xrefStamp;
     BrevantPdf::NumberMap<InnerNodeSlot> m_innerIndex;
+    // Used instead while the four lists are aligned (as the run keeps them).
+    BrevantPdf::PositionIndex m_innerPositions;
+    bool m_bInnerAligned = false;
     Stamp m_innerStamp;
     BrevantPdf::NumberMap<KidsRun> m_kidsIndex;
     Stamp m_kidsStamp;

@@ -63,6 +63,22 @@ TEST_F(LookupsTest, SetInnerNodeOverwritesTheFirstEntryOfANumber) {
     EXPECT_EQ(Values(p.m_innerNodes.m_listParent), V({4, 5, 6}));
 }
 
+TEST_F(LookupsTest, SetInnerNodeOnListsOfUnequalLength) {
+    // An entry removed from one list only: entries pair up from the head,
+    // up to the shortest list, as they do in every walk of the four.
+    OpenParser open(m_dir, "%PDF-1.4\n");
+    CBrevantPdfParser& p = open.parser;
+    p.m_innerNodes.Add(9, 1, 2, 3);
+    p.m_innerNodes.Add(8, 11, 12, 13);
+    p.m_innerNodes.m_listStart.RemoveAt(p.m_innerNodes.m_listStart.GetHeadPosition());
+    p.SetInnerNode(9, 20, 10, 4);
+    p.SetInnerNode(8, 21, 30, 5);
+    EXPECT_EQ(Values(p.m_innerNodes.m_listNumber), V({9, 8, 8}));
+    EXPECT_EQ(Values(p.m_innerNodes.m_listStart), V({10, 30}));
+    EXPECT_EQ(Values(p.m_innerNodes.m_listEnd), V({20, 12, 21}));
+    EXPECT_EQ(Values(p.m_innerNodes.m_listParent), V({4, 13, 5}));
+}
+
 TEST_F(LookupsTest, ReadKidsArrayReplacesEveryEarlierPairOfTheParent) {
     const std::string source = "%PDF-1.4\n2 0 obj << /Type /Pages /Kids [40 0 R 41 0 R] >> endobj\n";
     OpenParser open(m_dir, source);
