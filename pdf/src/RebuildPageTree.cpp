@@ -257,22 +257,29 @@ int CBrevantPdfParser::CountLeafPages(const CDWordList& list) { return CountLeaf
 void CBrevantPdfParser::CollectTopNodes(CDWordList& top) {
     TreeIndex& t = Tree();
     NumberSeq tops = FromList(top);
-    // The climb's end for every number met, so that each is climbed once. A
-    // cycle of parent links ends at its smallest number.
-    NumberMap<DWORD> ends;
+    // The climb's end for every number met, so that each is climbed once
+    // (a number whose end is 0 is climbed again); the numbers of the
+    // current climb are marked as on it. A cycle of parent links ends at its
+    // smallest number.
+    const DWORD kOnPath = 0xFFFFFFFFu;
+    NumberIndex ends;
     std::vector<DWORD> path;
-    NumberMap<size_t> onPath;
     POSITION pos = m_innerNodes.m_listNumber.GetHeadPosition();
     while (pos != NULL) {
         const DWORD start = m_innerNodes.m_listNumber.GetNext(pos);
         if (tops.Contains(start)) continue;
         path.clear();
-        onPath.Clear();
         DWORD current = start;
         DWORD result;
         for (;;) {
-            if (const DWORD* known = ends.Find(current)) {
-                result = *known;
+            const DWORD known = ends.Find(current);
+            if (known == kOnPath) {
+                const auto seen = std::find(path.begin(), path.end(), current);
+                result = *std::min_element(seen, path.end());
+                break;
+            }
+            if (known != 0) {
+                result = known;
                 break;
             }
             const DWORD* parent = TreeIndex::First(t.innerByNumber, current);
@@ -280,15 +287,11 @@ void CBrevantPdfParser::CollectTopNodes(CDWordList& top) {
                 result = current;
                 break;
             }
-            if (const size_t* seen = onPath.Find(current)) {
-                result = *std::min_element(path.begin() + (ptrdiff_t)*seen, path.end());
-                break;
-            }
-            onPath.Insert(current, path.size());
+            if (!ends.Update(current, kOnPath)) ends.Insert(current, kOnPath);
             path.push_back(current);
             current = *parent;
         }
-        for (DWORD n : path) ends[n] = result;
+        for (DWORD n : path) ends.Update(n, result);
         if (tops.AddUnique(result)) top.AddTail(result);
     }
 }
@@ -437,15 +440,16 @@ struct WrittenTree {
     std::vector<DWORD> numbers;
     std::vector<std::vector<DWORD>> kids;
     std::vector<long long> pages;
-    NumberMap<DWORD> index;
+    // Number -> place in numbers, plus one.
+    NumberIndex index;
 
     void Add(DWORD number) {
-        if (index.Insert(number, (DWORD)numbers.size())) {
+        if (index.Insert(number, (DWORD)numbers.size() + 1)) {
             numbers.push_back(number);
             kids.emplace_back();
         }
     }
-    size_t IndexOf(DWORD number) const { return *index.Find(number); }
+    size_t IndexOf(DWORD number) const { return index.Find(number) - 1; }
     static int Clamp(long long n) { return n > 0x7FFFFFFF ? 0x7FFFFFFF : (int)n; }
     int Pages(size_t w) const { return Clamp(pages[w]); }
 
@@ -453,8 +457,8 @@ struct WrittenTree {
     template <typename IsLeaf>
     long long PagesOf(DWORD kid, IsLeaf isLeaf) const {
         if (isLeaf(kid)) return 1;
-        const DWORD* w = index.Find(kid);
-        return w != nullptr ? pages[*w] : 0;
+        const DWORD w = index.Find(kid);
+        return w != 0 ? pages[w - 1] : 0;
     }
 
     // Each kid goes under one node only (readers take a kid met twice for a
@@ -504,12 +508,13 @@ struct WrittenTree {
                 if (next < kids[w].size()) {
                     DWORD& kid = kids[w][next++];
                     if (isLeaf(kid)) continue;
-                    const DWORD* k = index.Find(kid);
-                    if (k == nullptr || state[*k] == 1) {
+                    const DWORD found = index.Find(kid);
+                    const size_t k = found - 1;
+                    if (found == 0 || state[k] == 1) {
                         kid = kDropped;
-                    } else if (state[*k] == 0) {
-                        state[*k] = 1;
-                        stack.emplace_back(*k, 0);
+                    } else if (state[k] == 0) {
+                        state[k] = 1;
+                        stack.emplace_back(k, 0);
                     }
                     continue;
                 }
