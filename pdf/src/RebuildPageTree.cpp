@@ -603,11 +603,11 @@ void CBrevantPdfParser::RebuildPageTree() {
     // The pages' parents are walked in their list, which nothing changes
     // here: a copy would cost four bytes a page.
     const CDWordList& leafParent = m_leafPages.m_listParent;
-    const std::vector<DWORD> innerNumber = ToVector(m_innerNodes.m_listNumber);
-    const std::vector<DWORD> innerParent = ToVector(m_innerNodes.m_listParent);
+    const CDWordList& innerNumber = m_innerNodes.m_listNumber;
+    const CDWordList& innerParent = m_innerNodes.m_listParent;
     WrittenTree written;
     for (POSITION pos = leafParent.GetHeadPosition(); pos != NULL;) written.Add(leafParent.GetNext(pos));
-    for (DWORD n : innerParent) written.Add(n);
+    for (POSITION pos = innerParent.GetHeadPosition(); pos != NULL;) written.Add(innerParent.GetNext(pos));
     for (size_t w = 0; w < written.numbers.size(); ++w) {
         NumberSeq kids;
         BuildKidsList(written.numbers[w], kids);
@@ -641,11 +641,13 @@ void CBrevantPdfParser::RebuildPageTree() {
     }
 
     NumberSeq innerSeen, innerParentsDone;
-    for (size_t k = 0; k < innerNumber.size(); ++k) {
-        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / innerNumber.size()), lastWritten);
+    const size_t innerCount = (size_t)innerNumber.GetCount();
+    POSITION numberAt = innerNumber.GetHeadPosition(), parentAt = innerParent.GetHeadPosition();
+    for (size_t k = 0; k < innerCount && numberAt != NULL && parentAt != NULL; ++k) {
+        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / innerCount), lastWritten);
         if (StopRequested()) return;
-        innerSeen.AddUnique(innerNumber[k]);
-        const DWORD parent = innerParent[k];
+        innerSeen.Mark(innerNumber.GetNext(numberAt));
+        const DWORD parent = innerParent.GetNext(parentAt);
         if (!innerParentsDone.AddUnique(parent)) continue;
         const size_t w = written.IndexOf(parent);
         WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
