@@ -3,12 +3,13 @@
 //   make_test_pdfs out.pdf [--pages N] [--page-bytes B] [--fanout F] [--seed S]
 //                  [--object-streams N] [--deep-chain DEPTH] [--tiny-objects MB]
 //                  [--bare-objects MB] [--order ascending|descending|shuffled]
-//                  [--bare-pages MB]
+//                  [--bare-pages MB] [--bare-nodes MB] [--bare-chain MB]
 //
 // writes out.pdf and out-blanked.pdf: pages with content and images (objects
 // in object streams of N with --object-streams), or a chain of nested nodes,
 // or a file of tiny objects; or, without a table (both files alike), a file
-// of the smallest objects in the given order of numbers, or of tiny pages.
+// of the smallest objects in the given order of numbers, or of tiny pages,
+// of tiny page-tree nodes under one node, or of a chain of them.
 #include "PdfGenerator.h"
 
 #include <cstdio>
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
         else if (strcmp(argv[i], "--bare-pages") == 0) {
             bareMegabytes = atol(argv[i + 1]);
             bareKind = PdfGen::kBarePages;
+        } else if (strcmp(argv[i], "--bare-nodes") == 0) {
+            bareMegabytes = atol(argv[i + 1]);
+            bareKind = PdfGen::kBareNodes;
+        } else if (strcmp(argv[i], "--bare-chain") == 0) {
+            bareMegabytes = atol(argv[i + 1]);
+            bareKind = PdfGen::kBareChain;
         } else if (strcmp(argv[i], "--order") == 0 && strcmp(argv[i + 1], "descending") == 0)
             bareKind = PdfGen::kBareDescending;
         else if (strcmp(argv[i], "--order") == 0 && strcmp(argv[i + 1], "shuffled") == 0)
