@@ -103,16 +103,23 @@ struct CBrevantPdfParser::TreeIndex {
     Pairs innerByNumber;   // (number, parent) of the inner nodes
     Pairs pairsByKid;      // (kid, parent) of the kids pairs
     Pairs pairsByParent;   // (parent, kid) of the kids pairs
-    Pairs leafByParent;    // (parent, number) of the leaf pages, unless:
-    // the pages were in number order, so leafByNumber's order among equal
-    // parents is theirs: then the indices of leafByNumber sorted by parent
-    // stand for those pairs, and nothing does when its parents ascend too.
-    bool leafByIndex = false;
-    std::vector<uint32_t> leafOrderByParent;
-    // Calls f with every page whose parent is the given one, in list order.
-    template <typename F>
-    void ForEachLeafOf(DWORD parent, F f) const;
-    Pairs innerByParent;   // (parent, number) of the inner nodes
+    // The entries of a kind (pages, nodes) by parent: (parent, number)
+    // pairs sorted by parent, unless the entries were in number order, so
+    // that the pairs by number keep their order among equal parents: then
+    // the indices of those pairs sorted by parent stand for them, and
+    // nothing does when their parents ascend too.
+    struct ByParent {
+        Pairs pairs;
+        bool byIndex = false;
+        std::vector<uint32_t> order;
+
+        void Build(const Pairs& listOrder);
+        // Calls f with the number of every entry of the parent, in list order.
+        template <typename F>
+        void ForEach(const Pairs& byNumber, DWORD parent, F f) const;
+    };
+    ByParent leafByParent;
+    ByParent innerByParent;
     std::vector<DWORD> leafParents;  // sorted, unique
 
     // The entries of a key, in list order.
@@ -123,19 +130,19 @@ struct CBrevantPdfParser::TreeIndex {
 };
 
 template <typename F>
-void CBrevantPdfParser::TreeIndex::ForEachLeafOf(DWORD parent, F f) const {
-    if (!leafByIndex) {
-        const auto range = Range(leafByParent, parent);
+void CBrevantPdfParser::TreeIndex::ByParent::ForEach(const Pairs& byNumber, DWORD parent, F f) const {
+    if (!byIndex) {
+        const auto range = Range(pairs, parent);
         for (auto it = range.first; it != range.second; ++it) f(it->second);
         return;
     }
-    if (leafOrderByParent.empty()) {
-        auto lo = std::lower_bound(leafByNumber.begin(), leafByNumber.end(), parent,
+    if (order.empty()) {
+        auto lo = std::lower_bound(byNumber.begin(), byNumber.end(), parent,
                                    [](const std::pair<DWORD, DWORD>& e, DWORD k) { return e.second < k; });
-        for (; lo != leafByNumber.end() && lo->second == parent; ++lo) f(lo->first);
+        for (; lo != byNumber.end() && lo->second == parent; ++lo) f(lo->first);
         return;
     }
-    auto lo = std::lower_bound(leafOrderByParent.begin(), leafOrderByParent.end(), parent,
-                               [&](uint32_t i, DWORD k) { return leafByNumber[i].second < k; });
-    for (; lo != leafOrderByParent.end() && leafByNumber[*lo].second == parent; ++lo) f(leafByNumber[*lo].first);
+    auto lo = std::lower_bound(order.begin(), order.end(), parent,
+                               [&](uint32_t i, DWORD k) { return byNumber[i].second < k; });
+    for (; lo != order.end() && byNumber[*lo].second == parent; ++lo) f(byNumber[*lo].first);
 }

@@ -121,6 +121,23 @@ PairVector Swapped(const PairVector& pairs) {
 
 }  // namespace
 
+void CBrevantPdfParser::TreeIndex::ByParent::Build(const Pairs& listOrder) {
+    auto byFirst = [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) { return a.first < b.first; };
+    byIndex = std::is_sorted(listOrder.begin(), listOrder.end(), byFirst) && listOrder.size() < 0xFFFFFFFFu;
+    if (!byIndex) {
+        pairs = Swapped(listOrder);
+        SortByFirst(pairs);
+        return;
+    }
+    bool ascending = true;
+    for (size_t i = 1; i < listOrder.size() && ascending; ++i) ascending = listOrder[i - 1].second <= listOrder[i].second;
+    if (ascending) return;
+    order.resize(listOrder.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = (uint32_t)i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return listOrder[a].second < listOrder[b].second; });
+}
+
 void CBrevantPdfParser::BuildTreeIndex() {
     delete m_pTree;
     m_pTree = NULL;
@@ -136,21 +153,8 @@ void CBrevantPdfParser::BuildTreeIndex() {
         for (const auto& p : all)
             if (p.second <= m_nPairLimit) pairs.push_back(p);
     }
-    auto byFirst = [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) { return a.first < b.first; };
-    t.leafByIndex = std::is_sorted(leaf.begin(), leaf.end(), byFirst) && leaf.size() < 0xFFFFFFFFu;
-    if (!t.leafByIndex) {
-        t.leafByParent = Swapped(leaf);
-    } else {
-        auto byParent = [&](uint32_t a, uint32_t b) { return leaf[a].second < leaf[b].second; };
-        bool ascending = true;
-        for (size_t i = 1; i < leaf.size() && ascending; ++i) ascending = leaf[i - 1].second <= leaf[i].second;
-        if (!ascending) {
-            t.leafOrderByParent.resize(leaf.size());
-            for (size_t i = 0; i < leaf.size(); ++i) t.leafOrderByParent[i] = (uint32_t)i;
-            std::stable_sort(t.leafOrderByParent.begin(), t.leafOrderByParent.end(), byParent);
-        }
-    }
-    t.innerByParent = Swapped(inner);
+    t.leafByParent.Build(leaf);
+    t.innerByParent.Build(inner);
     t.pairsByKid = Swapped(pairs);
     // Pages mostly share their parent with the page before.
     for (const auto& p : leaf)
@@ -166,8 +170,6 @@ void CBrevantPdfParser::BuildTreeIndex() {
     SortByFirst(t.innerByNumber);
     SortByFirst(t.pairsByKid);
     SortByFirst(t.pairsByParent);
-    SortByFirst(t.leafByParent);
-    SortByFirst(t.innerByParent);
     m_pTree = tree;
 }
 
@@ -209,9 +211,8 @@ bool CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, NumberSeq& kids) {
 
 void CBrevantPdfParser::KidsFromParentLinks(DWORD parent, NumberSeq& kids) {
     TreeIndex& t = Tree();
-    const auto range = TreeIndex::Range(t.innerByParent, parent);
-    for (auto it = range.first; it != range.second; ++it) kids.AddUnique(it->second);
-    t.ForEachLeafOf(parent, [&](DWORD n) { kids.AddUnique(n); });
+    t.innerByParent.ForEach(t.innerByNumber, parent, [&](DWORD n) { kids.AddUnique(n); });
+    t.leafByParent.ForEach(t.leafByNumber, parent, [&](DWORD n) { kids.AddUnique(n); });
 }
 
 BOOL CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, CDWordList& kids) {

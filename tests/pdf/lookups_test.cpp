@@ -123,7 +123,7 @@ TEST_F(LookupsTest, FindParentSeesPairsAddedAfterItsFirstCall) {
     EXPECT_EQ(n, 5u);
 }
 
-TEST_F(LookupsTest, KidsFromParentLinksGivesPagesInListOrder) {
+TEST_F(LookupsTest, KidsFromParentLinksGivesEntriesInListOrder) {
     // Pages out of number order; in number order with their parents mixed;
     // in number order with their parents ascending.
     struct Case {
@@ -136,14 +136,17 @@ TEST_F(LookupsTest, KidsFromParentLinksGivesPagesInListOrder) {
         {"mixed parents", {{4, 3}, {5, 2}, {6, 3}, {7, 2}, {7, 3}}, {5, 7}, {4, 6, 7}},
         {"ascending parents", {{4, 2}, {5, 2}, {6, 3}, {9, 3}}, {4, 5}, {6, 9}},
     };
-    for (const Case& c : cases) {
-        OpenParser open(m_dir, "%PDF-1.4\n");
-        CBrevantPdfParser& p = open.parser;
-        for (const auto& page : c.pages) p.m_leafPages.Add(page.first, 0, 0, page.second);
-        for (DWORD parent : {2u, 3u}) {
-            CDWordList kids;
-            p.KidsFromParentLinks(parent, kids);
-            EXPECT_EQ(Values(kids), parent == 2 ? c.kidsOf2 : c.kidsOf3) << c.name << " " << parent;
+    // The same entries as pages, then as page-tree nodes.
+    for (bool nodes : {false, true}) {
+        for (const Case& c : cases) {
+            OpenParser open(m_dir, "%PDF-1.4\n");
+            CBrevantPdfParser& p = open.parser;
+            for (const auto& page : c.pages) (nodes ? p.m_innerNodes : p.m_leafPages).Add(page.first, 0, 0, page.second);
+            for (DWORD parent : {2u, 3u}) {
+                CDWordList kids;
+                p.KidsFromParentLinks(parent, kids);
+                EXPECT_EQ(Values(kids), parent == 2 ? c.kidsOf2 : c.kidsOf3) << c.name << " " << parent << " " << nodes;
+            }
         }
     }
 }
