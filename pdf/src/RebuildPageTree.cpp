@@ -439,7 +439,10 @@ namespace {
 // The nodes step 3 writes: their kids and the number of pages below each.
 struct WrittenTree {
     std::vector<DWORD> numbers;
-    std::vector<std::vector<DWORD>> kids;
+    // The kids of every node in one array, node after node: a node's kids
+    // are length[w] numbers from start[w].
+    std::vector<DWORD> flat;
+    std::vector<uint32_t> start, length;
     std::vector<long long> pages;
     // Number -> place in numbers, plus one.
     NumberIndex index;
@@ -447,10 +450,29 @@ struct WrittenTree {
     void Add(DWORD number) {
         if (index.Insert(number, (DWORD)numbers.size() + 1)) {
             numbers.push_back(number);
-            kids.emplace_back();
+            start.push_back(0);
+            length.push_back(0);
         }
     }
     size_t IndexOf(DWORD number) const { return index.Find(number) - 1; }
+    void SetKids(size_t w, const std::vector<DWORD>& list) {
+        start[w] = (uint32_t)flat.size();
+        length[w] = (uint32_t)list.size();
+        flat.insert(flat.end(), list.begin(), list.end());
+    }
+    DWORD* KidsOf(size_t w) { return flat.data() + start[w]; }
+    std::vector<DWORD> KidList(size_t w) const {
+        return std::vector<DWORD>(flat.begin() + start[w], flat.begin() + start[w] + length[w]);
+    }
+    // Keeps the kids of a node for which keep holds, in their order.
+    template <typename Keep>
+    void KeepKids(size_t w, Keep keep) {
+        DWORD* list = KidsOf(w);
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < length[w]; ++i)
+            if (keep(list[i])) list[kept++] = list[i];
+        length[w] = kept;
+    }
     static int Clamp(long long n) { return n > 0x7FFFFFFF ? 0x7FFFFFFF : (int)n; }
     int Pages(size_t w) const { return Clamp(pages[w]); }
 
@@ -469,15 +491,12 @@ struct WrittenTree {
     void Claim(Preferred preferred) {
         for (int pass = 0; pass < 2; ++pass) {
             for (size_t w = 0; w < numbers.size(); ++w)
-                for (DWORD kid : kids[w])
+                for (uint32_t i = 0; i < length[w]; ++i) {
+                    const DWORD kid = flat[start[w] + i];
                     if (pass == 1 || preferred(kid) == numbers[w]) owner.Insert(kid, numbers[w] != 0 ? numbers[w] : kNoNumber);
+                }
         }
-        for (size_t w = 0; w < numbers.size(); ++w) {
-            std::vector<DWORD>& list = kids[w];
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&](DWORD kid) { return OwnerOf(kid) != numbers[w]; }),
-                       list.end());
-        }
+        for (size_t w = 0; w < numbers.size(); ++w) KeepKids(w, [&](DWORD kid) { return OwnerOf(kid) == numbers[w]; });
     }
     // The node a number was placed under; 0 when none.
     DWORD OwnerOf(DWORD number) const {
@@ -497,17 +516,18 @@ struct WrittenTree {
         const size_t n = numbers.size();
         pages.assign(n, 0);
         std::vector<BYTE> state(n, 0);  // 0 new, 1 on the path, 2 counted
-        std::vector<std::pair<size_t, size_t>> stack;
+        // Node and next kid; a chain of nodes is as deep as it is long.
+        std::vector<std::pair<uint32_t, uint32_t>> stack;
         const DWORD kDropped = 0xFFFFFFFFu;
         for (size_t root = 0; root < n; ++root) {
             if (state[root] != 0) continue;
-            stack.emplace_back(root, 0);
+            stack.emplace_back((uint32_t)root, 0u);
             state[root] = 1;
             while (!stack.empty()) {
                 const size_t w = stack.back().first;
-                size_t& next = stack.back().second;
-                if (next < kids[w].size()) {
-                    DWORD& kid = kids[w][next++];
+                uint32_t& next = stack.back().second;
+                if (next < length[w]) {
+                    DWORD& kid = flat[start[w] + next++];
                     if (isLeaf(kid)) continue;
                     const DWORD found = index.Find(kid);
                     const size_t k = found - 1;
@@ -515,14 +535,13 @@ struct WrittenTree {
                         kid = kDropped;
                     } else if (state[k] == 0) {
                         state[k] = 1;
-                        stack.emplace_back(k, 0);
+                        stack.emplace_back((uint32_t)k, 0u);
                     }
                     continue;
                 }
-                std::vector<DWORD>& list = kids[w];
-                list.erase(std::remove(list.begin(), list.end(), kDropped), list.end());
+                KeepKids(w, [&](DWORD kid) { return kid != kDropped; });
                 long long total = 0;
-                for (DWORD kid : list) total += PagesOf(kid, isLeaf);
+                for (uint32_t i = 0; i < length[w]; ++i) total += PagesOf(flat[start[w] + i], isLeaf);
                 pages[w] = total > 0x7FFFFFFF ? 0x7FFFFFFF : total;
                 state[w] = 2;
                 stack.pop_back();
@@ -612,7 +631,7 @@ void CBrevantPdfParser::RebuildPageTree() {
     for (size_t w = 0; w < written.numbers.size(); ++w) {
         NumberSeq kids;
         BuildKidsList(written.numbers[w], kids);
-        written.kids[w].swap(kids.items);
+        written.SetKids(w, kids.items);
     }
     TreeIndex& tree = Tree();
     auto isLeaf = [&tree](DWORD n) { return tree.IsLeafPage(n); };
@@ -638,7 +657,7 @@ void CBrevantPdfParser::RebuildPageTree() {
         const DWORD parent = leafParent.GetNext(leafAt);
         if (!leafParentsDone.AddUnique(parent)) continue;
         const size_t w = written.IndexOf(parent);
-        WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
+        WritePagesNodeUnder(std::vector<DWORD>(), written.KidList(w), parent, parentOf(parent), written.Pages(w));
     }
 
     NumberSeq innerSeen, innerParentsDone;
@@ -651,7 +670,7 @@ void CBrevantPdfParser::RebuildPageTree() {
         const DWORD parent = innerParent.GetNext(parentAt);
         if (!innerParentsDone.AddUnique(parent)) continue;
         const size_t w = written.IndexOf(parent);
-        WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
+        WritePagesNodeUnder(std::vector<DWORD>(), written.KidList(w), parent, parentOf(parent), written.Pages(w));
     }
 
     if (StopRequested()) return;
