@@ -149,9 +149,14 @@ void CBrevantPdfParser::BuildTreeIndex() {
     // would only collide with the fresh numbers.
     PairVector pairs;
     {
-        const PairVector all = Zip(m_listKidsParent, m_listKidsChild);
-        for (const auto& p : all)
-            if (p.second <= m_nPairLimit) pairs.push_back(p);
+        pairs.reserve((size_t)std::min(m_listKidsParent.GetCount(), m_listKidsChild.GetCount()));
+        POSITION a = m_listKidsParent.GetHeadPosition();
+        POSITION b = m_listKidsChild.GetHeadPosition();
+        while (a != NULL && b != NULL) {
+            const DWORD parent = m_listKidsParent.GetNext(a);
+            const DWORD kid = m_listKidsChild.GetNext(b);
+            if (kid <= m_nPairLimit) pairs.emplace_back(parent, kid);
+        }
     }
     t.leafByParent.Build(leaf);
     t.innerByParent.Build(inner);
