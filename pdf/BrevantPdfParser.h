@@ -20,6 +20,7 @@
 class CRuzaGridItem;
 namespace BrevantPdf {
 struct NumberSeq;
+class StreamBytes;
 }
 
 // Called throughout the run with the caller's user value and 0; a non-zero
@@ -186,6 +187,9 @@ private:
     TreeIndex& Tree();
     Stamp TreeStamp() const;
     void SyncXrefIndex();
+    // Sorts a map of distinct numbers without copying it; false when the
+    // map is not one.
+    bool SortXrefMapInPlace();
     void SyncInnerIndex();
     void SyncKidsIndex();
     void ReplaceKids(DWORD number, const std::vector<DWORD>& kids);
@@ -204,19 +208,24 @@ private:
     // and written as plain ones.
     int PeekStreamKind(DWORD start, DWORD length, ObjectStream& stream);
     bool ExpandObjectStream(DWORD start, DWORD end, const ObjectStream& stream);
+    bool ExpandLargeObjectStream(BrevantPdf::StreamBytes& bytes, DWORD start, DWORD end, const ObjectStream& stream);
+    DWORD PlainDataEnd(DWORD dataStart, DWORD end);
     void FileStreamObject(DWORD number, const BYTE* bytes, size_t n, DWORD start, DWORD end);
 
     BrevantPdf::PositionIndex m_xrefIndex;
     Stamp m_xrefStamp;
     BrevantPdf::NumberMap<InnerNodeSlot> m_innerIndex;
+    // Used instead while the four lists are aligned (as the run keeps them).
+    BrevantPdf::PositionIndex m_innerPositions;
+    bool m_bInnerAligned = false;
     Stamp m_innerStamp;
     BrevantPdf::NumberMap<KidsRun> m_kidsIndex;
     Stamp m_kidsStamp;
     TreeIndex* m_pTree;
     Stamp m_treeStamp;
-    // Generations other than 0 by object number (the later definition
-    // wins); numbers not in it have generation 0.
-    BrevantPdf::NumberMap<WORD> m_generations;
+    // Generations by object number, plus one (the later definition wins);
+    // numbers not in it have generation 0, and enter it only with another.
+    BrevantPdf::NumberIndex m_generations;
     // The generation read by the last CopyObject.
     WORD m_nCopiedGeneration;
     // Bytes of the object being copied that are its own (0: all): an object

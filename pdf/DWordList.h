@@ -1,5 +1,9 @@
 // A list of 32-bit values with the interface of the platform's CList, kept
-// in blocks of plain values: an entry costs its four bytes, not a node.
+// in blocks of plain values: an entry costs at most its four bytes, not a
+// node. A block whose values lie within 4,096 below and 61,439 above its
+// first one keeps them as 16-bit distances (the engine's big lists are
+// positions and numbers that rise or fall slowly), so that its entries cost
+// two bytes; a value that does not fit widens the block.
 // Positions stay valid while entries are added and removed; a removed entry
 // leaves a hole that walks skip. A position is the entry's index plus one.
 #pragma once
@@ -20,11 +24,18 @@ public:
     BOOL IsEmpty() const { return m_count == 0; }
 
     POSITION GetHeadPosition() const { return ToPosition(NextLive(0)); }
+    POSITION GetTailPosition() const { return ToPosition(PreviousLive(m_size)); }
 
     POSITION AddTail(DWORD value) {
         const size_t index = m_size;
-        if ((index & kChunkMask) == 0) m_chunks.emplace_back(new DWORD[kChunk]);
-        m_chunks.back()[index & kChunkMask] = value;
+        if ((index & kChunkMask) == 0) {
+            Chunk chunk;
+            // Room below the first value for a list that falls slowly.
+            chunk.base = value > kSlack ? value - kSlack : 0;
+            chunk.narrow.reset(new uint16_t[kChunk]());
+            m_chunks.push_back(std::move(chunk));
+        }
+        Set(index, value);
         ++m_size;
         ++m_count;
         ++m_version;
@@ -39,19 +50,28 @@ public:
         pos = ToPosition(NextLive(index + 1));
         return At(index);
     }
+    DWORD GetPrev(POSITION& pos) const {
+        const size_t index = ToIndex(pos);
+        pos = ToPosition(PreviousLive(index));
+        return At(index);
+    }
     DWORD GetAt(POSITION pos) const { return At(ToIndex(pos)); }
     void SetAt(POSITION pos, DWORD value) {
-        At(ToIndex(pos)) = value;
+        Set(ToIndex(pos), value);
         ++m_version;
     }
+    // The position of the entry of the given index (holes counted); valid
+    // while the list has no holes.
+    static POSITION PositionOfIndex(size_t index) { return ToPosition(index); }
+    BOOL HasHoles() const { return m_count != m_size; }
+
     // Moves on every change of the list: lookups built from it compare it
     // to tell whether they are still in step.
     DWORD GetVersion() const { return m_version; }
 
     DWORD GetTail() const {
-        for (size_t i = m_size; i-- > 0;)
-            if (!IsRemoved(i)) return At(i);
-        return 0;
+        const size_t index = PreviousLive(m_size);
+        return index == kNone ? 0 : At(index);
     }
 
     void RemoveAt(POSITION pos) {
@@ -64,8 +84,7 @@ public:
     }
 
     void RemoveAll() {
-        m_chunks.clear();
-        m_chunks.shrink_to_fit();
+        std::vector<Chunk>().swap(m_chunks);
         std::vector<uint64_t>().swap(m_removed);
         m_size = 0;
         m_count = 0;
@@ -73,18 +92,46 @@ public:
     }
 
 private:
-    static const size_t kChunkBits = 12;
+    static const size_t kChunkBits = 10;
     static const size_t kChunk = (size_t)1 << kChunkBits;
     static const size_t kChunkMask = kChunk - 1;
     static const size_t kNone = ~(size_t)0;
+    static const DWORD kSlack = 4096;
+
+    // Either narrow (distances from base) or wide (the values).
+    struct Chunk {
+        DWORD base = 0;
+        std::unique_ptr<uint16_t[]> narrow;
+        std::unique_ptr<DWORD[]> wide;
+    };
 
     static POSITION ToPosition(size_t index) {
         return index == kNone ? (POSITION) nullptr : (POSITION)(uintptr_t)(index + 1);
     }
     static size_t ToIndex(POSITION pos) { return (size_t)(uintptr_t)pos - 1; }
 
-    DWORD& At(size_t index) { return m_chunks[index >> kChunkBits][index & kChunkMask]; }
-    DWORD At(size_t index) const { return m_chunks[index >> kChunkBits][index & kChunkMask]; }
+    DWORD At(size_t index) const {
+        const Chunk& c = m_chunks[index >> kChunkBits];
+        if (c.narrow) return c.base + c.narrow[index & kChunkMask];
+        return c.wide[index & kChunkMask];
+    }
+    void Set(size_t index, DWORD value) {
+        Chunk& c = m_chunks[index >> kChunkBits];
+        if (c.narrow) {
+            if (value >= c.base && value - c.base <= 0xFFFF) {
+                c.narrow[index & kChunkMask] = (uint16_t)(value - c.base);
+                return;
+            }
+            Widen(c);
+        }
+        c.wide[index & kChunkMask] = value;
+    }
+    static void Widen(Chunk& c) {
+        std::unique_ptr<DWORD[]> wide(new DWORD[kChunk]);
+        for (size_t i = 0; i < kChunk; ++i) wide[i] = c.base + c.narrow[i];
+        c.wide = std::move(wide);
+        c.narrow.reset();
+    }
     bool IsRemoved(size_t index) const {
         return !m_removed.empty() && ((m_removed[index >> 6] >> (index & 63)) & 1) != 0;
     }
@@ -92,8 +139,14 @@ private:
         while (index < m_size && IsRemoved(index)) ++index;
         return index < m_size ? index : kNone;
     }
+    // The last live entry before index.
+    size_t PreviousLive(size_t index) const {
+        while (index-- > 0)
+            if (!IsRemoved(index)) return index;
+        return kNone;
+    }
 
-    std::vector<std::unique_ptr<DWORD[]>> m_chunks;
+    std::vector<Chunk> m_chunks;
     std::vector<uint64_t> m_removed;  // one bit per entry once anything was removed
     size_t m_size = 0;                 // entries added, holes included
     size_t m_count = 0;                // entries in the list

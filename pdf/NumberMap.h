@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace BrevantPdf {
@@ -59,6 +60,13 @@ public:
         if (n * 4 > m_slots.size() * 3) Rehash(n * 4 / 3 + 1);
     }
     size_t Size() const { return m_count + (m_hasEmptyKey ? 1 : 0); }
+    // Calls f with every key, in no particular order.
+    template <typename F>
+    void ForEach(F f) const {
+        for (const Slot& s : m_slots)
+            if (s.key != kEmpty) f(s.key);
+        if (m_hasEmptyKey) f(kEmpty);
+    }
     void Clear() {
         std::vector<Slot>().swap(m_slots);
         m_count = 0;
@@ -103,54 +111,152 @@ typedef NumberMap<Nothing> NumberSet;
 
 namespace BrevantPdf {
 
-// Object number -> list position of a CDWordList (whose positions are small
-// numbers, kept here in four bytes). Numbers up to a bound are kept in a
-// plain array (files number their objects densely), numbers above it in a
-// hash map, so that a stray large number costs no more than any other.
-class PositionIndex {
+// Object number -> a value other than 0 (a list position, an object
+// number), kept in four bytes at most. Numbers of the format's range are
+// kept in blocks of a plain array, each allocated when a number in it is
+// first met, as long as the blocks stay within a few slots per number held
+// (files number their objects densely); other numbers go to a hash map. A
+// block keeps its values as 16-bit distances from a base while they fit
+// (values that rise with the numbers, or stay alike), else whole.
+class NumberIndex {
 public:
-    // Sizes the array for about n objects.
+    // Numbers below this may be kept in the blocks.
+    static const DWORD kDenseLimit = 1u << 23;
+
+    // About n numbers are coming: blocks for them may be allocated. The
+    // hint outlives Clear.
     void Reserve(size_t n) {
-        const size_t bound = 2 * n + 1024;
-        if (bound > m_bound) m_bound = bound;
+        if (n > m_hint) m_hint = n;
     }
-    bool Find(DWORD key, POSITION& value) const {
+    // The key's value; 0 when it is not there.
+    DWORD Find(DWORD key) const {
         DWORD stored = 0;
-        if (key < m_dense.size()) {
-            stored = m_dense[key];
-        } else if (const DWORD* v = m_sparse.Find(key)) {
-            stored = *v;
+        if (key < kDenseLimit) {
+            const size_t b = key >> kBlockBits;
+            if (b < m_blocks.size()) stored = m_blocks[b].Get(key & kBlockMask);
         }
-        value = (POSITION)(uintptr_t)stored;
-        return stored != 0;
+        if (stored == 0 && m_sparse.Size() != 0)
+            if (const DWORD* v = m_sparse.Find(key)) stored = *v;
+        return stored;
     }
-    // Adds the pair unless the key is there; true when added.
-    bool Insert(DWORD key, POSITION value) {
-        POSITION existing;
-        if (Find(key, existing)) return false;
-        const DWORD stored = (DWORD)(uintptr_t)value;
-        if (key < m_bound) {
-            if (key >= m_dense.size()) {
-                size_t size = m_dense.size() + m_dense.size() / 2;
-                if (size < (size_t)key + 1) size = (size_t)key + 1;
-                if (size > m_bound) size = m_bound;
-                m_dense.resize(size, 0);
+    // Adds the pair unless the key is there; true when added. The value may
+    // not be 0.
+    bool Insert(DWORD key, DWORD stored) {
+        if (Find(key) != 0) return false;
+        if (key < kDenseLimit) {
+            const size_t b = key >> kBlockBits;
+            if (b >= m_blocks.size()) m_blocks.resize(b + 1);
+            Block& block = m_blocks[b];
+            // A new block only while the blocks hold at most about four
+            // slots per number held or expected.
+            const size_t expected = m_size > m_hint ? m_size : m_hint;
+            if (!block.Allocated() && (m_allocated + 1) * kBlock <= 4 * (expected + 1) + 4 * kBlock) {
+                block.Allocate(stored);
+                ++m_allocated;
             }
-            m_dense[key] = stored;
+            if (block.Allocated()) {
+                block.Set(key & kBlockMask, stored);
+                ++m_size;
+                return true;
+            }
+        }
+        m_sparse.Insert(key, stored);
+        ++m_size;
+        return true;
+    }
+    // Sets the value of a key that is there; false when it is not.
+    bool Update(DWORD key, DWORD stored) {
+        if (key < kDenseLimit) {
+            const size_t b = key >> kBlockBits;
+            if (b < m_blocks.size() && m_blocks[b].Get(key & kBlockMask) != 0) {
+                m_blocks[b].Set(key & kBlockMask, stored);
+                return true;
+            }
+        }
+        if (DWORD* v = m_sparse.Find(key)) {
+            *v = stored;
             return true;
         }
-        return m_sparse.Insert(key, stored);
+        return false;
     }
     void Clear() {
-        std::vector<DWORD>().swap(m_dense);
+        std::vector<Block>().swap(m_blocks);
         m_sparse.Clear();
-        m_bound = 1024;
+        m_size = 0;
+        m_allocated = 0;
+    }
+    size_t Size() const { return m_size; }
+    bool AllDense() const { return m_sparse.Size() == 0; }
+    // Replaces the position of every number kept in the blocks by its rank
+    // among them, from 1, in the order of the numbers.
+    void Renumber() {
+        DWORD rank = 0;
+        for (Block& block : m_blocks)
+            if (block.Allocated()) block.Renumber(rank);
     }
 
 private:
-    std::vector<DWORD> m_dense;
+    static const size_t kBlockBits = 12;
+    static const size_t kBlock = (size_t)1 << kBlockBits;
+    static const size_t kBlockMask = kBlock - 1;
+
+    // Slots of 0 are empty; a narrow slot holds the distance from base.
+    struct Block {
+        DWORD base = 0;
+        std::unique_ptr<uint16_t[]> narrow;
+        std::unique_ptr<DWORD[]> wide;
+
+        bool Allocated() const { return narrow || wide; }
+        void Allocate(DWORD first) {
+            base = first > kBlock ? first - kBlock : 0;
+            narrow.reset(new uint16_t[kBlock]());
+        }
+        DWORD Get(size_t i) const {
+            if (narrow) return narrow[i] != 0 ? base + narrow[i] : 0;
+            return wide ? wide[i] : 0;
+        }
+        void Set(size_t i, DWORD stored) {
+            if (narrow) {
+                if (stored > base && stored - base <= 0xFFFF) {
+                    narrow[i] = (uint16_t)(stored - base);
+                    return;
+                }
+                wide.reset(new DWORD[kBlock]);
+                for (size_t k = 0; k < kBlock; ++k) wide[k] = Get(k);
+                narrow.reset();
+            }
+            wide[i] = stored;
+        }
+        // The ranks of a block lie within kBlock of each other: it is
+        // narrow afterwards.
+        void Renumber(DWORD& rank) {
+            std::unique_ptr<uint16_t[]> ranks(new uint16_t[kBlock]());
+            const DWORD first = rank;
+            for (size_t i = 0; i < kBlock; ++i)
+                if (Get(i) != 0) ranks[i] = (uint16_t)(++rank - first);
+            base = first;
+            narrow = std::move(ranks);
+            wide.reset();
+        }
+    };
+
+    std::vector<Block> m_blocks;
     NumberMap<DWORD> m_sparse;
-    size_t m_bound = 1024;
+    size_t m_size = 0;
+    size_t m_allocated = 0;
+    size_t m_hint = 0;
+};
+
+// Object number -> list position of a CDWordList (whose positions are small
+// numbers).
+class PositionIndex : public NumberIndex {
+public:
+    bool Find(DWORD key, POSITION& value) const {
+        const DWORD stored = NumberIndex::Find(key);
+        value = (POSITION)(uintptr_t)stored;
+        return stored != 0;
+    }
+    bool Insert(DWORD key, POSITION value) { return NumberIndex::Insert(key, (DWORD)(uintptr_t)value); }
 };
 
 }  // namespace BrevantPdf

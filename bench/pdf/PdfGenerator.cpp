@@ -1,5 +1,6 @@
 #include "PdfGenerator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <zlib.h>
@@ -242,6 +243,36 @@ std::string GenerateTinyObjects(size_t bytes) {
     w.Dict(2, "<< /Type /Pages /Kids [" + kids + " ] /Count " + std::to_string(pages) + " >>\n");
     w.Finish();
     return w.out;
+}
+
+std::string GenerateBareObjects(size_t bytes, BareKind kind, unsigned seed) {
+    std::string out = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                      "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+                      "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>\nendobj\n";
+    const std::string tail = "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    const char* body = kind == kBarePages ? "<</Type/Page/Parent 2 0 R>>"
+                       : kind == kBareNodes ? "<</Type/Pages/Parent 2 0 R>>"
+                                            : "null";
+    // Numbers enough for the size (no object is shorter than 20 bytes).
+    const size_t room = bytes > out.size() + tail.size() ? bytes - out.size() - tail.size() : 0;
+    std::vector<unsigned> numbers;
+    for (unsigned n = 4; n < 4 + room / 20 && n <= 8388607; ++n) numbers.push_back(n);
+    if (kind == kBareDescending) {
+        std::reverse(numbers.begin(), numbers.end());
+    } else if (kind == kBareShuffled) {
+        std::mt19937 random(seed);
+        std::shuffle(numbers.begin(), numbers.end(), random);
+    }
+    for (unsigned n : numbers) {
+        // In a chain each node's parent is the one before (the first's, 2).
+        const std::string object =
+            kind == kBareChain ? std::to_string(n) + " 0 obj\n<</Type/Pages/Parent " + std::to_string(n > 4 ? n - 1 : 2) +
+                                     " 0 R>>\nendobj\n"
+                               : std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+        if (out.size() + object.size() + tail.size() > bytes) break;
+        out += object;
+    }
+    return out + tail;
 }
 
 std::string BlankXref(std::string pdf) {

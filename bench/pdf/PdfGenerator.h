@@ -34,6 +34,13 @@ std::string GenerateDeepChain(int depth);
 // A file of about the given size made of tiny objects, with a few pages.
 std::string GenerateTinyObjects(size_t bytes);
 
+// A file of about the given size made only of the smallest objects, one
+// page among them and no table: "null" objects numbered in ascending,
+// descending or shuffled order, pages under one node, page-tree nodes under
+// one node, or a chain of page-tree nodes each under the one before.
+enum BareKind { kBareAscending, kBareDescending, kBareShuffled, kBarePages, kBareNodes, kBareChain };
+std::string GenerateBareObjects(size_t bytes, BareKind kind, unsigned seed = 1);
+
 // Writes the bytes to a file; false on failure.
 bool WriteFile(const std::string& path, const std::string& bytes);
 

@@ -2,10 +2,14 @@
 //
 //   make_test_pdfs out.pdf [--pages N] [--page-bytes B] [--fanout F] [--seed S]
 //                  [--object-streams N] [--deep-chain DEPTH] [--tiny-objects MB]
+//                  [--bare-objects MB] [--order ascending|descending|shuffled]
+//                  [--bare-pages MB] [--bare-nodes MB] [--bare-chain MB]
 //
 // writes out.pdf and out-blanked.pdf: pages with content and images (objects
 // in object streams of N with --object-streams), or a chain of nested nodes,
-// or a file of tiny objects.
+// or a file of tiny objects; or, without a table (both files alike), a file
+// of the smallest objects in the given order of numbers, or of tiny pages,
+// of tiny page-tree nodes under one node, or of a chain of them.
 #include "PdfGenerator.h"
 
 #include <cstdio>
@@ -21,6 +25,8 @@ int main(int argc, char** argv) {
     PdfGen::Options options;
     int deepChain = 0;
     long tinyMegabytes = 0;
+    long bareMegabytes = 0;
+    PdfGen::BareKind bareKind = PdfGen::kBareAscending;
     options.pages = 4000;
     options.pageBytes = 20000;
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -38,6 +44,23 @@ int main(int argc, char** argv) {
             deepChain = atoi(argv[i + 1]);
         else if (strcmp(argv[i], "--tiny-objects") == 0)
             tinyMegabytes = atol(argv[i + 1]);
+        else if (strcmp(argv[i], "--bare-objects") == 0)
+            bareMegabytes = atol(argv[i + 1]);
+        else if (strcmp(argv[i], "--bare-pages") == 0) {
+            bareMegabytes = atol(argv[i + 1]);
+            bareKind = PdfGen::kBarePages;
+        } else if (strcmp(argv[i], "--bare-nodes") == 0) {
+            bareMegabytes = atol(argv[i + 1]);
+            bareKind = PdfGen::kBareNodes;
+        } else if (strcmp(argv[i], "--bare-chain") == 0) {
+            bareMegabytes = atol(argv[i + 1]);
+            bareKind = PdfGen::kBareChain;
+        } else if (strcmp(argv[i], "--order") == 0 && strcmp(argv[i + 1], "descending") == 0)
+            bareKind = PdfGen::kBareDescending;
+        else if (strcmp(argv[i], "--order") == 0 && strcmp(argv[i + 1], "shuffled") == 0)
+            bareKind = PdfGen::kBareShuffled;
+        else if (strcmp(argv[i], "--order") == 0 && strcmp(argv[i + 1], "ascending") == 0)
+            bareKind = PdfGen::kBareAscending;
         else {
             fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -48,9 +71,11 @@ int main(int argc, char** argv) {
     const size_t dot = blanked.rfind(".pdf");
     blanked = (dot != std::string::npos ? blanked.substr(0, dot) : blanked) + "-blanked.pdf";
 
-    const std::string bytes = deepChain > 0      ? PdfGen::GenerateDeepChain(deepChain)
-                              : tinyMegabytes > 0 ? PdfGen::GenerateTinyObjects((size_t)tinyMegabytes * 1000000)
-                                                  : PdfGen::Generate(options);
+    const std::string bytes =
+        deepChain > 0       ? PdfGen::GenerateDeepChain(deepChain)
+        : tinyMegabytes > 0 ? PdfGen::GenerateTinyObjects((size_t)tinyMegabytes * 1000000)
+        : bareMegabytes > 0 ? PdfGen::GenerateBareObjects((size_t)bareMegabytes * 1000000, bareKind, options.seed)
+                            : PdfGen::Generate(options);
     if (!PdfGen::WriteFile(out, bytes) || !PdfGen::WriteFile(blanked, PdfGen::BlankXref(bytes))) {
         fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;

@@ -384,6 +384,10 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
 
         p.ShowStatus(_T("Step 2 of 5 "));
         p.CollectObjects();
+        // The keyword positions have served: their memory goes before the
+        // page tree and the table need theirs.
+        for (CDWordList* list : {&p.m_listObjPos, &p.m_listEndobjEnd, &p.m_listPagePos, &p.m_listPagesPos})
+            list->RemoveAll();
         if (targetTooLong()) return fail(kTooLong);
         if (p.StopRequested()) return fail(NULL);
 

@@ -181,15 +181,13 @@ void CBrevantPdfParser::ReleaseStepTwoLookups() {
 }
 
 WORD CBrevantPdfParser::GenerationOf(DWORD number) const {
-    const WORD* g = m_generations.Find(number);
-    return g != nullptr ? *g : 0;
+    const DWORD g = m_generations.Find(number);
+    return g != 0 ? (WORD)(g - 1) : 0;
 }
 
 void CBrevantPdfParser::SetGeneration(DWORD number, WORD generation) {
-    if (generation != 0)
-        m_generations[number] = generation;
-    else if (WORD* g = m_generations.Find(number))
-        *g = 0;
+    const DWORD stored = (DWORD)generation + 1;
+    if (!m_generations.Update(number, stored) && generation != 0) m_generations.Insert(number, stored);
 }
 
 CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, BOOL isPage,
@@ -396,17 +394,39 @@ void CBrevantPdfParser::SyncXrefIndex() {
     m_xrefStamp = now;
 }
 
+namespace {
+
+// Four lists of one length without holes: an entry has the same position in
+// each.
+bool Aligned(const CPageNodeLists& l) {
+    const INT_PTR n = l.m_listNumber.GetCount();
+    for (const CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent})
+        if (list->GetCount() != n || list->HasHoles()) return false;
+    return true;
+}
+
+}  // namespace
+
 void CBrevantPdfParser::SyncInnerIndex() {
     CPageNodeLists& l = m_innerNodes;
     const Stamp now = StampOf({&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent});
     if (m_innerStamp == now) return;
     m_innerIndex.Clear();
+    m_innerPositions.Clear();
+    // Lists kept as the run keeps them need one position a number; others
+    // the position in each list.
+    m_bInnerAligned = Aligned(l);
     POSITION n = l.m_listNumber.GetHeadPosition();
     POSITION s = l.m_listStart.GetHeadPosition();
     POSITION e = l.m_listEnd.GetHeadPosition();
     POSITION p = l.m_listParent.GetHeadPosition();
     while (n != NULL && s != NULL && e != NULL && p != NULL) {
-        m_innerIndex.Insert(l.m_listNumber.GetNext(n), InnerNodeSlot{s, e, p});
+        const POSITION at = n;
+        const DWORD number = l.m_listNumber.GetNext(n);
+        if (m_bInnerAligned)
+            m_innerPositions.Insert(number, at);
+        else
+            m_innerIndex.Insert(number, InnerNodeSlot{s, e, p});
         l.m_listStart.GetNext(s);
         l.m_listEnd.GetNext(e);
         l.m_listParent.GetNext(p);
@@ -429,7 +449,22 @@ void CBrevantPdfParser::SetXrefOffset(DWORD number, DWORD offset) {
 void CBrevantPdfParser::SetInnerNode(DWORD number, DWORD end, DWORD start, DWORD parent) {
     SyncInnerIndex();
     CPageNodeLists& l = m_innerNodes;
-    if (InnerNodeSlot* at = m_innerIndex.Find(number)) {
+    if (m_bInnerAligned) {
+        POSITION at;
+        if (m_innerPositions.Find(number, at)) {
+            l.m_listStart.SetAt(at, start);
+            l.m_listEnd.SetAt(at, end);
+            l.m_listParent.SetAt(at, parent);
+        } else {
+            // Aligned lists stay aligned: the four new entries share one
+            // position.
+            const POSITION added = l.m_listNumber.AddTail(number);
+            l.m_listStart.AddTail(start);
+            l.m_listEnd.AddTail(end);
+            l.m_listParent.AddTail(parent);
+            m_innerPositions.Insert(number, added);
+        }
+    } else if (InnerNodeSlot* at = m_innerIndex.Find(number)) {
         l.m_listStart.SetAt(at->start, start);
         l.m_listEnd.SetAt(at->end, end);
         l.m_listParent.SetAt(at->parent, parent);

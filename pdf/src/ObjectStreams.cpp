@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 using namespace BrevantPdf;
@@ -72,6 +73,134 @@ bool NextInt(const std::vector<BYTE>& bytes, size_t end, size_t& i, DWORD& value
 
 }  // namespace
 
+namespace BrevantPdf {
+
+typedef std::function<UINT(DWORD, BYTE*, UINT)> SourceReader;
+
+// The decoded bytes of one stream, a block at a time, from its start: a
+// deflated stream is inflated as it is read, an unfiltered one is read up to
+// the end of its data. Broken data ends the bytes where it begins.
+class StreamBytes {
+public:
+    StreamBytes(const SourceReader& read, bool deflated, DWORD dataStart, DWORD dataEnd)
+        : m_read(read), m_deflated(deflated), m_dataStart(dataStart), m_dataEnd(dataEnd),
+          m_in(CBrevantPdfParser::kBlockSize), m_out(CBrevantPdfParser::kBlockSize) {}
+    ~StreamBytes() {
+        if (m_inflating) inflateEnd(&m_z);
+    }
+    StreamBytes(const StreamBytes&) = delete;
+    StreamBytes& operator=(const StreamBytes&) = delete;
+
+    bool Start() {
+        if (m_inflating) inflateEnd(&m_z);
+        m_inflating = false;
+        m_done = false;
+        m_pos = m_dataStart;
+        if (!m_deflated) return true;
+        memset(&m_z, 0, sizeof m_z);
+        if (inflateInit(&m_z) != Z_OK) return false;
+        m_inflating = true;
+        return true;
+    }
+
+    // The next bytes; false once there are none.
+    bool Next(const BYTE*& bytes, size_t& n) {
+        if (m_done) return false;
+        if (!m_deflated) {
+            const DWORD left = m_pos < m_dataEnd ? m_dataEnd - m_pos : 0;
+            const UINT want = left < m_in.size() ? left : (UINT)m_in.size();
+            const UINT got = want > 0 ? m_read(m_pos, m_in.data(), want) : 0;
+            if (got == 0) {
+                m_done = true;
+                return false;
+            }
+            m_pos += got;
+            bytes = m_in.data();
+            n = got;
+            return true;
+        }
+        for (;;) {
+            if (m_z.avail_in == 0) {
+                const UINT got = m_pos < m_dataEnd ? m_read(m_pos, m_in.data(), (UINT)m_in.size()) : 0;
+                if (got == 0) break;
+                m_pos += got;
+                m_z.next_in = m_in.data();
+                m_z.avail_in = got;
+            }
+            m_z.next_out = m_out.data();
+            m_z.avail_out = (uInt)m_out.size();
+            const int status = inflate(&m_z, Z_NO_FLUSH);
+            n = m_out.size() - m_z.avail_out;
+            bytes = m_out.data();
+            if (status == Z_STREAM_END || (status != Z_OK && status != Z_BUF_ERROR)) m_done = true;
+            // No progress with input left: the data cannot go on.
+            if (status == Z_BUF_ERROR && n == 0 && m_z.avail_in != 0) m_done = true;
+            if (n > 0) return true;
+            if (m_done) return false;
+        }
+        m_done = true;
+        return false;
+    }
+
+private:
+    const SourceReader& m_read;
+    bool m_deflated;
+    DWORD m_dataStart, m_dataEnd, m_pos = 0;
+    std::vector<BYTE> m_in, m_out;
+    z_stream m_z;
+    bool m_inflating = false;
+    bool m_done = true;
+};
+
+// Reads the integers of a stream's header as its bytes come, the way
+// NextInt reads them: blanks between them, anything else ends the header.
+class HeaderReader {
+public:
+    explicit HeaderReader(LONG pairs) : m_pairs(pairs) {}
+    void Feed(const BYTE* bytes, size_t n) {
+        for (size_t i = 0; i < n && !m_over; ++i) {
+            const BYTE c = bytes[i];
+            if (c >= '0' && c <= '9') {
+                if (m_value <= 0xFFFFFFFFull) m_value = m_value * 10 + (unsigned)(c - '0');
+                m_inNumber = true;
+            } else if (m_inNumber) {
+                EndNumber();
+                if (!IsWhite(c)) m_over = true;
+            } else if (!IsWhite(c)) {
+                m_over = true;
+            }
+        }
+    }
+    // The pairs read, once the header's bytes are all in.
+    std::vector<std::pair<DWORD, DWORD>>& Finish() {
+        if (m_inNumber) EndNumber();
+        return m_entries;
+    }
+
+private:
+    void EndNumber() {
+        const DWORD value = m_value > 0xFFFFFFFFull ? 0xFFFFFFFFu : (DWORD)m_value;
+        m_value = 0;
+        m_inNumber = false;
+        if (m_haveNumber) {
+            m_entries.emplace_back(m_number, value);
+            m_haveNumber = false;
+            if ((LONG)m_entries.size() >= m_pairs) m_over = true;
+        } else {
+            m_number = value;
+            m_haveNumber = true;
+        }
+    }
+
+    LONG m_pairs;
+    std::vector<std::pair<DWORD, DWORD>> m_entries;
+    unsigned long long m_value = 0;
+    DWORD m_number = 0;
+    bool m_inNumber = false, m_haveNumber = false, m_over = false;
+};
+
+}  // namespace BrevantPdf
+
 int CBrevantPdfParser::PeekStreamKind(DWORD start, DWORD length, ObjectStream& stream) {
     BYTE head[4096];
     const int n = (int)ReadSource(start, head, length < sizeof head ? length : (UINT)sizeof head);
@@ -115,48 +244,23 @@ int CBrevantPdfParser::PeekStreamKind(DWORD start, DWORD length, ObjectStream& s
 bool CBrevantPdfParser::ExpandObjectStream(DWORD start, DWORD end, const ObjectStream& stream) {
     if (!stream.decodable || stream.dataStart >= m_nSourceLength) return false;
 
-    // One stream at a time, read in blocks; never more than the cap.
+    // One stream at a time, read in blocks. A stream whose decoded bytes
+    // fit under the cap is held whole; a larger one is read again, one
+    // object at a time.
+    const SourceReader read = [this](DWORD pos, BYTE* buffer, UINT count) { return ReadSource(pos, buffer, count); };
+    const DWORD dataEnd = stream.deflated ? m_nSourceLength : PlainDataEnd(stream.dataStart, end);
+    StreamBytes bytes(read, stream.deflated, stream.dataStart, dataEnd);
+    if (!bytes.Start()) return false;
     std::vector<BYTE> decoded;
-    std::vector<BYTE> block(kBlockSize);
-    if (stream.deflated) {
-        z_stream z;
-        memset(&z, 0, sizeof z);
-        if (inflateInit(&z) != Z_OK) return false;
-        std::vector<BYTE> out(kBlockSize);
-        DWORD pos = stream.dataStart;
-        int status = Z_OK;
-        while (status == Z_OK && pos < m_nSourceLength && decoded.size() < kMaxDecoded) {
-            const UINT n = ReadSource(pos, block.data(), kBlockSize);
-            if (n == 0) break;
-            pos += n;
-            z.next_in = block.data();
-            z.avail_in = n;
-            while (z.avail_in > 0 && status == Z_OK && decoded.size() < kMaxDecoded) {
-                z.next_out = out.data();
-                z.avail_out = (uInt)out.size();
-                status = inflate(&z, Z_NO_FLUSH);
-                const size_t produced = out.size() - z.avail_out;
-                decoded.insert(decoded.end(), out.data(), out.data() + produced);
-                if (status == Z_BUF_ERROR && produced > 0) status = Z_OK;
+    {
+        const BYTE* data;
+        size_t n;
+        while (bytes.Next(data, n)) {
+            if (decoded.size() + n > kMaxDecoded) {
+                std::vector<BYTE>().swap(decoded);
+                return ExpandLargeObjectStream(bytes, start, end, stream);
             }
-            if (status == Z_BUF_ERROR) status = Z_OK;  // more input wanted
-        }
-        inflateEnd(&z);
-        if (decoded.size() > kMaxDecoded) decoded.resize(kMaxDecoded);
-    } else {
-        // Unfiltered: the bytes up to "endstream".
-        for (DWORD pos = stream.dataStart; pos < end && decoded.size() < kMaxDecoded;) {
-            const UINT want = end - pos < kBlockSize ? end - pos : kBlockSize;
-            const UINT n = ReadSource(pos, block.data(), want);
-            if (n == 0) break;
-            decoded.insert(decoded.end(), block.data(), block.data() + n);
-            pos += n;
-        }
-        for (size_t i = decoded.size(); i >= 9; --i) {
-            if (memcmp(decoded.data() + i - 9, "endstream", 9) == 0) {
-                decoded.resize(i - 9);
-                break;
-            }
+            decoded.insert(decoded.end(), data, data + n);
         }
     }
     const size_t first = (size_t)stream.first;
@@ -186,6 +290,83 @@ bool CBrevantPdfParser::ExpandObjectStream(DWORD start, DWORD end, const ObjectS
         if (m_bTargetTooLong) break;
     }
     return true;
+}
+
+
+DWORD CBrevantPdfParser::PlainDataEnd(DWORD dataStart, DWORD end) {
+    // The data of an unfiltered stream ends at the last "endstream" before
+    // the object's end; without one, at the object's end.
+    if (end > m_nSourceLength) end = m_nSourceLength;
+    BYTE* buffer = Buffer();
+    DWORD to = end;
+    while (to > dataStart && to - dataStart >= 9) {
+        const DWORD from = to - dataStart > kBlockSize ? to - kBlockSize : dataStart;
+        const int n = (int)ReadSource(from, buffer, to - from);
+        for (int i = n - 9; i >= 0; --i)
+            if (memcmp(buffer + i, "endstream", 9) == 0) return from + (DWORD)i;
+        if (from == dataStart) break;
+        to = from + 8;  // a keyword across the two blocks is met in the next
+    }
+    return end;
+}
+
+bool CBrevantPdfParser::ExpandLargeObjectStream(StreamBytes& bytes, DWORD start, DWORD end,
+                                                const ObjectStream& stream) {
+    if (!bytes.Start()) return false;
+    const BYTE* data = nullptr;
+    size_t n = 0, used = 0;
+    unsigned long long pos = 0;  // decoded bytes passed
+    auto refill = [&]() {
+        while (used == n) {
+            if (!bytes.Next(data, n)) return false;
+            used = 0;
+        }
+        return true;
+    };
+    // Passes the bytes up to the given position to the sink.
+    auto passTo = [&](unsigned long long to, const std::function<void(const BYTE*, size_t)>& sink) {
+        while (pos < to && refill()) {
+            const size_t take = (size_t)std::min<unsigned long long>(n - used, to - pos);
+            if (sink) sink(data + used, take);
+            used += take;
+            pos += take;
+        }
+    };
+
+    const unsigned long long first = (unsigned long long)stream.first;
+    HeaderReader header(stream.count);
+    passTo(first, [&](const BYTE* b, size_t k) { header.Feed(b, k); });
+    if (pos < first) return false;
+    const std::vector<std::pair<DWORD, DWORD>>& entries = header.Finish();
+    if (entries.empty()) return false;
+
+    // Objects in the order of their offsets (the header's order among
+    // equal ones); each runs to the next larger offset, or to the end.
+    std::vector<uint32_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = (uint32_t)i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return entries[a].second < entries[b].second; });
+    bool within = false;
+    std::string object;
+    for (size_t g = 0; g < order.size() && !m_bTargetTooLong;) {
+        const DWORD offset = entries[order[g]].second;
+        size_t h = g;
+        while (h < order.size() && entries[order[h]].second == offset) ++h;
+        const unsigned long long from = first + offset;
+        const unsigned long long to = h < order.size() ? first + entries[order[h]].second : ~0ull;
+        passTo(from, nullptr);
+        if (pos < from) break;  // the data ends before this object
+        within = true;
+        object.clear();
+        passTo(to, [&](const BYTE* b, size_t k) { object.append((const char*)b, k); });
+        size_t a = 0, z = object.size();
+        while (a < z && IsWhite((BYTE)object[a])) ++a;
+        while (z > a && IsWhite((BYTE)object[z - 1])) --z;
+        for (size_t k = g; k < h && z > a && !m_bTargetTooLong; ++k)
+            FileStreamObject(entries[order[k]].first, (const BYTE*)object.data() + a, z - a, start, end);
+        g = h;
+    }
+    return within;
 }
 
 void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t n, DWORD start, DWORD end) {

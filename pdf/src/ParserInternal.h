@@ -3,6 +3,7 @@
 
 #include "pdf/BrevantPdfParser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -44,7 +45,9 @@ struct NumberSeq {
         if (n < bound) return (bits[n >> 6] >> (n & 63)) & 1;
         return seen.Contains(n);
     }
-    // Marks the number; true when it was not marked yet.
+    // Marks the number; true when it was not marked yet. A set that grows
+    // large becomes a bitmap of the format's numbers (1 MB), which costs
+    // less than a hash entry per number.
     bool Mark(DWORD n) {
         if (n < bound) {
             uint64_t& word = bits[n >> 6];
@@ -53,8 +56,21 @@ struct NumberSeq {
             word |= mask;
             return true;
         }
+        if (bound == 0 && seen.Size() >= kBitmapFrom) {
+            UseBitmap(CBrevantPdfParser::kMaxObjectNumber + 1);
+            NumberSet rest;
+            seen.ForEach([&](DWORD m) {
+                if (m < bound)
+                    bits[m >> 6] |= (uint64_t)1 << (m & 63);
+                else
+                    rest.Insert(m, Nothing());
+            });
+            seen = std::move(rest);
+            return Mark(n);
+        }
         return seen.Insert(n, Nothing());
     }
+    static const size_t kBitmapFrom = 65536;
     bool AddUnique(DWORD n) {
         if (!Mark(n)) return false;
         items.push_back(n);
@@ -87,8 +103,23 @@ struct CBrevantPdfParser::TreeIndex {
     Pairs innerByNumber;   // (number, parent) of the inner nodes
     Pairs pairsByKid;      // (kid, parent) of the kids pairs
     Pairs pairsByParent;   // (parent, kid) of the kids pairs
-    Pairs leafByParent;    // (parent, number) of the leaf pages
-    Pairs innerByParent;   // (parent, number) of the inner nodes
+    // The entries of a kind (pages, nodes) by parent: (parent, number)
+    // pairs sorted by parent, unless the entries were in number order, so
+    // that the pairs by number keep their order among equal parents: then
+    // the indices of those pairs sorted by parent stand for them, and
+    // nothing does when their parents ascend too.
+    struct ByParent {
+        Pairs pairs;
+        bool byIndex = false;
+        std::vector<uint32_t> order;
+
+        void Build(const Pairs& listOrder);
+        // Calls f with the number of every entry of the parent, in list order.
+        template <typename F>
+        void ForEach(const Pairs& byNumber, DWORD parent, F f) const;
+    };
+    ByParent leafByParent;
+    ByParent innerByParent;
     std::vector<DWORD> leafParents;  // sorted, unique
 
     // The entries of a key, in list order.
@@ -97,3 +128,21 @@ struct CBrevantPdfParser::TreeIndex {
     bool IsLeafPage(DWORD n) const { return First(leafByNumber, n) != nullptr; }
     bool IsLeafParent(DWORD n) const;
 };
+
+template <typename F>
+void CBrevantPdfParser::TreeIndex::ByParent::ForEach(const Pairs& byNumber, DWORD parent, F f) const {
+    if (!byIndex) {
+        const auto range = Range(pairs, parent);
+        for (auto it = range.first; it != range.second; ++it) f(it->second);
+        return;
+    }
+    if (order.empty()) {
+        auto lo = std::lower_bound(byNumber.begin(), byNumber.end(), parent,
+                                   [](const std::pair<DWORD, DWORD>& e, DWORD k) { return e.second < k; });
+        for (; lo != byNumber.end() && lo->second == parent; ++lo) f(lo->first);
+        return;
+    }
+    auto lo = std::lower_bound(order.begin(), order.end(), parent,
+                               [&](uint32_t i, DWORD k) { return byNumber[i].second < k; });
+    for (; lo != order.end() && byNumber[*lo].second == parent; ++lo) f(byNumber[*lo].first);
+}

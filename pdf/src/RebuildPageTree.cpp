@@ -2,6 +2,7 @@
 #include "ParserInternal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 using namespace BrevantPdf;
@@ -11,6 +12,18 @@ namespace {
 // Stable sort of parallel lists by the (unsigned) values of the first: the
 // order a bubble sort that swaps only smaller successors gives.
 void SortParallelLists(CDWordList& keys, std::initializer_list<CDWordList*> others) {
+    {
+        // Lists in order already stay as they are.
+        POSITION pos = keys.GetHeadPosition();
+        DWORD previous = 0;
+        bool ordered = true;
+        while (pos != NULL && ordered) {
+            const DWORD value = keys.GetNext(pos);
+            ordered = value >= previous;
+            previous = value;
+        }
+        if (ordered) return;
+    }
     const std::vector<DWORD> key = ToVector(keys);
     std::vector<size_t> order(key.size());
     std::iota(order.begin(), order.end(), 0);
@@ -93,8 +106,9 @@ PairVector Zip(const CDWordList& first, const CDWordList& second) {
 }
 
 void SortByFirst(PairVector& pairs) {
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) { return a.first < b.first; });
+    auto byFirst = [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) { return a.first < b.first; };
+    // Pairs in order already need no sort (nor its buffer).
+    if (!std::is_sorted(pairs.begin(), pairs.end(), byFirst)) std::stable_sort(pairs.begin(), pairs.end(), byFirst);
     pairs.shrink_to_fit();
 }
 
@@ -107,6 +121,23 @@ PairVector Swapped(const PairVector& pairs) {
 
 }  // namespace
 
+void CBrevantPdfParser::TreeIndex::ByParent::Build(const Pairs& listOrder) {
+    auto byFirst = [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) { return a.first < b.first; };
+    byIndex = std::is_sorted(listOrder.begin(), listOrder.end(), byFirst) && listOrder.size() < 0xFFFFFFFFu;
+    if (!byIndex) {
+        pairs = Swapped(listOrder);
+        SortByFirst(pairs);
+        return;
+    }
+    bool ascending = true;
+    for (size_t i = 1; i < listOrder.size() && ascending; ++i) ascending = listOrder[i - 1].second <= listOrder[i].second;
+    if (ascending) return;
+    order.resize(listOrder.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = (uint32_t)i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return listOrder[a].second < listOrder[b].second; });
+}
+
 void CBrevantPdfParser::BuildTreeIndex() {
     delete m_pTree;
     m_pTree = NULL;
@@ -118,14 +149,21 @@ void CBrevantPdfParser::BuildTreeIndex() {
     // would only collide with the fresh numbers.
     PairVector pairs;
     {
-        const PairVector all = Zip(m_listKidsParent, m_listKidsChild);
-        for (const auto& p : all)
-            if (p.second <= m_nPairLimit) pairs.push_back(p);
+        pairs.reserve((size_t)std::min(m_listKidsParent.GetCount(), m_listKidsChild.GetCount()));
+        POSITION a = m_listKidsParent.GetHeadPosition();
+        POSITION b = m_listKidsChild.GetHeadPosition();
+        while (a != NULL && b != NULL) {
+            const DWORD parent = m_listKidsParent.GetNext(a);
+            const DWORD kid = m_listKidsChild.GetNext(b);
+            if (kid <= m_nPairLimit) pairs.emplace_back(parent, kid);
+        }
     }
-    t.leafByParent = Swapped(leaf);
-    t.innerByParent = Swapped(inner);
+    t.leafByParent.Build(leaf);
+    t.innerByParent.Build(inner);
     t.pairsByKid = Swapped(pairs);
-    for (const auto& p : leaf) t.leafParents.push_back(p.second);
+    // Pages mostly share their parent with the page before.
+    for (const auto& p : leaf)
+        if (t.leafParents.empty() || t.leafParents.back() != p.second) t.leafParents.push_back(p.second);
     std::sort(t.leafParents.begin(), t.leafParents.end());
     t.leafParents.erase(std::unique(t.leafParents.begin(), t.leafParents.end()), t.leafParents.end());
     t.leafParents.shrink_to_fit();
@@ -137,8 +175,6 @@ void CBrevantPdfParser::BuildTreeIndex() {
     SortByFirst(t.innerByNumber);
     SortByFirst(t.pairsByKid);
     SortByFirst(t.pairsByParent);
-    SortByFirst(t.leafByParent);
-    SortByFirst(t.innerByParent);
     m_pTree = tree;
 }
 
@@ -180,10 +216,8 @@ bool CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, NumberSeq& kids) {
 
 void CBrevantPdfParser::KidsFromParentLinks(DWORD parent, NumberSeq& kids) {
     TreeIndex& t = Tree();
-    for (const TreeIndex::Pairs* pairs : {&t.innerByParent, &t.leafByParent}) {
-        const auto range = TreeIndex::Range(*pairs, parent);
-        for (auto it = range.first; it != range.second; ++it) kids.AddUnique(it->second);
-    }
+    t.innerByParent.ForEach(t.innerByNumber, parent, [&](DWORD n) { kids.AddUnique(n); });
+    t.leafByParent.ForEach(t.leafByNumber, parent, [&](DWORD n) { kids.AddUnique(n); });
 }
 
 BOOL CBrevantPdfParser::KidsFromKidsArrays(DWORD parent, CDWordList& kids) {
@@ -229,22 +263,29 @@ int CBrevantPdfParser::CountLeafPages(const CDWordList& list) { return CountLeaf
 void CBrevantPdfParser::CollectTopNodes(CDWordList& top) {
     TreeIndex& t = Tree();
     NumberSeq tops = FromList(top);
-    // The climb's end for every number met, so that each is climbed once. A
-    // cycle of parent links ends at its smallest number.
-    NumberMap<DWORD> ends;
+    // The climb's end for every number met, so that each is climbed once
+    // (a number whose end is 0 is climbed again); the numbers of the
+    // current climb are marked as on it. A cycle of parent links ends at its
+    // smallest number.
+    const DWORD kOnPath = 0xFFFFFFFFu;
+    NumberIndex ends;
     std::vector<DWORD> path;
-    NumberMap<size_t> onPath;
     POSITION pos = m_innerNodes.m_listNumber.GetHeadPosition();
     while (pos != NULL) {
         const DWORD start = m_innerNodes.m_listNumber.GetNext(pos);
         if (tops.Contains(start)) continue;
         path.clear();
-        onPath.Clear();
         DWORD current = start;
         DWORD result;
         for (;;) {
-            if (const DWORD* known = ends.Find(current)) {
-                result = *known;
+            const DWORD known = ends.Find(current);
+            if (known == kOnPath) {
+                const auto seen = std::find(path.begin(), path.end(), current);
+                result = *std::min_element(seen, path.end());
+                break;
+            }
+            if (known != 0) {
+                result = known;
                 break;
             }
             const DWORD* parent = TreeIndex::First(t.innerByNumber, current);
@@ -252,15 +293,11 @@ void CBrevantPdfParser::CollectTopNodes(CDWordList& top) {
                 result = current;
                 break;
             }
-            if (const size_t* seen = onPath.Find(current)) {
-                result = *std::min_element(path.begin() + (ptrdiff_t)*seen, path.end());
-                break;
-            }
-            onPath.Insert(current, path.size());
+            if (!ends.Update(current, kOnPath)) ends.Insert(current, kOnPath);
             path.push_back(current);
             current = *parent;
         }
-        for (DWORD n : path) ends[n] = result;
+        for (DWORD n : path) ends.Update(n, result);
         if (tops.AddUnique(result)) top.AddTail(result);
     }
 }
@@ -307,17 +344,27 @@ void CBrevantPdfParser::WritePagesNode(const std::vector<DWORD>& first, const st
 void CBrevantPdfParser::WritePagesNodeUnder(const std::vector<DWORD>& first, const std::vector<DWORD>& kids,
                                             DWORD number, DWORD parent, int count) {
     SetXrefOffset(number, TargetPosition());
-    // References carry each object's own generation.
-    CString text;
-    text.Format(_T("%d %d obj\r\n<< \r\n/Type /Pages \r\n/Kids [ "), (int)number, (int)GenerationOf(number));
-    for (DWORD n : first) text.AppendFormat(_T("%d %d R "), (int)n, (int)GenerationOf(n));
-    for (DWORD n : kids) text.AppendFormat(_T("%d %d R "), (int)n, (int)GenerationOf(n));
+    // References carry each object's own generation. A node can list
+    // millions of kids: its text goes out in blocks.
+    std::string text;
+    char item[64];
+    auto append = [&](int length) {
+        text.append(item, (size_t)length);
+        if (text.size() >= kBlockSize) {
+            WriteBytes(text.data(), (UINT)text.size());
+            text.clear();
+        }
+    };
+    append(snprintf(item, sizeof item, "%d %d obj\r\n<< \r\n/Type /Pages \r\n/Kids [ ", (int)number,
+                    (int)GenerationOf(number)));
+    for (const std::vector<DWORD>* list : {&first, &kids})
+        for (DWORD n : *list) append(snprintf(item, sizeof item, "%d %d R ", (int)n, (int)GenerationOf(n)));
     if (parent == 0)
-        text.AppendFormat(_T("]\r\n/Count %d \r\n>>\r\nendobj\r\n"), count);
+        append(snprintf(item, sizeof item, "]\r\n/Count %d \r\n>>\r\nendobj\r\n", count));
     else
-        text.AppendFormat(_T("]\r\n/Count %d \r\n/Parent %d %d R \r\n>>\r\nendobj\r\n"), count, (int)parent,
-                          (int)GenerationOf(parent));
-    WriteText(text);
+        append(snprintf(item, sizeof item, "]\r\n/Count %d \r\n/Parent %d %d R \r\n>>\r\nendobj\r\n", count,
+                        (int)parent, (int)GenerationOf(parent)));
+    WriteBytes(text.data(), (UINT)text.size());
 }
 
 BOOL CBrevantPdfParser::FindCatalogPagesEntry(const BYTE* bytes, int n, int& afterObj, int& pagesPos,
@@ -397,17 +444,40 @@ namespace {
 // The nodes step 3 writes: their kids and the number of pages below each.
 struct WrittenTree {
     std::vector<DWORD> numbers;
-    std::vector<std::vector<DWORD>> kids;
+    // The kids of every node in one array, node after node: a node's kids
+    // are length[w] numbers from start[w].
+    std::vector<DWORD> flat;
+    std::vector<uint32_t> start, length;
     std::vector<long long> pages;
-    NumberMap<DWORD> index;
+    // Number -> place in numbers, plus one.
+    NumberIndex index;
 
     void Add(DWORD number) {
-        if (index.Insert(number, (DWORD)numbers.size())) {
+        if (index.Insert(number, (DWORD)numbers.size() + 1)) {
             numbers.push_back(number);
-            kids.emplace_back();
+            start.push_back(0);
+            length.push_back(0);
         }
     }
-    size_t IndexOf(DWORD number) const { return *index.Find(number); }
+    size_t IndexOf(DWORD number) const { return index.Find(number) - 1; }
+    void SetKids(size_t w, const std::vector<DWORD>& list) {
+        start[w] = (uint32_t)flat.size();
+        length[w] = (uint32_t)list.size();
+        flat.insert(flat.end(), list.begin(), list.end());
+    }
+    DWORD* KidsOf(size_t w) { return flat.data() + start[w]; }
+    std::vector<DWORD> KidList(size_t w) const {
+        return std::vector<DWORD>(flat.begin() + start[w], flat.begin() + start[w] + length[w]);
+    }
+    // Keeps the kids of a node for which keep holds, in their order.
+    template <typename Keep>
+    void KeepKids(size_t w, Keep keep) {
+        DWORD* list = KidsOf(w);
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < length[w]; ++i)
+            if (keep(list[i])) list[kept++] = list[i];
+        length[w] = kept;
+    }
     static int Clamp(long long n) { return n > 0x7FFFFFFF ? 0x7FFFFFFF : (int)n; }
     int Pages(size_t w) const { return Clamp(pages[w]); }
 
@@ -415,8 +485,8 @@ struct WrittenTree {
     template <typename IsLeaf>
     long long PagesOf(DWORD kid, IsLeaf isLeaf) const {
         if (isLeaf(kid)) return 1;
-        const DWORD* w = index.Find(kid);
-        return w != nullptr ? pages[*w] : 0;
+        const DWORD w = index.Find(kid);
+        return w != 0 ? pages[w - 1] : 0;
     }
 
     // Each kid goes under one node only (readers take a kid met twice for a
@@ -426,22 +496,22 @@ struct WrittenTree {
     void Claim(Preferred preferred) {
         for (int pass = 0; pass < 2; ++pass) {
             for (size_t w = 0; w < numbers.size(); ++w)
-                for (DWORD kid : kids[w])
-                    if (pass == 1 || preferred(kid) == numbers[w]) owner.Insert(kid, numbers[w]);
+                for (uint32_t i = 0; i < length[w]; ++i) {
+                    const DWORD kid = flat[start[w] + i];
+                    if (pass == 1 || preferred(kid) == numbers[w]) owner.Insert(kid, numbers[w] != 0 ? numbers[w] : kNoNumber);
+                }
         }
-        for (size_t w = 0; w < numbers.size(); ++w) {
-            std::vector<DWORD>& list = kids[w];
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&](DWORD kid) { return *owner.Find(kid) != numbers[w]; }),
-                       list.end());
-        }
+        for (size_t w = 0; w < numbers.size(); ++w) KeepKids(w, [&](DWORD kid) { return OwnerOf(kid) == numbers[w]; });
     }
     // The node a number was placed under; 0 when none.
     DWORD OwnerOf(DWORD number) const {
-        const DWORD* o = owner.Find(number);
-        return o != nullptr ? *o : 0;
+        const DWORD o = owner.Find(number);
+        return o == kNoNumber ? 0 : o;
     }
-    NumberMap<DWORD> owner;
+    // Kids of every written node: about one entry per page.
+    NumberIndex owner;
+    // Stands for a node numbered 0 in the index, whose values are not 0.
+    static const DWORD kNoNumber = 0xFFFFFFFFu;
 
     // Drops kids that are never written (they would name no object) and
     // kids that close a loop, then counts the pages below every node,
@@ -451,31 +521,32 @@ struct WrittenTree {
         const size_t n = numbers.size();
         pages.assign(n, 0);
         std::vector<BYTE> state(n, 0);  // 0 new, 1 on the path, 2 counted
-        std::vector<std::pair<size_t, size_t>> stack;
+        // Node and next kid; a chain of nodes is as deep as it is long.
+        std::vector<std::pair<uint32_t, uint32_t>> stack;
         const DWORD kDropped = 0xFFFFFFFFu;
         for (size_t root = 0; root < n; ++root) {
             if (state[root] != 0) continue;
-            stack.emplace_back(root, 0);
+            stack.emplace_back((uint32_t)root, 0u);
             state[root] = 1;
             while (!stack.empty()) {
                 const size_t w = stack.back().first;
-                size_t& next = stack.back().second;
-                if (next < kids[w].size()) {
-                    DWORD& kid = kids[w][next++];
+                uint32_t& next = stack.back().second;
+                if (next < length[w]) {
+                    DWORD& kid = flat[start[w] + next++];
                     if (isLeaf(kid)) continue;
-                    const DWORD* k = index.Find(kid);
-                    if (k == nullptr || state[*k] == 1) {
+                    const DWORD found = index.Find(kid);
+                    const size_t k = found - 1;
+                    if (found == 0 || state[k] == 1) {
                         kid = kDropped;
-                    } else if (state[*k] == 0) {
-                        state[*k] = 1;
-                        stack.emplace_back(*k, 0);
+                    } else if (state[k] == 0) {
+                        state[k] = 1;
+                        stack.emplace_back((uint32_t)k, 0u);
                     }
                     continue;
                 }
-                std::vector<DWORD>& list = kids[w];
-                list.erase(std::remove(list.begin(), list.end(), kDropped), list.end());
+                KeepKids(w, [&](DWORD kid) { return kid != kDropped; });
                 long long total = 0;
-                for (DWORD kid : list) total += PagesOf(kid, isLeaf);
+                for (uint32_t i = 0; i < length[w]; ++i) total += PagesOf(flat[start[w] + i], isLeaf);
                 pages[w] = total > 0x7FFFFFFF ? 0x7FFFFFFF : total;
                 state[w] = 2;
                 stack.pop_back();
@@ -554,16 +625,18 @@ void CBrevantPdfParser::RebuildPageTree() {
     // Every node the two loops write, with its kids and the pages below it,
     // worked out once before anything is written (bottom-up, each node
     // once), so that the counts are those of the tree as written.
-    const std::vector<DWORD> leafParent = ToVector(m_leafPages.m_listParent);
-    const std::vector<DWORD> innerNumber = ToVector(m_innerNodes.m_listNumber);
-    const std::vector<DWORD> innerParent = ToVector(m_innerNodes.m_listParent);
+    // The pages' parents are walked in their list, which nothing changes
+    // here: a copy would cost four bytes a page.
+    const CDWordList& leafParent = m_leafPages.m_listParent;
+    const CDWordList& innerNumber = m_innerNodes.m_listNumber;
+    const CDWordList& innerParent = m_innerNodes.m_listParent;
     WrittenTree written;
-    for (const std::vector<DWORD>* parents : {&leafParent, &innerParent})
-        for (DWORD n : *parents) written.Add(n);
+    for (POSITION pos = leafParent.GetHeadPosition(); pos != NULL;) written.Add(leafParent.GetNext(pos));
+    for (POSITION pos = innerParent.GetHeadPosition(); pos != NULL;) written.Add(innerParent.GetNext(pos));
     for (size_t w = 0; w < written.numbers.size(); ++w) {
         NumberSeq kids;
         BuildKidsList(written.numbers[w], kids);
-        written.kids[w].swap(kids.items);
+        written.SetKids(w, kids.items);
     }
     TreeIndex& tree = Tree();
     auto isLeaf = [&tree](DWORD n) { return tree.IsLeafPage(n); };
@@ -581,24 +654,28 @@ void CBrevantPdfParser::RebuildPageTree() {
 
     int lastWritten = 0;
     NumberSeq leafParentsDone;
-    for (size_t k = 0; k < leafParent.size(); ++k) {
-        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / leafParent.size()), lastWritten);
+    const size_t leafCount = (size_t)leafParent.GetCount();
+    POSITION leafAt = leafParent.GetHeadPosition();
+    for (size_t k = 0; k < leafCount && leafAt != NULL; ++k) {
+        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / leafCount), lastWritten);
         if (StopRequested()) break;
-        const DWORD parent = leafParent[k];
+        const DWORD parent = leafParent.GetNext(leafAt);
         if (!leafParentsDone.AddUnique(parent)) continue;
         const size_t w = written.IndexOf(parent);
-        WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
+        WritePagesNodeUnder(std::vector<DWORD>(), written.KidList(w), parent, parentOf(parent), written.Pages(w));
     }
 
     NumberSeq innerSeen, innerParentsDone;
-    for (size_t k = 0; k < innerNumber.size(); ++k) {
-        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / innerNumber.size()), lastWritten);
+    const size_t innerCount = (size_t)innerNumber.GetCount();
+    POSITION numberAt = innerNumber.GetHeadPosition(), parentAt = innerParent.GetHeadPosition();
+    for (size_t k = 0; k < innerCount && numberAt != NULL && parentAt != NULL; ++k) {
+        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / innerCount), lastWritten);
         if (StopRequested()) return;
-        innerSeen.AddUnique(innerNumber[k]);
-        const DWORD parent = innerParent[k];
+        innerSeen.Mark(innerNumber.GetNext(numberAt));
+        const DWORD parent = innerParent.GetNext(parentAt);
         if (!innerParentsDone.AddUnique(parent)) continue;
         const size_t w = written.IndexOf(parent);
-        WritePagesNodeUnder(std::vector<DWORD>(), written.kids[w], parent, parentOf(parent), written.Pages(w));
+        WritePagesNodeUnder(std::vector<DWORD>(), written.KidList(w), parent, parentOf(parent), written.Pages(w));
     }
 
     if (StopRequested()) return;

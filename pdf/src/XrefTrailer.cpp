@@ -24,39 +24,123 @@ CString CBrevantPdfParser::FormatXrefEntry(DWORD offset, WORD generation) {
 }
 
 void CBrevantPdfParser::SortXrefMap() {
-    // Stable by number; a map already in order is left as it is.
-    bool ordered = true;
+    // Stable by number; a map already in order is left as it is. The map
+    // is mostly in order (objects are numbered as they are written, and the
+    // page tree's entries come last): only the entries after its ordered
+    // head are copied and sorted, then merged into the lists from the back.
+    const size_t count = (size_t)m_listXrefNumber.GetCount();
+    size_t head = 0;
     {
         POSITION n = m_listXrefNumber.GetHeadPosition();
         DWORD previous = 0;
-        while (n != NULL && ordered) {
+        while (n != NULL) {
             const DWORD number = m_listXrefNumber.GetNext(n);
-            ordered = number >= previous;
+            if (number < previous) break;
             previous = number;
+            ++head;
         }
     }
-    if (ordered) return;
-    std::vector<std::pair<DWORD, DWORD>> map;
-    map.reserve((size_t)m_listXrefNumber.GetCount());
+    if (head == count) return;
+    if (count - head > kBlockSize && SortXrefMapInPlace()) return;
+    // The number index is rebuilt from the sorted lists when next needed.
+    m_xrefIndex.Clear();
+    m_xrefStamp = Stamp();
+
+    typedef std::pair<DWORD, DWORD> Entry;
+    auto byNumber = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    std::vector<Entry> rest;
+    if ((size_t)m_listXrefOffset.GetCount() != count) {
+        // Lists of unequal length: entries pair from the head up to the
+        // shorter one, and only those are sorted.
+        head = 0;
+        POSITION n = m_listXrefNumber.GetHeadPosition();
+        POSITION o = m_listXrefOffset.GetHeadPosition();
+        while (n != NULL && o != NULL) {
+            const DWORD number = m_listXrefNumber.GetNext(n);
+            rest.emplace_back(number, m_listXrefOffset.GetNext(o));
+        }
+        std::stable_sort(rest.begin(), rest.end(), byNumber);
+        n = m_listXrefNumber.GetHeadPosition();
+        o = m_listXrefOffset.GetHeadPosition();
+        for (const Entry& entry : rest) {
+            const POSITION atNumber = n, atOffset = o;
+            m_listXrefNumber.GetNext(n);
+            m_listXrefOffset.GetNext(o);
+            m_listXrefNumber.SetAt(atNumber, entry.first);
+            m_listXrefOffset.SetAt(atOffset, entry.second);
+        }
+        return;
+    }
+
+    rest.reserve(count - head);
     POSITION n = m_listXrefNumber.GetHeadPosition();
     POSITION o = m_listXrefOffset.GetHeadPosition();
-    while (n != NULL && o != NULL) {
+    for (size_t i = 0; n != NULL && o != NULL; ++i) {
         const DWORD number = m_listXrefNumber.GetNext(n);
-        map.emplace_back(number, m_listXrefOffset.GetNext(o));
+        const DWORD offset = m_listXrefOffset.GetNext(o);
+        if (i >= head) rest.emplace_back(number, offset);
     }
-    std::stable_sort(map.begin(), map.end(), [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) {
-        return a.first < b.first;
-    });
-    n = m_listXrefNumber.GetHeadPosition();
-    o = m_listXrefOffset.GetHeadPosition();
-    for (const auto& entry : map) {
-        if (n == NULL || o == NULL) break;
-        const POSITION atNumber = n, atOffset = o;
-        m_listXrefNumber.GetNext(n);
-        m_listXrefOffset.GetNext(o);
+    std::stable_sort(rest.begin(), rest.end(), byNumber);
+
+    // Merge from the back: the write position never passes the next head
+    // entry still to be read, and on equal numbers the head's entry, which
+    // came first, stays first.
+    POSITION writeN = m_listXrefNumber.GetTailPosition();
+    POSITION writeO = m_listXrefOffset.GetTailPosition();
+    POSITION readN = writeN, readO = writeO;
+    for (size_t i = 0; i < count - head; ++i) {
+        m_listXrefNumber.GetPrev(readN);
+        m_listXrefOffset.GetPrev(readO);
+    }
+    size_t headLeft = head;
+    size_t restLeft = rest.size();
+    while (restLeft > 0) {
+        Entry entry;
+        if (headLeft > 0 && m_listXrefNumber.GetAt(readN) > rest[restLeft - 1].first) {
+            entry.first = m_listXrefNumber.GetPrev(readN);
+            entry.second = m_listXrefOffset.GetPrev(readO);
+            --headLeft;
+        } else {
+            entry = rest[--restLeft];
+        }
+        const POSITION atNumber = writeN, atOffset = writeO;
+        m_listXrefNumber.GetPrev(writeN);
+        m_listXrefOffset.GetPrev(writeO);
         m_listXrefNumber.SetAt(atNumber, entry.first);
         m_listXrefOffset.SetAt(atOffset, entry.second);
     }
+}
+
+bool CBrevantPdfParser::SortXrefMapInPlace() {
+    // Every number once, none above the index's blocks and no holes: each
+    // entry's place in the sorted map is the rank of its number, which the
+    // number index gives once its positions are replaced by ranks. Entries
+    // are then swapped into their places (each swap settles one), with no
+    // copy of the map.
+    const size_t count = (size_t)m_listXrefNumber.GetCount();
+    if ((size_t)m_listXrefOffset.GetCount() != count || m_listXrefNumber.HasHoles() ||
+        m_listXrefOffset.HasHoles())
+        return false;
+    SyncXrefIndex();
+    if (m_xrefIndex.Size() != count || !m_xrefIndex.AllDense()) return false;
+    m_xrefIndex.Renumber();
+    for (size_t i = 0; i < count; ++i) {
+        const POSITION at = CDWordList::PositionOfIndex(i);
+        for (;;) {
+            const DWORD number = m_listXrefNumber.GetAt(at);
+            POSITION place;
+            m_xrefIndex.Find(number, place);
+            if (place == at) break;
+            const DWORD offset = m_listXrefOffset.GetAt(at);
+            m_listXrefNumber.SetAt(at, m_listXrefNumber.GetAt(place));
+            m_listXrefOffset.SetAt(at, m_listXrefOffset.GetAt(place));
+            m_listXrefNumber.SetAt(place, number);
+            m_listXrefOffset.SetAt(place, offset);
+        }
+    }
+    // The ranks are the positions in the sorted lists.
+    m_xrefStamp = StampOf({&m_listXrefNumber, &m_listXrefOffset});
+    return true;
 }
 
 void CBrevantPdfParser::WriteXref() {

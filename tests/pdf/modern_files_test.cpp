@@ -122,6 +122,31 @@ TEST_F(ModernFilesTest, StreamsThatCannotBeReadAreCopiedAndTheirObjectsLeftOut) 
     EXPECT_EQ(EntryOf(run.target, 10), EntryAt(run.target.find("10 0 obj")));
 }
 
+TEST_F(ModernFilesTest, ObjectStreamsSmallAndLargerThanOneHoldKeepEveryObject) {
+    // A few objects, then about 20 MB of them, deflated or not, with the
+    // catalog at the start and the pages at the very end: every object is
+    // written and entered.
+    for (int fillers : {3, 20000}) {
+        std::vector<std::pair<int, std::string>> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                                            {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"}};
+        for (int k = 0; k < fillers; ++k) objects.emplace_back(10 + k, "(" + std::string(1000, 'a' + k % 26) + ")");
+        objects.emplace_back(3, kPage);
+        objects.emplace_back(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] >>");
+        for (const char* filter : {"/Filter /FlateDecode", ""}) {
+            const Run run = Repair("%PDF-1.5\n" + ObjectStream(5, objects, filter) + XrefStream(6));
+            ExpectReadable(run, 2);
+            for (int number : {3, 4, 10, 10 + fillers / 2, 10 + fillers - 1}) {
+                const size_t at = run.target.find("\n" + std::to_string(number) + " 0 obj\n");
+                ASSERT_NE(at, std::string::npos) << number << " " << filter;
+                EXPECT_EQ(EntryOf(run.target, number), EntryAt(at + 1)) << number << " " << filter;
+            }
+            EXPECT_NE(run.target.find("(" + std::string(1000, 'a' + (fillers - 1) % 26) + ")\nendobj"),
+                      std::string::npos);
+            EXPECT_EQ(run.target.find("/ObjStm"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(ModernFilesTest, GenerationsAfterReuse) {
     // Object 7 was freed and its number reused with generation 1; node 2 is
     // of generation 1 too.
@@ -129,10 +154,13 @@ TEST_F(ModernFilesTest, GenerationsAfterReuse) {
                            "1 0 obj\n<< /Type /Catalog /Pages 2 1 R >>\nendobj\n"
                            "2 1 obj\n<< /Type /Pages /Kids [7 1 R] /Count 1 >>\nendobj\n"
                            "7 0 obj\n(freed)\nendobj\n"
-                           "7 1 obj\n<< /Type /Page /Parent 2 1 R /MediaBox [0 0 200 100] >>\nendobj\n");
+                           "7 1 obj\n<< /Type /Page /Parent 2 1 R /MediaBox [0 0 200 100] >>\nendobj\n"
+                           "9 2 obj\n(two)\nendobj\n9 0 obj\n(zero again)\nendobj\n");
     ExpectReadable(run, 1);
     const std::string& t = run.target;
     EXPECT_EQ(EntryOf(t, 7), EntryAt(t.find("7 1 obj"), 1));
+    // The later definition's generation, 0 included.
+    EXPECT_EQ(EntryOf(t, 9), EntryAt(t.find("9 0 obj\n(zero again)")));
     const size_t node = t.find("2 1 obj\r\n<< \r\n/Type /Pages \r\n/Kids [ 7 1 R ]");
     ASSERT_NE(node, std::string::npos);
     EXPECT_EQ(EntryOf(t, 2), EntryAt(node, 1));

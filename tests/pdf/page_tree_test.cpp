@@ -217,3 +217,31 @@ TEST_F(PageTreeTest, ANodeWrittenInBothLoopsKeepsTheLaterCopyInTheTable) {
     const size_t entries = run.target.find('\n', at + 5) + 1;
     EXPECT_EQ(run.target.substr(entries + 2 * 20, 20), entry);
 }
+
+TEST_F(PageTreeTest, ANodeWithManyKidsListsEachOnce) {
+    // More kids than a small set keeps, each listed twice: the node lists
+    // every page once, in order, and counts them.
+    const int pages = 70000;
+    std::string kids;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int n = 3; n < 3 + pages; ++n) kids += std::to_string(n) + " 0 R ";
+    std::string source = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                         "2 0 obj\n<< /Type /Pages /Kids [" +
+                         kids + "] /Count 1 >>\nendobj\n";
+    for (int n = 3; n < 3 + pages; ++n) source += Page(n, 2);
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    // The node's text, read by hand: it is too long for a regular expression.
+    const std::string head = "2 0 obj\r\n<< \r\n/Type /Pages \r\n/Kids [ ";
+    const size_t at = run.target.find(head);
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + head.size();
+    std::istringstream in(run.target.substr(from, run.target.find(']', from) - from));
+    std::vector<int> listed;
+    int number, generation;
+    std::string r;
+    while (in >> number >> generation >> r) listed.push_back(number);
+    ASSERT_EQ(listed.size(), (size_t)pages);
+    for (int i = 0; i < pages; ++i) ASSERT_EQ(listed[(size_t)i], 3 + i);
+    EXPECT_NE(run.target.find("]\r\n/Count 70000 \r\n", at), std::string::npos);
+}
