@@ -486,6 +486,15 @@ LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (d != nullptr) d->font = (HFONT)wParam;
         return 0;
     case WM_GETFONT: return d != nullptr ? (LRESULT)d->font : 0;
+    case WM_ERASEBKGND: {
+        // The dialog's own colour answer paints its background.
+        HBRUSH brush = (HBRUSH)::SendMessageW(hDlg, WM_CTLCOLORDLG, wParam, (LPARAM)hDlg);
+        if (brush == nullptr) return ::DefWindowProcW(hDlg, msg, wParam, lParam);
+        RECT rc;
+        ::GetClientRect(hDlg, &rc);
+        ::FillRect((HDC)wParam, &rc, brush);
+        return 1;
+    }
     case WM_NCDESTROY:
         OnNcDestroy(hDlg);
         return ::DefWindowProcW(hDlg, msg, wParam, lParam);

@@ -444,3 +444,43 @@ TEST_F(Dialogs, InitDialogAnsweringFalseKeepsTheFocusItChose) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.focusAtStart, IDC_COUNT);
 }
+
+namespace {
+
+// A dialog that colours its own background.
+class CColouredDlg : public CTestDlg {
+public:
+    CBrush brush{RGB(200, 10, 20)};
+
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+        return nCtlColor == 4 /* the dialog itself */ ? (HBRUSH)brush.GetSafeHandle()
+                                                        : CTestDlg::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColouredDlg, CTestDlg)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(Dialogs, BackgroundIsTheDialogsOwnColourAnswer) {
+    CColouredDlg coloured;
+    CTestDlg plain;
+    ASSERT_TRUE(coloured.Create(IDD_TEST));
+    ASSERT_TRUE(plain.Create(IDD_TEST));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(8, 8, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    coloured.SendMessage(WM_ERASEBKGND, (WPARAM)dc.GetSafeHdc());
+    EXPECT_EQ(dc.GetPixel(2, 2), RGB(200, 10, 20));
+    plain.SendMessage(WM_ERASEBKGND, (WPARAM)dc.GetSafeHdc());
+    EXPECT_EQ(dc.GetPixel(2, 2), ::GetSysColor(COLOR_3DFACE));
+    dc.SelectObject(old);
+    coloured.DestroyWindow();
+    plain.DestroyWindow();
+}
