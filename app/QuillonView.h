@@ -46,7 +46,7 @@ public:
     static constexpr COLORREF kLinkColor = 0xFF0000;
     static constexpr COLORREF kFailedColor = 0x0000FF;
 
-    // The repair grid is painted this often during a run.
+    // While the engine works, the repair grid is painted this often.
     static constexpr UINT_PTR kGridRefreshTimer = 1;
     static constexpr UINT kGridRefreshMs = 100;
 
@@ -136,6 +136,8 @@ private:
     void WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner);
     void FinishRun();
     BOOL PumpAndAskStop();
+    // The grid's drawing off (painted by the run's timer) or on again.
+    void SetGridQuiet(BOOL bQuiet);
 
     CMFCListCtrl m_wndFileList;
     CMFCButton m_btnRepair;
@@ -153,4 +155,5 @@ private:
     BYTE m_bStopRequested;
     CString m_strWorkFolder;
     CString m_strRasteriserPath;
+    BOOL m_bGridQuiet;
 };

@@ -85,7 +85,7 @@ bool ViewIsNetworkPath(const CString& strPath) { return !strPath.IsEmpty() && st
 
 CQuillonView::CQuillonView()
     : m_nPage(kFileListPage), m_bBusy(FALSE), m_bStopRequested(FALSE),
-      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe") {}
+      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE) {}
 
 CQuillonView::~CQuillonView() {
     // The system's image list is shared by the process and never destroyed.

@@ -381,10 +381,17 @@ TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     CFile(kept, CFile::modeCreate | CFile::modeWrite).Close();
 
     std::set<std::wstring> statuses;
+    bool gridTookInputDuringStepFive = false;
     RunProbe probe([&] {
-        for (const RowView& r : ReadRows(*view)) statuses.insert(r.status);
+        for (const RowView& r : ReadRows(*view)) {
+            statuses.insert(r.status);
+            // The grid is drawn and scrolled as usual while the rasteriser runs.
+            if (r.status == L"Step 5 of 5 " && view->GetGrid().IsWindowVisible()) gridTookInputDuringStepFive = true;
+        }
     });
     Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("bad.pdf")});
+    EXPECT_TRUE(gridTookInputDuringStepFive);
+    EXPECT_TRUE(view->GetGrid().IsWindowVisible());
     EXPECT_NE(GetFileAttributesW(kept), INVALID_FILE_ATTRIBUTES);
     DeleteFileW(kept);
     RemoveDirectoryW(programTemp);
