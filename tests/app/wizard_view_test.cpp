@@ -104,6 +104,38 @@ TEST_F(WizardViewTest, InstructionsShowFromTheTop) {
     EXPECT_EQ(instruction.SendMessage(EM_GETFIRSTVISIBLELINE), 0);
 }
 
+// The banner: the strip between the left part and the logo only when there
+// is room; in a narrow view the logo goes to x 445 and nothing is stretched.
+TEST_F(WizardViewTest, BannerLeavesOutTheStripWhenNarrow) {
+    const COLORREF sentinel = RGB(1, 2, 3);
+    struct Drawn {
+        COLORREF strip, logoLeft, logoMiddle;
+    };
+    auto draw = [&](int width) {
+        view->MoveWindow(0, 0, width, 400);
+        CDC screen;
+        screen.Attach(::GetDC(NULL));
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 1400, 400);
+        ::ReleaseDC(NULL, screen.Detach());
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 1400, 400, sentinel);
+        view->OnDraw(&dc);
+        const int logoX = width - 173 > 183 ? width - 173 : 445;
+        Drawn d{dc.GetPixel(350, 5), dc.GetPixel(logoX + 2, 5), dc.GetPixel(logoX + 40, 39)};
+        dc.SelectObject(old);
+        return d;
+    };
+    const Drawn wide = draw(1200), narrow = draw(356);
+    EXPECT_NE(wide.strip, sentinel);
+    EXPECT_NE(wide.logoMiddle, sentinel);
+    EXPECT_EQ(narrow.strip, sentinel);
+    EXPECT_EQ(narrow.logoLeft, wide.logoLeft);  // the logo's own pixels, at 445
+    EXPECT_EQ(narrow.logoMiddle, wide.logoMiddle);
+}
+
 TEST_F(WizardViewTest, FileListKeepsItsOrderAndTakesPdfNamesByExtension) {
     const std::wstring d = (LPCWSTR)dir.Win() + std::wstring(L"\\");
     Select({d + L"b.pdf", d + L"a.PDF", d + L"notes.pdf.txt", d + L"x.pdfa", d + L"c.Pdf"});
