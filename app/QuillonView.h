@@ -35,6 +35,9 @@ public:
     static constexpr UINT kMenuSelectFiles = 57600;
     static constexpr UINT kMenuRemoveFiles = 57601;
     static constexpr UINT kMenuRepair = 57603;
+    // Printing without the print dialog (the framework has no print
+    // preview here).
+    static constexpr UINT kPrintDirect = 57608;
 
     // Columns of the repair grid.
     enum { kSourceColumn = 0, kStatusColumn = 1, kProgressColumn = 2, kTargetColumn = 3 };
