@@ -104,6 +104,29 @@ TEST_F(WizardViewTest, InstructionsShowFromTheTop) {
     EXPECT_EQ(instruction.SendMessage(EM_GETFIRSTVISIBLELINE), 0);
 }
 
+// The file commands of the menu are enabled exactly while the file list is
+// shown.
+TEST_F(WizardViewTest, FileCommandsFollowTheFileList) {
+    struct Probe : CCmdUI {
+        BOOL enabled = -1;
+        void Enable(BOOL bOn) override {
+            enabled = bOn;
+            m_bEnableChanged = TRUE;
+        }
+    };
+    auto enabled = [&](UINT id) {
+        Probe probe;
+        probe.m_nID = id;
+        probe.DoUpdate(view, TRUE);
+        return probe.enabled;
+    };
+    for (UINT id : {CQuillonView::kMenuSelectFiles, CQuillonView::kMenuRemoveFiles, CQuillonView::kMenuRepair})
+        EXPECT_EQ(enabled(id), TRUE) << id;
+    view->GetFileList().ShowWindow(SW_HIDE);
+    for (UINT id : {CQuillonView::kMenuSelectFiles, CQuillonView::kMenuRemoveFiles, CQuillonView::kMenuRepair})
+        EXPECT_EQ(enabled(id), FALSE) << id;
+}
+
 // The banner: the strip between the left part and the logo only when there
 // is room; in a narrow view the logo goes to x 445 and nothing is stretched.
 TEST_F(WizardViewTest, BannerLeavesOutTheStripWhenNarrow) {
