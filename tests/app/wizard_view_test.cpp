@@ -364,6 +364,23 @@ TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
     EXPECT_EQ(responder.Count(TAVSD_FOLDER), 2);
 }
 
+TEST_F(WizardViewTest, StopAnsweredNoChangesNothing) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    WriteDamagedPdf(dir.Host("b.pdf"), 200, 20000);
+    responder.box = [](const std::wstring& text) { return text.find(L"stop") != std::wstring::npos ? IDNO : 0; };
+    bool pressed = false;
+    RunProbe probe([&] {
+        if (pressed || !view->IsBusy()) return;
+        pressed = true;
+        view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
+        EXPECT_TRUE(Visible(CQuillonView::kStopId));
+        EXPECT_FALSE(view->IsStopRequested());
+    });
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
+    ASSERT_TRUE(pressed);
+    for (const RowView& r : ReadRows(*view)) EXPECT_EQ(r.status, L"Done");
+}
+
 // Throws through the engine from a message dispatched by its callback.
 LRESULT CALLBACK ThrowingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_USER + 1) throw new CFileException(CFileException::hardIO, ERROR_READ_FAULT);
