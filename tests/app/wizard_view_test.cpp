@@ -3,8 +3,10 @@
 // rows, stops, engine exceptions and the image step.
 #include "app/QuillonApp.h"
 #include "app/QuillonDoc.h"
+#include "app/ProductLinks.h"
 #include "app/RepairRun.h"
 #include "core/fs.h"
+#include "tests/app/ShellTestSupport.h"
 #include "tests/app/WizardTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,18 @@ TEST_F(WizardViewTest, InstructionsShowFromTheTop) {
     instruction.GetWindowText(text);
     EXPECT_GE(text.Find(L"File repair process is completed."), 0);
     EXPECT_EQ(instruction.SendMessage(EM_GETFIRSTVISIBLELINE), 0);
+}
+
+// A click on the logo at the banner's right end opens the product's page.
+TEST_F(WizardViewTest, LogoClickOpensTheProductPage) {
+    shelltest::FakeOpener opener;
+    CRect client;
+    view->GetClientRect(&client);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 171, 20));  // just outside
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.right - 171, 20));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 60, 74));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.right - 60, 74));
+    EXPECT_EQ(opener.Requests(), (std::vector<std::string>{TavNarrowUtf8(kProductHomePage)}));
 }
 
 // The file commands of the menu are enabled exactly while the file list is
