@@ -35,6 +35,9 @@ public:
     static constexpr UINT kMenuSelectFiles = 57600;
     static constexpr UINT kMenuRemoveFiles = 57601;
     static constexpr UINT kMenuRepair = 57603;
+    // Printing without the print dialog (the framework has no print
+    // preview here).
+    static constexpr UINT kPrintDirect = 57608;
 
     // Columns of the repair grid.
     enum { kSourceColumn = 0, kStatusColumn = 1, kProgressColumn = 2, kTargetColumn = 3 };
@@ -46,7 +49,7 @@ public:
     static constexpr COLORREF kLinkColor = 0xFF0000;
     static constexpr COLORREF kFailedColor = 0x0000FF;
 
-    // The repair grid is painted this often during a run.
+    // While the engine works, the repair grid is painted this often.
     static constexpr UINT_PTR kGridRefreshTimer = 1;
     static constexpr UINT kGridRefreshMs = 100;
 
@@ -136,6 +139,8 @@ private:
     void WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner);
     void FinishRun();
     BOOL PumpAndAskStop();
+    // The grid's drawing off (painted by the run's timer) or on again.
+    void SetGridQuiet(BOOL bQuiet);
 
     CMFCListCtrl m_wndFileList;
     CMFCButton m_btnRepair;
@@ -153,4 +158,5 @@ private:
     BYTE m_bStopRequested;
     CString m_strWorkFolder;
     CString m_strRasteriserPath;
+    BOOL m_bGridQuiet;
 };

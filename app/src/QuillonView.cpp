@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CQuillonView, CView)
     ON_UPDATE_COMMAND_UI(CQuillonView::kMenuRemoveFiles, &CQuillonView::OnUpdateFileCommands)
     ON_UPDATE_COMMAND_UI(CQuillonView::kMenuRepair, &CQuillonView::OnUpdateFileCommands)
     ON_COMMAND(ID_FILE_PRINT, &CQuillonView::OnFilePrint)
+    ON_COMMAND(CQuillonView::kPrintDirect, &CQuillonView::OnFilePrint)
     ON_MESSAGE(UM_QUERY_BUSY, &CQuillonView::OnQueryBusy)
     ON_MESSAGE(UM_PREPARE_REPAIR, &CQuillonView::OnPrepareRepair)
     ON_MESSAGE(UM_RUN_REPAIR, &CQuillonView::OnRepairFiles)
@@ -85,7 +86,7 @@ bool ViewIsNetworkPath(const CString& strPath) { return !strPath.IsEmpty() && st
 
 CQuillonView::CQuillonView()
     : m_nPage(kFileListPage), m_bBusy(FALSE), m_bStopRequested(FALSE),
-      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe") {}
+      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE) {}
 
 CQuillonView::~CQuillonView() {
     // The system's image list is shared by the process and never destroyed.

@@ -65,11 +65,8 @@ LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
 LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     m_bStopRequested = FALSE;
     m_bBusy = TRUE;
-    // Painting a changed cell repaints the whole grid, and the engine changes
-    // its cells many times a file: during the run the grid is painted on a
-    // timer instead.
+    // A changed cell is painted when the run's pump paints, not at once.
     m_wndGrid.m_bNoUpdateWindow = TRUE;
-    m_wndGrid.SetRedraw(FALSE);
     SetTimer(kGridRefreshTimer, kGridRefreshMs, NULL);
     for (int i = 0; i < m_wndGrid.GetRowCount(); ++i) {
         CRuzaGridRow* pRow = m_wndGrid.GetRow(i);
@@ -79,17 +76,26 @@ LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     }
     KillTimer(kGridRefreshTimer);
     m_wndGrid.m_bNoUpdateWindow = FALSE;
-    m_wndGrid.SetRedraw(TRUE);
-    m_wndGrid.Invalidate();
     FinishRun();
     return 1;
 }
 
+void CQuillonView::SetGridQuiet(BOOL bQuiet) {
+    if (m_bGridQuiet == bQuiet) return;
+    m_bGridQuiet = bQuiet;
+    m_wndGrid.SetRedraw(!bQuiet);
+    if (bQuiet)
+        m_wndGrid.ValidateRect(NULL);  // the timer paints it
+    else
+        m_wndGrid.Invalidate(FALSE);
+}
+
 void CQuillonView::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kGridRefreshTimer || !m_bBusy) {
+    if (nIDEvent != kGridRefreshTimer) {
         CView::OnTimer(nIDEvent);
         return;
     }
+    if (!m_bGridQuiet) return;
     m_wndGrid.SetRedraw(TRUE);
     m_wndGrid.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     m_wndGrid.SetRedraw(FALSE);
@@ -113,12 +119,12 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     CString strError;
     const BOOL bRepaired = RunEngine(pRow, strSource, strRepaired, strError);
     // Image-based copies only of a file repaired and not stopped.
-    if (bRepaired && !m_bStopRequested && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES) {
-        // The run's own folder, made when first needed: nothing else is ever
-        // deleted by the run.
-        if (m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
-    }
-    if (bRepaired && !m_bStopRequested && !m_strWorkFolder.IsEmpty()) {
+    const bool bImageStep =
+        bRepaired && !m_bStopRequested && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES;
+    // The run's own folder, made when first needed: nothing else is ever
+    // deleted by the run.
+    if (bImageStep && m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
+    if (bImageStep && !m_strWorkFolder.IsEmpty()) {
         RunSetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");
         RunImageStep(strSource, strRepaired);
     }
@@ -155,6 +161,10 @@ BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const
     pParser->m_pCallbackUser = this;
     BOOL bResult = FALSE;
     bool bThrown = false;
+    // The engine changes its cells many times a file and painting a cell
+    // repaints the whole grid: while it works, the grid is painted on the
+    // run's timer (and takes no mouse input).
+    SetGridQuiet(TRUE);
     try {
         bResult = RepairFile(pRow->GetItem(kStatusColumn), pParser, strSource, strRepaired,
                              pRow->GetItem(kProgressColumn), strError);
@@ -169,6 +179,7 @@ BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const
     } catch (...) {
         bThrown = true;
     }
+    SetGridQuiet(FALSE);
     delete pParser;
     if (bThrown) {
         // Whatever the engine left of the target is not a repaired file.

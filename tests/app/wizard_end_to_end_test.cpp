@@ -82,6 +82,7 @@ TEST(WizardEndToEnd, RepairStopAndCloseAsAUser) {
     ASSERT_NE(frame, nullptr);
     PumpAll();
     EXPECT_EQ(responder.Count(TAVSD_FILEOPEN), 1);
+    const HWND hwndFrame = frame->GetSafeHwnd();  // the frame object goes with its window
     CQuillonView* view = DYNAMIC_DOWNCAST(CQuillonView, frame->GetActiveView());
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->GetFileList().GetItemCount(), 3);
@@ -183,7 +184,7 @@ TEST(WizardEndToEnd, RepairStopAndCloseAsAUser) {
     view->SendMessage(WM_COMMAND, CQuillonView::kFinishId, 0);
     PumpAll();
     EXPECT_EQ(Count(responder.Boxes(), L"Do you want to close the software ?"), 1);
-    EXPECT_FALSE(::IsWindow(frame->GetSafeHwnd()));
+    EXPECT_FALSE(::IsWindow(hwndFrame));
     MSG msg;
     while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
     }

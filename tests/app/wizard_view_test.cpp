@@ -3,8 +3,10 @@
 // rows, stops, engine exceptions and the image step.
 #include "app/QuillonApp.h"
 #include "app/QuillonDoc.h"
+#include "app/ProductLinks.h"
 #include "app/RepairRun.h"
 #include "core/fs.h"
+#include "tests/app/ShellTestSupport.h"
 #include "tests/app/WizardTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,73 @@ TEST_F(WizardViewTest, InstructionsShowFromTheTop) {
     instruction.GetWindowText(text);
     EXPECT_GE(text.Find(L"File repair process is completed."), 0);
     EXPECT_EQ(instruction.SendMessage(EM_GETFIRSTVISIBLELINE), 0);
+}
+
+// A click on the logo at the banner's right end opens the product's page.
+TEST_F(WizardViewTest, LogoClickOpensTheProductPage) {
+    shelltest::FakeOpener opener;
+    CRect client;
+    view->GetClientRect(&client);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 171, 20));  // just outside
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.right - 171, 20));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 60, 74));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.right - 60, 74));
+    EXPECT_EQ(opener.Requests(), (std::vector<std::string>{TavNarrowUtf8(kProductHomePage)}));
+}
+
+// The file commands of the menu are enabled exactly while the file list is
+// shown.
+TEST_F(WizardViewTest, FileCommandsFollowTheFileList) {
+    struct Probe : CCmdUI {
+        BOOL enabled = -1;
+        void Enable(BOOL bOn) override {
+            enabled = bOn;
+            m_bEnableChanged = TRUE;
+        }
+    };
+    auto enabled = [&](UINT id) {
+        Probe probe;
+        probe.m_nID = id;
+        probe.DoUpdate(view, TRUE);
+        return probe.enabled;
+    };
+    for (UINT id : {CQuillonView::kMenuSelectFiles, CQuillonView::kMenuRemoveFiles, CQuillonView::kMenuRepair})
+        EXPECT_EQ(enabled(id), TRUE) << id;
+    view->GetFileList().ShowWindow(SW_HIDE);
+    for (UINT id : {CQuillonView::kMenuSelectFiles, CQuillonView::kMenuRemoveFiles, CQuillonView::kMenuRepair})
+        EXPECT_EQ(enabled(id), FALSE) << id;
+}
+
+// The banner: the strip between the left part and the logo only when there
+// is room; in a narrow view the logo goes to x 445 and nothing is stretched.
+TEST_F(WizardViewTest, BannerLeavesOutTheStripWhenNarrow) {
+    const COLORREF sentinel = RGB(1, 2, 3);
+    struct Drawn {
+        COLORREF strip, logoLeft, logoMiddle;
+    };
+    auto draw = [&](int width) {
+        view->MoveWindow(0, 0, width, 400);
+        CDC screen;
+        screen.Attach(::GetDC(NULL));
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 1400, 400);
+        ::ReleaseDC(NULL, screen.Detach());
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 1400, 400, sentinel);
+        view->OnDraw(&dc);
+        const int logoX = width - 173 > 183 ? width - 173 : 445;
+        Drawn d{dc.GetPixel(350, 5), dc.GetPixel(logoX + 2, 5), dc.GetPixel(logoX + 40, 39)};
+        dc.SelectObject(old);
+        return d;
+    };
+    const Drawn wide = draw(1200), narrow = draw(356);
+    EXPECT_NE(wide.strip, sentinel);
+    EXPECT_NE(wide.logoMiddle, sentinel);
+    EXPECT_EQ(narrow.strip, sentinel);
+    EXPECT_EQ(narrow.logoLeft, wide.logoLeft);  // the logo's own pixels, at 445
+    EXPECT_EQ(narrow.logoMiddle, wide.logoMiddle);
 }
 
 TEST_F(WizardViewTest, FileListKeepsItsOrderAndTakesPdfNamesByExtension) {
@@ -309,6 +378,23 @@ TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
     EXPECT_EQ(responder.Count(TAVSD_FOLDER), 2);
 }
 
+TEST_F(WizardViewTest, StopAnsweredNoChangesNothing) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    WriteDamagedPdf(dir.Host("b.pdf"), 200, 20000);
+    responder.box = [](const std::wstring& text) { return text.find(L"stop") != std::wstring::npos ? IDNO : 0; };
+    bool pressed = false;
+    RunProbe probe([&] {
+        if (pressed || !view->IsBusy()) return;
+        pressed = true;
+        view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
+        EXPECT_TRUE(Visible(CQuillonView::kStopId));
+        EXPECT_FALSE(view->IsStopRequested());
+    });
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
+    ASSERT_TRUE(pressed);
+    for (const RowView& r : ReadRows(*view)) EXPECT_EQ(r.status, L"Done");
+}
+
 // Throws through the engine from a message dispatched by its callback.
 LRESULT CALLBACK ThrowingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_USER + 1) throw new CFileException(CFileException::hardIO, ERROR_READ_FAULT);
@@ -381,10 +467,17 @@ TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     CFile(kept, CFile::modeCreate | CFile::modeWrite).Close();
 
     std::set<std::wstring> statuses;
+    bool gridTookInputDuringStepFive = false;
     RunProbe probe([&] {
-        for (const RowView& r : ReadRows(*view)) statuses.insert(r.status);
+        for (const RowView& r : ReadRows(*view)) {
+            statuses.insert(r.status);
+            // The grid is drawn and scrolled as usual while the rasteriser runs.
+            if (r.status == L"Step 5 of 5 " && view->GetGrid().IsWindowVisible()) gridTookInputDuringStepFive = true;
+        }
     });
     Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("bad.pdf")});
+    EXPECT_TRUE(gridTookInputDuringStepFive);
+    EXPECT_TRUE(view->GetGrid().IsWindowVisible());
     EXPECT_NE(GetFileAttributesW(kept), INVALID_FILE_ATTRIBUTES);
     DeleteFileW(kept);
     RemoveDirectoryW(programTemp);
