@@ -11,6 +11,8 @@
 #include "res/quillon.h"
 #include "ui/foundation/RuzaSystemData.h"
 
+#include <algorithm>
+
 using shelltest::FakeOpener;
 using shelltest::StartWizard;
 
@@ -168,10 +170,13 @@ TEST(WizardDialogs, AboutBoxShowsItsLinksOnWhiteAndOpensThem) {
     up.hwnd = about.GetDlgItem(IDC_ABOUT_VERSION)->GetSafeHwnd();
     up.message = WM_RBUTTONUP;
     about.PreTranslateMessage(&up);
-    const std::vector<std::string> opened = opener.Requests(4);
-    const std::vector<std::string> want = {"mailto:support@taviro.example", "mailto:sales@taviro.example",
-                                           "https://www.taviro.example/pdf-repair/",
-                                           "https://www.taviro.example/pdf-repair/"};
+    // Each link opens in a process of its own, so they may log in any order.
+    std::vector<std::string> opened = opener.Requests(4);
+    std::vector<std::string> want = {"mailto:support@taviro.example", "mailto:sales@taviro.example",
+                                     "https://www.taviro.example/pdf-repair/",
+                                     "https://www.taviro.example/pdf-repair/"};
+    std::sort(opened.begin(), opened.end());
+    std::sort(want.begin(), want.end());
     EXPECT_EQ(opened, want);
     about.DestroyWindow();
 }
