@@ -246,6 +246,14 @@ TEST_F(RegistryTest, KeysAndTheirNames) {
     ASSERT_EQ(names.GetSize(), 1);
     EXPECT_EQ(names[0], CString(_T("A")));
 
+    // A name longer than the enumeration's buffer is an error, not the end
+    // of the list.
+    const CString longName(_T('n'), 1100);
+    ASSERT_TRUE(reg().WriteInt(longName, 2));
+    names.RemoveAll();
+    EXPECT_FALSE(r.ReadKeyValues(names));
+    ASSERT_EQ(::RegDeleteValue(r.m_hCurrentKey, longName), ERROR_SUCCESS);
+
     // Opening below the current key closes the key it replaces.
     const HKEY replaced = r.m_hCurrentKey;
     ASSERT_TRUE(reg().CreateKey(_T("Sub\\Deeper")));

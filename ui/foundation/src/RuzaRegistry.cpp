@@ -143,14 +143,17 @@ BOOL CRuzaRegistry::ReadSubKeys(CStringArray& names) {
 }
 
 BOOL CRuzaRegistry::ReadKeyValues(CStringArray& names) {
-    BOOL appended = FALSE;
     for (DWORD index = 0;; ++index) {
         TCHAR name[kEnumNameLength];
         DWORD length = kEnumNameLength;
-        if (::RegEnumValue(m_hCurrentKey, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            return appended;
+        const LSTATUS status = ::RegEnumValue(m_hCurrentKey, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS)
+            return index > 0;
+        // A failed enumeration (a name too long for the buffer among them)
+        // is not a list of values.
+        if (status != ERROR_SUCCESS)
+            return FALSE;
         names.Add(CString(name, (int)length));
-        appended = TRUE;
     }
 }
 
