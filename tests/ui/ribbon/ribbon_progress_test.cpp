@@ -99,6 +99,23 @@ TEST_F(RibbonProgress, RangeAndPosition) {
     EXPECT_EQ(bar.GetRangeMax(), 50);
     bar.SetPos(20, FALSE);
     EXPECT_EQ(bar.GetPos(), 20);
+
+    // A position left outside a range set later fills nothing or the whole
+    // bar, never an inverted rectangle.
+    const CRect horizontal(10, 10, 110, 20);
+    CRect filled;
+    bar.SetRange(50, 100);
+    bar.GetProgressRect(horizontal, filled);
+    EXPECT_EQ(filled, CRect(10, 10, 10, 20));
+    bar.SetRange(0, 10);
+    bar.GetProgressRect(horizontal, filled);
+    EXPECT_EQ(filled, horizontal);
+    CRuzaRibbonProgressBar upright(1, 100, 22, TRUE);
+    upright.SetPos(20, FALSE);
+    upright.SetRange(50, 100);
+    const CRect vertical(10, 10, 20, 110);
+    upright.GetProgressRect(vertical, filled);
+    EXPECT_EQ(filled, CRect(10, 110, 20, 110));
 }
 
 TEST_F(RibbonProgress, InfiniteBlockTravelsWithThePosition) {

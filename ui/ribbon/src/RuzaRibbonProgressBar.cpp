@@ -79,7 +79,9 @@ void CRuzaRibbonProgressBar::GetProgressRect(const CRect& rectBar, CRect& rectPr
         return;
     }
     const long long nExtent = bVertical ? rectBar.Height() : rectBar.Width();
-    const long long nLength = ((long long)m_nPos - m_nMin) * nExtent / nRange;
+    // A position left outside a range set after it fills nothing, or all.
+    const long long nLength =
+        std::clamp<long long>(((long long)m_nPos - m_nMin) * nExtent / nRange, 0, nExtent);
     if (bVertical)
         rectProgress.top = ClampToInt(std::max<long long>(rectBar.top, rectProgress.bottom - nLength));
     else
