@@ -5,6 +5,9 @@ set(TAVIRO_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
 add_library(taviro_options INTERFACE)
 target_compile_options(taviro_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter
+  # The class library's classes hide their bases' Create overloads, as the
+  # library they stand in for does.
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual>
   $<$<COMPILE_LANGUAGE:CXX>:-fno-strict-aliasing>)
 target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
 if(TAVIRO_SANITIZE)

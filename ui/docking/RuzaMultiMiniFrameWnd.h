@@ -26,5 +26,5 @@ protected:
 
 private:
     CRuzaBarContainerManager m_barContainerManager;
-    HWND m_hWndLastFocused;
+    [[maybe_unused]] HWND m_hWndLastFocused;  // kept with the frame; no bar reads it yet
 };

@@ -213,7 +213,9 @@ TEST(GridCellDrawing, DataBarAsWideAsItsShare) {
         EXPECT_EQ(sheet.At(1, 10), kFrame) << c.value;
         EXPECT_EQ(sheet.At(c.barRight - 1, 10), kFrame) << c.value;
         EXPECT_EQ(sheet.At(c.barRight, 10), kPaper) << c.value;
-        if (c.barRight > 4) EXPECT_EQ(sheet.At(c.barRight / 2, 10), kFill) << c.value;
+        if (c.barRight > 4) {
+            EXPECT_EQ(sheet.At(c.barRight / 2, 10), kFill) << c.value;
+        }
         EXPECT_EQ(sheet.At(10, 1), kPaper) << "the top moves down one more" << c.value;
     }
 }
@@ -310,7 +312,9 @@ TEST(GridCellDrawing, ExpandBoxShowsMinusOnlyForAnExpandedRowWithSubRows) {
         CRuzaGridCtrl grid;
         CRuzaGridRow* group = grid.CreateGroupRow(_T("group"));
         grid.AddRow(group, FALSE);
-        if (c.subRows) ASSERT_TRUE(group->AddSubItem(NumberRow(1), FALSE));
+        if (c.subRows) {
+            ASSERT_TRUE(group->AddSubItem(NumberRow(1), FALSE));
+        }
         group->m_bIsExpanded = c.expanded;
         CSheet sheet;
         const CRect rect(0, 0, 21, 21);

@@ -98,7 +98,7 @@ TEST(GridWindowFonts, AStyleChangeLaysTheRowsOutAgain) {
     CRuzaGridRow* row = NumberRow(2);
     grid.AddRow(row, FALSE);
     ASSERT_TRUE(row->m_rectRow.IsRectEmpty());
-    STYLESTRUCT style = {grid.GetStyle(), grid.GetStyle() | WS_BORDER};
+    STYLESTRUCT style = {(DWORD)grid.GetStyle(), (DWORD)(grid.GetStyle() | WS_BORDER)};
     grid.SendMessage(WM_STYLECHANGED, GWL_STYLE, (LPARAM)&style);
     EXPECT_FALSE(row->m_rectRow.IsRectEmpty());
     EXPECT_EQ(row->m_rectRow.top, grid.m_rectList.top - 1);

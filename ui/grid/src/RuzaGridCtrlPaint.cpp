@@ -28,7 +28,7 @@ CRuzaVisualManager& GridLook() { return *CRuzaVisualManager::GetInstance(); }
 // Selects a rectangle as the DC's clip region for the life of the object.
 class CGridRectClip {
 public:
-    CGridRectClip(CDC* pDC, const CRect& rect) : m_pDC(pDC) {
+    CGridRectClip(CDC* pDC, const CRect& rect) {
         m_rgn.CreateRectRgnIndirect(rect);
         pDC->SelectClipRgn(&m_rgn);
     }
@@ -37,7 +37,6 @@ public:
     CGridRectClip& operator=(const CGridRectClip&) = delete;
 
 private:
-    CDC* m_pDC;
     CRgn m_rgn;
 };
 

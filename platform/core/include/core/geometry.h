@@ -124,6 +124,9 @@ public:
     explicit CSize(DWORD dw) noexcept { cx = (short)LOWORD(dw); cy = (short)HIWORD(dw); }
     BOOL operator==(SIZE s) const noexcept { return cx == s.cx && cy == s.cy; }
     BOOL operator!=(SIZE s) const noexcept { return !(*this == s); }
+    // Exact matches, so that C++20 does not weigh the reversed forms.
+    BOOL operator==(const CSize& s) const noexcept { return *this == (SIZE)s; }
+    BOOL operator!=(const CSize& s) const noexcept { return !(*this == (SIZE)s); }
     void operator+=(SIZE s) noexcept { cx += s.cx; cy += s.cy; }
     void operator-=(SIZE s) noexcept { cx -= s.cx; cy -= s.cy; }
     void SetSize(int x, int y) noexcept { cx = x; cy = y; }
@@ -149,6 +152,8 @@ public:
     void SetPoint(int ix, int iy) noexcept { x = ix; y = iy; }
     BOOL operator==(POINT p) const noexcept { return x == p.x && y == p.y; }
     BOOL operator!=(POINT p) const noexcept { return !(*this == p); }
+    BOOL operator==(const CPoint& p) const noexcept { return *this == (POINT)p; }
+    BOOL operator!=(const CPoint& p) const noexcept { return !(*this == (POINT)p); }
     void operator+=(SIZE s) noexcept { x += s.cx; y += s.cy; }
     void operator-=(SIZE s) noexcept { x -= s.cx; y -= s.cy; }
     void operator+=(POINT p) noexcept { x += p.x; y += p.y; }
@@ -224,6 +229,8 @@ public:
 
     BOOL operator==(const RECT& r) const noexcept { return ::EqualRect(this, &r); }
     BOOL operator!=(const RECT& r) const noexcept { return !::EqualRect(this, &r); }
+    BOOL operator==(const CRect& r) const noexcept { return ::EqualRect(this, &r); }
+    BOOL operator!=(const CRect& r) const noexcept { return !::EqualRect(this, &r); }
     void operator+=(POINT p) noexcept { OffsetRect(p.x, p.y); }
     void operator+=(SIZE s) noexcept { OffsetRect(s.cx, s.cy); }
     void operator+=(LPCRECT r) noexcept { InflateRect(r); }
