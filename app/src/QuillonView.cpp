@@ -207,7 +207,12 @@ void CQuillonView::OnClose() { CView::OnClose(); }
 
 // ---------------------------------------------------------------- drawing
 
-void CQuillonView::DrawBitmapAt(CDC* pDC, int x, int y, UINT nBitmapId) {
+namespace {
+
+// Loads a bitmap resource into a memory DC compatible with pDC and hands both
+// to blit; nothing happens when the bitmap cannot be loaded.
+template <class Blit>
+void WithBitmap(CDC* pDC, UINT nBitmapId, Blit&& blit) {
     CBitmap bitmap;
     if (!bitmap.LoadBitmap(nBitmapId)) return;
     BITMAP bm;
@@ -215,23 +220,25 @@ void CQuillonView::DrawBitmapAt(CDC* pDC, int x, int y, UINT nBitmapId) {
     CDC dcMem;
     dcMem.CreateCompatibleDC(pDC);
     CBitmap* pOld = dcMem.SelectObject(&bitmap);
-    pDC->BitBlt(x, y, bm.bmWidth, bm.bmHeight, &dcMem, 0, 0, SRCCOPY);
+    blit(dcMem, bm);
     dcMem.SelectObject(pOld);
 }
 
+}  // namespace
+
+void CQuillonView::DrawBitmapAt(CDC* pDC, int x, int y, UINT nBitmapId) {
+    WithBitmap(pDC, nBitmapId, [&](CDC& dcMem, const BITMAP& bm) {
+        pDC->BitBlt(x, y, bm.bmWidth, bm.bmHeight, &dcMem, 0, 0, SRCCOPY);
+    });
+}
+
 void CQuillonView::StretchBitmapHorizontally(int xEnd, CDC* pDC, int xStart, UINT nBitmapId, int y) {
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(nBitmapId)) return;
-    BITMAP bm;
-    bitmap.GetBitmap(&bm);
-    CDC dcMem;
-    dcMem.CreateCompatibleDC(pDC);
-    CBitmap* pOld = dcMem.SelectObject(&bitmap);
-    // The strips are alike along their width: whole pixels are copied.
-    const int nOldMode = pDC->SetStretchBltMode(COLORONCOLOR);
-    pDC->StretchBlt(xStart, y, xEnd - xStart, bm.bmHeight, &dcMem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-    pDC->SetStretchBltMode(nOldMode);
-    dcMem.SelectObject(pOld);
+    WithBitmap(pDC, nBitmapId, [&](CDC& dcMem, const BITMAP& bm) {
+        // The strips are alike along their width: whole pixels are copied.
+        const int nOldMode = pDC->SetStretchBltMode(COLORONCOLOR);
+        pDC->StretchBlt(xStart, y, xEnd - xStart, bm.bmHeight, &dcMem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+        pDC->SetStretchBltMode(nOldMode);
+    });
 }
 
 void CQuillonView::OnDraw(CDC* pDC) {

@@ -21,28 +21,6 @@ using namespace apptest;
 
 namespace {
 
-// Runs a step each time a 1 ms timer comes due, which happens inside the
-// run's message pump.
-class RunProbe {
-public:
-    explicit RunProbe(std::function<void()> step) : m_step(std::move(step)) {
-        s_probe = this;
-        m_timer = ::SetTimer(NULL, 0, 1, &RunProbe::OnTimer);
-    }
-    ~RunProbe() {
-        ::KillTimer(NULL, m_timer);
-        s_probe = nullptr;
-    }
-
-private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-        if (s_probe != nullptr) s_probe->m_step();
-    }
-    static inline RunProbe* s_probe = nullptr;
-    std::function<void()> m_step;
-    UINT_PTR m_timer = 0;
-};
-
 // Exit status of a command on a file, its output kept.
 int Check(const std::string& command, const std::string& hostPath, std::string& output) {
     const std::string outFile = hostPath + ".check.txt";

@@ -311,27 +311,6 @@ TEST_F(WizardViewTest, RowsShowEachOutcome) {
     temp.MakeFolder("");
 }
 
-// Runs a step from inside the run each time the engine's callback pumps.
-class RunProbe {
-public:
-    explicit RunProbe(std::function<void()> step) : m_step(std::move(step)) {
-        s_probe = this;
-        m_timer = ::SetTimer(NULL, 0, 1, &RunProbe::OnTimer);
-    }
-    ~RunProbe() {
-        ::KillTimer(NULL, m_timer);
-        s_probe = nullptr;
-    }
-
-private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-        if (s_probe != nullptr) s_probe->m_step();
-    }
-    static inline RunProbe* s_probe = nullptr;
-    std::function<void()> m_step;
-    UINT_PTR m_timer = 0;
-};
-
 TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
     WriteDamagedPdf(dir.Host("a.pdf"), 3);
     WriteDamagedPdf(dir.Host("b.pdf"), 400, 20000);
