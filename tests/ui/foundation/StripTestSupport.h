@@ -97,4 +97,20 @@ inline std::wstring DataFile(const char* name) {
     return std::wstring(path.begin(), path.end());
 }
 
+// A bitmap of the screen's format filled with one colour.
+inline HBITMAP SolidBitmap(int width, int height, COLORREF color) {
+    HDC screen = ::GetDC(NULL);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    ::ReleaseDC(NULL, screen);
+    HDC dc = ::CreateCompatibleDC(NULL);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    CRect all(0, 0, width, height);
+    HBRUSH brush = ::CreateSolidBrush(color);
+    ::FillRect(dc, &all, brush);
+    ::DeleteObject(brush);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return bitmap;
+}
+
 }  // namespace striptest

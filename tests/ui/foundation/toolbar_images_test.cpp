@@ -44,21 +44,6 @@ BOOL DrawOne(CRuzaToolBarImages& strip, Canvas& canvas, int x, int y, int index,
     return drawn;
 }
 
-HBITMAP SolidBitmap(int width, int height, COLORREF color) {
-    HDC screen = ::GetDC(NULL);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    ::ReleaseDC(NULL, screen);
-    HDC dc = ::CreateCompatibleDC(NULL);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    CRect all(0, 0, width, height);
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &all, brush);
-    ::DeleteObject(brush);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    return bitmap;
-}
-
 std::string Scratch(const char* name) {
     std::filesystem::path dir = std::filesystem::path(TAVIRO_BINARY_DIR) / "strip_test_files";
     std::filesystem::create_directories(dir);

@@ -16,21 +16,6 @@ using striptest::kSentinel;
 constexpr COLORREF kGreenImage = RGB(20, 200, 40);
 constexpr COLORREF kBlueImage = RGB(30, 60, 220);
 
-HBITMAP TooltipIconBitmap(int size, COLORREF color) {
-    HDC screen = ::GetDC(NULL);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
-    ::ReleaseDC(NULL, screen);
-    HDC dc = ::CreateCompatibleDC(NULL);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    CRect all(0, 0, size, size);
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &all, brush);
-    ::DeleteObject(brush);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    return bitmap;
-}
-
 class CIconToolBar : public CRuzaToolBar {
 public:
     CRuzaToolbarButton* Add(UINT id, int image, CRect rect) {
@@ -52,7 +37,7 @@ protected:
         images.Clear();
         ASSERT_TRUE(images.SetImageSize(CSize(16, 16)));
         for (COLORREF color : {kGreenImage, kBlueImage}) {
-            HBITMAP bitmap = TooltipIconBitmap(16, color);
+            HBITMAP bitmap = striptest::SolidBitmap(16, 16, color);
             images.AddImage(bitmap);
             ::DeleteObject(bitmap);
         }

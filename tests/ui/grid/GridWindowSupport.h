@@ -183,4 +183,17 @@ private:
     HGDIOBJ m_old = NULL;
 };
 
+// A 16 x 16 image list of one image filled with one colour.
+inline bool MakeSolidImages(CImageList& images, COLORREF color) {
+    if (!images.Create(16, 16, ILC_COLOR32, 1, 0)) return false;
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(16, 16, 1, 32, NULL);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(CRect(0, 0, 16, 16), color);
+    dc.SelectObject(old);
+    return images.Add(&bitmap, (CBitmap*)NULL) == 0;
+}
+
 }  // namespace gridwnd

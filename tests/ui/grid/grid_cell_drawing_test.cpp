@@ -259,15 +259,7 @@ TEST(GridCellDrawing, StateIconByValueOrderAndSide) {
 TEST(GridCellDrawing, AnImageThatDoesNotFitIsLeftOut) {
     OneItemGrid g;
     CImageList images;
-    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 1, 0));
-    CDC dc;
-    dc.CreateCompatibleDC(NULL);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(16, 16, 1, 32, NULL);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(CRect(0, 0, 16, 16), kInk);
-    dc.SelectObject(old);
-    images.Add(&bitmap, (CBitmap*)NULL);
+    ASSERT_TRUE(MakeSolidImages(images, kInk));
     g.grid.SetImageList(&images);
     g.item->SetImage(0, FALSE);
     {

@@ -468,17 +468,7 @@ TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
 TEST_F(GridPaint, HeaderImagesHideTheirNamesAndNeedNoRoomForTheArrow) {
     constexpr COLORREF kInk = RGB(180, 20, 160);
     CImageList images;
-    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32, 1, 0));
-    {
-        CDC dc;
-        dc.CreateCompatibleDC(NULL);
-        CBitmap bitmap;
-        bitmap.CreateBitmap(16, 16, 1, 32, NULL);
-        CBitmap* old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(CRect(0, 0, 16, 16), kInk);
-        dc.SelectObject(old);
-        images.Add(&bitmap, (CBitmap*)NULL);
-    }
+    ASSERT_TRUE(MakeSolidImages(images, kInk));
     grid.m_pHeaderImages = &images;
     CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
     columns.DeleteAllColumns();
