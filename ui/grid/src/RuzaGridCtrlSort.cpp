@@ -20,55 +20,60 @@ int CompareValues(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Floating values with a fixed place for NaN: after every number, equal to
-// another NaN.
-template <class T>
-int CompareFloats(T a, T b) {
-    const bool nanA = std::isnan(a), nanB = std::isnan(b);
-    if (nanA || nanB) return nanA == nanB ? 0 : (nanA ? 1 : -1);
-    return CompareValues(a, b);
+// A value's number as an integer key when its type orders by that number;
+// false for the other types.
+bool IntegerSortKey(const VARIANT& v, LONGLONG& key) {
+    switch (v.vt) {
+    case VT_I2: key = v.iVal; return true;
+    case VT_UI2: key = v.uiVal; return true;
+    case VT_I4:
+    case VT_INT: key = v.lVal; return true;
+    case VT_UI4:
+    case VT_UINT: key = v.ulVal; return true;
+    case VT_I8: key = v.llVal; return true;
+    case VT_UI1: key = v.bVal; return true;
+    case VT_BOOL: key = v.boolVal != 0; return true;
+    default: return false;
+    }
+}
+
+bool FloatSortKey(const VARIANT& v, double& key) {
+    switch (v.vt) {
+    case VT_R4: key = v.fltVal; return true;
+    case VT_R8: key = v.dblVal; return true;
+    case VT_DATE: key = v.date; return true;
+    default: return false;
+    }
+}
+
+// Two numbers in the column's direction: descending turns them round, and a
+// NaN keeps its place after every number, equal to another NaN.
+template <class K>
+int CompareKeys(K a, K b, int nSortState) {
+    if constexpr (std::is_floating_point_v<K>) {
+        const bool nanA = std::isnan(a), nanB = std::isnan(b);
+        if (nanA || nanB) return nanA == nanB ? 0 : (nanA ? 1 : -1);
+    }
+    return nSortState < 0 ? CompareValues(b, a) : CompareValues(a, b);
 }
 
 // Two values of the same type that the type decides; FALSE for the types
 // whose order comes from the labels.
 bool CompareSameType(const VARIANT& v1, const VARIANT& v2, int& result) {
+    LONGLONG n1 = 0, n2 = 0;
+    double d1 = 0, d2 = 0;
+    if (IntegerSortKey(v1, n1) && IntegerSortKey(v2, n2)) {
+        result = CompareValues(n1, n2);
+        return true;
+    }
+    if (FloatSortKey(v1, d1) && FloatSortKey(v2, d2)) {
+        result = CompareKeys(d1, d2, 1);
+        return true;
+    }
     switch (v1.vt) {
-    case VT_I2:
-        result = CompareValues<LONG>(v1.iVal, v2.iVal);
-        return true;
-    case VT_UI2:
-        // An unsigned value compares by its own value, also above the
-        // signed range.
-        result = CompareValues<ULONG>(v1.uiVal, v2.uiVal);
-        return true;
-    case VT_I4:
-    case VT_INT:
-        result = CompareValues<LONG>(v1.lVal, v2.lVal);
-        return true;
-    case VT_UI4:
-    case VT_UINT:
-        result = CompareValues<ULONG>(v1.ulVal, v2.ulVal);
-        return true;
-    case VT_I8:
-        result = CompareValues<LONGLONG>(v1.llVal, v2.llVal);
-        return true;
     case VT_UI8:
+        // Above the signed range: compared by its own value.
         result = CompareValues<ULONGLONG>(v1.ullVal, v2.ullVal);
-        return true;
-    case VT_UI1:
-        result = CompareValues<BYTE>(v1.bVal, v2.bVal);
-        return true;
-    case VT_R4:
-        result = CompareFloats(v1.fltVal, v2.fltVal);
-        return true;
-    case VT_R8:
-        result = CompareFloats(v1.dblVal, v2.dblVal);
-        return true;
-    case VT_DATE:
-        result = CompareFloats(v1.date, v2.date);
-        return true;
-    case VT_BOOL:
-        result = CompareValues<int>(v1.boolVal != 0, v2.boolVal != 0);
         return true;
     case VT_BSTR: {
         const HRESULT hr = VarBstrCmp(v1.bstrVal, v2.bstrVal, LOCALE_USER_DEFAULT, 0);
@@ -81,16 +86,8 @@ bool CompareSameType(const VARIANT& v1, const VARIANT& v2, int& result) {
 }
 
 bool IsNaNValue(const VARIANT& v) {
-    switch (v.vt) {
-    case VT_R4:
-        return std::isnan(v.fltVal);
-    case VT_R8:
-        return std::isnan(v.dblVal);
-    case VT_DATE:
-        return std::isnan(v.date);
-    default:
-        return false;
-    }
+    double d = 0;
+    return FloatSortKey(v, d) && std::isnan(d);
 }
 
 // A comparison in the column's direction: descending turns the numbers
@@ -140,60 +137,24 @@ void StableMergeSort(std::vector<T>& items, Before before) {
 
 int SignOf(long long n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
 
-// A value's number as an integer key when its type orders by that number
-// (the order CompareSameType gives); false for the other types.
-bool IntegerSortKey(const VARIANT& v, LONGLONG& key) {
-    switch (v.vt) {
-    case VT_I2: key = v.iVal; return true;
-    case VT_UI2: key = v.uiVal; return true;
-    case VT_I4:
-    case VT_INT: key = v.lVal; return true;
-    case VT_UI4:
-    case VT_UINT: key = v.ulVal; return true;
-    case VT_I8: key = v.llVal; return true;
-    case VT_UI1: key = v.bVal; return true;
-    case VT_BOOL: key = v.boolVal != 0; return true;
-    default: return false;
-    }
-}
-
-bool FloatSortKey(const VARIANT& v, double& key) {
-    switch (v.vt) {
-    case VT_R4: key = v.fltVal; return true;
-    case VT_R8: key = v.dblVal; return true;
-    case VT_DATE: key = v.date; return true;
-    default: return false;
-    }
-}
-
-// Rows by one number each, in the column's direction, stably; a NaN comes
-// after every number in both directions, as the compare rules place it.
+// Rows by one number each, in the column's direction, stably.
 template <class K>
 struct RowKey {
     K key;
     CRuzaGridRow* pRow;
 };
 
-template <class K>
-void SortRowsByKey(std::vector<RowKey<K>>& keys, BOOL bDescending) {
-    StableMergeSort(keys, [bDescending](const RowKey<K>& a, const RowKey<K>& b) {
-        if constexpr (std::is_floating_point_v<K>) {
-            const bool nanA = std::isnan(a.key), nanB = std::isnan(b.key);
-            if (nanA || nanB) return !nanA;
-        }
-        return bDescending ? b.key < a.key : a.key < b.key;
-    });
-}
-
 template <class K, class Entry, class KeyOf>
-void SortEntriesByKey(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& entries, BOOL bDescending,
+void SortEntriesByKey(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& entries, int nSortState,
                       KeyOf keyOf) {
     std::vector<RowKey<K>> keys(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         keyOf(entries[i].value, keys[i].key);
         keys[i].pRow = entries[i].pRow;
     }
-    SortRowsByKey(keys, bDescending);
+    StableMergeSort(keys, [nSortState](const RowKey<K>& a, const RowKey<K>& b) {
+        return CompareKeys(a.key, b.key, nSortState) < 0;
+    });
     for (size_t i = 0; i < keys.size(); ++i) rows[i] = keys[i].pRow;
 }
 
@@ -207,13 +168,12 @@ bool SortByNumbers(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& e
     const VARTYPE vt = entries[0].value.vt;
     for (const Entry& entry : entries)
         if (!entry.bHasValues || entry.pItem == NULL || entry.value.vt != vt) return false;
-    const BOOL bDescending = nSortState < 0;
     LONGLONG nFirstKey = 0;
     double dFirstKey = 0;
     if (IntegerSortKey(entries[0].value, nFirstKey))
-        SortEntriesByKey<LONGLONG>(rows, entries, bDescending, IntegerSortKey);
+        SortEntriesByKey<LONGLONG>(rows, entries, nSortState, IntegerSortKey);
     else if (FloatSortKey(entries[0].value, dFirstKey))
-        SortEntriesByKey<double>(rows, entries, bDescending, FloatSortKey);
+        SortEntriesByKey<double>(rows, entries, nSortState, FloatSortKey);
     else
         return false;
     return true;
