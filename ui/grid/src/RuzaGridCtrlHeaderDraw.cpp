@@ -48,6 +48,19 @@ constexpr int kGlyphSortDown = 0;
 
 CRuzaVisualManager& HeaderLook() { return *CRuzaVisualManager::GetInstance(); }
 
+// A header item's text flags, drawn or printed: a group-by item is one line
+// to the left; a column's follows its alignment and line setting.
+UINT HeaderItemTextFormat(const RUZA_GRID_HEADER_ITEM* pItem) {
+    UINT nFormat = DT_NOPREFIX | DT_END_ELLIPSIS;
+    if (!pItem->bGroupByItem) {
+        if (pItem->dwAlign & RUZA_GRID_HEADER_ITEM::kAlignCenter)
+            nFormat |= DT_CENTER;
+        else if (pItem->dwAlign & RUZA_GRID_HEADER_ITEM::kAlignRight)
+            nFormat |= DT_RIGHT;
+    }
+    return nFormat | (pItem->bMultiLine && !pItem->bGroupByItem ? DT_WORDBREAK : DT_SINGLELINE);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the header row
@@ -376,15 +389,7 @@ void CRuzaGridCtrl::OnDrawHeaderItemContent(CDC* pDC, CRect rect, RUZA_GRID_HEAD
     }
     const COLORREF clrOld = clrText != kNoColor ? pDC->SetTextColor(clrText) : pDC->GetTextColor();
     rect.DeflateRect(pItem->nTextMargin, 0);
-    UINT nFormat = DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
-    if (!pItem->bGroupByItem) {
-        if (pItem->dwAlign & RUZA_GRID_HEADER_ITEM::kAlignCenter)
-            nFormat |= DT_CENTER;
-        else if (pItem->dwAlign & RUZA_GRID_HEADER_ITEM::kAlignRight)
-            nFormat |= DT_RIGHT;
-    }
-    nFormat |= pItem->bMultiLine && !pItem->bGroupByItem ? DT_WORDBREAK : DT_SINGLELINE;
-    pItem->bTextClipped = DrawClippedText(pDC, pItem->strText, rect, nFormat);
+    pItem->bTextClipped = DrawClippedText(pDC, pItem->strText, rect, DT_VCENTER | HeaderItemTextFormat(pItem));
     pDC->SetTextColor(clrOld);
 }
 
@@ -396,15 +401,7 @@ void CRuzaGridCtrl::OnPrintHeaderItem(CDC* pDC, CRect rect, CRect rectClip, RUZA
     rectText.top += m;
     rectText.right -= m;
     const COLORREF clrOld = pDC->SetTextColor(m_clrPrintText);
-    UINT nFormat = DT_NOPREFIX | DT_END_ELLIPSIS;
-    if (!pItem->bGroupByItem) {
-        if (pItem->dwAlign & RUZA_GRID_HEADER_ITEM::kAlignCenter)
-            nFormat |= DT_CENTER;
-        else if (pItem->dwAlign & RUZA_GRID_HEADER_ITEM::kAlignRight)
-            nFormat |= DT_RIGHT;
-    }
-    nFormat |= pItem->bMultiLine && !pItem->bGroupByItem ? DT_WORDBREAK : DT_SINGLELINE;
-    DrawClippedText(pDC, pItem->strText, rectText, nFormat, rectClip);
+    DrawClippedText(pDC, pItem->strText, rectText, HeaderItemTextFormat(pItem), rectClip);
     pDC->SetTextColor(clrOld);
 
     const int nSort = m_Columns.IsValidColumn(pItem->nColumn) ? m_Columns.GetColumnSortState(pItem->nColumn) : 0;
