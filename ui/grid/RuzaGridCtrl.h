@@ -41,6 +41,7 @@ class CRuzaGridItem;
 class CRuzaGridSerializeManager;
 class CRuzaHeaderItemDragWnd;
 class CRuzaHeaderItemDropWnd;
+class CRuzaSortableArray;
 class CToolTipCtrl;
 struct RUZA_GRID_DISPINFO;
 struct RUZA_GRID_FIND_PARAMS;
@@ -691,7 +692,7 @@ protected:
     // noting the first visible one.
     void ForEachCachedRow(const std::function<void(CRuzaGridRow*, int)>& visit);
     // Sorts rows stably by the sort context.
-    void SortRows(std::vector<CRuzaGridRow*>& rows);
+    void SortRows(CRuzaSortableArray& arrRows);
     // Two items by their labels, or their images when both labels are
     // empty.
     int CompareLabels(const CRuzaGridItem* pItem1, const CRuzaGridItem* pItem2);

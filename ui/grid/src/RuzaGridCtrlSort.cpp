@@ -145,7 +145,7 @@ struct RowKey {
 };
 
 template <class K, class Entry, class KeyOf>
-void SortEntriesByKey(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& entries, int nSortState,
+void SortEntriesByKey(CRuzaGridRow** rows, const std::vector<Entry>& entries, int nSortState,
                       KeyOf keyOf) {
     std::vector<RowKey<K>> keys(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -162,7 +162,7 @@ void SortEntriesByKey(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>
 // by those numbers alone, the order the compare rules give them; false
 // (nothing done) otherwise.
 template <class Entry>
-bool SortByNumbers(std::vector<CRuzaGridRow*>& rows, const std::vector<Entry>& entries, int nSortColumns,
+bool SortByNumbers(CRuzaGridRow** rows, const std::vector<Entry>& entries, int nSortColumns,
                    int nSortState) {
     if (nSortColumns != 1 || entries.empty()) return false;
     const VARTYPE vt = entries[0].value.vt;
@@ -395,16 +395,16 @@ void CRuzaGridCtrl::RebuildDisplayList() {
     if (nColumns == 0) return;
     SetSortContext(columns.data(), nColumns, nGroups);
 
-    std::vector<CRuzaGridRow*> work(arrRows.GetData(), arrRows.GetData() + arrRows.GetSize());
-    SortRows(work);
+    SortRows(arrRows);
 
-    if (nGroups == 0) {
-        // Sorting alone makes no group rows: the sorted rows are the list.
-        for (CRuzaGridRow* pRow : work) m_lstTerminalRows.AddTail(pRow);
-        work.clear();
-    }
     std::vector<POSITION> groupStart((size_t)nGroups, (POSITION)NULL);
-    for (CRuzaGridRow* pRow : work) {
+    for (INT_PTR i = 0; i < arrRows.GetSize(); ++i) {
+        CRuzaGridRow* pRow = arrRows[i];
+        if (nGroups == 0) {
+            // Sorting alone makes no group rows: the sorted rows are the list.
+            m_lstTerminalRows.AddTail(pRow);
+            continue;
+        }
         CRuzaGridRow* pPrev = m_lstTerminalRows.IsEmpty() ? NULL : m_lstTerminalRows.GetTail();
         POSITION posRow = m_lstTerminalRows.AddTail(pRow);
         int nLevel = -1;
@@ -430,14 +430,18 @@ void CRuzaGridCtrl::RebuildDisplayList() {
     CleanUpAutoGroups(2);
 }
 
-void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
+void CRuzaGridCtrl::SortRows(CRuzaSortableArray& arrRows) {
+    CRuzaGridRow** rows = arrRows.GetData();
+    const size_t nRows = (size_t)arrRows.GetSize();
     if (typeid(*this) != typeid(CRuzaGridCtrl)) {
         // A derived grid may compare its own way: every comparison goes
         // through its operations, asked of the first row's grid.
-        StableMergeSort(rows, [](CRuzaGridRow* pFirst, CRuzaGridRow* pSecond) {
+        std::vector<CRuzaGridRow*> work(rows, rows + nRows);
+        StableMergeSort(work, [](CRuzaGridRow* pFirst, CRuzaGridRow* pSecond) {
             CRuzaGridCtrl* pGrid = pFirst->m_pOwnerGrid;
             return pGrid != NULL && pGrid->CompareRowsBySortOrder(pFirst, pSecond) < 0;
         });
+        std::copy(work.begin(), work.end(), rows);
         return;
     }
     // This grid compares by its own rules, the same answers as its compare
@@ -451,10 +455,9 @@ void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
         VARIANT value;               // its value, not owned
         BOOL bHasValues;
     };
-    std::vector<SortEntry> entries(rows.size());
+    std::vector<SortEntry> entries(nRows);
     // Rows and items lie far apart in memory: each row, its item table and
     // its item are fetched a few rows ahead of their reading.
-    const size_t nRows = rows.size();
     const size_t kRowAhead = 12, kTableAhead = 8, kItemAhead = 4;
     auto fetchAhead = [&](size_t i) {
         if (i + kRowAhead < nRows) {
@@ -469,7 +472,7 @@ void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
                 __builtin_prefetch(&pAhead->m_varItemValue);
         }
     };
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < nRows; ++i) {
         fetchAhead(i);
         SortEntry& entry = entries[i];
         entry.pRow = rows[i];
@@ -496,7 +499,7 @@ void CRuzaGridCtrl::SortRows(std::vector<CRuzaGridRow*>& rows) {
         }
         return false;
     });
-    for (size_t i = 0; i < rows.size(); ++i) rows[i] = entries[i].pRow;
+    for (size_t i = 0; i < nRows; ++i) rows[i] = entries[i].pRow;
 }
 
 // ---------------------------------------------------------------- group-by box
