@@ -155,6 +155,26 @@ inline void ShrinkByBorderBits(CRect& rect, DWORD style) {
     }
 }
 
+// One-pixel strips along the sides whose border bit is set: left and top in
+// the light colour, right and bottom in the dark one. The right and bottom
+// strips lie just inside the rectangle's right and bottom edges.
+inline void DrawBorderStrips(CDC* pDC, const CRect& rect, DWORD style, COLORREF clrLight, COLORREF clrDark) {
+    const int width = rect.Width();
+    const int height = rect.Height();
+    if (style & 0x0100L) {
+        pDC->FillSolidRect(rect.left, rect.top, 1, height - 1, clrLight);
+    }
+    if (style & 0x0200L) {
+        pDC->FillSolidRect(rect.left, rect.top, width - 1, 1, clrLight);
+    }
+    if (style & 0x0400L) {
+        pDC->FillSolidRect(rect.right - 1, rect.top, 1, height, clrDark);
+    }
+    if (style & 0x0800L) {
+        pDC->FillSolidRect(rect.left, rect.bottom - 1, width - 1, 1, clrDark);
+    }
+}
+
 // The edges of a colour box of a palette: a frame with both edges, else the
 // left and right columns and the top or bottom row that is asked for.
 inline void DrawPaletteBoxEdges(CDC* pDC, const CRect& rect, BOOL topEdge, BOOL bottomEdge, COLORREF color) {

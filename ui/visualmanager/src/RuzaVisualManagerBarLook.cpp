@@ -107,20 +107,8 @@ void CRuzaVisualManager::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRe
     // One line for each side whose bit is set, placed from the rectangle's
     // own corner (our choice: the callers pass the bar's window rectangle).
     const int width = rect.Width();
-    const int height = rect.Height();
     const COLORREF clrBack = pDC->GetBkColor();
-    if (style & CBRS_BORDER_LEFT) {
-        pDC->FillSolidRect(rect.left, rect.top, 1, height - 1, clrLight);
-    }
-    if (style & CBRS_BORDER_TOP) {
-        pDC->FillSolidRect(rect.left, rect.top, width - 1, 1, clrLight);
-    }
-    if (style & CBRS_BORDER_RIGHT) {
-        pDC->FillSolidRect(rect.right - 1, rect.top, 1, height, clrDark);
-    }
-    if (style & CBRS_BORDER_BOTTOM) {
-        pDC->FillSolidRect(rect.left, rect.bottom - 1, width - 1, 1, clrDark);
-    }
+    DrawBorderStrips(pDC, rect, style, clrLight, clrDark);
     if (!bar->CanFloat()) {
         pDC->FillSolidRect(rect.left, rect.top, width, 1, clrDark);
         pDC->FillSolidRect(rect.left, rect.top + 1, width, 1, clrLight);

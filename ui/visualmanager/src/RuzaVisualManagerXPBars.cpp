@@ -139,24 +139,9 @@ void CRuzaVisualManagerXP::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, C
         return;
     }
     const COLORREF color = bar->IsAeroMode() ? RGB(0, 0, 0) : GetGlobalData().colorBarFace;
-    const int width = rect.Width();
-    const int height = rect.Height();
-    // One-pixel strips; the right and bottom ones lie just inside the
-    // rectangle's right and bottom edges.
     {
         CRuzaDCStateScope scope(pDC);
-        if (style & CBRS_BORDER_LEFT) {
-            pDC->FillSolidRect(rect.left, rect.top, 1, height - 1, color);
-        }
-        if (style & CBRS_BORDER_TOP) {
-            pDC->FillSolidRect(rect.left, rect.top, width - 1, 1, color);
-        }
-        if (style & CBRS_BORDER_RIGHT) {
-            pDC->FillSolidRect(rect.right - 1, rect.top, 1, height, color);
-        }
-        if (style & CBRS_BORDER_BOTTOM) {
-            pDC->FillSolidRect(rect.left, rect.bottom - 1, width - 1, 1, color);
-        }
+        baselook::DrawBorderStrips(pDC, rect, style, color, color);
     }
     baselook::ShrinkByBorderBits(rect, style);
 }
