@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaBaseControlBar.h"
 
 #include <vector>
 
@@ -136,6 +137,12 @@ inline void ClipToPolygon(CDC* pDC, const POINT* points, int count) {
     CRgn region;
     region.CreatePolygonRgn(devicePoints.data(), count, WINDING);
     pDC->SelectClipRgn(&region, RGN_AND);
+}
+
+// A bar made inside a dialog that does not draw through the look keeps the
+// dialog's colours and the base look.
+inline BOOL IsDialogHosted(const CRuzaBaseControlBar* bar) {
+    return bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
 }
 
 // A bar rectangle shrinks by one pixel on each side whose border bit

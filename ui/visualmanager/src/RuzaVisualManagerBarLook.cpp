@@ -28,18 +28,12 @@ constexpr int kGripperLineStep = 4;
 // Extra height of the show-all item over its glyph.
 constexpr int kShowAllExtraHeight = 6;
 
-// A bar made in a dialog and not drawn through the look uses the button
-// colours.
-BOOL UsesDialogColors(const CRuzaBaseControlBar* bar) {
-    return bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
-}
-
 COLORREF BarHighlight(const CRuzaBaseControlBar* bar) {
-    return UsesDialogColors(bar) ? Sys().colorButtonHighlight : Sys().colorBarHighlight;
+    return IsDialogHosted(bar) ? Sys().colorButtonHighlight : Sys().colorBarHighlight;
 }
 
 COLORREF BarShadow(const CRuzaBaseControlBar* bar) {
-    return UsesDialogColors(bar) ? Sys().colorButtonShadow : Sys().colorBarShadow;
+    return IsDialogHosted(bar) ? Sys().colorButtonShadow : Sys().colorBarShadow;
 }
 
 BOOL HasStyle(const CRuzaToolbarButton* button, UINT bits) {
@@ -87,7 +81,7 @@ void CRuzaVisualManager::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar,
         return;
     }
     pDC->FillRect(rectClip.IsRectEmpty() ? rectClient : rectClip,
-                  UsesDialogColors(bar) ? &sys.brushButtonFace : &sys.brushBarFace);
+                  IsDialogHosted(bar) ? &sys.brushButtonFace : &sys.brushBarFace);
 }
 
 void CRuzaVisualManager::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rect) {

@@ -36,12 +36,6 @@ namespace {
 constexpr int kStatePressed = 1;
 constexpr int kStateHighlighted = 2;
 
-// A bar made inside a dialog that does not draw through the look keeps the
-// base look.
-BOOL IsDialogHosted(const CRuzaBaseControlBar* bar) {
-    return bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
-}
-
 // A toolbar menu button that is an item of a popup menu.
 BOOL IsMenuItem(const CRuzaToolbarButton* button) {
     return button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && button->m_pWndParent != NULL &&
