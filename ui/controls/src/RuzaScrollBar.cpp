@@ -2,6 +2,7 @@
 
 #include "ui/controls/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaIntMath.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
@@ -57,10 +58,6 @@ int64_t MulDiv64(int64_t a, int64_t b, int64_t c) {
     const int64_t divisor = c < 0 ? -c : c;
     const int64_t quotient = ((product < 0 ? -product : product) + divisor / 2) / divisor;
     return negative ? -quotient : quotient;
-}
-
-int ClampToInt(int64_t value) {
-    return (int)std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
 }
 
 COLORREF Either(COLORREF color, COLORREF fallback) { return color != (COLORREF)-1 ? color : fallback; }

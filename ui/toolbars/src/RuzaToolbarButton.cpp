@@ -224,16 +224,11 @@ void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
     const BOOL inactive = !highlight && look->m_bFadeInactiveImage;
     const CPoint imageAt(origin.x + dx, origin.y + dy);
 
-    const BOOL firstPass = (m_nStyle & kStylePressed) != 0 || (m_nStyle & kStyleDisabled) == 0 || customizeMode;
-    if (firstPass) {
-        if (hasImage && images != NULL)
-            DrawImage(pDC, images, imageAt, imageSize, shadow, FALSE, inactive);
-    } else {
-        // A disabled button outside customization, not pressed.
-        const BOOL disabled = (m_nStyle & kStyleDisabled) != 0;
-        if (hasImage && images != NULL)
-            DrawImage(pDC, images, imageAt, imageSize, shadow, disabled && grayDisabled, inactive);
-    }
+    // Only a disabled button outside customization, not pressed, is grayed.
+    const BOOL grayed = grayDisabled && (m_nStyle & (kStylePressed | kStyleDisabled)) == kStyleDisabled &&
+                        !customizeMode;
+    if (hasImage && images != NULL)
+        DrawImage(pDC, images, imageAt, imageSize, shadow, grayed, inactive);
 
     if (textUnder || textBeside) {
         const int state = highlight ? kButtonStateHot : ButtonPushed(m_nStyle) ? kButtonStatePushed : kButtonStateNormal;
@@ -303,11 +298,9 @@ void CRuzaToolbarButton::DrawVerticalText(CDC* pDC, const CRect& inner, int text
     std::swap(textRect.left, textRect.right);
 
     CRuzaSystemData& data = GetGlobalData();
-    if (mark < 0 || !data.showKeyboardCues || CRuzaToolBar::IsCustomizeMode()) {
-        pDC->DrawText(text, textRect, format);
-        return;
-    }
     pDC->DrawText(text, textRect, format);
+    if (mark < 0 || !data.showKeyboardCues || CRuzaToolBar::IsCustomizeMode())
+        return;
     // The underline is drawn by hand: the vertical font has none.
     const CString before = ButtonStripMnemonics(protectedText.Left(mark), _T("&"));
     const CString through = ButtonStripMnemonics(protectedText.Left(mark + 2), _T("&"));

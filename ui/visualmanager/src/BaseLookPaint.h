@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaBaseControlBar.h"
 
 #include <vector>
 
@@ -138,6 +139,12 @@ inline void ClipToPolygon(CDC* pDC, const POINT* points, int count) {
     pDC->SelectClipRgn(&region, RGN_AND);
 }
 
+// A bar made inside a dialog that does not draw through the look keeps the
+// dialog's colours and the base look.
+inline BOOL IsDialogHosted(const CRuzaBaseControlBar* bar) {
+    return bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
+}
+
 // A bar rectangle shrinks by one pixel on each side whose border bit
 // (CBRS_BORDER_LEFT, _TOP, _RIGHT, _BOTTOM) is set.
 inline void ShrinkByBorderBits(CRect& rect, DWORD style) {
@@ -152,6 +159,26 @@ inline void ShrinkByBorderBits(CRect& rect, DWORD style) {
     }
     if (style & 0x0800L) {
         rect.bottom--;
+    }
+}
+
+// One-pixel strips along the sides whose border bit is set: left and top in
+// the light colour, right and bottom in the dark one. The right and bottom
+// strips lie just inside the rectangle's right and bottom edges.
+inline void DrawBorderStrips(CDC* pDC, const CRect& rect, DWORD style, COLORREF clrLight, COLORREF clrDark) {
+    const int width = rect.Width();
+    const int height = rect.Height();
+    if (style & 0x0100L) {
+        pDC->FillSolidRect(rect.left, rect.top, 1, height - 1, clrLight);
+    }
+    if (style & 0x0200L) {
+        pDC->FillSolidRect(rect.left, rect.top, width - 1, 1, clrLight);
+    }
+    if (style & 0x0400L) {
+        pDC->FillSolidRect(rect.right - 1, rect.top, 1, height, clrDark);
+    }
+    if (style & 0x0800L) {
+        pDC->FillSolidRect(rect.left, rect.bottom - 1, width - 1, 1, clrDark);
     }
 }
 

@@ -44,11 +44,6 @@ constexpr int kToolBarFlatPercent = 25;  // the top band of toolbars in the end 
 constexpr int kGripperBox = 4;           // a gripper dot and its gap
 constexpr UINT kStylePressedOrChecked = 0x30000;
 
-// A bar made inside a dialog that does not draw through the look.
-BOOL IsDialogHosted(const CRuzaBaseControlBar* bar) {
-    return bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
-}
-
 BOOL IsToolBarNotMenuBar(const CWnd* bar) {
     return bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)) && !bar->IsKindOf(RUNTIME_CLASS(CRuzaMenuBar));
 }
@@ -98,7 +93,7 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
         DrawRebarBackground(pDC, bar, rectClient);
         return;
     }
-    if (!IsRichColor() || look2003::IsDialogHosted(bar) || bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) ||
+    if (!IsRichColor() || baselook::IsDialogHosted(bar) || bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) ||
         bar->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaCalendarBar))) {
         CRuzaVisualManagerXP::OnFillBarBackground(pDC, bar, rectClient, rectClip, FALSE);
         return;
@@ -374,7 +369,7 @@ void CRuzaVisualManager2003::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* bu
 // ---------------------------------------------------------------- borders, grippers, separators
 
 void CRuzaVisualManager2003::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rect) {
-    if (IsRichColor() && !look2003::IsDialogHosted(bar)) {
+    if (IsRichColor() && !baselook::IsDialogHosted(bar)) {
         return;
     }
     CRuzaVisualManagerXP::OnDrawBarBorder(pDC, bar, rect);
@@ -382,7 +377,7 @@ void CRuzaVisualManager2003::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar,
 
 void CRuzaVisualManager2003::OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal,
                                               CRuzaBaseControlBar* bar) {
-    if (look2003::IsDialogHosted(bar) || !IsRichColor()) {
+    if (baselook::IsDialogHosted(bar) || !IsRichColor()) {
         CRuzaVisualManagerXP::OnDrawBarGripper(pDC, rectGripper, horizontal, bar);
         return;
     }
@@ -419,14 +414,14 @@ void CRuzaVisualManager2003::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar,
     const BOOL toolbar = bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)) &&
                          !bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
     const BOOL statusBar = bar != NULL && bar->IsKindOf(RUNTIME_CLASS(CZOROZevuziRtatusBar));
-    if (!look2003::IsDialogHosted(bar) && IsRichColor() && statusBar && m_hThemeStatusBar != NULL) {
+    if (!baselook::IsDialogHosted(bar) && IsRichColor() && statusBar && m_hThemeStatusBar != NULL) {
         CRect rectPane = rect;
         rectPane.InflateRect(1, 5);
         CRuzaDCStateScope scope(pDC);
         DrawThemeBackgroundSafe(m_hThemeStatusBar, pDC, look2003::kStatusPartPane, 0, &rectPane);
         return;
     }
-    if (look2003::IsDialogHosted(bar) || !IsRichColor() || !toolbar) {
+    if (baselook::IsDialogHosted(bar) || !IsRichColor() || !toolbar) {
         // The flat look's lines are drawn in this look's separator colour.
         const COLORREF clrSeparator = m_clrSeparator;
         m_clrSeparator = m_clrBarSeparator;

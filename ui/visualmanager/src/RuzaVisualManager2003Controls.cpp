@@ -299,7 +299,7 @@ void CRuzaVisualManager2003::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar* b
     CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
     if (clrBorder == kNoColor) {
-        const BOOL dialog = bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
+        const BOOL dialog = baselook::IsDialogHosted(bar);
         pDC->FillRect(rect, dialog ? &sys.brushButtonFace : &sys.brushBarFace);
     } else {
         pDC->FillSolidRect(rect, clrBorder);

@@ -20,6 +20,7 @@
 #include "ui/visualmanager/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/Look2003Paint.h"
+#include "ui/visualmanager/src/TasksPanePaint.h"
 
 #include <algorithm>
 #include <vector>
@@ -436,18 +437,8 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
     pDC->SelectObject(&sys.fontBold);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(clrText);
-    const int horzOffset = pane != NULL && pane->m_nGroupCaptionHorzOffset != -1 ? pane->m_nGroupCaptionHorzOffset
-                                                                                 : m_nGroupCaptionHorzOffset;
-    const int vertOffset = pane != NULL && pane->m_nGroupCaptionVertOffset != -1 ? pane->m_nGroupCaptionVertOffset
-                                                                                 : m_nGroupCaptionVertOffset;
-    CRect rectText = rectCaption;
-    if (textLeft >= 0) {
-        rectText.left = textLeft;
-    } else {
-        rectText.left += iconDrawn ? group->m_sizeIcon.cx + kIconOffset : horzOffset;
-    }
-    rectText.top += vertOffset;
-    rectText.right = std::max(rectText.left, r - (canCollapse ? rectCaption.Height() : horzOffset));
+    CRect rectText = baselook::GroupCaptionTextRect(group, textLeft, iconDrawn, kIconOffset, canCollapse,
+                                                    m_nGroupCaptionHorzOffset, m_nGroupCaptionVertOffset);
     pDC->DrawText(group->m_strName, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 
     if (!canCollapse || toolBox || group->m_strName.IsEmpty()) {

@@ -28,18 +28,12 @@ constexpr int kGripperLineStep = 4;
 // Extra height of the show-all item over its glyph.
 constexpr int kShowAllExtraHeight = 6;
 
-// A bar made in a dialog and not drawn through the look uses the button
-// colours.
-BOOL UsesDialogColors(const CRuzaBaseControlBar* bar) {
-    return bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
-}
-
 COLORREF BarHighlight(const CRuzaBaseControlBar* bar) {
-    return UsesDialogColors(bar) ? Sys().colorButtonHighlight : Sys().colorBarHighlight;
+    return IsDialogHosted(bar) ? Sys().colorButtonHighlight : Sys().colorBarHighlight;
 }
 
 COLORREF BarShadow(const CRuzaBaseControlBar* bar) {
-    return UsesDialogColors(bar) ? Sys().colorButtonShadow : Sys().colorBarShadow;
+    return IsDialogHosted(bar) ? Sys().colorButtonShadow : Sys().colorBarShadow;
 }
 
 BOOL HasStyle(const CRuzaToolbarButton* button, UINT bits) {
@@ -87,7 +81,7 @@ void CRuzaVisualManager::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar,
         return;
     }
     pDC->FillRect(rectClip.IsRectEmpty() ? rectClient : rectClip,
-                  UsesDialogColors(bar) ? &sys.brushButtonFace : &sys.brushBarFace);
+                  IsDialogHosted(bar) ? &sys.brushButtonFace : &sys.brushBarFace);
 }
 
 void CRuzaVisualManager::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rect) {
@@ -107,20 +101,8 @@ void CRuzaVisualManager::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, CRe
     // One line for each side whose bit is set, placed from the rectangle's
     // own corner (our choice: the callers pass the bar's window rectangle).
     const int width = rect.Width();
-    const int height = rect.Height();
     const COLORREF clrBack = pDC->GetBkColor();
-    if (style & CBRS_BORDER_LEFT) {
-        pDC->FillSolidRect(rect.left, rect.top, 1, height - 1, clrLight);
-    }
-    if (style & CBRS_BORDER_TOP) {
-        pDC->FillSolidRect(rect.left, rect.top, width - 1, 1, clrLight);
-    }
-    if (style & CBRS_BORDER_RIGHT) {
-        pDC->FillSolidRect(rect.right - 1, rect.top, 1, height, clrDark);
-    }
-    if (style & CBRS_BORDER_BOTTOM) {
-        pDC->FillSolidRect(rect.left, rect.bottom - 1, width - 1, 1, clrDark);
-    }
+    DrawBorderStrips(pDC, rect, style, clrLight, clrDark);
     if (!bar->CanFloat()) {
         pDC->FillSolidRect(rect.left, rect.top, width, 1, clrDark);
         pDC->FillSolidRect(rect.left, rect.top + 1, width, 1, clrLight);

@@ -36,12 +36,6 @@ namespace {
 constexpr int kStatePressed = 1;
 constexpr int kStateHighlighted = 2;
 
-// A bar made inside a dialog that does not draw through the look keeps the
-// base look.
-BOOL IsDialogHosted(const CRuzaBaseControlBar* bar) {
-    return bar != NULL && bar->IsDialogControl() && !bar->IsVisualManagerMode();
-}
-
 // A toolbar menu button that is an item of a popup menu.
 BOOL IsMenuItem(const CRuzaToolbarButton* button) {
     return button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && button->m_pWndParent != NULL &&
@@ -139,24 +133,9 @@ void CRuzaVisualManagerXP::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, C
         return;
     }
     const COLORREF color = bar->IsAeroMode() ? RGB(0, 0, 0) : GetGlobalData().colorBarFace;
-    const int width = rect.Width();
-    const int height = rect.Height();
-    // One-pixel strips; the right and bottom ones lie just inside the
-    // rectangle's right and bottom edges.
     {
         CRuzaDCStateScope scope(pDC);
-        if (style & CBRS_BORDER_LEFT) {
-            pDC->FillSolidRect(rect.left, rect.top, 1, height - 1, color);
-        }
-        if (style & CBRS_BORDER_TOP) {
-            pDC->FillSolidRect(rect.left, rect.top, width - 1, 1, color);
-        }
-        if (style & CBRS_BORDER_RIGHT) {
-            pDC->FillSolidRect(rect.right - 1, rect.top, 1, height, color);
-        }
-        if (style & CBRS_BORDER_BOTTOM) {
-            pDC->FillSolidRect(rect.left, rect.bottom - 1, width - 1, 1, color);
-        }
+        baselook::DrawBorderStrips(pDC, rect, style, color, color);
     }
     baselook::ShrinkByBorderBits(rect, style);
 }

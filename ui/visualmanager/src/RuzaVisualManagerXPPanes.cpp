@@ -414,19 +414,8 @@ void CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup
     pDC->SetTextColor(clrText);
     pDC->SetBkMode(TRANSPARENT);
 
-    const int horzOffset =
-        pane != NULL && pane->m_nGroupCaptionHorzOffset != -1 ? pane->m_nGroupCaptionHorzOffset : m_nGroupCaptionHorzOffset;
-    const int vertOffset =
-        pane != NULL && pane->m_nGroupCaptionVertOffset != -1 ? pane->m_nGroupCaptionVertOffset : m_nGroupCaptionVertOffset;
-    CRect rectText = rectCaption;
-    if (textLeft >= 0) {
-        rectText.left = textLeft;
-    } else {
-        rectText.left += iconDrawn ? group->m_sizeIcon.cx + kIconOffset : horzOffset;
-    }
-    rectText.top += vertOffset;
-    rectText.right = std::max(rectText.left,
-                              rectCaption.right - (canCollapse ? rectCaption.Height() : horzOffset));
+    CRect rectText = baselook::GroupCaptionTextRect(group, textLeft, iconDrawn, kIconOffset, canCollapse,
+                                                    m_nGroupCaptionHorzOffset, m_nGroupCaptionVertOffset);
     pDC->DrawText(group->m_strName, rectText, DT_SINGLELINE | DT_VCENTER);
 
     if (!canCollapse || toolBox) {

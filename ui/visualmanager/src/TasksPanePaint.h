@@ -2,6 +2,8 @@
 // its text in the task's font and colour.
 #pragma once
 
+#include <algorithm>
+
 #include "gdi/afxgdi.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaTask.h"
@@ -58,6 +60,30 @@ inline void DrawTaskContent(CDC* pDC, const CRuzaTask* task, CImageList* icons, 
     text.Remove(L'\n');
     text.Remove(L'\r');
     pDC->DrawText(text, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+// Where a group caption's text goes: after the tool box's box (textLeft >= 0)
+// or after the icon, else the horizontal offset in; down by the vertical
+// offset; its right end short of the collapse glyph (or the offset), never
+// left of its left end. The pane's own offsets win over the look's.
+inline CRect GroupCaptionTextRect(const CRuzaTasksGroup* group, int textLeft, BOOL iconDrawn, int iconOffset,
+                                  BOOL canCollapse, int horzDefault, int vertDefault) {
+    const CRuzaTasksPane* pane = group->m_pPane;
+    const int horzOffset =
+        pane != NULL && pane->m_nGroupCaptionHorzOffset != -1 ? pane->m_nGroupCaptionHorzOffset : horzDefault;
+    const int vertOffset =
+        pane != NULL && pane->m_nGroupCaptionVertOffset != -1 ? pane->m_nGroupCaptionVertOffset : vertDefault;
+    const CRect rectCaption = group->m_rect;
+    CRect rectText = rectCaption;
+    if (textLeft >= 0) {
+        rectText.left = textLeft;
+    } else {
+        rectText.left += iconDrawn ? group->m_sizeIcon.cx + iconOffset : horzOffset;
+    }
+    rectText.top += vertOffset;
+    rectText.right =
+        std::max(rectText.left, rectCaption.right - (canCollapse ? rectCaption.Height() : horzOffset));
+    return rectText;
 }
 
 }  // namespace baselook
