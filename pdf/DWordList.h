@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/collections.h"
+#include "pdf/PackedBlock.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,11 +30,8 @@ public:
     POSITION AddTail(DWORD value) {
         const size_t index = m_size;
         if ((index & kChunkMask) == 0) {
-            Chunk chunk;
-            // Room below the first value for a list that falls slowly.
-            chunk.base = value > kSlack ? value - kSlack : 0;
-            chunk.narrow.reset(new uint16_t[kChunk]());
-            m_chunks.push_back(std::move(chunk));
+            m_chunks.emplace_back();
+            m_chunks.back().Allocate(value);
         }
         Set(index, value);
         ++m_size;
@@ -96,42 +94,16 @@ private:
     static const size_t kChunk = (size_t)1 << kChunkBits;
     static const size_t kChunkMask = kChunk - 1;
     static const size_t kNone = ~(size_t)0;
-    static const DWORD kSlack = 4096;
 
-    // Either narrow (distances from base) or wide (the values).
-    struct Chunk {
-        DWORD base = 0;
-        std::unique_ptr<uint16_t[]> narrow;
-        std::unique_ptr<DWORD[]> wide;
-    };
+    typedef BrevantPdf::PackedBlock<kChunkBits, false> Chunk;
 
     static POSITION ToPosition(size_t index) {
         return index == kNone ? (POSITION) nullptr : (POSITION)(uintptr_t)(index + 1);
     }
     static size_t ToIndex(POSITION pos) { return (size_t)(uintptr_t)pos - 1; }
 
-    DWORD At(size_t index) const {
-        const Chunk& c = m_chunks[index >> kChunkBits];
-        if (c.narrow) return c.base + c.narrow[index & kChunkMask];
-        return c.wide[index & kChunkMask];
-    }
-    void Set(size_t index, DWORD value) {
-        Chunk& c = m_chunks[index >> kChunkBits];
-        if (c.narrow) {
-            if (value >= c.base && value - c.base <= 0xFFFF) {
-                c.narrow[index & kChunkMask] = (uint16_t)(value - c.base);
-                return;
-            }
-            Widen(c);
-        }
-        c.wide[index & kChunkMask] = value;
-    }
-    static void Widen(Chunk& c) {
-        std::unique_ptr<DWORD[]> wide(new DWORD[kChunk]);
-        for (size_t i = 0; i < kChunk; ++i) wide[i] = c.base + c.narrow[i];
-        c.wide = std::move(wide);
-        c.narrow.reset();
-    }
+    DWORD At(size_t index) const { return m_chunks[index >> kChunkBits].Get(index & kChunkMask); }
+    void Set(size_t index, DWORD value) { m_chunks[index >> kChunkBits].Set(index & kChunkMask, value); }
     bool IsRemoved(size_t index) const {
         return !m_removed.empty() && ((m_removed[index >> 6] >> (index & 63)) & 1) != 0;
     }

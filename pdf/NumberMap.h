@@ -4,6 +4,7 @@
 
 #include "core/collections.h"
 #include "core/types.h"
+#include "pdf/PackedBlock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -200,33 +201,9 @@ private:
     static const size_t kBlock = (size_t)1 << kBlockBits;
     static const size_t kBlockMask = kBlock - 1;
 
-    // Slots of 0 are empty; a narrow slot holds the distance from base.
-    struct Block {
-        DWORD base = 0;
-        std::unique_ptr<uint16_t[]> narrow;
-        std::unique_ptr<DWORD[]> wide;
-
-        bool Allocated() const { return narrow || wide; }
-        void Allocate(DWORD first) {
-            base = first > kBlock ? first - kBlock : 0;
-            narrow.reset(new uint16_t[kBlock]());
-        }
-        DWORD Get(size_t i) const {
-            if (narrow) return narrow[i] != 0 ? base + narrow[i] : 0;
-            return wide ? wide[i] : 0;
-        }
-        void Set(size_t i, DWORD stored) {
-            if (narrow) {
-                if (stored > base && stored - base <= 0xFFFF) {
-                    narrow[i] = (uint16_t)(stored - base);
-                    return;
-                }
-                wide.reset(new DWORD[kBlock]);
-                for (size_t k = 0; k < kBlock; ++k) wide[k] = Get(k);
-                narrow.reset();
-            }
-            wide[i] = stored;
-        }
+    // Slots of 0 are empty, in a block not allocated too.
+    struct Block : PackedBlock<kBlockBits, true> {
+        DWORD Get(size_t i) const { return Allocated() ? PackedBlock::Get(i) : 0; }
         // The ranks of a block lie within kBlock of each other: it is
         // narrow afterwards.
         void Renumber(DWORD& rank) {

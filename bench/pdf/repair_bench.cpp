@@ -6,8 +6,7 @@
 //
 // Each run is a child process of its own, so the peak memory (the child's
 // maximum resident set) belongs to that run alone.
-#include "pdf/BrevantPdfParser.h"
-#include "ui/grid/RuzaGridItem.h"
+#include "bench/pdf/RepairRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,21 +51,8 @@ Measure RunChild(Child child) {
 }
 
 int RepairInChild(const std::string& source, const std::string& target) {
-    VARIANT zero;
-    VariantInit(&zero);
-    zero.vt = VT_I4;
-    zero.lVal = 0;
-    CRuzaGridItem status;
-    CRuzaGridItem progress(zero);
-    CBrevantPdfParser* parser = new CBrevantPdfParser;
-    parser->m_pfnCallback = &KeepGoing;
-    parser->m_pCallbackUser = NULL;
     CString error;
-    CString src, dst;
-    for (unsigned char c : source) src += (wchar_t)c;
-    for (unsigned char c : target) dst += (wchar_t)c;
-    const BOOL ok = RepairFile(&status, parser, src, dst, &progress, error);
-    delete parser;
+    const BOOL ok = PdfGen::RepairRun(&KeepGoing, NULL)(source, target, error);
     if (!ok) {
         std::string text;
         for (int i = 0; i < error.GetLength(); ++i) text += (char)error[i];

@@ -10,8 +10,7 @@
 // 50 ms timer running. Prints the best processor time of each and their
 // ratio; the goal is a ratio of at most 1.3 (exit status 1 when missed).
 #include "bench/pdf/PdfGenerator.h"
-#include "pdf/BrevantPdfParser.h"
-#include "ui/grid/RuzaGridItem.h"
+#include "bench/pdf/RepairRun.h"
 #include "user/user.h"
 
 #include <chrono>
@@ -52,33 +51,18 @@ double ThreadSeconds() {
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-CString Wide(const std::string& text) {
-    CString s;
-    for (unsigned char c : text) s += (wchar_t)c;
-    return s;
-}
-
 // Processor seconds of one repair (`wall` gets the clock's), or a negative
 // number when it failed.
 double Repair(double* wall, const std::string& source, const std::string& target, RepairCallback callback) {
-    VARIANT zero;
-    VariantInit(&zero);
-    zero.vt = VT_I4;
-    zero.lVal = 0;
-    CRuzaGridItem status;
-    CRuzaGridItem progress(zero);
-    CBrevantPdfParser* parser = new CBrevantPdfParser;
-    parser->m_pfnCallback = callback;
-    parser->m_pCallbackUser = NULL;
+    PdfGen::RepairRun repair(callback, NULL);
     CString error;
     unlink(target.c_str());
     // The thread's processor time: the machine's other work does not count.
     const double start = ThreadSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
-    const BOOL ok = RepairFile(&status, parser, Wide(source), Wide(target), &progress, error);
+    const BOOL ok = repair(source, target, error);
     const double seconds = ThreadSeconds() - start;
     *wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    delete parser;
     return ok ? seconds : -1;
 }
 

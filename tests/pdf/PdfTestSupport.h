@@ -1,6 +1,7 @@
 // Fixtures of the engine's tests: temporary folders, byte files and runs.
 #pragma once
 
+#include "bench/pdf/RepairRun.h"
 #include "pdf/BrevantPdfParser.h"
 #include "ui/grid/RuzaGridItem.h"
 
@@ -34,11 +35,7 @@ inline bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-inline CString Wide(const std::string& s) {
-    CString out;
-    for (unsigned char c : s) out += (wchar_t)c;
-    return out;
-}
+using PdfGen::Wide;
 
 // Counts callback calls and asks to stop from a given call on (0: never).
 struct StopAfter {
@@ -81,19 +78,9 @@ protected:
     }
 
     Run RepairPath(const std::string& source, const std::string& target, StopAfter* stop = nullptr) {
-        VARIANT zero;
-        VariantInit(&zero);
-        zero.vt = VT_I4;
-        zero.lVal = 0;
-        CRuzaGridItem status;
-        CRuzaGridItem progress(zero);
-        CBrevantPdfParser* parser = new CBrevantPdfParser;
         StopAfter never;
-        parser->m_pfnCallback = &StopAfter::Callback;
-        parser->m_pCallbackUser = stop != nullptr ? stop : &never;
         Run run;
-        run.result = RepairFile(&status, parser, Wide(source), Wide(target), &progress, run.error);
-        delete parser;
+        run.result = PdfGen::RepairRun(&StopAfter::Callback, stop != nullptr ? stop : &never)(source, target, run.error);
         run.targetExists = Exists(target);
         if (run.targetExists) run.target = ReadAll(target);
         return run;

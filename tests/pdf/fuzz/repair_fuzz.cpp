@@ -1,8 +1,7 @@
 // Fuzz target: RepairFile on arbitrary bytes. Some inputs also ask the run
 // to stop at a point derived from their bytes, so that the stop paths are
 // covered as well.
-#include "pdf/BrevantPdfParser.h"
-#include "ui/grid/RuzaGridItem.h"
+#include "bench/pdf/RepairRun.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,12 +31,6 @@ const std::string& Folder() {
     return folder;
 }
 
-CString Wide(const std::string& s) {
-    CString out;
-    for (unsigned char c : s) out += (wchar_t)c;
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,18 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < size; ++i) hash = hash * 33 + data[i];
     if ((hash & 7) == 0) stop.at = 1 + (hash >> 3) % (size * 2 + 64);
 
-    VARIANT zero;
-    VariantInit(&zero);
-    zero.vt = VT_I4;
-    zero.lVal = 0;
-    CRuzaGridItem status;
-    CRuzaGridItem progress(zero);
-    CBrevantPdfParser* parser = new CBrevantPdfParser;
-    parser->m_pfnCallback = &Callback;
-    parser->m_pCallbackUser = &stop;
     CString error;
-    const BOOL ok = RepairFile(&status, parser, Wide(source), Wide(target), &progress, error);
-    delete parser;
+    const BOOL ok = PdfGen::RepairRun(&Callback, &stop)(source, target, error);
 
     // A run that fails leaves no target; one that succeeds leaves one.
     const bool exists = access(target.c_str(), F_OK) == 0;
