@@ -144,6 +144,7 @@ TEST(BarContainer, RefusedInsertionsChangeNothing) {
     EXPECT_FALSE(site.manager.InsertControlBar(added, stranger, CBRS_ALIGN_RIGHT)) << "target not in the group";
     EXPECT_FALSE(site.manager.InsertControlBar(added, NULL, CBRS_ALIGN_RIGHT));
     EXPECT_FALSE(site.manager.InsertControlBar(added, target, 0)) << "no side";
+    EXPECT_FALSE(site.manager.InsertControlBar(target, target, CBRS_ALIGN_RIGHT)) << "beside itself";
     EXPECT_EQ(site.manager.GetBarCount(), 1);
     EXPECT_EQ(site.manager.GetNodeCount(), 1);
     EXPECT_TRUE(site.manager.GetSliders().IsEmpty());

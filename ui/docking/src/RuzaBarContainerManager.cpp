@@ -100,21 +100,13 @@ BOOL CRuzaBarContainerManager::InsertControlBarAt(CWnd* targetBar, CWnd* bar, PO
                                                   DWORD alignment) {
     CRuzaDockingControlBar* target = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, targetBar);
     CRuzaDockingControlBar* newBar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
-    if (m_pRootContainer == NULL || target == NULL || newBar == NULL || targetPos == NULL)
+    // A bar never docks beside itself: the tree would hold it twice.
+    if (m_pRootContainer == NULL || target == NULL || newBar == NULL || targetPos == NULL || newBar == target)
         return FALSE;
     alignment &= CBRS_ALIGN_ANY;
-    switch (alignment) {
-    case CBRS_ALIGN_RIGHT:
-    case CBRS_ALIGN_BOTTOM:
-        m_lstControlBars.InsertAfter(targetPos, newBar);
-        break;
-    case CBRS_ALIGN_LEFT:
-    case CBRS_ALIGN_TOP:
-        m_lstControlBars.InsertBefore(targetPos, newBar);
-        break;
-    default:
+    const BOOL after = alignment == CBRS_ALIGN_RIGHT || alignment == CBRS_ALIGN_BOTTOM;
+    if (!after && alignment != CBRS_ALIGN_LEFT && alignment != CBRS_ALIGN_TOP)
         return FALSE;
-    }
 
     CRect targetRect, newRect;
     target->GetWindowRect(targetRect);
@@ -153,6 +145,11 @@ BOOL CRuzaBarContainerManager::InsertControlBarAt(CWnd* targetBar, CWnd* bar, PO
         delete node;
         return FALSE;
     }
+    // The bar joins the group's list only once it has its place in the tree.
+    if (after)
+        m_lstControlBars.InsertAfter(targetPos, newBar);
+    else
+        m_lstControlBars.InsertBefore(targetPos, newBar);
     return TRUE;
 }
 
