@@ -68,11 +68,12 @@ LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     // A changed cell is painted when the run's pump paints, not at once.
     m_wndGrid.m_bNoUpdateWindow = TRUE;
     SetTimer(kGridRefreshTimer, kGridRefreshMs, NULL);
-    for (int i = 0; i < m_wndGrid.GetRowCount(); ++i) {
-        CRuzaGridRow* pRow = m_wndGrid.GetRow(i);
-        if (m_bStopRequested) break;
-        if (pRow == NULL || pRow->GetItemCount() <= kTargetColumn) continue;
-        RepairRow(pRow);
+    // One walk of the rows in their order (a look-up by index walks the list
+    // from its head each time).
+    const CRuzaGridRowList& rows = m_wndGrid.GetRows();
+    for (POSITION pos = rows.GetHeadPosition(); pos != NULL && !m_bStopRequested;) {
+        CRuzaGridRow* pRow = rows.GetNext(pos);
+        if (pRow->GetItemCount() > kTargetColumn) RepairRow(pRow);
     }
     KillTimer(kGridRefreshTimer);
     m_wndGrid.m_bNoUpdateWindow = FALSE;
