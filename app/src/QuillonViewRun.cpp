@@ -147,12 +147,9 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
         RunSetCellText(pRow->GetItem(kStatusColumn), strError.IsEmpty() ? CString(L"Fail") : strError);
         RunSetRowColor(pRow, kSourceColumn, kTargetColumn, kFailedColor);
     }
-    // A failure may leave its output folder empty (a success wrote a file).
-    if (!bRepaired) {
-        CStringList files;
-        ListFilesInFolder(files, strOutput);
-        if (files.IsEmpty()) ::RemoveDirectoryW(strOutput);
-    }
+    // A failure may leave its output folder empty (a success wrote a file);
+    // only an empty folder is removed.
+    if (!bRepaired) ::RemoveDirectoryW(strOutput);
 }
 
 BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const CString& strRepaired,
