@@ -68,11 +68,12 @@ LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     // A changed cell is painted when the run's pump paints, not at once.
     m_wndGrid.m_bNoUpdateWindow = TRUE;
     SetTimer(kGridRefreshTimer, kGridRefreshMs, NULL);
-    for (int i = 0; i < m_wndGrid.GetRowCount(); ++i) {
-        CRuzaGridRow* pRow = m_wndGrid.GetRow(i);
-        if (m_bStopRequested) break;
-        if (pRow == NULL || pRow->GetItemCount() <= kTargetColumn) continue;
-        RepairRow(pRow);
+    // One walk of the rows in their order (a look-up by index walks the list
+    // from its head each time).
+    const CRuzaGridRowList& rows = m_wndGrid.GetRows();
+    for (POSITION pos = rows.GetHeadPosition(); pos != NULL && !m_bStopRequested;) {
+        CRuzaGridRow* pRow = rows.GetNext(pos);
+        if (pRow->GetItemCount() > kTargetColumn) RepairRow(pRow);
     }
     KillTimer(kGridRefreshTimer);
     m_wndGrid.m_bNoUpdateWindow = FALSE;
@@ -146,12 +147,9 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
         RunSetCellText(pRow->GetItem(kStatusColumn), strError.IsEmpty() ? CString(L"Fail") : strError);
         RunSetRowColor(pRow, kSourceColumn, kTargetColumn, kFailedColor);
     }
-    // A failure may leave its output folder empty (a success wrote a file).
-    if (!bRepaired) {
-        CStringList files;
-        ListFilesInFolder(files, strOutput);
-        if (files.IsEmpty()) ::RemoveDirectoryW(strOutput);
-    }
+    // A failure may leave its output folder empty (a success wrote a file);
+    // only an empty folder is removed.
+    if (!bRepaired) ::RemoveDirectoryW(strOutput);
 }
 
 BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const CString& strRepaired,

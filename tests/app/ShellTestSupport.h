@@ -5,6 +5,7 @@
 
 #include "app/MainFrame.h"
 #include "app/QuillonApp.h"
+#include "app/RepairRun.h"
 
 #include "AppTestSupport.h"
 
@@ -88,19 +89,6 @@ inline CMainFrame* StartWizard() {
         theApp.OnFileNew();
     }
     return DYNAMIC_DOWNCAST(CMainFrame, theApp.m_pMainWnd);
-}
-
-// Dispatches what the thread's queue holds.
-inline void PumpPending() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage((int)msg.wParam);
-            return;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
 }
 
 // Puts a stand-in for the desktop's opener first on PATH; it writes each

@@ -162,7 +162,7 @@ TEST(WizardDialogs, AboutBoxShowsItsLinksOnWhiteAndOpensThem) {
     about.ShowWindow(SW_SHOW);
     TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, rect.left + 3, rect.top + 3);
     TavMouseInput(MOUSEEVENTF_LEFTUP, rect.left + 3, rect.top + 3);
-    shelltest::PumpPending();
+    DispatchPendingMessages();
     about.SendMessage(WM_COMMAND, IDC_ABOUT_SALES);
     about.SendMessage(WM_COMMAND, IDC_ABOUT_HOMEPAGE);
     about.SendMessage(WM_COMMAND, IDC_ABOUT_VERSION);  // nothing

@@ -70,7 +70,7 @@ TEST(WizardFrame, StartsMaximizedWithItsTitleMenuAndStatusBar) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->GetItemID(1), (UINT)ID_INDICATOR_CAPS);
     EXPECT_EQ(status->GetItemID(3), (UINT)ID_INDICATOR_SCRL);
-    shelltest::PumpPending();
+    DispatchPendingMessages();
     EXPECT_EQ(status->GetPaneText(0), CString(_T("Ready")));
     // The profile lives under the product's key and title.
     EXPECT_EQ(CString(theApp.m_pszRegistryKey), CString(_T("Taviro for PDF Repair")));

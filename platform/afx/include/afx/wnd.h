@@ -529,6 +529,16 @@ protected:
 #define WF_MODALDISABLE 0x0080
 #define WF_ISWINFORMSVIEWWND 0x2000
 
+// The nCtlColor of OnCtlColor/CtlColor: the offset of the WM_CTLCOLOR...
+// message from WM_CTLCOLORMSGBOX.
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+
 // Help commands.
 #ifndef HELP_CONTEXT
 #define HELP_CONTEXT 0x0001
