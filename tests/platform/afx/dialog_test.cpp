@@ -454,8 +454,8 @@ public:
 
 protected:
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-        return nCtlColor == 4 /* the dialog itself */ ? (HBRUSH)brush.GetSafeHandle()
-                                                        : CTestDlg::OnCtlColor(pDC, pWnd, nCtlColor);
+        return nCtlColor == CTLCOLOR_DLG ? (HBRUSH)brush.GetSafeHandle()
+                                           : CTestDlg::OnCtlColor(pDC, pWnd, nCtlColor);
     }
     DECLARE_MESSAGE_MAP()
 };
