@@ -206,6 +206,9 @@ void CDialog::OnClose() { Default(); }
 
 void CDialog::EndDialog(int nResult) {
     if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) EndModalLoop(nResult);
+    // The owner is enabled before the dialog hides, so that the activation
+    // goes back to it.
+    EnableDisabledOwner();
     ::EndDialog(m_hWnd, nResult);
 }
 
@@ -285,6 +288,12 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     return TRUE;
 }
 
+void CDialog::EnableDisabledOwner() {
+    HWND owner = m_hWndDisabledOwner;
+    m_hWndDisabledOwner = nullptr;
+    if (owner != nullptr) ::EnableWindow(owner, TRUE);
+}
+
 INT_PTR CDialog::DoModal() {
     LPCDLGTEMPLATE lpTemplate = m_lpDialogTemplate;
     void* init = m_lpDialogInit;
@@ -295,10 +304,9 @@ INT_PTR CDialog::DoModal() {
     HWND hWndTop = nullptr;
     CWnd* pOwner = CWnd::GetSafeOwner(m_pParentWnd, &hWndTop);
     HWND hWndParent = AfxHwndOf(pOwner);
-    BOOL bEnableParent = FALSE;
     if (hWndParent != nullptr && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = TRUE;
+        m_hWndDisabledOwner = hWndParent;
     }
     m_lpDialogInit = init;
     m_bModal = TRUE;
@@ -314,17 +322,15 @@ INT_PTR CDialog::DoModal() {
             if (GetStyle() & DS_NOIDLEMSG) flags |= MLF_NOIDLEMSG;
             RunModalLoop(flags);
         }
+        EnableDisabledOwner();
         if (m_hWnd != nullptr) SetWindowPos(nullptr, 0, 0, 0, 0,
                                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     } else if (hWnd != nullptr) {
         ::DestroyWindow(hWnd);
     }
     m_nFlags &= ~WF_CONTINUEMODAL;
-    if (bEnableParent) ::EnableWindow(hWndParent, TRUE);
-    // Hiding the dialog while its parent was disabled left nothing active:
-    // the parent takes the activation back.
-    if (hWndParent != nullptr && (::GetActiveWindow() == m_hWnd || ::GetActiveWindow() == nullptr))
-        ::SetActiveWindow(hWndParent);
+    EnableDisabledOwner();
+    if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndParent);
     if (m_hWnd != nullptr) DestroyWindow();
     m_bModal = FALSE;
     return m_nModalResult;

@@ -87,6 +87,10 @@ public:
     HWND m_hWndTop = nullptr;
     BOOL m_bModal = FALSE;
 
+private:
+    HWND m_hWndDisabledOwner = nullptr;  // the owner DoModal disabled, until it is enabled again
+    void EnableDisabledOwner();
+
 protected:
     afx_msg LRESULT HandleInitDialog(WPARAM, LPARAM);
     afx_msg void OnClose();
