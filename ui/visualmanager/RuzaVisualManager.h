@@ -75,6 +75,7 @@ struct RUZA_STATUSBAR_PANE;
 struct RUZA_CALENDAR_PALETTE;
 struct RUZA_GRID_COLOR_DATA;
 struct RUZA_PLANNER_COLORS;
+struct RUZA_TAB_DRAW_DATA;
 
 // Registered at start-up; sent with wParam and lParam 0 to every frame when
 // the default manager changes.
@@ -681,6 +682,25 @@ protected:
     // The activation the Office looks track for frames.
     CMap<HWND, HWND, BOOL, BOOL> m_ActivateFlag;
     BOOL m_bAutoDestroy;  // created on demand
+
+    // ---- the steps of OnDrawTab, in their order; a later look overrides a
+    // step. They follow the operations above and take no part in their order.
+    // The shape for the tab's style; FALSE when nothing of the tab shows.
+    virtual BOOL DrawTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
+    virtual void DrawFlatTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
+    virtual void DrawRoundedTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
+    // Fill, slanted outline, edges and active band of a 3D tab.
+    virtual BOOL Draw3dTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
+    virtual void BuildTabSlant(RUZA_TAB_DRAW_DATA& draw);
+    virtual void Fill3dTab(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
+    virtual void DrawTabSlantedOutline(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
+    virtual void DrawTabEdges(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
+    virtual void DrawSquareTabEdges(CDC* pDC, RUZA_TAB_DRAW_DATA& draw, CPen& penHighlight, CPen& penShadow,
+                                    CPen& penDark);
+    virtual void DrawSlantedTabEdges(CDC* pDC, RUZA_TAB_DRAW_DATA& draw, CPen& penHighlight, CPen& penShadow);
+    virtual void DrawActiveTabBand(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
+    // The icon and label, in the caller's clip.
+    virtual void DrawTabLabel(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
 
 private:
     void UpdateBaseColors();

@@ -12,6 +12,8 @@
 
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
+#include <vector>
+
 class CCustomizeButton;
 
 class CRuzaVisualManager2003 : public CRuzaVisualManagerXP {
@@ -236,6 +238,16 @@ protected:
     // The separator pen of the look's own bars, made again when a flat-look
     // body has made it follow the flat look's separator colour.
     CPen* BarSeparatorPen();
+
+    // ---- the steps of the slanted tab of style 4 (OnDrawTab); a later look
+    // overrides a step. The label is the base look's step.
+    // The outline for tabs above the pages (mirrored below), cut at the
+    // page area's right edge.
+    virtual std::vector<POINT> SlantedTabOutline(RUZA_TAB_DRAW_DATA& draw);
+    virtual void FillSlantedTab(CDC* pDC, const RUZA_TAB_DRAW_DATA& draw, const std::vector<POINT>& outline,
+                                const CRect& rectLeftOfPages);
+    virtual void DrawSlantedTabOutline(CDC* pDC, const RUZA_TAB_DRAW_DATA& draw, const std::vector<POINT>& outline);
+    virtual void JoinActiveSlantedTab(CDC* pDC, const RUZA_TAB_DRAW_DATA& draw);
 
 private:
     // The body of OnUpdateSystemColors, run directly by the constructor.

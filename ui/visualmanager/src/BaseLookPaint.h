@@ -51,6 +51,15 @@ inline COLORREF OrDefault(COLORREF color, COLORREF fallback) {
 }
 
 // The tab window as a concrete tab window, or NULL for another kind.
+// A tab must show this much of itself beside the page area to be drawn.
+constexpr int kTabVisibleMin = 10;
+
+// Whether a tab shows beside the page area; inset: the part of its left that
+// runs under the previous tab.
+inline BOOL IsTabShownBesidePages(const CRect& rectTab, const CRect& rectPages, int inset) {
+    return rectPages.right >= rectTab.left + kTabVisibleMin + inset && rectTab.right - kTabVisibleMin > rectPages.left;
+}
+
 inline const CRuzaTabWnd* AsTabWnd(const CRuzaBaseTabWnd* tabs) {
     return tabs != NULL && tabs->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)) ? static_cast<const CRuzaTabWnd*>(tabs) : NULL;
 }

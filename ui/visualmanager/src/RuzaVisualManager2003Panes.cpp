@@ -18,6 +18,7 @@
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/RuzaTabDrawData.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/Look2003Paint.h"
 #include "ui/visualmanager/src/TasksPanePaint.h"
@@ -242,7 +243,9 @@ void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
 }
 
 // The slanted tab of style 4: a five-point outline whose left edge runs
-// under the previous tab, cut at the page area's right edge.
+// under the previous tab, cut at the page area's right edge. Drawn in steps:
+// the gradient fill, the outline, the join of the active tab to its page,
+// then the label as the base look draws it.
 void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) {
     const CRuzaTabWnd* tabWnd = look2003::AsTabWnd(tabs);
     if (tabWnd == NULL || !tabWnd->IsTabStyle4() || tabWnd->IsTabStyle6or7() || tabWnd->IsTabStyle8() ||
@@ -250,48 +253,70 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
         CRuzaVisualManagerXP::OnDrawTab(pDC, rectTab, tab, active, tabs);
         return;
     }
-    const CRuzaSystemData& sys = GetGlobalData();
-    CRect rectPages;
-    tabWnd->GetWndArea(rectPages);
-    const int height = rectTab.Height();
-    const BOOL firstTab = tabs->IsFirstTab(tab);
-    const int slant = firstTab || active ? 0 : height;
-    constexpr int kMinVisible = 10;
-    if (rectPages.right < rectTab.left + slant + kMinVisible || rectPages.left >= rectTab.right - kMinVisible) {
-        return;
-    }
-    const BOOL hot = tab == tabs->GetHighlightedTab();
-    COLORREF color = tabs->GetTabBkColor(tab);
-    if (active && color == kNoColor) {
-        color = look2003::OrDefault(GetActiveTabFillColor(tabs), sys.colorWindow);
-    }
-    const BOOL onTop = look2003::IsTabsOnTop(tabs);
-    if (!onTop) {
+    if (!look2003::IsTabsOnTop(tabs)) {
         rectTab.OffsetRect(0, -1);
     }
-    const int l = rectTab.left, t = rectTab.top, r = rectTab.right, b = rectTab.bottom;
-    std::vector<POINT> outline = {{l, b}, {l + height, t}, {r - 2, t}, {r, t + 2}, {r, b}};
-    if (!onTop) {
-        for (POINT& point : outline) {
-            point.y = b + t - point.y;
-        }
+    RUZA_TAB_DRAW_DATA draw(tabs, tab, active, rectTab);
+    const int slant = tabs->IsFirstTab(tab) || active ? 0 : rectTab.Height();
+    if (!baselook::IsTabShownBesidePages(rectTab, draw.m_rectPages, slant)) {
+        return;
     }
-    const BOOL cut = look2003::CutAt(outline, rectPages.right);
+    if (active && draw.m_clrTab == kNoColor) {
+        draw.m_clrTab = look2003::OrDefault(GetActiveTabFillColor(tabs), GetGlobalData().colorWindow);
+    }
+    std::vector<POINT> outline = SlantedTabOutline(draw);
 
     CRect rectClient;
     if (tabs->GetSafeHwnd() != NULL) {
         tabs->GetClientRect(rectClient);
     } else {
         rectClient = rectTab;
-        rectClient.UnionRect(rectClient, rectPages);
+        rectClient.UnionRect(rectClient, draw.m_rectPages);
     }
-    const CRect rectLeftOfPages(rectClient.left, rectClient.top, rectPages.left - 1, rectClient.bottom);
+    const CRect rectLeftOfPages(rectClient.left, rectClient.top, draw.m_rectPages.left - 1, rectClient.bottom);
 
     CRuzaDCStateScope scope(pDC);
-    // The fill, clipped to the outline.
+    FillSlantedTab(pDC, draw, outline, rectLeftOfPages);
+    // The outline does not cross the pages' left margin nor the previous
+    // tab.
+    pDC->ExcludeClipRect(rectLeftOfPages);
+    DrawSlantedTabOutline(pDC, draw, outline);
+    if (active) {
+        JoinActiveSlantedTab(pDC, draw);
+    }
+
+    const int height = rectTab.Height();
+    constexpr int kImageMargin = 4;
+    if (draw.m_bTabsAbove) {
+        draw.m_rect.left += height;
+        draw.m_rect.right -= kImageMargin;
+    } else {
+        draw.m_rect.left += height + kImageMargin;
+    }
+    DrawTabLabel(pDC, draw);
+}
+
+std::vector<POINT> CRuzaVisualManager2003::SlantedTabOutline(RUZA_TAB_DRAW_DATA& draw) {
+    const CRect& rect = draw.m_rect;
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    std::vector<POINT> outline = {{l, b}, {l + rect.Height(), t}, {r - 2, t}, {r, t + 2}, {r, b}};
+    if (!draw.m_bTabsAbove) {
+        for (POINT& point : outline) {
+            point.y = b + t - point.y;
+        }
+    }
+    draw.m_bCut = look2003::CutAt(outline, draw.m_rectPages.right);
+    return outline;
+}
+
+// Inside the outline: the lighter colour above the middle, a short gradient,
+// the darker below (a hot tab in the accent colour).
+void CRuzaVisualManager2003::FillSlantedTab(CDC* pDC, const RUZA_TAB_DRAW_DATA& draw,
+                                            const std::vector<POINT>& outline, const CRect& rectLeftOfPages) {
+    const BOOL hot = draw.m_nTab == draw.m_pTabs->GetHighlightedTab();
     COLORREF clrFrom = kNoColor;
     COLORREF clrTo = kNoColor;
-    const COLORREF fill = hot ? m_clrAccentLight : color;
+    const COLORREF fill = hot ? m_clrAccentLight : draw.m_clrTab;
     if (fill == kNoColor) {
         clrFrom = m_clrToolBarFrom;
         clrTo = m_clrToolBarTo;
@@ -304,26 +329,31 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
     if (!m_bGradientTabs) {
         clrTo = clrFrom;
     }
-    {
-        CRuzaDCStateScope clipScope(pDC);
-        baselook::ClipToPolygon(pDC, outline.data(), (int)outline.size());
-        pDC->ExcludeClipRect(rectLeftOfPages);
-        CRect rectFill = rectTab;
-        if (!onTop) {
-            rectFill.top++;
-        }
-        const int middle = (rectFill.top + rectFill.bottom) / 2;
-        pDC->FillSolidRect(CRect(rectFill.left, rectFill.top, rectFill.right, middle - 1), clrTo);
-        look2003::Gradient(pDC, CRect(rectFill.left, middle - 1, rectFill.right, middle + 2), clrFrom, clrTo, TRUE);
-        pDC->FillSolidRect(CRect(rectFill.left, middle + 2, rectFill.right, rectFill.bottom), clrFrom);
-    }
-
-    // The outline does not cross the pages' left margin nor the previous
-    // tab.
+    CRuzaDCStateScope clipScope(pDC);
+    baselook::ClipToPolygon(pDC, outline.data(), (int)outline.size());
     pDC->ExcludeClipRect(rectLeftOfPages);
-    if (!firstTab && !active && tab != tabWnd->GetFirstOrderedTab()) {
-        const int right = l + (b - t) - kMinVisible;
-        if (onTop) {
+    CRect rectFill = draw.m_rect;
+    if (!draw.m_bTabsAbove) {
+        rectFill.top++;
+    }
+    const int middle = (rectFill.top + rectFill.bottom) / 2;
+    pDC->FillSolidRect(CRect(rectFill.left, rectFill.top, rectFill.right, middle - 1), clrTo);
+    look2003::Gradient(pDC, CRect(rectFill.left, middle - 1, rectFill.right, middle + 2), clrFrom, clrTo, TRUE);
+    pDC->FillSolidRect(CRect(rectFill.left, middle + 2, rectFill.right, rectFill.bottom), clrFrom);
+}
+
+// The dark outline, clear of the previous tab, and the light line inside it
+// of a gradient tab above its pages; the clip then leaves out the pages
+// right of the tab.
+void CRuzaVisualManager2003::DrawSlantedTabOutline(CDC* pDC, const RUZA_TAB_DRAW_DATA& draw,
+                                                   const std::vector<POINT>& outline) {
+    const CRuzaSystemData& sys = GetGlobalData();
+    const CRect& rectPages = draw.m_rectPages;
+    const int l = draw.m_rect.left, t = draw.m_rect.top, r = draw.m_rect.right, b = draw.m_rect.bottom;
+    if (!draw.m_pTabs->IsFirstTab(draw.m_nTab) && !draw.m_bActive &&
+        draw.m_nTab != look2003::AsTabWnd(draw.m_pTabs)->GetFirstOrderedTab()) {
+        const int right = l + (b - t) - baselook::kTabVisibleMin;
+        if (draw.m_bTabsAbove) {
             pDC->ExcludeClipRect(rectPages.left, t, right, b + 1);
         } else {
             pDC->ExcludeClipRect(rectPages.left, t - 2, right, b);
@@ -331,42 +361,29 @@ void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
     }
     const BOOL dark = IsDarkTheme();
     look2003::PolylineWithPen(pDC, outline, dark ? sys.colorBarHighlight : sys.colorBarDarkShadow);
-    if (cut) {
+    if (draw.m_bCut) {
         baselook::ColorLine(pDC, rectPages.right, t, rectPages.right, b, dark ? sys.colorBarHighlight
                                                                              : sys.colorBarDarkShadow);
     }
-
     pDC->ExcludeClipRect(r, t - 2, std::max(r, (int)rectPages.right) + 2, b + 2);
-    if (m_bGradientTabs && onTop) {
+    if (m_bGradientTabs && draw.m_bTabsAbove) {
         // Cut with the outline, so that the light line ends at the cut too
         // (our choice: it would otherwise run on past the cut edge).
-        std::vector<POINT> inner = {{l + 1, b}, {l + height, t + 1}, {r - 1, t + 1}};
+        std::vector<POINT> inner = {{l + 1, b}, {l + draw.m_rect.Height(), t + 1}, {r - 1, t + 1}};
         look2003::CutAt(inner, rectPages.right);
         look2003::PolylineWithPen(pDC, inner, dark ? sys.colorBarDarkShadow : sys.colorBarHighlight);
     }
-    if (active) {
-        const int right = std::min(r + 1, (int)rectPages.right);
-        if (onTop) {
-            pDC->FillSolidRect(CRect(l + 2, b, right, b + 1), color);
-        } else {
-            pDC->FillSolidRect(CRect(l + 1, t, right - 1, t + 1), color);
-        }
-    }
+}
 
-    CRect rectContent = rectTab;
-    constexpr int kImageMargin = 4;
-    if (onTop) {
-        rectContent.left += height;
-        rectContent.right -= kImageMargin;
+// The active tab's colour over the edge between it and its page.
+void CRuzaVisualManager2003::JoinActiveSlantedTab(CDC* pDC, const RUZA_TAB_DRAW_DATA& draw) {
+    const int l = draw.m_rect.left, t = draw.m_rect.top, b = draw.m_rect.bottom;
+    const int right = std::min(draw.m_rect.right + 1, (int)draw.m_rectPages.right);
+    if (draw.m_bTabsAbove) {
+        pDC->FillSolidRect(CRect(l + 2, b, right, b + 1), draw.m_clrTab);
     } else {
-        rectContent.left += height + kImageMargin;
+        pDC->FillSolidRect(CRect(l + 1, t, right - 1, t + 1), draw.m_clrTab);
     }
-    rectContent.right = std::min(rectContent.right, (int)rectPages.right - 2);
-    const COLORREF own = tabs->GetTabTextColor(tab);
-    if (own != kNoColor) {
-        pDC->SetTextColor(own);
-    }
-    OnDrawTabContent(pDC, rectContent, tab, active, tabs, kNoColor);
 }
 
 // ---------------------------------------------------------------- tasks pane

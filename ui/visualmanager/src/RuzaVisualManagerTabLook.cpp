@@ -6,6 +6,7 @@
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/visualmanager/RuzaTabDrawData.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@ namespace {
 
 // Space between a tab's edge and its icon (shared with the tab layout).
 constexpr int kTabImageMargin = 4;
-// A tab must show this much of itself beside the page area to be drawn.
-constexpr int kTabVisibleMin = 10;
 // Gap between the icon and the label.
 constexpr int kTabTextGap = 6;
 // Per cent of the tab colour for the light and dark edges of a coloured tab.
@@ -276,251 +275,347 @@ void CRuzaVisualManager::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int tab,
 
 // ---------------------------------------------------------------- one tab
 
+RUZA_TAB_DRAW_DATA::RUZA_TAB_DRAW_DATA(const CRuzaBaseTabWnd* tabs, int tab, BOOL active, const CRect& rectTab)
+    : m_pTabs(tabs), m_nTab(tab), m_bActive(active), m_rect(rectTab) {
+    const TabStyle style(tabs);
+    m_clrTab = tabs->GetTabBkColor(tab);
+    m_bTabsAbove = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP;
+    m_bFlat = style.flat;
+    m_bStyle4 = style.style4;
+    m_bStyle5 = style.style5;
+    m_bStyle6or7 = style.style6or7;
+    m_bStyle8 = style.style8;
+    m_nTabsHeight = style.tabsHeight;
+    m_rectPages = style.page;
+}
+
+// The tab in two steps: its shape, then its label in the caller's clip.
 void CRuzaVisualManager::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) {
     if (tabs == NULL) {
         return;
     }
-    CRuzaSystemData& sys = Sys();
     // Pens, brushes, text colour and clip come back when the tab is done.
     CRuzaDCStateScope scope(pDC);
-    const TabStyle style(tabs);
-    const COLORREF clrTab = tabs->GetTabBkColor(tab);
-    const BOOL tabsAbove = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP;
-    const CRect& page = style.page;
-    CRect rect = rectTab;
-
+    RUZA_TAB_DRAW_DATA draw(tabs, tab, active, rectTab);
     // The shapes may change the clip; the content is drawn in the caller's.
     const int savedShapeState = pDC->SaveDC();
-    if (style.style8) {
-        // No shape: the content only.
-    } else if (style.flat) {
-        const int half = style.tabsHeight / 2;
-        POINT points[4];
-        if (!tabsAbove) {
-            rect.bottom--;
-            points[0] = {rect.left, rect.top};
-            points[1] = {rect.left + half, rect.bottom};
-            points[2] = {rect.right - half, rect.bottom};
-            points[3] = {rect.right, rect.top};
-        } else {
-            rect.top++;
-            points[0] = {rect.left + half, rect.top};
-            points[1] = {rect.left, rect.bottom};
-            points[2] = {rect.right, rect.bottom};
-            points[3] = {rect.right - half, rect.top};
-            rect.left += 2;
-        }
-        CBrush brushTab;
-        if (!active && clrTab != kNoColor) {
-            brushTab.CreateSolidBrush(clrTab);
-            pDC->SelectObject(&brushTab);
-        }
-        pDC->Polygon(points, 4);
-    } else if (style.style6or7) {
-        std::vector<CPoint> left;
-        std::vector<CPoint> right;
-        const int contentLeft = BuildRoundedSide(left, rect, 1, tabsAbove);
-        const int contentRight = BuildRoundedSide(right, rect, -1, tabsAbove);
-        // Down the left side and back up the right side.
-        std::vector<CPoint> points = left;
-        points.insert(points.end(), right.rbegin(), right.rend());
-        if (tabsAbove) {
-            for (CPoint& point : points) {
-                point.y = rect.bottom - (point.y - rect.top);
-            }
-        }
-        {
-            CRuzaDCStateScope fillScope(pDC);
-            pDC->SetPolyFillMode(WINDING);
-            ClipToPolygon(pDC, points.data(), (int)points.size());
-            CBrush brushTab(clrTab != kNoColor ? clrTab : sys.colorButtonFace);
-            OnFillTab(pDC, rect, &brushTab, tab, active, tabs);
-        }
-        CPen pen(PS_SOLID, 1, sys.colorBarShadow);
-        pDC->SelectObject(&pen);
-        DrawRoundedOutline(pDC, points, rect.CenterPoint().x);
-        rect.left = contentLeft;
-        rect.right = contentRight;
+    const BOOL shown = DrawTabShape(pDC, draw);
+    pDC->RestoreDC(savedShapeState);
+    if (shown) {
+        DrawTabLabel(pDC, draw);
+    }
+}
+
+BOOL CRuzaVisualManager::DrawTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
+    if (draw.m_bStyle8) {
+        return TRUE;  // no shape: the content only
+    }
+    if (draw.m_bFlat) {
+        DrawFlatTabShape(pDC, draw);
+        return TRUE;
+    }
+    if (draw.m_bStyle6or7) {
+        DrawRoundedTabShape(pDC, draw);
+        return TRUE;
+    }
+    return Draw3dTabShape(pDC, draw);
+}
+
+// A trapezium, filled in the tab's own colour while inactive.
+void CRuzaVisualManager::DrawFlatTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
+    CRect& rect = draw.m_rect;
+    const int half = draw.m_nTabsHeight / 2;
+    POINT points[4];
+    if (!draw.m_bTabsAbove) {
+        rect.bottom--;
+        points[0] = {rect.left, rect.top};
+        points[1] = {rect.left + half, rect.bottom};
+        points[2] = {rect.right - half, rect.bottom};
+        points[3] = {rect.right, rect.top};
     } else {
-        const int height = rect.Height();
-        const int notFirstInset = style.style4 && !tabs->IsFirstTab(tab) && !active && !style.style5 ? height : 0;
-        if (page.right < rect.left + kTabVisibleMin + notFirstInset || rect.right - kTabVisibleMin <= page.left) {
-            pDC->RestoreDC(savedShapeState);
-            return;  // nothing of the tab shows beside the page area
-        }
-        POINT slant[8];
-        BOOL cut = FALSE;
-        if (clrTab != kNoColor || style.Slanted() || m_bAlwaysFillTab) {
-            CBrush brushTab(clrTab != kNoColor ? clrTab : sys.colorButtonFace);
-            if (!style.Slanted()) {
-                CRect rectFill = rect;
-                rectFill.DeflateRect(1, 0);
-                if (tabsAbove) {
-                    rectFill.top++;
-                } else {
-                    rectFill.bottom--;
-                }
-                rectFill.right = std::min(rectFill.right, page.right);
-                OnFillTab(pDC, rectFill, &brushTab, tab, active, tabs);
-            } else {
-                const POINT shape[8] = {{rect.left, rect.bottom},          {rect.left, rect.bottom},
-                                        {rect.left + 2, rect.bottom},      {rect.left + height, rect.top + 2},
-                                        {rect.left + 4 + height, rect.top}, {rect.right - 2, rect.top},
-                                        {rect.right, rect.top + 2},        {rect.right, rect.bottom}};
-                for (int i = 0; i < 8; ++i) {
-                    slant[i] = shape[i];
-                    if (slant[i].x > page.right) {
-                        slant[i].x = page.right;
-                        cut = TRUE;
-                    }
-                    if (!tabsAbove) {
-                        slant[i].y = rect.bottom - slant[i].y - 1 + rect.top;
-                    }
-                }
-                CRuzaDCStateScope fillScope(pDC);
-                ClipToPolygon(pDC, slant, 8);
-                OnFillTab(pDC, rect, &brushTab, tab, active, tabs);
-            }
-        }
+        rect.top++;
+        points[0] = {rect.left + half, rect.top};
+        points[1] = {rect.left, rect.bottom};
+        points[2] = {rect.right, rect.bottom};
+        points[3] = {rect.right - half, rect.top};
+        rect.left += 2;
+    }
+    CBrush brushTab;
+    if (!draw.m_bActive && draw.m_clrTab != kNoColor) {
+        brushTab.CreateSolidBrush(draw.m_clrTab);
+        pDC->SelectObject(&brushTab);
+    }
+    pDC->Polygon(points, 4);
+}
 
-        if (style.Slanted()) {
-            CRect client;
-            if (tabs->GetSafeHwnd() != NULL) {
-                tabs->GetClientRect(client);
-                pDC->ExcludeClipRect(client.left, client.top, page.left, client.bottom);
-            }
-            if (!tabs->IsFirstTab(tab) && !active && AsTabWnd(tabs)->GetFirstOrderedTab() != tab) {
-                const int extra = style.style5 ? 2 : 1;
-                CRect rectExclude(page.left, page.top, rect.left - kTabVisibleMin + height, page.bottom);
-                if (tabsAbove) {
-                    rectExclude.bottom += extra;
-                } else {
-                    rectExclude.top -= extra;
-                }
-                pDC->ExcludeClipRect(rectExclude);
-            }
-            pDC->Polyline(slant, 8);
-            if (cut) {
-                Segment(pDC, page.right, rect.top, page.right, rect.bottom);
-            }
-            pDC->ExcludeClipRect(rect.right, page.top, page.right, page.bottom);
-        }
-
-        // Edge colours: the look's, or the tab's own for a coloured tab.
-        COLORREF clrHighlightPen = sys.colorBarHighlight;
-        COLORREF clrShadowPen = sys.colorBarShadow;
-        COLORREF clrDarkPen = sys.colorBarDarkShadow;
-        if (IsDarkTheme()) {
-            clrHighlightPen = sys.colorBarDarkShadow;
-            clrShadowPen = sys.colorBarLight;
-            clrDarkPen = sys.colorBarHighlight;
-        }
-        if (!active && clrTab != kNoColor && sys.bitsPerPixel > 8 && !IsHighContrast()) {
-            clrHighlightPen = CRuzaDrawManager::ScaleColor(clrTab, kTabLightPercent);
-            clrShadowPen = clrTab;
-            clrDarkPen = CRuzaDrawManager::ScaleColor(clrTab, kTabDarkPercent);
-        }
-        CPen penHighlight(PS_SOLID, 1, clrHighlightPen);
-        CPen penShadow(PS_SOLID, 1, clrShadowPen);
-        CPen penDark(PS_SOLID, 1, clrDarkPen);
-        const BOOL shaded = m_b3DTabWideBorder;
-        CPen* penOuterLight = shaded ? &penHighlight : &penShadow;
-        CPen* penOuterDark = shaded ? &penDark : &penShadow;
-        const int left = rect.left;
-        const int top = rect.top;
-        const int right = rect.right;
-        const int bottom = rect.bottom;
-
-        if (!style.Slanted()) {
-            CRuzaDCStateScope outlineScope(pDC);
-            if (right > page.right) {
-                pDC->IntersectClipRect(left - 1, top - 2, page.right, bottom + 2);
-            }
-            if (!tabsAbove) {
-                pDC->SelectObject(penOuterLight);
-                Segment(pDC, left, top, left, bottom - 2);
-                pDC->SelectObject(penOuterDark);
-                pDC->LineTo(left + 2, bottom);
-                pDC->LineTo(right - 2, bottom);
-                pDC->LineTo(right, bottom - 2);
-                pDC->LineTo(right, top - 1);
-                if (shaded) {
-                    pDC->SelectObject(&penShadow);
-                    Segment(pDC, left + 3, bottom - 1, right - 2, bottom - 1);
-                    pDC->LineTo(right - 1, bottom - 2);
-                    pDC->LineTo(right - 1, top - 1);
-                }
-            } else {
-                const int rightBottom = active ? bottom : bottom - 1;
-                pDC->SelectObject(penOuterDark);
-                Segment(pDC, right, rightBottom, right, top + 2);
-                pDC->LineTo(right - 2, top);
-                pDC->SelectObject(penOuterLight);
-                pDC->LineTo(left + 2, top);
-                pDC->LineTo(left, top + 2);
-                pDC->LineTo(left, bottom);
-                if (shaded) {
-                    pDC->SelectObject(&penShadow);
-                    Segment(pDC, right - 1, rightBottom, right - 1, top + 1);
-                }
-            }
-        } else {
-            pDC->SelectObject(&penHighlight);
-            if (!tabsAbove) {
-                if (!cut) {
-                    // One pixel shorter for the active tab.
-                    const int endY = active ? slant[7].y + (slant[6].y > slant[7].y ? 1 : -1) : slant[7].y;
-                    Segment(pDC, slant[6].x - 1, slant[6].y, slant[7].x - 1, endY);
-                }
-            } else {
-                Segment(pDC, slant[2].x + 1, slant[2].y, slant[3].x + 1, slant[3].y);
-                Segment(pDC, slant[3].x + 1, slant[3].y, slant[3].x + 3, slant[3].y);
-                Segment(pDC, slant[4].x - 1, slant[4].y + 1, slant[5].x + 1, slant[5].y + 1);
-                if (!active && !cut && shaded) {
-                    pDC->SelectObject(&penShadow);
-                    Segment(pDC, slant[6].x - 2, slant[6].y - 1, slant[6].x - 1, slant[6].y - 1);
-                    pDC->SelectObject(&penHighlight);
-                }
-                Segment(pDC, slant[6].x - 1, slant[6].y, slant[7].x - 1, slant[7].y);
-            }
-        }
-
-        if (active) {
-            // The band that joins the active tab to its page.
-            CRect band(left, tabsAbove ? bottom : top - 2, right, tabsAbove ? bottom + 2 : top);
-            if (style.style4) {
-                band.OffsetRect(1, 0);
-                band.left++;
-            } else if (style.style5) {
-                band.left += 3;
-            }
-            if (clrTab != kNoColor) {
-                FillSolid(pDC, band, clrTab);
-            } else {
-                pDC->FillRect(band, style.Slanted() ? &sys.brushWindow : &sys.brushBarFace);
-            }
-        }
-
-        if (style.Slanted()) {
-            const BOOL activeStyle5 = active && style.style5;
-            rect.left += activeStyle5 ? height * 3 / 4 : height;
-            rect.right -= activeStyle5 ? 3 : 4;
-            if (activeStyle5 && tabs->IsTabIconOnly(tab)) {
-                rect.OffsetRect(4, 0);
-            }
+// Styles 6 and 7: filled inside a rounded outline; the content stops where
+// the sides start to round.
+void CRuzaVisualManager::DrawRoundedTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
+    CRuzaSystemData& sys = Sys();
+    CRect& rect = draw.m_rect;
+    std::vector<CPoint> left;
+    std::vector<CPoint> right;
+    const int contentLeft = BuildRoundedSide(left, rect, 1, draw.m_bTabsAbove);
+    const int contentRight = BuildRoundedSide(right, rect, -1, draw.m_bTabsAbove);
+    // Down the left side and back up the right side.
+    std::vector<CPoint> points = left;
+    points.insert(points.end(), right.rbegin(), right.rend());
+    if (draw.m_bTabsAbove) {
+        for (CPoint& point : points) {
+            point.y = rect.bottom - (point.y - rect.top);
         }
     }
-    pDC->RestoreDC(savedShapeState);
+    {
+        CRuzaDCStateScope fillScope(pDC);
+        pDC->SetPolyFillMode(WINDING);
+        ClipToPolygon(pDC, points.data(), (int)points.size());
+        CBrush brushTab(draw.m_clrTab != kNoColor ? draw.m_clrTab : sys.colorButtonFace);
+        OnFillTab(pDC, rect, &brushTab, draw.m_nTab, draw.m_bActive, draw.m_pTabs);
+    }
+    CPen pen(PS_SOLID, 1, sys.colorBarShadow);
+    pDC->SelectObject(&pen);
+    DrawRoundedOutline(pDC, points, rect.CenterPoint().x);
+    rect.left = contentLeft;
+    rect.right = contentRight;
+}
 
-    // The content, in the caller's clip.
-    const COLORREF clrText = tabs->GetTabTextColor(tab);
+// Every other style: a 3D tab, slanted for styles 4 and 5. FALSE when
+// nothing of the tab shows beside the page area.
+BOOL CRuzaVisualManager::Draw3dTabShape(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
+    const CRect& rect = draw.m_rect;
+    const CRect& page = draw.m_rectPages;
+    const int notFirstInset = draw.m_bStyle4 && !draw.m_pTabs->IsFirstTab(draw.m_nTab) && !draw.m_bActive &&
+                                      !draw.m_bStyle5
+                                  ? rect.Height()
+                                  : 0;
+    if (!IsTabShownBesidePages(rect, page, notFirstInset)) {
+        return FALSE;
+    }
+    if (draw.IsSlanted()) {
+        BuildTabSlant(draw);
+    }
+    if (draw.m_clrTab != kNoColor || draw.IsSlanted() || m_bAlwaysFillTab) {
+        Fill3dTab(pDC, draw);
+    }
+    if (draw.IsSlanted()) {
+        DrawTabSlantedOutline(pDC, draw);
+    }
+    DrawTabEdges(pDC, draw);
+    if (draw.m_bActive) {
+        DrawActiveTabBand(pDC, draw);
+    }
+    if (draw.IsSlanted()) {
+        // The content starts right of the slant.
+        const int height = draw.m_rect.Height();
+        const BOOL activeStyle5 = draw.m_bActive && draw.m_bStyle5;
+        draw.m_rect.left += activeStyle5 ? height * 3 / 4 : height;
+        draw.m_rect.right -= activeStyle5 ? 3 : 4;
+        if (activeStyle5 && draw.m_pTabs->IsTabIconOnly(draw.m_nTab)) {
+            draw.m_rect.OffsetRect(4, 0);
+        }
+    }
+    return TRUE;
+}
+
+// The eight points of a slanted tab, for tabs above the pages (mirrored for
+// tabs below), cut at the page area's right edge.
+void CRuzaVisualManager::BuildTabSlant(RUZA_TAB_DRAW_DATA& draw) {
+    const CRect& rect = draw.m_rect;
+    const int height = rect.Height();
+    const POINT shape[8] = {{rect.left, rect.bottom},          {rect.left, rect.bottom},
+                            {rect.left + 2, rect.bottom},      {rect.left + height, rect.top + 2},
+                            {rect.left + 4 + height, rect.top}, {rect.right - 2, rect.top},
+                            {rect.right, rect.top + 2},        {rect.right, rect.bottom}};
+    draw.m_bCut = FALSE;
+    for (int i = 0; i < 8; ++i) {
+        draw.m_slant[i] = shape[i];
+        if (draw.m_slant[i].x > draw.m_rectPages.right) {
+            draw.m_slant[i].x = draw.m_rectPages.right;
+            draw.m_bCut = TRUE;
+        }
+        if (!draw.m_bTabsAbove) {
+            draw.m_slant[i].y = rect.bottom - draw.m_slant[i].y - 1 + rect.top;
+        }
+    }
+}
+
+// The fill of a 3D tab: inside its edges, or inside the slanted outline.
+void CRuzaVisualManager::Fill3dTab(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
+    const CRect& rect = draw.m_rect;
+    CBrush brushTab(draw.m_clrTab != kNoColor ? draw.m_clrTab : Sys().colorButtonFace);
+    if (!draw.IsSlanted()) {
+        CRect rectFill = rect;
+        rectFill.DeflateRect(1, 0);
+        if (draw.m_bTabsAbove) {
+            rectFill.top++;
+        } else {
+            rectFill.bottom--;
+        }
+        rectFill.right = std::min(rectFill.right, draw.m_rectPages.right);
+        OnFillTab(pDC, rectFill, &brushTab, draw.m_nTab, draw.m_bActive, draw.m_pTabs);
+        return;
+    }
+    CRuzaDCStateScope fillScope(pDC);
+    ClipToPolygon(pDC, draw.m_slant, 8);
+    OnFillTab(pDC, rect, &brushTab, draw.m_nTab, draw.m_bActive, draw.m_pTabs);
+}
+
+// The slanted outline in the selected pen; it leaves out the pages' left
+// margin and the part of the previous tab it would cross, and the clip then
+// leaves out the pages right of the tab.
+void CRuzaVisualManager::DrawTabSlantedOutline(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
+    const CRuzaBaseTabWnd* tabs = draw.m_pTabs;
+    const CRect& rect = draw.m_rect;
+    const CRect& page = draw.m_rectPages;
+    CRect client;
+    if (tabs->GetSafeHwnd() != NULL) {
+        tabs->GetClientRect(client);
+        pDC->ExcludeClipRect(client.left, client.top, page.left, client.bottom);
+    }
+    if (!tabs->IsFirstTab(draw.m_nTab) && !draw.m_bActive && AsTabWnd(tabs)->GetFirstOrderedTab() != draw.m_nTab) {
+        const int extra = draw.m_bStyle5 ? 2 : 1;
+        CRect rectExclude(page.left, page.top, rect.left - kTabVisibleMin + rect.Height(), page.bottom);
+        if (draw.m_bTabsAbove) {
+            rectExclude.bottom += extra;
+        } else {
+            rectExclude.top -= extra;
+        }
+        pDC->ExcludeClipRect(rectExclude);
+    }
+    pDC->Polyline(draw.m_slant, 8);
+    if (draw.m_bCut) {
+        Segment(pDC, page.right, rect.top, page.right, rect.bottom);
+    }
+    pDC->ExcludeClipRect(rect.right, page.top, page.right, page.bottom);
+}
+
+// The light, shadow and dark edges of a 3D tab: the look's, or the tab's
+// own shades for an inactive coloured tab.
+void CRuzaVisualManager::DrawTabEdges(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
+    CRuzaSystemData& sys = Sys();
+    COLORREF clrHighlightPen = sys.colorBarHighlight;
+    COLORREF clrShadowPen = sys.colorBarShadow;
+    COLORREF clrDarkPen = sys.colorBarDarkShadow;
+    if (IsDarkTheme()) {
+        clrHighlightPen = sys.colorBarDarkShadow;
+        clrShadowPen = sys.colorBarLight;
+        clrDarkPen = sys.colorBarHighlight;
+    }
+    const COLORREF clrTab = draw.m_clrTab;
+    if (!draw.m_bActive && clrTab != kNoColor && sys.bitsPerPixel > 8 && !IsHighContrast()) {
+        clrHighlightPen = CRuzaDrawManager::ScaleColor(clrTab, kTabLightPercent);
+        clrShadowPen = clrTab;
+        clrDarkPen = CRuzaDrawManager::ScaleColor(clrTab, kTabDarkPercent);
+    }
+    CPen penHighlight(PS_SOLID, 1, clrHighlightPen);
+    CPen penShadow(PS_SOLID, 1, clrShadowPen);
+    CPen penDark(PS_SOLID, 1, clrDarkPen);
+    if (draw.IsSlanted()) {
+        DrawSlantedTabEdges(pDC, draw, penHighlight, penShadow);
+    } else {
+        DrawSquareTabEdges(pDC, draw, penHighlight, penShadow, penDark);
+    }
+}
+
+// The edges of a tab that is not slanted, clipped at the page area's right
+// edge; the wide border adds a shadow line inside the dark one.
+void CRuzaVisualManager::DrawSquareTabEdges(CDC* pDC, RUZA_TAB_DRAW_DATA& draw, CPen& penHighlight, CPen& penShadow,
+                                            CPen& penDark) {
+    const BOOL shaded = m_b3DTabWideBorder;
+    CPen* penOuterLight = shaded ? &penHighlight : &penShadow;
+    CPen* penOuterDark = shaded ? &penDark : &penShadow;
+    const int left = draw.m_rect.left;
+    const int top = draw.m_rect.top;
+    const int right = draw.m_rect.right;
+    const int bottom = draw.m_rect.bottom;
+    CRuzaDCStateScope outlineScope(pDC);
+    if (right > draw.m_rectPages.right) {
+        pDC->IntersectClipRect(left - 1, top - 2, draw.m_rectPages.right, bottom + 2);
+    }
+    if (!draw.m_bTabsAbove) {
+        pDC->SelectObject(penOuterLight);
+        Segment(pDC, left, top, left, bottom - 2);
+        pDC->SelectObject(penOuterDark);
+        pDC->LineTo(left + 2, bottom);
+        pDC->LineTo(right - 2, bottom);
+        pDC->LineTo(right, bottom - 2);
+        pDC->LineTo(right, top - 1);
+        if (shaded) {
+            pDC->SelectObject(&penShadow);
+            Segment(pDC, left + 3, bottom - 1, right - 2, bottom - 1);
+            pDC->LineTo(right - 1, bottom - 2);
+            pDC->LineTo(right - 1, top - 1);
+        }
+        return;
+    }
+    const int rightBottom = draw.m_bActive ? bottom : bottom - 1;
+    pDC->SelectObject(penOuterDark);
+    Segment(pDC, right, rightBottom, right, top + 2);
+    pDC->LineTo(right - 2, top);
+    pDC->SelectObject(penOuterLight);
+    pDC->LineTo(left + 2, top);
+    pDC->LineTo(left, top + 2);
+    pDC->LineTo(left, bottom);
+    if (shaded) {
+        pDC->SelectObject(&penShadow);
+        Segment(pDC, right - 1, rightBottom, right - 1, top + 1);
+    }
+}
+
+// The light lines along a slanted tab's outline.
+void CRuzaVisualManager::DrawSlantedTabEdges(CDC* pDC, RUZA_TAB_DRAW_DATA& draw, CPen& penHighlight,
+                                             CPen& penShadow) {
+    const POINT* slant = draw.m_slant;
+    pDC->SelectObject(&penHighlight);
+    if (!draw.m_bTabsAbove) {
+        if (!draw.m_bCut) {
+            // One pixel shorter for the active tab.
+            const int endY =
+                draw.m_bActive ? slant[7].y + (slant[6].y > slant[7].y ? 1 : -1) : slant[7].y;
+            Segment(pDC, slant[6].x - 1, slant[6].y, slant[7].x - 1, endY);
+        }
+        return;
+    }
+    Segment(pDC, slant[2].x + 1, slant[2].y, slant[3].x + 1, slant[3].y);
+    Segment(pDC, slant[3].x + 1, slant[3].y, slant[3].x + 3, slant[3].y);
+    Segment(pDC, slant[4].x - 1, slant[4].y + 1, slant[5].x + 1, slant[5].y + 1);
+    if (!draw.m_bActive && !draw.m_bCut && m_b3DTabWideBorder) {
+        pDC->SelectObject(&penShadow);
+        Segment(pDC, slant[6].x - 2, slant[6].y - 1, slant[6].x - 1, slant[6].y - 1);
+        pDC->SelectObject(&penHighlight);
+    }
+    Segment(pDC, slant[6].x - 1, slant[6].y, slant[7].x - 1, slant[7].y);
+}
+
+// The band that joins the active tab to its page.
+void CRuzaVisualManager::DrawActiveTabBand(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
+    const CRect& rect = draw.m_rect;
+    CRect band(rect.left, draw.m_bTabsAbove ? rect.bottom : rect.top - 2, rect.right,
+               draw.m_bTabsAbove ? rect.bottom + 2 : rect.top);
+    if (draw.m_bStyle4) {
+        band.OffsetRect(1, 0);
+        band.left++;
+    } else if (draw.m_bStyle5) {
+        band.left += 3;
+    }
+    if (draw.m_clrTab != kNoColor) {
+        FillSolid(pDC, band, draw.m_clrTab);
+    } else {
+        pDC->FillRect(band, draw.IsSlanted() ? &Sys().brushWindow : &Sys().brushBarFace);
+    }
+}
+
+// The icon and label in the tab's own text colour, if it has one; a slanted
+// tab's content stops short of the page area's right edge.
+void CRuzaVisualManager::DrawTabLabel(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
+    const COLORREF clrText = draw.m_pTabs->GetTabTextColor(draw.m_nTab);
     if (clrText != kNoColor) {
         pDC->SetTextColor(clrText);
     }
-    if (style.Slanted()) {
-        rect.right = std::min(rect.right, page.right - 2);
+    if (draw.IsSlanted()) {
+        draw.m_rect.right = std::min(draw.m_rect.right, draw.m_rectPages.right - 2);
     }
-    OnDrawTabContent(pDC, rect, tab, active, tabs, kNoColor);
+    OnDrawTabContent(pDC, draw.m_rect, draw.m_nTab, draw.m_bActive, draw.m_pTabs, kNoColor);
 }
 
 void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs,
