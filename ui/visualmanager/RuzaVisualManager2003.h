@@ -15,6 +15,8 @@
 #include <vector>
 
 class CCustomizeButton;
+class CRuzaControlBar;
+class CRuzaPopupMenuBar;
 
 class CRuzaVisualManager2003 : public CRuzaVisualManagerXP {
     DECLARE_DYNCREATE(CRuzaVisualManager2003)
@@ -248,6 +250,27 @@ protected:
                                 const CRect& rectLeftOfPages);
     virtual void DrawSlantedTabOutline(CDC* pDC, const RUZA_TAB_DRAW_DATA& draw, const std::vector<POINT>& outline);
     virtual void JoinActiveSlantedTab(CDC* pDC, const RUZA_TAB_DRAW_DATA& draw);
+
+    // ---- the steps of a bar's background (OnFillBarBackground)
+    // How a bar's gradient runs.
+    struct BarGradient {
+        COLORREF start = 0;
+        COLORREF finish = 0;
+        BOOL horizontal = FALSE;
+        int flat = 0;          // per cent of the middle drawn flat
+        BOOL toolbar = FALSE;  // a toolbar, not a menu bar
+        BOOL band = FALSE;     // one band across the desktop
+        int bandWidth = 0;
+    };
+    virtual void FillCaptionBarBackground(CDC* pDC, CRuzaCaptionBar* captionBar, const CRect& rectClient);
+    virtual void FillPopupMenuBarBackground(CDC* pDC, CRuzaPopupMenuBar* menuBar, const CRect& rectClient,
+                                            const CRect& rectClip);
+    virtual BarGradient BarGradientOf(CRuzaBaseControlBar* bar);
+    virtual void FillRoundedToolBar(CDC* pDC, CRuzaControlBar* bar, const CRect& rectFill, const BarGradient& gradient);
+    virtual void FillBarBand(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rectFill, const BarGradient& gradient,
+                             BOOL dockedInBar);
+    virtual void DrawToolBarEnd(CDC* pDC, CRuzaToolBar* tb, const CRect& rectClient, const CRect& rectFill,
+                                BOOL rounded);
 
 private:
     // The body of OnUpdateSystemColors, run directly by the constructor.

@@ -112,105 +112,140 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
     }
 
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaCaptionBar))) {
-        const auto* captionBar = static_cast<CRuzaCaptionBar*>(bar);
-        const COLORREF own = captionBar->GetBackgroundColor();
-        if (captionBar->IsMessageBarMode()) {
-            look2003::Gradient(pDC, rectClient, m_clrFrameFrom, m_clrFrameTo, FALSE);
-        } else if (own == kNoColor) {
-            look2003::Gradient(pDC, rectClient, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
-        } else {
-            look2003::Gradient(pDC, rectClient, own, look2003::Scale(own, 150), TRUE);
-        }
+        FillCaptionBarBackground(pDC, static_cast<CRuzaCaptionBar*>(bar), rectClient);
         return;
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) {
-        auto* menuBar = static_cast<CRuzaPopupMenuBar*>(bar);
-        pDC->FillRect(rectClip, &m_brMenuBackground);
-        if (!menuBar->m_bDisableSideBarInXPMode) {
-            constexpr int kImageColumnFlatPercent = 35;
-            CRect rectColumn = rectClient;
-            rectColumn.right = rectColumn.left + menuBar->GetGutterWidth();
-            if (!menuBar->m_bIsLogoFullWidth) {
-                rectColumn.DeflateRect(0, 1);
-            }
-            look2003::Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE, kImageColumnFlatPercent);
-        }
+        FillPopupMenuBarBackground(pDC, static_cast<CRuzaPopupMenuBar*>(bar), rectClient, rectClip);
         return;
     }
-
     // Toolbars, toolboxes, dock bars and every other bar.
-    BOOL horizontal = (bar->GetBarStyle() & CBRS_ORIENT_HORZ) != 0;
-    const BOOL toolbar = look2003::IsToolBarNotMenuBar(bar);
-    const BOOL toolbox = look2003::IsToolBox(bar);
-    COLORREF start = horizontal ? m_clrToolBarFrom : m_clrVertToolBarFrom;
-    COLORREF finish = horizontal ? m_clrToolBarTo : m_clrVertToolBarTo;
-    const BOOL band = !toolbar && !toolbox;  // one band across every such bar
-    if (toolbox) {
-        start = m_clrFrameTo;
-        finish = m_clrFrameFrom;
-        horizontal = FALSE;
-    } else if (band) {
-        start = m_clrFrameFrom;
-        finish = m_clrFrameTo;
-        horizontal = FALSE;
-    }
-    const int flat = toolbar ? look2003::kToolBarFlatPercent : 0;
-    const int bandWidth = CRect(GetGlobalData().desktopRect).Width() + 10;
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolBar))) {
         ncArea = FALSE;
     }
-
+    const BarGradient gradient = BarGradientOf(bar);
     auto* controlBar = bar->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)) ? static_cast<CRuzaControlBar*>(bar) : NULL;
-    const BOOL dockedInBar = toolbar && controlBar->IsDocked() && controlBar->GetParentDockBar() != NULL;
+    const BOOL dockedInBar = gradient.toolbar && controlBar->IsDocked() && controlBar->GetParentDockBar() != NULL;
     const BOOL rounded = ncArea && dockedInBar;
-
     CRect rectFill = rectClient;
-    if (band) {
-        rectFill.right = rectFill.left + bandWidth;
+    if (gradient.band) {
+        rectFill.right = rectFill.left + gradient.bandWidth;
     }
     if (rounded) {
-        // The parent paints its own background under the toolbar first, so
-        // that it shows in the two corner pixels left open at the top.
-        CRuzaBaseControlBar* parentBar = controlBar->GetParentDockBar();
-        if (parentBar->GetSafeHwnd() != NULL && bar->GetSafeHwnd() != NULL) {
-            CRect rectParent;
-            parentBar->GetClientRect(rectParent);
-            CRect rectBar;
-            bar->GetWindowRect(rectBar);
-            parentBar->ScreenToClient(rectBar);
-            const CPoint oldOrigin = pDC->OffsetWindowOrg(rectBar.left, rectBar.top);
-            OnFillBarBackground(pDC, parentBar, rectParent, rectParent, FALSE);
-            pDC->SetWindowOrg(oldOrigin);
-        }
-        look2003::Gradient(pDC, CRect(rectFill.left + 1, rectFill.top, rectFill.right - 1, rectFill.bottom), start, finish,
-                 horizontal, flat);
-        look2003::Gradient(pDC, CRect(rectFill.left, rectFill.top + 1, rectFill.left + 1, rectFill.bottom), start, finish,
-                 horizontal);
-        look2003::Gradient(pDC, CRect(rectFill.right - 1, rectFill.top + 1, rectFill.right, rectFill.bottom), start, finish,
-                 horizontal);
+        FillRoundedToolBar(pDC, controlBar, rectFill, gradient);
     } else {
-        if (dockedInBar) {
-            const auto* tb = static_cast<CRuzaToolBar*>(bar);
-            rectFill.InflateRect(tb->m_cxLeftBorder, tb->m_cyTopBorder, tb->m_cxRightBorder, tb->m_cyBottomBorder);
-        }
-        const BOOL bandBar = bar->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideToolBar));
-        CFrameWnd* frame = bar->GetSafeHwnd() != NULL ? bar->GetTopLevelFrame() : NULL;
-        if (bandBar && (bar->GetCurrentAlignment() & CBRS_ALIGN_RIGHT) != 0 && start != finish && frame != NULL) {
-            // The band continues the frame's band from the frame's left edge.
-            CRect rectFrame;
-            frame->GetClientRect(rectFrame);
-            frame->MapWindowPoints(bar, rectFrame);
-            rectFill.left = rectFrame.left;
-            rectFill.top = rectFrame.top;
-            rectFill.right = rectFill.left + bandWidth;
-        }
-        look2003::Gradient(pDC, rectFill, start, finish, horizontal, flat);
+        FillBarBand(pDC, bar, rectFill, gradient, dockedInBar);
     }
+    if (ncArea && gradient.toolbar) {
+        DrawToolBarEnd(pDC, static_cast<CRuzaToolBar*>(bar), rectClient, rectFill, rounded);
+    }
+}
 
-    if (!ncArea || !toolbar) {
+void CRuzaVisualManager2003::FillCaptionBarBackground(CDC* pDC, CRuzaCaptionBar* captionBar, const CRect& rectClient) {
+    const COLORREF own = captionBar->GetBackgroundColor();
+    if (captionBar->IsMessageBarMode()) {
+        look2003::Gradient(pDC, rectClient, m_clrFrameFrom, m_clrFrameTo, FALSE);
+    } else if (own == kNoColor) {
+        look2003::Gradient(pDC, rectClient, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
+    } else {
+        look2003::Gradient(pDC, rectClient, own, look2003::Scale(own, 150), TRUE);
+    }
+}
+
+// The menu colour, and the image column in the toolbar gradient.
+void CRuzaVisualManager2003::FillPopupMenuBarBackground(CDC* pDC, CRuzaPopupMenuBar* menuBar, const CRect& rectClient,
+                                                        const CRect& rectClip) {
+    pDC->FillRect(rectClip, &m_brMenuBackground);
+    if (menuBar->m_bDisableSideBarInXPMode) {
         return;
     }
-    auto* tb = static_cast<CRuzaToolBar*>(bar);
+    constexpr int kImageColumnFlatPercent = 35;
+    CRect rectColumn = rectClient;
+    rectColumn.right = rectColumn.left + menuBar->GetGutterWidth();
+    if (!menuBar->m_bIsLogoFullWidth) {
+        rectColumn.DeflateRect(0, 1);
+    }
+    look2003::Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE, kImageColumnFlatPercent);
+}
+
+// Toolbars run along their orientation; toolboxes and every other bar take
+// one band of the frame colours across the desktop.
+CRuzaVisualManager2003::BarGradient CRuzaVisualManager2003::BarGradientOf(CRuzaBaseControlBar* bar) {
+    BarGradient gradient;
+    gradient.horizontal = (bar->GetBarStyle() & CBRS_ORIENT_HORZ) != 0;
+    gradient.toolbar = look2003::IsToolBarNotMenuBar(bar);
+    const BOOL toolbox = look2003::IsToolBox(bar);
+    gradient.start = gradient.horizontal ? m_clrToolBarFrom : m_clrVertToolBarFrom;
+    gradient.finish = gradient.horizontal ? m_clrToolBarTo : m_clrVertToolBarTo;
+    gradient.band = !gradient.toolbar && !toolbox;  // one band across every such bar
+    if (toolbox) {
+        gradient.start = m_clrFrameTo;
+        gradient.finish = m_clrFrameFrom;
+        gradient.horizontal = FALSE;
+    } else if (gradient.band) {
+        gradient.start = m_clrFrameFrom;
+        gradient.finish = m_clrFrameTo;
+        gradient.horizontal = FALSE;
+    }
+    gradient.flat = gradient.toolbar ? look2003::kToolBarFlatPercent : 0;
+    gradient.bandWidth = CRect(GetGlobalData().desktopRect).Width() + 10;
+    return gradient;
+}
+
+// A toolbar docked in a dock bar, with its two top corner pixels open.
+void CRuzaVisualManager2003::FillRoundedToolBar(CDC* pDC, CRuzaControlBar* bar, const CRect& rectFill,
+                                                const BarGradient& gradient) {
+    // The parent paints its own background under the toolbar first, so
+    // that it shows in the two corner pixels left open at the top.
+    CRuzaBaseControlBar* parentBar = bar->GetParentDockBar();
+    if (parentBar->GetSafeHwnd() != NULL && bar->GetSafeHwnd() != NULL) {
+        CRect rectParent;
+        parentBar->GetClientRect(rectParent);
+        CRect rectBar;
+        bar->GetWindowRect(rectBar);
+        parentBar->ScreenToClient(rectBar);
+        const CPoint oldOrigin = pDC->OffsetWindowOrg(rectBar.left, rectBar.top);
+        OnFillBarBackground(pDC, parentBar, rectParent, rectParent, FALSE);
+        pDC->SetWindowOrg(oldOrigin);
+    }
+    const COLORREF start = gradient.start;
+    const COLORREF finish = gradient.finish;
+    const BOOL horizontal = gradient.horizontal;
+    look2003::Gradient(pDC, CRect(rectFill.left + 1, rectFill.top, rectFill.right - 1, rectFill.bottom), start, finish,
+             horizontal, gradient.flat);
+    look2003::Gradient(pDC, CRect(rectFill.left, rectFill.top + 1, rectFill.left + 1, rectFill.bottom), start, finish,
+             horizontal);
+    look2003::Gradient(pDC, CRect(rectFill.right - 1, rectFill.top + 1, rectFill.right, rectFill.bottom), start, finish,
+             horizontal);
+}
+
+// Every other bar: one gradient, over a docked toolbar's borders too; the
+// band of a right-docked dock bar continues the frame's band.
+void CRuzaVisualManager2003::FillBarBand(CDC* pDC, CRuzaBaseControlBar* bar, CRect& rectFill,
+                                         const BarGradient& gradient, BOOL dockedInBar) {
+    if (dockedInBar) {
+        const auto* tb = static_cast<CRuzaToolBar*>(bar);
+        rectFill.InflateRect(tb->m_cxLeftBorder, tb->m_cyTopBorder, tb->m_cxRightBorder, tb->m_cyBottomBorder);
+    }
+    const BOOL bandBar = bar->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideToolBar));
+    CFrameWnd* frame = bar->GetSafeHwnd() != NULL ? bar->GetTopLevelFrame() : NULL;
+    if (bandBar && (bar->GetCurrentAlignment() & CBRS_ALIGN_RIGHT) != 0 && gradient.start != gradient.finish &&
+        frame != NULL) {
+        // The band continues the frame's band from the frame's left edge.
+        CRect rectFrame;
+        frame->GetClientRect(rectFrame);
+        frame->MapWindowPoints(bar, rectFrame);
+        rectFill.left = rectFrame.left;
+        rectFill.top = rectFrame.top;
+        rectFill.right = rectFill.left + gradient.bandWidth;
+    }
+    look2003::Gradient(pDC, rectFill, gradient.start, gradient.finish, gradient.horizontal, gradient.flat);
+}
+
+// The edge line of a rounded toolbar, short of its customize button, and
+// the customize area.
+void CRuzaVisualManager2003::DrawToolBarEnd(CDC* pDC, CRuzaToolBar* tb, const CRect& rectClient,
+                                            const CRect& rectFill, BOOL rounded) {
     CCustomizeButton* customize = look2003::CustomizeButtonOf(tb);
     if (rounded) {
         const CSize sizeCustomize = customize != NULL ? customize->m_rect.Size() : CSize(0, 0);
