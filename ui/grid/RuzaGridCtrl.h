@@ -983,4 +983,14 @@ private:
     POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
     const CRuzaGridRowList* m_pFirstVisibleList = NULL;
     DWORD m_dwFirstVisibleVersion = 0;
+
+    // ---- the steps of OnDrawRow, in their order
+    struct RowPaint;
+    RowPaint RowPaintOf(CRuzaGridRow* pRow);
+    void DrawRowIndentBand(CDC* pDC, const RowPaint& row);
+    void FillGroupRow(CDC* pDC, const RowPaint& row);
+    void DrawRowExpandBox(CDC* pDC, RowPaint& row);
+    void DrawRowMarker(CDC* pDC, const RowPaint& row);
+    void DrawRowName(CDC* pDC, const RowPaint& row);
+    void DrawRowItemsAndLines(CDC* pDC, const RowPaint& row);
 };

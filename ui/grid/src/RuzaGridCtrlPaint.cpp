@@ -234,147 +234,193 @@ void CRuzaGridCtrl::OnDrawRowsArea(CDC* pDC) {
     DrawMergedItems(pDC);
 }
 
+// What the steps of OnDrawRow share: the row's indent and shifts, its kind,
+// and the band and name rectangles.
+struct CRuzaGridCtrl::RowPaint {
+    CRuzaGridRow* pRow;
+    CRect rectRow;
+    int nIndent;   // the hierarchy indent
+    int nExtra;    // the extra hierarchy offset (expand box, marker)
+    BOOL bGroup;
+    BOOL bAutoGroup;
+    BOOL bValues;
+    BOOL bUnderline;  // a group is underlined rather than filled
+    BOOL bShiftName;  // the name scrolls with the values
+    int nShift;       // horizontal scroll the band and box follow
+    CRect rectBand;   // the indentation band
+    BOOL bNarrowerBand;
+    CRect rectName;
+};
+
+// The row in steps: indentation band, group fill, expand box, row marker,
+// name, items and grid lines, focus frame.
 BOOL CRuzaGridCtrl::OnDrawRow(CDC* pDC, CRuzaGridRow* pRow) {
     const CRect rectRow = pRow->m_rectRow;
     if (rectRow.IsRectEmpty()) return TRUE;
     if (rectRow.top >= m_rectUpdate.bottom) return FALSE;
     if (rectRow.bottom < m_rectUpdate.top) return TRUE;
 
-    CRuzaVisualManager& look = GridLook();
-    const int nIndent = IsSorting() && !IsGrouping() ? 0 : pRow->GetHierarchyLevel() * GetHierarchyLevelOffset();
-    const int nExtra = GetExtraHierarchyOffset();
-    const BOOL bGroup = pRow->IsGroup();
-    const BOOL bAutoGroup = pRow->IsAutoGroup();
-    const BOOL bValues = pRow->HasValueField();
-    const BOOL bUnderline = !m_bHighlightActiveItem && !bValues && look.IsGridGroupUnderlined();
-    const BOOL bFrozen = m_Columns.GetFrozenColumns() > 0;
-    const BOOL bShift = (bGroup && m_bNoHorzScrollLimit) || (m_nHorzScrollOffset > 0 && bFrozen);
-    const BOOL bShiftName = bGroup && m_bNoHorzScrollLimit && m_nHorzScrollOffset > 0;
-    const int nShift = bShift ? m_nHorzScrollOffset : 0;
+    RowPaint row = RowPaintOf(pRow);
+    DrawRowIndentBand(pDC, row);
+    const COLORREF clrOldText =
+        pRow->m_bIsEnabled ? pDC->GetTextColor() : pDC->SetTextColor(GetGlobalData().colorGrayText);
+    if (!row.bValues || row.bAutoGroup) FillGroupRow(pDC, row);
+    if (row.bGroup && !pRow->m_lstSubRows.IsEmpty() && (!IsSorting() || IsGrouping())) DrawRowExpandBox(pDC, row);
+    if (m_bRowMarker && (!m_bRowHeader || m_bLineNumbers) && pRow == GetCurSel() && !row.bGroup && row.nExtra > 0)
+        DrawRowMarker(pDC, row);
+    if (!row.rectName.IsRectEmpty()) DrawRowName(pDC, row);
+    DrawRowItemsAndLines(pDC, row);
+    if (m_bFocusRect && m_bFocused && m_bWholeRowSel && pRow == GetCurSel()) {
+        CRect rectFocus = rectRow;
+        if (row.bShiftName) rectFocus.OffsetRect(m_nHorzScrollOffset, 0);
+        rectFocus.left += row.nIndent;
+        rectFocus.top++;
+        pDC->DrawFocusRect(rectFocus);
+    }
+    pDC->SetTextColor(clrOldText);
+    return TRUE;
+}
 
-    // The indentation band.
-    CRect rectBand = rectRow;
-    rectBand.top++;
-    rectBand.bottom++;
-    rectBand.OffsetRect(nShift, 0);
-    if (!(bGroup && m_bHighlightActiveItem)) rectBand.right = rectBand.left + nIndent + nExtra;
+CRuzaGridCtrl::RowPaint CRuzaGridCtrl::RowPaintOf(CRuzaGridRow* pRow) {
+    RowPaint row{};
+    row.pRow = pRow;
+    row.rectRow = pRow->m_rectRow;
+    row.nIndent = IsSorting() && !IsGrouping() ? 0 : pRow->GetHierarchyLevel() * GetHierarchyLevelOffset();
+    row.nExtra = GetExtraHierarchyOffset();
+    row.bGroup = pRow->IsGroup();
+    row.bAutoGroup = pRow->IsAutoGroup();
+    row.bValues = pRow->HasValueField();
+    row.bUnderline = !m_bHighlightActiveItem && !row.bValues && GridLook().IsGridGroupUnderlined();
+    const BOOL bFrozen = m_Columns.GetFrozenColumns() > 0;
+    const BOOL bShift = (row.bGroup && m_bNoHorzScrollLimit) || (m_nHorzScrollOffset > 0 && bFrozen);
+    row.bShiftName = row.bGroup && m_bNoHorzScrollLimit && m_nHorzScrollOffset > 0;
+    row.nShift = bShift ? m_nHorzScrollOffset : 0;
+    row.rectBand = row.rectRow;
+    row.rectBand.top++;
+    row.rectBand.bottom++;
+    row.rectBand.OffsetRect(row.nShift, 0);
+    if (!(row.bGroup && m_bHighlightActiveItem)) row.rectBand.right = row.rectBand.left + row.nIndent + row.nExtra;
+    row.bNarrowerBand = row.rectBand.right < m_nPrevRowOffsetRight;
+    row.rectName = row.rectRow;
+    if (row.bShiftName) row.rectName.OffsetRect(m_nHorzScrollOffset, 0);
+    return row;
+}
+
+// The indentation band left of the row, clipped to the list and, but for a
+// highlighted group, to the first column.
+void CRuzaGridCtrl::DrawRowIndentBand(CDC* pDC, const RowPaint& row) {
+    const CRect& rectBand = row.rectBand;
     CRect rectBandClip = rectBand;
     rectBandClip.left = std::max(rectBand.left, m_rectList.left);
     rectBandClip.bottom = std::min<long>((long)rectBand.bottom + 1, m_rectList.bottom);
     const int nFirstColumn = m_Columns.GetFirstVisibleColumn();
     if (nFirstColumn >= 0) {
         const int nFirstWidth = m_Columns.GetColumnWidth(nFirstColumn);
-        if ((nFirstWidth > 0 && !m_bHighlightActiveItem) || !bGroup)
-            rectBandClip.right = std::min<long>(rectBandClip.right, ClampToInt((long long)rectRow.left + nFirstWidth +
-                                                                              GetGroupingOffset() + nExtra + nShift));
+        if ((nFirstWidth > 0 && !m_bHighlightActiveItem) || !row.bGroup)
+            rectBandClip.right =
+                std::min<long>(rectBandClip.right, ClampToInt((long long)row.rectRow.left + nFirstWidth +
+                                                              GetGroupingOffset() + row.nExtra + row.nShift));
     }
-    const BOOL bNarrowerBand = rectBand.right < m_nPrevRowOffsetRight;
-    if (!rectBandClip.IsRectEmpty()) {
-        if (bNarrowerBand) rectBandClip.top = std::max<long>(m_rectList.top, rectBandClip.top - 1);
-        {
-            CGridRectClip clip(pDC, rectBandClip);
-            OnDrawLeftOffset(pDC, rectBand, pRow, m_bGridLines && bValues && !bAutoGroup);
-        }
-        pDC->SelectClipRgn(&m_rgnClip);
+    if (rectBandClip.IsRectEmpty()) return;
+    if (row.bNarrowerBand) rectBandClip.top = std::max<long>(m_rectList.top, rectBandClip.top - 1);
+    {
+        CGridRectClip clip(pDC, rectBandClip);
+        OnDrawLeftOffset(pDC, rectBand, row.pRow, m_bGridLines && row.bValues && !row.bAutoGroup);
     }
+    pDC->SelectClipRgn(&m_rgnClip);
+}
 
-    const COLORREF clrOldText =
-        pRow->m_bIsEnabled ? pDC->GetTextColor() : pDC->SetTextColor(GetGlobalData().colorGrayText);
-
-    CRect rectName = rectRow;
-    if (bShiftName) rectName.OffsetRect(m_nHorzScrollOffset, 0);
-
-    if (!bValues || bAutoGroup) {
-        CRect rectGroup = rectName;
-        rectGroup.left += nIndent;
-        rectGroup.top++;
-        if (!bUnderline) rectGroup.left += nExtra;
-        if (!m_bHighlightActiveItem) {
-            const BOOL bBlock = !IsKindOf(RUNTIME_CLASS(CRuzaReportCtrl)) && m_ColorData.m_GroupColors.Draw(pDC, rectGroup);
-            if (!bBlock) {
-                if (m_brGroupBackground.GetSafeHandle() != NULL)
-                    pDC->FillRect(rectGroup, &m_brGroupBackground);
-                else if (m_brBackground.GetSafeHandle() != NULL)
-                    pDC->FillRect(rectGroup, &m_brBackground);
-                else
-                    look.OnFillGridEmptyArea(this, pDC, rectGroup);
-            }
-        }
-        if (bUnderline && bGroup) {
-            rectGroup.top = rectGroup.bottom;
-            rectGroup.InflateRect(0, 1);
-            look.OnFillGridLine(this, pDC, rectGroup);
+// A row without values (or an auto group): its background, and the line
+// under an underlined group.
+void CRuzaGridCtrl::FillGroupRow(CDC* pDC, const RowPaint& row) {
+    CRuzaVisualManager& look = GridLook();
+    CRect rectGroup = row.rectName;
+    rectGroup.left += row.nIndent;
+    rectGroup.top++;
+    if (!row.bUnderline) rectGroup.left += row.nExtra;
+    if (!m_bHighlightActiveItem) {
+        const BOOL bBlock = !IsKindOf(RUNTIME_CLASS(CRuzaReportCtrl)) && m_ColorData.m_GroupColors.Draw(pDC, rectGroup);
+        if (!bBlock) {
+            if (m_brGroupBackground.GetSafeHandle() != NULL)
+                pDC->FillRect(rectGroup, &m_brGroupBackground);
+            else if (m_brBackground.GetSafeHandle() != NULL)
+                pDC->FillRect(rectGroup, &m_brBackground);
+            else
+                look.OnFillGridEmptyArea(this, pDC, rectGroup);
         }
     }
-
-    if (bGroup && !pRow->m_lstSubRows.IsEmpty() && (!IsSorting() || IsGrouping())) {
-        const int nBoxWidth = std::max(nExtra, m_nButtonWidth);
-        CRect rectBox = rectRow;
-        rectBox.OffsetRect(nShift, 0);
-        rectBox.left = rectRow.left + nShift + nIndent;
-        rectBox.right = rectBox.left + nBoxWidth;
-        rectBox.bottom = std::min(rectBox.bottom, m_rectList.bottom);
-        rectName.left += nBoxWidth + nIndent;
-        pRow->OnDrawExpandBox(pDC, rectBox);
+    if (row.bUnderline && row.bGroup) {
+        rectGroup.top = rectGroup.bottom;
+        rectGroup.InflateRect(0, 1);
+        look.OnFillGridLine(this, pDC, rectGroup);
     }
+}
 
-    if (m_bRowMarker && (!m_bRowHeader || m_bLineNumbers) && pRow == GetCurSel() && !bGroup && nExtra > 0) {
-        CRect rectMarker = rectBand;
-        rectMarker.left = std::max(rectBand.left, rectBand.right - nExtra);
-        rectMarker.IntersectRect(rectMarker, m_rectList);
-        if (!rectMarker.IsRectEmpty()) pRow->OnDrawRowMarker(pDC, rectMarker);
+// The expand box of a group with sub-rows; the name starts right of it.
+void CRuzaGridCtrl::DrawRowExpandBox(CDC* pDC, RowPaint& row) {
+    const int nBoxWidth = std::max(row.nExtra, m_nButtonWidth);
+    CRect rectBox = row.rectRow;
+    rectBox.OffsetRect(row.nShift, 0);
+    rectBox.left = row.rectRow.left + row.nShift + row.nIndent;
+    rectBox.right = rectBox.left + nBoxWidth;
+    rectBox.bottom = std::min(rectBox.bottom, m_rectList.bottom);
+    row.rectName.left += nBoxWidth + row.nIndent;
+    row.pRow->OnDrawExpandBox(pDC, rectBox);
+}
+
+// The marker of the selected row, at the right of the indentation band.
+void CRuzaGridCtrl::DrawRowMarker(CDC* pDC, const RowPaint& row) {
+    CRect rectMarker = row.rectBand;
+    rectMarker.left = std::max(row.rectBand.left, row.rectBand.right - row.nExtra);
+    rectMarker.IntersectRect(rectMarker, m_rectList);
+    if (!rectMarker.IsRectEmpty()) row.pRow->OnDrawRowMarker(pDC, rectMarker);
+}
+
+// The name, in bold for a group, clipped to the list.
+void CRuzaGridCtrl::DrawRowName(CDC* pDC, const RowPaint& row) {
+    CRect rectNameClip = row.rectName;
+    rectNameClip.bottom = std::min(rectNameClip.bottom, m_rectList.bottom);
+    CFont* pOldFont = row.bGroup ? pDC->SelectObject(GetBoldFont(TRUE)) : NULL;
+    {
+        CGridRectClip clip(pDC, rectNameClip);
+        row.pRow->OnDrawName(pDC, row.rectName);
     }
+    if (pOldFont != NULL) pDC->SelectObject(pOldFont);
+    pDC->SelectClipRgn(&m_rgnClip);
+}
 
-    if (!rectName.IsRectEmpty()) {
-        CRect rectNameClip = rectName;
-        rectNameClip.bottom = std::min(rectNameClip.bottom, m_rectList.bottom);
-        CFont* pOldFont = bGroup ? pDC->SelectObject(GetBoldFont(TRUE)) : NULL;
-        {
-            CGridRectClip clip(pDC, rectNameClip);
-            pRow->OnDrawName(pDC, rectName);
-        }
-        if (pOldFont != NULL) pDC->SelectObject(pOldFont);
-        pDC->SelectClipRgn(&m_rgnClip);
-    }
-
-    const int nLineLeft = ClampToInt((long long)m_rectList.left + nIndent + nExtra - m_nHorzScrollOffset);
-    if (bValues && !bAutoGroup) {
+// The items of a row with values, clipped to the row, and the grid lines
+// under the row (and over it, below a wider band).
+void CRuzaGridCtrl::DrawRowItemsAndLines(CDC* pDC, const RowPaint& row) {
+    const CRect& rectRow = row.rectRow;
+    const int nLineLeft = ClampToInt((long long)m_rectList.left + row.nIndent + row.nExtra - m_nHorzScrollOffset);
+    if (row.bValues && !row.bAutoGroup) {
         CRect rectItemsClip = rectRow;
         rectItemsClip.bottom = std::min(rectRow.bottom, m_rectList.bottom) + 1;
-        if (bNarrowerBand) rectItemsClip.top = std::max<long>(m_rectList.top, rectItemsClip.top - 1);
+        if (row.bNarrowerBand) rectItemsClip.top = std::max<long>(m_rectList.top, rectItemsClip.top - 1);
         m_rgnClipRow.DeleteObject();
         m_rgnClipRow.CreateRectRgnIndirect(rectItemsClip);
         pDC->SelectClipRgn(&m_rgnClipRow);
-        pRow->OnDrawItems(pDC, rectRow);
+        row.pRow->OnDrawItems(pDC, rectRow);
         if (m_bGridLines && !m_bItemBorders) {
             pDC->MoveTo(nLineLeft, rectRow.bottom);
             pDC->LineTo(m_rectList.right, rectRow.bottom);
-            if (bNarrowerBand) {
+            if (row.bNarrowerBand) {
                 pDC->MoveTo(nLineLeft, rectRow.top);
                 pDC->LineTo(m_rectList.right, rectRow.top);
             }
         }
         m_rgnClipRow.DeleteObject();
-    } else if (m_bGridLines && !m_bHighlightActiveItem && !bUnderline) {
+    } else if (m_bGridLines && !m_bHighlightActiveItem && !row.bUnderline) {
         pDC->MoveTo(nLineLeft, rectRow.bottom);
-        pDC->LineTo(rectName.right, rectRow.bottom);
-        if (bNarrowerBand) {
+        pDC->LineTo(row.rectName.right, rectRow.bottom);
+        if (row.bNarrowerBand) {
             pDC->MoveTo(nLineLeft, rectRow.top);
-            pDC->LineTo(rectName.right, rectRow.top);
+            pDC->LineTo(row.rectName.right, rectRow.top);
         }
     }
-    m_nPrevRowOffsetRight = bValues && !bAutoGroup ? rectBand.right : 0;
+    m_nPrevRowOffsetRight = row.bValues && !row.bAutoGroup ? row.rectBand.right : 0;
     pDC->SelectClipRgn(&m_rgnClip);
-
-    if (m_bFocusRect && m_bFocused && m_bWholeRowSel && pRow == GetCurSel()) {
-        CRect rectFocus = rectRow;
-        if (bShiftName) rectFocus.OffsetRect(m_nHorzScrollOffset, 0);
-        rectFocus.left += nIndent;
-        rectFocus.top++;
-        pDC->DrawFocusRect(rectFocus);
-    }
-    pDC->SetTextColor(clrOldText);
-    return TRUE;
 }
 
 void CRuzaGridCtrl::OnDrawLeftOffset(CDC* pDC, CRect rect, CRuzaGridRow*, BOOL bDrawLine) {
