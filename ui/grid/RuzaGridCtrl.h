@@ -984,6 +984,15 @@ private:
     const CRuzaGridRowList* m_pFirstVisibleList = NULL;
     DWORD m_dwFirstVisibleVersion = 0;
 
+    // ---- the steps of InitSettings, in their order
+    void InitHeaderSettings();
+    void InitScrollSettings();
+    void InitLayoutSettings();
+    void InitEditSettings();
+    void InitLookSettings();
+    void InitDragSettings();
+    void InitFilterSettings();
+
     // ---- the steps of OnDrawRow, in their order
     struct RowPaint;
     RowPaint RowPaintOf(CRuzaGridRow* pRow);

@@ -200,6 +200,18 @@ void CRuzaGridCtrl::FreeRowsAndRanges() {
 }
 
 void CRuzaGridCtrl::InitSettings() {
+    InitHeaderSettings();
+    InitScrollSettings();
+    InitLayoutSettings();
+    InitEditSettings();
+    InitLookSettings();
+    InitDragSettings();
+    InitFilterSettings();
+}
+
+// The header, row header and group-by box, virtual mode, the texts of
+// Boolean values.
+void CRuzaGridCtrl::InitHeaderSettings() {
     m_bHeader = TRUE;
     m_dwHeaderFlags = 0xFFFFFFFF;
     m_bDrawSelectAllMarker = TRUE;
@@ -214,6 +226,10 @@ void CRuzaGridCtrl::InitSettings() {
     m_strTrue = _T("True");
     m_strFalse = _T("False");
     m_chListSeparator = L',';
+}
+
+// Scroll bars, wheel and zoom.
+void CRuzaGridCtrl::InitScrollSettings() {
     m_wndScrollVert.SetVisualStyle(CRuzaScrollBar::kStylePlain, TRUE);
     m_wndScrollHorz.SetVisualStyle(CRuzaScrollBar::kStylePlain, TRUE);
     m_bVScroll = TRUE;
@@ -223,7 +239,11 @@ void CRuzaGridCtrl::InitSettings() {
     m_nWheelStep = 50;
     m_bNoHorzScrollLimit = FALSE;
     m_dblScale = m_dblMinScale = m_dblMaxScale = 1.0;
-    m_nEditLeftMargin = m_nEditRightMargin = m_nEditTopMargin = 0;
+}
+
+// Text trimming, image lists, layout rectangles, row heights and scroll
+// positions.
+void CRuzaGridCtrl::InitLayoutSettings() {
     m_bTrimTextLeft = TRUE;
     m_nPrevRowOffsetRight = 0;
     m_pHeaderImages = NULL;
@@ -247,6 +267,11 @@ void CRuzaGridCtrl::InitSettings() {
     m_nVertScrollOffset = m_nVertScrollTotal = m_nVertScrollPage = 0;
     m_nHorzScrollOffset = m_nHorzScrollTotal = m_nHorzScrollPage = 0;
     m_nFirstVisibleRow = -1;
+}
+
+// Column tracking, in-place editing, the selection and click state, the
+// layout flags, the keyboard modifiers and the focus.
+void CRuzaGridCtrl::InitEditSettings() {
     m_rectTrackHeader.SetRectEmpty();
     m_rectTrackHeaderLeft.SetRectEmpty();
     m_bResizingColumn = FALSE;
@@ -255,6 +280,7 @@ void CRuzaGridCtrl::InitSettings() {
     m_bHeaderPartHot = FALSE;
     m_bEndEditUpdate = TRUE;
     m_bEditOnEnter = TRUE;
+    m_nEditLeftMargin = m_nEditRightMargin = m_nEditTopMargin = 0;
     m_dwBeginEditReason = m_dwEndEditReason = 0;
     m_editNotify = RUZA_GRID_NOTIFICATION{NULL, 0, 0, 0};
     m_pDefaultItemClass = NULL;
@@ -276,6 +302,10 @@ void CRuzaGridCtrl::InitSettings() {
     m_bPostAdjustLayout = FALSE;
     m_bIgnoreShift = m_bIgnoreCtrl = FALSE;
     m_bFocused = FALSE;
+}
+
+// Colours and the options that change how rows and items look.
+void CRuzaGridCtrl::InitLookSettings() {
     m_clrLeftOffset = (COLORREF)-1;
     m_clrAlternateRow = (COLORREF)-1;
     m_bReadOnly = FALSE;
@@ -299,6 +329,10 @@ void CRuzaGridCtrl::InitSettings() {
     m_bGridLines = TRUE;
     m_ColorData = RUZA_GRID_COLOR_DATA();
     m_bVMMode = FALSE;
+}
+
+// Printing colours, header and item dragging.
+void CRuzaGridCtrl::InitDragSettings() {
     m_clrPrintBorder = m_clrPrintHeader = m_clrPrintHeaderBG = m_clrPrintGroup = m_clrPrintBG = (COLORREF)-1;
     m_clrPrintLeftOffset = m_clrPrintGroupBG = m_clrPrintLine = m_clrPrintText = (COLORREF)-1;
     m_bClipColumnOnPrint = TRUE;
@@ -321,6 +355,10 @@ void CRuzaGridCtrl::InitSettings() {
     m_bDragFromRowHeader = FALSE;
     m_rectDropFrame.SetRectEmpty();
     m_rectDragMarker.SetRectEmpty();
+}
+
+// Pasting, filters, export, accessibility and the row counters.
+void CRuzaGridCtrl::InitFilterSettings() {
     m_nPasteOption = 0;
     m_bFilter = FALSE;
     m_pfnFilterCallback = NULL;
