@@ -146,8 +146,15 @@ private:
     void ReplaceStrip(HBITMAP strip);
     void DeleteStrip();
     BOOL CreateCopyLighterOrShadow(int kind);
+    // The steps of Draw, in their order.
+    BOOL DrawDirect(CDC* dc, int x, int y, CPoint cell, CSize cellSize, BOOL hilite, BOOL disabled,
+                    BOOL indeterminate, BOOL shadow, BOOL needsMask, COLORREF transparent);
+    void FillScalingBackground(BOOL needsMask, COLORREF transparent);
     void DrawColour(CDC* target, CPoint origin, CPoint cell, CSize cellSize, CSize destSize, BOOL greyLater,
                     BOOL inactive, BYTE alpha, BOOL ignoreAlpha, COLORREF transparent);
+    BOOL BlendThroughCopy(CDC* target, CPoint origin, CPoint cell, CSize cellSize, CSize destSize,
+                          const BLENDFUNCTION& blend);
+    void BlitFromScaling(CDC* dc, int x, int y, CSize cellSize, BOOL needsMask, COLORREF transparent);
     void DrawMonochrome(CDC* target, CPoint origin, CPoint cell, CSize cellSize, int index, BOOL hilite,
                         BOOL disabled, BOOL indeterminate, BOOL shadow);
     BOOL RetintDeep(COLORREF base, COLORREF target, BOOL keepLightness);

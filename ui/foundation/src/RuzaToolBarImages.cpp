@@ -896,6 +896,9 @@ void CRuzaToolBarImages::DropDrawCopy() {
     m_keyed.clear();
 }
 
+// One image in steps: the direct ways that skip the scaling DC, the scaling
+// DC's background, the colour or monochrome image, and the blit from the
+// scaling DC to the caller's DC.
 BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOOL disabled, BOOL indeterminate,
                               BOOL shadow, BOOL inactive, BYTE alpha, BOOL ignoreAlpha) {
     if (dc == NULL || index < 0 || index >= m_nCount) return FALSE;
@@ -916,114 +919,137 @@ BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOO
     const BOOL blendable = (m_nBitsPerPixel == 32 || IsDrawOnGlass()) && GetAlphaBlend() != NULL;
     const COLORREF transparent = blendable ? kNoColor : m_clrTransparent;
     const BOOL needsMask = transparent != kNoColor && m_bScalingWanted;
-
     const CPoint cell(index * m_sizeImage.cx + m_rectSource.left, m_rectSource.top);
     const CSize cellSize = m_rectSource.IsRectEmpty() ? m_sizeImage : m_rectSource.Size();
-    if (needsMask && !m_bStretching && m_rectSource.IsRectEmpty() && !shadow && !indeterminate &&
-        DrawKeyedState(dc, x, y, cell, cellSize, hilite, disabled, transparent)) {
-        if (fadeSelection != NULL) ::SelectObject(s.dcImage.GetSafeHdc(), fadeSelection);
-        m_bStretching = stretchingBefore;
-        return TRUE;
-    }
-    if (needsMask && !m_bStretching && !hilite && !disabled && !shadow && GetTransparentBlt() != NULL &&
-        !IsRightToLeft() && !IsWindows9x() &&
-        GetTransparentBlt()(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, s.dcImage.GetSafeHdc(), cell.x, cell.y,
-                            cellSize.cx, cellSize.cy, transparent)) {
-        // A plain image at its own size goes straight to the DC: the same
-        // pixels as the way through the scaling DC, in one blit.
-        if (fadeSelection != NULL) ::SelectObject(s.dcImage.GetSafeHdc(), fadeSelection);
-        m_bStretching = stretchingBefore;
-        return TRUE;
-    }
-    if (!needsMask && m_nBitsPerPixel == 32 && hilite && !disabled && !indeterminate && !m_bStretching &&
-        m_rectSource.IsRectEmpty() && DrawKeyedState(dc, x, y, cell, cellSize, TRUE, FALSE, kNoColor)) {
-        m_bStretching = stretchingBefore;
-        return TRUE;
-    }
-    const BOOL toScaling = (m_bStretching || needsMask) && m_bScalingWanted && MakeScalingDC();
-    CDC* target = toScaling ? &m_dcScaling : dc;
-    const CPoint origin = toScaling ? CPoint(0, 0) : CPoint(x, y);
 
-    COLORREF greyKey = KeyOrFace(transparent);
-    if (toScaling) {
-        CRect area(0, 0, m_sizeImage.cx, m_sizeImage.cy);
-        if (needsMask && transparent != ButtonFace()) {
-            CBrush fill(transparent);
-            target->FillRect(&area, &fill);
-        } else {
-            target->FillRect(&area, &GetGlobalData().brushButtonFace);
+    if (!DrawDirect(dc, x, y, cell, cellSize, hilite, disabled, indeterminate, shadow, needsMask, transparent)) {
+        const BOOL toScaling = (m_bStretching || needsMask) && m_bScalingWanted && MakeScalingDC();
+        if (toScaling) FillScalingBackground(needsMask, transparent);
+        CDC* target = toScaling ? &m_dcScaling : dc;
+        const CPoint origin = toScaling ? CPoint(0, 0) : CPoint(x, y);
+
+        BOOL greyLater = FALSE;
+        if (disabled && m_nBitsPerPixel >= 24) {
+            disabled = FALSE;
+            greyLater = TRUE;
         }
-        if (disabled && ScreenBits() == 16) greyKey = target->GetPixel(0, 0);
-    }
-
-    BOOL greyLater = FALSE;
-    if (disabled && m_nBitsPerPixel >= 24) {
-        disabled = FALSE;
-        greyLater = TRUE;
-    }
-    if (shadow && m_nBitsPerPixel == 32 && GetAlphaBlend() != NULL) shadow = FALSE;
-
-    if (!hilite && !disabled && !shadow) {
-        BOOL drawn = FALSE;
-        if (blendable) {
-            BYTE constant = alpha;
-            if (greyLater) constant = 127;
-            if (inactive && m_bFade) constant = 150;
-            const BLENDFUNCTION blend = {AC_SRC_OVER, 0, constant, (BYTE)(ignoreAlpha ? 0 : AC_SRC_ALPHA)};
-            const CSize destSize = alphaStretch ? m_sizeDest : cellSize;
-            if (m_nBitsPerPixel == 32 && !IsWindows9x()) {
-                drawn = GetAlphaBlend()(target->GetSafeHdc(), origin.x, origin.y, destSize.cx, destSize.cy,
-                                        s.dcImage.GetSafeHdc(), cell.x, cell.y, cellSize.cx, cellSize.cy, blend);
-                BITMAP bm;
-                if (!drawn && ReadBitmap(m_hbmStrip, bm))
-                    drawn = GetAlphaBlend()(target->GetSafeHdc(), origin.x, origin.y, destSize.cx, destSize.cy,
-                                            s.dcImage.GetSafeHdc(), cell.x, cell.y, cellSize.cx, bm.bmHeight, blend);
-            } else {
-                // A shallower strip on glass (or any strip on Windows 9x) goes
-                // through a 32-bit copy of the cell.
-                void* bits = NULL;
-                HBITMAP copy = CRuzaDrawManager::CreateBitmap32(cellSize, &bits);
-                if (copy != NULL && bits != NULL) {
-                    CSelectedBitmap temp(copy);
-                    if (IsWindows9x()) {
-                        CRect area(0, 0, cellSize.cx, cellSize.cy);
-                        temp.Dc().FillRect(&area, &GetGlobalData().brushButtonFace);
-                    }
-                    temp.Dc().BitBlt(0, 0, cellSize.cx, cellSize.cy, &s.dcImage, cell.x, cell.y, SRCCOPY);
-                    if (!IsWindows9x()) {
-                        const DWORD key = SwapRB(m_clrTransparent) & 0x00FFFFFF;
-                        DWORD* p = (DWORD*)bits;
-                        for (size_t i = 0, n = (size_t)cellSize.cx * cellSize.cy; i < n; ++i)
-                            p[i] = (m_clrTransparent != kNoColor && (p[i] & 0x00FFFFFF) == key) ? 0 : (p[i] | 0xFF000000);
-                    }
-                    drawn = GetAlphaBlend()(target->GetSafeHdc(), origin.x, origin.y, destSize.cx, destSize.cy,
-                                            temp.Hdc(), 0, 0, cellSize.cx, cellSize.cy, blend);
-                }
-                if (copy != NULL) ::DeleteObject(copy);
-            }
-        }
-        if (!drawn) {
-            target->BitBlt(origin.x, origin.y, cellSize.cx, cellSize.cy, &s.dcImage, cell.x, cell.y, SRCCOPY);
-            if (greyLater) {
-                CRuzaDrawManager dm(*target);
-                dm.GrayRect(CRect(origin, CSize(cellSize.cx + 2, cellSize.cy + 2)), -1, greyKey,
-                            Look()->GetImageHighlightColor());
-            }
-        }
-    } else {
-        DrawMonochrome(target, origin, cell, cellSize, index, hilite, disabled, indeterminate, shadow);
-    }
-
-    if (toScaling) {
-        if (m_bStretching)
-            BlitTransparent(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, &m_dcScaling, 0, 0,
-                            needsMask ? transparent : ButtonFace(), m_sizeDest.cx, m_sizeDest.cy);
-        else if (needsMask)
-            BlitTransparent(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, &m_dcScaling, 0, 0, transparent);
+        if (shadow && m_nBitsPerPixel == 32 && GetAlphaBlend() != NULL) shadow = FALSE;
+        if (!hilite && !disabled && !shadow)
+            DrawColour(target, origin, cell, cellSize, alphaStretch ? m_sizeDest : cellSize, greyLater, inactive, alpha,
+                       ignoreAlpha, transparent);
+        else
+            DrawMonochrome(target, origin, cell, cellSize, index, hilite, disabled, indeterminate, shadow);
+        if (toScaling) BlitFromScaling(dc, x, y, cellSize, needsMask, transparent);
     }
     if (fadeSelection != NULL) ::SelectObject(s.dcImage.GetSafeHdc(), fadeSelection);
     m_bStretching = stretchingBefore;
     return TRUE;
+}
+
+// The ways that draw straight into the caller's DC: a colour-key strip at
+// its own size from its keyed copies, a plain image by one transparent blit,
+// a highlighted 32-bit image from its keyed copy. FALSE: none applies.
+BOOL CRuzaToolBarImages::DrawDirect(CDC* dc, int x, int y, CPoint cell, CSize cellSize, BOOL hilite, BOOL disabled,
+                                    BOOL indeterminate, BOOL shadow, BOOL needsMask, COLORREF transparent) {
+    SharedState& s = Shared();
+    if (needsMask && !m_bStretching && m_rectSource.IsRectEmpty() && !shadow && !indeterminate &&
+        DrawKeyedState(dc, x, y, cell, cellSize, hilite, disabled, transparent))
+        return TRUE;
+    // A plain image at its own size goes straight to the DC: the same pixels
+    // as the way through the scaling DC, in one blit.
+    if (needsMask && !m_bStretching && !hilite && !disabled && !shadow && GetTransparentBlt() != NULL &&
+        !IsRightToLeft() && !IsWindows9x() &&
+        GetTransparentBlt()(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, s.dcImage.GetSafeHdc(), cell.x, cell.y,
+                            cellSize.cx, cellSize.cy, transparent))
+        return TRUE;
+    return !needsMask && m_nBitsPerPixel == 32 && hilite && !disabled && !indeterminate && !m_bStretching &&
+           m_rectSource.IsRectEmpty() && DrawKeyedState(dc, x, y, cell, cellSize, TRUE, FALSE, kNoColor);
+}
+
+// The scaling DC's image cell in the key colour, or in the button face.
+void CRuzaToolBarImages::FillScalingBackground(BOOL needsMask, COLORREF transparent) {
+    CRect area(0, 0, m_sizeImage.cx, m_sizeImage.cy);
+    if (needsMask && transparent != ButtonFace()) {
+        CBrush fill(transparent);
+        m_dcScaling.FillRect(&area, &fill);
+    } else {
+        m_dcScaling.FillRect(&area, &GetGlobalData().brushButtonFace);
+    }
+}
+
+// A colour image: blended with its alpha (or a constant alpha for a faded,
+// inactive or later greyed image) where the strip or glass asks for it, else
+// copied, and greyed afterwards when asked.
+void CRuzaToolBarImages::DrawColour(CDC* target, CPoint origin, CPoint cell, CSize cellSize, CSize destSize,
+                                    BOOL greyLater, BOOL inactive, BYTE alpha, BOOL ignoreAlpha, COLORREF transparent) {
+    SharedState& s = Shared();
+    // The key the greying leaves alone; on a 16-bit screen it is read back
+    // from the scaling DC's background before the image covers it.
+    const COLORREF greyKey = greyLater && target == &m_dcScaling && ScreenBits() == 16 ? target->GetPixel(0, 0)
+                                                                                      : KeyOrFace(transparent);
+    const BOOL blendable = (m_nBitsPerPixel == 32 || IsDrawOnGlass()) && GetAlphaBlend() != NULL;
+    BOOL drawn = FALSE;
+    if (blendable) {
+        BYTE constant = alpha;
+        if (greyLater) constant = 127;
+        if (inactive && m_bFade) constant = 150;
+        const BLENDFUNCTION blend = {AC_SRC_OVER, 0, constant, (BYTE)(ignoreAlpha ? 0 : AC_SRC_ALPHA)};
+        if (m_nBitsPerPixel == 32 && !IsWindows9x()) {
+            drawn = GetAlphaBlend()(target->GetSafeHdc(), origin.x, origin.y, destSize.cx, destSize.cy,
+                                    s.dcImage.GetSafeHdc(), cell.x, cell.y, cellSize.cx, cellSize.cy, blend);
+            BITMAP bm;
+            if (!drawn && ReadBitmap(m_hbmStrip, bm))
+                drawn = GetAlphaBlend()(target->GetSafeHdc(), origin.x, origin.y, destSize.cx, destSize.cy,
+                                        s.dcImage.GetSafeHdc(), cell.x, cell.y, cellSize.cx, bm.bmHeight, blend);
+        } else {
+            drawn = BlendThroughCopy(target, origin, cell, cellSize, destSize, blend);
+        }
+    }
+    if (drawn) return;
+    target->BitBlt(origin.x, origin.y, cellSize.cx, cellSize.cy, &s.dcImage, cell.x, cell.y, SRCCOPY);
+    if (greyLater) {
+        CRuzaDrawManager dm(*target);
+        dm.GrayRect(CRect(origin, CSize(cellSize.cx + 2, cellSize.cy + 2)), -1, greyKey,
+                    Look()->GetImageHighlightColor());
+    }
+}
+
+// A shallower strip on glass (or any strip on Windows 9x) is blended through
+// a 32-bit copy of the cell, its key colour made clear.
+BOOL CRuzaToolBarImages::BlendThroughCopy(CDC* target, CPoint origin, CPoint cell, CSize cellSize, CSize destSize,
+                                          const BLENDFUNCTION& blend) {
+    SharedState& s = Shared();
+    BOOL drawn = FALSE;
+    void* bits = NULL;
+    HBITMAP copy = CRuzaDrawManager::CreateBitmap32(cellSize, &bits);
+    if (copy != NULL && bits != NULL) {
+        CSelectedBitmap temp(copy);
+        if (IsWindows9x()) {
+            CRect area(0, 0, cellSize.cx, cellSize.cy);
+            temp.Dc().FillRect(&area, &GetGlobalData().brushButtonFace);
+        }
+        temp.Dc().BitBlt(0, 0, cellSize.cx, cellSize.cy, &s.dcImage, cell.x, cell.y, SRCCOPY);
+        if (!IsWindows9x()) {
+            const DWORD key = SwapRB(m_clrTransparent) & 0x00FFFFFF;
+            DWORD* p = (DWORD*)bits;
+            for (size_t i = 0, n = (size_t)cellSize.cx * cellSize.cy; i < n; ++i)
+                p[i] = (m_clrTransparent != kNoColor && (p[i] & 0x00FFFFFF) == key) ? 0 : (p[i] | 0xFF000000);
+        }
+        drawn = GetAlphaBlend()(target->GetSafeHdc(), origin.x, origin.y, destSize.cx, destSize.cy, temp.Hdc(), 0, 0,
+                                cellSize.cx, cellSize.cy, blend);
+    }
+    if (copy != NULL) ::DeleteObject(copy);
+    return drawn;
+}
+
+// The scaling DC's image to the caller's DC: stretched to the destination
+// size, or at its own size without its key colour.
+void CRuzaToolBarImages::BlitFromScaling(CDC* dc, int x, int y, CSize cellSize, BOOL needsMask, COLORREF transparent) {
+    if (m_bStretching)
+        BlitTransparent(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, &m_dcScaling, 0, 0,
+                        needsMask ? transparent : ButtonFace(), m_sizeDest.cx, m_sizeDest.cy);
+    else if (needsMask)
+        BlitTransparent(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, &m_dcScaling, 0, 0, transparent);
 }
 
 // A colour-key strip at its own size on a rich-colour screen: the plain,
