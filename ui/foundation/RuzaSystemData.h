@@ -239,6 +239,10 @@ private:
     void RebuildBrushesAndPens();
     void RebuildLightBrush();
     BOOL ReadVersion();
+    // The steps of UpdateFonts.
+    LOGFONT RegularFontFrom(const LOGFONT& menu) const;
+    void CreateFontsFromRegular(LOGFONT lf, const NONCLIENTMETRICS& ncm);
+    void CreateFontsFromGui(const LOGFONT& menu);
 
     HMODULE themeModule = NULL;
     HMODULE user32Module = NULL;

@@ -704,6 +704,10 @@ protected:
 
 private:
     void UpdateBaseColors();
+    // The look change's reach into docking, frames and toolbars, kept in
+    // one file (RuzaVisualManagerLookChange.cpp).
+    static void ResetDockingSettings();
+    static void BroadcastLookChange();
     static void RedrawAll();
 
     static CRuzaVisualManager* m_pVisManager;

@@ -6,10 +6,7 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
-#include "ui/toolbars/RuzaToolBar.h"
-#include "ui/docking/RuzaDockManager.h"
-#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/foundation/src/SystemDataLayerCalls.h"
 
 #include "controls/shell.h"
 
@@ -161,7 +158,7 @@ void CRuzaSystemData::UpdateSysColors() {
     // The menu glyphs and the smart-docking markers are made again in the
     // new colours.
     CRuzaMenuGlyphImages::CleanUp();
-    CRuzaDockManager::m_bSDParamsModified = TRUE;
+    layercalls::TellDockingColorsChanged();
 }
 
 void CRuzaSystemData::ReadSysColors() {
@@ -307,6 +304,9 @@ COLORREF CRuzaSystemData::GetColor(int index) const {
 }
 
 // ---------------------------------------------------------------- fonts
+// The fonts in steps: the DPI scale, the regular font from the menu font,
+// the sized and styled fonts from it, the fonts from the stock GUI font, the
+// text metrics, and the toolbars told.
 void CRuzaSystemData::UpdateFonts() {
     {
         CDesktopDC dc;
@@ -325,8 +325,17 @@ void CRuzaSystemData::UpdateFonts() {
         ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &ncm.lfMenuFont);
         ncm.lfStatusFont = ncm.lfMenuFont;
     }
-    const LOGFONT& menu = ncm.lfMenuFont;
+    LOGFONT lf = RegularFontFrom(ncm.lfMenuFont);
+    RecreateFont(fontRegular, lf);
+    CreateFontsFromRegular(lf, ncm);
+    CreateFontsFromGui(ncm.lfMenuFont);
+    UpdateTextMetrics();
+    layercalls::TellToolbarsFontsChanged();
+}
 
+// The menu font's size (one point less, 11 at least), weight and style in
+// the first of the preferred faces installed, on a Western character set.
+LOGFONT CRuzaSystemData::RegularFontFrom(const LOGFONT& menu) const {
     LOGFONT lf{};
     {
         CDesktopDC dc;
@@ -350,8 +359,14 @@ void CRuzaSystemData::UpdateFonts() {
             lstrcpyn(lf.lfFaceName, kFaceMSSansSerif, LF_FACESIZE);
         }
     }
-    RecreateFont(fontRegular, lf);
+    return lf;
+}
 
+// The small, large and medium sizes of the regular font, the tooltip font
+// in the status font's weight, the underlined and bold fonts and the symbol
+// font of menu check marks.
+void CRuzaSystemData::CreateFontsFromRegular(LOGFONT lf, const NONCLIENTMETRICS& ncm) {
+    const LOGFONT& menu = ncm.lfMenuFont;
     const LONG height = lf.lfHeight;
     const int H = std::abs(height);
     SetFontHeight(lf, (int)((H + 1) * 2.0 / 3.0), height);
@@ -374,43 +389,36 @@ void CRuzaSystemData::UpdateFonts() {
     lf.lfWeight = FW_BOLD;
     RecreateFont(fontBold, lf);
 
-    const BYTE charSet = lf.lfCharSet;
     LOGFONT marlett = lf;
     marlett.lfCharSet = SYMBOL_CHARSET;
     marlett.lfWeight = 0;
     marlett.lfHeight = ::GetSystemMetrics(SM_CYMENUCHECK) - 1;
     lstrcpyn(marlett.lfFaceName, kFaceMarlett, LF_FACESIZE);
     RecreateFont(fontMarlett, marlett);
-    lf.lfCharSet = charSet;
+}
 
+// The vertical fonts (in the menu font's size and weight) and the
+// underlined and bold GUI fonts, from the stock GUI font.
+void CRuzaSystemData::CreateFontsFromGui(const LOGFONT& menu) {
     HGDIOBJ gui = ::GetStockObject(DEFAULT_GUI_FONT);
     LOGFONT guiLf{};
-    if (gui != NULL && ::GetObject(gui, sizeof(LOGFONT), &guiLf) == (int)sizeof(LOGFONT)) {
-        LOGFONT vertical = guiLf;
-        vertical.lfEscapement = 2700;
-        vertical.lfOrientation = 900;
-        vertical.lfHeight = menu.lfHeight;
-        vertical.lfWeight = menu.lfWeight;
-        vertical.lfItalic = menu.lfItalic;
-        lstrcpyn(vertical.lfFaceName, kFaceArial, LF_FACESIZE);
-        RecreateFont(fontVertical, vertical);
-        vertical.lfEscapement = 900;
-        RecreateFont(fontVerticalCaption, vertical);
+    if (gui == NULL || ::GetObject(gui, sizeof(LOGFONT), &guiLf) != (int)sizeof(LOGFONT)) return;
+    LOGFONT vertical = guiLf;
+    vertical.lfEscapement = 2700;
+    vertical.lfOrientation = 900;
+    vertical.lfHeight = menu.lfHeight;
+    vertical.lfWeight = menu.lfWeight;
+    vertical.lfItalic = menu.lfItalic;
+    lstrcpyn(vertical.lfFaceName, kFaceArial, LF_FACESIZE);
+    RecreateFont(fontVertical, vertical);
+    vertical.lfEscapement = 900;
+    RecreateFont(fontVerticalCaption, vertical);
 
-        guiLf.lfUnderline = TRUE;
-        RecreateFont(fontGuiUnderline, guiLf);
-        guiLf.lfUnderline = FALSE;
-        guiLf.lfWeight = FW_BOLD;
-        RecreateFont(fontGuiBold, guiLf);
-    }
-    UpdateTextMetrics();
-    // Every toolbar still alive on this thread measures its buttons again.
-    const CObList& toolbars = CRuzaToolBar::GetAllToolbars();
-    for (POSITION pos = toolbars.GetHeadPosition(); pos != NULL;) {
-        CRuzaToolBar* toolbar = (CRuzaToolBar*)toolbars.GetNext(pos);
-        if (toolbar != NULL && CWnd::FromHandlePermanent(toolbar->GetSafeHwnd()) != NULL)
-            toolbar->OnGlobalFontsChanged();
-    }
+    guiLf.lfUnderline = TRUE;
+    RecreateFont(fontGuiUnderline, guiLf);
+    guiLf.lfUnderline = FALSE;
+    guiLf.lfWeight = FW_BOLD;
+    RecreateFont(fontGuiBold, guiLf);
 }
 
 void CRuzaSystemData::UpdateTextMetrics() {
@@ -539,9 +547,7 @@ BOOL CRuzaSystemData::Resume() {
         EnableAccessibilitySupport(TRUE);
     }
     CRuzaToolBarImages::RebindBlendModule();
-    // (The Office looks' styles are set again here once those looks exist.)
-    if (CRuntimeClass* look = CRuzaVisualManager::GetDefaultManagerClass())
-        CRuzaVisualManager::SetDefaultManager(look);
+    layercalls::ReapplyDefaultLook();
     GetGestureManager().BindEntryPoints();
     return TRUE;
 }
@@ -777,16 +783,3 @@ void CRuzaSystemData::CleanUp() {
     }
 }
 
-// ---------------------------------------------------------------- owner frame
-CWnd* GetOwnerFrameWnd(CWnd* window) {
-    if (window == NULL || window->GetSafeHwnd() == NULL) return NULL;
-    // A mini frame leads to the window it stores as its owner.
-    auto next = [](CWnd* w) -> CWnd* {
-        if (w->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)))
-            return CWnd::FromHandlePermanent(((CRuzaMiniFrameWnd*)w)->m_hWndOwner);
-        return w->GetParent();
-    };
-    for (CWnd* w = next(window); w != NULL; w = next(w))
-        if (w->IsFrameWnd()) return w;
-    return NULL;
-}

@@ -1,19 +1,8 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include "afx/afx.h"
-#include "ui/docking/RuzaAutoHideButton.h"
-#include "ui/docking/RuzaDockManager.h"
-#include "ui/docking/RuzaDockingControlBar.h"
-#include "ui/docking/RuzaMiniFrameWnd.h"
-#include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/foundation/RuzaTooltipFactory.h"
-#include "ui/frames/RuzaFrameImpl.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/toolbars/RuzaControlBar.h"
-#include "ui/toolbars/RuzaToolBar.h"
 
 #include <algorithm>
 
@@ -75,9 +64,7 @@ CRuzaVisualManager::CRuzaVisualManager(BOOL temporary) : m_ActivateFlag(kActivat
     m_clrSliderMarker = GetGlobalData().colorBarText;
 
     if (!temporary) {
-        CRuzaDockManager::m_bSDParamsModified = TRUE;
-        CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
-        CRuzaAutoHideButton::m_bReserveIconSpace = TRUE;
+        ResetDockingSettings();
         GetGlobalData().UpdateSysColors();
     }
 
@@ -128,71 +115,7 @@ void CRuzaVisualManager::SetDefaultManager(CRuntimeClass* managerClass) {
         delete old;
     }
     GetGlobalData().UpdateSysColors();
-    CRuzaDockManager::SetDockingMode(2, 0);
-    CRuzaTabbedControlBar::ResetTabsStyle();
-
-    // Frames are fetched again by handle after every message: a frame may
-    // close while it handles the change.
-    const CList<CFrameWnd*, CFrameWnd*>& frames = CRuzaFrameImpl::GetFrameList();
-    CList<HWND, HWND> frameHandles;
-    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
-        CFrameWnd* frame = frames.GetNext(pos);
-        if (frame->GetSafeHwnd() != NULL) {
-            frameHandles.AddTail(frame->GetSafeHwnd());
-        }
-    }
-    for (POSITION pos = frameHandles.GetHeadPosition(); pos != NULL;) {
-        HWND hwnd = frameHandles.GetNext(pos);
-        if (CWnd::FromHandlePermanent(hwnd) != NULL) {
-            ::SendMessageW(hwnd, RUZA_CHANGEVISUALMANAGER, 0, 0);
-        }
-    }
-
-    const CObList& toolbars = CRuzaToolBar::GetAllToolbars();
-    CList<HWND, HWND> toolbarHandles;
-    for (POSITION pos = toolbars.GetHeadPosition(); pos != NULL;) {
-        auto* toolbar = static_cast<CRuzaToolBar*>(toolbars.GetNext(pos));
-        if (toolbar->GetSafeHwnd() != NULL) {
-            toolbarHandles.AddTail(toolbar->GetSafeHwnd());
-        }
-    }
-    for (POSITION pos = toolbarHandles.GetHeadPosition(); pos != NULL;) {
-        CWnd* wnd = CWnd::FromHandlePermanent(toolbarHandles.GetNext(pos));
-        if (wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaToolBar))) {
-            static_cast<CRuzaToolBar*>(wnd)->OnChangeVisualManager();
-        }
-    }
-
-    RedrawAll();
-    CRuzaTooltipFactory::UpdateTooltips();
-}
-
-void CRuzaVisualManager::RedrawAll() {
-    constexpr UINT kFrameFlags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
-    constexpr UINT kBarFlags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;
-
-    CWnd* mainWnd = AfxGetMainWnd();
-    BOOL mainRedrawn = FALSE;
-    const CList<CFrameWnd*, CFrameWnd*>& frames = CRuzaFrameImpl::GetFrameList();
-    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
-        CFrameWnd* frame = frames.GetNext(pos);
-        if (frame->GetSafeHwnd() != NULL && CWnd::FromHandlePermanent(frame->GetSafeHwnd()) != NULL) {
-            frame->RedrawWindow(NULL, NULL, kFrameFlags);
-            mainRedrawn = mainRedrawn || frame == mainWnd;
-        }
-    }
-    if (!mainRedrawn && mainWnd != NULL && CWnd::FromHandlePermanent(mainWnd->GetSafeHwnd()) != NULL) {
-        mainWnd->RedrawWindow(NULL, NULL, kFrameFlags);
-    }
-
-    const CObList& bars = CRuzaBaseControlBar::GetControlBarList();
-    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaBaseControlBar*>(bars.GetNext(pos));
-        if (bar->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)) && bar->GetSafeHwnd() != NULL) {
-            bar->RedrawWindow(NULL, NULL, kBarFlags);
-        }
-    }
-    CRuzaMiniFrameWnd::RedrawAll();
+    BroadcastLookChange();
 }
 
 void CRuzaVisualManager::SetFlatLook(BOOL flat) {
@@ -212,22 +135,6 @@ BOOL CRuzaVisualManager::IsWindowActive(CWnd* wnd) const {
         return TRUE;
     }
     return active;
-}
-
-CRuzaRibbonBar* CRuzaVisualManager::GetFrameRibbonBar(CWnd* frame) {
-    if (frame == NULL) {
-        frame = AfxGetMainWnd();
-    }
-    if (frame == NULL || frame->GetSafeHwnd() == NULL) {
-        return NULL;
-    }
-    if (frame->IsKindOf(RUNTIME_CLASS(CRuzaFrameWnd))) {
-        return static_cast<CRuzaFrameWnd*>(frame)->m_Impl.m_pRibbonBar;
-    }
-    if (frame->IsKindOf(RUNTIME_CLASS(CRuzaMDIFrameWnd))) {
-        return static_cast<CRuzaMDIFrameWnd*>(frame)->m_Impl.m_pRibbonBar;
-    }
-    return NULL;
 }
 
 void CRuzaVisualManager::UpdateBaseColors() {

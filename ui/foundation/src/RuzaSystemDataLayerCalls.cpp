@@ -1,0 +1,50 @@
+// The system data's reach into later subsystems, in one place. The system
+// data's contract asks for each of these: a colour change sets the docking
+// subsystem's request to rebuild the smart-docking markers (a static flag
+// of the dock manager), a font change walks the layer's list of toolbars
+// and lets each re-measure its buttons, and a power resume selects the
+// default look again. The owner frame of a window reads a mini frame's
+// stored owner. Nothing else in the system data includes docking, toolbars
+// or the looks.
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/src/SystemDataLayerCalls.h"
+
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+
+namespace layercalls {
+
+void TellDockingColorsChanged() { CRuzaDockManager::m_bSDParamsModified = TRUE; }
+
+void TellToolbarsFontsChanged() {
+    const CObList& toolbars = CRuzaToolBar::GetAllToolbars();
+    for (POSITION pos = toolbars.GetHeadPosition(); pos != NULL;) {
+        CRuzaToolBar* toolbar = (CRuzaToolBar*)toolbars.GetNext(pos);
+        if (toolbar != NULL && CWnd::FromHandlePermanent(toolbar->GetSafeHwnd()) != NULL)
+            toolbar->OnGlobalFontsChanged();
+    }
+}
+
+void ReapplyDefaultLook() {
+    // (The Office looks' styles are set again here once those looks exist.)
+    if (CRuntimeClass* look = CRuzaVisualManager::GetDefaultManagerClass())
+        CRuzaVisualManager::SetDefaultManager(look);
+}
+
+}  // namespace layercalls
+
+// ---------------------------------------------------------------- owner frame
+CWnd* GetOwnerFrameWnd(CWnd* window) {
+    if (window == NULL || window->GetSafeHwnd() == NULL) return NULL;
+    // A mini frame leads to the window it stores as its owner.
+    auto next = [](CWnd* w) -> CWnd* {
+        if (w->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)))
+            return CWnd::FromHandlePermanent(((CRuzaMiniFrameWnd*)w)->m_hWndOwner);
+        return w->GetParent();
+    };
+    for (CWnd* w = next(window); w != NULL; w = next(w))
+        if (w->IsFrameWnd()) return w;
+    return NULL;
+}
