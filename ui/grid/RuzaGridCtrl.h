@@ -90,6 +90,15 @@ public:
     // The edit reason for which GetInplaceEditSelFlags selects the whole
     // editor text.
     static constexpr DWORD kReasonSelectAll = 0x80000;
+    // Bits of the header flags (EnableHeader, m_dwHeaderFlags).
+    static constexpr DWORD kHeaderDragItems = 0x1;      // header items move by dragging
+    static constexpr DWORD kHeaderDragOutHides = 0x2;   // an item dragged out hides its column
+    static constexpr DWORD kHeaderClickSorts = 0x4;     // a click sorts by the column
+    static constexpr DWORD kHeaderClickSelects = 0x8;   // a click selects the column
+    static constexpr DWORD kHeaderUnused = 0x100;       // read by nothing; cleared by the default
+    // Bits of the row-header flags (SetRowHeaderFlags, m_dwRowHeaderFlags).
+    static constexpr DWORD kRowHeaderDragSelected = 0x1;  // a click on a selected row keeps it (a drag starts)
+    static constexpr DWORD kRowHeaderClickSelects = 0x8;  // a click selects the row
 
     CRuzaGridCtrl();
     ~CRuzaGridCtrl() override;
@@ -455,7 +464,7 @@ public:
     virtual BOOL PrintRow(CDC* pDC, CPrintInfo* pInfo, CRuzaGridRow* pRow);
     // Header drag hooks: hide a column dragged into the group-by box.
     virtual BOOL HideColumnOnGroup(int nColumn) { return FALSE; }
-    virtual BOOL IsHeaderDragOutAllowed(int nColumn) { return (m_dwHeaderFlags & 0x2) != 0; }
+    virtual BOOL IsHeaderDragOutAllowed(int nColumn) { return (m_dwHeaderFlags & kHeaderDragOutHides) != 0; }
     virtual BOOL CanChangeColumnOrder(int nNewPos, int nOldPos) { return TRUE; }
     virtual BOOL CanHideColumn(int nColumn) { return TRUE; }
     virtual CRuzaGridRow* ReadRowFromArchive(CArchive& ar, int nRow);

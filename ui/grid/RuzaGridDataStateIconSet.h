@@ -8,7 +8,11 @@ public:
     CRuzaGridDataStateIconSet() : m_bReverseOrder(FALSE), m_nAlign(0) {}
     virtual ~CRuzaGridDataStateIconSet() = default;
 
+    // m_nAlign: the icons stand at the right of the cell; any other value,
+    // at the left.
+    static constexpr int kAlignRight = 1;
+
     CRuzaToolBarImages m_Images;
     BOOL m_bReverseOrder;  // the last icon stands for the lowest value
-    int m_nAlign;          // 1: right
+    int m_nAlign;          // kAlignRight: right
 };

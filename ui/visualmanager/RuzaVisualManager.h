@@ -438,6 +438,9 @@ public:
     virtual BOOL IsGridGroupUnderlined() const;
     virtual void OnFillGridLine(CRuzaGridCtrl* grid, CDC* pDC, CRect rect);
     virtual COLORREF OnFillGridGroupRow(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL selected);
+    // alternateRow: a grid item passes whether its column is sorted here
+    // (the item's contract names the flag so); the look fills an alternate
+    // row by it.
     virtual COLORREF OnFillGridItemSelection(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL selected,
                                              BOOL currentCell, BOOL alternateRow);
     virtual void OnDrawGridHeaderMenuButton(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL highlighted,

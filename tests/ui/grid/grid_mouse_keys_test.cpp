@@ -67,7 +67,7 @@ TEST_F(GridSelectInputTest, ClickShiftClickAndCtrlClickSelectItems) {
 }
 
 TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
-    grid.m_dwHeaderFlags = 0x8;
+    grid.m_dwHeaderFlags = CRuzaGridCtrl::kHeaderClickSelects;
     Click(HeaderAt(1));
     EXPECT_TRUE(grid.IsColumnSelected(1, TRUE));
     EXPECT_EQ(grid.GetCurSelItemID(), Id(-1, 1));
@@ -85,7 +85,7 @@ TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
     Click(At(0, 0));
     Click(HeaderAt(2));
     EXPECT_FALSE(grid.IsColumnSelected(2, TRUE));
-    grid.m_dwHeaderFlags = 0x8;
+    grid.m_dwHeaderFlags = CRuzaGridCtrl::kHeaderClickSelects;
     grid.m_bWholeRowSel = TRUE;
     Click(HeaderAt(2));
     EXPECT_FALSE(grid.IsColumnSelected(2, TRUE));
@@ -94,7 +94,7 @@ TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
 TEST_F(GridSelectInputTest, AHeaderButtonClickTellsTheOwnerOnly) {
     // A grid that filters shows a button at the right end of each item.
     grid.m_bFilter = TRUE;
-    grid.m_dwHeaderFlags = 0x8;
+    grid.m_dwHeaderFlags = CRuzaGridCtrl::kHeaderClickSelects;
     grid.AdjustLayout();
     CRect rectColumn;
     grid.GetColumnsInfo().GetColumnRect(2, rectColumn);
@@ -123,9 +123,9 @@ TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
     ClickWith({VK_SHIFT}, CPoint(15, grid.GetRow(4)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 3, 4}}));
 
-    // Flag 0x1: a click on a wholly selected row keeps the selection (a
-    // drag of the rows would start from it).
-    grid.m_dwRowHeaderFlags = 0x1 | 0x8;
+    // A click on a wholly selected row keeps the selection (a drag of the
+    // rows would start from it).
+    grid.m_dwRowHeaderFlags = CRuzaGridCtrl::kRowHeaderDragSelected | CRuzaGridCtrl::kRowHeaderClickSelects;
     Click(CPoint(15, grid.GetRow(3)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 3, 4}}));
 

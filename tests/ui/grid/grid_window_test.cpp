@@ -109,6 +109,29 @@ TEST(GridWindow, AreasOfTheClientArea) {
     EXPECT_EQ(grid.m_rectList.bottom, 190);
 }
 
+TEST(GridWindow, HeaderFlagsLetSortingWinOverColumnSelection) {
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(0, 0, 300, 200));
+    constexpr DWORD kDrag = CRuzaGridCtrl::kHeaderDragItems;
+    constexpr DWORD kSorts = CRuzaGridCtrl::kHeaderClickSorts;
+    constexpr DWORD kSelects = CRuzaGridCtrl::kHeaderClickSelects;
+    // All flags: all but column selection and the unused bit.
+    grid.EnableHeader(TRUE, (DWORD)-1);
+    EXPECT_EQ(grid.m_dwHeaderFlags, ~(kSelects | CRuzaGridCtrl::kHeaderUnused));
+    EXPECT_TRUE(grid.m_bHeaderItemDrag);
+    // Sorting by a click wins over selecting the column.
+    grid.EnableHeader(TRUE, kSorts | kSelects | kDrag);
+    EXPECT_EQ(grid.m_dwHeaderFlags, kSorts | kDrag);
+    EXPECT_TRUE(grid.m_bHeaderItemDrag);
+    // Sorting without dragging turns header item dragging off.
+    grid.EnableHeader(TRUE, kSorts);
+    EXPECT_FALSE(grid.m_bHeaderItemDrag);
+    // Column selection alone stays as given.
+    grid.EnableHeader(TRUE, kSelects);
+    EXPECT_EQ(grid.m_dwHeaderFlags, kSelects);
+}
+
 TEST(GridWindow, ScrollBarsTakeTheirRoomOnlyWhenThereIsSomethingToScroll) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;

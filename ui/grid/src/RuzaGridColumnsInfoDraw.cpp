@@ -12,8 +12,8 @@
 namespace {
 
 // Bits of a column's alignment.
-constexpr int kColumnAlignRight = 0x1;
-constexpr int kColumnAlignCenter = 0x2;
+constexpr int kColumnAlignRight = CRuzaGridColumnsItem::kAlignRight;
+constexpr int kColumnAlignCenter = CRuzaGridColumnsItem::kAlignCenter;
 // A sort arrow is this much shorter than it is wide, on each side.
 constexpr double kHeaderArrowSlant = 0.134;
 constexpr int kPrintColumnMargin = 3;

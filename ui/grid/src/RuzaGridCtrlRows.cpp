@@ -316,13 +316,13 @@ CRuzaGridRow* CRuzaGridCtrl::GetVirtualRow(int nIndex) {
 
 void CRuzaGridCtrl::EnableHeader(BOOL bHeader, DWORD dwFlags) {
     if (CRuzaGridRow* pRow = GetCurSel()) pRow->OnEndEdit();
-    // Header flags: 0x1 drag items, 0x2 drag out hides, 0x4 click sorts, 0x8
-    // click selects the column, 0x100 read by nothing.
-    if (dwFlags == (DWORD)-1) dwFlags = ~(DWORD)(0x8 | 0x100);
+    // All flags (-1) but column selection and the unused bit.
+    if (dwFlags == (DWORD)-1) dwFlags = ~(kHeaderClickSelects | kHeaderUnused);
     m_bHeader = bHeader;
     m_dwHeaderFlags = dwFlags;
-    if ((dwFlags & 0x4) != 0 && (dwFlags & 0x1) == 0) m_bHeaderItemDrag = FALSE;
+    if ((dwFlags & kHeaderClickSorts) != 0 && (dwFlags & kHeaderDragItems) == 0) m_bHeaderItemDrag = FALSE;
     // Sorting by a click wins over selecting the column.
-    if ((dwFlags & 0x8) != 0 && (dwFlags & 0x4) != 0) m_dwHeaderFlags &= ~(DWORD)0x8;
+    if ((dwFlags & kHeaderClickSelects) != 0 && (dwFlags & kHeaderClickSorts) != 0)
+        m_dwHeaderFlags &= ~kHeaderClickSelects;
     AdjustLayout();
 }

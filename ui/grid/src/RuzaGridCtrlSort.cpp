@@ -269,7 +269,7 @@ void CRuzaGridCtrl::SetSortColumn(int nColumn, BOOL bAscending, BOOL bAdd) {
 }
 
 void CRuzaGridCtrl::ToggleSortColumn(int nColumn) {
-    if ((m_dwHeaderFlags & 0x4) == 0) return;
+    if ((m_dwHeaderFlags & kHeaderClickSorts) == 0) return;
     const int nState = m_Columns.GetColumnSortState(nColumn);
     if (!IsMultipleSort() || nState >= 0) {
         SetSortColumn(nColumn, nState < 1, IsMultipleSort());

@@ -39,9 +39,9 @@ constexpr int kPrintTextMargin = 3;
 
 UINT ItemTextFormat(DWORD dwFlags, int nColumnFlag) {
     UINT nFormat = DT_NOPREFIX | DT_END_ELLIPSIS;
-    if (nColumnFlag & 0x2)
+    if (nColumnFlag & CRuzaGridColumnsItem::kAlignCenter)
         nFormat |= DT_CENTER;
-    else if (nColumnFlag & 0x1)
+    else if (nColumnFlag & CRuzaGridColumnsItem::kAlignRight)
         nFormat |= DT_RIGHT;
     if ((dwFlags & CRuzaGridItem::kAlignTop) == 0) nFormat |= (dwFlags & CRuzaGridItem::kAlignBottom) ? DT_BOTTOM : DT_VCENTER;
     if ((dwFlags & CRuzaGridItem::kMultiLine) == 0)
@@ -142,6 +142,9 @@ COLORREF CRuzaGridItem::OnFillBackground(CDC* pDC, CRect rect) {
         }
     }
     if (!bPainted) {
+        // The look's last parameter is one flag under two names: the item
+        // passes whether its column is sorted (the item's contract), the
+        // look fills an alternate row by it (the look's contract).
         const BOOL bSorted = pGrid->m_bMarkSortedColumn && pGrid->m_Columns.GetColumnSortState(m_nColumn) != 0;
         const COLORREF clrLook = pLook->OnFillGridItemSelection(pGrid, pDC, rect, bSelected, FALSE, bSorted);
         if (clrText == (COLORREF)-1) clrText = clrLook;
@@ -227,7 +230,7 @@ void CRuzaGridItem::OnDrawStateIcon(CDC* pDC, CRect& rect) {
     if (nCount <= 0) return;
     int nIndex = std::max(0, std::min(nCount - 1, (int)((long long)nCount * m_nStateIconValue / kPercentMax)));
     if (pSet != NULL && pSet->m_bReverseOrder) nIndex = nCount - nIndex - 1;
-    const BOOL bRight = pSet != NULL && pSet->m_nAlign == 1;
+    const BOOL bRight = pSet != NULL && pSet->m_nAlign == CRuzaGridDataStateIconSet::kAlignRight;
     const CSize sizeImage = pStrip->GetImageSize();
     const double dblScale = pGrid->GetScale();
     if (dblScale == 1.0) {

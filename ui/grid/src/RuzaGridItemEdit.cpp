@@ -125,8 +125,10 @@ CWnd* CRuzaGridItem::CreateInPlaceEdit(CRect rectEdit, BOOL& bDefaultFormat) {
     if (!NeedsMultiLineEdit()) dwStyle |= ES_AUTOHSCROLL;
     if (!m_bIsEnabled || !m_bEditable || m_bReadOnlyEdit) dwStyle |= ES_READONLY;
     const int nAlign = GetColumnItemFlag();
-    if (nAlign == 1) dwStyle |= ES_RIGHT;
-    else if (nAlign == 2) dwStyle |= ES_CENTER;
+    // The whole flag is compared, as the editor's contract says: a flag of 3
+    // (both bits) leaves the text left-aligned.
+    if (nAlign == CRuzaGridColumnsItem::kAlignRight) dwStyle |= ES_RIGHT;
+    else if (nAlign == CRuzaGridColumnsItem::kAlignCenter) dwStyle |= ES_CENTER;
 
     if (!pEdit->Create(_T("EDIT"), NULL, dwStyle, rectEdit, pGrid, kInplaceEditorId)) {
         delete pEdit;

@@ -72,9 +72,9 @@ void CRuzaGridURLItem::OnDrawValue(CDC* pDC, CRect rect) {
     // A link is never more than one line.
     UINT nFormat = DT_NOPREFIX | DT_END_ELLIPSIS | DT_SINGLELINE;
     const int nColumnFlag = GetColumnItemFlag();
-    if (nColumnFlag & 0x2)
+    if (nColumnFlag & CRuzaGridColumnsItem::kAlignCenter)
         nFormat |= DT_CENTER;
-    else if (nColumnFlag & 0x1)
+    else if (nColumnFlag & CRuzaGridColumnsItem::kAlignRight)
         nFormat |= DT_RIGHT;
     if ((m_dwItemFlags & kAlignTop) == 0) nFormat |= (m_dwItemFlags & kAlignBottom) ? DT_BOTTOM : DT_VCENTER;
     pDC->DrawText(strText, rect, nFormat);
