@@ -17,27 +17,29 @@ public:
     // Lightens (percent -1), scales (blend -1) or tints toward blend the
     // area, leaving pixels of the transparent colour (within tolerance).
     // FALSE for a blend colour with percent above 100.
-    BOOL HighlightRect(CRect rect, int percent = -1, COLORREF transparent = (COLORREF)-1, int tolerance = 0,
-                       COLORREF blend = (COLORREF)-1);
-    BOOL GrayRect(CRect rect, int percent = -1, COLORREF transparent = (COLORREF)-1,
-                  COLORREF blend = (COLORREF)-1);
+    BOOL HighlightRect(CRect rect, int percent = -1, COLORREF clrTransparent = (COLORREF)-1, int tolerance = 0,
+                       COLORREF clrBlend = (COLORREF)-1);
+    BOOL GrayRect(CRect rect, int percent = -1, COLORREF clrTransparent = (COLORREF)-1,
+                  COLORREF clrBlend = (COLORREF)-1);
     void MirrorRect(CRect rect, BOOL horizontal = TRUE);
     // 64 bands; horizontal puts start at the bottom, else start at the left.
-    void FillGradient(CRect rect, COLORREF start, COLORREF finish, BOOL horizontal = TRUE, int startFlatPercent = 0,
+    void FillGradient(CRect rect, COLORREF clrStart, COLORREF clrFinish, BOOL horizontal = TRUE,
+                      int startFlatPercent = 0,
                       int endFlatPercent = 0);
-    void FillGradientBands(CRect rect, COLORREF start, COLORREF finish, BOOL horizontal = TRUE,
+    void FillGradientBands(CRect rect, COLORREF clrStart, COLORREF clrFinish, BOOL horizontal = TRUE,
                            int startFlatPercent = 0, int endFlatPercent = 0);
-    void FillGradientAngle(CRect rect, COLORREF color1, COLORREF color2, int angle = 45);
-    void FillTwoPartGradient(CRect rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4, BOOL horizontal = TRUE,
+    void FillGradientAngle(CRect rect, COLORREF clr1, COLORREF clr2, int angle = 45);
+    void FillTwoPartGradient(CRect rect, COLORREF clr1, COLORREF clr2, COLORREF clr3, COLORREF clr4,
+                             BOOL horizontal = TRUE,
                              int percent = 50);
     BOOL DrawShadow(CRect rect, int depth, int minBrightness = 100, int maxBrightness = 50,
-                    CBitmap* saveBottom = NULL, CBitmap* saveSide = NULL, COLORREF base = (COLORREF)-1,
+                    CBitmap* saveBottom = NULL, CBitmap* saveSide = NULL, COLORREF clrBase = (COLORREF)-1,
                     BOOL rightShadow = TRUE);
-    void DrawLine(int x1, int y1, int x2, int y2, COLORREF color, int pattern = 0);
-    void DrawLineSmooth(double x1, double y1, double x2, double y2, COLORREF color, int pattern = 0);
-    void DrawEllipse(const CRect& rect, COLORREF fill, COLORREF border, int pattern = 0);
-    void DrawRect(const CRect& rect, COLORREF fill, COLORREF border);
-    void DrawFocusRect(const CRect& rect, COLORREF color);
+    void DrawLine(int x1, int y1, int x2, int y2, COLORREF clr, int pattern = 0);
+    void DrawLineSmooth(double x1, double y1, double x2, double y2, COLORREF clr, int pattern = 0);
+    void DrawEllipse(const CRect& rect, COLORREF clrFill, COLORREF clrBorder, int pattern = 0);
+    void DrawRect(const CRect& rect, COLORREF clrFill, COLORREF clrBorder);
+    void DrawFocusRect(const CRect& rect, COLORREF clr);
     void FillAlphaChannel(const CRect& rect, BYTE alpha);
 
     // ---- bitmaps
@@ -45,47 +47,47 @@ public:
     // empty size. *bits gets the pixels only when both exist.
     static HBITMAP CreateBitmap32(const CSize& size, void** bits);
     static HBITMAP CreateBitmap24(const CSize& size, void** bits);
-    static HBITMAP ConvertBitmapTo32(HBITMAP source, COLORREF transparent = (COLORREF)-1);
+    static HBITMAP ConvertBitmapTo32(HBITMAP source, COLORREF clrTransparent = (COLORREF)-1);
     static void BlitWithAlpha(CDC* dest, const CRect& destRect, CDC* source, const CRect& sourceRect, BYTE alpha);
     // The rectangle is in the bitmap's own image coordinates (rows from the
     // top); the part of it outside the bitmap is left out.
     static void SetBitmapAlpha(const CRect& rect, HBITMAP bitmap, BYTE alpha);
-    static void ClearBitmapColor(const CRect& rect, HBITMAP bitmap, COLORREF color);
-    static HBITMAP CreateShadowBitmap(int depth, COLORREF base, int minPercent, int maxPercent, double sharpness,
+    static void ClearBitmapColor(const CRect& rect, HBITMAP bitmap, COLORREF clr);
+    static HBITMAP CreateShadowBitmap(int depth, COLORREF clrBase, int minPercent, int maxPercent, double sharpness,
                                       double colorFactor);
-    static void DrawFourColorBorder(CDC* dc, CRect rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4);
-    static void FillFourColorGradient(CDC* dc, CRect rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4);
+    static void DrawFourColorBorder(CDC* dc, CRect rect, COLORREF clr1, COLORREF clr2, COLORREF clr3, COLORREF clr4);
+    static void FillFourColorGradient(CDC* dc, CRect rect, COLORREF clr1, COLORREF clr2, COLORREF clr3, COLORREF clr4);
     // TRUE when the position along a dashed line is a gap.
     static BOOL IsPatternPixel(int pattern, int position);
     static void SetShadowPixel(DWORD* bits, int left, int top, int right, int bottom, int x, int y, int percent,
-                               int depth, COLORREF base, BOOL leftShadow);
+                               int depth, COLORREF clrBase, BOOL leftShadow);
     static void ReleaseGraphicsInterfaces() {}
 
     // ---- colour arithmetic (0x00BBGGRR in and out; the high byte is 0)
-    static COLORREF ScaleColor(COLORREF color, int percent);
-    static COLORREF ScaleColorChannels(COLORREF color, double fr, double fg, double fb);
+    static COLORREF ScaleColor(COLORREF clr, int percent);
+    static COLORREF ScaleColorChannels(COLORREF clr, double fr, double fg, double fb);
     static int ScaleChannel(int channel, double factor);
-    static COLORREF MixColors(COLORREF a, COLORREF b, int percentOfA);
-    static COLORREF InterpolateColor(COLORREF from, COLORREF to, double t);
-    static COLORREF MixColorsWeighted(COLORREF a, COLORREF b, double lightnessFactor, int weightA, int weightB);
+    static COLORREF MixColors(COLORREF clrA, COLORREF clrB, int percentOfA);
+    static COLORREF InterpolateColor(COLORREF clrFrom, COLORREF clrTo, double t);
+    static COLORREF MixColorsWeighted(COLORREF clrA, COLORREF clrB, double lightnessFactor, int weightA, int weightB);
     // Note the order: hue, saturation, lightness out; HLSToRGB takes hue,
     // lightness, saturation.
-    static void RGBToHLS(COLORREF color, double* hue, double* saturation, double* lightness);
+    static void RGBToHLS(COLORREF clr, double* hue, double* saturation, double* lightness);
     static COLORREF HLSToRGB(double hue, double lightness, double saturation);
     static double HueToRGB(double m1, double m2, double hue);
     static COLORREF HLSToRGBDegrees(double hue, double lightness, double saturation);
     static BYTE HueToRGBDegrees(float m1, float m2, float hue);
-    static void RGBToHSV(COLORREF color, double* hue, double* saturation, double* value);
+    static void RGBToHSV(COLORREF clr, double* hue, double* saturation, double* value);
     static COLORREF HSVToRGB(double hue, double saturation, double value);
     static double FractionalPart(double x);
-    static BOOL IsDarkColor(COLORREF color);
-    static BOOL IsLightColor(COLORREF color);
-    static COLORREF MakeLighter(COLORREF color, double factor = 0.1);
-    static COLORREF MakeDarker(COLORREF color, double factor = 0.1);
+    static BOOL IsDarkColor(COLORREF clr);
+    static BOOL IsLightColor(COLORREF clr);
+    static COLORREF MakeLighter(COLORREF clr, double factor = 0.1);
+    static COLORREF MakeDarker(COLORREF clr, double factor = 0.1);
 
 private:
     class CWorkPass;
-    void FillSolid(const CRect& rect, COLORREF color);
+    void FillSolid(const CRect& rect, COLORREF clr);
     void CacheShadow(const CRect& rect, int depth, CBitmap* saveBottom, CBitmap* saveSide, BOOL rightShadow);
 
     CDC& m_dc;

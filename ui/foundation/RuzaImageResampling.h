@@ -25,6 +25,6 @@ HBITMAP IconToBitmap32(HICON icon);
 // Keeps a premultiplied pixel (blue, green, red) valid for its alpha.
 void ClampColorToAlpha(BYTE* pixel, BYTE alpha);
 // factor is clamped to 0..2; pixels of the transparent colour stay.
-BOOL ConvertBitmapToGrayscale(HBITMAP bitmap, COLORREF transparent, BOOL ignoreAlpha, double factor);
+BOOL ConvertBitmapToGrayscale(HBITMAP bitmap, COLORREF clrTransparent, BOOL ignoreAlpha, double factor);
 // A new bitmap turned a quarter; the source is left as it is.
 HBITMAP RotateBitmap90(HBITMAP bitmap, BOOL counterClockwise);

@@ -21,9 +21,9 @@ public:
     static BOOL Draw(CDC* dc, int glyph, CPoint topLeft, int state, CSize size = CSize(0, 0));
     static BOOL DrawCentered(CDC* dc, int glyph, const CRect& rect, int state, CSize size = CSize(0, 0));
     // White (3) on dark backgrounds and for light text, black (0) otherwise.
-    static int StateFromColor(COLORREF color, BOOL isBackground = TRUE);
-    static void SetStateColor(int state, COLORREF color);
-    static void MakeColoredCopy(CRuzaToolBarImages& dest, COLORREF color);
+    static int StateFromColor(COLORREF clr, BOOL isBackground = TRUE);
+    static void SetStateColor(int state, COLORREF clr);
+    static void MakeColoredCopy(CRuzaToolBarImages& dest, COLORREF clr);
     // Empties the strips; the next use builds them again.
     static void CleanUp();
 

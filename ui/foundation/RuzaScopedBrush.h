@@ -5,7 +5,7 @@
 
 class CRuzaScopedBrush {
 public:
-    CRuzaScopedBrush(CDC& dc, COLORREF color);
+    CRuzaScopedBrush(CDC& dc, COLORREF clr);
     ~CRuzaScopedBrush();
     CRuzaScopedBrush(const CRuzaScopedBrush&) = delete;
     CRuzaScopedBrush& operator=(const CRuzaScopedBrush&) = delete;

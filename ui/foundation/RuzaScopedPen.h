@@ -5,7 +5,7 @@
 
 class CRuzaScopedPen {
 public:
-    CRuzaScopedPen(CDC& dc, COLORREF color, int width = 1, int style = PS_SOLID);
+    CRuzaScopedPen(CDC& dc, COLORREF clr, int width = 1, int style = PS_SOLID);
     ~CRuzaScopedPen();
     CRuzaScopedPen(const CRuzaScopedPen&) = delete;
     CRuzaScopedPen& operator=(const CRuzaScopedPen&) = delete;

@@ -52,8 +52,8 @@ public:
 
     // ---- wrappers of late-bound entry points
     HBITMAP GetThemeBitmap(HTHEME theme, int part, int state, int propId, ULONG flags);
-    BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
-    BOOL UpdateLayeredWindow(HWND hwnd, HDC dcDst, POINT* ptDst, SIZE* size, HDC dcSrc, POINT* ptSrc, COLORREF key,
+    BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF clrKey, BYTE alpha, DWORD flags);
+    BOOL UpdateLayeredWindow(HWND hwnd, HDC dcDst, POINT* ptDst, SIZE* size, HDC dcSrc, POINT* ptSrc, COLORREF clrKey,
                              BLENDFUNCTION* blend, DWORD flags);
     void EnableAccessibilitySupport(BOOL enable = TRUE);
     void NotifyWinEvent(DWORD event, HWND hwnd, LONG objectId, LONG childId);
@@ -66,7 +66,7 @@ public:
     BOOL DwmInvalidateIconicBitmaps(HWND hwnd);
     BOOL EnableNCRendering(HWND hwnd, BOOL enable);
     BOOL DrawTextOnGlass(HTHEME theme, CDC* dc, int part, int state, CString text, CRect rect, DWORD flags,
-                         int glowSize = 0, COLORREF color = (COLORREF)-1);
+                         int glowSize = 0, COLORREF clr = (COLORREF)-1);
     BOOL DrawIconOnGlass(HTHEME theme, CDC* dc, HICON icon, CRect rect);
     BOOL ChangeWindowMessageFilter(UINT message, DWORD flag);
 

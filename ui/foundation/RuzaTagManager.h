@@ -36,7 +36,7 @@ public:
     BOOL ReadPoint(LPCTSTR tag, CPoint& value);
     BOOL ReadSize(LPCTSTR tag, CSize& value);
     BOOL ReadRect(LPCTSTR tag, CRect& value);
-    BOOL ReadColor(LPCTSTR tag, COLORREF& value);
+    BOOL ReadColor(LPCTSTR tag, COLORREF& clrValue);
     BOOL ReadImages(LPCTSTR tag, CRuzaToolBarImages& images, LPCTSTR resourceName);
     BOOL ReadControlRendererParams(LPCTSTR tag, CRuzaControlRendererParams& params);
     BOOL ReadControlRenderer(LPCTSTR tag, CRuzaControlRenderer& renderer, LPCTSTR resourceName);
@@ -51,7 +51,7 @@ public:
     static BOOL ParseRect(const CString& value, CRect& result);
     // Three numbers (red, green, blue; re-tinted), four (with alpha in the
     // top byte) or one (the whole COLORREF); an empty value is no colour.
-    static BOOL ParseColor(const CString& value, COLORREF& result);
+    static BOOL ParseColor(const CString& value, COLORREF& clrResult);
     // Loads the strip from resourceName as the value describes it; FALSE
     // when the strip cannot be loaded.
     static BOOL ParseImages(const CString& value, CRuzaToolBarImages& images, LPCTSTR resourceName);
@@ -64,7 +64,7 @@ public:
     static BOOL ParseGridColors(const CString& value, RUZA_GRID_COLOR_DATA& data);
     // The colour shifted from the base colour's family toward the target's;
     // unchanged when any of the three is not set or the hues are far apart.
-    static COLORREF RetintColor(COLORREF color, COLORREF base, COLORREF target);
+    static COLORREF RetintColor(COLORREF clr, COLORREF clrBase, COLORREF clrTarget);
 
     // Re-tinting of colours and images read from now on; both not set
     // (0xFFFFFFFF) until a visual manager sets them.

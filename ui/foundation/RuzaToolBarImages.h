@@ -42,7 +42,7 @@ public:
     void Clear();
     void ResetScale();
     BOOL SmoothResize(double scale);
-    BOOL ConvertTo32Bpp(COLORREF transparent = (COLORREF)-1);
+    BOOL ConvertTo32Bpp(COLORREF clrTransparent = (COLORREF)-1);
     BOOL MatchColorDepth(HBITMAP reference);
     BOOL CreateDerivedImages(int kind);
     void DeleteDerivedImages();
@@ -59,20 +59,20 @@ public:
                      BYTE alpha = 255, BOOL ignoreAlpha = FALSE);
     void CreateMask(int index, BOOL withHighlight, BOOL embossed);
     static void BlitTransparent(HDC dest, int x, int y, int width, int height, CDC* source, int xSource,
-                                int ySource, COLORREF transparent, int destWidth = -1, int destHeight = -1);
+                                int ySource, COLORREF clrTransparent, int destWidth = -1, int destHeight = -1);
     static void FillDitheredRect(CDC* dc, const CRect& rect);
 
     // ------------------------------------------------------------ colours, pixels, conversions
-    BOOL MapColors(BOOL rgbQuadOrder, COLORREF from = (COLORREF)-1, COLORREF to = (COLORREF)-1);
-    static BOOL MapBitmapColors(HBITMAP& bitmap, BOOL rgbQuadOrder, COLORREF from = (COLORREF)-1,
-                                COLORREF to = (COLORREF)-1);
-    static COLORREF StdColorToSysColor(COLORREF color, BOOL rgbQuadOrder = FALSE);
-    static COLORREF SysColorToStdColor(COLORREF color, BOOL rgbQuadOrder = FALSE);
+    BOOL MapColors(BOOL rgbQuadOrder, COLORREF clrFrom = (COLORREF)-1, COLORREF clrTo = (COLORREF)-1);
+    static BOOL MapBitmapColors(HBITMAP& bitmap, BOOL rgbQuadOrder, COLORREF clrFrom = (COLORREF)-1,
+                                COLORREF clrTo = (COLORREF)-1);
+    static COLORREF StdColorToSysColor(COLORREF clr, BOOL rgbQuadOrder = FALSE);
+    static COLORREF SysColorToStdColor(COLORREF clr, BOOL rgbQuadOrder = FALSE);
     BOOL PremultiplyAlpha(HBITMAP bitmap);
     static BOOL PremultiplyBitmapAlpha(HBITMAP bitmap, BOOL onlyIfNeeded);
     BOOL GrayOut(int percent);
     BOOL ConvertToGrayscale(double factor = 1.0);
-    static BOOL GrayscaleBitmap(HBITMAP& bitmap, COLORREF transparent, double factor = 1.0);
+    static BOOL GrayscaleBitmap(HBITMAP& bitmap, COLORREF clrTransparent, double factor = 1.0);
     BOOL Mirror();
     static BOOL MirrorBitmap(HBITMAP& bitmap, int imageWidth);
     static HBITMAP CopyBitmap(HBITMAP bitmap);
@@ -84,11 +84,11 @@ public:
     // dest becomes a read-only view of this strip's bitmap; a view whose
     // source has gone, or has replaced its bitmap, is empty.
     void CopySharedTo(CRuzaToolBarImages& dest);
-    void Retint(COLORREF base, COLORREF target, BOOL keepLightness = FALSE);
+    void Retint(COLORREF clrBase, COLORREF clrTarget, BOOL keepLightness = FALSE);
     HICON ExtractIcon(int index);
     BOOL ExportToImageList(CImageList& list);
     BOOL CopyImageToClipboard(int index);
-    static HRGN CreateRegionFromImage(HBITMAP bitmap, COLORREF transparent);
+    static HRGN CreateRegionFromImage(HBITMAP bitmap, COLORREF clrTransparent);
     BOOL MirrorVertical();
     static BOOL MirrorBitmapVertical(HBITMAP& bitmap, int imageHeight);
 
@@ -118,7 +118,7 @@ public:
     HBITMAP GetStripBitmap() const;
     int GetBitsPerPixel() const { return m_nBitsPerPixel; }
     COLORREF GetTransparentColor() const { return m_clrTransparent; }
-    void SetTransparentColor(COLORREF transparent) { m_clrTransparent = transparent; }
+    void SetTransparentColor(COLORREF clrTransparent) { m_clrTransparent = clrTransparent; }
     COLORREF GetShadowColor() const { return m_clrShadow; }
     BOOL IsUserImage() const { return m_bUserImage; }
     const CString& GetFileName() const { return m_strFileName; }
@@ -148,24 +148,24 @@ private:
     BOOL CreateCopyLighterOrShadow(int kind);
     // The steps of Draw, in their order.
     BOOL DrawDirect(CDC* dc, int x, int y, CPoint cell, CSize cellSize, BOOL hilite, BOOL disabled,
-                    BOOL indeterminate, BOOL shadow, BOOL needsMask, COLORREF transparent);
-    void FillScalingBackground(BOOL needsMask, COLORREF transparent);
+                    BOOL indeterminate, BOOL shadow, BOOL needsMask, COLORREF clrTransparent);
+    void FillScalingBackground(BOOL needsMask, COLORREF clrTransparent);
     void DrawColour(CDC* target, CPoint origin, CPoint cell, CSize cellSize, CSize destSize, BOOL greyLater,
-                    BOOL inactive, BYTE alpha, BOOL ignoreAlpha, COLORREF transparent);
+                    BOOL inactive, BYTE alpha, BOOL ignoreAlpha, COLORREF clrTransparent);
     BOOL BlendThroughCopy(CDC* target, CPoint origin, CPoint cell, CSize cellSize, CSize destSize,
                           const BLENDFUNCTION& blend);
-    void BlitFromScaling(CDC* dc, int x, int y, CSize cellSize, BOOL needsMask, COLORREF transparent);
+    void BlitFromScaling(CDC* dc, int x, int y, CSize cellSize, BOOL needsMask, COLORREF clrTransparent);
     void DrawMonochrome(CDC* target, CPoint origin, CPoint cell, CSize cellSize, int index, BOOL hilite,
                         BOOL disabled, BOOL indeterminate, BOOL shadow);
-    BOOL RetintDeep(COLORREF base, COLORREF target, BOOL keepLightness);
-    BOOL RetintShallow(COLORREF base, COLORREF target, BOOL keepLightness);
+    BOOL RetintDeep(COLORREF clrBase, COLORREF clrTarget, BOOL keepLightness);
+    BOOL RetintShallow(COLORREF clrBase, COLORREF clrTarget, BOOL keepLightness);
     void ValidateView();
     void DetachFromSource();
     BOOL MirrorWithCopies(BOOL (*mirror)(HBITMAP&, int), int imageExtent);
     enum KeyedKind { keyedPlain, keyedHilite, keyedGrey };
     BOOL DrawKeyedState(CDC* dc, int x, int y, CPoint cell, CSize cellSize, BOOL hilite, BOOL disabled,
-                        COLORREF key);
-    HBITMAP MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORREF key);
+                        COLORREF clrKey);
+    HBITMAP MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORREF clrKey);
     HBITMAP DrawableBitmap(HBITMAP bitmap, BOOL build);
     BOOL MakeScalingDC();
     void DropDrawCopy();

@@ -29,8 +29,8 @@ public:
     UINT GetTabIcon(int tab) const;
     HICON GetTabHicon(int tab) const;
     BOOL HasTabColors() const;
-    BOOL SetTabBkColor(int tab, COLORREF color);
-    BOOL SetTabTextColor(int tab, COLORREF color);
+    BOOL SetTabBkColor(int tab, COLORREF clr);
+    BOOL SetTabTextColor(int tab, COLORREF clr);
     virtual COLORREF GetTabBkColor(int tab) const;
     virtual COLORREF GetTabTextColor(int tab) const;
     BOOL GetTabRect(int tab, CRect& rect) const;

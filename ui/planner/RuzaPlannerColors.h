@@ -11,4 +11,4 @@ struct RUZA_PLANNER_COLORS {
 // Fills members 1, 2, 3, 5, 6, 7, 8 and 9 of the set from the base colour:
 // its tint of lightness at least 0.85, darker tones of the same hue, and
 // mixes of the tint with black and greys.
-void PlannerColorsFromBase(COLORREF base, RUZA_PLANNER_COLORS& colors);
+void PlannerColorsFromBase(COLORREF clrBase, RUZA_PLANNER_COLORS& colors);

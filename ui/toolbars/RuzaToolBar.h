@@ -40,7 +40,7 @@ public:
     static CSize GetMenuImageSize();
     // The text colour of highlighted buttons.
     static COLORREF GetHotTextColor();
-    static void SetHotTextColor(COLORREF color) { m_clrTextHot = color; }
+    static void SetHotTextColor(COLORREF clr) { m_clrTextHot = clr; }
     static void SetLargeIcons(BOOL large);
     static BOOL IsLargeIcons() { return m_bLargeIcons; }
     static void SetCustomizeMode(BOOL customize);

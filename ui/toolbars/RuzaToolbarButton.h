@@ -38,7 +38,7 @@ public:
     virtual BOOL IsDroppedDown() const { return FALSE; }
     // A button with a control of its own keeps its text colour on glass.
     virtual BOOL HasOwnTextColor() const { return FALSE; }
-    virtual void DrawButtonText(CDC* pDC, const CString& text, CRect rect, UINT format, COLORREF textColor,
+    virtual void DrawButtonText(CDC* pDC, const CString& text, CRect rect, UINT format, COLORREF clrText,
                                 int state);
     // The text, in capitals on a menu bar whose look asks for them.
     virtual CString GetDisplayText() const;
@@ -91,5 +91,5 @@ public:
 private:
     void DrawImage(CDC* pDC, CRuzaToolBarImages* images, CPoint at, CSize imageSize, BOOL shadow, BOOL disabled,
                    BOOL inactive);
-    void DrawVerticalText(CDC* pDC, const CRect& inner, int textY, UINT format, COLORREF textColor, int state);
+    void DrawVerticalText(CDC* pDC, const CRect& inner, int textY, UINT format, COLORREF clrText, int state);
 };

@@ -16,7 +16,7 @@ public:
     CRuzaControlRendererParams();
     CRuzaControlRendererParams(LPCTSTR resource, const CRect& image, const CRect& corners,
                                const CRect& sides = CRect(0, 0, 0, 0), const CRect& interior = CRect(0, 0, 0, 0));
-    CRuzaControlRendererParams(HBITMAP bitmap, COLORREF transparent, const CRect& image, const CRect& corners,
+    CRuzaControlRendererParams(HBITMAP bitmap, COLORREF clrTransparent, const CRect& image, const CRect& corners,
                                const CRect& sides = CRect(0, 0, 0, 0), const CRect& interior = CRect(0, 0, 0, 0),
                                BOOL premultiplyCheck = TRUE);
     CRuzaControlRendererParams(const CRuzaControlRendererParams& other) { CopyFrom(other); }
@@ -31,9 +31,9 @@ public:
     // The name when there is one, else the number as an integer resource.
     LPCTSTR GetResourceID() const;
     BOOL HasResource() const { return !m_strResourceID.IsEmpty() || m_uiResourceID != 0; }
-    void SetTintColors(COLORREF base, COLORREF target) {
-        m_clrTintBase = base;
-        m_clrTintTarget = target;
+    void SetTintColors(COLORREF clrBase, COLORREF clrTarget) {
+        m_clrTintBase = clrBase;
+        m_clrTintTarget = clrTarget;
     }
     void CopyFrom(const CRuzaControlRendererParams& other);
     // Turns the geometry a quarter turn, as the bitmap is turned.

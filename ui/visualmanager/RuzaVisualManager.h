@@ -163,7 +163,7 @@ public:
                                   BOOL unused);
     virtual void OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL active);
     virtual void OnDrawMenuResizeBar(CDC* pDC, CRect rect, int gripperMode);
-    virtual void OnDrawMenuResizeGripper(CDC* pDC, CRect rect, int gripperMode, COLORREF color);
+    virtual void OnDrawMenuResizeGripper(CDC* pDC, CRect rect, int gripperMode, COLORREF clr);
     virtual void OnDrawMenuScrollButton(CDC* pDC, CRect rect, BOOL scrollDown, BOOL highlighted, BOOL pressed,
                                         BOOL disabled);
     virtual HBRUSH GetComboEditColors(CRuzaToolbarComboBoxButton* button, COLORREF& clrText, COLORREF& clrBack);
@@ -208,7 +208,7 @@ public:
     virtual void OnDrawCaptionBarButtonBorder(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,
                                               BOOL highlighted, BOOL disabled, BOOL hasDropDown, BOOL isClose);
     virtual void OnDrawCaptionBarCloseButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,
-                                             BOOL highlighted, COLORREF color);
+                                             BOOL highlighted, COLORREF clr);
     virtual BOOL IsLargeCaptionFont();
     virtual int GetCaptionBarMargin();
     virtual BOOL SpareQueryA();
@@ -419,7 +419,7 @@ public:
 
     // ---- grid
     virtual void OnFillGridBackground(CDC* pDC, CRect rect);
-    virtual void OnDrawGridExpandingBox(CDC* pDC, CRect rect, BOOL opened, COLORREF color);
+    virtual void OnDrawGridExpandingBox(CDC* pDC, CRect rect, BOOL opened, COLORREF clr);
     virtual void OnFillGridRowHeaderBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect);
     virtual BOOL OnDrawGridHeaderItemBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed);
     virtual void OnFillGridHeaderBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect);
@@ -457,26 +457,26 @@ public:
     virtual COLORREF GetAuxLightColor();
     virtual COLORREF OnFillAuxGroupRow(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL selected, BOOL);
     virtual COLORREF GetAuxItemColors(CWnd* owner, RUZA_PLANNER_COLORS& colors, COLORREF clrBase);
-    virtual void OnFillAuxSolidRect(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF color);
+    virtual void OnFillAuxSolidRect(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF clr);
     virtual void OnFillAuxSolidRectByFlag(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF clrOn,
                                           COLORREF clrOff, BOOL flag);
     virtual void OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* rect);
     virtual void OnDrawAuxItemText(CWnd* owner, CDC* pDC, CRuzaToolbarButton* item, CString* text, BOOL hot);
     virtual COLORREF GetAuxItemTextColor(BOOL hot);
     // The fraction (0 to 1) is where a look that splits the fill splits it.
-    virtual void OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF color,
+    virtual void OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF clr,
                                      double fraction = 1.0);
     virtual COLORREF OnFillAuxWindowArea(CDC* pDC, CWnd* wnd, CRect rect);
     virtual void OnFillAuxBar(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                              COLORREF color);
+                              COLORREF clr);
     virtual void OnDrawAuxBarText(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                                  COLORREF color);
+                                  COLORREF clr);
     virtual void OnFillAuxBarEdge(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                                  COLORREF color);
+                                  COLORREF clr);
     virtual void OnDrawAuxArrowHead(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int direction,
-                                    COLORREF color);
-    virtual void OnFillAuxBarSpecial(CDC* pDC, CWnd* owner, CRect rect, int kind, COLORREF color);
-    virtual void OnDrawAuxArrowDots(CDC* pDC, CWnd* owner, CRect rect, int direction, COLORREF color);
+                                    COLORREF clr);
+    virtual void OnFillAuxBarSpecial(CDC* pDC, CWnd* owner, CRect rect, int kind, COLORREF clr);
+    virtual void OnDrawAuxArrowDots(CDC* pDC, CWnd* owner, CRect rect, int direction, COLORREF clr);
 
     // ---- frames and dialogs
     virtual BOOL IsOwnerDrawCaption();
@@ -562,7 +562,7 @@ public:
     virtual COLORREF GetRibbonLinkTextColor(CRuzaBaseRibbonElement* link);
     virtual COLORREF GetRibbonAuxTextColor();
     virtual void OnDrawRibbonColorPaletteBox(CDC* pDC, CRuzaRibbonColorButton* button, CRuzaRibbonPaletteIcon* icon,
-                                             COLORREF color, CRect rect, BOOL drawTopEdge, BOOL drawBottomEdge,
+                                             COLORREF clr, CRect rect, BOOL drawTopEdge, BOOL drawBottomEdge,
                                              BOOL highlighted, BOOL checked, BOOL disabled);
     virtual int GetRibbonPanelMargin(CRuzaRibbonCategory* category);
     virtual int GetRibbonTabsExtraHeight();
@@ -579,14 +579,14 @@ public:
     virtual COLORREF GetStaticTextColor();
     virtual BOOL IsContentBackgroundWhite();
     virtual CFont* GetRibbonButtonTextFont();
-    virtual void SetRibbonStyleOption(COLORREF option);
+    virtual void SetRibbonStyleOption(COLORREF clrOption);
     virtual void OnDrawRibbonBarBackground(CDC* pDC, CRuzaRibbonBar* bar, CRect rect);
     virtual void OnDrawRibbonButtonGlyph(CDC* pDC, CRuzaBaseRibbonElement* element, int glyph, const CRect& rect);
     virtual void SpareDrawB();
 
     // ---- glass, workspace, tooltips, scroll bars, groups, sliders
     virtual BOOL OnDrawTextOnGlass(CDC* pDC, CString text, CRect rect, DWORD flags, int glowSize = 0,
-                                   COLORREF color = (COLORREF)-1);
+                                   COLORREF clr = (COLORREF)-1);
     virtual BOOL OnEraseWorkspaceArea(CDC* pDC, CRect rect, CWnd* wnd);
     virtual BOOL GetToolTipParams(CRuzaToolTipParams& params, UINT kind = (UINT)-1);
     virtual void OnFillToolTip(CDC* pDC, CRuzaToolTipCtrl* tooltip, CRect rect, COLORREF& clrText,

@@ -128,7 +128,7 @@ public:
     BOOL OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_COLOR_DATA& data) override;
     void OnFillGridLine(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) override;
     void OnDrawGridSelectionBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) override;
-    void OnDrawGridExpandingBox(CDC* pDC, CRect rect, BOOL opened, COLORREF color) override;
+    void OnDrawGridExpandingBox(CDC* pDC, CRect rect, BOOL opened, COLORREF clr) override;
     void OnFillGridRowHeaderBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) override;
     BOOL OnDrawGridHeaderItemBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) override;
     BOOL OnDrawGridRowHeaderItemBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) override;
@@ -168,7 +168,7 @@ public:
     void OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWnd* wnd) override;
     void OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButton* element) override;
     void OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* rect) override;
-    void OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF color,
+    void OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF clr,
                              double fraction = 1.0) override;
 
     // ---- operations this look adds after the flat look's, in this order
@@ -181,7 +181,7 @@ public:
                                             BOOL customizeGlyph, BOOL hiddenGlyph);
     virtual COLORREF GetAccentLightColor();
     // The planner colour darkened for the hours outside working time.
-    virtual COLORREF MakePlannerOffHoursColor(COLORREF color);
+    virtual COLORREF MakePlannerOffHoursColor(COLORREF clr);
     virtual COLORREF GetPlannerBackColor(CRuzaPlannerView* view);
     virtual COLORREF GetPlannerWorkingHoursColor(CRuzaPlannerView* view);
     virtual COLORREF GetPlannerOffHoursColor(CRuzaPlannerView* view);
@@ -254,8 +254,8 @@ protected:
     // ---- the steps of a bar's background (OnFillBarBackground)
     // How a bar's gradient runs.
     struct BarGradient {
-        COLORREF start = 0;
-        COLORREF finish = 0;
+        COLORREF clrStart = 0;
+        COLORREF clrFinish = 0;
         BOOL horizontal = FALSE;
         int flat = 0;          // per cent of the middle drawn flat
         BOOL toolbar = FALSE;  // a toolbar, not a menu bar
@@ -275,13 +275,13 @@ protected:
 private:
     // The body of OnUpdateSystemColors, run directly by the constructor.
     void Update2003Colors();
-    void ComputeSchemeColors(COLORREF base);
-    void ComputeStandardSchemeColors(COLORREF base, COLORREF& clrSeparator, COLORREF& clrTodayEdge);
+    void ComputeSchemeColors(COLORREF clrBase);
+    void ComputeStandardSchemeColors(COLORREF clrBase, COLORREF& clrSeparator, COLORREF& clrTodayEdge);
     void ComputeTasksPaneColors();
     void ComputeFallbackColors();
     // The colour the theme gives a part, state and property; the fallback
     // when the theme or the read is missing.
-    COLORREF ThemeColor(HTHEME theme, int part, int state, int property, COLORREF fallback) const;
+    COLORREF ThemeColor(HTHEME theme, int part, int state, int property, COLORREF clrFallback) const;
     // A customize button that this look draws as the toolbar's customize
     // area (toolbar end, not in a rebar, rich colour).
     static BOOL IsCustomizeArea(const CRuzaToolbarButton* button);

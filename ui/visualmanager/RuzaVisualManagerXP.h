@@ -136,15 +136,15 @@ public:
     void OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWnd* wnd) override;
     void OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButton* element) override;
     void OnFillAuxBar(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                      COLORREF color) override;
+                      COLORREF clr) override;
     void OnDrawAuxBarText(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                          COLORREF color) override;
+                          COLORREF clr) override;
     void OnFillAuxBarEdge(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                          COLORREF color) override;
+                          COLORREF clr) override;
     void OnDrawAuxArrowHead(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int direction,
-                            COLORREF color) override;
-    void OnFillAuxBarSpecial(CDC* pDC, CWnd* owner, CRect rect, int kind, COLORREF color) override;
-    void OnDrawAuxArrowDots(CDC* pDC, CWnd* owner, CRect rect, int direction, COLORREF color) override;
+                            COLORREF clr) override;
+    void OnFillAuxBarSpecial(CDC* pDC, CWnd* owner, CRect rect, int kind, COLORREF clr) override;
+    void OnDrawAuxArrowDots(CDC* pDC, CWnd* owner, CRect rect, int direction, COLORREF clr) override;
 
     // ---- ribbon
     COLORREF OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) override;
@@ -160,7 +160,7 @@ public:
                                COLORREF& clrLine, COLORREF& clrFill) override;
     void OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator* separator, CRect rect) override;
     void OnDrawRibbonColorPaletteBox(CDC* pDC, CRuzaRibbonColorButton* button, CRuzaRibbonPaletteIcon* icon,
-                                     COLORREF color, CRect rect, BOOL drawTopEdge, BOOL drawBottomEdge,
+                                     COLORREF clr, CRect rect, BOOL drawTopEdge, BOOL drawBottomEdge,
                                      BOOL highlighted, BOOL checked, BOOL disabled) override;
     COLORREF OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectPanel, CRect rectCaption) override;
 

@@ -98,7 +98,7 @@ protected:
     // missing.
     BOOL DrawThemeBackgroundSafe(HTHEME theme, CDC* pDC, int part, int state, const RECT* rect,
                                  const RECT* clip = NULL) const;
-    BOOL GetThemeColorSafe(HTHEME theme, int part, int state, int property, COLORREF& color) const;
+    BOOL GetThemeColorSafe(HTHEME theme, int part, int state, int property, COLORREF& clr) const;
     HTHEME GetWindowThemeSafe(HWND hwnd) const;
 
     CRuzaControlRenderer* m_pCaptionButtonRenderer;

@@ -26,9 +26,9 @@ constexpr COLORREF kMapped3dTransparent = RGB(192, 192, 192);
 
 // Sets a strip's transparent colour, rebuilding its lighter and disabled
 // copies when it changed.
-void SetStripTransparent(CRuzaToolBarImages& strip, COLORREF color) {
-    if (strip.GetTransparentColor() == color) return;
-    strip.SetTransparentColor(color);
+void SetStripTransparent(CRuzaToolBarImages& strip, COLORREF clr) {
+    if (strip.GetTransparentColor() == clr) return;
+    strip.SetTransparentColor(clr);
     strip.CreateDerivedImages(0);
     strip.CreateDerivedImages(1);
 }
@@ -256,9 +256,9 @@ void CRuzaButton::OnDrawImageAndText(CDC* pDC, const CRect& rect, UINT itemState
 
     const CRuzaSystemData& sys = GetGlobalData();
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
-    COLORREF color = (checkStyle && m_bVisualManagerStyle) ? sys.colorBarText : sys.colorButtonText;
-    if (m_clrRegular != (COLORREF)-1) color = m_clrRegular;
-    if (m_bHighlighted && m_clrHover != (COLORREF)-1) color = m_clrHover;
+    COLORREF clr = (checkStyle && m_bVisualManagerStyle) ? sys.colorBarText : sys.colorButtonText;
+    if (m_clrRegular != (COLORREF)-1) clr = m_clrRegular;
+    if (m_bHighlighted && m_clrHover != (COLORREF)-1) clr = m_clrHover;
     if ((itemState & ODS_DISABLED) && m_bGrayDisabled) {
         if (!m_bOnGlass && vm->IsEmbossDisabledButtonText() && m_strDescription.IsEmpty()) {
             pDC->SetTextColor(sys.colorButtonHighlight);
@@ -266,11 +266,11 @@ void CRuzaButton::OnDrawImageAndText(CDC* pDC, const CRect& rect, UINT itemState
             rectEmboss.OffsetRect(1, 1);
             OnDrawText(pDC, rectEmboss, text, format, itemState);
         }
-        color = vm->GetDisabledTextColor();
+        clr = vm->GetDisabledTextColor();
     } else if (m_clrText != (COLORREF)-1) {
-        color = (m_bHighlighted && m_clrHover != (COLORREF)-1) ? m_clrHover : m_clrText;
+        clr = (m_bHighlighted && m_clrHover != (COLORREF)-1) ? m_clrHover : m_clrText;
     }
-    pDC->SetTextColor(color);
+    pDC->SetTextColor(clr);
 
     if (m_bTooltipCheckPending) {
         const CSize extent = pDC->GetTextExtent(text);
@@ -366,8 +366,8 @@ void CRuzaButton::OnDrawFocusRect(CDC* pDC, const CRect& rect) {
         }
         if (!HasThemedLook()) {
             rectFocus.DeflateRect(1, 1);
-            const COLORREF face = m_clrFace != (COLORREF)-1 ? m_clrFace : sys.colorButtonFace;
-            pDC->Draw3dRect(rectFocus, face, face);
+            const COLORREF clrFace = m_clrFace != (COLORREF)-1 ? m_clrFace : sys.colorButtonFace;
+            pDC->Draw3dRect(rectFocus, clrFace, clrFace);
         }
         pDC->DrawFocusRect(rectFocus);
         return;
@@ -553,9 +553,9 @@ void CRuzaButton::SetImage(HBITMAP hBitmap, BOOL bAutoDestroy, HBITMAP hBitmapHo
             const CSize size(bm.bmWidth, bm.bmHeight);
             if (i == 0) m_sizeImage = size;
             if (alpha) CRuzaToolBarImages::PremultiplyBitmapAlpha(bitmaps[i], TRUE);
-            const COLORREF transparent = map3d ? kMapped3dTransparent
+            const COLORREF clrTransparent = map3d ? kMapped3dTransparent
                                                : alpha ? (COLORREF)-1 : GetGlobalData().colorButtonFace;
-            AddStripImage(*strips[i], size, transparent, bitmaps[i], NULL, alpha);
+            AddStripImage(*strips[i], size, clrTransparent, bitmaps[i], NULL, alpha);
         }
     }
     if (bAutoDestroy) {

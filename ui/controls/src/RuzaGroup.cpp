@@ -38,10 +38,10 @@ void CRuzaGroup::OnDraw(CDC* pDC) {
     CFont* oldFont =
         dc->SelectObject(CFont::FromHandle(m_hFont != NULL ? m_hFont : (HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColor =
+    const COLORREF clrOld =
         dc->SetTextColor(m_clrText != (COLORREF)-1 ? m_clrText : GetGlobalData().colorBarText);
     CRuzaVisualManager::GetInstance()->OnDrawGroup(dc, this, client, text);
-    dc->SetTextColor(oldColor);
+    dc->SetTextColor(clrOld);
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);
 }

@@ -202,8 +202,8 @@ void CRuzaHeaderCtrl::OnDrawItem(CDC* pDC, int iItem, CRect rect, BOOL bIsPresse
         pDC->DrawState(CPoint(left, top), CSize(bm.bmWidth, bm.bmHeight), item.hbm, DST_BITMAP);
     }
     if (item.fmt & HDF_STRING) {
-        const COLORREF color = vm->GetHeaderTextColor(this);
-        const COLORREF oldColor = color != (COLORREF)-1 ? pDC->SetTextColor(color) : pDC->GetTextColor();
+        const COLORREF clr = vm->GetHeaderTextColor(this);
+        const COLORREF clrOld = clr != (COLORREF)-1 ? pDC->SetTextColor(clr) : pDC->GetTextColor();
         CRect rectText = rect;
         rectText.DeflateRect(kItemMargin, 0);
         UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
@@ -212,7 +212,7 @@ void CRuzaHeaderCtrl::OnDrawItem(CDC* pDC, int iItem, CRect rect, BOOL bIsPresse
         else if (item.fmt & HDF_RIGHT)
             format |= DT_RIGHT;
         pDC->DrawText(text, rectText, format);
-        pDC->SetTextColor(oldColor);
+        pDC->SetTextColor(clrOld);
     }
 }
 

@@ -77,7 +77,7 @@ void CRuzaListBox::DoPaint(CDC* pDC) {
     if (top == LB_ERR || count <= 0) return;
 
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const COLORREF oldColor = pDC->GetTextColor();
+    const COLORREF clrOld = pDC->GetTextColor();
     CFont* oldFont = pDC->SelectObject(m_hFont != NULL ? CFont::FromHandle(m_hFont) : &sys.fontRegular);
 
     const DWORD style = GetStyle();
@@ -106,7 +106,7 @@ void CRuzaListBox::DoPaint(CDC* pDC) {
     }
 
     pDC->SelectObject(oldFont);
-    pDC->SetTextColor(oldColor);
+    pDC->SetTextColor(clrOld);
     pDC->SetBkMode(oldMode);
 }
 

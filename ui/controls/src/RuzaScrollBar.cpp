@@ -60,7 +60,7 @@ int64_t MulDiv64(int64_t a, int64_t b, int64_t c) {
     return negative ? -quotient : quotient;
 }
 
-COLORREF Either(COLORREF color, COLORREF fallback) { return color != (COLORREF)-1 ? color : fallback; }
+COLORREF Either(COLORREF clr, COLORREF clrFallback) { return clr != (COLORREF)-1 ? clr : clrFallback; }
 
 }  // namespace
 
@@ -293,15 +293,15 @@ void CRuzaScrollBar::OnDrawButton(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHighli
     if (bHorz && (GetExStyle() & WS_EX_LAYOUTRTL) != 0) bFirst = !bFirst;
 
     if (m_nVisualStyle == kStyleColors) {
-        const COLORREF face = DrawColoredFace(pDC, rect, bHorz, bHighlighted, bPressed, bDisabled);
+        const COLORREF clrFace = DrawColoredFace(pDC, rect, bHorz, bHighlighted, bPressed, bDisabled);
         const int glyph = bHorz ? (bFirst ? kScrollGlyphArrowLeft : kScrollGlyphArrowRight)
                                 : (bFirst ? kScrollGlyphArrowUp : kScrollGlyphArrowDown);
         int state;
         if (bDisabled)
-            state = CRuzaDrawManager::IsDarkColor(face) ? CRuzaMenuGlyphImages::stateDarkGrey
+            state = CRuzaDrawManager::IsDarkColor(clrFace) ? CRuzaMenuGlyphImages::stateDarkGrey
                                                         : CRuzaMenuGlyphImages::stateSilver;
         else
-            state = CRuzaMenuGlyphImages::StateFromColor(face, TRUE);
+            state = CRuzaMenuGlyphImages::StateFromColor(clrFace, TRUE);
         CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);
         return;
     }
@@ -317,11 +317,11 @@ void CRuzaScrollBar::OnFillBackground(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHi
                      bDisabled);
         break;
     case kStyleColors: {
-        const COLORREF fill = bPressed && m_ColorData.m_clrTrackPressed != (COLORREF)-1
+        const COLORREF clrFill = bPressed && m_ColorData.m_clrTrackPressed != (COLORREF)-1
                                   ? m_ColorData.m_clrTrackPressed
                                   : m_ColorData.m_clrTrack;
-        const COLORREF border = bDisabled ? (COLORREF)-1 : m_ColorData.m_clrTrackBorder;
-        CRuzaDrawManager(*pDC).DrawRect(rect, fill, border);
+        const COLORREF clrBorder = bDisabled ? (COLORREF)-1 : m_ColorData.m_clrTrackBorder;
+        CRuzaDrawManager(*pDC).DrawRect(rect, clrFill, clrBorder);
         break;
     }
     default:
@@ -334,38 +334,38 @@ void CRuzaScrollBar::OnFillBackground(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHi
 COLORREF CRuzaScrollBar::DrawColoredFace(CDC* pDC, CRect rect, BOOL bHorz, BOOL bHighlighted, BOOL bPressed,
                                          BOOL bDisabled) {
     const RUZA_SCROLLBAR_COLOR_DATA& c = m_ColorData;
-    COLORREF face;
-    COLORREF gradient;
-    COLORREF border;
+    COLORREF clrFace;
+    COLORREF clrGradient;
+    COLORREF clrBorder;
     if (bDisabled) {
-        face = c.m_clrTrack;
-        gradient = (COLORREF)-1;
-        border = (COLORREF)-1;
+        clrFace = c.m_clrTrack;
+        clrGradient = (COLORREF)-1;
+        clrBorder = (COLORREF)-1;
     } else if (bPressed) {
-        face = Either(c.m_clrFacePressed, c.m_clrFace);
-        gradient = c.m_clrFacePressedGradient;
-        border = Either(c.m_clrFaceBorderPressed, c.m_clrFaceBorder);
+        clrFace = Either(c.m_clrFacePressed, c.m_clrFace);
+        clrGradient = c.m_clrFacePressedGradient;
+        clrBorder = Either(c.m_clrFaceBorderPressed, c.m_clrFaceBorder);
     } else if (bHighlighted) {
-        face = Either(c.m_clrFaceHot, c.m_clrFace);
-        gradient = Either(c.m_clrFaceHotGradient, c.m_clrFaceGradient);
-        border = c.m_clrFaceBorder;
+        clrFace = Either(c.m_clrFaceHot, c.m_clrFace);
+        clrGradient = Either(c.m_clrFaceHotGradient, c.m_clrFaceGradient);
+        clrBorder = c.m_clrFaceBorder;
     } else {
-        face = c.m_clrFace;
-        gradient = c.m_clrFaceGradient;
-        border = c.m_clrFaceBorder;
+        clrFace = c.m_clrFace;
+        clrGradient = c.m_clrFaceGradient;
+        clrBorder = c.m_clrFaceBorder;
     }
 
     CRuzaDrawManager dm(*pDC);
-    if (gradient == (COLORREF)-1) {
-        dm.DrawRect(rect, face, border);
+    if (clrGradient == (COLORREF)-1) {
+        dm.DrawRect(rect, clrFace, clrBorder);
     } else {
         if (bHorz)
-            dm.FillGradient(rect, face, gradient, TRUE, 0, 0);
+            dm.FillGradient(rect, clrFace, clrGradient, TRUE, 0, 0);
         else
-            dm.FillGradient(rect, gradient, face, FALSE, 0, 0);
-        dm.DrawRect(rect, (COLORREF)-1, border);
+            dm.FillGradient(rect, clrGradient, clrFace, FALSE, 0, 0);
+        dm.DrawRect(rect, (COLORREF)-1, clrBorder);
     }
-    return face;
+    return clrFace;
 }
 
 void CRuzaScrollBar::OnPaint() {

@@ -81,18 +81,18 @@ void CRuzaStatic::DoPaint(CDC* pDC) {
     CRuzaSystemData& sys = GetGlobalData();
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
     const BOOL enabled = IsWindowEnabled();
-    COLORREF color = m_clrText;
-    if (color == (COLORREF)-1) color = m_bBackstageMode ? vm->GetStaticTextColor() : sys.colorBarText;
-    if (!enabled) color = vm->GetDisabledTextColor();
+    COLORREF clr = m_clrText;
+    if (clr == (COLORREF)-1) clr = m_bBackstageMode ? vm->GetStaticTextColor() : sys.colorBarText;
+    if (!enabled) clr = vm->GetDisabledTextColor();
 
     CRect client;
     GetClientRect(client);
     if (!m_bOnGlass) {
-        const COLORREF oldColor = pDC->SetTextColor(color);
+        const COLORREF clrOld = pDC->SetTextColor(clr);
         const int oldMode = pDC->SetBkMode(TRANSPARENT);
         pDC->DrawText(text, client, format);
         pDC->SetBkMode(oldMode);
-        pDC->SetTextColor(oldColor);
+        pDC->SetTextColor(clrOld);
     } else {
         vm->OnDrawTextOnGlass(pDC, text, client, format, kStaticGlassGlowSize, enabled ? m_clrText : sys.colorGrayText);
     }

@@ -41,18 +41,18 @@ LRESULT CRuzaTreeCtrl::PrintVisualManagerBorder(CWnd* pControl, BOOL bVisualMana
 
 void CRuzaTreeCtrl::UpdateColors() {
     if (GetSafeHwnd() == NULL) return;
-    COLORREF back = (COLORREF)-1;
-    COLORREF text = (COLORREF)-1;
-    COLORREF line = CLR_DEFAULT;
+    COLORREF clrBack = (COLORREF)-1;
+    COLORREF clrText = (COLORREF)-1;
+    COLORREF clrLine = CLR_DEFAULT;
     if (m_bVisualManagerStyle) {
         CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
-        back = vm->GetTreeItemBackColor(this, NULL, FALSE);
-        text = vm->GetTreeItemTextColor(this, NULL, FALSE);
-        line = vm->GetTreeLineColor(this);
+        clrBack = vm->GetTreeItemBackColor(this, NULL, FALSE);
+        clrText = vm->GetTreeItemTextColor(this, NULL, FALSE);
+        clrLine = vm->GetTreeLineColor(this);
     }
-    SetBkColor(back);
-    SetTextColor(text);
-    SetLineColor(line);
+    SetBkColor(clrBack);
+    SetTextColor(clrText);
+    SetLineColor(clrLine);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
 }
 
@@ -91,20 +91,20 @@ void CRuzaTreeCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
             selected = ::GetFocus() == m_hWnd || (state & TVIS_DROPHILITED) || (GetStyle() & TVS_SHOWSELALWAYS);
     }
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
-    const COLORREF back = vm->GetTreeItemBackColor(this, item, selected);
-    const COLORREF text = vm->GetTreeItemTextColor(this, item, selected);
-    if (back != (COLORREF)-1) draw->clrTextBk = back;
-    if (text != (COLORREF)-1) draw->clrText = text;
+    const COLORREF clrBack = vm->GetTreeItemBackColor(this, item, selected);
+    const COLORREF clrItemText = vm->GetTreeItemTextColor(this, item, selected);
+    if (clrBack != (COLORREF)-1) draw->clrTextBk = clrBack;
+    if (clrItemText != (COLORREF)-1) draw->clrText = clrItemText;
 }
 
 BOOL CRuzaTreeCtrl::OnEraseBkgnd(CDC* pDC) {
     const CRuzaSystemData& sys = GetGlobalData();
     if (m_bVisualManagerStyle && (sys.isWindows9x || sys.isWindowsNT4)) {
-        const COLORREF back = CRuzaVisualManager::GetInstance()->GetTreeItemBackColor(this, NULL, FALSE);
-        if (back != (COLORREF)-1) {
+        const COLORREF clrBack = CRuzaVisualManager::GetInstance()->GetTreeItemBackColor(this, NULL, FALSE);
+        if (clrBack != (COLORREF)-1) {
             CRect client;
             GetClientRect(client);
-            CBrush brush(back);
+            CBrush brush(clrBack);
             pDC->FillRect(client, &brush);
             return TRUE;
         }

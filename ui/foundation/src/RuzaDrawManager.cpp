@@ -18,12 +18,12 @@ const COLORREF kDefaultShadowBase = RGB(192, 192, 192);
 const int kGradientBands = 64;
 
 // A COLORREF as a work-bitmap element (blue low) and back.
-inline DWORD ToElement(COLORREF color) {
-    return (color & 0xFF00FF00) | ((color & 0xFF) << 16) | ((color >> 16) & 0xFF);
+inline DWORD ToElement(COLORREF clr) {
+    return (clr & 0xFF00FF00) | ((clr & 0xFF) << 16) | ((clr >> 16) & 0xFF);
 }
 inline COLORREF ToColorRef(DWORD element) { return RGB((element >> 16) & 0xFF, (element >> 8) & 0xFF, element & 0xFF); }
 inline DWORD MakeElement(int r, int g, int b, int a) { return (DWORD)b | ((DWORD)g << 8) | ((DWORD)r << 16) | ((DWORD)a << 24); }
-inline DWORD Opaque(COLORREF color) { return ToElement(color & 0xFFFFFF) | 0xFF000000; }
+inline DWORD Opaque(COLORREF clr) { return ToElement(clr & 0xFFFFFF) | 0xFF000000; }
 inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // AlphaBlend as the image strips bound it, when usable.
@@ -33,23 +33,23 @@ CRuzaToolBarImages::ALPHABLENDPROC UsableAlphaBlend() {
 }
 
 // A premultiplied colour at weight v (0..1).
-inline DWORD Premultiplied(COLORREF color, double v) {
-    return MakeElement((int)(GetRValue(color) * v), (int)(GetGValue(color) * v), (int)(GetBValue(color) * v),
+inline DWORD Premultiplied(COLORREF clr, double v) {
+    return MakeElement((int)(GetRValue(clr) * v), (int)(GetGValue(clr) * v), (int)(GetBValue(clr) * v),
                        (int)(255 * v));
 }
 
 // The colour less its share f (0..1), premultiplied: the outer edge of a curve.
-inline DWORD PremultipliedRemainder(COLORREF color, double f) {
+inline DWORD PremultipliedRemainder(COLORREF clr, double f) {
     auto part = [f](int c) { return c - (int)(c * f); };
-    return MakeElement(part(GetRValue(color)), part(GetGValue(color)), part(GetBValue(color)), 255 - (int)(255 * f));
+    return MakeElement(part(GetRValue(clr)), part(GetGValue(clr)), part(GetBValue(clr)), 255 - (int)(255 * f));
 }
 
 // A shadow pixel: each channel scaled by the percentage (alpha 0), then a
 // quarter of the way to the base colour's channel.
-void ShadeShadowPixel(DWORD& e, int percent, COLORREF base) {
+void ShadeShadowPixel(DWORD& e, int percent, COLORREF clrBase) {
     DWORD v = ToElement(CRuzaDrawManager::ScaleColor(ToColorRef(e), percent));
-    if (base != kNoColor) {
-        const DWORD b = ToElement(base);
+    if (clrBase != kNoColor) {
+        const DWORD b = ToElement(clrBase);
         auto quarter = [](DWORD c, DWORD k) { return (3 * c + k) >> 2; };
         v = quarter(v & 0xFF, b & 0xFF) | (quarter((v >> 8) & 0xFF, (b >> 8) & 0xFF) << 8) |
             (quarter((v >> 16) & 0xFF, (b >> 16) & 0xFF) << 16);
@@ -66,10 +66,10 @@ double HueSector(double r, double g, double b, double mx, double d) {
 }
 
 // Band i of 64 between two colours (band 63 is not quite the second).
-COLORREF BandColor(COLORREF from, COLORREF to, int i) {
+COLORREF BandColor(COLORREF clrFrom, COLORREF clrTo, int i) {
     auto channel = [i](int s, int f) { return (s * (kGradientBands - i) + f * i) >> 6; };
-    return RGB(channel(GetRValue(from), GetRValue(to)), channel(GetGValue(from), GetGValue(to)),
-               channel(GetBValue(from), GetBValue(to)));
+    return RGB(channel(GetRValue(clrFrom), GetRValue(clrTo)), channel(GetGValue(clrFrom), GetGValue(clrTo)),
+               channel(GetBValue(clrFrom), GetBValue(clrTo)));
 }
 
 }  // namespace
@@ -225,14 +225,15 @@ private:
 };
 
 // ---------------------------------------------------------------- area effects
-BOOL CRuzaDrawManager::HighlightRect(CRect rect, int percent, COLORREF transparent, int tolerance, COLORREF blend) {
+BOOL CRuzaDrawManager::HighlightRect(CRect rect, int percent, COLORREF clrTransparent, int tolerance,
+                                     COLORREF clrBlend) {
     if (percent == 100 || rect.Height() <= 0 || rect.Width() <= 0) return TRUE;
     CRuzaSystemData& data = GetGlobalData();
     if (data.bitsPerPixel <= 8) {
         CRuzaToolBarImages::FillDitheredRect(&m_dc, rect);
         return TRUE;
     }
-    if (blend != kNoColor && percent > 100) return FALSE;
+    if (clrBlend != kNoColor && percent > 100) return FALSE;
 
     CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn, CWorkPass::Access::DirectWhenPossible);
     if (!pass.IsReady()) return FALSE;
@@ -240,15 +241,15 @@ BOOL CRuzaDrawManager::HighlightRect(CRect rect, int percent, COLORREF transpare
     // One table per channel (blue, green, red) maps the old value to the
     // new one, already in its place in the element.
     DWORD table[3][256];
-    const COLORREF highlight = data.colorButtonHighlight;
-    const int highlightChannel[3] = {GetBValue(highlight), GetGValue(highlight), GetRValue(highlight)};
-    const int blendChannel[3] = {GetBValue(blend), GetGValue(blend), GetRValue(blend)};
+    const COLORREF clrHighlight = data.colorButtonHighlight;
+    const int highlightChannel[3] = {GetBValue(clrHighlight), GetGValue(clrHighlight), GetRValue(clrHighlight)};
+    const int blendChannel[3] = {GetBValue(clrBlend), GetGValue(clrBlend), GetRValue(clrBlend)};
     for (int ch = 0; ch < 3; ++ch) {
         for (int c = 0; c < 256; ++c) {
             int v;
             if (percent == -1)
                 v = (2 * c + highlightChannel[ch]) / 3;
-            else if (blend == kNoColor)
+            else if (clrBlend == kNoColor)
                 v = ScaleChannel(c, percent * 0.01);
             else
                 v = c + ::MulDiv(blendChannel[ch] - c, percent, 100);
@@ -260,8 +261,8 @@ BOOL CRuzaDrawManager::HighlightRect(CRect rect, int percent, COLORREF transpare
         return table[0][e & 0xFF] | table[1][(e >> 8) & 0xFF] | table[2][(e >> 16) & 0xFF];
     };
     // -1 is no transparent colour at all.
-    const BOOL hasTransparent = transparent != kNoColor;
-    const DWORD key = ToElement(transparent);
+    const BOOL hasTransparent = clrTransparent != kNoColor;
+    const DWORD key = ToElement(clrTransparent);
     const int keyB = key & 0xFF, keyG = (key >> 8) & 0xFF, keyR = (key >> 16) & 0xFF;
     for (int y = 0; y < pass.Height(); ++y) {
         DWORD* p = pass.RowFromTop(y);
@@ -288,7 +289,7 @@ BOOL CRuzaDrawManager::HighlightRect(CRect rect, int percent, COLORREF transpare
     return TRUE;
 }
 
-BOOL CRuzaDrawManager::GrayRect(CRect rect, int percent, COLORREF transparent, COLORREF blend) {
+BOOL CRuzaDrawManager::GrayRect(CRect rect, int percent, COLORREF clrTransparent, COLORREF clrBlend) {
     if (rect.Height() <= 0 || rect.Width() <= 0) return TRUE;
     CRuzaSystemData& data = GetGlobalData();
     if (data.bitsPerPixel <= 8) {
@@ -297,7 +298,7 @@ BOOL CRuzaDrawManager::GrayRect(CRect rect, int percent, COLORREF transparent, C
     }
     CWorkPass pass(m_dc, rect, CWorkPass::Start::CopyIn, CWorkPass::Access::DirectWhenPossible);
     if (!pass.IsReady()) return FALSE;
-    if (blend == kNoColor) blend = data.colorButtonHighlight;
+    if (clrBlend == kNoColor) clrBlend = data.colorButtonHighlight;
 
     // The grey of a pixel depends on max + min of its channels only (its
     // HLS lightness); each grey then goes through one table per channel.
@@ -308,13 +309,13 @@ BOOL CRuzaDrawManager::GrayRect(CRect rect, int percent, COLORREF transparent, C
         grey[s] = GetRValue(HLSToRGB(0, lightness, 0));
     }
     BYTE table[3][256];
-    const int blendChannel[3] = {GetBValue(blend), GetGValue(blend), GetRValue(blend)};
+    const int blendChannel[3] = {GetBValue(clrBlend), GetGValue(clrBlend), GetRValue(clrBlend)};
     for (int ch = 0; ch < 3; ++ch)
         for (int g = 0; g < 256; ++g)
             table[ch][g] = (BYTE)ClampByte(percent == -1 ? g + (blendChannel[ch] - g) / 2
                                                          : ScaleChannel(g, percent * 0.01));
-    const BOOL hasTransparent = transparent != kNoColor;
-    const DWORD key = ToElement(transparent);
+    const BOOL hasTransparent = clrTransparent != kNoColor;
+    const DWORD key = ToElement(clrTransparent);
     for (int y = 0; y < pass.Height(); ++y) {
         DWORD* p = pass.RowFromTop(y);
         for (int x = 0; x < pass.Width(); ++x) {
@@ -360,15 +361,15 @@ void CRuzaDrawManager::FillAlphaChannel(const CRect& rect, BYTE alpha) {
 }
 
 // ---------------------------------------------------------------- gradients
-void CRuzaDrawManager::FillSolid(const CRect& rect, COLORREF color) {
-    CBrush brush(color);
+void CRuzaDrawManager::FillSolid(const CRect& rect, COLORREF clr) {
+    CBrush brush(clr);
     m_dc.FillRect(rect, &brush);
 }
 
-void CRuzaDrawManager::FillGradient(CRect rect, COLORREF start, COLORREF finish, BOOL horizontal,
+void CRuzaDrawManager::FillGradient(CRect rect, COLORREF clrStart, COLORREF clrFinish, BOOL horizontal,
                                     int startFlatPercent, int endFlatPercent) {
     if (!CRuzaToolBarImages::IsDrawOnGlass()) {
-        FillGradientBands(rect, start, finish, horizontal, startFlatPercent, endFlatPercent);
+        FillGradientBands(rect, clrStart, clrFinish, horizontal, startFlatPercent, endFlatPercent);
         return;
     }
     // On glass every pixel must be opaque: GDI leaves alpha 0.
@@ -377,7 +378,7 @@ void CRuzaDrawManager::FillGradient(CRect rect, COLORREF start, COLORREF finish,
     CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
     if (!pass.IsReady()) return;
     CRuzaDrawManager inner(pass.MemDC());
-    inner.FillGradientBands(CRect(0, 0, rect.Width(), rect.Height()), start, finish, horizontal, startFlatPercent,
+    inner.FillGradientBands(CRect(0, 0, rect.Width(), rect.Height()), clrStart, clrFinish, horizontal, startFlatPercent,
                             endFlatPercent);
     ::GdiFlush();
     DWORD* p = pass.Bits();
@@ -386,10 +387,10 @@ void CRuzaDrawManager::FillGradient(CRect rect, COLORREF start, COLORREF finish,
     pass.CopyOut();
 }
 
-void CRuzaDrawManager::FillGradientBands(CRect rect, COLORREF start, COLORREF finish, BOOL horizontal,
+void CRuzaDrawManager::FillGradientBands(CRect rect, COLORREF clrStart, COLORREF clrFinish, BOOL horizontal,
                                          int startFlatPercent, int endFlatPercent) {
-    if (start == finish) {
-        FillSolid(rect, start);
+    if (clrStart == clrFinish) {
+        FillSolid(rect, clrStart);
         return;
     }
     int startFlat = 0, endFlat = 0;
@@ -397,11 +398,11 @@ void CRuzaDrawManager::FillGradientBands(CRect rect, COLORREF start, COLORREF fi
         startFlat = std::min(startFlatPercent, 100);
         if (horizontal) {
             const int edge = rect.top + rect.Height() * startFlat / 100;
-            FillSolid(CRect(rect.left, rect.top, rect.right, edge), finish);
+            FillSolid(CRect(rect.left, rect.top, rect.right, edge), clrFinish);
             rect.top = edge;
         } else {
             const int edge = rect.left + rect.Width() * startFlat / 100;
-            FillSolid(CRect(rect.left, rect.top, edge, rect.bottom), start);
+            FillSolid(CRect(rect.left, rect.top, edge, rect.bottom), clrStart);
             rect.left = edge;
         }
     }
@@ -409,11 +410,11 @@ void CRuzaDrawManager::FillGradientBands(CRect rect, COLORREF start, COLORREF fi
         endFlat = std::min(endFlatPercent, 100);
         if (horizontal) {
             const int edge = rect.bottom - rect.Height() * endFlat / 100;
-            FillSolid(CRect(rect.left, edge, rect.right, rect.bottom), start);
+            FillSolid(CRect(rect.left, edge, rect.right, rect.bottom), clrStart);
             rect.bottom = edge;
         } else {
             const int edge = rect.right - rect.Width() * endFlat / 100;
-            FillSolid(CRect(edge, rect.top, rect.right, rect.bottom), finish);
+            FillSolid(CRect(edge, rect.top, rect.right, rect.bottom), clrFinish);
             rect.right = edge;
         }
     }
@@ -426,7 +427,7 @@ void CRuzaDrawManager::FillGradientBands(CRect rect, COLORREF start, COLORREF fi
         // writes them: alpha 0), one row built and copied down.
         std::vector<DWORD> row(w);
         for (int i = 0; i < kGradientBands; ++i) {
-            const DWORD element = ToElement(BandColor(start, finish, i));
+            const DWORD element = ToElement(BandColor(clrStart, clrFinish, i));
             if (horizontal) {
                 const int y1 = h - (((i + 1) * h) >> 6), y2 = h - ((i * h) >> 6);
                 for (int y = y1; y < y2; ++y) std::fill(direct.Row(y), direct.Row(y) + w, element);
@@ -445,23 +446,23 @@ void CRuzaDrawManager::FillGradientBands(CRect rect, COLORREF start, COLORREF fi
         else
             band.SetRect(rect.left + ((i * w) >> 6), rect.top, rect.left + (((i + 1) * w) >> 6), rect.bottom);
         if (band.Width() == 0 || band.Height() == 0) continue;
-        FillSolid(band, BandColor(start, finish, i));
+        FillSolid(band, BandColor(clrStart, clrFinish, i));
     }
 }
 
-void CRuzaDrawManager::FillGradientAngle(CRect rect, COLORREF color1, COLORREF color2, int angle) {
+void CRuzaDrawManager::FillGradientAngle(CRect rect, COLORREF clr1, COLORREF clr2, int angle) {
     const int w = rect.Width(), h = rect.Height();
     if (w <= 0 || h <= 0) return;
-    if (color1 == color2) {
-        FillSolid(rect, color1);
+    if (clr1 == clr2) {
+        FillSolid(rect, clr1);
         return;
     }
     switch (angle) {
     case 0:
-    case 360: FillGradient(rect, color1, color2, FALSE); return;
-    case 90: FillGradient(rect, color1, color2, TRUE); return;
-    case 180: FillGradient(rect, color2, color1, FALSE); return;
-    case 270: FillGradient(rect, color2, color1, TRUE); return;
+    case 360: FillGradient(rect, clr1, clr2, FALSE); return;
+    case 90: FillGradient(rect, clr1, clr2, TRUE); return;
+    case 180: FillGradient(rect, clr2, clr1, FALSE); return;
+    case 270: FillGradient(rect, clr2, clr1, TRUE); return;
     default: break;
     }
     // 64 slanted bands: band i runs from x1 to x2 on the top edge and from
@@ -471,7 +472,7 @@ void CRuzaDrawManager::FillGradientAngle(CRect rect, COLORREF color1, COLORREF c
     const int W = std::abs(o) + w;
     const int shift = o > 0 ? -o : 0;
     DWORD bandElement[kGradientBands];
-    for (int i = 0; i < kGradientBands; ++i) bandElement[i] = ToElement(BandColor(color1, color2, i));
+    for (int i = 0; i < kGradientBands; ++i) bandElement[i] = ToElement(BandColor(clr1, clr2, i));
     DirectSurface direct;
     const bool inPlace = GetDirectSurface(m_dc, rect, direct);
     CWorkPass pass(m_dc, inPlace ? CRect() : rect, CWorkPass::Start::Transparent);
@@ -490,54 +491,54 @@ void CRuzaDrawManager::FillGradientAngle(CRect rect, COLORREF color1, COLORREF c
     if (!inPlace) pass.CopyOut();
 }
 
-void CRuzaDrawManager::FillTwoPartGradient(CRect rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4,
+void CRuzaDrawManager::FillTwoPartGradient(CRect rect, COLORREF clr1, COLORREF clr2, COLORREF clr3, COLORREF clr4,
                                            BOOL horizontal, int percent) {
     percent = std::clamp(percent, 0, 100);
     if (horizontal) {
         const int split = rect.top + rect.Height() * percent / 100;
-        FillGradient(CRect(rect.left, rect.top, rect.right, split), c1, c2, TRUE);
-        FillGradient(CRect(rect.left, split, rect.right, rect.bottom), c3, c4, TRUE);
+        FillGradient(CRect(rect.left, rect.top, rect.right, split), clr1, clr2, TRUE);
+        FillGradient(CRect(rect.left, split, rect.right, rect.bottom), clr3, clr4, TRUE);
     } else {
         const int split = rect.left + rect.Width() * percent / 100;
-        FillGradient(CRect(rect.left, rect.top, split, rect.bottom), c1, c2, FALSE);
-        FillGradient(CRect(split, rect.top, rect.right, rect.bottom), c3, c4, FALSE);
+        FillGradient(CRect(rect.left, rect.top, split, rect.bottom), clr1, clr2, FALSE);
+        FillGradient(CRect(split, rect.top, rect.right, rect.bottom), clr3, clr4, FALSE);
     }
 }
 
 namespace {
 // The colour of row y of a four-colour gradient.
-COLORREF FourColorRow(const CRect& rect, int y, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4) {
+COLORREF FourColorRow(const CRect& rect, int y, COLORREF clr1, COLORREF clr2, COLORREF clr3, COLORREF clr4) {
     const int mid = (rect.top + rect.bottom) / 2, H = rect.Height();
-    if (y < mid) return CRuzaDrawManager::InterpolateColor(c1, c2, (double)(y - rect.top) * 2 / H);
-    return CRuzaDrawManager::InterpolateColor(c3, c4, (double)(y - mid) * 2 / H);
+    if (y < mid) return CRuzaDrawManager::InterpolateColor(clr1, clr2, (double)(y - rect.top) * 2 / H);
+    return CRuzaDrawManager::InterpolateColor(clr3, clr4, (double)(y - mid) * 2 / H);
 }
 }  // namespace
 
-void CRuzaDrawManager::FillFourColorGradient(CDC* dc, CRect rect, COLORREF c1, COLORREF c2, COLORREF c3,
-                                             COLORREF c4) {
+void CRuzaDrawManager::FillFourColorGradient(CDC* dc, CRect rect, COLORREF clr1, COLORREF clr2, COLORREF clr3,
+                                             COLORREF clr4) {
     if (rect.Height() <= 0) return;
     for (int y = rect.top; y < rect.bottom; ++y)
-        dc->FillSolidRect(rect.left, y, rect.Width(), 1, FourColorRow(rect, y, c1, c2, c3, c4));
+        dc->FillSolidRect(rect.left, y, rect.Width(), 1, FourColorRow(rect, y, clr1, clr2, clr3, clr4));
 }
 
-void CRuzaDrawManager::DrawFourColorBorder(CDC* dc, CRect rect, COLORREF c1, COLORREF c2, COLORREF c3,
-                                           COLORREF c4) {
+void CRuzaDrawManager::DrawFourColorBorder(CDC* dc, CRect rect, COLORREF clr1, COLORREF clr2, COLORREF clr3,
+                                           COLORREF clr4) {
     if (rect.Height() <= 0) return;
-    dc->FillSolidRect(rect.left, rect.top, rect.Width(), 1, c1);
-    dc->FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, c4);
+    dc->FillSolidRect(rect.left, rect.top, rect.Width(), 1, clr1);
+    dc->FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, clr4);
     for (int y = rect.top + 1; y <= rect.bottom - 2; ++y) {
-        const COLORREF color = FourColorRow(rect, y, c1, c2, c3, c4);
-        dc->SetPixel(rect.left, y, color);
-        dc->SetPixel(rect.right - 1, y, color);
+        const COLORREF clr = FourColorRow(rect, y, clr1, clr2, clr3, clr4);
+        dc->SetPixel(rect.left, y, clr);
+        dc->SetPixel(rect.right - 1, y, clr);
     }
 }
 
 // ---------------------------------------------------------------- shadows
 BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int maxBrightness, CBitmap* saveBottom,
-                                  CBitmap* saveSide, COLORREF base, BOOL rightShadow) {
+                                  CBitmap* saveSide, COLORREF clrBase, BOOL rightShadow) {
     const int d = depth;
     if (d <= 0 || rect.IsRectEmpty()) return TRUE;
-    if (base == kNoColor) base = kDefaultShadowBase;
+    if (clrBase == kNoColor) clrBase = kDefaultShadowBase;
     const int W = rect.Width(), H = rect.Height();
     const int x0 = rightShadow ? rect.left : rect.left - d;
     const int sideX = rightShadow ? rect.right : rect.left - d;
@@ -557,7 +558,7 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
         // The soft shadow of the shadow renderer, drawn over the area (on
         // the DC itself, clipped to the area, where nothing else clips it).
         CRuzaShadowRenderer renderer;
-        if (renderer.CreateShadow(d, base, 100 - minBrightness, 100 - maxBrightness,
+        if (renderer.CreateShadow(d, clrBase, 100 - minBrightness, 100 - maxBrightness,
                                   CRuzaToolBarImages::IsRightToLeft(), 1.0, 0.25)) {
             const CRect frame(d, d, W + d, H + d);
             DirectSurface direct;
@@ -586,7 +587,7 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
     const int step = (maxBrightness - minBrightness) / d;
     auto shade = [&](int x, int y, int percent) {
         DWORD* row = pass.RowFromTop(y - 1);
-        ShadeShadowPixel(row[rightShadow ? x : W + d - x], percent, base);
+        ShadeShadowPixel(row[rightShadow ? x : W + d - x], percent, clrBase);
     };
     for (int i = 0; i < d; ++i) {
         for (int y = H; y <= H + d - i - 1; ++y) shade(d + i, y, maxBrightness - (d - i) * step);
@@ -624,17 +625,17 @@ void CRuzaDrawManager::CacheShadow(const CRect& rect, int d, CBitmap* saveBottom
 }
 
 void CRuzaDrawManager::SetShadowPixel(DWORD* bits, int left, int top, int right, int bottom, int x, int y,
-                                      int percent, int depth, COLORREF base, BOOL leftShadow) {
+                                      int percent, int depth, COLORREF clrBase, BOOL leftShadow) {
     const int W = right - left, H = bottom - top, d = depth;
     const size_t index = leftShadow ? (size_t)(H + d - y + 1) * (W + d) - x : (size_t)(H + d - y) * (W + d) + x;
-    ShadeShadowPixel(bits[index], percent, base);
+    ShadeShadowPixel(bits[index], percent, clrBase);
 }
 
-HBITMAP CRuzaDrawManager::CreateShadowBitmap(int depth, COLORREF base, int minPercent, int maxPercent,
+HBITMAP CRuzaDrawManager::CreateShadowBitmap(int depth, COLORREF clrBase, int minPercent, int maxPercent,
                                              double sharpness, double colorFactor) {
     if (depth == 0) return NULL;
     if (sharpness <= 0) sharpness = 1.0;
-    if (base == kNoColor) base = kDefaultShadowBase;
+    if (clrBase == kNoColor) clrBase = kDefaultShadowBase;
     const int n = std::max(depth, 3);
     const int size = 2 * n + 1;
     void* raw = NULL;
@@ -645,7 +646,8 @@ HBITMAP CRuzaDrawManager::CreateShadowBitmap(int depth, COLORREF base, int minPe
     const double r2 = size * size / 4.0;
     const int limit = (int)std::floor(r2);
     const double k = sharpness * (-2 / r2);
-    const double R = GetRValue(base) * colorFactor, G = GetGValue(base) * colorFactor, B = GetBValue(base) * colorFactor;
+    const double R = GetRValue(clrBase) * colorFactor, G = GetGValue(clrBase) * colorFactor,
+                               B = GetBValue(clrBase) * colorFactor;
     auto byte = [](double v) { return (int)std::clamp(v, 0.0, 255.0); };
     for (int y = -n; y <= n; ++y)
         for (int x = -n; x <= n; ++x, ++bits) {
@@ -673,14 +675,14 @@ BOOL CRuzaDrawManager::IsPatternPixel(int pattern, int position) {
     }
 }
 
-void CRuzaDrawManager::DrawLine(int x1, int y1, int x2, int y2, COLORREF color, int pattern) {
-    if (color == kNoColor) return;
+void CRuzaDrawManager::DrawLine(int x1, int y1, int x2, int y2, COLORREF clr, int pattern) {
+    if (clr == kNoColor) return;
     int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     if (dx == 0 && dy == 0) return;
     CRect area(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
     CWorkPass pass(m_dc, area, CWorkPass::Start::Transparent);
     if (!pass.IsReady()) return;
-    const DWORD element = Opaque(color);
+    const DWORD element = Opaque(clr);
     const int sx = (x2 > x1) - (x2 < x1), sy = (y2 > y1) - (y2 < y1);
     const BOOL steep = dx < dy;
     if (steep) std::swap(dx, dy);
@@ -705,8 +707,8 @@ void CRuzaDrawManager::DrawLine(int x1, int y1, int x2, int y2, COLORREF color, 
     pass.ComposeOut();
 }
 
-void CRuzaDrawManager::DrawLineSmooth(double x1, double y1, double x2, double y2, COLORREF color, int pattern) {
-    if (color == kNoColor || (x1 == x2 && y1 == y2)) return;
+void CRuzaDrawManager::DrawLineSmooth(double x1, double y1, double x2, double y2, COLORREF clr, int pattern) {
+    if (clr == kNoColor || (x1 == x2 && y1 == y2)) return;
     const BOOL steep = std::fabs(y2 - y1) >= std::fabs(x2 - x1);
     if (steep) {
         std::swap(x1, y1);
@@ -746,25 +748,25 @@ void CRuzaDrawManager::DrawLineSmooth(double x1, double y1, double x2, double y2
             pass.Put(major, minor, element);
     };
     if (pattern == 0) {
-        plot(xe1, ye1, Premultiplied(color, g1 * (1 - f1)));
-        plot(xe1, ye1 + 1, Premultiplied(color, g1 * f1));
-        plot(xe2, ye2, Premultiplied(color, g2 * (1 - f2)));
-        plot(xe2, ye2 + 1, Premultiplied(color, g2 * f2));
+        plot(xe1, ye1, Premultiplied(clr, g1 * (1 - f1)));
+        plot(xe1, ye1 + 1, Premultiplied(clr, g1 * f1));
+        plot(xe2, ye2, Premultiplied(clr, g2 * (1 - f2)));
+        plot(xe2, ye2 + 1, Premultiplied(clr, g2 * f2));
     }
     int position = 0;
     for (int x = xe1 + 1; x <= xe2 - 1; ++x, ++position, intery += gradient) {
         if (IsPatternPixel(pattern, position)) continue;
         const int ip = (int)intery;
         const double f = intery - ip;
-        plot(x, ip, PremultipliedRemainder(color, f));
-        plot(x, ip + 1, Premultiplied(color, f));
+        plot(x, ip, PremultipliedRemainder(clr, f));
+        plot(x, ip + 1, Premultiplied(clr, f));
     }
     pass.ComposeOut();
 }
 
-void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF fill, COLORREF border, int pattern) {
-    if (fill == kNoColor && border == kNoColor) return;
-    if (border == kNoColor) border = fill;
+void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF clrFill, COLORREF clrBorder, int pattern) {
+    if (clrFill == kNoColor && clrBorder == kNoColor) return;
+    if (clrBorder == kNoColor) clrBorder = clrFill;
     CRect rect = rectIn;
     rect.NormalizeRect();
     const int w = rect.Width(), h = rect.Height();
@@ -774,8 +776,8 @@ void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF fill, COLORREF 
     const double rx = (w - 1) / 2.0, ry = (h - 1) / 2.0;
     const double R = std::sqrt(rx * rx + ry * ry);
 
-    if (fill != kNoColor) {
-        const DWORD element = Opaque(fill);
+    if (clrFill != kNoColor) {
+        const DWORD element = Opaque(clrFill);
         for (int j = 0; j <= (int)std::floor(2 * ry); ++j) {
             const double t = 1 - ((j - ry) / ry) * ((j - ry) / ry);
             const double half = rx * std::sqrt(std::max(t, 0.0));
@@ -783,12 +785,12 @@ void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF fill, COLORREF 
                 pass.PutFromBottom(x, j, element);
         }
     }
-    auto outer = [&](double f) { return PremultipliedRemainder(border, f); };
+    auto outer = [&](double f) { return PremultipliedRemainder(clrBorder, f); };
     auto inner = [&](double f) {
-        if (fill == kNoColor) return Premultiplied(border, f);
+        if (clrFill == kNoColor) return Premultiplied(clrBorder, f);
         auto mix = [f](int fc, int bc) { return (int)(fc * (1 - f) + (int)(bc * f)); };
-        return MakeElement(mix(GetRValue(fill), GetRValue(border)), mix(GetGValue(fill), GetGValue(border)),
-                           mix(GetBValue(fill), GetBValue(border)), 255);
+        return MakeElement(mix(GetRValue(clrFill), GetRValue(clrBorder)), mix(GetGValue(clrFill), GetGValue(clrBorder)),
+                           mix(GetBValue(clrFill), GetBValue(clrBorder)), 255);
     };
     int position = 0;
     for (int x = (int)std::floor(rx - rx * rx / R); x <= (int)std::ceil(rx + rx * rx / R); ++x) {
@@ -824,18 +826,18 @@ void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF fill, COLORREF 
     pass.ComposeOut();
 }
 
-void CRuzaDrawManager::DrawRect(const CRect& rectIn, COLORREF fill, COLORREF border) {
-    if (fill == kNoColor && border == kNoColor) return;
+void CRuzaDrawManager::DrawRect(const CRect& rectIn, COLORREF clrFill, COLORREF clrBorder) {
+    if (clrFill == kNoColor && clrBorder == kNoColor) return;
     CRect rect = rectIn;
     rect.NormalizeRect();
     const int w = rect.Width(), h = rect.Height();
     if (w == 0 || h == 0) return;
     CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
     if (!pass.IsReady()) return;
-    const DWORD interior = fill != kNoColor ? Opaque(fill) : 0;
+    const DWORD interior = clrFill != kNoColor ? Opaque(clrFill) : 0;
     DWORD* bits = pass.Bits();
-    if (border != kNoColor) {
-        const DWORD frame = Opaque(border);
+    if (clrBorder != kNoColor) {
+        const DWORD frame = Opaque(clrBorder);
         std::fill(bits, bits + w, frame);
         if (h > 1) std::fill(bits + (size_t)(h - 1) * w, bits + (size_t)h * w, frame);
         for (int y = 1; y < h - 1; ++y) {
@@ -847,20 +849,20 @@ void CRuzaDrawManager::DrawRect(const CRect& rectIn, COLORREF fill, COLORREF bor
     } else {
         std::fill(bits, bits + (size_t)w * h, interior);
     }
-    if (fill != kNoColor)
+    if (clrFill != kNoColor)
         pass.CopyOut();
     else
         pass.ComposeOut();
 }
 
-void CRuzaDrawManager::DrawFocusRect(const CRect& rectIn, COLORREF color) {
+void CRuzaDrawManager::DrawFocusRect(const CRect& rectIn, COLORREF clr) {
     CRect rect = rectIn;
     rect.NormalizeRect();
     const int w = rect.Width(), h = rect.Height();
     if (w == 0 || h == 0) return;
     CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
     if (!pass.IsReady()) return;
-    const DWORD dot = Opaque(color);
+    const DWORD dot = Opaque(clr);
     DWORD* bits = pass.Bits();
     for (int x = 1; x < w; x += 2) bits[x] = dot;
     if (h > 1) std::copy(bits, bits + w, bits + (size_t)(h - 1) * w);
@@ -925,7 +927,7 @@ HBITMAP CRuzaDrawManager::CreateBitmap32(const CSize& size, void** bits) { retur
 
 HBITMAP CRuzaDrawManager::CreateBitmap24(const CSize& size, void** bits) { return CreateDib(size, bits, 24); }
 
-HBITMAP CRuzaDrawManager::ConvertBitmapTo32(HBITMAP source, COLORREF transparent) {
+HBITMAP CRuzaDrawManager::ConvertBitmapTo32(HBITMAP source, COLORREF clrTransparent) {
     if (source == NULL) return NULL;
     BITMAP bm{};
     if (::GetObject(source, sizeof(bm), &bm) == 0 || bm.bmBits == NULL) return NULL;
@@ -949,9 +951,9 @@ HBITMAP CRuzaDrawManager::ConvertBitmapTo32(HBITMAP source, COLORREF transparent
         ::SelectObject(dst.GetSafeHdc(), oldDst);
         ::GdiFlush();
     }
-    const DWORD key = ToElement(transparent) & 0xFFFFFF;
+    const DWORD key = ToElement(clrTransparent) & 0xFFFFFF;
     for (size_t i = 0; i < count; ++i) {
-        if (transparent != kNoColor && (bits[i] & 0xFFFFFF) == key)
+        if (clrTransparent != kNoColor && (bits[i] & 0xFFFFFF) == key)
             bits[i] = 0;
         else
             bits[i] |= 0xFF000000;
@@ -979,22 +981,22 @@ void CRuzaDrawManager::SetBitmapAlpha(const CRect& rect, HBITMAP bitmap, BYTE al
     ForEachPixelOf(bitmap, rect, [bits](DWORD& e) { e = (e & 0x00FFFFFF) | bits; });
 }
 
-void CRuzaDrawManager::ClearBitmapColor(const CRect& rect, HBITMAP bitmap, COLORREF color) {
-    const DWORD key = ToElement(color) & 0xFFFFFF;
+void CRuzaDrawManager::ClearBitmapColor(const CRect& rect, HBITMAP bitmap, COLORREF clr) {
+    const DWORD key = ToElement(clr) & 0xFFFFFF;
     ForEachPixelOf(bitmap, rect, [key](DWORD& e) {
         if ((e & 0xFFFFFF) == key) e = 0;
     });
 }
 
 // ---------------------------------------------------------------- colour arithmetic
-COLORREF CRuzaDrawManager::ScaleColor(COLORREF color, int percent) {
+COLORREF CRuzaDrawManager::ScaleColor(COLORREF clr, int percent) {
     auto scale = [percent](int c) { return ClampByte(percent * c / 100); };
-    return RGB(scale(GetRValue(color)), scale(GetGValue(color)), scale(GetBValue(color)));
+    return RGB(scale(GetRValue(clr)), scale(GetGValue(clr)), scale(GetBValue(clr)));
 }
 
-COLORREF CRuzaDrawManager::ScaleColorChannels(COLORREF color, double fr, double fg, double fb) {
-    return RGB(ScaleChannel(GetRValue(color), fr), ScaleChannel(GetGValue(color), fg),
-               ScaleChannel(GetBValue(color), fb));
+COLORREF CRuzaDrawManager::ScaleColorChannels(COLORREF clr, double fr, double fg, double fb) {
+    return RGB(ScaleChannel(GetRValue(clr), fr), ScaleChannel(GetGValue(clr), fg),
+               ScaleChannel(GetBValue(clr), fb));
 }
 
 int CRuzaDrawManager::ScaleChannel(int channel, double factor) {
@@ -1002,22 +1004,23 @@ int CRuzaDrawManager::ScaleChannel(int channel, double factor) {
     return ClampByte(v);
 }
 
-COLORREF CRuzaDrawManager::MixColors(COLORREF a, COLORREF b, int percentOfA) {
+COLORREF CRuzaDrawManager::MixColors(COLORREF clrA, COLORREF clrB, int percentOfA) {
     auto mix = [percentOfA](int x, int y) { return ClampByte((x * percentOfA + y * (100 - percentOfA)) / 100); };
-    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+    return RGB(mix(GetRValue(clrA), GetRValue(clrB)), mix(GetGValue(clrA), GetGValue(clrB)), mix(GetBValue(clrA),
+               GetBValue(clrB)));
 }
 
-COLORREF CRuzaDrawManager::InterpolateColor(COLORREF from, COLORREF to, double t) {
+COLORREF CRuzaDrawManager::InterpolateColor(COLORREF clrFrom, COLORREF clrTo, double t) {
     auto lerp = [t](int f, int k) {
         const double v = f + t * (k - f);
         return v > 255 ? 255 : (v < 0 ? 0 : (int)v);
     };
-    return RGB(lerp(GetRValue(from), GetRValue(to)), lerp(GetGValue(from), GetGValue(to)),
-               lerp(GetBValue(from), GetBValue(to)));
+    return RGB(lerp(GetRValue(clrFrom), GetRValue(clrTo)), lerp(GetGValue(clrFrom), GetGValue(clrTo)),
+               lerp(GetBValue(clrFrom), GetBValue(clrTo)));
 }
 
-void CRuzaDrawManager::RGBToHLS(COLORREF color, double* hue, double* saturation, double* lightness) {
-    const double r = GetRValue(color) / 255.0, g = GetGValue(color) / 255.0, b = GetBValue(color) / 255.0;
+void CRuzaDrawManager::RGBToHLS(COLORREF clr, double* hue, double* saturation, double* lightness) {
+    const double r = GetRValue(clr) / 255.0, g = GetGValue(clr) / 255.0, b = GetBValue(clr) / 255.0;
     const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
     const double L = (mx + mn) / 2;
     double S = 0, Hue = 0;
@@ -1077,8 +1080,8 @@ COLORREF CRuzaDrawManager::HLSToRGBDegrees(double hue, double lightness, double 
     return RGB(HueToRGBDegrees(m1, m2, H + 120), HueToRGBDegrees(m1, m2, H), HueToRGBDegrees(m1, m2, H - 120));
 }
 
-void CRuzaDrawManager::RGBToHSV(COLORREF color, double* hue, double* saturation, double* value) {
-    const double r = GetRValue(color) / 255.0, g = GetGValue(color) / 255.0, b = GetBValue(color) / 255.0;
+void CRuzaDrawManager::RGBToHSV(COLORREF clr, double* hue, double* saturation, double* value) {
+    const double r = GetRValue(clr) / 255.0, g = GetGValue(clr) / 255.0, b = GetBValue(clr) / 255.0;
     const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
     double H = -1, S = 0;
     if (mx != 0) {
@@ -1116,23 +1119,23 @@ COLORREF CRuzaDrawManager::HSVToRGB(double hue, double saturation, double value)
     return RGB(byte(r), byte(g), byte(b));
 }
 
-COLORREF CRuzaDrawManager::MixColorsWeighted(COLORREF a, COLORREF b, double lightnessFactor, int weightA,
+COLORREF CRuzaDrawManager::MixColorsWeighted(COLORREF clrA, COLORREF clrB, double lightnessFactor, int weightA,
                                              int weightB) {
     const int total = weightA + weightB;
     if (total == 0) return RGB(0, 0, 0);
     auto mean = [&](int x, int y) { return ClampByte((weightA * x + weightB * y) / total); };
-    const COLORREF m = RGB(mean(GetRValue(a), GetRValue(b)), mean(GetGValue(a), GetGValue(b)),
-                           mean(GetBValue(a), GetBValue(b)));
+    const COLORREF clrMean = RGB(mean(GetRValue(clrA), GetRValue(clrB)), mean(GetGValue(clrA), GetGValue(clrB)),
+                           mean(GetBValue(clrA), GetBValue(clrB)));
     double hm, sm, vm, hb, sb, vb;
-    RGBToHSV(m, &hm, &sm, &vm);
-    RGBToHSV(b, &hb, &sb, &vb);
-    COLORREF result = HSVToRGB(hm, (weightA * sm + weightB * sb) / total, vb);
+    RGBToHSV(clrMean, &hm, &sm, &vm);
+    RGBToHSV(clrB, &hb, &sb, &vb);
+    COLORREF clrResult = HSVToRGB(hm, (weightA * sm + weightB * sb) / total, vb);
     if (lightnessFactor != 1.0) {
         double h, s, l;
-        RGBToHLS(result, &h, &s, &l);
-        result = HLSToRGB(h, std::min(l * lightnessFactor, 1.0), s);
+        RGBToHLS(clrResult, &h, &s, &l);
+        clrResult = HLSToRGB(h, std::min(l * lightnessFactor, 1.0), s);
     }
-    return result;
+    return clrResult;
 }
 
 double CRuzaDrawManager::FractionalPart(double x) {
@@ -1140,24 +1143,24 @@ double CRuzaDrawManager::FractionalPart(double x) {
     return f < 0 ? f + 1 : f;
 }
 
-BOOL CRuzaDrawManager::IsDarkColor(COLORREF color) {
-    if (color == 0) return TRUE;
+BOOL CRuzaDrawManager::IsDarkColor(COLORREF clr) {
+    if (clr == 0) return TRUE;
     double h, s, l;
-    RGBToHLS(color, &h, &s, &l);
+    RGBToHLS(clr, &h, &s, &l);
     return l < 0.3;
 }
 
-BOOL CRuzaDrawManager::IsLightColor(COLORREF color) {
-    if (color == 0) return FALSE;
+BOOL CRuzaDrawManager::IsLightColor(COLORREF clr) {
+    if (clr == 0) return FALSE;
     double h, s, l;
-    RGBToHLS(color, &h, &s, &l);
+    RGBToHLS(clr, &h, &s, &l);
     return l >= 0.7;
 }
 
-COLORREF CRuzaDrawManager::MakeLighter(COLORREF color, double factor) {
-    if (color == 0 && factor == 0.1) return RGB(50, 50, 50);
+COLORREF CRuzaDrawManager::MakeLighter(COLORREF clr, double factor) {
+    if (clr == 0 && factor == 0.1) return RGB(50, 50, 50);
     double h, s, l;
-    RGBToHLS(color, &h, &s, &l);
+    RGBToHLS(clr, &h, &s, &l);
     if (h < 0.01 && s < 0.01 && l < 0.01) {
         const int v = ClampByte((int)std::floor(factor * 255 + 0.5));
         return RGB(v, v, v);
@@ -1166,9 +1169,9 @@ COLORREF CRuzaDrawManager::MakeLighter(COLORREF color, double factor) {
     return HLSToRGB(h, std::min(l * f, 1.0), std::min(s * f, 1.0));
 }
 
-COLORREF CRuzaDrawManager::MakeDarker(COLORREF color, double factor) {
+COLORREF CRuzaDrawManager::MakeDarker(COLORREF clr, double factor) {
     const double f = std::max(1 - factor, 0.0);
     double h, s, l;
-    RGBToHLS(color, &h, &s, &l);
+    RGBToHLS(clr, &h, &s, &l);
     return HLSToRGB(h, std::min(l * f, 1.0), std::min(s * f, 1.0));
 }

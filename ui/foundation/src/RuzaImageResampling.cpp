@@ -217,7 +217,7 @@ HBITMAP IconToBitmap32(HICON icon) {
     return result;
 }
 
-BOOL ConvertBitmapToGrayscale(HBITMAP bitmap, COLORREF transparent, BOOL ignoreAlpha, double factor) {
+BOOL ConvertBitmapToGrayscale(HBITMAP bitmap, COLORREF clrTransparent, BOOL ignoreAlpha, double factor) {
     if (bitmap == NULL) return FALSE;
     BITMAP bm{};
     if (::GetObject(bitmap, sizeof(bm), &bm) != (int)sizeof(bm) || bm.bmBitsPixel <= 3) return FALSE;
@@ -235,7 +235,7 @@ BOOL ConvertBitmapToGrayscale(HBITMAP bitmap, COLORREF transparent, BOOL ignoreA
             BYTE* p = rows.currentRow;
             for (int x = 0; x < bm.bmWidth; ++x, p += bpp) {
                 if (bpp == 3 || ignoreAlpha) {
-                    if (RGB(p[2], p[1], p[0]) == transparent) continue;
+                    if (RGB(p[2], p[1], p[0]) == clrTransparent) continue;
                     p[0] = p[1] = p[2] = grey(p[0], p[1], p[2]);
                 } else if (p[3] != 0) {
                     p[0] = p[1] = p[2] = grey(p[0], p[1], p[2]);
@@ -252,20 +252,20 @@ BOOL ConvertBitmapToGrayscale(HBITMAP bitmap, COLORREF transparent, BOOL ignoreA
     if (old == NULL) return FALSE;
     for (int y = 0; y < std::abs(bm.bmHeight); ++y)
         for (int x = 0; x < bm.bmWidth; ++x) {
-            const COLORREF c = dc.GetPixel(x, y);
-            if (c == transparent) continue;
+            const COLORREF clrC = dc.GetPixel(x, y);
+            if (clrC == clrTransparent) continue;
             COLORREF g;
             if (bm.bmBitsPixel > 8) {
-                const BYTE v = grey(GetBValue(c), GetGValue(c), GetRValue(c));
+                const BYTE v = grey(GetBValue(clrC), GetGValue(clrC), GetRValue(clrC));
                 g = RGB(v, v, v);
             } else {
                 double h, s, l;
-                CRuzaDrawManager::RGBToHLS(c, &h, &s, &l);
+                CRuzaDrawManager::RGBToHLS(clrC, &h, &s, &l);
                 const int v = (int)std::clamp(factor * l * 255, 0.0, 255.0);
                 g = v < 64 ? RGB(0, 0, 0) : v < 128 ? RGB(128, 128, 128) : v == 255 ? RGB(255, 255, 255)
                                                                                   : RGB(192, 192, 192);
             }
-            if (g != c) dc.SetPixel(x, y, g);
+            if (g != clrC) dc.SetPixel(x, y, g);
         }
     ::SelectObject(dc.GetSafeHdc(), old);
     return TRUE;

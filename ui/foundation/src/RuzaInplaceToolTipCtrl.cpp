@@ -121,8 +121,8 @@ void CRuzaInplaceToolTipCtrl::OnPaint() {
     CPaintDC dc(this);
     CRuzaToolTipParams params;
     CRuzaVisualManager::GetInstance()->GetToolTipParams(params, (UINT)-1);
-    COLORREF border = params.m_clrBorder == (COLORREF)-1 ? ::GetSysColor(COLOR_INFOTEXT) : params.m_clrBorder;
-    COLORREF text = params.m_clrText == (COLORREF)-1 ? ::GetSysColor(COLOR_INFOTEXT) : params.m_clrText;
+    COLORREF clrBorder = params.m_clrBorder == (COLORREF)-1 ? ::GetSysColor(COLOR_INFOTEXT) : params.m_clrBorder;
+    COLORREF clrText = params.m_clrText == (COLORREF)-1 ? ::GetSysColor(COLOR_INFOTEXT) : params.m_clrText;
 
     CRect client;
     GetClientRect(client);
@@ -130,7 +130,7 @@ void CRuzaInplaceToolTipCtrl::OnPaint() {
         CRuzaToolTipCtrl tooltip;
         CRect fill = client;
         fill.InflateRect(1, 1);
-        CRuzaVisualManager::GetInstance()->OnFillToolTip(&dc, &tooltip, fill, text, border);
+        CRuzaVisualManager::GetInstance()->OnFillToolTip(&dc, &tooltip, fill, clrText, clrBorder);
     } else if (params.m_clrFillGradient == (COLORREF)-1) {
         CBrush brush(params.m_clrFill);
         dc.FillRect(client, &brush);
@@ -139,11 +139,11 @@ void CRuzaInplaceToolTipCtrl::OnPaint() {
         draw.FillGradientAngle(client, params.m_clrFillGradient, params.m_clrFill,
                                params.m_nGradientAngle == -1 ? kInplaceGradientAngle : params.m_nGradientAngle);
     }
-    dc.Draw3dRect(client, border, border);
+    dc.Draw3dRect(client, clrBorder, clrBorder);
 
     CFont* previous = SelectTextFont(dc);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(text);
+    dc.SetTextColor(clrText);
     CRect textRect = client;
     if (IsBlockText()) {
         textRect.DeflateRect(m_nTextMargin, m_nTextMargin);

@@ -126,15 +126,15 @@ BOOL CRuzaMenuGlyphImages::DrawCentered(CDC* dc, int glyph, const CRect& rect, i
     return Draw(dc, glyph, CPoint(rect.left + dx / 2 + dx % 2, rect.top + dy / 2 + dy % 2), state, size);
 }
 
-int CRuzaMenuGlyphImages::StateFromColor(COLORREF color, BOOL isBackground) {
-    if (color == kNoColor || CRuzaToolBarImages::IsDrawOnGlass()) return stateBlack;
+int CRuzaMenuGlyphImages::StateFromColor(COLORREF clr, BOOL isBackground) {
+    if (clr == kNoColor || CRuzaToolBarImages::IsDrawOnGlass()) return stateBlack;
     double hue, saturation, lightness;
-    CRuzaDrawManager::RGBToHLS(color, &hue, &saturation, &lightness);
+    CRuzaDrawManager::RGBToHLS(clr, &hue, &saturation, &lightness);
     if (isBackground) return lightness < 0.5 ? stateWhite : stateBlack;
     return lightness > 0.5 ? stateWhite : stateBlack;
 }
 
-void CRuzaMenuGlyphImages::SetStateColor(int state, COLORREF color) {
+void CRuzaMenuGlyphImages::SetStateColor(int state, COLORREF clr) {
     Initialize();
     const BOOL wasBuilding = g_bBuilding;
     g_bBuilding = TRUE;
@@ -145,7 +145,7 @@ void CRuzaMenuGlyphImages::SetStateColor(int state, COLORREF color) {
         if (temp.Load(GlyphResource())) {
             UseGlyphTransparency(temp);
             if (CRuzaToolBarImages::IsRightToLeft()) temp.Mirror();
-            if (color != kNoColor) temp.MapColors(TRUE, RGB(0, 0, 0), color);
+            if (clr != kNoColor) temp.MapColors(TRUE, RGB(0, 0, 0), clr);
             if (!wasBuilding) temp.SmoothResize(GlyphScale());
             CRuzaToolBarImages& target = StripOfState(state);
             target.Clear();
@@ -155,9 +155,9 @@ void CRuzaMenuGlyphImages::SetStateColor(int state, COLORREF color) {
     g_bBuilding = wasBuilding;
 }
 
-void CRuzaMenuGlyphImages::MakeColoredCopy(CRuzaToolBarImages& dest, COLORREF color) {
+void CRuzaMenuGlyphImages::MakeColoredCopy(CRuzaToolBarImages& dest, COLORREF clr) {
     Strips().main.CopyTo(dest);
-    dest.MapColors(TRUE, RGB(0, 0, 0), color);
+    dest.MapColors(TRUE, RGB(0, 0, 0), clr);
 }
 
 void CRuzaMenuGlyphImages::CleanUp() {

@@ -1,7 +1,7 @@
 #include "ui/foundation/RuzaScopedBrush.h"
 
-CRuzaScopedBrush::CRuzaScopedBrush(CDC& dc, COLORREF color) : m_pDC(&dc) {
-    m_brush.CreateSolidBrush(color);
+CRuzaScopedBrush::CRuzaScopedBrush(CDC& dc, COLORREF clr) : m_pDC(&dc) {
+    m_brush.CreateSolidBrush(clr);
     m_pOldBrush = m_pDC->SelectObject(&m_brush);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/foundation/RuzaScopedPen.h"
 
-CRuzaScopedPen::CRuzaScopedPen(CDC& dc, COLORREF color, int width, int style) : m_pDC(&dc) {
-    m_pen.CreatePen(style, width, color);
+CRuzaScopedPen::CRuzaScopedPen(CDC& dc, COLORREF clr, int width, int style) : m_pDC(&dc) {
+    m_pen.CreatePen(style, width, clr);
     m_pOldPen = m_pDC->SelectObject(&m_pen);
 }
 

@@ -215,7 +215,7 @@ void CRuzaSystemData::ReadColorTable() {
 void CRuzaSystemData::RebuildBrushesAndPens() {
     struct BrushOf {
         CBrush& brush;
-        COLORREF color;
+        COLORREF clr;
     };
     const BrushOf brushes[] = {
         {brushButtonFace, colorButtonFace},       {brushBarFace, colorBarFace},
@@ -225,16 +225,16 @@ void CRuzaSystemData::RebuildBrushesAndPens() {
     };
     for (const BrushOf& b : brushes) {
         b.brush.DeleteObject();
-        b.brush.Attach(::CreateSolidBrush(b.color));
+        b.brush.Attach(::CreateSolidBrush(b.clr));
     }
     struct PenOf {
         CPen& pen;
-        COLORREF color;
+        COLORREF clr;
     };
     const PenOf pens[] = {{penHighlight, colorHighlight}, {penBarFace, colorBarFace}, {penBarShadow, colorBarShadow}};
     for (const PenOf& p : pens) {
         p.pen.DeleteObject();
-        p.pen.Attach(::CreatePen(PS_SOLID, 1, p.color));
+        p.pen.Attach(::CreatePen(PS_SOLID, 1, p.clr));
     }
 }
 
@@ -243,9 +243,11 @@ void CRuzaSystemData::RebuildLightBrush() {
     if (bitsPerPixel > 8) {
         // Half way from face to highlight, per channel, truncating toward zero.
         auto mid = [](int face, int highlight) { return (BYTE)(face + (highlight - face) / 2); };
-        const COLORREF f = colorButtonFace, h = colorButtonHighlight;
-        brushLight.Attach(::CreateSolidBrush(RGB(mid(GetRValue(f), GetRValue(h)), mid(GetGValue(f), GetGValue(h)),
-                                                 mid(GetBValue(f), GetBValue(h)))));
+        const COLORREF clrFace = colorButtonFace;
+        const COLORREF clrHighlight = colorButtonHighlight;
+        brushLight.Attach(::CreateSolidBrush(RGB(mid(GetRValue(clrFace), GetRValue(clrHighlight)),
+                                                 mid(GetGValue(clrFace), GetGValue(clrHighlight)),
+                                                 mid(GetBValue(clrFace), GetBValue(clrHighlight)))));
         return;
     }
     // An 8 x 8 checker of button face and button highlight.
@@ -259,9 +261,10 @@ void CRuzaSystemData::RebuildLightBrush() {
     info.header.biPlanes = 1;
     info.header.biBitCount = 1;
     info.header.biCompression = BI_RGB;
-    const COLORREF face = colorButtonFace, highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
-    info.colors[0] = RGBQUAD{GetBValue(face), GetGValue(face), GetRValue(face), 0};
-    info.colors[1] = RGBQUAD{GetBValue(highlight), GetGValue(highlight), GetRValue(highlight), 0};
+    const COLORREF clrFace = colorButtonFace;
+    const COLORREF clrHighlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    info.colors[0] = RGBQUAD{GetBValue(clrFace), GetGValue(clrFace), GetRValue(clrFace), 0};
+    info.colors[1] = RGBQUAD{GetBValue(clrHighlight), GetGValue(clrHighlight), GetRValue(clrHighlight), 0};
     DWORD rows[8];
     for (int i = 0; i < 8; ++i) rows[i] = (i % 2 == 0) ? 0x5555AAAA : 0xAAAA5555;
     // A colour bitmap of the screen's kind takes the two colours; a 1-bit
@@ -591,14 +594,14 @@ HBITMAP CRuzaSystemData::GetThemeBitmap(HTHEME theme, int part, int state, int p
     return getThemeBitmap(theme, part, state, propId, flags, &bitmap) == S_OK ? bitmap : NULL;
 }
 
-BOOL CRuzaSystemData::SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
-    return setLayeredWindowAttributes != NULL ? setLayeredWindowAttributes(hwnd, key, alpha, flags) : FALSE;
+BOOL CRuzaSystemData::SetLayeredWindowAttributes(HWND hwnd, COLORREF clrKey, BYTE alpha, DWORD flags) {
+    return setLayeredWindowAttributes != NULL ? setLayeredWindowAttributes(hwnd, clrKey, alpha, flags) : FALSE;
 }
 
 BOOL CRuzaSystemData::UpdateLayeredWindow(HWND hwnd, HDC dcDst, POINT* ptDst, SIZE* size, HDC dcSrc, POINT* ptSrc,
-                                          COLORREF key, BLENDFUNCTION* blend, DWORD flags) {
+                                          COLORREF clrKey, BLENDFUNCTION* blend, DWORD flags) {
     if (updateLayeredWindow == NULL) return FALSE;
-    return updateLayeredWindow(hwnd, dcDst, ptDst, size, dcSrc, ptSrc, key, blend, flags);
+    return updateLayeredWindow(hwnd, dcDst, ptDst, size, dcSrc, ptSrc, clrKey, blend, flags);
 }
 
 void CRuzaSystemData::EnableAccessibilitySupport(BOOL enable) {
@@ -658,7 +661,7 @@ BOOL CRuzaSystemData::EnableNCRendering(HWND hwnd, BOOL enable) {
 }
 
 BOOL CRuzaSystemData::DrawTextOnGlass(HTHEME theme, CDC* dc, int part, int state, CString text, CRect rect,
-                                      DWORD flags, int glowSize, COLORREF color) {
+                                      DWORD flags, int glowSize, COLORREF clr) {
     if (theme != NULL && drawThemeTextEx != NULL && DwmIsCompositionEnabled()) {
         DTTOPTS options{};
         options.dwSize = sizeof(options);
@@ -667,9 +670,9 @@ BOOL CRuzaSystemData::DrawTextOnGlass(HTHEME theme, CDC* dc, int part, int state
             options.dwFlags |= DTT_GLOWSIZE;
             options.iGlowSize = glowSize;
         }
-        if (color != (COLORREF)-1) {
+        if (clr != (COLORREF)-1) {
             options.dwFlags |= DTT_TEXTCOLOR;
-            options.crText = color;
+            options.crText = clr;
         }
         drawThemeTextEx(theme, dc->GetSafeHdc(), part, state, text, -1, flags, &rect, &options);
         return TRUE;

@@ -181,8 +181,8 @@ BOOL CRuzaTagManager::ReadRect(LPCTSTR tag, CRect& value) {
     return ReadElement(*this, tag, [&](const CString& text) { return ParseRect(text, value); });
 }
 
-BOOL CRuzaTagManager::ReadColor(LPCTSTR tag, COLORREF& value) {
-    return ReadElement(*this, tag, [&](const CString& text) { return ParseColor(text, value); });
+BOOL CRuzaTagManager::ReadColor(LPCTSTR tag, COLORREF& clrValue) {
+    return ReadElement(*this, tag, [&](const CString& text) { return ParseColor(text, clrValue); });
 }
 
 BOOL CRuzaTagManager::ReadImages(LPCTSTR tag, CRuzaToolBarImages& images, LPCTSTR resourceName) {
@@ -293,7 +293,7 @@ BOOL CRuzaTagManager::ParseRect(const CString& value, CRect& result) {
     return TRUE;
 }
 
-BOOL CRuzaTagManager::ParseColor(const CString& value, COLORREF& result) {
+BOOL CRuzaTagManager::ParseColor(const CString& value, COLORREF& clrResult) {
     CRuzaTagManager tags(value);
     CString alpha;
     CString red;
@@ -321,30 +321,30 @@ BOOL CRuzaTagManager::ParseColor(const CString& value, COLORREF& result) {
     }
     switch (parts.GetSize()) {
     case 3:
-        result = RetintColor(RGB(LowByte(parts[0]), LowByte(parts[1]), LowByte(parts[2])), m_clrBase, m_clrTarget);
+        clrResult = RetintColor(RGB(LowByte(parts[0]), LowByte(parts[1]), LowByte(parts[2])), m_clrBase, m_clrTarget);
         return TRUE;
     case 4:
-        result = RGB(LowByte(parts[0]), LowByte(parts[1]), LowByte(parts[2])) | ((COLORREF)LowByte(parts[3]) << 24);
+        clrResult = RGB(LowByte(parts[0]), LowByte(parts[1]), LowByte(parts[2])) | ((COLORREF)LowByte(parts[3]) << 24);
         return TRUE;
     case 1:
-        result = (COLORREF)ToNumber(parts[0]);
+        clrResult = (COLORREF)ToNumber(parts[0]);
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-COLORREF CRuzaTagManager::RetintColor(COLORREF color, COLORREF base, COLORREF target) {
-    if (base == kNoColor || target == kNoColor || color == kNoColor)
-        return color;
+COLORREF CRuzaTagManager::RetintColor(COLORREF clr, COLORREF clrBase, COLORREF clrTarget) {
+    if (clrBase == kNoColor || clrTarget == kNoColor || clr == kNoColor)
+        return clr;
     double hueBase, saturationBase, lightnessBase;
     double hueTarget, saturationTarget, lightnessTarget;
     double hue, saturation, lightness;
-    CRuzaDrawManager::RGBToHLS(base, &hueBase, &saturationBase, &lightnessBase);
-    CRuzaDrawManager::RGBToHLS(target, &hueTarget, &saturationTarget, &lightnessTarget);
-    CRuzaDrawManager::RGBToHLS(color, &hue, &saturation, &lightness);
+    CRuzaDrawManager::RGBToHLS(clrBase, &hueBase, &saturationBase, &lightnessBase);
+    CRuzaDrawManager::RGBToHLS(clrTarget, &hueTarget, &saturationTarget, &lightnessTarget);
+    CRuzaDrawManager::RGBToHLS(clr, &hue, &saturation, &lightness);
     if (fabs(hueBase - hue) >= kHueFamily)
-        return color;
+        return clr;
     auto clamp = [](double v) { return v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v; };
     const double newHue = clamp(hue + hueTarget - hueBase);
     const double newSaturation = clamp(saturation + saturationTarget - saturationBase);
@@ -380,11 +380,11 @@ BOOL CRuzaTagManager::ParseImages(const CString& value, CRuzaToolBarImages& imag
     if (singleImage)
         images.SetSingleImage(TRUE);
 
-    COLORREF transparent = kColorNotGiven;
-    tags.ReadColor(_T("TRANSPARENT"), transparent);
-    const BOOL transparentGiven = transparent != kColorNotGiven;
-    if (transparentGiven && transparent != images.GetTransparentColor()) {
-        images.SetTransparentColor(transparent);
+    COLORREF clrTransparent = kColorNotGiven;
+    tags.ReadColor(_T("TRANSPARENT"), clrTransparent);
+    const BOOL transparentGiven = clrTransparent != kColorNotGiven;
+    if (transparentGiven && clrTransparent != images.GetTransparentColor()) {
+        images.SetTransparentColor(clrTransparent);
         images.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
         images.CreateDerivedImages(CRuzaToolBarImages::derivedShadow);
     }

@@ -54,10 +54,10 @@ BOOL Is2000OrLater() { return GetGlobalData().isWindows2000OrLater; }
 CRuzaVisualManager* Look() { return CRuzaVisualManager::GetInstance(); }
 
 // The colour a transparent value of -1 stands for.
-COLORREF KeyOrFace(COLORREF transparent) { return transparent == kNoColor ? ButtonFace() : transparent; }
+COLORREF KeyOrFace(COLORREF clrTransparent) { return clrTransparent == kNoColor ? ButtonFace() : clrTransparent; }
 
 // Exchanges the first and third bytes (COLORREF <-> element order).
-COLORREF SwapRB(COLORREF c) { return (c & 0xFF00FF00) | ((c & 0xFF) << 16) | ((c >> 16) & 0xFF); }
+COLORREF SwapRB(COLORREF clrC) { return (clrC & 0xFF00FF00) | ((clrC & 0xFF) << 16) | ((clrC >> 16) & 0xFF); }
 
 BOOL ReadBitmap(HBITMAP bitmap, BITMAP& bm) {
     return bitmap != NULL && ::GetObject(bitmap, sizeof(BITMAP), &bm) == (int)sizeof(BITMAP);
@@ -665,12 +665,12 @@ BOOL CRuzaToolBarImages::SmoothResize(double scale) {
     return TRUE;
 }
 
-BOOL CRuzaToolBarImages::ConvertTo32Bpp(COLORREF transparent) {
+BOOL CRuzaToolBarImages::ConvertTo32Bpp(COLORREF clrTransparent) {
     ValidateView();
     if (m_bShared || m_hbmStrip == NULL) return FALSE;
     if (m_nBitsPerPixel == 32) return TRUE;
-    if (transparent == kNoColor) transparent = m_clrTransparent;
-    HBITMAP converted = CRuzaDrawManager::ConvertBitmapTo32(m_hbmStrip, transparent);
+    if (clrTransparent == kNoColor) clrTransparent = m_clrTransparent;
+    HBITMAP converted = CRuzaDrawManager::ConvertBitmapTo32(m_hbmStrip, clrTransparent);
     if (converted == NULL) return FALSE;
     ReplaceStrip(converted);
     m_clrTransparent = kNoColor;
@@ -729,13 +729,13 @@ BOOL CRuzaToolBarImages::CreateCopyLighterOrShadow(int kind) {
         if (made != NULL) ::DeleteObject(made);
         return FALSE;
     }
-    const COLORREF key = (m_clrTransparent == kNoColor || (m_nBitsPerPixel == 32 && GetAlphaBlend() != NULL))
+    const COLORREF clrKey = (m_clrTransparent == kNoColor || (m_nBitsPerPixel == 32 && GetAlphaBlend() != NULL))
                              ? ButtonFace()
                              : m_clrTransparent;
     if (kind == derivedShadow) {
-        const COLORREF shadow = CRuzaDrawManager::ScaleColor(Look()->GetShadowImageBaseColor(), 67);
-        const DWORD keyElement = SwapRB(key) & 0x00FFFFFF;
-        const DWORD shadowElement = SwapRB(shadow) & 0x00FFFFFF;
+        const COLORREF clrShadow = CRuzaDrawManager::ScaleColor(Look()->GetShadowImageBaseColor(), 67);
+        const DWORD keyElement = SwapRB(clrKey) & 0x00FFFFFF;
+        const DWORD shadowElement = SwapRB(clrShadow) & 0x00FFFFFF;
         DWORD* p = (DWORD*)bits;
         for (size_t i = 0, n = (size_t)bm.bmWidth * bm.bmHeight; i < n; ++i)
             if ((p[i] & 0x00FFFFFF) != keyElement) p[i] = shadowElement;
@@ -746,7 +746,7 @@ BOOL CRuzaToolBarImages::CreateCopyLighterOrShadow(int kind) {
             return FALSE;
         }
         CRuzaDrawManager dm(target.Dc());
-        dm.HighlightRect(CRect(0, 0, bm.bmWidth, bm.bmHeight), m_nLighterPercent, key, 0, kNoColor);
+        dm.HighlightRect(CRect(0, 0, bm.bmWidth, bm.bmHeight), m_nLighterPercent, clrKey, 0, kNoColor);
     }
     copy = made;
     return TRUE;
@@ -917,14 +917,14 @@ BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOO
     if (alphaStretch) m_bStretching = FALSE;
 
     const BOOL blendable = (m_nBitsPerPixel == 32 || IsDrawOnGlass()) && GetAlphaBlend() != NULL;
-    const COLORREF transparent = blendable ? kNoColor : m_clrTransparent;
-    const BOOL needsMask = transparent != kNoColor && m_bScalingWanted;
+    const COLORREF clrTransparent = blendable ? kNoColor : m_clrTransparent;
+    const BOOL needsMask = clrTransparent != kNoColor && m_bScalingWanted;
     const CPoint cell(index * m_sizeImage.cx + m_rectSource.left, m_rectSource.top);
     const CSize cellSize = m_rectSource.IsRectEmpty() ? m_sizeImage : m_rectSource.Size();
 
-    if (!DrawDirect(dc, x, y, cell, cellSize, hilite, disabled, indeterminate, shadow, needsMask, transparent)) {
+    if (!DrawDirect(dc, x, y, cell, cellSize, hilite, disabled, indeterminate, shadow, needsMask, clrTransparent)) {
         const BOOL toScaling = (m_bStretching || needsMask) && m_bScalingWanted && MakeScalingDC();
-        if (toScaling) FillScalingBackground(needsMask, transparent);
+        if (toScaling) FillScalingBackground(needsMask, clrTransparent);
         CDC* target = toScaling ? &m_dcScaling : dc;
         const CPoint origin = toScaling ? CPoint(0, 0) : CPoint(x, y);
 
@@ -936,10 +936,10 @@ BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOO
         if (shadow && m_nBitsPerPixel == 32 && GetAlphaBlend() != NULL) shadow = FALSE;
         if (!hilite && !disabled && !shadow)
             DrawColour(target, origin, cell, cellSize, alphaStretch ? m_sizeDest : cellSize, greyLater, inactive, alpha,
-                       ignoreAlpha, transparent);
+                       ignoreAlpha, clrTransparent);
         else
             DrawMonochrome(target, origin, cell, cellSize, index, hilite, disabled, indeterminate, shadow);
-        if (toScaling) BlitFromScaling(dc, x, y, cellSize, needsMask, transparent);
+        if (toScaling) BlitFromScaling(dc, x, y, cellSize, needsMask, clrTransparent);
     }
     if (fadeSelection != NULL) ::SelectObject(s.dcImage.GetSafeHdc(), fadeSelection);
     m_bStretching = stretchingBefore;
@@ -950,27 +950,27 @@ BOOL CRuzaToolBarImages::Draw(CDC* dc, int x, int y, int index, BOOL hilite, BOO
 // its own size from its keyed copies, a plain image by one transparent blit,
 // a highlighted 32-bit image from its keyed copy. FALSE: none applies.
 BOOL CRuzaToolBarImages::DrawDirect(CDC* dc, int x, int y, CPoint cell, CSize cellSize, BOOL hilite, BOOL disabled,
-                                    BOOL indeterminate, BOOL shadow, BOOL needsMask, COLORREF transparent) {
+                                    BOOL indeterminate, BOOL shadow, BOOL needsMask, COLORREF clrTransparent) {
     SharedState& s = Shared();
     if (needsMask && !m_bStretching && m_rectSource.IsRectEmpty() && !shadow && !indeterminate &&
-        DrawKeyedState(dc, x, y, cell, cellSize, hilite, disabled, transparent))
+        DrawKeyedState(dc, x, y, cell, cellSize, hilite, disabled, clrTransparent))
         return TRUE;
     // A plain image at its own size goes straight to the DC: the same pixels
     // as the way through the scaling DC, in one blit.
     if (needsMask && !m_bStretching && !hilite && !disabled && !shadow && GetTransparentBlt() != NULL &&
         !IsRightToLeft() && !IsWindows9x() &&
         GetTransparentBlt()(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, s.dcImage.GetSafeHdc(), cell.x, cell.y,
-                            cellSize.cx, cellSize.cy, transparent))
+                            cellSize.cx, cellSize.cy, clrTransparent))
         return TRUE;
     return !needsMask && m_nBitsPerPixel == 32 && hilite && !disabled && !indeterminate && !m_bStretching &&
            m_rectSource.IsRectEmpty() && DrawKeyedState(dc, x, y, cell, cellSize, TRUE, FALSE, kNoColor);
 }
 
 // The scaling DC's image cell in the key colour, or in the button face.
-void CRuzaToolBarImages::FillScalingBackground(BOOL needsMask, COLORREF transparent) {
+void CRuzaToolBarImages::FillScalingBackground(BOOL needsMask, COLORREF clrTransparent) {
     CRect area(0, 0, m_sizeImage.cx, m_sizeImage.cy);
-    if (needsMask && transparent != ButtonFace()) {
-        CBrush fill(transparent);
+    if (needsMask && clrTransparent != ButtonFace()) {
+        CBrush fill(clrTransparent);
         m_dcScaling.FillRect(&area, &fill);
     } else {
         m_dcScaling.FillRect(&area, &GetGlobalData().brushButtonFace);
@@ -981,12 +981,13 @@ void CRuzaToolBarImages::FillScalingBackground(BOOL needsMask, COLORREF transpar
 // inactive or later greyed image) where the strip or glass asks for it, else
 // copied, and greyed afterwards when asked.
 void CRuzaToolBarImages::DrawColour(CDC* target, CPoint origin, CPoint cell, CSize cellSize, CSize destSize,
-                                    BOOL greyLater, BOOL inactive, BYTE alpha, BOOL ignoreAlpha, COLORREF transparent) {
+                                    BOOL greyLater, BOOL inactive, BYTE alpha, BOOL ignoreAlpha,
+                                    COLORREF clrTransparent) {
     SharedState& s = Shared();
     // The key the greying leaves alone; on a 16-bit screen it is read back
     // from the scaling DC's background before the image covers it.
-    const COLORREF greyKey = greyLater && target == &m_dcScaling && ScreenBits() == 16 ? target->GetPixel(0, 0)
-                                                                                      : KeyOrFace(transparent);
+    const COLORREF clrGreyKey = greyLater && target == &m_dcScaling && ScreenBits() == 16 ? target->GetPixel(0, 0)
+                                                                                      : KeyOrFace(clrTransparent);
     const BOOL blendable = (m_nBitsPerPixel == 32 || IsDrawOnGlass()) && GetAlphaBlend() != NULL;
     BOOL drawn = FALSE;
     if (blendable) {
@@ -1009,7 +1010,7 @@ void CRuzaToolBarImages::DrawColour(CDC* target, CPoint origin, CPoint cell, CSi
     target->BitBlt(origin.x, origin.y, cellSize.cx, cellSize.cy, &s.dcImage, cell.x, cell.y, SRCCOPY);
     if (greyLater) {
         CRuzaDrawManager dm(*target);
-        dm.GrayRect(CRect(origin, CSize(cellSize.cx + 2, cellSize.cy + 2)), -1, greyKey,
+        dm.GrayRect(CRect(origin, CSize(cellSize.cx + 2, cellSize.cy + 2)), -1, clrGreyKey,
                     Look()->GetImageHighlightColor());
     }
 }
@@ -1044,12 +1045,13 @@ BOOL CRuzaToolBarImages::BlendThroughCopy(CDC* target, CPoint origin, CPoint cel
 
 // The scaling DC's image to the caller's DC: stretched to the destination
 // size, or at its own size without its key colour.
-void CRuzaToolBarImages::BlitFromScaling(CDC* dc, int x, int y, CSize cellSize, BOOL needsMask, COLORREF transparent) {
+void CRuzaToolBarImages::BlitFromScaling(CDC* dc, int x, int y, CSize cellSize, BOOL needsMask,
+                                         COLORREF clrTransparent) {
     if (m_bStretching)
         BlitTransparent(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, &m_dcScaling, 0, 0,
-                        needsMask ? transparent : ButtonFace(), m_sizeDest.cx, m_sizeDest.cy);
+                        needsMask ? clrTransparent : ButtonFace(), m_sizeDest.cx, m_sizeDest.cy);
     else if (needsMask)
-        BlitTransparent(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, &m_dcScaling, 0, 0, transparent);
+        BlitTransparent(dc->GetSafeHdc(), x, y, cellSize.cx, cellSize.cy, &m_dcScaling, 0, 0, clrTransparent);
 }
 
 // A colour-key strip at its own size on a rich-colour screen: the plain,
@@ -1059,7 +1061,7 @@ void CRuzaToolBarImages::BlitFromScaling(CDC* dc, int x, int y, CSize cellSize, 
 // holds what the way through the scaling DC leaves: the same pixels, fewer
 // blits.
 BOOL CRuzaToolBarImages::DrawKeyedState(CDC* dc, int x, int y, CPoint cell, CSize cellSize, BOOL hilite,
-                                        BOOL disabled, COLORREF key) {
+                                        BOOL disabled, COLORREF clrKey) {
     if (GetAlphaBlend() == NULL || ScreenBits() <= 16 || IsWindows9x()) return FALSE;
     KeyedKind kind;
     if (!hilite && !disabled)
@@ -1072,7 +1074,7 @@ BOOL CRuzaToolBarImages::DrawKeyedState(CDC* dc, int x, int y, CPoint cell, CSiz
         return FALSE;
     SharedState& s = Shared();
     HGDIOBJ source = ::GetCurrentObject(s.dcImage.GetSafeHdc(), OBJ_BITMAP);
-    const CacheKey id{source, kind, (int)key};
+    const CacheKey id{source, kind, (int)clrKey};
     // The colours a copy was made with: a change of the system colours or of
     // the look makes it again.
     LOGBRUSH light = {};
@@ -1086,7 +1088,7 @@ BOOL CRuzaToolBarImages::DrawKeyedState(CDC* dc, int x, int y, CPoint cell, CSiz
     if (found != m_keyed.end() && found->second.colours == colours) {
         keyed = found->second.bitmap;
     } else {
-        keyed = MakeKeyedCopy((HBITMAP)source, kind, key);
+        keyed = MakeKeyedCopy((HBITMAP)source, kind, clrKey);
         if (keyed == NULL) return FALSE;
         if (found != m_keyed.end()) ::DeleteObject(found->second.bitmap);
         m_keyed[id] = KeyedCopy{keyed, colours};
@@ -1100,7 +1102,7 @@ BOOL CRuzaToolBarImages::DrawKeyedState(CDC* dc, int x, int y, CPoint cell, CSiz
     return drawn;
 }
 
-HBITMAP CRuzaToolBarImages::MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORREF key) {
+HBITMAP CRuzaToolBarImages::MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORREF clrKey) {
     // The source is selected in the image DC: it is copied from there.
     BITMAP bm;
     void* bits = NULL;
@@ -1122,11 +1124,11 @@ HBITMAP CRuzaToolBarImages::MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORR
     const size_t n = (size_t)bm.bmWidth * bm.bmHeight;
     // As the scaling DC holds them: colours without alpha.
     for (size_t i = 0; i < n; ++i) p[i] &= 0x00FFFFFF;
-    const DWORD keyElement = SwapRB(key) & 0x00FFFFFF;
+    const DWORD keyElement = SwapRB(clrKey) & 0x00FFFFFF;
     if (kind == keyedGrey) {
         CSelectedBitmap target(copy);
         CRuzaDrawManager dm(target.Dc());
-        dm.GrayRect(CRect(0, 0, bm.bmWidth, bm.bmHeight), -1, key, Look()->GetImageHighlightColor());
+        dm.GrayRect(CRect(0, 0, bm.bmWidth, bm.bmHeight), -1, clrKey, Look()->GetImageHighlightColor());
     }
     if (kind == keyedHilite) {
         LOGBRUSH lb = {};
@@ -1136,7 +1138,8 @@ HBITMAP CRuzaToolBarImages::MakeKeyedCopy(HBITMAP source, KeyedKind kind, COLORR
         const DWORD highlight = SwapRB(ButtonHighlight()) & 0x00FFFFFF;
         for (size_t i = 0; i < n; ++i) {
             const DWORD c = p[i] & 0x00FFFFFF;
-            p[i] = (c == face || c == highlight) && (key == kNoColor || light != keyElement) ? (light | 0xFF000000) : 0;
+            const BOOL lit = (c == face || c == highlight) && (clrKey == kNoColor || light != keyElement);
+            p[i] = lit ? (light | 0xFF000000) : 0;
         }
     } else {
         for (size_t i = 0; i < n; ++i) p[i] = (p[i] & 0x00FFFFFF) == keyElement ? 0 : (p[i] | 0xFF000000);
@@ -1156,8 +1159,8 @@ void CRuzaToolBarImages::DrawMonochrome(CDC* target, CPoint origin, CPoint cell,
         ::SelectObject(s.dcImage.GetSafeHdc(), previous);
         return;
     }
-    const COLORREF textBefore = target->GetTextColor();
-    const COLORREF backBefore = target->GetBkColor();
+    const COLORREF clrTextBefore = target->GetTextColor();
+    const COLORREF clrBackBefore = target->GetBkColor();
     HGDIOBJ brushBefore = ::GetCurrentObject(target->GetSafeHdc(), OBJ_BRUSH);
     const HDC mask = s.dcMask.GetSafeHdc();
     if (disabled || indeterminate || shadow) {
@@ -1182,17 +1185,17 @@ void CRuzaToolBarImages::DrawMonochrome(CDC* target, CPoint origin, CPoint cell,
                  kRopPaintWhiteKeepBlack);
     }
     ::SelectObject(target->GetSafeHdc(), brushBefore);
-    target->SetTextColor(textBefore);
-    target->SetBkColor(backBefore);
+    target->SetTextColor(clrTextBefore);
+    target->SetBkColor(clrBackBefore);
 }
 
 void CRuzaToolBarImages::BlitTransparent(HDC dest, int x, int y, int width, int height, CDC* source, int xSource,
-                                         int ySource, COLORREF transparent, int destWidth, int destHeight) {
+                                         int ySource, COLORREF clrTransparent, int destWidth, int destHeight) {
     if (dest == NULL || source == NULL) return;
     const int dw = destWidth == -1 ? width : destWidth;
     const int dh = destHeight == -1 ? height : destHeight;
     if (GetTransparentBlt() != NULL && !IsRightToLeft() && !IsWindows9x() &&
-        GetTransparentBlt()(dest, x, y, dw, dh, source->GetSafeHdc(), xSource, ySource, width, height, transparent))
+        GetTransparentBlt()(dest, x, y, dw, dh, source->GetSafeHdc(), xSource, ySource, width, height, clrTransparent))
         return;
 
     CDC* destDC = CDC::FromHandle(dest);
@@ -1207,19 +1210,19 @@ void CRuzaToolBarImages::BlitTransparent(HDC dest, int x, int y, int width, int 
         imageDC.BitBlt(0, 0, dw, dh, source, xSource, ySource, SRCCOPY);
     else
         imageDC.StretchBlt(0, 0, dw, dh, source, xSource, ySource, width, height, SRCCOPY);
-    imageDC.SetBkColor(transparent);
+    imageDC.SetBkColor(clrTransparent);
     maskDC.BitBlt(0, 0, dw, dh, &imageDC, 0, 0, SRCCOPY);
     imageDC.SetBkColor(RGB(0, 0, 0));
     imageDC.SetTextColor(RGB(255, 255, 255));
     imageDC.BitBlt(0, 0, dw, dh, &maskDC, 0, 0, SRCAND);
 
     // The destination gets its own colours back afterwards.
-    const COLORREF backBefore = ::SetBkColor(dest, RGB(255, 255, 255));
-    const COLORREF textBefore = ::SetTextColor(dest, RGB(0, 0, 0));
+    const COLORREF clrBackBefore = ::SetBkColor(dest, RGB(255, 255, 255));
+    const COLORREF clrTextBefore = ::SetTextColor(dest, RGB(0, 0, 0));
     ::BitBlt(dest, x, y, dw, dh, maskDC.GetSafeHdc(), 0, 0, SRCAND);
     ::BitBlt(dest, x, y, dw, dh, imageDC.GetSafeHdc(), 0, 0, SRCPAINT);
-    ::SetBkColor(dest, backBefore);
-    ::SetTextColor(dest, textBefore);
+    ::SetBkColor(dest, clrBackBefore);
+    ::SetTextColor(dest, clrTextBefore);
     imageDC.SelectObject(imagePrevious);
     maskDC.SelectObject(maskPrevious);
 }
@@ -1318,36 +1321,36 @@ constexpr StdColor kStdColors[] = {
 };
 }  // namespace
 
-COLORREF CRuzaToolBarImages::StdColorToSysColor(COLORREF color, BOOL rgbQuadOrder) {
+COLORREF CRuzaToolBarImages::StdColorToSysColor(COLORREF clr, BOOL rgbQuadOrder) {
     for (const StdColor& entry : kStdColors)
-        if (entry.standard == color) {
-            COLORREF current = GetGlobalData().GetColor(entry.sysIndex);
-            return rgbQuadOrder ? SwapRB(current) : current;
+        if (entry.standard == clr) {
+            COLORREF clrCurrent = GetGlobalData().GetColor(entry.sysIndex);
+            return rgbQuadOrder ? SwapRB(clrCurrent) : clrCurrent;
         }
-    return color;
+    return clr;
 }
 
-COLORREF CRuzaToolBarImages::SysColorToStdColor(COLORREF color, BOOL rgbQuadOrder) {
+COLORREF CRuzaToolBarImages::SysColorToStdColor(COLORREF clr, BOOL rgbQuadOrder) {
     for (const StdColor& entry : kStdColors) {
-        COLORREF current = GetGlobalData().GetColor(entry.sysIndex);
+        COLORREF clrCurrent = GetGlobalData().GetColor(entry.sysIndex);
         if (rgbQuadOrder) {
-            if (color == SwapRB(current)) return SwapRB(entry.standard);
-        } else if (color == current) {
+            if (clr == SwapRB(clrCurrent)) return SwapRB(entry.standard);
+        } else if (clr == clrCurrent) {
             return entry.standard;
         }
     }
-    return color;
+    return clr;
 }
 
-BOOL CRuzaToolBarImages::MapColors(BOOL rgbQuadOrder, COLORREF from, COLORREF to) {
+BOOL CRuzaToolBarImages::MapColors(BOOL rgbQuadOrder, COLORREF clrFrom, COLORREF clrTo) {
     ValidateView();
     if (m_bShared) return FALSE;
-    return MapBitmapColors(m_hbmStrip, rgbQuadOrder, from, to);
+    return MapBitmapColors(m_hbmStrip, rgbQuadOrder, clrFrom, clrTo);
 }
 
-BOOL CRuzaToolBarImages::MapBitmapColors(HBITMAP& bitmap, BOOL rgbQuadOrder, COLORREF from, COLORREF to) {
+BOOL CRuzaToolBarImages::MapBitmapColors(HBITMAP& bitmap, BOOL rgbQuadOrder, COLORREF clrFrom, COLORREF clrTo) {
     BITMAP bm;
-    if (bitmap == NULL || (from != kNoColor && to == kNoColor) || !ReadBitmap(bitmap, bm)) return FALSE;
+    if (bitmap == NULL || (clrFrom != kNoColor && clrTo == kNoColor) || !ReadBitmap(bitmap, bm)) return FALSE;
     HBITMAP copy = CopyThroughDC(bitmap, bm.bmWidth, bm.bmHeight);
     if (copy == NULL) return FALSE;
     {
@@ -1359,12 +1362,12 @@ BOOL CRuzaToolBarImages::MapBitmapColors(HBITMAP& bitmap, BOOL rgbQuadOrder, COL
         const HDC dc = pixels.Hdc();
         for (int x = 0; x < bm.bmWidth; ++x)
             for (int y = 0; y < bm.bmHeight; ++y) {
-                const COLORREF color = ::GetPixel(dc, x, y);
-                if (from == kNoColor) {
-                    const COLORREF mapped = StdColorToSysColor(color, rgbQuadOrder);
-                    if (mapped != color) ::SetPixel(dc, x, y, mapped);
-                } else if (color == from) {
-                    ::SetPixel(dc, x, y, to);
+                const COLORREF clr = ::GetPixel(dc, x, y);
+                if (clrFrom == kNoColor) {
+                    const COLORREF clrMapped = StdColorToSysColor(clr, rgbQuadOrder);
+                    if (clrMapped != clr) ::SetPixel(dc, x, y, clrMapped);
+                } else if (clr == clrFrom) {
+                    ::SetPixel(dc, x, y, clrTo);
                 }
             }
     }
@@ -1415,13 +1418,13 @@ BOOL CRuzaToolBarImages::GrayOut(int percent) {
         for (size_t i = 0, n = (size_t)bm.bmWidth * bm.bmHeight; i < n; ++i, px += 4) {
             double hue, saturation, lightness;
             CRuzaDrawManager::RGBToHLS(RGB(px[2], px[1], px[0]), &hue, &saturation, &lightness);
-            COLORREF grey = CRuzaDrawManager::ScaleColorChannels(CRuzaDrawManager::HLSToRGB(hue, lightness, 0),
+            COLORREF clrGrey = CRuzaDrawManager::ScaleColorChannels(CRuzaDrawManager::HLSToRGB(hue, lightness, 0),
                                                                  p * 0.01, p * 0.01, p * 0.01);
             // Each channel times alpha / 255, multiplied before dividing so
             // that semi-transparent pixels keep their colour.
-            px[0] = MultiplyByAlpha(GetBValue(grey), px[3]);
-            px[1] = MultiplyByAlpha(GetGValue(grey), px[3]);
-            px[2] = MultiplyByAlpha(GetRValue(grey), px[3]);
+            px[0] = MultiplyByAlpha(GetBValue(clrGrey), px[3]);
+            px[1] = MultiplyByAlpha(GetGValue(clrGrey), px[3]);
+            px[2] = MultiplyByAlpha(GetRValue(clrGrey), px[3]);
         }
     } else {
         CSelectedBitmap target(copy);
@@ -1440,8 +1443,8 @@ BOOL CRuzaToolBarImages::ConvertToGrayscale(double factor) {
     return result;
 }
 
-BOOL CRuzaToolBarImages::GrayscaleBitmap(HBITMAP& bitmap, COLORREF transparent, double factor) {
-    return ConvertBitmapToGrayscale(bitmap, KeyOrFace(transparent), FALSE, factor);
+BOOL CRuzaToolBarImages::GrayscaleBitmap(HBITMAP& bitmap, COLORREF clrTransparent, double factor) {
+    return ConvertBitmapToGrayscale(bitmap, KeyOrFace(clrTransparent), FALSE, factor);
 }
 
 BOOL CRuzaToolBarImages::Mirror() { return MirrorWithCopies(&MirrorBitmap, m_sizeImage.cx); }
@@ -1480,9 +1483,9 @@ BOOL CRuzaToolBarImages::MirrorBitmap(HBITMAP& bitmap, int imageWidth) {
         for (int image = 0; image < images; ++image)
             for (int x = 0; x < imageWidth / 2; ++x) {
                 const int left = image * imageWidth + x, right = (image + 1) * imageWidth - 1 - x;
-                const COLORREF a = ::GetPixel(dc, left, y), b = ::GetPixel(dc, right, y);
+                const COLORREF clrA = ::GetPixel(dc, left, y), b = ::GetPixel(dc, right, y);
                 ::SetPixel(dc, left, y, b);
-                ::SetPixel(dc, right, y, a);
+                ::SetPixel(dc, right, y, clrA);
             }
     return TRUE;
 }
@@ -1571,14 +1574,14 @@ void CRuzaToolBarImages::CopySharedTo(CRuzaToolBarImages& dest) {
     m_views.push_back(&dest);
 }
 
-void CRuzaToolBarImages::Retint(COLORREF base, COLORREF target, BOOL keepLightness) {
+void CRuzaToolBarImages::Retint(COLORREF clrBase, COLORREF clrTarget, BOOL keepLightness) {
     ValidateView();
     if (m_bShared || m_hbmStrip == NULL) return;
     DropDrawCopy();
     if (m_nBitsPerPixel > 23)
-        RetintDeep(base, target, keepLightness);
+        RetintDeep(clrBase, clrTarget, keepLightness);
     else
-        RetintShallow(base, target, keepLightness);
+        RetintShallow(clrBase, clrTarget, keepLightness);
 }
 
 namespace {
@@ -1586,22 +1589,22 @@ namespace {
 // difference between target and base.
 class CHueShift {
 public:
-    CHueShift(COLORREF base, COLORREF target, BOOL keepLightness) {
+    CHueShift(COLORREF clrBase, COLORREF clrTarget, BOOL keepLightness) {
         double st, lt;
-        CRuzaDrawManager::RGBToHLS(base, &m_hueBase, &m_satBase, &m_lightBase);
-        CRuzaDrawManager::RGBToHLS(target, &m_hueTarget, &st, &lt);
+        CRuzaDrawManager::RGBToHLS(clrBase, &m_hueBase, &m_satBase, &m_lightBase);
+        CRuzaDrawManager::RGBToHLS(clrTarget, &m_hueTarget, &st, &lt);
         m_dHue = m_hueTarget - m_hueBase;
         m_dSat = st - m_satBase;
         m_dLight = lt - m_lightBase;
         m_bKeep = keepLightness && m_hueTarget > 0.5;
     }
     // FALSE when the colour is left as it is.
-    BOOL Apply(COLORREF& color) const {
+    BOOL Apply(COLORREF& clr) const {
         double h, s, l;
-        CRuzaDrawManager::RGBToHLS(color, &h, &s, &l);
+        CRuzaDrawManager::RGBToHLS(clr, &h, &s, &l);
         if (std::fabs(m_hueBase - h) >= 0.2) return FALSE;
         const double light = m_bKeep ? l : std::clamp(l + m_dLight, 0.0, 1.0);
-        color = CRuzaDrawManager::HLSToRGB(CRuzaDrawManager::FractionalPart(h + m_dHue), light,
+        clr = CRuzaDrawManager::HLSToRGB(CRuzaDrawManager::FractionalPart(h + m_dHue), light,
                                            std::clamp(s + m_dSat, 0.0, 1.0));
         return TRUE;
     }
@@ -1613,23 +1616,23 @@ private:
 };
 }  // namespace
 
-BOOL CRuzaToolBarImages::RetintDeep(COLORREF base, COLORREF target, BOOL keepLightness) {
+BOOL CRuzaToolBarImages::RetintDeep(COLORREF clrBase, COLORREF clrTarget, BOOL keepLightness) {
     DIBSECTION ds;
     if (!ReadDibSection(m_hbmStrip, ds) || ds.dsBm.bmBitsPixel < 24) return FALSE;
-    const CHueShift shift(base, target, keepLightness);
+    const CHueShift shift(clrBase, clrTarget, keepLightness);
     const int width = ds.dsBm.bmWidth, height = ds.dsBm.bmHeight;
     BYTE* bits = (BYTE*)ds.dsBm.bmBits;
     if (ds.dsBm.bmBitsPixel == 24) {
         const int stride = ((width * 24 + 31) / 32) * 4;
-        const COLORREF key = KeyOrFace(m_clrTransparent);
+        const COLORREF clrKey = KeyOrFace(m_clrTransparent);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 BYTE* p = bits + (size_t)y * stride + (size_t)x * 3;
-                COLORREF color = RGB(p[2], p[1], p[0]);
-                if (color == key || !shift.Apply(color)) continue;
-                p[0] = GetBValue(color);
-                p[1] = GetGValue(color);
-                p[2] = GetRValue(color);
+                COLORREF clr = RGB(p[2], p[1], p[0]);
+                if (clr == clrKey || !shift.Apply(clr)) continue;
+                p[0] = GetBValue(clr);
+                p[1] = GetGValue(clr);
+                p[2] = GetRValue(clr);
             }
         return TRUE;
     }
@@ -1637,30 +1640,30 @@ BOOL CRuzaToolBarImages::RetintDeep(COLORREF base, COLORREF target, BOOL keepLig
         BYTE* p = bits + i * 4;
         const int alpha = p[3];
         if (alpha == 0) continue;
-        COLORREF color = RGB(DivideByAlpha(p[2], alpha), DivideByAlpha(p[1], alpha), DivideByAlpha(p[0], alpha));
-        if (!shift.Apply(color)) continue;
-        p[0] = MultiplyByAlpha(GetBValue(color), alpha);
-        p[1] = MultiplyByAlpha(GetGValue(color), alpha);
-        p[2] = MultiplyByAlpha(GetRValue(color), alpha);
+        COLORREF clr = RGB(DivideByAlpha(p[2], alpha), DivideByAlpha(p[1], alpha), DivideByAlpha(p[0], alpha));
+        if (!shift.Apply(clr)) continue;
+        p[0] = MultiplyByAlpha(GetBValue(clr), alpha);
+        p[1] = MultiplyByAlpha(GetGValue(clr), alpha);
+        p[2] = MultiplyByAlpha(GetRValue(clr), alpha);
     }
     return TRUE;
 }
 
-BOOL CRuzaToolBarImages::RetintShallow(COLORREF base, COLORREF target, BOOL keepLightness) {
+BOOL CRuzaToolBarImages::RetintShallow(COLORREF clrBase, COLORREF clrTarget, BOOL keepLightness) {
     BITMAP bm;
     if (!ReadBitmap(m_hbmStrip, bm)) return FALSE;
     HBITMAP copy = CopyThroughDC(m_hbmStrip, bm.bmWidth, bm.bmHeight);
     if (copy == NULL) return FALSE;
     {
         CSelectedBitmap pixels(copy);
-        const CHueShift shift(base, target, keepLightness);
-        const COLORREF key = KeyOrFace(m_clrTransparent);
+        const CHueShift shift(clrBase, clrTarget, keepLightness);
+        const COLORREF clrKey = KeyOrFace(m_clrTransparent);
         for (int y = 0; y < bm.bmHeight; ++y)
             for (int x = 0; x < bm.bmWidth; ++x) {
-                COLORREF color = ::GetPixel(pixels.Hdc(), x, y);
-                const COLORREF before = color;
-                if (color == key || !shift.Apply(color) || color == before) continue;
-                ::SetPixel(pixels.Hdc(), x, y, color);
+                COLORREF clr = ::GetPixel(pixels.Hdc(), x, y);
+                const COLORREF clrBefore = clr;
+                if (clr == clrKey || !shift.Apply(clr) || clr == clrBefore) continue;
+                ::SetPixel(pixels.Hdc(), x, y, clr);
             }
     }
     ReplaceStrip(copy);
@@ -1733,7 +1736,7 @@ BOOL CRuzaToolBarImages::CopyImageToClipboard(int index) {
     return FALSE;
 }
 
-HRGN CRuzaToolBarImages::CreateRegionFromImage(HBITMAP bitmap, COLORREF transparent) {
+HRGN CRuzaToolBarImages::CreateRegionFromImage(HBITMAP bitmap, COLORREF clrTransparent) {
     BITMAP bm;
     if (!ReadBitmap(bitmap, bm)) return NULL;
     HRGN region = ::CreateRectRgn(0, 0, bm.bmWidth, bm.bmHeight);
@@ -1743,12 +1746,12 @@ HRGN CRuzaToolBarImages::CreateRegionFromImage(HBITMAP bitmap, COLORREF transpar
     // Runs of the colour on one row are cut out together.
     for (int y = 0; y < bm.bmHeight; ++y)
         for (int x = 0; x < bm.bmWidth;) {
-            if (::GetPixel(pixels.Hdc(), x, y) != transparent) {
+            if (::GetPixel(pixels.Hdc(), x, y) != clrTransparent) {
                 ++x;
                 continue;
             }
             int end = x + 1;
-            while (end < bm.bmWidth && ::GetPixel(pixels.Hdc(), end, y) == transparent) ++end;
+            while (end < bm.bmWidth && ::GetPixel(pixels.Hdc(), end, y) == clrTransparent) ++end;
             HRGN run = ::CreateRectRgn(x, y, end, y + 1);
             ::CombineRgn(region, region, run, RGN_XOR);
             ::DeleteObject(run);

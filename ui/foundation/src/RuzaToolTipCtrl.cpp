@@ -45,8 +45,8 @@ BOOL HasDelays(const CRuzaToolTipParams& params) {
            params.m_nAutomaticDelay != 0;
 }
 
-COLORREF OrInfoText(COLORREF color) {
-    return color == (COLORREF)-1 ? ::GetSysColor(COLOR_INFOTEXT) : color;
+COLORREF OrInfoText(COLORREF clr) {
+    return clr == (COLORREF)-1 ? ::GetSysColor(COLOR_INFOTEXT) : clr;
 }
 
 }  // namespace
@@ -305,9 +305,9 @@ void CRuzaToolTipCtrl::OnDrawBorder(CDC* pDC, CRect rect, COLORREF clrBorder) {
 BOOL CRuzaToolTipCtrl::OnEraseBkgnd(CDC* pDC) {
     CRect client;
     GetClientRect(client);
-    COLORREF text = OrInfoText(m_Params.m_clrText);
-    COLORREF border = OrInfoText(m_Params.m_clrBorder);
-    OnFillBackground(pDC, client, text, border);
+    COLORREF clrText = OrInfoText(m_Params.m_clrText);
+    COLORREF clrBorder = OrInfoText(m_Params.m_clrBorder);
+    OnFillBackground(pDC, client, clrText, clrBorder);
     return TRUE;
 }
 
@@ -481,11 +481,11 @@ void CRuzaToolTipCtrl::OnPaint() {
 
     if (!m_strExtraText.IsEmpty()) {
         y = std::max(y, iconBottom);
-        const COLORREF line = m_Params.m_clrBorder != (COLORREF)-1
+        const COLORREF clrLine = m_Params.m_clrBorder != (COLORREF)-1
                                   ? m_Params.m_clrBorder
                                   : CRuzaVisualManager::GetInstance()->GetSeparatorColor();
         CRuzaDrawManager draw(*pDC);
-        draw.DrawLine(client.left + 1, y, client.right - 2, y, line);
+        draw.DrawLine(client.left + 1, y, client.right - 2, y, clrLine);
         CRect extra = client;
         extra.top = y;
         extra.DeflateRect(margin.cx, 0);

@@ -105,19 +105,19 @@ BOOL CRuzaBaseTabWnd::HasTabColors() const {
     return FALSE;
 }
 
-BOOL CRuzaBaseTabWnd::SetTabBkColor(int tab, COLORREF color) {
+BOOL CRuzaBaseTabWnd::SetTabBkColor(int tab, COLORREF clr) {
     if (TabAt(tab) == NULL) {
         return FALSE;
     }
-    static_cast<CRuzaTabInfo*>(m_arTabs[tab])->m_clrBack = color;
+    static_cast<CRuzaTabInfo*>(m_arTabs[tab])->m_clrBack = clr;
     return TRUE;
 }
 
-BOOL CRuzaBaseTabWnd::SetTabTextColor(int tab, COLORREF color) {
+BOOL CRuzaBaseTabWnd::SetTabTextColor(int tab, COLORREF clr) {
     if (TabAt(tab) == NULL) {
         return FALSE;
     }
-    static_cast<CRuzaTabInfo*>(m_arTabs[tab])->m_clrText = color;
+    static_cast<CRuzaTabInfo*>(m_arTabs[tab])->m_clrText = clr;
     return TRUE;
 }
 

@@ -232,15 +232,15 @@ void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
 
     if (textUnder || textBeside) {
         const int state = highlight ? kButtonStateHot : ButtonPushed(m_nStyle) ? kButtonStatePushed : kButtonStateNormal;
-        const COLORREF textColor = look->GetToolbarButtonTextColor(this, state);
-        const COLORREF previousColor = pDC->SetTextColor(textColor);
+        const COLORREF clrText = look->GetToolbarButtonTextColor(this, state);
+        const COLORREF clrPrevious = pDC->SetTextColor(clrText);
         if (textUnder) {
             textY += imageSize.cy + kButtonTextMargin;
             CRect textRect((inner.left + inner.right - m_sizeText.cx) / 2 + textX, inner.top + textY,
                            (inner.left + inner.right + m_sizeText.cx) / 2, inner.bottom);
             if (m_bExtraSize)
                 textRect.OffsetRect(0, look->GetButtonExtraBorder().cy / 2);
-            DrawButtonText(pDC, GetDisplayText(), textRect, DT_CENTER | DT_WORDBREAK, textColor, state);
+            DrawButtonText(pDC, GetDisplayText(), textRect, DT_CENTER | DT_WORDBREAK, clrText, state);
         } else {
             if (hasImage) {
                 const int gap = CRuzaToolBar::IsLargeIcons() ? kButtonLargeIconTextGap : 0;
@@ -256,12 +256,12 @@ void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
                 CString text = GetDisplayText();
                 if (!data.showKeyboardCues && !CRuzaToolBar::IsCustomizeMode())
                     text = ButtonStripMnemonics(text, _T("&&"));
-                DrawButtonText(pDC, text, textRect, DT_SINGLELINE, textColor, state);
+                DrawButtonText(pDC, text, textRect, DT_SINGLELINE, clrText, state);
             } else {
-                DrawVerticalText(pDC, inner, textY, DT_SINGLELINE | DT_NOCLIP, textColor, state);
+                DrawVerticalText(pDC, inner, textY, DT_SINGLELINE | DT_NOCLIP, clrText, state);
             }
         }
-        pDC->SetTextColor(previousColor);
+        pDC->SetTextColor(clrPrevious);
     }
 
     if (customizeMode || !HaveHotBorder() || !drawBorder)
@@ -274,7 +274,7 @@ void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
 }
 
 void CRuzaToolbarButton::DrawVerticalText(CDC* pDC, const CRect& inner, int textY, UINT format,
-                                          COLORREF textColor, int state) {
+                                          COLORREF clrText, int state) {
     const CString display = GetDisplayText();
     // The first single mark, before the marks go.
     CString protectedText = display;
@@ -320,7 +320,7 @@ void CRuzaToolbarButton::DrawVerticalText(CDC* pDC, const CRect& inner, int text
 }
 
 void CRuzaToolbarButton::DrawButtonText(CDC* pDC, const CString& text, CRect rect, UINT format,
-                                        COLORREF textColor, int state) {
+                                        COLORREF clrText, int state) {
     if (!CRuzaToolBarImages::IsDrawOnGlass()) {
         pDC->DrawText(text, rect, format);
         return;
@@ -331,9 +331,9 @@ void CRuzaToolbarButton::DrawButtonText(CDC* pDC, const CString& text, CRect rec
         CWnd* frame = m_pWndParent != NULL ? m_pWndParent->GetParentFrame() : NULL;
         const BOOL zoomed = frame != NULL && frame->GetSafeHwnd() != NULL && frame->IsZoomed();
         if (zoomed && !GetGlobalData().isWindows7OrLater && look->IsToolbarButtonTextWhite(this, state))
-            textColor = disabled ? RGB(0xC0, 0xC0, 0xC0) : RGB(0xFF, 0xFF, 0xFF);
+            clrText = disabled ? RGB(0xC0, 0xC0, 0xC0) : RGB(0xFF, 0xFF, 0xFF);
         else
-            textColor = disabled ? RGB(0x80, 0x80, 0x80) : RGB(0, 0, 0);
+            clrText = disabled ? RGB(0x80, 0x80, 0x80) : RGB(0, 0, 0);
     }
-    look->OnDrawTextOnGlass(pDC, text, rect, format, 10, textColor);
+    look->OnDrawTextOnGlass(pDC, text, rect, format, 10, clrText);
 }

@@ -46,8 +46,8 @@ enum GlyphState { kGlyphBlack = 0, kGlyphGrey = 1, kGlyphSilver = 2, kGlyphWhite
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // The colour, or the fallback when it is not set.
-inline COLORREF OrDefault(COLORREF color, COLORREF fallback) {
-    return color != kNoColor ? color : fallback;
+inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
+    return clr != kNoColor ? clr : clrFallback;
 }
 
 // The tab window as a concrete tab window, or NULL for another kind.
@@ -85,23 +85,23 @@ inline void Frame3d(CDC* pDC, const CRect& rect, COLORREF clrTopLeft, COLORREF c
     pDC->SetBkColor(clrBack);
 }
 
-inline void Frame(CDC* pDC, const CRect& rect, COLORREF color) {
-    Frame3d(pDC, rect, color, color);
+inline void Frame(CDC* pDC, const CRect& rect, COLORREF clr) {
+    Frame3d(pDC, rect, clr, clr);
 }
 
 // A one-pixel frame in one colour that carries alpha while drawing on glass.
-inline void FrameGlassAware(CDC* pDC, const CRect& rect, COLORREF color) {
+inline void FrameGlassAware(CDC* pDC, const CRect& rect, COLORREF clr) {
     if (IsDrawOnGlass()) {
         CRuzaDrawManager dm(*pDC);
-        dm.DrawRect(rect, kNoColor, color);
+        dm.DrawRect(rect, kNoColor, clr);
     } else {
-        Frame(pDC, rect, color);
+        Frame(pDC, rect, clr);
     }
 }
 
-inline void FillSolid(CDC* pDC, const CRect& rect, COLORREF color) {
+inline void FillSolid(CDC* pDC, const CRect& rect, COLORREF clr) {
     const COLORREF clrBack = pDC->GetBkColor();
-    pDC->FillSolidRect(rect, color);
+    pDC->FillSolidRect(rect, clr);
     pDC->SetBkColor(clrBack);
 }
 
@@ -119,8 +119,8 @@ inline void PenLine(CDC* pDC, int x1, int y1, int x2, int y2, CPen* pen) {
     pDC->SelectObject(oldPen);
 }
 
-inline void ColorLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF color) {
-    CPen pen(PS_SOLID, 1, color);
+inline void ColorLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF clr) {
+    CPen pen(PS_SOLID, 1, clr);
     PenLine(pDC, x1, y1, x2, y2, &pen);
 }
 
@@ -193,12 +193,12 @@ inline void DrawBorderStrips(CDC* pDC, const CRect& rect, DWORD style, COLORREF 
 
 // The edges of a colour box of a palette: a frame with both edges, else the
 // left and right columns and the top or bottom row that is asked for.
-inline void DrawPaletteBoxEdges(CDC* pDC, const CRect& rect, BOOL topEdge, BOOL bottomEdge, COLORREF color) {
+inline void DrawPaletteBoxEdges(CDC* pDC, const CRect& rect, BOOL topEdge, BOOL bottomEdge, COLORREF clr) {
     if (topEdge && bottomEdge) {
-        Frame(pDC, rect, color);
+        Frame(pDC, rect, clr);
         return;
     }
-    CPen pen(PS_SOLID, 1, color);
+    CPen pen(PS_SOLID, 1, clr);
     PenLine(pDC, rect.left, rect.top, rect.left, rect.bottom, &pen);
     PenLine(pDC, rect.right - 1, rect.top, rect.right - 1, rect.bottom, &pen);
     if (topEdge) {

@@ -23,23 +23,23 @@ constexpr int kButtonPartPush = 1;
 
 // A two-colour gradient (start at the bottom when horizontal, else at the
 // left) that gives the DC back as it found it.
-inline void Gradient(CDC* pDC, const CRect& rect, COLORREF start, COLORREF finish, BOOL horizontal,
+inline void Gradient(CDC* pDC, const CRect& rect, COLORREF clrStart, COLORREF clrFinish, BOOL horizontal,
                      int startFlatPercent = 0) {
     CRuzaDCStateScope scope(pDC);
     CRuzaDrawManager dm(*pDC);
-    dm.FillGradient(rect, start, finish, horizontal, startFlatPercent);
+    dm.FillGradient(rect, clrStart, clrFinish, horizontal, startFlatPercent);
 }
 
-inline COLORREF Scale(COLORREF color, int percent) {
-    return CRuzaDrawManager::ScaleColor(color, percent);
+inline COLORREF Scale(COLORREF clr, int percent) {
+    return CRuzaDrawManager::ScaleColor(clr, percent);
 }
 
-inline COLORREF Mix(COLORREF a, COLORREF b, double lightness, int weightA, int weightB) {
-    return CRuzaDrawManager::MixColorsWeighted(a, b, lightness, weightA, weightB);
+inline COLORREF Mix(COLORREF clrA, COLORREF clrB, double lightness, int weightA, int weightB) {
+    return CRuzaDrawManager::MixColorsWeighted(clrA, clrB, lightness, weightA, weightB);
 }
 
-inline COLORREF OrDefault(COLORREF color, COLORREF fallback) {
-    return color != kNoColor ? color : fallback;
+inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
+    return clr != kNoColor ? clr : clrFallback;
 }
 
 // A line from (x1, y1) up to (x2, y2) in the pen; a pen that could not be
@@ -55,10 +55,10 @@ inline void LineWithPen(CDC* pDC, CPen* pen, int x1, int y1, int x2, int y2) {
 }
 
 // White on a colour with a dark channel (100 or less), else black.
-inline COLORREF ContrastTextOn(COLORREF color) {
+inline COLORREF ContrastTextOn(COLORREF clr) {
     constexpr int kDarkChannel = 100;
-    const BOOL dark = GetRValue(color) <= kDarkChannel || GetGValue(color) <= kDarkChannel ||
-                      GetBValue(color) <= kDarkChannel;
+    const BOOL dark = GetRValue(clr) <= kDarkChannel || GetGValue(clr) <= kDarkChannel ||
+                      GetBValue(clr) <= kDarkChannel;
     return dark ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }
 

@@ -242,10 +242,10 @@ BOOL CRuzaControlRenderer::Rotate(BOOL clockwise) {
         return FALSE;
     }
     m_Params.Rotate(clockwise);
-    const COLORREF transparent = m_Bitmap.GetTransparentColor();
+    const COLORREF clrTransparent = m_Bitmap.GetTransparentColor();
     m_Bitmap.Clear();
     PrepareStrip(m_Params.m_rectImage.Width(), m_Params.m_rectImage.Height());
-    if (m_Params.m_clrTransparent != kRendererNoColor && m_Params.m_clrTransparent != transparent) {
+    if (m_Params.m_clrTransparent != kRendererNoColor && m_Params.m_clrTransparent != clrTransparent) {
         m_Bitmap.SetTransparentColor(m_Params.m_clrTransparent);
         m_Bitmap.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
         m_Bitmap.CreateDerivedImages(CRuzaToolBarImages::derivedShadow);

@@ -14,12 +14,12 @@ CRuzaControlRendererParams::CRuzaControlRendererParams(LPCTSTR resource, const C
     m_rectInter = interior;
 }
 
-CRuzaControlRendererParams::CRuzaControlRendererParams(HBITMAP bitmap, COLORREF transparent, const CRect& image,
+CRuzaControlRendererParams::CRuzaControlRendererParams(HBITMAP bitmap, COLORREF clrTransparent, const CRect& image,
                                                        const CRect& corners, const CRect& sides,
                                                        const CRect& interior, BOOL premultiplyCheck) {
     Reset();
     m_hBitmap = bitmap;
-    m_clrTransparent = transparent;
+    m_clrTransparent = clrTransparent;
     m_rectImage = image;
     m_rectCorners = corners;
     m_rectSides = sides;

@@ -20,9 +20,9 @@ CRuzaShadowRenderer::CRuzaShadowRenderer()
 BOOL CRuzaShadowRenderer::CreateShadow(int depth, COLORREF clrBase, int minBrightness, int maxBrightness,
                                        BOOL mirrorRTL, double sharpness, double colorFactor) {
     // Compared resolved, so that a changed system colour makes a new shadow.
-    const COLORREF base = clrBase == (COLORREF)-1 ? GetGlobalData().colorBarFace : clrBase;
+    const COLORREF clrResolved = clrBase == (COLORREF)-1 ? GetGlobalData().colorBarFace : clrBase;
     const BOOL mirrored = mirrorRTL && CRuzaToolBarImages::IsRightToLeft();
-    if (HasImage() && depth == m_nDepth && base == m_clrBase && minBrightness == m_iMinBrightness &&
+    if (HasImage() && depth == m_nDepth && clrResolved == m_clrBase && minBrightness == m_iMinBrightness &&
         maxBrightness == m_iMaxBrightness && mirrorRTL == m_bMirrorRTL && mirrored == m_bMirror &&
         sharpness == m_dblSharpness && colorFactor == m_dblColorFactor) {
         return TRUE;
@@ -33,14 +33,14 @@ BOOL CRuzaShadowRenderer::CreateShadow(int depth, COLORREF clrBase, int minBrigh
         return FALSE;
     }
     m_nDepth = depth;
-    m_clrBase = base;
+    m_clrBase = clrResolved;
     m_iMinBrightness = minBrightness;
     m_iMaxBrightness = maxBrightness;
     m_bMirrorRTL = mirrorRTL;
     m_dblSharpness = sharpness;
     m_dblColorFactor = colorFactor;
 
-    HBITMAP shadow = CRuzaDrawManager::CreateShadowBitmap(depth, base, minBrightness, maxBrightness, sharpness,
+    HBITMAP shadow = CRuzaDrawManager::CreateShadowBitmap(depth, clrResolved, minBrightness, maxBrightness, sharpness,
                                                           colorFactor);
     if (shadow == NULL) {
         return FALSE;

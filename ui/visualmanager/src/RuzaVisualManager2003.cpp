@@ -26,14 +26,14 @@ constexpr int kExplorerPartNormalGroupHead = 5;
 constexpr int kExplorerPartSpecialGroupBackground = 9;
 constexpr int kExplorerPartSpecialGroupHead = 12;
 
-void RecreateBrush(CBrush& brush, COLORREF color) {
+void RecreateBrush(CBrush& brush, COLORREF clr) {
     brush.DeleteObject();
-    brush.CreateSolidBrush(color);
+    brush.CreateSolidBrush(clr);
 }
 
-void RecreatePen(CPen& pen, COLORREF color) {
+void RecreatePen(CPen& pen, COLORREF clr) {
     pen.DeleteObject();
-    pen.CreatePen(PS_SOLID, 1, color);
+    pen.CreatePen(PS_SOLID, 1, clr);
 }
 
 BOOL IsStandard(int scheme) {
@@ -113,13 +113,13 @@ COLORREF CRuzaVisualManager2003::GetThemeSysColor(HTHEME theme, int index) const
 }
 
 COLORREF CRuzaVisualManager2003::ThemeColor(HTHEME theme, int part, int state, int property,
-                                            COLORREF fallback) const {
+                                            COLORREF clrFallback) const {
     // A read that fails keeps the fallback rather than an undefined value.
-    COLORREF color = fallback;
-    if (!GetThemeColorSafe(theme, part, state, property, color)) {
-        return fallback;
+    COLORREF clr = clrFallback;
+    if (!GetThemeColorSafe(theme, part, state, property, clr)) {
+        return clrFallback;
     }
-    return color;
+    return clr;
 }
 
 // ---------------------------------------------------------------- colour scheme
@@ -142,13 +142,13 @@ void CRuzaVisualManager2003::Update2003Colors() {
         return;
     }
     const CRuzaSystemData& sys = GetGlobalData();
-    const COLORREF base = GetBaseThemeColor();
-    ComputeSchemeColors(base);
+    const COLORREF clrBase = GetBaseThemeColor();
+    ComputeSchemeColors(clrBase);
 
     COLORREF clrSeparator = kNoColor;
     COLORREF clrTodayEdge = kNoColor;
     if (m_bStandardScheme) {
-        ComputeStandardSchemeColors(base, clrSeparator, clrTodayEdge);
+        ComputeStandardSchemeColors(clrBase, clrSeparator, clrTodayEdge);
     } else {
         m_clrAccentLight = kNoColor;
         m_clrHotTo = m_clrHighlight;
@@ -195,34 +195,34 @@ void CRuzaVisualManager2003::Update2003Colors() {
 }
 
 // The four base colours: the toolbar and frame bands, by scheme.
-void CRuzaVisualManager2003::ComputeSchemeColors(COLORREF base) {
-    const COLORREF window = GetThemeSysColor(m_hThemeWindow, COLOR_WINDOW);
-    const COLORREF face = GetThemeSysColor(m_hThemeWindow, COLOR_BTNFACE);
-    const COLORREF highlight = GetThemeSysColor(m_hThemeWindow, COLOR_BTNHIGHLIGHT);
-    const COLORREF light = GetThemeSysColor(m_hThemeWindow, COLOR_3DLIGHT);
+void CRuzaVisualManager2003::ComputeSchemeColors(COLORREF clrBase) {
+    const COLORREF clrWindow = GetThemeSysColor(m_hThemeWindow, COLOR_WINDOW);
+    const COLORREF clrFace = GetThemeSysColor(m_hThemeWindow, COLOR_BTNFACE);
+    const COLORREF clrHighlight = GetThemeSysColor(m_hThemeWindow, COLOR_BTNHIGHLIGHT);
+    const COLORREF clrLight = GetThemeSysColor(m_hThemeWindow, COLOR_3DLIGHT);
     switch (m_nColorScheme) {
     case WinXpTheme_Olive:
-        m_clrToolBarFrom = look2003::Scale(base, 120);
-        m_clrFrameFrom = look2003::Mix(base, face, 0.87, 1, 3);
-        m_clrToolBarTo = look2003::Mix(base, window, 1.0, 2, 1);
-        m_clrFrameTo = look2003::Mix(base, window, 1.03, 1, 1);
+        m_clrToolBarFrom = look2003::Scale(clrBase, 120);
+        m_clrFrameFrom = look2003::Mix(clrBase, clrFace, 0.87, 1, 3);
+        m_clrToolBarTo = look2003::Mix(clrBase, clrWindow, 1.0, 2, 1);
+        m_clrFrameTo = look2003::Mix(clrBase, clrWindow, 1.03, 1, 1);
         break;
     case WinXpTheme_Silver:
-        m_clrToolBarFrom = look2003::Mix(base, face, 0.75, 2, 1);
-        m_clrFrameFrom = look2003::Scale(base, 120);
-        m_clrToolBarTo = look2003::Mix(base, highlight, 0.98, 1, 1);
-        m_clrFrameTo = look2003::Mix(base, window, 1.03, 1, 1);
+        m_clrToolBarFrom = look2003::Mix(clrBase, clrFace, 0.75, 2, 1);
+        m_clrFrameFrom = look2003::Scale(clrBase, 120);
+        m_clrToolBarTo = look2003::Mix(clrBase, clrHighlight, 0.98, 1, 1);
+        m_clrFrameTo = look2003::Mix(clrBase, clrWindow, 1.03, 1, 1);
         break;
     case WinXpTheme_Blue:
-        m_clrToolBarFrom = look2003::Mix(base, face, 0.93, 2, 1);
-        m_clrFrameFrom = look2003::Mix(base, light, 0.99, 2, 1);
-        m_clrToolBarTo = look2003::Mix(base, window, 1.03, 1, 1);
+        m_clrToolBarFrom = look2003::Mix(clrBase, clrFace, 0.93, 2, 1);
+        m_clrFrameFrom = look2003::Mix(clrBase, clrLight, 0.99, 2, 1);
+        m_clrToolBarTo = look2003::Mix(clrBase, clrWindow, 1.03, 1, 1);
         m_clrFrameTo = m_clrToolBarTo;
         break;
     default:
-        m_clrToolBarFrom = look2003::Mix(base, face, 0.93, 2, 1);
-        m_clrFrameFrom = look2003::Mix(base, light, 0.99, 2, 1);
-        m_clrToolBarTo = look2003::Mix(base, window, 1.0, 1, 4);
+        m_clrToolBarFrom = look2003::Mix(clrBase, clrFace, 0.93, 2, 1);
+        m_clrFrameFrom = look2003::Mix(clrBase, clrLight, 0.99, 2, 1);
+        m_clrToolBarTo = look2003::Mix(clrBase, clrWindow, 1.0, 1, 4);
         m_clrFrameTo = m_clrToolBarTo;
         break;
     }
@@ -232,52 +232,54 @@ void CRuzaVisualManager2003::ComputeSchemeColors(COLORREF base) {
 
 // Accent, customize and caption colours of the blue, olive and silver
 // schemes; they also rewrite the global bar shadows.
-void CRuzaVisualManager2003::ComputeStandardSchemeColors(COLORREF base, COLORREF& clrSeparator,
+void CRuzaVisualManager2003::ComputeStandardSchemeColors(COLORREF clrBase, COLORREF& clrSeparator,
                                                          COLORREF& clrTodayEdge) {
     CRuzaSystemData& sys = GetGlobalData();
     const BOOL blue = m_nColorScheme == WinXpTheme_Blue;
     const BOOL silver = m_nColorScheme == WinXpTheme_Silver;
 
-    COLORREF accent1 = 0;
-    COLORREF accent2 = 0;
-    COLORREF accent3 = 0;
+    COLORREF clrAccent1 = 0;
+    COLORREF clrAccent2 = 0;
+    COLORREF clrAccent3 = 0;
     if (blue && sys.isWindowsVistaOrLater) {
-        accent1 = accent2 = RGB(250, 196, 88);
-        accent3 = RGB(228, 93, 61);
+        clrAccent1 = clrAccent2 = RGB(250, 196, 88);
+        clrAccent3 = RGB(228, 93, 61);
     } else {
-        accent1 = ThemeColor(m_hThemeButton, look2003::kButtonPartPush, 0, TMT_ACCENTCOLORHINT, base);
-        accent2 = ThemeColor(m_hThemeButton, look2003::kButtonPartRadio, 0, TMT_ACCENTCOLORHINT, base);
-        accent3 = ThemeColor(m_hThemeWindow, look2003::kWindowPartFrameBottom, 0, TMT_FILLCOLORHINT, base);
+        clrAccent1 = ThemeColor(m_hThemeButton, look2003::kButtonPartPush, 0, TMT_ACCENTCOLORHINT, clrBase);
+        clrAccent2 = ThemeColor(m_hThemeButton, look2003::kButtonPartRadio, 0, TMT_ACCENTCOLORHINT, clrBase);
+        clrAccent3 = ThemeColor(m_hThemeWindow, look2003::kWindowPartFrameBottom, 0, TMT_FILLCOLORHINT, clrBase);
     }
-    m_clrAccentLight = look2003::Mix(accent1, accent2, 1.3, 1, 1);
-    m_clrHotTo = look2003::Mix(accent1, accent3, 1.55, 2, 1);
-    m_clrHotFrom = look2003::Mix(accent1, accent2, 1.03, 2, 1);
-    m_clrPressedTo = look2003::Mix(accent1, accent3, 1.03, 1, 2);
+    m_clrAccentLight = look2003::Mix(clrAccent1, clrAccent2, 1.3, 1, 1);
+    m_clrHotTo = look2003::Mix(clrAccent1, clrAccent3, 1.55, 2, 1);
+    m_clrHotFrom = look2003::Mix(clrAccent1, clrAccent2, 1.03, 2, 1);
+    m_clrPressedTo = look2003::Mix(clrAccent1, clrAccent3, 1.03, 1, 2);
 
-    COLORREF hint = ThemeColor(m_hThemeButton, look2003::kButtonPartRadio, 0, TMT_BORDERCOLORHINT, base);
-    look2003::RecreateBrush(m_brFloatingFrame, look2003::Mix(hint, base, 0.84, 1, 4));
+    COLORREF clrHint = ThemeColor(m_hThemeButton, look2003::kButtonPartRadio, 0, TMT_BORDERCOLORHINT, clrBase);
+    look2003::RecreateBrush(m_brFloatingFrame, look2003::Mix(clrHint, clrBase, 0.84, 1, 4));
 
     if (m_nColorScheme == WinXpTheme_Olive) {
-        m_clrCustomizeFrom = look2003::Mix(hint, base, 0.63, 1, 3);
-        hint = ThemeColor(m_hThemeButton, look2003::kButtonPartPush, look2003::kButtonStatePushDefaulted, TMT_ACCENTCOLORHINT, base);
-        m_clrCustomizeTo = look2003::Mix(hint, base, 1.2, 1, 3);
+        m_clrCustomizeFrom = look2003::Mix(clrHint, clrBase, 0.63, 1, 3);
+        clrHint = ThemeColor(m_hThemeButton, look2003::kButtonPartPush, look2003::kButtonStatePushDefaulted,
+                             TMT_ACCENTCOLORHINT, clrBase);
+        m_clrCustomizeTo = look2003::Mix(clrHint, clrBase, 1.2, 1, 3);
     } else {
         m_clrCustomizeFrom =
             sys.isWindowsVistaOrLater ? RGB(7, 57, 142) : look2003::Scale(sys.colorActiveCaption, 60);
-        m_clrCustomizeTo = look2003::Mix(m_clrCustomizeFrom, base, blue ? 1.61 : 1.0, 3, 1);
-        hint = ThemeColor(m_hThemeButton, look2003::kButtonPartPush, look2003::kButtonStatePushDefaulted, TMT_ACCENTCOLORHINT, base);
+        m_clrCustomizeTo = look2003::Mix(m_clrCustomizeFrom, clrBase, blue ? 1.61 : 1.0, 3, 1);
+        clrHint = ThemeColor(m_hThemeButton, look2003::kButtonPartPush, look2003::kButtonStatePushDefaulted,
+                             TMT_ACCENTCOLORHINT, clrBase);
     }
 
     // The colours of the global system data, seen by every control.
     sys.colorBarDarkShadow = m_clrCustomizeFrom;
     if (!silver) {
-        sys.colorBarShadow = look2003::Mix(hint, base, 1.4, 1, 3);
+        sys.colorBarShadow = look2003::Mix(clrHint, clrBase, 1.4, 1, 3);
     }
 
     m_clrToolBarEdge = look2003::Scale(m_clrToolBarFrom, silver ? 80 : 50);
     m_clrGripperDots = look2003::Scale(m_clrVertToolBarTo, 40);
     m_clrHighlightBorder = m_clrGripperDots;
-    m_clrMenuBorder = look2003::Scale(base, 80);
+    m_clrMenuBorder = look2003::Scale(clrBase, 80);
     clrSeparator = look2003::Scale(m_clrVertToolBarTo, 81);
 
     m_clrCaptionBarFrom = m_clrCustomizeFrom;
@@ -292,9 +294,9 @@ void CRuzaVisualManager2003::ComputeStandardSchemeColors(COLORREF base, COLORREF
 void CRuzaVisualManager2003::ComputeTasksPaneColors() {
     const CRuzaSystemData& sys = GetGlobalData();
     if (m_bStandardScheme && m_hThemeExplorerBar != NULL) {
-        const COLORREF base = GetBaseThemeColor();
-        auto explorer = [this, base](int part, int property) {
-            return ThemeColor(m_hThemeExplorerBar, part, 0, property, base);
+        const COLORREF clrBase = GetBaseThemeColor();
+        auto explorer = [this, clrBase](int part, int property) {
+            return ThemeColor(m_hThemeExplorerBar, part, 0, property, clrBase);
         };
         m_clrTasksPaneTo = explorer(look2003::kExplorerPartBackground, TMT_GRADIENTCOLOR1);
         m_clrTasksPaneFrom = explorer(look2003::kExplorerPartBackground, TMT_GRADIENTCOLOR2);
@@ -348,27 +350,30 @@ void CRuzaVisualManager2003::ComputeFallbackColors() {
 void CRuzaVisualManager2003::UpdateGlobalBarColors() {
     CRuzaSystemData& sys = GetGlobalData();
     if (IsRichColor() && m_bStandardScheme) {
-        const COLORREF base = GetBaseThemeColor();
-        const COLORREF window = GetThemeSysColor(m_hThemeWindow, COLOR_WINDOW);
-        COLORREF face = 0;
+        const COLORREF clrBase = GetBaseThemeColor();
+        const COLORREF clrWindow = GetThemeSysColor(m_hThemeWindow, COLOR_WINDOW);
+        COLORREF clrFace = 0;
         switch (m_nColorScheme) {
         case WinXpTheme_Olive:
-            face = look2003::Mix(look2003::Scale(base, 120), look2003::Mix(base, window, 1.0, 2, 1), 1.0, 2, 1);
+            clrFace = look2003::Mix(look2003::Scale(clrBase, 120), look2003::Mix(clrBase, clrWindow, 1.0, 2, 1), 1.0,
+                                    2, 1);
             break;
         case WinXpTheme_Silver: {
-            const COLORREF dark = look2003::Mix(base, GetThemeSysColor(m_hThemeWindow, COLOR_BTNFACE), 0.75, 2, 1);
-            face = look2003::Scale(look2003::Mix(dark, look2003::Mix(base, window, 1.03, 1, 1), 1.0, 1, 1), 95);
+            const COLORREF clrDark = look2003::Mix(clrBase, GetThemeSysColor(m_hThemeWindow, COLOR_BTNFACE), 0.75, 2,
+                                                   1);
+            clrFace = look2003::Scale(look2003::Mix(clrDark, look2003::Mix(clrBase, clrWindow, 1.03, 1, 1), 1.0, 1, 1),
+                                      95);
             break;
         }
         default:
-            face = look2003::Mix(GetThemeSysColor(m_hThemeWindow, COLOR_MENUHILIGHT), window, 1.0, 1, 1);
+            clrFace = look2003::Mix(GetThemeSysColor(m_hThemeWindow, COLOR_MENUHILIGHT), clrWindow, 1.0, 1, 1);
             break;
         }
-        sys.colorBarFace = face;
-        sys.colorBarShadow = look2003::Scale(face, 70);
-        sys.colorBarHighlight = look2003::Scale(face, 130);
-        sys.colorBarDarkShadow = look2003::Scale(face, 50);
-        sys.colorBarLight = look2003::Scale(face, 110);
+        sys.colorBarFace = clrFace;
+        sys.colorBarShadow = look2003::Scale(clrFace, 70);
+        sys.colorBarHighlight = look2003::Scale(clrFace, 130);
+        sys.colorBarDarkShadow = look2003::Scale(clrFace, 50);
+        sys.colorBarLight = look2003::Scale(clrFace, 110);
     } else {
         sys.colorBarFace = GetThemeSysColor(m_hThemeButton, COLOR_BTNFACE);
         sys.colorBarShadow = GetThemeSysColor(m_hThemeButton, COLOR_BTNSHADOW);
@@ -529,12 +534,12 @@ COLORREF CRuzaVisualManager2003::GetAccentLightColor() {
     return m_clrAccentLight;
 }
 
-COLORREF CRuzaVisualManager2003::MakePlannerOffHoursColor(COLORREF color) {
-    if (color == RGB(255, 255, 255)) {
+COLORREF CRuzaVisualManager2003::MakePlannerOffHoursColor(COLORREF clr) {
+    if (clr == RGB(255, 255, 255)) {
         return GetGlobalData().colorButtonFace;
     }
     double hue = 0, saturation = 0, lightness = 0;
-    CRuzaDrawManager::RGBToHLS(color, &hue, &saturation, &lightness);
+    CRuzaDrawManager::RGBToHLS(clr, &hue, &saturation, &lightness);
     if (saturation == 1.0) {
         // Kept as the look has it: a fully saturated colour also turns its
         // hue by the darkening factor.
@@ -565,9 +570,9 @@ COLORREF CRuzaVisualManager2003::GetPlannerHourLineColor(CRuzaPlannerView* view,
     }
     // Kept as the look has it: working-time lines take the darker
     // off-hours colour, the other lines the working-hours colour.
-    COLORREF color = workingTime ? GetPlannerOffHoursColor(view) : GetPlannerWorkingHoursColor(view);
-    if (color == look2003::kPlannerNoColor) {
-        color = GetPlannerBackColor(view);
+    COLORREF clr = workingTime ? GetPlannerOffHoursColor(view) : GetPlannerWorkingHoursColor(view);
+    if (clr == look2003::kPlannerNoColor) {
+        clr = GetPlannerBackColor(view);
     }
-    return look2003::Scale(color, fullHour ? 85 : 95);
+    return look2003::Scale(clr, fullHour ? 85 : 95);
 }

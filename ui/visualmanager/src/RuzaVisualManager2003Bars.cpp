@@ -142,13 +142,13 @@ void CRuzaVisualManager2003::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
 }
 
 void CRuzaVisualManager2003::FillCaptionBarBackground(CDC* pDC, CRuzaCaptionBar* captionBar, const CRect& rectClient) {
-    const COLORREF own = captionBar->GetBackgroundColor();
+    const COLORREF clrOwn = captionBar->GetBackgroundColor();
     if (captionBar->IsMessageBarMode()) {
         look2003::Gradient(pDC, rectClient, m_clrFrameFrom, m_clrFrameTo, FALSE);
-    } else if (own == kNoColor) {
+    } else if (clrOwn == kNoColor) {
         look2003::Gradient(pDC, rectClient, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
     } else {
-        look2003::Gradient(pDC, rectClient, own, look2003::Scale(own, 150), TRUE);
+        look2003::Gradient(pDC, rectClient, clrOwn, look2003::Scale(clrOwn, 150), TRUE);
     }
 }
 
@@ -175,16 +175,16 @@ CRuzaVisualManager2003::BarGradient CRuzaVisualManager2003::BarGradientOf(CRuzaB
     gradient.horizontal = (bar->GetBarStyle() & CBRS_ORIENT_HORZ) != 0;
     gradient.toolbar = look2003::IsToolBarNotMenuBar(bar);
     const BOOL toolbox = look2003::IsToolBox(bar);
-    gradient.start = gradient.horizontal ? m_clrToolBarFrom : m_clrVertToolBarFrom;
-    gradient.finish = gradient.horizontal ? m_clrToolBarTo : m_clrVertToolBarTo;
+    gradient.clrStart = gradient.horizontal ? m_clrToolBarFrom : m_clrVertToolBarFrom;
+    gradient.clrFinish = gradient.horizontal ? m_clrToolBarTo : m_clrVertToolBarTo;
     gradient.band = !gradient.toolbar && !toolbox;  // one band across every such bar
     if (toolbox) {
-        gradient.start = m_clrFrameTo;
-        gradient.finish = m_clrFrameFrom;
+        gradient.clrStart = m_clrFrameTo;
+        gradient.clrFinish = m_clrFrameFrom;
         gradient.horizontal = FALSE;
     } else if (gradient.band) {
-        gradient.start = m_clrFrameFrom;
-        gradient.finish = m_clrFrameTo;
+        gradient.clrStart = m_clrFrameFrom;
+        gradient.clrFinish = m_clrFrameTo;
         gradient.horizontal = FALSE;
     }
     gradient.flat = gradient.toolbar ? look2003::kToolBarFlatPercent : 0;
@@ -208,14 +208,17 @@ void CRuzaVisualManager2003::FillRoundedToolBar(CDC* pDC, CRuzaControlBar* bar, 
         OnFillBarBackground(pDC, parentBar, rectParent, rectParent, FALSE);
         pDC->SetWindowOrg(oldOrigin);
     }
-    const COLORREF start = gradient.start;
-    const COLORREF finish = gradient.finish;
+    const COLORREF clrStart = gradient.clrStart;
+    const COLORREF clrFinish = gradient.clrFinish;
     const BOOL horizontal = gradient.horizontal;
-    look2003::Gradient(pDC, CRect(rectFill.left + 1, rectFill.top, rectFill.right - 1, rectFill.bottom), start, finish,
+    look2003::Gradient(pDC, CRect(rectFill.left + 1, rectFill.top, rectFill.right - 1, rectFill.bottom), clrStart,
+                       clrFinish,
              horizontal, gradient.flat);
-    look2003::Gradient(pDC, CRect(rectFill.left, rectFill.top + 1, rectFill.left + 1, rectFill.bottom), start, finish,
+    look2003::Gradient(pDC, CRect(rectFill.left, rectFill.top + 1, rectFill.left + 1, rectFill.bottom), clrStart,
+                       clrFinish,
              horizontal);
-    look2003::Gradient(pDC, CRect(rectFill.right - 1, rectFill.top + 1, rectFill.right, rectFill.bottom), start, finish,
+    look2003::Gradient(pDC, CRect(rectFill.right - 1, rectFill.top + 1, rectFill.right, rectFill.bottom), clrStart,
+                       clrFinish,
              horizontal);
 }
 
@@ -229,7 +232,7 @@ void CRuzaVisualManager2003::FillBarBand(CDC* pDC, CRuzaBaseControlBar* bar, CRe
     }
     const BOOL bandBar = bar->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideToolBar));
     CFrameWnd* frame = bar->GetSafeHwnd() != NULL ? bar->GetTopLevelFrame() : NULL;
-    if (bandBar && (bar->GetCurrentAlignment() & CBRS_ALIGN_RIGHT) != 0 && gradient.start != gradient.finish &&
+    if (bandBar && (bar->GetCurrentAlignment() & CBRS_ALIGN_RIGHT) != 0 && gradient.clrStart != gradient.clrFinish &&
         frame != NULL) {
         // The band continues the frame's band from the frame's left edge.
         CRect rectFrame;
@@ -239,7 +242,7 @@ void CRuzaVisualManager2003::FillBarBand(CDC* pDC, CRuzaBaseControlBar* bar, CRe
         rectFill.top = rectFrame.top;
         rectFill.right = rectFill.left + gradient.bandWidth;
     }
-    look2003::Gradient(pDC, rectFill, gradient.start, gradient.finish, gradient.horizontal, gradient.flat);
+    look2003::Gradient(pDC, rectFill, gradient.clrStart, gradient.clrFinish, gradient.horizontal, gradient.flat);
 }
 
 // The edge line of a rounded toolbar, short of its customize button, and
@@ -300,8 +303,8 @@ void CRuzaVisualManager2003::DrawToolBarCustomizeArea(CDC* pDC, CRuzaToolBar* to
 void CRuzaVisualManager2003::OnDrawToolbarCustomizeArea(CDC* pDC, CRect rect, BOOL horizontal, BOOL active,
                                                         BOOL customizeGlyph, BOOL hiddenGlyph) {
     CRuzaDCStateScope scope(pDC);
-    const COLORREF start = active ? m_clrHotFrom : m_clrCustomizeFrom;
-    const COLORREF finish = active ? m_clrHotTo : m_clrCustomizeTo;
+    const COLORREF clrStart = active ? m_clrHotFrom : m_clrCustomizeFrom;
+    const COLORREF clrFinish = active ? m_clrHotTo : m_clrCustomizeTo;
 
     // The notched edge meets the toolbar.
     const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
@@ -312,7 +315,7 @@ void CRuzaVisualManager2003::OnDrawToolbarCustomizeArea(CDC* pDC, CRect rect, BO
         const POINT outline[] = {{l, t}, {l + 3, t + 2}, {r - 3, t + 3}, {r, t}, {r, b}, {l, b}};
         baselook::ClipToPolygon(pDC, outline, 6);
     }
-    look2003::Gradient(pDC, rect, start, finish, horizontal);
+    look2003::Gradient(pDC, rect, clrStart, clrFinish, horizontal);
 
     if (horizontal) {
         rect.DeflateRect(0, 2);
@@ -508,30 +511,30 @@ void CRuzaVisualManager2003::OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush*
         pDC->FillSolidRect(rect, m_clrAccentLight);
         return;
     }
-    COLORREF first = kNoColor;
-    COLORREF second = kNoColor;
+    COLORREF clrFirst = kNoColor;
+    COLORREF clrSecond = kNoColor;
     if (element != NULL && element->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && element->IsDroppedDown() &&
         !inMenu) {
-        first = look2003::Scale(m_clrToolBarFrom, m_bStandardScheme ? 101 : 120);
-        second = look2003::Scale(m_clrToolBarTo, 110);
+        clrFirst = look2003::Scale(m_clrToolBarFrom, m_bStandardScheme ? 101 : 120);
+        clrSecond = look2003::Scale(m_clrToolBarTo, 110);
     }
     if (m_bStandardScheme) {
         if (brush == &m_brHighlight) {
-            first = m_clrHotFrom;
-            second = inMenu ? m_clrHotFrom : m_clrHotTo;
+            clrFirst = m_clrHotFrom;
+            clrSecond = inMenu ? m_clrHotFrom : m_clrHotTo;
         } else if (brush == &m_brHighlightPressed) {
-            first = inMenu ? m_clrPressedTo : m_clrPressedFrom;
-            second = m_clrPressedTo;
+            clrFirst = inMenu ? m_clrPressedTo : m_clrPressedFrom;
+            clrSecond = m_clrPressedTo;
         } else if (brush == &m_brHighlightChecked) {
-            first = inMenu ? m_clrCheckedTo : m_clrCheckedFrom;
-            second = m_clrCheckedTo;
+            clrFirst = inMenu ? m_clrCheckedTo : m_clrCheckedFrom;
+            clrSecond = m_clrCheckedTo;
         }
     }
-    if (first == kNoColor || second == kNoColor) {
+    if (clrFirst == kNoColor || clrSecond == kNoColor) {
         CRuzaVisualManagerXP::OnFillHighlightedArea(pDC, rect, brush, element);
         return;
     }
-    look2003::Gradient(pDC, rect, first, second, horizontal);
+    look2003::Gradient(pDC, rect, clrFirst, clrSecond, horizontal);
 }
 
 // ---------------------------------------------------------------- menus
@@ -599,10 +602,10 @@ COLORREF CRuzaVisualManager2003::OnFillCommandsListItem(CDC* pDC, CRect rect, BO
     CRuzaDCStateScope scope(pDC);
     if (selected) {
         rect.left = 0;
-        const COLORREF color = look2003::OrDefault(m_clrAccentLight, m_clrHighlight);
-        pDC->FillSolidRect(rect, color);
+        const COLORREF clr = look2003::OrDefault(m_clrAccentLight, m_clrHighlight);
+        pDC->FillSolidRect(rect, clr);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
-        return look2003::ContrastTextOn(color);
+        return look2003::ContrastTextOn(clr);
     }
     pDC->FillRect(rect, &m_brMenuBackground);
     CRect rectColumn = rect;

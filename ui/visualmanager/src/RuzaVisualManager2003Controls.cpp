@@ -25,12 +25,12 @@ constexpr int kStatePressed = 1;
 constexpr int kStateHot = 2;
 
 // A one-pixel frame in one colour; through the draw manager on glass.
-void FrameOnGlassOrNot(CDC* pDC, const CRect& rect, COLORREF color, BOOL onGlass) {
+void FrameOnGlassOrNot(CDC* pDC, const CRect& rect, COLORREF clr, BOOL onGlass) {
     if (onGlass) {
         CRuzaDrawManager dm(*pDC);
-        dm.DrawRect(rect, kNoColor, color);
+        dm.DrawRect(rect, kNoColor, clr);
     } else {
-        baselook::Frame(pDC, rect, color);
+        baselook::Frame(pDC, rect, clr);
     }
 }
 
@@ -49,8 +49,8 @@ void CRuzaVisualManager2003::OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabl
     }
     CRuzaDCStateScope scope(pDC);
     rect.DeflateRect(1, 1);
-    const COLORREF color = disabled ? GetGlobalData().colorButtonShadow : m_clrHighlightBorder;
-    look2003::FrameOnGlassOrNot(pDC, rect, color, CRuzaToolBarImages::IsDrawOnGlass());
+    const COLORREF clr = disabled ? GetGlobalData().colorButtonShadow : m_clrHighlightBorder;
+    look2003::FrameOnGlassOrNot(pDC, rect, clr, CRuzaToolBarImages::IsDrawOnGlass());
 }
 
 void CRuzaVisualManager2003::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed,
@@ -90,13 +90,13 @@ void CRuzaVisualManager2003::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL di
 }
 
 void CRuzaVisualManager2003::OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass) {
-    COLORREF border = kNoColor;
-    if (!GetThemeColorSafe(m_hThemeComboBox, look2003::kComboPartBorder, 0, TMT_BORDERCOLOR, border)) {
+    COLORREF clrBorder = kNoColor;
+    if (!GetThemeColorSafe(m_hThemeComboBox, look2003::kComboPartBorder, 0, TMT_BORDERCOLOR, clrBorder)) {
         CRuzaVisualManagerXP::OnDrawControlBorder(pDC, rect, control, onGlass);
         return;
     }
     CRuzaDCStateScope scope(pDC);
-    look2003::FrameOnGlassOrNot(pDC, rect, border, onGlass);
+    look2003::FrameOnGlassOrNot(pDC, rect, clrBorder, onGlass);
     rect.DeflateRect(1, 1);
     look2003::FrameOnGlassOrNot(pDC, rect, GetGlobalData().colorWindow, onGlass);
 }
@@ -123,17 +123,17 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
     }
     CRuzaDCStateScope scope(pDC);
     if (edit != NULL && edit->m_bOnGlass) {
-        COLORREF fill = m_clrToolBarFrom;
-        COLORREF border = GetGlobalData().colorBarHighlight;
+        COLORREF clrFill = m_clrToolBarFrom;
+        COLORREF clrBorder = GetGlobalData().colorBarHighlight;
         if (state == look2003::kStatePressed) {
-            fill = m_clrPressedFrom;
-            border = m_clrToolBarFrom;
+            clrFill = m_clrPressedFrom;
+            clrBorder = m_clrToolBarFrom;
         } else if (state == look2003::kStateHot) {
-            fill = m_clrHotFrom;
-            border = m_clrToolBarFrom;
+            clrFill = m_clrHotFrom;
+            clrBorder = m_clrToolBarFrom;
         }
         CRuzaDrawManager dm(*pDC);
-        dm.DrawRect(CRect(rect.left, rect.top - 1, rect.right + 1, rect.bottom + 1), fill, border);
+        dm.DrawRect(CRect(rect.left, rect.top - 1, rect.right + 1, rect.bottom + 1), clrFill, clrBorder);
         return TRUE;
     }
     if (state == look2003::kStatePressed || state == look2003::kStateHot) {
@@ -315,16 +315,16 @@ void CRuzaVisualManager2003::OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BO
         CRuzaVisualManagerXP::OnFillOutlookScrollButton(pDC, rect, highlighted, down, clrText);
         return;
     }
-    COLORREF start = m_clrFrameFrom;
-    COLORREF finish = m_clrFrameTo;
+    COLORREF clrStart = m_clrFrameFrom;
+    COLORREF clrFinish = m_clrFrameTo;
     if (down) {
-        start = highlighted ? m_clrPressedFrom : m_clrPressedTo;
-        finish = highlighted ? m_clrPressedTo : m_clrPressedFrom;
+        clrStart = highlighted ? m_clrPressedFrom : m_clrPressedTo;
+        clrFinish = highlighted ? m_clrPressedTo : m_clrPressedFrom;
     } else if (highlighted) {
-        start = m_clrHotFrom;
-        finish = m_clrHotTo;
+        clrStart = m_clrHotFrom;
+        clrFinish = m_clrHotTo;
     }
-    look2003::Gradient(pDC, rect, start, finish, TRUE);
+    look2003::Gradient(pDC, rect, clrStart, clrFinish, TRUE);
     clrText = GetGlobalData().colorButtonText;
 }
 

@@ -74,9 +74,9 @@ BOOL CutAt(std::vector<POINT>& points, int edge) {
     return cut;
 }
 
-void PolylineWithPen(CDC* pDC, const std::vector<POINT>& points, COLORREF color) {
+void PolylineWithPen(CDC* pDC, const std::vector<POINT>& points, COLORREF clr) {
     CRuzaDCStateScope scope(pDC);
-    CPen pen(PS_SOLID, 1, color);
+    CPen pen(PS_SOLID, 1, clr);
     pDC->SelectObject(&pen);
     pDC->SelectStockObject(NULL_BRUSH);
     pDC->Polyline(points.data(), (int)points.size());
@@ -114,20 +114,20 @@ BOOL CRuzaVisualManager2003::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaB
         return CRuzaVisualManagerXP::OnEraseTabsFrame(pDC, rect, tabs);
     }
     CRuzaDCStateScope scope(pDC);
-    const COLORREF own = tabs->GetTabBkColor(tabs->GetActiveTab());
-    if (own == kNoColor &&
+    const COLORREF clrOwn = tabs->GetTabBkColor(tabs->GetActiveTab());
+    if (clrOwn == kNoColor &&
         (look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle4) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5))) {
         pDC->FillRect(rect, &GetGlobalData().brushWindow);
         return TRUE;
     }
-    const COLORREF base = look2003::OrDefault(own, m_clrFrameFrom);
-    const COLORREF light = look2003::Scale(base, 130);
+    const COLORREF clrBase = look2003::OrDefault(clrOwn, m_clrFrameFrom);
+    const COLORREF clrLight = look2003::Scale(clrBase, 130);
     constexpr int kAngle = 45;
     CRuzaDrawManager dm(*pDC);
     if (look2003::IsTabsOnTop(tabs)) {
-        dm.FillGradientAngle(rect, base, light, kAngle);
+        dm.FillGradientAngle(rect, clrBase, clrLight, kAngle);
     } else {
-        dm.FillGradientAngle(rect, light, base, kAngle);
+        dm.FillGradientAngle(rect, clrLight, clrBase, kAngle);
     }
     return TRUE;
 }
@@ -208,11 +208,11 @@ void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
     }
     const CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
-    COLORREF base = look2003::Scale(m_clrFrameFrom, 105);
-    const COLORREF own = tabs->GetTabBkColor(tab);
-    if (own != kNoColor) {
-        base = own;
-        if (own == sys.colorWindow && active) {
+    COLORREF clrBase = look2003::Scale(m_clrFrameFrom, 105);
+    const COLORREF clrOwn = tabs->GetTabBkColor(tab);
+    if (clrOwn != kNoColor) {
+        clrBase = clrOwn;
+        if (clrOwn == sys.colorWindow && active) {
             pDC->FillRect(rect, &GetGlobalData().brushWindow);
             return;
         }
@@ -231,14 +231,14 @@ void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
         return;
     }
     if (!m_bGradientTabs) {
-        pDC->FillSolidRect(rect, look2003::Scale(base, 110));
+        pDC->FillSolidRect(rect, look2003::Scale(clrBase, 110));
         return;
     }
-    const COLORREF light = look2003::Scale(base, 120);
+    const COLORREF clrLight = look2003::Scale(clrBase, 120);
     if (look2003::IsTabsOnTop(tabs)) {
-        look2003::Gradient(pDC, rect, base, light, TRUE);
+        look2003::Gradient(pDC, rect, clrBase, clrLight, TRUE);
     } else {
-        look2003::Gradient(pDC, rect, light, base, TRUE);
+        look2003::Gradient(pDC, rect, clrLight, clrBase, TRUE);
     }
 }
 
@@ -316,15 +316,15 @@ void CRuzaVisualManager2003::FillSlantedTab(CDC* pDC, const RUZA_TAB_DRAW_DATA& 
     const BOOL hot = draw.m_nTab == draw.m_pTabs->GetHighlightedTab();
     COLORREF clrFrom = kNoColor;
     COLORREF clrTo = kNoColor;
-    const COLORREF fill = hot ? m_clrAccentLight : draw.m_clrTab;
-    if (fill == kNoColor) {
+    const COLORREF clrFill = hot ? m_clrAccentLight : draw.m_clrTab;
+    if (clrFill == kNoColor) {
         clrFrom = m_clrToolBarFrom;
         clrTo = m_clrToolBarTo;
     } else if (m_bGradientTabs) {
-        clrFrom = fill;
-        clrTo = CRuzaDrawManager::ScaleColorChannels(fill, 1.22, 1.22, 1.22);
+        clrFrom = clrFill;
+        clrTo = CRuzaDrawManager::ScaleColorChannels(clrFill, 1.22, 1.22, 1.22);
     } else {
-        clrFrom = CRuzaDrawManager::ScaleColorChannels(fill, 1.1, 1.1, 1.1);
+        clrFrom = CRuzaDrawManager::ScaleColorChannels(clrFill, 1.1, 1.1, 1.1);
     }
     if (!m_bGradientTabs) {
         clrTo = clrFrom;
@@ -525,8 +525,9 @@ void CRuzaVisualManager2003::OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, i
     CRuzaDCStateScope scope(pDC);
     pDC->FillRect(CRect(rect.left, rect.top - borderSize, rect.right, rect.bottom), &sys.brushBarFace);
     if (highlighted) {
-        const COLORREF fill = IsRichColor() ? look2003::OrDefault(m_clrAccentLight, m_clrHighlight) : sys.colorWindow;
-        pDC->FillSolidRect(rect, fill);
+        const COLORREF clrFill = IsRichColor() ? look2003::OrDefault(m_clrAccentLight,
+                                             m_clrHighlight) : sys.colorWindow;
+        pDC->FillSolidRect(rect, clrFill);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
     } else {
         baselook::Frame(pDC, rect, sys.colorBarShadow);
@@ -673,24 +674,25 @@ void CRuzaVisualManager2003::OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* re
     CRuzaVisualManagerXP::OnDrawAuxRaisedBox(owner, pDC, rect);
 }
 
-void CRuzaVisualManager2003::OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF color,
+void CRuzaVisualManager2003::OnFillAuxSolidRect2(CWnd* owner, CDC* pDC, const CRect& rect, COLORREF clr,
                                                  double fraction) {
     if (!IsRichColor()) {
-        CRuzaVisualManagerXP::OnFillAuxSolidRect2(owner, pDC, rect, color, fraction);
+        CRuzaVisualManagerXP::OnFillAuxSolidRect2(owner, pDC, rect, clr, fraction);
         return;
     }
     // A glossy bar: light above the split, the full colour at the split
     // shading darker toward the bottom.
     const double f = std::clamp(fraction, 0.0, 1.0);
     const int split = rect.top + (int)((rect.bottom - rect.top) * f);
-    const COLORREF white = RGB(255, 255, 255);
-    const COLORREF black = RGB(0, 0, 0);
+    const COLORREF clrWhite = RGB(255, 255, 255);
+    const COLORREF clrBlack = RGB(0, 0, 0);
     if (split > rect.top) {
-        look2003::Gradient(pDC, CRect(rect.left, rect.top, rect.right, split), CRuzaDrawManager::InterpolateColor(color, white, 0.30),
-                 CRuzaDrawManager::InterpolateColor(color, white, 0.15), TRUE);
+        look2003::Gradient(pDC, CRect(rect.left, rect.top, rect.right, split), CRuzaDrawManager::InterpolateColor(clr,
+                           clrWhite, 0.30),
+                 CRuzaDrawManager::InterpolateColor(clr, clrWhite, 0.15), TRUE);
     }
     if (split < rect.bottom) {
         look2003::Gradient(pDC, CRect(rect.left, split, rect.right, rect.bottom),
-                 CRuzaDrawManager::InterpolateColor(color, black, 0.20), color, TRUE);
+                 CRuzaDrawManager::InterpolateColor(clr, clrBlack, 0.20), clr, TRUE);
     }
 }

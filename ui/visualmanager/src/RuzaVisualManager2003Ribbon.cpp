@@ -44,21 +44,21 @@ BOOL CRuzaVisualManager2003::OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_
     if (!IsRichColor() || m_hThemeHeader == NULL) {
         return CRuzaVisualManagerXP::OnSetGridColorTheme(grid, data);
     }
-    const COLORREF text = GetGlobalData().colorBarText;
+    const COLORREF clrText = GetGlobalData().colorBarText;
     data.m_clrHLine = m_clrToolBarFrom;
     data.m_clrVLine = m_clrToolBarFrom;
     data.m_EvenColors.m_clrFill = m_clrToolBarTo;
-    data.m_EvenColors.m_clrText = text;
+    data.m_EvenColors.m_clrText = clrText;
     data.m_OddColors.m_clrFill = look2003::Mix(m_clrToolBarFrom, m_clrToolBarTo, 1.0, 1, 1);
-    data.m_OddColors.m_clrText = text;
+    data.m_OddColors.m_clrText = clrText;
     data.m_SelColors.m_clrFill = m_clrAccentLight;
     data.m_SelColors.m_clrText = look2003::ContrastTextOn(m_clrAccentLight);
     data.m_GroupColors.m_clrFill = m_clrToolBarFrom;
     data.m_GroupColors.m_clrFillGradient = m_clrToolBarTo;
-    data.m_GroupColors.m_clrText = text;
+    data.m_GroupColors.m_clrText = clrText;
     data.m_GroupSelColors.m_clrFill = m_clrHotFrom;
     data.m_GroupSelColors.m_clrFillGradient = m_clrHotTo;
-    data.m_GroupSelColors.m_clrText = text;
+    data.m_GroupSelColors.m_clrText = clrText;
     data.m_OffsetColors.m_clrFill = GetGridLeftOffsetColor(grid);
     data.m_OffsetColors.m_clrBorder = data.m_clrVLine;
     return TRUE;
@@ -79,9 +79,9 @@ void CRuzaVisualManager2003::OnDrawGridSelectionBorder(CRuzaGridCtrl*, CDC* pDC,
     baselook::Frame(pDC, rect, m_clrHotFrom);
 }
 
-void CRuzaVisualManager2003::OnDrawGridExpandingBox(CDC* pDC, CRect rect, BOOL opened, COLORREF color) {
+void CRuzaVisualManager2003::OnDrawGridExpandingBox(CDC* pDC, CRect rect, BOOL opened, COLORREF clr) {
     if (!IsRichColor()) {
-        CRuzaVisualManagerXP::OnDrawGridExpandingBox(pDC, rect, opened, color);
+        CRuzaVisualManagerXP::OnDrawGridExpandingBox(pDC, rect, opened, clr);
         return;
     }
     // An odd width or height grows by one pixel so that the sign is
@@ -181,17 +181,17 @@ void CRuzaVisualManager2003::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view,
         CRuzaVisualManagerXP::OnDrawAppointment(pDC, view, rect, workingTime);
         return;
     }
-    COLORREF color = workingTime ? GetPlannerWorkingHoursColor(view) : GetPlannerOffHoursColor(view);
-    if (color == look2003::kPlannerNoColor) {
-        color = GetPlannerBackColor(view);
+    COLORREF clr = workingTime ? GetPlannerWorkingHoursColor(view) : GetPlannerOffHoursColor(view);
+    if (clr == look2003::kPlannerNoColor) {
+        clr = GetPlannerBackColor(view);
     }
-    baselook::FillSolid(pDC, rect, color);
+    baselook::FillSolid(pDC, rect, clr);
 }
 
 COLORREF CRuzaVisualManager2003::GetAuxItemColors(CWnd* owner, RUZA_PLANNER_COLORS& colors, COLORREF clrBase) {
-    const COLORREF result = CRuzaVisualManagerXP::GetAuxItemColors(owner, colors, clrBase);
+    const COLORREF clrResult = CRuzaVisualManagerXP::GetAuxItemColors(owner, colors, clrBase);
     if (!IsRichColor()) {
-        return result;
+        return clrResult;
     }
     const CRuzaSystemData& sys = GetGlobalData();
     colors.clr[look2003::kEntryShadow] = look2003::Scale(colors.clr[look2003::kEntryBase], 85);
@@ -236,26 +236,26 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
     std::vector<POINT> outline = {{l, b},         {l + 1, b - 1}, {l + 1, t + 2}, {l + 3, t},
                                   {r - 3, t},     {r - 1, t + 2}, {r - 1, b - 1}, {r, b}};
     const CRuzaRibbonCategory* category = tab->GetParentCategory();
-    const COLORREF accent =
+    const COLORREF clrAccent =
         tab->IsFocused() ? m_clrHotFrom
                          : GetRibbonContextCategoryColor(category != NULL ? category->GetContextColor() : 0);
-    COLORREF first = sys.colorBarFace;
-    COLORREF second = accent == kNoColor ? look2003::Scale(sys.colorBarFace, 120) : accent;
+    COLORREF clrFirst = sys.colorBarFace;
+    COLORREF clrSecond = clrAccent == kNoColor ? look2003::Scale(sys.colorBarFace, 120) : clrAccent;
     if (highlighted) {
         if (active) {
-            second = m_clrHotTo;
-        } else if (accent == kNoColor) {
-            first = m_clrHotFrom;
-            second = m_clrHotTo;
+            clrSecond = m_clrHotTo;
+        } else if (clrAccent == kNoColor) {
+            clrFirst = m_clrHotFrom;
+            clrSecond = m_clrHotTo;
         } else {
-            first = accent;
-            second = look2003::Scale(accent, 120);
+            clrFirst = clrAccent;
+            clrSecond = look2003::Scale(clrAccent, 120);
         }
     }
     {
         CRuzaDCStateScope clipScope(pDC);
         baselook::ClipToPolygon(pDC, outline.data(), (int)outline.size());
-        look2003::Gradient(pDC, CRect(l, t, r, b), first, second, TRUE);
+        look2003::Gradient(pDC, CRect(l, t, r, b), clrFirst, clrSecond, TRUE);
     }
     {
         CRuzaDCStateScope penScope(pDC);
@@ -296,15 +296,15 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
         return CRuzaVisualManagerXP::OnDrawRibbonContextCategoryCaption(pDC, caption);
     }
     const CRuzaSystemData& sys = GetGlobalData();
-    const COLORREF color = GetRibbonContextCategoryColor(caption->GetColor());
-    if (color == kNoColor) {
+    const COLORREF clr = GetRibbonContextCategoryColor(caption->GetColor());
+    if (clr == kNoColor) {
         return sys.colorBarText;
     }
     CRect rect = caption->GetRect();
     if (CRuzaToolBarImages::IsDrawOnGlass()) {
         rect.DeflateRect(0, 1);
     }
-    look2003::Gradient(pDC, rect, color, sys.colorBarFace, TRUE);
+    look2003::Gradient(pDC, rect, clr, sys.colorBarFace, TRUE);
     return sys.colorBarText;
 }
 

@@ -22,10 +22,10 @@ COLORREF CRuzaVisualManager::GetNcCaptionTextColor(BOOL, BOOL) {
 }
 
 BOOL CRuzaVisualManager::OnDrawTextOnGlass(CDC* pDC, CString text, CRect rect, DWORD flags, int glowSize,
-                                           COLORREF color) {
-    const COLORREF previous = pDC->SetTextColor(RGB(0, 0, 0));
-    const BOOL drawn = GetGlobalData().DrawTextOnGlass(m_hThemeButton, pDC, 0, 0, text, rect, flags, glowSize, color);
-    pDC->SetTextColor(previous);
+                                           COLORREF clr) {
+    const COLORREF clrPrevious = pDC->SetTextColor(RGB(0, 0, 0));
+    const BOOL drawn = GetGlobalData().DrawTextOnGlass(m_hThemeButton, pDC, 0, 0, text, rect, flags, glowSize, clr);
+    pDC->SetTextColor(clrPrevious);
     return drawn;
 }
 

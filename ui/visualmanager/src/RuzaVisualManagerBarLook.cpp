@@ -69,8 +69,8 @@ void CRuzaVisualManager::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar,
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaCaptionBar))) {
         const CRuzaCaptionBar* captionBar = static_cast<CRuzaCaptionBar*>(bar);
         if (!captionBar->IsMessageBarMode() && !IsHighContrast()) {
-            const COLORREF color = captionBar->GetBackgroundColor();
-            FillSolid(pDC, rectClip, color == kNoColor ? sys.colorBarShadow : color);
+            const COLORREF clr = captionBar->GetBackgroundColor();
+            FillSolid(pDC, rectClip, clr == kNoColor ? sys.colorBarShadow : clr);
         } else {
             pDC->FillRect(rectClip, &sys.brushBarFace);
         }
@@ -250,7 +250,7 @@ void CRuzaVisualManager::OnDrawMenuResizeBar(CDC* pDC, CRect rect, int gripperMo
     OnDrawMenuResizeGripper(pDC, rect, gripperMode, Sys().colorInactiveCaptionText);
 }
 
-void CRuzaVisualManager::OnDrawMenuResizeGripper(CDC* pDC, CRect rect, int gripperMode, COLORREF color) {
+void CRuzaVisualManager::OnDrawMenuResizeGripper(CDC* pDC, CRect rect, int gripperMode, COLORREF clr) {
     rect.DeflateRect(2, 2);
     const int height = rect.Height();
     if (height <= 0) {
@@ -270,7 +270,7 @@ void CRuzaVisualManager::OnDrawMenuResizeGripper(CDC* pDC, CRect rect, int gripp
                 if (x == square.left && y == skippedRow) {
                     continue;
                 }
-                dm.DrawRect(CRect(x + 1, y + 1, x + step - 1, y + step - 1), color, kNoColor);
+                dm.DrawRect(CRect(x + 1, y + 1, x + step - 1, y + step - 1), clr, kNoColor);
             }
         }
         return;
@@ -280,7 +280,7 @@ void CRuzaVisualManager::OnDrawMenuResizeGripper(CDC* pDC, CRect rect, int gripp
     const int centre = (rect.left + rect.right) / 2;
     for (int i = -3; i <= 3; ++i) {
         const int x = centre + i * height;
-        dm.DrawRect(CRect(x + 1, rect.top + 2, x + height - 2, rect.bottom - 1), color, kNoColor);
+        dm.DrawRect(CRect(x + 1, rect.top + 2, x + height - 2, rect.bottom - 1), clr, kNoColor);
     }
 }
 

@@ -133,10 +133,10 @@ void CRuzaVisualManager::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar*, CRec
 
 void CRuzaVisualManager::OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar* bar, CRect rect) {
     CRuzaSystemData& sys = Sys();
-    const COLORREF own = bar != NULL ? bar->GetBackgroundColor() : kNoColor;
-    if (own != kNoColor) {
-        FillSolid(pDC, rect, own);
-        Frame(pDC, rect, CRuzaDrawManager::ScaleColor(own, kInfoFramePercent));
+    const COLORREF clrOwn = bar != NULL ? bar->GetBackgroundColor() : kNoColor;
+    if (clrOwn != kNoColor) {
+        FillSolid(pDC, rect, clrOwn);
+        Frame(pDC, rect, CRuzaDrawManager::ScaleColor(clrOwn, kInfoFramePercent));
         return;
     }
     ::FillRect(pDC->GetSafeHdc(), rect, ::GetSysColorBrush(COLOR_INFOBK));
@@ -165,8 +165,8 @@ void CRuzaVisualManager::OnDrawCaptionBarButtonBorder(CDC* pDC, CRuzaCaptionBar*
 }
 
 void CRuzaVisualManager::OnDrawCaptionBarCloseButton(CDC* pDC, CRuzaCaptionBar*, CRect rect, BOOL, BOOL,
-                                                     COLORREF color) {
-    DrawGlyph(pDC, kGlyphClose, rect, CRuzaMenuGlyphImages::StateFromColor(color));
+                                                     COLORREF clr) {
+    DrawGlyph(pDC, kGlyphClose, rect, CRuzaMenuGlyphImages::StateFromColor(clr));
 }
 
 // ---------------------------------------------------------------- outlook bar
@@ -416,26 +416,26 @@ void CRuzaVisualManager::OnDrawDockingSlider(CDC* pDC, CRuzaSlider* slider, CRec
         return;
     }
     CRect rectEdge;
-    COLORREF color = sys.colorBarDarkShadow;
+    COLORREF clr = sys.colorBarDarkShadow;
     switch (slider->GetCurrentAlignment()) {
     case CBRS_ALIGN_LEFT:
         rectEdge.SetRect(rect.right - 1, rect.top, rect.right, rect.bottom);
         break;
     case CBRS_ALIGN_RIGHT:
         rectEdge.SetRect(rect.left, rect.top, rect.left + 1, rect.bottom);
-        color = sys.colorBarHighlight;
+        clr = sys.colorBarHighlight;
         break;
     case CBRS_ALIGN_TOP:
         rectEdge.SetRect(rect.left, rect.bottom - 1, rect.right, rect.bottom);
         break;
     case CBRS_ALIGN_BOTTOM:
         rectEdge.SetRect(rect.left, rect.top, rect.right, rect.top + 1);
-        color = sys.colorBarHighlight;
+        clr = sys.colorBarHighlight;
         break;
     default:
         return;
     }
-    FillSolid(pDC, rectEdge, color);
+    FillSolid(pDC, rectEdge, clr);
 }
 
 void CRuzaVisualManager::OnFillAutoHideButton(CDC* pDC, CRect rect, CRuzaAutoHideButton*) {
@@ -444,18 +444,18 @@ void CRuzaVisualManager::OnFillAutoHideButton(CDC* pDC, CRect rect, CRuzaAutoHid
 
 void CRuzaVisualManager::OnDrawAutoHideButtonBorder(CDC* pDC, CRect rect, CRect rectBorderSize,
                                                     CRuzaAutoHideButton* button) {
-    const COLORREF color = GetAutoHideButtonBorderColor(button);
+    const COLORREF clr = GetAutoHideButtonBorderColor(button);
     if (rectBorderSize.left > 0) {
-        FillSolid(pDC, CRect(rect.left, rect.top, rect.left + rectBorderSize.left, rect.bottom), color);
+        FillSolid(pDC, CRect(rect.left, rect.top, rect.left + rectBorderSize.left, rect.bottom), clr);
     }
     if (rectBorderSize.top > 0) {
-        FillSolid(pDC, CRect(rect.left, rect.top, rect.right, rect.top + rectBorderSize.top), color);
+        FillSolid(pDC, CRect(rect.left, rect.top, rect.right, rect.top + rectBorderSize.top), clr);
     }
     if (rectBorderSize.right > 0) {
-        FillSolid(pDC, CRect(rect.right - rectBorderSize.right, rect.top, rect.right, rect.bottom), color);
+        FillSolid(pDC, CRect(rect.right - rectBorderSize.right, rect.top, rect.right, rect.bottom), clr);
     }
     if (rectBorderSize.bottom > 0) {
-        FillSolid(pDC, CRect(rect.left, rect.bottom - rectBorderSize.bottom, rect.right, rect.bottom), color);
+        FillSolid(pDC, CRect(rect.left, rect.bottom - rectBorderSize.bottom, rect.right, rect.bottom), clr);
     }
 }
 

@@ -66,8 +66,8 @@ void CRuzaVisualManager::DrawSortArrow(CDC* pDC, CRect rect, BOOL ascending, BOO
     DrawGlyph(pDC, ascending ? kGlyphSortAscending : kGlyphSortDescending, rect, kGlyphBlack);
 }
 
-void CRuzaVisualManager::OnDrawGridExpandingBox(CDC* pDC, CRect rect, BOOL opened, COLORREF color) {
-    OnDrawExpandingBox(pDC, rect, opened, color);
+void CRuzaVisualManager::OnDrawGridExpandingBox(CDC* pDC, CRect rect, BOOL opened, COLORREF clr) {
+    OnDrawExpandingBox(pDC, rect, opened, clr);
 }
 
 void CRuzaVisualManager::OnFillGridHeaderBackground(CRuzaGridCtrl*, CDC* pDC, CRect rect) {
@@ -139,14 +139,14 @@ COLORREF CRuzaVisualManager::GetGridLeftOffsetColor(CRuzaGridCtrl* grid) {
 }
 
 COLORREF CRuzaVisualManager::GetGridAlternateRowColor(CRuzaGridCtrl* grid) {
-    COLORREF color = grid != NULL ? grid->GetColorTheme().m_clrBackground : kNoColor;
-    if (color == kNoColor) {
-        color = Sys().colorWindow;
+    COLORREF clr = grid != NULL ? grid->GetColorTheme().m_clrBackground : kNoColor;
+    if (clr == kNoColor) {
+        clr = Sys().colorWindow;
     }
     if (Sys().bitsPerPixel <= 8) {
-        return color;
+        return clr;
     }
-    return CRuzaDrawManager::ScaleColorChannels(color, kAlternateRowFactor, kAlternateRowFactor, kAlternateRowFactor);
+    return CRuzaDrawManager::ScaleColorChannels(clr, kAlternateRowFactor, kAlternateRowFactor, kAlternateRowFactor);
 }
 
 void CRuzaVisualManager::OnFillGridEmptyArea(CRuzaGridCtrl*, CDC* pDC, CRect rect) {

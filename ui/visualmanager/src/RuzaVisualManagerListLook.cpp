@@ -332,12 +332,12 @@ void CRuzaVisualManager::OnFillToolTip(CDC* pDC, CRuzaToolTipCtrl*, CRect rect, 
                                        COLORREF& clrBorder) {
     if (m_pfDrawThemeBackground != NULL && m_hThemeToolTip != NULL) {
         DrawThemeBackgroundSafe(m_hThemeToolTip, pDC, kToolTipPartStandard, 0, &rect);
-        COLORREF color = kNoColor;
-        if (GetThemeColorSafe(m_hThemeToolTip, kToolTipPartStandard, 0, kPropTextColor, color)) {
-            clrText = color;
+        COLORREF clr = kNoColor;
+        if (GetThemeColorSafe(m_hThemeToolTip, kToolTipPartStandard, 0, kPropTextColor, clr)) {
+            clrText = clr;
         }
-        if (GetThemeColorSafe(m_hThemeToolTip, kToolTipPartStandard, 0, kPropBorderColor, color)) {
-            clrBorder = color;
+        if (GetThemeColorSafe(m_hThemeToolTip, kToolTipPartStandard, 0, kPropBorderColor, clr)) {
+            clrBorder = clr;
         }
         return;
     }
@@ -461,13 +461,13 @@ void CRuzaVisualManager::OnDrawSliderTic(CDC* pDC, CRuzaSliderCtrl* slider, CRec
                                          BOOL buttonColors) {
     CRuzaSystemData& sys = Sys();
     const BOOL disabled = IsDisabledWindow(slider);
-    COLORREF color;
+    COLORREF clr;
     if (buttonColors) {
-        color = disabled ? sys.colorButtonShadow : sys.colorButtonDarkShadow;
+        clr = disabled ? sys.colorButtonShadow : sys.colorButtonDarkShadow;
     } else {
-        color = disabled ? sys.colorGrayText : m_clrSliderTic;
+        clr = disabled ? sys.colorGrayText : m_clrSliderTic;
     }
-    CRuzaDrawManager(*pDC).DrawRect(rect, kNoColor, color);
+    CRuzaDrawManager(*pDC).DrawRect(rect, kNoColor, clr);
 }
 
 void CRuzaVisualManager::OnDrawSliderSelectionMarker(CDC* pDC, CRuzaSliderCtrl*, CRect rect, BOOL first, BOOL,
@@ -597,12 +597,12 @@ COLORREF CRuzaVisualManager::GetAuxLightColor() {
     return Sys().colorButtonLight;
 }
 
-void CRuzaVisualManager::OnFillAuxSolidRect(CWnd*, CDC* pDC, const CRect& rect, COLORREF color) {
-    FillSolid(pDC, rect, color);
+void CRuzaVisualManager::OnFillAuxSolidRect(CWnd*, CDC* pDC, const CRect& rect, COLORREF clr) {
+    FillSolid(pDC, rect, clr);
 }
 
-void CRuzaVisualManager::OnFillAuxSolidRect2(CWnd*, CDC* pDC, const CRect& rect, COLORREF color, double) {
-    FillSolid(pDC, rect, color);
+void CRuzaVisualManager::OnFillAuxSolidRect2(CWnd*, CDC* pDC, const CRect& rect, COLORREF clr, double) {
+    FillSolid(pDC, rect, clr);
 }
 
 void CRuzaVisualManager::OnFillAuxSolidRectByFlag(CWnd*, CDC* pDC, const CRect& rect, COLORREF clrOn,
@@ -651,20 +651,20 @@ COLORREF CRuzaVisualManager::OnFillAuxWindowArea(CDC* pDC, CWnd* wnd, CRect rect
     return IsDisabledWindow(wnd) ? Sys().colorGrayText : Sys().colorWindowText;
 }
 
-void CRuzaVisualManager::OnFillAuxBar(CDC* pDC, CWnd*, CRuzaToolbarButton*, CRect rect, int kind, COLORREF color) {
+void CRuzaVisualManager::OnFillAuxBar(CDC* pDC, CWnd*, CRuzaToolbarButton*, CRect rect, int kind, COLORREF clr) {
     if (!IsAuxBarKind(kind)) {
         return;
     }
     rect.bottom--;
     if (IsHighContrast()) {
-        Frame(pDC, rect, color);
+        Frame(pDC, rect, clr);
     } else {
-        FillSolid(pDC, rect, color);
+        FillSolid(pDC, rect, clr);
     }
 }
 
 void CRuzaVisualManager::OnDrawAuxBarText(CDC* pDC, CWnd*, CRuzaToolbarButton* item, CRect rect, int kind,
-                                          COLORREF color) {
+                                          COLORREF clr) {
     if (item == NULL) {
         return;
     }
@@ -674,26 +674,26 @@ void CRuzaVisualManager::OnDrawAuxBarText(CDC* pDC, CWnd*, CRuzaToolbarButton* i
         rect.top += 2;
     }
     // The caller's text colour comes back.
-    const COLORREF clrOld = pDC->SetTextColor(color);
+    const COLORREF clrOld = pDC->SetTextColor(clr);
     pDC->DrawText(item->m_strText, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     pDC->SetTextColor(clrOld);
 }
 
 void CRuzaVisualManager::OnFillAuxBarEdge(CDC* pDC, CWnd*, CRuzaToolbarButton*, CRect rect, int kind,
-                                          COLORREF color) {
+                                          COLORREF clr) {
     if (!IsAuxBarKind(kind)) {
         return;
     }
     if (IsHighContrast()) {
-        Frame(pDC, rect, color);
+        Frame(pDC, rect, clr);
         return;
     }
     rect.left++;
-    FillSolid(pDC, rect, color);
+    FillSolid(pDC, rect, clr);
 }
 
 void CRuzaVisualManager::OnDrawAuxArrowHead(CDC* pDC, CWnd*, CRuzaToolbarButton*, CRect rect, int direction,
-                                            COLORREF color) {
+                                            COLORREF clr) {
     const int x = (rect.left + rect.right) / 2 + 1;
     const int y = (rect.top + rect.bottom) / 2;
     POINT points[3];
@@ -707,20 +707,20 @@ void CRuzaVisualManager::OnDrawAuxArrowHead(CDC* pDC, CWnd*, CRuzaToolbarButton*
         points[2] = {x + 1, y};
     }
     CRuzaDCStateScope scope(pDC);
-    CPen pen(PS_SOLID, 1, color);
-    CBrush brush(color);
+    CPen pen(PS_SOLID, 1, clr);
+    CBrush brush(clr);
     pDC->SelectObject(&pen);
     pDC->SelectObject(&brush);
     pDC->Polygon(points, 3);
 }
 
-void CRuzaVisualManager::OnFillAuxBarSpecial(CDC* pDC, CWnd*, CRect rect, int kind, COLORREF color) {
+void CRuzaVisualManager::OnFillAuxBarSpecial(CDC* pDC, CWnd*, CRect rect, int kind, COLORREF clr) {
     if (kind == kAuxKindMarked || kind == kAuxKindPlain) {
-        FillSolid(pDC, rect, color);
+        FillSolid(pDC, rect, clr);
     }
 }
 
-void CRuzaVisualManager::OnDrawAuxArrowDots(CDC* pDC, CWnd*, CRect rect, int direction, COLORREF color) {
+void CRuzaVisualManager::OnDrawAuxArrowDots(CDC* pDC, CWnd*, CRect rect, int direction, COLORREF clr) {
     int x = (rect.left + rect.right) / 2;
     int y = (rect.top + rect.bottom) / 2;
     if (direction == 1) {
@@ -728,7 +728,7 @@ void CRuzaVisualManager::OnDrawAuxArrowDots(CDC* pDC, CWnd*, CRect rect, int dir
         y++;
     }
     CRuzaDCStateScope scope(pDC);
-    CPen pen(PS_SOLID, 1, color);
+    CPen pen(PS_SOLID, 1, clr);
     pDC->SelectObject(&pen);
     for (int dx : {-2, -1, 2, 3}) {
         DrawAuxChevron(pDC, x + dx, y);

@@ -111,10 +111,10 @@ void CRuzaVisualManager::OnDrawPlannerCaptionText(CDC* pDC, CRuzaPlannerView*, C
 void CRuzaVisualManager::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL workingTime) {
     CRuzaSystemData& sys = Sys();
     const CRuzaPlannerManagerCtrl* planner = PlannerOf(view);
-    COLORREF color = IsHighContrast() ? kPlannerNoColor : PlannerBackground(view);
-    const BOOL noColor = color == kPlannerNoColor;
+    COLORREF clr = IsHighContrast() ? kPlannerNoColor : PlannerBackground(view);
+    const BOOL noColor = clr == kPlannerNoColor;
     if (noColor) {
-        color = m_clrPlannerDefaultItem;
+        clr = m_clrPlannerDefaultItem;
     }
     const int type = planner != NULL ? planner->GetType() : -1;
     if (type == CRuzaPlannerManagerCtrl::TypeDay || type == CRuzaPlannerManagerCtrl::TypeWorkWeek) {
@@ -122,7 +122,7 @@ void CRuzaVisualManager::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view, CRe
         if (m_brAppointmentPattern.GetSafeHandle() == NULL && !CreateCheckerBrush(m_brAppointmentPattern)) {
             return;
         }
-        const COLORREF clrOldText = pDC->SetTextColor(color);
+        const COLORREF clrOldText = pDC->SetTextColor(clr);
         const COLORREF clrOldBack = pDC->SetBkColor(workingTime ? kWhite : kOffTimeGray);
         pDC->FillRect(rect, &m_brAppointmentPattern);
         pDC->SetBkColor(clrOldBack);
@@ -133,7 +133,7 @@ void CRuzaVisualManager::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view, CRe
         pDC->FillRect(rect, workingTime ? &sys.brushWindow : &sys.brushButtonFace);
         return;
     }
-    CBrush brush(color);
+    CBrush brush(clr);
     pDC->FillRect(rect, &brush);
 }
 

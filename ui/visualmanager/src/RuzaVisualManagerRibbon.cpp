@@ -63,8 +63,8 @@ void DrawShadowLine(CDC* pDC, int x1, int y1, int x2, int y2) {
     pDC->SelectObject(oldPen);
 }
 
-void FrameRect(CDC* pDC, const CRect& rect, COLORREF color) {
-    pDC->Draw3dRect(rect, color, color);
+void FrameRect(CDC* pDC, const CRect& rect, COLORREF clr) {
+    pDC->Draw3dRect(rect, clr, clr);
 }
 
 }  // namespace
@@ -400,8 +400,9 @@ COLORREF CRuzaVisualManager::OnFillRibbonRecentFileButton(CDC* pDC, CRuzaRibbonB
         pDC->FillRect(button->GetMenuRect(), &Sys().brushHighlight);
         filled = TRUE;
     }
-    const COLORREF light = Sys().colorHighlightText;
-    if (filled && darkText != NULL && GetRValue(light) > 192 && GetGValue(light) > 192 && GetBValue(light) > 192) {
+    const COLORREF clrLight = Sys().colorHighlightText;
+    if (filled && darkText != NULL && GetRValue(clrLight) > 192 && GetGValue(clrLight) > 192 &&
+        GetBValue(clrLight) > 192) {
         *darkText = FALSE;
     }
     return clrText;
@@ -626,15 +627,15 @@ COLORREF CRuzaVisualManager::GetRibbonContextCategoryColor(int context) {
 
 COLORREF CRuzaVisualManager::OnDrawRibbonContextCategoryCaption(CDC* pDC, CRuzaRibbonContextCaption* caption) {
     CRuzaDCStateScope scope(pDC);
-    const COLORREF color = GetRibbonContextCategoryColor(caption->GetColor());
-    if (color != kNoColor) {
+    const COLORREF clr = GetRibbonContextCategoryColor(caption->GetColor());
+    if (clr != kNoColor) {
         CRect rect = caption->GetRect();
         if (IsDrawOnGlass()) {
             rect.DeflateRect(0, 1);
             CRuzaDrawManager dm(*pDC);
-            dm.DrawRect(rect, color, kNoColor);
+            dm.DrawRect(rect, clr, kNoColor);
         } else {
-            CBrush brush(color);
+            CBrush brush(clr);
             pDC->FillRect(rect, &brush);
         }
     }
@@ -815,7 +816,7 @@ COLORREF CRuzaVisualManager::GetRibbonLinkTextColor(CRuzaBaseRibbonElement* link
 }
 
 void CRuzaVisualManager::OnDrawRibbonColorPaletteBox(CDC* pDC, CRuzaRibbonColorButton*, CRuzaRibbonPaletteIcon*,
-                                                     COLORREF color, CRect rect, BOOL drawTopEdge,
+                                                     COLORREF clr, CRect rect, BOOL drawTopEdge,
                                                      BOOL drawBottomEdge, BOOL highlighted, BOOL checked,
                                                      BOOL /*disabled*/) {
     CRuzaDCStateScope scope(pDC);
@@ -825,8 +826,8 @@ void CRuzaVisualManager::OnDrawRibbonColorPaletteBox(CDC* pDC, CRuzaRibbonColorB
         CRuzaToolBarImages::FillDitheredRect(pDC, rect);
         rectBox.DeflateRect(1, 2);
     }
-    if (color != kNoColor) {
-        CBrush brush(color);
+    if (clr != kNoColor) {
+        CBrush brush(clr);
         pDC->FillRect(rectBox, &brush);
     }
     baselook::DrawPaletteBoxEdges(pDC, rect, drawTopEdge, drawBottomEdge, Sys().colorButtonShadow);
@@ -870,8 +871,8 @@ COLORREF CRuzaVisualManager::GetStaticTextColor() {
     return IsHighContrast() ? Sys().colorBarText : RGB(0, 0, 0);
 }
 
-void CRuzaVisualManager::SetRibbonStyleOption(COLORREF option) {
-    m_clrRibbonStyleOption = option;
+void CRuzaVisualManager::SetRibbonStyleOption(COLORREF clrOption) {
+    m_clrRibbonStyleOption = clrOption;
 }
 
 void CRuzaVisualManager::OnDrawRibbonButtonGlyph(CDC* pDC, CRuzaBaseRibbonElement* element, int glyph,

@@ -186,10 +186,10 @@ void CRuzaVisualManager::OnDrawTabsPointer(CDC* pDC, const CRuzaBaseTabWnd* tabs
                                            CRect* rectActiveTab) {
     const BOOL tabsAbove = tabs != NULL && tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP;
     const int y = tabsAbove ? rectTabs.bottom - pointerSize / 2 : rectTabs.top + pointerSize / 2;
-    const COLORREF color = GetTabsPointerColor();
+    const COLORREF clr = GetTabsPointerColor();
     CRuzaDrawManager dm(*pDC);
     if (rectActiveTab == NULL) {
-        dm.DrawLine(rectTabs.left, y, rectTabs.right, y, color);
+        dm.DrawLine(rectTabs.left, y, rectTabs.right, y, clr);
         return;
     }
     const int centre = rectActiveTab->CenterPoint().x;
@@ -197,14 +197,14 @@ void CRuzaVisualManager::OnDrawTabsPointer(CDC* pDC, const CRuzaBaseTabWnd* tabs
     const int x1 = centre - half;
     const int x2 = centre + pointerSize - half - pointerSize / 5 - 1;
     const int tip = tabsAbove ? y - half - 1 : y + half + 1;
-    dm.DrawLine(rectTabs.left, y, x1, y, color);
-    dm.DrawLine(x2, y, rectTabs.right, y, color);
+    dm.DrawLine(rectTabs.left, y, x1, y, clr);
+    dm.DrawLine(x2, y, rectTabs.right, y, clr);
     if (tabs != NULL && tabs->GetSafeHwnd() != NULL && (tabs->GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
-        dm.DrawLineSmooth(x2, tip, centre, y, color);
-        dm.DrawLineSmooth(centre, y, x1, tip, color);
+        dm.DrawLineSmooth(x2, tip, centre, y, clr);
+        dm.DrawLineSmooth(centre, y, x1, tip, clr);
     } else {
-        dm.DrawLineSmooth(x1, y, centre, tip, color);
-        dm.DrawLineSmooth(centre, tip, x2, y, color);
+        dm.DrawLineSmooth(x1, y, centre, tip, clr);
+        dm.DrawLineSmooth(centre, tip, x2, y, clr);
     }
 }
 
@@ -245,11 +245,11 @@ void CRuzaVisualManager::OnDrawTabWndBorder(CDC* pDC, const CRuzaBaseTabWnd* tab
 }
 
 BOOL CRuzaVisualManager::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) {
-    const COLORREF color = tabs != NULL ? tabs->GetTabBkColor(tabs->GetActiveTab()) : kNoColor;
-    if (color == kNoColor) {
+    const COLORREF clr = tabs != NULL ? tabs->GetTabBkColor(tabs->GetActiveTab()) : kNoColor;
+    if (clr == kNoColor) {
         return FALSE;
     }
-    FillSolid(pDC, rect, color);
+    FillSolid(pDC, rect, clr);
     return TRUE;
 }
 

@@ -25,17 +25,18 @@ namespace {
 
 // The colour whose channels are (a x weightA + b x weightB) / 255, each
 // truncated; the scheme's mixing, in this order of operations.
-COLORREF MixWeighted(COLORREF a, int weightA, COLORREF b, int weightB) {
+COLORREF MixWeighted(COLORREF clrA, int weightA, COLORREF clrB, int weightB) {
     auto mix = [weightA, weightB](int x, int y) { return (x * weightA + y * weightB) / 255; };
-    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+    return RGB(mix(GetRValue(clrA), GetRValue(clrB)), mix(GetGValue(clrA), GetGValue(clrB)), mix(GetBValue(clrA),
+               GetBValue(clrB)));
 }
 
 // The face-light tint of a face colour: lighter, and more saturated unless
 // the face is grey.
-COLORREF FaceLightOf(COLORREF face) {
+COLORREF FaceLightOf(COLORREF clrFace) {
     constexpr double kGreyish = 0.1;
     double hue = 0, saturation = 0, lightness = 0;
-    CRuzaDrawManager::RGBToHLS(face, &hue, &saturation, &lightness);
+    CRuzaDrawManager::RGBToHLS(clrFace, &hue, &saturation, &lightness);
     double newLightness = 0;
     double newSaturation = 0;
     if (saturation < kGreyish) {
@@ -48,25 +49,25 @@ COLORREF FaceLightOf(COLORREF face) {
     return CRuzaDrawManager::HLSToRGB(hue, newLightness, newSaturation);
 }
 
-BOOL AnyChannelAtMost(COLORREF color, int limit) {
-    return GetRValue(color) <= limit || GetGValue(color) <= limit || GetBValue(color) <= limit;
+BOOL AnyChannelAtMost(COLORREF clr, int limit) {
+    return GetRValue(clr) <= limit || GetGValue(clr) <= limit || GetBValue(clr) <= limit;
 }
 
-void RecreateSolidBrush(CBrush& brush, COLORREF color) {
+void RecreateSolidBrush(CBrush& brush, COLORREF clr) {
     brush.DeleteObject();
-    brush.CreateSolidBrush(color);
+    brush.CreateSolidBrush(clr);
 }
 
-void RecreateSolidPen(CPen& pen, COLORREF color) {
+void RecreateSolidPen(CPen& pen, COLORREF clr) {
     pen.DeleteObject();
-    pen.CreatePen(PS_SOLID, 1, color);
+    pen.CreatePen(PS_SOLID, 1, clr);
 }
 
 // The pen, made again when it is missing or holds another colour.
-CPen* FollowingPen(CPen& pen, COLORREF color) {
+CPen* FollowingPen(CPen& pen, COLORREF clr) {
     LOGPEN logPen = {};
-    if (pen.GetSafeHandle() == NULL || !pen.GetLogPen(&logPen) || logPen.lopnColor != color) {
-        RecreateSolidPen(pen, color);
+    if (pen.GetSafeHandle() == NULL || !pen.GetLogPen(&logPen) || logPen.lopnColor != clr) {
+        RecreateSolidPen(pen, clr);
     }
     return &pen;
 }
@@ -150,46 +151,46 @@ void CRuzaVisualManagerXP::UpdateXPColors() {
 
 void CRuzaVisualManagerXP::ComputeRichColors() {
     const CRuzaSystemData& sys = GetGlobalData();
-    const COLORREF window = GetBaseWindowColor();
-    const COLORREF face = sys.colorBarFace;
-    const COLORREF highlight = sys.colorHighlight;
-    const COLORREF shadow = sys.colorBarShadow;
+    const COLORREF clrWindow = GetBaseWindowColor();
+    const COLORREF clrFace = sys.colorBarFace;
+    const COLORREF clrHighlight = sys.colorHighlight;
+    const COLORREF clrShadow = sys.colorBarShadow;
 
-    m_clrMenuBackground = MixWeighted(window, 219, face, 36);
-    m_clrFaceLight = FaceLightOf(face);
-    m_clrBarBackground = MixWeighted(window, 40, face, 215);
+    m_clrMenuBackground = MixWeighted(clrWindow, 219, clrFace, 36);
+    m_clrFaceLight = FaceLightOf(clrFace);
+    m_clrBarBackground = MixWeighted(clrWindow, 40, clrFace, 215);
     m_clrRarelyUsedBackground = CRuzaDrawManager::ScaleColor(m_clrBarBackground, 94);
-    m_clrInactiveTabText = CRuzaDrawManager::ScaleColor(face, 55);
+    m_clrInactiveTabText = CRuzaDrawManager::ScaleColor(clrFace, 55);
 
     // A very light highlight colour would vanish in the tint: the fills go
     // darker and the border is a darker highlight.
     constexpr double kLightHighlight = 0.8;
     double hue = 0, saturation = 0, highlightLightness = 0;
-    CRuzaDrawManager::RGBToHLS(highlight, &hue, &saturation, &highlightLightness);
-    const COLORREF tint = MixWeighted(highlight, 77, m_clrMenuBackground, 178);
+    CRuzaDrawManager::RGBToHLS(clrHighlight, &hue, &saturation, &highlightLightness);
+    const COLORREF clrTint = MixWeighted(clrHighlight, 77, m_clrMenuBackground, 178);
     if (highlightLightness > kLightHighlight) {
-        m_clrHighlight = CRuzaDrawManager::ScaleColor(tint, 91);
-        m_clrHighlightPressed = CRuzaDrawManager::ScaleColor(tint, 98);
-        m_clrHighlightBorder = CRuzaDrawManager::ScaleColor(highlight, 84);
+        m_clrHighlight = CRuzaDrawManager::ScaleColor(clrTint, 91);
+        m_clrHighlightPressed = CRuzaDrawManager::ScaleColor(clrTint, 98);
+        m_clrHighlightBorder = CRuzaDrawManager::ScaleColor(clrHighlight, 84);
     } else {
-        m_clrHighlight = CRuzaDrawManager::ScaleColor(tint, 102);
+        m_clrHighlight = CRuzaDrawManager::ScaleColor(clrTint, 102);
         m_clrHighlightPressed = CRuzaDrawManager::ScaleColor(m_clrHighlight, 87);
-        m_clrHighlightBorder = highlight;
+        m_clrHighlightBorder = clrHighlight;
     }
 
     auto sixth = [](int h, int m) { return (h + 5 * m) / 6; };
-    const COLORREF checked =
-        RGB(sixth(GetRValue(highlight), GetRValue(m_clrMenuBackground)),
-            sixth(GetGValue(highlight), GetGValue(m_clrMenuBackground)),
-            sixth(GetBValue(highlight), GetBValue(m_clrMenuBackground)));
-    m_clrHighlightChecked = CRuzaDrawManager::ScaleColor(checked, 100);
+    const COLORREF clrChecked =
+        RGB(sixth(GetRValue(clrHighlight), GetRValue(m_clrMenuBackground)),
+            sixth(GetGValue(clrHighlight), GetGValue(m_clrMenuBackground)),
+            sixth(GetBValue(clrHighlight), GetBValue(m_clrMenuBackground)));
+    m_clrHighlightChecked = CRuzaDrawManager::ScaleColor(clrChecked, 100);
 
-    m_clrSeparator = CRuzaDrawManager::ScaleColorChannels(face, 0.86, 0.86, 0.86);
-    m_clrPaneBorder = shadow;
-    m_clrMenuBorder = CRuzaDrawManager::ScaleColor(face, 55);
-    m_clrFloatingFrame = CRuzaDrawManager::ScaleColorChannels(shadow, 0.85, 0.85, 0.85);
-    m_clrGripper = CRuzaDrawManager::ScaleColor(shadow, 110);
-    m_clrDockingScrollButton = CRuzaDrawManager::ScaleColor(face, 91);
+    m_clrSeparator = CRuzaDrawManager::ScaleColorChannels(clrFace, 0.86, 0.86, 0.86);
+    m_clrPaneBorder = clrShadow;
+    m_clrMenuBorder = CRuzaDrawManager::ScaleColor(clrFace, 55);
+    m_clrFloatingFrame = CRuzaDrawManager::ScaleColorChannels(clrShadow, 0.85, 0.85, 0.85);
+    m_clrGripper = CRuzaDrawManager::ScaleColor(clrShadow, 110);
+    m_clrDockingScrollButton = CRuzaDrawManager::ScaleColor(clrFace, 91);
 }
 
 void CRuzaVisualManagerXP::ComputeFallbackColors() {

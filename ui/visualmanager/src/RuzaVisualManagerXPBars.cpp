@@ -132,10 +132,10 @@ void CRuzaVisualManagerXP::OnDrawBarBorder(CDC* pDC, CRuzaBaseControlBar* bar, C
     if (!HasBorderBits(style)) {
         return;
     }
-    const COLORREF color = bar->IsAeroMode() ? RGB(0, 0, 0) : GetGlobalData().colorBarFace;
+    const COLORREF clr = bar->IsAeroMode() ? RGB(0, 0, 0) : GetGlobalData().colorBarFace;
     {
         CRuzaDCStateScope scope(pDC);
-        baselook::DrawBorderStrips(pDC, rect, style, color, color);
+        baselook::DrawBorderStrips(pDC, rect, style, clr, clr);
     }
     baselook::ShrinkByBorderBits(rect, style);
 }
@@ -404,11 +404,11 @@ void CRuzaVisualManagerXP::OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRec
 void CRuzaVisualManagerXP::OnDrawMenuShadow(CDC* pDC, const CRect& rectClient, const CRect& rectExclude, int depth,
                                             int minBrightness, int maxBrightness, CBitmap* savedBottom,
                                             CBitmap* savedRight, BOOL rtl) {
-    const COLORREF base = GetPopupShadowColor();
+    const COLORREF clrBase = GetPopupShadowColor();
     if (rectExclude == CRect(0, 0, 0, 0)) {
         CRuzaDCStateScope scope(pDC);
         CRuzaDrawManager dm(*pDC);
-        dm.DrawShadow(rectClient, depth, minBrightness, maxBrightness, savedBottom, savedRight, base, !rtl);
+        dm.DrawShadow(rectClient, depth, minBrightness, maxBrightness, savedBottom, savedRight, clrBase, !rtl);
         return;
     }
     // The shadow is drawn on a copy of the screen, the pixels of the
@@ -428,7 +428,7 @@ void CRuzaVisualManagerXP::OnDrawMenuShadow(CDC* pDC, const CRect& rectClient, c
     dcMem.BitBlt(0, 0, width + depth, height + depth, pDC, rectClient.left, rectClient.top, SRCCOPY);
     {
         CRuzaDrawManager dm(dcMem);
-        dm.DrawShadow(CRect(0, 0, width, height), depth, minBrightness, maxBrightness, savedBottom, savedRight, base,
+        dm.DrawShadow(CRect(0, 0, width, height), depth, minBrightness, maxBrightness, savedBottom, savedRight, clrBase,
                       !rtl);
     }
     dcMem.BitBlt(rectExclude.left - rectClient.left, rectExclude.top - rectClient.top, rectExclude.Width(),
@@ -591,7 +591,7 @@ void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* butt
     const CRuzaSystemData& sys = GetGlobalData();
     const BOOL menuItem = IsMenuItem(button);
     const BOOL checked = (button->m_nStyle & CRuzaToolbarButton::kStyleChecked) != 0;
-    COLORREF color = m_clrHighlightBorder;
+    COLORREF clr = m_clrHighlightBorder;
     CRuzaDCStateScope scope(pDC);
 
     BOOL droppedMenuButton = FALSE;
@@ -600,7 +600,7 @@ void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* butt
         CRuzaPopupMenu* popup = menuButton->m_pPopupMenu;
         if (popup != NULL && popup->GetSafeHwnd() != NULL && (popup->IsWindowVisible() || popup->IsShown())) {
             droppedMenuButton = TRUE;
-            color = m_clrMenuBorder;
+            clr = m_clrMenuBorder;
             ExtendMenuButtonRect(menuButton, rect);
             const BOOL mirrored = (popup->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
             if (m_bMenuButtonShadow && !mirrored && CRuzaPopupMenu::m_bMenuShadows && !CRuzaToolBar::IsCustomizeMode() &&
@@ -613,16 +613,16 @@ void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* butt
     if (state == kStatePressed && !menuItem && !droppedMenuButton) {
         constexpr int kMinSide = 5;
         if (m_clrPressedBorder != kNoColor && !checked && rect.Width() > kMinSide && rect.Height() > kMinSide) {
-            color = m_clrPressedBorder;
+            clr = m_clrPressedBorder;
         }
     }
     if (menuItem && checked) {
         if ((button->m_nStyle & CRuzaToolbarButton::kStyleMarked) != 0 && m_clrPressedBorder != kNoColor) {
-            color = m_clrPressedBorder;
+            clr = m_clrPressedBorder;
         }
         rect.bottom++;
     }
-    baselook::FrameGlassAware(pDC, rect, color);
+    baselook::FrameGlassAware(pDC, rect, clr);
 }
 
 void CRuzaVisualManagerXP::OnDrawMenuButtonBorder(CDC* pDC, CRuzaToolbarButton*, CRect rect, int,

@@ -130,19 +130,19 @@ void CRuzaVisualManagerXP::OnDrawDockingBarScrollButton(CDC* pDC, CRuzaDockingBa
     const BOOL pushed = button->m_bPushed;
     const BOOL highlighted = button->m_bFocused;  // the caption button's hot flag
     CRuzaDCStateScope scope(pDC);
-    COLORREF fill = m_clrDockingScrollButton;
+    COLORREF clrFill = m_clrDockingScrollButton;
     if (pushed && highlighted) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlightPressed, NULL);
-        fill = m_clrHighlightPressed;
+        clrFill = m_clrHighlightPressed;
     } else if (pushed || highlighted) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlight, NULL);
-        fill = m_clrHighlight;
+        clrFill = m_clrHighlight;
     } else {
-        pDC->FillSolidRect(rect, fill);
+        pDC->FillSolidRect(rect, clrFill);
     }
     const int glyph = button->GetIconID(FALSE);
     if (glyph != -1) {
-        CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, CRuzaMenuGlyphImages::StateFromColor(fill, TRUE));
+        CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, CRuzaMenuGlyphImages::StateFromColor(clrFill, TRUE));
     }
     baselook::Frame(pDC, rect, pushed || highlighted ? m_clrHighlightBorder : m_clrDockingScrollBorder);
 }
@@ -163,14 +163,14 @@ void CRuzaVisualManagerXP::OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar*, 
 
 void CRuzaVisualManagerXP::OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar* bar, CRect rect) {
     CRuzaDCStateScope scope(pDC);
-    const COLORREF back = bar != NULL ? bar->GetBackgroundColor() : kNoColor;
-    if (back == kNoColor) {
+    const COLORREF clrBack = bar != NULL ? bar->GetBackgroundColor() : kNoColor;
+    if (clrBack == kNoColor) {
         pDC->FillRect(rect, CBrush::FromHandle(::GetSysColorBrush(COLOR_INFOBK)));
         baselook::Frame(pDC, rect, GetGlobalData().colorBarShadow);
     } else {
         constexpr int kDarker = 80;
-        pDC->FillSolidRect(rect, back);
-        baselook::Frame(pDC, rect, CRuzaDrawManager::ScaleColor(back, kDarker));
+        pDC->FillSolidRect(rect, clrBack);
+        baselook::Frame(pDC, rect, CRuzaDrawManager::ScaleColor(clrBack, kDarker));
     }
 }
 
@@ -289,9 +289,9 @@ void CRuzaVisualManagerXP::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL acti
 
 void CRuzaVisualManagerXP::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int tab, BOOL active,
                                      const CRuzaBaseTabWnd* tabs) {
-    const COLORREF back = tabs->GetTabBkColor(tab);
-    if (!active && back != kNoColor) {
-        CBrush own(back);
+    const COLORREF clrBack = tabs->GetTabBkColor(tab);
+    if (!active && clrBack != kNoColor) {
+        CBrush own(clrBack);
         pDC->FillRect(rect, &own);
         return;
     }
@@ -636,14 +636,14 @@ BOOL CRuzaVisualManagerXP::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* b
     const BOOL pressed = button->m_bPushed && button->m_bHighlighted;
 
     CRuzaDCStateScope scope(pDC);
-    COLORREF fill = sys.colorBarFace;
-    auto plain = [&](COLORREF border) {
+    COLORREF clrFill = sys.colorBarFace;
+    auto plain = [&](COLORREF clrBorder) {
         if (glass) {
             CRuzaDrawManager dm(*pDC);
-            dm.DrawRect(rect, fill, border);
+            dm.DrawRect(rect, clrFill, clrBorder);
         } else {
             pDC->FillRect(rect, &sys.brushBarFace);
-            baselook::Frame(pDC, rect, border);
+            baselook::Frame(pDC, rect, clrBorder);
         }
     };
     if (disabled) {
@@ -651,16 +651,17 @@ BOOL CRuzaVisualManagerXP::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* b
     } else if (pressed || button->m_bChecked) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlightPressed, NULL);
         baselook::FrameGlassAware(pDC, rect, m_clrHighlightBorder);
-        fill = m_clrHighlightPressed;
+        clrFill = m_clrHighlightPressed;
     } else if (button->m_bHighlighted || focused) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlight, NULL);
         baselook::FrameGlassAware(pDC, rect, m_clrHighlightBorder);
-        fill = m_clrHighlight;
+        clrFill = m_clrHighlight;
     } else {
         plain(sys.colorBarDarkShadow);
     }
     constexpr int kDarkChannel = 128;
-    if (GetRValue(fill) <= kDarkChannel || GetGValue(fill) <= kDarkChannel || GetBValue(fill) <= kDarkChannel) {
+    if (GetRValue(clrFill) <= kDarkChannel || GetGValue(clrFill) <= kDarkChannel ||
+        GetBValue(clrFill) <= kDarkChannel) {
         clrText = RGB(255, 255, 255);
     }
     return TRUE;

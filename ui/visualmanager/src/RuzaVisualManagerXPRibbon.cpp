@@ -166,14 +166,14 @@ void CRuzaVisualManagerXP::OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButton*
         return;
     }
     const CRect rect = InnerRect(button);
-    const COLORREF color = state.pressed && !state.menuMode ? GetPressedBorderColor() : m_clrHighlightBorder;
+    const COLORREF clr = state.pressed && !state.menuMode ? GetPressedBorderColor() : m_clrHighlightBorder;
     const BOOL glass = CRuzaToolBarImages::IsDrawOnGlass();
     CRuzaDCStateScope scope(pDC);
     if (glass) {
         CRuzaDrawManager dm(*pDC);
         dm.DrawRect(rect, kNoColor, m_clrHighlightBorder);
     } else {
-        baselook::Frame(pDC, rect, color);
+        baselook::Frame(pDC, rect, clr);
     }
     if (button->GetMenuRect().IsRectEmpty()) {
         return;
@@ -299,7 +299,7 @@ void CRuzaVisualManagerXP::OnDrawRibbonSeparator(CDC* pDC, CZOROZevuziReparator*
 }
 
 void CRuzaVisualManagerXP::OnDrawRibbonColorPaletteBox(CDC* pDC, CRuzaRibbonColorButton*, CRuzaRibbonPaletteIcon*,
-                                                       COLORREF color, CRect rect, BOOL drawTopEdge,
+                                                       COLORREF clr, CRect rect, BOOL drawTopEdge,
                                                        BOOL drawBottomEdge, BOOL highlighted, BOOL checked, BOOL) {
     constexpr COLORREF kEdge = RGB(197, 197, 197);
     CRuzaDCStateScope scope(pDC);
@@ -309,8 +309,8 @@ void CRuzaVisualManagerXP::OnDrawRibbonColorPaletteBox(CDC* pDC, CRuzaRibbonColo
         OnFillHighlightedArea(pDC, rect, &m_brHighlight, NULL);
         rectBox.DeflateRect(1, 2);
     }
-    if (color != kNoColor) {
-        CBrush brush(color);
+    if (clr != kNoColor) {
+        CBrush brush(clr);
         pDC->FillRect(rectBox, &brush);
     }
     baselook::DrawPaletteBoxEdges(pDC, rect, drawTopEdge, drawBottomEdge, kEdge);
@@ -427,16 +427,16 @@ void CRuzaVisualManagerXP::OnFillPlannerHeader(CDC* pDC, CRuzaPlannerView*, CRec
 // ---------------------------------------------------------------- auxiliary bars
 
 void CRuzaVisualManagerXP::DrawAuxBarFace(CDC* pDC, CRect rect, int kind) {
-    COLORREF outline = kNoColor;
+    COLORREF clrOutline = kNoColor;
     switch (kind) {
     case kAuxKindGrey:
-        outline = 0x008F8F8E;
+        clrOutline = 0x008F8F8E;
         break;
     case kAuxKindBlue:
-        outline = 0x00B17F3C;
+        clrOutline = 0x00B17F3C;
         break;
     case kAuxKindDark:
-        outline = 0x008B622C;
+        clrOutline = 0x008B622C;
         break;
     default:
         return;
@@ -444,7 +444,7 @@ void CRuzaVisualManagerXP::DrawAuxBarFace(CDC* pDC, CRect rect, int kind) {
     const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     CRuzaDCStateScope scope(pDC);
     {
-        CRuzaScopedPen pen(*pDC, outline);
+        CRuzaScopedPen pen(*pDC, clrOutline);
         pDC->MoveTo(l, t - 1);
         pDC->LineTo(l, b);
         pDC->LineTo(r, b);
@@ -473,50 +473,50 @@ void CRuzaVisualManagerXP::DrawAuxBarFace(CDC* pDC, CRect rect, int kind) {
 }
 
 void CRuzaVisualManagerXP::OnFillAuxBar(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                                        COLORREF color) {
+                                        COLORREF clr) {
     if (!IsRichColor()) {
-        CRuzaVisualManager::OnFillAuxBar(pDC, owner, item, rect, kind, color);
+        CRuzaVisualManager::OnFillAuxBar(pDC, owner, item, rect, kind, clr);
         return;
     }
     DrawAuxBarFace(pDC, rect, kind);
 }
 
 void CRuzaVisualManagerXP::OnDrawAuxBarText(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                                            COLORREF color) {
+                                            COLORREF clr) {
     if (IsRichColor() && IsPaintedAuxKind(kind)) {
-        color = 0;
+        clr = 0;
     }
-    CRuzaVisualManager::OnDrawAuxBarText(pDC, owner, item, rect, kind, color);
+    CRuzaVisualManager::OnDrawAuxBarText(pDC, owner, item, rect, kind, clr);
 }
 
 void CRuzaVisualManagerXP::OnFillAuxBarEdge(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                                            COLORREF color) {
+                                            COLORREF clr) {
     if (!IsRichColor()) {
-        CRuzaVisualManager::OnFillAuxBarEdge(pDC, owner, item, rect, kind, color);
+        CRuzaVisualManager::OnFillAuxBarEdge(pDC, owner, item, rect, kind, clr);
         return;
     }
     DrawAuxBarFace(pDC, rect, kind == kAuxKindGrey ? kAuxKindBlue : kind);
 }
 
 void CRuzaVisualManagerXP::OnDrawAuxArrowHead(CDC* pDC, CWnd* owner, CRuzaToolbarButton* item, CRect rect, int kind,
-                                              COLORREF color) {
+                                              COLORREF clr) {
     if (IsRichColor() && IsPaintedAuxKind(kind)) {
-        color = 0;
+        clr = 0;
     }
-    CRuzaVisualManager::OnDrawAuxArrowHead(pDC, owner, item, rect, kind, color);
+    CRuzaVisualManager::OnDrawAuxArrowHead(pDC, owner, item, rect, kind, clr);
 }
 
-void CRuzaVisualManagerXP::OnFillAuxBarSpecial(CDC* pDC, CWnd* owner, CRect rect, int kind, COLORREF color) {
+void CRuzaVisualManagerXP::OnFillAuxBarSpecial(CDC* pDC, CWnd* owner, CRect rect, int kind, COLORREF clr) {
     if (!IsRichColor()) {
-        CRuzaVisualManager::OnFillAuxBarSpecial(pDC, owner, rect, kind, color);
+        CRuzaVisualManager::OnFillAuxBarSpecial(pDC, owner, rect, kind, clr);
         return;
     }
     DrawAuxBarFace(pDC, rect, kind);
 }
 
-void CRuzaVisualManagerXP::OnDrawAuxArrowDots(CDC* pDC, CWnd* owner, CRect rect, int kind, COLORREF color) {
+void CRuzaVisualManagerXP::OnDrawAuxArrowDots(CDC* pDC, CWnd* owner, CRect rect, int kind, COLORREF clr) {
     if (IsPaintedAuxKind(kind)) {
-        color = 0;
+        clr = 0;
     }
-    CRuzaVisualManager::OnDrawAuxArrowDots(pDC, owner, rect, kind, color);
+    CRuzaVisualManager::OnDrawAuxArrowDots(pDC, owner, rect, kind, clr);
 }

@@ -170,11 +170,11 @@ BOOL CRuzaWinXPThemeManager::DrawThemeBackgroundSafe(HTHEME theme, CDC* pDC, int
 }
 
 BOOL CRuzaWinXPThemeManager::GetThemeColorSafe(HTHEME theme, int part, int state, int property,
-                                               COLORREF& color) const {
+                                               COLORREF& clr) const {
     if (theme == NULL || m_pfGetThemeColor == NULL) {
         return FALSE;
     }
-    return m_pfGetThemeColor(theme, part, state, property, &color) == S_OK;
+    return m_pfGetThemeColor(theme, part, state, property, &clr) == S_OK;
 }
 
 HTHEME CRuzaWinXPThemeManager::GetWindowThemeSafe(HWND hwnd) const {
@@ -261,9 +261,9 @@ BOOL CRuzaWinXPThemeManager::DrawStatusBarProgress(CDC* pDC, CRuzaStatusBar* /*b
     if (showPercent) {
         CString text;
         text.Format(L"%d%%", (int)((long long)position * 100 / range));
-        const COLORREF previous = pDC->SetTextColor(GetGlobalData().colorButtonText);
+        const COLORREF clrPrevious = pDC->SetTextColor(GetGlobalData().colorButtonText);
         pDC->DrawText(text, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        pDC->SetTextColor(previous);
+        pDC->SetTextColor(clrPrevious);
     }
     return TRUE;
 }
@@ -414,9 +414,9 @@ CRuzaWinXPThemeManager::WinXpTheme CRuzaWinXPThemeManager::GetWinXPColorScheme()
         return WinXpTheme_NonStandard;
     }
     if (m_pfGetThemeColor != NULL && m_hThemeButton != NULL) {
-        COLORREF accent = 0;
-        if (m_pfGetThemeColor(m_hThemeButton, kButtonPartPush, 0, kThemePropAccentColorHint, &accent) != S_OK ||
-            accent == 1) {
+        COLORREF clrAccent = 0;
+        if (m_pfGetThemeColor(m_hThemeButton, kButtonPartPush, 0, kThemePropAccentColorHint, &clrAccent) != S_OK ||
+            clrAccent == 1) {
             return WinXpTheme_NonStandard;
         }
     }

@@ -22,7 +22,7 @@ namespace baselook {
 inline void DrawTaskContent(CDC* pDC, const CRuzaTask* task, CImageList* icons, BOOL highlighted,
                             COLORREF clrHotDefault, int defaultIconOffset) {
     constexpr COLORREF kNone = (COLORREF)-1;
-    auto orDefault = [](COLORREF color, COLORREF fallback) { return color != kNone ? color : fallback; };
+    auto orDefault = [](COLORREF clr, COLORREF clrFallback) { return clr != kNone ? clr : clrFallback; };
     CRuzaSystemData& sys = GetGlobalData();
     const CRuzaTasksPane* pane = task->m_pGroup != NULL ? task->m_pGroup->m_pPane : NULL;
     CRect rectText = task->m_rect;
