@@ -6,6 +6,10 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/visualmanager/RuzaTabDrawData.h"
+
+#include <string>
+#include <vector>
 
 using namespace baselooktest;
 
@@ -274,6 +278,51 @@ TEST_F(TabsLook, ColouredInactiveTabEdgesTakeTheTabColour) {
     canvas.Clear();
     m_vm->OnDrawTab(canvas.DC(), kTab, 0, FALSE, &tabs);
     EXPECT_EQ(kBarHighlight, canvas.At(20, 45));
+}
+
+namespace {
+
+// A later look that replaces the fill and the label of a 3D tab and keeps
+// the base look's other steps.
+class FillAndLabelLook : public CRuzaVisualManager {
+public:
+    static constexpr COLORREF kOwnFill = RGB(1, 2, 3);
+    FillAndLabelLook() : CRuzaVisualManager(TRUE) {}
+    std::vector<std::string> steps;
+    CRect rectLabel;
+
+protected:
+    void Fill3dTab(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) override {
+        steps.push_back("fill");
+        pDC->FillSolidRect(CRect(draw.m_rect.left + 1, draw.m_rect.top, draw.m_rect.right - 1, draw.m_rect.bottom - 1),
+                           kOwnFill);
+    }
+    void DrawTabLabel(CDC*, RUZA_TAB_DRAW_DATA& draw) override {
+        steps.push_back("label");
+        rectLabel = draw.m_rect;
+    }
+};
+
+}  // namespace
+
+TEST_F(TabsLook, ALaterLookReplacesOneStepOfTheTabAndKeepsTheOthers) {
+    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    tabs.AddTab(NULL, L"");
+    tabs.SetTabBkColor(0, RGB(100, 120, 140));
+    FillAndLabelLook look;
+    ProbeCanvas canvas(200, 70);
+    look.OnDrawTab(canvas.DC(), kTab, 0, FALSE, &tabs);
+    EXPECT_EQ(look.steps, (std::vector<std::string>{"fill", "label"}));
+    EXPECT_EQ(FillAndLabelLook::kOwnFill, canvas.At(60, 50)) << "the later look's fill";
+    // The base look's edges, drawn after the fill.
+    EXPECT_EQ(CRuzaDrawManager::ScaleColor(RGB(100, 120, 140), 120), canvas.At(20, 45));
+    EXPECT_EQ(CRuzaDrawManager::ScaleColor(RGB(100, 120, 140), 95), canvas.At(100, 50));
+    EXPECT_EQ(kTab, look.rectLabel) << "a plain tab's content is the whole tab";
+
+    // A tab that does not show beside the page area runs no step.
+    look.steps.clear();
+    look.OnDrawTab(canvas.DC(), CRect(195, 40, 280, 60), 0, FALSE, &tabs);
+    EXPECT_TRUE(look.steps.empty());
 }
 
 TEST_F(TabsLook, FlatTabIsATrapezoidInTheCurrentPenAndBrush) {
