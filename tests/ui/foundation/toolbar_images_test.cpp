@@ -329,6 +329,39 @@ TEST_F(ToolBarImagesTest, ColourKeyImagesInEachState) {
     }
 }
 
+TEST_F(ToolBarImagesTest, DisabledImageOnA16BitScreenKeepsTheKeyOfTheScalingBackground) {
+    // The grey key is read from the scaling DC before the image covers it:
+    // an image whose top-left pixel is not the key still has its key
+    // pixels left clear.
+    Canvas greyProbe(1, 1, RGB(0, 0, 0));
+    CRuzaDrawManager(*greyProbe.Dc()).GrayRect(CRect(0, 0, 1, 1), -1, kMagenta, (COLORREF)-1);
+    const COLORREF greyBlack = greyProbe.At(0, 0);
+    SetScreen(16, 96);
+    CRuzaToolBarImages strip;
+    LoadSixteen(strip, IDB_TEST_STRIP24, TRUE);
+    void* bits = NULL;
+    HBITMAP added = CRuzaDrawManager::CreateBitmap24(CSize(16, 16), &bits);
+    ASSERT_NE(bits, nullptr);
+    BYTE* p = (BYTE*)bits;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x, p += 3) {
+            // Black in the four left columns, the magenta key elsewhere.
+            const COLORREF c = x < 4 ? RGB(0, 0, 0) : kMagenta;
+            p[0] = GetBValue(c);
+            p[1] = GetGValue(c);
+            p[2] = GetRValue(c);
+        }
+    }
+    const int index = strip.AddImage(added);
+    ::DeleteObject(added);
+    ASSERT_GE(index, 0);
+    strip.SetTransparentColor(kMagenta);
+    Canvas canvas(16, 16);
+    ASSERT_TRUE(DrawOne(strip, canvas, 0, 0, index, FALSE, TRUE));
+    EXPECT_EQ(greyBlack, canvas.At(1, 8));
+    EXPECT_EQ(kSentinel, canvas.At(10, 8)) << "the key stays clear";
+}
+
 TEST_F(ToolBarImagesTest, HighlightedAlphaImagesPaintTheLightBrushOnFaceAndHighlightPixels) {
     for (int bits : {32, 16}) {  // from a cached copy, and through the mask
         SetScreen(bits, 96);
