@@ -1,7 +1,9 @@
 // Texts of the repair grid that do not fit their cell: the whole text shows
-// in a tooltip over the cell when the mouse rests on it.
+// in a tooltip over the cell when the mouse rests on it, and Ctrl+C copies
+// the selected cell's text.
 #include "tests/app/WizardFrameFixture.h"
 #include "ui/foundation/RuzaInplaceToolTipCtrl.h"
+#include "user/clipboard.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -92,6 +94,22 @@ TEST_F(WizardCutTextTest, LongErrorShowsWholeInTheCellTooltip) {
     // A text that fits shows no tooltip.
     HoverCell(CQuillonView::kProgressColumn);
     EXPECT_EQ(ShownTip(), nullptr);
+
+    // A click selects the cell; Ctrl+C copies the whole error.
+    HoverCell(CQuillonView::kStatusColumn);
+    TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+    PumpAsTheApp();
+    TavKeyInput(VK_CONTROL, TRUE);
+    TavKeyInput('C', TRUE);
+    TavKeyInput('C', FALSE);
+    TavKeyInput(VK_CONTROL, FALSE);
+    PumpAsTheApp();
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    std::wstring copied;
+    EXPECT_TRUE(TavReadClipboardText((HGLOBAL)::GetClipboardData(CF_UNICODETEXT), &copied));
+    ::CloseClipboard();
+    EXPECT_EQ(copied, error);
 }
 
 }  // namespace
