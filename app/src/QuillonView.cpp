@@ -219,6 +219,10 @@ void CQuillonView::OnSize(UINT nType, int cx, int cy) {
     };
     for (const auto& p : places)
         if (p.wnd.GetSafeHwnd() != NULL) p.wnd.MoveWindow(p.x, p.y, p.width, p.height);
+    // The list redraws its whole client when it is laid out again; its
+    // header, a child it paints over, is drawn again after it.
+    if (m_wndFileList.GetSafeHwnd() != NULL)
+        m_wndFileList.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 BOOL CQuillonView::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -67,4 +67,17 @@ TEST_F(WizardFileDialogTest, StartDialogComesOverADrawnWindow) {
     EXPECT_FALSE(seen.headerPending);
 }
 
+// The list paints its whole client, over its header, whenever it is laid
+// out; the header is marked to be drawn again after it.
+TEST_F(WizardFileDialogTest, FileListHeaderIsDrawnAgainAfterALayout) {
+    frame->ShowWindow(SW_SHOW);
+    PumpAll();
+    const HWND header = ::GetDlgItem(view->GetFileList().GetSafeHwnd(), 0);
+    ASSERT_NE(header, (HWND)NULL);
+    ASSERT_FALSE(::GetUpdateRect(header, NULL, FALSE));
+    frame->MoveWindow(0, 0, 900, 600);
+    EXPECT_TRUE(::GetUpdateRect(view->GetFileList().GetSafeHwnd(), NULL, FALSE));
+    EXPECT_TRUE(::GetUpdateRect(header, NULL, FALSE));
+}
+
 }  // namespace
