@@ -2,7 +2,7 @@
 // keys through X (xdotool) select a damaged file and one of 2 GB with a
 // Chinese, Korean and Japanese name, choose the target folder, repair,
 // dismiss the completion message, rest the mouse on the big file's long
-// error and close the program; the repaired file is checked, and the screen
+// error, copy it and close the program; the repaired file is checked, and the screen
 // with the files listed, at the end of the run and with the error's tooltip
 // are saved as wizard_onscreen_files.png, wizard_onscreen.png and
 // wizard_onscreen_tooltip.png beside this test program for a person to look
@@ -187,6 +187,13 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const std::string tipShot = std::string(TAVIRO_BINARY_DIR) + "/tests/app/wizard_onscreen_tooltip.png";
     EXPECT_TRUE(OnScreenRun(std::string("'") + XSHOT_PROGRAM + "' '" + tipShot + "'"));
+    // A click selects the cell, Ctrl+C copies the error for other programs.
+    Click(box[0] + 344, box[1] + 231);
+    Keys("ctrl+c");
+    if (Installed("xclip")) {
+        EXPECT_EQ(OnScreenOutput("timeout 5 xclip -o -selection clipboard"),
+                  "Unable to repair source file : File of 2 GB or more");
+    }
 
     // Finish, where Repair was, and Yes to the question.
     Click(box[0] + box[2] - 61, box[1] + box[3] - 45);
