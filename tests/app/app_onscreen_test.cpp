@@ -2,11 +2,11 @@
 // keys through X (xdotool) select a damaged file and one of 2 GB with a
 // Chinese, Korean and Japanese name, choose the target folder, repair,
 // dismiss the completion message, rest the mouse on the big file's long
-// error, copy it and close the program; the repaired file is checked, and the screen
-// with the files listed, at the end of the run and with the error's tooltip
-// are saved as wizard_onscreen_files.png, wizard_onscreen.png and
-// wizard_onscreen_tooltip.png beside this test program for a person to look
-// at.
+// error, copy it and close the program; the repaired file is checked, and
+// the screen with the files listed, at the end of the run and with the
+// error's tooltip is saved as wizard_onscreen_files.png, wizard_onscreen.png
+// and wizard_onscreen_tooltip.png beside this test program for a person to
+// look at.
 #include "bench/pdf/PdfGenerator.h"
 #include "tests/app/AppTestSupport.h"
 #include "tools/xvfb/XvfbServer.h"
