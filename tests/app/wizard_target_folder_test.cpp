@@ -25,11 +25,14 @@ TEST_F(WizardTargetFolderTest, BadFoldersSayWhyAndLoseNothing) {
         std::wstring folder;
         std::wstring box;
     };
+    const std::wstring notAPath = L"\nThe folder name is not valid.\nType a path such as Z:\\home or /home.";
+    const std::wstring tooLong = L"\u2026\nThe path is too long.\nChoose a folder with a shorter path.";
     const Case cases[] = {
-        {"not a path", L"\\\\server\\share", L"\\\\server\\share\nThe folder name is not valid.\nType a path such as Z:\\home or /home."},
-        {"huge", huge, huge.substr(0, 80) + L"\u2026\nThe path is too long.\nChoose a folder with a shorter path."},
+        {"not a path", L"\\\\server\\share", L"\\\\server\\share" + notAPath},
+        {"huge", huge, huge.substr(0, 80) + tooLong},
         {"a file instead of a folder", (LPCWSTR)dir.Win("plain.txt"),
-         (LPCWSTR)dir.Win("plain.txt") + std::wstring(L"\nThis is a file, not a folder.\nChoose a folder and try again.")},
+         (LPCWSTR)dir.Win("plain.txt") +
+             std::wstring(L"\nThis is a file, not a folder.\nChoose a folder and try again.")},
         {"a folder that does not exist, not made", missing,
          missing + L"\nThis folder does not exist.\nDo you want to create it?"},
     };

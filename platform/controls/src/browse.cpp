@@ -207,7 +207,8 @@ FolderProblem CheckTypedFolder(const BrowseDlg& d, const std::wstring& typed, st
     for (size_t start = 3; start < full.size();) {
         size_t end = full.find(L'\\', start);
         if (end == std::wstring::npos) end = full.size();
-        if (TavNarrowUtf8(std::wstring_view(full).substr(start, end - start)).size() > 255) return FolderProblem::TooLong;
+        const std::wstring_view name = std::wstring_view(full).substr(start, end - start);
+        if (TavNarrowUtf8(name).size() > 255) return FolderProblem::TooLong;
         start = end + 1;
     }
     if (!InsideRoot(d, full)) return FolderProblem::OutsideRoot;

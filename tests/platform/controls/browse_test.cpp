@@ -231,14 +231,17 @@ TEST_F(BrowseTest, TypedBadPathsSayWhyAndKeepTheDialog) {
         std::wstring typed;
         std::wstring message;  // the box's text; empty: the folder is chosen
     };
+    const std::wstring notAPath = L"\nThe folder name is not valid.\nType a path such as Z:\\home or /home.";
+    const std::wstring tooLong = L"\u2026\nThe path is too long.\nChoose a folder with a shorter path.";
+    const std::wstring isFile = L"\nThis is a file, not a folder.\nChoose a folder and try again.";
+    const std::wstring longName = L"Z:\\tmp\\" + std::wstring(256, L'n');
     const Case cases[] = {
-        {"not a path (UNC)", L"\\\\server\\share", L"\\\\server\\share\nThe folder name is not valid.\nType a path such as Z:\\home or /home."},
-        {"not a path (no such drive)", L"Q:\\out", L"Q:\\out\nThe folder name is not valid.\nType a path such as Z:\\home or /home."},
-        {"not a path (control character)", L"a\tb", L"a\tb\nThe folder name is not valid.\nType a path such as Z:\\home or /home."},
-        {"huge", huge, huge.substr(0, 80) + L"\u2026\nThe path is too long.\nChoose a folder with a shorter path."},
-        {"a name longer than the host allows", L"Z:\\tmp\\" + std::wstring(256, L'n'),
-         (L"Z:\\tmp\\" + std::wstring(256, L'n')).substr(0, 80) + L"\u2026\nThe path is too long.\nChoose a folder with a shorter path."},
-        {"a file instead of a folder", L"notes.txt", home + L"\\notes.txt\nThis is a file, not a folder.\nChoose a folder and try again."},
+        {"not a path (UNC)", L"\\\\server\\share", L"\\\\server\\share" + notAPath},
+        {"not a path (no such drive)", L"Q:\\out", L"Q:\\out" + notAPath},
+        {"not a path (control character)", L"a\tb", L"a\tb" + notAPath},
+        {"huge", huge, huge.substr(0, 80) + tooLong},
+        {"a name longer than the host allows", longName, longName.substr(0, 80) + tooLong},
+        {"a file instead of a folder", L"notes.txt", home + L"\\notes.txt" + isFile},
         {"a folder that does not exist, not created", L"missing\\deeper",
          home + L"\\missing\\deeper\nThis folder does not exist.\nDo you want to create it?"},
     };
@@ -309,7 +312,8 @@ TEST_F(BrowseTest, TypedBadPathsSayWhyAndKeepTheDialog) {
     EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
     EXPECT_EQ(boxes, (std::vector<std::wstring>{
                          home + L"\\notes.txt\\new\nThis folder does not exist.\nDo you want to create it?",
-                         home + L"\\notes.txt\\new\nThe folder could not be created.\nA part of the path is not a folder."}));
+                         home + L"\\notes.txt\\new\nThe folder could not be created.\n"
+                                L"A part of the path is not a folder."}));
 
     // Empty text: the folder selected in the tree.
     script.drive = [&](HWND dlg) {
@@ -337,7 +341,8 @@ TEST_F(BrowseTest, AnsweredFileIsRefusedWithTheReason) {
     };
     BROWSEINFOW bi = Info();
     EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
-    EXPECT_EQ(boxes, std::vector<std::wstring>{home + L"\\notes.txt\nThis is a file, not a folder.\nChoose a folder and try again."});
+    EXPECT_EQ(boxes, std::vector<std::wstring>{home + L"\\notes.txt\nThis is a file, not a folder.\n"
+                                                      L"Choose a folder and try again."});
 }
 
 // Ctrl+A in the edit box selects its text: what is typed next replaces it.
