@@ -105,61 +105,66 @@ struct Match {
     int slant = FC_SLANT_ROMAN;
 };
 
-bool FontconfigMatch(const std::wstring& family, int lfWeight, bool italic, Match& out) {
+// A scalable pattern of the weight, for the caller to add to; null when
+// fontconfig cannot start.
+FcPattern* ScalablePattern(int lfWeight) {
     static bool ok = FcInit();
-    if (!ok) return false;
+    if (!ok) return nullptr;
     FcPattern* p = FcPatternCreate();
-    if (!family.empty()) FcPatternAddString(p, FC_FAMILY, (const FcChar8*)ToUtf8(family).c_str());
     FcPatternAddInteger(p, FC_WEIGHT, FcWeightFromOpenType(lfWeight <= 0 ? 400 : std::min(lfWeight, 1000)));
-    FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+    return p;
+}
+
+// The installed font nearest the pattern, which it takes; its file and face
+// index in out. Null for none.
+FcPattern* BestMatch(FcPattern* p, Match& out) {
     FcConfigSubstitute(nullptr, p, FcMatchPattern);
     FcDefaultSubstitute(p);
     FcResult r = FcResultNoMatch;
     FcPattern* m = FcFontMatch(nullptr, p, &r);
     FcPatternDestroy(p);
-    if (!m) return false;
     FcChar8* file = nullptr;
-    FcChar8* fam = nullptr;
-    bool found = FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch;
-    if (found) {
+    if (m != nullptr && FcPatternGetString(m, FC_FILE, 0, &file) != FcResultMatch) {
+        FcPatternDestroy(m);
+        return nullptr;
+    }
+    if (m != nullptr) {
         out.file = (const char*)file;
         if (FcPatternGetInteger(m, FC_INDEX, 0, &out.index) != FcResultMatch) out.index = 0;
-        if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch) out.family = FromUtf8((const char*)fam);
-        FcPatternGetInteger(m, FC_WEIGHT, 0, &out.weight);
-        FcPatternGetInteger(m, FC_SLANT, 0, &out.slant);
     }
+    return m;
+}
+
+bool FontconfigMatch(const std::wstring& family, int lfWeight, bool italic, Match& out) {
+    FcPattern* p = ScalablePattern(lfWeight);
+    if (p == nullptr) return false;
+    if (!family.empty()) FcPatternAddString(p, FC_FAMILY, (const FcChar8*)ToUtf8(family).c_str());
+    FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPattern* m = BestMatch(p, out);
+    if (m == nullptr) return false;
+    FcChar8* fam = nullptr;
+    if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch) out.family = FromUtf8((const char*)fam);
+    FcPatternGetInteger(m, FC_WEIGHT, 0, &out.weight);
+    FcPatternGetInteger(m, FC_SLANT, 0, &out.slant);
     FcPatternDestroy(m);
-    return found;
+    return true;
 }
 
 // A scalable font that has the character, for text the chosen face and the
 // first fallback lack (Chinese, Japanese, Korean names).
 bool FontconfigMatchChar(wchar_t ch, int lfWeight, Match& out) {
-    static bool ok = FcInit();
-    if (!ok) return false;
-    FcPattern* p = FcPatternCreate();
+    FcPattern* p = ScalablePattern(lfWeight);
+    if (p == nullptr) return false;
     FcCharSet* wanted = FcCharSetCreate();
     FcCharSetAddChar(wanted, (FcChar32)ch);
     FcPatternAddCharSet(p, FC_CHARSET, wanted);
     FcCharSetDestroy(wanted);
-    FcPatternAddInteger(p, FC_WEIGHT, FcWeightFromOpenType(lfWeight <= 0 ? 400 : std::min(lfWeight, 1000)));
-    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
-    FcDefaultSubstitute(p);
-    FcResult r = FcResultNoMatch;
-    FcPattern* m = FcFontMatch(nullptr, p, &r);
-    FcPatternDestroy(p);
-    if (!m) return false;
+    FcPattern* m = BestMatch(p, out);
+    if (m == nullptr) return false;
     // The best match may still lack the character when no font has it.
     FcCharSet* has = nullptr;
-    FcChar8* file = nullptr;
-    bool found = FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, (FcChar32)ch) &&
-                 FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch;
-    if (found) {
-        out.file = (const char*)file;
-        if (FcPatternGetInteger(m, FC_INDEX, 0, &out.index) != FcResultMatch) out.index = 0;
-    }
+    const bool found = FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, (FcChar32)ch);
     FcPatternDestroy(m);
     return found;
 }
