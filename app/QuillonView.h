@@ -5,6 +5,7 @@
 
 #include "afx/afx.h"
 #include "afxext/controlsex.h"
+#include "app/RepairRun.h"
 #include "app/RichEditCtrlBold.h"
 #include "ui/grid/RuzaGridCtrl.h"
 
@@ -68,6 +69,9 @@ public:
     const CString& GetTargetFolder() const { return m_strTargetFolder; }
     // The run's work folder; empty outside a run.
     const CString& GetWorkFolder() const { return m_strWorkFolder; }
+    // The files of the last run that were repaired and that failed.
+    int GetRepairedCount() const { return m_nRepairedCount; }
+    int GetFailedCount() const { return m_nFailedCount; }
     CMFCListCtrl& GetFileList() { return m_wndFileList; }
     CRuzaGridCtrl& GetGrid() { return m_wndGrid; }
     CRichEditCtrlBold& GetInstruction() { return m_wndInstruction; }
@@ -139,6 +143,11 @@ private:
     void WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner);
     void FinishRun();
     BOOL PumpAndAskStop();
+    // The run's pump hands the wheel over the grid, and the mouse over the
+    // grid's scroll bar, to the grid: TRUE when it took the message.
+    BOOL RouteGridScroll(MSG& msg);
+    // A WM_QUIT came during the run: it stops, and the program ends after it.
+    void OnRunQuit();
     // The grid's drawing off (painted by the run's timer) or on again.
     void SetGridQuiet(BOOL bQuiet);
 
@@ -159,4 +168,9 @@ private:
     CString m_strWorkFolder;
     CString m_strRasteriserPath;
     BOOL m_bGridQuiet;
+    // What the engine's callback and the rasteriser's wait use of the run.
+    RunPumpContext m_runPump;
+    BOOL m_bQuitAsked;
+    int m_nRepairedCount;
+    int m_nFailedCount;
 };

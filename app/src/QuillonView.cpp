@@ -86,7 +86,12 @@ bool ViewIsNetworkPath(const CString& strPath) { return !strPath.IsEmpty() && st
 
 CQuillonView::CQuillonView()
     : m_nPage(kFileListPage), m_bBusy(FALSE), m_bStopRequested(FALSE),
-      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE) {}
+      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE), m_bQuitAsked(FALSE),
+      m_nRepairedCount(0), m_nFailedCount(0) {
+    m_runPump.pStopFlag = &m_bStopRequested;
+    m_runPump.onQuit = [this] { OnRunQuit(); };
+    m_runPump.preDispatch = [this](MSG& msg) { return RouteGridScroll(msg); };
+}
 
 CQuillonView::~CQuillonView() {
     // The system's image list is shared by the process and never destroyed.
