@@ -6,6 +6,7 @@
 #include "core/collections.h"
 #include "core/core.h"
 #include "core/cstring.h"
+#include "user/user.h"
 
 #include <functional>
 
