@@ -13,8 +13,9 @@
 //                        the message loop; prints "engine" once the engine
 //                        works on the first file and, with
 //                        WIZARD_PROBE_HOLD=engine, holds the engine there
-//                        until a quit is pending; at the end prints every
-//                        row's status and "exit <code>"
+//                        until a quit is pending; ends after the completion
+//                        message, printing every row's status and
+//                        "exit <code>"
 #include "app/MainFrame.h"
 #include "app/QuillonApp.h"
 #include "app/QuillonView.h"
@@ -111,6 +112,8 @@ void CALLBACK ProbeRunTimer(HWND, UINT, UINT_PTR, DWORD) {
         printf("completion\n");
         fflush(stdout);
         ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        // The run is over: the program ends.
+        ::PostQuitMessage(0);
     }
     if (g_runEngineSeen || !g_runView->IsBusy() || g_runView->GetGrid().GetRowCount() == 0) return;
     const CString status = g_runView->GetGrid().GetRow(0)->GetItem(CQuillonView::kStatusColumn)->GetLabel();
