@@ -168,7 +168,8 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     // The run's own folder, made when first needed: nothing else is ever
     // deleted by the run.
     // Copies whose names the file system cannot hold are not attempted.
-    const bool bNamesFit = FitsNameLimit(strRepaired + kImageCopySuffix1) && FitsNameLimit(strRepaired + kImageCopySuffix2);
+    const bool bNamesFit =
+        FitsNameLimit(strRepaired + kImageCopySuffix1) && FitsNameLimit(strRepaired + kImageCopySuffix2);
     if (bImageStep && bNamesFit && m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
     if (bImageStep && bNamesFit && !m_strWorkFolder.IsEmpty()) {
         RunSetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");

@@ -214,7 +214,8 @@ int RemoveStaleWorkFolders() {
     } while (::FindNextFileW(hFind, &fd));
     ::FindClose(hFind);
     int nRemoved = 0;
-    for (POSITION pos = stale.GetHeadPosition(); pos != NULL;) nRemoved += DeleteFolderTree(stale.GetNext(pos)) ? 1 : 0;
+    for (POSITION pos = stale.GetHeadPosition(); pos != NULL;)
+        nRemoved += DeleteFolderTree(stale.GetNext(pos)) ? 1 : 0;
     return nRemoved;
 }
 

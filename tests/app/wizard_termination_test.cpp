@@ -29,6 +29,10 @@ using apptest::ScratchDir;
 
 namespace {
 
+int MillisecondsTo(std::chrono::steady_clock::time_point end) {
+    return (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+}
+
 // The probe program in its run mode with the given environment; its output
 // read line by line.
 class WizardProcess {
@@ -69,8 +73,7 @@ public:
                     ++m_seen;
                     return true;
                 }
-            const int left =
-                (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            const int left = MillisecondsTo(end);
             if (left <= 0 || !ReadSome(left)) return false;
         }
     }
@@ -78,8 +81,7 @@ public:
     bool Finish(int seconds = 60) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         for (;;) {
-            const int left =
-                (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            const int left = MillisecondsTo(end);
             if (left <= 0) return false;
             if (!ReadSome(left)) break;
         }

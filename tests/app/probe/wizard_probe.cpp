@@ -167,8 +167,9 @@ int ProbeRun() {
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &ProbeRunTimer);
     const int code = theApp.Run();
     ::KillTimer(nullptr, timer);
-    for (int i = 0; i < g_runView->GetGrid().GetRowCount(); ++i)
-        printf("row %s\n", (LPCSTR)CStringA(g_runView->GetGrid().GetRow(i)->GetItem(CQuillonView::kStatusColumn)->GetLabel()));
+    CRuzaGridCtrl& grid = g_runView->GetGrid();
+    for (int i = 0; i < grid.GetRowCount(); ++i)
+        printf("row %s\n", (LPCSTR)CStringA(grid.GetRow(i)->GetItem(CQuillonView::kStatusColumn)->GetLabel()));
     printf("exit %d\n", code);
     fflush(stdout);
     return code;
