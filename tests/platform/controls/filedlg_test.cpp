@@ -252,6 +252,16 @@ TEST_F(FileDlgTest, RealDialogTakesNamesChosenInTheListAsTheyAre) {
     ASSERT_EQ(mkdir((host + "/odd").c_str(), 0755), 0);
     for (const auto& n : names) std::ofstream(host + "/odd/" + n) << "x";
     const std::wstring odd = dir + L"\\odd";
+    // A name that came back wrong is not found: the box is recorded and the
+    // dialog cancelled.
+    std::vector<std::wstring> boxes;
+    script.answer = [&](const TAVSTDDIALOG& rq, TAVSTDANSWER* a) {
+        if (rq.kind != TAVSD_MESSAGEBOX) return false;
+        boxes.push_back(rq.text);
+        if (!script.shown.empty()) PostMessageW(script.shown.back(), WM_COMMAND, IDCANCEL, 0);
+        a->result = IDOK;
+        return true;
+    };
     for (bool retyped : {false, true}) {
         SCOPED_TRACE(retyped);
         script.drive = [&](HWND dlg) {
@@ -276,6 +286,7 @@ TEST_F(FileDlgTest, RealDialogTakesNamesChosenInTheListAsTheyAre) {
         }
         EXPECT_EQ(Strings(o.lpstrFile), expected);
     }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FileDlgTest, RealDialogCancelAndBadStructures) {
