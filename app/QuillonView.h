@@ -64,8 +64,8 @@ public:
     // ---- state read by the frame, the run and tests
     int GetPage() const { return m_nPage; }
     BOOL IsBusy() const { return m_bBusy; }
-    BOOL IsStopRequested() const { return m_bStopRequested; }
-    void RequestStop() { m_bStopRequested = TRUE; }
+    BOOL IsStopRequested() const { return m_runPump.bStop; }
+    void RequestStop() { m_runPump.bStop = TRUE; }
     const CString& GetTargetFolder() const { return m_strTargetFolder; }
     // The run's work folder; empty outside a run.
     const CString& GetWorkFolder() const { return m_strWorkFolder; }
@@ -164,7 +164,6 @@ private:
     int m_nPage;
     BYTE m_bBusy;
     CString m_strTargetFolder;
-    BYTE m_bStopRequested;
     CString m_strWorkFolder;
     CString m_strRasteriserPath;
     BOOL m_bGridQuiet;

@@ -11,9 +11,10 @@
 #include <functional>
 
 // What the engine's callback needs of the run: its stop flag, read at every
-// call, and what to do when a WM_QUIT arrives (the run is to stop).
+// call (kept here, one load from the callback's argument), and what to do
+// when a WM_QUIT arrives (the run is to stop).
 struct RunPumpContext {
-    const BYTE* pStopFlag = nullptr;
+    BYTE bStop = FALSE;
     std::function<void()> onQuit;
     // Sees each message before it is dispatched; TRUE when it took it.
     std::function<BOOL(MSG&)> preDispatch;

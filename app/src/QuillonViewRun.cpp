@@ -69,7 +69,7 @@ LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
 }
 
 LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
-    m_bStopRequested = FALSE;
+    m_runPump.bStop = FALSE;
     m_bQuitAsked = FALSE;
     m_nRepairedCount = m_nFailedCount = 0;
     m_bBusy = TRUE;
@@ -79,7 +79,7 @@ LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     // One walk of the rows in their order (a look-up by index walks the list
     // from its head each time).
     const CRuzaGridRowList& rows = m_wndGrid.GetRows();
-    for (POSITION pos = rows.GetHeadPosition(); pos != NULL && !m_bStopRequested;) {
+    for (POSITION pos = rows.GetHeadPosition(); pos != NULL && !IsStopRequested();) {
         CRuzaGridRow* pRow = rows.GetNext(pos);
         if (pRow->GetItemCount() > kTargetColumn) RepairRow(pRow);
     }
@@ -112,7 +112,7 @@ void CQuillonView::OnTimer(UINT_PTR nIDEvent) {
 
 BOOL CQuillonView::PumpAndAskStop() {
     if (!DispatchPendingMessages(m_runPump.preDispatch)) OnRunQuit();
-    return m_bStopRequested;
+    return IsStopRequested();
 }
 
 void CQuillonView::OnRunQuit() {
@@ -164,7 +164,7 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     const BOOL bRepaired = RunEngine(pRow, strSource, strRepaired, strError);
     // Image-based copies only of a file repaired and not stopped.
     const bool bImageStep =
-        bRepaired && !m_bStopRequested && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES;
+        bRepaired && !IsStopRequested() && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES;
     // The run's own folder, made when first needed: nothing else is ever
     // deleted by the run.
     // Copies whose names the file system cannot hold are not attempted.
@@ -237,7 +237,7 @@ BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const
 
 void CQuillonView::RunImageStep(const CString& strSource, const CString& strRepaired) {
     WriteImageCopy(strSource, strRepaired + kImageCopySuffix1, GetSafeHwnd());
-    if (m_bStopRequested) return;
+    if (IsStopRequested()) return;
     WriteImageCopy(strRepaired, strRepaired + kImageCopySuffix2, NULL);
 }
 
@@ -254,7 +254,7 @@ void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
     const RasteriserEnd end =
         RunRasteriser(m_strRasteriserPath, strCopy, strImages, hwndOwner, [this] { return PumpAndAskStop(); });
     ::DeleteFileW(strCopy);
-    if (end == RasteriserEnd::Exited && !m_bStopRequested) {
+    if (end == RasteriserEnd::Exited && !IsStopRequested()) {
         CStringList names;
         ListFilesInFolder(names, strImages);
         if (!names.IsEmpty()) {

@@ -78,16 +78,25 @@ BOOL DispatchPendingMessages(const std::function<BOOL(MSG&)>& preDispatch) {
     return TRUE;
 }
 
+namespace {
+
+// What arrived, dispatched; kept out of the callback's own path.
+[[gnu::noinline]] void RunPumpPending(const RunPumpContext* pContext) {
+    static const std::function<BOOL(MSG&)> s_none;
+    if (!DispatchPendingMessages(pContext != NULL ? pContext->preDispatch : s_none) && pContext != NULL &&
+        pContext->onQuit)
+        pContext->onQuit();
+}
+
+}  // namespace
+
 BOOLEAN PumpMessages(LPVOID user, int value) {
     const RunPumpContext* pContext = static_cast<const RunPumpContext*>(user);
     // Called at every examined byte: while nothing has arrived, the look at
     // the queue costs a read of one word.
     MSG msg;
-    if (::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE) &&
-        !DispatchPendingMessages(pContext != NULL ? pContext->preDispatch : std::function<BOOL(MSG&)>()) &&
-        pContext != NULL && pContext->onQuit)
-        pContext->onQuit();
-    return pContext != NULL && pContext->pStopFlag != NULL && *pContext->pStopFlag ? 1 : 0;
+    if (::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE)) RunPumpPending(pContext);
+    return pContext != NULL && pContext->bStop ? 1 : 0;
 }
 
 BOOL FitsNameLimit(const CString& strPath) {

@@ -129,12 +129,10 @@ TEST_F(RepairRunHelpersTest, WorkFoldersAreFreshUnderTheTemporaryFolder) {
 TEST_F(RepairRunHelpersTest, PumpPassesQuitOnAndAsksTheRunToStop) {
     // The view's side of the pump: its stop flag, and a quit stops it.
     CQuillonView view;
-    BYTE bStop = FALSE;
     RunPumpContext context;
-    context.pStopFlag = &bStop;
     context.onQuit = [&] {
         view.RequestStop();
-        bStop = view.IsStopRequested();
+        context.bStop = view.IsStopRequested();
     };
     PostThreadMessageW(GetCurrentThreadId(), WM_USER + 7, 0, 0);
     EXPECT_EQ(PumpMessages(&context, 0), 0);
