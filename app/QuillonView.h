@@ -130,6 +130,11 @@ private:
     // Runs the open-file dialog, growing its buffer while it says it is too
     // small; appends the chosen paths (the dialog's texts, unchanged).
     BOOL AskForFiles(CStringArray& chosen);
+    // Keeps the folder of the chosen files for the next file dialog.
+    void RememberFileFolder(const CStringArray& chosen);
+    // Copies the texts of the grid's selected cells (a tab between cells, a
+    // line per row); FALSE when none is selected.
+    BOOL CopyGridSelection();
 
     // ---- the repair run
     // One file of the run: FALSE when the run stops before the next.
@@ -172,4 +177,5 @@ private:
     BOOL m_bQuitAsked;
     int m_nRepairedCount;
     int m_nFailedCount;
+    CString m_strLastFileFolder;  // where the file dialog opens; empty: the working folder
 };
