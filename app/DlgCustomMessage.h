@@ -14,6 +14,8 @@ public:
 
     // Set by the caller before DoModal.
     CString m_strFolder;
+    // The message's text in place of the template's; empty keeps it.
+    CString m_strText;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

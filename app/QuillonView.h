@@ -5,6 +5,7 @@
 
 #include "afx/afx.h"
 #include "afxext/controlsex.h"
+#include "app/RepairRun.h"
 #include "app/RichEditCtrlBold.h"
 #include "ui/grid/RuzaGridCtrl.h"
 
@@ -63,11 +64,14 @@ public:
     // ---- state read by the frame, the run and tests
     int GetPage() const { return m_nPage; }
     BOOL IsBusy() const { return m_bBusy; }
-    BOOL IsStopRequested() const { return m_bStopRequested; }
-    void RequestStop() { m_bStopRequested = TRUE; }
+    BOOL IsStopRequested() const { return m_runPump.bStop; }
+    void RequestStop() { m_runPump.bStop = TRUE; }
     const CString& GetTargetFolder() const { return m_strTargetFolder; }
     // The run's work folder; empty outside a run.
     const CString& GetWorkFolder() const { return m_strWorkFolder; }
+    // The files of the last run that were repaired and that failed.
+    int GetRepairedCount() const { return m_nRepairedCount; }
+    int GetFailedCount() const { return m_nFailedCount; }
     CMFCListCtrl& GetFileList() { return m_wndFileList; }
     CRuzaGridCtrl& GetGrid() { return m_wndGrid; }
     CRichEditCtrlBold& GetInstruction() { return m_wndInstruction; }
@@ -144,6 +148,11 @@ private:
     void WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner);
     void FinishRun();
     BOOL PumpAndAskStop();
+    // The run's pump hands the wheel over the grid, and the mouse over the
+    // grid's scroll bar, to the grid: TRUE when it took the message.
+    BOOL RouteGridScroll(MSG& msg);
+    // A WM_QUIT came during the run: it stops, and the program ends after it.
+    void OnRunQuit();
     // The grid's drawing off (painted by the run's timer) or on again.
     void SetGridQuiet(BOOL bQuiet);
 
@@ -160,9 +169,13 @@ private:
     int m_nPage;
     BYTE m_bBusy;
     CString m_strTargetFolder;
-    BYTE m_bStopRequested;
     CString m_strWorkFolder;
     CString m_strRasteriserPath;
     BOOL m_bGridQuiet;
+    // What the engine's callback and the rasteriser's wait use of the run.
+    RunPumpContext m_runPump;
+    BOOL m_bQuitAsked;
+    int m_nRepairedCount;
+    int m_nFailedCount;
     CString m_strLastFileFolder;  // where the file dialog opens; empty: the working folder
 };

@@ -6,18 +6,29 @@
 #include "core/collections.h"
 #include "core/core.h"
 #include "core/cstring.h"
+#include "user/user.h"
 
 #include <functional>
 
+// What the engine's callback needs of the run: its stop flag, read at every
+// call (kept here, one load from the callback's argument), and what to do
+// when a WM_QUIT arrives (the run is to stop).
+struct RunPumpContext {
+    BYTE bStop = FALSE;
+    std::function<void()> onQuit;
+    // Sees each message before it is dispatched; TRUE when it took it.
+    std::function<BOOL(MSG&)> preDispatch;
+};
+
 // The engine's cooperation callback: dispatches every pending message of the
-// thread and answers the stop flag of the view given as `user` (a
-// CQuillonView). A WM_QUIT found on the way is posted again for the loop
-// around the run, and it asks the run to stop.
+// thread and answers the stop flag of the RunPumpContext given as `user`. A
+// WM_QUIT found on the way is posted again for the loop around the run, and
+// the context's quit callback is called.
 BOOLEAN PumpMessages(LPVOID user, int value);
 
-// Dispatches the thread's pending messages; FALSE when it met a WM_QUIT
-// (posted again).
-BOOL DispatchPendingMessages();
+// Dispatches the thread's pending messages, each first offered to
+// `preDispatch` when given; FALSE when it met a WM_QUIT (posted again).
+BOOL DispatchPendingMessages(const std::function<BOOL(MSG&)>& preDispatch = {});
 
 // The output folder for a source under the target folder (which ends with a
 // backslash): the source's file name in upper case, or "(n)NAME" with the
@@ -40,9 +51,23 @@ void ListFilesInFolder(CStringList& names, CString strFolder);
 // that could not be removed.
 BOOL DeleteFolderTree(CString strFolder);
 
-// The run's own work folder: a fresh folder under the user's temporary
-// folder, ending with a backslash; empty when none could be made.
+// The run's own work folder: a fresh folder "Taviro-<process id>-{GUID}"
+// under the user's temporary folder, ending with a backslash; empty when
+// none could be made.
 CString CreateWorkFolder();
+
+// Removes the work folders under the user's temporary folder that were made
+// by a process no longer running (a run that was killed); only folders named
+// exactly as CreateWorkFolder names them, never a link. Answers how many.
+int RemoveStaleWorkFolders();
+
+// Whether the last name of the path fits the file system's limit for one
+// name (255 bytes as the host stores it).
+BOOL FitsNameLimit(const CString& strPath);
+
+// The completion message's text for a run with these counts; empty (the
+// message's own text stands) when no file failed.
+CString CompletionText(int nRepaired, int nFailed);
 
 // Appends a backslash unless the text already ends with one.
 CString WithTrailingBackslash(const CString& strPath);
@@ -54,7 +79,8 @@ CString GetExecutableFolder();
 enum class RasteriserEnd { NotStarted, Exited, Stopped };
 
 // Starts the page rasteriser hidden with the keyword and the two paths, each
-// passed as one whole argument, and waits for it. Between waits it calls
+// passed as one whole argument, and waits for it. The rasteriser and what it
+// starts end with this process, however it ends. Between waits it calls
 // `pumpAndAskStop`, which dispatches the pending messages and answers
 // whether to stop; a stop ends the child process.
 RasteriserEnd RunRasteriser(const CString& strProgram, const CString& strInput, const CString& strOutputFolder,

@@ -22,6 +22,18 @@ BOOL CDlgCustomMessage::OnInitDialog() {
     CDialog::OnInitDialog();
     CenterWindow();
     m_wndFolder.SetWindowText(m_strFolder);
+    if (!m_strText.IsEmpty()) {
+        // The text has no id of its own: the template's one centred text.
+        for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr;
+             hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            WCHAR szText[32] = {0};
+            ::GetWindowTextW(hChild, szText, 32);
+            if (wcsncmp(szText, L"File repair process", 19) == 0) {
+                ::SetWindowTextW(hChild, m_strText);
+                break;
+            }
+        }
+    }
     m_wndFolder.SetFont(&GetGlobalData().fontUnderline);
     SendDlgItemMessage(IDC_MESSAGE_ICON, STM_SETICON, (WPARAM)::LoadIconW(nullptr, IDI_INFORMATION));
     return TRUE;

@@ -6,6 +6,7 @@
 #include "app/ProductLinks.h"
 #include "app/QuillonDoc.h"
 #include "app/QuillonView.h"
+#include "app/RepairRun.h"
 #include "app/WizardMessages.h"
 #include "controls/commctrl.h"
 #include "res/quillon.h"
@@ -79,6 +80,11 @@ BOOL CQuillonApp::InitInstance() {
         AfxMessageBox(_T("Another Instance of Taviro for PDF Repair is running "), MB_OK);
         return FALSE;
     }
+    // A request to end from outside ends the program as a quit does: a run
+    // stops, ends its child processes and removes its work folder first.
+    // Work folders of runs that were killed outright go now.
+    ::TavQuitOnTerminationSignals();
+    RemoveStaleWorkFolders();
 
     InitTooltipManager();
     CMFCToolTipInfo tooltipLook;

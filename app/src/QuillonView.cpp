@@ -87,8 +87,12 @@ bool ViewIsNetworkPath(const CString& strPath) { return !strPath.IsEmpty() && st
 }  // namespace
 
 CQuillonView::CQuillonView()
-    : m_nPage(kFileListPage), m_bBusy(FALSE), m_bStopRequested(FALSE),
-      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE) {}
+    : m_nPage(kFileListPage), m_bBusy(FALSE),
+      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE), m_bQuitAsked(FALSE),
+      m_nRepairedCount(0), m_nFailedCount(0) {
+    m_runPump.onQuit = [this] { OnRunQuit(); };
+    m_runPump.preDispatch = [this](MSG& msg) { return RouteGridScroll(msg); };
+}
 
 CQuillonView::~CQuillonView() {
     // The system's image list is shared by the process and never destroyed.
@@ -481,7 +485,7 @@ void CQuillonView::OnBack() {
 void CQuillonView::OnStop() {
     if (AfxMessageBox(L"Are you sure you want to stop the saving process ?", MB_YESNO) != IDYES) return;
     m_btnStop.ShowWindow(SW_HIDE);
-    m_bStopRequested = TRUE;
+    RequestStop();
 }
 
 void CQuillonView::OnFinish() {

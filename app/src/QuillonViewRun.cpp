@@ -23,6 +23,12 @@ namespace {
 constexpr long kRunBoldBackFirst = 40, kRunBoldBackEnd = 45;
 constexpr long kRunBoldFinishFirst = 86, kRunBoldFinishEnd = 92;
 
+// The image-based copies' names: the repaired file's path and these.
+constexpr LPCWSTR kImageCopySuffix1 = L"_Rep1.pdf";
+constexpr LPCWSTR kImageCopySuffix2 = L"_Rep2.pdf";
+// The status of a repaired file whose copies' names are too long.
+constexpr LPCWSTR kDoneNameTooLong = L"Done (no image copies: file name too long)";
+
 void RunSetCellText(CRuzaGridItem* pItem, LPCWSTR text) {
     if (pItem != NULL) pItem->SetValue(_variant_t(text), TRUE);
 }
@@ -63,7 +69,9 @@ LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
 }
 
 LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
-    m_bStopRequested = FALSE;
+    m_runPump.bStop = FALSE;
+    m_bQuitAsked = FALSE;
+    m_nRepairedCount = m_nFailedCount = 0;
     m_bBusy = TRUE;
     // A changed cell is painted when the run's pump paints, not at once.
     m_wndGrid.m_bNoUpdateWindow = TRUE;
@@ -71,7 +79,7 @@ LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     // One walk of the rows in their order (a look-up by index walks the list
     // from its head each time).
     const CRuzaGridRowList& rows = m_wndGrid.GetRows();
-    for (POSITION pos = rows.GetHeadPosition(); pos != NULL && !m_bStopRequested;) {
+    for (POSITION pos = rows.GetHeadPosition(); pos != NULL && !IsStopRequested();) {
         CRuzaGridRow* pRow = rows.GetNext(pos);
         if (pRow->GetItemCount() > kTargetColumn) RepairRow(pRow);
     }
@@ -103,8 +111,43 @@ void CQuillonView::OnTimer(UINT_PTR nIDEvent) {
 }
 
 BOOL CQuillonView::PumpAndAskStop() {
-    if (!DispatchPendingMessages()) RequestStop();
-    return m_bStopRequested;
+    if (!DispatchPendingMessages(m_runPump.preDispatch)) OnRunQuit();
+    return IsStopRequested();
+}
+
+void CQuillonView::OnRunQuit() {
+    m_bQuitAsked = TRUE;
+    RequestStop();
+}
+
+BOOL CQuillonView::RouteGridScroll(MSG& msg) {
+    if (!m_bBusy || m_wndGrid.GetSafeHwnd() == NULL) return FALSE;
+    const bool bWheel = msg.message == WM_MOUSEWHEEL;
+    if (!bWheel && !(msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)) return FALSE;
+    CRect rectGrid;
+    m_wndGrid.GetWindowRect(&rectGrid);
+    const CPoint ptScreen(msg.pt);
+    if (!rectGrid.PtInRect(ptScreen)) return FALSE;
+    if (bWheel) {
+        // The wheel goes to the focus, which a grid that takes no clicks
+        // never has.
+        if (msg.hwnd == m_wndGrid.GetSafeHwnd()) return FALSE;
+        m_wndGrid.SendMessage(WM_MOUSEWHEEL, msg.wParam, msg.lParam);
+        return TRUE;
+    }
+    // While the engine works the grid is hidden from the mouse: what lands
+    // on its scroll bar goes to the bar, the rest stays refused.
+    if (!m_bGridQuiet) return FALSE;
+    CScrollBar* pBar = m_wndGrid.GetScrollBarCtrl(SB_VERT);
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL || !(pBar->GetStyle() & WS_VISIBLE)) return FALSE;
+    CRect rectBar;
+    pBar->GetWindowRect(&rectBar);
+    if (!rectBar.PtInRect(ptScreen) && ::GetCapture() != pBar->GetSafeHwnd()) return FALSE;
+    if (msg.hwnd == pBar->GetSafeHwnd()) return FALSE;
+    CPoint ptBar = ptScreen;
+    pBar->ScreenToClient(&ptBar);
+    pBar->SendMessage(msg.message, msg.wParam, MAKELPARAM(ptBar.x, ptBar.y));
+    return TRUE;
 }
 
 void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
@@ -121,11 +164,14 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
     const BOOL bRepaired = RunEngine(pRow, strSource, strRepaired, strError);
     // Image-based copies only of a file repaired and not stopped.
     const bool bImageStep =
-        bRepaired && !m_bStopRequested && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES;
+        bRepaired && !IsStopRequested() && ::GetFileAttributesW(m_strRasteriserPath) != INVALID_FILE_ATTRIBUTES;
     // The run's own folder, made when first needed: nothing else is ever
     // deleted by the run.
-    if (bImageStep && m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
-    if (bImageStep && !m_strWorkFolder.IsEmpty()) {
+    // Copies whose names the file system cannot hold are not attempted.
+    const bool bNamesFit =
+        FitsNameLimit(strRepaired + kImageCopySuffix1) && FitsNameLimit(strRepaired + kImageCopySuffix2);
+    if (bImageStep && bNamesFit && m_strWorkFolder.IsEmpty()) m_strWorkFolder = CreateWorkFolder();
+    if (bImageStep && bNamesFit && !m_strWorkFolder.IsEmpty()) {
         RunSetCellText(pRow->GetItem(kStatusColumn), L"Step 5 of 5 ");
         RunImageStep(strSource, strRepaired);
     }
@@ -138,14 +184,16 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
         pProgress->Redraw();
         RunSetCellText(pLink, strOutput);
         pLink->m_strURL = strOutput;
-        RunSetCellText(pRow->GetItem(kStatusColumn), L"Done");
+        RunSetCellText(pRow->GetItem(kStatusColumn), bImageStep && !bNamesFit ? kDoneNameTooLong : L"Done");
         RunSetRowColor(pRow, kSourceColumn, kProgressColumn, kDoneColor);
+        ++m_nRepairedCount;
         pLink->SetTextColor(kLinkColor, TRUE);
     } else {
         RunSetCellText(pLink, L"");
         pLink->m_strURL.Empty();
         RunSetCellText(pRow->GetItem(kStatusColumn), strError.IsEmpty() ? CString(L"Fail") : strError);
         RunSetRowColor(pRow, kSourceColumn, kTargetColumn, kFailedColor);
+        ++m_nFailedCount;
     }
     // A failure may leave its output folder empty (a success wrote a file);
     // only an empty folder is removed.
@@ -156,7 +204,7 @@ BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const
                              CString& strError) {
     CBrevantPdfParser* pParser = new CBrevantPdfParser;
     pParser->m_pfnCallback = &PumpMessages;
-    pParser->m_pCallbackUser = this;
+    pParser->m_pCallbackUser = &m_runPump;
     BOOL bResult = FALSE;
     bool bThrown = false;
     // The engine changes its cells many times a file and painting a cell
@@ -188,9 +236,9 @@ BOOL CQuillonView::RunEngine(CRuzaGridRow* pRow, const CString& strSource, const
 }
 
 void CQuillonView::RunImageStep(const CString& strSource, const CString& strRepaired) {
-    WriteImageCopy(strSource, strRepaired + L"_Rep1.pdf", GetSafeHwnd());
-    if (m_bStopRequested) return;
-    WriteImageCopy(strRepaired, strRepaired + L"_Rep2.pdf", NULL);
+    WriteImageCopy(strSource, strRepaired + kImageCopySuffix1, GetSafeHwnd());
+    if (IsStopRequested()) return;
+    WriteImageCopy(strRepaired, strRepaired + kImageCopySuffix2, NULL);
 }
 
 void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOutput, HWND hwndOwner) {
@@ -206,7 +254,7 @@ void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
     const RasteriserEnd end =
         RunRasteriser(m_strRasteriserPath, strCopy, strImages, hwndOwner, [this] { return PumpAndAskStop(); });
     ::DeleteFileW(strCopy);
-    if (end == RasteriserEnd::Exited && !m_bStopRequested) {
+    if (end == RasteriserEnd::Exited && !IsStopRequested()) {
         CStringList names;
         ListFilesInFolder(names, strImages);
         if (!names.IsEmpty()) {
@@ -216,7 +264,8 @@ void CQuillonView::WriteImageCopy(const CString& strInput, const CString& strOut
                     const CString strImage = strImages + L"\\" + names.GetNext(pos);
                     AddImagePath(pDialog, strImage, strImage + L".jpeg");
                 }
-                WriteImagesToPdf(pDialog, strOutput, CString(), CString());
+                // Its temporary JPEG files go to the run's folder too.
+                WriteImagesToPdf(pDialog, strOutput, CString(), CString(), m_strWorkFolder);
                 pDialog->DestroyWindow();
             }
             delete pDialog;
@@ -232,9 +281,13 @@ void CQuillonView::FinishRun() {
     m_btnBack.ShowWindow(SW_SHOW);
     m_btnStop.ShowWindow(SW_HIDE);
     m_bBusy = FALSE;
-    CDlgCustomMessage dlg;
-    dlg.m_strFolder = m_strTargetFolder;
-    dlg.DoModal();
+    // A run ended by a quit (the program is asked to end) leaves at once.
+    if (!m_bQuitAsked) {
+        CDlgCustomMessage dlg;
+        dlg.m_strFolder = m_strTargetFolder;
+        dlg.m_strText = CompletionText(m_nRepairedCount, m_nFailedCount);
+        dlg.DoModal();
+    }
     m_wndInstruction.SetWindowText(g_strInstructionDone);
     m_wndInstruction.SetSel(kRunBoldBackFirst, kRunBoldBackEnd);
     m_wndInstruction.ToggleBold();

@@ -1,7 +1,7 @@
 #include "app/RepairRun.h"
 
-#include "app/QuillonView.h"
 #include "core/fs.h"
+#include "core/path.h"
 #include "core/process.h"
 #include "core/sync.h"
 #include "pdf/imagepdf/ImagePdfWriter.h"
@@ -14,6 +14,10 @@ namespace {
 constexpr DWORD kRunRasteriserWaitMs = 500;
 // Names tried for a fresh work folder before giving up.
 constexpr int kRunWorkFolderAttempts = 8;
+// The longest name the host's file systems keep, in bytes.
+constexpr size_t kRunNameLimitBytes = 255;
+// A work folder's name: this, the process id in decimal, "-", a GUID name.
+constexpr LPCWSTR kRunWorkPrefix = L"Taviro-";
 
 bool RunIsLink(DWORD dwAttributes) { return (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
@@ -30,9 +34,36 @@ CString RunNumberedName(int n, const CString& strName) {
     return strNumbered;
 }
 
+// The user's temporary folder with its backslash; empty when unknown.
+CString RunTempFolder() {
+    WCHAR szTemp[MAX_PATH + 1] = {0};
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, szTemp);
+    if (n == 0 || n > MAX_PATH) return CString();
+    return WithTrailingBackslash(CString(szTemp));
+}
+
+bool RunIsHexDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F'); }
+
+// "Taviro-<digits>-{8-4-4-4-12 upper-case hex}" and nothing else.
+bool RunParseWorkFolderName(const std::wstring& name, DWORD& dwProcessId) {
+    const size_t nPrefix = wcslen(kRunWorkPrefix);
+    if (name.compare(0, nPrefix, kRunWorkPrefix) != 0) return false;
+    size_t i = nPrefix;
+    unsigned long long id = 0;
+    while (i < name.size() && name[i] >= L'0' && name[i] <= L'9' && i - nPrefix < 10) id = id * 10 + (name[i++] - L'0');
+    if (i == nPrefix || id == 0 || id > 0xFFFFFFFFull || i >= name.size() || name[i] != L'-') return false;
+    const std::wstring guid = name.substr(i + 1);
+    static const wchar_t kShape[] = L"{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+    if (guid.size() != wcslen(kShape)) return false;
+    for (size_t k = 0; k < guid.size(); ++k)
+        if (kShape[k] == L'x' ? !RunIsHexDigit(guid[k]) : guid[k] != kShape[k]) return false;
+    dwProcessId = (DWORD)id;
+    return true;
+}
+
 }  // namespace
 
-BOOL DispatchPendingMessages() {
+BOOL DispatchPendingMessages(const std::function<BOOL(MSG&)>& preDispatch) {
     MSG msg;
     while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -40,20 +71,50 @@ BOOL DispatchPendingMessages() {
             ::PostQuitMessage((int)msg.wParam);
             return FALSE;
         }
+        if (preDispatch && preDispatch(msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
     return TRUE;
 }
 
+namespace {
+
+// What arrived, dispatched; kept out of the callback's own path.
+[[gnu::noinline]] void RunPumpPending(const RunPumpContext* pContext) {
+    static const std::function<BOOL(MSG&)> s_none;
+    if (!DispatchPendingMessages(pContext != NULL ? pContext->preDispatch : s_none) && pContext != NULL &&
+        pContext->onQuit)
+        pContext->onQuit();
+}
+
+}  // namespace
+
 BOOLEAN PumpMessages(LPVOID user, int value) {
-    CQuillonView* pView = static_cast<CQuillonView*>(user);
+    const RunPumpContext* pContext = static_cast<const RunPumpContext*>(user);
     // Called at every examined byte: while nothing has arrived, the look at
     // the queue costs a read of one word.
     MSG msg;
-    if (::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE) && !DispatchPendingMessages() && pView != NULL)
-        pView->RequestStop();
-    return pView != NULL && pView->IsStopRequested() ? 1 : 0;
+    if (::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE)) RunPumpPending(pContext);
+    return pContext != NULL && pContext->bStop ? 1 : 0;
+}
+
+BOOL FitsNameLimit(const CString& strPath) {
+    return TavNarrowUtf8((LPCWSTR)RunFileNameOf(strPath)).size() <= kRunNameLimitBytes;
+}
+
+CString CompletionText(int nRepaired, int nFailed) {
+    CString strText;
+    if (nFailed <= 0) return strText;
+    if (nRepaired <= 0)
+        strText.Format(L"File repair process is completed. No file could be repaired: %d file(s) failed. "
+                       L"Target location:",
+                       nFailed);
+    else
+        strText.Format(L"File repair process is completed. %d file(s) repaired, %d file(s) failed. Repaired "
+                       L"file(s) have been saved to the following location:",
+                       nRepaired, nFailed);
+    return strText;
 }
 
 CString WithTrailingBackslash(const CString& strPath) {
@@ -129,15 +190,42 @@ BOOL DeleteFolderTree(CString strFolder) {
 }
 
 CString CreateWorkFolder() {
-    WCHAR szTemp[MAX_PATH + 1] = {0};
-    const DWORD n = ::GetTempPathW(MAX_PATH + 1, szTemp);
-    if (n == 0 || n > MAX_PATH) return CString();
-    const CString strParent = WithTrailingBackslash(CString(szTemp));
+    const CString strParent = RunTempFolder();
+    if (strParent.IsEmpty()) return CString();
+    CString strPrefix;
+    strPrefix.Format(L"%s%u-", (LPCWSTR)kRunWorkPrefix, (unsigned)::GetCurrentProcessId());
     for (int i = 0; i < kRunWorkFolderAttempts; ++i) {
-        const CString strFolder = strParent + L"Taviro-" + NewGuidName();
+        const CString strFolder = strParent + strPrefix + NewGuidName();
         if (::CreateDirectoryW(strFolder, NULL)) return strFolder + L"\\";
     }
     return CString();
+}
+
+int RemoveStaleWorkFolders() {
+    const CString strParent = RunTempFolder();
+    if (strParent.IsEmpty()) return 0;
+    CStringList stale;
+    WIN32_FIND_DATAW fd;
+    HANDLE hFind = ::FindFirstFileW(strParent + kRunWorkPrefix + L"*", &fd);
+    if (hFind == INVALID_HANDLE_VALUE) return 0;
+    do {
+        DWORD dwOwner = 0;
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || RunIsLink(fd.dwFileAttributes) ||
+            !RunParseWorkFolderName(fd.cFileName, dwOwner) || dwOwner == ::GetCurrentProcessId())
+            continue;
+        // A process of that number still running keeps its folder, whoever
+        // it is.
+        if (HANDLE hProcess = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, dwOwner)) {
+            ::CloseHandle(hProcess);
+            continue;
+        }
+        stale.AddTail(strParent + fd.cFileName);
+    } while (::FindNextFileW(hFind, &fd));
+    ::FindClose(hFind);
+    int nRemoved = 0;
+    for (POSITION pos = stale.GetHeadPosition(); pos != NULL;)
+        nRemoved += DeleteFolderTree(stale.GetNext(pos)) ? 1 : 0;
+    return nRemoved;
 }
 
 CString GetExecutableFolder() {
@@ -168,7 +256,7 @@ RasteriserEnd RunRasteriser(const CString& strProgram, const CString& strInput, 
     const CString strParameters = RasteriserParameters(strInput, strOutputFolder);
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | TAV_SEE_MASK_END_WITH_CALLER;
     info.hwnd = hwndOwner;
     info.lpFile = strProgram;
     info.lpParameters = strParameters;

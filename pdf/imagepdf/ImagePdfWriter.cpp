@@ -127,8 +127,9 @@ CString NewGuidName() {
     return CString(text);
 }
 
-int WriteImagesToPdf(DClgAximage* list, CString outputPath, CString author, CString subject) {
-    CString folder = ProgramFolder();
+int WriteImagesToPdf(DClgAximage* list, CString outputPath, CString author, CString subject, CString tempFolder) {
+    CString folder = tempFolder.IsEmpty() ? ProgramFolder() : tempFolder;
+    if (folder[folder.GetLength() - 1] != _T('\\')) folder += _T('\\');
 
     CFile out;
     if (!out.Open(outputPath, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) return 0;

@@ -9,8 +9,11 @@ class DClgAximage;
 
 // Writes the document; 1 when it ran to the end (also with no page), 0 when
 // the output could not be opened or a saved JPEG could not be read back (then
-// neither the partial output nor the temporary JPEG stays behind).
-int WriteImagesToPdf(DClgAximage* list, CString outputPath, CString author, CString subject);
+// neither the partial output nor the temporary JPEG stays behind). The
+// temporary JPEG files go to `tempFolder` (ending with a backslash), or to
+// the program's folder when it is empty.
+int WriteImagesToPdf(DClgAximage* list, CString outputPath, CString author, CString subject,
+                     CString tempFolder = CString());
 
 // Writes the text's code units as bytes (their low eight bits), nothing else.
 void WriteAnsiLine(CFile& file, CString text);

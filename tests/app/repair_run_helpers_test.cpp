@@ -127,15 +127,21 @@ TEST_F(RepairRunHelpersTest, WorkFoldersAreFreshUnderTheTemporaryFolder) {
 }
 
 TEST_F(RepairRunHelpersTest, PumpPassesQuitOnAndAsksTheRunToStop) {
+    // The view's side of the pump: its stop flag, and a quit stops it.
     CQuillonView view;
+    RunPumpContext context;
+    context.onQuit = [&] {
+        view.RequestStop();
+        context.bStop = view.IsStopRequested();
+    };
     PostThreadMessageW(GetCurrentThreadId(), WM_USER + 7, 0, 0);
-    EXPECT_EQ(PumpMessages(&view, 0), 0);
+    EXPECT_EQ(PumpMessages(&context, 0), 0);
     MSG msg;
     EXPECT_FALSE(PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE));
     EXPECT_FALSE(view.IsStopRequested());
 
     PostQuitMessage(3);
-    EXPECT_EQ(PumpMessages(&view, 0), 1);
+    EXPECT_EQ(PumpMessages(&context, 0), 1);
     EXPECT_TRUE(view.IsStopRequested());
     ASSERT_TRUE(PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, (UINT)WM_QUIT);

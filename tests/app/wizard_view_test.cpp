@@ -461,9 +461,10 @@ TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
     DeleteFileW(kept);
     RemoveDirectoryW(programTemp);
     // The rasteriser worked on copies in the run's folder under the user's
-    // temporary folder, which is gone now.
+    // temporary folder (named with the process's id), which is gone now.
     const std::string calls = ReadHostFile(dir.Host("calls"));
-    const std::string tempPrefix = TavNarrowUtf8((LPCWSTR)temp.Win()) + "\\Taviro-{";
+    const std::string tempPrefix =
+        TavNarrowUtf8((LPCWSTR)temp.Win()) + "\\Taviro-" + std::to_string(getpid()) + "-{";
     EXPECT_EQ(calls.compare(0, tempPrefix.size(), tempPrefix), 0) << calls;
     CStringList left;
     ListFilesInFolder(left, temp.Win());

@@ -51,6 +51,11 @@ struct FileDlg {
     std::vector<Entry> entries;
     std::vector<std::wstring> ancestors;  // the folder list's entries
     bool multi = false;
+    // The files chosen in the list and the name field's text that shows
+    // them: while the field still holds that text, the names are taken as
+    // they are, whatever characters they hold.
+    std::vector<std::wstring> listed;
+    std::wstring listedText;
 };
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -284,6 +289,8 @@ void Fill(HWND hDlg, FileDlg& d) {
 
 void Navigate(HWND hDlg, FileDlg& d, const std::wstring& folder) {
     d.folder = WithSlash(folder);
+    d.listed.clear();
+    d.listedText.clear();
     Fill(hDlg, d);
 }
 
@@ -336,8 +343,36 @@ void Finish(HWND hDlg, FileDlg& d, const std::vector<std::wstring>& paths) {
     ::EndDialog(hDlg, WriteResult(d, paths) ? IDOK : IDCANCEL);
 }
 
+// A listed name that a Windows-form path cannot carry (a backslash is a
+// separator there); the first one, or empty.
+std::wstring UncarriedName(const std::vector<std::wstring>& names) {
+    for (const auto& n : names)
+        if (n.find(L'\\') != std::wstring::npos) return n;
+    return std::wstring();
+}
+
 void OnOK(HWND hDlg, FileDlg& d) {
     std::wstring text = tavdlg::WindowText(::GetDlgItem(hDlg, edt1));
+    if (!d.listed.empty() && text == d.listedText) {
+        // Chosen in the list: the names exactly as the folder holds them.
+        const std::wstring bad = UncarriedName(d.listed);
+        if (!bad.empty()) {
+            ::MessageBoxW(hDlg,
+                          (bad + L"\nThis file name holds a backslash and cannot be opened.\nRename the file and try "
+                                 L"again.")
+                              .c_str(),
+                          Title(d).c_str(), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        std::vector<std::wstring> paths;
+        for (const auto& n : d.listed) {
+            std::wstring p = Full(d.folder + n);
+            if (p.empty()) return;
+            paths.push_back(WithDefaultExtension(d, p));
+        }
+        Finish(hDlg, d, paths);
+        return;
+    }
     std::vector<std::wstring> names = SplitNames(text, d.multi);
     if (names.empty()) {
         std::vector<int> sel = Selected(hDlg, d);
@@ -387,6 +422,8 @@ void OnSelChange(HWND hDlg, FileDlg& d) {
         for (auto& f : files) text += (text.empty() ? L"\"" : L" \"") + f + L"\"";
     }
     ::SetDlgItemTextW(hDlg, edt1, text.c_str());
+    d.listed = files;
+    d.listedText = tavdlg::WindowText(::GetDlgItem(hDlg, edt1));
 }
 
 FileDlg* FileDlgStateOf(HWND h) { return (FileDlg*)::GetWindowLongPtrW(h, DWLP_USER); }

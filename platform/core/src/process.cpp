@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <iterator>
 #include <spawn.h>
 #include <sys/file.h>
@@ -281,6 +282,8 @@ public:
     }
     pid_t pid = 0;
     bool child = false;
+    // A child of ours leads its own process group (its own session).
+    bool group = false;
     bool self = false;
     bool done = false;
     bool terminated = false;
@@ -341,7 +344,9 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
         return FALSE;
     }
     if (p->self) ExitProcess(uExitCode);
-    if (kill(p->pid, SIGKILL) != 0) {
+    // A child of ours takes what it started with it; the group outlives
+    // its leader only while a member is left.
+    if (kill(p->group ? -p->pid : p->pid, SIGKILL) != 0 && (!p->group || kill(p->pid, SIGKILL) != 0)) {
         TavSetLastErrorFromErrno(errno);
         return FALSE;
     }
@@ -605,7 +610,113 @@ bool ResolveProgram(const std::wstring& file, std::string& program, Launch& out)
     return fail(ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
 }
 
-Launch Spawn(const std::string& program, const std::vector<std::wstring>& args, LPCWSTR directory) {
+// The write end stays in this process for its whole life (close-on-exec);
+// guards wait on the read end and see it close when the process is gone.
+struct LifeLine {
+    int read = -1, write = -1;
+};
+const LifeLine& TheLifeLine() {
+    static const LifeLine line = [] {
+        int fds[2];
+        LifeLine l;
+        if (pipe2(fds, O_CLOEXEC) == 0) l = LifeLine{fds[0], fds[1]};
+        return l;
+    }();
+    return line;
+}
+
+// Starts the program under a guard: the guard leads a new session, runs the
+// program as its own child and mirrors its end; when this process ends first
+// it ends the whole session group. Answers the guard's pid (0 and errno set
+// on failure). Only async-signal-safe calls happen after the fork.
+pid_t SpawnGuarded(const char* program, char* const argv[], const std::string& cwd) {
+    const int life = TheLifeLine().read, lifeWrite = TheLifeLine().write;
+    if (life < 0) {
+        errno = EMFILE;
+        return 0;
+    }
+    int report[2];  // the program's exec failure, as its errno
+    if (pipe2(report, O_CLOEXEC) != 0) return 0;
+    static char sh[] = "/bin/sh";
+    std::vector<char*> shellArgv;
+    shellArgv.push_back(sh);
+    for (char* const* a = argv; *a != nullptr; ++a) shellArgv.push_back(*a);
+    shellArgv.push_back(nullptr);
+    const pid_t guard = fork();
+    if (guard < 0) {
+        const int e = errno;
+        close(report[0]);
+        close(report[1]);
+        errno = e;
+        return 0;
+    }
+    if (guard == 0) {
+        close(report[0]);
+        close(lifeWrite);  // only the caller keeps the line open
+        setsid();
+        sigset_t none;
+        sigemptyset(&none);
+        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(life);
+            int in = open("/dev/null", O_RDONLY);
+            if (in >= 0 && in != 0) {
+                dup2(in, 0);
+                close(in);
+            }
+            if (!cwd.empty() && chdir(cwd.c_str()) != 0) {
+                int e = errno;
+                (void)!write(report[1], &e, sizeof e);
+                _exit(127);
+            }
+            execve(program, argv, environ);
+            // A script without an interpreter line runs under the shell.
+            if (errno == ENOEXEC) execve(sh, shellArgv.data(), environ);
+            int e = errno;
+            (void)!write(report[1], &e, sizeof e);
+            _exit(127);
+        }
+        close(report[1]);
+        if (child < 0) _exit(127);
+        for (;;) {
+            int status = 0;
+            const pid_t r = waitpid(child, &status, WNOHANG);
+            if (r == child) {
+                if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+                const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
+                signal(sig, SIG_DFL);
+                kill(getpid(), sig);
+                _exit(128 + sig);
+            }
+            struct pollfd pfd = {life, POLLIN, 0};
+            if (poll(&pfd, 1, 50) > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR))) {
+                // The caller is gone: the program and all it started go too.
+                kill(-getpid(), SIGKILL);
+                _exit(137);
+            }
+        }
+    }
+    close(report[1]);
+    int e = 0;
+    ssize_t n;
+    do {
+        n = read(report[0], &e, sizeof e);
+    } while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (n == (ssize_t)sizeof e) {
+        int status;
+        while (waitpid(guard, &status, 0) < 0 && errno == EINTR) {
+        }
+        errno = e;
+        return 0;
+    }
+    return guard;
+}
+
+Launch Spawn(const std::string& program, const std::vector<std::wstring>& args, LPCWSTR directory,
+             bool endWithCaller = false) {
     Launch out;
     std::string cwd;
     if (directory && *directory) {
@@ -624,6 +735,22 @@ Launch Spawn(const std::string& program, const std::vector<std::wstring>& args, 
     for (auto& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
 
+    if (endWithCaller) {
+        const pid_t guard = SpawnGuarded(program.c_str(), argv.data(), cwd);
+        if (guard == 0) {
+            const int err = errno;
+            out.error = err == ENOEXEC ? ERROR_BAD_EXE_FORMAT : TavErrorFromErrno(err);
+            out.seError = err == EACCES ? SE_ERR_ACCESSDENIED : err == ENOMEM ? SE_ERR_OOM : SE_ERR_FNF;
+            return out;
+        }
+        auto p = std::make_shared<ProcessObject>();
+        p->pid = guard;
+        p->child = true;
+        p->group = true;
+        WatchChild(p);
+        out.process = p;
+        return out;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -659,6 +786,7 @@ Launch Spawn(const std::string& program, const std::vector<std::wstring>& args, 
     auto p = std::make_shared<ProcessObject>();
     p->pid = pid;
     p->child = true;
+    p->group = true;
     WatchChild(p);
     out.process = p;
     return out;
@@ -687,7 +815,7 @@ bool FindOpener(std::string& program) {
     return false;
 }
 
-Launch ShellLaunch(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory) {
+Launch ShellLaunch(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, bool endWithCaller = false) {
     Launch out;
     const bool open = !verb || !*verb || wcscmp(verb, L"open") == 0;
     if (!open && wcscmp(verb, L"runas") != 0) {
@@ -709,7 +837,7 @@ Launch ShellLaunch(LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR direc
     if (ResolveProgram(target, program, out)) {
         std::vector<std::wstring> args;
         if (parameters && *parameters) args = SplitCommandLine(parameters, false);
-        return Spawn(program, args, directory);
+        return Spawn(program, args, directory, endWithCaller);
     }
     // A document, a folder or an address opens with the desktop's opener;
     // without one the failure stands.
@@ -743,7 +871,8 @@ BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
         return FALSE;
     }
     info->hProcess = nullptr;
-    Launch r = ShellLaunch(info->lpVerb, info->lpFile, info->lpParameters, info->lpDirectory);
+    Launch r = ShellLaunch(info->lpVerb, info->lpFile, info->lpParameters, info->lpDirectory,
+                           (info->fMask & TAV_SEE_MASK_END_WITH_CALLER) != 0);
     if (!r.process) {
         info->hInstApp = (HINSTANCE)(INT_PTR)r.seError;
         SetLastError(r.error);

@@ -5,8 +5,13 @@
 #include "platform/user/src/user_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cwctype>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace tuser {
@@ -781,3 +786,59 @@ void TavMarkDisplayPending() {
     if (!thread) return;
     if (Queue* q = FindQueue(thread)) MarkPending(*q, kPendingDisplay);
 }
+
+// ---------------------------------------------------------------- termination signals
+namespace {
+
+std::atomic<int> g_terminationSignal{0};
+int g_terminationPipe[2] = {-1, -1};
+DWORD g_terminationThread = 0;
+
+void OnTerminationSignal(int sig) {
+    int none = 0;
+    if (!g_terminationSignal.compare_exchange_strong(none, sig)) {
+        // Asked again: end at once.
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    const unsigned char b = (unsigned char)sig;
+    const int saved = errno;
+    (void)!write(g_terminationPipe[1], &b, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+BOOL TavQuitOnTerminationSignals() {
+    static const bool installed = [] {
+        if (pipe2(g_terminationPipe, O_CLOEXEC) != 0) return false;
+        // The handler only writes a byte; a thread turns it into the message.
+        std::thread([] {
+            unsigned char b = 0;
+            for (;;) {
+                const ssize_t n = read(g_terminationPipe[0], &b, 1);
+                if (n == 1) {
+                    PostThreadMessageW(g_terminationThread, WM_QUIT, 128 + b, 0);
+                } else if (n < 0 && errno == EINTR) {
+                    continue;
+                } else {
+                    return;
+                }
+            }
+        }).detach();
+        return true;
+    }();
+    if (!installed) return FALSE;
+    tuser::CurrentQueue();  // the quit needs a queue to go to
+    g_terminationThread = GetCurrentThreadId();
+    struct sigaction sa = {};
+    sa.sa_handler = &OnTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        if (sigaction(sig, &sa, nullptr) != 0) return FALSE;
+    return TRUE;
+}
+
+int TavTerminationSignal() { return g_terminationSignal.load(); }

@@ -6,13 +6,30 @@
 //   WIZARD_PROBE=start   runs the start-up and prints what it did; with
 //                        WIZARD_PROBE_LOOK=<id> it then chooses that look
 //                        from the menu and prints what was stored
+//   WIZARD_PROBE=run     starts the wizard, chooses the files of
+//                        WIZARD_PROBE_FILES (one path a line) and the folder
+//                        WIZARD_PROBE_TARGET, runs the repair with the
+//                        rasteriser WIZARD_PROBE_RASTERISER (when set) and
+//                        the message loop; prints "engine" once the engine
+//                        works on the first file and, with
+//                        WIZARD_PROBE_HOLD=engine, holds the engine there
+//                        until a quit is pending; ends after the completion
+//                        message, printing every row's status and
+//                        "exit <code>"
 #include "app/MainFrame.h"
 #include "app/QuillonApp.h"
+#include "app/QuillonView.h"
+#include "controls/stddlg.h"
+#include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridRow.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +76,105 @@ int ProbeStart(int look) {
     return 0;
 }
 
+std::vector<std::wstring> g_runFiles;
+std::wstring g_runTarget;
+CQuillonView* g_runView = nullptr;
+bool g_runHold = false;
+bool g_runEngineSeen = false;
+
+int ProbeRunResponder(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void*) {
+    if (rq->hwndDialog != nullptr) return TAVSD_SHOW;
+    switch (rq->kind) {
+    case TAVSD_FILEOPEN:
+        a->result = g_runFiles.empty() ? IDCANCEL : IDOK;
+        a->files = g_runFiles;
+        g_runFiles.clear();
+        return TAVSD_ANSWERED;
+    case TAVSD_FOLDER:
+        a->result = IDOK;
+        a->folder = g_runTarget;
+        return TAVSD_ANSWERED;
+    case TAVSD_MESSAGEBOX:
+        printf("box %s\n", (LPCSTR)CStringA(rq->text.c_str()));
+        fflush(stdout);
+        a->result = (rq->flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+        return TAVSD_ANSWERED;
+    default:
+        return TAVSD_SHOW;
+    }
+}
+
+void CALLBACK ProbeRunTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_runView == nullptr) return;
+    // The completion message: its folder, then closed.
+    HWND dialog = ::FindWindowW(L"#32770", L"Taviro for PDF Repair");
+    if (dialog != nullptr && ::IsWindowVisible(dialog)) {
+        printf("completion\n");
+        fflush(stdout);
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        // The run is over: the program ends.
+        ::PostQuitMessage(0);
+    }
+    if (g_runEngineSeen || !g_runView->IsBusy() || g_runView->GetGrid().GetRowCount() == 0) return;
+    const CString status = g_runView->GetGrid().GetRow(0)->GetItem(CQuillonView::kStatusColumn)->GetLabel();
+    if (status == L"Pending.." || status == L"Step 5 of 5 ") return;
+    g_runEngineSeen = true;
+    printf("engine\n");
+    fflush(stdout);
+    if (!g_runHold) return;
+    // The engine waits here, inside its callback, until a quit is pending.
+    MSG msg;
+    for (int i = 0; i < 4000 && !::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE); ++i) usleep(5000);
+}
+
+int ProbeRun() {
+    const char* files = getenv("WIZARD_PROBE_FILES");
+    const char* target = getenv("WIZARD_PROBE_TARGET");
+    const char* rasteriser = getenv("WIZARD_PROBE_RASTERISER");
+    const char* hold = getenv("WIZARD_PROBE_HOLD");
+    g_runHold = hold != nullptr && strcmp(hold, "engine") == 0;
+    if (files != nullptr) {
+        std::string all = files;
+        for (size_t start = 0; start < all.size();) {
+            size_t end = all.find('\n', start);
+            if (end == std::string::npos) end = all.size();
+            if (end > start) g_runFiles.push_back(TavWidenUtf8(all.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+    if (target != nullptr) g_runTarget = TavWidenUtf8(target);
+    TavSetStdDialogResponder(&ProbeRunResponder, nullptr);
+    AfxWinInit(nullptr, nullptr, (LPTSTR)_T(""), SW_SHOW);
+    if (!theApp.InitInstance()) {
+        printf("started 0\n");
+        return 1;
+    }
+    auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, theApp.m_pMainWnd);
+    g_runView = frame != nullptr ? DYNAMIC_DOWNCAST(CQuillonView, frame->GetActiveView()) : nullptr;
+    if (g_runView == nullptr) {
+        CWnd* child = frame != nullptr ? frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE) : nullptr;
+        g_runView = DYNAMIC_DOWNCAST(CQuillonView, child);
+    }
+    if (g_runView == nullptr) {
+        printf("started 0\n");
+        return 1;
+    }
+    if (rasteriser != nullptr) g_runView->SetRasteriserPath(TavWidenUtf8(rasteriser).c_str());
+    printf("started 1\n");
+    fflush(stdout);
+    // The file selection comes by itself; then Repair.
+    g_runView->PostMessage(WM_COMMAND, CQuillonView::kRepairId, 0);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &ProbeRunTimer);
+    const int code = theApp.Run();
+    ::KillTimer(nullptr, timer);
+    CRuzaGridCtrl& grid = g_runView->GetGrid();
+    for (int i = 0; i < grid.GetRowCount(); ++i)
+        printf("row %s\n", (LPCSTR)CStringA(grid.GetRow(i)->GetItem(CQuillonView::kStatusColumn)->GetLabel()));
+    printf("exit %d\n", code);
+    fflush(stdout);
+    return code;
+}
+
 }  // namespace
 
 int main() {
@@ -68,6 +184,8 @@ int main() {
         return ProbeHold();
     if (mode != nullptr && strcmp(mode, "start") == 0)
         return ProbeStart(look != nullptr ? atoi(look) : 0);
-    fprintf(stderr, "wizard_probe: set WIZARD_PROBE to hold or start\n");
+    if (mode != nullptr && strcmp(mode, "run") == 0)
+        return ProbeRun();
+    fprintf(stderr, "wizard_probe: set WIZARD_PROBE to hold, start or run\n");
     return 2;
 }

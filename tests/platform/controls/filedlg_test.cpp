@@ -5,6 +5,7 @@
 #include "core/fs.h"
 #include "tests/platform/controls/stddlg_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -242,6 +243,50 @@ TEST_F(FileDlgTest, RealDialogNavigatesAndSelectsSeveralFiles) {
     ASSERT_TRUE(GetOpenFileNameW(&o));
     EXPECT_EQ(inSub, (std::vector<std::wstring>{L"c.pdf"}));
     EXPECT_EQ(Strings(o.lpstrFile), (std::vector<std::wstring>{dir, L"a.pdf", L"B.PDF"}));
+}
+
+// Names chosen in the list come back as the folder holds them, whatever
+// they contain; a name typed over the choice is read from the field again.
+TEST_F(FileDlgTest, RealDialogTakesNamesChosenInTheListAsTheyAre) {
+    const std::vector<std::string> names = {"  lead.pdf", "q\"uote\".pdf", "two\nlines.pdf", "x\xff.pdf"};
+    ASSERT_EQ(mkdir((host + "/odd").c_str(), 0755), 0);
+    for (const auto& n : names) std::ofstream(host + "/odd/" + n) << "x";
+    const std::wstring odd = dir + L"\\odd";
+    // A name that came back wrong is not found: the box is recorded and the
+    // dialog cancelled.
+    std::vector<std::wstring> boxes;
+    script.answer = [&](const TAVSTDDIALOG& rq, TAVSTDANSWER* a) {
+        if (rq.kind != TAVSD_MESSAGEBOX) return false;
+        boxes.push_back(rq.text);
+        if (!script.shown.empty()) PostMessageW(script.shown.back(), WM_COMMAND, IDCANCEL, 0);
+        a->result = IDOK;
+        return true;
+    };
+    for (bool retyped : {false, true}) {
+        SCOPED_TRACE(retyped);
+        script.drive = [&](HWND dlg) {
+            SetDlgItemTextW(dlg, edt1, odd.c_str());
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            HWND list = GetDlgItem(dlg, lst1);
+            SendMessageW(list, LB_SETSEL, TRUE, -1);
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), (LPARAM)list);
+            if (retyped) SetDlgItemTextW(dlg, edt1, L"\"  lead.pdf\" \"x\xdcff.pdf\"");
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        OPENFILENAMEW o = Ofn(OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, 100000);
+        ASSERT_TRUE(GetOpenFileNameW(&o));
+        std::vector<std::wstring> expected = {odd};
+        if (retyped) {
+            expected.push_back(TavWidenUtf8(names[0]));
+            expected.push_back(TavWidenUtf8(names[3]));
+        } else {
+            for (const auto& n : names) expected.push_back(TavWidenUtf8(n));
+            std::sort(expected.begin() + 1, expected.end(),
+                      [](const std::wstring& a, const std::wstring& b) { return TavCompareNamesNoCase(a, b) < 0; });
+        }
+        EXPECT_EQ(Strings(o.lpstrFile), expected);
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FileDlgTest, RealDialogCancelAndBadStructures) {

@@ -8,7 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <csignal>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -243,6 +246,78 @@ TEST_F(ShellTest, ScriptsWithoutInterpreterLineRunUnderTheShell) {
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "ostrelposter|in put.pdf|out");
+}
+
+// A program that starts a child of its own and waits for it: ending the
+// program ends the child too, started either way; a program tied to the
+// caller still answers its own exit code, and a missing one fails as ever.
+TEST_F(ShellTest, TerminationTakesTheChildrenAndTiedProgramsKeepTheirExitCodes) {
+    const std::string script = dir_ + "/parent.sh";
+    std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << dir_ << "/p.$1\"\nsleep 60 &\necho $! > \"" << dir_
+                          << "/c.$1\"\nwait\n";
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    const std::wstring file = TavPathFromPosix(script);
+    auto pidIn = [&](const std::string& name) -> pid_t {
+        for (int i = 0; i < 1000; ++i) {
+            std::ifstream in(dir_ + "/" + name);
+            std::string text;
+            if (std::getline(in, text) && in.good()) return (pid_t)std::stol(text);
+            usleep(10000);
+        }
+        return 0;
+    };
+    auto gone = [](pid_t pid) {
+        for (int i = 0; i < 500; ++i) {
+            if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            const size_t close = text.rfind(')');
+            if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z') return true;
+            usleep(10000);
+        }
+        return false;
+    };
+    for (ULONG extra : {(ULONG)0, (ULONG)TAV_SEE_MASK_END_WITH_CALLER}) {
+        SCOPED_TRACE(extra);
+        const std::wstring tag = extra ? L"tied" : L"plain";
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS | extra;
+        info.lpFile = file.c_str();
+        info.lpParameters = tag.c_str();
+        ASSERT_TRUE(ShellExecuteExW(&info));
+        const pid_t parent = pidIn("p." + TavNarrowUtf8(tag)), child = pidIn("c." + TavNarrowUtf8(tag));
+        ASSERT_GT(parent, 0);
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(TerminateProcess(info.hProcess, 9));
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        GetExitCodeProcess(info.hProcess, &code);
+        EXPECT_EQ(code, 9u);
+        CloseHandle(info.hProcess);
+        EXPECT_TRUE(gone(parent));
+        EXPECT_TRUE(gone(child));
+    }
+
+    const std::wstring helper = TavPathFromPosix(kHelper);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | TAV_SEE_MASK_END_WITH_CALLER;
+    info.lpFile = helper.c_str();
+    info.lpParameters = L"exit 7 0";
+    ASSERT_TRUE(ShellExecuteExW(&info));
+    ASSERT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    EXPECT_EQ(code, 7u);
+    CloseHandle(info.hProcess);
+
+    const std::wstring missing = TavPathFromPosix(dir_ + "/missing.exe");
+    info.lpFile = missing.c_str();
+    info.hProcess = nullptr;
+    EXPECT_FALSE(ShellExecuteExW(&info));
+    EXPECT_EQ((INT_PTR)info.hInstApp, (INT_PTR)SE_ERR_FNF);
+    EXPECT_EQ(info.hProcess, nullptr);
 }
 
 TEST_F(ShellTest, MissingAndNonExecutableTargetsFailCleanly) {

@@ -59,6 +59,10 @@
 #define SEE_MASK_NO_CONSOLE 0x00008000
 #define SEE_MASK_NOZONECHECKS 0x00800000
 #define SEE_MASK_WAITFORINPUTIDLE 0x02000000
+// This platform's own bit: the program started, and every process it starts
+// in turn, ends with the caller's process however the caller ends (a guard
+// process ends the child's process group once the caller is gone).
+#define TAV_SEE_MASK_END_WITH_CALLER 0x80000000
 
 #define MUTEX_ALL_ACCESS 0x001F0001
 #define MUTEX_MODIFY_STATE 0x0001
@@ -161,7 +165,9 @@ BOOL ReleaseMutex(HANDLE hMutex);
 // parameters are not passed); without one such targets fail with
 // SE_ERR_NOASSOC (ERROR_NO_ASSOCIATION), as other verbs on them do. A
 // missing file fails with SE_ERR_FNF, a missing folder with SE_ERR_PNF.
-// Success answers 42.
+// Success answers 42. With TAV_SEE_MASK_END_WITH_CALLER (ShellExecuteExW)
+// the program and all it starts end when this process ends, also by a
+// signal that cannot be caught.
 HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
                         INT nShowCmd);
 BOOL ShellExecuteExW(SHELLEXECUTEINFOW* pExecInfo);
@@ -178,6 +184,8 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_
 // ---------------------------------------------------------------- process objects
 // A child killed by a signal other than TerminateProcess ends with 128 + signal.
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
+// A child started here ends together with every process it started that
+// stayed in its process group (each child runs in a session of its own).
 BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
 DWORD GetProcessId(HANDLE Process);
 DWORD GetCurrentProcessId();

@@ -1549,6 +1549,13 @@ BOOL SendMessageCallbackW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, SEN
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Termination requests from outside (SIGTERM, SIGINT, SIGHUP) post WM_QUIT
+// with 128 + the signal's number to the calling thread, so that its loops
+// end as for a quit (a second such signal ends the process at once). FALSE
+// when the handlers could not be installed.
+BOOL TavQuitOnTerminationSignals();
+// The signal that asked to end the process; 0 while none did.
+int TavTerminationSignal();
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 // PeekMessage's idle case is inline: it reads the calling thread's
 // "something may be pending" word and answers at once when nothing has

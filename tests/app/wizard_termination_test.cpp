@@ -1,0 +1,292 @@
+// The wizard ended from outside, in a process of its own: a termination
+// signal during the engine's pass or the rasteriser's wait stops the run,
+// ends the children and removes the work folder before the program ends;
+// a kill that cannot be caught still takes the children with it, and the
+// next start removes the work folder it left (and nothing else).
+#include "app/RepairRun.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/WizardTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+using apptest::ReadHostFile;
+using apptest::ScratchDir;
+
+namespace {
+
+int MillisecondsTo(std::chrono::steady_clock::time_point end) {
+    return (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+}
+
+// The probe program in its run mode with the given environment; its output
+// read line by line.
+class WizardProcess {
+public:
+    explicit WizardProcess(const std::map<std::string, std::string>& env) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            close(out[1]);
+            int in = open("/dev/null", O_RDONLY);
+            dup2(in, 0);
+            unsetenv("DISPLAY");
+            for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+            execl(WIZARD_PROBE, WIZARD_PROBE, (char*)nullptr);
+            _exit(127);
+        }
+        close(out[1]);
+        m_out = out[0];
+    }
+    ~WizardProcess() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0) close(m_out);
+    }
+    pid_t Pid() const { return m_pid; }
+
+    // Reads until the line comes (true) or the time is up or the output ends.
+    bool WaitFor(const std::string& wanted, int seconds = 60) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            for (; m_seen < m_lines.size(); ++m_seen)
+                if (m_lines[m_seen] == wanted) {
+                    ++m_seen;
+                    return true;
+                }
+            const int left = MillisecondsTo(end);
+            if (left <= 0 || !ReadSome(left)) return false;
+        }
+    }
+    // Waits for the end; every line it wrote. False when it did not end in time.
+    bool Finish(int seconds = 60) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            const int left = MillisecondsTo(end);
+            if (left <= 0) return false;
+            if (!ReadSome(left)) break;
+        }
+        int status = 0;
+        for (int i = 0; i < 2000; ++i) {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                m_status = status;
+                return true;
+            }
+            usleep(5000);
+        }
+        return false;
+    }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    int Status() const { return m_status; }
+    std::string All() const {
+        std::string all;
+        for (const auto& l : m_lines) all += l + "\n";
+        return all;
+    }
+
+private:
+    // One read; false at the end of the output or when nothing came in time.
+    bool ReadSome(int ms) {
+        pollfd pfd{m_out, POLLIN, 0};
+        if (poll(&pfd, 1, ms) <= 0) return false;
+        char buf[4096];
+        const ssize_t n = read(m_out, buf, sizeof buf);
+        if (n <= 0) return false;
+        m_partial.append(buf, (size_t)n);
+        for (size_t nl; (nl = m_partial.find('\n')) != std::string::npos;) {
+            m_lines.push_back(m_partial.substr(0, nl));
+            m_partial.erase(0, nl + 1);
+        }
+        return true;
+    }
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_status = -1;
+    std::string m_partial;
+    std::vector<std::string> m_lines;
+    size_t m_seen = 0;
+};
+
+// Gone, or a zombie nobody reaps yet.
+bool ProcessGone(pid_t pid) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    const std::string stat = ReadHostFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+bool GoneWithin(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (ProcessGone(pid)) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+pid_t PidIn(const std::string& file) {
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = ReadHostFile(file);
+        if (!text.empty() && text.back() == '\n') return (pid_t)std::stol(text);
+        usleep(10000);
+    }
+    return 0;
+}
+
+class WizardTerminationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A stand-in rasteriser that records its process and a child of its
+        // own, then waits for that child for a minute.
+        rasteriser = in.Host("Halvex.exe");
+        in.Write("Halvex.exe", "#!/bin/sh\necho $$ > '" + in.Host("rasteriser.pid") + "'\nsleep 60 &\necho $! > '" +
+                                   in.Host("child.pid") + "'\nwait\n");
+        chmod(rasteriser.c_str(), 0755);
+    }
+    std::map<std::string, std::string> Environment(const std::string& source, bool holdInEngine) const {
+        return {{"WIZARD_PROBE", "run"},
+                {"WIZARD_PROBE_FILES", source},
+                {"WIZARD_PROBE_TARGET", out.Host()},
+                {"WIZARD_PROBE_RASTERISER", rasteriser},
+                {"WIZARD_PROBE_HOLD", holdInEngine ? "engine" : ""},
+                {"TMPDIR", temp.Host()},
+                {"XDG_RUNTIME_DIR", runtime.Host()},
+                {"TAVIRO_REGISTRY", runtime.Host("registry.db")}};
+    }
+    ScratchDir in{"term-in"}, out{"term-out"}, temp{"term-temp"}, runtime{"term-run"};
+    std::string rasteriser;
+};
+
+TEST_F(WizardTerminationTest, SignalsDuringTheEngineStopTheRunAndLeaveNothing) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        apptest::WriteDamagedPdf(in.Host("big.pdf"), 4000, 3000);
+        const std::string before = ReadHostFile(in.Host("big.pdf"));
+        WizardProcess wizard(Environment(in.Host("big.pdf"), true));
+        ASSERT_TRUE(wizard.WaitFor("engine")) << wizard.All();
+        ASSERT_EQ(kill(wizard.Pid(), sig), 0);
+        ASSERT_TRUE(wizard.Finish()) << wizard.All();
+        // It ended by itself, after the run: the stopped file failed and no
+        // completion message came.
+        EXPECT_TRUE(WIFEXITED(wizard.Status())) << wizard.All();
+        EXPECT_EQ(wizard.Lines().back(), "exit " + std::to_string(128 + sig));
+        EXPECT_NE(wizard.All().find("row Fail\n"), std::string::npos) << wizard.All();
+        EXPECT_EQ(wizard.All().find("completion"), std::string::npos);
+        EXPECT_EQ(ReadHostFile(in.Host("big.pdf")), before);
+        EXPECT_TRUE(Entries(out.Host()).empty());  // no partial target, no empty folder
+        EXPECT_TRUE(Entries(temp.Host()).empty());
+        EXPECT_EQ(access(in.Host("rasteriser.pid").c_str(), F_OK), -1);
+    }
+}
+
+TEST_F(WizardTerminationTest, SignalDuringTheImageStepEndsTheRasteriserAndItsChildren) {
+    apptest::WriteDamagedPdf(in.Host("a.pdf"), 3);
+    const std::string before = ReadHostFile(in.Host("a.pdf"));
+    WizardProcess wizard(Environment(in.Host("a.pdf"), false));
+    const pid_t rasteriserPid = PidIn(in.Host("rasteriser.pid")), childPid = PidIn(in.Host("child.pid"));
+    ASSERT_GT(rasteriserPid, 0) << wizard.All();
+    ASSERT_GT(childPid, 0);
+    // The work folder holds the copy the rasteriser works on.
+    ASSERT_EQ(Entries(temp.Host()).size(), 1u);
+    ASSERT_EQ(kill(wizard.Pid(), SIGTERM), 0);
+    ASSERT_TRUE(wizard.Finish(20)) << wizard.All();
+    EXPECT_TRUE(WIFEXITED(wizard.Status()));
+    EXPECT_EQ(wizard.Lines().back(), "exit 143");
+    EXPECT_TRUE(GoneWithin(rasteriserPid, 5));
+    EXPECT_TRUE(GoneWithin(childPid, 5));
+    EXPECT_TRUE(Entries(temp.Host()).empty());
+    EXPECT_EQ(ReadHostFile(in.Host("a.pdf")), before);
+    // The repaired file was whole before the image step; no copy was begun.
+    EXPECT_EQ(Entries(out.Host("A.PDF")), std::vector<std::string>{"a.pdf"});
+    const std::string repaired = ReadHostFile(out.Host("A.PDF/a.pdf"));
+    EXPECT_NE(repaired.rfind("%%EOF"), std::string::npos);
+}
+
+TEST_F(WizardTerminationTest, AKillTakesTheChildrenAndTheNextStartRemovesTheWorkFolder) {
+    apptest::WriteDamagedPdf(in.Host("a.pdf"), 3);
+    // Folders of similar names that are not a dead run's work folder stay.
+    const std::string guid = "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadName = "Taviro-" + std::to_string(dead) + "-";
+    const std::string liveName = "Taviro-" + std::to_string(getpid()) + "-" + guid;
+    const std::vector<std::string> foreign = {
+        liveName,                                             // its process runs
+        "Taviro-" + guid,                                     // no process id
+        deadName + "{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}",  // lower-case digits
+        deadName + guid + "x",
+        "taviro-" + std::to_string(dead) + "-" + guid,
+        "Taviro-0-" + guid,
+        deadName + "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F}",
+    };
+    for (const auto& name : foreign) {
+        temp.MakeFolder(name);
+        temp.Write(name + "/keep.txt", "keep");
+    }
+    // A file and a link of a dead run's exact name stay as well.
+    const std::string fileName = deadName + "{11111111-2222-3333-4444-555555555555}";
+    temp.Write(fileName, "file");
+    in.MakeFolder("linked");
+    in.Write("linked/keep.txt", "keep");
+    const std::string linkName = deadName + "{22222222-2222-3333-4444-555555555555}";
+    ASSERT_EQ(symlink(in.Host("linked").c_str(), temp.Host(linkName).c_str()), 0);
+
+    WizardProcess wizard(Environment(in.Host("a.pdf"), false));
+    const pid_t rasteriserPid = PidIn(in.Host("rasteriser.pid")), childPid = PidIn(in.Host("child.pid"));
+    ASSERT_GT(rasteriserPid, 0) << wizard.All();
+    ASSERT_GT(childPid, 0);
+    ASSERT_EQ(kill(wizard.Pid(), SIGKILL), 0);
+    wizard.Finish(20);
+    EXPECT_TRUE(GoneWithin(rasteriserPid, 5));
+    EXPECT_TRUE(GoneWithin(childPid, 5));
+    std::vector<std::string> left = Entries(temp.Host());
+    ASSERT_EQ(left.size(), foreign.size() + 3);  // the killed run's folder too
+
+    WizardProcess next({{"WIZARD_PROBE", "start"},
+                        {"TMPDIR", temp.Host()},
+                        {"XDG_RUNTIME_DIR", runtime.Host()},
+                        {"TAVIRO_REGISTRY", runtime.Host("registry.db")}});
+    ASSERT_TRUE(next.Finish()) << next.All();
+    EXPECT_TRUE(next.WaitFor("started 1")) << next.All();
+    left = Entries(temp.Host());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = foreign;
+    expected.push_back(fileName);
+    expected.push_back(linkName);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    for (const auto& name : foreign) EXPECT_EQ(ReadHostFile(temp.Host(name + "/keep.txt")), "keep") << name;
+    EXPECT_EQ(ReadHostFile(in.Host("linked/keep.txt")), "keep");
+}
+
+}  // namespace
