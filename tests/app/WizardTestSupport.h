@@ -89,8 +89,10 @@ public:
     }
     CompletionWatcher(const CompletionWatcher&) = delete;
     CompletionWatcher& operator=(const CompletionWatcher&) = delete;
-    // The folder text of every completion message closed so far.
+    // The folder text and the message text of every completion message
+    // closed so far.
     std::vector<std::wstring> shown;
+    std::vector<std::wstring> texts;
 
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -99,6 +101,10 @@ private:
         WCHAR text[4096] = {0};
         ::GetDlgItemTextW(dialog, 1008, text, 4096);
         s_self->shown.push_back(text);
+        for (HWND child = ::GetWindow(dialog, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            ::GetWindowTextW(child, text, 4096);
+            if (std::wstring(text).rfind(L"File repair process", 0) == 0) s_self->texts.push_back(text);
+        }
         ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     }
     static inline CompletionWatcher* s_self = nullptr;

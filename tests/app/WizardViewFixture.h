@@ -1,6 +1,6 @@
 // The wizard's view in a frame of its own, with a responder for the
-// standard dialogs, the completion message read and closed and scratch folders for
-// sources, output and the temporary folder.
+// standard dialogs, the completion message read and closed, and scratch
+// folders for sources, output and the temporary folder.
 #pragma once
 
 #include "app/QuillonApp.h"
@@ -10,34 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace apptest {
-
-// The completion message's text, read and the message closed, each time.
-class CompletionTextWatcher {
-public:
-    CompletionTextWatcher() {
-        s_self = this;
-        m_timer = ::SetTimer(NULL, 0, 5, &CompletionTextWatcher::OnTimer);
-    }
-    ~CompletionTextWatcher() {
-        ::KillTimer(NULL, m_timer);
-        s_self = nullptr;
-    }
-    std::vector<std::wstring> texts;
-
-private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-        HWND dialog = ::FindWindowW(L"#32770", L"Taviro for PDF Repair");
-        if (dialog == NULL || s_self == nullptr || !::IsWindowVisible(dialog)) return;
-        for (HWND child = ::GetWindow(dialog, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            WCHAR text[1024] = {0};
-            ::GetWindowTextW(child, text, 1024);
-            if (std::wstring(text).rfind(L"File repair process", 0) == 0) s_self->texts.push_back(text);
-        }
-        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    }
-    static inline CompletionTextWatcher* s_self = nullptr;
-    UINT_PTR m_timer = 0;
-};
 
 class WizardViewFixture : public ::testing::Test {
 protected:
@@ -74,17 +46,22 @@ protected:
         return files;
     }
     void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
-    // Lists the files (given by the responder) and repairs them into `out`.
-    void Repair(const std::vector<std::wstring>& files) {
-        for (const std::wstring& f : files) {
-            responder.files = {f};
-            Command(CQuillonView::kSelectFilesId);
-        }
+    // Chooses the files in the file dialog (none: the dialog cancelled).
+    void Select(std::vector<std::wstring> files) {
+        responder.files = std::move(files);
+        Command(CQuillonView::kSelectFilesId);
         responder.files.clear();
+    }
+    // Lists the files (one at a time: a selection is of one folder), chooses
+    // the output folder and repairs them into `out`, the completion message
+    // closed.
+    void Repair(const std::vector<std::wstring>& files) {
+        for (const std::wstring& f : files) Select({f});
         responder.folder = (LPCWSTR)out.Win();
         Command(CQuillonView::kRepairId);
         PumpAll();
     }
+    bool Visible(UINT id) { return (view->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
 
     ScratchDir dir{"fixture"};
     ScratchDir out{"fixture-out"};
@@ -92,7 +69,7 @@ protected:
     TempFolderOverride tempOverride{temp.Host()};
     Responder responder;
     ResponderScope responderScope{responder};
-    CompletionTextWatcher completion;
+    CompletionWatcher completion;
     CSingleDocTemplate* m_template = nullptr;
     CQuillonView* view = nullptr;
     CFrameWnd* frame = nullptr;

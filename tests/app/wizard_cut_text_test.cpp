@@ -1,7 +1,7 @@
 // Texts of the repair grid that do not fit their cell: the whole text shows
 // in a tooltip over the cell when the mouse rests on it, and Ctrl+C copies
 // the selected cell's text.
-#include "tests/app/WizardFrameFixture.h"
+#include "tests/app/WizardViewFixture.h"
 #include "ui/foundation/RuzaInplaceToolTipCtrl.h"
 #include "user/clipboard.h"
 
@@ -12,7 +12,7 @@ using namespace apptest;
 
 namespace {
 
-class WizardCutTextTest : public WizardFrameTest {
+class WizardCutTextTest : public WizardViewFixture {
 protected:
     // The in-place tooltip shown on the thread; null when none is.
     static CRuzaInplaceToolTipCtrl* ShownTip() {

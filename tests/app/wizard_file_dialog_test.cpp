@@ -1,13 +1,13 @@
 // The file dialog as the wizard opens it: in the folder of the files chosen
 // last, and over a window already drawn whole.
-#include "tests/app/WizardFrameFixture.h"
+#include "tests/app/WizardViewFixture.h"
 #include "app/WizardMessages.h"
 
 using namespace apptest;
 
 namespace {
 
-class WizardFileDialogTest : public WizardFrameTest {};
+class WizardFileDialogTest : public WizardViewFixture {};
 
 TEST_F(WizardFileDialogTest, ReopensInTheLastFolderUsed) {
     dir.MakeFolder("first");

@@ -1,7 +1,7 @@
 // The target folder as a person names it after Repair: text that names no
 // usable folder is refused with the reason and the wizard stays on its file
 // list; a missing folder is made when the person agrees.
-#include "tests/app/WizardFrameFixture.h"
+#include "tests/app/WizardViewFixture.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@ using namespace apptest;
 
 namespace {
 
-class WizardTargetFolderTest : public WizardFrameTest {};
+class WizardTargetFolderTest : public WizardViewFixture {};
 
 TEST_F(WizardTargetFolderTest, BadFoldersSayWhyAndLoseNothing) {
     dir.Write("a.pdf", "%PDF-1.4\n");

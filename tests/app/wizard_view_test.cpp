@@ -7,7 +7,7 @@
 #include "app/RepairRun.h"
 #include "core/fs.h"
 #include "tests/app/ShellTestSupport.h"
-#include "tests/app/WizardTestSupport.h"
+#include "tests/app/WizardViewFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,69 +25,7 @@ const std::wstring kNetworkWarning =
     L"You are selecting the file from network. \r\nIt's advisable to copy the file to local computer for better "
     L"saving results ";
 
-class WizardViewTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        static const bool once = [] {
-            TavRegisterControlClasses();
-            TavRegisterImageComponent();
-            return true;
-        }();
-        (void)once;
-        m_template = new CSingleDocTemplate(128, RUNTIME_CLASS(CQuillonDoc), RUNTIME_CLASS(CFrameWnd),
-                                            RUNTIME_CLASS(CQuillonView));
-        CDocument* doc = m_template->OpenDocumentFile(nullptr);
-        ASSERT_NE(doc, nullptr);
-        POSITION pos = doc->GetFirstViewPosition();
-        view = DYNAMIC_DOWNCAST(CQuillonView, doc->GetNextView(pos));
-        ASSERT_NE(view, nullptr);
-        frame = view->GetParentFrame();
-        frame->MoveWindow(0, 0, 1200, 800);
-        theApp.m_pMainWnd = frame;
-        view->SetRasteriserPath(dir.Win("no-rasteriser.exe"));
-        PumpAll();
-    }
-    void TearDown() override {
-        if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
-        theApp.m_pMainWnd = nullptr;
-        delete m_template;
-        PumpAll();
-    }
-
-    std::vector<std::wstring> ListedFiles() {
-        std::vector<std::wstring> files;
-        for (int i = 0; i < view->GetFileList().GetItemCount(); ++i)
-            files.push_back((LPCWSTR)view->GetFileList().GetItemText(i, 0));
-        return files;
-    }
-    void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
-    void Select(std::vector<std::wstring> files) {
-        responder.files = std::move(files);
-        Command(CQuillonView::kSelectFilesId);
-        responder.files.clear();
-    }
-    // Selects the files (one at a time: a selection is of one folder),
-    // chooses the output folder and runs the repair to its end (the
-    // completion message closed).
-    void Repair(const std::vector<std::wstring>& files) {
-        for (const std::wstring& f : files) Select({f});
-        responder.folder = (LPCWSTR)out.Win();
-        Command(CQuillonView::kRepairId);
-        PumpAll();
-    }
-    bool Visible(UINT id) { return (view->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
-
-    ScratchDir dir{"view"};
-    ScratchDir out{"out"};
-    ScratchDir temp{"temp"};
-    TempFolderOverride tempOverride{temp.Host()};
-    Responder responder;
-    ResponderScope responderScope{responder};
-    CompletionWatcher completion;
-    CSingleDocTemplate* m_template = nullptr;
-    CQuillonView* view = nullptr;
-    CFrameWnd* frame = nullptr;
-};
+class WizardViewTest : public WizardViewFixture {};
 
 // The instruction area shows its text from the top, the first line empty,
 // whatever words were made bold.
