@@ -252,20 +252,22 @@ BOOL ConvertBitmapToGrayscale(HBITMAP bitmap, COLORREF clrTransparent, BOOL igno
     if (old == NULL) return FALSE;
     for (int y = 0; y < std::abs(bm.bmHeight); ++y)
         for (int x = 0; x < bm.bmWidth; ++x) {
-            const COLORREF clrC = dc.GetPixel(x, y);
-            if (clrC == clrTransparent) continue;
-            COLORREF g;
+            const COLORREF clrPixel = dc.GetPixel(x, y);
+            if (clrPixel == clrTransparent) continue;
+            COLORREF clrGrey;
             if (bm.bmBitsPixel > 8) {
-                const BYTE v = grey(GetBValue(clrC), GetGValue(clrC), GetRValue(clrC));
-                g = RGB(v, v, v);
+                const BYTE v = grey(GetBValue(clrPixel), GetGValue(clrPixel), GetRValue(clrPixel));
+                clrGrey = RGB(v, v, v);
             } else {
                 double h, s, l;
-                CRuzaDrawManager::RGBToHLS(clrC, &h, &s, &l);
+                CRuzaDrawManager::RGBToHLS(clrPixel, &h, &s, &l);
                 const int v = (int)std::clamp(factor * l * 255, 0.0, 255.0);
-                g = v < 64 ? RGB(0, 0, 0) : v < 128 ? RGB(128, 128, 128) : v == 255 ? RGB(255, 255, 255)
-                                                                                  : RGB(192, 192, 192);
+                clrGrey = v < 64     ? RGB(0, 0, 0)
+                        : v < 128  ? RGB(128, 128, 128)
+                        : v == 255 ? RGB(255, 255, 255)
+                                   : RGB(192, 192, 192);
             }
-            if (g != clrC) dc.SetPixel(x, y, g);
+            if (clrGrey != clrPixel) dc.SetPixel(x, y, clrGrey);
         }
     ::SelectObject(dc.GetSafeHdc(), old);
     return TRUE;

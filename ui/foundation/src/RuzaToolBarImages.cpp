@@ -57,7 +57,7 @@ CRuzaVisualManager* Look() { return CRuzaVisualManager::GetInstance(); }
 COLORREF KeyOrFace(COLORREF clrTransparent) { return clrTransparent == kNoColor ? ButtonFace() : clrTransparent; }
 
 // Exchanges the first and third bytes (COLORREF <-> element order).
-COLORREF SwapRB(COLORREF clrC) { return (clrC & 0xFF00FF00) | ((clrC & 0xFF) << 16) | ((clrC >> 16) & 0xFF); }
+COLORREF SwapRB(COLORREF clr) { return (clr & 0xFF00FF00) | ((clr & 0xFF) << 16) | ((clr >> 16) & 0xFF); }
 
 BOOL ReadBitmap(HBITMAP bitmap, BITMAP& bm) {
     return bitmap != NULL && ::GetObject(bitmap, sizeof(BITMAP), &bm) == (int)sizeof(BITMAP);
@@ -1310,7 +1310,7 @@ void CRuzaToolBarImages::FillDitheredRect(CDC* dc, const CRect& rect) {
 
 namespace {
 struct StdColor {
-    COLORREF standard;
+    COLORREF clrStandard;
     int sysIndex;
 };
 constexpr StdColor kStdColors[] = {
@@ -1323,7 +1323,7 @@ constexpr StdColor kStdColors[] = {
 
 COLORREF CRuzaToolBarImages::StdColorToSysColor(COLORREF clr, BOOL rgbQuadOrder) {
     for (const StdColor& entry : kStdColors)
-        if (entry.standard == clr) {
+        if (entry.clrStandard == clr) {
             COLORREF clrCurrent = GetGlobalData().GetColor(entry.sysIndex);
             return rgbQuadOrder ? SwapRB(clrCurrent) : clrCurrent;
         }
@@ -1334,9 +1334,9 @@ COLORREF CRuzaToolBarImages::SysColorToStdColor(COLORREF clr, BOOL rgbQuadOrder)
     for (const StdColor& entry : kStdColors) {
         COLORREF clrCurrent = GetGlobalData().GetColor(entry.sysIndex);
         if (rgbQuadOrder) {
-            if (clr == SwapRB(clrCurrent)) return SwapRB(entry.standard);
+            if (clr == SwapRB(clrCurrent)) return SwapRB(entry.clrStandard);
         } else if (clr == clrCurrent) {
-            return entry.standard;
+            return entry.clrStandard;
         }
     }
     return clr;
@@ -1774,9 +1774,10 @@ BOOL CRuzaToolBarImages::MirrorBitmapVertical(HBITMAP& bitmap, int imageHeight) 
             for (int r = 0; r < imageHeight / 2; ++r) {
                 const int top = image * imageHeight + r, bottom = image * imageHeight + imageHeight - 1 - r;
                 for (int x = 0; x < bm.bmWidth; ++x) {
-                    const COLORREF a = ::GetPixel(pixels.Hdc(), x, top), b = ::GetPixel(pixels.Hdc(), x, bottom);
-                    ::SetPixel(pixels.Hdc(), x, top, b);
-                    ::SetPixel(pixels.Hdc(), x, bottom, a);
+                    const COLORREF clrTop = ::GetPixel(pixels.Hdc(), x, top);
+                    const COLORREF clrBottom = ::GetPixel(pixels.Hdc(), x, bottom);
+                    ::SetPixel(pixels.Hdc(), x, top, clrBottom);
+                    ::SetPixel(pixels.Hdc(), x, bottom, clrTop);
                 }
             }
         return TRUE;
