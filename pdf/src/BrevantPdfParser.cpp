@@ -113,6 +113,7 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_listEndobjEnd(10),
       m_listPagePos(10),
       m_listPagesPos(10),
+      m_listEndstreamPos(10),
       m_listXrefOffset(10),
       m_listXrefNumber(10),
       m_listKidsParent(10),
@@ -386,7 +387,8 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
         p.CollectObjects();
         // The keyword positions have served: their memory goes before the
         // page tree and the table need theirs.
-        for (CDWordList* list : {&p.m_listObjPos, &p.m_listEndobjEnd, &p.m_listPagePos, &p.m_listPagesPos})
+        for (CDWordList* list :
+             {&p.m_listObjPos, &p.m_listEndobjEnd, &p.m_listPagePos, &p.m_listPagesPos, &p.m_listEndstreamPos})
             list->RemoveAll();
         if (targetTooLong()) return fail(kTooLong);
         if (p.StopRequested()) return fail(NULL);

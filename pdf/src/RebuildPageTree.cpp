@@ -557,6 +557,22 @@ struct WrittenTree {
 
 }  // namespace
 
+void CBrevantPdfParser::DropSupersededPages() {
+    // A page whose number a later object took (an update deleted the page
+    // and reused its number), or that was never written, is no kid.
+    if (!m_bWinnersKnown) return;
+    CPageNodeLists& l = m_leafPages;
+    bool drop = false;
+    for (POSITION pos = l.m_listNumber.GetHeadPosition(); pos != NULL && !drop;)
+        drop = !PageWins(l.m_listNumber.GetNext(pos));
+    if (!drop) return;
+    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
+                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
+    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
+    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
+        if (PageWins(number[i])) l.Add(number[i], start[i], end[i], parent[i]);
+}
+
 void CBrevantPdfParser::RebuildPageTree() {
     // The step's lookups go when it ends, whichever way.
     struct ReleaseTree {
@@ -566,6 +582,7 @@ void CBrevantPdfParser::RebuildPageTree() {
             parser->m_pTree = NULL;
         }
     } release{this};
+    DropSupersededPages();
     DWORD largest = SortAndGetMaxObjectNumber();
 
     // A parent that is a page, or the entry itself, is no usable parent: a

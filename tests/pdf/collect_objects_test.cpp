@@ -54,11 +54,12 @@ TEST_F(CollectTest, ObjectStartsAndNumbers) {
     }
 }
 
-TEST_F(CollectTest, AnObjectWithoutItsOwnEndobjRunsToTheNext) {
+TEST_F(CollectTest, AnObjectWithoutItsOwnEndobjEndsBeforeTheNext) {
+    // It gets the "endobj" it lacked; the next object is copied once.
     CBrevantPdfParser& p = Collect("%PDF-1.4\n1 0 obj (a)\n2 0 obj (b) endobj\n");
-    EXPECT_EQ(Target(), "1 0 obj (a)\n2 0 obj (b) endobj\n2 0 obj (b) endobj\n");
+    EXPECT_EQ(Target(), "1 0 obj (a)\nendobj\n2 0 obj (b) endobj\n");
     EXPECT_EQ(Values(p.m_listXrefNumber), std::vector<DWORD>({1, 2}));
-    EXPECT_EQ(Values(p.m_listXrefOffset), std::vector<DWORD>({0, 31}));
+    EXPECT_EQ(Values(p.m_listXrefOffset), std::vector<DWORD>({0, 19}));
 }
 
 TEST_F(CollectTest, DuplicateNumbers) {
