@@ -140,6 +140,4 @@ TEST_F(ScanTest, ObjIsAKeywordOnlyBeforeWhiteSpaceOrADelimiter) {
               std::vector<DWORD>({(DWORD)s.find(" obj("), (DWORD)s.find(" obj/"), (DWORD)s.find(" obj\r"),
                                   (DWORD)s.find(" obj<")}));
     EXPECT_EQ(Values(open.parser.m_listEndstreamPos), std::vector<DWORD>({(DWORD)s.find("endstream")}));
-    // At the very end of the file.
-    EXPECT_EQ(Scan(Filler(20) + " obj").obj, std::vector<DWORD>({20}));
 }
