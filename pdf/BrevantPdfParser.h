@@ -119,8 +119,9 @@ public:
     CDWordList m_listEndobjEnd;
     CDWordList m_listPagePos;
     CDWordList m_listPagesPos;
-    // Positions of "endstream" (its first byte).
+    // Positions of "endstream" (its first byte) and of every "/Catalog".
     CDWordList m_listEndstreamPos;
+    CDWordList m_listCatalogPos;
     CDWordList m_listXrefOffset;
     CDWordList m_listXrefNumber;
     CDWordList m_listKidsParent;

@@ -114,6 +114,7 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_listPagePos(10),
       m_listPagesPos(10),
       m_listEndstreamPos(10),
+      m_listCatalogPos(10),
       m_listXrefOffset(10),
       m_listXrefNumber(10),
       m_listKidsParent(10),
@@ -388,7 +389,8 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
         // The keyword positions have served: their memory goes before the
         // page tree and the table need theirs.
         for (CDWordList* list :
-             {&p.m_listObjPos, &p.m_listEndobjEnd, &p.m_listPagePos, &p.m_listPagesPos, &p.m_listEndstreamPos})
+             {&p.m_listObjPos, &p.m_listEndobjEnd, &p.m_listPagePos, &p.m_listPagesPos, &p.m_listEndstreamPos,
+              &p.m_listCatalogPos})
             list->RemoveAll();
         if (targetTooLong()) return fail(kTooLong);
         if (p.StopRequested()) return fail(NULL);

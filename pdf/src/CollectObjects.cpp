@@ -75,9 +75,13 @@ bool BlockOf(DWORD start, DWORD length, DWORD b, DWORD& pos, UINT& count) {
 BOOL CBrevantPdfParser::CollectObjects() {
     const bool inOrder = IsAscending(m_listObjPos) && IsAscending(m_listEndobjEnd) &&
                          IsAscending(m_listPagePos) && IsAscending(m_listPagesPos) &&
-                         IsAscending(m_listEndstreamPos);
+                         IsAscending(m_listEndstreamPos) && IsAscending(m_listCatalogPos);
     Successor endobjEnd(m_listEndobjEnd, inOrder), pagePos(m_listPagePos, inOrder),
-        pagesPos(m_listPagesPos, inOrder), endstreamPos(m_listEndstreamPos, inOrder);
+        pagesPos(m_listPagesPos, inOrder), endstreamPos(m_listEndstreamPos, inOrder),
+        catalogPos(m_listCatalogPos, inOrder);
+    // The catalog is the first object that holds "/Catalog" outside the
+    // data of a stream.
+    bool catalogTaken = false;
 
     const size_t markers = (size_t)m_listObjPos.GetCount();
     m_xrefIndex.Reserve(markers);
@@ -241,7 +245,9 @@ BOOL CBrevantPdfParser::CollectObjects() {
         DWORD found = 0;
         const BOOL isPage = pagePos.After(marker, found) && found < ownEnd;
         const BOOL isPages = pagesPos.After(marker, found) && found < ownEnd;
-        const BOOL isCatalog = m_nCatalogKeyPos > marker && m_nCatalogKeyPos < ownEnd;
+        const BOOL isCatalog = m_listCatalogPos.IsEmpty()
+                                   ? m_nCatalogKeyPos > marker && m_nCatalogKeyPos < ownEnd
+                                   : !catalogTaken && catalogPos.After(marker, found) && found < ownEnd;
         const DWORD length = end - objectStart;
 
         // Cross-reference streams are replaced by the table; an object
@@ -269,6 +275,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
         if (usable) SetGeneration((DWORD)number, m_nCopiedGeneration);
 
         if (isCatalog) {
+            catalogTaken = true;
             m_strCatalogNumber = numberText;
             m_nCatalogNumber = (int)number;
             m_nCatalogStart = objectStart;

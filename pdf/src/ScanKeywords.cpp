@@ -100,6 +100,7 @@ void CBrevantPdfParser::MatchAt(const BYTE* b, DWORD pos) {
                 m_listPagePos.AddTail(pos);
         } else if (memcmp(b + 1, "Catalog", 7) == 0) {
             if (m_nCatalogKeyPos == 0) m_nCatalogKeyPos = pos;
+            m_listCatalogPos.AddTail(pos);
         } else if (memcmp(b + 1, "Encrypt", 7) == 0) {
             m_nEncryptPos = pos;
         } else if (b[1] == 'I' && b[2] == 'D' && (b[3] == '[' || b[3] == ' ')) {

@@ -134,3 +134,20 @@ TEST_F(ValidOutputTest, TheBenchmarksFileRepairsCleanly) {
     EXPECT_TRUE(QpdfClean(Path("target.pdf")));
     EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 40);
 }
+
+TEST_F(ValidOutputTest, CatalogInAStreamsDataIsNotTheCatalog) {
+    // A content stream whose text names "/Catalog" comes before the catalog:
+    // the catalog keeps its entries.
+    std::string source = Fixture("obj-in-content");
+    const size_t catalog = source.find("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+    ASSERT_NE(catalog, std::string::npos);
+    source.erase(catalog, 48);
+    source.replace(source.find("(see\n"), 5, "(/Catalog\n");
+    source = std::regex_replace(source, std::regex("<< /Length 68 >>"), "<< /Length 73 >>");
+    source += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R /Lang (en) >>\nendobj\n";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_TRUE(std::regex_search(run.target, std::regex("\\d+ 0 obj\n<< /Type /Catalog /Pages \\d+ 0 R /Lang \\(en\\) >>")))
+        << run.target;
+}
