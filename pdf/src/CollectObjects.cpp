@@ -238,9 +238,10 @@ BOOL CBrevantPdfParser::CollectObjects() {
         const DWORD end = x.end;
         const DWORD ownEnd = x.classEnd;
         const bool wellFormed = x.hasEndobj && (!isStream || (x.hasEndstream && x.lengthRight));
-        // An object without its end is written only when its dictionary
-        // closes: a cut one would break the file from there on.
-        if (!wellFormed && !isStream && !IsBalanced(objectStart, end)) continue;
+        // An object without its ends (or a stream whose length is wrong) is
+        // written only when its dictionary closes: a cut one would break the
+        // file from there on.
+        if (!wellFormed && !IsBalanced(marker + 4, isStream ? objectStart + x.dictionaryEnd : end)) continue;
 
         DWORD found = 0;
         const BOOL isPage = pagePos.After(marker, found) && found < ownEnd;

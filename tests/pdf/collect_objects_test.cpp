@@ -211,6 +211,10 @@ TEST_F(CollectTest, ObjectsAreWrittenWithTheirEnds) {
         // not written.
         {"%PDF-1.4\n1 0 obj\n<< /A 1 >>\n2 0 obj (b) endobj\n", "1 0 obj\n<< /A 1 >>\nendobj\n2 0 obj (b) endobj\n"},
         {"%PDF-1.4\n1 0 obj\n<< /A [1 2\n2 0 obj (b) endobj\n", "2 0 obj (b) endobj\n"},
+        // A stream whose dictionary a zeroed block cut is not written either.
+        {"%PDF-1.4\n1 0 obj\n<< /A 1" + std::string(9, '\0') + " 2 ] /Length 9 0 R >>\nstream\nab\nendstream\nendobj\n"
+         "2 0 obj (b) endobj\n",
+         "2 0 obj (b) endobj\n"},
     };
     for (const auto& c : cases) {
         Collect(c.source);
