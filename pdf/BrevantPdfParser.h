@@ -203,6 +203,7 @@ private:
     DWORD TrimLineEnd(DWORD from, DWORD to);
     bool FindStreamData(DWORD start, DWORD bound, ObjectExtent& x);
     bool IsBalanced(DWORD start, DWORD end);
+    static bool IsBalancedBytes(const BYTE* bytes, int n);
     DWORD ValueEnd(DWORD from, DWORD to);
     void ReadObjectHead(const BYTE* buffer, UINT n, BOOL isPages, BOOL isPage, CString& numberText,
                         DWORD& parentNumber);

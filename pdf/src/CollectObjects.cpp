@@ -539,11 +539,15 @@ DWORD CBrevantPdfParser::ValueEnd(DWORD from, DWORD to) {
 }
 
 bool CBrevantPdfParser::IsBalanced(DWORD start, DWORD end) {
-    // Dictionaries, arrays and strings closed; comments skipped. An object
-    // longer than a block is taken as it is.
+    // An object longer than a block is taken as it is.
     if (end <= start || end - start > kBlockSize) return true;
     BYTE* bytes = Buffer();
     const int n = (int)ReadSource(start, bytes, end - start);
+    return IsBalancedBytes(bytes, n);
+}
+
+bool CBrevantPdfParser::IsBalancedBytes(const BYTE* bytes, int n) {
+    // Dictionaries, arrays and strings closed; comments skipped.
     int depth = 0;
     for (int i = 0; i < n; ++i) {
         const BYTE c = bytes[i];

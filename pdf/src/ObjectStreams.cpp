@@ -329,6 +329,8 @@ bool CBrevantPdfParser::ExpandLargeObjectStream(StreamBytes& bytes, DWORD start,
 
 void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t n, DWORD start, DWORD end) {
     if (!IsUsableNumber((LONG)number)) return;
+    // The last object of a stream whose data was cut may be cut itself.
+    if (n <= kBlockSize && !IsBalancedBytes(bytes, (int)n)) return;
     std::string object = std::to_string(number) + " 0 obj\n";
     object.append((const char*)bytes, n);
     object += "\nendobj";

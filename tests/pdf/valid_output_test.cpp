@@ -151,3 +151,20 @@ TEST_F(ValidOutputTest, CatalogInAStreamsDataIsNotTheCatalog) {
     EXPECT_TRUE(std::regex_search(run.target, std::regex("\\d+ 0 obj\n<< /Type /Catalog /Pages \\d+ 0 R /Lang \\(en\\) >>")))
         << run.target;
 }
+
+TEST_F(ValidOutputTest, ACutObjectOfACutObjectStreamIsLeftOut) {
+    // An unfiltered object stream cut off by the end of the file, in the
+    // middle of its second object.
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>";
+    const std::string objects = "3 0 40 " + std::to_string(page.size() + 1) + " ";
+    const std::string source = "%PDF-1.5\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                               "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+                               "5 0 obj\n<< /Type /ObjStm /N 2 /First " + std::to_string(objects.size()) +
+                               " /Length 999 >>\nstream\n" + objects + page + " [1 2 3 4 5";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 1);
+    EXPECT_EQ(run.target.find("\n40 0 obj"), std::string::npos);
+    EXPECT_EQ(ObjectOf(run.target, 3), "3 0 obj\n" + page + "\nendobj");
+}
