@@ -200,6 +200,12 @@ private:
     bool ObjectFollows(DWORD marker);
     bool ReadReferredLength(POSITION from, DWORD after, DWORD number, DWORD& length);
     bool IsWhiteRange(DWORD from, DWORD to);
+    // Source bytes from the head of the object being collected when it
+    // holds them (no copy), else read into the scratch buffer.
+    const BYTE* SourceBytes(DWORD pos, UINT count, BYTE* scratch, UINT& n);
+    std::vector<BYTE> m_head;
+    DWORD m_nHeadStart = 0;
+    UINT m_nHeadLength = 0;
     DWORD TrimLineEnd(DWORD from, DWORD to);
     bool FindStreamData(DWORD start, DWORD bound, ObjectExtent& x);
     bool IsBalanced(DWORD start, DWORD end);

@@ -373,7 +373,27 @@ bool CBrevantPdfParser::ReadReferredLength(POSITION from, DWORD after, DWORD num
     return false;
 }
 
+const BYTE* CBrevantPdfParser::SourceBytes(DWORD pos, UINT count, BYTE* scratch, UINT& n) {
+    // From the object's head when it holds them, else read.
+    if (pos >= m_nHeadStart && (ULONGLONG)pos + count <= (ULONGLONG)m_nHeadStart + m_nHeadLength) {
+        n = count;
+        return m_head.data() + (pos - m_nHeadStart);
+    }
+    n = ReadSource(pos, scratch, count);
+    return scratch;
+}
+
 bool CBrevantPdfParser::IsWhiteRange(DWORD from, DWORD to) {
+    if (to > from) {
+        UINT n = 0;
+        BYTE scratch[1];
+        if (from >= m_nHeadStart && (ULONGLONG)to <= (ULONGLONG)m_nHeadStart + m_nHeadLength) {
+            const BYTE* bytes = SourceBytes(from, to - from, scratch, n);
+            for (UINT i = 0; i < n; ++i)
+                if (!IsWhite(bytes[i])) return false;
+            return true;
+        }
+    }
     BYTE bytes[64];
     while (from < to) {
         const UINT want = to - from < sizeof bytes ? to - from : (UINT)sizeof bytes;
@@ -433,10 +453,14 @@ DWORD CBrevantPdfParser::TrimLineEnd(DWORD from, DWORD to) {
 
 bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x) {
     // A stream's dictionary is followed by "stream" and a line end.
-    BYTE head[kHeadSize];
     if (bound <= start) return false;
+    if (m_head.empty()) m_head.resize(kHeadSize);
+    BYTE* head = m_head.data();
     const UINT want = bound - start < kHeadSize ? bound - start : kHeadSize;
+    m_nHeadLength = 0;
     const int n = (int)ReadSource(start, head, want);
+    m_nHeadStart = start;
+    m_nHeadLength = (UINT)n;
     int s = -1;
     for (int i = FindBytes(head, n, "stream", 6); i >= 0; i = FindBytes(head, n, "stream", 6, i + 1)) {
         if (i + 6 < n && !IsWhite(head[i + 6])) continue;
@@ -500,8 +524,9 @@ DWORD CBrevantPdfParser::ValueEnd(DWORD from, DWORD to) {
     // the object begins otherwise, does not close before the end, is longer
     // than a block or is followed by "stream".
     if (to <= from || to - from > kBlockSize) return 0;
-    BYTE* bytes = Buffer();
-    const int n = (int)ReadSource(from, bytes, to - from);
+    UINT got = 0;
+    const BYTE* bytes = SourceBytes(from, to - from, Buffer(), got);
+    const int n = (int)got;
     int i = SkipWhite(bytes, n, 0);
     if (i >= n || !(bytes[i] == '[' || (bytes[i] == '<' && i + 1 < n && bytes[i + 1] == '<'))) return 0;
     int depth = 0;
