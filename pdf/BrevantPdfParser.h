@@ -225,6 +225,7 @@ private:
     BOOL m_bWinnersKnown = FALSE;
 
     UINT ReadSource(DWORD pos, BYTE* buffer, UINT count);
+    const BYTE* CachedSource(DWORD pos, UINT count, UINT& n);
     // Records the keywords that begin at the first count bytes of a block.
     void MatchKeywords(const BYTE* buffer, int count, DWORD blockStart);
     void MatchAt(const BYTE* bytes, DWORD pos);

@@ -671,12 +671,15 @@ CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, B
     m_nCopiedGeneration = 0;
     if (start >= m_nSourceLength || (ULONGLONG)start + length > m_nSourceLength) return numberText;
 
-    BYTE* buffer = Buffer();
     bool first = true;
     DWORD pos;
     UINT count;
     for (DWORD b = 0; BlockOf(start, length, b, pos, count); ++b) {
-        const UINT n = ReadSource(pos, buffer, count);
+        // A part shorter than a block is copied from the block kept in
+        // memory.
+        UINT n = 0;
+        const BYTE* buffer = count < kBlockSize ? CachedSource(pos, count, n) : Buffer();
+        if (count >= kBlockSize) n = ReadSource(pos, Buffer(), count);
         if (first) {
             first = false;
             newOffset = TargetPosition();
