@@ -26,6 +26,11 @@ public:
     static constexpr LPCTSTR kLookEntry = _T("ApplicationLook");
     static constexpr UINT kDefaultLook = 215;
     static constexpr LPCTSTR kHelpFileName = _T("Taviro for PDF Repair.chm");
+    // The smallest view that keeps every control usable: the banner's left
+    // part (303 pixels) beside the logo, the instruction text beside Back and
+    // Repair, and rows of the file list between the buttons and the footer.
+    static constexpr int kMinViewWidth = 640;
+    static constexpr int kMinViewHeight = 400;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -35,6 +40,7 @@ protected:
     afx_msg void OnSoftwareHelp();
     afx_msg void OnClose();
     afx_msg void OnVisitHomepage();
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     DECLARE_MESSAGE_MAP()
 
 private:

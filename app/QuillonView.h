@@ -126,6 +126,11 @@ private:
     // Runs the open-file dialog, growing its buffer while it says it is too
     // small; appends the chosen paths (the dialog's texts, unchanged).
     BOOL AskForFiles(CStringArray& chosen);
+    // Keeps the folder of the chosen files for the next file dialog.
+    void RememberFileFolder(const CStringArray& chosen);
+    // Copies the texts of the grid's selected cells (a tab between cells, a
+    // line per row); FALSE when none is selected.
+    BOOL CopyGridSelection();
 
     // ---- the repair run
     // One file of the run: FALSE when the run stops before the next.
@@ -159,4 +164,5 @@ private:
     CString m_strWorkFolder;
     CString m_strRasteriserPath;
     BOOL m_bGridQuiet;
+    CString m_strLastFileFolder;  // where the file dialog opens; empty: the working folder
 };

@@ -8,7 +8,7 @@ pkgs=(
   clang libclang-rt-14-dev
   libsqlite3-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
   libx11-dev libxext-dev libxrandr-dev libxfixes-dev libxrender-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   poppler-utils qpdf mupdf-tools libjpeg-turbo-progs
   xvfb xdotool xclip
 )

@@ -5,6 +5,7 @@
 #include "app/WizardMessages.h"
 #include "res/quillon.h"
 
+#include <algorithm>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
@@ -12,6 +13,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_GETMINMAXINFO()
     ON_MESSAGE(WM_HELP, &CMainFrame::OnHelp)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_OFF_2007_AQUA, &CMainFrame::OnApplicationLook)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_OFF_2007_AQUA,
@@ -96,6 +98,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_statusBar.SetIndicators(kFrameIndicators, (int)(sizeof(kFrameIndicators) / sizeof(UINT))))
         return -1;
+    // The key panes show the keys' state from the start, as every later
+    // update does (blank while a lock key is off).
+    m_statusBar.OnUpdateCmdUI(this, FALSE);
     // The message pane starts with the idle prompt.
     PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     // Docking, user toolbars, quick customization, user images, the images
@@ -150,3 +155,19 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnVisitHomepage() { ::ShellExecuteW(nullptr, L"open", kProductHomePage, nullptr, nullptr, SW_SHOW); }
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+    CFrameWndEx::OnGetMinMaxInfo(lpMMI);
+    // The frame's own parts (border, caption, menu and status bars) around
+    // the view's smallest size.
+    CWnd* pView = GetDlgItem(AFX_IDW_PANE_FIRST);
+    CRect rectWindow, rectView;
+    GetWindowRect(&rectWindow);
+    if (pView == nullptr || rectWindow.IsRectEmpty())
+        return;
+    pView->GetClientRect(&rectView);
+    const int cxMin = kMinViewWidth + rectWindow.Width() - rectView.Width();
+    const int cyMin = kMinViewHeight + rectWindow.Height() - rectView.Height();
+    lpMMI->ptMinTrackSize.x = std::max<LONG>(lpMMI->ptMinTrackSize.x, cxMin);
+    lpMMI->ptMinTrackSize.y = std::max<LONG>(lpMMI->ptMinTrackSize.y, cyMin);
+}

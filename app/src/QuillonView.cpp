@@ -11,6 +11,8 @@
 #include "core/fs.h"
 #include "core/process.h"
 #include "res/quillon_view.h"
+#include "ui/grid/RuzaGridItem.h"
+#include "user/clipboard.h"
 
 #include <vector>
 
@@ -95,7 +97,41 @@ CQuillonView::~CQuillonView() {
 
 BOOL CQuillonView::PreCreateWindow(CREATESTRUCT& cs) { return CView::PreCreateWindow(cs); }
 
-BOOL CQuillonView::PreTranslateMessage(MSG* pMsg) { return CView::PreTranslateMessage(pMsg); }
+BOOL CQuillonView::PreTranslateMessage(MSG* pMsg) {
+    // Ctrl+C in the repair grid copies the selected cells' texts.
+    const HWND hGrid = m_wndGrid.GetSafeHwnd();
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'C' && ::GetKeyState(VK_CONTROL) < 0 &&
+        ::GetKeyState(VK_MENU) >= 0 && hGrid != NULL && (pMsg->hwnd == hGrid || ::IsChild(hGrid, pMsg->hwnd)) &&
+        CopyGridSelection())
+        return TRUE;
+    return CView::PreTranslateMessage(pMsg);
+}
+
+BOOL CQuillonView::CopyGridSelection() {
+    CString strText;
+    const CRuzaGridRowList& rows = m_wndGrid.GetRows();
+    for (POSITION pos = rows.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* pRow = rows.GetNext(pos);
+        CString strLine;
+        BOOL bAny = FALSE;
+        for (int i = 0; i < pRow->GetItemCount(); ++i) {
+            CRuzaGridItem* pItem = pRow->GetItem(i);
+            if (pItem == NULL || !pItem->IsSelected()) continue;
+            if (bAny) strLine += L'\t';
+            strLine += pItem->GetLabel();
+            bAny = TRUE;
+        }
+        if (!bAny) continue;
+        if (!strText.IsEmpty()) strText += L"\r\n";
+        strText += strLine;
+    }
+    if (strText.IsEmpty() || !OpenClipboard()) return FALSE;
+    ::EmptyClipboard();
+    HGLOBAL hText = ::TavAllocClipboardText(strText);
+    if (hText != NULL && ::SetClipboardData(CF_UNICODETEXT, hText) == NULL) ::GlobalFree(hText);
+    ::CloseClipboard();
+    return TRUE;
+}
 
 // ---------------------------------------------------------------- creation
 
@@ -183,6 +219,10 @@ void CQuillonView::OnSize(UINT nType, int cx, int cy) {
     };
     for (const auto& p : places)
         if (p.wnd.GetSafeHwnd() != NULL) p.wnd.MoveWindow(p.x, p.y, p.width, p.height);
+    // The list redraws its whole client when it is laid out again; its
+    // header, a child it paints over, is drawn again after it.
+    if (m_wndFileList.GetSafeHwnd() != NULL)
+        m_wndFileList.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 BOOL CQuillonView::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -361,9 +401,12 @@ BOOL CQuillonView::AskForFiles(CStringArray& chosen) {
         dlg.m_ofn.lpstrFile = buffer.data();
         dlg.m_ofn.nMaxFile = (DWORD)buffer.size();
         buffer[0] = L'\0';
+        // The dialog opens where the last files were chosen.
+        if (!m_strLastFileFolder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = m_strLastFileFolder;
         if (dlg.DoModal() == IDOK) {
             POSITION pos = dlg.GetStartPosition();
             while (pos != NULL) chosen.Add(dlg.GetNextPathName(pos));
+            RememberFileFolder(chosen);
             return TRUE;
         }
         if (::CommDlgExtendedError() != FNERR_BUFFERTOOSMALL || buffer.size() >= kViewMaxSelectBuffer) return FALSE;
@@ -371,6 +414,15 @@ BOOL CQuillonView::AskForFiles(CStringArray& chosen) {
         const size_t nNeeded = (size_t)buffer[0];
         buffer.assign(std::max(nNeeded + 1, buffer.size() * 2), L'\0');
     }
+}
+
+void CQuillonView::RememberFileFolder(const CStringArray& chosen) {
+    if (chosen.GetSize() == 0) return;
+    const CString& strFirst = chosen[0];
+    const int nSlash = strFirst.ReverseFind(L'\\');
+    if (nSlash < 0) return;
+    // A drive root keeps its backslash.
+    m_strLastFileFolder = strFirst.Left(nSlash == 2 ? 3 : nSlash);
 }
 
 void CQuillonView::RefillFileList(const CStringArray& paths) {
@@ -443,6 +495,10 @@ void CQuillonView::OnUpdateFileCommands(CCmdUI* pCmdUI) {
 LRESULT CQuillonView::OnQueryBusy(WPARAM, LPARAM) { return m_bBusy ? 1 : 0; }
 
 LRESULT CQuillonView::OnAutoSelectFiles(WPARAM, LPARAM) {
+    // The window is drawn whole (the file list's header too) before the
+    // dialog covers part of it.
+    if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     OnSelectFiles();
     return 1;
 }

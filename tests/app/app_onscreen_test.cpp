@@ -1,8 +1,12 @@
 // The wizard on a virtual X server of the test's own: a person's clicks and
-// keys through X (xdotool) select a damaged file, choose the target folder,
-// repair, dismiss the completion message and close the program; the
-// repaired file is checked, and the screen at the end of the run is saved as
-// wizard_onscreen.png beside this test program for a person to look at.
+// keys through X (xdotool) select a damaged file and one of 2 GB with a
+// Chinese, Korean and Japanese name, choose the target folder, repair,
+// dismiss the completion message, rest the mouse on the big file's long
+// error, copy it and close the program; the repaired file is checked, and
+// the screen with the files listed, at the end of the run and with the
+// error's tooltip is saved as wizard_onscreen_files.png, wizard_onscreen.png
+// and wizard_onscreen_tooltip.png beside this test program for a person to
+// look at.
 #include "bench/pdf/PdfGenerator.h"
 #include "tests/app/AppTestSupport.h"
 #include "tools/xvfb/XvfbServer.h"
@@ -110,6 +114,16 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     PdfGen::Options options;
     options.pages = 3;
     ASSERT_TRUE(PdfGen::WriteFile(dir.Host("in/damaged.pdf"), PdfGen::BlankXref(PdfGen::Generate(options))));
+    // 2 GB and more (sparse): the engine refuses it with a long error.
+    const std::string bigName = dir.Host("in/\xE6\x96\x87\xE4\xBB\xB6-\xED\x95\x9C\xEA\xB8\x80-"
+                                         "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB.pdf");
+    const off_t bigSize = (off_t)2 * 1024 * 1024 * 1024 + 100;
+    {
+        FILE* big = fopen(bigName.c_str(), "wb");
+        ASSERT_NE(big, nullptr);
+        fclose(big);
+    }
+    ASSERT_EQ(truncate(bigName.c_str(), bigSize), 0);
 
     // The program, started in the folder of the damaged file, with a
     // registry, a runtime folder and a temporary folder of the test's own.
@@ -126,9 +140,13 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     }
     ASSERT_GT(wizard, 0);
 
-    // The file selection opens by itself; the name typed and confirmed.
-    ASSERT_NE(WaitForWindow("Select file\\(s\\) to repair"), "");
-    Type("damaged.pdf");
+    // The file selection opens by itself; both files chosen in its list
+    // (a click on the first, Shift+End) and confirmed.
+    const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
+    ASSERT_NE(selection, "");
+    const std::vector<int> sel = WindowBox(selection);
+    Click(sel[0] + 40, sel[1] + 67);
+    Keys("shift+End");
     Keys("Return");
     ASSERT_TRUE(WindowGone("Select file\\(s\\) to repair"));
 
@@ -137,6 +155,9 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     ASSERT_NE(frame, "");
     const std::vector<int> box = WindowBox(frame);
     ASSERT_EQ(box.size(), 4u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string filesShot = std::string(TAVIRO_BINARY_DIR) + "/tests/app/wizard_onscreen_files.png";
+    EXPECT_TRUE(OnScreenRun(std::string("'") + XSHOT_PROGRAM + "' '" + filesShot + "'"));
     EXPECT_GE(box[2], 1280);  // maximized: the frame's edges lie off the screen
     Click(box[0] + box[2] / 2, box[1] + box[3] / 2);
     Keys("ctrl+r");
@@ -159,6 +180,21 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     Keys("Return");
     ASSERT_TRUE(WindowGone("Taviro for PDF Repair"));
 
+    // The mouse on the second row's status, cut in its cell: the tooltip
+    // shows the whole error.
+    OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 340) + " " + std::to_string(box[1] + 229));
+    OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 344) + " " + std::to_string(box[1] + 231));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const std::string tipShot = std::string(TAVIRO_BINARY_DIR) + "/tests/app/wizard_onscreen_tooltip.png";
+    EXPECT_TRUE(OnScreenRun(std::string("'") + XSHOT_PROGRAM + "' '" + tipShot + "'"));
+    // A click selects the cell, Ctrl+C copies the error for other programs.
+    Click(box[0] + 344, box[1] + 231);
+    Keys("ctrl+c");
+    if (Installed("xclip")) {
+        EXPECT_EQ(OnScreenOutput("timeout 5 xclip -o -selection clipboard"),
+                  "Unable to repair source file : File of 2 GB or more");
+    }
+
     // Finish, where Repair was, and Yes to the question.
     Click(box[0] + box[2] - 61, box[1] + box[3] - 45);
     ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
@@ -170,6 +206,12 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     ASSERT_EQ(ended, wizard) << "the wizard did not end";
     child.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // The big file is as it was, and nothing was written for it.
+    struct stat bigStat {};
+    ASSERT_EQ(stat(bigName.c_str(), &bigStat), 0);
+    EXPECT_EQ(bigStat.st_size, bigSize);
+    EXPECT_EQ(OnScreenOutput("ls '" + dir.Host("out") + "'"), "DAMAGED.PDF");
 
     const std::string repaired = dir.Host("out/DAMAGED.PDF/damaged.pdf");
     struct stat st {};

@@ -23,6 +23,9 @@ GOLD = (246, 196, 64)
 # The button images' background: light grey, which the buttons draw as
 # transparent (it maps to the button face).
 BUTTON_BACK = (192, 192, 192)
+# The outline of a page on a button, and its folded corner.
+PAGE_EDGE = (96, 96, 96)
+FOLD = (214, 214, 214)
 
 # A 5 x 7 pixel font for the few capitals the artwork writes.
 FONT = {
@@ -114,11 +117,26 @@ def vertical_gradient(width, height, top, bottom):
     return image
 
 
-def document(image, x, y, w, h, paper, ink):
-    """A page with a folded corner and three lines of text."""
+def document(image, x, y, w, h, paper, ink, edge=None):
+    """A page with a folded corner and three lines of text; with an edge
+    colour the page is outlined and its fold is drawn light, so that a white
+    page on a light button face does not leave the fold as a lone mark."""
     fold = w // 3
-    image.polygon([(x, y), (x + w - fold, y), (x + w, y + fold), (x + w, y + h), (x, y + h)], paper)
-    image.polygon([(x + w - fold, y), (x + w, y + fold), (x + w - fold, y + fold)], ink)
+    outline = [(x, y), (x + w - fold, y), (x + w, y + fold), (x + w, y + h), (x, y + h)]
+    if edge is None:
+        image.polygon(outline, paper)
+        image.polygon([(x + w - fold, y), (x + w, y + fold), (x + w - fold, y + fold)], ink)
+    else:
+        image.polygon(outline, edge)
+        image.polygon([(x + 1, y + 1), (x + w - fold, y + 1), (x + w - 1, y + fold), (x + w - 1, y + h - 1),
+                       (x + 1, y + h - 1)], paper)
+        fx = x + w - fold
+        for j in range(1, fold):
+            image.rect(fx + 1, y + j, fx + j, y + j + 1, FOLD)
+        for i in range(fold + 1):
+            image.put(fx + i, y + i, edge)
+        image.rect(fx, y, fx + 1, y + fold + 1, edge)
+        image.rect(fx, y + fold, x + w, y + fold + 1, edge)
     for i in range(3):
         ly = y + fold + 4 + i * max(3, h // 7)
         image.rect(x + 3, ly, x + w - 4, ly + max(1, h // 20), ink)
@@ -168,7 +186,7 @@ def button(name, draw):
 
 
 def repair(image):
-    document(image, 3, 2, 14, 19, WHITE, (60, 60, 60))
+    document(image, 3, 2, 14, 19, WHITE, (60, 60, 60), PAGE_EDGE)
     image.polygon([(12, 19), (20, 8), (23, 11), (15, 22)], (150, 90, 30))  # a pencil mending it
     image.polygon([(12, 19), (15, 22), (10, 23)], (40, 40, 40))
 
@@ -178,7 +196,7 @@ def back(image):
 
 
 def remove(image):
-    document(image, 2, 2, 14, 19, WHITE, (60, 60, 60))
+    document(image, 2, 2, 14, 19, WHITE, (60, 60, 60), PAGE_EDGE)
     image.disc(17, 17, 6, (200, 40, 40))
     image.rect(13, 16, 22, 19, WHITE)
 

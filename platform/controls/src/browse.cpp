@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/treeview.h"
+#include "core/path.h"
 
 namespace {
 
@@ -186,28 +187,144 @@ void Select(HWND hDlg, BrowseDlg& d, const std::wstring& folder) {
     if (TavCompareNamesNoCase(d.current, p) != 0 || item == nullptr) Selected(hDlg, d, p);
 }
 
+// Why a typed folder cannot be used.
+enum class FolderProblem { None, NotAPath, TooLong, IsFile, Missing, OutsideRoot };
+
+// The full path of typed text (relative to the selected folder) and what
+// stops it from being chosen.
+FolderProblem CheckTypedFolder(const BrowseDlg& d, const std::wstring& typed, std::wstring& full) {
+    full.clear();
+    for (wchar_t c : typed)
+        if (c < 0x20 || c == 0x7F) return FolderProblem::NotAPath;
+    const bool absolute = typed[0] == L'\\' || typed[0] == L'/' || (typed.size() >= 2 && typed[1] == L':');
+    if (!absolute && d.current.empty()) return FolderProblem::NotAPath;
+    full = FullFolderPath(absolute ? typed : Join(d.current, typed));
+    // UNC names and drive letters that name no folder of this computer.
+    if (full.empty() || TavPathToPosix(full.c_str()).empty()) return FolderProblem::NotAPath;
+    // Callers read the chosen path into MAX_PATH characters; a host name is
+    // at most 255 bytes.
+    if (full.size() >= MAX_PATH) return FolderProblem::TooLong;
+    for (size_t start = 3; start < full.size();) {
+        size_t end = full.find(L'\\', start);
+        if (end == std::wstring::npos) end = full.size();
+        const std::wstring_view name = std::wstring_view(full).substr(start, end - start);
+        if (TavNarrowUtf8(name).size() > 255) return FolderProblem::TooLong;
+        start = end + 1;
+    }
+    if (!InsideRoot(d, full)) return FolderProblem::OutsideRoot;
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FolderProblem::Missing;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FolderProblem::IsFile;
+    return FolderProblem::None;
+}
+
+// The text a message shows for what was typed: a long text is cut.
+std::wstring Shown(const std::wstring& text) {
+    constexpr size_t kMostShown = 80;
+    return text.size() <= kMostShown ? text : text.substr(0, kMostShown) + L"\u2026";
+}
+
+// Makes the folder with the folders above it that are missing.
+bool CreateFolderChain(const std::wstring& path) {
+    std::vector<std::wstring> missing;
+    for (std::wstring p = path; !p.empty() && ::GetFileAttributesW(p.c_str()) == INVALID_FILE_ATTRIBUTES;
+         p = Parent(p))
+        missing.push_back(p);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (!::CreateDirectoryW(it->c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    return IsFolderPath(path);
+}
+
+std::wstring CreateErrorText(DWORD error) {
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+        return L"Access is denied.";
+    case ERROR_WRITE_PROTECT:
+        return L"The file system is read-only.";
+    case ERROR_PATH_NOT_FOUND:
+        return L"A part of the path is not a folder.";
+    case ERROR_DISK_FULL:
+        return L"There is not enough space on the disk.";
+    default:
+        return L"Error " + std::to_wstring(error) + L".";
+    }
+}
+
+constexpr LPCWSTR kBrowseCaption = L"Browse For Folder";
+
+// Says why the typed folder cannot be used, or offers to make a missing one.
+// The folder to choose; empty when the person must choose again.
+std::wstring AcceptTypedFolder(HWND owner, const BrowseDlg& d, const std::wstring& typed) {
+    std::wstring full;
+    const FolderProblem problem = CheckTypedFolder(d, typed, full);
+    auto say = [&](const std::wstring& text) {
+        ::MessageBoxW(owner, text.c_str(), kBrowseCaption, MB_OK | MB_ICONEXCLAMATION);
+        return std::wstring();
+    };
+    switch (problem) {
+    case FolderProblem::None:
+        return full;
+    case FolderProblem::NotAPath:
+        return say(Shown(typed) + L"\nThe folder name is not valid.\nType a path such as Z:\\home or /home.");
+    case FolderProblem::TooLong:
+        return say(Shown(typed) + L"\nThe path is too long.\nChoose a folder with a shorter path.");
+    case FolderProblem::IsFile:
+        return say(Shown(full) + L"\nThis is a file, not a folder.\nChoose a folder and try again.");
+    case FolderProblem::OutsideRoot:
+        return say(Shown(full) + L"\nThis folder lies outside " + d.root + L".\nChoose a folder inside it.");
+    case FolderProblem::Missing:
+        if (::MessageBoxW(owner, (Shown(full) + L"\nThis folder does not exist.\nDo you want to create it?").c_str(),
+                          kBrowseCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return std::wstring();
+        if (!CreateFolderChain(full))
+            return say(Shown(full) + L"\nThe folder could not be created.\n" + CreateErrorText(::GetLastError()));
+        return full;
+    }
+    return std::wstring();
+}
+
 void OnOK(HWND hDlg, BrowseDlg& d) {
     HWND edit = ::GetDlgItem(hDlg, TAV_ID_BROWSE_EDIT);
     std::wstring chosen = d.current;
     if (edit != nullptr && ::IsWindowVisible(edit)) {
         std::wstring typed = tavdlg::WindowText(edit);
+        if (typed.empty() && d.current.empty()) {
+            ::MessageBoxW(hDlg, L"Type the path of a folder or choose one in the list.", kBrowseCaption,
+                          MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         if (!typed.empty() && typed != d.current) {
-            bool absolute = typed[0] == L'\\' || typed[0] == L'/' || (typed.size() >= 2 && typed[1] == L':');
-            std::wstring p = FullFolderPath(absolute ? typed : Join(d.current, typed));
-            if (p.empty() || !IsFolderPath(p) || !InsideRoot(d, p)) {
-                if ((d.bi->ulFlags & BIF_VALIDATE) && d.bi->lpfn != nullptr) {
-                    if (d.bi->lpfn(hDlg, BFFM_VALIDATEFAILEDW, (LPARAM)typed.c_str(), d.bi->lParam) == 0)
-                        d.ended = true;  // the callback closes the dialog: nothing chosen
-                } else {
-                    ::MessageBeep(MB_ICONEXCLAMATION);
-                }
+            std::wstring full;
+            if (CheckTypedFolder(d, typed, full) != FolderProblem::None && (d.bi->ulFlags & BIF_VALIDATE) &&
+                d.bi->lpfn != nullptr) {
+                // The caller's callback says what happens.
+                if (d.bi->lpfn(hDlg, BFFM_VALIDATEFAILEDW, (LPARAM)typed.c_str(), d.bi->lParam) == 0)
+                    d.ended = true;  // the callback closes the dialog: nothing chosen
                 return;
             }
-            chosen = p;
+            chosen = AcceptTypedFolder(hDlg, d, typed);
+            if (chosen.empty()) {
+                ::SetFocus(edit);
+                ::SendMessageW(edit, EM_SETSEL, 0, -1);
+                return;
+            }
         }
     }
     d.chosen = chosen;
     d.ended = true;
+}
+
+// Ctrl+A in the edit box selects its whole text (the character it makes
+// is not typed).
+LRESULT CALLBACK EditKeys(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const bool ctrlOnly = ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0;
+    if (msg == WM_KEYDOWN && wParam == 'A' && ctrlOnly) {
+        ::SendMessageW(hWnd, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    if (msg == WM_CHAR && wParam == 0x01) return 0;
+    if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(hWnd, &EditKeys, 0);
+    return ::DefSubclassProc(hWnd, msg, wParam, lParam);
 }
 
 void NewFolder(HWND hDlg, BrowseDlg& d) {
@@ -236,6 +353,7 @@ INT_PTR CALLBACK BrowseProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* d = (BrowseDlg*)lParam;
         ::SetWindowLongPtrW(hDlg, DWLP_USER, (LONG_PTR)d);
         Fill(hDlg, *d);
+        if (HWND edit = ::GetDlgItem(hDlg, TAV_ID_BROWSE_EDIT)) ::SetWindowSubclass(edit, &EditKeys, 0, 0);
         std::wstring start = d->current;
         d->current.clear();
         d->quiet = true;
@@ -372,11 +490,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW bi) {
     TAVSTDANSWER answer;
     if (tavdlg::Ask(rq, answer)) {
         d.ended = true;
-        if (answer.result == IDOK && !answer.folder.empty()) {
-            std::wstring p = FullFolderPath(answer.folder);
-            if (!p.empty() && InsideRoot(d, p) && (IsFolderPath(p) || !(bi->ulFlags & BIF_RETURNONLYFSDIRS)))
-                d.chosen = p;
-        }
+        // The answer is checked as a typed folder is; a refused one cancels.
+        if (answer.result == IDOK && !answer.folder.empty()) d.chosen = AcceptTypedFolder(owner, d, answer.folder);
     } else {
         BOOL ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
         if (ownerWasEnabled) ::EnableWindow(owner, FALSE);

@@ -178,6 +178,20 @@ bool HandleButton(XButtonEvent& e, bool down) {
 
 }  // namespace
 
+// The lock keys as the keyboard's lights show them.
+void ReadLocks(Conn& c) {
+    static const struct {
+        const char* light;
+        int vk;
+    } kLocks[] = {{"Caps Lock", VK_CAPITAL}, {"Num Lock", VK_NUMLOCK}, {"Scroll Lock", VK_SCROLL}};
+    for (const auto& lock : kLocks) {
+        Bool on = False;
+        const Atom name = XInternAtom(c.dpy, lock.light, True);
+        if (name != None && XkbGetNamedIndicator(c.dpy, name, nullptr, &on, nullptr, nullptr))
+            TavSetKeyToggled(lock.vk, on ? TRUE : FALSE);
+    }
+}
+
 void StartInput(Conn& c) {
     // The input method works in a UTF-8 locale of the character type; the
     // program's own locale is left as it was.
@@ -192,6 +206,14 @@ void StartInput(Conn& c) {
     if (c.im) c.ic = XCreateIC(c.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, nullptr);
     setlocale(LC_CTYPE, previous.c_str());
     Pressed().clear();
+    // Lock keys already on, or switched while another program has the keys.
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(c.dpy, &opcode, &event, &error, &major, &minor)) {
+        c.xkbEvent = event;
+        XkbSelectEventDetails(c.dpy, XkbUseCoreKbd, XkbIndicatorStateNotify, XkbAllIndicatorsMask,
+                              XkbAllIndicatorsMask);
+        ReadLocks(c);
+    }
 }
 
 void StopInput(Conn& c) {
@@ -202,6 +224,10 @@ void StopInput(Conn& c) {
 }
 
 bool HandleInputEvent(Conn& c, XEvent& ev) {
+    if (c.xkbEvent >= 0 && ev.type == c.xkbEvent) {
+        if (reinterpret_cast<XkbEvent&>(ev).any.xkb_type == XkbIndicatorStateNotify) ReadLocks(c);
+        return false;
+    }
     switch (ev.type) {
     case MotionNotify: {
         // Only the latest place of a run of moves matters.

@@ -76,6 +76,7 @@ struct Conn {
     bool render = false;          // the server makes cursors of images
     int xfixesEvent = -1;
     int randrEvent = -1;
+    int xkbEvent = -1;            // the keyboard extension's events (lock lights)
     DWORD thread = 0;
     Atoms atoms{};
     XIM im = nullptr;

@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace tav::text {
 
@@ -103,30 +105,66 @@ struct Match {
     int slant = FC_SLANT_ROMAN;
 };
 
-bool FontconfigMatch(const std::wstring& family, int lfWeight, bool italic, Match& out) {
+// A scalable pattern of the weight, for the caller to add to; null when
+// fontconfig cannot start.
+FcPattern* ScalablePattern(int lfWeight) {
     static bool ok = FcInit();
-    if (!ok) return false;
+    if (!ok) return nullptr;
     FcPattern* p = FcPatternCreate();
-    if (!family.empty()) FcPatternAddString(p, FC_FAMILY, (const FcChar8*)ToUtf8(family).c_str());
     FcPatternAddInteger(p, FC_WEIGHT, FcWeightFromOpenType(lfWeight <= 0 ? 400 : std::min(lfWeight, 1000)));
-    FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+    return p;
+}
+
+// The installed font nearest the pattern, which it takes; its file and face
+// index in out. Null for none.
+FcPattern* BestMatch(FcPattern* p, Match& out) {
     FcConfigSubstitute(nullptr, p, FcMatchPattern);
     FcDefaultSubstitute(p);
     FcResult r = FcResultNoMatch;
     FcPattern* m = FcFontMatch(nullptr, p, &r);
     FcPatternDestroy(p);
-    if (!m) return false;
     FcChar8* file = nullptr;
-    FcChar8* fam = nullptr;
-    bool found = FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch;
-    if (found) {
+    if (m != nullptr && FcPatternGetString(m, FC_FILE, 0, &file) != FcResultMatch) {
+        FcPatternDestroy(m);
+        return nullptr;
+    }
+    if (m != nullptr) {
         out.file = (const char*)file;
         if (FcPatternGetInteger(m, FC_INDEX, 0, &out.index) != FcResultMatch) out.index = 0;
-        if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch) out.family = FromUtf8((const char*)fam);
-        FcPatternGetInteger(m, FC_WEIGHT, 0, &out.weight);
-        FcPatternGetInteger(m, FC_SLANT, 0, &out.slant);
     }
+    return m;
+}
+
+bool FontconfigMatch(const std::wstring& family, int lfWeight, bool italic, Match& out) {
+    FcPattern* p = ScalablePattern(lfWeight);
+    if (p == nullptr) return false;
+    if (!family.empty()) FcPatternAddString(p, FC_FAMILY, (const FcChar8*)ToUtf8(family).c_str());
+    FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPattern* m = BestMatch(p, out);
+    if (m == nullptr) return false;
+    FcChar8* fam = nullptr;
+    if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch) out.family = FromUtf8((const char*)fam);
+    FcPatternGetInteger(m, FC_WEIGHT, 0, &out.weight);
+    FcPatternGetInteger(m, FC_SLANT, 0, &out.slant);
+    FcPatternDestroy(m);
+    return true;
+}
+
+// A scalable font that has the character, for text the chosen face and the
+// first fallback lack (Chinese, Japanese, Korean names).
+bool FontconfigMatchChar(wchar_t ch, int lfWeight, Match& out) {
+    FcPattern* p = ScalablePattern(lfWeight);
+    if (p == nullptr) return false;
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, (FcChar32)ch);
+    FcPatternAddCharSet(p, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcPattern* m = BestMatch(p, out);
+    if (m == nullptr) return false;
+    // The best match may still lack the character when no font has it.
+    FcCharSet* has = nullptr;
+    const bool found = FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, (FcChar32)ch);
     FcPatternDestroy(m);
     return found;
 }
@@ -158,9 +196,13 @@ public:
     bool bold = false, italic = false, mono = false, symbolMap = false;
     int boldExtra = 0;
 
+    // Faces found for single characters the face and the fallback lack.
+    std::vector<std::pair<std::string, FT_Face>> charFallbacks;
+
     ~FreeTypeSource() override {
         if (face) FT_Done_Face(face);
         if (fallback) FT_Done_Face(fallback);
+        for (auto& f : charFallbacks) FT_Done_Face(f.second);
     }
 
     FT_UInt Index(FT_Face f, wchar_t ch) const {
@@ -188,6 +230,28 @@ public:
         return fallback;
     }
 
+    // The face with a glyph for the character among the fallbacks; its glyph
+    // index in gi.
+    FT_Face FallbackFor(wchar_t ch, FT_UInt& gi) {
+        gi = 0;
+        if (FT_Face fb = Fallback()) {
+            if ((gi = FT_Get_Char_Index(fb, (FT_ULong)ch)) != 0) return fb;
+        }
+        for (auto& f : charFallbacks)
+            if ((gi = FT_Get_Char_Index(f.second, (FT_ULong)ch)) != 0) return f.second;
+        Match m;
+        if (!FontconfigMatchChar(ch, bold ? 700 : 400, m)) return nullptr;
+        const std::string key = m.file + "#" + std::to_string(m.index);
+        for (auto& f : charFallbacks)
+            if (f.first == key) return nullptr;  // that face was asked already and lacks it
+        FT_Face extra = nullptr;
+        if (FT_New_Face(Library(), m.file.c_str(), m.index, &extra) != 0) return nullptr;
+        FT_Set_Char_Size(extra, (FT_F26Dot6)std::lround(emX * 64), (FT_F26Dot6)std::lround(emY * 64), 72, 72);
+        charFallbacks.emplace_back(key, extra);
+        gi = FT_Get_Char_Index(extra, (FT_ULong)ch);
+        return gi != 0 ? extra : nullptr;
+    }
+
     Glyph Render(wchar_t ch) override {
         Glyph g;
         g.ready = true;
@@ -195,9 +259,8 @@ public:
         FT_Face f = face;
         FT_UInt gi = Index(face, ch);
         if (!gi && !symbolMap) {
-            if (FT_Face fb = Fallback()) {
-                if (FT_UInt fgi = FT_Get_Char_Index(fb, (FT_ULong)ch)) { f = fb; gi = fgi; }
-            }
+            FT_UInt fgi = 0;
+            if (FT_Face fb = FallbackFor(ch, fgi)) { f = fb; gi = fgi; }
         }
         FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
         if (mono) flags |= FT_LOAD_TARGET_MONO;

@@ -476,7 +476,13 @@ void KeyEvent(const KEYBDINPUT& ki, wchar_t wide = 0) {
     PostTo(target, msg, wParam, lParam, time, pt);
 }
 
-std::array<BYTE, 256>& SyncKeys(DWORD thread) { return St().sync[thread]; }
+// A thread's key table; a new one starts with the lock keys as they are.
+std::array<BYTE, 256>& SyncKeys(DWORD thread) {
+    auto [it, made] = St().sync.try_emplace(thread);
+    if (made)
+        for (int vk : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) it->second[vk] = St().async[vk] & 0x01;
+    return it->second;
+}
 
 }  // namespace
 
@@ -887,6 +893,14 @@ BOOL TavTypeText(LPCWSTR text) {
         Route(in[1], *text);
     }
     return TRUE;
+}
+
+void TavSetKeyToggled(int vk, BOOL on) {
+    if (vk != VK_CAPITAL && vk != VK_NUMLOCK && vk != VK_SCROLL) return;
+    std::lock_guard<std::mutex> g(St().m);
+    if (((St().async[vk] & 0x01) != 0) == (on != FALSE)) return;
+    St().async[vk] ^= 0x01;
+    for (auto& kv : St().sync) kv.second[vk] = (BYTE)((kv.second[vk] & ~0x01) | (St().async[vk] & 0x01));
 }
 
 void TavResetInput() {

@@ -4,7 +4,9 @@
 #include "controls/treeview.h"
 #include "tests/platform/controls/stddlg_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -12,6 +14,12 @@
 #include <unistd.h>
 
 namespace {
+
+std::wstring EditText(HWND h) {
+    wchar_t buffer[8192] = {};
+    GetWindowTextW(h, buffer, 8192);
+    return buffer;
+}
 
 // The callback of the shell manager: selects the initial folder; records.
 struct Callback {
@@ -202,6 +210,162 @@ TEST_F(BrowseTest, RealDialogTypedFolderIsValidated) {
     };
     bi = Info(BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_VALIDATE);
     EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+}
+
+// The wizard's flags (validation asked for, no callback): OK on typed text
+// that names no usable folder says why and keeps the dialog open; a missing
+// folder is offered for creation.
+TEST_F(BrowseTest, TypedBadPathsSayWhyAndKeepTheDialog) {
+    std::vector<std::wstring> boxes;
+    int boxAnswer = IDOK;
+    script.answer = [&](const TAVSTDDIALOG& rq, TAVSTDANSWER* a) {
+        if (rq.kind != TAVSD_MESSAGEBOX) return false;
+        boxes.push_back(rq.text);
+        a->result = boxAnswer;
+        return true;
+    };
+    ASSERT_TRUE(std::ofstream(host + "/home/notes.txt").good());
+    const std::wstring huge(5000, L'x');
+    struct Case {
+        const char* name;
+        std::wstring typed;
+        std::wstring message;  // the box's text; empty: the folder is chosen
+    };
+    const std::wstring notAPath = L"\nThe folder name is not valid.\nType a path such as Z:\\home or /home.";
+    const std::wstring tooLong = L"\u2026\nThe path is too long.\nChoose a folder with a shorter path.";
+    const std::wstring isFile = L"\nThis is a file, not a folder.\nChoose a folder and try again.";
+    const std::wstring longName = L"Z:\\tmp\\" + std::wstring(256, L'n');
+    const Case cases[] = {
+        {"not a path (UNC)", L"\\\\server\\share", L"\\\\server\\share" + notAPath},
+        {"not a path (no such drive)", L"Q:\\out", L"Q:\\out" + notAPath},
+        {"not a path (control character)", L"a\tb", L"a\tb" + notAPath},
+        {"huge", huge, huge.substr(0, 80) + tooLong},
+        {"a name longer than the host allows", longName, longName.substr(0, 80) + tooLong},
+        {"a file instead of a folder", L"notes.txt", home + L"\\notes.txt" + isFile},
+        {"a folder that does not exist, not created", L"missing\\deeper",
+         home + L"\\missing\\deeper\nThis folder does not exist.\nDo you want to create it?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        bool stayed = false;
+        std::wstring editAfter;
+        script.drive = [&](HWND dlg) {
+            HWND edit = GetDlgItem(dlg, TAV_ID_BROWSE_EDIT);
+            SetWindowTextW(edit, c.typed.c_str());
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            stayed = IsWindowVisible(dlg) != FALSE;
+            editAfter = EditText(edit);
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+        boxAnswer = IDNO;
+        BROWSEINFOW bi = Info();
+        bi.lpfn = nullptr;
+        EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(editAfter, c.typed);  // nothing typed is lost
+        EXPECT_EQ(boxes, std::vector<std::wstring>{c.message});
+    }
+    struct stat st {};
+    EXPECT_NE(stat((host + "/home/missing").c_str(), &st), 0);  // No made nothing
+
+    // Yes makes the missing folders, and the new one is chosen.
+    script.drive = [&](HWND dlg) {
+        SetDlgItemTextW(dlg, TAV_ID_BROWSE_EDIT, L"missing\\deeper");
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    boxAnswer = IDYES;
+    BROWSEINFOW bi = Info();
+    bi.lpfn = nullptr;
+    EXPECT_EQ(PathOf(SHBrowseForFolderW(&bi)), home + L"\\missing\\deeper");
+    EXPECT_EQ(stat((host + "/home/missing/deeper").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+
+    // Where nothing can be made, the box says so and the dialog stays.
+    ASSERT_EQ(mkdir((host + "/home/locked").c_str(), 0555), 0);
+    if (access((host + "/home/locked").c_str(), W_OK) != 0) {
+        boxes.clear();
+        bool stayed = false;
+        script.drive = [&](HWND dlg) {
+            SetDlgItemTextW(dlg, TAV_ID_BROWSE_EDIT, L"locked\\new");
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            stayed = IsWindowVisible(dlg) != FALSE;
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+        bi = Info();
+        bi.lpfn = nullptr;
+        EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+        EXPECT_TRUE(stayed);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], home + L"\\locked\\new\nThe folder could not be created.\nAccess is denied.");
+    }
+    chmod((host + "/home/locked").c_str(), 0755);
+    // Below a file, for any user.
+    boxes.clear();
+    script.drive = [&](HWND dlg) {
+        SetDlgItemTextW(dlg, TAV_ID_BROWSE_EDIT, L"notes.txt\\new");
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    bi = Info();
+    bi.lpfn = nullptr;
+    EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{
+                         home + L"\\notes.txt\\new\nThis folder does not exist.\nDo you want to create it?",
+                         home + L"\\notes.txt\\new\nThe folder could not be created.\n"
+                                L"A part of the path is not a folder."}));
+
+    // Empty text: the folder selected in the tree.
+    script.drive = [&](HWND dlg) {
+        SetDlgItemTextW(dlg, TAV_ID_BROWSE_EDIT, L"");
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    bi = Info();
+    bi.lpfn = nullptr;
+    EXPECT_EQ(PathOf(SHBrowseForFolderW(&bi)), home);
+}
+
+// An answer is checked as typed text is: a file is refused with the reason.
+TEST_F(BrowseTest, AnsweredFileIsRefusedWithTheReason) {
+    ASSERT_TRUE(std::ofstream(host + "/home/notes.txt").good());
+    std::vector<std::wstring> boxes;
+    script.answer = [&](const TAVSTDDIALOG& rq, TAVSTDANSWER* a) {
+        if (rq.kind == TAVSD_MESSAGEBOX) {
+            boxes.push_back(rq.text);
+            a->result = IDOK;
+        } else {
+            a->result = IDOK;
+            a->folder = home + L"\\notes.txt";
+        }
+        return true;
+    };
+    BROWSEINFOW bi = Info();
+    EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{home + L"\\notes.txt\nThis is a file, not a folder.\n"
+                                                      L"Choose a folder and try again."});
+}
+
+// Ctrl+A in the edit box selects its text: what is typed next replaces it.
+TEST_F(BrowseTest, CtrlASelectsTheEditText) {
+    std::wstring before, after;
+    script.drive = [&](HWND dlg) {
+        HWND edit = GetDlgItem(dlg, TAV_ID_BROWSE_EDIT);
+        before = EditText(edit);
+        SetFocus(edit);
+        SendMessageW(edit, EM_SETSEL, 0, 0);
+        TavKeyInput(VK_CONTROL, TRUE);
+        Key('A');
+        TavKeyInput(VK_CONTROL, FALSE);
+        PumpDialog(dlg);
+        TavTypeText(L"Z:\\tmp");
+        PumpDialog(dlg);
+        after = EditText(edit);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    BROWSEINFOW bi = Info();
+    EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+    EXPECT_EQ(before, home);
+    EXPECT_EQ(after, L"Z:\\tmp");
 }
 
 TEST(ItemLists, PathRoundTripAndForeignLists) {

@@ -208,3 +208,22 @@ TEST(FontEngine, Families) {
                                [](const FamilyInfo& a, const FamilyInfo& b) { return a.name < b.name; }));
     EXPECT_STREQ(ScriptName(204), L"Cyrillic");
 }
+
+// Chinese, Japanese and Korean characters that the chosen face and its first
+// fallback lack come from an installed font that has them: each draws its
+// own glyph, not the same empty box (tools/deps.sh installs such a font).
+TEST(FontEngine, CjkCharactersFindAFontThatHasThem) {
+    auto font = Font(L"Tahoma", -13);
+    auto lock = TextLock();
+    const Glyph box = font->Get(L'\u0378');  // assigned to nothing: no font has it
+    const wchar_t pairs[][2] = {{L'\u6587', L'\u4EF6'}, {L'\u30D5', L'\u30A1'}, {L'\uD55C', L'\uAE00'}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(testing::Message() << std::hex << (int)pair[0]);
+        const Glyph a = font->Get(pair[0]);
+        const Glyph b = font->Get(pair[1]);
+        EXPECT_FALSE(a.mask.empty());
+        EXPECT_NE(a.mask, b.mask) << "both drawn as the missing-glyph box: is a CJK font installed?";
+        EXPECT_NE(a.mask, box.mask);
+        EXPECT_GT(font->Advance(pair[0]), 0);
+    }
+}

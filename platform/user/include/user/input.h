@@ -86,6 +86,11 @@ BOOL TavTypeText(LPCWSTR text);
 // Clears the key and button state, the double-click memory and tracking
 // (tests start from a known state).
 void TavResetInput();
+// Sets whether a lock key (VK_CAPITAL, VK_NUMLOCK, VK_SCROLL) is on, as the
+// keyboard's lights say: the display reads them at start and whenever they
+// change outside the program. Key presses the program sees toggle it anyway,
+// so a state that already agrees is left alone.
+void TavSetKeyToggled(int vk, BOOL on);
 
 // The platform's forms: absolute coordinates are normalised to 0..65535
 // over the primary screen, relative ones are pixels.

@@ -1,0 +1,115 @@
+// Texts of the repair grid that do not fit their cell: the whole text shows
+// in a tooltip over the cell when the mouse rests on it, and Ctrl+C copies
+// the selected cell's text.
+#include "tests/app/WizardFrameFixture.h"
+#include "ui/foundation/RuzaInplaceToolTipCtrl.h"
+#include "user/clipboard.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace apptest;
+
+namespace {
+
+class WizardCutTextTest : public WizardFrameTest {
+protected:
+    // The in-place tooltip shown on the thread; null when none is.
+    static CRuzaInplaceToolTipCtrl* ShownTip() {
+        struct Found {
+            CRuzaInplaceToolTipCtrl* tip = nullptr;
+        } found;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND h, LPARAM data) -> BOOL {
+                auto* tip = dynamic_cast<CRuzaInplaceToolTipCtrl*>(CWnd::FromHandlePermanent(h));
+                if (tip != nullptr && ::IsWindowVisible(h)) {
+                    ((Found*)data)->tip = tip;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            (LPARAM)&found);
+        return found.tip;
+    }
+    // The application's own pump: each message passes the windows'
+    // PreTranslateMessage first.
+    static void PumpAsTheApp() {
+        MSG msg;
+        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (!theApp.PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+    }
+    // Rests the mouse on the middle of a cell of the first row.
+    void HoverCell(int column) {
+        CRuzaGridCtrl& grid = view->GetGrid();
+        CRect rect = grid.GetRow(0)->GetItem(column)->GetRect();
+        CPoint point = rect.CenterPoint();
+        grid.ClientToScreen(&point);
+        TavMouseInput(MOUSEEVENTF_MOVE, point.x, point.y);
+        PumpAsTheApp();
+    }
+};
+
+TEST_F(WizardCutTextTest, LongErrorShowsWholeInTheCellTooltip) {
+    // A file of 2 GB (sparse) under a Chinese name: its error is longer
+    // than the status column.
+    const std::string name = "\xE6\x96\x87\xE4\xBB\xB6-\xED\x95\x9C.pdf";
+    const int fd = ::open(dir.Host(name).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, (off_t)2 * 1024 * 1024 * 1024 + 10), 0);
+    ::close(fd);
+    Select({(LPCWSTR)dir.Win(name)});
+    responder.folder = (LPCWSTR)out.Win();
+    Command(CQuillonView::kRepairId);
+    PumpAll();
+    ASSERT_EQ(completion.shown.size(), 1u);
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::wstring error = L"Unable to repair source file : File of 2 GB or more";
+    ASSERT_EQ(rows[0].status, error);
+
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    CRuzaGridCtrl& grid = view->GetGrid();
+    grid.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CClientDC dc(&grid);
+    CFont* old = dc.SelectObject(grid.GetFont());
+    const int errorWidth = dc.GetTextExtent(error.c_str()).cx;
+    dc.SelectObject(old);
+    ASSERT_GT(errorWidth, grid.GetRow(0)->GetItem(CQuillonView::kStatusColumn)->GetRect().Width())
+        << "the error fits its cell: nothing to show";
+
+    HoverCell(CQuillonView::kStatusColumn);
+    CRuzaInplaceToolTipCtrl* tip = ShownTip();
+    ASSERT_NE(tip, nullptr) << "no tooltip over the cut error";
+    EXPECT_EQ(std::wstring((LPCWSTR)tip->GetText()), error);
+    CRect tipRect;
+    tip->GetWindowRect(&tipRect);
+    EXPECT_GE(tipRect.Width(), errorWidth);
+
+    // A text that fits shows no tooltip.
+    HoverCell(CQuillonView::kProgressColumn);
+    EXPECT_EQ(ShownTip(), nullptr);
+
+    // A click selects the cell; Ctrl+C copies the whole error.
+    HoverCell(CQuillonView::kStatusColumn);
+    TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+    PumpAsTheApp();
+    TavKeyInput(VK_CONTROL, TRUE);
+    TavKeyInput('C', TRUE);
+    TavKeyInput('C', FALSE);
+    TavKeyInput(VK_CONTROL, FALSE);
+    PumpAsTheApp();
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    std::wstring copied;
+    EXPECT_TRUE(TavReadClipboardText((HGLOBAL)::GetClipboardData(CF_UNICODETEXT), &copied));
+    ::CloseClipboard();
+    EXPECT_EQ(copied, error);
+}
+
+}  // namespace
