@@ -10,6 +10,7 @@
 #include "pdf/DWordList.h"
 #include "pdf/NumberMap.h"
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -118,6 +119,9 @@ public:
     CDWordList m_listEndobjEnd;
     CDWordList m_listPagePos;
     CDWordList m_listPagesPos;
+    // Positions of "endstream" (its first byte) and of every "/Catalog".
+    CDWordList m_listEndstreamPos;
+    CDWordList m_listCatalogPos;
     CDWordList m_listXrefOffset;
     CDWordList m_listXrefNumber;
     CDWordList m_listKidsParent;
@@ -175,7 +179,53 @@ private:
     };
     static Stamp StampOf(std::initializer_list<const CDWordList*> lists);
 
+    // Step 2: where an object lies in the source.
+    struct ObjectExtent {
+        DWORD start = 0;     // first byte
+        DWORD classEnd = 0;  // end of the bytes that say what it is
+        DWORD end = 0;       // just past its "endobj", else past its own bytes
+        bool hasEndobj = false;
+        bool stream = false;
+        DWORD dictionaryEnd = 0;  // "stream", from start
+        DWORD dataStart = 0, dataEnd = 0;
+        bool hasEndstream = false;
+        DWORD endstream = 0;      // position of "endstream"
+        bool lengthDirect = false, lengthRight = false;
+        DWORD lengthValue = 0;
+        DWORD lengthReference = 0;  // "/Length N G R": N
+        int lengthAt = -1, lengthEnd = -1;  // the "/Length" value's bytes, from start
+    };
+    static const UINT kHeadSize = 4096;
+    bool ReadHeader(DWORD marker, DWORD& objectStart);
+    bool ObjectFollows(DWORD marker);
+    bool ReadReferredLength(POSITION from, DWORD after, DWORD number, DWORD& length);
+    bool IsWhiteRange(DWORD from, DWORD to);
+    // Source bytes from the head of the object being collected when it
+    // holds them (no copy), else read into the scratch buffer.
+    const BYTE* SourceBytes(DWORD pos, UINT count, BYTE* scratch, UINT& n);
+    std::vector<BYTE> m_head;
+    DWORD m_nHeadStart = 0;
+    UINT m_nHeadLength = 0;
+    DWORD TrimLineEnd(DWORD from, DWORD to);
+    bool FindStreamData(DWORD start, DWORD bound, ObjectExtent& x);
+    bool IsBalanced(DWORD start, DWORD end);
+    static bool IsBalancedBytes(const BYTE* bytes, int n);
+    DWORD ValueEnd(DWORD from, DWORD to);
+    void ReadObjectHead(const BYTE* buffer, UINT n, BOOL isPages, BOOL isPage, CString& numberText,
+                        DWORD& parentNumber);
+    CString CopyMendedObject(const ObjectExtent& x, BOOL isPages, BOOL isPage, DWORD& newOffset,
+                             DWORD& parentNumber);
+    void CopySource(DWORD from, DWORD to);
+    // Whether the definition that wins a number in the output is a page.
+    void NoteWinner(DWORD number, bool isPage);
+    bool PageWins(DWORD number) const;
+    // Leaf pages whose number another definition won are no pages.
+    void DropSupersededPages();
+    std::vector<uint64_t> m_pageWinners;
+    BOOL m_bWinnersKnown = FALSE;
+
     UINT ReadSource(DWORD pos, BYTE* buffer, UINT count);
+    const BYTE* CachedSource(DWORD pos, UINT count, UINT& n);
     // Records the keywords that begin at the first count bytes of a block.
     void MatchKeywords(const BYTE* buffer, int count, DWORD blockStart);
     void MatchAt(const BYTE* bytes, DWORD pos);

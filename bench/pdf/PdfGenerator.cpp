@@ -181,12 +181,16 @@ std::string Generate(const Options& o) {
                          std::to_string(page + 1) + " 0 R /Resources << /Font << /F1 2 0 R >> /XObject << /Im1 " +
                          std::to_string(page + 2) + " 0 R >> >> >>\n");
 
-        std::string content = "q 200 0 0 200 72 400 cm /Im1 Do Q\nBT /F1 12 Tf 72 720 Td (Page " +
-                              std::to_string(i + 1) + ") Tj ET\n";
+        // The text holds the bytes of keywords: "obj" in words, a comment
+        // and a string, and page names.
+        std::string content = "% Original object ID: " + std::to_string(page + 1) +
+                              " 0\nq 200 0 0 200 72 400 cm /Im1 Do Q\nBT /F1 12 Tf 72 720 Td (Page " +
+                              std::to_string(i + 1) + " of the /Pages, one /Page) Tj ET\n";
         while (content.size() < contentBytes) {
             content += "BT /F1 9 Tf " + std::to_string(72 + (int)(rng() % 400)) + " " +
                        std::to_string(60 + (int)(rng() % 600)) + " Td (Line of text " +
-                       std::to_string(rng() % 100000) + ") Tj ET\n";
+                       std::to_string(rng() % 100000) + ", an obj or\n" + std::to_string(rng() % 1000) +
+                       " 0 obj << >> in it) Tj ET\n";
         }
         w.Begin(page + 1);
         w.out += "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream\n";

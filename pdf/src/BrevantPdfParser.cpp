@@ -113,6 +113,8 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_listEndobjEnd(10),
       m_listPagePos(10),
       m_listPagesPos(10),
+      m_listEndstreamPos(10),
+      m_listCatalogPos(10),
       m_listXrefOffset(10),
       m_listXrefNumber(10),
       m_listKidsParent(10),
@@ -168,6 +170,15 @@ UINT CBrevantPdfParser::ReadSource(DWORD pos, BYTE* buffer, UINT count) {
         m_fileSource.Seek((LONGLONG)pos, CFile::begin);
         return m_fileSource.Read(buffer, count);
     }
+    UINT n = 0;
+    const BYTE* bytes = CachedSource(pos, count, n);
+    if (n > 0) memcpy(buffer, bytes, n);
+    return n;
+}
+
+const BYTE* CBrevantPdfParser::CachedSource(DWORD pos, UINT count, UINT& n) {
+    // The bytes in the block kept in memory, read there first when it does
+    // not hold them; count is less than a block.
     const ULONGLONG end = (ULONGLONG)pos + count;
     if (pos < m_nCacheStart || end > (ULONGLONG)m_nCacheStart + m_nCacheLength) {
         if (m_cache.empty()) m_cache.resize(kBlockSize);
@@ -178,9 +189,8 @@ UINT CBrevantPdfParser::ReadSource(DWORD pos, BYTE* buffer, UINT count) {
     }
     const ULONGLONG cacheEnd = (ULONGLONG)m_nCacheStart + m_nCacheLength;
     const UINT available = pos >= cacheEnd ? 0 : (UINT)(cacheEnd - pos);
-    const UINT n = count < available ? count : available;
-    if (n > 0) memcpy(buffer, m_cache.data() + (pos - m_nCacheStart), n);
-    return n;
+    n = count < available ? count : available;
+    return n > 0 ? m_cache.data() + (pos - m_nCacheStart) : nullptr;
 }
 
 void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
@@ -386,7 +396,9 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
         p.CollectObjects();
         // The keyword positions have served: their memory goes before the
         // page tree and the table need theirs.
-        for (CDWordList* list : {&p.m_listObjPos, &p.m_listEndobjEnd, &p.m_listPagePos, &p.m_listPagesPos})
+        for (CDWordList* list :
+             {&p.m_listObjPos, &p.m_listEndobjEnd, &p.m_listPagePos, &p.m_listPagesPos, &p.m_listEndstreamPos,
+              &p.m_listCatalogPos})
             list->RemoveAll();
         if (targetTooLong()) return fail(kTooLong);
         if (p.StopRequested()) return fail(NULL);

@@ -74,14 +74,49 @@ bool BlockOf(DWORD start, DWORD length, DWORD b, DWORD& pos, UINT& count) {
 
 BOOL CBrevantPdfParser::CollectObjects() {
     const bool inOrder = IsAscending(m_listObjPos) && IsAscending(m_listEndobjEnd) &&
-                         IsAscending(m_listPagePos) && IsAscending(m_listPagesPos);
+                         IsAscending(m_listPagePos) && IsAscending(m_listPagesPos) &&
+                         IsAscending(m_listEndstreamPos) && IsAscending(m_listCatalogPos);
     Successor endobjEnd(m_listEndobjEnd, inOrder), pagePos(m_listPagePos, inOrder),
-        pagesPos(m_listPagesPos, inOrder);
+        pagesPos(m_listPagesPos, inOrder), endstreamPos(m_listEndstreamPos, inOrder),
+        catalogPos(m_listCatalogPos, inOrder);
+    // The catalog is the first object that holds "/Catalog" outside the
+    // data of a stream.
+    bool catalogTaken = false;
 
     const size_t markers = (size_t)m_listObjPos.GetCount();
     m_xrefIndex.Reserve(markers);
+    m_bWinnersKnown = TRUE;
     int lastWritten = 0;
-    BYTE window[32];
+    // Markers before this position lie in the data of a stream already
+    // taken: they are not headers.
+    DWORD skipUntil = 0;
+    // The header the last look ahead found, so that it is read once.
+    DWORD aheadMarker = 0, aheadStart = 0;
+    bool aheadValid = false;
+    auto headerAt = [&](DWORD marker, DWORD& start) {
+        if (aheadValid && marker == aheadMarker) {
+            start = aheadStart;
+            return true;
+        }
+        return ReadHeader(marker, start);
+    };
+    // The first header after the given position, from the markers that
+    // follow the cursor.
+    auto nextHeader = [&](POSITION from, DWORD after, DWORD& marker, DWORD& start) {
+        while (from != NULL) {
+            const DWORD m = m_listObjPos.GetNext(from);
+            if (m <= after) continue;
+            if (headerAt(m, start)) {
+                marker = m;
+                aheadMarker = m;
+                aheadStart = start;
+                aheadValid = true;
+                return true;
+            }
+        }
+        return false;
+    };
+
     POSITION next = m_listObjPos.GetHeadPosition();
     for (size_t k = 0; k < markers && next != NULL; ++k) {
         if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / markers), lastWritten);
@@ -91,58 +126,145 @@ BOOL CBrevantPdfParser::CollectObjects() {
         }
 
         const DWORD marker = m_listObjPos.GetNext(next);
-        DWORD end = 0;
-        if (!endobjEnd.After(marker, end)) continue;
-        // An object that lacks its own "endobj" runs on into the next one;
-        // what it is (and its parent) is read from its own bytes only.
-        DWORD ownEnd = end;
-        if (inOrder && next != NULL && m_listObjPos.GetAt(next) < ownEnd) ownEnd = m_listObjPos.GetAt(next);
+        if (inOrder && marker < skipUntil) continue;
+        DWORD objectStart = 0;
+        if (!headerAt(marker, objectStart)) continue;
+
+        // Where the object ends: its own "endobj" when no other header comes
+        // first; a stream's data is no place for headers.
+        ObjectExtent x;
+        x.start = objectStart;
+        DWORD afterEndobj = 0;
+        const bool hasEndobj = endobjEnd.After(marker, afterEndobj);
+        DWORD nextMarker = 0, nextStart = 0;
+        const bool hasNext = nextHeader(next, marker, nextMarker, nextStart);
+        const DWORD headBound = std::min(hasEndobj ? afterEndobj : m_nSourceLength, hasNext ? nextMarker : m_nSourceLength);
+        const bool isStream = FindStreamData(objectStart, headBound, x);
+        if (!isStream) {
+            // A header before the "endobj" ends the object when an object
+            // follows it; otherwise it is part of this one.
+            if (hasEndobj && (!hasNext || afterEndobj <= nextMarker || !ObjectFollows(nextMarker))) {
+                x.end = afterEndobj;
+                x.hasEndobj = true;
+                // Bytes between a dictionary's end and "endobj" (a block
+                // that lost the object's end and another's start) are not
+                // the object's.
+                const DWORD valueEnd = ValueEnd(marker + 4, afterEndobj - 6);
+                if (valueEnd != 0 && !IsWhiteRange(valueEnd, afterEndobj - 6)) {
+                    x.end = valueEnd;
+                    x.hasEndobj = false;
+                }
+            } else if (hasNext) {
+                x.end = nextStart > marker + 4 ? nextStart : nextMarker;
+            } else {
+                continue;  // cut off at the end of the file
+            }
+            x.classEnd = x.end;
+        } else {
+            x.classEnd = x.dataStart;
+            bool known = false;
+            if (x.lengthDirect && (ULONGLONG)x.dataStart + x.lengthValue <= m_nSourceLength) {
+                // The "/Length" holds when "endstream" follows the data.
+                BYTE tail[40];
+                const DWORD at = x.dataStart + x.lengthValue;
+                const int n = (int)ReadSource(at, tail, sizeof tail);
+                const int i = SkipWhite(tail, n, 0);
+                if (i + 9 <= n && memcmp(tail + i, "endstream", 9) == 0) {
+                    x.dataEnd = at;
+                    x.endstream = at + (DWORD)i;
+                    x.hasEndstream = x.lengthRight = known = true;
+                }
+            }
+            DWORD beat = 0;
+            if (!known) {
+                // Otherwise the data runs to the next "endstream", unless a
+                // header followed by an object comes first: the stream lost
+                // its end and does not swallow the objects after it.
+                DWORD endstream = 0;
+                const bool hasEndstream = endstreamPos.After(x.dataStart - 1, endstream);
+                POSITION ahead = next;
+                DWORD beatStart = 0;
+                while (ahead != NULL) {
+                    const DWORD m = m_listObjPos.GetNext(ahead);
+                    if (m <= x.dataStart) continue;
+                    if (hasEndstream && m >= endstream) {
+                        if (inOrder) break;
+                        continue;
+                    }
+                    DWORD s = 0;
+                    if (headerAt(m, s) && ObjectFollows(m)) {
+                        beat = m;
+                        beatStart = s > x.dataStart ? s : x.dataStart;
+                        break;
+                    }
+                }
+                DWORD referred = 0;
+                if (beat != 0) {
+                    x.dataEnd = TrimLineEnd(x.dataStart, beatStart);
+                } else if (hasEndstream && x.lengthReference != 0 &&
+                           ReadReferredLength(next, endstream, x.lengthReference, referred) &&
+                           (ULONGLONG)x.dataStart + referred <= endstream &&
+                           IsWhiteRange(x.dataStart + referred, endstream)) {
+                    // "/Length 12 0 R" and object 12 after the stream holds it.
+                    x.dataEnd = x.dataStart + referred;
+                    x.endstream = endstream;
+                    x.hasEndstream = true;
+                } else if (hasEndstream) {
+                    x.dataEnd = TrimLineEnd(x.dataStart, endstream);
+                    x.endstream = endstream;
+                    x.hasEndstream = true;
+                } else {
+                    x.dataEnd = m_nSourceLength;
+                }
+            }
+            if (x.hasEndstream) {
+                const DWORD afterKeyword = x.endstream + 9;
+                DWORD e = 0, m = 0, ms = 0;
+                const bool has = endobjEnd.After(afterKeyword - 1, e);
+                const bool other = nextHeader(next, afterKeyword - 1, m, ms);
+                // Only white space lies between "endstream" and "endobj".
+                if (has && (!other || e <= m) && IsWhiteRange(afterKeyword, e - 6)) {
+                    x.end = e;
+                    x.hasEndobj = true;
+                } else {
+                    x.end = afterKeyword;
+                }
+                skipUntil = afterKeyword;
+            } else {
+                x.end = x.dataEnd;
+                skipUntil = beat != 0 ? beat : x.dataEnd;
+            }
+        }
+        const DWORD end = x.end;
+        const DWORD ownEnd = x.classEnd;
+        const bool wellFormed = x.hasEndobj && (!isStream || (x.hasEndstream && x.lengthRight));
+        // An object without its ends (or a stream whose length is wrong) is
+        // written only when its dictionary closes: a cut one would break the
+        // file from there on.
+        if (!wellFormed && !IsBalanced(marker + 4, isStream ? objectStart + x.dictionaryEnd : end)) continue;
+
         DWORD found = 0;
         const BOOL isPage = pagePos.After(marker, found) && found < ownEnd;
         const BOOL isPages = pagesPos.After(marker, found) && found < ownEnd;
-        const BOOL isCatalog = m_nCatalogKeyPos > marker && m_nCatalogKeyPos < ownEnd;
-
-        // The 30 bytes before the marker and the marker's own byte.
-        const DWORD windowStart = marker > 30 ? marker - 30 : 0;
-        const int w = (int)(marker - windowStart);
-        const UINT read = ReadSource(windowStart, window, (UINT)w + 1);
-        if ((int)read <= w) continue;
-
-        // Walk back to the object's first byte.
-        int start = -1;
-        int blanks = 0;
-        for (int j = w - 1; j >= 0; --j) {
-            const BYTE c = window[j];
-            if (c == 0) {
-                start = j + 1;
-                break;
-            }
-            if (c == '\r' || c == '\n') {
-                start = (blanks > 2 || window[j + 1] == '\n') ? j + 2 : j + 1;
-                break;
-            }
-            if (c == ' ') ++blanks;
-            if (blanks > 2) {
-                start = j + 2;
-                break;
-            }
-        }
-        if (start < 0 || start >= w) continue;
-
-        const DWORD objectStart = windowStart + (DWORD)start;
+        const BOOL isCatalog = m_listCatalogPos.IsEmpty()
+                                   ? m_nCatalogKeyPos > marker && m_nCatalogKeyPos < ownEnd
+                                   : !catalogTaken && catalogPos.After(marker, found) && found < ownEnd;
         const DWORD length = end - objectStart;
 
         // Cross-reference streams are replaced by the table; an object
         // stream that can be read gives its objects instead of itself.
-        ObjectStream stream;
-        const int kind = PeekStreamKind(objectStart, length, stream);
-        if (kind == kXrefStream) continue;
-        if (kind == kObjectStream && ExpandObjectStream(objectStart, end, stream)) continue;
+        if (isStream) {
+            ObjectStream stream;
+            const int kind = PeekStreamKind(objectStart, length, stream);
+            if (kind == kXrefStream) continue;
+            if (kind == kObjectStream && ExpandObjectStream(objectStart, end, stream)) continue;
+        }
 
         DWORD newOffset = 0;
         DWORD parentNumber = 65535;
         m_nOwnLength = ownEnd - objectStart;
-        const CString numberText = CopyObject(objectStart, length, isPages, isPage, newOffset, parentNumber);
+        const CString numberText = wellFormed ? CopyObject(objectStart, length, isPages, isPage, newOffset, parentNumber)
+                                              : CopyMendedObject(x, isPages, isPage, newOffset, parentNumber);
         m_nOwnLength = 0;
 
         // Object 0 is the head of the free list and numbers beyond the
@@ -154,6 +276,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
         if (usable) SetGeneration((DWORD)number, m_nCopiedGeneration);
 
         if (isCatalog) {
+            catalogTaken = true;
             m_strCatalogNumber = numberText;
             m_nCatalogNumber = (int)number;
             m_nCatalogStart = objectStart;
@@ -168,10 +291,337 @@ BOOL CBrevantPdfParser::CollectObjects() {
             if (usable && !ReadPagesNodeKids(objectStart, ownEnd - objectStart, (DWORD)number))
                 SetInnerNode((DWORD)number, end, objectStart, parent);
         }
-        if (!isPages && usable) SetXrefOffset((DWORD)number, newOffset);
+        if (!isPages && usable) {
+            SetXrefOffset((DWORD)number, newOffset);
+            NoteWinner((DWORD)number, isPage && !isCatalog);
+        }
     }
     ReleaseStepTwoLookups();
     return TRUE;
+}
+
+bool CBrevantPdfParser::ReadHeader(DWORD marker, DWORD& objectStart) {
+    // The 30 bytes before the marker and the marker's own byte.
+    BYTE window[32];
+    const DWORD windowStart = marker > 30 ? marker - 30 : 0;
+    const int w = (int)(marker - windowStart);
+    const UINT read = ReadSource(windowStart, window, (UINT)w + 1);
+    if ((int)read <= w) return false;
+
+    // "N G obj": two unsigned integers apart, the first after white space,
+    // a delimiter or the start of the file.
+    int j = w - 1;
+    while (j >= 0 && IsWhite(window[j])) --j;
+    int digits = 0;
+    for (; j >= 0 && IsDigit(window[j]); --j) ++digits;
+    if (digits == 0 || j < 0 || !IsWhite(window[j])) return false;
+    while (j >= 0 && IsWhite(window[j])) --j;
+    digits = 0;
+    for (; j >= 0 && IsDigit(window[j]); --j) ++digits;
+    if (digits == 0) return false;
+    if (j < 0 ? windowStart != 0 : !IsTokenEnd(window[j])) return false;
+
+    // Walk back to the object's first byte.
+    int start = -1;
+    int blanks = 0;
+    for (j = w - 1; j >= 0; --j) {
+        const BYTE c = window[j];
+        if (c == 0) {
+            start = j + 1;
+            break;
+        }
+        if (c == '\r' || c == '\n') {
+            start = (blanks > 2 || window[j + 1] == '\n') ? j + 2 : j + 1;
+            break;
+        }
+        if (c == ' ') ++blanks;
+        if (blanks > 2) {
+            start = j + 2;
+            break;
+        }
+    }
+    if (start < 0 || start >= w) return false;
+    objectStart = windowStart + (DWORD)start;
+    return true;
+}
+
+bool CBrevantPdfParser::ReadReferredLength(POSITION from, DWORD after, DWORD number, DWORD& length) {
+    // The objects that follow a stream usually hold its length: the first
+    // few headers after it are read.
+    int headers = 0;
+    while (from != NULL && headers < 4) {
+        const DWORD m = m_listObjPos.GetNext(from);
+        if (m <= after) continue;
+        DWORD start = 0;
+        if (!ReadHeader(m, start)) continue;
+        ++headers;
+        BYTE bytes[64];
+        int n = (int)ReadSource(start, bytes, m > start && m - start < 32 ? m - start : 0);
+        if (n <= 0 || !IsDigit(bytes[0])) continue;
+        unsigned long long value = 0;
+        for (int i = 0; i < n && IsDigit(bytes[i]) && value <= 0xFFFFFFFFull; ++i) value = value * 10 + (bytes[i] - '0');
+        if (value != number) continue;
+        n = (int)ReadSource(m + 4, bytes, sizeof bytes);
+        int i = SkipWhite(bytes, n, 0), j = i;
+        value = 0;
+        while (j < n && IsDigit(bytes[j]) && value <= 0xFFFFFFFFull) value = value * 10 + (bytes[j++] - '0');
+        const int k = SkipWhite(bytes, n, j);
+        if (j == i || value > 0xFFFFFFFFull || k + 6 > n || memcmp(bytes + k, "endobj", 6) != 0) return false;
+        length = (DWORD)value;
+        return true;
+    }
+    return false;
+}
+
+const BYTE* CBrevantPdfParser::SourceBytes(DWORD pos, UINT count, BYTE* scratch, UINT& n) {
+    // From the object's head when it holds them, else read.
+    if (pos >= m_nHeadStart && (ULONGLONG)pos + count <= (ULONGLONG)m_nHeadStart + m_nHeadLength) {
+        n = count;
+        return m_head.data() + (pos - m_nHeadStart);
+    }
+    n = ReadSource(pos, scratch, count);
+    return scratch;
+}
+
+bool CBrevantPdfParser::IsWhiteRange(DWORD from, DWORD to) {
+    if (to > from) {
+        UINT n = 0;
+        BYTE scratch[1];
+        if (from >= m_nHeadStart && (ULONGLONG)to <= (ULONGLONG)m_nHeadStart + m_nHeadLength) {
+            const BYTE* bytes = SourceBytes(from, to - from, scratch, n);
+            for (UINT i = 0; i < n; ++i)
+                if (!IsWhite(bytes[i])) return false;
+            return true;
+        }
+    }
+    BYTE bytes[64];
+    while (from < to) {
+        const UINT want = to - from < sizeof bytes ? to - from : (UINT)sizeof bytes;
+        const UINT n = ReadSource(from, bytes, want);
+        if (n == 0) return false;
+        for (UINT i = 0; i < n; ++i)
+            if (!IsWhite(bytes[i])) return false;
+        from += n;
+    }
+    return true;
+}
+
+bool CBrevantPdfParser::ObjectFollows(DWORD marker) {
+    // After "obj", past white space and comments, an object begins.
+    BYTE bytes[256];
+    const int n = (int)ReadSource(marker + 4, bytes, sizeof bytes);
+    int i = 0;
+    for (;;) {
+        i = SkipWhite(bytes, n, i);
+        if (i < n && bytes[i] == '%') {
+            while (i < n && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+            continue;
+        }
+        break;
+    }
+    if (i >= n) return false;
+    const BYTE c = bytes[i];
+    if (c == '<' || c == '[' || c == '(' || c == '/') return true;
+    // A number or a word is an object only when "endobj" follows it ("4 0
+    // obj 5 0 R" in an array is none).
+    int j = i;
+    if (c == '+' || c == '-' || c == '.' || IsDigit(c)) {
+        ++j;
+        while (j < n && (IsDigit(bytes[j]) || bytes[j] == '.')) ++j;
+    } else {
+        for (const char* word : {"true", "false", "null"}) {
+            const int length = (int)strlen(word);
+            if (i + length <= n && memcmp(bytes + i, word, (size_t)length) == 0) j = i + length;
+        }
+        if (j == i) return false;
+    }
+    j = SkipWhite(bytes, n, j);
+    return j + 6 <= n && memcmp(bytes + j, "endobj", 6) == 0;
+}
+
+DWORD CBrevantPdfParser::TrimLineEnd(DWORD from, DWORD to) {
+    // The line end before "endstream" (or before the next object) is not data.
+    BYTE bytes[2];
+    if (to >= from + 1 && ReadSource(to - 1, bytes + 1, 1) == 1 && bytes[1] == '\n') {
+        --to;
+        if (to >= from + 1 && ReadSource(to - 1, bytes, 1) == 1 && bytes[0] == '\r') --to;
+    } else if (to >= from + 1 && ReadSource(to - 1, bytes + 1, 1) == 1 && bytes[1] == '\r') {
+        --to;
+    }
+    return to;
+}
+
+bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x) {
+    // A stream's dictionary is followed by "stream" and a line end.
+    if (bound <= start) return false;
+    if (m_head.empty()) m_head.resize(kHeadSize);
+    BYTE* head = m_head.data();
+    const UINT want = bound - start < kHeadSize ? bound - start : kHeadSize;
+    m_nHeadLength = 0;
+    const int n = (int)ReadSource(start, head, want);
+    m_nHeadStart = start;
+    m_nHeadLength = (UINT)n;
+    int s = -1;
+    for (int i = FindBytes(head, n, "stream", 6); i >= 0; i = FindBytes(head, n, "stream", 6, i + 1)) {
+        if (i + 6 < n && !IsWhite(head[i + 6])) continue;
+        int k = i - 1;
+        while (k >= 0 && IsWhite(head[k])) --k;
+        if (k >= 1 && head[k] == '>' && head[k - 1] == '>') {
+            s = i;
+            break;
+        }
+    }
+    if (s < 0) return false;
+    int data = s + 6;
+    BYTE more[2] = {0, 0};
+    const UINT got = ReadSource(start + (DWORD)data, more, 2);
+    if (got >= 1 && more[0] == '\r') {
+        ++data;
+        if (got >= 2 && more[1] == '\n') ++data;
+    } else if (got >= 1 && more[0] == '\n') {
+        ++data;
+    }
+    x.stream = true;
+    x.dictionaryEnd = (DWORD)s;
+    x.dataStart = start + (DWORD)data;
+
+    // The "/Length" value: a number, a reference, or something else.
+    const int key = FindName(head, s, "/Length");
+    if (key < 0) return true;
+    int i = SkipWhite(head, s, key + 7);
+    x.lengthAt = i;
+    int j = i;
+    while (j < s && IsDigit(head[j])) ++j;
+    if (j > i && j - i <= 10) {
+        const unsigned long long value = strtoull(std::string((const char*)head + i, (size_t)(j - i)).c_str(), nullptr, 10);
+        // "N G R" is a reference.
+        int r = SkipWhite(head, s, j);
+        int g = r;
+        while (g < s && IsDigit(head[g])) ++g;
+        if (g > r && g < s) {
+            const int t = SkipWhite(head, s, g);
+            if (t > g && t < s && head[t] == 'R' && (t + 1 >= s || IsTokenEnd(head[t + 1]))) {
+                x.lengthEnd = t + 1;
+                if (value <= CBrevantPdfParser::kMaxObjectNumber) x.lengthReference = (DWORD)value;
+                return true;
+            }
+        }
+        x.lengthEnd = j;
+        if (value <= 0xFFFFFFFFull && (j >= s || IsTokenEnd(head[j]))) {
+            x.lengthDirect = true;
+            x.lengthValue = (DWORD)value;
+        }
+        return true;
+    }
+    // Anything else up to the next delimiter.
+    while (j < s && !IsTokenEnd(head[j])) ++j;
+    x.lengthEnd = j;
+    return true;
+}
+
+DWORD CBrevantPdfParser::ValueEnd(DWORD from, DWORD to) {
+    // Where the dictionary or array that begins the object closes; 0 when
+    // the object begins otherwise, does not close before the end, is longer
+    // than a block or is followed by "stream".
+    if (to <= from || to - from > kBlockSize) return 0;
+    UINT got = 0;
+    const BYTE* bytes = SourceBytes(from, to - from, Buffer(), got);
+    const int n = (int)got;
+    int i = SkipWhite(bytes, n, 0);
+    if (i >= n || !(bytes[i] == '[' || (bytes[i] == '<' && i + 1 < n && bytes[i + 1] == '<'))) return 0;
+    int depth = 0;
+    for (; i < n; ++i) {
+        const BYTE c = bytes[i];
+        if (c == '%') {
+            while (i < n && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+        } else if (c == '(') {
+            int nesting = 1;
+            for (++i; i < n && nesting > 0; ++i) {
+                if (bytes[i] == '\\') ++i;
+                else if (bytes[i] == '(') ++nesting;
+                else if (bytes[i] == ')') --nesting;
+            }
+            if (nesting > 0) return 0;
+            --i;
+        } else if (c == '<' && i + 1 < n && bytes[i + 1] == '<') {
+            ++depth;
+            ++i;
+        } else if (c == '>' && i + 1 < n && bytes[i + 1] == '>') {
+            ++i;
+            if (--depth == 0) break;
+        } else if (c == '<') {
+            while (i < n && bytes[i] != '>') ++i;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            if (--depth == 0) break;
+        }
+    }
+    if (i >= n) return 0;
+    const int after = SkipWhite(bytes, n, i + 1);
+    if (after + 6 <= n && memcmp(bytes + after, "stream", 6) == 0) return 0;
+    return from + (DWORD)i + 1;
+}
+
+bool CBrevantPdfParser::IsBalanced(DWORD start, DWORD end) {
+    // An object longer than a block is taken as it is.
+    if (end <= start || end - start > kBlockSize) return true;
+    BYTE* bytes = Buffer();
+    const int n = (int)ReadSource(start, bytes, end - start);
+    return IsBalancedBytes(bytes, n);
+}
+
+bool CBrevantPdfParser::IsBalancedBytes(const BYTE* bytes, int n) {
+    // Dictionaries, arrays and strings closed; comments skipped.
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        const BYTE c = bytes[i];
+        if (c == '%') {
+            while (i < n && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+        } else if (c == '(') {
+            int nesting = 1;
+            for (++i; i < n && nesting > 0; ++i) {
+                if (bytes[i] == '\\') ++i;
+                else if (bytes[i] == '(') ++nesting;
+                else if (bytes[i] == ')') --nesting;
+            }
+            if (nesting > 0) return false;
+            --i;
+        } else if (c == '<' && i + 1 < n && bytes[i + 1] == '<') {
+            ++depth;
+            ++i;
+        } else if (c == '>' && i + 1 < n && bytes[i + 1] == '>') {
+            if (--depth < 0) return false;
+            ++i;
+        } else if (c == '<') {
+            while (i < n && bytes[i] != '>') ++i;
+            if (i >= n) return false;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            if (--depth < 0) return false;
+        }
+    }
+    return depth == 0;
+}
+
+void CBrevantPdfParser::NoteWinner(DWORD number, bool isPage) {
+    // Bit per number: the definition that wins it in the output is a page.
+    const size_t word = number >> 6;
+    if (word >= m_pageWinners.size()) {
+        if (!isPage) return;
+        m_pageWinners.resize(std::max(word + 1, m_pageWinners.size() * 2), 0);
+    }
+    const uint64_t bit = (uint64_t)1 << (number & 63);
+    if (isPage)
+        m_pageWinners[word] |= bit;
+    else
+        m_pageWinners[word] &= ~bit;
+}
+
+bool CBrevantPdfParser::PageWins(DWORD number) const {
+    const size_t word = number >> 6;
+    return word < m_pageWinners.size() && ((m_pageWinners[word] >> (number & 63)) & 1) != 0;
 }
 
 void CBrevantPdfParser::ReleaseStepTwoLookups() {
@@ -190,46 +640,130 @@ void CBrevantPdfParser::SetGeneration(DWORD number, WORD generation) {
     if (!m_generations.Update(number, stored) && generation != 0) m_generations.Insert(number, stored);
 }
 
+void CBrevantPdfParser::ReadObjectHead(const BYTE* buffer, UINT n, BOOL isPages, BOOL isPage, CString& numberText,
+                                       DWORD& parentNumber) {
+    // "N G obj": the generation follows the number's blank.
+    {
+        int q = 0;
+        while (q < (int)n && buffer[q] != ' ' && buffer[q] != 0) ++q;
+        long generation = 0;
+        int digits = 0;
+        for (int i = q + 1; i < (int)n && digits < 6 && buffer[i] >= '0' && buffer[i] <= '9'; ++i, ++digits)
+            generation = generation * 10 + (buffer[i] - '0');
+        if (digits > 0 && digits < 6 && generation <= 65535) m_nCopiedGeneration = (WORD)generation;
+    }
+    if (isPages || isPage) {
+        const UINT own = m_nOwnLength != 0 && m_nOwnLength < n ? m_nOwnLength : n;
+        const CString text = AnsiText(buffer, (int)own);
+        numberText = ReadObjectNumberText(text);
+        parentNumber = (DWORD)ParseLong(ReadParentNumberText(text).GetString());
+    } else {
+        // Only the text before the first blank counts: convert no more.
+        int q = 0;
+        while (q < (int)n && buffer[q] != ' ' && buffer[q] != 0) ++q;
+        if (q < (int)n && buffer[q] == ' ') numberText = ReadObjectNumberText(AnsiText(buffer, q + 1));
+    }
+}
+
 CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, BOOL isPage,
                                       DWORD& newOffset, DWORD& parentNumber) {
     CString numberText;
     m_nCopiedGeneration = 0;
     if (start >= m_nSourceLength || (ULONGLONG)start + length > m_nSourceLength) return numberText;
 
-    BYTE* buffer = Buffer();
     bool first = true;
     DWORD pos;
     UINT count;
     for (DWORD b = 0; BlockOf(start, length, b, pos, count); ++b) {
-        const UINT n = ReadSource(pos, buffer, count);
+        // A part shorter than a block is copied from the block kept in
+        // memory.
+        UINT n = 0;
+        const BYTE* buffer = count < kBlockSize ? CachedSource(pos, count, n) : Buffer();
+        if (count >= kBlockSize) n = ReadSource(pos, Buffer(), count);
         if (first) {
             first = false;
             newOffset = TargetPosition();
-            // "N G obj": the generation follows the number's blank.
-            {
-                int q = 0;
-                while (q < (int)n && buffer[q] != ' ' && buffer[q] != 0) ++q;
-                long generation = 0;
-                int digits = 0;
-                for (int i = q + 1; i < (int)n && digits < 6 && buffer[i] >= '0' && buffer[i] <= '9'; ++i, ++digits)
-                    generation = generation * 10 + (buffer[i] - '0');
-                if (digits > 0 && digits < 6 && generation <= 65535) m_nCopiedGeneration = (WORD)generation;
-            }
-            if (isPages || isPage) {
-                const UINT own = m_nOwnLength != 0 && m_nOwnLength < n ? m_nOwnLength : n;
-                const CString text = AnsiText(buffer, (int)own);
-                numberText = ReadObjectNumberText(text);
-                parentNumber = (DWORD)ParseLong(ReadParentNumberText(text).GetString());
-                if (isPages) return numberText;
-            } else {
-                // Only the text before the first blank counts: convert no more.
-                int q = 0;
-                while (q < (int)n && buffer[q] != ' ' && buffer[q] != 0) ++q;
-                if (q < (int)n && buffer[q] == ' ') numberText = ReadObjectNumberText(AnsiText(buffer, q + 1));
-            }
+            ReadObjectHead(buffer, n, isPages, isPage, numberText, parentNumber);
+            if (isPages) return numberText;
         }
         WriteBytes(buffer, n);
         if (m_bTargetTooLong) break;
+    }
+    WriteBytes("\n", 1);
+    return numberText;
+}
+
+void CBrevantPdfParser::CopySource(DWORD from, DWORD to) {
+    BYTE* buffer = Buffer();
+    while (from < to && !m_bTargetTooLong) {
+        const UINT want = to - from < kBlockSize ? to - from : kBlockSize;
+        const UINT n = ReadSource(from, buffer, want);
+        if (n == 0) break;
+        WriteBytes(buffer, n);
+        from += n;
+    }
+}
+
+CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages, BOOL isPage, DWORD& newOffset,
+                                            DWORD& parentNumber) {
+    CString numberText;
+    m_nCopiedGeneration = 0;
+    BYTE* buffer = Buffer();
+    const DWORD headEnd = x.stream ? x.dataStart : x.end;
+    const UINT n = ReadSource(x.start, buffer, headEnd - x.start < kBlockSize ? headEnd - x.start : kBlockSize);
+    newOffset = TargetPosition();
+    ReadObjectHead(buffer, n, isPages, isPage, numberText, parentNumber);
+    if (isPages) return numberText;
+
+    if (!x.stream) {
+        // The object's own bytes, without the white space (or the zeros of
+        // a lost block) at their end, and the "endobj" it lacked.
+        DWORD to = x.end;
+        BYTE tail[256];
+        for (bool more = true; more && to > x.start;) {
+            const UINT want = to - x.start < sizeof tail ? to - x.start : (UINT)sizeof tail;
+            const UINT got = ReadSource(to - want, tail, want);
+            if (got != want) break;
+            UINT i = got;
+            while (i > 0 && IsWhite(tail[i - 1])) --i;
+            more = i == 0;
+            to -= got - i;
+        }
+        CopySource(x.start, to);
+        WriteBytes("\nendobj\n", 8);
+        return numberText;
+    }
+
+    // The dictionary, its "/Length" the length of the data copied.
+    char value[32];
+    const int valueLength = snprintf(value, sizeof value, "%lu", (unsigned long)(x.dataEnd - x.dataStart));
+    if (x.lengthRight) {
+        CopySource(x.start, x.dataStart);
+    } else if (x.lengthAt >= 0) {
+        CopySource(x.start, x.start + (DWORD)x.lengthAt);
+        WriteBytes(value, (UINT)valueLength);
+        CopySource(x.start + (DWORD)x.lengthEnd, x.dataStart);
+    } else {
+        const int open = FindBytes(buffer, (int)n, "<<", 2);
+        if (open >= 0) {
+            const DWORD at = x.start + (DWORD)open + 2;
+            CopySource(x.start, at);
+            WriteBytes("/Length ", 8);
+            WriteBytes(value, (UINT)valueLength);
+            WriteBytes(" ", 1);
+            CopySource(at, x.dataStart);
+        } else {
+            CopySource(x.start, x.dataStart);
+        }
+    }
+    CopySource(x.dataStart, x.dataEnd);
+    if (x.hasEndstream && x.hasEndobj) {
+        CopySource(x.dataEnd, x.end);
+    } else if (x.hasEndstream) {
+        CopySource(x.dataEnd, x.endstream + 9);
+        WriteBytes("\nendobj", 7);
+    } else {
+        WriteBytes("\nendstream\nendobj", 17);
     }
     WriteBytes("\n", 1);
     return numberText;

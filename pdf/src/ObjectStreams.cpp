@@ -16,48 +16,6 @@ namespace {
 // Decoded object streams larger than this are read no further.
 const size_t kMaxDecoded = 16u << 20;
 
-bool IsWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-bool IsNameEnd(BYTE c) {
-    return IsWhite(c) || c == '/' || c == '[' || c == ']' || c == '<' || c == '>' || c == '(' || c == ')';
-}
-
-// First index of the name (a whole name, not the start of a longer one).
-int FindName(const BYTE* bytes, int n, const char* name, int from = 0) {
-    const int length = (int)strlen(name);
-    for (int i = FindBytes(bytes, n, name, length, from); i >= 0; i = FindBytes(bytes, n, name, length, i + 1))
-        if (i + length >= n || IsNameEnd(bytes[i + length])) return i;
-    return -1;
-}
-
-int SkipWhite(const BYTE* bytes, int n, int i) {
-    while (i < n && IsWhite(bytes[i])) ++i;
-    return i;
-}
-
-// The name that follows the key (after blanks and an opening "["), or -1.
-int ValueName(const BYTE* bytes, int n, const char* key) {
-    const int at = FindName(bytes, n, key);
-    if (at < 0) return -1;
-    int i = SkipWhite(bytes, n, at + (int)strlen(key));
-    if (i < n && bytes[i] == '[') i = SkipWhite(bytes, n, i + 1);
-    return i < n && bytes[i] == '/' ? i : -1;
-}
-
-bool NameIs(const BYTE* bytes, int n, int at, const char* name) {
-    const int length = (int)strlen(name);
-    return at >= 0 && at + length <= n && memcmp(bytes + at, name, (size_t)length) == 0 &&
-           (at + length == n || IsNameEnd(bytes[at + length]));
-}
-
-// The integer that follows the key, or -1.
-LONG ValueInt(const BYTE* bytes, int n, const char* key) {
-    const int at = FindName(bytes, n, key);
-    if (at < 0) return -1;
-    const int i = SkipWhite(bytes, n, at + (int)strlen(key));
-    if (i >= n || bytes[i] < '0' || bytes[i] > '9') return -1;
-    return ParseLong(bytes + i, n - i);
-}
-
 // The next unsigned integer from position i; false when there is none.
 bool NextInt(const std::vector<BYTE>& bytes, size_t end, size_t& i, DWORD& value) {
     while (i < end && IsWhite(bytes[i])) ++i;
@@ -371,6 +329,8 @@ bool CBrevantPdfParser::ExpandLargeObjectStream(StreamBytes& bytes, DWORD start,
 
 void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t n, DWORD start, DWORD end) {
     if (!IsUsableNumber((LONG)number)) return;
+    // The last object of a stream whose data was cut may be cut itself.
+    if (n <= kBlockSize && !IsBalancedBytes(bytes, (int)n)) return;
     std::string object = std::to_string(number) + " 0 obj\n";
     object.append((const char*)bytes, n);
     object += "\nendobj";
@@ -414,5 +374,6 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
         WriteBytes(object.data(), (UINT)object.size());
         WriteBytes("\n", 1);
         SetXrefOffset(number, offset);
+        NoteWinner(number, isPage && !isCatalog);
     }
 }

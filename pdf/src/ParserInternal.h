@@ -80,6 +80,57 @@ struct NumberSeq {
 
 std::vector<DWORD> ToVector(const CDWordList& list);
 
+// White space of the format (NUL included) and the ends of a name.
+inline bool IsWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+// What may follow a keyword: white space or a delimiter (the zeros after
+// the last byte of the file count as white space).
+inline bool IsTokenEnd(BYTE c) {
+    return IsWhite(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+           c == '}' || c == '/' || c == '%';
+}
+inline bool IsDigit(BYTE c) { return c >= '0' && c <= '9'; }
+inline bool IsNameEnd(BYTE c) {
+    return IsWhite(c) || c == '/' || c == '[' || c == ']' || c == '<' || c == '>' || c == '(' || c == ')';
+}
+
+// First index of the name (a whole name, not the start of a longer one).
+inline int FindName(const BYTE* bytes, int n, const char* name, int from = 0) {
+    const int length = (int)strlen(name);
+    for (int i = FindBytes(bytes, n, name, length, from); i >= 0; i = FindBytes(bytes, n, name, length, i + 1))
+        if (i + length >= n || IsNameEnd(bytes[i + length])) return i;
+    return -1;
+}
+
+inline int SkipWhite(const BYTE* bytes, int n, int i) {
+    while (i < n && IsWhite(bytes[i])) ++i;
+    return i;
+}
+
+// The name that follows the key (after blanks and an opening "["), or -1.
+inline int ValueName(const BYTE* bytes, int n, const char* key) {
+    const int at = FindName(bytes, n, key);
+    if (at < 0) return -1;
+    int i = SkipWhite(bytes, n, at + (int)strlen(key));
+    if (i < n && bytes[i] == '[') i = SkipWhite(bytes, n, i + 1);
+    return i < n && bytes[i] == '/' ? i : -1;
+}
+
+inline bool NameIs(const BYTE* bytes, int n, int at, const char* name) {
+    const int length = (int)strlen(name);
+    return at >= 0 && at + length <= n && memcmp(bytes + at, name, (size_t)length) == 0 &&
+           (at + length == n || IsNameEnd(bytes[at + length]));
+}
+
+// The integer that follows the key, or -1.
+inline LONG ValueInt(const BYTE* bytes, int n, const char* key) {
+    const int at = FindName(bytes, n, key);
+    if (at < 0) return -1;
+    const int i = SkipWhite(bytes, n, at + (int)strlen(key));
+    if (i >= n || bytes[i] < '0' || bytes[i] > '9') return -1;
+    return ParseLong(bytes + i, n - i);
+}
+
+
 // Kinds of stream objects that step 2 treats apart.
 enum StreamKind { kPlainObject, kObjectStream, kXrefStream };
 

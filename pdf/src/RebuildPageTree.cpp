@@ -367,16 +367,26 @@ void CBrevantPdfParser::WritePagesNodeUnder(const std::vector<DWORD>& first, con
     WriteBytes(text.data(), (UINT)text.size());
 }
 
+namespace {
+
+// "obj" as a keyword: not part of a word ("object", "endobj").
+bool IsObjKeyword(const BYTE* bytes, int n, int k) {
+    return (k == 0 || IsTokenEnd(bytes[k - 1])) && (k + 3 >= n || IsTokenEnd(bytes[k + 3]));
+}
+
+}  // namespace
+
 BOOL CBrevantPdfParser::FindCatalogPagesEntry(const BYTE* bytes, int n, int& afterObj, int& pagesPos,
                                               int& refEnd) {
     for (int i = FindBytes(bytes, n, "obj", 3); i >= 0; i = FindBytes(bytes, n, "obj", 3, i + 1)) {
+        if (!IsObjKeyword(bytes, n, i)) continue;
         for (int j = FindBytes(bytes, n, "/Pages", 6, i); j >= 0; j = FindBytes(bytes, n, "/Pages", 6, j + 1)) {
             const void* r = memchr(bytes + j, 'R', (size_t)(n - j));
             if (r != NULL) {
                 // The object's own "obj" is the last one before the entry: a
                 // stray one before it is not part of the catalog.
                 for (int k = i; k >= 0 && k < j; k = FindBytes(bytes, j, "obj", 3, k + 1))
-                    if (k < 3 || memcmp(bytes + k - 3, "end", 3) != 0) i = k;
+                    if (IsObjKeyword(bytes, n, k)) i = k;
                 afterObj = i + 3;
                 pagesPos = j;
                 refEnd = (int)((const BYTE*)r - bytes);
@@ -415,7 +425,7 @@ void CBrevantPdfParser::WriteCatalog(DWORD rootNumber) {
             int tail = refEnd + 1 < n ? refEnd + 1 : n;
             int end = n;
             for (int k = FindBytes(buffer, n, "obj", 3, tail); k >= 0; k = FindBytes(buffer, n, "obj", 3, k + 1)) {
-                if (k >= 3 && memcmp(buffer + k - 3, "end", 3) == 0) continue;
+                if (!IsObjKeyword(buffer, n, k)) continue;
                 end = k;
                 while (end > tail && buffer[end - 1] != '\n' && buffer[end - 1] != '\r') --end;
                 break;
@@ -557,6 +567,22 @@ struct WrittenTree {
 
 }  // namespace
 
+void CBrevantPdfParser::DropSupersededPages() {
+    // A page whose number a later object took (an update deleted the page
+    // and reused its number), or that was never written, is no kid.
+    if (!m_bWinnersKnown) return;
+    CPageNodeLists& l = m_leafPages;
+    bool drop = false;
+    for (POSITION pos = l.m_listNumber.GetHeadPosition(); pos != NULL && !drop;)
+        drop = !PageWins(l.m_listNumber.GetNext(pos));
+    if (!drop) return;
+    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
+                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
+    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
+    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
+        if (PageWins(number[i])) l.Add(number[i], start[i], end[i], parent[i]);
+}
+
 void CBrevantPdfParser::RebuildPageTree() {
     // The step's lookups go when it ends, whichever way.
     struct ReleaseTree {
@@ -566,6 +592,7 @@ void CBrevantPdfParser::RebuildPageTree() {
             parser->m_pTree = NULL;
         }
     } release{this};
+    DropSupersededPages();
     DWORD largest = SortAndGetMaxObjectNumber();
 
     // A parent that is a page, or the entry itself, is no usable parent: a

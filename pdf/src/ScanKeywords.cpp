@@ -82,10 +82,15 @@ void CBrevantPdfParser::MatchKeywords(const BYTE* buffer, int count, DWORD block
 void CBrevantPdfParser::MatchAt(const BYTE* b, DWORD pos) {
     switch (b[0]) {
     case 'e':
-        if (memcmp(b, "endobj", 6) == 0) m_listEndobjEnd.AddTail(pos + 6);
+        if (memcmp(b, "endobj", 6) == 0)
+            m_listEndobjEnd.AddTail(pos + 6);
+        else if (memcmp(b, "endstream", 9) == 0)
+            m_listEndstreamPos.AddTail(pos);
         break;
     case ' ':
-        if (b[1] == 'o' && b[2] == 'b' && b[3] == 'j') m_listObjPos.AddTail(pos);
+        // "obj" is a keyword only when white space, a delimiter or the end
+        // follows it ("object" in a word or a comment is none).
+        if (b[1] == 'o' && b[2] == 'b' && b[3] == 'j' && IsTokenEnd(b[4])) m_listObjPos.AddTail(pos);
         break;
     case '/':
         if (memcmp(b + 1, "Page", 4) == 0) {
@@ -95,6 +100,7 @@ void CBrevantPdfParser::MatchAt(const BYTE* b, DWORD pos) {
                 m_listPagePos.AddTail(pos);
         } else if (memcmp(b + 1, "Catalog", 7) == 0) {
             if (m_nCatalogKeyPos == 0) m_nCatalogKeyPos = pos;
+            m_listCatalogPos.AddTail(pos);
         } else if (memcmp(b + 1, "Encrypt", 7) == 0) {
             m_nEncryptPos = pos;
         } else if (b[1] == 'I' && b[2] == 'D' && (b[3] == '[' || b[3] == ' ')) {

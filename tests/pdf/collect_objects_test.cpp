@@ -54,11 +54,12 @@ TEST_F(CollectTest, ObjectStartsAndNumbers) {
     }
 }
 
-TEST_F(CollectTest, AnObjectWithoutItsOwnEndobjRunsToTheNext) {
+TEST_F(CollectTest, AnObjectWithoutItsOwnEndobjEndsBeforeTheNext) {
+    // It gets the "endobj" it lacked; the next object is copied once.
     CBrevantPdfParser& p = Collect("%PDF-1.4\n1 0 obj (a)\n2 0 obj (b) endobj\n");
-    EXPECT_EQ(Target(), "1 0 obj (a)\n2 0 obj (b) endobj\n2 0 obj (b) endobj\n");
+    EXPECT_EQ(Target(), "1 0 obj (a)\nendobj\n2 0 obj (b) endobj\n");
     EXPECT_EQ(Values(p.m_listXrefNumber), std::vector<DWORD>({1, 2}));
-    EXPECT_EQ(Values(p.m_listXrefOffset), std::vector<DWORD>({0, 31}));
+    EXPECT_EQ(Values(p.m_listXrefOffset), std::vector<DWORD>({0, 19}));
 }
 
 TEST_F(CollectTest, DuplicateNumbers) {
@@ -156,4 +157,67 @@ TEST_F(CollectTest, HelperTexts) {
     EXPECT_FALSE(CBrevantPdfParser::HasNoParentKeyword(withParent, 10));
     EXPECT_TRUE(CBrevantPdfParser::HasNoParentKeyword(withParent, 9));
     EXPECT_TRUE(CBrevantPdfParser::HasNoParentKeyword(withParent, 7));
+}
+
+TEST_F(CollectTest, OnlyNumberGenerationObjIsAHeader) {
+    const struct {
+        std::string source;
+        const char* copied;
+        std::vector<DWORD> numbers;
+    } cases[] = {
+        // No number, no generation, a longer word: no object.
+        {"%PDF-1.4\n1 0 obj (a) endobj\nx 0 obj (b) endobj\n", "1 0 obj (a) endobj\n", {1}},
+        {"%PDF-1.4\n1 0 obj (a) endobj\n3 y obj (b) endobj\n", "1 0 obj (a) endobj\n", {1}},
+        {"%PDF-1.4\n1 0 obj (a) endobj\n3 0 objx (b) endobj\n", "1 0 obj (a) endobj\n", {1}},
+        // "obj" before a delimiter.
+        {"%PDF-1.4\n12 0 obj(b)endobj\n", "12 0 obj(b)endobj\n", {12}},
+        // "object" in a comment inside an object.
+        {"%PDF-1.4\n4 0 obj\n% an object\n(c)\nendobj\n", "4 0 obj\n% an object\n(c)\nendobj\n", {4}},
+    };
+    for (const auto& c : cases) {
+        CBrevantPdfParser& p = Collect(c.source);
+        EXPECT_EQ(Target(), c.copied) << c.source;
+        EXPECT_EQ(Values(p.m_listXrefNumber), c.numbers) << c.source;
+    }
+}
+
+TEST_F(CollectTest, ObjectsAreWrittenWithTheirEnds) {
+    const std::string binary("\x80\x81\n5 0 obj\n\xff endobj \x01", 18);
+    const struct {
+        std::string source;
+        std::string copied;
+    } cases[] = {
+        // Data with "N 0 obj" and "endobj" in it, its length right: as it is.
+        {"%PDF-1.4\n1 0 obj\n<< /Length 18 >>\nstream\n" + binary + "\nendstream\nendobj\n",
+         "1 0 obj\n<< /Length 18 >>\nstream\n" + binary + "\nendstream\nendobj\n"},
+        // The same data, its length wrong: up to "endstream".
+        {"%PDF-1.4\n1 0 obj\n<< /Length 5 >>\nstream\n" + binary + "\nendstream\nendobj\n",
+         "1 0 obj\n<< /Length 18 >>\nstream\n" + binary + "\nendstream\nendobj\n"},
+        // "endstream" and "endobj" lost: the next object ends the data.
+        {"%PDF-1.4\n1 0 obj\n<< /Length 99 /Filter /None >>\nstream\nabc\n2 0 obj\n(b)\nendobj\n",
+         "1 0 obj\n<< /Length 3 /Filter /None >>\nstream\nabc\nendstream\nendobj\n2 0 obj\n(b)\nendobj\n"},
+        // No "/Length" at all; "endobj" lost after "endstream".
+        {"%PDF-1.4\n1 0 obj\n<< /Type /X >>\nstream\nabcd\nendstream\n2 0 obj\n(b)\nendobj\n",
+         "1 0 obj\n<</Length 4  /Type /X >>\nstream\nabcd\nendstream\nendobj\n2 0 obj\n(b)\nendobj\n"},
+        // A length in an object that follows; a reference to nothing.
+        {"%PDF-1.4\n1 0 obj\n<< /Length 2 0 R >>\nstream\nab\r\nendstream\nendobj\n2 0 obj\n3\nendobj\n",
+         "1 0 obj\n<< /Length 3 >>\nstream\nab\r\nendstream\nendobj\n2 0 obj\n3\nendobj\n"},
+        {"%PDF-1.4\n1 0 obj\n<< /Length 7 0 R >>\nstream\nab\nendstream\nendobj\n",
+         "1 0 obj\n<< /Length 2 >>\nstream\nab\nendstream\nendobj\n"},
+        // A dictionary whose end was followed by zeros and another object's
+        // rest: the object ends with the dictionary.
+        {"%PDF-1.4\n1 0 obj\n<< /A 1 >>\n" + std::string(20, '\0') + "(rest) endobj\n", "1 0 obj\n<< /A 1 >>\nendobj\n"},
+        // "endobj" lost after a closed dictionary; a dictionary cut off is
+        // not written.
+        {"%PDF-1.4\n1 0 obj\n<< /A 1 >>\n2 0 obj (b) endobj\n", "1 0 obj\n<< /A 1 >>\nendobj\n2 0 obj (b) endobj\n"},
+        {"%PDF-1.4\n1 0 obj\n<< /A [1 2\n2 0 obj (b) endobj\n", "2 0 obj (b) endobj\n"},
+        // A stream whose dictionary a zeroed block cut is not written either.
+        {"%PDF-1.4\n1 0 obj\n<< /A 1" + std::string(9, '\0') + " 2 ] /Length 9 0 R >>\nstream\nab\nendstream\nendobj\n"
+         "2 0 obj (b) endobj\n",
+         "2 0 obj (b) endobj\n"},
+    };
+    for (const auto& c : cases) {
+        Collect(c.source);
+        EXPECT_EQ(Target(), c.copied) << c.source;
+    }
 }

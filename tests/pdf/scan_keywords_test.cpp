@@ -131,3 +131,13 @@ TEST_F(ScanTest, ProgressOfALongSourceRisesTowards99) {
     EXPECT_GE(progress.GetValue().lVal, 98);
     EXPECT_LE(progress.GetValue().lVal, 99);
 }
+
+TEST_F(ScanTest, ObjIsAKeywordOnlyBeforeWhiteSpaceOrADelimiter) {
+    const std::string s = "a object b objx c obj( d obj/ e obj\r f obj< g endstream" + Filler(12);
+    OpenParser open(m_dir, s);
+    open.parser.ScanKeywords();
+    EXPECT_EQ(Values(open.parser.m_listObjPos),
+              std::vector<DWORD>({(DWORD)s.find(" obj("), (DWORD)s.find(" obj/"), (DWORD)s.find(" obj\r"),
+                                  (DWORD)s.find(" obj<")}));
+    EXPECT_EQ(Values(open.parser.m_listEndstreamPos), std::vector<DWORD>({(DWORD)s.find("endstream")}));
+}

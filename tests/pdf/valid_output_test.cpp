@@ -1,0 +1,170 @@
+// The rebuilt file is itself valid: headers are found only where objects
+// begin, kids are pages or nodes, and every object written has its ends.
+// The fixtures are files of the fuzz target's seeds.
+#include "PdfTestSupport.h"
+#include "bench/pdf/PdfGenerator.h"
+
+#include <regex>
+
+using namespace PdfTest;
+
+namespace {
+
+class ValidOutputTest : public TempDir {
+protected:
+    void SetUp() override {
+        TempDir::SetUp();
+        ASSERT_TRUE(HaveTool("qpdf") && HaveTool("pdfinfo")) << "qpdf and pdfinfo are needed (tools/deps.sh)";
+    }
+    static std::string Fixture(const std::string& name) {
+        const std::string bytes = ReadAll(std::string(TAVIRO_SOURCE_DIR) + "/tests/pdf/fuzz/seeds/" + name + ".pdf");
+        EXPECT_FALSE(bytes.empty()) << name;
+        return bytes;
+    }
+    // The object the table names for the number: its bytes up to "endobj".
+    static std::string ObjectOf(const std::string& target, int number) {
+        const size_t at = target.rfind("xref\n");
+        if (at == std::string::npos) return std::string();
+        const size_t entries = target.find('\n', at + 5) + 1;
+        const std::string entry = target.substr(entries + 20 * (size_t)number, 20);
+        if (entry.size() < 20 || entry[17] != 'n') return std::string();
+        const size_t offset = (size_t)std::stoul(entry.substr(0, 10));
+        size_t end = target.find("endobj", offset);
+        const size_t stream = target.find("stream", offset);
+        if (stream < end) end = target.find("endobj", target.find("endstream", offset));
+        return target.substr(offset, end == std::string::npos ? std::string::npos : end + 6 - offset);
+    }
+    // The numbers the written node's "/Kids" array names.
+    static std::vector<int> KidsOf(const std::string& target, int node) {
+        std::vector<int> kids;
+        const std::string object = ObjectOf(target, node);
+        const std::regex array("/Kids \\[([^\\]]*)\\]"), ref("(\\d+) \\d+ R");
+        for (std::sregex_iterator a(object.begin(), object.end(), array), e; a != e; ++a) {
+            const std::string list = (*a)[1];
+            for (std::sregex_iterator r(list.begin(), list.end(), ref); r != e; ++r) kids.push_back(std::stoi((*r)[1]));
+        }
+        return kids;
+    }
+};
+
+const char kText[] = "BT /F1 12 Tf 20 100 Td (Hello) Tj ET";
+const char kFont[] = "12 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\nendobj";
+
+}  // namespace
+
+TEST_F(ValidOutputTest, EachFixtureRepairsIntoAFileReadersAccept) {
+    // Every fixture has two pages; its well-formed objects are copied byte
+    // for byte.
+    const std::string wellFormed = "6 0 obj\n<< /Length 36 >>\nstream\n" + std::string(kText) + "\nendstream\nendobj";
+    for (const char* name : {"object-in-comment", "obj-in-content", "obj-in-binary", "page-number-reused", "kid-missing",
+                             "stream-cut-by-zeros", "length-refers-to-nothing"}) {
+        const Run run = Repair(Fixture(name));
+        ASSERT_TRUE(run.result) << name;
+        EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << name;
+        EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2) << name;
+        EXPECT_EQ(ObjectOf(run.target, 6), wellFormed) << name;
+        EXPECT_EQ(ObjectOf(run.target, 12).rfind("12 0 obj\n<< /Type /Font", 0), 0u) << name;
+    }
+}
+
+TEST_F(ValidOutputTest, ObjInCommentsTextAndBinaryDataIsNoHeader) {
+    {
+        // The catalog is rewritten from its own bytes, its comment kept.
+        const Run run = Repair(Fixture("object-in-comment"));
+        const std::regex catalog("\\d+ 0 obj\n%% Original object ID: 12 0\n<< /Type /Catalog /Pages \\d+ 0 R >>\nendobj");
+        EXPECT_TRUE(std::regex_search(run.target, catalog)) << run.target;
+    }
+    for (const char* name : {"obj-in-content", "obj-in-binary"}) {
+        // Object 12 is the font, not the "12 0 obj" in a stream's data, and
+        // the streams are copied whole.
+        const Run run = Repair(Fixture(name));
+        EXPECT_EQ(ObjectOf(run.target, 12), kFont) << name;
+        const std::string source = Fixture(name);
+        const size_t at = source.rfind("\n5 0 obj") + 1;
+        const std::string object5 = source.substr(at, source.find("endobj", source.find("endstream", at)) + 6 - at);
+        EXPECT_EQ(ObjectOf(run.target, 5), object5) << name;
+        EXPECT_EQ(KidsOf(run.target, 2), std::vector<int>({3, 4})) << name;
+    }
+}
+
+TEST_F(ValidOutputTest, KidsAreOnlyPagesThatWinTheirNumber) {
+    // Page 8 was deleted by an update that gave its number to a font; kid 9
+    // of the other file is defined nowhere.
+    const Run reused = Repair(Fixture("page-number-reused"));
+    EXPECT_EQ(KidsOf(reused.target, 2), std::vector<int>({3, 4}));
+    EXPECT_NE(ObjectOf(reused.target, 8).find("/BaseFont /Courier"), std::string::npos);
+    const Run missing = Repair(Fixture("kid-missing"));
+    EXPECT_EQ(KidsOf(missing.target, 2), std::vector<int>({3, 4}));
+
+    // A page that was deleted but still stands in the file as a page is kept.
+    std::string kept = Fixture("page-number-reused");
+    kept.erase(kept.rfind("8 0 obj"));
+    const Run run = Repair(kept);
+    EXPECT_EQ(KidsOf(run.target, 2), std::vector<int>({3, 4, 8}));
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+}
+
+TEST_F(ValidOutputTest, AStreamWithoutItsEndsGetsThemAndItsTrueLength) {
+    const struct {
+        const char* name;
+        std::string data;  // what object 5's data must be
+    } cases[] = {
+        {"stream-cut-by-zeros", std::string(kText) + "\n" + std::string(300, '\0')},
+        {"length-refers-to-nothing", kText},
+    };
+    for (const auto& c : cases) {
+        const Run run = Repair(Fixture(c.name));
+        const std::string object = ObjectOf(run.target, 5);
+        const std::string expected = "5 0 obj\n<< /Length " + std::to_string(c.data.size()) + " >>\nstream\n" + c.data +
+                                     "\nendstream";
+        EXPECT_EQ(object.substr(0, expected.size()), expected) << c.name;
+        EXPECT_EQ(object.substr(object.size() - 7), "\nendobj") << c.name;
+    }
+}
+
+TEST_F(ValidOutputTest, TheBenchmarksFileRepairsCleanly) {
+    // Uncompressed text pages whose words and strings hold "obj", "/Page"
+    // and "N 0 obj", their table blanked.
+    PdfGen::Options o;
+    o.pages = 40;
+    o.pageBytes = 6000;
+    WriteAll(Path("source.pdf"), PdfGen::BlankXref(PdfGen::Generate(o)));
+    const Run run = RepairPath(Path("source.pdf"), Path("target.pdf"));
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 40);
+}
+
+TEST_F(ValidOutputTest, CatalogInAStreamsDataIsNotTheCatalog) {
+    // A content stream whose text names "/Catalog" comes before the catalog:
+    // the catalog keeps its entries.
+    std::string source = Fixture("obj-in-content");
+    const size_t catalog = source.find("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+    ASSERT_NE(catalog, std::string::npos);
+    source.erase(catalog, 48);
+    source.replace(source.find("(see\n"), 5, "(/Catalog\n");
+    source = std::regex_replace(source, std::regex("<< /Length 68 >>"), "<< /Length 73 >>");
+    source += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R /Lang (en) >>\nendobj\n";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_TRUE(std::regex_search(run.target, std::regex("\\d+ 0 obj\n<< /Type /Catalog /Pages \\d+ 0 R /Lang \\(en\\) >>")))
+        << run.target;
+}
+
+TEST_F(ValidOutputTest, ACutObjectOfACutObjectStreamIsLeftOut) {
+    // An unfiltered object stream cut off by the end of the file, in the
+    // middle of its second object.
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>";
+    const std::string objects = "3 0 40 " + std::to_string(page.size() + 1) + " ";
+    const std::string source = "%PDF-1.5\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                               "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+                               "5 0 obj\n<< /Type /ObjStm /N 2 /First " + std::to_string(objects.size()) +
+                               " /Length 999 >>\nstream\n" + objects + page + " [1 2 3 4 5";
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 1);
+    EXPECT_EQ(run.target.find("\n40 0 obj"), std::string::npos);
+    EXPECT_EQ(ObjectOf(run.target, 3), "3 0 obj\n" + page + "\nendobj");
+}

@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Damages PDF files in several ways, for runs of the repair engine over a
+set of real files.
+
+    damage.py make ORIGINALS_DIR OUT_DIR      one damaged copy per kind
+    damage.py run OUT_DIR REPAIR_TOOL [--name NAME] [--jobs N]
+    damage.py count OUT_DIR NAME...
+
+"make" writes OUT_DIR/<kind>/<file>.pdf and OUT_DIR/expected.tsv (the page
+count each damaged file should keep). "run" repairs every damaged file with
+the engine's command-line tool (or "mutool" / "qpdf" as the tool's name) into
+OUT_DIR/out-NAME/ and records `qpdf --check` and `pdfinfo` results in
+OUT_DIR/result-NAME.tsv. "count" prints, by kind, how many results pass the
+check and keep the page count.
+"""
+import os
+import re
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+KINDS = ["xref-blanked", "startxref-wrong", "offsets-shifted", "bytes-inserted", "truncated-93",
+         "stream-zeroed", "page-reused"]
+
+
+def run(args, timeout=120):
+    try:
+        p = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+        return p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1")
+    except subprocess.TimeoutExpired:
+        return -9, "", "timeout"
+
+
+def pages_of(path):
+    rc, out, _ = run(["pdfinfo", path])
+    m = re.search(r"^Pages:\s+(\d+)", out, re.M)
+    return int(m.group(1)) if rc == 0 and m else -1
+
+
+def last_startxref(data):
+    at = data.rfind(b"startxref")
+    if at < 0:
+        return None, None
+    m = re.match(rb"startxref\s+(\d+)", data[at:])
+    return (at, int(m.group(1))) if m else (at, None)
+
+
+def blank_xref(data):
+    at, offset = last_startxref(data)
+    if offset is None or offset >= len(data):
+        return None
+    if data[offset:offset + 4] == b"xref":
+        end = data.find(b"trailer", offset)
+        if end < 0:
+            return None
+    else:
+        end = data.find(b"endobj", offset)
+        if end < 0:
+            return None
+        end += 6
+    return data[:offset] + b" " * (end - offset) + data[end:]
+
+
+def wrong_startxref(data):
+    at, offset = last_startxref(data)
+    if offset is None:
+        return None
+    m = re.match(rb"startxref\s+(\d+)", data[at:])
+    digits = m.group(1)
+    wrong = str((offset * 7 + 12345) % max(len(data), 1)).encode().rjust(len(digits), b"0")[-len(digits):]
+    if wrong == digits:
+        wrong = b"1" * len(digits)
+    start = at + m.start(1)
+    return data[:start] + wrong + data[start + len(digits):]
+
+
+def shift_offsets(data):
+    # Every in-use entry of every classic table points 37 bytes too far.
+    tables = [m.start() for m in re.finditer(rb"(?m)^xref\s*$", data)]
+    if not tables:
+        return None
+    out = bytearray(data)
+    changed = False
+    for t in tables:
+        end = data.find(b"trailer", t)
+        if end < 0:
+            continue
+        for m in re.finditer(rb"(\d{10}) (\d{5}) n", data[t:end]):
+            value = str(int(m.group(1)) + 37).rjust(10, "0").encode()
+            out[t + m.start(1):t + m.end(1)] = value
+            changed = True
+    return bytes(out) if changed else None
+
+
+def insert_bytes(data):
+    eol = data.find(b"\n")
+    if eol < 0:
+        return None
+    junk = b"% inserted by a broken transfer " + bytes(range(128, 256)) * 3 + b"\n"
+    return data[:eol + 1] + junk + data[eol + 1:]
+
+
+def truncate(data):
+    return data[:len(data) * 93 // 100]
+
+
+def zero_in_stream(data):
+    # A 2 KiB block of zeros over the end of a stream in the middle of the
+    # file: the stream's last bytes, its "endstream" and "endobj" are lost.
+    ends = [m.start() for m in re.finditer(rb"endstream", data)]
+    if not ends:
+        return None
+    middle = [e for e in ends if len(data) // 4 < e < len(data) * 3 // 4] or ends
+    e = middle[len(middle) // 2]
+    start = max(0, e - 1500)
+    return data[:start] + b"\0" * 2048 + data[start + 2048:]
+
+
+def reuse_page(path, data):
+    # An incremental update deletes a page and gives its number to a font:
+    # a new root node lists the other pages, the catalog is replaced.
+    rc, out, _ = run(["qpdf", "--show-pages", path])
+    pages = [int(m.group(1)) for m in re.finditer(r"^page \d+: (\d+) (\d+) R", out, re.M)]
+    if rc != 0 or len(pages) < 2:
+        return None
+    rc, trailer, _ = run(["qpdf", "--show-object=trailer", path])
+    root = re.search(r"/Root (\d+) (\d+) R", trailer)
+    size = re.search(r"/Size (\d+)", trailer)
+    if rc != 0 or not root or not size:
+        return None
+    at, prev = last_startxref(data)
+    if prev is None:
+        return None
+    gone = pages[len(pages) // 2]
+    kept = [p for p in pages if p != gone]
+    catalog = int(root.group(1))
+    node = int(size.group(1))
+    out = bytearray(data)
+    if not out.endswith(b"\n"):
+        out += b"\n"
+    offsets = {}
+    offsets[node] = len(out)
+    out += b"%d 0 obj\n<< /Type /Pages /Kids [%s] /Count %d >>\nendobj\n" % (
+        node, b" ".join(b"%d 0 R" % p for p in kept), len(kept))
+    offsets[catalog] = len(out)
+    out += b"%d 0 obj\n<< /Type /Catalog /Pages %d 0 R >>\nendobj\n" % (catalog, node)
+    offsets[gone] = len(out)
+    out += b"%d 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\nendobj\n" % gone
+    xref = len(out)
+    out += b"xref\n"
+    for n in sorted(offsets):
+        out += b"%d 1\n%010d 00000 n \n" % (n, offsets[n])
+    out += b"trailer\n<< /Size %d /Root %d 0 R /Prev %d >>\nstartxref\n%d\n%%%%EOF\n" % (
+        node + 1, catalog, prev, xref)
+    return bytes(out), len(kept)
+
+
+def make(originals, outdir):
+    files = sorted(f for f in os.listdir(originals) if f.endswith(".pdf"))
+    os.makedirs(outdir, exist_ok=True)
+    expected = []
+    for name in files:
+        path = os.path.join(originals, name)
+        data = open(path, "rb").read()
+        count = pages_of(path)
+        if count <= 0:
+            continue
+        for kind in KINDS:
+            damaged, pages = None, count
+            if kind == "xref-blanked":
+                damaged = blank_xref(data)
+            elif kind == "startxref-wrong":
+                damaged = wrong_startxref(data)
+            elif kind == "offsets-shifted":
+                damaged = shift_offsets(data)
+            elif kind == "bytes-inserted":
+                damaged = insert_bytes(data)
+            elif kind == "truncated-93":
+                damaged = truncate(data)
+            elif kind == "stream-zeroed":
+                damaged = zero_in_stream(data)
+            elif kind == "page-reused":
+                r = reuse_page(path, data)
+                if r:
+                    damaged, pages = r
+            if damaged is None:
+                continue
+            os.makedirs(os.path.join(outdir, kind), exist_ok=True)
+            with open(os.path.join(outdir, kind, name), "wb") as f:
+                f.write(damaged)
+            expected.append("%s\t%s\t%d\n" % (kind, name, pages))
+    with open(os.path.join(outdir, "expected.tsv"), "w") as f:
+        f.writelines(expected)
+    print("%d damaged files from %d originals" % (len(expected), len(files)))
+
+
+def repair(tool, source, target):
+    if os.path.exists(target):
+        os.unlink(target)
+    if tool == "mutool":
+        rc, _, err = run(["mutool", "clean", source, target])
+    elif tool == "qpdf":
+        rc, _, err = run(["qpdf", source, target])
+        if rc == 3:
+            rc = 0  # written, with warnings
+    else:
+        rc, _, err = run([tool, source, target])
+    if rc != 0 or not os.path.exists(target):
+        return "failed", -1, err.strip().splitlines()[-1:] or [""]
+    crc, cout, cerr = run(["qpdf", "--check", target])
+    status = {0: "clean", 3: "warnings"}.get(crc, "errors")
+    first = [l for l in (cerr + cout).splitlines() if "WARNING" in l or "error" in l.lower()][:1]
+    return status, pages_of(target), first
+
+
+def run_all(outdir, tool, name, jobs):
+    expected = [l.rstrip("\n").split("\t") for l in open(os.path.join(outdir, "expected.tsv"))]
+    dest = os.path.join(outdir, "out-" + name)
+    for kind in KINDS:
+        os.makedirs(os.path.join(dest, kind), exist_ok=True)
+
+    def one(row):
+        kind, file, pages = row
+        status, got, note = repair(tool, os.path.join(outdir, kind, file), os.path.join(dest, kind, file))
+        return "%s\t%s\t%s\t%s\t%d\t%s\n" % (kind, file, pages, status, got, (note[0] if note else "")[:200])
+
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        rows = list(pool.map(one, expected))
+    with open(os.path.join(outdir, "result-%s.tsv" % name), "w") as f:
+        f.writelines(rows)
+
+
+def passed(row):
+    return row[3] == "clean" and row[4] == row[2]
+
+
+def count(outdir, names):
+    results = {}
+    for name in names:
+        rows = [l.rstrip("\n").split("\t") for l in open(os.path.join(outdir, "result-%s.tsv" % name))]
+        results[name] = {(r[0], r[1]): r for r in rows}
+    print("%-16s %6s " % ("kind", "files") + " ".join("%10s" % n for n in names))
+    totals = [0] * len(names)
+    allfiles = 0
+    for kind in KINDS:
+        keys = [k for k in results[names[0]] if k[0] == kind]
+        allfiles += len(keys)
+        line = "%-16s %6d " % (kind, len(keys))
+        for i, name in enumerate(names):
+            n = sum(1 for k in keys if k in results[name] and passed(results[name][k]))
+            totals[i] += n
+            line += "%10d " % n
+        print(line)
+    print("%-16s %6d " % ("all", allfiles) + " ".join("%10d" % t for t in totals))
+
+
+def main():
+    if len(sys.argv) >= 4 and sys.argv[1] == "make":
+        make(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) >= 4 and sys.argv[1] == "run":
+        args = sys.argv[4:]
+        name = os.path.basename(sys.argv[3])
+        jobs = 3
+        if "--name" in args:
+            name = args[args.index("--name") + 1]
+        if "--jobs" in args:
+            jobs = int(args[args.index("--jobs") + 1])
+        run_all(sys.argv[2], sys.argv[3], name, jobs)
+    elif len(sys.argv) >= 4 and sys.argv[1] == "count":
+        count(sys.argv[2], sys.argv[3:])
+    else:
+        print(__doc__)
+        sys.exit(2)
+
+
+if __name__ == "__main__":
+    main()
