@@ -9,6 +9,31 @@
 
 using namespace BrevantPdf;
 
+namespace {
+
+// Calls the callback once for each of count positions, in order, and stops
+// at the first call that asks to stop: returns its position, or count. Eight
+// calls go in a row before the loop's own test: the loop costs about a
+// third of the time of the calls otherwise.
+int CallAtEveryPosition(RepairCallback callback, LPVOID user, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if ((BYTE)callback(user, 0) != 0) return i;
+        if ((BYTE)callback(user, 0) != 0) return i + 1;
+        if ((BYTE)callback(user, 0) != 0) return i + 2;
+        if ((BYTE)callback(user, 0) != 0) return i + 3;
+        if ((BYTE)callback(user, 0) != 0) return i + 4;
+        if ((BYTE)callback(user, 0) != 0) return i + 5;
+        if ((BYTE)callback(user, 0) != 0) return i + 6;
+        if ((BYTE)callback(user, 0) != 0) return i + 7;
+    }
+    for (; i < count; ++i)
+        if ((BYTE)callback(user, 0) != 0) return i;
+    return count;
+}
+
+}  // namespace
+
 void CBrevantPdfParser::ScanKeywords() {
     if (m_nSourceLength == 0) return;
     // The block and a tail of zeros: a keyword that does not fit before the
@@ -36,12 +61,10 @@ void CBrevantPdfParser::ScanKeywords() {
         const int limit = final ? (int)n : (int)n - 12;
         int examined = limit;
         if (callback != NULL) {
-            for (int i = 0; i < limit; ++i) {
-                if ((BYTE)callback(user, 0) != 0) {
-                    m_bStopped = TRUE;
-                    examined = i;
-                    break;
-                }
+            const int stop = CallAtEveryPosition(callback, user, limit);
+            if (stop < limit) {
+                m_bStopped = TRUE;
+                examined = stop;
             }
         }
         MatchKeywords(buffer, examined, blockStart);
