@@ -41,12 +41,23 @@ void CBrevantPdfParser::ScanKeywords() {
     std::vector<BYTE> block(kBlockSize + 16, 0);
     BYTE* buffer = block.data();
     DWORD blockStart = 0;
+    UINT previous = 0;
     int lastWritten = 0;
     for (;;) {
         if (blockStart > 0)
             ReportProgress((int)((ULONGLONG)blockStart * 100 / m_nSourceLength), lastWritten);
         if (StopRequested()) return;
-        const UINT n = ReadSource(blockStart, buffer, kBlockSize);
+        // A block after the first begins with the last 12 bytes of the one
+        // before; the rest follows them in the file, where the last read
+        // ended (no seek: a system call costs as much as 6 KB of reading).
+        UINT n = 0;
+        if (blockStart == 0) {
+            n = ReadSource(0, buffer, kBlockSize);
+        } else {
+            memmove(buffer, buffer + previous - 12, 12);
+            n = 12 + m_fileSource.Read(buffer + 12, kBlockSize - 12);
+        }
+        previous = n;
         // A file that shrank under us has nothing more to give.
         if (n == 0) return;
         // Every byte of the final block is examined; the last 12 bytes of
