@@ -294,16 +294,17 @@ private:
     DWORD m_nPairLimit;
     std::vector<BYTE> m_buffer;
     // The source is read through two blocks kept in memory (the one used
-    // last stays when the other is read again) and the target is written
-    // through another block, so that the file sees large pieces at a time.
+    // last stays when the other is read again; step 1 reads through the
+    // first one's memory) and the target is written through another block,
+    // so that the file sees large pieces at a time.
     struct SourceBlock {
         std::vector<BYTE> bytes;
         DWORD start = 0;
         UINT length = 0;
         unsigned lastUse = 0;
     };
-    static const UINT kSourceBlockSize = 2 * kBlockSize;
-    static const UINT kSourceBackStep = kBlockSize / 2;
+    static const UINT kSourceBlockSize = kBlockSize + kBlockSize / 2;
+    static const UINT kSourceBackStep = kBlockSize / 4;
     SourceBlock m_sourceBlocks[2];
     unsigned m_nSourceUses = 0;
     void ForgetSourceBlocks();

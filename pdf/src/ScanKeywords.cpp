@@ -36,10 +36,15 @@ int CallAtEveryPosition(RepairCallback callback, LPVOID user, int count) {
 
 void CBrevantPdfParser::ScanKeywords() {
     if (m_nSourceLength == 0) return;
-    // The block and a tail of zeros: a keyword that does not fit before the
-    // end of the final block meets a zero and does not match.
-    std::vector<BYTE> block(kBlockSize + 16, 0);
-    BYTE* buffer = block.data();
+    // The block and a tail of zeros after the final one: a keyword that does
+    // not fit before the end of the final block meets a zero and does not
+    // match. The memory is that of the first block of the later steps,
+    // which holds nothing meanwhile.
+    static_assert(kSourceBlockSize >= kBlockSize + 16, "the scan's block fits in a source block");
+    SourceBlock& block = m_sourceBlocks[0];
+    block.length = 0;
+    if (block.bytes.empty()) block.bytes.resize(kSourceBlockSize);
+    BYTE* buffer = block.bytes.data();
     DWORD blockStart = 0;
     UINT previous = 0;
     int lastWritten = 0;

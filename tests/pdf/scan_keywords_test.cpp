@@ -114,8 +114,12 @@ TEST_F(ScanTest, AStopExaminesExactlyThePositionsBeforeIt) {
         return Values(open.parser.m_listPagePos);
     };
     for (long b = 0; b < 45; ++b) {
-        if (b >= 1) EXPECT_EQ(pagesWhenStoppedAt((size_t)b - 1, b), std::vector<DWORD>({(DWORD)b - 1})) << b;
-        if (b + 5 <= 45) EXPECT_TRUE(pagesWhenStoppedAt((size_t)b, b).empty()) << b;
+        if (b >= 1) {
+            EXPECT_EQ(pagesWhenStoppedAt((size_t)b - 1, b), std::vector<DWORD>({(DWORD)b - 1})) << b;
+        }
+        if (b + 5 <= 45) {
+            EXPECT_TRUE(pagesWhenStoppedAt((size_t)b, b).empty()) << b;
+        }
     }
 }
 
