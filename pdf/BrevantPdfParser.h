@@ -100,6 +100,8 @@ public:
     static CString FormatXrefEntry(DWORD offset);
     // The entry of an object of the given generation.
     static CString FormatXrefEntry(DWORD offset, WORD generation);
+    // Appends the bytes of FormatXrefEntry(offset, generation).
+    static void AppendXrefEntry(std::string& out, DWORD offset, WORD generation);
     void SortXrefMap();
 
     // Members, in the order of the run's record.
@@ -291,11 +293,21 @@ private:
     // Kids above this number name nothing that step 3 writes.
     DWORD m_nPairLimit;
     std::vector<BYTE> m_buffer;
-    // The source is read through one block kept in memory and the target
-    // is written through another, so that the file sees 64 KB at a time.
-    std::vector<BYTE> m_cache;
-    DWORD m_nCacheStart;
-    UINT m_nCacheLength;
+    // The source is read through two blocks kept in memory (the one used
+    // last stays when the other is read again; step 1 reads through the
+    // first one's memory) and the target is written through another block,
+    // so that the file sees large pieces at a time.
+    struct SourceBlock {
+        std::vector<BYTE> bytes;
+        DWORD start = 0;
+        UINT length = 0;
+        unsigned lastUse = 0;
+    };
+    static const UINT kSourceBlockSize = kBlockSize + kBlockSize / 2;
+    static const UINT kSourceBackStep = kBlockSize / 4;
+    SourceBlock m_sourceBlocks[2];
+    unsigned m_nSourceUses = 0;
+    void ForgetSourceBlocks();
     std::vector<BYTE> m_pending;
 };
 

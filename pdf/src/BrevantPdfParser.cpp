@@ -133,9 +133,7 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_nOwnLength(0),
       m_nTargetPos(0),
       m_nOrphanNode(0),
-      m_nPairLimit(kMaxObjectNumber),
-      m_nCacheStart(0),
-      m_nCacheLength(0) {}
+      m_nPairLimit(kMaxObjectNumber) {}
 
 CBrevantPdfParser::~CBrevantPdfParser() {
     // Bytes still held for the target are written before it is closed.
@@ -177,20 +175,55 @@ UINT CBrevantPdfParser::ReadSource(DWORD pos, BYTE* buffer, UINT count) {
 }
 
 const BYTE* CBrevantPdfParser::CachedSource(DWORD pos, UINT count, UINT& n) {
-    // The bytes in the block kept in memory, read there first when it does
-    // not hold them; count is less than a block.
+    // The bytes in a block kept in memory. When neither block holds them,
+    // the one used less recently is filled from a little before pos (step 2
+    // looks ahead and comes back), taking what the other block holds of
+    // that range from it and only the rest from the file. count is less
+    // than a block.
     const ULONGLONG end = (ULONGLONG)pos + count;
-    if (pos < m_nCacheStart || end > (ULONGLONG)m_nCacheStart + m_nCacheLength) {
-        if (m_cache.empty()) m_cache.resize(kBlockSize);
-        m_nCacheLength = 0;
-        m_fileSource.Seek((LONGLONG)pos, CFile::begin);
-        m_nCacheLength = m_fileSource.Read(m_cache.data(), kBlockSize);
-        m_nCacheStart = pos;
+    SourceBlock* block = nullptr;
+    for (SourceBlock& b : m_sourceBlocks)
+        if (!b.bytes.empty() && pos >= b.start && end <= (ULONGLONG)b.start + b.length) block = &b;
+    if (block == nullptr) {
+        block = &m_sourceBlocks[0];
+        for (SourceBlock& b : m_sourceBlocks)
+            if (b.lastUse < block->lastUse) block = &b;
+        if (block->bytes.empty()) block->bytes.resize(kSourceBlockSize);
+        const DWORD start = pos > kSourceBackStep ? pos - kSourceBackStep : 0;
+        UINT kept = 0;
+        for (const SourceBlock& other : m_sourceBlocks) {
+            if (&other == block || other.length == 0) continue;
+            const ULONGLONG otherEnd = (ULONGLONG)other.start + other.length;
+            if (start >= other.start && start < otherEnd) {
+                const ULONGLONG overlap = otherEnd - start;
+                kept = overlap < kSourceBlockSize ? (UINT)overlap : kSourceBlockSize;
+                memmove(block->bytes.data(), other.bytes.data() + (start - other.start), kept);
+                break;
+            }
+        }
+        block->length = 0;
+        block->start = start;
+        UINT got = 0;
+        if (kept < kSourceBlockSize) {
+            m_fileSource.Seek((LONGLONG)start + kept, CFile::begin);
+            got = m_fileSource.Read(block->bytes.data() + kept, kSourceBlockSize - kept);
+        }
+        block->length = kept + got;
     }
-    const ULONGLONG cacheEnd = (ULONGLONG)m_nCacheStart + m_nCacheLength;
-    const UINT available = pos >= cacheEnd ? 0 : (UINT)(cacheEnd - pos);
+    block->lastUse = ++m_nSourceUses;
+    const ULONGLONG blockEnd = (ULONGLONG)block->start + block->length;
+    const UINT available = pos >= blockEnd ? 0 : (UINT)(blockEnd - pos);
     n = count < available ? count : available;
-    return n > 0 ? m_cache.data() + (pos - m_nCacheStart) : nullptr;
+    return n > 0 ? block->bytes.data() + (pos - block->start) : nullptr;
+}
+
+void CBrevantPdfParser::ForgetSourceBlocks() {
+    for (SourceBlock& b : m_sourceBlocks) {
+        b.start = 0;
+        b.length = 0;
+        b.lastUse = 0;
+    }
+    m_nSourceUses = 0;
 }
 
 void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
@@ -339,6 +372,8 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
         errorText = _T("Unable to repair source file : File of 2 GB or more");
         return FALSE;
     }
+    // Nothing read from another file serves this one.
+    p.ForgetSourceBlocks();
     if (!p.m_fileSource.Open(sourcePath, CFile::modeRead | CFile::typeBinary | CFile::shareExclusive)) {
         errorText = _T("Unable to open source file");
         return FALSE;

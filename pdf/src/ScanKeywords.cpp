@@ -9,19 +9,60 @@
 
 using namespace BrevantPdf;
 
+namespace {
+
+// Calls the callback once for each of count positions, in order, and stops
+// at the first call that asks to stop: returns its position, or count. Eight
+// calls go in a row before the loop's own test: the loop costs about a
+// third of the time of the calls otherwise.
+int CallAtEveryPosition(RepairCallback callback, LPVOID user, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if ((BYTE)callback(user, 0) != 0) return i;
+        if ((BYTE)callback(user, 0) != 0) return i + 1;
+        if ((BYTE)callback(user, 0) != 0) return i + 2;
+        if ((BYTE)callback(user, 0) != 0) return i + 3;
+        if ((BYTE)callback(user, 0) != 0) return i + 4;
+        if ((BYTE)callback(user, 0) != 0) return i + 5;
+        if ((BYTE)callback(user, 0) != 0) return i + 6;
+        if ((BYTE)callback(user, 0) != 0) return i + 7;
+    }
+    for (; i < count; ++i)
+        if ((BYTE)callback(user, 0) != 0) return i;
+    return count;
+}
+
+}  // namespace
+
 void CBrevantPdfParser::ScanKeywords() {
     if (m_nSourceLength == 0) return;
-    // The block and a tail of zeros: a keyword that does not fit before the
-    // end of the final block meets a zero and does not match.
-    std::vector<BYTE> block(kBlockSize + 16, 0);
-    BYTE* buffer = block.data();
+    // The block and a tail of zeros after the final one: a keyword that does
+    // not fit before the end of the final block meets a zero and does not
+    // match. The memory is that of the first block of the later steps,
+    // which holds nothing meanwhile.
+    static_assert(kSourceBlockSize >= kBlockSize + 16, "the scan's block fits in a source block");
+    SourceBlock& block = m_sourceBlocks[0];
+    block.length = 0;
+    if (block.bytes.empty()) block.bytes.resize(kSourceBlockSize);
+    BYTE* buffer = block.bytes.data();
     DWORD blockStart = 0;
+    UINT previous = 0;
     int lastWritten = 0;
     for (;;) {
         if (blockStart > 0)
             ReportProgress((int)((ULONGLONG)blockStart * 100 / m_nSourceLength), lastWritten);
         if (StopRequested()) return;
-        const UINT n = ReadSource(blockStart, buffer, kBlockSize);
+        // A block after the first begins with the last 12 bytes of the one
+        // before; the rest follows them in the file, where the last read
+        // ended (no seek: a system call costs as much as 6 KB of reading).
+        UINT n = 0;
+        if (blockStart == 0) {
+            n = ReadSource(0, buffer, kBlockSize);
+        } else {
+            memmove(buffer, buffer + previous - 12, 12);
+            n = 12 + m_fileSource.Read(buffer + 12, kBlockSize - 12);
+        }
+        previous = n;
         // A file that shrank under us has nothing more to give.
         if (n == 0) return;
         // Every byte of the final block is examined; the last 12 bytes of
@@ -36,12 +77,10 @@ void CBrevantPdfParser::ScanKeywords() {
         const int limit = final ? (int)n : (int)n - 12;
         int examined = limit;
         if (callback != NULL) {
-            for (int i = 0; i < limit; ++i) {
-                if ((BYTE)callback(user, 0) != 0) {
-                    m_bStopped = TRUE;
-                    examined = i;
-                    break;
-                }
+            const int stop = CallAtEveryPosition(callback, user, limit);
+            if (stop < limit) {
+                m_bStopped = TRUE;
+                examined = stop;
             }
         }
         MatchKeywords(buffer, examined, blockStart);

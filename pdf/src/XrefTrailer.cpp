@@ -23,6 +23,23 @@ CString CBrevantPdfParser::FormatXrefEntry(DWORD offset, WORD generation) {
     return text;
 }
 
+void CBrevantPdfParser::AppendXrefEntry(std::string& out, DWORD offset, WORD generation) {
+    // What FormatXrefEntry gives, without formatting a text: ten digits of
+    // offset, five of generation. Offsets above LONG's range are left to it.
+    if (offset > 0x7FFFFFFFu) {
+        AppendText(out, FormatXrefEntry(offset, generation));
+        return;
+    }
+    char entry[20];
+    DWORD value = offset;
+    for (int i = 9; i >= 0; --i, value /= 10) entry[i] = (char)('0' + value % 10);
+    entry[10] = ' ';
+    unsigned g = generation;
+    for (int i = 15; i >= 11; --i, g /= 10) entry[i] = (char)('0' + g % 10);
+    memcpy(entry + 16, " n\r\n", 4);
+    out.append(entry, 20);
+}
+
 void CBrevantPdfParser::SortXrefMap() {
     // Stable by number; a map already in order is left as it is. The map
     // is mostly in order (objects are numbered as they are written, and the
@@ -181,7 +198,7 @@ void CBrevantPdfParser::WriteXref() {
             out.append(kFree, 20);
             if (out.size() >= kBlockSize) flush();
         }
-        AppendText(out, FormatXrefEntry(offset, GenerationOf(number)));
+        AppendXrefEntry(out, offset, GenerationOf(number));
         if (out.size() >= kBlockSize) flush();
         expected = number + 1;
     }

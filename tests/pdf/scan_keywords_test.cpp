@@ -96,6 +96,33 @@ TEST_F(ScanTest, AStopEndsTheScan) {
     EXPECT_EQ(stop.calls, 1000);
 }
 
+TEST_F(ScanTest, AStopExaminesExactlyThePositionsBeforeIt) {
+    // A callback that asks to stop at position b: a keyword at b - 1 is
+    // found, one at b is not, wherever b falls in the block (45 bytes: the
+    // calls go eight at a time, then one at a time).
+    auto pagesWhenStoppedAt = [&](size_t keyword, long position) {
+        std::string s = Filler(45);
+        s.replace(keyword, 5, "/Page");
+        OpenParser open(m_dir, s);
+        StopAfter stop;
+        stop.stopAt = 2 + position;  // one call before the block
+        open.parser.m_pfnCallback = &StopAfter::Callback;
+        open.parser.m_pCallbackUser = &stop;
+        open.parser.ScanKeywords();
+        EXPECT_EQ(stop.calls, stop.stopAt);
+        EXPECT_TRUE(open.parser.m_bStopped);
+        return Values(open.parser.m_listPagePos);
+    };
+    for (long b = 0; b < 45; ++b) {
+        if (b >= 1) {
+            EXPECT_EQ(pagesWhenStoppedAt((size_t)b - 1, b), std::vector<DWORD>({(DWORD)b - 1})) << b;
+        }
+        if (b + 5 <= 45) {
+            EXPECT_TRUE(pagesWhenStoppedAt((size_t)b, b).empty()) << b;
+        }
+    }
+}
+
 TEST_F(ScanTest, ProgressOfALongSourceRisesTowards99) {
     // 50,000,000 bytes: P * 100 no longer fits in 32 bits past 42,949,672.
     const std::string path = m_dir + "/long.pdf";

@@ -39,6 +39,27 @@ TEST_F(XrefTest, EntriesOfAMap) {
     EXPECT_EQ(CBrevantPdfParser::FormatXrefEntry(0).GetLength(), 20);
 }
 
+TEST_F(XrefTest, EntriesAreAppendedAsTheyAreFormatted) {
+    // Every width of offset and generation, the largest offset a target can
+    // have and offsets beyond it.
+    const DWORD offsets[] = {0, 1, 9, 10, 99, 12345, 999999999, 1000000000, 2147483646, 0x7FFFFFFFu, 0x80000000u,
+                             0xFFFFFFFFu};
+    const WORD generations[] = {0, 1, 10, 9999, 10000, 65535};
+    for (DWORD offset : offsets) {
+        for (WORD generation : generations) {
+            std::string appended = "x";
+            CBrevantPdfParser::AppendXrefEntry(appended, offset, generation);
+            const CString text = CBrevantPdfParser::FormatXrefEntry(offset, generation);
+            std::string formatted = "x";
+            for (int i = 0; i < text.GetLength(); ++i) formatted += (char)text[i];
+            EXPECT_EQ(appended, formatted) << offset << " " << generation;
+        }
+    }
+    std::string entry;
+    CBrevantPdfParser::AppendXrefEntry(entry, 2147483647u, 7);
+    EXPECT_EQ(entry, "2147483647 00007 n\r\n");
+}
+
 TEST_F(XrefTest, AStopBeforeTheTableWritesNothing) {
     OpenParser open(m_dir, "%PDF-1.4\n");
     StopAfter stop;
