@@ -126,7 +126,7 @@ void CRuzaGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CRuzaGridCtrl::StartEditByKey(CRuzaGridRow* pRow, DWORD dwReason, DWORD dwSelReason, BOOL bOpenDropDown) {
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     EnsureVisible(pRow, FALSE);
     if (!guard.Survived()) return;
     SetEditReason(dwReason, FALSE, FALSE);
@@ -164,7 +164,7 @@ void CRuzaGridCtrl::LandOnRow(BOOL bExtend, BOOL bDown, int nScrollCode) {
         OnVScroll(nScrollCode, 0, NULL);
         return;
     }
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     EnsureVisible(pLanded, FALSE);
     // A row that cannot take the focus passes it on to the next one.
     if (guard.Survived() && !pLanded->CanSelect()) SendMessage(WM_KEYDOWN, bDown ? VK_UP : VK_DOWN);
@@ -196,7 +196,7 @@ void CRuzaGridCtrl::OnPageKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
     }
     const CRuzaGridItemID id(nIndex, base.id.m_nColumn);
     if (!id.IsValid()) return;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetCurSel(id, dwMode, TRUE);
     if (guard.Survived()) LandOnRow(bExtend, bDown, bDown ? SB_BOTTOM : SB_TOP);
 }
@@ -208,7 +208,7 @@ void CRuzaGridCtrl::OnHomeEndKey(BOOL bEnd, BOOL bExtend, DWORD dwMode) {
     int nIndex = bEnd ? GetTotalRowCount(FALSE) - 1 : 0;
     CRuzaGridRow* pRow = GetRow(nIndex);
     if (pRow != NULL && !IsRowShown(pRow)) nIndex = OffsetRowIndex(nIndex, 1, !bEnd);
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetCurSel(CRuzaGridItemID(nIndex, nColumn), dwMode, TRUE);
     if (!guard.Survived()) return;
     OnVScroll(bEnd ? SB_BOTTOM : SB_TOP, 0, NULL);
@@ -235,7 +235,7 @@ void CRuzaGridCtrl::OnUpDownKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
     int nStep = m_nRowHeight;
     BOOL bSkipping = FALSE;
     CRuzaGridItemID idHit;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     for (;;) {
         CRect r = pRow->m_rectRow;
         if (pItem != NULL && pItem->GetMergedCells() != NULL) {
@@ -275,7 +275,7 @@ void CRuzaGridCtrl::OnUpDownKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
     if (!id.IsValid()) return;
     m_bNoUpdateWindow = TRUE;
     SetCurSel(id, dwMode, TRUE);
-    if (!guard.GridAlive()) return;
+    if (!guard.IsAlive()) return;
     m_bNoUpdateWindow = FALSE;
     if (guard.Survived()) EnsureVisible(pRow, FALSE);
 }
@@ -328,10 +328,10 @@ void CRuzaGridCtrl::OnLeftRightKey(BOOL bRight, BOOL bExtend, DWORD dwMode) {
         const BOOL bWholeRow = id.IsRow();
         if (!(bWholeRow && (bRight || m_nHorzScrollOffset >= 1))) {
             if (!bRight && bWholeRow && bExtend) return;
-            const CNotifyGuard guard(this);
+            const CRuzaWindowGuard guard = GuardRowSet();
             m_pSelectingItem = m_bVirtualMode ? NULL : pHitItem;
             SetCurSel(id, dwMode, TRUE);
-            if (!guard.GridAlive()) return;
+            if (!guard.IsAlive()) return;
             m_pSelectingItem = NULL;
             if (guard.Survived()) EnsureVisible(pRow, FALSE);
             return;
@@ -345,7 +345,7 @@ void CRuzaGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (IsInDragMode() || !CanBeginInplaceEditOnChar(nChar, nRepCnt, nFlags)) return;
     CRuzaGridRow* pRow = GetCurSel();
     if (pRow == NULL || !pRow->m_bIsEnabled) return;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     EnsureVisible(pRow, TRUE);
     if (!guard.Survived()) return;
     SetEditReason(kBeginByChar, FALSE, FALSE);
@@ -364,10 +364,10 @@ BOOL CRuzaGridCtrl::GoToNextItem(DWORD dwFlags) {
     // The item is compared by its id: the keys may end an edit whose owner
     // removes rows.
     auto changed = [&]() { return m_idActive != idStart || GetCurSelItem() != pStart; };
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     m_bIgnoreShift = m_bIgnoreCtrl = TRUE;
     auto sendKey = [this, &guard](UINT nKey) {
-        if (guard.GridAlive()) SendMessage(WM_KEYDOWN, nKey);
+        if (guard.IsAlive()) SendMessage(WM_KEYDOWN, nKey);
     };
     if (dwFlags & 0x14)
         sendKey(VK_LEFT);
@@ -377,7 +377,7 @@ BOOL CRuzaGridCtrl::GoToNextItem(DWORD dwFlags) {
         sendKey(VK_UP);
     else if (dwFlags & 0x202)
         sendKey(VK_DOWN);
-    if (!guard.GridAlive()) return FALSE;
+    if (!guard.IsAlive()) return FALSE;
 
     if (!changed() && (dwFlags & (0x10 | 0x20))) {
         const CRuzaGridItemID idBefore = m_idActive;
@@ -385,7 +385,7 @@ BOOL CRuzaGridCtrl::GoToNextItem(DWORD dwFlags) {
             sendKey(VK_UP);
         else if (dwFlags & 0x2)
             sendKey(VK_DOWN);
-        if (!guard.GridAlive()) return FALSE;
+        if (!guard.IsAlive()) return FALSE;
         if (m_idActive != idBefore) dwFlags |= (dwFlags & 0x10) ? 0x80 : 0x40;
     }
     if (dwFlags & (0x40 | 0x80)) {
@@ -396,7 +396,7 @@ BOOL CRuzaGridCtrl::GoToNextItem(DWORD dwFlags) {
     } else if (dwFlags & 0x800) {
         sendKey(VK_END);
     }
-    if (!guard.GridAlive()) return FALSE;
+    if (!guard.IsAlive()) return FALSE;
     m_bIgnoreShift = m_bIgnoreCtrl = FALSE;
     return changed();
 }
