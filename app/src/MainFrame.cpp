@@ -4,6 +4,7 @@
 #include "app/QuillonApp.h"
 #include "app/WizardMessages.h"
 #include "res/quillon.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 #include <algorithm>
 #include <vector>
@@ -143,13 +144,13 @@ void CMainFrame::WinHelp(DWORD_PTR, UINT) {
 }
 
 void CMainFrame::OnClose() {
-    const HWND self = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     CView* view = GetActiveView();
     if (view != nullptr && view->GetSafeHwnd() != nullptr && view->SendMessage(UM_QUERY_BUSY) != 0) {
         AfxMessageBox(_T("Please stop current process"), MB_OK);
         return;
     }
-    if (AfxMessageBox(_T("Do you want to close the software ?"), MB_YESNO) != IDYES || !::IsWindow(self))
+    if (AfxMessageBox(_T("Do you want to close the software ?"), MB_YESNO) != IDYES || !guard.IsAlive())
         return;
     CFrameWndEx::OnClose();
 }

@@ -200,8 +200,8 @@ BOOL CQuillonView::CreateRepairGrid() {
     m_wndGrid.InsertColumn(kProgressColumn, L"Progress indicator", 200);
     m_wndGrid.InsertColumn(kTargetColumn, L"Target file name", 600);
     m_wndGrid.SetImageList(&m_imlSystemIcons);
-    // Flag 8 alone: a click selects the column; header items do not drag.
-    m_wndGrid.EnableHeader(TRUE, 8);
+    // A click selects the column; header items do not drag.
+    m_wndGrid.EnableHeader(TRUE, CRuzaGridCtrl::kHeaderClickSelects);
     return TRUE;
 }
 

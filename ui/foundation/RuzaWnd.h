@@ -48,6 +48,16 @@ public:
     // dialog bar; any other parent leaves it as it is.
     void InheritVMModeFromParent(CWnd* parent);
 
+    // The window told about this window's events: its owner, else its
+    // parent; NULL for an object without a window.
+    CWnd* GetOwnerWindow() const;
+    // Sends a message to the owner window and answers whether this window
+    // survived it (see CRuzaWindowGuard); the owner's answer goes to pResult,
+    // 0 when the window did not survive. With no owner window to send to it
+    // answers TRUE, but FALSE for an object without a window that asked
+    // for an answer.
+    BOOL NotifyOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult = NULL);
+
     BOOL IsVisualManagerMode() const { return visualManagerMode; }
     BOOL IsAeroMode() const { return aeroMode; }
 

@@ -12,6 +12,7 @@
 #include "ui/foundation/RuzaInplaceToolTipCtrl.h"
 #include "ui/foundation/RuzaSelectionRule.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/grid/RuzaGridCache.h"
 #include "ui/grid/RuzaGridColorData.h"
@@ -196,16 +197,17 @@ public:
     CRuzaGridRow* GetVirtualRow(int nIndex);
 
     // ---- notifications
-    // The window told about the grid's events: its owner, else its parent.
-    CWnd* GetOwnerWindow() const;
+    // (The owner window and NotifyOwner, which answers whether the grid
+    // survived, come from CRuzaWnd.)
     // WM_NOTIFY to the owner; 0 when the owner is not a window.
     LRESULT SendNotifyMessage(NMHDR* pHeader, int nCode);
-    // Sends a message to the owner; FALSE when the grid's window did not
-    // survive it (or there was no owner window to send to when asked).
-    BOOL NotifyOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult = NULL);
     // Changes each time rows or items are deleted: a caller that held rows
     // across a notification compares it and fetches them again by id.
     DWORD GetRowSetVersion() const { return m_dwRowSetVersion; }
+    // Taken before anything is sent to the owner: IsAlive answers whether
+    // the grid lives on, Survived also that no row or item of it was
+    // deleted since (the row-set version is its token).
+    CRuzaWindowGuard GuardRowSet() const { return CRuzaWindowGuard(this, &m_dwRowSetVersion); }
     // Drops every pointer the grid holds to an item about to be deleted,
     // ending its in-place edit first.
     void ForgetItem(CRuzaGridItem* pItem);
@@ -294,22 +296,6 @@ public:
     // clicks, kSelEnable for keys).
     static DWORD GetSelModeOfAction(CRuzaSelectionRule::Action action, DWORD dwEnable);
 
-    // ---- what survives a notification
-    // Taken before anything is sent to the owner; Survived answers whether
-    // the grid window lives on and no row or item of it was deleted since.
-    class CNotifyGuard {
-    public:
-        explicit CNotifyGuard(CRuzaGridCtrl* pGrid);
-        // The grid object and its window (when it had one) live on.
-        BOOL GridAlive() const;
-        // ... and none of its rows or items was deleted.
-        BOOL Survived() const;
-
-    private:
-        CRuzaGridCtrl* m_pGrid;
-        HWND m_hwnd;
-        DWORD m_dwRowSetVersion;
-    };
     // Called by the destructor of the grid's rows: the row set changed,
     // and no posted record names the row's items.
     void OnRowDeleted(CRuzaGridRow* pRow);
@@ -755,9 +741,6 @@ protected:
     // A header item or a column divider is dragged, or a selection drag
     // runs: keys, scrolling and the wheel do nothing meanwhile.
     BOOL IsInDragMode() const;
-    // Whether a grid that had the window hWnd before a notification still
-    // has it (always TRUE for a grid without a window). Reads no member.
-    static BOOL IsGridAlive(HWND hWnd, const CRuzaGridCtrl* pGrid);
     // The left bound of the scrolled columns for a column or item.
     int GetScrolledLeftBound(int nColumn) const;
     // A length in screen pixels converted to the printer's while printing.

@@ -2,9 +2,9 @@
 // and images are in RuzaButtonPaint.cpp.
 #include "ui/controls/RuzaButton.h"
 
-#include "ui/controls/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 

@@ -1,6 +1,6 @@
 #include "ui/controls/RuzaCheckListBox.h"
 
-#include "ui/controls/RuzaWindowGuard.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 IMPLEMENT_DYNAMIC(CRuzaCheckListBox, CRuzaListBox)
 

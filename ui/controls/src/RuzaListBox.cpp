@@ -2,9 +2,9 @@
 // painting is in RuzaListBoxPaint.cpp.
 #include "ui/controls/RuzaListBox.h"
 
-#include "ui/controls/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 

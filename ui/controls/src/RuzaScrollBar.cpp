@@ -1,11 +1,11 @@
 #include "ui/controls/RuzaScrollBar.h"
 
-#include "ui/controls/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaIntMath.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/visualmanager/RuzaVisualManager.h"

@@ -5,6 +5,7 @@
 #include "ui/docking/RuzaDialogBar.h"
 #include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 
 IMPLEMENT_DYNCREATE(CRuzaWnd, CWnd)
@@ -73,6 +74,25 @@ void CRuzaWnd::InheritVMModeFromParent(CWnd* parent) {
         visualManagerMode = page->IsVisualManagerStyle();
     else if (CRuzaDialogBar* bar = DYNAMIC_DOWNCAST(CRuzaDialogBar, parent))
         visualManagerMode = bar->m_bVisualManagerStyle;
+}
+
+CWnd* CRuzaWnd::GetOwnerWindow() const {
+    if (GetSafeHwnd() == NULL) return NULL;
+    CWnd* pOwner = GetOwner();
+    return pOwner != NULL ? pOwner : GetParent();
+}
+
+BOOL CRuzaWnd::NotifyOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (pResult != NULL) *pResult = 0;
+    CWnd* pOwner = GetOwnerWindow();
+    if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return GetSafeHwnd() != NULL || pResult == NULL;
+    // Only a window has an owner window: the guard below has one to watch.
+    const CRuzaWindowGuard guard(this);
+    const LRESULT lResult = pOwner->SendMessage(message, wParam, lParam);
+    // Nothing of this object is touched until the window is known to live.
+    if (!guard.IsAlive()) return FALSE;
+    if (pResult != NULL) *pResult = lResult;
+    return TRUE;
 }
 
 LRESULT CRuzaWnd::OnTabletQuerySystemGestureStatus(WPARAM, LPARAM) {

@@ -228,7 +228,7 @@ BOOL CRuzaGridCtrl::OnInplaceEditKeyDown(CRuzaGridRow* pRow, MSG* pMsg) {
 // ---------------------------------------------------------------- starting and ending
 
 BOOL CRuzaGridCtrl::EditItem(CRuzaGridRow* pRow, LPPOINT lptClick) {
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     ClearEndEditReason();
     if (!EndEditItem(TRUE)) return FALSE;
     // Ending the last edit told the owner of a changed value: the row
@@ -245,17 +245,17 @@ BOOL CRuzaGridCtrl::EditItem(CRuzaGridRow* pRow, LPPOINT lptClick) {
 BOOL CRuzaGridCtrl::EndEditItem(BOOL bUpdateData) {
     CRuzaGridRow* pRow = GetCurSel();
     if (pRow == NULL || !pRow->m_bEditing) return TRUE;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     if (!bUpdateData) {
         m_bEndEditUpdate = FALSE;
     } else if (!CanAcceptEditValue(pRow) || !pRow->OnUpdateValue()) {
-        if (guard.GridAlive()) ClearEndEditReason();
+        if (guard.IsAlive()) ClearEndEditReason();
         return FALSE;
     }
     if (!guard.Survived()) {
         // The owner, told of the new value, removed rows: the edit is
         // looked for again.
-        if (!guard.GridAlive()) return TRUE;
+        if (!guard.IsAlive()) return TRUE;
         pRow = GetCurSel();
         if (pRow == NULL || !pRow->m_bEditing) {
             m_bEndEditUpdate = TRUE;
@@ -281,7 +281,7 @@ void CRuzaGridCtrl::ReleaseEditCapture() {
 void CRuzaGridCtrl::OnClickButton(CPoint pt) {
     CRuzaGridRow* pRow = GetCurSel();
     if (pRow == NULL) return;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     if (!pRow->OnUpdateValue() || !guard.Survived()) return;
     CRuzaGridItem* pItem = GetCurSelItem(pRow);
     if (pItem != NULL) pItem->DoClickButton(pt);
@@ -290,7 +290,7 @@ void CRuzaGridCtrl::OnClickButton(CPoint pt) {
 BOOL CRuzaGridCtrl::DoClickValue(CRuzaGridItem* pItem, UINT uiMsg, CPoint pt, BOOL bNotLastSel, BOOL bOnButton) {
     CRuzaGridRow* pRow = GetCurSel();
     if (pRow == NULL || pItem == NULL) return FALSE;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     if (IsEditable() && pItem->m_bEditable && (!bNotLastSel || CanEditOnFirstClick())) {
         SetEditReason(kBeginByClick, FALSE, FALSE);
         POINT ptClick = pt;
@@ -353,7 +353,7 @@ BOOL CRuzaGridCtrl::PreTranslateMessage(MSG* pMsg) {
         SetEditReason(dwReason, FALSE, FALSE);
         CRuzaGridItem* pItem = GetCurSelItem(pRow);
         if (pItem != NULL && (pItem->m_dwItemFlags & CRuzaGridItem::kHasList)) {
-            const CNotifyGuard guard(this);
+            const CRuzaWindowGuard guard = GuardRowSet();
             if (EditItem(pRow, NULL) && guard.Survived()) {
                 pItem->DoClickButton(CPoint(-1, -1));
                 SetInplaceEditSel(GetInplaceEditSelFlags(pItem, dwReason));
@@ -398,7 +398,7 @@ BOOL CRuzaGridCtrl::RouteMouseToEditor(CRuzaGridRow* pRow, MSG* pMsg) {
     pEdit->MapWindowPoints(this, rectEdit);
     const BOOL bInside = rectEdit.PtInRect(pt);
     if (bInside && message == WM_LBUTTONDBLCLK) {
-        const CNotifyGuard guard(this);
+        const CRuzaWindowGuard guard = GuardRowSet();
         if (pRow->OnDblClk(pt)) return TRUE;
         if (!guard.Survived()) return TRUE;
     }
@@ -411,13 +411,13 @@ BOOL CRuzaGridCtrl::RouteMouseToEditor(CRuzaGridRow* pRow, MSG* pMsg) {
         return TRUE;
     }
     SetEndEditReason(kEndByClickOutside, FALSE, FALSE);
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     if (!EndEditItem(TRUE)) {
-        if (guard.GridAlive()) m_bNoUpdateWindow = FALSE;
+        if (guard.IsAlive()) m_bNoUpdateWindow = FALSE;
         return TRUE;
     }
     // The click goes on to the grid's own handler.
-    return guard.GridAlive() ? CWnd::PreTranslateMessage(pMsg) : TRUE;
+    return guard.IsAlive() ? CWnd::PreTranslateMessage(pMsg) : TRUE;
 }
 
 // ---------------------------------------------------------------- focus
@@ -448,11 +448,11 @@ void CRuzaGridCtrl::OnKillFocus(CWnd* pNewWnd) {
                             (m_pColumnChooser != NULL && m_pColumnChooser->GetSafeHwnd() == hwndNew));
     if (!bKeepEditing) {
         CRuzaGridRow* pRow = GetCurSel();
-        const CNotifyGuard guard(this);
+        const CRuzaWindowGuard guard = GuardRowSet();
         if (pRow == NULL || pRow->OnKillFocus(pNewWnd)) {
             SetEndEditReason(kEndByFocusLoss, FALSE, FALSE);
             EndEditItem(FALSE);
-            if (!guard.GridAlive()) return;
+            if (!guard.IsAlive()) return;
             m_bFocused = FALSE;
             InvalidateSelection();
             pRow = GetCurSel();
@@ -469,10 +469,10 @@ void CRuzaGridCtrl::OnEditKillFocus() {
     // editor is being closed).
     const HWND hwndFocus = ::GetFocus();
     if (IsInsideGrid(this, hwndFocus) || !pRow->OnEditKillFocus()) return;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetEndEditReason(kEndByFocusLoss, FALSE, FALSE);
     if (EndEditItem(TRUE)) {
-        if (guard.GridAlive()) OnKillFocus(CWnd::FromHandle(::GetFocus()));
+        if (guard.IsAlive()) OnKillFocus(CWnd::FromHandle(::GetFocus()));
     } else if (guard.Survived()) {
         if (CWnd* pEdit = pRow->GetInPlaceEditWnd()) pEdit->SetFocus();
     }
@@ -483,12 +483,12 @@ void CRuzaGridCtrl::OnComboKillFocus() {
     if (pRow == NULL || !pRow->m_bIsEnabled || pRow->GetInPlaceComboWnd() == NULL) return;
     const HWND hwndFocus = ::GetFocus();
     if (IsInsideGrid(this, hwndFocus)) return;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetEndEditReason(kEndByFocusLoss, FALSE, FALSE);
     if (!EndEditItem(TRUE) && guard.Survived()) {
         if (CWnd* pCombo = pRow->GetInPlaceComboWnd()) pCombo->SetFocus();
     }
-    if (guard.GridAlive()) OnKillFocus(CWnd::FromHandle(::GetFocus()));
+    if (guard.IsAlive()) OnKillFocus(CWnd::FromHandle(::GetFocus()));
 }
 
 void CRuzaGridCtrl::OnSelectCombo() {

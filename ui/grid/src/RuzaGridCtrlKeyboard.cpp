@@ -129,7 +129,7 @@ void CRuzaGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CRuzaGridCtrl::StartEditByKey(CRuzaGridRow* pRow, DWORD dwReason, DWORD dwSelReason, BOOL bOpenDropDown) {
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     EnsureVisible(pRow, FALSE);
     if (!guard.Survived()) return;
     SetEditReason(dwReason, FALSE, FALSE);
@@ -169,7 +169,7 @@ void CRuzaGridCtrl::LandOnRow(KeyWay way, SelAction action, int nScrollCode) {
         OnVScroll(nScrollCode, 0, NULL);
         return;
     }
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     EnsureVisible(pLanded, FALSE);
     // A row that cannot take the focus passes it on to the next one.
     if (guard.Survived() && !pLanded->CanSelect()) SendMessage(WM_KEYDOWN, bDown ? VK_UP : VK_DOWN);
@@ -202,7 +202,7 @@ void CRuzaGridCtrl::OnPageKey(KeyWay way, SelAction action) {
     }
     const CRuzaGridItemID id(nIndex, base.id.m_nColumn);
     if (!id.IsValid()) return;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetCurSel(id, GetSelModeOfAction(action, kSelEnable), TRUE);
     if (guard.Survived()) LandOnRow(way, action, bDown ? SB_BOTTOM : SB_TOP);
 }
@@ -216,7 +216,7 @@ void CRuzaGridCtrl::OnHomeEndKey(KeyWay way, SelAction action) {
     int nIndex = bEnd ? GetTotalRowCount(FALSE) - 1 : 0;
     CRuzaGridRow* pRow = GetRow(nIndex);
     if (pRow != NULL && !IsRowShown(pRow)) nIndex = OffsetRowIndex(nIndex, 1, !bEnd);
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetCurSel(CRuzaGridItemID(nIndex, nColumn), GetSelModeOfAction(action, kSelEnable), TRUE);
     if (!guard.Survived()) return;
     OnVScroll(bEnd ? SB_BOTTOM : SB_TOP, 0, NULL);
@@ -244,7 +244,7 @@ void CRuzaGridCtrl::OnUpDownKey(KeyWay way, SelAction action) {
     int nStep = m_nRowHeight;
     BOOL bSkipping = FALSE;
     CRuzaGridItemID idHit;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     for (;;) {
         CRect r = pRow->m_rectRow;
         if (pItem != NULL && pItem->GetMergedCells() != NULL) {
@@ -284,7 +284,7 @@ void CRuzaGridCtrl::OnUpDownKey(KeyWay way, SelAction action) {
     if (!id.IsValid()) return;
     m_bNoUpdateWindow = TRUE;
     SetCurSel(id, GetSelModeOfAction(action, kSelEnable), TRUE);
-    if (!guard.GridAlive()) return;
+    if (!guard.IsAlive()) return;
     m_bNoUpdateWindow = FALSE;
     if (guard.Survived()) EnsureVisible(pRow, FALSE);
 }
@@ -338,10 +338,10 @@ void CRuzaGridCtrl::OnLeftRightKey(KeyWay way, SelAction action) {
         const BOOL bWholeRow = id.IsRow();
         if (!(bWholeRow && (bRight || m_nHorzScrollOffset >= 1))) {
             if (!bRight && bWholeRow && action == SelAction::Extend) return;
-            const CNotifyGuard guard(this);
+            const CRuzaWindowGuard guard = GuardRowSet();
             m_pSelectingItem = m_bVirtualMode ? NULL : pHitItem;
             SetCurSel(id, GetSelModeOfAction(action, kSelEnable), TRUE);
-            if (!guard.GridAlive()) return;
+            if (!guard.IsAlive()) return;
             m_pSelectingItem = NULL;
             if (guard.Survived()) EnsureVisible(pRow, FALSE);
             return;
@@ -355,7 +355,7 @@ void CRuzaGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (IsInDragMode() || !CanBeginInplaceEditOnChar(nChar, nRepCnt, nFlags)) return;
     CRuzaGridRow* pRow = GetCurSel();
     if (pRow == NULL || !pRow->m_bIsEnabled) return;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     EnsureVisible(pRow, TRUE);
     if (!guard.Survived()) return;
     SetEditReason(kBeginByChar, FALSE, FALSE);
@@ -374,10 +374,10 @@ BOOL CRuzaGridCtrl::GoToNextItem(DWORD dwFlags) {
     // The item is compared by its id: the keys may end an edit whose owner
     // removes rows.
     auto changed = [&]() { return m_idActive != idStart || GetCurSelItem() != pStart; };
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     m_bIgnoreShift = m_bIgnoreCtrl = TRUE;
     auto sendKey = [this, &guard](UINT nKey) {
-        if (guard.GridAlive()) SendMessage(WM_KEYDOWN, nKey);
+        if (guard.IsAlive()) SendMessage(WM_KEYDOWN, nKey);
     };
     if (dwFlags & 0x14)
         sendKey(VK_LEFT);
@@ -387,7 +387,7 @@ BOOL CRuzaGridCtrl::GoToNextItem(DWORD dwFlags) {
         sendKey(VK_UP);
     else if (dwFlags & 0x202)
         sendKey(VK_DOWN);
-    if (!guard.GridAlive()) return FALSE;
+    if (!guard.IsAlive()) return FALSE;
 
     if (!changed() && (dwFlags & (0x10 | 0x20))) {
         const CRuzaGridItemID idBefore = m_idActive;
@@ -395,7 +395,7 @@ BOOL CRuzaGridCtrl::GoToNextItem(DWORD dwFlags) {
             sendKey(VK_UP);
         else if (dwFlags & 0x2)
             sendKey(VK_DOWN);
-        if (!guard.GridAlive()) return FALSE;
+        if (!guard.IsAlive()) return FALSE;
         if (m_idActive != idBefore) dwFlags |= (dwFlags & 0x10) ? 0x80 : 0x40;
     }
     if (dwFlags & (0x40 | 0x80)) {
@@ -406,7 +406,7 @@ BOOL CRuzaGridCtrl::GoToNextItem(DWORD dwFlags) {
     } else if (dwFlags & 0x800) {
         sendKey(VK_END);
     }
-    if (!guard.GridAlive()) return FALSE;
+    if (!guard.IsAlive()) return FALSE;
     m_bIgnoreShift = m_bIgnoreCtrl = FALSE;
     return changed();
 }

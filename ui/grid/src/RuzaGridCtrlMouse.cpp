@@ -230,16 +230,17 @@ void CRuzaGridCtrl::OnHeaderClick(int nColumn, CPoint pt, int nArea) {
         return;
     }
     const BOOL bMulti = (bShift || bCtrl) && !m_bSingleSel;
-    if (!(m_dwHeaderFlags & 0x8) || (!bMulti && (m_dwHeaderFlags & 0x1)) || m_bWholeRowSel) {
+    if (!(m_dwHeaderFlags & kHeaderClickSelects) || (!bMulti && (m_dwHeaderFlags & kHeaderDragItems)) ||
+        m_bWholeRowSel) {
         m_ptDragHeaderStart = pt;
         BeginDragHeaderItem(nColumn, rectColumn);
         return;
     }
     const DWORD dwMode = GetSelModeOf(bShift, bCtrl);
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     m_bNoUpdateWindow = TRUE;
     SetCurSel(CRuzaGridItemID(-1, nColumn), dwMode, TRUE);
-    if (!guard.GridAlive()) return;
+    if (!guard.IsAlive()) return;
     m_bNoUpdateWindow = FALSE;
     // Moves with the button held extend the column selection.
     m_bRowHeaderClickPending = FALSE;
@@ -248,13 +249,13 @@ void CRuzaGridCtrl::OnHeaderClick(int nColumn, CPoint pt, int nArea) {
 }
 
 void CRuzaGridCtrl::OnRowHeaderClick(CRuzaGridRow* pRow, CPoint pt, CRect rect) {
-    if ((m_dwRowHeaderFlags & 0x1) && IsRowSelected(pRow->m_nRowId, TRUE)) {
-        const CNotifyGuard guard(this);
+    if ((m_dwRowHeaderFlags & kRowHeaderDragSelected) && IsRowSelected(pRow->m_nRowId, TRUE)) {
+        const CRuzaWindowGuard guard = GuardRowSet();
         OnClickRowHeader(pRow, rect);
         if (guard.Survived()) SetDragStartPoint(pt);
         return;
     }
-    if (m_dwRowHeaderFlags & 0x8)
+    if (m_dwRowHeaderFlags & kRowHeaderClickSelects)
         OnRowHeaderSelectClick(pRow, pt, rect);
     else
         OnClickRowHeader(pRow, rect);
@@ -263,7 +264,7 @@ void CRuzaGridCtrl::OnRowHeaderClick(CRuzaGridRow* pRow, CPoint pt, CRect rect) 
 void CRuzaGridCtrl::OnRowHeaderSelectClick(CRuzaGridRow* pRow, CPoint pt, CRect rect) {
     const int nRow = pRow->m_nRowId;
     if (m_bSingleSel) {
-        const CNotifyGuard guard(this);
+        const CRuzaWindowGuard guard = GuardRowSet();
         OnClickRowHeader(pRow, rect);
         if (guard.Survived()) SelectRow(nRow, TRUE);
         return;
@@ -272,10 +273,10 @@ void CRuzaGridCtrl::OnRowHeaderSelectClick(CRuzaGridRow* pRow, CPoint pt, CRect 
     const BOOL bCtrl = IsCtrlDown();
     const BOOL bSame = m_idLastSel.m_nRow == nRow && m_idLastSel.IsRow();
     const DWORD dwMode = nRow >= 0 ? GetSelModeOf(bShift, bCtrl) : 0;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     m_bNoUpdateWindow = TRUE;
     SetCurSel(CRuzaGridItemID(nRow, -1), dwMode, TRUE);
-    if (!guard.GridAlive()) return;
+    if (!guard.IsAlive()) return;
     m_bNoUpdateWindow = FALSE;
     StartPendingClick(pt, !bSame, FALSE, TRUE);
     BeginDragSelection();
@@ -312,10 +313,10 @@ BOOL CRuzaGridCtrl::DragSelection(CPoint pt) {
     }
     if (id.IsNull()) pRow = HitTest(pt, id, pItem);
     if (id.IsNull() || id == m_idLastSel) return TRUE;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     m_pSelectingItem = m_bVirtualMode ? NULL : pItem;
     SetCurSel(id, kSelExtend | kSelExtendLast, TRUE);
-    if (!guard.GridAlive()) return TRUE;
+    if (!guard.IsAlive()) return TRUE;
     m_pSelectingItem = NULL;
     if (pRow != NULL && guard.Survived()) EnsureVisible(pRow, FALSE);
     return TRUE;
@@ -325,7 +326,7 @@ BOOL CRuzaGridCtrl::DragSelection(CPoint pt) {
 
 void CRuzaGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     CRuzaWnd::OnLButtonDown(nFlags, point);
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetFilterBarActiveColumn(-1);
     SetFocus();
     if (!guard.Survived()) return;
@@ -392,11 +393,11 @@ void CRuzaGridCtrl::PressOnRows(CPoint point) {
         if (pRow != NULL && id.IsRow()) dwMode |= 0x2;
         if (id.IsColumn()) dwMode |= 0x4;
     }
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     m_bNoUpdateWindow = TRUE;
     m_pSelectingItem = m_bVirtualMode ? NULL : pItem;
     SetCurSel(id, dwMode, TRUE);
-    if (!guard.GridAlive()) return;
+    if (!guard.IsAlive()) return;
     m_bNoUpdateWindow = FALSE;
     m_pSelectingItem = NULL;
     // The owner, told of the new selection, may have removed the row.
@@ -441,7 +442,7 @@ void CRuzaGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
         FinishColumnResize(point);
         return;
     }
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     if (m_bSelecting) {
         EndDragSelection();
         if (!m_bClickTimerSet) return;
@@ -480,7 +481,7 @@ void CRuzaGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
             m_bNoUpdateWindow = TRUE;
             m_pSelectingItem = m_bVirtualMode ? NULL : pItem;
             SetCurSel(id, kSelNew | kSelEnable2, TRUE);
-            if (!guard.GridAlive()) return;
+            if (!guard.IsAlive()) return;
             m_bNoUpdateWindow = FALSE;
             m_pSelectingItem = NULL;
             CRuzaGridItem* pCurrent = guard.Survived() ? GetCurSelItem() : NULL;
@@ -489,7 +490,7 @@ void CRuzaGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
                 if (guard.Survived() && !m_bClickOnButton) pCurrent->OnClickValue(WM_LBUTTONUP, point);
             }
         }
-        if (guard.GridAlive()) StopDragItems();
+        if (guard.IsAlive()) StopDragItems();
     }
 }
 
@@ -516,7 +517,7 @@ void CRuzaGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
         return;
     }
     if (!pRow->m_bIsEnabled) return;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetEditReason(0x18000, FALSE, FALSE);
     if (EditItem(pRow, NULL) && guard.Survived()) {
         if (CWnd* pEdit = pRow->GetInPlaceEditWnd()) {
@@ -533,7 +534,7 @@ void CRuzaGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
 void CRuzaGridCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
     CRuzaWnd::OnRButtonDown(nFlags, point);
     if (IsInDragMode()) return;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetFocus();
     if (!guard.Survived()) return;
     if (CanResizeColumnsInList() && point.y >= m_rectList.top &&
@@ -550,7 +551,7 @@ void CRuzaGridCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
     if (!bAlreadySelected) {
         m_pSelectingItem = m_bVirtualMode ? NULL : pItem;
         SetCurSel(id, GetClickSelMode(id), TRUE);
-        if (!guard.GridAlive()) return;
+        if (!guard.IsAlive()) return;
         m_pSelectingItem = NULL;
         if (!guard.Survived()) return;
     }

@@ -27,28 +27,6 @@ constexpr int kItemChangedCode = -101;
 constexpr int kGridTipMaxWidth = 640;
 }  // namespace
 
-BOOL CRuzaGridCtrl::IsGridAlive(HWND hWnd, const CRuzaGridCtrl* pGrid) {
-    return hWnd == NULL || (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pGrid);
-}
-
-CWnd* CRuzaGridCtrl::GetOwnerWindow() const {
-    if (GetSafeHwnd() == NULL) return NULL;
-    CWnd* pOwner = GetOwner();
-    return pOwner != NULL ? pOwner : GetParent();
-}
-
-BOOL CRuzaGridCtrl::NotifyOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (pResult != NULL) *pResult = 0;
-    const HWND hWnd = GetSafeHwnd();
-    CWnd* pOwner = GetOwnerWindow();
-    if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return hWnd != NULL || pResult == NULL;
-    const LRESULT lResult = pOwner->SendMessage(message, wParam, lParam);
-    // Nothing of this object is touched until the window is known to live.
-    if (hWnd == NULL || !IsGridAlive(hWnd, this)) return FALSE;
-    if (pResult != NULL) *pResult = lResult;
-    return TRUE;
-}
-
 void CRuzaGridCtrl::OnItemChanged(CRuzaGridItem* pItem, int nRow, int nColumn) {
     RUZA_GRID_NOTIFICATION notification = {pItem, nRow, nColumn, 0};
     NotifyOwner(RUZA_GRID_ITEM_CHANGED, GetDlgCtrlID(), (LPARAM)&notification);
@@ -85,10 +63,12 @@ LRESULT CRuzaGridCtrl::SendItemChangingNotify(const CRuzaGridRange& range, BOOL 
 }
 
 void CRuzaGridCtrl::SendItemChangedNotify(const CRuzaGridRange& range, BOOL bSelect) {
-    const HWND hWnd = GetSafeHwnd();
+    // Without a window nothing was sent and there is nothing to redraw.
+    if (GetSafeHwnd() == NULL) return;
+    const CRuzaWindowGuard guard(this);
     GridItemChangeNotify record = {{}, range.m_nTop, range.m_nLeft, range.m_nBottom, range.m_nRight, bSelect};
     SendNotifyMessage(&record.hdr, kItemChangedCode);
-    if (hWnd == NULL || !IsGridAlive(hWnd, this)) return;
+    if (!guard.IsAlive()) return;
     InvalidateRect(m_rectHeader);
     InvalidateRect(m_rectRowHeader);
 }

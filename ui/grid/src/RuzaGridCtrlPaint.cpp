@@ -82,13 +82,13 @@ void CRuzaGridCtrl::OnDraw(CDC* pDCPaint) {
     if (rectPaint.IsRectEmpty()) return;
 
     // Rows and items removed meanwhile are deleted when the paint ends.
-    const HWND hWnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     ++m_nPaintDepth;
     {
         CRuzaMemDC memDC(*pDCPaint, rectPaint);
         if (!DrawBuffered(&memDC.GetDC(), rectClient)) return;
     }
-    if (!IsGridAlive(hWnd, this)) return;
+    if (!guard.IsAlive()) return;
     if (--m_nPaintDepth == 0) FlushDeferredDeletes();
     if (m_bColumnChooserVisible && m_pColumnChooser == NULL) ShowColumnsChooser(TRUE, m_bColumnChooserVMStyle);
 }
@@ -116,10 +116,10 @@ BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
     m_rgnClip.CreateRectRgnIndirect(m_rectUpdate);
     pDC->SelectClipRgn(&m_rgnClip);
     if (!m_rectUpdate.IsRectEmpty()) {
-        const HWND hWnd = GetSafeHwnd();
+        const CRuzaWindowGuard guard(this);
         OnDrawRowsArea(pDC);
         // A painted item may have let its owner take the grid away.
-        if (!IsGridAlive(hWnd, this)) return FALSE;
+        if (!guard.IsAlive()) return FALSE;
         OnDrawSelectionBorder(pDC);
         if (!m_rectDragMarker.IsRectEmpty()) OnDrawDragMarker(pDC);
         if (!m_rectDropFrame.IsRectEmpty()) OnDrawDropFrame(pDC);
@@ -204,28 +204,27 @@ void CRuzaGridCtrl::OnDrawRowsArea(CDC* pDC) {
     }
     pDC->SelectObject(&m_penHLine);
 
-    const HWND hWnd = GetSafeHwnd();
-    const DWORD dwVersion = m_dwRowSetVersion;
+    const CRuzaWindowGuard guard = GuardRowSet();
     m_nPrevRowOffsetRight = 0;
     if (!m_bVirtualMode) {
         const CRuzaGridRowList& lst = GetWalkedRows();
         for (POSITION pos = GetFirstVisibleRowPosition(lst); pos != NULL;) {
             CRuzaGridRow* pRow = lst.GetNext(pos);
             if (pRow == NULL || !OnDrawRow(pDC, pRow)) break;
-            if (!IsGridAlive(hWnd, this)) return;
-            if (dwVersion != m_dwRowSetVersion) break;  // rows went while one was painted
+            if (!guard.IsAlive()) return;
+            if (!guard.Survived()) break;  // rows went while one was painted
             OnDrawRowHeaderItem(pDC, pRow);
         }
     } else if (m_nRowHeight > 0) {
         for (int i = m_nVertScrollOffset / m_nRowHeight; i < m_nVirtualRows; ++i) {
             CRuzaGridRow* pRow = GetVirtualRow(i);
             if (pRow == NULL || !OnDrawRow(pDC, pRow)) break;
-            if (!IsGridAlive(hWnd, this)) return;
-            if (dwVersion != m_dwRowSetVersion) break;
+            if (!guard.IsAlive()) return;
+            if (!guard.Survived()) break;
             OnDrawRowHeaderItem(pDC, pRow);
         }
     }
-    if (dwVersion != m_dwRowSetVersion) {
+    if (!guard.Survived()) {
         // Painted again once the rows are laid out anew.
         m_lstMergedToDraw.RemoveAll();
         InvalidateRect(m_rectList, FALSE);

@@ -86,7 +86,7 @@ void CRuzaGridCtrl::SelectRange(const CRuzaGridRange& rangeToMark, BOOL bSelect,
     // A copy: the owner, told of the change, may free the selection's
     // ranges and remove rows; then nothing is marked.
     const CRuzaGridRange range = rangeToMark;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SendItemChangingNotify(range, bSelect);
     if (!guard.Survived()) return;
     if (range.m_nLeft < 0 || range.m_nTop < 0 || range.m_nRight < 0 || range.m_nBottom < 0) {

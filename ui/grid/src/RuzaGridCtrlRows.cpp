@@ -131,13 +131,12 @@ BOOL CRuzaGridCtrl::RemoveRowAtPos(POSITION pos, BOOL bRedraw, BOOL& bOthersChan
     bOthersChanged = FALSE;
     if (pos == NULL) return FALSE;
     CRuzaGridRow* pRow = m_lstRows.GetAt(pos);
-    const HWND hWnd = GetSafeHwnd();
     // An open edit of the row ends first: its editor and capture go before
     // the row does.
-    const DWORD dwVersion = m_dwRowSetVersion;
+    const CRuzaWindowGuard guard = GuardRowSet();
     EndEditBeforeRemoval(pRow, NULL);
-    if (!IsGridAlive(hWnd, this)) return FALSE;
-    if (dwVersion != m_dwRowSetVersion) {
+    if (!guard.IsAlive()) return FALSE;
+    if (!guard.Survived()) {
         bOthersChanged = TRUE;
         pos = m_lstRows.Find(pRow);
         if (pos == NULL) return FALSE;
@@ -158,10 +157,10 @@ BOOL CRuzaGridCtrl::RemoveRowAtPos(POSITION pos, BOOL bRedraw, BOOL& bOthersChan
     if (bSelected) {
         m_idActive.SetNull();
         m_idLastSel.SetNull();
-        const DWORD dwBeforeNotify = m_dwRowSetVersion;
+        const CRuzaWindowGuard notifyGuard = GuardRowSet();
         SetCurSel(m_idActive, 0, FALSE);
-        bOthersChanged = bOthersChanged || !IsGridAlive(hWnd, this) || dwBeforeNotify != m_dwRowSetVersion;
-        if (!IsGridAlive(hWnd, this)) {
+        bOthersChanged = bOthersChanged || !notifyGuard.Survived();
+        if (!notifyGuard.IsAlive()) {
             // The grid went in the owner's handler: the row is ours alone.
             pRow->m_pOwnerGrid = NULL;
             delete pRow;
@@ -201,7 +200,7 @@ int CRuzaGridCtrl::RemoveRows(CList<POSITION, POSITION>& lstPos, CRuzaGridRowLis
     lstPos.RemoveAll();
     lstRows.RemoveAll();
 
-    const HWND hWnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     int nRemoved = 0;
     // Where each row sits; found again only when something besides these
     // removals (an owner's handler) changed the rows meanwhile.
@@ -222,7 +221,7 @@ int CRuzaGridCtrl::RemoveRows(CList<POSITION, POSITION>& lstPos, CRuzaGridRowLis
         where.erase(it);
         BOOL bOthersChanged = FALSE;
         const BOOL bRemoved = RemoveRowAtPos(posRow, FALSE, bOthersChanged);
-        if (!IsGridAlive(hWnd, this)) return nRemoved + (bRemoved ? 1 : 0);
+        if (!guard.IsAlive()) return nRemoved + (bRemoved ? 1 : 0);
         if (bRemoved) ++nRemoved;
         // Our own removal keeps the other positions valid.
         dwKnown = bOthersChanged ? m_dwRowSetVersion - 1 : m_dwRowSetVersion;
@@ -233,9 +232,9 @@ int CRuzaGridCtrl::RemoveRows(CList<POSITION, POSITION>& lstPos, CRuzaGridRowLis
 void CRuzaGridCtrl::RemoveAll() {
     m_idActive.SetNull();
     m_idLastSel.SetNull();
-    const HWND hWnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     SetCurSel(m_idActive, 0, FALSE);
-    if (!IsGridAlive(hWnd, this)) return;
+    if (!guard.IsAlive()) return;
     if (CRuzaGridRow* pEdited = GetCurSel()) EndEditBeforeRemoval(pEdited, NULL);
     CleanUpAutoGroups(0);
     m_lstTerminalRows.RemoveAll();

@@ -363,11 +363,11 @@ BOOL CRuzaGridCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     const int nLines = std::abs(nLinesDown);
 
     if (m_nWheelStep == -1 || nLines < m_nWheelStep) {
-        const HWND hWnd = GetSafeHwnd();
+        const CRuzaWindowGuard guard(this);
         for (int i = 0; i < nLines; ++i) {
             OnVScroll(zDelta > 0 ? SB_LINEUP : SB_LINEDOWN, 0, NULL);
             // A scroll ends an edit, which notifies the owner.
-            if (!IsGridAlive(hWnd, this)) return TRUE;
+            if (!guard.IsAlive()) return TRUE;
         }
         return TRUE;
     }
@@ -419,8 +419,7 @@ void CRuzaGridCtrl::EnsureVisible(CRuzaGridRow* pRow, BOOL bExpandParents) {
         for (CRuzaGridRow* pParent = pRow->GetParent(); pParent != NULL; pParent = pParent->GetParent())
             pParent->Expand(TRUE);
 
-    const HWND hWnd = GetSafeHwnd();
-    const DWORD dwVersion = m_dwRowSetVersion;
+    const CRuzaWindowGuard guard = GuardRowSet();
     const CRect rectRow = pRow->GetRect();
     // A row taller than the list shows its top: brought in by its bottom,
     // it would hide its start, and the next call would scroll back.
@@ -436,8 +435,7 @@ void CRuzaGridCtrl::EnsureVisible(CRuzaGridRow* pRow, BOOL bExpandParents) {
         ScrollVertTo(ClampToInt(m_nVertScrollOffset + nDelta));
         // The scroll ended an edit, which told the owner: it may have taken
         // the grid or the rows away.
-        if (!IsGridAlive(hWnd, this)) return;
-        if (dwVersion != m_dwRowSetVersion) return;
+        if (!guard.Survived()) return;
         RestoreCurrentItemButton(pItem, rectButton);
     }
 
@@ -463,8 +461,7 @@ void CRuzaGridCtrl::EnsureVisible(CRuzaGridRow* pRow, BOOL bExpandParents) {
                                      ? (long long)rectItem.right - m_rectList.right
                                      : (long long)rectItem.left - nBound;
         ScrollHorzTo(ClampToInt(m_nHorzScrollOffset + nDelta));
-        if (!IsGridAlive(hWnd, this)) return;
-        if (dwVersion != m_dwRowSetVersion) return;
+        if (!guard.Survived()) return;
         RestoreCurrentItemButton(pButtonItem, rectButton);
     }
 }

@@ -22,16 +22,7 @@ BOOL CRuzaGridCtrl::IsRowFilteredOut(CRuzaGridRow* pRow) {
     return FALSE;
 }
 
-// ---------------------------------------------------------------- survival
-
-CRuzaGridCtrl::CNotifyGuard::CNotifyGuard(CRuzaGridCtrl* pGrid)
-    : m_pGrid(pGrid), m_hwnd(pGrid->GetSafeHwnd()), m_dwRowSetVersion(pGrid->m_dwRowSetVersion) {}
-
-BOOL CRuzaGridCtrl::CNotifyGuard::GridAlive() const { return IsGridAlive(m_hwnd, m_pGrid); }
-
-BOOL CRuzaGridCtrl::CNotifyGuard::Survived() const {
-    return GridAlive() && m_pGrid->m_dwRowSetVersion == m_dwRowSetVersion;
-}
+// ---------------------------------------------------------------- row-set version
 
 void CRuzaGridCtrl::OnRowDeleted(CRuzaGridRow* pRow) {
     ++m_dwRowSetVersion;
@@ -58,7 +49,7 @@ void CRuzaGridCtrl::SelectRowAfterUpdate(CRuzaGridRow* pRow, BOOL bRedraw) {
 }
 
 BOOL CRuzaGridCtrl::SelectAll(BOOL bRedraw) {
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SetCurSel(CRuzaGridItemID(-1, -1), kSelAll, FALSE);
     if (bRedraw && guard.Survived() && GetSafeHwnd() != NULL)
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -184,7 +175,7 @@ BOOL CRuzaGridCtrl::GetSelectionBounds(int& nFirstColumn, int& nFirstRow, int& n
 void CRuzaGridCtrl::FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw) {
     // Each range leaves the list before it is deselected: the owner, told
     // of the change, may clear the selection itself.
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     while (!m_lstSel.IsEmpty()) {
         CRuzaGridRange* pRange = m_lstSel.RemoveHead();
         const CRuzaGridRange range = *pRange;
@@ -217,7 +208,7 @@ void CRuzaGridCtrl::UpdateSelectionPointers() {
 BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw) {
     CRuzaGridRow* pOldRow = GetCurSel();
     if (id == m_idLastSel && dwSelMode != 0 && (dwSelMode & kSelActsOnAnchor) == 0) return FALSE;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     bRedraw = bRedraw && GetSafeHwnd() != NULL;
 
     if (pOldRow != NULL && pOldRow->m_bEditing) {
@@ -263,7 +254,7 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
     // The owner, told of the ranges that changed, may have removed rows:
     // what was held before is not touched again.
     if (!guard.Survived()) {
-        if (guard.GridAlive()) UpdateSelectionPointers();
+        if (guard.IsAlive()) UpdateSelectionPointers();
         return FALSE;
     }
 
@@ -365,7 +356,7 @@ BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode
         uniteMerged(range, m_idActive, NULL);
         m_lstSel.AddTail(new CRuzaGridRange(range));
     }
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     SelectRange(*m_lstSel.GetTail(), FALSE, bRedraw);
     if (!guard.Survived() || m_lstSel.IsEmpty()) return FALSE;
 
@@ -383,7 +374,7 @@ BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode
 BOOL CRuzaGridCtrl::DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSelMode, BOOL bRedraw,
                                            int nFirstColumn, int nFirstRow, int nLastColumn, int nLastRow) {
     const BOOL bWhole = id.IsRow() || (dwSelMode & kSelWholeRows) || m_bWholeRowSel;
-    const CNotifyGuard guard(this);
+    const CRuzaWindowGuard guard = GuardRowSet();
     // The ranges to cut are taken first; the pieces made are not visited.
     std::vector<CRuzaGridRange*> cut;
     for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {

@@ -50,7 +50,7 @@ void CRuzaGridCtrl::TrackColumnResize(int x) {
     const int nLeft = m_rectHeader.left + GetColumnLeftOffset(m_nDraggedColumn);
     if (bLive) {
         const int nWidth = std::max(x - nLeft - GetFirstColumnOffsets(m_nDraggedColumn), m_nBaseHeight);
-        const CNotifyGuard guard(this);
+        const CRuzaWindowGuard guard = GuardRowSet();
         ResizeColumn(m_nDraggedColumn, nWidth);
         AdjustLayout();
         if (!guard.Survived()) return;

@@ -66,7 +66,7 @@ BOOL CRuzaGridItem::OnEdit(LPPOINT) {
 
     m_pEditWnd = NULL;
     // The owner hears of the edit and may delete this item with its row.
-    const CRuzaGridCtrl::CNotifyGuard guard(pGrid);
+    const CRuzaWindowGuard guard = pGrid->GuardRowSet();
     OnBeginInplaceEdit();
     if (!guard.Survived()) return FALSE;
 

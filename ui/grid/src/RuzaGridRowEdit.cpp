@@ -57,7 +57,7 @@ BOOL CRuzaGridRow::OnEdit(LPPOINT lptClick) {
         // A boolean is toggled, not typed into.
         if (pItem->m_varItemValue.vt == VT_BOOL) return TRUE;
         if (!pItem->m_bEditable) return FALSE;
-        const CRuzaGridCtrl::CNotifyGuard guard(pGrid);
+        const CRuzaWindowGuard guard = pGrid->GuardRowSet();
         const BOOL bEditing = pItem->OnEdit(NULL);
         if (!guard.Survived()) return FALSE;
         m_bEditing = bEditing;
@@ -66,7 +66,7 @@ BOOL CRuzaGridRow::OnEdit(LPPOINT lptClick) {
     for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) {
         CRuzaGridItem* pItem = m_arrItems[i];
         if (!pItem->m_rectItem.PtInRect(*lptClick) || !pItem->m_bIsEnabled) continue;
-        const CRuzaGridCtrl::CNotifyGuard guard(pGrid);
+        const CRuzaWindowGuard guard = pGrid->GuardRowSet();
         const BOOL bEditing = pItem->OnEdit(lptClick);
         if (!guard.Survived()) return FALSE;
         m_bEditing = bEditing;
@@ -111,7 +111,7 @@ BOOL CRuzaGridRow::OnDblClk(CPoint point) {
     CRuzaGridCtrl* pGrid = m_pOwnerGrid;
     CWnd* pOwner = pGrid != NULL ? pGrid->GetOwnerWindow() : NULL;
     if (pOwner != NULL && pOwner->GetSafeHwnd() != NULL) {
-        const CRuzaGridCtrl::CNotifyGuard guard(pGrid);
+        const CRuzaWindowGuard guard = pGrid->GuardRowSet();
         const LRESULT lAnswer = pOwner->SendMessage(RUZA_GRID_ITEM_DBLCLICK, 0, (LPARAM)pItem);
         // The owner may have removed this row: nothing of it is touched.
         if (!guard.Survived()) return TRUE;

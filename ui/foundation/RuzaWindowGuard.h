@@ -1,0 +1,38 @@
+// Whether a window survived a notification: taken before a message goes to
+// a parent or owner, asked after it. The handler may destroy the window and
+// delete its object, or keep the window and replace the rows or items it
+// holds; the guard answers both without touching the object when it is gone.
+//
+//     const CRuzaWindowGuard guard(this, &m_dwItemSetVersion);
+//     NotifyOwner(...);
+//     if (!guard.IsAlive()) return;     // touch nothing of this object
+//     if (!guard.Survived()) ...        // fetch rows and items again by id
+#pragma once
+
+#include "afx/afx.h"
+
+class CRuzaWindowGuard {
+public:
+    // pdwVersion, when given, is a counter of the window's object that
+    // changes each time the rows or items it holds are deleted or replaced.
+    explicit CRuzaWindowGuard(const CWnd* pWnd, const DWORD* pdwVersion = nullptr);
+
+    // The window the object had still exists and still belongs to the same
+    // object. An object taken without a window has no window to lose and
+    // is taken to live on; a null object never lives.
+    BOOL IsAlive() const;
+    // IsAlive, and the version counter (when one was given) is unchanged:
+    // rows and items held from before are still valid.
+    BOOL Survived() const;
+
+    // Sends the message to the target and answers whether the sender's
+    // window survived it; the target's answer goes to pResult.
+    static BOOL Send(const CWnd* pSender, HWND hwndTarget, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT* pResult = nullptr);
+
+private:
+    const CWnd* m_pWnd;
+    HWND m_hwnd;
+    const DWORD* m_pdwVersion;
+    DWORD m_dwVersion;
+};

@@ -1,0 +1,27 @@
+#include "ui/foundation/RuzaWindowGuard.h"
+
+CRuzaWindowGuard::CRuzaWindowGuard(const CWnd* pWnd, const DWORD* pdwVersion)
+    : m_pWnd(pWnd),
+      m_hwnd(pWnd != nullptr ? pWnd->GetSafeHwnd() : NULL),
+      m_pdwVersion(pdwVersion),
+      m_dwVersion(pdwVersion != nullptr ? *pdwVersion : 0) {}
+
+BOOL CRuzaWindowGuard::IsAlive() const {
+    if (m_pWnd == nullptr) return FALSE;
+    if (m_hwnd == NULL) return TRUE;
+    // The object is only compared, never followed: it may have been deleted.
+    return ::IsWindow(m_hwnd) && CWnd::FromHandlePermanent(m_hwnd) == m_pWnd;
+}
+
+BOOL CRuzaWindowGuard::Survived() const {
+    // The counter is read only once the object is known to live.
+    return IsAlive() && (m_pdwVersion == nullptr || *m_pdwVersion == m_dwVersion);
+}
+
+BOOL CRuzaWindowGuard::Send(const CWnd* pSender, HWND hwndTarget, UINT message, WPARAM wParam, LPARAM lParam,
+                            LRESULT* pResult) {
+    const CRuzaWindowGuard guard(pSender);
+    const LRESULT result = ::SendMessage(hwndTarget, message, wParam, lParam);
+    if (pResult != nullptr) *pResult = result;
+    return guard.IsAlive();
+}
