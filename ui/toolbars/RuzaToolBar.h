@@ -62,12 +62,6 @@ public:
     static void SetNonPermittedCommands(const CList<UINT, UINT>& lstCommands);
     static CList<UINT, UINT> m_lstUnpermittedCommands;
 
-    // Borders by which a docked bar's background grows.
-    int m_cxLeftBorder;
-    int m_cxRightBorder;
-    int m_cyTopBorder;
-    int m_cyBottomBorder;
-
     // The large-icons switch of all toolbars; the tooltip clears it while
     // it draws an icon.
     static BOOL m_bLargeIcons;

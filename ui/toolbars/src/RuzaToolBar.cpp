@@ -21,16 +21,13 @@ BOOL CRuzaToolBar::m_bCustomizeMode = FALSE;
 COLORREF CRuzaToolBar::m_clrTextHot = (COLORREF)-1;
 
 CRuzaToolBar::CRuzaToolBar()
-    : m_cxLeftBorder(4),
-      m_cxRightBorder(4),
-      m_cyTopBorder(2),
-      m_cyBottomBorder(2),
-      m_pCustomizeBtn(NULL),
+    : m_pCustomizeBtn(NULL),
       m_bLocked(FALSE),
       m_iHighlighted(-1),
       m_iButtonCapture(-1),
       m_sizeButtonLocked(23, 22),
       m_sizeImageLocked(16, 15) {
+    SetBorders(4, 2, 4, 2);
 }
 
 CRuzaToolBar::~CRuzaToolBar() {
