@@ -144,6 +144,11 @@ public:
     static CString BuildStateKey(LPCTSTR path, LPCTSTR name, int index, UINT id, int defaultIndex);
 
     BOOL IsDialogControl() const { return m_bIsDlgControl; }
+    // The window the bar passes commands, notifications and owner-drawn
+    // item messages to: the one set here, else the parent. Kept by the bar:
+    // the platform keeps no owner for child windows.
+    CWnd* GetOwner() const;
+    void SetOwner(CWnd* owner) { m_hWndOwner = owner != NULL ? owner->GetSafeHwnd() : NULL; }
     const CRect& GetRecentBorderRect() const { return m_rectRecentBorder; }
     CRuzaDockBarRow* GetDockBarRow() const { return m_pDockBarRow; }
 
@@ -174,6 +179,7 @@ protected:
     BOOL m_bIsMDITabbed;
     HICON m_hGreyIconSmall;      // owned
     HICON m_hGreyIconLarge;      // owned
+    HWND m_hWndOwner;            // NULL: the parent
 
 private:
     static CObList m_lstControlBars;

@@ -278,3 +278,45 @@ TEST_F(BarBases, NonClientPaintingLeavesTheSendersRegionAlone) {
     bar.SendMessage(WM_NCPAINT, 1, 0);  // the whole window
     bar.SetDockBar(NULL);
 }
+
+namespace {
+// An owner that destroys and deletes its bar when the bar passes it a
+// command or a tooltip request.
+class CDestroyingOwner : public CWnd {
+public:
+    CRuzaControlBar* m_pBar = NULL;
+    int m_nCalls = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if ((message == WM_COMMAND || message == WM_NOTIFY) && m_pBar != NULL) {
+            ++m_nCalls;
+            m_pBar->DestroyWindow();
+            delete m_pBar;
+            m_pBar = NULL;
+            return 7;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+TEST_F(BarBases, AnOwnerMayDestroyTheBarItIsPassedMessagesBy) {
+    CDestroyingOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"o", WS_POPUP, 0, 0, 50, 50, NULL, NULL));
+    for (UINT message : {(UINT)WM_COMMAND, (UINT)WM_NOTIFY}) {
+        auto* bar = new CProbeBar;
+        ASSERT_TRUE(MakeBar(*bar, CBRS_ALIGN_TOP));
+        bar->SetOwner(&owner);
+        owner.m_pBar = bar;
+        const HWND hwnd = bar->GetSafeHwnd();
+        NMTTDISPINFOW info = {};
+        info.hdr.hwndFrom = hwnd;
+        info.hdr.code = TTN_GETDISPINFOW;  // answered with no text
+        const LPARAM lParam = message == WM_NOTIFY ? (LPARAM)&info : 0;
+        EXPECT_EQ(7, ::SendMessage(hwnd, message, message == WM_COMMAND ? 100 : 0, lParam));
+        EXPECT_FALSE(::IsWindow(hwnd));
+    }
+    EXPECT_EQ(2, owner.m_nCalls);
+    owner.DestroyWindow();
+}

@@ -2,6 +2,7 @@
 
 #include "afx/dialog.h"
 #include "afx/docview.h"
+#include "ui/controls/RuzaWindowGuard.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
@@ -49,7 +50,8 @@ CRuzaBaseControlBar::CRuzaBaseControlBar()
       m_bIsDlgControl(FALSE),
       m_bIsMDITabbed(FALSE),
       m_hGreyIconSmall(NULL),
-      m_hGreyIconLarge(NULL) {
+      m_hGreyIconLarge(NULL),
+      m_hWndOwner(NULL) {
     m_lstControlBars.AddTail(this);
 }
 
@@ -69,6 +71,12 @@ void CRuzaBaseControlBar::ForgetGreyIcons() {
 }
 
 // ---------------------------------------------------------------- queries
+
+CWnd* CRuzaBaseControlBar::GetOwner() const {
+    if (m_hWndOwner != NULL && ::IsWindow(m_hWndOwner))
+        return CWnd::FromHandle(m_hWndOwner);
+    return GetParent();
+}
 
 BOOL CRuzaBaseControlBar::IsTabbed() const {
     CWnd* parent = GetParent();
@@ -231,12 +239,14 @@ void CRuzaBaseControlBar::AdjustDockingLayout(HDWP hdwp) {
 BOOL CRuzaBaseControlBar::OnShowControlBarMenu(CWnd* frame, CPoint point) {
     if (frame == NULL || frame->GetSafeHwnd() == NULL)
         return FALSE;
-    const HWND self = m_hWnd;
-    const LRESULT answer = frame->SendMessage(VERUDAVODU_POPUPMENU, (WPARAM)self, MAKELPARAM(point.x, point.y));
-    // The frame may have destroyed the bar while it answered.
-    if (answer == 0 || !::IsWindow(self))
+    LRESULT answer = 0;
+    // The frame may destroy the bar while it answers.
+    if (!CRuzaWindowGuard::Send(this, frame->GetSafeHwnd(), VERUDAVODU_POPUPMENU, (WPARAM)m_hWnd,
+                                MAKELPARAM(point.x, point.y), &answer) ||
+        answer == 0)
         return FALSE;
-    return FALSE;  // the bars menu comes with the dock manager's context menu
+    // The bars menu itself comes with the dock manager's context menu.
+    return FALSE;
 }
 
 // ---------------------------------------------------------------- state
@@ -341,10 +351,8 @@ LRESULT CRuzaBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     CWnd* owner = GetOwner();
     if (owner == NULL || owner->GetSafeHwnd() == NULL)
         return CRuzaWnd::WindowProc(message, wParam, lParam);
-    const HWND self = m_hWnd;
-    result = owner->SendMessage(message, wParam, lParam);
-    // The owner may have destroyed the bar: nothing of it is touched then.
-    if (!::IsWindow(self))
+    // The owner may destroy the bar: nothing of it is touched then.
+    if (!CRuzaWindowGuard::Send(this, owner->GetSafeHwnd(), message, wParam, lParam, &result))
         return result;
     if (message == WM_NOTIFY) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
