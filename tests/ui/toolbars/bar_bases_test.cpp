@@ -320,3 +320,50 @@ TEST_F(BarBases, AnOwnerMayDestroyTheBarItIsPassedMessagesBy) {
     EXPECT_EQ(2, owner.m_nCalls);
     owner.DestroyWindow();
 }
+
+namespace {
+// A bar that counts command updates and paints its client area one colour.
+class CUpdateBar : public CProbeBar {
+public:
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disable) override {
+        ++m_nUpdates;
+        m_pTarget = target;
+    }
+    void DoPaint(CDC* pDC) override {
+        CRect client;
+        GetClientRect(client);
+        pDC->FillSolidRect(client, RGB(10, 200, 30));
+    }
+    int m_nUpdates = 0;
+    CFrameWnd* m_pTarget = NULL;
+};
+}  // namespace
+
+TEST_F(BarBases, UpdatesHelpAndPrintingGoThroughTheBar) {
+    auto* frame = new CFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    CUpdateBar bar;
+    ASSERT_TRUE(bar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 120, 30), frame, 0x321));
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_EQ(1, bar.m_nUpdates);
+    EXPECT_EQ(frame, bar.m_pTarget);
+    bar.ShowWindow(SW_HIDE);
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_EQ(1, bar.m_nUpdates) << "a hidden bar is not updated";
+
+    EXPECT_EQ(0x50000 + 0x321, bar.SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(5, 5)));
+
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(CDC::FromHandle(::GetDC(NULL)), 120, 30);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(CRect(0, 0, 120, 30), RGB(0, 0, 0));
+    bar.SendMessage(WM_PRINTCLIENT, (WPARAM)dc.GetSafeHdc(), PRF_ERASEBKGND);
+    EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(60, 15)) << "the bar erases nothing";
+    bar.SendMessage(WM_PRINTCLIENT, (WPARAM)dc.GetSafeHdc(), PRF_CLIENT);
+    EXPECT_EQ(RGB(10, 200, 30), dc.GetPixel(60, 15));
+    dc.SelectObject(old);
+    bar.DestroyWindow();
+    frame->DestroyWindow();
+}

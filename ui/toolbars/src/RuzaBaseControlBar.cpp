@@ -19,6 +19,11 @@ BEGIN_MESSAGE_MAP(CRuzaBaseControlBar, CRuzaWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_SETICON, &CRuzaBaseControlBar::OnSetIcon)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CRuzaBaseControlBar::OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_HELPHITTEST, &CRuzaBaseControlBar::OnHelpHitTest)
+    ON_MESSAGE(WM_PRINT, &CRuzaBaseControlBar::OnPrint)
+    ON_MESSAGE(WM_PRINTCLIENT, &CRuzaBaseControlBar::OnPrintClient)
+    ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
 CObList CRuzaBaseControlBar::m_lstControlBars;
@@ -364,4 +369,49 @@ LRESULT CRuzaBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         }
     }
     return result;
+}
+
+LRESULT CRuzaBaseControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
+    if ((GetStyle() & WS_VISIBLE) == 0)
+        return 0;
+    CWnd* dockBar = reinterpret_cast<CWnd*>(m_pParentDockBar);
+    if (m_pParentDockBar != NULL && (dockBar->GetStyle() & WS_VISIBLE) == 0)
+        return 0;
+    CWnd* owner = GetOwner();
+    CFrameWnd* target = owner != NULL && owner->IsKindOf(RUNTIME_CLASS(CFrameWnd))
+                            ? static_cast<CFrameWnd*>(owner)
+                            : DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(this));
+    if (target != NULL)
+        OnUpdateCmdUI(target, (BOOL)wParam);
+    return 0;
+}
+
+LRESULT CRuzaBaseControlBar::OnHelpHitTest(WPARAM, LPARAM lParam) {
+    constexpr LRESULT kToolHelpBase = 0x10000;
+    constexpr LRESULT kBarHelpBase = 0x50000;
+    const INT_PTR hit = OnToolHitTest(CPoint((int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam)), NULL);
+    if (hit != -1)
+        return kToolHelpBase + hit;
+    const int id = GetDlgCtrlID();
+    return id != 0 ? kBarHelpBase + id : 0;
+}
+
+LRESULT CRuzaBaseControlBar::OnPrint(WPARAM wParam, LPARAM lParam) {
+    if ((lParam & PRF_NONCLIENT) != 0)
+        DrawCaption(CDC::FromHandle((HDC)wParam));
+    return Default();
+}
+
+LRESULT CRuzaBaseControlBar::OnPrintClient(WPARAM wParam, LPARAM lParam) {
+    CDC* pDC = CDC::FromHandle((HDC)wParam);
+    if ((lParam & PRF_ERASEBKGND) != 0)
+        SendMessage(WM_ERASEBKGND, wParam, 0);
+    if ((lParam & PRF_CLIENT) != 0)
+        DoPaint(pDC);
+    return Default();
+}
+
+void CRuzaBaseControlBar::OnSettingChange(UINT flags, LPCTSTR section) {
+    CRuzaWnd::OnSettingChange(flags, section);
+    GetGlobalData().UpdateSystemSettings();
 }
