@@ -2,6 +2,7 @@
 // frames and smart docking.
 #pragma once
 
+#include "core/cstring.h"
 #include "core/object.h"
 
 class CFrameWnd;
@@ -33,6 +34,11 @@ public:
     static BOOL m_bIgnoreEnabledAlignment;
     // ForceAdjustLayout does nothing without it unless forced.
     static BOOL m_bForceAdjustLayout;
+    // Set while a layout is restored: bars report their stored visibility.
+    static BOOL m_bRestoringDockState;
+    // Registry sections of the bar bases' state.
+    static const CString m_strBaseControlBarsSection;  // "RuzaBaseControlBars"
+    static const CString m_strControlBarsSection;      // "RuzaControlBars"
 
 private:
     static int m_dockModeGlobal;

@@ -32,6 +32,9 @@ public:
     // extra; the minimum size follows it.
     virtual void CalcCaptionHeight();
 
+    // The hosted bar fills the client area.
+    virtual void AdjustLayout();
+
     // Redraws (frame, erase, children, at once) every mini frame.
     static void RedrawAll();
 

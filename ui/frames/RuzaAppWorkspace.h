@@ -1,13 +1,16 @@
 // The application workspace: the per-application state holder of the
-// layer. The application supplies it; this system installs none.
+// layer. The application supplies it (the first one made is the one
+// GetAppWorkspace answers until it is destroyed); this system makes none.
 #pragma once
 
 #include "core/types.h"
 
 class CRuzaAppWorkspace {
 public:
-    CRuzaAppWorkspace() : m_nMajorVersion(-1), m_nMinorVersion(-1) {}
-    virtual ~CRuzaAppWorkspace() = default;
+    CRuzaAppWorkspace();
+    virtual ~CRuzaAppWorkspace();
+    CRuzaAppWorkspace(const CRuzaAppWorkspace&) = delete;
+    CRuzaAppWorkspace& operator=(const CRuzaAppWorkspace&) = delete;
 
     // The version of the loaded data: (major << 16) + (minor / 10) * 256 +
     // (minor % 10) * 16, or (minor % 10) * 256 for a minor below 10; -1

@@ -22,9 +22,8 @@ public:
 
     // Every frame of the layer, in creation order.
     static const CList<CFrameWnd*, CFrameWnd*>& GetFrameList() { return m_lstFrames; }
-    // The frame last activated (the previous one again after a
-    // deactivation); NULL when none.
-    static CFrameWnd* m_pActiveFrame;
+    // The active frame of the layer is CRuzaPopupMenu::m_pGlobalTopLevelFrame,
+    // the one pointer that only in-place frames write.
 
     CFrameWnd* m_pFrame;
     CRuzaDockManager* m_pDockManager;

@@ -5,12 +5,19 @@
 #include "afx/docview.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "controls/tooltip.h"
+
+class CRuzaToolbarButton;
 
 class CRuzaFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CRuzaFrameWnd)
 public:
     CRuzaFrameWnd();
     ~CRuzaFrameWnd() override = default;
+
+    // An application frame may give a toolbar button's tooltip; FALSE:
+    // the toolbar's own tooltip.
+    virtual BOOL OnMenuButtonToolHitTest(CRuzaToolbarButton* pButton, TOOLINFO* pTI) { return FALSE; }
 
     CRuzaFrameImpl m_Impl;
     CRuzaDockManager m_dockManager;

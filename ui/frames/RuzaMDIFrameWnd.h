@@ -5,12 +5,19 @@
 #include "afx/mdi.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "controls/tooltip.h"
+
+class CRuzaToolbarButton;
 
 class CRuzaMDIFrameWnd : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CRuzaMDIFrameWnd)
 public:
     CRuzaMDIFrameWnd();
     ~CRuzaMDIFrameWnd() override = default;
+
+    // An application frame may give a toolbar button's tooltip; FALSE:
+    // the toolbar's own tooltip.
+    virtual BOOL OnMenuButtonToolHitTest(CRuzaToolbarButton* pButton, TOOLINFO* pTI) { return FALSE; }
 
     CRuzaFrameImpl m_Impl;
     CRuzaDockManager m_dockManager;

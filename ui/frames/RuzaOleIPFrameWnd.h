@@ -3,12 +3,19 @@
 
 #include "afx/oleframes.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "controls/tooltip.h"
+
+class CRuzaToolbarButton;
 
 class CRuzaOleIPFrameWnd : public COleIPFrameWnd {
     DECLARE_DYNCREATE(CRuzaOleIPFrameWnd)
 public:
     CRuzaOleIPFrameWnd();
     ~CRuzaOleIPFrameWnd() override = default;
+
+    // An application frame may give a toolbar button's tooltip; FALSE:
+    // the toolbar's own tooltip.
+    virtual BOOL OnMenuButtonToolHitTest(CRuzaToolbarButton* pButton, TOOLINFO* pTI) { return FALSE; }
 
     CRuzaDockManager m_dockManager;
 };

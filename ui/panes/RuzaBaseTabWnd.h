@@ -25,6 +25,8 @@ public:
     BOOL IsFirstTab(int tab) const;
     int GetTabFromHwnd(HWND hwnd) const;
     BOOL IsTabDetachable(int tab) const;
+    // FALSE for an index that names no tab.
+    BOOL IsTabVisible(int tab) const;
     BOOL GetTabLabel(int tab, CString& label) const;
     UINT GetTabIcon(int tab) const;
     HICON GetTabHicon(int tab) const;

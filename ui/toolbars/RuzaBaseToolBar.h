@@ -9,4 +9,13 @@ class CRuzaBaseToolBar : public CRuzaControlBar {
 public:
     CRuzaBaseToolBar() = default;
     ~CRuzaBaseToolBar() override = default;
+
+    // Toolbars always dock immediately.
+    int GetDockingMode() const override { return 1; }
+    // The virtual rectangle, dock bar and row stay as they are.
+    void OnAfterChangeParent(CWnd* oldParent) override {}
+    // 40 x 16 across a horizontal bar, 16 x 40 down a vertical one.
+    void GetMinSize(CSize& size) const override { size = IsHorizontal() ? CSize(40, 16) : CSize(16, 40); }
+    // A bar whose width no longer matches its full size is redrawn at once.
+    void OnAfterStretch(int delta) override;
 };

@@ -9,6 +9,9 @@ public:
     CRuzaMenuBar() = default;
     ~CRuzaMenuBar() override = default;
 
+    // Menu items take no extra button border.
+    BOOL IsButtonExtraSizeAvailable() const override { return FALSE; }
+
     // The global menu font of horizontal bars, or the vertical one.
     static CFont* GetMenuFont(BOOL horizontal = TRUE);
 };

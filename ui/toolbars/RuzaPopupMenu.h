@@ -51,7 +51,9 @@ public:
     static void UpdateAllShadows(const RECT* rectScreen = NULL);
 
     static CRuzaPopupMenu* m_pActivePopupMenu;
-    // The frame popups register with; NULL: the popup's own top-level frame.
+    // The frame popups register with, and the layer's active frame that
+    // buttons and bars prefer to their own top-level frame; only in-place
+    // frames set it. NULL: the popup's own top-level frame.
     static CWnd* m_pGlobalTopLevelFrame;
 
     CRuzaBaseRibbonElement* m_pParentRibbonElement;

@@ -9,6 +9,9 @@ public:
     CRuzaPopupMenuBar();
     ~CRuzaPopupMenuBar() override = default;
 
+    // Menu items take no extra button border.
+    BOOL IsButtonExtraSizeAvailable() const override { return FALSE; }
+
     // 0 in palette mode; else the menu image width plus margins, for one
     // or (two image columns) two columns.
     int GetGutterWidth() const;

@@ -6,6 +6,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 
+class CCustomizeButton;
 class CRuzaToolbarButton;
 
 class CRuzaToolBar : public CRuzaBaseToolBar {
@@ -28,6 +29,12 @@ public:
     // class-wide ones; doubled while large icons are on.
     CSize GetButtonSize() const;
     CSize GetImageSize() const;
+
+    // The customize button at the bar's end; NULL when the bar has none.
+    CCustomizeButton* GetCustomizeButton() const { return m_pCustomizeBtn; }
+    // The look's extra button border applies to the bar's buttons; not on
+    // menu bars and popup menu bars.
+    virtual BOOL IsButtonExtraSizeAvailable() const { return TRUE; }
 
     // Called before a button is painted; a derived bar may replace the
     // image strip.
@@ -55,12 +62,6 @@ public:
     static void SetNonPermittedCommands(const CList<UINT, UINT>& lstCommands);
     static CList<UINT, UINT> m_lstUnpermittedCommands;
 
-    // Borders by which a docked bar's background grows.
-    int m_cxLeftBorder;
-    int m_cxRightBorder;
-    int m_cyTopBorder;
-    int m_cyBottomBorder;
-
     // The large-icons switch of all toolbars; the tooltip clears it while
     // it draws an icon.
     static BOOL m_bLargeIcons;
@@ -74,6 +75,21 @@ public:
     static CRuzaToolBarImages& GetImages();
     static CRuzaToolBarImages& GetColdImages();
     static CRuzaToolBarImages& GetUserImages();
+    // The other shared strips: menu images, the disabled and menu disabled
+    // copies, and the large normal, cold and disabled strips.
+    static CRuzaToolBarImages& GetMenuImages();
+    static CRuzaToolBarImages& GetDisabledImages();
+    static CRuzaToolBarImages& GetDisabledMenuImages();
+    static CRuzaToolBarImages& GetLargeImages();
+    static CRuzaToolBarImages& GetLargeColdImages();
+    static CRuzaToolBarImages& GetLargeDisabledImages();
+
+    // The command's image in the default strip as the toolbar resources
+    // loaded it; FALSE when none did.
+    static BOOL GetDefaultImage(UINT uiCmd, int& iImage);
+    static void SetDefaultImage(UINT uiCmd, int iImage);
+    // Commands the personalised menus always show.
+    static const CList<UINT, UINT>& GetBasicCommands() { return m_lstBasicCommands; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -81,6 +97,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CObList m_Buttons;
+    CCustomizeButton* m_pCustomizeBtn;  // one of m_Buttons, or NULL
     BOOL m_bLocked;
     int m_iHighlighted;    // hot button, -1 none
     int m_iButtonCapture;  // pressed button, -1 none
@@ -96,4 +113,9 @@ private:
     static CSize m_sizeButton;
     static CSize m_sizeImage;
     static CSize m_sizeMenuImage;
+    static CSize m_sizeCurButton;   // the base sizes, large-icons aware
+    static CSize m_sizeCurImage;
+    static CSize m_sizeMenuButton;  // (-1, -1): the button size
+    static CMap<UINT, UINT, int, int> m_DefaultImages;  // command -> default strip image
+    static CList<UINT, UINT> m_lstBasicCommands;
 };

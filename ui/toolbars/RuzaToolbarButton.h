@@ -7,19 +7,45 @@
 #include "core/object.h"
 #include "core/cstring.h"
 #include "core/geometry.h"
+#include "ole/oledata.h"
 
 class CDC;
 class CWnd;
+class CMenu;
+class CToolTipCtrl;
+class COleDataObject;
+class COleDataSource;
+class CRuzaAccessibilityData;
+class CRuzaToolBar;
 class CRuzaToolBarImages;
+class CRuzaToolbarMenuButton;
+struct tagTOOLINFOW;
 
 class CRuzaToolbarButton : public CObject {
     DECLARE_SERIAL(CRuzaToolbarButton)
 public:
     CRuzaToolbarButton();
+    // A locked button neither registers its image with the command
+    // manager nor looks it up there.
     explicit CRuzaToolbarButton(UINT id, int image = -1, LPCTSTR text = NULL, BOOL userImage = FALSE,
                                 BOOL locked = FALSE);
     ~CRuzaToolbarButton() override = default;
 
+    // The virtual operations keep the order of their slots.
+
+    // Command, style, current image, text and flags; the visible flag only
+    // under a workspace of data version 0x60410 or later. Loading ends
+    // with SetImage of the stored image. A short archive throws.
+    void Serialize(CArchive& ar) override;
+    // Puts the button (its class and its fields) on the data source under
+    // the clipboard format. TRUE without putting anything for a button that
+    // cannot be stored; FALSE when the archive or the data source fails.
+    virtual BOOL PrepareDrag(COleDataSource& srcItem);
+    virtual BOOL CanBeDropped(CRuzaToolBar* pToolbar) { return TRUE; }
+    // Command, lock, image (through SetImage), style, text and display
+    // flags, customize label, visibility and item data; never the place,
+    // the parent or the from-commands-list flag.
+    virtual void CopyFrom(const CRuzaToolbarButton& src);
     // Draws the background, the image (from images, when given), the text
     // and the border of the button in rect.
     virtual void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE,
@@ -28,21 +54,98 @@ public:
     // The button's size on a bar whose buttons are defaultSize; measures
     // the text size of a button with its text under the image.
     virtual CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz);
+    // FALSE: the owner sends the command.
+    virtual BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) { return FALSE; }
+    virtual BOOL OnClickUp() { return FALSE; }
+    virtual void OnCancelClick() {}
+    // The button enters a window: it takes a toolbar's glass state and
+    // extra border.
+    virtual void OnChangeParentWnd(CWnd* pWndParent);
+    // Gives a menu button without text the command's short name.
+    virtual BOOL ExportToMenuButton(CRuzaToolbarMenuButton& menuButton) const;
+    virtual void OnMove() {}
+    virtual void OnSize(int iSize) {}
+    // The button's own control window; NULL for none.
+    virtual HWND GetHwnd() { return NULL; }
+    virtual BOOL CanBeStretched() const { return FALSE; }
+    virtual BOOL NotifyCommand(int iNotifyCode) { return FALSE; }
+    virtual void OnAddToCustomizePage() {}
+    virtual HBRUSH OnCtlColor(CDC* pDC, UINT nCtlColor) { return NULL; }
+    virtual void OnDblClk(CWnd* pWnd) {}
+    virtual BOOL CanBeStored() const { return TRUE; }
     // A hot or pushed button gets a border.
     virtual BOOL HaveHotBorder() const { return TRUE; }
+    virtual void OnCancelMode() {}
     // The global fonts changed; a button that measures text does it again.
     virtual void OnGlobalFontsChanged() {}
     // FALSE for standard commands and commands in the locked list.
     virtual BOOL IsEditable() const;
+    virtual BOOL OnContextHelp(CWnd* pWnd) { return FALSE; }
+    virtual BOOL OnCustomizeMenu(CMenu* pMenu) { return FALSE; }
+    // One line of a customization list: the image cell, then the text;
+    // answers the width used.
+    virtual int OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected);
     // TRUE while the button's popup is open (menu buttons).
     virtual BOOL IsDroppedDown() const { return FALSE; }
+    virtual BOOL OnBeforeDrag() const { return TRUE; }
+    virtual BOOL OnBeforeDrop(CRuzaToolBar* pTarget) { return TRUE; }
+    // The frame's button-tooltip hook decides (layer frames); FALSE else.
+    virtual INT_PTR OnToolHitTest(const CWnd* pWnd, tagTOOLINFOW* pTI);
+    virtual void OnQuickCustomizeDrop() {}
+    virtual void OnShow(BOOL bShow) {}
+    virtual const CRect GetInvalidateRect() const { return m_rect; }
+    virtual void SetStyle(UINT nStyle) { m_nStyle = nStyle; }
+    // Back to the image the toolbar resources gave the command; a button
+    // without one shows its text.
+    virtual void ResetImageToDefault();
+    virtual BOOL CompareWith(const CRuzaToolbarButton& other) const { return m_nID == other.m_nID; }
+    // The control window's, when the button has one.
+    virtual void EnableWindow(BOOL bEnable = TRUE);
+    virtual BOOL IsWindowVisible();
+    virtual BOOL IsOwnerOf(HWND hwnd);
+    virtual BOOL HasFocus() const;
+    virtual BOOL GetCustomToolTipText(CString& strToolTip) { return FALSE; }
+    virtual BOOL OnUpdateToolTip(CWnd* pWndParent, int iButtonIndex, CToolTipCtrl& wndToolTip, CString& str) {
+        return FALSE;
+    }
+    // The button starts or ends a group of its toolbar: a visible
+    // neighbour is missing, wrapped, a separator or has a control window.
+    virtual BOOL IsFirstInGroup() const;
+    virtual BOOL IsLastInGroup() const;
     // A button with a control of its own keeps its text colour on glass.
     virtual BOOL HasOwnTextColor() const { return FALSE; }
+    // The command's key in the active frame's (else the top-level frame's)
+    // accelerators, then in that frame's active frame.
+    virtual BOOL GetAcceleratorText(CString& strText);
+    // Name, description, keys, action, role, state and screen place.
+    virtual BOOL SetAccessibleData(CWnd* pParent, CRuzaAccessibilityData& data);
+    // 1 for a visible button that is not a separator and has a place.
+    virtual int GetAccessibleChildCount() const;
     virtual void DrawButtonText(CDC* pDC, const CString& text, CRect rect, UINT format, COLORREF clrText,
                                 int state);
     // The text, in capitals on a menu bar whose look asks for them.
     virtual CString GetDisplayText() const;
+    // A separator's width, else the current image (user or default by the
+    // user-image flag), registered with or looked up in the command
+    // manager; a button left without an image shows its text.
+    virtual void SetImage(int iImage);
+    virtual void SetRadio() {}
     virtual BOOL IsExtraSize() const { return m_bExtraSize; }
+    // Stores the flag and tells the control window.
+    virtual void SetOnGlass(BOOL bOnGlass);
+
+    // Every field to its default; the two texts are kept.
+    void Initialize();
+    // The current image: the user image when the user-image flag is set.
+    int GetImage() const { return m_bUserButton ? m_iUserImage : m_iImage; }
+    // The registered clipboard format of dragged buttons.
+    static CLIPFORMAT GetClipboardFormat();
+    // The dragged button, in its own kind; NULL when the data is missing,
+    // unreadable or names a class that is no toolbar button. The caller
+    // owns the result.
+    static CRuzaToolbarButton* CreateFromOleData(COleDataObject* pDataObject);
+    // The same from a file holding a class reference and the fields.
+    static CRuzaToolbarButton* CreateFromFile(CFile& file);
 
     // Fills the background by the look, in the button's state.
     void FillInterior(CDC* pDC, const CRect& rect, BOOL highlight, BOOL menuMode = FALSE);
@@ -82,6 +185,7 @@ public:
     BOOL m_bVisible;
     CWnd* m_pWndParent;
     BOOL m_bOnGlass;
+    BOOL m_bReserved;  // cleared by Initialize; no behaviour
 
     // Set while a bar is customized by dragging with Alt held.
     static BOOL m_bAltCustomizing;
@@ -89,6 +193,15 @@ public:
     static CList<UINT, UINT> m_lstProtectedCommands;
 
 private:
+    // The archive gate of the visible flag, for writing and reading alike.
+    static BOOL ArchiveHasVisibleFlag();
+    // Offers the current image to the command manager, or takes it from
+    // there when the button has none.
+    void RegisterImage();
+
+    static CLIPFORMAT m_cFormat;  // 0 until first asked for
+    static CString m_strClipboardFormatName;
+
     void DrawImage(CDC* pDC, CRuzaToolBarImages* images, CPoint at, CSize imageSize, BOOL shadow, BOOL disabled,
                    BOOL inactive);
     void DrawVerticalText(CDC* pDC, const CRect& inner, int textY, UINT format, COLORREF clrText, int state);

@@ -2,7 +2,11 @@
 // the command of the tools menu entry. At most one exists.
 #pragma once
 
+#include "core/collections.h"
 #include "core/types.h"
+
+class CRuzaUserTool;
+struct CRuntimeClass;
 
 class CRuzaUserToolsManager {
 public:
@@ -18,11 +22,20 @@ public:
     BOOL IsUserToolCmd(UINT uiCmd) const { return uiCmd >= m_uiCmdFirst && uiCmd <= m_uiCmdLast; }
     // Runs the user tool of the command; FALSE when no tool has it.
     virtual BOOL InvokeTool(UINT uiCmd);
+    // The tool with that command; NULL when none.
+    CRuzaUserTool* FindTool(UINT uiCmd) const;
+    // A new tool with the lowest free command of the range, appended;
+    // NULL when the range is full.
+    CRuzaUserTool* CreateNewTool();
+    const CObList& GetUserTools() const { return m_lstUserTools; }
 
 private:
+    CObList m_lstUserTools;  // CRuzaUserTool, in menu order; owned
     UINT m_uiCmdToolsDummy;
     UINT m_uiCmdFirst;
     UINT m_uiCmdLast;
+    CRuntimeClass* m_pToolRTC;  // the class of new tools
+    BOOL m_bKeepButtons;        // removing a tool leaves its toolbar buttons
 };
 
 // The user-tools manager; NULL when the application has none.

@@ -77,7 +77,8 @@ TEST_F(ButtonDraw, ADisabledButtonIsGreyedOnlyWhenAsked) {
 }
 
 TEST_F(ButtonDraw, WithoutAnImageOrAStripNothingIsDrawn) {
-    CRuzaToolbarButton noImage(1, -1);
+    // A command no other button gave an image (buttons share images by command).
+    CRuzaToolbarButton noImage(0x7C02, -1);
     Canvas canvas(24, 24);
     Draw(noImage, canvas);
     EXPECT_EQ(canvas.At(12, 12), kSentinel);
@@ -114,7 +115,7 @@ TEST_F(ButtonDraw, SizesFollowTheTextAndTheSeparatorWidth) {
     separator.m_iImage = 0;
     EXPECT_EQ(separator.OnCalculateSize(dc, defaultSize, TRUE), CSize(8, 22));
 
-    CRuzaToolbarButton textOnly(1, -1, _T("&Open"));
+    CRuzaToolbarButton textOnly(0x7C01, -1, _T("&Open"));  // a command without an image
     textOnly.m_bText = TRUE;
     EXPECT_EQ(textOnly.OnCalculateSize(dc, defaultSize, TRUE), CSize(open.cx + 9, 22)) << "mnemonic marks take no room";
     EXPECT_EQ(textOnly.OnCalculateSize(dc, defaultSize, FALSE), CSize(23, open.cx + 9));

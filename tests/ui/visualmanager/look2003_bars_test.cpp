@@ -160,7 +160,7 @@ TEST_F(RoundedToolBar, HighlightedCustomizeButtonMakesTheAreaHot) {
 TEST_F(RoundedToolBar, ClientAreaAndOtherBarsKeepTheirShape) {
     // The client fill: one gradient with the 25 per cent flat band, grown
     // by the docked toolbar's borders; no edge line, no customize area.
-    m_toolbar.m_cyTopBorder = 2;
+    m_toolbar.SetBorders(4, 2, 4, 2);
     ProbeCanvas canvas(200, 40);
     m_look->OnFillBarBackground(canvas.DC(), &m_toolbar, CRect(0, 4, 200, 34), CRect(), FALSE);
     EXPECT_EQ(m_look->m_clrToolBarTo, canvas.At(0, 2));

@@ -6,6 +6,9 @@ BOOL CRuzaDockManager::m_bSDParamsModified = FALSE;
 int CRuzaDockManager::m_nDockSensitivity = 15;
 BOOL CRuzaDockManager::m_bIgnoreEnabledAlignment = FALSE;
 BOOL CRuzaDockManager::m_bForceAdjustLayout = FALSE;
+BOOL CRuzaDockManager::m_bRestoringDockState = FALSE;
+const CString CRuzaDockManager::m_strBaseControlBarsSection(_T("RuzaBaseControlBars"));
+const CString CRuzaDockManager::m_strControlBarsSection(_T("RuzaControlBars"));
 int CRuzaDockManager::m_dockModeGlobal = 1;
 int CRuzaDockManager::m_nSmartDockingValue = 0;
 

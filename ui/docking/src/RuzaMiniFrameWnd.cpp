@@ -112,3 +112,12 @@ void CRuzaMiniFrameWnd::RedrawAll() {
         }
     }
 }
+
+void CRuzaMiniFrameWnd::AdjustLayout() {
+    if (m_pHostedBar == NULL || m_pHostedBar->GetSafeHwnd() == NULL || m_hWnd == NULL)
+        return;
+    CRect client;
+    GetClientRect(client);
+    m_pHostedBar->SetWindowPos(NULL, client.left, client.top, client.Width(), client.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+}

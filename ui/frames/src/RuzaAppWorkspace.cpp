@@ -8,12 +8,20 @@ const UINT RUZA_ONSETCONTROBACKSTAGEMMODE = ::RegisterWindowMessageW(L"RUZA_ONSE
 
 namespace {
 
-// Nothing in the layer installs a workspace.
+// The application's workspace; nothing in the layer makes one.
 CRuzaAppWorkspace* g_pAppWorkspace = nullptr;
 
 }  // namespace
 
 CRuzaAppWorkspace* GetAppWorkspace() { return g_pAppWorkspace; }
+
+CRuzaAppWorkspace::CRuzaAppWorkspace() : m_nMajorVersion(-1), m_nMinorVersion(-1) {
+    if (g_pAppWorkspace == nullptr) g_pAppWorkspace = this;
+}
+
+CRuzaAppWorkspace::~CRuzaAppWorkspace() {
+    if (g_pAppWorkspace == this) g_pAppWorkspace = nullptr;
+}
 
 int CRuzaAppWorkspace::GetDataVersion() const {
     if (m_nMajorVersion == -1 || m_nMinorVersion == -1) return -1;

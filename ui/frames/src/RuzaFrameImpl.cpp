@@ -1,7 +1,6 @@
 #include "ui/frames/RuzaFrameImpl.h"
 
-CList<CFrameWnd*, CFrameWnd*> CRuzaFrameImpl::m_lstFrames;
-CFrameWnd* CRuzaFrameImpl::m_pActiveFrame = NULL;
+// The frame list is made with the bar layer's shared objects.
 
 CRuzaFrameImpl::CRuzaFrameImpl(CFrameWnd* frame)
     : m_pFrame(frame), m_pDockManager(NULL), m_pRibbonBar(NULL), m_bFullScreen(FALSE) {
@@ -13,8 +12,5 @@ CRuzaFrameImpl::CRuzaFrameImpl(CFrameWnd* frame)
 CRuzaFrameImpl::~CRuzaFrameImpl() {
     if (POSITION pos = m_lstFrames.Find(m_pFrame)) {
         m_lstFrames.RemoveAt(pos);
-    }
-    if (m_pActiveFrame == m_pFrame) {
-        m_pActiveFrame = NULL;
     }
 }

@@ -77,6 +77,11 @@ BOOL CRuzaBaseTabWnd::IsTabDetachable(int tab) const {
     return info != NULL && info->m_bIsDetachable;
 }
 
+BOOL CRuzaBaseTabWnd::IsTabVisible(int tab) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    return info != NULL && info->m_bVisible;
+}
+
 BOOL CRuzaBaseTabWnd::GetTabLabel(int tab, CString& label) const {
     const CRuzaTabInfo* info = TabAt(tab);
     if (info == NULL) {

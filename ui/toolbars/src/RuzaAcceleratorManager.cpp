@@ -1,50 +1,213 @@
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 
+#include "afx/app.h"
 #include "afx/docview.h"
+#include "ui/foundation/RuzaKeyHelper.h"
+#include "ui/toolbars/RuzaBarGlobals.h"
 
-#include <vector>
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+// ToUnicodeEx writes at most this many characters for one key.
+constexpr int kAccelCharBuffer = 2;
+// ToUnicodeEx flag of the layout path of keypad digits.
+constexpr UINT kAccelToUnicodeNoMenu = 1;
+
+BOOL AccelKeyDown(int vk) {
+    return (::GetAsyncKeyState(vk) & 0x8000) != 0;
+}
+
+HKL AccelMainThreadLayout() {
+    CWnd* main = AfxGetMainWnd();
+    DWORD thread = 0;
+    if (main != NULL && main->GetSafeHwnd() != NULL)
+        thread = ::GetWindowThreadProcessId(main->GetSafeHwnd(), NULL);
+    return ::GetKeyboardLayout(thread);
+}
+
+// The characters the key makes under the current state and layout.
+int AccelKeyChars(UINT uiVirtKey, UINT flags, WCHAR (&chars)[kAccelCharBuffer + 1]) {
+    BYTE state[256] = {};
+    ::GetKeyboardState(state);
+    chars[0] = chars[1] = chars[2] = 0;
+    const UINT scan = ::MapVirtualKey(uiVirtKey, MAPVK_VK_TO_VSC);
+    return ::ToUnicodeEx(uiVirtKey, scan, state, chars, kAccelCharBuffer, flags, AccelMainThreadLayout());
+}
+
+struct HeldTableSearch {
+    HACCEL hAccel;
+    BOOL bHeld;
+};
+
+BOOL CALLBACK AccelFindHolder(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<HeldTableSearch*>(lParam);
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) &&
+        static_cast<CFrameWnd*>(wnd)->m_hAccelTable == search->hAccel) {
+        search->bHeld = TRUE;
+        return FALSE;
+    }
+    ::EnumChildWindows(hwnd, &AccelFindHolder, lParam);
+    return !search->bHeld;
+}
+
+}  // namespace
+
+BOOL CRuzaAcceleratorManager::m_bAllAccelerators = FALSE;
 
 CString CRuzaAcceleratorManager::FormatKeys(const ACCEL& accel) {
     CString strKeys;
-    if (accel.fVirt & FCONTROL) strKeys += _T("Ctrl+");
-    if (accel.fVirt & FSHIFT) strKeys += _T("Shift+");
-    if (accel.fVirt & FALT) strKeys += _T("Alt+");
-    if (!(accel.fVirt & FVIRTKEY)) {
-        strKeys += (TCHAR)accel.key;
-        return strKeys;
-    }
-    const UINT nScan = ::MapVirtualKey(accel.key, 0 /* virtual key to scan code */);
-    LONG lParam = (LONG)(nScan << 16);
-    switch (accel.key) {
-    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_DIVIDE:
-        lParam |= 1 << 24;  // the keys of the extended block
-        break;
-    default:
-        break;
-    }
-    TCHAR szName[64] = {0};
-    if (nScan != 0 && ::GetKeyNameText(lParam, szName, 64) > 0)
-        strKeys += szName;
-    else
-        strKeys += (TCHAR)accel.key;
+    ACCEL copy = accel;
+    CRuzaKeyHelper(&copy).Format(strKeys);
     return strKeys;
+}
+
+HACCEL CRuzaAcceleratorManager::GetFrameTable(CFrameWnd* pFrame) {
+    return pFrame != NULL ? pFrame->GetDefaultAccelerator() : NULL;
+}
+
+void CRuzaAcceleratorManager::UpdateCachedTable(CCachedTable& cache, HACCEL hAccel) {
+    if (cache.hAccel == hAccel)
+        return;
+    cache.entries.clear();
+    cache.hAccel = hAccel;
+    const int nCount = ::CopyAcceleratorTable(hAccel, NULL, 0);
+    if (nCount <= 0)
+        return;
+    cache.entries.resize((size_t)nCount);
+    const int nCopied = ::CopyAcceleratorTable(hAccel, cache.entries.data(), nCount);
+    cache.entries.resize((size_t)std::max(0, nCopied));
+}
+
+void CRuzaAcceleratorManager::DropCaches() {
+    m_DefaultCache.entries.clear();
+    m_DefaultCache.hAccel = NULL;
+    m_ActiveCache.entries.clear();
+    m_ActiveCache.hAccel = NULL;
+}
+
+void CRuzaAcceleratorManager::CleanUp() {
+    DropCaches();
+    m_DefaultCache.entries.shrink_to_fit();
+    m_ActiveCache.entries.shrink_to_fit();
 }
 
 BOOL CRuzaAcceleratorManager::FindDefaultAccelerator(UINT uiCmd, CString& strKeys, CFrameWnd* pFrame,
                                                      BOOL bIsDefault) {
     strKeys.Empty();
-    if (pFrame == NULL) return FALSE;
-    HACCEL hAccel = bIsDefault ? pFrame->GetDefaultAccelerator() : pFrame->m_hAccelTable;
-    if (hAccel == NULL) return FALSE;
-    const int nCount = ::CopyAcceleratorTable(hAccel, NULL, 0);
-    if (nCount <= 0) return FALSE;
-    std::vector<ACCEL> entries((size_t)nCount);
-    ::CopyAcceleratorTable(hAccel, entries.data(), nCount);
-    for (const ACCEL& accel : entries) {
-        if (accel.cmd != uiCmd) continue;
-        if (!strKeys.IsEmpty()) strKeys += _T("; ");
+    const HACCEL hAccel = GetFrameTable(pFrame);
+    if (hAccel == NULL)
+        return FALSE;
+    CCachedTable& cache = bIsDefault ? m_DefaultCache : m_ActiveCache;
+    UpdateCachedTable(cache, hAccel);
+    BOOL bFound = FALSE;
+    for (const ACCEL& accel : cache.entries) {
+        if (accel.cmd != uiCmd)
+            continue;
+        bFound = TRUE;
+        if (!strKeys.IsEmpty())
+            strKeys += g_strRuzaAccelSeparator;
         strKeys += FormatKeys(accel);
+        if (!m_bAllAccelerators)
+            break;
     }
-    return !strKeys.IsEmpty();
+    return bFound;
+}
+
+BOOL CRuzaAcceleratorManager::IsKeyHandled(WORD wKey, BYTE fVirt, CFrameWnd* pFrame, BOOL bIsDefault) {
+    const HACCEL hAccel = GetFrameTable(pFrame);
+    if (hAccel == NULL)
+        return FALSE;
+    CCachedTable& cache = bIsDefault ? m_DefaultCache : m_ActiveCache;
+    UpdateCachedTable(cache, hAccel);
+    return std::any_of(cache.entries.begin(), cache.entries.end(),
+                       [&](const ACCEL& accel) { return accel.key == wKey && accel.fVirt == fVirt; });
+}
+
+BOOL CRuzaAcceleratorManager::IsKeyPrintable(UINT uiVirtKey) {
+    WCHAR chars[kAccelCharBuffer + 1];
+    return AccelKeyChars(uiVirtKey, 0, chars) > 0;
+}
+
+UINT CRuzaAcceleratorManager::TranslateCharToUpper(UINT uiVirtKey) {
+    const BOOL bAlt = AccelKeyDown(VK_MENU);
+    if (uiVirtKey >= VK_NUMPAD0 && uiVirtKey <= VK_NUMPAD9 && !bAlt) {
+        WCHAR chars[kAccelCharBuffer + 1];
+        // Our choice: a key the layout makes no character of (Num Lock
+        // off) is answered with the key itself, never a stale character.
+        if (AccelKeyChars(uiVirtKey, kAccelToUnicodeNoMenu, chars) <= 0 || chars[0] == 0)
+            return uiVirtKey;
+        ::CharUpperW(chars);
+        return chars[0];
+    }
+    if ((uiVirtKey >= 'A' && uiVirtKey <= 'Z') || bAlt)
+        return uiVirtKey;
+    return (UINT)std::towupper((wint_t)uiVirtKey);
+}
+
+BOOL CRuzaAcceleratorManager::IsTableHeld(HACCEL hAccel) {
+    if (CWinApp* app = AfxGetApp()) {
+        for (POSITION pos = app->GetFirstDocTemplatePosition(); pos != NULL;) {
+            if (app->GetNextDocTemplate(pos)->m_hAccelTable == hAccel)
+                return TRUE;
+        }
+    }
+    HeldTableSearch search{hAccel, FALSE};
+    ::EnumWindows(&AccelFindHolder, reinterpret_cast<LPARAM>(&search));
+    return search.bHeld;
+}
+
+BOOL CRuzaAcceleratorManager::SetAccelTable(CDocTemplate* pTemplate, HACCEL hAccelNew, CFrameWnd* pFrame) {
+    HACCEL hAccelOld = NULL;
+    if (pTemplate != NULL) {
+        hAccelOld = pTemplate->m_hAccelTable;
+        pTemplate->m_hAccelTable = hAccelNew;
+        for (POSITION posDoc = pTemplate->GetFirstDocPosition(); posDoc != NULL;) {
+            CDocument* doc = pTemplate->GetNextDoc(posDoc);
+            for (POSITION posView = doc->GetFirstViewPosition(); posView != NULL;) {
+                CView* view = doc->GetNextView(posView);
+                CFrameWnd* frame = view->GetParentFrame();
+                if (frame != NULL && frame->m_hAccelTable == hAccelOld)
+                    frame->m_hAccelTable = hAccelNew;
+            }
+        }
+    } else {
+        if (pFrame == NULL) {
+            CWnd* main = AfxGetMainWnd();
+            if (main != NULL && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+                pFrame = static_cast<CFrameWnd*>(main);
+        }
+        if (pFrame == NULL)
+            return FALSE;
+        hAccelOld = pFrame->m_hAccelTable;
+        pFrame->m_hAccelTable = hAccelNew;
+    }
+    DropCaches();
+    // A table from resources, or one another frame or template still
+    // uses, stays; only our own tables that nobody holds go.
+    auto own = std::find(m_OwnTables.begin(), m_OwnTables.end(), hAccelOld);
+    if (hAccelOld != NULL && hAccelOld != hAccelNew && own != m_OwnTables.end() && !IsTableHeld(hAccelOld)) {
+        m_OwnTables.erase(own);
+        ::DestroyAcceleratorTable(hAccelOld);
+    }
+    return TRUE;
+}
+
+BOOL CRuzaAcceleratorManager::UpdateAcceleratorTable(CDocTemplate* pTemplate, const ACCEL* lpEntries, int nCount,
+                                                     CFrameWnd* pFrame) {
+    if (lpEntries == NULL || nCount <= 0)
+        return FALSE;
+    std::vector<ACCEL> entries(lpEntries, lpEntries + nCount);
+    const HACCEL hAccel = ::CreateAcceleratorTable(entries.data(), nCount);
+    if (hAccel == NULL)
+        return FALSE;
+    m_OwnTables.push_back(hAccel);
+    if (!SetAccelTable(pTemplate, hAccel, pFrame)) {
+        m_OwnTables.pop_back();
+        ::DestroyAcceleratorTable(hAccel);
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -16,25 +16,18 @@ constexpr UINT kButtonSeparator = 0x0001;  // TBBS_SEPARATOR
 constexpr double kLargeIconFactor = 2.0;
 }  // namespace
 
-CObList CRuzaToolBar::m_lstToolbars;
-CList<UINT, UINT> CRuzaToolBar::m_lstUnpermittedCommands;
 BOOL CRuzaToolBar::m_bLargeIcons = FALSE;
 BOOL CRuzaToolBar::m_bCustomizeMode = FALSE;
 COLORREF CRuzaToolBar::m_clrTextHot = (COLORREF)-1;
-CSize CRuzaToolBar::m_sizeButton(23, 22);
-CSize CRuzaToolBar::m_sizeImage(16, 15);
-CSize CRuzaToolBar::m_sizeMenuImage(-1, -1);
 
 CRuzaToolBar::CRuzaToolBar()
-    : m_cxLeftBorder(4),
-      m_cxRightBorder(4),
-      m_cyTopBorder(2),
-      m_cyBottomBorder(2),
+    : m_pCustomizeBtn(NULL),
       m_bLocked(FALSE),
       m_iHighlighted(-1),
       m_iButtonCapture(-1),
       m_sizeButtonLocked(23, 22),
       m_sizeImageLocked(16, 15) {
+    SetBorders(4, 2, 4, 2);
 }
 
 CRuzaToolBar::~CRuzaToolBar() {
@@ -150,4 +143,42 @@ CRuzaToolBarImages& CRuzaToolBar::GetColdImages() {
 CRuzaToolBarImages& CRuzaToolBar::GetUserImages() {
     static CRuzaToolBarImages images;
     return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetMenuImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetDisabledImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetDisabledMenuImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetLargeImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetLargeColdImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+CRuzaToolBarImages& CRuzaToolBar::GetLargeDisabledImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
+
+BOOL CRuzaToolBar::GetDefaultImage(UINT uiCmd, int& iImage) {
+    return m_DefaultImages.Lookup(uiCmd, iImage);
+}
+
+void CRuzaToolBar::SetDefaultImage(UINT uiCmd, int iImage) {
+    m_DefaultImages.SetAt(uiCmd, iImage);
 }

@@ -3,16 +3,35 @@
 #include <algorithm>
 
 #include "afx/afx.h"
+#include "afx/app.h"
+#include "afx/docview.h"
+#include "afx/oledataobject.h"
+#include "afx/oledatasource.h"
+#include "core/file.h"
+#include "ole/oleacc.h"
+#include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
+#include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaArchiveGate.h"
+#include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/toolbars/RuzaUserToolsManager.h"
+#include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 IMPLEMENT_SERIAL(CRuzaToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)
 
 BOOL CRuzaToolbarButton::m_bAltCustomizing = FALSE;
-CList<UINT, UINT> CRuzaToolbarButton::m_lstProtectedCommands;
+CLIPFORMAT CRuzaToolbarButton::m_cFormat = 0;
 
 namespace {
 
@@ -31,8 +50,6 @@ constexpr int kButtonSeparatorWidth = 8;
 constexpr int kButtonTextGapWithImage = 6;
 constexpr int kButtonTextGapWithoutImage = 9;
 constexpr int kButtonTextUnderImageWidening = 12;
-// Stands for "&&" while single mnemonic marks are removed.
-const CString kButtonMnemonicPlaceholder(_T("\x01\x01"));
 
 BOOL ButtonPushed(UINT style) {
     return (style & (CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStylePressed)) != 0;
@@ -40,40 +57,406 @@ BOOL ButtonPushed(UINT style) {
 
 // The text without single '&' marks; "&&" pairs become `pair`.
 CString ButtonStripMnemonics(CString text, LPCTSTR pair) {
-    text.Replace(_T("&&"), kButtonMnemonicPlaceholder);
+    text.Replace(_T("&&"), g_strRuzaMnemonicPlaceholder);
     text.Remove(_T('&'));
-    text.Replace(kButtonMnemonicPlaceholder, pair);
+    text.Replace(g_strRuzaMnemonicPlaceholder, pair);
     return text;
 }
 
 }  // namespace
 
-CRuzaToolbarButton::CRuzaToolbarButton() : CRuzaToolbarButton(0) {
+CRuzaToolbarButton::CRuzaToolbarButton() {
+    Initialize();
 }
 
-CRuzaToolbarButton::CRuzaToolbarButton(UINT id, int image, LPCTSTR text, BOOL userImage, BOOL locked)
-    : m_bUserButton(userImage),
-      m_nID(id),
-      m_nStyle(0),
-      m_strText(text ? text : L""),
-      m_bText(FALSE),
-      m_bImage(TRUE),
-      m_bWrap(FALSE),
-      m_bTextFits(TRUE),
-      m_bTextBelow(FALSE),
-      m_bDragFromCollection(FALSE),
-      m_dwdItemData(0),
-      m_iImage(userImage ? -1 : image),
-      m_iUserImage(userImage ? image : -1),
-      m_bLocked(locked),
-      m_bIsHidden(FALSE),
-      m_sizeText(0, 0),
-      m_bDisableFill(FALSE),
-      m_bExtraSize(FALSE),
-      m_bHorz(TRUE),
-      m_bVisible(TRUE),
-      m_pWndParent(NULL),
-      m_bOnGlass(FALSE) {
+CRuzaToolbarButton::CRuzaToolbarButton(UINT id, int image, LPCTSTR text, BOOL userImage, BOOL locked) {
+    Initialize();
+    m_bLocked = locked;
+    m_nID = id;
+    m_bUserButton = userImage;
+    SetImage(image);
+    m_strText = text != NULL ? text : _T("");
+    if (m_nID != 0 && !m_bLocked)
+        RegisterImage();
+}
+
+void CRuzaToolbarButton::Initialize() {
+    m_bUserButton = FALSE;
+    m_nID = 0;
+    m_nStyle = 0;
+    m_bText = FALSE;
+    m_bImage = TRUE;
+    m_bWrap = FALSE;
+    m_bTextFits = TRUE;
+    m_bTextBelow = FALSE;
+    m_bDragFromCollection = FALSE;
+    m_dwdItemData = 0;
+    m_rect.SetRectEmpty();
+    m_iImage = -1;
+    m_iUserImage = -1;
+    m_bLocked = FALSE;
+    m_bIsHidden = FALSE;
+    m_sizeText = CSize(0, 0);
+    m_bDisableFill = FALSE;
+    m_bExtraSize = FALSE;
+    m_bHorz = TRUE;
+    m_bVisible = TRUE;
+    m_pWndParent = NULL;
+    m_bOnGlass = FALSE;
+    m_bReserved = FALSE;
+}
+
+void CRuzaToolbarButton::RegisterImage() {
+    int& current = m_bUserButton ? m_iUserImage : m_iImage;
+    CRuzaCommandManager* commands = CRuzaCommandManager::GetInstance();
+    if (current == -1)
+        current = commands->GetCmdImage(m_nID, m_bUserButton);
+    else
+        commands->SetCmdImage(m_nID, current, m_bUserButton);
+}
+
+void CRuzaToolbarButton::SetImage(int iImage) {
+    if ((m_nStyle & TBBS_SEPARATOR) != 0) {
+        m_iImage = iImage;  // a separator's width
+        return;
+    }
+    (m_bUserButton ? m_iUserImage : m_iImage) = iImage;
+    if (!m_bLocked && m_nID != 0) {
+        CRuzaCommandManager* commands = CRuzaCommandManager::GetInstance();
+        if (iImage != -1) {
+            commands->SetCmdImage(m_nID, iImage, m_bUserButton);
+        } else {
+            m_iImage = commands->GetCmdImage(m_nID, FALSE);
+            m_iUserImage = commands->GetCmdImage(m_nID, TRUE);
+            if (m_iImage == -1 && !m_bUserButton)
+                m_bUserButton = TRUE;
+            if (m_iUserImage == -1 && m_bUserButton)
+                m_bUserButton = FALSE;
+        }
+    }
+    if (GetImage() < 0) {
+        m_bImage = FALSE;
+        m_bText = TRUE;
+    }
+}
+
+void CRuzaToolbarButton::CopyFrom(const CRuzaToolbarButton& src) {
+    m_nID = src.m_nID;
+    m_bLocked = src.m_bLocked;
+    m_bUserButton = src.m_bUserButton;
+    m_nStyle = src.m_nStyle;
+    SetImage(src.GetImage());
+    m_strText = src.m_strText;
+    m_bText = src.m_bText;
+    m_bImage = src.m_bImage;
+    m_bWrap = src.m_bWrap;
+    m_strTextCustom = src.m_strTextCustom;
+    m_bVisible = src.m_bVisible;
+    m_dwdItemData = src.m_dwdItemData;
+    m_bDragFromCollection = FALSE;
+}
+
+// ---------------------------------------------------------------- archive and drag data
+
+BOOL CRuzaToolbarButton::ArchiveHasVisibleFlag() {
+    return RuzaArchiveFieldPresent(kRuzaDataVersionButtonVisible);
+}
+
+void CRuzaToolbarButton::Serialize(CArchive& ar) {
+    CObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << (LONG)m_nID << (LONG)m_nStyle << (LONG)GetImage() << m_strText << (LONG)m_bUserButton
+           << (LONG)m_bDragFromCollection << (LONG)m_bText << (LONG)m_bImage;
+        if (ArchiveHasVisibleFlag())
+            ar << (LONG)m_bVisible;
+        return;
+    }
+    // Everything is read before anything changes: a short archive throws
+    // and leaves the button as it was.
+    LONG id = 0, style = 0, image = -1, userImage = 0, fromList = 0, showText = 0, showImage = 0;
+    CString text;
+    ar >> id >> style >> image >> text >> userImage >> fromList >> showText >> showImage;
+    LONG visible = m_bVisible;
+    if (ArchiveHasVisibleFlag())
+        ar >> visible;
+    m_nID = (UINT)id;
+    m_nStyle = (UINT)style;
+    m_strText = text;
+    m_bUserButton = userImage != 0;
+    m_bDragFromCollection = fromList != 0;
+    m_bText = showText != 0;
+    m_bImage = showImage != 0;
+    m_bVisible = visible != 0;
+    SetImage(image);
+}
+
+CLIPFORMAT CRuzaToolbarButton::GetClipboardFormat() {
+    if (m_cFormat == 0) {
+        // The module's instance handle in the name keeps other modules'
+        // buttons out.
+        m_strClipboardFormatName.Format(_T("VERUdavoduButton%lx"), (unsigned long)(ULONG_PTR)AfxGetInstanceHandle());
+        m_cFormat = (CLIPFORMAT)::RegisterClipboardFormat(m_strClipboardFormatName);
+    }
+    return m_cFormat;
+}
+
+BOOL CRuzaToolbarButton::PrepareDrag(COleDataSource& srcItem) {
+    // Kept as asked: a button that cannot be stored is not dragged, and
+    // that counts as success.
+    if (!CanBeStored())
+        return TRUE;
+    try {
+        CSharedFile file(GMEM_MOVEABLE, 4096);
+        CArchive ar(&file, CArchive::store, 4096);
+        ar.WriteClass(GetRuntimeClass());
+        Serialize(ar);
+        ar.Close();
+        srcItem.CacheGlobalData(GetClipboardFormat(), file.Detach());
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CRuzaToolbarButton* CRuzaToolbarButton::CreateFromFile(CFile& file) {
+    CRuzaToolbarButton* button = NULL;
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        // Only kinds of toolbar button that can be made by name: any other
+        // class the data names is refused before an object exists.
+        UINT schema = (UINT)-1;
+        CRuntimeClass* cls = ar.ReadClass(RUNTIME_CLASS(CRuzaToolbarButton), &schema);
+        if (cls == NULL || cls->m_pfnCreateObject == NULL)
+            AfxThrowArchiveException(CArchiveException::badClass, NULL);
+        CObject* object = cls->CreateObject();
+        if (object == NULL || !object->IsKindOf(RUNTIME_CLASS(CRuzaToolbarButton))) {
+            delete object;
+            AfxThrowArchiveException(CArchiveException::badClass, NULL);
+        }
+        button = static_cast<CRuzaToolbarButton*>(object);
+        ar.SetObjectSchema(schema);
+        button->Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        delete button;
+        return NULL;
+    }
+    return button;
+}
+
+CRuzaToolbarButton* CRuzaToolbarButton::CreateFromOleData(COleDataObject* pDataObject) {
+    if (pDataObject == NULL)
+        return NULL;
+    CFile* file = pDataObject->GetFileData(GetClipboardFormat());
+    if (file == NULL)
+        return NULL;
+    CRuzaToolbarButton* button = CreateFromFile(*file);
+    delete file;
+    return button;
+}
+
+// ---------------------------------------------------------------- parent, images and texts
+
+void CRuzaToolbarButton::OnChangeParentWnd(CWnd* pWndParent) {
+    m_bExtraSize = FALSE;
+    m_pWndParent = pWndParent;
+    if (pWndParent == NULL || !pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)))
+        return;
+    auto* toolbar = static_cast<CRuzaToolBar*>(pWndParent);
+    SetOnGlass(toolbar->IsAeroMode());
+    if (toolbar->IsButtonExtraSizeAvailable())
+        m_bExtraSize = TRUE;
+}
+
+void CRuzaToolbarButton::SetOnGlass(BOOL bOnGlass) {
+    m_bOnGlass = bOnGlass;
+    if (HWND hwnd = GetHwnd())
+        ::SendMessage(hwnd, RUZA_ONSETCONTROLAERO, (WPARAM)bOnGlass, 0);
+}
+
+namespace {
+// The part of the command's string resource after the first line feed.
+BOOL ButtonCommandShortName(UINT uiCmd, CString& name) {
+    CString prompt;
+    if (!prompt.LoadString(uiCmd))
+        return FALSE;
+    const int lineFeed = prompt.Find(_T('\n'));
+    if (lineFeed < 0)
+        return FALSE;
+    name = prompt.Mid(lineFeed + 1);
+    return TRUE;
+}
+}  // namespace
+
+BOOL CRuzaToolbarButton::ExportToMenuButton(CRuzaToolbarMenuButton& menuButton) const {
+    CString name;
+    if (m_strText.IsEmpty() && m_nID != 0 && ButtonCommandShortName(m_nID, name))
+        menuButton.m_strText = name;
+    return TRUE;
+}
+
+void CRuzaToolbarButton::ResetImageToDefault() {
+    if (m_bUserButton || (int)m_nID <= 0)
+        return;
+    if (CRuzaUserToolsManager* tools = GetUserToolsManager()) {
+        if (tools->FindTool(m_nID) != NULL)
+            return;
+    }
+    int image = -1;
+    if (CRuzaToolBar::GetDefaultImage(m_nID, image)) {
+        SetImage(image);
+        return;
+    }
+    if (!m_bImage)
+        return;
+    m_bImage = FALSE;
+    m_bText = TRUE;
+    CString name;
+    if (m_strText.IsEmpty() && ButtonCommandShortName(m_nID, name))
+        m_strText = name;
+}
+
+// ---------------------------------------------------------------- the control window
+
+void CRuzaToolbarButton::EnableWindow(BOOL bEnable) {
+    if (HWND hwnd = GetHwnd())
+        ::EnableWindow(hwnd, bEnable);
+}
+
+BOOL CRuzaToolbarButton::IsWindowVisible() {
+    HWND hwnd = GetHwnd();
+    return hwnd != NULL && (::GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+BOOL CRuzaToolbarButton::IsOwnerOf(HWND hwnd) {
+    HWND own = GetHwnd();
+    return own != NULL && hwnd != NULL && (own == hwnd || ::IsChild(own, hwnd));
+}
+
+BOOL CRuzaToolbarButton::HasFocus() const {
+    HWND own = const_cast<CRuzaToolbarButton*>(this)->GetHwnd();
+    HWND focus = ::GetFocus();
+    return own != NULL && focus != NULL && (own == focus || ::IsChild(own, focus));
+}
+
+// ---------------------------------------------------------------- groups
+
+namespace {
+BOOL ButtonEndsGroup(const CRuzaToolbarButton* neighbour) {
+    return (neighbour->m_nStyle & TBBS_SEPARATOR) != 0 ||
+           const_cast<CRuzaToolbarButton*>(neighbour)->GetHwnd() != NULL;
+}
+}  // namespace
+
+BOOL CRuzaToolbarButton::IsFirstInGroup() const {
+    if (m_pWndParent == NULL || !m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)))
+        return FALSE;
+    auto* toolbar = static_cast<CRuzaToolBar*>(m_pWndParent);
+    if (toolbar->GetCustomizeButton() == this)
+        return FALSE;
+    const CRuzaToolbarButton* previous = NULL;  // nearest visible predecessor
+    for (int i = 0; i < toolbar->GetCount(); ++i) {
+        const CRuzaToolbarButton* button = toolbar->GetButton(i);
+        if (button == this)
+            return previous == NULL || previous->m_bWrap || ButtonEndsGroup(previous);
+        if (button->m_bVisible)
+            previous = button;
+    }
+    return FALSE;
+}
+
+BOOL CRuzaToolbarButton::IsLastInGroup() const {
+    if (m_pWndParent == NULL || !m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)))
+        return FALSE;
+    auto* toolbar = static_cast<CRuzaToolBar*>(m_pWndParent);
+    const CRuzaToolbarButton* customize = toolbar->GetCustomizeButton();
+    if (customize == this)
+        return FALSE;
+    const CRuzaToolbarButton* next = NULL;  // nearest visible successor
+    for (int i = toolbar->GetCount() - 1; i >= 0; --i) {
+        const CRuzaToolbarButton* button = toolbar->GetButton(i);
+        if (button == customize)
+            continue;
+        if (button == this)
+            return next == NULL || m_bWrap || ButtonEndsGroup(next);
+        if (button->m_bVisible)
+            next = button;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- tooltips, keys and accessibility
+
+namespace {
+// The layer's active frame, else the window's top-level frame, else the
+// application's main window when it is a frame.
+CFrameWnd* ButtonOwnerFrame(const CWnd* wnd) {
+    if (CRuzaPopupMenu::m_pGlobalTopLevelFrame != NULL)
+        return DYNAMIC_DOWNCAST(CFrameWnd, CRuzaPopupMenu::m_pGlobalTopLevelFrame);
+    if (wnd != NULL)
+        return wnd->GetTopLevelFrame();
+    return DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
+}
+}  // namespace
+
+INT_PTR CRuzaToolbarButton::OnToolHitTest(const CWnd* pWnd, TOOLINFO* pTI) {
+    CFrameWnd* frame = ButtonOwnerFrame(pWnd);
+    if (frame == NULL)
+        return FALSE;
+    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
+        return mdi->OnMenuButtonToolHitTest(this, pTI);
+    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
+        return plain->OnMenuButtonToolHitTest(this, pTI);
+    if (auto* inPlace = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame))
+        return inPlace->OnMenuButtonToolHitTest(this, pTI);
+    return FALSE;
+}
+
+BOOL CRuzaToolbarButton::GetAcceleratorText(CString& strText) {
+    CFrameWnd* frame = ButtonOwnerFrame(m_pWndParent);
+    if (frame == NULL)
+        return FALSE;
+    if (CRuzaAcceleratorManager::FindDefaultAccelerator(m_nID, strText, frame, TRUE))
+        return TRUE;
+    CFrameWnd* active = frame->GetActiveFrame();
+    return active != NULL && CRuzaAcceleratorManager::FindDefaultAccelerator(m_nID, strText, active, FALSE);
+}
+
+BOOL CRuzaToolbarButton::SetAccessibleData(CWnd* pParent, CRuzaAccessibilityData& data) {
+    data.Clear();
+    data.m_strAccName = m_strText;
+    if (data.m_strAccName.IsEmpty() && m_nID != 0 && m_nID != (UINT)-1) {
+        CString prompt;
+        if (prompt.LoadString(m_nID)) {
+            CString name;
+            if (AfxExtractSubString(name, prompt, 1, _T('\n')))
+                data.m_strAccName = name;
+        }
+    }
+    data.m_strAccName.Remove(_T('&'));
+    data.m_strAccDefAction = _T("Press");
+    CFrameWnd* frame = pParent != NULL ? pParent->GetParentFrame() : NULL;
+    if (frame != NULL && frame->GetSafeHwnd() != NULL && m_nID != 0)
+        frame->GetMessageString(m_nID, data.m_strDescription);
+    GetAcceleratorText(data.m_strAccKeys);
+    data.m_nAccHit = 1;
+    data.m_nAccRole = ROLE_SYSTEM_PUSHBUTTON;
+    data.m_dwAccState = STATE_SYSTEM_FOCUSABLE;
+    if ((m_nStyle & kStyleChecked) != 0)
+        data.m_dwAccState |= STATE_SYSTEM_CHECKED;
+    if ((m_nStyle & kStyleDisabled) != 0)
+        data.m_dwAccState |= STATE_SYSTEM_UNAVAILABLE;
+    data.m_dwAccState |= (m_nStyle & kStylePressed) != 0 ? STATE_SYSTEM_FOCUSED : STATE_SYSTEM_HOTTRACKED;
+    data.m_rectAccLocation = m_rect;
+    if (pParent != NULL && pParent->GetSafeHwnd() != NULL)
+        pParent->ClientToScreen(&data.m_rectAccLocation);
+    return TRUE;
+}
+
+int CRuzaToolbarButton::GetAccessibleChildCount() const {
+    return m_bVisible && (m_nStyle & TBBS_SEPARATOR) == 0 && !m_rect.IsRectEmpty() ? 1 : 0;
 }
 
 BOOL CRuzaToolbarButton::IsEditable() const {
@@ -278,7 +661,7 @@ void CRuzaToolbarButton::DrawVerticalText(CDC* pDC, const CRect& inner, int text
     const CString display = GetDisplayText();
     // The first single mark, before the marks go.
     CString protectedText = display;
-    protectedText.Replace(_T("&&"), kButtonMnemonicPlaceholder);
+    protectedText.Replace(_T("&&"), g_strRuzaMnemonicPlaceholder);
     const int mark = protectedText.Find(_T('&'));
     const CString text = ButtonStripMnemonics(display, _T("&&"));
 
@@ -336,4 +719,62 @@ void CRuzaToolbarButton::DrawButtonText(CDC* pDC, const CString& text, CRect rec
             clrText = disabled ? RGB(0x80, 0x80, 0x80) : RGB(0, 0, 0);
     }
     look->OnDrawTextOnGlass(pDC, text, rect, format, 10, clrText);
+}
+
+// ---------------------------------------------------------------- customization lists
+
+int CRuzaToolbarButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) {
+    // The list shows image and text whatever the button shows on its bar.
+    const BOOL showText = m_bText;
+    m_bText = FALSE;
+
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    CRuzaToolBarImages* images = NULL;
+    if (m_bUserButton) {
+        images = &CRuzaToolBar::GetUserImages();
+    } else {
+        CRuzaToolBarImages& menu = CRuzaToolBar::GetMenuImages();
+        images = menu.GetCount() == CRuzaToolBar::GetImages().GetCount() ? &menu : &CRuzaToolBar::GetImages();
+    }
+    const CSize menuImage = CRuzaToolBar::GetMenuImageSize();
+    constexpr int kCellMargin = 3;
+    constexpr int kTextGap = 10;
+    const CRect cell(rect.left, rect.top, rect.left + menuImage.cx + 2 * kCellMargin, rect.bottom);
+    const BOOL hasImage = GetImage() >= 0 && images->GetCount() > 0;
+
+    // Fill: a selected image cell is drawn hot on its own.
+    CRect item = rect;
+    if (bSelected && !look->IsHighlightWholeMenuItem() && hasImage) {
+        look->OnFillButtonInterior(pDC, this, cell, kButtonStateHot);
+        look->OnDrawButtonBorder(pDC, this, cell, kButtonStateHot);
+        item.left = cell.right;
+    }
+    const COLORREF clrText = look->OnFillCommandsListItem(pDC, item, bSelected);
+
+    // Image.
+    if (hasImage) {
+        CRuzaImageDrawScope scope;
+        if (images->BeginDraw(scope, 0, 0, !bSelected && look->m_bFadeInactiveImage)) {
+            const BOOL shadow = bSelected && look->m_bShadowHighlightedImage && !GetGlobalData().IsHighContrast();
+            DrawImage(pDC, images, CPoint(rect.left + kCellMargin, rect.top + kCellMargin), images->GetImageSize(),
+                      shadow, FALSE, !bSelected && look->m_bFadeInactiveImage);
+            images->EndDraw(scope);
+        }
+    }
+
+    // Text.
+    int width = cell.Width();
+    if (!m_strText.IsEmpty()) {
+        CRect textRect = rect;
+        textRect.left = rect.left + menuImage.cx + kTextGap;
+        const COLORREF clrPrevious = pDC->SetTextColor(clrText);
+        const int previousMode = pDC->SetBkMode(TRANSPARENT);
+        const CString text = GetDisplayText();
+        pDC->DrawText(text, textRect, DT_SINGLELINE | DT_VCENTER);
+        pDC->SetBkMode(previousMode);
+        pDC->SetTextColor(clrPrevious);
+        width += std::min((int)pDC->GetTextExtent(text).cx, (int)textRect.Width());
+    }
+    m_bText = showText;
+    return width;
 }

@@ -228,7 +228,8 @@ void CRuzaVisualManager2003::FillBarBand(CDC* pDC, CRuzaBaseControlBar* bar, CRe
                                          const BarGradient& gradient, BOOL dockedInBar) {
     if (dockedInBar) {
         const auto* tb = static_cast<CRuzaToolBar*>(bar);
-        rectFill.InflateRect(tb->m_cxLeftBorder, tb->m_cyTopBorder, tb->m_cxRightBorder, tb->m_cyBottomBorder);
+        const CRect borders = tb->GetBorders();
+        rectFill.InflateRect(borders.left, borders.top, borders.right, borders.bottom);
     }
     const BOOL bandBar = bar->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideToolBar));
     CFrameWnd* frame = bar->GetSafeHwnd() != NULL ? bar->GetTopLevelFrame() : NULL;

@@ -6,8 +6,8 @@
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/foundation/RuzaLateBinding.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaFrameImpl.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/visualmanager/RuzaControlRenderer.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
 
@@ -316,7 +316,7 @@ void CRuzaWinXPThemeManager::DrawRebarBackground(CDC* pDC, CWnd* bar, CRect rect
             rect.left = rectParent.left;
             rect.top = rectParent.top;
             if (!bar->IsKindOf(RUNTIME_CLASS(CRuzaDockBar))) {
-                CWnd* frame = CRuzaFrameImpl::m_pActiveFrame;
+                CWnd* frame = CRuzaPopupMenu::m_pGlobalTopLevelFrame;
                 if (frame == NULL) {
                     frame = parent->GetTopLevelFrame();
                 }
