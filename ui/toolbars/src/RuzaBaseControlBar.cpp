@@ -2,7 +2,7 @@
 
 #include "afx/dialog.h"
 #include "afx/docview.h"
-#include "ui/controls/RuzaWindowGuard.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
