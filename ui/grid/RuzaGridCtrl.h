@@ -119,6 +119,7 @@ public:
     // column selection by click.
     void EnableHeader(BOOL bHeader = TRUE, DWORD dwFlags = (DWORD)-1);
     BOOL IsHeaderEnabled() const { return m_bHeader; }
+    BOOL IsRowHeaderEnabled() const { return m_bRowHeader; }
     void SetImageList(CImageList* pImages) { m_pImages = pImages; }
     CImageList* GetImageList() const { return m_pImages; }
     const CRuzaGridRowList& GetRows() const { return m_lstRows; }
@@ -375,6 +376,10 @@ public:
     void SetItemClass(int nColumn, CRuntimeClass* pClass);
     void SetDefaultItemClass(CRuntimeClass* pClass) { m_pDefaultItemClass = pClass; }
     void SetRowHeaderFlags(DWORD dwFlags) { m_dwRowHeaderFlags = dwFlags; }
+    // While set, a changed item is not painted at once (UpdateWindow) but
+    // with the next paint.
+    void SetNoUpdateWindow(BOOL bNoUpdate) { m_bNoUpdateWindow = bNoUpdate; }
+    BOOL IsNoUpdateWindow() const { return m_bNoUpdateWindow; }
 
     // ---- message handlers
     afx_msg LRESULT OnGridAdjustLayout(WPARAM wParam, LPARAM lParam);

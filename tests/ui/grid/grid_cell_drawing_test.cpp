@@ -172,7 +172,7 @@ void AddIconSet(CRuzaGridCtrl& grid, BOOL bReverse, int nAlign) {
 TEST(GridCellDrawing, ColourScaleFromLowThroughMiddleToHigh) {
     auto scale = [](int value) {
         OneItemGrid g;
-        g.item->m_nColorScaleValue = value;
+        g.item->SetColorScaleValue(value);
         CSheet sheet;
         g.item->OnDrawColorScale(sheet.DC(), CRect(10, 10, 60, 30));
         EXPECT_EQ(sheet.At(60, 20), kPaper) << value;
@@ -203,7 +203,7 @@ TEST(GridCellDrawing, DataBarAsWideAsItsShare) {
     const Case cases[] = {{-1, 0}, {0, 2}, {1, 2}, {50, 51}, {100, 101}, {101, 0}};
     for (const Case& c : cases) {
         OneItemGrid g;
-        g.item->m_nDataBarValue = c.value;
+        g.item->SetDataBarValue(c.value);
         CSheet sheet;
         g.item->OnDrawDataBar(sheet.DC(), CRect(0, 0, 102, 20));
         if (c.barRight == 0) {
@@ -235,7 +235,7 @@ TEST(GridCellDrawing, StateIconByValueOrderAndSide) {
     for (const Case& c : cases) {
         OneItemGrid g;
         AddIconSet(g.grid, c.reverse, c.align);
-        g.item->m_nStateIconValue = c.value;
+        g.item->SetStateIconValue(c.value);
         CSheet sheet;
         CRect rect(10, 10, 110, 30);
         g.item->OnDrawStateIcon(sheet.DC(), rect);
@@ -248,7 +248,7 @@ TEST(GridCellDrawing, StateIconByValueOrderAndSide) {
     // Outside 0..100 nothing.
     OneItemGrid g;
     AddIconSet(g.grid, FALSE, 0);
-    g.item->m_nStateIconValue = -1;
+    g.item->SetStateIconValue(-1);
     CSheet sheet;
     CRect rect(10, 10, 110, 30);
     g.item->OnDrawStateIcon(sheet.DC(), rect);
@@ -281,7 +281,7 @@ namespace {
 
 std::unique_ptr<CRuzaGridRow> AutoGroupRow(CRuzaGridCtrl& grid) {
     auto row = std::make_unique<CRuzaGridRow>(CString(_T("g")));
-    row->m_dwRowFlags |= CRuzaGridRow::kAutoGroup;
+    row->SetFlags(row->GetFlags() | CRuzaGridRow::kAutoGroup);
     row->SetOwnerList(&grid);
     return row;
 }
@@ -307,7 +307,7 @@ TEST(GridCellDrawing, ExpandBoxShowsMinusOnlyForAnExpandedRowWithSubRows) {
         if (c.subRows) {
             ASSERT_TRUE(group->AddSubItem(NumberRow(1), FALSE));
         }
-        group->m_bIsExpanded = c.expanded;
+        group->SetExpandedFlag(c.expanded);
         CSheet sheet;
         const CRect rect(0, 0, 21, 21);
         group->OnDrawExpandBox(sheet.DC(), rect);
@@ -326,10 +326,10 @@ TEST(GridCellDrawing, GroupNameIsCutWithAnEllipsisAndMarkedForTheTooltip) {
     CSheet sheet;
     sheet.DC()->SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
     group->OnDrawName(sheet.DC(), CRect(0, 0, 200, 20));
-    EXPECT_FALSE(group->m_bNameClipped);
+    EXPECT_FALSE(group->IsNameClipped());
     EXPECT_EQ(group->GetNameTooltip(), CString());
     group->OnDrawName(sheet.DC(), CRect(0, 30, 20, 50));
-    EXPECT_TRUE(group->m_bNameClipped);
+    EXPECT_TRUE(group->IsNameClipped());
     EXPECT_EQ(group->GetNameTooltip(), CString(_T("Group")));
     EXPECT_EQ(sheet.Count(CRect(20, 30, 200, 50), kPaper), 180 * 20) << "nothing beyond the rectangle";
 }
@@ -351,7 +351,7 @@ TEST(GridCellDrawing, SelectedGroupNameTakesTheSchemeSelectionColours) {
         group->OnDrawName(sheet.DC(), rect);
         EXPECT_EQ(sheet.At(probe.x, probe.y), kPaper) << "not selected";
     }
-    group->m_bIsSelected = TRUE;
+    group->SetSelected(TRUE);
     grid.m_bFocused = TRUE;
     {
         CSheet sheet;

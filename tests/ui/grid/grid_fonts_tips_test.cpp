@@ -97,11 +97,11 @@ TEST(GridWindowFonts, AStyleChangeLaysTheRowsOutAgain) {
     // No layout is asked for: the row waits for the next one.
     CRuzaGridRow* row = NumberRow(2);
     grid.AddRow(row, FALSE);
-    ASSERT_TRUE(row->m_rectRow.IsRectEmpty());
+    ASSERT_TRUE(row->GetRect().IsRectEmpty());
     STYLESTRUCT style = {(DWORD)grid.GetStyle(), (DWORD)(grid.GetStyle() | WS_BORDER)};
     grid.SendMessage(WM_STYLECHANGED, GWL_STYLE, (LPARAM)&style);
-    EXPECT_FALSE(row->m_rectRow.IsRectEmpty());
-    EXPECT_EQ(row->m_rectRow.top, grid.m_rectList.top - 1);
+    EXPECT_FALSE(row->GetRect().IsRectEmpty());
+    EXPECT_EQ(row->GetRect().top, grid.m_rectList.top - 1);
     EXPECT_FALSE(grid.m_bRebuildTerminalItems);
 }
 

@@ -330,8 +330,8 @@ TEST_F(GridInputTest, ReleasingAwayFromTheTrackedLineKeepsTheWidth) {
 
 TEST_F(GridInputTest, ValueTooltipsShowCutOffTexts) {
     grid.m_ToolTip.Create(&grid);
-    Item(1, 1)->m_bTextClipped = TRUE;
-    Item(2, 1)->m_bTextClipped = TRUE;
+    Item(1, 1)->SetTextClipped(TRUE);
+    Item(2, 1)->SetTextClipped(TRUE);
     Move(At(0, 0));
     EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible()) << "the text is whole";
     Move(At(1, 1));
@@ -344,7 +344,7 @@ TEST_F(GridInputTest, ValueTooltipsShowCutOffTexts) {
     EXPECT_EQ(grid.m_ToolTip.GetText(), CString(_T("r2c1")));
     CRect moved;
     grid.m_ToolTip.GetWindowRect(moved);
-    EXPECT_EQ(moved.top - shown.top, Item(2, 1)->m_rectItem.top - Item(1, 1)->m_rectItem.top)
+    EXPECT_EQ(moved.top - shown.top, Item(2, 1)->GetItemRect().top - Item(1, 1)->GetItemRect().top)
         << "it moves to the other cell";
     Move(At(3, 3));
     EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible());
@@ -352,7 +352,7 @@ TEST_F(GridInputTest, ValueTooltipsShowCutOffTexts) {
     // Not while the item is being edited.
     Click(At(2, 1));
     Click(At(2, 1));
-    ASSERT_TRUE(Item(2, 1)->m_bEditing);
+    ASSERT_TRUE(Item(2, 1)->IsInPlaceEditing());
     Move(At(2, 1) + CPoint(1, 0));
     EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible());
     // Nor without the option.
@@ -380,7 +380,7 @@ public:
 TEST_F(GridInputTest, AClickReachesTheValueOnlyWithinThePendingClickTime) {
     gridtest::Text text(_T("link"));
     CClickCountingItem* link = new CClickCountingItem(text.v);
-    link->m_bEditable = FALSE;
+    link->AllowEdit(FALSE);
     grid.GetRow(1)->ReplaceItem(3, link, FALSE, TRUE);
     grid.AdjustLayout();
 
@@ -442,27 +442,27 @@ TEST_F(GridInputTest, ADoubleClickEditsAndAltDownOpensAList) {
     // a double click, edits.
     grid.m_bEditFirstClick = FALSE;
     DoubleClick(At(2, 0));
-    ASSERT_TRUE(Item(2, 0)->m_bEditing);
+    ASSERT_TRUE(Item(2, 0)->IsInPlaceEditing());
     ASSERT_EQ(Of(RUZA_GRID_ITEM_DBLCLICK).size(), 1u);
     EXPECT_EQ(Of(RUZA_GRID_ITEM_DBLCLICK)[0].lParam, (LPARAM)Item(2, 0));
     Key(VK_ESCAPE);
 
     // Alt+Down on a list item: the edit opens with its list dropped.
     CRuzaGridItem* item = Item(3, 1);
-    item->m_lstChoices.AddTail(_T("one"));
-    item->m_lstChoices.AddTail(_T("two"));
-    item->m_dwItemFlags |= CRuzaGridItem::kHasList;
+    item->AddOption(_T("one"));
+    item->AddOption(_T("two"));
+    item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
     grid.SetCurSel(CRuzaGridItemID(3, 1), 0x88, TRUE);
     KeyWith({VK_MENU}, VK_DOWN);
-    ASSERT_TRUE(item->m_bEditing);
-    ASSERT_NE(item->m_pComboWnd, nullptr);
-    EXPECT_TRUE(item->m_bDropped);
-    EXPECT_TRUE(item->m_pComboWnd->GetDroppedState());
+    ASSERT_TRUE(item->IsInPlaceEditing());
+    ASSERT_NE(item->GetComboWnd(), nullptr);
+    EXPECT_TRUE(item->IsDropped());
+    EXPECT_TRUE(item->GetComboWnd()->GetDroppedState());
     grid.SetEndEditReason(0x402);
     grid.EndEditItem(FALSE);
     // On an item without a list it does nothing.
     grid.SetCurSel(CRuzaGridItemID(4, 1), 0x88, TRUE);
     KeyWith({VK_MENU}, VK_DOWN);
-    EXPECT_FALSE(Item(4, 1)->m_bEditing);
+    EXPECT_FALSE(Item(4, 1)->IsInPlaceEditing());
     EXPECT_EQ(grid.GetCurSelItemID(), CRuzaGridItemID(4, 1));
 }

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override { grid.DestroyWindow(); }
 
-    CRect Item(int row, int column) { return grid.GetRow(row)->GetItem(column)->m_rectItem; }
+    CRect Item(int row, int column) { return grid.GetRow(row)->GetItem(column)->GetItemRect(); }
 
     TaggedColors colors;
     COwnerWnd owner;
@@ -92,25 +92,25 @@ TEST_F(GridPaint, PageOfRowsHeaderAndCorner) {
 TEST_F(GridPaint, SelectedAndCurrentCells) {
     grid.m_bFocused = TRUE;
     CRuzaGridItem* selected = grid.GetRow(2)->GetItem(1);
-    selected->m_bIsSelected = TRUE;
+    selected->SetSelected(TRUE);
     CRuzaGridItem* current = grid.GetRow(4)->GetItem(2);
     grid.m_pSelItem = current;
     grid.m_idActive = CRuzaGridItemID(4, 2);
     {
         Painted page(grid);
-        const CRect r = selected->m_rectItem;
+        const CRect r = selected->GetItemRect();
         EXPECT_EQ(page.At(r.right - 3, r.top + 4), Highlight());
         EXPECT_EQ(page.At(r.right - 3, r.bottom - 2), Highlight());
         // The current cell: the window colour, no frame while a selection
         // frame may be drawn.
-        const CRect c = current->m_rectItem;
+        const CRect c = current->GetItemRect();
         EXPECT_EQ(page.At(c.left, c.top + 4), Window());
         EXPECT_EQ(page.At(c.right - 3, c.top + 4), Window());
     }
     grid.m_bSelectionBorder = FALSE;
     {
         Painted page(grid);
-        const CRect c = current->m_rectItem;
+        const CRect c = current->GetItemRect();
         EXPECT_EQ(page.At(c.left, c.top + 4), DarkShadow()) << "a one-pixel frame";
         EXPECT_EQ(page.At(c.left + 5, c.top + 1), DarkShadow());
         EXPECT_EQ(page.At(c.right - 3, c.top + 4), Window());
@@ -118,13 +118,13 @@ TEST_F(GridPaint, SelectedAndCurrentCells) {
     // A read-only grid shows no current cell.
     grid.SetReadOnly(TRUE);
     Painted page(grid);
-    EXPECT_EQ(page.At(current->m_rectItem.left, current->m_rectItem.top + 4), Window());
+    EXPECT_EQ(page.At(current->GetItemRect().left, current->GetItemRect().top + 4), Window());
 }
 
 TEST_F(GridPaint, SelectionColoursWithoutFocus) {
     CRuzaGridItem* selected = grid.GetRow(1)->GetItem(0);
-    selected->m_bIsSelected = TRUE;
-    const CPoint probe(selected->m_rectItem.right - 3, selected->m_rectItem.top + 4);
+    selected->SetSelected(TRUE);
+    const CPoint probe(selected->GetItemRect().right - 3, selected->GetItemRect().top + 4);
     struct Case {
         const char* name;
         COLORREF inactive;
@@ -271,7 +271,7 @@ TEST_F(GridPaint, ARepaintDrawsOnlyTheRowsItCrosses) {
     // the loop; nothing further down.
     EXPECT_EQ(grid.nDrawRow, 7);
     // An empty row (collapsed away) does not stop the loop.
-    grid.GetRow(2)->m_rectRow.SetRectEmpty();
+    grid.GetRow(2)->SetRect(CRect());
     grid.nDrawRow = 0;
     grid.InvalidateRect(CRect(100, row5.top + 2, 120, row5.top + 4), FALSE);
     grid.UpdateWindow();
@@ -289,13 +289,13 @@ TEST_F(GridPaint, DropFrameStaysInTheRows) {
 TEST_F(GridPaint, DisabledRowsWriteInGrayText) {
     CRuzaGridRow* row = grid.GetRow(1);
     row->GetItem(0)->SetValue(gridtest::I4(888), FALSE);
-    const CRect item = row->GetItem(0)->m_rectItem;
+    const CRect item = row->GetItem(0)->GetItemRect();
     {
         Painted page(grid);
         EXPECT_EQ(page.Count(item, Tag(COLOR_GRAYTEXT)), 0);
         EXPECT_GT(page.Count(item, Tag(COLOR_WINDOWTEXT)), 0);
     }
-    row->m_bIsEnabled = FALSE;
+    row->Enable(FALSE);
     Painted page(grid);
     EXPECT_GT(page.Count(item, Tag(COLOR_GRAYTEXT)), 0);
 }
@@ -330,8 +330,8 @@ TEST_F(GridPaint, ATooWideTextIsLeftAligned) {
     grid.GetRow(0)->ReplaceItem(1, wide, FALSE, TRUE);
     (void)item;
     Painted page(grid);
-    const CRect r = wide->m_rectItem;
-    EXPECT_TRUE(wide->m_bTextClipped);
+    const CRect r = wide->GetItemRect();
+    EXPECT_TRUE(wide->IsTextClipped());
     const CRect start(r.left + 3, r.top + 2, r.left + 8, r.bottom - 2);
     EXPECT_LT(page.Count(start, Window()), start.Width() * start.Height()) << "drawn from the left edge";
 }
@@ -382,12 +382,12 @@ TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
         AddColumns(grid, 4, 70);
         for (int r = 0; r < 30; ++r) {
             CRuzaGridRow* row = NumberRow(3, r % 4);
-            row->GetItem(0)->m_nColorScaleValue = r * 3;
-            row->GetItem(1)->m_nDataBarValue = r * 3;
-            row->GetItem(2)->m_nStateIconValue = r * 3;
+            row->GetItem(0)->SetColorScaleValue(r * 3);
+            row->GetItem(1)->SetDataBarValue(r * 3);
+            row->GetItem(2)->SetStateIconValue(r * 3);
             row->AddItem(new CRuzaGridURLItem(_T("link"), _T("")));
-            if (r % 7 == 3) row->m_nLines = 2;
-            if (r % 5 == 4) row->m_bIsEnabled = FALSE;
+            if (r % 7 == 3) row->SetLinesNumber(2);
+            if (r % 5 == 4) row->Enable(FALSE);
             grid.AddRow(row, FALSE);
         }
         grid.AddRow(grid.CreateCaptionRow(_T("caption")), FALSE);
@@ -513,7 +513,7 @@ TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
         EXPECT_EQ(page.At(probe(1, 1).x, probe(1, 1).y), RGB(10, 200, 10)) << "the scheme's odd rows";
         EXPECT_EQ(page.At(probe(2, 1).x, probe(2, 1).y), RGB(10, 10, 200)) << "the scheme's even rows";
     }
-    grid.GetRow(2)->GetItem(0)->m_bIsSelected = TRUE;
+    grid.GetRow(2)->GetItem(0)->SetSelected(TRUE);
     Painted page(grid);
     EXPECT_EQ(page.At(probe(2, 0).x, probe(2, 0).y), Highlight()) << "selected, it shows the selection";
     EXPECT_EQ(page.At(probe(1, 0).x, probe(1, 0).y), kBack);

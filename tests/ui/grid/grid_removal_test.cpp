@@ -32,7 +32,7 @@ public:
     explicit CSelfRemovingItem(int* pnRemoved) : CRuzaGridItem(I4(7)), m_pnRemoved(pnRemoved) {}
     void OnDrawValue(CDC* pDC, CRect rect) override {
         CRuzaGridCtrl* grid = GetOwnerList();
-        if (grid != NULL && grid->RemoveRow(m_pOwnerRow, FALSE)) {
+        if (grid != NULL && grid->RemoveRow(GetOwnerRow(), FALSE)) {
             ++*m_pnRemoved;
             return;  // this item is gone
         }
@@ -134,10 +134,10 @@ TEST_F(GridRemoval, ReplacingAnEditedItemEndsTheEditFirst) {
     // capture.
     BOOL bEditDestroyed = FALSE;
     CEdit* edit = new CWatchedEdit(&bEditDestroyed);
-    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, old->m_rectItem, &grid, 500));
-    old->m_pEditWnd = edit;
-    old->m_bEditing = TRUE;
-    row->m_bEditing = TRUE;
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, old->GetItemRect(), &grid, 500));
+    old->SetEditWnd(edit);
+    old->SetInPlaceEditing(TRUE);
+    row->SetInPlaceEditing(TRUE);
     grid.m_pSelItem = old;
     grid.m_pLastSelItem = old;
     grid.m_editNotify.pItem = old;
@@ -146,7 +146,7 @@ TEST_F(GridRemoval, ReplacingAnEditedItemEndsTheEditFirst) {
     CRuzaGridItem* replacement = new CRuzaGridItem(I4(99));
     ASSERT_TRUE(row->ReplaceItem(1, replacement, FALSE, TRUE));
     EXPECT_TRUE(bEditDestroyed);
-    EXPECT_FALSE(row->m_bEditing);
+    EXPECT_FALSE(row->IsInPlaceEditing());
     EXPECT_NE(::GetCapture(), grid.GetSafeHwnd());
     EXPECT_EQ(grid.m_pSelItem, replacement) << "the current cell stays current";
     EXPECT_EQ(grid.m_pLastSelItem, nullptr);

@@ -17,10 +17,10 @@ void ExpectConsistent(const std::set<CRuzaGridRow*>& alive) {
     for (CRuzaGridRow* row : alive) {
         if (row->GetParent() != NULL) {
             EXPECT_TRUE(alive.count(row->GetParent()));
-            EXPECT_NE(row->GetParent()->m_lstSubRows.Find(row), nullptr);
+            EXPECT_NE(row->GetParent()->GetSubRows().Find(row), nullptr);
         }
-        for (POSITION pos = row->m_lstSubRows.GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* sub = row->m_lstSubRows.GetNext(pos);
+        for (POSITION pos = row->GetSubRows().GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* sub = row->GetSubRows().GetNext(pos);
             EXPECT_TRUE(alive.count(sub));
             EXPECT_EQ(sub->GetParent(), row);
         }
@@ -43,13 +43,13 @@ TEST(GridRowHierarchy, RowsWithSubRowsDeletedInEveryOrderThroughTheGrid) {
         for (CRuzaGridRow*& row : rows) row = RowOf({I4(0)});
         rows[0]->SetGroup(TRUE);
         rows[1]->SetGroup(TRUE);
-        rows[1]->m_nLines = 2;
+        rows[1]->SetLinesNumber(2);
         grid.AddRow(rows[0], FALSE);
         ASSERT_TRUE(rows[0]->AddSubItem(rows[1], FALSE));
         ASSERT_TRUE(rows[0]->AddSubItem(rows[2], FALSE));
         ASSERT_TRUE(rows[1]->AddSubItem(rows[3], FALSE));
         EXPECT_EQ(rows[0]->GetSubItemsCount(TRUE), 3);
-        EXPECT_EQ(rows[0]->m_nMultiLineSubRows, 1);
+        EXPECT_EQ(rows[0]->GetMultiLineSubRowCount(), 1);
         EXPECT_EQ(grid.m_nTotalExtraHeight, 1);
         std::set<CRuzaGridRow*> alive(rows.begin(), rows.end());
         for (int i : order) {
@@ -133,7 +133,7 @@ TEST(GridRowHierarchy, SubRowsGoAfterTheGroupsLastDescendantAndAreFoundById) {
     EXPECT_EQ(listed, (std::vector<CRuzaGridRow*>{group, inner, deep, last, after}));
 
     int id = 0;
-    for (CRuzaGridRow* row : listed) row->m_nRowId = id++;
+    for (CRuzaGridRow* row : listed) row->SetRowId(id++);
     EXPECT_EQ(group->FindSubItemById(2), deep);
     EXPECT_EQ(group->FindSubItemById(0), nullptr);
     EXPECT_EQ(grid.GetRow(2), deep);
@@ -188,13 +188,13 @@ TEST(GridRowOperations, LinesAreCountedIntoTheGridAndOutAgain) {
     group->SetGroup(TRUE);
     grid.AddRow(group, FALSE);
     CRuzaGridRow* tall = new CRuzaGridRow;
-    tall->m_nLines = 3;
+    tall->SetLinesNumber(3);
     ASSERT_TRUE(group->AddSubItem(tall, FALSE));
     EXPECT_EQ(grid.m_nTotalExtraHeight, 2);
-    EXPECT_EQ(group->m_nMultiLineSubRows, 1);
+    EXPECT_EQ(group->GetMultiLineSubRowCount(), 1);
     ASSERT_TRUE(grid.RemoveRow(tall, FALSE));
     EXPECT_EQ(grid.m_nTotalExtraHeight, 0);
-    EXPECT_EQ(group->m_nMultiLineSubRows, 0);
+    EXPECT_EQ(group->GetMultiLineSubRowCount(), 0);
     EXPECT_EQ(group->GetSubItemsCount(), 0);
 }
 
@@ -206,7 +206,7 @@ TEST(GridRowOperations, ReplacingTheCurrentItemMakesTheNewOneCurrent) {
     CRuzaGridItem* fresh = new CRuzaGridItem(I4(7));
     EXPECT_TRUE(row->ReplaceItem(1, fresh));
     EXPECT_EQ(grid.m_pSelItem, fresh);
-    EXPECT_EQ(fresh->m_nColumn, 1);
+    EXPECT_EQ(fresh->GetColumnId(), 1);
     EXPECT_EQ(fresh->GetOwnerRow(), row);
     CRuzaGridItem* stray = new CRuzaGridItem;
     EXPECT_FALSE(row->ReplaceItem(2, stray));
@@ -238,9 +238,9 @@ TEST(GridRowOperations, ExpandChangesNothingWithoutSubRows) {
 TEST(GridRowRecord, SixValuesWithTheLineCountKeptToWhatARowShows) {
     CRuzaGridRow row(0, 0x0A0B0C0D);
     row.SetGroup(TRUE);
-    row.m_bEditable = FALSE;
-    row.m_dwRowFlags = 0x100;
-    row.m_nLines = 2;
+    row.AllowEdit(FALSE);
+    row.SetFlags(0x100);
+    row.SetLinesNumber(2);
     const std::vector<BYTE> bytes = Store([&](CArchive& ar) { row.WriteToArchive(ar); });
     const std::vector<BYTE> expected =
         Store([&](CArchive& ar) { ar << (DWORD)0x0A0B0C0D << (LONG)1 << (LONG)1 << (LONG)0 << (DWORD)0x100 << (LONG)2; });
@@ -252,7 +252,7 @@ TEST(GridRowRecord, SixValuesWithTheLineCountKeptToWhatARowShows) {
 
     CRuzaGridRow asked;
     Load(bytes, [&](CArchive& ar) { asked.ReadFromArchive(ar, TRUE); });
-    EXPECT_EQ(asked.m_nLines, 1);
+    EXPECT_EQ(asked.GetLinesNumber(), 1);
     EXPECT_FALSE(asked.IsGroup());
 
     for (LONG lines : std::vector<LONG>{0, -5, 0x7FFFFFFF, (LONG)CRuzaGridRow::kMaxLines + 1}) {
@@ -260,8 +260,8 @@ TEST(GridRowRecord, SixValuesWithTheLineCountKeptToWhatARowShows) {
         std::memcpy(&corrupt[20], &lines, 4);
         CRuzaGridRow target;
         Load(corrupt, [&](CArchive& ar) { target.ReadFromArchive(ar, FALSE); });
-        EXPECT_GE(target.m_nLines, 1) << lines;
-        EXPECT_LE(target.m_nLines, CRuzaGridRow::kMaxLines) << lines;
+        EXPECT_GE(target.GetLinesNumber(), 1) << lines;
+        EXPECT_LE(target.GetLinesNumber(), CRuzaGridRow::kMaxLines) << lines;
     }
 }
 

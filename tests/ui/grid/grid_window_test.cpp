@@ -180,7 +180,7 @@ TEST(GridWindow, AddedRowsAreLaidOutByOnePostedLayout) {
     grid.AddRow(NumberRow(1), TRUE);
     EXPECT_TRUE(grid.m_bPostAdjustLayout) << "a fourth row after the layout posts again";
     Pump();
-    EXPECT_EQ(grid.GetRow(3)->m_nRowId, 3);
+    EXPECT_EQ(grid.GetRow(3)->GetRowId(), 3);
 }
 
 TEST(GridWindow, ScrollsByLinePageThumbAndEnds) {
@@ -225,7 +225,7 @@ TEST(GridWindow, ScrollsByLinePageThumbAndEnds) {
     grid.AdjustLayout();
     grid.SendMessage(WM_HSCROLL, SB_LINERIGHT);
     EXPECT_EQ(grid.m_nHorzScrollOffset, grid.m_nBaseHeight);
-    EXPECT_EQ(first->GetItem(0)->m_rectItem.left, grid.GetExtraHierarchyOffset() - grid.m_nBaseHeight);
+    EXPECT_EQ(first->GetItem(0)->GetItemRect().left, grid.GetExtraHierarchyOffset() - grid.m_nBaseHeight);
     grid.SendMessage(WM_HSCROLL, SB_RIGHT);
     EXPECT_EQ(grid.m_nHorzScrollOffset, grid.m_nHorzScrollTotal - grid.m_nHorzScrollPage + 1);
 }
@@ -312,7 +312,7 @@ TEST(GridWindow, EnsureVisibleShowsTheStartOfARowOrItemLargerThanTheList) {
     grid.InsertColumn(1, _T("wide"), 900);
     AddRows(grid, 40, 2);
     CRuzaGridRow* tall = grid.GetRow(20);
-    tall->m_nLines = 10;
+    tall->SetLinesNumber(10);
     grid.AdjustLayout();
     ASSERT_GT(tall->GetRect().Height(), grid.m_rectList.Height());
     // From above and from below, and again: the top meets the list top.
@@ -326,9 +326,9 @@ TEST(GridWindow, EnsureVisibleShowsTheStartOfARowOrItemLargerThanTheList) {
     grid.SetCurSel(CRuzaGridItemID(20, 1), 0x88, FALSE);
     ASSERT_EQ(grid.GetCurSelItem(), tall->GetItem(1));
     grid.EnsureVisible(tall);
-    EXPECT_EQ(tall->GetItem(1)->m_rectItem.left, grid.m_rectList.left);
+    EXPECT_EQ(tall->GetItem(1)->GetItemRect().left, grid.m_rectList.left);
     grid.EnsureVisible(tall);
-    EXPECT_EQ(tall->GetItem(1)->m_rectItem.left, grid.m_rectList.left) << "and it stays";
+    EXPECT_EQ(tall->GetItem(1)->GetItemRect().left, grid.m_rectList.left) << "and it stays";
 }
 
 TEST(GridWindow, RowCountsWalkTheShownRows) {
@@ -341,7 +341,7 @@ TEST(GridWindow, RowCountsWalkTheShownRows) {
     CRuzaGridRow* child = NumberRow(1);
     group->AddSubItem(child, FALSE);
     CRuzaGridRow* tall = NumberRow(1);
-    tall->m_nLines = 3;
+    tall->SetLinesNumber(3);
     grid.AddRow(tall, FALSE);
     grid.AddRow(NumberRow(1), FALSE);
     grid.AdjustLayout();
@@ -355,7 +355,7 @@ TEST(GridWindow, RowCountsWalkTheShownRows) {
     grid.CalcRowsTotalRect(rect);
     EXPECT_EQ(rect.bottom, grid.m_nLargeRowHeight + 5 * grid.m_nRowHeight);
 
-    group->m_bIsExpanded = FALSE;
+    group->SetExpandedFlag(FALSE);
     EXPECT_EQ(grid.GetTotalRowCount(TRUE), 3);
     EXPECT_EQ(grid.GetRowCountInRange(0, 2, TRUE), 1);
     EXPECT_EQ(grid.OffsetRowIndex(1, 1, TRUE), 2) << "a hidden row gives the next shown one";
