@@ -30,10 +30,10 @@ def data_members(entries):
     for e in entries:
         if e.get('kind') in ('class', 'struct'):
             kinds[e['name']] = e['kind']
-        if e.get('kind') != 'member' or 'scope' not in e:
+        if e.get('kind') != 'member' or 'scope' not in e or not e['path'].endswith('.h'):
             continue
         props = e.get('properties', '')
-        if 'static' in props:
+        if 'static' in props or re.search(r'\bstatic\b', e.get('pattern', '')):
             continue
         members[e['scope'].split('::')[-1]].append((e['name'], e.get('access', 'public')))
     return members, kinds

@@ -133,7 +133,7 @@ void MakeStateIcons(CRuzaGridCtrl& grid) {
     set->m_Images.SetImageSize(CSize(kIconSize, kIconSize));
     set->m_Images.SetTransparentColor(background);
     set->m_Images.AddImage((HBITMAP)strip.Detach());
-    grid.m_mapColumnIconSets.SetAt(8, set);
+    grid.SetColumnIconSet(8, set);
 }
 
 // Three item images: a page, a folder and a warning sign.
@@ -190,25 +190,25 @@ public:
             return FALSE;
         MakeImages(m_images);
         CRect rect(kGap, kGap, kGap + kGridWidth, kGap + kGridHeight);
-        m_plain.m_bRowHeader = TRUE;
-        m_plain.m_bLineNumbers = TRUE;
+        m_plain.SetRowHeader(TRUE);
+        m_plain.SetLineNumbers(TRUE);
         if (!Place(m_plain, rect, 1)) return FALSE;
         Fill(m_plain);
         m_plain.AdjustLayout();
         m_plain.OnVScroll(SB_LINEDOWN, 0, NULL);
-        m_plain.m_bFocused = TRUE;
+        m_plain.SetFocused(TRUE);
         m_plain.SetCurSel(CRuzaGridItemID(3, 1), 0x88, FALSE);
         m_plain.SetCurSel(CRuzaGridItemID(5, 3), 0x108, FALSE);
 
         rect.OffsetRect(kGridWidth + kGap, 0);
-        m_sorted.m_bRowHeader = TRUE;
+        m_sorted.SetRowHeader(TRUE);
         if (!Place(m_sorted, rect, 2)) return FALSE;
         Fill(m_sorted);
         m_sorted.SetSortColumn(2, FALSE);
         m_sorted.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
 
         rect.OffsetRect(-(kGridWidth + kGap), kGridHeight + kGap);
-        m_grouped.m_bGroupByBox = TRUE;
+        m_grouped.SetGroupByBox(TRUE);
         if (!Place(m_grouped, rect, 3)) return FALSE;
         Fill(m_grouped);
         m_grouped.InsertGroupColumn(0, 1);
@@ -216,7 +216,7 @@ public:
         m_grouped.AdjustLayout();
 
         rect.OffsetRect(kGridWidth + kGap, 0);
-        m_tree.m_bGroupByBox = TRUE;  // an empty box: its prompt strip
+        m_tree.SetGroupByBox(TRUE);  // an empty box: its prompt strip
         if (!Place(m_tree, rect, 4)) return FALSE;
         FillTree(m_tree);
         m_tree.AdjustLayout();

@@ -24,7 +24,7 @@ public:
     BOOL bWithRowHeader = FALSE;
 
     void AdjustLayout() override {
-        m_bRowHeader = bWithRowHeader;
+        SetRowHeader(bWithRowHeader);
         CRuzaGridCtrl::AdjustLayout();
     }
 };

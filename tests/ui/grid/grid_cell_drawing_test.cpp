@@ -62,8 +62,8 @@ private:
 // A grid printing on a page from (10, 10) to (110, 60).
 void PreparePrint(CRuzaGridCtrl& grid) {
     grid.AddRow(NumberRow(2), FALSE);
-    grid.m_clrPrintText = kInk;
-    grid.m_PrintState.m_info.rectClip = CRect(10, 10, 110, 60);
+    grid.SetPrintTextColor(kInk);
+    grid.GetPrintState().m_info.rectClip = CRect(10, 10, 110, 60);
 }
 
 }  // namespace
@@ -129,11 +129,11 @@ TEST(GridPrintDrawing, NoRowMarkerOnPaper) {
         row->OnDrawRowMarker(sheet.DC(), CRect(0, 0, 20, 20));
         ASSERT_LT(sheet.Count(CRect(0, 0, 20, 20), kPaper), 400) << "on screen it is drawn";
     }
-    grid.m_bIsPrinting = TRUE;
+    grid.SetPrinting(TRUE);
     CSheet sheet;
     row->OnDrawRowMarker(sheet.DC(), CRect(0, 0, 20, 20));
     EXPECT_EQ(sheet.Count(CRect(0, 0, 20, 20), kPaper), 400);
-    grid.m_bIsPrinting = FALSE;
+    grid.SetPrinting(FALSE);
 }
 
 namespace {
@@ -164,7 +164,7 @@ void AddIconSet(CRuzaGridCtrl& grid, BOOL bReverse, int nAlign) {
     dc.SelectObject(old);
     set->m_Images.SetImageSize(CSize(8, 8));
     set->m_Images.AddImage((HBITMAP)strip.Detach());
-    grid.m_mapColumnIconSets.SetAt(0, set);
+    grid.SetColumnIconSet(0, set);
 }
 
 }  // namespace
@@ -352,21 +352,21 @@ TEST(GridCellDrawing, SelectedGroupNameTakesTheSchemeSelectionColours) {
         EXPECT_EQ(sheet.At(probe.x, probe.y), kPaper) << "not selected";
     }
     group->SetSelected(TRUE);
-    grid.m_bFocused = TRUE;
+    grid.SetFocused(TRUE);
     {
         CSheet sheet;
         group->OnDrawName(sheet.DC(), rect);
         EXPECT_EQ(sheet.At(probe.x, probe.y), kActive);
         EXPECT_EQ(sheet.At(probe.x, 0), kPaper) << "the top moves down one";
     }
-    grid.m_bFocused = FALSE;
+    grid.SetFocused(FALSE);
     {
         CSheet sheet;
         group->OnDrawName(sheet.DC(), rect);
         EXPECT_EQ(sheet.At(probe.x, probe.y), kInactive);
     }
     // Highlighting the active item: a frame round the text instead.
-    grid.m_bHighlightActiveItem = TRUE;
+    grid.SetHighlightActiveItem(TRUE);
     CSheet sheet;
     group->OnDrawName(sheet.DC(), rect);
     EXPECT_EQ(sheet.At(probe.x, probe.y), kPaper);

@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(GridEditTest, AClickOnTheCurrentItemStartsEditing) {
-    grid.m_bEditFirstClick = FALSE;
+    grid.SetEditFirstClick(FALSE);
     Click(At(1, 2));
     EXPECT_FALSE(Item(1, 2)->IsInPlaceEditing()) << "a first click only selects";
     Click(At(1, 2));
@@ -67,7 +67,7 @@ TEST_F(GridEditTest, AClickOnTheCurrentItemStartsEditing) {
     EXPECT_EQ(Of(RUZA_GRID_ITEM_BEGININPLACEEDIT)[0].wParam, 500u);
 
     // By default the first click on another item edits as well.
-    grid.m_bEditFirstClick = TRUE;
+    grid.SetEditFirstClick(TRUE);
     Click(At(3, 0));
     EXPECT_FALSE(Item(1, 2)->IsInPlaceEditing());
     EXPECT_TRUE(Item(3, 0)->IsInPlaceEditing());
@@ -169,7 +169,7 @@ TEST_F(GridEditTest, TheFocusLeavingTheGridTakesTheText) {
 }
 
 TEST_F(GridEditTest, AClickElsewhereTakesTheTextAndSelectsTheClickedCell) {
-    grid.m_bEditFirstClick = FALSE;
+    grid.SetEditFirstClick(FALSE);
     ClickToEdit(1, 1);
     KeyWith({VK_CONTROL}, 'A');
     Type(L"kept");

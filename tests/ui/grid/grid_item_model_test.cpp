@@ -61,7 +61,7 @@ public:
     BOOL EditItem(CRuzaGridRow* pRow, LPPOINT lpt) override {
         editedRow = pRow;
         if (lpt != NULL) editPoint = *lpt;
-        reasonAtEdit = m_dwBeginEditReason;
+        reasonAtEdit = GetEditReason();
         return TRUE;
     }
     void OnEndInplaceEdit(CRuzaGridItem* pItem) override {
@@ -216,13 +216,13 @@ TEST(GridItemInGrid, RedrawInvalidatesTheItemAndPaintsAtOnceUnlessHeld) {
     CRuzaGridItem* item = row->GetItem(0);
     item->SetItemRect(CRect(10, 20, 60, 40));
 
-    grid.m_bNoUpdateWindow = TRUE;
+    grid.SetNoUpdateWindow(TRUE);
     item->SetValue(I4(55), TRUE);
     CRect update;
     ASSERT_TRUE(grid.GetUpdateRect(&update));
     EXPECT_EQ(update, item->GetItemRect());
 
-    grid.m_bNoUpdateWindow = FALSE;
+    grid.SetNoUpdateWindow(FALSE);
     item->SetTextColor(RGB(0, 128, 0), TRUE);
     EXPECT_FALSE(grid.GetUpdateRect(&update));
 

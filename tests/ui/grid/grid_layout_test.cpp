@@ -11,12 +11,12 @@ namespace {
 class CLayoutGrid : public CRuzaGridCtrl {
 public:
     CLayoutGrid() {
-        m_nRowHeight = 20;
-        m_nLargeRowHeight = 24;
-        m_rectList.SetRect(0, 0, 300, 200);
+        SetRowHeight(20);
+        SetLargeRowHeight(24);
+        SetListRect(CRect(0, 0, 300, 200));
         for (int i = 0; i < 3; ++i) InsertColumn(i, _T("c"), 50 + 10 * i);
-        m_Columns.SetOwnerList(this);
-        m_Columns.RecalcAutoSizeWidths(m_rectList.Width(), -1);
+        GetColumnsInfo().SetOwnerList(this);
+        GetColumnsInfo().RecalcAutoSizeWidths(GetListRect().Width(), -1);
     }
 };
 
@@ -45,7 +45,7 @@ TEST(GridRowLayout, RowsAndItemsTakeTheirRectangles) {
     // A row with fewer items packs them to the left: a column whose item
     // is missing takes no space in that row.
     grid.GetColumnsInfo().MoveColumn(0, 2);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
     EXPECT_EQ(shortRow->GetItem(0)->GetItemRect().left, 0);
     EXPECT_EQ(full->GetItem(0)->GetItemRect().left, 70);
@@ -94,7 +94,7 @@ TEST(GridRowLayout, FrozenItemsStayWhileTheRowsScrollSideways) {
 
     // Scrolled: the frozen column's item is laid out at the list edge, the
     // others moved by the scroll.
-    grid.m_nHorzScrollOffset = 40;
+    grid.SetHorzScrollOffset(40);
     grid.ReposRows();
     EXPECT_EQ(row->GetItem(0)->GetItemRect().left, 0);
     EXPECT_EQ(row->GetItem(1)->GetItemRect().left, 50 - 40);

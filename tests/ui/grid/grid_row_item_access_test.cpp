@@ -102,7 +102,7 @@ TEST_F(GridAccessTest, ARowsChildrenAreItsRowHeaderCellAndItems) {
     EXPECT_EQ(TextOf(action), CString(_T("Select")));
 
     grid.bWithRowHeader = TRUE;
-    grid.m_bLineNumbers = TRUE;
+    grid.SetLineNumbers(TRUE);
     grid.AdjustLayout();
     ASSERT_EQ(row->get_accChildCount(&count), S_OK);
     EXPECT_EQ(count, 5);
@@ -126,7 +126,7 @@ TEST_F(GridAccessTest, ARowsChildrenAreItsRowHeaderCellAndItems) {
     long x = 0, y = 0, cx = 0, cy = 0;
     ASSERT_EQ(row->accLocation(&x, &y, &cx, &cy, Child(0)), S_OK);
     CRect screen = row->GetRect();
-    screen.left -= grid.m_rectRowHeader.Width();
+    screen.left -= grid.GetRowHeaderRect().Width();
     grid.ClientToScreen(screen);
     EXPECT_EQ(CRect(x, y, x + cx, y + cy), screen) << "the row takes its row-header cell in";
 
@@ -172,7 +172,7 @@ TEST_F(GridAccessTest, TheExpandBoxOfAGroupRowIsHitBeforeItsItems) {
 
     // In a flat sorted view there is no box: the item is hit.
     grid.SetSortColumn(1);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.AdjustLayout();
     ASSERT_EQ(group->HitTest(CPoint(group->GetItem(0)->GetItemRect().left + 1, group->GetRect().CenterPoint().y),
                              nColumn, item, &nArea),

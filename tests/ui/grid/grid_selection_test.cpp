@@ -20,12 +20,12 @@ public:
     BOOL bConfirm = TRUE;
 
     explicit CSelectionGrid(int nRows = 8) {
-        m_nRowHeight = 20;
-        m_nLargeRowHeight = 20;
-        m_rectList.SetRect(0, 0, 600, 400);
+        SetRowHeight(20);
+        SetLargeRowHeight(20);
+        SetListRect(CRect(0, 0, 600, 400));
         for (int i = 0; i < 6; ++i) InsertColumn(i, _T("c"), 100);
-        m_Columns.SetOwnerList(this);
-        m_Columns.RecalcAutoSizeWidths(m_rectList.Width(), -1);
+        GetColumnsInfo().SetOwnerList(this);
+        GetColumnsInfo().RecalcAutoSizeWidths(GetListRect().Width(), -1);
         for (int r = 0; r < nRows; ++r) {
             CRuzaGridRow* row = new CRuzaGridRow;
             for (int c = 0; c < 6; ++c) row->AddItem(new CRuzaGridItem(I4(r * 10 + c)));
@@ -51,9 +51,9 @@ TEST(GridSelection, ShiftExtendsFromTheActiveItemToTheAnchor) {
     ASSERT_TRUE(grid.SetCurSel(Id(5, 3), 0x120, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 3, 5}}));
     EXPECT_EQ(grid.GetCurSelItemID(), Id(2, 1));
-    EXPECT_EQ(grid.m_idLastSel, Id(5, 3));
+    EXPECT_EQ(grid.GetLastSelItemID(), Id(5, 3));
     EXPECT_EQ(grid.GetCurSelItem(), grid.Item(2, 1));
-    EXPECT_EQ(grid.m_pLastSelItem, grid.Item(5, 3));
+    EXPECT_EQ(grid.GetLastSelItem(), grid.Item(5, 3));
 
     ASSERT_TRUE(grid.SetCurSel(Id(1, 0), 0x120, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 1, 2}}));
@@ -153,7 +153,7 @@ TEST(GridSelection, AGridWithoutRowsCanOnlyBeCleared) {
 
 TEST(GridSelection, WholeRowSelectionSpansEveryVisibleColumn) {
     CSelectionGrid grid;
-    grid.m_bWholeRowSel = TRUE;
+    grid.SetWholeRowSel(TRUE);
     ASSERT_TRUE(grid.SetCurSel(Id(3, 2), 0xA0, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 5, 3}}));
     ASSERT_TRUE(grid.SetCurSel(Id(5, 4), 0x120, FALSE));
@@ -180,7 +180,7 @@ TEST(GridSelection, UnionOfRanges) {
 
 TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
     CSelectionGrid grid(10);
-    grid.m_pSerializeManager = grid.CreateSerializeManager();
+    grid.SetSerializeManager(grid.CreateSerializeManager());
     grid.SetCurSel(Id(2, -1), 0xA0, FALSE);
     grid.SetCurSel(Id(8, -1), 0x120, FALSE);
     grid.SetCurSel(Id(5, -1), 0x220, FALSE);
@@ -188,9 +188,9 @@ TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
     ASSERT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 5, 8}, {0, 5, 5, 6}}));
 
     EXPECT_FALSE(grid.NormalizeSelectionList()) << "not without whole-row selection";
-    grid.m_bWholeRowSel = TRUE;
+    grid.SetWholeRowSel(TRUE);
     EXPECT_FALSE(grid.NormalizeSelectionList()) << "not for ranges of items";
-    grid.m_pSerializeManager->m_nFormatType = 1;
+    grid.GetSerializeManager()->m_nFormatType = 1;
     ASSERT_TRUE(grid.NormalizeSelectionList());
     std::vector<RangeTuple> order;
     for (int i = 0; i < grid.GetSelectionCount(); ++i) {
@@ -242,9 +242,9 @@ TEST(GridSelection, MergedAreasAreNeverCut) {
     for (int r = 2; r <= 3; ++r)
         for (int c = 1; c <= 2; ++c) grid.Item(r, c)->SetMergedCells(merged);
 
-    grid.m_pSelectingItem = grid.Item(3, 2);
+    grid.SetSelectingItem(grid.Item(3, 2));
     ASSERT_TRUE(grid.SetCurSel(Id(3, 2), 0xA0, FALSE));
-    grid.m_pSelectingItem = NULL;
+    grid.SetSelectingItem(NULL);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 2, 3}}));
 
     // Extending from outside over one cell of the area takes all of it.
@@ -329,21 +329,21 @@ TEST(GridRanges, TheRectangleOfARangeIsThatOfItsCornerItems) {
     const CRect top = grid.Item(2, 1)->GetItemRect();
     const CRect bottom = grid.Item(30, 3)->GetItemRect();
     EXPECT_EQ(rect, CRect(top.left, top.top, bottom.right, bottom.bottom));
-    EXPECT_GT(rect.bottom, grid.m_rectList.bottom) << "rows out of view still count";
+    EXPECT_GT(rect.bottom, grid.GetListRect().bottom) << "rows out of view still count";
     EXPECT_TRUE(grid.GetRangeRect(CRuzaGridRange(1, 50, 3, 60), FALSE).IsRectEmpty());
 }
 
 TEST(GridSelection, RemovingTheSelectedRows) {
     CSelectionGrid grid(8);
-    grid.m_pSerializeManager = grid.CreateSerializeManager();
+    grid.SetSerializeManager(grid.CreateSerializeManager());
     grid.SetCurSel(Id(1, -1), 0xA0, FALSE);
     grid.SetCurSel(Id(2, -1), 0x120, FALSE);
     grid.SetCurSel(Id(5, -1), 0x220, FALSE);
     EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 0) << "only with whole-row selection of rows";
     EXPECT_EQ(grid.GetRowCount(), 8);
 
-    grid.m_bWholeRowSel = TRUE;
-    grid.m_pSerializeManager->m_nFormatType = 1;
+    grid.SetWholeRowSel(TRUE);
+    grid.GetSerializeManager()->m_nFormatType = 1;
     EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 3);
     ASSERT_EQ(grid.GetRowCount(), 5);
     grid.ReposRows();

@@ -220,13 +220,13 @@ TEST(GridDisplayList, OneSortKeepsEqualRowsInInsertionOrder) {
     EXPECT_EQ(grid.GetRow(5)->GetData(), 5u);
 
     grid.SetSortColumn(0, FALSE, FALSE);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
     EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{5, 1, 3, 2, 4, 6}));
 
     // Built by insertion instead of one sort: the same list.
-    grid.m_bUseSortableArray = FALSE;
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetUseSortableArray(FALSE);
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
     EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{5, 1, 3, 2, 4, 6}));
 }
@@ -256,7 +256,7 @@ TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
 
     // A collapsed group is collapsed again after the next build.
     parisGroup->SetExpandedFlag(FALSE);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
     CRuzaGridRow* rebuilt = grid.GetTerminalRows().GetAt(grid.GetTerminalRows().FindIndex(2));
     ASSERT_TRUE(rebuilt->IsAutoGroup());
@@ -265,7 +265,7 @@ TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
 
     // Without grouping every group row goes and no row keeps a parent.
     grid.RemoveGroupColumn(0);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
     EXPECT_EQ(grid.GetAutoGroups().GetCount(), 0);
     for (POSITION pos = grid.GetRows().GetHeadPosition(); pos != NULL;)
@@ -281,7 +281,7 @@ TEST(GridDisplayList, RemovingAllFreesBothBuildsOfGroupRows) {
     grid.ReposRows();
     EXPECT_EQ(grid.GetAutoGroups().GetCount(), 3);
     grid.CleanUpAutoGroups(1);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.RemoveAll();
     EXPECT_EQ(grid.GetRowCount(TRUE), 0);
     EXPECT_TRUE(grid.GetTerminalRows().IsEmpty());
@@ -330,7 +330,7 @@ TEST(GridFactories, RowsAndItemsOfTheRightClasses) {
         }
         delete multi;
     }
-    EXPECT_EQ(grid.m_nTotalExtraHeight, 0);
+    EXPECT_EQ(grid.GetTotalExtraHeight(), 0);
 
     CRuzaGridRow* group = grid.CreateGroupRow(_T("Europe"));
     EXPECT_TRUE(group->IsGroup());
