@@ -10,6 +10,7 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaScrollBar.h"
 #include "ui/foundation/RuzaInplaceToolTipCtrl.h"
+#include "ui/foundation/RuzaSelectionRule.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/grid/RuzaGridCache.h"
@@ -290,6 +291,10 @@ public:
     // The mode of a click with Shift and Ctrl as given: a new selection,
     // Shift extends, Ctrl adds (or toggles).
     DWORD GetSelModeOf(BOOL bShift, BOOL bCtrl) const;
+    // The SetCurSel mode of a selection action: kSelNew, kSelExtend, kSelAdd
+    // or kSelAdd | kSelToggle, with the enable bit given (kSelEnable2 for
+    // clicks, kSelEnable for keys).
+    static DWORD GetSelModeOfAction(CRuzaSelectionRule::Action action, DWORD dwEnable);
 
     // ---- what survives a notification
     // Taken before anything is sent to the owner; Survived answers whether
@@ -424,6 +429,8 @@ public:
     int GetHorzScrollPage() const { return m_nHorzScrollPage; }
     int GetVirtualRowCount() const { return m_nVirtualRows; }
     void SetVirtualRowCount(int nRows) { m_nVirtualRows = nRows; }
+    // What a fine wheel left short of a line, kept between messages.
+    float GetWheelRemainder() const { return m_fWheelDelta; }
     int GetWheelStep() const { return m_nWheelStep; }
     void SetWheelStep(int nLines) { m_nWheelStep = nLines; }
     double GetMaxScale() const { return m_dblMaxScale; }
@@ -832,16 +839,20 @@ protected:
     void ReleaseEditCapture();
     void InvalidateSelection();
     // Keys: where a move starts, and the moves themselves.
+    // The way a key moves: back (up, left, Home, Page Up) or forward (down,
+    // right, End, Page Down). What it does to the selection is the rule's
+    // action (CRuzaSelectionRule::ForKey): Replace, or Extend with Shift.
+    enum class KeyWay { Back, Forward };
     struct CKeyBase;
-    CKeyBase GetKeyBase(BOOL bExtend);
+    CKeyBase GetKeyBase(CRuzaSelectionRule::Action action);
     BOOL IsExpandEligible(CRuzaGridRow* pRow) const;
     void StartEditByKey(CRuzaGridRow* pRow, DWORD dwReason, DWORD dwSelReason, BOOL bOpenDropDown);
     BOOL OnSpaceKey();
-    void LandOnRow(BOOL bExtend, BOOL bDown, int nScrollCode);
-    void OnPageKey(BOOL bDown, BOOL bExtend, DWORD dwMode);
-    void OnHomeEndKey(BOOL bEnd, BOOL bExtend, DWORD dwMode);
-    void OnUpDownKey(BOOL bDown, BOOL bExtend, DWORD dwMode);
-    void OnLeftRightKey(BOOL bRight, BOOL bExtend, DWORD dwMode);
+    void LandOnRow(KeyWay way, CRuzaSelectionRule::Action action, int nScrollCode);
+    void OnPageKey(KeyWay way, CRuzaSelectionRule::Action action);
+    void OnHomeEndKey(KeyWay way, CRuzaSelectionRule::Action action);
+    void OnUpDownKey(KeyWay way, CRuzaSelectionRule::Action action);
+    void OnLeftRightKey(KeyWay way, CRuzaSelectionRule::Action action);
     // The grid's own message that frees posted end-of-edit records.
     static const UINT m_msgEditNotifyDelivered;
     // Frees the selection ranges, the automatic group rows and every row,

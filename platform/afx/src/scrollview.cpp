@@ -1,6 +1,7 @@
 // Scrolling views: the bars hold the position, the DC's origin follows it.
 #include "afx_internal.h"
 #include "afx/barctrls.h"
+#include "controls/wheel.h"
 
 #include <algorithm>
 #include <climits>
@@ -226,13 +227,18 @@ void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 }
 
 BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
-    UINT lines = 3;
-    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const UINT lines = tavctl::WheelScroll::Setting(3);
     bool vert = (GetStyle() & WS_VSCROLL) || GetScrollBarCtrl(SB_VERT) != nullptr || DeviceLimit().cy > 0;
     LONG line = vert ? m_lineDev.cy : m_lineDev.cx;
     LONG page = vert ? m_pageDev.cy : m_pageDev.cx;
-    LONG amount = lines == WHEEL_PAGESCROLL ? MulDiv(-zDelta, page, WHEEL_DELTA)
-                                            : MulDiv(-zDelta, (int)lines, WHEEL_DELTA) * line;
+    LONG amount = 0;
+    if (lines == WHEEL_PAGESCROLL) {
+        tavctl::WheelScroll::Take(zDelta, 0, m_nWheelRest);  // a turn back drops the kept part
+        amount = MulDiv(-zDelta, page, WHEEL_DELTA);
+    } else {
+        // What a fine wheel leaves short of a line is kept for the next turn.
+        amount = tavctl::WheelScroll::Take(zDelta, std::min<UINT>(lines, 1000), m_nWheelRest) * line;
+    }
     BOOL done = OnScrollBy(vert ? CSize(0, amount) : CSize(amount, 0), TRUE);
     if (done) UpdateWindow();
     return done;

@@ -114,6 +114,31 @@ TEST_F(ScrollViewTest, DrawingFollowsTheScrollPosition) {
     EXPECT_EQ(view.GetScrollPosition(), CPoint(480, 405));
 }
 
+TEST_F(ScrollViewTest, TheWheelScrollsByLinesAndKeepsWhatFineWheelsLeave) {
+    UINT saved = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0));
+    view.SetScrollSizes(MM_TEXT, CSize(1000, 800), CSize(100, 50), CSize(10, 5));
+    auto wheel = [&](short delta) {
+        CPoint pt(10, 10);
+        view.ClientToScreen(&pt);
+        view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)delta), MAKELPARAM(pt.x, pt.y));
+    };
+    // A notch toward the user: three lines down.
+    wheel(-WHEEL_DELTA);
+    EXPECT_EQ(view.GetScrollPosition().y, 15);
+    // Twelve twelfths of a notch scroll the same three lines.
+    for (int i = 0; i < 12; ++i) wheel(-WHEEL_DELTA / 12);
+    EXPECT_EQ(view.GetScrollPosition().y, 30);
+    // A part kept toward the user goes when the wheel turns back.
+    wheel(-WHEEL_DELTA / 4);  // three quarters of a line kept
+    wheel(WHEEL_DELTA / 12);  // a quarter line up: nothing moves
+    EXPECT_EQ(view.GetScrollPosition().y, 30);
+    wheel(WHEEL_DELTA);
+    EXPECT_EQ(view.GetScrollPosition().y, 15);
+    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+}
+
 TEST_F(ScrollViewTest, OtherMappingModesScrollInDeviceUnits) {
     // Hundredths of an inch: the bars count pixels, positions read back in
     // logical units with y growing upwards.

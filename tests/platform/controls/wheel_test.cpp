@@ -3,8 +3,11 @@
 
 #include "tests/platform/controls/controls_fixture.h"
 
+#include "controls/wheel.h"
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,6 +132,44 @@ TEST_F(WheelTest, NoLinesSettingScrollsNothing) {
         EXPECT_EQ(s.firstRow(h), 0);
         DestroyWindow(h);
     }
+}
+
+// The two steps of Lines for a control that keeps the remainder itself.
+TEST(WheelTake, TheCallersRemainderCarriesFineWheelsAndDropsATurnBack) {
+    struct Case {
+        const char* name;
+        UINT perNotch;
+        std::vector<int> deltas;  // one message each, on one remainder
+        int lines;                // lines down, summed
+        int rest;                 // the remainder after the last
+    };
+    const Case cases[] = {
+        {"a notch at three lines", 3, {-120}, 3, 0},
+        {"thirds of a notch at one line", 1, {-40, -40, -40}, 1, 0},
+        {"five notches in six messages", 1, {-100, -100, -100, -100, -100, -100}, 5, 0},
+        {"a part kept", 3, {-50}, 1, -30},
+        {"up is negative", 3, {100}, -2, 60},
+        {"a turn back drops the part", 1, {-60, 60, 60}, -1, 0},
+        {"no lines a notch scrolls nothing but still drops a turn back", 0, {-60}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int rest = 0;
+        int lines = 0;
+        for (int d : c.deltas) lines += tavctl::WheelScroll::Take(d, c.perNotch, rest);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(rest, c.rest);
+    }
+    // A remainder of the other way goes even when nothing scrolls.
+    int rest = 90;
+    EXPECT_EQ(tavctl::WheelScroll::Take(-60, 0, rest), 0);
+    EXPECT_EQ(rest, 0);
+    rest = 90;
+    EXPECT_EQ(tavctl::WheelScroll::Take(60, 0, rest), 0);
+    EXPECT_EQ(rest, 90);
+    // A setting far beyond any screen saturates instead of wrapping.
+    rest = 0;
+    EXPECT_EQ(tavctl::WheelScroll::Take(-32768, 0xFFFFFFF0u, rest), INT_MAX);
 }
 
 }  // namespace

@@ -66,6 +66,81 @@ TEST_F(GridSelectInputTest, ClickShiftClickAndCtrlClickSelectItems) {
     EXPECT_EQ(grid.GetSelectionCount(), 0);
 }
 
+// The shared selection rule as the grid's clicks and keys meet it: each case
+// starts from a click on (1, 1) and then clicks or presses keys.
+TEST_F(GridSelectInputTest, ClicksAndKeysFollowTheSharedSelectionRule) {
+    enum { kShift = 1, kCtrl = 2 };
+    struct Step {
+        int nModifiers;  // kShift, kCtrl
+        WORD vk;         // a key, or 0 for a click
+        int r = 0, c = 0;  // the item clicked
+    };
+    struct Case {
+        const char* name;
+        BOOL bCtrlToggles;
+        std::vector<Step> steps;
+        std::set<RangeTuple> ranges;  // left, top, right, bottom
+        CRuzaGridItemID idActive, idLastSel;
+    };
+    const Case cases[] = {
+        {"a click", FALSE, {{0, 0, 4, 2}}, {{2, 4, 2, 4}}, Id(4, 2), Id(4, 2)},
+        {"Shift extends from the anchor, which stays",
+         FALSE,
+         {{kShift, 0, 3, 2}, {kShift, 0, 0, 0}},
+         {{0, 0, 1, 1}},
+         Id(1, 1),
+         Id(0, 0)},
+        {"Shift+Ctrl adds a range of its own", FALSE, {{kShift | kCtrl, 0, 3, 2}}, {{1, 1, 1, 1}, {2, 3, 2, 3}},
+         Id(3, 2), Id(3, 2)},
+        {"Ctrl toggles a selected item out",
+         TRUE,
+         {{kShift, 0, 1, 3}, {kCtrl, 0, 1, 2}},
+         {{1, 1, 1, 1}, {3, 1, 3, 1}},
+         Id(1, 1),
+         Id(1, 3)},
+        {"Shift keys move the end from the end",
+         FALSE,
+         {{kShift, VK_DOWN}, {kShift, VK_DOWN}, {kShift, VK_RIGHT}, {kShift, VK_UP}},
+         {{1, 1, 2, 2}},
+         Id(1, 1),
+         Id(2, 2)},
+        {"a plain key starts over from the anchor, not the end",
+         FALSE,
+         {{kShift, VK_DOWN}, {kShift, VK_DOWN}, {0, VK_RIGHT}},
+         {{2, 1, 2, 1}},
+         Id(1, 2),
+         Id(1, 2)},
+        {"Shift+End extends to the last row, Shift+Home back past the anchor",
+         FALSE,
+         {{kShift, VK_END}, {kShift, VK_HOME}},
+         {{1, 0, 1, 1}},
+         Id(1, 1),
+         Id(0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetCtrlToggles(c.bCtrlToggles);
+        Click(At(1, 1));
+        ASSERT_EQ(grid.GetCurSelItemID(), Id(1, 1));
+        for (const Step& s : c.steps) {
+            auto hold = [&](BOOL bDown) {
+                if (s.nModifiers & kShift) TavKeyInput(VK_SHIFT, bDown);
+                if (s.nModifiers & kCtrl) TavKeyInput(VK_CONTROL, bDown);
+                Pump();
+            };
+            hold(TRUE);
+            if (s.vk != 0)
+                Key(s.vk);
+            else
+                Click(At(s.r, s.c));
+            hold(FALSE);
+        }
+        EXPECT_EQ(RangesOf(grid), c.ranges);
+        EXPECT_EQ(grid.GetCurSelItemID(), c.idActive);
+        EXPECT_EQ(grid.GetLastSelItemID(), c.idLastSel);
+    }
+}
+
 TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
     grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderClickSelects);
     Click(HeaderAt(1));

@@ -289,6 +289,42 @@ TEST(GridWindow, WheelScrollsLinesKeepsFractionsAndZoomsWithCtrl) {
     EXPECT_EQ(grid.GetScaledFont().GetSafeHandle(), nullptr);
 }
 
+// The grid turns the wheel into lines with the platform's wheel, keeping
+// what fine wheels leave over in m_fWheelDelta between messages.
+TEST(GridWindow, TheWheelKeepsWhatFineWheelsLeaveOverExactly) {
+    struct Restore {
+        ~Restore() { ::SystemParametersInfo(SPI_SETWHEELSCROLLLINES, 3, NULL, 0); }
+    } restore;
+    struct Case {
+        const char* name;
+        UINT nLinesPerNotch;      // the user's setting
+        std::vector<int> deltas;  // one message each
+        int nRows;                // rows scrolled down
+        float fLeft;              // the fraction of a line kept
+    };
+    const Case cases[] = {
+        {"five notches in six messages", 1, {-100, -100, -100, -100, -100, -100}, 5, 0.0f},
+        {"a quarter of a notch four times", 1, {-30, -30, -30, -30}, 1, 0.0f},
+        {"half a line kept", 3, {-20}, 0, -0.5f},
+        {"a turn back drops the kept part", 1, {-90, 30, -60}, 0, -0.5f},
+        {"a page a message, however fine the wheel", WHEEL_PAGESCROLL, {-1}, -1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COwnerWnd owner;
+        CRuzaGridCtrl grid;
+        CreateIn(grid, owner, CRect(0, 0, 300, 200));
+        AddColumns(grid, 2);
+        AddRows(grid, 200, 2);
+        grid.AdjustLayout();
+        ASSERT_TRUE(::SystemParametersInfo(SPI_SETWHEELSCROLLLINES, c.nLinesPerNotch, NULL, 0));
+        const int nPage = grid.GetVertScrollPage();
+        for (int d : c.deltas) EXPECT_TRUE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)d), 0));
+        EXPECT_EQ(grid.GetVertScrollOffset(), c.nRows >= 0 ? c.nRows * grid.GetRowHeight() : nPage);
+        EXPECT_FLOAT_EQ(grid.GetWheelRemainder(), c.fLeft);
+    }
+}
+
 TEST(GridWindow, EnsureVisibleScrollsARowToTheNearEdge) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using SelAction = CRuzaSelectionRule::Action;
+
 // SetCurSel modes of the keys.
 constexpr DWORD kKeySelNew = CRuzaGridCtrl::kSelNew | CRuzaGridCtrl::kSelEnable;
 constexpr DWORD kKeySelExtend = CRuzaGridCtrl::kSelExtend | CRuzaGridCtrl::kSelEnable;
@@ -33,15 +35,16 @@ struct CRuzaGridCtrl::CKeyBase {
     CRuzaGridItem* pItem = NULL;
 };
 
-CRuzaGridCtrl::CKeyBase CRuzaGridCtrl::GetKeyBase(BOOL bExtend) {
+CRuzaGridCtrl::CKeyBase CRuzaGridCtrl::GetKeyBase(SelAction action) {
+    const BOOL bExtend = action == SelAction::Extend;
     CKeyBase base;
-    base.id = bExtend ? m_idLastSel : m_idActive;
+    base.id = CRuzaSelectionRule::MoveBase(bExtend, m_idActive, m_idLastSel);
     if (m_bVirtualMode) {
         base.pRow = base.id.m_nRow >= 0 ? m_Cache.Lookup(base.id.m_nRow) : NULL;
         base.pItem = base.pRow != NULL ? base.pRow->GetItem(base.id.m_nColumn) : NULL;
     } else {
-        base.pRow = bExtend ? m_pLastSelRow : m_pSelRow;
-        base.pItem = bExtend ? m_pLastSelItem : m_pSelItem;
+        base.pRow = CRuzaSelectionRule::MoveBase(bExtend, m_pSelRow, m_pLastSelRow);
+        base.pItem = CRuzaSelectionRule::MoveBase(bExtend, m_pSelItem, m_pLastSelItem);
     }
     return base;
 }
@@ -62,8 +65,8 @@ void CRuzaGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         return;
     }
     CRuzaGridRow* pRow = GetCurSel();
-    const BOOL bExtend = IsShiftDown() && !m_bSingleSel;
-    const DWORD dwMode = bExtend ? kKeySelExtend : kKeySelNew;
+    const SelAction action = CRuzaSelectionRule::ForKey(IsShiftDown(), m_bSingleSel);
+    auto wayOf = [](BOOL bForward) { return bForward ? KeyWay::Forward : KeyWay::Back; };
 
     switch (nChar) {
     case VK_TAB:
@@ -82,20 +85,20 @@ void CRuzaGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         break;
     case VK_PRIOR:
     case VK_NEXT:
-        OnPageKey(nChar == VK_NEXT, bExtend, dwMode);
+        OnPageKey(wayOf(nChar == VK_NEXT), action);
         return;
     case VK_HOME:
     case VK_END:
-        OnHomeEndKey(nChar == VK_END, bExtend, dwMode);
+        OnHomeEndKey(wayOf(nChar == VK_END), action);
         return;
     case VK_LEFT:
     case VK_RIGHT:
         if (IsCtrlDown()) return;
-        OnLeftRightKey(nChar == VK_RIGHT, bExtend, dwMode);
+        OnLeftRightKey(wayOf(nChar == VK_RIGHT), action);
         return;
     case VK_UP:
     case VK_DOWN:
-        OnUpDownKey(nChar == VK_DOWN, bExtend, dwMode);
+        OnUpDownKey(wayOf(nChar == VK_DOWN), action);
         return;
     case 'A':
         // Ctrl as the keyboard holds it: the ignore flag is not read here.
@@ -152,13 +155,15 @@ BOOL CRuzaGridCtrl::OnSpaceKey() {
     return TRUE;
 }
 
-void CRuzaGridCtrl::LandOnRow(BOOL bExtend, BOOL bDown, int nScrollCode) {
+void CRuzaGridCtrl::LandOnRow(KeyWay way, SelAction action, int nScrollCode) {
+    const BOOL bExtend = action == SelAction::Extend;
+    const BOOL bDown = way == KeyWay::Forward;
     CRuzaGridRow* pLanded = NULL;
     if (m_bVirtualMode) {
-        const CRuzaGridItemID& id = bExtend ? m_idLastSel : m_idActive;
+        const CRuzaGridItemID& id = CRuzaSelectionRule::MoveBase(bExtend, m_idActive, m_idLastSel);
         pLanded = id.m_nRow >= 0 ? m_Cache.Lookup(id.m_nRow) : NULL;
     } else {
-        pLanded = bExtend ? m_pLastSelRow : m_pSelRow;
+        pLanded = CRuzaSelectionRule::MoveBase(bExtend, m_pSelRow, m_pLastSelRow);
     }
     if (pLanded == NULL) {
         OnVScroll(nScrollCode, 0, NULL);
@@ -170,14 +175,15 @@ void CRuzaGridCtrl::LandOnRow(BOOL bExtend, BOOL bDown, int nScrollCode) {
     if (guard.Survived() && !pLanded->CanSelect()) SendMessage(WM_KEYDOWN, bDown ? VK_UP : VK_DOWN);
 }
 
-void CRuzaGridCtrl::OnPageKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
+void CRuzaGridCtrl::OnPageKey(KeyWay way, SelAction action) {
+    const BOOL bDown = way == KeyWay::Forward;
     if (GetCurSel() == NULL) {
         SetCurSel(CRuzaGridItemID(0, 0), kKeySelNew, TRUE);
         OnVScroll(SB_TOP, 0, NULL);
         return;
     }
     if (m_nVertScrollPage == 0) return;
-    const CKeyBase base = GetKeyBase(bExtend);
+    const CKeyBase base = GetKeyBase(action);
     if (base.pRow == NULL) return;
     const CRect r = base.pRow->m_rectRow;
     const int x = r.right - 1;
@@ -197,19 +203,21 @@ void CRuzaGridCtrl::OnPageKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
     const CRuzaGridItemID id(nIndex, base.id.m_nColumn);
     if (!id.IsValid()) return;
     const CNotifyGuard guard(this);
-    SetCurSel(id, dwMode, TRUE);
-    if (guard.Survived()) LandOnRow(bExtend, bDown, bDown ? SB_BOTTOM : SB_TOP);
+    SetCurSel(id, GetSelModeOfAction(action, kSelEnable), TRUE);
+    if (guard.Survived()) LandOnRow(way, action, bDown ? SB_BOTTOM : SB_TOP);
 }
 
-void CRuzaGridCtrl::OnHomeEndKey(BOOL bEnd, BOOL bExtend, DWORD dwMode) {
-    CRuzaGridItemID base = m_idActive;
-    if (bExtend && m_idLastSel.IsValid()) base = m_idLastSel;
+void CRuzaGridCtrl::OnHomeEndKey(KeyWay way, SelAction action) {
+    const BOOL bEnd = way == KeyWay::Forward;
+    // An extension without an end yet starts from the current item.
+    const CRuzaGridItemID base =
+        CRuzaSelectionRule::MoveBase(action == SelAction::Extend && m_idLastSel.IsValid(), m_idActive, m_idLastSel);
     const int nColumn = !base.IsValid() ? 0 : base.m_nColumn;
     int nIndex = bEnd ? GetTotalRowCount(FALSE) - 1 : 0;
     CRuzaGridRow* pRow = GetRow(nIndex);
     if (pRow != NULL && !IsRowShown(pRow)) nIndex = OffsetRowIndex(nIndex, 1, !bEnd);
     const CNotifyGuard guard(this);
-    SetCurSel(CRuzaGridItemID(nIndex, nColumn), dwMode, TRUE);
+    SetCurSel(CRuzaGridItemID(nIndex, nColumn), GetSelModeOfAction(action, kSelEnable), TRUE);
     if (!guard.Survived()) return;
     OnVScroll(bEnd ? SB_BOTTOM : SB_TOP, 0, NULL);
     if (!guard.Survived()) return;
@@ -217,7 +225,8 @@ void CRuzaGridCtrl::OnHomeEndKey(BOOL bEnd, BOOL bExtend, DWORD dwMode) {
     if (pCurrent != NULL && !pCurrent->CanSelect()) SendMessage(WM_KEYDOWN, bEnd ? VK_UP : VK_DOWN);
 }
 
-void CRuzaGridCtrl::OnUpDownKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
+void CRuzaGridCtrl::OnUpDownKey(KeyWay way, SelAction action) {
+    const BOOL bDown = way == KeyWay::Forward;
     if (GetCurSel() == NULL) {
         SetCurSel(CRuzaGridItemID(0, 0), kKeySelNew, TRUE);
         OnVScroll(SB_TOP, 0, NULL);
@@ -227,7 +236,7 @@ void CRuzaGridCtrl::OnUpDownKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
         if (CRuzaGridItem* pItem = GetCurSelItem()) pItem->DoClickButton(CPoint(-1, -1));
         return;
     }
-    const CKeyBase base = GetKeyBase(bExtend);
+    const CKeyBase base = GetKeyBase(action);
     CRuzaGridRow* pRow = base.pRow;
     CRuzaGridItem* pItem = base.pItem;
     const int nColumn = base.id.m_nColumn;
@@ -274,13 +283,14 @@ void CRuzaGridCtrl::OnUpDownKey(BOOL bDown, BOOL bExtend, DWORD dwMode) {
     const CRuzaGridItemID id(pRow->m_nRowId, nColumn);
     if (!id.IsValid()) return;
     m_bNoUpdateWindow = TRUE;
-    SetCurSel(id, dwMode, TRUE);
+    SetCurSel(id, GetSelModeOfAction(action, kSelEnable), TRUE);
     if (!guard.GridAlive()) return;
     m_bNoUpdateWindow = FALSE;
     if (guard.Survived()) EnsureVisible(pRow, FALSE);
 }
 
-void CRuzaGridCtrl::OnLeftRightKey(BOOL bRight, BOOL bExtend, DWORD dwMode) {
+void CRuzaGridCtrl::OnLeftRightKey(KeyWay way, SelAction action) {
+    const BOOL bRight = way == KeyWay::Forward;
     CRuzaGridRow* pCurrent = GetCurSel();
     if (IsExpandEligible(pCurrent)) {
         if (!bRight && pCurrent->IsExpanded() && pCurrent->GetSubItemsCount() > 0) {
@@ -293,10 +303,10 @@ void CRuzaGridCtrl::OnLeftRightKey(BOOL bRight, BOOL bExtend, DWORD dwMode) {
         }
     }
     if (m_bWholeRowSel) {
-        OnUpDownKey(bRight, bExtend, dwMode);
+        OnUpDownKey(way, action);
         return;
     }
-    const CKeyBase base = GetKeyBase(bExtend);
+    const CKeyBase base = GetKeyBase(action);
     CRuzaGridRow* pRow = base.pRow;
     CRuzaGridItem* pItem = base.pItem;
     CRuzaGridItemID id;
@@ -327,10 +337,10 @@ void CRuzaGridCtrl::OnLeftRightKey(BOOL bRight, BOOL bExtend, DWORD dwMode) {
     if (id.IsValid() && pRow != NULL) {
         const BOOL bWholeRow = id.IsRow();
         if (!(bWholeRow && (bRight || m_nHorzScrollOffset >= 1))) {
-            if (!bRight && bWholeRow && bExtend) return;
+            if (!bRight && bWholeRow && action == SelAction::Extend) return;
             const CNotifyGuard guard(this);
             m_pSelectingItem = m_bVirtualMode ? NULL : pHitItem;
-            SetCurSel(id, dwMode, TRUE);
+            SetCurSel(id, GetSelModeOfAction(action, kSelEnable), TRUE);
             if (!guard.GridAlive()) return;
             m_pSelectingItem = NULL;
             if (guard.Survived()) EnsureVisible(pRow, FALSE);

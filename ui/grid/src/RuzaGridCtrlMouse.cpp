@@ -64,13 +64,24 @@ BOOL CRuzaGridCtrl::IsCtrlDown() const { return !m_bIgnoreCtrl && (::GetAsyncKey
 
 DWORD CRuzaGridCtrl::GetClickSelMode(const CRuzaGridItemID& id) const {
     if (!id.IsValid()) return 0;
-    if (m_bSingleSel) return kSelNew | kSelEnable2;
-    return GetSelModeOf(IsShiftDown(), IsCtrlDown());
+    return GetSelModeOfAction(CRuzaSelectionRule::ForClick(IsShiftDown(), IsCtrlDown(), m_bSingleSel, m_bCtrlToggles),
+                              kSelEnable2);
 }
 
 DWORD CRuzaGridCtrl::GetSelModeOf(BOOL bShift, BOOL bCtrl) const {
-    const DWORD dwMode = bCtrl ? kSelAdd : bShift ? kSelExtend : kSelNew;
-    return dwMode | kSelEnable2 | ((bCtrl && m_bCtrlToggles) ? kSelToggle : 0);
+    // The header and row-header clicks that call this read the
+    // single-selection option themselves.
+    return GetSelModeOfAction(CRuzaSelectionRule::ForClick(bShift, bCtrl, FALSE, m_bCtrlToggles), kSelEnable2);
+}
+
+DWORD CRuzaGridCtrl::GetSelModeOfAction(CRuzaSelectionRule::Action action, DWORD dwEnable) {
+    switch (action) {
+    case CRuzaSelectionRule::Action::Extend: return kSelExtend | dwEnable;
+    case CRuzaSelectionRule::Action::Add: return kSelAdd | dwEnable;
+    case CRuzaSelectionRule::Action::Toggle: return kSelAdd | kSelToggle | dwEnable;
+    case CRuzaSelectionRule::Action::Replace: break;
+    }
+    return kSelNew | dwEnable;
 }
 
 void CRuzaGridCtrl::StartPendingClick(CPoint pt, BOOL bNotLastSel, BOOL bOnButton, BOOL bRowHeader) {

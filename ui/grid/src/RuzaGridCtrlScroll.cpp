@@ -3,6 +3,7 @@
 // and the row counting that the keyboard, the selection and printing use.
 #include "ui/grid/RuzaGridCtrl.h"
 
+#include "controls/wheel.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/foundation/RuzaIntMath.h"
 #include "ui/grid/RuzaGridItem.h"
@@ -345,19 +346,21 @@ BOOL CRuzaGridCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     }
     if (m_nVertScrollTotal <= m_nVertScrollPage) return FALSE;
 
-    // The fraction of a line kept from fine wheels goes when the wheel turns
-    // the other way.
-    if ((m_fWheelDelta > 0) != (zDelta > 0)) m_fWheelDelta = 0.0f;
-    UINT nSetting = 0;
-    if (!::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &nSetting, 0)) nSetting = 1;
-    if (nSetting == WHEEL_PAGESCROLL) {
+    // The platform's wheel turns the delta into lines. m_fWheelDelta keeps
+    // what a fine wheel leaves over as a fraction of a line; the wheel counts
+    // it in delta units (the fraction times a notch). A turn the other way
+    // drops it, also when the user's setting scrolls by pages.
+    int nRest = (int)std::lround(m_fWheelDelta * WHEEL_DELTA);
+    const UINT nSetting = tavctl::WheelScroll::Setting(1);
+    const BOOL bPages = nSetting == WHEEL_PAGESCROLL;
+    const int nLinesDown = tavctl::WheelScroll::Take(zDelta, bPages ? 0 : nSetting, nRest);
+    m_fWheelDelta = (float)nRest / WHEEL_DELTA;
+    if (bPages) {
+        // A page each message, however fine the wheel.
         OnVScroll(zDelta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0, NULL);
         return TRUE;
     }
-    const double f = (double)nSetting * zDelta / WHEEL_DELTA + m_fWheelDelta;
-    const double whole = std::trunc(f);
-    const int nLines = (int)std::fabs(whole);
-    m_fWheelDelta = (float)(f - whole);
+    const int nLines = std::abs(nLinesDown);
 
     if (m_nWheelStep == -1 || nLines < m_nWheelStep) {
         const HWND hWnd = GetSafeHwnd();

@@ -235,8 +235,8 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
         FreeSelectionRanges(TRUE, bRedraw);
     } else if ((dwSelMode & kSelAll) || id.IsAll()) {
         id = CRuzaGridItemID::All();
-        if (!m_idActive.IsValid()) m_idActive = id;
-        m_idLastSel = id;
+        CRuzaSelectionRule::MoveAnchor(CRuzaSelectionRule::Action::Extend, id, m_idActive.IsValid(), m_idActive,
+                                       m_idLastSel);
         // The item flags are all set again below.
         FreeSelectionRanges(FALSE, FALSE);
         m_lstSel.AddTail(new CRuzaGridRange(c0, 0, c1, r1));
@@ -328,21 +328,29 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
 
 BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode, BOOL bNewRange, BOOL bRedraw,
                                       int nFirstColumn, int nFirstRow, int nLastColumn, int nLastRow) {
-    // A range from the active id, spanning whole rows or columns as asked.
-    auto rangeFrom = [&](const CRuzaGridItemID& active, BOOL bWholeRows, BOOL bWholeColumns) {
-        return CRuzaGridRange(bWholeRows ? nFirstColumn : active.m_nColumn, bWholeColumns ? nFirstRow : active.m_nRow,
-                              bWholeRows ? nLastColumn : active.m_nColumn, bWholeColumns ? nLastRow : active.m_nRow);
+    // The range from the anchor to the end, spanning whole rows or columns
+    // as asked.
+    auto rangeFrom = [&](const CRuzaGridItemID& anchor, const CRuzaGridItemID& end, BOOL bWholeRows,
+                         BOOL bWholeColumns) {
+        CRuzaGridRange range;
+        CRuzaSelectionRule::SpanAxis(anchor.m_nColumn, end.m_nColumn, bWholeRows, nFirstColumn, nLastColumn,
+                                     range.m_nLeft, range.m_nRight);
+        CRuzaSelectionRule::SpanAxis(anchor.m_nRow, end.m_nRow, bWholeColumns, nFirstRow, nLastRow, range.m_nTop,
+                                     range.m_nBottom);
+        return range;
     };
+    const CRuzaSelectionRule::Action action =
+        bNewRange ? CRuzaSelectionRule::Action::Replace : CRuzaSelectionRule::Action::Extend;
     auto uniteMerged = [this](CRuzaGridRange& range, const CRuzaGridItemID& cell, CRuzaGridItem* pItem) {
         CRuzaGridRange merged;
         if (GetMergedRange(cell.m_nRow, cell.m_nColumn, pItem, merged) != NULL) UnionRange(&range, &merged);
     };
 
+    CRuzaSelectionRule::MoveAnchor(action, id, m_idActive.IsValid(), m_idActive, m_idLastSel);
     if (bNewRange) {
-        m_idActive = m_idLastSel = id;
         const BOOL bWholeRows = (dwSelMode & kSelWholeRows) || m_idActive.IsRow() || m_bWholeRowSel;
         const BOOL bWholeColumns = (dwSelMode & kSelWholeColumns) || m_idActive.IsColumn();
-        CRuzaGridRange range = rangeFrom(m_idActive, bWholeRows, bWholeColumns);
+        CRuzaGridRange range = rangeFrom(m_idActive, m_idActive, bWholeRows, bWholeColumns);
         uniteMerged(range, id, m_pSelectingItem);
         ExtendRangeToMerged(range);
         for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;)
@@ -351,10 +359,8 @@ BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode
         return TRUE;
     }
 
-    if (!m_idActive.IsValid()) m_idActive = id;
-    m_idLastSel = id;
     if (m_lstSel.IsEmpty()) {
-        CRuzaGridRange range = rangeFrom(m_idActive, (dwSelMode & kSelWholeRows) || m_idActive.IsRow(),
+        CRuzaGridRange range = rangeFrom(m_idActive, m_idActive, (dwSelMode & kSelWholeRows) || m_idActive.IsRow(),
                                          (dwSelMode & kSelWholeColumns) || m_idActive.IsColumn());
         uniteMerged(range, m_idActive, NULL);
         m_lstSel.AddTail(new CRuzaGridRange(range));
@@ -367,10 +373,7 @@ BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode
     const BOOL bWholeRows = (dwSelMode & kSelWholeRows) || active.IsRow() || id.IsRow() || m_bWholeRowSel;
     const BOOL bWholeColumns = (dwSelMode & kSelWholeColumns) || active.IsColumn() || id.IsColumn();
     CRuzaGridRange& last = *m_lstSel.GetTail();
-    last.m_nLeft = bWholeRows ? nFirstColumn : std::min(active.m_nColumn, id.m_nColumn);
-    last.m_nTop = bWholeColumns ? nFirstRow : std::min(active.m_nRow, id.m_nRow);
-    last.m_nRight = bWholeRows ? nLastColumn : std::max(active.m_nColumn, id.m_nColumn);
-    last.m_nBottom = bWholeColumns ? nLastRow : std::max(active.m_nRow, id.m_nRow);
+    last = rangeFrom(active, id, bWholeRows, bWholeColumns);
     uniteMerged(last, active, NULL);
     uniteMerged(last, id, m_pSelectingItem);
     ExtendRangeToMerged(last);

@@ -35,6 +35,7 @@ protected:
     CSize m_pageDev;
     CSize m_lineDev;
     BOOL m_bInsideUpdate = FALSE;
+    int m_nWheelRest = 0;  // wheel delta times lines not yet scrolled
 
     // Shows, hides and sets the bars for the total size and the client area.
     void UpdateBars();

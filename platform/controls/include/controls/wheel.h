@@ -15,6 +15,17 @@ public:
     int Lines(int delta, int page);
     void Reset() { rest_ = 0; }
 
+    // The two steps of Lines, for a control that keeps the remainder in a
+    // field of its own and pages in its own way.
+    // The user's setting: lines a notch, WHEEL_PAGESCROLL for a page a
+    // notch, 0 for none; `fallback` when the setting cannot be read.
+    static UINT Setting(UINT fallback);
+    // Lines to scroll down (negative: up) for `delta` at `perNotch` lines a
+    // notch, on the caller's remainder `rest` (delta times lines not yet
+    // scrolled, less than a notch). A remainder left by a turn the other way
+    // is dropped first, also when `perNotch` is 0 and nothing scrolls.
+    static int Take(int delta, UINT perNotch, int& rest);
+
 private:
     int rest_ = 0;  // delta times lines a notch, not yet scrolled
 };
