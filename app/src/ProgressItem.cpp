@@ -44,7 +44,7 @@ void CProgressItem::OnDrawValue(CDC* pDC, CRect rect) {
         pDC->DrawText(L"Done", rect, kProgressTextFormat);
         return;
     }
-    const int nValue = ProgressValueOf(m_varItemValue);
+    const int nValue = ProgressValueOf(GetValue());
     CString strText;
     strText.Format(L"%d%%", m_nMaximum != 0 ? nValue * 100 / m_nMaximum : 0);
     rect.DeflateRect(kProgressTextMargin, 0);

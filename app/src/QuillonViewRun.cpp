@@ -57,10 +57,10 @@ LRESULT CQuillonView::OnPrepareRepair(WPARAM, LPARAM) {
         pRow->ReplaceItem(kTargetColumn, new CRuzaGridURLItemEx(m_strTargetFolder, m_strTargetFolder, 0), FALSE,
                           FALSE);
         auto* pLink = static_cast<CRuzaGridURLItemEx*>(pRow->GetItem(kTargetColumn));
-        pLink->m_strURL.Empty();
+        pLink->SetURL(CString());
         pLink->SetValue(_variant_t(L""), FALSE);
         pRow->GetItem(kStatusColumn)->SetValue(_variant_t(L"Pending.."), FALSE);
-        for (int c = kSourceColumn; c <= kTargetColumn; ++c) pRow->GetItem(c)->m_bEditable = FALSE;
+        for (int c = kSourceColumn; c <= kTargetColumn; ++c) pRow->GetItem(c)->AllowEdit(FALSE);
         m_wndGrid.AddRow(pRow, FALSE);
     }
     m_wndGrid.AdjustLayout();
@@ -74,7 +74,7 @@ LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
     m_nRepairedCount = m_nFailedCount = 0;
     m_bBusy = TRUE;
     // A changed cell is painted when the run's pump paints, not at once.
-    m_wndGrid.m_bNoUpdateWindow = TRUE;
+    m_wndGrid.SetNoUpdateWindow(TRUE);
     SetTimer(kGridRefreshTimer, kGridRefreshMs, NULL);
     // One walk of the rows in their order (a look-up by index walks the list
     // from its head each time).
@@ -84,7 +84,7 @@ LRESULT CQuillonView::OnRepairFiles(WPARAM, LPARAM) {
         if (pRow->GetItemCount() > kTargetColumn) RepairRow(pRow);
     }
     KillTimer(kGridRefreshTimer);
-    m_wndGrid.m_bNoUpdateWindow = FALSE;
+    m_wndGrid.SetNoUpdateWindow(FALSE);
     FinishRun();
     return 1;
 }
@@ -178,19 +178,19 @@ void CQuillonView::RepairRow(CRuzaGridRow* pRow) {
 
     auto* pProgress = static_cast<CProgressItem*>(pRow->GetItem(kProgressColumn));
     auto* pLink = static_cast<CRuzaGridURLItemEx*>(pRow->GetItem(kTargetColumn));
-    pLink->m_bEditable = FALSE;
+    pLink->AllowEdit(FALSE);
     if (bRepaired) {
         pProgress->SetDone(TRUE);
         pProgress->Redraw();
         RunSetCellText(pLink, strOutput);
-        pLink->m_strURL = strOutput;
+        pLink->SetURL(strOutput);
         RunSetCellText(pRow->GetItem(kStatusColumn), bImageStep && !bNamesFit ? kDoneNameTooLong : L"Done");
         RunSetRowColor(pRow, kSourceColumn, kProgressColumn, kDoneColor);
         ++m_nRepairedCount;
         pLink->SetTextColor(kLinkColor, TRUE);
     } else {
         RunSetCellText(pLink, L"");
-        pLink->m_strURL.Empty();
+        pLink->SetURL(CString());
         RunSetCellText(pRow->GetItem(kStatusColumn), strError.IsEmpty() ? CString(L"Fail") : strError);
         RunSetRowColor(pRow, kSourceColumn, kTargetColumn, kFailedColor);
         ++m_nFailedCount;

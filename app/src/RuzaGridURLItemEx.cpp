@@ -11,7 +11,7 @@ CRuzaGridURLItemEx::CRuzaGridURLItemEx(CString strText, CString strURL, DWORD_PT
 CRuzaGridURLItemEx::~CRuzaGridURLItemEx() = default;
 
 BOOL CRuzaGridURLItemEx::OnClickValue(UINT uiMsg, CPoint point) {
-    if (uiMsg == WM_LBUTTONDOWN && !m_strURL.IsEmpty())
-        ::ShellExecuteW(NULL, L"open", m_strURL, NULL, NULL, SW_SHOWNORMAL);
+    if (uiMsg == WM_LBUTTONDOWN && !GetURL().IsEmpty())
+        ::ShellExecuteW(NULL, L"open", GetURL(), NULL, NULL, SW_SHOWNORMAL);
     return TRUE;
 }

@@ -203,7 +203,7 @@ double PageMs(Paint paint) {
 BOOL ScrollGridTo(CBenchGrid& grid, int nRow, int nTop) {
     CRuzaGridRow* pRow = grid.GetRow(nRow);
     if (pRow == NULL) return FALSE;
-    grid.ScrollVertTo(pRow->GetRect().top - nTop + grid.m_nVertScrollOffset);
+    grid.ScrollVertTo(pRow->GetRect().top - nTop + grid.GetVertScrollOffset());
     Pump();
     return grid.GetRow(nRow)->GetRect().top == nTop;
 }

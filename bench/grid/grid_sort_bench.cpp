@@ -69,7 +69,7 @@ double RunGrid(int rows, BOOL* sorted) {
         VARIANT values[kColumns];
         MakeValues(i, values);
         CRuzaGridRow* row = grid->CreateRowObject();
-        row->m_arrItems.SetSize(0, kColumns);
+        row->ReserveItems(kColumns);
         for (VARIANT& v : values) {
             row->AddItem(new CRuzaGridItem(v));
             VariantClear(&v);
@@ -86,8 +86,8 @@ double RunGrid(int rows, BOOL* sorted) {
     DWORD_PTR lastIndex = 0;
     for (POSITION pos = grid->GetTerminalRows().GetHeadPosition(); pos != NULL;) {
         CRuzaGridRow* row = grid->GetTerminalRows().GetNext(pos);
-        const LONG key = row->GetItem(kSortColumn)->m_varItemValue.lVal;
-        const DWORD_PTR index = (DWORD_PTR)row->GetItem(3)->m_varItemValue.dblVal;
+        const LONG key = row->GetItem(kSortColumn)->GetValue().lVal;
+        const DWORD_PTR index = (DWORD_PTR)row->GetItem(3)->GetValue().dblVal;
         if (key < lastKey || (key == lastKey && index < lastIndex)) *sorted = FALSE;
         lastKey = key;
         lastIndex = index;

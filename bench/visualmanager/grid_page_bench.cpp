@@ -33,9 +33,9 @@ constexpr int kHeight = (kRows + 1) * kRowHeight;
 class PageGrid : public CRuzaGridCtrl {
 public:
     explicit PageGrid(CRuzaVisualManager& vm) {
-        m_bFocused = TRUE;
-        m_bControlBarColors = TRUE;
-        m_clrAlternateRow = vm.GetGridAlternateRowColor(this);
+        SetFocused(TRUE);
+        SetControlBarColors(TRUE);
+        SetAlternateRowColor(vm.GetGridAlternateRowColor(this));
     }
 };
 

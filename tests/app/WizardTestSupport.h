@@ -151,7 +151,7 @@ inline std::vector<RowView> ReadRows(CQuillonView& view) {
         r.done = progress->IsDone() != FALSE;
         auto* link = static_cast<CRuzaGridURLItemEx*>(row->GetItem(3));
         r.link = (LPCWSTR)link->GetLabel();
-        r.url = (LPCWSTR)link->m_strURL;
+        r.url = (LPCWSTR)link->GetURL();
         r.sourceColor = row->GetItem(0)->GetTextColor();
         r.statusColor = row->GetItem(1)->GetTextColor();
         r.progressColor = progress->GetTextColor();

@@ -275,7 +275,7 @@ TEST_F(RepairRunTest, ProgressValuesOfEveryType) {
     for (const VARIANT* initial : {&error, &text, &number}) {
         CRuzaGridItem progress(*initial);
         progress.GetLabel();
-        ASSERT_FALSE(progress.m_bTextStale);
+        ASSERT_FALSE(progress.IsTextStale());
         CBrevantPdfParser& p = open.parser;
         p.m_pProgressItem = &progress;
         p.ScanKeywords();
@@ -289,7 +289,7 @@ TEST_F(RepairRunTest, ProgressValuesOfEveryType) {
             EXPECT_EQ(v.vt, VT_I4);
             EXPECT_EQ(v.lVal, 98);
         }
-        EXPECT_FALSE(progress.m_bTextStale);
+        EXPECT_FALSE(progress.IsTextStale());
     }
     VariantClear(&text);
 }

@@ -74,7 +74,7 @@ void AddColumns(CRuzaGridCtrl& grid) {
 // One row of every item kind; the multi-line row gets a text of three lines.
 CRuzaGridRow* MakeRow(CRuzaGridCtrl& grid, int i, int lines = 1) {
     CRuzaGridRow* row = grid.CreateRowObject();
-    row->m_nLines = lines;
+    row->SetLinesNumber(lines);
     wchar_t path[96];
     if (lines > 1)
         swprintf(path, 96, L"C:\\Docs\\report%03d.pdf\nsecond line\nthird line", i);
@@ -88,19 +88,19 @@ CRuzaGridRow* MakeRow(CRuzaGridCtrl& grid, int i, int lines = 1) {
     if (i % 5 == 3) status->SetTextColor(RGB(0, 128, 0), FALSE);
     if (i % 5 == 4) status->SetBackgroundColor(RGB(255, 200, 200), FALSE);
     // A list to choose from: the current item shows its drop-down button.
-    for (const wchar_t* choice : kStatus) status->m_lstChoices.AddTail(choice);
+    for (const wchar_t* choice : kStatus) status->AddOption(choice);
     status->SetFlags(status->GetFlags() | CRuzaGridItem::kHasList);
     row->AddItem(status);
     const VARTYPE kinds[] = {VT_I4, VT_R8, VT_DATE, VT_BOOL};
     for (VARTYPE vt : kinds) row->AddItem(new CRuzaGridItem(Value(vt, i)));
     CRuzaGridItem* scale = new CRuzaGridItem(Value(VT_I4, i));
-    scale->m_nColorScaleValue = (i * 7) % 101;
+    scale->SetColorScaleValue((i * 7) % 101);
     row->AddItem(scale);
     CRuzaGridItem* bar = new CRuzaGridItem(Value(VT_I4, i));
-    bar->m_nDataBarValue = (i * 13) % 101;
+    bar->SetDataBarValue((i * 13) % 101);
     row->AddItem(bar);
     CRuzaGridItem* state = TextItem(L"");
-    state->m_nStateIconValue = (i * 29) % 101;
+    state->SetStateIconValue((i * 29) % 101);
     row->AddItem(state);
     wchar_t folder[64];
     swprintf(folder, 64, L"C:\\Out\\REPORT%03d", i);
@@ -133,7 +133,7 @@ void MakeStateIcons(CRuzaGridCtrl& grid) {
     set->m_Images.SetImageSize(CSize(kIconSize, kIconSize));
     set->m_Images.SetTransparentColor(background);
     set->m_Images.AddImage((HBITMAP)strip.Detach());
-    grid.m_mapColumnIconSets.SetAt(8, set);
+    grid.SetColumnIconSet(8, set);
 }
 
 // Three item images: a page, a folder and a warning sign.
@@ -170,7 +170,7 @@ void FillTree(CRuzaGridCtrl& grid) {
         CRuzaGridRow* sub = nullptr;
         for (int k = 0; k < 20; ++k, ++n) {
             CRuzaGridRow* row = MakeRow(grid, n, k == 2 ? 3 : 1);
-            if (k == 1) row->m_bIsEnabled = FALSE;
+            if (k == 1) row->Enable(FALSE);
             if (k == 4) {
                 sub = grid.CreateGroupRow(L"Older copies");
                 group->AddSubItem(sub, FALSE);
@@ -190,25 +190,25 @@ public:
             return FALSE;
         MakeImages(m_images);
         CRect rect(kGap, kGap, kGap + kGridWidth, kGap + kGridHeight);
-        m_plain.m_bRowHeader = TRUE;
-        m_plain.m_bLineNumbers = TRUE;
+        m_plain.SetRowHeader(TRUE);
+        m_plain.SetLineNumbers(TRUE);
         if (!Place(m_plain, rect, 1)) return FALSE;
         Fill(m_plain);
         m_plain.AdjustLayout();
         m_plain.OnVScroll(SB_LINEDOWN, 0, NULL);
-        m_plain.m_bFocused = TRUE;
+        m_plain.SetFocused(TRUE);
         m_plain.SetCurSel(CRuzaGridItemID(3, 1), 0x88, FALSE);
         m_plain.SetCurSel(CRuzaGridItemID(5, 3), 0x108, FALSE);
 
         rect.OffsetRect(kGridWidth + kGap, 0);
-        m_sorted.m_bRowHeader = TRUE;
+        m_sorted.SetRowHeader(TRUE);
         if (!Place(m_sorted, rect, 2)) return FALSE;
         Fill(m_sorted);
         m_sorted.SetSortColumn(2, FALSE);
         m_sorted.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
 
         rect.OffsetRect(-(kGridWidth + kGap), kGridHeight + kGap);
-        m_grouped.m_bGroupByBox = TRUE;
+        m_grouped.SetGroupByBox(TRUE);
         if (!Place(m_grouped, rect, 3)) return FALSE;
         Fill(m_grouped);
         m_grouped.InsertGroupColumn(0, 1);
@@ -216,7 +216,7 @@ public:
         m_grouped.AdjustLayout();
 
         rect.OffsetRect(kGridWidth + kGap, 0);
-        m_tree.m_bGroupByBox = TRUE;  // an empty box: its prompt strip
+        m_tree.SetGroupByBox(TRUE);  // an empty box: its prompt strip
         if (!Place(m_tree, rect, 4)) return FALSE;
         FillTree(m_tree);
         m_tree.AdjustLayout();

@@ -59,9 +59,9 @@ public:
 class SheetGrid : public CRuzaGridCtrl {
 public:
     SheetGrid(BOOL focused, CRuzaVisualManager& vm) {
-        m_bFocused = focused;
-        m_bControlBarColors = TRUE;
-        m_clrAlternateRow = vm.GetGridAlternateRowColor(this);
+        SetFocused(focused);
+        SetControlBarColors(TRUE);
+        SetAlternateRowColor(vm.GetGridAlternateRowColor(this));
     }
 };
 

@@ -92,6 +92,7 @@ public:
     BOOL IsChecked() const { return m_bChecked; }
     BOOL IsIndeterminate() const { return m_bIndeterminate; }
     BOOL IsDefaultButton() const { return m_bDefaultButton; }
+    BOOL IsOnGlass() const { return m_bOnGlass; }
     BOOL IsCheckBox() const { return m_bCheckButton; }
     BOOL IsRadioButton() const { return m_bRadioButton; }
     BOOL IsAutoCheck() const { return m_bAutoCheck; }

@@ -15,6 +15,11 @@ public:
     // The menu glyph of the button for its orientation and state; -1: none.
     virtual int GetIconID(BOOL horizontal, BOOL maximized = FALSE) const;
 
+    BOOL IsPushed() const { return m_bPushed; }
+    BOOL IsFocused() const { return m_bFocused; }
+    BOOL IsDroppedDown() const { return m_bDroppedDown; }
+    COLORREF GetForegroundColor() const { return m_clrForeground; }
+
     CRect m_rect;
     BOOL m_bPushed;
     BOOL m_bFocused;

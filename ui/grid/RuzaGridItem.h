@@ -79,15 +79,73 @@ public:
     int GetColumnId() const { return m_nColumn; }
     void Select(BOOL bSelect);
     BOOL IsSelected() const { return m_bIsSelected; }
+    // The selected flag alone, without the button placement Select does.
+    void SetSelected(BOOL bSelected) { m_bIsSelected = bSelected; }
     // The item under the point (the right edge belongs to the item); area 2
     // is the value area.
     CRuzaGridItem* HitTest(CPoint pt, int* pnArea = NULL);
     BOOL NeedsMultiLineEdit() const;
     BOOL IsEnabled() const { return m_bIsEnabled; }
+    void Enable(BOOL bEnable = TRUE) { m_bIsEnabled = bEnable; }
     BOOL IsAllowEdit() const { return m_bEditable; }
+    void AllowEdit(BOOL bAllow = TRUE) { m_bEditable = bAllow; }
+    // The editor stays read-only though the item may be edited.
+    BOOL IsReadOnlyEdit() const { return m_bReadOnlyEdit; }
+    void SetReadOnlyEdit(BOOL bReadOnly) { m_bReadOnlyEdit = bReadOnly; }
     BOOL IsInPlaceEditing() const { return m_bEditing; }
+    // The editing flag alone; the grid's edit flow sets it with the editor.
+    void SetInPlaceEditing(BOOL bEditing) { m_bEditing = bEditing; }
     DWORD GetFlags() const { return m_dwItemFlags; }
     void SetFlags(DWORD dwFlags) { m_dwItemFlags = dwFlags; }
+    DWORD_PTR GetData() const { return m_dwUserData; }
+    void SetData(DWORD_PTR dwData) { m_dwUserData = dwData; }
+
+    // The rectangle the last layout gave the item (GetRect of a kind may
+    // answer a part of it); set directly it holds until the next layout.
+    const CRect& GetItemRect() const { return m_rectItem; }
+    void SetItemRect(const CRect& rect) { m_rectItem = rect; }
+    const CRect& GetDropButtonRect() const { return m_rectDropButton; }
+    BOOL IsDropped() const { return m_bDropped; }
+    // The text was cut when the item was last drawn.
+    BOOL IsTextClipped() const { return m_bTextClipped; }
+    void SetTextClipped(BOOL bClipped) { m_bTextClipped = bClipped; }
+    // The cached text of the value and whether it must be formatted again.
+    const CString& GetDisplayText() const { return m_strDisplayText; }
+    void SetDisplayText(const CString& strText) { m_strDisplayText = strText; }
+    BOOL IsTextStale() const { return m_bTextStale; }
+    void SetTextStale(BOOL bStale) { m_bTextStale = bStale; }
+
+    // The options of the drop-down list.
+    void AddOption(LPCTSTR lpszOption) { m_lstChoices.AddTail(lpszOption); }
+    const CStringList& GetOptions() const { return m_lstChoices; }
+    int GetComboMinWidth() const { return m_nComboMinWidth; }
+    void SetComboMinWidth(int nWidth) { m_nComboMinWidth = nWidth; }
+    int GetDropDownHeight() const { return m_nDropDownHeight; }
+    void SetDropDownHeight(int nHeight) { m_nDropDownHeight = nHeight; }
+    // The edit mask, its template and the characters typing may enter.
+    const CString& GetEditMask() const { return m_strMask; }
+    const CString& GetEditTemplate() const { return m_strMaskTemplate; }
+    const CString& GetValidChars() const { return m_strAllowedChars; }
+    void SetEditMask(const CString& strMask) { m_strMask = strMask; }
+    void SetEditTemplate(const CString& strTemplate) { m_strMaskTemplate = strTemplate; }
+    void SetValidChars(const CString& strChars) { m_strAllowedChars = strChars; }
+    int GetSpinMin() const { return m_nSpinMin; }
+    int GetSpinMax() const { return m_nSpinMax; }
+    void SetSpinRange(int nMin, int nMax) { m_nSpinMin = nMin; m_nSpinMax = nMax; }
+    // The editor, combo box and spin control while editing (owned by the
+    // item); SetEditWnd hands the item an editor to own.
+    CWnd* GetEditWnd() const { return m_pEditWnd; }
+    void SetEditWnd(CWnd* pEdit) { m_pEditWnd = pEdit; }
+    CComboBox* GetComboWnd() const { return m_pComboWnd; }
+    CRuzaSpinButtonCtrl* GetSpinWnd() const { return m_pSpinWnd; }
+    // The values of the data bar (0..100), the colour scale (not negative)
+    // and the state icon (0..100); others draw nothing.
+    int GetDataBarValue() const { return m_nDataBarValue; }
+    void SetDataBarValue(int nValue) { m_nDataBarValue = nValue; }
+    int GetColorScaleValue() const { return m_nColorScaleValue; }
+    void SetColorScaleValue(int nValue) { m_nColorScaleValue = nValue; }
+    int GetStateIconValue() const { return m_nStateIconValue; }
+    void SetStateIconValue(int nValue) { m_nStateIconValue = nValue; }
 
     // Texts of booleans when the item is in no grid.
     static LPCTSTR DefaultTrueText() { return _T("True"); }
@@ -204,9 +262,14 @@ public:
     // The most options an item record may hold.
     static constexpr DWORD kMaxArchivedChoices = 0x10000;
 
-    // ---- fields, read and set directly by the row, the grid and the kinds
-
+    // ---- fields, in their declared order: the grid and the row (the
+    // item's own owners) reach them directly; the kinds through the queries.
+    // The value alone stays public: the repair engine writes its
+    // percentages into a progress item's value directly, not through
+    // SetValue, so that the item is not marked as changed.
     VARIANT m_varItemValue;
+
+private:
     CString m_strDisplayText;
     BOOL m_bTextStale;  // the cached text must be formatted again
     CRuzaGridRow* m_pOwnerRow;
@@ -240,6 +303,9 @@ public:
     int m_nDataBarValue;     // drawn for 0..100
     int m_nColorScaleValue;  // drawn when not negative
     int m_nStateIconValue;   // drawn for 0..100
+
+    friend class CRuzaGridCtrl;
+    friend class CRuzaGridRow;
 
 protected:
     // Type-ahead over the options of an item that is not typed into: the

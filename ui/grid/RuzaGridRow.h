@@ -59,9 +59,24 @@ public:
     BOOL IsExpanded() const { return m_bIsExpanded; }
     void Expand(BOOL bExpand = TRUE);
     int GetRowId() const { return m_nRowId; }
+    // The display number is given by each layout; set directly it holds
+    // until the next one.
+    void SetRowId(int nRowId) { m_nRowId = nRowId; }
     int GetLinesNumber() const { return m_nLines; }
+    // Sets the line count alone, without the grid's total of extra lines
+    // (the grid's factory and the layout keep that).
+    void SetLinesNumber(int nLines) { m_nLines = nLines; }
     DWORD_PTR GetData() const { return m_dwUserData; }
     void SetData(DWORD_PTR dwData) { m_dwUserData = dwData; }
+    // The direct sub-rows, and how many of them span more than one line.
+    const CRuzaGridRowList& GetSubRows() const { return m_lstSubRows; }
+    int GetMultiLineSubRowCount() const { return m_nMultiLineSubRows; }
+    // The expanded flag alone, without the layout Expand runs.
+    void SetExpandedFlag(BOOL bExpanded) { m_bIsExpanded = bExpanded; }
+    DWORD GetFlags() const { return m_dwRowFlags; }
+    void SetFlags(DWORD dwFlags) { m_dwRowFlags = dwFlags; }
+    // Room for the items of a row of nColumns, before they are added.
+    void ReserveItems(int nColumns) { m_arrItems.SetSize(0, nColumns); }
 
     // ---- hit testing and the item editors
     // The row under the point, with the column and item hit; area 0 is the
@@ -74,10 +89,24 @@ public:
 
     // ---- selection and redrawing
     void SetSelected(BOOL bSelected) { m_bIsSelected = bSelected; }
+    // Selected itself or the grid's current row; IsSelectedFlag is the
+    // row's own flag alone.
     BOOL IsSelected() const;
+    BOOL IsSelectedFlag() const { return m_bIsSelected; }
     BOOL IsEnabled() const { return m_bIsEnabled; }
+    void Enable(BOOL bEnable = TRUE) { m_bIsEnabled = bEnable; }
+    BOOL IsAllowEdit() const { return m_bEditable; }
+    void AllowEdit(BOOL bAllow = TRUE) { m_bEditable = bAllow; }
+    // An in-place edit of one of the row's items is open; the grid's edit
+    // flow sets it.
+    BOOL IsInPlaceEditing() const { return m_bEditing; }
+    void SetInPlaceEditing(BOOL bEditing) { m_bEditing = bEditing; }
+    // The row's name was cut when it was last drawn.
+    BOOL IsNameClipped() const { return m_bNameClipped; }
     void Redraw();
     const CRect& GetRect() const { return m_rectRow; }
+    // The rectangle alone; the next layout sets it again.
+    void SetRect(const CRect& rect) { m_rectRow = rect; }
 
     // ---- layout and sorted or grouped insertion
     // Lays the row out at y and moves y past it when it is shown.
@@ -151,7 +180,9 @@ public:
     virtual void AdjustRowRect(CRect& rect) {}
     virtual void AdjustItemRect(CRect& rect, CRuzaGridItem* pItem) {}
 
-    // ---- fields, read and set directly by the grid and the items
+    // ---- fields, in their declared order: the grid and the items (the
+    // row's own parts) reach them directly
+private:
     CArray<CRuzaGridItem*, CRuzaGridItem*> m_arrItems;
     CRuzaGridCtrl* m_pOwnerGrid;
     DWORD_PTR m_dwUserData;
@@ -170,19 +201,22 @@ public:
     int m_nRowId;             // the display number given by the last layout
     int m_nLines;
 
+    friend class CRuzaGridCtrl;
+    friend class CRuzaGridItem;
+
 protected:
     // A printed name or caption: left-aligned, clipped to the page.
     void PrintNameText(CDC* pDC, CRect rect, const CString& strText);
     void Init();
     void ResetFlags() { m_dwRowFlags = 0; }
+    // Kinds that draw their own name say whether it was cut.
+    void SetNameClipped(BOOL bClipped) { m_bNameClipped = bClipped; }
     // FALSE when the row is left out of a sorted list or simply appended.
     BOOL TakesPlaceInSortedList(CRuzaGridRowList& lst);
     // Adds lines to the grid's total of extra lines, kept within int.
     static void AddExtraLines(CRuzaGridCtrl* pGrid, long long nLines);
     // The height of the row's lines, kept within int.
     static int LinesHeight(int nRowHeight, int nLines);
-
-    friend class CRuzaGridCtrl;
 };
 
 // Reads a row object reference written by the archive's object writing.

@@ -17,6 +17,10 @@ public:
     BOOL OnClickValue(UINT uiMsg, CPoint point) override;
     BOOL OnSetCursor() const override;
 
+    const CString& GetURL() const { return m_strURL; }
+    void SetURL(const CString& strURL) { m_strURL = strURL; }
+
+private:
     // The address opened on a click; when empty, the item's text is opened
     // behind the prefix "http:\\".
     CString m_strURL;

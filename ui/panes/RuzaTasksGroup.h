@@ -13,6 +13,17 @@ public:
     CRuzaTasksGroup() = default;
     ~CRuzaTasksGroup() override = default;
 
+    // The looks' queries of the fields below.
+    const CString& GetName() const { return m_strName; }
+    const CRect& GetRect() const { return m_rect; }
+    HICON GetIcon() const { return m_hIcon; }
+    CSize GetIconSize() const { return m_sizeIcon; }
+    BOOL IsSpecial() const { return m_bIsSpecial; }
+    BOOL IsCollapsed() const { return m_bIsCollapsed; }
+    COLORREF GetTextColor() const { return m_clrText; }
+    COLORREF GetTextHotColor() const { return m_clrTextHot; }
+    CRuzaTasksPane* GetPane() const { return m_pPane; }
+
     CString m_strName;
     CRect m_rect;  // the caption
     HICON m_hIcon = NULL;

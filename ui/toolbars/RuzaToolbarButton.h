@@ -161,6 +161,14 @@ public:
     // marks checked menu images.
     static constexpr UINT kStyleMarked = 0x00800000;
 
+    // The looks' queries of the fields below.
+    UINT GetStyle() const { return m_nStyle; }
+    const CString& GetText() const { return m_strText; }
+    const CRect& GetRect() const { return m_rect; }
+    BOOL IsLockedButton() const { return m_bLocked; }
+    BOOL IsHorizontal() const { return m_bHorz; }
+    CWnd* GetParentWnd() const { return m_pWndParent; }
+
     BOOL m_bUserButton;  // the current image is the user image
     UINT m_nID;
     UINT m_nStyle;

@@ -24,7 +24,7 @@ public:
     BOOL bWithRowHeader = FALSE;
 
     void AdjustLayout() override {
-        m_bRowHeader = bWithRowHeader;
+        SetRowHeader(bWithRowHeader);
         CRuzaGridCtrl::AdjustLayout();
     }
 };
@@ -62,7 +62,7 @@ protected:
 
     CRuzaGridItem* Item(int r, int c) { return grid.GetRow(r)->GetItem(c); }
     // The centre of an item, of a header column.
-    CPoint At(int r, int c) { return Item(r, c)->m_rectItem.CenterPoint(); }
+    CPoint At(int r, int c) { return Item(r, c)->GetItemRect().CenterPoint(); }
     CPoint HeaderAt(int c) {
         CRect rect;
         grid.GetColumnsInfo().GetColumnRect(c, rect);

@@ -62,8 +62,8 @@ private:
 // A grid printing on a page from (10, 10) to (110, 60).
 void PreparePrint(CRuzaGridCtrl& grid) {
     grid.AddRow(NumberRow(2), FALSE);
-    grid.m_clrPrintText = kInk;
-    grid.m_PrintState.m_info.rectClip = CRect(10, 10, 110, 60);
+    grid.SetPrintTextColor(kInk);
+    grid.GetPrintState().m_info.rectClip = CRect(10, 10, 110, 60);
 }
 
 }  // namespace
@@ -129,11 +129,11 @@ TEST(GridPrintDrawing, NoRowMarkerOnPaper) {
         row->OnDrawRowMarker(sheet.DC(), CRect(0, 0, 20, 20));
         ASSERT_LT(sheet.Count(CRect(0, 0, 20, 20), kPaper), 400) << "on screen it is drawn";
     }
-    grid.m_bIsPrinting = TRUE;
+    grid.SetPrinting(TRUE);
     CSheet sheet;
     row->OnDrawRowMarker(sheet.DC(), CRect(0, 0, 20, 20));
     EXPECT_EQ(sheet.Count(CRect(0, 0, 20, 20), kPaper), 400);
-    grid.m_bIsPrinting = FALSE;
+    grid.SetPrinting(FALSE);
 }
 
 namespace {
@@ -164,7 +164,7 @@ void AddIconSet(CRuzaGridCtrl& grid, BOOL bReverse, int nAlign) {
     dc.SelectObject(old);
     set->m_Images.SetImageSize(CSize(8, 8));
     set->m_Images.AddImage((HBITMAP)strip.Detach());
-    grid.m_mapColumnIconSets.SetAt(0, set);
+    grid.SetColumnIconSet(0, set);
 }
 
 }  // namespace
@@ -172,7 +172,7 @@ void AddIconSet(CRuzaGridCtrl& grid, BOOL bReverse, int nAlign) {
 TEST(GridCellDrawing, ColourScaleFromLowThroughMiddleToHigh) {
     auto scale = [](int value) {
         OneItemGrid g;
-        g.item->m_nColorScaleValue = value;
+        g.item->SetColorScaleValue(value);
         CSheet sheet;
         g.item->OnDrawColorScale(sheet.DC(), CRect(10, 10, 60, 30));
         EXPECT_EQ(sheet.At(60, 20), kPaper) << value;
@@ -203,7 +203,7 @@ TEST(GridCellDrawing, DataBarAsWideAsItsShare) {
     const Case cases[] = {{-1, 0}, {0, 2}, {1, 2}, {50, 51}, {100, 101}, {101, 0}};
     for (const Case& c : cases) {
         OneItemGrid g;
-        g.item->m_nDataBarValue = c.value;
+        g.item->SetDataBarValue(c.value);
         CSheet sheet;
         g.item->OnDrawDataBar(sheet.DC(), CRect(0, 0, 102, 20));
         if (c.barRight == 0) {
@@ -235,7 +235,7 @@ TEST(GridCellDrawing, StateIconByValueOrderAndSide) {
     for (const Case& c : cases) {
         OneItemGrid g;
         AddIconSet(g.grid, c.reverse, c.align);
-        g.item->m_nStateIconValue = c.value;
+        g.item->SetStateIconValue(c.value);
         CSheet sheet;
         CRect rect(10, 10, 110, 30);
         g.item->OnDrawStateIcon(sheet.DC(), rect);
@@ -248,7 +248,7 @@ TEST(GridCellDrawing, StateIconByValueOrderAndSide) {
     // Outside 0..100 nothing.
     OneItemGrid g;
     AddIconSet(g.grid, FALSE, 0);
-    g.item->m_nStateIconValue = -1;
+    g.item->SetStateIconValue(-1);
     CSheet sheet;
     CRect rect(10, 10, 110, 30);
     g.item->OnDrawStateIcon(sheet.DC(), rect);
@@ -281,7 +281,7 @@ namespace {
 
 std::unique_ptr<CRuzaGridRow> AutoGroupRow(CRuzaGridCtrl& grid) {
     auto row = std::make_unique<CRuzaGridRow>(CString(_T("g")));
-    row->m_dwRowFlags |= CRuzaGridRow::kAutoGroup;
+    row->SetFlags(row->GetFlags() | CRuzaGridRow::kAutoGroup);
     row->SetOwnerList(&grid);
     return row;
 }
@@ -307,7 +307,7 @@ TEST(GridCellDrawing, ExpandBoxShowsMinusOnlyForAnExpandedRowWithSubRows) {
         if (c.subRows) {
             ASSERT_TRUE(group->AddSubItem(NumberRow(1), FALSE));
         }
-        group->m_bIsExpanded = c.expanded;
+        group->SetExpandedFlag(c.expanded);
         CSheet sheet;
         const CRect rect(0, 0, 21, 21);
         group->OnDrawExpandBox(sheet.DC(), rect);
@@ -326,10 +326,10 @@ TEST(GridCellDrawing, GroupNameIsCutWithAnEllipsisAndMarkedForTheTooltip) {
     CSheet sheet;
     sheet.DC()->SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
     group->OnDrawName(sheet.DC(), CRect(0, 0, 200, 20));
-    EXPECT_FALSE(group->m_bNameClipped);
+    EXPECT_FALSE(group->IsNameClipped());
     EXPECT_EQ(group->GetNameTooltip(), CString());
     group->OnDrawName(sheet.DC(), CRect(0, 30, 20, 50));
-    EXPECT_TRUE(group->m_bNameClipped);
+    EXPECT_TRUE(group->IsNameClipped());
     EXPECT_EQ(group->GetNameTooltip(), CString(_T("Group")));
     EXPECT_EQ(sheet.Count(CRect(20, 30, 200, 50), kPaper), 180 * 20) << "nothing beyond the rectangle";
 }
@@ -351,22 +351,22 @@ TEST(GridCellDrawing, SelectedGroupNameTakesTheSchemeSelectionColours) {
         group->OnDrawName(sheet.DC(), rect);
         EXPECT_EQ(sheet.At(probe.x, probe.y), kPaper) << "not selected";
     }
-    group->m_bIsSelected = TRUE;
-    grid.m_bFocused = TRUE;
+    group->SetSelected(TRUE);
+    grid.SetFocused(TRUE);
     {
         CSheet sheet;
         group->OnDrawName(sheet.DC(), rect);
         EXPECT_EQ(sheet.At(probe.x, probe.y), kActive);
         EXPECT_EQ(sheet.At(probe.x, 0), kPaper) << "the top moves down one";
     }
-    grid.m_bFocused = FALSE;
+    grid.SetFocused(FALSE);
     {
         CSheet sheet;
         group->OnDrawName(sheet.DC(), rect);
         EXPECT_EQ(sheet.At(probe.x, probe.y), kInactive);
     }
     // Highlighting the active item: a frame round the text instead.
-    grid.m_bHighlightActiveItem = TRUE;
+    grid.SetHighlightActiveItem(TRUE);
     CSheet sheet;
     group->OnDrawName(sheet.DC(), rect);
     EXPECT_EQ(sheet.At(probe.x, probe.y), kPaper);

@@ -12,8 +12,8 @@ public:
         pen.GetLogPen(&info);
         return info.lopnColor;
     }
-    COLORREF HLine() { return PenColor(m_penHLine); }
-    COLORREF VLine() { return PenColor(m_penVLine); }
+    COLORREF HLine() { return PenColor(GetHorzLinePen()); }
+    COLORREF VLine() { return PenColor(GetVertLinePen()); }
 };
 }  // namespace
 

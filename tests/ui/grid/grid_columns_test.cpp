@@ -128,11 +128,11 @@ TEST(GridColumns, WidthsScaleAndKeepTheirMinimum) {
     CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
     columns.SetOwnerList(&grid);
     columns.InsertColumn(0, _T("a"), 100);
-    grid.m_dblScale = 1.1;
+    grid.SetScaleValue(1.1);
     EXPECT_EQ(columns.GetColumnWidth(0), 110);
     columns.SetColumnWidth(0, 121);
     EXPECT_EQ(columns.GetColumnWidth(0), 121);
-    grid.m_dblScale = 1.0;
+    grid.SetScaleValue(1.0);
     int width = 3;
     EXPECT_TRUE(columns.ValidateColumnWidth(0, width));
     EXPECT_EQ(width, grid.minWidth);
@@ -145,8 +145,8 @@ TEST(GridColumns, FrozenColumnsStayWhenTheHeaderScrolls) {
     CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
     columns.SetOwnerList(&grid);
     for (int i = 0; i < 3; ++i) columns.InsertColumn(i, _T("c"), 50);
-    grid.m_rectHeader.SetRect(0, 0, 300, 20);
-    grid.m_nHorzScrollOffset = 30;
+    grid.SetHeaderRect(CRect(0, 0, 300, 20));
+    grid.SetHorzScrollOffset(30);
     columns.SetFrozenColumns(1);
     EXPECT_EQ(columns.GetFrozenWidth(), 50);
     EXPECT_TRUE(columns.IsColumnFrozen(0));

@@ -34,7 +34,7 @@ CString AskHeaderTip(CRuzaGridCtrl& grid, CPoint ptClient, HWND hFrom = NULL) {
     grid.ClientToScreen(&pt);
     ::SetCursorPos(pt.x, pt.y);
     NMTTDISPINFO info = {};
-    info.hdr.hwndFrom = hFrom != NULL ? hFrom : grid.m_pToolTip->GetSafeHwnd();
+    info.hdr.hwndFrom = hFrom != NULL ? hFrom : grid.GetToolTipCtrl()->GetSafeHwnd();
     info.hdr.idFrom = CRuzaGridCtrl::kHeaderToolId;
     info.hdr.code = TTN_NEEDTEXT;
     grid.SendMessage(WM_NOTIFY, 0, (LPARAM)&info);
@@ -61,9 +61,9 @@ TEST(GridWindowFonts, SetFontMeasuresAgainAndOnlyThreeSettingsRebuild) {
     grid.SendMessage(WM_SETFONT, (WPARAM)hBig, TRUE);
     EXPECT_EQ((HFONT)grid.SendMessage(WM_GETFONT), hBig);
     const int nBig = TextHeight(grid, hBig) + 4;
-    EXPECT_EQ(grid.m_nBaseHeight, nBig);
-    EXPECT_EQ(grid.m_nRowHeight, nBig);
-    EXPECT_EQ(grid.m_rectHeader.Height(), nBig + 4) << "laid out with the new height";
+    EXPECT_EQ(grid.GetBaseHeight(), nBig);
+    EXPECT_EQ(grid.GetRowHeight(), nBig);
+    EXPECT_EQ(grid.GetHeaderRect().Height(), nBig + 4) << "laid out with the new height";
     LOGFONT lf = {};
     grid.GetBoldFont(TRUE)->GetLogFont(&lf);
     EXPECT_EQ(lf.lfHeight, -30);
@@ -74,12 +74,12 @@ TEST(GridWindowFonts, SetFontMeasuresAgainAndOnlyThreeSettingsRebuild) {
     grid.ChangeFontQuietly(hSmall);
     for (UINT uCode : {0x0u, 0x1Fu, 0x2Bu}) {
         grid.SendMessage(WM_SETTINGCHANGE, uCode, 0);
-        EXPECT_EQ(grid.m_nBaseHeight, nBig) << uCode;
+        EXPECT_EQ(grid.GetBaseHeight(), nBig) << uCode;
     }
     for (UINT uCode : {0x22u, 0x2Au, 0x2Fu}) {
         grid.ChangeFontQuietly(uCode == 0x2A ? hBig : hSmall);
         grid.SendMessage(WM_SETTINGCHANGE, uCode, 0);
-        EXPECT_EQ(grid.m_nBaseHeight, TextHeight(grid, grid.Font()) + 4) << uCode;
+        EXPECT_EQ(grid.GetBaseHeight(), TextHeight(grid, grid.Font()) + 4) << uCode;
         grid.GetBoldFont(TRUE)->GetLogFont(&lf);
         EXPECT_EQ(lf.lfHeight, uCode == 0x2A ? -30 : -10) << uCode;
     }
@@ -97,12 +97,12 @@ TEST(GridWindowFonts, AStyleChangeLaysTheRowsOutAgain) {
     // No layout is asked for: the row waits for the next one.
     CRuzaGridRow* row = NumberRow(2);
     grid.AddRow(row, FALSE);
-    ASSERT_TRUE(row->m_rectRow.IsRectEmpty());
+    ASSERT_TRUE(row->GetRect().IsRectEmpty());
     STYLESTRUCT style = {(DWORD)grid.GetStyle(), (DWORD)(grid.GetStyle() | WS_BORDER)};
     grid.SendMessage(WM_STYLECHANGED, GWL_STYLE, (LPARAM)&style);
-    EXPECT_FALSE(row->m_rectRow.IsRectEmpty());
-    EXPECT_EQ(row->m_rectRow.top, grid.m_rectList.top - 1);
-    EXPECT_FALSE(grid.m_bRebuildTerminalItems);
+    EXPECT_FALSE(row->GetRect().IsRectEmpty());
+    EXPECT_EQ(row->GetRect().top, grid.GetListRect().top - 1);
+    EXPECT_FALSE(grid.IsRebuildTerminalItems());
 }
 
 TEST(GridWindowTips, HeaderTooltipNamesACutColumnOnly) {
@@ -112,11 +112,11 @@ TEST(GridWindowTips, HeaderTooltipNamesACutColumnOnly) {
     grid.InsertColumn(0, _T("A column name far too long for its place"), 40);
     grid.InsertColumn(1, _T("Id"), 80);
     grid.AdjustLayout();
-    ASSERT_NE(grid.m_pToolTip, nullptr);
+    ASSERT_NE(grid.GetToolTipCtrl(), nullptr);
     { Painted painted(grid); }  // the header learns which names were cut
     CRect rect0, rect1;
-    grid.m_Columns.GetColumnRect(0, rect0);
-    grid.m_Columns.GetColumnRect(1, rect1);
+    grid.GetColumnsInfo().GetColumnRect(0, rect0);
+    grid.GetColumnsInfo().GetColumnRect(1, rect1);
 
     EXPECT_EQ(AskHeaderTip(grid, rect0.CenterPoint()), CString(_T("A column name far too long for its place")));
     EXPECT_EQ(AskHeaderTip(grid, rect1.CenterPoint()), CString()) << "a whole name needs no tip";
@@ -125,7 +125,7 @@ TEST(GridWindowTips, HeaderTooltipNamesACutColumnOnly) {
         << "only the grid's own tooltip is answered";
 
     // Wide enough, the name is whole after the next paint.
-    grid.m_Columns.SetColumnWidth(0, 400);
+    grid.GetColumnsInfo().SetColumnWidth(0, 400);
     grid.AdjustLayout();
     { Painted painted(grid); }
     EXPECT_EQ(AskHeaderTip(grid, rect0.CenterPoint()), CString());
@@ -135,20 +135,20 @@ TEST(GridWindowTips, UpdatedTooltipsAreMadeAgainForTheHeader) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
     CreateIn(grid, owner);
-    ASSERT_NE(grid.m_pToolTip, nullptr);
-    CToolTipCtrl* pOld = grid.m_pToolTip;
+    ASSERT_NE(grid.GetToolTipCtrl(), nullptr);
+    CToolTipCtrl* pOld = grid.GetToolTipCtrl();
     grid.SendMessage(RUZA_UPDATETOOLTIPS, 0x1);  // not the grid's kind
-    EXPECT_EQ(grid.m_pToolTip, pOld);
+    EXPECT_EQ(grid.GetToolTipCtrl(), pOld);
     grid.SendMessage(RUZA_UPDATETOOLTIPS, RUZA_TOOLTIP_TYPE_GRID);
-    ASSERT_NE(grid.m_pToolTip, nullptr);
-    ASSERT_TRUE(::IsWindow(grid.m_pToolTip->GetSafeHwnd()));
+    ASSERT_NE(grid.GetToolTipCtrl(), nullptr);
+    ASSERT_TRUE(::IsWindow(grid.GetToolTipCtrl()->GetSafeHwnd()));
     TOOLINFO info = {};
     info.cbSize = sizeof(info);
     info.hwnd = grid.GetSafeHwnd();
     info.uId = CRuzaGridCtrl::kHeaderToolId;
-    ASSERT_TRUE(grid.m_pToolTip->SendMessage(TTM_GETTOOLINFO, 0, (LPARAM)&info));
-    EXPECT_EQ(CRect(info.rect), grid.m_rectHeader);
-    EXPECT_EQ(grid.m_pToolTip->SendMessage(TTM_GETMAXTIPWIDTH), 640);
+    ASSERT_TRUE(grid.GetToolTipCtrl()->SendMessage(TTM_GETTOOLINFO, 0, (LPARAM)&info));
+    EXPECT_EQ(CRect(info.rect), grid.GetHeaderRect());
+    EXPECT_EQ(grid.GetToolTipCtrl()->SendMessage(TTM_GETMAXTIPWIDTH), 640);
 }
 
 TEST(GridWindowNotify, TheOwnersAnswerToAComingChangeIsReturned) {
@@ -170,17 +170,17 @@ TEST(GridWindowColours, ASystemColourChangeMakesBrushesAndPensAgain) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
     CreateIn(grid, owner);
-    EXPECT_EQ(grid.m_brBackground.GetSafeHandle(), nullptr) << "no scheme background";
+    EXPECT_EQ(grid.GetBackgroundBrush().GetSafeHandle(), nullptr) << "no scheme background";
     RUZA_GRID_COLOR_DATA colors;
     colors.m_clrBackground = RGB(1, 2, 3);
     colors.m_clrHLine = RGB(4, 5, 6);
     grid.SetColorTheme(colors);
     grid.SendMessage(WM_SYSCOLORCHANGE);
-    ASSERT_NE(grid.m_brBackground.GetSafeHandle(), nullptr);
+    ASSERT_NE(grid.GetBackgroundBrush().GetSafeHandle(), nullptr);
     LOGBRUSH brush = {};
-    grid.m_brBackground.GetLogBrush(&brush);
+    grid.GetBackgroundBrush().GetLogBrush(&brush);
     EXPECT_EQ(brush.lbColor, RGB(1, 2, 3));
     LOGPEN pen = {};
-    grid.m_penHLine.GetLogPen(&pen);
+    grid.GetHorzLinePen().GetLogPen(&pen);
     EXPECT_EQ(pen.lopnColor, RGB(4, 5, 6));
 }

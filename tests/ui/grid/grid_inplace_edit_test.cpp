@@ -42,7 +42,7 @@ protected:
     void ClickToEdit(int r, int c) {
         const CPoint pt = At(r, c);
         Click(pt);
-        if (grid.GetSafeHwnd() != NULL && grid.GetRow(r) != NULL && !Item(r, c)->m_bEditing) Click(pt);
+        if (grid.GetSafeHwnd() != NULL && grid.GetRow(r) != NULL && !Item(r, c)->IsInPlaceEditing()) Click(pt);
     }
 
     std::vector<SeenRecord> seen;
@@ -50,12 +50,12 @@ protected:
 };
 
 TEST_F(GridEditTest, AClickOnTheCurrentItemStartsEditing) {
-    grid.m_bEditFirstClick = FALSE;
+    grid.SetEditFirstClick(FALSE);
     Click(At(1, 2));
-    EXPECT_FALSE(Item(1, 2)->m_bEditing) << "a first click only selects";
+    EXPECT_FALSE(Item(1, 2)->IsInPlaceEditing()) << "a first click only selects";
     Click(At(1, 2));
-    ASSERT_TRUE(Item(1, 2)->m_bEditing);
-    EXPECT_TRUE(grid.GetRow(1)->m_bEditing);
+    ASSERT_TRUE(Item(1, 2)->IsInPlaceEditing());
+    EXPECT_TRUE(grid.GetRow(1)->IsInPlaceEditing());
     EXPECT_EQ(EditText(), CString(_T("r1c2")));
     EXPECT_EQ(::GetFocus(), grid.GetRow(1)->GetInPlaceEditWnd()->GetSafeHwnd());
     ASSERT_EQ(Seen(RUZA_GRID_ITEM_BEGININPLACEEDIT).size(), 1u);
@@ -67,37 +67,37 @@ TEST_F(GridEditTest, AClickOnTheCurrentItemStartsEditing) {
     EXPECT_EQ(Of(RUZA_GRID_ITEM_BEGININPLACEEDIT)[0].wParam, 500u);
 
     // By default the first click on another item edits as well.
-    grid.m_bEditFirstClick = TRUE;
+    grid.SetEditFirstClick(TRUE);
     Click(At(3, 0));
-    EXPECT_FALSE(Item(1, 2)->m_bEditing);
-    EXPECT_TRUE(Item(3, 0)->m_bEditing);
+    EXPECT_FALSE(Item(1, 2)->IsInPlaceEditing());
+    EXPECT_TRUE(Item(3, 0)->IsInPlaceEditing());
 }
 
 TEST_F(GridEditTest, ClicksThatNeverEdit) {
     grid.SetReadOnly(TRUE);
     ClickToEdit(2, 2);
-    EXPECT_FALSE(Item(2, 2)->m_bEditing) << "a read-only grid";
+    EXPECT_FALSE(Item(2, 2)->IsInPlaceEditing()) << "a read-only grid";
     grid.SetReadOnly(FALSE);
-    Item(2, 3)->m_bEditable = FALSE;
+    Item(2, 3)->AllowEdit(FALSE);
     ClickToEdit(2, 3);
-    EXPECT_FALSE(Item(2, 3)->m_bEditing) << "an item that is not editable";
+    EXPECT_FALSE(Item(2, 3)->IsInPlaceEditing()) << "an item that is not editable";
     // A press held past the pending-click time only selects.
     Press(At(4, 1));
     ctltest::Advance(300);
     Release(At(4, 1));
-    EXPECT_FALSE(Item(4, 1)->m_bEditing);
+    EXPECT_FALSE(Item(4, 1)->IsInPlaceEditing());
     EXPECT_EQ(grid.GetCurSelItemID(), Id(4, 1));
     EXPECT_TRUE(Seen(RUZA_GRID_ITEM_BEGININPLACEEDIT).empty());
 }
 
 TEST_F(GridEditTest, EnterTakesTheTextAndEscapeDropsIt) {
     ClickToEdit(2, 1);
-    ASSERT_TRUE(Item(2, 1)->m_bEditing);
+    ASSERT_TRUE(Item(2, 1)->IsInPlaceEditing());
     KeyWith({VK_CONTROL}, 'A');
     Type(L"new");
     EXPECT_EQ(EditText(), CString(_T("new")));
     Key(VK_RETURN);
-    EXPECT_FALSE(Item(2, 1)->m_bEditing);
+    EXPECT_FALSE(Item(2, 1)->IsInPlaceEditing());
     EXPECT_EQ(Label(2, 1), CString(_T("new")));
     EXPECT_EQ(::GetFocus(), grid.GetSafeHwnd());
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
@@ -111,10 +111,10 @@ TEST_F(GridEditTest, EnterTakesTheTextAndEscapeDropsIt) {
     EXPECT_EQ(end.lParam, 0x11);
 
     Key(VK_F2);
-    ASSERT_TRUE(Item(2, 1)->m_bEditing);
+    ASSERT_TRUE(Item(2, 1)->IsInPlaceEditing());
     Type(L"xyz");
     Key(VK_ESCAPE);
-    EXPECT_FALSE(Item(2, 1)->m_bEditing);
+    EXPECT_FALSE(Item(2, 1)->IsInPlaceEditing());
     EXPECT_EQ(Label(2, 1), CString(_T("new")));
     EXPECT_EQ(Seen(RUZA_GRID_ITEM_CHANGED).size(), 1u);
     ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 2u);
@@ -127,7 +127,7 @@ TEST_F(GridEditTest, F2PutsTheCaretAtTheStartAndATypedCharacterReplacesTheText) 
     Click(At(0, 0));
     grid.SetReadOnly(FALSE);
     Key(VK_F2);
-    ASSERT_TRUE(Item(0, 0)->m_bEditing);
+    ASSERT_TRUE(Item(0, 0)->IsInPlaceEditing());
     DWORD start = 1, end = 1;
     grid.GetRow(0)->GetInPlaceEditWnd()->SendMessage(EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
     EXPECT_EQ(start, 0u);
@@ -136,31 +136,31 @@ TEST_F(GridEditTest, F2PutsTheCaretAtTheStartAndATypedCharacterReplacesTheText) 
 
     Key(VK_DOWN);
     Type(L"q");
-    ASSERT_TRUE(Item(1, 0)->m_bEditing);
+    ASSERT_TRUE(Item(1, 0)->IsInPlaceEditing());
     EXPECT_EQ(EditText(), CString(_T("q")));
     EXPECT_EQ(Seen(RUZA_GRID_ITEM_BEGININPLACEEDIT).back().record.lParam, 0x20000);
     // Arrows stay in the editor; Enter takes the text.
     Key(VK_LEFT);
-    EXPECT_TRUE(Item(1, 0)->m_bEditing);
+    EXPECT_TRUE(Item(1, 0)->IsInPlaceEditing());
     Key(VK_RETURN);
     EXPECT_EQ(Label(1, 0), CString(_T("q")));
 
     // Escape and Tab never start editing.
     Key(VK_ESCAPE);
     Key(VK_TAB);
-    EXPECT_FALSE(grid.GetCurSel()->m_bEditing);
+    EXPECT_FALSE(grid.GetCurSel()->IsInPlaceEditing());
 }
 
 TEST_F(GridEditTest, TheFocusLeavingTheGridTakesTheText) {
     CEdit other;
     ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &parent, 9));
     ClickToEdit(3, 3);
-    ASSERT_TRUE(Item(3, 3)->m_bEditing);
+    ASSERT_TRUE(Item(3, 3)->IsInPlaceEditing());
     KeyWith({VK_CONTROL}, 'A');
     Type(L"away");
     other.SetFocus();
     Pump();
-    EXPECT_FALSE(Item(3, 3)->m_bEditing);
+    EXPECT_FALSE(Item(3, 3)->IsInPlaceEditing());
     EXPECT_EQ(Label(3, 3), CString(_T("away")));
     ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 1u);
     EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT)[0].record.lParam, 0x10004);
@@ -169,12 +169,12 @@ TEST_F(GridEditTest, TheFocusLeavingTheGridTakesTheText) {
 }
 
 TEST_F(GridEditTest, AClickElsewhereTakesTheTextAndSelectsTheClickedCell) {
-    grid.m_bEditFirstClick = FALSE;
+    grid.SetEditFirstClick(FALSE);
     ClickToEdit(1, 1);
     KeyWith({VK_CONTROL}, 'A');
     Type(L"kept");
     Click(At(4, 2));
-    EXPECT_FALSE(Item(1, 1)->m_bEditing);
+    EXPECT_FALSE(Item(1, 1)->IsInPlaceEditing());
     EXPECT_EQ(Label(1, 1), CString(_T("kept")));
     EXPECT_EQ(grid.GetCurSelItemID(), Id(4, 2));
     ASSERT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(GridEditTest, AClickElsewhereTakesTheTextAndSelectsTheClickedCell) {
     Type(L"lost");
     grid.SetCurSel(Id(5, 3), 0x88, TRUE);
     Pump();
-    EXPECT_FALSE(Item(0, 0)->m_bEditing);
+    EXPECT_FALSE(Item(0, 0)->IsInPlaceEditing());
     EXPECT_EQ(Label(0, 0), CString(_T("r0c0")));
     EXPECT_EQ(Seen(RUZA_GRID_ITEM_ENDINPLACEEDIT).back().record.lParam, 0x20002);
 }
@@ -342,39 +342,39 @@ TEST_F(GridEditTest, ABooleanListsTheGridsTextsWhileEditing) {
     truth.vt = VT_BOOL;
     truth.boolVal = VARIANT_TRUE;
     CRuzaGridItem* item = new CRuzaGridItem(truth);
-    ASSERT_FALSE(item->m_bEditable);
+    ASSERT_FALSE(item->IsAllowEdit());
     grid.GetRow(1)->ReplaceItem(1, item, FALSE, TRUE);
     grid.AdjustLayout();
     grid.SetCurSel(Id(1, 1), 0x88, FALSE);
     EXPECT_TRUE(grid.EditItem(grid.GetRow(1), NULL)) << "a boolean answers without an editor";
-    EXPECT_FALSE(item->m_bEditing);
+    EXPECT_FALSE(item->IsInPlaceEditing());
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
 
-    item->m_bEditable = TRUE;
+    item->AllowEdit(TRUE);
     grid.SetEditReason(0x8000);
-    CPoint pt = item->m_rectItem.CenterPoint();
+    CPoint pt = item->GetItemRect().CenterPoint();
     ASSERT_TRUE(grid.EditItem(grid.GetRow(1), &pt));
-    ASSERT_NE(item->m_pComboWnd, nullptr);
-    EXPECT_EQ(item->m_pComboWnd->GetCount(), 2);
+    ASSERT_NE(item->GetComboWnd(), nullptr);
+    EXPECT_EQ(item->GetComboWnd()->GetCount(), 2);
     CString text;
-    item->m_pComboWnd->GetLBText(1, text);
+    item->GetComboWnd()->GetLBText(1, text);
     EXPECT_EQ(text, CString(_T("False")));
     grid.EndEditItem(FALSE);
-    EXPECT_TRUE(item->m_lstChoices.IsEmpty());
-    EXPECT_EQ(item->m_pComboWnd, nullptr);
+    EXPECT_TRUE(item->GetOptions().IsEmpty());
+    EXPECT_EQ(item->GetComboWnd(), nullptr);
 }
 
 TEST_F(GridEditTest, ADoubleClickCyclesTheOptionsOfAList) {
     CRuzaGridItem* item = Item(2, 2);
-    item->m_lstChoices.AddTail(_T("A"));
-    item->m_lstChoices.AddTail(_T("B"));
-    item->m_lstChoices.AddTail(_T("C"));
-    item->m_dwItemFlags |= CRuzaGridItem::kHasList;
+    item->AddOption(_T("A"));
+    item->AddOption(_T("B"));
+    item->AddOption(_T("C"));
+    item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
     gridtest::Text b(_T("B"));
     item->EmptyValue(FALSE);
     item->SetValue(b.v, FALSE);
     ClickToEdit(2, 2);
-    ASSERT_TRUE(item->m_bEditing);
+    ASSERT_TRUE(item->IsInPlaceEditing());
     EXPECT_TRUE(item->OnDblClk(CPoint(-1, -1)));
     EXPECT_EQ(EditText(), CString(_T("C")));
     EXPECT_EQ(Label(2, 2), CString(_T("C")));
@@ -384,8 +384,8 @@ TEST_F(GridEditTest, ADoubleClickCyclesTheOptionsOfAList) {
 
 TEST_F(GridEditTest, TypeAheadOverTheOptionsOfAReadOnlyItem) {
     CRuzaGridItem* item = Item(3, 1);
-    for (LPCTSTR option : {_T("Apple"), _T("Banana"), _T("Avocado")}) item->m_lstChoices.AddTail(option);
-    item->m_bReadOnlyEdit = TRUE;
+    for (LPCTSTR option : {_T("Apple"), _T("Banana"), _T("Avocado")}) item->AddOption(option);
+    item->SetReadOnlyEdit(TRUE);
     gridtest::Text apple(_T("Apple"));
     item->EmptyValue(FALSE);
     item->SetValue(apple.v, FALSE);
@@ -394,7 +394,7 @@ TEST_F(GridEditTest, TypeAheadOverTheOptionsOfAReadOnlyItem) {
     grid.SetReadOnly(FALSE);
     Type(L"a");
     EXPECT_EQ(Label(3, 1), CString(_T("Avocado")));
-    EXPECT_FALSE(item->m_bEditing) << "a key that is not typed into the editor ends it";
+    EXPECT_FALSE(item->IsInPlaceEditing()) << "a key that is not typed into the editor ends it";
     Type(L"a");
     EXPECT_EQ(Label(3, 1), CString(_T("Apple")));
     Type(L"b");
@@ -413,8 +413,8 @@ TEST_F(GridEditTest, TypingIntoADateEndsTheEdit) {
     grid.SetEditReason(0x400);
     ASSERT_TRUE(grid.EditItem(grid.GetRow(4), NULL));
     EXPECT_FALSE(item->PushChar('7'));
-    EXPECT_FALSE(item->m_bEditing);
-    EXPECT_EQ(item->m_pEditWnd, nullptr);
+    EXPECT_FALSE(item->IsInPlaceEditing());
+    EXPECT_EQ(item->GetEditWnd(), nullptr);
 }
 
 TEST_F(GridEditTest, WhatTheEditorKeysDo) {
@@ -426,12 +426,12 @@ TEST_F(GridEditTest, WhatTheEditorKeysDo) {
                  {VK_UP, FALSE, FALSE},    {VK_HOME, FALSE, FALSE},  {VK_ESCAPE, FALSE, TRUE}};
     for (const Case& c : cases) {
         ClickToEdit(1, 0);
-        ASSERT_TRUE(Item(1, 0)->m_bEditing);
+        ASSERT_TRUE(Item(1, 0)->IsInPlaceEditing());
         if (c.bShift)
             KeyWith({VK_SHIFT}, c.vk);
         else
             Key(c.vk);
-        EXPECT_EQ(!Item(1, 0)->m_bEditing, c.bEnds) << c.vk << " shift " << c.bShift;
+        EXPECT_EQ(!Item(1, 0)->IsInPlaceEditing(), c.bEnds) << c.vk << " shift " << c.bShift;
         grid.SetEndEditReason(0x402);
         grid.EndEditItem(FALSE);
         Pump();

@@ -12,34 +12,33 @@ namespace {
 // The record of an item, field by field in its documented widths.
 std::vector<BYTE> ExpectedRecord(const CRuzaGridItem& item) {
     return Store([&](CArchive& ar) {
-        ar << COleVariant(item.m_varItemValue);
-        ar << (DWORD)item.m_dwUserData << item.m_strMask << item.m_strMaskTemplate << item.m_strAllowedChars;
-        ar << (DWORD)item.m_lstChoices.GetCount();
-        for (POSITION pos = item.m_lstChoices.GetHeadPosition(); pos != NULL;) ar << item.m_lstChoices.GetNext(pos);
-        ar << (LONG)item.m_nComboMinWidth << (LONG)item.m_nDropDownHeight << (LONG)item.m_bIsEnabled
-           << (LONG)item.m_bEditable << (DWORD)item.m_dwItemFlags << (LONG)item.m_nSpinMin << (LONG)item.m_nSpinMax
-           << (DWORD)item.m_clrBack << (DWORD)item.m_clrFore << (LONG)item.m_nImageIndex;
+        ar << COleVariant(item.GetValue());
+        ar << (DWORD)item.GetData() << item.GetEditMask() << item.GetEditTemplate() << item.GetValidChars();
+        ar << (DWORD)item.GetOptions().GetCount();
+        for (POSITION pos = item.GetOptions().GetHeadPosition(); pos != NULL;) ar << item.GetOptions().GetNext(pos);
+        ar << (LONG)item.GetComboMinWidth() << (LONG)item.GetDropDownHeight() << (LONG)item.IsEnabled()
+           << (LONG)item.IsAllowEdit() << (DWORD)item.GetFlags() << (LONG)item.GetSpinMin() << (LONG)item.GetSpinMax()
+           << (DWORD)item.GetBackgroundColor() << (DWORD)item.GetTextColor() << (LONG)item.GetImage();
     });
 }
 
 void Fill(CRuzaGridItem& item) {
-    item.m_dwUserData = 0x01020304;
-    item.m_strMask = _T("LLL");
-    item.m_strMaskTemplate = _T("___");
-    item.m_strAllowedChars = _T("abc\x00e9");
-    item.m_lstChoices.AddTail(CString(_T("one")));
-    item.m_lstChoices.AddTail(CString(_T("two")));
-    item.m_nComboMinWidth = 77;
-    item.m_nDropDownHeight = 333;
-    item.m_bIsEnabled = FALSE;
-    item.m_bEditable = FALSE;
-    item.m_dwItemFlags = 0x605;
-    item.m_nSpinMin = -3;
-    item.m_nSpinMax = 9;
-    item.m_clrBack = RGB(1, 2, 3);
-    item.m_clrFore = RGB(4, 5, 6);
-    item.m_nImageIndex = 12;
-    item.m_bReadOnlyEdit = TRUE;
+    item.SetData(0x01020304);
+    item.SetEditMask(_T("LLL"));
+    item.SetEditTemplate(_T("___"));
+    item.SetValidChars(_T("abc\x00e9"));
+    item.AddOption(CString(_T("one")));
+    item.AddOption(CString(_T("two")));
+    item.SetComboMinWidth(77);
+    item.SetDropDownHeight(333);
+    item.Enable(FALSE);
+    item.AllowEdit(FALSE);
+    item.SetFlags(0x605);
+    item.SetSpinRange(-3, 9);
+    item.SetBackgroundColor(RGB(1, 2, 3), FALSE);
+    item.SetTextColor(RGB(4, 5, 6), FALSE);
+    item.SetImage(12, FALSE);
+    item.SetReadOnlyEdit(TRUE);
 }
 
 // Counts deletions of merged-cell objects.
@@ -62,7 +61,7 @@ public:
     BOOL EditItem(CRuzaGridRow* pRow, LPPOINT lpt) override {
         editedRow = pRow;
         if (lpt != NULL) editPoint = *lpt;
-        reasonAtEdit = m_dwBeginEditReason;
+        reasonAtEdit = GetEditReason();
         return TRUE;
     }
     void OnEndInplaceEdit(CRuzaGridItem* pItem) override {
@@ -84,9 +83,9 @@ TEST(GridItemRecord, WrittenInTheDocumentedLayoutAndReadBackWhole) {
     Load(bytes, [&](CArchive& ar) { EXPECT_TRUE(read.ReadFromArchive(ar, FALSE)); });
     EXPECT_EQ(Store([&](CArchive& ar) { read.WriteToArchive(ar); }), bytes);
     EXPECT_EQ(read.GetLabel(), CString(_T("Step 3 of 5 ")));
-    EXPECT_EQ(read.m_lstChoices.GetCount(), 2);
+    EXPECT_EQ(read.GetOptions().GetCount(), 2);
     // Not part of the record.
-    EXPECT_FALSE(read.m_bReadOnlyEdit);
+    EXPECT_FALSE(read.IsReadOnlyEdit());
 
     // Skipping reads the whole record and stores nothing.
     CRuzaGridItem skipped;
@@ -95,7 +94,7 @@ TEST(GridItemRecord, WrittenInTheDocumentedLayoutAndReadBackWhole) {
         EXPECT_TRUE(ar.IsBufferEmpty());
     });
     EXPECT_EQ(skipped.GetValue().vt, VT_EMPTY);
-    EXPECT_EQ(skipped.m_dwItemFlags, 0x20u);
+    EXPECT_EQ(skipped.GetFlags(), 0x20u);
 }
 
 TEST(GridItemRecord, ObjectRecordsKeepTheClassAndCorruptOnesAreRefused) {
@@ -106,7 +105,7 @@ TEST(GridItemRecord, ObjectRecordsKeepTheClassAndCorruptOnesAreRefused) {
     Load(bytes, [&](CArchive& ar) { ReadGridItemFromArchive(ar, read); });
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetLabel(), CString(_T("41")));
-    EXPECT_EQ(read->m_nImageIndex, 12);
+    EXPECT_EQ(read->GetImage(), 12);
     delete read;
 
     // Every cut of the record is an archive error, and nothing leaks.
@@ -126,8 +125,8 @@ TEST(GridItemRecord, ObjectRecordsKeepTheClassAndCorruptOnesAreRefused) {
     // read or stored: a huge one and one beyond the bytes that follow.
     const std::vector<BYTE> record = Store([&](CArchive& ar) { item.WriteToArchive(ar); });
     const std::vector<BYTE> head = Store([&](CArchive& ar) {
-        ar << COleVariant(item.m_varItemValue) << (DWORD)item.m_dwUserData << item.m_strMask << item.m_strMaskTemplate
-           << item.m_strAllowedChars;
+        ar << COleVariant(item.GetValue()) << (DWORD)item.GetData() << item.GetEditMask() << item.GetEditTemplate()
+           << item.GetValidChars();
     });
     for (DWORD count : {0xFFFFFFFFu, 0x10001u, 500u}) {
         std::vector<BYTE> corrupt = record;
@@ -135,7 +134,7 @@ TEST(GridItemRecord, ObjectRecordsKeepTheClassAndCorruptOnesAreRefused) {
         CRuzaGridItem target(I4(5));
         Load(corrupt, [&](CArchive& ar) { EXPECT_FALSE(target.ReadFromArchive(ar, FALSE)) << count; });
         EXPECT_EQ(target.GetValue().lVal, 5);
-        EXPECT_EQ(target.m_lstChoices.GetCount(), 0);
+        EXPECT_EQ(target.GetOptions().GetCount(), 0);
     }
 }
 
@@ -150,11 +149,11 @@ TEST(GridMergedCells, SharedObjectsFollowTheirReferences) {
         // Setting the object an item holds keeps it alive, also when the
         // item holds its only reference.
         b.SetMergedCells(NULL);
-        a.m_bTextStale = FALSE;
+        a.SetTextStale(FALSE);
         a.SetMergedCells(merged);
         EXPECT_EQ(deleted, 0);
         EXPECT_EQ(merged->GetRefCount(), 1);
-        EXPECT_TRUE(a.m_bTextStale);
+        EXPECT_TRUE(a.IsTextStale());
         EXPECT_TRUE(a.NeedsMultiLineEdit());
         CRuzaGridRange range;
         EXPECT_TRUE(a.GetMergedRange(range));
@@ -201,7 +200,7 @@ TEST(GridItemInGrid, BooleansUseTheGridsTexts) {
     CRuzaGridItem* item = row->GetItem(0);
     EXPECT_EQ(item->GetLabel(), CString(_T("True")));
     grid.SetTrueFalseTexts(_T("Yes"), _T("No"));
-    item->m_bTextStale = TRUE;
+    item->SetTextStale(TRUE);
     EXPECT_EQ(item->GetLabel(), CString(_T("Yes")));
     EXPECT_TRUE(item->TextToValue(_T("True")));
     EXPECT_EQ(item->GetValue().boolVal, VARIANT_FALSE);
@@ -215,15 +214,15 @@ TEST(GridItemInGrid, RedrawInvalidatesTheItemAndPaintsAtOnceUnlessHeld) {
     CRuzaGridRow* row = RowOf({I4(0)});
     grid.AddRow(row, FALSE);
     CRuzaGridItem* item = row->GetItem(0);
-    item->m_rectItem.SetRect(10, 20, 60, 40);
+    item->SetItemRect(CRect(10, 20, 60, 40));
 
-    grid.m_bNoUpdateWindow = TRUE;
+    grid.SetNoUpdateWindow(TRUE);
     item->SetValue(I4(55), TRUE);
     CRect update;
     ASSERT_TRUE(grid.GetUpdateRect(&update));
-    EXPECT_EQ(update, item->m_rectItem);
+    EXPECT_EQ(update, item->GetItemRect());
 
-    grid.m_bNoUpdateWindow = FALSE;
+    grid.SetNoUpdateWindow(FALSE);
     item->SetTextColor(RGB(0, 128, 0), TRUE);
     EXPECT_FALSE(grid.GetUpdateRect(&update));
 
@@ -238,13 +237,13 @@ TEST(GridItemInGrid, SetValueEndsAnOpenEditAndOpensItAgain) {
     CRuzaGridRow* row = RowOf({I4(1)});
     grid.AddRow(row, FALSE);
     CRuzaGridItem* item = row->GetItem(0);
-    item->m_rectItem.SetRect(30, 40, 90, 60);
-    item->m_bEditing = TRUE;
-    item->m_pEditWnd = new CWnd;
+    item->SetItemRect(CRect(30, 40, 90, 60));
+    item->SetInPlaceEditing(TRUE);
+    item->SetEditWnd(new CWnd);
 
     item->SetValue(I4(9), FALSE);
-    EXPECT_FALSE(item->m_bEditing);
-    EXPECT_EQ(item->m_pEditWnd, nullptr);
+    EXPECT_FALSE(item->IsInPlaceEditing());
+    EXPECT_EQ(item->GetEditWnd(), nullptr);
     EXPECT_EQ(grid.endNotices, 1);
     EXPECT_EQ(grid.editedRow, row);
     EXPECT_EQ(grid.editPoint.x, 30);
@@ -254,35 +253,35 @@ TEST(GridItemInGrid, SetValueEndsAnOpenEditAndOpensItAgain) {
 
     // A value of another type changes nothing, also not the edit.
     grid.editedRow = NULL;
-    item->m_bEditing = TRUE;
+    item->SetInPlaceEditing(TRUE);
     Text text(_T("x"));
     item->SetValue(text.v, TRUE);
-    EXPECT_TRUE(item->m_bEditing);
+    EXPECT_TRUE(item->IsInPlaceEditing());
     EXPECT_EQ(grid.editedRow, nullptr);
-    item->m_bEditing = FALSE;
+    item->SetInPlaceEditing(FALSE);
 }
 
 TEST(GridItemInGrid, ResetHitTestAndRowLines) {
     CRuzaGridItem item(I4(3), 9, _T("m"));
-    item.m_lstChoices.AddTail(CString(_T("a")));
+    item.AddOption(CString(_T("a")));
     item.SetImage(4, FALSE);
     EXPECT_TRUE(item.Reset(FALSE));
     EXPECT_EQ(item.GetValue().vt, VT_EMPTY);
-    EXPECT_EQ(item.m_dwItemFlags, 0u);
-    EXPECT_EQ(item.m_dwUserData, 0u);
-    EXPECT_EQ(item.m_nImageIndex, -1);
-    EXPECT_TRUE(item.m_lstChoices.IsEmpty());
+    EXPECT_EQ(item.GetFlags(), 0u);
+    EXPECT_EQ(item.GetData(), 0u);
+    EXPECT_EQ(item.GetImage(), -1);
+    EXPECT_TRUE(item.GetOptions().IsEmpty());
 
-    item.m_rectItem.SetRect(10, 10, 20, 20);
+    item.SetItemRect(CRect(10, 10, 20, 20));
     int area = 0;
     EXPECT_EQ(item.HitTest(CPoint(20, 15), &area), &item);
     EXPECT_EQ(area, 2);
     EXPECT_EQ(item.HitTest(CPoint(21, 15)), nullptr);
 
     CRuzaGridRow row;
-    row.m_nLines = 3;
+    row.SetLinesNumber(3);
     CRuzaGridItem wrapped;
     wrapped.SetOwnerRow(&row);
-    EXPECT_EQ(wrapped.m_dwItemFlags, 0x610u);
+    EXPECT_EQ(wrapped.GetFlags(), 0x610u);
     wrapped.SetOwnerRow(NULL);
 }

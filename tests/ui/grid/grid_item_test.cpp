@@ -29,20 +29,20 @@ TEST(GridItemTest, AValueKeepsItsTypeForLife) {
 
 TEST(GridItemTest, ConstructionAndColours) {
     CRuzaGridItem plain;
-    EXPECT_EQ(plain.m_dwItemFlags, 0x20u);
-    EXPECT_TRUE(plain.m_bEditable);
-    EXPECT_EQ(plain.m_nColumn, -1);
+    EXPECT_EQ(plain.GetFlags(), 0x20u);
+    EXPECT_TRUE(plain.IsAllowEdit());
+    EXPECT_EQ(plain.GetColumnId(), -1);
     EXPECT_EQ(plain.GetTextColor(), (COLORREF)-1);
-    EXPECT_EQ(plain.m_lstChoices.GetCount(), 0);
+    EXPECT_EQ(plain.GetOptions().GetCount(), 0);
 
     VARIANT flag = Of(VT_BOOL);
     flag.boolVal = VARIANT_TRUE;
     CRuzaGridItem boolean(flag, 7, _T("mask"), NULL, NULL);
-    EXPECT_EQ(boolean.m_dwItemFlags, 0x21u);
-    EXPECT_FALSE(boolean.m_bEditable);
-    EXPECT_EQ(boolean.m_dwUserData, 7u);
-    EXPECT_EQ(boolean.m_strMask, CString(_T("mask")));
-    EXPECT_TRUE(boolean.m_strMaskTemplate.IsEmpty());
+    EXPECT_EQ(boolean.GetFlags(), 0x21u);
+    EXPECT_FALSE(boolean.IsAllowEdit());
+    EXPECT_EQ(boolean.GetData(), 7u);
+    EXPECT_EQ(boolean.GetEditMask(), CString(_T("mask")));
+    EXPECT_TRUE(boolean.GetEditTemplate().IsEmpty());
     EXPECT_EQ(boolean.GetLabel(), CString(_T("True")));
 
     // Outside a grid an item has nothing to repaint; the colour is kept.
@@ -97,7 +97,7 @@ TEST(GridItemTest, TextIntoValues) {
     for (const Case& c : cases) {
         CRuzaGridItem item(Of(c.vt));
         EXPECT_EQ(item.TextToValue(c.text), c.accepted) << c.vt << " " << c.text;
-        item.m_bTextStale = TRUE;
+        item.SetTextStale(TRUE);
         if (c.vt != VT_DATE) {
             EXPECT_EQ(item.GetLabel(), CString(c.label)) << c.vt << " " << c.text;
         }

@@ -11,12 +11,12 @@ namespace {
 class CLayoutGrid : public CRuzaGridCtrl {
 public:
     CLayoutGrid() {
-        m_nRowHeight = 20;
-        m_nLargeRowHeight = 24;
-        m_rectList.SetRect(0, 0, 300, 200);
+        SetRowHeight(20);
+        SetLargeRowHeight(24);
+        SetListRect(CRect(0, 0, 300, 200));
         for (int i = 0; i < 3; ++i) InsertColumn(i, _T("c"), 50 + 10 * i);
-        m_Columns.SetOwnerList(this);
-        m_Columns.RecalcAutoSizeWidths(m_rectList.Width(), -1);
+        GetColumnsInfo().SetOwnerList(this);
+        GetColumnsInfo().RecalcAutoSizeWidths(GetListRect().Width(), -1);
     }
 };
 
@@ -27,28 +27,28 @@ TEST(GridRowLayout, RowsAndItemsTakeTheirRectangles) {
     CRuzaGridRow* full = RowOf({I4(0), I4(1), I4(2)});
     CRuzaGridRow* shortRow = RowOf({I4(0)});
     CRuzaGridRow* tall = RowOf({I4(0), I4(1), I4(2)});
-    tall->m_nLines = 2;
+    tall->SetLinesNumber(2);
     grid.AddRow(full, FALSE);
     grid.AddRow(shortRow, FALSE);
     grid.AddRow(tall, FALSE);
     grid.ReposRows();
 
-    EXPECT_EQ(full->m_nRowId, 0);
+    EXPECT_EQ(full->GetRowId(), 0);
     EXPECT_EQ(full->GetRect(), CRect(0, -1, 180, 19));
-    EXPECT_EQ(full->GetItem(0)->m_rectItem, CRect(0, -1, 49, 19));
-    EXPECT_EQ(full->GetItem(1)->m_rectItem, CRect(50, -1, 109, 19));
-    EXPECT_EQ(full->GetItem(2)->m_rectItem, CRect(110, -1, 179, 19));
+    EXPECT_EQ(full->GetItem(0)->GetItemRect(), CRect(0, -1, 49, 19));
+    EXPECT_EQ(full->GetItem(1)->GetItemRect(), CRect(50, -1, 109, 19));
+    EXPECT_EQ(full->GetItem(2)->GetItemRect(), CRect(110, -1, 179, 19));
     EXPECT_EQ(shortRow->GetRect(), CRect(0, 19, 180, 39));
     EXPECT_EQ(tall->GetRect(), CRect(0, 39, 180, 79));
-    EXPECT_EQ(tall->GetItem(2)->m_rectItem.Height(), 40);
+    EXPECT_EQ(tall->GetItem(2)->GetItemRect().Height(), 40);
 
     // A row with fewer items packs them to the left: a column whose item
     // is missing takes no space in that row.
     grid.GetColumnsInfo().MoveColumn(0, 2);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
-    EXPECT_EQ(shortRow->GetItem(0)->m_rectItem.left, 0);
-    EXPECT_EQ(full->GetItem(0)->m_rectItem.left, 70);
+    EXPECT_EQ(shortRow->GetItem(0)->GetItemRect().left, 0);
+    EXPECT_EQ(full->GetItem(0)->GetItemRect().left, 70);
 }
 
 TEST(GridRowLayout, ACollapsedAwayRowTakesANumberAndNoRectangle) {
@@ -61,15 +61,15 @@ TEST(GridRowLayout, ACollapsedAwayRowTakesANumberAndNoRectangle) {
     CRuzaGridRow* after = RowOf({I4(3)});
     grid.AddRow(after, FALSE);
     grid.ReposRows();
-    const CRect itemBefore = sub->GetItem(1)->m_rectItem;
+    const CRect itemBefore = sub->GetItem(1)->GetItemRect();
     EXPECT_FALSE(itemBefore.IsRectEmpty());
 
-    group->m_bIsExpanded = FALSE;
+    group->SetExpandedFlag(FALSE);
     grid.ReposRows();
-    EXPECT_EQ(sub->m_nRowId, 1);
+    EXPECT_EQ(sub->GetRowId(), 1);
     EXPECT_TRUE(sub->GetRect().IsRectEmpty());
-    EXPECT_EQ(sub->GetItem(1)->m_rectItem, itemBefore);
-    EXPECT_EQ(after->m_nRowId, 2);
+    EXPECT_EQ(sub->GetItem(1)->GetItemRect(), itemBefore);
+    EXPECT_EQ(after->GetRowId(), 2);
     EXPECT_EQ(after->GetRect().top, group->GetRect().bottom);
     EXPECT_EQ(group->GetRect().Height(), 24) << "a group row is as tall as the large row height";
 }
@@ -80,26 +80,26 @@ TEST(GridRowLayout, FrozenItemsStayWhileTheRowsScrollSideways) {
     CRuzaGridRow* row = RowOf({I4(0), I4(1), I4(2)});
     grid.AddRow(row, FALSE);
     grid.ReposRows();
-    const CRect frozen = row->GetItem(0)->m_rectItem;
-    const CRect moving = row->GetItem(1)->m_rectItem;
+    const CRect frozen = row->GetItem(0)->GetItemRect();
+    const CRect moving = row->GetItem(1)->GetItemRect();
     const CRect rowRect = row->GetRect();
 
     grid.ShiftItems(-30, 0);
-    EXPECT_EQ(row->GetItem(0)->m_rectItem, frozen);
-    EXPECT_EQ(row->GetItem(1)->m_rectItem, CRect(moving.left - 30, moving.top, moving.right - 30, moving.bottom));
+    EXPECT_EQ(row->GetItem(0)->GetItemRect(), frozen);
+    EXPECT_EQ(row->GetItem(1)->GetItemRect(), CRect(moving.left - 30, moving.top, moving.right - 30, moving.bottom));
     EXPECT_EQ(row->GetRect().left, rowRect.left - 30);
 
     grid.ShiftItems(0, 15);
-    EXPECT_EQ(row->GetItem(0)->m_rectItem.top, frozen.top + 15);
+    EXPECT_EQ(row->GetItem(0)->GetItemRect().top, frozen.top + 15);
 
     // Scrolled: the frozen column's item is laid out at the list edge, the
     // others moved by the scroll.
-    grid.m_nHorzScrollOffset = 40;
+    grid.SetHorzScrollOffset(40);
     grid.ReposRows();
-    EXPECT_EQ(row->GetItem(0)->m_rectItem.left, 0);
-    EXPECT_EQ(row->GetItem(1)->m_rectItem.left, 50 - 40);
+    EXPECT_EQ(row->GetItem(0)->GetItemRect().left, 0);
+    EXPECT_EQ(row->GetItem(1)->GetItemRect().left, 50 - 40);
     // A click on a scrolled item under the frozen column does not reach it.
-    row->GetItem(1)->m_rectItem.SetRect(-20, 0, 30, 20);
+    row->GetItem(1)->SetItemRect(CRect(-20, 0, 30, 20));
     EXPECT_EQ(row->GetItem(1)->HitTest(CPoint(10, 5)), nullptr);
     EXPECT_EQ(row->GetItem(1)->HitTest(CPoint(60, 5)), nullptr);
 }

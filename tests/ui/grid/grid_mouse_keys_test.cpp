@@ -45,19 +45,19 @@ TEST_F(GridSelectInputTest, ClickShiftClickAndCtrlClickSelectItems) {
     // Without the toggle option Ctrl on a selected item adds nothing new.
     ClickWith({VK_CONTROL}, At(2, 1));
     EXPECT_TRUE(Item(2, 1)->IsSelected());
-    grid.m_bCtrlToggles = TRUE;
+    grid.SetCtrlToggles(TRUE);
     ClickWith({VK_CONTROL}, At(2, 1));
     EXPECT_FALSE(Item(2, 1)->IsSelected()) << "Ctrl toggles it out";
     EXPECT_TRUE(Item(2, 2)->IsSelected());
 
     // A plain click starts over; ignored modifiers count as up.
-    grid.m_bIgnoreShift = TRUE;
+    grid.SetIgnoreShift(TRUE);
     ClickWith({VK_SHIFT}, At(4, 0));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 4, 0, 4}}));
-    grid.m_bIgnoreShift = FALSE;
+    grid.SetIgnoreShift(FALSE);
 
     // Single selection: Shift moves only.
-    grid.m_bSingleSel = TRUE;
+    grid.SetSingleSel(TRUE);
     ClickWith({VK_SHIFT}, At(0, 0));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 0, 0}}));
 
@@ -119,7 +119,7 @@ TEST_F(GridSelectInputTest, ClicksAndKeysFollowTheSharedSelectionRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        grid.m_bCtrlToggles = c.bCtrlToggles;
+        grid.SetCtrlToggles(c.bCtrlToggles);
         Click(At(1, 1));
         ASSERT_EQ(grid.GetCurSelItemID(), Id(1, 1));
         for (const Step& s : c.steps) {
@@ -137,16 +137,16 @@ TEST_F(GridSelectInputTest, ClicksAndKeysFollowTheSharedSelectionRule) {
         }
         EXPECT_EQ(RangesOf(grid), c.ranges);
         EXPECT_EQ(grid.GetCurSelItemID(), c.idActive);
-        EXPECT_EQ(grid.m_idLastSel, c.idLastSel);
+        EXPECT_EQ(grid.GetLastSelItemID(), c.idLastSel);
     }
 }
 
 TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
-    grid.m_dwHeaderFlags = CRuzaGridCtrl::kHeaderClickSelects;
+    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderClickSelects);
     Click(HeaderAt(1));
     EXPECT_TRUE(grid.IsColumnSelected(1, TRUE));
     EXPECT_EQ(grid.GetCurSelItemID(), Id(-1, 1));
-    EXPECT_FALSE(grid.m_bSelecting) << "the drag of the column selection ends on release";
+    EXPECT_FALSE(grid.IsSelecting()) << "the drag of the column selection ends on release";
     ClickWith({VK_SHIFT}, HeaderAt(3));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 0, 3, 5}}));
     ClickWith({VK_CONTROL}, HeaderAt(0));
@@ -156,20 +156,20 @@ TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
 
     // With whole-row selection, or the default flags (dragging), a header
     // click does not select the column.
-    grid.m_dwHeaderFlags = 0xFFFFFFFF;
+    grid.SetHeaderFlags(0xFFFFFFFF);
     Click(At(0, 0));
     Click(HeaderAt(2));
     EXPECT_FALSE(grid.IsColumnSelected(2, TRUE));
-    grid.m_dwHeaderFlags = CRuzaGridCtrl::kHeaderClickSelects;
-    grid.m_bWholeRowSel = TRUE;
+    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderClickSelects);
+    grid.SetWholeRowSel(TRUE);
     Click(HeaderAt(2));
     EXPECT_FALSE(grid.IsColumnSelected(2, TRUE));
 }
 
 TEST_F(GridSelectInputTest, AHeaderButtonClickTellsTheOwnerOnly) {
     // A grid that filters shows a button at the right end of each item.
-    grid.m_bFilter = TRUE;
-    grid.m_dwHeaderFlags = CRuzaGridCtrl::kHeaderClickSelects;
+    grid.SetFilter(TRUE);
+    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderClickSelects);
     grid.AdjustLayout();
     CRect rectColumn;
     grid.GetColumnsInfo().GetColumnRect(2, rectColumn);
@@ -185,7 +185,7 @@ TEST_F(GridSelectInputTest, AHeaderButtonClickTellsTheOwnerOnly) {
     Click(CPoint(rectColumn.left + 5, rectColumn.CenterPoint().y));
     EXPECT_TRUE(grid.IsColumnSelected(2, TRUE));
     EXPECT_EQ(Of(RUZA_GRID_COLUMN_BTN_CLICK).size(), 1u);
-    grid.m_bFilter = FALSE;
+    grid.SetFilter(FALSE);
 }
 
 TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
@@ -200,12 +200,12 @@ TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
 
     // A click on a wholly selected row keeps the selection (a drag of the
     // rows would start from it).
-    grid.m_dwRowHeaderFlags = CRuzaGridCtrl::kRowHeaderDragSelected | CRuzaGridCtrl::kRowHeaderClickSelects;
+    grid.SetRowHeaderFlags(CRuzaGridCtrl::kRowHeaderDragSelected | CRuzaGridCtrl::kRowHeaderClickSelects);
     Click(CPoint(15, grid.GetRow(3)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 3, 4}}));
 
     // Single selection: Shift selects that row alone.
-    grid.m_bSingleSel = TRUE;
+    grid.SetSingleSel(TRUE);
     ClickWith({VK_SHIFT}, CPoint(15, grid.GetRow(0)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 3, 0}}));
 
@@ -216,7 +216,7 @@ TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
 
 TEST_F(GridSelectInputTest, DraggingExtendsTheSelection) {
     Press(At(1, 0));
-    EXPECT_TRUE(grid.m_bSelecting);
+    EXPECT_TRUE(grid.IsSelecting());
     EXPECT_EQ(::GetCapture(), grid.GetSafeHwnd());
     Move(At(1, 0) + CPoint(3, 3));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 0, 1}})) << "within the threshold";
@@ -225,13 +225,13 @@ TEST_F(GridSelectInputTest, DraggingExtendsTheSelection) {
     Move(At(2, 1));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 1, 2}}));
     Release(At(2, 1));
-    EXPECT_FALSE(grid.m_bSelecting);
+    EXPECT_FALSE(grid.IsSelecting());
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 0));
-    EXPECT_EQ(grid.m_idLastSel, Id(2, 1));
+    EXPECT_EQ(grid.GetLastSelItemID(), Id(2, 1));
 
     // Single selection never drags.
-    grid.m_bSingleSel = TRUE;
+    grid.SetSingleSel(TRUE);
     Press(At(4, 0));
     Move(At(5, 3));
     Release(At(5, 3));
@@ -259,7 +259,7 @@ TEST_F(GridSelectInputTest, ArrowHomeEndAndTabMoveTheCurrentItem) {
     KeyWith({VK_SHIFT}, VK_RIGHT);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}}));
     EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1));
-    EXPECT_EQ(grid.m_idLastSel, Id(3, 2));
+    EXPECT_EQ(grid.GetLastSelItemID(), Id(3, 2));
 
     Key(VK_END);
     EXPECT_EQ(grid.GetCurSelItemID(), Id(5, 1)) << "End keeps the column";
@@ -293,7 +293,7 @@ TEST_F(GridSelectInputTest, ArrowHomeEndAndTabMoveTheCurrentItem) {
     EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 3));
     Key(VK_TAB);
     EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 0));
-    EXPECT_FALSE(grid.m_bIgnoreShift || grid.m_bIgnoreCtrl);
+    EXPECT_FALSE(grid.IsIgnoreShift() || grid.IsIgnoreCtrl());
     KeyWith({VK_SHIFT}, VK_TAB);
     EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 3));
     KeyWith({VK_SHIFT}, VK_TAB);
@@ -309,12 +309,12 @@ TEST_F(GridSelectInputTest, SpaceAndCtrlAWidenTheSelection) {
     KeyWith({VK_CONTROL}, VK_SPACE);
     EXPECT_TRUE(grid.IsColumnSelected(2, TRUE));
     Click(At(0, 0));
-    grid.m_bIgnoreCtrl = TRUE;
+    grid.SetIgnoreCtrl(TRUE);
     KeyWith({VK_CONTROL}, 'A');
     EXPECT_TRUE(grid.IsAllSelected()) << "Ctrl+A reads the key itself";
-    grid.m_bIgnoreCtrl = FALSE;
+    grid.SetIgnoreCtrl(FALSE);
     Click(At(0, 0));
-    grid.m_bSingleSel = TRUE;
+    grid.SetSingleSel(TRUE);
     KeyWith({VK_CONTROL}, 'A');
     EXPECT_FALSE(grid.IsAllSelected());
 }
@@ -329,12 +329,12 @@ TEST_F(GridSelectInputTest, PageKeysMoveByTheListHeight) {
     EXPECT_EQ(grid.GetCurSelItemID().m_nColumn, 1);
     KeyWith({VK_SHIFT}, VK_NEXT);
     EXPECT_EQ(grid.GetCurSelItemID().m_nRow, nPage) << "Shift extends from the anchor";
-    EXPECT_GT(grid.m_idLastSel.m_nRow, nPage);
+    EXPECT_GT(grid.GetLastSelItemID().m_nRow, nPage);
     Key(VK_PRIOR);
     EXPECT_LT(grid.GetCurSelItemID().m_nRow, nPage);
 
     // All rows fit: the page keys do nothing.
-    grid.m_nVertScrollPage = 0;
+    grid.SetVertScrollPage(0);
     const CRuzaGridItemID before = grid.GetCurSelItemID();
     Key(VK_NEXT);
     EXPECT_EQ(grid.GetCurSelItemID(), before);
@@ -347,38 +347,38 @@ TEST_F(GridInputTest, TheHeaderDividerResizesAColumn) {
     grid.GetColumnsInfo().GetColumnRect(1, rect);
     const int y = rect.CenterPoint().y;
     Press(CPoint(rect.right + 1, y));
-    ASSERT_TRUE(grid.m_bResizingColumn);
-    EXPECT_EQ(grid.m_nDraggedColumn, 1);
+    ASSERT_TRUE(grid.IsResizingColumn());
+    EXPECT_EQ(grid.GetDraggedColumn(), 1);
     Move(CPoint(rect.right + 30, y));
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), rect.Width() + 30) << "a live resize";
     Move(CPoint(rect.left + 3, y));
-    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), grid.m_nBaseHeight) << "never below the base height";
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), grid.GetBaseHeight()) << "never below the base height";
     Move(CPoint(rect.right + 10, y));
     Release(CPoint(rect.right + 10, y));
-    EXPECT_FALSE(grid.m_bResizingColumn);
+    EXPECT_FALSE(grid.IsResizingColumn());
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), rect.Width() + 10);
-    EXPECT_TRUE(grid.m_rectTrackHeader.IsRectEmpty());
+    EXPECT_TRUE(grid.GetTrackHeaderRect().IsRectEmpty());
 
     // Over the rows the divider is grabbed as well; Escape gives it up.
     const int yList = grid.GetRow(3)->GetRect().CenterPoint().y;
     grid.GetColumnsInfo().GetColumnRect(0, rect);
     Press(CPoint(rect.right, yList));
-    EXPECT_TRUE(grid.m_bResizingColumn);
+    EXPECT_TRUE(grid.IsResizingColumn());
     Key(VK_ESCAPE);
-    EXPECT_FALSE(grid.m_bResizingColumn);
+    EXPECT_FALSE(grid.IsResizingColumn());
     Release(CPoint(rect.right, yList));
 
     // A locked column does not resize.
     grid.GetColumnsInfo().SetColumnWidthLocked(2, TRUE);
     grid.GetColumnsInfo().GetColumnRect(2, rect);
     Press(CPoint(rect.right, y));
-    EXPECT_FALSE(grid.m_bResizingColumn);
+    EXPECT_FALSE(grid.IsResizingColumn());
     Release(CPoint(rect.right, y));
 }
 
 TEST_F(GridInputTest, ReleasingAwayFromTheTrackedLineKeepsTheWidth) {
-    grid.m_bLiveResize = FALSE;
+    grid.SetLiveResize(FALSE);
     grid.GetColumnsInfo().EnableAutoSize(FALSE);
     grid.GetColumnsInfo().SetColumnWidthLocked(0, FALSE);
     const int nWidth = grid.GetColumnsInfo().GetColumnWidth(0);
@@ -388,14 +388,14 @@ TEST_F(GridInputTest, ReleasingAwayFromTheTrackedLineKeepsTheWidth) {
     Press(CPoint(rect.right, y));
     Move(CPoint(rect.right + 20, y));
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(0), nWidth) << "only a line follows";
-    EXPECT_EQ(grid.m_rectTrackHeader, CRect(rect.right + 20, grid.m_rectList.top, rect.right + 21, grid.m_rectList.bottom));
-    EXPECT_FALSE(grid.m_rectTrackHeaderLeft.IsRectEmpty()) << "and one at the column's left edge";
+    EXPECT_EQ(grid.GetTrackHeaderRect(), CRect(rect.right + 20, grid.GetListRect().top, rect.right + 21, grid.GetListRect().bottom));
+    EXPECT_FALSE(grid.GetTrackHeaderLeftRect().IsRectEmpty()) << "and one at the column's left edge";
     // A release reported where the line is not: no width.
     grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.right + 25, y));
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(0), nWidth);
-    EXPECT_FALSE(grid.m_bResizingColumn);
-    EXPECT_TRUE(grid.m_rectTrackHeader.IsRectEmpty());
-    EXPECT_TRUE(grid.m_rectTrackHeaderLeft.IsRectEmpty());
+    EXPECT_FALSE(grid.IsResizingColumn());
+    EXPECT_TRUE(grid.GetTrackHeaderRect().IsRectEmpty());
+    EXPECT_TRUE(grid.GetTrackHeaderLeftRect().IsRectEmpty());
 
     Press(CPoint(rect.right, y));
     Move(CPoint(rect.right + 20, y));
@@ -404,37 +404,37 @@ TEST_F(GridInputTest, ReleasingAwayFromTheTrackedLineKeepsTheWidth) {
 }
 
 TEST_F(GridInputTest, ValueTooltipsShowCutOffTexts) {
-    grid.m_ToolTip.Create(&grid);
-    Item(1, 1)->m_bTextClipped = TRUE;
-    Item(2, 1)->m_bTextClipped = TRUE;
+    grid.GetInPlaceToolTip().Create(&grid);
+    Item(1, 1)->SetTextClipped(TRUE);
+    Item(2, 1)->SetTextClipped(TRUE);
     Move(At(0, 0));
-    EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible()) << "the text is whole";
+    EXPECT_FALSE(grid.GetInPlaceToolTip().IsWindowVisible()) << "the text is whole";
     Move(At(1, 1));
-    ASSERT_TRUE(grid.m_ToolTip.IsWindowVisible());
-    EXPECT_EQ(grid.m_ToolTip.GetText(), CString(_T("r1c1")));
+    ASSERT_TRUE(grid.GetInPlaceToolTip().IsWindowVisible());
+    EXPECT_EQ(grid.GetInPlaceToolTip().GetText(), CString(_T("r1c1")));
     EXPECT_EQ(::GetCapture(), grid.GetSafeHwnd()) << "the next move outside hides it";
     CRect shown;
-    grid.m_ToolTip.GetWindowRect(shown);
+    grid.GetInPlaceToolTip().GetWindowRect(shown);
     Move(At(2, 1));
-    EXPECT_EQ(grid.m_ToolTip.GetText(), CString(_T("r2c1")));
+    EXPECT_EQ(grid.GetInPlaceToolTip().GetText(), CString(_T("r2c1")));
     CRect moved;
-    grid.m_ToolTip.GetWindowRect(moved);
-    EXPECT_EQ(moved.top - shown.top, Item(2, 1)->m_rectItem.top - Item(1, 1)->m_rectItem.top)
+    grid.GetInPlaceToolTip().GetWindowRect(moved);
+    EXPECT_EQ(moved.top - shown.top, Item(2, 1)->GetItemRect().top - Item(1, 1)->GetItemRect().top)
         << "it moves to the other cell";
     Move(At(3, 3));
-    EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible());
+    EXPECT_FALSE(grid.GetInPlaceToolTip().IsWindowVisible());
 
     // Not while the item is being edited.
     Click(At(2, 1));
     Click(At(2, 1));
-    ASSERT_TRUE(Item(2, 1)->m_bEditing);
+    ASSERT_TRUE(Item(2, 1)->IsInPlaceEditing());
     Move(At(2, 1) + CPoint(1, 0));
-    EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible());
+    EXPECT_FALSE(grid.GetInPlaceToolTip().IsWindowVisible());
     // Nor without the option.
     Key(VK_ESCAPE);
-    grid.m_bShowInPlaceToolTip = FALSE;
+    grid.SetShowInPlaceToolTip(FALSE);
     Move(At(1, 1));
-    EXPECT_FALSE(grid.m_ToolTip.IsWindowVisible());
+    EXPECT_FALSE(grid.GetInPlaceToolTip().IsWindowVisible());
 }
 
 namespace {
@@ -455,7 +455,7 @@ public:
 TEST_F(GridInputTest, AClickReachesTheValueOnlyWithinThePendingClickTime) {
     gridtest::Text text(_T("link"));
     CClickCountingItem* link = new CClickCountingItem(text.v);
-    link->m_bEditable = FALSE;
+    link->AllowEdit(FALSE);
     grid.GetRow(1)->ReplaceItem(3, link, FALSE, TRUE);
     grid.AdjustLayout();
 
@@ -495,19 +495,19 @@ TEST_F(GridSelectInputTest, RightClicksKeepOrMakeTheSelection) {
 TEST_F(GridSelectInputTest, TheHotHeaderItemFollowsThePointer) {
     Move(HeaderAt(2));
     EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), 2);
-    EXPECT_TRUE(grid.m_bMouseTracked);
+    EXPECT_TRUE(grid.IsMouseTracked());
     Move(At(3, 3));
     EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), -1);
     Move(HeaderAt(1));
     grid.SendMessage(WM_MOUSELEAVE);
     EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), -1);
-    EXPECT_FALSE(grid.m_bMouseTracked);
+    EXPECT_FALSE(grid.IsMouseTracked());
 
     // Cancel mode ends every drag.
     Press(At(1, 0));
-    ASSERT_TRUE(grid.m_bSelecting);
+    ASSERT_TRUE(grid.IsSelecting());
     grid.SendMessage(WM_CANCELMODE);
-    EXPECT_FALSE(grid.m_bSelecting);
+    EXPECT_FALSE(grid.IsSelecting());
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     Release(At(1, 0));
 }
@@ -515,29 +515,29 @@ TEST_F(GridSelectInputTest, TheHotHeaderItemFollowsThePointer) {
 TEST_F(GridInputTest, ADoubleClickEditsAndAltDownOpensAList) {
     // The first click selects (not the anchor: no edit); the second,
     // a double click, edits.
-    grid.m_bEditFirstClick = FALSE;
+    grid.SetEditFirstClick(FALSE);
     DoubleClick(At(2, 0));
-    ASSERT_TRUE(Item(2, 0)->m_bEditing);
+    ASSERT_TRUE(Item(2, 0)->IsInPlaceEditing());
     ASSERT_EQ(Of(RUZA_GRID_ITEM_DBLCLICK).size(), 1u);
     EXPECT_EQ(Of(RUZA_GRID_ITEM_DBLCLICK)[0].lParam, (LPARAM)Item(2, 0));
     Key(VK_ESCAPE);
 
     // Alt+Down on a list item: the edit opens with its list dropped.
     CRuzaGridItem* item = Item(3, 1);
-    item->m_lstChoices.AddTail(_T("one"));
-    item->m_lstChoices.AddTail(_T("two"));
-    item->m_dwItemFlags |= CRuzaGridItem::kHasList;
+    item->AddOption(_T("one"));
+    item->AddOption(_T("two"));
+    item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
     grid.SetCurSel(CRuzaGridItemID(3, 1), 0x88, TRUE);
     KeyWith({VK_MENU}, VK_DOWN);
-    ASSERT_TRUE(item->m_bEditing);
-    ASSERT_NE(item->m_pComboWnd, nullptr);
-    EXPECT_TRUE(item->m_bDropped);
-    EXPECT_TRUE(item->m_pComboWnd->GetDroppedState());
+    ASSERT_TRUE(item->IsInPlaceEditing());
+    ASSERT_NE(item->GetComboWnd(), nullptr);
+    EXPECT_TRUE(item->IsDropped());
+    EXPECT_TRUE(item->GetComboWnd()->GetDroppedState());
     grid.SetEndEditReason(0x402);
     grid.EndEditItem(FALSE);
     // On an item without a list it does nothing.
     grid.SetCurSel(CRuzaGridItemID(4, 1), 0x88, TRUE);
     KeyWith({VK_MENU}, VK_DOWN);
-    EXPECT_FALSE(Item(4, 1)->m_bEditing);
+    EXPECT_FALSE(Item(4, 1)->IsInPlaceEditing());
     EXPECT_EQ(grid.GetCurSelItemID(), CRuzaGridItemID(4, 1));
 }

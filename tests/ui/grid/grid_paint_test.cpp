@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         m_pPrevious = CRuzaVisualManager::GetInstance();
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
-        grid.m_bRowHeader = TRUE;
+        grid.SetRowHeader(TRUE);
         RUZA_GRID_COLOR_DATA colors;
         colors.m_clrHLine = kHLine;
         colors.m_clrVLine = kVLine;
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override { grid.DestroyWindow(); }
 
-    CRect Item(int row, int column) { return grid.GetRow(row)->GetItem(column)->m_rectItem; }
+    CRect Item(int row, int column) { return grid.GetRow(row)->GetItem(column)->GetItemRect(); }
 
     TaggedColors colors;
     COwnerWnd owner;
@@ -59,10 +59,10 @@ protected:
 }  // namespace
 
 TEST_F(GridPaint, PageOfRowsHeaderAndCorner) {
-    const CRect header = grid.m_rectHeader;
+    const CRect header = grid.GetHeaderRect();
     Painted page(grid);
     // Background of the list beyond the last column.
-    EXPECT_EQ(page.At(250, grid.m_rectList.top + 30), Window());
+    EXPECT_EQ(page.At(250, grid.GetListRect().top + 30), Window());
     // The header: the first column's item raised, its inside face; the
     // area after the last column drawn as an item too.
     EXPECT_EQ(page.At(header.left, header.top), ButtonHighlight());
@@ -74,9 +74,9 @@ TEST_F(GridPaint, PageOfRowsHeaderAndCorner) {
     // Row-header cells are raised face cells, one per row.
     const CRect rowTop = grid.GetRow(1)->GetRect();
     EXPECT_EQ(page.At(2, rowTop.top + 3), Face());
-    EXPECT_EQ(page.At(grid.m_rectRowHeader.right - 1, rowTop.top + 3), DarkShadow());
+    EXPECT_EQ(page.At(grid.GetRowHeaderRect().right - 1, rowTop.top + 3), DarkShadow());
     // The select-all corner with its marker in the base look's shadow.
-    const CRect corner = grid.m_rectSelectAllArea;
+    const CRect corner = grid.GetSelectAllAreaRect();
     EXPECT_EQ(page.At(corner.left, corner.top), ButtonHighlight());
     EXPECT_GT(page.Count(corner, Shadow()), 0);
     // Item borders: bottom with the horizontal pen, right with the
@@ -86,31 +86,31 @@ TEST_F(GridPaint, PageOfRowsHeaderAndCorner) {
     EXPECT_EQ(page.At(item.right, item.top + 5), kVLine);
     EXPECT_EQ(page.At(item.right - 3, item.top + 5), Window());
     // Nothing was left unpainted.
-    EXPECT_EQ(page.Count(CRect(0, 0, grid.m_rectList.right, 200), Painted::kSentinel), 0);
+    EXPECT_EQ(page.Count(CRect(0, 0, grid.GetListRect().right, 200), Painted::kSentinel), 0);
 }
 
 TEST_F(GridPaint, SelectedAndCurrentCells) {
-    grid.m_bFocused = TRUE;
+    grid.SetFocused(TRUE);
     CRuzaGridItem* selected = grid.GetRow(2)->GetItem(1);
-    selected->m_bIsSelected = TRUE;
+    selected->SetSelected(TRUE);
     CRuzaGridItem* current = grid.GetRow(4)->GetItem(2);
-    grid.m_pSelItem = current;
-    grid.m_idActive = CRuzaGridItemID(4, 2);
+    grid.SetSelItem(current);
+    grid.SetCurSelItemID(CRuzaGridItemID(4, 2));
     {
         Painted page(grid);
-        const CRect r = selected->m_rectItem;
+        const CRect r = selected->GetItemRect();
         EXPECT_EQ(page.At(r.right - 3, r.top + 4), Highlight());
         EXPECT_EQ(page.At(r.right - 3, r.bottom - 2), Highlight());
         // The current cell: the window colour, no frame while a selection
         // frame may be drawn.
-        const CRect c = current->m_rectItem;
+        const CRect c = current->GetItemRect();
         EXPECT_EQ(page.At(c.left, c.top + 4), Window());
         EXPECT_EQ(page.At(c.right - 3, c.top + 4), Window());
     }
-    grid.m_bSelectionBorder = FALSE;
+    grid.SetSelectionBorder(FALSE);
     {
         Painted page(grid);
-        const CRect c = current->m_rectItem;
+        const CRect c = current->GetItemRect();
         EXPECT_EQ(page.At(c.left, c.top + 4), DarkShadow()) << "a one-pixel frame";
         EXPECT_EQ(page.At(c.left + 5, c.top + 1), DarkShadow());
         EXPECT_EQ(page.At(c.right - 3, c.top + 4), Window());
@@ -118,13 +118,13 @@ TEST_F(GridPaint, SelectedAndCurrentCells) {
     // A read-only grid shows no current cell.
     grid.SetReadOnly(TRUE);
     Painted page(grid);
-    EXPECT_EQ(page.At(current->m_rectItem.left, current->m_rectItem.top + 4), Window());
+    EXPECT_EQ(page.At(current->GetItemRect().left, current->GetItemRect().top + 4), Window());
 }
 
 TEST_F(GridPaint, SelectionColoursWithoutFocus) {
     CRuzaGridItem* selected = grid.GetRow(1)->GetItem(0);
-    selected->m_bIsSelected = TRUE;
-    const CPoint probe(selected->m_rectItem.right - 3, selected->m_rectItem.top + 4);
+    selected->SetSelected(TRUE);
+    const CPoint probe(selected->GetItemRect().right - 3, selected->GetItemRect().top + 4);
     struct Case {
         const char* name;
         COLORREF inactive;
@@ -140,7 +140,7 @@ TEST_F(GridPaint, SelectionColoursWithoutFocus) {
         data.m_SelColorsInactive.m_clrFill = c.inactive;
         data.m_SelColors.m_clrFill = c.active;
         grid.SetColorTheme(data);
-        grid.m_brSelBackground.DeleteObject();
+        grid.GetSelBackgroundBrush().DeleteObject();
         Painted page(grid);
         EXPECT_EQ(page.At(probe.x, probe.y), c.expected) << c.name;
     }
@@ -153,18 +153,18 @@ TEST_F(GridPaint, ColumnLinesOnlyWithoutItemBorders) {
     CRect column;
     grid.GetColumnsInfo().GetColumnRect(1, column);
     // Below the last row only a line of the grid's own can be.
-    const CRect below(column.right - 1, grid.GetRow(2)->GetRect().bottom + 2, column.right, grid.m_rectList.bottom);
+    const CRect below(column.right - 1, grid.GetRow(2)->GetRect().bottom + 2, column.right, grid.GetListRect().bottom);
     {
         Painted page(grid);
         EXPECT_EQ(page.Count(below, kVLine), 0);
     }
-    grid.m_bItemBorders = FALSE;
+    grid.SetItemBorders(FALSE);
     Painted page(grid);
     EXPECT_TRUE(page.AllOf(below, kVLine)) << "one line per visible column down the whole list";
 }
 
 TEST_F(GridPaint, LeftBandWithoutARowHeaderExceptInHighContrast) {
-    grid.m_bRowHeader = FALSE;
+    grid.SetRowHeader(FALSE);
     grid.AdjustLayout();
     const int extra = grid.GetExtraHierarchyOffset();
     ASSERT_GT(extra, 0);
@@ -185,8 +185,8 @@ TEST_F(GridPaint, LeftBandWithoutARowHeaderExceptInHighContrast) {
 
 TEST_F(GridPaint, SortArrowPressedItemAndLineNumbers) {
     grid.SetSortColumn(1, TRUE);
-    grid.m_nHeaderPressedColumn = 0;
-    grid.m_bLineNumbers = TRUE;
+    grid.SetHeaderPressedColumn(0);
+    grid.SetLineNumbers(TRUE);
     CRect column0, column1;
     grid.GetColumnsInfo().GetColumnRect(0, column0);
     grid.GetColumnsInfo().GetColumnRect(1, column1);
@@ -195,7 +195,7 @@ TEST_F(GridPaint, SortArrowPressedItemAndLineNumbers) {
     // beside it, neither sorted nor pressed, is plain face there.
     CRect column2;
     grid.GetColumnsInfo().GetColumnRect(2, column2);
-    const int arrowSide = grid.m_nButtonWidth - 10;
+    const int arrowSide = grid.GetButtonWidth() - 10;
     auto arrowArea = [&](const CRect& c) { return CRect(c.right - 8 - arrowSide, c.top + 4, c.right - 2, c.bottom - 4); };
     const CRect arrow1 = arrowArea(column1);
     const CRect arrow2 = arrowArea(column2);
@@ -207,17 +207,17 @@ TEST_F(GridPaint, SortArrowPressedItemAndLineNumbers) {
               RGB(255 - GetRValue(face), 255 - GetGValue(face), 255 - GetBValue(face)));
     // Line numbers start at 1 in the row with id 0: some text in the cell.
     const CRect row0 = grid.GetRow(0)->GetRect();
-    const CRect cell(3, row0.top + 2, grid.m_rectRowHeader.right - 3, row0.bottom - 1);
+    const CRect cell(3, row0.top + 2, grid.GetRowHeaderRect().right - 3, row0.bottom - 1);
     EXPECT_LT(page.Count(cell, Face()), cell.Width() * cell.Height());
 }
 
 TEST_F(GridPaint, SelectAllMarkerStaysWithinTheButtonWidth) {
-    grid.m_nRowHeaderWidth = 80;
-    grid.m_bGroupByBox = FALSE;
+    grid.SetRowHeaderWidth(80);
+    grid.SetGroupByBox(FALSE);
     grid.AdjustLayout();
-    const CRect corner = grid.m_rectSelectAllArea;
+    const CRect corner = grid.GetSelectAllAreaRect();
     Painted page(grid);
-    const int side = grid.m_nButtonWidth - 5;
+    const int side = grid.GetButtonWidth() - 5;
     // The shadow triangle lies in the last side x side pixels of the
     // corner shrunk by 5.
     const CRect allowed(corner.right - 5 - side, corner.bottom - 5 - side, corner.right - 5, corner.bottom - 5);
@@ -226,12 +226,12 @@ TEST_F(GridPaint, SelectAllMarkerStaysWithinTheButtonWidth) {
 }
 
 TEST_F(GridPaint, GroupByBoxEmptyAndWithColumns) {
-    grid.m_bGroupByBox = TRUE;
+    grid.SetGroupByBox(TRUE);
     grid.AdjustLayout();
     {
         Painted page(grid);
         // Missing prompt: the shadow box with a strip 6 pixels wide.
-        EXPECT_EQ(page.At(100, grid.m_nGroupByBoxHeight / 2), Shadow());
+        EXPECT_EQ(page.At(100, grid.GetGroupByBoxHeight() / 2), Shadow());
         EXPECT_EQ(page.At(7, 7), Face());
         EXPECT_EQ(page.At(5 + 7, 7), Shadow());
     }
@@ -241,21 +241,21 @@ TEST_F(GridPaint, GroupByBoxEmptyAndWithColumns) {
     // The item at (9, 7), as high as a row and 3 more, on a face fill.
     EXPECT_EQ(page.At(12, 9), Face());
     EXPECT_EQ(page.At(8, 9), Shadow());
-    EXPECT_EQ(page.At(12, 7 + grid.m_nBaseHeight + 3 + 1), Shadow());
+    EXPECT_EQ(page.At(12, 7 + grid.GetBaseHeight() + 3 + 1), Shadow());
 }
 
 TEST_F(GridPaint, ScrollBarCornerInBarOrButtonFace) {
     AddColumns(grid, 5, 80);
     grid.AdjustLayout();
-    ASSERT_GT(grid.m_nHorzScrollTotal, 0);
-    const CPoint corner(grid.m_rectList.right + 2, grid.m_rectList.bottom + 2);
+    ASSERT_GT(grid.GetHorzScrollTotal(), 0);
+    const CPoint corner(grid.GetListRect().right + 2, grid.GetListRect().bottom + 2);
     GetGlobalData().brushBarFace.DeleteObject();
     GetGlobalData().brushBarFace.CreateSolidBrush(RGB(201, 11, 101));
     {
         Painted page(grid);
         EXPECT_EQ(page.At(corner.x, corner.y), RGB(201, 11, 101)) << "a frame's grid: the bar face";
     }
-    grid.m_bControlBarColors = FALSE;
+    grid.SetControlBarColors(FALSE);
     Painted page(grid);
     EXPECT_EQ(page.At(corner.x, corner.y), Face()) << "a dialog's grid: the button face";
     GetGlobalData().UpdateSysColors();
@@ -271,7 +271,7 @@ TEST_F(GridPaint, ARepaintDrawsOnlyTheRowsItCrosses) {
     // the loop; nothing further down.
     EXPECT_EQ(grid.nDrawRow, 7);
     // An empty row (collapsed away) does not stop the loop.
-    grid.GetRow(2)->m_rectRow.SetRectEmpty();
+    grid.GetRow(2)->SetRect(CRect());
     grid.nDrawRow = 0;
     grid.InvalidateRect(CRect(100, row5.top + 2, 120, row5.top + 4), FALSE);
     grid.UpdateWindow();
@@ -279,23 +279,23 @@ TEST_F(GridPaint, ARepaintDrawsOnlyTheRowsItCrosses) {
 }
 
 TEST_F(GridPaint, DropFrameStaysInTheRows) {
-    grid.m_rectDropFrame = CRect(grid.m_rectList.left, grid.m_rectHeader.top, 200, grid.m_rectList.top + 40);
+    grid.SetDropFrameRect(CRect(grid.GetListRect().left, grid.GetHeaderRect().top, 200, grid.GetListRect().top + 40));
     Painted page(grid);
-    const CRect header = grid.m_rectHeader;
+    const CRect header = grid.GetHeaderRect();
     EXPECT_EQ(page.At(header.left, header.top), ButtonHighlight()) << "the header is not painted over";
-    EXPECT_NE(page.At(grid.m_rectList.left + 1, grid.m_rectList.top + 20), Window());
+    EXPECT_NE(page.At(grid.GetListRect().left + 1, grid.GetListRect().top + 20), Window());
 }
 
 TEST_F(GridPaint, DisabledRowsWriteInGrayText) {
     CRuzaGridRow* row = grid.GetRow(1);
     row->GetItem(0)->SetValue(gridtest::I4(888), FALSE);
-    const CRect item = row->GetItem(0)->m_rectItem;
+    const CRect item = row->GetItem(0)->GetItemRect();
     {
         Painted page(grid);
         EXPECT_EQ(page.Count(item, Tag(COLOR_GRAYTEXT)), 0);
         EXPECT_GT(page.Count(item, Tag(COLOR_WINDOWTEXT)), 0);
     }
-    row->m_bIsEnabled = FALSE;
+    row->Enable(FALSE);
     Painted page(grid);
     EXPECT_GT(page.Count(item, Tag(COLOR_GRAYTEXT)), 0);
 }
@@ -303,7 +303,7 @@ TEST_F(GridPaint, DisabledRowsWriteInGrayText) {
 TEST_F(GridPaint, ClippedTextReportsCutTexts) {
     CClientDC dc(&grid);
     HFONT old = grid.SelectGridFont(&dc);
-    const int h = grid.m_nBaseHeight - 4;
+    const int h = grid.GetBaseHeight() - 4;
     struct Case {
         const char* name;
         LPCTSTR text;
@@ -330,8 +330,8 @@ TEST_F(GridPaint, ATooWideTextIsLeftAligned) {
     grid.GetRow(0)->ReplaceItem(1, wide, FALSE, TRUE);
     (void)item;
     Painted page(grid);
-    const CRect r = wide->m_rectItem;
-    EXPECT_TRUE(wide->m_bTextClipped);
+    const CRect r = wide->GetItemRect();
+    EXPECT_TRUE(wide->IsTextClipped());
     const CRect start(r.left + 3, r.top + 2, r.left + 8, r.bottom - 2);
     EXPECT_LT(page.Count(start, Window()), start.Width() * start.Height()) << "drawn from the left edge";
 }
@@ -344,16 +344,16 @@ TEST_F(GridPaint, ScrolledColumnsNeverPaintOverFrozenOnes) {
     AddColumns(grid, 3, 120);
     grid.GetColumnsInfo().SetFrozenColumns(1);
     grid.AdjustLayout();
-    grid.m_bFocused = TRUE;
+    grid.SetFocused(TRUE);
     ASSERT_TRUE(grid.SelectColumn(1, FALSE));
     for (int i = 0; i < 3; ++i) grid.SendMessage(WM_HSCROLL, SB_LINERIGHT);
-    ASSERT_EQ(grid.m_nHorzScrollOffset, 3 * grid.m_nBaseHeight);
+    ASSERT_EQ(grid.GetHorzScrollOffset(), 3 * grid.GetBaseHeight());
 
-    const int nFrozenRight = grid.m_rectList.left + grid.GetColumnsInfo().GetFrozenWidth();
-    const CRect frozenHeader(grid.m_rectHeader.left, grid.m_rectHeader.top, nFrozenRight - 1, grid.m_rectHeader.bottom);
-    const CRect frozenRows(grid.m_rectList.left, grid.m_rectList.top, nFrozenRight - 1, grid.m_rectList.bottom);
-    const CRect scrolledHeader(nFrozenRight + 2, grid.m_rectHeader.top, nFrozenRight + 30, grid.m_rectHeader.bottom);
-    const CRect scrolledRows(nFrozenRight + 2, grid.m_rectList.top, nFrozenRight + 30, grid.m_rectList.bottom);
+    const int nFrozenRight = grid.GetListRect().left + grid.GetColumnsInfo().GetFrozenWidth();
+    const CRect frozenHeader(grid.GetHeaderRect().left, grid.GetHeaderRect().top, nFrozenRight - 1, grid.GetHeaderRect().bottom);
+    const CRect frozenRows(grid.GetListRect().left, grid.GetListRect().top, nFrozenRight - 1, grid.GetListRect().bottom);
+    const CRect scrolledHeader(nFrozenRight + 2, grid.GetHeaderRect().top, nFrozenRight + 30, grid.GetHeaderRect().bottom);
+    const CRect scrolledRows(nFrozenRight + 2, grid.GetListRect().top, nFrozenRight + 30, grid.GetListRect().bottom);
     Painted page(grid);
     // The selected column shows right of the frozen one ...
     EXPECT_GT(page.Count(scrolledHeader, kSelHeader), 0);
@@ -375,25 +375,25 @@ TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
         CRuzaVisualManager::SetDefaultManager(look);
         COwnerWnd owner;
         CRuzaGridCtrl grid;
-        grid.m_bRowHeader = TRUE;
-        grid.m_bLineNumbers = TRUE;
-        grid.m_bGroupByBox = TRUE;
+        grid.SetRowHeader(TRUE);
+        grid.SetLineNumbers(TRUE);
+        grid.SetGroupByBox(TRUE);
         CreateIn(grid, owner, CRect(0, 0, 320, 240));
         AddColumns(grid, 4, 70);
         for (int r = 0; r < 30; ++r) {
             CRuzaGridRow* row = NumberRow(3, r % 4);
-            row->GetItem(0)->m_nColorScaleValue = r * 3;
-            row->GetItem(1)->m_nDataBarValue = r * 3;
-            row->GetItem(2)->m_nStateIconValue = r * 3;
+            row->GetItem(0)->SetColorScaleValue(r * 3);
+            row->GetItem(1)->SetDataBarValue(r * 3);
+            row->GetItem(2)->SetStateIconValue(r * 3);
             row->AddItem(new CRuzaGridURLItem(_T("link"), _T("")));
-            if (r % 7 == 3) row->m_nLines = 2;
-            if (r % 5 == 4) row->m_bIsEnabled = FALSE;
+            if (r % 7 == 3) row->SetLinesNumber(2);
+            if (r % 5 == 4) row->Enable(FALSE);
             grid.AddRow(row, FALSE);
         }
         grid.AddRow(grid.CreateCaptionRow(_T("caption")), FALSE);
         grid.InsertGroupColumn(0, 0);
         grid.AdjustLayout();
-        grid.m_bFocused = TRUE;
+        grid.SetFocused(TRUE);
         grid.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
         grid.SetCurSel(CRuzaGridItemID(5, 2), 0x108, FALSE);
         grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
@@ -402,11 +402,11 @@ TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
         CRuzaMemDC::useMemoryDC = FALSE;
         Painted page(grid);
         CRuzaMemDC::useMemoryDC = bBuffered;
-        const CRect own(0, 0, grid.m_rectList.right, grid.m_rectList.bottom);
+        const CRect own(0, 0, grid.GetListRect().right, grid.GetListRect().bottom);
         EXPECT_EQ(page.Count(own, Painted::kSentinel), 0) << name;
         CRect client;
         grid.GetClientRect(client);
-        const CRect corner(grid.m_rectList.right, grid.m_rectList.bottom, client.right, client.bottom);
+        const CRect corner(grid.GetListRect().right, grid.GetListRect().bottom, client.right, client.bottom);
         EXPECT_EQ(page.Count(corner, Painted::kSentinel), 0) << name << ": the scroll-bar corner";
         grid.DestroyWindow();
     }
@@ -414,13 +414,13 @@ TEST(GridPaintLooks, EveryLookLeavesNothingUnpainted) {
 }
 
 TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
-    grid.m_bFocused = TRUE;
+    grid.SetFocused(TRUE);
     grid.SetCurSel(CRuzaGridItemID(1, 1), 0x88, FALSE);
     grid.SetCurSel(CRuzaGridItemID(3, 2), 0x108, FALSE);
     ASSERT_EQ(grid.GetSelectionCount(), 1);
     CRect frame;
     frame.UnionRect(Item(1, 1), Item(3, 2));
-    EXPECT_EQ(grid.m_rectSelectionFrame, frame);
+    EXPECT_EQ(grid.GetSelectionFrameRect(), frame);
     const int yMid = frame.CenterPoint().y;
     {
         Painted page(grid);
@@ -439,7 +439,7 @@ TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
     const Case cases[] = {
         {"two ranges", [&] { grid.SetCurSel(CRuzaGridItemID(6, 0), 0x208, FALSE); },
          [&] { grid.SetCurSel(CRuzaGridItemID(-1, -1), 0, FALSE); }},
-        {"whole rows", [&] { grid.m_bWholeRowSel = TRUE; }, [&] { grid.m_bWholeRowSel = FALSE; }},
+        {"whole rows", [&] { grid.SetWholeRowSel(TRUE); }, [&] { grid.SetWholeRowSel(FALSE); }},
         {"grouping",
          [&] {
              grid.InsertGroupColumn(0, 0);
@@ -457,7 +457,7 @@ TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
         grid.AdjustLayout();
         Painted page(grid);
         // Where the frame would be, halfway down: clear of the current cell.
-        const CRect now = grid.m_rectSelectionFrame.IsRectEmpty() ? frame : grid.m_rectSelectionFrame;
+        const CRect now = grid.GetSelectionFrameRect().IsRectEmpty() ? frame : grid.GetSelectionFrameRect();
         EXPECT_NE(page.At(now.left, now.CenterPoint().y), DarkShadow()) << c.name;
         EXPECT_NE(page.At(now.left + 1, now.CenterPoint().y), DarkShadow()) << c.name;
         c.undo();
@@ -469,14 +469,14 @@ TEST_F(GridPaint, HeaderImagesHideTheirNamesAndNeedNoRoomForTheArrow) {
     constexpr COLORREF kInk = RGB(180, 20, 160);
     CImageList images;
     ASSERT_TRUE(MakeSolidImages(images, kInk));
-    grid.m_pHeaderImages = &images;
+    grid.SetHeaderImageList(&images);
     CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
     columns.DeleteAllColumns();
     grid.InsertColumn(0, _T("Hidden"), 80, 0, TRUE);   // the image instead of the name
     grid.InsertColumn(1, _T("Shown"), 80, 0, FALSE);   // both
     grid.InsertColumn(2, _T("Narrow"), 16 + 10, 0, TRUE);
     grid.SetSortColumn(2, TRUE);
-    ASSERT_LT(columns.GetColumnWidth(2), grid.m_nButtonWidth + 16);
+    ASSERT_LT(columns.GetColumnWidth(2), grid.GetButtonWidth() + 16);
     CRect r0, r1, r2;
     columns.GetColumnRect(0, r0);
     columns.GetColumnRect(1, r1);
@@ -493,7 +493,7 @@ TEST_F(GridPaint, HeaderImagesHideTheirNamesAndNeedNoRoomForTheArrow) {
     EXPECT_GT(writing(r1), 0) << "a name beside the image";
 
     EXPECT_GT(page.Count(r2, kInk), 0) << "too narrow for image and arrow: the image wins";
-    grid.m_pHeaderImages = NULL;
+    grid.SetHeaderImageList(NULL);
 }
 
 TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
@@ -504,7 +504,7 @@ TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
     grid.SetColorTheme(colors);
     grid.InitColors();
     for (int r : {1, 2}) grid.GetRow(r)->GetItem(0)->SetBackgroundColor(kBack, FALSE);
-    grid.m_bFocused = TRUE;
+    grid.SetFocused(TRUE);
     auto probe = [&](int r, int c) { return CPoint(Item(r, c).right - 3, Item(r, c).top + 4); };
     {
         Painted page(grid);
@@ -513,21 +513,21 @@ TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
         EXPECT_EQ(page.At(probe(1, 1).x, probe(1, 1).y), RGB(10, 200, 10)) << "the scheme's odd rows";
         EXPECT_EQ(page.At(probe(2, 1).x, probe(2, 1).y), RGB(10, 10, 200)) << "the scheme's even rows";
     }
-    grid.GetRow(2)->GetItem(0)->m_bIsSelected = TRUE;
+    grid.GetRow(2)->GetItem(0)->SetSelected(TRUE);
     Painted page(grid);
     EXPECT_EQ(page.At(probe(2, 0).x, probe(2, 0).y), Highlight()) << "selected, it shows the selection";
     EXPECT_EQ(page.At(probe(1, 0).x, probe(1, 0).y), kBack);
 }
 
 TEST_F(GridPaint, APressedHeaderItemIsNotInvertedWhileAHeaderIsDragged) {
-    grid.m_nHeaderPressedColumn = 0;
-    grid.m_nDraggedHeaderColumn = 1;
+    grid.SetHeaderPressedColumn(0);
+    grid.SetDraggedHeaderColumn(1);
     CRect column0;
     grid.GetColumnsInfo().GetColumnRect(0, column0);
     Painted page(grid);
     EXPECT_EQ(page.At(column0.left + 2, column0.top + 2), Face());
-    grid.m_nDraggedHeaderColumn = -1;
-    grid.m_nHeaderPressedColumn = -1;
+    grid.SetDraggedHeaderColumn(-1);
+    grid.SetHeaderPressedColumn(-1);
 }
 
 TEST(GridPrintHeader, SortedColumnsPrintTheirOwnArrowGlyph) {
@@ -536,8 +536,8 @@ TEST(GridPrintHeader, SortedColumnsPrintTheirOwnArrowGlyph) {
     CRuzaGridCtrl grid;
     grid.GetColumnsInfo().SetOwnerList(&grid);  // as the window's creation does
     AddColumns(grid, 1, 200);
-    grid.m_PrintState.m_nRowHeight = 40;
-    grid.m_clrPrintText = RGB(0, 0, 0);
+    grid.GetPrintState().m_nRowHeight = 40;
+    grid.SetPrintTextColor(RGB(0, 0, 0));
     // A column printed on a white sheet, sorted as asked.
     auto print = [&grid](int nSort) {
         CDC dc;

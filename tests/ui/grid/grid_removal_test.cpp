@@ -32,7 +32,7 @@ public:
     explicit CSelfRemovingItem(int* pnRemoved) : CRuzaGridItem(I4(7)), m_pnRemoved(pnRemoved) {}
     void OnDrawValue(CDC* pDC, CRect rect) override {
         CRuzaGridCtrl* grid = GetOwnerList();
-        if (grid != NULL && grid->RemoveRow(m_pOwnerRow, FALSE)) {
+        if (grid != NULL && grid->RemoveRow(GetOwnerRow(), FALSE)) {
             ++*m_pnRemoved;
             return;  // this item is gone
         }
@@ -105,23 +105,23 @@ TEST_F(GridRemoval, NoPointerIsLeftOnARemovedRowOrItsItems) {
     grid.AdjustLayout();
     CRuzaGridRow* row = grid.GetRow(1);
     CRuzaGridItem* item = row->GetItem(1);
-    grid.m_pSelRow = row;
-    grid.m_pSelItem = item;
-    grid.m_pLastSelRow = row;
-    grid.m_pLastSelItem = row->GetItem(0);
-    grid.m_pSelectingItem = item;
-    grid.m_editNotify.pItem = item;
-    grid.m_lstMergedToDraw.AddTail(item);
-    grid.m_lstMergedToUpdate.AddTail(item);
+    grid.SetSelRow(row);
+    grid.SetSelItem(item);
+    grid.SetLastSelRow(row);
+    grid.SetLastSelItem(row->GetItem(0));
+    grid.SetSelectingItem(item);
+    grid.GetEditNotification().pItem = item;
+    grid.GetMergedToDraw().AddTail(item);
+    grid.GetMergedToUpdate().AddTail(item);
     ASSERT_TRUE(grid.RemoveRow(row, FALSE));
-    EXPECT_EQ(grid.m_pSelRow, nullptr);
-    EXPECT_EQ(grid.m_pSelItem, nullptr);
-    EXPECT_EQ(grid.m_pLastSelRow, nullptr);
-    EXPECT_EQ(grid.m_pLastSelItem, nullptr);
-    EXPECT_EQ(grid.m_pSelectingItem, nullptr);
-    EXPECT_EQ(grid.m_editNotify.pItem, nullptr);
-    EXPECT_TRUE(grid.m_lstMergedToDraw.IsEmpty());
-    EXPECT_TRUE(grid.m_lstMergedToUpdate.IsEmpty());
+    EXPECT_EQ(grid.GetSelRow(), nullptr);
+    EXPECT_EQ(grid.GetSelItem(), nullptr);
+    EXPECT_EQ(grid.GetLastSelRow(), nullptr);
+    EXPECT_EQ(grid.GetLastSelItem(), nullptr);
+    EXPECT_EQ(grid.GetSelectingItem(), nullptr);
+    EXPECT_EQ(grid.GetEditNotification().pItem, nullptr);
+    EXPECT_TRUE(grid.GetMergedToDraw().IsEmpty());
+    EXPECT_TRUE(grid.GetMergedToUpdate().IsEmpty());
     EXPECT_EQ(grid.GetCurSel(), nullptr);
 }
 
@@ -134,23 +134,23 @@ TEST_F(GridRemoval, ReplacingAnEditedItemEndsTheEditFirst) {
     // capture.
     BOOL bEditDestroyed = FALSE;
     CEdit* edit = new CWatchedEdit(&bEditDestroyed);
-    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, old->m_rectItem, &grid, 500));
-    old->m_pEditWnd = edit;
-    old->m_bEditing = TRUE;
-    row->m_bEditing = TRUE;
-    grid.m_pSelItem = old;
-    grid.m_pLastSelItem = old;
-    grid.m_editNotify.pItem = old;
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, old->GetItemRect(), &grid, 500));
+    old->SetEditWnd(edit);
+    old->SetInPlaceEditing(TRUE);
+    row->SetInPlaceEditing(TRUE);
+    grid.SetSelItem(old);
+    grid.SetLastSelItem(old);
+    grid.GetEditNotification().pItem = old;
     grid.SetCapture();
 
     CRuzaGridItem* replacement = new CRuzaGridItem(I4(99));
     ASSERT_TRUE(row->ReplaceItem(1, replacement, FALSE, TRUE));
     EXPECT_TRUE(bEditDestroyed);
-    EXPECT_FALSE(row->m_bEditing);
+    EXPECT_FALSE(row->IsInPlaceEditing());
     EXPECT_NE(::GetCapture(), grid.GetSafeHwnd());
-    EXPECT_EQ(grid.m_pSelItem, replacement) << "the current cell stays current";
-    EXPECT_EQ(grid.m_pLastSelItem, nullptr);
-    EXPECT_EQ(grid.m_editNotify.pItem, nullptr) << "the posted end of the edit names no freed item";
+    EXPECT_EQ(grid.GetSelItem(), replacement) << "the current cell stays current";
+    EXPECT_EQ(grid.GetLastSelItem(), nullptr);
+    EXPECT_EQ(grid.GetEditNotification().pItem, nullptr) << "the posted end of the edit names no freed item";
     Pump();
 }
 
@@ -200,15 +200,15 @@ TEST_F(GridRemoval, ARowRemovedWhilePaintingStopsThePass) {
 
 TEST_F(GridRemoval, RemoveAllFreesGroupsAndRows) {
     AddRows(grid, 12, 2);
-    grid.m_bGroupByBox = TRUE;
+    grid.SetGroupByBox(TRUE);
     grid.InsertGroupColumn(0, 0);
     grid.AdjustLayout();
     ASSERT_GT(grid.GetAutoGroups().GetCount(), 0);
-    grid.m_pSelRow = grid.GetAutoGroups().GetHead();
+    grid.SetSelRow(grid.GetAutoGroups().GetHead());
     grid.RemoveAll();
     EXPECT_EQ(grid.GetRowCount(TRUE), 0);
     EXPECT_EQ(grid.GetRow(0), nullptr);
-    EXPECT_EQ(grid.m_pSelRow, nullptr);
+    EXPECT_EQ(grid.GetSelRow(), nullptr);
     { Painted page(grid); }
     EXPECT_EQ(grid.AddRow(NumberRow(2), TRUE), 0);
     Pump();

@@ -51,7 +51,7 @@ TEST_F(GridAccessTest, AnItemIsACellWithAValuePart) {
 
     EXPECT_EQ(Number(&CRuzaBaseAccessibleObject::get_accRole, item, 0), ROLE_SYSTEM_CELL);
     EXPECT_EQ(Number(&CRuzaBaseAccessibleObject::get_accRole, item, 1), ROLE_SYSTEM_TEXT);
-    item->m_dwItemFlags |= CRuzaGridItem::kHasList;
+    item->SetFlags(item->GetFlags() | CRuzaGridItem::kHasList);
     EXPECT_EQ(Number(&CRuzaBaseAccessibleObject::get_accRole, item, 1), ROLE_SYSTEM_COMBOBOX);
 
     grid.SetCurSel(CRuzaGridItemID(0, 0), 0x88, FALSE);
@@ -60,7 +60,7 @@ TEST_F(GridAccessTest, AnItemIsACellWithAValuePart) {
                             STATE_SYSTEM_FOCUSED));
     EXPECT_EQ(Number(&CRuzaBaseAccessibleObject::get_accState, item, 1),
               (LONG)(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED));
-    item->m_bIsEnabled = FALSE;
+    item->Enable(FALSE);
     EXPECT_EQ(Number(&CRuzaBaseAccessibleObject::get_accState, item, 1), (LONG)STATE_SYSTEM_UNAVAILABLE);
     VARIANT bad;
     VariantInit(&bad);
@@ -70,7 +70,7 @@ TEST_F(GridAccessTest, AnItemIsACellWithAValuePart) {
 
     long x = 0, y = 0, cx = 0, cy = 0;
     ASSERT_EQ(item->accLocation(&x, &y, &cx, &cy, Child(0)), S_OK);
-    CRect screen = item->m_rectItem;
+    CRect screen = item->GetItemRect();
     grid.ClientToScreen(screen);
     EXPECT_EQ(CRect(x, y, x + cx, y + cy), screen);
 
@@ -102,7 +102,7 @@ TEST_F(GridAccessTest, ARowsChildrenAreItsRowHeaderCellAndItems) {
     EXPECT_EQ(TextOf(action), CString(_T("Select")));
 
     grid.bWithRowHeader = TRUE;
-    grid.m_bLineNumbers = TRUE;
+    grid.SetLineNumbers(TRUE);
     grid.AdjustLayout();
     ASSERT_EQ(row->get_accChildCount(&count), S_OK);
     EXPECT_EQ(count, 5);
@@ -126,7 +126,7 @@ TEST_F(GridAccessTest, ARowsChildrenAreItsRowHeaderCellAndItems) {
     long x = 0, y = 0, cx = 0, cy = 0;
     ASSERT_EQ(row->accLocation(&x, &y, &cx, &cy, Child(0)), S_OK);
     CRect screen = row->GetRect();
-    screen.left -= grid.m_rectRowHeader.Width();
+    screen.left -= grid.GetRowHeaderRect().Width();
     grid.ClientToScreen(screen);
     EXPECT_EQ(CRect(x, y, x + cx, y + cy), screen) << "the row takes its row-header cell in";
 
@@ -172,9 +172,9 @@ TEST_F(GridAccessTest, TheExpandBoxOfAGroupRowIsHitBeforeItsItems) {
 
     // In a flat sorted view there is no box: the item is hit.
     grid.SetSortColumn(1);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.AdjustLayout();
-    ASSERT_EQ(group->HitTest(CPoint(group->GetItem(0)->m_rectItem.left + 1, group->GetRect().CenterPoint().y),
+    ASSERT_EQ(group->HitTest(CPoint(group->GetItem(0)->GetItemRect().left + 1, group->GetRect().CenterPoint().y),
                              nColumn, item, &nArea),
               group);
     EXPECT_EQ(nArea, 2);
@@ -206,8 +206,8 @@ protected:
 }  // namespace
 
 TEST_F(GridAccessTest, ADoubleClickTheOwnerAnswersNeverReachesTheItem) {
-    Item(2, 1)->m_lstChoices.AddTail(_T("x"));
-    Item(2, 1)->m_lstChoices.AddTail(_T("r2c1"));
+    Item(2, 1)->AddOption(_T("x"));
+    Item(2, 1)->AddOption(_T("r2c1"));
     grid.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
     grid.SetEditReason(0x400);
     ASSERT_TRUE(grid.EditItem(grid.GetRow(2), NULL));
@@ -225,15 +225,15 @@ TEST_F(GridAccessTest, ADoubleClickTheOwnerAnswersNeverReachesTheItem) {
     ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &owner, 3));
     other.AdjustLayout();
     CRuzaGridItem* item = other.GetRow(0)->GetItem(1);
-    item->m_lstChoices.AddTail(_T("y"));
-    item->m_lstChoices.AddTail(_T("r0c1"));
+    item->AddOption(_T("y"));
+    item->AddOption(_T("r0c1"));
     other.SetCurSel(CRuzaGridItemID(0, 1), 0x88, FALSE);
     other.SetEditReason(0x400);
     ASSERT_TRUE(other.EditItem(other.GetRow(0), NULL));
-    EXPECT_TRUE(other.GetRow(0)->OnDblClk(item->m_rectItem.CenterPoint()));
+    EXPECT_TRUE(other.GetRow(0)->OnDblClk(item->GetItemRect().CenterPoint()));
     EXPECT_EQ(owner.nAnswered, 1);
     CString text;
-    item->m_pEditWnd->GetWindowText(text);
+    item->GetEditWnd()->GetWindowText(text);
     EXPECT_EQ(text, CString(_T("r0c1"))) << "the item did not cycle";
     other.DestroyWindow();
     owner.DestroyWindow();

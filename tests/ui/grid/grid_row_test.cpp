@@ -17,10 +17,10 @@ void ExpectConsistent(const std::set<CRuzaGridRow*>& alive) {
     for (CRuzaGridRow* row : alive) {
         if (row->GetParent() != NULL) {
             EXPECT_TRUE(alive.count(row->GetParent()));
-            EXPECT_NE(row->GetParent()->m_lstSubRows.Find(row), nullptr);
+            EXPECT_NE(row->GetParent()->GetSubRows().Find(row), nullptr);
         }
-        for (POSITION pos = row->m_lstSubRows.GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* sub = row->m_lstSubRows.GetNext(pos);
+        for (POSITION pos = row->GetSubRows().GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* sub = row->GetSubRows().GetNext(pos);
             EXPECT_TRUE(alive.count(sub));
             EXPECT_EQ(sub->GetParent(), row);
         }
@@ -43,14 +43,14 @@ TEST(GridRowHierarchy, RowsWithSubRowsDeletedInEveryOrderThroughTheGrid) {
         for (CRuzaGridRow*& row : rows) row = RowOf({I4(0)});
         rows[0]->SetGroup(TRUE);
         rows[1]->SetGroup(TRUE);
-        rows[1]->m_nLines = 2;
+        rows[1]->SetLinesNumber(2);
         grid.AddRow(rows[0], FALSE);
         ASSERT_TRUE(rows[0]->AddSubItem(rows[1], FALSE));
         ASSERT_TRUE(rows[0]->AddSubItem(rows[2], FALSE));
         ASSERT_TRUE(rows[1]->AddSubItem(rows[3], FALSE));
         EXPECT_EQ(rows[0]->GetSubItemsCount(TRUE), 3);
-        EXPECT_EQ(rows[0]->m_nMultiLineSubRows, 1);
-        EXPECT_EQ(grid.m_nTotalExtraHeight, 1);
+        EXPECT_EQ(rows[0]->GetMultiLineSubRowCount(), 1);
+        EXPECT_EQ(grid.GetTotalExtraHeight(), 1);
         std::set<CRuzaGridRow*> alive(rows.begin(), rows.end());
         for (int i : order) {
             ASSERT_TRUE(grid.RemoveRow(rows[i], FALSE));
@@ -58,7 +58,7 @@ TEST(GridRowHierarchy, RowsWithSubRowsDeletedInEveryOrderThroughTheGrid) {
             ExpectConsistent(alive);
         }
         EXPECT_EQ(grid.GetRowCount(), 0);
-        EXPECT_EQ(grid.m_nTotalExtraHeight, 0);
+        EXPECT_EQ(grid.GetTotalExtraHeight(), 0);
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
@@ -103,13 +103,13 @@ TEST(GridRowHierarchy, ASubRowTheGridRefusesStaysWithTheCaller) {
     CRuzaGridRow* group = RowOf({I4(0)});
     group->SetGroup(TRUE);
     grid.AddRow(group, FALSE);
-    grid.m_bVirtualMode = TRUE;
+    grid.SetVirtualModeFlag(TRUE);
     CRuzaGridRow* sub = RowOf({I4(1)});
     EXPECT_FALSE(group->AddSubItem(sub, FALSE));
     EXPECT_EQ(sub->GetParent(), nullptr);
     EXPECT_EQ(group->GetSubItemsCount(), 0);
     EXPECT_EQ(sub->GetOwnerList(), nullptr);
-    grid.m_bVirtualMode = FALSE;
+    grid.SetVirtualModeFlag(FALSE);
     delete sub;
 }
 
@@ -133,7 +133,7 @@ TEST(GridRowHierarchy, SubRowsGoAfterTheGroupsLastDescendantAndAreFoundById) {
     EXPECT_EQ(listed, (std::vector<CRuzaGridRow*>{group, inner, deep, last, after}));
 
     int id = 0;
-    for (CRuzaGridRow* row : listed) row->m_nRowId = id++;
+    for (CRuzaGridRow* row : listed) row->SetRowId(id++);
     EXPECT_EQ(group->FindSubItemById(2), deep);
     EXPECT_EQ(group->FindSubItemById(0), nullptr);
     EXPECT_EQ(grid.GetRow(2), deep);
@@ -147,7 +147,7 @@ TEST(GridRowOperations, AddInsertRemoveAndCount) {
     CRuzaGridCtrl grid;
     EXPECT_EQ(grid.AddRow(RowOf({I4(0)}), TRUE), 0);
     EXPECT_EQ(grid.AddRow(RowOf({I4(1)}), TRUE), 1);
-    EXPECT_FALSE(grid.m_bPostAdjustLayout) << "no window: nothing is posted";
+    EXPECT_FALSE(grid.IsAdjustLayoutPosted()) << "no window: nothing is posted";
     EXPECT_EQ(grid.InsertRowBefore(1, RowOf({I4(2)}), FALSE), 1);
     EXPECT_EQ(grid.InsertRowBefore(9, RowOf({I4(3)}), FALSE), 0);
     EXPECT_EQ(grid.InsertRowAfter(9, RowOf({I4(4)}), FALSE), 4);
@@ -169,7 +169,7 @@ TEST(GridRowOperations, OneLayoutRequestIsPostedForManyRows) {
     grid.AddRow(RowOf({I4(0)}), TRUE);
     grid.AddRow(RowOf({I4(1)}), TRUE);
     grid.AddRow(RowOf({I4(2)}), TRUE);
-    EXPECT_TRUE(grid.m_bPostAdjustLayout);
+    EXPECT_TRUE(grid.IsAdjustLayoutPosted());
     int posted = 0;
     MSG msg;
     while (::PeekMessage(&msg, grid.GetSafeHwnd(), RUZA_GRID_ADJUST_LAYOUT, RUZA_GRID_ADJUST_LAYOUT, PM_REMOVE)) {
@@ -177,9 +177,9 @@ TEST(GridRowOperations, OneLayoutRequestIsPostedForManyRows) {
         ::DispatchMessage(&msg);
     }
     EXPECT_EQ(posted, 1);
-    EXPECT_FALSE(grid.m_bPostAdjustLayout);
+    EXPECT_FALSE(grid.IsAdjustLayoutPosted());
     grid.AddRow(RowOf({I4(3)}), TRUE);
-    EXPECT_TRUE(grid.m_bPostAdjustLayout);
+    EXPECT_TRUE(grid.IsAdjustLayoutPosted());
 }
 
 TEST(GridRowOperations, LinesAreCountedIntoTheGridAndOutAgain) {
@@ -188,13 +188,13 @@ TEST(GridRowOperations, LinesAreCountedIntoTheGridAndOutAgain) {
     group->SetGroup(TRUE);
     grid.AddRow(group, FALSE);
     CRuzaGridRow* tall = new CRuzaGridRow;
-    tall->m_nLines = 3;
+    tall->SetLinesNumber(3);
     ASSERT_TRUE(group->AddSubItem(tall, FALSE));
-    EXPECT_EQ(grid.m_nTotalExtraHeight, 2);
-    EXPECT_EQ(group->m_nMultiLineSubRows, 1);
+    EXPECT_EQ(grid.GetTotalExtraHeight(), 2);
+    EXPECT_EQ(group->GetMultiLineSubRowCount(), 1);
     ASSERT_TRUE(grid.RemoveRow(tall, FALSE));
-    EXPECT_EQ(grid.m_nTotalExtraHeight, 0);
-    EXPECT_EQ(group->m_nMultiLineSubRows, 0);
+    EXPECT_EQ(grid.GetTotalExtraHeight(), 0);
+    EXPECT_EQ(group->GetMultiLineSubRowCount(), 0);
     EXPECT_EQ(group->GetSubItemsCount(), 0);
 }
 
@@ -202,20 +202,20 @@ TEST(GridRowOperations, ReplacingTheCurrentItemMakesTheNewOneCurrent) {
     CRuzaGridCtrl grid;
     CRuzaGridRow* row = RowOf({I4(0), I4(1)});
     grid.AddRow(row, FALSE);
-    grid.m_pSelItem = row->GetItem(1);
+    grid.SetSelItem(row->GetItem(1));
     CRuzaGridItem* fresh = new CRuzaGridItem(I4(7));
     EXPECT_TRUE(row->ReplaceItem(1, fresh));
-    EXPECT_EQ(grid.m_pSelItem, fresh);
-    EXPECT_EQ(fresh->m_nColumn, 1);
+    EXPECT_EQ(grid.GetSelItem(), fresh);
+    EXPECT_EQ(fresh->GetColumnId(), 1);
     EXPECT_EQ(fresh->GetOwnerRow(), row);
     CRuzaGridItem* stray = new CRuzaGridItem;
     EXPECT_FALSE(row->ReplaceItem(2, stray));
     delete stray;
     // A row that is not shown removes cleanly although it is current.
-    grid.m_pSelRow = row;
+    grid.SetSelRow(row);
     EXPECT_TRUE(grid.RemoveRow(row, FALSE));
-    EXPECT_EQ(grid.m_pSelRow, nullptr);
-    EXPECT_EQ(grid.m_pSelItem, nullptr);
+    EXPECT_EQ(grid.GetSelRow(), nullptr);
+    EXPECT_EQ(grid.GetSelItem(), nullptr);
 }
 
 TEST(GridRowOperations, ExpandChangesNothingWithoutSubRows) {
@@ -238,9 +238,9 @@ TEST(GridRowOperations, ExpandChangesNothingWithoutSubRows) {
 TEST(GridRowRecord, SixValuesWithTheLineCountKeptToWhatARowShows) {
     CRuzaGridRow row(0, 0x0A0B0C0D);
     row.SetGroup(TRUE);
-    row.m_bEditable = FALSE;
-    row.m_dwRowFlags = 0x100;
-    row.m_nLines = 2;
+    row.AllowEdit(FALSE);
+    row.SetFlags(0x100);
+    row.SetLinesNumber(2);
     const std::vector<BYTE> bytes = Store([&](CArchive& ar) { row.WriteToArchive(ar); });
     const std::vector<BYTE> expected =
         Store([&](CArchive& ar) { ar << (DWORD)0x0A0B0C0D << (LONG)1 << (LONG)1 << (LONG)0 << (DWORD)0x100 << (LONG)2; });
@@ -252,7 +252,7 @@ TEST(GridRowRecord, SixValuesWithTheLineCountKeptToWhatARowShows) {
 
     CRuzaGridRow asked;
     Load(bytes, [&](CArchive& ar) { asked.ReadFromArchive(ar, TRUE); });
-    EXPECT_EQ(asked.m_nLines, 1);
+    EXPECT_EQ(asked.GetLinesNumber(), 1);
     EXPECT_FALSE(asked.IsGroup());
 
     for (LONG lines : std::vector<LONG>{0, -5, 0x7FFFFFFF, (LONG)CRuzaGridRow::kMaxLines + 1}) {
@@ -260,8 +260,8 @@ TEST(GridRowRecord, SixValuesWithTheLineCountKeptToWhatARowShows) {
         std::memcpy(&corrupt[20], &lines, 4);
         CRuzaGridRow target;
         Load(corrupt, [&](CArchive& ar) { target.ReadFromArchive(ar, FALSE); });
-        EXPECT_GE(target.m_nLines, 1) << lines;
-        EXPECT_LE(target.m_nLines, CRuzaGridRow::kMaxLines) << lines;
+        EXPECT_GE(target.GetLinesNumber(), 1) << lines;
+        EXPECT_LE(target.GetLinesNumber(), CRuzaGridRow::kMaxLines) << lines;
     }
 }
 

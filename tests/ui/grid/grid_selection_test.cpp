@@ -20,12 +20,12 @@ public:
     BOOL bConfirm = TRUE;
 
     explicit CSelectionGrid(int nRows = 8) {
-        m_nRowHeight = 20;
-        m_nLargeRowHeight = 20;
-        m_rectList.SetRect(0, 0, 600, 400);
+        SetRowHeight(20);
+        SetLargeRowHeight(20);
+        SetListRect(CRect(0, 0, 600, 400));
         for (int i = 0; i < 6; ++i) InsertColumn(i, _T("c"), 100);
-        m_Columns.SetOwnerList(this);
-        m_Columns.RecalcAutoSizeWidths(m_rectList.Width(), -1);
+        GetColumnsInfo().SetOwnerList(this);
+        GetColumnsInfo().RecalcAutoSizeWidths(GetListRect().Width(), -1);
         for (int r = 0; r < nRows; ++r) {
             CRuzaGridRow* row = new CRuzaGridRow;
             for (int c = 0; c < 6; ++c) row->AddItem(new CRuzaGridItem(I4(r * 10 + c)));
@@ -51,9 +51,9 @@ TEST(GridSelection, ShiftExtendsFromTheActiveItemToTheAnchor) {
     ASSERT_TRUE(grid.SetCurSel(Id(5, 3), 0x120, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 3, 5}}));
     EXPECT_EQ(grid.GetCurSelItemID(), Id(2, 1));
-    EXPECT_EQ(grid.m_idLastSel, Id(5, 3));
+    EXPECT_EQ(grid.GetLastSelItemID(), Id(5, 3));
     EXPECT_EQ(grid.GetCurSelItem(), grid.Item(2, 1));
-    EXPECT_EQ(grid.m_pLastSelItem, grid.Item(5, 3));
+    EXPECT_EQ(grid.GetLastSelItem(), grid.Item(5, 3));
 
     ASSERT_TRUE(grid.SetCurSel(Id(1, 0), 0x120, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 1, 2}}));
@@ -153,7 +153,7 @@ TEST(GridSelection, AGridWithoutRowsCanOnlyBeCleared) {
 
 TEST(GridSelection, WholeRowSelectionSpansEveryVisibleColumn) {
     CSelectionGrid grid;
-    grid.m_bWholeRowSel = TRUE;
+    grid.SetWholeRowSel(TRUE);
     ASSERT_TRUE(grid.SetCurSel(Id(3, 2), 0xA0, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 5, 3}}));
     ASSERT_TRUE(grid.SetCurSel(Id(5, 4), 0x120, FALSE));
@@ -180,7 +180,7 @@ TEST(GridSelection, UnionOfRanges) {
 
 TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
     CSelectionGrid grid(10);
-    grid.m_pSerializeManager = grid.CreateSerializeManager();
+    grid.SetSerializeManager(grid.CreateSerializeManager());
     grid.SetCurSel(Id(2, -1), 0xA0, FALSE);
     grid.SetCurSel(Id(8, -1), 0x120, FALSE);
     grid.SetCurSel(Id(5, -1), 0x220, FALSE);
@@ -188,9 +188,9 @@ TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
     ASSERT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 5, 8}, {0, 5, 5, 6}}));
 
     EXPECT_FALSE(grid.NormalizeSelectionList()) << "not without whole-row selection";
-    grid.m_bWholeRowSel = TRUE;
+    grid.SetWholeRowSel(TRUE);
     EXPECT_FALSE(grid.NormalizeSelectionList()) << "not for ranges of items";
-    grid.m_pSerializeManager->m_nFormatType = 1;
+    grid.GetSerializeManager()->m_nFormatType = 1;
     ASSERT_TRUE(grid.NormalizeSelectionList());
     std::vector<RangeTuple> order;
     for (int i = 0; i < grid.GetSelectionCount(); ++i) {
@@ -203,12 +203,12 @@ TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
 
 TEST(GridSelection, ClearingARange) {
     CSelectionGrid grid;
-    grid.Item(1, 2)->m_bEditable = FALSE;
+    grid.Item(1, 2)->AllowEdit(FALSE);
     EXPECT_FALSE(grid.ClearRange(CRuzaGridRange(0, 1, 5, 1), FALSE));
-    EXPECT_EQ(grid.Item(1, 0)->m_varItemValue.vt, VT_EMPTY);
-    EXPECT_EQ(grid.Item(1, 1)->m_varItemValue.vt, VT_EMPTY);
-    EXPECT_EQ(grid.Item(1, 2)->m_varItemValue.lVal, 12) << "read-only";
-    EXPECT_EQ(grid.Item(1, 3)->m_varItemValue.lVal, 13) << "nothing after a refused item";
+    EXPECT_EQ(grid.Item(1, 0)->GetValue().vt, VT_EMPTY);
+    EXPECT_EQ(grid.Item(1, 1)->GetValue().vt, VT_EMPTY);
+    EXPECT_EQ(grid.Item(1, 2)->GetValue().lVal, 12) << "read-only";
+    EXPECT_EQ(grid.Item(1, 3)->GetValue().lVal, 13) << "nothing after a refused item";
 
     // Asked once; Cancel keeps every item.
     grid.bConfirm = FALSE;
@@ -216,23 +216,23 @@ TEST(GridSelection, ClearingARange) {
     EXPECT_FALSE(grid.ClearRange(CRuzaGridRange(0, 3, 5, 4), FALSE, TRUE, &bAsked));
     EXPECT_EQ(grid.nConfirmations, 1);
     EXPECT_FALSE(bAsked);
-    EXPECT_EQ(grid.Item(3, 0)->m_varItemValue.lVal, 30);
+    EXPECT_EQ(grid.Item(3, 0)->GetValue().lVal, 30);
     grid.bConfirm = TRUE;
     EXPECT_TRUE(grid.ClearRange(CRuzaGridRange(0, 3, 5, 4), FALSE, TRUE, &bAsked));
     EXPECT_EQ(grid.nConfirmations, 2);
     EXPECT_TRUE(bAsked);
-    EXPECT_EQ(grid.Item(4, 5)->m_varItemValue.vt, VT_EMPTY);
+    EXPECT_EQ(grid.Item(4, 5)->GetValue().vt, VT_EMPTY);
     // Once asked, not again.
     EXPECT_TRUE(grid.ClearRange(CRuzaGridRange(0, 5, 0, 5), FALSE, TRUE, &bAsked));
     EXPECT_EQ(grid.nConfirmations, 2);
 
     // CanReplaceRange only checks.
     EXPECT_TRUE(grid.CanReplaceRange(CRuzaGridRange(0, 6, 1, 6)));
-    EXPECT_EQ(grid.Item(6, 0)->m_varItemValue.lVal, 60);
+    EXPECT_EQ(grid.Item(6, 0)->GetValue().lVal, 60);
 
     grid.SetReadOnly(TRUE);
     EXPECT_FALSE(grid.ClearRange(CRuzaGridRange(0, 7, 0, 7), FALSE));
-    EXPECT_EQ(grid.Item(7, 0)->m_varItemValue.lVal, 70);
+    EXPECT_EQ(grid.Item(7, 0)->GetValue().lVal, 70);
 }
 
 TEST(GridSelection, MergedAreasAreNeverCut) {
@@ -242,9 +242,9 @@ TEST(GridSelection, MergedAreasAreNeverCut) {
     for (int r = 2; r <= 3; ++r)
         for (int c = 1; c <= 2; ++c) grid.Item(r, c)->SetMergedCells(merged);
 
-    grid.m_pSelectingItem = grid.Item(3, 2);
+    grid.SetSelectingItem(grid.Item(3, 2));
     ASSERT_TRUE(grid.SetCurSel(Id(3, 2), 0xA0, FALSE));
-    grid.m_pSelectingItem = NULL;
+    grid.SetSelectingItem(NULL);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 2, 3}}));
 
     // Extending from outside over one cell of the area takes all of it.
@@ -259,7 +259,7 @@ TEST(GridSelection, MergedAreasAreNeverCut) {
     EXPECT_FALSE(grid.ExtendRangeToMerged(clear));
     // A range cut by the area is not cleared.
     EXPECT_FALSE(grid.ClearRange(CRuzaGridRange(2, 2, 3, 2), FALSE));
-    EXPECT_EQ(grid.Item(2, 3)->m_varItemValue.lVal, 23);
+    EXPECT_EQ(grid.Item(2, 3)->GetValue().lVal, 23);
 }
 
 TEST(GridRanges, ItemsInRangesByDisplayPosition) {
@@ -315,39 +315,39 @@ TEST(GridRanges, RowsThatCannotTakeTheFocusAreNeverMarked) {
     grid.AddRow(row, FALSE);
     grid.ReposRows();
     grid.SelectRange(CRuzaGridRange(0, 7, 5, 8), TRUE, FALSE);
-    EXPECT_FALSE(row->m_bIsSelected);
+    EXPECT_FALSE(row->IsSelectedFlag());
     EXPECT_TRUE(row->GetItem(3)->IsSelected()) << "its items are";
-    EXPECT_TRUE(grid.GetRow(7)->m_bIsSelected);
-    row->m_bIsSelected = TRUE;
+    EXPECT_TRUE(grid.GetRow(7)->IsSelectedFlag());
+    row->SetSelected(TRUE);
     grid.SelectRange(CRuzaGridRange(0, 8, 5, 8), FALSE, FALSE);
-    EXPECT_FALSE(row->m_bIsSelected) << "clearing reaches every row";
+    EXPECT_FALSE(row->IsSelectedFlag()) << "clearing reaches every row";
 }
 
 TEST(GridRanges, TheRectangleOfARangeIsThatOfItsCornerItems) {
     CSelectionGrid grid(40);
     const CRect rect = grid.GetRangeRect(CRuzaGridRange(1, 2, 3, 30), FALSE);
-    const CRect top = grid.Item(2, 1)->m_rectItem;
-    const CRect bottom = grid.Item(30, 3)->m_rectItem;
+    const CRect top = grid.Item(2, 1)->GetItemRect();
+    const CRect bottom = grid.Item(30, 3)->GetItemRect();
     EXPECT_EQ(rect, CRect(top.left, top.top, bottom.right, bottom.bottom));
-    EXPECT_GT(rect.bottom, grid.m_rectList.bottom) << "rows out of view still count";
+    EXPECT_GT(rect.bottom, grid.GetListRect().bottom) << "rows out of view still count";
     EXPECT_TRUE(grid.GetRangeRect(CRuzaGridRange(1, 50, 3, 60), FALSE).IsRectEmpty());
 }
 
 TEST(GridSelection, RemovingTheSelectedRows) {
     CSelectionGrid grid(8);
-    grid.m_pSerializeManager = grid.CreateSerializeManager();
+    grid.SetSerializeManager(grid.CreateSerializeManager());
     grid.SetCurSel(Id(1, -1), 0xA0, FALSE);
     grid.SetCurSel(Id(2, -1), 0x120, FALSE);
     grid.SetCurSel(Id(5, -1), 0x220, FALSE);
     EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 0) << "only with whole-row selection of rows";
     EXPECT_EQ(grid.GetRowCount(), 8);
 
-    grid.m_bWholeRowSel = TRUE;
-    grid.m_pSerializeManager->m_nFormatType = 1;
+    grid.SetWholeRowSel(TRUE);
+    grid.GetSerializeManager()->m_nFormatType = 1;
     EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 3);
     ASSERT_EQ(grid.GetRowCount(), 5);
     grid.ReposRows();
     std::vector<LONG> firstValues;
-    for (int r = 0; r < 5; ++r) firstValues.push_back(grid.Item(r, 0)->m_varItemValue.lVal);
+    for (int r = 0; r < 5; ++r) firstValues.push_back(grid.Item(r, 0)->GetValue().lVal);
     EXPECT_EQ(firstValues, (std::vector<LONG>{0, 30, 40, 60, 70}));
 }

@@ -48,7 +48,7 @@ TEST(GridDisplayList, ManyRowsSortLikeAStableSortInBothDirections) {
                 for (const auto& k : keys) expected.push_back(k.second);
 
                 grid->SetSortColumn(0, bAscending, FALSE);
-                grid->m_bRebuildTerminalItems = TRUE;
+                grid->SetRebuildTerminalItems(TRUE);
                 grid->ReposRows();
                 std::vector<DWORD_PTR> actual;
                 for (POSITION pos = grid->GetTerminalRows().GetHeadPosition(); pos != NULL;)

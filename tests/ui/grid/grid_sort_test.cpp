@@ -20,7 +20,7 @@ public:
     int GetGroupNumber(const CRuzaGridRow* pRow, int nColumn) override {
         if (!useNumbers) return -1;
         const CRuzaGridItem* item = pRow->GetItem(nColumn);
-        return item != NULL ? item->m_varItemValue.lVal : -1;
+        return item != NULL ? item->GetValue().lVal : -1;
     }
 };
 
@@ -69,16 +69,16 @@ TEST(GridCompare, ValuesOfOneTypeByTypeOthersByTheirLabels) {
 
     // Empty labels: the images decide.
     CRuzaGridItem a, b;
-    a.m_nImageIndex = 3;
-    b.m_nImageIndex = 1;
+    a.SetImage(3, FALSE);
+    b.SetImage(1, FALSE);
     EXPECT_EQ(grid.CompareItems(&a, &b), 1);
 
     // Strings by the user's locale, case significant; as labels of other
     // types by code unit, upper case first.
     EXPECT_NE(Compare(grid, lower.v, upper.v), 0);
     CRuzaGridItem labelLower(lower.v), labelUpper(I4(0));
-    labelUpper.m_strDisplayText = _T("ABC");
-    labelUpper.m_bTextStale = FALSE;
+    labelUpper.SetDisplayText(_T("ABC"));
+    labelUpper.SetTextStale(FALSE);
     EXPECT_EQ(grid.CompareItems(&labelUpper, &labelLower), -1);
 }
 
@@ -170,10 +170,10 @@ TEST(GridInsertion, SortedInsertionKeepsEqualRowsInOrder) {
     } noValues;
     noValues.SetGroup(TRUE);
     noValues.SetOwnerList(&grid);
-    noValues.m_rectRow.SetRect(0, 0, 10, 10);
+    noValues.SetRect(CRect(0, 0, 10, 10));
     noValues.InsertSorted(list);
     EXPECT_EQ(list.GetCount(), 5);
-    EXPECT_TRUE(noValues.m_rectRow.IsRectEmpty());
+    EXPECT_TRUE(noValues.GetRect().IsRectEmpty());
     while (!list.IsEmpty()) delete list.RemoveHead();
 }
 
@@ -220,13 +220,13 @@ TEST(GridDisplayList, OneSortKeepsEqualRowsInInsertionOrder) {
     EXPECT_EQ(grid.GetRow(5)->GetData(), 5u);
 
     grid.SetSortColumn(0, FALSE, FALSE);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
     EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{5, 1, 3, 2, 4, 6}));
 
     // Built by insertion instead of one sort: the same list.
-    grid.m_bUseSortableArray = FALSE;
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetUseSortableArray(FALSE);
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
     EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{5, 1, 3, 2, 4, 6}));
 }
@@ -255,17 +255,17 @@ TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
     EXPECT_EQ(grid.GetAutoGroups().GetCount(), 2);
 
     // A collapsed group is collapsed again after the next build.
-    parisGroup->m_bIsExpanded = FALSE;
-    grid.m_bRebuildTerminalItems = TRUE;
+    parisGroup->SetExpandedFlag(FALSE);
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
     CRuzaGridRow* rebuilt = grid.GetTerminalRows().GetAt(grid.GetTerminalRows().FindIndex(2));
     ASSERT_TRUE(rebuilt->IsAutoGroup());
-    EXPECT_FALSE(rebuilt->m_bIsExpanded);
-    EXPECT_TRUE(grid.GetTerminalRows().GetHead()->m_bIsExpanded);
+    EXPECT_FALSE(rebuilt->IsExpanded());
+    EXPECT_TRUE(grid.GetTerminalRows().GetHead()->IsExpanded());
 
     // Without grouping every group row goes and no row keeps a parent.
     grid.RemoveGroupColumn(0);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.ReposRows();
     EXPECT_EQ(grid.GetAutoGroups().GetCount(), 0);
     for (POSITION pos = grid.GetRows().GetHeadPosition(); pos != NULL;)
@@ -281,7 +281,7 @@ TEST(GridDisplayList, RemovingAllFreesBothBuildsOfGroupRows) {
     grid.ReposRows();
     EXPECT_EQ(grid.GetAutoGroups().GetCount(), 3);
     grid.CleanUpAutoGroups(1);
-    grid.m_bRebuildTerminalItems = TRUE;
+    grid.SetRebuildTerminalItems(TRUE);
     grid.RemoveAll();
     EXPECT_EQ(grid.GetRowCount(TRUE), 0);
     EXPECT_TRUE(grid.GetTerminalRows().IsEmpty());
@@ -298,7 +298,7 @@ TEST(GridGroupTexts, NamesOfGroupRows) {
     CRuzaGridRow* made = grid.CreateGroupRow(_T("Europe"));
     CString text;
     EXPECT_FALSE(grid.GetGroupRowText(made, text)) << "not made by grouping";
-    made->m_dwRowFlags |= CRuzaGridRow::kAutoGroup;
+    made->SetFlags(made->GetFlags() | CRuzaGridRow::kAutoGroup);
     EXPECT_TRUE(grid.GetGroupRowText(made, text));
     EXPECT_EQ(text, CString(_T("Europe")));
     delete made;
@@ -312,7 +312,7 @@ TEST(GridFactories, RowsAndItemsOfTheRightClasses) {
     ASSERT_EQ(row->GetItemCount(), 3);
     EXPECT_TRUE(row->GetItem(1)->IsKindOf(RUNTIME_CLASS(CCustomItem)));
     EXPECT_FALSE(row->GetItem(0)->IsKindOf(RUNTIME_CLASS(CCustomItem)));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(row->GetItem(i)->m_nColumn, i);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(row->GetItem(i)->GetColumnId(), i);
     delete row;
 
     grid.SetItemClass(2, RUNTIME_CLASS(CNotAnItem));
@@ -323,21 +323,21 @@ TEST(GridFactories, RowsAndItemsOfTheRightClasses) {
 
     for (int lines : {0, 1, 3}) {
         CRuzaGridRow* multi = grid.CreateMultiLineRow(lines);
-        EXPECT_EQ(multi->m_nLines, lines < 2 ? 1 : lines);
+        EXPECT_EQ(multi->GetLinesNumber(), lines < 2 ? 1 : lines);
         EXPECT_EQ(multi->GetItemCount(), 3);
         if (lines == 3) {
-            EXPECT_EQ(multi->GetItem(0)->m_dwItemFlags & 0x610u, 0x610u);
+            EXPECT_EQ(multi->GetItem(0)->GetFlags() & 0x610u, 0x610u);
         }
         delete multi;
     }
-    EXPECT_EQ(grid.m_nTotalExtraHeight, 0);
+    EXPECT_EQ(grid.GetTotalExtraHeight(), 0);
 
     CRuzaGridRow* group = grid.CreateGroupRow(_T("Europe"));
     EXPECT_TRUE(group->IsGroup());
     ASSERT_EQ(group->GetItemCount(), 1);
     EXPECT_EQ(group->GetItem(0)->GetValue().vt, VT_BSTR);
     EXPECT_EQ(group->GetItem(0)->GetLabel(), CString(_T("Europe")));
-    EXPECT_FALSE(group->GetItem(0)->m_bIsEnabled);
+    EXPECT_FALSE(group->GetItem(0)->IsEnabled());
     delete group;
 
     CRuzaGridCaptionRow* caption = grid.CreateCaptionRow(_T("Total"));

@@ -88,7 +88,7 @@ TEST(GridUrlItemModel, ConstructorsGiveAnEditableStringItem) {
     EXPECT_EQ(empty.GetValue().vt, VT_BSTR);
     EXPECT_STREQ(empty.GetValue().bstrVal, L"");
     EXPECT_TRUE(empty.IsAllowEdit());
-    EXPECT_TRUE(empty.m_strURL.IsEmpty());
+    EXPECT_TRUE(empty.GetURL().IsEmpty());
     // Strings only from now on.
     empty.SetValue(gridtest::I4(3), FALSE);
     EXPECT_EQ(empty.GetValue().vt, VT_BSTR);
@@ -98,8 +98,8 @@ TEST(GridUrlItemModel, ConstructorsGiveAnEditableStringItem) {
 
     CRuzaGridURLItem full(_T("shown"), _T("C:\\Out\\FOLDER"), 42);
     EXPECT_STREQ(full.GetValue().bstrVal, L"shown");
-    EXPECT_EQ(full.m_strURL, CString(_T("C:\\Out\\FOLDER")));
-    EXPECT_EQ(full.m_dwUserData, 42u);
+    EXPECT_EQ(full.GetURL(), CString(_T("C:\\Out\\FOLDER")));
+    EXPECT_EQ(full.GetData(), 42u);
     EXPECT_TRUE(full.IsKindOf(RUNTIME_CLASS(CRuzaGridItem)));
     CObject* made = RUNTIME_CLASS(CRuzaGridURLItem)->CreateObject();
     ASSERT_NE(made, nullptr);
@@ -110,31 +110,31 @@ TEST(GridUrlItemModel, ConstructorsGiveAnEditableStringItem) {
 TEST_F(GridUrlItem, AClickOpensTheAddressOrThePrefixedText) {
     {
         FakeOpener opener(true);
-        EXPECT_TRUE(link->OnClickValue(WM_LBUTTONDOWN, link->m_rectItem.CenterPoint()));
+        EXPECT_TRUE(link->OnClickValue(WM_LBUTTONDOWN, link->GetItemRect().CenterPoint()));
         EXPECT_EQ(opener.Opened(), "http:\\\\example.org");
     }
     {
         FakeOpener opener(true);
-        link->m_strURL = _T("https://example.org/a b");
-        EXPECT_TRUE(link->OnClickValue(WM_LBUTTONDOWN, link->m_rectItem.CenterPoint()));
+        link->SetURL(_T("https://example.org/a b"));
+        EXPECT_TRUE(link->OnClickValue(WM_LBUTTONDOWN, link->GetItemRect().CenterPoint()));
         EXPECT_EQ(opener.Opened(), "https://example.org/a b");
     }
     // Without an opener the shell fails: FALSE, nothing else.
     FakeOpener none(false);
-    EXPECT_FALSE(link->OnClickValue(WM_LBUTTONDOWN, link->m_rectItem.CenterPoint()));
+    EXPECT_FALSE(link->OnClickValue(WM_LBUTTONDOWN, link->GetItemRect().CenterPoint()));
 }
 
 TEST_F(GridUrlItem, AClickWhileEditingBelongsToTheEditor) {
     FakeOpener opener(true);
     CEdit* edit = new CEdit;
-    ASSERT_TRUE(edit->Create(WS_CHILD, link->m_rectItem, &grid, 600));
-    link->m_pEditWnd = edit;
-    link->m_bEditing = TRUE;
-    EXPECT_TRUE(link->OnClickValue(WM_LBUTTONDOWN, link->m_rectItem.CenterPoint())) << "the editor takes it";
+    ASSERT_TRUE(edit->Create(WS_CHILD, link->GetItemRect(), &grid, 600));
+    link->SetEditWnd(edit);
+    link->SetInPlaceEditing(TRUE);
+    EXPECT_TRUE(link->OnClickValue(WM_LBUTTONDOWN, link->GetItemRect().CenterPoint())) << "the editor takes it";
     EXPECT_EQ(opener.Opened(), "") << "the shell was not asked";
     link->OnEndEdit();
     // Other messages go to the base item as well.
-    EXPECT_FALSE(link->OnClickValue(WM_LBUTTONUP, link->m_rectItem.CenterPoint()));
+    EXPECT_FALSE(link->OnClickValue(WM_LBUTTONUP, link->GetItemRect().CenterPoint()));
 }
 
 TEST_F(GridUrlItem, HandCursorAndNoEditWithCtrl) {
@@ -159,14 +159,14 @@ TEST_F(GridUrlItem, DrawnUnderlinedInTheLinkColourAndCut) {
     link->SetValue(gridtest::Text(_T("a very long address that cannot fit into the cell")).v, FALSE);
     {
         Painted page(grid);
-        const CRect r = link->m_rectItem;
+        const CRect r = link->GetItemRect();
         EXPECT_GT(page.Count(r, Tag(COLOR_HOTLIGHT)), 20) << "the underline at least";
         EXPECT_EQ(page.Count(r, Tag(COLOR_WINDOWTEXT)), 0);
     }
-    EXPECT_TRUE(link->m_bTextClipped);
+    EXPECT_TRUE(link->IsTextClipped());
     // Its own text colour wins over the link colour.
     link->SetTextColor(RGB(0, 0, 255), FALSE);
     Painted page(grid);
-    EXPECT_GT(page.Count(link->m_rectItem, RGB(0, 0, 255)), 20);
-    EXPECT_EQ(page.Count(link->m_rectItem, Tag(COLOR_HOTLIGHT)), 0);
+    EXPECT_GT(page.Count(link->GetItemRect(), RGB(0, 0, 255)), 20);
+    EXPECT_EQ(page.Count(link->GetItemRect(), Tag(COLOR_HOTLIGHT)), 0);
 }

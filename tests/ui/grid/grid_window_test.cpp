@@ -30,22 +30,22 @@ TEST(GridWindow, CreatedInAFrameOnceInitialisedWithItsDefaults) {
     CTestGrid grid;
     CreateIn(grid, owner);
     EXPECT_EQ(grid.nInitCtrl, 1);
-    EXPECT_TRUE(grid.m_bHeader);
-    EXPECT_FALSE(grid.m_bRowHeader);
-    EXPECT_FALSE(grid.m_bGroupByBox);
-    EXPECT_FALSE(grid.m_bFilterBar);
-    EXPECT_TRUE(grid.m_bItemBorders);
+    EXPECT_TRUE(grid.IsHeaderEnabled());
+    EXPECT_FALSE(grid.IsRowHeaderEnabled());
+    EXPECT_FALSE(grid.IsGroupByBox());
+    EXPECT_FALSE(grid.IsFilterBar());
+    EXPECT_TRUE(grid.IsItemBorders());
     EXPECT_TRUE(grid.IsEditable());
-    EXPECT_TRUE(grid.m_bControlBarColors) << "a frame's grid paints with the bar colours";
-    EXPECT_EQ(grid.GetScrollBarCtrl(SB_VERT), &grid.m_wndScrollVert);
-    EXPECT_EQ(grid.GetScrollBarCtrl(SB_HORZ), &grid.m_wndScrollHorz);
-    EXPECT_EQ(grid.m_wndScrollVert.GetDlgCtrlID(), 2);
-    EXPECT_EQ(grid.m_wndScrollHorz.GetDlgCtrlID(), 3);
-    EXPECT_GT(grid.m_nRowHeight, 4);
-    EXPECT_EQ(grid.m_nRowHeight, grid.m_nBaseHeight);
-    EXPECT_EQ(grid.m_nRowHeaderWidth, 30);
-    EXPECT_NE(grid.m_pSerializeManager, nullptr);
-    EXPECT_NE(grid.m_fontBold.GetSafeHandle(), nullptr);
+    EXPECT_TRUE(grid.IsControlBarColors()) << "a frame's grid paints with the bar colours";
+    EXPECT_EQ(grid.GetScrollBarCtrl(SB_VERT), &grid.GetVertScrollBar());
+    EXPECT_EQ(grid.GetScrollBarCtrl(SB_HORZ), &grid.GetHorzScrollBar());
+    EXPECT_EQ(grid.GetVertScrollBar().GetDlgCtrlID(), 2);
+    EXPECT_EQ(grid.GetHorzScrollBar().GetDlgCtrlID(), 3);
+    EXPECT_GT(grid.GetRowHeight(), 4);
+    EXPECT_EQ(grid.GetRowHeight(), grid.GetBaseHeight());
+    EXPECT_EQ(grid.GetRowHeaderWidth(), 30);
+    EXPECT_NE(grid.GetSerializeManager(), nullptr);
+    EXPECT_NE(grid.GetBoldFontObject().GetSafeHandle(), nullptr);
     CString strClass;
     ::GetClassName(grid.GetSafeHwnd(), strClass.GetBuffer(256), 256);
     strClass.ReleaseBuffer();
@@ -65,7 +65,7 @@ TEST(GridWindow, AttachedToADialogControlInitialisesOnceWithDialogColours) {
     CTestGrid grid;
     ASSERT_TRUE(grid.SubclassWindow(hGrid));
     EXPECT_EQ(grid.nInitCtrl, 1);
-    EXPECT_FALSE(grid.m_bControlBarColors);
+    EXPECT_FALSE(grid.IsControlBarColors());
     grid.DestroyWindow();
     dialog.DestroyWindow();
 }
@@ -74,39 +74,39 @@ TEST(GridWindow, AreasOfTheClientArea) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
     CreateIn(grid, owner, CRect(0, 0, 300, 200));
-    const int base = grid.m_nBaseHeight;
+    const int base = grid.GetBaseHeight();
 
     // Nothing but the list: the client area without scroll bars (nothing
     // to scroll yet).
     grid.EnableHeader(FALSE, 0);
-    EXPECT_EQ(grid.m_rectList, CRect(0, 0, 300, 200));
-    EXPECT_TRUE(grid.m_rectHeader.IsRectEmpty());
-    EXPECT_TRUE(WindowRectIn(grid.m_wndScrollHorz, grid).IsRectEmpty()) << "an empty rectangle at 0, 0";
+    EXPECT_EQ(grid.GetListRect(), CRect(0, 0, 300, 200));
+    EXPECT_TRUE(grid.GetHeaderRect().IsRectEmpty());
+    EXPECT_TRUE(WindowRectIn(grid.GetHorzScrollBar(), grid).IsRectEmpty()) << "an empty rectangle at 0, 0";
 
-    grid.m_bRowHeader = TRUE;
-    grid.m_bGroupByBox = TRUE;
+    grid.SetRowHeader(TRUE);
+    grid.SetGroupByBox(TRUE);
     grid.EnableHeader(TRUE, (DWORD)-1);
     const int groupBy = base + 16;
-    EXPECT_EQ(grid.m_nGroupByBoxHeight, groupBy);
-    EXPECT_EQ(grid.m_rectHeader, CRect(30, groupBy, 300, groupBy + base + 4));
-    EXPECT_EQ(grid.m_rectSelectAllArea, CRect(0, groupBy, 30, groupBy + base + 4));
-    EXPECT_EQ(grid.m_rectRowHeader, CRect(0, groupBy + base + 4, 30, 200));
-    EXPECT_EQ(grid.m_rectList, CRect(30, groupBy + base + 4, 300, 200));
+    EXPECT_EQ(grid.GetGroupByBoxHeight(), groupBy);
+    EXPECT_EQ(grid.GetHeaderRect(), CRect(30, groupBy, 300, groupBy + base + 4));
+    EXPECT_EQ(grid.GetSelectAllAreaRect(), CRect(0, groupBy, 30, groupBy + base + 4));
+    EXPECT_EQ(grid.GetRowHeaderRect(), CRect(0, groupBy + base + 4, 30, 200));
+    EXPECT_EQ(grid.GetListRect(), CRect(30, groupBy + base + 4, 300, 200));
 
     // Two group columns make the box 3 + 2 x 7 + 10 taller than the base.
     AddColumns(grid, 3);
     grid.InsertGroupColumn(0, 0);
     grid.InsertGroupColumn(1, 1);
     grid.AdjustLayout();
-    EXPECT_EQ(grid.m_nGroupByBoxHeight, base + 3 + 14 + 10);
+    EXPECT_EQ(grid.GetGroupByBoxHeight(), base + 3 + 14 + 10);
 
     // A client area lower than one row keeps its bottom: no bottom band.
-    grid.m_bGroupByBox = FALSE;
-    grid.m_nBottomAreaHeight = 10;
+    grid.SetGroupByBox(FALSE);
+    grid.SetBottomAreaHeight(10);
     grid.SetWindowPos(NULL, 0, 0, 300, base + 4 + base / 2, SWP_NOZORDER);
-    EXPECT_EQ(grid.m_rectList.bottom, base + 4 + base / 2);
+    EXPECT_EQ(grid.GetListRect().bottom, base + 4 + base / 2);
     grid.SetWindowPos(NULL, 0, 0, 300, 200, SWP_NOZORDER);
-    EXPECT_EQ(grid.m_rectList.bottom, 190);
+    EXPECT_EQ(grid.GetListRect().bottom, 190);
 }
 
 TEST(GridWindow, HeaderFlagsLetSortingWinOverColumnSelection) {
@@ -118,18 +118,18 @@ TEST(GridWindow, HeaderFlagsLetSortingWinOverColumnSelection) {
     constexpr DWORD kSelects = CRuzaGridCtrl::kHeaderClickSelects;
     // All flags: all but column selection and the unused bit.
     grid.EnableHeader(TRUE, (DWORD)-1);
-    EXPECT_EQ(grid.m_dwHeaderFlags, ~(kSelects | CRuzaGridCtrl::kHeaderUnused));
-    EXPECT_TRUE(grid.m_bHeaderItemDrag);
+    EXPECT_EQ(grid.GetHeaderFlags(), ~(kSelects | CRuzaGridCtrl::kHeaderUnused));
+    EXPECT_TRUE(grid.IsHeaderItemDrag());
     // Sorting by a click wins over selecting the column.
     grid.EnableHeader(TRUE, kSorts | kSelects | kDrag);
-    EXPECT_EQ(grid.m_dwHeaderFlags, kSorts | kDrag);
-    EXPECT_TRUE(grid.m_bHeaderItemDrag);
+    EXPECT_EQ(grid.GetHeaderFlags(), kSorts | kDrag);
+    EXPECT_TRUE(grid.IsHeaderItemDrag());
     // Sorting without dragging turns header item dragging off.
     grid.EnableHeader(TRUE, kSorts);
-    EXPECT_FALSE(grid.m_bHeaderItemDrag);
+    EXPECT_FALSE(grid.IsHeaderItemDrag());
     // Column selection alone stays as given.
     grid.EnableHeader(TRUE, kSelects);
-    EXPECT_EQ(grid.m_dwHeaderFlags, kSelects);
+    EXPECT_EQ(grid.GetHeaderFlags(), kSelects);
 }
 
 TEST(GridWindow, ScrollBarsTakeTheirRoomOnlyWhenThereIsSomethingToScroll) {
@@ -139,20 +139,20 @@ TEST(GridWindow, ScrollBarsTakeTheirRoomOnlyWhenThereIsSomethingToScroll) {
     AddColumns(grid, 3, 80);
     AddRows(grid, 3, 3);
     grid.AdjustLayout();
-    EXPECT_EQ(grid.m_nVertScrollTotal, 0);
-    EXPECT_EQ(grid.m_nVertScrollPage, 0);
-    EXPECT_EQ(grid.m_rectList.right, 300);
-    EXPECT_FALSE(grid.m_wndScrollVert.IsWindowEnabled() && WindowRectIn(grid.m_wndScrollVert, grid).Height() > 0);
+    EXPECT_EQ(grid.GetVertScrollTotal(), 0);
+    EXPECT_EQ(grid.GetVertScrollPage(), 0);
+    EXPECT_EQ(grid.GetListRect().right, 300);
+    EXPECT_FALSE(grid.GetVertScrollBar().IsWindowEnabled() && WindowRectIn(grid.GetVertScrollBar(), grid).Height() > 0);
 
     AddRows(grid, 40, 3);
     AddColumns(grid, 2, 80);
     grid.AdjustLayout();
-    EXPECT_EQ(grid.m_rectList.right, 300 - Cx());
-    EXPECT_EQ(grid.m_rectList.bottom, 200 - Cy());
-    EXPECT_EQ(WindowRectIn(grid.m_wndScrollVert, grid), CRect(300 - Cx(), 0, 300, 200 - Cy()));
-    EXPECT_EQ(WindowRectIn(grid.m_wndScrollHorz, grid), CRect(0, 200 - Cy(), 300 - Cx(), 200));
-    EXPECT_EQ(grid.m_nVertScrollTotal, 43 * grid.m_nRowHeight);
-    EXPECT_EQ(grid.m_nHorzScrollTotal, 400 + grid.GetExtraHierarchyOffset()) << "the first column carries the marker band";
+    EXPECT_EQ(grid.GetListRect().right, 300 - Cx());
+    EXPECT_EQ(grid.GetListRect().bottom, 200 - Cy());
+    EXPECT_EQ(WindowRectIn(grid.GetVertScrollBar(), grid), CRect(300 - Cx(), 0, 300, 200 - Cy()));
+    EXPECT_EQ(WindowRectIn(grid.GetHorzScrollBar(), grid), CRect(0, 200 - Cy(), 300 - Cx(), 200));
+    EXPECT_EQ(grid.GetVertScrollTotal(), 43 * grid.GetRowHeight());
+    EXPECT_EQ(grid.GetHorzScrollTotal(), 400 + grid.GetExtraHierarchyOffset()) << "the first column carries the marker band";
 }
 
 TEST(GridWindow, AddedRowsAreLaidOutByOnePostedLayout) {
@@ -160,7 +160,7 @@ TEST(GridWindow, AddedRowsAreLaidOutByOnePostedLayout) {
     CRuzaGridCtrl before;
     // Without a window nothing is posted; the first layout shows the row.
     EXPECT_EQ(before.AddRow(NumberRow(1), TRUE), 0);
-    EXPECT_FALSE(before.m_bPostAdjustLayout);
+    EXPECT_FALSE(before.IsAdjustLayoutPosted());
     CreateIn(before, owner);
     EXPECT_FALSE(before.GetRow(0)->GetRect().IsRectEmpty());
 
@@ -175,12 +175,12 @@ TEST(GridWindow, AddedRowsAreLaidOutByOnePostedLayout) {
         ::DispatchMessage(&msg);
     }
     EXPECT_EQ(nPosted, 1);
-    EXPECT_FALSE(grid.m_bPostAdjustLayout);
-    EXPECT_EQ(grid.GetRow(2)->GetRect().top, grid.m_rectList.top - 1 + 2 * grid.m_nRowHeight);
+    EXPECT_FALSE(grid.IsAdjustLayoutPosted());
+    EXPECT_EQ(grid.GetRow(2)->GetRect().top, grid.GetListRect().top - 1 + 2 * grid.GetRowHeight());
     grid.AddRow(NumberRow(1), TRUE);
-    EXPECT_TRUE(grid.m_bPostAdjustLayout) << "a fourth row after the layout posts again";
+    EXPECT_TRUE(grid.IsAdjustLayoutPosted()) << "a fourth row after the layout posts again";
     Pump();
-    EXPECT_EQ(grid.GetRow(3)->m_nRowId, 3);
+    EXPECT_EQ(grid.GetRow(3)->GetRowId(), 3);
 }
 
 TEST(GridWindow, ScrollsByLinePageThumbAndEnds) {
@@ -190,59 +190,59 @@ TEST(GridWindow, ScrollsByLinePageThumbAndEnds) {
     AddColumns(grid, 2);
     AddRows(grid, 100, 2);
     grid.AdjustLayout();
-    const int h = grid.m_nRowHeight;
-    const int page = grid.m_nVertScrollPage;
-    const int total = grid.m_nVertScrollTotal;
+    const int h = grid.GetRowHeight();
+    const int page = grid.GetVertScrollPage();
+    const int total = grid.GetVertScrollTotal();
     ASSERT_EQ(total, 100 * h);
     CRuzaGridRow* first = grid.GetRow(0);
     const int top0 = first->GetRect().top;
 
     grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
-    EXPECT_EQ(grid.m_nVertScrollOffset, h);
+    EXPECT_EQ(grid.GetVertScrollOffset(), h);
     EXPECT_EQ(first->GetRect().top, top0 - h);
-    EXPECT_EQ(grid.m_wndScrollVert.GetScrollPos(), h);
+    EXPECT_EQ(grid.GetVertScrollBar().GetScrollPos(), h);
     grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
-    EXPECT_EQ(grid.m_nVertScrollOffset, h + page);
+    EXPECT_EQ(grid.GetVertScrollOffset(), h + page);
     grid.SendMessage(WM_VSCROLL, SB_LINEUP);
-    EXPECT_EQ(grid.m_nVertScrollOffset, page);
+    EXPECT_EQ(grid.GetVertScrollOffset(), page);
 
     // The thumb position is read back from the bar.
-    grid.m_wndScrollVert.SetScrollPos(5 * h + 3, FALSE);
+    grid.GetVertScrollBar().SetScrollPos(5 * h + 3, FALSE);
     grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0));
-    EXPECT_EQ(grid.m_nVertScrollOffset, 5 * h + 3);
+    EXPECT_EQ(grid.GetVertScrollOffset(), 5 * h + 3);
     EXPECT_EQ(first->GetRect().top, top0 - (5 * h + 3));
 
     // The last position shows one pixel of empty list below the last row.
     grid.SendMessage(WM_VSCROLL, SB_BOTTOM);
-    EXPECT_EQ(grid.m_nVertScrollOffset, total - page + 1);
-    EXPECT_EQ(grid.GetRow(99)->GetRect().bottom, grid.m_rectList.bottom - 2);
+    EXPECT_EQ(grid.GetVertScrollOffset(), total - page + 1);
+    EXPECT_EQ(grid.GetRow(99)->GetRect().bottom, grid.GetListRect().bottom - 2);
     grid.SendMessage(WM_VSCROLL, SB_TOP);
-    EXPECT_EQ(grid.m_nVertScrollOffset, 0);
+    EXPECT_EQ(grid.GetVertScrollOffset(), 0);
     EXPECT_EQ(first->GetRect().top, top0);
 
     // Sideways by the base height, a page, and to the end.
     AddColumns(grid, 6, 80);
     grid.AdjustLayout();
     grid.SendMessage(WM_HSCROLL, SB_LINERIGHT);
-    EXPECT_EQ(grid.m_nHorzScrollOffset, grid.m_nBaseHeight);
-    EXPECT_EQ(first->GetItem(0)->m_rectItem.left, grid.GetExtraHierarchyOffset() - grid.m_nBaseHeight);
+    EXPECT_EQ(grid.GetHorzScrollOffset(), grid.GetBaseHeight());
+    EXPECT_EQ(first->GetItem(0)->GetItemRect().left, grid.GetExtraHierarchyOffset() - grid.GetBaseHeight());
     grid.SendMessage(WM_HSCROLL, SB_RIGHT);
-    EXPECT_EQ(grid.m_nHorzScrollOffset, grid.m_nHorzScrollTotal - grid.m_nHorzScrollPage + 1);
+    EXPECT_EQ(grid.GetHorzScrollOffset(), grid.GetHorzScrollTotal() - grid.GetHorzScrollPage() + 1);
 }
 
 TEST(GridWindow, VirtualModeScrollsWholeRows) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
-    grid.m_bVirtualMode = TRUE;
-    grid.m_nVirtualRows = 1000;
+    grid.SetVirtualModeFlag(TRUE);
+    grid.SetVirtualRowCount(1000);
     CreateIn(grid, owner);
-    const int h = grid.m_nRowHeight;
+    const int h = grid.GetRowHeight();
     // A remainder rounds down to a whole row, then one row further.
-    grid.m_wndScrollVert.SetScrollPos(3 * h + 2, FALSE);
+    grid.GetVertScrollBar().SetScrollPos(3 * h + 2, FALSE);
     grid.SendMessage(WM_VSCROLL, SB_THUMBPOSITION);
-    EXPECT_EQ(grid.m_nVertScrollOffset, 4 * h);
+    EXPECT_EQ(grid.GetVertScrollOffset(), 4 * h);
     grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
-    EXPECT_EQ(grid.m_nVertScrollOffset % h, 0);
+    EXPECT_EQ(grid.GetVertScrollOffset() % h, 0);
 }
 
 TEST(GridWindow, WheelScrollsLinesKeepsFractionsAndZoomsWithCtrl) {
@@ -250,7 +250,7 @@ TEST(GridWindow, WheelScrollsLinesKeepsFractionsAndZoomsWithCtrl) {
     CRuzaGridCtrl grid;
     CreateIn(grid, owner, CRect(0, 0, 300, 200));
     AddColumns(grid, 2);
-    const int h = grid.m_nRowHeight;
+    const int h = grid.GetRowHeight();
     // Everything fits: nothing to scroll, not handled.
     EXPECT_FALSE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), 0));
 
@@ -260,33 +260,33 @@ TEST(GridWindow, WheelScrollsLinesKeepsFractionsAndZoomsWithCtrl) {
     ::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &nLines, 0);
     ASSERT_EQ(nLines, 3u);
     EXPECT_TRUE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-120), 0));
-    EXPECT_EQ(grid.m_nVertScrollOffset, 3 * h);
+    EXPECT_EQ(grid.GetVertScrollOffset(), 3 * h);
     // A fine wheel: 40 a message is a whole line each time.
     for (int i = 0; i < 3; ++i) grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-40), 0);
-    EXPECT_EQ(grid.m_nVertScrollOffset, 6 * h);
+    EXPECT_EQ(grid.GetVertScrollOffset(), 6 * h);
     // 20 twice is one line; turning back drops the kept half.
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-20), 0);
-    EXPECT_EQ(grid.m_nVertScrollOffset, 6 * h);
+    EXPECT_EQ(grid.GetVertScrollOffset(), 6 * h);
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)20), 0);
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)20), 0);
-    EXPECT_EQ(grid.m_nVertScrollOffset, 5 * h);
+    EXPECT_EQ(grid.GetVertScrollOffset(), 5 * h);
     // From the step on, one jump of the same rows.
-    grid.m_nWheelStep = 2;
+    grid.SetWheelStep(2);
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)120), 0);
-    EXPECT_EQ(grid.m_nVertScrollOffset, 2 * h);
+    EXPECT_EQ(grid.GetVertScrollOffset(), 2 * h);
 
     // Ctrl+wheel zooms by 0.1 inside the bounds.
-    grid.m_dblMaxScale = 2.0;
+    grid.SetMaxScale(2.0);
     CRect rectScreen;
     grid.GetWindowRect(rectScreen);
     EXPECT_TRUE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 120), MAKELPARAM(rectScreen.left + 5,
                                                                                          rectScreen.top + 40)));
-    EXPECT_DOUBLE_EQ(grid.m_dblScale, 1.1);
-    EXPECT_NE(grid.m_fontScaled.GetSafeHandle(), nullptr);
+    EXPECT_DOUBLE_EQ(grid.GetScale(), 1.1);
+    EXPECT_NE(grid.GetScaledFont().GetSafeHandle(), nullptr);
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, (WORD)-120), 0);
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, (WORD)-120), 0);
-    EXPECT_DOUBLE_EQ(grid.m_dblScale, 1.0) << "clamped at the lower bound";
-    EXPECT_EQ(grid.m_fontScaled.GetSafeHandle(), nullptr);
+    EXPECT_DOUBLE_EQ(grid.GetScale(), 1.0) << "clamped at the lower bound";
+    EXPECT_EQ(grid.GetScaledFont().GetSafeHandle(), nullptr);
 }
 
 // The grid turns the wheel into lines with the platform's wheel, keeping
@@ -318,10 +318,10 @@ TEST(GridWindow, TheWheelKeepsWhatFineWheelsLeaveOverExactly) {
         AddRows(grid, 200, 2);
         grid.AdjustLayout();
         ASSERT_TRUE(::SystemParametersInfo(SPI_SETWHEELSCROLLLINES, c.nLinesPerNotch, NULL, 0));
-        const int nPage = grid.m_nVertScrollPage;
+        const int nPage = grid.GetVertScrollPage();
         for (int d : c.deltas) EXPECT_TRUE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)d), 0));
-        EXPECT_EQ(grid.m_nVertScrollOffset, c.nRows >= 0 ? c.nRows * grid.m_nRowHeight : nPage);
-        EXPECT_FLOAT_EQ(grid.m_fWheelDelta, c.fLeft);
+        EXPECT_EQ(grid.GetVertScrollOffset(), c.nRows >= 0 ? c.nRows * grid.GetRowHeight() : nPage);
+        EXPECT_FLOAT_EQ(grid.GetWheelRemainder(), c.fLeft);
     }
 }
 
@@ -334,10 +334,10 @@ TEST(GridWindow, EnsureVisibleScrollsARowToTheNearEdge) {
     grid.AdjustLayout();
     CRuzaGridRow* row = grid.GetRow(50);
     grid.EnsureVisible(row);
-    EXPECT_EQ(row->GetRect().bottom, grid.m_rectList.bottom);
+    EXPECT_EQ(row->GetRect().bottom, grid.GetListRect().bottom);
     CRuzaGridRow* upper = grid.GetRow(10);
     grid.EnsureVisible(upper);
-    EXPECT_EQ(upper->GetRect().top, grid.m_rectList.top);
+    EXPECT_EQ(upper->GetRect().top, grid.GetListRect().top);
 }
 
 TEST(GridWindow, EnsureVisibleShowsTheStartOfARowOrItemLargerThanTheList) {
@@ -348,23 +348,23 @@ TEST(GridWindow, EnsureVisibleShowsTheStartOfARowOrItemLargerThanTheList) {
     grid.InsertColumn(1, _T("wide"), 900);
     AddRows(grid, 40, 2);
     CRuzaGridRow* tall = grid.GetRow(20);
-    tall->m_nLines = 10;
+    tall->SetLinesNumber(10);
     grid.AdjustLayout();
-    ASSERT_GT(tall->GetRect().Height(), grid.m_rectList.Height());
+    ASSERT_GT(tall->GetRect().Height(), grid.GetListRect().Height());
     // From above and from below, and again: the top meets the list top.
     for (UINT nFrom : {SB_TOP, SB_BOTTOM, SB_ENDSCROLL}) {
         grid.SendMessage(WM_VSCROLL, nFrom);
         grid.EnsureVisible(tall);
-        EXPECT_EQ(tall->GetRect().top, grid.m_rectList.top) << nFrom;
+        EXPECT_EQ(tall->GetRect().top, grid.GetListRect().top) << nFrom;
     }
 
     // The wide item: its left edge, not its right, comes into view.
     grid.SetCurSel(CRuzaGridItemID(20, 1), 0x88, FALSE);
     ASSERT_EQ(grid.GetCurSelItem(), tall->GetItem(1));
     grid.EnsureVisible(tall);
-    EXPECT_EQ(tall->GetItem(1)->m_rectItem.left, grid.m_rectList.left);
+    EXPECT_EQ(tall->GetItem(1)->GetItemRect().left, grid.GetListRect().left);
     grid.EnsureVisible(tall);
-    EXPECT_EQ(tall->GetItem(1)->m_rectItem.left, grid.m_rectList.left) << "and it stays";
+    EXPECT_EQ(tall->GetItem(1)->GetItemRect().left, grid.GetListRect().left) << "and it stays";
 }
 
 TEST(GridWindow, RowCountsWalkTheShownRows) {
@@ -377,21 +377,21 @@ TEST(GridWindow, RowCountsWalkTheShownRows) {
     CRuzaGridRow* child = NumberRow(1);
     group->AddSubItem(child, FALSE);
     CRuzaGridRow* tall = NumberRow(1);
-    tall->m_nLines = 3;
+    tall->SetLinesNumber(3);
     grid.AddRow(tall, FALSE);
     grid.AddRow(NumberRow(1), FALSE);
     grid.AdjustLayout();
     EXPECT_EQ(grid.GetTotalRowCount(FALSE), 4);
     EXPECT_EQ(grid.GetTotalRowCount(TRUE), 4);
-    EXPECT_EQ(grid.m_nTotalExtraHeight, 2);
+    EXPECT_EQ(grid.GetTotalExtraHeight(), 2);
     EXPECT_EQ(grid.GetGroupRowCount(TRUE), 1);
     // The multi-line row counts with its real height.
-    EXPECT_EQ(grid.m_nVertScrollTotal, 0) << "everything fits";
+    EXPECT_EQ(grid.GetVertScrollTotal(), 0) << "everything fits";
     CRect rect(0, 0, 0, 0);
     grid.CalcRowsTotalRect(rect);
-    EXPECT_EQ(rect.bottom, grid.m_nLargeRowHeight + 5 * grid.m_nRowHeight);
+    EXPECT_EQ(rect.bottom, grid.GetLargeRowHeight() + 5 * grid.GetRowHeight());
 
-    group->m_bIsExpanded = FALSE;
+    group->SetExpandedFlag(FALSE);
     EXPECT_EQ(grid.GetTotalRowCount(TRUE), 3);
     EXPECT_EQ(grid.GetRowCountInRange(0, 2, TRUE), 1);
     EXPECT_EQ(grid.OffsetRowIndex(1, 1, TRUE), 2) << "a hidden row gives the next shown one";
@@ -404,19 +404,19 @@ TEST(GridWindow, ZoomClampsEndsEditingAndTellsTheOwner) {
     CRuzaGridCtrl grid;
     CreateIn(grid, owner);
     grid.SetScale(3.0, TRUE);
-    EXPECT_EQ(grid.m_dblScale, 1.0) << "the default bounds keep 1.0";
+    EXPECT_EQ(grid.GetScale(), 1.0) << "the default bounds keep 1.0";
     EXPECT_EQ(owner.Count(RUZA_GRID_SCALE_CHANGED), 0);
-    EXPECT_EQ(grid.GetBoldFont(TRUE), &grid.m_fontBold);
+    EXPECT_EQ(grid.GetBoldFont(TRUE), &grid.GetBoldFontObject());
 
-    grid.m_dblMaxScale = 2.0;
-    const int base = grid.m_nBaseHeight;
-    grid.m_nVertScrollOffset = 10;
+    grid.SetMaxScale(2.0);
+    const int base = grid.GetBaseHeight();
+    grid.SetVertScrollOffset(10);
     grid.SetScale(1.5, TRUE, 4, 20);
-    EXPECT_EQ(grid.m_dblScale, 1.5);
+    EXPECT_EQ(grid.GetScale(), 1.5);
     ASSERT_EQ(owner.Count(RUZA_GRID_SCALE_CHANGED), 1);
     EXPECT_EQ(owner.received.back().lParam, (LPARAM)&grid);
-    EXPECT_GT(grid.m_nBaseHeight, base);
-    EXPECT_EQ(grid.GetBoldFont(TRUE), &grid.m_fontScaledBold);
+    EXPECT_GT(grid.GetBaseHeight(), base);
+    EXPECT_EQ(grid.GetBoldFont(TRUE), &grid.GetScaledBoldFont());
     EXPECT_NE(grid.GetUnderlineFont(TRUE), grid.GetUnderlineFont(FALSE));
 }
 
@@ -460,13 +460,13 @@ TEST(GridWindow, PendingClickTimerAndPrintClient) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
     CreateIn(grid, owner);
-    grid.m_bClickTimerSet = TRUE;
-    grid.m_ptClickDown = CPoint(5, 6);
+    grid.SetClickTimerSet(TRUE);
+    grid.SetClickDownPoint(CPoint(5, 6));
     grid.SetTimer(CRuzaGridCtrl::kClickTimerId, 200, NULL);
     TavAdvanceClock(250);
     Pump();
-    EXPECT_FALSE(grid.m_bClickTimerSet);
-    EXPECT_EQ(grid.m_ptClickDown, CPoint(0, 0));
+    EXPECT_FALSE(grid.IsClickTimerSet());
+    EXPECT_EQ(grid.GetClickDownPoint(), CPoint(0, 0));
     TavSetManualClock(FALSE, 0);
 
     // WM_PRINTCLIENT without PRF_CLIENT draws nothing.
@@ -490,20 +490,20 @@ TEST(GridWindow, DestroyedWithRowsRangesAndOpenTooltips) {
     AddColumns(*grid, 3);
     AddRows(*grid, 20, 3);
     grid->AdjustLayout();
-    grid->m_lstSel.AddTail(new CRuzaGridRange(0, 0, 2, 3));
-    grid->m_pSelRow = grid->GetRow(1);
-    grid->m_pSelItem = grid->GetRow(1)->GetItem(0);
-    grid->m_ToolTip.ShowAtRect(CRect(10, 10, 60, 30), _T("a long value"));
-    ASSERT_NE(grid->m_pToolTip, nullptr);
-    ASSERT_TRUE(::IsWindow(grid->m_pToolTip->GetSafeHwnd()));
-    const HWND hTip = grid->m_pToolTip->GetSafeHwnd();
+    grid->GetSelectionList().AddTail(new CRuzaGridRange(0, 0, 2, 3));
+    grid->SetSelRow(grid->GetRow(1));
+    grid->SetSelItem(grid->GetRow(1)->GetItem(0));
+    grid->GetInPlaceToolTip().ShowAtRect(CRect(10, 10, 60, 30), _T("a long value"));
+    ASSERT_NE(grid->GetToolTipCtrl(), nullptr);
+    ASSERT_TRUE(::IsWindow(grid->GetToolTipCtrl()->GetSafeHwnd()));
+    const HWND hTip = grid->GetToolTipCtrl()->GetSafeHwnd();
     grid->DestroyWindow();
     EXPECT_EQ(grid->GetRowCount(), 0);
     EXPECT_EQ(grid->GetSelectionCount(), 0);
     EXPECT_EQ(grid->GetCurSel(), nullptr);
-    EXPECT_EQ(grid->m_pToolTip, nullptr);
+    EXPECT_EQ(grid->GetToolTipCtrl(), nullptr);
     EXPECT_FALSE(::IsWindow(hTip));
-    EXPECT_EQ(grid->m_ToolTip.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(grid->GetInPlaceToolTip().GetSafeHwnd(), nullptr);
     grid.reset();  // touches no row again
 }
 
@@ -512,23 +512,23 @@ TEST(GridWindow, ColumnChooserFirstPlacedRightOfTheGridTop) {
     CRuzaGridCtrl grid;
     CreateIn(grid, owner, CRect(20, 30, 320, 230));
     grid.ShowColumnsChooser(FALSE);
-    EXPECT_FALSE(grid.m_bColumnChooserVisible);
-    EXPECT_EQ(grid.m_pColumnChooser, nullptr);
+    EXPECT_FALSE(grid.IsColumnChooserVisibleFlag());
+    EXPECT_EQ(grid.GetColumnChooser(), nullptr);
 
     grid.ShowColumnsChooser(TRUE, TRUE);
-    ASSERT_NE(grid.m_pColumnChooser, nullptr);
+    ASSERT_NE(grid.GetColumnChooser(), nullptr);
     CRect rectGrid;
     grid.GetWindowRect(rectGrid);
-    EXPECT_EQ(grid.m_rectColumnChooser,
+    EXPECT_EQ(grid.GetColumnChooserRect(),
               CRect(rectGrid.right - 100, rectGrid.top + 50, rectGrid.right, rectGrid.top + 150));
     EXPECT_TRUE(grid.IsColumnsChooserVisible());
-    EXPECT_TRUE(grid.m_pColumnChooser->m_bVisualManagerStyle);
+    EXPECT_TRUE(grid.GetColumnChooser()->m_bVisualManagerStyle);
     grid.ShowColumnsChooser(FALSE);
     EXPECT_FALSE(grid.IsColumnsChooserVisible());
 
     // Closed by the user, it leaves the grid no pointer to it.
-    grid.m_pColumnChooser->DestroyWindow();
-    EXPECT_EQ(grid.m_pColumnChooser, nullptr);
+    grid.GetColumnChooser()->DestroyWindow();
+    EXPECT_EQ(grid.GetColumnChooser(), nullptr);
 }
 
 TEST(GridWindow, BorderOfTwoFramesInTheSchemeColour) {
@@ -556,7 +556,7 @@ TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
     frame->GetClientRect(rectClient);
     ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, rectClient, frame, 5));
     EXPECT_EQ(grid.nInitCtrl, 1);
-    EXPECT_TRUE(grid.m_bControlBarColors);
+    EXPECT_TRUE(grid.IsControlBarColors());
     EXPECT_EQ(grid.GetOwnerWindow(), frame);
 
     for (int c = 0; c < 4; ++c) EXPECT_EQ(grid.InsertColumn(c, _T("Column"), 80), c);
@@ -568,20 +568,20 @@ TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
     for (int r = 0; r < 300; ++r) EXPECT_EQ(grid.AddRow(NumberRow(4, r), TRUE), r);
     EXPECT_EQ(grid.GetRowCount(), 300);
     Pump();  // the one posted layout
-    EXPECT_FALSE(grid.m_bPostAdjustLayout);
+    EXPECT_FALSE(grid.IsAdjustLayoutPosted());
     EXPECT_FALSE(grid.GetRow(0)->GetRect().IsRectEmpty());
-    EXPECT_EQ(grid.m_nVertScrollTotal, 300 * grid.m_nRowHeight);
+    EXPECT_EQ(grid.GetVertScrollTotal(), 300 * grid.GetRowHeight());
 
     // The frame grows: the grid is moved with it and lays itself out.
     frame->SetWindowPos(NULL, 0, 0, 600, 500, SWP_NOZORDER | SWP_NOMOVE);
     frame->GetClientRect(rectClient);
     grid.MoveWindow(rectClient);
-    EXPECT_EQ(grid.m_rectList.right, rectClient.Width() - ::GetSystemMetrics(SM_CXVSCROLL));
-    EXPECT_EQ(grid.m_nVertScrollPage, grid.m_rectList.Height());
+    EXPECT_EQ(grid.GetListRect().right, rectClient.Width() - ::GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(grid.GetVertScrollPage(), grid.GetListRect().Height());
     CRect rectBar;
-    grid.m_wndScrollVert.GetWindowRect(rectBar);
+    grid.GetVertScrollBar().GetWindowRect(rectBar);
     grid.ScreenToClient(rectBar);
-    EXPECT_EQ(rectBar.left, grid.m_rectList.right);
+    EXPECT_EQ(rectBar.left, grid.GetListRect().right);
     EXPECT_EQ(rectBar.bottom, rectClient.Height());
 
     grid.RemoveAll();
@@ -589,7 +589,7 @@ TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
     EXPECT_EQ(grid.GetRow(0), nullptr);
     EXPECT_EQ(grid.AddRow(NumberRow(4), TRUE), 0);
     Pump();
-    EXPECT_EQ(grid.m_nVertScrollTotal, 0) << "one row needs no scrolling";
+    EXPECT_EQ(grid.GetVertScrollTotal(), 0) << "one row needs no scrolling";
     { Painted page(grid); }
     grid.SetImageList(NULL);
     frame->DestroyWindow();
@@ -604,18 +604,18 @@ TEST(GridWindow, TheFindDialogIsClosedByRequestAndWithTheGrid) {
     for (int round = 0; round < 2; ++round) {
         CRuzaGridFindDlg* dialog = new CRuzaGridFindDlg(&grid);  // deletes itself with its window
         ASSERT_TRUE(dialog->Create(TRUE, _T("text"), NULL, FR_DOWN, &owner));
-        grid.m_pFindDlg = dialog;
+        grid.SetFindDlg(dialog);
         const HWND hDialog = dialog->GetSafeHwnd();
         if (round == 0) {
             grid.CloseFindDialog();
             EXPECT_TRUE(::IsWindow(hDialog)) << "posted, not at once";
         } else {
             grid.DestroyWindow();
-            EXPECT_EQ(grid.m_pFindDlg, nullptr);
+            EXPECT_EQ(grid.GetFindDlg(), nullptr);
         }
         Pump();
         EXPECT_FALSE(::IsWindow(hDialog)) << round;
-        EXPECT_EQ(grid.m_pFindDlg, nullptr) << round;
+        EXPECT_EQ(grid.GetFindDlg(), nullptr) << round;
         if (::IsWindow(hDialog)) ::DestroyWindow(hDialog);
     }
 }
@@ -628,22 +628,22 @@ TEST(GridWindow, DefaultsRestoredKeepWhatTheGridOwns) {
     CreateIn(*grid, owner);
     AddColumns(*grid, 2);
     AddRows(*grid, 5, 2);
-    grid->m_bRowHeader = TRUE;
-    grid->m_bWholeRowSel = TRUE;
+    grid->SetRowHeader(TRUE);
+    grid->SetWholeRowSel(TRUE);
     grid->ShowColumnsChooser(TRUE);
-    CToolTipCtrl* const pToolTip = grid->m_pToolTip;
-    CRuzaGridSerializeManager* const pManager = grid->m_pSerializeManager;
-    CRuzaGridColumnChooser* const pChooser = grid->m_pColumnChooser;
+    CToolTipCtrl* const pToolTip = grid->GetToolTipCtrl();
+    CRuzaGridSerializeManager* const pManager = grid->GetSerializeManager();
+    CRuzaGridColumnChooser* const pChooser = grid->GetColumnChooser();
     ASSERT_NE(pToolTip, nullptr);
     ASSERT_NE(pManager, nullptr);
     ASSERT_NE(pChooser, nullptr);
 
     grid->InitSettings();
-    EXPECT_FALSE(grid->m_bRowHeader);
-    EXPECT_FALSE(grid->m_bWholeRowSel);
-    EXPECT_EQ(grid->m_pToolTip, pToolTip);
-    EXPECT_EQ(grid->m_pSerializeManager, pManager);
-    EXPECT_EQ(grid->m_pColumnChooser, pChooser);
+    EXPECT_FALSE(grid->IsRowHeaderEnabled());
+    EXPECT_FALSE(grid->IsWholeRowSel());
+    EXPECT_EQ(grid->GetToolTipCtrl(), pToolTip);
+    EXPECT_EQ(grid->GetSerializeManager(), pManager);
+    EXPECT_EQ(grid->GetColumnChooser(), pChooser);
     EXPECT_EQ(grid->GetRowCount(), 5) << "rows stay";
     EXPECT_EQ(grid->GetColumnCount(), 2) << "columns stay";
     grid->AdjustLayout();

@@ -13,10 +13,9 @@ namespace {
 class TestGrid : public CRuzaGridCtrl {
 public:
     void Set(BOOL focused, BOOL barColors) {
-        m_bFocused = focused;
-        m_bControlBarColors = barColors;
+        SetFocused(focused);
+        SetControlBarColors(barColors);
     }
-    void SetAlternateRowColor(COLORREF color) { m_clrAlternateRow = color; }
 };
 
 class GridLook : public BaseLookTest {};

@@ -66,9 +66,9 @@ public:
 class TestGrid : public CRuzaGridCtrl {
 public:
     explicit TestGrid(BOOL focused) {
-        m_bFocused = focused;
-        m_bControlBarColors = TRUE;
-        m_clrAlternateRow = RGB(240, 240, 240);
+        SetFocused(focused);
+        SetControlBarColors(TRUE);
+        SetAlternateRowColor(RGB(240, 240, 240));
     }
 };
 

@@ -9,7 +9,7 @@ CRuzaGridCaptionRow::CRuzaGridCaptionRow() : CRuzaGridCaptionRow(CString()) {}
 // Built as a group row, then not a group: a caption holds no sub-rows.
 CRuzaGridCaptionRow::CRuzaGridCaptionRow(const CString& strCaption, DWORD_PTR dwData)
     : CRuzaGridRow(strCaption, dwData, 10), m_strCaption(strCaption) {
-    m_bIsGroup = FALSE;
+    SetGroup(FALSE);
 }
 
 CRuzaGridCaptionRow::~CRuzaGridCaptionRow() = default;

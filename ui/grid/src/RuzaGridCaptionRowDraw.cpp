@@ -13,14 +13,14 @@ constexpr int kCaptionMargin = 3;
 }  // namespace
 
 void CRuzaGridCaptionRow::OnDrawName(CDC* pDC, CRect rect) {
-    CRuzaGridCtrl* pGrid = m_pOwnerGrid;
+    CRuzaGridCtrl* pGrid = GetOwnerList();
     if (pGrid == NULL) return;
     const COLORREF clrText = CRuzaVisualManager::GetInstance()->OnFillGridCaptionRow(pGrid, pDC, rect);
     rect.DeflateRect(kCaptionMargin, 0);
     const COLORREF clrOld = pDC->SetTextColor(clrText);
     CFont* pOldFont = pDC->SelectObject(pGrid->GetBoldFont());
     pDC->DrawText(m_strCaption, rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    m_bNameClipped = rect.Width() < pDC->GetTextExtent(m_strCaption).cx;
+    SetNameClipped(rect.Width() < pDC->GetTextExtent(m_strCaption).cx);
     pDC->SelectObject(pOldFont);
     pDC->SetTextColor(clrOld);
 }

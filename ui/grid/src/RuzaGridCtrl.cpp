@@ -609,6 +609,12 @@ void CRuzaGridCtrl::DeleteColumnIconSets() {
     m_mapColumnIconSets.RemoveAll();
 }
 
+void CRuzaGridCtrl::SetColumnIconSet(int nColumn, CRuzaGridDataStateIconSet* pSet) {
+    CRuzaGridDataStateIconSet* pOld = NULL;
+    if (m_mapColumnIconSets.Lookup(nColumn, pOld) && pOld != pSet) delete pOld;
+    m_mapColumnIconSets.SetAt(nColumn, pSet);
+}
+
 void CRuzaGridCtrl::DeleteColumnColorData() {
     for (POSITION pos = m_mapColumnColorData.GetStartPosition(); pos != NULL;) {
         int nColumn = 0;

@@ -53,8 +53,8 @@ unsigned long long g_nLastEditNotificationSerial = 0;
 RUZA_GRID_NOTIFICATION EditRecordOf(CRuzaGridItem* pItem, DWORD dwReason) {
     RUZA_GRID_NOTIFICATION record = {pItem, -1, -1, (LPARAM)dwReason};
     if (pItem != NULL) {
-        record.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->m_nRowId : -1;
-        record.nColumn = pItem->m_nColumn;
+        record.nRow = pItem->GetOwnerRow() != NULL ? pItem->GetOwnerRow()->GetRowId() : -1;
+        record.nColumn = pItem->GetColumnId();
     }
     return record;
 }

@@ -123,8 +123,8 @@ struct CRangeClearWalk {
     int nResult = -1;
 
     void Visit(CRuzaGridItem* pItem) {
-        if (!pItem->m_bIsEnabled || !pItem->m_bEditable) nResult = 0;
-        else if (pItem->m_varItemValue.vt != VT_EMPTY && bAsk && nAnswer == -1)
+        if (!pItem->IsEnabled() || !pItem->IsAllowEdit()) nResult = 0;
+        else if (pItem->GetValue().vt != VT_EMPTY && bAsk && nAnswer == -1)
             nAnswer = (bReplace ? pGrid->ConfirmReplaceItems(pItem) : pGrid->ConfirmClearItems(pItem)) ? 1 : 0;
         if (nAnswer == 0 || nResult == 0) {
             nResult = 0;
@@ -134,7 +134,7 @@ struct CRangeClearWalk {
             nResult = 1;
             return;
         }
-        if (pGrid->GetSafeHwnd() != NULL) pGrid->InvalidateRect(pItem->m_rectItem, TRUE);
+        if (pGrid->GetSafeHwnd() != NULL) pGrid->InvalidateRect(pItem->GetItemRect(), TRUE);
         nResult = pItem->Reset(FALSE) ? 1 : 0;
     }
 };

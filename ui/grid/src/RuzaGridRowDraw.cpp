@@ -38,10 +38,10 @@ void PrintRowText(CDC* pDC, CRuzaGridCtrl* pGrid, CRect rect, const CString& str
     const int nMargin = PrinterX(pDC, kRowNameMargin);
     rect.DeflateRect(nMargin, 0);
     CRect rectClip;
-    if (!rectClip.IntersectRect(rect, &pGrid->m_PrintState.m_info.rectClip)) return;
+    if (!rectClip.IntersectRect(rect, &pGrid->GetPrintState().m_info.rectClip)) return;
     TEXTMETRIC tm = {};
     pDC->GetTextMetrics(&tm);
-    const COLORREF clrOld = pDC->SetTextColor(pGrid->m_clrPrintText);
+    const COLORREF clrOld = pDC->SetTextColor(pGrid->GetPrintTextColor());
     const int y = rect.top + (rect.Height() + tm.tmDescent - tm.tmHeight) / 2;
     pDC->ExtTextOut(rect.left, y, ETO_CLIPPED, rectClip, strText, NULL);
     pDC->SetTextColor(clrOld);

@@ -179,9 +179,9 @@ namespace {
 // The first editor window of the row's items, in column order.
 template <class Pick>
 CWnd* FirstEditorOf(const CRuzaGridRow& row, Pick pick) {
-    if (!row.m_bEditing) return NULL;
-    for (INT_PTR i = 0; i < row.m_arrItems.GetSize(); ++i)
-        if (CWnd* pWnd = pick(row.m_arrItems[i])) return pWnd;
+    if (!row.IsInPlaceEditing()) return NULL;
+    for (int i = 0; i < row.GetItemCount(); ++i)
+        if (CWnd* pWnd = pick(row.GetItem(i))) return pWnd;
     return NULL;
 }
 
@@ -212,7 +212,7 @@ enum class RowChild { Self, RowHeader, Item, None };
 RowChild ResolveRowChild(const CRuzaGridRow& row, long nChild, CRuzaGridItem*& pItem) {
     pItem = NULL;
     if (nChild == CHILDID_SELF) return RowChild::Self;
-    const BOOL bRowHeader = row.m_pOwnerGrid != NULL && row.m_pOwnerGrid->m_bRowHeader;
+    const BOOL bRowHeader = row.GetOwnerList() != NULL && row.GetOwnerList()->IsRowHeaderEnabled();
     if (bRowHeader && nChild == 1) return RowChild::RowHeader;
     const long nColumn = nChild - (bRowHeader ? 2 : 1);
     pItem = row.GetItem((int)nColumn);

@@ -67,7 +67,7 @@ void CRuzaGridURLItem::OnDrawValue(CDC* pDC, CRect rect) {
     CRuzaGridCtrl* pGrid = GetOwnerList();
     CFont* pOldFont =
         pDC->SelectObject(pGrid != NULL ? pGrid->GetUnderlineFont(TRUE) : &GetGlobalData().fontGuiUnderline);
-    const CString strText = ValueText(m_varItemValue);
+    const CString strText = ValueText(GetValue());
     rect.DeflateRect(kUrlTextMarginX, kUrlTextMarginY);
     // A link is never more than one line.
     UINT nFormat = DT_NOPREFIX | DT_END_ELLIPSIS | DT_SINGLELINE;
@@ -76,9 +76,9 @@ void CRuzaGridURLItem::OnDrawValue(CDC* pDC, CRect rect) {
         nFormat |= DT_CENTER;
     else if (nColumnFlag & CRuzaGridColumnsItem::kAlignRight)
         nFormat |= DT_RIGHT;
-    if ((m_dwItemFlags & kAlignTop) == 0) nFormat |= (m_dwItemFlags & kAlignBottom) ? DT_BOTTOM : DT_VCENTER;
+    if ((GetFlags() & kAlignTop) == 0) nFormat |= (GetFlags() & kAlignBottom) ? DT_BOTTOM : DT_VCENTER;
     pDC->DrawText(strText, rect, nFormat);
-    m_bTextClipped = rect.Width() < pDC->GetTextExtent(strText).cx;
+    SetTextClipped(rect.Width() < pDC->GetTextExtent(strText).cx);
     pDC->SelectObject(pOldFont);
     pDC->SetTextColor(clrOld);
 }
@@ -90,18 +90,18 @@ BOOL CRuzaGridURLItem::OnEdit(LPPOINT lptClick) {
 }
 
 BOOL CRuzaGridURLItem::OnClickValue(UINT uiMsg, CPoint point) {
-    if (uiMsg != WM_LBUTTONDOWN || m_pEditWnd != NULL) return CRuzaGridItem::OnClickValue(uiMsg, point);
+    if (uiMsg != WM_LBUTTONDOWN || GetEditWnd() != NULL) return CRuzaGridItem::OnClickValue(uiMsg, point);
     CWaitCursor wait;
     CString strAddress = m_strURL;
-    if (strAddress.IsEmpty()) strAddress = CString(kUrlPrefix) + ValueText(m_varItemValue);
+    if (strAddress.IsEmpty()) strAddress = CString(kUrlPrefix) + ValueText(GetValue());
     const INT_PTR nResult = (INT_PTR)::ShellExecuteW(NULL, NULL, strAddress, NULL, NULL, 0);
     return nResult > kShellSuccessMin;
 }
 
 BOOL CRuzaGridURLItem::OnSetCursor() const {
     const CRuzaGridCtrl* pGrid = GetOwnerList();
-    const BOOL bEditable = pGrid != NULL && pGrid->IsEditable() && m_bEditable;
-    if ((bEditable && !IsCtrlHeld()) || m_bEditing) return CRuzaGridItem::OnSetCursor();
+    const BOOL bEditable = pGrid != NULL && pGrid->IsEditable() && IsAllowEdit();
+    if ((bEditable && !IsCtrlHeld()) || IsInPlaceEditing()) return CRuzaGridItem::OnSetCursor();
     ::SetCursor(GetGlobalData().GetHandCursor());
     return TRUE;
 }

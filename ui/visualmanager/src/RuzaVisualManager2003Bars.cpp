@@ -56,7 +56,7 @@ BOOL IsToolBox(const CWnd* bar) {
 // A toolbar menu button that is an item of a popup menu.
 BOOL IsMenuItem(const CRuzaToolbarButton* button) {
     return button != NULL && button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) &&
-           button->m_pWndParent != NULL && button->m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
+           button->GetParentWnd() != NULL && button->GetParentWnd()->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
 }
 
 // The toolbar's last button when it is a customize button.
@@ -252,7 +252,7 @@ void CRuzaVisualManager2003::DrawToolBarEnd(CDC* pDC, CRuzaToolBar* tb, const CR
                                             const CRect& rectFill, BOOL rounded) {
     CCustomizeButton* customize = look2003::CustomizeButtonOf(tb);
     if (rounded) {
-        const CSize sizeCustomize = customize != NULL ? customize->m_rect.Size() : CSize(0, 0);
+        const CSize sizeCustomize = customize != NULL ? customize->GetRect().Size() : CSize(0, 0);
         if (tb->IsHorizontal()) {
             look2003::LineWithPen(pDC, &m_penToolBarEdge, rectFill.left + 2, rectFill.bottom - 1,
                       rectFill.right - sizeCustomize.cx, rectFill.bottom - 1);
@@ -261,7 +261,7 @@ void CRuzaVisualManager2003::DrawToolBarEnd(CDC* pDC, CRuzaToolBar* tb, const CR
                       rectFill.bottom - 2 - sizeCustomize.cy);
         }
     }
-    if (customize != NULL && !customize->m_rect.IsRectEmpty() && customize->m_bIsEnd && !customize->m_bOnRebar) {
+    if (customize != NULL && !customize->GetRect().IsRectEmpty() && customize->m_bIsEnd && !customize->m_bOnRebar) {
         DrawToolBarCustomizeArea(pDC, tb, rectClient);
     }
 }
@@ -275,7 +275,7 @@ void CRuzaVisualManager2003::DrawToolBarCustomizeArea(CDC* pDC, CRuzaToolBar* to
     }
     CRect rectWindow;
     toolbar->GetWindowRect(rectWindow);
-    CRect rectButton = button->m_rect;
+    CRect rectButton = button->GetRect();
     toolbar->ClientToScreen(rectButton);
 
     const BOOL horizontal = toolbar->IsHorizontal();
@@ -294,7 +294,7 @@ void CRuzaVisualManager2003::DrawToolBarCustomizeArea(CDC* pDC, CRuzaToolBar* to
     int state = 0;
     if (toolbar->IsButtonHighlighted(toolbar->GetCount() - 1) || button->IsDroppedDown()) {
         state = 2;
-    } else if ((button->m_nStyle & look2003::kStylePressedOrChecked) != 0) {
+    } else if ((button->GetStyle() & look2003::kStylePressedOrChecked) != 0) {
         state = 1;
     }
     OnDrawToolbarCustomizeArea(pDC, rect, horizontal, state, button->m_iCustomizeCmdId > 0,
@@ -375,9 +375,9 @@ void CRuzaVisualManager2003::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
     }
     auto* customize = static_cast<CCustomizeButton*>(button);
     CRuzaToolBar* toolbar = customize->m_pWndParentToolbar;
-    if (toolbar == NULL && customize->m_pWndParent != NULL &&
-        customize->m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaToolBar))) {
-        toolbar = static_cast<CRuzaToolBar*>(customize->m_pWndParent);
+    if (toolbar == NULL && customize->GetParentWnd() != NULL &&
+        customize->GetParentWnd()->IsKindOf(RUNTIME_CLASS(CRuzaToolBar))) {
+        toolbar = static_cast<CRuzaToolBar*>(customize->GetParentWnd());
     }
     BOOL horizontal = TRUE;
     if (toolbar != NULL && toolbar->GetSafeHwnd() != NULL) {
@@ -505,7 +505,7 @@ void CRuzaVisualManager2003::OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush*
         CRuzaVisualManagerXP::OnFillHighlightedArea(pDC, rect, brush, element);
         return;
     }
-    const BOOL horizontal = element == NULL || element->m_bHorz;
+    const BOOL horizontal = element == NULL || element->IsHorizontal();
     const BOOL inMenu = look2003::IsMenuItem(element);
     if (inMenu && brush == &m_brHighlight && m_clrAccentLight != kNoColor) {
         CRuzaDCStateScope scope(pDC);

@@ -159,7 +159,7 @@ BOOL CRuzaVisualManager2003::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaT
     } else if (state == look2003::kStateHot) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlight, button);
     } else {
-        CWnd* calculator = button != NULL ? button->m_pWndParent : NULL;
+        CWnd* calculator = button != NULL ? button->GetParentWnd() : NULL;
         const BOOL dialogCalculator = calculator != NULL && calculator->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) &&
                                       static_cast<CRuzaCalculator*>(calculator)->IsDialogControl() &&
                                       !static_cast<CRuzaCalculator*>(calculator)->IsVisualManagerMode();

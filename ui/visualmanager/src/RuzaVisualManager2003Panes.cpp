@@ -148,8 +148,8 @@ void CRuzaVisualManager2003::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* 
         }
         return;
     }
-    if ((tabWnd->IsTabStyle4() || tabWnd->IsTabStyle5()) && button->m_bHighlighted) {
-        if (button->m_bPushed) {
+    if ((tabWnd->IsTabStyle4() || tabWnd->IsTabStyle5()) && button->IsHighlighted()) {
+        if (button->IsPushed()) {
             look2003::Gradient(pDC, rect, m_clrPressedFrom, m_clrPressedTo, TRUE);
         } else {
             look2003::Gradient(pDC, rect, m_clrHotFrom, m_clrHotTo, TRUE);
@@ -173,7 +173,7 @@ void CRuzaVisualManager2003::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* 
 
 void CRuzaVisualManager2003::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT,
                                                    CRuzaTabWnd*) {
-    if (button != NULL && (button->m_bPushed || button->m_bHighlighted)) {
+    if (button != NULL && (button->IsPushed() || button->IsHighlighted())) {
         CRuzaDCStateScope scope(pDC);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
     }
@@ -403,9 +403,9 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
         return;
     }
     CRuzaSystemData& sys = GetGlobalData();
-    const CRuzaTasksPane* pane = group->m_pPane;
+    const CRuzaTasksPane* pane = group->GetPane();
     const BOOL toolBox = pane != NULL && pane->IsKindOf(RUNTIME_CLASS(CRuzaToolBoxEx));
-    const CRect rectCaption = group->m_rect;
+    const CRect rectCaption = group->GetRect();
     const int l = rectCaption.left, t = rectCaption.top, r = rectCaption.right, b = rectCaption.bottom;
     CRuzaDCStateScope scope(pDC);
 
@@ -423,7 +423,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
             const double scale = sys.GetImageScale();
             const int side = scale != 1.0 ? (int)(kBoxSide * scale + 0.5) : kBoxSide;
             const CRect rectBox(CPoint(l + kBoxOffset, t + (rectCaption.Height() - side) / 2), CSize(side, side));
-            OnDrawExpandingBox(pDC, rectBox, !group->m_bIsCollapsed, sys.colorBarText);
+            OnDrawExpandingBox(pDC, rectBox, !group->IsCollapsed(), sys.colorBarText);
             textLeft = rectBox.right + kBoxOffset;
         }
     } else {
@@ -431,7 +431,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
         const POINT outline[] = {{l, b}, {l, t + 4}, {l + 1, t + 2}, {l + 2, t + 1}, {l + 4, t}, {r, t}, {r, b}};
         CRuzaDCStateScope clipScope(pDC);
         baselook::ClipToPolygon(pDC, outline, 7);
-        if (group->m_bIsSpecial) {
+        if (group->IsSpecial()) {
             look2003::Gradient(pDC, rectCaption, m_clrSpecialCaptionFrom, m_clrSpecialCaptionTo, FALSE);
         } else {
             look2003::Gradient(pDC, rectCaption, m_clrGroupCaptionFrom, m_clrGroupCaptionTo, FALSE);
@@ -439,16 +439,16 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
     }
 
     constexpr int kIconOffset = 5;
-    const BOOL iconDrawn = group->m_hIcon != NULL && group->m_sizeIcon.cx < rectCaption.Width() - rectCaption.Height();
+    const BOOL iconDrawn = group->GetIcon() != NULL && group->GetIconSize().cx < rectCaption.Width() - rectCaption.Height();
     if (iconDrawn) {
         OnDrawTasksPaneGroupIcon(pDC, group, kIconOffset, highlighted, selected, canCollapse);
     }
 
     COLORREF clrText = sys.colorBarText;
     if (!toolBox) {
-        clrText = highlighted && canCollapse ? group->m_clrTextHot : group->m_clrText;
+        clrText = highlighted && canCollapse ? group->GetTextHotColor() : group->GetTextColor();
         if (clrText == kNoColor) {
-            clrText = group->m_bIsSpecial ? m_clrGroupFrame : m_clrTaskHotText;
+            clrText = group->IsSpecial() ? m_clrGroupFrame : m_clrTaskHotText;
         }
     }
     pDC->SelectObject(&sys.fontBold);
@@ -456,9 +456,9 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
     pDC->SetTextColor(clrText);
     CRect rectText = baselook::GroupCaptionTextRect(group, textLeft, iconDrawn, kIconOffset, canCollapse,
                                                     m_nGroupCaptionHorzOffset, m_nGroupCaptionVertOffset);
-    pDC->DrawText(group->m_strName, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    pDC->DrawText(group->GetName(), rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 
-    if (!canCollapse || toolBox || group->m_strName.IsEmpty()) {
+    if (!canCollapse || toolBox || group->GetName().IsEmpty()) {
         return;
     }
     // The collapse glyph, its centre half the caption height from the
@@ -475,7 +475,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
     }
     constexpr int kGlyphCollapsed = 0;
     constexpr int kGlyphExpanded = 7;
-    CRuzaMenuGlyphImages::Draw(pDC, group->m_bIsCollapsed ? kGlyphCollapsed : kGlyphExpanded, rectButton.TopLeft(),
+    CRuzaMenuGlyphImages::Draw(pDC, group->IsCollapsed() ? kGlyphCollapsed : kGlyphExpanded, rectButton.TopLeft(),
                                CRuzaMenuGlyphImages::stateBlack);
 }
 
@@ -484,7 +484,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTask* task,
         CRuzaVisualManagerXP::OnDrawTasksPaneSeparator(pDC, task, rect);
         return;
     }
-    const BOOL special = task != NULL && task->m_pGroup != NULL && task->m_pGroup->m_bIsSpecial;
+    const BOOL special = task != NULL && task->GetGroup() != NULL && task->GetGroup()->m_bIsSpecial;
     if (special) {
         look2003::Gradient(pDC, rect, m_clrSpecialCaptionFrom, m_clrSpecialCaptionTo, TRUE);
     } else {
@@ -508,15 +508,15 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOO
 
 void CRuzaVisualManager2003::OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageList* icons, BOOL highlighted,
                                                  BOOL selected) {
-    if (task == NULL || !task->m_bIsSeparator) {
+    if (task == NULL || !task->IsSeparator()) {
         CRuzaVisualManagerXP::OnDrawTasksPaneTask(pDC, task, icons, highlighted, selected);
         return;
     }
-    const int middle = task->m_rect.CenterPoint().y;
+    const int middle = task->GetRect().CenterPoint().y;
     CRuzaDCStateScope scope(pDC);
     pDC->SelectObject(BarSeparatorPen());
-    pDC->MoveTo(task->m_rect.left, middle);
-    pDC->LineTo(task->m_rect.right, middle);
+    pDC->MoveTo(task->GetRect().left, middle);
+    pDC->LineTo(task->GetRect().right, middle);
 }
 
 void CRuzaVisualManager2003::OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph,
@@ -585,15 +585,15 @@ COLORREF CRuzaVisualManager2003::OnFillItemListItemName(CDC* pDC, CRuzaItemListC
 // ---------------------------------------------------------------- auxiliary fills and frames
 
 BOOL CRuzaVisualManager2003::OnDrawAuxCheckedFrame(CDC* pDC, CRect rect, CRuzaButton* element) {
-    if (element != NULL && (element->m_bHighlighted || element->m_bChecked)) {
+    if (element != NULL && (element->IsHighlighted() || element->IsChecked())) {
         CRuzaDCStateScope scope(pDC);
-        OnFillHighlightedArea(pDC, rect, element->m_bChecked ? &m_brHighlightChecked : &m_brHighlight, NULL);
+        OnFillHighlightedArea(pDC, rect, element->IsChecked() ? &m_brHighlightChecked : &m_brHighlight, NULL);
     }
     return TRUE;
 }
 
 BOOL CRuzaVisualManager2003::OnDrawAuxButtonBorder(CDC* pDC, CRect* rect, CRuzaButton* element) {
-    if (rect != NULL && element != NULL && (element->m_bHighlighted || element->m_bChecked)) {
+    if (rect != NULL && element != NULL && (element->IsHighlighted() || element->IsChecked())) {
         CRuzaDCStateScope scope(pDC);
         baselook::Frame(pDC, *rect, m_clrHighlightBorder);
     }
@@ -625,8 +625,8 @@ COLORREF CRuzaVisualManager2003::OnFillAuxCheckedButton(CDC* pDC, CRect rect, CR
     if (!IsRichColor()) {
         return CRuzaVisualManagerXP::OnFillAuxCheckedButton(pDC, rect, element);
     }
-    const BOOL checked = element != NULL && element->m_bChecked;
-    const BOOL highlighted = element != NULL && element->m_bHighlighted;
+    const BOOL checked = element != NULL && element->IsChecked();
+    const BOOL highlighted = element != NULL && element->IsHighlighted();
     CRuzaDCStateScope scope(pDC);
     if (checked && highlighted) {
         look2003::Gradient(pDC, rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE);
@@ -647,8 +647,8 @@ void CRuzaVisualManager2003::OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWn
         return;
     }
     const CRuzaButton* button = look2003::AsButton(wnd);
-    const BOOL pushed = button != NULL && button->m_bPushed;
-    const BOOL highlighted = button != NULL && button->m_bHighlighted;
+    const BOOL pushed = button != NULL && button->IsPushed();
+    const BOOL highlighted = button != NULL && button->IsHighlighted();
     CRuzaDCStateScope scope(pDC);
     if (pushed && highlighted) {
         pDC->FillSolidRect(rect, look2003::OrDefault(m_clrPressedTo, m_clrHighlightPressed));
@@ -660,7 +660,7 @@ void CRuzaVisualManager2003::OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWn
 }
 
 void CRuzaVisualManager2003::OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButton* element) {
-    if (element != NULL && (element->m_bPushed || element->m_bHighlighted)) {
+    if (element != NULL && (element->IsPushed() || element->IsHighlighted())) {
         CRuzaDCStateScope scope(pDC);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
     }

@@ -37,7 +37,7 @@ COLORREF BarShadow(const CRuzaBaseControlBar* bar) {
 }
 
 BOOL HasStyle(const CRuzaToolbarButton* button, UINT bits) {
-    return button != NULL && (button->m_nStyle & bits) != 0;
+    return button != NULL && (button->GetStyle() & bits) != 0;
 }
 
 BOOL IsButtonKindOf(const CRuzaToolbarButton* button, CRuntimeClass* kind) {
@@ -308,8 +308,8 @@ void CRuzaVisualManager::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* butt
     }
     if (!m_bEnableToolbarButtonFill) {
         const BOOL popupItem = button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) &&
-                               button->m_pWndParent != NULL &&
-                               button->m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
+                               button->GetParentWnd() != NULL &&
+                               button->GetParentWnd()->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
         if (!popupItem) {
             return;
         }

@@ -42,7 +42,7 @@ int PaneValue(int own, int fallback) {
 }
 
 const CRuzaTasksPane* PaneOf(const CRuzaTasksGroup* group) {
-    return group != NULL ? group->m_pPane : NULL;
+    return group != NULL ? group->GetPane() : NULL;
 }
 
 
@@ -72,7 +72,7 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
     if (glyph == -1) {
         glyph = button->GetIconID(horizontal, maximized);
     }
-    const BOOL pushedDown = button->m_bPushed && (button->m_bFocused || button->m_bDroppedDown);
+    const BOOL pushedDown = button->IsPushed() && (button->IsFocused() || button->IsDroppedDown());
     CRect rectGlyph = rect;
     if (pushedDown) {
         rectGlyph.OffsetRect(1, 1);
@@ -81,8 +81,8 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
     if (!disabled) {
         // A colour of its own picks the glyph that contrasts with it (the
         // look's rule: the colour is taken as a background).
-        state = button->m_clrForeground == kNoColor ? (active ? kGlyphWhite : kGlyphBlack)
-                                                     : CRuzaMenuGlyphImages::StateFromColor(button->m_clrForeground);
+        state = button->GetForegroundColor() == kNoColor ? (active ? kGlyphWhite : kGlyphBlack)
+                                                     : CRuzaMenuGlyphImages::StateFromColor(button->GetForegroundColor());
     }
     if (glyph >= 0) {
         DrawGlyph(pDC, glyph, rectGlyph, state);
@@ -98,7 +98,7 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
         Frame3d(pDC, rect, sys.colorBarLight, sys.colorBarDarkShadow);
         rect.DeflateRect(1, 1);
         Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
-    } else if (button->m_bFocused || button->m_bPushed || button->m_bDroppedDown) {
+    } else if (button->IsFocused() || button->IsPushed() || button->IsDroppedDown()) {
         Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
     }
 }
@@ -260,7 +260,7 @@ void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* 
     CRuzaDCStateScope scope(pDC);
     const CRuzaTasksPane* pane = PaneOf(group);
     const BOOL toolBox = pane != NULL && pane->IsKindOf(RUNTIME_CLASS(CRuzaToolBoxEx));
-    const CRect rect = group->m_rect;
+    const CRect rect = group->GetRect();
     int textLeftAfterBox = -1;
 
     if (toolBox) {
@@ -272,46 +272,46 @@ void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* 
             CRect rectBox(CPoint(rect.left + kToolBoxBoxGap, rect.top + (rect.Height() - boxSize) / 2),
                           CSize(boxSize, boxSize));
             pDC->FillRect(rectBox, &sys.brushBarFace);
-            OnDrawExpandingBox(pDC, rectBox, !group->m_bIsCollapsed, sys.colorBarText);
+            OnDrawExpandingBox(pDC, rectBox, !group->IsCollapsed(), sys.colorBarText);
             textLeftAfterBox = rectBox.right + kToolBoxBoxGap;
         }
         canCollapse = FALSE;  // the box stands for the collapse glyph
     } else {
-        pDC->FillRect(rect, group->m_bIsSpecial ? &sys.brushHighlight : &sys.brushBarFace);
+        pDC->FillRect(rect, group->IsSpecial() ? &sys.brushHighlight : &sys.brushBarFace);
     }
 
-    const BOOL iconDrawn = group->m_hIcon != NULL && group->m_sizeIcon.cx <= rect.Width();
+    const BOOL iconDrawn = group->GetIcon() != NULL && group->GetIconSize().cx <= rect.Width();
     if (iconDrawn) {
         OnDrawTasksPaneGroupIcon(pDC, group, kGroupIconOffset, highlighted, FALSE, canCollapse);
     }
 
     pDC->SelectObject(&sys.fontBold);
-    const COLORREF clrFallback = group->m_bIsSpecial ? sys.colorWindow : sys.colorWindowText;
-    COLORREF clrText = OrDefault(group->m_clrText, clrFallback);
+    const COLORREF clrFallback = group->IsSpecial() ? sys.colorWindow : sys.colorWindowText;
+    COLORREF clrText = OrDefault(group->GetTextColor(), clrFallback);
     if (toolBox) {
         clrText = sys.colorWindow;
     } else if (canCollapse && highlighted) {
-        clrText = OrDefault(group->m_clrTextHot, clrFallback);
+        clrText = OrDefault(group->GetTextHotColor(), clrFallback);
     }
     pDC->SetTextColor(clrText);
     pDC->SetBkMode(TRANSPARENT);
 
-    const int captionHorz = PaneValue(pane != NULL ? pane->m_nGroupCaptionHorzOffset : -1, m_nGroupCaptionHorzOffset);
-    const int captionVert = PaneValue(pane != NULL ? pane->m_nGroupCaptionVertOffset : -1, m_nGroupCaptionVertOffset);
+    const int captionHorz = PaneValue(pane != NULL ? pane->GetGroupCaptionHorzOffset() : -1, m_nGroupCaptionHorzOffset);
+    const int captionVert = PaneValue(pane != NULL ? pane->GetGroupCaptionVertOffset() : -1, m_nGroupCaptionVertOffset);
     CRect rectText = rect;
     if (textLeftAfterBox >= 0) {
         rectText.left = textLeftAfterBox;
     } else {
-        rectText.left += iconDrawn ? group->m_sizeIcon.cx + kGroupIconOffset : captionHorz;
+        rectText.left += iconDrawn ? group->GetIconSize().cx + kGroupIconOffset : captionHorz;
     }
     rectText.top += captionVert;
     const int rightCut = canCollapse ? rect.Height() : captionHorz;
     if (rectText.right - rightCut > rectText.left) {
         rectText.right -= rightCut;
     }
-    pDC->DrawText(group->m_strName, rectText, DT_SINGLELINE | DT_VCENTER);
+    pDC->DrawText(group->GetName(), rectText, DT_SINGLELINE | DT_VCENTER);
 
-    if (!canCollapse || group->m_strName.IsEmpty()) {
+    if (!canCollapse || group->GetName().IsEmpty()) {
         return;
     }
     // The collapse glyph in a glyph-sized box near the right end.
@@ -327,21 +327,21 @@ void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* 
         pDC->SelectObject(&sys.brushBarFace);
         Frame3d(pDC, rectGlyph, sys.colorWindow, sys.colorBarShadow);
     }
-    DrawGlyph(pDC, group->m_bIsCollapsed ? kGlyphArrowDown : kGlyphArrowUp, rectGlyph, kGlyphBlack);
+    DrawGlyph(pDC, group->IsCollapsed() ? kGlyphArrowDown : kGlyphArrowUp, rectGlyph, kGlyphBlack);
 }
 
 void CRuzaVisualManager::OnDrawTasksPaneGroupIcon(CDC* pDC, CRuzaTasksGroup* group, int horzOffset, BOOL, BOOL,
                                                   BOOL) {
-    if (group == NULL || group->m_hIcon == NULL) {
+    if (group == NULL || group->GetIcon() == NULL) {
         return;
     }
     const CRuzaTasksPane* pane = PaneOf(group);
-    const int captionVert = PaneValue(pane != NULL ? pane->m_nGroupCaptionVertOffset : -1, m_nGroupCaptionVertOffset);
-    const CRect& rect = group->m_rect;
+    const int captionVert = PaneValue(pane != NULL ? pane->GetGroupCaptionVertOffset() : -1, m_nGroupCaptionVertOffset);
+    const CRect& rect = group->GetRect();
     const int top = rect.top + captionVert;
     const int x = rect.left + horzOffset;
-    const int y = top + (rect.bottom - top - group->m_sizeIcon.cy) / 2;
-    ::DrawIconEx(pDC->GetSafeHdc(), x, y, group->m_hIcon, group->m_sizeIcon.cx, group->m_sizeIcon.cy, 0, NULL,
+    const int y = top + (rect.bottom - top - group->GetIconSize().cy) / 2;
+    ::DrawIconEx(pDC->GetSafeHdc(), x, y, group->GetIcon(), group->GetIconSize().cx, group->GetIconSize().cy, 0, NULL,
                  DI_NORMAL);
 }
 
@@ -366,8 +366,8 @@ void CRuzaVisualManager::OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageLi
         return;
     }
     CRuzaSystemData& sys = Sys();
-    const CRect& rect = task->m_rect;
-    if (task->m_bIsSeparator) {
+    const CRect& rect = task->GetRect();
+    if (task->IsSeparator()) {
         const int y = rect.CenterPoint().y;
         PenLine(pDC, rect.left, y, rect.right, y, &sys.penBarFace);
         return;

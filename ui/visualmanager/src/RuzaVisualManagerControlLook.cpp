@@ -418,7 +418,7 @@ BOOL CRuzaVisualManager::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edi
 void CRuzaVisualManager::OnDrawClearButton(CDC* pDC, CRuzaButton* button, CRect rect) {
     pDC->FillRect(rect, &Sys().brushButtonFace);
     rect.DeflateRect(1, 1);
-    const BOOL pressed = button != NULL && button->m_bPushed && button->m_bHighlighted;
+    const BOOL pressed = button != NULL && button->IsPushed() && button->IsHighlighted();
     pDC->DrawEdge(rect, pressed ? BDR_SUNKENINNER : BDR_RAISEDINNER, BF_RECT);
 }
 

@@ -512,7 +512,7 @@ UINT CRuzaVisualManager::GetPropertySheetNavImageIdAlt(BOOL large) {
 // ---------------------------------------------------------------- auxiliary frames and fills
 
 BOOL CRuzaVisualManager::OnDrawAuxCheckedFrame(CDC* pDC, CRect rect, CRuzaButton* element) {
-    if (element != NULL && element->m_bChecked) {
+    if (element != NULL && element->IsChecked()) {
         rect.DeflateRect(1, 1);
         CRuzaToolBarImages::FillDitheredRect(pDC, rect);
     }
@@ -523,9 +523,9 @@ BOOL CRuzaVisualManager::OnDrawAuxButtonBorder(CDC* pDC, CRect* rect, CRuzaButto
     if (rect == NULL || element == NULL) {
         return TRUE;
     }
-    if (element->m_bPushed) {
+    if (element->IsPushed()) {
         Frame3d(pDC, *rect, Sys().colorBarShadow, Sys().colorBarHighlight);
-    } else if (element->m_bHighlighted) {
+    } else if (element->IsHighlighted()) {
         Frame3d(pDC, *rect, Sys().colorBarHighlight, Sys().colorBarShadow);
     }
     return TRUE;
@@ -554,7 +554,7 @@ void CRuzaVisualManager::OnDrawAuxRoundFrame(CDC* pDC, CRect rect, int corner) {
 }
 
 COLORREF CRuzaVisualManager::OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element) {
-    if (element != NULL && element->m_bChecked && !element->m_bHighlighted) {
+    if (element != NULL && element->IsChecked() && !element->IsHighlighted()) {
         OnFillAuxButton(pDC, rect);
         return Sys().colorBarText;
     }
@@ -577,7 +577,7 @@ void CRuzaVisualManager::OnDrawAuxParentBackground(CDC* pDC, CRect, CWnd* wnd) {
 void CRuzaVisualManager::OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButton* element) {
     CRuzaSystemData& sys = Sys();
     // Pressed: pushed while the mouse is on it.
-    const BOOL pressed = element != NULL && element->m_bPushed && element->m_bHighlighted;
+    const BOOL pressed = element != NULL && element->IsPushed() && element->IsHighlighted();
     if (pressed && IsHighContrast()) {
         Frame(pDC, rect, sys.colorHighlight);
         return;
@@ -622,8 +622,8 @@ void CRuzaVisualManager::OnDrawAuxItemText(CWnd* wnd, CDC* pDC, CRuzaToolbarButt
     if (item == NULL || text == NULL) {
         return;
     }
-    CRect rect(item->m_rect.left + 1, item->m_rect.top + 2, item->m_rect.right - 2, item->m_rect.bottom - 2);
-    CWnd* owner = item->m_pWndParent != NULL ? item->m_pWndParent : wnd;
+    CRect rect(item->GetRect().left + 1, item->GetRect().top + 2, item->GetRect().right - 2, item->GetRect().bottom - 2);
+    CWnd* owner = item->GetParentWnd() != NULL ? item->GetParentWnd() : wnd;
     if (owner != NULL && owner->GetSafeHwnd() != NULL) {
         CRect rectVisible;
         owner->GetClientRect(rectVisible);
@@ -675,7 +675,7 @@ void CRuzaVisualManager::OnDrawAuxBarText(CDC* pDC, CWnd*, CRuzaToolbarButton* i
     }
     // The caller's text colour comes back.
     const COLORREF clrOld = pDC->SetTextColor(clr);
-    pDC->DrawText(item->m_strText, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    pDC->DrawText(item->GetText(), rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     pDC->SetTextColor(clrOld);
 }
 

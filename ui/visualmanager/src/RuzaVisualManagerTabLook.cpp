@@ -160,7 +160,7 @@ void CRuzaVisualManager::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton*) {
 void CRuzaVisualManager::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT drawState,
                                                CRuzaTabWnd*) {
     CRuzaSystemData& sys = Sys();
-    const BOOL pressed = (button != NULL && button->m_bPushed && button->m_bHighlighted) || (drawState & ODS_SELECTED);
+    const BOOL pressed = (button != NULL && button->IsPushed() && button->IsHighlighted()) || (drawState & ODS_SELECTED);
     if (pressed) {
         Frame3d(pDC, rect, sys.colorBarDarkShadow, sys.colorBarHighlight);
         rect.left += 2;

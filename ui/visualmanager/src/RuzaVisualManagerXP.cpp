@@ -268,13 +268,13 @@ void CRuzaVisualManagerXP::OnDrawCaptionButtonIcon(CDC* pDC, CRuzaCaptionButton*
     int state = CRuzaMenuGlyphImages::stateBlack;
     if (disabled) {
         state = CRuzaMenuGlyphImages::stateGrey;
-    } else if (button->m_bFocused || button->m_bPushed) {
+    } else if (button->IsFocused() || button->IsPushed()) {
         // The caption button's hot flag is its focused flag.
-        state = CRuzaMenuGlyphImages::StateFromColor(button->m_bPushed ? m_clrHighlightPressed : m_clrHighlight, TRUE);
-    } else if (button->m_clrForeground == kNoColor) {
+        state = CRuzaMenuGlyphImages::StateFromColor(button->IsPushed() ? m_clrHighlightPressed : m_clrHighlight, TRUE);
+    } else if (button->GetForegroundColor() == kNoColor) {
         state = selected ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
     } else {
-        state = CRuzaMenuGlyphImages::StateFromColor(button->m_clrForeground, FALSE);
+        state = CRuzaMenuGlyphImages::StateFromColor(button->GetForegroundColor(), FALSE);
     }
     CRuzaDCStateScope scope(pDC);
     CRuzaMenuGlyphImages::Draw(pDC, glyph, topLeft, state);
@@ -316,9 +316,9 @@ void CRuzaVisualManagerXP::ExtendMenuButtonRect(CRuzaToolbarMenuButton* button, 
     popup->GetWindowRect(rectPopup);
 
     CRect rectButton = rect;
-    if (button->IsKindOf(RUNTIME_CLASS(CCustomizeButton)) && button->m_pWndParent != NULL &&
-        button->m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaBaseControlBar))) {
-        auto* bar = static_cast<CRuzaBaseControlBar*>(button->m_pWndParent);
+    if (button->IsKindOf(RUNTIME_CLASS(CCustomizeButton)) && button->GetParentWnd() != NULL &&
+        button->GetParentWnd()->IsKindOf(RUNTIME_CLASS(CRuzaBaseControlBar))) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(button->GetParentWnd());
         bar->ClientToScreen(rectButton);
         if (bar->IsHorizontal()) {
             rectButton.top = rectPopup.top;
@@ -454,7 +454,7 @@ COLORREF CRuzaVisualManagerXP::GetItemListLineColor(CRuzaItemListCtrl* list) {
 }
 
 COLORREF CRuzaVisualManagerXP::GetHighlightedMenuItemTextColor(CRuzaToolbarButton* button) {
-    if (button != NULL && (button->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0) {
+    if (button != NULL && (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0) {
         return GetGlobalData().colorGrayText;
     }
     return GetContrastTextColor();
@@ -462,7 +462,7 @@ COLORREF CRuzaVisualManagerXP::GetHighlightedMenuItemTextColor(CRuzaToolbarButto
 
 BOOL CRuzaVisualManagerXP::IsToolbarButtonTextWhite(CRuzaToolbarButton* button, int state) {
     constexpr UINT kCheckedOrIndeterminate = CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStyleIndeterminate;
-    return (button->m_nStyle & kCheckedOrIndeterminate) == 0 && state == 0;
+    return (button->GetStyle() & kCheckedOrIndeterminate) == 0 && state == 0;
 }
 
 COLORREF CRuzaVisualManagerXP::GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state) {
@@ -473,12 +473,12 @@ COLORREF CRuzaVisualManagerXP::GetToolbarButtonTextColor(CRuzaToolbarButton* but
     if (button->IsKindOf(RUNTIME_CLASS(CRuzaOutlookButton))) {
         const BOOL disabled = CRuzaToolBar::IsCustomizeMode()
                                   ? !button->IsEditable()
-                                  : (button->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0;
+                                  : (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0;
         return disabled ? sys.colorGrayText : sys.colorBarText;
     }
     constexpr int kStateHighlighted = 2;
     if (state == kStateHighlighted &&
-        (button->m_nStyle & (CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStylePressed)) != 0) {
+        (button->GetStyle() & (CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStylePressed)) != 0) {
         return sys.colorHighlightText;
     }
     return CRuzaVisualManager::GetToolbarButtonTextColor(button, state);

@@ -38,8 +38,8 @@ constexpr int kStateHighlighted = 2;
 
 // A toolbar menu button that is an item of a popup menu.
 BOOL IsMenuItem(const CRuzaToolbarButton* button) {
-    return button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && button->m_pWndParent != NULL &&
-           button->m_pWndParent->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
+    return button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && button->GetParentWnd() != NULL &&
+           button->GetParentWnd()->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar));
 }
 
 BOOL HasBorderBits(DWORD style) {
@@ -332,7 +332,7 @@ void CRuzaVisualManagerXP::OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRec
             CRect rectMenu;
             parentMenu->GetWindowRect(rectParent);
             menu->GetWindowRect(rectMenu);
-            const CRect& item = firstItem->m_rect;
+            const CRect& item = firstItem->GetRect();
             CRect junction;
             if (rectParent.left > rectMenu.left) {
                 junction = rectParent.top <= rectMenu.top
@@ -355,11 +355,11 @@ void CRuzaVisualManagerXP::OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRec
         !parentButton->IsRegularMenuButton()) {
         return;
     }
-    CWnd* buttonBar = parentButton->m_pWndParent;
+    CWnd* buttonBar = parentButton->GetParentWnd();
     if (buttonBar == NULL || buttonBar->GetSafeHwnd() == NULL || menu->GetSafeHwnd() == NULL) {
         return;
     }
-    CRect button = parentButton->m_rect;
+    CRect button = parentButton->GetRect();
     buttonBar->ClientToScreen(button);
     menu->ScreenToClient(button);
 
@@ -488,7 +488,7 @@ void CRuzaVisualManagerXP::OnDrawMenuScrollButton(CDC* pDC, CRect rect, BOOL scr
 }
 
 void CRuzaVisualManagerXP::OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton* button, CRect rect, CBrush*&) {
-    const BOOL disabled = (button->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0;
+    const BOOL disabled = (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0;
     CRuzaDCStateScope scope(pDC);
     rect.DeflateRect(1, 0);
     OnFillHighlightedArea(pDC, rect, disabled ? &m_brMenuBackground : &m_brHighlight, button);
@@ -554,7 +554,7 @@ void CRuzaVisualManagerXP::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* bu
     if (state != kStatePressed && state != kStateHighlighted) {
         return;
     }
-    if (CRuzaToolBar::IsCustomizeMode() && !button->m_bLocked) {
+    if (CRuzaToolBar::IsCustomizeMode() && !button->IsLockedButton()) {
         return;
     }
     const BOOL menuItem = IsMenuItem(button);
@@ -562,10 +562,10 @@ void CRuzaVisualManagerXP::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* bu
         return;
     }
     const BOOL menuButton = button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton));
-    const BOOL checked = (button->m_nStyle & CRuzaToolbarButton::kStyleChecked) != 0;
+    const BOOL checked = (button->GetStyle() & CRuzaToolbarButton::kStyleChecked) != 0;
 
     // Each later rule overrides the earlier ones.
-    CBrush* brush = (button->m_nStyle & CRuzaToolbarButton::kStylePressed) != 0 && !menuItem ? &m_brHighlightPressed
+    CBrush* brush = (button->GetStyle() & CRuzaToolbarButton::kStylePressed) != 0 && !menuItem ? &m_brHighlightPressed
                                                                                                : &m_brHighlight;
     if (menuButton && !menuItem && button->IsDroppedDown()) {
         ExtendMenuButtonRect(static_cast<CRuzaToolbarMenuButton*>(button), rect);
@@ -574,7 +574,7 @@ void CRuzaVisualManagerXP::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* bu
     if (checked) {
         brush = state == kStateHighlighted ? &m_brHighlightPressed : &m_brHighlightChecked;
     }
-    if (menuButton && (button->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0) {
+    if (menuButton && (button->GetStyle() & CRuzaToolbarButton::kStyleDisabled) != 0) {
         brush = &m_brMenuBackground;
     }
     if (!checked) {
@@ -590,7 +590,7 @@ void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* butt
     }
     const CRuzaSystemData& sys = GetGlobalData();
     const BOOL menuItem = IsMenuItem(button);
-    const BOOL checked = (button->m_nStyle & CRuzaToolbarButton::kStyleChecked) != 0;
+    const BOOL checked = (button->GetStyle() & CRuzaToolbarButton::kStyleChecked) != 0;
     COLORREF clr = m_clrHighlightBorder;
     CRuzaDCStateScope scope(pDC);
 
@@ -617,7 +617,7 @@ void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* butt
         }
     }
     if (menuItem && checked) {
-        if ((button->m_nStyle & CRuzaToolbarButton::kStyleMarked) != 0 && m_clrPressedBorder != kNoColor) {
+        if ((button->GetStyle() & CRuzaToolbarButton::kStyleMarked) != 0 && m_clrPressedBorder != kNoColor) {
             clr = m_clrPressedBorder;
         }
         rect.bottom++;

@@ -101,9 +101,9 @@ void CRuzaVisualManagerXP::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* but
         return;
     }
     const CRect rect = button->GetRect();
-    const BOOL pushed = button->m_bPushed;
-    const BOOL highlighted = button->m_bFocused;  // the caption button's hot flag
-    const BOOL dropped = button->m_bDroppedDown;
+    const BOOL pushed = button->IsPushed();
+    const BOOL highlighted = button->IsFocused();  // the caption button's hot flag
+    const BOOL dropped = button->IsDroppedDown();
     const BOOL busy = (pushed || highlighted || dropped) && !disabled;
     CRuzaDCStateScope scope(pDC);
     BOOL selected = active;
@@ -324,9 +324,9 @@ void CRuzaVisualManagerXP::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* bu
     CRuzaDCStateScope scope(pDC);
     if (IsFlatTabWnd(tabs)) {
         CBrush* brush = &sys.brushBarFace;
-        if (button->m_bPushed && button->m_bHighlighted) {
+        if (button->IsPushed() && button->IsHighlighted()) {
             brush = &m_brHighlightPressed;
-        } else if (button->m_bHighlighted) {
+        } else if (button->IsHighlighted()) {
             brush = &m_brHighlight;
         }
         pDC->FillRect(rect, brush);
@@ -349,8 +349,8 @@ void CRuzaVisualManagerXP::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* bu
 void CRuzaVisualManagerXP::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT,
                                                  CRuzaTabWnd* tabs) {
     const CRuzaSystemData& sys = GetGlobalData();
-    const BOOL pushed = button->m_bPushed;
-    const BOOL highlighted = button->m_bHighlighted;
+    const BOOL pushed = button->IsPushed();
+    const BOOL highlighted = button->IsHighlighted();
     CRuzaDCStateScope scope(pDC);
     if (tabs != NULL && tabs->IsFlatTab()) {
         if (pushed || highlighted) {
@@ -370,9 +370,9 @@ void CRuzaVisualManagerXP::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaBut
 void CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* group, BOOL highlighted,
                                                        BOOL selected, BOOL canCollapse) {
     CRuzaSystemData& sys = GetGlobalData();
-    CRuzaTasksPane* pane = group->m_pPane;
+    CRuzaTasksPane* pane = group->GetPane();
     const BOOL toolBox = pane != NULL && pane->IsKindOf(RUNTIME_CLASS(CRuzaToolBoxEx));
-    const CRect rectCaption = group->m_rect;
+    const CRect rectCaption = group->GetRect();
     CRuzaDCStateScope scope(pDC);
 
     int textLeft = -1;
@@ -392,23 +392,23 @@ void CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup
             if (GetAuxiliaryMetric() == 0) {
                 pDC->FillRect(rectBox, &sys.brushBarFace);
             }
-            OnDrawExpandingBox(pDC, rectBox, !group->m_bIsCollapsed, sys.colorBarText);
+            OnDrawExpandingBox(pDC, rectBox, !group->IsCollapsed(), sys.colorBarText);
             textLeft = rectBox.right + kBoxOffset;
         }
     }
 
     constexpr int kIconOffset = 5;
     const BOOL iconDrawn =
-        group->m_hIcon != NULL && group->m_sizeIcon.cx < rectCaption.Width() - rectCaption.Height();
+        group->GetIcon() != NULL && group->GetIconSize().cx < rectCaption.Width() - rectCaption.Height();
     if (iconDrawn) {
         OnDrawTasksPaneGroupIcon(pDC, group, kIconOffset, highlighted, selected, canCollapse);
     }
 
-    COLORREF clrText = OrDefault(group->m_clrText, sys.colorWindowText);
+    COLORREF clrText = OrDefault(group->GetTextColor(), sys.colorWindowText);
     if (toolBox && !sys.IsHighContrast()) {
         clrText = sys.colorWindow;
     } else if (canCollapse && highlighted) {
-        clrText = OrDefault(group->m_clrTextHot, sys.colorWindowText);
+        clrText = OrDefault(group->GetTextHotColor(), sys.colorWindowText);
     }
     pDC->SelectObject(&sys.fontBold);
     pDC->SetTextColor(clrText);
@@ -416,7 +416,7 @@ void CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup
 
     CRect rectText = baselook::GroupCaptionTextRect(group, textLeft, iconDrawn, kIconOffset, canCollapse,
                                                     m_nGroupCaptionHorzOffset, m_nGroupCaptionVertOffset);
-    pDC->DrawText(group->m_strName, rectText, DT_SINGLELINE | DT_VCENTER);
+    pDC->DrawText(group->GetName(), rectText, DT_SINGLELINE | DT_VCENTER);
 
     if (!canCollapse || toolBox) {
         return;
@@ -434,7 +434,7 @@ void CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup
     }
     constexpr int kGlyphCollapsed = 0;
     constexpr int kGlyphExpanded = 7;
-    CRuzaMenuGlyphImages::Draw(pDC, group->m_bIsCollapsed ? kGlyphCollapsed : kGlyphExpanded, rectButton.TopLeft(),
+    CRuzaMenuGlyphImages::Draw(pDC, group->IsCollapsed() ? kGlyphCollapsed : kGlyphExpanded, rectButton.TopLeft(),
                                CRuzaMenuGlyphImages::stateBlack);
 }
 
@@ -449,8 +449,8 @@ void CRuzaVisualManagerXP::OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImage
                                                BOOL) {
     CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
-    CRect rect = task->m_rect;
-    if (task->m_bIsSeparator) {
+    CRect rect = task->GetRect();
+    if (task->IsSeparator()) {
         const int y = rect.CenterPoint().y;
         pDC->SelectObject(&sys.penBarShadow);
         pDC->MoveTo(rect.left, y);
@@ -617,8 +617,8 @@ BOOL CRuzaVisualManagerXP::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* e
 void CRuzaVisualManagerXP::OnDrawClearButton(CDC* pDC, CRuzaButton* button, CRect rect) {
     const CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);
-    if (button->m_bHighlighted) {
-        OnFillHighlightedArea(pDC, rect, button->m_bPushed ? &m_brHighlightPressed : &m_brHighlight, NULL);
+    if (button->IsHighlighted()) {
+        OnFillHighlightedArea(pDC, rect, button->IsPushed() ? &m_brHighlightPressed : &m_brHighlight, NULL);
         baselook::Frame(pDC, rect, m_clrHighlightBorder);
         return;
     }
@@ -629,11 +629,11 @@ void CRuzaVisualManagerXP::OnDrawClearButton(CDC* pDC, CRuzaButton* button, CRec
 BOOL CRuzaVisualManagerXP::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) {
     CRuzaSystemData& sys = GetGlobalData();
     // The button's own glass flag stands for the toolbar's while it paints.
-    CRuzaDrawOnGlass onGlass(button->m_bOnGlass);
+    CRuzaDrawOnGlass onGlass(button->IsOnGlass());
     const BOOL glass = CRuzaToolBarImages::IsDrawOnGlass();
     const BOOL disabled = button->GetSafeHwnd() != NULL && !button->IsWindowEnabled();
     const BOOL focused = button->GetSafeHwnd() != NULL && CWnd::GetFocus() == button;
-    const BOOL pressed = button->m_bPushed && button->m_bHighlighted;
+    const BOOL pressed = button->IsPushed() && button->IsHighlighted();
 
     CRuzaDCStateScope scope(pDC);
     COLORREF clrFill = sys.colorBarFace;
@@ -648,11 +648,11 @@ BOOL CRuzaVisualManagerXP::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* b
     };
     if (disabled) {
         plain(sys.colorBarShadow);
-    } else if (pressed || button->m_bChecked) {
+    } else if (pressed || button->IsChecked()) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlightPressed, NULL);
         baselook::FrameGlassAware(pDC, rect, m_clrHighlightBorder);
         clrFill = m_clrHighlightPressed;
-    } else if (button->m_bHighlighted || focused) {
+    } else if (button->IsHighlighted() || focused) {
         OnFillHighlightedArea(pDC, rect, &m_brHighlight, NULL);
         baselook::FrameGlassAware(pDC, rect, m_clrHighlightBorder);
         clrFill = m_clrHighlight;
@@ -732,8 +732,8 @@ void CRuzaVisualManagerXP::OnDrawAuxParentBackground(CDC* pDC, CRect rect, CWnd*
     }
     CRuzaButton* button = wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaButton)) ? static_cast<CRuzaButton*>(wnd)
                                                                                    : NULL;
-    const BOOL pushed = button != NULL && button->m_bPushed;
-    const BOOL highlighted = button != NULL && button->m_bHighlighted;
+    const BOOL pushed = button != NULL && button->IsPushed();
+    const BOOL highlighted = button != NULL && button->IsHighlighted();
     CRuzaDCStateScope scope(pDC);
     if (pushed && highlighted) {
         pDC->FillSolidRect(rect, m_clrHighlightPressed);
@@ -749,7 +749,7 @@ void CRuzaVisualManagerXP::OnDrawAuxPressedFrame(CDC* pDC, CRect rect, CRuzaButt
         CRuzaVisualManager::OnDrawAuxPressedFrame(pDC, rect, element);
         return;
     }
-    if (element == NULL || (!element->m_bPushed && !element->m_bHighlighted)) {
+    if (element == NULL || (!element->IsPushed() && !element->IsHighlighted())) {
         return;
     }
     CRuzaDCStateScope scope(pDC);

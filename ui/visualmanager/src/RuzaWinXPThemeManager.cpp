@@ -233,11 +233,11 @@ BOOL CRuzaWinXPThemeManager::DrawPushButton(CDC* pDC, CRect rect, CRuzaButton* b
     if (button != NULL && button->GetSafeHwnd() != NULL) {
         if (!button->IsWindowEnabled()) {
             themeState = 4;
-        } else if ((button->m_bPushed && button->m_bHighlighted) || button->SendMessage(BM_GETCHECK) != 0) {
+        } else if ((button->IsPushed() && button->IsHighlighted()) || button->SendMessage(BM_GETCHECK) != 0) {
             themeState = 3;
-        } else if (button->m_bHighlighted) {
+        } else if (button->IsHighlighted()) {
             themeState = 2;
-        } else if (button->m_bDefaultButton) {
+        } else if (button->IsDefaultButton()) {
             themeState = 5;
         }
         button->OnDrawParentBackground(pDC, rect);

@@ -24,39 +24,39 @@ inline void DrawTaskContent(CDC* pDC, const CRuzaTask* task, CImageList* icons, 
     constexpr COLORREF kNone = (COLORREF)-1;
     auto orDefault = [](COLORREF clr, COLORREF clrFallback) { return clr != kNone ? clr : clrFallback; };
     CRuzaSystemData& sys = GetGlobalData();
-    const CRuzaTasksPane* pane = task->m_pGroup != NULL ? task->m_pGroup->m_pPane : NULL;
-    CRect rectText = task->m_rect;
-    if (icons != NULL && task->m_nIcon >= 0) {
+    const CRuzaTasksPane* pane = task->GetGroup() != NULL ? task->GetGroup()->m_pPane : NULL;
+    CRect rectText = task->GetRect();
+    if (icons != NULL && task->GetIcon() >= 0) {
         int cx = 0;
         int cy = 0;
         icons->GetIconSize(&cx, &cy);
         if (cx > 0) {
-            icons->Draw(pDC, task->m_nIcon, task->m_rect.TopLeft(), ILD_TRANSPARENT);
-            const int own = pane != NULL ? pane->m_nTaskIconOffset : -1;
+            icons->Draw(pDC, task->GetIcon(), task->GetRect().TopLeft(), ILD_TRANSPARENT);
+            const int own = pane != NULL ? pane->GetTaskIconOffset() : -1;
             rectText.left += cx + (own != -1 ? own : defaultIconOffset);
         }
     }
 
-    const BOOL label = task->m_uiCommandID == 0;
+    const BOOL label = task->GetCommandID() == 0;
     CFont* font = &sys.fontRegular;
-    COLORREF clrText = orDefault(task->m_clrText, sys.colorWindowText);
+    COLORREF clrText = orDefault(task->GetTextColor(), sys.colorWindowText);
     if (label) {
-        font = task->m_bIsBold ? &sys.fontBold : &sys.fontRegular;
-    } else if (!task->m_bEnabled) {
+        font = task->IsBold() ? &sys.fontBold : &sys.fontRegular;
+    } else if (!task->IsEnabled()) {
         clrText = sys.colorGrayText;
     } else if (highlighted) {
         font = &sys.fontUnderline;
-        clrText = orDefault(task->m_clrTextHot, clrHotDefault);
+        clrText = orDefault(task->GetTextHotColor(), clrHotDefault);
     }
     pDC->SelectObject(font);
     pDC->SetTextColor(clrText);
 
-    const BOOL wrap = pane != NULL && (label ? pane->m_bWrapLabels : pane->m_bWrapTasks);
+    const BOOL wrap = pane != NULL && (label ? pane->IsWrapLabels() : pane->IsWrapTasks());
     if (wrap) {
-        pDC->DrawText(task->m_strName, rectText, DT_WORDBREAK);
+        pDC->DrawText(task->GetName(), rectText, DT_WORDBREAK);
         return;
     }
-    CString text = task->m_strName;
+    CString text = task->GetName();
     text.Remove(L'\n');
     text.Remove(L'\r');
     pDC->DrawText(text, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
@@ -68,17 +68,17 @@ inline void DrawTaskContent(CDC* pDC, const CRuzaTask* task, CImageList* icons, 
 // left of its left end. The pane's own offsets win over the look's.
 inline CRect GroupCaptionTextRect(const CRuzaTasksGroup* group, int textLeft, BOOL iconDrawn, int iconOffset,
                                   BOOL canCollapse, int horzDefault, int vertDefault) {
-    const CRuzaTasksPane* pane = group->m_pPane;
+    const CRuzaTasksPane* pane = group->GetPane();
     const int horzOffset =
-        pane != NULL && pane->m_nGroupCaptionHorzOffset != -1 ? pane->m_nGroupCaptionHorzOffset : horzDefault;
+        pane != NULL && pane->GetGroupCaptionHorzOffset() != -1 ? pane->GetGroupCaptionHorzOffset() : horzDefault;
     const int vertOffset =
-        pane != NULL && pane->m_nGroupCaptionVertOffset != -1 ? pane->m_nGroupCaptionVertOffset : vertDefault;
-    const CRect rectCaption = group->m_rect;
+        pane != NULL && pane->GetGroupCaptionVertOffset() != -1 ? pane->GetGroupCaptionVertOffset() : vertDefault;
+    const CRect rectCaption = group->GetRect();
     CRect rectText = rectCaption;
     if (textLeft >= 0) {
         rectText.left = textLeft;
     } else {
-        rectText.left += iconDrawn ? group->m_sizeIcon.cx + iconOffset : horzOffset;
+        rectText.left += iconDrawn ? group->GetIconSize().cx + iconOffset : horzOffset;
     }
     rectText.top += vertOffset;
     rectText.right =
