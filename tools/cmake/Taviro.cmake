@@ -10,10 +10,6 @@ target_compile_options(taviro_options INTERFACE
   $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual>
   $<$<COMPILE_LANGUAGE:CXX>:-fno-strict-aliasing>)
 target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
-# Debug information names the checkout ".", so objects do not depend on
-# where the checkout is (and ccache shares them between folders); debuggers
-# find the sources when started in the checkout.
-target_compile_options(taviro_options INTERFACE -fdebug-prefix-map=${TAVIRO_ROOT}=.)
 if(TAVIRO_LINKER AND NOT TAVIRO_LINKER STREQUAL "default")
   target_link_options(taviro_options INTERFACE -fuse-ld=${TAVIRO_LINKER})
 endif()
