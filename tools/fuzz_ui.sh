@@ -2,18 +2,23 @@
 # Fuzzes the component layer's readers of outside data: the style text reader
 # and the registry readers, each for the given number of seconds (default
 # 20), built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
-# checking) in the fuzz build folder. Exits non-zero on any crash, leak,
-# time-out or sanitizer report; the input that caused it is kept in
-# build-fuzz/artifacts/.
+# checking) in the fuzz build folder (or TAVIRO_FUZZ_BUILD). Exits non-zero
+# on any crash, leak, time-out or sanitizer report; the input that caused it
+# is kept in the build folder's artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
-build="$root/build-fuzz"
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+# TAVIRO_FUZZ_BUILD names a build that is already configured for fuzzing
+# (tools/test.sh's sanitizer build); without it the fuzz targets get a
+# build folder of their own.
+build=${TAVIRO_FUZZ_BUILD:-}
+if [ -z "$build" ]; then
+  build="$root/build-fuzz"
+  flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+fi
 cmake --build "$build" --target fuzz_style_text fuzz_registry_values
 mkdir -p "$build/artifacts"
 

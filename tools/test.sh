@@ -1,23 +1,41 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the whole
-# suite, then the tests labelled ":sanitized" (platform core, engine and
-# their neighbours; see docs/build.md) under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short fuzzing run of the engine.
+# suite, then the tests labelled ":sanitized" (the readers of outside data
+# and the platform core; see docs/build.md) under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short fuzzing run of the engine and of
+# the component layer's readers. Ends with the compiler cache's hit rate.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/tools/deps.sh"
 
+# Each compile of this run notes its cache result here; the hit rate is
+# printed at the end. The builds name the checkout as ccache's base folder
+# (CMakeLists.txt), so a clone in another folder hits what this one built.
+mkdir -p "$root/build"
+export CCACHE_STATSLOG="$root/build/ccache-run.log"
+rm -f "$CCACHE_STATSLOG"
+cache_report() {
+  if [ -s "$CCACHE_STATSLOG" ]; then
+    echo "== compiler cache, this run:"
+    ccache --show-log-stats
+  else
+    echo "== compiler cache: not used in this run"
+  fi
+}
+trap cache_report EXIT
+
 "$root/tools/build.sh" -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=ON
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
+# One clang build with the sanitizers serves the sanitized tests and the fuzz
+# targets: the libraries compile once for both (docs/build.md).
 asan="$root/build-asan"
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIRO_SANITIZE=ON \
-  -DTAVIRO_BENCH=OFF >/dev/null
-cmake --build "$asan" --target sanitized_tests
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTAVIRO_SANITIZE=ON -DTAVIRO_FUZZ=ON -DTAVIRO_BENCH=OFF >/dev/null
+cmake --build "$asan" --target sanitized_tests fuzz_repair_file fuzz_style_text fuzz_registry_values
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$asan" -j "$jobs" --output-on-failure -L sanitized --no-tests=error
 
-if [ -x "$root/tools/fuzz.sh" ]; then
-  "$root/tools/fuzz.sh" 60
-fi
+TAVIRO_FUZZ_BUILD="$asan" "$root/tools/fuzz.sh" 60

@@ -10,6 +10,7 @@
 #include "bench/pdf/PdfGenerator.h"
 #include "tests/app/AppTestSupport.h"
 #include "tools/xvfb/XvfbServer.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
         setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
         setenv("TMPDIR", dir.Host("tmp").c_str(), 1);
-        execl(WIZARD_PROGRAM, WIZARD_PROGRAM, (char*)nullptr);
+        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
         _exit(127);
     }
     ASSERT_GT(wizard, 0);
@@ -156,8 +157,8 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     const std::vector<int> box = WindowBox(frame);
     ASSERT_EQ(box.size(), 4u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::string filesShot = std::string(TAVIRO_BINARY_DIR) + "/tests/app/wizard_onscreen_files.png";
-    EXPECT_TRUE(OnScreenRun(std::string("'") + XSHOT_PROGRAM + "' '" + filesShot + "'"));
+    const std::string filesShot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen_files.png";
+    EXPECT_TRUE(OnScreenRun(std::string("'") + taviro_test::kXshot + "' '" + filesShot + "'"));
     EXPECT_GE(box[2], 1280);  // maximized: the frame's edges lie off the screen
     Click(box[0] + box[2] / 2, box[1] + box[3] / 2);
     Keys("ctrl+r");
@@ -175,8 +176,8 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     // The completion message ends the run.
     ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::string shot = std::string(TAVIRO_BINARY_DIR) + "/tests/app/wizard_onscreen.png";
-    EXPECT_TRUE(OnScreenRun(std::string("'") + XSHOT_PROGRAM + "' '" + shot + "'"));
+    const std::string shot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen.png";
+    EXPECT_TRUE(OnScreenRun(std::string("'") + taviro_test::kXshot + "' '" + shot + "'"));
     Keys("Return");
     ASSERT_TRUE(WindowGone("Taviro for PDF Repair"));
 
@@ -185,8 +186,8 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 340) + " " + std::to_string(box[1] + 229));
     OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 344) + " " + std::to_string(box[1] + 231));
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const std::string tipShot = std::string(TAVIRO_BINARY_DIR) + "/tests/app/wizard_onscreen_tooltip.png";
-    EXPECT_TRUE(OnScreenRun(std::string("'") + XSHOT_PROGRAM + "' '" + tipShot + "'"));
+    const std::string tipShot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen_tooltip.png";
+    EXPECT_TRUE(OnScreenRun(std::string("'") + taviro_test::kXshot + "' '" + tipShot + "'"));
     // A click selects the cell, Ctrl+C copies the error for other programs.
     Click(box[0] + 344, box[1] + 231);
     Keys("ctrl+c");

@@ -2,6 +2,7 @@
 // the first runs and starts once it has ended; the look chosen from the menu
 // is the look of the next start.
 #include "AppTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ public:
                 setenv("WIZARD_PROBE_LOOK", look, 1);
             else
                 unsetenv("WIZARD_PROBE_LOOK");
-            execl(WIZARD_PROBE, WIZARD_PROBE, (char*)nullptr);
+            execl(taviro_test::kWizardProbe, taviro_test::kWizardProbe, (char*)nullptr);
             _exit(127);
         }
         close(in[0]);

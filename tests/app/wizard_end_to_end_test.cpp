@@ -9,6 +9,7 @@
 #include "app/RepairRun.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/app/WizardTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(WizardEndToEnd, RepairStopAndCloseAsAUser) {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->GetFileList().GetItemCount(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(std::wstring(view->GetFileList().GetItemText(i, 0)), files[i]);
-    view->SetRasteriserPath(TavPathFromPosix(TAVIRO_BINARY_DIR "/app/Halvex.exe").c_str());
+    view->SetRasteriserPath(TavPathFromPosix(std::string(taviro_test::kBinaryDir) + "/app/Halvex.exe").c_str());
 
     // Repair from the menu; trying to close the program during the run.
     responder.files.clear();

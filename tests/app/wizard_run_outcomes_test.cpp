@@ -6,6 +6,7 @@
 #include "app/RepairRun.h"
 #include "core/path.h"
 #include "tests/app/WizardViewFixture.h"
+#include "tests/TestPaths.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -140,7 +141,7 @@ TEST_F(WizardRunOutcomesTest, NameTooLongForItsImageCopiesSaysSoInItsRow) {
 // beside the program.
 TEST(WizardReadOnlyProgramFolder, ImageCopiesAreMadeAndNothingIsWrittenBesideTheProgram) {
     ScratchDir program("ro-program"), in("ro-in"), out("ro-out"), temp("ro-temp"), runtime("ro-run");
-    ASSERT_EQ(std::system(("cp '" WIZARD_PROBE "' '" + program.Host("wizard") + "'").c_str()), 0);
+    ASSERT_EQ(std::system((std::string("cp '") + taviro_test::kWizardProbe + "' '" + program.Host("wizard") + "'").c_str()), 0);
     program.Write("Halvex.exe", ImageRasteriserScript(in.Host("calls")));
     chmod(program.Host("Halvex.exe").c_str(), 0755);
     chmod(program.Host().c_str(), 0555);

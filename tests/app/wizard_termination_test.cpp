@@ -6,6 +6,7 @@
 #include "app/RepairRun.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/WizardTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ public:
             dup2(in, 0);
             unsetenv("DISPLAY");
             for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-            execl(WIZARD_PROBE, WIZARD_PROBE, (char*)nullptr);
+            execl(taviro_test::kWizardProbe, taviro_test::kWizardProbe, (char*)nullptr);
             _exit(127);
         }
         close(out[1]);

@@ -1,6 +1,7 @@
 // The page rasteriser "Halvex.exe": what it refuses, how large it renders a
 // page, and what it leaves behind when it fails.
 #include "PdfTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <dirent.h>
 
@@ -8,7 +9,7 @@ using namespace PdfTest;
 
 namespace {
 
-const std::string kHalvex = std::string(TAVIRO_BINARY_DIR) + "/app/Halvex.exe";
+const std::string kHalvex = std::string(taviro_test::kBinaryDir) + "/app/Halvex.exe";
 
 // A document whose pages have the given sizes in points, each with the
 // drawing.

@@ -3,6 +3,7 @@
 // The fixtures are files of the fuzz target's seeds.
 #include "PdfTestSupport.h"
 #include "bench/pdf/PdfGenerator.h"
+#include "tests/TestPaths.h"
 
 #include <regex>
 
@@ -17,7 +18,7 @@ protected:
         ASSERT_TRUE(HaveTool("qpdf") && HaveTool("pdfinfo")) << "qpdf and pdfinfo are needed (tools/deps.sh)";
     }
     static std::string Fixture(const std::string& name) {
-        const std::string bytes = ReadAll(std::string(TAVIRO_SOURCE_DIR) + "/tests/pdf/fuzz/seeds/" + name + ".pdf");
+        const std::string bytes = ReadAll(std::string(taviro_test::kSourceDir) + "/tests/pdf/fuzz/seeds/" + name + ".pdf");
         EXPECT_FALSE(bytes.empty()) << name;
         return bytes;
     }

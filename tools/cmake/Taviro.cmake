@@ -10,14 +10,25 @@ target_compile_options(taviro_options INTERFACE
   $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual>
   $<$<COMPILE_LANGUAGE:CXX>:-fno-strict-aliasing>)
 target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
+if(TAVIRO_LINKER AND NOT TAVIRO_LINKER STREQUAL "default")
+  target_link_options(taviro_options INTERFACE -fuse-ld=${TAVIRO_LINKER})
+endif()
 if(TAVIRO_SANITIZE)
   # Test programs (TAVIRO_TEST_PROGRAM) check memory in their own code too
   # but leave the undefined-behaviour checks to the libraries under test,
   # see _taviro_test_program. Line tables are all the reports need; full
   # debug info would double the build's time for nothing they print.
   set(not_test "$<NOT:$<BOOL:$<TARGET_PROPERTY:TAVIRO_TEST_PROGRAM>>>")
+  # Built by clang with the fuzz targets on, the libraries also carry
+  # libFuzzer's coverage hooks, so that one build serves the sanitized tests
+  # and the fuzz targets (tools/test.sh); in the test programs the hooks are
+  # the sanitizer runtime's empty ones.
+  set(fuzz_hooks "")
+  if(TAVIRO_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(fuzz_hooks "$<${not_test}:$<COMMA>fuzzer-no-link>")
+  endif()
   target_compile_options(taviro_options INTERFACE
-    "-fsanitize=address$<${not_test}:$<COMMA>undefined>" "$<${not_test}:-fno-sanitize-recover=undefined>"
+    "-fsanitize=address$<${not_test}:$<COMMA>undefined>${fuzz_hooks}" "$<${not_test}:-fno-sanitize-recover=undefined>"
     -fno-omit-frame-pointer -g1)
   target_link_options(taviro_options INTERFACE -fsanitize=address,undefined)
 endif()
@@ -42,6 +53,23 @@ endfunction()
 # with line tables only (enough for stack traces), whatever the build type;
 # the libraries they test keep the build type's flags.
 set(TAVIRO_TEST_FLAGS -O0 -g1 CACHE STRING "Compile options of the test programs")
+
+# taviro_test_path(<target> <name> <value>): defines the string
+# taviro_test::<name> (declared in tests/TestPaths.h) as <value>, which may hold
+# generator expressions, in a source generated for <target>.
+function(taviro_test_path target name value)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${name}.cpp)
+  file(GENERATE OUTPUT ${out} CONTENT
+    "namespace taviro_test {\nextern const char ${name}[] = \"${value}\"$<SEMICOLON>\n}\n")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+if(TAVIRO_TESTS)
+  # The checkout and build folders of tests/TestPaths.h, for every test program.
+  add_library(taviro_test_paths STATIC)
+  taviro_test_path(taviro_test_paths kSourceDir "${TAVIRO_ROOT}")
+  taviro_test_path(taviro_test_paths kBinaryDir "${CMAKE_BINARY_DIR}")
+endif()
 
 # taviro_tests(<prefix> DIR <dir> LABELS <l...> DEPS <libs...> [SANITIZE] [OWN <stem...>])
 # One GoogleTest program <prefix> of every .cpp in <dir>, its tests labelled.
@@ -83,8 +111,10 @@ macro(_taviro_test_program target)
     PROPERTIES LABELS "${labels}"
                ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
   # Tests never touch the user's registry store unless they choose a store.
-  target_compile_definitions(${target} PRIVATE
-    TAVIRO_SOURCE_DIR="${TAVIRO_ROOT}" TAVIRO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The folders come from a generated source (tests/TestPaths.h), not from
+  # compile definitions, so that the test files compile the same in any
+  # checkout and hit the compiler cache of another folder.
+  target_link_libraries(${target} PRIVATE taviro_test_paths)
   if(A_SANITIZE)
     set_property(GLOBAL APPEND PROPERTY TAVIRO_SANITIZED_TESTS ${target})
   endif()

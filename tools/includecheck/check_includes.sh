@@ -16,15 +16,10 @@ root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 table="$root/tools/includecheck/ui_upward_includes.txt"
 order=(foundation visualmanager toolbars controls ribbon grid docking panes frames customize themes planner)
 
-rank() {
-  local i
-  for i in "${!order[@]}"; do
-    [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }
-  done
-  echo -1
-}
-
-declare -A allowed used
+# The loop below runs no program per include: a fork each made the check
+# take minutes on a busy machine.
+declare -A allowed used rankof
+for i in "${!order[@]}"; do rankof["${order[$i]}"]=$i; done
 while read -r from header _; do
   [ -z "${from:-}" ] && continue
   case "$from" in \#*) continue ;; esac
@@ -36,15 +31,18 @@ cd "$root"
 while IFS= read -r line; do
   file=${line%%:*}
   rest=${line#*:}
-  inc=$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"$rest")
+  inc=${rest#*\"}
+  inc=${inc%%\"*}
   case "$file" in
     ui/*)
-      from=$(cut -d/ -f2 <<<"$file")
+      from=${file#ui/}
+      from=${from%%/*}
       case "$inc" in
         app/*) echo "$file: includes the application ($inc)"; fail=1 ;;
         ui/*)
-          to=$(cut -d/ -f2 <<<"$inc")
-          rf=$(rank "$from"); rt=$(rank "$to")
+          to=${inc#ui/}
+          to=${to%%/*}
+          rf=${rankof[$from]:--1}; rt=${rankof[$to]:--1}
           if [ "$rf" -lt 0 ] || [ "$rt" -lt 0 ]; then
             echo "$file: folder not in the layer order ($inc)"; fail=1
           elif [ "$rt" -gt "$rf" ]; then

@@ -1,5 +1,6 @@
 #include "core/fs.h"
 #include "core/path.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -180,10 +181,9 @@ TEST_F(FsTest, RefusedOpenLeavesContentAlone) {
     EXPECT_TRUE(DeleteFileW(P(L"keep.txt").c_str()));
 }
 
-#ifdef TAV_CORE_HELPER
 TEST_F(FsTest, ShareModesHoldBetweenProcesses) {
     Touch("x.txt", "1");
-    std::string cmd = std::string(TAV_CORE_HELPER) + " open '" + H("x.txt") + "' r r 1500";
+    std::string cmd = std::string(taviro_test::kCoreHelper) + " open '" + H("x.txt") + "' r r 1500";
     FILE* child = popen(cmd.c_str(), "r");
     ASSERT_NE(child, nullptr);
     unsigned long childResult = 99;
@@ -201,14 +201,13 @@ TEST_F(FsTest, ShareModesHoldBetweenProcesses) {
     HANDLE w = Open(P(L"x.txt"), GENERIC_WRITE, 0, OPEN_EXISTING);
     EXPECT_NE(w, INVALID_HANDLE_VALUE);
     // Now this process holds it exclusively and the child is refused.
-    child = popen((std::string(TAV_CORE_HELPER) + " open '" + H("x.txt") + "' r rw 0").c_str(), "r");
+    child = popen((std::string(taviro_test::kCoreHelper) + " open '" + H("x.txt") + "' r rw 0").c_str(), "r");
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(std::fscanf(child, "%lu", &childResult), 1);
     EXPECT_EQ(childResult, (unsigned long)ERROR_SHARING_VIOLATION);
     pclose(child);
     CloseHandle(w);
 }
-#endif
 
 TEST_F(FsTest, DeleteOnCloseRemovesTheFile) {
     HANDLE h = Open(P(L"tmp.bin"), GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE);
@@ -216,12 +215,10 @@ TEST_F(FsTest, DeleteOnCloseRemovesTheFile) {
     EXPECT_EQ(access(H("tmp.bin").c_str(), F_OK), 0);
     CloseHandle(h);
     EXPECT_NE(access(H("tmp.bin").c_str(), F_OK), 0);
-#ifdef TAV_CORE_HELPER
     // A process that ends with the file still open removes it too.
-    std::string cmd = std::string(TAV_CORE_HELPER) + " temp '" + H("left.bin") + "'";
+    std::string cmd = std::string(taviro_test::kCoreHelper) + " temp '" + H("left.bin") + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_NE(access(H("left.bin").c_str(), F_OK), 0);
-#endif
 }
 
 TEST_F(FsTest, FindListsInCaseInsensitiveNameOrder) {

@@ -3,6 +3,7 @@
 #include "core/path.h"
 #include "core/process.h"
 #include "core/sync.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,7 @@ TEST(CommandLine, OwnLineStartsWithTheProgram) {
     LocalFree(argv);
 }
 
-#ifdef TAV_CORE_HELPER
-
-const std::string kHelper = TAV_CORE_HELPER;
+const std::string kHelper = taviro_test::kCoreHelper;
 
 struct Child {
     FILE* pipe = nullptr;
@@ -375,8 +374,6 @@ TEST_F(ShellTest, CreateProcessRunsACommandLine) {
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
 }
-
-#endif
 
 TEST(Processes, CurrentProcess) {
     EXPECT_EQ(GetCurrentProcessId(), (DWORD)getpid());

@@ -8,6 +8,7 @@
 #include "ole/imagecomponent.h"
 #include "pdf/imagepdf/ClgAximage.h"
 #include "pdf/imagepdf/ImagePdfWriter.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using namespace imgtest;
 
 namespace {
 
-const std::string kHalvex = std::string(TAVIRO_BINARY_DIR) + "/app/Halvex.exe";
+const std::string kHalvex = std::string(taviro_test::kBinaryDir) + "/app/Halvex.exe";
 
 // Starts the rasteriser as the repair run does (8-bit texts, the keyword,
 // two quoted paths two blanks apart) and waits for it; its exit code.

@@ -1,6 +1,7 @@
 // The resource compiler on scripts written here: the preprocessor, and the
 // errors it reports for faulty scripts and files.
 #include <gtest/gtest.h>
+#include "tests/TestPaths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,7 @@ protected:
     int compile(const std::string& script, std::string* errors = nullptr, std::string* output = nullptr) {
         write("script.rc", script);
         std::string out = dir + "/out.cpp", err = dir + "/err.txt";
-        std::string cmd = std::string("'") + RESCOMP_PATH + "' -o '" + out + "' '" + dir + "/script.rc' 2>'" + err + "'";
+        std::string cmd = std::string("'") + taviro_test::kRescomp + "' -o '" + out + "' '" + dir + "/script.rc' 2>'" + err + "'";
         int status = std::system(cmd.c_str());
         auto slurp = [](const std::string& p) {
             std::ifstream f(p);

@@ -8,6 +8,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "user/sysparams.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ public:
     // Saves the canvas for a look (TAVIRO_SAVE_CANVAS=1).
     void Save(const char* name) const {
         if (std::getenv("TAVIRO_SAVE_CANVAS") == NULL) return;
-        std::wstring path = std::wstring(L"" TAVIRO_BINARY_DIR "/") + std::wstring(name, name + strlen(name));
+        const std::string dir = std::string(taviro_test::kBinaryDir) + "/";
+        std::wstring path = std::wstring(dir.begin(), dir.end()) + std::wstring(name, name + strlen(name));
         TavSaveBitmapToPng(m_bitmap, path.c_str());
     }
 
@@ -93,7 +95,7 @@ protected:
 };
 
 inline std::wstring DataFile(const char* name) {
-    std::string path = std::string(TAVIRO_SOURCE_DIR "/tests/ui/foundation/data/") + name;
+    std::string path = std::string(taviro_test::kSourceDir) + "/tests/ui/foundation/data/" + name;
     return std::wstring(path.begin(), path.end());
 }
 

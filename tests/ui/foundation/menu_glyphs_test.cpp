@@ -2,6 +2,7 @@
 // the choice of the bitmap by colour depth and contrast, and scaling.
 #include "StripTestSupport.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
+#include "tests/TestPaths.h"
 
 #include <fstream>
 #include <regex>
@@ -16,7 +17,7 @@ class MenuGlyphsTest : public StripTest {};
 
 // The glyph rows as the generator's table gives them.
 std::vector<std::vector<int>> GlyphTable() {
-    std::ifstream in(TAVIRO_SOURCE_DIR "/tools/menuglyphs/make_menu_glyphs.py");
+    std::ifstream in(std::string(taviro_test::kSourceDir) + "/tools/menuglyphs/make_menu_glyphs.py");
     std::stringstream text;
     text << in.rdbuf();
     const std::string source = text.str();

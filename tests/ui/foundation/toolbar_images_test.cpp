@@ -4,6 +4,7 @@
 #include "core/fs.h"
 #include "data/strips.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "tests/TestPaths.h"
 
 #include <sys/stat.h>
 
@@ -45,7 +46,7 @@ BOOL DrawOne(CRuzaToolBarImages& strip, Canvas& canvas, int x, int y, int index,
 }
 
 std::string Scratch(const char* name) {
-    std::filesystem::path dir = std::filesystem::path(TAVIRO_BINARY_DIR) / "strip_test_files";
+    std::filesystem::path dir = std::filesystem::path(taviro_test::kBinaryDir) / "strip_test_files";
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

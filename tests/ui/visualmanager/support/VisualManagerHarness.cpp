@@ -1,6 +1,7 @@
 #include "VisualManagerHarness.h"
 
 #include "ui/foundation/RuzaSystemData.h"
+#include "tests/TestPaths.h"
 
 namespace vmtest {
 
@@ -57,7 +58,8 @@ int ProbeCanvas::Count(const CRect& rect, COLORREF color) const {
 }
 
 void ProbeCanvas::Save(const std::wstring& name) const {
-    std::wstring path = std::wstring(L"" TAVIRO_BINARY_DIR_W) + L"/" + name + L".png";
+    const std::string dir = taviro_test::kBinaryDir;
+    std::wstring path = std::wstring(dir.begin(), dir.end()) + L"/" + name + L".png";
     TavSaveDCToPng(m_dc.GetSafeHdc(), path.c_str());
 }
 
