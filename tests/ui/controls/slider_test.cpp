@@ -5,6 +5,7 @@
 
 #include "ControlsTestSupport.h"
 
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 
 #include <cstdlib>
@@ -326,6 +327,25 @@ TEST_F(SliderTest, FocusedSliderDrawsItsFocusRectangle) {
     for (int x = 0; x < client.Width(); ++x)
         if (unfocused[x] != focused[x]) ++edgeChanges;
     EXPECT_GT(edgeChanges, client.Width() / 4) << "the top edge shows the dotted rectangle";
+}
+
+}  // namespace
+
+namespace {
+
+// The painted channel shows the selection in the highlight colour: the
+// look's own shrink across the channel still leaves a filled line.
+TEST_F(SliderTest, PaintedChannelShowsTheSelection) {
+    MakeSlider(TBS_AUTOTICKS | TBS_BOTH | TBS_ENABLESELRANGE);
+    slider.SetSelection(2, 8);
+    const CRect selection = slider.GetSelectionRect();
+    ASSERT_FALSE(selection.IsRectEmpty());
+    CRect client;
+    slider.GetClientRect(client);
+    const std::vector<COLORREF> pixels = Print(slider);
+    const CPoint middle = selection.CenterPoint();
+    EXPECT_EQ(pixels[middle.y * client.Width() + middle.x], GetGlobalData().colorHighlight);
+    EXPECT_NE(pixels[middle.y * client.Width() + selection.right + 3], GetGlobalData().colorHighlight);
 }
 
 }  // namespace
