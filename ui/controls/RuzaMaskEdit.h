@@ -59,8 +59,9 @@ private:
     int RunLength(int pos, int groupEnd) const;
     CString DefaultValue() const;
     void Select(int start, int end);
-    void ShowValue();
-    void ReplaceRun(int start, const CString& run);
+    BOOL ShowValue();
+    BOOL DefaultSurvived();
+    BOOL ReplaceRun(int start, const CString& run);
     CString NativeText();
     static void Beep();
 

@@ -470,3 +470,61 @@ TEST_F(MaskEditTest, MixedInputKeepsValueAndWindowTextEqual) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parent that destroys the edit when told of a change: the edit touches
+// nothing of itself afterwards (the sanitized run sees any use after free).
+TEST_F(MaskEditTest, ParentDestroyingTheEditOnChangeIsSurvived) {
+    struct Step {
+        const char* name;
+        int selStart, selEnd;
+        LPCTSTR typed;
+        WORD vk;
+        LPCTSTR clip;
+    };
+    const Step steps[] = {
+        {"typing", 1, 1, _T("4"), 0, nullptr},
+        {"typing over a selection", 1, 3, _T("4"), 0, nullptr},
+        {"backspace", 3, 3, nullptr, VK_BACK, nullptr},
+        {"delete", 1, 1, nullptr, VK_DELETE, nullptr},
+        {"select all, delete", 0, 14, nullptr, VK_DELETE, nullptr},
+        {"paste", 1, 1, nullptr, 0, _T("12")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        auto* doomed = new CRuzaMaskEdit;
+        ASSERT_TRUE(doomed->EnableMask(kPhoneMask, kPhoneTemplate, _T('_')));
+        ASSERT_TRUE(doomed->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), &parent, 103));
+        doomed->SendMessage(WM_SETTEXT, 0, (LPARAM)_T("(123) 456-7890"));
+        doomed->SetFocus();
+        Pump();
+        doomed->SetSel(step.selStart, step.selEnd);
+        const HWND hwnd = doomed->GetSafeHwnd();
+        parent.onNotice = [&doomed](const Notice& n) {
+            if (n.message == WM_COMMAND && HIWORD(n.wParam) == EN_CHANGE && doomed != nullptr) {
+                doomed->DestroyWindow();
+                delete doomed;
+                doomed = nullptr;
+            }
+        };
+        if (step.clip != nullptr) {
+            PutOnClipboard(step.clip);
+            KeyWith(VK_CONTROL, 'V');
+        } else if (step.typed != nullptr) {
+            TavTypeText(step.typed);
+            Pump();
+        } else {
+            Key(step.vk);
+        }
+        parent.onNotice = nullptr;
+        EXPECT_EQ(doomed, nullptr) << "the change reached the parent";
+        EXPECT_FALSE(::IsWindow(hwnd));
+        if (doomed != nullptr) {
+            doomed->DestroyWindow();
+            delete doomed;
+        }
+    }
+}
+
+}  // namespace

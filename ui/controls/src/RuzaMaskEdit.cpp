@@ -1,5 +1,7 @@
 #include "ui/controls/RuzaMaskEdit.h"
 
+#include "ui/controls/RuzaWindowGuard.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CRuzaMaskEdit, CRuzaEdit)
@@ -230,8 +232,12 @@ void CRuzaMaskEdit::Select(int start, int end) {
 }
 
 // Puts the value into the native edit, past this class's own handling.
-void CRuzaMaskEdit::ShowValue() {
+// The edit tells its parent of the change, which may destroy it: FALSE
+// then, and nothing of this object may be touched any more.
+BOOL CRuzaMaskEdit::ShowValue() {
+    CRuzaWindowGuard guard(this);
     CEdit::DefWindowProc(WM_SETTEXT, 0, (LPARAM)(LPCTSTR)m_strValue);
+    return guard.IsAlive();
 }
 
 CString CRuzaMaskEdit::NativeText() {
@@ -245,16 +251,27 @@ CString CRuzaMaskEdit::NativeText() {
 }
 
 // Replaces the positions [start, start + run length) in the control and in
-// the value alike.
-void CRuzaMaskEdit::ReplaceRun(int start, const CString& run) {
+// the value alike; FALSE when the parent destroyed the edit on the change.
+BOOL CRuzaMaskEdit::ReplaceRun(int start, const CString& run) {
     const int length = std::min(run.GetLength(), m_strValue.GetLength() - start);
-    if (start < 0 || length <= 0) return;
+    if (start < 0 || length <= 0) return TRUE;
     const CString text = run.Left(length);
     for (int i = 0; i < length; ++i) m_strValue.SetAt(start + i, text[i]);
     m_bInternalUpdate = TRUE;
     SetSel(start, start + length);
+    CRuzaWindowGuard guard(this);
     ReplaceSel(text, TRUE);
+    if (!guard.IsAlive()) return FALSE;
     m_bInternalUpdate = FALSE;
+    return TRUE;
+}
+
+// The native edit's own handling, which tells the parent of a change: FALSE
+// when the parent destroyed the edit meanwhile.
+BOOL CRuzaMaskEdit::DefaultSurvived() {
+    CRuzaWindowGuard guard(this);
+    Default();
+    return guard.IsAlive();
 }
 
 BOOL CRuzaMaskEdit::CheckWindowText(BOOL restore, int selStart, int selEnd) {
@@ -264,7 +281,7 @@ BOOL CRuzaMaskEdit::CheckWindowText(BOOL restore, int selStart, int selEnd) {
     if (!applied) {
         Beep();
         if (restore) {
-            ShowValue();
+            if (!ShowValue()) return FALSE;
             if (selStart != -1) Select(selStart, selEnd);
         }
     }
@@ -286,7 +303,7 @@ LRESULT CRuzaMaskEdit::OnSetText(WPARAM, LPARAM lParam) {
     m_bInSetText = TRUE;
     LRESULT result = FALSE;
     if (ApplyText(text, !m_bWriteEnteredOnly)) {
-        ShowValue();
+        if (!ShowValue()) return TRUE;
         result = TRUE;
     }
     m_bInSetText = FALSE;
@@ -467,7 +484,7 @@ void CRuzaMaskEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
     int s, e;
     GetSel(s, e);
-    Default();
+    if (!DefaultSurvived()) return;
     CheckWindowText(TRUE, s, e);
     (void)nRepCnt;
     (void)nFlags;
@@ -503,7 +520,7 @@ void CRuzaMaskEdit::TypeChar(TCHAR ch) {
             Beep();
             return;
         }
-        Default();
+        if (!DefaultSurvived()) return;
         CheckWindowText(TRUE, s, e);
         return;
     }
@@ -522,7 +539,7 @@ void CRuzaMaskEdit::TypeChar(TCHAR ch) {
             Beep();
             return;
         }
-        ReplaceRun(caret, CString(ch));
+        if (!ReplaceRun(caret, CString(ch))) return;
         ++caret;
         // A full group hands the caret on to the next one.
         int b = -1, en = 0;
@@ -541,7 +558,7 @@ void CRuzaMaskEdit::TypeChar(TCHAR ch) {
         return;
     }
     if (!HasMask()) {
-        Default();
+        if (!DefaultSurvived()) return;
         CheckWindowText(TRUE, s, e);
         return;
     }
@@ -554,7 +571,7 @@ void CRuzaMaskEdit::TypeChar(TCHAR ch) {
     CString text(ch);
     text += m_strValue.Mid(e, s + run - e);
     while (text.GetLength() < run) text += m_chDefault;
-    ReplaceRun(s, text);
+    if (!ReplaceRun(s, text)) return;
     Select(s + 1, s + 1);
 }
 
@@ -569,7 +586,7 @@ void CRuzaMaskEdit::DeleteChars(Direction direction) {
         // The whole text: every editable position back to the default.
         if (ApplyText(_T(""), !m_bWriteEnteredOnly)) {
             m_bInternalUpdate = TRUE;
-            ShowValue();
+            if (!ShowValue()) return;
             m_bInternalUpdate = FALSE;
             if (begin != -1) Select(begin, begin);
         }
@@ -582,7 +599,7 @@ void CRuzaMaskEdit::DeleteChars(Direction direction) {
     }
     if (!HasMask()) {
         // Editing without a mask is the native edit's, checked afterwards.
-        Default();
+        if (!DefaultSurvived()) return;
         CheckWindowText(TRUE, s, e);
         return;
     }
@@ -604,7 +621,7 @@ void CRuzaMaskEdit::DeleteChars(Direction direction) {
         const int run = RunLength(p, end);
         CString text = m_strValue.Mid(p + 1, run - 1);
         text += m_chDefault;
-        ReplaceRun(p, text);
+        if (!ReplaceRun(p, text)) return;
         Select(p, p);
         return;
     }
@@ -616,7 +633,7 @@ void CRuzaMaskEdit::DeleteChars(Direction direction) {
     }
     CString text = m_strValue.Mid(e, s + run - e);
     while (text.GetLength() < run) text += m_chDefault;
-    ReplaceRun(s, text);
+    if (!ReplaceRun(s, text)) return;
     Select(s, s);
 }
 
@@ -654,7 +671,7 @@ LRESULT CRuzaMaskEdit::OnPaste(WPARAM, LPARAM) {
     int s, e;
     GetSel(s, e);
     e = std::max(e, s);
-    Default();
+    if (!DefaultSurvived()) return 0;
     int s2, e2;
     GetSel(s2, e2);
     e2 = std::max(e2, s2);
@@ -675,7 +692,7 @@ LRESULT CRuzaMaskEdit::OnPaste(WPARAM, LPARAM) {
 
     const BOOL applied = ApplyText(text, !m_bWriteEnteredOnly);
     if (!applied) Beep();
-    ShowValue();
+    if (!ShowValue()) return 0;
     if (!applied) {
         Select(s, e);
     } else {
@@ -697,9 +714,9 @@ LRESULT CRuzaMaskEdit::OnCutOrClear(WPARAM, LPARAM) {
     m_bInternalUpdate = TRUE;
     int s, e;
     GetSel(s, e);
-    Default();
+    if (!DefaultSurvived()) return 0;
     if (!ApplyText(NativeText(), TRUE)) Beep();
-    ShowValue();
+    if (!ShowValue()) return 0;
     int caret = s;
     if (m_bKeepInGroup) {
         int begin, end;

@@ -1,5 +1,6 @@
 #include "ui/controls/RuzaSliderCtrl.h"
 
+#include "ui/controls/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -268,9 +269,9 @@ void CRuzaSliderCtrl::OnMouseMove(UINT, CPoint point) {
     }
     const BOOL wasHot = m_bIsThumbHighlighted;
     m_bIsThumbHighlighted = GetThumbRectNow().PtInRect(point);
-    const HWND hwnd = m_hWnd;
+    CRuzaWindowGuard guard(this);  // the parent hears of the move
     Default();
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     if (wasHot != m_bIsThumbHighlighted) Redraw();
     if (!m_bTracked) {
         m_bTracked = TRUE;
@@ -309,9 +310,9 @@ void CRuzaSliderCtrl::OnLButtonUp(UINT, CPoint) {
 }
 
 void CRuzaSliderCtrl::OnCancelMode() {
-    const HWND hwnd = m_hWnd;
+    CRuzaWindowGuard guard(this);  // the parent hears of the move
     Default();
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     m_bIsThumbHighlighted = FALSE;
     m_bIsThumbPressed = FALSE;
     Redraw();

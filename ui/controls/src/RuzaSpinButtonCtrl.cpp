@@ -1,5 +1,6 @@
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 
+#include "ui/controls/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -129,9 +130,9 @@ void CRuzaSpinButtonCtrl::OnMouseMove(UINT nFlags, CPoint point) {
         m_bIsButtonPressedUp = m_bIsButtonHighlightedUp;
         m_bIsButtonPressedDown = m_bIsButtonHighlightedDown;
     }
-    const HWND hwnd = GetSafeHwnd();
+    CRuzaWindowGuard guard(this);  // the parent hears of the move
     Default();
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     if (wasHotUp != m_bIsButtonHighlightedUp || wasHotDown != m_bIsButtonHighlightedDown) Redraw();
     if (!m_bTracked) {
         m_bTracked = TRUE;
