@@ -1,5 +1,6 @@
 // Shows the controls of the layer (scroll bars, buttons, statics, group
-// boxes, progress bars, list boxes, check lists, tree, list and header) in
+// boxes, progress bars, list boxes, check lists, tree, list and header,
+// spin buttons, sliders and the masked edit) in
 // their states, once per look that is built, and saves the windows as one
 // PNG for a person to look at.
 // Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
@@ -8,8 +9,11 @@
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaListCtrl.h"
+#include "ui/controls/RuzaMaskEdit.h"
 #include "ui/controls/RuzaProgressCtrl.h"
 #include "ui/controls/RuzaScrollBar.h"
+#include "ui/controls/RuzaSliderCtrl.h"
+#include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/controls/RuzaStatic.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -27,7 +31,7 @@
 namespace {
 
 constexpr int kSheetWidth = 900;
-constexpr int kSheetHeight = 430;
+constexpr int kSheetHeight = 530;
 constexpr int kTitleHeight = 20;
 
 // The looks this sheet shows, when they are built.
@@ -63,6 +67,7 @@ public:
         AddScrollBars();
         AddStaticsGroupsProgress();
         AddLists();
+        AddSpinsSlidersMaskEdit();
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
@@ -236,6 +241,68 @@ private:
         }
         report->Sort(1, FALSE);
         report->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+    }
+
+    void AddSpinsSlidersMaskEdit() {
+        Label(L"Spins: normal, up hot, down pressed, horizontal, disabled, with buddy; sliders: styled, "
+              L"thumb hot, selection, disabled, native, vertical; masked edit",
+              CRect(8, 426, 890, 440));
+        const DWORD spinStyles[] = {0, 0, 0, UDS_HORZ, WS_DISABLED};
+        for (int i = 0; i < 5; ++i) {
+            CRuzaSpinButtonCtrl* spin = Own(new CRuzaSpinButtonCtrl);
+            const CRect rect = (spinStyles[i] & UDS_HORZ) ? CRect(8 + i * 26, 450, 48 + i * 26, 466)
+                                                          : CRect(8 + i * 26, 444, 26 + i * 26, 480);
+            spin->Create(WS_CHILD | WS_VISIBLE | spinStyles[i], rect, this, 600 + i);
+            spin->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+            if (i == 1) spin->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 4));
+            if (i == 2) spin->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 30));
+        }
+        CEdit* buddy = Own(new CEdit);
+        buddy->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(150, 446, 210, 468), this, 610);
+        CRuzaSpinButtonCtrl* attached = Own(new CRuzaSpinButtonCtrl);
+        attached->Create(WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS, CRect(), this, 611);
+        attached->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        attached->SetBuddy(buddy);
+        attached->SetRange32(0, 99);
+        attached->SetPos32(42);
+
+        struct SliderSample {
+            DWORD style;
+            BOOL styled;
+            CRect rect;
+        };
+        const SliderSample sliders[] = {
+            {TBS_AUTOTICKS | TBS_BOTH, TRUE, CRect(230, 440, 370, 480)},
+            {TBS_AUTOTICKS, TRUE, CRect(376, 440, 516, 480)},
+            {TBS_AUTOTICKS | TBS_ENABLESELRANGE, TRUE, CRect(522, 440, 662, 480)},
+            {TBS_AUTOTICKS | WS_DISABLED, TRUE, CRect(668, 440, 808, 480)},
+            {TBS_AUTOTICKS | TBS_ENABLESELRANGE, FALSE, CRect(230, 484, 370, 524)},
+            {TBS_AUTOTICKS | TBS_VERT | TBS_BOTH, TRUE, CRect(814, 440, 854, 524)},
+        };
+        for (int i = 0; i < 6; ++i) {
+            CRuzaSliderCtrl* slider = Own(new CRuzaSliderCtrl);
+            slider->Create(WS_CHILD | WS_VISIBLE | sliders[i].style, sliders[i].rect, this, 620 + i);
+            slider->SetRange(0, 10, TRUE);
+            slider->SendMessage(TBM_SETTICFREQ, 2);
+            slider->SetPos(4);
+            slider->SetSelection(2, 6);
+            if (sliders[i].styled) slider->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+            if (i == 1) {
+                CRect thumb;
+                slider->GetThumbRect(thumb);
+                slider->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(thumb.CenterPoint().x, thumb.CenterPoint().y));
+            }
+        }
+
+        CRuzaMaskEdit* phone = Own(new CRuzaMaskEdit);
+        phone->EnableMask(L"DDDDDDDDDDDDDD", L"(___) ___-____", L'_');
+        phone->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(376, 490, 516, 512), this, 630);
+        phone->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        phone->SetWindowText(L"(555) 12");
+        CRuzaMaskEdit* blank = Own(new CRuzaMaskEdit);
+        blank->EnableMask(L"DDDDDDDDDD", L"__/__/____", L' ');
+        blank->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(522, 490, 662, 512), this, 631);
+        blank->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
     }
 
     std::vector<std::unique_ptr<CWnd>> m_owned;
