@@ -1,6 +1,6 @@
 #include "ui/controls/RuzaMaskEdit.h"
 
-#include "ui/controls/RuzaWindowGuard.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 #include <algorithm>
 

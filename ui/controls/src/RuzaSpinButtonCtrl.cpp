@@ -1,6 +1,6 @@
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 
-#include "ui/controls/RuzaWindowGuard.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
