@@ -660,15 +660,20 @@ bool EditCore::Backspace() {
 
 void EditCore::OnKeyDown(WPARAM vk) {
     const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    // The clipboard keys go through the clipboard messages, so a control
+    // that handles them (a masked edit, say) sees every cut and paste.
     if (vk == VK_DELETE) {
-        (void)DeleteKey(shift);
+        if (shift)
+            SendMessageW(hwnd_, WM_CUT, 0, 0);
+        else
+            (void)DeleteKey(false);
         return;
     }
     if (vk == VK_INSERT) {
         if (ctrl)
-            Copy();
+            SendMessageW(hwnd_, WM_COPY, 0, 0);
         else if (shift)
-            (void)Paste();
+            SendMessageW(hwnd_, WM_PASTE, 0, 0);
         return;
     }
     bool keepX = false;
@@ -683,13 +688,13 @@ void EditCore::OnKeyDown(WPARAM vk) {
 void EditCore::OnChar(wchar_t c) {
     switch (c) {
     case 0x03:  // Ctrl+C
-        Copy();
+        SendMessageW(hwnd_, WM_COPY, 0, 0);
         return;
     case 0x16:  // Ctrl+V
-        (void)Paste();
+        SendMessageW(hwnd_, WM_PASTE, 0, 0);
         return;
     case 0x18:  // Ctrl+X
-        (void)Cut();
+        SendMessageW(hwnd_, WM_CUT, 0, 0);
         return;
     case 0x1A:  // Ctrl+Z
         if (!ReadOnly()) (void)Undo();

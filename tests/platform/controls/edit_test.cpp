@@ -3,6 +3,7 @@
 #include "tests/platform/controls/controls_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -573,6 +574,39 @@ TEST_F(EditTest, ClipboardRoundTrip) {
     EXPECT_EQ(Clipboard(), L"fi");
     Key(VK_DELETE, true);
     EXPECT_EQ(Text(a), L"rst");
+}
+
+// A subclass that handles the clipboard messages sees every clipboard key.
+TEST_F(EditTest, ClipboardKeysGoThroughTheClipboardMessages) {
+    static std::vector<UINT> seen;
+    static WNDPROC base = nullptr;
+    seen.clear();
+    HWND e = Edit(ES_AUTOHSCROLL, L"abcd");
+    base = (WNDPROC)SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_CUT || m == WM_COPY || m == WM_PASTE) {
+            seen.push_back(m);
+            return 0;  // refused: nothing changes
+        }
+        return CallWindowProcW(base, h, m, w, l);
+    });
+    SetFocus(e);
+    SendMessageW(e, EM_SETSEL, 1, 3);
+    SetClipboard(L"zz");
+    const struct {
+        WORD vk;
+        bool shift, ctrl;
+        UINT message;
+    } keys[] = {{'C', false, true, WM_COPY},      {'X', false, true, WM_CUT},
+                {'V', false, true, WM_PASTE},     {VK_INSERT, false, true, WM_COPY},
+                {VK_INSERT, true, false, WM_PASTE}, {VK_DELETE, true, false, WM_CUT}};
+    for (const auto& k : keys) {
+        seen.clear();
+        Key(k.vk, k.shift, k.ctrl);
+        EXPECT_EQ(seen, std::vector<UINT>{k.message}) << "key " << k.vk;
+    }
+    EXPECT_EQ(Text(e), L"abcd");
+    EXPECT_EQ(Clipboard(), L"zz");
+    SetWindowLongPtrW(e, GWLP_WNDPROC, (LONG_PTR)base);
 }
 
 TEST_F(EditTest, ContextMenuRunsTheClipboardCommands) {

@@ -357,7 +357,7 @@ void CRuzaMaskEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
             DeleteChars(Direction::Forward);
             return;
         }
-        // Shift+Delete cuts; the platform's edit would cut by itself.
+        // Shift+Delete cuts, through the message.
         if (!readOnly && !ctrl) {
             SendMessage(WM_CUT);
             return;
@@ -472,8 +472,8 @@ void CRuzaMaskEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         return;
     }
     if (ch == VK_BACK && HasMask()) return;  // the key-down deleted already
-    // The platform's edit pastes and cuts on Ctrl+V and Ctrl+X by itself;
-    // here they go through the messages, which keep the mask.
+    // Ctrl+V and Ctrl+X go straight to the messages, which keep the mask,
+    // without the text check below.
     if (ch == kCtrlV) {
         SendMessage(WM_PASTE);
         return;
