@@ -57,7 +57,7 @@ BOOL IsShapedStyle(const CRuzaBaseTabWnd* tabs) {
 }
 
 BOOL IsPropertySheetTabs(const CRuzaBaseTabWnd* tabs) {
-    return tabs != NULL && (tabs->m_bIsPropSheet || tabs->IsKindOf(RUNTIME_CLASS(CRuzaPropSheetTab)));
+    return tabs != NULL && (tabs->IsPropSheet() || tabs->IsKindOf(RUNTIME_CLASS(CRuzaPropSheetTab)));
 }
 
 // The tab window that holds a tab-area button.
@@ -225,7 +225,7 @@ void CRuzaVisualManagerXP::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBase
         if (tabs->IsVisualManagerMode()) {
             OnFillDialogBackground(pDC, tabs->GetParent(), rect);
         } else {
-            pDC->FillRect(rect, IsStyle8(tabs) && tabs->m_bIsMDITabs ? &sys.brushBarFace : &sys.brushButtonFace);
+            pDC->FillRect(rect, IsStyle8(tabs) && tabs->IsMDITabs() ? &sys.brushBarFace : &sys.brushButtonFace);
         }
         return;
     }
