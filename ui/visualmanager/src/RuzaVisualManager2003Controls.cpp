@@ -103,7 +103,7 @@ void CRuzaVisualManager2003::OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* con
 
 BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state,
                                                 COLORREF clrText) {
-    const BOOL lookStyle = edit != NULL && edit->m_bVisualManagerStyle;
+    const BOOL lookStyle = edit != NULL && edit->IsVisualManagerStyle();
     if (!lookStyle && m_hThemeButton != NULL) {
         int themeState = 1;
         if (edit != NULL && edit->GetSafeHwnd() != NULL && !edit->IsWindowEnabled()) {
@@ -122,7 +122,7 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
         return CRuzaVisualManagerXP::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
     }
     CRuzaDCStateScope scope(pDC);
-    if (edit != NULL && edit->m_bOnGlass) {
+    if (edit != NULL && edit->IsOnGlass()) {
         COLORREF clrFill = m_clrToolBarFrom;
         COLORREF clrBorder = GetGlobalData().colorBarHighlight;
         if (state == look2003::kStatePressed) {

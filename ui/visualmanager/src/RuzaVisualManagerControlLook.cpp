@@ -399,7 +399,7 @@ COLORREF CRuzaVisualManager::GetCalculatorButtonTextColor(BOOL userCommand, UINT
 BOOL CRuzaVisualManager::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF) {
     CRuzaSystemData& sys = Sys();
     const BOOL pressed = state == 1;
-    if (edit != NULL && edit->m_bOnGlass) {
+    if (edit != NULL && edit->IsOnGlass()) {
         CRuzaDrawManager(*pDC).DrawRect(rect, pressed ? sys.colorButtonShadow : sys.colorButtonFace,
                                         sys.colorButtonText);
         return TRUE;

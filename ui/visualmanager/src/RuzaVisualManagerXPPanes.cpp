@@ -590,7 +590,7 @@ BOOL CRuzaVisualManagerXP::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const C
 }
 
 BOOL CRuzaVisualManagerXP::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) {
-    if (edit == NULL || !edit->m_bVisualManagerStyle) {
+    if (edit == NULL || !edit->IsVisualManagerStyle()) {
         return CRuzaVisualManager::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
     }
     constexpr int kPressed = 1;
