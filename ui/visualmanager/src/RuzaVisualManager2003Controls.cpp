@@ -208,7 +208,7 @@ void CRuzaVisualManager2003::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC
     if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, look2003::kHeaderPartItem, themeState, &rect)) {
         return;
     }
-    if (header == NULL || !header->m_bVisualManagerStyle) {
+    if (header == NULL || !header->IsVisualManagerStyle()) {
         CRuzaVisualManagerXP::OnDrawHeaderCtrlBorder(header, pDC, rect, pressed, highlighted);
         return;
     }
