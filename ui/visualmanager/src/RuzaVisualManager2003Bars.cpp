@@ -156,13 +156,13 @@ void CRuzaVisualManager2003::FillCaptionBarBackground(CDC* pDC, CRuzaCaptionBar*
 void CRuzaVisualManager2003::FillPopupMenuBarBackground(CDC* pDC, CRuzaPopupMenuBar* menuBar, const CRect& rectClient,
                                                         const CRect& rectClip) {
     pDC->FillRect(rectClip, &m_brMenuBackground);
-    if (menuBar->m_bDisableSideBarInXPMode) {
+    if (menuBar->IsDisableSideBarInXPMode()) {
         return;
     }
     constexpr int kImageColumnFlatPercent = 35;
     CRect rectColumn = rectClient;
     rectColumn.right = rectColumn.left + menuBar->GetGutterWidth();
-    if (!menuBar->m_bIsLogoFullWidth) {
+    if (!menuBar->IsLogoFullWidth()) {
         rectColumn.DeflateRect(0, 1);
     }
     look2003::Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE, kImageColumnFlatPercent);
