@@ -371,7 +371,7 @@ void CRuzaVisualManager2003::OnFillAutoHideButton(CDC* pDC, CRect rect, CRuzaAut
         return;
     }
     const BOOL horizontal = button->IsHorizontal();
-    const BOOL active = button->m_pAutoHideWindow != NULL && button->m_pAutoHideWindow->m_bActive;
+    const BOOL active = button->GetAutoHideWindow() != NULL && button->GetAutoHideWindow()->IsActive();
     if (active) {
         look2003::Gradient(pDC, rect, m_clrHotTo, m_clrHotFrom, horizontal);
     } else {
