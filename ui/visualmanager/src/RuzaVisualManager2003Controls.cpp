@@ -62,7 +62,7 @@ void CRuzaVisualManager2003::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL di
     const CRuzaSystemData& sys = GetGlobalData();
     const BOOL glass = CRuzaToolBarImages::IsDrawOnGlass();
     // A stand-alone combo box paints its button without these frame lines.
-    const BOOL frameLines = button == NULL || !button->m_bIsStandalone;
+    const BOOL frameLines = button == NULL || !button->IsStandalone();
     CRuzaDCStateScope scope(pDC);
     if (disabled) {
         pDC->FillRect(rect, &GetGlobalData().brushButtonFace);
