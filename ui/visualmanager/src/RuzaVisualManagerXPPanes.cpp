@@ -127,8 +127,8 @@ void CRuzaVisualManagerXP::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* but
 
 void CRuzaVisualManagerXP::OnDrawDockingBarScrollButton(CDC* pDC, CRuzaDockingBarScrollButton* button) {
     const CRect rect = button->GetRect();
-    const BOOL pushed = button->m_bPushed;
-    const BOOL highlighted = button->m_bFocused;  // the caption button's hot flag
+    const BOOL pushed = button->IsPushed();
+    const BOOL highlighted = button->IsFocused();  // the caption button's hot flag
     CRuzaDCStateScope scope(pDC);
     COLORREF clrFill = m_clrDockingScrollButton;
     if (pushed && highlighted) {
