@@ -17,6 +17,7 @@ public:
     // -1 gives the bar text colour back.
     void SetTextColor(COLORREF clr) { m_clrText = clr; }
     BOOL IsVisualManagerStyle() const { return m_bVisualManagerStyle; }
+    BOOL IsOnGlass() const { return m_bOnGlass; }
 
     // The caption goes through the glass text path.
     BOOL m_bOnGlass = FALSE;

@@ -29,6 +29,8 @@ public:
     // layer's regular font; answers the previous one.
     CFont* SelectFont(CDC* pDC);
     int GetHotItem() const { return m_nHighlightedItem; }
+    BOOL IsDialogControl() const { return m_bIsDlgControl; }
+    BOOL IsVisualManagerStyle() const { return m_bVisualManagerStyle; }
 
     // Read by the visual managers.
     BOOL m_bIsDlgControl;        // some ancestor window is a dialog

@@ -13,6 +13,7 @@ public:
     ~CRuzaAutoHideButton() override = default;
 
     BOOL IsHorizontal() const;
+    CRuzaDockingControlBar* GetAutoHideWindow() const { return m_pAutoHideWindow; }
 
     CRect m_rect;
     DWORD m_dwAlignment;  // CBRS_ALIGN_* of the auto-hide bar

@@ -25,6 +25,7 @@ public:
     // the client area, HTCAPTION on a docked bar's caption strip when
     // detectCaption is set (HTCLIENT otherwise); -2 elsewhere.
     virtual int HitTest(CPoint point, BOOL detectCaption = FALSE);
+    BOOL IsActive() const { return m_bActive; }
 
 protected:
     afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);

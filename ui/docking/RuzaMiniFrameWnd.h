@@ -16,6 +16,7 @@ public:
     ~CRuzaMiniFrameWnd() override;
 
     virtual int GetCaptionHeight() const { return m_nCaptionHeight; }
+    int GetMode() const { return m_nMode; }
     // The hosted bar may be attached to another bar as a tab.
     virtual BOOL CanBeTabbed() const;
     virtual int GetControlBarCount() const;

@@ -19,6 +19,7 @@ public:
     CRuzaFrameImpl& operator=(const CRuzaFrameImpl&) = delete;
 
     CFrameWnd* GetFrame() const { return m_pFrame; }
+    BOOL IsFullScreen() const { return m_bFullScreen; }
 
     // Every frame of the layer, in creation order.
     static const CList<CFrameWnd*, CFrameWnd*>& GetFrameList() { return m_lstFrames; }

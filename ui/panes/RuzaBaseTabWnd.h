@@ -49,6 +49,14 @@ public:
     Location GetLocation() const { return m_location; }
     virtual void SetLocation(Location location) { m_location = location; }
 
+    BOOL IsLabelNoPrefix() const { return m_bLabelNoPrefix; }
+    BOOL IsLabelsUpperCase() const { return m_bLabelsUpperCase; }
+    BOOL IsScaleIcons() const { return m_bScaleIcons; }
+    BOOL IsDialogControl() const { return m_bIsDlgControl; }
+    BOOL IsFrameLine() const { return m_bFrameLine; }
+    BOOL IsPropSheet() const { return m_bIsPropSheet; }
+    BOOL IsMDITabs() const { return m_bIsMDITabs; }
+
     BOOL m_bLabelNoPrefix;
     BOOL m_bLabelsUpperCase;
     BOOL m_bScaleIcons;

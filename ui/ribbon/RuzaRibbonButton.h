@@ -23,6 +23,7 @@ public:
     const CRect& GetMenuRect() const { return m_rectMenu; }
     BOOL IsMenuOnBottom() const { return m_bMenuOnBottom; }
     BOOL HasMenu() const override { return m_bHasMenu; }
+    BOOL HasBorder() const { return m_bHasBorder; }
 
     CRect m_rectMenu;            // empty without a split menu part
     BOOL m_bMenuOnBottom;        // the menu part lies below the command

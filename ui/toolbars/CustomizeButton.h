@@ -13,6 +13,13 @@ public:
     CCustomizeButton();
     ~CCustomizeButton() override = default;
 
+    int GetCustomizeCmdId() const { return m_iCustomizeCmdId; }
+    const CObList& GetInvisibleButtons() const { return m_lstInvisibleButtons; }
+    BOOL IsEnd() const { return m_bIsEnd; }
+    BOOL IsOnRebar() const { return m_bOnRebar; }
+    CSize GetSizeExtra() const { return m_sizeExtra; }
+    CRuzaToolBar* GetParentToolbar() const { return m_pWndParentToolbar; }
+
     int m_iCustomizeCmdId;       // > 0: the customize glyph is shown
     CObList m_lstInvisibleButtons;  // not empty: the hidden-buttons glyph is shown
     BOOL m_bIsEnd;               // at the toolbar's end

@@ -16,6 +16,8 @@ public:
     // or (two image columns) two columns.
     int GetGutterWidth() const;
     BOOL IsPaletteMode() const { return m_bPaletteMode; }
+    BOOL IsDisableSideBarInXPMode() const { return m_bDisableSideBarInXPMode; }
+    BOOL IsLogoFullWidth() const { return m_bIsLogoFullWidth; }
 
     BOOL m_bDisableSideBarInXPMode;  // no-image mode
     BOOL m_bIsLogoFullWidth;         // the logo strip spans the menu

@@ -9,6 +9,8 @@ public:
     CRuzaToolbarComboBoxButton();
     ~CRuzaToolbarComboBoxButton() override = default;
 
+    BOOL IsStandalone() const { return m_bIsStandalone; }
+
     // Set on the temporary button through which a stand-alone combo box
     // paints its drop button.
     BOOL m_bIsStandalone;

@@ -16,6 +16,8 @@ public:
     BOOL IsDroppedDown() const override { return m_pPopupMenu != NULL; }
     // TRUE except for the system-menu button of a maximised MDI child.
     virtual BOOL IsRegularMenuButton() const { return TRUE; }
+    CRuzaPopupMenu* GetPopupMenu() const { return m_pPopupMenu; }
+    BOOL IsMenuOpensDown() const { return m_bMenuOpensDown; }
 
     CRuzaPopupMenu* m_pPopupMenu;
     HMENU m_hMenu;

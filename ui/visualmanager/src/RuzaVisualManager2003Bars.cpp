@@ -156,13 +156,13 @@ void CRuzaVisualManager2003::FillCaptionBarBackground(CDC* pDC, CRuzaCaptionBar*
 void CRuzaVisualManager2003::FillPopupMenuBarBackground(CDC* pDC, CRuzaPopupMenuBar* menuBar, const CRect& rectClient,
                                                         const CRect& rectClip) {
     pDC->FillRect(rectClip, &m_brMenuBackground);
-    if (menuBar->m_bDisableSideBarInXPMode) {
+    if (menuBar->IsDisableSideBarInXPMode()) {
         return;
     }
     constexpr int kImageColumnFlatPercent = 35;
     CRect rectColumn = rectClient;
     rectColumn.right = rectColumn.left + menuBar->GetGutterWidth();
-    if (!menuBar->m_bIsLogoFullWidth) {
+    if (!menuBar->IsLogoFullWidth()) {
         rectColumn.DeflateRect(0, 1);
     }
     look2003::Gradient(pDC, rectColumn, m_clrToolBarTo, m_clrToolBarFrom, FALSE, kImageColumnFlatPercent);
@@ -261,7 +261,7 @@ void CRuzaVisualManager2003::DrawToolBarEnd(CDC* pDC, CRuzaToolBar* tb, const CR
                       rectFill.bottom - 2 - sizeCustomize.cy);
         }
     }
-    if (customize != NULL && !customize->GetRect().IsRectEmpty() && customize->m_bIsEnd && !customize->m_bOnRebar) {
+    if (customize != NULL && !customize->GetRect().IsRectEmpty() && customize->IsEnd() && !customize->IsOnRebar()) {
         DrawToolBarCustomizeArea(pDC, tb, rectClient);
     }
 }
@@ -297,8 +297,8 @@ void CRuzaVisualManager2003::DrawToolBarCustomizeArea(CDC* pDC, CRuzaToolBar* to
     } else if ((button->GetStyle() & look2003::kStylePressedOrChecked) != 0) {
         state = 1;
     }
-    OnDrawToolbarCustomizeArea(pDC, rect, horizontal, state, button->m_iCustomizeCmdId > 0,
-                               !button->m_lstInvisibleButtons.IsEmpty());
+    OnDrawToolbarCustomizeArea(pDC, rect, horizontal, state, button->GetCustomizeCmdId() > 0,
+                               !button->GetInvisibleButtons().IsEmpty());
 }
 
 void CRuzaVisualManager2003::OnDrawToolbarCustomizeArea(CDC* pDC, CRect rect, BOOL horizontal, BOOL active,
@@ -365,7 +365,7 @@ BOOL CRuzaVisualManager2003::IsCustomizeArea(const CRuzaToolbarButton* button) {
         return FALSE;
     }
     const auto* customize = static_cast<const CCustomizeButton*>(button);
-    return customize->m_bIsEnd && !customize->m_bOnRebar && IsRichColor();
+    return customize->IsEnd() && !customize->IsOnRebar() && IsRichColor();
 }
 
 void CRuzaVisualManager2003::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
@@ -374,7 +374,7 @@ void CRuzaVisualManager2003::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
         return;
     }
     auto* customize = static_cast<CCustomizeButton*>(button);
-    CRuzaToolBar* toolbar = customize->m_pWndParentToolbar;
+    CRuzaToolBar* toolbar = customize->GetParentToolbar();
     if (toolbar == NULL && customize->GetParentWnd() != NULL &&
         customize->GetParentWnd()->IsKindOf(RUNTIME_CLASS(CRuzaToolBar))) {
         toolbar = static_cast<CRuzaToolBar*>(customize->GetParentWnd());
@@ -391,11 +391,11 @@ void CRuzaVisualManager2003::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
             rect.right = rectWindow.right;
         }
     }
-    rect.InflateRect(customize->m_sizeExtra);
+    rect.InflateRect(customize->GetSizeExtra());
     // The button's own flags stay as they are: drawing does not change the
     // button it draws, so it draws its arrows again after a look change.
-    OnDrawToolbarCustomizeArea(pDC, rect, horizontal, state, customize->m_iCustomizeCmdId > 0,
-                               !customize->m_lstInvisibleButtons.IsEmpty());
+    OnDrawToolbarCustomizeArea(pDC, rect, horizontal, state, customize->GetCustomizeCmdId() > 0,
+                               !customize->GetInvisibleButtons().IsEmpty());
 }
 
 void CRuzaVisualManager2003::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {

@@ -62,7 +62,7 @@ void CRuzaVisualManager2003::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL di
     const CRuzaSystemData& sys = GetGlobalData();
     const BOOL glass = CRuzaToolBarImages::IsDrawOnGlass();
     // A stand-alone combo box paints its button without these frame lines.
-    const BOOL frameLines = button == NULL || !button->m_bIsStandalone;
+    const BOOL frameLines = button == NULL || !button->IsStandalone();
     CRuzaDCStateScope scope(pDC);
     if (disabled) {
         pDC->FillRect(rect, &GetGlobalData().brushButtonFace);
@@ -103,7 +103,7 @@ void CRuzaVisualManager2003::OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* con
 
 BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state,
                                                 COLORREF clrText) {
-    const BOOL lookStyle = edit != NULL && edit->m_bVisualManagerStyle;
+    const BOOL lookStyle = edit != NULL && edit->IsVisualManagerStyle();
     if (!lookStyle && m_hThemeButton != NULL) {
         int themeState = 1;
         if (edit != NULL && edit->GetSafeHwnd() != NULL && !edit->IsWindowEnabled()) {
@@ -122,7 +122,7 @@ BOOL CRuzaVisualManager2003::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit*
         return CRuzaVisualManagerXP::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
     }
     CRuzaDCStateScope scope(pDC);
-    if (edit != NULL && edit->m_bOnGlass) {
+    if (edit != NULL && edit->IsOnGlass()) {
         COLORREF clrFill = m_clrToolBarFrom;
         COLORREF clrBorder = GetGlobalData().colorBarHighlight;
         if (state == look2003::kStatePressed) {
@@ -208,7 +208,7 @@ void CRuzaVisualManager2003::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC
     if (DrawThemeBackgroundSafe(m_hThemeHeader, pDC, look2003::kHeaderPartItem, themeState, &rect)) {
         return;
     }
-    if (header == NULL || !header->m_bVisualManagerStyle) {
+    if (header == NULL || !header->IsVisualManagerStyle()) {
         CRuzaVisualManagerXP::OnDrawHeaderCtrlBorder(header, pDC, rect, pressed, highlighted);
         return;
     }
@@ -371,7 +371,7 @@ void CRuzaVisualManager2003::OnFillAutoHideButton(CDC* pDC, CRect rect, CRuzaAut
         return;
     }
     const BOOL horizontal = button->IsHorizontal();
-    const BOOL active = button->m_pAutoHideWindow != NULL && button->m_pAutoHideWindow->m_bActive;
+    const BOOL active = button->GetAutoHideWindow() != NULL && button->GetAutoHideWindow()->IsActive();
     if (active) {
         look2003::Gradient(pDC, rect, m_clrHotTo, m_clrHotFrom, horizontal);
     } else {

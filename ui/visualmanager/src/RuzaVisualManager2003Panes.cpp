@@ -43,7 +43,7 @@ BOOL IsTabStyle(const CRuzaBaseTabWnd* tabs, BOOL (CRuzaTabWnd::*style)() const)
 }
 
 BOOL IsPropertySheetTabs(const CRuzaBaseTabWnd* tabs) {
-    return tabs != NULL && (tabs->m_bIsPropSheet || tabs->IsKindOf(RUNTIME_CLASS(CRuzaPropSheetTab)));
+    return tabs != NULL && (tabs->IsPropSheet() || tabs->IsKindOf(RUNTIME_CLASS(CRuzaPropSheetTab)));
 }
 
 BOOL IsTabsOnTop(const CRuzaBaseTabWnd* tabs) {
@@ -94,7 +94,7 @@ void CRuzaVisualManager2003::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBa
         if (tabs->IsVisualManagerMode()) {
             OnFillDialogBackground(pDC, tabs->GetParent(), rect);
         } else {
-            pDC->FillRect(rect, style8 && tabs->m_bIsMDITabs ? &sys.brushBarFace : &sys.brushButtonFace);
+            pDC->FillRect(rect, style8 && tabs->IsMDITabs() ? &sys.brushBarFace : &sys.brushButtonFace);
         }
         return;
     }

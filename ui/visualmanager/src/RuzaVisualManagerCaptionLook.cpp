@@ -224,7 +224,7 @@ COLORREF CRuzaVisualManager::OnFillMiniFrameCaption(CDC* pDC, CRect rect, CRuzaM
 void CRuzaVisualManager::OnDrawMiniFrameBorder(CDC* pDC, CRuzaMiniFrameWnd* frame, CRect rectBorder,
                                                CRect rectBorderSize) {
     CRuzaSystemData& sys = Sys();
-    const int mode = frame != NULL ? frame->m_nMode : 0;
+    const int mode = frame != NULL ? frame->GetMode() : 0;
     if (mode == 1 || mode == 2) {
         const COLORREF clrMode = mode == 1 ? kMiniFrameMode1 : kMiniFrameMode2;
         Frame3d(pDC, rectBorder, clrMode, sys.colorBarDarkShadow);

@@ -37,7 +37,7 @@ constexpr UINT kCalculatorPlainCommand = 11;
 // that does not draw through the look.
 BOOL HeaderUsesButtonColors(const CRuzaHeaderCtrl* header) {
     return header != NULL &&
-           (header->m_bIsDlgControl || (header->GetSafeHwnd() != NULL && !header->m_bVisualManagerStyle));
+           (header->IsDialogControl() || (header->GetSafeHwnd() != NULL && !header->IsVisualManagerStyle()));
 }
 
 BOOL IsFlatList(const CRuzaItemListCtrl* list) {
@@ -220,7 +220,7 @@ void CRuzaVisualManager::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC* pD
 }
 
 void CRuzaVisualManager::OnDrawHeaderCtrlSortArrow(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect, BOOL ascending) {
-    DrawSortArrow(pDC, rect, ascending, header != NULL && header->m_bIsDlgControl);
+    DrawSortArrow(pDC, rect, ascending, header != NULL && header->IsDialogControl());
 }
 
 // ---------------------------------------------------------------- check boxes and radio buttons
@@ -399,7 +399,7 @@ COLORREF CRuzaVisualManager::GetCalculatorButtonTextColor(BOOL userCommand, UINT
 BOOL CRuzaVisualManager::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF) {
     CRuzaSystemData& sys = Sys();
     const BOOL pressed = state == 1;
-    if (edit != NULL && edit->m_bOnGlass) {
+    if (edit != NULL && edit->IsOnGlass()) {
         CRuzaDrawManager(*pDC).DrawRect(rect, pressed ? sys.colorButtonShadow : sys.colorButtonFace,
                                         sys.colorButtonText);
         return TRUE;

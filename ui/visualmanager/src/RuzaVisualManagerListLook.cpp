@@ -254,7 +254,7 @@ BOOL CRuzaVisualManager::OnSetWindowRegion(CWnd* frame, CSize sizeWindow) {
     } else {
         return FALSE;
     }
-    if (impl->m_bFullScreen) {
+    if (impl->IsFullScreen()) {
         frame->SetWindowRgn(NULL, TRUE);
         return FALSE;
     }
@@ -360,7 +360,7 @@ void CRuzaVisualManager::OnDrawGroup(CDC* pDC, CRuzaGroup* group, CRect rect, co
     rectFrame.top += height / 2;
     const CRect rectCaption(rect.left + height / 2, rect.top, rect.left + height / 2 + width + height / 2,
                             rect.top + height);
-    const BOOL onGlass = group != NULL && group->m_bOnGlass;
+    const BOOL onGlass = group != NULL && group->IsOnGlass();
     {
         // The caption is cut out of the frame; the caller's clip comes back.
         CRuzaDCStateScope clipScope(pDC);

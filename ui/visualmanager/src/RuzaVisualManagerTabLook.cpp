@@ -215,7 +215,7 @@ void CRuzaVisualManager::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLORREF
                                            COLORREF& clrLight, CBrush*& brushFace, CBrush*& brushBlack) {
     CRuzaSystemData& sys = Sys();
     const TabStyle style(tabs);
-    const BOOL dialog = tabs != NULL && tabs->m_bIsDlgControl;
+    const BOOL dialog = tabs != NULL && tabs->IsDialogControl();
     const COLORREF clrActive = style.style4 ? tabs->GetTabBkColor(tabs->GetActiveTab()) : kNoColor;
     clrFace = clrActive != kNoColor ? clrActive : (dialog ? sys.colorButtonFace : sys.colorBarFace);
     // The bar colours, or the button colours for a tab window in a dialog
@@ -238,7 +238,7 @@ void CRuzaVisualManager::OnDrawTabWndBorder(CDC* pDC, const CRuzaBaseTabWnd* tab
     }
     const int y = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_TOP ? rect.top : rect.bottom - 1;
     int right = rect.right - 1;
-    if (!tabs->m_bFrameLine) {
+    if (!tabs->IsFrameLine()) {
         right -= tabs->GetTabBorderSize();
     }
     PenLine(pDC, rect.left, y, right, y, pen);
@@ -655,10 +655,10 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
 
     CString label;
     tabs->GetTabLabel(tab, label);
-    if (tabs->m_bLabelsUpperCase) {
+    if (tabs->IsLabelsUpperCase()) {
         label.MakeUpper();
     }
-    const UINT noPrefix = tabs->m_bLabelNoPrefix ? DT_NOPREFIX : 0;
+    const UINT noPrefix = tabs->IsLabelNoPrefix() ? DT_NOPREFIX : 0;
     if (style.flat) {
         pDC->DrawText(label, rectTab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | noPrefix);
         m_nCurrDrawedTab = -1;
@@ -678,7 +678,7 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
     }
     if (hIcon != NULL) {
         CSize sizeIcon = sizeImage;
-        if (!tabs->m_bScaleIcons) {
+        if (!tabs->IsScaleIcons()) {
             ICONINFO info = {};
             if (::GetIconInfo(hIcon, &info)) {
                 BITMAP bitmap = {};

@@ -308,7 +308,7 @@ void CRuzaVisualManagerXP::CreateGripperBrushes() {
 }
 
 void CRuzaVisualManagerXP::ExtendMenuButtonRect(CRuzaToolbarMenuButton* button, CRect& rect) {
-    CRuzaPopupMenu* popup = button->m_pPopupMenu;
+    CRuzaPopupMenu* popup = button->GetPopupMenu();
     if (popup == NULL || popup->GetSafeHwnd() == NULL) {
         return;
     }

@@ -101,7 +101,7 @@ void CRuzaVisualManagerXP::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* ba
         if (!menuBar->IsPaletteMode()) {
             CRect rectGutter = rectClient;
             rectGutter.right = rectGutter.left + menuBar->GetGutterWidth();
-            if (!menuBar->m_bIsLogoFullWidth) {
+            if (!menuBar->IsLogoFullWidth()) {
                 rectGutter.DeflateRect(0, 1);
             }
             pDC->FillRect(rectGutter, &m_brBarBackground);
@@ -325,7 +325,7 @@ void CRuzaVisualManagerXP::OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRec
     // Where a sub-menu that opens downward meets its parent menu, the
     // margins of both join.
     if (parentMenu != NULL && parentMenu->IsAnimationDisabled() && !mirrored && parentButton != NULL &&
-        parentButton->m_bMenuOpensDown && parentMenu->GetSafeHwnd() != NULL && menu->GetSafeHwnd() != NULL) {
+        parentButton->IsMenuOpensDown() && parentMenu->GetSafeHwnd() != NULL && menu->GetSafeHwnd() != NULL) {
         CRuzaToolbarMenuButton* firstItem = menu->GetMenuItem(0);
         if (firstItem != NULL) {
             CRect rectParent;
@@ -597,7 +597,7 @@ void CRuzaVisualManagerXP::OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* butt
     BOOL droppedMenuButton = FALSE;
     if (button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)) && !menuItem && button->IsDroppedDown()) {
         auto* menuButton = static_cast<CRuzaToolbarMenuButton*>(button);
-        CRuzaPopupMenu* popup = menuButton->m_pPopupMenu;
+        CRuzaPopupMenu* popup = menuButton->GetPopupMenu();
         if (popup != NULL && popup->GetSafeHwnd() != NULL && (popup->IsWindowVisible() || popup->IsShown())) {
             droppedMenuButton = TRUE;
             clr = m_clrMenuBorder;

@@ -57,7 +57,7 @@ BOOL IsShapedStyle(const CRuzaBaseTabWnd* tabs) {
 }
 
 BOOL IsPropertySheetTabs(const CRuzaBaseTabWnd* tabs) {
-    return tabs != NULL && (tabs->m_bIsPropSheet || tabs->IsKindOf(RUNTIME_CLASS(CRuzaPropSheetTab)));
+    return tabs != NULL && (tabs->IsPropSheet() || tabs->IsKindOf(RUNTIME_CLASS(CRuzaPropSheetTab)));
 }
 
 // The tab window that holds a tab-area button.
@@ -127,8 +127,8 @@ void CRuzaVisualManagerXP::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* but
 
 void CRuzaVisualManagerXP::OnDrawDockingBarScrollButton(CDC* pDC, CRuzaDockingBarScrollButton* button) {
     const CRect rect = button->GetRect();
-    const BOOL pushed = button->m_bPushed;
-    const BOOL highlighted = button->m_bFocused;  // the caption button's hot flag
+    const BOOL pushed = button->IsPushed();
+    const BOOL highlighted = button->IsFocused();  // the caption button's hot flag
     CRuzaDCStateScope scope(pDC);
     COLORREF clrFill = m_clrDockingScrollButton;
     if (pushed && highlighted) {
@@ -225,7 +225,7 @@ void CRuzaVisualManagerXP::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBase
         if (tabs->IsVisualManagerMode()) {
             OnFillDialogBackground(pDC, tabs->GetParent(), rect);
         } else {
-            pDC->FillRect(rect, IsStyle8(tabs) && tabs->m_bIsMDITabs ? &sys.brushBarFace : &sys.brushButtonFace);
+            pDC->FillRect(rect, IsStyle8(tabs) && tabs->IsMDITabs() ? &sys.brushBarFace : &sys.brushButtonFace);
         }
         return;
     }
@@ -590,7 +590,7 @@ BOOL CRuzaVisualManagerXP::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const C
 }
 
 BOOL CRuzaVisualManagerXP::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) {
-    if (edit == NULL || !edit->m_bVisualManagerStyle) {
+    if (edit == NULL || !edit->IsVisualManagerStyle()) {
         return CRuzaVisualManager::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
     }
     constexpr int kPressed = 1;

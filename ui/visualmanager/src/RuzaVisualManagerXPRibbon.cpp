@@ -49,7 +49,7 @@ struct RibbonButtonState {
 // The element rectangle, one pixel inside when the button has a border.
 CRect InnerRect(const CRuzaRibbonButton* button) {
     CRect rect = button->GetRect();
-    if (button->m_bHasBorder) {
+    if (button->HasBorder()) {
         rect.DeflateRect(1, 1);
     }
     return rect;
@@ -59,7 +59,7 @@ CRect InnerRect(const CRuzaRibbonButton* button) {
 // bottom when the button has a border.
 CRect InnerMenuRect(const CRuzaRibbonButton* button) {
     CRect rect = button->GetMenuRect();
-    if (button->m_bHasBorder) {
+    if (button->HasBorder()) {
         rect.top++;
         rect.right--;
         rect.bottom--;
@@ -88,7 +88,7 @@ COLORREF CRuzaVisualManagerXP::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* b
     if (button->IsKindOf(RUNTIME_CLASS(CRuzaRibbonEdit))) {
         const CRect& rectElement = button->GetRect();
         CRect rectBox = static_cast<CRuzaRibbonEdit*>(button)->GetEditBoxRect();
-        if (button->m_bHasBorder) {
+        if (button->HasBorder()) {
             rectBox.right++;
         }
         const CRect rectArea(rectBox.left, rectElement.top, rectElement.right, rectElement.bottom);
