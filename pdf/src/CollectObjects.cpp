@@ -70,6 +70,22 @@ bool BlockOf(DWORD start, DWORD length, DWORD b, DWORD& pos, UINT& count) {
     return true;
 }
 
+// Skips the comment or literal string that starts at i: the index of its
+// last byte, or -1 for a string not closed before n.
+int SkipCommentOrString(const BYTE* bytes, int n, int i) {
+    if (bytes[i] == '%') {
+        while (i < n && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+        return i;
+    }
+    int nesting = 1;
+    for (++i; i < n && nesting > 0; ++i) {
+        if (bytes[i] == '\\') ++i;
+        else if (bytes[i] == '(') ++nesting;
+        else if (bytes[i] == ')') --nesting;
+    }
+    return nesting > 0 ? -1 : i - 1;
+}
+
 }  // namespace
 
 BOOL CBrevantPdfParser::CollectObjects() {
@@ -532,17 +548,9 @@ DWORD CBrevantPdfParser::ValueEnd(DWORD from, DWORD to) {
     int depth = 0;
     for (; i < n; ++i) {
         const BYTE c = bytes[i];
-        if (c == '%') {
-            while (i < n && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-        } else if (c == '(') {
-            int nesting = 1;
-            for (++i; i < n && nesting > 0; ++i) {
-                if (bytes[i] == '\\') ++i;
-                else if (bytes[i] == '(') ++nesting;
-                else if (bytes[i] == ')') --nesting;
-            }
-            if (nesting > 0) return 0;
-            --i;
+        if (c == '%' || c == '(') {
+            i = SkipCommentOrString(bytes, n, i);
+            if (i < 0) return 0;
         } else if (c == '<' && i + 1 < n && bytes[i + 1] == '<') {
             ++depth;
             ++i;
@@ -576,17 +584,9 @@ bool CBrevantPdfParser::IsBalancedBytes(const BYTE* bytes, int n) {
     int depth = 0;
     for (int i = 0; i < n; ++i) {
         const BYTE c = bytes[i];
-        if (c == '%') {
-            while (i < n && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-        } else if (c == '(') {
-            int nesting = 1;
-            for (++i; i < n && nesting > 0; ++i) {
-                if (bytes[i] == '\\') ++i;
-                else if (bytes[i] == '(') ++nesting;
-                else if (bytes[i] == ')') --nesting;
-            }
-            if (nesting > 0) return false;
-            --i;
+        if (c == '%' || c == '(') {
+            i = SkipCommentOrString(bytes, n, i);
+            if (i < 0) return false;
         } else if (c == '<' && i + 1 < n && bytes[i + 1] == '<') {
             ++depth;
             ++i;
