@@ -9,8 +9,6 @@ IMPLEMENT_DYNAMIC(CRuzaMaskEdit, CRuzaEdit)
 namespace {
 
 constexpr TCHAR kEditable = _T('_');  // a template position that takes input
-constexpr TCHAR kCtrlV = 0x16;         // the characters of Ctrl+V and Ctrl+X
-constexpr TCHAR kCtrlX = 0x18;
 
 // White space as the wide-character classes count it; the platform has no
 // call for it, so the set is written out here.
@@ -357,20 +355,10 @@ void CRuzaMaskEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
             DeleteChars(Direction::Forward);
             return;
         }
-        // Shift+Delete cuts, through the message.
-        if (!readOnly && !ctrl) {
-            SendMessage(WM_CUT);
-            return;
-        }
-        break;
+        break;  // Shift+Delete: the edit sends itself WM_CUT
     case VK_INSERT:
         if (HasMask() && !readOnly && !ctrl && !shift) return;  // no overtype toggle
-        // Shift+Insert pastes; as with Delete, through the message.
-        if (!readOnly && shift && !ctrl) {
-            SendMessage(WM_PASTE);
-            return;
-        }
-        break;
+        break;  // Shift+Insert: the edit sends itself WM_PASTE
     default: break;
     }
     CRuzaEdit::OnKeyDown(nChar, nRepCnt, nFlags);
@@ -472,16 +460,6 @@ void CRuzaMaskEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         return;
     }
     if (ch == VK_BACK && HasMask()) return;  // the key-down deleted already
-    // Ctrl+V and Ctrl+X go straight to the messages, which keep the mask,
-    // without the text check below.
-    if (ch == kCtrlV) {
-        SendMessage(WM_PASTE);
-        return;
-    }
-    if (ch == kCtrlX) {
-        SendMessage(WM_CUT);
-        return;
-    }
     int s, e;
     GetSel(s, e);
     if (!DefaultSurvived()) return;
