@@ -86,11 +86,9 @@ BOOL CRuzaWnd::NotifyOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     if (pResult != NULL) *pResult = 0;
     CWnd* pOwner = GetOwnerWindow();
     if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL) return GetSafeHwnd() != NULL || pResult == NULL;
-    // Only a window has an owner window: the guard below has one to watch.
-    const CRuzaWindowGuard guard(this);
-    const LRESULT lResult = pOwner->SendMessage(message, wParam, lParam);
     // Nothing of this object is touched until the window is known to live.
-    if (!guard.IsAlive()) return FALSE;
+    LRESULT lResult = 0;
+    if (!CRuzaWindowGuard::Send(this, pOwner->GetSafeHwnd(), message, wParam, lParam, &lResult)) return FALSE;
     if (pResult != NULL) *pResult = lResult;
     return TRUE;
 }
