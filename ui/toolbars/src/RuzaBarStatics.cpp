@@ -8,6 +8,7 @@
 #include "afx/docview.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
+#include "ui/toolbars/RuzaCmdUsageCount.h"
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -54,7 +55,8 @@ CSize CRuzaToolBar::m_sizeMenuButton(-1, -1);
 CMap<UINT, UINT, int, int> CRuzaToolBar::m_DefaultImages;
 CList<UINT, UINT> CRuzaToolBar::m_lstUnpermittedCommands;
 CList<UINT, UINT> CRuzaToolBar::m_lstBasicCommands;
-// The command usage counters (recently used commands) come here.
+// The command usage counters (recently used commands).
+CCmdUsageCount g_RuzaCmdUsageCount;
 
 // ---------------------------------------------------------------- keyboard, commands, menu hash
 namespace {
