@@ -10,6 +10,7 @@
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaCmdUsageCount.h"
 #include "ui/toolbars/RuzaCommandManager.h"
+#include "ui/toolbars/RuzaMenuHash.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
@@ -74,7 +75,8 @@ CRuzaAcceleratorManager::CCachedTable CRuzaAcceleratorManager::m_ActiveCache;
 std::vector<HACCEL> CRuzaAcceleratorManager::m_OwnTables;
 static CRuzaKeyboardStatics g_ruzaKeyboardStatics;
 CRuzaCommandManager CRuzaCommandManager::m_Instance;
-// The menu hash (menus kept in temporary files) comes here.
+// The menu hash (menus kept in temporary files).
+CRuzaMenuHash g_RuzaMenuHash;
 
 // ---------------------------------------------------------------- remaining lists and messages
 CList<CFrameWnd*, CFrameWnd*> CRuzaFrameImpl::m_lstFrames;
