@@ -76,7 +76,8 @@ HMENU MenuSample() {
     ::AppendMenu(menu, MF_STRING, kMenuCmdNew, L"&New");
     ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
     ::AppendMenu(menu, MF_POPUP, (UINT_PTR)recent, L"&Recent");
-    ::AppendMenu(menu, MF_STRING | MF_CHECKED | MFT_RADIOCHECK | MF_MENUBREAK, kMenuCmdLeft, L"&Left");
+    ::AppendMenu(menu, MF_STRING | MF_MENUBREAK, kMenuCmdLeft, L"&Left");
+    ::CheckMenuRadioItem(menu, 3, 3, 3, MF_BYPOSITION);
     ::SetMenuDefaultItem(menu, kMenuCmdNew, FALSE);
     return menu;
 }
@@ -106,6 +107,7 @@ TEST(MenuButtonModel, MenusComeInAndGoOutWithTheirStates) {
     const CRuzaToolbarMenuButton* left = MenuSub(button, 3);
     EXPECT_NE(0u, left->m_nStyle & CRuzaToolbarButton::kStyleChecked);
     EXPECT_NE(0u, left->m_nStyle & CRuzaToolbarMenuButton::kStyleColumnBreak);
+    EXPECT_TRUE(left->IsRadio());
 
     HMENU out = button.CreateMenu();
     ASSERT_NE((HMENU)NULL, out);
@@ -119,6 +121,7 @@ TEST(MenuButtonModel, MenusComeInAndGoOutWithTheirStates) {
     const UINT leftState = ::GetMenuState(out, 3, MF_BYPOSITION);
     EXPECT_NE(0u, leftState & MF_CHECKED);
     EXPECT_NE(0u, leftState & MF_MENUBREAK);
+    EXPECT_NE(0u, leftState & MFT_RADIOCHECK) << "the radio mark goes out too";
     ::DestroyMenu(out);
     ::DestroyMenu(menu);
 
@@ -308,8 +311,53 @@ TEST_F(MenuItemDraw, CheckAndRadioMarksFillTheImageColumn) {
     EXPECT_EQ(0, Ink(plain, column));
     EXPECT_GT(Ink(check, column), 0);
     EXPECT_GT(Ink(radio, column), 0);
+    BOOL differ = FALSE;
+    for (int y = 0; y < 22; ++y)
+        for (int x = column.left; x < column.right; ++x)
+            differ |= check.At(x, y) != radio.At(x, y);
+    EXPECT_TRUE(differ) << "the radio dot is not the check mark";
     for (Canvas* canvas : {&plain, &check, &radio})
         EXPECT_EQ(0, Ink(*canvas, CRect(column.right + 1, 0, 200, 22))) << "no text, no arrow";
+}
+
+TEST_F(MenuItemDraw, SystemCommandsWithoutImagesShowTheirGlyphs) {
+    const CRect column = ImageColumn();
+    std::vector<std::vector<COLORREF>> seen;
+    for (UINT id : {(UINT)SC_CLOSE, (UINT)SC_MINIMIZE, (UINT)SC_MAXIMIZE, (UINT)SC_RESTORE}) {
+        Canvas canvas(200, 22);
+        CRuzaToolbarMenuButton item(id, NULL, -1, L"");
+        Draw(item, canvas);
+        EXPECT_GT(Ink(canvas, column), 0) << id;
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 22; ++y)
+            for (int x = column.left; x < column.right; ++x)
+                pixels.push_back(canvas.At(x, y));
+        for (const auto& other : seen)
+            EXPECT_NE(other, pixels) << id << ": each command has its own glyph";
+        seen.push_back(pixels);
+    }
+    Canvas other(200, 22);
+    CRuzaToolbarMenuButton item(SC_SIZE, NULL, -1, L"");
+    Draw(item, other);
+    EXPECT_EQ(0, Ink(other, column)) << "other system commands have none";
+}
+
+TEST_F(MenuItemDraw, DrawingLeavesTheDcAsItWas) {
+    Canvas canvas(200, 22);
+    CDC* dc = canvas.Dc();
+    CFont* font = dc->SelectObject(&GetGlobalData().fontRegular);
+    dc->SetTextColor(RGB(1, 2, 3));
+    dc->SetBkMode(OPAQUE);
+    for (UINT id : {(UINT)kMenuCmdNew, (UINT)-1, (UINT)-2, (UINT)SC_CLOSE}) {
+        CRuzaToolbarMenuButton item(id, NULL, -1, L"&Item\tCtrl+I");
+        item.m_nStyle = CRuzaToolbarButton::kStyleChecked;
+        item.m_rect = CRect(0, 0, 200, 22);
+        item.DrawMenuItem(dc, item.m_rect, NULL, FALSE, TRUE, FALSE, FALSE);
+        EXPECT_EQ(RGB(1, 2, 3), dc->GetTextColor()) << id;
+        EXPECT_EQ(OPAQUE, dc->GetBkMode()) << id;
+        EXPECT_EQ(GetGlobalData().fontRegular.GetSafeHandle(), dc->GetCurrentFont()->GetSafeHandle()) << id;
+    }
+    dc->SelectObject(font);
 }
 
 TEST_F(MenuItemDraw, TextAcceleratorArrowAndDefaultItem) {

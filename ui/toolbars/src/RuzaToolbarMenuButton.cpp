@@ -106,6 +106,18 @@ CString MenuStripMnemonics(CString text) {
     return text;
 }
 
+// AppendMenu reads the radio bit as "use check bitmaps": the item's type
+// takes it afterwards.
+void MenuMarkRadio(HMENU menu, int position) {
+    MENUITEMINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE;
+    if (::GetMenuItemInfo(menu, (UINT)position, TRUE, &info)) {
+        info.fType |= MFT_RADIOCHECK;
+        ::SetMenuItemInfo(menu, (UINT)position, TRUE, &info);
+    }
+}
+
 // Nesting of sub-items being read (the user-interface thread only).
 int g_nMenuButtonReadDepth = 0;
 
@@ -271,6 +283,8 @@ HMENU CRuzaToolbarMenuButton::CreateMenuAt(int depth) const {
             ::DestroyMenu(menu);
             return NULL;
         }
+        if (item->m_bRadio)
+            MenuMarkRadio(menu, ::GetMenuItemCount(menu) - 1);
     }
     if (defaultItem != -1)
         ::SetMenuDefaultItem(menu, (UINT)defaultItem, FALSE);
