@@ -8,6 +8,7 @@
 #include "ole/oleacc.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "afx/docview.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -466,4 +467,117 @@ TEST_F(MenuItemDraw, AButtonClickedOnItsArrowLooksPressedOnlyThere) {
     // command part's edge differs between the two clicks.
     EXPECT_NE(arrowClick.At(0, 0), commandClick.At(0, 0));
     EXPECT_EQ(CRuzaToolbarButton::kStylePressed, button.m_nStyle) << "the style is the button's own again";
+}
+
+namespace {
+
+constexpr COLORREF kMenuImageColour = RGB(20, 200, 40);
+
+// A strip of one 8 x 8 image in a single colour.
+class MenuItemImageDraw : public MenuItemDraw {
+protected:
+    void SetUp() override {
+        MenuItemDraw::SetUp();
+        ASSERT_TRUE(images.SetImageSize(CSize(8, 8)));
+        HBITMAP bitmap = striptest::SolidBitmap(8, 8, kMenuImageColour);
+        ASSERT_EQ(images.AddImage(bitmap), 0);
+        ::DeleteObject(bitmap);
+    }
+    void DrawWithImages(CRuzaToolbarMenuButton& item, Canvas& canvas, BOOL highlight = FALSE) {
+        item.m_rect = CRect(0, 0, 200, 22);
+        CRuzaImageDrawScope scope;
+        ASSERT_TRUE(images.BeginDraw(scope));
+        CFont* previous = canvas.Dc()->SelectObject(&GetGlobalData().fontRegular);
+        item.DrawMenuItem(canvas.Dc(), item.m_rect, &images, FALSE, highlight, FALSE, TRUE);
+        canvas.Dc()->SelectObject(previous);
+        images.EndDraw(scope);
+    }
+    static int Count(Canvas& canvas, CRect rect, COLORREF colour) {
+        int n = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                n += canvas.At(x, y) == colour ? 1 : 0;
+        return n;
+    }
+    CRuzaToolBarImages images;
+};
+
+}  // namespace
+
+TEST_F(MenuItemImageDraw, ACheckedItemWithAnImageShowsTheImageNotTheCheck) {
+    const CRect column = ImageColumn();
+    CRuzaToolbarMenuButton item(0x7F31, NULL, 0, L"");
+    item.m_bImage = TRUE;
+    Canvas plain(200, 22);
+    DrawWithImages(item, plain);
+    EXPECT_EQ(64, Count(plain, column, kMenuImageColour)) << "the whole image, centred in the column";
+
+    item.m_nStyle = CRuzaToolbarButton::kStyleChecked;
+    Canvas checked(200, 22);
+    DrawWithImages(item, checked);
+    EXPECT_EQ(64, Count(checked, column, kMenuImageColour));
+    // Without the image the same item draws a check mark where the image was.
+    CRuzaToolbarMenuButton bare(0x7F32, NULL, -1, L"");
+    bare.m_nStyle = CRuzaToolbarButton::kStyleChecked;
+    Canvas check(200, 22);
+    DrawWithImages(bare, check);
+    EXPECT_EQ(0, Count(check, column, kMenuImageColour));
+    // The pressed frame is drawn in both; the check mark only without the image.
+    const int frameAndImage = Ink(checked, column) - Count(checked, column, kMenuImageColour);
+    EXPECT_GT(frameAndImage, 0) << "a checked image sits in a pressed frame";
+    EXPECT_LT(frameAndImage, Ink(check, column)) << "no check mark beside the image";
+}
+
+TEST_F(MenuItemDraw, EllipsisAloneWhenNoPrefixFits) {
+    CRuzaToolbarMenuButton item(kMenuCmdNew, NULL, -1, L"Wide text");
+    item.m_bTextFits = FALSE;
+    Canvas canvas(200, 22);
+    CFont* previous = canvas.Dc()->SelectObject(&GetGlobalData().fontRegular);
+    const CRect column = ImageColumn();
+    // The text starts 2 + margin + 3 pixels right of the image frame.
+    const int textLeft = column.right + 1 + 2 + CRuzaVisualManager::GetInstance()->GetMenuImageMargin() + 3;
+    const int dots = canvas.Dc()->GetTextExtent(_T("...")).cx;
+    item.m_rect = CRect(0, 0, textLeft + dots + 1, 22);
+    item.DrawMenuItem(canvas.Dc(), item.m_rect, NULL, FALSE, FALSE, FALSE, TRUE);
+    Canvas reference(200, 22);
+    reference.Dc()->SelectObject(&GetGlobalData().fontRegular);
+    reference.Dc()->SetBkMode(TRANSPARENT);
+    reference.Dc()->SetTextColor(CRuzaVisualManager::GetInstance()->GetMenuItemTextColor(&item, FALSE, FALSE));
+    CRect dotsRect(textLeft, 0, 200, 22);
+    reference.Dc()->DrawText(_T("..."), dotsRect, DT_SINGLELINE | DT_VCENTER);
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(reference.At(x, y), canvas.At(x, y)) << x << "," << y;
+    canvas.Dc()->SelectObject(previous);
+}
+
+TEST_F(MenuItemDraw, TheSubMenuArrowPointsLeftInMirroredMenusAndDownWhenAligned) {
+    CRuzaPopupMenuBar ltr, rtl;
+    CWnd& host = *new CFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_POPUP, 0, 0, 300, 100, NULL, NULL));
+    ASSERT_TRUE(ltr.CreateEx(0, AfxRegisterWndClass(0), NULL, WS_CHILD, CRect(0, 0, 200, 22), &host, 1));
+    ASSERT_TRUE(rtl.CreateEx(WS_EX_LAYOUTRTL, AfxRegisterWndClass(0), NULL, WS_CHILD, CRect(0, 0, 200, 22), &host, 2));
+    auto arrowPixels = [&](CRuzaPopupMenuBar& bar, BOOL aligned) {
+        CRuzaToolbarMenuButton item((UINT)-1, NULL, -1, L"");
+        item.OnChangeParentWnd(&bar);
+        item.m_bMenuOpensDown = aligned;
+        Canvas canvas(200, 22);
+        Draw(item, canvas);
+        item.OnChangeParentWnd(NULL);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 22; ++y)
+            for (int x = 170; x < 200; ++x)
+                pixels.push_back(canvas.At(x, y));
+        return pixels;
+    };
+    const auto right = arrowPixels(ltr, FALSE);
+    const auto left = arrowPixels(rtl, FALSE);
+    const auto down = arrowPixels(ltr, TRUE);
+    EXPECT_NE(right, left);
+    EXPECT_NE(right, down);
+    EXPECT_NE(left, down);
+    EXPECT_EQ(down, arrowPixels(rtl, TRUE)) << "aligned sub-menus point down either way";
+    ltr.DestroyWindow();
+    rtl.DestroyWindow();
+    host.DestroyWindow();
 }
