@@ -105,7 +105,6 @@ private:
     void Initialize();
     void RemoveAllSubItems();
     int CreateFromMenuAt(HMENU hMenu, int depth);
-    HMENU CreateMenuAt(int depth) const;
     void ReadSubItems(CArchive& ar);
     void DrawArrowPart(CDC* pDC, const CRect& content, UINT style, BOOL horz, BOOL customizeMode, BOOL highlight,
                        CSize glyph);

@@ -143,6 +143,42 @@ TEST(MenuButtonModel, MenusComeInAndGoOutWithTheirStates) {
     EXPECT_EQ(0, invalid.CreateFromMenu((HMENU)(UINT_PTR)0x7777));
 }
 
+// A sub-menu kind whose menus the test watches; a broken one hands out a
+// handle that is no menu.
+class CWatchedMenuButton : public CRuzaToolbarMenuButton {
+    DECLARE_SERIAL(CWatchedMenuButton)
+public:
+    HMENU CreateMenu() const override {
+        if (m_bBroken) return (HMENU)(UINT_PTR)0x5EED;
+        m_hMade = ::CreatePopupMenu();
+        ::AppendMenu(m_hMade, MF_STRING, 0x7F09, L"Made");
+        return m_hMade;
+    }
+    BOOL m_bBroken = FALSE;
+    mutable HMENU m_hMade = NULL;
+};
+IMPLEMENT_SERIAL(CWatchedMenuButton, CRuzaToolbarMenuButton, VERSIONABLE_SCHEMA | 1)
+
+TEST(MenuButtonModel, SubMenusComeFromEachKindAndAFailedAppendLeavesNothing) {
+    CRuzaToolbarMenuButton top((UINT)-1, NULL, -1, L"Top");
+    auto* good = new CWatchedMenuButton;
+    good->m_nID = (UINT)-1;
+    good->m_strText = L"Good";
+    top.m_lstSubItems.AddTail(good);
+    HMENU out = top.CreateMenu();
+    ASSERT_NE((HMENU)NULL, out);
+    EXPECT_EQ(good->m_hMade, ::GetSubMenu(out, 0)) << "the item's own kind made its sub-menu";
+    ::DestroyMenu(out);
+
+    auto* broken = new CWatchedMenuButton;
+    broken->m_nID = (UINT)-1;
+    broken->m_bBroken = TRUE;
+    top.m_lstSubItems.AddTail(broken);
+    EXPECT_EQ((HMENU)NULL, top.CreateMenu());
+    ASSERT_NE((HMENU)NULL, good->m_hMade);
+    EXPECT_FALSE(::IsMenu(good->m_hMade)) << "the sub-menu made before the failure is destroyed with its menu";
+}
+
 TEST(MenuButtonModel, NestedMenusStopAtTheDepthLimit) {
     // Forty menus, each the only item of the one above.
     HMENU inner = ::CreatePopupMenu();

@@ -118,6 +118,17 @@ void MenuMarkRadio(HMENU menu, int position) {
     }
 }
 
+// Nesting of sub-menus being exported (the user-interface thread only).
+int g_nMenuButtonExportDepth = 0;
+
+class CMenuExportDepth {
+public:
+    CMenuExportDepth() { ++g_nMenuButtonExportDepth; }
+    ~CMenuExportDepth() { --g_nMenuButtonExportDepth; }
+    CMenuExportDepth(const CMenuExportDepth&) = delete;
+    CMenuExportDepth& operator=(const CMenuExportDepth&) = delete;
+};
+
 // Nesting of sub-items being read (the user-interface thread only).
 int g_nMenuButtonReadDepth = 0;
 
@@ -235,10 +246,6 @@ int CRuzaToolbarMenuButton::CreateFromMenuAt(HMENU hMenu, int depth) {
 }
 
 HMENU CRuzaToolbarMenuButton::CreateMenu() const {
-    return CreateMenuAt(0);
-}
-
-HMENU CRuzaToolbarMenuButton::CreateMenuAt(int depth) const {
     if (m_lstSubItems.IsEmpty() && m_nID != kMenuCmdSeparator && m_nID != kMenuCmdSubMenu && !m_bMenuOnly)
         return NULL;
     HMENU menu = ::CreatePopupMenu();
@@ -264,8 +271,13 @@ HMENU CRuzaToolbarMenuButton::CreateMenuAt(int depth) const {
             appended = ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
             break;
         case kMenuCmdSubMenu: {
-            // Deeper sub-items than the limit are not exported.
-            HMENU sub = depth + 1 < kMaxMenuDepth ? item->CreateMenuAt(depth + 1) : NULL;
+            // Each kind makes its own sub-menu; deeper sub-items than the
+            // limit are not exported.
+            HMENU sub = NULL;
+            if (g_nMenuButtonExportDepth + 1 < kMaxMenuDepth) {
+                const CMenuExportDepth depth;
+                sub = item->CreateMenu();
+            }
             if (sub == NULL)
                 sub = ::CreatePopupMenu();
             appended = sub != NULL && ::AppendMenu(menu, flags | MF_POPUP, (UINT_PTR)sub, item->m_strText);
