@@ -617,3 +617,25 @@ TEST_F(MenuItemDraw, TheSubMenuArrowPointsLeftInMirroredMenusAndDownWhenAligned)
     rtl.DestroyWindow();
     host.DestroyWindow();
 }
+
+TEST_F(MenuItemDraw, TheCustomizeListMarksEntriesThatOpenMenus) {
+    const CRect rect(0, 0, 200, 22);
+    auto rightEdge = [&](CRuzaToolbarMenuButton& button) {
+        Canvas canvas(200, 22);
+        CFont* previous = canvas.Dc()->SelectObject(&GetGlobalData().fontRegular);
+        EXPECT_EQ(200, button.OnDrawOnCustomizeList(canvas.Dc(), rect, FALSE)) << "the whole width";
+        canvas.Dc()->SelectObject(previous);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 22; ++y)
+            for (int x = 200 - CRuzaMenuGlyphImages::GetSize().cx; x < 200; ++x)
+                pixels.push_back(canvas.At(x, y));
+        return pixels;
+    };
+    CRuzaToolbarMenuButton command(kMenuCmdNew, NULL, -1, L"New");
+    CRuzaToolbarMenuButton menu(kMenuCmdNew, NULL, -1, L"New");
+    menu.m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kMenuCmdOpen, NULL, -1, L"Open"));
+    CRuzaToolbarMenuButton newMenu(0, NULL, -1, L"New Menu");
+    const auto plain = rightEdge(command);
+    EXPECT_NE(plain, rightEdge(menu));
+    EXPECT_NE(plain, rightEdge(newMenu)) << "command 0 is a new, empty menu";
+}
