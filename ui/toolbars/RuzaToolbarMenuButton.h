@@ -7,7 +7,9 @@
 
 #include "ui/toolbars/RuzaToolbarButton.h"
 
+class CRuzaDropDownList;
 class CRuzaPopupMenu;
+class CRuzaPopupMenuBar;
 
 class CRuzaToolbarMenuButton : public CRuzaToolbarButton {
     DECLARE_SERIAL(CRuzaToolbarMenuButton)
@@ -106,6 +108,19 @@ private:
     void RemoveAllSubItems();
     int CreateFromMenuAt(HMENU hMenu, int depth);
     void ReadSubItems(CArchive& ar);
+    // The steps of DrawMenuItem.
+    struct ItemPaint;
+    void DrawLabelItem(CDC* pDC, const CRect& rect);
+    void DrawListItem(CDC* pDC, const CRect& rect, BOOL highlight, CRuzaDropDownList* list);
+    void FillWholeItem(CDC* pDC, ItemPaint& paint);
+    void PlaceImageColumn(ItemPaint& paint, CRuzaPopupMenuBar* bar) const;
+    void DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaToolBarImages* images, CRuzaPopupMenuBar* bar,
+                       BOOL customizeMode, BOOL grayDisabled);
+    void DrawImageFrame(CDC* pDC, ItemPaint& paint);
+    void DrawSystemGlyph(CDC* pDC, ItemPaint& paint);
+    void DrawItemText(CDC* pDC, ItemPaint& paint, BOOL customizeMode);
+    void DrawSubMenuArrow(CDC* pDC, ItemPaint& paint);
+    // The steps of OnDraw on bars.
     void DrawArrowPart(CDC* pDC, const CRect& content, UINT style, BOOL horz, BOOL customizeMode, BOOL highlight,
                        CSize glyph);
     void DrawBarBorder(CDC* pDC, const CRect& rect, const CRect& content, UINT style, BOOL highlight);

@@ -707,94 +707,134 @@ void MenuDrawText(CDC* pDC, const CString& text, CRect rect, UINT format, COLORR
 
 }  // namespace
 
+// What one paint of a menu item has decided, handed from step to step.
+struct CRuzaToolbarMenuButton::ItemPaint {
+    CRect rect;
+    BOOL highlight = FALSE;
+    BOOL noBackground = FALSE;
+    BOOL disabled = FALSE;
+    BOOL checked = FALSE;
+    BOOL frameImage = FALSE;  // the image column gets its own fill and frame
+    BOOL drawn = FALSE;       // an image, an icon or the frame drew the image column
+    BOOL systemGlyph = FALSE;
+    CSize imageSize;
+    int margin = 0;
+    CRect imageRect;
+    CRect frameRect;
+    COLORREF clrText = 0;
+    HICON icon = NULL;
+};
+
 void CRuzaToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images,
                                           BOOL customizeMode, BOOL highlight, BOOL grayDisabled, BOOL noBackground) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
-    CRuzaSystemData& data = GetGlobalData();
     const COLORREF clrSaved = pDC->GetTextColor();
     const int bkSaved = pDC->SetBkMode(TRANSPARENT);
     CFont* fontSaved = pDC->GetCurrentFont();
-
-    if (m_nID == kMenuCmdLabel) {
-        const COLORREF clr = look->OnDrawMenuLabel(pDC, rect);
-        CRect textRect = rect;
-        textRect.DeflateRect(kMenuLabelMargin, 0);
-        textRect.bottom -= 2;
-        pDC->SetTextColor(clr);
-        pDC->SelectObject(&data.fontBold);
-        pDC->DrawText(m_strText, textRect, DT_SINGLELINE | DT_VCENTER);
-        pDC->SelectObject(fontSaved);
-        pDC->SetTextColor(clrSaved);
-        pDC->SetBkMode(bkSaved);
-        return;
-    }
-    const BOOL disabled = customizeMode ? !IsEditable() : (m_nStyle & kStyleDisabled) != 0;
     CRuzaPopupMenuBar* bar = MenuItemBar(m_pWndParent);
 
-    if (CRuzaDropDownList* list = MenuItemDropDownList(bar)) {
-        COLORREF clr = look->GetMenuItemTextColor(this, highlight, FALSE);
-        if (highlight) {
-            CBrush* brush = NULL;
-            look->OnFillHighlightedMenuItem(pDC, this, rect, brush);
-            clr = look->GetHighlightedMenuItemTextColor(this);
-        }
-        pDC->SetTextColor(clr);
-        list->OnDrawItem(pDC, this, highlight);
-        pDC->SetTextColor(clrSaved);
-        pDC->SetBkMode(bkSaved);
-        return;
+    if (m_nID == kMenuCmdLabel) {
+        DrawLabelItem(pDC, rect);
+    } else if (CRuzaDropDownList* list = MenuItemDropDownList(bar)) {
+        DrawListItem(pDC, rect, highlight, list);
+    } else {
+        ItemPaint paint;
+        paint.rect = rect;
+        paint.noBackground = noBackground;
+        paint.disabled = customizeMode ? !IsEditable() : (m_nStyle & kStyleDisabled) != 0;
+        paint.checked = (m_nStyle & kStyleChecked) != 0;
+        paint.highlight = highlight || (IsDroppedDown() && !m_bClosePending);
+        paint.icon = LookupInGlobalUIntMap(m_nID);
+        paint.clrText = look->GetMenuItemTextColor(this, paint.highlight, paint.disabled);
+        FillWholeItem(pDC, paint);
+        if (bar != NULL && HasCommandPart() && m_nID == bar->m_uiDefaultMenuCmdId)
+            pDC->SelectObject(&GetGlobalData().fontBold);
+        PlaceImageColumn(paint, bar);
+        DrawItemImage(pDC, paint, images, bar, customizeMode, grayDisabled);
+        DrawImageFrame(pDC, paint);
+        DrawSystemGlyph(pDC, paint);
+        DrawItemText(pDC, paint, customizeMode);
+        DrawSubMenuArrow(pDC, paint);
     }
+    pDC->SelectObject(fontSaved);
+    pDC->SetTextColor(clrSaved);
+    pDC->SetBkMode(bkSaved);
+}
 
-    const CSize imageSize = bar != NULL ? bar->GetCurrentMenuImageSize() : CRuzaToolBar::GetMenuImageSize();
-    CRuzaToolBarImages* strip = images;
-    // The locked strip of a related toolbar replaces the images for this call.
-    CRuzaImageDrawScope relatedScope;
-    BOOL relatedOpen = FALSE;
-    if (bar != NULL && bar->m_pRelatedToolbar != NULL && bar->m_pRelatedToolbar->IsLocked() &&
-        bar->m_pRelatedToolbar->m_ImagesLocked.GetCount() > 0) {
-        strip = &bar->m_pRelatedToolbar->m_ImagesLocked;
-        const CSize drawn = bar->GetCurrentMenuImageSize() != imageSize ? imageSize : CSize(0, 0);
-        relatedOpen = strip->BeginDraw(relatedScope, drawn.cx, drawn.cy, FALSE);
-        if (!relatedOpen)
-            strip = NULL;
-    }
+void CRuzaToolbarMenuButton::DrawLabelItem(CDC* pDC, const CRect& rect) {
+    const COLORREF clr = CRuzaVisualManager::GetInstance()->OnDrawMenuLabel(pDC, rect);
+    CRect textRect = rect;
+    textRect.DeflateRect(kMenuLabelMargin, 0);
+    textRect.bottom -= 2;
+    pDC->SetTextColor(clr);
+    pDC->SelectObject(&GetGlobalData().fontBold);
+    pDC->DrawText(m_strText, textRect, DT_SINGLELINE | DT_VCENTER);
+}
 
-    const BOOL imageless = CRuzaCommandManager::GetInstance()->IsMenuItemWithoutImage(m_nID) ||
-                           m_nID == kMenuTasksBack || m_nID == kMenuTasksForward;
-    const HICON icon = LookupInGlobalUIntMap(m_nID);
-    if (IsDroppedDown() && !m_bClosePending)
-        highlight = TRUE;
-
-    COLORREF clrText = look->GetMenuItemTextColor(this, highlight, disabled);
-    BOOL frameImage = !look->IsHighlightWholeMenuItem();
-    if (highlight && !noBackground && look->IsHighlightWholeMenuItem()) {
+void CRuzaToolbarMenuButton::DrawListItem(CDC* pDC, const CRect& rect, BOOL highlight, CRuzaDropDownList* list) {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    COLORREF clr = look->GetMenuItemTextColor(this, highlight, FALSE);
+    if (highlight) {
         CBrush* brush = NULL;
         look->OnFillHighlightedMenuItem(pDC, this, rect, brush);
-        clrText = look->GetHighlightedMenuItemTextColor(this);
-        frameImage = FALSE;
+        clr = look->GetHighlightedMenuItemTextColor(this);
     }
-    const BOOL checked = (m_nStyle & kStyleChecked) != 0;
-    if (checked && !look->IsCheckedMenuImageUnframed())
-        frameImage = TRUE;
+    pDC->SetTextColor(clr);
+    list->OnDrawItem(pDC, this, highlight);
+}
 
-    if (bar != NULL && HasCommandPart() && m_nID == bar->m_uiDefaultMenuCmdId)
-        pDC->SelectObject(&data.fontBold);
+void CRuzaToolbarMenuButton::FillWholeItem(CDC* pDC, ItemPaint& paint) {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    paint.frameImage = !look->IsHighlightWholeMenuItem();
+    if (paint.highlight && !paint.noBackground && look->IsHighlightWholeMenuItem()) {
+        CBrush* brush = NULL;
+        look->OnFillHighlightedMenuItem(pDC, this, paint.rect, brush);
+        paint.clrText = look->GetHighlightedMenuItemTextColor(this);
+        paint.frameImage = FALSE;
+    }
+    if (paint.checked && !look->IsCheckedMenuImageUnframed())
+        paint.frameImage = TRUE;
+}
 
-    const int margin = look->GetMenuImageMargin();
-    CRect imageRect(rect.left + margin, rect.top, rect.left + margin + imageSize.cx + margin, rect.bottom);
-    CRect frameRect(imageRect.left, rect.top, imageRect.right, rect.bottom);
-    frameRect.InflateRect(1, -1);
+void CRuzaToolbarMenuButton::PlaceImageColumn(ItemPaint& paint, CRuzaPopupMenuBar* bar) const {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    const CRect& rect = paint.rect;
+    paint.imageSize = bar != NULL ? bar->GetCurrentMenuImageSize() : CRuzaToolBar::GetMenuImageSize();
+    paint.margin = look->GetMenuImageMargin();
+    paint.imageRect = CRect(rect.left + paint.margin, rect.top, rect.left + 2 * paint.margin + paint.imageSize.cx,
+                            rect.bottom);
+    paint.frameRect = CRect(paint.imageRect.left, rect.top, paint.imageRect.right, rect.bottom);
+    paint.frameRect.InflateRect(1, -1);
     if (look->IsHighlightWholeMenuItem()) {
         const CRect h = look->GetMenuItemHighlightMargins();
-        frameRect = CRect(rect.left + h.left, rect.top + h.top, imageRect.right, rect.bottom - h.bottom);
+        paint.frameRect = CRect(rect.left + h.left, rect.top + h.top, paint.imageRect.right, rect.bottom - h.bottom);
     }
-    const BOOL faded = !highlight && look->m_bFadeInactiveImage;
+}
+
+void CRuzaToolbarMenuButton::DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaToolBarImages* images,
+                                           CRuzaPopupMenuBar* bar, BOOL customizeMode, BOOL grayDisabled) {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    CRuzaToolBarImages* strip = images;
+    // The locked strip of a related toolbar replaces the images for this call.
+    CRuzaToolBarImages* own = NULL;
+    CRuzaImageDrawScope ownScope;
+    if (bar != NULL && bar->m_pRelatedToolbar != NULL && bar->m_pRelatedToolbar->IsLocked() &&
+        bar->m_pRelatedToolbar->m_ImagesLocked.GetCount() > 0) {
+        own = &bar->m_pRelatedToolbar->m_ImagesLocked;
+        const CSize drawn = bar->GetCurrentMenuImageSize() != paint.imageSize ? paint.imageSize : CSize(0, 0);
+        if (!own->BeginDraw(ownScope, drawn.cx, drawn.cy, FALSE))
+            own = NULL;
+        strip = own;
+    }
+    const BOOL imageless = CRuzaCommandManager::GetInstance()->IsMenuItemWithoutImage(m_nID) ||
+                           m_nID == kMenuTasksBack || m_nID == kMenuTasksForward;
+    const BOOL faded = !paint.highlight && look->m_bFadeInactiveImage;
 
     // Which image the item shows is decided on copies: painting never turns
     // the button's own show-image and user-image choices.
     BOOL userImage = m_bUserButton;
     BOOL showImage = m_bImage && GetImage() >= 0;
-    if (!showImage && icon == NULL) {
+    if (!showImage && paint.icon == NULL) {
         if (m_iUserImage >= 0) {
             showImage = TRUE;
             userImage = TRUE;
@@ -804,91 +844,93 @@ void CRuzaToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CRuzaTool
         }
     }
     const int imageIndex = userImage ? m_iUserImage : m_iImage;
-    CRuzaImageDrawScope userScope;
-    BOOL userOpen = FALSE;
-    if (showImage && userImage && !relatedOpen) {
+    if (showImage && userImage && own == NULL) {
         CRuzaToolBarImages& users = CRuzaToolBar::GetUserImages();
         if (users.GetCount() > 0 && &users != images) {
             CSize drawn(0, 0);
             if (images != NULL && users.GetImageSize() != images->GetImageSize())
                 drawn = images->GetImageSize();
-            userOpen = users.BeginDraw(userScope, drawn.cx, drawn.cy, faded);
-            strip = userOpen ? &users : NULL;
+            own = users.BeginDraw(ownScope, drawn.cx, drawn.cy, faded) ? &users : NULL;
+            strip = own;
         }
     }
 
-    BOOL drawn = FALSE;
-    {
-        const int clipSaved = pDC->SaveDC();
-        pDC->IntersectClipRect(imageRect);
-        if (frameImage && !noBackground)
-            FillInterior(pDC, frameRect, highlight, TRUE);
-        if ((!imageless && showImage && imageIndex >= 0 && strip != NULL) || icon != NULL) {
-            CPoint at(imageRect.left + (imageRect.Width() - imageSize.cx) / 2,
-                      imageRect.top + (imageRect.Height() - imageSize.cy) / 2);
-            if (icon != NULL) {
-                DrawIcon(pDC, CRect(at, imageSize), icon);
-            } else {
-                const BOOL shadow = highlight && !customizeMode && look->m_bShadowHighlightedImage &&
-                                    !data.IsHighContrast() && !checked && !disabled;
-                if (shadow) {
-                    strip->Draw(pDC, at.x + 1, at.y + 1, imageIndex, FALSE, FALSE, FALSE, TRUE);
-                    strip->Draw(pDC, at.x - 1, at.y - 1, imageIndex);
-                } else {
-                    strip->Draw(pDC, at.x, at.y, imageIndex, FALSE, disabled && grayDisabled, FALSE, FALSE, faded);
-                }
-            }
-            drawn = TRUE;
+    // The hot image stands raised over its shadow.
+    const BOOL shadow = paint.highlight && !customizeMode && look->m_bShadowHighlightedImage &&
+                        !GetGlobalData().IsHighContrast() && !paint.checked && !paint.disabled;
+    const int clipSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(paint.imageRect);
+    if (paint.frameImage && !paint.noBackground)
+        FillInterior(pDC, paint.frameRect, paint.highlight, TRUE);
+    if ((!imageless && showImage && imageIndex >= 0 && strip != NULL) || paint.icon != NULL) {
+        const CPoint at(paint.imageRect.left + (paint.imageRect.Width() - paint.imageSize.cx) / 2,
+                        paint.imageRect.top + (paint.imageRect.Height() - paint.imageSize.cy) / 2);
+        if (paint.icon != NULL) {
+            DrawIcon(pDC, CRect(at, paint.imageSize), paint.icon);
+        } else if (shadow) {
+            strip->Draw(pDC, at.x + 1, at.y + 1, imageIndex, FALSE, FALSE, FALSE, TRUE);
+            strip->Draw(pDC, at.x - 1, at.y - 1, imageIndex);
+        } else {
+            strip->Draw(pDC, at.x, at.y, imageIndex, FALSE, paint.disabled && grayDisabled, FALSE, FALSE, faded);
         }
-        pDC->RestoreDC(clipSaved);
+        paint.drawn = TRUE;
     }
-    if (!drawn)
-        drawn = MenuFrameDrawsImage(pDC, this, m_pWndParent, imageRect);
+    pDC->RestoreDC(clipSaved);
+    if (own != NULL)
+        own->EndDraw(ownScope);
+    if (!paint.drawn)
+        paint.drawn = MenuFrameDrawsImage(pDC, this, m_pWndParent, paint.imageRect);
+}
 
-    if (!checked) {
-        if (!noBackground && drawn && highlight && frameImage)
-            look->OnDrawMenuImageRectBorder(pDC, this, frameRect, kMenuStateHot);
+void CRuzaToolbarMenuButton::DrawImageFrame(CDC* pDC, ItemPaint& paint) {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    if (!paint.checked) {
+        if (!paint.noBackground && paint.drawn && paint.highlight && paint.frameImage)
+            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStateHot);
     } else {
-        if (frameImage) {
+        if (paint.frameImage) {
             const CMenuStyleScope scope(m_nStyle, m_bDisableFill);
-            if (highlight && look->m_bMarkCheckedMenuImages)
+            if (paint.highlight && look->m_bMarkCheckedMenuImages)
                 m_nStyle |= kStyleMarked;
-            look->OnDrawMenuImageRectBorder(pDC, this, frameRect, kMenuStatePushed);
+            look->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStatePushed);
         }
-        if (!drawn)
-            look->OnDrawMenuCheck(pDC, this, frameRect, highlight, m_bRadio);
+        if (!paint.drawn)
+            look->OnDrawMenuCheck(pDC, this, paint.frameRect, paint.highlight, m_bRadio);
     }
-    imageRect.InflateRect(1, 0);
+    paint.imageRect.InflateRect(1, 0);
+}
 
-    BOOL systemGlyph = FALSE;
-    if (!drawn) {
-        const int glyph = MenuSystemGlyph(m_nID);
-        if (glyph >= 0) {
-            if (frameImage && !noBackground)
-                FillInterior(pDC, frameRect, highlight, TRUE);
-            CRect glyphRect = imageRect;
-            glyphRect.DeflateRect(margin, margin);
-            CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, glyphRect,
-                                               disabled ? CRuzaMenuGlyphImages::stateGrey
-                                                        : CRuzaMenuGlyphImages::stateBlack);
-            if (highlight && !noBackground && frameImage)
-                look->OnDrawMenuImageRectBorder(pDC, this, frameRect, kMenuStateHot);
-            systemGlyph = TRUE;
-        }
-    }
+void CRuzaToolbarMenuButton::DrawSystemGlyph(CDC* pDC, ItemPaint& paint) {
+    const int glyph = paint.drawn ? -1 : MenuSystemGlyph(m_nID);
+    if (glyph < 0)
+        return;
+    if (paint.frameImage && !paint.noBackground)
+        FillInterior(pDC, paint.frameRect, paint.highlight, TRUE);
+    CRect glyphRect = paint.imageRect;
+    glyphRect.DeflateRect(paint.margin, paint.margin);
+    CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, glyphRect,
+                                       paint.disabled ? CRuzaMenuGlyphImages::stateGrey
+                                                      : CRuzaMenuGlyphImages::stateBlack);
+    if (paint.highlight && !paint.noBackground && paint.frameImage)
+        CRuzaVisualManager::GetInstance()->OnDrawMenuImageRectBorder(pDC, this, paint.frameRect, kMenuStateHot);
+    paint.systemGlyph = TRUE;
+}
 
-    CRect textRect(frameRect.right + kMenuTextGap + margin, rect.top, rect.right, rect.bottom);
-    if (highlight && !look->IsHighlightWholeMenuItem()) {
-        CRect hl(frameRect.left, frameRect.top, rect.right - 1, frameRect.bottom);
-        if (checked || drawn || systemGlyph)
+void CRuzaToolbarMenuButton::DrawItemText(CDC* pDC, ItemPaint& paint, BOOL customizeMode) {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    const CRect& rect = paint.rect;
+    CRect textRect(paint.frameRect.right + kMenuTextGap + paint.margin, rect.top, rect.right, rect.bottom);
+    if (paint.highlight && !look->IsHighlightWholeMenuItem()) {
+        CRect hl(paint.frameRect.left, paint.frameRect.top, rect.right - 1, paint.frameRect.bottom);
+        if (paint.checked || paint.drawn || paint.systemGlyph)
             hl.left = textRect.left - 1;
-        if (!noBackground) {
+        if (!paint.noBackground) {
             CBrush* brush = NULL;
             look->OnFillHighlightedMenuItem(pDC, this, hl, brush);
         }
-        clrText = look->GetHighlightedMenuItemTextColor(this);
-    } else if (highlight && noBackground) {
-        clrText = look->GetHighlightedMenuItemTextColor(this);
+        paint.clrText = look->GetHighlightedMenuItemTextColor(this);
+    } else if (paint.highlight && paint.noBackground) {
+        paint.clrText = look->GetHighlightedMenuItemTextColor(this);
     }
 
     CString text = m_strText;
@@ -901,40 +943,34 @@ void CRuzaToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CRuzaTool
     textRect.left += kMenuTextIndent;
     if (!m_bTextFits)
         text = MenuEllipsis(pDC, text, textRect.Width());
-    if (!data.showKeyboardCues && !customizeMode)
+    if (!GetGlobalData().showKeyboardCues && !customizeMode)
         text = MenuStripMnemonics(text);
-    const BOOL emboss = disabled && !highlight && look->IsEmbossDisabledButtonText();
-    MenuDrawText(pDC, text, textRect, DT_SINGLELINE | DT_VCENTER, clrText, emboss);
-
-    const CSize glyphSize = CRuzaMenuGlyphImages::GetSize();
+    const BOOL emboss = paint.disabled && !paint.highlight && look->IsEmbossDisabledButtonText();
+    MenuDrawText(pDC, text, textRect, DT_SINGLELINE | DT_VCENTER, paint.clrText, emboss);
     if (!accelerator.IsEmpty()) {
         CRect accelRect = textRect;
-        accelRect.right = rect.right - (glyphSize.cx + kMenuAcceleratorGap);
-        MenuDrawText(pDC, accelerator, accelRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, clrText, emboss);
+        accelRect.right = rect.right - (CRuzaMenuGlyphImages::GetSize().cx + kMenuAcceleratorGap);
+        MenuDrawText(pDC, accelerator, accelRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, paint.clrText, emboss);
     }
+}
 
-    if (m_nID == kMenuCmdSubMenu || m_bDrawArrow || m_bMenuOnly) {
-        pDC->SelectObject(&data.fontMarlett);
-        const BOOL rtl = m_pWndParent != NULL && m_pWndParent->GetSafeHwnd() != NULL &&
-                         (m_pWndParent->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-        const CString arrow = m_bMenuOpensDown ? _T("6") : rtl ? _T("3") : _T("4");
-        if (IsSplitButton()) {
-            CSize extent(0, 0);
-            ::GetTextExtentPoint32(pDC->GetSafeHdc(), arrow, arrow.GetLength(), &extent);
-            m_rectSplit = rect;
-            m_rectSplit.left = m_rectSplit.right - extent.cx;
-            look->OnDrawMenuItemVertSeparator(pDC, this, m_rectSplit, highlight, disabled);
-        }
-        pDC->SetTextColor(clrText);
-        CRect arrowRect = rect;
-        pDC->DrawText(arrow, arrowRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+void CRuzaToolbarMenuButton::DrawSubMenuArrow(CDC* pDC, ItemPaint& paint) {
+    if (m_nID != kMenuCmdSubMenu && !m_bDrawArrow && !m_bMenuOnly)
+        return;
+    pDC->SelectObject(&GetGlobalData().fontMarlett);
+    const BOOL rtl = m_pWndParent != NULL && m_pWndParent->GetSafeHwnd() != NULL &&
+                     (m_pWndParent->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    // Marlett: "4" points right, "3" left, "6" down.
+    const CString arrow = m_bMenuOpensDown ? _T("6") : rtl ? _T("3") : _T("4");
+    if (IsSplitButton()) {
+        CSize extent(0, 0);
+        ::GetTextExtentPoint32(pDC->GetSafeHdc(), arrow, arrow.GetLength(), &extent);
+        m_rectSplit = paint.rect;
+        m_rectSplit.left = m_rectSplit.right - extent.cx;
+        CRuzaVisualManager::GetInstance()->OnDrawMenuItemVertSeparator(pDC, this, m_rectSplit, paint.highlight,
+                                                                       paint.disabled);
     }
-
-    pDC->SelectObject(fontSaved);
-    pDC->SetTextColor(clrSaved);
-    pDC->SetBkMode(bkSaved);
-    if (userOpen)
-        CRuzaToolBar::GetUserImages().EndDraw(userScope);
-    if (relatedOpen)
-        bar->m_pRelatedToolbar->m_ImagesLocked.EndDraw(relatedScope);
+    pDC->SetTextColor(paint.clrText);
+    CRect arrowRect = paint.rect;
+    pDC->DrawText(arrow, arrowRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
 }
