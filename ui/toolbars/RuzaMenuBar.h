@@ -21,6 +21,10 @@ public:
     // Personalised menus are on (TRUE at start).
     static void SetRecentlyUsedMenus(BOOL on = TRUE) { m_bRecentlyUsedMenus = on; }
     static BOOL IsRecentlyUsedMenus() { return m_bRecentlyUsedMenus; }
+    // Disabled items of menus may become hot (FALSE; nothing in the system
+    // sets it).
+    static void SetHighlightDisabledItems(BOOL highlight = TRUE) { m_bHighlightDisabledItems = highlight; }
+    static BOOL IsHighlightDisabledItems() { return m_bHighlightDisabledItems; }
     // Items of the bar that open sub-menus draw a drop-down arrow; nothing
     // in the system sets it.
     void SetShowAllArrows(BOOL show = TRUE) { m_bShowAllArrows = show; }
@@ -30,4 +34,5 @@ private:
     BOOL m_bShowAllArrows = FALSE;
     static BOOL m_bShowAllCommands;
     static BOOL m_bRecentlyUsedMenus;
+    static BOOL m_bHighlightDisabledItems;
 };

@@ -174,6 +174,10 @@ TEST(MenuParts, TheMenuBarSettingsAndWhereArrowsComeFrom) {
     EXPECT_FALSE(CRuzaMenuBar::IsRecentlyUsedMenus());
     CRuzaMenuBar::SetShowAllCommands(FALSE);
     CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+    EXPECT_FALSE(CRuzaMenuBar::IsHighlightDisabledItems());
+    CRuzaMenuBar::SetHighlightDisabledItems(TRUE);
+    EXPECT_TRUE(CRuzaMenuBar::IsHighlightDisabledItems());
+    CRuzaMenuBar::SetHighlightDisabledItems(FALSE);
 
     CRuzaMenuBar menuBar;
     CRuzaPopupMenuBar popupBar;
