@@ -41,11 +41,11 @@ protected:
 };
 
 // Answers every standard dialog with `answer` and keeps what each showed.
-struct DialogScript {
+struct EditDialogScript {
     std::vector<TAVSTDDIALOG> shown;
     TAVSTDANSWER answer;
     static int Respond(const TAVSTDDIALOG* request, TAVSTDANSWER* answer, void* data) {
-        auto* self = static_cast<DialogScript*>(data);
+        auto* self = static_cast<EditDialogScript*>(data);
         self->shown.push_back(*request);
         *answer = self->answer;
         return TAVSD_ANSWERED;
@@ -58,7 +58,7 @@ struct DialogScript {
     }
 };
 
-void KeyWith(WORD modifier, WORD vk) {
+void EditKeyWith(WORD modifier, WORD vk) {
     TavKeyInput(modifier, TRUE);
     Pump();
     Key(vk);
@@ -66,15 +66,15 @@ void KeyWith(WORD modifier, WORD vk) {
     Pump();
 }
 
-constexpr COLORREF kPromptColor = RGB(1, 200, 3);
-constexpr COLORREF kErrorColor = RGB(220, 2, 5);
+constexpr COLORREF kEditPromptColor = RGB(1, 200, 3);
+constexpr COLORREF kEditErrorColor = RGB(220, 2, 5);
 
 class EditTest : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
         savedScale = GetGlobalData().dpiScale;
-        TavSetStdDialogResponder(&DialogScript::Respond, &script);
+        TavSetStdDialogResponder(&EditDialogScript::Respond, &script);
     }
     void TearDown() override {
         TavSetStdDialogResponder(nullptr, nullptr);
@@ -137,7 +137,7 @@ protected:
 
     CProbeEdit edit;
     CRuzaEdit other;
-    DialogScript script;
+    EditDialogScript script;
     double savedScale = 1.0;
     std::vector<std::wstring> folders;
 };
@@ -149,7 +149,7 @@ TEST_F(EditTest, WithoutAButtonTheEditKeepsItsWidthAndIgnoresAltDown) {
     const int width = ClientWidth();
     edit.SetFocus();
     Pump();
-    KeyWith(VK_MENU, VK_DOWN);
+    EditKeyWith(VK_MENU, VK_DOWN);
     EXPECT_EQ(0, edit.browses);
     EXPECT_TRUE(edit.GetBrowseButtonRect().IsRectEmpty());
     // No point of the window answers as the button's border.
@@ -240,11 +240,11 @@ TEST_F(EditTest, AltDownAndAltRightBrowse) {
     edit.EnableBrowseButton(TRUE, _T("..."));
     edit.SetFocus();
     Pump();
-    KeyWith(VK_MENU, VK_DOWN);
+    EditKeyWith(VK_MENU, VK_DOWN);
     EXPECT_EQ(1, edit.browses);
-    KeyWith(VK_MENU, VK_RIGHT);
+    EditKeyWith(VK_MENU, VK_RIGHT);
     EXPECT_EQ(2, edit.browses);
-    KeyWith(VK_MENU, VK_UP);
+    EditKeyWith(VK_MENU, VK_UP);
     EXPECT_EQ(2, edit.browses);
 }
 
@@ -425,28 +425,28 @@ TEST_F(EditTest, CalculatorModeFiltersTypedCharacters) {
 TEST_F(EditTest, PromptShowsOnlyWhileEmptyAndUnfocused) {
     CreateEdit();
     CreateOther();
-    edit.SetPrompt(_T("Search"), kPromptColor);
+    edit.SetPrompt(_T("Search"), kEditPromptColor);
     other.SetFocus();
     Pump();
     EXPECT_TRUE(edit.IsDrawPrompt());
-    EXPECT_GT(OnScreen(kPromptColor), 0);
+    EXPECT_GT(OnScreen(kEditPromptColor), 0);
 
     edit.SetFocus();
     Pump();
     EXPECT_FALSE(edit.IsDrawPrompt());
-    EXPECT_EQ(0, OnScreen(kPromptColor));
+    EXPECT_EQ(0, OnScreen(kEditPromptColor));
 
     TavTypeText(L"abc");
     Pump();
     other.SetFocus();
     Pump();
     EXPECT_FALSE(edit.IsDrawPrompt());
-    EXPECT_EQ(0, OnScreen(kPromptColor));
+    EXPECT_EQ(0, OnScreen(kEditPromptColor));
 
     edit.SetWindowText(_T(""));
     Pump();
     EXPECT_TRUE(edit.IsDrawPrompt());
-    EXPECT_GT(OnScreen(kPromptColor), 0);
+    EXPECT_GT(OnScreen(kEditPromptColor), 0);
 }
 
 TEST_F(EditTest, PromptColourDefaultsToTheLightTextColour) {
@@ -467,9 +467,9 @@ TEST_F(EditTest, ErrorTextCoversTheTextUntilItChanges) {
     Pump();
     const int textPixels = OnScreen(text);
     ASSERT_GT(textPixels, 0);
-    edit.SetErrorMessage(_T("Bad"), kErrorColor);
+    edit.SetErrorMessage(_T("Bad"), kEditErrorColor);
     EXPECT_TRUE(edit.IsDrawPrompt());
-    EXPECT_GT(OnScreen(kErrorColor), 0);
+    EXPECT_GT(OnScreen(kEditErrorColor), 0);
     EXPECT_LT(OnScreen(text), textPixels);  // the text is hidden under the error
 
     edit.SetFocus();
@@ -479,15 +479,15 @@ TEST_F(EditTest, ErrorTextCoversTheTextUntilItChanges) {
     EXPECT_TRUE(edit.GetErrorMessage().IsEmpty());
     other.SetFocus();
     Pump();
-    EXPECT_EQ(0, OnScreen(kErrorColor));
+    EXPECT_EQ(0, OnScreen(kEditErrorColor));
 }
 
 TEST_F(EditTest, TruncatedPromptBecomesATooltip) {
     CreateEdit(60);
     CreateOther();
     other.SetFocus();
-    edit.SetPrompt(_T("Type the name of the file to look for"), kPromptColor);
-    OnScreen(kPromptColor);
+    edit.SetPrompt(_T("Type the name of the file to look for"), kEditPromptColor);
+    OnScreen(kEditPromptColor);
     EXPECT_TRUE(edit.IsPromptTruncated());
     ASSERT_NE(nullptr, edit.GetPromptToolTip());
     // The tip asks for its text: the whole prompt.
@@ -502,7 +502,7 @@ TEST_F(EditTest, TruncatedPromptBecomesATooltip) {
     // A prompt that fits makes no tooltip.
     CProbeEdit wide;
     ASSERT_TRUE(wide.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 100, 390, 124), &parent, 102));
-    wide.SetPrompt(_T("Name"), kPromptColor);
+    wide.SetPrompt(_T("Name"), kEditPromptColor);
     wide.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     Pump();
     EXPECT_FALSE(wide.IsPromptTruncated());
@@ -515,12 +515,12 @@ TEST_F(EditTest, TruncatedPromptBecomesATooltip) {
 TEST_F(EditTest, SearchModeShowsItsGlyphsAndItsButtonClears) {
     CreateEdit();
     CreateOther();
-    edit.EnableSearchMode(TRUE, _T("Find"), kPromptColor);
+    edit.EnableSearchMode(TRUE, _T("Find"), kEditPromptColor);
     EXPECT_TRUE(edit.HasSearchGlyphs());
     EXPECT_EQ((int)CRuzaEdit::BrowseMode_Default, edit.GetMode());
     other.SetFocus();
     Pump();
-    EXPECT_GT(OnScreen(kPromptColor), 0);
+    EXPECT_GT(OnScreen(kEditPromptColor), 0);
 
     edit.SetWindowText(_T("abc"));
     MouseMove(edit, ButtonCentre());
