@@ -118,6 +118,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     BOOL IsTextEmpty() const;
+    BOOL HasPromptOrError() const { return m_bHasPrompt; }
     void RedrawFrame(UINT extraFlags = 0);
 
 private:

@@ -98,8 +98,10 @@ CRuzaEdit::~CRuzaEdit() {
     if (m_pToolTip != nullptr) CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
 }
 
+// The native control's own text: a derived edit may answer WM_GETTEXT with
+// less than it shows (the masked edit leaves out its literals).
 BOOL CRuzaEdit::IsTextEmpty() const {
-    return GetSafeHwnd() == NULL || GetWindowTextLength() == 0;
+    return GetSafeHwnd() == NULL || const_cast<CRuzaEdit*>(this)->CWnd::DefWindowProc(WM_GETTEXTLENGTH, 0, 0) == 0;
 }
 
 void CRuzaEdit::RedrawFrame(UINT extraFlags) {

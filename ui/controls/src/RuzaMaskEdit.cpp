@@ -126,6 +126,12 @@ BOOL CRuzaMaskEdit::EnableMask(LPCTSTR mask, LPCTSTR inputTemplate, TCHAR defaul
     return TRUE;
 }
 
+BOOL CRuzaMaskEdit::IsDrawPrompt() {
+    if (!HasPromptOrError()) return FALSE;
+    if (GetSafeHwnd() != NULL && ::GetFocus() == GetSafeHwnd()) return FALSE;
+    return GetEnteredChars(FALSE).IsEmpty();
+}
+
 void CRuzaMaskEdit::SetValidChars(LPCTSTR validChars) {
     m_strValidChars = validChars != nullptr ? validChars : _T("");
 }
