@@ -64,6 +64,7 @@ private:
     // The steps of OnDraw.
     BOOL DrawComboText(CDC& dc, const CRect& client, BOOL drawPrompt);
     void DrawDropButton(CDC& dc, const CRect& client);
+    void FillArea(CDC& dc, const CRect& rect, COLORREF clrFill, COLORREF clrBorder);
 
     BOOL m_bOnGlass;
     BOOL m_bVisualManagerStyle;

@@ -349,6 +349,19 @@ TEST_F(MaskEditTest, InputMethodLettersMeetTheMaskClasses) {
     }
 }
 
+// A character the edit takes as no printable one (a line separator, a blank
+// to the mask's classes) goes through the native edit and is checked
+// afterwards; the value filled up with defaults is shown whole.
+TEST_F(MaskEditTest, UnprintableBlankTypedOverASelectionKeepsValueAndTextEqual) {
+    CreatePhone();
+    ASSERT_TRUE(edit.EnableMask(_T("dddddd"), _T("__-(_)"), _T('*')));
+    edit.SetSel(0, 6);
+    TavTypeText(L"\u2028");
+    Pump();
+    ExpectConsistent();
+    EXPECT_EQ(edit.GetValueText().GetLength(), 6);
+}
+
 // ---- text through messages ----------------------------------------------------
 
 TEST_F(MaskEditTest, SetTextAcceptsOnlyWhatTheMaskTakes) {

@@ -240,15 +240,30 @@ void CRuzaComboBox::DrawDropButton(CDC& dc, const CRect& client) {
                                                              m_bIsButtonHighlighted, &button);
 }
 
+// On glass the draw manager keeps the alpha; elsewhere plain GDI gives the
+// same pixels for less (our own choice).
+void CRuzaComboBox::FillArea(CDC& dc, const CRect& rect, COLORREF clrFill, COLORREF clrBorder) {
+    if (m_bOnGlass) {
+        CRuzaDrawManager(dc).DrawRect(rect, clrFill, clrBorder);
+        return;
+    }
+    if (clrFill != kNoColor) dc.FillSolidRect(rect, clrFill);
+    if (clrBorder != kNoColor) {
+        dc.FillSolidRect(rect.left, rect.top, rect.Width(), 1, clrBorder);
+        dc.FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, clrBorder);
+        dc.FillSolidRect(rect.left, rect.top, 1, rect.Height(), clrBorder);
+        dc.FillSolidRect(rect.right - 1, rect.top, 1, rect.Height(), clrBorder);
+    }
+}
+
 void CRuzaComboBox::OnDraw(CDC* pDC, BOOL drawPrompt) {
     CRuzaMemDC memDC(*pDC, this, m_bOnGlass ? 255 : 0, 1.0);
     CDC& dc = memDC.GetDC();
-    CRuzaDrawManager dm(dc);
     CRect client;
     GetClientRect(client);
     const COLORREF clrBackground =
         m_bVisualManagerStyle ? GetGlobalData().colorBarHighlight : GetGlobalData().colorWindow;
-    dm.DrawRect(client, clrBackground, kNoColor);
+    FillArea(dc, client, clrBackground, kNoColor);
 
     const BOOL lookFrame = DrawComboText(dc, client, drawPrompt);
     if (!drawPrompt && !lookFrame) {
@@ -260,10 +275,10 @@ void CRuzaComboBox::OnDraw(CDC* pDC, BOOL drawPrompt) {
 
     DrawDropButton(dc, client);
     if (lookFrame) CRuzaVisualManager::GetInstance()->OnDrawControlBorder(&dc, client, this, m_bOnGlass);
-    else dm.DrawRect(client, kNoColor, GetGlobalData().colorBarShadow);
+    else FillArea(dc, client, kNoColor, GetGlobalData().colorBarShadow);
     CRect inner = client;
     inner.DeflateRect(1, 1);
-    dm.DrawRect(inner, kNoColor, clrBackground);
+    FillArea(dc, inner, kNoColor, clrBackground);
 }
 
 // ---- the drop button's hot and pressed states ---------------------------------

@@ -281,13 +281,21 @@ BOOL CRuzaMaskEdit::DefaultSurvived() {
 BOOL CRuzaMaskEdit::CheckWindowText(BOOL restore, int selStart, int selEnd) {
     if (m_bInternalUpdate) return FALSE;
     m_bInternalUpdate = TRUE;
-    const BOOL applied = ApplyText(NativeText(), TRUE);
+    const CString native = NativeText();
+    const BOOL applied = ApplyText(native, TRUE);
     if (!applied) {
         Beep();
         if (restore) {
             if (!ShowValue()) return FALSE;
             if (selStart != -1) Select(selStart, selEnd);
         }
+    } else if (native != m_strValue) {
+        // A shorter text was taken and filled up with defaults: show it whole,
+        // so that value and window text stay equal.
+        int s = 0, e = 0;
+        GetSel(s, e);
+        if (!ShowValue()) return FALSE;
+        Select(std::min(s, m_strValue.GetLength()), std::min(e, m_strValue.GetLength()));
     }
     m_bInternalUpdate = FALSE;
     return applied;
