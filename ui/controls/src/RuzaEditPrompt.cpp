@@ -114,10 +114,14 @@ void CRuzaEdit::ShowPromptTip(const CRect& rect) {
 }
 
 void CRuzaEdit::DoPaint(CDC* pDC, BOOL drawPrompt, BOOL) {
+    // The native edit's painting leaves its colours in the DC: the caller's
+    // state comes back afterwards.
     const auto printClient = [&] {
+        const int saved = pDC->SaveDC();
         m_bDefaultPrintClient = TRUE;
         SendMessage(WM_PRINTCLIENT, (WPARAM)pDC->GetSafeHdc(), PRF_CLIENT);
         m_bDefaultPrintClient = FALSE;
+        pDC->RestoreDC(saved);
     };
     if (!drawPrompt) {
         printClient();
