@@ -534,6 +534,31 @@ TEST_F(EditTest, SearchModeShowsItsGlyphsAndItsButtonClears) {
     EXPECT_EQ((int)CRuzaEdit::BrowseMode_None, edit.GetMode());
 }
 
+// ---------------------------------------------------------------- own colours
+
+TEST_F(EditTest, OwnColoursPaintBackgroundTextAndTheBorderByFocus) {
+    const COLORREF background = RGB(250, 240, 10), text = RGB(10, 20, 200);
+    const COLORREF border = RGB(200, 10, 150), focusedBorder = RGB(10, 160, 60);
+    CreateEdit();
+    CreateOther();
+    edit.SetWindowText(_T("WWW"));
+    edit.SetColors(background, text, kNoColor, border, focusedBorder);
+    other.SetFocus();
+    Pump();
+    EXPECT_GT(OnScreen(background), 0);
+    EXPECT_GT(OnScreen(text), 0);
+    EXPECT_GT(OnScreen(border), 0);
+    EXPECT_EQ(0, OnScreen(focusedBorder));
+    edit.SetFocus();
+    Pump();
+    EXPECT_GT(OnScreen(focusedBorder), 0);
+    EXPECT_EQ(0, OnScreen(border));
+    // Without colours the defaults come back.
+    edit.SetColors(kNoColor, kNoColor);
+    EXPECT_EQ(0, OnScreen(background));
+    EXPECT_EQ(0, OnScreen(text));
+}
+
 // ---------------------------------------------------------------- suggestions
 
 TEST_F(EditTest, SuggestionsComeFromTheParent) {
