@@ -230,9 +230,9 @@ void CRuzaMaskEdit::Beep() {
     ::MessageBeep(0xFFFFFFFF);
 }
 
+// Selects and scrolls the caret into view (SetSel sends EM_SCROLLCARET).
 void CRuzaMaskEdit::Select(int start, int end) {
     SetSel(start, end);
-    SendMessage(EM_SCROLLCARET);
 }
 
 // Puts the value into the native edit, past this class's own handling.
@@ -262,7 +262,7 @@ BOOL CRuzaMaskEdit::ReplaceRun(int start, const CString& run) {
     const CString text = run.Left(length);
     for (int i = 0; i < length; ++i) m_strValue.SetAt(start + i, text[i]);
     m_bInternalUpdate = TRUE;
-    SetSel(start, start + length);
+    SetSel(start, start + length, TRUE);  // the replacement scrolls
     CRuzaWindowGuard guard(this);
     ReplaceSel(text, TRUE);
     if (!guard.IsAlive()) return FALSE;
