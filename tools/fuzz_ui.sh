@@ -28,7 +28,7 @@ mkdir -p "$build/artifacts"
 mask_corpus=$(mktemp -d)
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$build/tests/ui/controls/fuzz_mask_edit" -max_total_time="$seconds" -max_len=1024 -timeout=20 \
+  "$build/tests/ui/controls/fuzz_mask_edit" -max_total_time="$seconds" -max_len=1024 -len_control=0 -timeout=20 \
   -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$mask_corpus" &
 mask_pid=$!
 # Stop it (and drop its corpus) when a reader below fails first.
