@@ -208,6 +208,32 @@ TEST_F(ComboBoxTest, ChoosingOrTypingRemovesTheError) {
     }
 }
 
+// Glass takes over the edit part of a drop-down combo with the combo's two
+// flags; a drop-down list has no edit part to take, and a combo's edit part
+// is taken once.
+TEST_F(ComboBoxTest, GlassSubclassesTheEditPartWithTheCombosFlags) {
+    struct Case {
+        DWORD kind;
+        BOOL hasEdit;
+    } cases[] = {{CBS_DROPDOWN, TRUE}, {CBS_DROPDOWNLIST, FALSE}};
+    for (const Case& c : cases) {
+        CreateCombo(c.kind, TRUE);
+        EXPECT_EQ(NULL, combo.GetEmbeddedEdit().GetSafeHwnd());
+        combo.SendMessage(RUZA_ONSETCONTROLAERO, TRUE);
+        const HWND edit = combo.GetEmbeddedEdit().GetSafeHwnd();
+        EXPECT_EQ(c.hasEdit, edit != NULL) << c.kind;
+        if (edit != NULL) {
+            EXPECT_EQ(combo.GetSafeHwnd(), ::GetParent(edit));
+            EXPECT_TRUE(combo.GetEmbeddedEdit().IsOnGlass());
+            EXPECT_TRUE(combo.GetEmbeddedEdit().IsVisualManagerStyle());
+            combo.SetErrorMessage(_T("again"));  // asks for the edit part once more
+            EXPECT_EQ(edit, combo.GetEmbeddedEdit().GetSafeHwnd());
+        }
+        combo.DestroyWindow();
+        other.DestroyWindow();
+    }
+}
+
 TEST_F(ComboBoxTest, SetCurSelFromCodeRepaintsAtOnceInTheLookStyle) {
     CreateCombo(CBS_DROPDOWNLIST, TRUE);
     CComboRecordingLook::Reset();
