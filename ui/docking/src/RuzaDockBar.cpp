@@ -325,12 +325,14 @@ void CRuzaDockBar::DockControlBar(CRuzaControlBar* bar, int method, LPCRECT rect
             target = recentRect;
             ClientToScreen(target);
         } else {
-            if (CRuzaDockManager::m_bRestoringDockState) {
-                // Our choice: a stored index beyond reason opens no rows.
-                const int index = std::clamp(recent.m_nRecentRowIndex, 0, kMaxRestoredRows);
+            const int index = recent.m_nRecentRowIndex;
+            if (CRuzaDockManager::m_bRestoringDockState && index >= 0 && index <= kMaxRestoredRows) {
                 while (m_lstDockBarRows.GetCount() <= index)
                     InsertRow(NULL, thickness);
                 row = RowAt(m_lstDockBarRows, m_lstDockBarRows.FindIndex(index));
+            } else if (CRuzaDockManager::m_bRestoringDockState) {
+                // Our choice: a stored row index beyond reason opens no
+                // empty rows; the bar gets a row of its own.
             } else if (method == RUZA_DM_DBLCLICK && recent.m_nRecentRowIndex >= 0 &&
                        recent.m_nRecentRowIndex < m_lstDockBarRows.GetCount()) {
                 row = RowAt(m_lstDockBarRows, m_lstDockBarRows.FindIndex(recent.m_nRecentRowIndex));

@@ -663,8 +663,6 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     GetWindowRect(oldArea);
     if (m_pDockSite != NULL)
         m_pDockSite->ScreenToClient(oldArea);
-    CPoint hot = m_ptClientHotSpot;
-    ClientToScreen(&hot);
     if (!OnBeforeFloat(rect, method))
         return TRUE;
     constexpr int kWorkAreaMargin = 16;
@@ -698,7 +696,10 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     if (show)
         miniFrame->SizeToContent();
     if (method == RUZA_DM_MOUSE) {
-        // The grab point stays under the cursor.
+        // The grab point (taken through the mini frame) stays under the
+        // cursor.
+        CPoint hot = m_ptClientHotSpot;
+        ClientToScreen(&hot);
         CRect frameRect;
         miniFrame->GetWindowRect(frameRect);
         if (!frameRect.PtInRect(hot)) {
@@ -889,8 +890,12 @@ void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
                 return;
             }
         }
-        if (m_pDockBarRow != NULL)
+        if (m_pDockBarRow != NULL) {
             m_pDockBarRow->RepositionBars(FALSE, NULL);
+            // Our choice: the cursor's moves across the row during the drag
+            // do not stay in the bar's preferred place.
+            UpdateVirtualRect();
+        }
         return;
     }
     CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
