@@ -450,13 +450,20 @@ public:
     UINT TrackPopupMenu(HMENU menu, int, int, CWnd*, BOOL) override {
         ++shown;
         states.clear();
-        for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
-            states[::GetMenuItemID(menu, i)] = ::GetMenuState(menu, i, MF_BYPOSITION);
+        texts.clear();
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            const UINT id = ::GetMenuItemID(menu, i);
+            states[id] = ::GetMenuState(menu, i, MF_BYPOSITION);
+            TCHAR text[64] = {};
+            ::GetMenuString(menu, i, text, 64, MF_BYPOSITION);
+            texts[id] = text;
+        }
         return answer;
     }
     UINT answer = 0;
     int shown = 0;
     std::map<UINT, UINT> states;
+    std::map<UINT, CString> texts;
 };
 
 constexpr UINT kMenuFloating = (UINT)-102;
@@ -471,8 +478,13 @@ TEST_F(BarDockDrag, ThePositionMenuNeedsAContextMenuManagerAndActsOnTheChoice) {
         << "kept: no position menu without a context-menu manager";
     CScriptedMenus menus;
     menus.answer = kMenuFloating;
+    EXPECT_FALSE(bar->OnShowPositionMenu(CPoint(10, 10))) << "toolbars have no position menu";
+    EXPECT_EQ(0, menus.shown);
     ASSERT_TRUE(bar->CRuzaControlBar::OnShowPositionMenu(CPoint(10, 10)));
     EXPECT_EQ(1, menus.shown);
+    EXPECT_EQ(CString(_T("&Floating")), menus.texts[kMenuFloating]);
+    EXPECT_EQ(CString(_T("&Tabbed Document")), menus.texts[(UINT)-106]);
+    EXPECT_EQ(CString(_T("&Hide")), menus.texts[kMenuHide]);
     EXPECT_NE(0u, menus.states[kMenuDocking] & MF_CHECKED) << "a docked bar checks Docking";
     EXPECT_EQ(0u, menus.states[kMenuHide] & MF_GRAYED);
     EXPECT_TRUE(IsFloatingAlone(bar.get()));

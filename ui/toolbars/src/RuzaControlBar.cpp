@@ -1,6 +1,7 @@
 #include "ui/toolbars/RuzaControlBar.h"
 
 #include "afx/menu.h"
+#include "res/ruza_bars.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
@@ -982,7 +983,11 @@ BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
     const struct {
         UINT id;
         UINT text;
-    } items[] = {{kFloating, 17039}, {kDocking, 17040}, {kTabbed, 17088}, {kAutoHide, 17041}, {kHide, 17042}};
+    } items[] = {{kFloating, IDS_RUZA_FLOATING},
+                 {kDocking, IDS_RUZA_DOCKING},
+                 {kTabbed, IDS_RUZA_TABBED_DOCUMENT},
+                 {kAutoHide, IDS_RUZA_AUTOHIDE},
+                 {kHide, IDS_RUZA_HIDE}};
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return FALSE;
