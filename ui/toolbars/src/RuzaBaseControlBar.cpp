@@ -4,6 +4,7 @@
 #include "afx/docview.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/docking/RuzaDockingCBWrapper.h"
@@ -256,9 +257,13 @@ void CRuzaBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
     } else if (IsTabbed()) {
         HWND tab = NULL;
         CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab);
-        if (tabs != NULL) {
-            const int index = tabs->GetTabFromHwnd(tab);
-            tabs->ShowTab(index, show, !delay, FALSE);
+        auto* tabbedBar = tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs->GetParent()) : NULL;
+        if (tabbedBar != NULL) {
+            // A hidden tabbed bar of several tabs only shows this tab.
+            const BOOL onlyTheTab = (tabbedBar->GetStyle() & WS_VISIBLE) == 0 && tabbedBar->GetTabsNum() > 1 && show;
+            tabbedBar->ShowTab(this, onlyTheTab ? TRUE : show, delay, activate);
+        } else if (tabs != NULL) {
+            tabs->ShowTab(tabs->GetTabFromHwnd(tab), show, !delay, FALSE);
         }
     } else {
         ShowWindow(command);
@@ -432,6 +437,14 @@ BOOL CRuzaBaseControlBar::OnEraseBkgnd(CDC*) {
 LRESULT CRuzaBaseControlBar::OnSetIcon(WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Default();
     ForgetGreyIcons();
+    if (IsTabbed()) {
+        HWND tab = NULL;
+        if (CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab)) {
+            const int index = tabs->GetTabFromHwnd(tab);
+            if (index >= 0 && index < tabs->GetTabsNum())
+                tabs->SetTabHicon(index, GetControlBarIcon(FALSE));
+        }
+    }
     return result;
 }
 
