@@ -101,6 +101,8 @@ public:
     static BOOL m_bSDParamsModified;
     // Docking sensitivity in pixels.
     static int m_nDockSensitivity;
+    // How long (ms) a dragged toolbar rests near a dock bar before it docks.
+    static UINT m_nToolbarDockDelay;
     // Read by the expected-rect computation and the mini frame; never set.
     static BOOL m_bIgnoreEnabledAlignment;
     // ForceAdjustLayout does nothing without it unless forced.
@@ -122,6 +124,11 @@ private:
 
     CObList m_lstControlBars;
     CObList m_lstMiniFrames;
+    // The docking a dragged frame waits for: it docks only after the
+    // cursor rested near the same target for the dock delay.
+    CRuzaBaseControlBar* m_pPendingTarget;
+    int m_nPendingStatus;
+    DWORD m_dwPendingSince;
     CRect m_rectDockBarBounds;
     CRect m_rectOuterEdgeBounds;
     DWORD m_dwEnabledDockAlignment;

@@ -54,6 +54,8 @@ public:
     // Captures the mouse and drags the frame with it.
     virtual void EnterDragMode(HWND companion = NULL);
     virtual void SetDragMode(BOOL on);
+    // Asks the dock manager again after delay ms (0 stops asking).
+    void SetDockCheckTimer(UINT delay);
     BOOL IsInDragMode() const { return m_bCaptured; }
     // The owner frame may veto closing; TRUE without one.
     virtual BOOL CanClose() const;
@@ -98,6 +100,7 @@ protected:
     afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
     afx_msg void OnClose();
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnCheckEmptyMiniFrame(WPARAM, LPARAM);
     void PostNcDestroy() override {
         if (m_bAutoDelete)

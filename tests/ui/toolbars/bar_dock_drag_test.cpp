@@ -204,6 +204,9 @@ TEST_F(BarDockDrag, DraggedOffItsDockBarTheBarFloatsAndDocksAgainWhenBroughtBack
     frame->ClientToScreen(&origin);
     const CPoint back(grab.x + 60, origin.y + 1);
     GlideTo(further, back);
+    EXPECT_TRUE(IsFloatingAlone(bar.get())) << "a toolbar docks only after resting near the dock bar";
+    TavAdvanceClock(250);
+    PumpDockMessages();
     ASSERT_EQ(top, bar->GetParentDockBar());
     EXPECT_FALSE(bar->IsFloating());
     EXPECT_EQ(bar->GetSafeHwnd(), ::GetCapture()) << "the bar takes the drag back";
@@ -380,6 +383,8 @@ TEST_F(BarDockDrag, StoredRowIndicesOfWrongTypeOrBeyondReasonOpenNoRows) {
     } cases[] = {
         {"huge index", REG_DWORD, {0xFF, 0xFF, 0xFF, 0x7F}},
         {"negative index", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"text", REG_SZ, {'9', 0, 0, 0}},
+        {"four binary bytes", REG_BINARY, {9, 0, 0, 0}},
         {"two bytes", REG_BINARY, {9, 0}},
         {"eight bytes", REG_BINARY, {9, 0, 0, 0, 0, 0, 0, 0}},
     };

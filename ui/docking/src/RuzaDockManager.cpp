@@ -13,6 +13,7 @@
 
 BOOL CRuzaDockManager::m_bSDParamsModified = FALSE;
 int CRuzaDockManager::m_nDockSensitivity = 15;
+UINT CRuzaDockManager::m_nToolbarDockDelay = 200;
 BOOL CRuzaDockManager::m_bIgnoreEnabledAlignment = FALSE;
 BOOL CRuzaDockManager::m_bForceAdjustLayout = FALSE;
 BOOL CRuzaDockManager::m_bRestoringDockState = FALSE;
@@ -33,6 +34,9 @@ constexpr DWORD kDockEdges[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LE
 CRuzaDockManager::CRuzaDockManager()
     : m_pSDManager(NULL),
       m_pParentWnd(NULL),
+      m_pPendingTarget(NULL),
+      m_nPendingStatus(0),
+      m_dwPendingSince(0),
       m_dwEnabledDockAlignment(0),
       m_bEnableAdjustLayout(TRUE),
       m_bAdjustingBarLayout(FALSE),
@@ -275,8 +279,22 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CRuzaMiniFrameWnd* frame) {
     int status = bar->CheckDockStateChange(m_nDockSensitivity, &target);
     if (target == bar)
         status = 0;
-    // Our choice: the toolbar's dock delay is left out; the bar docks on
-    // the move that brings it near.
+    // A dock bar target docks the toolbar only after the cursor rested
+    // near it for the delay; the frame's timer asks again meanwhile.
+    if (target != NULL && target->IsKindOf(RUNTIME_CLASS(CRuzaDockBar))) {
+        if (target != m_pPendingTarget || status != m_nPendingStatus) {
+            m_pPendingTarget = target;
+            m_nPendingStatus = status;
+            m_dwPendingSince = ::GetTickCount();
+            frame->SetDockCheckTimer(m_nToolbarDockDelay);
+        }
+        if (::GetTickCount() - m_dwPendingSince < m_nToolbarDockDelay)
+            return TRUE;
+    }
+    m_pPendingTarget = NULL;
+    m_nPendingStatus = 0;
+    m_dwPendingSince = ::GetTickCount();
+    frame->SetDockCheckTimer(0);
     if (status == 1 && target != NULL) {
         auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, target);
         if (dockBar != NULL && bar->DockByMouse(dockBar))

@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CRuzaMiniFrameWnd, CWnd)
     ON_WM_CHAR()
     ON_WM_CLOSE()
     ON_WM_SIZE()
+    ON_WM_TIMER()
     ON_REGISTERED_MESSAGE(RUZAMSG_CHECKEMPTYMINIFRAME, &CRuzaMiniFrameWnd::OnCheckEmptyMiniFrame)
 END_MESSAGE_MAP()
 
@@ -38,6 +39,8 @@ constexpr int kMiniFrameToolbarBorder = 3;
 constexpr int kMiniFrameBarBorder = 4;
 // The minimum size is the caption height plus this, both ways.
 constexpr int kMiniFrameMinExtra = 15;
+// The timer that asks the dock manager again while a drag rests.
+constexpr UINT_PTR kDockCheckTimer = 4;
 }  // namespace
 
 CRuzaMiniFrameWnd::CRuzaMiniFrameWnd()
@@ -336,6 +339,7 @@ void CRuzaMiniFrameWnd::SetDragMode(BOOL on) {
 
 void CRuzaMiniFrameWnd::LeaveDragMode() {
     m_bCaptured = FALSE;
+    SetDockCheckTimer(0);
     m_bDragStartedFromBar = FALSE;
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
@@ -399,4 +403,24 @@ void CRuzaMiniFrameWnd::OnChar(UINT ch, UINT repeat, UINT flags) {
 void CRuzaMiniFrameWnd::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
     AdjustLayout();
+}
+
+void CRuzaMiniFrameWnd::SetDockCheckTimer(UINT delay) {
+    if (m_hWnd == NULL)
+        return;
+    if (delay == 0)
+        KillTimer(kDockCheckTimer);
+    else
+        SetTimer(kDockCheckTimer, delay, NULL);
+}
+
+void CRuzaMiniFrameWnd::OnTimer(UINT_PTR id) {
+    if (id != kDockCheckTimer) {
+        CWnd::OnTimer(id);
+        return;
+    }
+    KillTimer(kDockCheckTimer);
+    // The cursor rested: the bar may dock now (and leave this frame).
+    if (m_bCaptured)
+        NotifyMoveToFrame();
 }
