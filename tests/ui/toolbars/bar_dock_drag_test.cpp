@@ -522,3 +522,58 @@ TEST_F(BarDockDrag, TheFrameLetsTheBarsMenuShowAndItTogglesTheChosenBar) {
     EXPECT_NE(0u, menus.states[kBarId] & MF_CHECKED) << "a shown bar is checked";
     EXPECT_FALSE(bar->IsWindowVisible()) << "choosing it hid it";
 }
+
+TEST_F(BarDockDrag, DraggedPastItsNeighboursPlaceTheBarTakesItsTurnInTheRow) {
+    other = MakeBar(kOtherBarId);
+    ASSERT_NE(nullptr, other);
+    CRect right = WindowRectOf(bar.get());
+    right.OffsetRect(130, 0);
+    frame->DockControlBar(other.get(), 0, right);
+    CRuzaDockBarRow* row = bar->GetDockBarRow();
+    ASSERT_EQ(row, other->GetDockBarRow());
+    ASSERT_EQ(bar.get(), row->GetControlBarList().GetHead());
+
+    // Pushed first, then, once the dragged bar's start passes the place the
+    // neighbour wants, the neighbour jumps behind it.
+    const CPoint grab = OnBar(bar.get());
+    PressAt(grab);
+    GlideTo(grab, CPoint(grab.x + 200, grab.y));
+    ReleaseAt(CPoint(grab.x + 200, grab.y));
+    EXPECT_EQ(other.get(), row->GetControlBarList().GetHead()) << "the row's order follows the bars";
+    EXPECT_LE(WindowRectOf(other.get()).right, WindowRectOf(bar.get()).left);
+    EXPECT_EQ(row, bar->GetDockBarRow());
+}
+
+namespace {
+
+// A bar dragged as an outline (docking mode 2) that, like a docking pane
+// dropped where nothing takes it, finds no target for the drop.
+class COutlineBar : public CRuzaControlBar {
+public:
+    COutlineBar() { m_nDockingMode = 2; }
+    CSize CalcFixedLayout(BOOL, BOOL) override { return CSize(150, 80); }
+    CRuzaBaseControlBar* ProcessDragMove(int* status) override {
+        *status = 0;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(BarDockDrag, AnOutlineDragFloatsTheBarWhereTheOutlineWasDropped) {
+    COutlineBar pane;
+    ASSERT_TRUE(pane.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(10, 60, 160, 140), frame, 0xE950,
+                            RUZA_BAR_CAN_FLOAT));
+    const CRect start = WindowRectOf(&pane);
+    const CPoint grab(start.left + 20, start.top + 20);
+    PressAt(grab);
+    ASSERT_TRUE(pane.IsDragging());
+    GlideTo(grab, CPoint(grab.x + 120, grab.y + 70));
+    EXPECT_EQ(start, WindowRectOf(&pane)) << "only the outline moves";
+    ReleaseAt(CPoint(grab.x + 120, grab.y + 70));
+    CRuzaMiniFrameWnd* miniFrame = pane.GetParentMiniFrame();
+    ASSERT_NE(nullptr, miniFrame);
+    EXPECT_EQ(start.TopLeft() + CSize(120, 70), WindowRectOf(miniFrame).TopLeft());
+    EXPECT_EQ(NULL, ::GetCapture());
+    pane.DestroyWindow();
+}

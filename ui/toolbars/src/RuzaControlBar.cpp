@@ -795,6 +795,9 @@ void CRuzaControlBar::EnterDragMode(BOOL changeHotPoint) {
         return;
     SetCapture();
     m_bDragging = TRUE;
+    // The outline starts over the bar, at the cursor of the button-down.
+    if ((GetDockingMode() & 2) != 0)
+        m_dragFrameImpl.StartDrawDragFrame();
     m_dragFrameImpl.m_ptHot = cursor;
     SetDragMode(TRUE);
     GetWindowRect(m_rectDrag);
