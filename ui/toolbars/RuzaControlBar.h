@@ -51,6 +51,9 @@ public:
     void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) override;
     void OnAfterChangeParent(CWnd* oldParent) override;
     void UndockControlBar(BOOL delay = FALSE) override;
+    // The layer lays out in the new direction; a docked horizontal bar
+    // goes back to its virtual rectangle.
+    void OnRTLChanged(BOOL isRTL) override;
 
     // The virtual operations keep the order of their slots.
     virtual BOOL IsInDragMode() const { return m_bDragMode; }

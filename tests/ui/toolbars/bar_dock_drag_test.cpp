@@ -11,6 +11,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
@@ -576,4 +577,17 @@ TEST_F(BarDockDrag, AnOutlineDragFloatsTheBarWhereTheOutlineWasDropped) {
     EXPECT_EQ(start.TopLeft() + CSize(120, 70), WindowRectOf(miniFrame).TopLeft());
     EXPECT_EQ(NULL, ::GetCapture());
     pane.DestroyWindow();
+}
+
+TEST_F(BarDockDrag, AChangeOfDirectionPutsADockedBarBackAtItsPlace) {
+    const CRect docked = WindowRectOf(bar.get());
+    CRect shifted = docked;
+    TopDockBar()->ScreenToClient(shifted);
+    bar->CWnd::SetWindowPos(NULL, shifted.left + 50, shifted.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_NE(docked, WindowRectOf(bar.get()));
+    bar->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    EXPECT_EQ((DWORD)WS_EX_LAYOUTRTL, GetGlobalData().isRTL);
+    EXPECT_EQ(docked, WindowRectOf(bar.get()));
+    bar->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+    EXPECT_EQ(0u, GetGlobalData().isRTL);
 }

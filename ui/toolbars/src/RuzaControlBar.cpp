@@ -605,6 +605,13 @@ void CRuzaControlBar::UndockControlBar(BOOL delay) {
         AdjustDockingLayout(NULL);
 }
 
+void CRuzaControlBar::OnRTLChanged(BOOL isRTL) {
+    GetGlobalData().isRTL = isRTL ? WS_EX_LAYOUTRTL : 0;
+    if (m_pParentDockBar != NULL && IsHorizontal())
+        SetWindowPos(NULL, m_rectVirtual.left, m_rectVirtual.top, m_rectVirtual.Width(), m_rectVirtual.Height(),
+                     SWP_NOZORDER);
+}
+
 void CRuzaControlBar::RecalcLayout() {
     if (m_pDockBarRow != NULL) {
         UpdateVirtualRect();
