@@ -121,6 +121,8 @@ private:
     // The bar's rectangle laid against the edge of area it docks to.
     static void FitBarRect(CRect& rect, DWORD alignment, const CRect& area, BOOL clamp);
     CRuzaBaseControlBar* FindListedBarByID(UINT id) const;
+    // The bars that keep a state: docked in the dock bars, or floating.
+    void CollectStateBars(CObList& bars) const;
 
     CObList m_lstControlBars;
     CObList m_lstMiniFrames;

@@ -461,9 +461,7 @@ BOOL CRuzaDockManager::OnControlBarContextMenu(CPoint point) {
 
 // ---------------------------------------------------------------- state
 
-BOOL CRuzaDockManager::SaveState(LPCTSTR profile, UINT id) {
-    BOOL saved = TRUE;
-    CObList bars;
+void CRuzaDockManager::CollectStateBars(CObList& bars) const {
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CObject* object = m_lstControlBars.GetNext(pos);
         if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, object))
@@ -472,6 +470,12 @@ BOOL CRuzaDockManager::SaveState(LPCTSTR profile, UINT id) {
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;)
         if (CRuzaBaseControlBar* bar = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar())
             bars.AddTail(bar);
+}
+
+BOOL CRuzaDockManager::SaveState(LPCTSTR profile, UINT id) {
+    BOOL saved = TRUE;
+    CObList bars;
+    CollectStateBars(bars);
     for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(bars.GetNext(pos));
         if (bar->GetSafeHwnd() != NULL && bar->GetDlgCtrlID() != 0)
@@ -483,14 +487,7 @@ BOOL CRuzaDockManager::SaveState(LPCTSTR profile, UINT id) {
 BOOL CRuzaDockManager::LoadState(LPCTSTR profile, UINT id) {
     BOOL loaded = TRUE;
     CObList bars;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        CObject* object = m_lstControlBars.GetNext(pos);
-        if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, object))
-            bars.AddTail(const_cast<CObList*>(&dockBar->GetDockedBars()));
-    }
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;)
-        if (CRuzaBaseControlBar* bar = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar())
-            bars.AddTail(bar);
+    CollectStateBars(bars);
     for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(bars.GetNext(pos));
         if (bar->GetSafeHwnd() != NULL && bar->GetDlgCtrlID() != 0)
@@ -501,14 +498,7 @@ BOOL CRuzaDockManager::LoadState(LPCTSTR profile, UINT id) {
 
 void CRuzaDockManager::SetDockState() {
     CObList bars;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        CObject* object = m_lstControlBars.GetNext(pos);
-        if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, object))
-            bars.AddTail(const_cast<CObList*>(&dockBar->GetDockedBars()));
-    }
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;)
-        if (CRuzaBaseControlBar* bar = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar())
-            bars.AddTail(bar);
+    CollectStateBars(bars);
     m_bRestoringDockState = TRUE;
     for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, bars.GetNext(pos));
