@@ -193,6 +193,12 @@ protected:
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
+    // The five items of the position menu, greyed (or removed) and
+    // checked as the bar stands.
+    void PreparePositionMenu(CMenu& menu, BOOL floatingFrame);
+    // A bar floated by mouse: its frame moves so that the grab point lies
+    // under the cursor.
+    void PlaceFrameUnderCursor(CRuzaMiniFrameWnd* miniFrame);
     // Ends a drag: capture released, drag mode off and (unless kept) the
     // mini frame left behind destroyed.
     void EndDrag(BOOL destroyLeftBehind);

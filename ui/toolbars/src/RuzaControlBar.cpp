@@ -53,6 +53,15 @@ const TCHAR kControlBarValueFloating[] = _T("IsFloating");
 const TCHAR kControlBarValueMRUWidth[] = _T("MRUWidth");
 const TCHAR kControlBarValuePinState[] = _T("PinState");
 
+// The commands of the position menu.
+enum : UINT {
+    kPositionFloating = (UINT)-102,
+    kPositionDocking = (UINT)-103,
+    kPositionAutoHide = (UINT)-104,
+    kPositionHide = (UINT)-105,
+    kPositionTabbed = (UINT)-106,
+};
+
 BOOL ControlBarHasGripper(DWORD barStyle) {
     return (barStyle & (CBRS_GRIPPER | CBRS_FLOATING)) == CBRS_GRIPPER;
 }
@@ -662,6 +671,23 @@ CRuzaMiniFrameWnd* CRuzaControlBar::CreateDefaultMiniframe(CRect rect) {
     return miniFrame;
 }
 
+void CRuzaControlBar::PlaceFrameUnderCursor(CRuzaMiniFrameWnd* miniFrame) {
+    // The grab point (taken through the mini frame) stays under the cursor.
+    CPoint hot = m_ptClientHotSpot;
+    ClientToScreen(&hot);
+    CRect frameRect;
+    miniFrame->GetWindowRect(frameRect);
+    if (!frameRect.PtInRect(hot)) {
+        hot.x = frameRect.CenterPoint().x;
+        hot.y = frameRect.top + miniFrame->GetCaptionHeight() / 2;
+    }
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    frameRect.OffsetRect(cursor - hot);
+    miniFrame->SetWindowPos(NULL, frameRect.left, frameRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    miniFrame->m_dragFrameImplPoint = cursor;
+}
+
 BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     if ((!IsDocked() && !IsTabbed()) || !CanFloat() || (GetStyle() & WS_CHILD) == 0)
         return TRUE;
@@ -703,24 +729,8 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     RecalcLayout();
     if (show)
         miniFrame->SizeToContent();
-    if (method == RUZA_DM_MOUSE) {
-        // The grab point (taken through the mini frame) stays under the
-        // cursor.
-        CPoint hot = m_ptClientHotSpot;
-        ClientToScreen(&hot);
-        CRect frameRect;
-        miniFrame->GetWindowRect(frameRect);
-        if (!frameRect.PtInRect(hot)) {
-            hot.x = frameRect.CenterPoint().x;
-            hot.y = frameRect.top + miniFrame->GetCaptionHeight() / 2;
-        }
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        frameRect.OffsetRect(cursor - hot);
-        miniFrame->SetWindowPos(NULL, frameRect.left, frameRect.top, 0, 0,
-                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        miniFrame->m_dragFrameImplPoint = cursor;
-    }
+    if (method == RUZA_DM_MOUSE)
+        PlaceFrameUnderCursor(miniFrame);
     if (show) {
         miniFrame->ShowWindow(SW_SHOWNA);
         if (m_pDockSite != NULL && m_pDockSite->GetSafeHwnd() != NULL) {
@@ -981,6 +991,48 @@ void CRuzaControlBar::RemoveOrDisableMenuItem(CMenu* menu, UINT id) {
         menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
 }
 
+void CRuzaControlBar::PreparePositionMenu(CMenu& menu, BOOL floatingFrame) {
+    const struct {
+        UINT id;
+        UINT text;
+    } items[] = {{kPositionFloating, IDS_RUZA_FLOATING},
+                 {kPositionDocking, IDS_RUZA_DOCKING},
+                 {kPositionTabbed, IDS_RUZA_TABBED_DOCUMENT},
+                 {kPositionAutoHide, IDS_RUZA_AUTOHIDE},
+                 {kPositionHide, IDS_RUZA_HIDE}};
+    for (const auto& item : items) {
+        CString text;
+        text.LoadString(item.text);
+        menu.AppendMenu(MF_STRING, item.id, text);
+    }
+    const BOOL mdiTabbed = IsMDITabbed();
+    if (!CanFloat())
+        RemoveOrDisableMenuItem(&menu, kPositionFloating);
+    if (!CanAutoHide() || floatingFrame)
+        RemoveOrDisableMenuItem(&menu, kPositionAutoHide);
+    if (IsAutoHideMode()) {
+        RemoveOrDisableMenuItem(&menu, kPositionFloating);
+        RemoveOrDisableMenuItem(&menu, kPositionDocking);
+        RemoveOrDisableMenuItem(&menu, kPositionHide);
+        menu.CheckMenuItem(kPositionAutoHide, MF_BYCOMMAND | MF_CHECKED);
+    }
+    if (!CanBeTabbedDocument())
+        RemoveOrDisableMenuItem(&menu, kPositionTabbed);
+    if (mdiTabbed) {
+        RemoveOrDisableMenuItem(&menu, kPositionFloating);
+        RemoveOrDisableMenuItem(&menu, kPositionDocking);
+        menu.CheckMenuItem(kPositionTabbed, MF_BYCOMMAND | MF_CHECKED);
+    }
+    if (floatingFrame)
+        menu.CheckMenuItem(kPositionFloating, MF_BYCOMMAND | MF_CHECKED);
+    else if (!IsAutoHideMode() && !mdiTabbed)
+        menu.CheckMenuItem(kPositionDocking, MF_BYCOMMAND | MF_CHECKED);
+    if ((GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0)
+        RemoveOrDisableMenuItem(&menu, kPositionDocking);
+    if (!CanBeClosed())
+        RemoveOrDisableMenuItem(&menu, kPositionHide);
+}
+
 BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
     CRuzaContextMenuManager* manager = GetContextMenuManager();
     CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
@@ -988,67 +1040,34 @@ BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
         return FALSE;  // kept: no position menu without a context-menu manager
     if ((GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0 && !CanFloat() && (!CanAutoHide() || miniFrame != NULL))
         return FALSE;
-    enum : UINT { kFloating = (UINT)-102, kDocking = (UINT)-103, kAutoHide = (UINT)-104, kHide = (UINT)-105,
-                  kTabbed = (UINT)-106 };
-    const struct {
-        UINT id;
-        UINT text;
-    } items[] = {{kFloating, IDS_RUZA_FLOATING},
-                 {kDocking, IDS_RUZA_DOCKING},
-                 {kTabbed, IDS_RUZA_TABBED_DOCUMENT},
-                 {kAutoHide, IDS_RUZA_AUTOHIDE},
-                 {kHide, IDS_RUZA_HIDE}};
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return FALSE;
-    for (const auto& item : items) {
-        CString text;
-        text.LoadString(item.text);
-        menu.AppendMenu(MF_STRING, item.id, text);
-    }
-    const BOOL mdiTabbed = IsMDITabbed();
-    if (!CanFloat()) RemoveOrDisableMenuItem(&menu, kFloating);
-    if (!CanAutoHide() || miniFrame != NULL) RemoveOrDisableMenuItem(&menu, kAutoHide);
-    if (IsAutoHideMode()) {
-        RemoveOrDisableMenuItem(&menu, kFloating);
-        RemoveOrDisableMenuItem(&menu, kDocking);
-        RemoveOrDisableMenuItem(&menu, kHide);
-        menu.CheckMenuItem(kAutoHide, MF_BYCOMMAND | MF_CHECKED);
-    }
-    if (!CanBeTabbedDocument()) RemoveOrDisableMenuItem(&menu, kTabbed);
-    if (mdiTabbed) {
-        RemoveOrDisableMenuItem(&menu, kFloating);
-        RemoveOrDisableMenuItem(&menu, kDocking);
-        menu.CheckMenuItem(kTabbed, MF_BYCOMMAND | MF_CHECKED);
-    }
-    if (miniFrame != NULL)
-        menu.CheckMenuItem(kFloating, MF_BYCOMMAND | MF_CHECKED);
-    else if (!IsAutoHideMode() && !mdiTabbed)
-        menu.CheckMenuItem(kDocking, MF_BYCOMMAND | MF_CHECKED);
-    if ((GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0) RemoveOrDisableMenuItem(&menu, kDocking);
-    if (!CanBeClosed()) RemoveOrDisableMenuItem(&menu, kHide);
+    PreparePositionMenu(menu, miniFrame != NULL);
     if (!OnBeforeShowPositionMenu(&menu))
         return FALSE;
     const CRuzaWindowGuard guard(this);
     const UINT command = manager->TrackPopupMenu(menu.GetSafeHmenu(), point.x, point.y, this, FALSE);
     if (!guard.IsAlive() || !OnAfterShowPositionMenu((int)command))
         return TRUE;
+    // The menu ran a message loop: the frame is looked up again.
+    miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
     switch (command) {
-    case kTabbed:
-        if (!mdiTabbed)
+    case kPositionTabbed:
+        if (!IsMDITabbed())
             ConvertToTabbedDocument(TRUE);
         break;
-    case kHide:
+    case kPositionHide:
         OnPressCloseButton();
         break;
-    case kAutoHide:
+    case kPositionAutoHide:
         ToggleAutoHide();
         break;
-    case kDocking:
+    case kPositionDocking:
         if (miniFrame != NULL)
             miniFrame->DockToRecentPos();
         break;
-    case kFloating:
+    case kPositionFloating:
         FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, RUZA_DM_PLAIN, TRUE);
         break;
     default:
