@@ -39,6 +39,7 @@ public:
     virtual int ResizeRow(CRuzaDockBarRow* row, int delta);
     virtual void ShowRow(POSITION pos, BOOL show);
     virtual void OnRowHook(int, int, int, int) {}
+    // The rows fit a new size of the dock bar (whose window has it already).
     virtual void ResizeToRect(const CRect& rect);
     virtual void UpdateRowsLayout();
     virtual BOOL ShowControlBar(CRuzaBaseControlBar* bar, BOOL show, BOOL delay, BOOL activate);
@@ -86,4 +87,5 @@ private:
     CObList m_lstControlBars;     // docking order, not owned
     CPtrList m_lstDockBarRows;    // owned rows, from the frame edge inwards
     UINT m_nDockBarID;
+    CSize m_sizeLastFit;  // the rows were last fitted to this size
 };

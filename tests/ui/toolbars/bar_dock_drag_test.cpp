@@ -591,3 +591,28 @@ TEST_F(BarDockDrag, AChangeOfDirectionPutsADockedBarBackAtItsPlace) {
     bar->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
     EXPECT_EQ(0u, GetGlobalData().isRTL);
 }
+
+TEST_F(BarDockDrag, ANarrowedFrameKeepsTheBarsInsideTheRowAndAWiderOneGivesThemTheirPlacesBack) {
+    other = MakeBar(kOtherBarId);
+    ASSERT_NE(nullptr, other);
+    CRect right = WindowRectOf(bar.get());
+    right.OffsetRect(300, 0);
+    frame->DockControlBar(other.get(), 0, right);
+    ASSERT_EQ(bar->GetDockBarRow(), other->GetDockBarRow());
+    const CRect firstBefore = WindowRectOf(bar.get());
+    const CRect secondBefore = WindowRectOf(other.get());
+
+    frame->SetWindowPos(NULL, 0, 0, 260, 400, SWP_NOMOVE | SWP_NOZORDER);
+    PumpDockMessages();
+    const CRect dock = WindowRectOf(TopDockBar());
+    const CRect first = WindowRectOf(bar.get());
+    const CRect second = WindowRectOf(other.get());
+    EXPECT_LE(second.right, dock.right) << "the last bar is pulled inside";
+    EXPECT_LE(first.right, second.left) << "and the bars do not overlap";
+    EXPECT_GE(first.left, dock.left);
+
+    frame->SetWindowPos(NULL, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+    PumpDockMessages();
+    EXPECT_EQ(firstBefore, WindowRectOf(bar.get()));
+    EXPECT_EQ(secondBefore, WindowRectOf(other.get())) << "back at its preferred place";
+}

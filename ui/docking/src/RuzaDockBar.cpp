@@ -42,7 +42,7 @@ CRuzaDockBarRow* RowAt(const CPtrList& rows, POSITION pos) {
 
 }  // namespace
 
-CRuzaDockBar::CRuzaDockBar() : m_nDockBarID(0) {
+CRuzaDockBar::CRuzaDockBar() : m_nDockBarID(0), m_sizeLastFit(0, 0) {
 }
 
 CRuzaDockBar::~CRuzaDockBar() {
@@ -522,14 +522,16 @@ void CRuzaDockBar::AdjustLayout() {
 }
 
 void CRuzaDockBar::ResizeToRect(const CRect& rect) {
-    CRect client;
-    GetClientRect(client);
+    // The rows fit the dock bar's window as it is now; the size of the last
+    // fit says whether it grew.
+    const CSize last = m_sizeLastFit;
+    m_sizeLastFit = rect.Size();
     for (POSITION pos = m_lstDockBarRows.GetHeadPosition(); pos != NULL;) {
         CRuzaDockBarRow* row = static_cast<CRuzaDockBarRow*>(m_lstDockBarRows.GetNext(pos));
-        if (rect.Width() != client.Width())
-            row->ResizeToRect(rect, 2, rect.Width() > client.Width(), std::abs(rect.Width() - client.Width()));
-        else if (rect.Height() != client.Height())
-            row->ResizeToRect(rect, 6, rect.Height() > client.Height(), std::abs(rect.Height() - client.Height()));
+        if (rect.Width() != last.cx)
+            row->ResizeToRect(rect, 2, rect.Width() > last.cx, std::abs(rect.Width() - last.cx));
+        else if (rect.Height() != last.cy)
+            row->ResizeToRect(rect, 6, rect.Height() > last.cy, std::abs(rect.Height() - last.cy));
         else
             row->FixBarPositions(NULL);
     }

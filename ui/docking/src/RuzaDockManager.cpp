@@ -380,10 +380,16 @@ void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
             CRect inParent = rect;
             if (CWnd* parent = bar->GetParent())
                 parent->ScreenToClient(inParent);
-            if (isDockBar && (horizontal ? rect.Width() : rect.Height()) > 0)
-                static_cast<CRuzaDockBar*>(bar)->ResizeToRect(CRect(0, 0, rect.Width(), rect.Height()));
-            hdwp = bar->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
-                                     SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+            if (isDockBar) {
+                // A dock bar moves at once: its rows fit the new extent.
+                bar->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
+                                  SWP_NOZORDER | SWP_NOACTIVATE, NULL);
+                if ((horizontal ? rect.Width() : rect.Height()) > 0)
+                    static_cast<CRuzaDockBar*>(bar)->ResizeToRect(CRect(0, 0, rect.Width(), rect.Height()));
+            } else {
+                hdwp = bar->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
+                                         SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+            }
             switch (bar->GetCurrentAlignment() & CBRS_ALIGN_ANY) {
             case CBRS_ALIGN_TOP: area.top += rect.Height(); break;
             case CBRS_ALIGN_BOTTOM: area.bottom -= rect.Height(); break;
