@@ -4,7 +4,7 @@
 
 #include "afx/docview.h"
 #include "ui/frames/RuzaFrameImpl.h"
-#include "ui/docking/RuzaDockManager.h"
+#include "ui/frames/RuzaDockSiteCalls.h"
 #include "controls/tooltip.h"
 
 class CRuzaToolbarButton;
@@ -27,9 +27,8 @@ public:
     }
 
     CRuzaFrameImpl m_Impl;
-    CRuzaDockManager m_dockManager;
 
-protected:
+    RUZA_DOCK_SITE_CALLS()
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

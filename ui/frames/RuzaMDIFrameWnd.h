@@ -4,7 +4,7 @@
 
 #include "afx/mdi.h"
 #include "ui/frames/RuzaFrameImpl.h"
-#include "ui/docking/RuzaDockManager.h"
+#include "ui/frames/RuzaDockSiteCalls.h"
 #include "controls/tooltip.h"
 
 class CRuzaToolbarButton;
@@ -26,10 +26,13 @@ public:
         return FALSE;
     }
 
-    CRuzaFrameImpl m_Impl;
-    CRuzaDockManager m_dockManager;
+    // Docking bars may become tabbed documents.
+    BOOL CanConvertControlBarToMDIChild() const { return m_bCanConvertControlBarToMDIChild; }
 
-protected:
+    CRuzaFrameImpl m_Impl;
+
+    RUZA_DOCK_SITE_CALLS()
+    BOOL m_bCanConvertControlBarToMDIChild = FALSE;
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
