@@ -470,3 +470,28 @@ TEST_F(CalendarTest, PlannerDropsLandOnTheDayUnderTheCursor) {
     EXPECT_FALSE(cal.OnDrop(&data, DROPEFFECT_MOVE, DayPoint(2024, 3, 22)));
     EXPECT_EQ(planner.GetLastDropDate(), CalDay(2024, 3, 21));
 }
+
+// The layer's resources hold the Today caption and the week cursor, which
+// shows over the week column when weeks can be picked.
+TEST_F(CalendarTest, WeekColumnShowsTheWeekCursorAndTodayHasItsCaption) {
+    const HCURSOR week = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(17066));
+    ASSERT_NE(week, (HCURSOR)NULL);
+    cal.EnableTodayButton(TRUE);
+    Make();
+    cal.EnableWeekNumbers(TRUE);
+    cal.SetDate(CalDay(2024, 3, 1));
+    CString caption;
+    ASSERT_NE(cal.GetTodayButton(), nullptr);
+    cal.GetTodayButton()->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(_T("Today")));
+    CRect month, cell;
+    cal.GetMonthRect(0, month);
+    ASSERT_TRUE(cal.GetDayRect(2024, 3, 13, cell));
+    MouseMove(cal, CPoint(month.left + 2, cell.CenterPoint().y));
+    EXPECT_NE(::GetCursor(), week);  // single selection: no week picking
+    cal.EnableMultipleSelection(TRUE);
+    MouseMove(cal, CPoint(month.left + 3, cell.CenterPoint().y));
+    EXPECT_EQ(::GetCursor(), week);
+    MouseMove(cal, cell.CenterPoint());
+    EXPECT_NE(::GetCursor(), week);
+}
