@@ -141,7 +141,7 @@ private:
     int m_arPartsOrder[8] = {};
     CRect m_arPartRects[8];
     int m_nPartsCount = 0;
-    BOOL m_b24HoursFormat = FALSE;  // our choice: the 12-hour clock until the locale or SetState says
+    BOOL m_b24HoursFormat = FALSE;  // taken from the locale's ITIME at construction
     BOOL m_bLocaleTimeFormat = TRUE;
     BOOL m_bShowSeconds = FALSE;
     BOOL m_bIsFocused = FALSE;

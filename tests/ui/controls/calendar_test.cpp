@@ -495,3 +495,48 @@ TEST_F(CalendarTest, WeekColumnShowsTheWeekCursorAndTodayHasItsCaption) {
     MouseMove(cal, cell.CenterPoint());
     EXPECT_NE(::GetCursor(), week);
 }
+
+// Right to left, the previous-month arrow shows the glyph the next-month
+// arrow shows left to right.
+TEST_F(CalendarTest, RightToLeftSwapsTheArrows) {
+    Make();
+    cal.SetDate(CalDay(2024, 3, 1));
+    auto arrowPixels = [this](const CRect& area) {
+        const CalPixels shot = CalPrint(cal);
+        std::vector<CPoint> dark;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (shot.At(x, y) != RGB(10, 20, 30) && shot.At(x, y) != kCalProbeBackground)
+                    dark.emplace_back(x - area.left, y - area.top);
+        return dark;
+    };
+    const std::vector<CPoint> prevLtr = arrowPixels(cal.GetPrevArrowRect());
+    const std::vector<CPoint> nextLtr = arrowPixels(cal.GetNextArrowRect());
+    ASSERT_FALSE(prevLtr.empty());
+    ASSERT_NE(prevLtr, nextLtr);
+    cal.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    const CRect prev = cal.GetPrevArrowRect(), next = cal.GetNextArrowRect();
+    ASSERT_EQ(prev.Size(), next.Size());
+    EXPECT_EQ(arrowPixels(prev), nextLtr);
+    EXPECT_EQ(arrowPixels(next), prevLtr);
+}
+
+// Locale names overridden empty or over-long: the names fall back or are
+// cut to one letter, the captions draw, the days stay where they were.
+TEST_F(CalendarTest, EmptyAndOverLongLocaleNames) {
+    TavSetLocaleValue(LOCALE_USER_DEFAULT, LOCALE_SABBREVDAYNAME1, L"");
+    const std::wstring longName(400, L'Q');
+    TavSetLocaleValue(LOCALE_USER_DEFAULT, LOCALE_SMONTHNAME3, longName.c_str());
+    TavSetLocaleValue(LOCALE_USER_DEFAULT, LOCALE_SENGCOUNTRY, L"");
+    Make();
+    cal.SetFirstDayOfWeek(1);
+    cal.SetDate(CalDay(2024, 3, 1));
+    CRect before;
+    ASSERT_TRUE(cal.GetDayRect(2024, 3, 20, before));
+    CalPrint(cal);
+    EXPECT_EQ(cal.GetDayName(0).GetLength(), 1);
+    CRect after;
+    ASSERT_TRUE(cal.GetDayRect(2024, 3, 20, after));
+    EXPECT_EQ(after, before);
+    TavResetLocale();
+}

@@ -338,3 +338,38 @@ TEST_F(DateTimeCtrlTest, BadDatesAndLocaleValues) {
     Key('2');
     EXPECT_EQ(Value().GetDay(), 2);
 }
+
+// The spin button steps the current part: its upper half forward.
+TEST_F(DateTimeCtrlTest, SpinButtonStepsTheCurrentPart) {
+    Make(DtDay(2024, 3, 15, 10, 20));
+    GoTo(DT::PartDay);
+    CWnd* spin = dt.GetDlgItem(1);
+    ASSERT_NE(spin, nullptr);
+    CRect rect;
+    spin->GetClientRect(rect);
+    Click(*spin, CPoint(rect.CenterPoint().x, rect.top + 2));
+    EXPECT_EQ(Value().GetDay(), 16);
+    Click(*spin, CPoint(rect.CenterPoint().x, rect.bottom - 2));
+    Click(*spin, CPoint(rect.CenterPoint().x, rect.bottom - 2));
+    EXPECT_EQ(Value().GetDay(), 14);
+    EXPECT_EQ(Changes(), 3);
+    EXPECT_EQ(::GetFocus(), dt.GetSafeHwnd());
+}
+
+// The 24-hour clock comes from the locale, also for a control whose owner
+// turns the locale time format off.
+TEST_F(DateTimeCtrlTest, TwentyFourHourClockStartsFromTheLocale) {
+    ASSERT_TRUE(TavSetDefaultLocale(0x0407));
+    CRuzaDateTimeCtrl german;
+    EXPECT_TRUE(german.Is24Hours());
+    TavResetLocale();
+    CRuzaDateTimeCtrl english;
+    EXPECT_FALSE(english.Is24Hours());
+    ASSERT_TRUE(TavSetDefaultLocale(0x0407));
+    Make(DtDay(2024, 3, 15, 15, 20));
+    dt.SetState(DT::kDate | DT::kTime | DT::kCheckBox | DT::kChecked | DT::kSpin | DT::kDropButton, 0x1FF);
+    EXPECT_FALSE(dt.Is24Hours());  // cleared by the mask
+    dt.SetState(DT::kDate | DT::kTime | DT::kLocaleTime | DT::kChecked, 0x1FF);
+    EXPECT_TRUE(dt.Is24Hours());
+    EXPECT_EQ(dt.GetPartType(dt.GetPartCount() - 1), DT::PartMinute);
+}

@@ -80,6 +80,10 @@ CRuzaDateTimeCtrl::CRuzaDateTimeCtrl() : m_monthFormat(0), m_bVisualManagerStyle
     m_Date = COleDateTime::GetCurrentTime();
     m_MinDate = LowestDate();
     m_MaxDate = HighestDate();
+    // Our choice: the 24-hour clock starts from the locale, as the parts
+    // take it while the locale time format is on.
+    const CString itime = UserLocaleText(LOCALE_ITIME);
+    m_b24HoursFormat = !itime.IsEmpty() && itime[0] == _T('1');
 }
 
 CRuzaDateTimeCtrl::~CRuzaDateTimeCtrl() {
