@@ -9,6 +9,7 @@
 #include "afx/oledatasource.h"
 #include "afx/oledataobject.h"
 #include "core/datetime.h"
+#include "ui/planner/RuzaPlannerDropTarget.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 
 #include <cmath>
@@ -539,4 +540,37 @@ TEST_F(CalendarTest, EmptyAndOverLongLocaleNames) {
     ASSERT_TRUE(cal.GetDayRect(2024, 3, 20, after));
     EXPECT_EQ(after, before);
     TavResetLocale();
+}
+
+// The planner's drop target passes a drag to its calendar only when the
+// data carries the appointment format.
+TEST_F(CalendarTest, PlannerDropTargetFiltersByFormat) {
+    Make();
+    cal.SetDate(CalDay(2024, 3, 1));
+    CRuzaPlannerManagerCtrl planner;
+    cal.SetPlanner(&planner);
+    CRuzaPlannerDropTarget target;
+    target.RegisterCalendar(&cal);
+    auto dataWith = [](CLIPFORMAT format, COleDataSource& source, COleDataObject& data) {
+        source.CacheGlobalData(format, ::GlobalAlloc(GMEM_MOVEABLE, 8));
+        IDataObject* object = nullptr;
+        ASSERT_EQ(S_OK, source.ExternalQueryInterface(&IID_IDataObject, (void**)&object));
+        data.Attach(object, TRUE);
+    };
+    COleDataSource appointmentSource, textSource;
+    COleDataObject appointments, text;
+    dataWith(CRuzaPlannerManagerCtrl::GetClipboardFormat(), appointmentSource, appointments);
+    dataWith(CF_UNICODETEXT, textSource, text);
+    const CPoint day = DayPoint(2024, 3, 12);
+    EXPECT_EQ(target.OnDragEnter(&cal, &appointments, 0, day), (DROPEFFECT)DROPEFFECT_MOVE);
+    EXPECT_EQ(target.OnDragOver(&cal, &text, 0, day), (DROPEFFECT)DROPEFFECT_NONE);
+    EXPECT_FALSE(target.OnDrop(&cal, &text, DROPEFFECT_MOVE, day));
+    EXPECT_EQ(target.OnDragScroll(&cal, 0, day), (DROPEFFECT)DROPEFFECT_NONE);
+    target.OnDragLeave(&cal);
+    EXPECT_TRUE(target.OnDrop(&cal, &appointments, DROPEFFECT_MOVE, day));
+    EXPECT_EQ(planner.GetLastDropDate(), CalDay(2024, 3, 12));
+    // Nothing is dropped for an effect other than copy or move.
+    EXPECT_FALSE(planner.OnDropAppointmentToCalendar(&appointments, DROPEFFECT_LINK, CalDay(2024, 3, 13)));
+    EXPECT_FALSE(planner.OnDropAppointmentToCalendar(NULL, DROPEFFECT_COPY, CalDay(2024, 3, 13)));
+    EXPECT_EQ(planner.GetLastDropDate(), CalDay(2024, 3, 12));
 }

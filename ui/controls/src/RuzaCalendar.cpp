@@ -1007,6 +1007,7 @@ int CRuzaCalendar::OnCreate(LPCREATESTRUCT cs) {
     }
     if (m_wndTodayButton.Create(today, WS_CHILD, CRect(0, 0, 0, 0), this, kTodayButtonId))
         m_wndTodayButton.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE, 0);
+    if (m_pPlanner != NULL) m_DropTarget.RegisterCalendar(this);
     if (m_bIsPopup) PlacePopup();
     return 0;
 }
