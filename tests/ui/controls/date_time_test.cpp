@@ -373,3 +373,17 @@ TEST_F(DateTimeCtrlTest, TwentyFourHourClockStartsFromTheLocale) {
     EXPECT_TRUE(dt.Is24Hours());
     EXPECT_EQ(dt.GetPartType(dt.GetPartCount() - 1), DT::PartMinute);
 }
+
+// A minimum after the maximum leaves no value in range: edits change
+// nothing and nothing is reported.
+TEST_F(DateTimeCtrlTest, MinimumAfterMaximumRefusesEveryEdit) {
+    Make(DtDay(2024, 3, 15, 10, 20));
+    dt.SetMinDate(DtDay(2024, 6, 1));
+    dt.SetMaxDate(DtDay(2024, 5, 1));
+    GoTo(DT::PartDay);
+    Key(VK_UP);
+    Key(VK_DOWN);
+    Key(VK_END);
+    EXPECT_EQ(Value(), DtDay(2024, 3, 15, 10, 20));
+    EXPECT_EQ(Changes(), 0);
+}
