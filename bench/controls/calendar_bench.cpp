@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double kGoal = 2.0;
-constexpr int kPaintsPerRun = 10;
+constexpr int kPaintsPerRun = 3;  // short batches, interleaved, so that a busy machine weighs on all three alike
 
 using Clock = std::chrono::steady_clock;
 
@@ -109,7 +109,7 @@ double TimeOf(F&& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 61;
     if (!TavRegisterControlClasses()) return 1;
     CWnd host;
     if (!host.CreateEx(0, AfxRegisterWndClass(0), L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr, nullptr))
