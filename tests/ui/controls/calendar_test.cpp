@@ -574,3 +574,38 @@ TEST_F(CalendarTest, PlannerDropTargetFiltersByFormat) {
     EXPECT_FALSE(planner.OnDropAppointmentToCalendar(NULL, DROPEFFECT_COPY, CalDay(2024, 3, 13)));
     EXPECT_EQ(planner.GetLastDropDate(), CalDay(2024, 3, 12));
 }
+
+namespace {
+// A planner window that counts the keys it is sent.
+class CKeyCountingPlanner : public CRuzaPlannerManagerCtrl {
+public:
+    int keys = 0;
+    WPARAM lastKey = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_KEYDOWN) {
+            ++keys;
+            lastKey = wParam;
+        }
+        return CRuzaPlannerManagerCtrl::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+// With a planner linked, the keys pressed in the calendar go to the planner.
+TEST_F(CalendarTest, KeysGoToTheLinkedPlanner) {
+    Make();
+    CKeyCountingPlanner planner;
+    ASSERT_TRUE(planner.CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD | WS_VISIBLE,
+                                 CRect(300, 0, 390, 90), &parent, 8));
+    cal.SetFocus();
+    Pump();
+    Key(VK_DOWN);
+    EXPECT_EQ(planner.keys, 0);
+    cal.SetPlanner(&planner);
+    Key(VK_DOWN);
+    EXPECT_EQ(planner.keys, 1);
+    EXPECT_EQ(planner.lastKey, (WPARAM)VK_DOWN);
+    planner.DestroyWindow();
+}
