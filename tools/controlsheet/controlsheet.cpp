@@ -1,13 +1,16 @@
 // Shows the controls of the layer (scroll bars, buttons, statics, group
 // boxes, progress bars, list boxes, check lists, tree, list and header,
-// spin buttons, sliders, the masked edit, edits and combo boxes) in
+// spin buttons, sliders, the masked edit, edits and combo boxes,
+// calendars and date-time controls) in
 // their states, once per look that is built, and saves the windows as one
 // PNG for a person to look at.
 // Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
 #include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaCheckListBox.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaEdit.h"
+#include "ui/controls/RuzaDateTimeCtrl.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaListCtrl.h"
@@ -33,7 +36,7 @@
 namespace {
 
 constexpr int kSheetWidth = 900;
-constexpr int kSheetHeight = 650;
+constexpr int kSheetHeight = 940;
 constexpr int kTitleHeight = 20;
 
 // The looks this sheet shows, when they are built.
@@ -71,6 +74,7 @@ public:
         AddLists();
         AddSpinsSlidersMaskEdit();
         AddEditsAndCombos();
+        AddCalendarsAndDateTimes();
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
@@ -376,6 +380,85 @@ private:
         CRuzaComboBox* dropped = Combo(nextCombo(90), CBS_DROPDOWNLIST, TRUE);
         dropped->SetCurSel(0);
         dropped->ShowDropDown(TRUE);
+    // Below the other controls, from y 656: calendars and date-time controls.
+    void AddCalendarsAndDateTimes() {
+        // A fixed "now", so that today's frame is always on the same day.
+        SYSTEMTIME now{};
+        now.wYear = 2024;
+        now.wMonth = 3;
+        now.wDay = 15;
+        now.wHour = 14;
+        now.wMinute = 45;
+        TavSetLocalNow(now);
+        Label(L"Calendars: week numbers, a dragged range, marked days and Today; disabled; two months from the "
+              L"10th. Date-time: look's style, check box off, date only, time only, colours",
+              CRect(8, 656, 890, 670));
+        CRuzaCalendar* weeks = Own(new CRuzaCalendar);
+        weeks->EnableMultipleSelection(TRUE);
+        weeks->EnableWeekNumbers(TRUE);
+        weeks->EnableTodayButton(TRUE);
+        weeks->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(8, 674, 228, 874), this, 1700);
+        weeks->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        CList<DATE, DATE> range;
+        for (int day = 4; day <= 8; ++day) range.AddTail(COleDateTime(2024, 3, day, 0, 0, 0).m_dt);
+        weeks->SetSelectedDates(range, FALSE, TRUE);
+        CArray<DATE, DATE> marked;
+        for (int day : {12, 19, 26}) marked.Add(COleDateTime(2024, 3, day, 0, 0, 0).m_dt);
+        weeks->MarkDates(marked, TRUE);
+
+        CRuzaCalendar* disabled = Own(new CRuzaCalendar);
+        disabled->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_DISABLED, CRect(234, 674, 424, 850), this, 1701);
+
+        CRuzaCalendar* two = Own(new CRuzaCalendar);
+        two->SetFirstDayOfWeek(1);
+        two->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(430, 674, 810, 850), this, 1702);
+        two->SetMinDate(COleDateTime(2024, 3, 10, 0, 0, 0));
+        two->SetDate(COleDateTime(2024, 3, 20, 0, 0, 0));
+
+        struct DateTimeSample {
+            UINT flags;
+            BOOL styled;
+            COLORREF text, back;
+        };
+        const DateTimeSample samples[] = {
+            {CRuzaDateTimeCtrl::kDate | CRuzaDateTimeCtrl::kTime | CRuzaDateTimeCtrl::kSpin |
+                 CRuzaDateTimeCtrl::kDropButton | CRuzaDateTimeCtrl::kCheckBox | CRuzaDateTimeCtrl::kChecked |
+                 CRuzaDateTimeCtrl::kLocaleTime,
+             TRUE, (COLORREF)-1, (COLORREF)-1},
+            {CRuzaDateTimeCtrl::kDate | CRuzaDateTimeCtrl::kTime | CRuzaDateTimeCtrl::kSpin |
+                 CRuzaDateTimeCtrl::kDropButton | CRuzaDateTimeCtrl::kCheckBox | CRuzaDateTimeCtrl::kLocaleTime,
+             TRUE, (COLORREF)-1, (COLORREF)-1},
+            {CRuzaDateTimeCtrl::kDate | CRuzaDateTimeCtrl::kDropButton | CRuzaDateTimeCtrl::kChecked, FALSE,
+             (COLORREF)-1, (COLORREF)-1},
+            {CRuzaDateTimeCtrl::kTime | CRuzaDateTimeCtrl::kSpin | CRuzaDateTimeCtrl::kChecked |
+                 CRuzaDateTimeCtrl::kSeconds | CRuzaDateTimeCtrl::k24Hours,
+             FALSE, (COLORREF)-1, (COLORREF)-1},
+            {CRuzaDateTimeCtrl::kDate | CRuzaDateTimeCtrl::kTime | CRuzaDateTimeCtrl::kDropButton |
+                 CRuzaDateTimeCtrl::kChecked | CRuzaDateTimeCtrl::kLocaleTime,
+             FALSE, RGB(0, 90, 0), RGB(255, 250, 220)},
+        };
+        int y = 882;
+        int x = 8;
+        for (int i = 0; i < 5; ++i) {
+            CRuzaDateTimeCtrl* control = Own(new CRuzaDateTimeCtrl);
+            control->m_monthFormat = i == 2 ? 1 : 0;
+            control->Create(L"", WS_CHILD | WS_VISIBLE, CRect(x, y, x + 200, y + 20), this, 1710 + i);
+            control->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+            // The value first: setting it checks the box, the state may clear it again.
+            control->SetDate(COleDateTime(2024, 3, 15, 14, 45, 30).m_dt);
+            control->SetState(samples[i].flags, 0x1FF);
+            if (samples[i].styled) control->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+            control->SetTextColor(samples[i].text, FALSE);
+            control->SetBackgroundColor(samples[i].back, FALSE);
+            control->AdjustControl();
+            CRect placed;
+            control->GetWindowRect(placed);
+            x += placed.Width() + 6;
+            if (x > 620) {
+                x = 8;
+                y += 28;
+            }
+        }
     }
 
     std::vector<std::unique_ptr<CWnd>> m_owned;

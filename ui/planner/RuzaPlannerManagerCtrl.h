@@ -1,7 +1,10 @@
 // The planner control: its views, appointments and colours.
 #pragma once
 
+#include "core/oledate.h"
 #include "ui/foundation/RuzaWnd.h"
+
+class COleDataObject;
 
 class CRuzaPlannerManagerCtrl : public CRuzaWnd {
     DECLARE_DYNCREATE(CRuzaPlannerManagerCtrl)
@@ -16,6 +19,28 @@ public:
     COLORREF GetBackgroundColor() const { return m_clrBackground; }
     Type GetType() const { return m_Type; }
 
+    // The appointment clipboard and drag format "RuzaPlannerManagerClpFmt",
+    // registered on first use.
+    static CLIPFORMAT GetClipboardFormat();
+    // The data object offers the appointment format.
+    static BOOL IsAppointmentDataAvailable(COleDataObject* pDataObject);
+    // An attached calendar's drop on one of its days: FALSE when read-only or
+    // the effect is neither copy nor move; otherwise the dragged block is
+    // read for that date (the appointments themselves come with the planner).
+    virtual BOOL OnDropAppointmentToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect,
+                                             const COleDateTime& date);
+
+    BOOL IsReadOnly() const { return m_bReadOnly; }
+    // Our own: the planner has no setter of its own yet.
+    void SetReadOnly(BOOL readOnly) { m_bReadOnly = readOnly; }
+    // The day of the last accepted drop, the zero date after it ended.
+    COleDateTime GetLastDropDate() const { return m_dateLastDrop; }
+
     COLORREF m_clrBackground = 0xFF000000;
     Type m_Type = TypeWeek;
+
+private:
+    BOOL m_bReadOnly = FALSE;
+    COleDateTime m_dateDrop;
+    COleDateTime m_dateLastDrop;
 };

@@ -1,8 +1,11 @@
 #include "core/datetime.h"
 
+#include "core/sync.h"
+
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <time.h>
 #include <vector>
 
@@ -116,6 +119,75 @@ int64_t TavUnixFromFileTime(const FILETIME& ft, long* nanoseconds) {
     return t / kTicksPerSecond - kEpochDiff;
 }
 
+// ---------------------------------------------------------------- the settable now
+namespace {
+struct NowState {
+    std::mutex lock;
+    bool fixed = false;
+    int64_t baseMs = 0;         // milliseconds since 1970 UTC when it was set
+    ULONGLONG baseTick = 0;     // the tick count then
+};
+NowState& Now() {
+    static NowState s;
+    return s;
+}
+}  // namespace
+
+void TavSetNow(int64_t unixSeconds) {
+    NowState& s = Now();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.fixed = true;
+    s.baseMs = unixSeconds * 1000;
+    s.baseTick = GetTickCount64();
+}
+
+BOOL TavSetLocalNow(const SYSTEMTIME& local) {
+    if (local.wYear < 1601 || local.wYear > 30827 || local.wMonth < 1 || local.wMonth > 12 || local.wDay < 1 ||
+        local.wDay > 31 || local.wHour > 23 || local.wMinute > 59 || local.wSecond > 59) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    tzset();
+    struct tm tmv {};
+    tmv.tm_year = local.wYear - 1900;
+    tmv.tm_mon = local.wMonth - 1;
+    tmv.tm_mday = local.wDay;
+    tmv.tm_hour = local.wHour;
+    tmv.tm_min = local.wMinute;
+    tmv.tm_sec = local.wSecond;
+    tmv.tm_isdst = -1;
+    const time_t t = mktime(&tmv);
+    // mktime normalises 31 April to 1 May: refuse such a day.
+    if (t == (time_t)-1 || tmv.tm_mday != local.wDay || tmv.tm_mon != local.wMonth - 1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    TavSetNow((int64_t)t);
+    return TRUE;
+}
+
+void TavClearNow() {
+    NowState& s = Now();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.fixed = false;
+}
+
+int64_t TavNowMilliseconds() {
+    {
+        NowState& s = Now();
+        std::lock_guard<std::mutex> g(s.lock);
+        if (s.fixed) return s.baseMs + (int64_t)(GetTickCount64() - s.baseTick);
+    }
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+time_t TavNowTime() {
+    const int64_t ms = TavNowMilliseconds();
+    return (time_t)(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+}
+
 void GetSystemTime(LPSYSTEMTIME st) {
     if (!st) return;
     FILETIME ft;
@@ -126,18 +198,17 @@ void GetSystemTime(LPSYSTEMTIME st) {
 void GetLocalTime(LPSYSTEMTIME st) {
     if (!st) return;
     tzset();
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
+    const int64_t ms = TavNowMilliseconds();
+    const time_t seconds = (time_t)(ms / 1000);
     struct tm lt;
-    localtime_r(&ts.tv_sec, &lt);
-    SystemTimeFromTm(lt, (int)(ts.tv_nsec / 1000000), *st);
+    localtime_r(&seconds, &lt);
+    SystemTimeFromTm(lt, (int)(ms % 1000), *st);
 }
 
 void GetSystemTimeAsFileTime(LPFILETIME ft) {
     if (!ft) return;
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    *ft = TavFileTimeFromUnix(ts.tv_sec, ts.tv_nsec);
+    const int64_t ms = TavNowMilliseconds();
+    *ft = TavFileTimeFromUnix(ms / 1000, (long)(ms % 1000) * 1000000);
 }
 
 BOOL SetLocalTime(const SYSTEMTIME*) {
@@ -481,7 +552,7 @@ CTime::CTime(const SYSTEMTIME& st, int nDST) {
 
 CTime::CTime(const FILETIME& ft, int nDST) { m_time = TavUnixFromFileTime(ft); }
 
-CTime CTime::GetCurrentTime() noexcept { return CTime((__time64_t)time(nullptr)); }
+CTime CTime::GetCurrentTime() noexcept { return CTime((__time64_t)TavNowTime()); }
 
 BOOL CTime::IsValidFILETIME(const FILETIME& ft) noexcept {
     SYSTEMTIME st;

@@ -1,6 +1,7 @@
 #include "core/nls.h"
 
 #include "core/codepage.h"
+#include "core/datetime.h"
 
 #include <cstring>
 #include <ctime>
@@ -236,6 +237,228 @@ const Entry kGermanDE[] = {
     {LOCALE_IDIGITSUBSTITUTION, L"1"},
 };
 
+const Entry kFrenchFR[] = {
+    {LOCALE_ILANGUAGE, L"040c"},
+    {LOCALE_SLANGUAGE, L"French (France)"},
+    {LOCALE_SENGLANGUAGE, L"French"},
+    {LOCALE_SABBREVLANGNAME, L"FRA"},
+    {LOCALE_SNATIVELANGNAME, L"fran\u00E7ais"},
+    {LOCALE_ICOUNTRY, L"33"},
+    {LOCALE_SCOUNTRY, L"France"},
+    {LOCALE_SENGCOUNTRY, L"France"},
+    {LOCALE_SABBREVCTRYNAME, L"FRA"},
+    {LOCALE_SNATIVECTRYNAME, L"France"},
+    {LOCALE_IDEFAULTLANGUAGE, L"040c"},
+    {LOCALE_IDEFAULTCOUNTRY, L"33"},
+    {LOCALE_IDEFAULTCODEPAGE, L"850"},
+    {LOCALE_IDEFAULTANSICODEPAGE, L"1252"},
+    {LOCALE_SLIST, L";"},
+    {LOCALE_IMEASURE, L"0"},
+    {LOCALE_SDECIMAL, L","},
+    {LOCALE_STHOUSAND, L"\u00A0"},
+    {LOCALE_SGROUPING, L"3;0"},
+    {LOCALE_IDIGITS, L"2"},
+    {LOCALE_ILZERO, L"1"},
+    {LOCALE_INEGNUMBER, L"1"},
+    {LOCALE_SNATIVEDIGITS, L"0123456789"},
+    {LOCALE_SCURRENCY, L"\u20AC"},
+    {LOCALE_SINTLSYMBOL, L"EUR"},
+    {LOCALE_SMONDECIMALSEP, L","},
+    {LOCALE_SMONTHOUSANDSEP, L"\u00A0"},
+    {LOCALE_SMONGROUPING, L"3;0"},
+    {LOCALE_ICURRDIGITS, L"2"},
+    {LOCALE_IINTLCURRDIGITS, L"2"},
+    {LOCALE_ICURRENCY, L"3"},
+    {LOCALE_INEGCURR, L"8"},
+    {LOCALE_SDATE, L"/"},
+    {LOCALE_STIME, L":"},
+    {LOCALE_SSHORTDATE, L"dd/MM/yyyy"},
+    {LOCALE_SLONGDATE, L"dddd d MMMM yyyy"},
+    {LOCALE_STIMEFORMAT, L"HH:mm:ss"},
+    {LOCALE_SYEARMONTH, L"MMMM yyyy"},
+    {LOCALE_IDATE, L"1"},
+    {LOCALE_ILDATE, L"1"},
+    {LOCALE_ITIME, L"1"},
+    {LOCALE_ITIMEMARKPOSN, L"0"},
+    {LOCALE_ICENTURY, L"1"},
+    {LOCALE_ITLZERO, L"1"},
+    {LOCALE_IDAYLZERO, L"1"},
+    {LOCALE_IMONLZERO, L"1"},
+    {LOCALE_S1159, L""},
+    {LOCALE_S2359, L""},
+    {LOCALE_ICALENDARTYPE, L"1"},
+    {LOCALE_IOPTIONALCALENDAR, L"0"},
+    {LOCALE_IFIRSTDAYOFWEEK, L"0"},
+    {LOCALE_IFIRSTWEEKOFYEAR, L"2"},
+    {LOCALE_SDAYNAME1, L"lundi"},
+    {LOCALE_SDAYNAME2, L"mardi"},
+    {LOCALE_SDAYNAME3, L"mercredi"},
+    {LOCALE_SDAYNAME4, L"jeudi"},
+    {LOCALE_SDAYNAME5, L"vendredi"},
+    {LOCALE_SDAYNAME6, L"samedi"},
+    {LOCALE_SDAYNAME7, L"dimanche"},
+    {LOCALE_SABBREVDAYNAME1, L"lun."},
+    {LOCALE_SABBREVDAYNAME2, L"mar."},
+    {LOCALE_SABBREVDAYNAME3, L"mer."},
+    {LOCALE_SABBREVDAYNAME4, L"jeu."},
+    {LOCALE_SABBREVDAYNAME5, L"ven."},
+    {LOCALE_SABBREVDAYNAME6, L"sam."},
+    {LOCALE_SABBREVDAYNAME7, L"dim."},
+    {LOCALE_SMONTHNAME1, L"janvier"},
+    {LOCALE_SMONTHNAME2, L"f\u00E9vrier"},
+    {LOCALE_SMONTHNAME3, L"mars"},
+    {LOCALE_SMONTHNAME4, L"avril"},
+    {LOCALE_SMONTHNAME5, L"mai"},
+    {LOCALE_SMONTHNAME6, L"juin"},
+    {LOCALE_SMONTHNAME7, L"juillet"},
+    {LOCALE_SMONTHNAME8, L"ao\u00FBt"},
+    {LOCALE_SMONTHNAME9, L"septembre"},
+    {LOCALE_SMONTHNAME10, L"octobre"},
+    {LOCALE_SMONTHNAME11, L"novembre"},
+    {LOCALE_SMONTHNAME12, L"d\u00E9cembre"},
+    {LOCALE_SMONTHNAME13, L""},
+    {LOCALE_SABBREVMONTHNAME1, L"janv."},
+    {LOCALE_SABBREVMONTHNAME2, L"f\u00E9vr."},
+    {LOCALE_SABBREVMONTHNAME3, L"mars"},
+    {LOCALE_SABBREVMONTHNAME4, L"avr."},
+    {LOCALE_SABBREVMONTHNAME5, L"mai"},
+    {LOCALE_SABBREVMONTHNAME6, L"juin"},
+    {LOCALE_SABBREVMONTHNAME7, L"juil."},
+    {LOCALE_SABBREVMONTHNAME8, L"ao\u00FBt"},
+    {LOCALE_SABBREVMONTHNAME9, L"sept."},
+    {LOCALE_SABBREVMONTHNAME10, L"oct."},
+    {LOCALE_SABBREVMONTHNAME11, L"nov."},
+    {LOCALE_SABBREVMONTHNAME12, L"d\u00E9c."},
+    {LOCALE_SABBREVMONTHNAME13, L""},
+    {LOCALE_SPOSITIVESIGN, L""},
+    {LOCALE_SNEGATIVESIGN, L"-"},
+    {LOCALE_IPOSSIGNPOSN, L"1"},
+    {LOCALE_INEGSIGNPOSN, L"1"},
+    {LOCALE_IPOSSYMPRECEDES, L"0"},
+    {LOCALE_IPOSSEPBYSPACE, L"1"},
+    {LOCALE_INEGSYMPRECEDES, L"0"},
+    {LOCALE_INEGSEPBYSPACE, L"1"},
+    {LOCALE_SISO639LANGNAME, L"fr"},
+    {LOCALE_SISO3166CTRYNAME, L"FR"},
+    {LOCALE_SNAME, L"fr-FR"},
+    {LOCALE_SENGCURRNAME, L"Euro"},
+    {LOCALE_SNATIVECURRNAME, L"euro"},
+    {LOCALE_IPAPERSIZE, L"9"},
+    {LOCALE_IDIGITSUBSTITUTION, L"1"},
+};
+
+// Japanese month names are numbers with the month sign; the abbreviated
+// forms are the bare numbers.
+const Entry kJapaneseJP[] = {
+    {LOCALE_ILANGUAGE, L"0411"},
+    {LOCALE_SLANGUAGE, L"Japanese (Japan)"},
+    {LOCALE_SENGLANGUAGE, L"Japanese"},
+    {LOCALE_SABBREVLANGNAME, L"JPN"},
+    {LOCALE_SNATIVELANGNAME, L"\u65E5\u672C\u8A9E"},
+    {LOCALE_ICOUNTRY, L"81"},
+    {LOCALE_SCOUNTRY, L"Japan"},
+    {LOCALE_SENGCOUNTRY, L"Japan"},
+    {LOCALE_SABBREVCTRYNAME, L"JPN"},
+    {LOCALE_SNATIVECTRYNAME, L"\u65E5\u672C"},
+    {LOCALE_IDEFAULTLANGUAGE, L"0411"},
+    {LOCALE_IDEFAULTCOUNTRY, L"81"},
+    {LOCALE_IDEFAULTCODEPAGE, L"932"},
+    {LOCALE_IDEFAULTANSICODEPAGE, L"932"},
+    {LOCALE_SLIST, L","},
+    {LOCALE_IMEASURE, L"0"},
+    {LOCALE_SDECIMAL, L"."},
+    {LOCALE_STHOUSAND, L","},
+    {LOCALE_SGROUPING, L"3;0"},
+    {LOCALE_IDIGITS, L"2"},
+    {LOCALE_ILZERO, L"1"},
+    {LOCALE_INEGNUMBER, L"1"},
+    {LOCALE_SNATIVEDIGITS, L"0123456789"},
+    {LOCALE_SCURRENCY, L"\u00A5"},
+    {LOCALE_SINTLSYMBOL, L"JPY"},
+    {LOCALE_SMONDECIMALSEP, L"."},
+    {LOCALE_SMONTHOUSANDSEP, L","},
+    {LOCALE_SMONGROUPING, L"3;0"},
+    {LOCALE_ICURRDIGITS, L"0"},
+    {LOCALE_IINTLCURRDIGITS, L"0"},
+    {LOCALE_ICURRENCY, L"0"},
+    {LOCALE_INEGCURR, L"1"},
+    {LOCALE_SDATE, L"/"},
+    {LOCALE_STIME, L":"},
+    {LOCALE_SSHORTDATE, L"yyyy/MM/dd"},
+    {LOCALE_SLONGDATE, L"yyyy'\u5E74'M'\u6708'd'\u65E5'"},
+    {LOCALE_STIMEFORMAT, L"tt h:mm:ss"},
+    {LOCALE_SYEARMONTH, L"yyyy'\u5E74'M'\u6708'"},
+    {LOCALE_IDATE, L"2"},
+    {LOCALE_ILDATE, L"2"},
+    {LOCALE_ITIME, L"0"},
+    {LOCALE_ITIMEMARKPOSN, L"1"},
+    {LOCALE_ICENTURY, L"1"},
+    {LOCALE_ITLZERO, L"0"},
+    {LOCALE_IDAYLZERO, L"1"},
+    {LOCALE_IMONLZERO, L"1"},
+    {LOCALE_S1159, L"\u5348\u524D"},
+    {LOCALE_S2359, L"\u5348\u5F8C"},
+    {LOCALE_ICALENDARTYPE, L"1"},
+    {LOCALE_IOPTIONALCALENDAR, L"0"},
+    {LOCALE_IFIRSTDAYOFWEEK, L"6"},
+    {LOCALE_IFIRSTWEEKOFYEAR, L"0"},
+    {LOCALE_SDAYNAME1, L"\u6708\u66DC\u65E5"},
+    {LOCALE_SDAYNAME2, L"\u706B\u66DC\u65E5"},
+    {LOCALE_SDAYNAME3, L"\u6C34\u66DC\u65E5"},
+    {LOCALE_SDAYNAME4, L"\u6728\u66DC\u65E5"},
+    {LOCALE_SDAYNAME5, L"\u91D1\u66DC\u65E5"},
+    {LOCALE_SDAYNAME6, L"\u571F\u66DC\u65E5"},
+    {LOCALE_SDAYNAME7, L"\u65E5\u66DC\u65E5"},
+    {LOCALE_SABBREVDAYNAME1, L"\u6708"},
+    {LOCALE_SABBREVDAYNAME2, L"\u706B"},
+    {LOCALE_SABBREVDAYNAME3, L"\u6C34"},
+    {LOCALE_SABBREVDAYNAME4, L"\u6728"},
+    {LOCALE_SABBREVDAYNAME5, L"\u91D1"},
+    {LOCALE_SABBREVDAYNAME6, L"\u571F"},
+    {LOCALE_SABBREVDAYNAME7, L"\u65E5"},
+    {LOCALE_SMONTHNAME1, L"1\u6708"},
+    {LOCALE_SMONTHNAME2, L"2\u6708"},
+    {LOCALE_SMONTHNAME3, L"3\u6708"},
+    {LOCALE_SMONTHNAME4, L"4\u6708"},
+    {LOCALE_SMONTHNAME5, L"5\u6708"},
+    {LOCALE_SMONTHNAME6, L"6\u6708"},
+    {LOCALE_SMONTHNAME7, L"7\u6708"},
+    {LOCALE_SMONTHNAME8, L"8\u6708"},
+    {LOCALE_SMONTHNAME9, L"9\u6708"},
+    {LOCALE_SMONTHNAME10, L"10\u6708"},
+    {LOCALE_SMONTHNAME11, L"11\u6708"},
+    {LOCALE_SMONTHNAME12, L"12\u6708"},
+    {LOCALE_SMONTHNAME13, L""},
+    {LOCALE_SABBREVMONTHNAME1, L"1"},
+    {LOCALE_SABBREVMONTHNAME2, L"2"},
+    {LOCALE_SABBREVMONTHNAME3, L"3"},
+    {LOCALE_SABBREVMONTHNAME4, L"4"},
+    {LOCALE_SABBREVMONTHNAME5, L"5"},
+    {LOCALE_SABBREVMONTHNAME6, L"6"},
+    {LOCALE_SABBREVMONTHNAME7, L"7"},
+    {LOCALE_SABBREVMONTHNAME8, L"8"},
+    {LOCALE_SABBREVMONTHNAME9, L"9"},
+    {LOCALE_SABBREVMONTHNAME10, L"10"},
+    {LOCALE_SABBREVMONTHNAME11, L"11"},
+    {LOCALE_SABBREVMONTHNAME12, L"12"},
+    {LOCALE_SABBREVMONTHNAME13, L""},
+    {LOCALE_SPOSITIVESIGN, L""},
+    {LOCALE_SNEGATIVESIGN, L"-"},
+    {LOCALE_IPOSSIGNPOSN, L"3"},
+    {LOCALE_INEGSIGNPOSN, L"0"},
+    {LOCALE_IPOSSYMPRECEDES, L"1"},
+    {LOCALE_IPOSSEPBYSPACE, L"0"},
+    {LOCALE_INEGSYMPRECEDES, L"1"},
+    {LOCALE_INEGSEPBYSPACE, L"0"},
+    {LOCALE_SISO639LANGNAME, L"ja"},
+    {LOCALE_SISO3166CTRYNAME, L"JP"},
+    {LOCALE_SNAME, L"ja-JP"},
+    {LOCALE_SENGCURRNAME, L"Japanese Yen"},
+    {LOCALE_SNATIVECURRNAME, L"\u5186"},
+    {LOCALE_IPAPERSIZE, L"9"},
+    {LOCALE_IDIGITSUBSTITUTION, L"1"},
+};
+
 // The invariant locale: English names, ISO-like numeric conventions.
 const Entry kInvariant[] = {
     {LOCALE_ILANGUAGE, L"007f"},
@@ -316,6 +539,8 @@ struct LocaleTable {
 const LocaleTable kTables[] = {
     {0x0409, kEnglishUS, sizeof(kEnglishUS) / sizeof(Entry)},
     {0x0407, kGermanDE, sizeof(kGermanDE) / sizeof(Entry)},
+    {0x040C, kFrenchFR, sizeof(kFrenchFR) / sizeof(Entry)},
+    {0x0411, kJapaneseJP, sizeof(kJapaneseJP) / sizeof(Entry)},
     {0x007F, kInvariant, sizeof(kInvariant) / sizeof(Entry)},
 };
 
@@ -553,7 +778,7 @@ int DayOfWeek(int y, int m, int d) {
 }
 
 SYSTEMTIME Now() {
-    std::time_t t = std::time(nullptr);
+    std::time_t t = TavNowTime();
     std::tm tm{};
     localtime_r(&t, &tm);
     SYSTEMTIME st{};
@@ -1137,16 +1362,42 @@ std::wstring NormaliseRuntimeName(const std::wstring& name) {
 
 } // namespace
 
+namespace {
+struct RuntimeSetting {
+    std::mutex lock;
+    std::wstring current = L"C";
+    std::wstring answer;
+};
+RuntimeSetting& Runtime() {
+    static RuntimeSetting r;
+    return r;
+}
+} // namespace
+
 wchar_t* _wsetlocale(int category, const wchar_t* locale) {
-    static std::mutex lock;
-    static std::wstring current = L"C";
-    static std::wstring answer;
-    std::lock_guard<std::mutex> g(lock);
+    RuntimeSetting& r = Runtime();
+    std::lock_guard<std::mutex> g(r.lock);
     if (locale) {
         std::wstring name = NormaliseRuntimeName(locale);
         if (name.empty()) return nullptr;
-        current = name;
+        r.current = name;
     }
-    answer = current;
-    return answer.data();
+    r.answer = r.current;
+    return r.answer.data();
+}
+
+LCID TavRuntimeLocale() {
+    std::wstring name;
+    {
+        RuntimeSetting& r = Runtime();
+        std::lock_guard<std::mutex> g(r.lock);
+        name = r.current;
+    }
+    if (name == L"C") return 0;
+    const std::wstring base = name.substr(0, name.find(L'.'));
+    for (const LocaleTable& t : kTables) {
+        if (t.lcid == 0x007F) continue;
+        if (base == Value(t.lcid, LOCALE_SENGLANGUAGE) + L"_" + Value(t.lcid, LOCALE_SENGCOUNTRY)) return t.lcid;
+    }
+    return 0;
 }

@@ -1,6 +1,8 @@
 // COleDateTime and COleDateTimeSpan.
 #include "core/oledate.h"
 
+#include "core/datetime.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -55,30 +57,18 @@ const wchar_t* const kDayNames[7] = {L"Sunday", L"Monday", L"Tuesday", L"Wednesd
 const wchar_t* const kMonthNames[12] = {L"January", L"February", L"March", L"April", L"May", L"June",
                                         L"July", L"August", L"September", L"October", L"November", L"December"};
 
+// Any length: an overridden name may be longer than a fixed buffer.
 std::wstring LocaleValue(LCID lcid, LCTYPE type) {
-    wchar_t buf[128];
-    return GetLocaleInfoW(lcid, type, buf, 128) > 0 ? std::wstring(buf) : std::wstring();
+    const int need = GetLocaleInfoW(lcid, type, nullptr, 0);
+    if (need <= 0) return std::wstring();
+    std::wstring v((size_t)need, L'\0');
+    if (GetLocaleInfoW(lcid, type, v.data(), need) <= 0) return std::wstring();
+    v.resize((size_t)need - 1);
+    return v;
 }
 
-// The locale named by the runtime's locale setting ("German_Germany.1252",
-// "de-DE", "de"), or 0 for the "C" locale and names without a table.
-LCID RuntimeLocale() {
-    std::wstring name = _wsetlocale(LC_ALL, nullptr);
-    if (name.empty() || name == L"C" || name == L"POSIX") return 0;
-    size_t cut = name.find_first_of(L"_.-");
-    std::wstring lang = name.substr(0, cut);
-    auto same = [](const std::wstring& a, const std::wstring& b) {
-        if (a.size() != b.size() || a.empty()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (towlower(a[i]) != towlower(b[i])) return false;
-        return true;
-    };
-    for (LCID lcid : {(LCID)0x0409, (LCID)0x0407}) {
-        if (same(lang, LocaleValue(lcid, LOCALE_SENGLANGUAGE)) || same(lang, LocaleValue(lcid, LOCALE_SISO639LANGNAME)))
-            return lcid;
-    }
-    return 0;
-}
+// The locale named by the runtime's locale setting, or 0 for the "C" locale.
+LCID RuntimeLocale() { return TavRuntimeLocale(); }
 
 // Day (0 = Sunday) and month (0 = January) names of the runtime locale.
 std::wstring DayName(int day, bool abbrev) {
@@ -189,7 +179,7 @@ void FormatCodes(const UDATE& u, const wchar_t* f, std::wstring& out) {
 } // namespace
 
 // ---------------------------------------------------------------- COleDateTime
-COleDateTime PASCAL COleDateTime::GetCurrentTime() { return COleDateTime(time(nullptr)); }
+COleDateTime PASCAL COleDateTime::GetCurrentTime() { return COleDateTime(TavNowTime()); }
 
 COleDateTime::COleDateTime(const VARIANT& varSrc) : m_dt(0), m_status(valid) { *this = varSrc; }
 

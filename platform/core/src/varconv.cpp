@@ -1,6 +1,8 @@
 // Automation value conversions: numbers, currency, decimals, booleans, dates
 // and their text in the conventions of a locale.
 #include "core/variant.h"
+
+#include "core/datetime.h"
 #include "core/nls.h"
 
 #include <cerrno>
@@ -506,7 +508,7 @@ int ExpandYear(int y, int digits) {
 }
 
 int CurrentYear() {
-    time_t now = time(nullptr);
+    time_t now = TavNowTime();
     struct tm tmv;
     localtime_r(&now, &tmv);
     return tmv.tm_year + 1900;

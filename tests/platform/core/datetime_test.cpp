@@ -1,4 +1,6 @@
 #include "core/datetime.h"
+#include "core/oledate.h"
+#include "core/sync.h"
 
 #include <gtest/gtest.h>
 
@@ -254,3 +256,103 @@ TEST_F(TimeTest, SpansAndArithmetic) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the settable now
+namespace {
+ULONGLONG g_nowTestTicks = 0;
+ULONGLONG NowTestTicks() { return g_nowTestTicks; }
+
+class SettableNow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previousSource = TavSetTickSource(&NowTestTicks);
+        g_nowTestTicks = 5000;
+    }
+    void TearDown() override {
+        TavClearNow();
+        TavSetTickSource(m_previousSource);
+        if (m_savedTz.empty()) unsetenv("TZ");
+        else setenv("TZ", m_savedTz.c_str(), 1);
+        tzset();
+    }
+    void UseZone(const char* tz) {
+        if (const char* old = getenv("TZ")) m_savedTz = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ULONGLONG (*m_previousSource)() = nullptr;
+    std::string m_savedTz;
+};
+}  // namespace
+
+// Set once, "now" moves only with the tick count, in every reader.
+TEST_F(SettableNow, AdvancesWithTheTickCountInEveryReader) {
+    UseZone("UTC0");
+    TavSetNow(1700000000);  // 2023-11-14 22:13:20 UTC
+    SYSTEMTIME st{};
+    GetSystemTime(&st);
+    EXPECT_EQ(st.wYear, 2023);
+    EXPECT_EQ(st.wMonth, 11);
+    EXPECT_EQ(st.wDay, 14);
+    EXPECT_EQ(st.wHour, 22);
+    EXPECT_EQ(st.wMinute, 13);
+    EXPECT_EQ(st.wSecond, 20);
+    g_nowTestTicks += 2 * 3600 * 1000 + 500;  // two hours and a half second
+    GetLocalTime(&st);
+    EXPECT_EQ(st.wDay, 15);
+    EXPECT_EQ(st.wHour, 0);
+    EXPECT_EQ(st.wMinute, 13);
+    EXPECT_EQ(st.wMilliseconds, 500);
+    EXPECT_EQ(CTime::GetCurrentTime().GetTime(), 1700000000 + 7200);
+    const COleDateTime ole = COleDateTime::GetCurrentTime();
+    EXPECT_EQ(ole.GetDay(), 15);
+    EXPECT_EQ(ole.GetHour(), 0);
+    FILETIME ft{};
+    GetSystemTimeAsFileTime(&ft);
+    EXPECT_EQ(TavUnixFromFileTime(ft), 1700000000 + 7200);
+}
+
+// A local "now" is read in the zone TZ names; the UTC readers differ by
+// the zone's offset.
+TEST_F(SettableNow, LocalTimeFollowsTheZone) {
+    UseZone("JST-9");
+    SYSTEMTIME local{};
+    local.wYear = 2024;
+    local.wMonth = 3;
+    local.wDay = 1;
+    local.wHour = 8;
+    local.wMinute = 30;
+    ASSERT_TRUE(TavSetLocalNow(local));
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    EXPECT_EQ(st.wDay, 1);
+    EXPECT_EQ(st.wHour, 8);
+    EXPECT_EQ(st.wMinute, 30);
+    GetSystemTime(&st);
+    EXPECT_EQ(st.wMonth, 2);
+    EXPECT_EQ(st.wDay, 29);
+    EXPECT_EQ(st.wHour, 23);
+}
+
+// Days and times that do not exist are refused and leave "now" alone.
+TEST_F(SettableNow, ImpossibleLocalTimesAreRefused) {
+    UseZone("UTC0");
+    TavSetNow(1000000000);
+    const struct {
+        WORD y, mo, d, h, mi, s;
+    } bad[] = {{2023, 4, 31, 0, 0, 0}, {2023, 2, 29, 0, 0, 0}, {2024, 13, 1, 0, 0, 0}, {2024, 1, 0, 0, 0, 0},
+               {2024, 1, 1, 24, 0, 0}, {2024, 1, 1, 0, 60, 0}, {0, 1, 1, 0, 0, 0}};
+    for (const auto& b : bad) {
+        SYSTEMTIME st{};
+        st.wYear = b.y;
+        st.wMonth = b.mo;
+        st.wDay = b.d;
+        st.wHour = b.h;
+        st.wMinute = b.mi;
+        st.wSecond = b.s;
+        EXPECT_FALSE(TavSetLocalNow(st)) << b.y << "-" << b.mo << "-" << b.d << " " << b.h << ":" << b.mi;
+    }
+    EXPECT_EQ(TavNowTime(), 1000000000);
+    TavClearNow();
+    EXPECT_GT(TavNowTime(), 1700000000);  // the machine's clock again
+}

@@ -104,7 +104,7 @@ TEST_F(Nls, LocaleInfoBuffersAndNumbers) {
     EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL | LOCALE_RETURN_NUMBER, (LPWSTR)&v, 4), 0);
     EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, 0x7777, small, 4), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_FLAGS);
-    EXPECT_EQ(GetLocaleInfo(0x0411, LOCALE_SDECIMAL, small, 4), 0);
+    EXPECT_EQ(GetLocaleInfo(0x0419, LOCALE_SDECIMAL, small, 4), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
     char narrow[16];
     EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVMONTHNAME5, narrow, 16), 4);
@@ -237,7 +237,7 @@ TEST_F(Nls, GermanLocaleForTests) {
     EXPECT_EQ(CurrencyText(L"-1234.5"), L"-1.234,50 \u20AC");
     // English stays reachable by its id.
     EXPECT_EQ(Info(LOCALE_SDECIMAL, 0x0409), L".");
-    EXPECT_FALSE(TavSetDefaultLocale(0x0411));
+    EXPECT_FALSE(TavSetDefaultLocale(0x0419));
 
     TavResetLocale();
     EXPECT_EQ(Info(LOCALE_SDECIMAL), L".");

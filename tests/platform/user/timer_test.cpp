@@ -1,5 +1,7 @@
 // Timers under the manual clock.
 #include "input_fixture.h"
+#include "core/datetime.h"
+#include "core/oledate.h"
 
 #include <thread>
 
@@ -155,3 +157,19 @@ TEST_F(TimerTest, RealClockTimersFireWithoutStepping) {
 }
 
 }  // namespace
+
+// A date set by a test advances with the manual clock, and only with it.
+TEST(TestClockNow, SetNowAdvancesWithTheManualClock) {
+    TavSetManualClock(TRUE, 1000);
+    TavSetNow(1700000000);
+    const COleDateTime before = COleDateTime::GetCurrentTime();
+    TavAdvanceClock(61 * 1000);
+    const COleDateTime after = COleDateTime::GetCurrentTime();
+    EXPECT_NEAR((after - before).GetTotalSeconds(), 61.0, 0.5);
+    SYSTEMTIME st{};
+    GetSystemTime(&st);
+    EXPECT_EQ(st.wMinute, 14);
+    EXPECT_EQ(st.wSecond, 21);
+    TavClearNow();
+    TavSetManualClock(FALSE);
+}

@@ -27,6 +27,18 @@ typedef struct _TIME_ZONE_INFORMATION {
     LONG DaylightBias;
 } TIME_ZONE_INFORMATION, *PTIME_ZONE_INFORMATION, *LPTIME_ZONE_INFORMATION;
 
+// "Now" is the machine's clock unless a test sets it: TavSetNow fixes it at
+// a UTC time, TavSetLocalNow at a local time of TZ's zone (FALSE for a day
+// or time that does not exist), and from then on it advances with the tick
+// count, so under the test clock only TavAdvanceClock moves it.
+// GetSystemTime, GetLocalTime, GetSystemTimeAsFileTime, CTime's and
+// COleDateTime's GetCurrentTime and the date pictures' default read it.
+void TavSetNow(int64_t unixSeconds);
+BOOL TavSetLocalNow(const SYSTEMTIME& local);
+void TavClearNow();
+int64_t TavNowMilliseconds();
+time_t TavNowTime();
+
 void GetSystemTime(LPSYSTEMTIME lpSystemTime);
 void GetLocalTime(LPSYSTEMTIME lpSystemTime);
 void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime);

@@ -2,8 +2,8 @@
 // number and currency texts, and locale-aware string comparison.
 //
 // The user and system default locale is "English (United States)" (0x0409).
-// Built-in tables: 0x0409, German (Germany) 0x0407 and the invariant locale
-// 0x007F. Tests select another default with TavSetDefaultLocale and override
+// Built-in tables: 0x0409, German (Germany) 0x0407, French (France) 0x040C,
+// Japanese (Japan) 0x0411 and the invariant locale 0x007F. Tests select another default with TavSetDefaultLocale and override
 // single values with TavSetLocaleValue; TavResetLocale undoes both.
 #pragma once
 
@@ -276,6 +276,8 @@ int CompareStringA(LCID locale, DWORD flags, LPCSTR s1, int cch1, LPCSTR s2, int
 // conversions stay predictable.
 wchar_t* _wsetlocale(int category, const wchar_t* locale);
 #define _tsetlocale _wsetlocale
+// The tabled locale that the runtime's setting names, 0 for "C".
+LCID TavRuntimeLocale();
 
 // ---------------------------------------------------------------- test hooks
 // Makes `locale` (one of the built-in tables) the user and system default.
