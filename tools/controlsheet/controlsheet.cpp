@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kSheetWidth = 900;
-constexpr int kSheetHeight = 940;
+constexpr int kSheetHeight = 960;
 constexpr int kTitleHeight = 20;
 
 // The looks this sheet shows, when they are built.
@@ -380,7 +380,9 @@ private:
         CRuzaComboBox* dropped = Combo(nextCombo(90), CBS_DROPDOWNLIST, TRUE);
         dropped->SetCurSel(0);
         dropped->ShowDropDown(TRUE);
-    // Below the other controls, from y 656: calendars and date-time controls.
+    }
+
+    // Below the other controls, from y 676: calendars and date-time controls.
     void AddCalendarsAndDateTimes() {
         // A fixed "now", so that today's frame is always on the same day.
         SYSTEMTIME now{};
@@ -392,12 +394,12 @@ private:
         TavSetLocalNow(now);
         Label(L"Calendars: week numbers, a dragged range, marked days and Today; disabled; two months from the "
               L"10th. Date-time: look's style, check box off, date only, time only, colours",
-              CRect(8, 656, 890, 670));
+              CRect(8, 676, 890, 690));
         CRuzaCalendar* weeks = Own(new CRuzaCalendar);
         weeks->EnableMultipleSelection(TRUE);
         weeks->EnableWeekNumbers(TRUE);
         weeks->EnableTodayButton(TRUE);
-        weeks->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(8, 674, 228, 874), this, 1700);
+        weeks->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(8, 694, 228, 894), this, 1700);
         weeks->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
         CList<DATE, DATE> range;
         for (int day = 4; day <= 8; ++day) range.AddTail(COleDateTime(2024, 3, day, 0, 0, 0).m_dt);
@@ -407,11 +409,11 @@ private:
         weeks->MarkDates(marked, TRUE);
 
         CRuzaCalendar* disabled = Own(new CRuzaCalendar);
-        disabled->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_DISABLED, CRect(234, 674, 424, 850), this, 1701);
+        disabled->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_DISABLED, CRect(234, 694, 424, 870), this, 1701);
 
         CRuzaCalendar* two = Own(new CRuzaCalendar);
         two->SetFirstDayOfWeek(1);
-        two->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(430, 674, 810, 850), this, 1702);
+        two->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(430, 694, 810, 870), this, 1702);
         two->SetMinDate(COleDateTime(2024, 3, 10, 0, 0, 0));
         two->SetDate(COleDateTime(2024, 3, 20, 0, 0, 0));
 
@@ -437,7 +439,7 @@ private:
                  CRuzaDateTimeCtrl::kChecked | CRuzaDateTimeCtrl::kLocaleTime,
              FALSE, RGB(0, 90, 0), RGB(255, 250, 220)},
         };
-        int y = 882;
+        int y = 902;
         int x = 8;
         for (int i = 0; i < 5; ++i) {
             CRuzaDateTimeCtrl* control = Own(new CRuzaDateTimeCtrl);
