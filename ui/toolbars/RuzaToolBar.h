@@ -375,6 +375,8 @@ protected:
     BOOL m_bRoundShape;
     BOOL m_bInUpdateShadow;  // WM_SIZE leaves the buttons in place
 
+    static CRuzaToolBar* m_pSelToolbar;  // holds the customize selection
+
 private:
     // Applies one button's state to its style after the bar's own change.
     void ApplyPressedState(int index, BOOL pressed);
@@ -394,7 +396,6 @@ private:
     static BOOL m_bCustomizeMode;
     static BOOL m_bHotTrackingHook;
     static BOOL m_bUserImagesSet;
-    static CRuzaToolBar* m_pSelToolbar;
     static COLORREF m_clrTextHot;
     static CSize m_sizeButton;
     static CSize m_sizeImage;
