@@ -21,6 +21,9 @@ public:
     CRuzaToolBar* GetParentToolbar() const { return m_pWndParentToolbar; }
     BOOL IsZeroSize() const { return m_bZeroSize; }
 
+    // The menu button's copy with the customize command and flags; the
+    // hidden buttons are not copied.
+    void CopyFrom(const CRuzaToolbarButton& src) override;
     // Takes the toolbar it enters; the layout clears the zero size.
     void OnChangeParentWnd(CWnd* pWndParent) override;
     // The chevron's width (horizontal bar) or height (vertical bar) around

@@ -16,6 +16,17 @@ CCustomizeButton::CCustomizeButton()
       m_bZeroSize(FALSE) {
 }
 
+void CCustomizeButton::CopyFrom(const CRuzaToolbarButton& src) {
+    CRuzaToolbarMenuButton::CopyFrom(src);
+    if (!src.IsKindOf(RUNTIME_CLASS(CCustomizeButton)))
+        return;
+    const auto* other = static_cast<const CCustomizeButton*>(&src);
+    m_iCustomizeCmdId = other->m_iCustomizeCmdId;
+    m_bZeroSize = other->m_bZeroSize;
+    m_bIsEnd = other->m_bIsEnd;
+    m_bDefaultDraw = other->m_bDefaultDraw;
+}
+
 void CCustomizeButton::OnChangeParentWnd(CWnd* pWndParent) {
     CRuzaToolbarMenuButton::OnChangeParentWnd(pWndParent);
     m_pWndParentToolbar = DYNAMIC_DOWNCAST(CRuzaToolBar, pWndParent);
