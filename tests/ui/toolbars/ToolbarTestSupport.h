@@ -111,12 +111,16 @@ class ToolbarWindowTest : public ctltest::ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 10, 10, nullptr,
+                                   nullptr));
         ASSERT_TRUE(bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1234));
-        bar.SetOwner(&parent);
+        bar.SetOwner(&owner);
         ::MoveWindow(bar.GetSafeHwnd(), 10, 10, 300, 40, TRUE);
     }
     void TearDown() override {
+        owner.onNotice = nullptr;
         if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        owner.DestroyWindow();
         ControlsTest::TearDown();
     }
     // Plain buttons with texts and no images, laid out.
@@ -136,12 +140,13 @@ protected:
     CPoint Centre(int index) const { return bar.GetButton(index)->m_rect.CenterPoint(); }
     std::vector<WPARAM> Commands() const {
         std::vector<WPARAM> ids;
-        for (const ctltest::Notice& n : parent.notices)
+        for (const ctltest::Notice& n : owner.notices)
             if (n.message == WM_COMMAND) ids.push_back(n.wParam);
         return ids;
     }
 
     CToolbarStateGuard state;
+    CPromptOwner owner;  // receives the bar's commands and prompts
     CProbeToolBar bar;
 };
 
