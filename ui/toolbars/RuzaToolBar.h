@@ -12,6 +12,8 @@
 #include "ui/toolbars/RuzaToolBarImageIds.h"
 #include "ui/toolbars/RuzaToolbarDropTarget.h"
 
+#include <vector>
+
 class CCustomizeButton;
 class CRuzaRegistry;
 class CRuzaToolbarButton;
@@ -391,6 +393,16 @@ private:
     void MeasureForLayout(CRuzaToolbarButton* button, CDC& dc, CSize defaultSize, BOOL horz, CSize& size) const;
 
     CRuzaToolbarButton* m_pReleasedButton = NULL;  // while its command runs; NULL once removed
+    // What the last tooltip update registered: per button its command and
+    // place (a separator's id is 0 and its place empty), and the control.
+    struct RegisteredTool {
+        const CRuzaToolbarButton* button;
+        UINT id;
+        CRect rect;
+        bool operator==(const RegisteredTool&) const = default;
+    };
+    std::vector<RegisteredTool> m_registeredTools;
+    HWND m_hwndRegisteredToolTip = NULL;
 
     static CObList m_lstToolbars;
     static BOOL m_bCustomizeMode;

@@ -173,6 +173,8 @@ void CRuzaToolBar::OnDestroy() {
     m_penDrag.DeleteObject();
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     m_nTooltipsCount = 0;
+    m_registeredTools.clear();
+    m_hwndRegisteredToolTip = NULL;
     CRuzaBaseToolBar::OnDestroy();
     if (m_pSelToolbar == this)
         m_pSelToolbar = NULL;

@@ -567,6 +567,21 @@ BOOL CRuzaToolBar::LoadButtonTextFromCommand(CRuzaToolbarButton* button) {
 void CRuzaToolBar::UpdateTooltips() {
     if (m_pToolTip == NULL || m_pToolTip->GetSafeHwnd() == NULL)
         return;
+    // Our own shortcut: a layout that left every button where it was (the
+    // same buttons, commands and places, the same control) keeps the tools
+    // as they are; their texts are asked for when shown.
+    std::vector<RegisteredTool> tools;
+    tools.reserve((size_t)GetCount());
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
+        auto* button = static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos));
+        if (button == NULL)
+            break;
+        tools.push_back({button, button->m_nID, button->m_rect});
+    }
+    if (m_hwndRegisteredToolTip == m_pToolTip->GetSafeHwnd() && tools == m_registeredTools)
+        return;
+    m_registeredTools = std::move(tools);
+    m_hwndRegisteredToolTip = m_pToolTip->GetSafeHwnd();
     for (int i = 0; i < m_nTooltipsCount; ++i)
         m_pToolTip->DelTool(this, i + 1);
     m_nTooltipsCount = 0;
