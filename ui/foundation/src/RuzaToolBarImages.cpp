@@ -1350,8 +1350,12 @@ static BOOL MapPixelsAtOnce(HBITMAP bitmap, int width, int height, BOOL rgbQuadO
         } else {
             pairs.emplace_back(asPixel(clrFrom), asPixel(clrTo));
         }
+        // The standard colours are greys: other pixels are passed at once.
+        const BOOL greysOnly = clrFrom == (COLORREF)-1;
         for (DWORD& pixel : bits) {
             const DWORD rgb = pixel & 0x00FFFFFF;
+            if (greysOnly && ((rgb ^ (rgb >> 8)) & 0xFFFF) != 0)
+                continue;
             for (const auto& pair : pairs)
                 if (rgb == pair.first) {
                     pixel = (pixel & 0xFF000000) | pair.second;
