@@ -29,6 +29,10 @@ public:
     // The chevron's width (horizontal bar) or height (vertical bar) around
     // the glyph; 0 by 0 while the zero-size flag is set or the bar floats.
     CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
+    // The look's fill, the customize arrow and the hidden-buttons chevron
+    // as glyphs, and the border of a pushed or hot button; no text.
+    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
+                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
 
     int m_iCustomizeCmdId;       // > 0: the customize glyph is shown
     CObList m_lstInvisibleButtons;  // not empty: the hidden-buttons glyph is shown
