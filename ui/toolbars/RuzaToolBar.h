@@ -390,7 +390,11 @@ private:
     struct PaintStrips;
     void DrawButtons(CDC& dc, const CRect& clip, BOOL horz, PaintStrips& strips);
     void DrawCustomizeSelection(CDC& dc);
-    void MeasureForLayout(CRuzaToolbarButton* button, CDC& dc, CSize defaultSize, BOOL horz, CSize& size) const;
+    // The steps of AdjustLocations.
+    CSize MeasureCustomizeReserve(CDC& dc, const CRect& client, CSize defaultSize, BOOL horz);
+    static void StoreButtonPlace(CRuzaToolbarButton* button, const CRect& rect, BOOL shown);
+    void ShiftRow(POSITION rowStart, const CRuzaToolbarButton* last, int offset);
+    void PlaceCustomizeButton(const CRect& client, CSize reserve, BOOL inRebar, BOOL horz);
 
     CRuzaToolbarButton* m_pReleasedButton = NULL;  // while its command runs; NULL once removed
     // What the last tooltip update registered: per button its command and

@@ -33,11 +33,6 @@ CFont* CRuzaToolBar::SelectLayoutFont(CDC& dc) const {
 
 BOOL CRuzaToolBar::IsDockedBar() const { return GetParentDockBar() != NULL; }
 
-void CRuzaToolBar::MeasureForLayout(CRuzaToolbarButton* button, CDC& dc, CSize defaultSize, BOOL horz,
-                                    CSize& size) const {
-    size = button->OnCalculateSize(&dc, defaultSize, horz);
-}
-
 // ---------------------------------------------------------------- wrapping
 
 int CRuzaToolBar::WrapButtons(int width, int height, CDC* dc, int defaultWidth, int defaultHeight) {
@@ -263,6 +258,60 @@ CSize CRuzaToolBar::CalcLayout(DWORD mode, int length) {
 
 // ---------------------------------------------------------------- placing the buttons
 
+CSize CRuzaToolBar::MeasureCustomizeReserve(CDC& dc, const CRect& rc, CSize defaultSize, BOOL horz) {
+    m_pCustomizeBtn->m_lstInvisibleButtons.RemoveAll();
+    const BOOL zero = m_pCustomizeBtn->m_bZeroSize;
+    m_pCustomizeBtn->m_bZeroSize = FALSE;
+    const CSize measureSize = horz ? CSize(defaultSize.cx, rc.Height()) : CSize(rc.Width(), defaultSize.cy);
+    const CSize reserve = m_pCustomizeBtn->OnCalculateSize(&dc, measureSize, horz);
+    m_pCustomizeBtn->m_bZeroSize = zero;
+    return reserve;
+}
+
+void CRuzaToolBar::StoreButtonPlace(CRuzaToolbarButton* button, const CRect& rect, BOOL shown) {
+    if (button->m_bIsHidden != !shown) {
+        button->m_bIsHidden = !shown;
+        button->OnShow(shown);
+    }
+    if (button->m_rect != rect) {
+        button->m_rect = rect;
+        button->OnMove();
+    }
+}
+
+void CRuzaToolBar::ShiftRow(POSITION rowStart, const CRuzaToolbarButton* last, int offset) {
+    for (POSITION walk = rowStart; walk != NULL;) {
+        auto* member = static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(walk));
+        CRect moved = member->m_rect;
+        moved.OffsetRect(offset, 0);
+        if (moved != member->m_rect) {
+            member->m_rect = moved;
+            member->OnMove();
+        }
+        if (member == last)
+            break;
+    }
+}
+
+void CRuzaToolBar::PlaceCustomizeButton(const CRect& rc, CSize reserve, BOOL inRebar, BOOL horz) {
+    CRect rect(0, 0, 0, 0);
+    BOOL shown = FALSE;
+    const BOOL nothingToOffer =
+        m_pCustomizeBtn->m_iCustomizeCmdId <= 0 && m_pCustomizeBtn->m_lstInvisibleButtons.IsEmpty();
+    if (!nothingToOffer && !IsFloating() && !inRebar) {
+        rect = rc;
+        if (horz) {
+            rect.right = rc.right - 1;
+            rect.left = rc.right - reserve.cx;
+        } else {
+            rect.bottom = rc.bottom - 1;
+            rect.top = rc.bottom - 1 - reserve.cy;
+        }
+        shown = TRUE;
+    }
+    StoreButtonPlace(m_pCustomizeBtn, rect, shown);
+}
+
 void CRuzaToolBar::AdjustLocations() {
     if (m_Buttons.IsEmpty() || GetSafeHwnd() == NULL)
         return;
@@ -273,32 +322,22 @@ void CRuzaToolBar::AdjustLocations() {
     CFont* oldFont = SelectLayoutFont(dc);
 
     const int start = horz ? rc.left + kLayoutLeadingOffset : rc.top + kLayoutLeadingOffset;
-    int position = start;
-    int rowTop = rc.top;
     const CSize defaultSize(GetColumnWidth(), GetRowHeight());
-    CSize reserve(0, 0);
     const BOOL docked = !IsFloating();
     const BOOL inRebar = m_bCustomizeMode && GetParent() != NULL && GetParent()->IsKindOf(RUNTIME_CLASS(CRuzaReBar));
+    const CSize reserve = m_pCustomizeBtn != NULL && docked && !inRebar
+                              ? MeasureCustomizeReserve(dc, rc, defaultSize, horz)
+                              : CSize(0, 0);
 
-    if (m_pCustomizeBtn != NULL && docked && !inRebar) {
-        m_pCustomizeBtn->m_lstInvisibleButtons.RemoveAll();
-        const BOOL zero = m_pCustomizeBtn->m_bZeroSize;
-        m_pCustomizeBtn->m_bZeroSize = FALSE;
-        const CSize measureSize = horz ? CSize(defaultSize.cx, rc.Height()) : CSize(rc.Width(), defaultSize.cy);
-        reserve = m_pCustomizeBtn->OnCalculateSize(&dc, measureSize, horz);
-        m_pCustomizeBtn->m_bZeroSize = zero;
-    }
-
+    int position = start;
+    int rowTop = rc.top;
     int rowLength = 0;
     BOOL lastWasSeparator = FALSE;
     POSITION rowStart = m_Buttons.GetHeadPosition();
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
-        const POSITION current = pos;
         auto* button = static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos));
-        if (button == NULL)
-            break;
-        if (button == m_pCustomizeBtn)
-            break;  // placed below
+        if (button == NULL || button == m_pCustomizeBtn)
+            break;  // the customize button is placed below
         BOOL shown = TRUE;
         CSize size = button->OnCalculateSize(&dc, defaultSize, horz);
         if (horz && button->m_bTextBelow)
@@ -312,23 +351,17 @@ void CRuzaToolBar::AdjustLocations() {
             }
         }
         const int before = position;
-        CRect rect;
-        if (horz) {
-            rect.SetRect(position, rowTop, position + size.cx, rowTop + size.cy);
-            position += size.cx;
+        const CRect rect = horz ? CRect(position, rowTop, position + size.cx, rowTop + size.cy)
+                                : CRect(rc.left, position, rc.left + size.cx, position + size.cy);
+        position += horz ? size.cx : size.cy;
+        if (horz)
             rowLength += size.cx;
-        } else {
-            rect.SetRect(rc.left, position, rc.left + size.cx, position + size.cy);
-            position += size.cy;
-        }
+        const BOOL nextIsCustomize = pos != NULL && m_Buttons.GetAt(pos) == m_pCustomizeBtn;
         if (m_pCustomizeBtn != NULL && docked && !m_bCustomizeMode) {
-            CSize need = reserve;
-            const BOOL nextIsCustomize = pos != NULL && m_Buttons.GetAt(pos) == m_pCustomizeBtn;
-            if (m_pCustomizeBtn->m_iCustomizeCmdId <= 0 && m_pCustomizeBtn->m_lstInvisibleButtons.IsEmpty() &&
-                nextIsCustomize)
-                need = CSize(0, 0);
-            const BOOL overflows = horz ? rect.right > rc.right - need.cx : rect.bottom > rc.bottom - need.cy;
-            if (overflows) {
+            const BOOL noRoomNeeded = m_pCustomizeBtn->m_iCustomizeCmdId <= 0 &&
+                                      m_pCustomizeBtn->m_lstInvisibleButtons.IsEmpty() && nextIsCustomize;
+            const CSize need = noRoomNeeded ? CSize(0, 0) : reserve;
+            if (horz ? rect.right > rc.right - need.cx : rect.bottom > rc.bottom - need.cy) {
                 shown = FALSE;
                 position = before;
                 if (horz)
@@ -336,65 +369,22 @@ void CRuzaToolBar::AdjustLocations() {
                 m_pCustomizeBtn->m_lstInvisibleButtons.AddTail(button);
             }
         }
-        if (button->m_bIsHidden != !shown) {
-            button->m_bIsHidden = !shown;
-            button->OnShow(shown);
-        }
-        if (button->m_rect != rect) {
-            button->m_rect = rect;
-            button->OnMove();
-        }
+        StoreButtonPlace(button, rect, shown);
         if (shown)
             lastWasSeparator = LayoutIsSeparator(button);
 
-        const BOOL lastOfBar = pos == NULL || m_Buttons.GetAt(pos) == m_pCustomizeBtn;
-        if (horz && (button->m_bWrap || lastOfBar)) {
+        if (horz && (button->m_bWrap || pos == NULL || nextIsCustomize)) {
             const int offset = (rc.right - rowLength - start) / 2;
-            if (IsFloating() && m_bTextLabels && offset > 0) {
-                for (POSITION walk = rowStart; walk != NULL;) {
-                    auto* member = static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(walk));
-                    CRect moved = member->m_rect;
-                    moved.OffsetRect(offset, 0);
-                    if (moved != member->m_rect) {
-                        member->m_rect = moved;
-                        member->OnMove();
-                    }
-                    if (member == button)
-                        break;
-                }
-            }
+            if (IsFloating() && m_bTextLabels && offset > 0)
+                ShiftRow(rowStart, button, offset);
             position = start;
             rowLength = 0;
             rowTop += GetRowHeight() + kLayoutRowGap;
             rowStart = pos;
         }
-        (void)current;
     }
-
-    if (m_pCustomizeBtn != NULL) {
-        CRect rect(0, 0, 0, 0);
-        BOOL hidden = TRUE;
-        if (!((m_pCustomizeBtn->m_iCustomizeCmdId <= 0 && m_pCustomizeBtn->m_lstInvisibleButtons.IsEmpty()) ||
-              IsFloating() || inRebar)) {
-            rect = rc;
-            if (horz) {
-                rect.right = rc.right - 1;
-                rect.left = rc.right - reserve.cx;
-            } else {
-                rect.bottom = rc.bottom - 1;
-                rect.top = rc.bottom - 1 - reserve.cy;
-            }
-            hidden = FALSE;
-        }
-        if (m_pCustomizeBtn->m_rect != rect) {
-            m_pCustomizeBtn->m_rect = rect;
-            m_pCustomizeBtn->OnMove();
-        }
-        if (m_pCustomizeBtn->m_bIsHidden != hidden) {
-            m_pCustomizeBtn->m_bIsHidden = hidden;
-            m_pCustomizeBtn->OnShow(!hidden);
-        }
-    }
+    if (m_pCustomizeBtn != NULL)
+        PlaceCustomizeButton(rc, reserve, inRebar, horz);
     dc.SelectObject(oldFont);
     UpdateTooltips();
     RedrawCustomizeButton();
