@@ -145,6 +145,8 @@ public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     void DoPaint(CDC* pDC) override;
     INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOW* ti) const override;
+    // Escape leaves the bar; mouse and key messages reach the tooltip.
+    BOOL PreTranslateMessage(MSG* msg) override;
     virtual void OnAfterFloat();
 
     // ------------------------------------------------------------ buttons

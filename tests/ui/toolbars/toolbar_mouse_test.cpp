@@ -248,3 +248,25 @@ TEST_F(ToolbarMouse, AccessibilityTimerStopsOnABarWithoutItsHandler) {
     EXPECT_FALSE(::KillTimer(bar.GetSafeHwnd(), 20));
     data.accessibilitySupport = accessibility;
 }
+
+TEST_F(ToolbarMouse, HoveringShowsTheTooltipAfterItsDelay) {
+    AddTextButtons({ID_TEST_CMD1, ID_TEST_CMD2});
+    CToolTipCtrl* tip = bar.GetToolTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetToolCount(), 2);
+    ::SetActiveWindow(parent.GetSafeHwnd());
+    Move(Centre(0));
+    EXPECT_FALSE(tip->IsWindowVisible()) << "not at once";
+    ctltest::Advance(800);
+    // The bar relays the mouse to its tooltip, which shows after its delay
+    // (the text it shows is the bar's answer, tested above).
+    EXPECT_TRUE(tip->IsWindowVisible());
+    Move(CPoint(-40, 100));
+    ctltest::Advance(200);
+    EXPECT_FALSE(tip->IsWindowVisible());
+    Move(Centre(0));
+    // Escape leaves the bar: no hot button.
+    MSG msg = {bar.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(bar.PreTranslateMessage(&msg));
+    EXPECT_EQ(bar.GetHotIndex(), -1);
+}

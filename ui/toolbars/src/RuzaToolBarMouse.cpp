@@ -642,6 +642,43 @@ INT_PTR CRuzaToolBar::OnToolHitTest(CPoint point, TOOLINFO* ti) const {
     return id == (UINT)-1 ? 0 : (INT_PTR)id;
 }
 
+BOOL CRuzaToolBar::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        if (m_bStretchButton) {
+            OnCancelMode();
+            return TRUE;
+        }
+        if (GetDroppedDownMenu() != NULL)
+            return CRuzaBaseToolBar::PreTranslateMessage(msg);
+        Deactivate();
+        RestoreFocus();
+        return TRUE;
+    }
+    switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+        if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL)
+            m_pToolTip->RelayEvent(msg);
+        break;
+    default:
+        break;
+    }
+    return CRuzaBaseToolBar::PreTranslateMessage(msg);
+}
+
 BOOL CRuzaToolBar::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
     if (m_pToolTip == NULL || header->hwndFrom != m_pToolTip->GetSafeHwnd())
         return FALSE;
