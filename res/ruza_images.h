@@ -2,5 +2,6 @@
 #pragma once
 
 #include "ruza_menu_glyphs.h"
+#include "ruza_edit.h"
 
 #define IDS_RUZA_TOOLBAR_INTERNAL_ERROR 16008

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the component layer's readers of outside data: the style text reader
-# and the registry readers, each for the given number of seconds (default
+# and the registry readers one after the other, and beside them on a core of
+# its own the masked edit, each for the given number of seconds (default
 # 20), built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
 # checking) in the fuzz build folder (or TAVIRO_FUZZ_BUILD). Exits non-zero
 # on any crash, leak, time-out or sanitizer report; the input that caused it
@@ -19,8 +20,19 @@ if [ -z "$build" ]; then
     -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$build" --target fuzz_style_text fuzz_registry_values
+cmake --build "$build" --target fuzz_style_text fuzz_registry_values fuzz_mask_edit
 mkdir -p "$build/artifacts"
+
+# The masked edit takes typed, pasted and set texts: it runs beside the two
+# readers, so the step takes no longer.
+mask_corpus=$(mktemp -d)
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  "$build/tests/ui/controls/fuzz_mask_edit" -max_total_time="$seconds" -max_len=1024 -len_control=0 -timeout=20 \
+  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$mask_corpus" &
+mask_pid=$!
+# Stop it (and drop its corpus) when a reader below fails first.
+trap 'kill "$mask_pid" 2>/dev/null || true; rm -rf "$mask_corpus"' EXIT
 
 for target in style_text registry_values; do
   corpus=$(mktemp -d)
@@ -31,3 +43,8 @@ for target in style_text registry_values; do
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus" || { rm -rf "$corpus"; exit 1; }
   rm -rf "$corpus"
 done
+
+mask_status=0
+wait "$mask_pid" || mask_status=$?
+rm -rf "$mask_corpus"
+[ "$mask_status" -eq 0 ] || { echo "fuzz_mask_edit failed ($mask_status)" >&2; exit "$mask_status"; }

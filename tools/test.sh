@@ -34,7 +34,7 @@ asan="$root/build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTAVIRO_SANITIZE=ON -DTAVIRO_FUZZ=ON -DTAVIRO_BENCH=OFF >/dev/null
-cmake --build "$asan" --target sanitized_tests fuzz_repair_file fuzz_style_text fuzz_registry_values
+cmake --build "$asan" --target sanitized_tests fuzz_repair_file fuzz_style_text fuzz_registry_values fuzz_mask_edit
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$asan" -j "$jobs" --output-on-failure -L sanitized --no-tests=error
 

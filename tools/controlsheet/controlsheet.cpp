@@ -1,11 +1,13 @@
 // Shows the controls of the layer (scroll bars, buttons, statics, group
 // boxes, progress bars, list boxes, check lists, tree, list and header,
-// spin buttons, sliders and the masked edit) in
+// spin buttons, sliders, the masked edit, edits and combo boxes) in
 // their states, once per look that is built, and saves the windows as one
 // PNG for a person to look at.
 // Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCheckListBox.h"
+#include "ui/controls/RuzaComboBox.h"
+#include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaListCtrl.h"
@@ -31,7 +33,7 @@
 namespace {
 
 constexpr int kSheetWidth = 900;
-constexpr int kSheetHeight = 530;
+constexpr int kSheetHeight = 650;
 constexpr int kTitleHeight = 20;
 
 // The looks this sheet shows, when they are built.
@@ -68,6 +70,7 @@ public:
         AddStaticsGroupsProgress();
         AddLists();
         AddSpinsSlidersMaskEdit();
+        AddEditsAndCombos();
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
@@ -303,6 +306,76 @@ private:
         blank->EnableMask(L"DDDDDDDDDD", L"__/__/____", L' ');
         blank->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(522, 490, 662, 512), this, 631);
         blank->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+    }
+
+    CRuzaEdit* Edit(CRect rect, LPCTSTR text, BOOL styled, DWORD extraStyle = 0) {
+        CRuzaEdit* edit = Own(new CRuzaEdit);
+        edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | extraStyle, rect, this,
+                     700 + (UINT)m_owned.size());
+        edit->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        if (styled) edit->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        if (text != nullptr) edit->SetWindowText(text);
+        return edit;
+    }
+    CRuzaComboBox* Combo(CRect rect, DWORD kind, BOOL styled, DWORD extraStyle = 0) {
+        CRuzaComboBox* combo = Own(new CRuzaComboBox);
+        combo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | kind | extraStyle, rect, this, 800 + (UINT)m_owned.size());
+        combo->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        for (const wchar_t* item : {L"Alpha", L"Beta", L"Gamma"}) combo->AddString(item);
+        if (styled) combo->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        return combo;
+    }
+
+    void AddEditsAndCombos() {
+        Label(L"Edits: text, prompt, error, label button hot, file, folder, calculator disabled, search empty, "
+              L"search with text, look's style with prompt, cut prompt",
+              CRect(8, 530, 890, 544));
+        int x = 8;
+        auto next = [&x](int width) {
+            CRect rect(x, 548, x + width, 570);
+            x += width + 4;
+            return rect;
+        };
+        Edit(next(70), L"Text", FALSE);
+        Edit(next(70), nullptr, FALSE)->SetPrompt(L"Prompt");
+        Edit(next(70), L"Text", FALSE)->SetErrorMessage(L"Error!", RGB(200, 0, 0));
+        CRuzaEdit* label = Edit(next(80), L"Label", FALSE);
+        label->EnableBrowseButton(TRUE, L"...");
+        Edit(next(90), L"C:\\a.pdf", FALSE)->EnableFileBrowseButton();
+        Edit(next(90), L"C:\\Docs", TRUE)->EnableFolderBrowseButton();
+        Edit(next(70), L"1.5", FALSE, WS_DISABLED)->EnableCalculatorButton();
+        Edit(next(80), nullptr, FALSE)->EnableSearchMode(TRUE, L"Find");
+        Edit(next(80), L"word", FALSE)->EnableSearchMode(TRUE, L"Find");
+        Edit(next(70), nullptr, TRUE)->SetPrompt(L"Styled");
+        Edit(next(60), nullptr, FALSE)->SetPrompt(L"A prompt far too long to fit");
+        // The label button hot, as the mouse over it makes it.
+        CRect button = label->GetBrowseButtonRect();
+        label->ClientToScreen(button);
+        label->SendMessage(WM_NCMOUSEMOVE, HTBORDER, MAKELPARAM(button.CenterPoint().x, button.CenterPoint().y));
+
+        Label(L"Combos: list (look), list prompt, combo prompt, error, disabled (look), plain, simple, combo "
+              L"(look) focused with prompt, list dropped",
+              CRect(8, 576, 890, 590));
+        x = 8;
+        auto nextCombo = [&x](int width) {
+            CRect rect(x, 594, x + width, 700);
+            x += width + 4;
+            return rect;
+        };
+        Combo(nextCombo(90), CBS_DROPDOWNLIST, TRUE)->SetCurSel(1);
+        Combo(nextCombo(90), CBS_DROPDOWNLIST, FALSE)->SetPrompt(L"Choose");
+        Combo(nextCombo(90), CBS_DROPDOWN, FALSE)->SetPrompt(L"Type");
+        Combo(nextCombo(90), CBS_DROPDOWNLIST, FALSE)->SetErrorMessage(L"Required", RGB(200, 0, 0));
+        Combo(nextCombo(90), CBS_DROPDOWNLIST, TRUE, WS_DISABLED)->SetCurSel(0);
+        Combo(nextCombo(80), CBS_DROPDOWNLIST, FALSE)->SetCurSel(2);
+        CRuzaComboBox* simple = Combo(nextCombo(80), CBS_SIMPLE, TRUE);
+        simple->SetWindowPos(NULL, 0, 0, 80, 52, SWP_NOMOVE | SWP_NOZORDER);
+        CRuzaComboBox* focused = Combo(nextCombo(100), CBS_DROPDOWNLIST, TRUE);
+        focused->SetPrompt(L"Focused");
+        focused->SetFocus();
+        CRuzaComboBox* dropped = Combo(nextCombo(90), CBS_DROPDOWNLIST, TRUE);
+        dropped->SetCurSel(0);
+        dropped->ShowDropDown(TRUE);
     }
 
     std::vector<std::unique_ptr<CWnd>> m_owned;

@@ -27,6 +27,7 @@
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include "SheetSample.h"
+#include "MenuItemSamples.h"
 #include "ToolbarEndSamples.h"
 
 #include <cstdio>
@@ -271,6 +272,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     });
     AddBaseLookSamples(samples, vm);
     AddToolbarEndSamples(samples, vm);
+    AddMenuItemSamples(samples, vm);
     return samples;
 }
 

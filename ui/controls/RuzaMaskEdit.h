@@ -28,6 +28,8 @@ public:
     // [begin, end) of a run of "_"; begin = -1 and end = 0 when there is none.
     void FindGroup(int& begin, int& end, int pos, BOOL forward) const;
     BOOL CheckWindowText(BOOL restore, int selStart, int selEnd);
+    // The prompt shows while nothing is entered, in place of the template.
+    BOOL IsDrawPrompt() override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

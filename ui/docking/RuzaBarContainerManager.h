@@ -23,6 +23,9 @@ public:
     virtual BOOL Create(CWnd* dockSite, CRuzaSlider* defaultSlider, CRuntimeClass* containerClass = NULL);
     // The first bar of an empty group.
     virtual void AddControlBar(CWnd* bar);
+    // Puts the bar into the list just after (or before) target; FALSE when
+    // the bar is listed already or target is not.
+    BOOL InsertControlBarInList(CWnd* bar, CWnd* target, BOOL after);
     // Docks a bar beside a bar of the group; rect and method are not used.
     virtual BOOL InsertControlBar(CWnd* bar, CWnd* targetBar, DWORD alignment, LPCRECT rect = NULL,
                                   int method = 0);

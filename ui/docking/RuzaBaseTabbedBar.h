@@ -12,6 +12,11 @@ public:
     ~CRuzaBaseTabbedBar() override = default;
 
     CRuzaTabWnd* GetUnderlyingWindow() const { return m_pTabWnd; }
+    int GetTabsNum() const;
+    // Shows or hides the bar's tab (the tab window re-lays out unless
+    // delayed); the tabbed bar shows itself while a tab is visible and
+    // hides itself when none is.
+    virtual BOOL ShowTab(CWnd* bar, BOOL show, BOOL delay, BOOL activate);
 
 protected:
     CRuzaBaseTabbedBar() : m_pTabWnd(NULL) {}

@@ -3,6 +3,7 @@
 
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/toolbars/RuzaBaseControlBar.h"
 
 class CRuzaMultiMiniFrameWnd : public CRuzaMiniFrameWnd {
     DECLARE_SERIAL(CRuzaMultiMiniFrameWnd)
@@ -17,6 +18,11 @@ public:
     // The hosted bar, else the group's first visible bar, else its first bar.
     CRuzaBaseControlBar* GetControlBar() const override;
     CRuzaBaseControlBar* GetFirstVisibleBar() const override;
+
+    // Lists the bar next to target in the group.
+    BOOL InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after) {
+        return m_barContainerManager.InsertControlBarInList(bar, target, after);
+    }
 
     CRuzaBarContainerManager& GetContainerManager() { return m_barContainerManager; }
 

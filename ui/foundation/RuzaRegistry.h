@@ -80,8 +80,9 @@ private:
     // Runs load() over a loading archive of the value's bytes.
     template <class F>
     BOOL ReadArchived(LPCTSTR name, F&& load);
-    // The value's bytes when it holds exactly `size` of them.
-    BOOL ReadFixed(LPCTSTR name, void* out, DWORD size);
+    // The value's bytes when it is of that type and holds exactly `size`
+    // of them.
+    BOOL ReadFixed(LPCTSTR name, void* out, DWORD size, DWORD type);
 
     CString m_strPath;
 };

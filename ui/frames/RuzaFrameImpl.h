@@ -7,6 +7,7 @@
 #include "core/types.h"
 
 class CFrameWnd;
+class CWnd;
 class CRuzaDockManager;
 class CRuzaRibbonBar;
 
@@ -19,6 +20,13 @@ public:
     CRuzaFrameImpl& operator=(const CRuzaFrameImpl&) = delete;
 
     CFrameWnd* GetFrame() const { return m_pFrame; }
+    // The bar's control id lies in the frame's range of user-defined
+    // toolbar ids.
+    BOOL IsUserDefinedToolbar(const CWnd* pBar) const;
+    void SetUserToolbarIds(UINT first, UINT last) {
+        m_uiUserToolbarFirst = first;
+        m_uiUserToolbarLast = last;
+    }
     BOOL IsFullScreen() const { return m_bFullScreen; }
 
     // Every frame of the layer, in creation order.
@@ -30,6 +38,8 @@ public:
     CRuzaDockManager* m_pDockManager;
     CRuzaRibbonBar* m_pRibbonBar;  // NULL when the frame has none
     BOOL m_bFullScreen;             // set while in full-screen mode
+    UINT m_uiUserToolbarFirst = (UINT)-1;  // (UINT)-1: no user-defined toolbars
+    UINT m_uiUserToolbarLast = (UINT)-1;
 
 private:
     static CList<CFrameWnd*, CFrameWnd*> m_lstFrames;

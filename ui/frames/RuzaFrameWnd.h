@@ -4,10 +4,11 @@
 
 #include "afx/docview.h"
 #include "ui/frames/RuzaFrameImpl.h"
-#include "ui/docking/RuzaDockManager.h"
+#include "ui/frames/RuzaDockSiteCalls.h"
 #include "controls/tooltip.h"
 
 class CRuzaToolbarButton;
+class CRuzaToolbarMenuButton;
 
 class CRuzaFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CRuzaFrameWnd)
@@ -18,11 +19,16 @@ public:
     // An application frame may give a toolbar button's tooltip; FALSE:
     // the toolbar's own tooltip.
     virtual BOOL OnMenuButtonToolHitTest(CRuzaToolbarButton* pButton, TOOLINFO* pTI) { return FALSE; }
+    // Asked for the image of a menu item that has none of its own; FALSE:
+    // nothing drawn. The frame's ribbon bar answers once it draws its
+    // commands' images.
+    virtual BOOL OnDrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* pMenuButton, const CRect& rectImage) {
+        return FALSE;
+    }
 
     CRuzaFrameImpl m_Impl;
-    CRuzaDockManager m_dockManager;
 
-protected:
+    RUZA_DOCK_SITE_CALLS()
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

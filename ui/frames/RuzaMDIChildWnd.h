@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afx/mdi.h"
-#include "ui/docking/RuzaDockManager.h"
+#include "ui/frames/RuzaDockSiteCalls.h"
 
 class CRuzaMDIChildWnd : public CMDIChildWnd {
     DECLARE_DYNCREATE(CRuzaMDIChildWnd)
@@ -11,5 +11,6 @@ public:
     CRuzaMDIChildWnd();
     ~CRuzaMDIChildWnd() override = default;
 
-    CRuzaDockManager m_dockManager;
+    RUZA_DOCK_SITE_CALLS()
+    DECLARE_MESSAGE_MAP()
 };

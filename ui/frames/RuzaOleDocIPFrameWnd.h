@@ -2,7 +2,7 @@
 #pragma once
 
 #include "afx/oleframes.h"
-#include "ui/docking/RuzaDockManager.h"
+#include "ui/frames/RuzaDockSiteCalls.h"
 
 class CRuzaOleDocIPFrameWnd : public COleDocIPFrameWnd {
     DECLARE_DYNCREATE(CRuzaOleDocIPFrameWnd)
@@ -10,5 +10,6 @@ public:
     CRuzaOleDocIPFrameWnd();
     ~CRuzaOleDocIPFrameWnd() override = default;
 
-    CRuzaDockManager m_dockManager;
+    RUZA_DOCK_SITE_CALLS()
+    DECLARE_MESSAGE_MAP()
 };

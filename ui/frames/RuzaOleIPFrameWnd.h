@@ -2,7 +2,7 @@
 #pragma once
 
 #include "afx/oleframes.h"
-#include "ui/docking/RuzaDockManager.h"
+#include "ui/frames/RuzaDockSiteCalls.h"
 #include "controls/tooltip.h"
 
 class CRuzaToolbarButton;
@@ -17,5 +17,6 @@ public:
     // the toolbar's own tooltip.
     virtual BOOL OnMenuButtonToolHitTest(CRuzaToolbarButton* pButton, TOOLINFO* pTI) { return FALSE; }
 
-    CRuzaDockManager m_dockManager;
+    RUZA_DOCK_SITE_CALLS()
+    DECLARE_MESSAGE_MAP()
 };

@@ -27,6 +27,11 @@ public:
     BOOL IsTabDetachable(int tab) const;
     // FALSE for an index that names no tab.
     BOOL IsTabVisible(int tab) const;
+    // Shows or hides the tab (and its window); activate makes a shown tab
+    // the active one. FALSE for an index that names no tab.
+    BOOL ShowTab(int tab, BOOL show = TRUE, BOOL recalc = TRUE, BOOL activate = FALSE);
+    // The tab's icon becomes a copy of icon (NULL: none).
+    BOOL SetTabHicon(int tab, HICON icon);
     BOOL GetTabLabel(int tab, CString& label) const;
     UINT GetTabIcon(int tab) const;
     HICON GetTabHicon(int tab) const;

@@ -10,5 +10,6 @@ constexpr int kRuzaDataVersionButtonVisible = 0x60410;
 
 // TRUE when a workspace exists and its data version is at least
 // nMinVersion and is not nExcludedVersion (-1: none excluded). Without a
-// workspace no gated field is written or read.
+// workspace no gated field is written or read. While the menu hash writes
+// or reads a list every gated field is.
 BOOL RuzaArchiveFieldPresent(int nMinVersion, int nExcludedVersion = -1);

@@ -143,6 +143,21 @@ public:
     // (12, 0x3) apart.
     static CString BuildStateKey(LPCTSTR path, LPCTSTR name, int index, UINT id, int defaultIndex);
 
+    // The frame dispatchers: each passes its call to the dock site frame
+    // (whichever of the layer's six frame kinds it is) and does nothing
+    // without one or while the main window is a dialog.
+    void AddControlBarToFrame(CRuzaBaseControlBar* bar);
+    void RemoveControlBarFromFrame(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout, BOOL autoHide,
+                                   CRuzaBaseControlBar* replacement);
+    BOOL IsPointNearFrameDockSite(CPoint point, DWORD& alignment, BOOL& outer);
+    CRuzaBaseControlBar* FrameControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,
+                                                  CRuntimeClass* barClass);
+    BOOL InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after);
+    void DockToOwnerFrame(BOOL useDockSite = TRUE);
+    // The tab window holding the bar (through a wrapper when there is
+    // one); tabHwnd gets the window that is the tab.
+    class CRuzaBaseTabWnd* GetParentTabWnd(HWND& tabHwnd) const;
+
     BOOL IsDialogControl() const { return m_bIsDlgControl; }
     // The window the bar passes commands, notifications and owner-drawn
     // item messages to: the one set here, else the parent. Kept by the bar:
@@ -167,6 +182,7 @@ protected:
     afx_msg LRESULT OnPrint(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 

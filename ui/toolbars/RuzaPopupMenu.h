@@ -63,6 +63,9 @@ public:
     BOOL m_bNotifyParentOnDestroy;
 
     CRuzaToolbarMenuButton* m_pParentBtn;
+    // A scroll bar replaces the scroll buttons (drop-down lists set it);
+    // handed to the menu bar at Create.
+    BOOL m_bDropDownListMode;
     DropDirection m_DropDirection;
     BOOL m_bRightAlign;
     BOOL m_bShown;

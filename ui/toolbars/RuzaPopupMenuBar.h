@@ -19,6 +19,14 @@ public:
     BOOL IsDisableSideBarInXPMode() const { return m_bDisableSideBarInXPMode; }
     BOOL IsLogoFullWidth() const { return m_bIsLogoFullWidth; }
 
+    // The related toolbar's locked image size when that bar is locked,
+    // else the menus' image size.
+    CSize GetCurrentMenuImageSize() const;
+
+    // Its items use the locked images of this toolbar; NULL: the shared ones.
+    CRuzaToolBar* m_pRelatedToolbar;
+    UINT m_uiDefaultMenuCmdId;       // the menu's default item (bold); 0 none
+    BOOL m_bDropDownListMode;        // the bar lists a drop-down list's items
     BOOL m_bDisableSideBarInXPMode;  // no-image mode
     BOOL m_bIsLogoFullWidth;         // the logo strip spans the menu
     BOOL m_bPaletteMode;             // the parent button asked for a palette

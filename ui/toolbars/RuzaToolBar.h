@@ -287,6 +287,10 @@ public:
     static void SetDefaultImage(UINT uiCmd, int iImage);
     // Commands the personalised menus always show.
     static const CList<UINT, UINT>& GetBasicCommands() { return m_lstBasicCommands; }
+    // Personalised menus (src/RuzaCmdUsageCount.cpp).
+    static void AddCommandUsage(UINT uiCommand);
+    static BOOL IsCommandRarelyUsed(UINT uiCmd);
+    static void AddAlwaysShownCommand(UINT uiCmd);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

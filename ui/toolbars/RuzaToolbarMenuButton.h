@@ -1,26 +1,128 @@
-// A toolbar or menu item that opens a popup menu.
+// A toolbar or menu item that opens a popup menu: on a bar a drop-down
+// button (with a separate arrow part when it also has a command), inside a
+// popup menu bar a menu item (a command, a sub-menu, a separator with
+// command 0 or a label with command -2). It keeps its sub-menu as a list of
+// child buttons and converts between that list and menu handles.
 #pragma once
 
 #include "ui/toolbars/RuzaToolbarButton.h"
 
+class CRuzaDropDownList;
 class CRuzaPopupMenu;
+class CRuzaPopupMenuBar;
 
 class CRuzaToolbarMenuButton : public CRuzaToolbarButton {
     DECLARE_SERIAL(CRuzaToolbarMenuButton)
 public:
     CRuzaToolbarMenuButton();
     CRuzaToolbarMenuButton(UINT id, HMENU menu, int image, LPCTSTR text = NULL, BOOL userImage = FALSE);
-    ~CRuzaToolbarMenuButton() override = default;
+    // An open popup forgets its button first; the sub-items go with the
+    // button.
+    ~CRuzaToolbarMenuButton() override;
 
-    // The button's popup exists.
-    BOOL IsDroppedDown() const override { return m_pPopupMenu != NULL; }
+    // The new virtual operations keep the order of their slots; opening the
+    // popup (OpenPopupMenu) takes the first slot with the popup's Create.
+
+    // Rebuilds the sub-items from the menu (items of this button's own
+    // kind); answers the number read. Sub-menus deeper than the menu depth
+    // limit are left empty: menus may form cycles.
+    virtual int CreateFromMenu(HMENU hMenu);
+    // A new menu from the sub-items (the caller owns it); NULL when there is
+    // nothing to show or an append fails (nothing is left behind then).
+    virtual HMENU CreateMenu() const;
+    // A new popup object, not yet created; kinds make their own.
+    virtual CRuzaPopupMenu* CreatePopupMenu();
+    virtual void OnAfterCreatePopupMenu() {}
+    virtual BOOL IsEmptyMenuAllowed() const { return FALSE; }
     // TRUE except for the system-menu button of a maximised MDI child.
     virtual BOOL IsRegularMenuButton() const { return TRUE; }
+    virtual BOOL OnClickMenuItem() { return FALSE; }
+    virtual BOOL IsExclusive() const { return FALSE; }
+    virtual BOOL IsSplitButton() const { return FALSE; }
+    virtual BOOL IsTearOffMenu() const { return m_nTearOffId != 0; }
+    virtual void SetTearOff(UINT id);
+
+    // Base fields, the tear-off id, the palette fields (gated alike for
+    // writing and reading) and the sub-items. Sub-items must be menu buttons
+    // made anew by the archive, at most the menu depth limit deep; anything
+    // else throws and leaves the old sub-items.
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CRuzaToolbarButton& src) override;
+    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
+                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
+    CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
+    void OnChangeParentWnd(CWnd* pWndParent) override;
+    BOOL HaveHotBorder() const override { return FALSE; }
+    int OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) override;
+    // The button's popup exists.
+    BOOL IsDroppedDown() const override { return m_pPopupMenu != NULL; }
+    void ResetImageToDefault() override;
+    // Same command, same kind, and sub-items equal pair by pair.
+    BOOL CompareWith(const CRuzaToolbarButton& other) const override;
+    BOOL SetAccessibleData(CWnd* pParent, CRuzaAccessibilityData& data) override;
+    void SetRadio() override;
+
+    // Paints the button as a menu item.
+    void DrawMenuItem(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL customizeMode, BOOL highlight,
+                      BOOL grayDisabled, BOOL noBackground = FALSE);
+    // The icon centred in rect at the small-icon size (or rect's own when
+    // smaller).
+    void DrawIcon(CDC* pDC, const CRect& rect, HICON icon);
+    // The image column of the item.
+    void GetImageRect(CRect& rect) const;
+
+    const CObList& GetCommands() const { return m_lstSubItems; }
     CRuzaPopupMenu* GetPopupMenu() const { return m_pPopupMenu; }
     BOOL IsMenuOpensDown() const { return m_bMenuOpensDown; }
+    BOOL IsDefaultItem() const { return m_bDefaultItem; }
+    BOOL IsRadio() const { return m_bRadio; }
+    UINT GetTearOffId() const { return m_nTearOffId; }
+    const CRect& GetArrowRect() const { return m_rectArrow; }
 
+    // Sub-menus and archived sub-items nest at most this deep.
+    static constexpr int kMaxMenuDepth = 32;
+    // The column-break bit of popup menu items.
+    static constexpr UINT kStyleColumnBreak = 0x20000000;
+
+    CObList m_lstSubItems;     // owned; 0 separator, -1 sub-menu, -2 label
+    BOOL m_bDrawArrow;         // a drop-down or sub-menu arrow is drawn
+    BOOL m_bMenuMode;          // an item of a popup menu bar
     CRuzaPopupMenu* m_pPopupMenu;
-    HMENU m_hMenu;
-    // The sub-menu opens downward (its arrow is then the down glyph).
+    BOOL m_bDefaultItem;       // the menu's default item (bold)
+    BOOL m_bClickedOnArrow;    // the last click hit the arrow part
+    BOOL m_bClosePending;      // open, but the delayed close is due
+    BOOL m_bMenuOnly;          // no command part; nothing in the system sets it
+    UINT m_nTearOffId;
+    BOOL m_bRadio;
+    CWnd* m_pMessageWnd;       // receives the popup's commands; NULL: the usual target
+    BOOL m_bPaletteMode;
+    int m_nPaletteRows;
+    // The sub-menu opens aligned with this item and its arrow points down.
     BOOL m_bMenuOpensDown;
+    BOOL m_bOpensRight;        // on a horizontal bar the popup opens beside the button
+    CRect m_rectArrow;         // computed while drawing
+    CRect m_rectSplit;         // the sub-menu part of a split item, computed while drawing
+
+private:
+    void Initialize();
+    void RemoveAllSubItems();
+    int CreateFromMenuAt(HMENU hMenu, int depth);
+    void ReadSubItems(CArchive& ar);
+    // The steps of DrawMenuItem.
+    struct ItemPaint;
+    void DrawLabelItem(CDC* pDC, const CRect& rect);
+    void DrawListItem(CDC* pDC, const CRect& rect, BOOL highlight, CRuzaDropDownList* list);
+    void FillWholeItem(CDC* pDC, ItemPaint& paint);
+    void PlaceImageColumn(ItemPaint& paint, CRuzaPopupMenuBar* bar) const;
+    void DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaToolBarImages* images, CRuzaPopupMenuBar* bar,
+                       BOOL customizeMode, BOOL grayDisabled);
+    void DrawImageFrame(CDC* pDC, ItemPaint& paint);
+    void DrawSystemGlyph(CDC* pDC, ItemPaint& paint);
+    void DrawItemText(CDC* pDC, ItemPaint& paint, BOOL customizeMode);
+    void DrawSubMenuArrow(CDC* pDC, ItemPaint& paint);
+    // The steps of OnDraw on bars.
+    void DrawArrowPart(CDC* pDC, const CRect& content, UINT style, BOOL horz, BOOL customizeMode, BOOL highlight,
+                       CSize glyph);
+    void DrawBarBorder(CDC* pDC, const CRect& rect, const CRect& content, UINT style, BOOL highlight);
+    BOOL HasCommandPart() const;
 };

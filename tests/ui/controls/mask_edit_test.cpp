@@ -6,6 +6,7 @@
 
 #include "ControlsTestSupport.h"
 
+#include "ui/foundation/RuzaSystemData.h"
 #include "user/clipboard.h"
 
 #include <string>
@@ -207,6 +208,9 @@ TEST_F(MaskEditTest, PhoneNumberInput) {
         {"right at a group end", _T("(123) 456-7890"), 4, 4, nullptr, VK_RIGHT, 0, _T("(123) 456-7890"), 6, 6},
         {"right at the last position", _T("(123) 456-7890"), 14, 14, nullptr, VK_RIGHT, 0, _T("(123) 456-7890"), 14, 14},
         {"home goes to the group start", _T("(123) 456-7890"), 8, 8, nullptr, VK_HOME, 0, _T("(123) 456-7890"), 6, 6},
+        {"home before the first group", _T("(123) 456-7890"), 0, 0, nullptr, VK_HOME, 0, _T("(123) 456-7890"), 1, 1},
+        {"shift+home selects back to the group start", _T("(123) 456-7890"), 8, 8, nullptr, VK_HOME, VK_SHIFT, _T("(123) 456-7890"), 6, 8},
+        {"shift+home keeps the end inside the group", _T("(123) 456-7890"), 7, 12, nullptr, VK_HOME, VK_SHIFT, _T("(123) 456-7890"), 6, 9},
         {"end goes to the group end", _T("(123) 456-7890"), 7, 7, nullptr, VK_END, 0, _T("(123) 456-7890"), 9, 9},
         {"shift+end stays in the group", _T("(123) 456-7890"), 7, 7, nullptr, VK_END, VK_SHIFT, _T("(123) 456-7890"), 7, 9},
         {"shift+right stops at the group end", _T("(123) 456-7890"), 9, 9, nullptr, VK_RIGHT, VK_SHIFT, _T("(123) 456-7890"), 9, 9},
@@ -231,6 +235,53 @@ TEST_F(MaskEditTest, PhoneNumberInput) {
         ExpectConsistent();
         EXPECT_EQ(Sel(), std::make_pair(c.expStart, c.expEnd));
     }
+}
+
+// The prompt of an empty masked field takes the template's place while the
+// field is unfocused; one entered character brings the template back.
+TEST_F(MaskEditTest, PromptShowsInPlaceOfTheTemplateWhileNothingIsEntered) {
+    const COLORREF prompt = RGB(2, 190, 7);
+    const COLORREF text = GetGlobalData().colorWindowText;
+    CreatePhone();
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 60, 210, 84), &parent, 101));
+    edit.SetPrompt(_T("Phone"), prompt);
+    other.SetFocus();
+    Pump();
+    const auto count = [&](COLORREF color) {
+        edit.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Pump();
+        CRect rect, parentRect;
+        edit.GetClientRect(rect);
+        edit.ClientToScreen(rect);
+        parent.GetWindowRect(parentRect);
+        rect.OffsetRect(-parentRect.left, -parentRect.top);
+        CDC surface;
+        surface.CreateCompatibleDC(nullptr);
+        CBitmap* old = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(parent.GetSafeHwnd())));
+        int n = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) n += surface.GetPixel(x, y) == color;
+        surface.SelectObject(old);
+        return n;
+    };
+    EXPECT_TRUE(edit.IsDrawPrompt());
+    EXPECT_GT(count(prompt), 0);
+    EXPECT_EQ(0, count(text));  // no template under the prompt
+
+    edit.SetFocus();
+    Pump();
+    EXPECT_FALSE(edit.IsDrawPrompt());
+    EXPECT_EQ(0, count(prompt));
+    TavTypeText(L"5");
+    Pump();
+    other.SetFocus();
+    Pump();
+    EXPECT_FALSE(edit.IsDrawPrompt());
+    EXPECT_EQ(0, count(prompt));
+    EXPECT_GT(count(text), 0);
+    ExpectConsistent();
+    other.DestroyWindow();
 }
 
 TEST_F(MaskEditTest, FocusSelectsTheFirstGroup) {
@@ -296,6 +347,19 @@ TEST_F(MaskEditTest, InputMethodLettersMeetTheMaskClasses) {
         EXPECT_EQ(fresh.GetValueText(), fresh.Native());
         fresh.DestroyWindow();
     }
+}
+
+// A character the edit takes as no printable one (a line separator, a blank
+// to the mask's classes) goes through the native edit and is checked
+// afterwards; the value filled up with defaults is shown whole.
+TEST_F(MaskEditTest, UnprintableBlankTypedOverASelectionKeepsValueAndTextEqual) {
+    CreatePhone();
+    ASSERT_TRUE(edit.EnableMask(_T("dddddd"), _T("__-(_)"), _T('*')));
+    edit.SetSel(0, 6);
+    TavTypeText(L"\u2028");
+    Pump();
+    ExpectConsistent();
+    EXPECT_EQ(edit.GetValueText().GetLength(), 6);
 }
 
 // ---- text through messages ----------------------------------------------------

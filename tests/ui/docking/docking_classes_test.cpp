@@ -85,3 +85,47 @@ TEST(DockingClasses, APlainDockingBarHasNoTabAreas) {
     EXPECT_TRUE(bottom.IsRectEmpty());
     EXPECT_FALSE(bar.CanAcceptBar(NULL));
 }
+
+TEST(DockingClasses, AHiddenTabHidesItsTabbedBarWhenItWasTheLastOneShown) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                nullptr));
+    CTestTabbedBar tabbed;
+    ASSERT_TRUE(tabbed.Create(AfxRegisterWndClass(0), L"tabbed", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150),
+                              &parent, 1));
+    CRuzaTabWnd tabs;
+    ASSERT_TRUE(tabs.Create(AfxRegisterWndClass(0), L"tabs", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &tabbed,
+                            2));
+    tabbed.SetTabs(&tabs);
+    CRuzaDockingControlBar first, second;
+    ASSERT_TRUE(first.Create(AfxRegisterWndClass(0), L"a", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 50), &tabs, 3));
+    ASSERT_TRUE(second.Create(AfxRegisterWndClass(0), L"b", WS_CHILD, CRect(0, 0, 100, 50), &tabs, 4));
+    tabs.AddTab(&first, L"A", (UINT)-1, TRUE);
+    tabs.AddTab(&second, L"B", (UINT)-1, TRUE);
+    ASSERT_TRUE(first.IsTabbed());
+    EXPECT_EQ(2, tabbed.GetTabsNum());
+
+    first.ShowControlBar(FALSE, FALSE, FALSE);
+    EXPECT_FALSE(tabs.IsTabVisible(0));
+    EXPECT_TRUE(tabbed.IsWindowVisible()) << "the other tab still shows";
+    second.ShowControlBar(FALSE, FALSE, FALSE);
+    EXPECT_FALSE(tabs.IsTabVisible(1));
+    EXPECT_FALSE(tabbed.IsWindowVisible()) << "no tab left to show";
+    EXPECT_FALSE(first.IsVisible());
+    second.ShowControlBar(TRUE, FALSE, TRUE);
+    EXPECT_TRUE(tabs.IsTabVisible(1));
+    EXPECT_TRUE(tabbed.IsWindowVisible());
+    EXPECT_EQ(1, tabs.GetActiveTab());
+
+    // The tab takes a copy of a bar's new icon.
+    HICON icon = ::LoadIcon(NULL, IDI_APPLICATION);
+    first.SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)icon);
+    EXPECT_NE(nullptr, tabs.GetTabHicon(0));
+    EXPECT_NE(icon, tabs.GetTabHicon(0)) << "a copy the tab window owns";
+
+    first.DestroyWindow();
+    second.DestroyWindow();
+    tabs.DestroyWindow();
+    tabbed.DestroyWindow();
+    parent.DestroyWindow();
+}

@@ -110,13 +110,19 @@ TEST(BarClasses, FloatingAndTabbedBars) {
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"p", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr));
     CRuzaTabWnd tabs;
     ASSERT_TRUE(tabs.Create(AfxRegisterWndClass(0), L"tabs", WS_CHILD, CRect(0, 0, 200, 80), &parent, 2));
-    CRuzaControlBar bar;
-    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), L"bar", WS_CHILD, CRect(0, 0, 100, 50), &tabs, 3));
+    // The base bar is a tab in any tab window.
+    CRuzaBaseControlBar bar;
+    ASSERT_TRUE(bar.CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_CHILD, CRect(0, 0, 100, 50), &tabs, 3));
     EXPECT_TRUE(bar.IsTabbed());
     EXPECT_FALSE(bar.CanFloat()) << "no tab holds the bar yet";
     tabs.AddTab(&bar, L"Bar", (UINT)-1, TRUE);
     EXPECT_TRUE(bar.CanFloat());
     EXPECT_EQ(nullptr, bar.GetParentMiniFrame());
+    // The dockable bar only in the tab window of a tabbed bar.
+    CRuzaControlBar inPlainTabs;
+    ASSERT_TRUE(inPlainTabs.Create(AfxRegisterWndClass(0), L"c", WS_CHILD, CRect(0, 0, 100, 50), &tabs, 5));
+    EXPECT_FALSE(inPlainTabs.IsTabbed());
+    inPlainTabs.DestroyWindow();
 
     CRuzaMiniFrameWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));

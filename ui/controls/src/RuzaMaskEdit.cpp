@@ -126,6 +126,12 @@ BOOL CRuzaMaskEdit::EnableMask(LPCTSTR mask, LPCTSTR inputTemplate, TCHAR defaul
     return TRUE;
 }
 
+BOOL CRuzaMaskEdit::IsDrawPrompt() {
+    if (!HasPromptOrError()) return FALSE;
+    if (GetSafeHwnd() != NULL && ::GetFocus() == GetSafeHwnd()) return FALSE;
+    return GetEnteredChars(FALSE).IsEmpty();
+}
+
 void CRuzaMaskEdit::SetValidChars(LPCTSTR validChars) {
     m_strValidChars = validChars != nullptr ? validChars : _T("");
 }
@@ -224,9 +230,9 @@ void CRuzaMaskEdit::Beep() {
     ::MessageBeep(0xFFFFFFFF);
 }
 
+// Selects and scrolls the caret into view (SetSel sends EM_SCROLLCARET).
 void CRuzaMaskEdit::Select(int start, int end) {
     SetSel(start, end);
-    SendMessage(EM_SCROLLCARET);
 }
 
 // Puts the value into the native edit, past this class's own handling.
@@ -256,7 +262,7 @@ BOOL CRuzaMaskEdit::ReplaceRun(int start, const CString& run) {
     const CString text = run.Left(length);
     for (int i = 0; i < length; ++i) m_strValue.SetAt(start + i, text[i]);
     m_bInternalUpdate = TRUE;
-    SetSel(start, start + length);
+    SetSel(start, start + length, TRUE);  // the replacement scrolls
     CRuzaWindowGuard guard(this);
     ReplaceSel(text, TRUE);
     if (!guard.IsAlive()) return FALSE;
@@ -275,13 +281,21 @@ BOOL CRuzaMaskEdit::DefaultSurvived() {
 BOOL CRuzaMaskEdit::CheckWindowText(BOOL restore, int selStart, int selEnd) {
     if (m_bInternalUpdate) return FALSE;
     m_bInternalUpdate = TRUE;
-    const BOOL applied = ApplyText(NativeText(), TRUE);
+    const CString native = NativeText();
+    const BOOL applied = ApplyText(native, TRUE);
     if (!applied) {
         Beep();
         if (restore) {
             if (!ShowValue()) return FALSE;
             if (selStart != -1) Select(selStart, selEnd);
         }
+    } else if (native != m_strValue) {
+        // A shorter text was taken and filled up with defaults: show it whole,
+        // so that value and window text stay equal.
+        int s = 0, e = 0;
+        GetSel(s, e);
+        if (!ShowValue()) return FALSE;
+        Select(std::min(s, m_strValue.GetLength()), std::min(e, m_strValue.GetLength()));
     }
     m_bInternalUpdate = FALSE;
     return applied;

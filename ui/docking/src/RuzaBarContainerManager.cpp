@@ -387,3 +387,14 @@ BOOL CRuzaBarContainerManager::GetBarInCaption(CPoint point, CRuzaDockingControl
     bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
     return bar != NULL;
 }
+
+BOOL CRuzaBarContainerManager::InsertControlBarInList(CWnd* bar, CWnd* target, BOOL after) {
+    POSITION pos = m_lstControlBars.Find(target);
+    if (bar == NULL || pos == NULL || m_lstControlBars.Find(bar) != NULL)
+        return FALSE;
+    if (after)
+        m_lstControlBars.InsertAfter(pos, bar);
+    else
+        m_lstControlBars.InsertBefore(pos, bar);
+    return TRUE;
+}

@@ -265,27 +265,30 @@ BOOL CRuzaRegistry::WriteCollection(LPCTSTR name, CStringList& list) {
 
 // ---------------------------------------------------------------- reading
 
-BOOL CRuzaRegistry::ReadFixed(LPCTSTR name, void* out, DWORD size) {
-    // Read into a buffer of our own: a value shorter than asked for is not a
-    // number, and the caller's variable keeps its value.
+BOOL CRuzaRegistry::ReadFixed(LPCTSTR name, void* out, DWORD size, DWORD type) {
+    // Read into a buffer of our own: a value shorter than asked for, or of
+    // another type (four bytes of text are no number), is refused and the
+    // caller's variable keeps its value.
     BYTE buffer[8];
     DWORD read = size;
-    if (::RegQueryValueEx(m_hCurrentKey, name, nullptr, nullptr, buffer, &read) != ERROR_SUCCESS || read != size)
+    DWORD found = REG_NONE;
+    if (::RegQueryValueEx(m_hCurrentKey, name, nullptr, &found, buffer, &read) != ERROR_SUCCESS || read != size ||
+        found != type)
         return FALSE;
     memcpy(out, buffer, size);
     return TRUE;
 }
 
 BOOL CRuzaRegistry::ReadInt(LPCTSTR name, int& value) {
-    return ReadFixed(name, &value, sizeof value);
+    return ReadFixed(name, &value, sizeof value, REG_DWORD);
 }
 
 BOOL CRuzaRegistry::ReadInt(LPCTSTR name, DWORD& value) {
-    return ReadFixed(name, &value, sizeof value);
+    return ReadFixed(name, &value, sizeof value, REG_DWORD);
 }
 
 BOOL CRuzaRegistry::ReadDouble(LPCTSTR name, double& value) {
-    return ReadFixed(name, &value, sizeof value);
+    return ReadFixed(name, &value, sizeof value, REG_BINARY);
 }
 
 BOOL CRuzaRegistry::ReadString(LPCTSTR name, CString& text) {

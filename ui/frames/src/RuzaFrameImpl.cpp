@@ -1,5 +1,9 @@
 #include "ui/frames/RuzaFrameImpl.h"
 
+#include "afx/wnd.h"
+#include "afx/docview.h"
+#include "ui/frames/RuzaDockSiteCalls.h"
+
 // The frame list is made with the bar layer's shared objects.
 
 CRuzaFrameImpl::CRuzaFrameImpl(CFrameWnd* frame)
@@ -13,4 +17,25 @@ CRuzaFrameImpl::~CRuzaFrameImpl() {
     if (POSITION pos = m_lstFrames.Find(m_pFrame)) {
         m_lstFrames.RemoveAt(pos);
     }
+}
+
+BOOL CRuzaFrameImpl::IsUserDefinedToolbar(const CWnd* pBar) const {
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL || m_uiUserToolbarFirst == (UINT)-1 ||
+        m_uiUserToolbarLast == (UINT)-1)
+        return FALSE;
+    const UINT id = (UINT)pBar->GetDlgCtrlID();
+    return id >= m_uiUserToolbarFirst && id <= m_uiUserToolbarLast;
+}
+
+void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
+    if (frame->m_bInRecalcLayout || frame->GetSafeHwnd() == NULL)
+        return;
+    frame->m_bInRecalcLayout = TRUE;
+    manager.AdjustDockingLayout(NULL);
+    CRect inner = manager.GetInnerDockRect();
+    if (inner.IsRectEmpty() && manager.GetControlBars().IsEmpty())
+        frame->GetClientRect(inner);
+    // Bars of the platform and the view share what the docked bars leave.
+    frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault, NULL, inner);
+    frame->m_bInRecalcLayout = FALSE;
 }

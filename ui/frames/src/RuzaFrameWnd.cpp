@@ -1,5 +1,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 
+#include "ui/toolbars/RuzaBarGlobals.h"
+
 #include "ui/foundation/RuzaSystemData.h"
 
 IMPLEMENT_DYNCREATE(CRuzaFrameWnd, CFrameWnd)
@@ -10,6 +12,7 @@ CRuzaFrameWnd::CRuzaFrameWnd() : m_Impl(this) {
 }
 
 BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CFrameWnd)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaFrameWnd::OnToolbarContextMenu)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaFrameWnd::OnPowerBroadcast)
 END_MESSAGE_MAP()
 

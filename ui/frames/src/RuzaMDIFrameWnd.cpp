@@ -1,5 +1,7 @@
 #include "ui/frames/RuzaMDIFrameWnd.h"
 
+#include "ui/toolbars/RuzaBarGlobals.h"
+
 #include "ui/foundation/RuzaSystemData.h"
 
 IMPLEMENT_DYNCREATE(CRuzaMDIFrameWnd, CMDIFrameWnd)
@@ -10,6 +12,7 @@ CRuzaMDIFrameWnd::CRuzaMDIFrameWnd() : m_Impl(this) {
 }
 
 BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CMDIFrameWnd)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaMDIFrameWnd::OnToolbarContextMenu)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaMDIFrameWnd::OnPowerBroadcast)
 END_MESSAGE_MAP()
 

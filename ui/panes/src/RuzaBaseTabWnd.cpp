@@ -24,7 +24,10 @@ CRuzaBaseTabWnd::CRuzaBaseTabWnd()
 
 CRuzaBaseTabWnd::~CRuzaBaseTabWnd() {
     for (INT_PTR i = 0; i < m_arTabs.GetSize(); ++i) {
-        delete static_cast<CRuzaTabInfo*>(m_arTabs[i]);
+        auto* info = static_cast<CRuzaTabInfo*>(m_arTabs[i]);
+        if (info->m_hIcon != NULL)
+            ::DestroyIcon(info->m_hIcon);  // copies made by SetTabHicon
+        delete info;
     }
 }
 
@@ -80,6 +83,39 @@ BOOL CRuzaBaseTabWnd::IsTabDetachable(int tab) const {
 BOOL CRuzaBaseTabWnd::IsTabVisible(int tab) const {
     const CRuzaTabInfo* info = TabAt(tab);
     return info != NULL && info->m_bVisible;
+}
+
+BOOL CRuzaBaseTabWnd::ShowTab(int tab, BOOL show, BOOL recalc, BOOL activate) {
+    auto* info = const_cast<CRuzaTabInfo*>(TabAt(tab));
+    if (info == NULL)
+        return FALSE;
+    info->m_bVisible = show;
+    if (info->m_pWnd != NULL && info->m_pWnd->GetSafeHwnd() != NULL && !show)
+        info->m_pWnd->ShowWindow(SW_HIDE);
+    if (show && activate)
+        m_iActiveTab = tab;
+    if (!show && m_iActiveTab == tab) {
+        // The first visible tab takes over; none left: no active tab.
+        m_iActiveTab = -1;
+        for (int i = 0; i < m_iTabsNum && m_iActiveTab < 0; ++i)
+            if (IsTabVisible(i))
+                m_iActiveTab = i;
+    }
+    if (recalc && m_hWnd != NULL)
+        Invalidate();
+    return TRUE;
+}
+
+BOOL CRuzaBaseTabWnd::SetTabHicon(int tab, HICON icon) {
+    auto* info = const_cast<CRuzaTabInfo*>(TabAt(tab));
+    if (info == NULL)
+        return FALSE;
+    if (info->m_hIcon != NULL)
+        ::DestroyIcon(info->m_hIcon);
+    info->m_hIcon = icon != NULL ? ::CopyIcon(icon) : NULL;
+    if (m_hWnd != NULL)
+        Invalidate();
+    return TRUE;
 }
 
 BOOL CRuzaBaseTabWnd::GetTabLabel(int tab, CString& label) const {

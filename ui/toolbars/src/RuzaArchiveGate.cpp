@@ -1,8 +1,12 @@
 #include "ui/toolbars/RuzaArchiveGate.h"
 
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/toolbars/RuzaMenuHash.h"
 
 BOOL RuzaArchiveFieldPresent(int nMinVersion, int nExcludedVersion) {
+    // A list kept by the menu hash always carries the optional fields.
+    if (g_RuzaMenuHash.IsInProgress())
+        return TRUE;
     const CRuzaAppWorkspace* workspace = GetAppWorkspace();
     if (workspace == NULL)
         return FALSE;

@@ -8,7 +8,9 @@
 #include "afx/docview.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
+#include "ui/toolbars/RuzaCmdUsageCount.h"
 #include "ui/toolbars/RuzaCommandManager.h"
+#include "ui/toolbars/RuzaMenuHash.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
@@ -54,7 +56,8 @@ CSize CRuzaToolBar::m_sizeMenuButton(-1, -1);
 CMap<UINT, UINT, int, int> CRuzaToolBar::m_DefaultImages;
 CList<UINT, UINT> CRuzaToolBar::m_lstUnpermittedCommands;
 CList<UINT, UINT> CRuzaToolBar::m_lstBasicCommands;
-// The command usage counters (recently used commands) come here.
+// The command usage counters (recently used commands).
+CCmdUsageCount g_RuzaCmdUsageCount;
 
 // ---------------------------------------------------------------- keyboard, commands, menu hash
 namespace {
@@ -72,7 +75,8 @@ CRuzaAcceleratorManager::CCachedTable CRuzaAcceleratorManager::m_ActiveCache;
 std::vector<HACCEL> CRuzaAcceleratorManager::m_OwnTables;
 static CRuzaKeyboardStatics g_ruzaKeyboardStatics;
 CRuzaCommandManager CRuzaCommandManager::m_Instance;
-// The menu hash (menus kept in temporary files) comes here.
+// The menu hash (menus kept in temporary files).
+CRuzaMenuHash g_RuzaMenuHash;
 
 // ---------------------------------------------------------------- remaining lists and messages
 CList<CFrameWnd*, CFrameWnd*> CRuzaFrameImpl::m_lstFrames;

@@ -4,7 +4,18 @@
 #include "afx/docview.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaDockBarRow.h"
+#include "ui/docking/RuzaDockingCBWrapper.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleCntrFrameWnd.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -24,6 +35,7 @@ BEGIN_MESSAGE_MAP(CRuzaBaseControlBar, CRuzaWnd)
     ON_MESSAGE(WM_PRINT, &CRuzaBaseControlBar::OnPrint)
     ON_MESSAGE(WM_PRINTCLIENT, &CRuzaBaseControlBar::OnPrintClient)
     ON_WM_SETTINGCHANGE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CObList CRuzaBaseControlBar::m_lstControlBars;
@@ -38,6 +50,21 @@ const TCHAR kBarStateKeyName[] = _T("RuzaBaseControlBar");
 
 BOOL BarParentIsDialog(const CWnd* parent) {
     return parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CDialog));
+}
+
+// Calls call(frame) with the dock site as the first of the layer's frame
+// kinds it is, in the order the bars test them; FALSE for none of them.
+template <typename Call>
+BOOL CallDockSite(CFrameWnd* site, Call&& call) {
+    if (site == NULL || GetGlobalUtils().dialogMainWindow)
+        return FALSE;
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, site)) return call(*frame), TRUE;
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, site)) return call(*frame), TRUE;
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, site)) return call(*frame), TRUE;
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, site)) return call(*frame), TRUE;
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, site)) return call(*frame), TRUE;
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaOleCntrFrameWnd, site)) return call(*frame), TRUE;
+    return FALSE;
 }
 
 }  // namespace
@@ -224,11 +251,87 @@ void CRuzaBaseControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
     if (IsFloating() && !IsTabbed() && miniFrame != NULL) {
         ShowWindow(command);
         miniFrame->ShowWindow(command);
-        return;
+        miniFrame->PostMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
+    } else if (m_pParentDockBar != NULL) {
+        m_pParentDockBar->ShowControlBar(this, show, delay, activate);
+    } else if (IsTabbed()) {
+        HWND tab = NULL;
+        CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab);
+        auto* tabbedBar = tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs->GetParent()) : NULL;
+        if (tabbedBar != NULL) {
+            // A hidden tabbed bar of several tabs only shows this tab.
+            const BOOL onlyTheTab = (tabbedBar->GetStyle() & WS_VISIBLE) == 0 && tabbedBar->GetTabsNum() > 1 && show;
+            tabbedBar->ShowTab(this, onlyTheTab ? TRUE : show, delay, activate);
+        } else if (tabs != NULL) {
+            tabs->ShowTab(tabs->GetTabFromHwnd(tab), show, !delay, FALSE);
+        }
+    } else {
+        ShowWindow(command);
+        if (!delay)
+            AdjustDockingLayout(NULL);
     }
-    ShowWindow(command);
-    if (!delay)
-        AdjustDockingLayout(NULL);
+    if (m_pDockBarRow != NULL)
+        m_pDockBarRow->RepositionBars(FALSE, NULL);
+}
+
+CRuzaBaseTabWnd* CRuzaBaseControlBar::GetParentTabWnd(HWND& tabHwnd) const {
+    tabHwnd = m_hWnd;
+    CWnd* parent = GetParent();
+    if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaDockingCBWrapper))) {
+        tabHwnd = parent->GetSafeHwnd();
+        parent = parent->GetParent();
+    }
+    return DYNAMIC_DOWNCAST(CRuzaBaseTabWnd, parent);
+}
+
+// ---------------------------------------------------------------- the dock site frame
+
+void CRuzaBaseControlBar::AddControlBarToFrame(CRuzaBaseControlBar* bar) {
+    CallDockSite(m_pDockSite, [&](auto& frame) { frame.AddControlBar(bar, TRUE); });
+}
+
+void CRuzaBaseControlBar::RemoveControlBarFromFrame(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout,
+                                                    BOOL autoHide, CRuzaBaseControlBar* replacement) {
+    CallDockSite(m_pDockSite, [&](auto& frame) {
+        frame.RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);
+    });
+}
+
+BOOL CRuzaBaseControlBar::IsPointNearFrameDockSite(CPoint point, DWORD& alignment, BOOL& outer) {
+    if (m_pDockSite == NULL || GetGlobalUtils().dialogMainWindow)
+        return TRUE;
+    BOOL near = FALSE;
+    CallDockSite(m_pDockSite, [&](auto& frame) { near = frame.IsPointNearDockSite(point, alignment, outer); });
+    return near;
+}
+
+CRuzaBaseControlBar* CRuzaBaseControlBar::FrameControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,
+                                                                   CRuntimeClass* barClass) {
+    CRuzaBaseControlBar* bar = NULL;
+    CallDockSite(m_pDockSite,
+                 [&](auto& frame) { bar = frame.ControlBarFromPoint(point, sensitivity, exact, barClass); });
+    return bar;
+}
+
+BOOL CRuzaBaseControlBar::InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target,
+                                                  BOOL after) {
+    if (IsFloating())
+        if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParentMiniFrame()))
+            return group->InsertControlBar(bar, target, after);
+    BOOL inserted = TRUE;
+    CallDockSite(m_pDockSite, [&](auto& frame) { inserted = frame.InsertControlBar(bar, target, after); });
+    return inserted;
+}
+
+void CRuzaBaseControlBar::DockToOwnerFrame(BOOL useDockSite) {
+    CFrameWnd* frame = useDockSite ? m_pDockSite : DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(this));
+    CallDockSite(frame, [&](auto& site) { site.DockControlBar(this, 0, NULL); });
+}
+
+void CRuzaBaseControlBar::OnSize(UINT type, int cx, int cy) {
+    CRuzaWnd::OnSize(type, cx, cy);
+    if (m_pDockBarRow != NULL)
+        m_pDockBarRow->OnControlBarSize(static_cast<CRuzaControlBar*>(this));
 }
 
 void CRuzaBaseControlBar::AdjustDockingLayout(HDWP hdwp) {
@@ -236,9 +339,10 @@ void CRuzaBaseControlBar::AdjustDockingLayout(HDWP hdwp) {
         miniFrame->AdjustLayout();
         return;
     }
-    if (m_pDockSite == NULL || GetGlobalUtils().dialogMainWindow)
+    if (m_pDockSite == NULL && GetGlobalUtils().dialogMainWindow)
         return;
-    m_pDockSite->RecalcLayout();
+    if (!CallDockSite(m_pDockSite, [&](auto& frame) { frame.AdjustDockingLayout(hdwp); }) && m_pDockSite != NULL)
+        m_pDockSite->RecalcLayout();
 }
 
 BOOL CRuzaBaseControlBar::OnShowControlBarMenu(CWnd* frame, CPoint point) {
@@ -250,8 +354,8 @@ BOOL CRuzaBaseControlBar::OnShowControlBarMenu(CWnd* frame, CPoint point) {
                                 MAKELPARAM(point.x, point.y), &answer) ||
         answer == 0)
         return FALSE;
-    // The bars menu itself comes with the dock manager's context menu.
-    return FALSE;
+    CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetParentFrame());
+    return manager != NULL && manager->OnControlBarContextMenu(point);
 }
 
 // ---------------------------------------------------------------- state
@@ -333,6 +437,14 @@ BOOL CRuzaBaseControlBar::OnEraseBkgnd(CDC*) {
 LRESULT CRuzaBaseControlBar::OnSetIcon(WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Default();
     ForgetGreyIcons();
+    if (IsTabbed()) {
+        HWND tab = NULL;
+        if (CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab)) {
+            const int index = tabs->GetTabFromHwnd(tab);
+            if (index >= 0 && index < tabs->GetTabsNum())
+                tabs->SetTabHicon(index, GetControlBarIcon(FALSE));
+        }
+    }
     return result;
 }
 

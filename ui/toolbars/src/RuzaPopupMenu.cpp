@@ -15,6 +15,7 @@ CRuzaPopupMenu::CRuzaPopupMenu()
       m_bSendingCommand(FALSE),
       m_bNotifyParentOnDestroy(TRUE),
       m_pParentBtn(NULL),
+      m_bDropDownListMode(FALSE),
       m_DropDirection(DropDirection::None),
       m_bRightAlign(FALSE),
       m_bShown(FALSE),

@@ -12,7 +12,10 @@ END_MESSAGE_MAP()
 BOOL CRuzaPopupMenuBar::m_bWindowBackground = FALSE;
 
 CRuzaPopupMenuBar::CRuzaPopupMenuBar()
-    : m_bDisableSideBarInXPMode(FALSE), m_bIsLogoFullWidth(FALSE), m_bPaletteMode(FALSE) {
+    : m_pRelatedToolbar(NULL),
+      m_uiDefaultMenuCmdId(0),
+      m_bDropDownListMode(FALSE),
+      m_bDisableSideBarInXPMode(FALSE), m_bIsLogoFullWidth(FALSE), m_bPaletteMode(FALSE) {
 }
 
 int CRuzaPopupMenuBar::GetGutterWidth() const {
@@ -25,4 +28,10 @@ int CRuzaPopupMenuBar::GetGutterWidth() const {
     const BOOL twoColumns = parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenu)) &&
                             static_cast<CRuzaPopupMenu*>(parent)->GetGutterMode() == 0;
     return twoColumns ? 2 * width + 4 * margin + 4 : width + 2 * margin + 2;
+}
+
+CSize CRuzaPopupMenuBar::GetCurrentMenuImageSize() const {
+    if (m_pRelatedToolbar != NULL && m_pRelatedToolbar->IsLocked())
+        return m_pRelatedToolbar->GetImageSize();
+    return CRuzaToolBar::GetMenuImageSize();
 }

@@ -344,8 +344,12 @@ void CRuzaToolBar::OnMouseMove(UINT flags, CPoint point) {
         m_iHighlighted = oldHot;
         return;
     }
-    // An exclusive dropped menu keeps the hot button (menu buttons tell
-    // with the menu bar's part of the bars).
+    // An exclusive dropped menu keeps the hot button.
+    CRuzaToolbarMenuButton* dropped = GetDroppedDownMenu();
+    if (dropped != NULL && dropped->IsExclusive()) {
+        m_iHighlighted = oldHot;
+        return;
+    }
     CRuzaToolbarButton* hotButton = GetButton(m_iHighlighted);
     if (hotButton != NULL && ((hotButton->m_nStyle & kSeparatorStyle) != 0 ||
                               ((hotButton->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0 &&
@@ -391,7 +395,7 @@ void CRuzaToolBar::OnMouseMove(UINT flags, CPoint point) {
                 m_iAccHotItem = hit;
                 KillTimer(kAccessibilityTimer);
                 auto* menu = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, GetButton(m_iHighlighted));
-                const BOOL subMenu = menu != NULL && menu->m_hMenu != NULL;
+                const BOOL subMenu = menu != NULL && !menu->GetCommands().IsEmpty();
                 SetTimer(kAccessibilityTimer, subMenu ? kAccessibleDelaySubMenu : kAccessibleDelayItem, NULL);
             }
         }
@@ -454,8 +458,7 @@ void CRuzaToolBar::ReleasePressedButton(CPoint point) {
     if (HitTest(point) == index && !OnClick(pressed) && command != 0 && command != (UINT)-1) {
         InvalidateButton(index);
         UpdateWindow();
-        // The command's use is counted here by the usage counter of the
-        // recently used commands (AddCommandUsage).
+        AddCommandUsage(command);
         // The checkbox state goes on before the command runs.
         if ((newStyle & kCheckBoxStyle) != 0)
             pressed->SetStyle(newStyle | (pressed->m_nStyle & CRuzaToolbarButton::kStylePressed));

@@ -1,0 +1,124 @@
+#include "ui/customize/RuzaSubMenuIDs.h"
+
+#include "user/menu.h"
+
+namespace {
+constexpr TCHAR kSubMenuIdMark = 0x0001;
+constexpr int kSubMenuTextMax = 1024;
+constexpr int kSubMenuMaxDepth = 32;
+CRuzaSubMenuIDs* g_pSubMenuIDs = NULL;
+
+CString SubMenuItemText(HMENU menu, int position) {
+    TCHAR text[kSubMenuTextMax + 1] = {};
+    ::GetMenuString(menu, position, text, kSubMenuTextMax, MF_BYPOSITION);
+    return text;
+}
+}  // namespace
+
+CRuzaSubMenuIDs* GetSubMenuIDs() {
+    return g_pSubMenuIDs;
+}
+
+void SetSubMenuIDs(CRuzaSubMenuIDs* ids) {
+    g_pSubMenuIDs = ids;
+}
+
+CRuzaSubMenuIDs::CRuzaSubMenuIDs(UINT first, UINT last) : m_nFirst(first), m_nLast(last), m_UseCounts(10) {
+}
+
+int CRuzaSubMenuIDs::GetUseCount(UINT id) const {
+    int count = 0;
+    m_UseCounts.Lookup(id, count);
+    return count;
+}
+
+UINT CRuzaSubMenuIDs::NewID() {
+    for (UINT id = m_nFirst; id <= m_nLast && id != 0; ++id) {
+        if (GetUseCount(id) == 0)
+            return id;
+    }
+    return 0;
+}
+
+void CRuzaSubMenuIDs::AddRefID(UINT id, BOOL add) {
+    if (id == 0)
+        return;
+    const int count = GetUseCount(id) + (add ? 1 : -1);
+    if (count > 0)
+        m_UseCounts.SetAt(id, count);
+    else
+        m_UseCounts.RemoveKey(id);
+}
+
+UINT CRuzaSubMenuIDs::DecodeMenuText(CString& text) const {
+    if (text.GetLength() < 3 || text[0] != kSubMenuIdMark)
+        return 0;
+    const int end = text.Find(kSubMenuIdMark, 1);
+    if (end <= 1)
+        return 0;
+    UINT id = 0;
+    for (int i = 1; i < end; ++i) {
+        const TCHAR c = text[i];
+        if (c < _T('0') || c > _T('9') || id > 0xFFFFFFFFu / 10)
+            return 0;
+        id = id * 10 + (UINT)(c - _T('0'));
+    }
+    text = text.Mid(end + 1);
+    return id;
+}
+
+void CRuzaSubMenuIDs::EncodeMenuText(UINT id, CString& text) const {
+    CString prefixed;
+    prefixed.Format(_T("%c%u%c%s"), kSubMenuIdMark, id, kSubMenuIdMark, (LPCTSTR)text);
+    text = prefixed;
+}
+
+void CRuzaSubMenuIDs::AssignMenuIDs(HMENU hMenu) {
+    AssignAt(hMenu, 0);
+}
+
+void CRuzaSubMenuIDs::AssignAt(HMENU hMenu, int depth) {
+    if (hMenu == NULL || !::IsMenu(hMenu) || depth >= kSubMenuMaxDepth)
+        return;
+    const int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i) {
+        HMENU sub = ::GetSubMenu(hMenu, i);
+        if (sub == NULL)
+            continue;
+        CString text = SubMenuItemText(hMenu, i);
+        CString decoded = text;
+        if (DecodeMenuText(decoded) == 0) {
+            const UINT id = NewID();
+            if (id != 0) {
+                AddRefID(id, TRUE);
+                EncodeMenuText(id, text);
+                const UINT state = ::GetMenuState(hMenu, i, MF_BYPOSITION) & ~0xFF00u & ~(UINT)MF_POPUP;
+                ::ModifyMenu(hMenu, i, MF_BYPOSITION | MF_POPUP | MF_STRING | state, (UINT_PTR)sub, text);
+            }
+        }
+        AssignAt(sub, depth + 1);
+    }
+}
+
+void CRuzaSubMenuIDs::ReleaseMenuIDs(HMENU hMenu) {
+    if (hMenu == NULL) {
+        m_UseCounts.RemoveAll();
+        return;
+    }
+    ReleaseAt(hMenu, 0);
+}
+
+void CRuzaSubMenuIDs::ReleaseAt(HMENU hMenu, int depth) {
+    if (!::IsMenu(hMenu) || depth >= kSubMenuMaxDepth)
+        return;
+    const int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i) {
+        HMENU sub = ::GetSubMenu(hMenu, i);
+        if (sub == NULL)
+            continue;
+        CString text = SubMenuItemText(hMenu, i);
+        if (const UINT id = DecodeMenuText(text))
+            m_UseCounts.RemoveKey(id);
+        ReleaseAt(sub, depth + 1);
+    }
+}

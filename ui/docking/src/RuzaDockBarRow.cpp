@@ -1,0 +1,629 @@
+#include "ui/docking/RuzaDockBarRow.h"
+
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/toolbars/RuzaControlBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(CRuzaDockBarRow, CObject)
+
+namespace {
+
+// The length a hidden row reports along itself.
+constexpr int kHiddenRowLength = 32767;
+// A bar leaving its row first stretches back as far as it can.
+constexpr int kStretchAll = 65535;
+// The gap after the last bar when a bar is added behind it.
+constexpr int kAutoHideBarGap = 14;
+
+CRuzaControlBar* BarAt(const CObList& list, POSITION pos) {
+    return static_cast<CRuzaControlBar*>(list.GetAt(pos));
+}
+
+}  // namespace
+
+CRuzaDockBarRow::CRuzaDockBarRow(CRuzaDockBar* dockBar, int offset, int height)
+    : m_bLocked(FALSE),
+      m_bVisible(TRUE),
+      m_nRowHeight(height),
+      m_nReserved1(0),
+      m_nReserved2(0),
+      m_nRowOffset(offset),
+      m_dwRowAlignment(dockBar != NULL ? dockBar->GetCurrentAlignment() : 0),
+      m_pParentDockBar(dockBar),
+      m_nExtraSpace(0),
+      m_nExtraAlignment(0) {
+}
+
+CRuzaDockBarRow::~CRuzaDockBarRow() {
+    // Bars still listed forget the row that goes away.
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (bar->GetDockBarRow() == this)
+            bar->SetDockBarRow(NULL);
+    }
+}
+
+// ---------------------------------------------------------------- geometry
+
+BOOL CRuzaDockBarRow::IsHorizontal() const {
+    return (m_dwRowAlignment & CBRS_ORIENT_HORZ) != 0;
+}
+
+void CRuzaDockBarRow::GetWindowRect(CRect& rect) const {
+    m_pParentDockBar->GetWindowRect(rect);
+    if (IsHorizontal()) {
+        rect.top += m_nRowOffset;
+        rect.bottom = rect.top + m_nRowHeight;
+    } else {
+        rect.left += m_nRowOffset;
+        rect.right = rect.left + m_nRowHeight;
+    }
+}
+
+void CRuzaDockBarRow::GetClientRect(CRect& rect) const {
+    GetWindowRect(rect);
+    m_pParentDockBar->ScreenToClient(rect);
+}
+
+CRect CRuzaDockBarRow::BarRect(const CRuzaControlBar* bar) const {
+    CRect rect;
+    bar->GetWindowRect(rect);
+    m_pParentDockBar->ScreenToClient(rect);
+    return rect;
+}
+
+CRect CRuzaDockBarRow::PreferredRect(const CRuzaControlBar* bar) const {
+    return bar->GetVirtualRectClient();
+}
+
+BOOL CRuzaDockBarRow::IsTakingPart(const CRuzaControlBar* bar) const {
+    return m_bLocked || bar->IsVisible();
+}
+
+BOOL CRuzaDockBarRow::HasControlBar(const CRuzaControlBar* bar) const {
+    return m_lstControlBars.Find(const_cast<CRuzaControlBar*>(bar)) != NULL;
+}
+
+int CRuzaDockBarRow::GetVisibleCount() const {
+    int count = 0;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        count += IsTakingPart(static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos))) ? 1 : 0;
+    return count;
+}
+
+BOOL CRuzaDockBarRow::IsExclusiveRow() const {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        if (!static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos))->AllowsSiblingBars())
+            return TRUE;
+    return FALSE;
+}
+
+CSize CRuzaDockBarRow::CalcFixedLayout(BOOL stretch, BOOL horizontal) {
+    if (!m_bVisible)
+        return IsHorizontal() ? CSize(kHiddenRowLength, 0) : CSize(0, kHiddenRowLength);
+    CSize size(0, 0);
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
+        if (!IsTakingPart(bar))
+            continue;
+        const CSize barSize = bar->CalcFixedLayout(stretch, horizontal);
+        if (IsHorizontal()) {
+            size.cx += barSize.cx;
+            size.cy = std::max(size.cy, barSize.cy);
+        } else {
+            size.cy += barSize.cy;
+            size.cx = std::max(size.cx, barSize.cx);
+        }
+    }
+    int& thickness = IsHorizontal() ? size.cy : size.cx;
+    if (thickness > 0)
+        thickness += m_nExtraSpace;
+    return size;
+}
+
+int CRuzaDockBarRow::GetAvailableLength(BOOL preferred) const {
+    CRect row;
+    GetClientRect(row);
+    int length = Length(row);
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
+        if (IsTakingPart(bar))
+            length -= Length(preferred ? PreferredRect(bar) : BarRect(bar));
+    }
+    return length;
+}
+
+void CRuzaDockBarRow::GetAvailableSpaceRect(CRect& rect) const {
+    GetWindowRect(rect);
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
+        if (!IsTakingPart(bar))
+            continue;
+        const int length = Length(BarRect(bar));
+        if (IsHorizontal())
+            rect.DeflateRect(length, 0);
+        else
+            rect.DeflateRect(0, length);
+    }
+}
+
+int CRuzaDockBarRow::GetMaxBarThickness(BOOL visibleOnly) const {
+    int thickness = 0;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
+        if (visibleOnly && !m_bLocked && !bar->IsVisible())
+            continue;
+        const CRect rect = BarRect(bar);
+        thickness = std::max(thickness, IsHorizontal() ? rect.Height() : rect.Width());
+    }
+    return thickness != 0 ? thickness + m_nExtraSpace : 0;
+}
+
+int CRuzaDockBarRow::GetLastBarEnd() const {
+    if (m_lstControlBars.IsEmpty())
+        return 0;
+    return Trail(BarRect(static_cast<CRuzaControlBar*>(m_lstControlBars.GetTail())));
+}
+
+CRuzaControlBar* CRuzaDockBarRow::GetEndBar(BOOL first) const {
+    POSITION pos = first ? m_lstControlBars.GetHeadPosition() : m_lstControlBars.GetTailPosition();
+    while (pos != NULL) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        if (first)
+            m_lstControlBars.GetNext(pos);
+        else
+            m_lstControlBars.GetPrev(pos);
+        if (IsTakingPart(bar))
+            return bar;
+    }
+    return NULL;
+}
+
+// ---------------------------------------------------------------- primitive moves
+
+void CRuzaDockBarRow::PlaceBar(CRuzaControlBar* bar, const CRect& rect) {
+    bar->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CRuzaDockBarRow::OffsetControlBar(CRuzaControlBar* bar, int amount) {
+    if (amount == 0)
+        return;
+    CRect rect = BarRect(bar);
+    rect.OffsetRect(IsHorizontal() ? amount : 0, IsHorizontal() ? 0 : amount);
+    PlaceBar(bar, rect);
+}
+
+void CRuzaDockBarRow::SetBarExtent(CRuzaControlBar* bar, const CRect& extent) {
+    CRect rect = BarRect(bar);
+    if (IsHorizontal()) {
+        rect.left = extent.left;
+        rect.right = extent.right;
+    } else {
+        rect.top = extent.top;
+        rect.bottom = extent.bottom;
+    }
+    PlaceBar(bar, rect);
+}
+
+void CRuzaDockBarRow::PushOverlappingBars(CRuzaControlBar* from, BOOL forward) {
+    POSITION pos = m_lstControlBars.Find(from);
+    CRuzaControlBar* previous = NULL;
+    while (pos != NULL) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        if (forward)
+            m_lstControlBars.GetNext(pos);
+        else
+            m_lstControlBars.GetPrev(pos);
+        if (!IsTakingPart(bar))
+            continue;
+        if (previous != NULL) {
+            const CRect before = BarRect(previous);
+            const CRect rect = BarRect(bar);
+            if (forward && Lead(rect) < Trail(before))
+                OffsetControlBar(bar, Trail(before) - Lead(rect));
+            else if (!forward && Trail(rect) > Lead(before))
+                OffsetControlBar(bar, Lead(before) - Trail(rect));
+        }
+        previous = bar;
+    }
+}
+
+void CRuzaDockBarRow::ShiftControlBars(CRuzaControlBar* from, int delta, BOOL forward) {
+    if (delta == 0)
+        return;
+    POSITION pos = from != NULL ? m_lstControlBars.Find(from)
+                                : (forward ? m_lstControlBars.GetHeadPosition() : m_lstControlBars.GetTailPosition());
+    CRect previous;
+    BOOL first = TRUE;
+    while (pos != NULL) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        if (forward)
+            m_lstControlBars.GetNext(pos);
+        else
+            m_lstControlBars.GetPrev(pos);
+        if (!IsTakingPart(bar))
+            continue;
+        const CRect rect = BarRect(bar);
+        if (!first)
+            delta -= forward ? Lead(rect) - Trail(previous) : Trail(rect) - Lead(previous);
+        if ((forward && delta <= 0) || (!forward && delta >= 0))
+            return;
+        previous = rect;
+        first = FALSE;
+        OffsetControlBar(bar, delta);
+    }
+}
+
+// ---------------------------------------------------------------- adding and removing
+
+BOOL CRuzaDockBarRow::AddControlBar(CRuzaControlBar* bar, int /*method*/, LPCRECT rect, BOOL addAfterLast) {
+    CRect row;
+    GetClientRect(row);
+    CPoint position;
+    if (rect == NULL || ::IsRectEmpty(rect)) {
+        int along = Lead(row);
+        if (addAfterLast && GetLastBarEnd() > 0)
+            along = GetLastBarEnd() + kAutoHideBarGap;
+        const int across = m_nRowOffset + (m_nExtraAlignment == 1 ? m_nExtraSpace : 0);
+        position = IsHorizontal() ? CPoint(along, across) : CPoint(across, along);
+    } else {
+        CRect rowWindow;
+        GetWindowRect(rowWindow);
+        const int along = IsHorizontal() ? rect->left - rowWindow.left : rect->top - rowWindow.top;
+        position = IsHorizontal() ? CPoint(along, m_nRowOffset) : CPoint(m_nRowOffset, along);
+    }
+    const CSize size = bar->CalcFixedLayout(FALSE, IsHorizontal());
+    bar->SetWindowPos(NULL, position.x, position.y, size.cx, size.cy,
+                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InsertControlBar(bar);
+    bar->UpdateVirtualRect();
+    return TRUE;
+}
+
+BOOL CRuzaDockBarRow::AddControlBarFromRow(CRuzaControlBar* bar, int method) {
+    int along = 0;
+    if (method == RUZA_DM_MOUSE) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        m_pParentDockBar->ScreenToClient(&cursor);
+        CRect window;
+        CRect client;
+        bar->GetWindowRect(window);
+        bar->GetClientRect(client);
+        bar->ClientToScreen(client);
+        const CPoint hot = bar->GetHotSpot();
+        along = IsHorizontal() ? cursor.x - hot.x : cursor.y - hot.y;
+        along -= client.left - window.left;
+    } else {
+        along = Lead(BarRect(bar));
+    }
+    const CPoint position = IsHorizontal() ? CPoint(along, m_nRowOffset) : CPoint(m_nRowOffset, along);
+    bar->SetWindowPos(NULL, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InsertControlBar(bar);
+    bar->UpdateVirtualRect();
+    return TRUE;
+}
+
+BOOL CRuzaDockBarRow::InsertControlBar(CRuzaControlBar* bar) {
+    CRect barWindow;
+    bar->GetWindowRect(barWindow);
+    POSITION before = NULL;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL; m_lstControlBars.GetNext(pos)) {
+        if (BarAt(m_lstControlBars, pos)->IsPointBeforeBar(barWindow, TRUE)) {
+            before = pos;
+            break;
+        }
+    }
+    if (before != NULL)
+        m_lstControlBars.InsertBefore(before, bar);
+    else
+        m_lstControlBars.AddTail(bar);
+    UpdateVisibility(TRUE);
+    const int thickness = IsHorizontal() ? barWindow.Height() : barWindow.Width();
+    if (thickness > m_nRowHeight)
+        m_pParentDockBar->SetRowHeight(this, thickness + m_nExtraSpace, TRUE);
+    bar->SetDockBarRow(this);
+    FixBarPositions(bar);
+    return TRUE;
+}
+
+void CRuzaDockBarRow::RemoveControlBar(CRuzaControlBar* bar) {
+    POSITION pos = m_lstControlBars.Find(bar);
+    if (pos == NULL)
+        return;
+    bar->StretchControlBar(kStretchAll, !IsHorizontal());
+    m_lstControlBars.RemoveAt(pos);
+    if (bar->GetDockBarRow() == this)
+        bar->SetDockBarRow(NULL);
+    if (m_lstControlBars.IsEmpty()) {
+        m_pParentDockBar->RemoveRow(this);  // deletes this row
+        return;
+    }
+    RepositionBars(TRUE, bar);
+    ExpandStretchedBars();
+    UpdateVisibility(FALSE);
+    const int thickness = GetMaxBarThickness(TRUE);
+    if (thickness < m_nRowHeight) {
+        m_pParentDockBar->SetRowHeight(this, thickness, TRUE);
+        m_nRowHeight = thickness;
+    }
+}
+
+BOOL CRuzaDockBarRow::ReplaceControlBar(CRuzaControlBar* oldBar, CRuzaControlBar* newBar) {
+    POSITION pos = m_lstControlBars.Find(oldBar);
+    if (pos == NULL)
+        return FALSE;
+    m_lstControlBars.SetAt(pos, newBar);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- showing
+
+BOOL CRuzaDockBarRow::ShowControlBar(CRuzaControlBar* bar, BOOL show, BOOL delay) {
+    if (!HasControlBar(bar))
+        return FALSE;
+    bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    UpdateVisibility(delay);
+    if (!show) {
+        ExpandStretchedBars();
+    } else if (!delay) {
+        bar->AdjustLayout();
+        FixBarPositions(bar);
+    }
+    if (delay)
+        return TRUE;
+    CRect row;
+    GetClientRect(row);
+    m_pParentDockBar->ResizeToRect(row);
+    ResizeToRect(row, -1, FALSE, 0);
+    return TRUE;
+}
+
+BOOL CRuzaDockBarRow::UpdateVisibility(BOOL delay) {
+    CWnd* frame = m_pParentDockBar->GetDockSiteFrameWnd();
+    const BOOL frameVisible = frame != NULL && frame->GetSafeHwnd() != NULL && frame->IsWindowVisible();
+    BOOL visible = FALSE;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && !visible;) {
+        CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
+        if (!frameVisible && bar->IsRestoredFromRegistry())
+            visible = bar->GetRecentVisibleState();
+        else
+            visible = (bar->GetStyle() & WS_VISIBLE) != 0;
+    }
+    if (visible != m_bVisible)
+        SetVisible(visible, delay);
+    return m_bVisible;
+}
+
+void CRuzaDockBarRow::SetVisible(BOOL visible, BOOL delay) {
+    m_bVisible = visible;
+    m_pParentDockBar->ShowDockRow(this, visible, !delay);
+}
+
+// ---------------------------------------------------------------- the row as a whole
+
+int CRuzaDockBarRow::Resize(int delta) {
+    m_nRowHeight += delta;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos))->RecalcLayout();
+    return delta;
+}
+
+void CRuzaDockBarRow::Move(int delta) {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos))->OffsetByAlignment(m_dwRowAlignment, delta);
+    m_nRowOffset += delta;
+}
+
+void CRuzaDockBarRow::RepositionBars(BOOL move, CRuzaControlBar* except) {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
+        if (bar == except || !IsTakingPart(bar))
+            continue;
+        const CRect preferred = PreferredRect(bar);
+        const CRect window = BarRect(bar);
+        if (Lead(window) == Lead(preferred) && Trail(window) == Trail(preferred))
+            continue;
+        if (move)
+            SetBarExtent(bar, preferred);
+        else
+            bar->UpdateVirtualRect();
+    }
+}
+
+void CRuzaDockBarRow::MoveControlBar(CRuzaControlBar* bar, int offset, HDWP*) {
+    CRect row;
+    GetClientRect(row);
+    CRect rect = BarRect(bar);
+    const int length = Length(rect);
+    if (IsHorizontal()) {
+        rect.left = row.left + offset;
+        rect.right = rect.left + length;
+    } else {
+        rect.top = row.top + offset;
+        rect.bottom = rect.top + length;
+    }
+    PlaceBar(bar, rect);
+}
+
+void CRuzaDockBarRow::ExpandStretchedBars() {
+    if (m_lstControlBars.IsEmpty())
+        return;
+    int free = GetAvailableLength(FALSE);
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && free >= 1;) {
+        CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
+        if (IsTakingPart(bar))
+            free -= bar->StretchControlBar(free, !IsHorizontal());
+    }
+    FixBarPositions(NULL);
+}
+
+void CRuzaDockBarRow::FixBarPositions(CRuzaControlBar* bar) {
+    CRect row;
+    GetClientRect(row);
+    if (m_lstControlBars.IsEmpty() || Length(row) <= 0)
+        return;
+    int free = GetAvailableLength(FALSE);
+    if (m_lstControlBars.GetCount() == 1 && free < 0) {
+        CRuzaControlBar* only = bar != NULL ? bar : static_cast<CRuzaControlBar*>(m_lstControlBars.GetHead());
+        only->StretchControlBar(free, !IsHorizontal());
+        CRect rect = BarRect(only);
+        rect.OffsetRect(IsHorizontal() ? row.left - rect.left : 0, IsHorizontal() ? 0 : row.top - rect.top);
+        PlaceBar(only, rect);
+        return;
+    }
+    if (bar != NULL)
+        PushOverlappingBars(bar, FALSE);
+    CRuzaControlBar* first = GetEndBar(TRUE);
+    PushOverlappingBars(bar != NULL ? bar : first, TRUE);
+    if (first != NULL && Lead(BarRect(first)) < Lead(row))
+        ShiftControlBars(first, Lead(row) - Lead(BarRect(first)), TRUE);
+    CRuzaControlBar* last = GetEndBar(FALSE);
+    int overflow = 0;
+    if (last != NULL && Trail(BarRect(last)) > Trail(row)) {
+        const int overhang = Trail(BarRect(last)) - Trail(row);
+        if (free > 0) {
+            ShiftControlBars(last, -overhang, FALSE);
+        } else {
+            ShiftControlBars(last, std::abs(free) - overhang, FALSE);
+            overflow = free;
+        }
+    }
+    // Bars that still do not fit give up length from the last one back.
+    for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL && overflow < 0;) {
+        CRuzaControlBar* each = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetPrev(pos);
+        if (!IsTakingPart(each))
+            continue;
+        const int applied = each->StretchControlBar(overflow, !IsHorizontal());
+        OffsetControlBar(each, -(std::abs(overflow) - std::abs(applied)));
+        overflow -= applied;
+    }
+}
+
+void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int /*amount*/) {
+    CRect row;
+    GetClientRect(row);
+    if (m_lstControlBars.IsEmpty() || GetVisibleCount() == 0 || row.IsRectEmpty())
+        return;
+    if (IsExclusiveRow()) {
+        CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetHead());
+        const int length = Length(rect);
+        bar->SetWindowPos(NULL, 0, 0, IsHorizontal() ? length : m_nRowHeight, IsHorizontal() ? m_nRowHeight : length,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return;
+    }
+    // The bars keep inside the new extent: gaps close from the end first,
+    // then the bars shrink from the last one back.
+    FixBarPositions(NULL);
+    if (kind == -1 || !grow)
+        return;
+    RepositionBars(TRUE, NULL);
+    FixBarPositions(NULL);
+}
+
+// ---------------------------------------------------------------- dragging along the row
+
+BOOL CRuzaDockBarRow::MoveControlBarBy(CRuzaControlBar* bar, int dx, int dy, BOOL allowSwap) {
+    int move = IsHorizontal() ? dx : dy;
+    const BOOL forward = move >= 0;
+    CRect row;
+    GetClientRect(row);
+    const CRect rect = BarRect(bar);
+    int othersAhead = 0;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* other = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
+        if (other == bar || !IsTakingPart(other))
+            continue;
+        const BOOL ahead = forward ? Lead(BarRect(other)) >= Lead(rect) : Lead(BarRect(other)) < Lead(rect);
+        if (ahead)
+            othersAhead += Length(BarRect(other));
+    }
+    const int room = forward ? (Trail(row) - Trail(rect)) - othersAhead : (Lead(row) - Lead(rect)) + othersAhead;
+    if ((forward && room <= 0) || (!forward && room >= 0))
+        return FALSE;
+    if (std::abs(move) > std::abs(room))
+        move = room;
+    CRect proposed = rect;
+    proposed.OffsetRect(IsHorizontal() ? move : 0, IsHorizontal() ? 0 : move);
+    if (ResolveCollision(proposed, bar, forward, move, allowSwap))
+        PlaceBar(bar, proposed);
+    FixBarPositions(bar);
+    return TRUE;
+}
+
+BOOL CRuzaDockBarRow::ResolveCollision(CRect& proposed, CRuzaControlBar* bar, BOOL forward, int move,
+                                       BOOL allowSwap) {
+    if (m_lstControlBars.GetCount() <= 1 || GetVisibleCount() <= 1)
+        return TRUE;
+    CRuzaControlBar* other = NULL;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && other == NULL;) {
+        CRuzaControlBar* each = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
+        CRect overlap;
+        if (each != bar && IsTakingPart(each) && overlap.IntersectRect(BarRect(each), proposed))
+            other = each;
+    }
+    if (other != NULL) {
+        const CRect preferred = PreferredRect(other);
+        CRect overlap;
+        const BOOL passedPreferred =
+            forward ? Lead(preferred) < Lead(BarRect(bar)) : Lead(preferred) >= Lead(BarRect(bar));
+        if (allowSwap && overlap.IntersectRect(preferred, proposed) && passedPreferred) {
+            // The neighbour jumps to the far side of the dragged bar.
+            CRect extent = BarRect(other);
+            const int length = Length(extent);
+            if (IsHorizontal()) {
+                extent.right = forward ? proposed.left : proposed.right + length;
+                extent.left = extent.right - length;
+            } else {
+                extent.bottom = forward ? proposed.top : proposed.bottom + length;
+                extent.top = extent.bottom - length;
+            }
+            SetBarExtent(other, extent);
+            m_lstControlBars.RemoveAt(m_lstControlBars.Find(other));
+            POSITION at = m_lstControlBars.Find(bar);
+            if (forward)
+                m_lstControlBars.InsertBefore(at, other);
+            else
+                m_lstControlBars.InsertAfter(at, other);
+            PushOverlappingBars(other, !forward);
+            return TRUE;
+        }
+        CRect hit;
+        hit.IntersectRect(BarRect(other), proposed);
+        OffsetControlBar(other, forward ? Length(hit) : -Length(hit));
+        PushOverlappingBars(other, forward);
+    }
+    FollowDraggedBar(bar, move, forward);
+    return TRUE;
+}
+
+void CRuzaDockBarRow::FollowDraggedBar(CRuzaControlBar* bar, int move, BOOL forward) {
+    POSITION pos = m_lstControlBars.Find(bar);
+    while (pos != NULL) {
+        CRuzaControlBar* each = BarAt(m_lstControlBars, pos);
+        if (forward)
+            m_lstControlBars.GetPrev(pos);
+        else
+            m_lstControlBars.GetNext(pos);
+        if (each == bar || !IsTakingPart(each))
+            continue;
+        const CRect preferred = PreferredRect(each);
+        const CRect window = BarRect(each);
+        if (Lead(preferred) == Lead(window))
+            continue;
+        // A bar pushed away earlier comes back behind the dragged bar, but
+        // no further than its preferred place.
+        const BOOL towardPreferred = forward ? Lead(preferred) > Lead(window) : Lead(preferred) < Lead(window);
+        if (!towardPreferred)
+            continue;
+        const int step = std::min(std::abs(move), std::abs(Lead(preferred) - Lead(window)));
+        OffsetControlBar(each, forward ? step : -step);
+        PushOverlappingBars(each, !forward);
+    }
+}

@@ -1,0 +1,3 @@
+#include "ui/docking/RuzaDockingCBWrapper.h"
+
+IMPLEMENT_SERIAL(CRuzaDockingCBWrapper, CRuzaDockingControlBar, VERSIONABLE_SCHEMA | 2)

@@ -1,0 +1,51 @@
+// The dock-manager calls that every frame kind of the layer answers: each
+// frame passes them to its own dock manager (m_dockManager). The bars
+// reach them through their dock site frame.
+#pragma once
+
+#include "core/geometry.h"
+#include "ui/docking/RuzaDockManager.h"
+
+class CRuzaBaseControlBar;
+struct CRuntimeClass;
+
+#define RUZA_DOCK_SITE_CALLS()                                                                                   \
+public:                                                                                                          \
+    BOOL EnableDocking(DWORD alignment) { return m_dockManager.EnableDocking(alignment); }                      \
+    BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE) {                                             \
+        return m_dockManager.AddControlBar(bar, tail);                                                           \
+    }                                                                                                            \
+    BOOL InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after = TRUE) {            \
+        return m_dockManager.InsertControlBar(bar, target, after);                                               \
+    }                                                                                                            \
+    void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE, \
+                                         BOOL autoHide = FALSE, CRuzaBaseControlBar* replacement = NULL) {       \
+        m_dockManager.RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);         \
+    }                                                                                                            \
+    BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const {                                 \
+        return m_dockManager.IsPointNearDockSite(point, alignment, outer);                                       \
+    }                                                                                                            \
+    CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,                          \
+                                             CRuntimeClass* barClass) const {                                    \
+        return m_dockManager.ControlBarFromPoint(point, sensitivity, exact, barClass);                           \
+    }                                                                                                            \
+    void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {                     \
+        m_dockManager.DockControlBar(bar, dockBarId, rect);                                                      \
+    }                                                                                                            \
+    void AdjustDockingLayout(HDWP hdwp = NULL) { m_dockManager.AdjustDockingLayout(hdwp); }                      \
+    /* The bar with that control id (docked, listed or floating); NULL when none. */                             \
+    CRuzaBaseControlBar* GetControlBar(UINT id) const { return m_dockManager.FindBarByID(id, TRUE); }            \
+    BOOL OnMoveMiniFrame(CRuzaMiniFrameWnd* frame) { return m_dockManager.OnMoveMiniFrame(frame); }              \
+    /* The docked bars take their edges; the view what they leave. */                                           \
+    void RecalcLayout(BOOL notify = TRUE) override { RuzaRecalcDockSiteLayout(this, m_dockManager); }            \
+    CRuzaDockManager m_dockManager;                                                                              \
+                                                                                                                 \
+protected:                                                                                                       \
+    /* VERUDAVODU_POPUPMENU: the frames let the bars menu show. */                                               \
+    afx_msg LRESULT OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
+
+class CFrameWnd;
+class CRuzaMiniFrameWnd;
+// Lays a frame out: its docked bars along the edges, the view (the first
+// pane) over the area they leave.
+void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager);

@@ -1,0 +1,135 @@
+#include "ui/toolbars/RuzaMenuHash.h"
+
+#include "core/archive.h"
+#include "core/exceptions.h"
+#include "core/file.h"
+#include "core/fs.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "user/menu.h"
+
+namespace {
+constexpr int kMenuHashArchiveBuffer = 4096;
+constexpr DWORD kMenuHashPathBuffer = 260;
+// Sub-menus deeper than this are not walked (menus may form cycles).
+constexpr int kMenuHashMaxDepth = 32;
+
+// A new delete-on-close temporary file; INVALID_HANDLE_VALUE on failure.
+HANDLE MenuHashCreateFile() {
+    TCHAR folder[kMenuHashPathBuffer] = {};
+    const DWORD length = ::GetTempPath(kMenuHashPathBuffer, folder);
+    if (length == 0 || length >= kMenuHashPathBuffer)
+        return INVALID_HANDLE_VALUE;
+    TCHAR name[kMenuHashPathBuffer] = {};
+    if (::GetTempFileName(folder, _T("RUZ"), 0, name) == 0)
+        return INVALID_HANDLE_VALUE;
+    HANDLE file = ::CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        ::DeleteFile(name);  // the empty file GetTempFileName made
+    return file;
+}
+
+// Sets the flag for the scope of one write or read.
+class CMenuHashProgress {
+public:
+    explicit CMenuHashProgress(BOOL& flag) : m_flag(flag) { m_flag = TRUE; }
+    ~CMenuHashProgress() { m_flag = FALSE; }
+    CMenuHashProgress(const CMenuHashProgress&) = delete;
+    CMenuHashProgress& operator=(const CMenuHashProgress&) = delete;
+
+private:
+    BOOL& m_flag;
+};
+}  // namespace
+
+CRuzaMenuHash::CRuzaMenuHash() : m_StoredMenus(10), m_bIsInProgress(FALSE) {
+}
+
+CRuzaMenuHash::~CRuzaMenuHash() {
+    for (POSITION pos = m_StoredMenus.GetStartPosition(); pos != NULL;) {
+        HMENU menu = NULL;
+        HANDLE file = NULL;
+        m_StoredMenus.GetNextAssoc(pos, menu, file);
+        ::CloseHandle(file);
+    }
+    m_StoredMenus.RemoveAll();
+}
+
+BOOL CRuzaMenuHash::HasMenu(HMENU hMenu) const {
+    HANDLE file = NULL;
+    return m_StoredMenus.Lookup(hMenu, file);
+}
+
+BOOL CRuzaMenuHash::SaveMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
+    if (pBar == NULL || pBar->GetCount() == 0)
+        return FALSE;
+    HANDLE file = MenuHashCreateFile();
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    try {
+        CFile wrapper(file);  // does not own the handle
+        CMenuHashProgress progress(m_bIsInProgress);
+        CArchive ar(&wrapper, CArchive::store, kMenuHashArchiveBuffer);
+        pBar->Serialize(ar);
+        ar.Flush();
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        ::CloseHandle(file);
+        return FALSE;
+    }
+    // The new list is written: only now does it replace the old one.
+    HANDLE previous = NULL;
+    if (m_StoredMenus.Lookup(hMenu, previous))
+        ::CloseHandle(previous);
+    m_StoredMenus.SetAt(hMenu, file);
+    return TRUE;
+}
+
+BOOL CRuzaMenuHash::LoadMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
+    HANDLE file = NULL;
+    if (pBar == NULL || !m_StoredMenus.Lookup(hMenu, file))
+        return FALSE;
+    if (::SetFilePointer(file, 0, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return FALSE;
+    try {
+        CFile wrapper(file);
+        CMenuHashProgress progress(m_bIsInProgress);
+        CArchive ar(&wrapper, CArchive::load, kMenuHashArchiveBuffer);
+        pBar->Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CRuzaMenuHash::RemoveMenu(HMENU hMenu) {
+    HANDLE file = NULL;
+    if (!m_StoredMenus.Lookup(hMenu, file))
+        return FALSE;
+    ::CloseHandle(file);
+    m_StoredMenus.RemoveKey(hMenu);
+    return TRUE;
+}
+
+void CRuzaMenuHash::ForgetSubMenus(HMENU hMenu, int depth) {
+    if (depth >= kMenuHashMaxDepth)
+        return;
+    const int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU sub = ::GetSubMenu(hMenu, i)) {
+            ForgetSubMenus(sub, depth + 1);
+            RemoveMenu(sub);
+        }
+    }
+}
+
+BOOL CRuzaMenuHash::DestroyMenu(HMENU hMenu) {
+    if (hMenu == NULL || !::IsMenu(hMenu))
+        return FALSE;
+    ForgetSubMenus(hMenu, 0);
+    RemoveMenu(hMenu);
+    return ::DestroyMenu(hMenu);
+}
