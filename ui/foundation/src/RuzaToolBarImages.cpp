@@ -330,6 +330,21 @@ BOOL CRuzaToolBarImages::TakeLoadedBitmap(HBITMAP loaded, UINT numericId, HINSTA
         m_hbmStrip = loaded;
         return TRUE;
     }
+    if (m_hbmStrip == NULL && !IsRightToLeft() && m_dScale == 1.0) {
+        // The first bitmap of an empty strip becomes the strip as it is:
+        // appending would copy it into a bitmap of the same format.
+        m_nBitsPerPixel = std::max(m_nBitsPerPixel, depth);
+        ReplaceStrip(loaded);
+        m_bModified = TRUE;
+        UpdateCount();
+        DeleteDerivedImages();
+        if (numericId != 0) {
+            m_mapFirstIndexById[numericId] = 0;
+            m_lstResourceIds.AddTail(numericId);
+            m_lstResourceModules.AddTail(module);
+        }
+        return TRUE;
+    }
     if (m_hbmStrip != NULL && m_nBitsPerPixel < depth) MatchColorDepth(loaded);
     const int firstIndex = m_nCount;
     const int bitsBefore = m_nBitsPerPixel;
