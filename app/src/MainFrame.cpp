@@ -104,9 +104,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_statusBar.OnUpdateCmdUI(this, FALSE);
     // The message pane starts with the idle prompt.
     PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
-    // Docking, user toolbars, quick customization, user images, the images
-    // of menu commands and menu personalization come with the layer's
-    // docking, menu bar and customization.
+    // The images of the menu commands: the 24-bit strip when the
+    // application asks for high-colour icons.
+    CMFCToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES, theApp.m_bUseHighColorIcons ? IDR_MENU_IMAGES_24 : 0);
+    // Docking, user toolbars, quick customization, user images and menu
+    // personalization come with the layer's docking, menu bar and
+    // customization.
     g_strCurrentDirectory = FrameCurrentDirectory();
     return 0;
 }

@@ -6,6 +6,9 @@
 #include "app/WizardMessages.h"
 #include "controls/commctrl.h"
 #include "res/quillon.h"
+#include "ui/foundation/RuzaImageDrawScope.h"
+#include "ui/toolbars/RuzaCommandManager.h"
+#include "ui/toolbars/RuzaToolBar.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +78,56 @@ TEST(WizardFrame, StartsMaximizedWithItsTitleMenuAndStatusBar) {
     // The profile lives under the product's key and title.
     EXPECT_EQ(CString(theApp.m_pszRegistryKey), CString(_T("Taviro for PDF Repair")));
     EXPECT_EQ(CString(theApp.m_pszProfileName), CString(_T("Taviro for PDF Repair")));
+}
+
+// The colour an image of the shared strip shows at a point of the image.
+COLORREF SharedImagePixel(int image, CPoint at) {
+    CRuzaToolBarImages& strip = CRuzaToolBar::GetImages();
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap canvas;
+    canvas.CreateCompatibleBitmap(&screen, 32, 32);
+    CBitmap* previous = dc.SelectObject(&canvas);
+    dc.FillSolidRect(0, 0, 32, 32, RGB(1, 2, 3));
+    CRuzaImageDrawScope scope;
+    if (strip.BeginDraw(scope)) {
+        strip.Draw(&dc, 0, 0, image);
+        strip.EndDraw(scope);
+    }
+    const COLORREF color = dc.GetPixel(at.x, at.y);
+    dc.SelectObject(previous);
+    ::ReleaseDC(nullptr, screen.Detach());
+    return color;
+}
+
+TEST(WizardFrame, MenuCommandsTakeTheirImagesFromTheHighColourStrip) {
+    ASSERT_NE(StartWizard(), nullptr);
+    CRuzaToolBarImages& strip = CRuzaToolBar::GetImages();
+    // The application asks for high-colour icons: the 24-bit bitmap is the
+    // one appended, the 16-colour one of the toolbar's own id is not.
+    const int first = strip.GetResourceOffset(IDR_MENU_IMAGES_24);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(strip.GetResourceOffset(IDR_MENU_IMAGES), 0);
+    EXPECT_GE(strip.GetCount(), first + 4);
+    EXPECT_EQ(strip.GetImageSize(), CSize(16, 16));
+
+    const UINT commands[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_APP_ABOUT};
+    for (int i = 0; i < 4; ++i) {
+        int image = -1;
+        ASSERT_TRUE(CRuzaToolBar::GetDefaultImage(commands[i], image)) << i;
+        EXPECT_EQ(image, first + i);
+        EXPECT_EQ(CRuzaCommandManager::GetInstance()->GetCmdImage(commands[i], FALSE), first + i);
+    }
+    // The pictures themselves: pixels of the 24-bit artwork.
+    int image = -1;
+    CRuzaToolBar::GetDefaultImage(ID_FILE_NEW, image);
+    EXPECT_EQ(SharedImagePixel(image, CPoint(4, 8)), RGB(240, 196, 80));
+    CRuzaToolBar::GetDefaultImage(ID_FILE_SAVE, image);
+    EXPECT_EQ(SharedImagePixel(image, CPoint(12, 8)), RGB(46, 150, 72));
+    CRuzaToolBar::GetDefaultImage(ID_APP_ABOUT, image);
+    EXPECT_EQ(SharedImagePixel(image, CPoint(4, 8)), RGB(30, 90, 180));
 }
 
 TEST(WizardFrame, KeysFollowTheMenuLabels) {

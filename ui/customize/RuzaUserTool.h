@@ -3,7 +3,10 @@
 #pragma once
 
 #include "core/cstring.h"
+#include "core/geometry.h"
 #include "core/object.h"
+
+class CDC;
 
 class CRuzaUserTool : public CObject {
     DECLARE_SERIAL(CRuzaUserTool)
@@ -18,6 +21,11 @@ public:
     // the command is empty or the shell refuses it.
     virtual BOOL Launch();
 
+    // Draws the tool's icon centred in the rectangle, at most its size.
+    void DrawToolIcon(CDC* pDC, const CRect& rect);
+    // The tool's own icon (the tool keeps it); NULL draws the default one.
+    void SetIcon(HICON icon) { m_hIcon = icon; }
+
     UINT GetCommandId() const { return m_uiCmdId; }
     const CString& GetCommand() const { return m_strCommand; }
     void SetCommand(LPCTSTR command) { m_strCommand = command != NULL ? command : _T(""); }
@@ -30,5 +38,6 @@ private:
     friend class CRuzaUserToolsManager;  // gives the tool its command id
 
     UINT m_uiCmdId;  // set by the user tools manager
+    HICON m_hIcon;   // NULL: the layer's user-tool icon
     CString m_strCommand;
 };

@@ -33,4 +33,9 @@ public:
 
     // The bar background is the window brush.
     static BOOL m_bWindowBackground;
+
+protected:
+    // The items fill the whole window: no non-client area.
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {}
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,50 +1,227 @@
 // A bar of buttons. Every toolbar with a window is in one global list
 // (added when its window is created, removed when it is destroyed).
+// Unlocked bars append their images to strips all toolbars share; a locked
+// bar keeps strips and sizes of its own.
 #pragma once
 
+#include "afx/cmdtarget.h"
 #include "core/geometry.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
+#include "ui/toolbars/RuzaControlBarImpl.h"
+#include "ui/toolbars/RuzaToolBarImageIds.h"
+#include "ui/toolbars/RuzaToolbarDropTarget.h"
+
+#include <vector>
 
 class CCustomizeButton;
+class CRuzaRegistry;
 class CRuzaToolbarButton;
+class CRuzaToolbarMenuButton;
+class CToolTipCtrl;
+class COleDataObject;
 
 class CRuzaToolBar : public CRuzaBaseToolBar {
     DECLARE_SERIAL(CRuzaToolBar)
+    friend class COldToolCmdUI;
+
 public:
     CRuzaToolBar();
     ~CRuzaToolBar() override;
 
-    int GetCount() const { return (int)m_Buttons.GetCount(); }
-    // The button at that list position; NULL when out of range.
-    CRuzaToolbarButton* GetButton(int index) const;
-    // The index of the visible button under the point (client
-    // coordinates); -1 for none or a separator.
-    int HitTest(CPoint point) const;
-    // TRUE while the button is drawn hot or pressed.
-    BOOL IsButtonHighlighted(int index) const;
-    BOOL IsLocked() const { return m_bLocked; }
-
-    // The bar's button and image sizes: its own when locked, else the
-    // class-wide ones; doubled while large icons are on.
-    CSize GetButtonSize() const;
-    CSize GetImageSize() const;
-
-    // The customize button at the bar's end; NULL when the bar has none.
-    CCustomizeButton* GetCustomizeButton() const { return m_pCustomizeBtn; }
+    // ------------------------------------------------------------ virtual operations, in slot order
+    // CreateEx with TBSTYLE_FLAT and one-pixel borders.
+    virtual BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = 0xE800);
+    virtual BOOL CreateEx(CWnd* parent, DWORD controlStyle = 0x0800, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                          CRect borders = CRect(1, 1, 1, 1), UINT id = 0xE800);
+    virtual void ResetAllImages();
+    virtual BOOL LoadBitmap(UINT normalId, UINT coldId = 0, UINT menuId = 0, BOOL locked = FALSE,
+                            UINT disabledId = 0, UINT menuDisabledId = 0);
+    virtual BOOL LoadToolBar(UINT resourceId, UINT coldId = 0, UINT menuId = 0, BOOL locked = FALSE,
+                             UINT disabledId = 0, UINT menuDisabledId = 0, UINT normalId = 0);
+    virtual BOOL LoadBitmapEx(CRuzaToolBarImageIds& ids, BOOL locked = FALSE);
+    // Refuses (FALSE, nothing changed) a resource shorter than its count
+    // says or with a zero image size.
+    virtual BOOL LoadToolBarEx(UINT resourceId, CRuzaToolBarImageIds& ids, BOOL locked = FALSE);
+    virtual BOOL SetButtons(const UINT* ids, int count, BOOL remapImages = TRUE);
+    // The bar owns the button once this answers an index (-1: refused).
+    virtual int InsertButtonObject(CRuzaToolbarButton* button, int index = -1);
+    virtual int InsertButton(const CRuzaToolbarButton& button, int index = -1);
+    virtual int InsertSeparator(int index = -1);
+    virtual BOOL RemoveButton(int index);
+    virtual void RemoveAllButtons();
+    virtual int GetRowHeight() const;
+    virtual int GetColumnWidth() const;
     // The look's extra button border applies to the bar's buttons; not on
     // menu bars and popup menu bars.
     virtual BOOL IsButtonExtraSizeAvailable() const { return TRUE; }
-
+    virtual void Deactivate();
+    virtual void RestoreFocus();
+    virtual void OnSizesChanged() {}
+    virtual BOOL IsResourceChanged() const { return m_bResourceWasChanged; }
+    virtual void GetItemRect(int index, LPRECT rect) const;
+    virtual void GetInvalidateItemRect(int index, LPRECT rect) const;
+    virtual void SetButtonStyle(int index, UINT style);
+    virtual BOOL AllowShowTextLabels() const { return TRUE; }
+    virtual BOOL OnBeforeRemoveButton(CRuzaToolbarButton* button, DROPEFFECT effect) { return TRUE; }
+    // Saved state comes with the bar's registry state.
+    virtual BOOL RemoveStateFromRegistry(LPCTSTR profile = NULL, int index = -1, UINT id = (UINT)-1);
+    virtual BOOL CanBeRestored() const { return m_uiOriginalResID != 0; }
+    virtual BOOL RestoreOriginalState();
+    virtual void OnAfterSetButtons() {}
+    // The index of the shown button under the point (client coordinates);
+    // -1 for none or a separator.
+    virtual int HitTest(CPoint point);
+    virtual BOOL TranslateChar(UINT ch) { return FALSE; }
+    virtual BOOL PrevMenu() { return FALSE; }
+    virtual BOOL NextMenu() { return FALSE; }
+    // The part after the first '\n' of the command's string; FALSE when
+    // the command has none.
+    virtual BOOL LoadButtonTextFromCommand(CRuzaToolbarButton* button);
+    virtual void OnFillBackground(CDC* pDC) {}
+    // The global fonts changed: every button measures again.
+    virtual void OnGlobalFontsChanged();
+    virtual void AdjustLocations();
+    // The owning frame's custom tooltip; FALSE when it has none.
+    virtual BOOL GetButtonToolTipText(CRuzaToolbarButton* button, CString& text) { return FALSE; }
+    BOOL IsAutoHideMode() const override { return FALSE; }
+    virtual void OnChangeHot(int index);
+    // The default visual manager changed: the bar takes the new look.
+    virtual void OnChangeVisualManager();
+    virtual CSize CalcLayout(DWORD mode, int length = -1);
+    virtual BOOL DrawButton(CDC* pDC, CRuzaToolbarButton* button, CRuzaToolBarImages* images, BOOL highlighted,
+                            BOOL drawDisabledImages);
     // Called before a button is painted; a derived bar may replace the
     // image strip.
     virtual void OnBeforeDrawButton(CRuzaToolbarButton* button, CRuzaToolBarImages*& images) {}
-    // The default visual manager changed: the bar takes the new look.
-    virtual void OnChangeVisualManager();
-    // The global fonts changed: every button measures again.
-    virtual void OnGlobalFontsChanged();
+    virtual void DrawDragMarker(CDC* pDC);
+    virtual void RebuildMnemonicMap();
+    virtual CWnd* GetCommandTarget() const;
+    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) { return FALSE; }
+    virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) { return DROPEFFECT_NONE; }
+    virtual void OnDragLeave() {}
+    virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) { return DROPEFFECT_NONE; }
+    virtual BOOL NotifyControlCommand(CRuzaToolbarButton* button, BOOL accelerator, int notifyCode, WPARAM wParam,
+                                      LPARAM lParam) {
+        return FALSE;
+    }
+    virtual int FindDropIndex(CPoint point, CRect& marker) const { return -1; }
+    // TRUE when the bar handled a click itself and no command is sent.
+    virtual BOOL OnClick(CRuzaToolbarButton* button) { return FALSE; }
+    virtual BOOL AllowHighlightDisabled() const { return FALSE; }
+    virtual BOOL AllowShowOnList() const { return TRUE; }
+    virtual BOOL KeepHotOnMouseLeave() const { return FALSE; }
+    virtual void DrawSeparator(CDC* pDC, const CRect& rect, BOOL horz);
+    virtual CRuzaToolbarButton* CreateDroppedButton(COleDataObject* data) { return NULL; }
+    virtual BOOL OnKey(UINT vk) { return FALSE; }
+    virtual void OnCustomizeMode(BOOL customize) {}
+    virtual void EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu) {}
+    virtual BOOL IsPureMenuButton(CRuzaToolbarButton* button) const { return m_bMenuMode; }
+    virtual void GetButtonPaintRect(CRuzaToolbarButton* button, CRect& rect, BOOL wrapStrip) const;
+    virtual BOOL AdjustGroupOnSelfDrop(CRuzaToolbarButton* button, CPoint from, CPoint to) { return FALSE; }
+    // The command's prompt in the owner's status bar.
+    virtual void ShowCommandMessageString(UINT id);
+    virtual int CalcMaxTextLabelHeight();
+    virtual BOOL AllowAltCustomization() const { return TRUE; }
+    virtual void RecalcLayoutNow();
+    virtual int GetAccessibleButtonCount() const;
+    virtual BOOL SaveOriginalState(CRuzaRegistry& registry) { return FALSE; }
+    virtual BOOL LoadLastOriginalState(CRuzaRegistry& registry) { return FALSE; }
+    virtual BOOL ApplyResourceChanges(const CObList& savedOriginal) { return FALSE; }
 
+    // ------------------------------------------------------------ overrides
+    using CRuzaControlBar::Create;
+    using CRuzaControlBar::CreateEx;
+    BOOL IsFloating() const override { return m_bFloating; }
+    BOOL CanBeClosed() const override { return !m_bPermanent; }
+    BOOL CanFocus() const override { return FALSE; }
+    void EnableDocking(DWORD alignment) override;
+    CSize CalcSize(int length, BOOL lengthIsHeight) override;
+    void AdjustLayout() override;
+    CSize CalcButtonsExtent(BOOL vertical) override;
+    CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+    void OnBeforeChangeParent(CWnd* newParent, BOOL delay = FALSE) override;
+    void OnAfterDock(CRuzaBaseControlBar* dockBar, LPCRECT rect, int method) override;
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    void DoPaint(CDC* pDC) override;
+    INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOW* ti) const override;
+    // Escape leaves the bar; mouse and key messages reach the tooltip.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    virtual void OnAfterFloat();
+
+    // ------------------------------------------------------------ buttons
+    int GetCount() const { return (int)m_Buttons.GetCount(); }
+    // The button at that list position; NULL when out of range.
+    CRuzaToolbarButton* GetButton(int index) const;
+    const CObList& GetAllButtons() const { return m_Buttons; }
+    int CommandToIndex(UINT id, int start = 0) const;
+    int ButtonToIndex(const CRuzaToolbarButton* button) const;
+    UINT GetItemID(int index) const;
+    UINT GetButtonStyle(int index) const;
+    BOOL SetButtonText(int index, LPCTSTR text);
+    CString GetButtonText(int index) const;
+    // TRUE while the button is drawn hot or pressed.
+    BOOL IsButtonHighlighted(int index) const;
+    // Invalidates the button's place; NULL for an index outside the list.
+    CRuzaToolbarButton* InvalidateButton(int index);
+    // The first menu button whose popup is open, with its index; NULL and
+    // -1 when none is.
+    CRuzaToolbarMenuButton* GetDroppedDownMenu(int* index = NULL) const;
+    // The accessible child id of the button at index (counted from 1 over
+    // the accessible buttons); 0 when that button is not accessible.
+    int GetAccessibleChildId(int index) const;
+    void NotifyAccFocus(int index);
+    // Runs the command update of one button on the command target.
+    void UpdateButtonCmdUI(int index);
+    // Registers one tooltip tool per button.
+    void UpdateTooltips();
+    int GetHotIndex() const { return m_iHighlighted; }
+    int GetPressedIndex() const { return m_iButtonCapture; }
+    int GetSelectedIndex() const { return m_iSelected; }
+    int GetHotMenuIndex() const { return m_iHot; }
+    int GetImageOffset() const { return m_iImagesOffset; }
+    UINT GetResourceID() const { return m_uiOriginalResID; }
+    CToolTipCtrl* GetToolTip() const { return m_pToolTip; }
+
+    // ------------------------------------------------------------ sizes and looks
+    BOOL IsLocked() const { return m_bLocked; }
+    // The bar's button and image sizes: its own when locked, else the
+    // class-wide ones; the current (large-icon) sizes while it follows
+    // large icons.
+    CSize GetButtonSize() const;
+    CSize GetImageSize() const;
+    void SetLockedSizes(CSize button, CSize image, BOOL noScale = FALSE);
+    void EnableLargeIcons(BOOL enable) { m_bLargeIconsAreEnbaled = enable; }
+    void EnableTextLabels(BOOL enable = TRUE);
+    BOOL AreTextLabels() const { return m_bTextLabels; }
+    BOOL IsMenuMode() const { return m_bMenuMode; }
+    void SetMenuMode(BOOL menuMode) { m_bMenuMode = menuMode; }
+    void SetDrawBorders(BOOL drawBorders) { m_bDrawBorders = drawBorders; }
+    void SetGrayDisabledButtons(BOOL gray) { m_bGrayDisabledButtons = gray; }
+    void SetRouteCommandsViaFrame(BOOL route) { m_bRouteCommandsViaFrame = route; }
+    void SetMaximumStretchedLength(int length) { m_nMaxLen = length; }
+    void SetIgnoreSetText(BOOL ignore) { m_bIgnoreSetText = ignore; }
+    void SetDisableWithoutHandler(BOOL disable) { m_bDisableControlsIfNoHandler = disable; }
+    void SetKeepHotWhileFocused(BOOL keep) { m_bLeaveFocus = keep; }
+    // The customize button at the bar's end; NULL when the bar has none.
+    CCustomizeButton* GetCustomizeButton() const { return m_pCustomizeBtn; }
+    // Makes (TRUE) or drops the customize button at the bar's end.
+    BOOL EnableCustomizeButton(BOOL enable, int customizeCmd, LPCTSTR text);
+    // Sets every button's wrap flag for a width; answers the rows.
+    int WrapButtons(int width, int height, CDC* dc = NULL, int defaultWidth = -1, int defaultHeight = -1);
+    void FitButtonsToLength(int length, BOOL lengthIsHeight);
+    void AdjustSizeToLayout();
+    void RedrawCustomizeButton();
+    void UpdateWindowRegion();
+    // Images of every shared and own strip reloaded at scale 1.0.
+    void ResetAllImageScales();
+
+    // ------------------------------------------------------------ class-wide
     static CSize GetMenuImageSize();
+    static CSize GetMenuButtonSize();
+    static void SetSizes(CSize button, CSize image);
+    static CSize GetBaseButtonSize() { return m_sizeButton; }
+    static CSize GetBaseImageSize() { return m_sizeImage; }
     // The text colour of highlighted buttons.
     static COLORREF GetHotTextColor();
     static void SetHotTextColor(COLORREF clr) { m_clrTextHot = clr; }
@@ -52,6 +229,7 @@ public:
     static BOOL IsLargeIcons() { return m_bLargeIcons; }
     static void SetCustomizeMode(BOOL customize);
     static BOOL IsCustomizeMode() { return m_bCustomizeMode; }
+    static CRuzaToolBar* GetSelectedToolBar() { return m_pSelToolbar; }
     // Every toolbar with a window, in creation order.
     static const CObList& GetAllToolbars() { return m_lstToolbars; }
     // Recently used files, system commands, OLE verbs, ids from 0xFF00 up
@@ -61,28 +239,47 @@ public:
     static BOOL IsCommandPermitted(UINT uiCmd) { return m_lstUnpermittedCommands.Find(uiCmd) == NULL; }
     static void SetNonPermittedCommands(const CList<UINT, UINT>& lstCommands);
     static CList<UINT, UINT> m_lstUnpermittedCommands;
+    // The hot-tracking mouse hook of context-help mode is installed.
+    static BOOL IsHotTrackingHookInstalled() { return m_bHotTrackingHook; }
+    static void SetHotTrackingHookFlag(BOOL installed) { m_bHotTrackingHook = installed; }
+    // Tooltips are shown, and end with the command's shortcut.
+    static BOOL m_bShowTooltips;
+    static BOOL m_bShowShortcutKeys;
+    // No cold strip given: the cold images are a greyed copy of the
+    // normal ones, lightened by the percentage.
+    static BOOL m_bGrayColdImages;
+    static int m_nGrayImagePercentage;
+    // The shared strips keep their size at any DPI.
+    static BOOL m_bDontScaleImages;
 
     // The large-icons switch of all toolbars; the tooltip clears it while
     // it draws an icon.
     static BOOL m_bLargeIcons;
 
-    // The bar's own images, used while it is locked.
+    // The bar's own strips, used while it is locked.
     CRuzaToolBarImages m_ImagesLocked;
     CRuzaToolBarImages m_ColdImagesLocked;
-    // The images all toolbars share: the default strip, the strip used
-    // while the default one is empty, and the user-defined images. Made on
-    // first use, so that no strip exists before the program needs one.
+    CRuzaToolBarImages m_DisabledImagesLocked;
+    CRuzaToolBarImages m_LargeImagesLocked;
+    CRuzaToolBarImages m_LargeColdImagesLocked;
+    CRuzaToolBarImages m_LargeDisabledImagesLocked;
+    CRuzaToolBarImages m_MenuImagesLocked;
+    CRuzaToolBarImages m_MenuImagesLockedDisabled;
+
+    // The images all toolbars share. Made on first use, so that no strip
+    // exists before the program needs one.
     static CRuzaToolBarImages& GetImages();
     static CRuzaToolBarImages& GetColdImages();
     static CRuzaToolBarImages& GetUserImages();
-    // The other shared strips: menu images, the disabled and menu disabled
-    // copies, and the large normal, cold and disabled strips.
     static CRuzaToolBarImages& GetMenuImages();
     static CRuzaToolBarImages& GetDisabledImages();
     static CRuzaToolBarImages& GetDisabledMenuImages();
     static CRuzaToolBarImages& GetLargeImages();
     static CRuzaToolBarImages& GetLargeColdImages();
     static CRuzaToolBarImages& GetLargeDisabledImages();
+    // The user-images strip is in use (the application set one).
+    static BOOL HasUserImages() { return m_bUserImagesSet; }
+    static void SetUserImagesInUse(BOOL inUse) { m_bUserImagesSet = inUse; }
 
     // The command's image in the default strip as the toolbar resources
     // loaded it; FALSE when none did.
@@ -98,28 +295,146 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnCancelMode();
+    afx_msg void OnSysColorChange();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    afx_msg void OnNcPaint();
+    afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
-    CObList m_Buttons;
-    CCustomizeButton* m_pCustomizeBtn;  // one of m_Buttons, or NULL
+    // The strip of a kind by the large-icons rule (own strips when locked).
+    CRuzaToolBarImages* ChooseStrip(CRuzaToolBarImages& shared, CRuzaToolBarImages& own,
+                                    CRuzaToolBarImages& sharedLarge, CRuzaToolBarImages& ownLarge) const;
+    // The scale factor images and locked sizes follow.
+    double GetScaleFactor() const;
+    // Every index and pointer naming the button at index is cleared, and
+    // those after it move down by one.
+    void ForgetButtonAt(int index, CRuzaToolbarButton* removed);
+    // Selects the font buttons measure and draw with; answers the old one.
+    CFont* SelectLayoutFont(CDC& dc) const;
+    BOOL IsDockedBar() const;
+
+    // ------------------------------------------------------------ fields (declared order)
     BOOL m_bLocked;
-    int m_iHighlighted;    // hot button, -1 none
-    int m_iButtonCapture;  // pressed button, -1 none
+    BOOL m_bLargeIconsAreEnbaled;  // follows the class-wide large icons
+    CRuzaControlBarImpl m_Impl;
+    BOOL m_bPermanent;
+    BOOL m_bTextLabels;
+    BOOL m_bLabelsTaller;    // labels are taller than the button
+    int m_nMaxBtnHeight;     // the label row height while they are
     CSize m_sizeButtonLocked;
     CSize m_sizeImageLocked;
+    CSize m_sizeCurButtonLocked;
+    CSize m_sizeCurImageLocked;
+    BOOL m_bDontScaleLocked;
+    int m_iButtonCapture;  // pressed button, -1 none
+    int m_iHighlighted;    // hot button, -1 none
+    int m_iSelected;       // selected in customize mode, -1 none
+    int m_iHot;            // menu-navigation button, -1 none
+    CObList m_Buttons;
+    CObList m_OrigButtons;
+    CObList m_OrigResetButtons;
+    BOOL m_bResourceWasChanged;
+    BOOL m_bLeaveFocus;  // keep the hot button while the bar has the focus
+    BOOL m_bFloating;
+    CRuzaToolbarDropTarget m_DropTarget;
+    BOOL m_bNoDropTarget;
+    CToolTipCtrl* m_pToolTip;
+    int m_nTooltipsCount;
+    int m_iDragIndex;  // drop marker index
+    CRect m_rectDrag;  // drop marker rectangle
+    CPen m_penDrag;
+    CRuzaToolbarButton* m_pDragButton;
+    CPoint m_ptStartDrag;
+    BOOL m_bIsDragCopy;
+    BOOL m_bStretchButton;
+    CRect m_rectTrack;
+    int m_iImagesOffset;
+    UINT m_uiOriginalResID;
+    BOOL m_bTracked;
+    CPoint m_ptLastMouse;
+    BOOL m_bMenuMode;
+    CWnd* m_pWndLastCapture;
+    HWND m_hwndLastFocus;
+    BOOL m_bDisableControlsIfNoHandler;
+    BOOL m_bRouteCommandsViaFrame;
+    BOOL m_bDisableCustomize;
+    CSize m_sizeLast;
+    CMap<UINT, UINT, CRuzaToolbarButton*, CRuzaToolbarButton*> m_AccelKeys;
+    BOOL m_bDrawBorders;
+    BOOL m_bGrayDisabledButtons;
+    BOOL m_bIgnoreSetText;
+    int m_nMaxLen;
+    CCustomizeButton* m_pCustomizeBtn;  // the last of m_Buttons, or NULL
+    BOOL m_bQuickCustomize;
+    BOOL m_bHasBrother;
+    BOOL m_bElderBrother;
+    CRuzaToolBar* m_pBrotherToolBar;
+    int m_iAccHotItem;  // the button of the last accessibility timer
+    BOOL m_bRoundShape;
+    BOOL m_bInUpdateShadow;  // WM_SIZE leaves the buttons in place
+
+    static CRuzaToolBar* m_pSelToolbar;  // holds the customize selection
 
 private:
-    static CSize ScaledForLargeIcons(CSize size);
+    // Applies one button's state to its style after the bar's own change.
+    void ApplyPressedState(int index, BOOL pressed);
+    // The pressed button's release: the command, or the cancelled click.
+    void ReleasePressedButton(CPoint point);
+    void ReleaseCaptureToPrevious();
+    void SendIdlePrompt();
+    // The strips a paint draws from.
+    struct PaintStrips;
+    void DrawButtons(CDC& dc, const CRect& clip, BOOL horz, PaintStrips& strips);
+    void DrawCustomizeSelection(CDC& dc);
+    // The steps of AdjustLocations.
+    CSize MeasureCustomizeReserve(CDC& dc, const CRect& client, CSize defaultSize, BOOL horz);
+    static void StoreButtonPlace(CRuzaToolbarButton* button, const CRect& rect, BOOL shown);
+    void ShiftRow(POSITION rowStart, const CRuzaToolbarButton* last, int offset);
+    void PlaceCustomizeButton(const CRect& client, CSize reserve, BOOL inRebar, BOOL horz);
+
+    CRuzaToolbarButton* m_pReleasedButton = NULL;  // while its command runs; NULL once removed
+    // What the last tooltip update registered: per button its command and
+    // place (a separator's id is 0 and its place empty), and the control.
+    struct RegisteredTool {
+        const CRuzaToolbarButton* button;
+        UINT id;
+        CRect rect;
+        bool operator==(const RegisteredTool&) const = default;
+    };
+    std::vector<RegisteredTool> m_registeredTools;
+    HWND m_hwndRegisteredToolTip = NULL;
 
     static CObList m_lstToolbars;
     static BOOL m_bCustomizeMode;
+    static BOOL m_bHotTrackingHook;
+    static BOOL m_bUserImagesSet;
     static COLORREF m_clrTextHot;
     static CSize m_sizeButton;
     static CSize m_sizeImage;
     static CSize m_sizeMenuImage;
-    static CSize m_sizeCurButton;   // the base sizes, large-icons aware
+    static CSize m_sizeCurButton;  // the base sizes, large-icons aware
     static CSize m_sizeCurImage;
     static CSize m_sizeMenuButton;  // (-1, -1): the button size
     static CMap<UINT, UINT, int, int> m_DefaultImages;  // command -> default strip image
     static CList<UINT, UINT> m_lstBasicCommands;
+};
+
+// The command update of one toolbar button: the button at m_nIndex of the
+// bar in m_pOther changes through the bar.
+class COldToolCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL on = TRUE) override;
+    void SetCheck(int check = 1) override;
+    void SetRadio(BOOL on = TRUE) override;
+    void SetText(LPCTSTR text) override;
 };

@@ -19,6 +19,7 @@ class CRuzaAccessibilityData;
 class CRuzaToolBar;
 class CRuzaToolBarImages;
 class CRuzaToolbarMenuButton;
+class CRuzaUserTool;
 struct tagTOOLINFOW;
 
 class CRuzaToolbarButton : public CObject {
@@ -210,6 +211,8 @@ private:
     static CLIPFORMAT m_cFormat;  // 0 until first asked for
     static CString m_strClipboardFormatName;
 
+    // The user tool of the command, for a button without a user image.
+    CRuzaUserTool* FindUserTool() const;
     void DrawImage(CDC* pDC, CRuzaToolBarImages* images, CPoint at, CSize imageSize, BOOL shadow, BOOL disabled,
                    BOOL inactive);
     void DrawVerticalText(CDC* pDC, const CRect& inner, int textY, UINT format, COLORREF clrText, int state);

@@ -4,6 +4,7 @@
 
 IMPLEMENT_DYNCREATE(CFrameWndEx, CFrameWnd)
 IMPLEMENT_DYNAMIC(CMFCStatusBar, CStatusBar)
+IMPLEMENT_SERIAL(CMFCToolBar, CRuzaToolBar, VERSIONABLE_SCHEMA | 1)
 
 BEGIN_MESSAGE_MAP(CFrameWndEx, CFrameWnd)
 END_MESSAGE_MAP()
@@ -25,4 +26,10 @@ BOOL CMFCMenuBar::Create(CFrameWnd* pParentWnd, DWORD, UINT) {
 
 HMENU CMFCMenuBar::GetHMenu() const {
     return m_hWndFrame != nullptr && ::IsWindow(m_hWndFrame) ? ::GetMenu(m_hWndFrame) : nullptr;
+}
+
+BOOL CMFCToolBar::AddToolBarForImageCollection(UINT toolbarId, UINT bitmapId, UINT coldId, UINT menuId,
+                                               UINT disabledId, UINT menuDisabledId) {
+    CMFCToolBar collector;
+    return collector.LoadToolBar(toolbarId, coldId, menuId, FALSE, disabledId, menuDisabledId, bitmapId);
 }

@@ -133,6 +133,8 @@ inline void ScriptTheme(FakeThemeProvider& provider, Scheme scheme, BOOL colors 
 // A toolbar that a test docks and fills with buttons (it owns them).
 class TestToolBar : public TestBar<CRuzaToolBar> {
 public:
+    // No borders: the client area is the whole window.
+    TestToolBar() { SetBorders(0, 0, 0, 0); }
     void Dock(CRuzaDockBar* dockBar) { m_pParentDockBar = dockBar; }
     void AddButton(CRuzaToolbarButton* button) {
         button->m_pWndParent = this;

@@ -2,6 +2,10 @@
 
 #include "afx/app.h"
 #include "core/process.h"
+#include "gdi/afxgdi.h"
+#include "ui/foundation/RuzaSystemData.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(CRuzaUserTool, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -10,7 +14,23 @@ namespace {
 constexpr INT_PTR kUserToolShellSuccess = 32;
 }  // namespace
 
-CRuzaUserTool::CRuzaUserTool() : m_uiCmdId(0) {
+CRuzaUserTool::CRuzaUserTool() : m_uiCmdId(0), m_hIcon(NULL) {
+}
+
+void CRuzaUserTool::DrawToolIcon(CDC* pDC, const CRect& rect) {
+    CRuzaSystemData& data = GetGlobalData();
+    HICON icon = m_hIcon;
+    if (icon == NULL)
+        icon = data.iconUserTool;
+    if (icon == NULL)
+        icon = data.iconUserTool = ::LoadIcon(NULL, IDI_APPLICATION);
+    if (icon == NULL)
+        return;
+    const CSize small = data.smallIconSize.cx > 0 ? data.smallIconSize : CSize(16, 16);
+    const int cx = std::min((int)small.cx, (int)rect.Width());
+    const int cy = std::min((int)small.cy, (int)rect.Height());
+    ::DrawIconEx(pDC->GetSafeHdc(), rect.left + (rect.Width() - cx) / 2, rect.top + (rect.Height() - cy) / 2, icon,
+                 cx, cy, 0, NULL, DI_NORMAL);
 }
 
 CRuzaUserTool::~CRuzaUserTool() = default;

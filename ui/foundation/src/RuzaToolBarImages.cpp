@@ -330,6 +330,21 @@ BOOL CRuzaToolBarImages::TakeLoadedBitmap(HBITMAP loaded, UINT numericId, HINSTA
         m_hbmStrip = loaded;
         return TRUE;
     }
+    if (m_hbmStrip == NULL && !IsRightToLeft() && m_dScale == 1.0) {
+        // The first bitmap of an empty strip becomes the strip as it is:
+        // appending would copy it into a bitmap of the same format.
+        m_nBitsPerPixel = std::max(m_nBitsPerPixel, depth);
+        ReplaceStrip(loaded);
+        m_bModified = TRUE;
+        UpdateCount();
+        DeleteDerivedImages();
+        if (numericId != 0) {
+            m_mapFirstIndexById[numericId] = 0;
+            m_lstResourceIds.AddTail(numericId);
+            m_lstResourceModules.AddTail(module);
+        }
+        return TRUE;
+    }
     if (m_hbmStrip != NULL && m_nBitsPerPixel < depth) MatchColorDepth(loaded);
     const int firstIndex = m_nCount;
     const int bitsBefore = m_nBitsPerPixel;
@@ -1321,6 +1336,53 @@ constexpr StdColor kStdColors[] = {
 };
 }  // namespace
 
+// The colour mapping of MapBitmapColors over all pixels read at once (one
+// GetDIBits, one SetDIBits) instead of a pixel at a time; FALSE when the
+// pixels cannot be read or written that way.
+static BOOL MapPixelsAtOnce(HBITMAP bitmap, int width, int height, BOOL rgbQuadOrder, COLORREF clrFrom, COLORREF clrTo) {
+    if (width <= 0 || height <= 0)
+        return FALSE;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    static thread_local std::vector<DWORD> bits;  // kept between calls: strips are loaded often
+    bits.resize((size_t)width * (size_t)height);
+    const HDC screen = ::CreateCompatibleDC(NULL);
+    BOOL done = FALSE;
+    if (::GetDIBits(screen, bitmap, 0, (UINT)height, bits.data(), &info, DIB_RGB_COLORS) == height) {
+        // The pairs of colours to replace, as the pixels hold them (blue in
+        // the low byte).
+        auto asPixel = [](COLORREF clr) { return (DWORD)((GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr)); };
+        std::vector<std::pair<DWORD, DWORD>> pairs;
+        if (clrFrom == (COLORREF)-1) {
+            for (const StdColor& entry : kStdColors)
+                pairs.emplace_back(asPixel(entry.clrStandard),
+                                   asPixel(CRuzaToolBarImages::StdColorToSysColor(entry.clrStandard, rgbQuadOrder)));
+        } else {
+            pairs.emplace_back(asPixel(clrFrom), asPixel(clrTo));
+        }
+        // The standard colours are greys: other pixels are passed at once.
+        const BOOL greysOnly = clrFrom == (COLORREF)-1;
+        for (DWORD& pixel : bits) {
+            const DWORD rgb = pixel & 0x00FFFFFF;
+            if (greysOnly && ((rgb ^ (rgb >> 8)) & 0xFFFF) != 0)
+                continue;
+            for (const auto& pair : pairs)
+                if (rgb == pair.first) {
+                    pixel = (pixel & 0xFF000000) | pair.second;
+                    break;
+                }
+        }
+        done = ::SetDIBits(screen, bitmap, 0, (UINT)height, bits.data(), &info, DIB_RGB_COLORS) == height;
+    }
+    ::DeleteDC(screen);
+    return done;
+}
+
 COLORREF CRuzaToolBarImages::StdColorToSysColor(COLORREF clr, BOOL rgbQuadOrder) {
     for (const StdColor& entry : kStdColors)
         if (entry.clrStandard == clr) {
@@ -1351,6 +1413,8 @@ BOOL CRuzaToolBarImages::MapColors(BOOL rgbQuadOrder, COLORREF clrFrom, COLORREF
 BOOL CRuzaToolBarImages::MapBitmapColors(HBITMAP& bitmap, BOOL rgbQuadOrder, COLORREF clrFrom, COLORREF clrTo) {
     BITMAP bm;
     if (bitmap == NULL || (clrFrom != kNoColor && clrTo == kNoColor) || !ReadBitmap(bitmap, bm)) return FALSE;
+    // In place, all pixels read and written at once, where the bitmap allows.
+    if (MapPixelsAtOnce(bitmap, bm.bmWidth, bm.bmHeight, rgbQuadOrder, clrFrom, clrTo)) return TRUE;
     HBITMAP copy = CopyThroughDC(bitmap, bm.bmWidth, bm.bmHeight);
     if (copy == NULL) return FALSE;
     {

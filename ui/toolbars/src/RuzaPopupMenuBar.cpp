@@ -5,6 +5,10 @@
 
 IMPLEMENT_SERIAL(CRuzaPopupMenuBar, CRuzaToolBar, 1)
 
+BEGIN_MESSAGE_MAP(CRuzaPopupMenuBar, CRuzaToolBar)
+    ON_WM_NCCALCSIZE()
+END_MESSAGE_MAP()
+
 BOOL CRuzaPopupMenuBar::m_bWindowBackground = FALSE;
 
 CRuzaPopupMenuBar::CRuzaPopupMenuBar()

@@ -13,6 +13,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/customize/RuzaUserTool.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
@@ -610,8 +611,12 @@ void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
     // Only a disabled button outside customization, not pressed, is grayed.
     const BOOL grayed = grayDisabled && (m_nStyle & (kStylePressed | kStyleDisabled)) == kStyleDisabled &&
                         !customizeMode;
-    if (hasImage && images != NULL)
-        DrawImage(pDC, images, imageAt, imageSize, shadow, grayed, inactive);
+    if (hasImage && images != NULL) {
+        if (CRuzaUserTool* tool = FindUserTool())
+            tool->DrawToolIcon(pDC, CRect(imageAt, imageSize));
+        else
+            DrawImage(pDC, images, imageAt, imageSize, shadow, grayed, inactive);
+    }
 
     if (textUnder || textBeside) {
         const int state = highlight ? kButtonStateHot : ButtonPushed(m_nStyle) ? kButtonStatePushed : kButtonStateNormal;
@@ -723,6 +728,11 @@ void CRuzaToolbarButton::DrawButtonText(CDC* pDC, const CString& text, CRect rec
 
 // ---------------------------------------------------------------- customization lists
 
+CRuzaUserTool* CRuzaToolbarButton::FindUserTool() const {
+    const CRuzaUserToolsManager* tools = GetUserToolsManager();
+    return tools != NULL && !m_bUserButton ? tools->FindTool(m_nID) : NULL;
+}
+
 int CRuzaToolbarButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) {
     // The list shows image and text whatever the button shows on its bar.
     const BOOL showText = m_bText;
@@ -752,7 +762,10 @@ int CRuzaToolbarButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL 
     const COLORREF clrText = look->OnFillCommandsListItem(pDC, item, bSelected);
 
     // Image.
-    if (hasImage) {
+    CRuzaUserTool* tool = FindUserTool();
+    if (hasImage && tool != NULL) {
+        tool->DrawToolIcon(pDC, CRect(CPoint(rect.left + kCellMargin, rect.top + kCellMargin), menuImage));
+    } else if (hasImage) {
         CRuzaImageDrawScope scope;
         if (images->BeginDraw(scope, 0, 0, !bSelected && look->m_bFadeInactiveImage)) {
             const BOOL shadow = bSelected && look->m_bShadowHighlightedImage && !GetGlobalData().IsHighContrast();

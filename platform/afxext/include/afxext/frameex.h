@@ -6,6 +6,7 @@
 
 #include "afx/afx.h"
 #include "afx/statusbar.h"
+#include "ui/toolbars/RuzaToolBar.h"
 
 class CFrameWndEx : public CFrameWnd {
     DECLARE_DYNCREATE(CFrameWndEx)
@@ -33,6 +34,21 @@ public:
 
 private:
     HWND m_hWndFrame = nullptr;  // the frame object may go with its window
+};
+
+// The extension toolbar: the layer's toolbar.
+class CMFCToolBar : public CRuzaToolBar {
+    DECLARE_SERIAL(CMFCToolBar)
+public:
+    CMFCToolBar() = default;
+
+    // Appends the images of a toolbar resource to the strips all toolbars
+    // share and gives its commands their images (in the default-images map
+    // and the command manager), through a toolbar that never gets a window:
+    // no reset notification goes out. bitmapId, when not 0, is the bitmap
+    // of the normal images instead of the one with the toolbar's id.
+    static BOOL AddToolBarForImageCollection(UINT toolbarId, UINT bitmapId = 0, UINT coldId = 0, UINT menuId = 0,
+                                             UINT disabledId = 0, UINT menuDisabledId = 0);
 };
 
 class CMFCStatusBar : public CStatusBar {

@@ -1,0 +1,19 @@
+// Ids of the toolbar test resources.
+#pragma once
+
+#define IDR_TEST_BAR 3001         // 6 commands and 2 separators
+#define IDR_TEST_BAR_SECOND 3002  // 3 commands
+#define IDB_TEST_BAR_COLD 3011
+#define IDB_TEST_BAR_DISABLED 3012
+#define IDB_TEST_BAR_LARGE 3013
+#define IDR_TEST_BAR_NO_BITMAP 3020  // a toolbar whose bitmap does not exist
+
+#define ID_TEST_CMD1 40001
+#define ID_TEST_CMD2 40002
+#define ID_TEST_CMD3 40003
+#define ID_TEST_CMD4 40004
+#define ID_TEST_CMD5 40005
+#define ID_TEST_CMD6 40006
+#define ID_TEST_SECOND1 40011
+#define ID_TEST_SECOND2 40012
+#define ID_TEST_SECOND3 40013

@@ -1,0 +1,202 @@
+// Painting a toolbar, checked on pixels: cold, normal and disabled strips,
+// the pressed offset, separators, the customize selection frame, the drop
+// marker, a strip that cannot be drawn, and the caller's DC state.
+#include "ToolbarTestSupport.h"
+
+#include "VisualManagerHarness.h"
+
+using tbtest::ToolbarWindowTest;
+using vmtest::ProbeCanvas;
+
+namespace {
+
+// The colours tools/barart gives the first images of each strip.
+constexpr COLORREF kNormal0 = RGB(220, 30, 30);
+constexpr COLORREF kCold0 = RGB(150, 90, 90);
+constexpr COLORREF kNormal1 = RGB(30, 170, 40);
+constexpr COLORREF kDisabledShape = RGB(112, 112, 112);
+
+class ToolbarPaint : public ToolbarWindowTest {
+protected:
+    void SetUp() override {
+        ToolbarWindowTest::SetUp();
+        // A locked bar: its own strips, image i for button i.
+        ASSERT_TRUE(bar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, TRUE, IDB_TEST_BAR_DISABLED));
+        bar.AdjustLocations();
+    }
+    // Paints the bar onto a canvas of its client size.
+    void Paint(ProbeCanvas& canvas) { bar.DoPaint(canvas.DC()); }
+    CSize ClientSize() const {
+        CRect rect;
+        bar.GetClientRect(&rect);
+        return rect.Size();
+    }
+    // The image's centre inside button index.
+    CPoint ImageCentre(int index) const { return bar.GetButton(index)->m_rect.CenterPoint(); }
+    // The first column of the button's row through its middle that shows
+    // the black frame of its image.
+    int ImageLeftEdge(const ProbeCanvas& canvas, int index) const {
+        const CRect rect = bar.GetButton(index)->m_rect;
+        const int y = rect.CenterPoint().y;
+        for (int x = rect.left; x < rect.right; ++x)
+            if (canvas.At(x, y) == RGB(0, 0, 0)) return x;
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(ToolbarPaint, ColdImagesUntilTheButtonIsHotOrPressed) {
+    const CSize size = ClientSize();
+    ProbeCanvas canvas(size.cx, size.cy);
+    Paint(canvas);
+    EXPECT_EQ(canvas.At(ImageCentre(0).x, ImageCentre(0).y), kCold0);
+
+    bar.SetHot(0);
+    canvas.Clear();
+    Paint(canvas);
+    EXPECT_EQ(canvas.At(ImageCentre(0).x, ImageCentre(0).y), kNormal0);
+
+    // A pressed button takes the normal image even when another is hot.
+    bar.SetHot(1);
+    bar.SetButtonStyle(0, CRuzaToolbarButton::kStylePressed);
+    canvas.Clear();
+    Paint(canvas);
+    EXPECT_EQ(canvas.At(ImageCentre(0).x + 1, ImageCentre(0).y + 1), kNormal0);
+}
+
+TEST_F(ToolbarPaint, DisabledButtonsDrawFromTheDisabledStrip) {
+    bar.SetButtonStyle(1, CRuzaToolbarButton::kStyleDisabled);
+    const CSize size = ClientSize();
+    ProbeCanvas canvas(size.cx, size.cy);
+    Paint(canvas);
+    EXPECT_EQ(canvas.At(ImageCentre(1).x, ImageCentre(1).y), kDisabledShape);
+    // In customize mode a disabled button draws as enabled (cold).
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    canvas.Clear();
+    Paint(canvas);
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    EXPECT_NE(canvas.At(ImageCentre(1).x, ImageCentre(1).y), kDisabledShape);
+}
+
+TEST_F(ToolbarPaint, PressedImageMovesOnePixel) {
+    const CSize size = ClientSize();
+    ProbeCanvas idle(size.cx, size.cy);
+    bar.SetHot(1);
+    Paint(idle);
+    bar.SetPressed(1);
+    bar.SetButtonStyle(1, CRuzaToolbarButton::kStylePressed);
+    ProbeCanvas pressed(size.cx, size.cy);
+    Paint(pressed);
+    const int before = ImageLeftEdge(idle, 1);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(ImageLeftEdge(pressed, 1), before + 1);
+}
+
+TEST_F(ToolbarPaint, SeparatorsAreDrawnByTheLook) {
+    const CSize size = ClientSize();
+    ProbeCanvas canvas(size.cx, size.cy);
+    Paint(canvas);
+    const CRect separator = bar.GetButton(2)->m_rect;
+    ASSERT_FALSE(separator.IsRectEmpty());
+    const int x = separator.left + separator.Width() / 2 - 1;
+    EXPECT_EQ(canvas.At(x, separator.CenterPoint().y), GetGlobalData().colorBarShadow);
+    EXPECT_NE(canvas.At(separator.left, separator.CenterPoint().y), GetGlobalData().colorBarShadow);
+}
+
+TEST_F(ToolbarPaint, SelectionFrameOnlyOnTheSelectedToolbar) {
+    const COLORREF frame = GetGlobalData().colorBarText;
+    const CRect rect = bar.GetButton(3)->m_rect;
+    const CSize size = ClientSize();
+    bar.SetLockedFlag(FALSE);  // customization frames unlocked bars only
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    bar.SetSelected(3);
+    ProbeCanvas canvas(size.cx, size.cy);
+    Paint(canvas);
+    EXPECT_NE(canvas.At(rect.left + 1, rect.top + 5), frame) << "not the selected toolbar";
+
+    bar.MakeSelectedToolbar();
+    canvas.Clear();
+    Paint(canvas);
+    EXPECT_EQ(canvas.At(rect.left, rect.top + 5), frame);
+    EXPECT_EQ(canvas.At(rect.left + 1, rect.top + 5), frame);
+    EXPECT_EQ(canvas.At(rect.right - 1, rect.bottom - 2), frame);
+
+    // An index past the last button goes back to none while painting.
+    bar.SetSelected(40);
+    canvas.Clear();
+    Paint(canvas);
+    EXPECT_EQ(bar.GetSelectedIndex(), -1);
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    bar.SetLockedFlag(TRUE);
+}
+
+TEST_F(ToolbarPaint, DropMarkerIsATwoPixelBarWithCaps) {
+    const COLORREF pen = GetGlobalData().colorBarText;
+    const CSize size = ClientSize();
+    bar.SetLockedFlag(FALSE);
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    const CRect marker(40, 2, 46, size.cy - 2);
+    bar.SetDropMarker(1, marker);
+    ProbeCanvas canvas(size.cx, size.cy);
+    Paint(canvas);
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    bar.SetLockedFlag(TRUE);
+    const int mid = marker.left + marker.Width() / 2;
+    const int y = marker.CenterPoint().y;
+    EXPECT_EQ(canvas.At(mid - 1, y), pen);
+    EXPECT_EQ(canvas.At(mid, y), pen);
+    EXPECT_NE(canvas.At(mid + 1, y), pen);
+    // The caps: the whole width at the very top, narrowed by one below.
+    EXPECT_EQ(canvas.At(marker.left, marker.top), pen);
+    EXPECT_NE(canvas.At(marker.left, marker.top + 1), pen);
+    EXPECT_EQ(canvas.At(marker.left + 1, marker.top + 1), pen);
+    EXPECT_EQ(canvas.At(marker.left, marker.bottom - 1), pen);
+}
+
+TEST_F(ToolbarPaint, ButtonsStillDrawWhenTheirStripCannotBeDrawn) {
+    // The strip's bitmap held by another DC: the strip cannot open a pass.
+    bar.SetButtonText(0, _T("W"));
+    bar.GetButton(0)->m_bText = TRUE;
+    bar.AdjustLocations();
+    CDC holder;
+    holder.CreateCompatibleDC(NULL);
+    HGDIOBJ previous = ::SelectObject(holder.GetSafeHdc(), bar.m_ImagesLocked.GetStripBitmap());
+    bar.SetHot(0);  // the normal strip
+    const CSize size = ClientSize();
+    ProbeCanvas canvas(size.cx, size.cy);
+    Paint(canvas);
+    ::SelectObject(holder.GetSafeHdc(), previous);
+    // The hot button's border is there even though its image is not.
+    const CRect rect = bar.GetButton(0)->m_rect;
+    const COLORREF face = canvas.At(rect.CenterPoint().x, rect.bottom + 1 < size.cy ? rect.bottom + 1 : 0);
+    int differing = 0;
+    for (int x = rect.left; x < rect.right; ++x)
+        if (canvas.At(x, rect.top) != face) ++differing;
+    EXPECT_GT(differing, rect.Width() / 2);
+}
+
+TEST_F(ToolbarPaint, PaintingKeepsTheCallersDCState) {
+    vmtest::DCStateCheck check;
+    bar.SetHot(1);
+    bar.SetButtonStyle(3, CRuzaToolbarButton::kStyleDisabled);
+    EXPECT_EQ(check.Run([&](CDC* dc) { bar.DoPaint(dc); }), "");
+    bar.SetBarAlignment(CBRS_ALIGN_LEFT);
+    EXPECT_EQ(check.Run([&](CDC* dc) { bar.DoPaint(dc); }), "");
+}
+
+TEST_F(ToolbarPaint, AStripThatCannotBeDrawnIsLeftAtTheNextStrip) {
+    // The cold strip cannot open a pass: the cold buttons show no image,
+    // and the pressed button after them draws from the normal strip again.
+    CDC holder;
+    holder.CreateCompatibleDC(NULL);
+    HGDIOBJ previous = ::SelectObject(holder.GetSafeHdc(), bar.m_ColdImagesLocked.GetStripBitmap());
+    bar.SetButtonStyle(4, CRuzaToolbarButton::kStylePressed);
+    const CSize size = ClientSize();
+    ProbeCanvas canvas(size.cx, size.cy);
+    Paint(canvas);
+    ::SelectObject(holder.GetSafeHdc(), previous);
+    EXPECT_NE(canvas.At(ImageCentre(1).x, ImageCentre(1).y), RGB(90, 130, 95));
+    EXPECT_NE(canvas.At(ImageCentre(1).x, ImageCentre(1).y), kNormal1);
+    EXPECT_EQ(canvas.At(ImageCentre(4).x + 1, ImageCentre(4).y + 1), RGB(240, 140, 20));
+}

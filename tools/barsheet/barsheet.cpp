@@ -1,0 +1,171 @@
+// Shows the layer's bars in each look that is built: docked toolbars with
+// their borders and grippers, horizontal and vertical, every button state
+// (normal, hot, pressed, checked, checked and hot, disabled), text beside
+// the image, text labels under the images, large icons, a bar without a
+// dock bar, and the customize button; saves the windows as one PNG for a
+// person to look at.
+// Usage: barsheet [out.png]   (default: barsheet.png in the build folder)
+#include "../../tests/ui/toolbars/data/bars.h"
+
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include "controls/controls.h"
+#include "user/display.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSheetWidth = 760;
+constexpr int kSheetHeight = 330;
+constexpr int kTitleHeight = 20;
+
+const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+
+// A toolbar the sheet docks and puts into its states.
+class CSheetToolBar : public CRuzaToolBar {
+public:
+    void Dock(CRuzaDockBar* dockBar) { m_pParentDockBar = dockBar; }
+    void SetHot(int index) { m_iHighlighted = index; }
+    void SetFloatingLook(BOOL floating) { m_bFloating = floating; }
+};
+
+// Every bar of the sheet in one window; the objects live as long as it.
+class CBarSheet : public CWnd {
+public:
+    BOOL Build() {
+        if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"bars",
+                      WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+            return FALSE;
+        // The dock bars along the top and the left, as a frame has them.
+        if (!m_top.CreateEx(0, AfxRegisterWndClass(0), L"top", WS_CHILD | WS_VISIBLE, 0, 0, kSheetWidth, 150,
+                            GetSafeHwnd(), NULL) ||
+            !m_left.CreateEx(0, AfxRegisterWndClass(0), L"left", WS_CHILD | WS_VISIBLE, 0, 150, 60,
+                             kSheetHeight - 150, GetSafeHwnd(), NULL))
+            return FALSE;
+        m_top.SetBarStyle(CBRS_ALIGN_TOP);
+        m_left.SetBarStyle(CBRS_ALIGN_LEFT);
+
+        // Every state, text beside an image, and the customize button.
+        AddBar(&m_top, CBRS_ALIGN_TOP, CRect(4, 4, 600, 34), FALSE, FALSE);
+        // Text labels under the images.
+        AddBar(&m_top, CBRS_ALIGN_TOP, CRect(4, 40, 600, 100), TRUE, FALSE);
+        // Large icons.
+        AddBar(&m_top, CBRS_ALIGN_TOP, CRect(4, 104, 600, 148), FALSE, TRUE);
+        // The same bar down the left edge.
+        AddBar(&m_left, CBRS_ALIGN_LEFT, CRect(4, 4, 40, 176), FALSE, FALSE);
+        // A bar in no dock bar: no gripper.
+        CSheetToolBar* loose = AddBar(this, CBRS_ALIGN_TOP, CRect(100, 180, 600, 210), FALSE, FALSE);
+        loose->SetFloatingLook(TRUE);
+        loose->AdjustLayout();
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        return TRUE;
+    }
+
+private:
+    CSheetToolBar* AddBar(CWnd* parent, DWORD alignment, CRect place, BOOL labels, BOOL large) {
+        auto* bar = new CSheetToolBar;
+        m_bars.emplace_back(bar);
+        bar->Create(parent, WS_CHILD | WS_VISIBLE | alignment, 0x2000 + (UINT)m_bars.size());
+        bar->SetBarStyle(bar->GetBarStyle() | (alignment == CBRS_ALIGN_TOP ? CBRS_BORDER_BOTTOM : CBRS_BORDER_RIGHT));
+        if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, parent))
+            bar->Dock(dockBar);
+        if (large) {
+            bar->LoadBitmap(IDB_TEST_BAR_LARGE, 0, 0, TRUE);
+            const UINT ids[] = {ID_TEST_CMD1, ID_TEST_CMD2, 0, ID_TEST_CMD3, ID_TEST_CMD4, ID_TEST_CMD5, ID_TEST_CMD6};
+            bar->SetButtons(ids, 7, TRUE);
+            bar->SetLockedSizes(CSize(38, 36), CSize(32, 30), TRUE);
+        } else {
+            bar->LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, TRUE, IDB_TEST_BAR_DISABLED);
+        }
+        // States: 0 normal (cold), 1 hot, 3 pressed, 4 checked, 6 checked
+        // and hot is not shown (one hot button), 7 disabled.
+        bar->SetButtonStyle(3, CRuzaToolbarButton::kStylePressed);
+        bar->SetButtonStyle(4, TBBS_CHECKBOX | CRuzaToolbarButton::kStyleChecked);
+        bar->SetButtonStyle(bar->GetCount() - 1, CRuzaToolbarButton::kStyleDisabled);
+        bar->SetHot(1);
+        if (!large) {
+            // Text beside the image.
+            bar->SetButtonText(6, _T("&Text"));
+            bar->GetButton(6)->m_bText = TRUE;
+            bar->EnableCustomizeButton(TRUE, 100, _T("Options"));
+        }
+        if (labels) {
+            for (int i = 0; i < bar->GetCount(); ++i) {
+                CString text;
+                text.Format(_T("Cmd %d"), i);
+                bar->SetButtonText(i, text);
+            }
+            bar->EnableTextLabels(TRUE);
+        }
+        ::MoveWindow(bar->GetSafeHwnd(), place.left, place.top, place.Width(), place.Height(), FALSE);
+        // What a frame's layout asks first: the size, which measures the
+        // labels and wraps the rows.
+        bar->CalcFixedLayout(FALSE, alignment == CBRS_ALIGN_TOP);
+        bar->AdjustLocations();
+        return bar;
+    }
+
+    CRuzaDockBar m_top;
+    CRuzaDockBar m_left;
+    std::vector<std::unique_ptr<CSheetToolBar>> m_bars;
+};
+
+}  // namespace
+
+namespace taviro_test {
+extern const char kDefaultOutput[];
+}
+
+int main(int argc, char** argv) {
+    const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
+    const std::wstring path(arg.begin(), arg.end());
+    if (!TavRegisterControlClasses()) return 1;
+
+    std::vector<CRuntimeClass*> looks;
+    for (const char* name : kLooks) {
+        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
+        if (look != nullptr) looks.push_back(look);
+    }
+    const int height = (int)looks.size() * (kSheetHeight + kTitleHeight);
+    CClientDC screen(nullptr);
+    CDC sheet;
+    sheet.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, kSheetWidth, height);
+    CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
+    sheet.FillSolidRect(CRect(0, 0, kSheetWidth, height), RGB(255, 255, 255));
+    CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
+    sheet.SetBkMode(TRANSPARENT);
+
+    int top = 0;
+    for (CRuntimeClass* look : looks) {
+        CRuzaVisualManager::SetDefaultManager(look);
+        CBarSheet window;
+        if (!window.Build()) return 1;
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        const CString title(look->m_lpszClassName);
+        sheet.DrawText(title, CRect(4, top, kSheetWidth, top + kTitleHeight), DT_SINGLELINE | DT_VCENTER);
+        CDC surface;
+        surface.CreateCompatibleDC(&screen);
+        CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
+        sheet.BitBlt(0, top + kTitleHeight, kSheetWidth, kSheetHeight, &surface, 0, 0, SRCCOPY);
+        surface.SelectObject(oldSurface);
+        window.DestroyWindow();
+        top += kSheetHeight + kTitleHeight;
+    }
+    sheet.SelectObject(oldFont);
+    sheet.SelectObject(oldBitmap);
+    const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
+    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+    return saved ? 0 : 1;
+}
