@@ -201,6 +201,10 @@ public:
     // Commands the application keeps from being edited while customizing.
     static CList<UINT, UINT> m_lstProtectedCommands;
 
+protected:
+    // The user tool of the command, for a button without a user image.
+    CRuzaUserTool* FindUserTool() const;
+
 private:
     // The archive gate of the visible flag, for writing and reading alike.
     static BOOL ArchiveHasVisibleFlag();
@@ -211,8 +215,6 @@ private:
     static CLIPFORMAT m_cFormat;  // 0 until first asked for
     static CString m_strClipboardFormatName;
 
-    // The user tool of the command, for a button without a user image.
-    CRuzaUserTool* FindUserTool() const;
     void DrawImage(CDC* pDC, CRuzaToolBarImages* images, CPoint at, CSize imageSize, BOOL shadow, BOOL disabled,
                    BOOL inactive);
     void DrawVerticalText(CDC* pDC, const CRect& inner, int textY, UINT format, COLORREF clrText, int state);

@@ -152,7 +152,7 @@ TEST_F(MenuHash, AFailedSaveKeepsTheEarlierList) {
     EXPECT_EQ(2, target.GetCount());
 }
 
-TEST_F(MenuHash, CorruptListsAreRefusedAndLeaveTheBarAsItWas) {
+TEST_F(MenuHash, CorruptListsAreRefusedAndLeaveTheBarEmpty) {
     CRuzaToolbarButton plain(kHashCmdA, -1, L"A");
     auto deepChain = [] {
         auto* top = new CRuzaToolbarMenuButton((UINT)-1, NULL, -1, L"L");
@@ -184,8 +184,7 @@ TEST_F(MenuHash, CorruptListsAreRefusedAndLeaveTheBarAsItWas) {
         target.Add(new CRuzaToolbarButton(kHashCmdB, -1, L"kept"));
         EXPECT_FALSE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target)) << c.what;
         EXPECT_FALSE(g_RuzaMenuHash.IsInProgress());
-        ASSERT_EQ(1, target.GetCount()) << c.what << ": no half list";
-        EXPECT_EQ(kHashCmdB, target.IdAt(0));
+        EXPECT_EQ(0, target.GetCount()) << c.what << ": no half list, the menu is imported anew";
     }
 }
 

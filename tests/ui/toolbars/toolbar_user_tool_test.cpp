@@ -6,6 +6,7 @@
 #include "VisualManagerHarness.h"
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/foundation/RuzaImageDrawScope.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 
 using vmtest::ProbeCanvas;
@@ -89,4 +90,21 @@ TEST_F(ToolbarUserTool, ReleasedCommandRunsTheTool) {
     EXPECT_FALSE(tools.InvokeTool(50009));
     tool->SetCommand(_T(""));
     EXPECT_FALSE(tools.InvokeTool(tool->GetCommandId())) << "an empty command line runs nothing";
+}
+
+TEST_F(ToolbarUserTool, MenuItemShowsTheToolsIcon) {
+    CRuzaToolbarMenuButton item(tool->GetCommandId(), NULL, 0, _T("Tool"));
+    CRuzaToolbarMenuButton plain(40001, NULL, 0, _T("Plain"));
+    item.m_bMenuMode = plain.m_bMenuMode = TRUE;
+    ProbeCanvas canvas(200, 60);
+    CRuzaImageDrawScope scope;
+    ASSERT_TRUE(strips.m_ImagesLocked.BeginDraw(scope));
+    item.DrawMenuItem(canvas.DC(), CRect(0, 0, 200, 24), &strips.m_ImagesLocked, FALSE, FALSE, TRUE, FALSE);
+    plain.DrawMenuItem(canvas.DC(), CRect(0, 30, 200, 54), &strips.m_ImagesLocked, FALSE, FALSE, TRUE, FALSE);
+    strips.m_ImagesLocked.EndDraw(scope);
+    // The image column lies at the item's left; its middle is inside the image.
+    const CSize image = CRuzaToolBar::GetMenuImageSize();
+    const CPoint centre(CRuzaVisualManager::GetInstance()->GetMenuImageMargin() + image.cx / 2, 12);
+    EXPECT_EQ(canvas.At(centre.x, centre.y), kToolIconColour);
+    EXPECT_EQ(canvas.At(centre.x, centre.y + 30), RGB(220, 30, 30)) << "a plain command keeps its image";
 }

@@ -100,6 +100,8 @@ BOOL CRuzaMenuHash::LoadMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
         ar.Close();
     } catch (CException* e) {
         e->Delete();
+        // No half list: the bar stays empty and the caller imports the menu.
+        pBar->RemoveAllButtons();
         return FALSE;
     }
     return TRUE;

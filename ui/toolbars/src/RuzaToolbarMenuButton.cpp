@@ -15,6 +15,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/panes/RuzaGlobalUIntMap.h"
+#include "ui/customize/RuzaUserTool.h"
 #include "ui/toolbars/RuzaArchiveGate.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaCommandManager.h"
@@ -507,9 +508,12 @@ CSize CRuzaToolbarMenuButton::OnCalculateSize(CDC* pDC, const CSize& defaultSize
     if (previous != NULL)
         pDC->SelectObject(previous);
 
-    // The row height of the popup menu bar comes with that bar's layout.
-    if (CRuzaDropDownList* list = MenuItemDropDownList(MenuItemBar(m_pWndParent)))
-        return list->OnGetItemSize(pDC, this, size);
+    // An item of a popup menu bar is as tall as the bar's rows.
+    if (CRuzaPopupMenuBar* bar = MenuItemBar(m_pWndParent)) {
+        size.cy = bar->GetRowHeight();
+        if (CRuzaDropDownList* list = MenuItemDropDownList(bar))
+            return list->OnGetItemSize(pDC, this, size);
+    }
 
     (horz ? size.cx : size.cy) += arrow;
     if (m_bMenuMode)
@@ -867,6 +871,8 @@ void CRuzaToolbarMenuButton::DrawItemImage(CDC* pDC, ItemPaint& paint, CRuzaTool
                         paint.imageRect.top + (paint.imageRect.Height() - paint.imageSize.cy) / 2);
         if (paint.icon != NULL) {
             DrawIcon(pDC, CRect(at, paint.imageSize), paint.icon);
+        } else if (CRuzaUserTool* tool = FindUserTool()) {
+            tool->DrawToolIcon(pDC, CRect(at, paint.imageSize));
         } else if (shadow) {
             strip->Draw(pDC, at.x + 1, at.y + 1, imageIndex, FALSE, FALSE, FALSE, TRUE);
             strip->Draw(pDC, at.x - 1, at.y - 1, imageIndex);
