@@ -1,0 +1,105 @@
+// What every dialog, property page and property sheet of the layer embeds:
+// visual-manager drawing of the children (they are subclassed by window
+// class name), control colours, glass margins, backstage mode, the layout
+// object with its size grip, and the saved window placement.
+#pragma once
+
+#include "afx/afx.h"
+#include "user/dwmapi.h"
+
+#include <functional>
+
+class CRuzaControlsLayout;
+class CRuzaShadowManager;
+
+class CRuzaDlgImpl {
+public:
+    explicit CRuzaDlgImpl(CWnd& owner);
+    virtual ~CRuzaDlgImpl();
+    CRuzaDlgImpl(const CRuzaDlgImpl&) = delete;
+    CRuzaDlgImpl& operator=(const CRuzaDlgImpl&) = delete;
+
+    // ---- visual-manager style, colours, glass, backstage
+    void EnableVisualManagerStyle(BOOL enable, BOOL ncArea = FALSE, const CList<UINT>* excluded = nullptr);
+    // NULL: not handled; the owner uses the platform's colours.
+    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
+    BOOL EnableAero(MARGINS& margins);
+    BOOL HasAeroMargins() const;
+    void ClearAeroAreas(CDC* dc);
+    void OnDWMCompositionChanged();
+    void EnableBackstageMode();
+    void OnChangeVisualManager();
+    // The owner's WM_DESTROY part: deletes the wrappers, saves the placement.
+    void ClearOwnedWrappers();
+
+    // ---- layout, size grip and placement
+    void EnableLayout(BOOL enable, CRuntimeClass* layoutClass, BOOL sizeGrip);
+    int OnCreate();
+    void AdjustControlsLayout();
+    void DrawResizeBox(CDC* dc);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    // 0: the owner's default hit test decides.
+    LRESULT OnNcHitTest(CPoint screen);
+    BOOL GetPlacementStorageKey(LPCTSTR section, CString& key);
+    BOOL LoadPlacement(LPCTSTR section = nullptr);
+    BOOL SavePlacement(LPCTSTR section = nullptr);
+    BOOL SetWindowPlacement(WINDOWPLACEMENT& placement);
+
+    // ---- queries and the few settings owners change
+    BOOL IsVisualManagerStyle() const { return m_bVisualManagerStyle; }
+    BOOL IsVisualManagerNCArea() const { return m_bVisualManagerNCArea; }
+    BOOL IsBackstageMode() const { return m_bBackstageMode; }
+    BOOL IsWhiteBackground() const { return m_bIsWhiteBackground; }
+    void SetWhiteBackground(BOOL white) { m_bIsWhiteBackground = white; }
+    BOOL IsDragClientArea() const { return m_bDragClientArea; }
+    void SetDragClientArea(BOOL drag) { m_bDragClientArea = drag; }
+    void SetBorderAndCaption(BOOL hadBorder, BOOL hasCaption) {
+        m_bHadBorder = hadBorder;
+        m_bHasCaption = hasCaption;
+    }
+    const MARGINS& GetAeroMargins() const { return m_AeroMargins; }
+    CRuzaControlsLayout* GetLayout() const { return m_pLayout; }
+    CRect GetSizeGripRect() const { return m_rectResizeBox; }
+    CSize GetMinTrackSize() const { return CSize(m_MinSize.x, m_MinSize.y); }
+    BOOL IsSavePlacement() const { return m_bSavePlacement; }
+    void SetSavePlacement(BOOL save) { m_bSavePlacement = save; }
+    BOOL IsPlacementRestored() const { return m_bWindowPosChanged; }
+    INT_PTR GetOwnedWrapperCount() const { return m_arSubclassedCtrls.GetSize(); }
+    CRuzaShadowManager* GetShadow() const { return m_pShadow; }
+    // Children of these window classes are never subclassed or styled.
+    CStringList& ExcludedClassNames() { return m_lstNonSubclassedItems; }
+    // The owner draws its caption and frame itself; not yet built, so the
+    // platform's frame is always kept.
+    BOOL IsOwnerDrawCaption() const { return FALSE; }
+
+private:
+    CWnd* CreateWrapperFor(HWND child) const;
+    BOOL IsExcludedId(UINT id, const CList<UINT>* extra) const;
+    BOOL IsExcludedClass(const CString& strClass) const;
+    HBRUSH DialogBackgroundBrush();
+    void ForEachMarginStrip(const CRect& client, const std::function<void(const CRect&)>& strip) const;
+    void RedrawOwner();
+    void UpdateShadowState();
+    BOOL ReadPlacement(LPCTSTR section, WINDOWPLACEMENT& placement);
+
+    CWnd& m_Dlg;
+    BOOL m_bVisualManagerStyle;
+    BOOL m_bVisualManagerNCArea;
+    CArray<CWnd*, CWnd*> m_arSubclassedCtrls;
+    MARGINS m_AeroMargins;
+    BOOL m_bTransparentStaticCtrls;
+    BOOL m_bHadBorder;
+    BOOL m_bHasCaption;
+    BOOL m_bIsWhiteBackground;
+    BOOL m_bDragClientArea;
+    CList<UINT> m_lstNonSubclassedItems_Ids;
+    CStringList m_lstNonSubclassedItems;
+    CRuzaControlsLayout* m_pLayout;
+    POINT m_MinSize;
+    CRect m_rectResizeBox;
+    BOOL m_bResizeBox;
+    BOOL m_bBackstageMode;
+    BOOL m_bSavePlacement;
+    BOOL m_bWindowPosChanged;
+    CRuzaShadowManager* m_pShadow;
+};

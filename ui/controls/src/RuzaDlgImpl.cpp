@@ -1,0 +1,507 @@
+#include "ui/controls/RuzaDlgImpl.h"
+
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaComboBox.h"
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaEdit.h"
+#include "ui/controls/RuzaGroup.h"
+#include "ui/controls/RuzaProgressCtrl.h"
+#include "ui/controls/RuzaPropertyPage.h"
+#include "ui/controls/RuzaScrollBar.h"
+#include "ui/controls/RuzaSliderCtrl.h"
+#include "ui/controls/RuzaSpinButtonCtrl.h"
+#include "ui/controls/RuzaStatic.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaControlsLayout.h"
+#include "ui/frames/RuzaShadowManager.h"
+#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/user.h"
+
+namespace {
+
+// Window class names are read up to this many characters.
+constexpr int kMaxClassName = 255;
+// The group-box button type.
+constexpr DWORD kGroupBoxType = 7;
+constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;
+
+const TCHAR kPlacementRect[] = _T("WindowRect");
+const TCHAR kPlacementFlags[] = _T("Flags");
+const TCHAR kPlacementShowCmd[] = _T("ShowCmd");
+
+CString ClassNameOf(HWND hwnd) {
+    TCHAR name[kMaxClassName + 1] = {};
+    ::GetClassName(hwnd, name, kMaxClassName);
+    return CString(name);
+}
+
+BOOL IsKnownShowCommand(int showCmd) { return showCmd >= SW_HIDE && showCmd <= SW_MAX; }
+
+}  // namespace
+
+CRuzaDlgImpl::CRuzaDlgImpl(CWnd& owner)
+    : m_Dlg(owner),
+      m_bVisualManagerStyle(FALSE),
+      m_bVisualManagerNCArea(FALSE),
+      m_AeroMargins{0, 0, 0, 0},
+      m_bTransparentStaticCtrls(TRUE),
+      m_bHadBorder(FALSE),
+      m_bHasCaption(TRUE),
+      m_bIsWhiteBackground(FALSE),
+      m_bDragClientArea(FALSE),
+      m_pLayout(nullptr),
+      m_MinSize{0, 0},
+      m_bResizeBox(FALSE),
+      m_bBackstageMode(FALSE),
+      m_bSavePlacement(FALSE),
+      m_bWindowPosChanged(FALSE),
+      m_pShadow(nullptr) {
+}
+
+CRuzaDlgImpl::~CRuzaDlgImpl() {
+    delete m_pLayout;
+    delete m_pShadow;
+}
+
+// ------------------------------------------------------------ visual-manager style
+
+BOOL CRuzaDlgImpl::IsExcludedId(UINT id, const CList<UINT>* extra) const {
+    if (extra != nullptr && extra->Find(id) != NULL) return TRUE;
+    return m_lstNonSubclassedItems_Ids.Find(id) != NULL;
+}
+
+BOOL CRuzaDlgImpl::IsExcludedClass(const CString& strClass) const {
+    return m_lstNonSubclassedItems.Find(strClass) != NULL;
+}
+
+CWnd* CRuzaDlgImpl::CreateWrapperFor(HWND child) const {
+    const CString strClass = ClassNameOf(child);
+    if (strClass == _T("Static")) return new CRuzaStatic;
+    if (strClass == _T("Button")) {
+        if (((DWORD)::GetWindowLong(child, GWL_STYLE) & 0x0F) == kGroupBoxType) return new CRuzaGroup;
+        return new CRuzaButton;
+    }
+    if (strClass == _T("msctls_progress32")) return new CRuzaProgressCtrl;
+    if (strClass == _T("msctls_trackbar32")) return new CRuzaSliderCtrl;
+    if (strClass == _T("Edit")) return new CRuzaEdit;
+    if (strClass == _T("ComboBox")) return new CRuzaComboBox;
+    if (strClass == _T("ScrollBar")) return new CRuzaScrollBar;
+    if (strClass == _T("msctls_updown32")) return new CRuzaSpinButtonCtrl;
+    return nullptr;
+}
+
+void CRuzaDlgImpl::EnableVisualManagerStyle(BOOL enable, BOOL ncArea, const CList<UINT>* excluded) {
+    m_bVisualManagerStyle = enable;
+    m_bVisualManagerNCArea = ncArea;
+    if (m_Dlg.GetSafeHwnd() == NULL) return;  // the owner's initialisation applies it
+
+    // Only the first list given is kept; a later one counts for its call.
+    if (m_lstNonSubclassedItems_Ids.IsEmpty() && excluded != nullptr)
+        m_lstNonSubclassedItems_Ids.AddTail(const_cast<CList<UINT>*>(excluded));
+
+    for (HWND child = ::GetWindow(m_Dlg.GetSafeHwnd(), GW_CHILD); child != NULL;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (IsExcludedId((UINT)::GetDlgCtrlID(child), excluded)) continue;
+        if (enable && CWnd::FromHandlePermanent(child) == nullptr) {
+            if (IsExcludedClass(ClassNameOf(child))) continue;
+            if (CWnd* wrapper = CreateWrapperFor(child)) {
+                m_arSubclassedCtrls.Add(wrapper);
+                wrapper->SubclassWindow(child);
+            }
+        }
+        ::SendMessage(child, RUZA_ONSETCONTROLVMMODE, (WPARAM)enable, 0);
+    }
+
+    OnChangeVisualManager();
+    if (m_Dlg.IsWindowVisible()) RedrawOwner();
+}
+
+void CRuzaDlgImpl::RedrawOwner() {
+    m_Dlg.RedrawWindow(NULL, NULL, kRedrawAll);
+}
+
+HBRUSH CRuzaDlgImpl::DialogBackgroundBrush() {
+    CBrush* brush = CRuzaVisualManager::GetInstance()->GetDialogBackgroundBrush(&m_Dlg);
+    return brush != nullptr ? (HBRUSH)brush->GetSafeHandle() : NULL;
+}
+
+HBRUSH CRuzaDlgImpl::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType) {
+    if (control == nullptr || control->GetSafeHwnd() == NULL) return NULL;
+    if (m_bVisualManagerStyle && !m_lstNonSubclassedItems_Ids.IsEmpty() &&
+        m_lstNonSubclassedItems_Ids.Find((UINT)control->GetDlgCtrlID()) != NULL)
+        return NULL;
+    if (ctlType != CTLCOLOR_STATIC) return NULL;
+    const CString strClass = ClassNameOf(control->GetSafeHwnd());
+    if (IsExcludedClass(strClass)) return NULL;
+
+    CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
+    const BOOL whiteAllowed =
+        m_bIsWhiteBackground && !GetGlobalData().IsHighContrast() && !manager->IsDarkTheme();
+    const DWORD style = (DWORD)control->GetStyle();
+
+    if (strClass == _T("Static")) {
+        dc->SetBkMode(TRANSPARENT);
+        if (m_bVisualManagerStyle) dc->SetTextColor(GetGlobalData().colorButtonText);
+        // Icons and the other types with both low bits set need a real brush.
+        if (m_bTransparentStaticCtrls && (style & 3) != 3) return (HBRUSH)::GetStockObject(NULL_BRUSH);
+        if (whiteAllowed) return (HBRUSH)::GetStockObject(WHITE_BRUSH);
+        return DialogBackgroundBrush();
+    }
+    if (strClass == _T("Button")) {
+        if ((style & 7) != 0 && m_bVisualManagerStyle) {
+            dc->SetTextColor(GetGlobalData().colorButtonText);
+            dc->SetBkMode(TRANSPARENT);
+            return DialogBackgroundBrush();
+        }
+        if ((style & 2) == 0) dc->SetBkMode(TRANSPARENT);
+        return (HBRUSH)::GetStockObject(whiteAllowed ? WHITE_BRUSH : NULL_BRUSH);
+    }
+    return NULL;
+}
+
+// ------------------------------------------------------------ glass
+
+BOOL CRuzaDlgImpl::HasAeroMargins() const {
+    return m_AeroMargins.cxLeftWidth != 0 || m_AeroMargins.cxRightWidth != 0 || m_AeroMargins.cyTopHeight != 0 ||
+           m_AeroMargins.cyBottomHeight != 0;
+}
+
+void CRuzaDlgImpl::ForEachMarginStrip(const CRect& client, const std::function<void(const CRect&)>& strip) const {
+    if (m_AeroMargins.cxLeftWidth != 0)
+        strip(CRect(client.left, client.top, client.left + m_AeroMargins.cxLeftWidth, client.bottom));
+    if (m_AeroMargins.cxRightWidth != 0)
+        strip(CRect(client.right - m_AeroMargins.cxRightWidth, client.top, client.right, client.bottom));
+    if (m_AeroMargins.cyTopHeight != 0)
+        strip(CRect(client.left, client.top, client.right, client.top + m_AeroMargins.cyTopHeight));
+    if (m_AeroMargins.cyBottomHeight != 0)
+        strip(CRect(client.left, client.bottom - m_AeroMargins.cyBottomHeight, client.right, client.bottom));
+}
+
+BOOL CRuzaDlgImpl::EnableAero(MARGINS& margins) {
+    m_AeroMargins = margins;
+    if (HasAeroMargins() && !m_bVisualManagerStyle) EnableVisualManagerStyle(TRUE, FALSE, nullptr);
+    if (m_Dlg.GetSafeHwnd() == NULL) return TRUE;
+
+    const BOOL result = GetGlobalData().DwmExtendFrameIntoClientArea(m_Dlg.GetSafeHwnd(), &m_AeroMargins);
+    const BOOL composition = GetGlobalData().DwmIsCompositionEnabled();
+    CRect client;
+    m_Dlg.GetClientRect(client);
+    for (HWND child = ::GetWindow(m_Dlg.GetSafeHwnd(), GW_CHILD); child != NULL;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        BOOL onGlass = FALSE;
+        if (composition && HasAeroMargins()) {
+            CRect rect;
+            ::GetWindowRect(child, rect);
+            m_Dlg.ScreenToClient(rect);
+            // The first strip that the child touches decides.
+            ForEachMarginStrip(client, [&](const CRect& strip) {
+                CRect common;
+                if (!onGlass && common.IntersectRect(rect, strip)) onGlass = TRUE;
+            });
+        }
+        ::SendMessage(child, RUZA_ONSETCONTROLAERO, (WPARAM)onGlass, 0);
+    }
+    if (m_Dlg.IsWindowVisible()) RedrawOwner();
+    return result;
+}
+
+void CRuzaDlgImpl::ClearAeroAreas(CDC* dc) {
+    if (!HasAeroMargins() || m_Dlg.GetSafeHwnd() == NULL || !GetGlobalData().DwmIsCompositionEnabled()) return;
+    CRect client;
+    m_Dlg.GetClientRect(client);
+    ForEachMarginStrip(client, [&](const CRect& strip) { dc->FillSolidRect(strip, RGB(0, 0, 0)); });
+}
+
+void CRuzaDlgImpl::OnDWMCompositionChanged() {
+    if (m_Dlg.GetSafeHwnd() == NULL) return;
+    OnChangeVisualManager();
+    if (HasAeroMargins()) {
+        MARGINS margins = m_AeroMargins;
+        EnableAero(margins);
+    }
+    RedrawOwner();
+}
+
+// ------------------------------------------------------------ backstage and looks
+
+void CRuzaDlgImpl::EnableBackstageMode() {
+    m_bBackstageMode = TRUE;
+    m_bTransparentStaticCtrls = FALSE;
+    m_bIsWhiteBackground = CRuzaVisualManager::GetInstance()->IsContentBackgroundWhite();
+    if (m_Dlg.GetSafeHwnd() == NULL) return;
+    for (HWND child = ::GetWindow(m_Dlg.GetSafeHwnd(), GW_CHILD); child != NULL;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        ::SendMessage(child, RUZA_ONSETCONTROBACKSTAGEMMODE, 0, 0);
+}
+
+void CRuzaDlgImpl::UpdateShadowState() {
+    CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
+    const BOOL layered = GetGlobalData().HasLayeredWindows();
+    if (!manager->IsThinFrameBorders() || !m_bVisualManagerNCArea || !IsOwnerDrawCaption()) {
+        if (!layered) GetGlobalUtils().EnableWindowShadow(&m_Dlg, FALSE);
+        delete m_pShadow;
+        m_pShadow = nullptr;
+        return;
+    }
+    if (!layered) {
+        GetGlobalUtils().EnableWindowShadow(&m_Dlg, TRUE);
+    } else if (m_pShadow == nullptr) {
+        const BOOL resizable = (m_Dlg.GetStyle() & WS_THICKFRAME) != 0 || m_pLayout != nullptr;
+        m_pShadow = new CRuzaShadowManager(&m_Dlg, resizable);
+        m_pShadow->Create(CSize(6, 6), -1, -1, 0, 0);
+    } else {
+        m_pShadow->UpdateShadow(-1);
+    }
+}
+
+void CRuzaDlgImpl::OnChangeVisualManager() {
+    if (m_Dlg.GetSafeHwnd() == NULL) return;
+    if ((m_Dlg.GetStyle() & WS_CHILD) == 0) {
+        if (m_bVisualManagerNCArea)
+            GetGlobalData().EnableNCRendering(m_Dlg.GetSafeHwnd(),
+                                              CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled());
+        UpdateShadowState();
+        // The platform draws the caption: give the border back when an
+        // owner-drawn caption took it, and let the system recompute the frame.
+        CRect rect;
+        m_Dlg.GetWindowRect(rect);
+        const BOOL maximized = m_Dlg.IsZoomed();
+        BOOL borderRestored = FALSE;
+        if ((m_Dlg.GetStyle() & WS_BORDER) == 0 && m_bHadBorder) {
+            m_Dlg.ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
+            borderRestored = TRUE;
+        }
+        if (!(maximized && borderRestored)) {
+            const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+            m_Dlg.SetWindowPos(NULL, 0, 0, rect.Width() + 1, rect.Height() + 1, flags);
+            m_Dlg.SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), flags);
+        }
+    }
+    for (HWND child = ::GetWindow(m_Dlg.GetSafeHwnd(), GW_CHILD); child != NULL;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        if (CWnd::FromHandlePermanent(child) != nullptr) ::SendMessage(child, RUZA_CHANGEVISUALMANAGER, 0, 0);
+}
+
+void CRuzaDlgImpl::ClearOwnedWrappers() {
+    for (INT_PTR i = 0; i < m_arSubclassedCtrls.GetSize(); ++i) delete m_arSubclassedCtrls[i];
+    m_arSubclassedCtrls.RemoveAll();
+    SavePlacement(nullptr);
+}
+
+// ------------------------------------------------------------ layout and size grip
+
+void CRuzaDlgImpl::EnableLayout(BOOL enable, CRuntimeClass* layoutClass, BOOL sizeGrip) {
+    delete m_pLayout;
+    m_pLayout = nullptr;
+    if (!enable) return;
+    if (layoutClass == nullptr) layoutClass = RUNTIME_CLASS(CRuzaStaticLayout);
+    if (!layoutClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaControlsLayout))) return;  // refused
+    m_pLayout = static_cast<CRuzaControlsLayout*>(layoutClass->CreateObject());
+    m_bResizeBox = sizeGrip;
+}
+
+int CRuzaDlgImpl::OnCreate() {
+    if (GetGlobalData().isRTL) m_Dlg.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    const BOOL child = (m_Dlg.GetStyle() & WS_CHILD) != 0;
+    if (child) m_bResizeBox = FALSE;
+    if (m_pLayout == nullptr) return 0;
+    if (!m_pLayout->Create(&m_Dlg)) {
+        delete m_pLayout;
+        m_pLayout = nullptr;
+        return -1;
+    }
+
+    CRect client;
+    m_Dlg.GetClientRect(client);
+    const BOOL isDialog = m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaDialog));
+    if (!child && isDialog) {
+        // A sizing frame around the designed client area, which is also the
+        // smallest the window may become.
+        m_Dlg.ModifyStyle(DS_MODALFRAME, WS_POPUP | WS_THICKFRAME);
+        CRect window = client;
+        ::AdjustWindowRectEx(window, (DWORD)m_Dlg.GetStyle(), m_Dlg.GetMenu() != nullptr,
+                             (DWORD)m_Dlg.GetExStyle());
+        m_Dlg.SetWindowPos(NULL, 0, 0, window.Width(), window.Height(),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        m_MinSize = POINT{window.Width(), window.Height()};
+    }
+    if (!m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaPropertyPage))) m_pLayout->SetMinSize(client.Size());
+    return 0;
+}
+
+void CRuzaDlgImpl::AdjustControlsLayout() {
+    if (m_pLayout == nullptr) return;
+    BOOL changed = FALSE;
+    if (!m_bResizeBox) {
+        if (!m_rectResizeBox.IsRectEmpty()) {
+            m_rectResizeBox.SetRectEmpty();
+            changed = TRUE;
+        }
+    } else {
+        if (!m_rectResizeBox.IsRectEmpty()) {
+            m_Dlg.InvalidateRect(m_rectResizeBox, TRUE);
+            changed = TRUE;
+        }
+        CRect client;
+        m_Dlg.GetClientRect(client);
+        m_rectResizeBox = CRect(client.right - ::GetSystemMetrics(SM_CXVSCROLL),
+                                client.bottom - ::GetSystemMetrics(SM_CYHSCROLL), client.right, client.bottom);
+        if (!m_rectResizeBox.IsRectEmpty()) {
+            m_Dlg.InvalidateRect(m_rectResizeBox, TRUE);
+            changed = TRUE;
+        }
+    }
+    if (changed) m_Dlg.UpdateWindow();
+    m_pLayout->AdjustLayout();
+}
+
+void CRuzaDlgImpl::DrawResizeBox(CDC* dc) {
+    if (m_rectResizeBox.IsRectEmpty()) return;
+    if (GetGlobalData().IsHighContrast()) dc->SetBkMode(TRANSPARENT);
+    CRuzaVisualManager::GetInstance()->OnDrawDialogSizeBox(dc, &m_Dlg, m_rectResizeBox);
+}
+
+void CRuzaDlgImpl::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (info == nullptr) return;
+    if (m_pLayout != nullptr && m_MinSize.x > 0 && m_MinSize.y > 0) {
+        info->ptMinTrackSize.x = m_MinSize.x;
+        info->ptMinTrackSize.y = m_MinSize.y;
+    }
+}
+
+LRESULT CRuzaDlgImpl::OnNcHitTest(CPoint screen) {
+    CPoint client = screen;
+    m_Dlg.ScreenToClient(&client);
+    if (!m_rectResizeBox.IsRectEmpty() && m_rectResizeBox.PtInRect(client))
+        return (m_Dlg.GetExStyle() & WS_EX_LAYOUTRTL) ? HTBOTTOMLEFT : HTBOTTOMRIGHT;
+    if (m_bDragClientArea && (m_Dlg.GetStyle() & WS_CHILD) == 0 && !m_Dlg.IsIconic() && !m_Dlg.IsZoomed()) {
+        CRect rect;
+        m_Dlg.GetClientRect(rect);
+        if (rect.PtInRect(client) && ::WindowFromPoint(screen) == m_Dlg.GetSafeHwnd()) return HTCAPTION;
+    }
+    return 0;  // the owner-drawn caption's own hit test is not built yet
+}
+
+// ------------------------------------------------------------ saved placement
+
+BOOL CRuzaDlgImpl::GetPlacementStorageKey(LPCTSTR section, CString& key) {
+    key.Empty();
+    CString strName;
+    if (const CRuzaDialog* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, &m_Dlg)) {
+        LPCTSTR templateName = dialog->m_lpszTemplateName;
+        if (templateName == nullptr) return FALSE;
+        if (IS_INTRESOURCE(templateName))
+            strName.Format(_T("%d"), (int)(UINT_PTR)templateName);
+        else
+            strName = templateName;
+    } else {
+        const CRuntimeClass* runtime = m_Dlg.GetRuntimeClass();
+        strName = runtime != nullptr ? CString(runtime->m_lpszClassName) : CString();
+        if (strName.IsEmpty() || strName == _T("CRuzaDialog") || strName == _T("CRuzaPropertySheet")) return FALSE;
+    }
+    if (strName.IsEmpty()) return FALSE;
+    CString strPrefix;
+    if (CRuzaAppWorkspace* workspace = GetAppWorkspace())
+        strPrefix = GetRegistryPath(workspace->m_strRegSection, section);
+    key.Format(_T("%sRuzaDialog-%s"), (LPCTSTR)strPrefix, (LPCTSTR)strName);
+    return TRUE;
+}
+
+// Reads a stored placement into placement; FALSE when it is missing or not
+// sound (then nothing may be applied).
+BOOL CRuzaDlgImpl::ReadPlacement(LPCTSTR section, WINDOWPLACEMENT& placement) {
+    CString key;
+    if (!GetPlacementStorageKey(section, key)) return FALSE;
+    placement.length = sizeof(placement);
+    if (!m_Dlg.GetWindowPlacement(&placement)) return FALSE;
+
+    CRuzaRegistryHolder holder;
+    CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
+    if (!registry.Open(key)) return FALSE;
+    CRect rect;
+    int flags = 0;
+    int showCmd = SW_SHOWNORMAL;
+    if (!registry.ReadRect(kPlacementRect, rect) || !registry.ReadInt(kPlacementFlags, flags) ||
+        !registry.ReadInt(kPlacementShowCmd, showCmd))
+        return FALSE;
+    // A stored value we would not have written: keep the template's place.
+    if (rect.IsRectEmpty() || !IsKnownShowCommand(showCmd)) return FALSE;
+
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    CRect work;
+    if (::GetMonitorInfo(::MonitorFromPoint(rect.TopLeft(), MONITOR_DEFAULTTONEAREST), &info))
+        work = info.rcWork;
+    else
+        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    CRect common;
+    if (!common.IntersectRect(rect, work)) return FALSE;  // off every monitor
+
+    // Stored in screen coordinates; the placement takes workspace ones.
+    CRect system;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &system, 0);
+    rect.OffsetRect(-system.left, -system.top);
+    placement.rcNormalPosition = rect;
+    placement.showCmd = (UINT)showCmd;
+    return TRUE;
+}
+
+BOOL CRuzaDlgImpl::LoadPlacement(LPCTSTR section) {
+    if (!m_bSavePlacement || m_bWindowPosChanged || m_Dlg.GetSafeHwnd() == NULL ||
+        (m_Dlg.GetStyle() & WS_CHILD) != 0)
+        return FALSE;
+    WINDOWPLACEMENT placement{};
+    if (!ReadPlacement(section, placement)) return FALSE;
+
+    BOOL applied;
+    if (CRuzaDialog* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, &m_Dlg))
+        applied = dialog->SetWindowPlacementEx(placement);
+    else
+        applied = SetWindowPlacement(placement);
+    m_bWindowPosChanged = applied;
+    // What applying gave, not a fixed TRUE.
+    return applied;
+}
+
+BOOL CRuzaDlgImpl::SetWindowPlacement(WINDOWPLACEMENT& placement) {
+    // Kept as asked: a restore already done answers TRUE and changes nothing.
+    if (m_bWindowPosChanged) return TRUE;
+    if (m_Dlg.GetSafeHwnd() == NULL) return FALSE;
+    if (placement.showCmd == SW_SHOWNORMAL) {
+        // The normal position is in workspace coordinates.
+        CRect system;
+        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &system, 0);
+        CRect rect = placement.rcNormalPosition;
+        rect.OffsetRect(system.left, system.top);
+        UINT flags = SWP_NOZORDER | SWP_NOOWNERZORDER;
+        if (m_pLayout == nullptr) flags |= SWP_NOSIZE;
+        return m_Dlg.SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), flags);
+    }
+    return m_Dlg.SetWindowPlacement(&placement);
+}
+
+BOOL CRuzaDlgImpl::SavePlacement(LPCTSTR section) {
+    if (!m_bSavePlacement || m_Dlg.GetSafeHwnd() == NULL || (m_Dlg.GetStyle() & WS_CHILD) != 0) return FALSE;
+    CString key;
+    if (!GetPlacementStorageKey(section, key)) return FALSE;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!m_Dlg.GetWindowPlacement(&placement)) return FALSE;
+    CRuzaRegistryHolder holder;
+    CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
+    if (!registry.CreateKey(key)) return FALSE;
+    m_bWindowPosChanged = FALSE;
+
+    CRect system;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &system, 0);
+    CRect rect = placement.rcNormalPosition;
+    rect.OffsetRect(system.left, system.top);
+    const BOOL rectOk = registry.WriteRect(kPlacementRect, rect);
+    const BOOL flagsOk = registry.WriteInt(kPlacementFlags, (int)placement.flags);
+    const BOOL showOk = registry.WriteInt(kPlacementShowCmd, (int)placement.showCmd);
+    return rectOk && flagsOk && showOk;
+}
