@@ -102,4 +102,7 @@ private:
     BOOL m_bSavePlacement;
     BOOL m_bWindowPosChanged;
     CRuzaShadowManager* m_pShadow;
+    // Set while a stored placement is applied: showing the window then
+    // sends WM_SHOWWINDOW again, which must not restore once more.
+    BOOL m_bApplyingPlacement = FALSE;
 };

@@ -145,7 +145,7 @@ HBRUSH CRuzaDlgImpl::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType) {
 
     if (strClass == _T("Static")) {
         dc->SetBkMode(TRANSPARENT);
-        if (m_bVisualManagerStyle) dc->SetTextColor(GetGlobalData().colorButtonText);
+        if (m_bVisualManagerStyle) dc->SetTextColor(GetGlobalData().colorBarText);
         // Icons and the other types with both low bits set need a real brush.
         if (m_bTransparentStaticCtrls && (style & 3) != 3) return (HBRUSH)::GetStockObject(NULL_BRUSH);
         if (whiteAllowed) return (HBRUSH)::GetStockObject(WHITE_BRUSH);
@@ -153,7 +153,7 @@ HBRUSH CRuzaDlgImpl::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType) {
     }
     if (strClass == _T("Button")) {
         if ((style & 7) != 0 && m_bVisualManagerStyle) {
-            dc->SetTextColor(GetGlobalData().colorButtonText);
+            dc->SetTextColor(GetGlobalData().colorBarText);
             dc->SetBkMode(TRANSPARENT);
             return DialogBackgroundBrush();
         }
@@ -381,7 +381,11 @@ LRESULT CRuzaDlgImpl::OnNcHitTest(CPoint screen) {
     if (m_bDragClientArea && (m_Dlg.GetStyle() & WS_CHILD) == 0 && !m_Dlg.IsIconic() && !m_Dlg.IsZoomed()) {
         CRect rect;
         m_Dlg.GetClientRect(rect);
-        if (rect.PtInRect(client) && ::WindowFromPoint(screen) == m_Dlg.GetSafeHwnd()) return HTCAPTION;
+        // Only the dialog itself, not one of its controls (asking the window
+        // under the point would hit-test this window again).
+        if (rect.PtInRect(client) &&
+            ::ChildWindowFromPointEx(m_Dlg.GetSafeHwnd(), client, CWP_SKIPINVISIBLE) == m_Dlg.GetSafeHwnd())
+            return HTCAPTION;
     }
     return 0;  // the owner-drawn caption's own hit test is not built yet
 }
@@ -451,17 +455,21 @@ BOOL CRuzaDlgImpl::ReadPlacement(LPCTSTR section, WINDOWPLACEMENT& placement) {
 }
 
 BOOL CRuzaDlgImpl::LoadPlacement(LPCTSTR section) {
-    if (!m_bSavePlacement || m_bWindowPosChanged || m_Dlg.GetSafeHwnd() == NULL ||
+    if (!m_bSavePlacement || m_bWindowPosChanged || m_bApplyingPlacement || m_Dlg.GetSafeHwnd() == NULL ||
         (m_Dlg.GetStyle() & WS_CHILD) != 0)
         return FALSE;
     WINDOWPLACEMENT placement{};
     if (!ReadPlacement(section, placement)) return FALSE;
 
     BOOL applied;
+    const HWND hwnd = m_Dlg.GetSafeHwnd();
+    m_bApplyingPlacement = TRUE;
     if (CRuzaDialog* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, &m_Dlg))
         applied = dialog->SetWindowPlacementEx(placement);
     else
         applied = SetWindowPlacement(placement);
+    if (!::IsWindow(hwnd)) return FALSE;  // the owner went while it was placed
+    m_bApplyingPlacement = FALSE;
     m_bWindowPosChanged = applied;
     // What applying gave, not a fixed TRUE.
     return applied;
