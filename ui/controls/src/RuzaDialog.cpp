@@ -78,16 +78,14 @@ void CRuzaDialog::EndResourceScope() {
 }
 
 BOOL CRuzaDialog::Create(UINT templateId, CWnd* parent) {
-    BeginResourceScope();
-    const BOOL created = CDialog::Create(templateId, parent);
-    EndResourceScope();  // also when the creation failed before the initialisation
-    return created;
+    // The platform creates by the numeric name: the scope is opened there.
+    return CDialog::Create(templateId, parent);
 }
 
 BOOL CRuzaDialog::Create(LPCTSTR templateName, CWnd* parent) {
     BeginResourceScope();
     const BOOL created = CDialog::Create(templateName, parent);
-    EndResourceScope();
+    EndResourceScope();  // also when the creation failed before the initialisation
     return created;
 }
 
