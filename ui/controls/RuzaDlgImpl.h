@@ -10,6 +10,7 @@
 #include <functional>
 
 class CRuzaControlsLayout;
+class CRuzaFrameCaptionButton;
 class CRuzaShadowManager;
 
 class CRuzaDlgImpl {
@@ -68,9 +69,27 @@ public:
     CRuzaShadowManager* GetShadow() const { return m_pShadow; }
     // Children of these window classes are never subclassed or styled.
     CStringList& ExcludedClassNames() { return m_lstNonSubclassedItems; }
-    // The owner draws its caption and frame itself; not yet built, so the
-    // platform's frame is always kept.
-    BOOL IsOwnerDrawCaption() const { return FALSE; }
+    // ---- the caption and frame drawn by the visual manager
+    BOOL IsOwnerDrawCaption() const;
+    int GetCaptionHeight() const;
+    CRect GetCaptionRect() const;
+    BOOL OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    BOOL OnNcPaint();
+    void UpdateCaption();
+    void UpdateCaptionButtons();
+    void OnNcMouseMove(UINT hit, CPoint screen);
+    void OnMouseMove(CPoint client);
+    void OnLButtonDown(CPoint client);
+    void OnLButtonUp(CPoint client);
+    CRuzaFrameCaptionButton* FindCaptionButton(UINT hit) const;
+    void OnTrackCaptionButtons(CPoint screen);
+    void StopCaptionButtonsTracking();
+    void RedrawCaptionButton(CRuzaFrameCaptionButton* button);
+    void OnSysCommand(UINT id);
+    BOOL UpdateWindowRegion(WINDOWPOS* pos);
+    const CObList& GetCaptionButtons() const { return m_lstCaptionSysButtons; }
+    UINT GetHotCaptionButton() const { return m_nHotSysButton; }
+    UINT GetPressedCaptionButton() const { return m_nHitSysButton; }
 
 private:
     CWnd* CreateWrapperFor(HWND child) const;
@@ -79,6 +98,11 @@ private:
     HBRUSH DialogBackgroundBrush();
     void ForEachMarginStrip(const CRect& client, const std::function<void(const CRect&)>& strip) const;
     void RedrawOwner();
+    void RedrawFrame();
+    void RestorePlatformFrame(const CRect& rect, BOOL maximized);
+    void TakeOverFrame(BOOL maximized);
+    void DeleteCaptionButtons();
+    CPoint ToCaptionPoint(CPoint client) const;
     void UpdateShadowState();
     BOOL ReadPlacement(LPCTSTR section, WINDOWPLACEMENT& placement);
 
@@ -88,6 +112,12 @@ private:
     CArray<CWnd*, CWnd*> m_arSubclassedCtrls;
     MARGINS m_AeroMargins;
     BOOL m_bTransparentStaticCtrls;
+    CObList m_lstCaptionSysButtons;  // CRuzaFrameCaptionButton*, owned
+    UINT m_nHotSysButton;
+    UINT m_nHitSysButton;
+    CRect m_rectRedraw;  // empty: the whole non-client area
+    BOOL m_bWindowRegionGuard;
+    BOOL m_bHasRegion;
     BOOL m_bHadBorder;
     BOOL m_bHasCaption;
     BOOL m_bIsWhiteBackground;

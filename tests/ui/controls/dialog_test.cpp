@@ -14,6 +14,7 @@
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/controls/RuzaStatic.h"
+#include "ui/docking/RuzaFrameCaptionButton.h"
 
 #include "ControlsTestSupport.h"
 
@@ -102,6 +103,18 @@ public:
         return placementFails ? FALSE : CRuzaDialog::SetWindowPlacementEx(placement);
     }
     BOOL placementFails = FALSE;
+    int captionUpdates = 0;           // RUZA_ONAFTERUPDATECAPTION received
+    std::vector<WPARAM> sysCommands;  // WM_SYSCOMMAND received (not run)
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == RUZA_ONAFTERUPDATECAPTION) ++captionUpdates;
+        if (message == WM_SYSCOMMAND) {
+            sysCommands.push_back(wParam);
+            return 0;
+        }
+        return CRuzaDialog::WindowProc(message, wParam, lParam);
+    }
 };
 
 // A window object that keeps the registered messages it gets.
@@ -170,6 +183,21 @@ public:
 IMPLEMENT_DYNCREATE(CDlgRecordingLook, CRuzaVisualManager)
 int CDlgRecordingLook::dialogFills = 0;
 CRect CDlgRecordingLook::sizeBox;
+
+// A look that draws captions: it keeps what it was asked to paint.
+class CDlgCaptionLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CDlgCaptionLook)
+public:
+    static int ncPaints;
+    BOOL IsOwnerDrawCaption() override { return TRUE; }
+    CSize GetNcCaptionButtonSize(BOOL) override { return CSize(16, 14); }
+    BOOL OnNcPaint(CWnd*, const CObList&, CRect) override {
+        ++ncPaints;
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CDlgCaptionLook, CRuzaVisualManager)
+int CDlgCaptionLook::ncPaints = 0;
 
 // The popup a dialog is hosted in, as the dialog sees it.
 struct DlgCloserLog {
@@ -764,6 +792,128 @@ TEST_F(DialogTest, PropertyPageStylesItsChildrenAndFillsThroughTheLook) {
     EXPECT_EQ(CDlgRecordingLook::dialogFills, 1);
     page.DestroyWindow();
     EXPECT_EQ(CWnd::FromHandlePermanent(edit), nullptr);
+}
+
+// ---------------------------------------------------------------- drawn caption
+
+class DialogCaptionTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgCaptionLook));
+    }
+    CDlgTestDialog& OpenCaptioned(DWORD style) {
+        CDlgTestDialog& dlg = NewDialog();
+        dlg.EnableVisualManagerStyle(TRUE, TRUE);
+        EXPECT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION | style, nullptr, 60, 40));
+        Pump();
+        return dlg;
+    }
+    static std::vector<UINT> Hits(CDlgTestDialog& dlg) {
+        std::vector<UINT> hits;
+        const CObList& buttons = dlg.GetImpl().GetCaptionButtons();
+        for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;)
+            hits.push_back(static_cast<CRuzaFrameCaptionButton*>(buttons.GetNext(pos))->GetHit());
+        return hits;
+    }
+    // A caption point (window coordinates) on the screen.
+    static CPoint CaptionToScreen(CDlgTestDialog& dlg, CPoint caption) {
+        CRect window;
+        dlg.GetWindowRect(window);
+        return window.TopLeft() + caption;
+    }
+    static LRESULT Hit(CDlgTestDialog& dlg, CPoint screen) {
+        return dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    }
+};
+
+TEST_F(DialogCaptionTest, ButtonsFollowTheStyleRightToLeft) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        std::vector<UINT> hits;
+    } cases[] = {
+        {"no system menu", 0, {}},
+        {"system menu", WS_SYSMENU, {19}},
+        {"every box", WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX | 0x2000 /* context help */, {19, 26, 27, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgTestDialog& dlg = OpenCaptioned(c.style);
+        EXPECT_TRUE(dlg.GetImpl().IsOwnerDrawCaption());
+        EXPECT_EQ(Hits(dlg), c.hits);
+        EXPECT_GT(dlg.captionUpdates, 0);
+        const CRect caption = dlg.GetImpl().GetCaptionRect();
+        int right = caption.right;
+        for (UINT hit : c.hits) {
+            const CRect rect = dlg.GetImpl().FindCaptionButton(hit)->GetRect();
+            EXPECT_EQ(rect.right, right) << hit;
+            EXPECT_EQ(rect.Size(), CSize(16, 14));
+            EXPECT_GE(rect.top, caption.top);
+            right = rect.left;
+        }
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(DialogCaptionTest, HitTestFindsButtonsIconAndCaption) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MINIMIZEBOX);
+    const CRect caption = dlg.GetImpl().GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    const CRect close = dlg.GetImpl().FindCaptionButton(19)->GetRect();
+    const CRect minimize = dlg.GetImpl().FindCaptionButton(27)->GetRect();
+    EXPECT_EQ(Hit(dlg, CaptionToScreen(dlg, close.CenterPoint())), 19);
+    EXPECT_EQ(Hit(dlg, CaptionToScreen(dlg, minimize.CenterPoint())), 27);
+    EXPECT_EQ(Hit(dlg, CaptionToScreen(dlg, CPoint(caption.left + 2, caption.CenterPoint().y))), HTSYSMENU);
+    EXPECT_EQ(Hit(dlg, CaptionToScreen(dlg, CPoint(caption.CenterPoint().x - 30, caption.CenterPoint().y))),
+              HTCAPTION);
+}
+
+TEST_F(DialogCaptionTest, PressAndReleaseOnAButtonSendsItsCommand) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MAXIMIZEBOX);
+    CRuzaDlgImpl& impl = dlg.GetImpl();
+    const CPoint onClose = CaptionToScreen(dlg, impl.FindCaptionButton(19)->GetRect().CenterPoint());
+    const CPoint onMax = CaptionToScreen(dlg, impl.FindCaptionButton(26)->GetRect().CenterPoint());
+    const int paints = CDlgCaptionLook::ncPaints;
+
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(onClose.x, onClose.y));
+    EXPECT_EQ(impl.GetHotCaptionButton(), 19u);
+    EXPECT_TRUE(impl.FindCaptionButton(19)->IsFocused());
+    EXPECT_EQ(::GetCapture(), dlg.GetSafeHwnd());
+    EXPECT_GT(CDlgCaptionLook::ncPaints, paints) << "the hot button is repainted";
+
+    // Pressed over close, released over maximize: nothing.
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(impl.GetPressedCaptionButton(), 19u);
+    EXPECT_TRUE(impl.FindCaptionButton(19)->IsPushed());
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTMAXBUTTON, MAKELPARAM(onMax.x, onMax.y));
+    dlg.SendMessage(WM_LBUTTONUP, 0, 0);
+    Pump();
+    EXPECT_TRUE(dlg.sysCommands.empty());
+    EXPECT_EQ(impl.GetPressedCaptionButton(), 0u);
+    EXPECT_FALSE(impl.FindCaptionButton(19)->IsPushed());
+
+    // Pressed and released over maximize: the command.
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTMAXBUTTON, MAKELPARAM(onMax.x, onMax.y));
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    dlg.SendMessage(WM_LBUTTONUP, 0, 0);
+    Pump();
+    ASSERT_EQ(dlg.sysCommands.size(), 1u);
+    EXPECT_EQ(dlg.sysCommands[0], (WPARAM)SC_MAXIMIZE);
+    EXPECT_EQ(impl.GetHotCaptionButton(), 0u);
+}
+
+TEST_F(DialogCaptionTest, GreyedSystemMenuItemDisablesItsButton) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MAXIMIZEBOX);
+    CMenu* menu = dlg.GetSystemMenu(FALSE);
+    ASSERT_NE(menu, nullptr);
+    menu->EnableMenuItem(SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
+    dlg.GetImpl().UpdateCaptionButtons();
+    EXPECT_FALSE(dlg.GetImpl().FindCaptionButton(26)->m_bEnabled);
+    EXPECT_TRUE(dlg.GetImpl().FindCaptionButton(19)->m_bEnabled);
+    const CPoint onMax = CaptionToScreen(dlg, dlg.GetImpl().FindCaptionButton(26)->GetRect().CenterPoint());
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTMAXBUTTON, MAKELPARAM(onMax.x, onMax.y));
+    EXPECT_EQ(dlg.GetImpl().GetHotCaptionButton(), 0u) << "a disabled button is never hot";
 }
 
 }  // namespace

@@ -61,6 +61,14 @@ BEGIN_MESSAGE_MAP(CRuzaDialog, CDialog)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_SETTINGCHANGE()
     ON_WM_NCHITTEST()
+    ON_WM_NCPAINT()
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_SYSCOMMAND()
+    ON_MESSAGE(WM_SETTEXT, &CRuzaDialog::OnSetText)
     ON_MESSAGE(WM_DWMCOMPOSITIONCHANGED, &CRuzaDialog::OnDWMCompositionChanged)
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaDialog::OnChangeVisualManager)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaDialog::OnPowerBroadcast)
@@ -116,6 +124,8 @@ BOOL CRuzaDialog::OnInitDialog() {
         m_Impl.EnableAero(margins);
     }
     if (m_Impl.IsBackstageMode()) m_Impl.EnableBackstageMode();
+    if (m_Impl.IsOwnerDrawCaption() && ((style & WS_BORDER) == 0 || (style & WS_CAPTION) != WS_CAPTION))
+        SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     m_bVisualManagerStyle = m_Impl.IsVisualManagerStyle();
     return TRUE;
 }
@@ -274,6 +284,13 @@ BOOL CRuzaDialog::OnEraseBkgnd(CDC* dc) {
 }
 
 void CRuzaDialog::OnSize(UINT type, int, int) {
+    if (m_Impl.IsOwnerDrawCaption()) {
+        CRect window;
+        GetWindowRect(window);
+        WINDOWPOS pos{GetSafeHwnd(), NULL, window.left, window.top, window.Width(), window.Height(), SWP_FRAMECHANGED};
+        m_Impl.UpdateWindowRegion(&pos);
+    }
+    m_Impl.UpdateCaption();
     if (type == SIZE_MINIMIZED || type == SIZE_MAXIMIZED || m_bWasMaximized) {
         Default();
         m_bWasMaximized = type == SIZE_MAXIMIZED;
@@ -291,7 +308,8 @@ void CRuzaDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
     Default();
 }
 
-void CRuzaDialog::OnWindowPosChanged(WINDOWPOS*) {
+void CRuzaDialog::OnWindowPosChanged(WINDOWPOS* pos) {
+    if (pos != nullptr && (pos->flags & SWP_FRAMECHANGED)) m_Impl.UpdateWindowRegion(pos);
     Default();
     if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
 }
@@ -309,6 +327,46 @@ void CRuzaDialog::OnSettingChange(UINT, LPCTSTR) {
 LRESULT CRuzaDialog::OnNcHitTest(CPoint point) {
     const LRESULT hit = m_Impl.OnNcHitTest(point);
     return hit != 0 ? hit : Default();
+}
+
+void CRuzaDialog::OnNcPaint() {
+    if (!m_Impl.OnNcPaint()) Default();
+}
+
+void CRuzaDialog::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
+    if (!m_Impl.OnNcCalcSize(calcValidRects, params)) Default();
+}
+
+void CRuzaDialog::OnNcMouseMove(UINT hit, CPoint point) {
+    m_Impl.OnNcMouseMove(hit, point);
+    Default();
+}
+
+void CRuzaDialog::OnMouseMove(UINT, CPoint point) {
+    m_Impl.OnMouseMove(point);
+    Default();
+}
+
+void CRuzaDialog::OnLButtonDown(UINT, CPoint point) {
+    m_Impl.OnLButtonDown(point);
+    Default();
+}
+
+void CRuzaDialog::OnLButtonUp(UINT, CPoint point) {
+    m_Impl.OnLButtonUp(point);
+    Default();
+}
+
+void CRuzaDialog::OnSysCommand(UINT id, LPARAM) {
+    m_Impl.OnSysCommand(id);
+    Default();
+}
+
+LRESULT CRuzaDialog::OnSetText(WPARAM, LPARAM) {
+    const LRESULT result = Default();
+    if (result && m_Impl.IsVisualManagerStyle() && m_Impl.IsVisualManagerNCArea())
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    return result;
 }
 
 LRESULT CRuzaDialog::OnDWMCompositionChanged(WPARAM, LPARAM) {

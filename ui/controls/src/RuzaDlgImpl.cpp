@@ -11,6 +11,7 @@
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/controls/RuzaStatic.h"
+#include "ui/docking/RuzaFrameCaptionButton.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -20,6 +21,8 @@
 #include "ui/frames/RuzaStaticLayout.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/user.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +52,10 @@ CRuzaDlgImpl::CRuzaDlgImpl(CWnd& owner)
       m_bVisualManagerNCArea(FALSE),
       m_AeroMargins{0, 0, 0, 0},
       m_bTransparentStaticCtrls(TRUE),
+      m_nHotSysButton(0),
+      m_nHitSysButton(0),
+      m_bWindowRegionGuard(FALSE),
+      m_bHasRegion(FALSE),
       m_bHadBorder(FALSE),
       m_bHasCaption(TRUE),
       m_bIsWhiteBackground(FALSE),
@@ -63,6 +70,7 @@ CRuzaDlgImpl::CRuzaDlgImpl(CWnd& owner)
 }
 
 CRuzaDlgImpl::~CRuzaDlgImpl() {
+    DeleteCaptionButtons();
     delete m_pLayout;
     delete m_pShadow;
 }
@@ -265,25 +273,65 @@ void CRuzaDlgImpl::OnChangeVisualManager() {
             GetGlobalData().EnableNCRendering(m_Dlg.GetSafeHwnd(),
                                               CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled());
         UpdateShadowState();
-        // The platform draws the caption: give the border back when an
-        // owner-drawn caption took it, and let the system recompute the frame.
         CRect rect;
         m_Dlg.GetWindowRect(rect);
         const BOOL maximized = m_Dlg.IsZoomed();
-        BOOL borderRestored = FALSE;
-        if ((m_Dlg.GetStyle() & WS_BORDER) == 0 && m_bHadBorder) {
-            m_Dlg.ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
-            borderRestored = TRUE;
-        }
-        if (!(maximized && borderRestored)) {
-            const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-            m_Dlg.SetWindowPos(NULL, 0, 0, rect.Width() + 1, rect.Height() + 1, flags);
-            m_Dlg.SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), flags);
-        }
+        if (!IsOwnerDrawCaption())
+            RestorePlatformFrame(rect, maximized);
+        else
+            TakeOverFrame(maximized);
+        UpdateCaption();
+        UpdateCaptionButtons();
     }
     for (HWND child = ::GetWindow(m_Dlg.GetSafeHwnd(), GW_CHILD); child != NULL;
          child = ::GetWindow(child, GW_HWNDNEXT))
         if (CWnd::FromHandlePermanent(child) != nullptr) ::SendMessage(child, RUZA_CHANGEVISUALMANAGER, 0, 0);
+}
+
+// The platform draws the caption: give the border back when a drawn caption
+// took it, drop the region, and let the system recompute the frame.
+void CRuzaDlgImpl::RestorePlatformFrame(const CRect& rect, BOOL maximized) {
+    BOOL borderRestored = FALSE;
+    if ((m_Dlg.GetStyle() & WS_BORDER) == 0 && m_bHadBorder) {
+        m_bWindowRegionGuard = TRUE;
+        m_Dlg.ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
+        m_bWindowRegionGuard = FALSE;
+        borderRestored = TRUE;
+    }
+    if (m_bHasRegion) {
+        m_bHasRegion = FALSE;
+        m_Dlg.SetWindowRgn(NULL, TRUE);
+    }
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!(maximized && borderRestored)) {
+        m_Dlg.SetWindowPos(NULL, 0, 0, rect.Width() + 1, rect.Height() + 1, flags);
+        m_Dlg.SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), flags);
+        return;
+    }
+    CRect window;
+    m_Dlg.GetWindowRect(window);
+    m_Dlg.CalcWindowRect(window, 0);  // adjust by the border
+    window.top += GetCaptionHeight();
+    m_Dlg.SetWindowPos(NULL, window.left, window.top, window.Width(), window.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The visual manager draws the caption: no platform border, its region.
+void CRuzaDlgImpl::TakeOverFrame(BOOL maximized) {
+    BOOL borderRemoved = FALSE;
+    if ((m_Dlg.GetStyle() & WS_BORDER) != 0 && m_bHadBorder) {
+        m_bWindowRegionGuard = TRUE;
+        m_Dlg.ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
+        m_bWindowRegionGuard = FALSE;
+        borderRemoved = TRUE;
+    }
+    CRect window;
+    m_Dlg.GetWindowRect(window);
+    m_bHasRegion = CRuzaVisualManager::GetInstance()->OnSetWindowRegion(&m_Dlg, window.Size());
+    if (maximized && borderRemoved) {
+        m_Dlg.ShowWindow(CRuzaVisualManager::GetInstance()->IsThinFrameBorders() ? SW_RESTORE : SW_MINIMIZE);
+        m_Dlg.ShowWindow(SW_SHOWMAXIMIZED);
+    }
 }
 
 void CRuzaDlgImpl::ClearOwnedWrappers() {
@@ -387,7 +435,19 @@ LRESULT CRuzaDlgImpl::OnNcHitTest(CPoint screen) {
             ::ChildWindowFromPointEx(m_Dlg.GetSafeHwnd(), client, CWP_SKIPINVISIBLE) == m_Dlg.GetSafeHwnd())
             return HTCAPTION;
     }
-    return 0;  // the owner-drawn caption's own hit test is not built yet
+    if (!IsOwnerDrawCaption()) return 0;
+    const CPoint point = ToCaptionPoint(client);
+    for (POSITION pos = m_lstCaptionSysButtons.GetHeadPosition(); pos != NULL;) {
+        auto* button = static_cast<CRuzaFrameCaptionButton*>(m_lstCaptionSysButtons.GetNext(pos));
+        if (button->GetRect().PtInRect(point)) return button->GetHit();
+    }
+    const CRect caption = GetCaptionRect();
+    if (!caption.PtInRect(point)) return 0;
+    if (m_Dlg.GetExStyle() & WS_EX_TOOLWINDOW) return HTCAPTION;
+    CRect icon = caption;
+    icon.right = icon.left + ::GetSystemMetrics(SM_CXSMICON) + 2;
+    if (m_Dlg.IsZoomed()) icon.right += GetGlobalUtils().GetWindowFrameSize(&m_Dlg).cx;
+    return icon.PtInRect(point) ? HTSYSMENU : HTCAPTION;
 }
 
 // ------------------------------------------------------------ saved placement
@@ -512,4 +572,235 @@ BOOL CRuzaDlgImpl::SavePlacement(LPCTSTR section) {
     const BOOL flagsOk = registry.WriteInt(kPlacementFlags, (int)placement.flags);
     const BOOL showOk = registry.WriteInt(kPlacementShowCmd, (int)placement.showCmd);
     return rectOk && flagsOk && showOk;
+}
+
+// ------------------------------------------------------------ caption and frame
+
+namespace {
+
+// Hit codes of the caption buttons.
+constexpr UINT kHitClose = 19;
+constexpr UINT kHitMaximize = 26;
+constexpr UINT kHitMinimize = 27;
+constexpr UINT kHitHelp = 28;
+constexpr DWORD kContextHelpStyle = 0x2000;
+
+}  // namespace
+
+BOOL CRuzaDlgImpl::IsOwnerDrawCaption() const {
+    if (m_Dlg.GetSafeHwnd() != NULL && ::GetMenu(m_Dlg.GetSafeHwnd()) != NULL) return FALSE;
+    return m_bVisualManagerStyle && m_bVisualManagerNCArea && CRuzaVisualManager::GetInstance()->IsOwnerDrawCaption();
+}
+
+int CRuzaDlgImpl::GetCaptionHeight() const {
+    if (m_Dlg.GetSafeHwnd() == NULL) return 0;
+    if ((m_Dlg.GetStyle() & WS_CAPTION) != WS_CAPTION && !m_bHasCaption) return 0;
+    return ::GetSystemMetrics((m_Dlg.GetExStyle() & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+}
+
+CPoint CRuzaDlgImpl::ToCaptionPoint(CPoint client) const {
+    const BOOL iconic = m_Dlg.IsIconic();
+    CSize frame = (iconic || m_Dlg.IsZoomed()) ? CSize(0, 0) : GetGlobalUtils().GetWindowFrameSize(&m_Dlg);
+    if (m_Dlg.IsZoomed()) return CPoint(client.x, client.y + GetCaptionHeight());
+    return CPoint(client.x + frame.cx, client.y + frame.cy + (iconic ? 0 : GetCaptionHeight()));
+}
+
+CRect CRuzaDlgImpl::GetCaptionRect() const {
+    if (m_Dlg.GetSafeHwnd() == NULL) return CRect();
+    if ((m_Dlg.GetStyle() & WS_CAPTION) != WS_CAPTION && !m_bHasCaption) return CRect();
+    const BOOL iconic = m_Dlg.IsIconic();
+    const CSize frame =
+        (iconic || m_Dlg.IsZoomed()) ? CSize(0, 0) : GetGlobalUtils().GetWindowFrameSize(&m_Dlg);
+    const int height = GetCaptionHeight();
+    CRect window;
+    m_Dlg.GetWindowRect(window);
+    m_Dlg.ScreenToClient(window);
+    window.OffsetRect(frame.cx, frame.cy + (iconic ? 0 : height));
+    CRect caption(window.left + frame.cx, window.top + frame.cy, window.right - frame.cx, window.top + frame.cy + height);
+    if (iconic) {
+        caption.right -= ::GetSystemMetrics(SM_CXDLGFRAME);
+        caption.top += ::GetSystemMetrics(SM_CYDLGFRAME);
+    }
+    return caption;
+}
+
+BOOL CRuzaDlgImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
+    if (params == nullptr || !IsOwnerDrawCaption()) return FALSE;
+    params->rgrc[0].top += GetCaptionHeight();
+    return (m_Dlg.GetStyle() & WS_MAXIMIZE) != 0;
+}
+
+BOOL CRuzaDlgImpl::OnNcPaint() {
+    if (!IsOwnerDrawCaption()) return FALSE;
+    return CRuzaVisualManager::GetInstance()->OnNcPaint(&m_Dlg, m_lstCaptionSysButtons, m_rectRedraw);
+}
+
+void CRuzaDlgImpl::RedrawFrame() {
+    m_Dlg.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN | RDW_UPDATENOW);
+}
+
+void CRuzaDlgImpl::DeleteCaptionButtons() {
+    while (!m_lstCaptionSysButtons.IsEmpty()) delete m_lstCaptionSysButtons.RemoveHead();
+    m_nHotSysButton = m_nHitSysButton = 0;
+}
+
+void CRuzaDlgImpl::UpdateCaption() {
+    if (!IsOwnerDrawCaption()) return;
+    const DWORD style = (DWORD)m_Dlg.GetStyle();
+    if (m_lstCaptionSysButtons.IsEmpty() && (style & WS_SYSMENU) && m_Dlg.GetSystemMenu(FALSE) != nullptr) {
+        // Made once; a later style change adds or removes none.
+        m_lstCaptionSysButtons.AddTail(new CRuzaFrameCaptionButton(kHitClose));
+        if (style & WS_MAXIMIZEBOX) m_lstCaptionSysButtons.AddTail(new CRuzaFrameCaptionButton(kHitMaximize));
+        if (style & WS_MINIMIZEBOX) m_lstCaptionSysButtons.AddTail(new CRuzaFrameCaptionButton(kHitMinimize));
+        if ((style & kContextHelpStyle) && !m_Dlg.IsKindOf(RUNTIME_CLASS(CPropertySheet)))
+            m_lstCaptionSysButtons.AddTail(new CRuzaFrameCaptionButton(kHitHelp));
+    }
+    const CRect caption = GetCaptionRect();
+    CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
+    if (!manager->OnLayoutCaptionButtons(&m_Dlg, m_lstCaptionSysButtons)) {
+        CSize size = manager->GetNcCaptionButtonSize(FALSE);
+        size.cy = std::min<int>(size.cy, caption.Height() - 2);
+        const int y = std::max<int>(caption.top, caption.top + (caption.Height() - size.cy) / 2);
+        int x = caption.right - size.cx;
+        for (POSITION pos = m_lstCaptionSysButtons.GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(m_lstCaptionSysButtons.GetNext(pos));
+            button->m_rect = CRect(x, y, x + size.cx, y + size.cy);
+            x -= size.cx;
+        }
+    }
+    m_Dlg.SendMessage(RUZA_ONAFTERUPDATECAPTION);
+    RedrawFrame();
+}
+
+void CRuzaDlgImpl::UpdateCaptionButtons() {
+    if (!IsOwnerDrawCaption()) return;
+    if (m_Dlg.GetStyle() & WS_SYSMENU) {
+        CMenu* menu = m_Dlg.GetSystemMenu(FALSE);
+        if (menu == nullptr) return;
+        for (POSITION pos = m_lstCaptionSysButtons.GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(m_lstCaptionSysButtons.GetNext(pos));
+            UINT command = 0;
+            switch (button->GetHit()) {
+            case kHitClose: command = SC_CLOSE; break;
+            case kHitMaximize: command = SC_MAXIMIZE; break;
+            case kHitMinimize: command = SC_MINIMIZE; break;
+            default: continue;  // the help button keeps its state
+            }
+            // A missing item counts as greyed.
+            const UINT state = menu->GetMenuState(command, MF_BYCOMMAND);
+            button->m_bEnabled = state != (UINT)-1 && (state & MF_GRAYED) == 0;
+        }
+    } else {
+        DeleteCaptionButtons();
+    }
+    m_Dlg.SendMessage(RUZA_ONAFTERUPDATECAPTION);
+    RedrawFrame();
+}
+
+CRuzaFrameCaptionButton* CRuzaDlgImpl::FindCaptionButton(UINT hit) const {
+    for (POSITION pos = m_lstCaptionSysButtons.GetHeadPosition(); pos != NULL;) {
+        auto* button = static_cast<CRuzaFrameCaptionButton*>(m_lstCaptionSysButtons.GetNext(pos));
+        if (button->GetHit() == hit) return button;
+    }
+    return nullptr;
+}
+
+void CRuzaDlgImpl::RedrawCaptionButton(CRuzaFrameCaptionButton* button) {
+    if (button == nullptr) return;
+    m_rectRedraw = button->GetRect();
+    m_Dlg.SendMessage(WM_NCPAINT);
+    m_rectRedraw.SetRectEmpty();
+    m_Dlg.UpdateWindow();
+}
+
+void CRuzaDlgImpl::OnNcMouseMove(UINT, CPoint screen) {
+    if (IsOwnerDrawCaption()) OnTrackCaptionButtons(screen);
+}
+
+void CRuzaDlgImpl::OnMouseMove(CPoint client) {
+    if (!IsOwnerDrawCaption()) return;
+    m_Dlg.ClientToScreen(&client);
+    OnTrackCaptionButtons(client);
+}
+
+void CRuzaDlgImpl::OnTrackCaptionButtons(CPoint screen) {
+    const UINT oldHot = m_nHotSysButton;
+    CRuzaFrameCaptionButton* button = FindCaptionButton((UINT)OnNcHitTest(screen));
+    if (button != nullptr && button->m_bEnabled) {
+        m_nHotSysButton = button->GetHit();
+        button->m_bFocused = TRUE;
+    } else {
+        m_nHotSysButton = 0;
+    }
+    if (m_nHotSysButton != oldHot) {
+        RedrawCaptionButton(FindCaptionButton(m_nHotSysButton));
+        if (CRuzaFrameCaptionButton* old = FindCaptionButton(oldHot)) {
+            old->m_bFocused = FALSE;
+            RedrawCaptionButton(old);
+        }
+    }
+    if (m_nHitSysButton == 0) {
+        if (oldHot != 0 && m_nHotSysButton == 0) ::ReleaseCapture();
+        else if (oldHot == 0 && m_nHotSysButton != 0) m_Dlg.SetCapture();
+    }
+}
+
+void CRuzaDlgImpl::OnLButtonDown(CPoint) {
+    CRuzaFrameCaptionButton* button = FindCaptionButton(m_nHotSysButton);
+    if (button == nullptr) return;
+    m_nHitSysButton = m_nHotSysButton;
+    button->m_bPushed = TRUE;
+    RedrawCaptionButton(button);
+}
+
+void CRuzaDlgImpl::OnLButtonUp(CPoint) {
+    if (!IsOwnerDrawCaption()) return;
+    const UINT pressed = m_nHitSysButton;
+    if (pressed != kHitClose && pressed != kHitMaximize && pressed != kHitMinimize && pressed != kHitHelp) return;
+    const UINT hot = m_nHotSysButton;
+    StopCaptionButtonsTracking();
+    if (hot != pressed) return;  // released away from the button
+    UINT command = SC_CONTEXTHELP;
+    switch (pressed) {
+    case kHitClose: command = SC_CLOSE; break;
+    case kHitMaximize: command = (m_Dlg.GetStyle() & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE; break;
+    case kHitMinimize: command = m_Dlg.IsIconic() ? SC_RESTORE : SC_MINIMIZE; break;
+    default: break;
+    }
+    m_Dlg.PostMessage(WM_SYSCOMMAND, command);
+}
+
+void CRuzaDlgImpl::StopCaptionButtonsTracking() {
+    if (m_nHitSysButton != 0) {
+        CRuzaFrameCaptionButton* button = FindCaptionButton(m_nHitSysButton);
+        m_nHitSysButton = 0;
+        ::ReleaseCapture();
+        if (button != nullptr) {
+            button->m_bPushed = FALSE;
+            RedrawCaptionButton(button);
+        }
+    }
+    if (m_nHotSysButton != 0) {
+        CRuzaFrameCaptionButton* button = FindCaptionButton(m_nHotSysButton);
+        m_nHotSysButton = 0;
+        ::ReleaseCapture();
+        if (button != nullptr) {
+            button->m_bFocused = FALSE;
+            RedrawCaptionButton(button);
+        }
+    }
+}
+
+void CRuzaDlgImpl::OnSysCommand(UINT id) {
+    if (m_pShadow != nullptr && (id & 0xFFF0) == SC_MINIMIZE) m_pShadow->Show(FALSE);
+}
+
+BOOL CRuzaDlgImpl::UpdateWindowRegion(WINDOWPOS* pos) {
+    if (pos != nullptr && !m_bWindowRegionGuard &&
+        ((pos->flags & SWP_NOSIZE) == 0 || (pos->flags & SWP_FRAMECHANGED) != 0) && IsOwnerDrawCaption()) {
+        m_bWindowRegionGuard = TRUE;
+        m_bHasRegion = CRuzaVisualManager::GetInstance()->OnSetWindowRegion(&m_Dlg, CSize(pos->cx, pos->cy));
+        m_bWindowRegionGuard = FALSE;
+    }
+    return m_bHasRegion;
 }
