@@ -79,6 +79,9 @@ protected:
     afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
     afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnNcPaint();
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnEnable(BOOL enable);
     afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     afx_msg void OnNcMouseMove(UINT hit, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);

@@ -86,6 +86,10 @@ public:
     void StopCaptionButtonsTracking();
     void RedrawCaptionButton(CRuzaFrameCaptionButton* button);
     void OnSysCommand(UINT id);
+    // active may be cleared for a disabled owner.
+    void OnNcActivate(BOOL& active);
+    void OnActivate(UINT state, CWnd* other);
+    void UpdateShadow(BOOL active);
     BOOL UpdateWindowRegion(WINDOWPOS* pos);
     const CObList& GetCaptionButtons() const { return m_lstCaptionSysButtons; }
     UINT GetHotCaptionButton() const { return m_nHotSysButton; }
@@ -99,6 +103,7 @@ private:
     void ForEachMarginStrip(const CRect& client, const std::function<void(const CRect&)>& strip) const;
     void RedrawOwner();
     void RedrawFrame();
+    void SetMaximizedArea(MINMAXINFO* info);
     void RestorePlatformFrame(const CRect& rect, BOOL maximized);
     void TakeOverFrame(BOOL maximized);
     void DeleteCaptionButtons();

@@ -199,6 +199,14 @@ public:
 IMPLEMENT_DYNCREATE(CDlgCaptionLook, CRuzaVisualManager)
 int CDlgCaptionLook::ncPaints = 0;
 
+// The captioned look with thin frame borders: dialogs get a drop shadow.
+class CDlgThinFrameLook : public CDlgCaptionLook {
+    DECLARE_DYNCREATE(CDlgThinFrameLook)
+public:
+    BOOL IsThinFrameBorders() const override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CDlgThinFrameLook, CDlgCaptionLook)
+
 // The popup a dialog is hosted in, as the dialog sees it.
 struct DlgCloserLog {
     std::vector<std::string> calls;
@@ -914,6 +922,36 @@ TEST_F(DialogCaptionTest, GreyedSystemMenuItemDisablesItsButton) {
     const CPoint onMax = CaptionToScreen(dlg, dlg.GetImpl().FindCaptionButton(26)->GetRect().CenterPoint());
     dlg.SendMessage(WM_NCMOUSEMOVE, HTMAXBUTTON, MAKELPARAM(onMax.x, onMax.y));
     EXPECT_EQ(dlg.GetImpl().GetHotCaptionButton(), 0u) << "a disabled button is never hot";
+}
+
+TEST_F(DialogCaptionTest, BorderlessDialogMaximizesIntoTheWorkAreaBesideAutoHideEdges) {
+    const RECT monitor{0, 0, 1920, 1080};
+    const RECT work{60, 0, 1920, 1080};  // taskbar at the left
+    ASSERT_TRUE(TavSetMonitors(1, &monitor, &work));
+    CDlgTestDialog& dlg = NewDialog();
+    ASSERT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE));
+    ASSERT_FALSE(dlg.GetStyle() & WS_BORDER);
+    MINMAXINFO info{};
+    dlg.SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    EXPECT_EQ(CPoint(info.ptMaxPosition), CPoint(60, 0));
+    EXPECT_EQ(CPoint(info.ptMaxSize), CPoint(1860, 1080));
+
+    const DWORD saved = GetGlobalData().taskbarAutoHideEdges;
+    GetGlobalData().taskbarAutoHideEdges = 1 | 8;  // left and bottom hide
+    dlg.SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    EXPECT_EQ(CPoint(info.ptMaxPosition), CPoint(62, 0));
+    EXPECT_EQ(CPoint(info.ptMaxSize), CPoint(1858, 1078));
+    GetGlobalData().taskbarAutoHideEdges = saved;
+}
+
+TEST_F(DialogCaptionTest, ThinFramedLookGivesADropShadowWhileTheCaptionIsDrawn) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CDlgThinFrameLook));
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU);
+    if (!GetGlobalData().HasLayeredWindows()) GTEST_SKIP() << "no layered windows";
+    EXPECT_NE(dlg.GetImpl().GetShadow(), nullptr);
+    dlg.EnableVisualManagerStyle(TRUE, FALSE);
+    dlg.SendMessage(RUZA_CHANGEVISUALMANAGER);
+    EXPECT_EQ(dlg.GetImpl().GetShadow(), nullptr) << "the platform's frame has no drawn shadow";
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ BEGIN_MESSAGE_MAP(CRuzaDialog, CDialog)
     ON_WM_SETTINGCHANGE()
     ON_WM_NCHITTEST()
     ON_WM_NCPAINT()
+    ON_WM_ACTIVATE()
+    ON_MESSAGE(WM_NCACTIVATE, &CRuzaDialog::OnNcActivate)
+    ON_WM_ENABLE()
     ON_WM_NCCALCSIZE()
     ON_WM_NCMOUSEMOVE()
     ON_WM_MOUSEMOVE()
@@ -327,6 +330,25 @@ void CRuzaDialog::OnSettingChange(UINT, LPCTSTR) {
 LRESULT CRuzaDialog::OnNcHitTest(CPoint point) {
     const LRESULT hit = m_Impl.OnNcHitTest(point);
     return hit != 0 ? hit : Default();
+}
+
+void CRuzaDialog::OnActivate(UINT state, CWnd* other, BOOL) {
+    Default();
+    m_Impl.OnActivate(state, other);
+}
+
+LRESULT CRuzaDialog::OnNcActivate(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefWindowProc(WM_NCACTIVATE, wParam, lParam);
+    if (result != 0) {
+        BOOL active = (BOOL)wParam;
+        m_Impl.OnNcActivate(active);
+    }
+    return result;
+}
+
+void CRuzaDialog::OnEnable(BOOL enable) {
+    Default();
+    m_Impl.OnNcActivate(enable);
 }
 
 void CRuzaDialog::OnNcPaint() {

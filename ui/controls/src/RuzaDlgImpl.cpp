@@ -24,7 +24,17 @@
 
 #include <algorithm>
 
+#ifndef FS_SYNCACTIVE
+#define FS_SYNCACTIVE 0x0040  // WM_FLOATSTATUS: the window shares its owner's activation
+#endif
+
 namespace {
+
+// The framework's window flags (the stay-active flag among them) are kept
+// by the window object; the dialog implementation works on its owner's.
+struct CRuzaWndFlagsAccess : CWnd {
+    static int& Of(CWnd& wnd) { return wnd.*(&CRuzaWndFlagsAccess::m_nFlags); }
+};
 
 // Window class names are read up to this many characters.
 constexpr int kMaxClassName = 255;
@@ -415,10 +425,46 @@ void CRuzaDlgImpl::DrawResizeBox(CDC* dc) {
 
 void CRuzaDlgImpl::OnGetMinMaxInfo(MINMAXINFO* info) {
     if (info == nullptr) return;
+    if (m_Dlg.GetSafeHwnd() != NULL && (m_Dlg.GetStyle() & WS_BORDER) == 0) SetMaximizedArea(info);
     if (m_pLayout != nullptr && m_MinSize.x > 0 && m_MinSize.y > 0) {
         info->ptMinTrackSize.x = m_MinSize.x;
         info->ptMinTrackSize.y = m_MinSize.y;
     }
+}
+
+// A borderless owner maximizes into its monitor's work area, leaving two
+// pixels at each edge where an auto-hide taskbar waits.
+void CRuzaDlgImpl::SetMaximizedArea(MINMAXINFO* info) {
+    CRect rect;
+    if (m_Dlg.IsIconic()) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof(wp);
+        m_Dlg.GetWindowPlacement(&wp);
+        rect = wp.rcNormalPosition;
+    } else {
+        m_Dlg.GetWindowRect(rect);
+    }
+    CRect area;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (::GetMonitorInfo(::MonitorFromPoint(rect.CenterPoint(), MONITOR_DEFAULTTONEAREST), &mi)) {
+        area = mi.rcWork;
+        area.OffsetRect(-mi.rcMonitor.left, -mi.rcMonitor.top);
+    } else {
+        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    }
+    static BOOL edgesRead = FALSE;  // read once per process
+    if (!edgesRead) {
+        edgesRead = TRUE;
+        GetGlobalData().UpdateTaskbarAutoHideEdges();
+    }
+    const DWORD edges = GetGlobalData().taskbarAutoHideEdges;
+    if (edges & 8) area.bottom -= 2;
+    if (edges & 4) area.top += 2;
+    if (edges & 2) area.right -= 2;
+    if (edges & 1) area.left += 2;
+    info->ptMaxPosition = area.TopLeft();
+    info->ptMaxSize = CPoint(area.Width(), area.Height());
 }
 
 LRESULT CRuzaDlgImpl::OnNcHitTest(CPoint screen) {
@@ -789,6 +835,38 @@ void CRuzaDlgImpl::StopCaptionButtonsTracking() {
             RedrawCaptionButton(button);
         }
     }
+}
+
+void CRuzaDlgImpl::OnNcActivate(BOOL& active) {
+    int& flags = CRuzaWndFlagsAccess::Of(m_Dlg);
+    const BOOL stayActive = (flags & WF_STAYACTIVE) != 0;
+    flags &= ~WF_STAYACTIVE;
+    if (!m_Dlg.IsWindowEnabled()) active = FALSE;
+    if (IsOwnerDrawCaption()) {
+        CRuzaVisualManager::GetInstance()->OnNcActivate(&m_Dlg, active);
+        m_Dlg.RedrawWindow(CRect(0, 0, 0, 0), NULL, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    }
+    if (stayActive) flags |= WF_STAYACTIVE;
+    UpdateShadow(active);
+}
+
+void CRuzaDlgImpl::OnActivate(UINT state, CWnd* other) {
+    int& flags = CRuzaWndFlagsAccess::Of(m_Dlg);
+    flags &= ~WF_STAYACTIVE;
+    CWnd* activated = state != WA_INACTIVE ? &m_Dlg : other;
+    if (activated == nullptr) {
+        m_Dlg.SendMessage(WM_NCPAINT, 1);
+    } else if (activated == &m_Dlg || activated->SendMessage(WM_FLOATSTATUS, FS_SYNCACTIVE) != 0) {
+        flags |= WF_STAYACTIVE;
+    }
+    if (state == WA_INACTIVE && IsOwnerDrawCaption()) m_Dlg.RedrawWindow(NULL, NULL, RDW_FRAME | RDW_UPDATENOW);
+    UpdateShadow(TRUE);
+}
+
+void CRuzaDlgImpl::UpdateShadow(BOOL active) {
+    if (m_pShadow == nullptr) return;
+    const BOOL stayActive = (CRuzaWndFlagsAccess::Of(m_Dlg) & WF_STAYACTIVE) != 0;
+    m_pShadow->SetActive((active || stayActive) && m_Dlg.IsWindowEnabled());
 }
 
 void CRuzaDlgImpl::OnSysCommand(UINT id) {
