@@ -12,6 +12,7 @@ public:
     ~CRuzaCaptionButton() override = default;
 
     virtual CRect GetRect() const { return m_rect; }
+    UINT GetHit() const { return m_nHit; }
     // The menu glyph of the button for its orientation and state; -1: none.
     virtual int GetIconID(BOOL horizontal, BOOL maximized = FALSE) const;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "core/cstring.h"
 
 class CRuzaAppWorkspace {
 public:
@@ -19,6 +20,11 @@ public:
 
     int m_nMajorVersion;  // -1: not set
     int m_nMinorVersion;  // -1: not set
+
+    // The registry section below which the layer keeps its saved state.
+    CString m_strRegSection;
+    // Dialogs hand the mouse wheel to the window under the cursor.
+    BOOL m_bForwardMouseWheel = FALSE;
 };
 
 // The application workspace; NULL when there is none.
@@ -30,3 +36,5 @@ CRuzaAppWorkspace* GetAppWorkspace();
 extern const UINT RUZA_ONSETCONTROLVMMODE;
 extern const UINT RUZA_ONSETCONTROLAERO;
 extern const UINT RUZA_ONSETCONTROBACKSTAGEMMODE;
+// Sent by a dialog to itself after its caption buttons changed.
+extern const UINT RUZA_ONAFTERUPDATECAPTION;

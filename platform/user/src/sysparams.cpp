@@ -695,7 +695,15 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
     if (IsIconic(hwnd)) {
         WINDOWPLACEMENT wp{};
         wp.length = sizeof(wp);
-        if (GetWindowPlacement(hwnd, &wp)) rc = wp.rcNormalPosition;
+        if (GetWindowPlacement(hwnd, &wp)) {
+            // The placement is in workspace coordinates: back to the screen.
+            rc = wp.rcNormalPosition;
+            if (!(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) &&
+                !(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+                RECT work{};
+                if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) OffsetRect(&rc, work.left, work.top);
+            }
+        }
     }
     return MonitorFromRect(&rc, flags);
 }

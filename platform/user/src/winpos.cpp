@@ -669,6 +669,16 @@ BOOL CloseWindow(HWND hwnd) { return FromHandle(hwnd) ? (ShowWindow(hwnd, SW_MIN
 BOOL OpenIcon(HWND hwnd) { return FromHandle(hwnd) ? (ShowWindow(hwnd, SW_SHOWNORMAL), TRUE) : FALSE; }
 
 // ---------------------------------------------------------------- placement
+// The normal position of a top-level window (not a tool window) is in
+// workspace coordinates: screen coordinates less the top-left corner of the
+// primary work area, so a taskbar at the left or top moves the origin.
+static POINT PlacementOrigin(const Window* w) {
+    if (!w || (w->style & WS_CHILD) || (w->exStyle & WS_EX_TOOLWINDOW)) return POINT{0, 0};
+    RECT work{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return POINT{0, 0};
+    return POINT{work.left, work.top};
+}
+
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     Window* w = FromHandle(hwnd);
     if (!w || !wp) {
@@ -683,6 +693,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     wp->ptMinPosition = w->minPos;
     wp->ptMaxPosition = w->maxPos;
     wp->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rcWindow;
+    const POINT origin = PlacementOrigin(w);
+    OffsetRect(&wp->rcNormalPosition, -origin.x, -origin.y);
     return TRUE;
 }
 
@@ -694,9 +706,11 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
     }
     if (wp->flags & WPF_SETMINPOSITION) w->minPos = wp->ptMinPosition;
     w->maxPos = wp->ptMaxPosition;
-    w->normalRect = wp->rcNormalPosition;
+    RECT r = wp->rcNormalPosition;
+    const POINT origin = PlacementOrigin(w);
+    OffsetRect(&r, origin.x, origin.y);
+    w->normalRect = r;
     if (wp->flags & WPF_RESTORETOMAXIMIZED) w->restoreToMaximized = true;
-    const RECT& r = wp->rcNormalPosition;
     UINT cmd = wp->showCmd;
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
         SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);

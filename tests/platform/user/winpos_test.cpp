@@ -249,6 +249,42 @@ TEST_F(WindowTest, PlacementRoundTrip) {
     EXPECT_TRUE(EqualRect(&got.rcNormalPosition, &wp.rcNormalPosition));
 }
 
+// Placements of top-level windows are in workspace coordinates: a taskbar at
+// the left or top moves their origin; child windows keep parent coordinates.
+TEST_F(WindowTest, PlacementIsInWorkspaceCoordinates) {
+    struct Case {
+        const char* name;
+        RECT work;
+    } cases[] = {
+        {"taskbar left", RECT{60, 0, 1920, 1080}},
+        {"taskbar top", RECT{0, 40, 1920, 1080}},
+    };
+    const RECT monitor{0, 0, 1920, 1080};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TavSetMonitors(1, &monitor, &c.work));
+        HWND h = Make(WS_OVERLAPPEDWINDOW, 200, 150, 300, 200);
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof(wp);
+        ASSERT_TRUE(GetWindowPlacement(h, &wp));
+        EXPECT_EQ(wp.rcNormalPosition.left, 200 - c.work.left);
+        EXPECT_EQ(wp.rcNormalPosition.top, 150 - c.work.top);
+        // Handing the placement back leaves the window where it was.
+        wp.showCmd = SW_SHOWNORMAL;
+        ASSERT_TRUE(SetWindowPlacement(h, &wp));
+        RECT r;
+        GetWindowRect(h, &r);
+        EXPECT_EQ(r.left, 200);
+        EXPECT_EQ(r.top, 150);
+        HWND child = Make(WS_CHILD, 5, 7, 10, 10, h);
+        ASSERT_TRUE(GetWindowPlacement(child, &wp));
+        EXPECT_EQ(wp.rcNormalPosition.left, 5);
+        EXPECT_EQ(wp.rcNormalPosition.top, 7);
+        DestroyWindow(h);
+    }
+    TavSetMonitors(0, nullptr, nullptr);
+}
+
 TEST_F(WindowTest, DeferredPositionsApplyTogether) {
     HWND parent = Make(WS_POPUP, 0, 0, 400, 400);
     HWND a = Make(WS_CHILD, 0, 0, 10, 10, parent);

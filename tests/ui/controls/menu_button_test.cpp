@@ -1,0 +1,171 @@
+// The menu button through input: the menu opens on a press, Space, Down and
+// Enter, the chosen command is announced once, Escape chooses nothing, a
+// split button clicks on its text part, stay-pressed keeps the pressed look,
+// and a parent that destroys the button in its handler is survived.
+#include "ui/controls/RuzaMenuButton.h"
+
+#include "ControlsTestSupport.h"
+
+#include <deque>
+
+using namespace ctltest;
+
+namespace {
+
+constexpr UINT kMenuBtnId = 77;
+constexpr UINT kMenuBtnFirst = 501;
+constexpr UINT kMenuBtnSecond = 502;
+
+// Posted by the button to itself as its menu opens; the menu loop hands it
+// on, and the test's steps run then.
+constexpr UINT kMenuBtnStepMessage = WM_APP + 77;
+
+// A menu button that runs the test's steps once its menu loop is running;
+// without steps the menu ends, so a failing test never hangs.
+class CMenuBtnUnderTest : public CRuzaMenuButton {
+public:
+    std::deque<std::function<void()>> steps;
+    int menuWaits = 0;
+    BOOL pushedWhileOpen = FALSE;
+
+    void OnShowMenu() override {
+        if (m_hMenu != NULL && !IsMenuOpen()) PostMessage(kMenuBtnStepMessage);
+        CRuzaMenuButton::OnShowMenu();
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kMenuBtnStepMessage) {
+            ++menuWaits;
+            pushedWhileOpen = IsPushed();
+            if (steps.empty()) ::EndMenu();
+            while (!steps.empty()) {
+                auto step = steps.front();
+                steps.pop_front();
+                step();
+            }
+            return 0;
+        }
+        return CRuzaMenuButton::WindowProc(message, wParam, lParam);
+    }
+};
+
+void MenuBtnPress(WORD vk) {
+    TavKeyInput(vk, TRUE);
+    TavKeyInput(vk, FALSE);
+}
+
+class MenuButtonTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        menu = ::CreatePopupMenu();
+        ::AppendMenuW(menu, MF_STRING, kMenuBtnFirst, L"First");
+        ::AppendMenuW(menu, MF_STRING, kMenuBtnSecond, L"Second");
+        button = new CMenuBtnUnderTest;
+        ASSERT_TRUE(button->Create(_T("Menu"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 160, 50), &parent,
+                                   kMenuBtnId));
+        button->m_hMenu = menu;
+        hwnd = button->GetSafeHwnd();
+        Pump();
+    }
+    void TearDown() override {
+        if (::IsWindow(hwnd)) button->DestroyWindow();
+        delete button;
+        ::DestroyMenu(menu);
+        ControlsTest::TearDown();
+    }
+    // The BN_CLICKED notifications the button sent.
+    size_t Clicks() const {
+        size_t n = 0;
+        for (UINT code : parent.Commands(hwnd))
+            if (code == BN_CLICKED) ++n;
+        return n;
+    }
+    // Picks the first item with the keyboard.
+    void ChooseFirst() {
+        button->steps.push_back([] { MenuBtnPress(VK_DOWN); });
+        button->steps.push_back([] { MenuBtnPress(VK_RETURN); });
+    }
+
+    HMENU menu = NULL;
+    CMenuBtnUnderTest* button = nullptr;
+    HWND hwnd = NULL;
+};
+
+TEST_F(MenuButtonTest, ChosenCommandIsAnnouncedOnceAndEscapeChoosesNothing) {
+    ChooseFirst();
+    Click(*button, CPoint(30, 15));
+    EXPECT_GT(button->menuWaits, 0);
+    EXPECT_EQ(button->m_nMenuResult, (int)kMenuBtnFirst);
+    EXPECT_EQ(Clicks(), 1u);
+    EXPECT_FALSE(button->IsMenuOpen());
+    EXPECT_FALSE(button->IsPushed());
+
+    parent.notices.clear();
+    button->steps.push_back([] { MenuBtnPress(VK_ESCAPE); });
+    Click(*button, CPoint(30, 15));
+    EXPECT_EQ(button->m_nMenuResult, 0);
+    EXPECT_EQ(Clicks(), 0u);
+}
+
+TEST_F(MenuButtonTest, KeysOpenTheMenu) {
+    struct Case {
+        const char* name;
+        WORD vk;
+    } cases[] = {{"space", VK_SPACE}, {"down", VK_DOWN}, {"enter", VK_RETURN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->SetFocus();
+        button->menuWaits = 0;
+        button->m_nMenuResult = 0;
+        ChooseFirst();
+        Key(c.vk);
+        EXPECT_GT(button->menuWaits, 0);
+        EXPECT_EQ(button->m_nMenuResult, (int)kMenuBtnFirst);
+    }
+}
+
+TEST_F(MenuButtonTest, SplitButtonClicksOnItsTextAndOpensOnItsArrow) {
+    button->m_bDefaultClick = TRUE;
+    button->m_nMenuResult = 99;
+    Click(*button, CPoint(10, 15));  // the text part
+    EXPECT_EQ(button->menuWaits, 0);
+    EXPECT_EQ(button->m_nMenuResult, 0) << "a text click clears the last result";
+    EXPECT_EQ(Clicks(), 1u) << "an ordinary button click";
+
+    parent.notices.clear();
+    ChooseFirst();
+    const CRect arrow = button->GetArrowRect();
+    Click(*button, arrow.CenterPoint());
+    EXPECT_GT(button->menuWaits, 0);
+    EXPECT_EQ(button->m_nMenuResult, (int)kMenuBtnFirst);
+    EXPECT_EQ(Clicks(), 1u);
+}
+
+TEST_F(MenuButtonTest, StayPressedKeepsThePressedLookWhileTheMenuIsOpen) {
+    button->m_bStayPressed = TRUE;
+    button->steps.push_back([this] { ::SendMessage(hwnd, WM_KILLFOCUS, 0, 0); });
+    button->steps.push_back([] { MenuBtnPress(VK_ESCAPE); });
+    Click(*button, CPoint(30, 15));
+    EXPECT_EQ(button->menuWaits, 1);
+    EXPECT_TRUE(button->pushedWhileOpen) << "pressed after losing the focus too";
+    EXPECT_FALSE(button->IsPushed());
+    EXPECT_FALSE(button->IsMenuOpen());
+}
+
+TEST_F(MenuButtonTest, ParentMayDestroyTheButtonInItsHandler) {
+    button->m_bStayPressed = TRUE;
+    parent.onNotice = [this](const Notice& n) {
+        if (n.message == WM_COMMAND && (HWND)n.lParam == hwnd) button->DestroyWindow();
+    };
+    ChooseFirst();
+    Click(*button, CPoint(30, 15));
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(Clicks(), 1u);
+    // Nothing of the button was touched after the notification.
+    EXPECT_TRUE(button->IsPushed());
+    EXPECT_TRUE(button->IsMenuOpen());
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "ui/frames/RuzaStaticLayout.h"
+
+IMPLEMENT_DYNCREATE(CRuzaStaticLayout, CRuzaControlsLayout)
