@@ -232,7 +232,7 @@ void CRuzaGridCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     if (pScrollBar != NULL) {
         // The edited item's own spin control scrolls its value, not the grid.
         const CRuzaGridItem* pItem = GetCurSelItem();
-        if (pItem != NULL && pItem->m_pSpinWnd != NULL && pItem->m_pSpinWnd->GetSafeHwnd() == pScrollBar->GetSafeHwnd())
+        if (pItem != NULL && pItem->m_pSpinWnd != NULL && pItem->m_pSpinWnd->GetSafeHwnd() == reinterpret_cast<CWnd*>(pScrollBar)->GetSafeHwnd())
             return;
     }
     SetEndEditReason(0x40004, FALSE, FALSE);

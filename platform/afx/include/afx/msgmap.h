@@ -309,12 +309,16 @@ protected: \
                                                           (CListBox*)(void*)CWnd::FromHandle((HWND)_c.lParam), \
                                                           HIWORD(_c.wParam));)
 #define ON_WM_PARENTNOTIFY() TAV_WM(WM_PARENTNOTIFY, _p->OnParentNotify(LOWORD(_c.wParam), _c.lParam);)
+// The sender of a scroll message may be any control (a slider, a spin
+// button): like the list box of the two messages above, it is handed on as
+// the declared type without a checked downcast; handlers compare it or use
+// it as a window.
 #define ON_WM_HSCROLL() \
     TAV_WM(WM_HSCROLL, _p->OnHScroll(LOWORD(_c.wParam), (short)HIWORD(_c.wParam), \
-                                     (CScrollBar*)CWnd::FromHandle((HWND)_c.lParam));)
+                                     (CScrollBar*)(void*)CWnd::FromHandle((HWND)_c.lParam));)
 #define ON_WM_VSCROLL() \
     TAV_WM(WM_VSCROLL, _p->OnVScroll(LOWORD(_c.wParam), (short)HIWORD(_c.wParam), \
-                                     (CScrollBar*)CWnd::FromHandle((HWND)_c.lParam));)
+                                     (CScrollBar*)(void*)CWnd::FromHandle((HWND)_c.lParam));)
 #define ON_WM_KEYDOWN() TAV_WM(WM_KEYDOWN, _p->OnKeyDown((UINT)_c.wParam, LOWORD(_c.lParam), HIWORD(_c.lParam));)
 #define ON_WM_KEYUP() TAV_WM(WM_KEYUP, _p->OnKeyUp((UINT)_c.wParam, LOWORD(_c.lParam), HIWORD(_c.lParam));)
 #define ON_WM_CHAR() TAV_WM(WM_CHAR, _p->OnChar((UINT)_c.wParam, LOWORD(_c.lParam), HIWORD(_c.lParam));)
