@@ -35,7 +35,16 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTAVIRO_SANITIZE=ON -DTAVIRO_FUZZ=ON -DTAVIRO_BENCH=OFF >/dev/null
 cmake --build "$asan" --target sanitized_tests fuzz_repair_file fuzz_style_text fuzz_registry_values fuzz_mask_edit
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$asan" -j "$jobs" --output-on-failure -L sanitized --no-tests=error
+# Without symbolizing: matching the leak suppressions made every test process
+# start the symbolizer, which loads the program's debug information (about
+# half a second a test). The checks are the same; tests that fail run once
+# more with symbolized reports.
+if ! ASAN_OPTIONS=detect_leaks=1:symbolize=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$asan" -j "$jobs" --output-on-failure -L sanitized --no-tests=error; then
+  echo "== the failed sanitized tests again, with symbolized reports:"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$asan" --rerun-failed --output-on-failure || true
+  exit 1
+fi
 
 TAVIRO_FUZZ_BUILD="$asan" "$root/tools/fuzz.sh" 60

@@ -25,7 +25,7 @@ std::string Document() {
            Page(3, 2) + Page(4, 2) + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
 }
 
-std::vector<std::string> Names(const std::string& folder) {
+std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
     if (DIR* d = opendir(folder.c_str())) {
         while (dirent* e = readdir(d))
@@ -60,7 +60,7 @@ TEST_F(HostileInputTest, AFailureInThePageTreeStepIsAFailedRun) {
     EXPECT_FALSE(error.IsEmpty());
     EXPECT_EQ(parser->m_fileSource.m_hFile, CFile::hFileNull);
     delete parser;
-    EXPECT_EQ(Names(m_dir), std::vector<std::string>({"source.pdf"}));
+    EXPECT_EQ(FolderNames(m_dir), std::vector<std::string>({"source.pdf"}));
 }
 
 TEST_F(HostileInputTest, AFileThatEndsWithEndobjKeepsItsLastObject) {
@@ -117,7 +117,7 @@ TEST_F(HostileInputTest, AnExistingTargetIsKeptUnlessTheRunSucceeds) {
         }
         EXPECT_EQ(ReadAll(Path("elsewhere.pdf")), precious);
         // No work file stays behind.
-        EXPECT_EQ(Names(m_dir), std::vector<std::string>({"elsewhere.pdf", "link.pdf", "source.pdf", "target.pdf"}));
+        EXPECT_EQ(FolderNames(m_dir), std::vector<std::string>({"elsewhere.pdf", "link.pdf", "source.pdf", "target.pdf"}));
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(HostileInputTest, ATargetThatCannotBeWrittenIsRefusedBeforeTheRun) {
         EXPECT_EQ(run.error, CString(_T("Unable to create target file"))) << target;
     }
     EXPECT_EQ(ReadAll(Path("readonly.pdf")), "kept");
-    EXPECT_EQ(Names(m_dir), std::vector<std::string>({"folder.pdf", "readonly.pdf", "source.pdf"}));
+    EXPECT_EQ(FolderNames(m_dir), std::vector<std::string>({"folder.pdf", "readonly.pdf", "source.pdf"}));
 }
 
 TEST_F(HostileInputTest, OnlyARegularFileIsRead) {
@@ -184,7 +184,7 @@ TEST_F(HostileInputTest, AFileSizeLimitIsNamed) {
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(result);
     EXPECT_EQ(error, _T("The file size limit was reached while accessing ") + Wide(Path("target.pdf")) + _T("."));
-    EXPECT_EQ(Names(m_dir), std::vector<std::string>({"source.pdf"}));
+    EXPECT_EQ(FolderNames(m_dir), std::vector<std::string>({"source.pdf"}));
 }
 
 TEST_F(HostileInputTest, ANodeWhoseParentIsAPage) {

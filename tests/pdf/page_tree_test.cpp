@@ -41,11 +41,11 @@ std::vector<int> ObjectNumbers(const std::string& target) {
     return numbers;
 }
 
-std::string Page(int number, int parent) {
+std::string TreePage(int number, int parent) {
     return std::to_string(number) + " 0 obj\n<< /Type /Page /Parent " + std::to_string(parent) + " 0 R >>\nendobj\n";
 }
 
-std::string Trailer(const std::string& target) { return target.substr(target.rfind("trailer\r\n")); }
+std::string TrailerOf(const std::string& target) { return target.substr(target.rfind("trailer\r\n")); }
 
 class PageTreeTest : public TempDir {};
 
@@ -57,7 +57,7 @@ TEST_F(PageTreeTest, ThreeLevels) {
                                "1 0 obj\n<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 3 >>\nendobj\n"
                                "2 0 obj\n<< /Type /Pages /Parent 1 0 R /Kids [4 0 R 5 0 R] /Count 2 >>\nendobj\n"
                                "3 0 obj\n<< /Type /Pages /Parent 1 0 R /Kids [6 0 R] /Count 1 >>\nendobj\n" +
-                               Page(4, 2) + Page(5, 2) + Page(6, 3) + "trailer\n<< /Root 9 0 R >>\n";
+                               TreePage(4, 2) + TreePage(5, 2) + TreePage(6, 3) + "trailer\n<< /Root 9 0 R >>\n";
     const Run run = Repair(source);
     ASSERT_TRUE(run.result);
     const auto nodes = WrittenNodes(run.target);
@@ -73,14 +73,14 @@ TEST_F(PageTreeTest, ThreeLevels) {
     EXPECT_EQ(nodes.at(7).count, 3);
     EXPECT_EQ(nodes.at(7).parent, -1);
     EXPECT_NE(run.target.find("8 0 obj\n<< /Type /Catalog /Pages 7 0 R >>\nendobj\r\n"), std::string::npos);
-    EXPECT_NE(Trailer(run.target).find("/Size 9\r\n/Root 8 0 R "), std::string::npos);
+    EXPECT_NE(TrailerOf(run.target).find("/Size 9\r\n/Root 8 0 R "), std::string::npos);
 }
 
 TEST_F(PageTreeTest, ParentsThatWereNeverCollected) {
     // The pages name node 50, which is missing; the largest collected number
     // is 12. The new root and catalog come above 50, so no number is used
     // twice, and node 50 hangs under the root with its kids in number order.
-    const std::string source = "%PDF-1.4\n" + Page(12, 50) + Page(11, 50) + "trailer\n<< >>\n";
+    const std::string source = "%PDF-1.4\n" + TreePage(12, 50) + TreePage(11, 50) + "trailer\n<< >>\n";
     const Run run = Repair(source);
     ASSERT_TRUE(run.result);
     const auto nodes = WrittenNodes(run.target);
@@ -93,7 +93,7 @@ TEST_F(PageTreeTest, ParentsThatWereNeverCollected) {
     std::vector<int> numbers = ObjectNumbers(run.target);
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(numbers, std::vector<int>({11, 12, 50, 51, 52}));
-    EXPECT_NE(Trailer(run.target).find("/Size 53\r\n/Root 52 0 R "), std::string::npos);
+    EXPECT_NE(TrailerOf(run.target).find("/Size 53\r\n/Root 52 0 R "), std::string::npos);
 }
 
 TEST_F(PageTreeTest, PagesWithoutParentGetAFreshNodeNotObjectZero) {
@@ -116,7 +116,7 @@ TEST_F(PageTreeTest, PagesWithoutParentGetAFreshNodeNotObjectZero) {
     const std::string xref = run.target.substr(at, run.target.find("trailer\r\n") - at);
     EXPECT_EQ(xref.substr(0, 30), "xref\n0 11\n0000000000 65535 f \n");
     EXPECT_EQ(std::count(xref.begin(), xref.end(), '\r'), 6);  // used entries: 3, 4, 7, 8, 9, 10
-    EXPECT_NE(Trailer(run.target).find("/Root 10 0 R "), std::string::npos);
+    EXPECT_NE(TrailerOf(run.target).find("/Root 10 0 R "), std::string::npos);
 }
 
 TEST_F(PageTreeTest, ACycleOfParentLinksEnds) {
@@ -124,7 +124,7 @@ TEST_F(PageTreeTest, ACycleOfParentLinksEnds) {
                                "5 0 obj\n<< /Type /Pages /Parent 6 0 R /Kids [2 0 R] >>\nendobj\n"
                                "6 0 obj\n<< /Type /Pages /Parent 5 0 R /Kids [3 0 R] >>\nendobj\n"
                                "7 0 obj\n<< /Type /Pages /Parent 7 0 R >>\nendobj\n" +
-                               Page(2, 5) + Page(3, 6) + "trailer\n<< >>\n";
+                               TreePage(2, 5) + TreePage(3, 6) + "trailer\n<< >>\n";
     const Run run = Repair(source);
     ASSERT_TRUE(run.result);
     const auto nodes = WrittenNodes(run.target);
@@ -155,8 +155,8 @@ TEST_F(PageTreeTest, CatalogRewrite) {
     };
     for (const auto& c : cases) {
         const std::string source = "%PDF-1.4\n" + c.catalog +
-                                   "2 0 obj\n<< /Type /Pages /Kids [3 0 R 4 0 R] >>\nendobj\n" + Page(3, 2) +
-                                   Page(4, 2) + "trailer\n<< >>\n";
+                                   "2 0 obj\n<< /Type /Pages /Kids [3 0 R 4 0 R] >>\nendobj\n" + TreePage(3, 2) +
+                                   TreePage(4, 2) + "trailer\n<< >>\n";
         const Run run = Repair(source);
         ASSERT_TRUE(run.result);
         EXPECT_NE(run.target.find(c.written), std::string::npos) << c.catalog;
@@ -169,7 +169,7 @@ TEST_F(PageTreeTest, NodeKidsFollowTheKidsArrayOrder) {
     const std::string source = "%PDF-1.4\n"
                                "2 0 obj\n<< /Type /Pages /Kids [6 0 R 4 0 R 99 0 R] >>\nendobj\n"
                                "3 0 obj\n<< /Type /Pages /Kids [42 0 R] >>\nendobj\n" +
-                               Page(4, 2) + Page(6, 2) + Page(8, 3) + Page(9, 3) + "trailer\n<< >>\n";
+                               TreePage(4, 2) + TreePage(6, 2) + TreePage(8, 3) + TreePage(9, 3) + "trailer\n<< >>\n";
     const Run run = Repair(source);
     ASSERT_TRUE(run.result);
     const auto nodes = WrittenNodes(run.target);
@@ -183,7 +183,7 @@ TEST_F(PageTreeTest, ANodeThatReusesACopiedNumberTakesItsTableEntry) {
     // Object 7 is an ordinary object, but the pages name 7 as their parent:
     // the written node 7 replaces it in the table, which keeps one entry per
     // number.
-    const std::string source = "%PDF-1.4\n7 0 obj\n(not a node)\nendobj\n" + Page(3, 7) + Page(4, 7) + "trailer\n<< >>\n";
+    const std::string source = "%PDF-1.4\n7 0 obj\n(not a node)\nendobj\n" + TreePage(3, 7) + TreePage(4, 7) + "trailer\n<< >>\n";
     const Run run = Repair(source);
     ASSERT_TRUE(run.result);
     const size_t node = run.target.find("7 0 obj\r\n<< \r\n/Type /Pages");
@@ -203,7 +203,7 @@ TEST_F(PageTreeTest, ANodeWrittenInBothLoopsKeepsTheLaterCopyInTheTable) {
     const std::string source = "%PDF-1.4\n"
                                "2 0 obj\n<< /Type /Pages /Kids [3 0 R 5 0 R] >>\nendobj\n"
                                "5 0 obj\n<< /Type /Pages /Parent 2 0 R /Kids [6 0 R] >>\nendobj\n" +
-                               Page(3, 2) + Page(6, 5) + "trailer\n<< >>\n";
+                               TreePage(3, 2) + TreePage(6, 5) + "trailer\n<< >>\n";
     const Run run = Repair(source);
     ASSERT_TRUE(run.result);
     const std::string node = "\n2 0 obj\r\n<< \r\n/Type /Pages ";
@@ -228,7 +228,7 @@ TEST_F(PageTreeTest, ANodeWithManyKidsListsEachOnce) {
     std::string source = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
                          "2 0 obj\n<< /Type /Pages /Kids [" +
                          kids + "] /Count 1 >>\nendobj\n";
-    for (int n = 3; n < 3 + pages; ++n) source += Page(n, 2);
+    for (int n = 3; n < 3 + pages; ++n) source += TreePage(n, 2);
     const Run run = Repair(source);
     ASSERT_TRUE(run.result);
     // The node's text, read by hand: it is too long for a regular expression.

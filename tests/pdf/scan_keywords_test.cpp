@@ -31,13 +31,13 @@ protected:
     }
 };
 
-std::string Filler(size_t n) { return std::string(n, '.'); }
+std::string Padding(size_t n) { return std::string(n, '.'); }
 
 }  // namespace
 
 TEST_F(ScanTest, KeywordsAndTheirPositions) {
     const std::string s = "xx /Pages /Page /PageMode endobj 7 0 obj /Catalog /Catalog /Encrypt /Encrypt "
-                          "/ID[ /ID  /IDx" + Filler(12);
+                          "/ID[ /ID  /IDx" + Padding(12);
     const Result r = Scan(s);
     EXPECT_EQ(r.pages, std::vector<DWORD>({3}));
     EXPECT_EQ(r.page, std::vector<DWORD>({10, 16}));
@@ -53,16 +53,16 @@ TEST_F(ScanTest, EveryByteUpToTheEndIsExamined) {
     // the last keyword counts; one that does not fit does not match.
     EXPECT_EQ(Scan("endobj endob").endobj, std::vector<DWORD>({6}));
     EXPECT_EQ(Scan("endobj endob").calls, 1 + 12);
-    EXPECT_EQ(Scan(Filler(20) + "endobj").endobj, std::vector<DWORD>({26}));
-    EXPECT_EQ(Scan(Filler(20) + "/Catalog").catalog, 20u);
-    EXPECT_EQ(Scan(Filler(20) + "/Catalo").catalog, 0u);
-    EXPECT_TRUE(Scan(Filler(20) + "endob").endobj.empty());
-    EXPECT_EQ(Scan(Filler(20) + " obj").obj, std::vector<DWORD>({20}));
+    EXPECT_EQ(Scan(Padding(20) + "endobj").endobj, std::vector<DWORD>({26}));
+    EXPECT_EQ(Scan(Padding(20) + "/Catalog").catalog, 20u);
+    EXPECT_EQ(Scan(Padding(20) + "/Catalo").catalog, 0u);
+    EXPECT_TRUE(Scan(Padding(20) + "endob").endobj.empty());
+    EXPECT_EQ(Scan(Padding(20) + " obj").obj, std::vector<DWORD>({20}));
 }
 
 TEST_F(ScanTest, OneBlockOf65536Bytes) {
     // Positions 0 to 65535 are examined, in one block.
-    std::string s = Filler(65536);
+    std::string s = Padding(65536);
     s.replace(65523 - 6, 6, "endobj");
     s.replace(65530, 6, "endobj");
     const Result r = Scan(s);
@@ -71,7 +71,7 @@ TEST_F(ScanTest, OneBlockOf65536Bytes) {
 }
 
 TEST_F(ScanTest, KeywordsAcrossBlockBoundariesAreFoundOnce) {
-    std::string s = Filler(200000);
+    std::string s = Padding(200000);
     for (size_t at : {(size_t)65520, (size_t)65530, (size_t)131044, (size_t)131050})
         s.replace(at, 6, "endobj");
     s.replace(196565, 8, "/Catalog");
@@ -83,7 +83,7 @@ TEST_F(ScanTest, KeywordsAcrossBlockBoundariesAreFoundOnce) {
 }
 
 TEST_F(ScanTest, AStopEndsTheScan) {
-    std::string s = Filler(200000);
+    std::string s = Padding(200000);
     s.replace(100, 6, "endobj");
     s.replace(150000, 6, "endobj");
     OpenParser open(m_dir, s);
@@ -101,7 +101,7 @@ TEST_F(ScanTest, AStopExaminesExactlyThePositionsBeforeIt) {
     // found, one at b is not, wherever b falls in the block (45 bytes: the
     // calls go eight at a time, then one at a time).
     auto pagesWhenStoppedAt = [&](size_t keyword, long position) {
-        std::string s = Filler(45);
+        std::string s = Padding(45);
         s.replace(keyword, 5, "/Page");
         OpenParser open(m_dir, s);
         StopAfter stop;
@@ -160,7 +160,7 @@ TEST_F(ScanTest, ProgressOfALongSourceRisesTowards99) {
 }
 
 TEST_F(ScanTest, ObjIsAKeywordOnlyBeforeWhiteSpaceOrADelimiter) {
-    const std::string s = "a object b objx c obj( d obj/ e obj\r f obj< g endstream" + Filler(12);
+    const std::string s = "a object b objx c obj( d obj/ e obj\r f obj< g endstream" + Padding(12);
     OpenParser open(m_dir, s);
     open.parser.ScanKeywords();
     EXPECT_EQ(Values(open.parser.m_listObjPos),

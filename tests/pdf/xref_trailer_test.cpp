@@ -7,7 +7,7 @@ namespace {
 
 class XrefTest : public TempDir {};
 
-const std::string kFree = "0000000000 65535 f \n";
+const std::string kFreeEntry = "0000000000 65535 f \n";
 
 std::string Trailer(const std::string& target) { return target.substr(target.rfind("trailer\r\n")); }
 
@@ -31,8 +31,8 @@ TEST_F(XrefTest, EntriesOfAMap) {
     p.SetXrefOffset(1, 18);
     p.m_nCatalogNumber = 5;
     p.WriteXref();
-    EXPECT_EQ(open.Target(), "%PDF-1.4\nxref\n0 6\n" + kFree + "0000000018 00000 n\r\n" + "0004000000 00000 n\r\n" + kFree +
-                                 kFree + "0000001234 00000 n\r\n");
+    EXPECT_EQ(open.Target(), "%PDF-1.4\nxref\n0 6\n" + kFreeEntry + "0000000018 00000 n\r\n" + "0004000000 00000 n\r\n" + kFreeEntry +
+                                 kFreeEntry + "0000001234 00000 n\r\n");
     EXPECT_EQ(p.m_nTrailerSize, 6);
     EXPECT_EQ(p.m_nXrefPos, 9u);
     EXPECT_EQ(CBrevantPdfParser::FormatXrefEntry(1234), CString(_T("0000001234 00000 n\r\n")));

@@ -62,6 +62,8 @@ function(taviro_test_path target name value)
   file(GENERATE OUTPUT ${out} CONTENT
     "namespace taviro_test {\nextern const char ${name}[] = \"${value}\"$<SEMICOLON>\n}\n")
   target_sources(${target} PRIVATE ${out})
+  # Apart from any unity batch, which would otherwise hold the folder's path.
+  set_source_files_properties(${out} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 if(TAVIRO_TESTS)
@@ -105,6 +107,15 @@ macro(_taviro_test_program target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${target} PRIVATE ${TAVIRO_TEST_FLAGS})
+  # Test files build in unity batches as the libraries do: the test headers
+  # are most of a test file's compile. Helpers at file scope (anonymous
+  # namespaces included) need names of their own across a test folder.
+  if(TAVIRO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVIRO_UNITY_BATCH})
+    # gcc takes a batch's test files for headers and warns of every fixture
+    # in an anonymous namespace that a test derives from.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -52,6 +52,13 @@ Bitmap* GetScreenBitmap() {
     return s.surface;
 }
 
+// Whether b is the screen's surface, without making the surface (an 8 MB
+// allocation) when nothing has drawn on the screen yet.
+bool IsScreenBitmap(const Bitmap* b) {
+    std::lock_guard<std::mutex> g(ScreenLock());
+    return b && b == Screen().surface;
+}
+
 // ---------------------------------------------------------------- DC object
 DC::~DC() {
     for (HBITMAP p : pages) {
@@ -848,7 +855,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         HBITMAP old = dc->st.bitmap;
         if ((HBITMAP)h == old) return old;
         if (!b->stock && b->selectedIn && b->selectedIn != dc) return nullptr;
-        if (b == GetScreenBitmap()) return nullptr;
+        if (IsScreenBitmap(b)) return nullptr;
         dc->st.bitmap = (HBITMAP)h;
         if (!b->stock) b->selectedIn = dc;
         DropBitmapIfUnused(dc, old);

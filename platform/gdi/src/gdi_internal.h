@@ -288,6 +288,7 @@ std::vector<RECT> FromRows(int top, const std::vector<std::vector<std::pair<int,
 // ---------------------------------------------------------------- bitmaps
 Bitmap* NewBitmap(int width, int height, int bpp, bool mono);
 Bitmap* GetScreenBitmap();
+bool IsScreenBitmap(const Bitmap* b);
 // The header of a top-down 32-bit DIB of width x height pixels.
 inline BITMAPINFO TopDownDib32(int width, int height) {
     BITMAPINFO bi{};

@@ -54,7 +54,7 @@ public:
     }
 };
 
-void Pump() {
+void PumpList() {
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&m);
@@ -70,7 +70,7 @@ void ClickHeading(CListCtrl& list, int col) {
     list.GetHeaderCtrl()->ClientToScreen(&p);
     TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
     TavMouseInput(MOUSEEVENTF_LEFTUP, p.x, p.y);
-    Pump();
+    PumpList();
 }
 
 class ListCtrlTest : public atest::ParentWndTest {

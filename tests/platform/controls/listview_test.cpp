@@ -13,7 +13,7 @@ namespace {
 using itest::Log;
 using itest::OnMessage;
 
-struct Heard {
+struct ListHeard {
     UINT code;
     HWND from;
     int item;
@@ -36,7 +36,7 @@ protected:
                 }
                 return false;
             }
-            Heard e{nm->code, nm->hwndFrom, -1, 0, 0, 0, 0};
+            ListHeard e{nm->code, nm->hwndFrom, -1, 0, 0, 0, 0};
             if (nm->hwndFrom == list) {
                 switch (nm->code) {
                 case LVN_ITEMCHANGING:
@@ -142,7 +142,7 @@ protected:
         return TavGetScreenPixel(p.x, p.y);
     }
     HWND list = nullptr;
-    std::vector<Heard> heard;
+    std::vector<ListHeard> heard;
     std::map<UINT, LRESULT> veto;
     std::function<LRESULT(NMLVCUSTOMDRAW*)> customDraw;
     std::function<void(NMLVDISPINFOW*)> dispInfo;
@@ -296,7 +296,7 @@ TEST_F(ListViewTest, MouseSelectionWithCtrlAndShift) {
     // A change is told before and after, with the old and new states.
     heard.clear();
     ClickCell(0, 0);
-    std::vector<Heard> changed;
+    std::vector<ListHeard> changed;
     for (auto& e : heard)
         if (e.code == LVN_ITEMCHANGED) changed.push_back(e);
     ASSERT_EQ(changed.size(), 2u);  // item 2 loses focus, item 0 gains selection and focus
@@ -342,7 +342,7 @@ TEST_F(ListViewTest, PressedItemStaysPressedWhenItemsComeAndGoAbove) {
         heard.clear();
         SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
         int clicks = 0;
-        for (const Heard& e : heard)
+        for (const ListHeard& e : heard)
             if (e.code == NM_CLICK) {
                 ++clicks;
                 EXPECT_EQ(e.item, c.clickedItem);

@@ -11,7 +11,7 @@ namespace {
 using itest::Log;
 using itest::OnMessage;
 
-struct Heard {
+struct TreeHeard {
     UINT code;
     UINT action;
     HTREEITEM oldItem;
@@ -29,11 +29,11 @@ protected:
                 *r = customDraw ? customDraw((NMTVCUSTOMDRAW*)l) : 0;
                 return true;
             }
-            Heard e{nm->code, 0, nullptr, nullptr};
+            TreeHeard e{nm->code, 0, nullptr, nullptr};
             if (nm->code == TVN_SELCHANGINGW || nm->code == TVN_SELCHANGEDW || nm->code == TVN_ITEMEXPANDINGW ||
                 nm->code == TVN_ITEMEXPANDEDW || nm->code == TVN_DELETEITEMW) {
                 auto* tv = (NMTREEVIEWW*)l;
-                e = Heard{nm->code, tv->action, tv->itemOld.hItem, tv->itemNew.hItem};
+                e = TreeHeard{nm->code, tv->action, tv->itemOld.hItem, tv->itemNew.hItem};
             }
             if (nm->code != TVN_GETDISPINFOW) heard.push_back(e);
             *r = 0;
@@ -100,7 +100,7 @@ protected:
     }
 
     HTREEITEM doc{}, pages{}, page1{}, page2{}, fonts{}, settings{};
-    std::vector<Heard> heard;
+    std::vector<TreeHeard> heard;
     std::map<UINT, LRESULT> veto;
     std::function<void(NMTVDISPINFOW*)> dispInfo;
     std::function<LRESULT(NMTREEVIEWW*)> onExpanding;

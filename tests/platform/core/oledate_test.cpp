@@ -15,7 +15,7 @@ const LCID kGerman = 0x0407;
 
 std::wstring W(const CString& s) { return std::wstring(s.GetString(), (size_t)s.GetLength()); }
 
-COleDateTime Date(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return COleDateTime(y, mo, d, h, mi, s); }
+COleDateTime OleDate(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return COleDateTime(y, mo, d, h, mi, s); }
 
 std::vector<BYTE> Store(const COleVariant& v) {
     CMemFile file;
@@ -99,7 +99,7 @@ TEST(OleDateTime, OutOfRangeFieldsMakeInvalidDates) {
     EXPECT_EQ(firstNoon.GetStatus(), COleDateTime::valid);
     EXPECT_EQ(firstNoon.GetYear(), 100);
     EXPECT_EQ(firstNoon.GetHour(), 12);
-    EXPECT_EQ(Date(2024, 2, 29).GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(OleDate(2024, 2, 29).GetStatus(), COleDateTime::valid);
     COleDateTime t;
     EXPECT_EQ(t.SetTime(13, 15, 0), 0);
     EXPECT_NEAR(t.m_dt, (13 * 60 + 15) / 1440.0, 1e-12);
@@ -107,36 +107,36 @@ TEST(OleDateTime, OutOfRangeFieldsMakeInvalidDates) {
 
 TEST(OleDateTime, ArithmeticAndOrderFollowRealTimeBeforeDayZero) {
     // 06:00 comes before 12:00 on 1899-12-29 although -1.25 > -1.5.
-    COleDateTime six = Date(1899, 12, 29, 6);
-    COleDateTime noon = Date(1899, 12, 29, 12);
+    COleDateTime six = OleDate(1899, 12, 29, 6);
+    COleDateTime noon = OleDate(1899, 12, 29, 12);
     EXPECT_TRUE(six < noon);
     EXPECT_TRUE(noon > six);
     EXPECT_TRUE(six <= six);
     EXPECT_FALSE(noon < six);
 
-    COleDateTimeSpan gap = Date(1899, 12, 30) - six;
+    COleDateTimeSpan gap = OleDate(1899, 12, 30) - six;
     EXPECT_DOUBLE_EQ(gap.m_span, 0.75);
     EXPECT_DOUBLE_EQ((noon - six).m_span, 0.25);
 
-    COleDateTime sum = Date(1899, 12, 29, 18) + COleDateTimeSpan(0.25);
+    COleDateTime sum = OleDate(1899, 12, 29, 18) + COleDateTimeSpan(0.25);
     EXPECT_EQ(sum.GetStatus(), COleDateTime::valid);
     EXPECT_DOUBLE_EQ(sum.m_dt, 0.0);
-    COleDateTime back = Date(1899, 12, 30, 3) - COleDateTimeSpan(0, 9, 0, 0);
-    EXPECT_EQ(back, Date(1899, 12, 29, 18));
+    COleDateTime back = OleDate(1899, 12, 30, 3) - COleDateTimeSpan(0, 9, 0, 0);
+    EXPECT_EQ(back, OleDate(1899, 12, 29, 18));
     EXPECT_NEAR(back.m_dt, -1.75, 1e-12);
 
-    COleDateTime leap = Date(2024, 2, 28, 12);
+    COleDateTime leap = OleDate(2024, 2, 28, 12);
     leap += COleDateTimeSpan(1, 12, 0, 0);
-    EXPECT_EQ(leap, Date(2024, 3, 1));
+    EXPECT_EQ(leap, OleDate(2024, 3, 1));
 
     // Leaving the range gives an invalid date.
-    COleDateTime end = Date(9999, 12, 31);
+    COleDateTime end = OleDate(9999, 12, 31);
     EXPECT_EQ((end + COleDateTimeSpan(1.0)).GetStatus(), COleDateTime::invalid);
 }
 
 TEST(OleDateTime, InvalidAndNullOperands) {
-    COleDateTime valid = Date(2024, 1, 1);
-    COleDateTime invalid = Date(2024, 2, 30);
+    COleDateTime valid = OleDate(2024, 1, 1);
+    COleDateTime invalid = OleDate(2024, 2, 30);
     COleDateTime null;
     null.SetStatus(COleDateTime::null);
     COleDateTime null2;
@@ -170,14 +170,14 @@ TEST(OleDateTime, InvalidAndNullOperands) {
 TEST(OleDateTime, Construction) {
     SYSTEMTIME st = {2021, 7, 0, 4, 10, 20, 30, 999};
     COleDateTime fromSt(st);
-    EXPECT_EQ(fromSt, Date(2021, 7, 4, 10, 20, 30));
+    EXPECT_EQ(fromSt, OleDate(2021, 7, 4, 10, 20, 30));
 
     VARIANT text;
     text.vt = VT_BSTR;
     text.bstrVal = SysAllocString(L"7/4/2021");
     COleDateTime fromVar(text);
     VariantClear(&text);
-    EXPECT_EQ(fromVar, Date(2021, 7, 4));
+    EXPECT_EQ(fromVar, OleDate(2021, 7, 4));
     VARIANT junk;
     junk.vt = VT_BSTR;
     junk.bstrVal = SysAllocString(L"not a date");
@@ -187,14 +187,14 @@ TEST(OleDateTime, Construction) {
     // time_t and FILETIME are shown in local time.
     setenv("TZ", "UTC", 1);
     tzset();
-    EXPECT_EQ(COleDateTime((time_t)86400), Date(1970, 1, 2));
+    EXPECT_EQ(COleDateTime((time_t)86400), OleDate(1970, 1, 2));
     FILETIME ft;
     ULONGLONG ticks = (11644473600ULL + 86400ULL * 365) * 10000000ULL;
     ft.dwLowDateTime = (DWORD)ticks;
     ft.dwHighDateTime = (DWORD)(ticks >> 32);
-    EXPECT_EQ(COleDateTime(ft), Date(1971, 1, 1));
+    EXPECT_EQ(COleDateTime(ft), OleDate(1971, 1, 1));
     EXPECT_EQ(COleDateTime((WORD)((41 << 9) | (3 << 5) | 15), (WORD)((8 << 11) | (30 << 5) | 10)),
-              Date(2021, 3, 15, 8, 30, 20));
+              OleDate(2021, 3, 15, 8, 30, 20));
 
     COleDateTime now = COleDateTime::GetCurrentTime();
     EXPECT_EQ(now.GetStatus(), COleDateTime::valid);
@@ -230,24 +230,24 @@ TEST(OleDateTime, ParseDateTime) {
         COleDateTime t;
         ASSERT_TRUE(t.ParseDateTime(c.text, c.flags));
         EXPECT_EQ(t.GetStatus(), COleDateTime::valid);
-        EXPECT_EQ(t, Date(c.y, c.mo, c.d, c.h, c.mi, c.s));
+        EXPECT_EQ(t, OleDate(c.y, c.mo, c.d, c.h, c.mi, c.s));
     }
     const wchar_t* bad[] = {L"", L"garbage", L"2/30/2024", L"25:00", L"3/15/2024 13:00 PM", L"1/2/3/4", L"12", L"3/15/2024 1:2:3:4"};
     for (const wchar_t* text : bad) {
         SCOPED_TRACE(testing::Message() << "text \"" << text << "\"");
-        COleDateTime t = Date(2000, 1, 1);
+        COleDateTime t = OleDate(2000, 1, 1);
         EXPECT_FALSE(t.ParseDateTime(text));
         EXPECT_EQ(t.GetStatus(), COleDateTime::invalid);
     }
     COleDateTime german;
     ASSERT_TRUE(german.ParseDateTime(L"15.03.2024 14:30", 0, kGerman));
-    EXPECT_EQ(german, Date(2024, 3, 15, 14, 30));
+    EXPECT_EQ(german, OleDate(2024, 3, 15, 14, 30));
     ASSERT_TRUE(german.ParseDateTime(L"1. März 2024", 0, kGerman));
-    EXPECT_EQ(german, Date(2024, 3, 1));
+    EXPECT_EQ(german, OleDate(2024, 3, 1));
 }
 
 TEST(OleDateTime, FormatPictures) {
-    COleDateTime t = Date(2024, 3, 5, 14, 7, 9);
+    COleDateTime t = OleDate(2024, 3, 5, 14, 7, 9);
     struct Case {
         const wchar_t* picture;
         const wchar_t* text;
@@ -269,7 +269,7 @@ TEST(OleDateTime, FormatPictures) {
         SCOPED_TRACE(testing::Message() << "picture \"" << c.picture << "\"");
         EXPECT_EQ(W(t.Format(c.picture)), std::wstring(c.text));
     }
-    EXPECT_EQ(W(Date(1899, 12, 29, 0, 30).Format(L"%I:%M %p %d")), std::wstring(L"12:30 AM 29"));
+    EXPECT_EQ(W(OleDate(1899, 12, 29, 0, 30).Format(L"%I:%M %p %d")), std::wstring(L"12:30 AM 29"));
 
     // Names follow the runtime's locale setting.
     _wsetlocale(LC_ALL, L"German_Germany.1252");
@@ -278,8 +278,8 @@ TEST(OleDateTime, FormatPictures) {
     EXPECT_EQ(W(t.Format(L"%B")), std::wstring(L"March"));
 
     EXPECT_EQ(W(t.Format()), std::wstring(L"3/5/2024 2:07:09 PM"));
-    EXPECT_EQ(W(Date(2024, 3, 5).Format()), std::wstring(L"3/5/2024"));
-    EXPECT_EQ(W(Date(1899, 12, 30, 9, 5).Format()), std::wstring(L"9:05:00 AM"));
+    EXPECT_EQ(W(OleDate(2024, 3, 5).Format()), std::wstring(L"3/5/2024"));
+    EXPECT_EQ(W(OleDate(1899, 12, 30, 9, 5).Format()), std::wstring(L"9:05:00 AM"));
     EXPECT_EQ(W(t.Format(VAR_DATEVALUEONLY)), std::wstring(L"3/5/2024"));
     EXPECT_EQ(W(t.Format(0, kGerman)), std::wstring(L"05.03.2024 14:07:09"));
 }
@@ -358,7 +358,7 @@ TEST(OleVariant, ArchiveBytes) {
     cases.push_back({COleVariant((LONG)1, VT_BOOL), {0x0B, 0x00, 0xFF, 0xFF}});
     cases.push_back({COleVariant((BYTE)7), {0x11, 0x00, 0x07}});
     cases.push_back({COleVariant(1.0), {0x05, 0x00, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}});
-    cases.push_back({COleVariant(Date(1899, 12, 31, 12)), {0x07, 0x00, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}});
+    cases.push_back({COleVariant(OleDate(1899, 12, 31, 12)), {0x07, 0x00, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}});
     cases.push_back({COleVariant(cur), {0x06, 0x00, 0x02, 0, 0, 0, 0x01, 0, 0, 0}});
     cases.push_back({COleVariant(L"H\u00e9"), {0x08, 0x00, 0x04, 0, 0, 0, 0x48, 0x00, 0xE9, 0x00}});
     cases.push_back({COleVariant(L"\U0001F600"), {0x08, 0x00, 0x04, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE}});
@@ -397,8 +397,8 @@ TEST(OleVariant, DateTimeAndCurrencyArchives) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        COleDateTime bad = Date(2024, 2, 30);
-        ar << Date(1899, 12, 29, 6) << bad << COleDateTimeSpan(1.5) << COleCurrency(2, 5);
+        COleDateTime bad = OleDate(2024, 2, 30);
+        ar << OleDate(1899, 12, 29, 6) << bad << COleDateTimeSpan(1.5) << COleCurrency(2, 5);
         ar.Close();
     }
     ASSERT_EQ(file.GetLength(), 12u + 12u + 12u + 12u);
@@ -417,7 +417,7 @@ TEST(OleVariant, DateTimeAndCurrencyArchives) {
     COleDateTimeSpan s;
     COleCurrency c;
     ar >> a >> b >> s >> c;
-    EXPECT_EQ(a, Date(1899, 12, 29, 6));
+    EXPECT_EQ(a, OleDate(1899, 12, 29, 6));
     EXPECT_EQ(b.GetStatus(), COleDateTime::invalid);
     EXPECT_EQ(s.m_span, 1.5);
     EXPECT_EQ(c, COleCurrency(2, 5));
@@ -457,14 +457,14 @@ TEST(OleVariant, ConstructionComparisonAndChangeType) {
 TEST(OleDateTime, MapKeysMatchByDateEquality) {
     CMap<COleDateTime, const COleDateTime&, int, int> map;
     map.InitHashTable(17);
-    for (int d = 1; d <= 40; ++d) map[Date(2024, 1, 1) + COleDateTimeSpan((double)d)] = d;
+    for (int d = 1; d <= 40; ++d) map[OleDate(2024, 1, 1) + COleDateTimeSpan((double)d)] = d;
     int v = 0;
-    ASSERT_TRUE(map.Lookup(Date(2024, 1, 11), v));
+    ASSERT_TRUE(map.Lookup(OleDate(2024, 1, 11), v));
     EXPECT_EQ(v, 10);
-    EXPECT_FALSE(map.Lookup(Date(2024, 1, 11, 0, 0, 1), v));
-    EXPECT_EQ(HashKey<const COleDateTime&>(Date(2024, 1, 11, 13)), HashKey<double>(45302.0));
+    EXPECT_FALSE(map.Lookup(OleDate(2024, 1, 11, 0, 0, 1), v));
+    EXPECT_EQ(HashKey<const COleDateTime&>(OleDate(2024, 1, 11, 13)), HashKey<double>(45302.0));
     // Invalid dates never equal anything, themselves included.
-    COleDateTime bad = Date(2024, 2, 30);
+    COleDateTime bad = OleDate(2024, 2, 30);
     map[bad] = 99;
     EXPECT_FALSE(map.Lookup(bad, v));
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const LCID kGerman = 0x0407;
+const LCID kGermanLcid = 0x0407;
 
 // A VARIANT that clears itself.
 struct Var : VARIANT {
@@ -390,7 +390,7 @@ TEST(VariantConversion, DatesToTextAndBack) {
     date.vt = VT_DATE;
     date.date = d;
     EXPECT_EQ(ToText(date), L"3/15/2024 2:30:05 PM");
-    EXPECT_EQ(ToText(date, 0, kGerman), L"15.03.2024 14:30:05");
+    EXPECT_EQ(ToText(date, 0, kGermanLcid), L"15.03.2024 14:30:05");
 
     date.date = std::floor(d);
     EXPECT_EQ(ToText(date), L"3/15/2024"); // midnight: the date alone
@@ -402,7 +402,7 @@ TEST(VariantConversion, DatesToTextAndBack) {
     struct Case {
         const wchar_t* text;
         LCID lcid;
-    } back[] = {{L"3/15/2024 2:30:05 PM", LOCALE_USER_DEFAULT}, {L"15.03.2024 14:30:05", kGerman}};
+    } back[] = {{L"3/15/2024 2:30:05 PM", LOCALE_USER_DEFAULT}, {L"15.03.2024 14:30:05", kGermanLcid}};
     for (const Case& c : back) {
         SCOPED_TRACE(testing::Message() << "text \"" << c.text << "\"");
         Var out;
@@ -426,7 +426,7 @@ TEST(VariantConversion, DatesToTextAndBack) {
 
 TEST(VariantConversion, LocaleWithCommaDecimalSeparator) {
     LocaleGuard guard;
-    ASSERT_TRUE(TavSetDefaultLocale(kGerman));
+    ASSERT_TRUE(TavSetDefaultLocale(kGermanLcid));
     Var out;
     ASSERT_EQ(FromText(L"1.234,5", VT_R8, out), S_OK);
     EXPECT_DOUBLE_EQ(out.dblVal, 1234.5);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 namespace {
-const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), R = RGB(255, 0, 0), B = RGB(0, 0, 255);
 
 struct Info {
     BITMAPINFOHEADER h;

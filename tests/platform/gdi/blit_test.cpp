@@ -6,7 +6,6 @@
 #include <cmath>
 
 namespace {
-const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), R = RGB(255, 0, 0), G = RGB(0, 255, 0), B = RGB(0, 0, 255);
 
 struct Mono {
     HDC dc;

@@ -80,6 +80,9 @@ struct Canvas {
     }
 };
 
+// The colours the drawing tests paint with.
+const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), R = RGB(255, 0, 0), G = RGB(0, 255, 0), B = RGB(0, 0, 255);
+
 inline bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
     return os << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";

@@ -2,10 +2,9 @@
 #include "gdi_fixture.h"
 
 namespace {
-const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), R = RGB(255, 0, 0), G = RGB(0, 255, 0), B = RGB(0, 0, 255);
 
 // A 4x4 32-bit top-down DIB section with the given pixels.
-HBITMAP Dib(int w, int h, const std::vector<uint32_t>& px) {
+HBITMAP IconDib(int w, int h, const std::vector<uint32_t>& px) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = w;
@@ -39,7 +38,7 @@ TEST(Icons, MaskAndXorRules) {
     std::vector<uint32_t> col(16, 0x00FF0000);
     for (int y = 0; y < 4; ++y) col[(size_t)y * 4 + 2] = col[(size_t)y * 4 + 3] = 0;
     col[3] = 0x00FFFFFF;
-    HBITMAP color = Dib(4, 4, col);
+    HBITMAP color = IconDib(4, 4, col);
     HBITMAP mask = Mask(4, "##..##..##..##..");
     ICONINFO ii{TRUE, 0, 0, mask, color};
     HICON icon = CreateIconIndirect(&ii);
@@ -73,7 +72,7 @@ TEST(Icons, MaskAndXorRules) {
 
 TEST(Icons, AlphaIconsBlend) {
     std::vector<uint32_t> col = {0xFFFF0000, 0x80FF0000, 0x00FF0000, 0xFF00FF00};
-    HBITMAP color = Dib(4, 1, col);
+    HBITMAP color = IconDib(4, 1, col);
     HBITMAP mask = Mask(4, "....");  // ignored when the colour has alpha
     ICONINFO ii{TRUE, 0, 0, mask, color};
     HICON icon = CreateIconIndirect(&ii);
@@ -93,7 +92,7 @@ TEST(ImageLists, AddMaskedDrawStylesAndIcons) {
     const uint32_t M = 0x00FF00FF;
     std::vector<uint32_t> strip = {0x00FF0000, M, 0x0000FF00, 0x0000FF00,  //
                                    M, 0x00FF0000, 0x0000FF00, M};
-    HBITMAP bmp = Dib(4, 2, strip);
+    HBITMAP bmp = IconDib(4, 2, strip);
     HIMAGELIST il = ImageList_Create(2, 2, ILC_COLOR24 | ILC_MASK, 2, 2);
     EXPECT_EQ(ImageList_AddMasked(il, bmp, RGB(255, 0, 255)), 0);
     EXPECT_EQ(ImageList_GetImageCount(il), 2);
@@ -150,7 +149,7 @@ TEST(ImageLists, AddMaskedDrawStylesAndIcons) {
 
 TEST(ImageLists, Colour32KeepsAlphaAndBlendsSelection) {
     std::vector<uint32_t> px = {0xFFFF0000, 0x00000000, 0x80FF0000, 0xFF0000FF};
-    HBITMAP bmp = Dib(2, 2, px);
+    HBITMAP bmp = IconDib(2, 2, px);
     HIMAGELIST il = ImageList_Create(2, 2, ILC_COLOR32 | ILC_MASK, 1, 1);
     EXPECT_EQ(ImageList_Add(il, bmp, nullptr), 0);
     Canvas c(2, 2, G);
@@ -171,7 +170,7 @@ TEST(ImageLists, Colour32KeepsAlphaAndBlendsSelection) {
 TEST(DrawStateCall, DisabledBitmapIsEmbossed) {
     std::vector<uint32_t> px(9, 0x00FFFFFF);
     px[4] = 0;  // a black centre pixel on white
-    HBITMAP bmp = Dib(3, 3, px);
+    HBITMAP bmp = IconDib(3, 3, px);
     Canvas c(6, 6, B);
     EXPECT_TRUE(DrawState(c.dc, nullptr, nullptr, (LPARAM)bmp, 0, 1, 1, 0, 0, DST_BITMAP | DSS_DISABLED));
     EXPECT_EQ(c.At(2, 2), GetSysColor(COLOR_BTNSHADOW));
@@ -186,7 +185,7 @@ TEST(DrawStateCall, DisabledBitmapIsEmbossed) {
 
 TEST(ImageLists, OverlaysDrawOnTop) {
     std::vector<uint32_t> px = {0x00FF0000, 0x00FF0000, 0x00FF00FF, 0x0000FF00};  // image 0 red, 1: magenta | green
-    HBITMAP bmp = Dib(4, 1, px);
+    HBITMAP bmp = IconDib(4, 1, px);
     HIMAGELIST il = ImageList_Create(2, 1, ILC_COLOR24 | ILC_MASK, 2, 1);
     ImageList_AddMasked(il, bmp, RGB(255, 0, 255));
     EXPECT_TRUE(ImageList_SetOverlayImage(il, 1, 1));

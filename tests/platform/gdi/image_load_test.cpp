@@ -15,13 +15,13 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& v, int x) { v.push_back(x & 0xFF); v.push_back((x >> 8) & 0xFF); }
-void Put32(std::vector<uint8_t>& v, uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF); }
+void PutLe16(std::vector<uint8_t>& v, int x) { v.push_back(x & 0xFF); v.push_back((x >> 8) & 0xFF); }
+void PutLe32(std::vector<uint8_t>& v, uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF); }
 
 std::vector<uint8_t> Header(int w, int h, int bpp, uint32_t colors) {
     std::vector<uint8_t> v;
-    Put32(v, 40); Put32(v, (uint32_t)w); Put32(v, (uint32_t)h); Put16(v, 1); Put16(v, bpp);
-    Put32(v, 0); Put32(v, 0); Put32(v, 0); Put32(v, 0); Put32(v, colors); Put32(v, 0);
+    PutLe32(v, 40); PutLe32(v, (uint32_t)w); PutLe32(v, (uint32_t)h); PutLe16(v, 1); PutLe16(v, bpp);
+    PutLe32(v, 0); PutLe32(v, 0); PutLe32(v, 0); PutLe32(v, 0); PutLe32(v, colors); PutLe32(v, 0);
     return v;
 }
 
@@ -29,7 +29,7 @@ std::vector<uint8_t> Header(int w, int h, int bpp, uint32_t colors) {
 // Rows bottom-up: bottom "3 0 1 2", top "0 1 2 3".
 std::vector<uint8_t> GreyBitmap() {
     std::vector<uint8_t> v = Header(4, 2, 8, 4);
-    Put32(v, 0x808080); Put32(v, 0xC0C0C0); Put32(v, 0xDFDFDF); Put32(v, 0xFF0000);
+    PutLe32(v, 0x808080); PutLe32(v, 0xC0C0C0); PutLe32(v, 0xDFDFDF); PutLe32(v, 0xFF0000);
     const uint8_t rows[] = {3, 0, 1, 2, 0, 1, 2, 3};
     v.insert(v.end(), rows, rows + 8);
     return v;
@@ -39,21 +39,21 @@ std::vector<uint8_t> GreyBitmap() {
 // masked out).
 std::vector<uint8_t> IconImage(bool cursorPrefix) {
     std::vector<uint8_t> v;
-    if (cursorPrefix) { Put16(v, 3); Put16(v, 5); }
+    if (cursorPrefix) { PutLe16(v, 3); PutLe16(v, 5); }
     std::vector<uint8_t> h = Header(16, 32, 32, 0);
     v.insert(v.end(), h.begin(), h.end());
-    for (int i = 0; i < 16 * 16; ++i) Put32(v, i % 16 < 8 ? 0 : 0xFF0000FF);
+    for (int i = 0; i < 16 * 16; ++i) PutLe32(v, i % 16 < 8 ? 0 : 0xFF0000FF);
     for (int y = 0; y < 16; ++y) { v.push_back(0xFF); v.push_back(0x00); v.push_back(0); v.push_back(0); }
     return v;
 }
 
 std::vector<uint8_t> GroupDir(int type, int id) {
     std::vector<uint8_t> v;
-    Put16(v, 0); Put16(v, type); Put16(v, 1);
-    if (type == 1) { v.push_back(16); v.push_back(16); v.push_back(0); v.push_back(0); Put16(v, 1); Put16(v, 32); }
-    else { Put16(v, 16); Put16(v, 32); Put16(v, 1); Put16(v, 32); }
-    Put32(v, (uint32_t)IconImage(type == 2).size());
-    Put16(v, id);
+    PutLe16(v, 0); PutLe16(v, type); PutLe16(v, 1);
+    if (type == 1) { v.push_back(16); v.push_back(16); v.push_back(0); v.push_back(0); PutLe16(v, 1); PutLe16(v, 32); }
+    else { PutLe16(v, 16); PutLe16(v, 32); PutLe16(v, 1); PutLe16(v, 32); }
+    PutLe32(v, (uint32_t)IconImage(type == 2).size());
+    PutLe16(v, id);
     return v;
 }
 
@@ -79,11 +79,11 @@ Resources& Res() {
 }
 
 // A white 32-bit device bitmap in a memory DC.
-struct Canvas {
+struct DeviceCanvas {
     HDC dc;
     HBITMAP bmp;
     HGDIOBJ old;
-    Canvas(int w, int h) {
+    DeviceCanvas(int w, int h) {
         dc = CreateCompatibleDC(nullptr);
         HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
         bmp = CreateCompatibleBitmap(screen, w, h);
@@ -91,7 +91,7 @@ struct Canvas {
         old = SelectObject(dc, bmp);
         PatBlt(dc, 0, 0, w, h, WHITENESS);
     }
-    ~Canvas() {
+    ~DeviceCanvas() {
         SelectObject(dc, old);
         DeleteDC(dc);
         DeleteObject(bmp);
@@ -221,7 +221,7 @@ TEST(ImageLoad, IconsAndCursors) {
     DeleteObject(ii.hbmColor);
     DeleteObject(ii.hbmMask);
     // Drawn: the masked half stays white, the other half is blue.
-    Canvas c(32, 32);
+    DeviceCanvas c(32, 32);
     ASSERT_TRUE(DrawIconEx(c.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
     EXPECT_EQ(c.At(2, 5), RGB(255, 255, 255));
     EXPECT_EQ(c.At(12, 5), RGB(0, 0, 255));
@@ -247,9 +247,9 @@ TEST(ImageLoad, IconsAndCursors) {
 
     // From an icon file.
     std::vector<uint8_t> file;
-    Put16(file, 0); Put16(file, 1); Put16(file, 1);
+    PutLe16(file, 0); PutLe16(file, 1); PutLe16(file, 1);
     file.push_back(16); file.push_back(16); file.push_back(0); file.push_back(0);
-    Put16(file, 1); Put16(file, 32); Put32(file, (uint32_t)Res().icon.size()); Put32(file, 22);
+    PutLe16(file, 1); PutLe16(file, 32); PutLe32(file, (uint32_t)Res().icon.size()); PutLe32(file, 22);
     file.insert(file.end(), Res().icon.begin(), Res().icon.end());
     std::wstring path = TempPath("i.ico");
     ASSERT_TRUE(tav::img::WriteFileBytes(path, file));
@@ -351,7 +351,7 @@ TEST(ImageLoad, CImageDrawing) {
     row[1] = 0xFF00FF00;  // opaque green
     row[2] = 0x80000080;  // half blue, premultiplied
     row[3] = 0xFFFF0000;  // opaque red
-    Canvas c(10, 10);
+    DeviceCanvas c(10, 10);
     ASSERT_TRUE(img.Draw(c.dc, 2, 3));
     EXPECT_EQ(c.At(2, 3), RGB(255, 255, 255));
     EXPECT_EQ(c.At(3, 3), RGB(0, 255, 0));

@@ -9,7 +9,6 @@
 #include <string>
 
 namespace {
-const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), R = RGB(255, 0, 0), B = RGB(0, 0, 255);
 }
 
 TEST(Objects, StockObjectsAndGetObject) {

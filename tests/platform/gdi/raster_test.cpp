@@ -3,7 +3,6 @@
 #include "gdi_fixture.h"
 
 namespace {
-const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), R = RGB(255, 0, 0), B = RGB(0, 0, 255);
 
 struct PenSel {
     HDC dc;

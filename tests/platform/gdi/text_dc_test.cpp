@@ -13,9 +13,9 @@
 namespace {
 
 // A white 32-bit top-down DIB section in a memory DC.
-class Canvas {
+class TextCanvas {
 public:
-    Canvas(int w, int h) : w_(w), h_(h) {
+    TextCanvas(int w, int h) : w_(w), h_(h) {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bi.bmiHeader.biWidth = w;
@@ -29,7 +29,7 @@ public:
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
     }
-    ~Canvas() {
+    ~TextCanvas() {
         HGDIOBJ f = SelectObject(dc, GetStockObject(SYSTEM_FONT));
         if (font_ && f == font_) DeleteObject(font_);
         SelectObject(dc, old_);
@@ -92,7 +92,7 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 }  // namespace
 
 TEST(TextDC, TextOutAlignment) {
-    Canvas c(300, 200);
+    TextCanvas c(300, 200);
     c.Font(L"Arial", -20);
     TEXTMETRICW tm = c.Metrics();
     SIZE ext = c.Extent(L"Hxg");
@@ -134,7 +134,7 @@ TEST(TextDC, TextOutAlignment) {
 }
 
 TEST(TextDC, UpdateCurrentPosition) {
-    Canvas c(300, 100);
+    TextCanvas c(300, 100);
     c.Font(L"Arial", -14);
     SetTextAlign(c.dc, TA_UPDATECP);
     MoveToEx(c.dc, 10, 20, nullptr);
@@ -155,7 +155,7 @@ TEST(TextDC, UpdateCurrentPosition) {
 }
 
 TEST(TextDC, Measuring) {
-    Canvas c(10, 10);
+    TextCanvas c(10, 10);
     c.Font(L"Tahoma", -13);
     const wchar_t* s = L"Measure me";
     int n = (int)wcslen(s);
@@ -189,7 +189,7 @@ TEST(TextDC, Measuring) {
 }
 
 TEST(TextDC, RotatedText) {
-    Canvas c(300, 300);
+    TextCanvas c(300, 300);
     c.Font(L"Arial", -16);
     SIZE flat = c.Extent(L"Hello");
     TEXTMETRICW tm = c.Metrics();
@@ -248,7 +248,7 @@ TEST(TextDC, RotatedText) {
 }
 
 TEST(TextDC, DrawTextGeometry) {
-    Canvas c(300, 200);
+    TextCanvas c(300, 200);
     c.Font(L"Arial", -16);
     TEXTMETRICW tm = c.Metrics();
     SIZE ext = c.Extent(L"Hello");
@@ -295,7 +295,7 @@ TEST(TextDC, DrawTextGeometry) {
 }
 
 TEST(TextDC, DrawTextClippingAndEllipsis) {
-    Canvas c(300, 100);
+    TextCanvas c(300, 100);
     c.Font(L"Arial", -16);
     const wchar_t* longText = L"A rather long line of text that does not fit";
     RECT rc{10, 10, 80, 40};
@@ -330,7 +330,7 @@ TEST(TextDC, DrawTextClippingAndEllipsis) {
 }
 
 TEST(TextDC, PrefixUnderline) {
-    Canvas c(200, 60);
+    TextCanvas c(200, 60);
     c.Font(L"Arial", -16);
     TEXTMETRICW tm = c.Metrics();
     RECT rc{10, 10, 190, 50};
@@ -361,7 +361,7 @@ TEST(TextDC, PrefixUnderline) {
 }
 
 TEST(TextDC, BackgroundsAndClipping) {
-    Canvas c(200, 80);
+    TextCanvas c(200, 80);
     c.Font(L"Arial", -16);
     TEXTMETRICW tm = c.Metrics();
     SIZE ext = c.Extent(L"ab");
@@ -410,7 +410,7 @@ TEST(TextDC, BackgroundsAndClipping) {
 }
 
 TEST(TextDC, FontObjects) {
-    Canvas c(10, 10);
+    TextCanvas c(10, 10);
     LOGFONTW lf{};
     lf.lfHeight = -11;
     lf.lfWeight = FW_BOLD;
@@ -456,7 +456,7 @@ TEST(TextDC, FontObjects) {
 TEST(TextDC, SizeGripGlyph) {
     // The status bar's grip: "o" in the symbol font, right-bottom aligned at
     // the corner of a rectangle and clipped to it.
-    Canvas c(100, 100);
+    TextCanvas c(100, 100);
     c.Font(L"Marlett", -14, 0, 0, false, SYMBOL_CHARSET);
     SetTextAlign(c.dc, TA_RIGHT | TA_BOTTOM);
     RECT rc{40, 40, 70, 80};
@@ -481,7 +481,7 @@ int CALLBACK StopAtSegoe(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPA
 }  // namespace
 
 TEST(TextDC, EnumFontFamilies) {
-    Canvas c(4, 4);
+    TextCanvas c(4, 4);
     std::vector<std::pair<std::wstring, BYTE>> all;
     LOGFONTW lf{};
     lf.lfCharSet = DEFAULT_CHARSET;

@@ -2,6 +2,7 @@
 // the messages it gets; the clock is manual.
 #pragma once
 
+#include "message_log.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +12,10 @@
 
 namespace itest {
 
-struct Rec {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-inline std::vector<Rec>& Log() {
-    static std::vector<Rec> log;
-    return log;
-}
-
-using Handler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)>;
-inline Handler& OnMessage() {
-    static Handler h;
-    return h;
-}
+using msglog::Handler;
+using msglog::Log;
+using msglog::OnMessage;
+using msglog::Rec;
 
 inline LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     Log().push_back(Rec{h, m, w, l});

@@ -1,6 +1,7 @@
 // Test windows that record the messages they receive.
 #pragma once
 
+#include "message_log.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>
@@ -13,25 +14,10 @@
 
 namespace wtest {
 
-struct Rec {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-inline std::vector<Rec>& Log() {
-    static std::vector<Rec> log;
-    return log;
-}
-
-// A per-test override: return true with *result set to answer a message
-// instead of DefWindowProc.
-using Handler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)>;
-inline Handler& OnMessage() {
-    static Handler h;
-    return h;
-}
+using msglog::Handler;
+using msglog::Log;
+using msglog::OnMessage;
+using msglog::Rec;
 
 // Paint colour of each window (WM_PAINT fills the update box with it).
 inline std::vector<std::pair<HWND, COLORREF>>& Colours() {

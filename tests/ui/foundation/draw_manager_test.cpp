@@ -13,7 +13,7 @@
 
 namespace {
 
-const COLORREF kSentinel = RGB(1, 2, 3);
+const COLORREF kDrawSentinel = RGB(1, 2, 3);
 const COLORREF kWhite = RGB(255, 255, 255);
 
 class DrawManagerTest : public ::testing::Test {
@@ -22,7 +22,7 @@ protected:
         dc.CreateCompatibleDC(NULL);
         bitmap.Attach(CRuzaDrawManager::CreateBitmap32(CSize(kW, -kH), (void**)&bits));
         old = dc.SelectObject(&bitmap);
-        Fill(kSentinel);
+        Fill(kDrawSentinel);
     }
     void TearDown() override {
         dc.SelectObject(old);
@@ -39,7 +39,7 @@ protected:
     bool UntouchedOutside(const CRect& r) {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                if (!r.PtInRect(CPoint(x, y)) && At(x, y) != kSentinel) return false;
+                if (!r.PtInRect(CPoint(x, y)) && At(x, y) != kDrawSentinel) return false;
         return true;
     }
 
@@ -100,7 +100,7 @@ TEST_F(DrawManagerTest, LowColourScreensFillWithTheDither) {
     EXPECT_TRUE(dm.HighlightRect(r));
     EXPECT_TRUE(dm.GrayRect(CRect(30, 10, 40, 20)));
     EXPECT_NE(At(10, 10), At(11, 10)) << "a checker";
-    EXPECT_NE(At(30, 10), kSentinel);
+    EXPECT_NE(At(30, 10), kDrawSentinel);
 }
 
 TEST_F(DrawManagerTest, GrayRect) {
@@ -145,19 +145,19 @@ TEST_F(DrawManagerTest, GradientBandsAndFlatParts) {
     EXPECT_EQ(At(5, 20), RGB(248, 126, 63)) << "band 63";
     EXPECT_EQ(At(5, 82), RGB(3, 2, 1)) << "band 1";
 
-    Fill(kSentinel);
+    Fill(kDrawSentinel);
     dm.FillGradientBands(CRect(0, 0, 10, 100), start, finish, TRUE, 60, 50);
     EXPECT_EQ(At(5, 59), finish);
-    EXPECT_EQ(At(5, 70), kSentinel) << "only the flat parts";
+    EXPECT_EQ(At(5, 70), kDrawSentinel) << "only the flat parts";
     EXPECT_EQ(At(5, 80), start);
 
-    Fill(kSentinel);
+    Fill(kDrawSentinel);
     dm.FillGradient(CRect(0, 0, 64, 10), start, finish, FALSE);
     EXPECT_EQ(At(0, 5), start);
     EXPECT_EQ(At(63, 5), RGB(248, 126, 63));
     EXPECT_TRUE(UntouchedOutside(CRect(0, 0, 64, 10)));
 
-    Fill(kSentinel);
+    Fill(kDrawSentinel);
     dm.FillGradientAngle(CRect(10, 0, 110, 100), start, finish, 45);
     EXPECT_EQ(At(10, 0), start);
     EXPECT_EQ(At(109, 99), RGB(248, 126, 63));
@@ -171,13 +171,13 @@ TEST_F(DrawManagerTest, FourColourGradientAndBorder) {
     EXPECT_EQ(At(3, 5), RGB(100, 0, 0));
     EXPECT_EQ(At(3, 10), RGB(0, 100, 0));
     EXPECT_EQ(At(3, 15), RGB(0, 150, 0));
-    Fill(kSentinel);
+    Fill(kDrawSentinel);
     CRuzaDrawManager::DrawFourColorBorder(&dc, r, RGB(9, 0, 0), RGB(200, 0, 0), RGB(0, 100, 0), RGB(0, 0, 9));
     EXPECT_EQ(At(3, 0), RGB(9, 0, 0));
     EXPECT_EQ(At(3, 19), RGB(0, 0, 9));
     EXPECT_EQ(At(0, 5), RGB(104, 0, 0));
     EXPECT_EQ(At(9, 5), RGB(104, 0, 0));
-    EXPECT_EQ(At(3, 5), kSentinel);
+    EXPECT_EQ(At(3, 5), kDrawSentinel);
 }
 
 TEST_F(DrawManagerTest, ShadowPixelsAndCache) {
@@ -242,7 +242,7 @@ TEST_F(DrawManagerTest, LinesAndPatterns) {
     EXPECT_TRUE(UntouchedOutside(CRect(0, 0, 0, 0)));
 
     dm.DrawLine(0, 50, 29, 50, ink, 1);
-    for (int x = 0; x < 30; ++x) EXPECT_EQ(At(x, 50), (x >= 18 && x <= 23) ? kSentinel : ink) << x;
+    for (int x = 0; x < 30; ++x) EXPECT_EQ(At(x, 50), (x >= 18 && x <= 23) ? kDrawSentinel : ink) << x;
     dm.DrawLine(40, 10, 43, 40, ink);
     EXPECT_EQ(At(40, 10), ink);
     EXPECT_EQ(At(43, 40), ink);
@@ -285,7 +285,7 @@ TEST_F(DrawManagerTest, RectanglesKeepTheDestinationWhereTransparent) {
 
     dm.DrawRect(CRect(20, 10, 26, 16), (COLORREF)-1, ink);
     EXPECT_EQ(At(20, 12), ink);
-    EXPECT_EQ(At(23, 13), kSentinel) << "the interior keeps what was there";
+    EXPECT_EQ(At(23, 13), kDrawSentinel) << "the interior keeps what was there";
     dm.DrawRect(CRect(30, 10, 36, 16), paper, ink);
     EXPECT_EQ(At(30, 10), ink);
     EXPECT_EQ(At(33, 13), paper);
@@ -302,7 +302,7 @@ TEST_F(DrawManagerTest, RectanglesKeepTheDestinationWhereTransparent) {
         EXPECT_EQ(At(50, y) == ink, left[row]) << row;
         EXPECT_EQ(At(51, y) == ink, right[row]) << row;
         if (!left[row]) {
-            EXPECT_EQ(At(50, y), kSentinel) << row;
+            EXPECT_EQ(At(50, y), kDrawSentinel) << row;
         }
     }
 }
@@ -314,12 +314,12 @@ TEST_F(DrawManagerTest, Ellipses) {
     EXPECT_TRUE(UntouchedOutside(CRect(0, 0, 0, 0)));
     dm.DrawEllipse(CRect(20, 20, 61, 41), fill, border);
     EXPECT_EQ(At(40, 30), fill);
-    EXPECT_EQ(At(20, 20), kSentinel) << "corners stay";
-    EXPECT_EQ(At(60, 40), kSentinel);
-    EXPECT_NE(At(20, 30), kSentinel) << "the border reaches the left edge";
+    EXPECT_EQ(At(20, 20), kDrawSentinel) << "corners stay";
+    EXPECT_EQ(At(60, 40), kDrawSentinel);
+    EXPECT_NE(At(20, 30), kDrawSentinel) << "the border reaches the left edge";
     EXPECT_TRUE(UntouchedOutside(CRect(20, 20, 61, 41)));
     // An even width leaves the first and last rows without fill.
-    Fill(kSentinel);
+    Fill(kDrawSentinel);
     dm.DrawEllipse(CRect(70, 20, 80, 30), fill, (COLORREF)-1);
     EXPECT_EQ(At(75, 25), fill);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const COLORREF kSentinel = RGB(1, 2, 3);
+const COLORREF kMemSentinel = RGB(1, 2, 3);
 const COLORREF kRed = RGB(255, 0, 0);
 
 class MemDCTest : public ::testing::Test {
@@ -17,7 +17,7 @@ protected:
         target.CreateCompatibleDC(nullptr);
         bitmap.Attach(CRuzaDrawManager::CreateBitmap32(CSize(kW, -kH), nullptr));
         old = target.SelectObject(&bitmap);
-        target.FillSolidRect(0, 0, kW, kH, kSentinel);
+        target.FillSolidRect(0, 0, kW, kH, kMemSentinel);
     }
     void TearDown() override { target.SelectObject(old); }
     COLORREF At(int x, int y) { return target.GetPixel(x, y); }
@@ -36,13 +36,13 @@ TEST_F(MemDCTest, ARectangleAwayFromTheOriginLandsWhereItWasDrawn) {
         EXPECT_NE(&mem.GetDC(), &target);
         mem.GetDC().FillSolidRect(rect, kRed);
         // Nothing reaches the target before the object goes.
-        EXPECT_EQ(At(30, 20), kSentinel);
+        EXPECT_EQ(At(30, 20), kMemSentinel);
     }
     EXPECT_EQ(At(30, 20), kRed);
     EXPECT_EQ(At(79, 59), kRed);
-    EXPECT_EQ(At(29, 20), kSentinel);
-    EXPECT_EQ(At(80, 59), kSentinel);
-    EXPECT_EQ(At(79, 60), kSentinel);
+    EXPECT_EQ(At(29, 20), kMemSentinel);
+    EXPECT_EQ(At(80, 59), kMemSentinel);
+    EXPECT_EQ(At(79, 60), kMemSentinel);
 }
 
 TEST_F(MemDCTest, OnlyTheClipBoxIsCopied) {
@@ -57,8 +57,8 @@ TEST_F(MemDCTest, OnlyTheClipBoxIsCopied) {
     ::SelectClipRgn(target.GetSafeHdc(), nullptr);
     EXPECT_EQ(At(40, 30), kRed);
     EXPECT_EQ(At(49, 39), kRed);
-    EXPECT_EQ(At(39, 30), kSentinel);
-    EXPECT_EQ(At(50, 39), kSentinel);
+    EXPECT_EQ(At(39, 30), kMemSentinel);
+    EXPECT_EQ(At(50, 39), kMemSentinel);
 
     // An empty update region copies nothing.
     CRgn empty;
@@ -70,7 +70,7 @@ TEST_F(MemDCTest, OnlyTheClipBoxIsCopied) {
     }
     ::SelectClipRgn(target.GetSafeHdc(), nullptr);
     EXPECT_EQ(At(45, 35), kRed);
-    EXPECT_EQ(At(5, 5), kSentinel);
+    EXPECT_EQ(At(5, 5), kMemSentinel);
 }
 
 TEST_F(MemDCTest, AHalfScaleShrinksThePictureAndFillsTheRest) {
@@ -86,7 +86,7 @@ TEST_F(MemDCTest, AHalfScaleShrinksThePictureAndFillsTheRest) {
     EXPECT_EQ(At(100, 10), window);
     EXPECT_EQ(At(199, 99), window);
     EXPECT_EQ(At(10, 50), window);
-    EXPECT_EQ(At(200, 10), kSentinel);
+    EXPECT_EQ(At(200, 10), kMemSentinel);
 
     // A scale at or below 0 is 1.
     {
@@ -142,11 +142,11 @@ TEST_F(MemDCTest, AScrolledWindowGetsAWiderBuffer) {
     wnd.UpdateWindow();
     EXPECT_EQ(At(client.right + 25, 0), kRed);
 
-    target.FillSolidRect(0, 0, kW, kH, kSentinel);
+    target.FillSolidRect(0, 0, kW, kH, kMemSentinel);
     wnd.drawnAt = client.right + 30;
     wnd.Invalidate();
     wnd.UpdateWindow();
-    EXPECT_EQ(At(client.right + 30, 0), kSentinel);
+    EXPECT_EQ(At(client.right + 30, 0), kMemSentinel);
     wnd.DestroyWindow();
 }
 

@@ -30,7 +30,7 @@ END_MESSAGE_MAP()
 namespace {
 
 // An owner that counts requests to rebuild its tooltip.
-class COwnerWnd : public CWnd {
+class CTipOwnerWnd : public CWnd {
 public:
     int updates = 0;
 
@@ -43,8 +43,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
-    ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &COwnerWnd::OnUpdateToolTips)
+BEGIN_MESSAGE_MAP(CTipOwnerWnd, CWnd)
+    ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CTipOwnerWnd::OnUpdateToolTips)
 END_MESSAGE_MAP()
 
 class TooltipTest : public ::testing::Test {
@@ -63,7 +63,7 @@ protected:
     }
 
     CRect work;
-    COwnerWnd owner;
+    CTipOwnerWnd owner;
     CRuzaTooltipFactory manager;  // installed by the tests that want one
     CToolTipCtrl* tip = nullptr;
 };
@@ -132,7 +132,7 @@ TEST_F(TooltipTest, TextsAndBalloonTitles) {
 
 TEST_F(TooltipTest, OwnersAreAskedToRebuildTheirTooltips) {
     g_pTooltipManager = &manager;
-    COwnerWnd second;
+    CTipOwnerWnd second;
     ASSERT_TRUE(second.CreateEx(0, AfxRegisterWndClass(0), _T("second"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     CToolTipCtrl* secondTip = nullptr;
     ASSERT_TRUE(CRuzaTooltipFactory::CreateToolTip(tip, &owner, RUZA_TOOLTIP_TYPE_TAB));

@@ -14,7 +14,7 @@ constexpr UINT kNotice = WM_APP + 7;
 constexpr LRESULT kOwnerAnswer = 42;
 
 // The owner runs the test's handler for each notice and answers kOwnerAnswer.
-class COwnerWnd : public CWnd {
+class CGuardOwnerWnd : public CWnd {
 public:
     std::function<void()> onNotice;
 
@@ -26,8 +26,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
-    ON_MESSAGE(kNotice, &COwnerWnd::OnNotice)
+BEGIN_MESSAGE_MAP(CGuardOwnerWnd, CWnd)
+    ON_MESSAGE(kNotice, &CGuardOwnerWnd::OnNotice)
 END_MESSAGE_MAP()
 
 // A sender holding rows: the counter changes when they are replaced.
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override { owner.DestroyWindow(); }
 
-    COwnerWnd owner;
+    CGuardOwnerWnd owner;
 };
 
 TEST_F(WindowGuardTest, TheGuardAnswersWhatTheOwnersHandlerLeftOfTheSender) {

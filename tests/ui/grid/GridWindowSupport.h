@@ -17,7 +17,7 @@
 
 namespace gridwnd {
 
-inline void Pump() {
+inline void PumpQueue() {
     MSG msg;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&msg);
@@ -117,7 +117,7 @@ inline void RegisterControls() {
 inline void CreateIn(CRuzaGridCtrl& grid, CWnd& owner, CRect rect = CRect(0, 0, 300, 200), DWORD dwStyle = 0) {
     RegisterControls();
     ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE | dwStyle, rect, &owner, 7));
-    Pump();
+    PumpQueue();
 }
 
 inline CRuzaGridItem* TextItem(LPCTSTR text) {

@@ -12,7 +12,7 @@ using gridtest::RangeTuple;
 namespace {
 
 
-CRuzaGridItemID Id(int r, int c) { return CRuzaGridItemID(r, c); }
+CRuzaGridItemID ItemId(int r, int c) { return CRuzaGridItemID(r, c); }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ protected:
 
 TEST_F(GridSelectInputTest, ClickShiftClickAndCtrlClickSelectItems) {
     Click(At(1, 1));
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 1));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 1, 1}}));
     EXPECT_EQ(::GetFocus(), grid.GetSafeHwnd());
     ASSERT_EQ(Of(RUZA_GRID_SEL_CHANGED).size(), 1u);
@@ -35,12 +35,12 @@ TEST_F(GridSelectInputTest, ClickShiftClickAndCtrlClickSelectItems) {
 
     ClickWith({VK_SHIFT}, At(3, 2));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}}));
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1)) << "Shift keeps the active item";
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 1)) << "Shift keeps the active item";
     EXPECT_TRUE(Item(2, 2)->IsSelected());
 
     ClickWith({VK_CONTROL}, At(5, 3));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}, {3, 5, 3, 5}}));
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(5, 3));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(5, 3));
 
     // Without the toggle option Ctrl on a selected item adds nothing new.
     ClickWith({VK_CONTROL}, At(2, 1));
@@ -83,45 +83,45 @@ TEST_F(GridSelectInputTest, ClicksAndKeysFollowTheSharedSelectionRule) {
         CRuzaGridItemID idActive, idLastSel;
     };
     const Case cases[] = {
-        {"a click", FALSE, {{0, 0, 4, 2}}, {{2, 4, 2, 4}}, Id(4, 2), Id(4, 2)},
+        {"a click", FALSE, {{0, 0, 4, 2}}, {{2, 4, 2, 4}}, ItemId(4, 2), ItemId(4, 2)},
         {"Shift extends from the anchor, which stays",
          FALSE,
          {{kShift, 0, 3, 2}, {kShift, 0, 0, 0}},
          {{0, 0, 1, 1}},
-         Id(1, 1),
-         Id(0, 0)},
+         ItemId(1, 1),
+         ItemId(0, 0)},
         {"Shift+Ctrl adds a range of its own", FALSE, {{kShift | kCtrl, 0, 3, 2}}, {{1, 1, 1, 1}, {2, 3, 2, 3}},
-         Id(3, 2), Id(3, 2)},
+         ItemId(3, 2), ItemId(3, 2)},
         {"Ctrl toggles a selected item out",
          TRUE,
          {{kShift, 0, 1, 3}, {kCtrl, 0, 1, 2}},
          {{1, 1, 1, 1}, {3, 1, 3, 1}},
-         Id(1, 1),
-         Id(1, 3)},
+         ItemId(1, 1),
+         ItemId(1, 3)},
         {"Shift keys move the end from the end",
          FALSE,
          {{kShift, VK_DOWN}, {kShift, VK_DOWN}, {kShift, VK_RIGHT}, {kShift, VK_UP}},
          {{1, 1, 2, 2}},
-         Id(1, 1),
-         Id(2, 2)},
+         ItemId(1, 1),
+         ItemId(2, 2)},
         {"a plain key starts over from the anchor, not the end",
          FALSE,
          {{kShift, VK_DOWN}, {kShift, VK_DOWN}, {0, VK_RIGHT}},
          {{2, 1, 2, 1}},
-         Id(1, 2),
-         Id(1, 2)},
+         ItemId(1, 2),
+         ItemId(1, 2)},
         {"Shift+End extends to the last row, Shift+Home back past the anchor",
          FALSE,
          {{kShift, VK_END}, {kShift, VK_HOME}},
          {{1, 0, 1, 1}},
-         Id(1, 1),
-         Id(0, 1)},
+         ItemId(1, 1),
+         ItemId(0, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         grid.SetCtrlToggles(c.bCtrlToggles);
         Click(At(1, 1));
-        ASSERT_EQ(grid.GetCurSelItemID(), Id(1, 1));
+        ASSERT_EQ(grid.GetCurSelItemID(), ItemId(1, 1));
         for (const Step& s : c.steps) {
             auto hold = [&](BOOL bDown) {
                 if (s.nModifiers & kShift) TavKeyInput(VK_SHIFT, bDown);
@@ -145,7 +145,7 @@ TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
     grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderClickSelects);
     Click(HeaderAt(1));
     EXPECT_TRUE(grid.IsColumnSelected(1, TRUE));
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(-1, 1));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(-1, 1));
     EXPECT_FALSE(grid.IsSelecting()) << "the drag of the column selection ends on release";
     ClickWith({VK_SHIFT}, HeaderAt(3));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 0, 3, 5}}));
@@ -194,7 +194,7 @@ TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
     const int y = grid.GetRow(2)->GetRect().CenterPoint().y;
     Click(CPoint(15, y));
     EXPECT_TRUE(grid.IsRowSelected(2, TRUE));
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(2, -1));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(2, -1));
     ClickWith({VK_SHIFT}, CPoint(15, grid.GetRow(4)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 3, 4}}));
 
@@ -227,8 +227,8 @@ TEST_F(GridSelectInputTest, DraggingExtendsTheSelection) {
     Release(At(2, 1));
     EXPECT_FALSE(grid.IsSelecting());
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 0));
-    EXPECT_EQ(grid.GetLastSelItemID(), Id(2, 1));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 0));
+    EXPECT_EQ(grid.GetLastSelItemID(), ItemId(2, 1));
 
     // Single selection never drags.
     grid.SetSingleSel(TRUE);
@@ -240,31 +240,31 @@ TEST_F(GridSelectInputTest, DraggingExtendsTheSelection) {
 
 TEST_F(GridSelectInputTest, ArrowHomeEndAndTabMoveTheCurrentItem) {
     Key(VK_DOWN);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 0)) << "no current row: the first cell";
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, 0)) << "no current row: the first cell";
     Key(VK_DOWN);
     Key(VK_DOWN);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(2, 0));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(2, 0));
     Key(VK_RIGHT);
     Key(VK_RIGHT);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(2, 2));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(2, 2));
     Key(VK_UP);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 2));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 2));
     Key(VK_LEFT);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 1));
     KeyWith({VK_CONTROL}, VK_RIGHT);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1)) << "Ctrl+Right does nothing";
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 1)) << "Ctrl+Right does nothing";
 
     KeyWith({VK_SHIFT}, VK_DOWN);
     KeyWith({VK_SHIFT}, VK_DOWN);
     KeyWith({VK_SHIFT}, VK_RIGHT);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}}));
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 1));
-    EXPECT_EQ(grid.GetLastSelItemID(), Id(3, 2));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 1));
+    EXPECT_EQ(grid.GetLastSelItemID(), ItemId(3, 2));
 
     Key(VK_END);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(5, 1)) << "End keeps the column";
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(5, 1)) << "End keeps the column";
     Key(VK_HOME);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 1));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, 1));
     Key(VK_DOWN);
     KeyWith({VK_SHIFT}, VK_END);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 1, 5}}));
@@ -272,32 +272,32 @@ TEST_F(GridSelectInputTest, ArrowHomeEndAndTabMoveTheCurrentItem) {
     // Down on the last row stays.
     Key(VK_END);
     Key(VK_DOWN);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(5, 1));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(5, 1));
 
     // Left from the first cell of a row whose items leave a name area on
     // their left selects the whole row.
     Key(VK_HOME);
     Key(VK_LEFT);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 0));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, 0));
     Key(VK_LEFT);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, -1));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, -1));
     EXPECT_TRUE(grid.IsRowSelected(0, TRUE));
     Key(VK_RIGHT);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 0)) << "Right from the whole row: its first cell";
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, 0)) << "Right from the whole row: its first cell";
 
     // Tab moves along the row and wraps to the next row; Shift+Tab back
     // (with the row header there is no name area left of the items).
     grid.bWithRowHeader = TRUE;
     grid.AdjustLayout();
     Click(At(0, 3));
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 3));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, 3));
     Key(VK_TAB);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 0));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 0));
     EXPECT_FALSE(grid.IsIgnoreShift() || grid.IsIgnoreCtrl());
     KeyWith({VK_SHIFT}, VK_TAB);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 3));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, 3));
     KeyWith({VK_SHIFT}, VK_TAB);
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(0, 2));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, 2));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{2, 0, 2, 0}})) << "Tab selects, never extends";
 }
 
@@ -464,7 +464,7 @@ TEST_F(GridInputTest, AClickReachesTheValueOnlyWithinThePendingClickTime) {
     ctltest::Advance(100);
     Release(At(1, 3));
     EXPECT_EQ(link->messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(1, 3));
+    EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 3));
 
     // Held past the timer: the item is only selected.
     link->messages.clear();

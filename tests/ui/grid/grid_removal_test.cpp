@@ -151,7 +151,7 @@ TEST_F(GridRemoval, ReplacingAnEditedItemEndsTheEditFirst) {
     EXPECT_EQ(grid.GetSelItem(), replacement) << "the current cell stays current";
     EXPECT_EQ(grid.GetLastSelItem(), nullptr);
     EXPECT_EQ(grid.GetEditNotification().pItem, nullptr) << "the posted end of the edit names no freed item";
-    Pump();
+    PumpQueue();
 }
 
 TEST_F(GridRemoval, RowsRemovedFromAChangeNotification) {
@@ -176,7 +176,7 @@ TEST_F(GridRemoval, RowsRemovedFromAChangeNotification) {
     grid.AdjustLayout();
     EXPECT_TRUE(grid.GetRow(1)->GetItem(1)->Reset(FALSE));
     EXPECT_EQ(grid.GetRowCount(), 0);
-    Pump();
+    PumpQueue();
     EXPECT_EQ(grid.AddRow(NumberRow(2), TRUE), 0);
 }
 
@@ -194,7 +194,7 @@ TEST_F(GridRemoval, ARowRemovedWhilePaintingStopsThePass) {
     EXPECT_EQ(nRemoved, 1);
     EXPECT_EQ(grid.GetRowCount(), 6);
     EXPECT_TRUE(::GetUpdateRect(grid.GetSafeHwnd(), NULL, FALSE)) << "painted again after the layout";
-    Pump();
+    PumpQueue();
     { Painted page(grid); }
 }
 
@@ -211,6 +211,6 @@ TEST_F(GridRemoval, RemoveAllFreesGroupsAndRows) {
     EXPECT_EQ(grid.GetSelRow(), nullptr);
     { Painted page(grid); }
     EXPECT_EQ(grid.AddRow(NumberRow(2), TRUE), 0);
-    Pump();
+    PumpQueue();
     EXPECT_EQ(grid.GetRowCount(TRUE), 2) << "the row and its new group";
 }

@@ -41,21 +41,21 @@ public:
 };
 
 
-CRuzaGridItemID Id(int r, int c) { return CRuzaGridItemID(r, c); }
+CRuzaGridItemID CellId(int r, int c) { return CRuzaGridItemID(r, c); }
 
 }  // namespace
 
 TEST(GridSelection, ShiftExtendsFromTheActiveItemToTheAnchor) {
     CSelectionGrid grid;
-    ASSERT_TRUE(grid.SetCurSel(Id(2, 1), 0xA0, FALSE));
-    ASSERT_TRUE(grid.SetCurSel(Id(5, 3), 0x120, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(2, 1), 0xA0, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(5, 3), 0x120, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 3, 5}}));
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(2, 1));
-    EXPECT_EQ(grid.GetLastSelItemID(), Id(5, 3));
+    EXPECT_EQ(grid.GetCurSelItemID(), CellId(2, 1));
+    EXPECT_EQ(grid.GetLastSelItemID(), CellId(5, 3));
     EXPECT_EQ(grid.GetCurSelItem(), grid.Item(2, 1));
     EXPECT_EQ(grid.GetLastSelItem(), grid.Item(5, 3));
 
-    ASSERT_TRUE(grid.SetCurSel(Id(1, 0), 0x120, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(1, 0), 0x120, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 1, 2}}));
     EXPECT_TRUE(grid.Item(1, 0)->IsSelected());
     EXPECT_FALSE(grid.Item(5, 3)->IsSelected()) << "the old extent is deselected";
@@ -64,27 +64,27 @@ TEST(GridSelection, ShiftExtendsFromTheActiveItemToTheAnchor) {
 
 TEST(GridSelection, AModeOfOnlyMoveBitsDoesNothingOnTheAnchor) {
     CSelectionGrid grid;
-    ASSERT_TRUE(grid.SetCurSel(Id(3, 3), 0xA0, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(3, 3), 0xA0, FALSE));
     for (DWORD mode : {0x10u, 0x80u, 0x100u, 0x200u, 0x290u})
-        EXPECT_FALSE(grid.SetCurSel(Id(3, 3), mode, FALSE)) << std::hex << mode;
-    EXPECT_TRUE(grid.SetCurSel(Id(3, 3), 0xA0, FALSE)) << "0x20 acts on the anchor";
+        EXPECT_FALSE(grid.SetCurSel(CellId(3, 3), mode, FALSE)) << std::hex << mode;
+    EXPECT_TRUE(grid.SetCurSel(CellId(3, 3), 0xA0, FALSE)) << "0x20 acts on the anchor";
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{3, 3, 3, 3}}));
-    EXPECT_FALSE(grid.SetCurSel(Id(3, 3), 0x800, FALSE)) << "no bit the dispatch handles";
-    EXPECT_FALSE(grid.SetCurSel(Id(4, 4), 0x20, FALSE)) << "0x20 without new, extend or add";
+    EXPECT_FALSE(grid.SetCurSel(CellId(3, 3), 0x800, FALSE)) << "no bit the dispatch handles";
+    EXPECT_FALSE(grid.SetCurSel(CellId(4, 4), 0x20, FALSE)) << "0x20 without new, extend or add";
 }
 
 TEST(GridSelection, CtrlAddsARangeAndToggleCutsAnItemOut) {
     CSelectionGrid grid;
-    grid.SetCurSel(Id(0, 0), 0xA0, FALSE);
-    grid.SetCurSel(Id(3, 3), 0x120, FALSE);
+    grid.SetCurSel(CellId(0, 0), 0xA0, FALSE);
+    grid.SetCurSel(CellId(3, 3), 0x120, FALSE);
     ASSERT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 3, 3}}));
 
-    ASSERT_TRUE(grid.SetCurSel(Id(1, 1), 0x420, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(1, 1), 0x420, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 3, 0}, {0, 0, 0, 3}, {2, 0, 3, 3}, {0, 2, 3, 3}}));
     EXPECT_FALSE(grid.Item(1, 1)->IsSelected());
-    EXPECT_FALSE(grid.IsItemInSelection(Id(1, 1)));
+    EXPECT_FALSE(grid.IsItemInSelection(CellId(1, 1)));
     for (auto [r, c] : {std::pair{0, 0}, {1, 0}, {1, 2}, {3, 3}, {2, 1}}) {
-        EXPECT_TRUE(grid.IsItemInSelection(Id(r, c))) << r << "," << c;
+        EXPECT_TRUE(grid.IsItemInSelection(CellId(r, c))) << r << "," << c;
         EXPECT_TRUE(grid.Item(r, c)->IsSelected()) << r << "," << c;
     }
     // The newest piece comes first: each is inserted right after the range.
@@ -93,14 +93,14 @@ TEST(GridSelection, CtrlAddsARangeAndToggleCutsAnItemOut) {
     EXPECT_EQ(first, CRuzaGridRange(0, 2, 3, 3));
 
     // Ctrl on an unselected item adds it as a range of its own.
-    ASSERT_TRUE(grid.SetCurSel(Id(6, 5), 0x220, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(6, 5), 0x220, FALSE));
     EXPECT_EQ(grid.GetSelectionCount(), 5);
     EXPECT_TRUE(grid.Item(6, 5)->IsSelected());
-    EXPECT_EQ(grid.GetCurSelItemID(), Id(6, 5));
+    EXPECT_EQ(grid.GetCurSelItemID(), CellId(6, 5));
 
     // A new range equal to one already there is not added twice, yet the
     // call still counts as done.
-    EXPECT_FALSE(grid.SelectRangeFromId(Id(6, 5), 0x220, TRUE, FALSE, 0, 0, 5, 7));
+    EXPECT_FALSE(grid.SelectRangeFromId(CellId(6, 5), 0x220, TRUE, FALSE, 0, 0, 5, 7));
     EXPECT_EQ(grid.GetSelectionCount(), 5);
 }
 
@@ -112,8 +112,8 @@ TEST(GridSelection, AllRowsAndColumns) {
     EXPECT_EQ(grid.GetCurSelItemID(), CRuzaGridItemID::All());
     EXPECT_TRUE(grid.Item(7, 5)->IsSelected());
 
-    grid.SetCurSel(Id(5, 1), 0xA0, FALSE);
-    grid.SetCurSel(Id(5, 3), 0x120, FALSE);
+    grid.SetCurSel(CellId(5, 1), 0xA0, FALSE);
+    grid.SetCurSel(CellId(5, 3), 0x120, FALSE);
     EXPECT_TRUE(grid.IsRowSelected(5, FALSE));
     EXPECT_FALSE(grid.IsRowSelected(5, TRUE)) << "only part of row 5";
     EXPECT_TRUE(grid.SelectRow(5, FALSE));
@@ -137,7 +137,7 @@ TEST(GridSelection, AllRowsAndColumns) {
     // An empty id (like mode 0) clears.
     grid.SelectRow(4, FALSE);
     ASSERT_TRUE(grid.Item(4, 3)->IsSelected());
-    EXPECT_TRUE(grid.SetCurSel(Id(-1, -1), 0xA0, FALSE));
+    EXPECT_TRUE(grid.SetCurSel(CellId(-1, -1), 0xA0, FALSE));
     EXPECT_EQ(grid.GetSelectionCount(), 0);
     EXPECT_TRUE(grid.GetCurSelItemID().IsNull());
     EXPECT_FALSE(grid.Item(4, 3)->IsSelected());
@@ -145,7 +145,7 @@ TEST(GridSelection, AllRowsAndColumns) {
 
 TEST(GridSelection, AGridWithoutRowsCanOnlyBeCleared) {
     CSelectionGrid grid(0);
-    EXPECT_TRUE(grid.SetCurSel(Id(-1, -1), 0x1, FALSE));
+    EXPECT_TRUE(grid.SetCurSel(CellId(-1, -1), 0x1, FALSE));
     EXPECT_EQ(grid.GetSelectionCount(), 0);
     EXPECT_TRUE(grid.GetCurSelItemID().IsNull());
     EXPECT_FALSE(grid.IsAllSelected());
@@ -154,9 +154,9 @@ TEST(GridSelection, AGridWithoutRowsCanOnlyBeCleared) {
 TEST(GridSelection, WholeRowSelectionSpansEveryVisibleColumn) {
     CSelectionGrid grid;
     grid.SetWholeRowSel(TRUE);
-    ASSERT_TRUE(grid.SetCurSel(Id(3, 2), 0xA0, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(3, 2), 0xA0, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 5, 3}}));
-    ASSERT_TRUE(grid.SetCurSel(Id(5, 4), 0x120, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(5, 4), 0x120, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 5, 5}}));
     EXPECT_TRUE(grid.IsRowSelected(4, TRUE));
 }
@@ -181,10 +181,10 @@ TEST(GridSelection, UnionOfRanges) {
 TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
     CSelectionGrid grid(10);
     grid.SetSerializeManager(grid.CreateSerializeManager());
-    grid.SetCurSel(Id(2, -1), 0xA0, FALSE);
-    grid.SetCurSel(Id(8, -1), 0x120, FALSE);
-    grid.SetCurSel(Id(5, -1), 0x220, FALSE);
-    grid.SetCurSel(Id(6, -1), 0x120, FALSE);
+    grid.SetCurSel(CellId(2, -1), 0xA0, FALSE);
+    grid.SetCurSel(CellId(8, -1), 0x120, FALSE);
+    grid.SetCurSel(CellId(5, -1), 0x220, FALSE);
+    grid.SetCurSel(CellId(6, -1), 0x120, FALSE);
     ASSERT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 5, 8}, {0, 5, 5, 6}}));
 
     EXPECT_FALSE(grid.NormalizeSelectionList()) << "not without whole-row selection";
@@ -243,13 +243,13 @@ TEST(GridSelection, MergedAreasAreNeverCut) {
         for (int c = 1; c <= 2; ++c) grid.Item(r, c)->SetMergedCells(merged);
 
     grid.SetSelectingItem(grid.Item(3, 2));
-    ASSERT_TRUE(grid.SetCurSel(Id(3, 2), 0xA0, FALSE));
+    ASSERT_TRUE(grid.SetCurSel(CellId(3, 2), 0xA0, FALSE));
     grid.SetSelectingItem(NULL);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 2, 3}}));
 
     // Extending from outside over one cell of the area takes all of it.
-    grid.SetCurSel(Id(0, 0), 0xA0, FALSE);
-    grid.SetCurSel(Id(2, 1), 0x120, FALSE);
+    grid.SetCurSel(CellId(0, 0), 0xA0, FALSE);
+    grid.SetCurSel(CellId(2, 1), 0x120, FALSE);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 2, 3}}));
 
     CRuzaGridRange r(0, 3, 1, 3);
@@ -265,27 +265,27 @@ TEST(GridSelection, MergedAreasAreNeverCut) {
 TEST(GridRanges, ItemsInRangesByDisplayPosition) {
     CSelectionGrid grid;
     const CRuzaGridRange range(1, 0, 3, 2);
-    EXPECT_TRUE(grid.IsItemInRange(range, Id(1, 2)));
-    EXPECT_FALSE(grid.IsItemInRange(range, Id(3, 2)));
+    EXPECT_TRUE(grid.IsItemInRange(range, CellId(1, 2)));
+    EXPECT_FALSE(grid.IsItemInRange(range, CellId(3, 2)));
     EXPECT_FALSE(grid.IsItemInRange(range, CRuzaGridItemID::All()));
-    EXPECT_FALSE(grid.IsItemInRange(range, Id(-1, 2)) ) << "whole columns are never inside";
-    EXPECT_FALSE(grid.IsItemInRange(range, Id(1, 6)));
-    EXPECT_TRUE(grid.IsItemInRange(CRuzaGridRange(0, 0, 5, 2), Id(1, -1)));
-    EXPECT_FALSE(grid.IsItemInRange(range, Id(1, -1)));
+    EXPECT_FALSE(grid.IsItemInRange(range, CellId(-1, 2)) ) << "whole columns are never inside";
+    EXPECT_FALSE(grid.IsItemInRange(range, CellId(1, 6)));
+    EXPECT_TRUE(grid.IsItemInRange(CRuzaGridRange(0, 0, 5, 2), CellId(1, -1)));
+    EXPECT_FALSE(grid.IsItemInRange(range, CellId(1, -1)));
 
     // Column 4 moved between 1 and 3 lies inside; column 2 moved out does not.
     CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
     columns.MoveColumn(2, 4);
     columns.MoveColumn(5, 2);
-    EXPECT_TRUE(grid.IsItemInRange(range, Id(1, 4)));
-    EXPECT_FALSE(grid.IsItemInRange(range, Id(1, 2)));
+    EXPECT_TRUE(grid.IsItemInRange(range, CellId(1, 4)));
+    EXPECT_FALSE(grid.IsItemInRange(range, CellId(1, 2)));
     columns.SetColumnVisible(1, FALSE);
-    EXPECT_FALSE(grid.IsItemInRange(range, Id(1, 4))) << "an end hidden: no display order";
+    EXPECT_FALSE(grid.IsItemInRange(range, CellId(1, 4))) << "an end hidden: no display order";
     CRuzaGridRange hidden(1, 0, 1, 0);
     EXPECT_FALSE(grid.RangeToDisplayOrder(hidden));
     EXPECT_EQ(hidden, CRuzaGridRange(1, 0, 1, 0));
-    EXPECT_FALSE(grid.IsValidItemID(Id(8, 0)));
-    EXPECT_TRUE(grid.IsValidItemID(Id(7, 1))) << "hidden columns count";
+    EXPECT_FALSE(grid.IsValidItemID(CellId(8, 0)));
+    EXPECT_TRUE(grid.IsValidItemID(CellId(7, 1))) << "hidden columns count";
 }
 
 TEST(GridRanges, AWholeRowIsInsideByColumnIndexes) {
@@ -295,8 +295,8 @@ TEST(GridRanges, AWholeRowIsInsideByColumnIndexes) {
     for (int i = 0; i < 6; ++i) columns.MoveColumn(0, i);
     ASSERT_EQ(columns.GetFirstVisibleColumn(), 5);
     ASSERT_EQ(columns.GetLastVisibleColumn(), 0);
-    EXPECT_FALSE(grid.IsItemInRange(CRuzaGridRange(5, 1, 0, 1), Id(1, -1)));
-    EXPECT_TRUE(grid.IsItemInRange(CRuzaGridRange(0, 1, 5, 1), Id(1, -1)));
+    EXPECT_FALSE(grid.IsItemInRange(CRuzaGridRange(5, 1, 0, 1), CellId(1, -1)));
+    EXPECT_TRUE(grid.IsItemInRange(CRuzaGridRange(0, 1, 5, 1), CellId(1, -1)));
 }
 
 namespace {
@@ -336,9 +336,9 @@ TEST(GridRanges, TheRectangleOfARangeIsThatOfItsCornerItems) {
 TEST(GridSelection, RemovingTheSelectedRows) {
     CSelectionGrid grid(8);
     grid.SetSerializeManager(grid.CreateSerializeManager());
-    grid.SetCurSel(Id(1, -1), 0xA0, FALSE);
-    grid.SetCurSel(Id(2, -1), 0x120, FALSE);
-    grid.SetCurSel(Id(5, -1), 0x220, FALSE);
+    grid.SetCurSel(CellId(1, -1), 0xA0, FALSE);
+    grid.SetCurSel(CellId(2, -1), 0x120, FALSE);
+    grid.SetCurSel(CellId(5, -1), 0x220, FALSE);
     EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 0) << "only with whole-row selection of rows";
     EXPECT_EQ(grid.GetRowCount(), 8);
 

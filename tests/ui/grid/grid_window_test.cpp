@@ -179,7 +179,7 @@ TEST(GridWindow, AddedRowsAreLaidOutByOnePostedLayout) {
     EXPECT_EQ(grid.GetRow(2)->GetRect().top, grid.GetListRect().top - 1 + 2 * grid.GetRowHeight());
     grid.AddRow(NumberRow(1), TRUE);
     EXPECT_TRUE(grid.IsAdjustLayoutPosted()) << "a fourth row after the layout posts again";
-    Pump();
+    PumpQueue();
     EXPECT_EQ(grid.GetRow(3)->GetRowId(), 3);
 }
 
@@ -464,7 +464,7 @@ TEST(GridWindow, PendingClickTimerAndPrintClient) {
     grid.SetClickDownPoint(CPoint(5, 6));
     grid.SetTimer(CRuzaGridCtrl::kClickTimerId, 200, NULL);
     TavAdvanceClock(250);
-    Pump();
+    PumpQueue();
     EXPECT_FALSE(grid.IsClickTimerSet());
     EXPECT_EQ(grid.GetClickDownPoint(), CPoint(0, 0));
     TavSetManualClock(FALSE, 0);
@@ -567,7 +567,7 @@ TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
     grid.SetImageList(&images);
     for (int r = 0; r < 300; ++r) EXPECT_EQ(grid.AddRow(NumberRow(4, r), TRUE), r);
     EXPECT_EQ(grid.GetRowCount(), 300);
-    Pump();  // the one posted layout
+    PumpQueue();  // the one posted layout
     EXPECT_FALSE(grid.IsAdjustLayoutPosted());
     EXPECT_FALSE(grid.GetRow(0)->GetRect().IsRectEmpty());
     EXPECT_EQ(grid.GetVertScrollTotal(), 300 * grid.GetRowHeight());
@@ -588,7 +588,7 @@ TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
     EXPECT_EQ(grid.GetRowCount(), 0);
     EXPECT_EQ(grid.GetRow(0), nullptr);
     EXPECT_EQ(grid.AddRow(NumberRow(4), TRUE), 0);
-    Pump();
+    PumpQueue();
     EXPECT_EQ(grid.GetVertScrollTotal(), 0) << "one row needs no scrolling";
     { Painted page(grid); }
     grid.SetImageList(NULL);
@@ -613,7 +613,7 @@ TEST(GridWindow, TheFindDialogIsClosedByRequestAndWithTheGrid) {
             grid.DestroyWindow();
             EXPECT_EQ(grid.GetFindDlg(), nullptr);
         }
-        Pump();
+        PumpQueue();
         EXPECT_FALSE(::IsWindow(hDialog)) << round;
         EXPECT_EQ(grid.GetFindDlg(), nullptr) << round;
         if (::IsWindow(hDialog)) ::DestroyWindow(hDialog);

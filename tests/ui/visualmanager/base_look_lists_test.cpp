@@ -29,7 +29,7 @@ protected:
     }
 };
 
-const CRect kRect(10, 10, 50, 30);
+const CRect kListRect(10, 10, 50, 30);
 
 HWND CreateWindowOf(CWnd& wnd, DWORD style, const CRect& rect, CWnd* parent) {
     wnd.CreateEx(0, AfxRegisterWndClass(0), L"", style, rect.left, rect.top, rect.Width(), rect.Height(),
@@ -153,15 +153,15 @@ TEST_F(ListsLook, ListBoxAndComboItems) {
     };
     for (const Case& c : cases) {
         ProbeCanvas list(60, 40);
-        EXPECT_EQ(c.listText, m_vm->OnFillListBoxItem(list.DC(), NULL, 0, kRect, c.focused, c.selected));
+        EXPECT_EQ(c.listText, m_vm->OnFillListBoxItem(list.DC(), NULL, 0, kListRect, c.focused, c.selected));
         EXPECT_EQ(c.selected ? c.fill : kSentinel, list.At(30, 20)) << "an unselected list item is not filled";
         EXPECT_EQ(c.focused, list.At(10, 10) != (c.selected ? c.fill : kSentinel)) << "the focus rectangle";
         ProbeCanvas combo(60, 40);
-        EXPECT_EQ(c.comboText, m_vm->OnFillComboBoxItem(combo.DC(), NULL, 0, kRect, c.focused, c.selected));
+        EXPECT_EQ(c.comboText, m_vm->OnFillComboBoxItem(combo.DC(), NULL, 0, kListRect, c.focused, c.selected));
         EXPECT_EQ(c.fill, combo.At(30, 20));
     }
     ProbeCanvas canvas(60, 40);
-    EXPECT_EQ(WindowText(), m_vm->OnFillListBox(canvas.DC(), NULL, kRect));
+    EXPECT_EQ(WindowText(), m_vm->OnFillListBox(canvas.DC(), NULL, kListRect));
     EXPECT_EQ(Window(), canvas.At(30, 20));
 }
 
@@ -183,8 +183,8 @@ TEST_F(ListsLook, PinButton) {
     const Case cases[] = {{TRUE, TRUE, FALSE, 16, 0}, {FALSE, FALSE, FALSE, 15, 3}, {FALSE, TRUE, TRUE, 15, 2}};
     for (const Case& c : cases) {
         ProbeCanvas canvas(60, 40);
-        m_vm->OnDrawPinButton(canvas.DC(), kRect, c.pinned, c.highlighted, FALSE, FALSE, c.dark);
-        EXPECT_TRUE(GlyphMatches(canvas, kRect, c.glyph, c.state)) << c.glyph << c.state;
+        m_vm->OnDrawPinButton(canvas.DC(), kListRect, c.pinned, c.highlighted, FALSE, FALSE, c.dark);
+        EXPECT_TRUE(GlyphMatches(canvas, kListRect, c.glyph, c.state)) << c.glyph << c.state;
     }
 }
 
@@ -232,21 +232,21 @@ TEST_F(ListsLook, WindowRegionOfFramesWithACaptionReplacingRibbon) {
 
 TEST_F(ListsLook, DialogAndContentBackgrounds) {
     ProbeCanvas canvas(60, 40);
-    EXPECT_TRUE(m_vm->OnFillDialogBackground(canvas.DC(), NULL, kRect));
+    EXPECT_TRUE(m_vm->OnFillDialogBackground(canvas.DC(), NULL, kListRect));
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
     EXPECT_EQ(&GetGlobalData().brushBarFace, m_vm->GetDialogBackgroundBrush(NULL));
-    m_vm->OnFillContentBackground(canvas.DC(), kRect);
+    m_vm->OnFillContentBackground(canvas.DC(), kListRect);
     EXPECT_EQ(RGB(255, 255, 255), canvas.At(30, 20));
     SetHighContrast(TRUE);
-    m_vm->OnFillContentBackground(canvas.DC(), kRect);
+    m_vm->OnFillContentBackground(canvas.DC(), kListRect);
     EXPECT_EQ(Window(), canvas.At(30, 20));
     SetHighContrast(FALSE);
 
     canvas.Clear();
-    m_vm->OnDrawAuxLinedArea(canvas.DC(), NULL, kRect);
+    m_vm->OnDrawAuxLinedArea(canvas.DC(), NULL, kListRect);
     EXPECT_EQ(kBarDarkShadow, canvas.At(30, 10));
     EXPECT_EQ(Shadow(), canvas.At(30, 20)) << "the area brush is bar shadow when the colours were read";
-    EXPECT_TRUE(canvas.UntouchedOutside(kRect));
+    EXPECT_TRUE(canvas.UntouchedOutside(kListRect));
 
     ProbeCanvas grip(60, 40);
     grip.DC()->SetBkMode(TRANSPARENT);
@@ -273,7 +273,7 @@ TEST_F(ListsLook, ToolTips) {
     // Without a theme: the info background, the caller's colours kept.
     ProbeCanvas canvas(60, 40);
     COLORREF text = RGB(1, 1, 1), border = RGB(2, 2, 2);
-    m_vm->OnFillToolTip(canvas.DC(), NULL, kRect, text, border);
+    m_vm->OnFillToolTip(canvas.DC(), NULL, kListRect, text, border);
     EXPECT_EQ(InfoBack(), canvas.At(30, 20));
     EXPECT_EQ(RGB(1, 1, 1), text);
     EXPECT_EQ(RGB(2, 2, 2), border);
@@ -282,7 +282,7 @@ TEST_F(ListsLook, ToolTips) {
     scope.Provider().SetColor(L"TOOLTIP", 1, 0, 3803, RGB(11, 12, 13));
     scope.Provider().SetColor(L"TOOLTIP", 1, 0, 3807, RGB(14, 15, 16));
     CRuzaVisualManager themed(TRUE);
-    themed.OnFillToolTip(canvas.DC(), NULL, kRect, text, border);
+    themed.OnFillToolTip(canvas.DC(), NULL, kListRect, text, border);
     EXPECT_EQ(FakeThemeProvider::FillColor(1, 0), canvas.At(30, 20));
     EXPECT_EQ(RGB(11, 12, 13), text);
     EXPECT_EQ(RGB(14, 15, 16), border);
@@ -459,42 +459,42 @@ TEST_F(ListsLook, SliderThumbTicAndMarker) {
 TEST_F(ListsLook, AuxiliaryFramesAndFills) {
     CRuzaButton button;
     ProbeCanvas canvas(60, 40);
-    EXPECT_TRUE(m_vm->OnDrawAuxCheckedFrame(canvas.DC(), kRect, &button));
-    EXPECT_TRUE(canvas.UntouchedInside(kRect));
+    EXPECT_TRUE(m_vm->OnDrawAuxCheckedFrame(canvas.DC(), kListRect, &button));
+    EXPECT_TRUE(canvas.UntouchedInside(kListRect));
     button.m_bChecked = TRUE;
-    EXPECT_TRUE(m_vm->OnDrawAuxCheckedFrame(canvas.DC(), kRect, &button));
+    EXPECT_TRUE(m_vm->OnDrawAuxCheckedFrame(canvas.DC(), kListRect, &button));
     EXPECT_EQ(kSentinel, canvas.At(10, 10));
     EXPECT_NE(kSentinel, canvas.At(11, 11));
 
-    CRect rect = kRect;
+    CRect rect = kListRect;
     canvas.Clear();
     button.m_bHighlighted = TRUE;
     EXPECT_TRUE(m_vm->OnDrawAuxButtonBorder(canvas.DC(), &rect, &button));
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarHighlight, kBarShadow));
+    EXPECT_TRUE(IsFrame3d(canvas, kListRect, kBarHighlight, kBarShadow));
     button.m_bPushed = TRUE;
     EXPECT_TRUE(m_vm->OnDrawAuxButtonBorder(canvas.DC(), &rect, &button));
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarShadow, kBarHighlight));
+    EXPECT_TRUE(IsFrame3d(canvas, kListRect, kBarShadow, kBarHighlight));
 
     // Pressed frame: pushed and highlighted; a highlight frame in high contrast.
     canvas.Clear();
-    m_vm->OnDrawAuxPressedFrame(canvas.DC(), kRect, &button);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarDarkShadow, kBarLight));
+    m_vm->OnDrawAuxPressedFrame(canvas.DC(), kListRect, &button);
+    EXPECT_TRUE(IsFrame3d(canvas, kListRect, kBarDarkShadow, kBarLight));
     EXPECT_TRUE(IsFrame3d(canvas, CRect(11, 11, 49, 29), kBarShadow, kBarHighlight));
     SetHighContrast(TRUE);
-    m_vm->OnDrawAuxPressedFrame(canvas.DC(), kRect, &button);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, Selection(), Selection()));
+    m_vm->OnDrawAuxPressedFrame(canvas.DC(), kListRect, &button);
+    EXPECT_TRUE(IsFrame3d(canvas, kListRect, Selection(), Selection()));
     SetHighContrast(FALSE);
     button.m_bPushed = FALSE;
-    m_vm->OnDrawAuxPressedFrame(canvas.DC(), kRect, &button);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarLight, kBarDarkShadow));
+    m_vm->OnDrawAuxPressedFrame(canvas.DC(), kListRect, &button);
+    EXPECT_TRUE(IsFrame3d(canvas, kListRect, kBarLight, kBarDarkShadow));
 
     canvas.Clear();
-    m_vm->OnDrawAuxDoubleFrame(canvas.DC(), kRect);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarLight, kBarDarkShadow));
+    m_vm->OnDrawAuxDoubleFrame(canvas.DC(), kListRect);
+    EXPECT_TRUE(IsFrame3d(canvas, kListRect, kBarLight, kBarDarkShadow));
     EXPECT_TRUE(IsFrame3d(canvas, CRect(11, 11, 49, 29), kBarHighlight, kBarShadow));
 
     canvas.Clear();
-    m_vm->OnDrawAuxRoundFrame(canvas.DC(), kRect, 4);
+    m_vm->OnDrawAuxRoundFrame(canvas.DC(), kListRect, 4);
     EXPECT_EQ(kBarShadow, canvas.At(30, 10));
     EXPECT_EQ(kBarLight, canvas.At(30, 11));
     EXPECT_EQ(kSentinel, canvas.At(10, 10)) << "rounded";
@@ -502,26 +502,26 @@ TEST_F(ListsLook, AuxiliaryFramesAndFills) {
 
     // Checked button fill: bar face when checked and cold, else active caption.
     button.m_bHighlighted = FALSE;
-    EXPECT_EQ(kBarText, m_vm->OnFillAuxCheckedButton(canvas.DC(), kRect, &button));
+    EXPECT_EQ(kBarText, m_vm->OnFillAuxCheckedButton(canvas.DC(), kListRect, &button));
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
     button.m_bHighlighted = TRUE;
-    EXPECT_EQ(CaptionText(), m_vm->OnFillAuxCheckedButton(canvas.DC(), kRect, &button));
+    EXPECT_EQ(CaptionText(), m_vm->OnFillAuxCheckedButton(canvas.DC(), kListRect, &button));
     EXPECT_EQ(ActiveCaption(), canvas.At(30, 20));
 
     m_vm->OnDrawAuxRaisedBox(NULL, canvas.DC(), &rect);
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, Hilite3d(), DarkShadow()));
-    m_vm->OnFillAuxSolidRect(NULL, canvas.DC(), kRect, RGB(1, 2, 3));
+    EXPECT_TRUE(IsFrame3d(canvas, kListRect, Hilite3d(), DarkShadow()));
+    m_vm->OnFillAuxSolidRect(NULL, canvas.DC(), kListRect, RGB(1, 2, 3));
     EXPECT_EQ(RGB(1, 2, 3), canvas.At(30, 20));
-    m_vm->OnFillAuxSolidRect2(NULL, canvas.DC(), kRect, RGB(4, 5, 6));
+    m_vm->OnFillAuxSolidRect2(NULL, canvas.DC(), kListRect, RGB(4, 5, 6));
     EXPECT_EQ(RGB(4, 5, 6), canvas.At(30, 20));
-    m_vm->OnFillAuxSolidRectByFlag(NULL, canvas.DC(), kRect, RGB(7, 8, 9), RGB(9, 8, 7), FALSE);
+    m_vm->OnFillAuxSolidRectByFlag(NULL, canvas.DC(), kListRect, RGB(7, 8, 9), RGB(9, 8, 7), FALSE);
     EXPECT_EQ(RGB(9, 8, 7), canvas.At(30, 20));
-    m_vm->OnFillAuxButton(canvas.DC(), kRect);
+    m_vm->OnFillAuxButton(canvas.DC(), kListRect);
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
-    EXPECT_EQ(WindowText(), m_vm->OnFillAuxWindowArea(canvas.DC(), NULL, kRect));
+    EXPECT_EQ(WindowText(), m_vm->OnFillAuxWindowArea(canvas.DC(), NULL, kListRect));
     EXPECT_EQ(Window(), canvas.At(30, 20));
-    EXPECT_TRUE(canvas.UntouchedOutside(kRect));
+    EXPECT_TRUE(canvas.UntouchedOutside(kListRect));
 
     EXPECT_EQ(CaptionText(), m_vm->GetAuxCaptionTextColor(NULL, TRUE));
     EXPECT_EQ(HotLight(), m_vm->GetAuxHotColor(NULL, FALSE));
@@ -535,7 +535,7 @@ TEST_F(ListsLook, AuxiliaryBars) {
     const COLORREF color = RGB(30, 60, 90);
     for (int kind : {1, 64, 2048, 2}) {
         ProbeCanvas canvas(60, 40);
-        m_vm->OnFillAuxBar(canvas.DC(), NULL, NULL, kRect, kind, color);
+        m_vm->OnFillAuxBar(canvas.DC(), NULL, NULL, kListRect, kind, color);
         if (kind == 2) {
             EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40))) << "kind 2 draws nothing";
             continue;
@@ -543,16 +543,16 @@ TEST_F(ListsLook, AuxiliaryBars) {
         EXPECT_EQ(color, canvas.At(30, 28));
         EXPECT_EQ(kSentinel, canvas.At(30, 29)) << "the bottom edge moves up by one";
         canvas.Clear();
-        m_vm->OnFillAuxBarEdge(canvas.DC(), NULL, NULL, kRect, kind, color);
+        m_vm->OnFillAuxBarEdge(canvas.DC(), NULL, NULL, kListRect, kind, color);
         EXPECT_EQ(kSentinel, canvas.At(10, 20));
         EXPECT_EQ(color, canvas.At(11, 20));
         canvas.Clear();
-        m_vm->OnFillAuxBarSpecial(canvas.DC(), NULL, kRect, kind, color);
+        m_vm->OnFillAuxBarSpecial(canvas.DC(), NULL, kListRect, kind, color);
         EXPECT_EQ(kind == 2048 ? kSentinel : color, canvas.At(30, 20));
     }
     SetHighContrast(TRUE);
     ProbeCanvas contrast(60, 40);
-    m_vm->OnFillAuxBar(contrast.DC(), NULL, NULL, kRect, 1, color);
+    m_vm->OnFillAuxBar(contrast.DC(), NULL, NULL, kListRect, 1, color);
     EXPECT_TRUE(IsFrame3d(contrast, CRect(10, 10, 50, 29), color, color));
     EXPECT_EQ(kSentinel, contrast.At(30, 20));
     SetHighContrast(FALSE);

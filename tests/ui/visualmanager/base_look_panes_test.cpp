@@ -32,17 +32,17 @@ public:
     void SetAlignment(DWORD alignment) { m_dwStyle = alignment; }
 };
 
-const CRect kRect(10, 10, 50, 30);
+const CRect kPaneRect(10, 10, 50, 30);
 
 }  // namespace
 
 TEST_F(PanesLook, DockingCaptionFillAndText) {
     ProbeCanvas canvas(60, 40);
-    EXPECT_EQ(CaptionText(), m_vm->OnFillDockingBarCaption(canvas.DC(), NULL, TRUE, kRect, CRect()));
+    EXPECT_EQ(CaptionText(), m_vm->OnFillDockingBarCaption(canvas.DC(), NULL, TRUE, kPaneRect, CRect()));
     EXPECT_EQ(ActiveCaption(), canvas.At(30, 20));
-    EXPECT_EQ(InactiveCaptionText(), m_vm->OnFillDockingBarCaption(canvas.DC(), NULL, FALSE, kRect, CRect()));
+    EXPECT_EQ(InactiveCaptionText(), m_vm->OnFillDockingBarCaption(canvas.DC(), NULL, FALSE, kPaneRect, CRect()));
     EXPECT_EQ(InactiveCaption(), canvas.At(30, 20));
-    EXPECT_TRUE(canvas.UntouchedOutside(kRect));
+    EXPECT_TRUE(canvas.UntouchedOutside(kPaneRect));
 
     // One line, cut with an ellipsis, in the DC's colour.
     ProbeCanvas text(200, 40);
@@ -146,57 +146,57 @@ TEST_F(PanesLook, CaptionBar) {
     SetHighContrast(FALSE);
 
     ProbeCanvas canvas(60, 40);
-    m_vm->OnDrawCaptionBarBorder(canvas.DC(), &bar, kRect, (COLORREF)-1, FALSE);
+    m_vm->OnDrawCaptionBarBorder(canvas.DC(), &bar, kPaneRect, (COLORREF)-1, FALSE);
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarHighlight, kBarShadow));
-    m_vm->OnDrawCaptionBarBorder(canvas.DC(), &bar, kRect, RGB(9, 90, 9), TRUE);
+    EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarHighlight, kBarShadow));
+    m_vm->OnDrawCaptionBarBorder(canvas.DC(), &bar, kPaneRect, RGB(9, 90, 9), TRUE);
     EXPECT_EQ(RGB(9, 90, 9), canvas.At(30, 20));
     EXPECT_EQ(RGB(9, 90, 9), canvas.At(10, 10));
 
     // The info area: the info background in a double frame, or the bar's
     // own colour framed in that colour at 80 per cent.
     canvas.Clear();
-    m_vm->OnDrawCaptionBarInfoArea(canvas.DC(), &bar, kRect);
+    m_vm->OnDrawCaptionBarInfoArea(canvas.DC(), &bar, kPaneRect);
     EXPECT_EQ(InfoBack(), canvas.At(30, 20));
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarShadow, kBarHighlight));
+    EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarShadow, kBarHighlight));
     EXPECT_TRUE(IsFrame3d(canvas, CRect(11, 11, 49, 29), kBarHighlight, kBarShadow));
     bar.m_clrBarBackground = RGB(100, 150, 200);
-    m_vm->OnDrawCaptionBarInfoArea(canvas.DC(), &bar, kRect);
+    m_vm->OnDrawCaptionBarInfoArea(canvas.DC(), &bar, kPaneRect);
     EXPECT_EQ(RGB(100, 150, 200), canvas.At(30, 20));
     EXPECT_EQ(CRuzaDrawManager::ScaleColor(RGB(100, 150, 200), 80), canvas.At(10, 10));
-    EXPECT_TRUE(canvas.UntouchedOutside(kRect));
+    EXPECT_TRUE(canvas.UntouchedOutside(kPaneRect));
 }
 
 TEST_F(PanesLook, CaptionBarButtons) {
     CRuzaCaptionBar bar;
     ProbeCanvas canvas(60, 40);
-    EXPECT_EQ((COLORREF)-1, m_vm->OnFillCaptionBarButton(canvas.DC(), &bar, kRect, FALSE, FALSE, FALSE, FALSE, FALSE));
-    EXPECT_TRUE(canvas.UntouchedInside(kRect));
-    m_vm->OnDrawCaptionBarButtonBorder(canvas.DC(), &bar, kRect, FALSE, FALSE, FALSE, FALSE, FALSE);
-    EXPECT_TRUE(canvas.UntouchedInside(kRect));
-    m_vm->OnDrawCaptionBarButtonBorder(canvas.DC(), &bar, kRect, FALSE, TRUE, FALSE, FALSE, FALSE);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarHighlight, kBarDarkShadow));
-    m_vm->OnDrawCaptionBarButtonBorder(canvas.DC(), &bar, kRect, TRUE, TRUE, FALSE, FALSE, FALSE);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarDarkShadow, kBarHighlight));
+    EXPECT_EQ((COLORREF)-1, m_vm->OnFillCaptionBarButton(canvas.DC(), &bar, kPaneRect, FALSE, FALSE, FALSE, FALSE, FALSE));
+    EXPECT_TRUE(canvas.UntouchedInside(kPaneRect));
+    m_vm->OnDrawCaptionBarButtonBorder(canvas.DC(), &bar, kPaneRect, FALSE, FALSE, FALSE, FALSE, FALSE);
+    EXPECT_TRUE(canvas.UntouchedInside(kPaneRect));
+    m_vm->OnDrawCaptionBarButtonBorder(canvas.DC(), &bar, kPaneRect, FALSE, TRUE, FALSE, FALSE, FALSE);
+    EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarHighlight, kBarDarkShadow));
+    m_vm->OnDrawCaptionBarButtonBorder(canvas.DC(), &bar, kPaneRect, TRUE, TRUE, FALSE, FALSE, FALSE);
+    EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarDarkShadow, kBarHighlight));
 
     bar.m_bIsMessageBarMode = TRUE;
-    EXPECT_EQ(kBarText, m_vm->OnFillCaptionBarButton(canvas.DC(), &bar, kRect, FALSE, FALSE, FALSE, FALSE, FALSE));
+    EXPECT_EQ(kBarText, m_vm->OnFillCaptionBarButton(canvas.DC(), &bar, kPaneRect, FALSE, FALSE, FALSE, FALSE, FALSE));
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
-    EXPECT_EQ(GrayText(), m_vm->OnFillCaptionBarButton(canvas.DC(), &bar, kRect, FALSE, FALSE, TRUE, FALSE, FALSE));
+    EXPECT_EQ(GrayText(), m_vm->OnFillCaptionBarButton(canvas.DC(), &bar, kPaneRect, FALSE, FALSE, TRUE, FALSE, FALSE));
     canvas.Clear();
-    m_vm->OnDrawCaptionBarButtonBorder(canvas.DC(), &bar, kRect, FALSE, FALSE, FALSE, FALSE, FALSE);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarHighlight, kBarDarkShadow)) << "always framed in message-bar mode";
+    m_vm->OnDrawCaptionBarButtonBorder(canvas.DC(), &bar, kPaneRect, FALSE, FALSE, FALSE, FALSE, FALSE);
+    EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarHighlight, kBarDarkShadow)) << "always framed in message-bar mode";
 
     for (COLORREF color : {RGB(0, 0, 0), RGB(255, 255, 255)}) {
         ProbeCanvas close(60, 40);
-        m_vm->OnDrawCaptionBarCloseButton(close.DC(), &bar, kRect, FALSE, FALSE, color);
-        EXPECT_TRUE(GlyphMatches(close, kRect, 5, CRuzaMenuGlyphImages::StateFromColor(color)));
+        m_vm->OnDrawCaptionBarCloseButton(close.DC(), &bar, kPaneRect, FALSE, FALSE, color);
+        EXPECT_TRUE(GlyphMatches(close, kPaneRect, 5, CRuzaMenuGlyphImages::StateFromColor(color)));
     }
 }
 
 TEST_F(PanesLook, OutlookBar) {
     ProbeCanvas canvas(60, 40);
-    CRect rect = kRect;
+    CRect rect = kPaneRect;
     COLORREF text = 0;
     m_vm->OnFillOutlookScrollButton(canvas.DC(), rect, FALSE, FALSE, text);
     EXPECT_EQ(kBarText, text);
@@ -215,7 +215,7 @@ TEST_F(PanesLook, OutlookBar) {
     };
     for (const Case& c : cases) {
         ProbeCanvas frame(60, 40);
-        CRect r = kRect;
+        CRect r = kPaneRect;
         m_vm->OnDrawOutlookScrollButtonBorder(frame.DC(), r, c.highlighted, c.pressed);
         EXPECT_EQ(c.after, r);
         EXPECT_EQ(c.outerTopLeft, frame.At(10, 20));
@@ -225,14 +225,14 @@ TEST_F(PanesLook, OutlookBar) {
     }
 
     canvas.Clear();
-    m_vm->OnDrawOutlookSplitter(canvas.DC(), kRect);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarHighlight, kBarShadow));
+    m_vm->OnDrawOutlookSplitter(canvas.DC(), kPaneRect);
+    EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarHighlight, kBarShadow));
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
-    m_vm->OnDrawOutlookBorder(canvas.DC(), kRect);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarShadow, kBarShadow));
+    m_vm->OnDrawOutlookBorder(canvas.DC(), kPaneRect);
+    EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarShadow, kBarShadow));
 
     canvas.Clear();
-    m_vm->OnFillOutlookCaption(canvas.DC(), kRect, text);
+    m_vm->OnFillOutlookCaption(canvas.DC(), kPaneRect, text);
     EXPECT_EQ(kBarShadow, canvas.At(9, 20)) << "widened by one pixel on each side";
     EXPECT_EQ(kBarShadow, canvas.At(50, 20));
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
@@ -242,11 +242,11 @@ TEST_F(PanesLook, OutlookBar) {
 TEST_F(PanesLook, MiniFrameCaptionAndBorder) {
     CRuzaMiniFrameWnd frame;
     ProbeCanvas canvas(60, 40);
-    EXPECT_EQ(InactiveCaptionText(), m_vm->OnFillMiniFrameCaption(canvas.DC(), kRect, &frame, FALSE));
+    EXPECT_EQ(InactiveCaptionText(), m_vm->OnFillMiniFrameCaption(canvas.DC(), kPaneRect, &frame, FALSE));
     EXPECT_EQ(InactiveCaption(), canvas.At(30, 20));
     CRuzaToolBar toolbar;
     frame.m_pHostedBar = &toolbar;
-    EXPECT_EQ(CaptionText(), m_vm->OnFillMiniFrameCaption(canvas.DC(), kRect, &frame, FALSE))
+    EXPECT_EQ(CaptionText(), m_vm->OnFillMiniFrameCaption(canvas.DC(), kPaneRect, &frame, FALSE))
         << "a floating toolbar always looks active";
     EXPECT_EQ(ActiveCaption(), canvas.At(30, 20));
     frame.m_pHostedBar = NULL;
@@ -337,11 +337,11 @@ TEST_F(PanesLook, TasksPaneGroupIconAndFrame) {
 
     for (BOOL special : {FALSE, TRUE}) {
         ProbeCanvas canvas(60, 40);
-        m_vm->OnDrawTasksPaneGroupFrame(canvas.DC(), kRect, special, TRUE);
+        m_vm->OnDrawTasksPaneGroupFrame(canvas.DC(), kPaneRect, special, TRUE);
         const COLORREF color = special ? Selection() : kBarFace;
-        EXPECT_TRUE(IsFrame3d(canvas, kRect, color, color)) << special;
+        EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, color, color)) << special;
         canvas.Clear();
-        m_vm->OnDrawTasksPaneGroupFrame(canvas.DC(), kRect, special, FALSE);
+        m_vm->OnDrawTasksPaneGroupFrame(canvas.DC(), kPaneRect, special, FALSE);
         EXPECT_EQ(kSentinel, canvas.At(30, 10)) << "no top line under a caption";
         EXPECT_EQ(color, canvas.At(10, 20));
         EXPECT_EQ(color, canvas.At(49, 20));
@@ -416,11 +416,11 @@ TEST_F(PanesLook, TasksPaneScrollButtonBorderAndFocus) {
     EXPECT_NE(kBarFace, canvas.At(12, 16)) << "highlighted";
 
     canvas.Clear();
-    m_vm->OnDrawTasksPaneBorder(canvas.DC(), kRect);
-    EXPECT_TRUE(IsFrame3d(canvas, kRect, kBarFace, kBarFace));
-    m_vm->OnErasePropertySheetBackground(canvas.DC(), NULL, kRect);
+    m_vm->OnDrawTasksPaneBorder(canvas.DC(), kPaneRect);
+    EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarFace, kBarFace));
+    m_vm->OnErasePropertySheetBackground(canvas.DC(), NULL, kPaneRect);
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
-    m_vm->OnFillTasksPaneBackground(canvas.DC(), kRect);
+    m_vm->OnFillTasksPaneBackground(canvas.DC(), kPaneRect);
     EXPECT_EQ(Window(), canvas.At(30, 20));
     m_vm->OnFillGridBackground(canvas.DC(), CRect(10, 10, 20, 20));
     EXPECT_EQ(Window(), canvas.At(15, 15));
@@ -457,15 +457,15 @@ TEST_F(PanesLook, DockingSliderEdgeByAlignment) {
 
 TEST_F(PanesLook, AutoHideButtonBorderStrips) {
     ProbeCanvas canvas(60, 40);
-    m_vm->OnDrawAutoHideButtonBorder(canvas.DC(), kRect, CRect(0, 0, 0, 0), NULL);
+    m_vm->OnDrawAutoHideButtonBorder(canvas.DC(), kPaneRect, CRect(0, 0, 0, 0), NULL);
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40)));
-    m_vm->OnDrawAutoHideButtonBorder(canvas.DC(), kRect, CRect(2, 0, 0, 1), NULL);
+    m_vm->OnDrawAutoHideButtonBorder(canvas.DC(), kPaneRect, CRect(2, 0, 0, 1), NULL);
     EXPECT_EQ(kBarShadow, canvas.At(11, 15));
     EXPECT_EQ(kSentinel, canvas.At(12, 15));
     EXPECT_EQ(kBarShadow, canvas.At(30, 29));
     EXPECT_EQ(kSentinel, canvas.At(30, 10));
     EXPECT_EQ(kSentinel, canvas.At(49, 15));
-    m_vm->OnFillAutoHideButton(canvas.DC(), kRect, NULL);
+    m_vm->OnFillAutoHideButton(canvas.DC(), kPaneRect, NULL);
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
 }
 

@@ -42,9 +42,9 @@ using vmtest::NamedOperation;
 
 namespace {
 
-class TestTabs : public CRuzaTabWnd {
+class StateTabs : public CRuzaTabWnd {
 public:
-    TestTabs(Style style, Location location) {
+    StateTabs(Style style, Location location) {
         SetTabStyle(style);
         SetLocation(location);
         m_rectWndArea.SetRect(0, 0, 160, 40);
@@ -58,14 +58,14 @@ public:
 };
 
 template <typename View>
-class TestView : public View {
+class StateView : public View {
 public:
-    explicit TestView(CRuzaPlannerManagerCtrl* planner) { this->m_pPlanner = planner; }
+    explicit StateView(CRuzaPlannerManagerCtrl* planner) { this->m_pPlanner = planner; }
 };
 
-class TestGrid : public CRuzaGridCtrl {
+class StateGrid : public CRuzaGridCtrl {
 public:
-    explicit TestGrid(BOOL focused) {
+    explicit StateGrid(BOOL focused) {
         SetFocused(focused);
         SetControlBarColors(TRUE);
         SetAlternateRowColor(RGB(240, 240, 240));
@@ -107,7 +107,7 @@ struct Elements {
                            CRuzaTabWnd::Style::Style3DRounded, CRuzaTabWnd::Style::Style3DOneNote,
                            CRuzaTabWnd::Style::Style3DVS2005}) {
             for (auto location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP}) {
-                tabs.push_back(std::make_unique<TestTabs>(style, location));
+                tabs.push_back(std::make_unique<StateTabs>(style, location));
             }
         }
     }
@@ -135,12 +135,12 @@ struct Elements {
     CRuzaGroup groupBox;
     CRuzaItemListCtrl itemList;
     CRuzaToolbarButton item;
-    TestGrid gridFocused;
-    TestGrid gridUnfocused;
+    StateGrid gridFocused;
+    StateGrid gridUnfocused;
     CRuzaPlannerManagerCtrl planner;
-    TestView<CRuzaPlannerViewDay> dayView;
-    TestView<CRuzaPlannerViewMonth> monthView;
-    std::vector<std::unique_ptr<TestTabs>> tabs;
+    StateView<CRuzaPlannerViewDay> dayView;
+    StateView<CRuzaPlannerViewMonth> monthView;
+    std::vector<std::unique_ptr<StateTabs>> tabs;
 };
 
 // Every drawing operation of these looks, with arguments that reach their
@@ -372,7 +372,7 @@ std::vector<NamedOperation> Operations(CRuzaVisualManager& vm, Elements& e) {
     add("OnEraseTabsFrame", [&](CDC* dc) { vm.OnEraseTabsFrame(dc, r, e.tabs[0].get()); });
 
     // Grid.
-    for (TestGrid* grid : {&e.gridFocused, &e.gridUnfocused}) {
+    for (StateGrid* grid : {&e.gridFocused, &e.gridUnfocused}) {
         add("grid fills and frames", [&vm, grid](CDC* dc) {
             vm.OnFillGridHeaderBackground(grid, dc, r);
             vm.OnFillGridRowHeaderBackground(grid, dc, r);

@@ -35,8 +35,8 @@ protected:
     }
 };
 
-const CRect kClient(0, 0, 60, 40);
-const CRect kClip(10, 10, 30, 30);
+const CRect kXpClient(0, 0, 60, 40);
+const CRect kXpClip(10, 10, 30, 30);
 
 // Pixels in the rectangle that hold the colour, row by row.
 int CountColor(const ProbeCanvas& canvas, const CRect& rect, COLORREF color) {
@@ -85,7 +85,7 @@ TEST_F(XPBars, BarBackgroundTakesTheFirstMatchingKindOfBar) {
     };
     for (const Case& c : cases) {
         ProbeCanvas canvas(60, 40);
-        m_xp->OnFillBarBackground(canvas.DC(), c.bar, kClient, kClip);
+        m_xp->OnFillBarBackground(canvas.DC(), c.bar, kXpClient, kXpClip);
         EXPECT_EQ(c.atClip, canvas.At(15, 15)) << c.name;
         EXPECT_EQ(kSentinel, canvas.At(50, 35)) << c.name << ": only the clip rectangle is filled";
     }
@@ -93,7 +93,7 @@ TEST_F(XPBars, BarBackgroundTakesTheFirstMatchingKindOfBar) {
     TestBar<CRuzaToolBar> glass;
     glass.SetGlass(TRUE);
     ProbeCanvas canvas(60, 40);
-    m_xp->OnFillBarBackground(canvas.DC(), &glass, kClient, kClip);
+    m_xp->OnFillBarBackground(canvas.DC(), &glass, kXpClient, kXpClip);
     EXPECT_EQ(RGB(0, 0, 0), canvas.At(50, 35)) << "a bar on glass is black over its whole client area";
 }
 
@@ -102,18 +102,18 @@ TEST_F(XPBars, PopupMenuBarHasAnImageGutterUnlessItIsAPalette) {
     const int gutter = menu.GetGutterWidth();
     ASSERT_GT(gutter, 2);
     ProbeCanvas canvas(60, 40);
-    m_xp->OnFillBarBackground(canvas.DC(), &menu, kClient, CRect());
+    m_xp->OnFillBarBackground(canvas.DC(), &menu, kXpClient, CRect());
     EXPECT_EQ(m_xp->m_clrBarBackground, canvas.At(gutter - 1, 20));
     EXPECT_EQ(m_xp->m_clrMenuBackground, canvas.At(gutter, 20));
     EXPECT_EQ(m_xp->m_clrMenuBackground, canvas.At(1, 0)) << "the gutter stops one pixel short of the top";
     EXPECT_EQ(m_xp->m_clrMenuBackground, canvas.At(1, 39));
 
     menu.m_bIsLogoFullWidth = TRUE;
-    m_xp->OnFillBarBackground(canvas.DC(), &menu, kClient, CRect());
+    m_xp->OnFillBarBackground(canvas.DC(), &menu, kXpClient, CRect());
     EXPECT_EQ(m_xp->m_clrBarBackground, canvas.At(1, 0)) << "with a full-width logo it reaches the top";
 
     menu.m_bPaletteMode = TRUE;
-    m_xp->OnFillBarBackground(canvas.DC(), &menu, kClient, CRect());
+    m_xp->OnFillBarBackground(canvas.DC(), &menu, kXpClient, CRect());
     EXPECT_EQ(m_xp->m_clrMenuBackground, canvas.At(1, 20));
 }
 

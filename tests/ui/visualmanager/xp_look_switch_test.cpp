@@ -64,7 +64,7 @@ public:
 
 using CPaintingControlBar = CPaintingBar<CRuzaControlBar>;
 
-class CCountingFrame : public CRuzaFrameWnd {
+class CSwitchCountingFrame : public CRuzaFrameWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == RUZA_CHANGEVISUALMANAGER) {
@@ -90,7 +90,7 @@ class LookSwitch : public testing::Test {
 protected:
     void SetUp() override {
         CRuzaVisualManager::SetDefaultManager(NULL);
-        m_frame = new CCountingFrame;  // deletes itself with its window
+        m_frame = new CSwitchCountingFrame;  // deletes itself with its window
         ASSERT_TRUE(m_frame->Create(NULL, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
         m_frame->ShowWindow(SW_SHOWNOACTIVATE);
         ASSERT_TRUE(m_toolbar.Create(AfxRegisterWndClass(0), L"toolbar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 30),
@@ -111,7 +111,7 @@ protected:
         CRuzaVisualManager::SetDefaultManager(NULL);
     }
 
-    CCountingFrame* m_frame = nullptr;
+    CSwitchCountingFrame* m_frame = nullptr;
     CPaintingToolBar m_toolbar;
     CPaintingControlBar m_bar;
     CCountingMiniFrame m_miniFrame;

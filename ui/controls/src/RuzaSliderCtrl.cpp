@@ -17,7 +17,7 @@ IMPLEMENT_DYNAMIC(CRuzaSliderCtrl, CSliderCtrl)
 namespace {
 
 constexpr int kMinTicLength = 3;                          // tics are never shorter
-constexpr COLORREF kGlassFocusColor = RGB(127, 127, 127);  // focus rectangle on glass
+constexpr COLORREF kSliderGlassFocusColor = RGB(127, 127, 127);  // focus rectangle on glass
 
 }  // namespace
 
@@ -229,7 +229,7 @@ void CRuzaSliderCtrl::DrawFocus(CDC* pDC) {
     CRect client;
     GetClientRect(client);
     if (m_bOnGlass)
-        CRuzaDrawManager(*pDC).DrawFocusRect(client, kGlassFocusColor);
+        CRuzaDrawManager(*pDC).DrawFocusRect(client, kSliderGlassFocusColor);
     else
         pDC->DrawFocusRect(client);
 }

@@ -32,8 +32,8 @@ constexpr COLORREF kColorScaleHigh = 0x7BBE63;
 constexpr double kHighContrastDarker = 0.5;
 constexpr double kHighContrastSelectedDarker = 0.1;
 // A data bar drawn by the item itself.
-constexpr COLORREF kDataBarFill = 0xF9DDCD;
-constexpr COLORREF kDataBarFrame = 0xF3BB9C;
+constexpr COLORREF kGridDataBarFill = 0xF9DDCD;
+constexpr COLORREF kGridDataBarFrame = 0xF3BB9C;
 constexpr int kPercentMax = 100;
 constexpr int kPrintTextMargin = 3;
 
@@ -196,8 +196,8 @@ void CRuzaGridItem::OnDrawDataBar(CDC* pDC, CRect rect) {
             return;
         }
     }
-    pDC->FillSolidRect(rect, kDataBarFill);
-    pDC->Draw3dRect(rect, kDataBarFrame, kDataBarFrame);
+    pDC->FillSolidRect(rect, kGridDataBarFill);
+    pDC->Draw3dRect(rect, kGridDataBarFrame, kGridDataBarFrame);
 }
 
 // ---------------------------------------------------------------- icons
