@@ -1,6 +1,7 @@
 // The edit's prompt and error text, its search mode, the prompt tooltip and
 // the suggestions asked of the parent.
 #include "ui/controls/RuzaEdit.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 #include "res/ruza_edit.h"
 #include "ui/foundation/RuzaLocalResource.h"
@@ -190,14 +191,18 @@ BOOL CRuzaEdit::OnChange() {
 }
 
 void CRuzaEdit::OnKillFocus(CWnd*) {
+    // The owner may end an in-place edit, and delete this object, as the
+    // focus leaves.
+    const CRuzaWindowGuard guard(this);
     Default();
     // Losing the focus may bring the prompt back.
-    if (GetSafeHwnd() != NULL && (m_bSearchMode || m_bHasPrompt)) Invalidate();
+    if (guard.IsAlive() && (m_bSearchMode || m_bHasPrompt)) Invalidate();
 }
 
 void CRuzaEdit::OnSetFocus(CWnd*) {
+    const CRuzaWindowGuard guard(this);
     Default();
-    if (GetSafeHwnd() != NULL && (m_bSearchMode || m_bHasPrompt)) Invalidate();
+    if (guard.IsAlive() && (m_bSearchMode || m_bHasPrompt)) Invalidate();
 }
 
 void CRuzaEdit::OnDestroy() {
