@@ -14,6 +14,7 @@
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"
 #include "user/display.h"
 
@@ -130,42 +131,5 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
 
-    std::vector<CRuntimeClass*> looks;
-    for (const char* name : kLooks) {
-        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
-        if (look != nullptr) looks.push_back(look);
-    }
-    const int height = (int)looks.size() * (kSheetHeight + kTitleHeight);
-    CClientDC screen(nullptr);
-    CDC sheet;
-    sheet.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, kSheetWidth, height);
-    CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
-    sheet.FillSolidRect(CRect(0, 0, kSheetWidth, height), RGB(255, 255, 255));
-    CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
-    sheet.SetBkMode(TRANSPARENT);
-
-    int top = 0;
-    for (CRuntimeClass* look : looks) {
-        CRuzaVisualManager::SetDefaultManager(look);
-        CBarSheet window;
-        if (!window.Build()) return 1;
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-        const CString title(look->m_lpszClassName);
-        sheet.DrawText(title, CRect(4, top, kSheetWidth, top + kTitleHeight), DT_SINGLELINE | DT_VCENTER);
-        CDC surface;
-        surface.CreateCompatibleDC(&screen);
-        CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
-        sheet.BitBlt(0, top + kTitleHeight, kSheetWidth, kSheetHeight, &surface, 0, 0, SRCCOPY);
-        surface.SelectObject(oldSurface);
-        window.DestroyWindow();
-        top += kSheetHeight + kTitleHeight;
-    }
-    sheet.SelectObject(oldFont);
-    sheet.SelectObject(oldBitmap);
-    const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
-    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
-    return saved ? 0 : 1;
+    return looksheets::CaptureInEachLook<CBarSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
 }

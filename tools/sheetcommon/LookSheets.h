@@ -1,0 +1,59 @@
+// Builds a sample window once per look, captures each into one sheet under
+// the look's name and saves the sheet as a PNG. The window type has a
+// default constructor and `BOOL Build()`, which creates and fills it.
+#pragma once
+#include "afx/afx.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/display.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace looksheets {
+
+template <class Window, size_t N>
+int CaptureInEachLook(const std::wstring& path, const char* const (&lookNames)[N], int width, int height,
+                      int titleHeight) {
+    std::vector<CRuntimeClass*> looks;
+    for (const char* name : lookNames) {
+        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
+        if (look != nullptr) looks.push_back(look);
+    }
+    const int total = (int)looks.size() * (height + titleHeight);
+    CClientDC screen(nullptr);
+    CDC sheet;
+    sheet.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, width, total);
+    CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
+    sheet.FillSolidRect(CRect(0, 0, width, total), RGB(255, 255, 255));
+    CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
+    sheet.SetBkMode(TRANSPARENT);
+
+    int top = 0;
+    for (CRuntimeClass* look : looks) {
+        CRuzaVisualManager::SetDefaultManager(look);
+        Window window;
+        if (!window.Build()) return 1;
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        const CString title(look->m_lpszClassName);
+        sheet.DrawText(title, CRect(4, top, width, top + titleHeight), DT_SINGLELINE | DT_VCENTER);
+        CDC surface;
+        surface.CreateCompatibleDC(&screen);
+        CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
+        sheet.BitBlt(0, top + titleHeight, width, height, &surface, 0, 0, SRCCOPY);
+        surface.SelectObject(oldSurface);
+        window.DestroyWindow();
+        top += height + titleHeight;
+    }
+    sheet.SelectObject(oldFont);
+    sheet.SelectObject(oldBitmap);
+    const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
+    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+    return saved ? 0 : 1;
+}
+
+}  // namespace looksheets
