@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <type_traits>
 #include <vector>
+#include "../BenchTiming.h"
 
 namespace {
 
@@ -64,17 +65,7 @@ void OpenAndClose() {
     Pump();
 }
 
-template <class F>
-double MedianMs(int runs, F&& work) {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using benchtiming::MedianMs;
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "../BenchTiming.h"
 
 namespace {
 
@@ -58,17 +59,7 @@ void Paint(CWnd& combo) {
     for (int i = 0; i < kPaints; ++i) combo.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-template <class F>
-double MedianMs(int runs, F&& work) {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using benchtiming::MedianMs;
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "../BenchTiming.h"
 
 namespace {
 
@@ -81,17 +82,7 @@ size_t FileRounds(const std::vector<BYTE>& bytes) {
     return ok;
 }
 
-template <class F>
-double MedianMs(int runs, F&& work) {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using benchtiming::MedianMs;
 
 }  // namespace
 

@@ -12,23 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "../BenchTiming.h"
 
 namespace {
 
 constexpr int kLoads = 200;
 constexpr double kGoal = 1.5;
 
-template <class F>
-double MedianMs(int runs, F&& work) {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using benchtiming::MedianMs;
 
 }  // namespace
 

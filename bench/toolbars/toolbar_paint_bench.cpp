@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "../BenchTiming.h"
 
 namespace {
 
@@ -90,17 +91,7 @@ struct Baseline {
     }
 };
 
-template <class F>
-double MedianMs(int runs, F&& work) {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using benchtiming::MedianMs;
 
 }  // namespace
 

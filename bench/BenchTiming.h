@@ -1,0 +1,21 @@
+// The median wall time of a piece of work over a number of runs.
+#pragma once
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace benchtiming {
+
+template <class F>
+double MedianMs(int runs, F&& work) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace benchtiming
