@@ -250,9 +250,10 @@ TEST(WizardFrame, ClosingIsRefusedWhileBusyAndConfirmedAfter) {
     EXPECT_TRUE(::IsWindow(hwnd));
     ::RemoveWindowSubclass(view->GetSafeHwnd(), &FrameBusyView, 1);
 
+    // The menu's Exit goes through the framework to the same question.
     boxes.Clear();
     boxes.Answer(IDNO);
-    frame->SendMessage(WM_CLOSE);
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, CString(_T("Do you want to close the software ?")));
     EXPECT_EQ(boxes.Shown()[0].type & MB_TYPEMASK, (UINT)MB_YESNO);

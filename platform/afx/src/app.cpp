@@ -3,6 +3,7 @@
 #include "afx_internal.h"
 #include "controls/controls.h"
 #include "controls/stddlg.h"
+#include "afx/docview.h"
 #include "afx/menu.h"
 #include "afx/olemsgfilter.h"
 
@@ -188,6 +189,7 @@ BOOL AfxInternalPumpMessage() {
 
 // ---------------------------------------------------------------- CWinApp
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
     ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &CWinApp::OnOpenRecentFile)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
