@@ -522,10 +522,10 @@ LRESULT CRuzaEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                                         (message >= WM_KEYFIRST && message <= 0x109) || message == EM_SETSEL);
     if (!watched) return CEdit::WindowProc(message, wParam, lParam);
 
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     const CPoint caretBefore = GetCaretPos();
     const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
-    if (!::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != this) return result;
+    if (!guard.IsAlive()) return result;
     // On glass the native edit's partial repaints lose their alpha: repaint whole.
     if (message == EM_SETSEL || SendMessage(EM_GETSEL) != 0 || GetCaretPos() != caretBefore) {
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -611,14 +611,14 @@ void CRuzaEdit::BrowseForFile() {
             file = text;
         }
     }
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     CFileDialog dlg(TRUE, m_strDefFileExt.IsEmpty() ? nullptr : (LPCTSTR)m_strDefFileExt,
                     file.IsEmpty() ? nullptr : (LPCTSTR)file, 0,
                     m_strFileFilter.IsEmpty() ? nullptr : (LPCTSTR)m_strFileFilter, GetParent());
     if (!folder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = folder;
     const INT_PTR result = dlg.DoModal();
     // The dialog's loop may have run anything, the edit's end among it.
-    if (!::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != this) return;
+    if (!guard.IsAlive()) return;
     if (result == IDOK) ReplaceTextFromBrowse(dlg.GetPathName());
     if (CWnd* parent = GetParent()) parent->RedrawWindow(NULL, NULL, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
 }
@@ -628,13 +628,13 @@ void CRuzaEdit::BrowseForFolder() {
     CString current;
     GetWindowText(current);
     CString folder;
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     const BOOL chosen =
         g_pShellManager->BrowseForFolder(folder, this, current, m_strBrowseFolderTitle.IsEmpty()
                                                                     ? nullptr
                                                                     : (LPCTSTR)m_strBrowseFolderTitle,
                                          m_ulBrowseFolderFlags);
-    if (!::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != this) return;
+    if (!guard.IsAlive()) return;
     if (chosen) ReplaceTextFromBrowse(folder);
 }
 

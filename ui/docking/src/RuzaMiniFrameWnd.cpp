@@ -1,4 +1,5 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
@@ -360,11 +361,11 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
     if (cursor == m_dragFrameImplPoint)
         return;
     const CPoint delta = cursor - m_dragFrameImplPoint;
-    HWND self = m_hWnd;
+    const CRuzaWindowGuard guard(this);
     // The bar may dock and leave this frame behind; it is then no longer
     // dragged here.
     const BOOL keepFloating = NotifyMoveToFrame();
-    if (!::IsWindow(self) || !keepFloating || !m_bCaptured)
+    if (!guard.IsAlive() || !keepFloating || !m_bCaptured)
         return;
     CRect window;
     GetWindowRect(window);

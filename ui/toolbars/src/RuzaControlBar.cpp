@@ -886,9 +886,9 @@ void CRuzaControlBar::OnMouseMove(UINT flags, CPoint point) {
         OffsetVirtualRect(delta.x, delta.y);
         m_dragFrameImpl.m_ptHot = cursor;
         if (m_pParentDockBar != NULL && !IsFloating()) {
-            HWND self = m_hWnd;
+            const CRuzaWindowGuard guard(this);
             // The bar may float out of the dock bar (and change parent).
-            if (m_pParentDockBar->MoveControlBar(this, flags, delta) || !::IsWindow(self))
+            if (m_pParentDockBar->MoveControlBar(this, flags, delta) || !guard.IsAlive())
                 return;
             RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         }
@@ -936,9 +936,9 @@ void CRuzaControlBar::OnLButtonDblClk(UINT flags, CPoint point) {
     StopDragging();
     if (!CanFloat())
         return;
-    HWND self = m_hWnd;
+    const CRuzaWindowGuard guard(this);
     FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, RUZA_DM_DBLCLICK, TRUE);
-    if (::IsWindow(self))
+    if (guard.IsAlive())
         CRuzaBaseControlBar::OnLButtonDblClk(flags, point);
 }
 
