@@ -116,11 +116,25 @@ macro(_taviro_test_program target)
     # in an anonymous namespace that a test derives from.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}"
-               ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
+  if(TAVIRO_SANITIZE)
+    # A sanitized process starts slowly (shadow memory, the runtime's own
+    # set-up), so the sanitizer build runs each program in a few shards
+    # rather than a process a test: each shard runs every
+    # TAVIRO_TEST_SHARDS-th test of the program in one process.
+    math(EXPR last "${TAVIRO_TEST_SHARDS} - 1")
+    foreach(i RANGE 0 ${last})
+      add_test(NAME ${target}.shard${i} COMMAND ${target}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${target}.shard${i} PROPERTIES LABELS "${labels}"
+        ENVIRONMENT "TAVIRO_REGISTRY=:memory:;GTEST_TOTAL_SHARDS=${TAVIRO_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS "${labels}"
+                 ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
+  endif()
   # Tests never touch the user's registry store unless they choose a store.
   # The folders come from a generated source (tests/TestPaths.h), not from
   # compile definitions, so that the test files compile the same in any

@@ -9,6 +9,32 @@
 
 #include <set>
 
+// First in its own program: it sees the shared objects as a process starts.
+TEST(BarStatics, SharedObjectsStartEmptyAtTheirDefaults) {
+    // Eight distinct strips and the user strip, each the same object every time.
+    std::set<const CRuzaToolBarImages*> strips = {
+        &CRuzaToolBar::GetImages(),         &CRuzaToolBar::GetColdImages(),
+        &CRuzaToolBar::GetMenuImages(),     &CRuzaToolBar::GetDisabledImages(),
+        &CRuzaToolBar::GetDisabledMenuImages(), &CRuzaToolBar::GetLargeImages(),
+        &CRuzaToolBar::GetLargeColdImages(), &CRuzaToolBar::GetLargeDisabledImages(),
+        &CRuzaToolBar::GetUserImages(),
+    };
+    EXPECT_EQ(9u, strips.size());
+    EXPECT_EQ(&CRuzaToolBar::GetMenuImages(), &CRuzaToolBar::GetMenuImages());
+    for (const CRuzaToolBarImages* strip : strips)
+        EXPECT_EQ(0, strip->GetCount());
+
+    EXPECT_EQ(CRuzaToolBar::GetMenuImageSize(), CSize(16, 15));
+    EXPECT_TRUE(CRuzaToolBar::GetBasicCommands().IsEmpty());
+    int image = 7;
+    EXPECT_FALSE(CRuzaToolBar::GetDefaultImage(0x7A01, image));
+    CRuzaToolBar::SetDefaultImage(0x7A01, 3);
+    EXPECT_TRUE(CRuzaToolBar::GetDefaultImage(0x7A01, image));
+    EXPECT_EQ(3, image);
+    EXPECT_EQ(CRuzaCommandManager::GetInstance(), CRuzaCommandManager::GetInstance());
+    EXPECT_NE(nullptr, CRuzaCommandManager::GetInstance());
+}
+
 TEST(BarStatics, MessagesAreRegisteredUnderTheirExactNames) {
     const struct {
         UINT message;
@@ -55,31 +81,6 @@ TEST(BarStatics, SectionNamesAndTextsAreSpelledAsStored) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value, CString(c.text));
-}
-
-TEST(BarStatics, SharedObjectsStartEmptyAtTheirDefaults) {
-    // Eight distinct strips and the user strip, each the same object every time.
-    std::set<const CRuzaToolBarImages*> strips = {
-        &CRuzaToolBar::GetImages(),         &CRuzaToolBar::GetColdImages(),
-        &CRuzaToolBar::GetMenuImages(),     &CRuzaToolBar::GetDisabledImages(),
-        &CRuzaToolBar::GetDisabledMenuImages(), &CRuzaToolBar::GetLargeImages(),
-        &CRuzaToolBar::GetLargeColdImages(), &CRuzaToolBar::GetLargeDisabledImages(),
-        &CRuzaToolBar::GetUserImages(),
-    };
-    EXPECT_EQ(9u, strips.size());
-    EXPECT_EQ(&CRuzaToolBar::GetMenuImages(), &CRuzaToolBar::GetMenuImages());
-    for (const CRuzaToolBarImages* strip : strips)
-        EXPECT_EQ(0, strip->GetCount());
-
-    EXPECT_EQ(CRuzaToolBar::GetMenuImageSize(), CSize(16, 15));
-    EXPECT_TRUE(CRuzaToolBar::GetBasicCommands().IsEmpty());
-    int image = 7;
-    EXPECT_FALSE(CRuzaToolBar::GetDefaultImage(0x7A01, image));
-    CRuzaToolBar::SetDefaultImage(0x7A01, 3);
-    EXPECT_TRUE(CRuzaToolBar::GetDefaultImage(0x7A01, image));
-    EXPECT_EQ(3, image);
-    EXPECT_EQ(CRuzaCommandManager::GetInstance(), CRuzaCommandManager::GetInstance());
-    EXPECT_NE(nullptr, CRuzaCommandManager::GetInstance());
 }
 
 TEST(BarStatics, FramesJoinTheSharedFrameList) {
