@@ -553,9 +553,12 @@ TEST_F(ToolbarState, CorruptButtonValuesLeaveTheResourcesBarAndLeakNothing) {
         SetValue(L"Buttons", c.bytes);
         other.LoadState(kStatePath, 1, 0x22);
         EXPECT_EQ(kResourceIds, StateIds(other)) << c.what;
-        ASSERT_NE(nullptr, other.GetCustomizeButton()) << c.what;
-        EXPECT_EQ(other.GetCount() - 1, other.ButtonToIndex(other.GetCustomizeButton())) << c.what;
-        EXPECT_EQ(kStateCustomizeCmd, other.GetCustomizeButton()->GetCustomizeCmdId()) << c.what;
+        if (other.GetCustomizeButton() == nullptr) {
+            ADD_FAILURE() << c.what << ": the customize button is lost";
+        } else {
+            EXPECT_EQ(other.GetCount() - 1, other.ButtonToIndex(other.GetCustomizeButton())) << c.what;
+            EXPECT_EQ(kStateCustomizeCmd, other.GetCustomizeButton()->GetCustomizeCmdId()) << c.what;
+        }
         EXPECT_EQ(livingButtons0, CStateCountedButton::m_nLiving) << c.what;
         EXPECT_EQ(livingMenus0, CStateCountedMenuButton::m_nLiving) << c.what;
         EXPECT_EQ(livingForeign0, CStateForeignRecord::m_nLiving) << c.what;
