@@ -8,6 +8,7 @@
 #include "registry/registry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaMenuHash.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
@@ -599,4 +600,52 @@ TEST_F(ToolbarState, LargeIconsComeFromTheParametersKey) {
     ASSERT_TRUE(CRuzaToolBar::LoadParameters(kStatePath));
     EXPECT_TRUE(CRuzaToolBar::IsLargeIcons());
     CRuzaToolBar::m_bLargeIcons = FALSE;
+}
+
+TEST(ToolbarStateDocked, ACorruptValueGivesADockedBarItsResourceButtonsAndSize) {
+    tbtest::CToolbarStateGuard guard;
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("state"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CStateBar docked;
+    ASSERT_TRUE(docked.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kStateBarId));
+    ASSERT_TRUE(docked.LoadToolBar(IDR_TEST_BAR));
+    docked.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&docked);
+    ctltest::Pump();
+    ASSERT_NE(nullptr, docked.GetParentDockBar());
+    ASSERT_NE(nullptr, docked.GetDockBarRow());
+
+    // The frame lists its user-defined toolbars by control id.
+    EXPECT_FALSE(docked.IsUserDefined());
+    frame->m_Impl.SetUserToolbarIds(kStateBarId, kStateBarId + 4);
+    EXPECT_TRUE(docked.IsUserDefined());
+    frame->m_Impl.SetUserToolbarIds(kStateBarId + 1, kStateBarId + 4);
+    EXPECT_FALSE(docked.IsUserDefined());
+
+    ASSERT_TRUE(docked.SaveState(kStatePath, 1, 0x22));
+    StateSetButtons(docked, {ID_TEST_CMD3});
+    CRect narrow;
+    docked.GetWindowRect(narrow);
+    narrow.right = narrow.left + 40;
+    docked.SetWindowPos(NULL, 0, 0, narrow.Width(), narrow.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HKEY hkey = NULL;
+    const CString key = CRuzaBaseControlBar::BuildStateKey(kStatePath, L"VERUdavOdu", 1, 0x22, 0);
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyEx(HKEY_CURRENT_USER, key, 0, KEY_ALL_ACCESS, &hkey));
+    const BYTE corrupt[] = {0x00, 0x20, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0xFF};
+    ::RegSetValueEx(hkey, L"Buttons", 0, REG_BINARY, corrupt, sizeof corrupt);
+    ::RegCloseKey(hkey);
+
+    docked.LoadState(kStatePath, 1, 0x22);
+    ctltest::Pump();
+    EXPECT_EQ(kResourceIds, StateIds(docked));
+    CRect restored;
+    docked.GetWindowRect(restored);
+    EXPECT_EQ(docked.CalcFixedLayout(FALSE, TRUE), restored.Size());
+    EXPECT_GT(restored.Width(), narrow.Width());
+
+    docked.DestroyWindow();
+    frame->DestroyWindow();
+    CRuzaRegistryHolder holder;
+    holder.Create(FALSE, FALSE).DeleteKey(kStatePath, FALSE);
 }
