@@ -152,11 +152,12 @@ public:
     // ------------------------------------------------------------ state (src/RuzaToolBarState.cpp)
     // The base part, then for an unlocked bar the storable buttons, the
     // text-labels flag, the title and the MRU width (read only when the
-    // archive gate lets it through). A stored list with a null entry, an
-    // object that is no storable button, or a second reference to one
-    // object is unusable: the bar goes back to its resource. Archive and
-    // memory exceptions leave after the half-read list is freed; the
-    // customize button stays the bar's last button on every path.
+    // archive gate lets it through). The list is read before the bar
+    // changes. A stored list with a null entry, an object that is no
+    // storable button, or a second reference to one object is unusable and
+    // throws an archive exception, as a short archive does; what was read
+    // is freed first and the bar keeps its buttons. The customize button
+    // is never stored and stays the bar's last button.
     void Serialize(CArchive& ar) override;
     // The bar's archive as "Buttons" (with "Name", the original and the
     // reset buttons) under its key, then the base parts. FALSE when

@@ -74,6 +74,21 @@ public:
 };
 IMPLEMENT_SERIAL(CStateUnwritableButton, CRuzaToolbarButton, 1)
 
+// A button whose storability a test switches between writing and reading.
+class CStateFickleButton : public CRuzaToolbarButton {
+    DECLARE_SERIAL(CStateFickleButton)
+public:
+    CStateFickleButton() { ++m_nLiving; }
+    explicit CStateFickleButton(UINT id) : CRuzaToolbarButton(id, -1, L"F", FALSE, TRUE) { ++m_nLiving; }
+    ~CStateFickleButton() override { --m_nLiving; }
+    BOOL CanBeStored() const override { return m_bStorable; }
+    static BOOL m_bStorable;
+    static int m_nLiving;
+};
+IMPLEMENT_SERIAL(CStateFickleButton, CRuzaToolbarButton, 1)
+BOOL CStateFickleButton::m_bStorable = TRUE;
+int CStateFickleButton::m_nLiving = 0;
+
 namespace {
 
 const TCHAR kStatePath[] = _T("Software\\RuzaToolbarStateTest\\");
@@ -600,6 +615,24 @@ TEST_F(ToolbarState, LargeIconsComeFromTheParametersKey) {
     ASSERT_TRUE(CRuzaToolBar::LoadParameters(kStatePath));
     EXPECT_TRUE(CRuzaToolBar::IsLargeIcons());
     CRuzaToolBar::m_bLargeIcons = FALSE;
+}
+
+TEST_F(ToolbarState, TheMenuHashRefusesAnUnusableListSoTheMenuIsImportedAnew) {
+    StateSetButtons(bar, {ID_TEST_CMD1});
+    ASSERT_GE(bar.InsertButtonObject(new CStateFickleButton(ID_TEST_CMD2), -1), 0);
+    const int living = CStateFickleButton::m_nLiving;
+    HMENU menu = ::CreatePopupMenu();
+    ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(menu, &bar));
+    // Read back, the button kind is one that is never stored.
+    CStateFickleButton::m_bStorable = FALSE;
+    EXPECT_FALSE(g_RuzaMenuHash.LoadMenuBar(menu, &other));
+    CStateFickleButton::m_bStorable = TRUE;
+    EXPECT_EQ(0, other.GetCount());
+    EXPECT_EQ(living, CStateFickleButton::m_nLiving);
+    ASSERT_TRUE(g_RuzaMenuHash.LoadMenuBar(menu, &other));
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CMD1, ID_TEST_CMD2}), StateIds(other));
+    EXPECT_TRUE(other.GetButton(1)->IsKindOf(RUNTIME_CLASS(CStateFickleButton)));
+    g_RuzaMenuHash.DestroyMenu(menu);
 }
 
 TEST(ToolbarStateDocked, ACorruptValueGivesADockedBarItsResourceButtonsAndSize) {

@@ -180,12 +180,12 @@ void CRuzaToolBar::LoadToolbarPart(CArchive& ar) {
     // it made.
     COwnedList loaded;
     if (ReadButtonList(ar, loaded.list, TRUE) == ListRead::Unusable) {
+        // Our choice: an unusable list is corrupt data, reported as such,
+        // so that LoadState restores the resource's bar (without carrying
+        // stored resource changes into it) and the menu hash imports the
+        // menu anew.
         loaded.Clear();
-        RemoveAllButtonsButCustomize();
-        if (CanBeRestored())
-            RestoreOriginalState();
-        AdjustLocations();
-        return;
+        AfxThrowArchiveException(CArchiveException::badClass, NULL);
     }
     LONG labels = 0;
     ar >> labels;
