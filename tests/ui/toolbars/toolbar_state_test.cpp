@@ -319,6 +319,20 @@ TEST_F(ToolbarState, CustomisedBarsRoundTripThroughTheRegistry) {
     EXPECT_FALSE(other.LoadState(kStatePath, 1, 0x22));
 }
 
+TEST_F(ToolbarState, ANowForbiddenCommandLeavesTheLoadedBarOnce) {
+    ASSERT_GE(bar.InsertButton(CRuzaToolbarButton(ID_TEST_CMD3, -1, L"again", FALSE, TRUE), -1), 0);
+    ASSERT_TRUE(bar.SaveState(kStatePath, 1, 0x22));
+    CList<UINT, UINT> forbidden;
+    forbidden.AddTail(ID_TEST_CMD3);
+    CRuzaToolBar::SetNonPermittedCommands(forbidden);
+    const BOOL loaded = other.LoadState(kStatePath, 1, 0x22);
+    CRuzaToolBar::SetNonPermittedCommands(CList<UINT, UINT>());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_CMD1, ID_TEST_CMD2, 0, ID_TEST_CMD4, 0, ID_TEST_CMD5, ID_TEST_CMD6,
+                                 ID_TEST_CMD3}),
+              StateIds(other));
+}
+
 TEST_F(ToolbarState, LockedBarsStoreOnlyTheBasePart) {
     Customise(bar);
     bar.SetLockedFlag(TRUE);
