@@ -191,26 +191,19 @@ void CRuzaToolBar::LoadToolbarPart(CArchive& ar) {
     ar >> labels;
 
     // The customize button stays the same object and the last button.
-    CCustomizeButton* customize = m_pCustomizeBtn;
-    if (customize != NULL) {
-        if (POSITION pos = m_Buttons.Find(customize))
-            m_Buttons.RemoveAt(pos);
-        m_pCustomizeBtn = NULL;
-    }
-    RemoveAllButtons();
+    RemoveAllButtonsButCustomize();
+    const POSITION customizeAt = m_pCustomizeBtn != NULL ? m_Buttons.GetTailPosition() : NULL;
     while (!loaded.list.IsEmpty()) {
         auto* button = static_cast<CRuzaToolbarButton*>(loaded.list.RemoveHead());
         button->m_nStyle &= ~kTransientStyles;
-        m_Buttons.AddTail(button);
+        if (customizeAt != NULL)
+            m_Buttons.InsertBefore(customizeAt, button);
+        else
+            m_Buttons.AddTail(button);
         button->OnChangeParentWnd(this);
     }
     if (AllowShowTextLabels())
         m_bTextLabels = labels != 0;
-    if (customize != NULL) {
-        m_Buttons.AddTail(customize);
-        m_pCustomizeBtn = customize;
-        customize->OnChangeParentWnd(this);
-    }
     AdjustLocations();
 
     CString title;
