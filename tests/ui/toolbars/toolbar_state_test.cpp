@@ -696,3 +696,17 @@ TEST(ToolbarStateDocked, ACorruptValueGivesADockedBarItsResourceButtonsAndSize) 
     CRuzaRegistryHolder holder;
     holder.Create(FALSE, FALSE).DeleteKey(kStatePath, FALSE);
 }
+
+TEST_F(ToolbarState, ALockedBarRestoredFromItsResourceLeavesTheSharedSizes) {
+    CStateBar locked;
+    ASSERT_TRUE(locked.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, kStateBarId + 1));
+    ASSERT_TRUE(locked.LoadToolBar(IDR_TEST_BAR, 0, 0, TRUE));
+    StateSetButtons(locked, {ID_TEST_CMD2});
+    CRuzaToolBar::SetSizes(CSize(40, 38), CSize(32, 30));
+    ASSERT_TRUE(locked.RestoreOriginalState());
+    EXPECT_EQ(kResourceIds, StateIds(locked));
+    EXPECT_TRUE(locked.IsLocked());
+    EXPECT_EQ(CSize(40, 38), CRuzaToolBar::GetBaseButtonSize());
+    EXPECT_EQ(CSize(32, 30), CRuzaToolBar::GetBaseImageSize());
+    locked.DestroyWindow();
+}
