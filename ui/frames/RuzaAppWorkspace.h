@@ -25,6 +25,9 @@ public:
     CString m_strRegSection;
     // Dialogs hand the mouse wheel to the window under the cursor.
     BOOL m_bForwardMouseWheel = FALSE;
+    // Toolbars keep the buttons their resources had ("OriginalItems") and
+    // carry resource changes into a customised bar at the next start.
+    BOOL m_bKeepOriginalItems = FALSE;
 };
 
 // The application workspace; NULL when there is none.

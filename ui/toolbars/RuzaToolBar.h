@@ -125,9 +125,9 @@ public:
     virtual BOOL AllowAltCustomization() const { return TRUE; }
     virtual void RecalcLayoutNow();
     virtual int GetAccessibleButtonCount() const;
-    virtual BOOL SaveOriginalState(CRuzaRegistry& registry) { return FALSE; }
-    virtual BOOL LoadLastOriginalState(CRuzaRegistry& registry) { return FALSE; }
-    virtual BOOL ApplyResourceChanges(const CObList& savedOriginal) { return FALSE; }
+    virtual BOOL SaveOriginalState(CRuzaRegistry& registry);
+    virtual BOOL LoadLastOriginalState(CRuzaRegistry& registry);
+    virtual BOOL ApplyResourceChanges(const CObList& savedOriginal);
 
     // ------------------------------------------------------------ overrides
     using CRuzaControlBar::Create;
@@ -148,6 +148,40 @@ public:
     // Escape leaves the bar; mouse and key messages reach the tooltip.
     BOOL PreTranslateMessage(MSG* msg) override;
     virtual void OnAfterFloat();
+
+    // ------------------------------------------------------------ state (src/RuzaToolBarState.cpp)
+    // The base part, then for an unlocked bar the storable buttons, the
+    // text-labels flag, the title and the MRU width (read only when the
+    // archive gate lets it through). The list is read before the bar
+    // changes. A stored list with a null entry, an object that is no
+    // storable button, or a second reference to one object is unusable and
+    // throws an archive exception, as a short archive does; what was read
+    // is freed first and the bar keeps its buttons. The customize button
+    // is never stored and stays the bar's last button.
+    void Serialize(CArchive& ar) override;
+    // The bar's archive as "Buttons" (with "Name", the original and the
+    // reset buttons) under its key, then the base parts. FALSE when
+    // "Buttons" or a base part was not written.
+    BOOL SaveState(LPCTSTR profile = NULL, int index = -1, UINT id = (UINT)-1) override;
+    // FALSE for a missing key or "Buttons"; a corrupt "Buttons" leaves the
+    // bar as its resource made it.
+    BOOL LoadState(LPCTSTR profile = NULL, int index = -1, UINT id = (UINT)-1) override;
+    BOOL SaveResetState(CRuzaRegistry& registry);
+    // Replaces the reset buttons by a stored, usable, non-empty list;
+    // always TRUE.
+    BOOL LoadResetState(CRuzaRegistry& registry);
+    BOOL RemoveFromResetButtons(UINT id);
+    // A copy of the button appended (-1 or the count) or inserted before
+    // index; answers its index, -1 for an index outside the list.
+    int InsertIntoResetButtons(const CRuzaToolbarButton& button, int index);
+    // The frame lists the bar among its user-defined toolbars.
+    BOOL IsUserDefined() const;
+    const CObList& GetOriginalButtons() const { return m_OrigButtons; }
+    const CObList& GetResetButtons() const { return m_OrigResetButtons; }
+    // The parameters key of all toolbars ("LargeIcons" into the class-wide
+    // large-icons flag); nothing is laid out again.
+    static BOOL LoadParameters(LPCTSTR profile = NULL);
+    static BOOL SaveParameters(LPCTSTR profile = NULL);
 
     // ------------------------------------------------------------ buttons
     int GetCount() const { return (int)m_Buttons.GetCount(); }
@@ -386,6 +420,11 @@ protected:
     static CRuzaToolBar* m_pSelToolbar;  // holds the customize selection
 
 private:
+    // The steps of Serialize.
+    void StoreToolbarPart(CArchive& ar);
+    void LoadToolbarPart(CArchive& ar);
+    // Every button but the customize button goes.
+    void RemoveAllButtonsButCustomize();
     // Applies one button's state to its style after the bar's own change.
     void ApplyPressedState(int index, BOOL pressed);
     // The pressed button's release: the command, or the cancelled click.

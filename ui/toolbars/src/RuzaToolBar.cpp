@@ -775,10 +775,6 @@ void CRuzaToolBar::ResetAllImages() {
         static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos))->ResetImageToDefault();
 }
 
-BOOL CRuzaToolBar::RemoveStateFromRegistry(LPCTSTR, int, UINT) { return FALSE; }
-
-BOOL CRuzaToolBar::RestoreOriginalState() { return FALSE; }
-
 void CRuzaToolBar::OnGlobalFontsChanged() {
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;)
         static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos))->OnGlobalFontsChanged();
