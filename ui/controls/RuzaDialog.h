@@ -7,6 +7,7 @@
 #include "ui/controls/RuzaDlgImpl.h"
 
 class CRuzaLocalResource;
+class CRuzaPopupMenu;
 class CRuzaToolBarImages;
 
 // How a dialog shown inside a popup closes that popup.
@@ -32,6 +33,8 @@ public:
     BOOL Create(LPCTSTR templateName, CWnd* parent = NULL) override;
     BOOL CreateByName(LPCTSTR templateName, CWnd* parent = NULL) { return Create(templateName, parent); }
     INT_PTR DoModal() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
@@ -39,6 +42,8 @@ public:
     virtual void AdjustControlsLayout();
     virtual BOOL SetWindowPlacementEx(WINDOWPLACEMENT& placement);
     virtual void OnDrawBackstageImage(CDC* dc, CRect rect) {}
+    // The popup menu shown from this dialog (NULL: none any more).
+    virtual void SetActiveMenu(CRuzaPopupMenu* menu) { m_Impl.SetActiveMenu(menu); }
 
     void EnableVisualManagerStyle(BOOL enable = TRUE, BOOL ncArea = FALSE, const CList<UINT>* excluded = NULL);
     void EnableLayout(BOOL enable = TRUE, CRuntimeClass* layoutClass = NULL, BOOL sizeGrip = TRUE);

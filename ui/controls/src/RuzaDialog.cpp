@@ -29,6 +29,16 @@ CRuzaDialog::CRuzaDialog(LPCTSTR templateName, CWnd* parent) : CDialog(templateN
     CommonConstruct();
 }
 
+BOOL CRuzaDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (m_Impl.OnCommand(wParam, lParam)) return TRUE;
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CRuzaDialog::PreTranslateMessage(MSG* msg) {
+    if (m_Impl.PreTranslateMessage(msg)) return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+}
+
 void CRuzaDialog::CommonConstruct() {
     m_bVisualManagerStyle = FALSE;
     m_bUsesLibraryResources = FALSE;
