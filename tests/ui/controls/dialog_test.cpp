@@ -700,6 +700,9 @@ TEST_F(DialogPlacementTest, BadStoredPlacementsOpenAtTheTemplatesPlaceAndStaySto
         {"empty rectangle", [&] { WriteRect(CRect(300, 200, 300, 400)); }},
         {"inverted rectangle", [&] { WriteRect(CRect(600, 500, 300, 200)); }},
         {"off every monitor", [&] { WriteRect(CRect(5000, 5000, 5300, 5200)); }},
+        {"huge rectangle over the screen", [&] { WriteRect(CRect(0, 0, INT_MAX, INT_MAX)); }},
+        {"huge rectangle around the screen", [&] { WriteRect(CRect(INT_MIN + 1, INT_MIN + 1, 400, 300)); }},
+        {"rectangle past the coordinate range", [&] { WriteRect(CRect(100, 100, 40000, 300)); }},
         {"unknown show command", [&] { WriteRaw(L"ShowCmd", REG_DWORD, &unknownShow, sizeof(unknownShow)); }},
         {"show command as text", [&] { WriteRaw(L"ShowCmd", REG_SZ, textShow, 4); }},
         {"show command missing",
@@ -1221,6 +1224,30 @@ TEST_F(DialogCaptionTest, RightClickOnTheDrawnCaptionRunsTheSystemMenuCommandCho
     TavKeyInput(VK_ESCAPE, FALSE);
     Pump();
     EXPECT_TRUE(dlg.sysCommands.empty());
+}
+
+
+// The drawn caption takes its height from the window: the window grows by
+// it, so the client area keeps its designed size, which is also the least
+// the window may shrink to.
+TEST_F(DialogCaptionTest, ResizableDialogWithADrawnCaptionKeepsItsDesignedClientArea) {
+    auto open = [&](BOOL drawnCaption, CSize& client) {
+        CDlgTestDialog& dlg = NewDialog();
+        dlg.EnableVisualManagerStyle(TRUE, drawnCaption);
+        dlg.EnableLayout(TRUE, NULL, TRUE);
+        EXPECT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, nullptr, 60, 40));
+        EXPECT_EQ(dlg.GetImpl().IsOwnerDrawCaption(), drawnCaption);
+        CRect window, rect;
+        dlg.GetWindowRect(window);
+        dlg.GetClientRect(rect);
+        client = rect.Size();
+        EXPECT_EQ(dlg.GetImpl().GetMinTrackSize(), window.Size());
+        dlg.DestroyWindow();
+    };
+    CSize plain, drawn;
+    open(FALSE, plain);
+    open(TRUE, drawn);
+    EXPECT_EQ(drawn, plain);
 }
 
 }  // namespace

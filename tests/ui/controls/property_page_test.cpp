@@ -266,4 +266,66 @@ TEST_F(PropertyPageTest, PageListDrawsTheActivePagesBackgroundImage) {
     vmtest::SysColorTags::Restore();
 }
 
+
+// A sheet class of the application's own keeps its placement under its name.
+class CPlacedSheet : public CTestSheet {
+    DECLARE_DYNAMIC(CPlacedSheet)
+};
+IMPLEMENT_DYNAMIC(CPlacedSheet, CTestSheet)
+
+TEST_F(PropertyPageTest, SheetOfItsOwnClassKeepsItsPlacementAndIsResizable) {
+    TavRegistrySetStore(":memory:");
+    auto open = [&](CRuzaPropertySheet& s, CTestPage& page) {
+        s.AddPage(&page);
+        s.GetImpl().SetSavePlacement(TRUE);
+        s.GetImpl().EnableLayout(TRUE, NULL, TRUE);
+        EXPECT_TRUE(s.Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0));
+        Pump();
+    };
+    {
+        CPlacedSheet first;
+        CTestPage page;
+        open(first, page);
+        EXPECT_TRUE(first.GetStyle() & WS_THICKFRAME) << "a sheet with a layout gets a sizing frame";
+        CRect window;
+        first.GetWindowRect(window);
+        EXPECT_EQ(first.GetImpl().GetMinTrackSize(), window.Size()) << "never smaller than at its start";
+        first.SetWindowPos(NULL, 0, 0, window.Width() + 40, window.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+        Pump();
+        EXPECT_FALSE(first.GetImpl().GetSizeGripRect().IsRectEmpty());
+        first.SetWindowPos(NULL, 210, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        first.DestroyWindow();
+    }
+    CString key;
+    {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& reg = holder.Create(FALSE, TRUE);
+        ASSERT_TRUE(reg.Open(_T("RuzaDialog-CPlacedSheet")));
+        CRect stored;
+        ASSERT_TRUE(reg.ReadRect(_T("WindowRect"), stored));
+        EXPECT_EQ(stored.TopLeft(), CPoint(210, 160));
+    }
+    {
+        CPlacedSheet again;
+        CTestPage page;
+        open(again, page);
+        EXPECT_TRUE(again.GetImpl().IsPlacementRestored());
+        CRect now;
+        again.GetWindowRect(now);
+        EXPECT_EQ(now.TopLeft(), CPoint(210, 160));
+        again.DestroyWindow();
+    }
+    {
+        // The layer's own sheet class names no placement.
+        CRuzaPropertySheet plain(_T("plain"));
+        CTestPage page;
+        open(plain, page);
+        EXPECT_FALSE(plain.GetImpl().GetPlacementStorageKey(NULL, key));
+        plain.DestroyWindow();
+        CRuzaRegistryHolder holder;
+        EXPECT_FALSE(holder.Create(FALSE, TRUE).Open(_T("RuzaDialog-CRuzaPropertySheet")));
+    }
+    TavRegistrySetStore(":memory:");
+}
+
 }  // namespace

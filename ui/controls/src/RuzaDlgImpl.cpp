@@ -59,6 +59,15 @@ CString ClassNameOf(HWND hwnd) {
 
 BOOL IsKnownShowCommand(int showCmd) { return showCmd >= SW_HIDE && showCmd <= SW_MAX; }
 
+// Window positions and sizes live in 16 bits; a stored rectangle beyond them
+// is not one we wrote, and would overflow when moved between coordinates.
+BOOL IsWindowCoordinate(const CRect& rect) {
+    constexpr LONG kMin = -32768, kMax = 32767;
+    for (LONG v : {rect.left, rect.top, rect.right, rect.bottom})
+        if (v < kMin || v > kMax) return FALSE;
+    return TRUE;
+}
+
 }  // namespace
 
 CRuzaDlgImpl::CRuzaDlgImpl(CWnd& owner)
@@ -661,7 +670,7 @@ BOOL CRuzaDlgImpl::ReadPlacement(LPCTSTR section, WINDOWPLACEMENT& placement) {
         !registry.ReadInt(kPlacementShowCmd, showCmd))
         return FALSE;
     // A stored value we would not have written: keep the template's place.
-    if (rect.IsRectEmpty() || !IsKnownShowCommand(showCmd)) return FALSE;
+    if (rect.IsRectEmpty() || !IsKnownShowCommand(showCmd) || !IsWindowCoordinate(rect)) return FALSE;
 
     MONITORINFO info{};
     info.cbSize = sizeof(info);
