@@ -999,7 +999,7 @@ void CRuzaDlgImpl::OnActivate(UINT state, CWnd* other) {
 void CRuzaDlgImpl::UpdateShadow(BOOL active) {
     if (m_pShadow == nullptr) return;
     const BOOL stayActive = (CRuzaWndFlagsAccess::Of(m_Dlg) & WF_STAYACTIVE) != 0;
-    m_pShadow->SetActive((active || stayActive) && m_Dlg.IsWindowEnabled());
+    m_pShadow->Enable((active || stayActive) && m_Dlg.IsWindowEnabled());
 }
 
 void CRuzaDlgImpl::OnSysCommand(UINT id) {
