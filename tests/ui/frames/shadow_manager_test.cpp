@@ -7,6 +7,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/frames/RuzaShadowSideWnd.h"
+#include "user/display.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,20 @@ TEST_F(ShadowManagerTest, SideImagesFadeAwayFromTheOwner) {
     // The same fall-off on every side.
     EXPECT_EQ(AlphaAt(bottom, 106, 0), AlphaAt(*s.GetSide(CRuzaShadowManager::sideRight), 0, 75));
     EXPECT_EQ(AlphaAt(top, 106, 5), nearOwner);
+
+    // On the screen: darker beside the owner than further out, over a white
+    // window behind.
+    CWnd back;
+    ASSERT_TRUE(back.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH)), _T("back"),
+                              WS_POPUP | WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr));
+    back.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    back.UpdateWindow();
+    const COLORREF beside = TavGetScreenPixel(99, 175), further = TavGetScreenPixel(94, 175);
+    const COLORREF away = TavGetScreenPixel(50, 175);
+    EXPECT_EQ(away, RGB(255, 255, 255));
+    EXPECT_LT(GetRValue(beside), GetRValue(further));
+    EXPECT_LT(GetRValue(further), 255);
+    back.DestroyWindow();
 
     // A larger owner makes the images grow with it.
     owner.MoveWindow(100, 100, 300, 260);
