@@ -21,6 +21,27 @@ public:
     virtual void GetParentText(CString& text) = 0;
 };
 
+class CRuzaEdit;
+
+// The link from a dialog shown in an edit's browse popup back to that edit:
+// it writes the chosen text into the edit and closes the popup. The edit
+// may go first, so its window handle is kept and checked before each use.
+class CRuzaParentEditPtr : public CRuzaClosePopupDialogImpl {
+public:
+    explicit CRuzaParentEditPtr(CRuzaEdit* edit);
+    void ClosePopupDlg(LPCTSTR text, BOOL ok, DWORD_PTR data) override;
+    void OnDestroyPopupDlg() override;
+    CWnd* GetParentArea(CRect& rect) override;
+    void GetParentText(CString& text) override;
+
+private:
+    // The edit while its window is the one the link was made for.
+    CRuzaEdit* Edit() const;
+
+    CRuzaEdit* m_pEdit;
+    HWND m_hwndEdit;
+};
+
 class CRuzaDialog : public CDialog {
     DECLARE_DYNAMIC(CRuzaDialog)
 public:

@@ -773,6 +773,58 @@ TEST_F(DialogTest, PopupHostedDialogClosesThroughItsCloserAndReleasesIt) {
     EXPECT_EQ(log.calls, expected);
 }
 
+// An edit that keeps how its popup was closed.
+class CDlgLinkEdit : public CRuzaEdit {
+public:
+    std::vector<BOOL> closes;
+    void ClosePopupDlg(BOOL ok, DWORD_PTR data) override {
+        closes.push_back(ok);
+        CRuzaEdit::ClosePopupDlg(ok, data);
+    }
+};
+
+// The link writes back and closes through the edit only while the edit
+// lives; an edit destroyed while its popup dialog is open is never touched
+// (run under AddressSanitizer with the controls).
+TEST_F(DialogTest, PopupDialogLinkReachesTheEditOnlyWhileItLives) {
+    auto edit = std::make_unique<CDlgLinkEdit>();
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 150, 32), &parent, 77));
+    edit->SetWindowText(_T("start"));
+    CDlgTestDialog& dlg = NewDialog();
+    ASSERT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    auto* link = new CRuzaParentEditPtr(edit.get());
+    dlg.SetPopupCloser(link);
+
+    CString text;
+    link->GetParentText(text);
+    EXPECT_EQ(text, _T("start"));
+    CRect area;
+    EXPECT_EQ(link->GetParentArea(area), edit.get());
+    EXPECT_EQ(area.Size(), CSize(140, 22));
+    EXPECT_LT(area.left, 0) << "the whole window, in the edit's client coordinates";
+    link->ClosePopupDlg(_T("chosen"), TRUE, 0);
+    link->GetParentText(text);
+    EXPECT_EQ(text, _T("chosen"));
+    link->ClosePopupDlg(_T("ignored"), FALSE, 0);
+    link->GetParentText(text);
+    EXPECT_EQ(text, _T("chosen")) << "a cancelled choice writes nothing";
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_EQ(edit->closes, (std::vector<BOOL>{TRUE, FALSE, TRUE, FALSE}));
+
+    // The edit goes while the dialog is still open.
+    edit->DestroyWindow();
+    edit.reset();
+    text = _T("unchanged");
+    link->GetParentText(text);
+    EXPECT_EQ(text, _T("unchanged"));
+    EXPECT_EQ(link->GetParentArea(area), nullptr);
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    dlg.DestroyWindow();  // tells the link, which finds no edit
+    EXPECT_FALSE(::IsWindow(dlg.GetSafeHwnd()));
+}
+
 TEST_F(DialogTest, DragByClientAreaHitsTheCaptionOnlyOnTheDialogItself) {
     CDlgTestDialog& dlg = NewDialog();
     ASSERT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION, nullptr, 100, 60));
