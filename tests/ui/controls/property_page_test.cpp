@@ -155,6 +155,13 @@ TEST_F(PropertyPageTest, HeaderBandMovesTheControlsDownOnceAndTheSheetPaintsIt) 
         } else {
             EXPECT_TRUE(sheet->headers.empty());
         }
+        // A size change that changes the header asks for its repaint later
+        // (a one-pixel header is a header too, only never drawn).
+        const bool hasHeader = c.pageHeader > 0 && !c.inBand;
+        page.SetWindowPos(NULL, 0, 0, 250, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(::PeekMessage(&msg, page.GetSafeHwnd(), WM_USER + 1003, WM_USER + 1003, PM_REMOVE) != FALSE,
+                  hasHeader);
+        EXPECT_EQ(page.GetHeaderRect().Width(), hasHeader ? 250 : 0);
         sheet->DestroyWindow();
     }
 }
@@ -327,5 +334,6 @@ TEST_F(PropertyPageTest, SheetOfItsOwnClassKeepsItsPlacementAndIsResizable) {
     }
     TavRegistrySetStore(":memory:");
 }
+
 
 }  // namespace
