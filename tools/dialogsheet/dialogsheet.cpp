@@ -127,7 +127,8 @@ public:
         CRect window;
         styled->GetWindowRect(window);
         styled->SetWindowPos(NULL, 0, 0, window.Width() + 20, window.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
-        // Children that kept their place are drawn again too.
+        // The platform's resize erases the whole client area but draws again
+        // only the children that moved: the others are drawn again here.
         styled->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         // The platform's own drawing of the same dialog.
         Dialog(L"Platform style", 270, 10, 140, 100, FALSE, FALSE);
