@@ -736,6 +736,31 @@ TEST_F(DialogPlacementTest, BadStoredPlacementsOpenAtTheTemplatesPlaceAndStaySto
     }
 }
 
+// The workspace's section (or the section asked for) comes before the
+// name; without a workspace the name stands alone.
+TEST_F(DialogPlacementTest, WorkspaceKeepsPlacementsBelowItsSection) {
+    CDlgTestDialog& dlg = Open();
+    CString key;
+    ASSERT_TRUE(dlg.GetImpl().GetPlacementStorageKey(_T("Custom\\"), key));
+    EXPECT_EQ(key, CString(_T("RuzaDialog-130")));
+    {
+        CRuzaAppWorkspace workspace;
+        workspace.m_strRegSection = _T("Workspace");
+        ASSERT_TRUE(dlg.GetImpl().GetPlacementStorageKey(_T("Custom\\"), key));
+        EXPECT_EQ(key, CString(_T("Custom\\RuzaDialog-130")));
+        MoveTo(dlg, 320, 210);
+        ASSERT_TRUE(dlg.GetImpl().SavePlacement(_T("Custom\\")));
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& reg = holder.Create(FALSE, TRUE);
+        CRect stored;
+        ASSERT_TRUE(reg.Open(_T("Custom\\RuzaDialog-130")));
+        ASSERT_TRUE(reg.ReadRect(_T("WindowRect"), stored));
+        EXPECT_EQ(stored.TopLeft(), CPoint(320, 210));
+    }
+    dlg.GetImpl().SetSavePlacement(FALSE);
+    dlg.DestroyWindow();
+}
+
 TEST_F(DialogPlacementTest, ChildDialogNeitherLoadsNorSaves) {
     CDlgTestDialog& child = NewDialog(130);
     child.EnableSavePlacement(TRUE);
