@@ -189,6 +189,16 @@ TEST_F(PropertyPageTest, ActivationTellsTheSheetAndOnlyADraggableSheetMovesByThe
     ASSERT_EQ(sheet->captionDrags.size(), 1u);
     const CPoint screen = ToScreen(second, empty);
     EXPECT_EQ(sheet->captionDrags[0], MAKELPARAM(screen.x, screen.y));
+
+    // A press on the sheet's own top band drags it too; below the band not.
+    sheet->captionDrags.clear();
+    sheet->SetHeaderHeight(30);
+    sheet->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 40));
+    EXPECT_TRUE(sheet->captionDrags.empty());
+    sheet->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+    ASSERT_EQ(sheet->captionDrags.size(), 1u);
+    const CPoint band = ToScreen(*sheet, CPoint(5, 20));
+    EXPECT_EQ(sheet->captionDrags[0], MAKELPARAM(band.x, band.y));
 }
 
 TEST_F(PropertyPageTest, TopBandGivesWhiteContentUnlessHighContrast) {
