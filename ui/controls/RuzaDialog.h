@@ -7,6 +7,7 @@
 #include "ui/controls/RuzaDlgImpl.h"
 
 class CRuzaLocalResource;
+class CRuzaPopupMenu;
 class CRuzaToolBarImages;
 
 // How a dialog shown inside a popup closes that popup.
@@ -18,6 +19,27 @@ public:
     virtual void OnDestroyPopupDlg() = 0;
     virtual CWnd* GetParentArea(CRect& rect) = 0;
     virtual void GetParentText(CString& text) = 0;
+};
+
+class CRuzaEdit;
+
+// The link from a dialog shown in an edit's browse popup back to that edit:
+// it writes the chosen text into the edit and closes the popup. The edit
+// may go first, so its window handle is kept and checked before each use.
+class CRuzaParentEditPtr : public CRuzaClosePopupDialogImpl {
+public:
+    explicit CRuzaParentEditPtr(CRuzaEdit* edit);
+    void ClosePopupDlg(LPCTSTR text, BOOL ok, DWORD_PTR data) override;
+    void OnDestroyPopupDlg() override;
+    CWnd* GetParentArea(CRect& rect) override;
+    void GetParentText(CString& text) override;
+
+private:
+    // The edit while its window is the one the link was made for.
+    CRuzaEdit* Edit() const;
+
+    CRuzaEdit* m_pEdit;
+    HWND m_hwndEdit;
 };
 
 class CRuzaDialog : public CDialog {
@@ -32,6 +54,8 @@ public:
     BOOL Create(LPCTSTR templateName, CWnd* parent = NULL) override;
     BOOL CreateByName(LPCTSTR templateName, CWnd* parent = NULL) { return Create(templateName, parent); }
     INT_PTR DoModal() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
@@ -39,6 +63,8 @@ public:
     virtual void AdjustControlsLayout();
     virtual BOOL SetWindowPlacementEx(WINDOWPLACEMENT& placement);
     virtual void OnDrawBackstageImage(CDC* dc, CRect rect) {}
+    // The popup menu shown from this dialog (NULL: none any more).
+    virtual void SetActiveMenu(CRuzaPopupMenu* menu) { m_Impl.SetActiveMenu(menu); }
 
     void EnableVisualManagerStyle(BOOL enable = TRUE, BOOL ncArea = FALSE, const CList<UINT>* excluded = NULL);
     void EnableLayout(BOOL enable = TRUE, CRuntimeClass* layoutClass = NULL, BOOL sizeGrip = TRUE);

@@ -11,6 +11,7 @@
 
 class CRuzaControlsLayout;
 class CRuzaFrameCaptionButton;
+class CRuzaPopupMenu;
 class CRuzaShadowManager;
 
 class CRuzaDlgImpl {
@@ -46,6 +47,22 @@ public:
     BOOL SavePlacement(LPCTSTR section = nullptr);
     BOOL SetWindowPlacement(WINDOWPLACEMENT& placement);
 
+    // ---- the popup menu shown from a dialog (one per process)
+    // Registers the menu shown from this owner; NULL forgets it.
+    void SetActiveMenu(CRuzaPopupMenu* menu);
+    // The registered menu while its window lives, else NULL.
+    static CRuzaPopupMenu* GetActiveMenu();
+    // The impl on whose behalf presses outside the dialog close the menu.
+    static CRuzaDlgImpl* GetHookOwner() { return s_pHookOwner; }
+    // TRUE: the message is consumed. Alt and its key-up while a menu is
+    // shown, Home and Escape of a backstage page, the system menu of a drawn
+    // caption on a right click, the wheel forwarded to the window under the
+    // cursor.
+    BOOL PreTranslateMessage(MSG* msg);
+    // Accelerator commands: counted, held back while a menu is shown, user
+    // tools. TRUE: handled.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+
     // ---- queries and the few settings owners change
     BOOL IsVisualManagerStyle() const { return m_bVisualManagerStyle; }
     BOOL IsVisualManagerNCArea() const { return m_bVisualManagerNCArea; }
@@ -62,6 +79,7 @@ public:
     CRuzaControlsLayout* GetLayout() const { return m_pLayout; }
     CRect GetSizeGripRect() const { return m_rectResizeBox; }
     CSize GetMinTrackSize() const { return CSize(m_MinSize.x, m_MinSize.y); }
+    void SetMinTrackSize(const CSize& size) { m_MinSize = POINT{size.cx, size.cy}; }
     BOOL IsSavePlacement() const { return m_bSavePlacement; }
     void SetSavePlacement(BOOL save) { m_bSavePlacement = save; }
     BOOL IsPlacementRestored() const { return m_bWindowPosChanged; }
@@ -110,6 +128,9 @@ private:
     CPoint ToCaptionPoint(CPoint client) const;
     void UpdateShadowState();
     BOOL ReadPlacement(LPCTSTR section, WINDOWPLACEMENT& placement);
+    BOOL PreTranslateKeyDown(const MSG* msg);
+    BOOL PreTranslateNcRButtonUp(const MSG* msg);
+    BOOL PreTranslateMouseWheel(const MSG* msg);
 
     CWnd& m_Dlg;
     BOOL m_bVisualManagerStyle;
@@ -137,6 +158,10 @@ private:
     BOOL m_bSavePlacement;
     BOOL m_bWindowPosChanged;
     CRuzaShadowManager* m_pShadow;
+
+    static CRuzaPopupMenu* s_pActiveMenu;
+    static HWND s_hwndActiveMenu;
+    static CRuzaDlgImpl* s_pHookOwner;
     // Set while a stored placement is applied: showing the window then
     // sends WM_SHOWWINDOW again, which must not restore once more.
     BOOL m_bApplyingPlacement = FALSE;

@@ -179,7 +179,8 @@ private:
     CString m_strCalcDisplayFormat;
     CRuntimeClass* m_pPopupDlgClass;
     UINT m_nPopupDlgId;
-    CWnd* m_pPopupDlg;
+    CWnd* m_pPopupDlg;  // cleared by the dialog's link when the dialog goes
+    friend class CRuzaParentEditPtr;
     BOOL m_bPopupDlgResizable;
 
     // auto-complete: the list-update flag (set while a chosen suggestion is

@@ -1,31 +1,60 @@
-// The drop shadow of a window: four side windows kept around their owner.
+// The drop shadow of a top-level window: four layered side windows kept
+// just behind their owner, each showing its part of a shadow frame with
+// per-pixel alpha; for a resizable owner they act as its sizing borders.
 #pragma once
 
 #include "afx/afx.h"
+#include "ui/visualmanager/RuzaShadowRenderer.h"
+
+class CRuzaShadowSideWnd;
 
 class CRuzaShadowManager {
 public:
+    // Sides, in the order of the side windows.
+    enum Side : int { sideLeft = 0, sideTop = 1, sideRight = 2, sideBottom = 3 };
+
     CRuzaShadowManager(CWnd* owner, BOOL resizable);
     virtual ~CRuzaShadowManager();
     CRuzaShadowManager(const CRuzaShadowManager&) = delete;
     CRuzaShadowManager& operator=(const CRuzaShadowManager&) = delete;
 
-    // Creates the four side windows, size thick; the other values pick the
-    // shadow's depth, darkness and blur (-1 and 0: the look's).
-    BOOL Create(const CSize& size, int depth, int darkness, double blur, double offset);
-    // Re-computes and repaints the shadow; -1: the look's default.
-    void UpdateShadow(int depth);
-    // Puts the sides around the owner; hidden while it is maximized,
-    // minimized or hidden.
+    // Builds the shadow and creates the four side windows; FALSE when they
+    // could not all be made (no layered windows, 8 bits per pixel or less).
+    // size (both parts above 0): the thickness, else the owner's frame's.
+    // Brightness -1 and factors 0: the defaults.
+    BOOL Create(const CSize& size, int minBrightness, int maxBrightness, double factor1, double factor2);
+    // Places the sides around the owner in one batch, or hides them while
+    // the owner is maximized, minimized or hidden.
     BOOL UpdatePosition();
-    void SetActive(BOOL active);
+    // Rebuilds the shadow in base (-1: the look's frame shadow colour).
+    void UpdateShadow(COLORREF base = (COLORREF)-1);
+    // Shows or hides the shadow when the value changes (the dialogs call it
+    // on activation; they name it SetActive).
+    void Enable(BOOL enable);
     void Show(BOOL show);
+    CSize GetShadowSize() const;
+
+    CWnd* GetOwner() const { return m_pOwner; }
+    BOOL IsResizable() const { return m_bResizable; }
+    BOOL IsEnabled() const { return m_bEnabled; }
+    int GetMinBrightness() const { return m_nMinBrightness; }
+    int GetMaxBrightness() const { return m_nMaxBrightness; }
+    BYTE GetAlpha() const { return m_nAlpha; }
+    CRuzaShadowRenderer& GetRenderer() { return m_Shadow; }
+    CRuzaShadowSideWnd* GetSide(int side) const { return side >= 0 && side < 4 ? m_arWnd[side] : nullptr; }
+    // A side window's rectangle for the owner's window rectangle.
+    CRect GetSideRect(int side, const CRect& owner) const;
 
 private:
-    enum { kSides = 4 };
     CWnd* m_pOwner;
+    BYTE m_nAlpha;
     BOOL m_bResizable;
-    BOOL m_bActive = TRUE;
-    CSize m_Size{0, 0};
-    CWnd m_Sides[kSides];
+    CRuzaShadowRenderer m_Shadow;
+    BOOL m_bEnabled;
+    CSize m_Size;
+    int m_nMinBrightness;
+    int m_nMaxBrightness;
+    double m_dblFactor1;
+    double m_dblFactor2;
+    CRuzaShadowSideWnd* m_arWnd[4];
 };

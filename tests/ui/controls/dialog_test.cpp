@@ -23,6 +23,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaControlsLayout.h"
+#include "ui/ribbon/RuzaRibbonBackstageView.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 
 #include <memory>
 #include <string>
@@ -698,6 +700,9 @@ TEST_F(DialogPlacementTest, BadStoredPlacementsOpenAtTheTemplatesPlaceAndStaySto
         {"empty rectangle", [&] { WriteRect(CRect(300, 200, 300, 400)); }},
         {"inverted rectangle", [&] { WriteRect(CRect(600, 500, 300, 200)); }},
         {"off every monitor", [&] { WriteRect(CRect(5000, 5000, 5300, 5200)); }},
+        {"huge rectangle over the screen", [&] { WriteRect(CRect(0, 0, INT_MAX, INT_MAX)); }},
+        {"huge rectangle around the screen", [&] { WriteRect(CRect(INT_MIN + 1, INT_MIN + 1, 400, 300)); }},
+        {"rectangle past the coordinate range", [&] { WriteRect(CRect(100, 100, 40000, 300)); }},
         {"unknown show command", [&] { WriteRaw(L"ShowCmd", REG_DWORD, &unknownShow, sizeof(unknownShow)); }},
         {"show command as text", [&] { WriteRaw(L"ShowCmd", REG_SZ, textShow, 4); }},
         {"show command missing",
@@ -729,6 +734,31 @@ TEST_F(DialogPlacementTest, BadStoredPlacementsOpenAtTheTemplatesPlaceAndStaySto
         dlg.GetImpl().SetSavePlacement(FALSE);
         dlg.DestroyWindow();
     }
+}
+
+// The workspace's section (or the section asked for) comes before the
+// name; without a workspace the name stands alone.
+TEST_F(DialogPlacementTest, WorkspaceKeepsPlacementsBelowItsSection) {
+    CDlgTestDialog& dlg = Open();
+    CString key;
+    ASSERT_TRUE(dlg.GetImpl().GetPlacementStorageKey(_T("Custom\\"), key));
+    EXPECT_EQ(key, CString(_T("RuzaDialog-130")));
+    {
+        CRuzaAppWorkspace workspace;
+        workspace.m_strRegSection = _T("Workspace");
+        ASSERT_TRUE(dlg.GetImpl().GetPlacementStorageKey(_T("Custom\\"), key));
+        EXPECT_EQ(key, CString(_T("Custom\\RuzaDialog-130")));
+        MoveTo(dlg, 320, 210);
+        ASSERT_TRUE(dlg.GetImpl().SavePlacement(_T("Custom\\")));
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& reg = holder.Create(FALSE, TRUE);
+        CRect stored;
+        ASSERT_TRUE(reg.Open(_T("Custom\\RuzaDialog-130")));
+        ASSERT_TRUE(reg.ReadRect(_T("WindowRect"), stored));
+        EXPECT_EQ(stored.TopLeft(), CPoint(320, 210));
+    }
+    dlg.GetImpl().SetSavePlacement(FALSE);
+    dlg.DestroyWindow();
 }
 
 TEST_F(DialogPlacementTest, ChildDialogNeitherLoadsNorSaves) {
@@ -766,6 +796,58 @@ TEST_F(DialogTest, PopupHostedDialogClosesThroughItsCloserAndReleasesIt) {
     dlg.DestroyWindow();
     const std::vector<std::string> expected{"close ok", "close cancel", "forget", "deleted"};
     EXPECT_EQ(log.calls, expected);
+}
+
+// An edit that keeps how its popup was closed.
+class CDlgLinkEdit : public CRuzaEdit {
+public:
+    std::vector<BOOL> closes;
+    void ClosePopupDlg(BOOL ok, DWORD_PTR data) override {
+        closes.push_back(ok);
+        CRuzaEdit::ClosePopupDlg(ok, data);
+    }
+};
+
+// The link writes back and closes through the edit only while the edit
+// lives; an edit destroyed while its popup dialog is open is never touched
+// (run under AddressSanitizer with the controls).
+TEST_F(DialogTest, PopupDialogLinkReachesTheEditOnlyWhileItLives) {
+    auto edit = std::make_unique<CDlgLinkEdit>();
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 150, 32), &parent, 77));
+    edit->SetWindowText(_T("start"));
+    CDlgTestDialog& dlg = NewDialog();
+    ASSERT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    auto* link = new CRuzaParentEditPtr(edit.get());
+    dlg.SetPopupCloser(link);
+
+    CString text;
+    link->GetParentText(text);
+    EXPECT_EQ(text, _T("start"));
+    CRect area;
+    EXPECT_EQ(link->GetParentArea(area), edit.get());
+    EXPECT_EQ(area.Size(), CSize(140, 22));
+    EXPECT_LT(area.left, 0) << "the whole window, in the edit's client coordinates";
+    link->ClosePopupDlg(_T("chosen"), TRUE, 0);
+    link->GetParentText(text);
+    EXPECT_EQ(text, _T("chosen"));
+    link->ClosePopupDlg(_T("ignored"), FALSE, 0);
+    link->GetParentText(text);
+    EXPECT_EQ(text, _T("chosen")) << "a cancelled choice writes nothing";
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_EQ(edit->closes, (std::vector<BOOL>{TRUE, FALSE, TRUE, FALSE}));
+
+    // The edit goes while the dialog is still open.
+    edit->DestroyWindow();
+    edit.reset();
+    text = _T("unchanged");
+    link->GetParentText(text);
+    EXPECT_EQ(text, _T("unchanged"));
+    EXPECT_EQ(link->GetParentArea(area), nullptr);
+    dlg.SendMessage(WM_COMMAND, IDOK);
+    dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    dlg.DestroyWindow();  // tells the link, which finds no edit
+    EXPECT_FALSE(::IsWindow(dlg.GetSafeHwnd()));
 }
 
 TEST_F(DialogTest, DragByClientAreaHitsTheCaptionOnlyOnTheDialogItself) {
@@ -952,6 +1034,297 @@ TEST_F(DialogCaptionTest, ThinFramedLookGivesADropShadowWhileTheCaptionIsDrawn) 
     dlg.EnableVisualManagerStyle(TRUE, FALSE);
     dlg.SendMessage(RUZA_CHANGEVISUALMANAGER);
     EXPECT_EQ(dlg.GetImpl().GetShadow(), nullptr) << "the platform's frame has no drawn shadow";
+}
+
+
+// ---------------------------------------------------------------- routing without popup menus
+
+// Messages a plain window got: a stand-in for a popup menu window or a
+// backstage view, attached to the real class's object so that class tests
+// and handle lookups see that class while the plain procedure answers.
+struct RoutedLog {
+    std::vector<std::pair<HWND, UINT>> got;
+    int Count(HWND hwnd, UINT message) const {
+        int n = 0;
+        for (const auto& g : got) n += g.first == hwnd && g.second == message;
+        return n;
+    }
+};
+RoutedLog g_routed;
+
+LRESULT CALLBACK RoutedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE || message == WM_KEYDOWN || message == WM_SETFOCUS || message == WM_MOUSEWHEEL)
+        g_routed.got.push_back({hwnd, message});
+    if (message == WM_CLOSE && ::GetPropW(hwnd, L"stays") != nullptr) return 0;
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND MakeRoutedWindow(DWORD style, HWND parent, CRect rect = CRect(0, 0, 60, 40)) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = RoutedProc;
+    wc.lpszClassName = L"RuzaDlgRoutedWindow";
+    ::RegisterClassW(&wc);
+    return ::CreateWindowExW(0, L"RuzaDlgRoutedWindow", L"", style, rect.left, rect.top, rect.Width(), rect.Height(),
+                             parent, NULL, nullptr, nullptr);
+}
+
+// A dialog that keeps the key-ups and the accelerator commands that reach it.
+class CDlgRoutedDialog : public CDlgTestDialog {
+public:
+    std::vector<UINT> commands;
+    int sysKeyUps = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SYSKEYUP) ++sysKeyUps;
+        return CDlgTestDialog::WindowProc(message, wParam, lParam);
+    }
+    // What got through the layer's routing to the dialog's own commands.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override {
+        if (code == CN_COMMAND && info == nullptr && (id == 0x5001 || id == 0x5002)) commands.push_back(id);
+        return CDlgTestDialog::OnCmdMsg(id, code, extra, info);
+    }
+};
+
+class DialogRoutingTest : public DialogTest {
+protected:
+    void TearDown() override {
+        CRuzaDlgImpl* none = nullptr;
+        if (CRuzaDlgImpl::GetActiveMenu() != nullptr) none = CRuzaDlgImpl::GetHookOwner();
+        if (none != nullptr) none->SetActiveMenu(nullptr);
+        if (routed.GetSafeHwnd() != NULL) routed.DestroyWindow();
+        g_routed.got.clear();
+        DialogTest::TearDown();
+    }
+    CDlgRoutedDialog routed;
+};
+
+// The active menu deletes itself with its window: the dialog never reads
+// the gone object to learn that, and forgets it.
+TEST_F(DialogRoutingTest, ActiveMenuIsForgottenWhenItsWindowGoes) {
+    ASSERT_TRUE(routed.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    auto* menu = new CRuzaPopupMenu;
+    const HWND menuWnd = MakeRoutedWindow(WS_POPUP | WS_VISIBLE, NULL);
+    ASSERT_TRUE(menu->Attach(menuWnd));
+    routed.SetActiveMenu(menu);
+    EXPECT_EQ(CRuzaDlgImpl::GetActiveMenu(), menu);
+    EXPECT_EQ(CRuzaDlgImpl::GetHookOwner(), &routed.GetImpl());
+
+    // The menu goes the way it does itself: window first, then the object.
+    menu->Detach();
+    ::DestroyWindow(menuWnd);
+    delete menu;
+    EXPECT_EQ(CRuzaDlgImpl::GetActiveMenu(), nullptr);
+    // Alt with a forgotten menu is the dialog's again.
+    routed.SetFocus();
+    TavKeyInput(VK_MENU, TRUE);
+    TavKeyInput(VK_MENU, FALSE);
+    Pump();
+    EXPECT_EQ(routed.sysKeyUps, 1);
+
+    // A later menu, and the dialog that showed it going first: the hook
+    // owner is released, the menu stays registered until it is reset.
+    auto* second = new CRuzaPopupMenu;
+    const HWND secondWnd = MakeRoutedWindow(WS_POPUP | WS_VISIBLE, NULL);
+    ASSERT_TRUE(second->Attach(secondWnd));
+    routed.SetActiveMenu(second);
+    routed.DestroyWindow();
+    EXPECT_EQ(CRuzaDlgImpl::GetHookOwner(), nullptr);
+    EXPECT_EQ(CRuzaDlgImpl::GetActiveMenu(), second);
+    CRuzaDialog other;
+    other.SetActiveMenu(nullptr);
+    EXPECT_EQ(CRuzaDlgImpl::GetActiveMenu(), nullptr);
+    second->Detach();
+    ::DestroyWindow(secondWnd);
+    delete second;
+}
+
+TEST_F(DialogRoutingTest, AltAndAcceleratorsCloseTheShownMenuInsteadOfReachingTheDialog) {
+    ASSERT_TRUE(routed.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    CRuzaPopupMenu menu;
+    const HWND menuWnd = MakeRoutedWindow(WS_POPUP | WS_VISIBLE, NULL);
+    ::SetPropW(menuWnd, L"stays", (HANDLE)1);
+    ASSERT_TRUE(menu.Attach(menuWnd));
+    routed.SetActiveMenu(&menu);
+    routed.SetActiveWindow();
+    routed.SetFocus();
+
+    // An accelerator: the menu is told Escape, the command does not run.
+    routed.SendMessage(WM_COMMAND, MAKEWPARAM(0x5001, 1), 0);
+    EXPECT_EQ(g_routed.Count(menuWnd, WM_KEYDOWN), 1);
+    EXPECT_TRUE(routed.commands.empty());
+    // A menu command (not an accelerator) is the dialog's as ever.
+    routed.SendMessage(WM_COMMAND, MAKEWPARAM(0x5002, 0), 0);
+    EXPECT_EQ(routed.commands, std::vector<UINT>{0x5002});
+
+    // Alt closes the menu; its key-up never reaches the dialog.
+    TavKeyInput(VK_MENU, TRUE);
+    TavKeyInput(VK_MENU, FALSE);
+    Pump();
+    EXPECT_EQ(g_routed.Count(menuWnd, WM_CLOSE), 1);
+    EXPECT_EQ(routed.sysKeyUps, 0);
+
+    routed.SetActiveMenu(nullptr);
+    routed.SendMessage(WM_COMMAND, MAKEWPARAM(0x5001, 1), 0);
+    EXPECT_EQ(routed.commands, (std::vector<UINT>{0x5002, 0x5001})) << "no menu: the accelerator runs";
+    menu.Detach();
+    ::DestroyWindow(menuWnd);
+}
+
+TEST_F(DialogRoutingTest, BackstagePageGivesHomeAndEscapeToTheBackstageView) {
+    CRuzaRibbonBackstageView view;
+    const HWND viewWnd = MakeRoutedWindow(WS_POPUP | WS_VISIBLE, NULL, CRect(0, 0, 500, 400));
+    ::SetPropW(viewWnd, L"stays", (HANDLE)1);
+    ASSERT_TRUE(view.Attach(viewWnd));
+    // The page lies in a panel inside the view.
+    const HWND panel = ::CreateWindowExW(WS_EX_CONTROLPARENT, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, 480, 380,
+                                         viewWnd, NULL, nullptr, nullptr);
+    ASSERT_TRUE(routed.CreateFrom(WS_CHILD | WS_VISIBLE, CWnd::FromHandle(panel)));
+    HWND button = MakeDlgChild(routed, L"Button", BS_PUSHBUTTON | WS_TABSTOP, 11, CRect(10, 10, 80, 30));
+    HWND edit = MakeDlgChild(routed, L"Edit", WS_TABSTOP, 12, CRect(10, 40, 120, 60));
+    routed.EnableVisualManagerStyle(TRUE);
+    routed.GetImpl().EnableBackstageMode();
+
+    ::SetFocus(edit);
+    Key(VK_HOME);
+    EXPECT_EQ(::GetFocus(), edit) << "Home moves the edit's caret";
+    ::SetFocus(button);
+    Key(VK_HOME);
+    EXPECT_EQ(::GetFocus(), viewWnd);
+    ::SetFocus(button);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(g_routed.Count(viewWnd, WM_CLOSE), 1);
+    EXPECT_TRUE(::IsWindow(routed.GetSafeHwnd())) << "Escape is not the page's Cancel";
+
+    // A backstage page without a view around it swallows both.
+    routed.DestroyWindow();
+    CDlgRoutedDialog alone;
+    ASSERT_TRUE(alone.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION));
+    alone.GetImpl().EnableBackstageMode();
+    alone.SetFocus();
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(::IsWindow(alone.GetSafeHwnd()));
+    alone.DestroyWindow();
+    view.Detach();
+    ::DestroyWindow(viewWnd);
+}
+
+// A window with a window object that counts the wheel it gets.
+class CDlgWheelProbe : public CWnd {
+public:
+    int wheels = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MOUSEWHEEL) ++wheels;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(DialogRoutingTest, WheelGoesToTheWindowUnderTheCursorOnlyWhenTheWorkspaceSaysSo) {
+    ASSERT_TRUE(routed.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION, nullptr, 20, 20));
+    CDlgWheelProbe probe;
+    ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), _T("probe"), WS_POPUP | WS_VISIBLE, 700, 500, 100, 80,
+                               nullptr, nullptr));
+    routed.SetActiveWindow();
+    routed.SetFocus();
+    auto wheel = [&] {
+        TavMouseInput(MOUSEEVENTF_MOVE, 750, 540);
+        TavMouseInput(MOUSEEVENTF_WHEEL, 750, 540, (DWORD)WHEEL_DELTA);
+        Pump();
+    };
+    struct Case {
+        const char* name;
+        bool workspace, forward, enabled;
+        int forwarded;
+    } cases[] = {
+        {"no workspace", false, false, true, 0},
+        {"forwarding off", true, false, true, 0},
+        {"forwarding on", true, true, true, 1},
+        {"disabled dialog", true, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CRuzaAppWorkspace> workspace;
+        if (c.workspace) {
+            workspace = std::make_unique<CRuzaAppWorkspace>();
+            workspace->m_bForwardMouseWheel = c.forward;
+        }
+        routed.EnableWindow(c.enabled);
+        routed.SetFocus();
+        MSG msg{};
+        msg.hwnd = routed.GetSafeHwnd();
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = MAKEWPARAM(0, WHEEL_DELTA);
+        msg.lParam = MAKELPARAM(750, 540);
+        probe.wheels = 0;
+        if (c.enabled) {
+            wheel();  // real input reaches the focused dialog first
+        } else {
+            TavMouseInput(MOUSEEVENTF_MOVE, 750, 540);
+            Pump();
+            routed.PreTranslateMessage(&msg);
+        }
+        EXPECT_EQ(probe.wheels, c.forwarded);
+        routed.EnableWindow(TRUE);
+    }
+    probe.DestroyWindow();
+}
+
+TEST_F(DialogCaptionTest, RightClickOnTheDrawnCaptionRunsTheSystemMenuCommandChosen) {
+    CDlgTestDialog& dlg = OpenCaptioned(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    const CRect caption = dlg.GetImpl().GetCaptionRect();
+    const CPoint onCaption = CaptionToScreen(dlg, CPoint(caption.CenterPoint().x - 30, caption.CenterPoint().y));
+    ASSERT_EQ(Hit(dlg, onCaption), HTCAPTION);
+    HMENU sysMenu = ::GetSystemMenu(dlg.GetSafeHwnd(), FALSE);
+    ASSERT_NE(sysMenu, (HMENU)NULL);
+    const int count = ::GetMenuItemCount(sysMenu);
+    ASSERT_GT(count, 0);
+    // The last item is chosen from the keyboard while the menu is up.
+    const UINT last = ::GetMenuItemID(sysMenu, count - 1);
+    TavMouseInput(MOUSEEVENTF_MOVE, onCaption.x, onCaption.y);
+    TavMouseInput(MOUSEEVENTF_RIGHTDOWN, onCaption.x, onCaption.y);
+    TavMouseInput(MOUSEEVENTF_RIGHTUP, onCaption.x, onCaption.y);
+    TavKeyInput(VK_UP, TRUE);
+    TavKeyInput(VK_UP, FALSE);
+    TavKeyInput(VK_RETURN, TRUE);
+    TavKeyInput(VK_RETURN, FALSE);
+    Pump();
+    ASSERT_EQ(dlg.sysCommands.size(), 1u);
+    EXPECT_EQ(dlg.sysCommands[0], (WPARAM)last);
+
+    // Escape chooses nothing: no command.
+    dlg.sysCommands.clear();
+    TavMouseInput(MOUSEEVENTF_RIGHTDOWN, onCaption.x, onCaption.y);
+    TavMouseInput(MOUSEEVENTF_RIGHTUP, onCaption.x, onCaption.y);
+    TavKeyInput(VK_ESCAPE, TRUE);
+    TavKeyInput(VK_ESCAPE, FALSE);
+    Pump();
+    EXPECT_TRUE(dlg.sysCommands.empty());
+}
+
+
+// The drawn caption takes its height from the window: the window grows by
+// it, so the client area keeps its designed size, which is also the least
+// the window may shrink to.
+TEST_F(DialogCaptionTest, ResizableDialogWithADrawnCaptionKeepsItsDesignedClientArea) {
+    auto open = [&](BOOL drawnCaption, CSize& client) {
+        CDlgTestDialog& dlg = NewDialog();
+        dlg.EnableVisualManagerStyle(TRUE, drawnCaption);
+        dlg.EnableLayout(TRUE, NULL, TRUE);
+        EXPECT_TRUE(dlg.CreateFrom(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, nullptr, 60, 40));
+        EXPECT_EQ(dlg.GetImpl().IsOwnerDrawCaption(), drawnCaption);
+        CRect window, rect;
+        dlg.GetWindowRect(window);
+        dlg.GetClientRect(rect);
+        client = rect.Size();
+        EXPECT_EQ(dlg.GetImpl().GetMinTrackSize(), window.Size());
+        dlg.DestroyWindow();
+    };
+    CSize plain, drawn;
+    open(FALSE, plain);
+    open(TRUE, drawn);
+    EXPECT_EQ(drawn, plain);
 }
 
 }  // namespace

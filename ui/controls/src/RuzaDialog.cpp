@@ -1,5 +1,7 @@
 #include "ui/controls/RuzaDialog.h"
 
+#include "ui/controls/RuzaEdit.h"
+
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -27,6 +29,16 @@ CRuzaDialog::CRuzaDialog(UINT templateId, CWnd* parent) : CDialog(templateId, pa
 
 CRuzaDialog::CRuzaDialog(LPCTSTR templateName, CWnd* parent) : CDialog(templateName, parent), m_Impl(*this) {
     CommonConstruct();
+}
+
+BOOL CRuzaDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (m_Impl.OnCommand(wParam, lParam)) return TRUE;
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CRuzaDialog::PreTranslateMessage(MSG* msg) {
+    if (m_Impl.PreTranslateMessage(msg)) return TRUE;
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void CRuzaDialog::CommonConstruct() {
@@ -166,6 +178,44 @@ void CRuzaDialog::SetBackgroundImage(HBITMAP bitmap, int location, BOOL autoDest
         m_sizeBkgrBitmap = CSize(info.bmWidth, info.bmHeight);
     if (repaint && GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
+
+// ------------------------------------------------------------ the edit's popup link
+
+CRuzaParentEditPtr::CRuzaParentEditPtr(CRuzaEdit* edit)
+    : m_pEdit(edit), m_hwndEdit(edit != nullptr ? edit->GetSafeHwnd() : NULL) {
+}
+
+CRuzaEdit* CRuzaParentEditPtr::Edit() const {
+    if (m_pEdit == nullptr || !::IsWindow(m_hwndEdit)) return nullptr;
+    // The handle may have gone to another window since: ask the handle map,
+    // never the object.
+    return CWnd::FromHandlePermanent(m_hwndEdit) == static_cast<CWnd*>(m_pEdit) ? m_pEdit : nullptr;
+}
+
+void CRuzaParentEditPtr::ClosePopupDlg(LPCTSTR text, BOOL ok, DWORD_PTR data) {
+    CRuzaEdit* edit = Edit();
+    if (edit == nullptr) return;
+    if (text != nullptr && ok) edit->SetWindowText(text);
+    edit->ClosePopupDlg(ok, data);
+}
+
+void CRuzaParentEditPtr::OnDestroyPopupDlg() {
+    if (CRuzaEdit* edit = Edit()) edit->m_pPopupDlg = nullptr;
+}
+
+CWnd* CRuzaParentEditPtr::GetParentArea(CRect& rect) {
+    CRuzaEdit* edit = Edit();
+    if (edit == nullptr) return nullptr;
+    edit->GetWindowRect(rect);
+    edit->ScreenToClient(rect);
+    return edit;
+}
+
+void CRuzaParentEditPtr::GetParentText(CString& text) {
+    if (CRuzaEdit* edit = Edit()) edit->GetWindowText(text);
+}
+
+// ------------------------------------------------------------ settings
 
 void CRuzaDialog::SetPopupCloser(CRuzaClosePopupDialogImpl* closer) {
     delete m_pClosePopupDialogImpl;

@@ -15,10 +15,15 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaControlsLayout.h"
+#include "ui/frames/RuzaPropertySheet.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/frames/RuzaStaticLayout.h"
+#include "ui/ribbon/RuzaRibbonBackstageView.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/user.h"
 
@@ -53,6 +58,15 @@ CString ClassNameOf(HWND hwnd) {
 }
 
 BOOL IsKnownShowCommand(int showCmd) { return showCmd >= SW_HIDE && showCmd <= SW_MAX; }
+
+// Window positions and sizes live in 16 bits; a stored rectangle beyond them
+// is not one we wrote, and would overflow when moved between coordinates.
+BOOL IsWindowCoordinate(const CRect& rect) {
+    constexpr LONG kMin = -32768, kMax = 32767;
+    for (LONG v : {rect.left, rect.top, rect.right, rect.bottom})
+        if (v < kMin || v > kMax) return FALSE;
+    return TRUE;
+}
 
 }  // namespace
 
@@ -347,7 +361,116 @@ void CRuzaDlgImpl::TakeOverFrame(BOOL maximized) {
 void CRuzaDlgImpl::ClearOwnedWrappers() {
     for (INT_PTR i = 0; i < m_arSubclassedCtrls.GetSize(); ++i) delete m_arSubclassedCtrls[i];
     m_arSubclassedCtrls.RemoveAll();
+    if (s_pHookOwner != nullptr && s_pHookOwner->m_Dlg.GetSafeHwnd() == m_Dlg.GetSafeHwnd()) s_pHookOwner = nullptr;
     SavePlacement(nullptr);
+}
+
+// ------------------------------------------------------------ the active popup menu
+
+CRuzaPopupMenu* CRuzaDlgImpl::s_pActiveMenu = nullptr;
+HWND CRuzaDlgImpl::s_hwndActiveMenu = NULL;
+CRuzaDlgImpl* CRuzaDlgImpl::s_pHookOwner = nullptr;
+
+void CRuzaDlgImpl::SetActiveMenu(CRuzaPopupMenu* menu) {
+    s_pActiveMenu = menu;
+    // The menu deletes itself when its window goes: its handle is kept so
+    // that "is it still there" never reads the object.
+    s_hwndActiveMenu = menu != nullptr ? menu->GetSafeHwnd() : NULL;
+    s_pHookOwner = menu != nullptr ? this : nullptr;
+}
+
+CRuzaPopupMenu* CRuzaDlgImpl::GetActiveMenu() {
+    if (s_pActiveMenu == nullptr) return nullptr;
+    // Gone, or the handle now belongs to another window object: forget it.
+    if (!::IsWindow(s_hwndActiveMenu) ||
+        CWnd::FromHandlePermanent(s_hwndActiveMenu) != static_cast<CWnd*>(s_pActiveMenu)) {
+        s_pActiveMenu = nullptr;
+        s_hwndActiveMenu = NULL;
+        return nullptr;
+    }
+    return s_pActiveMenu;
+}
+
+// ------------------------------------------------------------ pre-translation
+
+BOOL CRuzaDlgImpl::PreTranslateMessage(MSG* msg) {
+    if (msg == nullptr) return FALSE;
+    CRuzaPopupMenu* menu = GetActiveMenu();
+    switch (msg->message) {
+    case WM_SYSKEYDOWN:
+        if (menu != nullptr && msg->wParam == VK_MENU) {
+            menu->SendMessage(WM_CLOSE);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_SYSKEYUP:
+        return menu != nullptr;
+    case WM_KEYDOWN:
+        return PreTranslateKeyDown(msg);
+    case WM_NCRBUTTONUP:
+        return PreTranslateNcRButtonUp(msg);
+    case WM_MOUSEWHEEL:
+        return PreTranslateMouseWheel(msg);
+    default:
+        return FALSE;
+    }
+}
+
+// A backstage page gives Home and Escape to the backstage view around it.
+BOOL CRuzaDlgImpl::PreTranslateKeyDown(const MSG* msg) {
+    if (!m_bBackstageMode || (msg->wParam != VK_HOME && msg->wParam != VK_ESCAPE)) return FALSE;
+    CWnd* view = m_Dlg.GetParent();
+    while (view != nullptr && !view->IsKindOf(RUNTIME_CLASS(CRuzaRibbonBackstageView))) view = view->GetParent();
+    if (view == nullptr) return TRUE;
+    if (msg->wParam == VK_ESCAPE) {
+        view->SendMessage(WM_CLOSE);
+        return TRUE;
+    }
+    // Home in an edit moves its caret.
+    const HWND focus = ::GetFocus();
+    if (focus != NULL && ClassNameOf(focus) == _T("Edit")) return FALSE;
+    view->SetFocus();
+    return TRUE;
+}
+
+// A right click on a drawn caption opens the system menu there.
+BOOL CRuzaDlgImpl::PreTranslateNcRButtonUp(const MSG* msg) {
+    if (msg->hwnd != m_Dlg.GetSafeHwnd() || !IsOwnerDrawCaption()) return FALSE;
+    const CPoint screen(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
+    const LRESULT hit = m_Dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    if (hit != HTCAPTION && hit != HTSYSMENU) return FALSE;
+    CMenu* sysMenu = m_Dlg.GetSystemMenu(FALSE);
+    if (sysMenu == nullptr || sysMenu->GetSafeHmenu() == NULL) return FALSE;
+    const HWND hwnd = m_Dlg.GetSafeHwnd();
+    const UINT command = (UINT)::TrackPopupMenu(sysMenu->GetSafeHmenu(), TPM_RETURNCMD | TPM_LEFTALIGN, screen.x,
+                                                screen.y, 0, hwnd, NULL);
+    if (command == 0) return FALSE;
+    if (::IsWindow(hwnd)) ::SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
+    return TRUE;
+}
+
+// Without a menu shown, the wheel may go to the window under the cursor.
+BOOL CRuzaDlgImpl::PreTranslateMouseWheel(const MSG* msg) {
+    if (GetActiveMenu() != nullptr) return FALSE;  // the menu's own scrolling comes with the menu routing
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    if (!m_Dlg.IsWindowEnabled() || workspace == nullptr || !workspace->m_bForwardMouseWheel) return FALSE;
+    return CRuzaGlobalUtils::ForwardMouseWheel(msg->wParam, msg->lParam);
+}
+
+BOOL CRuzaDlgImpl::OnCommand(WPARAM wParam, LPARAM) {
+    if (HIWORD(wParam) != 1) return FALSE;  // accelerators only
+    const UINT command = LOWORD(wParam);
+    CRuzaToolBar::AddCommandUsage(command);
+    if (CRuzaPopupMenu* menu = GetActiveMenu()) {
+        if (m_Dlg.GetParent() != static_cast<CWnd*>(menu)) {
+            // The accelerator closes the menu instead of running behind it.
+            menu->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            return TRUE;
+        }
+    }
+    if (CRuzaUserToolsManager* tools = GetUserToolsManager())
+        if (tools->InvokeTool(command)) return TRUE;
+    return FALSE;
 }
 
 // ------------------------------------------------------------ layout and size grip
@@ -376,18 +499,26 @@ int CRuzaDlgImpl::OnCreate() {
     CRect client;
     m_Dlg.GetClientRect(client);
     const BOOL isDialog = m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaDialog));
-    if (!child && isDialog) {
+    const BOOL isSheet = m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaPropertySheet));
+    if (!child && (isDialog || isSheet)) {
         // A sizing frame around the designed client area, which is also the
-        // smallest the window may become.
+        // smallest a dialog may become.
         m_Dlg.ModifyStyle(DS_MODALFRAME, WS_POPUP | WS_THICKFRAME);
         CRect window = client;
         ::AdjustWindowRectEx(window, (DWORD)m_Dlg.GetStyle(), m_Dlg.GetMenu() != nullptr,
                              (DWORD)m_Dlg.GetExStyle());
+        if (m_bVisualManagerNCArea && IsOwnerDrawCaption() &&
+            !CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled()) {
+            // The drawn caption takes one caption height more, half above.
+            const int caption = ::GetSystemMetrics(SM_CYCAPTION);
+            window.top -= caption / 2;
+            window.bottom += caption - caption / 2;
+        }
         m_Dlg.SetWindowPos(NULL, 0, 0, window.Width(), window.Height(),
                            SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        m_MinSize = POINT{window.Width(), window.Height()};
+        if (isDialog) m_MinSize = POINT{window.Width(), window.Height()};
     }
-    if (!m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaPropertyPage))) m_pLayout->SetMinSize(client.Size());
+    if (!isSheet && !m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaPropertyPage))) m_pLayout->SetMinSize(client.Size());
     return 0;
 }
 
@@ -539,7 +670,7 @@ BOOL CRuzaDlgImpl::ReadPlacement(LPCTSTR section, WINDOWPLACEMENT& placement) {
         !registry.ReadInt(kPlacementShowCmd, showCmd))
         return FALSE;
     // A stored value we would not have written: keep the template's place.
-    if (rect.IsRectEmpty() || !IsKnownShowCommand(showCmd)) return FALSE;
+    if (rect.IsRectEmpty() || !IsKnownShowCommand(showCmd) || !IsWindowCoordinate(rect)) return FALSE;
 
     MONITORINFO info{};
     info.cbSize = sizeof(info);
@@ -572,6 +703,8 @@ BOOL CRuzaDlgImpl::LoadPlacement(LPCTSTR section) {
     m_bApplyingPlacement = TRUE;
     if (CRuzaDialog* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, &m_Dlg))
         applied = dialog->SetWindowPlacementEx(placement);
+    else if (CRuzaPropertySheet* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, &m_Dlg))
+        applied = sheet->SetWindowPlacementEx(placement);
     else
         applied = SetWindowPlacement(placement);
     if (!::IsWindow(hwnd)) return FALSE;  // the owner went while it was placed
@@ -866,7 +999,7 @@ void CRuzaDlgImpl::OnActivate(UINT state, CWnd* other) {
 void CRuzaDlgImpl::UpdateShadow(BOOL active) {
     if (m_pShadow == nullptr) return;
     const BOOL stayActive = (CRuzaWndFlagsAccess::Of(m_Dlg) & WF_STAYACTIVE) != 0;
-    m_pShadow->SetActive((active || stayActive) && m_Dlg.IsWindowEnabled());
+    m_pShadow->Enable((active || stayActive) && m_Dlg.IsWindowEnabled());
 }
 
 void CRuzaDlgImpl::OnSysCommand(UINT id) {

@@ -6,6 +6,7 @@
 #include "ui/controls/RuzaStatic.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaPropertySheet.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
@@ -67,6 +68,8 @@ void CRuzaListBox::DoPaint(CDC* pDC) {
         clrText = sys.colorWindowText;
     }
     if (m_bBackstageMode && m_bPropertySheetNavigator) {
+        // The active page's background image runs on under the page list.
+        if (auto* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, GetParent())) sheet->DrawActivePageBackground(pDC, this);
         // The separator between the page list and the pages.
         CRuzaStatic line;
         line.SetBackstageMode();

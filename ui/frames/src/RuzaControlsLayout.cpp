@@ -1,9 +1,38 @@
 #include "ui/frames/RuzaControlsLayout.h"
 
+#include "ui/controls/RuzaPropertyPage.h"
+#include "ui/frames/RuzaPropertySheet.h"
+
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CRuzaControlsLayout, CObject)
 
-BOOL CRuzaControlsLayout::Create(CWnd* owner) {
-    if (owner == nullptr || owner->GetSafeHwnd() == NULL) return FALSE;
-    m_pHostWnd = owner;
+void CRuzaControlsLayout::GetHostWndRect(CRect& rect) const {
+    rect.SetRectEmpty();
+    if (m_pHostWnd == nullptr || m_pHostWnd->GetSafeHwnd() == NULL) return;
+    m_pHostWnd->GetClientRect(rect);
+
+    // A page leaves its sheet's header band and side navigation alone.
+    if (m_pHostWnd->IsKindOf(RUNTIME_CLASS(CRuzaPropertyPage))) {
+        if (const auto* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, m_pHostWnd->GetParent())) {
+            const int header = sheet->GetPageHeaderHeight();
+            if (header > 0 && !sheet->IsPageHeaderInHeader()) {
+                rect.top += header;
+                if (sheet->GetLook() != CRuzaPropertySheet::PropSheetLook_Tabs) rect.bottom -= header;
+            }
+            rect.left += sheet->GetNavigationWidth();
+            rect.OffsetRect(-rect.left, -rect.top);
+        }
+    }
+    // Dialog bars and form views that scroll their content are not built
+    // yet; their area is the client area.
+    rect.right = rect.left + std::max<int>(m_MinSize.cx, rect.Width());
+    rect.bottom = rect.top + std::max<int>(m_MinSize.cy, rect.Height());
+}
+
+// Abstract, with the binding its kinds share.
+BOOL CRuzaControlsLayout::Create(CWnd* host) {
+    if (host == nullptr || host->GetSafeHwnd() == NULL) return FALSE;
+    m_pHostWnd = host;
     return TRUE;
 }

@@ -1,59 +1,126 @@
 #include "ui/frames/RuzaShadowManager.h"
 
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/frames/RuzaShadowSideWnd.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/user.h"
 
-CRuzaShadowManager::CRuzaShadowManager(CWnd* owner, BOOL resizable) : m_pOwner(owner), m_bResizable(resizable) {
+#include <algorithm>
+
+namespace {
+
+// Defaults of the shadow's shape, handed to the renderer as they are.
+constexpr double kDefaultFactor1 = 2.0;
+constexpr double kDefaultFactor2 = 0.25;
+constexpr double kCreateFactor2 = 0.65;  // a second factor of 0 at Create
+
+}  // namespace
+
+CRuzaShadowManager::CRuzaShadowManager(CWnd* owner, BOOL resizable)
+    : m_pOwner(owner),
+      m_nAlpha(255),
+      m_bResizable(resizable),
+      m_bEnabled(FALSE),
+      m_Size(0, 0),
+      m_nMinBrightness(0),
+      m_nMaxBrightness(100),
+      m_dblFactor1(kDefaultFactor1),
+      m_dblFactor2(kDefaultFactor2),
+      m_arWnd{nullptr, nullptr, nullptr, nullptr} {
 }
 
 CRuzaShadowManager::~CRuzaShadowManager() {
-    for (CWnd& side : m_Sides)
-        if (side.GetSafeHwnd() != NULL) side.DestroyWindow();
-}
-
-BOOL CRuzaShadowManager::Create(const CSize& size, int, int, double, double) {
-    if (m_pOwner == nullptr || m_pOwner->GetSafeHwnd() == NULL) return FALSE;
-    m_Size = size;
-    const CString strClass = AfxRegisterWndClass(0);
-    for (CWnd& side : m_Sides) {
-        if (side.GetSafeHwnd() != NULL) continue;
-        if (!side.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, strClass, _T(""), WS_POPUP,
-                           CRect(0, 0, 0, 0), m_pOwner, 0))
-            return FALSE;
+    for (CRuzaShadowSideWnd*& side : m_arWnd) {
+        if (side == nullptr) continue;
+        if (side->GetSafeHwnd() != NULL) side->DestroyWindow();
+        delete side;
+        side = nullptr;
     }
-    return UpdatePosition();
 }
 
-void CRuzaShadowManager::UpdateShadow(int) {
-    for (CWnd& side : m_Sides)
-        if (side.GetSafeHwnd() != NULL) side.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
-    UpdatePosition();
+BOOL CRuzaShadowManager::Create(const CSize& size, int minBrightness, int maxBrightness, double factor1,
+                                double factor2) {
+    m_Size = (size.cx > 0 && size.cy > 0) ? size : CSize(0, 0);
+    m_nMinBrightness = std::clamp(minBrightness, 0, 100);
+    // As asked: a maximum outside the range becomes 100, never 0.
+    m_nMaxBrightness = (maxBrightness < 0 || maxBrightness > 100) ? 100 : maxBrightness;
+    m_dblFactor1 = factor1 == 0 ? kDefaultFactor1 : factor1;
+    m_dblFactor2 = factor2 == 0 ? kCreateFactor2 : factor2;
+    UpdateShadow((COLORREF)-1);
+
+    BOOL created = TRUE;
+    for (int i = 0; i < 4 && created; ++i) {
+        if (m_arWnd[i] == nullptr) m_arWnd[i] = new CRuzaShadowSideWnd(this, i);
+        if (m_arWnd[i]->GetSafeHwnd() == NULL) created = m_arWnd[i]->Create();
+    }
+    m_bEnabled = TRUE;
+    m_nAlpha = 255;
+    return created;
+}
+
+CSize CRuzaShadowManager::GetShadowSize() const {
+    if (m_Size.cx != 0 || m_Size.cy != 0) return m_Size;
+    if (m_pOwner == nullptr || !::IsWindow(m_pOwner->GetSafeHwnd())) return CSize(0, 0);
+    // Frames whose caption is drawn are measured as if they had one; their
+    // drawn caption comes with the frames' own work.
+    return GetGlobalUtils().GetFrameSizeFromStyle(m_pOwner->GetStyle());
+}
+
+CRect CRuzaShadowManager::GetSideRect(int side, const CRect& r) const {
+    const CSize s = GetShadowSize();
+    switch (side) {
+    case sideLeft:
+        return CRect(r.left - s.cx, r.top, r.left, r.bottom);
+    case sideTop:
+        return CRect(r.left - s.cx, r.top - s.cy, r.right + s.cx, r.top);
+    case sideRight:
+        return CRect(r.right, r.top, r.right + s.cx, r.bottom);
+    case sideBottom:
+        return CRect(r.left - s.cx, r.bottom, r.right + s.cx, r.bottom + s.cy);
+    default:
+        return CRect();
+    }
+}
+
+void CRuzaShadowManager::UpdateShadow(COLORREF base) {
+    if (base == (COLORREF)-1) base = CRuzaVisualManager::GetInstance()->GetFrameShadowColor(TRUE);
+    const CSize s = GetShadowSize();
+    const int depth = 2 * std::max<int>(s.cx, s.cy);
+    m_Shadow.CreateShadow(depth, base, m_nMinBrightness, m_nMaxBrightness, FALSE, m_dblFactor1, m_dblFactor2);
+    for (CRuzaShadowSideWnd* side : m_arWnd) {
+        if (side == nullptr || side->GetSafeHwnd() == NULL) continue;
+        side->RebuildImage();
+        if (side->IsWindowVisible()) side->UpdateLayer(TRUE);
+    }
 }
 
 BOOL CRuzaShadowManager::UpdatePosition() {
-    if (m_pOwner == nullptr || m_pOwner->GetSafeHwnd() == NULL) return FALSE;
-    const BOOL visible = m_bActive && m_pOwner->IsWindowVisible() && !m_pOwner->IsIconic() && !m_pOwner->IsZoomed();
-    CRect rect;
-    m_pOwner->GetWindowRect(rect);
-    const int cx = m_Size.cx, cy = m_Size.cy;
-    // Left, right, top and bottom strips outside the owner's frame.
-    const CRect sides[kSides] = {
-        CRect(rect.left - cx, rect.top - cy, rect.left, rect.bottom + cy),
-        CRect(rect.right, rect.top - cy, rect.right + cx, rect.bottom + cy),
-        CRect(rect.left, rect.top - cy, rect.right, rect.top),
-        CRect(rect.left, rect.bottom, rect.right, rect.bottom + cy),
-    };
-    for (int i = 0; i < kSides; ++i) {
-        if (m_Sides[i].GetSafeHwnd() == NULL) continue;
-        m_Sides[i].SetWindowPos(&CWnd::wndTop, sides[i].left, sides[i].top, sides[i].Width(), sides[i].Height(),
-                                SWP_NOACTIVATE | SWP_NOOWNERZORDER | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    const BOOL ownerIsWindow = m_pOwner != nullptr && ::IsWindow(m_pOwner->GetSafeHwnd());
+    if (!ownerIsWindow || !m_bEnabled) return ownerIsWindow;
+    if (m_pOwner->IsZoomed() || m_pOwner->IsIconic() || !m_pOwner->IsWindowVisible()) {
+        Show(FALSE);
+        return FALSE;
     }
-    return TRUE;
+    CRect owner;
+    m_pOwner->GetWindowRect(owner);
+    HDWP hdwp = ::BeginDeferWindowPos(4);
+    for (int i = 0; i < 4; ++i) {
+        CRuzaShadowSideWnd* side = m_arWnd[i];
+        if (side == nullptr || side->GetSafeHwnd() == NULL || hdwp == NULL) continue;
+        const CRect rect = GetSideRect(i, owner);
+        UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+        if (!side->IsWindowVisible()) flags |= SWP_SHOWWINDOW;
+        // Just behind the owner.
+        hdwp = ::DeferWindowPos(hdwp, side->GetSafeHwnd(), m_pOwner->GetSafeHwnd(), rect.left, rect.top,
+                                rect.Width(), rect.Height(), flags);
+    }
+    return hdwp != NULL && ::EndDeferWindowPos(hdwp);
 }
 
-void CRuzaShadowManager::SetActive(BOOL active) {
-    if (active == m_bActive) return;
-    m_bActive = active;
-    Show(active);
+void CRuzaShadowManager::Enable(BOOL enable) {
+    if (enable == m_bEnabled) return;
+    m_bEnabled = enable;
+    Show(enable);
 }
 
 void CRuzaShadowManager::Show(BOOL show) {
@@ -61,6 +128,6 @@ void CRuzaShadowManager::Show(BOOL show) {
         UpdatePosition();
         return;
     }
-    for (CWnd& side : m_Sides)
-        if (side.GetSafeHwnd() != NULL) side.ShowWindow(SW_HIDE);
+    for (CRuzaShadowSideWnd* side : m_arWnd)
+        if (side != nullptr && side->GetSafeHwnd() != NULL && side->IsWindowVisible()) side->ShowWindow(SW_HIDE);
 }

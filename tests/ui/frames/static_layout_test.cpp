@@ -1,0 +1,195 @@
+// The anchor layout through real windows: anchors by id and handle, the
+// first anchor winning, the shares of the size change each child moves and
+// grows by, the minimum size, drop-down combo boxes, destroyed children, and
+// one deferred batch that leaves still children alone.
+#include "afx/afx.h"
+#include "controls/controls.h"
+#include "ui/frames/RuzaStaticLayout.h"
+#include "user/user.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A host window that counts its children's position changes.
+class CLayoutHost : public CWnd {
+public:
+    BOOL CreateAt(int cx, int cy) {
+        return CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, cx, cy, nullptr,
+                        nullptr);
+    }
+};
+
+class StaticLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TavRegisterControlClasses());
+        ASSERT_TRUE(host.CreateAt(200, 100));
+        layout.reset(static_cast<CRuzaStaticLayout*>(RUNTIME_CLASS(CRuzaStaticLayout)->CreateObject()));
+        ASSERT_TRUE(layout->Create(&host));
+    }
+    void TearDown() override {
+        layout.reset();
+        if (host.GetSafeHwnd() != NULL) host.DestroyWindow();
+    }
+    HWND Child(UINT id, CRect rect, const wchar_t* cls = L"Static", DWORD style = 0) {
+        return ::CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, rect.left, rect.top, rect.Width(),
+                                 rect.Height(), host.GetSafeHwnd(), (HMENU)(UINT_PTR)id, nullptr, nullptr);
+    }
+    CRect RectOf(HWND hwnd) {
+        CRect rect;
+        ::GetWindowRect(hwnd, rect);
+        ::MapWindowPoints(NULL, host.GetSafeHwnd(), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+    void ResizeHost(int cx, int cy) {
+        host.SetWindowPos(NULL, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        layout->AdjustLayout();
+    }
+
+    CLayoutHost host;
+    std::unique_ptr<CRuzaStaticLayout> layout;
+};
+
+TEST_F(StaticLayoutTest, ChildrenMoveAndGrowByTheirShareOfTheChange) {
+    const CRect start(10, 20, 50, 40);
+    struct Case {
+        const char* name;
+        int move, size;
+        CSize movePct, sizePct;
+        CRect after;  // host 200x100 grown to 300x160
+    } cases[] = {
+        {"fixed", 0, 0, {100, 100}, {100, 100}, CRect(10, 20, 50, 40)},
+        {"right edge", 1, 0, {100, 100}, {100, 100}, CRect(110, 20, 150, 40)},
+        {"half way right", 1, 0, {50, 100}, {100, 100}, CRect(60, 20, 100, 40)},
+        {"bottom right", 3, 0, {100, 100}, {100, 100}, CRect(110, 80, 150, 100)},
+        {"both with no vertical share moves only across", 3, 0, {100, 0}, {100, 100}, CRect(110, 20, 150, 40)},
+        {"grows wide", 0, 1, {100, 100}, {100, 100}, CRect(10, 20, 150, 40)},
+        {"grows both by a quarter", 0, 3, {100, 100}, {25, 25}, CRect(10, 20, 75, 55)},
+        {"moves down and grows wide", 2, 1, {100, 100}, {100, 100}, CRect(10, 80, 150, 100)},
+    };
+    UINT id = 100;
+    std::vector<HWND> children;
+    for (const Case& c : cases) {
+        HWND child = Child(++id, start);
+        children.push_back(child);
+        ASSERT_TRUE(layout->AddAnchor(child, c.move, c.size, c.movePct, c.sizePct)) << c.name;
+    }
+    ResizeHost(300, 160);
+    for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(RectOf(children[i]), cases[i].after) << cases[i].name;
+    // Back to the designed size: every child is where it started.
+    ResizeHost(200, 100);
+    for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(RectOf(children[i]), start) << cases[i].name;
+}
+
+TEST_F(StaticLayoutTest, AnchorsAreRefusedForStrangersAndTheFirstOneWins) {
+    HWND child = Child(7, CRect(10, 10, 30, 30));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), _T("other"), WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    HWND stranger = ::CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 5, 5, other.GetSafeHwnd(), NULL, nullptr,
+                                      nullptr);
+    HWND grandchild = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 1, 1, 5, 5, child, NULL, nullptr,
+                                        nullptr);
+
+    EXPECT_FALSE(layout->AddAnchor(NULL, 1, 0));
+    EXPECT_FALSE(layout->AddAnchor((HWND)(UINT_PTR)0x7777, 1, 0));
+    EXPECT_FALSE(layout->AddAnchor(stranger, 1, 0));
+    EXPECT_FALSE(layout->AddAnchor(other.GetSafeHwnd(), 1, 0));
+    EXPECT_FALSE(layout->AddAnchorById(999, 1, 0));
+    EXPECT_TRUE(layout->AddAnchorById(7, 1, 0));
+    EXPECT_FALSE(layout->AddAnchor(child, 3, 3)) << "the first anchor of a window wins";
+    EXPECT_TRUE(layout->AddAnchor(grandchild, 0, 0)) << "a child at any depth";
+    CRuzaStaticLayout::XWndItem item;
+    ASSERT_TRUE(layout->FindItem(child, item));
+    EXPECT_EQ(item.m_nMoveType, 1);
+    EXPECT_EQ(item.m_nSizeType, 0);
+    EXPECT_EQ(item.m_szMovePercent, CSize(100, 0));
+    EXPECT_FALSE(layout->FindItem(stranger, item));
+
+    // Without a host there is nothing to anchor to.
+    CRuzaStaticLayout unbound;
+    EXPECT_FALSE(unbound.Create(nullptr));
+    EXPECT_FALSE(unbound.AddAnchor(child, 1, 0));
+    other.DestroyWindow();
+}
+
+TEST_F(StaticLayoutTest, HostSmallerThanTheMinimumLaysOutAtTheMinimum) {
+    layout->SetMinSize(CSize(200, 100));
+    HWND right = Child(1, CRect(150, 70, 190, 90));
+    ASSERT_TRUE(layout->AddAnchor(right, 3, 0));
+    ResizeHost(120, 60);
+    EXPECT_EQ(RectOf(right), CRect(150, 70, 190, 90)) << "stops at the minimum; clipped";
+    ResizeHost(260, 130);
+    EXPECT_EQ(RectOf(right), CRect(210, 100, 250, 120));
+    CRect area;
+    layout->GetHostWndRect(area);
+    EXPECT_EQ(area, CRect(0, 0, 260, 130));
+}
+
+TEST_F(StaticLayoutTest, DropDownComboBoxesOnlyWiden) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        int sizeType, expected;
+    } cases[] = {
+        {"drop-down, both", CBS_DROPDOWN, 3, 1},
+        {"drop-down, vertical", CBS_DROPDOWN, 2, 0},
+        {"drop-down list, both", CBS_DROPDOWNLIST, 3, 3},
+        {"simple, both", CBS_SIMPLE, 3, 3},
+    };
+    UINT id = 10;
+    for (const Case& c : cases) {
+        HWND combo = Child(++id, CRect(10, 10, 100, 120), L"ComboBox", c.style);
+        ASSERT_NE(combo, (HWND)NULL) << c.name;
+        ASSERT_TRUE(layout->AddAnchor(combo, 0, c.sizeType));
+        CRuzaStaticLayout::XWndItem item;
+        ASSERT_TRUE(layout->FindItem(combo, item));
+        EXPECT_EQ(item.m_nSizeType, c.expected) << c.name;
+    }
+}
+
+TEST_F(StaticLayoutTest, AnchorsBeforeTheHostHasAnAreaAreDroppedAndDestroyedChildrenSkipped) {
+    // An empty client area at 0, 0: reported as added, nothing stored.
+    ResizeHost(0, 0);
+    HWND early = Child(1, CRect(0, 0, 10, 10));
+    EXPECT_TRUE(layout->AddAnchor(early, 1, 0));
+    EXPECT_EQ(layout->GetItemCount(), 0);
+
+    ResizeHost(200, 100);
+    HWND gone = Child(2, CRect(10, 10, 30, 30));
+    HWND stays = Child(3, CRect(40, 10, 60, 30));
+    ASSERT_TRUE(layout->AddAnchor(gone, 1, 0));
+    ASSERT_TRUE(layout->AddAnchor(stays, 1, 0));
+    ::DestroyWindow(gone);
+    ResizeHost(250, 100);
+    EXPECT_EQ(RectOf(stays), CRect(90, 10, 110, 30));
+}
+
+// Counts the position changes a window is asked for.
+struct Recorder {
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_WINDOWPOSCHANGING) ++changes;
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    static inline int changes = 0;
+};
+
+// Children that neither move nor grow are never touched by the batch.
+TEST_F(StaticLayoutTest, StillChildrenAreLeftOutOfTheBatch) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Recorder::Proc;
+    wc.lpszClassName = L"RuzaLayoutRecorder";
+    ::RegisterClassW(&wc);
+    HWND still = Child(1, CRect(10, 10, 30, 30), L"RuzaLayoutRecorder");
+    HWND moving = Child(2, CRect(40, 10, 60, 30));
+    ASSERT_TRUE(layout->AddAnchor(still, 0, 0));
+    ASSERT_TRUE(layout->AddAnchor(moving, 1, 0));
+    Recorder::changes = 0;
+    ResizeHost(260, 120);
+    EXPECT_EQ(Recorder::changes, 0);
+    EXPECT_EQ(RectOf(moving), CRect(100, 10, 120, 30));
+}
+
+}  // namespace

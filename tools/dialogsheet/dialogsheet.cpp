@@ -1,0 +1,258 @@
+// Shows the layer's dialogs once per look that is built: a resizable dialog
+// in the look's style with its size grip, the same dialog in the platform's
+// style, a dialog with a drop shadow, a backstage page with white content,
+// and a property sheet whose page has a header band. Every window is a real
+// top-level window; the screen under them is composed into one PNG for a
+// person to look at.
+// Usage: dialogsheet [out.png]   (default: dialogsheet.png in the build folder)
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaPropertyPage.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaPropertySheet.h"
+#include "ui/frames/RuzaShadowManager.h"
+#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include "controls/controls.h"
+#include "user/display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSheetWidth = 980;
+constexpr int kSheetHeight = 360;
+constexpr int kTitleHeight = 20;
+
+const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+
+// A dialog template in memory, sized in dialog units.
+struct Template {
+    alignas(4) WORD words[32] = {};
+    Template(DWORD style, short cx, short cy) {
+        auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+        t->style = style;
+        t->cx = cx;
+        t->cy = cy;
+    }
+    DLGTEMPLATE* Get() { return reinterpret_cast<DLGTEMPLATE*>(words); }
+};
+
+// The children every sample dialog holds; pages have no buttons of their own.
+void AddControls(CWnd& dialog, int width, int height, bool buttons = true) {
+    struct Item {
+        const wchar_t* cls;
+        const wchar_t* text;
+        DWORD style;
+        CRect rect;
+    } const items[] = {
+        {L"Button", L"Options", BS_GROUPBOX, CRect(8, 6, width - 8, 92)},
+        {L"Static", L"Name:", SS_LEFT, CRect(18, 26, 70, 42)},
+        {L"Edit", L"Report", ES_AUTOHSCROLL | WS_BORDER, CRect(72, 24, width - 18, 44)},
+        {L"Button", L"Keep a copy", BS_AUTOCHECKBOX, CRect(18, 50, 140, 68)},
+        {L"ComboBox", L"", CBS_DROPDOWNLIST, CRect(18, 70, width - 18, 160)},
+        {L"Button", L"OK", BS_DEFPUSHBUTTON, CRect(width - 150, height - 30, width - 82, height - 8)},
+        {L"Button", L"Cancel", BS_PUSHBUTTON, CRect(width - 76, height - 30, width - 8, height - 8)},
+    };
+    UINT id = 100;
+    for (const Item& item : items) {
+        const bool pushButton = std::wstring(item.cls) == L"Button" &&
+                                (item.style == BS_PUSHBUTTON || item.style == BS_DEFPUSHBUTTON);
+        if (!buttons && pushButton) continue;
+        HWND hwnd = ::CreateWindowExW(0, item.cls, item.text, WS_CHILD | WS_VISIBLE | item.style, item.rect.left,
+                                      item.rect.top, item.rect.Width(), item.rect.Height(), dialog.GetSafeHwnd(),
+                                      (HMENU)(UINT_PTR)id++, nullptr, nullptr);
+        ::SendMessageW(hwnd, WM_SETFONT, (WPARAM)GetGlobalData().fontRegular.GetSafeHandle(), FALSE);
+        if (item.cls == std::wstring(L"ComboBox")) {
+            ::SendMessageW(hwnd, CB_ADDSTRING, 0, (LPARAM)L"Every page");
+            ::SendMessageW(hwnd, CB_SETCURSEL, 0, 0);
+        }
+    }
+}
+
+// A page of the sample sheet.
+class CSamplePage : public CRuzaPropertyPage {
+public:
+    CSamplePage() : m_template(WS_CHILD | DS_CONTROL, 140, 90) {
+        m_psp.dwFlags |= PSP_DLGINDIRECT;
+        m_psp.pResource = m_template.Get();
+        m_psp.dwFlags |= PSP_USETITLE;
+        m_psp.pszTitle = _T("General");
+    }
+    BOOL OnInitDialog() override {
+        CRect client;
+        GetClientRect(client);
+        AddControls(*this, client.Width(), client.Height(), false);
+        return CRuzaPropertyPage::OnInitDialog();
+    }
+
+private:
+    Template m_template;
+};
+
+// A sheet that writes its page's title into the header band.
+class CSampleSheet : public CRuzaPropertySheet {
+public:
+    CSampleSheet() : CRuzaPropertySheet(_T("Property sheet")) {}
+    void OnDrawPageHeader(CDC* dc, int page, CRect rect) override {
+        dc->FillSolidRect(rect, GetGlobalData().colorButtonHighlight);
+        dc->SetBkMode(TRANSPARENT);
+        CFont* old = dc->SelectObject(&GetGlobalData().fontBold);
+        rect.left += 8;
+        dc->DrawText(page == 0 ? CString(_T("General: the header band of the page")) : CString(_T("Page")), rect,
+                     DT_SINGLELINE | DT_VCENTER);
+        dc->SelectObject(old);
+    }
+};
+
+// Every window of one look, placed on the screen at the sheet's spots.
+class CDialogSheet {
+public:
+    BOOL Build() {
+        if (!m_backdrop.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), L"backdrop",
+                                 WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+            return FALSE;
+        // Look's style, resizable with the grip, the controls anchored.
+        CRuzaDialog* styled = Dialog(L"Look's style, resizable", 10, 10, 140, 100, TRUE, TRUE);
+        auto* layout = static_cast<CRuzaStaticLayout*>(styled->GetImpl().GetLayout());
+        layout->AddAnchorById(100, 0, 3);
+        layout->AddAnchorById(102, 0, 1);
+        layout->AddAnchorById(104, 0, 1);
+        layout->AddAnchorById(105, 3, 0);
+        layout->AddAnchorById(106, 3, 0);
+        CRect window;
+        styled->GetWindowRect(window);
+        styled->SetWindowPos(NULL, 0, 0, window.Width() + 20, window.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+        // The platform's resize erases the whole client area but draws again
+        // only the children that moved: the others are drawn again here.
+        styled->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        // The platform's own drawing of the same dialog.
+        Dialog(L"Platform style", 270, 10, 140, 100, FALSE, FALSE);
+        // The drop shadow a dialog with a drawn caption gets.
+        CRuzaDialog* shadowed = Dialog(L"Drop shadow", 500, 16, 140, 82, TRUE, FALSE);
+        m_shadow = std::make_unique<CRuzaShadowManager>(shadowed, FALSE);
+        m_shadow->Create(CSize(6, 6), -1, -1, 0, 0);
+        m_shadow->UpdatePosition();
+        // A backstage page: content background of the look, no caption.
+        CRuzaDialog* backstage = Dialog(L"", 500, 190, 140, 82, TRUE, FALSE, FALSE);
+        backstage->GetImpl().EnableBackstageMode();
+        backstage->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        // The property sheet with a header band over its page.
+        m_sheet = std::make_unique<CSampleSheet>();
+        m_page = std::make_unique<CSamplePage>();
+        m_sheet->SetPageHeaderHeight(24);
+        m_sheet->AddPage(m_page.get());
+        m_sheet->EnableVisualManagerStyle(TRUE);
+        if (!m_sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0)) return FALSE;
+        m_sheet->SetWindowPos(NULL, 730, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        // The platform's sheet keeps its tab control above the pages.
+        m_page->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return TRUE;
+    }
+    void DestroyWindow() {
+        m_shadow.reset();
+        if (m_sheet && m_sheet->GetSafeHwnd() != NULL) m_sheet->DestroyWindow();
+        for (auto& d : m_dialogs)
+            if (d->GetSafeHwnd() != NULL) d->DestroyWindow();
+        m_backdrop.DestroyWindow();
+    }
+
+private:
+    CRuzaDialog* Dialog(const wchar_t* title, int x, int y, short cx, short cy, BOOL styled, BOOL resizable,
+                        BOOL caption = TRUE) {
+        Template t(WS_POPUP | (caption ? WS_CAPTION | WS_SYSMENU : WS_BORDER), cx, cy);
+        m_dialogs.push_back(std::make_unique<CRuzaDialog>());
+        CRuzaDialog* dialog = m_dialogs.back().get();
+        if (styled) dialog->EnableVisualManagerStyle(TRUE);
+        if (resizable) dialog->EnableLayout(TRUE, NULL, TRUE);
+        dialog->CreateIndirect(t.Get(), nullptr);
+        dialog->SetWindowText(title);
+        CRect client;
+        dialog->GetClientRect(client);
+        AddControls(*dialog, client.Width(), client.Height());
+        if (styled) dialog->EnableVisualManagerStyle(TRUE);
+        dialog->SetWindowPos(NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        dialog->ShowWindow(SW_SHOWNA);
+        dialog->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        return dialog;
+    }
+
+    CWnd m_backdrop;
+    std::vector<std::unique_ptr<CRuzaDialog>> m_dialogs;
+    std::unique_ptr<CRuzaShadowManager> m_shadow;
+    std::unique_ptr<CSampleSheet> m_sheet;
+    std::unique_ptr<CSamplePage> m_page;
+};
+
+// The composed screen belongs to the platform: its rows are read out and
+// the sheet's part of them drawn at y.
+void CopyScreen(CDC& sheet, int y) {
+    const RECT area{0, 0, kSheetWidth, kSheetHeight};
+    HBITMAP screen = TavComposeScreen(&area);
+    if (screen == NULL) return;
+    BITMAP info{};
+    ::GetObjectW(screen, sizeof(info), &info);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = info.bmWidth;
+    bmi.bmiHeader.biHeight = -info.bmHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels((size_t)info.bmWidth * info.bmHeight);
+    HDC dc = ::GetDC(nullptr);
+    ::GetDIBits(dc, screen, 0, info.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, dc);
+    ::SetDIBitsToDevice(sheet.GetSafeHdc(), 0, y, std::min<int>(kSheetWidth, info.bmWidth),
+                        std::min<int>(kSheetHeight, info.bmHeight), 0, 0, 0, info.bmHeight, pixels.data(), &bmi,
+                        DIB_RGB_COLORS);
+}
+
+}  // namespace
+
+namespace taviro_test {
+extern const char kDefaultOutput[];  // generated by the build
+}
+
+int main(int argc, char** argv) {
+    const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
+    const std::wstring path(arg.begin(), arg.end());
+    if (!TavRegisterControlClasses()) return 1;
+
+    std::vector<CRuntimeClass*> looks;
+    for (const char* name : kLooks)
+        if (CRuntimeClass* look = CRuntimeClass::FromName(CString(name))) looks.push_back(look);
+    const int total = (int)looks.size() * (kSheetHeight + kTitleHeight);
+    CClientDC screen(nullptr);
+    CDC sheet;
+    sheet.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, kSheetWidth, total);
+    CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
+    sheet.FillSolidRect(CRect(0, 0, kSheetWidth, total), RGB(255, 255, 255));
+    CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
+    sheet.SetBkMode(TRANSPARENT);
+    int top = 0;
+    for (CRuntimeClass* look : looks) {
+        CRuzaVisualManager::SetDefaultManager(look);
+        CDialogSheet windows;
+        if (!windows.Build()) return 1;
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        sheet.DrawText(CString(look->m_lpszClassName), CRect(4, top, kSheetWidth, top + kTitleHeight),
+                       DT_SINGLELINE | DT_VCENTER);
+        CopyScreen(sheet, top + kTitleHeight);
+        windows.DestroyWindow();
+        top += kSheetHeight + kTitleHeight;
+    }
+    sheet.SelectObject(oldFont);
+    sheet.SelectObject(oldBitmap);
+    const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
+    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+    return saved ? 0 : 1;
+}

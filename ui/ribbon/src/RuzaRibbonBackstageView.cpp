@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonBackstageView.h"
+
+IMPLEMENT_DYNAMIC(CRuzaRibbonBackstageView, CRuzaRibbonPanelMenuBar)
