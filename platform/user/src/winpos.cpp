@@ -403,8 +403,13 @@ bool Repaint(PosChange& c) {
             (c.wvr & WVR_REDRAW) == WVR_REDRAW) {
             RedrawWindow(hwnd, nullptr, nullptr, rdw);
         } else {
-            // The frame, and the client area the window gained.
-            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+            // The frame, and the client area the window gained; the kept
+            // client area (and the children over it) stays as it was.
+            RECT whole{0, 0, c.newWindow.right - c.newWindow.left, c.newWindow.bottom - c.newWindow.top};
+            RECT clientIn = c.newClient;
+            OffsetRect(&clientIn, -c.newWindow.left, -c.newWindow.top);
+            AddUpdate(w, tgdi::rgn::Combine(tgdi::rgn::FromRect(whole), tgdi::rgn::FromRect(clientIn), RGN_DIFF),
+                      false);
             RECT gained = RECT{0, 0, c.newClient.right - c.newClient.left, c.newClient.bottom - c.newClient.top};
             RECT keep{0, 0, c.oldClient.right - c.oldClient.left, c.oldClient.bottom - c.oldClient.top};
             std::vector<RECT> g = tgdi::rgn::Combine(tgdi::rgn::FromRect(gained), tgdi::rgn::FromRect(keep), RGN_DIFF);

@@ -393,3 +393,28 @@ TEST_F(PaintTest, FrameChangeThatMovesTheClientAreaRedrawsChildren) {
     EXPECT_EQ(TavGetScreenPixel(315, 345), green);  // the child at its new place
     EXPECT_EQ(TavGetScreenPixel(315, 315 + 50), grey);
 }
+
+TEST_F(PaintTest, GrowingWithoutRedrawStylesPaintsOnlyTheFrameAndTheGainedArea) {
+    // A window with a border and a class without CS_HREDRAW or CS_VREDRAW,
+    // which does not clip its children (as a dialog): growing it keeps its
+    // client pixels, so its children are not painted over.
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, 320, 320, 100, 100, nullptr, WS_EX_NOACTIVATE);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
+    const COLORREF grey = RGB(128, 128, 128), green = RGB(0, 255, 0);
+    Colours() = {{top, grey}, {child, green}};
+    InvalidateRect(top, nullptr, TRUE);
+    Pump();
+    POINT inChild{15, 15};
+    ClientToScreen(top, &inChild);
+    ASSERT_EQ(TavGetScreenPixel(inChild.x, inChild.y), green);
+
+    SetWindowPos(top, nullptr, 0, 0, 130, 140, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_EQ(TavGetScreenPixel(inChild.x, inChild.y), green);
+    // What it gained is painted.
+    RECT client;
+    GetClientRect(top, &client);
+    POINT gained{client.right - 5, client.bottom - 5};
+    ClientToScreen(top, &gained);
+    EXPECT_EQ(TavGetScreenPixel(gained.x, gained.y), grey);
+}
