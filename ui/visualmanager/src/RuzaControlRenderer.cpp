@@ -144,6 +144,9 @@ CRect CRuzaControlRenderer::InnerRect(const CRect& dest) const {
 }
 
 void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, UINT index, BYTE alpha) {
+    if (!HasState(index)) {
+        return;
+    }
     const CRect& c = m_Params.m_rectCorners;
     const CRect& s = m_Params.m_rectSides;
     int image = 0;
@@ -202,7 +205,7 @@ void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, U
         vert = kAlignFar;
         break;
     }
-    if (empty || !HasState(index)) {
+    if (empty) {
         return;
     }
     if (m_bMirror) {
