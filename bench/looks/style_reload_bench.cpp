@@ -74,10 +74,14 @@ int main(int argc, char** argv) {
             png.LoadFromResource(name);
         }
     });
+    // Beside: the part of a reload that is the 2003 look's own update.
+    CRuzaVisualManager2003 look2003;
+    const double update2003Ms = benchtiming::MedianMs(runs, [&] { look2003.OnUpdateSystemColors(); });
     const double ratio = reloadMs / readMs;
     std::printf("blue style, %zu images, median of %d runs\n", images.size(), runs);
     std::printf("  reload (reset, 2003 colours, every section)  %8.3f ms\n", reloadMs);
     std::printf("  read the text and decode its images (baseline) %6.3f ms\n", readMs);
+    std::printf("  of which the 2003 look's own update      %8.3f ms\n", update2003Ms);
     std::printf("ratio = %.2f (goal <= %.1f)%s\n", ratio, kGoal, ratio <= kGoal ? "" : "  ABOVE GOAL");
     CRuzaVisualManager::SetDefaultManager(NULL);
     return 0;
