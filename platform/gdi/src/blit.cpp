@@ -6,6 +6,7 @@
 #include "raster.h"
 
 #include <cmath>
+#include <emmintrin.h>
 #include <cstring>
 
 namespace tgdi {
@@ -441,6 +442,18 @@ BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, HBI
 }
 
 // ---------------------------------------------------------------- alpha blending
+namespace {
+
+// n pixels of one value, four a store.
+void FillPixels(uint32_t* d, int n, uint32_t value) {
+    const __m128i v = _mm_set1_epi32((int)value);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    for (; i < n; ++i) d[i] = value;
+}
+
+}  // namespace
+
 BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, BLENDFUNCTION bf) {
     DC* dst = GetDC(hdst);
     DC* src = GetDC(hsrc);
@@ -464,7 +477,9 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     // A stretched source is read by the nearest pixel, a row at a time into
     // one buffer (the source column of each destination column found once).
     const bool stretched = dw != rsw || dh != rsh;
+    const bool widened = dw >= rsw;
     const uint32_t keep = ss->alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    const uint32_t dstKeep = d->alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
     std::vector<int> column;
     if (stretched) {
         column.resize((size_t)dw);
@@ -495,11 +510,28 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
         }
         for (int yy = c.top; yy < c.bottom; ++yy) {
             const uint32_t* sp;
+            if (stretched && widened && !d->mono) {
+                int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
+                const uint32_t* r = ss->Row(sr.top + std::min(cy, rsh - 1));
+                uint32_t* dp = d->Row(yy) + c.left;
+                // A widened source repeats each column over a run of pixels.
+                // An opaque pixel at full strength covers its run: the run is
+                // filled with it, as the blend would give; others blend.
+                for (const Run& run : runs) {
+                    const uint32_t px = r[run.col] & keep;
+                    if (sca == 255 && (!useAlpha || (px >> 24) == 255)) {
+                        FillPixels(dp + run.start, run.end - run.start, (px | 0xFF000000u) & dstKeep);
+                    } else {
+                        FillPixels(row.data() + run.start, run.end - run.start, px);
+                        BlendRow(dp + run.start, row.data() + run.start, run.end - run.start, sca, useAlpha, d->alpha);
+                    }
+                }
+                continue;
+            }
             if (stretched) {
                 int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
                 const uint32_t* r = ss->Row(sr.top + std::min(cy, rsh - 1));
-                // A widened source repeats each column over a run of pixels.
-                for (const Run& run : runs) std::fill(row.data() + run.start, row.data() + run.end, r[run.col] & keep);
+                for (const Run& run : runs) FillPixels(row.data() + run.start, run.end - run.start, r[run.col] & keep);
                 sp = row.data();
             } else {
                 sp = ss->Row(sr.top + (yy - dr.top)) + sr.left + (c.left - dr.left);
