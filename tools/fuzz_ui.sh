@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the component layer's readers of outside data: the style text reader
-# and the registry readers one after the other, and beside them on a core of
+# Fuzzes the component layer's readers of outside data: the style text reader,
+# the Office look's whole style load and the registry readers one after the other, and beside them on a core of
 # its own the masked edit, each for the given number of seconds (default
 # 20), built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
 # checking) in the fuzz build folder (or TAVIRO_FUZZ_BUILD). Exits non-zero
@@ -20,7 +20,7 @@ if [ -z "$build" ]; then
     -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$build" --target fuzz_style_text fuzz_registry_values fuzz_mask_edit
+cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit
 mkdir -p "$build/artifacts"
 
 # The masked edit takes typed, pasted and set texts: it runs beside the two
@@ -34,12 +34,14 @@ mask_pid=$!
 # Stop it (and drop its corpus) when a reader below fails first.
 trap 'kill "$mask_pid" 2>/dev/null || true; rm -rf "$mask_corpus"' EXIT
 
-for target in style_text registry_values; do
+for target in foundation/style_text looks/style_load foundation/registry_values; do
   corpus=$(mktemp -d)
+  # The look's fixture texts seed its load.
+  [ "$target" = looks/style_load ] && cp "$root"/tests/ui/looks/data/*.style "$corpus"/
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   TAVIRO_REGISTRY=:memory: \
-    "$build/tests/ui/foundation/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
+    "$build/tests/ui/${target%%/*}/fuzz_${target#*/}" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus" || { rm -rf "$corpus"; exit 1; }
   rm -rf "$corpus"
 done

@@ -14,7 +14,7 @@
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 table="$root/tools/includecheck/ui_upward_includes.txt"
-order=(foundation visualmanager toolbars controls ribbon grid docking panes frames customize themes planner)
+order=(foundation visualmanager toolbars controls ribbon grid docking panes frames customize looks planner)
 
 # The loop below runs no program per include: a fork each made the check
 # take minutes on a busy machine.

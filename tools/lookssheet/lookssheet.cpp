@@ -1,6 +1,8 @@
 // Draws every element of the looks built so far, in each of its states, on
 // one sheet and saves it as a PNG for a person to look at; each element in
 // the base look stands beside the same element in the XP and 2003 looks.
+// Beside it, a page per Office 2007 style (out_blue.png and so on) shows every
+// renderer and strip of that style.
 // Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -29,6 +31,7 @@
 #include "SheetSample.h"
 #include "MenuItemSamples.h"
 #include "ToolbarEndSamples.h"
+#include "StyleSamples.h"
 
 #include <cstdio>
 #include <functional>
@@ -340,7 +343,18 @@ int main(int argc, char** argv) {
     }
     dc.SelectObject(oldFont);
     dc.SelectObject(old);
-    const BOOL saved = TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path.c_str());
+    BOOL saved = TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path.c_str());
     fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+    // A page per Office 2007 style beside the sheet: <sheet>_<style>.png.
+    const std::wstring stem = path.size() > 4 && path.substr(path.size() - 4) == L".png"
+                                  ? path.substr(0, path.size() - 4)
+                                  : path;
+    const wchar_t* const styles[] = {L"blue", L"black", L"aqua", L"silver"};
+    for (int style = 0; style < 4; ++style) {
+        const std::wstring page = stem + L"_" + styles[style] + L".png";
+        const BOOL written = WriteStylePage(page.c_str(), LOOKS_MANIFEST, style);
+        fwprintf(written ? stdout : stderr, written ? L"%ls\n" : L"cannot write %ls\n", page.c_str());
+        saved = saved && written;
+    }
     return saved ? 0 : 1;
 }

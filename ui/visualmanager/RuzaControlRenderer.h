@@ -32,6 +32,12 @@ public:
     BOOL SmoothResize(double scale);
 
     BOOL HasImage() const { return m_Bitmap.GetStripBitmap() != NULL; }
+    // TRUE when the strip holds a bitmap.
+    BOOL IsValid() const { return m_Bitmap.GetStripBitmap() != NULL; }
+    // The state images: rows of the image rectangle's height in a strip
+    // loaded whole, else the strip's own count. 0 without a bitmap or with
+    // an empty image rectangle.
+    int GetImageCount() const;
     const CRuzaControlRendererParams& GetParams() const { return m_Params; }
     CRuzaToolBarImages& GetImages() { return m_Bitmap; }
     BOOL IsMirror() const { return m_bMirror; }
@@ -46,6 +52,11 @@ protected:
     // Draws one edge or corner of the destination (nothing when its size
     // is zero).
     void DrawPiece(CDC* pDC, const CRect& dest, Piece piece, UINT index, BYTE alpha);
+    // FALSE for a state image the bitmap does not hold.
+    BOOL HasState(UINT index) const;
+    // Keeps corners, sides and interior inside the image rectangle, so that
+    // no piece reads outside its state image.
+    void ClampGeometry(int imageWidth, int imageHeight);
     // The destination shrunk by the corners.
     CRect InnerRect(const CRect& dest) const;
     // Sets the strip up from the params before an image is added.

@@ -6,6 +6,7 @@
 #include "raster.h"
 
 #include <cmath>
+#include <emmintrin.h>
 #include <cstring>
 
 namespace tgdi {
@@ -185,6 +186,30 @@ std::vector<uint32_t> Resample(const Source& src, int sx, int sy, int sw, int sh
         return std::pair<int, int>{a, std::min(b, an)};
     };
     bool shrink = aw > w || ah > h;
+    if (!shrink || mode == COLORONCOLOR) {
+        // Nearest pixel: the source column of every destination column is
+        // found once, not per row (the divisions were most of a stretch).
+        std::vector<int> column((size_t)w);
+        for (int x = 0; x < w; ++x) {
+            int xx = mx ? w - 1 - x : x;
+            int cx = (int)(((long long)xx * 2 + 1) * aw / (2LL * w));
+            column[(size_t)x] = sx + std::min(cx, aw - 1);
+        }
+        for (int y = 0; y < h; ++y) {
+            int yy = my ? h - 1 - y : y;
+            int cy = (int)(((long long)yy * 2 + 1) * ah / (2LL * h));
+            const int row = sy + std::min(cy, ah - 1);
+            uint32_t* o = out.data() + (size_t)y * w;
+            if (src.mode == Source::Plain) {
+                const uint32_t* r = src.s.Row(row);
+                const uint32_t keep = src.s.alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+                for (int x = 0; x < w; ++x) o[x] = r[column[(size_t)x]] & keep;
+            } else {
+                for (int x = 0; x < w; ++x) o[x] = src.At(column[(size_t)x], row);
+            }
+        }
+        return out;
+    }
     for (int y = 0; y < h; ++y) {
         int yy = my ? h - 1 - y : y;
         auto [y0, y1] = span(yy, h, ah);
@@ -192,11 +217,7 @@ std::vector<uint32_t> Resample(const Source& src, int sx, int sy, int sw, int sh
             int xx = mx ? w - 1 - x : x;
             auto [x0, x1] = span(xx, w, aw);
             uint32_t v;
-            if (!shrink || mode == COLORONCOLOR) {
-                int cx = (int)(((long long)xx * 2 + 1) * aw / (2LL * w));
-                int cy = (int)(((long long)yy * 2 + 1) * ah / (2LL * h));
-                v = src.At(sx + std::min(cx, aw - 1), sy + std::min(cy, ah - 1));
-            } else if (mode == HALFTONE) {
+            if (mode == HALFTONE) {
                 unsigned sum[4] = {0, 0, 0, 0}, n = 0;
                 for (int j = y0; j < y1; ++j)
                     for (int i = x0; i < x1; ++i) {
@@ -421,6 +442,18 @@ BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, HBI
 }
 
 // ---------------------------------------------------------------- alpha blending
+namespace {
+
+// n pixels of one value, four a store.
+void FillPixels(uint32_t* d, int n, uint32_t value) {
+    const __m128i v = _mm_set1_epi32((int)value);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    for (; i < n; ++i) d[i] = value;
+}
+
+}  // namespace
+
 BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, BLENDFUNCTION bf) {
     DC* dst = GetDC(hdst);
     DC* src = GetDC(hsrc);
@@ -441,27 +474,65 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     bool useAlpha = (bf.AlphaFormat & AC_SRC_ALPHA) != 0;
     unsigned sca = bf.SourceConstantAlpha;
     if (sca == 0) return TRUE;
-    Source s;
-    s.s = *ss;
-    std::vector<uint32_t> scaled;
-    const uint32_t* base;
-    ptrdiff_t stride;
-    if (dw != rsw || dh != rsh) {
-        scaled = Resample(s, sr.left, sr.top, rsw, rsh, dw, dh, COLORONCOLOR);
-        base = scaled.data();
-        stride = dw;
-    } else {
-        base = nullptr;
-        stride = 0;
+    // A stretched source is read by the nearest pixel, a row at a time into
+    // one buffer (the source column of each destination column found once).
+    const bool stretched = dw != rsw || dh != rsh;
+    const bool widened = dw >= rsw;
+    const uint32_t keep = ss->alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    const uint32_t dstKeep = d->alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    std::vector<int> column;
+    if (stretched) {
+        column.resize((size_t)dw);
+        for (int i = 0; i < dw; ++i) {
+            int cx = (int)(((long long)i * 2 + 1) * rsw / (2LL * dw));
+            column[(size_t)i] = sr.left + std::min(cx, rsw - 1);
+        }
     }
     std::vector<uint32_t> row;
     AddBounds(dst, dr);
+    // The runs of equal source columns across a clip rectangle's width.
+    struct Run {
+        int start, end, col;
+    };
+    std::vector<Run> runs;
     ForClip(dst, dr, [&](const RECT& c) {
         int n = c.right - c.left;
+        if (stretched) {
+            runs.clear();
+            const int* cols = column.data() + (c.left - dr.left);
+            for (int i = 0; i < n;) {
+                int end = i + 1;
+                while (end < n && cols[end] == cols[i]) ++end;
+                runs.push_back({i, end, cols[i]});
+                i = end;
+            }
+            row.resize((size_t)n);
+        }
         for (int yy = c.top; yy < c.bottom; ++yy) {
             const uint32_t* sp;
-            if (base) {
-                sp = base + (yy - dr.top) * stride + (c.left - dr.left);
+            if (stretched && widened && !d->mono) {
+                int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
+                const uint32_t* r = ss->Row(sr.top + std::min(cy, rsh - 1));
+                uint32_t* dp = d->Row(yy) + c.left;
+                // A widened source repeats each column over a run of pixels.
+                // An opaque pixel at full strength covers its run: the run is
+                // filled with it, as the blend would give; others blend.
+                for (const Run& run : runs) {
+                    const uint32_t px = r[run.col] & keep;
+                    if (sca == 255 && (!useAlpha || (px >> 24) == 255)) {
+                        FillPixels(dp + run.start, run.end - run.start, (px | 0xFF000000u) & dstKeep);
+                    } else {
+                        FillPixels(row.data() + run.start, run.end - run.start, px);
+                        BlendRow(dp + run.start, row.data() + run.start, run.end - run.start, sca, useAlpha, d->alpha);
+                    }
+                }
+                continue;
+            }
+            if (stretched) {
+                int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
+                const uint32_t* r = ss->Row(sr.top + std::min(cy, rsh - 1));
+                for (const Run& run : runs) FillPixels(row.data() + run.start, run.end - run.start, r[run.col] & keep);
+                sp = row.data();
             } else {
                 sp = ss->Row(sr.top + (yy - dr.top)) + sr.left + (c.left - dr.left);
                 if (!ss->alpha) {

@@ -251,6 +251,50 @@ TEST(Alpha, PremultipliedRounding) {
     }
 }
 
+// A stretched source gives every covered pixel what the same pixel gives
+// unscaled: widened runs of opaque pixels are filled, others blended.
+TEST(Alpha, StretchedBlendsMatchTheUnscaledPixel) {
+    const struct {
+        uint32_t src, dst;
+        BYTE sca, format;
+    } cases[] = {
+        {0xFF102030, 0xFF405060, 255, AC_SRC_ALPHA}, {0x00000000, 0xFF405060, 255, AC_SRC_ALPHA},
+        {0x80808080, 0x00000000, 255, AC_SRC_ALPHA}, {0xFFFFFFFF, 0xFF000000, 128, AC_SRC_ALPHA},
+        {0x00102030, 0xFF405060, 255, 0},            {0x00FF0000, 0xFF0000FF, 128, 0},
+    };
+    for (const auto& c : cases) {
+        Canvas one(1, 1), reference(1, 1);
+        one.SetRaw(0, 0, c.src);
+        reference.SetRaw(0, 0, c.dst);
+        const BLENDFUNCTION bf{AC_SRC_OVER, 0, c.sca, c.format};
+        ASSERT_TRUE(AlphaBlend(reference.dc, 0, 0, 1, 1, one.dc, 0, 0, 1, 1, bf));
+        // Widened 2 x 2 to 11 x 5, and shrunk 11 x 5 to 3 x 2.
+        Canvas small(2, 2), large(11, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 11; ++x) {
+                large.SetRaw(x, y, c.src);
+                if (x < 2 && y < 2)
+                    small.SetRaw(x, y, c.src);
+            }
+        Canvas widened(12, 6), shrunk(3, 2);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 12; ++x) {
+                widened.SetRaw(x, y, c.dst);
+                if (x < 3 && y < 2)
+                    shrunk.SetRaw(x, y, c.dst);
+            }
+        ASSERT_TRUE(AlphaBlend(widened.dc, 0, 0, 11, 5, small.dc, 0, 0, 2, 2, bf));
+        ASSERT_TRUE(AlphaBlend(shrunk.dc, 0, 0, 3, 2, large.dc, 0, 0, 11, 5, bf));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 12; ++x)
+                EXPECT_EQ(widened.Raw(x, y), x < 11 && y < 5 ? reference.Raw(0, 0) : c.dst)
+                    << std::hex << c.src << " over " << c.dst << std::dec << " at " << x << "," << y;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(shrunk.Raw(x, y), reference.Raw(0, 0)) << std::hex << c.src;
+    }
+}
+
 TEST(Alpha, ExhaustiveAgainstTheFormula) {
     Canvas src(256, 1), dst(256, 1);
     for (unsigned a : {1u, 37u, 128u, 254u}) {

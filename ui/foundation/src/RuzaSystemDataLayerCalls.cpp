@@ -2,8 +2,8 @@
 // data's contract asks for each of these: a colour change sets the docking
 // subsystem's request to rebuild the smart-docking markers (a static flag
 // of the dock manager), a font change walks the layer's list of toolbars
-// and lets each re-measure its buttons, and a power resume selects the
-// default look again. The owner frame of a window reads a mini frame's
+// and lets each re-measure its buttons, and a power resume looks the Office
+// style module up again and selects the default look again. The owner frame of a window reads a mini frame's
 // stored owner. Nothing else in the system data includes docking, toolbars
 // or the looks.
 #include "ui/foundation/RuzaSystemData.h"
@@ -13,6 +13,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/looks/RuzaVisualManager2007.h"
 
 namespace layercalls {
 
@@ -28,9 +29,13 @@ void TellToolbarsFontsChanged() {
 }
 
 void ReapplyDefaultLook() {
-    // (The Office looks' styles are set again here once those looks exist.)
-    if (CRuntimeClass* look = CRuzaVisualManager::GetDefaultManagerClass())
+    // The Office style keeps its index; its module is looked up again.
+    const int style = CRuzaVisualManager2007::GetStyle();
+    CRuzaVisualManager2007::CleanStyle();
+    if (CRuntimeClass* look = CRuzaVisualManager::GetDefaultManagerClass()) {
+        CRuzaVisualManager2007::SetStyle(style);
         CRuzaVisualManager::SetDefaultManager(look);
+    }
 }
 
 }  // namespace layercalls

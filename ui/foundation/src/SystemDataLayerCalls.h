@@ -9,7 +9,8 @@ void TellDockingColorsChanged();
 // After a font change: every toolbar still alive on this thread measures its
 // buttons again.
 void TellToolbarsFontsChanged();
-// After a power resume: the default look is selected again.
+// After a power resume: the Office style is set again and the default look
+// is selected again.
 void ReapplyDefaultLook();
 
 }  // namespace layercalls

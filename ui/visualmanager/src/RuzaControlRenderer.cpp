@@ -2,6 +2,8 @@
 
 #include "ui/foundation/RuzaImageResampling.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CRuzaControlRenderer, CObject)
 
 namespace {
@@ -71,6 +73,7 @@ BOOL CRuzaControlRenderer::Create(const CRuzaControlRendererParams& params, BOOL
     if (interior.left == 0 && interior.top == 0 && interior.right == 0 && interior.bottom == 0) {
         interior.SetRect(corners.left, corners.top, imageWidth - corners.right, imageHeight - corners.bottom);
     }
+    ClampGeometry(imageWidth, imageHeight);
     if (flipVertically) {
         std::swap(corners.top, corners.bottom);
         std::swap(sides.top, sides.bottom);
@@ -79,6 +82,47 @@ BOOL CRuzaControlRenderer::Create(const CRuzaControlRendererParams& params, BOOL
         interior.bottom = imageHeight - top;
     }
     return TRUE;
+}
+
+void CRuzaControlRenderer::ClampGeometry(int imageWidth, int imageHeight) {
+    // Our own guard: a style text may give pieces larger than the image.
+    // Geometry that fits is left as it is.
+    const int width = std::max(imageWidth, 0);
+    const int height = std::max(imageHeight, 0);
+    auto clampPair = [](LONG& first, LONG& second, int extent) {
+        first = std::clamp<LONG>(first, 0, extent);
+        second = std::clamp<LONG>(second, 0, extent - first);
+    };
+    for (CRect* margins : {&m_Params.m_rectCorners, &m_Params.m_rectSides}) {
+        clampPair(margins->left, margins->right, width);
+        clampPair(margins->top, margins->bottom, height);
+    }
+    CRect& interior = m_Params.m_rectInter;
+    interior.left = std::clamp<LONG>(interior.left, 0, width);
+    interior.right = std::clamp<LONG>(interior.right, interior.left, width);
+    interior.top = std::clamp<LONG>(interior.top, 0, height);
+    interior.bottom = std::clamp<LONG>(interior.bottom, interior.top, height);
+}
+
+int CRuzaControlRenderer::GetImageCount() const {
+    if (m_Bitmap.GetStripBitmap() == NULL) {
+        return 0;
+    }
+    if (m_Bitmap.GetCount() != 1) {
+        return m_Bitmap.GetCount();
+    }
+    // One image loaded whole: the states are stacked in it. An empty image
+    // rectangle (a renderer made from default parameters) holds none.
+    const int rowHeight = m_Params.m_rectImage.Height();
+    BITMAP bm{};
+    if (rowHeight <= 0 || ::GetObject(m_Bitmap.GetStripBitmap(), sizeof(bm), &bm) != (int)sizeof(bm)) {
+        return 0;
+    }
+    return bm.bmHeight / rowHeight;
+}
+
+BOOL CRuzaControlRenderer::HasState(UINT index) const {
+    return index < (UINT)GetImageCount();
 }
 
 CRect CRuzaControlRenderer::StateSource(UINT index, int& image) const {
@@ -100,6 +144,9 @@ CRect CRuzaControlRenderer::InnerRect(const CRect& dest) const {
 }
 
 void CRuzaControlRenderer::DrawPiece(CDC* pDC, const CRect& dest, Piece piece, UINT index, BYTE alpha) {
+    if (!HasState(index)) {
+        return;
+    }
     const CRect& c = m_Params.m_rectCorners;
     const CRect& s = m_Params.m_rectSides;
     int image = 0;
@@ -199,7 +246,7 @@ void CRuzaControlRenderer::DrawFrame(CDC* pDC, CRect rect, UINT index, BYTE alph
 void CRuzaControlRenderer::FillInterior(CDC* pDC, CRect rect, int horzAlign, int vertAlign, UINT index,
                                         BYTE alpha) {
     CRect source = m_Params.m_rectInter;
-    if (source.IsRectEmpty()) {
+    if (source.IsRectEmpty() || !HasState(index)) {
         return;
     }
     if (m_bMirror) {

@@ -1,0 +1,61 @@
+// The Office 2007 look seen from the tests: its members by their place in
+// a style text (section/element/value), and the load without a resource.
+#pragma once
+
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaTagManager.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace lookstest {
+
+// What a path of a style text sets: a colour, a renderer, a strip, an
+// integer, a flag, a size, the tooltip record or a context-set record.
+// A colour of the menu glyphs by its state.
+struct GlyphState {
+    int state;
+};
+// (BOOL is an int: flags and integers share one kind.)
+using Member = std::variant<std::monostate, COLORREF*, CRuzaControlRenderer*, CRuzaToolBarImages*, int*,
+                            CSize*, CBrush*, CPen*, GlyphState>;
+
+class LookProbe : public CRuzaVisualManager2007 {
+    DECLARE_DYNCREATE(LookProbe)
+public:
+    using CRuzaVisualManager2007::LoadStyleText;
+    using CRuzaVisualManager2007::m_bLoaded;
+    using CRuzaVisualManager2007::m_bToolTipParams;
+    using CRuzaVisualManager2007::m_cacheRibbonBtnGroup_S;
+    using CRuzaVisualManager2007::m_clrRarelyUsedBackground;
+    using CRuzaVisualManager2007::m_ctrlRibbonContextCategory;
+    using CRuzaVisualManager2007::m_GridColors;
+    using CRuzaVisualManager2007::m_nMenuBorderSize;
+    using CRuzaVisualManager2007::m_nType;
+    using CRuzaVisualManager2007::m_szNcBtnSize;
+    using CRuzaVisualManager2007::m_ToolTipParams;
+    using CRuzaVisualManager2007::m_ActivateFlag;
+    using CRuzaVisualManager2007::m_clrBase;
+    using CRuzaVisualManager2007::m_clrTarget;
+
+    // Reads a whole style text as the load does after finding the resource.
+    void LoadText(const CString& text) {
+        ResetStyle();
+        CRuzaTagManager reader(text);
+        LoadStyleText(reader);
+    }
+
+    // The member a path of a style text sets; monostate when unknown.
+    Member Find(const std::string& path);
+
+    // How many loads ran (each resets the style first).
+    int m_nResets = 0;
+    void ResetStyle() override {
+        ++m_nResets;
+        CRuzaVisualManager2007::ResetStyle();
+    }
+};
+
+}  // namespace lookstest

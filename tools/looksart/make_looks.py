@@ -1,0 +1,699 @@
+#!/usr/bin/env python3
+"""Writes the Office 2007 style texts and their images into res/looks.
+
+Four styles (blue, black, aqua, silver) share one layout: the sections and
+values below, in the order the look's readers ask for them. Each style has
+a palette of our own, from which every colour and image is made. Images are
+32-bit RGBA PNGs written by this script (one IDAT, zlib level 9, no other
+chunks); renderers hold their states stacked downward, strips their images
+side by side or as rows. Beside the texts and images it writes the resource
+script ruza_looks.rc and manifest.txt (path, kind, value) for the tests.
+
+    python3 tools/looksart/make_looks.py [output folder]
+
+The default output is res/looks. Running it twice gives the same bytes.
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+# ---------------------------------------------------------------- palettes
+
+STYLES = [
+    # name prefix, image prefix, base, accent (hot), accent (pressed), text
+    ("BLUE_", "B7_", (92, 132, 196), (250, 206, 116), (238, 158, 74), (28, 48, 88)),
+    ("BLACK_", "K7_", (74, 78, 86), (246, 196, 104), (228, 142, 62), (240, 240, 240)),
+    ("AQUA_", "A7_", (70, 160, 172), (252, 214, 128), (236, 164, 80), (20, 60, 66)),
+    ("SILVER_", "S7_", (164, 170, 184), (248, 204, 112), (232, 152, 70), (40, 44, 52)),
+]
+
+
+def mix(a, b, t):
+    """t = 0 gives a, 1 gives b."""
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+def palette(style):
+    _, _, base, hot, pressed, text = style
+    dark_style = sum(base) < 300
+    p = {
+        "base": base,
+        "light": mix(base, WHITE, 0.82),
+        "lighter": mix(base, WHITE, 0.92),
+        "mid": mix(base, WHITE, 0.55),
+        "dark": mix(base, BLACK, 0.25),
+        "border": mix(base, BLACK, 0.1),
+        "shadow": mix(base, WHITE, 0.3),
+        "text": text,
+        "text_hot": mix(text, BLACK, 0.3) if not dark_style else WHITE,
+        "text_off": mix(base, WHITE, 0.4),
+        "hot": hot,
+        "hot_light": mix(hot, WHITE, 0.6),
+        "pressed": pressed,
+        "pressed_light": mix(pressed, WHITE, 0.5),
+        "checked": mix(hot, WHITE, 0.35),
+        "checked_light": mix(hot, WHITE, 0.75),
+        "window": (255, 255, 255),
+        "face": mix(base, WHITE, 0.75),
+        "caption": mix(base, WHITE, 0.65),
+        "caption_text": text if not dark_style else WHITE,
+        "link": (30, 90, 200) if not dark_style else (140, 190, 255),
+        "link_hot": (220, 110, 20),
+    }
+    if dark_style:
+        # Bars of the dark style are dark with light text.
+        p["light"] = mix(base, WHITE, 0.35)
+        p["lighter"] = mix(base, WHITE, 0.5)
+        p["face"] = mix(base, WHITE, 0.25)
+        p["caption"] = mix(base, BLACK, 0.2)
+    return p
+
+
+# ---------------------------------------------------------------- images
+
+def png_bytes(width, height, pixels):
+    """pixels: rows of (r, g, b, a) tuples."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for (r, g, b, a) in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
+
+
+# The fills of a renderer's states, by state index: a state shows the
+# element plain, hot, pressed, checked, disabled, and so on.
+STATE_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "pressed_light", "checked_light",
+               "mid", "lighter", "shadow", "caption", "base"]
+
+
+def frame_image(w, h, fill_top, fill_bottom, border, rounded=True):
+    """One state: a vertical gradient framed by a one-pixel border; the
+    four corner pixels transparent when rounded."""
+    rows = []
+    for y in range(h):
+        t = y / max(h - 1, 1)
+        fill = mix(fill_top, fill_bottom, t)
+        row = []
+        for x in range(w):
+            edge = x == 0 or y == 0 or x == w - 1 or y == h - 1
+            corner = (x in (0, w - 1)) and (y in (0, h - 1))
+            if corner and rounded and w > 2 and h > 2:
+                row.append((0, 0, 0, 0))
+            elif edge:
+                row.append(border + (255,))
+            else:
+                row.append(fill + (255,))
+        rows.append(row)
+    return rows
+
+
+def renderer_pixels(spec, pal):
+    w, h = spec["size"]
+    rows = []
+    for state in range(spec["states"]):
+        fill = pal[STATE_FILLS[state % len(STATE_FILLS)]]
+        top = mix(fill, WHITE, 0.45)
+        border = pal["border"] if state == 0 else mix(fill, BLACK, 0.35)
+        rows += frame_image(w, h, top, fill, border, spec.get("rounded", True))
+    return w, h * spec["states"], rows
+
+
+# Glyph shapes of the strips, drawn into each image: a function of the
+# image size giving the set pixels.
+def glyph(kind, w, h):
+    cx, cy = (w - 1) / 2, (h - 1) / 2
+    r = min(w, h) / 2 - 1.5
+    points = set()
+    for y in range(h):
+        for x in range(w):
+            dx, dy = x - cx, y - cy
+            if kind == "cross":
+                hit = abs(abs(dx) - abs(dy)) < 0.8 and abs(dx) <= r
+            elif kind == "bar":
+                hit = abs(dy - r * 0.6) < 1.0 and abs(dx) <= r
+            elif kind == "box":
+                hit = (abs(abs(dx) - r) < 0.8 and abs(dy) <= r) or (abs(abs(dy) - r) < 0.8 and abs(dx) <= r)
+            elif kind == "boxes":
+                hit = ((abs(abs(dx + 1) - r + 1) < 0.8 and abs(dy + 1) <= r - 1) or
+                       (abs(abs(dy + 1) - r + 1) < 0.8 and abs(dx + 1) <= r - 1))
+            elif kind == "question":
+                hit = (abs((dx * dx + (dy + 1) ** 2) ** 0.5 - r * 0.6) < 0.8 and dy < 0) or (abs(dx) < 0.8 and dy > 0)
+            elif kind == "check":
+                hit = (abs(dy - (-dx) * 0.9 - r * 0.2) < 0.9 and dx > -r * 0.2) or (abs(dy - dx - r * 0.2) < 0.9 and dx <= -r * 0.2 and dx > -r)
+            elif kind == "dot":
+                hit = dx * dx + dy * dy <= (r * 0.6) ** 2
+            elif kind == "grip":
+                hit = x % 3 == 1 and y % 3 == 1
+            elif kind == "line":
+                hit = abs(dx) < 0.6
+            elif kind == "hline":
+                hit = abs(dy) < 0.6
+            elif kind == "arrow":
+                hit = dy >= -r * 0.5 and abs(dx) <= (r * 0.5 - dy) * 0.9 and dy <= r * 0.5
+            else:
+                hit = abs(dx) <= r and abs(dy) <= r
+            if hit:
+                points.add((x, y))
+    return points
+
+
+ROW_COLOURS = ["text", "text_hot", "text_off", "window"]
+
+
+def strip_pixels(spec, pal):
+    w, h = spec["size"]
+    count = spec["count"]
+    by_rows = spec.get("rows", False)
+    shape = glyph(spec["glyph"], w, h)
+    images = []
+    for i in range(count):
+        colour = pal[ROW_COLOURS[i % len(ROW_COLOURS)]] if by_rows else pal["text"]
+        img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
+        images.append(img)
+    if by_rows:
+        rows = [row for img in images for row in img]
+        return w, h * count, rows
+    rows = [[px for img in images for px in img[y]] for y in range(h)]
+    return w * count, h, rows
+
+
+# ---------------------------------------------------------------- the table
+
+def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rounded=True):
+    return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
+            "interior": interior, "states": states, "rounded": rounded}
+
+
+def I(base, w, h, count=1, rows=False, glyph_kind="dot"):
+    return {"kind": "images", "base": base, "size": (w, h), "count": count, "rows": rows, "glyph": glyph_kind}
+
+
+def C(role):
+    return {"kind": "colour", "role": role}
+
+
+def P(base, w, h, corners=(2, 2, 2, 2), states=1):
+    """Parameters only: the description without a bitmap of its own."""
+    return {"kind": "params", "size": (w, h), "corners": corners, "states": states}
+
+
+def B(value):
+    return {"kind": "bool", "value": value}
+
+
+def N(value):
+    return {"kind": "int", "value": value}
+
+
+def T(value):
+    return {"kind": "text", "value": value}
+
+
+def S(w, h):
+    return {"kind": "size", "value": (w, h)}
+
+
+# Renderer state counts: the highest image index the drawing uses, plus one.
+BUTTON_STATES = 6
+CONTEXT_COLOURS = "ROYGBIV"
+
+
+def caption_buttons(suffix, side):
+    return [
+        ("ConstSize", S(side + 5, side + 3)),
+        ("IconSize", S(side - 6, side - 6)),
+        # Both sizes cut the same back images.
+        ("RECT", T("0, 0, 23, 21")),
+        ("CORNERS", T("3, 3, 3, 3")),
+    ]
+
+
+def layout():
+    """The sections, in the order the readers look their values up."""
+    tooltip = [
+        ("BALLON", B(False)), ("DRAW_ICON", B(True)), ("DRAW_DESCRIPTION", B(True)), ("MAX_DESC_WIDTH", N(240)),
+        ("ROUNDED_CORNERS", B(True)), ("BOLD_LABEL", B(True)), ("COLOR_FILL", C("lighter")),
+        ("COLOR_FILLGRADIENT", C("light")), ("GRADIENT_ANGLE", N(90)), ("COLOR_TEXT", C("text")),
+        ("COLOR_BORDER", C("border")), ("DRAW_SEPARATOR", B(True)),
+    ]
+    globals_ = [
+        ("BarText", C("text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
+        ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")), ("InactiveCaptionText", C("text_off")),
+        ("BarShadow", C("shadow")), ("BarDkShadow", C("dark")), ("BarLight", C("lighter")), ("BarHilite", C("window")),
+        ("FloatToolBarBorder", C("border")), ("HighlightGradientDark", C("hot")),
+        ("HighlightGradientLight", C("hot_light")), ("HighlightDnGradientDark", C("pressed")),
+        ("HighlightDnGradientLight", C("pressed_light")), ("HighlightCheckedGradientDark", C("checked")),
+        ("HighlightCheckedGradientLight", C("checked_light")), ("PressedButtonBorder", C("dark")),
+        ("Highlight", C("hot")), ("HighlightText", C("text")), ("MenuShadowColor", C("shadow")),
+        ("DlgBackColor", C("lighter")), ("DlgButtonsAreaColor", C("light")), ("TOOLTIP", tooltip),
+    ]
+    mainwnd = [
+        ("CAPTION", [
+            ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
+            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")), ("InactiveText", C("text_off")),
+            ("ActiveTitleText", C("caption_text")), ("InactiveTitleText", C("text_off")), ("TextCenter", B(True)),
+            ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2)),
+            ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4)),
+            ("BUTTONS", [("NORMAL", caption_buttons("", 18)), ("SMALL", caption_buttons("_S", 14))]),
+        ]),
+        ("BORDER", R("MAINBRD", 12, 12, (4, 4, 4, 4), 2)),
+        ("BORDER_MDICHILD", R("MDICHILDBRD", 12, 12, (4, 4, 4, 4), 2)),
+        ("BORDER_DIALOG", R("DIALOGBRD", 12, 12, (4, 4, 4, 4), 2)),
+        ("MainClientArea", C("shadow")),
+    ]
+    menu = [
+        ("Light", C("window")), ("Rarely", C("lighter")), ("Border", C("border")), ("Separator1", C("shadow")),
+        ("Separator2", C("window")), ("GroupBackground", C("light")), ("GroupText", C("text")),
+        ("ItemBorder", C("hot")), ("BorderSize", N(1)),
+        ("ItemBack", R("MENU_ITEM_BACK", 24, 8, (0, 0, 0, 0))),
+        ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "check")),
+        ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot")),
+        ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, "line")),
+        ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2)),
+        ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3)),
+        ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3)),
+        ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
+        ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
+        ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
+        ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextDisabled", C("text_off")),
+        ("COLORS", [("Black", C("text")), ("Black2", C("text_hot")), ("Gray", C("text_off")),
+                    ("LtGray", C("lighter")), ("White", C("window")), ("DkGray", C("dark"))]),
+    ]
+    scroll = []
+    for letter, name in (("H", "HORZ"), ("V", "VERT")):
+        parts = []
+        for variant in ("1", "2"):
+            for part in ("BACK", "ITEM", "THUMB_BACK", "THUMB_ICON"):
+                element = "%s_%s" % (part, variant)
+                states = 4 if part in ("ITEM", "THUMB_BACK") else (2 if part == "THUMB_ICON" else 2)
+                size = (8, 8) if part == "THUMB_ICON" else (16, 16)
+                parts.append((element, R("SB_%s_%s" % (letter, element), size[0], size[1], (2, 2, 2, 2), states)))
+        scroll.append((name, parts))
+    bars = [
+        ("DEFAULT", [("Bkgnd", C("face")), ("GradientLight", C("lighter")), ("GradientDark", C("light"))]),
+        ("TOOLBAR", [
+            ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
+            ("GradientVertDark", C("light")), ("CustomizeButtonGradientLight", C("mid")),
+            ("CustomizeButtonGradientDark", C("base")),
+            ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip")), ("TEAR", I("TEAR", 8, 6, 1, False, "grip")),
+            ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),
+            ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextDisabled", C("text_off")),
+            ("BottomLineColor", C("shadow")),
+        ]),
+        ("MENUBAR", [
+            ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
+            ("GradientVertDark", C("light")), ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")),
+            ("TextDisabled", C("text_off")), ("BUTTON", R("MB_BTN", 12, 12, (3, 3, 3, 3), 3)),
+        ]),
+        ("POPUPBAR", [
+            ("BORDER", R("POPMENU_BRD", 10, 10, (3, 3, 3, 3))),
+            ("RESIZEBAR", [
+                ("BACK", R("POPMENU_RSB", 12, 10, (2, 2, 2, 2))),
+                ("ICON_HV", I("POPMENU_RSB_ICON_HV", 8, 8, 1, False, "grip")),
+                ("ICON_HVT", I("POPMENU_RSB_ICON_HVT", 8, 8, 1, False, "grip")),
+                ("ICON_V", I("POPMENU_RSB_ICON_V", 8, 4, 1, False, "grip")),
+            ]),
+        ]),
+        ("STATUSBAR", [
+            ("BACK", R("SB_BACK", 8, 22, (0, 2, 0, 2))), ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2))),
+            ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
+            ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "grip")),
+            ("TextNormal", C("text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
+        ]),
+        ("CAPTIONBAR", [("GradientLight", C("lighter")), ("GradientDark", C("light")), ("TextNormal", C("text")),
+                        ("TextMessage", C("text_hot"))]),
+        ("SCROLLBAR", scroll),
+    ]
+    edit = [("BorderNormal", C("shadow")), ("BorderHighlighted", C("hot")), ("BorderDisabled", C("light")),
+            ("Selection", C("hot_light"))]
+    combo = [
+        ("BorderNormal", C("shadow")), ("BorderHighlighted", C("hot")), ("BorderDisabled", C("light")),
+        ("BorderPressed", C("pressed")), ("Selection", C("hot_light")),
+        ("BUTTON", [
+            ("GradientStartNormal", C("light")), ("GradientFinishNormal", C("lighter")),
+            ("BtnBorderNormal", C("shadow")), ("IMAGE", R("COMBOBOX_BTN", 14, 16, (2, 2, 2, 2), BUTTON_STATES)),
+            ("GradientStartHighlighted", C("hot")), ("GradientFinishHighlighted", C("hot_light")),
+            ("GradientStartDisabled", C("face")), ("GradientFinishDisabled", C("face")),
+            ("GradientStartPressed", C("pressed")), ("GradientFinishPressed", C("pressed_light")),
+            ("BtnBorderHighlighted", C("hot")), ("BtnBorderDisabled", C("light")), ("BtnBorderPressed", C("pressed")),
+        ]),
+    ]
+
+    def task_group(prefix):
+        return [
+            ("CAPTION", [("DarkNormal", C(prefix + "base")), ("LightNormal", C("light")),
+                         ("DarkHighlighted", C("hot")), ("LightHighlighted", C("hot_light")),
+                         ("TextNormal", C("text")), ("TextHighlighted", C("text_hot"))]),
+            ("AREA", [("DarkNormal", C("light")), ("LightNormal", C("lighter"))]),
+        ]
+    task = [
+        ("GradientDark", C("light")), ("GradientLight", C("lighter")),
+        ("GROUP", [("NORMAL", task_group("")), ("SPECIAL", task_group("")), ("BORDER", C("shadow"))]),
+        ("SCROLL_BUTTON", R("TASKPANE_SCROLL_BTN", 12, 12, (2, 2, 2, 2), 3)),
+    ]
+
+    def tab_kind(base, flat):
+        values = [("BUTTON", R(base, 16, 16, (4, 4, 4, 1), 4))]
+        values += [(n, C(r)) for n, r in (("Face", "lighter"), ("Black", "dark"), ("Dark", "shadow"),
+                                          ("DarkShadow", "border"), ("Light", "light"), ("Highlight", "window"))]
+        if flat:
+            values += [("BorderInnerNormal", C("light")), ("BorderInnerActive", C("window")),
+                       ("BorderOuterNormal", C("shadow")), ("BorderOuterActive", C("border"))]
+        values += [("TextActive", C("text_hot")), ("TextInactive", C("text")), ("TextHighlighted", C("text_hot"))]
+        return values
+    tabs = [
+        ("TextColorActive", C("text_hot")), ("TextColorInactive", C("text")), ("TextColorHighlighted", C("text_hot")),
+        ("3D", tab_kind("TAB_3D", False)), ("FLAT", tab_kind("TAB_FLAT", True)),
+    ]
+    header = [
+        ("NormalStart", C("lighter")), ("NormalFinish", C("light")), ("NormalBorder", C("shadow")),
+        ("TextNormal", C("text")), ("HighlightedStart", C("hot_light")), ("HighlightedFinish", C("hot")),
+        ("HighlightedBorder", C("hot")), ("TextHighlighted", C("text_hot")), ("PressedStart", C("pressed")),
+        ("PressedFinish", C("pressed_light")), ("PressedBorder", C("pressed")), ("TextPressed", C("text_hot")),
+    ]
+
+    buttons = []
+    for element, base, states in (
+            ("BUTTON_GROUP_F", "RB_BTN_GRP_F", BUTTON_STATES), ("BUTTON_GROUP_M", "RB_BTN_GRP_M", BUTTON_STATES),
+            ("BUTTON_GROUP_L", "RB_BTN_GRP_L", BUTTON_STATES), ("BUTTON_GROUP_S", "RB_BTN_GRP_S", BUTTON_STATES),
+            ("BUTTON_GROUPMENU_F_C", "RB_BTN_GRPMENU_F_C", BUTTON_STATES),
+            ("BUTTON_GROUPMENU_F_M", "RB_BTN_GRPMENU_F_M", BUTTON_STATES),
+            ("BUTTON_GROUPMENU_M_C", "RB_BTN_GRPMENU_M_C", BUTTON_STATES),
+            ("BUTTON_GROUPMENU_M_M", "RB_BTN_GRPMENU_M_M", BUTTON_STATES),
+            ("BUTTON_GROUPMENU_L_C", "RB_BTN_GRPMENU_L_C", BUTTON_STATES),
+            ("BUTTON_GROUPMENU_L_M", "RB_BTN_GRPMENU_L_M", BUTTON_STATES),
+            ("BUTTON_NORMAL_S", "RB_BTN_NORMAL_S", BUTTON_STATES), ("BUTTON_NORMAL_B", "RB_BTN_NORMAL_B", BUTTON_STATES),
+            ("BUTTON_DEFAULT", "RB_BTN_DEF", 4), ("BUTTON_DEFAULT_ICON", "RB_BTN_DEF_ICON", 1)):
+        buttons.append((element, R(base, 16, 22 if element.endswith("_B") else 16, (3, 3, 3, 3), states)))
+    buttons.append(("BUTTON_DEFAULT_IMAGE", I("RB_BTN_DEF_IMAGE", 16, 16, 1, False, "box")))
+    buttons.append(("BUTTON_DEFAULT_QAT", R("RB_BTN_DEF_QAT", 16, 16, (3, 3, 3, 3), 4)))
+    # Read only when the one above has no bitmap: its image is kept for a
+    # style that leaves the one above out.
+    buttons.append(("BUTTON_DEFAULT_QAT_ICON", R("RB_BTN_DEF_QAT_ICON", 16, 16, (3, 3, 3, 3))))
+    for element, base in (("BUTTON_MENU_H_C", "RB_BTN_MENU_H_C"), ("BUTTON_MENU_H_M", "RB_BTN_MENU_H_M"),
+                          ("BUTTON_MENU_V_C", "RB_BTN_MENU_V_C"), ("BUTTON_MENU_V_M", "RB_BTN_MENU_V_M")):
+        buttons.append((element, R(base, 16, 16, (3, 3, 3, 3), BUTTON_STATES)))
+    buttons += [
+        ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (2, 2, 2, 2), 13)),
+        ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (2, 2, 2, 2), 9)),
+        ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8)),
+        ("BUTTON_GROUP", R("RB_BTN_GRP", 16, 16, (3, 3, 3, 3))),
+        ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),
+        ("BUTTON_PNL_M", R("RB_BTN_PALETTE_M", 14, 18, (2, 2, 2, 2), 4)),
+        ("BUTTON_PNL_B", R("RB_BTN_PALETTE_B", 14, 18, (2, 2, 2, 2), 4)),
+        ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextDisabled", C("text_off")),
+    ]
+    ribbon_edit = [
+        ("Normal", C("lighter")), ("Highlighted", C("window")), ("Disabled", C("face")), ("Pressed", C("window")),
+        ("BorderNormal", C("shadow")), ("BorderHighlighted", C("hot")), ("BorderDisabled", C("light")),
+        ("BorderPressed", C("pressed")), ("Selection", C("hot_light")),
+        ("BUTTON", [
+            ("GradientStartNormal", C("light")), ("GradientFinishNormal", C("lighter")),
+            ("BtnBorderNormal", C("shadow")), ("IMAGE", R("COMBOBOX_BTN", 14, 16, (2, 2, 2, 2), BUTTON_STATES)),
+            ("GradientStartHighlighted", C("hot")), ("GradientFinishHighlighted", C("hot_light")),
+            ("GradientStartDisabled", C("face")), ("GradientFinishDisabled", C("face")),
+            ("GradientStartPressed", C("pressed")), ("GradientFinishPressed", C("pressed_light")),
+            ("BtnBorderHighlighted", C("hot")), ("BtnBorderDisabled", C("light")), ("BtnBorderPressed", C("pressed")),
+        ]),
+    ]
+    context_sets = []
+    for letter in CONTEXT_COLOURS:
+        for base, size, corners, states in (("BTN_DEF", (16, 16), (3, 3, 3, 3), 4),
+                                            ("CAT_CAPTION", (16, 16), (3, 3, 3, 3), 1),
+                                            ("CAT_TAB", (16, 16), (4, 4, 4, 1), 6),
+                                            ("CAT_BACK", (16, 24), (3, 3, 3, 3), 1)):
+            context_sets.append(R("RB_CTX_%s_%s" % (letter, base), size[0], size[1], corners, states))
+    ribbon = [
+        ("CATEGORY", [
+            ("BACK", R("RB_CAT_BACK", 16, 24, (3, 3, 3, 3))),
+            ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6)), ("TextNormal", C("text")),
+                     ("TextHighlighted", C("text_hot")), ("TextActive", C("text_hot")),
+                     ("TextDisabled", C("text_off"))]),
+            ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2))),
+            ("BUTTON_PAGE_L", R("RB_BTN_PAGE_L", 12, 16, (2, 2, 2, 2), 3)),
+            ("BUTTON_PAGE_R", R("RB_BTN_PAGE_R", 12, 16, (2, 2, 2, 2), 3)),
+        ]),
+        ("PANEL", [
+            ("BACK", [("TOP", R("RB_PNL_BACK_T", 16, 24, (3, 3, 3, 0), 2)),
+                      ("BOTTOM", R("RB_PNL_BACK_B", 16, 16, (3, 0, 3, 3), 2))]),
+            ("CAPTION", [("LAUNCH_BTN", R("RB_BTN_LAUNCH", 14, 14, (2, 2, 2, 2), 3)),
+                         ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 2, False, "arrow")),
+                         ("TextNormal", C("text")), ("TextHighlighted", C("text_hot"))]),
+            ("SEPARATOR", I("RB_PNL_SEPARATOR", 2, 16, 1, False, "line")),
+            ("QAT", R("RB_PNL_QAT", 16, 16, (3, 3, 3, 3))),
+            ("BUTTONS", buttons),
+            ("EDIT", ribbon_edit),
+            ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")),
+        ]),
+        ("CONTEXT", [
+            ("CATEGORY", [
+                ("BACK", P("CAT_BACK", 16, 24)),
+                ("TAB", [("BUTTON", P("CAT_TAB", 16, 16, (4, 4, 4, 1), 6)), ("TextNormal", C("text")),
+                         ("TextHighlighted", C("text_hot")), ("TextActive", C("text_hot"))]),
+                ("CAPTION", [("BACK", P("CAT_CAPTION", 16, 16)), ("TextNormal", C("text"))]),
+                ("BUTTON_DEFAULT", P("BTN_DEF", 16, 16, (3, 3, 3, 3), 4)),
+            ]),
+            ("PANEL", [
+                ("BACK", [("TOP", R("RB_CTX_PNL_BACK_T", 16, 24, (3, 3, 3, 0), 2)),
+                          ("BOTTOM", R("RB_CTX_PNL_BACK_B", 16, 16, (3, 0, 3, 3), 2))]),
+                ("CAPTION", [("TextNormal", C("text")), ("TextHighlighted", C("text_hot"))]),
+                ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")),
+            ]),
+            ("SEPARATOR", R("RB_CTX_SEPARATOR", 2, 16, (0, 2, 0, 2))),
+        ]),
+        ("MAIN_BUTTON", R("RB_BTN_MAIN", 36, 36, (8, 8, 8, 8), 3)),
+        ("MAIN", [("Bkgnd", C("light")), ("BACK", R("RB_PNL_MAIN", 16, 16, (3, 3, 3, 3))),
+                  ("BORDER", R("RB_PNL_MAIN_BRD", 16, 16, (3, 3, 3, 3))),
+                  ("BUTTON", R("RB_BTN_PNL_MAIN", 16, 16, (3, 3, 3, 3), 3))]),
+        ("CAPTION", [("QA", R("RB_CAPTION_QA", 16, 20, (4, 4, 4, 4), 2)),
+                     ("QA_GLASS", R("RB_CAPTION_QA_GLASS", 16, 20, (4, 4, 4, 4), 2))]),
+        ("STATUS", [
+            ("PANE_BUTTON", R("RB_BTN_STATUS_PANE", 12, 18, (2, 2, 2, 2), 3)),
+            ("SLIDER", [(n, R("RB_SLIDER_" + n, 10, 12, (1, 1, 1, 1), 3))
+                        for n in ("THUMB", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")] +
+                       [("PLUS", R("RB_SLIDER_BTN_PLUS", 12, 12, (2, 2, 2, 2), 3)),
+                        ("MINUS", R("RB_SLIDER_BTN_MINUS", 12, 12, (2, 2, 2, 2), 3))]),
+            ("PROGRESS", [(n, R("RB_PROGRESS_" + n, 10, 12, (2, 2, 2, 2)))
+                          for n in ("BACK", "NORMAL", "NORMAL_EXT", "INFINITY", "BACK_V", "NORMAL_V", "NORMAL_EXT_V",
+                                    "INFINITY_V")]),
+        ]),
+        ("BORDERS", [("QAT", R("RB_BRD_QAT", 12, 12, (3, 3, 3, 3))), ("FLOATY", R("RB_BRD_FLOATY", 12, 12, (3, 3, 3, 3))),
+                     ("PANEL", R("RB_BRD_PNL", 12, 12, (3, 3, 3, 3)))]),
+        ("KEYTIP", [("BACK", R("RB_KEYTIP_BACK", 12, 12, (3, 3, 3, 3))), ("TextNormal", C("text")),
+                    ("TextDisabled", C("text_off"))]),
+        ("HYPERLINK", [("Inactive", C("link")), ("Active", C("link_hot")), ("StatusbarInactive", C("link")),
+                       ("StatusbarActive", C("link_hot"))]),
+    ]
+    planner = [
+        ("WorkColor", C("window")), ("NcAreaColor", C("light")), ("NcLineColor", C("shadow")),
+        ("NcTextColor", C("text")),
+        ("TODAY", [("Caption1Start", C("hot_light")), ("Caption1Finish", C("hot")), ("Caption2Start", C("hot")),
+                   ("Caption2Finish", C("pressed")), ("BorderColor", C("pressed"))]),
+    ]
+
+    def block(fill, text, gradient, border):
+        return [("COLOR_FILL", C(fill)), ("COLOR_TEXT", C(text)), ("COLOR_FILLGRADIENT", C(gradient)),
+                ("GRADIENT_ANGLE", N(90)), ("COLOR_BORDER", C(border))]
+    grid = [
+        ("HEADER", [
+            ("NormalStart", C("lighter")), ("NormalFinish", C("light")), ("NormalBorder", C("shadow")),
+            ("PressedStart", C("pressed_light")), ("PressedFinish", C("pressed")), ("PressedBorder", C("pressed")),
+            ("ALL_AREA", [
+                ("NormalBackStart", C("light")), ("NormalBackFinish", C("lighter")),
+                ("PressedBackStart", C("pressed")), ("PressedBackFinish", C("pressed_light")),
+                ("NormalBorderHighlighted", C("window")), ("NormalBorderShadow", C("shadow")),
+                ("PressedBorderHighlighted", C("pressed_light")), ("PressedBorderShadow", C("dark")),
+                ("NormalSignStart", C("mid")), ("NormalSignFinish", C("base")),
+                ("PressedSignStart", C("pressed")), ("PressedSignFinish", C("dark")),
+            ]),
+            ("Separator", C("shadow")),
+        ]),
+        ("ExpandBoxLight", C("window")), ("ExpandBoxDark", C("shadow")), ("LeftOffset", C("face")),
+        ("GroupLine", C("shadow")), ("GroupSubLine", C("light")),
+        ("COLORS", [
+            ("EVEN_COLORS", block("window", "text", "window", "light")),
+            ("ODD_COLORS", block("lighter", "text", "lighter", "light")),
+            ("GROUP_COLORS", block("light", "text", "lighter", "shadow")),
+            ("GROUP_SEL_COLORS", block("hot", "text", "hot_light", "pressed")),
+            ("SEL_COLORS", block("hot_light", "text", "hot_light", "hot")),
+            ("HEADER_COLORS", block("lighter", "text", "light", "shadow")),
+            ("HEADER_SEL_COLORS", block("hot", "text", "hot_light", "pressed")),
+            ("OFFSET_COLORS", block("face", "text", "face", "shadow")),
+            ("COLOR_BACKGROUND", C("window")), ("COLOR_TEXT", C("text")), ("COLOR_HEADER", C("light")),
+            ("COLOR_H_LINE", C("light")), ("COLOR_V_LINE", C("light")), ("COLOR_PREVIEW_TEXT", C("shadow")),
+        ]),
+    ]
+    outlook = [
+        ("CAPTION", [("TextNormal", C("text"))]),
+        ("PAGEBUTTON", [("BACK", R("OUTLOOK_BTN_PAGE", 16, 24, (2, 2, 2, 2), 4)), ("TextNormal", C("text")),
+                        ("TextHighlighted", C("text_hot")), ("TextPressed", C("text_hot"))]),
+        ("SPLITTER", [("BACK", R("OUTLOOK_SPLITTER", 16, 8, (2, 2, 2, 2)))]),
+        ("BAR", [("BACK", R("OUTLOOK_BAR_BACK", 16, 16, (2, 2, 2, 2)))]),
+    ]
+    popup = [("GradientFillLight", C("lighter")), ("GradientFillDark", C("light"))]
+    slider = [(n, R("SLIDER_" + n, 11, 18, (2, 2, 2, 2), 4))
+              for n in ("THUMB_B", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")]
+    calculator = [("BUTTON", R("CALC_BTN", 16, 16, (3, 3, 3, 3), 4)), ("TextNumber", C("text")),
+                  ("TextExtended", C("base")), ("TextUser", C("pressed"))]
+    sections = [
+        ("GLOBALS", globals_), ("MAINWND", mainwnd), ("MENU", menu), ("BARS", bars), ("EDIT", edit),
+        ("COMBO", combo), ("TASK", task), ("TABS", tabs), ("HEADER", header), ("RIBBON", ribbon),
+        ("PLANNER", planner), ("GRID", grid), ("OUTLOOK", outlook), ("POPUP", popup), ("SLIDER", slider),
+        ("CALCULATOR", calculator),
+    ]
+    return sections, context_sets
+
+
+# Images named by the readers rather than by an element of their own.
+def extra_images():
+    images = []
+    for suffix, side in (("", 18), ("_S", 14)):
+        for base, kind in (("SYS_BTN_CLOSE", "cross"), ("SYS_BTN_RESTORE", "boxes"), ("SYS_BTN_MAXIMIZE", "box"),
+                           ("SYS_BTN_MINIMIZE", "bar"), ("SYS_BTN_HELP", "question")):
+            images.append(I(base + suffix, side - 6, side - 6, 4, True, kind))
+        # The caption button backs share their names for both sizes.
+    images.append(R("SYS_BTN_BACK", 23, 21, (3, 3, 3, 3), 4))
+    images.append(R("SYS_BTN_CLOSE_BACK", 23, 21, (3, 3, 3, 3), 4))
+    return images
+
+
+# ---------------------------------------------------------------- writing
+
+def fmt_colour(c):
+    return "%d, %d, %d" % c
+
+
+def write_text(sections, pal, prefix, number=2007, style_type=2):
+    lines = ["<STYLE>", "  <VERSION>", "    <NUMBER>%d</NUMBER>" % number, "    <TYPE>%d</TYPE>" % style_type,
+             "    <ID_PREFIX>%s</ID_PREFIX>" % prefix, "  </VERSION>"]
+    manifest = []
+
+    def value_text(value):
+        kind = value["kind"]
+        if kind == "colour":
+            return fmt_colour(pal[value["role"]])
+        if kind == "bool":
+            return "TRUE" if value["value"] else "FALSE"
+        if kind == "int":
+            return str(value["value"])
+        if kind == "size":
+            return "%d, %d" % value["value"]
+        return value["value"]
+
+    def emit(name, value, depth, path, skipped=False):
+        pad = "  " * depth
+        if isinstance(value, list):
+            lines.append("%s<%s>" % (pad, name))
+            after_image = False
+            for child_name, child in value:
+                emit(child_name, child, depth + 1, path + [child_name], skipped or after_image)
+                # A drop button given as an image: the readers skip the
+                # colours after it, which keep their defaults.
+                after_image = after_image or (name == "BUTTON" and child_name == "IMAGE")
+            lines.append("%s</%s>" % (pad, name))
+            return
+        kind = value["kind"]
+        key = "/".join(path)
+        # Read only when BUTTON_DEFAULT_QAT has no bitmap.
+        skipped = skipped or key.endswith("BUTTON_DEFAULT_QAT_ICON")
+        if kind in ("renderer", "params"):
+            w, h = value["size"]
+            lines.append("%s<%s>" % (pad, name))
+            lines.append("%s  <RECT>0, 0, %d, %d</RECT>" % (pad, w, h))
+            lines.append("%s  <CORNERS>%d, %d, %d, %d</CORNERS>" % ((pad,) + tuple(value["corners"])))
+            lines.append("%s</%s>" % (pad, name))
+            if kind == "renderer":
+                manifest.append((key, "renderer", "%s %d, %d %d" % (value["base"], w, h, value["states"]), skipped))
+            else:
+                manifest.append((key, "params", "%d, %d" % (w, h), skipped))
+        elif kind == "images":
+            w, h = value["size"]
+            lines.append("%s<%s>" % (pad, name))
+            lines.append("%s  <SIZE>%d, %d</SIZE>" % (pad, w, h))
+            lines.append("%s</%s>" % (pad, name))
+            manifest.append((key, "images", "%s %d, %d %d" % (value["base"], w, h, value["count"]), skipped))
+        else:
+            text = value_text(value)
+            lines.append("%s<%s>%s</%s>" % (pad, name, text, name))
+            manifest.append((key, kind, text, skipped))
+
+    for name, value in sections:
+        emit(name, value, 1, [name])
+    lines.append("</STYLE>")
+    return "\n".join(lines) + "\n", manifest
+
+
+def collect_images(value, out):
+    if isinstance(value, list):
+        for _, child in value:
+            collect_images(child, out)
+    elif value["kind"] in ("renderer", "images"):
+        out.append(value)
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "res", "looks")
+    os.makedirs(out_dir, exist_ok=True)
+    sections, context_sets = layout()
+    images = []
+    for _, value in sections:
+        collect_images(value, images)
+    images += context_sets + extra_images()
+    # One image per name: a base named twice (the combo button of COMBO
+    # and of the ribbon edit) is written once.
+    unique = []
+    seen = set()
+    for image in images:
+        if image["base"] not in seen:
+            seen.add(image["base"])
+            unique.append(image)
+
+    rc = ["// Generated by tools/looksart/make_looks.py: the Office 2007 style texts and",
+          "// their images. Do not edit; run the script again."]
+    manifest_lines = []
+    for style in STYLES:
+        name_prefix, image_prefix = style[0], style[1]
+        pal = palette(style)
+        text, manifest = write_text(sections, pal, image_prefix)
+        text_file = "%soffice2007.style" % name_prefix.lower()
+        with open(os.path.join(out_dir, text_file), "w", newline="\n") as f:
+            f.write(text)
+        resource = name_prefix + "ZER_IVO_OFFICE2007_STYLE"
+        rc.append('%s STYLE_XML "%s"' % (resource, text_file))
+        for key, kind, value, skipped in manifest:
+            manifest_lines.append("%s\t%s\t%s\t%s" % (resource, key, kind + (":skipped" if skipped else ""), value))
+        for image in unique:
+            if image["kind"] == "renderer":
+                w, h, pixels = renderer_pixels(image, pal)
+            else:
+                w, h, pixels = strip_pixels(image, pal)
+            file_name = (image_prefix + image["base"]).lower() + ".png"
+            with open(os.path.join(out_dir, file_name), "wb") as f:
+                f.write(png_bytes(w, h, pixels))
+            rc.append('%s PNG "%s"' % (image_prefix + image["base"], file_name))
+            manifest_lines.append("%s\t%s\t%s\t%d, %d" % (resource, "IMAGE:" + image_prefix + image["base"],
+                                                          image["kind"], w, h))
+    with open(os.path.join(out_dir, "ruza_looks.rc"), "w", newline="\n") as f:
+        f.write("\n".join(rc) + "\n")
+    with open(os.path.join(out_dir, "manifest.txt"), "w", newline="\n") as f:
+        f.write("# style resource <TAB> path <TAB> kind <TAB> value\n")
+        f.write("\n".join(manifest_lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

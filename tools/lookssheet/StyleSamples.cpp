@@ -1,0 +1,182 @@
+// A page per Office 2007 style: every renderer its text describes, each
+// state at its own size and stretched, and every image strip, labelled with
+// its place in the text. The renderers are made from the style's own
+// descriptions (rectangle and corners) and images.
+#include "StyleSamples.h"
+
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaTagManager.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/visualmanager/RuzaControlRendererParams.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPageWidth = 1100;
+constexpr int kLabelWidth = 300;
+constexpr int kStateWidth = 60;
+constexpr int kStretchedWidth = 52;
+
+struct Entry {
+    std::string path;
+    std::string kind;  // "renderer" or "images"
+    std::string base;
+    int width = 0, height = 0, count = 0;
+};
+
+std::vector<Entry> Entries(const char* manifest, const std::string& style) {
+    std::vector<Entry> entries;
+    std::ifstream in(manifest);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string resource, path, kind, value;
+        std::getline(fields, resource, '\t');
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, value, '\t');
+        if (resource != style || (kind != "renderer" && kind != "images" && kind != "renderer:skipped"))
+            continue;
+        Entry e;
+        e.path = path;
+        e.kind = kind.substr(0, kind.find(':'));
+        char base[128] = {};
+        std::sscanf(value.c_str(), "%127s %d, %d %d", base, &e.width, &e.height, &e.count);
+        e.base = base;
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+// The inner text of the element at a path of the style text, each step
+// taken among the elements directly inside the previous one.
+CString ElementAt(const CString& style, const std::string& path) {
+    std::wstring text = style.GetString();
+    std::istringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        const std::wstring name(part.begin(), part.end());
+        int depth = 0;
+        size_t start = std::wstring::npos;
+        size_t at = 0;
+        std::wstring inner;
+        bool found = false;
+        while (!found && (at = text.find(L'<', at)) != std::wstring::npos) {
+            const size_t end = text.find(L'>', at);
+            if (end == std::wstring::npos)
+                break;
+            const bool closing = text[at + 1] == L'/';
+            const std::wstring tag = text.substr(at + (closing ? 2 : 1), end - at - (closing ? 2 : 1));
+            if (closing) {
+                --depth;
+                if (depth == 0 && start != std::wstring::npos && tag == name) {
+                    inner = text.substr(start, at - start);
+                    found = true;
+                }
+            } else {
+                if (depth == 0 && tag == name)
+                    start = end + 1;
+                ++depth;
+            }
+            at = end + 1;
+        }
+        if (!found)
+            return CString();
+        text = inner;
+    }
+    return CString(text.c_str());
+}
+
+void Label(CDC& dc, const CRect& rect, const std::string& text) {
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(CString(text.c_str()), CRect(rect), DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+int RowHeight(const Entry& e) {
+    return std::max(3 * e.height + 12, 22);
+}
+
+}  // namespace
+
+BOOL WriteStylePage(const wchar_t* path, const char* manifest, int style) {
+    static const char* const kNames[] = {"BLUE_ZER_IVO_OFFICE2007_STYLE", "BLACK_ZER_IVO_OFFICE2007_STYLE",
+                                         "AQUA_ZER_IVO_OFFICE2007_STYLE", "SILVER_ZER_IVO_OFFICE2007_STYLE"};
+    const std::vector<Entry> entries = Entries(manifest, kNames[style]);
+    CRuzaTagManager reader;
+    if (entries.empty() || !reader.LoadFromResource(CString(kNames[style]), _T("STYLE_XML")))
+        return FALSE;
+    CString text;
+    reader.ExtractTag(_T("STYLE"), text);
+    CString prefix = ElementAt(text, "VERSION/ID_PREFIX");
+    prefix.Trim();
+
+    int height = 24;
+    for (const Entry& e : entries)
+        height += RowHeight(e);
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap sheet;
+    CClientDC screen(NULL);
+    sheet.CreateCompatibleBitmap(&screen, kPageWidth, height);
+    CBitmap* old = dc.SelectObject(&sheet);
+    dc.FillSolidRect(CRect(0, 0, kPageWidth, height), RGB(255, 255, 255));
+    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+    Label(dc, CRect(4, 0, kPageWidth, 22),
+          std::string(kNames[style]) + ": each state at its size, then stretched; strips as stored");
+
+    int top = 24;
+    for (const Entry& e : entries) {
+        const int rowHeight = RowHeight(e);
+        dc.FillSolidRect(CRect(0, top, kPageWidth, top + rowHeight), (top / 2) % 2 ? RGB(236, 236, 236)
+                                                                                  : RGB(246, 246, 246));
+        Label(dc, CRect(4, top, kLabelWidth, top + rowHeight),
+              e.path + " (" + std::to_string(e.width) + "x" + std::to_string(e.height) + ")");
+        const CString resource = prefix + CString(e.base.c_str());
+        if (e.kind == "renderer") {
+            CRuzaControlRendererParams params(resource, CRect(), CRect());
+            CRuzaTagManager::ParseControlRendererParams(ElementAt(text, e.path), params);
+            CRuzaControlRenderer renderer;
+            if (params.m_rectImage.IsRectEmpty() || !renderer.Create(params)) {
+                Label(dc, CRect(kLabelWidth, top, kPageWidth, top + rowHeight), "(no image)");
+            } else {
+                for (int state = 0; state < renderer.GetImageCount(); ++state) {
+                    const int left = kLabelWidth + state * kStateWidth;
+                    if (left + kStateWidth > kPageWidth)
+                        break;
+                    renderer.Draw(&dc, CRect(CPoint(left, top + 4), CSize(e.width, e.height)), (UINT)state);
+                    renderer.Draw(&dc, CRect(left, top + 8 + e.height, left + kStretchedWidth, top + rowHeight - 4),
+                                  (UINT)state);
+                }
+            }
+        } else {
+            CRuzaToolBarImages strip;
+            strip.SetImageSize(CSize(e.width, e.height));
+            if (strip.LoadFromResource(resource)) {
+                for (int i = 0; i < strip.GetCount(); ++i) {
+                    const CSize size = strip.GetImageSize();
+                    // Each image, whole as stored (rows included).
+                    BITMAP bm{};
+                    ::GetObject(strip.GetStripBitmap(), sizeof(bm), &bm);
+                    const CRect dest(CPoint(kLabelWidth + i * (size.cx + 8), top + 4),
+                                     CSize(size.cx, std::min((int)bm.bmHeight, rowHeight - 8)));
+                    strip.DrawAligned(&dc, dest, i, CRuzaToolBarImages::alignNear, CRuzaToolBarImages::alignNear,
+                                      CRect(0, 0, size.cx, dest.Height()));
+                }
+            } else {
+                Label(dc, CRect(kLabelWidth, top, kPageWidth, top + rowHeight), "(no image)");
+            }
+        }
+        top += rowHeight;
+    }
+    dc.SelectObject(oldFont);
+    dc.SelectObject(old);
+    return TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path);
+}

@@ -1,0 +1,536 @@
+// The Office 2007 look: colours, images and nine-part renderers read from
+// a style text resource (type "STYLE_XML", blue, black, aqua or silver).
+// Every system colour change throws the previous style away, lets the 2003
+// look compute its colours and, when the display allows it, reads the
+// style's sections one by one. Until its drawing is built the look paints
+// as the 2003 look does, with the style's colours where that look reads
+// the fields the style overwrites.
+#pragma once
+
+#include "ui/grid/RuzaGridColorData.h"
+#include "ui/looks/RuzaBitmapCache.h"
+#include "ui/looks/RuzaRibbonContextColorSet.h"
+#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+
+class CRuzaTagManager;
+
+class CRuzaVisualManager2007 : public CRuzaVisualManager2003 {
+    DECLARE_DYNCREATE(CRuzaVisualManager2007)
+public:
+    // The colour styles; any other index is stored as it is.
+    enum Style { VS2007_LunaBlue = 0, VS2007_ObsidianBlack = 1, VS2007_Aqua = 2, VS2007_Silver = 3 };
+    // The context-category colours, red to violet.
+    static constexpr int kContextColors = 7;
+
+    CRuzaVisualManager2007();
+    ~CRuzaVisualManager2007() override;
+
+    // ---- the style, class-wide
+    // "BLUE_", "BLACK_", "AQUA_" or "SILVER_" + "ZER_IVO_OFFICE2007_STYLE";
+    // other indexes give the name without a colour.
+    static CString GetStyleResourceID(int style);
+    // The style's image prefix followed by the name.
+    static CString MakeResourceID(LPCTSTR name);
+    // With another look active the index is only stored (TRUE). Else FALSE,
+    // changing nothing, when the style's text is not in the current
+    // resource module; TRUE after the active look loaded it.
+    static BOOL SetStyle(int style);
+    static int GetStyle() { return m_Style; }
+    // Records the module holding the style resources; a new one makes an
+    // active Office 2007 look load again.
+    static void SetResourceHandle(HINSTANCE module);
+    // Forgets the module (it is not freed), the prefix and the index.
+    static void CleanStyle();
+    static HINSTANCE GetStyleModule() { return m_hinstRes; }
+    static const CString& GetResourcePrefix() { return m_strStylePrefix; }
+
+    BOOL IsStyleLoaded() const { return m_bLoaded; }
+    int GetStyleType() const { return m_nType; }
+
+    // ---- the load and the queries answered from the style
+    void OnUpdateSystemColors() override;
+    BOOL IsOwnerDrawCaption() override;
+    BOOL IsFrameBottomBorderDrawn() override;
+    BOOL IsHighlightTabsAlways() override;
+    BOOL IsLayeredRibbonKeyTip() const override;
+    BOOL IsOwnerDrawScrollBar() const override;
+    BOOL IsStaticFrameThemed() override;
+    COLORREF GetDisabledTextColor() override;
+    COLORREF GetRibbonHighlightedTextColor(BOOL disabled) override;
+    COLORREF GetRibbonNormalTextColor(BOOL disabled) override;
+    int GetRibbonQuickAccessToolbarMargin() override;
+    BOOL IsRibbonMinimizeButtonAlt() override;
+    CBrush* GetGridCaptionBrush(CRuzaGridCtrl* grid) override;
+    CBrush* GetDialogBackgroundBrush(CWnd* dialog) override;
+
+    // ---- operations this look adds, in this order
+    // Frees everything taken from the style.
+    virtual void ResetStyle();
+    virtual BOOL IsSmallMenuSystemButtons() const { return FALSE; }
+    // Separators and frame captions. Only the double separator draws yet;
+    // the caption painting comes with the frame painting of this look.
+    virtual void DrawDoubleSeparator(CDC* pDC, const CRect& rect, CPen& first, CPen& second, BOOL horizontal);
+    virtual void DrawStyleSeparator(CDC* pDC, const CRect& rect, BOOL horizontal);
+    virtual void DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT command, int state, BOOL small, BOOL active,
+                                     BOOL mdi, BOOL enabled);
+    virtual void DrawNcCaptionText(CDC* pDC, CRect& rect, const CString& title, const CString& document,
+                                   BOOL prefix, BOOL active, BOOL rtl, BOOL centred, BOOL glass, int glowSize,
+                                   COLORREF clrText);
+    virtual void DrawNcCaption(CDC* pDC, CRect rectCaption, DWORD style, DWORD exStyle, const CString& title,
+                               const CString& document, HICON icon, BOOL prefix, BOOL active, BOOL centred,
+                               const CObList& buttons);
+    // The section dispatcher; FALSE when VERSION rejects the style.
+    virtual BOOL ParseStyle(CRuzaTagManager& reader);
+    // The section readers: FALSE for an empty text, else TRUE (VERSION:
+    // whether the style is accepted).
+    virtual BOOL ParseStyleVersion(const CString& text);
+    virtual BOOL ParseStyleGlobals(const CString& text);
+    virtual BOOL ParseStyleMainWnd(const CString& text);
+    virtual BOOL ParseStyleMenu(const CString& text);
+    virtual BOOL ParseStyleBars(const CString& text);
+    virtual BOOL ParseStyleEdit(const CString& text);
+    virtual BOOL ParseStyleCombo(const CString& text);
+    virtual BOOL ParseStyleTaskPane(const CString& text);
+    virtual BOOL ParseStyleTabs(const CString& text);
+    virtual BOOL ParseStyleHeader(const CString& text);
+    virtual BOOL ParseStyleRibbon(const CString& text);
+    virtual BOOL ParseStylePlanner(const CString& text);
+    virtual BOOL ParseStyleGrid(const CString& text);
+    virtual BOOL ParseStyleOutlook(const CString& text);
+    virtual BOOL ParseStylePopup(const CString& text);
+    virtual BOOL ParseStyleSlider(const CString& text);
+    virtual BOOL ParseStyleCalculator(const CString& text);
+
+    // Our own limits on integers from a style text; a value outside keeps
+    // the member's default.
+    static constexpr int kMaxMenuBorderSize = 16;
+    static constexpr int kMaxCaptionButtonSide = 256;
+    static constexpr int kMaxStyleType = 1000;
+
+protected:
+    // The load's reading of the style text once the resource was found:
+    // the STYLE element's sections, the style-loaded flag from the result.
+    void LoadStyleText(CRuzaTagManager& reader);
+    // More than 8 bits per pixel, no high contrast, a style loaded.
+    BOOL IsDrawable() const;
+    // Undoes what the MENU section did to the glyph colours.
+    static void RestoreGlyphColors();
+
+    // ---- the defaults the dispatcher derives between sections
+    void SetEditDefaults();
+    void SetComboDefaults();
+    void SetTabTextFallbacks();
+    void SetRibbonDefaults();
+    void SetGridDefaults();
+    void SetOutlookDefaults();
+    void SetPopupDefaults();
+    void SetCalculatorDefaults();
+
+    // ---- parts of the longer readers
+    void ParseCaption(const CString& text);
+    void ParseCaptionButtons(const CString& text);
+    void ParseMenuGlyphColors(CRuzaTagManager& tags);
+    void ParseBarsToolBar(const CString& text);
+    void ParseBarsMenuBar(const CString& text);
+    void ParseBarsPopupBar(const CString& text);
+    void ParseBarsStatusBar(const CString& text);
+    void ParseBarsScrollBar(const CString& text);
+    void ParseTaskGroup(const CString& text, BOOL special);
+    void ParseRibbonCategory(const CString& text);
+    void ParseRibbonPanel(const CString& text);
+    void ParseRibbonButtons(const CString& text);
+    void ParseRibbonEdit(const CString& text);
+    void ParseRibbonContext(const CString& text);
+    void ParseRibbonContextSets(const CString& text);
+    void ParseRibbonStatus(const CString& text);
+    void ParseRibbonKeyTip(const CString& text);
+    void ParseGridHeader(const CString& text);
+
+    // ---- state
+    BOOL m_bLoaded;
+    CSize m_szNcBtnSize[2];  // normal and small caption buttons
+    BOOL m_bNcTextCenter;
+
+    // ---- bars
+    CRuzaToolBarImages m_ToolBarGripper;
+    CRuzaToolBarImages m_ToolBarTear;
+    CRuzaControlRenderer m_ctrlStatusBarBack;
+    CRuzaControlRenderer m_ctrlStatusBarBack_Ext;
+    CRuzaToolBarImages m_StatusBarPaneBorder;
+    CRuzaToolBarImages m_StatusBarSizeBox;
+
+    // ---- caption buttons, normal [0] and small [1]
+    CRuzaControlRenderer m_SysBtnBack[2];
+    CRuzaControlRenderer m_SysBtnBackC[2];  // behind the close button
+    CRuzaToolBarImages m_SysBtnClose[2];
+    CRuzaToolBarImages m_SysBtnRestore[2];
+    CRuzaToolBarImages m_SysBtnMaximize[2];
+    CRuzaToolBarImages m_SysBtnMinimize[2];
+    CRuzaToolBarImages m_SysBtnHelp[2];
+
+    // ---- caption
+    CFont m_AppCaptionFont;
+    COLORREF m_clrAppCaptionActiveStart;
+    COLORREF m_clrAppCaptionActiveFinish;
+    COLORREF m_clrAppCaptionInactiveStart;
+    COLORREF m_clrAppCaptionInactiveFinish;
+    COLORREF m_clrAppCaptionActiveText;
+    COLORREF m_clrAppCaptionInactiveText;
+    COLORREF m_clrAppCaptionActiveTitleText;
+    COLORREF m_clrAppCaptionInactiveTitleText;
+    COLORREF m_clrMainClientArea;
+    CBrush m_brMainClientArea;
+
+    // ---- text colours
+    COLORREF m_clrMenuBarGradientLight;
+    COLORREF m_clrMenuBarGradientDark;
+    COLORREF m_clrMenuBarGradientVertLight;
+    COLORREF m_clrMenuBarGradientVertDark;
+    COLORREF m_clrMenuBarBtnText;
+    COLORREF m_clrMenuBarBtnTextHighlighted;
+    COLORREF m_clrMenuBarBtnTextDisabled;
+    COLORREF m_clrToolBarBtnText;
+    COLORREF m_clrToolBarBtnTextHighlighted;
+    COLORREF m_clrToolBarBtnTextDisabled;
+    COLORREF m_clrMenuText;
+    COLORREF m_clrMenuTextHighlighted;
+    COLORREF m_clrMenuTextDisabled;
+    COLORREF m_clrStatusBarText;
+    COLORREF m_clrStatusBarTextDisabled;
+    COLORREF m_clrExtenedStatusBarTextDisabled;
+
+    // ---- edit and combo
+    COLORREF m_clrEditBorder;
+    COLORREF m_clrEditBorderDisabled;
+    COLORREF m_clrEditBorderHighlighted;
+    COLORREF m_clrEditSelection;
+    COLORREF m_clrComboBorder;
+    COLORREF m_clrComboBorderDisabled;
+    COLORREF m_clrComboBorderPressed;
+    COLORREF m_clrComboBorderHighlighted;
+    COLORREF m_clrComboBtnStart;
+    COLORREF m_clrComboBtnFinish;
+    COLORREF m_clrComboBtnBorder;
+    COLORREF m_clrComboBtnStartHighlighted;
+    COLORREF m_clrComboBtnFinishHighlighted;
+    COLORREF m_clrComboBtnBorderHighlighted;
+    COLORREF m_clrComboBtnStartDisabled;
+    COLORREF m_clrComboBtnFinishDisabled;
+    COLORREF m_clrComboBtnBorderDisabled;
+    COLORREF m_clrComboBtnStartPressed;
+    COLORREF m_clrComboBtnFinishPressed;
+    COLORREF m_clrComboBtnBorderPressed;
+    COLORREF m_clrComboSelection;
+    CRuzaControlRenderer m_ctrlComboBoxBtn;
+
+    // ---- header: normal, highlighted, pressed (start, finish, border, text)
+    COLORREF m_clrHeaderNormalStart;
+    COLORREF m_clrHeaderNormalFinish;
+    COLORREF m_clrHeaderNormalBorder;
+    COLORREF m_clrHeaderNormalText;
+    COLORREF m_clrHeaderHighlightedStart;
+    COLORREF m_clrHeaderHighlightedFinish;
+    COLORREF m_clrHeaderHighlightedBorder;
+    COLORREF m_clrHeaderHighlightedText;
+    COLORREF m_clrHeaderPressedStart;
+    COLORREF m_clrHeaderPressedFinish;
+    COLORREF m_clrHeaderPressedBorder;
+    COLORREF m_clrHeaderPressedText;
+
+    // ---- menu
+    COLORREF m_clrSeparator1;
+    COLORREF m_clrSeparator2;
+    CPen m_penSeparator2;
+    COLORREF m_clrMenuGroupText;
+    CBrush m_brGroupBackground;
+
+    // ---- caption bar
+    COLORREF m_clrCaptionBarText;
+    COLORREF m_clrCaptionBarTextMessage;
+
+    // ---- frame borders
+    CRuzaControlRenderer m_ctrlMainBorder;
+    CRuzaControlRenderer m_ctrlMDIChildBorder;
+    CRuzaControlRenderer m_ctrlDialogBorder;
+    CRuzaControlRenderer m_ctrlMainBorderCaption;
+    CRuzaControlRenderer m_ctrlMainBorderAppCaption;  // with a ribbon application button
+
+    // ---- popup menus
+    CRuzaControlRenderer m_ctrlPopupBorder;
+    CRuzaControlRenderer m_ctrlPopupResizeBar;
+    CRuzaToolBarImages m_PopupResizeBar_HV;
+    CRuzaToolBarImages m_PopupResizeBar_HVT;
+    CRuzaToolBarImages m_PopupResizeBar_V;
+    CRuzaControlRenderer m_ctrlMenuBarBtn;
+
+    // ---- menu items
+    CRuzaControlRenderer m_ctrlMenuItemBack;
+    CRuzaToolBarImages m_MenuItemMarkerC;
+    CRuzaToolBarImages m_MenuItemMarkerR;
+    CRuzaToolBarImages m_MenuItemMarkerPin;
+    CRuzaControlRenderer m_ctrlMenuItemShowAll;
+    CRuzaControlRenderer m_ctrlMenuHighlighted[2];  // enabled, disabled
+    CRuzaControlRenderer m_ctrlMenuButtonBorder;
+    CRuzaControlRenderer m_ctrlMenuScrollBtn[2];  // top, bottom
+
+    // ---- toolbar and task pane
+    // The bars' gradient middle (the 2003 look mixes its own elsewhere).
+    COLORREF m_clrToolBarGradientMiddle;
+    CPen m_penBottomLine;  // the bottom line colour mixed toward white
+    CRuzaControlRenderer m_ctrlToolBarBtn;
+    COLORREF m_clrTaskPaneGroupCaptionHighDark;
+    COLORREF m_clrTaskPaneGroupCaptionHighLight;
+    COLORREF m_clrTaskPaneGroupCaptionTextNormal;
+    COLORREF m_clrTaskPaneGroupCaptionTextHighlighted;
+    COLORREF m_clrTaskPaneGroupCaptionHighSpecDark;
+    COLORREF m_clrTaskPaneGroupCaptionHighSpecLight;
+    COLORREF m_clrTaskPaneGroupCaptionTextSpecNormal;
+    COLORREF m_clrTaskPaneGroupCaptionTextSpecHighlighted;
+    // The group areas' gradients, normal and special.
+    COLORREF m_clrTaskPaneGroupAreaDark;
+    COLORREF m_clrTaskPaneGroupAreaLight;
+    COLORREF m_clrTaskPaneGroupAreaSpecDark;
+    COLORREF m_clrTaskPaneGroupAreaSpecLight;
+    CRuzaControlRenderer m_ctrlTaskScrollBtn;
+
+    // ---- tabs
+    COLORREF m_clrTabTextActive;
+    COLORREF m_clrTabTextInactive;
+    COLORREF m_clrTabTextHighlighted;
+    CRuzaControlRenderer m_ctrlTab3D[2];  // unflipped, flipped
+    COLORREF m_clrTab3DFace;
+    COLORREF m_clrTab3DBlack;
+    COLORREF m_clrTab3DDark;
+    COLORREF m_clrTab3DDarkShadow;
+    COLORREF m_clrTab3DLight;
+    COLORREF m_clrTab3DHighlight;
+    COLORREF m_clrTab3DTextActive;
+    COLORREF m_clrTab3DTextInactive;
+    COLORREF m_clrTab3DTextHighlighted;
+    CRuzaControlRenderer m_ctrlTabFlat[2];
+    COLORREF m_clrTabFlatFace;
+    COLORREF m_clrTabFlatBlack;
+    COLORREF m_clrTabFlatDark;
+    COLORREF m_clrTabFlatDarkShadow;
+    COLORREF m_clrTabFlatLight;
+    COLORREF m_clrTabFlatHighlight;
+    COLORREF m_clrTabFlatTextActive;
+    COLORREF m_clrTabFlatTextInactive;
+    COLORREF m_clrTabFlatTextHighlighted;
+    CPen m_penTabFlatInner[2];  // inactive, active
+    CPen m_penTabFlatOuter[2];
+
+    // ---- outlook bar
+    CRuzaControlRenderer m_ctrlOutlookWndBar;
+    CRuzaControlRenderer m_ctrlOutlookWndPageBtn;
+    CRuzaControlRenderer m_ctrlOutlookSplitter;
+    COLORREF m_clrOutlookPageTextNormal;
+    COLORREF m_clrOutlookPageTextHighlighted;
+    COLORREF m_clrOutlookPageTextPressed;
+    COLORREF m_clrOutlookCaptionTextNormal;
+
+    // ---- scroll bars: [horizontal, vertical][variant 1, 2]
+    CRuzaControlRenderer m_ctrlScrollBar_Back[2][2];
+    CRuzaControlRenderer m_ctrlScrollBar_Item[2][2];
+    CRuzaControlRenderer m_ctrlScrollBar_ThumbBack[2][2];
+    CRuzaControlRenderer m_ctrlScrollBar_ThumbIcon[2][2];
+
+    // ---- slider: B, H, T, R, V, L
+    CRuzaControlRenderer m_ctrlSliderThumb[6];
+
+    // ---- ribbon
+    CRuzaControlRenderer m_ctrlRibbonCategoryBack;
+    CRuzaControlRenderer m_ctrlRibbonCategoryTab;
+    CRuzaControlRenderer m_ctrlRibbonCategoryTabSep;
+    CRuzaControlRenderer m_ctrlRibbonCategoryBtnPage[2];  // left, right
+    COLORREF m_clrRibbonCategoryText;
+    COLORREF m_clrRibbonCategoryTextHighlighted;
+    COLORREF m_clrRibbonCategoryTextActive;
+    COLORREF m_clrRibbonCategoryTextDisabled;
+    CRuzaControlRenderer m_ctrlRibbonPanelBack_T;
+    CRuzaControlRenderer m_ctrlRibbonPanelBack_B;
+    CRuzaControlRenderer m_ctrlRibbonBtnLaunch;
+    CRuzaToolBarImages m_RibbonBtnLaunchIcon;
+    COLORREF m_clrRibbonPanelCaptionText;
+    COLORREF m_clrRibbonPanelCaptionTextHighlighted;
+    CRuzaToolBarImages m_RibbonPanelSeparator;
+    CRuzaControlRenderer m_ctrlRibbonPanelQAT;
+    COLORREF m_clrRibbonPanelText;
+    COLORREF m_clrRibbonPanelTextHighlighted;
+    CRuzaControlRenderer m_ctrlRibbonBtnGroup_F;
+    CRuzaControlRenderer m_ctrlRibbonBtnGroup_M;
+    CRuzaControlRenderer m_ctrlRibbonBtnGroup_L;
+    CRuzaControlRenderer m_ctrlRibbonBtnGroup_S;
+    CRuzaControlRenderer m_ctrlRibbonBtnGroupMenu_F[2];  // command part, menu part
+    CRuzaControlRenderer m_ctrlRibbonBtnGroupMenu_M[2];
+    CRuzaControlRenderer m_ctrlRibbonBtnGroupMenu_L[2];
+    CRuzaControlRenderer m_ctrlRibbonBtn[2];  // small, large
+    CRuzaControlRenderer m_ctrlRibbonBtnDefault;
+    CRuzaControlRenderer m_ctrlRibbonBtnDefaultIcon;
+    CRuzaToolBarImages m_RibbonBtnDefaultImage;
+    CRuzaControlRenderer m_ctrlRibbonBtnDefaultQAT;
+    CRuzaControlRenderer m_ctrlRibbonBtnDefaultQATIcon;
+    CRuzaControlRenderer m_ctrlRibbonBtnMenuH[2];  // command part, menu part
+    CRuzaControlRenderer m_ctrlRibbonBtnMenuV[2];
+    CRuzaControlRenderer m_ctrlRibbonBtnCheck;
+    CRuzaControlRenderer m_ctrlRibbonBtnRadio;
+    CRuzaControlRenderer m_ctrlRibbonBtnPush;
+    CRuzaControlRenderer m_ctrlRibbonBtnGroup;
+    CRuzaControlRenderer m_ctrlRibbonBtnPalette[3];  // top, middle, bottom
+    COLORREF m_clrRibbonBarBtnText;
+    COLORREF m_clrRibbonBarBtnTextHighlighted;
+    COLORREF m_clrRibbonBarBtnTextDisabled;
+    COLORREF m_clrRibbonEdit;
+    COLORREF m_clrRibbonEditHighlighted;
+    COLORREF m_clrRibbonEditDisabled;
+    COLORREF m_clrRibbonEditPressed;
+    COLORREF m_clrRibbonEditBorder;
+    COLORREF m_clrRibbonEditBorderHighlighted;
+    COLORREF m_clrRibbonEditBorderDisabled;
+    COLORREF m_clrRibbonEditBorderPressed;
+    COLORREF m_clrRibbonEditSelection;
+    COLORREF m_clrRibbonComboBtnStart;
+    COLORREF m_clrRibbonComboBtnFinish;
+    COLORREF m_clrRibbonComboBtnBorder;
+    COLORREF m_clrRibbonComboBtnStartHighlighted;
+    COLORREF m_clrRibbonComboBtnFinishHighlighted;
+    COLORREF m_clrRibbonComboBtnBorderHighlighted;
+    COLORREF m_clrRibbonComboBtnStartDisabled;
+    COLORREF m_clrRibbonComboBtnFinishDisabled;
+    COLORREF m_clrRibbonComboBtnBorderDisabled;
+    COLORREF m_clrRibbonComboBtnStartPressed;
+    COLORREF m_clrRibbonComboBtnFinishPressed;
+    COLORREF m_clrRibbonComboBtnBorderPressed;
+    CRuzaControlRenderer m_ctrlRibbonComboBoxBtn;
+    CRuzaControlRenderer m_ctrlRibbonContextPanelBack_T;
+    CRuzaControlRenderer m_ctrlRibbonContextPanelBack_B;
+    COLORREF m_clrRibbonContextPanelText;
+    COLORREF m_clrRibbonContextPanelTextHighlighted;
+    COLORREF m_clrRibbonContextPanelCaptionText;
+    COLORREF m_clrRibbonContextPanelCaptionTextHighlighted;
+    CRuzaControlRenderer m_ctrlRibbonContextSeparator;
+    CRuzaRibbonContextColorSet m_ctrlRibbonContextCategory[kContextColors];
+    CRuzaControlRenderer m_RibbonBtnMain;
+    COLORREF m_clrRibbonMainPanelBkgnd;
+    CBrush m_brMainPanelBkgnd;
+    CRuzaControlRenderer m_ctrlRibbonMainPanel;
+    CRuzaControlRenderer m_ctrlRibbonMainPanelBorder;
+    CRuzaControlRenderer m_ctrlRibbonBtnMainPanel;
+    CRuzaControlRenderer m_ctrlRibbonCaptionQA;
+    CRuzaControlRenderer m_ctrlRibbonCaptionQA_Glass;
+    CRuzaControlRenderer m_ctrlRibbonBtnStatusPane;
+    CRuzaControlRenderer m_ctrlRibbonSliderThumb[6];  // THUMB, H, T, R, V, L
+    CRuzaControlRenderer m_ctrlRibbonSliderBtnPlus;
+    CRuzaControlRenderer m_ctrlRibbonSliderBtnMinus;
+    CRuzaControlRenderer m_ctrlRibbonProgressBack;
+    CRuzaControlRenderer m_ctrlRibbonProgressNormal;
+    CRuzaControlRenderer m_ctrlRibbonProgressNormalExt;
+    CRuzaControlRenderer m_ctrlRibbonProgressInfinity;
+    CRuzaControlRenderer m_ctrlRibbonProgressBackV;
+    CRuzaControlRenderer m_ctrlRibbonProgressNormalV;
+    CRuzaControlRenderer m_ctrlRibbonProgressNormalExtV;
+    CRuzaControlRenderer m_ctrlRibbonProgressInfinityV;
+    CRuzaControlRenderer m_ctrlRibbonBorder_QAT;
+    CRuzaControlRenderer m_ctrlRibbonBorder_Floaty;
+    CRuzaControlRenderer m_ctrlRibbonBorder_Panel;
+    CRuzaControlRenderer m_ctrlRibbonKeyTip;
+    COLORREF m_clrRibbonKeyTipTextNormal;
+    COLORREF m_clrRibbonKeyTipTextDisabled;
+
+    // ---- ribbon caches (filled by the ribbon drawing)
+    CRuzaBitmapCache m_cacheRibbonContextPanelBack_T;
+    CRuzaBitmapCache m_cacheRibbonContextPanelBack_B;
+    CRuzaBitmapCache m_cacheRibbonCategoryBack;
+    CRuzaBitmapCache m_cacheRibbonPanelBack_T;
+    CRuzaBitmapCache m_cacheRibbonPanelBack_B;
+    CRuzaBitmapCache m_cacheRibbonBtnDefault;
+    CRuzaBitmapCache m_cacheRibbonBtnGroup_S;
+    CRuzaBitmapCache m_cacheRibbonBtnGroup_F;
+    CRuzaBitmapCache m_cacheRibbonBtnGroup_M;
+    CRuzaBitmapCache m_cacheRibbonBtnGroup_L;
+    CRuzaBitmapCache m_cacheRibbonBtnGroupMenu_F[2];
+    CRuzaBitmapCache m_cacheRibbonBtnGroupMenu_M[2];
+    CRuzaBitmapCache m_cacheRibbonBtnGroupMenu_L[2];
+
+    // ---- style type: 10 or 20 for the styles of this system
+    int m_nType;
+
+    // ---- planner, grid, popup
+    COLORREF m_clrPlannerWork;
+    CBrush m_brPlannerWork;
+    COLORREF m_clrPlannerNcArea;
+    COLORREF m_clrPlannerNcLine;
+    COLORREF m_clrPlannerNcText;
+    COLORREF m_clrPlannerTodayCaption[4];  // band 1 start, finish; band 2 start, finish
+    COLORREF m_clrPlannerTodayBorder;
+    COLORREF m_clrGridHeaderNormalStart;
+    COLORREF m_clrGridHeaderNormalFinish;
+    COLORREF m_clrGridHeaderNormalBorder;
+    COLORREF m_clrGridHeaderPressedStart;
+    COLORREF m_clrGridHeaderPressedFinish;
+    COLORREF m_clrGridHeaderPressedBorder;
+    COLORREF m_clrGridHeaderAllNormalBackStart;
+    COLORREF m_clrGridHeaderAllNormalBackFinish;
+    COLORREF m_clrGridHeaderAllPressedBackStart;
+    COLORREF m_clrGridHeaderAllPressedBackFinish;
+    COLORREF m_clrGridHeaderAllNormalBorderHighlighted;
+    COLORREF m_clrGridHeaderAllNormalBorderShadow;
+    COLORREF m_clrGridHeaderAllPressedBorderHighlighted;
+    COLORREF m_clrGridHeaderAllPressedBorderShadow;
+    COLORREF m_clrGridHeaderAllNormalSignStart;
+    COLORREF m_clrGridHeaderAllNormalSignFinish;
+    COLORREF m_clrGridHeaderAllPressedSignStart;
+    COLORREF m_clrGridHeaderAllPressedSignFinish;
+    CPen m_penGridSeparator;
+    COLORREF m_clrGridLeftOffset;
+    COLORREF m_clrGridGroupLine;
+    COLORREF m_clrGridGroupSubLine;
+    COLORREF m_clrPopupGradientLight;
+    COLORREF m_clrPopupGradientDark;
+
+    // ---- tooltip
+    CRuzaToolTipParams m_ToolTipParams;
+    BOOL m_bToolTipParams;
+
+    // ---- dialogs
+    COLORREF m_clrRibbonHyperlinkInactive;
+    COLORREF m_clrRibbonHyperlinkActive;
+    COLORREF m_clrRibbonStatusbarHyperlinkInactive;
+    COLORREF m_clrRibbonStatusbarHyperlinkActive;
+    COLORREF m_clrDlgBackground;
+    CBrush m_brDlgBackground;
+    COLORREF m_clrDlgButtonsArea;
+
+    // ---- calculator
+    CRuzaControlRenderer m_ctrlCalculatorBtn;
+    COLORREF m_clrCalculatorBtnText;
+    COLORREF m_clrCalculatorBtnTextExtended;
+    COLORREF m_clrCalculatorBtnTextUser;
+
+    // ---- list background, solid in the bar light colour
+    CBrush m_brListBackground;
+
+    // ---- grid colours
+    RUZA_GRID_COLOR_DATA m_GridColors;
+
+    // ---- flags
+    BOOL m_bScenicPanelCaption;
+    UINT m_nNcButtonState;
+
+    // ---- the style, class-wide
+    static int m_Style;
+    static HINSTANCE m_hinstRes;
+    static CString m_strStylePrefix;
+    static COLORREF m_clrBase;    // re-tint base for a load; -1 none
+    static COLORREF m_clrTarget;  // re-tint target for a load; -1 none
+
+private:
+    // The colours the reset gives unset markers (also the constructor's).
+    void UnsetColors();
+    // Every renderer, strip and cache the reset empties.
+    void ForEachRenderer(void (*visit)(CRuzaControlRenderer&));
+    void ForEachStrip(void (*visit)(CRuzaToolBarImages&));
+    void ForEachCache(void (*visit)(CRuzaBitmapCache&));
+};
