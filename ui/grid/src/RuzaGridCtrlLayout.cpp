@@ -92,7 +92,7 @@ void CRuzaGridCtrl::ReposRows() {
             m_nRowCounter = nIndex;
             pRow->Reposition(y);
         });
-        UpdateMergedItems();
+        LayoutMergedItems();
         return;
     }
     const BOOL bSortedView = IsSorting() || IsGrouping();
@@ -118,7 +118,7 @@ void CRuzaGridCtrl::ReposRows() {
         pRow->Reposition(y);
         if (m_nFirstVisibleRow == -1 && pRow->m_rectRow.bottom >= m_rectList.top) NoteFirstVisibleRow(lst, posRow, nIndex);
     }
-    UpdateMergedItems();
+    LayoutMergedItems();
 }
 
 void CRuzaGridCtrl::ShiftItems(int dx, int dy) {
@@ -138,12 +138,12 @@ void CRuzaGridCtrl::ShiftItems(int dx, int dy) {
                 NoteFirstVisibleRow(lst, posRow, nIndex);
         }
     }
-    UpdateMergedItems();
+    LayoutMergedItems();
 }
 
 // ---------------------------------------------------------------- merged ranges
 
-void CRuzaGridCtrl::UpdateMergedItems() {
+void CRuzaGridCtrl::LayoutMergedItems() {
     while (!m_lstMergedToUpdate.IsEmpty()) {
         CRuzaGridItem* pItem = m_lstMergedToUpdate.RemoveHead();
         CRuzaGridMergedCells* pMerged = pItem->GetMergedCells();
