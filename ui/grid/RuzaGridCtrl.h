@@ -545,6 +545,12 @@ public:
     CFont& GetScaledFont() { return m_fontScaled; }
     CFont& GetScaledBoldFont() { return m_fontScaledBold; }
     void SetVMMode(BOOL bVMMode) { m_bVMMode = bVMMode; }
+    // A press on a selected item, or on the selection frame's border, arms
+    // a drag of the selection.
+    BOOL IsDragSelectedItems() const { return m_bDragSelectedItems; }
+    void SetDragSelectedItems(BOOL bDrag) { m_bDragSelectedItems = bDrag; }
+    BOOL IsDragSelectionFrame() const { return m_bDragSelectionFrame; }
+    void SetDragSelectionFrame(BOOL bDrag) { m_bDragSelectionFrame = bDrag; }
 
     // ---- message handlers
     afx_msg LRESULT OnGridAdjustLayout(WPARAM wParam, LPARAM lParam);

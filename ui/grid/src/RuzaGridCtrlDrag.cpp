@@ -77,7 +77,10 @@ BOOL CRuzaGridCtrl::DragItems(CPoint pt) {
         m_bDraggingItems = FALSE;
         return FALSE;
     }
-    const DROPEFFECT result = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, NULL);
+    // The grid's own threshold has started the drag already: the start
+    // rectangle is the pressed point, which the pointer has left.
+    const CRect rectStart(m_ptDragItemsStart, CSize(1, 1));
+    const DROPEFFECT result = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &rectStart);
     // The drag loop dispatches messages: the grid may be gone, or its rows
     // changed under the ranges the data was taken from.
     if (!guard.IsAlive()) return TRUE;
