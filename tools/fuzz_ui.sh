@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the component layer's readers of outside data: the style text reader
-# and the registry readers one after the other, and beside them on a core of
+# Fuzzes the component layer's readers of outside data: the style text reader,
+# the registry readers and the grid's clipboard images one after the other, and beside them on a core of
 # its own the masked edit, each for the given number of seconds (default
 # 20), built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
 # checking) in the fuzz build folder (or TAVIRO_FUZZ_BUILD). Exits non-zero
@@ -20,7 +20,7 @@ if [ -z "$build" ]; then
     -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$build" --target fuzz_style_text fuzz_registry_values fuzz_mask_edit
+cmake --build "$build" --target fuzz_style_text fuzz_registry_values fuzz_mask_edit fuzz_grid_image
 mkdir -p "$build/artifacts"
 
 # The masked edit takes typed, pasted and set texts: it runs beside the two
@@ -43,6 +43,14 @@ for target in style_text registry_values; do
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus" || { rm -rf "$corpus"; exit 1; }
   rm -rf "$corpus"
 done
+
+# The grid's clipboard and drag images, after the two readers.
+corpus=$(mktemp -d)
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  "$build/tests/ui/grid/fuzz_grid_image" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
+  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus" || { rm -rf "$corpus"; exit 1; }
+rm -rf "$corpus"
 
 mask_status=0
 wait "$mask_pid" || mask_status=$?
