@@ -44,8 +44,10 @@ for target in style_text registry_values; do
   rm -rf "$corpus"
 done
 
-# The grid's clipboard and drag images, after the two readers.
+# The grid's clipboard and drag images, after the two readers, from an
+# image of each format.
 corpus=$(mktemp -d)
+cp "$root"/tests/ui/grid/fuzz/seeds/* "$corpus"/
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$build/tests/ui/grid/fuzz_grid_image" -max_total_time="$seconds" -max_len=4096 -timeout=20 \

@@ -186,6 +186,36 @@ TEST_F(GridImageTest, BadImagesAreRefusedAndNothingIsPasted) {
     EXPECT_EQ(AllTexts(grid), before);
 }
 
+// A block whose second item refers back to the first object read: the check
+// has deleted that item by then, and a paste has put it into a cell.
+TEST_F(GridImageTest, AnItemThatRefersBackToAnEarlierOneIsRefused) {
+    gridtest::Text value(_T("twice"));
+    CRuzaGridItem item(value.v);
+    const std::vector<BYTE> block = gridtest::Store([&](CArchive& ar) {
+        ar << (LONG)2;
+        ar.WriteObject(&item);
+        ar.WriteObject(&item);  // written as a reference to the first
+    });
+    std::vector<BYTE> image;
+    for (int32_t v : {2, 0, 0, 1, 0, 0, 1, 2, (int32_t)block.size()}) Put32(image, image.size(), v);
+    image.insert(image.end(), block.begin(), block.end());
+    CRuzaGridSerializeManager reader(&grid);
+    ASSERT_TRUE(ReadImage(reader, image));
+    EXPECT_FALSE(reader.CanPaste(CRuzaGridItemID(1, 1), FALSE));
+    // Pasted without the check, the write stops at the reference: the
+    // first item stays written, as a failed write leaves what it wrote.
+    EXPECT_FALSE(reader.Paste(CRuzaGridItemID(1, 1), FALSE));
+    EXPECT_EQ(Label(1, 1), _T("twice"));
+    EXPECT_EQ(Label(1, 2), _T("r1c2"));
+    EXPECT_NE(Item(1, 1), Item(1, 2)) << "no item is owned by two cells";
+    // Through the clipboard the check comes first: nothing is pasted.
+    const std::vector<CString> before = AllTexts(grid);
+    ASSERT_TRUE(PutOnClipboard(DataFormat(), image));
+    Click(At(3, 0));
+    EXPECT_FALSE(Command(kCmdPaste));
+    EXPECT_EQ(AllTexts(grid), before);
+}
+
 TEST_F(GridImageTest, ARowImageIsRefusedByAGridWithFewerColumns) {
     grid.SetWholeRowSel(TRUE);
     grid.GetSerializeManager()->SetClipboardFormatType(1);

@@ -43,6 +43,27 @@ ULONGLONG ArchiveBytesLeft(CArchive& ar) {
     return nLength > nPosition ? nLength - nPosition : 0;
 }
 
+// Whether the next object record of a loading archive makes a new object.
+// A record may instead refer back to an object read earlier in the block:
+// an item the check has deleted already, or one the paste has put into
+// another cell. Such a record is refused before it is read (our own rule;
+// the grid's writer never makes one).
+BOOL NextRecordIsNewObject(CArchive& ar) {
+    CFile* pFile = ar.GetFile();
+    if (pFile == NULL) return FALSE;
+    ar.Flush();  // the unread bytes go back to the file
+    WORD wTag = 0;
+    if (pFile->Read(&wTag, sizeof(wTag)) != sizeof(wTag)) return FALSE;
+    if (wTag != CArchive::wBigObjectTag) {
+        pFile->Seek(-(LONGLONG)sizeof(wTag), CFile::current);
+        return (wTag & CArchive::wClassTag) != 0;
+    }
+    DWORD dwTag = 0;
+    const UINT nRead = pFile->Read(&dwTag, sizeof(dwTag));
+    pFile->Seek(-(LONGLONG)(sizeof(wTag) + nRead), CFile::current);
+    return nRead == sizeof(dwTag) && (dwTag & CArchive::dwBigClassTag) != 0;
+}
+
 LONG ReadLong(CArchive& ar) {
     LONG n = 0;
     ar >> n;
@@ -514,7 +535,7 @@ BOOL CRuzaGridSerializeManager::ReadItemsBlock(CArchive& ar, const CRuzaGridRang
                 const long long nPos = (long long)nFirstPos + j;
                 if (nPos > nLastPos) return FALSE;
                 const int nColumn = columns.GetColumnAtOrderPos((int)nPos);
-                if (nColumn < 0 || pRow->GetItem(nColumn) == NULL) return FALSE;
+                if (nColumn < 0 || pRow->GetItem(nColumn) == NULL || !NextRecordIsNewObject(ar)) return FALSE;
                 if (!m_pGrid->PasteItemFromArchive(ar, pRow, nColumn, m_bCheckOnly)) return FALSE;
             }
         }
@@ -597,12 +618,14 @@ BOOL CRuzaGridSerializeManager::ReadRowsBlock(CArchive& ar, const CRuzaGridRange
     return Guarded([&]() -> BOOL {
         for (long long i = 0; i <= (long long)range.m_nBottom - range.m_nTop; ++i) {
             if (nFirst + i > nLastRow + m_lstPendingRows.GetCount() + 1) return FALSE;
+            if (!NextRecordIsNewObject(ar)) return FALSE;
             std::unique_ptr<CRuzaGridRow> pRow(m_pGrid->ReadRowFromArchive(ar, (int)(nFirst + i)));
             if (pRow == NULL) return FALSE;
             const LONG n = ReadLong(ar);
             if (n < 0 || n > nColumns) return FALSE;
             for (LONG nColumn = 0; nColumn < n; ++nColumn)
-                if (!m_pGrid->AddItemFromArchive(ar, pRow.get(), nColumn, m_bCheckOnly)) return FALSE;
+                if (!NextRecordIsNewObject(ar) || !m_pGrid->AddItemFromArchive(ar, pRow.get(), nColumn, m_bCheckOnly))
+                    return FALSE;
             m_lstPendingRows.AddTail(pRow.release());
         }
         return TRUE;

@@ -2,8 +2,10 @@
 // clipboard or a drop from another program may hand them over. The first
 // byte picks the format the reading manager expects and a target cell; the
 // rest is the image, read (ReadFromFile), checked (CanPaste) and pasted
-// (Paste, as a move too) into a small grid of 3 columns and 4 rows. Every
-// call must answer without a crash, leak or sanitizer report.
+// (Paste, as a move too) into a small grid of 3 columns and 4 rows, filled
+// again for each input. Every call must answer without a crash, leak or
+// sanitizer report. Seeds: tests/ui/grid/fuzz/seeds (an image of each
+// format, as the grid writes them).
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
@@ -35,8 +37,19 @@ public:
     BOOL ConfirmReplaceItems(CRuzaGridItem*) override { return TRUE; }
 };
 
-void Fill(CFuzzGrid& grid) {
-    for (int c = 0; c < 3; ++c) grid.InsertColumn(c, _T("c"), 60);
+// One grid for every input, its rows made again each time.
+CFuzzGrid& Grid() {
+    static CFuzzGrid* grid = [] {
+        CFuzzGrid* g = new CFuzzGrid;
+        for (int c = 0; c < 3; ++c) g->InsertColumn(c, _T("c"), 60);
+        g->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), Parent(), 1);
+        return g;
+    }();
+    return *grid;
+}
+
+void Refill(CFuzzGrid& grid) {
+    grid.RemoveAll();
     for (int r = 0; r < 4; ++r) {
         CRuzaGridRow* row = new CRuzaGridRow;
         for (int c = 0; c < 3; ++c) {
@@ -48,6 +61,7 @@ void Fill(CFuzzGrid& grid) {
         }
         grid.AddRow(row, FALSE);
     }
+    grid.AdjustLayout();
 }
 
 }  // namespace
@@ -61,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const uint8_t mode = data[0];
     std::vector<BYTE> image(data + 1, data + size);
-    CFuzzGrid grid;
-    Fill(grid);
-    if (!grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), Parent(), 1)) return 0;
+    CFuzzGrid& grid = Grid();
+    if (grid.GetSafeHwnd() == NULL) return 0;
+    Refill(grid);
     grid.SetWholeRowSel((mode & 1) != 0);
     CRuzaGridSerializeManager& manager = *grid.GetSerializeManager();
     manager.SetClipboardFormatType((mode & 1) ? 1 : 2);
@@ -74,6 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (manager.CanPaste(target, pass == 1)) manager.Paste(target, pass == 1);
         manager.CleanUp();
     }
-    grid.DestroyWindow();
     return 0;
 }
