@@ -27,6 +27,7 @@
 #include "ui/grid/RuzaGridRow.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CImageList;
@@ -114,6 +115,9 @@ public:
     BOOL RemoveRowAt(POSITION pos, BOOL bRedraw = TRUE);
     void RemoveAll();
     CRuzaGridRow* GetRow(int nId) const;
+    // The rows GetRow gives for the ids nFirst .. nLast, found in one walk;
+    // FALSE when one of them is missing.
+    BOOL GetRowsById(int nFirst, int nLast, std::vector<CRuzaGridRow*>& rows) const;
     int GetRowCount(BOOL bIncludeAutoGroups = FALSE) const;
     int InsertColumn(int nPos, LPCTSTR lpszColumn, int nWidth, int iImage = -1, BOOL bHideNameWithImage = TRUE);
     int GetColumnCount() const { return m_Columns.GetColumnCount(FALSE); }
@@ -1190,7 +1194,7 @@ private:
     BOOL PackDragData(COleDataSource& source);
     void InvalidateSelectionRanges();
     BOOL GetLastSelectionRange(CRuzaGridRange& range) const;
-    void AppendHTMLCell(CString& strCells, CRuzaGridItem* pItem);
+    void AppendHTMLCell(std::wstring& strCells, CRuzaGridItem* pItem);
 
     // ---- the steps of InitSettings, in their order
     void InitHeaderSettings();

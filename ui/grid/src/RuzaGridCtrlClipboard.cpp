@@ -2,6 +2,7 @@
 // through the clipboard: Unicode text, the "HTML Format" block and the
 // serialize manager's private data, which is the one form read back.
 #include "ui/grid/RuzaGridCtrl.h"
+#include "ui/grid/RuzaGrowingFile.h"
 
 #include "afx/oledataobject.h"
 #include "core/codepage.h"
@@ -111,56 +112,80 @@ std::string BuildGridHTMLBlock(LPCTSTR lpszFragment, int nLength) {
 // ---------------------------------------------------------------- HTML
 
 void CRuzaGridCtrl::EscapeHTML(CString& strText) {
+    if (wcspbrk(strText, _T("&<>")) == NULL) return;
     // The ampersand first, so that the entities put in are left alone.
     strText.Replace(_T("&"), _T("&amp;"));
     strText.Replace(_T("<"), _T("&lt;"));
     strText.Replace(_T(">"), _T("&gt;"));
 }
 
+namespace {
+
+// Appends a finished export to the caller's text: moved in when the text
+// is empty, as it mostly is.
+void AppendExport(CString& strOut, std::wstring&& text) {
+    if (strOut.IsEmpty())
+        strOut = CString(std::move(text));
+    else
+        strOut += CString(std::move(text));
+}
+
+// Room for all rows once the first one is written, with half as much again
+// for later rows that are longer: the texts grow to tens of megabytes, and
+// each regrowth copies all of it.
+void ReserveForRows(std::wstring& text, size_t nPerRow, long long nRows) {
+    const long long nWanted = (long long)text.size() + (long long)nPerRow * nRows * 3 / 2 + nPerRow;
+    if (nWanted > (long long)text.capacity() && nWanted < (1LL << 31)) text.reserve((size_t)nWanted);
+}
+
+}  // namespace
+
 void CRuzaGridCtrl::ExportRangeToHTML(CString& strHTML, const CRuzaGridRange& range, DWORD) {
-    CString strTable;
-    strTable += _T("<TABLE BORDER=1>");
-    strTable += kLineEnd;
-    strTable += kIndent;
-    strTable += _T("<TR>");
-    strTable += kLineEnd;
+    std::wstring table = L"<TABLE BORDER=1>\r\n <TR>\r\n";
     ForEachColumnInRange(range, [&](int nColumn) {
         CString strName = GetColumnName(nColumn);
         EscapeHTML(strName);
-        strTable += kIndent;
-        strTable += kIndent;
-        strTable += _T("<TH>") + strName + _T("</TH>");
-        strTable += kLineEnd;
+        table += L"  <TH>";
+        table += (LPCTSTR)strName;
+        table += L"</TH>\r\n";
     });
-    strTable += _T("</TR>");
-    strTable += kLineEnd;
-    CString strCells;
+    table += L"</TR>\r\n";
+    CRuzaGridRange n = range;
+    n.Normalize();
+    const long long nRows = (long long)n.m_nBottom - n.m_nTop + 1;
+    long long nRowsDone = 0;
+    size_t nRowStart = 0;
+    BOOL bAnyCell = FALSE;
     ForEachInRange(
-        range, [&](const CRuzaGridRange&, CRuzaGridRow*) { strCells.Empty(); },
-        [&](CRuzaGridRow*) {
-            if (strCells.IsEmpty()) return;
-            strTable += kIndent;
-            strTable += _T("<TR>");
-            strTable += kLineEnd;
-            strTable += strCells;
-            strTable += kIndent;
-            strTable += _T("</TR>");
-            strTable += kLineEnd;
+        range,
+        [&](const CRuzaGridRange&, CRuzaGridRow*) {
+            nRowStart = table.size();
+            table += L" <TR>\r\n";
+            bAnyCell = FALSE;
         },
-        [&](CRuzaGridItem* pItem) { AppendHTMLCell(strCells, pItem); });
-    strTable += _T("</TABLE>");
-    strTable += kLineEnd;
-    strHTML += strTable;
+        [&](CRuzaGridRow*) {
+            // A row without cells in the range writes no block.
+            if (!bAnyCell) {
+                table.resize(nRowStart);
+                return;
+            }
+            table += L" </TR>\r\n";
+            if (++nRowsDone == 1) ReserveForRows(table, table.size() - nRowStart, nRows - 1);
+        },
+        [&](CRuzaGridItem* pItem) {
+            AppendHTMLCell(table, pItem);
+            bAnyCell = TRUE;
+        });
+    table += L"</TABLE>\r\n";
+    AppendExport(strHTML, std::move(table));
 }
 
-void CRuzaGridCtrl::AppendHTMLCell(CString& strCells, CRuzaGridItem* pItem) {
+void CRuzaGridCtrl::AppendHTMLCell(std::wstring& strCells, CRuzaGridItem* pItem) {
     CString strText = pItem->FormatItem();
     EscapeHTML(strText);
-    if (strText.IsEmpty()) strText = _T("&nbsp;");
-    strCells += kIndent;
-    strCells += kIndent;
-    strCells += _T("<TD>") + strText + _T("</TD>");
-    strCells += kLineEnd;
+    strCells += L"  <TD>";
+    strCells += strText.IsEmpty() ? L"&nbsp;" : (LPCTSTR)strText;
+    strCells += L"</TD>\r\n";
 }
 
 void CRuzaGridCtrl::ExportToHTML(CString& strHTML, DWORD dwFlags) {
@@ -171,17 +196,12 @@ void CRuzaGridCtrl::ExportToHTML(CString& strHTML, DWORD dwFlags) {
 
 void CRuzaGridCtrl::ExportRowToHTML(CRuzaGridRow* pRow, CString& strHTML, DWORD) {
     if (pRow == NULL) return;
-    CString strCells;
+    std::wstring cells;
     for (int i = 0; i < pRow->GetItemCount(); ++i)
-        if (CRuzaGridItem* pItem = pRow->GetItem(i)) AppendHTMLCell(strCells, pItem);
-    if (strCells.IsEmpty()) return;
-    strHTML += kIndent;
-    strHTML += _T("<TR>");
-    strHTML += kLineEnd;
-    strHTML += strCells;
-    strHTML += kIndent;
-    strHTML += _T("</TR>");
-    strHTML += kLineEnd;
+        if (CRuzaGridItem* pItem = pRow->GetItem(i)) AppendHTMLCell(cells, pItem);
+    if (cells.empty()) return;
+    std::wstring block = L" <TR>\r\n" + cells + L" </TR>\r\n";
+    AppendExport(strHTML, std::move(block));
 }
 
 // ---------------------------------------------------------------- text
@@ -200,25 +220,32 @@ CString CRuzaGridCtrl::GetExportSeparator(DWORD dwFlags) {
 
 void CRuzaGridCtrl::ExportRangeToText(CString& strText, const CRuzaGridRange& range, DWORD dwFlags) {
     const CString strSeparator = GetExportSeparator(dwFlags);
-    CString strRow;
+    CRuzaGridRange n = range;
+    n.Normalize();
+    const long long nRows = (long long)n.m_nBottom - n.m_nTop + 1;
+    long long nRowsDone = 0;
+    std::wstring text = (LPCTSTR)strText;
+    std::wstring row;
     BOOL bFirst = TRUE;
     ForEachInRange(
         range, nullptr,
         [&](CRuzaGridRow*) {
-            if (!strRow.IsEmpty()) {
-                if (!strText.IsEmpty()) strText += kLineEnd;
-                strText += strRow;
+            if (!row.empty()) {
+                if (!text.empty()) text += L"\r\n";
+                text += row;
+                if (++nRowsDone == 1) ReserveForRows(text, row.size() + 2, nRows - 1);
             }
-            strRow.Empty();
+            row.clear();
             bFirst = TRUE;
         },
         [&](CRuzaGridItem* pItem) {
             CString strValue = pItem->FormatItem();
             QuoteExportText(strValue, dwFlags);
-            if (!bFirst) strRow += strSeparator;
-            strRow += strValue;
+            if (!bFirst) row += (LPCTSTR)strSeparator;
+            row += (LPCTSTR)strValue;
             bFirst = FALSE;
         });
+    strText = CString(std::move(text));
 }
 
 // ---------------------------------------------------------------- the clipboard
@@ -240,7 +267,7 @@ HGLOBAL CRuzaGridCtrl::CopyDataToClipboard(BOOL bCut) {
     if (m_pSerializeManager == NULL) return NULL;
     try {
         if (!m_pSerializeManager->PrepareDataFromSelection()) return NULL;
-        CSharedFile file(GMEM_MOVEABLE, 4096);
+        CRuzaGrowingFile<CSharedFile> file(GMEM_MOVEABLE, 4096);
         if (!m_pSerializeManager->WriteToFile(&file)) {
             m_pSerializeManager->CleanUp();
             return NULL;

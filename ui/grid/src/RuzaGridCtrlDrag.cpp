@@ -2,6 +2,7 @@
 // the grid as a drop target, the drop frame and insert marker, and
 // scrolling while a drag rests near the list's edges.
 #include "ui/grid/RuzaGridCtrl.h"
+#include "ui/grid/RuzaGrowingFile.h"
 
 #include "afx/oledataobject.h"
 #include "afx/oledatasource.h"
@@ -102,7 +103,7 @@ BOOL CRuzaGridCtrl::DragItems(CPoint pt) {
 BOOL CRuzaGridCtrl::PackDragData(COleDataSource& source) {
     try {
         if (!m_pSerializeManager->PrepareDataFromSelection()) return FALSE;
-        CSharedFile file(GMEM_MOVEABLE, 4096);
+        CRuzaGrowingFile<CSharedFile> file(GMEM_MOVEABLE, 4096);
         if (!m_pSerializeManager->WriteToFile(&file)) return FALSE;
         source.CacheGlobalData(m_pSerializeManager->GetClipboardFormat(), file.Detach());
         return TRUE;

@@ -4,6 +4,7 @@
 
 #include "core/exceptions.h"
 #include "ui/grid/RuzaGridCtrl.h"
+#include "ui/grid/RuzaGrowingFile.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
 #include "user/clipboard.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -250,7 +252,7 @@ BOOL CRuzaGridSerializeManager::PrepareDataFromSelection() {
         for (const CRuzaGridRange& r : ranges) {
             const CRuzaGridRange relative(std::max(r.m_nLeft, 0) - m_nBaseColumn, std::max(r.m_nTop, 0) - m_nBaseRow,
                                           r.m_nRight - m_nBaseColumn, r.m_nBottom - m_nBaseRow);
-            CMemFile file(1024);
+            CRuzaGrowingFile<CMemFile> file(1024);
             {
                 CArchive ar(&file, CArchive::store, kArchiveBufferSize);
                 const BOOL bWritten = m_nFormatType == 1 ? WriteRowsBlock(ar, r) : WriteItemsBlock(ar, r);
@@ -273,9 +275,9 @@ BOOL CRuzaGridSerializeManager::WriteItemsBlock(CArchive& ar, const CRuzaGridRan
     const int nFirstRow = std::max(range.m_nTop, 0);
     const int nFirstPos = std::max(range.m_nLeft, 0);
     const CRuzaGridColumnsInfo& columns = m_pGrid->GetColumnsInfo();
-    for (int nRow = nFirstRow; nRow <= range.m_nBottom; ++nRow) {
-        CRuzaGridRow* pRow = m_pGrid->GetRow(nRow);
-        if (pRow == NULL) return FALSE;
+    std::vector<CRuzaGridRow*> rows;
+    if (!m_pGrid->GetRowsById(nFirstRow, range.m_nBottom, rows)) return FALSE;
+    for (CRuzaGridRow* pRow : rows) {
         const int n = (int)std::min<long long>((long long)range.m_nRight - range.m_nLeft + 1, pRow->GetItemCount());
         ar << (LONG)n;
         for (int j = 0; j < n; ++j) {
@@ -294,9 +296,9 @@ BOOL CRuzaGridSerializeManager::WriteItemsBlock(CArchive& ar, const CRuzaGridRan
 BOOL CRuzaGridSerializeManager::WriteRowsBlock(CArchive& ar, const CRuzaGridRange& range) {
     const int nColumns = m_pGrid->GetColumnCount();
     if (range.m_nBottom < range.m_nTop || nColumns <= 0) return FALSE;
-    for (int nRow = std::max(range.m_nTop, 0); nRow <= range.m_nBottom; ++nRow) {
-        CRuzaGridRow* pRow = m_pGrid->GetRow(nRow);
-        if (pRow == NULL) return FALSE;
+    std::vector<CRuzaGridRow*> rows;
+    if (!m_pGrid->GetRowsById(std::max(range.m_nTop, 0), range.m_nBottom, rows)) return FALSE;
+    for (CRuzaGridRow* pRow : rows) {
         ar.WriteObject(pRow);
         const int n = std::min(pRow->GetItemCount(), nColumns);
         ar << (LONG)n;
@@ -524,13 +526,14 @@ BOOL CRuzaGridSerializeManager::ReadItemsBlock(CArchive& ar, const CRuzaGridRang
     const int nVisible = columns.GetColumnCount(TRUE);
     const int nLastPos = nVisible - 1;
     const int nLastRow = m_pGrid->GetTotalRowCount(FALSE) - 1;
+    // The destination lies within the grid's rows (MoveRange saw to it).
+    std::vector<CRuzaGridRow*> rows;
+    if (range.m_nBottom > nLastRow || !m_pGrid->GetRowsById(nFirstRow, range.m_nBottom, rows)) return FALSE;
     return Guarded([&]() -> BOOL {
-        for (long long i = 0; i <= (long long)range.m_nBottom - range.m_nTop; ++i) {
-            const long long nRow = nFirstRow + i;
+        for (size_t i = 0; i < rows.size(); ++i) {
             const LONG n = ReadLong(ar);
-            if (n < 0 || n > nVisible || nRow > (long long)nLastRow + 1) return FALSE;
-            CRuzaGridRow* pRow = m_pGrid->GetRow((int)nRow);
-            if (pRow == NULL) return FALSE;
+            if (n < 0 || n > nVisible) return FALSE;
+            CRuzaGridRow* pRow = rows[i];
             for (LONG j = 0; j < n; ++j) {
                 const long long nPos = (long long)nFirstPos + j;
                 if (nPos > nLastPos) return FALSE;
