@@ -289,6 +289,7 @@ public:
     void UpdateInsertMarker();
     void HideInsertMarker();
     const CRect& GetDragMarkerRect() const { return m_rectDragMarker; }
+    void SetDragMarkerRect(const CRect& rect) { m_rectDragMarker = rect; }
     BOOL IsDraggingItems() const { return m_bDraggingItems; }
     BOOL IsDragInside() const { return m_bDragInside; }
     DROPEFFECT GetDropEffect() const { return m_dropEffect; }
