@@ -13,6 +13,8 @@
 #include "user/clipboard.h"
 #include "user/user.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -87,6 +89,11 @@ size_t Baseline(int rows) {
 
 int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 20000;
+    // Both sides keep freed memory in the heap instead of giving large blocks
+    // back to the system: fresh pages fault expensively on virtual machines
+    // and would swamp the work compared (tens of megabytes of text a run).
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     if (!TavRegisterControlClasses()) return 2;
     COwner owner;
     owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,

@@ -9,6 +9,8 @@
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridItem.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -104,6 +106,11 @@ long long FileSize(const char* path) {
 
 int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    // Both sides keep freed memory in the heap instead of giving large blocks
+    // back to the system: fresh pages fault expensively on virtual machines
+    // and would swamp the work compared (tens of megabytes of text a run).
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const char* base = "/tmp/bench_grid_export_base.out";
     const char* mine = "/tmp/bench_grid_export_grid.out";
     CRuzaGridCtrl grid;
