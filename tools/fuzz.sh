@@ -20,7 +20,7 @@ if [ -z "$build" ]; then
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
 # The component layer's fuzz targets too: they run beside this one below.
-cmake --build "$build" --target fuzz_repair_file fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit
+cmake --build "$build" --target fuzz_repair_file fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image
 
 # The corpus grows in a scratch folder; the seeds in the tree stay as they are.
 corpus=$(mktemp -d)
@@ -28,11 +28,11 @@ trap 'rm -rf "$corpus"' EXIT
 cp "$root"/tests/pdf/fuzz/seeds/* "$corpus"/
 mkdir -p "$build/artifacts"
 
-# The component layer's readers of outside data (style texts, registry
-# values) and its masked edit, 20 seconds each, run at the same time as the engine's target,
-# each fuzzer on a core of its own; their output follows the engine's.
+# The component layer's readers of outside data and its masked edit run
+# at the same time as the engine's target and as long; their output
+# follows the engine's.
 ui_log="$build/fuzz_ui.log"
-"$root/tools/fuzz_ui.sh" 20 >"$ui_log" 2>&1 &
+"$root/tools/fuzz_ui.sh" "$seconds" >"$ui_log" 2>&1 &
 ui_pid=$!
 
 status=0

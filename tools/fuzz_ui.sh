@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Fuzzes the component layer's readers of outside data: the style text reader,
-# the Office look's whole style load and the registry readers one after the other, and beside them on a core of
-# its own the masked edit, each for the given number of seconds (default
-# 20), built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
+# the Office look's whole style load, the registry readers and the grid's
+# clipboard images one after the other, and beside them on a core of its own
+# the masked edit. The given number of seconds (default 60) is the whole
+# step's: the readers share it evenly, so a new reader does not lengthen
+# the step, and the masked edit gets one reader's share. Built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
 # checking) in the fuzz build folder (or TAVIRO_FUZZ_BUILD). Exits non-zero
 # on any crash, leak, time-out or sanitizer report; the input that caused it
 # is kept in the build folder's artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-20}
+total=${1:-60}
+readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image)
+seconds=$(( total / ${#readers[@]} ))
+[ "$seconds" -ge 5 ] || seconds=5
 # TAVIRO_FUZZ_BUILD names a build that is already configured for fuzzing
 # (tools/test.sh's sanitizer build); without it the fuzz targets get a
 # build folder of their own.
@@ -20,7 +25,7 @@ if [ -z "$build" ]; then
     -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit
+cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image
 mkdir -p "$build/artifacts"
 
 # The masked edit takes typed, pasted and set texts: it runs beside the two
@@ -34,10 +39,11 @@ mask_pid=$!
 # Stop it (and drop its corpus) when a reader below fails first.
 trap 'kill "$mask_pid" 2>/dev/null || true; rm -rf "$mask_corpus"' EXIT
 
-for target in foundation/style_text looks/style_load foundation/registry_values; do
+for target in "${readers[@]}"; do
   corpus=$(mktemp -d)
-  # The look's fixture texts seed its load.
+  # Seeds: the look's fixture texts; an image of each of the grid's formats.
   [ "$target" = looks/style_load ] && cp "$root"/tests/ui/looks/data/*.style "$corpus"/
+  [ "$target" = grid/grid_image ] && cp "$root"/tests/ui/grid/fuzz/seeds/* "$corpus"/
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   TAVIRO_REGISTRY=:memory: \

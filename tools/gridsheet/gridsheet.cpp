@@ -3,8 +3,9 @@
 // images, own colours, multi-line texts) and every row kind (plain, group
 // rows with sub-rows, caption, multi-line, disabled), shows them in four
 // arrangements (plain with row numbers and a selection, sorted, grouped
-// with the group-by box, a tree of rows), and saves one PNG per look for a
-// person to look at.
+// with the group-by box, a tree of rows), with a merged area and the drop
+// frame of a drag in the first and a drag's insert marker in the second,
+// and saves one PNG per look for a person to look at.
 // Usage: gridsheet [folder]   (default: the build folder); writes
 // gridsheet-base.png, gridsheet-xp.png and gridsheet-2003.png there.
 #include "ui/foundation/RuzaSystemData.h"
@@ -12,6 +13,7 @@
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridMergedCells.h"
 #include "ui/grid/RuzaGridURLItem.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
@@ -199,6 +201,13 @@ public:
         m_plain.SetFocused(TRUE);
         m_plain.SetCurSel(CRuzaGridItemID(3, 1), 0x88, FALSE);
         m_plain.SetCurSel(CRuzaGridItemID(5, 3), 0x108, FALSE);
+        // A merged area of three rows and two columns, and the frame a drag
+        // of cells would show where they land.
+        CRuzaGridMergedCells* merged = new CRuzaGridMergedCells(CRuzaGridRange(1, 7, 2, 9));
+        for (int r = 7; r <= 9; ++r)
+            for (int c = 1; c <= 2; ++c) m_plain.GetRow(r)->GetItem(c)->SetMergedCells(merged);
+        m_plain.AdjustLayout();
+        m_plain.SetDropFrameRect(m_plain.GetRangeRect(CRuzaGridRange(4, 10, 6, 12), TRUE));
 
         rect.OffsetRect(kGridWidth + kGap, 0);
         m_sorted.SetRowHeader(TRUE);
@@ -206,6 +215,12 @@ public:
         Fill(m_sorted);
         m_sorted.SetSortColumn(2, FALSE);
         m_sorted.SetCurSel(CRuzaGridItemID(2, 1), 0x88, FALSE);
+        // Where dragged rows would go: below the fifth row.
+        CRect rectMarker = m_sorted.GetRow(4)->GetRect();
+        rectMarker.top = rectMarker.bottom;
+        rectMarker.bottom = rectMarker.top + 1;
+        rectMarker.InflateRect(0, 2);
+        m_sorted.SetDragMarkerRect(rectMarker);
 
         rect.OffsetRect(-(kGridWidth + kGap), kGridHeight + kGap);
         m_grouped.SetGroupByBox(TRUE);

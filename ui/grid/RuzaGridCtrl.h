@@ -27,10 +27,12 @@
 #include "ui/grid/RuzaGridRow.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CImageList;
 class COleDataObject;
+class COleDataSource;
 class CPrintInfo;
 class CRuzaBaseAccessibleObject;
 class CRuzaGridCaptionRow;
@@ -113,6 +115,9 @@ public:
     BOOL RemoveRowAt(POSITION pos, BOOL bRedraw = TRUE);
     void RemoveAll();
     CRuzaGridRow* GetRow(int nId) const;
+    // The rows GetRow gives for the ids nFirst .. nLast, found in one walk;
+    // FALSE when one of them is missing.
+    BOOL GetRowsById(int nFirst, int nLast, std::vector<CRuzaGridRow*>& rows) const;
     int GetRowCount(BOOL bIncludeAutoGroups = FALSE) const;
     int InsertColumn(int nPos, LPCTSTR lpszColumn, int nWidth, int iImage = -1, BOOL bHideNameWithImage = TRUE);
     int GetColumnCount() const { return m_Columns.GetColumnCount(FALSE); }
@@ -262,6 +267,33 @@ public:
                         const std::function<void(const CRuzaGridRange&, CRuzaGridRow*)>& onRowBefore,
                         const std::function<void(CRuzaGridRow*)>& onRow,
                         const std::function<void(CRuzaGridItem*)>& onItem);
+    // The visible columns ForEachInRange walks, in display order.
+    void ForEachColumnInRange(const CRuzaGridRange& range, const std::function<void(int)>& onColumn);
+
+    // ---- the clipboard: each puts one form on the open clipboard and
+    // answers its block, NULL when memory ran out or the clipboard refused
+    // it (the block is freed then)
+    HGLOBAL CopyHTMLToClipboard(LPCTSTR lpszHTML, size_t nLength);
+    HGLOBAL CopyTextToClipboard(LPCTSTR lpszText, size_t nLength);
+    // The selection as the serialize manager's private data.
+    HGLOBAL CopyDataToClipboard(BOOL bCut);
+    // Pastes the serialize manager's data of a data object at a cell.
+    BOOL PasteFromDataObject(COleDataObject* pDataObject, int nRow, int nColumn, BOOL bUpdateNow);
+
+    // ---- drag and drop feedback
+    // For whole-row data: 1 when the point lies below the middle of the
+    // row (insert after it), else 0; 2 for cell ranges.
+    int GetInsertPosition(CPoint point, CRuzaGridRow* pRow);
+    void UpdateDropFrame();
+    void HideDropFrame();
+    void UpdateInsertMarker();
+    void HideInsertMarker();
+    const CRect& GetDragMarkerRect() const { return m_rectDragMarker; }
+    void SetDragMarkerRect(const CRect& rect) { m_rectDragMarker = rect; }
+    BOOL IsDraggingItems() const { return m_bDraggingItems; }
+    BOOL IsDragInside() const { return m_bDragInside; }
+    DROPEFFECT GetDropEffect() const { return m_dropEffect; }
+    BOOL IsCutFlag() const { return m_bCut; }
 
     // ---- merged areas met by a selection
     // Widens the range to whole merged areas; TRUE when it changed.
@@ -344,9 +376,9 @@ public:
 
     // ---- merged cells met while laying rows out
     void MarkMergedItemVisible(const CRect& rect, CRuzaGridItem* pItem);
-    // Brings the merged ranges queued by the row layout up to date. (The
-    // layer's merged-cell code also calls it LayoutMergedItems.)
-    void UpdateMergedItems();
+    // Brings the merged ranges queued by the row layout up to date. (Other
+    // code of the layer calls it UpdateMergedItems.)
+    void LayoutMergedItems();
 
     // ---- state read by the items, rows, looks and owners
     const RUZA_GRID_COLOR_DATA& GetColorTheme() const { return m_ColorData; }
@@ -518,6 +550,12 @@ public:
     CFont& GetScaledFont() { return m_fontScaled; }
     CFont& GetScaledBoldFont() { return m_fontScaledBold; }
     void SetVMMode(BOOL bVMMode) { m_bVMMode = bVMMode; }
+    // A press on a selected item, or on the selection frame's border, arms
+    // a drag of the selection.
+    BOOL IsDragSelectedItems() const { return m_bDragSelectedItems; }
+    void SetDragSelectedItems(BOOL bDrag) { m_bDragSelectedItems = bDrag; }
+    BOOL IsDragSelectionFrame() const { return m_bDragSelectionFrame; }
+    void SetDragSelectionFrame(BOOL bDrag) { m_bDragSelectionFrame = bDrag; }
 
     // ---- message handlers
     afx_msg LRESULT OnGridAdjustLayout(WPARAM wParam, LPARAM lParam);
@@ -614,7 +652,9 @@ public:
     virtual CRuzaGridItem* ReadItemFromArchive(CArchive& ar, int nRow, int nColumn);
     virtual BOOL PasteItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int nColumn, BOOL bCheckOnly);
     virtual BOOL AddItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int nColumn, BOOL bCheckOnly);
-    virtual CRuzaGridSerializeManager* CreateSerializeManager();
+    // Makes the grid's serialize manager and keeps it (one that exists is
+    // kept); FALSE when none could be made.
+    virtual BOOL CreateSerializeManager();
     virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
     virtual void OnDragLeave();
     virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
@@ -1097,6 +1137,12 @@ private:
     int m_nPasteOption;
     CRuzaGridSerializeManager* m_pSerializeManager;  // owned
     CRuzaGridCtrlDropTarget m_DropTarget;
+    BOOL m_bDraggingItems;            // this grid is the source of a running drag
+    BOOL m_bDragInside;               // a drag is over this grid
+    CRuzaGridItemID m_idDragSource;   // where the drag started; (-1, -1) from elsewhere
+    CRuzaGridItemID m_idDragTarget;   // the cell under the drag
+    int m_nInsertPosition;            // rows: 0 before, 1 after the target; 2 cell ranges
+    BOOL m_bCut;                      // passed to the serialize manager on paste
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToUpdate;
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToDraw;
     // filter
@@ -1143,6 +1189,13 @@ private:
     POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
     const CRuzaGridRowList* m_pFirstVisibleList = NULL;
     DWORD m_dwFirstVisibleVersion = 0;
+
+    // ---- drag and drop and the clipboard
+    void ClearDragState();
+    BOOL PackDragData(COleDataSource& source);
+    void InvalidateSelectionRanges();
+    BOOL GetLastSelectionRange(CRuzaGridRange& range) const;
+    void AppendHTMLCell(std::wstring& strCells, CRuzaGridItem* pItem);
 
     // ---- the steps of InitSettings, in their order
     void InitHeaderSettings();

@@ -198,11 +198,14 @@ TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
     ClickWith({VK_SHIFT}, CPoint(15, grid.GetRow(4)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 3, 4}}));
 
-    // A click on a wholly selected row keeps the selection (a drag of the
-    // rows would start from it).
+    // A press on a wholly selected row keeps the selection (a drag of the
+    // rows may start from it); released without a drag, it was a click
+    // that selects that row alone.
     grid.SetRowHeaderFlags(CRuzaGridCtrl::kRowHeaderDragSelected | CRuzaGridCtrl::kRowHeaderClickSelects);
-    Click(CPoint(15, grid.GetRow(3)->GetRect().CenterPoint().y));
+    Press(CPoint(15, grid.GetRow(3)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 3, 4}}));
+    Release(CPoint(15, grid.GetRow(3)->GetRect().CenterPoint().y));
+    EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 3, 3}}));
 
     // Single selection: Shift selects that row alone.
     grid.SetSingleSel(TRUE);

@@ -180,7 +180,7 @@ TEST(GridSelection, UnionOfRanges) {
 
 TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
     CSelectionGrid grid(10);
-    grid.SetSerializeManager(grid.CreateSerializeManager());
+    ASSERT_TRUE(grid.CreateSerializeManager());
     grid.SetCurSel(CellId(2, -1), 0xA0, FALSE);
     grid.SetCurSel(CellId(8, -1), 0x120, FALSE);
     grid.SetCurSel(CellId(5, -1), 0x220, FALSE);
@@ -335,7 +335,7 @@ TEST(GridRanges, TheRectangleOfARangeIsThatOfItsCornerItems) {
 
 TEST(GridSelection, RemovingTheSelectedRows) {
     CSelectionGrid grid(8);
-    grid.SetSerializeManager(grid.CreateSerializeManager());
+    ASSERT_TRUE(grid.CreateSerializeManager());
     grid.SetCurSel(CellId(1, -1), 0xA0, FALSE);
     grid.SetCurSel(CellId(2, -1), 0x120, FALSE);
     grid.SetCurSel(CellId(5, -1), 0x220, FALSE);

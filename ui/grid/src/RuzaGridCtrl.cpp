@@ -23,6 +23,7 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <new>
 
 const UINT RUZA_GRID_ITEM_CHANGED = ::RegisterWindowMessage(_T("RUZA_GRID_ITEM_CHANGED"));
 const UINT RUZA_GRID_BEGINDRAG = ::RegisterWindowMessage(_T("RUZA_GRID_BEGINDRAG"));
@@ -355,6 +356,12 @@ void CRuzaGridCtrl::InitDragSettings() {
     m_bDragFromRowHeader = FALSE;
     m_rectDropFrame.SetRectEmpty();
     m_rectDragMarker.SetRectEmpty();
+    m_bDraggingItems = FALSE;
+    m_bDragInside = FALSE;
+    m_idDragSource = CRuzaGridItemID(0, 0);
+    m_idDragTarget = CRuzaGridItemID(0, 0);
+    m_nInsertPosition = 2;
+    m_bCut = FALSE;
 }
 
 // Pasting, filters, export, accessibility and the row counters.
@@ -430,7 +437,7 @@ void CRuzaGridCtrl::InitCtrl() {
     if (m_wndScrollHorz.GetSafeHwnd() == NULL)
         m_wndScrollHorz.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kHorzScrollBarId);
     if (m_ToolTip.GetSafeHwnd() == NULL) m_ToolTip.Create(this);
-    if (m_pSerializeManager == NULL) m_pSerializeManager = CreateSerializeManager();
+    if (m_pSerializeManager == NULL) CreateSerializeManager();
     CWnd* pParent = GetParent();
     m_bControlBarColors = pParent == NULL || !pParent->IsKindOf(RUNTIME_CLASS(CDialog));
     AdjustLayout();
@@ -501,7 +508,10 @@ void CRuzaGridCtrl::SetItemClass(int nColumn, CRuntimeClass* pClass) {
 
 CRuzaGridFilter* CRuzaGridCtrl::CreateFilter() { return new CRuzaGridFilter; }
 
-CRuzaGridSerializeManager* CRuzaGridCtrl::CreateSerializeManager() { return new CRuzaGridSerializeManager(this); }
+BOOL CRuzaGridCtrl::CreateSerializeManager() {
+    if (m_pSerializeManager == NULL) m_pSerializeManager = new (std::nothrow) CRuzaGridSerializeManager(this);
+    return m_pSerializeManager != NULL;
+}
 
 void CRuzaGridCtrl::ReleaseMouseCapture() { ::ReleaseCapture(); }
 

@@ -23,6 +23,8 @@ DROPEFFECT CRuzaGridCtrlDropTarget::OnDragScroll(CWnd*, DWORD dwKeyState, CPoint
     return m_pOwner != NULL ? m_pOwner->OnDragScroll(dwKeyState, point) : DROPEFFECT_NONE;
 }
 
-BOOL CRuzaGridCtrlDropTarget::OnDrop(CWnd*, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
-    return m_pOwner != NULL && m_pOwner->OnDrop(pDataObject, dropEffect, point);
+DROPEFFECT CRuzaGridCtrlDropTarget::OnDropEx(CWnd*, COleDataObject* pDataObject, DROPEFFECT dropDefault, DROPEFFECT,
+                                              CPoint point) {
+    if (m_pOwner == NULL || !m_pOwner->OnDrop(pDataObject, dropDefault, point)) return DROPEFFECT_NONE;
+    return dropDefault;
 }

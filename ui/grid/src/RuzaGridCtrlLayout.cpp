@@ -92,7 +92,7 @@ void CRuzaGridCtrl::ReposRows() {
             m_nRowCounter = nIndex;
             pRow->Reposition(y);
         });
-        UpdateMergedItems();
+        LayoutMergedItems();
         return;
     }
     const BOOL bSortedView = IsSorting() || IsGrouping();
@@ -118,7 +118,7 @@ void CRuzaGridCtrl::ReposRows() {
         pRow->Reposition(y);
         if (m_nFirstVisibleRow == -1 && pRow->m_rectRow.bottom >= m_rectList.top) NoteFirstVisibleRow(lst, posRow, nIndex);
     }
-    UpdateMergedItems();
+    LayoutMergedItems();
 }
 
 void CRuzaGridCtrl::ShiftItems(int dx, int dy) {
@@ -138,12 +138,12 @@ void CRuzaGridCtrl::ShiftItems(int dx, int dy) {
                 NoteFirstVisibleRow(lst, posRow, nIndex);
         }
     }
-    UpdateMergedItems();
+    LayoutMergedItems();
 }
 
 // ---------------------------------------------------------------- merged ranges
 
-void CRuzaGridCtrl::UpdateMergedItems() {
+void CRuzaGridCtrl::LayoutMergedItems() {
     while (!m_lstMergedToUpdate.IsEmpty()) {
         CRuzaGridItem* pItem = m_lstMergedToUpdate.RemoveHead();
         CRuzaGridMergedCells* pMerged = pItem->GetMergedCells();
@@ -163,10 +163,25 @@ CRect CRuzaGridCtrl::CalcMergedRect(const CRuzaGridRange& rangeIn, const CRuzaGr
     CRuzaGridRange range = rangeIn;
     range.Normalize();
     CRect rect = pItem->m_rectItem;
-    // Rows are taken to be of equal height.
+    // The area's first and last rows where the layout placed them: rows may
+    // differ in height (multi-line rows). A row that has no place (not in
+    // the virtual cache, say) is taken as high as the item met.
+    auto placedItemRect = [&](int nRow, CRect& rectFound) {
+        CRuzaGridRow* pEdgeRow = GetRow(nRow);
+        CRuzaGridItem* pEdgeItem = pEdgeRow != NULL ? pEdgeRow->GetItem(id.m_nColumn) : NULL;
+        if (pEdgeItem == NULL || pEdgeItem->m_rectItem.IsRectEmpty()) return FALSE;
+        rectFound = pEdgeItem->m_rectItem;
+        return TRUE;
+    };
     const long long h = rect.Height();
-    if (range.m_nTop < id.m_nRow) rect.top = ClampToInt(rect.top - h * (id.m_nRow - range.m_nTop));
-    if (range.m_nBottom > id.m_nRow) rect.bottom = ClampToInt(rect.bottom + h * (range.m_nBottom - id.m_nRow));
+    CRect rectEdge;
+    if (range.m_nTop < id.m_nRow)
+        rect.top = placedItemRect(range.m_nTop, rectEdge) ? rectEdge.top
+                                                          : ClampToInt(rect.top - h * (id.m_nRow - range.m_nTop));
+    if (range.m_nBottom > id.m_nRow)
+        rect.bottom = placedItemRect(range.m_nBottom, rectEdge)
+                          ? rectEdge.bottom
+                          : ClampToInt(rect.bottom + h * (range.m_nBottom - id.m_nRow));
 
     // The columns of the range in display order, as they are drawn.
     const int nItemPos = m_Columns.GetColumnOrderPos(id.m_nColumn);

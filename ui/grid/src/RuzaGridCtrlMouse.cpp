@@ -609,7 +609,12 @@ void CRuzaGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
     }
     if (m_bDragItemsArmed) {
         if (MovedBeyondThreshold(point, m_ptDragItemsStart)) {
-            if (!DragItems(point)) StopDragItems();
+            // The owner, told of the drag, or anything the drag loop runs
+            // may destroy the grid.
+            const CRuzaWindowGuard guard(this);
+            const BOOL bDragged = DragItems(point);
+            if (!guard.IsAlive()) return;
+            if (!bDragged) StopDragItems();
             m_bDragItemsArmed = FALSE;
             m_ptDragItemsStart = CPoint(0, 0);
         }

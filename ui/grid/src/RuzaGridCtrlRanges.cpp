@@ -245,6 +245,12 @@ void CRuzaGridCtrl::ForEachInRange(const CRuzaGridRange& range,
     for (CRuzaGridRow* pRow : rows) visit(pRow);
 }
 
+void CRuzaGridCtrl::ForEachColumnInRange(const CRuzaGridRange& range, const std::function<void(int)>& onColumn) {
+    CRuzaGridRange n = range;
+    n.Normalize();
+    ForEachRangeColumn(m_Columns, n.m_nLeft, n.m_nRight, [&onColumn](int nColumn) { onColumn(nColumn); });
+}
+
 // ---------------------------------------------------------------- merged areas
 
 CRuzaGridRange* CRuzaGridCtrl::GetMergedRange(int nRow, int nColumn, CRuzaGridItem* pItem, CRuzaGridRange& range) {

@@ -273,6 +273,35 @@ CRuzaGridRow* CRuzaGridCtrl::GetRow(int nId) const {
     return NULL;
 }
 
+BOOL CRuzaGridCtrl::GetRowsById(int nFirst, int nLast, std::vector<CRuzaGridRow*>& rows) const {
+    rows.clear();
+    if (nFirst < 0 || nLast < nFirst) return FALSE;
+    const long long nCount = (long long)nLast - nFirst + 1;
+    const long long nAvailable = m_bVirtualMode ? (long long)m_nVirtualRows : (long long)GetRowCount(TRUE);
+    if (nCount > nAvailable) return FALSE;
+    rows.assign((size_t)nCount, NULL);
+    if (m_bVirtualMode || IsGrouping()) {
+        for (int i = 0; i < (int)nCount; ++i) rows[(size_t)i] = GetRow(nFirst + i);
+    } else if (IsSorting()) {
+        // The display list in one walk from the first.
+        POSITION pos = nFirst < m_lstTerminalRows.GetCount() ? m_lstTerminalRows.FindIndex(nFirst) : NULL;
+        for (int i = 0; i < (int)nCount && pos != NULL; ++i) {
+            CRuzaGridRow* pRow = m_lstTerminalRows.GetNext(pos);
+            if (pRow->m_nRowId == nFirst + i) rows[(size_t)i] = pRow;
+        }
+    } else {
+        // One walk over the rows: each keeps the id its layout gave it.
+        for (POSITION pos = m_lstRows.GetHeadPosition(); pos != NULL;) {
+            CRuzaGridRow* pRow = m_lstRows.GetNext(pos);
+            const int nId = pRow->m_nRowId;
+            if (nId >= nFirst && nId <= nLast && rows[(size_t)(nId - nFirst)] == NULL) rows[(size_t)(nId - nFirst)] = pRow;
+        }
+    }
+    for (CRuzaGridRow* pRow : rows)
+        if (pRow == NULL) return FALSE;
+    return TRUE;
+}
+
 int CRuzaGridCtrl::GetRowCount(BOOL bIncludeAutoGroups) const {
     int n = (int)m_lstRows.GetCount();
     if (bIncludeAutoGroups) n += (int)m_lstAutoGroups.GetCount();

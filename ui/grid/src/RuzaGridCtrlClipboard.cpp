@@ -1,0 +1,441 @@
+// Export of cell ranges as text and as an HTML table, and their exchange
+// through the clipboard: Unicode text, the "HTML Format" block and the
+// serialize manager's private data, which is the one form read back.
+#include "ui/grid/RuzaGridCtrl.h"
+#include "ui/grid/RuzaGrowingFile.h"
+
+#include "afx/oledataobject.h"
+#include "core/codepage.h"
+#include "core/file.h"
+#include "res/ruza_grid.h"
+#include "ui/foundation/RuzaLocalResource.h"
+#include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridSerializeManager.h"
+#include "user/clipboard.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const TCHAR kLineEnd[] = _T("\r\n");
+const TCHAR kIndent[] = _T(" ");
+// Export flags.
+constexpr DWORD kExportQuoted = 0x1;  // list-separated, quoted where needed
+constexpr DWORD kExportTabs = 0x2;    // tab-separated
+constexpr DWORD kExportHTML = 0x10;
+
+// The wide text as UTF-8, its length exactly (no terminating zero).
+std::string ToUTF8(LPCTSTR lpsz, int nLength) {
+    if (nLength <= 0) return std::string();
+    const int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, lpsz, nLength, NULL, 0, NULL, NULL);
+    if (nBytes <= 0) return std::string();
+    std::string out((size_t)nBytes, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, lpsz, nLength, &out[0], nBytes, NULL, NULL);
+    return out;
+}
+
+std::string HTMLHeader(size_t nStartHTML, size_t nEndHTML, size_t nStartFragment, size_t nEndFragment) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof(buffer),
+                  "Version:0.9\r\nStartHTML:%zu\r\nEndHTML:%zu\r\nStartFragment:%zu\r\nEndFragment:%zu\r\n",
+                  nStartHTML, nEndHTML, nStartFragment, nEndFragment);
+    return buffer;
+}
+
+// A moveable block of the bytes, or NULL when memory runs out.
+HGLOBAL BlockOf(const std::string& bytes) {
+    HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size());
+    if (hMem == NULL) return NULL;
+    void* p = ::GlobalLock(hMem);
+    if (p == NULL) {
+        ::GlobalFree(hMem);
+        return NULL;
+    }
+    std::memcpy(p, bytes.data(), bytes.size());
+    ::GlobalUnlock(hMem);
+    return hMem;
+}
+
+// Hands a block to the open clipboard; a refused block stays ours and is
+// freed. NULL when refused.
+HGLOBAL SetClipboardBlock(UINT nFormat, HGLOBAL hMem) {
+    if (hMem == NULL) return NULL;
+    if (::SetClipboardData(nFormat, hMem) == NULL) {
+        ::GlobalFree(hMem);
+        return NULL;
+    }
+    return hMem;
+}
+
+// Opens and empties the clipboard; closes it again when emptying fails.
+BOOL OpenEmptyClipboard(HWND hWnd) {
+    if (!::OpenClipboard(hWnd)) return FALSE;
+    if (!::EmptyClipboard()) {
+        ::CloseClipboard();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+// The "HTML Format" block of an HTML fragment: header, prefix, fragment,
+// suffix and a zero byte. The header gives byte offsets into the block and
+// its own length depends on their digits: it is written again until its
+// length no longer changes (the length guessed from digit counts alone is
+// a byte short when an offset crosses a power of ten).
+std::string BuildGridHTMLBlock(LPCTSTR lpszFragment, int nLength) {
+    const std::string strPrefix = "<HTML>\r\n<BODY>\r\n<!--StartFragment -->\r\n";
+    const std::string strSuffix = "<!--EndFragment -->\r\n</BODY>\r\n</HTML>\r\n";
+    const std::string strFragment = ToUTF8(lpszFragment, nLength);
+    const size_t P = strPrefix.size(), F = strFragment.size(), S = strSuffix.size();
+    std::string strHeader = HTMLHeader(0, 0, 0, 0);
+    for (int i = 0; i < 8; ++i) {
+        const size_t H = strHeader.size();
+        std::string strNext = HTMLHeader(H, H + P + F + S, H + P, H + P + F);
+        const BOOL bStable = strNext.size() == H;
+        strHeader = std::move(strNext);
+        if (bStable) break;
+    }
+    std::string block;
+    block.reserve(strHeader.size() + P + F + S + 1);
+    block += strHeader;
+    block += strPrefix;
+    block += strFragment;
+    block += strSuffix;
+    block += '\0';
+    return block;
+}
+
+// ---------------------------------------------------------------- HTML
+
+void CRuzaGridCtrl::EscapeHTML(CString& strText) {
+    if (wcspbrk(strText, _T("&<>")) == NULL) return;
+    // The ampersand first, so that the entities put in are left alone.
+    strText.Replace(_T("&"), _T("&amp;"));
+    strText.Replace(_T("<"), _T("&lt;"));
+    strText.Replace(_T(">"), _T("&gt;"));
+}
+
+namespace {
+
+// Appends a finished export to the caller's text: moved in when the text
+// is empty, as it mostly is.
+void AppendExport(CString& strOut, std::wstring&& text) {
+    if (strOut.IsEmpty())
+        strOut = CString(std::move(text));
+    else
+        strOut += CString(std::move(text));
+}
+
+// Room for all rows once the first one is written, with half as much again
+// for later rows that are longer: the texts grow to tens of megabytes, and
+// each regrowth copies all of it.
+void ReserveForRows(std::wstring& text, size_t nPerRow, long long nRows) {
+    const long long nWanted = (long long)text.size() + (long long)nPerRow * nRows * 3 / 2 + nPerRow;
+    if (nWanted > (long long)text.capacity() && nWanted < (1LL << 31)) text.reserve((size_t)nWanted);
+}
+
+}  // namespace
+
+void CRuzaGridCtrl::ExportRangeToHTML(CString& strHTML, const CRuzaGridRange& range, DWORD) {
+    std::wstring table = L"<TABLE BORDER=1>\r\n <TR>\r\n";
+    ForEachColumnInRange(range, [&](int nColumn) {
+        CString strName = GetColumnName(nColumn);
+        EscapeHTML(strName);
+        table += L"  <TH>";
+        table += (LPCTSTR)strName;
+        table += L"</TH>\r\n";
+    });
+    table += L"</TR>\r\n";
+    CRuzaGridRange n = range;
+    n.Normalize();
+    const long long nRows = (long long)n.m_nBottom - n.m_nTop + 1;
+    long long nRowsDone = 0;
+    size_t nRowStart = 0;
+    BOOL bAnyCell = FALSE;
+    ForEachInRange(
+        range,
+        [&](const CRuzaGridRange&, CRuzaGridRow*) {
+            nRowStart = table.size();
+            table += L" <TR>\r\n";
+            bAnyCell = FALSE;
+        },
+        [&](CRuzaGridRow*) {
+            // A row without cells in the range writes no block.
+            if (!bAnyCell) {
+                table.resize(nRowStart);
+                return;
+            }
+            table += L" </TR>\r\n";
+            if (++nRowsDone == 1) ReserveForRows(table, table.size() - nRowStart, nRows - 1);
+        },
+        [&](CRuzaGridItem* pItem) {
+            AppendHTMLCell(table, pItem);
+            bAnyCell = TRUE;
+        });
+    table += L"</TABLE>\r\n";
+    AppendExport(strHTML, std::move(table));
+}
+
+void CRuzaGridCtrl::AppendHTMLCell(std::wstring& strCells, CRuzaGridItem* pItem) {
+    CString strText = pItem->FormatItem();
+    EscapeHTML(strText);
+    strCells += L"  <TD>";
+    strCells += strText.IsEmpty() ? L"&nbsp;" : (LPCTSTR)strText;
+    strCells += L"</TD>\r\n";
+}
+
+void CRuzaGridCtrl::ExportToHTML(CString& strHTML, DWORD dwFlags) {
+    const CRuzaGridRange range(m_Columns.GetFirstVisibleColumn(), 0, m_Columns.GetLastVisibleColumn(),
+                               GetTotalRowCount(FALSE) - 1);
+    ExportRangeToHTML(strHTML, range, dwFlags);
+}
+
+void CRuzaGridCtrl::ExportRowToHTML(CRuzaGridRow* pRow, CString& strHTML, DWORD) {
+    if (pRow == NULL) return;
+    std::wstring cells;
+    for (int i = 0; i < pRow->GetItemCount(); ++i)
+        if (CRuzaGridItem* pItem = pRow->GetItem(i)) AppendHTMLCell(cells, pItem);
+    if (cells.empty()) return;
+    std::wstring block = L" <TR>\r\n" + cells + L" </TR>\r\n";
+    AppendExport(strHTML, std::move(block));
+}
+
+// ---------------------------------------------------------------- text
+
+void CRuzaGridCtrl::QuoteExportText(CString& strText, DWORD dwFlags) {
+    if (!(dwFlags & kExportQuoted)) return;
+    strText.Replace(_T("\""), _T("\"\""));
+    if (wcspbrk(strText, _T(";,\"\n")) != NULL) strText = _T("\"") + strText + _T("\"");
+}
+
+CString CRuzaGridCtrl::GetExportSeparator(DWORD dwFlags) {
+    if (dwFlags & kExportQuoted) return m_strExportSeparator;
+    if (dwFlags & kExportTabs) return CString(_T("\t"));
+    return CString();
+}
+
+void CRuzaGridCtrl::ExportRangeToText(CString& strText, const CRuzaGridRange& range, DWORD dwFlags) {
+    const CString strSeparator = GetExportSeparator(dwFlags);
+    CRuzaGridRange n = range;
+    n.Normalize();
+    const long long nRows = (long long)n.m_nBottom - n.m_nTop + 1;
+    long long nRowsDone = 0;
+    std::wstring text = (LPCTSTR)strText;
+    std::wstring row;
+    BOOL bFirst = TRUE;
+    ForEachInRange(
+        range, nullptr,
+        [&](CRuzaGridRow*) {
+            if (!row.empty()) {
+                if (!text.empty()) text += L"\r\n";
+                text += row;
+                if (++nRowsDone == 1) ReserveForRows(text, row.size() + 2, nRows - 1);
+            }
+            row.clear();
+            bFirst = TRUE;
+        },
+        [&](CRuzaGridItem* pItem) {
+            CString strValue = pItem->FormatItem();
+            QuoteExportText(strValue, dwFlags);
+            if (!bFirst) row += (LPCTSTR)strSeparator;
+            row += (LPCTSTR)strValue;
+            bFirst = FALSE;
+        });
+    strText = CString(std::move(text));
+}
+
+// ---------------------------------------------------------------- the clipboard
+
+HGLOBAL CRuzaGridCtrl::CopyHTMLToClipboard(LPCTSTR lpszHTML, size_t nLength) {
+    const UINT cfHTML = ::RegisterClipboardFormat(_T("HTML Format"));
+    if (cfHTML == 0 || nLength > (size_t)INT_MAX) return NULL;
+    return SetClipboardBlock(cfHTML, BlockOf(BuildGridHTMLBlock(lpszHTML, (int)nLength)));
+}
+
+HGLOBAL CRuzaGridCtrl::CopyTextToClipboard(LPCTSTR lpszText, size_t nLength) {
+    if (nLength > (size_t)INT_MAX) return NULL;
+    // The clipboard keeps UTF-16LE with its zero.
+    return SetClipboardBlock(CF_UNICODETEXT, TavAllocClipboardText(lpszText, (int)nLength));
+}
+
+HGLOBAL CRuzaGridCtrl::CopyDataToClipboard(BOOL bCut) {
+    m_bCut = bCut;
+    if (m_pSerializeManager == NULL) return NULL;
+    try {
+        if (!m_pSerializeManager->PrepareDataFromSelection()) return NULL;
+        CRuzaGrowingFile<CSharedFile> file(GMEM_MOVEABLE, 4096);
+        if (!m_pSerializeManager->WriteToFile(&file)) {
+            m_pSerializeManager->CleanUp();
+            return NULL;
+        }
+        HGLOBAL hMem = file.Detach();
+        HGLOBAL hResult = SetClipboardBlock(m_pSerializeManager->GetClipboardFormat(), hMem);
+        m_pSerializeManager->CleanUp();
+        return hResult;
+    } catch (CException* e) {
+        e->Delete();
+    }
+    m_pSerializeManager->CleanUp();
+    return NULL;
+}
+
+BOOL CRuzaGridCtrl::GetLastSelectionRange(CRuzaGridRange& range) const {
+    if (m_lstSel.IsEmpty() || m_lstSel.GetTail() == NULL) return FALSE;
+    range = *m_lstSel.GetTail();
+    return TRUE;
+}
+
+// Copy leaves the cut flag FALSE, as asked; Cut gets its own answer from
+// the clearing that follows. Text and HTML hold the most recent selection
+// range only, the private data all of them.
+BOOL CRuzaGridCtrl::Copy(DWORD dwFlags) {
+    if (!IsCopyEnabled()) return FALSE;
+    if (dwFlags == (DWORD)-1) dwFlags = kExportHTML | kExportTabs;
+    CRuzaGridRange range;
+    const BOOL bRange = GetLastSelectionRange(range);
+    CString strHTML, strText;
+    if (dwFlags & kExportHTML) {
+        if (bRange) ExportRangeToHTML(strHTML, range, 0);
+        if (strHTML.IsEmpty()) return FALSE;
+    }
+    const DWORD dwTextFlags = dwFlags & (kExportQuoted | kExportTabs);
+    if (dwTextFlags != 0) {
+        if (bRange) ExportRangeToText(strText, range, dwTextFlags);
+        if (strText.IsEmpty()) return FALSE;
+    }
+    if (!OpenEmptyClipboard(GetSafeHwnd())) return FALSE;
+    BOOL bResult = TRUE;
+    if ((dwFlags & kExportHTML) && CopyHTMLToClipboard(strHTML, (size_t)strHTML.GetLength()) == NULL) bResult = FALSE;
+    if (bResult) {
+        const CString& strUnicode = dwTextFlags != 0 ? strText : strHTML;
+        if ((dwTextFlags != 0 || (dwFlags & kExportHTML)) &&
+            CopyTextToClipboard(strUnicode, (size_t)strUnicode.GetLength()) == NULL)
+            bResult = FALSE;
+    }
+    if (bResult && CopyDataToClipboard(FALSE) == NULL) bResult = FALSE;
+    ::CloseClipboard();
+    return bResult;
+}
+
+BOOL CRuzaGridCtrl::Cut(DWORD dwFlags) {
+    if (!Copy(dwFlags)) return FALSE;
+    if (m_pSerializeManager != NULL && m_pSerializeManager->m_nFormatType == 1) return DeleteSelectedRows();
+    return ClearSelection(FALSE);
+}
+
+BOOL CRuzaGridCtrl::CopyHTML() {
+    CString strHTML;
+    CRuzaGridRange range;
+    if (GetLastSelectionRange(range))
+        ExportRangeToHTML(strHTML, range, 0);
+    else
+        ExportToHTML(strHTML, 0);
+    if (strHTML.IsEmpty()) return FALSE;
+    if (!OpenEmptyClipboard(GetSafeHwnd())) return FALSE;
+    const BOOL bResult = CopyHTMLToClipboard(strHTML, (size_t)strHTML.GetLength()) != NULL &&
+                         CopyTextToClipboard(strHTML, (size_t)strHTML.GetLength()) != NULL;
+    ::CloseClipboard();
+    return bResult;
+}
+
+BOOL CRuzaGridCtrl::Paste() {
+    CRuzaGridRow* pRow = GetCurSel();
+    if (m_bReadOnly || (pRow != NULL && pRow->m_bEditing)) return FALSE;
+    COleDataObject data;
+    if (!data.AttachClipboard()) return FALSE;
+    CRuzaGridItemID id = GetCurSelItemID();
+    if (id.m_nRow < 0) id.m_nRow = 0;
+    if (id.m_nColumn < 0 || m_bWholeRowSel) id.m_nColumn = 0;
+    return PasteFromDataObject(&data, id.m_nRow, id.m_nColumn, TRUE);
+}
+
+BOOL CRuzaGridCtrl::PasteFromDataObject(COleDataObject* pDataObject, int nRow, int nColumn, BOOL bUpdateNow) {
+    if (m_pSerializeManager == NULL || m_bReadOnly || pDataObject == NULL) return FALSE;
+    const CLIPFORMAT cf = m_pSerializeManager->GetClipboardFormat();
+    if (!pDataObject->IsDataAvailable(cf)) return FALSE;
+    const CRect rectFrame = CalcSelectionFrame();
+    std::vector<CRuzaGridRange> ranges;
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) ranges.push_back(*m_lstSel.GetNext(pos));
+
+    CFile* pFile = pDataObject->GetFileData(cf);
+    if (pFile == NULL) return FALSE;
+    const CRuzaGridItemID target(nRow, nColumn);
+    const BOOL bCanPaste = m_pSerializeManager->ReadFromFile(pFile) && m_pSerializeManager->CanPaste(target, m_bCut);
+    delete pFile;
+    if (!bCanPaste) {
+        m_pSerializeManager->CleanUp();
+        return FALSE;
+    }
+    const CRuzaWindowGuard guard(this);
+    const BOOL bResult = m_pSerializeManager->Paste(target, m_bCut);
+    if (!guard.IsAlive()) return bResult;
+    m_pSerializeManager->CleanUp();
+    if (GetSafeHwnd() != NULL) {
+        InvalidateRect(rectFrame, TRUE);
+        for (const CRuzaGridRange& r : ranges)
+            if (r.m_nLeft >= 0 && r.m_nTop >= 0 && r.m_nRight >= 0 && r.m_nBottom >= 0)
+                InvalidateRect(GetRangeRect(r, TRUE), TRUE);
+        if (bUpdateNow) UpdateWindow();
+    }
+    return bResult;
+}
+
+BOOL CRuzaGridCtrl::ClearSelection(BOOL bQuery) {
+    CRuzaGridRow* pRow = GetCurSel();
+    if (m_bReadOnly || (pRow != NULL && pRow->m_bEditing)) return FALSE;
+    // Copies: clearing tells the owner, which may change the selection.
+    std::vector<CRuzaGridRange> ranges;
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) ranges.push_back(*m_lstSel.GetNext(pos));
+    if (ranges.empty()) return FALSE;
+    const CRuzaWindowGuard guard(this);
+    BOOL bAsked = FALSE;
+    BOOL bResult = TRUE;
+    for (const CRuzaGridRange& r : ranges) {
+        if (!ClearRange(r, FALSE, bQuery, &bAsked)) {
+            bResult = FALSE;
+            break;
+        }
+        if (!guard.IsAlive()) return FALSE;
+    }
+    if (GetSafeHwnd() != NULL) UpdateWindow();
+    return bResult;
+}
+
+BOOL CRuzaGridCtrl::DeleteSelectedRows() {
+    CRuzaGridRow* pRow = GetCurSel();
+    if (m_pSerializeManager == NULL || m_bReadOnly || (pRow != NULL && pRow->m_bEditing)) return FALSE;
+    return DoRemoveSelectedRows() > 0;
+}
+
+// ---------------------------------------------------------------- enabling and confirmations
+
+BOOL CRuzaGridCtrl::IsCutEnabled() { return m_pSerializeManager != NULL && !m_bReadOnly && m_idActive.IsValid(); }
+BOOL CRuzaGridCtrl::IsCopyEnabled() { return m_pSerializeManager != NULL && m_idActive.IsValid(); }
+BOOL CRuzaGridCtrl::IsPasteEnabled() {
+    return m_pSerializeManager != NULL && !m_bReadOnly &&
+           ::IsClipboardFormatAvailable(m_pSerializeManager->GetClipboardFormat());
+}
+BOOL CRuzaGridCtrl::IsClearEnabled() { return !m_bReadOnly && m_idActive.IsValid(); }
+BOOL CRuzaGridCtrl::IsClearEnabled(BOOL) { return IsClearEnabled(); }
+
+BOOL CRuzaGridCtrl::ConfirmClearItems(CRuzaGridItem*) {
+    CString strText;
+    {
+        CRuzaLocalResource scope;
+        strText.LoadString(IDS_RUZA_GRID_CONFIRM_CLEAR);
+    }
+    return ::MessageBox(GetSafeHwnd(), strText, NULL, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+BOOL CRuzaGridCtrl::ConfirmReplaceItems(CRuzaGridItem*) {
+    CString strText;
+    {
+        CRuzaLocalResource scope;
+        strText.LoadString(IDS_RUZA_GRID_CONFIRM_REPLACE);
+    }
+    return ::MessageBox(GetSafeHwnd(), strText, NULL, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
