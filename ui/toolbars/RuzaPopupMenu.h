@@ -73,4 +73,9 @@ public:
 
 protected:
     BOOL m_bAnimationDisabled;
+
+public:
+    // ---- read and set by the popup menu bar and the menu button
+    // Receives the chosen commands; NULL: the bar's owner does.
+    CWnd* m_pMessageWnd = NULL;
 };
