@@ -349,7 +349,7 @@ private:
     // Copies the screen beneath the window (taken while nothing of the
     // popup covered it) into the shadow strips of the DC.
     void CopyScreenUnderShadow(CDC* pDC, const CRect& rectMenu);
-    void CaptureScreenUnder();
+    void CaptureScreenUnder(const CRect* rectWindow = NULL);
     // The steps of InitMenuBar.
     BOOL FillFromMenu();
     void InsertRecentFiles();

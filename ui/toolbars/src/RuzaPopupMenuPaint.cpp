@@ -10,6 +10,7 @@
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/display.h"
 
 #include <algorithm>
 
@@ -75,19 +76,25 @@ void CRuzaPopupMenu::DrawShadowStep(CDC* pDC, CRect& rect) {
                                                         &m_bmpShadowRight, rtl);
 }
 
-void CRuzaPopupMenu::CaptureScreenUnder() {
+void CRuzaPopupMenu::CaptureScreenUnder(const CRect* rectWindow) {
     // The platform composes the screen from the windows' own surfaces, so
     // the screen under the shadow is taken while the popup does not cover
     // it: before it is shown, and while RemoveShadow has it shrunk.
     m_bmpScreenUnder.DeleteObject();
     if (m_iShadowSize == 0 || GetSafeHwnd() == NULL) return;
     CRect window;
-    GetWindowRect(&window);
+    if (rectWindow != NULL)
+        window = *rectWindow;
+    else
+        GetWindowRect(&window);
     if (window.IsRectEmpty()) return;
+    // The screen DC reads the last composed screen: compose that part now.
+    TavComposeScreen(&window);
     CDC screen;
     if (!screen.CreateDC(_T("DISPLAY"), NULL, NULL, NULL)) return;
     CDC mem;
-    if (mem.CreateCompatibleDC(&screen) && m_bmpScreenUnder.CreateCompatibleBitmap(&screen, window.Width(), window.Height())) {
+    if (mem.CreateCompatibleDC(&screen) &&
+        m_bmpScreenUnder.CreateCompatibleBitmap(&screen, window.Width(), window.Height())) {
         CBitmap* old = mem.SelectObject(&m_bmpScreenUnder);
         mem.BitBlt(0, 0, window.Width(), window.Height(), &screen, window.left, window.top, SRCCOPY);
         mem.SelectObject(old);
@@ -354,18 +361,7 @@ void CRuzaPopupMenu::RemoveShadow(const RECT* rectScreen) {
         top->UpdateWindow();
         m_iShadowSize = d;
         // The strips are uncovered now: take the screen under them anew.
-        m_bmpScreenUnder.DeleteObject();
-        CDC screen;
-        if (screen.CreateDC(_T("DISPLAY"), NULL, NULL, NULL)) {
-            CDC mem;
-            if (mem.CreateCompatibleDC(&screen) &&
-                m_bmpScreenUnder.CreateCompatibleBitmap(&screen, window.Width(), window.Height())) {
-                CBitmap* old = mem.SelectObject(&m_bmpScreenUnder);
-                mem.BitBlt(0, 0, window.Width(), window.Height(), &screen, window.left, window.top, SRCCOPY);
-                mem.SelectObject(old);
-                m_rectScreenUnder = window;
-            }
-        }
+        CaptureScreenUnder(&window);
         SetWindowPos(NULL, window.left, window.top, window.Width(), window.Height(),
                      SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
         CRect client;
