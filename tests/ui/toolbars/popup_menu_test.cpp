@@ -547,3 +547,63 @@ TEST_F(PopupMenuTest, ResizeSettingsOfTheGripper) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application whose recent-file list the menus show.
+CWinApp theApp(_T("PopupMenuTest"));
+
+// A command, a separator, the recent-file placeholder, a separator and
+// another command.
+HMENU MakeFileMenu() {
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, kFirstCommand, _T("&Open"));
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING, 0xE110, _T("Recent File"));
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING, kFirstCommand + 1, _T("E&xit"));
+    return menu;
+}
+
+std::vector<UINT> ItemIds(CRuzaPopupMenu* popup) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < popup->GetMenuBar()->GetCount(); ++i) ids.push_back(popup->GetMenuBar()->GetItemID(i));
+    return ids;
+}
+
+TEST_F(PopupMenuTest, RecentFilesReplaceTheirPlaceholder) {
+    CRecentFileList list(0, _T("Recent File List"), _T("File%d"), 4);
+    theApp.m_pRecentFileList = &list;
+    list.m_arrNames[0] = _T("/tmp/papers/a.pdf");
+    list.m_arrNames[1] = _T("/tmp/papers/b.pdf");
+    list.m_arrNames[2] = _T("/tmp/papers/c.pdf");
+    CRuzaPopupMenu* popup = Open(200, 200, MakeFileMenu());
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ((std::vector<UINT>{kFirstCommand, 0, 0xE110, 0xE111, 0xE112, 0, kFirstCommand + 1}), ItemIds(popup));
+    for (int i = 0; i < 3; ++i) {
+        const CString text = popup->GetMenuBar()->GetButtonText(2 + i);
+        CString prefix;
+        prefix.Format(_T("&%d "), i + 1);
+        EXPECT_EQ(0, text.Find(prefix)) << (LPCTSTR)text;
+        EXPECT_NE(-1, text.Find(CString(TCHAR('a' + i)) + _T(".pdf"))) << (LPCTSTR)text;
+    }
+    popup->DestroyWindow();
+
+    // Without files the placeholder and the second separator go.
+    for (int i = 0; i < 4; ++i) list.m_arrNames[i].Empty();
+    popup = Open(200, 200, MakeFileMenu());
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ((std::vector<UINT>{kFirstCommand, 0, kFirstCommand + 1}), ItemIds(popup));
+    popup->DestroyWindow();
+
+    // Another text or command is no placeholder.
+    HMENU other = ::CreatePopupMenu();
+    ::AppendMenu(other, MF_STRING, 0xE110, _T("recent file"));
+    ::AppendMenu(other, MF_STRING, 0xE111, _T("Recent File"));
+    popup = Open(200, 200, other);
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ((std::vector<UINT>{0xE110, 0xE111}), ItemIds(popup));
+    theApp.m_pRecentFileList = NULL;
+}
+
+}  // namespace

@@ -756,17 +756,12 @@ BOOL CRuzaPopupMenu::ActivatePopupMenu(CFrameWnd* frame, CRuzaPopupMenu* menu) {
     }
     if (menu == NULL) return TRUE;
 
-    CWnd* holder = menu->GetParent();
-    (void)holder;
-    if (menu->m_pParentBtn != NULL && CRuzaMenuBar::IsShowAllCommands() == FALSE) {
-        CRuzaPopupMenuBar* bar = menu->GetMenuBar();
-        if (bar != NULL && bar->GetSafeHwnd() != NULL && !CRuzaMenuBar::IsShowAllCommands()) {
-            const int count = bar->GetCount();
-            CRuzaToolbarButton* last = count > 0 ? bar->GetButton(count - 1) : NULL;
-            const BOOL hidesItems = FALSE;  // the bar's own all-commands-shown flag comes with its import
-            if (hidesItems && (last == NULL || !last->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton))))
-                bar->InsertButton(CRuzaShowAllButton());
-        }
+    // A personalised menu that hides items ends with the show-all item.
+    CRuzaPopupMenuBar* bar = menu->GetMenuBar();
+    if (menu->m_pParentBtn != NULL && bar != NULL && !bar->AreAllCommandsShown()) {
+        const int count = bar->GetCount();
+        CRuzaToolbarButton* last = count > 0 ? bar->GetButton(count - 1) : NULL;
+        if (last == NULL || !last->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton))) bar->InsertButton(CRuzaShowAllButton());
     }
     if (menu->m_bTrackMode) m_pActivePopupMenu = menu;
     return TRUE;

@@ -75,8 +75,6 @@ void CRuzaPopupMenu::InsertRecentFiles() {
             previousSeparator = (item->m_nStyle & TBBS_SEPARATOR) != 0;
             continue;
         }
-        m_wndMenuBar.RemoveButton(index);
-
         TCHAR dir[MAX_PATH + 1] = {0};
         ::GetCurrentDirectory(MAX_PATH, dir);
         CString base = dir;
@@ -90,6 +88,9 @@ void CRuzaPopupMenu::InsertRecentFiles() {
             m_wndMenuBar.InsertButton(CRuzaToolbarMenuButton(kFirstRecentFile + i, NULL, -1, text), index + inserted);
             ++inserted;
         }
+        // Removed after the files went in: the bar drops a separator that
+        // a removal leaves doubled.
+        m_wndMenuBar.RemoveButton(index + inserted);
         if (inserted == 0 && previousSeparator) {
             CRuzaToolbarButton* next = m_wndMenuBar.GetButton(index);
             if (next != NULL && (next->m_nStyle & TBBS_SEPARATOR)) m_wndMenuBar.RemoveButton(index);
