@@ -356,7 +356,6 @@ private:
     void InsertUserTools();
     // The steps of OnKeyDown.
     void OnRightKey();
-    BOOL OpenItemMenu(CRuzaToolbarMenuButton* item);
     void ScrollToHotItem(UINT key);
     void OnAnimationTick();
     void ScrollStep();

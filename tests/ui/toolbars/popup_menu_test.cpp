@@ -78,6 +78,8 @@ protected:
         m_animation = CRuzaPopupMenu::m_AnimationType;
         m_recentlyUsed = CRuzaMenuBar::IsRecentlyUsedMenus();
         ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400)));
+        // The test commands have no handlers; their items stay enabled.
+        frame.m_bAutoMenuEnable = FALSE;
         frame.SetFocus();
         ctltest::Pump();
     }
@@ -604,6 +606,143 @@ TEST_F(PopupMenuTest, RecentFilesReplaceTheirPlaceholder) {
     ASSERT_NE(nullptr, popup);
     EXPECT_EQ((std::vector<UINT>{0xE110, 0xE111}), ItemIds(popup));
     theApp.m_pRecentFileList = NULL;
+}
+
+}  // namespace
+
+namespace {
+
+// A menu whose second item opens a sub-menu of three commands.
+HMENU MakeMenuWithSubMenu() {
+    HMENU menu = MakeMenu(3);
+    HMENU sub = ::CreatePopupMenu();
+    for (int i = 0; i < 3; ++i) ::AppendMenu(sub, MF_STRING, 2001 + i, _T("Sub item"));
+    ::InsertMenu(menu, 1, MF_BYPOSITION | MF_POPUP, (UINT_PTR)sub, _T("&More"));
+    return menu;
+}
+
+TEST_F(PopupMenuTest, ArrowsAndEnterThroughTheFrameSendTheCommand) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(4));
+    ASSERT_NE(nullptr, popup);
+    const HWND hwnd = popup->GetSafeHwnd();
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_DOWN);
+    EXPECT_EQ(1, popup->GetMenuBar()->GetHotIndex());
+    EXPECT_EQ(0u, popup->GetMenuBar()->GetButtonStyle(1) & TBBS_DISABLED);
+    ctltest::Key(VK_RETURN);
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd)) << "a command closes the menu";
+    ASSERT_EQ(1u, frame.commands.size());
+    EXPECT_EQ(std::make_pair((UINT)WM_COMMAND, (WPARAM)(kFirstCommand + 1)), frame.commands[0]);
+}
+
+TEST_F(PopupMenuTest, MnemonicThroughTheFrameSendsItsCommand) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(4));
+    ASSERT_NE(nullptr, popup);
+    ctltest::Key('3');
+    ctltest::Pump();
+    ASSERT_EQ(1u, frame.commands.size());
+    EXPECT_EQ((WPARAM)(kFirstCommand + 2), frame.commands[0].second);
+}
+
+TEST_F(PopupMenuTest, RightOpensTheSubMenuAndEscapeClosesOnlyIt) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenuWithSubMenu());
+    ASSERT_NE(nullptr, popup);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_DOWN);
+    ASSERT_EQ(1, popup->GetMenuBar()->GetHotIndex());
+    ctltest::Key(VK_RIGHT);
+    CRuzaPopupMenu* sub = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(nullptr, sub);
+    ASSERT_NE(popup, sub);
+    EXPECT_EQ(popup, sub->GetParentPopupMenu());
+    EXPECT_EQ(0, sub->GetMenuBar()->GetHotIndex()) << "Home selects the sub-menu's first item";
+    const HWND subHwnd = sub->GetSafeHwnd();
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_FALSE(::IsWindow(subHwnd));
+    EXPECT_TRUE(::IsWindow(popup->GetSafeHwnd()));
+    EXPECT_EQ(popup, CRuzaPopupMenu::GetActiveMenu()) << "the parent is active again";
+
+    // Left closes a sub-menu too, leaving the parent open.
+    ctltest::Key(VK_RIGHT);
+    sub = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(popup, sub);
+    const HWND again = sub->GetSafeHwnd();
+    ctltest::Key(VK_LEFT);
+    EXPECT_FALSE(::IsWindow(again));
+    EXPECT_TRUE(::IsWindow(popup->GetSafeHwnd()));
+}
+
+TEST_F(PopupMenuTest, RightToLeftSwapsLeftAndRight) {
+    frame.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    CRuzaPopupMenu* popup = Open(500, 200, MakeMenuWithSubMenu());
+    ASSERT_NE(nullptr, popup);
+    ASSERT_TRUE(popup->GetExStyle() & WS_EX_LAYOUTRTL);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_LEFT);
+    CRuzaPopupMenu* sub = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(nullptr, sub);
+    EXPECT_NE(popup, sub) << "Left opens the sub-menu in a right-to-left menu";
+    ctltest::Key(VK_RIGHT);
+    EXPECT_EQ(popup, CRuzaPopupMenu::GetActiveMenu()) << "and Right closes it";
+    frame.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+}
+
+TEST_F(PopupMenuTest, WheelScrollsWholeNotchesOfTheActiveMenu) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(150); });
+    ASSERT_NE(nullptr, popup);
+    ASSERT_TRUE(popup->IsScrollable());
+    ASSERT_EQ(popup, CRuzaPopupMenu::GetActiveMenu());
+    popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-240), MAKELPARAM(250, 200));
+    EXPECT_EQ(2, popup->GetMenuBar()->GetScrollOffset());
+    popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)100), MAKELPARAM(250, 200));
+    EXPECT_EQ(2, popup->GetMenuBar()->GetScrollOffset()) << "less than a notch";
+    popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)120), MAKELPARAM(250, 200));
+    EXPECT_EQ(1, popup->GetMenuBar()->GetScrollOffset());
+    EXPECT_FALSE(popup->GetScrollUpRect().IsRectEmpty()) << "scrolled down, the up button shows";
+    // A menu that is not the active one swallows the wheel.
+    CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+    EXPECT_TRUE(popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), MAKELPARAM(250, 200)));
+    EXPECT_EQ(1, popup->GetMenuBar()->GetScrollOffset());
+}
+
+TEST_F(PopupMenuTest, ScrollButtonsScrollWhileThePointerRestsOnThem) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(150); });
+    ASSERT_NE(nullptr, popup);
+    const CRect down = popup->GetScrollDownRect();
+    ASSERT_FALSE(down.IsRectEmpty());
+    ctltest::MouseMove(*popup, down.CenterPoint());
+    EXPECT_EQ(1, popup->GetScrollMode());
+    ctltest::Advance(80, 80);
+    EXPECT_EQ(1, popup->GetMenuBar()->GetScrollOffset());
+    ctltest::Advance(80, 80);
+    EXPECT_EQ(2, popup->GetMenuBar()->GetScrollOffset());
+    // Away from the buttons the next tick stops.
+    ctltest::MouseMove(*popup, CPoint(popup->GetFinalSize().cx / 2, popup->GetFinalSize().cy / 2));
+    ctltest::Advance(80, 80);
+    EXPECT_EQ(0, popup->GetScrollMode());
+    ctltest::Advance(160, 80);
+    EXPECT_EQ(2, popup->GetMenuBar()->GetScrollOffset());
+}
+
+TEST_F(PopupMenuTest, KeyboardScrollingFollowsTheHotItemAndNeverGoesNegative) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(150); });
+    ASSERT_NE(nullptr, popup);
+    ctltest::Key(VK_END);
+    EXPECT_EQ(29, popup->GetMenuBar()->GetHotIndex());
+    const int bottom = popup->GetMenuBar()->GetScrollOffset();
+    EXPECT_GT(bottom, 0);
+    CRect item;
+    popup->GetMenuBar()->GetItemRect(29, &item);
+    CRect client;
+    popup->GetMenuBar()->GetClientRect(&client);
+    EXPECT_LE(item.bottom, client.bottom) << "the last item is in view";
+    ctltest::Key(VK_HOME);
+    EXPECT_EQ(0, popup->GetMenuBar()->GetScrollOffset());
+    ctltest::Key(VK_UP);  // wraps to the last item
+    ctltest::Key(VK_HOME);
+    EXPECT_GE(popup->GetMenuBar()->GetScrollOffset(), 0);
 }
 
 }  // namespace

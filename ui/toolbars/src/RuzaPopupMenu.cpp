@@ -158,6 +158,18 @@ LPCTSTR CRuzaPopupMenu::GetPopupWindowClass() {
 }
 
 // ---------------------------------------------------------------- Create
+namespace {
+// A window with WS_EX_LAYOUTRTL, or a child of one: children take their
+// parent's layout (the popup's own menu bar and its items included).
+BOOL IsLaidOutRightToLeft(CWnd* wnd) {
+    for (HWND hwnd = wnd != NULL ? wnd->GetSafeHwnd() : NULL; hwnd != NULL; hwnd = ::GetParent(hwnd)) {
+        if (::GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) return TRUE;
+        if (!(::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return FALSE;
+}
+}  // namespace
+
 BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked, BOOL ownMessage) {
     PlayMenuSound(RUZA_MENUSOUND_POPUP);
     LPCTSTR cls = GetPopupWindowClass();
@@ -177,8 +189,7 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
 
     DWORD style = WS_POPUP;
     if (m_pObjCustomize != NULL) style |= WS_CAPTION | WS_SYSMENU;
-    const BOOL parentRtl = parent != NULL && parent->GetSafeHwnd() != NULL &&
-                           (parent->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    const BOOL parentRtl = IsLaidOutRightToLeft(parent);
     if (parentRtl) m_bAnimationDisabled = TRUE;
     if (m_bAnimationDisabled) m_bAnimationIsDone = TRUE;
     const BOOL animate = WillAnimate();
@@ -724,7 +735,9 @@ CRuzaPopupMenu* CRuzaPopupMenu::GetMenuWithPendingChild() {
 
 CFrameWnd* CRuzaPopupMenu::GetPopupFrame() const {
     if (m_pGlobalTopLevelFrame != NULL) return DYNAMIC_DOWNCAST(CFrameWnd, m_pGlobalTopLevelFrame);
-    return GetSafeHwnd() != NULL ? GetTopLevelFrame() : NULL;
+    // The popup is a frame itself: its top-level frame is its parent's.
+    CWnd* parent = GetSafeHwnd() != NULL ? GetParent() : NULL;
+    return parent != NULL ? parent->GetTopLevelFrame() : NULL;
 }
 
 namespace {

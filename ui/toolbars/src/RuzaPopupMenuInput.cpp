@@ -199,12 +199,16 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         break;
     case VK_LEFT: {
         CRuzaToolBar* parentBar = GetParentToolBar();
+        BOOL handled = FALSE;
         if (parentBar != NULL) {
             CRuzaDisableMenuAnimation noAnimation;
-            parentBar->PrevMenu();
-        } else if (m_pParentBtn != NULL && m_pParentBtn->IsDroppedDown()) {
-            CloseMenu(FALSE);
+            handled = parentBar->PrevMenu();
         }
+        // Our choice: a bar that cannot move to its previous menu still
+        // lets the key close this sub-menu, as a holder that is no bar does.
+        if (!handled && ::IsWindow(hwnd) && m_pParentBtn != NULL && m_pParentBtn->IsDroppedDown() &&
+            GetParentPopupMenu() != NULL)
+            CloseMenu(FALSE);
         return;
     }
     case VK_RIGHT: OnRightKey(); return;
@@ -235,7 +239,7 @@ void CRuzaPopupMenu::OnRightKey() {
     const HWND hwnd = GetSafeHwnd();
     CRuzaToolbarMenuButton* item = GetHighlightedMenuItem();
     const BOOL hasCommand = item != NULL && item->m_nID != 0 && item->m_nID != (UINT)-1;
-    const BOOL opened = item != NULL && !(hasCommand && !item->IsEmptyMenuAllowed()) && OpenItemMenu(item);
+    const BOOL opened = item != NULL && !(hasCommand && !item->IsEmptyMenuAllowed()) && item->OpenPopupMenu(NULL);
     if (!::IsWindow(hwnd)) return;
     if (!opened) {
         CRuzaToolBar* parentBar = GetParentToolBar();
@@ -251,12 +255,6 @@ void CRuzaPopupMenu::OnRightKey() {
     if (item == GetHighlightedMenuItem() && item->GetPopupMenu() != NULL &&
         item->GetPopupMenu()->GetSafeHwnd() != NULL)
         item->GetPopupMenu()->SendMessage(WM_KEYDOWN, VK_HOME);
-}
-
-BOOL CRuzaPopupMenu::OpenItemMenu(CRuzaToolbarMenuButton* item) {
-    // Items open their sub-menus themselves once the menu button can.
-    (void)item;
-    return FALSE;
 }
 
 void CRuzaPopupMenu::ScrollToHotItem(UINT) {
