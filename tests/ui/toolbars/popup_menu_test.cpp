@@ -746,3 +746,27 @@ TEST_F(PopupMenuTest, KeyboardScrollingFollowsTheHotItemAndNeverGoesNegative) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupMenuTest, ClickOutsideClosesTheWholeChain) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenuWithSubMenu());
+    ASSERT_NE(nullptr, popup);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_RIGHT);
+    CRuzaPopupMenu* sub = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(popup, sub);
+    const HWND popupHwnd = popup->GetSafeHwnd(), subHwnd = sub->GetSafeHwnd();
+    // A press inside a menu of the chain keeps it.
+    ctltest::Click(*popup, CPoint(3, 3));
+    ASSERT_TRUE(::IsWindow(subHwnd));
+    // A press on the frame outside both closes them.
+    ctltest::Click(frame, CPoint(380, 280));
+    EXPECT_FALSE(::IsWindow(subHwnd));
+    EXPECT_FALSE(::IsWindow(popupHwnd));
+    EXPECT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu());
+    EXPECT_TRUE(frame.commands.empty());
+}
+
+}  // namespace
