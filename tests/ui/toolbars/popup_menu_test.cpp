@@ -770,3 +770,60 @@ TEST_F(PopupMenuTest, ClickOutsideClosesTheWholeChain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses at a screen point, moves by `by` and releases, all queued before
+// the press is handled: the resize loop reads the rest itself.
+void DragFrom(CPoint screen, CSize by) {
+    TavAdvanceClock(1000);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen.x, screen.y);
+    TavMouseInput(MOUSEEVENTF_MOVE, screen.x + by.cx / 2, screen.y + by.cy / 2);
+    TavMouseInput(MOUSEEVENTF_MOVE, screen.x + by.cx, screen.y + by.cy);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen.x + by.cx, screen.y + by.cy);
+    ctltest::Pump();
+}
+
+TEST_F(PopupMenuTest, GripperResizesThroughTheMouse) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(20), [](CRuzaPopupMenu& p) { p.EnableVertResize(40); });
+    ASSERT_NE(nullptr, popup);
+    const CRect before = WindowRect(popup);
+    const CRect gripper = popup->GetGripperRect();
+    CPoint grip(before.left + gripper.CenterPoint().x, before.top + gripper.CenterPoint().y);
+    // Shorter by 60 pixels: the width stays, the menu scrolls.
+    DragFrom(grip, CSize(25, -60));
+    EXPECT_TRUE(popup->WasResized());
+    EXPECT_FALSE(popup->IsResizing());
+    const CRect after = WindowRect(popup);
+    EXPECT_EQ(before.Width(), after.Width()) << "vertical resizing keeps the width";
+    const int d = popup->GetShadowDepth();
+    EXPECT_EQ(grip.y - 60 - before.top + gripper.Height() + d, after.Height()) << "the gripper follows the pointer";
+    EXPECT_TRUE(popup->IsScrollable() || popup->IsScrollDownAvailable());
+    // Not below the minimum height.
+    grip = CPoint(after.left + popup->GetGripperRect().CenterPoint().x,
+                  after.top + popup->GetGripperRect().CenterPoint().y);
+    const HWND hwnd = popup->GetSafeHwnd();
+    DragFrom(grip, CSize(0, -2000));
+    ASSERT_TRUE(::IsWindow(hwnd));
+    EXPECT_GE(WindowRect(popup).Height() - popup->GetShadowDepth(), 40)
+        << popup->GetFinalSize().cx << "x" << popup->GetFinalSize().cy << " " << WindowRect(popup).top;
+}
+
+TEST_F(PopupMenuTest, ResizeLoopSurvivesTheMenuClosingUnderIt) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(20), [](CRuzaPopupMenu& p) { p.EnableVertResize(40); });
+    ASSERT_NE(nullptr, popup);
+    const HWND hwnd = popup->GetSafeHwnd();
+    const CRect window = WindowRect(popup);
+    CPoint grip(window.left + popup->GetGripperRect().CenterPoint().x,
+                window.top + popup->GetGripperRect().CenterPoint().y);
+    // A message the loop dispatches closes the menu.
+    popup->PostMessage(WM_CLOSE);
+    TavAdvanceClock(1000);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, grip.x, grip.y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, grip.x, grip.y + 10);
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+}  // namespace

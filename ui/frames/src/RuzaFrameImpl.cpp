@@ -80,8 +80,8 @@ BOOL CRuzaFrameImpl::ProcessPopupMenuMouse(MSG* pMsg) {
     }
     CRuzaPopupMenu* active = CRuzaPopupMenu::GetActiveMenu();
     if (active == NULL) return FALSE;
-    CPoint point;
-    ::GetCursorPos(&point);
+    // Where the press happened, not where the pointer is by now.
+    const CPoint point(pMsg->pt);
     CRuzaPopupMenu* outermost = active;
     for (CRuzaPopupMenu* menu = active; menu != NULL; menu = menu->GetParentPopupMenu()) {
         if (menu->HitTestArea(point) != CRuzaPopupMenu::OUTSIDE) return FALSE;
