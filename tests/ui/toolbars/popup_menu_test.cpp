@@ -827,3 +827,96 @@ TEST_F(PopupMenuTest, ResizeLoopSurvivesTheMenuClosingUnderIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame that counts the tear-offs it is asked about and may refuse them.
+class CTearOffFrame : public CPopupFrame {
+public:
+    BOOL refuseTearOff = FALSE;
+    int asked = 0;
+    BOOL OnTearOffMenu(CRuzaPopupMenu*, CRuzaToolBar*) override {
+        ++asked;
+        return !refuseTearOff;
+    }
+};
+
+class PopupTearOffTest : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 600, 500)));
+        frame.m_bAutoMenuEnable = FALSE;
+        frame.SetFocus();
+        item.m_strText = _T("&Tools");
+        item.SetTearOff(kTearOffId);
+    }
+    void TearDown() override {
+        if (::IsWindow(m_popup)) ::DestroyWindow(m_popup);
+        ctltest::Pump();
+        item.m_pPopupMenu = NULL;
+        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
+        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+        ControlsTest::TearDown();
+    }
+    CRuzaPopupMenu* OpenTearOffMenu() {
+        auto* popup = new CRuzaPopupMenu;
+        popup->m_pParentBtn = &item;
+        if (!popup->Create(&frame, 200, 200, MakeMenu(3), FALSE, TRUE)) {
+            delete popup;
+            return NULL;
+        }
+        item.m_pPopupMenu = popup;
+        m_popup = popup->GetSafeHwnd();
+        ctltest::Pump();
+        return popup;
+    }
+    static constexpr UINT kTearOffId = 0xE900;
+    CTearOffFrame frame;
+    CRuzaToolbarMenuButton item;
+    HWND m_popup = NULL;
+};
+
+TEST_F(PopupTearOffTest, DraggingTheTearOffBarMakesAFloatingBar) {
+    CRuzaPopupMenu* popup = OpenTearOffMenu();
+    ASSERT_NE(nullptr, popup);
+    const CRect bar = popup->GetTearOffRect();
+    ASSERT_FALSE(bar.IsRectEmpty());
+    EXPECT_EQ(10, bar.Height());
+    EXPECT_EQ(CRuzaPopupMenu::TEAROFF_CAPTION, popup->HitTestArea(ctltest::ToScreen(*popup, bar.CenterPoint())));
+    // Press and release on the bar: nothing happens.
+    ctltest::Click(*popup, bar.CenterPoint());
+    ASSERT_TRUE(::IsWindow(m_popup));
+    EXPECT_EQ(0, frame.asked);
+    // Press and leave the bar: the menu is torn off.
+    ctltest::MouseDown(*popup, bar.CenterPoint());
+    ctltest::MouseMove(*popup, bar.CenterPoint() + CSize(0, 40));
+    EXPECT_EQ(1, frame.asked);
+    CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
+    ASSERT_NE(nullptr, torn);
+    CString name;
+    torn->GetWindowText(name);
+    EXPECT_EQ(CString(_T("Tools")), name);
+    EXPECT_EQ(3, static_cast<CRuzaToolBar*>(torn)->GetCount());
+    EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes";
+    EXPECT_NE(nullptr, frame.m_Impl.GetTearOffBars().Find(torn)) << "the frame keeps the bar";
+    ctltest::MouseUp(frame, CPoint(10, 10));
+}
+
+TEST_F(PopupTearOffTest, RefusedTearOffLeavesTheMenuOpen) {
+    frame.refuseTearOff = TRUE;
+    CRuzaPopupMenu* popup = OpenTearOffMenu();
+    ASSERT_NE(nullptr, popup);
+    const CRect bar = popup->GetTearOffRect();
+    ctltest::MouseDown(*popup, bar.CenterPoint());
+    ctltest::MouseMove(*popup, bar.CenterPoint() + CSize(0, 40));
+    ctltest::MouseUp(*popup, bar.CenterPoint() + CSize(0, 40));
+    EXPECT_EQ(1, frame.asked);
+    EXPECT_EQ(nullptr, frame.GetControlBar(kTearOffId));
+    EXPECT_TRUE(::IsWindow(m_popup));
+    // Without a tear-off id there is no bar to tear.
+    item.SetTearOff(0);
+    EXPECT_FALSE(popup->TearOff(CPoint(5, 5)));
+}
+
+}  // namespace
