@@ -920,3 +920,36 @@ TEST_F(PopupTearOffTest, RefusedTearOffLeavesTheMenuOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupShadowTest, ShadowWindowFollowsItsOwnerBesideAndBelow) {
+    if (!GetGlobalData().HasLayeredWindows()) GTEST_SKIP() << "no layered windows";
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 200, 200, 100, 80,
+                               ground.GetSafeHwnd(), nullptr));
+    CRuzaShadowWnd shadow(&owner, -5);
+    ASSERT_TRUE(shadow.Create());
+    EXPECT_EQ(5, shadow.GetDepth());
+    EXPECT_EQ(255, shadow.GetTransparency());
+    shadow.Repos();
+    ctltest::Pump();
+    CRect rect;
+    shadow.GetWindowRect(&rect);
+    EXPECT_EQ(CRect(205, 205, 305, 285), rect);
+    EXPECT_TRUE(shadow.IsWindowVisible());
+    // The owner stays on top; beside it the ground is darker.
+    const COLORREF beside = TavGetScreenPixel(302, 240);
+    EXPECT_LT(GetGValue(beside), GetGValue(kGround));
+    owner.MoveWindow(250, 210, 100, 80);
+    shadow.Repos();
+    shadow.GetWindowRect(&rect);
+    EXPECT_EQ(CRect(255, 215, 355, 295), rect);
+    shadow.SetTransparency(0);
+    ctltest::Pump();
+    EXPECT_EQ(kGround, TavGetScreenPixel(352, 250)) << "fully transparent";
+    shadow.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+}  // namespace
