@@ -10,6 +10,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
+#include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/display.h"
@@ -950,6 +951,52 @@ TEST_F(PopupShadowTest, ShadowWindowFollowsItsOwnerBesideAndBelow) {
     EXPECT_EQ(kGround, TavGetScreenPixel(352, 250)) << "fully transparent";
     shadow.DestroyWindow();
     owner.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupTearOffTest, CtrlDownExpandsAPersonalisedMenuInPlace) {
+    const BOOL showAll = CRuzaMenuBar::IsShowAllCommands();
+    const BOOL recentlyUsed = CRuzaMenuBar::IsRecentlyUsedMenus();
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+    CRuzaToolBar::AddAlwaysShownCommand(3001);
+    HMENU menu = ::CreatePopupMenu();
+    for (UINT id = 3001; id <= 3004; ++id) ::AppendMenu(menu, MF_STRING, id, _T("Command"));
+    item.SetTearOff(0);
+    auto* popup = new CRuzaPopupMenu;
+    popup->m_pParentBtn = &item;
+    ASSERT_TRUE(popup->Create(&frame, 200, 200, menu, FALSE, TRUE));
+    item.m_pPopupMenu = popup;
+    m_popup = popup->GetSafeHwnd();
+    ctltest::Pump();
+    CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+    ASSERT_FALSE(bar->AreAllCommandsShown()) << "rarely used commands are hidden";
+    ASSERT_EQ(2, bar->GetCount());
+    EXPECT_TRUE(bar->GetButton(1)->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton))) << "the show-all item ends the menu";
+    const CPoint where = popup->GetLocation();
+
+    TavKeyInput(VK_CONTROL, TRUE);
+    ctltest::Key(VK_DOWN);
+    TavKeyInput(VK_CONTROL, FALSE);
+    ctltest::Pump();
+    ASSERT_TRUE(::IsWindow(m_popup));
+    EXPECT_TRUE(CRuzaMenuBar::IsShowAllCommands());
+    EXPECT_EQ(4, bar->GetCount()) << "every command, no show-all item";
+    EXPECT_TRUE(bar->AreAllCommandsShown());
+    EXPECT_EQ(where, popup->GetLocation()) << "at its first place";
+    EXPECT_TRUE(popup->IsWindowVisible());
+    // Now Ctrl+Down only moves the selection.
+    TavKeyInput(VK_CONTROL, TRUE);
+    ctltest::Key(VK_DOWN);
+    TavKeyInput(VK_CONTROL, FALSE);
+    EXPECT_EQ(4, bar->GetCount());
+
+    ::DestroyWindow(m_popup);
+    CRuzaMenuBar::SetShowAllCommands(showAll);
+    CRuzaMenuBar::SetRecentlyUsedMenus(recentlyUsed);
 }
 
 }  // namespace
