@@ -1000,3 +1000,43 @@ TEST_F(PopupTearOffTest, CtrlDownExpandsAPersonalisedMenuInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupMenuTest, PaintingLeavesTheDCAsItFoundIt) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(30), [](CRuzaPopupMenu& p) {
+        p.SetMaxHeight(150);
+        p.EnableResize(CSize(60, 40));
+    });
+    ASSERT_NE(nullptr, popup);
+    popup->SetLogoArea(12, 0);
+    CClientDC screen(popup);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap canvas;
+    ASSERT_TRUE(canvas.CreateCompatibleBitmap(&screen, 400, 400));
+    CBitmap* oldBitmap = dc.SelectObject(&canvas);
+    CPen pen(PS_SOLID, 3, RGB(1, 2, 3));
+    CBrush brush(RGB(4, 5, 6));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    dc.SetTextColor(RGB(7, 8, 9));
+    dc.SetBkColor(RGB(10, 11, 12));
+    dc.SetBkMode(OPAQUE);
+    dc.SetROP2(R2_XORPEN);
+    const HGDIOBJ font = ::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT);
+    popup->DoPaint(&dc);
+    EXPECT_EQ(pen.GetSafeHandle(), ::GetCurrentObject(dc.GetSafeHdc(), OBJ_PEN));
+    EXPECT_EQ(brush.GetSafeHandle(), ::GetCurrentObject(dc.GetSafeHdc(), OBJ_BRUSH));
+    EXPECT_EQ(font, ::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT));
+    EXPECT_EQ(RGB(7, 8, 9), dc.GetTextColor());
+    EXPECT_EQ(RGB(10, 11, 12), dc.GetBkColor());
+    EXPECT_EQ(OPAQUE, dc.GetBkMode());
+    EXPECT_EQ(R2_XORPEN, dc.GetROP2());
+    EXPECT_EQ(CPoint(0, 0), dc.GetViewportOrg());
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldBitmap);
+}
+
+}  // namespace
