@@ -537,3 +537,35 @@ TEST_F(PopupMenuBarTest, TheCustomizeMenuOfAnItemOffersTextOrImageAndText) {
     EXPECT_FALSE(menu.GetMenuState(16916, MF_BYCOMMAND) & MF_CHECKED);
     CRuzaCommandManager::GetInstance()->EnableMenuItemImage(0x7E11, TRUE);
 }
+
+TEST_F(PopupMenuBarTest, TheWizardsHelpMenuOpensFromItsButtonWithoutItsRarelyUsedCommands) {
+    HMENU main = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    ASSERT_NE(nullptr, main);
+    MarkWizardBasicCommands();
+    g_RuzaCmdUsageCount.Reset();
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1240));
+    ::MoveWindow(toolbar.GetSafeHwnd(), 0, 0, 300, 30, FALSE);
+    auto* help = new CRuzaToolbarMenuButton(0, ::GetSubMenu(main, 2), -1, _T("&Help"));
+    help->m_bText = TRUE;
+    ASSERT_GE(toolbar.InsertButtonObject(help, -1), 0);
+    toolbar.AdjustLocations();
+
+    ASSERT_TRUE(help->OpenPopupMenu(&toolbar));
+    CRuzaPopupMenuBar* menuBar = help->GetPopupMenu()->GetMenuBar();
+    EXPECT_EQ(1, menuBar->GetCount());
+    EXPECT_EQ((UINT)ID_APP_ABOUT, menuBar->GetButton(0)->m_nID);
+    EXPECT_FALSE(menuBar->AreAllCommandsShown());
+    // Expanded in place, the popup shows the hidden commands.
+    help->GetPopupMenu()->ShowAllCommands();
+    menuBar = help->GetPopupMenu()->GetMenuBar();
+    EXPECT_EQ(3, menuBar->GetCount());
+    EXPECT_TRUE(menuBar->AreAllCommandsShown());
+    help->OnCancelMode();
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    ctltest::Pump();
+    toolbar.DestroyWindow();
+    ::DestroyMenu(main);
+}

@@ -421,3 +421,24 @@ TEST_F(PopupMenuInputTest, TheBarAnswersAsAMenuPopupNamedAfterItsItem) {
     ASSERT_TRUE(sub->OpenPopupMenu(menuBar));
     EXPECT_EQ(CString(_T("Sub_menu")), nameOf(sub->GetPopupMenu()->GetMenuBar()));
 }
+
+TEST_F(PopupMenuInputTest, APaletteButtonTakesTheCommandChosenLast) {
+    auto* palette = new CRuzaToolbarMenuButton(kInFirst, NULL, -1, _T("&Palette"));
+    for (UINT id : {kInFirst, kInSecond, kInInner})
+        palette->m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(id, NULL, -1, _T("P")));
+    palette->m_bPaletteMode = TRUE;
+    palette->m_pMessageWnd = &commands;
+    bar.AddButton(palette);
+    bar.AdjustLocations();
+    ASSERT_TRUE(palette->OpenPopupMenu(&bar));
+    CRuzaPopupMenuBar* menuBar = palette->GetPopupMenu()->GetMenuBar();
+    ASSERT_TRUE(menuBar->IsPaletteMode());
+    const HWND popupHwnd = palette->GetPopupMenu()->GetSafeHwnd();
+    menuBar->SendMenuCommand(kInInner, menuBar->GetButton(2));
+    Pump();
+    EXPECT_FALSE(::IsWindow(popupHwnd));
+    EXPECT_EQ(kInInner, palette->m_nID) << "the palette button shows the last choice";
+    ASSERT_EQ(1u, commands.commands.size());
+    EXPECT_EQ((WPARAM)kInInner, commands.commands[0].second);
+    EXPECT_EQ(2, CRuzaPopupMenuBar::LastCommandIndex());
+}

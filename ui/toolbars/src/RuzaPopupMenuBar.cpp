@@ -257,25 +257,30 @@ void CRuzaPopupMenuBar::ImportItem(HMENU hMenu, int position, int itemsPerRow, B
         return;
     }
 
-    int index = -1;
+    // The bar owns the new item once it takes it (a copy would only be
+    // made and the original thrown away).
+    CRuzaToolbarButton* item = NULL;
     if (m_bPaletteMode) {
-        CRuzaToolbarButton item(id, CRuzaCommandManager::GetInstance()->GetCmdImage(id, FALSE), text, FALSE, FALSE);
-        item.m_bWrap = position > 0 && (position + 1) % itemsPerRow == 0;
-        index = InsertButton(item, -1);
+        item = new CRuzaToolbarButton(id, CRuzaCommandManager::GetInstance()->GetCmdImage(id, FALSE), text, FALSE,
+                                      FALSE);
+        item->m_bWrap = position > 0 && (position + 1) % itemsPerRow == 0;
     } else {
-        CRuzaToolbarMenuButton item(id, subMenu, -1, text, FALSE);
-        item.m_bText = TRUE;
-        item.m_bImage = FALSE;
+        auto* menuItem = new CRuzaToolbarMenuButton(id, subMenu, -1, text, FALSE);
+        menuItem->m_bText = TRUE;
+        menuItem->m_bImage = FALSE;
         const int userImage = CRuzaCommandManager::GetInstance()->GetMenuUserImage(id);
         if (userImage >= 0) {
-            item.m_iUserImage = userImage;
-            item.m_bUserButton = TRUE;
+            menuItem->m_iUserImage = userImage;
+            menuItem->m_bUserButton = TRUE;
         }
-        index = InsertButton(item, -1);
+        item = menuItem;
     }
-    CRuzaToolbarButton* inserted = GetButton(index);
-    if (index < 0 || inserted == NULL)
+    const int index = InsertButtonObject(item, -1);
+    if (index < 0) {
+        delete item;
         return;  // a command the toolbars do not permit
+    }
+    CRuzaToolbarButton* inserted = item;
 
     inserted->m_bImage = inserted->GetImage() >= 0;
     inserted->m_dwdItemData = info.dwItemData;
