@@ -153,7 +153,7 @@ TEST_F(PopupMenuBarTest, ImportDropsExtraSeparatorsAndKeepsItemStates) {
     EXPECT_TRUE(item(4)->IsRadio());
     EXPECT_EQ((DWORD_PTR)0xABCD, item(4)->m_dwdItemData);
     EXPECT_EQ(0x7102u, bar.m_uiDefaultMenuCmdId);
-    EXPECT_TRUE(item(2)->m_bMenuMode) << "items of the bar are menu items";
+    EXPECT_TRUE(item(2)->IsMenuMode()) << "items of the bar are menu items";
 
     // A menu without a default item leaves none: sub-menu items (id -1)
     // are never taken for it.
