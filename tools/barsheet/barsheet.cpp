@@ -44,6 +44,13 @@ public:
     void SetFloatingLook(BOOL floating) { m_bFloating = floating; }
 };
 
+// A menu button drawn as if its arrow part had been clicked.
+class CSheetMenuButton : public CRuzaToolbarMenuButton {
+public:
+    using CRuzaToolbarMenuButton::CRuzaToolbarMenuButton;
+    void SetClickedOnArrow(BOOL onArrow) { m_bClickedOnArrow = onArrow; }
+};
+
 // A popup menu bar whose hot item the sheet sets.
 class CSheetMenuBar : public CRuzaPopupMenuBar {
 public:
@@ -150,11 +157,11 @@ private:
             {ID_TEST_CMD5, L"&Off", CRuzaToolbarButton::kStyleDisabled, FALSE},
         };
         for (const auto& b : buttons) {
-            auto* button = new CRuzaToolbarMenuButton(b.id, menu, -1, b.text);
+            auto* button = new CSheetMenuButton(b.id, menu, -1, b.text);
             button->m_bText = TRUE;
             button->m_bImage = FALSE;
             button->m_nStyle = b.style;
-            button->m_bClickedOnArrow = b.onArrow;
+            button->SetClickedOnArrow(b.onArrow);
             bar->InsertButtonObject(button, -1);
         }
         ::DestroyMenu(menu);

@@ -76,10 +76,10 @@ protected:
         button = new CRuzaToolbarMenuButton(0, menu, -1, _T("&Menu"));
         ::DestroyMenu(menu);
         button->m_bText = TRUE;
-        button->m_pMessageWnd = &commands;
+        button->SetMessageWnd(&commands);
         bar.AddButton(button);
         auto* split = new CRuzaToolbarMenuButton(kInSplit, NULL, -1, _T("&Split"));
-        split->m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kInInner, NULL, -1, _T("&Inner")));
+        split->AddSubItem(new CRuzaToolbarMenuButton(kInInner, NULL, -1, _T("&Inner")));
         split->m_bText = TRUE;
         bar.AddButton(split);
         this->split = split;
@@ -314,7 +314,7 @@ TEST_F(PopupMenuInputTest, TheCommandPartSendsTheCommandAndTheArrowOpensTheMenu)
     // The arrow part opens the menu.
     Click(bar, split->GetArrowRect().CenterPoint());
     ASSERT_NE(nullptr, split->GetPopupMenu());
-    EXPECT_TRUE(split->m_bClickedOnArrow);
+    EXPECT_TRUE(split->IsClickedOnArrow());
     EXPECT_EQ((std::vector<WPARAM>{kInSplit}), Commands()) << "no second command";
     // A click on the open button closes its menu.
     const HWND popupHwnd = split->GetPopupMenu()->GetSafeHwnd();
@@ -330,7 +330,7 @@ TEST_F(PopupMenuInputTest, AButtonWithNothingToShowOpensNothing) {
     auto* empty = new CRuzaToolbarMenuButton(0, NULL, -1, _T("Empty"));
     bar.AddButton(empty);
     empty->OnChangeParentWnd(&bar);
-    EXPECT_TRUE(empty->m_bDrawArrow);
+    EXPECT_TRUE(empty->IsDrawArrow());
     EXPECT_FALSE(empty->OpenPopupMenu());
     EXPECT_EQ(nullptr, empty->GetPopupMenu());
 }
@@ -392,4 +392,53 @@ TEST_F(PopupMenuInputTest, APopupSendingItsCommandIsNotCancelled) {
     EXPECT_FALSE(menuBar->IsSendingCommand());
     button->OnCancelMode();
     EXPECT_FALSE(::IsWindow(popupHwnd));
+}
+
+TEST_F(PopupMenuInputTest, TheBarAnswersAsAMenuPopupNamedAfterItsItem) {
+    CRuzaPopupMenuBar* menuBar = OpenMenu();
+    ASSERT_NE(nullptr, menuBar);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT answer = {};
+    ASSERT_EQ(S_OK, menuBar->get_accRole(self, &answer));
+    EXPECT_EQ(ROLE_SYSTEM_MENUPOPUP, answer.lVal);
+    ASSERT_EQ(S_OK, menuBar->get_accState(self, &answer));
+    EXPECT_EQ(STATE_SYSTEM_DEFAULT, answer.lVal);
+    EXPECT_EQ(E_INVALIDARG, menuBar->get_accName(self, NULL));
+
+    auto nameOf = [&self](CRuzaPopupMenuBar* b) {
+        BSTR name = NULL;
+        b->get_accName(self, &name);
+        CString text(name != NULL ? name : L"(none)");
+        ::SysFreeString(name);
+        return text;
+    };
+    EXPECT_EQ(CString(_T("Menu")), nameOf(menuBar));
+    // A sub-menu: its item's text without the mnemonic mark, blanks as '_'.
+    auto* sub = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, menuBar->GetButton(4));
+    sub->m_strText = _T("S&ub menu");
+    ASSERT_TRUE(sub->OpenPopupMenu(menuBar));
+    EXPECT_EQ(CString(_T("Sub_menu")), nameOf(sub->GetPopupMenu()->GetMenuBar()));
+}
+
+TEST_F(PopupMenuInputTest, APaletteButtonTakesTheCommandChosenLast) {
+    auto* palette = new CRuzaToolbarMenuButton(kInFirst, NULL, -1, _T("&Palette"));
+    for (UINT id : {kInFirst, kInSecond, kInInner})
+        palette->AddSubItem(new CRuzaToolbarMenuButton(id, NULL, -1, _T("P")));
+    palette->SetPalette(TRUE);
+    palette->SetMessageWnd(&commands);
+    bar.AddButton(palette);
+    bar.AdjustLocations();
+    ASSERT_TRUE(palette->OpenPopupMenu(&bar));
+    CRuzaPopupMenuBar* menuBar = palette->GetPopupMenu()->GetMenuBar();
+    ASSERT_TRUE(menuBar->IsPaletteMode());
+    const HWND popupHwnd = palette->GetPopupMenu()->GetSafeHwnd();
+    menuBar->SendMenuCommand(kInInner, menuBar->GetButton(2));
+    Pump();
+    EXPECT_FALSE(::IsWindow(popupHwnd));
+    EXPECT_EQ(kInInner, palette->m_nID) << "the palette button shows the last choice";
+    ASSERT_EQ(1u, commands.commands.size());
+    EXPECT_EQ((WPARAM)kInInner, commands.commands[0].second);
+    EXPECT_EQ(2, CRuzaPopupMenuBar::LastCommandIndex());
 }
