@@ -2,6 +2,7 @@
 // edges, the chain of open menus, keys through the frame, deactivation,
 // the opening animation, the drawn shadow, commands and accessibility.
 #include "../controls/ControlsTestSupport.h"
+#include "MenuButtonProbe.h"
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -210,7 +211,6 @@ TEST_F(PopupMenuTest, SubMenusOpenBesideTheirParent) {
     ASSERT_EQ(parent->GetMenuBar(), item->GetParentWnd());
     CRuzaPopupMenu* sub = Open(parentWindow.right, 200, MakeMenu(4), asSubMenu, parent->GetMenuBar());
     ASSERT_NE(nullptr, sub);
-    item->m_pPopupMenu = sub;
     EXPECT_EQ(parent, sub->GetParentPopupMenu());
     EXPECT_EQ(parentWindow.left - sub->GetFinalSize().cx, sub->GetLocation().x);
     EXPECT_EQ(CRuzaPopupMenu::DropDirection::Left, sub->GetDropDirection());
@@ -221,7 +221,6 @@ TEST_F(PopupMenuTest, SubMenusOpenBesideTheirParent) {
     // Too tall below its item: its last row lines up with the item's row.
     CRuzaPopupMenu* low = Open(screen.left + 10, screen.bottom - 30, MakeMenu(8), asSubMenu, parent->GetMenuBar());
     ASSERT_NE(nullptr, low);
-    item->m_pPopupMenu = low;
     const int b = low->GetBorderSize();
     const int row = low->GetMenuBar()->GetRowHeight();
     EXPECT_EQ(screen.bottom - 30 - low->GetFinalSize().cy + row + 2 * b, low->GetLocation().y);
@@ -855,7 +854,7 @@ protected:
     void TearDown() override {
         if (::IsWindow(m_popup)) ::DestroyWindow(m_popup);
         ctltest::Pump();
-        item.m_pPopupMenu = NULL;
+        item.SetPopup(NULL);
         if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
         CRuzaPopupMenu::m_pActivePopupMenu = NULL;
         ControlsTest::TearDown();
@@ -867,14 +866,14 @@ protected:
             delete popup;
             return NULL;
         }
-        item.m_pPopupMenu = popup;
+        item.SetPopup(popup);
         m_popup = popup->GetSafeHwnd();
         ctltest::Pump();
         return popup;
     }
     static constexpr UINT kTearOffId = 0xE900;
     CTearOffFrame frame;
-    CRuzaToolbarMenuButton item;
+    CMenuButtonProbe item;
     HWND m_popup = NULL;
 };
 
@@ -969,7 +968,7 @@ TEST_F(PopupTearOffTest, CtrlDownExpandsAPersonalisedMenuInPlace) {
     auto* popup = new CRuzaPopupMenu;
     popup->m_pParentBtn = &item;
     ASSERT_TRUE(popup->Create(&frame, 200, 200, menu, FALSE, TRUE));
-    item.m_pPopupMenu = popup;
+    item.SetPopup(popup);
     m_popup = popup->GetSafeHwnd();
     ctltest::Pump();
     CRuzaPopupMenuBar* bar = popup->GetMenuBar();
