@@ -706,6 +706,7 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
                 if (!::IsWindow(hwnd)) break;
                 if (m_pWndShadow != NULL) m_pWndShadow->Repos();
                 ShowWindow(SW_SHOWNOACTIVATE);
+                RecaptureScreenUnder();
             }
             break;
         } else {
