@@ -1039,3 +1039,32 @@ TEST_F(PopupMenuTest, PaintingLeavesTheDCAsItFoundIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupShadowTest, AMenuThatGrowsWhileShownShadowsTheGroundBesideItsNewEdge) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(6), nullptr, &ground);
+    ASSERT_NE(nullptr, popup);
+    popup->UpdateWindow();
+    const CRect before = WindowRect(popup);
+    // Blue ground just right of the menu, under where its edge will be.
+    CBrush blue;
+    blue.CreateSolidBrush(RGB(0, 0, 200));
+    CWnd strip;
+    ASSERT_TRUE(strip.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)blue.GetSafeHandle()), _T("strip"),
+                               WS_POPUP | WS_VISIBLE, before.right + 2, before.top, 60, before.Height() + 40,
+                               ground.GetSafeHwnd(), nullptr));
+    strip.UpdateWindow();
+    popup->SetWindowPos(&CWnd::wndTop, -1, -1, -1, -1, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    popup->SetLogoArea(20, 0);
+    popup->UpdateWindow();
+    const CRect after = WindowRect(popup);
+    ASSERT_EQ(before.Width() + 20, after.Width());
+    const int d = popup->GetShadowDepth();
+    const COLORREF pixel = TavGetScreenPixel(after.right - d + 1, after.CenterPoint().y);
+    EXPECT_LT(GetGValue(pixel), 40) << "the blue ground now under the edge, not the green it left";
+    EXPECT_GT(GetBValue(pixel), 60);
+    strip.DestroyWindow();
+}
+
+}  // namespace
