@@ -10,6 +10,8 @@ class CFrameWnd;
 class CWnd;
 class CRuzaDockManager;
 class CRuzaRibbonBar;
+class CRuzaPopupMenu;
+struct tagMSG;
 
 class CRuzaFrameImpl {
 public:
@@ -29,6 +31,24 @@ public:
     }
     BOOL IsFullScreen() const { return m_bFullScreen; }
 
+    // Popup menus: a frame of the layer accepts every popup and keeps it
+    // as the active menu; a closing popup stops being the active menu.
+    static BOOL OnShowPopupMenu(CRuzaPopupMenu* menu);
+    static void OnClosePopupMenu(CRuzaPopupMenu* menu);
+    // While a popup menu is active and the focus is not on one of its
+    // child windows, a key goes to the active menu's window (TRUE: the
+    // message is handled). A floating mini toolbar gets no keys: it closes
+    // when the focus is elsewhere.
+    static BOOL ProcessPopupMenuKey(tagMSG* pMsg);
+    // A press outside every menu of the active chain closes the chain; the
+    // press goes on when the menu says so (DefaultMouseClickOnClose).
+    static BOOL ProcessPopupMenuMouse(tagMSG* pMsg);
+
+    // Keeps a bar torn off a menu; the frame implementation deletes it (and
+    // destroys its window when that still exists) when it goes.
+    void AddTearOffBar(CWnd* bar);
+    const CList<CWnd*, CWnd*>& GetTearOffBars() const { return m_lstTearOffBars; }
+
     // Every frame of the layer, in creation order.
     static const CList<CFrameWnd*, CFrameWnd*>& GetFrameList() { return m_lstFrames; }
     // The active frame of the layer is CRuzaPopupMenu::m_pGlobalTopLevelFrame,
@@ -42,5 +62,6 @@ public:
     UINT m_uiUserToolbarLast = (UINT)-1;
 
 private:
+    CList<CWnd*, CWnd*> m_lstTearOffBars;
     static CList<CFrameWnd*, CFrameWnd*> m_lstFrames;
 };

@@ -13,6 +13,13 @@ class CRuzaPopupMenuBar;
 
 class CRuzaToolbarMenuButton : public CRuzaToolbarButton {
     DECLARE_SERIAL(CRuzaToolbarMenuButton)
+    // The button's own parts: the popup that shows its sub-menu, the bar
+    // of its items, and the bars that hold and open it.
+    friend class CRuzaPopupMenu;
+    friend class CRuzaPopupMenuBar;
+    friend class CRuzaToolBar;
+    friend class CRuzaMenuBar;
+
 public:
     CRuzaToolbarMenuButton();
     CRuzaToolbarMenuButton(UINT id, HMENU menu, int image, LPCTSTR text = NULL, BOOL userImage = FALSE);
@@ -20,9 +27,13 @@ public:
     // button.
     ~CRuzaToolbarMenuButton() override;
 
-    // The new virtual operations keep the order of their slots; opening the
-    // popup (OpenPopupMenu) takes the first slot with the popup's Create.
+    // The new virtual operations keep the order of their slots.
 
+    // Opens the sub-menu in a new popup beside the button (parent: the
+    // window the button's place is relative to; NULL: its own parent).
+    // FALSE when it is open already, there is nothing to show, or the popup
+    // cannot be created.
+    virtual BOOL OpenPopupMenu(CWnd* pWnd = NULL);
     // Rebuilds the sub-items from the menu (items of this button's own
     // kind); answers the number read. Sub-menus deeper than the menu depth
     // limit are left empty: menus may form cycles.
@@ -51,11 +62,20 @@ public:
     void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
                 BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
     CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
+    // TRUE when the button took the click (opened, scheduled or closed its
+    // popup); FALSE lets the bar send the command.
+    BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
     void OnChangeParentWnd(CWnd* pWndParent) override;
     BOOL HaveHotBorder() const override { return FALSE; }
+    // Closes the popup (and the sub-menus below it), keeping its items;
+    // nothing while the popup is sending a command.
+    void OnCancelMode() override;
+    BOOL OnContextHelp(CWnd* pWnd) override { return OnClick(pWnd, FALSE); }
     int OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) override;
     // The button's popup exists.
     BOOL IsDroppedDown() const override { return m_pPopupMenu != NULL; }
+    BOOL OnBeforeDrag() const override;
+    void OnQuickCustomizeDrop() override;
     void ResetImageToDefault() override;
     // Same command, same kind, and sub-items equal pair by pair.
     BOOL CompareWith(const CRuzaToolbarButton& other) const override;
@@ -70,20 +90,45 @@ public:
     void DrawIcon(CDC* pDC, const CRect& rect, HICON icon);
     // The image column of the item.
     void GetImageRect(CRect& rect) const;
+    // Insets of separators in popup menu bars: half the menu image width
+    // plus 3 on the left, the menu glyph width on the right.
+    static void GetSeparatorInsets(int* left, int* right);
 
     const CObList& GetCommands() const { return m_lstSubItems; }
+    // Appends a sub-item; the button owns it from now on.
+    void AddSubItem(CRuzaToolbarMenuButton* item) { m_lstSubItems.AddTail(item); }
     CRuzaPopupMenu* GetPopupMenu() const { return m_pPopupMenu; }
     BOOL IsMenuOpensDown() const { return m_bMenuOpensDown; }
+    // The sub-menu opens aligned with the item (the chevron's item).
+    void SetMenuOpensDown(BOOL down) { m_bMenuOpensDown = down; }
     BOOL IsDefaultItem() const { return m_bDefaultItem; }
     BOOL IsRadio() const { return m_bRadio; }
     UINT GetTearOffId() const { return m_nTearOffId; }
     const CRect& GetArrowRect() const { return m_rectArrow; }
+    const CRect& GetSplitRect() const { return m_rectSplit; }
+    BOOL IsDrawArrow() const { return m_bDrawArrow; }
+    BOOL IsMenuMode() const { return m_bMenuMode; }
+    BOOL IsClickedOnArrow() const { return m_bClickedOnArrow; }
+    BOOL IsClosePending() const { return m_bClosePending; }
+    BOOL IsMenuOnly() const { return m_bMenuOnly; }
+    BOOL IsPaletteMode() const { return m_bPaletteMode; }
+    int GetPaletteRows() const { return m_nPaletteRows; }
+    void SetPalette(BOOL palette, int rows = 1) {
+        m_bPaletteMode = palette;
+        m_nPaletteRows = rows;
+    }
+    CWnd* GetMessageWnd() const { return m_pMessageWnd; }
+    // The popup's commands go to this window; NULL: the usual target.
+    void SetMessageWnd(CWnd* wnd) { m_pMessageWnd = wnd; }
 
     // Sub-menus and archived sub-items nest at most this deep.
     static constexpr int kMaxMenuDepth = 32;
     // The column-break bit of popup menu items.
     static constexpr UINT kStyleColumnBreak = 0x20000000;
 
+protected:
+    // Kinds of menu buttons (colour, calendar, show-all, customize
+    // buttons) build on these.
     CObList m_lstSubItems;     // owned; 0 separator, -1 sub-menu, -2 label
     BOOL m_bDrawArrow;         // a drop-down or sub-menu arrow is drawn
     BOOL m_bMenuMode;          // an item of a popup menu bar
@@ -125,4 +170,6 @@ private:
                        CSize glyph);
     void DrawBarBorder(CDC* pDC, const CRect& rect, const CRect& content, UINT style, BOOL highlight);
     BOOL HasCommandPart() const;
+    // Where the popup opens, in screen coordinates, and on which side.
+    CPoint GetPopupAnchor(CWnd* pWnd, CRuzaPopupMenu* popup, int& direction) const;
 };
