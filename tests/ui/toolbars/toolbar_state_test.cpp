@@ -37,6 +37,8 @@ class CStateCountedMenuButton : public CRuzaToolbarMenuButton {
 public:
     CStateCountedMenuButton() { ++m_nLiving; }
     ~CStateCountedMenuButton() override { --m_nLiving; }
+    // Any object as a sub-item, as a corrupt archive would give.
+    void AddRawSubItem(CObject* item) { m_lstSubItems.AddTail(item); }
     static int m_nLiving;
 };
 IMPLEMENT_SERIAL(CStateCountedMenuButton, CRuzaToolbarMenuButton, VERSIONABLE_SCHEMA | 1)
@@ -532,7 +534,7 @@ TEST_F(ToolbarState, CorruptButtonValuesLeaveTheResourcesBarAndLeakNothing) {
         for (int i = 1; i < depth; ++i) {
             auto* sub = new CStateCountedMenuButton;
             sub->m_nID = (UINT)-1;
-            at->m_lstSubItems.AddTail(sub);
+            at->AddRawSubItem(sub);
             at = sub;
         }
         return std::unique_ptr<CStateCountedMenuButton>(top);
@@ -543,7 +545,7 @@ TEST_F(ToolbarState, CorruptButtonValuesLeaveTheResourcesBarAndLeakNothing) {
     std::unique_ptr<CStateCountedMenuButton> deep = nested(40);
     CStateCountedMenuButton wrongSub;
     wrongSub.m_nID = kStateCmdMenu;
-    wrongSub.m_lstSubItems.AddTail(new CStateCountedButton(kStateCmdSubA));  // no menu button
+    wrongSub.AddRawSubItem(new CStateCountedButton(kStateCmdSubA));  // no menu button
     CStateForeignRecord foreign;
     CCustomizeButton customizeInList;
     const StateBytes valid = StateBarArchive(bar, [&](CArchive& ar) {
