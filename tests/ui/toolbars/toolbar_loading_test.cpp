@@ -125,11 +125,24 @@ TEST(ToolbarLoading, SecondBarAppendsToTheSharedStrips) {
     CProbeToolBar first;
     CProbeToolBar second;
     ASSERT_TRUE(first.LoadToolBar(IDR_TEST_BAR));
+    // Earlier tests of the process may have loaded the second bar's images:
+    // then they are found where they are, else appended after the others.
+    const CRuzaToolBarImages& images = CRuzaToolBar::GetImages();
+    const int known = images.GetResourceOffset(IDR_TEST_BAR_SECOND);
+    const int count = images.GetCount();
     ASSERT_TRUE(second.LoadToolBar(IDR_TEST_BAR_SECOND));
-    EXPECT_EQ(second.GetImageOffset(), first.GetImageOffset() + 6);
+    if (known < 0) {
+        EXPECT_EQ(second.GetImageOffset(), count);
+        EXPECT_EQ(images.GetCount(), count + 3);
+    } else {
+        EXPECT_EQ(second.GetImageOffset(), known);
+        EXPECT_EQ(images.GetCount(), count);  // never loaded twice
+    }
+    // The two bars' images do not overlap.
+    EXPECT_TRUE(second.GetImageOffset() >= first.GetImageOffset() + 6 ||
+                second.GetImageOffset() + 3 <= first.GetImageOffset());
     EXPECT_EQ(second.GetButton(0)->m_iImage, second.GetImageOffset());
     EXPECT_EQ(second.GetButton(2)->m_iImage, second.GetImageOffset() + 2);
-    EXPECT_EQ(CRuzaToolBar::GetImages().GetCount(), second.GetImageOffset() + 3);
     // The first bar's images stay where they were.
     EXPECT_EQ(first.GetButton(0)->m_iImage, first.GetImageOffset());
 }
