@@ -398,6 +398,7 @@ public:
     int GetLargeRowHeight() const { return m_nLargeRowHeight; }
     void SetLargeRowHeight(int nHeight) { m_nLargeRowHeight = nHeight; }
     int GetButtonWidth() const { return m_nButtonWidth; }
+    int GetEditTopMargin() const { return m_nEditTopMargin; }
     int GetGroupByBoxHeight() const { return m_nGroupByBoxHeight; }
     int GetRowHeaderWidth() const { return m_nRowHeaderWidth; }
     void SetRowHeaderWidth(int nWidth) { m_nRowHeaderWidth = nWidth; }
