@@ -123,6 +123,14 @@ public:
     // The column whose header holds the point; area 1 on its divider, 2 on
     // its header button, else 0.
     int HitTestColumn(CPoint pt, BOOL bDividerOnly = FALSE, int nTolerance = 0, int* pArea = NULL) const;
+    // The column's description, to find the same column again after its
+    // owner was told something (NULL for a bad index; compared, never read).
+    const CRuzaGridColumnsItem* GetColumnIdentity(int nColumn) const { return Column(nColumn); }
+    int FindColumnByIdentity(const CRuzaGridColumnsItem* pColumn) const {
+        for (int i = 0; pColumn != NULL && i < (int)m_arrColumns.GetSize(); ++i)
+            if (m_arrColumns[i] == pColumn) return i;
+        return -1;
+    }
 
 protected:
     CRuzaGridColumnsItem* Column(int nColumn) const {

@@ -76,6 +76,7 @@ public:
     static constexpr UINT kHorzScrollBarId = 3;
     static constexpr UINT_PTR kHeaderToolId = 1;    // the header's tooltip
     static constexpr UINT_PTR kClickTimerId = 1;    // a pending click (200 ms)
+    static constexpr UINT kClearFilterBarCommand = 101;
     static constexpr UINT kAdjustLayoutCommand = 102;
     // Mode bits of SetCurSel.
     static constexpr DWORD kSelAll = 0x001;           // one range over everything
@@ -520,6 +521,50 @@ public:
     CFont& GetScaledBoldFont() { return m_fontScaledBold; }
     void SetVMMode(BOOL bVMMode) { m_bVMMode = bVMMode; }
 
+    // ---- filter bar, header drag windows and column chooser: switches,
+    // setters and the queries the windows, owners and tests use
+    // Shows the filter bar with an edit per column (lpszPrompt while empty)
+    // and the clear button, or removes them with every filter text.
+    void EnableFilterBar(BOOL bEnable = TRUE, LPCTSTR lpszPrompt = NULL);
+    void EnableFilterMenu(BOOL bEnable = TRUE, UINT uiMenuResId = 0, UINT uiCommand = 0);
+    BOOL IsFilterMenu() const { return m_bFilterMenu; }
+    UINT GetFilterMenuResId() const { return m_uiFilterMenuResId; }
+    UINT GetFilterMenuCommand() const { return m_uiFilterMenuCmd; }
+    void SetFilterCallback(RUZA_GRID_FILTER_CALLBACK pfnCallback, LPARAM lParam);
+    void SetFilterBarIgnoreCase(BOOL bIgnoreCase);
+    BOOL IsFilterBarIgnoreCase() const { return m_bFilterBarIgnoreCase; }
+    // The column's filter text as stored (lower case when case is
+    // ignored); empty when none.
+    CString GetColumnFilterText(int nColumn) const;
+    int GetFilterBarActiveColumn() const { return m_nFilterBarActiveColumn; }
+    CRuzaButton& GetFilterBarClearButton() { return m_wndFilterBarClearButton; }
+    // Focus to a column's edit (to the grid when it is hidden).
+    void SetFilterBarFocus(int nColumn);
+    // Focus to the active column's edit, else the first visible column's.
+    void SetFocusToFilterBar();
+    // The drop marker, made on first use, centred on a screen point.
+    void ShowDropMarker(int x, int y);
+    void HideDropMarker();
+    BOOL IsDropMarkerShown() const;
+    // Refills the chooser's list of hidden columns.
+    void UpdateColumnsChooser();
+    // A drag image or drop marker window going away: the grid forgets it.
+    void OnAuxWindowDestroyed(CWnd* pWnd);
+    CRuzaHeaderItemDragWnd* GetHeaderDragWnd() const { return m_pWndHeaderDrag; }
+    CRuzaHeaderItemDropWnd* GetHeaderDropWnd() const { return m_pWndHeaderDrop; }
+    BOOL IsDragFromGroupByBox() const { return m_bDragFromGroupByBox; }
+    BOOL IsDragFromColumnChooser() const { return m_bDragFromColumnChooser; }
+    void SetDragHeaderStart(CPoint pt) { m_ptDragHeaderStart = pt; }
+    void SetColumnChooserRect(const CRect& rect) { m_rectColumnChooser = rect; }
+    void SetColumnChooserVisibleFlag(BOOL bVisible) { m_bColumnChooserVisible = bVisible; }
+    BOOL IsColumnChooserVMStyle() const { return m_bColumnChooserVMStyle; }
+    // The text the chooser shows while no column is hidden (its own
+    // default when empty).
+    const CString& GetColumnChooserEmptyText() const { return m_strColumnChooserEmptyText; }
+    void SetColumnChooserEmptyText(const CString& strText) { m_strColumnChooserEmptyText = strText; }
+    const CString& GetColumnChooserTitle() const { return m_strColumnChooserTitle; }
+    void SetColumnChooserTitle(const CString& strTitle) { m_strColumnChooserTitle = strTitle; }
+
     // ---- message handlers
     afx_msg LRESULT OnGridAdjustLayout(WPARAM wParam, LPARAM lParam);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -542,6 +587,7 @@ public:
     afx_msg BOOL OnNeedToolTipText(UINT nId, NMHDR* pNMH, LRESULT* pResult);
     afx_msg LRESULT OnSetControlVMMode(WPARAM wParam, LPARAM lParam);
     afx_msg void OnAdjustLayoutCommand();
+    afx_msg void OnClearFilterBarCommand();
 
     // ---- virtual operations, in their slot order after those of the window base
     void PreSubclassWindow() override;
@@ -779,8 +825,8 @@ public:
     virtual void CalcEditMargins();
     virtual BOOL BeginDragHeaderItem(int nColumn, CRect rectItem, BOOL bFromGroupByBox = FALSE,
                                      BOOL bFromColumnChooser = FALSE);
-    virtual void DragHeaderItem(CPoint ptScreen);
-    virtual void StopDragHeaderItem(CPoint pt, BOOL bDrop);
+    virtual BOOL DragHeaderItem(CPoint ptScreen);
+    virtual BOOL StopDragHeaderItem(CPoint pt, BOOL bDrop);
     virtual BOOL SetDragStartPoint(CPoint pt);
     virtual BOOL DragItems(CPoint pt);
     virtual void StopDragItems();
@@ -1144,6 +1190,20 @@ private:
     POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
     const CRuzaGridRowList* m_pFirstVisibleList = NULL;
     DWORD m_dwFirstVisibleVersion = 0;
+
+    // ---- the steps of the header drag's drop, and what they share
+    enum class HeaderClickThen { SortOrSelect, Sort };
+    // Tells the owner of a click on a column, then sorts or selects the
+    // column, found again, when the grid and the column survived.
+    void ReportHeaderClick(int nColumn, HeaderClickThen then);
+    int FindColumnAgain(const CRuzaGridColumnsItem* pColumn) const;
+    BOOL HitTestHeaderDrop(CPoint pt, int& nSrc, int& nDst, int& xMarker, BOOL& bRightHalf);
+    void DestroyDragWindows();
+    BOOL DropOnChooser(int nColumn, CPoint pt);
+    BOOL DropOnGroupByBox(int nColumn, CPoint pt, BOOL bHadImage);
+    BOOL DropOnHeader(int nColumn, CPoint pt, BOOL bHadImage, BOOL bPlain);
+    void DropOutside(int nColumn);
+    CString m_strColumnChooserEmptyText;
 
     // ---- the steps of InitSettings, in their order
     void InitHeaderSettings();

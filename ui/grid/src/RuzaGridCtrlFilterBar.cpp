@@ -1,0 +1,277 @@
+// The grid's filter bar: one search edit per column under the header; a
+// row stays shown only when each filled edit's text is found in its item's
+// label. Also the distinct values of a column, which the column filter
+// lists.
+#include "ui/grid/RuzaGridCtrl.h"
+
+#include "ui/grid/RuzaGridFilterEdit.h"
+#include "ui/grid/RuzaGridItem.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// The clear button's text.
+constexpr LPCTSTR kClearFilterBarText = _T("X");
+// The prompt each edit shows while empty, unless the caller gives one.
+constexpr LPCTSTR kDefaultFilterPrompt = _T("Filter");
+// The edits' own text margin, from which the in-place edit's are taken.
+constexpr int kFilterEditMargin = 3;
+
+}  // namespace
+
+// ---------------------------------------------------------------- switching it on and off
+
+void CRuzaGridCtrl::EnableFilterBar(BOOL bEnable, LPCTSTR lpszPrompt) {
+    m_bFilterBar = bEnable;
+    const int nColumns = GetColumnCount();
+    if (bEnable && GetSafeHwnd() != NULL) {
+        const LPCTSTR lpszEditPrompt = lpszPrompt != NULL ? lpszPrompt : kDefaultFilterPrompt;
+        for (int nColumn = 0; nColumn < nColumns; ++nColumn) {
+            if (m_Columns.GetColumnWnd(nColumn) != NULL) continue;
+            CWnd* pEdit = CreateFilterBarEdit(nColumn, lpszEditPrompt);
+            if (pEdit != NULL) m_Columns.SetColumnWnd(nColumn, pEdit);
+        }
+        if (m_wndFilterBarClearButton.GetSafeHwnd() == NULL)
+            m_wndFilterBarClearButton.Create(kClearFilterBarText, WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this,
+                                             kClearFilterBarCommand);
+    } else if (!bEnable) {
+        m_bClearingFilterBar = TRUE;
+        for (int nColumn = 0; nColumn < nColumns; ++nColumn) {
+            CWnd* pEdit = m_Columns.GetColumnWnd(nColumn);
+            if (pEdit == NULL || !pEdit->IsKindOf(RUNTIME_CLASS(CRuzaGridFilterEdit))) continue;
+            m_Columns.SetColumnWnd(nColumn, NULL);
+            if (pEdit->GetSafeHwnd() != NULL) pEdit->DestroyWindow();
+            delete pEdit;
+        }
+        m_bClearingFilterBar = FALSE;
+        if (m_wndFilterBarClearButton.GetSafeHwnd() != NULL) m_wndFilterBarClearButton.DestroyWindow();
+        m_lstFilterParams.RemoveAll();
+        m_nFilterBarActiveColumn = -1;
+    }
+    if (GetSafeHwnd() != NULL) AdjustLayout();
+}
+
+void CRuzaGridCtrl::EnableFilterMenu(BOOL bEnable, UINT uiMenuResId, UINT uiCommand) {
+    m_bFilterMenu = bEnable;
+    m_uiFilterMenuResId = uiMenuResId;
+    m_uiFilterMenuCmd = uiCommand;
+}
+
+void CRuzaGridCtrl::SetFilterCallback(RUZA_GRID_FILTER_CALLBACK pfnCallback, LPARAM lParam) {
+    m_pfnFilterCallback = pfnCallback;
+    m_lFilterParam = lParam;
+}
+
+void CRuzaGridCtrl::SetFilterBarIgnoreCase(BOOL bIgnoreCase) { m_bFilterBarIgnoreCase = bIgnoreCase; }
+
+CString CRuzaGridCtrl::GetColumnFilterText(int nColumn) const {
+    for (POSITION pos = m_lstFilterParams.GetTailPosition(); pos != NULL;) {
+        const RUZA_GRID_FILTER_PARAM& param = m_lstFilterParams.GetPrev(pos);
+        if (param.nColumn == nColumn) return param.strFilter;
+    }
+    return CString();
+}
+
+CWnd* CRuzaGridCtrl::CreateFilterBarEdit(int nColumn, LPCTSTR lpszPrompt) {
+    CRuzaGridFilterEdit* pEdit = new CRuzaGridFilterEdit(this, nColumn);
+    if (!pEdit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, (UINT)-1)) {
+        delete pEdit;
+        return NULL;
+    }
+    pEdit->EnableSearchMode(TRUE, lpszPrompt, (COLORREF)-1, TRUE);
+    pEdit->SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
+    pEdit->SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                       MAKELPARAM(kFilterEditMargin - m_nEditLeftMargin, kFilterEditMargin - m_nEditRightMargin));
+    return pEdit;
+}
+
+// ---------------------------------------------------------------- texts and matching
+
+void CRuzaGridCtrl::SetColumnFilterText(int nColumn, const CString& strFilter) {
+    if (GetSafeHwnd() == NULL || nColumn < 0 || nColumn >= GetColumnCount()) return;
+    POSITION posParam = NULL;
+    for (POSITION pos = m_lstFilterParams.GetTailPosition(); pos != NULL && posParam == NULL;) {
+        const POSITION posThis = pos;
+        if (m_lstFilterParams.GetPrev(pos).nColumn == nColumn) posParam = posThis;
+    }
+    BOOL bChanged = FALSE;
+    if (strFilter.IsEmpty()) {
+        if (posParam != NULL) {
+            bChanged = !m_lstFilterParams.GetAt(posParam).IsEmpty();
+            m_lstFilterParams.RemoveAt(posParam);
+        }
+    } else {
+        CString strText = strFilter;
+        if (m_bFilterBarIgnoreCase) strText.MakeLower();
+        if (posParam == NULL) {
+            m_lstFilterParams.AddTail(RUZA_GRID_FILTER_PARAM(nColumn, strText));
+            bChanged = TRUE;
+        } else if (m_lstFilterParams.GetAt(posParam).strFilter != strText) {
+            m_lstFilterParams.GetAt(posParam).strFilter = strText;
+            bChanged = TRUE;
+        }
+    }
+    if (bChanged) OnFilterBarChanged(nColumn);
+}
+
+BOOL CRuzaGridCtrl::IsRowFilteredByFilterBar(CRuzaGridRow* pRow) {
+    if (!m_bFilterBar || pRow == NULL || pRow->IsGroup()) return FALSE;
+    for (POSITION pos = m_lstFilterParams.GetHeadPosition(); pos != NULL;) {
+        const RUZA_GRID_FILTER_PARAM& param = m_lstFilterParams.GetNext(pos);
+        if (param.IsEmpty()) continue;
+        CRuzaGridItem* pItem = pRow->GetItem(param.nColumn);
+        if (pItem != NULL && IsItemFilteredOut(pItem, param.nColumn, param.strFilter)) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CRuzaGridCtrl::IsItemFilteredOut(CRuzaGridItem* pItem, int, const CString& strFilter) {
+    // A plain substring search: wildcard and format characters in the text
+    // are matched as themselves.
+    if (!m_bFilterBarIgnoreCase) return pItem->GetLabel().Find(strFilter) == -1;
+    CString strLabel = pItem->GetLabel();
+    strLabel.MakeLower();
+    return strLabel.Find(strFilter) == -1;
+}
+
+void CRuzaGridCtrl::OnFilterBarChanged(int) {
+    if (m_bClearingFilterBar) return;
+    const CRuzaWindowGuard guard(this);
+    SelectRowAfterUpdate(NULL, FALSE);
+    if (guard.IsAlive()) AdjustLayout();
+}
+
+void CRuzaGridCtrl::ClearFilterBar() {
+    if (GetSafeHwnd() == NULL) return;
+    m_bClearingFilterBar = TRUE;
+    for (int nColumn = 0; nColumn < GetColumnCount(); ++nColumn) {
+        CWnd* pEdit = m_Columns.GetColumnWnd(nColumn);
+        if (pEdit != NULL && pEdit->GetSafeHwnd() != NULL) pEdit->SetWindowText(_T(""));
+    }
+    // An edit that held no window leaves its text behind.
+    m_lstFilterParams.RemoveAll();
+    m_nFilterBarActiveColumn = -1;
+    m_bClearingFilterBar = FALSE;
+    const CRuzaWindowGuard guard(this);
+    OnFilterBarChanged(-1);
+    if (guard.IsAlive()) SetFocus();
+}
+
+void CRuzaGridCtrl::OnClearFilterBarCommand() { ClearFilterBar(); }
+
+// ---------------------------------------------------------------- focus
+
+void CRuzaGridCtrl::SetFilterBarActiveColumn(int nColumn) {
+    if (nColumn == -1 || (nColumn >= 0 && nColumn < GetColumnCount())) m_nFilterBarActiveColumn = nColumn;
+}
+
+void CRuzaGridCtrl::MoveFilterBarFocus(BOOL bPrevious) {
+    const int nCount = GetColumnCount();
+    if (m_nFilterBarActiveColumn < 0 || m_nFilterBarActiveColumn >= nCount) return;
+    int nActive = m_nFilterBarActiveColumn;
+    const int nPos = m_Columns.GetColumnOrderPos(nActive);
+    const int nVisible = m_Columns.GetColumnCount(TRUE);
+    if (!bPrevious && nPos >= 0 && nPos < nVisible - 1)
+        nActive = m_Columns.GetColumnAtOrderPos(nPos + 1);
+    else if (bPrevious && nPos > 0 && nPos <= nVisible - 1)
+        nActive = m_Columns.GetColumnAtOrderPos(nPos - 1);
+    SetFilterBarFocus(nActive);
+}
+
+void CRuzaGridCtrl::SetFilterBarFocus(int nColumn) {
+    if (!m_bFilterBar || GetSafeHwnd() == NULL) return;
+    CWnd* pEdit = m_Columns.GetColumnWnd(nColumn);
+    if (pEdit == NULL || pEdit->GetSafeHwnd() == NULL) return;
+    const CRuzaWindowGuard guard(this);
+    if (pEdit->IsWindowVisible())
+        pEdit->SetFocus();
+    else
+        SetFocus();
+    if (!guard.IsAlive()) return;
+    m_nFilterBarActiveColumn = nColumn;
+    EnsureColumnVisible(nColumn);
+}
+
+void CRuzaGridCtrl::SetFocusToFilterBar() {
+    int nColumn = m_nFilterBarActiveColumn;
+    if (nColumn < 0 || nColumn >= GetColumnCount() || !m_Columns.IsColumnVisible(nColumn))
+        nColumn = m_Columns.GetFirstVisibleColumn();
+    if (nColumn >= 0) SetFilterBarFocus(nColumn);
+}
+
+// ---------------------------------------------------------------- placement
+
+void CRuzaGridCtrl::RepositionFilterBar() {
+    if (!m_bFilterBar) return;
+    const int nLeft = m_rectFilterBar.left + m_rectRowHeader.Width();
+    int nRight = m_rectFilterBar.right;
+    if (m_bVScroll && m_nVertScrollTotal > 0) nRight -= ::GetSystemMetrics(SM_CXVSCROLL);
+
+    if (m_wndFilterBarClearButton.GetSafeHwnd() != NULL) {
+        CRect rect(m_rectFilterBar.left, m_rectFilterBar.top, std::min(nLeft, nRight), m_rectFilterBar.bottom);
+        if (m_rectFilterBar.IsRectEmpty() || rect.Width() < m_nBaseHeight || m_lstFilterParams.IsEmpty()) {
+            m_wndFilterBarClearButton.ShowWindow(SW_HIDE);
+        } else {
+            m_wndFilterBarClearButton.ShowWindow(SW_SHOWNOACTIVATE);
+            m_wndFilterBarClearButton.SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                                                   SWP_NOZORDER | SWP_NOACTIVATE);
+            m_wndFilterBarClearButton.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        }
+    }
+
+    const int nFrozenColumns = m_Columns.GetFrozenColumns();
+    for (int nColumn = 0; nColumn < GetColumnCount(); ++nColumn) {
+        CWnd* pEdit = m_Columns.GetColumnWnd(nColumn);
+        if (pEdit == NULL || pEdit->GetSafeHwnd() == NULL) continue;
+        CRect rectColumn;
+        m_Columns.GetColumnRect(nColumn, rectColumn);
+        const int nFrozen = nFrozenColumns > 0 && m_Columns.IsColumnFrozen(nColumn) ? 0 : m_Columns.GetFrozenWidth();
+        CRect rect(std::max<int>(rectColumn.left, nLeft + nFrozen), m_rectFilterBar.top,
+                   std::min<int>(rectColumn.right - 1, nRight), m_rectFilterBar.bottom - 1);
+        if (rect.right - rect.left < 2 * m_nBaseHeight || m_rectFilterBar.IsRectEmpty() ||
+            !m_Columns.IsColumnVisible(nColumn)) {
+            pEdit->ShowWindow(SW_HIDE);
+            continue;
+        }
+        if (!pEdit->IsWindowVisible()) {
+            pEdit->ShowWindow(SW_SHOWNOACTIVATE);
+            if (nColumn == m_nFilterBarActiveColumn) pEdit->SetFocus();
+        }
+        pEdit->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        pEdit->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    }
+}
+
+// ---------------------------------------------------------------- distinct values
+
+int CRuzaGridCtrl::GetColumnValuesList(int nColumn, CStringList& lstValues, BOOL bSorted, BOOL bVisibleOnly) {
+    lstValues.RemoveAll();
+    if (m_bVirtualMode) return 0;
+    // The labels stay in their items while this runs, so views of them
+    // serve the set and the sort; equal labels (exact, case-sensitive) are
+    // kept once, and sorted output is in ordinal order.
+    std::unordered_set<std::wstring_view> seen;
+    std::vector<const CString*> values;
+    const int nRows = GetRowCount(FALSE);
+    seen.reserve((size_t)nRows);
+    values.reserve((size_t)nRows);
+    for (int nId = 0; nId < nRows; ++nId) {
+        CRuzaGridRow* pRow = GetRow(nId);
+        if (pRow == NULL || (bVisibleOnly && !pRow->IsItemVisible())) continue;
+        CRuzaGridItem* pItem = pRow->GetItem(nColumn);
+        if (pItem == NULL) continue;
+        const CString& strLabel = pItem->GetLabel();
+        if (seen.insert(std::wstring_view(strLabel.GetString(), (size_t)strLabel.GetLength())).second)
+            values.push_back(&strLabel);
+    }
+    if (bSorted)
+        std::sort(values.begin(), values.end(),
+                  [](const CString* a, const CString* b) { return std::wcscmp(a->GetString(), b->GetString()) < 0; });
+    for (const CString* pValue : values) lstValues.AddTail(*pValue);
+    return (int)lstValues.GetCount();
+}
