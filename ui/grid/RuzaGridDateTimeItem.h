@@ -4,6 +4,7 @@
 
 #include "ui/grid/RuzaGridItem.h"
 
+class COleDateTime;
 class CRuzaDateTimeCtrl;
 
 class CRuzaGridDateTimeItem : public CRuzaGridItem {
@@ -50,6 +51,10 @@ public:
     static int MonthStyleOf(const CString& strShortDate);
 
 private:
+    // The edited value with the parts the editor did not show taken from
+    // the value before.
+    DATE KeepHiddenPart(const COleDateTime& dateOld, DATE dateEdited) const;
+
     // 2: the date only, 4: the time only, otherwise both.
     DWORD m_dwDateTimeParts;
 };

@@ -144,11 +144,33 @@ void CRuzaGridDateTimeItem::AdjustInPlaceEditRect(CRect& rectEdit, CRect& rectSp
     rectEdit.bottom += 1;
 }
 
+DATE CRuzaGridDateTimeItem::KeepHiddenPart(const COleDateTime& dateOld, DATE dateEdited) const {
+    // Our own choice: the control answers midnight for a date it edits
+    // without its time, and today for a time without its date; the part it
+    // did not show keeps the value it had.
+    const COleDateTime edited(dateEdited);
+    if (dateOld.GetStatus() != COleDateTime::valid || edited.GetStatus() != COleDateTime::valid) return dateEdited;
+    DWORD dwParts = m_dwDateTimeParts & (kPartDate | kPartTime);
+    if (dwParts == 0) dwParts = kPartDate | kPartTime;
+    if (dwParts == kPartDate)
+        return COleDateTime(edited.GetYear(), edited.GetMonth(), edited.GetDay(), dateOld.GetHour(), dateOld.GetMinute(),
+                            dateOld.GetSecond())
+            .m_dt;
+    if (dwParts == kPartTime)
+        return COleDateTime(dateOld.GetYear(), dateOld.GetMonth(), dateOld.GetDay(), edited.GetHour(),
+                            edited.GetMinute(), dateOld.GetSecond())
+            .m_dt;
+    // Both shown: the seconds the control does not show stay.
+    return COleDateTime(edited.GetYear(), edited.GetMonth(), edited.GetDay(), edited.GetHour(), edited.GetMinute(),
+                        dateOld.GetSecond())
+        .m_dt;
+}
+
 BOOL CRuzaGridDateTimeItem::OnUpdateValue() {
     CRuzaDateTimeCtrl* pCtrl = DYNAMIC_DOWNCAST(CRuzaDateTimeCtrl, GetEditWnd());
     if (pCtrl == NULL || pCtrl->GetSafeHwnd() == NULL) return TRUE;
     const COleDateTime dateOld(ValueAsDouble(GetValue()));
-    const DATE dateNew = pCtrl->GetDate();
+    const DATE dateNew = KeepHiddenPart(dateOld, pCtrl->GetDate());
     if (IsUpdateDataOnEndEdit()) {
         // Directly: SetValue would end the edit this is part of.
         VariantClear(&m_varItemValue);
