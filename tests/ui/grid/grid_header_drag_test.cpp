@@ -199,16 +199,17 @@ TEST_F(GridHeaderDragTest, TheDropMarkerPointerGoesWithItsWindow) {
 TEST_F(GridHeaderDragTest, OwnersRemovingColumnsOnTheClickLeaveTheGridSound) {
     int nRemovals = 0;
     parent.onNotice = [&](const Notice& n) {
-        if (n.message == RUZA_GRID_COLUMN_CLICK && grid.GetColumnsInfo().GetColumnCount() > 1) {
+        if (n.message == RUZA_GRID_COLUMN_CLICK && nRemovals == 0) {
             ++nRemovals;
             grid.GetColumnsInfo().DeleteAllColumns();
-            grid.InsertColumn(0, _T("new"), 80);
+            for (int c = 0; c < 3; ++c) grid.InsertColumn(c, _T("new"), 80);
         }
     };
     Click(HeaderAt(1));
     EXPECT_EQ(nRemovals, 1);
-    EXPECT_EQ(grid.GetColumnsInfo().GetColumnCount(), 1);
-    EXPECT_EQ(grid.GetColumnsInfo().GetColumnSortState(0), 0) << "the new column is not the one clicked";
+    ASSERT_EQ(grid.GetColumnsInfo().GetColumnCount(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(grid.GetColumnsInfo().GetColumnSortState(c), 0) << c << ": not the column clicked";
 
     // The header button's notification: the owner removes the columns.
     parent.notices.clear();
@@ -217,6 +218,7 @@ TEST_F(GridHeaderDragTest, OwnersRemovingColumnsOnTheClickLeaveTheGridSound) {
     };
     grid.SetFilter(TRUE);
     grid.AdjustLayout();
+    ASSERT_GT(grid.GetColumnsInfo().GetColumnCount(), 0);
     CRect rectColumn;
     grid.GetColumnsInfo().GetColumnRect(0, rectColumn);
     const CRect rectButton = grid.GetHeaderButtonRect(rectColumn, 0);
