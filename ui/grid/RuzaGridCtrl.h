@@ -1196,7 +1196,7 @@ private:
     // Tells the owner of a click on a column, then sorts or selects the
     // column, found again, when the grid and the column survived.
     void ReportHeaderClick(int nColumn, HeaderClickThen then);
-    int FindColumnAgain(const CRuzaGridColumnsItem* pColumn) const;
+    int FindColumnAgain(const CRuzaGridColumnsInfo::ColumnIdentity& column) const;
     BOOL HitTestHeaderDrop(CPoint pt, int& nSrc, int& nDst, int& xMarker, BOOL& bRightHalf);
     void DestroyDragWindows();
     BOOL DropOnChooser(int nColumn, CPoint pt);

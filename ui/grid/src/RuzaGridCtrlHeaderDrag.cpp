@@ -81,18 +81,18 @@ void CRuzaGridCtrl::UpdateColumnsChooser() {
     if (m_pColumnChooser != NULL) m_pColumnChooser->UpdateList();
 }
 
-int CRuzaGridCtrl::FindColumnAgain(const CRuzaGridColumnsItem* pColumn) const {
-    return m_Columns.FindColumnByIdentity(pColumn);
+int CRuzaGridCtrl::FindColumnAgain(const CRuzaGridColumnsInfo::ColumnIdentity& column) const {
+    return m_Columns.FindColumnByIdentity(column);
 }
 
 void CRuzaGridCtrl::ReportHeaderClick(int nColumn, HeaderClickThen then) {
     // The owner hears of the click and may remove columns or destroy the
     // grid: the column is looked up again before it is sorted or selected.
-    const CRuzaGridColumnsItem* pColumn = m_Columns.GetColumnIdentity(nColumn);
+    const CRuzaGridColumnsInfo::ColumnIdentity column = m_Columns.GetColumnIdentity(nColumn);
     const CRuzaWindowGuard guard(this);
     OnColumnClick(nColumn);
     if (!guard.IsAlive()) return;
-    const int nAgain = FindColumnAgain(pColumn);
+    const int nAgain = FindColumnAgain(column);
     if (nAgain < 0) return;
     if (then == HeaderClickThen::Sort || (m_dwHeaderFlags & kHeaderClickSorts))
         ToggleSortColumn(nAgain);
