@@ -1203,6 +1203,9 @@ private:
     BOOL DropOnGroupByBox(int nColumn, CPoint pt, BOOL bHadImage);
     BOOL DropOnHeader(int nColumn, CPoint pt, BOOL bHadImage, BOOL bPlain);
     void DropOutside(int nColumn);
+    // Visits the rows GetRow answers for the ids 0 .. count - 1, found in
+    // one walk, in id order unless any order will do.
+    void ForEachRowById(int nCount, BOOL bAnyOrder, const std::function<void(CRuzaGridRow*)>& visit) const;
     CString m_strColumnChooserEmptyText;
 
     // ---- the steps of InitSettings, in their order

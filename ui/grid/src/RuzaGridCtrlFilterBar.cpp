@@ -8,6 +8,7 @@
 #include "ui/grid/RuzaGridItem.h"
 
 #include <algorithm>
+#include <functional>
 #include <cwchar>
 #include <string_view>
 #include <unordered_set>
@@ -249,29 +250,85 @@ void CRuzaGridCtrl::RepositionFilterBar() {
 
 // ---------------------------------------------------------------- distinct values
 
+namespace {
+
+void PlaceById(const CRuzaGridRowList& lst, std::vector<CRuzaGridRow*>& rows) {
+    for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* pRow = lst.GetNext(pos);
+        const int nId = pRow->GetRowId();
+        // The first row met with an id wins, as GetRow finds it.
+        if (nId >= 0 && nId < (int)rows.size() && rows[(size_t)nId] == NULL) rows[(size_t)nId] = pRow;
+        PlaceById(pRow->GetSubRows(), rows);
+    }
+}
+
+void VisitWithIdBelow(const CRuzaGridRowList& lst, int nCount, const std::function<void(CRuzaGridRow*)>& visit) {
+    for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* pRow = lst.GetNext(pos);
+        if (pRow->GetRowId() >= 0 && pRow->GetRowId() < nCount) visit(pRow);
+        VisitWithIdBelow(pRow->GetSubRows(), nCount, visit);
+    }
+}
+
+}  // namespace
+
+void CRuzaGridCtrl::ForEachRowById(int nCount, BOOL bAnyOrder, const std::function<void(CRuzaGridRow*)>& visit) const {
+    // The rows GetRow answers for the ids 0 .. count - 1, found in one walk
+    // rather than a search per id; in id order unless any order will do.
+    if (nCount <= 0) return;
+    if (IsSorting() || IsGrouping()) {
+        int nIndex = 0;
+        for (POSITION pos = m_lstTerminalRows.GetHeadPosition(); pos != NULL && nIndex < nCount; ++nIndex) {
+            CRuzaGridRow* pRow = m_lstTerminalRows.GetNext(pos);
+            if (pRow->GetRowId() == nIndex) visit(pRow);
+        }
+        if (IsGrouping())
+            for (POSITION pos = m_lstAutoGroups.GetHeadPosition(); pos != NULL && nIndex < nCount; ++nIndex)
+                visit(m_lstAutoGroups.GetNext(pos));
+        return;
+    }
+    if (bAnyOrder) {
+        // Ids are unique among the rows a layout numbered.
+        VisitWithIdBelow(m_lstRows, nCount, visit);
+        return;
+    }
+    std::vector<CRuzaGridRow*> rows((size_t)nCount, NULL);
+    PlaceById(m_lstRows, rows);
+    for (CRuzaGridRow* pRow : rows)
+        if (pRow != NULL) visit(pRow);
+}
+
 int CRuzaGridCtrl::GetColumnValuesList(int nColumn, CStringList& lstValues, BOOL bSorted, BOOL bVisibleOnly) {
     lstValues.RemoveAll();
     if (m_bVirtualMode) return 0;
     // The labels stay in their items while this runs, so views of them
     // serve the set and the sort; equal labels (exact, case-sensitive) are
     // kept once, and sorted output is in ordinal order.
-    std::unordered_set<std::wstring_view> seen;
     std::vector<const CString*> values;
-    const int nRows = GetRowCount(FALSE);
-    seen.reserve((size_t)nRows);
-    values.reserve((size_t)nRows);
-    for (int nId = 0; nId < nRows; ++nId) {
-        CRuzaGridRow* pRow = GetRow(nId);
-        if (pRow == NULL || (bVisibleOnly && !pRow->IsItemVisible())) continue;
+    values.reserve((size_t)GetRowCount(FALSE));
+    ForEachRowById(GetRowCount(FALSE), bSorted, [&](CRuzaGridRow* pRow) {
+        if (bVisibleOnly && !pRow->IsItemVisible()) return;
         CRuzaGridItem* pItem = pRow->GetItem(nColumn);
-        if (pItem == NULL) continue;
-        const CString& strLabel = pItem->GetLabel();
-        if (seen.insert(std::wstring_view(strLabel.GetString(), (size_t)strLabel.GetLength())).second)
-            values.push_back(&strLabel);
+        if (pItem != NULL) values.push_back(&pItem->GetLabel());
+    });
+    auto less = [](const CString* a, const CString* b) { return std::wcscmp(a->GetString(), b->GetString()) < 0; };
+    auto same = [](const CString* a, const CString* b) {
+        return a->GetLength() == b->GetLength() && std::wcscmp(a->GetString(), b->GetString()) == 0;
+    };
+    if (bSorted) {
+        // Sorted, equal labels side by side: the first of each run stays.
+        std::sort(values.begin(), values.end(), less);
+        values.erase(std::unique(values.begin(), values.end(), same), values.end());
+    } else {
+        std::unordered_set<std::wstring_view> seen;
+        seen.reserve(values.size());
+        std::vector<const CString*> firsts;
+        firsts.reserve(values.size());
+        for (const CString* pValue : values)
+            if (seen.insert(std::wstring_view(pValue->GetString(), (size_t)pValue->GetLength())).second)
+                firsts.push_back(pValue);
+        values.swap(firsts);
     }
-    if (bSorted)
-        std::sort(values.begin(), values.end(),
-                  [](const CString* a, const CString* b) { return std::wcscmp(a->GetString(), b->GetString()) < 0; });
     for (const CString* pValue : values) lstValues.AddTail(*pValue);
     return (int)lstValues.GetCount();
 }
