@@ -1207,6 +1207,9 @@ private:
     // one walk, in id order unless any order will do.
     void ForEachRowById(int nCount, BOOL bAnyOrder, const std::function<void(CRuzaGridRow*)>& visit) const;
     CString m_strColumnChooserEmptyText;
+    // The filter bar's edits and clear button for columns that have none.
+    void CreateMissingFilterBarWindows();
+    CString m_strFilterBarPrompt;  // what the filter bar's empty edits show
 
     // ---- the steps of InitSettings, in their order
     void InitHeaderSettings();

@@ -244,3 +244,20 @@ TEST(GridColumnValues, DistinctLabelsSortedOrdinalOrInFirstOrder) {
     EXPECT_TRUE(kept.IsEmpty());
     grid.SetVirtualModeFlag(FALSE);
 }
+
+TEST(GridFilterBarSetup, SwitchedOnBeforeTheWindowAndColumnsAddedLater) {
+    CRuzaGridCtrl grid;
+    grid.InsertColumn(0, _T("a"), 80);
+    grid.EnableFilterBar(TRUE, _T("Find"));
+    gridtest::GridWindow host(grid);
+    grid.AdjustLayout();
+    CRuzaGridFilterEdit* edit = DYNAMIC_DOWNCAST(CRuzaGridFilterEdit, grid.GetColumnsInfo().GetColumnWnd(0));
+    ASSERT_NE(edit, nullptr) << "made with the window";
+    EXPECT_EQ(edit->GetPrompt(), CString(_T("Find")));
+    grid.InsertColumn(1, _T("b"), 80);
+    grid.AdjustLayout();
+    CRuzaGridFilterEdit* added = DYNAMIC_DOWNCAST(CRuzaGridFilterEdit, grid.GetColumnsInfo().GetColumnWnd(1));
+    ASSERT_NE(added, nullptr) << "a column added later gets its edit";
+    EXPECT_EQ(added->GetColumn(), 1);
+    EXPECT_EQ(added->GetPrompt(), CString(_T("Find")));
+}

@@ -30,17 +30,10 @@ constexpr int kFilterEditMargin = 3;
 void CRuzaGridCtrl::EnableFilterBar(BOOL bEnable, LPCTSTR lpszPrompt) {
     m_bFilterBar = bEnable;
     const int nColumns = GetColumnCount();
-    if (bEnable && GetSafeHwnd() != NULL) {
-        const LPCTSTR lpszEditPrompt = lpszPrompt != NULL ? lpszPrompt : kDefaultFilterPrompt;
-        for (int nColumn = 0; nColumn < nColumns; ++nColumn) {
-            if (m_Columns.GetColumnWnd(nColumn) != NULL) continue;
-            CWnd* pEdit = CreateFilterBarEdit(nColumn, lpszEditPrompt);
-            if (pEdit != NULL) m_Columns.SetColumnWnd(nColumn, pEdit);
-        }
-        if (m_wndFilterBarClearButton.GetSafeHwnd() == NULL)
-            m_wndFilterBarClearButton.Create(kClearFilterBarText, WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this,
-                                             kClearFilterBarCommand);
-    } else if (!bEnable) {
+    if (bEnable) {
+        m_strFilterBarPrompt = lpszPrompt != NULL ? lpszPrompt : kDefaultFilterPrompt;
+        CreateMissingFilterBarWindows();
+    } else {
         m_bClearingFilterBar = TRUE;
         for (int nColumn = 0; nColumn < nColumns; ++nColumn) {
             CWnd* pEdit = m_Columns.GetColumnWnd(nColumn);
@@ -55,6 +48,20 @@ void CRuzaGridCtrl::EnableFilterBar(BOOL bEnable, LPCTSTR lpszPrompt) {
         m_nFilterBarActiveColumn = -1;
     }
     if (GetSafeHwnd() != NULL) AdjustLayout();
+}
+
+void CRuzaGridCtrl::CreateMissingFilterBarWindows() {
+    // Also for a window made after the bar was switched on, and for columns
+    // added since.
+    if (!m_bFilterBar || GetSafeHwnd() == NULL) return;
+    for (int nColumn = 0; nColumn < GetColumnCount(); ++nColumn) {
+        if (m_Columns.GetColumnWnd(nColumn) != NULL) continue;
+        CWnd* pEdit = CreateFilterBarEdit(nColumn, m_strFilterBarPrompt);
+        if (pEdit != NULL) m_Columns.SetColumnWnd(nColumn, pEdit);
+    }
+    if (m_wndFilterBarClearButton.GetSafeHwnd() == NULL)
+        m_wndFilterBarClearButton.Create(kClearFilterBarText, WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this,
+                                         kClearFilterBarCommand);
 }
 
 void CRuzaGridCtrl::EnableFilterMenu(BOOL bEnable, UINT uiMenuResId, UINT uiCommand) {
@@ -209,6 +216,7 @@ void CRuzaGridCtrl::SetFocusToFilterBar() {
 
 void CRuzaGridCtrl::RepositionFilterBar() {
     if (!m_bFilterBar) return;
+    CreateMissingFilterBarWindows();
     const int nLeft = m_rectFilterBar.left + m_rectRowHeader.Width();
     int nRight = m_rectFilterBar.right;
     if (m_bVScroll && m_nVertScrollTotal > 0) nRight -= ::GetSystemMetrics(SM_CXVSCROLL);
