@@ -310,33 +310,31 @@ int CRuzaGridCtrl::GetColumnValuesList(int nColumn, CStringList& lstValues, BOOL
     lstValues.RemoveAll();
     if (m_bVirtualMode) return 0;
     // The labels stay in their items while this runs, so views of them
-    // serve the set and the sort; equal labels (exact, case-sensitive) are
-    // kept once, and sorted output is in ordinal order.
-    std::vector<const CString*> values;
+    // (one step fewer to the text for every compare) serve the set and the
+    // sort; equal labels (exact, case-sensitive) are kept once.
+    std::vector<std::wstring_view> values;
     values.reserve((size_t)GetRowCount(FALSE));
     ForEachRowById(GetRowCount(FALSE), bSorted, [&](CRuzaGridRow* pRow) {
         if (bVisibleOnly && !pRow->IsItemVisible()) return;
         CRuzaGridItem* pItem = pRow->GetItem(nColumn);
-        if (pItem != NULL) values.push_back(&pItem->GetLabel());
+        if (pItem == NULL) return;
+        const CString& strLabel = pItem->GetLabel();
+        values.emplace_back(strLabel.GetString(), (size_t)strLabel.GetLength());
     });
-    auto less = [](const CString* a, const CString* b) { return std::wcscmp(a->GetString(), b->GetString()) < 0; };
-    auto same = [](const CString* a, const CString* b) {
-        return a->GetLength() == b->GetLength() && std::wcscmp(a->GetString(), b->GetString()) == 0;
-    };
     if (bSorted) {
-        // Sorted, equal labels side by side: the first of each run stays.
-        std::sort(values.begin(), values.end(), less);
-        values.erase(std::unique(values.begin(), values.end(), same), values.end());
+        // Ordinal order (a label's code units compared as numbers); equal
+        // labels side by side, the first of each run stays.
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
     } else {
         std::unordered_set<std::wstring_view> seen;
         seen.reserve(values.size());
-        std::vector<const CString*> firsts;
+        std::vector<std::wstring_view> firsts;
         firsts.reserve(values.size());
-        for (const CString* pValue : values)
-            if (seen.insert(std::wstring_view(pValue->GetString(), (size_t)pValue->GetLength())).second)
-                firsts.push_back(pValue);
+        for (const std::wstring_view& value : values)
+            if (seen.insert(value).second) firsts.push_back(value);
         values.swap(firsts);
     }
-    for (const CString* pValue : values) lstValues.AddTail(*pValue);
+    for (const std::wstring_view& value : values) lstValues.AddTail(CString(value.data(), (int)value.size()));
     return (int)lstValues.GetCount();
 }
