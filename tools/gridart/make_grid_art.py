@@ -3,7 +3,7 @@
 (ruza_grid_hide_column.cur, 32 x 32, 32 bits with alpha: an arrow over a
 header item crossed out in red), the filter image strip
 (ruza_grid_filter.bmp, three 14 x 14 images: funnel, funnel in use, clear),
-and the script ruza_grid.rc with its ids in ruza_grid.h (the value filter
+and the script ruza_grid_art.rc with its ids in ruza_grid_art.h (the value filter
 dialog, the chooser's texts, the group-by box prompt, the filter texts).
 
 Run from anywhere: python3 tools/gridart/make_grid_art.py
@@ -173,7 +173,7 @@ HEADER = f"""// {NOTE}
 # below it filling the rest, OK and Cancel at the bottom right, so that the
 # box widens, the list grows both ways and the buttons follow the corner.
 SCRIPT = f"""// {NOTE}
-#include "ruza_grid.h"
+#include "ruza_grid_art.h"
 
 IDC_RUZA_GRID_HIDE_COLUMN CURSOR "ruza_grid_hide_column.cur"
 IDB_RUZA_GRID_FILTER BITMAP "ruza_grid_filter.bmp"
@@ -204,8 +204,8 @@ def main():
     files = {
         "ruza_grid_hide_column.cur": cursor_bytes(),
         "ruza_grid_filter.bmp": strip_bytes([FUNNEL, FUNNEL_IN_USE, CLEAR]),
-        "ruza_grid.h": HEADER.encode(),
-        "ruza_grid.rc": SCRIPT.encode(),
+        "ruza_grid_art.h": HEADER.encode(),
+        "ruza_grid_art.rc": SCRIPT.encode(),
     }
     for name, data in files.items():
         with open(os.path.join(RES, name), "wb") as f:
