@@ -245,7 +245,10 @@ TEST(GridColumnValues, DistinctLabelsSortedOrdinalOrInFirstOrder) {
     grid.SetVirtualModeFlag(FALSE);
 }
 
-TEST(GridFilterBarSetup, SwitchedOnBeforeTheWindowAndColumnsAddedLater) {
+// The platform's controls registered, as the application does at start.
+class GridFilterBarSetup : public ctltest::ControlsTest {};
+
+TEST_F(GridFilterBarSetup, SwitchedOnBeforeTheWindowAndColumnsAddedLater) {
     CRuzaGridCtrl grid;
     grid.InsertColumn(0, _T("a"), 80);
     grid.EnableFilterBar(TRUE, _T("Find"));
