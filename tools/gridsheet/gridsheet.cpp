@@ -1,20 +1,27 @@
 // Fills grids with a few hundred rows of every item kind the grid has (text,
 // numbers, dates, booleans, links, colour scales, data bars, state icons,
-// images, own colours, multi-line texts) and every row kind (plain, group
-// rows with sub-rows, caption, multi-line, disabled), shows them in four
-// arrangements (plain with row numbers and a selection, sorted, grouped
-// with the group-by box, a tree of rows), with a merged area and the drop
-// frame of a drag in the first and a drag's insert marker in the second,
-// and saves one PNG per look for a person to look at.
+// images, own colours, multi-line texts, date-time and check-box cells) and
+// every row kind (plain, group rows with sub-rows, caption, multi-line,
+// disabled), shows them in four arrangements (plain with row numbers, a
+// selection, the filter bar, a merged area and the drop frame of a drag;
+// sorted, with a drag's insert marker; grouped with the group-by box; a
+// tree of rows), with a strip below of the column chooser (with hidden
+// columns and empty), a header item's drag image and the drop marker, and
+// saves one PNG per look for a person to look at.
 // Usage: gridsheet [folder]   (default: the build folder); writes
 // gridsheet-base.png, gridsheet-xp.png and gridsheet-2003.png there.
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCaptionRow.h"
+#include "ui/grid/RuzaGridCheckItem.h"
+#include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridCtrl.h"
+#include "ui/grid/RuzaGridDateTimeItem.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridMergedCells.h"
 #include "ui/grid/RuzaGridURLItem.h"
+#include "ui/grid/RuzaHeaderItemDragWnd.h"
+#include "ui/grid/RuzaHeaderItemDropWnd.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
@@ -22,6 +29,7 @@
 #include "controls/controls.h"
 #include "user/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -33,7 +41,8 @@ constexpr int kGridWidth = 760;
 constexpr int kGridHeight = 300;
 constexpr int kGap = 8;
 constexpr int kSheetWidth = 2 * kGridWidth + 3 * kGap;
-constexpr int kSheetHeight = 2 * kGridHeight + 3 * kGap;
+constexpr int kStripHeight = 170;  // the chooser, drag image and marker
+constexpr int kSheetHeight = 2 * kGridHeight + 4 * kGap + kStripHeight;
 constexpr int kIconSize = 14;
 
 struct SheetLook {
@@ -93,8 +102,15 @@ CRuzaGridRow* MakeRow(CRuzaGridCtrl& grid, int i, int lines = 1) {
     for (const wchar_t* choice : kStatus) status->AddOption(choice);
     status->SetFlags(status->GetFlags() | CRuzaGridItem::kHasList);
     row->AddItem(status);
-    const VARTYPE kinds[] = {VT_I4, VT_R8, VT_DATE, VT_BOOL};
+    const VARTYPE kinds[] = {VT_I4, VT_R8};
     for (VARTYPE vt : kinds) row->AddItem(new CRuzaGridItem(Value(vt, i)));
+    CRuzaGridDateTimeItem* date = new CRuzaGridDateTimeItem;
+    date->SetDate(45000.0 + i + (i % 24) / 24.0, FALSE);
+    date->SetDateTimeParts(i % 3 == 0 ? 0 : CRuzaGridDateTimeItem::kPartDate);
+    row->AddItem(date);
+    CRuzaGridCheckItem* check = new CRuzaGridCheckItem(i % 3 == 0, i % 4 == 1 ? L"kept" : NULL);
+    if (i % 7 == 6) check->Enable(FALSE);
+    row->AddItem(check);
     CRuzaGridItem* scale = new CRuzaGridItem(Value(VT_I4, i));
     scale->SetColorScaleValue((i * 7) % 101);
     row->AddItem(scale);
@@ -208,6 +224,9 @@ public:
             for (int c = 1; c <= 2; ++c) m_plain.GetRow(r)->GetItem(c)->SetMergedCells(merged);
         m_plain.AdjustLayout();
         m_plain.SetDropFrameRect(m_plain.GetRangeRect(CRuzaGridRange(4, 10, 6, 12), TRUE));
+        m_plain.EnableFilterBar(TRUE, L"Filter");
+        if (CWnd* edit = m_plain.GetColumnsInfo().GetColumnWnd(1)) edit->SetWindowText(L"o");
+        if (CWnd* edit = m_plain.GetColumnsInfo().GetColumnWnd(0)) edit->SetWindowText(L"REPORT0");
 
         rect.OffsetRect(kGridWidth + kGap, 0);
         m_sorted.SetRowHeader(TRUE);
@@ -227,7 +246,7 @@ public:
         if (!Place(m_grouped, rect, 3)) return FALSE;
         Fill(m_grouped);
         m_grouped.InsertGroupColumn(0, 1);
-        m_grouped.InsertGroupColumn(1, 5);
+        m_grouped.InsertGroupColumn(1, 4);
         m_grouped.AdjustLayout();
 
         rect.OffsetRect(kGridWidth + kGap, 0);
@@ -239,7 +258,64 @@ public:
         return TRUE;
     }
 
+    // The windows that float beside a grid, drawn into the strip below the
+    // grids: the chooser with hidden columns and without, a drag image of a
+    // header item and of a group-by box item, and the drop marker.
+    void DrawFloatingWindows(CDC& sheet) {
+        const int top = 2 * kGridHeight + 3 * kGap;
+        int x = kGap;
+        m_sorted.GetColumnsInfo().SetColumnVisible(8, FALSE);
+        m_sorted.GetColumnsInfo().SetColumnVisible(9, FALSE);
+        m_sorted.AdjustLayout();
+        m_sorted.ShowColumnsChooser(TRUE, FALSE);
+        x += BlitWindow(sheet, m_sorted.GetColumnChooser(), x, top) + kGap;
+        m_grouped.ShowColumnsChooser(TRUE, TRUE);
+        x += BlitWindow(sheet, m_grouped.GetColumnChooser(), x, top) + kGap;
+
+        CRuzaHeaderItemDragWnd* image = new CRuzaHeaderItemDragWnd;
+        if (image->Create(&m_plain, 1)) {
+            image->ShowWindow(SW_SHOWNOACTIVATE);
+            x += BlitWindow(sheet, image, x, top) + kGap;
+            image->DestroyWindow();
+        } else {
+            delete image;
+        }
+        CRuzaHeaderItemDropWnd* marker = new CRuzaHeaderItemDropWnd;
+        if (marker->Create(m_plain.GetHeaderRect().Height())) {
+            // The marker is seen through its region only.
+            HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+            if (::GetWindowRgn(marker->GetSafeHwnd(), region) != ERROR) {
+                ::OffsetRgn(region, x + 4, top + 4);
+                CBrush red(RGB(255, 0, 0));
+                ::FillRgn(sheet.GetSafeHdc(), region, (HBRUSH)red.GetSafeHandle());
+            }
+            ::DeleteObject(region);
+            marker->DestroyWindow();
+            x += 20;
+        } else {
+            delete marker;
+        }
+    }
+
 private:
+    // Copies a window's own surface into the sheet; answers its width.
+    static int BlitWindow(CDC& sheet, CWnd* wnd, int x, int y) {
+        if (wnd == nullptr || wnd->GetSafeHwnd() == NULL) return 0;
+        wnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        CRect rect;
+        wnd->GetWindowRect(rect);
+        CClientDC screen(nullptr);
+        CDC surface;
+        surface.CreateCompatibleDC(&screen);
+        HBITMAP bits = TavGetWindowSurface(wnd->GetSafeHwnd());
+        if (bits == NULL) return 0;
+        CBitmap* old = surface.SelectObject(CBitmap::FromHandle(bits));
+        const int height = std::min<int>(rect.Height(), kStripHeight);
+        sheet.BitBlt(x, y, rect.Width(), height, &surface, 0, 0, SRCCOPY);
+        surface.SelectObject(old);
+        return rect.Width();
+    }
+
     BOOL Place(CRuzaGridCtrl& grid, const CRect& rect, UINT id) {
         if (!grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, rect, this, id)) return FALSE;
         grid.SetImageList(&m_images);
@@ -288,6 +364,7 @@ int main(int argc, char** argv) {
         CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
         sheet.BitBlt(0, 0, kSheetWidth, kSheetHeight, &surface, 0, 0, SRCCOPY);
         surface.SelectObject(oldSurface);
+        window.DrawFloatingWindows(sheet);
         sheet.SelectObject(oldBitmap);
         window.DestroyWindow();
 

@@ -123,6 +123,21 @@ public:
     // The column whose header holds the point; area 1 on its divider, 2 on
     // its header button, else 0.
     int HitTestColumn(CPoint pt, BOOL bDividerOnly = FALSE, int nTolerance = 0, int* pArea = NULL) const;
+    // What finds the same column again after its owner was told something:
+    // its description (compared, never read) and the count of deletions,
+    // since a column deleted and another made may share the address.
+    struct ColumnIdentity {
+        const CRuzaGridColumnsItem* pColumn;
+        DWORD dwDeletions;
+    };
+    ColumnIdentity GetColumnIdentity(int nColumn) const { return ColumnIdentity{Column(nColumn), m_dwDeletions}; }
+    // The column's index now; -1 when it went or columns were deleted.
+    int FindColumnByIdentity(const ColumnIdentity& id) const {
+        if (id.pColumn == NULL || id.dwDeletions != m_dwDeletions) return -1;
+        for (int i = 0; i < (int)m_arrColumns.GetSize(); ++i)
+            if (m_arrColumns[i] == id.pColumn) return i;
+        return -1;
+    }
 
 protected:
     CRuzaGridColumnsItem* Column(int nColumn) const {
@@ -151,6 +166,7 @@ protected:
     BOOL IsAdjustable(int nColumn, int nFromPos) const;
 
     CArray<CRuzaGridColumnsItem*, CRuzaGridColumnsItem*> m_arrColumns;
+    DWORD m_dwDeletions = 0;  // columns deleted so far (see ColumnIdentity)
     CMap<int, int, int, int> m_mapSortColumns;
     CList<int, int> m_lstGroupColumns;
     CArray<int, int> m_arrColumnsOrder;  // empty: the visible columns by index

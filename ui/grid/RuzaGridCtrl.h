@@ -78,6 +78,7 @@ public:
     static constexpr UINT kHorzScrollBarId = 3;
     static constexpr UINT_PTR kHeaderToolId = 1;    // the header's tooltip
     static constexpr UINT_PTR kClickTimerId = 1;    // a pending click (200 ms)
+    static constexpr UINT kClearFilterBarCommand = 101;
     static constexpr UINT kAdjustLayoutCommand = 102;
     // Mode bits of SetCurSel.
     static constexpr DWORD kSelAll = 0x001;           // one range over everything
@@ -430,6 +431,7 @@ public:
     int GetLargeRowHeight() const { return m_nLargeRowHeight; }
     void SetLargeRowHeight(int nHeight) { m_nLargeRowHeight = nHeight; }
     int GetButtonWidth() const { return m_nButtonWidth; }
+    int GetEditTopMargin() const { return m_nEditTopMargin; }
     int GetGroupByBoxHeight() const { return m_nGroupByBoxHeight; }
     int GetRowHeaderWidth() const { return m_nRowHeaderWidth; }
     void SetRowHeaderWidth(int nWidth) { m_nRowHeaderWidth = nWidth; }
@@ -557,6 +559,50 @@ public:
     BOOL IsDragSelectionFrame() const { return m_bDragSelectionFrame; }
     void SetDragSelectionFrame(BOOL bDrag) { m_bDragSelectionFrame = bDrag; }
 
+    // ---- filter bar, header drag windows and column chooser: switches,
+    // setters and the queries the windows, owners and tests use
+    // Shows the filter bar with an edit per column (lpszPrompt while empty)
+    // and the clear button, or removes them with every filter text.
+    void EnableFilterBar(BOOL bEnable = TRUE, LPCTSTR lpszPrompt = NULL);
+    void EnableFilterMenu(BOOL bEnable = TRUE, UINT uiMenuResId = 0, UINT uiCommand = 0);
+    BOOL IsFilterMenu() const { return m_bFilterMenu; }
+    UINT GetFilterMenuResId() const { return m_uiFilterMenuResId; }
+    UINT GetFilterMenuCommand() const { return m_uiFilterMenuCmd; }
+    void SetFilterCallback(RUZA_GRID_FILTER_CALLBACK pfnCallback, LPARAM lParam);
+    void SetFilterBarIgnoreCase(BOOL bIgnoreCase);
+    BOOL IsFilterBarIgnoreCase() const { return m_bFilterBarIgnoreCase; }
+    // The column's filter text as stored (lower case when case is
+    // ignored); empty when none.
+    CString GetColumnFilterText(int nColumn) const;
+    int GetFilterBarActiveColumn() const { return m_nFilterBarActiveColumn; }
+    CRuzaButton& GetFilterBarClearButton() { return m_wndFilterBarClearButton; }
+    // Focus to a column's edit (to the grid when it is hidden).
+    void SetFilterBarFocus(int nColumn);
+    // Focus to the active column's edit, else the first visible column's.
+    void SetFocusToFilterBar();
+    // The drop marker, made on first use, centred on a screen point.
+    void ShowDropMarker(int x, int y);
+    void HideDropMarker();
+    BOOL IsDropMarkerShown() const;
+    // Refills the chooser's list of hidden columns.
+    void UpdateColumnsChooser();
+    // A drag image or drop marker window going away: the grid forgets it.
+    void OnAuxWindowDestroyed(CWnd* pWnd);
+    CRuzaHeaderItemDragWnd* GetHeaderDragWnd() const { return m_pWndHeaderDrag; }
+    CRuzaHeaderItemDropWnd* GetHeaderDropWnd() const { return m_pWndHeaderDrop; }
+    BOOL IsDragFromGroupByBox() const { return m_bDragFromGroupByBox; }
+    BOOL IsDragFromColumnChooser() const { return m_bDragFromColumnChooser; }
+    void SetDragHeaderStart(CPoint pt) { m_ptDragHeaderStart = pt; }
+    void SetColumnChooserRect(const CRect& rect) { m_rectColumnChooser = rect; }
+    void SetColumnChooserVisibleFlag(BOOL bVisible) { m_bColumnChooserVisible = bVisible; }
+    BOOL IsColumnChooserVMStyle() const { return m_bColumnChooserVMStyle; }
+    // The text the chooser shows while no column is hidden (its own
+    // default when empty).
+    const CString& GetColumnChooserEmptyText() const { return m_strColumnChooserEmptyText; }
+    void SetColumnChooserEmptyText(const CString& strText) { m_strColumnChooserEmptyText = strText; }
+    const CString& GetColumnChooserTitle() const { return m_strColumnChooserTitle; }
+    void SetColumnChooserTitle(const CString& strTitle) { m_strColumnChooserTitle = strTitle; }
+
     // ---- message handlers
     afx_msg LRESULT OnGridAdjustLayout(WPARAM wParam, LPARAM lParam);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -579,6 +625,7 @@ public:
     afx_msg BOOL OnNeedToolTipText(UINT nId, NMHDR* pNMH, LRESULT* pResult);
     afx_msg LRESULT OnSetControlVMMode(WPARAM wParam, LPARAM lParam);
     afx_msg void OnAdjustLayoutCommand();
+    afx_msg void OnClearFilterBarCommand();
 
     // ---- virtual operations, in their slot order after those of the window base
     void PreSubclassWindow() override;
@@ -818,8 +865,8 @@ public:
     virtual void CalcEditMargins();
     virtual BOOL BeginDragHeaderItem(int nColumn, CRect rectItem, BOOL bFromGroupByBox = FALSE,
                                      BOOL bFromColumnChooser = FALSE);
-    virtual void DragHeaderItem(CPoint ptScreen);
-    virtual void StopDragHeaderItem(CPoint pt, BOOL bDrop);
+    virtual BOOL DragHeaderItem(CPoint ptScreen);
+    virtual BOOL StopDragHeaderItem(CPoint pt, BOOL bDrop);
     virtual BOOL SetDragStartPoint(CPoint pt);
     virtual BOOL DragItems(CPoint pt);
     virtual void StopDragItems();
@@ -1196,6 +1243,25 @@ private:
     void InvalidateSelectionRanges();
     BOOL GetLastSelectionRange(CRuzaGridRange& range) const;
     void AppendHTMLCell(std::wstring& strCells, CRuzaGridItem* pItem);
+    // ---- the steps of the header drag's drop, and what they share
+    enum class HeaderClickThen { SortOrSelect, Sort };
+    // Tells the owner of a click on a column, then sorts or selects the
+    // column, found again, when the grid and the column survived.
+    void ReportHeaderClick(int nColumn, HeaderClickThen then);
+    int FindColumnAgain(const CRuzaGridColumnsInfo::ColumnIdentity& column) const;
+    BOOL HitTestHeaderDrop(CPoint pt, int& nSrc, int& nDst, int& xMarker, BOOL& bRightHalf);
+    void DestroyDragWindows();
+    BOOL DropOnChooser(int nColumn, CPoint pt);
+    BOOL DropOnGroupByBox(int nColumn, CPoint pt, BOOL bHadImage);
+    BOOL DropOnHeader(int nColumn, CPoint pt, BOOL bHadImage, BOOL bPlain);
+    void DropOutside(int nColumn);
+    // Visits the rows GetRow answers for the ids 0 .. count - 1, found in
+    // one walk, in id order unless any order will do.
+    void ForEachRowById(int nCount, BOOL bAnyOrder, const std::function<void(CRuzaGridRow*)>& visit) const;
+    CString m_strColumnChooserEmptyText;
+    // The filter bar's edits and clear button for columns that have none.
+    void CreateMissingFilterBarWindows();
+    CString m_strFilterBarPrompt;  // what the filter bar's empty edits show
 
     // ---- the steps of InitSettings, in their order
     void InitHeaderSettings();

@@ -230,10 +230,12 @@ TEST_F(GridPaint, GroupByBoxEmptyAndWithColumns) {
     grid.AdjustLayout();
     {
         Painted page(grid);
-        // Missing prompt: the shadow box with a strip 6 pixels wide.
-        EXPECT_EQ(page.At(100, grid.GetGroupByBoxHeight() / 2), Shadow());
-        EXPECT_EQ(page.At(7, 7), Face());
-        EXPECT_EQ(page.At(5 + 7, 7), Shadow());
+        // The prompt's strip, on the shadow box: wider than its 6 pixels of
+        // padding, and the box beyond it.
+        EXPECT_EQ(page.At(grid.GetHeaderRect().right - 10, grid.GetGroupByBoxHeight() / 2), Shadow());
+        EXPECT_EQ(page.At(7, 6), Face());
+        EXPECT_EQ(page.At(5 + 7, 6), Face());
+        EXPECT_EQ(page.At(5 + 40, 6), Face());
     }
     grid.InsertGroupColumn(0, 2);
     grid.AdjustLayout();

@@ -519,8 +519,11 @@ TEST(GridWindow, ColumnChooserFirstPlacedRightOfTheGridTop) {
     ASSERT_NE(grid.GetColumnChooser(), nullptr);
     CRect rectGrid;
     grid.GetWindowRect(rectGrid);
-    EXPECT_EQ(grid.GetColumnChooserRect(),
-              CRect(rectGrid.right - 100, rectGrid.top + 50, rectGrid.right, rectGrid.top + 150));
+    // Placed there; its list then sizes it and the grid keeps where it is.
+    EXPECT_EQ(grid.GetColumnChooserRect().TopLeft(), CPoint(rectGrid.right - 100, rectGrid.top + 50));
+    CRect rectChooser;
+    grid.GetColumnChooser()->GetWindowRect(rectChooser);
+    EXPECT_EQ(grid.GetColumnChooserRect(), rectChooser);
     EXPECT_TRUE(grid.IsColumnsChooserVisible());
     EXPECT_TRUE(grid.GetColumnChooser()->m_bVisualManagerStyle);
     grid.ShowColumnsChooser(FALSE);

@@ -91,6 +91,7 @@ void CRuzaGridColumnsInfo::OnColumnInserted(int nPos) {
 }
 
 void CRuzaGridColumnsInfo::DeleteAllColumns() {
+    ++m_dwDeletions;
     for (INT_PTR i = m_arrColumns.GetSize() - 1; i >= 0; --i) delete m_arrColumns[i];
     m_arrColumns.RemoveAll();
     m_mapSortColumns.RemoveAll();

@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CRuzaGridCtrl, CRuzaWnd)
     ON_WM_TIMER()
     ON_WM_PRINTCLIENT()
     ON_COMMAND(kAdjustLayoutCommand, &CRuzaGridCtrl::OnAdjustLayoutCommand)
+    ON_COMMAND(kClearFilterBarCommand, &CRuzaGridCtrl::OnClearFilterBarCommand)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CRuzaGridCtrl::OnNeedToolTipText)
     ON_REGISTERED_MESSAGE(RUZA_GRID_ADJUST_LAYOUT, &CRuzaGridCtrl::OnGridAdjustLayout)
     ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaGridCtrl::OnUpdateToolTips)
@@ -580,6 +581,7 @@ void CRuzaGridCtrl::ShowColumnsChooser(BOOL bShow, BOOL bVMStyle) {
     if (m_pColumnChooser->m_bVisualManagerStyle != bVMStyle) {
         m_bColumnChooserVMStyle = bVMStyle;
         m_pColumnChooser->m_bVisualManagerStyle = bVMStyle;
+        m_pColumnChooser->GetList().m_bVisualManagerStyle = bVMStyle;
         if (m_pColumnChooser->IsWindowVisible())
             m_pColumnChooser->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN |
                                                            RDW_FRAME);

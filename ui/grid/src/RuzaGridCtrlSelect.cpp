@@ -427,19 +427,3 @@ BOOL CRuzaGridCtrl::UpdateAccChildData(long) { return FALSE; }
 void CRuzaGridCtrl::NotifyAccFocus(CRuzaBaseAccessibleObject*, long) {}
 void CRuzaGridCtrl::OnCloseColorPopup() {}
 void CRuzaGridCtrl::OnSelectColor(COLORREF) {}
-BOOL CRuzaGridCtrl::IsRowFilteredByFilterBar(CRuzaGridRow*) { return FALSE; }
-BOOL CRuzaGridCtrl::IsItemFilteredOut(CRuzaGridItem*, int, const CString&) { return FALSE; }
-void CRuzaGridCtrl::OnFilterBarChanged(int) {}
-CWnd* CRuzaGridCtrl::CreateFilterBarEdit(int, LPCTSTR) { return NULL; }
-void CRuzaGridCtrl::RepositionFilterBar() {}
-void CRuzaGridCtrl::SetColumnFilterText(int, const CString&) {}
-void CRuzaGridCtrl::ClearFilterBar() {}
-void CRuzaGridCtrl::SetFilterBarActiveColumn(int) {}
-void CRuzaGridCtrl::MoveFilterBarFocus(BOOL) {}
-int CRuzaGridCtrl::GetColumnValuesList(int, CStringList& lstValues, BOOL, BOOL) {
-    lstValues.RemoveAll();
-    return 0;
-}
-BOOL CRuzaGridCtrl::BeginDragHeaderItem(int, CRect, BOOL, BOOL) { return FALSE; }
-void CRuzaGridCtrl::DragHeaderItem(CPoint) {}
-void CRuzaGridCtrl::StopDragHeaderItem(CPoint, BOOL) {}

@@ -1,0 +1,377 @@
+// Header items dragged with the mouse through the platform's input: within
+// the header to reorder, into the group-by box to group, out of it to
+// ungroup, out of the grid to hide, back from the column chooser to show,
+// and cancelled with Escape; the drag image and the drop marker that follow
+// the mouse, the chooser's sizes, empty text and place on the screen, and
+// owners that remove columns or the grid while they are told of a click.
+#include "GridInputFixture.h"
+
+#include "ui/grid/RuzaGridColumnChooser.h"
+#include "ui/grid/RuzaHeaderItemDragWnd.h"
+#include "ui/grid/RuzaHeaderItemDropWnd.h"
+#include "user/sysparams.h"
+
+#include <memory>
+
+using namespace gridinput;
+
+class GridHeaderDragTest : public GridInputTest {
+protected:
+    void SetUp() override {
+        GridInputTest::SetUp();
+        grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderDragOutHides |
+                            CRuzaGridCtrl::kHeaderClickSorts);
+        grid.AdjustLayout();
+    }
+    void TearDown() override {
+        if (::GetCapture() != NULL) ::ReleaseCapture();
+        GridInputTest::TearDown();
+    }
+    // Press at one point, move there in steps with the button held, release
+    // there (or not).
+    void Drag(CPoint from, CPoint to, BOOL bRelease = TRUE) {
+        Press(from);
+        for (int i = 1; i <= 4; ++i) Move(CPoint(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
+        if (bRelease) Release(to);
+    }
+    int OrderPos(int c) { return grid.GetColumnsInfo().GetColumnOrderPos(c); }
+    BOOL Visible(int c) { return grid.GetColumnsInfo().IsColumnVisible(c); }
+    CPoint RightPartOf(int c) {
+        CRect rect;
+        grid.GetColumnsInfo().GetColumnRect(c, rect);
+        return CPoint(rect.right - rect.Width() / 4 - grid.GetButtonWidth(), rect.CenterPoint().y);
+    }
+    CPoint GroupByBoxPoint() { return CPoint(30, grid.GetGroupByBoxHeight() / 2); }
+    void ShowGroupByBox() {
+        grid.SetGroupByBox(TRUE);
+        grid.AdjustLayout();
+    }
+};
+
+TEST_F(GridHeaderDragTest, DraggingWithinTheHeaderReordersAndShowsTheMarker) {
+    Drag(HeaderAt(0), RightPartOf(2), FALSE);
+    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr) << "the drag image follows the mouse";
+    EXPECT_TRUE(grid.GetHeaderDragWnd()->IsWindowVisible());
+    EXPECT_TRUE(grid.GetHeaderDragWnd()->m_bOverTarget);
+    ASSERT_NE(grid.GetHeaderDropWnd(), nullptr);
+    EXPECT_TRUE(grid.IsDropMarkerShown());
+    CRect rectMarker, rectColumn;
+    grid.GetHeaderDropWnd()->GetWindowRect(rectMarker);
+    grid.GetColumnsInfo().GetColumnRect(2, rectColumn);
+    grid.ClientToScreen(rectColumn);
+    EXPECT_EQ(rectMarker.CenterPoint().x, rectColumn.right) << "after the column it would follow";
+    EXPECT_EQ(rectMarker.Height(), grid.GetHeaderRect().Height() + 18);
+    Release(RightPartOf(2));
+    EXPECT_EQ(OrderPos(0), 2);
+    EXPECT_EQ(OrderPos(1), 0);
+    EXPECT_EQ(grid.GetHeaderDragWnd(), nullptr);
+    EXPECT_EQ(grid.GetHeaderDropWnd(), nullptr);
+    EXPECT_EQ(grid.GetDraggedHeaderColumn(), -1);
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+    EXPECT_TRUE(Of(RUZA_GRID_COLUMN_CLICK).empty()) << "a drag is no click";
+}
+
+TEST_F(GridHeaderDragTest, AClickWithoutAMoveSortsAndTellsTheOwner) {
+    Click(HeaderAt(1));
+    ASSERT_EQ(Of(RUZA_GRID_COLUMN_CLICK).size(), 1u);
+    EXPECT_EQ(Of(RUZA_GRID_COLUMN_CLICK)[0].lParam, 1);
+    EXPECT_NE(grid.GetColumnsInfo().GetColumnSortState(1), 0);
+    EXPECT_EQ(grid.GetHeaderDragWnd(), nullptr);
+}
+
+TEST_F(GridHeaderDragTest, EscapeCancelsADrag) {
+    Drag(HeaderAt(0), RightPartOf(3), FALSE);
+    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(grid.GetHeaderDragWnd(), nullptr);
+    EXPECT_EQ(grid.GetHeaderDropWnd(), nullptr);
+    EXPECT_EQ(grid.GetDraggedHeaderColumn(), -1);
+    Release(RightPartOf(3));
+    EXPECT_EQ(OrderPos(0), 0) << "nothing moved";
+    EXPECT_TRUE(Of(RUZA_GRID_COLUMN_CLICK).empty());
+}
+
+TEST_F(GridHeaderDragTest, DraggedOutTheColumnHidesOnlyWithTheFlag) {
+    const CPoint below(HeaderAt(1).x, grid.GetListRect().bottom + 200);
+    Drag(HeaderAt(1), below, FALSE);
+    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr);
+    EXPECT_FALSE(grid.GetHeaderDragWnd()->m_bOverTarget);
+    Release(below);
+    EXPECT_FALSE(Visible(1));
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnCount(TRUE), 3);
+
+    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderClickSorts);
+    Drag(HeaderAt(2), below);
+    EXPECT_TRUE(Visible(2)) << "without flag 2 a drag out changes nothing";
+}
+
+TEST_F(GridHeaderDragTest, IntoTheGroupByBoxGroupsAndOutOfItUngroups) {
+    ShowGroupByBox();
+    Drag(HeaderAt(2), GroupByBoxPoint());
+    ASSERT_EQ(grid.GetColumnsInfo().GetGroupColumnCount(), 1);
+    EXPECT_EQ(grid.GetColumnsInfo().GetGroupColumn(0), 2);
+    EXPECT_TRUE(Visible(2)) << "the default hook keeps it shown";
+    EXPECT_FALSE(grid.GetAutoGroups().IsEmpty());
+
+    // The box item dragged out of the grid: no longer grouped, still shown.
+    CRect rectItem;
+    CClientDC dc(&grid);
+    ASSERT_EQ(grid.GetGroupByItemRect(0, rectItem, &dc), 2);
+    Drag(rectItem.CenterPoint(), CPoint(rectItem.CenterPoint().x, grid.GetListRect().bottom + 200));
+    EXPECT_EQ(grid.GetColumnsInfo().GetGroupColumnCount(), 0);
+    EXPECT_TRUE(Visible(2));
+}
+
+TEST_F(GridHeaderDragTest, AGroupByBoxItemDroppedOnTheHeaderUngroupsAndMoves) {
+    ShowGroupByBox();
+    grid.InsertGroupColumn(0, 3);
+    grid.AdjustLayout();
+    CRect rectItem;
+    CClientDC dc(&grid);
+    ASSERT_EQ(grid.GetGroupByItemRect(0, rectItem, &dc), 3);
+    CRect rectColumn0;
+    grid.GetColumnsInfo().GetColumnRect(0, rectColumn0);
+    Drag(rectItem.CenterPoint(), CPoint(rectColumn0.left + 5, rectColumn0.CenterPoint().y));
+    EXPECT_EQ(grid.GetColumnsInfo().GetGroupColumnCount(), 0);
+    EXPECT_EQ(OrderPos(3), 0);
+}
+
+TEST_F(GridHeaderDragTest, AHiddenColumnDraggedFromTheChooserIsShownAgain) {
+    grid.GetColumnsInfo().SetColumnVisible(1, FALSE);
+    grid.AdjustLayout();
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnChooser* chooser = grid.GetColumnChooser();
+    ASSERT_NE(chooser, nullptr);
+    CRuzaGridColumnListBox& list = chooser->GetList();
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ((int)list.GetItemData(0), 1);
+    EXPECT_TRUE(list.IsWindowVisible());
+    EXPECT_FALSE(chooser->IsListEmpty());
+
+    CRect rectEntry;
+    list.GetItemRect(0, rectEntry);
+    ctltest::MouseDown(list, rectEntry.CenterPoint());
+    EXPECT_EQ(grid.GetDraggedHeaderColumn(), 1);
+    EXPECT_TRUE(grid.IsDragFromColumnChooser());
+    for (int i = 1; i <= 3; ++i) Move(CPoint(HeaderAt(2).x, HeaderAt(2).y + (3 - i) * 40));
+    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr);
+    CRect rectImage;
+    grid.GetHeaderDragWnd()->GetWindowRect(rectImage);
+    EXPECT_EQ(rectImage.Width(), std::max<int>(chooser->GetListWidth(), rectImage.Width())) << "as wide as the list";
+    Release(HeaderAt(2));
+    EXPECT_TRUE(Visible(1));
+    EXPECT_EQ(list.GetCount(), 0) << "the chooser's list follows";
+    EXPECT_TRUE(chooser->IsListEmpty());
+    EXPECT_FALSE(list.IsWindowVisible());
+}
+
+TEST_F(GridHeaderDragTest, AHeaderItemDroppedOnTheChooserIsHidden) {
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnChooser* chooser = grid.GetColumnChooser();
+    ASSERT_NE(chooser, nullptr);
+    CRect rectChooser;
+    chooser->GetWindowRect(rectChooser);
+    CPoint ptOver = rectChooser.CenterPoint();
+    grid.ScreenToClient(&ptOver);
+    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderClickSorts);
+    Drag(HeaderAt(3), ptOver);
+    EXPECT_FALSE(Visible(3)) << "the chooser takes it though dragging out is off";
+    EXPECT_EQ(chooser->GetList().GetCount(), 1);
+}
+
+TEST_F(GridHeaderDragTest, TheDropMarkerPointerGoesWithItsWindow) {
+    grid.ShowDropMarker(100, 100);
+    ASSERT_NE(grid.GetHeaderDropWnd(), nullptr);
+    grid.GetHeaderDropWnd()->DestroyWindow();
+    EXPECT_EQ(grid.GetHeaderDropWnd(), nullptr);
+    EXPECT_FALSE(grid.IsDropMarkerShown());
+    grid.ShowDropMarker(120, 100);
+    EXPECT_TRUE(grid.IsDropMarkerShown()) << "made again on the next use";
+
+    Drag(HeaderAt(0), RightPartOf(2), FALSE);
+    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr);
+    grid.GetHeaderDragWnd()->DestroyWindow();
+    EXPECT_EQ(grid.GetHeaderDragWnd(), nullptr);
+    Release(RightPartOf(2));
+    EXPECT_EQ(grid.GetDraggedHeaderColumn(), -1);
+}
+
+TEST_F(GridHeaderDragTest, OwnersRemovingColumnsOnTheClickLeaveTheGridSound) {
+    int nRemovals = 0;
+    parent.onNotice = [&](const Notice& n) {
+        if (n.message == RUZA_GRID_COLUMN_CLICK && nRemovals == 0) {
+            ++nRemovals;
+            grid.GetColumnsInfo().DeleteAllColumns();
+            for (int c = 0; c < 3; ++c) grid.InsertColumn(c, _T("new"), 80);
+        }
+    };
+    Click(HeaderAt(1));
+    EXPECT_EQ(nRemovals, 1);
+    ASSERT_EQ(grid.GetColumnsInfo().GetColumnCount(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(grid.GetColumnsInfo().GetColumnSortState(c), 0) << c << ": not the column clicked";
+
+    // The header button's notification: the owner removes the columns.
+    parent.notices.clear();
+    parent.onNotice = [&](const Notice& n) {
+        if (n.message == RUZA_GRID_COLUMN_BTN_CLICK) grid.GetColumnsInfo().DeleteAllColumns();
+    };
+    grid.SetFilter(TRUE);
+    grid.AdjustLayout();
+    ASSERT_GT(grid.GetColumnsInfo().GetColumnCount(), 0);
+    CRect rectColumn;
+    grid.GetColumnsInfo().GetColumnRect(0, rectColumn);
+    const CRect rectButton = grid.GetHeaderButtonRect(rectColumn, 0);
+    Click(rectButton.CenterPoint());
+    EXPECT_EQ(Of(RUZA_GRID_COLUMN_BTN_CLICK).size(), 1u);
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnCount(), 0);
+}
+
+TEST_F(GridHeaderDragTest, AnOwnerDestroyingTheGridOnTheClick) {
+    parent.onNotice = [&](const Notice& n) {
+        if (n.message == RUZA_GRID_COLUMN_CLICK) grid.DestroyWindow();
+    };
+    Click(HeaderAt(2));
+    EXPECT_EQ(grid.GetSafeHwnd(), (HWND)NULL);
+}
+
+TEST_F(GridHeaderDragTest, TwoDragsThenTheGridDestroyed) {
+    auto owned = std::make_unique<CInputGrid>();
+    for (int c = 0; c < 3; ++c) owned->InsertColumn(c, _T("c"), 80);
+    ASSERT_TRUE(owned->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 390, 290), &parent, 501));
+    owned->AdjustLayout();
+    grid.ShowWindow(SW_HIDE);
+    for (int i = 0; i < 2; ++i) {
+        CRect rect;
+        owned->GetColumnsInfo().GetColumnRect(0, rect);
+        ctltest::MouseDown(*owned, rect.CenterPoint());
+        for (int s = 1; s <= 3; ++s) ctltest::MouseMove(*owned, CPoint(rect.CenterPoint().x + 60 * s, rect.CenterPoint().y));
+        ASSERT_NE(owned->GetHeaderDragWnd(), nullptr);
+        owned->ShowColumnsChooser(TRUE);
+        if (i == 1) break;  // the second drag is still running
+        ctltest::MouseUp(*owned, CPoint(rect.CenterPoint().x + 180, rect.CenterPoint().y));
+    }
+    owned->DestroyWindow();
+    owned.reset();
+    EXPECT_EQ(::GetCapture(), (HWND)NULL);
+}
+
+// ---------------------------------------------------------------- the windows
+
+TEST(GridHeaderDropWnd, TwoArrowsWhoseTipsMeetTheHeaderEdges) {
+    CRuzaHeaderItemDropWnd* marker = new CRuzaHeaderItemDropWnd;
+    ASSERT_TRUE(marker->Create(20));
+    CRect rect;
+    marker->GetWindowRect(rect);
+    EXPECT_EQ(rect.Size(), CSize(9, 38));
+    HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(marker->GetSafeHwnd(), hRgn), ERROR);
+    EXPECT_TRUE(::PtInRegion(hRgn, 4, 1)) << "the upper arrow's shaft";
+    EXPECT_TRUE(::PtInRegion(hRgn, 4, 8)) << "its tip, one row above the header's top";
+    EXPECT_FALSE(::PtInRegion(hRgn, 4, 9));
+    EXPECT_TRUE(::PtInRegion(hRgn, 4, 28)) << "the lower tip, at the header's bottom";
+    EXPECT_FALSE(::PtInRegion(hRgn, 4, 27));
+    EXPECT_FALSE(::PtInRegion(hRgn, 4, 19)) << "nothing over the header";
+    EXPECT_TRUE(::PtInRegion(hRgn, 4, 36)) << "the lower arrow's shaft";
+    ::DeleteObject(hRgn);
+    marker->Show(200, 150);
+    marker->GetWindowRect(rect);
+    EXPECT_EQ(rect.CenterPoint().y, 150 + 0);
+    EXPECT_TRUE(marker->IsWindowVisible());
+    marker->Hide();
+    EXPECT_FALSE(marker->IsWindowVisible());
+    marker->DestroyWindow();  // deletes itself
+}
+
+class GridChooserTest : public ctltest::ControlsTest {
+protected:
+    void Fill(int nColumns, int nHidden) {
+        for (int c = 0; c < nColumns; ++c) {
+            CString name;
+            name.Format(_T("Column %d"), c);
+            grid.InsertColumn(c, name, 60);
+        }
+        ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 390, 290), &parent, 502));
+        for (int c = 0; c < nHidden; ++c) grid.GetColumnsInfo().SetColumnVisible(c, FALSE);
+        grid.AdjustLayout();
+    }
+    void TearDown() override {
+        if (grid.GetSafeHwnd() != NULL) grid.DestroyWindow();
+        ctltest::ControlsTest::TearDown();
+    }
+    int ListRows() {
+        CRuzaGridColumnListBox& list = grid.GetColumnChooser()->GetList();
+        CRect rect;
+        grid.GetColumnChooser()->GetWindowRect(rect);
+        return (rect.Height() - 20) / list.GetEntryHeight();
+    }
+    CRuzaGridCtrl grid;
+};
+
+TEST_F(GridChooserTest, SizedForTenRowsAtMost) {
+    Fill(15, 12);
+    grid.ShowColumnsChooser(TRUE);
+    ASSERT_NE(grid.GetColumnChooser(), nullptr);
+    EXPECT_EQ(ListRows(), 10);
+    EXPECT_EQ(grid.GetColumnChooser()->GetList().GetCount(), 12);
+}
+
+TEST_F(GridChooserTest, SizedForItsColumnsWhenFew) {
+    Fill(3, 1);
+    grid.ShowColumnsChooser(TRUE);
+    ASSERT_NE(grid.GetColumnChooser(), nullptr);
+    EXPECT_EQ(ListRows(), 3);
+    CString caption;
+    grid.GetColumnChooser()->GetWindowText(caption);
+    EXPECT_FALSE(caption.IsEmpty()) << "the layer's caption";
+}
+
+TEST_F(GridChooserTest, WithNothingHiddenItShowsTheEmptyText) {
+    Fill(3, 0);
+    grid.ShowColumnsChooser(TRUE);
+    CRuzaGridColumnChooser* chooser = grid.GetColumnChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->IsListEmpty());
+    EXPECT_FALSE(chooser->GetList().IsWindowVisible());
+    EXPECT_FALSE(chooser->GetShownEmptyText().IsEmpty()) << "the layer's own text";
+    grid.ShowColumnsChooser(FALSE);
+    grid.SetColumnChooserEmptyText(_T("Nothing hidden"));
+    EXPECT_NE(chooser->GetEmptyText(), CString(_T("Nothing hidden"))) << "copied when the chooser is made";
+    // Closing it hides it and tells the owner.
+    grid.ShowColumnsChooser(TRUE);
+    chooser->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(chooser->IsWindowVisible());
+    EXPECT_FALSE(grid.IsColumnChooserVisibleFlag());
+    EXPECT_EQ(grid.GetColumnChooser(), chooser) << "hidden, not destroyed";
+}
+
+TEST_F(GridChooserTest, PulledBackIntoTheWorkArea) {
+    CRect rectWork;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0);
+    struct Case {
+        CRect rect;
+    };
+    const CRect cases[] = {
+        CRect(rectWork.left - 50, rectWork.top + 10, rectWork.left + 50, rectWork.top + 110),
+        CRect(rectWork.right - 50, rectWork.bottom - 20, rectWork.right + 50, rectWork.bottom + 80),
+        CRect(rectWork.left + 10, rectWork.top - 30, rectWork.left + 110, rectWork.top + 70),
+    };
+    for (const CRect& rect : cases) {
+        const CRect clamped = CRuzaGridColumnChooser::ClampToWorkArea(rect);
+        EXPECT_EQ(clamped.Size(), rect.Size());
+        EXPECT_GE(clamped.left, rectWork.left);
+        EXPECT_GE(clamped.top, rectWork.top);
+        EXPECT_LE(clamped.right, rectWork.right);
+        EXPECT_LE(clamped.bottom, rectWork.bottom);
+    }
+    const CRect inside(rectWork.left + 5, rectWork.top + 5, rectWork.left + 50, rectWork.top + 50);
+    EXPECT_EQ(CRuzaGridColumnChooser::ClampToWorkArea(inside), inside);
+    // A stored rectangle partly off the screen is pulled back on creation.
+    Fill(3, 1);
+    grid.SetColumnChooserRect(cases[1]);
+    grid.ShowColumnsChooser(TRUE);
+    CRect rectChooser;
+    grid.GetColumnChooser()->GetWindowRect(rectChooser);
+    EXPECT_LE(rectChooser.right, rectWork.right);
+    EXPECT_LE(rectChooser.bottom, rectWork.bottom);
+}
