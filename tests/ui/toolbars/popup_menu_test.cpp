@@ -2,6 +2,7 @@
 // edges, the chain of open menus, keys through the frame, deactivation,
 // the opening animation, the drawn shadow, commands and accessibility.
 #include "../controls/ControlsTestSupport.h"
+#include "MenuButtonProbe.h"
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -209,7 +210,7 @@ TEST_F(PopupMenuTest, SubMenusOpenBesideTheirParent) {
     ASSERT_EQ(parent->GetMenuBar(), item->GetParentWnd());
     CRuzaPopupMenu* sub = Open(parentWindow.right, 200, MakeMenu(4), asSubMenu, parent->GetMenuBar());
     ASSERT_NE(nullptr, sub);
-    item->m_pPopupMenu = sub;
+    CMenuButtonProbe::SetPopupOf(item, sub);
     EXPECT_EQ(parent, sub->GetParentPopupMenu());
     EXPECT_EQ(parentWindow.left - sub->GetFinalSize().cx, sub->GetLocation().x);
     EXPECT_EQ(CRuzaPopupMenu::DropDirection::Left, sub->GetDropDirection());
@@ -220,7 +221,7 @@ TEST_F(PopupMenuTest, SubMenusOpenBesideTheirParent) {
     // Too tall below its item: its last row lines up with the item's row.
     CRuzaPopupMenu* low = Open(screen.left + 10, screen.bottom - 30, MakeMenu(8), asSubMenu, parent->GetMenuBar());
     ASSERT_NE(nullptr, low);
-    item->m_pPopupMenu = low;
+    CMenuButtonProbe::SetPopupOf(item, low);
     const int b = low->GetBorderSize();
     const int row = low->GetMenuBar()->GetRowHeight();
     EXPECT_EQ(screen.bottom - 30 - low->GetFinalSize().cy + row + 2 * b, low->GetLocation().y);
