@@ -12,11 +12,6 @@ public:
     void SetClickedOnArrow(BOOL onArrow) { this->m_bClickedOnArrow = onArrow; }
     void SetDrawArrow(BOOL arrow) { this->m_bDrawArrow = arrow; }
     void SetMenuModeFlag(BOOL menuMode) { this->m_bMenuMode = menuMode; }
-    // Links any menu button to a popup a test opened itself.
-    static void SetPopupOf(CRuzaToolbarMenuButton* button, CRuzaPopupMenu* popup) {
-        CRuzaPopupMenu* CRuzaToolbarMenuButton::*member = &TMenuButtonProbe::m_pPopupMenu;
-        button->*member = popup;
-    }
 };
 
 using CMenuButtonProbe = TMenuButtonProbe<>;
