@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kSheetWidth = 760;
-constexpr int kSheetHeight = 470;
+constexpr int kSheetHeight = 580;
 constexpr int kTitleHeight = 20;
 
 const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
@@ -87,7 +87,7 @@ public:
         loose->SetFloatingLook(TRUE);
         loose->AdjustLayout();
         AddMenuButtons(CRect(100, 220, 600, 250));
-        AddMenuBar(CPoint(100, 260));
+        AddMenuBar(CPoint(100, 450));  // below the popups
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         AddPopups();
         return TRUE;
