@@ -181,6 +181,24 @@ TEST_F(PopupMenuTest, MaximumHeightCutsToWholeRowsAndScrolls) {
     EXPECT_TRUE(popup->GetScrollUpRect().IsRectEmpty());
 }
 
+TEST_F(PopupMenuTest, WidthLimitsReachTheMenuBar) {
+    HMENU wide = ::CreatePopupMenu();
+    ::AppendMenu(wide, MF_STRING, kFirstCommand, _T("An item with a rather long text that would make a wide menu"));
+    ::AppendMenu(wide, MF_STRING, kFirstCommand + 1, _T("Short"));
+    CRuzaPopupMenu* narrow = Open(200, 150, wide, [](CRuzaPopupMenu& p) { p.SetMaxWidth(120); });
+    ASSERT_NE(nullptr, narrow);
+    EXPECT_LE(narrow->GetFinalSize().cx, 120 + 2 * narrow->GetBorderSize() + narrow->GetShadowDepth());
+    narrow->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+
+    const int minWidth = CRuzaPopupMenu::m_nMinMenuWidth;
+    CRuzaPopupMenu::m_nMinMenuWidth = 300;
+    CRuzaPopupMenu* broad = Open(200, 150, MakeMenu(2));
+    CRuzaPopupMenu::m_nMinMenuWidth = minWidth;
+    ASSERT_NE(nullptr, broad);
+    EXPECT_GE(broad->GetFinalSize().cx, 300);
+}
+
 TEST_F(PopupMenuTest, TooManyItemsForTheScreenAreCutToTheSpaceLeft) {
     const CRect screen = WorkArea(CPoint(200, 200));
     CRuzaPopupMenu* popup = Open(200, screen.top + 40, MakeMenu(400));

@@ -256,8 +256,9 @@ int CRuzaPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DWORD barStyle = WS_CHILD | WS_VISIBLE | 0x402808 | CBRS_TOOLTIPS | CBRS_FLYBY;
     if (WillAnimate()) barStyle &= ~WS_VISIBLE;
 
+    m_wndMenuBar.SetTrackMode(m_bTrackMode);
     if (m_pParentBtn != NULL && m_pParentBtn->m_bPaletteMode) {
-        m_wndMenuBar.m_bPaletteMode = TRUE;
+        m_wndMenuBar.SetPaletteMode(TRUE, m_pParentBtn->GetPaletteRows());
         m_wndMenuBar.m_bDisableSideBarInXPMode = TRUE;
     }
     if (!m_wndMenuBar.Create(this, barStyle, 1)) {
@@ -266,6 +267,7 @@ int CRuzaPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     }
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
     if (parentPopup != NULL) m_nMaxWidth = parentPopup->m_nMaxWidth;
+    m_wndMenuBar.SetWidthLimits(m_nMinMenuWidth, m_nMaxWidth);
     m_wndMenuBar.SetOwner(GetParent());
 
     if (m_iShadowSize > 0 && GetGlobalData().HasLayeredWindows() &&
