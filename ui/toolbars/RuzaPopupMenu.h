@@ -33,6 +33,10 @@ public:
     // Popup menus (and the XP menu-button shadow) get shadows only while
     // this is set.
     static BOOL m_bMenuShadows;
+    // The opening animation of every popup: 0 none, 1 unfold, 2 slide,
+    // 3 fade, 999 follow the system's menu settings (see
+    // CRuzaDisableMenuAnimation::Resolve).
+    static inline int m_AnimationType = 0;
 
     // Links the popup and the ribbon element that opened it both ways; the
     // element clears the link in its destructor.
