@@ -3,6 +3,8 @@
 
 #include "ui/toolbars/RuzaToolBar.h"
 
+class CRuzaMenuPage;
+
 class CRuzaMenuBar : public CRuzaToolBar {
     DECLARE_SERIAL(CRuzaMenuBar)
 public:
@@ -11,6 +13,18 @@ public:
 
     // Menu items take no extra button border.
     BOOL IsButtonExtraSizeAvailable() const override { return FALSE; }
+    // Keys while the bar has the focus and no menu is open: Left, Right
+    // and Tab move the hot item (mirrored right to left), Enter, Up and
+    // Down open its menu, Escape leaves, letters are mnemonics.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Where a popup opened from the button goes beside a floating bar of
+    // several rows: 3 the button ends its row, 4 it starts one, 2 it is in
+    // the first row, 1 any other; -1 when the bar is docked, has one row
+    // or does not hold the button.
+    int GetFloatPopupDirection(CRuzaToolbarButton* button);
+    // Reports the hot item as the focused child when accessibility is on.
+    void NotifyAccessibleFocus();
 
     // The global menu font of horizontal bars, or the vertical one.
     static CFont* GetMenuFont(BOOL horizontal = TRUE);
@@ -29,9 +43,18 @@ public:
     // in the system sets it.
     void SetShowAllArrows(BOOL show = TRUE) { m_bShowAllArrows = show; }
     BOOL GetShowAllArrows() const { return m_bShowAllArrows; }
+    // The customize sheet's menu page while it is open (it registers and
+    // clears itself); NULL otherwise.
+    void SetMenuPage(CRuzaMenuPage* page) { m_pMenuPage = page; }
+    CRuzaMenuPage* GetMenuPage() const { return m_pMenuPage; }
+
+protected:
+    afx_msg void OnSetFocus(CWnd* oldWnd);
+    DECLARE_MESSAGE_MAP()
 
 private:
     BOOL m_bShowAllArrows = FALSE;
+    CRuzaMenuPage* m_pMenuPage = NULL;
     static BOOL m_bShowAllCommands;
     static BOOL m_bRecentlyUsedMenus;
     static BOOL m_bHighlightDisabledItems;

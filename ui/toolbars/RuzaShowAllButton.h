@@ -1,4 +1,6 @@
-// The item at the bottom of a menu that shows the rarely used commands.
+// The item at the bottom of a personalised menu that shows the rarely used
+// commands too: the look's expand glyph; a click, or resting on it for twice
+// the menu delay, opens the menu again with all its items.
 #pragma once
 
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -8,4 +10,12 @@ class CRuzaShowAllButton : public CRuzaToolbarMenuButton {
 public:
     CRuzaShowAllButton() = default;
     ~CRuzaShowAllButton() override = default;
+
+    // 50 wide, as high as the look's show-all item.
+    CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
+    // The look's expand glyph inside the item's background and border.
+    void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
+                BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
+    // "Expand (Ctrl+Down)"; FALSE without tool information.
+    INT_PTR OnToolHitTest(const CWnd* pWnd, tagTOOLINFOW* pTI) override;
 };
