@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -417,6 +418,44 @@ void CRuzaToolBar::OnKillFocus(CWnd* newWnd) {
             return;
     }
     Deactivate();
+}
+
+LRESULT CRuzaToolBar::OnMouseLeave(WPARAM, LPARAM) {
+    if (m_bHotTrackingHook)
+        return 0;
+    if (m_bMenuMode && GetDroppedDownMenu() != NULL && !m_bCustomizeMode)
+        return 0;
+    m_bTracked = FALSE;
+    m_ptLastMouse = CPoint(-1, -1);
+    if (m_iHighlighted < 0) {
+        ShowCommandMessageString((UINT)-1);
+        return 0;
+    }
+    // A bar inside a tab window counts as focused while the tab window or
+    // its parent has the focus.
+    const HWND focus = ::GetFocus();
+    BOOL focused = focus != NULL && focus == GetSafeHwnd();
+    if (!focused) {
+        if (auto* tabs = DYNAMIC_DOWNCAST(CRuzaTabWnd, GetParent())) {
+            CWnd* tabsParent = tabs->GetParent();
+            focused = focus != NULL &&
+                      (focus == tabs->GetSafeHwnd() || (tabsParent != NULL && focus == tabsParent->GetSafeHwnd()));
+        }
+    }
+    if (focused || KeepHotOnMouseLeave())
+        return 0;
+    const int old = m_iHighlighted;
+    m_iHighlighted = -1;
+    const CRuzaWindowGuard guard(this);
+    OnChangeHot(-1);
+    if (!guard.IsAlive())
+        return 0;
+    InvalidateButton(old);
+    UpdateWindow();
+    CRuzaToolbarButton* button = GetButton(old);
+    if (button == NULL || !button->IsDroppedDown())
+        SendIdlePrompt();
+    return 0;
 }
 
 void CRuzaToolBar::RedrawUnderlinedButtons() {

@@ -386,30 +386,6 @@ void CRuzaToolBar::OnCancelMode() {
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
 }
 
-LRESULT CRuzaToolBar::OnMouseLeave(WPARAM, LPARAM) {
-    if (m_bHotTrackingHook)
-        return 0;
-    if (m_bMenuMode && GetDroppedDownMenu() != NULL && !m_bCustomizeMode)
-        return 0;
-    m_bTracked = FALSE;
-    m_ptLastMouse = CPoint(-1, -1);
-    if (m_iHighlighted < 0) {
-        ShowCommandMessageString((UINT)-1);
-        return 0;
-    }
-    if (::GetFocus() == GetSafeHwnd() || KeepHotOnMouseLeave())
-        return 0;
-    const int old = m_iHighlighted;
-    m_iHighlighted = -1;
-    OnChangeHot(-1);
-    InvalidateButton(old);
-    UpdateWindow();
-    CRuzaToolbarButton* button = GetButton(old);
-    if (button == NULL || !button->IsDroppedDown())
-        SendIdlePrompt();
-    return 0;
-}
-
 void CRuzaToolBar::OnTimer(UINT_PTR id) {
     if (id == kAccessibilityTimer) {
         // Our own rule: a bar without a handler for the accessibility
