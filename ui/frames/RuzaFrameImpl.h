@@ -10,6 +10,8 @@ class CFrameWnd;
 class CWnd;
 class CRuzaDockManager;
 class CRuzaRibbonBar;
+class CRuzaPopupMenu;
+struct tagMSG;
 
 class CRuzaFrameImpl {
 public:
@@ -28,6 +30,16 @@ public:
         m_uiUserToolbarLast = last;
     }
     BOOL IsFullScreen() const { return m_bFullScreen; }
+
+    // Popup menus: a frame of the layer accepts every popup and keeps it
+    // as the active menu; a closing popup stops being the active menu.
+    static BOOL OnShowPopupMenu(CRuzaPopupMenu* menu);
+    static void OnClosePopupMenu(CRuzaPopupMenu* menu);
+    // While a popup menu is active and the focus is not on one of its
+    // child windows, a key goes to the active menu's window (TRUE: the
+    // message is handled). A floating mini toolbar gets no keys: it closes
+    // when the focus is elsewhere.
+    static BOOL ProcessPopupMenuKey(tagMSG* pMsg);
 
     // Every frame of the layer, in creation order.
     static const CList<CFrameWnd*, CFrameWnd*>& GetFrameList() { return m_lstFrames; }

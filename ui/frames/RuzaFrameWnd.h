@@ -5,6 +5,7 @@
 #include "afx/docview.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaPopupMenuCalls.h"
 #include "controls/tooltip.h"
 
 class CRuzaToolbarButton;
@@ -26,9 +27,13 @@ public:
         return FALSE;
     }
 
+    // Keys go to an active popup menu first.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()
+    RUZA_POPUP_MENU_CALLS()
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

@@ -5,6 +5,7 @@
 #include "afx/mdi.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaPopupMenuCalls.h"
 #include "controls/tooltip.h"
 
 class CRuzaToolbarButton;
@@ -29,9 +30,13 @@ public:
     // Docking bars may become tabbed documents.
     BOOL CanConvertControlBarToMDIChild() const { return m_bCanConvertControlBarToMDIChild; }
 
+    // Keys go to an active popup menu first.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()
+    RUZA_POPUP_MENU_CALLS()
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 
 #include "afx/oleframes.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaPopupMenuCalls.h"
 
 class CRuzaOleDocIPFrameWnd : public COleDocIPFrameWnd {
     DECLARE_DYNCREATE(CRuzaOleDocIPFrameWnd)
@@ -11,5 +12,6 @@ public:
     ~CRuzaOleDocIPFrameWnd() override = default;
 
     RUZA_DOCK_SITE_CALLS()
+    RUZA_POPUP_MENU_CALLS()
     DECLARE_MESSAGE_MAP()
 };

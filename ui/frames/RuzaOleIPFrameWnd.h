@@ -3,6 +3,7 @@
 
 #include "afx/oleframes.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaPopupMenuCalls.h"
 #include "controls/tooltip.h"
 
 class CRuzaToolbarButton;
@@ -18,5 +19,6 @@ public:
     virtual BOOL OnMenuButtonToolHitTest(CRuzaToolbarButton* pButton, TOOLINFO* pTI) { return FALSE; }
 
     RUZA_DOCK_SITE_CALLS()
+    RUZA_POPUP_MENU_CALLS()
     DECLARE_MESSAGE_MAP()
 };

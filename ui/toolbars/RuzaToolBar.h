@@ -208,6 +208,10 @@ public:
 
     // ------------------------------------------------------------ sizes and looks
     BOOL IsLocked() const { return m_bLocked; }
+    // ---- the popup menu's shadow refresh: while set, WM_SIZE leaves the
+    // buttons in place and the popup does not lay itself out again.
+    BOOL IsRelayoutSuppressed() const { return m_bInUpdateShadow; }
+    void SuppressRelayout(BOOL suppress) { m_bInUpdateShadow = suppress; }
     // The bar's button and image sizes: its own when locked, else the
     // class-wide ones; the current (large-icon) sizes while it follows
     // large icons.

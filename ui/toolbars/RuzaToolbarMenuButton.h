@@ -70,6 +70,9 @@ public:
     void DrawIcon(CDC* pDC, const CRect& rect, HICON icon);
     // The image column of the item.
     void GetImageRect(CRect& rect) const;
+    // Insets of separators in popup menu bars: half the menu image width
+    // plus 3 on the left, the menu glyph width on the right.
+    static void GetSeparatorInsets(int* left, int* right);
 
     const CObList& GetCommands() const { return m_lstSubItems; }
     CRuzaPopupMenu* GetPopupMenu() const { return m_pPopupMenu; }

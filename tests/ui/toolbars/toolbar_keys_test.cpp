@@ -46,7 +46,7 @@ public:
     BOOL OnClick(CWnd* parent, BOOL) override {
         if (m_pPopupMenu != NULL)
             return TRUE;
-        animationAtOpen.push_back(CRuzaPopupMenu::m_AnimationType);
+        animationAtOpen.push_back(CRuzaPopupMenu::GetAnimationType(TRUE));
         auto popup = std::make_unique<CKeyPopup>();
         CRect place = m_rect;
         parent->ClientToScreen(&place);
@@ -81,11 +81,11 @@ private:
 // Puts the popup animation setting back after a test.
 class CAnimationGuard {
 public:
-    CAnimationGuard() : m_saved(CRuzaPopupMenu::m_AnimationType) {}
-    ~CAnimationGuard() { CRuzaPopupMenu::m_AnimationType = m_saved; }
+    CAnimationGuard() : m_saved(CRuzaPopupMenu::GetAnimationType(TRUE)) {}
+    ~CAnimationGuard() { CRuzaPopupMenu::SetAnimationType(m_saved); }
 
 private:
-    int m_saved;
+    CRuzaPopupMenu::ANIMATION_TYPE m_saved;
 };
 
 class CTestMenuBar : public CRuzaMenuBar {
@@ -93,7 +93,7 @@ public:
     void SetFloating(BOOL floating) { m_bFloating = floating; }
 };
 
-constexpr int kFollowSystem = CRuzaDisableMenuAnimation::kFollowSystem;
+constexpr int kFollowSystem = CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION;
 
 // A toolbar with menu buttons "&File", "&Edit", a command "&Run" (40001)
 // and "&View", laid out in a row.
@@ -101,7 +101,7 @@ class ToolbarKeys : public ToolbarWindowTest {
 protected:
     void SetUp() override {
         ToolbarWindowTest::SetUp();
-        CRuzaPopupMenu::m_AnimationType = kFollowSystem;
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
         GetGlobalData().menuAnimation = TRUE;
         GetGlobalData().menuFade = TRUE;
     }
@@ -185,7 +185,7 @@ TEST_F(ToolbarKeys, ALetterOpensItsMenuAtOnceAndKeepsFollowTheSystem) {
     EXPECT_EQ(bar.GetHighlightedButton(), edit);
     // The setting is put back as it was: "follow the system", not the fade
     // the system resolves it to now.
-    EXPECT_EQ(CRuzaPopupMenu::m_AnimationType, kFollowSystem);
+    EXPECT_EQ(CRuzaPopupMenu::GetAnimationType(TRUE), kFollowSystem);
     EXPECT_TRUE(PostedCommands().empty());
 }
 
@@ -225,7 +225,7 @@ TEST_F(ToolbarKeys, TheMouseMovingToAnotherMenuOpensItWithoutAnimation) {
     EXPECT_EQ(file->Popup(), nullptr) << "the open menu closes";
     ASSERT_NE(edit->Popup(), nullptr);
     EXPECT_EQ(edit->animationAtOpen, (std::vector<int>{0}));
-    EXPECT_EQ(CRuzaPopupMenu::m_AnimationType, kFollowSystem);
+    EXPECT_EQ(CRuzaPopupMenu::GetAnimationType(TRUE), kFollowSystem);
     EXPECT_EQ(bar.GetHotIndex(), 1);
     // Over the command button no menu is open.
     ctltest::MouseMove(bar, Centre(2));
@@ -248,7 +248,7 @@ TEST_F(ToolbarKeys, NextAndPrevMenuWrapSkipDisabledAndSelectTheFirstItem) {
     ASSERT_TRUE(bar.PrevMenu());
     EXPECT_EQ(bar.GetDroppedDownMenu(), view) << "before the first it wraps to the last";
     EXPECT_EQ(bar.GetHotIndex(), 3);
-    EXPECT_EQ(CRuzaPopupMenu::m_AnimationType, kFollowSystem);
+    EXPECT_EQ(CRuzaPopupMenu::GetAnimationType(TRUE), kFollowSystem);
     EXPECT_EQ(edit->opened, 0);
 }
 
@@ -275,7 +275,7 @@ class MenuBarKeys : public ctltest::ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        CRuzaPopupMenu::m_AnimationType = 0;
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
         ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
         ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 200, 100, 220), &parent, 7));
         ASSERT_TRUE(bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE801));

@@ -3,6 +3,7 @@
 #include "afx/wnd.h"
 #include "afx/docview.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 
 // The frame list is made with the bar layer's shared objects.
 
@@ -38,4 +39,29 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
     // Bars of the platform and the view share what the docked bars leave.
     frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault, NULL, inner);
     frame->m_bInRecalcLayout = FALSE;
+}
+
+BOOL CRuzaFrameImpl::OnShowPopupMenu(CRuzaPopupMenu* menu) {
+    CRuzaPopupMenu::m_pActivePopupMenu = menu;
+    return TRUE;
+}
+
+void CRuzaFrameImpl::OnClosePopupMenu(CRuzaPopupMenu* menu) {
+    if (CRuzaPopupMenu::m_pActivePopupMenu == menu) CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+}
+
+BOOL CRuzaFrameImpl::ProcessPopupMenuKey(MSG* pMsg) {
+    if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) return FALSE;
+    CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu();
+    if (menu == NULL) return FALSE;
+    const HWND focus = ::GetFocus();
+    const HWND hwndMenu = menu->GetSafeHwnd();
+    const BOOL focusInMenu = focus != NULL && (focus == hwndMenu || ::IsChild(hwndMenu, focus));
+    if (menu->IsFloatyMode()) {
+        if (!focusInMenu) menu->SendMessage(WM_CLOSE);
+        return FALSE;
+    }
+    if (focusInMenu && focus != hwndMenu) return FALSE;
+    menu->SendMessage(WM_KEYDOWN, pMsg->wParam, 0);
+    return TRUE;
 }

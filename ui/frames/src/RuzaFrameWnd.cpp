@@ -23,3 +23,8 @@ LRESULT CRuzaFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
     }
     return result;
 }
+
+BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    if (CRuzaFrameImpl::ProcessPopupMenuKey(pMsg)) return TRUE;
+    return CFrameWnd::PreTranslateMessage(pMsg);
+}

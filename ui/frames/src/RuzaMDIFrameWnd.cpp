@@ -23,3 +23,8 @@ LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
     }
     return result;
 }
+
+BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    if (CRuzaFrameImpl::ProcessPopupMenuKey(pMsg)) return TRUE;
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}

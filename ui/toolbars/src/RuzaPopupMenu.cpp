@@ -1,26 +1,652 @@
+// Creation, placement and the chain of open menus.
 #include "ui/toolbars/RuzaPopupMenu.h"
 
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaMenuSound.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
-#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaShadowWnd.h"
+#include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(CRuzaPopupMenu, CMiniFrameWnd, VERSIONABLE_SCHEMA | 1)
 
+CRuzaPopupMenu::ANIMATION_TYPE CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
+UINT CRuzaPopupMenu::m_AnimationSpeed = 15;
 BOOL CRuzaPopupMenu::m_bMenuShadows = TRUE;
+BOOL CRuzaPopupMenu::m_bAlwaysShadow = TRUE;
 CRuzaPopupMenu* CRuzaPopupMenu::m_pActivePopupMenu = NULL;
 CWnd* CRuzaPopupMenu::m_pGlobalTopLevelFrame = NULL;
+BOOL CRuzaPopupMenu::m_bForceRTL = FALSE;
+DWORD CRuzaPopupMenu::m_AnimStartTime = 0;
+BOOL CRuzaPopupMenu::m_bSaveRecentlyUsedMenus = TRUE;
+BOOL CRuzaPopupMenu::m_bKeepToolsPlaceholder = FALSE;
+int CRuzaPopupMenu::m_nMinMenuWidth = 0;
+HCURSOR CRuzaPopupMenu::m_hCursorSizeAll = NULL;
+int CRuzaPopupMenu::m_nRecentlyUsedSuspended = 0;
 
-CRuzaPopupMenu::CRuzaPopupMenu()
-    : m_pParentRibbonElement(NULL),
-      m_bSendingCommand(FALSE),
-      m_bNotifyParentOnDestroy(TRUE),
-      m_pParentBtn(NULL),
-      m_bDropDownListMode(FALSE),
-      m_DropDirection(DropDirection::None),
-      m_bRightAlign(FALSE),
-      m_bShown(FALSE),
-      m_nGutterMode(2),
-      m_bAnimationDisabled(FALSE) {
+BEGIN_MESSAGE_MAP(CRuzaPopupMenu, CMiniFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_MOUSEACTIVATE()
+    ON_WM_DESTROY()
+    ON_WM_KEYDOWN()
+    ON_WM_ERASEBKGND()
+    ON_WM_TIMER()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_SHOWWINDOW()
+    ON_WM_SETCURSOR()
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_NCHITTEST()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_WM_ACTIVATEAPP()
+END_MESSAGE_MAP()
+
+// ---------------------------------------------------------------- construction
+CRuzaPopupMenu::CRuzaPopupMenu() : m_wndMenuBar() { CommonInit(); }
+
+CRuzaPopupMenu::CRuzaPopupMenu(CObject* ownerObject, LPCTSTR title) {
+    CommonInit();
+    m_pObjCustomize = ownerObject;
+    m_strCaption = title != NULL ? title : _T("");
+}
+
+void CRuzaPopupMenu::CommonInit() {
+    m_bAutoDestroyParent = TRUE;
+    m_pMessageWnd = NULL;
+    m_pParentBtn = NULL;
+    m_DropDirection = DropDirection::None;
+    m_hMenu = NULL;
+    m_ptLocation = CPoint(0, 0);
+    m_ptLocationInitial = CPoint(0, 0);
+    m_FinalSize = CSize(0, 0);
+    m_nMenuBarHeight = 0;
+    m_bAutoDestroy = TRUE;
+    m_bTrackMode = FALSE;
+    m_bIsHeightCut = FALSE;
+    m_bRightAlign = FALSE;
+    m_bShown = FALSE;
+    m_bClosing = FALSE;
+    m_nMaxWidth = -1;
+    m_nLogoWidth = 0;
+    m_nLogoLocation = 0;
+    m_bLogoFullWidth = FALSE;
+    m_pObjCustomize = NULL;
+    m_AnimSize = CSize(0, 0);
+    m_bAnimateFromLeft = TRUE;
+    m_bAnimateFromTop = TRUE;
+    m_bAnimationIsDone = GetAnimationType() == NO_ANIMATION;
+    m_bAnimationDisabled = FALSE;
+    m_bScrollable = FALSE;
+    m_iScrollMode = 0;
+    m_iScrollBtnHeight = CRuzaMenuGlyphImages::GetSize().cy + 2 * GetBorderSize();
+    m_bDropDownListMode = FALSE;
+    m_iMaxHeight = -1;
+    m_iFadePercent = 0;
+    m_cFadeScreenBits = m_cFadeMenuBits = m_cFadeBlendBits = NULL;
+    m_pWndShadow = NULL;
+    m_bTearOffTracking = FALSE;
+    m_bIsTearOffCaptionActive = FALSE;
+    m_bIsResizable = FALSE;
+    m_sizeMinResize = CSize(0, 0);
+    m_bResizeTracking = FALSE;
+    m_bWasResized = FALSE;
+    m_sizeCurrent = CSize(0, 0);
+    m_bIsResizeBarOnTop = FALSE;
+    m_bRecentlyUsedSuspended = FALSE;
+    m_nGutterMode = 2;
+    m_bEscClose = FALSE;
+    m_pParentRibbonElement = NULL;
+    m_hwndConnectedFloaty = NULL;
+    m_bSendingCommand = FALSE;
+    m_bNotifyParentOnDestroy = TRUE;
+
+    CRuzaSystemData& data = GetGlobalData();
+    if (data.accessibilitySupport) EnableActiveAccessibility();
+    if (data.isRemoteSession) m_AnimationType = NO_ANIMATION;
+    if (data.isWindows9x || data.isWindowsNT4) m_bMenuShadows = FALSE;
+    if (GetAnimationType() == FADE && data.bitsPerPixel <= 8) {
+        m_AnimationType = NO_ANIMATION;
+        m_bAnimationIsDone = TRUE;
+    }
+    m_iShadowSize = m_bMenuShadows && !CRuzaToolBar::IsCustomizeMode() && data.bitsPerPixel > 8
+                        ? CRuzaVisualManager::GetInstance()->m_nMenuShadowDepth
+                        : 0;
+}
+
+CRuzaPopupMenu::~CRuzaPopupMenu() {
+    if (m_pParentRibbonElement != NULL) m_pParentRibbonElement->SetDroppedDown(NULL);
+    if (m_bAutoDestroy && m_hMenu != NULL) ::DestroyMenu(m_hMenu);
+    if (m_hwndConnectedFloaty != NULL && ::IsWindow(m_hwndConnectedFloaty))
+        ::SendMessage(m_hwndConnectedFloaty, WM_CLOSE, 0, 0);
+    delete m_pWndShadow;
+    if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;
+}
+
+CRuzaPopupMenu::ANIMATION_TYPE CRuzaPopupMenu::GetAnimationType(BOOL noSystem) {
+    if (m_AnimationType != SYSTEM_DEFAULT_ANIMATION || noSystem) return m_AnimationType;
+    const CRuzaSystemData& data = GetGlobalData();
+    if (!data.menuAnimation) return NO_ANIMATION;
+    return data.menuFade ? FADE : SLIDE;
+}
+
+int CRuzaPopupMenu::GetBorderSize() const { return CRuzaVisualManager::GetInstance()->m_nMenuBorderSize; }
+
+BOOL CRuzaPopupMenu::WillAnimate() const {
+    return GetAnimationType() != NO_ANIMATION && !CRuzaToolBar::IsCustomizeMode() && !m_bAnimationDisabled;
+}
+
+LPCTSTR CRuzaPopupMenu::GetPopupWindowClass() {
+    static CString cls;
+    if (cls.IsEmpty())
+        cls = AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1), NULL);
+    return cls;
+}
+
+// ---------------------------------------------------------------- Create
+BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked, BOOL ownMessage) {
+    PlayMenuSound(RUZA_MENUSOUND_POPUP);
+    LPCTSTR cls = GetPopupWindowClass();
+
+    m_hMenu = hMenu;
+    if (x != -1 || y != -1) {
+        m_ptLocation = CPoint(x, y);
+    } else if (parent != NULL && parent->GetSafeHwnd() != NULL) {
+        CRect client;
+        parent->GetClientRect(&client);
+        parent->ClientToScreen(&client);
+        m_ptLocation = client.TopLeft() + CPoint(5, 5);
+    } else {
+        m_ptLocation = CPoint(0, 0);
+    }
+    m_ptLocationInitial = m_ptLocation;
+
+    DWORD style = WS_POPUP;
+    if (m_pObjCustomize != NULL) style |= WS_CAPTION | WS_SYSMENU;
+    const BOOL parentRtl = parent != NULL && parent->GetSafeHwnd() != NULL &&
+                           (parent->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    if (parentRtl) m_bAnimationDisabled = TRUE;
+    if (m_bAnimationDisabled) m_bAnimationIsDone = TRUE;
+    const BOOL animate = WillAnimate();
+
+    CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
+    if (parentPopup != NULL) m_bTrackMode = parentPopup->m_bTrackMode;
+    if (ownMessage && parent != NULL)
+        m_pMessageWnd = parent;
+    else if (parentPopup != NULL)
+        m_pMessageWnd = parentPopup->GetMessageWnd();
+
+    const DWORD exStyle = m_bForceRTL || parentRtl ? WS_EX_LAYOUTRTL : 0;
+    CWnd* windowParent = parent;
+    if (parent != NULL && parent->GetSafeHwnd() != NULL) {
+        CWnd* owner = parent->GetOwner();
+        if (owner != NULL) windowParent = owner;
+    }
+
+    m_bInCreate = TRUE;
+    const BOOL created = CMiniFrameWnd::CreateEx(exStyle, cls, m_strCaption, style, CRect(x, y, x, y), windowParent);
+    m_bInCreate = FALSE;
+    if (!created) return FALSE;
+    const HWND hwnd = GetSafeHwnd();
+
+    if (m_bRightAlign) {
+        m_ptLocation.x -= m_FinalSize.cx - 1;
+        m_ptLocationInitial = m_ptLocation;
+        RecalcLayout(FALSE);
+    }
+    m_wndMenuBar.m_bDropDownListMode = m_bDropDownListMode;
+    (void)locked;  // the bar is never customised while its menu is open
+
+    if (animate) {
+        m_AnimSize = m_FinalSize + CSize(m_iShadowSize, m_iShadowSize);
+        const ANIMATION_TYPE type = GetAnimationType();
+        if (type == UNFOLD) m_AnimSize.cx = m_wndMenuBar.GetColumnWidth();
+        if (type == UNFOLD || type == SLIDE) m_AnimSize.cy = m_wndMenuBar.GetRowHeight();
+        if (m_wndMenuBar.GetSafeHwnd() != NULL) m_wndMenuBar.ShowWindow(SW_HIDE);
+        SetTimer(kAnimationTimer, m_AnimationSpeed, NULL);
+        m_AnimStartTime = ::GetTickCount();
+    }
+
+    UpdateShadow(FALSE);
+    if (!::IsWindow(hwnd)) return TRUE;  // the window is gone, and the object with it
+    if (GetAnimationType() == FADE && m_iShadowSize == 0) m_AnimSize = m_FinalSize;
+    CaptureScreenUnder();
+    SetWindowPos(&wndTop, -1, -1, -1, -1, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+
+    if (CRuzaToolBar::IsCustomizeMode() && m_wndMenuBar.GetSafeHwnd() != NULL) {
+        m_wndMenuBar.Invalidate();
+        m_wndMenuBar.UpdateWindow();
+    }
+    return TRUE;
+}
+
+int CRuzaPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CMiniFrameWnd::OnCreate(lpCreateStruct) == -1) {
+        m_bCreateFailed = TRUE;
+        return -1;
+    }
+    // A window made with CreateEx alone is a bare frame: Create fills and
+    // places the menu.
+    if (!m_bInCreate) return 0;
+    DWORD barStyle = WS_CHILD | WS_VISIBLE | 0x402808 | CBRS_TOOLTIPS | CBRS_FLYBY;
+    if (WillAnimate()) barStyle &= ~WS_VISIBLE;
+
+    if (m_pParentBtn != NULL && m_pParentBtn->m_bPaletteMode) {
+        m_wndMenuBar.m_bPaletteMode = TRUE;
+        m_wndMenuBar.m_bDisableSideBarInXPMode = TRUE;
+    }
+    if (!m_wndMenuBar.Create(this, barStyle, 1)) {
+        m_bCreateFailed = TRUE;
+        return -1;
+    }
+    CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
+    if (parentPopup != NULL) m_nMaxWidth = parentPopup->m_nMaxWidth;
+    m_wndMenuBar.SetOwner(GetParent());
+
+    if (m_iShadowSize > 0 && GetGlobalData().HasLayeredWindows() &&
+        (m_pParentRibbonElement != NULL || IsFloatyMode())) {
+        m_pWndShadow = new CRuzaShadowWnd(this, m_iShadowSize, 0, CSize(0, 0));
+        m_iShadowSize = 0;
+        if (!m_pWndShadow->Create()) {
+            delete m_pWndShadow;
+            m_pWndShadow = NULL;
+        }
+    }
+
+    // One owner: a popup whose menu cannot be filled or that its frame
+    // refuses only answers -1 here; the caller deletes the object.
+    if (!InitMenuBar()) {
+        m_bCreateFailed = TRUE;
+        if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;
+        return -1;
+    }
+    return 0;
+}
+
+void CRuzaPopupMenu::PostNcDestroy() {
+    if (m_bCreateFailed) return;  // the caller of Create deletes the object
+    if (m_pParentBtn != NULL) m_pParentBtn->OnCancelMode();
+    if (m_pParentRibbonElement != NULL) m_pParentRibbonElement->ClosePopupMenu();
+    CMiniFrameWnd::PostNcDestroy();
+}
+
+// ---------------------------------------------------------------- placement
+struct CRuzaPopupMenu::Placement {
+    CRect screen;
+    int b = 0;
+    int width = 0;
+    int height = 0;
+    int rowHeight = 0;
+    BOOL rtl = FALSE;
+    BOOL rightAnchor = FALSE;
+    BOOL tearOff = FALSE;
+    BOOL alignedWithItem = FALSE;
+    BOOL scrollWidthAdded = FALSE;
+    CRuzaPopupMenu* parentPopup = NULL;
+    CRuzaToolBar* parentBar = NULL;
+    CRect buttonRect;  // the parent button in its bar's client coordinates
+};
+
+CRect CRuzaPopupMenu::GetScreenArea() const {
+    MONITORINFO mi;
+    mi.cbSize = sizeof(mi);
+    HMONITOR monitor = ::MonitorFromPoint(m_ptLocation, MONITOR_DEFAULTTONEAREST);
+    if (monitor != NULL && ::GetMonitorInfo(monitor, &mi)) return CRect(mi.rcWork);
+    CRect area;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+void CRuzaPopupMenu::RecalcLayout(BOOL) {
+    if (GetSafeHwnd() == NULL || m_wndMenuBar.GetSafeHwnd() == NULL || m_wndMenuBar.IsRelayoutSuppressed()) return;
+
+    Placement p;
+    p.b = GetBorderSize();
+    p.rtl = IsRightToLeft();
+    p.screen = GetScreenArea();
+    p.rowHeight = m_wndMenuBar.GetRowHeight();
+    p.parentPopup = GetParentPopupMenu();
+    p.parentBar = GetParentToolBar();
+    if (m_pParentBtn != NULL) p.buttonRect = m_pParentBtn->m_rect;
+    p.tearOff = m_pParentBtn != NULL && m_pParentBtn->IsTearOffMenu() && !CRuzaToolBar::IsCustomizeMode();
+
+    if (m_bResizeTracking) {
+        const int room = p.rtl ? m_ptLocation.x - p.screen.left : p.screen.right - m_ptLocation.x;
+        m_sizeCurrent.cx = std::min<int>(m_sizeCurrent.cx, room - 2 * p.b);
+        m_sizeCurrent.cy = std::min<int>(m_sizeCurrent.cy, p.screen.bottom - m_ptLocation.y - 2 * p.b -
+                                                                (m_rectResize.IsRectEmpty() ? 0 : m_rectResize.Height()));
+    }
+    m_ptLocation.x = std::clamp<int>(m_ptLocation.x, p.screen.left, p.screen.right);
+    if (m_pParentBtn == NULL) m_ptLocation.y = std::clamp<int>(m_ptLocation.y, p.screen.top, p.screen.bottom);
+
+    MeasureMenu(p);
+    PlaceTearOff(p);
+    ApplyMaxHeight(p);
+    PlaceGripper(p);
+    p.rightAnchor = p.rtl || m_bRightAlign;
+    PlaceFromFloatingMenuBar(p);
+    AlignWithParentItem(p);
+    FitHorizontally(p);
+    FitVertically(p);
+    FitTop(p);
+    if (!p.scrollWidthAdded && m_bScrollable && m_bDropDownListMode && !m_bResizeTracking && !m_bWasResized) {
+        p.width += ::GetSystemMetrics(SM_CXVSCROLL);
+        if (!m_rectResize.IsRectEmpty()) m_rectResize.right += ::GetSystemMetrics(SM_CXVSCROLL);
+    }
+    m_FinalSize = CSize(p.width, p.height);
+    MoveToPlacement(p);
+}
+
+void CRuzaPopupMenu::MeasureMenu(Placement& p) {
+    if (!m_bResizeTracking && !m_bWasResized) {
+        const CSize bar = m_wndMenuBar.CalcButtonsExtent(TRUE);
+        p.width = bar.cx + 2 * p.b;
+        p.height = bar.cy + 2 * p.b;
+        if (m_bScrollable && m_bDropDownListMode) {
+            p.width += ::GetSystemMetrics(SM_CXVSCROLL);
+            if (!m_rectResize.IsRectEmpty()) m_rectResize.right += ::GetSystemMetrics(SM_CXVSCROLL);
+            p.scrollWidthAdded = TRUE;
+        }
+        if (m_nLogoLocation == 0 || m_nLogoLocation == 1)
+            p.width += m_nLogoWidth;
+        else
+            p.height += m_nLogoWidth;
+    } else {
+        p.width = m_sizeCurrent.cx;
+        p.height = m_sizeCurrent.cy;
+    }
+}
+
+void CRuzaPopupMenu::PlaceTearOff(Placement& p) {
+    if (m_pObjCustomize != NULL) {
+        p.height += ::GetSystemMetrics(SM_CYSMCAPTION) + 2 * ::GetSystemMetrics(SM_CYBORDER) + 5;
+        return;
+    }
+    if (!p.tearOff) {
+        m_rectTearOffCaption.SetRectEmpty();
+        return;
+    }
+    m_rectTearOffCaption.SetRect(p.b, p.b, p.width - p.b, p.b + kTearOffHeight);
+    p.height += kTearOffHeight;
+    if (!CRuzaToolBar::IsCustomizeMode() && m_wndToolTip.GetSafeHwnd() == NULL) {
+        if (m_wndToolTip.Create(this, TTS_ALWAYSTIP)) {
+            m_wndToolTip.Activate(TRUE);
+            if (GetGlobalData().maxTooltipWidth != -1) m_wndToolTip.SetMaxTipWidth(GetGlobalData().maxTooltipWidth);
+            CString text;
+            if (!text.LoadString(16028)) text = _T("Drag to make this menu float");
+            m_wndToolTip.AddTool(this, text, m_rectTearOffCaption, 1);
+        }
+    }
+}
+
+void CRuzaPopupMenu::ApplyMaxHeight(Placement& p) {
+    if (m_iMaxHeight == -1 || p.height <= m_iMaxHeight) return;
+    // A row height of 0 cuts nothing to whole rows.
+    if (!m_bResizeTracking && !m_bWasResized && p.rowHeight > 0) {
+        const int h = m_iMaxHeight - 2 * p.b;
+        p.height = h - (h % p.rowHeight) + 2 * p.b + 2;
+        m_bIsHeightCut = TRUE;
+    } else if (!m_bResizeTracking && !m_bWasResized) {
+        p.height = m_iMaxHeight;
+        m_bIsHeightCut = TRUE;
+    }
+    m_bScrollable = TRUE;
+}
+
+void CRuzaPopupMenu::PlaceGripper(Placement& p) {
+    if (!m_bIsResizable) {
+        m_rectResize.SetRectEmpty();
+        return;
+    }
+    const int gripper = m_sizeMinResize.cx > 0 ? 12 : 9;
+    if (m_bIsResizeBarOnTop)
+        m_rectResize.SetRect(p.b, p.b, p.width - p.b, p.b + gripper);
+    else
+        m_rectResize.SetRect(p.b, p.height - p.b, p.width - p.b, p.height - p.b + gripper);
+    p.height += gripper;
+}
+
+void CRuzaPopupMenu::PlaceFromFloatingMenuBar(Placement&) {
+    // A floating menu bar decides the side of its popups once it can say
+    // which row a button ends or starts; a docked one lets the rules below
+    // place them.
+}
+
+void CRuzaPopupMenu::AlignWithParentItem(Placement& p) {
+    if (p.parentPopup == NULL || m_pParentBtn == NULL || !m_pParentBtn->m_bMenuOpensDown) return;
+    if (!CRuzaVisualManager::GetInstance()->IsRedrawMenuParentButton()) return;
+    if (!p.rtl) p.parentPopup->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (!p.parentPopup->m_bRecentlyUsedSuspended || m_bRecentlyUsedSuspended || p.parentBar == NULL ||
+        p.parentBar->GetSafeHwnd() == NULL)
+        return;
+    CRect item = p.buttonRect;
+    p.parentBar->ClientToScreen(&item);
+    m_ptLocation.y = item.top;
+    if (m_DropDirection == DropDirection::Left)
+        m_ptLocation.x = p.rtl ? item.left : item.left - p.width;
+    else
+        m_ptLocation.x = p.rtl ? item.right + p.width : item.right;
+    p.alignedWithItem = TRUE;
+}
+
+void CRuzaPopupMenu::FitHorizontally(Placement& p) {
+    const BOOL misfit = p.rtl ? m_ptLocation.x - p.width < p.screen.left
+                              : !p.rightAnchor && m_ptLocation.x + p.width > p.screen.right;
+    if (!misfit) return;
+    CRuzaMenuBar* menuBar = DYNAMIC_DOWNCAST(CRuzaMenuBar, p.parentBar);
+    if (p.parentPopup != NULL) {
+        CRect parentRect;
+        p.parentPopup->GetWindowRect(&parentRect);
+        if (m_pParentRibbonElement != NULL && !m_pParentRibbonElement->IsMenuMode()) {
+            parentRect = m_pParentRibbonElement->GetRect();
+            p.parentPopup->ClientToScreen(&parentRect);
+        }
+        m_ptLocation.x = p.rtl ? parentRect.right + p.width : parentRect.left - p.width;
+        if (m_pParentRibbonElement != NULL && !m_pParentRibbonElement->IsMenuMode())
+            m_ptLocation.x = p.rtl ? parentRect.left + p.width : parentRect.right - p.width;
+        m_DropDirection = p.rtl ? DropDirection::Right : DropDirection::Left;
+    } else if (menuBar != NULL && !menuBar->IsHorizontal() && menuBar->GetSafeHwnd() != NULL) {
+        CRect button = p.buttonRect;
+        menuBar->ClientToScreen(&button);
+        m_ptLocation.x = p.rtl ? button.right + p.width : button.left - p.width;
+        if (m_ptLocation.x + p.width >= p.screen.right) m_ptLocation.x = p.screen.right - p.width - 1;
+        m_DropDirection = DropDirection::Left;
+    } else {
+        m_ptLocation.x = p.rtl ? p.screen.left + p.width + 1
+                               : m_bRightAlign ? p.screen.left + 1 : p.screen.right - p.width - 1;
+        m_DropDirection = DropDirection::None;
+    }
+    if (!p.rtl && m_ptLocation.x < p.screen.left) {
+        m_ptLocation.x = p.screen.left;
+        m_DropDirection = DropDirection::None;
+    } else if (p.rtl && m_ptLocation.x > p.screen.right) {
+        m_ptLocation.x = p.screen.right;
+        m_DropDirection = DropDirection::None;
+    }
+    if (!m_bAnimationDisabled) {
+        if (GetAnimationType() == UNFOLD) m_bAnimateFromLeft = FALSE;
+        if (GetAnimationType() == FADE) m_bAnimateFromLeft = m_bAnimateFromTop = FALSE;
+    }
+}
+
+void CRuzaPopupMenu::FitVertically(Placement& p) {
+    if (m_ptLocation.y + p.height <= p.screen.bottom) return;
+    const int gripper = m_rectResize.IsRectEmpty() ? 0 : m_rectResize.Height();
+    if (m_bIsResizable) {
+        m_rectResize.SetRect(p.b, p.b, p.width - p.b, p.b + gripper);
+        m_bIsResizeBarOnTop = TRUE;
+    }
+    m_bAnimateFromTop = FALSE;
+
+    CRect area;
+    CWnd* areaWnd = GetParentArea(area);
+    CRuzaMenuBar* menuBar = DYNAMIC_DOWNCAST(CRuzaMenuBar, p.parentBar);
+    if (areaWnd != NULL && m_DropDirection != DropDirection::Right && m_DropDirection != DropDirection::Left) {
+        CPoint above(0, area.top - p.height);
+        areaWnd->ClientToScreen(&above);
+        if (above.y < p.screen.top) {
+            // It fits neither below nor above.
+            const BOOL flipAllowed = !m_bScrollable || (p.parentBar != NULL && p.parentBar->IsHorizontal() &&
+                                                        p.parentPopup == NULL && m_pParentRibbonElement == NULL);
+            const int spaceBelow = p.screen.bottom - (above.y + p.height);
+            const int spaceAbove = above.y + p.height - p.screen.top;
+            if (spaceBelow < spaceAbove && flipAllowed) {
+                m_ptLocation.y = p.screen.top;
+                m_DropDirection = DropDirection::None;
+                p.height += above.y - p.screen.top;
+            } else {
+                p.height = p.screen.bottom - m_ptLocation.y;
+                m_bAnimateFromTop = TRUE;
+                if (m_bIsResizable) {
+                    m_bIsResizeBarOnTop = FALSE;
+                    m_rectResize.SetRect(p.b, p.height - p.b - gripper, p.width - p.b, p.height - p.b);
+                }
+            }
+            m_bIsHeightCut = TRUE;
+            m_bScrollable = TRUE;
+        } else {
+            m_ptLocation.y = above.y;
+            m_DropDirection = menuBar != NULL && menuBar->IsHorizontal() ? DropDirection::Top : DropDirection::None;
+        }
+    } else if (p.alignedWithItem) {
+        CRect item = p.buttonRect;
+        if (p.parentBar != NULL && p.parentBar->GetSafeHwnd() != NULL) p.parentBar->ClientToScreen(&item);
+        m_ptLocation.y = item.bottom - p.height - 1;
+    } else {
+        m_ptLocation.y -= p.height;
+        // A sub-menu's last row lines up with the item that opened it.
+        if (p.parentPopup != NULL) m_ptLocation.y += p.rowHeight + 2 * p.b;
+    }
+    if (m_ptLocation.y < p.screen.top) {
+        m_ptLocation.y = p.screen.top;
+        m_DropDirection = DropDirection::None;
+    }
+    if (m_ptLocation.y + p.height > p.screen.bottom) {
+        p.height = p.screen.bottom - m_ptLocation.y;
+        m_bIsHeightCut = TRUE;
+        m_bScrollable = TRUE;
+    }
+}
+
+void CRuzaPopupMenu::FitTop(Placement& p) {
+    if (m_ptLocation.y >= p.screen.top) return;
+    CRuzaMenuBar* menuBar = DYNAMIC_DOWNCAST(CRuzaMenuBar, p.parentBar);
+    if (m_pParentBtn != NULL && p.parentBar != NULL && p.parentBar->GetSafeHwnd() != NULL && p.parentPopup == NULL) {
+        CRect button = p.buttonRect;
+        p.parentBar->ClientToScreen(&button);
+        m_ptLocation.y = button.bottom;
+        m_DropDirection = menuBar != NULL && menuBar->IsHorizontal() ? DropDirection::Bottom : DropDirection::None;
+    } else {
+        m_ptLocation.y = p.screen.top;
+    }
+    if (m_ptLocation.y + p.height > p.screen.bottom) {
+        m_ptLocation.y = p.screen.top;
+        m_DropDirection = DropDirection::None;
+        if (p.height > p.screen.Height()) {
+            p.height = p.screen.Height();
+            m_bIsHeightCut = TRUE;
+            m_bScrollable = TRUE;
+        }
+    }
+}
+
+void CRuzaPopupMenu::MoveToPlacement(Placement& p) {
+    if (GetAnimationType() == NO_ANIMATION || m_bAnimationIsDone || CRuzaToolBar::IsCustomizeMode()) {
+        int width = p.width, height = p.height;
+        if (!CRuzaToolBar::IsCustomizeMode()) {
+            width += m_iShadowSize;
+            height += m_iShadowSize;
+        }
+        if (m_pObjCustomize != NULL) {
+            SetWindowPos(NULL, -1, -1, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            SetWindowPos(NULL, m_ptLocation.x - (p.rtl ? width : 0), m_ptLocation.y, width, height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    if (CRuzaToolBar::IsCustomizeMode()) m_wndMenuBar.AdjustLocations();
+    KeepShadowOffParentButton();
+    if (m_bScrollable && m_bDropDownListMode && !m_bResizeTracking && !m_bWasResized)
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CRuzaPopupMenu::KeepShadowOffParentButton() {
+    if (m_iShadowSize == 0 || CRuzaToolBar::IsCustomizeMode() || m_pParentBtn == NULL) return;
+    CWnd* bar = m_pParentBtn->GetParentWnd();
+    if (bar == NULL || bar->GetSafeHwnd() == NULL) return;
+    const BOOL shown = m_bShown;
+    m_bShown = TRUE;
+    CRect window;
+    GetWindowRect(&window);
+    const int d = m_iShadowSize;
+    CRect strips[2] = {
+        IsRightToLeft() ? CRect(window.left - 1 - d, window.top, window.left - 1, window.bottom + d)
+                        : CRect(window.right + 1, window.top, window.right + 1 + d, window.bottom + d),
+        CRect(window.left, window.bottom + 1, window.right + d, window.bottom + 1 + d)};
+    const HWND hwndBar = bar->GetSafeHwnd();
+    for (CRect strip : strips) {
+        bar->ScreenToClient(&strip);
+        CRect hit;
+        if (hit.IntersectRect(strip, m_pParentBtn->m_rect)) {
+            bar->InvalidateRect(m_pParentBtn->m_rect);
+            bar->UpdateWindow();
+            if (!::IsWindow(hwndBar)) break;
+        }
+    }
+    m_bShown = shown;
+}
+
+void CRuzaPopupMenu::OnSize(UINT nType, int cx, int cy) {
+    CMiniFrameWnd::OnSize(nType, cx, cy);
+    if (m_wndMenuBar.IsRelayoutSuppressed()) return;
+    if (m_bResizeTracking) {
+        if (m_wndMenuBar.GetDroppedDownMenu() != NULL) m_wndMenuBar.SendMessage(WM_CANCELMODE);
+    }
+    if (m_wndMenuBar.GetSafeHwnd() != NULL) {
+        AdjustScroll(TRUE);
+        UpdateScrollBar();
+    }
+    if (m_nLogoWidth > 0) {
+        CRect client;
+        GetClientRect(&client);
+        const int strip = m_nLogoWidth + GetBorderSize();
+        switch (m_nLogoLocation) {
+        case 0: client.right = client.left + strip; break;
+        case 1: client.left = client.right - strip; break;
+        case 2: client.bottom = client.top + strip; break;
+        default: client.top = client.bottom - strip; break;
+        }
+        InvalidateRect(client);
+        UpdateWindow();
+    }
+}
+
+void CRuzaPopupMenu::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CMiniFrameWnd::OnShowWindow(bShow, nStatus);
+    if (!bShow) m_bShown = FALSE;
+}
+
+BOOL CRuzaPopupMenu::SetLogoArea(int size, int location, BOOL fullWidth) {
+    m_nLogoWidth = size;
+    m_nLogoLocation = location;
+    m_bLogoFullWidth = fullWidth && (location == 2 || location == 3);
+    m_wndMenuBar.m_bIsLogoFullWidth = m_bLogoFullWidth;
+    RecalcLayout(TRUE);
+    return TRUE;
 }
 
 void CRuzaPopupMenu::SetParentRibbonElement(CRuzaBaseRibbonElement* element) {
@@ -28,50 +654,251 @@ void CRuzaPopupMenu::SetParentRibbonElement(CRuzaBaseRibbonElement* element) {
     if (element != NULL) element->m_pPopupMenu = this;
 }
 
-void CRuzaPopupMenu::CloseMenu(BOOL setFocus) {
-    if (GetSafeHwnd() == NULL) return;
-    CWnd* owner = setFocus ? GetOwner() : NULL;
-    SendMessage(WM_CLOSE);
-    if (owner != NULL && owner->GetSafeHwnd() != NULL) owner->SetFocus();
+void CRuzaPopupMenu::SetShadowTransparency(BYTE alpha) {
+    if (m_pWndShadow != NULL) m_pWndShadow->SetTransparency(alpha);
 }
 
-BOOL CRuzaPopupMenu::ActivatePopupMenu(CFrameWnd*, CRuzaPopupMenu* menu) {
-    m_pActivePopupMenu = menu;
-    return TRUE;
+void CRuzaPopupMenu::SuspendRecentlyUsedMenus() {
+    if (m_bRecentlyUsedSuspended) return;
+    // The first suspending menu keeps the switch; nested ones only count.
+    if (m_nRecentlyUsedSuspended++ == 0) m_bSaveRecentlyUsedMenus = CRuzaMenuBar::IsRecentlyUsedMenus();
+    CRuzaMenuBar::SetRecentlyUsedMenus(FALSE);
+    m_bRecentlyUsedSuspended = TRUE;
 }
 
-void CRuzaPopupMenu::UpdateAllShadows(const RECT*) {
-    // Menu shadows are separate windows drawn by their menus; a menu that
-    // has none keeps nothing to refresh.
+void CRuzaPopupMenu::EnableResize(CSize sizeMinResize) {
+    m_bIsResizable = sizeMinResize.cx != 0 || sizeMinResize.cy != 0;
+    m_sizeMinResize.cx = sizeMinResize.cx;
+    m_sizeMinResize.cy = m_bIsResizable ? (sizeMinResize.cx > 0 ? 12 : 9) + sizeMinResize.cy : sizeMinResize.cy;
+}
+
+void CRuzaPopupMenu::EnableVertResize(int minHeight) {
+    m_bIsResizable = minHeight > 0;
+    m_sizeMinResize = CSize(0, minHeight);
+}
+
+// ---------------------------------------------------------------- the chain
+CWnd* CRuzaPopupMenu::GetParentArea(CRect& rectParentBtn) {
+    if (m_pParentBtn != NULL) {
+        rectParentBtn = m_pParentBtn->m_rect;
+        return m_pParentBtn->GetParentWnd();
+    }
+    if (m_pParentRibbonElement != NULL) {
+        rectParentBtn = m_pParentRibbonElement->GetRect();
+        return m_pParentRibbonElement->GetParentWnd();
+    }
+    return NULL;
 }
 
 CRuzaPopupMenu* CRuzaPopupMenu::GetParentPopupMenu() const {
-    if (m_pParentBtn == NULL || m_pParentBtn->m_pWndParent == NULL) {
-        return NULL;
-    }
-    // The parent button sits on a popup menu bar whose parent is the menu.
-    CWnd* bar = m_pParentBtn->m_pWndParent;
-    if (!bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) {
-        return NULL;
-    }
-    CWnd* frame = bar->GetParent();
-    return frame != NULL && frame->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenu)) ? static_cast<CRuzaPopupMenu*>(frame)
-                                                                            : NULL;
-}
-
-CRuzaToolbarMenuButton* CRuzaPopupMenu::GetMenuItem(int index) const {
-    if (GetSafeHwnd() == NULL) {
-        return NULL;
-    }
-    // The menu's bar is its child window of the popup menu bar class.
-    for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        CWnd* wnd = CWnd::FromHandlePermanent(child);
-        if (wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) {
-            CRuzaToolbarButton* item = static_cast<CRuzaPopupMenuBar*>(wnd)->GetButton(index);
-            return item != NULL && item->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton))
-                       ? static_cast<CRuzaToolbarMenuButton*>(item)
-                       : NULL;
-        }
+    CWnd* holder = NULL;
+    if (m_pParentBtn != NULL)
+        holder = m_pParentBtn->GetParentWnd();
+    else if (m_pParentRibbonElement != NULL)
+        holder = m_pParentRibbonElement->GetParentWnd();
+    if (holder == NULL || !holder->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) return NULL;
+    for (CWnd* frame = holder->GetParent(); frame != NULL; frame = frame->GetParent()) {
+        if (frame->IsFrameWnd())
+            return frame->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenu)) ? static_cast<CRuzaPopupMenu*>(frame) : NULL;
     }
     return NULL;
+}
+
+CRuzaToolBar* CRuzaPopupMenu::GetParentToolBar() const {
+    if (m_pParentBtn == NULL) return NULL;
+    return DYNAMIC_DOWNCAST(CRuzaToolBar, m_pParentBtn->GetParentWnd());
+}
+
+CRuzaPopupMenu* CRuzaPopupMenu::GetActiveMenu() {
+    if (m_pActivePopupMenu == NULL) return NULL;
+    const HWND hwnd = m_pActivePopupMenu->GetSafeHwnd();
+    if (hwnd == NULL || !::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != m_pActivePopupMenu) return NULL;
+    return m_pActivePopupMenu;
+}
+
+CRuzaPopupMenu* CRuzaPopupMenu::GetMenuWithPendingChild() {
+    // Only the ribbon's floating mini toolbar opens windows that hang on a
+    // menu; none exists until the ribbon builds it.
+    return NULL;
+}
+
+CFrameWnd* CRuzaPopupMenu::GetPopupFrame() const {
+    if (m_pGlobalTopLevelFrame != NULL) return DYNAMIC_DOWNCAST(CFrameWnd, m_pGlobalTopLevelFrame);
+    return GetSafeHwnd() != NULL ? GetTopLevelFrame() : NULL;
+}
+
+namespace {
+// The four frame kinds of the layer that decide about popups.
+template <typename Fn>
+BOOL AskLayerFrame(CFrameWnd* frame, BOOL fallback, Fn&& fn) {
+    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return fn(mdi);
+    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return fn(plain);
+    if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame)) return fn(ip);
+    if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame)) return fn(docIp);
+    return fallback;
+}
+}  // namespace
+
+BOOL CRuzaPopupMenu::ActivatePopupMenu(CFrameWnd* frame, CRuzaPopupMenu* menu) {
+    if (menu != NULL) menu->NotifyParentDlg(TRUE);
+    if (frame != NULL) {
+        const HWND hwnd = menu != NULL ? menu->GetSafeHwnd() : NULL;
+        const BOOL accepted = AskLayerFrame(frame, TRUE, [menu](auto* f) { return f->OnShowPopupMenu(menu); });
+        if (hwnd != NULL && !::IsWindow(hwnd)) return FALSE;
+        if (!accepted) {
+            if (menu != NULL) {
+                if (m_pActivePopupMenu == menu) m_pActivePopupMenu = NULL;
+                // A popup still being created only answers -1 (OnCreate).
+                if (!menu->m_bClosing && menu->IsWindowVisible()) menu->CloseMenu(FALSE);
+            }
+            return FALSE;
+        }
+    }
+    if (menu == NULL) return TRUE;
+
+    CWnd* holder = menu->GetParent();
+    (void)holder;
+    if (menu->m_pParentBtn != NULL && CRuzaMenuBar::IsShowAllCommands() == FALSE) {
+        CRuzaPopupMenuBar* bar = menu->GetMenuBar();
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && !CRuzaMenuBar::IsShowAllCommands()) {
+            const int count = bar->GetCount();
+            CRuzaToolbarButton* last = count > 0 ? bar->GetButton(count - 1) : NULL;
+            const BOOL hidesItems = FALSE;  // the bar's own all-commands-shown flag comes with its import
+            if (hidesItems && (last == NULL || !last->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton))))
+                bar->InsertButton(CRuzaShowAllButton());
+        }
+    }
+    if (menu->m_bTrackMode) m_pActivePopupMenu = menu;
+    return TRUE;
+}
+
+BOOL CRuzaPopupMenu::NotifyParentDlg(BOOL activate) {
+    // Dialog hosts keep the popup shown from them once the dialogs can
+    // close it on outside clicks; none listens yet.
+    (void)activate;
+    return FALSE;
+}
+
+void CRuzaPopupMenu::CloseMenu(BOOL setFocus) {
+    if (GetSafeHwnd() == NULL) return;
+    const HWND hwnd = GetSafeHwnd();
+    m_bClosing = TRUE;
+    SaveToParentButton();
+    CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
+    CFrameWnd* frame = GetPopupFrame();
+    if (parentPopup != NULL) {
+        m_bAutoDestroyParent = FALSE;
+        ActivatePopupMenu(frame, parentPopup);
+    } else {
+        ActivatePopupMenu(frame, NULL);
+        NotifyParentDlg(FALSE);
+        if (!::IsWindow(hwnd)) return;
+        CRuzaToolBar* bar = GetParentToolBar();
+        if (setFocus && bar != NULL && bar->GetSafeHwnd() != NULL) bar->SetFocus();
+    }
+    if (::IsWindow(hwnd)) ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+}
+
+void CRuzaPopupMenu::SaveToParentButton() {
+    // Customize mode writes edited items back into the parent button; the
+    // bar's export arrives with the bar's customization.
+}
+
+void CRuzaPopupMenu::UpdateAllShadows(const RECT* rectScreen) {
+    for (CRuzaPopupMenu* menu = GetActiveMenu(); menu != NULL; menu = menu->GetParentPopupMenu()) {
+        const HWND hwnd = menu->GetSafeHwnd();
+        if (hwnd == NULL || CWnd::FromHandlePermanent(hwnd) != menu) break;
+        menu->RemoveShadow(rectScreen);
+    }
+}
+
+void CRuzaPopupMenu::OnDestroy() {
+    if (m_pWndShadow != NULL && m_pWndShadow->GetSafeHwnd() != NULL) {
+        m_pWndShadow->ShowWindow(SW_HIDE);
+        m_pWndShadow->DestroyWindow();
+    }
+    if (m_bRecentlyUsedSuspended) {
+        m_bRecentlyUsedSuspended = FALSE;
+        if (m_nRecentlyUsedSuspended > 0 && --m_nRecentlyUsedSuspended == 0)
+            CRuzaMenuBar::SetRecentlyUsedMenus(m_bSaveRecentlyUsedMenus);
+    }
+    if (m_bCreateFailed) {
+        // Nothing was shown and nobody was told: the caller deletes us.
+        if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;
+        CMiniFrameWnd::OnDestroy();
+        return;
+    }
+
+    CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
+    if (m_pParentRibbonElement != NULL) {
+        m_pParentRibbonElement->m_pPopupMenu = NULL;
+        if (m_bAutoDestroyParent && m_bNotifyParentOnDestroy && !CRuzaToolBar::IsCustomizeMode() &&
+            parentPopup != NULL) {
+            CRect parentRect;
+            parentPopup->GetWindowRect(&parentRect);
+            CPoint cursor;
+            ::GetCursorPos(&cursor);
+            if (parentPopup->IsAlwaysClose() || !parentRect.PtInRect(cursor)) {
+                parentPopup->PostMessage(WM_CLOSE);
+                m_pParentRibbonElement = NULL;
+            }
+        }
+    }
+    if (m_pParentBtn != NULL) {
+        SaveToParentButton();
+        m_pParentBtn->m_pPopupMenu = NULL;
+        m_pParentBtn->m_bClickedOnArrow = FALSE;
+        if (parentPopup != NULL && m_bAutoDestroyParent && !CRuzaToolBar::IsCustomizeMode()) {
+            parentPopup->SendMessage(WM_CLOSE);
+            m_pParentBtn = NULL;
+        }
+    } else {
+        CRuzaMenuBar::SetShowAllCommands(FALSE);
+    }
+    NotifyParentDlg(FALSE);
+
+    CFrameWnd* frame = GetPopupFrame();
+    if (frame != NULL) AskLayerFrame(frame, TRUE, [this](auto* f) {
+        f->OnClosePopupMenu(this);
+        return TRUE;
+    });
+    if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;
+
+    CRuzaToolBar* parentBar = m_pParentBtn != NULL ? GetParentToolBar() : NULL;
+    if (!CRuzaToolBar::IsCustomizeMode() && frame != NULL && GetActiveMenu() == NULL && parentBar != NULL &&
+        parentBar->GetSafeHwnd() != NULL && ::GetFocus() != parentBar->GetSafeHwnd())
+        parentBar->Deactivate();
+    CMiniFrameWnd::OnDestroy();
+}
+
+// ---------------------------------------------------------------- items
+int CRuzaPopupMenu::InsertItem(const CRuzaToolbarMenuButton& button, int index) {
+    return m_wndMenuBar.InsertButton(button, index);
+}
+
+BOOL CRuzaPopupMenu::InsertSeparator(int index) { return m_wndMenuBar.InsertSeparator(index) >= 0; }
+
+int CRuzaPopupMenu::GetMenuItemCount() const { return m_wndMenuBar.GetCount(); }
+
+CRuzaToolbarMenuButton* CRuzaPopupMenu::GetMenuItem(int index) const {
+    CRuzaToolbarButton* item = m_wndMenuBar.GetButton(index);
+    return item != NULL && item->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton))
+               ? static_cast<CRuzaToolbarMenuButton*>(item)
+               : NULL;
+}
+
+BOOL CRuzaPopupMenu::RemoveItem(int index) { return m_wndMenuBar.RemoveButton(index); }
+
+void CRuzaPopupMenu::RemoveAllItems() { m_wndMenuBar.RemoveAllButtons(); }
+
+CRuzaToolbarMenuButton* CRuzaPopupMenu::GetHighlightedMenuItem() {
+    CRuzaToolbarButton* item = m_wndMenuBar.GetButton(m_wndMenuBar.GetHotIndex());
+    return DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, item);
+}
+
+void CRuzaPopupMenu::CancelAllItems() {
+    for (int i = 0; i < m_wndMenuBar.GetCount(); ++i) {
+        CRuzaToolbarButton* item = m_wndMenuBar.GetButton(i);
+        if (item != NULL) item->OnCancelMode();
+    }
 }

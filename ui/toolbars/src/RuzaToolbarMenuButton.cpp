@@ -486,6 +486,13 @@ void CRuzaToolbarMenuButton::GetImageRect(CRect& rect) const {
     rect.right = rect.left + CRuzaToolBar::GetMenuImageSize().cx + margin;
 }
 
+void CRuzaToolbarMenuButton::GetSeparatorInsets(int* left, int* right) {
+    if (left != NULL)
+        *left = CRuzaToolBar::GetMenuImageSize().cx / 2 + 3;
+    if (right != NULL)
+        *right = CRuzaMenuGlyphImages::GetSize().cx;
+}
+
 // ---------------------------------------------------------------- sizing
 
 CSize CRuzaToolbarMenuButton::OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) {

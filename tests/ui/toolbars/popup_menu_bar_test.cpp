@@ -1,0 +1,375 @@
+// The popup menu bar in a popup window: items imported from menus (the
+// wizard's menu 128 with its always-shown commands), hiding of rarely used
+// commands, palette rows, export, sizes, columns and the menu delay. Its own
+// program: the always-shown list and the usage counts live for the process.
+#include "PopupMenuBarTestSupport.h"
+
+#include "res/quillon.h"
+#include "ui/toolbars/RuzaCmdUsageCount.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "user/menu.h"
+#include "registry/registry.h"
+
+namespace {
+
+using pmbtest::PopupMenuBarTest;
+
+// The commands the wizard marks always shown.
+const UINT kWizardBasicCommands[] = {57600, 57601, 57603, 57607, 57665, 57635, 57637, 57643, 57664, 59393, 59392,
+                                     213,   214,   215,   217,   216,   218,   146,   147,   148,   145};
+
+void MarkWizardBasicCommands() {
+    for (UINT id : kWizardBasicCommands)
+        CRuzaToolBar::AddAlwaysShownCommand(id);
+}
+
+// The ids of the bar's items, in order (0 for a separator).
+std::vector<UINT> ItemIds(const CRuzaPopupMenuBar& bar) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        ids.push_back((bar.GetButton(i)->m_nStyle & TBBS_SEPARATOR) ? 0 : bar.GetButton(i)->m_nID);
+    return ids;
+}
+
+HMENU MenuOf(std::initializer_list<UINT> ids) {
+    HMENU menu = ::CreatePopupMenu();
+    for (UINT id : ids) {
+        if (id == 0) {
+            ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+        } else {
+            CString text;
+            text.Format(_T("Item &%u"), id % 10);
+            ::AppendMenu(menu, MF_STRING, id, text);
+        }
+    }
+    return menu;
+}
+
+}  // namespace
+
+TEST_F(PopupMenuBarTest, TheWizardsMenusHideRarelyUsedCommandsUntilExpanded) {
+    HMENU main = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    ASSERT_NE(nullptr, main);
+    MarkWizardBasicCommands();
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+    ASSERT_EQ(0u, g_RuzaCmdUsageCount.GetTotal()) << "a fresh run";
+
+    HMENU file = ::GetSubMenu(main, 0);
+    HMENU view = ::GetSubMenu(main, 1);
+    HMENU looks = ::GetSubMenu(view, 1);
+    HMENU help = ::GetSubMenu(main, 2);
+    const struct {
+        HMENU menu;
+        std::vector<UINT> shown;
+        BOOL allShown;
+    } cases[] = {
+        {file, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_APP_EXIT}, TRUE},
+        {view, {ID_VIEW_STATUS_BAR, (UINT)-1}, TRUE},
+        {looks, {ID_VIEW_APPLOOK_OFF_2003, ID_VIEW_APPLOOK_VS_2005, (UINT)-1}, FALSE},
+        {help, {ID_APP_ABOUT}, FALSE},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(bar.ImportFromMenu(c.menu, FALSE));
+        EXPECT_EQ(c.shown, ItemIds(bar));
+        EXPECT_EQ(c.allShown, bar.AreAllCommandsShown());
+    }
+
+    // The hidden items' mnemonics still choose them.
+    ASSERT_TRUE(bar.ImportFromMenu(looks, FALSE));
+    EXPECT_EQ((UINT)ID_VIEW_APPLOOK_WIN_2000, bar.GetHiddenMnemonicCommand(_T('2')));
+    EXPECT_EQ((UINT)ID_VIEW_APPLOOK_OFF_XP, bar.GetHiddenMnemonicCommand(_T('X')));
+    EXPECT_EQ((UINT)ID_VIEW_APPLOOK_WIN_XP, bar.GetHiddenMnemonicCommand(_T('W')));
+    ASSERT_TRUE(bar.ImportFromMenu(help, FALSE));
+    EXPECT_EQ(0u, bar.GetHiddenMnemonicCommand(_T('S'))) << "\"Software Help\" has no mnemonic";
+
+    // Expanded, everything shows.
+    ASSERT_TRUE(bar.ImportFromMenu(help, TRUE));
+    EXPECT_EQ((std::vector<UINT>{ID_SOFTWARE_HELP, ID_VISIT_HOMEPAGE, ID_APP_ABOUT}), ItemIds(bar));
+    EXPECT_TRUE(bar.AreAllCommandsShown());
+    ASSERT_TRUE(bar.ImportFromMenu(looks, TRUE));
+    EXPECT_EQ(6, bar.GetCount());
+
+    // The menu bar's show-all setting and the switch of personalised menus
+    // show them too.
+    CRuzaMenuBar::SetShowAllCommands(TRUE);
+    ASSERT_TRUE(bar.ImportFromMenu(help, FALSE));
+    EXPECT_EQ(3, bar.GetCount());
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    CRuzaMenuBar::SetRecentlyUsedMenus(FALSE);
+    ASSERT_TRUE(bar.ImportFromMenu(help, FALSE));
+    EXPECT_EQ(3, bar.GetCount());
+    CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+
+    // A command used often enough comes back.
+    CRuzaToolBar::AddCommandUsage(ID_SOFTWARE_HELP);
+    ASSERT_TRUE(bar.ImportFromMenu(help, FALSE));
+    EXPECT_EQ((std::vector<UINT>{ID_SOFTWARE_HELP, ID_APP_ABOUT}), ItemIds(bar));
+    g_RuzaCmdUsageCount.Reset();
+    ::DestroyMenu(main);
+}
+
+TEST_F(PopupMenuBarTest, ImportDropsExtraSeparatorsAndKeepsItemStates) {
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING | MF_CHECKED, 0x7101, _T("&Checked"));
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING | MF_GRAYED, 0x7102, _T("&Grayed\tCtrl+G"));
+    ::AppendMenu(menu, MF_STRING | MF_MENUBREAK, 0x7103, _T("&Broken"));
+    MENUITEMINFO radio = {sizeof(radio), MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_DATA};
+    radio.fType = MFT_RADIOCHECK;
+    radio.fState = MFS_CHECKED;
+    radio.wID = 0x7104;
+    radio.dwTypeData = const_cast<LPWSTR>(L"&Radio");
+    radio.dwItemData = 0xABCD;
+    ::InsertMenuItem(menu, 99, TRUE, &radio);
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::SetMenuDefaultItem(menu, 0x7102, FALSE);
+
+    ASSERT_TRUE(bar.ImportFromMenu(menu, TRUE));
+    EXPECT_EQ((std::vector<UINT>{0x7101, 0, 0x7102, 0x7103, 0x7104}), ItemIds(bar));
+    auto item = [this](int i) { return DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, bar.GetButton(i)); };
+    ASSERT_NE(nullptr, item(0));
+    EXPECT_TRUE(item(0)->m_nStyle & TBBS_CHECKED);
+    EXPECT_FALSE(item(0)->IsRadio());
+    EXPECT_TRUE(item(2)->m_nStyle & TBBS_DISABLED);
+    EXPECT_TRUE(item(3)->m_nStyle & CRuzaToolbarMenuButton::kStyleColumnBreak);
+    EXPECT_TRUE(item(4)->IsRadio());
+    EXPECT_EQ((DWORD_PTR)0xABCD, item(4)->m_dwdItemData);
+    EXPECT_EQ(0x7102u, bar.m_uiDefaultMenuCmdId);
+    EXPECT_TRUE(item(2)->m_bMenuMode) << "items of the bar are menu items";
+
+    // A menu without a default item leaves none: sub-menu items (id -1)
+    // are never taken for it.
+    HMENU plain = MenuOf({0x7105});
+    ::AppendMenu(plain, MF_POPUP, (UINT_PTR)MenuOf({0x7106}), _T("&Sub"));
+    ASSERT_TRUE(bar.ImportFromMenu(plain, TRUE));
+    EXPECT_EQ(0u, bar.m_uiDefaultMenuCmdId);
+    ::DestroyMenu(plain);
+    ::DestroyMenu(menu);
+}
+
+TEST_F(PopupMenuBarTest, PaletteRowsWrapTheItemsAndZeroRowsCountAsOne) {
+    const struct {
+        int items, rows;
+        std::vector<int> wrapped;
+    } cases[] = {
+        {7, 2, {3}},        // 7 / 2 = 3.5, plus 0.5: 4 per row
+        {6, 3, {1, 3, 5}},  // 2 per row
+        {5, 0, {4}},        // rows of 0 count as 1
+        {5, -3, {4}},
+        {3, 9, {1, 2}},     // more rows than items: 1 per row (the first never wraps)
+    };
+    for (const auto& c : cases) {
+        HMENU menu = ::CreatePopupMenu();
+        for (int i = 0; i < c.items; ++i)
+            ::AppendMenu(menu, MF_STRING, 0x7200 + i, _T("P"));
+        bar.SetPaletteMode(TRUE, c.rows);
+        ASSERT_TRUE(bar.ImportFromMenu(menu, FALSE));
+        ASSERT_EQ(c.items, bar.GetCount()) << c.items << " items in " << c.rows << " rows";
+        std::vector<int> wrapped;
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            EXPECT_FALSE(bar.GetButton(i)->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)));
+            if (bar.GetButton(i)->m_bWrap)
+                wrapped.push_back(i);
+        }
+        EXPECT_EQ(c.wrapped, wrapped) << c.items << " items in " << c.rows << " rows";
+        ::DestroyMenu(menu);
+    }
+    // Palettes show no separators.
+    HMENU separated = MenuOf({0x7210, 0, 0x7211});
+    bar.SetPaletteMode(TRUE, 1);
+    ASSERT_TRUE(bar.ImportFromMenu(separated, FALSE));
+    EXPECT_EQ((std::vector<UINT>{0x7210, 0x7211}), ItemIds(bar));
+    ::DestroyMenu(separated);
+    bar.SetPaletteMode(FALSE);
+}
+
+TEST_F(PopupMenuBarTest, ExportGivesBackTheImportedMenu) {
+    HMENU sub = MenuOf({0x7301, 0, 0x7302});
+    ::CheckMenuItem(sub, 0x7302, MF_CHECKED);
+    HMENU menu = MenuOf({0x7303});
+    ::AppendMenu(menu, MF_POPUP | MF_MENUBREAK, (UINT_PTR)sub, _T("&Sub"));
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING | MF_MENUBREAK, 0x7304, _T("&Plain break"));
+    ::SetMenuDefaultItem(menu, 0x7303, FALSE);
+    ASSERT_TRUE(bar.ImportFromMenu(menu, TRUE));
+
+    HMENU exported = bar.ExportToMenu();
+    ASSERT_NE(nullptr, exported);
+    ASSERT_EQ(4, ::GetMenuItemCount(exported));
+    EXPECT_EQ(0x7303u, ::GetMenuItemID(exported, 0));
+    EXPECT_EQ(0x7303u, ::GetMenuDefaultItem(exported, FALSE, 0));
+    EXPECT_TRUE(::GetMenuState(exported, 1, MF_BYPOSITION) & MF_MENUBREAK) << "a sub-menu keeps its break";
+    EXPECT_FALSE(::GetMenuState(exported, 3, MF_BYPOSITION) & MF_MENUBREAK) << "a plain item keeps none";
+    HMENU exportedSub = ::GetSubMenu(exported, 1);
+    ASSERT_NE(nullptr, exportedSub);
+    ASSERT_EQ(3, ::GetMenuItemCount(exportedSub));
+    EXPECT_EQ(0x7302u, ::GetMenuItemID(exportedSub, 2));
+    EXPECT_TRUE(::GetMenuState(exportedSub, 2, MF_BYPOSITION) & MF_CHECKED);
+    TCHAR text[64] = {};
+    ::GetMenuString(exported, 1, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(_T("&Sub"), text);
+    ::DestroyMenu(exported);
+    ::DestroyMenu(menu);
+}
+
+TEST_F(PopupMenuBarTest, TheInitMenuPopupReceiverMayFillOrDestroyTheMenu) {
+    HMENU menu = MenuOf({0x7401});
+    int calls = 0;
+    notify.onInit = [&](HMENU m, LPARAM) {
+        ++calls;
+        ::AppendMenu(m, MF_STRING, 0x7402, _T("Added"));
+    };
+    ASSERT_TRUE(bar.ImportFromMenu(menu, TRUE));
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ((std::vector<UINT>{0x7401, 0x7402}), ItemIds(bar)) << "the receiver fills the menu first";
+
+    notify.onInit = [&](HMENU m, LPARAM) { ::DestroyMenu(m); };
+    EXPECT_FALSE(bar.ImportFromMenu(menu, TRUE)) << "the menu is gone";
+    EXPECT_EQ(0, bar.GetCount());
+    EXPECT_FALSE(::IsMenu(menu));
+}
+
+TEST_F(PopupMenuBarTest, AnInitMenuPopupReceiverDestroyingTheBarEndsTheImport) {
+    // A bar that goes with its window, as the popup's own bar goes with
+    // the popup.
+    class CSelfDeletingBar : public CRuzaPopupMenuBar {
+        void PostNcDestroy() override { delete this; }
+    };
+    auto* doomed = new CSelfDeletingBar;
+    ASSERT_TRUE(doomed->CreateEx(0, AfxRegisterWndClass(0), NULL, WS_CHILD, CRect(0, 0, 100, 100), popup, 2));
+    const HWND hwnd = doomed->GetSafeHwnd();
+    HMENU menu = MenuOf({0x7501, 0x7502});
+    notify.onInit = [&](HMENU, LPARAM) { ::DestroyWindow(hwnd); };
+    EXPECT_FALSE(doomed->ImportFromMenu(menu, TRUE));
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_TRUE(::IsMenu(menu));
+    ::DestroyMenu(menu);
+}
+
+TEST_F(PopupMenuBarTest, ANullOrDestroyedMenuLeavesTheBarEmpty) {
+    ASSERT_TRUE(bar.ImportFromMenu(MenuOf({0x7601}), TRUE));
+    EXPECT_EQ(1, bar.GetCount());
+    EXPECT_FALSE(bar.ImportFromMenu(NULL, TRUE));
+    EXPECT_EQ(0, bar.GetCount());
+    HMENU gone = MenuOf({0x7602});
+    ::DestroyMenu(gone);
+    EXPECT_FALSE(bar.ImportFromMenu(gone, TRUE));
+    EXPECT_EQ(0, bar.GetCount());
+    EXPECT_EQ(bar.GetEmptyMenuSize(), bar.CalcButtonsExtent());
+    EXPECT_EQ(CSize(50, 20), bar.CalcButtonsExtent());
+}
+
+TEST_F(PopupMenuBarTest, SizesFollowTheTextsAndTheWidthLimits) {
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, 0x7701, _T("Wide\tCtrl+W"));
+    ::AppendMenu(menu, MF_STRING, 0x7702, _T("\tOnly a tab first"));
+    ASSERT_TRUE(bar.ImportFromMenu(menu, TRUE));
+    // Each item alone, measured as the bar measures.
+    auto widthOf = [this](int index) {
+        CClientDC dc(&bar);
+        CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+        CSize image = CRuzaToolBar::GetMenuImageSize();
+        const CSize defaultSize(image.cx + 2, std::max((int)image.cy + 2, GetGlobalData().textHeight));
+        const int cx = bar.GetButton(index)->OnCalculateSize(&dc, defaultSize, TRUE).cx;
+        dc.SelectObject(old);
+        return cx;
+    };
+    const int wide = widthOf(0) + 10;  // the accelerator column
+    const int tabFirst = widthOf(1);   // a tab as the first character adds nothing
+    const CSize size = bar.CalcButtonsExtent();
+    EXPECT_EQ(std::max(wide, tabFirst) + 2, size.cx);
+    EXPECT_EQ(2 * bar.GetRowHeight() + 2, size.cy);
+    EXPECT_TRUE(bar.GetButton(0)->m_bTextFits);
+
+    // A maximum width cuts the bar and clears the text-fits flag of wider
+    // items (the width must stay 2 below the maximum); a minimum widens it.
+    bar.SetWidthLimits(-1, wide + 1);
+    EXPECT_EQ(wide + 1, bar.CalcButtonsExtent().cx);
+    EXPECT_FALSE(bar.GetButton(0)->m_bTextFits);
+    bar.SetWidthLimits(-1, wide + 2);
+    bar.CalcButtonsExtent();
+    EXPECT_TRUE(bar.GetButton(0)->m_bTextFits);
+    bar.SetWidthLimits(500, -1);
+    EXPECT_EQ(500, bar.CalcButtonsExtent().cx);
+    ::DestroyMenu(menu);
+}
+
+TEST_F(PopupMenuBarTest, ColumnBreaksPlaceItemsInColumns) {
+    HMENU menu = MenuOf({0x7801, 0x7802});
+    ::AppendMenu(menu, MF_STRING | MF_MENUBREAK, 0x7803, _T("Second column"));
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING, 0x7804, _T("Last"));
+    ASSERT_TRUE(bar.ImportFromMenu(menu, TRUE));
+    const CSize size = bar.CalcButtonsExtent();
+    ::SetWindowPos(bar.GetSafeHwnd(), NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+    bar.AdjustLocations();
+    ASSERT_EQ(2, bar.GetColumnEdges().GetSize());
+    const int firstEdge = (int)bar.GetColumnEdges()[0];
+    EXPECT_EQ(size.cx, (int)bar.GetColumnEdges()[1]);
+    const CRect a = bar.GetButton(0)->m_rect, b = bar.GetButton(1)->m_rect, c = bar.GetButton(2)->m_rect;
+    const CRect sep = bar.GetButton(3)->m_rect, d = bar.GetButton(4)->m_rect;
+    EXPECT_EQ(1, a.top);
+    EXPECT_EQ(a.bottom, b.top);
+    EXPECT_EQ(firstEdge, a.right);
+    EXPECT_EQ(a.top, c.top) << "the break starts a new column at the top";
+    EXPECT_EQ(firstEdge + 1, c.left);
+    EXPECT_EQ(size.cx, c.right);
+    EXPECT_EQ(c.bottom, sep.top);
+    EXPECT_EQ(8, sep.Height());
+    int left = 0, right = 0;
+    CRuzaToolbarMenuButton::GetSeparatorInsets(&left, &right);
+    EXPECT_EQ(c.left + left, sep.left);
+    EXPECT_EQ(size.cx - right, sep.right);
+    EXPECT_EQ(sep.bottom, d.top);
+    EXPECT_EQ(2 * a.Height() + 8 + 2, size.cy) << "the taller column gives the height";
+    ::DestroyMenu(menu);
+}
+
+TEST_F(PopupMenuBarTest, ABreakAfterAColumnOfSeparatorsStaysInsideTheStoredColumns) {
+    // A column holding only a separator has no width, so the size
+    // calculation starts no column for the break after it.
+    bar.AddItem(new CRuzaToolbarMenuButton(0x7901, NULL, -1, _T("First")));
+    auto* separator = new CRuzaToolbarButton;
+    separator->m_nStyle = TBBS_SEPARATOR | CRuzaToolbarMenuButton::kStyleColumnBreak;
+    bar.AddItem(separator);
+    auto* last = new CRuzaToolbarMenuButton(0x7902, NULL, -1, _T("Last"));
+    last->m_nStyle |= CRuzaToolbarMenuButton::kStyleColumnBreak;
+    bar.AddItem(last);
+    const CSize size = bar.CalcButtonsExtent();
+    ASSERT_EQ(2, bar.GetColumnEdges().GetSize());
+    ::SetWindowPos(bar.GetSafeHwnd(), NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+    bar.AdjustLocations();
+    const CRect sepRect = bar.GetButton(1)->m_rect;
+    const CRect lastRect = bar.GetButton(2)->m_rect;
+    EXPECT_EQ(sepRect.bottom, lastRect.top) << "the last item stays in the separator's column";
+    EXPECT_EQ(size.cx, lastRect.right);
+    EXPECT_LE(lastRect.right, size.cx);
+}
+
+TEST_F(PopupMenuBarTest, TheMenuDelayComesFromTheDesktopSettings) {
+    const struct {
+        const wchar_t* value;  // NULL: no value
+        int delay;
+    } cases[] = {
+        {L"0", 0}, {L"400", 400}, {L"99999", 5000}, {L"-1", 5000}, {L"5000", 5000}, {nullptr, 500},
+    };
+    for (const auto& c : cases) {
+        HKEY key = NULL;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                                                   KEY_ALL_ACCESS, nullptr, &key, nullptr));
+        if (c.value != nullptr)
+            ::RegSetValueExW(key, L"MenuShowDelay", 0, REG_SZ, (const BYTE*)c.value,
+                             (DWORD)((wcslen(c.value) + 1) * sizeof(wchar_t)));
+        else
+            ::RegDeleteValueW(key, L"MenuShowDelay");
+        ::RegCloseKey(key);
+        CRuzaPopupMenuBar::ResetMenuShowDelay();
+        CRuzaPopupMenuBar other;
+        ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), NULL, WS_CHILD, CRect(0, 0, 10, 10), popup, 3));
+        EXPECT_EQ(c.delay, CRuzaPopupMenuBar::GetMenuShowDelay()) << (c.value ? c.value : L"(none)");
+        other.DestroyWindow();
+    }
+}

@@ -1,0 +1,22 @@
+// The popup-menu calls that every frame kind of the layer answers: whether a
+// popup may be shown, that it closes, its logo strip and its tear-off. An
+// application frame overrides them.
+#pragma once
+
+#include "core/geometry.h"
+#include "ui/frames/RuzaFrameImpl.h"
+
+class CDC;
+class CRuzaPopupMenu;
+class CRuzaToolBar;
+
+#define RUZA_POPUP_MENU_CALLS()                                                                                  \
+public:                                                                                                          \
+    /* TRUE: the popup may be shown; it becomes the active menu. */                                              \
+    virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) { return CRuzaFrameImpl::OnShowPopupMenu(menu); }        \
+    /* The popup closes; the active menu is forgotten. */                                                        \
+    virtual void OnClosePopupMenu(CRuzaPopupMenu* menu) { CRuzaFrameImpl::OnClosePopupMenu(menu); }             \
+    /* Draws a popup's logo strip; nothing by default. */                                                        \
+    virtual void OnDrawMenuLogo(CDC* pDC, CRuzaPopupMenu* menu, const CRect& rect) {}                            \
+    /* TRUE: the menu may be torn off into the bar. */                                                           \
+    virtual BOOL OnTearOffMenu(CRuzaPopupMenu* menu, CRuzaToolBar* bar) { return TRUE; }

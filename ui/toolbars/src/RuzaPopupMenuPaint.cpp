@@ -1,0 +1,392 @@
+// Painting, the opening animation and the drawn shadow.
+#include "ui/toolbars/RuzaPopupMenu.h"
+
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
+#include "ui/toolbars/RuzaShadowWnd.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
+
+namespace {
+// The shadow's brightness steps handed to the look.
+constexpr int kShadowMinBrightness = 100;
+constexpr int kShadowMaxBrightness = 65;
+}  // namespace
+
+void CRuzaPopupMenu::OnPaint() {
+    CPaintDC dc(this);
+    if (m_bAnimationIsDone || CRuzaToolBar::IsCustomizeMode())
+        DoPaint(&dc);
+    else
+        DrawAnimation(&dc);
+}
+
+// ---------------------------------------------------------------- DoPaint
+void CRuzaPopupMenu::DoPaint(CDC* pDC) {
+    CRect rect;
+    GetClientRect(&rect);
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+
+    DrawShadowStep(pDC, rect);
+    look->OnDrawMenuBorder(pDC, this, rect);
+    const int b = GetBorderSize();
+    rect.DeflateRect(b, b);
+    DrawLogoStep(pDC, rect);
+    if (!m_rectTearOffCaption.IsRectEmpty()) look->OnDrawTearOffCaption(pDC, m_rectTearOffCaption, m_bIsTearOffCaptionActive);
+    if (m_bScrollable) DrawScrollButtons(pDC);
+    if (!m_rectResize.IsRectEmpty()) {
+        const int flags = (m_sizeMinResize.cx > 0 ? 1 : 0) | (m_bIsResizeBarOnTop ? 2 : 0);
+        look->OnDrawMenuResizeBar(pDC, m_rectResize, flags);
+    }
+    m_bShown = TRUE;
+}
+
+void CRuzaPopupMenu::DrawShadowStep(CDC* pDC, CRect& rect) {
+    if (m_iShadowSize == 0 || CRuzaToolBar::IsCustomizeMode()) return;
+    const BOOL rtl = IsRightToLeft();
+    const int d = m_iShadowSize;
+    if (rtl)
+        rect.left += d;
+    else
+        rect.right -= d;
+    rect.bottom -= d;
+
+    CRect exclude(0, 0, 0, 0);
+    CWnd* bar = m_pParentBtn != NULL ? m_pParentBtn->GetParentWnd() : NULL;
+    if (GetParentPopupMenu() == NULL && bar != NULL && bar->GetSafeHwnd() != NULL) {
+        exclude = m_pParentBtn->m_rect;
+        if (m_DropDirection == DropDirection::Left)
+            exclude.bottom += 2;
+        else {
+            exclude.right--;
+            exclude.bottom--;
+        }
+        bar->MapWindowPoints(this, &exclude);
+    }
+    CopyScreenUnderShadow(pDC, rect);
+    CRuzaVisualManager::GetInstance()->OnDrawMenuShadow(pDC, rect, exclude, d, kShadowMinBrightness,
+                                                        kShadowMaxBrightness, &m_bmpShadowBottom,
+                                                        &m_bmpShadowRight, rtl);
+}
+
+void CRuzaPopupMenu::CaptureScreenUnder() {
+    // The platform composes the screen from the windows' own surfaces, so
+    // the screen under the shadow is taken while the popup does not cover
+    // it: before it is shown, and while RemoveShadow has it shrunk.
+    m_bmpScreenUnder.DeleteObject();
+    if (m_iShadowSize == 0 || GetSafeHwnd() == NULL) return;
+    CRect window;
+    GetWindowRect(&window);
+    if (window.IsRectEmpty()) return;
+    CDC screen;
+    if (!screen.CreateDC(_T("DISPLAY"), NULL, NULL, NULL)) return;
+    CDC mem;
+    if (mem.CreateCompatibleDC(&screen) && m_bmpScreenUnder.CreateCompatibleBitmap(&screen, window.Width(), window.Height())) {
+        CBitmap* old = mem.SelectObject(&m_bmpScreenUnder);
+        mem.BitBlt(0, 0, window.Width(), window.Height(), &screen, window.left, window.top, SRCCOPY);
+        mem.SelectObject(old);
+        m_rectScreenUnder = window;
+    } else {
+        m_bmpScreenUnder.DeleteObject();
+    }
+}
+
+void CRuzaPopupMenu::CopyScreenUnderShadow(CDC* pDC, const CRect& rectMenu) {
+    if (m_bmpShadowRight.GetSafeHandle() != NULL && m_bmpShadowBottom.GetSafeHandle() != NULL) return;
+    if (m_bmpScreenUnder.GetSafeHandle() == NULL) return;
+    CRect window;
+    GetWindowRect(&window);
+    CDC mem;
+    if (!mem.CreateCompatibleDC(pDC)) return;
+    CBitmap* old = mem.SelectObject(&m_bmpScreenUnder);
+    const CPoint from = window.TopLeft() - m_rectScreenUnder.TopLeft();
+    CRect client;
+    GetClientRect(&client);
+    const int d = m_iShadowSize;
+    const BOOL rtl = IsRightToLeft();
+    // The right (left in rtl) strip and the bottom strip.
+    const CRect side = rtl ? CRect(client.left, client.top, client.left + d, client.bottom)
+                           : CRect(rectMenu.right, client.top, client.right, client.bottom);
+    const CRect bottom(client.left, rectMenu.bottom, client.right, client.bottom);
+    for (const CRect& strip : {side, bottom}) {
+        const int srcX = rtl ? window.Width() - strip.right + from.x : strip.left + from.x;
+        if (rtl) {
+            // The mirrored DC: columns run from the right edge.
+            for (int x = 0; x < strip.Width(); ++x)
+                pDC->BitBlt(strip.left + x, strip.top, 1, strip.Height(), &mem, srcX + strip.Width() - 1 - x,
+                            strip.top + from.y, SRCCOPY);
+        } else {
+            pDC->BitBlt(strip.left, strip.top, strip.Width(), strip.Height(), &mem, srcX, strip.top + from.y,
+                        SRCCOPY);
+        }
+    }
+    mem.SelectObject(old);
+}
+
+void CRuzaPopupMenu::DrawLogoStep(CDC* pDC, const CRect& rect) {
+    if (m_nLogoWidth <= 0) return;
+    const int b = GetBorderSize();
+    CRect logo = rect;
+    switch (m_nLogoLocation) {
+    case 0: logo.right = rect.left + b + m_nLogoWidth; break;
+    case 1: logo.left = rect.right - b - m_nLogoWidth; break;
+    case 2:
+        logo.bottom = rect.top + b + m_nLogoWidth;
+        if (m_bIsResizeBarOnTop && !m_rectResize.IsRectEmpty()) logo.top = m_rectResize.bottom;
+        break;
+    default:
+        logo.top = rect.bottom - b - m_nLogoWidth;
+        if (!m_bIsResizeBarOnTop && !m_rectResize.IsRectEmpty()) logo.bottom = m_rectResize.top;
+        break;
+    }
+    if (m_bLogoFullWidth && m_wndMenuBar.GetSafeHwnd() != NULL) {
+        CRect gutter = logo;
+        gutter.right = gutter.left + m_wndMenuBar.GetGutterWidth();
+        gutter.InflateRect(0, 1);
+        CRuzaVisualManager::GetInstance()->OnFillBarBackground(pDC, &m_wndMenuBar, gutter, gutter);
+    }
+    if (!DrawLogo(pDC, logo)) pDC->FillRect(logo, &GetGlobalData().brushBarFace);
+}
+
+BOOL CRuzaPopupMenu::DrawLogo(CDC* pDC, const CRect& rectLogo) {
+    CFrameWnd* frame = GetPopupFrame();
+    if (frame == NULL) return FALSE;
+    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
+        mdi->OnDrawMenuLogo(pDC, this, rectLogo);
+    else if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
+        plain->OnDrawMenuLogo(pDC, this, rectLogo);
+    else if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame))
+        ip->OnDrawMenuLogo(pDC, this, rectLogo);
+    else if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame))
+        docIp->OnDrawMenuLogo(pDC, this, rectLogo);
+    return TRUE;
+}
+
+void CRuzaPopupMenu::DrawScrollButtons(CDC* pDC) {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    if (IsScrollUpAvailable() && !m_rectScrollUp.IsRectEmpty())
+        look->OnDrawMenuScrollButton(pDC, m_rectScrollUp, FALSE, m_iScrollMode < 0, FALSE, FALSE);
+    if (IsScrollDownAvailable() && !m_rectScrollDn.IsRectEmpty()) {
+        const int b = GetBorderSize();
+        CRect gap = m_rectScrollDn;
+        gap.bottom = gap.top;
+        gap.top -= b + 1;
+        look->OnFillBarBackground(pDC, &m_wndMenuBar, gap, gap);
+        look->OnDrawMenuScrollButton(pDC, m_rectScrollDn, TRUE, m_iScrollMode > 0, FALSE, FALSE);
+    }
+}
+
+// ---------------------------------------------------------------- animation
+void CRuzaPopupMenu::DrawAnimation(CDC* pDC) {
+    CRect client;
+    GetClientRect(&client);
+    const int w = m_FinalSize.cx + m_iShadowSize;
+    const int h = m_FinalSize.cy + m_iShadowSize;
+    if (w <= 0 || h <= 0) return;
+    CDC mem;
+    if (!mem.CreateCompatibleDC(pDC)) return;
+    const ANIMATION_TYPE type = GetAnimationType();
+    const BOOL dibs = type == FADE || GetGlobalData().bitsPerPixel > 8;
+
+    if (m_bmpMenu.GetSafeHandle() == NULL) {
+        if (dibs) {
+            HBITMAP screen = CRuzaDrawManager::CreateBitmap32(CSize(w, -h), (void**)&m_cFadeScreenBits);
+            HBITMAP menu = CRuzaDrawManager::CreateBitmap32(CSize(w, -h), (void**)&m_cFadeMenuBits);
+            HBITMAP blend = CRuzaDrawManager::CreateBitmap32(CSize(w, -h), (void**)&m_cFadeBlendBits);
+            if (screen == NULL || menu == NULL || blend == NULL) {
+                for (HBITMAP made : {screen, menu, blend})
+                    if (made != NULL) ::DeleteObject(made);
+                m_cFadeScreenBits = m_cFadeMenuBits = m_cFadeBlendBits = NULL;
+                return;
+            }
+            m_bmpScreen.Attach(screen);
+            m_bmpMenu.Attach(menu);
+            m_bmpBlend.Attach(blend);
+            // What lies under the window: the screen taken before it showed.
+            CBitmap* old = mem.SelectObject(&m_bmpScreen);
+            if (m_bmpScreenUnder.GetSafeHandle() != NULL) {
+                CDC under;
+                under.CreateCompatibleDC(pDC);
+                CBitmap* oldUnder = under.SelectObject(&m_bmpScreenUnder);
+                mem.BitBlt(0, 0, w, h, &under, 0, 0, SRCCOPY);
+                under.SelectObject(oldUnder);
+            } else {
+                mem.BitBlt(0, 0, w, h, pDC, client.left, client.top, SRCCOPY);
+            }
+            mem.SelectObject(old);
+            std::copy(m_cFadeScreenBits, m_cFadeScreenBits + (size_t)w * h, m_cFadeMenuBits);
+        } else if (!m_bmpMenu.CreateCompatibleBitmap(pDC, w, h)) {
+            return;
+        }
+        // The whole menu, painted once.
+        CBitmap* old = mem.SelectObject(&m_bmpMenu);
+        DoPaint(&mem);
+        if (m_wndMenuBar.GetSafeHwnd() != NULL) {
+            CRect bar;
+            m_wndMenuBar.GetWindowRect(&bar);
+            ScreenToClient(&bar);
+            const CPoint origin = mem.SetViewportOrg(bar.TopLeft());
+            m_wndMenuBar.DoPaint(&mem);
+            mem.SetViewportOrg(origin);
+        }
+        mem.SelectObject(old);
+    }
+
+    if (type == FADE && dibs) {
+        const size_t count = (size_t)w * h;
+        for (size_t i = 0; i < count; ++i)
+            m_cFadeBlendBits[i] = CRuzaDrawManager::MixColors(m_cFadeScreenBits[i], m_cFadeMenuBits[i],
+                                                             100 - m_iFadePercent);
+        CBitmap* old = mem.SelectObject(&m_bmpBlend);
+        pDC->BitBlt(client.left, client.top, w, h, &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        return;
+    }
+    const int x = m_bAnimateFromLeft ? client.left : client.right - m_AnimSize.cx;
+    const int y = m_bAnimateFromTop ? client.top : client.bottom - m_AnimSize.cy;
+    CBitmap* old = mem.SelectObject(&m_bmpMenu);
+    pDC->BitBlt(x, y, m_AnimSize.cx, m_AnimSize.cy, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+}
+
+void CRuzaPopupMenu::OnAnimationTick() {
+    if (m_bAnimationIsDone) return;
+    const DWORD now = ::GetTickCount();
+    const int steps = (int)((double)(now - m_AnimStartTime) / m_AnimationSpeed + 0.5);
+    const ANIMATION_TYPE type = GetAnimationType();
+    switch (type) {
+    case UNFOLD:
+        m_AnimSize.cx += m_wndMenuBar.GetColumnWidth() * steps;
+        m_AnimSize.cy += m_wndMenuBar.GetRowHeight() * steps;
+        break;
+    case SLIDE: m_AnimSize.cy += m_wndMenuBar.GetRowHeight() * steps; break;
+    case FADE:
+        m_iFadePercent += 10;
+        if (m_iFadePercent > 100 + 10 * steps) m_iFadePercent = 101;
+        break;
+    default: break;
+    }
+    const BOOL done = (type != FADE && m_AnimSize.cy - m_iShadowSize >= m_FinalSize.cy) ||
+                      (type == UNFOLD && m_AnimSize.cx - m_iShadowSize >= m_FinalSize.cx) ||
+                      (type == FADE && m_iFadePercent > 100) || type == NO_ANIMATION;
+    const HWND hwnd = GetSafeHwnd();
+    if (done) {
+        m_AnimSize = m_FinalSize + CSize(m_iShadowSize, m_iShadowSize);
+        KillTimer(kAnimationTimer);
+        if (m_wndMenuBar.GetSafeHwnd() != NULL) {
+            m_wndMenuBar.SetWindowPos(NULL, -1, -1, -1, -1,
+                                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
+                                          SWP_SHOWWINDOW);
+            m_wndMenuBar.ValidateRect(NULL);
+        }
+        m_bAnimationIsDone = TRUE;
+        if (m_iShadowSize != 0 && type != FADE && m_DropDirection == DropDirection::Top) RemoveShadow(NULL);
+    }
+    if (!::IsWindow(hwnd)) return;
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    m_AnimStartTime = now;
+}
+
+// ---------------------------------------------------------------- shadows
+void CRuzaPopupMenu::UpdateShadow(BOOL keepSize) {
+    CWnd* top = GetSafeHwnd() != NULL ? GetTopLevelParent() : NULL;
+    if (m_iShadowSize == 0 || m_bAlwaysShadow) {
+        if (top != NULL && top != this) top->UpdateWindow();
+        return;
+    }
+    if (top == NULL || top == this) return;
+    CRect menu(m_ptLocation, m_FinalSize + CSize(m_iShadowSize, m_iShadowSize));
+    if (IsRightToLeft()) menu.OffsetRect(-(m_FinalSize.cx + m_iShadowSize), 0);
+    CRect topRect;
+    top->GetWindowRect(&topRect);
+    CRect inside;
+    inside.IntersectRect(menu, topRect);
+    if (inside != menu) {
+        m_iShadowSize = 0;
+        if (!keepSize)
+            SetWindowPos(NULL, -1, -1, m_FinalSize.cx, m_FinalSize.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        top->UpdateWindow();
+    }
+}
+
+void CRuzaPopupMenu::ForgetShadowImages() {
+    m_bmpShadowRight.DeleteObject();
+    m_bmpShadowBottom.DeleteObject();
+}
+
+void CRuzaPopupMenu::RemoveShadow(const RECT* rectScreen) {
+    if (m_iShadowSize <= 0 || GetSafeHwnd() == NULL) return;
+    CWnd* top = GetTopLevelParent();
+    if (top == NULL || top == this) return;
+    const HWND hwnd = GetSafeHwnd();
+    const BOOL rtl = IsRightToLeft();
+    const int d = m_iShadowSize;
+    CRect window;
+    GetWindowRect(&window);
+    if (rectScreen != NULL) {
+        const CRect side = rtl ? CRect(window.left, window.top, window.left + d + 1, window.bottom)
+                               : CRect(window.right - d - 1, window.top, window.right, window.bottom);
+        const CRect bottom(window.left, window.bottom - d - 1, window.right, window.bottom);
+        CRect hit;
+        if (!hit.IntersectRect(side, rectScreen) && !hit.IntersectRect(bottom, rectScreen)) return;
+    }
+    if (!m_bAlwaysShadow) {
+        CRect topRect;
+        top->GetWindowRect(&topRect);
+        CRect inside;
+        inside.IntersectRect(window, topRect);
+        if (inside != window) return;
+    }
+    m_iShadowSize = 0;
+    ForgetShadowImages();
+    m_wndMenuBar.SuppressRelayout(TRUE);
+    SetWindowPos(NULL, window.left + (rtl ? d : 0), window.top, window.Width() - d, window.Height() - d,
+                 SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+    top->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (::IsWindow(hwnd)) {
+        top->UpdateWindow();
+        m_iShadowSize = d;
+        // The strips are uncovered now: take the screen under them anew.
+        m_bmpScreenUnder.DeleteObject();
+        CDC screen;
+        if (screen.CreateDC(_T("DISPLAY"), NULL, NULL, NULL)) {
+            CDC mem;
+            if (mem.CreateCompatibleDC(&screen) &&
+                m_bmpScreenUnder.CreateCompatibleBitmap(&screen, window.Width(), window.Height())) {
+                CBitmap* old = mem.SelectObject(&m_bmpScreenUnder);
+                mem.BitBlt(0, 0, window.Width(), window.Height(), &screen, window.left, window.top, SRCCOPY);
+                mem.SelectObject(old);
+                m_rectScreenUnder = window;
+            }
+        }
+        SetWindowPos(NULL, window.left, window.top, window.Width(), window.Height(),
+                     SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+        CRect client;
+        GetClientRect(&client);
+        const CRect side = rtl ? CRect(client.left, client.top, client.left + d, client.bottom)
+                               : CRect(client.right - d, client.top, client.right, client.bottom);
+        InvalidateRect(side);
+        InvalidateRect(CRect(client.left, client.bottom - d, client.right, client.bottom));
+        UpdateWindow();
+        m_wndMenuBar.SuppressRelayout(FALSE);
+    }
+}
+
+void CRuzaPopupMenu::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
+    CMiniFrameWnd::OnWindowPosChanged(lpwndpos);
+    if (m_pWndShadow == NULL || m_pWndShadow->GetSafeHwnd() == NULL || m_bResizeTracking) return;
+    if (lpwndpos->flags & SWP_HIDEWINDOW) {
+        m_pWndShadow->ShowWindow(SW_HIDE);
+        return;
+    }
+    if ((lpwndpos->flags & SWP_NOMOVE) && (lpwndpos->flags & SWP_NOSIZE) && !(lpwndpos->flags & SWP_SHOWWINDOW))
+        return;
+    if (IsWindowVisible()) m_pWndShadow->Repos();
+}

@@ -1,0 +1,107 @@
+#include "ui/toolbars/RuzaShadowWnd.h"
+
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(CRuzaShadowWnd, CMiniFrameWnd)
+
+BEGIN_MESSAGE_MAP(CRuzaShadowWnd, CMiniFrameWnd)
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_MOUSEACTIVATE()
+END_MESSAGE_MAP()
+
+CRuzaShadowWnd::CRuzaShadowWnd(CWnd* owner, int depth, int rendererDepth, CSize corner)
+    : m_pOwner(owner),
+      m_nDepth(std::abs(depth)),
+      m_nRendererDepth(rendererDepth != 0 ? std::abs(rendererDepth) : std::abs(depth)),
+      m_sizeCorner(corner),
+      m_bIsRTL(FALSE),
+      m_nAlpha(0) {}
+
+BOOL CRuzaShadowWnd::Create() {
+    CRuzaSystemData& data = GetGlobalData();
+    if (!data.HasLayeredWindows() || data.bitsPerPixel <= 8 || m_pOwner == NULL) return FALSE;
+    static CString cls;
+    if (cls.IsEmpty())
+        cls = AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1), NULL);
+    m_bIsRTL = m_pOwner->GetSafeHwnd() != NULL && (m_pOwner->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    CWnd* parent = m_pOwner->GetSafeHwnd() != NULL ? m_pOwner->GetParent() : NULL;
+    if (!CMiniFrameWnd::CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW, cls, _T(""), WS_POPUP, CRect(0, 0, 0, 0),
+                                 parent))
+        return FALSE;
+    m_nAlpha = 255;
+    m_Shadow.CreateShadow(m_nRendererDepth, CRuzaVisualManager::GetInstance()->GetPopupShadowColor(), 0, 35, FALSE,
+                          1.0, 0.25);
+    return TRUE;
+}
+
+void CRuzaShadowWnd::UpdateImage() {
+    CRect rect;
+    GetWindowRect(&rect);
+    const CSize size = rect.Size();
+    if (size.cx <= 0 || size.cy <= 0) return;
+    void* bits = NULL;
+    HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(size, &bits);
+    if (bitmap == NULL) return;
+    CClientDC screen(NULL);
+    CDC dc;
+    if (dc.CreateCompatibleDC(&screen)) {
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        const CRect area(CPoint(0, 0), size);
+        int saved = 0;
+        if (m_sizeCorner != CSize(0, 0)) {
+            // The owner's rounded corners stay clear of the shadow.
+            CRect owner = area;
+            owner.OffsetRect(m_bIsRTL ? m_nDepth : -m_nDepth, -m_nDepth);
+            CRgn clip, round;
+            clip.CreateRectRgnIndirect(area);
+            round.CreateRoundRectRgn(owner.left, owner.top, owner.right + 1, owner.bottom + 1, m_sizeCorner.cx,
+                                     m_sizeCorner.cy);
+            clip.CombineRgn(&clip, &round, RGN_DIFF);
+            saved = dc.SaveDC();
+            dc.SelectClipRgn(&clip);
+        }
+        m_Shadow.Draw(&dc, area, 0, m_nAlpha);
+        if (saved != 0) dc.RestoreDC(saved);
+        POINT source = {0, 0};
+        POINT place = rect.TopLeft();
+        SIZE extent = size;
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GetGlobalData().UpdateLayeredWindow(GetSafeHwnd(), NULL, &place, &extent, dc.GetSafeHdc(), &source, 0,
+                                            &blend, ULW_ALPHA);
+        ::SelectObject(dc.GetSafeHdc(), old);
+    }
+    ::DeleteObject(bitmap);
+}
+
+void CRuzaShadowWnd::OnSize(UINT nType, int cx, int cy) {
+    CMiniFrameWnd::OnSize(nType, cx, cy);
+    if (cx > 0 && cy > 0) UpdateImage();
+}
+
+void CRuzaShadowWnd::SetTransparency(BYTE alpha) {
+    if (alpha == m_nAlpha) return;
+    m_nAlpha = alpha;
+    UpdateImage();
+}
+
+void CRuzaShadowWnd::Repos() {
+    if (GetSafeHwnd() == NULL || m_pOwner == NULL || m_pOwner->GetSafeHwnd() == NULL) return;
+    CRect rect;
+    m_pOwner->GetWindowRect(&rect);
+    rect.OffsetRect(m_bIsRTL ? -m_nDepth : m_nDepth, m_nDepth);
+    SendMessage(WM_SETREDRAW, FALSE);
+    if (IsWindowVisible()) {
+        SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        ShowWindow(SW_SHOWNOACTIVATE);
+        SetWindowPos(&wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
+        m_pOwner->SetWindowPos(&wndTop, -1, -1, -1, -1, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    SendMessage(WM_SETREDRAW, TRUE);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
