@@ -35,6 +35,10 @@ public:
     // Personalised menus are on (TRUE at start).
     static void SetRecentlyUsedMenus(BOOL on = TRUE) { m_bRecentlyUsedMenus = on; }
     static BOOL IsRecentlyUsedMenus() { return m_bRecentlyUsedMenus; }
+    // A personalised menu expands when the pointer rests on its show-all
+    // item (TRUE at start; the customize sheet's options page switches it).
+    static void SetShowAllCommandsDelay(BOOL on = TRUE) { m_bShowAllCommandsDelay = on; }
+    static BOOL IsShowAllCommandsDelay() { return m_bShowAllCommandsDelay; }
     // Disabled items of menus may become hot (FALSE; nothing in the system
     // sets it).
     static void SetHighlightDisabledItems(BOOL highlight = TRUE) { m_bHighlightDisabledItems = highlight; }
@@ -57,5 +61,6 @@ private:
     CRuzaMenuPage* m_pMenuPage = NULL;
     static BOOL m_bShowAllCommands;
     static BOOL m_bRecentlyUsedMenus;
+    static BOOL m_bShowAllCommandsDelay;
     static BOOL m_bHighlightDisabledItems;
 };

@@ -16,6 +16,12 @@ public:
     // The look's expand glyph inside the item's background and border.
     void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
                 BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
+    // Inside a popup menu's item bar: expands the menu at once, or, with
+    // delay (the pointer rests on the item) and the delay setting on, after
+    // twice the menu delay. FALSE outside a popup menu bar, and without
+    // delay when the bar is in no popup menu. The item may be gone when
+    // this returns: expanding rebuilds the menu's items.
+    BOOL OnClick(CWnd* parent, BOOL delay = TRUE) override;
     // "Expand (Ctrl+Down)"; FALSE without tool information.
     INT_PTR OnToolHitTest(const CWnd* pWnd, tagTOOLINFOW* pTI) override;
 };

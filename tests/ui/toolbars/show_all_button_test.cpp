@@ -117,3 +117,68 @@ TEST_F(ShowAllButton, TheTooltipNamesCtrlDown) {
     free(info.lpszText);
     EXPECT_FALSE(button.OnToolHitTest(NULL, NULL));
 }
+
+// ---------------------------------------------------------------- the click
+
+#include "../controls/ControlsTestSupport.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+
+namespace {
+
+class ShowAllClick : public ctltest::ControlsTest {
+protected:
+    void TearDown() override {
+        CRuzaMenuBar::SetShowAllCommands(FALSE);
+        ControlsTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ShowAllClick, OutsideAPopupMenuBarItDoesNothing) {
+    CRuzaToolBar bar;
+    ASSERT_TRUE(bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1236));
+    const int index = bar.InsertButton(CRuzaShowAllButton());
+    ASSERT_GE(index, 0);
+    CRuzaToolbarButton* item = bar.GetButton(index);
+    EXPECT_FALSE(item->OnClick(&bar, FALSE));
+    EXPECT_FALSE(item->OnClick(&bar, TRUE));
+    EXPECT_FALSE(CRuzaMenuBar::IsShowAllCommands());
+    bar.DestroyWindow();  // leaves the list of toolbars before the object goes
+}
+
+TEST_F(ShowAllClick, AMenuBarInNoPopupMenuIsNotExpanded) {
+    CRuzaPopupMenuBar bar;
+    ASSERT_TRUE(bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1237));
+    const int index = bar.InsertButton(CRuzaShowAllButton());
+    ASSERT_GE(index, 0);
+    EXPECT_FALSE(bar.GetButton(index)->OnClick(&bar, FALSE)) << "no popup menu holds the bar";
+    EXPECT_FALSE(CRuzaMenuBar::IsShowAllCommands());
+    EXPECT_TRUE(bar.GetButton(index)->OnClick(&bar, TRUE)) << "resting on it only schedules the expansion";
+    bar.DestroyWindow();
+}
+
+TEST_F(ShowAllClick, InAMenuOpenedFromAButtonItExpandsTheMenu) {
+    CRuzaToolbarMenuButton opener(0, NULL, -1, _T("&File"));
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, 40001, _T("&Open"));
+    ::AppendMenu(menu, MF_STRING, 40002, _T("&Close"));
+    auto* popup = new CRuzaPopupMenu;
+    popup->m_pParentBtn = &opener;
+    ASSERT_TRUE(popup->Create(&parent, 150, 150, menu));
+    const HWND hwnd = popup->GetSafeHwnd();
+    CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int index = bar->InsertButton(CRuzaShowAllButton());
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(bar->GetButton(index)->OnClick(bar, FALSE));
+    EXPECT_TRUE(CRuzaMenuBar::IsShowAllCommands());
+    if (::IsWindow(hwnd)) {
+        popup->m_pParentBtn = NULL;
+        ::DestroyWindow(hwnd);
+    }
+    ::DestroyMenu(menu);
+}

@@ -5,6 +5,9 @@
 #include "res/ruza_bars.h"
 #include "ui/foundation/RuzaKeyHelper.h"
 #include "ui/foundation/RuzaLocalResource.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <cwchar>
@@ -36,6 +39,22 @@ void CRuzaShowAllButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
         look->OnDrawButtonBorder(pDC, this, inner, kShowAllPushed);
     else if (highlight)
         look->OnDrawButtonBorder(pDC, this, inner, kShowAllHighlighted);
+}
+
+BOOL CRuzaShowAllButton::OnClick(CWnd*, BOOL delay) {
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaPopupMenuBar, m_pWndParent);
+    if (bar == NULL)
+        return FALSE;
+    if (!delay) {
+        auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, bar->GetParent());
+        if (popup == NULL)
+            return FALSE;
+        popup->ShowAllCommands();  // this item is rebuilt: touch nothing after
+        return TRUE;
+    }
+    if (CRuzaMenuBar::IsShowAllCommandsDelay())
+        bar->StartPopupMenuTimer(this, 2);
+    return TRUE;
 }
 
 INT_PTR CRuzaShowAllButton::OnToolHitTest(const CWnd*, tagTOOLINFOW* pTI) {
