@@ -1,0 +1,129 @@
+// A menu bar in a frame of the layer with real popup menus, through the
+// platform's input: Left and Right pressed in an open menu go to the next
+// menu along the bar (mirrored right to left), without animation and with
+// "follow the system" kept; Escape closes the menu.
+#include "ToolbarTestSupport.h"
+
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaDisableMenuAnimation.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+
+namespace {
+
+// A menu button that opens a real popup of two commands below itself and
+// records the animation setting each time.
+class CPopupOpener : public CRuzaToolbarMenuButton {
+public:
+    explicit CPopupOpener(LPCTSTR text, UINT firstCommand) : CRuzaToolbarMenuButton(0, NULL, -1, text) {
+        m_bText = TRUE;
+        m_first = firstCommand;
+    }
+    ~CPopupOpener() override { OnCancelMode(); }
+
+    BOOL OnClick(CWnd* parent, BOOL) override {
+        if (m_pPopupMenu != NULL)
+            return TRUE;
+        animationAtOpen.push_back(CRuzaPopupMenu::GetAnimationType(TRUE));
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, m_first, _T("&One"));
+        ::AppendMenu(menu, MF_STRING, m_first + 1, _T("&Two"));
+        CRect place = m_rect;
+        parent->ClientToScreen(&place);
+        auto* popup = new CRuzaPopupMenu;
+        popup->m_pParentBtn = this;
+        m_pPopupMenu = popup;
+        const BOOL created = popup->Create(parent, place.left, place.bottom, menu);
+        ::DestroyMenu(menu);
+        if (!created) {
+            m_pPopupMenu = NULL;
+            delete popup;  // a failed Create leaves the popup to its caller
+            return FALSE;
+        }
+        return TRUE;
+    }
+    void OnCancelMode() override {
+        if (m_pPopupMenu != NULL && m_pPopupMenu->GetSafeHwnd() != NULL)
+            m_pPopupMenu->CloseMenu(FALSE);
+        m_pPopupMenu = NULL;
+    }
+
+    std::vector<int> animationAtOpen;
+
+private:
+    UINT m_first = 0;
+};
+
+class MenuBarPopupKeys : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        saved = CRuzaPopupMenu::GetAnimationType(TRUE);
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+        frame = new CRuzaFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(50, 50, 550, 450)));
+        ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE801));
+        ::MoveWindow(bar.GetSafeHwnd(), 0, 0, 400, 30, TRUE);
+        for (int i = 0; i < 3; ++i) {
+            static const TCHAR* texts[] = {_T("&File"), _T("&Edit"), _T("&View")};
+            menus[i] = new CPopupOpener(texts[i], 41000 + 10 * i);
+            ASSERT_GE(bar.InsertButtonObject(menus[i], -1), 0);
+        }
+        bar.AdjustLocations();
+        bar.RebuildMnemonicMap();
+        frame->SetActiveWindow();
+        bar.SetFocus();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (::IsWindow(frameHwnd())) frame->DestroyWindow();
+        ctltest::Pump();
+        CRuzaPopupMenu::SetAnimationType(saved);
+        ControlsTest::TearDown();
+    }
+    HWND frameHwnd() const { return frame != nullptr ? frame->GetSafeHwnd() : NULL; }
+    int Open() const {
+        int index = -1;
+        bar.GetDroppedDownMenu(&index);
+        return index;
+    }
+
+    CRuzaPopupMenu::ANIMATION_TYPE saved = CRuzaPopupMenu::NO_ANIMATION;
+    tbtest::CToolbarStateGuard state;
+    CRuzaFrameWnd* frame = nullptr;
+    CRuzaMenuBar bar;
+    CPopupOpener* menus[3] = {};
+};
+
+}  // namespace
+
+TEST_F(MenuBarPopupKeys, RightAndLeftInAnOpenMenuMoveAlongTheBar) {
+    ctltest::Key(VK_DOWN);
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), menus[0]->GetPopupMenu());
+    ctltest::Key(VK_RIGHT);
+    EXPECT_EQ(Open(), 1) << "Right in a menu of plain commands opens the next menu";
+    EXPECT_EQ(bar.GetHotIndex(), 1);
+    ASSERT_EQ(menus[1]->animationAtOpen.size(), 1u);
+    EXPECT_EQ(menus[1]->animationAtOpen[0], CRuzaPopupMenu::NO_ANIMATION);
+    EXPECT_EQ(CRuzaPopupMenu::GetAnimationType(TRUE), CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+    ctltest::Key(VK_LEFT);
+    ctltest::Key(VK_LEFT);
+    EXPECT_EQ(Open(), 2) << "Left from the first wraps to the last";
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(Open(), -1);
+    EXPECT_EQ(CRuzaPopupMenu::GetAnimationType(TRUE), CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+}
+
+TEST_F(MenuBarPopupKeys, RightToLeftTheKeysAreMirrored) {
+    frame->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    bar.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    ctltest::Key(VK_DOWN);
+    ASSERT_EQ(Open(), 0);
+    ctltest::Key(VK_LEFT);
+    EXPECT_EQ(Open(), 1) << "Left goes on to the next menu right to left";
+    ctltest::Key(VK_RIGHT);
+    EXPECT_EQ(Open(), 0);
+}
