@@ -25,6 +25,9 @@ public:
     int GetFloatPopupDirection(CRuzaToolbarButton* button);
     // Reports the hot item as the focused child when accessibility is on.
     void NotifyAccessibleFocus();
+    // While a menu is dropped down, resting on its title for 5 s expands it
+    // to all its commands; with none dropped the expansion ends.
+    void OnChangeHot(int index) override;
 
     // The global menu font of horizontal bars, or the vertical one.
     static CFont* GetMenuFont(BOOL horizontal = TRUE);
@@ -54,6 +57,7 @@ public:
 
 protected:
     afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
 private:

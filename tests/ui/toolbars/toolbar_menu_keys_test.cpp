@@ -8,6 +8,7 @@
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 namespace {
@@ -126,4 +127,26 @@ TEST_F(MenuBarPopupKeys, RightToLeftTheKeysAreMirrored) {
     EXPECT_EQ(Open(), 1) << "Left goes on to the next menu right to left";
     ctltest::Key(VK_RIGHT);
     EXPECT_EQ(Open(), 0);
+}
+
+TEST_F(MenuBarPopupKeys, RestingOnADroppedDownTitleForFiveSecondsExpandsItsMenu) {
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    // Personalised menus: one always shown command, the others never used.
+    CRuzaToolBar::AddAlwaysShownCommand(41010);
+    const CPoint title = menus[1]->m_rect.CenterPoint();
+    ctltest::Click(bar, title);
+    ASSERT_EQ(Open(), 1);
+    CRuzaPopupMenuBar* items = menus[1]->GetPopupMenu()->GetMenuBar();
+    ASSERT_NE(items, nullptr);
+    ASSERT_FALSE(items->AreAllCommandsShown()) << "commands never used are hidden at first";
+    ctltest::Advance(4900);
+    EXPECT_FALSE(CRuzaMenuBar::IsShowAllCommands());
+    ctltest::Advance(200);
+    EXPECT_TRUE(CRuzaMenuBar::IsShowAllCommands());
+    ASSERT_EQ(Open(), 1);
+    EXPECT_TRUE(menus[1]->GetPopupMenu()->GetMenuBar()->AreAllCommandsShown());
+    // Closing every menu ends the expansion.
+    ctltest::Key(VK_ESCAPE);
+    bar.OnChangeHot(-1);
+    EXPECT_FALSE(CRuzaMenuBar::IsShowAllCommands());
 }

@@ -2,7 +2,11 @@
 
 #include "afx/docview.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 IMPLEMENT_SERIAL(CRuzaMenuBar, CRuzaToolBar, VERSIONABLE_SCHEMA | 1)
 
@@ -17,7 +21,13 @@ CFont* CRuzaMenuBar::GetMenuFont(BOOL horizontal) {
 
 BEGIN_MESSAGE_MAP(CRuzaMenuBar, CRuzaToolBar)
     ON_WM_SETFOCUS()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT_PTR kMenuBarShowAllTimer = 1;
+constexpr UINT kMenuBarShowAllDelay = 5000;  // ms resting on a dropped-down title
+}  // namespace
 
 int CRuzaMenuBar::GetFloatPopupDirection(CRuzaToolbarButton* button) {
     if (ButtonToIndex(button) < 0 || !IsFloating())
@@ -122,4 +132,35 @@ void CRuzaMenuBar::OnSetFocus(CWnd* oldWnd) {
         m_iHighlighted = 0;
         InvalidateButton(0);
     }
+}
+
+void CRuzaMenuBar::OnChangeHot(int index) {
+    const CRuzaWindowGuard guard(this);
+    CRuzaToolBar::OnChangeHot(index);
+    if (!guard.IsAlive() || GetSafeHwnd() == NULL)
+        return;
+    KillTimer(kMenuBarShowAllTimer);
+    if (GetDroppedDownMenu() != NULL)
+        SetTimer(kMenuBarShowAllTimer, kMenuBarShowAllDelay, NULL);
+    else
+        SetShowAllCommands(FALSE);
+    NotifyAccessibleFocus();
+}
+
+void CRuzaMenuBar::OnTimer(UINT_PTR id) {
+    if (id != kMenuBarShowAllTimer) {
+        CRuzaToolBar::OnTimer(id);
+        return;
+    }
+    KillTimer(kMenuBarShowAllTimer);
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    CRuzaToolbarMenuButton* dropped = GetDroppedDownMenu();
+    if (dropped == NULL || !dropped->m_rect.PtInRect(cursor))
+        return;
+    CRuzaPopupMenu* popup = dropped->GetPopupMenu();
+    CRuzaPopupMenuBar* items = popup != NULL ? popup->GetMenuBar() : NULL;
+    if (items != NULL && !items->AreAllCommandsShown())
+        popup->ShowAllCommands();
 }
