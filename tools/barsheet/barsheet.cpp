@@ -2,16 +2,21 @@
 // their borders and grippers, horizontal and vertical, every button state
 // (normal, hot, pressed, checked, checked and hot, disabled), text beside
 // the image, text labels under the images, large icons, a bar without a
-// dock bar, and the customize button; saves the windows as one PNG for a
-// person to look at.
+// dock bar, the customize button, menu buttons (with and without a command
+// part, dropped down) and a popup menu bar imported from a menu (check,
+// radio, default, disabled, sub-menu, accelerator, column break, a hot
+// item); saves the windows as one PNG for a person to look at.
 // Usage: barsheet [out.png]   (default: barsheet.png in the build folder)
 #include "../../tests/ui/toolbars/data/bars.h"
 
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "user/menu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
@@ -26,7 +31,7 @@
 namespace {
 
 constexpr int kSheetWidth = 760;
-constexpr int kSheetHeight = 330;
+constexpr int kSheetHeight = 470;
 constexpr int kTitleHeight = 20;
 
 const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
@@ -37,6 +42,12 @@ public:
     void Dock(CRuzaDockBar* dockBar) { m_pParentDockBar = dockBar; }
     void SetHot(int index) { m_iHighlighted = index; }
     void SetFloatingLook(BOOL floating) { m_bFloating = floating; }
+};
+
+// A popup menu bar whose hot item the sheet sets.
+class CSheetMenuBar : public CRuzaPopupMenuBar {
+public:
+    void SetHot(int index) { m_iHighlighted = index; }
 };
 
 // Every bar of the sheet in one window; the objects live as long as it.
@@ -67,6 +78,8 @@ public:
         CSheetToolBar* loose = AddBar(this, CBRS_ALIGN_TOP, CRect(100, 180, 600, 210), FALSE, FALSE);
         loose->SetFloatingLook(TRUE);
         loose->AdjustLayout();
+        AddMenuButtons(CRect(100, 220, 600, 250));
+        AddMenuBar(CPoint(100, 260));
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         return TRUE;
     }
@@ -115,9 +128,75 @@ private:
         return bar;
     }
 
+    // Menu buttons on a bar: a plain drop-down, one with a command part
+    // clicked on its arrow, one clicked on its command, a hot one.
+    void AddMenuButtons(CRect place) {
+        auto* bar = new CSheetToolBar;
+        m_bars.emplace_back(bar);
+        bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0x2100);
+        bar->SetFloatingLook(TRUE);
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, ID_TEST_CMD1, L"Item");
+        const struct {
+            UINT id;
+            const wchar_t* text;
+            UINT style;
+            BOOL onArrow;
+        } buttons[] = {
+            {0, L"&Menu", 0, FALSE},
+            {ID_TEST_CMD2, L"&Split", CRuzaToolbarButton::kStylePressed, TRUE},
+            {ID_TEST_CMD3, L"&Command", CRuzaToolbarButton::kStylePressed, FALSE},
+            {ID_TEST_CMD4, L"&Hot", 0, FALSE},
+            {ID_TEST_CMD5, L"&Off", CRuzaToolbarButton::kStyleDisabled, FALSE},
+        };
+        for (const auto& b : buttons) {
+            auto* button = new CRuzaToolbarMenuButton(b.id, menu, -1, b.text);
+            button->m_bText = TRUE;
+            button->m_bImage = FALSE;
+            button->m_nStyle = b.style;
+            button->m_bClickedOnArrow = b.onArrow;
+            bar->InsertButtonObject(button, -1);
+        }
+        ::DestroyMenu(menu);
+        bar->SetHot(3);
+        ::MoveWindow(bar->GetSafeHwnd(), place.left, place.top, place.Width(), place.Height(), FALSE);
+        bar->AdjustLocations();
+    }
+
+    // A popup menu bar as a popup shows it, imported from a menu.
+    void AddMenuBar(CPoint at) {
+        HMENU sub = ::CreatePopupMenu();
+        ::AppendMenu(sub, MF_STRING, ID_TEST_SECOND1, L"Inner");
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, ID_TEST_CMD1, L"&Open...\tCtrl+O");
+        ::AppendMenu(menu, MF_STRING | MF_CHECKED, ID_TEST_CMD2, L"&Ruler");
+        ::AppendMenu(menu, MF_STRING | MF_GRAYED, ID_TEST_CMD3, L"&Print\tCtrl+P");
+        ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+        ::AppendMenu(menu, MF_POPUP, (UINT_PTR)sub, L"&Recent");
+        ::AppendMenu(menu, MF_STRING, ID_TEST_CMD4, L"&Hot item");
+        ::AppendMenu(menu, MF_STRING | MF_MENUBREAK, ID_TEST_CMD5, L"&Default");
+        MENUITEMINFO radio = {sizeof(radio), MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING};
+        radio.fType = MFT_RADIOCHECK;
+        radio.fState = MFS_CHECKED;
+        radio.wID = ID_TEST_CMD6;
+        radio.dwTypeData = const_cast<LPWSTR>(L"R&adio");
+        ::InsertMenuItem(menu, 99, TRUE, &radio);
+        ::AppendMenu(menu, MF_STRING, SC_CLOSE, L"&Close\tAlt+F4");
+        ::SetMenuDefaultItem(menu, ID_TEST_CMD5, FALSE);
+        // The bar style a popup gives its bar.
+        m_menuBar.Create(this, WS_CHILD | WS_VISIBLE | 0x402808, 1);
+        m_menuBar.ImportFromMenu(menu, TRUE);
+        ::DestroyMenu(menu);
+        const CSize size = m_menuBar.CalcButtonsExtent();
+        ::SetWindowPos(m_menuBar.GetSafeHwnd(), NULL, at.x, at.y, size.cx, size.cy, SWP_NOZORDER);
+        m_menuBar.AdjustLocations();
+        m_menuBar.SetHot(5);
+    }
+
     CRuzaDockBar m_top;
     CRuzaDockBar m_left;
     std::vector<std::unique_ptr<CSheetToolBar>> m_bars;
+    CSheetMenuBar m_menuBar;
 };
 
 }  // namespace

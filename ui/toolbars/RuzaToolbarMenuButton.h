@@ -20,9 +20,13 @@ public:
     // button.
     ~CRuzaToolbarMenuButton() override;
 
-    // The new virtual operations keep the order of their slots; opening the
-    // popup (OpenPopupMenu) takes the first slot with the popup's Create.
+    // The new virtual operations keep the order of their slots.
 
+    // Opens the sub-menu in a new popup beside the button (parent: the
+    // window the button's place is relative to; NULL: its own parent).
+    // FALSE when it is open already, there is nothing to show, or the popup
+    // cannot be created.
+    virtual BOOL OpenPopupMenu(CWnd* pWnd = NULL);
     // Rebuilds the sub-items from the menu (items of this button's own
     // kind); answers the number read. Sub-menus deeper than the menu depth
     // limit are left empty: menus may form cycles.
@@ -51,11 +55,20 @@ public:
     void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
                 BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
     CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
+    // TRUE when the button took the click (opened, scheduled or closed its
+    // popup); FALSE lets the bar send the command.
+    BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
     void OnChangeParentWnd(CWnd* pWndParent) override;
     BOOL HaveHotBorder() const override { return FALSE; }
+    // Closes the popup (and the sub-menus below it), keeping its items;
+    // nothing while the popup is sending a command.
+    void OnCancelMode() override;
+    BOOL OnContextHelp(CWnd* pWnd) override { return OnClick(pWnd, FALSE); }
     int OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) override;
     // The button's popup exists.
     BOOL IsDroppedDown() const override { return m_pPopupMenu != NULL; }
+    BOOL OnBeforeDrag() const override;
+    void OnQuickCustomizeDrop() override;
     void ResetImageToDefault() override;
     // Same command, same kind, and sub-items equal pair by pair.
     BOOL CompareWith(const CRuzaToolbarButton& other) const override;
@@ -128,4 +141,6 @@ private:
                        CSize glyph);
     void DrawBarBorder(CDC* pDC, const CRect& rect, const CRect& content, UINT style, BOOL highlight);
     BOOL HasCommandPart() const;
+    // Where the popup opens, in screen coordinates, and on which side.
+    CPoint GetPopupAnchor(CWnd* pWnd, CRuzaPopupMenu* popup, int& direction) const;
 };

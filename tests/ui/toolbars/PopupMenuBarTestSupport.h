@@ -73,8 +73,9 @@ protected:
                                     CRect(150, 150, 450, 450), NULL, 0));
         popupHwnd = popup->GetSafeHwnd();
         popup->m_pMessageWnd = &notify;
-        ASSERT_TRUE(bar.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), NULL, WS_CHILD | WS_VISIBLE,
-                                 CRect(0, 0, 300, 300), popup, 1));
+        // The bar style a popup gives its bar.
+        ASSERT_TRUE(bar.Create(popup, WS_CHILD | WS_VISIBLE | 0x402808, 1));
+        ::MoveWindow(bar.GetSafeHwnd(), 0, 0, 300, 300, FALSE);
         bar.SetOwner(&notify);
     }
     void TearDown() override {
