@@ -8,7 +8,11 @@
 class CRuzaShowAllButton : public CRuzaToolbarMenuButton {
     DECLARE_DYNCREATE(CRuzaShowAllButton)
 public:
-    CRuzaShowAllButton() = default;
+    // The item counts as one that opens a menu (command -1): a popup menu
+    // bar opens such items when the pointer rests on them, which is how
+    // resting expands the menu (our reading: the item's "popup" is the
+    // whole menu).
+    CRuzaShowAllButton() { m_nID = (UINT)-1; }
     ~CRuzaShowAllButton() override = default;
 
     // 50 wide, as high as the look's show-all item.
@@ -22,6 +26,8 @@ public:
     // delay when the bar is in no popup menu. The item may be gone when
     // this returns: expanding rebuilds the menu's items.
     BOOL OnClick(CWnd* parent, BOOL delay = TRUE) override;
+    // The item's "popup" is the whole menu: opening it expands the menu.
+    BOOL OpenPopupMenu(CWnd* parent = NULL) override { return OnClick(parent, FALSE); }
     // "Expand (Ctrl+Down)"; FALSE without tool information.
     INT_PTR OnToolHitTest(const CWnd* pWnd, tagTOOLINFOW* pTI) override;
 };

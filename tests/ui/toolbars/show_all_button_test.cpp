@@ -182,3 +182,44 @@ TEST_F(ShowAllClick, InAMenuOpenedFromAButtonItExpandsTheMenu) {
     }
     ::DestroyMenu(menu);
 }
+
+TEST_F(ShowAllClick, RestingOnItExpandsTheMenuAfterTwiceTheMenuDelayWhenAllowed) {
+    for (const BOOL allowed : {FALSE, TRUE}) {
+        SCOPED_TRACE(allowed ? "delay setting on" : "delay setting off");
+        CRuzaMenuBar::SetShowAllCommands(FALSE);
+        CRuzaMenuBar::SetShowAllCommandsDelay(allowed);
+        CRuzaToolbarMenuButton opener(0, NULL, -1, _T("&File"));
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, 40001, _T("&Open"));
+        auto* popup = new CRuzaPopupMenu;
+        popup->m_pParentBtn = &opener;
+        // Each round's menu opens elsewhere: a menu ignores a pointer that
+        // has not moved since it opened.
+        ASSERT_TRUE(popup->Create(&parent, allowed ? 300 : 150, 150, menu));
+        ::DestroyMenu(menu);
+        const HWND hwnd = popup->GetSafeHwnd();
+        CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_GE(bar->InsertButton(CRuzaShowAllButton()), 0);
+        bar->AdjustLayout();
+        popup->RecalcLayout();
+        ctltest::Pump();
+        CRuzaToolbarButton* item = bar->GetButton(bar->GetCount() - 1);
+        ASSERT_FALSE(item->m_rect.IsRectEmpty());
+        // A menu ignores the first move after it opens.
+        ctltest::MouseMove(*bar, bar->GetButton(0)->m_rect.CenterPoint());
+        ctltest::MouseMove(*bar, item->m_rect.CenterPoint());
+        const int delay = CRuzaPopupMenuBar::GetMenuShowDelay();
+        ASSERT_GT(delay, 0);
+        ctltest::Advance((DWORD)delay + 50);
+        EXPECT_FALSE(CRuzaMenuBar::IsShowAllCommands()) << "not after one menu delay";
+        ctltest::Advance((DWORD)delay + 50);
+        EXPECT_EQ(CRuzaMenuBar::IsShowAllCommands(), allowed);
+        if (::IsWindow(hwnd)) {
+            popup->m_pParentBtn = NULL;
+            ::DestroyWindow(hwnd);
+        }
+        ctltest::Pump();
+    }
+    CRuzaMenuBar::SetShowAllCommandsDelay(TRUE);
+}
