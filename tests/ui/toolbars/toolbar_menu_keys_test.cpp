@@ -150,3 +150,103 @@ TEST_F(MenuBarPopupKeys, RestingOnADroppedDownTitleForFiveSecondsExpandsItsMenu)
     bar.OnChangeHot(-1);
     EXPECT_FALSE(CRuzaMenuBar::IsShowAllCommands());
 }
+
+// ---------------------------------------------------------------- the layer's own menu buttons
+
+namespace {
+
+// A toolbar in a layer frame with the layer's menu buttons "&File" and
+// "&Edit" (two commands each), a command "&Run" (40001), and an edit that
+// had the focus.
+class ToolbarMenuButtons : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        saved = CRuzaPopupMenu::GetAnimationType(TRUE);
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+        frame = new CRuzaFrameWnd;
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(50, 50, 550, 450)));
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 200, 100, 220), frame, 7));
+        ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE802));
+        bar.SetOwner(&owner);
+        ::MoveWindow(bar.GetSafeHwnd(), 0, 0, 400, 30, TRUE);
+        for (int i = 0; i < 2; ++i) {
+            HMENU menu = ::CreatePopupMenu();
+            ::AppendMenu(menu, MF_STRING, 41000 + 10 * i, _T("&One"));
+            ::AppendMenu(menu, MF_STRING, 41001 + 10 * i, _T("&Two"));
+            auto* button = new CRuzaToolbarMenuButton(0, menu, -1, i == 0 ? _T("&File") : _T("&Edit"));
+            button->m_bText = TRUE;
+            ::DestroyMenu(menu);
+            ASSERT_GE(bar.InsertButtonObject(button, -1), 0);
+        }
+        auto* run = new CRuzaToolbarButton(40001, -1, _T("&Run"), FALSE, TRUE);
+        run->m_bText = TRUE;
+        ASSERT_GE(bar.InsertButtonObject(run, -1), 0);
+        bar.AdjustLocations();
+        bar.RebuildMnemonicMap();
+        frame->SetActiveWindow();
+        edit.SetFocus();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+        owner.DestroyWindow();
+        ctltest::Pump();
+        CRuzaPopupMenu::SetAnimationType(saved);
+        ControlsTest::TearDown();
+    }
+    int Open() const {
+        int index = -1;
+        bar.GetDroppedDownMenu(&index);
+        return index;
+    }
+    CPoint Centre(int index) const { return bar.GetButton(index)->m_rect.CenterPoint(); }
+
+    CRuzaPopupMenu::ANIMATION_TYPE saved = CRuzaPopupMenu::NO_ANIMATION;
+    tbtest::CToolbarStateGuard state;
+    tbtest::CPromptOwner owner;
+    CRuzaFrameWnd* frame = nullptr;
+    CEdit edit;
+    CRuzaToolBar bar;
+};
+
+}  // namespace
+
+TEST_F(ToolbarMenuButtons, ALetterOpensTheButtonsPopupMenu) {
+    bar.SetFocus();
+    ctltest::Pump();
+    ASSERT_TRUE(bar.TranslateChar('E'));
+    ASSERT_EQ(Open(), 1);
+    CRuzaPopupMenu* popup = bar.GetButton(1) != NULL ? static_cast<CRuzaToolbarMenuButton*>(bar.GetButton(1))->GetPopupMenu() : NULL;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenu)));
+    EXPECT_EQ(bar.GetHotIndex(), 1);
+    EXPECT_EQ(CRuzaPopupMenu::GetAnimationType(TRUE), CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(Open(), -1);
+}
+
+TEST_F(ToolbarMenuButtons, AClickOpensAMenuAndTheMouseCarriesItAlongTheBar) {
+    ctltest::Click(bar, Centre(0));
+    ASSERT_EQ(Open(), 0);
+    ctltest::MouseMove(bar, Centre(1));
+    EXPECT_EQ(Open(), 1) << "moving over the next title opens its menu and closes the first";
+    ctltest::MouseMove(bar, Centre(2));
+    EXPECT_EQ(Open(), -1) << "a command button opens nothing, and no menu stays open";
+    EXPECT_EQ(CRuzaPopupMenu::GetAnimationType(TRUE), CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+}
+
+TEST_F(ToolbarMenuButtons, EscapeWithNoMenuOpenGivesTheFocusBack) {
+    bar.SetFocus();
+    ctltest::Pump();
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
+    // A letter of a command posts it to the owner.
+    EXPECT_TRUE(bar.TranslateChar('R'));
+    ctltest::Pump();
+    ASSERT_EQ(owner.Of(WM_COMMAND).size(), 1u);
+    EXPECT_EQ(owner.Of(WM_COMMAND)[0].wParam, 40001u);
+}
