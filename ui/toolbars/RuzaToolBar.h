@@ -336,6 +336,8 @@ protected:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnKillFocus(CWnd* newWnd);
     afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    // Asks before the bar goes back to its resource buttons.
+    afx_msg LRESULT OnResetPrompt(WPARAM wParam, LPARAM lParam);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 

@@ -6,6 +6,7 @@
 // help and the hot-tracking mouse hook.
 #include "ToolbarTestSupport.h"
 
+#include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaCmdUsageCount.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -585,4 +586,58 @@ TEST_F(ToolbarKeys, TheHookTracksTheBarUnderTheCursorAndPassesEveryMessageOn) {
     EXPECT_GT(g_laterHookActions, seen);
     ::UnhookWindowsHookEx(g_laterHook);
     g_laterHook = NULL;
+}
+
+// ---------------------------------------------------------------- the reset question
+
+namespace {
+
+class CResettableBar : public CRuzaToolBar {
+public:
+    BOOL RestoreOriginalState() override {
+        ++restored;
+        return TRUE;
+    }
+    int restored = 0;
+};
+
+std::vector<CString> g_questions;
+int g_answer = IDCANCEL;
+int AnswerBox(HWND, LPCTSTR text, LPCTSTR, UINT type) {
+    g_questions.push_back(text);
+    EXPECT_EQ(type, (UINT)(MB_OKCANCEL | MB_ICONWARNING));
+    return g_answer;
+}
+
+}  // namespace
+
+TEST_F(ToolbarKeys, ThePostedResetQuestionNamesTheBarAndResetsOnlyOnOk) {
+    CResettableBar reset;
+    ASSERT_TRUE(reset.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1240));
+    const TAVMESSAGEBOXPROC previous = TavSetMessageBoxProc(&AnswerBox);
+    g_questions.clear();
+    struct Case {
+        const TCHAR* name;
+        int answer;
+        const TCHAR* shown;
+        int restored;
+    };
+    const Case cases[] = {
+        {_T("  Standard "), IDCANCEL, _T("'Standard'"), 0},
+        {_T("Standard"), IDOK, _T("'Standard'"), 1},
+        {_T(""), IDOK, _T("'<Untitled>'"), 2},
+    };
+    for (const Case& c : cases) {
+        reset.SetWindowText(c.name);
+        g_answer = c.answer;
+        reset.PostMessage(VERUDAVODU_RESETRPROMPT);
+        ctltest::Pump();
+        ASSERT_FALSE(g_questions.empty());
+        EXPECT_GE(g_questions.back().Find(c.shown), 0) << CStringA(g_questions.back()).GetString();
+        EXPECT_GE(g_questions.back().Find(_T("All your changes will be lost!")), 0);
+        EXPECT_EQ(reset.restored, c.restored);
+    }
+    EXPECT_EQ(g_questions.size(), 3u) << "one question per request";
+    TavSetMessageBoxProc(previous);
+    reset.DestroyWindow();
 }

@@ -4,13 +4,17 @@
 // keeps toolbars hot-tracking in context-help mode.
 #include "ui/toolbars/RuzaToolBar.h"
 
+#include "afx/app.h"
 #include "afx/docview.h"
+#include "res/ruza_bars.h"
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMenuSound.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
+#include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -82,7 +86,10 @@ BOOL CRuzaToolBar::PreTranslateMessage(MSG* msg) {
         RestoreFocus();
         return TRUE;
     }
-    // The reset question of VERUDAVODU_RESETRPROMPT comes with customization.
+    if (msg->message == VERUDAVODU_RESETRPROMPT && msg->hwnd == GetSafeHwnd()) {
+        OnResetPrompt(msg->wParam, msg->lParam);
+        return TRUE;
+    }
     switch (msg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -513,6 +520,26 @@ LRESULT CRuzaToolBar::OnHelpHitTest(WPARAM wParam, LPARAM lParam) {
     if (helpId > 0)
         SetHotTrackingHook(FALSE);
     return helpId;
+}
+
+LRESULT CRuzaToolBar::OnResetPrompt(WPARAM, LPARAM) {
+    CString name;
+    GetWindowText(name);
+    name.Trim();
+    CString format;
+    {
+        CRuzaLocalResource local;
+        if (name.IsEmpty())
+            name.LoadString(IDS_RUZA_UNTITLED);
+        format.LoadString(IDS_RUZA_RESET_TOOLBAR);
+    }
+    CString question;
+    question.Format(format, (LPCTSTR)name);
+    const CRuzaWindowGuard guard(this);
+    // The question runs a modal loop, in which the bar may go.
+    if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONWARNING) == IDOK && guard.IsAlive())
+        RestoreOriginalState();
+    return 0;
 }
 
 // ---------------------------------------------------------------- the hot-tracking hook
