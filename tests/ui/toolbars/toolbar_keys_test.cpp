@@ -426,6 +426,18 @@ TEST_F(MenuBarKeys, AFocusWindowDestroyedMeanwhileIsDroppedQuietly) {
     EXPECT_EQ(bar.GetHotIndex(), -1);
 }
 
+TEST_F(MenuBarKeys, AnotherToolbarIsNotTheWindowTheFocusGoesBackTo) {
+    CRuzaToolBar other;
+    ASSERT_TRUE(other.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE802));
+    other.SetFocus();
+    ctltest::Pump();
+    FocusBar();
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_NE(::GetFocus(), other.GetSafeHwnd());
+    EXPECT_EQ(bar.GetHotIndex(), -1);
+    other.DestroyWindow();
+}
+
 TEST(MenuBarFloatDirection, DependsOnTheButtonsRowInAFloatingBarOfSeveralRows) {
     CTestMenuBar bar;
     CRuzaToolbarButton* b[6];
