@@ -431,11 +431,29 @@ TEST_F(MenuBarKeys, AnotherToolbarIsNotTheWindowTheFocusGoesBackTo) {
     ASSERT_TRUE(other.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE802));
     other.SetFocus();
     ctltest::Pump();
+    ASSERT_EQ(::GetFocus(), other.GetSafeHwnd());
     FocusBar();
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
     ctltest::Key(VK_ESCAPE);
     EXPECT_NE(::GetFocus(), other.GetSafeHwnd());
     EXPECT_EQ(bar.GetHotIndex(), -1);
     other.DestroyWindow();
+}
+
+TEST_F(MenuBarKeys, TheFocusMovedToAnotherWindowStaysThere) {
+    CEdit second;
+    ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE, CRect(120, 200, 200, 220), &parent, 8));
+    FocusBar();
+    ASSERT_EQ(bar.GetHotIndex(), 0);
+    second.SetFocus();
+    ctltest::Pump();
+    EXPECT_EQ(::GetFocus(), second.GetSafeHwnd()) << "not pulled back to the window the bar took it from";
+    EXPECT_EQ(bar.GetHotIndex(), -1);
+    // Taken again from the second edit, Escape gives it back there.
+    FocusBar();
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(::GetFocus(), second.GetSafeHwnd());
+    second.DestroyWindow();
 }
 
 TEST(MenuBarFloatDirection, DependsOnTheButtonsRowInAFloatingBarOfSeveralRows) {

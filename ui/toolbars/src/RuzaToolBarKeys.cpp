@@ -424,6 +424,10 @@ void CRuzaToolBar::OnKillFocus(CWnd* newWnd) {
         if (parentButton != NULL && ButtonToIndex(parentButton) >= 0)
             return;
     }
+    // The focus stays where it went: giving it back to the window the bar
+    // took it from would pull it away from the window the user chose.
+    if (newWnd != NULL && newWnd->GetSafeHwnd() != NULL)
+        m_hwndLastFocus = NULL;
     Deactivate();
 }
 
