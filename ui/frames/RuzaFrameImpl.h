@@ -40,6 +40,9 @@ public:
     // message is handled). A floating mini toolbar gets no keys: it closes
     // when the focus is elsewhere.
     static BOOL ProcessPopupMenuKey(tagMSG* pMsg);
+    // A press outside every menu of the active chain closes the chain; the
+    // press goes on when the menu says so (DefaultMouseClickOnClose).
+    static BOOL ProcessPopupMenuMouse(tagMSG* pMsg);
 
     // Every frame of the layer, in creation order.
     static const CList<CFrameWnd*, CFrameWnd*>& GetFrameList() { return m_lstFrames; }

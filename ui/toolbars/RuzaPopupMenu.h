@@ -349,14 +349,13 @@ private:
     // Copies the screen beneath the window (taken while nothing of the
     // popup covered it) into the shadow strips of the DC.
     void CopyScreenUnderShadow(CDC* pDC, const CRect& rectMenu);
-    void CaptureScreenUnder();
+    void CaptureScreenUnder(const CRect* rectWindow = NULL);
     // The steps of InitMenuBar.
     BOOL FillFromMenu();
     void InsertRecentFiles();
     void InsertUserTools();
     // The steps of OnKeyDown.
     void OnRightKey();
-    BOOL OpenItemMenu(CRuzaToolbarMenuButton* item);
     void ScrollToHotItem(UINT key);
     void OnAnimationTick();
     void ScrollStep();
@@ -366,8 +365,12 @@ private:
     BOOL m_bInCreate = FALSE;      // Create is making the window
     BOOL m_bCreateFailed = FALSE;  // WM_CREATE answered -1: the caller deletes
     int m_nResizeSavedShadow = 0;
-    CBitmap m_bmpScreenUnder;      // the screen under the window, taken while hidden
+    CBitmap m_bmpScreenUnder;      // the screen under the window for a fade, taken while hidden
     CRect m_rectScreenUnder;       // its place on the screen
+    CBitmap m_bmpUnderSide;        // the screen under the shadow strips
+    CBitmap m_bmpUnderBottom;
+    CRect m_rectUnderSide;         // their places on the screen
+    CRect m_rectUnderBottom;
     static HCURSOR m_hCursorSizeAll;
     static int m_nRecentlyUsedSuspended;
 };

@@ -9,6 +9,7 @@
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "user/menu.h"
 #include "registry/registry.h"
+#include "../foundation/StripTestSupport.h"
 
 namespace {
 
@@ -82,6 +83,16 @@ TEST_F(PopupMenuBarTest, TheWizardsMenusHideRarelyUsedCommandsUntilExpanded) {
     EXPECT_EQ((UINT)ID_VIEW_APPLOOK_WIN_XP, bar.GetHiddenMnemonicCommand(_T('W')));
     ASSERT_TRUE(bar.ImportFromMenu(help, FALSE));
     EXPECT_EQ(0u, bar.GetHiddenMnemonicCommand(_T('S'))) << "\"Software Help\" has no mnemonic";
+
+    // A hidden item's mnemonic runs its command and closes the menu.
+    ASSERT_TRUE(bar.ImportFromMenu(looks, FALSE));
+    EXPECT_TRUE(bar.OnKey('X'));
+    ctltest::Pump();
+    ASSERT_EQ(1u, notify.commands.size());
+    EXPECT_EQ((UINT)WM_COMMAND, notify.commands[0].first);
+    EXPECT_EQ((WPARAM)ID_VIEW_APPLOOK_OFF_XP, notify.commands[0].second);
+    EXPECT_FALSE(::IsWindow(popupHwnd));
+    ASSERT_TRUE(bar.Create(&parent, WS_CHILD | WS_VISIBLE | 0x402808, 1));
 
     // Expanded, everything shows.
     ASSERT_TRUE(bar.ImportFromMenu(help, TRUE));
@@ -372,4 +383,112 @@ TEST_F(PopupMenuBarTest, TheMenuDelayComesFromTheDesktopSettings) {
         EXPECT_EQ(c.delay, CRuzaPopupMenuBar::GetMenuShowDelay()) << (c.value ? c.value : L"(none)");
         other.DestroyWindow();
     }
+}
+
+TEST_F(PopupMenuBarTest, RunsOfRarelyUsedItemsAreShaded) {
+    MarkWizardBasicCommands();
+    CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+    // Shading is for menus opened from a button.
+    CRuzaToolbarMenuButton opener(0, NULL, -1, _T("Look"));
+    popup->m_pParentBtn = &opener;
+    for (UINT id : {213u, 210u, 0u, 211u, 214u, 212u}) {
+        if (id == 0) {
+            auto* separator = new CRuzaToolbarButton;
+            separator->m_nStyle = TBBS_SEPARATOR;
+            bar.AddItem(separator);
+        } else {
+            bar.AddItem(new CRuzaToolbarMenuButton(id, NULL, -1, _T("Look")));
+        }
+    }
+    const CSize size = bar.CalcButtonsExtent();
+    ::SetWindowPos(bar.GetSafeHwnd(), NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+    bar.AdjustLocations();
+    striptest::Canvas canvas(size.cx, size.cy);
+    bar.DoPaint(canvas.Dc());
+    popup->m_pParentBtn = NULL;
+    // The base look frames each run: its top-left corner in the shadow
+    // colour. 210, the separator and 211 make one run; 212, the last item,
+    // another that ends at the bar's last item.
+    const COLORREF shadow = GetGlobalData().colorBarShadow;
+    auto rect = [this](int i) { return bar.GetButton(i)->m_rect; };
+    EXPECT_EQ(shadow, canvas.At(rect(1).left, rect(1).top));
+    EXPECT_EQ(shadow, canvas.At(rect(1).left, rect(2).top + 4)) << "the run goes on over the separator";
+    EXPECT_EQ(GetGlobalData().colorBarHighlight, canvas.At(rect(1).left + 5, rect(4).top - 1))
+        << "it ends above the next shown item";
+    EXPECT_NE(shadow, canvas.At(rect(4).left, rect(4).top + 2)) << "a shown item ends the run";
+    EXPECT_NE(shadow, canvas.At(rect(0).left, rect(0).top + 2));
+    EXPECT_EQ(shadow, canvas.At(rect(5).left, rect(5).top));
+}
+
+TEST_F(PopupMenuBarTest, AListsKeysStopAtItsEndsAndPageByItsPageSize) {
+    bar.m_bDropDownListMode = TRUE;
+    for (UINT id = 0x7C01; id <= 0x7C06; ++id)
+        bar.AddItem(new CRuzaToolbarMenuButton(id, NULL, -1, _T("Entry")));
+    const CSize size = bar.CalcButtonsExtent();
+    ::SetWindowPos(bar.GetSafeHwnd(), NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+    bar.AdjustLocations();
+    bar.SetPageSize(4);
+    const struct {
+        UINT key;
+        int hot;
+    } steps[] = {
+        {VK_DOWN, 0}, {VK_UP, 0},  // the first item stays
+        {VK_NEXT, 4}, {VK_NEXT, 5}, {VK_DOWN, 5},  // the last one too
+        {VK_PRIOR, 1}, {VK_HOME, 0}, {VK_END, 5},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(bar.OnKey(step.key)) << step.key;
+        EXPECT_EQ(step.hot, bar.GetHotIndex()) << step.key;
+    }
+    bar.m_bDropDownListMode = FALSE;
+    EXPECT_TRUE(bar.OnKey(VK_DOWN));
+    EXPECT_EQ(0, bar.GetHotIndex()) << "a menu goes round";
+}
+
+TEST_F(PopupMenuBarTest, OnlySeparatorsAndLabelsBesideTheHotItemLeaveItWhereItIs) {
+    bar.AddItem(new CRuzaToolbarMenuButton((UINT)-2, NULL, -1, _T("Label")));
+    bar.AddItem(new CRuzaToolbarMenuButton(0x7C11, NULL, -1, _T("Only")));
+    auto* separator = new CRuzaToolbarButton;
+    separator->m_nStyle = TBBS_SEPARATOR;
+    bar.AddItem(separator);
+    const CSize size = bar.CalcButtonsExtent();
+    ::SetWindowPos(bar.GetSafeHwnd(), NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+    bar.AdjustLocations();
+    bar.SetHot(1);
+    for (UINT key : {VK_UP, VK_DOWN, VK_HOME, VK_END}) {
+        EXPECT_TRUE(bar.OnKey(key));
+        EXPECT_EQ(1, bar.GetHotIndex()) << key;
+    }
+}
+
+TEST_F(PopupMenuBarTest, TheDropIndexFollowsThePointerBetweenItems) {
+    CRect marker;
+    EXPECT_EQ(0, bar.FindDropIndex(CPoint(10, 50), marker)) << "an empty menu";
+    EXPECT_EQ(-3, marker.top);
+    EXPECT_EQ(6, marker.Height());
+    for (UINT id : {0x7D01u, 0x7D02u, 0x7D03u})
+        bar.AddItem(new CRuzaToolbarMenuButton(id, NULL, -1, _T("Drop")));
+    const CSize size = bar.CalcButtonsExtent();
+    ::SetWindowPos(bar.GetSafeHwnd(), NULL, 0, 0, size.cx, size.cy + 40, SWP_NOZORDER | SWP_NOMOVE);
+    bar.AdjustLocations();
+    const CRect first = bar.GetButton(0)->m_rect, second = bar.GetButton(1)->m_rect;
+    const struct {
+        int y;
+        int index;
+        int markerAt;
+    } cases[] = {
+        {-20, 0, first.top},                    // above everything: y counts as 0
+        {first.top + 2, 0, first.top},          // upper half: before the item
+        {first.bottom - 2, 1, first.bottom},    // lower half: after it
+        {second.top + 3, 1, second.top},
+        {size.cy + 30, 3, size.cy + 40 - 6},    // below the items: the end
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.index, bar.FindDropIndex(CPoint(10, c.y), marker)) << c.y;
+        EXPECT_EQ(c.markerAt - 3, marker.top) << c.y;
+        EXPECT_EQ(6, marker.Height());
+    }
+    bar.SetPaletteMode(TRUE);
+    EXPECT_EQ(-1, bar.FindDropIndex(CPoint(10, 10), marker)) << "palettes take no drops";
+    bar.SetPaletteMode(FALSE);
 }

@@ -25,7 +25,7 @@ constexpr int kInDelay = 400;  // the menu delay of these tests
 
 // Receives the commands of the menus, and has handlers for all but the
 // disabled one (commands without a handler are disabled).
-class CCommandWindow : public CWnd {
+class CInputCommandWindow : public CWnd {
 public:
     std::vector<std::pair<UINT, WPARAM>> commands;
     std::function<void(WPARAM)> onCommand;
@@ -53,7 +53,7 @@ protected:
 };
 
 // First, Second, a separator, a disabled item, a label, a sub-menu.
-HMENU MakeMenu() {
+HMENU InputMakeMenu() {
     HMENU sub = ::CreatePopupMenu();
     ::AppendMenu(sub, MF_STRING, kInInner, _T("&Inner"));
     HMENU menu = ::CreatePopupMenu();
@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(commands.CreateEx(0, AfxRegisterWndClass(0), _T("commands"), WS_POPUP, 0, 0, 10, 10, nullptr,
                                       nullptr));
         savedDelay = CRuzaPopupMenuBar::GetMenuShowDelay();
-        HMENU menu = MakeMenu();
+        HMENU menu = InputMakeMenu();
         button = new CRuzaToolbarMenuButton(0, menu, -1, _T("&Menu"));
         ::DestroyMenu(menu);
         button->m_bText = TRUE;
@@ -128,7 +128,7 @@ protected:
         MouseMove(*menuBar, centre);
     }
 
-    CCommandWindow commands;
+    CInputCommandWindow commands;
     CRuzaToolbarMenuButton* button = nullptr;
     CRuzaToolbarMenuButton* split = nullptr;
     int savedDelay = -1;
@@ -348,4 +348,48 @@ TEST_F(PopupMenuInputTest, CancelModeClosesTheMenuAndItsSubMenus) {
     EXPECT_FALSE(::IsWindow(popupHwnd));
     EXPECT_EQ(nullptr, button->GetPopupMenu());
     EXPECT_TRUE(commands.commands.empty());
+}
+
+TEST_F(PopupMenuInputTest, PointerInputOutsideASubMenuGoesToTheBarsBelowIt) {
+    CRuzaPopupMenuBar* menuBar = OpenMenu();
+    ASSERT_NE(nullptr, menuBar);
+    HoverItem(menuBar, 0);
+    auto* sub = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, menuBar->GetButton(4));
+    ASSERT_TRUE(sub->OpenPopupMenu(menuBar));
+    CRuzaPopupMenuBar* subBar = sub->GetPopupMenu()->GetMenuBar();
+    const HWND subHwnd = sub->GetPopupMenu()->GetSafeHwnd();
+
+    EXPECT_EQ(menuBar, subBar->FindBarUnderPoint(ctltest::ToScreen(*menuBar, ItemCentre(menuBar, 1))));
+    EXPECT_EQ(&bar, subBar->FindBarUnderPoint(ctltest::ToScreen(bar, Centre(1)))) << "the toolbar of the root item";
+    EXPECT_EQ(nullptr, subBar->FindBarUnderPoint(CPoint(2, 2)));
+
+    // A press in the sub-menu holds the pointer; moving over the parent
+    // menu moves its hot item.
+    ctltest::MouseDown(*subBar, ItemCentre(subBar, 0));
+    MouseMove(*menuBar, ItemCentre(menuBar, 1));
+    EXPECT_EQ(1, menuBar->GetHotIndex());
+    // The release outside every menu closes the sub-menu and sends nothing.
+    MouseMove(parent, CPoint(390, 290));
+    ctltest::MouseUp(parent, CPoint(390, 290));
+    Pump();
+    EXPECT_FALSE(::IsWindow(subHwnd));
+    EXPECT_TRUE(commands.commands.empty());
+}
+
+TEST_F(PopupMenuInputTest, APopupSendingItsCommandIsNotCancelled) {
+    CRuzaPopupMenuBar* menuBar = OpenMenu();
+    ASSERT_NE(nullptr, menuBar);
+    auto* sub = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, menuBar->GetButton(4));
+    ASSERT_TRUE(sub->OpenPopupMenu(menuBar));
+    CRuzaPopupMenuBar* subBar = sub->GetPopupMenu()->GetMenuBar();
+    // The flag reaches every bar up the chain.
+    subBar->SetSendingCommand(TRUE);
+    EXPECT_TRUE(menuBar->IsSendingCommand());
+    const HWND popupHwnd = button->GetPopupMenu()->GetSafeHwnd();
+    button->OnCancelMode();
+    EXPECT_TRUE(::IsWindow(popupHwnd)) << "a menu sending its command stays";
+    subBar->SetSendingCommand(FALSE);
+    EXPECT_FALSE(menuBar->IsSendingCommand());
+    button->OnCancelMode();
+    EXPECT_FALSE(::IsWindow(popupHwnd));
 }

@@ -557,7 +557,10 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
     if (data.alphaBlendSupported && !data.isWindows9x) {
         // The soft shadow of the shadow renderer, drawn over the area (on
         // the DC itself, clipped to the area, where nothing else clips it).
-        CRuzaShadowRenderer renderer;
+        // Kept between calls: the renderer makes its shadow image again
+        // only when the depth, colour or brightness change (menus draw
+        // their shadow on every first paint). User-interface thread only.
+        static CRuzaShadowRenderer renderer;
         if (renderer.CreateShadow(d, clrBase, 100 - minBrightness, 100 - maxBrightness,
                                   CRuzaToolBarImages::IsRightToLeft(), 1.0, 0.25)) {
             const CRect frame(d, d, W + d, H + d);

@@ -4,6 +4,7 @@
 #include "afx/docview.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 // The frame list is made with the bar layer's shared objects.
 
@@ -64,4 +65,34 @@ BOOL CRuzaFrameImpl::ProcessPopupMenuKey(MSG* pMsg) {
     if (focusInMenu && focus != hwndMenu) return FALSE;
     menu->SendMessage(WM_KEYDOWN, pMsg->wParam, 0);
     return TRUE;
+}
+
+BOOL CRuzaFrameImpl::ProcessPopupMenuMouse(MSG* pMsg) {
+    switch (pMsg->message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        break;
+    default:
+        return FALSE;
+    }
+    CRuzaPopupMenu* active = CRuzaPopupMenu::GetActiveMenu();
+    if (active == NULL) return FALSE;
+    // Where the press happened, not where the pointer is by now.
+    const CPoint point(pMsg->pt);
+    CRuzaPopupMenu* outermost = active;
+    for (CRuzaPopupMenu* menu = active; menu != NULL; menu = menu->GetParentPopupMenu()) {
+        if (menu->HitTestArea(point) != CRuzaPopupMenu::OUTSIDE) return FALSE;
+        outermost = menu;
+    }
+    // A press on the item that opened the chain is the bar's to handle.
+    CRuzaToolbarMenuButton* root = outermost->GetParentButton();
+    CWnd* rootBar = root != NULL ? root->GetParentWnd() : NULL;
+    if (rootBar != NULL && rootBar->GetSafeHwnd() == pMsg->hwnd) return FALSE;
+    // The innermost menu closes its parents as it goes.
+    const BOOL passOn = active->DefaultMouseClickOnClose();
+    active->SendMessage(WM_CLOSE);
+    return !passOn;
 }

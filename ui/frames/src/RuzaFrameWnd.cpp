@@ -25,6 +25,6 @@ LRESULT CRuzaFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    if (CRuzaFrameImpl::ProcessPopupMenuKey(pMsg)) return TRUE;
+    if (CRuzaFrameImpl::ProcessPopupMenuKey(pMsg) || CRuzaFrameImpl::ProcessPopupMenuMouse(pMsg)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
 }

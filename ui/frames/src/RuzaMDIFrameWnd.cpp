@@ -25,6 +25,6 @@ LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    if (CRuzaFrameImpl::ProcessPopupMenuKey(pMsg)) return TRUE;
+    if (CRuzaFrameImpl::ProcessPopupMenuKey(pMsg) || CRuzaFrameImpl::ProcessPopupMenuMouse(pMsg)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }

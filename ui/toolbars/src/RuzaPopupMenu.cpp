@@ -158,6 +158,18 @@ LPCTSTR CRuzaPopupMenu::GetPopupWindowClass() {
 }
 
 // ---------------------------------------------------------------- Create
+namespace {
+// A window with WS_EX_LAYOUTRTL, or a child of one: children take their
+// parent's layout (the popup's own menu bar and its items included).
+BOOL IsLaidOutRightToLeft(CWnd* wnd) {
+    for (HWND hwnd = wnd != NULL ? wnd->GetSafeHwnd() : NULL; hwnd != NULL; hwnd = ::GetParent(hwnd)) {
+        if (::GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) return TRUE;
+        if (!(::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return FALSE;
+}
+}  // namespace
+
 BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked, BOOL ownMessage) {
     PlayMenuSound(RUZA_MENUSOUND_POPUP);
     LPCTSTR cls = GetPopupWindowClass();
@@ -177,8 +189,7 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
 
     DWORD style = WS_POPUP;
     if (m_pObjCustomize != NULL) style |= WS_CAPTION | WS_SYSMENU;
-    const BOOL parentRtl = parent != NULL && parent->GetSafeHwnd() != NULL &&
-                           (parent->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    const BOOL parentRtl = IsLaidOutRightToLeft(parent);
     if (parentRtl) m_bAnimationDisabled = TRUE;
     if (m_bAnimationDisabled) m_bAnimationIsDone = TRUE;
     const BOOL animate = WillAnimate();
@@ -724,7 +735,9 @@ CRuzaPopupMenu* CRuzaPopupMenu::GetMenuWithPendingChild() {
 
 CFrameWnd* CRuzaPopupMenu::GetPopupFrame() const {
     if (m_pGlobalTopLevelFrame != NULL) return DYNAMIC_DOWNCAST(CFrameWnd, m_pGlobalTopLevelFrame);
-    return GetSafeHwnd() != NULL ? GetTopLevelFrame() : NULL;
+    // The popup is a frame itself: its top-level frame is its parent's.
+    CWnd* parent = GetSafeHwnd() != NULL ? GetParent() : NULL;
+    return parent != NULL ? parent->GetTopLevelFrame() : NULL;
 }
 
 namespace {
@@ -756,17 +769,12 @@ BOOL CRuzaPopupMenu::ActivatePopupMenu(CFrameWnd* frame, CRuzaPopupMenu* menu) {
     }
     if (menu == NULL) return TRUE;
 
-    CWnd* holder = menu->GetParent();
-    (void)holder;
-    if (menu->m_pParentBtn != NULL && CRuzaMenuBar::IsShowAllCommands() == FALSE) {
-        CRuzaPopupMenuBar* bar = menu->GetMenuBar();
-        if (bar != NULL && bar->GetSafeHwnd() != NULL && !CRuzaMenuBar::IsShowAllCommands()) {
-            const int count = bar->GetCount();
-            CRuzaToolbarButton* last = count > 0 ? bar->GetButton(count - 1) : NULL;
-            const BOOL hidesItems = FALSE;  // the bar's own all-commands-shown flag comes with its import
-            if (hidesItems && (last == NULL || !last->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton))))
-                bar->InsertButton(CRuzaShowAllButton());
-        }
+    // A personalised menu that hides items ends with the show-all item.
+    CRuzaPopupMenuBar* bar = menu->GetMenuBar();
+    if (menu->m_pParentBtn != NULL && bar != NULL && !bar->AreAllCommandsShown()) {
+        const int count = bar->GetCount();
+        CRuzaToolbarButton* last = count > 0 ? bar->GetButton(count - 1) : NULL;
+        if (last == NULL || !last->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton))) bar->InsertButton(CRuzaShowAllButton());
     }
     if (menu->m_bTrackMode) m_pActivePopupMenu = menu;
     return TRUE;

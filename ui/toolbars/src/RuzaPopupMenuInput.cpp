@@ -75,8 +75,6 @@ void CRuzaPopupMenu::InsertRecentFiles() {
             previousSeparator = (item->m_nStyle & TBBS_SEPARATOR) != 0;
             continue;
         }
-        m_wndMenuBar.RemoveButton(index);
-
         TCHAR dir[MAX_PATH + 1] = {0};
         ::GetCurrentDirectory(MAX_PATH, dir);
         CString base = dir;
@@ -90,6 +88,9 @@ void CRuzaPopupMenu::InsertRecentFiles() {
             m_wndMenuBar.InsertButton(CRuzaToolbarMenuButton(kFirstRecentFile + i, NULL, -1, text), index + inserted);
             ++inserted;
         }
+        // Removed after the files went in: the bar drops a separator that
+        // a removal leaves doubled.
+        m_wndMenuBar.RemoveButton(index + inserted);
         if (inserted == 0 && previousSeparator) {
             CRuzaToolbarButton* next = m_wndMenuBar.GetButton(index);
             if (next != NULL && (next->m_nStyle & TBBS_SEPARATOR)) m_wndMenuBar.RemoveButton(index);
@@ -198,12 +199,16 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         break;
     case VK_LEFT: {
         CRuzaToolBar* parentBar = GetParentToolBar();
+        BOOL handled = FALSE;
         if (parentBar != NULL) {
             CRuzaDisableMenuAnimation noAnimation;
-            parentBar->PrevMenu();
-        } else if (m_pParentBtn != NULL && m_pParentBtn->IsDroppedDown()) {
-            CloseMenu(FALSE);
+            handled = parentBar->PrevMenu();
         }
+        // Our choice: a bar that cannot move to its previous menu still
+        // lets the key close this sub-menu, as a holder that is no bar does.
+        if (!handled && ::IsWindow(hwnd) && m_pParentBtn != NULL && m_pParentBtn->IsDroppedDown() &&
+            GetParentPopupMenu() != NULL)
+            CloseMenu(FALSE);
         return;
     }
     case VK_RIGHT: OnRightKey(); return;
@@ -234,7 +239,7 @@ void CRuzaPopupMenu::OnRightKey() {
     const HWND hwnd = GetSafeHwnd();
     CRuzaToolbarMenuButton* item = GetHighlightedMenuItem();
     const BOOL hasCommand = item != NULL && item->m_nID != 0 && item->m_nID != (UINT)-1;
-    const BOOL opened = item != NULL && !(hasCommand && !item->IsEmptyMenuAllowed()) && OpenItemMenu(item);
+    const BOOL opened = item != NULL && !(hasCommand && !item->IsEmptyMenuAllowed()) && item->OpenPopupMenu(NULL);
     if (!::IsWindow(hwnd)) return;
     if (!opened) {
         CRuzaToolBar* parentBar = GetParentToolBar();
@@ -250,12 +255,6 @@ void CRuzaPopupMenu::OnRightKey() {
     if (item == GetHighlightedMenuItem() && item->GetPopupMenu() != NULL &&
         item->GetPopupMenu()->GetSafeHwnd() != NULL)
         item->GetPopupMenu()->SendMessage(WM_KEYDOWN, VK_HOME);
-}
-
-BOOL CRuzaPopupMenu::OpenItemMenu(CRuzaToolbarMenuButton* item) {
-    // Items open their sub-menus themselves once the menu button can.
-    (void)item;
-    return FALSE;
 }
 
 void CRuzaPopupMenu::ScrollToHotItem(UINT) {

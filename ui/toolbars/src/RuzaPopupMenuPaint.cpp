@@ -10,8 +10,10 @@
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/display.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // The shadow's brightness steps handed to the look.
@@ -75,58 +77,79 @@ void CRuzaPopupMenu::DrawShadowStep(CDC* pDC, CRect& rect) {
                                                         &m_bmpShadowRight, rtl);
 }
 
-void CRuzaPopupMenu::CaptureScreenUnder() {
+namespace {
+// A copy of a part of the composed screen; FALSE when it cannot be made.
+BOOL CaptureScreenPart(CDC& screen, const CRect& part, CBitmap& bitmap) {
+    bitmap.DeleteObject();
+    if (part.IsRectEmpty()) return FALSE;
+    CDC mem;
+    if (!mem.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, part.Width(), part.Height()))
+        return FALSE;
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.BitBlt(0, 0, part.Width(), part.Height(), &screen, part.left, part.top, SRCCOPY);
+    mem.SelectObject(old);
+    return TRUE;
+}
+}  // namespace
+
+void CRuzaPopupMenu::CaptureScreenUnder(const CRect* rectWindow) {
     // The platform composes the screen from the windows' own surfaces, so
     // the screen under the shadow is taken while the popup does not cover
-    // it: before it is shown, and while RemoveShadow has it shrunk.
+    // it: before it is shown, and while RemoveShadow has it shrunk. Only
+    // the two strips are kept; a fade keeps the whole window's screen.
     m_bmpScreenUnder.DeleteObject();
-    if (m_iShadowSize == 0 || GetSafeHwnd() == NULL) return;
+    m_bmpUnderSide.DeleteObject();
+    m_bmpUnderBottom.DeleteObject();
+    const BOOL fade = !m_bAnimationIsDone && GetAnimationType() == FADE;
+    if ((m_iShadowSize == 0 && !fade) || GetSafeHwnd() == NULL) return;
     CRect window;
-    GetWindowRect(&window);
+    if (rectWindow != NULL)
+        window = *rectWindow;
+    else
+        GetWindowRect(&window);
     if (window.IsRectEmpty()) return;
+    const int d = m_iShadowSize;
+    m_rectUnderSide = IsRightToLeft() ? CRect(window.left, window.top, window.left + d, window.bottom)
+                                      : CRect(window.right - d, window.top, window.right, window.bottom);
+    m_rectUnderBottom = CRect(window.left, window.bottom - d, window.right, window.bottom);
+    // The screen DC reads the last composed screen: compose those parts now.
+    if (fade) {
+        TavComposeScreen(&window);
+    } else {
+        TavComposeScreen(&m_rectUnderSide);
+        TavComposeScreen(&m_rectUnderBottom);
+    }
     CDC screen;
     if (!screen.CreateDC(_T("DISPLAY"), NULL, NULL, NULL)) return;
-    CDC mem;
-    if (mem.CreateCompatibleDC(&screen) && m_bmpScreenUnder.CreateCompatibleBitmap(&screen, window.Width(), window.Height())) {
-        CBitmap* old = mem.SelectObject(&m_bmpScreenUnder);
-        mem.BitBlt(0, 0, window.Width(), window.Height(), &screen, window.left, window.top, SRCCOPY);
-        mem.SelectObject(old);
-        m_rectScreenUnder = window;
-    } else {
-        m_bmpScreenUnder.DeleteObject();
-    }
+    if (fade && CaptureScreenPart(screen, window, m_bmpScreenUnder)) m_rectScreenUnder = window;
+    if (d == 0) return;
+    CaptureScreenPart(screen, m_rectUnderSide, m_bmpUnderSide);
+    CaptureScreenPart(screen, m_rectUnderBottom, m_bmpUnderBottom);
 }
 
-void CRuzaPopupMenu::CopyScreenUnderShadow(CDC* pDC, const CRect& rectMenu) {
+void CRuzaPopupMenu::CopyScreenUnderShadow(CDC* pDC, const CRect&) {
     if (m_bmpShadowRight.GetSafeHandle() != NULL && m_bmpShadowBottom.GetSafeHandle() != NULL) return;
-    if (m_bmpScreenUnder.GetSafeHandle() == NULL) return;
     CRect window;
     GetWindowRect(&window);
     CDC mem;
     if (!mem.CreateCompatibleDC(pDC)) return;
-    CBitmap* old = mem.SelectObject(&m_bmpScreenUnder);
-    const CPoint from = window.TopLeft() - m_rectScreenUnder.TopLeft();
-    CRect client;
-    GetClientRect(&client);
-    const int d = m_iShadowSize;
     const BOOL rtl = IsRightToLeft();
-    // The right (left in rtl) strip and the bottom strip.
-    const CRect side = rtl ? CRect(client.left, client.top, client.left + d, client.bottom)
-                           : CRect(rectMenu.right, client.top, client.right, client.bottom);
-    const CRect bottom(client.left, rectMenu.bottom, client.right, client.bottom);
-    for (const CRect& strip : {side, bottom}) {
-        const int srcX = rtl ? window.Width() - strip.right + from.x : strip.left + from.x;
+    const std::pair<CBitmap*, CRect> strips[] = {{&m_bmpUnderSide, m_rectUnderSide},
+                                                 {&m_bmpUnderBottom, m_rectUnderBottom}};
+    for (const auto& [bitmap, place] : strips) {
+        if (bitmap->GetSafeHandle() == NULL) continue;
+        CBitmap* old = mem.SelectObject(bitmap);
         if (rtl) {
-            // The mirrored DC: columns run from the right edge.
-            for (int x = 0; x < strip.Width(); ++x)
-                pDC->BitBlt(strip.left + x, strip.top, 1, strip.Height(), &mem, srcX + strip.Width() - 1 - x,
-                            strip.top + from.y, SRCCOPY);
+            // The mirrored DC: client columns run from the window's right edge.
+            for (int x = 0; x < place.Width(); ++x)
+                pDC->BitBlt(window.right - 1 - (place.left + x), place.top - window.top, 1, place.Height(), &mem, x,
+                            0, SRCCOPY);
         } else {
-            pDC->BitBlt(strip.left, strip.top, strip.Width(), strip.Height(), &mem, srcX, strip.top + from.y,
+            pDC->BitBlt(place.left - window.left, place.top - window.top, place.Width(), place.Height(), &mem, 0, 0,
                         SRCCOPY);
         }
+        mem.SelectObject(old);
     }
-    mem.SelectObject(old);
 }
 
 void CRuzaPopupMenu::DrawLogoStep(CDC* pDC, const CRect& rect) {
@@ -354,18 +377,7 @@ void CRuzaPopupMenu::RemoveShadow(const RECT* rectScreen) {
         top->UpdateWindow();
         m_iShadowSize = d;
         // The strips are uncovered now: take the screen under them anew.
-        m_bmpScreenUnder.DeleteObject();
-        CDC screen;
-        if (screen.CreateDC(_T("DISPLAY"), NULL, NULL, NULL)) {
-            CDC mem;
-            if (mem.CreateCompatibleDC(&screen) &&
-                m_bmpScreenUnder.CreateCompatibleBitmap(&screen, window.Width(), window.Height())) {
-                CBitmap* old = mem.SelectObject(&m_bmpScreenUnder);
-                mem.BitBlt(0, 0, window.Width(), window.Height(), &screen, window.left, window.top, SRCCOPY);
-                mem.SelectObject(old);
-                m_rectScreenUnder = window;
-            }
-        }
+        CaptureScreenUnder(&window);
         SetWindowPos(NULL, window.left, window.top, window.Width(), window.Height(),
                      SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
         CRect client;

@@ -168,7 +168,9 @@ BOOL CRuzaToolbarMenuButton::OpenPopupMenu(CWnd* pWnd) {
 void CRuzaToolbarMenuButton::OnCancelMode() {
     CRuzaPopupMenu* popup = m_pPopupMenu;
     if (popup != NULL && ::IsWindow(popup->GetSafeHwnd())) {
-        if (popup->IsSendingCommand())
+        // The popup's bar (or the bar of a sub-menu below it) is running
+        // the chosen command: the popup closes itself afterwards.
+        if (popup->IsSendingCommand() || popup->GetMenuBar()->IsSendingCommand())
             return;
         CancelPopupItems(popup);
         popup->SaveToParentButton();

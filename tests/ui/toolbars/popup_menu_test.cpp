@@ -1,0 +1,829 @@
+// The popup menu window: creation and its failures, placement at the screen
+// edges, the chain of open menus, keys through the frame, deactivation,
+// the opening animation, the drawn shadow, commands and accessibility.
+#include "../controls/ControlsTestSupport.h"
+
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaDisableMenuAnimation.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaShadowWnd.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/display.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kFirstCommand = 1001;
+
+// A frame of the layer that records what it is told about popups and may
+// refuse them.
+class CPopupFrame : public CRuzaFrameWnd {
+public:
+    BOOL refuse = FALSE;
+    int shown = 0;
+    std::vector<BOOL> closedByEscape;
+    std::vector<std::pair<UINT, WPARAM>> commands;
+
+    BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) override {
+        ++shown;
+        if (refuse) return FALSE;
+        return CRuzaFrameWnd::OnShowPopupMenu(menu);
+    }
+    void OnClosePopupMenu(CRuzaPopupMenu* menu) override {
+        closedByEscape.push_back(menu->IsEscClose());
+        CRuzaFrameWnd::OnClosePopupMenu(menu);
+    }
+    // The frame object outlives its window in these tests.
+    void PostNcDestroy() override {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND || message == WM_SYSCOMMAND) {
+            commands.emplace_back(message, wParam);
+            return 0;
+        }
+        return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A menu of `count` commands "Item &n" from kFirstCommand on.
+HMENU MakeMenu(int count) {
+    HMENU menu = ::CreatePopupMenu();
+    for (int i = 0; i < count; ++i) {
+        CString text;
+        text.Format(_T("Item &%d"), i + 1);
+        ::AppendMenu(menu, MF_STRING, kFirstCommand + i, text);
+    }
+    return menu;
+}
+
+CRect WorkArea(CPoint near) {
+    MONITORINFO mi;
+    mi.cbSize = sizeof(mi);
+    ::GetMonitorInfo(::MonitorFromPoint(near, MONITOR_DEFAULTTONEAREST), &mi);
+    return CRect(mi.rcWork);
+}
+
+class PopupMenuTest : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        m_animation = CRuzaPopupMenu::m_AnimationType;
+        m_recentlyUsed = CRuzaMenuBar::IsRecentlyUsedMenus();
+        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400)));
+        // The test commands have no handlers; their items stay enabled.
+        frame.m_bAutoMenuEnable = FALSE;
+        frame.SetFocus();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        for (HWND hwnd : m_opened)
+            if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+        ctltest::Pump();
+        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
+        CRuzaPopupMenu::m_AnimationType = m_animation;
+        CRuzaMenuBar::SetRecentlyUsedMenus(m_recentlyUsed);
+        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+        ControlsTest::TearDown();
+    }
+
+    // A context menu of the frame at (x, y); NULL when Create failed (the
+    // object is deleted then, as its caller must).
+    CRuzaPopupMenu* Open(int x, int y, HMENU menu, std::function<void(CRuzaPopupMenu&)> before = nullptr,
+                         CWnd* parent = nullptr) {
+        auto* popup = new CRuzaPopupMenu;
+        if (before) before(*popup);
+        if (!popup->Create(parent != nullptr ? parent : &frame, x, y, menu, FALSE, TRUE)) {
+            delete popup;
+            return NULL;
+        }
+        m_opened.push_back(popup->GetSafeHwnd());
+        ctltest::Pump();
+        return popup;
+    }
+    static CRect WindowRect(CRuzaPopupMenu* popup) {
+        CRect rect;
+        popup->GetWindowRect(&rect);
+        return rect;
+    }
+
+    CPopupFrame frame;
+    std::vector<HWND> m_opened;
+    CRuzaPopupMenu::ANIMATION_TYPE m_animation = CRuzaPopupMenu::NO_ANIMATION;
+    BOOL m_recentlyUsed = TRUE;
+};
+
+// ---------------------------------------------------------------- placement
+TEST_F(PopupMenuTest, PlacementKeepsTheMenuOnTheScreen) {
+    const CRect screen = WorkArea(CPoint(200, 200));
+    struct Case {
+        const char* name;
+        CPoint at;  // (-1, -1): inside the parent
+        BOOL rightAlign;
+        // The expected anchor from the menu's size.
+        std::function<CPoint(CSize)> expected;
+        CRuzaPopupMenu::DropDirection drop;
+    };
+    const Case cases[] = {
+        {"inside", CPoint(200, 200), FALSE, [](CSize) { return CPoint(200, 200); },
+         CRuzaPopupMenu::DropDirection::None},
+        {"parent client", CPoint(-1, -1), FALSE, [](CSize) { return CPoint(105, 105); },
+         CRuzaPopupMenu::DropDirection::None},
+        {"right edge", CPoint(screen.right - 10, 200), FALSE,
+         [&](CSize size) { return CPoint(screen.right - size.cx - 1, 200); }, CRuzaPopupMenu::DropDirection::None},
+        {"bottom edge", CPoint(200, screen.bottom - 10), FALSE,
+         [&](CSize size) { return CPoint(200, screen.bottom - 10 - size.cy); }, CRuzaPopupMenu::DropDirection::None},
+        {"right aligned", CPoint(400, 200), TRUE, [](CSize size) { return CPoint(400 - size.cx + 1, 200); },
+         CRuzaPopupMenu::DropDirection::None},
+        {"right aligned at the left edge", CPoint(screen.left + 5, 200), TRUE,
+         [&](CSize) { return CPoint(screen.left, 200); }, CRuzaPopupMenu::DropDirection::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaPopupMenu* popup =
+            Open(c.at.x, c.at.y, MakeMenu(5), [&](CRuzaPopupMenu& p) { p.m_bRightAlign = c.rightAlign; });
+        ASSERT_NE(nullptr, popup);
+        const CSize size = popup->GetFinalSize();
+        const int d = popup->GetShadowDepth();
+        ASSERT_GT(size.cx, 0);
+        EXPECT_EQ(c.expected(size), popup->GetLocation());
+        EXPECT_EQ(c.drop, popup->GetDropDirection());
+        const CRect window = WindowRect(popup);
+        EXPECT_EQ(CRect(popup->GetLocation(), size + CSize(d, d)), window);
+        EXPECT_TRUE(screen.PtInRect(window.TopLeft()));
+        EXPECT_LE(window.right - d, screen.right);
+        popup->DestroyWindow();
+    }
+}
+
+TEST_F(PopupMenuTest, MaximumHeightCutsToWholeRowsAndScrolls) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(100); });
+    ASSERT_NE(nullptr, popup);
+    const int b = popup->GetBorderSize();
+    const int row = popup->GetMenuBar()->GetRowHeight();
+    ASSERT_GT(row, 0);
+    const int h = 100 - 2 * b;
+    EXPECT_EQ(h - h % row + 2 * b + 2, popup->GetFinalSize().cy);
+    if (row == 20 && b == 2) EXPECT_EQ(86, popup->GetFinalSize().cy) << "four rows plus border and 2 pixels";
+    EXPECT_TRUE(popup->IsScrollable());
+    EXPECT_TRUE(popup->IsHeightCut());
+    // The scroll-down button shows; scrolled to the top there is no up one.
+    EXPECT_FALSE(popup->GetScrollDownRect().IsRectEmpty());
+    EXPECT_TRUE(popup->GetScrollUpRect().IsRectEmpty());
+}
+
+TEST_F(PopupMenuTest, TooManyItemsForTheScreenAreCutToTheSpaceLeft) {
+    const CRect screen = WorkArea(CPoint(200, 200));
+    CRuzaPopupMenu* popup = Open(200, screen.top + 40, MakeMenu(400));
+    ASSERT_NE(nullptr, popup);
+    const CRect window = WindowRect(popup);
+    EXPECT_GE(window.top, screen.top);
+    EXPECT_LE(window.bottom - popup->GetShadowDepth(), screen.bottom);
+    EXPECT_TRUE(popup->IsScrollable());
+    EXPECT_TRUE(popup->IsHeightCut());
+}
+
+TEST_F(PopupMenuTest, SubMenusOpenBesideTheirParent) {
+    const CRect screen = WorkArea(CPoint(200, 200));
+    HMENU parentMenu = MakeMenu(3);
+    CRuzaPopupMenu* parent = Open(screen.right - 100, 200, parentMenu);
+    ASSERT_NE(nullptr, parent);
+    CRuzaToolbarMenuButton* item = parent->GetMenuItem(0);
+    ASSERT_NE(nullptr, item);
+    const CRect parentWindow = WindowRect(parent);
+    ASSERT_GT(parentWindow.right + parentWindow.Width(), screen.right);
+
+    // Too wide for the right side: the sub-menu opens on the parent's left.
+    // Items open their sub-menus to the right of the item.
+    auto asSubMenu = [&](CRuzaPopupMenu& p) {
+        p.m_pParentBtn = item;
+        p.m_DropDirection = CRuzaPopupMenu::DropDirection::Right;
+    };
+    ASSERT_EQ(parent->GetMenuBar(), item->GetParentWnd());
+    CRuzaPopupMenu* sub = Open(parentWindow.right, 200, MakeMenu(4), asSubMenu, parent->GetMenuBar());
+    ASSERT_NE(nullptr, sub);
+    item->m_pPopupMenu = sub;
+    EXPECT_EQ(parent, sub->GetParentPopupMenu());
+    EXPECT_EQ(parentWindow.left - sub->GetFinalSize().cx, sub->GetLocation().x);
+    EXPECT_EQ(CRuzaPopupMenu::DropDirection::Left, sub->GetDropDirection());
+    sub->CloseMenu(FALSE);
+    ctltest::Pump();
+    EXPECT_TRUE(::IsWindow(parent->GetSafeHwnd())) << "a sub-menu closed alone leaves its parent open";
+
+    // Too tall below its item: its last row lines up with the item's row.
+    CRuzaPopupMenu* low = Open(screen.left + 10, screen.bottom - 30, MakeMenu(8), asSubMenu, parent->GetMenuBar());
+    ASSERT_NE(nullptr, low);
+    item->m_pPopupMenu = low;
+    const int b = low->GetBorderSize();
+    const int row = low->GetMenuBar()->GetRowHeight();
+    EXPECT_EQ(screen.bottom - 30 - low->GetFinalSize().cy + row + 2 * b, low->GetLocation().y);
+    // A sub-menu destroyed after a command closes its whole chain.
+    const HWND parentHwnd = parent->GetSafeHwnd();
+    low->DestroyWindow();
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(parentHwnd));
+}
+
+TEST_F(PopupMenuTest, RightToLeftParentAnchorsTheRightEdgeAndNeverAnimates) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SLIDE);
+    CWnd rtl;
+    ASSERT_TRUE(rtl.CreateEx(WS_EX_LAYOUTRTL, AfxRegisterWndClass(0), _T("rtl"), WS_POPUP | WS_VISIBLE, 100, 100, 300,
+                             200, nullptr, nullptr));
+    CRuzaPopupMenu* popup = Open(500, 200, MakeMenu(4), nullptr, &rtl);
+    ASSERT_NE(nullptr, popup);
+    EXPECT_TRUE(popup->GetExStyle() & WS_EX_LAYOUTRTL);
+    EXPECT_TRUE(popup->IsAnimationDisabled());
+    EXPECT_TRUE(popup->IsAnimationDone());
+    const CRect window = WindowRect(popup);
+    EXPECT_EQ(500, window.right);
+    popup->DestroyWindow();
+    rtl.DestroyWindow();
+}
+
+// ---------------------------------------------------------------- creation failures
+TEST_F(PopupMenuTest, FailedCreateLeavesTheObjectToItsCaller) {
+    // The frame refuses: Create answers FALSE and the caller deletes (a
+    // second delete would show under the sanitizer).
+    frame.refuse = TRUE;
+    auto* refused = new CRuzaPopupMenu;
+    EXPECT_FALSE(refused->Create(&frame, 200, 200, MakeMenu(3), FALSE, FALSE));
+    EXPECT_EQ(NULL, refused->GetSafeHwnd());
+    EXPECT_EQ(1, frame.shown);
+    EXPECT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu());
+    EXPECT_TRUE(frame.closedByEscape.empty()) << "a popup never shown is not reported closed";
+    delete refused;
+    frame.refuse = FALSE;
+
+    // A menu handle that is no menu cannot be imported.
+    HMENU gone = MakeMenu(2);
+    ::DestroyMenu(gone);
+    auto* bad = new CRuzaPopupMenu;
+    bad->m_bAutoDestroy = FALSE;
+    EXPECT_FALSE(bad->Create(&frame, 200, 200, gone, FALSE, FALSE));
+    EXPECT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu());
+    delete bad;
+
+    // Sizes of 0 (an empty menu) still open a sound, visible menu.
+    CRuzaPopupMenu* empty = Open(200, 200, ::CreatePopupMenu());
+    ASSERT_NE(nullptr, empty);
+    EXPECT_GT(empty->GetFinalSize().cx, 0);
+    EXPECT_GT(empty->GetFinalSize().cy, 0);
+}
+
+TEST_F(PopupMenuTest, OwnedMenuHandleGoesWithThePopup) {
+    HMENU owned = MakeMenu(2);
+    CRuzaPopupMenu* popup = Open(200, 200, owned);
+    ASSERT_NE(nullptr, popup);
+    popup->DestroyWindow();
+    ctltest::Pump();
+    EXPECT_FALSE(::IsMenu(owned));
+
+    HMENU kept = MakeMenu(2);
+    popup = Open(200, 200, kept, [](CRuzaPopupMenu& p) { p.m_bAutoDestroy = FALSE; });
+    ASSERT_NE(nullptr, popup);
+    popup->DestroyWindow();
+    ctltest::Pump();
+    EXPECT_TRUE(::IsMenu(kept));
+    ::DestroyMenu(kept);
+}
+
+// ---------------------------------------------------------------- closing
+TEST_F(PopupMenuTest, EscapeThroughTheFrameClosesTheMenu) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(3));
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ(popup, CRuzaPopupMenu::GetActiveMenu());
+    const HWND hwnd = popup->GetSafeHwnd();
+    ASSERT_EQ(frame.GetSafeHwnd(), ::GetFocus());
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu());
+    ASSERT_EQ(1u, frame.closedByEscape.size());
+    EXPECT_TRUE(frame.closedByEscape[0]);
+}
+
+TEST_F(PopupMenuTest, DeactivationClosesUnlessACommandIsBeingSent) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(3));
+    ASSERT_NE(nullptr, popup);
+    const HWND hwnd = popup->GetSafeHwnd();
+    popup->m_bSendingCommand = TRUE;
+    popup->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    ctltest::Pump();
+    ASSERT_TRUE(::IsWindow(hwnd));
+    popup->m_bSendingCommand = FALSE;
+    popup->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    ctltest::Pump();
+    EXPECT_TRUE(::IsWindow(hwnd)) << "activation keeps it";
+    popup->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+TEST_F(PopupMenuTest, NestedSuspensionsOfPersonalisedMenusPutTheSwitchBackAtTheLast) {
+    CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+    CRuzaPopupMenu* outer = Open(200, 200, MakeMenu(2));
+    CRuzaPopupMenu* inner = Open(300, 250, MakeMenu(2));
+    ASSERT_NE(nullptr, outer);
+    ASSERT_NE(nullptr, inner);
+    outer->SuspendRecentlyUsedMenus();
+    inner->SuspendRecentlyUsedMenus();
+    EXPECT_FALSE(CRuzaMenuBar::IsRecentlyUsedMenus());
+    inner->DestroyWindow();
+    EXPECT_FALSE(CRuzaMenuBar::IsRecentlyUsedMenus()) << "the outer menu still needs every item";
+    outer->DestroyWindow();
+    EXPECT_TRUE(CRuzaMenuBar::IsRecentlyUsedMenus());
+    EXPECT_EQ(0, CRuzaPopupMenu::GetRecentlyUsedSuspendCount());
+}
+
+// ---------------------------------------------------------------- animation
+TEST_F(PopupMenuTest, FollowTheSystemSurvivesDisablingTheAnimation) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+    GetGlobalData().menuAnimation = TRUE;
+    GetGlobalData().menuFade = FALSE;
+    EXPECT_EQ(CRuzaPopupMenu::SLIDE, CRuzaPopupMenu::GetAnimationType());
+    {
+        CRuzaDisableMenuAnimation off;
+        EXPECT_EQ(CRuzaPopupMenu::NO_ANIMATION, CRuzaPopupMenu::GetAnimationType());
+    }
+    EXPECT_EQ(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION, CRuzaPopupMenu::GetAnimationType(TRUE));
+
+    // The Right key on an item without a sub-menu switches it off for the
+    // duration and puts the raw value back.
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(2), [](CRuzaPopupMenu& p) { p.DisableAnimation(); });
+    ASSERT_NE(nullptr, popup);
+    ctltest::Key(VK_RIGHT);
+    EXPECT_EQ(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION, CRuzaPopupMenu::GetAnimationType(TRUE));
+    GetGlobalData().menuAnimation = FALSE;
+    EXPECT_EQ(CRuzaPopupMenu::NO_ANIMATION, CRuzaPopupMenu::GetAnimationType());
+}
+
+TEST_F(PopupMenuTest, SlideGrowsByElapsedRowsUntilTheMenuIsUncovered) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SLIDE);
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(12));
+    ASSERT_NE(nullptr, popup);
+    const int row = popup->GetMenuBar()->GetRowHeight();
+    ASSERT_FALSE(popup->IsAnimationDone());
+    EXPECT_EQ(row, popup->GetAnimatedSize().cy);
+    EXPECT_FALSE(popup->GetMenuBar()->IsWindowVisible()) << "the items wait for the animation";
+    // 45 ms after the start: three rows more (45 / 15 + 0.5).
+    TavAdvanceClock(45);
+    ctltest::Pump();
+    EXPECT_EQ(4 * row, popup->GetAnimatedSize().cy);
+    for (int i = 0; i < 40 && !popup->IsAnimationDone(); ++i) ctltest::Advance(15, 15);
+    EXPECT_TRUE(popup->IsAnimationDone());
+    EXPECT_TRUE(popup->GetMenuBar()->IsWindowVisible());
+    const int d = popup->GetShadowDepth();
+    EXPECT_EQ(popup->GetFinalSize() + CSize(d, d), popup->GetAnimatedSize());
+}
+
+TEST_F(PopupMenuTest, FadeStepsTenPercentATick) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::FADE);
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(3));
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ(0, popup->GetFadePercent());
+    ctltest::Advance(15, 15);
+    EXPECT_EQ(10, popup->GetFadePercent());
+    for (int i = 0; i < 20 && !popup->IsAnimationDone(); ++i) ctltest::Advance(15, 15);
+    EXPECT_TRUE(popup->IsAnimationDone());
+    EXPECT_GT(popup->GetFadePercent(), 100);
+}
+
+// ---------------------------------------------------------------- drawn shadow
+class PopupShadowTest : public PopupMenuTest {
+protected:
+    void SetUp() override {
+        PopupMenuTest::SetUp();
+        m_brush.CreateSolidBrush(kGround);
+        ASSERT_TRUE(ground.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)m_brush.GetSafeHandle()), _T("ground"),
+                                    WS_POPUP | WS_VISIBLE, 0, 0, 700, 600, nullptr, nullptr));
+        ground.UpdateWindow();
+        frame.ShowWindow(SW_HIDE);
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        ground.DestroyWindow();
+        PopupMenuTest::TearDown();
+    }
+    static constexpr COLORREF kGround = RGB(0, 200, 0);
+    CBrush m_brush;
+    CWnd ground;
+};
+
+TEST_F(PopupShadowTest, ShadowDarkensTheScreenBesideAndBelowTheMenu) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(6), nullptr, &ground);
+    ASSERT_NE(nullptr, popup);
+    popup->UpdateWindow();
+    const int d = popup->GetShadowDepth();
+    ASSERT_GT(d, 0);
+    const CRect window = WindowRect(popup);
+    const CRect menu(window.left, window.top, window.right - d, window.bottom - d);
+    // The frame is the look's.
+    EXPECT_EQ(GetGlobalData().colorBarLight, TavGetScreenPixel(menu.left, menu.top));
+    EXPECT_EQ(GetGlobalData().colorBarDarkShadow, TavGetScreenPixel(menu.right - 1, menu.bottom - 1));
+    // Beside and below the menu the ground shows, darker.
+    for (CPoint probe : {CPoint(menu.right + 1, menu.CenterPoint().y), CPoint(menu.CenterPoint().x, menu.bottom + 1)}) {
+        const COLORREF pixel = TavGetScreenPixel(probe.x, probe.y);
+        EXPECT_LT(GetRValue(pixel), 40) << probe.x << "," << probe.y;
+        EXPECT_LT(GetGValue(pixel), 200) << probe.x << "," << probe.y;
+        EXPECT_GT(GetGValue(pixel), 60) << probe.x << "," << probe.y;
+    }
+    // The strip's top corner is the ground as it was.
+    EXPECT_EQ(kGround, TavGetScreenPixel(menu.right + d - 1, menu.top));
+    // Repaints reuse the shadowed strips.
+    EXPECT_NE(nullptr, popup->GetSavedShadowRight().GetSafeHandle());
+    EXPECT_NE(nullptr, popup->GetSavedShadowBottom().GetSafeHandle());
+    const COLORREF before = TavGetScreenPixel(menu.right + 1, menu.CenterPoint().y);
+    popup->Invalidate();
+    popup->UpdateWindow();
+    EXPECT_EQ(before, TavGetScreenPixel(menu.right + 1, menu.CenterPoint().y));
+}
+
+TEST_F(PopupShadowTest, RemovingTheShadowCapturesTheChangedScreen) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(6), nullptr, &ground);
+    ASSERT_NE(nullptr, popup);
+    popup->UpdateWindow();
+    const int d = popup->GetShadowDepth();
+    const CRect window = WindowRect(popup);
+    const CPoint probe(window.right - d + 1, window.CenterPoint().y);
+    const COLORREF green = TavGetScreenPixel(probe.x, probe.y);
+    // The ground turns blue under the open menu.
+    CBrush blue;
+    blue.CreateSolidBrush(RGB(0, 0, 200));
+    ::SetClassLongPtr(ground.GetSafeHwnd(), GCLP_HBRBACKGROUND, (LONG_PTR)blue.GetSafeHandle());
+    CRuzaPopupMenu::m_pActivePopupMenu = popup;
+    const CRect strip(probe, CSize(1, 1));
+    CRuzaPopupMenu::UpdateAllShadows(&strip);
+    ctltest::Pump();
+    const COLORREF now = TavGetScreenPixel(probe.x, probe.y);
+    EXPECT_NE(green, now);
+    EXPECT_GT(GetBValue(now), 60);
+    EXPECT_LT(GetGValue(now), 40);
+    EXPECT_EQ(window, WindowRect(popup)) << "the menu keeps its size";
+    ::SetClassLongPtr(ground.GetSafeHwnd(), GCLP_HBRBACKGROUND, (LONG_PTR)m_brush.GetSafeHandle());
+}
+
+// ---------------------------------------------------------------- commands, areas, accessibility
+TEST_F(PopupMenuTest, CommandsReachTheMessageWindowAsSystemOrPlainCommands) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(2));
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ(&frame, popup->GetMessageWnd());
+    struct Case {
+        UINT id;
+        UINT message;
+    };
+    for (const Case& c : {Case{0xF000, WM_SYSCOMMAND}, Case{0xF1EF, WM_SYSCOMMAND}, Case{0xF1F0, WM_COMMAND},
+                          Case{0xEFFF, WM_COMMAND}, Case{kFirstCommand, WM_COMMAND}}) {
+        frame.commands.clear();
+        EXPECT_TRUE(popup->PostCommand(c.id));
+        ctltest::Pump();
+        ASSERT_EQ(1u, frame.commands.size()) << c.id;
+        EXPECT_EQ(c.message, frame.commands[0].first) << c.id;
+        EXPECT_EQ(c.id, frame.commands[0].second);
+    }
+    popup->SetMessageWnd(NULL);
+    EXPECT_FALSE(popup->PostCommand(kFirstCommand)) << "without a message window the bar takes other routes";
+}
+
+TEST_F(PopupMenuTest, HitAreasOfTheMenu) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(4));
+    ASSERT_NE(nullptr, popup);
+    const int d = popup->GetShadowDepth();
+    ASSERT_GT(d, 0);
+    const CRect window = WindowRect(popup);
+    struct Case {
+        CPoint at;
+        int area;
+    };
+    for (const Case& c : {Case{window.CenterPoint(), CRuzaPopupMenu::MENU},
+                          Case{CPoint(window.right - 1, window.CenterPoint().y), CRuzaPopupMenu::SHADOW_RIGHT},
+                          Case{CPoint(window.CenterPoint().x, window.bottom - 1), CRuzaPopupMenu::SHADOW_BOTTOM},
+                          Case{CPoint(window.left - 5, window.top), CRuzaPopupMenu::OUTSIDE}})
+        EXPECT_EQ(c.area, popup->HitTestArea(c.at)) << c.at.x << "," << c.at.y;
+}
+
+TEST_F(PopupMenuTest, AccessibleAnswersOfThePopup) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(2));
+    ASSERT_NE(nullptr, popup);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    ASSERT_EQ(S_OK, popup->get_accRole(self, &role));
+    EXPECT_EQ(ROLE_SYSTEM_MENUPOPUP, role.lVal);
+    VARIANT state;
+    ASSERT_EQ(S_OK, popup->get_accState(self, &state));
+    EXPECT_EQ(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED, state.lVal);
+    BSTR name = NULL;
+    ASSERT_EQ(S_OK, popup->get_accName(self, &name));
+    EXPECT_EQ(std::wstring(L"PopupMenu"), std::wstring(name));
+    ::SysFreeString(name);
+    long children = 0;
+    EXPECT_EQ(S_OK, popup->get_accChildCount(&children));
+    EXPECT_EQ(1, children);
+    EXPECT_EQ(E_INVALIDARG, popup->get_accName(self, NULL));
+    EXPECT_EQ(E_INVALIDARG, popup->get_accChildCount(NULL));
+}
+
+TEST_F(PopupMenuTest, ResizeSettingsOfTheGripper) {
+    CRuzaPopupMenu* both = Open(200, 200, MakeMenu(4), [](CRuzaPopupMenu& p) { p.EnableResize(CSize(80, 30)); });
+    ASSERT_NE(nullptr, both);
+    const int b = both->GetBorderSize();
+    EXPECT_EQ(12, both->GetGripperRect().Height());
+    EXPECT_EQ(both->GetFinalSize().cy - b, both->GetGripperRect().bottom) << "at the bottom";
+    CRect window = WindowRect(both);
+    CPoint corner(window.left + both->GetGripperRect().right - 2, window.top + both->GetGripperRect().CenterPoint().y);
+    EXPECT_EQ(HTBOTTOMRIGHT, both->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)));
+    CRuzaPopupMenu* vert = Open(200, 200, MakeMenu(4), [](CRuzaPopupMenu& p) { p.EnableVertResize(40); });
+    ASSERT_NE(nullptr, vert);
+    EXPECT_EQ(9, vert->GetGripperRect().Height());
+    window = WindowRect(vert);
+    CPoint middle(window.left + vert->GetGripperRect().CenterPoint().x,
+                  window.top + vert->GetGripperRect().CenterPoint().y);
+    EXPECT_EQ(HTBOTTOM, vert->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(middle.x, middle.y)));
+}
+
+}  // namespace
+
+namespace {
+
+// The application whose recent-file list the menus show.
+CWinApp theApp(_T("PopupMenuTest"));
+
+// A command, a separator, the recent-file placeholder, a separator and
+// another command.
+HMENU MakeFileMenu() {
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, kFirstCommand, _T("&Open"));
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING, 0xE110, _T("Recent File"));
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING, kFirstCommand + 1, _T("E&xit"));
+    return menu;
+}
+
+std::vector<UINT> ItemIds(CRuzaPopupMenu* popup) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < popup->GetMenuBar()->GetCount(); ++i) ids.push_back(popup->GetMenuBar()->GetItemID(i));
+    return ids;
+}
+
+TEST_F(PopupMenuTest, RecentFilesReplaceTheirPlaceholder) {
+    CRecentFileList list(0, _T("Recent File List"), _T("File%d"), 4);
+    theApp.m_pRecentFileList = &list;
+    list.m_arrNames[0] = _T("/tmp/papers/a.pdf");
+    list.m_arrNames[1] = _T("/tmp/papers/b.pdf");
+    list.m_arrNames[2] = _T("/tmp/papers/c.pdf");
+    CRuzaPopupMenu* popup = Open(200, 200, MakeFileMenu());
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ((std::vector<UINT>{kFirstCommand, 0, 0xE110, 0xE111, 0xE112, 0, kFirstCommand + 1}), ItemIds(popup));
+    for (int i = 0; i < 3; ++i) {
+        const CString text = popup->GetMenuBar()->GetButtonText(2 + i);
+        CString prefix;
+        prefix.Format(_T("&%d "), i + 1);
+        EXPECT_EQ(0, text.Find(prefix)) << (LPCTSTR)text;
+        EXPECT_NE(-1, text.Find(CString(TCHAR('a' + i)) + _T(".pdf"))) << (LPCTSTR)text;
+    }
+    popup->DestroyWindow();
+
+    // Without files the placeholder and the second separator go.
+    for (int i = 0; i < 4; ++i) list.m_arrNames[i].Empty();
+    popup = Open(200, 200, MakeFileMenu());
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ((std::vector<UINT>{kFirstCommand, 0, kFirstCommand + 1}), ItemIds(popup));
+    popup->DestroyWindow();
+
+    // Another text or command is no placeholder.
+    HMENU other = ::CreatePopupMenu();
+    ::AppendMenu(other, MF_STRING, 0xE110, _T("recent file"));
+    ::AppendMenu(other, MF_STRING, 0xE111, _T("Recent File"));
+    popup = Open(200, 200, other);
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ((std::vector<UINT>{0xE110, 0xE111}), ItemIds(popup));
+    theApp.m_pRecentFileList = NULL;
+}
+
+}  // namespace
+
+namespace {
+
+// A menu whose second item opens a sub-menu of three commands.
+HMENU MakeMenuWithSubMenu() {
+    HMENU menu = MakeMenu(3);
+    HMENU sub = ::CreatePopupMenu();
+    for (int i = 0; i < 3; ++i) ::AppendMenu(sub, MF_STRING, 2001 + i, _T("Sub item"));
+    ::InsertMenu(menu, 1, MF_BYPOSITION | MF_POPUP, (UINT_PTR)sub, _T("&More"));
+    return menu;
+}
+
+TEST_F(PopupMenuTest, ArrowsAndEnterThroughTheFrameSendTheCommand) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(4));
+    ASSERT_NE(nullptr, popup);
+    const HWND hwnd = popup->GetSafeHwnd();
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_DOWN);
+    EXPECT_EQ(1, popup->GetMenuBar()->GetHotIndex());
+    EXPECT_EQ(0u, popup->GetMenuBar()->GetButtonStyle(1) & TBBS_DISABLED);
+    ctltest::Key(VK_RETURN);
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd)) << "a command closes the menu";
+    ASSERT_EQ(1u, frame.commands.size());
+    EXPECT_EQ(std::make_pair((UINT)WM_COMMAND, (WPARAM)(kFirstCommand + 1)), frame.commands[0]);
+}
+
+TEST_F(PopupMenuTest, MnemonicThroughTheFrameSendsItsCommand) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(4));
+    ASSERT_NE(nullptr, popup);
+    ctltest::Key('3');
+    ctltest::Pump();
+    ASSERT_EQ(1u, frame.commands.size());
+    EXPECT_EQ((WPARAM)(kFirstCommand + 2), frame.commands[0].second);
+}
+
+TEST_F(PopupMenuTest, RightOpensTheSubMenuAndEscapeClosesOnlyIt) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenuWithSubMenu());
+    ASSERT_NE(nullptr, popup);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_DOWN);
+    ASSERT_EQ(1, popup->GetMenuBar()->GetHotIndex());
+    ctltest::Key(VK_RIGHT);
+    CRuzaPopupMenu* sub = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(nullptr, sub);
+    ASSERT_NE(popup, sub);
+    EXPECT_EQ(popup, sub->GetParentPopupMenu());
+    EXPECT_EQ(0, sub->GetMenuBar()->GetHotIndex()) << "Home selects the sub-menu's first item";
+    const HWND subHwnd = sub->GetSafeHwnd();
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_FALSE(::IsWindow(subHwnd));
+    EXPECT_TRUE(::IsWindow(popup->GetSafeHwnd()));
+    EXPECT_EQ(popup, CRuzaPopupMenu::GetActiveMenu()) << "the parent is active again";
+
+    // Left closes a sub-menu too, leaving the parent open.
+    ctltest::Key(VK_RIGHT);
+    sub = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(popup, sub);
+    const HWND again = sub->GetSafeHwnd();
+    ctltest::Key(VK_LEFT);
+    EXPECT_FALSE(::IsWindow(again));
+    EXPECT_TRUE(::IsWindow(popup->GetSafeHwnd()));
+}
+
+TEST_F(PopupMenuTest, RightToLeftSwapsLeftAndRight) {
+    frame.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    CRuzaPopupMenu* popup = Open(500, 200, MakeMenuWithSubMenu());
+    ASSERT_NE(nullptr, popup);
+    ASSERT_TRUE(popup->GetExStyle() & WS_EX_LAYOUTRTL);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_LEFT);
+    CRuzaPopupMenu* sub = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(nullptr, sub);
+    EXPECT_NE(popup, sub) << "Left opens the sub-menu in a right-to-left menu";
+    ctltest::Key(VK_RIGHT);
+    EXPECT_EQ(popup, CRuzaPopupMenu::GetActiveMenu()) << "and Right closes it";
+    frame.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+}
+
+TEST_F(PopupMenuTest, WheelScrollsWholeNotchesOfTheActiveMenu) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(150); });
+    ASSERT_NE(nullptr, popup);
+    ASSERT_TRUE(popup->IsScrollable());
+    ASSERT_EQ(popup, CRuzaPopupMenu::GetActiveMenu());
+    popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-240), MAKELPARAM(250, 200));
+    EXPECT_EQ(2, popup->GetMenuBar()->GetScrollOffset());
+    popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)100), MAKELPARAM(250, 200));
+    EXPECT_EQ(2, popup->GetMenuBar()->GetScrollOffset()) << "less than a notch";
+    popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)120), MAKELPARAM(250, 200));
+    EXPECT_EQ(1, popup->GetMenuBar()->GetScrollOffset());
+    EXPECT_FALSE(popup->GetScrollUpRect().IsRectEmpty()) << "scrolled down, the up button shows";
+    // A menu that is not the active one swallows the wheel.
+    CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+    EXPECT_TRUE(popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), MAKELPARAM(250, 200)));
+    EXPECT_EQ(1, popup->GetMenuBar()->GetScrollOffset());
+}
+
+TEST_F(PopupMenuTest, ScrollButtonsScrollWhileThePointerRestsOnThem) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(150); });
+    ASSERT_NE(nullptr, popup);
+    const CRect down = popup->GetScrollDownRect();
+    ASSERT_FALSE(down.IsRectEmpty());
+    ctltest::MouseMove(*popup, down.CenterPoint());
+    EXPECT_EQ(1, popup->GetScrollMode());
+    ctltest::Advance(80, 80);
+    EXPECT_EQ(1, popup->GetMenuBar()->GetScrollOffset());
+    ctltest::Advance(80, 80);
+    EXPECT_EQ(2, popup->GetMenuBar()->GetScrollOffset());
+    // Away from the buttons the next tick stops.
+    ctltest::MouseMove(*popup, CPoint(popup->GetFinalSize().cx / 2, popup->GetFinalSize().cy / 2));
+    ctltest::Advance(80, 80);
+    EXPECT_EQ(0, popup->GetScrollMode());
+    ctltest::Advance(160, 80);
+    EXPECT_EQ(2, popup->GetMenuBar()->GetScrollOffset());
+}
+
+TEST_F(PopupMenuTest, KeyboardScrollingFollowsTheHotItemAndNeverGoesNegative) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(150); });
+    ASSERT_NE(nullptr, popup);
+    ctltest::Key(VK_END);
+    EXPECT_EQ(29, popup->GetMenuBar()->GetHotIndex());
+    const int bottom = popup->GetMenuBar()->GetScrollOffset();
+    EXPECT_GT(bottom, 0);
+    CRect item;
+    popup->GetMenuBar()->GetItemRect(29, &item);
+    CRect client;
+    popup->GetMenuBar()->GetClientRect(&client);
+    EXPECT_LE(item.bottom, client.bottom) << "the last item is in view";
+    ctltest::Key(VK_HOME);
+    EXPECT_EQ(0, popup->GetMenuBar()->GetScrollOffset());
+    ctltest::Key(VK_UP);  // wraps to the last item
+    ctltest::Key(VK_HOME);
+    EXPECT_GE(popup->GetMenuBar()->GetScrollOffset(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupMenuTest, ClickOutsideClosesTheWholeChain) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenuWithSubMenu());
+    ASSERT_NE(nullptr, popup);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_DOWN);
+    ctltest::Key(VK_RIGHT);
+    CRuzaPopupMenu* sub = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(popup, sub);
+    const HWND popupHwnd = popup->GetSafeHwnd(), subHwnd = sub->GetSafeHwnd();
+    // A press inside a menu of the chain keeps it.
+    ctltest::Click(*popup, CPoint(3, 3));
+    ASSERT_TRUE(::IsWindow(subHwnd));
+    // A press on the frame outside both closes them.
+    ctltest::Click(frame, CPoint(380, 280));
+    EXPECT_FALSE(::IsWindow(subHwnd));
+    EXPECT_FALSE(::IsWindow(popupHwnd));
+    EXPECT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu());
+    EXPECT_TRUE(frame.commands.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Presses at a screen point, moves by `by` and releases, all queued before
+// the press is handled: the resize loop reads the rest itself.
+void DragFrom(CPoint screen, CSize by) {
+    TavAdvanceClock(1000);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen.x, screen.y);
+    TavMouseInput(MOUSEEVENTF_MOVE, screen.x + by.cx / 2, screen.y + by.cy / 2);
+    TavMouseInput(MOUSEEVENTF_MOVE, screen.x + by.cx, screen.y + by.cy);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen.x + by.cx, screen.y + by.cy);
+    ctltest::Pump();
+}
+
+TEST_F(PopupMenuTest, GripperResizesThroughTheMouse) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(20), [](CRuzaPopupMenu& p) { p.EnableVertResize(40); });
+    ASSERT_NE(nullptr, popup);
+    const CRect before = WindowRect(popup);
+    const CRect gripper = popup->GetGripperRect();
+    CPoint grip(before.left + gripper.CenterPoint().x, before.top + gripper.CenterPoint().y);
+    // Shorter by 60 pixels: the width stays, the menu scrolls.
+    DragFrom(grip, CSize(25, -60));
+    EXPECT_TRUE(popup->WasResized());
+    EXPECT_FALSE(popup->IsResizing());
+    const CRect after = WindowRect(popup);
+    EXPECT_EQ(before.Width(), after.Width()) << "vertical resizing keeps the width";
+    const int d = popup->GetShadowDepth();
+    EXPECT_EQ(grip.y - 60 - before.top + gripper.Height() + d, after.Height()) << "the gripper follows the pointer";
+    EXPECT_TRUE(popup->IsScrollable() || popup->IsScrollDownAvailable());
+    // Not below the minimum height.
+    grip = CPoint(after.left + popup->GetGripperRect().CenterPoint().x,
+                  after.top + popup->GetGripperRect().CenterPoint().y);
+    const HWND hwnd = popup->GetSafeHwnd();
+    DragFrom(grip, CSize(0, -2000));
+    ASSERT_TRUE(::IsWindow(hwnd));
+    EXPECT_GE(WindowRect(popup).Height() - popup->GetShadowDepth(), 40)
+        << popup->GetFinalSize().cx << "x" << popup->GetFinalSize().cy << " " << WindowRect(popup).top;
+}
+
+TEST_F(PopupMenuTest, ResizeLoopSurvivesTheMenuClosingUnderIt) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(20), [](CRuzaPopupMenu& p) { p.EnableVertResize(40); });
+    ASSERT_NE(nullptr, popup);
+    const HWND hwnd = popup->GetSafeHwnd();
+    const CRect window = WindowRect(popup);
+    CPoint grip(window.left + popup->GetGripperRect().CenterPoint().x,
+                window.top + popup->GetGripperRect().CenterPoint().y);
+    // A message the loop dispatches closes the menu.
+    popup->PostMessage(WM_CLOSE);
+    TavAdvanceClock(1000);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, grip.x, grip.y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, grip.x, grip.y + 10);
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+}  // namespace
