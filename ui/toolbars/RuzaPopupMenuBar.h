@@ -38,6 +38,11 @@ public:
 
     // ------------------------------------------------------------ overrides
     INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOW* ti) const override;
+    // The bar answers as a menu popup; its items as the toolbar's do.
+    HRESULT get_accParent(IDispatch** ppdispParent) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
     void AdjustLayout() override;
     BOOL IsListedInBarsMenu() const override { return FALSE; }
     // The size of the whole item list; fills the column right edges.
@@ -60,7 +65,10 @@ public:
     BOOL AllowHighlightDisabled() const override;
     BOOL AllowShowOnList() const override { return FALSE; }
     void DrawSeparator(CDC* pDC, const CRect& rect, BOOL horz) override;
+    // A dropped button becomes a menu item; NULL when it cannot.
+    CRuzaToolbarButton* CreateDroppedButton(COleDataObject* data) override;
     BOOL OnKey(UINT vk) override;
+    void EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu) override;
     void GetButtonPaintRect(CRuzaToolbarButton* button, CRect& rect, BOOL wrapStrip) const override;
     void ShowCommandMessageString(UINT id) override;
     BOOL AllowAltCustomization() const override { return FALSE; }
@@ -97,6 +105,9 @@ public:
     BOOL IsTrackMode() const { return m_bTrackMode; }
     CRuzaToolbarMenuButton* GetDelayedOpenButton() const { return m_pDelayedPopupMenuButton; }
     CRuzaToolbarMenuButton* GetDelayedCloseButton() const { return m_pDelayedClosePopupMenuButton; }
+    // A menu item made from a toolbar button; NULL when the button gives
+    // none (no text).
+    static CRuzaToolbarMenuButton* MakeMenuItemFrom(CRuzaToolbarButton* button);
     // The popup window holding the bar; NULL elsewhere.
     CRuzaPopupMenu* GetParentPopup() const;
 

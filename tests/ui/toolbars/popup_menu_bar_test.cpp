@@ -6,6 +6,10 @@
 
 #include "res/quillon.h"
 #include "ui/toolbars/RuzaCmdUsageCount.h"
+#include "ui/toolbars/RuzaCommandManager.h"
+#include "afx/menu.h"
+
+#include <memory>
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "user/menu.h"
 #include "registry/registry.h"
@@ -491,4 +495,77 @@ TEST_F(PopupMenuBarTest, TheDropIndexFollowsThePointerBetweenItems) {
     bar.SetPaletteMode(TRUE);
     EXPECT_EQ(-1, bar.FindDropIndex(CPoint(10, 10), marker)) << "palettes take no drops";
     bar.SetPaletteMode(FALSE);
+}
+
+TEST_F(PopupMenuBarTest, ADroppedToolbarButtonBecomesAMenuItem) {
+    // A button with a text becomes an item with its command and image.
+    auto* plain = new CRuzaToolbarButton(0x7E01, 3, _T("&Plain"), FALSE, FALSE);
+    std::unique_ptr<CRuzaToolbarMenuButton> item(CRuzaPopupMenuBar::MakeMenuItemFrom(plain));
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(0x7E01u, item->m_nID);
+    EXPECT_EQ(CString(_T("&Plain")), item->m_strText);
+    EXPECT_EQ(3, item->GetImage());
+    EXPECT_TRUE(item->m_bText);
+    EXPECT_TRUE(item->m_bImage);
+    // A button without a text gives no item (and is not leaked).
+    EXPECT_EQ(nullptr, CRuzaPopupMenuBar::MakeMenuItemFrom(new CRuzaToolbarButton(0x7E02, 1, NULL, FALSE, FALSE)));
+    // A menu item stays what it is.
+    auto* menuItem = new CRuzaToolbarMenuButton(0x7E03, NULL, -1, _T("Item"));
+    std::unique_ptr<CRuzaToolbarMenuButton> same(CRuzaPopupMenuBar::MakeMenuItemFrom(menuItem));
+    EXPECT_EQ(menuItem, same.get());
+    EXPECT_EQ(nullptr, CRuzaPopupMenuBar::MakeMenuItemFrom(NULL));
+}
+
+TEST_F(PopupMenuBarTest, TheCustomizeMenuOfAnItemOffersTextOrImageAndText) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    for (UINT id : {16914u, 16915u, 16916u})
+        menu.AppendMenu(MF_STRING, id, _T("x"));
+    CRuzaToolbarMenuButton item(0x7E11, NULL, -1, _T("Item"));
+    item.m_bText = FALSE;
+    bar.EnableCustomizeMenuItems(&item, &menu);
+    EXPECT_FALSE(item.m_bText) << "only in customize mode";
+
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    CRuzaCommandManager::GetInstance()->EnableMenuItemImage(0x7E11, FALSE);
+    bar.EnableCustomizeMenuItems(&item, &menu);
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    EXPECT_TRUE(item.m_bText);
+    EXPECT_TRUE(menu.GetMenuState(16914, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(menu.GetMenuState(16915, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(menu.GetMenuState(16915, MF_BYCOMMAND) & MF_CHECKED) << "the command shows no image";
+    EXPECT_FALSE(menu.GetMenuState(16916, MF_BYCOMMAND) & MF_CHECKED);
+    CRuzaCommandManager::GetInstance()->EnableMenuItemImage(0x7E11, TRUE);
+}
+
+TEST_F(PopupMenuBarTest, TheWizardsHelpMenuOpensFromItsButtonWithoutItsRarelyUsedCommands) {
+    HMENU main = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    ASSERT_NE(nullptr, main);
+    MarkWizardBasicCommands();
+    g_RuzaCmdUsageCount.Reset();
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1240));
+    ::MoveWindow(toolbar.GetSafeHwnd(), 0, 0, 300, 30, FALSE);
+    auto* help = new CRuzaToolbarMenuButton(0, ::GetSubMenu(main, 2), -1, _T("&Help"));
+    help->m_bText = TRUE;
+    ASSERT_GE(toolbar.InsertButtonObject(help, -1), 0);
+    toolbar.AdjustLocations();
+
+    ASSERT_TRUE(help->OpenPopupMenu(&toolbar));
+    CRuzaPopupMenuBar* menuBar = help->GetPopupMenu()->GetMenuBar();
+    EXPECT_EQ(1, menuBar->GetCount());
+    EXPECT_EQ((UINT)ID_APP_ABOUT, menuBar->GetButton(0)->m_nID);
+    EXPECT_FALSE(menuBar->AreAllCommandsShown());
+    // Expanded in place, the popup shows the hidden commands.
+    help->GetPopupMenu()->ShowAllCommands();
+    menuBar = help->GetPopupMenu()->GetMenuBar();
+    EXPECT_EQ(3, menuBar->GetCount());
+    EXPECT_TRUE(menuBar->AreAllCommandsShown());
+    help->OnCancelMode();
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    ctltest::Pump();
+    toolbar.DestroyWindow();
+    ::DestroyMenu(main);
 }

@@ -393,3 +393,52 @@ TEST_F(PopupMenuInputTest, APopupSendingItsCommandIsNotCancelled) {
     button->OnCancelMode();
     EXPECT_FALSE(::IsWindow(popupHwnd));
 }
+
+TEST_F(PopupMenuInputTest, TheBarAnswersAsAMenuPopupNamedAfterItsItem) {
+    CRuzaPopupMenuBar* menuBar = OpenMenu();
+    ASSERT_NE(nullptr, menuBar);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT answer = {};
+    ASSERT_EQ(S_OK, menuBar->get_accRole(self, &answer));
+    EXPECT_EQ(ROLE_SYSTEM_MENUPOPUP, answer.lVal);
+    ASSERT_EQ(S_OK, menuBar->get_accState(self, &answer));
+    EXPECT_EQ(STATE_SYSTEM_DEFAULT, answer.lVal);
+    EXPECT_EQ(E_INVALIDARG, menuBar->get_accName(self, NULL));
+
+    auto nameOf = [&self](CRuzaPopupMenuBar* b) {
+        BSTR name = NULL;
+        b->get_accName(self, &name);
+        CString text(name != NULL ? name : L"(none)");
+        ::SysFreeString(name);
+        return text;
+    };
+    EXPECT_EQ(CString(_T("Menu")), nameOf(menuBar));
+    // A sub-menu: its item's text without the mnemonic mark, blanks as '_'.
+    auto* sub = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, menuBar->GetButton(4));
+    sub->m_strText = _T("S&ub menu");
+    ASSERT_TRUE(sub->OpenPopupMenu(menuBar));
+    EXPECT_EQ(CString(_T("Sub_menu")), nameOf(sub->GetPopupMenu()->GetMenuBar()));
+}
+
+TEST_F(PopupMenuInputTest, APaletteButtonTakesTheCommandChosenLast) {
+    auto* palette = new CRuzaToolbarMenuButton(kInFirst, NULL, -1, _T("&Palette"));
+    for (UINT id : {kInFirst, kInSecond, kInInner})
+        palette->m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(id, NULL, -1, _T("P")));
+    palette->m_bPaletteMode = TRUE;
+    palette->m_pMessageWnd = &commands;
+    bar.AddButton(palette);
+    bar.AdjustLocations();
+    ASSERT_TRUE(palette->OpenPopupMenu(&bar));
+    CRuzaPopupMenuBar* menuBar = palette->GetPopupMenu()->GetMenuBar();
+    ASSERT_TRUE(menuBar->IsPaletteMode());
+    const HWND popupHwnd = palette->GetPopupMenu()->GetSafeHwnd();
+    menuBar->SendMenuCommand(kInInner, menuBar->GetButton(2));
+    Pump();
+    EXPECT_FALSE(::IsWindow(popupHwnd));
+    EXPECT_EQ(kInInner, palette->m_nID) << "the palette button shows the last choice";
+    ASSERT_EQ(1u, commands.commands.size());
+    EXPECT_EQ((WPARAM)kInInner, commands.commands[0].second);
+    EXPECT_EQ(2, CRuzaPopupMenuBar::LastCommandIndex());
+}

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "afx/docview.h"
+#include "ui/foundation/RuzaAccessibleAnswers.h"
+#include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -255,25 +257,30 @@ void CRuzaPopupMenuBar::ImportItem(HMENU hMenu, int position, int itemsPerRow, B
         return;
     }
 
-    int index = -1;
+    // The bar owns the new item once it takes it (a copy would only be
+    // made and the original thrown away).
+    CRuzaToolbarButton* item = NULL;
     if (m_bPaletteMode) {
-        CRuzaToolbarButton item(id, CRuzaCommandManager::GetInstance()->GetCmdImage(id, FALSE), text, FALSE, FALSE);
-        item.m_bWrap = position > 0 && (position + 1) % itemsPerRow == 0;
-        index = InsertButton(item, -1);
+        item = new CRuzaToolbarButton(id, CRuzaCommandManager::GetInstance()->GetCmdImage(id, FALSE), text, FALSE,
+                                      FALSE);
+        item->m_bWrap = position > 0 && (position + 1) % itemsPerRow == 0;
     } else {
-        CRuzaToolbarMenuButton item(id, subMenu, -1, text, FALSE);
-        item.m_bText = TRUE;
-        item.m_bImage = FALSE;
+        auto* menuItem = new CRuzaToolbarMenuButton(id, subMenu, -1, text, FALSE);
+        menuItem->m_bText = TRUE;
+        menuItem->m_bImage = FALSE;
         const int userImage = CRuzaCommandManager::GetInstance()->GetMenuUserImage(id);
         if (userImage >= 0) {
-            item.m_iUserImage = userImage;
-            item.m_bUserButton = TRUE;
+            menuItem->m_iUserImage = userImage;
+            menuItem->m_bUserButton = TRUE;
         }
-        index = InsertButton(item, -1);
+        item = menuItem;
     }
-    CRuzaToolbarButton* inserted = GetButton(index);
-    if (index < 0 || inserted == NULL)
+    const int index = InsertButtonObject(item, -1);
+    if (index < 0) {
+        delete item;
         return;  // a command the toolbars do not permit
+    }
+    CRuzaToolbarButton* inserted = item;
 
     inserted->m_bImage = inserted->GetImage() >= 0;
     inserted->m_dwdItemData = info.dwItemData;
@@ -697,6 +704,43 @@ int CRuzaPopupMenuBar::FindDropIndex(CPoint point, CRect& marker) const {
     return GetCount();
 }
 
+CRuzaToolbarMenuButton* CRuzaPopupMenuBar::MakeMenuItemFrom(CRuzaToolbarButton* button) {
+    if (button == NULL)
+        return NULL;
+    if (auto* item = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, button))
+        return item;
+    const BOOL locked = button->IsLockedButton();
+    const int image = locked ? -1 : button->m_bUserButton ? button->m_iUserImage : button->m_iImage;
+    auto* item = new CRuzaToolbarMenuButton(button->m_nID, NULL, image, button->m_strText, button->m_bUserButton);
+    item->m_bText = TRUE;
+    item->m_bImage = !locked;
+    const BOOL exported = button->ExportToMenuButton(*item);
+    delete button;
+    if (!exported || item->m_strText.IsEmpty()) {
+        delete item;
+        return NULL;
+    }
+    return item;
+}
+
+CRuzaToolbarButton* CRuzaPopupMenuBar::CreateDroppedButton(COleDataObject* data) {
+    return MakeMenuItemFrom(CRuzaToolbarButton::CreateFromOleData(data));
+}
+
+void CRuzaPopupMenuBar::EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu) {
+    if (!IsCustomizeMode() || button == NULL || menu == NULL)
+        return;
+    button->m_bText = TRUE;
+    CRuzaToolBar::EnableCustomizeMenuItems(button, menu);
+    menu->EnableMenuItem(16914, MF_BYCOMMAND | MF_GRAYED);   // "&Image"
+    menu->EnableMenuItem(16915, MF_BYCOMMAND | MF_ENABLED);  // "&Text"
+    menu->EnableMenuItem(16916, MF_BYCOMMAND | MF_ENABLED);  // "Image &and Text"
+    if (CRuzaCommandManager::GetInstance()->IsMenuItemWithoutImage(button->m_nID)) {
+        menu->CheckMenuItem(16915, MF_BYCOMMAND | MF_CHECKED);
+        menu->CheckMenuItem(16916, MF_BYCOMMAND | MF_UNCHECKED);
+    }
+}
+
 void CRuzaPopupMenuBar::OnShowImageAndText() {
     CRuzaToolbarButton* item = GetButton(m_iSelected);
     if (item == NULL)
@@ -715,4 +759,59 @@ void CRuzaPopupMenuBar::OnShowText() {
         return;
     CRuzaCommandManager::GetInstance()->EnableMenuItemImage(item->m_nID, FALSE, -1);
     AdjustLayout();
+}
+
+// ---------------------------------------------------------------- accessibility
+
+HRESULT CRuzaPopupMenuBar::get_accParent(IDispatch** ppdispParent) {
+    if (ppdispParent == NULL)
+        return E_INVALIDARG;
+    *ppdispParent = NULL;
+    CRuzaPopupMenu* popup = GetParentPopup();
+    if (popup == NULL)
+        return S_FALSE;
+    return AccessibleObjectFromWindow(popup->GetSafeHwnd(), (DWORD)OBJID_CLIENT, IID_IAccessible,
+                                      (void**)ppdispParent);
+}
+
+HRESULT CRuzaPopupMenuBar::get_accName(VARIANT varChild, BSTR* pszName) {
+    if (pszName == NULL)
+        return E_INVALIDARG;
+    *pszName = NULL;
+    if (RuzaAcc::IsChild(varChild))
+        return CRuzaToolBar::get_accName(varChild, pszName);
+    if (!RuzaAcc::IsSelf(varChild))
+        return S_OK;
+    CRuzaPopupMenu* popup = GetParentPopup();
+    if (popup == NULL)
+        return S_FALSE;
+    CString name = _T("Popup");
+    if (CRuzaToolbarMenuButton* parentItem = popup->GetParentButton()) {
+        name = parentItem->GetDisplayText();
+    } else if (CRuzaBaseRibbonElement* element = popup->GetParentRibbonElement()) {
+        name = element->GetText();
+        CString blanks = name;
+        blanks.Trim();
+        if (blanks.IsEmpty())
+            name = element->GetDescription();
+    }
+    name.Remove(_T('&'));
+    name.Replace(_T(' '), _T('_'));
+    return RuzaAcc::AnswerText(name, pszName, FALSE);
+}
+
+HRESULT CRuzaPopupMenuBar::get_accRole(VARIANT varChild, VARIANT* pvarRole) {
+    if (pvarRole == NULL)
+        return E_INVALIDARG;
+    if (RuzaAcc::IsSelf(varChild))
+        return RuzaAcc::AnswerNumber(ROLE_SYSTEM_MENUPOPUP, pvarRole);
+    return CRuzaToolBar::get_accRole(varChild, pvarRole);
+}
+
+HRESULT CRuzaPopupMenuBar::get_accState(VARIANT varChild, VARIANT* pvarState) {
+    if (pvarState == NULL)
+        return E_INVALIDARG;
+    if (RuzaAcc::IsSelf(varChild))
+        return RuzaAcc::AnswerNumber(STATE_SYSTEM_DEFAULT, pvarState);
+    return CRuzaToolBar::get_accState(varChild, pvarState);
 }

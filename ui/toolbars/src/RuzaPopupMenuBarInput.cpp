@@ -606,8 +606,7 @@ void CRuzaPopupMenuBar::OnLButtonDblClk(UINT flags, CPoint point) {
         Default();
         return;
     }
-    // The toolbar answers a double click as a press.
-    CRuzaToolBar::OnLButtonDown(flags, point);
+    CRuzaToolBar::OnLButtonDblClk(flags, point);
 }
 
 // ---------------------------------------------------------------- destruction
