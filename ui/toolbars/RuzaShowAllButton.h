@@ -8,11 +8,7 @@
 class CRuzaShowAllButton : public CRuzaToolbarMenuButton {
     DECLARE_DYNCREATE(CRuzaShowAllButton)
 public:
-    // The item counts as one that opens a menu (command -1): a popup menu
-    // bar opens such items when the pointer rests on them, which is how
-    // resting expands the menu (our reading: the item's "popup" is the
-    // whole menu).
-    CRuzaShowAllButton() { m_nID = (UINT)-1; }
+    CRuzaShowAllButton() = default;
     ~CRuzaShowAllButton() override = default;
 
     // 50 wide, as high as the look's show-all item.
