@@ -9,6 +9,7 @@
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 namespace {
@@ -249,4 +250,31 @@ TEST_F(ToolbarMenuButtons, EscapeWithNoMenuOpenGivesTheFocusBack) {
     ctltest::Pump();
     ASSERT_EQ(owner.Of(WM_COMMAND).size(), 1u);
     EXPECT_EQ(owner.Of(WM_COMMAND)[0].wParam, 40001u);
+}
+
+TEST_F(ToolbarMenuButtons, ClickingTheShowAllItemOfAPersonalisedMenuShowsEveryCommand) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    CRuzaMenuBar::SetShowAllCommandsDelay(FALSE);  // only the click expands here
+    CRuzaToolBar::AddAlwaysShownCommand(41000);    // "Two" (41001) is rarely used
+    ctltest::Click(bar, Centre(0));
+    ASSERT_EQ(Open(), 0);
+    CRuzaPopupMenuBar* items = static_cast<CRuzaToolbarMenuButton*>(bar.GetButton(0))->GetPopupMenu()->GetMenuBar();
+    ASSERT_FALSE(items->AreAllCommandsShown());
+    ASSERT_EQ(items->CommandToIndex(41001), -1);
+    CRuzaToolbarButton* showAll = items->GetButton(items->GetCount() - 1);
+    ASSERT_TRUE(showAll->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton)));
+    const CPoint at = showAll->m_rect.CenterPoint();
+    // A menu ignores the first move after it opens.
+    ctltest::MouseMove(*items, items->GetButton(0)->m_rect.CenterPoint());
+    ctltest::MouseMove(*items, at);
+    ctltest::Click(*items, at);
+    CRuzaMenuBar::SetShowAllCommandsDelay(TRUE);
+    ASSERT_EQ(Open(), 0) << "the menu stays open";
+    EXPECT_TRUE(CRuzaMenuBar::IsShowAllCommands());
+    items = static_cast<CRuzaToolbarMenuButton*>(bar.GetButton(0))->GetPopupMenu()->GetMenuBar();
+    EXPECT_TRUE(items->AreAllCommandsShown());
+    EXPECT_GE(items->CommandToIndex(41001), 0) << "the rarely used command is shown";
+    ctltest::Key(VK_ESCAPE);
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
 }
