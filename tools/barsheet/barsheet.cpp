@@ -12,6 +12,7 @@
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -43,6 +44,13 @@ public:
     void Dock(CRuzaDockBar* dockBar) { m_pParentDockBar = dockBar; }
     void SetHot(int index) { m_iHighlighted = index; }
     void SetFloatingLook(BOOL floating) { m_bFloating = floating; }
+};
+
+// A menu button drawn as if its arrow part had been clicked.
+class CSheetMenuButton : public CRuzaToolbarMenuButton {
+public:
+    using CRuzaToolbarMenuButton::CRuzaToolbarMenuButton;
+    void SetClickedOnArrow(BOOL onArrow) { m_bClickedOnArrow = onArrow; }
 };
 
 // A popup menu bar whose hot item the sheet sets.
@@ -82,6 +90,7 @@ public:
         AddMenuButtons(CRect(100, 220, 600, 250));
         AddMenuBar(CPoint(100, 260));
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        AddPopups();
         return TRUE;
     }
 
@@ -151,11 +160,11 @@ private:
             {ID_TEST_CMD5, L"&Off", CRuzaToolbarButton::kStyleDisabled, FALSE},
         };
         for (const auto& b : buttons) {
-            auto* button = new CRuzaToolbarMenuButton(b.id, menu, -1, b.text);
+            auto* button = new CSheetMenuButton(b.id, menu, -1, b.text);
             button->m_bText = TRUE;
             button->m_bImage = FALSE;
             button->m_nStyle = b.style;
-            button->m_bClickedOnArrow = b.onArrow;
+            button->SetClickedOnArrow(b.onArrow);
             bar->InsertButtonObject(button, -1);
         }
         ::DestroyMenu(menu);
@@ -194,6 +203,54 @@ private:
         ::SetWindowPos(m_menuBar.GetSafeHwnd(), NULL, at.x, at.y, size.cx, size.cy, SWP_NOZORDER);
         m_menuBar.AdjustLocations();
         m_menuBar.SetHot(5);
+    }
+
+    // Popup menus over the sheet, drawn into it: plain with its shadow,
+    // scrolled with a gripper, with a tear-off bar and a logo strip.
+    void AddPopups() {
+        auto makeMenu = [](int items) {
+            HMENU menu = ::CreatePopupMenu();
+            for (int i = 0; i < items; ++i) {
+                CString text;
+                text.Format(_T("Popup item &%d"), i + 1);
+                ::AppendMenu(menu, i == 2 ? MF_STRING | MF_CHECKED : MF_STRING, ID_TEST_CMD1 + (i % 6), text);
+            }
+            return menu;
+        };
+        CSheetMenuButton tearOff(ID_TEST_CMD1, NULL, -1, _T("&Tools"));
+        tearOff.SetTearOff(0xE901);
+        const struct {
+            int x;
+            int items;
+            int maxHeight;
+            BOOL gripper;
+            BOOL tearOffBar;
+            int logo;
+        } popups[] = {{320, 5, -1, FALSE, FALSE, 0}, {460, 12, 150, TRUE, FALSE, 0}, {600, 4, -1, FALSE, TRUE, 14}};
+        CClientDC sheet(this);
+        for (const auto& p : popups) {
+            auto* popup = new CRuzaPopupMenu;
+            popup->SetMaxHeight(p.maxHeight);
+            if (p.gripper) popup->EnableVertResize(40);
+            if (p.tearOffBar) popup->m_pParentBtn = &tearOff;
+            if (!popup->Create(this, p.x, 270, makeMenu(p.items), FALSE, TRUE)) {
+                delete popup;
+                continue;
+            }
+            if (p.logo > 0) popup->SetLogoArea(p.logo, 0);
+            if (p.maxHeight > 0) popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-240), 0);
+            popup->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            CRect rect;
+            popup->GetWindowRect(&rect);
+            ScreenToClient(&rect);
+            CDC surface;
+            surface.CreateCompatibleDC(&sheet);
+            CBitmap* old = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(popup->GetSafeHwnd())));
+            sheet.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &surface, 0, 0, SRCCOPY);
+            surface.SelectObject(old);
+            popup->m_pParentBtn = NULL;
+            popup->DestroyWindow();
+        }
     }
 
     CRuzaDockBar m_top;

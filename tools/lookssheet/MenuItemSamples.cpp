@@ -13,6 +13,13 @@ namespace {
 constexpr UINT kSheetCmd = 0x7A01;
 constexpr int kItemHeight = 20;
 
+// A menu button drawn as if its arrow part had been clicked.
+class CSampleMenuButton : public CRuzaToolbarMenuButton {
+public:
+    using CRuzaToolbarMenuButton::CRuzaToolbarMenuButton;
+    void SetClickedOnArrow(BOOL onArrow) { m_bClickedOnArrow = onArrow; }
+};
+
 // One item of a sample column: how it is made and whether it is hot.
 struct SheetItem {
     UINT id;
@@ -43,7 +50,6 @@ void DrawItems(CDC* dc, CRect area, CRuntimeClass* look, std::initializer_list<S
         button.OnChangeParentWnd(&bar);
         button.m_nStyle = item.style;
         if (item.radio) button.SetRadio();
-        if (item.id == (UINT)-1) button.m_bDrawArrow = TRUE;
         button.m_bTextFits = rect.Width() > 120;
         button.m_rect = rect;
         button.DrawMenuItem(dc, rect, NULL, FALSE, item.hot, TRUE, FALSE);
@@ -59,12 +65,12 @@ void DrawBarButtons(CDC* dc, CRect area, CRuntimeClass* look) {
     vm.OnFillBarBackground(dc, &toolbar, rectBar, rectBar, FALSE);
     // Cold, hot, pressed on the arrow, pressed on the command.
     for (int i = 0; i < 4; ++i) {
-        CRuzaToolbarMenuButton button(kSheetCmd, NULL, -1, L"Go");
-        button.m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kSheetCmd + 1, NULL, -1, L"Item"));
+        CSampleMenuButton button(kSheetCmd, NULL, -1, L"Go");
+        button.AddSubItem(new CRuzaToolbarMenuButton(kSheetCmd + 1, NULL, -1, L"Item"));
         button.OnChangeParentWnd(&toolbar);
         button.m_bText = TRUE;
         if (i >= 2) button.m_nStyle = CRuzaToolbarButton::kStylePressed;
-        button.m_bClickedOnArrow = i == 2;
+        button.SetClickedOnArrow(i == 2);
         const CRect rect(rectBar.left + 2 + i * 36, rectBar.top + 2, rectBar.left + 36 + i * 36, rectBar.bottom - 2);
         button.m_rect = rect;
         button.OnDraw(dc, rect, NULL, TRUE, FALSE, i == 1, TRUE, TRUE);

@@ -44,6 +44,11 @@ public:
     // press goes on when the menu says so (DefaultMouseClickOnClose).
     static BOOL ProcessPopupMenuMouse(tagMSG* pMsg);
 
+    // Keeps a bar torn off a menu; the frame implementation deletes it (and
+    // destroys its window when that still exists) when it goes.
+    void AddTearOffBar(CWnd* bar);
+    const CList<CWnd*, CWnd*>& GetTearOffBars() const { return m_lstTearOffBars; }
+
     // Every frame of the layer, in creation order.
     static const CList<CFrameWnd*, CFrameWnd*>& GetFrameList() { return m_lstFrames; }
     // The active frame of the layer is CRuzaPopupMenu::m_pGlobalTopLevelFrame,
@@ -57,5 +62,6 @@ public:
     UINT m_uiUserToolbarLast = (UINT)-1;
 
 private:
+    CList<CWnd*, CWnd*> m_lstTearOffBars;
     static CList<CFrameWnd*, CFrameWnd*> m_lstFrames;
 };

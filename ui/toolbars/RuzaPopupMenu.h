@@ -350,6 +350,8 @@ private:
     // popup covered it) into the shadow strips of the DC.
     void CopyScreenUnderShadow(CDC* pDC, const CRect& rectMenu);
     void CaptureScreenUnder(const CRect* rectWindow = NULL);
+    // Hides the shown window for a moment and takes the screen under it.
+    void RecaptureScreenUnder();
     // The steps of InitMenuBar.
     BOOL FillFromMenu();
     void InsertRecentFiles();

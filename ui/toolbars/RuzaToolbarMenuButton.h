@@ -13,6 +13,13 @@ class CRuzaPopupMenuBar;
 
 class CRuzaToolbarMenuButton : public CRuzaToolbarButton {
     DECLARE_SERIAL(CRuzaToolbarMenuButton)
+    // The button's own parts: the popup that shows its sub-menu, the bar
+    // of its items, and the bars that hold and open it.
+    friend class CRuzaPopupMenu;
+    friend class CRuzaPopupMenuBar;
+    friend class CRuzaToolBar;
+    friend class CRuzaMenuBar;
+
 public:
     CRuzaToolbarMenuButton();
     CRuzaToolbarMenuButton(UINT id, HMENU menu, int image, LPCTSTR text = NULL, BOOL userImage = FALSE);
@@ -88,18 +95,40 @@ public:
     static void GetSeparatorInsets(int* left, int* right);
 
     const CObList& GetCommands() const { return m_lstSubItems; }
+    // Appends a sub-item; the button owns it from now on.
+    void AddSubItem(CRuzaToolbarMenuButton* item) { m_lstSubItems.AddTail(item); }
     CRuzaPopupMenu* GetPopupMenu() const { return m_pPopupMenu; }
     BOOL IsMenuOpensDown() const { return m_bMenuOpensDown; }
+    // The sub-menu opens aligned with the item (the chevron's item).
+    void SetMenuOpensDown(BOOL down) { m_bMenuOpensDown = down; }
     BOOL IsDefaultItem() const { return m_bDefaultItem; }
     BOOL IsRadio() const { return m_bRadio; }
     UINT GetTearOffId() const { return m_nTearOffId; }
     const CRect& GetArrowRect() const { return m_rectArrow; }
+    const CRect& GetSplitRect() const { return m_rectSplit; }
+    BOOL IsDrawArrow() const { return m_bDrawArrow; }
+    BOOL IsMenuMode() const { return m_bMenuMode; }
+    BOOL IsClickedOnArrow() const { return m_bClickedOnArrow; }
+    BOOL IsClosePending() const { return m_bClosePending; }
+    BOOL IsMenuOnly() const { return m_bMenuOnly; }
+    BOOL IsPaletteMode() const { return m_bPaletteMode; }
+    int GetPaletteRows() const { return m_nPaletteRows; }
+    void SetPalette(BOOL palette, int rows = 1) {
+        m_bPaletteMode = palette;
+        m_nPaletteRows = rows;
+    }
+    CWnd* GetMessageWnd() const { return m_pMessageWnd; }
+    // The popup's commands go to this window; NULL: the usual target.
+    void SetMessageWnd(CWnd* wnd) { m_pMessageWnd = wnd; }
 
     // Sub-menus and archived sub-items nest at most this deep.
     static constexpr int kMaxMenuDepth = 32;
     // The column-break bit of popup menu items.
     static constexpr UINT kStyleColumnBreak = 0x20000000;
 
+protected:
+    // Kinds of menu buttons (colour, calendar, show-all, customize
+    // buttons) build on these.
     CObList m_lstSubItems;     // owned; 0 separator, -1 sub-menu, -2 label
     BOOL m_bDrawArrow;         // a drop-down or sub-menu arrow is drawn
     BOOL m_bMenuMode;          // an item of a popup menu bar

@@ -1,6 +1,7 @@
 // The toolbar menu button: menus in and out, its archive (palette fields
 // gated alike both ways, sub-items checked and bounded), copies and
 // accessibility, and pixel probes of its drawing as a menu item and on a bar.
+#include "MenuButtonProbe.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include "../foundation/StripTestSupport.h"
@@ -164,7 +165,7 @@ TEST(MenuButtonModel, SubMenusComeFromEachKindAndAFailedAppendLeavesNothing) {
     auto* good = new CWatchedMenuButton;
     good->m_nID = (UINT)-1;
     good->m_strText = L"Good";
-    top.m_lstSubItems.AddTail(good);
+    top.AddSubItem(good);
     HMENU out = top.CreateMenu();
     ASSERT_NE((HMENU)NULL, out);
     EXPECT_EQ(good->m_hMade, ::GetSubMenu(out, 0)) << "the item's own kind made its sub-menu";
@@ -173,7 +174,7 @@ TEST(MenuButtonModel, SubMenusComeFromEachKindAndAFailedAppendLeavesNothing) {
     auto* broken = new CWatchedMenuButton;
     broken->m_nID = (UINT)-1;
     broken->m_bBroken = TRUE;
-    top.m_lstSubItems.AddTail(broken);
+    top.AddSubItem(broken);
     EXPECT_EQ((HMENU)NULL, top.CreateMenu());
     ASSERT_NE((HMENU)NULL, good->m_hMade);
     EXPECT_FALSE(::IsMenu(good->m_hMade)) << "the sub-menu made before the failure is destroyed with its menu";
@@ -202,9 +203,8 @@ TEST(MenuButtonModel, NestedMenusStopAtTheDepthLimit) {
 
 TEST(MenuButtonModel, PaletteFieldsAreGatedAlikeForWritingAndReading) {
     CRuzaToolbarMenuButton source((UINT)-1, NULL, -1, L"Palette");
-    source.m_bPaletteMode = TRUE;
-    source.m_nPaletteRows = 3;
-    source.m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kMenuCmdNew, NULL, -1, L"Child"));
+    source.SetPalette(TRUE, 3);
+    source.AddSubItem(new CRuzaToolbarMenuButton(kMenuCmdNew, NULL, -1, L"Child"));
     const struct {
         int major, minor;  // -1: no workspace
         BOOL palette;
@@ -219,8 +219,8 @@ TEST(MenuButtonModel, PaletteFieldsAreGatedAlikeForWritingAndReading) {
         CRuzaToolbarMenuButton loaded;
         bytes = MenuStore([&](CArchive& ar) { source.Serialize(ar); });
         ASSERT_TRUE(MenuLoad(loaded, bytes));
-        EXPECT_EQ(c.palette, loaded.m_bPaletteMode);
-        EXPECT_EQ(c.palette ? 3 : 1, loaded.m_nPaletteRows);
+        EXPECT_EQ(c.palette, loaded.IsPaletteMode());
+        EXPECT_EQ(c.palette ? 3 : 1, loaded.GetPaletteRows());
         ASSERT_EQ(1, (int)loaded.GetCommands().GetCount()) << "the sub-items are read from their own bytes";
         EXPECT_EQ(CString(L"Child"), MenuSub(loaded, 0)->m_strText);
     }
@@ -263,7 +263,7 @@ TEST(MenuButtonModel, SubItemsOfTheWrongKindTooDeepOrSharedAreRefused) {
     };
     for (const auto& c : cases) {
         CRuzaToolbarMenuButton target((UINT)-1, NULL, -1, L"Kept");
-        target.m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kMenuCmdOpen, NULL, -1, L"Old"));
+        target.AddSubItem(new CRuzaToolbarMenuButton(kMenuCmdOpen, NULL, -1, L"Old"));
         EXPECT_FALSE(MenuLoad(target, c.bytes)) << c.what;
         ASSERT_EQ(1, (int)target.GetCommands().GetCount()) << c.what;
         EXPECT_EQ(kMenuCmdOpen, MenuSub(target, 0)->m_nID) << c.what << ": the old sub-items stay";
@@ -275,7 +275,7 @@ TEST(MenuButtonModel, SubItemsOfTheWrongKindTooDeepOrSharedAreRefused) {
         CRuzaToolbarMenuButton* at = top;
         for (int i = 1; i < levels; ++i) {
             auto* next = new CRuzaToolbarMenuButton((UINT)-1, NULL, -1, L"L");
-            at->m_lstSubItems.AddTail(next);
+            at->AddSubItem(next);
             at = next;
         }
         return top;
@@ -478,7 +478,7 @@ TEST_F(MenuItemDraw, PaintingLeavesTheButtonsChoicesAlone) {
 
     // A checked palette drop-down keeps its check after painting on a bar.
     CRuzaToolbarMenuButton palette(kMenuCmdBold, NULL, -1, L"Bold");
-    palette.m_bPaletteMode = TRUE;
+    palette.SetPalette(TRUE);
     palette.m_nStyle = CRuzaToolbarButton::kStyleChecked;
     Canvas bar(60, 24);
     palette.OnDraw(bar.Dc(), CRect(0, 0, 60, 24), NULL);
@@ -486,18 +486,18 @@ TEST_F(MenuItemDraw, PaintingLeavesTheButtonsChoicesAlone) {
 }
 
 TEST_F(MenuItemDraw, AButtonClickedOnItsArrowLooksPressedOnlyThere) {
-    CRuzaToolbarMenuButton button(kMenuCmdBold, NULL, -1, L"Bold");
-    button.m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kMenuCmdLeft, NULL, -1, L"Left"));
+    CMenuButtonProbe button(kMenuCmdBold, NULL, -1, L"Bold");
+    button.AddSubItem(new CRuzaToolbarMenuButton(kMenuCmdLeft, NULL, -1, L"Left"));
     button.OnChangeParentWnd(NULL);
-    button.m_bDrawArrow = TRUE;
+    button.SetDrawArrow(TRUE);
     button.m_nStyle = CRuzaToolbarButton::kStylePressed;
     const CRect rect(0, 0, 60, 24);
     Canvas arrowClick(60, 24), commandClick(60, 24);
-    button.m_bClickedOnArrow = TRUE;
+    button.SetClickedOnArrow(TRUE);
     button.OnDraw(arrowClick.Dc(), rect, NULL);
     const CRect arrowPart = button.GetArrowRect();
     ASSERT_FALSE(arrowPart.IsRectEmpty());
-    button.m_bClickedOnArrow = FALSE;
+    button.SetClickedOnArrow(FALSE);
     button.OnDraw(commandClick.Dc(), rect, NULL);
     // Pressed borders put the shadow colour on the top-left edge; the
     // command part's edge differs between the two clicks.
@@ -596,7 +596,7 @@ TEST_F(MenuItemDraw, TheSubMenuArrowPointsLeftInMirroredMenusAndDownWhenAligned)
     auto arrowPixels = [&](CRuzaPopupMenuBar& bar, BOOL aligned) {
         CRuzaToolbarMenuButton item((UINT)-1, NULL, -1, L"");
         item.OnChangeParentWnd(&bar);
-        item.m_bMenuOpensDown = aligned;
+        item.SetMenuOpensDown(aligned);
         Canvas canvas(200, 22);
         Draw(item, canvas);
         item.OnChangeParentWnd(NULL);
@@ -633,7 +633,7 @@ TEST_F(MenuItemDraw, TheCustomizeListMarksEntriesThatOpenMenus) {
     };
     CRuzaToolbarMenuButton command(kMenuCmdNew, NULL, -1, L"New");
     CRuzaToolbarMenuButton menu(kMenuCmdNew, NULL, -1, L"New");
-    menu.m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kMenuCmdOpen, NULL, -1, L"Open"));
+    menu.AddSubItem(new CRuzaToolbarMenuButton(kMenuCmdOpen, NULL, -1, L"Open"));
     CRuzaToolbarMenuButton newMenu(0, NULL, -1, L"New Menu");
     const auto plain = rightEdge(command);
     EXPECT_NE(plain, rightEdge(menu));

@@ -87,7 +87,7 @@ protected:
     static void Fill(CHashTestBar& bar) {
         bar.Add(new CRuzaToolbarButton(kHashCmdA, -1, L"A"));
         auto* menu = new CRuzaToolbarMenuButton((UINT)-1, NULL, -1, L"Sub");
-        menu->m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kHashCmdB, NULL, -1, L"B"));
+        menu->AddSubItem(new CRuzaToolbarMenuButton(kHashCmdB, NULL, -1, L"B"));
         bar.Add(menu);
     }
     std::filesystem::path m_dir;
@@ -159,7 +159,7 @@ TEST_F(MenuHash, CorruptListsAreRefusedAndLeaveTheBarEmpty) {
         CRuzaToolbarMenuButton* at = top;
         for (int i = 1; i < 40; ++i) {
             auto* next = new CRuzaToolbarMenuButton((UINT)-1, NULL, -1, L"L");
-            at->m_lstSubItems.AddTail(next);
+            at->AddSubItem(next);
             at = next;
         }
         return top;

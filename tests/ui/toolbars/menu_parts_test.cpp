@@ -183,7 +183,7 @@ TEST(MenuParts, TheMenuBarSettingsAndWhereArrowsComeFrom) {
     CRuzaPopupMenuBar popupBar;
     CRuzaToolBar toolbar;
     CRuzaToolbarMenuButton withItems(kPartsCmdA, NULL, -1, L"A");
-    withItems.m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kPartsCmdB, NULL, -1, L"B"));
+    withItems.AddSubItem(new CRuzaToolbarMenuButton(kPartsCmdB, NULL, -1, L"B"));
     CRuzaToolbarMenuButton command(kPartsCmdA, NULL, -1, L"A");
     CRuzaToolbarMenuButton noCommand(0, NULL, -1, L"Menu");
     const struct {
@@ -197,13 +197,13 @@ TEST(MenuParts, TheMenuBarSettingsAndWhereArrowsComeFrom) {
     };
     for (const auto& c : cases) {
         c.button->OnChangeParentWnd(c.parent);
-        EXPECT_EQ(c.arrow, c.button->m_bDrawArrow) << c.parent->GetRuntimeClass()->m_lpszClassName << " "
+        EXPECT_EQ(c.arrow, c.button->IsDrawArrow()) << c.parent->GetRuntimeClass()->m_lpszClassName << " "
                                                    << c.button->m_nID;
-        EXPECT_EQ(c.menuMode, c.button->m_bMenuMode);
+        EXPECT_EQ(c.menuMode, c.button->IsMenuMode());
     }
     menuBar.SetShowAllArrows(TRUE);
     command.OnChangeParentWnd(&menuBar);
-    EXPECT_TRUE(command.m_bDrawArrow) << "the bar's show-arrows option";
+    EXPECT_TRUE(command.IsDrawArrow()) << "the bar's show-arrows option";
     EXPECT_TRUE(command.m_bText);
     EXPECT_FALSE(command.m_bImage);
     for (CRuzaToolbarMenuButton* button : {&withItems, &command, &noCommand})

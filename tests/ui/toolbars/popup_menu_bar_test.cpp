@@ -11,6 +11,7 @@
 
 #include <memory>
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaShowAllButton.h"
 #include "user/menu.h"
 #include "registry/registry.h"
 #include "../foundation/StripTestSupport.h"
@@ -153,7 +154,7 @@ TEST_F(PopupMenuBarTest, ImportDropsExtraSeparatorsAndKeepsItemStates) {
     EXPECT_TRUE(item(4)->IsRadio());
     EXPECT_EQ((DWORD_PTR)0xABCD, item(4)->m_dwdItemData);
     EXPECT_EQ(0x7102u, bar.m_uiDefaultMenuCmdId);
-    EXPECT_TRUE(item(2)->m_bMenuMode) << "items of the bar are menu items";
+    EXPECT_TRUE(item(2)->IsMenuMode()) << "items of the bar are menu items";
 
     // A menu without a default item leaves none: sub-menu items (id -1)
     // are never taken for it.
@@ -555,8 +556,10 @@ TEST_F(PopupMenuBarTest, TheWizardsHelpMenuOpensFromItsButtonWithoutItsRarelyUse
 
     ASSERT_TRUE(help->OpenPopupMenu(&toolbar));
     CRuzaPopupMenuBar* menuBar = help->GetPopupMenu()->GetMenuBar();
-    EXPECT_EQ(1, menuBar->GetCount());
+    // The shown command, then the show-all item the popup appends.
+    ASSERT_EQ(2, menuBar->GetCount());
     EXPECT_EQ((UINT)ID_APP_ABOUT, menuBar->GetButton(0)->m_nID);
+    EXPECT_TRUE(menuBar->GetButton(1)->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton)));
     EXPECT_FALSE(menuBar->AreAllCommandsShown());
     // Expanded in place, the popup shows the hidden commands.
     help->GetPopupMenu()->ShowAllCommands();

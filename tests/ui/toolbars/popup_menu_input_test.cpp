@@ -76,10 +76,10 @@ protected:
         button = new CRuzaToolbarMenuButton(0, menu, -1, _T("&Menu"));
         ::DestroyMenu(menu);
         button->m_bText = TRUE;
-        button->m_pMessageWnd = &commands;
+        button->SetMessageWnd(&commands);
         bar.AddButton(button);
         auto* split = new CRuzaToolbarMenuButton(kInSplit, NULL, -1, _T("&Split"));
-        split->m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(kInInner, NULL, -1, _T("&Inner")));
+        split->AddSubItem(new CRuzaToolbarMenuButton(kInInner, NULL, -1, _T("&Inner")));
         split->m_bText = TRUE;
         bar.AddButton(split);
         this->split = split;
@@ -314,7 +314,7 @@ TEST_F(PopupMenuInputTest, TheCommandPartSendsTheCommandAndTheArrowOpensTheMenu)
     // The arrow part opens the menu.
     Click(bar, split->GetArrowRect().CenterPoint());
     ASSERT_NE(nullptr, split->GetPopupMenu());
-    EXPECT_TRUE(split->m_bClickedOnArrow);
+    EXPECT_TRUE(split->IsClickedOnArrow());
     EXPECT_EQ((std::vector<WPARAM>{kInSplit}), Commands()) << "no second command";
     // A click on the open button closes its menu.
     const HWND popupHwnd = split->GetPopupMenu()->GetSafeHwnd();
@@ -330,7 +330,7 @@ TEST_F(PopupMenuInputTest, AButtonWithNothingToShowOpensNothing) {
     auto* empty = new CRuzaToolbarMenuButton(0, NULL, -1, _T("Empty"));
     bar.AddButton(empty);
     empty->OnChangeParentWnd(&bar);
-    EXPECT_TRUE(empty->m_bDrawArrow);
+    EXPECT_TRUE(empty->IsDrawArrow());
     EXPECT_FALSE(empty->OpenPopupMenu());
     EXPECT_EQ(nullptr, empty->GetPopupMenu());
 }
@@ -425,9 +425,9 @@ TEST_F(PopupMenuInputTest, TheBarAnswersAsAMenuPopupNamedAfterItsItem) {
 TEST_F(PopupMenuInputTest, APaletteButtonTakesTheCommandChosenLast) {
     auto* palette = new CRuzaToolbarMenuButton(kInFirst, NULL, -1, _T("&Palette"));
     for (UINT id : {kInFirst, kInSecond, kInInner})
-        palette->m_lstSubItems.AddTail(new CRuzaToolbarMenuButton(id, NULL, -1, _T("P")));
-    palette->m_bPaletteMode = TRUE;
-    palette->m_pMessageWnd = &commands;
+        palette->AddSubItem(new CRuzaToolbarMenuButton(id, NULL, -1, _T("P")));
+    palette->SetPalette(TRUE);
+    palette->SetMessageWnd(&commands);
     bar.AddButton(palette);
     bar.AdjustLocations();
     ASSERT_TRUE(palette->OpenPopupMenu(&bar));

@@ -2,6 +2,7 @@
 // edges, the chain of open menus, keys through the frame, deactivation,
 // the opening animation, the drawn shadow, commands and accessibility.
 #include "../controls/ControlsTestSupport.h"
+#include "MenuButtonProbe.h"
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -10,6 +11,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
+#include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/display.h"
@@ -209,7 +211,6 @@ TEST_F(PopupMenuTest, SubMenusOpenBesideTheirParent) {
     ASSERT_EQ(parent->GetMenuBar(), item->GetParentWnd());
     CRuzaPopupMenu* sub = Open(parentWindow.right, 200, MakeMenu(4), asSubMenu, parent->GetMenuBar());
     ASSERT_NE(nullptr, sub);
-    item->m_pPopupMenu = sub;
     EXPECT_EQ(parent, sub->GetParentPopupMenu());
     EXPECT_EQ(parentWindow.left - sub->GetFinalSize().cx, sub->GetLocation().x);
     EXPECT_EQ(CRuzaPopupMenu::DropDirection::Left, sub->GetDropDirection());
@@ -220,7 +221,6 @@ TEST_F(PopupMenuTest, SubMenusOpenBesideTheirParent) {
     // Too tall below its item: its last row lines up with the item's row.
     CRuzaPopupMenu* low = Open(screen.left + 10, screen.bottom - 30, MakeMenu(8), asSubMenu, parent->GetMenuBar());
     ASSERT_NE(nullptr, low);
-    item->m_pPopupMenu = low;
     const int b = low->GetBorderSize();
     const int row = low->GetMenuBar()->GetRowHeight();
     EXPECT_EQ(screen.bottom - 30 - low->GetFinalSize().cy + row + 2 * b, low->GetLocation().y);
@@ -824,6 +824,247 @@ TEST_F(PopupMenuTest, ResizeLoopSurvivesTheMenuClosingUnderIt) {
     ctltest::Pump();
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(NULL, ::GetCapture());
+}
+
+}  // namespace
+
+namespace {
+
+// A frame that counts the tear-offs it is asked about and may refuse them.
+class CTearOffFrame : public CPopupFrame {
+public:
+    BOOL refuseTearOff = FALSE;
+    int asked = 0;
+    BOOL OnTearOffMenu(CRuzaPopupMenu*, CRuzaToolBar*) override {
+        ++asked;
+        return !refuseTearOff;
+    }
+};
+
+class PopupTearOffTest : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 600, 500)));
+        frame.m_bAutoMenuEnable = FALSE;
+        frame.SetFocus();
+        item.m_strText = _T("&Tools");
+        item.SetTearOff(kTearOffId);
+    }
+    void TearDown() override {
+        if (::IsWindow(m_popup)) ::DestroyWindow(m_popup);
+        ctltest::Pump();
+        item.SetPopup(NULL);
+        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
+        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+        ControlsTest::TearDown();
+    }
+    CRuzaPopupMenu* OpenTearOffMenu() {
+        auto* popup = new CRuzaPopupMenu;
+        popup->m_pParentBtn = &item;
+        if (!popup->Create(&frame, 200, 200, MakeMenu(3), FALSE, TRUE)) {
+            delete popup;
+            return NULL;
+        }
+        item.SetPopup(popup);
+        m_popup = popup->GetSafeHwnd();
+        ctltest::Pump();
+        return popup;
+    }
+    static constexpr UINT kTearOffId = 0xE900;
+    CTearOffFrame frame;
+    CMenuButtonProbe item;
+    HWND m_popup = NULL;
+};
+
+TEST_F(PopupTearOffTest, DraggingTheTearOffBarMakesAFloatingBar) {
+    CRuzaPopupMenu* popup = OpenTearOffMenu();
+    ASSERT_NE(nullptr, popup);
+    const CRect bar = popup->GetTearOffRect();
+    ASSERT_FALSE(bar.IsRectEmpty());
+    EXPECT_EQ(10, bar.Height());
+    EXPECT_EQ(CRuzaPopupMenu::TEAROFF_CAPTION, popup->HitTestArea(ctltest::ToScreen(*popup, bar.CenterPoint())));
+    // Press and release on the bar: nothing happens.
+    ctltest::Click(*popup, bar.CenterPoint());
+    ASSERT_TRUE(::IsWindow(m_popup));
+    EXPECT_EQ(0, frame.asked);
+    // Press and leave the bar: the menu is torn off.
+    ctltest::MouseDown(*popup, bar.CenterPoint());
+    ctltest::MouseMove(*popup, bar.CenterPoint() + CSize(0, 40));
+    EXPECT_EQ(1, frame.asked);
+    CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
+    ASSERT_NE(nullptr, torn);
+    CString name;
+    torn->GetWindowText(name);
+    EXPECT_EQ(CString(_T("Tools")), name);
+    EXPECT_EQ(3, static_cast<CRuzaToolBar*>(torn)->GetCount());
+    EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes";
+    EXPECT_NE(nullptr, frame.m_Impl.GetTearOffBars().Find(torn)) << "the frame keeps the bar";
+    ctltest::MouseUp(frame, CPoint(10, 10));
+}
+
+TEST_F(PopupTearOffTest, RefusedTearOffLeavesTheMenuOpen) {
+    frame.refuseTearOff = TRUE;
+    CRuzaPopupMenu* popup = OpenTearOffMenu();
+    ASSERT_NE(nullptr, popup);
+    const CRect bar = popup->GetTearOffRect();
+    ctltest::MouseDown(*popup, bar.CenterPoint());
+    ctltest::MouseMove(*popup, bar.CenterPoint() + CSize(0, 40));
+    ctltest::MouseUp(*popup, bar.CenterPoint() + CSize(0, 40));
+    EXPECT_EQ(1, frame.asked);
+    EXPECT_EQ(nullptr, frame.GetControlBar(kTearOffId));
+    EXPECT_TRUE(::IsWindow(m_popup));
+    // Without a tear-off id there is no bar to tear.
+    item.SetTearOff(0);
+    EXPECT_FALSE(popup->TearOff(CPoint(5, 5)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupShadowTest, ShadowWindowFollowsItsOwnerBesideAndBelow) {
+    if (!GetGlobalData().HasLayeredWindows()) GTEST_SKIP() << "no layered windows";
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 200, 200, 100, 80,
+                               ground.GetSafeHwnd(), nullptr));
+    CRuzaShadowWnd shadow(&owner, -5);
+    ASSERT_TRUE(shadow.Create());
+    EXPECT_EQ(5, shadow.GetDepth());
+    EXPECT_EQ(255, shadow.GetTransparency());
+    shadow.Repos();
+    ctltest::Pump();
+    CRect rect;
+    shadow.GetWindowRect(&rect);
+    EXPECT_EQ(CRect(205, 205, 305, 285), rect);
+    EXPECT_TRUE(shadow.IsWindowVisible());
+    // The owner stays on top; beside it the ground is darker.
+    const COLORREF beside = TavGetScreenPixel(302, 240);
+    EXPECT_LT(GetGValue(beside), GetGValue(kGround));
+    owner.MoveWindow(250, 210, 100, 80);
+    shadow.Repos();
+    shadow.GetWindowRect(&rect);
+    EXPECT_EQ(CRect(255, 215, 355, 295), rect);
+    shadow.SetTransparency(0);
+    ctltest::Pump();
+    EXPECT_EQ(kGround, TavGetScreenPixel(352, 250)) << "fully transparent";
+    shadow.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupTearOffTest, CtrlDownExpandsAPersonalisedMenuInPlace) {
+    const BOOL showAll = CRuzaMenuBar::IsShowAllCommands();
+    const BOOL recentlyUsed = CRuzaMenuBar::IsRecentlyUsedMenus();
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+    CRuzaToolBar::AddAlwaysShownCommand(3001);
+    HMENU menu = ::CreatePopupMenu();
+    for (UINT id = 3001; id <= 3004; ++id) ::AppendMenu(menu, MF_STRING, id, _T("Command"));
+    item.SetTearOff(0);
+    auto* popup = new CRuzaPopupMenu;
+    popup->m_pParentBtn = &item;
+    ASSERT_TRUE(popup->Create(&frame, 200, 200, menu, FALSE, TRUE));
+    item.SetPopup(popup);
+    m_popup = popup->GetSafeHwnd();
+    ctltest::Pump();
+    CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+    ASSERT_FALSE(bar->AreAllCommandsShown()) << "rarely used commands are hidden";
+    ASSERT_EQ(2, bar->GetCount());
+    EXPECT_TRUE(bar->GetButton(1)->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton))) << "the show-all item ends the menu";
+    const CPoint where = popup->GetLocation();
+
+    TavKeyInput(VK_CONTROL, TRUE);
+    ctltest::Key(VK_DOWN);
+    TavKeyInput(VK_CONTROL, FALSE);
+    ctltest::Pump();
+    ASSERT_TRUE(::IsWindow(m_popup));
+    EXPECT_TRUE(CRuzaMenuBar::IsShowAllCommands());
+    EXPECT_EQ(4, bar->GetCount()) << "every command, no show-all item";
+    EXPECT_TRUE(bar->AreAllCommandsShown());
+    EXPECT_EQ(where, popup->GetLocation()) << "at its first place";
+    EXPECT_TRUE(popup->IsWindowVisible());
+    // Now Ctrl+Down only moves the selection.
+    TavKeyInput(VK_CONTROL, TRUE);
+    ctltest::Key(VK_DOWN);
+    TavKeyInput(VK_CONTROL, FALSE);
+    EXPECT_EQ(4, bar->GetCount());
+
+    ::DestroyWindow(m_popup);
+    CRuzaMenuBar::SetShowAllCommands(showAll);
+    CRuzaMenuBar::SetRecentlyUsedMenus(recentlyUsed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupMenuTest, PaintingLeavesTheDCAsItFoundIt) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(30), [](CRuzaPopupMenu& p) {
+        p.SetMaxHeight(150);
+        p.EnableResize(CSize(60, 40));
+    });
+    ASSERT_NE(nullptr, popup);
+    popup->SetLogoArea(12, 0);
+    CClientDC screen(popup);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap canvas;
+    ASSERT_TRUE(canvas.CreateCompatibleBitmap(&screen, 400, 400));
+    CBitmap* oldBitmap = dc.SelectObject(&canvas);
+    CPen pen(PS_SOLID, 3, RGB(1, 2, 3));
+    CBrush brush(RGB(4, 5, 6));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    dc.SetTextColor(RGB(7, 8, 9));
+    dc.SetBkColor(RGB(10, 11, 12));
+    dc.SetBkMode(OPAQUE);
+    dc.SetROP2(R2_XORPEN);
+    const HGDIOBJ font = ::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT);
+    popup->DoPaint(&dc);
+    EXPECT_EQ(pen.GetSafeHandle(), ::GetCurrentObject(dc.GetSafeHdc(), OBJ_PEN));
+    EXPECT_EQ(brush.GetSafeHandle(), ::GetCurrentObject(dc.GetSafeHdc(), OBJ_BRUSH));
+    EXPECT_EQ(font, ::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT));
+    EXPECT_EQ(RGB(7, 8, 9), dc.GetTextColor());
+    EXPECT_EQ(RGB(10, 11, 12), dc.GetBkColor());
+    EXPECT_EQ(OPAQUE, dc.GetBkMode());
+    EXPECT_EQ(R2_XORPEN, dc.GetROP2());
+    EXPECT_EQ(CPoint(0, 0), dc.GetViewportOrg());
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldBitmap);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupShadowTest, AMenuThatGrowsWhileShownShadowsTheGroundBesideItsNewEdge) {
+    CRuzaPopupMenu* popup = Open(200, 200, MakeMenu(6), nullptr, &ground);
+    ASSERT_NE(nullptr, popup);
+    popup->UpdateWindow();
+    const CRect before = WindowRect(popup);
+    // Blue ground just right of the menu, under where its edge will be.
+    CBrush blue;
+    blue.CreateSolidBrush(RGB(0, 0, 200));
+    CWnd strip;
+    ASSERT_TRUE(strip.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)blue.GetSafeHandle()), _T("strip"),
+                               WS_POPUP | WS_VISIBLE, before.right + 2, before.top, 60, before.Height() + 40,
+                               ground.GetSafeHwnd(), nullptr));
+    strip.UpdateWindow();
+    popup->SetWindowPos(&CWnd::wndTop, -1, -1, -1, -1, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    popup->SetLogoArea(20, 0);
+    popup->UpdateWindow();
+    const CRect after = WindowRect(popup);
+    ASSERT_EQ(before.Width() + 20, after.Width());
+    const int d = popup->GetShadowDepth();
+    const COLORREF pixel = TavGetScreenPixel(after.right - d + 1, after.CenterPoint().y);
+    EXPECT_LT(GetGValue(pixel), 40) << "the blue ground now under the edge, not the green it left";
+    EXPECT_GT(GetBValue(pixel), 60);
+    strip.DestroyWindow();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A button whose command belongs to a user tool shows the tool's icon, on
 // its bar and in the customization lists; running the command runs the
 // tool.
+#include "MenuButtonProbe.h"
 #include "ToolbarTestSupport.h"
 
 #include "VisualManagerHarness.h"
@@ -93,9 +94,10 @@ TEST_F(ToolbarUserTool, ReleasedCommandRunsTheTool) {
 }
 
 TEST_F(ToolbarUserTool, MenuItemShowsTheToolsIcon) {
-    CRuzaToolbarMenuButton item(tool->GetCommandId(), NULL, 0, _T("Tool"));
-    CRuzaToolbarMenuButton plain(40001, NULL, 0, _T("Plain"));
-    item.m_bMenuMode = plain.m_bMenuMode = TRUE;
+    CMenuButtonProbe item(tool->GetCommandId(), NULL, 0, _T("Tool"));
+    CMenuButtonProbe plain(40001, NULL, 0, _T("Plain"));
+    item.SetMenuModeFlag(TRUE);
+    plain.SetMenuModeFlag(TRUE);
     ProbeCanvas canvas(200, 60);
     CRuzaImageDrawScope scope;
     ASSERT_TRUE(strips.m_ImagesLocked.BeginDraw(scope));

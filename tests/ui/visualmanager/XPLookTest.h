@@ -3,6 +3,7 @@
 // look, and the colours its brushes and pens hold.
 #pragma once
 
+#include "../toolbars/MenuButtonProbe.h"
 #include "BaseLookTest.h"
 
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -46,7 +47,7 @@ public:
     DroppedMenu(const DroppedMenu&) = delete;
     DroppedMenu& operator=(const DroppedMenu&) = delete;
     ~DroppedMenu() {
-        button.m_pPopupMenu = NULL;
+        button.SetPopup(NULL);
         if (menu != nullptr) {
             menu->DestroyWindow();  // the menu deletes itself with its window
         }
@@ -67,12 +68,12 @@ public:
         }
         menu->m_pParentBtn = &button;
         menu->m_DropDirection = CRuzaPopupMenu::DropDirection::Bottom;
-        button.m_pPopupMenu = menu;
+        button.SetPopup(menu);
         return TRUE;
     }
 
     CWnd bar;
-    CRuzaToolbarMenuButton button;
+    CMenuButtonProbe button;
     CRuzaPopupMenu* menu = nullptr;
 };
 

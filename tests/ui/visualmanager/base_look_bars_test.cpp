@@ -1,5 +1,6 @@
 // The base look of bars, grippers, separators, popup menus, MDI buttons,
 // the status bar, toolbar and menu buttons and the customize list.
+#include "../toolbars/MenuButtonProbe.h"
 #include "BaseLookTest.h"
 
 #include "afx/statusbar.h"
@@ -407,9 +408,9 @@ TEST_F(BarsLook, ButtonBorderByStateKindAndGlass) {
     CRuzaToolBarImages::SetDrawOnGlass(FALSE);
 
     // A menu button with its popup open has no border in the flat menu look.
-    CRuzaToolbarMenuButton menuButton;
+    CMenuButtonProbe menuButton;
     CRuzaPopupMenu popup;
-    menuButton.m_pPopupMenu = &popup;
+    menuButton.SetPopup(&popup);
     m_vm->m_bMenuFlatLook = TRUE;
     ProbeCanvas flat(60, 40);
     m_vm->OnDrawMenuButtonBorder(flat.DC(), &menuButton, rect, 2, TRUE);
@@ -417,7 +418,7 @@ TEST_F(BarsLook, ButtonBorderByStateKindAndGlass) {
     m_vm->m_bMenuFlatLook = FALSE;
     m_vm->OnDrawMenuButtonBorder(flat.DC(), &menuButton, rect, 2, TRUE);
     EXPECT_TRUE(IsFrame3d(flat, rect, kBarHighlight, kBarShadow));
-    menuButton.m_pPopupMenu = NULL;
+    menuButton.SetPopup(NULL);
 }
 
 TEST_F(BarsLook, ToolbarButtonTextColours) {

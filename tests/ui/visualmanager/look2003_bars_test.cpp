@@ -437,15 +437,15 @@ TEST_F(Look2003Bars, MenusOfTheCustomizeButtonHaveAClosedBorder) {
     ASSERT_TRUE(dropped.Create());
     ProbeCanvas open(150, 100);
     m_look->OnDrawMenuBorder(open.DC(), dropped.menu, CRect(0, 0, 150, 100));
-    CCustomizeButton customize;
+    TMenuButtonProbe<CCustomizeButton> customize;
     customize.m_rect = dropped.button.m_rect;
     customize.m_pWndParent = &dropped.bar;
-    customize.m_pPopupMenu = dropped.menu;
+    customize.SetPopup(dropped.menu);
     dropped.menu->m_pParentBtn = &customize;
     ProbeCanvas closed(150, 100);
     m_look->OnDrawMenuBorder(closed.DC(), dropped.menu, CRect(0, 0, 150, 100));
     dropped.menu->m_pParentBtn = &dropped.button;
-    customize.m_pPopupMenu = NULL;
+    customize.SetPopup(NULL);
     EXPECT_TRUE(m_look->m_bConnectMenuToButton) << "the option comes back";
     // The plain menu opens toward its button; the customize menu's top row
     // is all frame.

@@ -16,6 +16,11 @@ CRuzaFrameImpl::CRuzaFrameImpl(CFrameWnd* frame)
 }
 
 CRuzaFrameImpl::~CRuzaFrameImpl() {
+    while (!m_lstTearOffBars.IsEmpty()) {
+        CWnd* bar = m_lstTearOffBars.RemoveHead();
+        if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
+        delete bar;
+    }
     if (POSITION pos = m_lstFrames.Find(m_pFrame)) {
         m_lstFrames.RemoveAt(pos);
     }
@@ -95,4 +100,8 @@ BOOL CRuzaFrameImpl::ProcessPopupMenuMouse(MSG* pMsg) {
     const BOOL passOn = active->DefaultMouseClickOnClose();
     active->SendMessage(WM_CLOSE);
     return !passOn;
+}
+
+void CRuzaFrameImpl::AddTearOffBar(CWnd* bar) {
+    if (bar != NULL && m_lstTearOffBars.Find(bar) == NULL) m_lstTearOffBars.AddTail(bar);
 }

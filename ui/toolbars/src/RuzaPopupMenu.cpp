@@ -582,12 +582,18 @@ void CRuzaPopupMenu::MoveToPlacement(Placement& p) {
             width += m_iShadowSize;
             height += m_iShadowSize;
         }
+        CRect before;
+        GetWindowRect(&before);
         if (m_pObjCustomize != NULL) {
             SetWindowPos(NULL, -1, -1, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         } else {
             SetWindowPos(NULL, m_ptLocation.x - (p.rtl ? width : 0), m_ptLocation.y, width, height,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
+        CRect after;
+        GetWindowRect(&after);
+        // A shown menu that moved or grew draws its shadow over new ground.
+        if (after != before && IsWindowVisible()) RecaptureScreenUnder();
     }
     if (CRuzaToolBar::IsCustomizeMode()) m_wndMenuBar.AdjustLocations();
     KeepShadowOffParentButton();

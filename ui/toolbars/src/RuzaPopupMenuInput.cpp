@@ -669,6 +669,9 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
     // The handlers this loop dispatches may destroy the popup: every turn
     // asks the window handle, never the object.
     while (::IsWindow(hwnd) && ::GetCapture() == hwnd) {
+        // A button already released with nothing left to read ends the
+        // loop, as a lost capture does.
+        if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE) && !(::GetAsyncKeyState(VK_LBUTTON) & 0x8000)) break;
         if (!::GetMessage(&msg, NULL, 0, 0)) {
             ::PostQuitMessage((int)msg.wParam);
             break;
@@ -703,6 +706,7 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
                 if (!::IsWindow(hwnd)) break;
                 if (m_pWndShadow != NULL) m_pWndShadow->Repos();
                 ShowWindow(SW_SHOWNOACTIVATE);
+                RecaptureScreenUnder();
             }
             break;
         } else {
@@ -758,6 +762,10 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     }
     CString name = m_pParentBtn->GetText();
     name.Remove(_T('&'));
+    // The frame implementation keeps torn-off bars; the in-place frames
+    // have none to keep them, so nothing is torn off there.
+    CRuzaFrameImpl* impl = mdi != NULL ? &mdi->m_Impl : plain != NULL ? &plain->m_Impl : NULL;
+    if (impl == NULL) return FALSE;
     CRuzaToolBar* bar = CreateTearOffBar(frame, id, name);
     if (bar == NULL) return FALSE;
     const BOOL allowed = mdi != NULL     ? mdi->OnTearOffMenu(this, bar)
@@ -769,6 +777,7 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
         delete bar;
         return FALSE;
     }
+    impl->AddTearOffBar(bar);
     bar->OnUpdateCmdUI(frame, TRUE);
     const CSize size = bar->CalcLayout(LM_HORZ | LM_COMMIT);
     bar->FloatControlBar(CRect(point, size), 3, TRUE);

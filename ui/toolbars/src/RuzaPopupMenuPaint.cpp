@@ -127,6 +127,19 @@ void CRuzaPopupMenu::CaptureScreenUnder(const CRect* rectWindow) {
     CaptureScreenPart(screen, m_rectUnderBottom, m_bmpUnderBottom);
 }
 
+void CRuzaPopupMenu::RecaptureScreenUnder() {
+    if (m_iShadowSize == 0 || CRuzaToolBar::IsCustomizeMode() || !IsWindowVisible()) return;
+    // Out of the way for a moment, so that the screen shows what lies
+    // under the strips.
+    const HWND hwnd = GetSafeHwnd();
+    SetWindowPos(NULL, -1, -1, -1, -1,
+                 SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (!::IsWindow(hwnd)) return;
+    ForgetShadowImages();
+    CaptureScreenUnder();
+    SetWindowPos(NULL, -1, -1, -1, -1, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CRuzaPopupMenu::CopyScreenUnderShadow(CDC* pDC, const CRect&) {
     if (m_bmpShadowRight.GetSafeHandle() != NULL && m_bmpShadowBottom.GetSafeHandle() != NULL) return;
     CRect window;
