@@ -1,4 +1,5 @@
-// Ids of the strings of the bars: the items of a bar's position menu.
+// Ids of the strings of the bars: the items of a bar's position menu and
+// the tooltips of menus.
 #pragma once
 
 #define IDS_RUZA_FLOATING 17039
@@ -6,3 +7,7 @@
 #define IDS_RUZA_AUTOHIDE 17041
 #define IDS_RUZA_HIDE 17042
 #define IDS_RUZA_TABBED_DOCUMENT 17088
+#define IDS_RUZA_UNTITLED 16104        // a bar without a name
+#define IDS_RUZA_RESET_TOOLBAR 16111   // asked before a toolbar is reset
+#define IDS_RUZA_EXPAND_MENU 16025    // "Expand (%s)": the show-all item's tooltip
+#define IDS_RUZA_TEAROFF_TOOLTIP 16028  // the tear-off bar of a menu

@@ -5,7 +5,7 @@
 // dock bar, the customize button, menu buttons (with and without a command
 // part, dropped down) and a popup menu bar imported from a menu (check,
 // radio, default, disabled, sub-menu, accelerator, column break, a hot
-// item); saves the windows as one PNG for a person to look at.
+// item, the show-all item at the end); saves the windows as one PNG for a person to look at.
 // Usage: barsheet [out.png]   (default: barsheet.png in the build folder)
 #include "../../tests/ui/toolbars/data/bars.h"
 
@@ -14,6 +14,7 @@
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -196,6 +197,8 @@ private:
         m_menuBar.Create(this, WS_CHILD | WS_VISIBLE | 0x402808, 1);
         m_menuBar.ImportFromMenu(menu, TRUE);
         ::DestroyMenu(menu);
+        // The item a personalised menu ends with.
+        m_menuBar.InsertButton(CRuzaShowAllButton());
         const CSize size = m_menuBar.CalcButtonsExtent();
         ::SetWindowPos(m_menuBar.GetSafeHwnd(), NULL, at.x, at.y, size.cx, size.cy, SWP_NOZORDER);
         m_menuBar.AdjustLocations();

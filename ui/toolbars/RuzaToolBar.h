@@ -72,9 +72,11 @@ public:
     // The index of the shown button under the point (client coordinates);
     // -1 for none or a separator.
     virtual int HitTest(CPoint point);
-    virtual BOOL TranslateChar(UINT ch) { return FALSE; }
-    virtual BOOL PrevMenu() { return FALSE; }
-    virtual BOOL NextMenu() { return FALSE; }
+    // A mnemonic key: opens the button's menu, else runs its command.
+    virtual BOOL TranslateChar(UINT ch);
+    // The open menu moves to the previous or next menu button of the bar.
+    virtual BOOL PrevMenu();
+    virtual BOOL NextMenu();
     // The part after the first '\n' of the command's string; FALSE when
     // the command has none.
     virtual BOOL LoadButtonTextFromCommand(CRuzaToolbarButton* button);
@@ -101,10 +103,10 @@ public:
     virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) { return DROPEFFECT_NONE; }
     virtual void OnDragLeave() {}
     virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) { return DROPEFFECT_NONE; }
+    // A control window of a button notified the bar: WM_COMMAND goes on to
+    // the owner when the button takes the notification.
     virtual BOOL NotifyControlCommand(CRuzaToolbarButton* button, BOOL accelerator, int notifyCode, WPARAM wParam,
-                                      LPARAM lParam) {
-        return FALSE;
-    }
+                                      LPARAM lParam);
     virtual int FindDropIndex(CPoint point, CRect& marker) const { return -1; }
     // TRUE when the bar handled a click itself and no command is sent.
     virtual BOOL OnClick(CRuzaToolbarButton* button) { return FALSE; }
@@ -217,6 +219,27 @@ public:
     UINT GetResourceID() const { return m_uiOriginalResID; }
     CToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
+    // ------------------------------------------------------------ keyboard, menus and focus
+    // (src/RuzaToolBarKeys.cpp)
+    // The menu-navigation item becomes the button (NULL: none); FALSE for a
+    // button not on the bar.
+    BOOL SetHotButton(CRuzaToolbarButton* button);
+    // The hot button; NULL when none is.
+    CRuzaToolbarButton* GetHighlightedButton() const { return GetButton(m_iHighlighted); }
+    // Opens a menu button's popup and selects its first item.
+    BOOL DropDownMenu(CRuzaToolbarButton* button);
+    // Posts the button's command to the owner; FALSE for commands 0 and -1.
+    BOOL ProcessCommand(CRuzaToolbarButton* button);
+    // The button a mnemonic letter (upper case) maps to; NULL for none.
+    CRuzaToolbarButton* GetMnemonicButton(UINT letter) const;
+    // Repaints the buttons whose texts show underlined letters.
+    static void RedrawUnderlinedButtons();
+    // Installs (TRUE) or removes the thread mouse hook that keeps toolbars
+    // hot-tracking in context-help mode.
+    static void SetHotTrackingHook(BOOL install);
+    static BOOL IsHotTrackingHookInstalled() { return m_hookHotTracking != NULL; }
+    static LRESULT CALLBACK HotTrackingMouseProc(int code, WPARAM wParam, LPARAM lParam);
+
     // ------------------------------------------------------------ sizes and looks
     BOOL IsLocked() const { return m_bLocked; }
     // ---- the popup menu's shadow refresh: while set, WM_SIZE leaves the
@@ -277,9 +300,6 @@ public:
     static BOOL IsCommandPermitted(UINT uiCmd) { return m_lstUnpermittedCommands.Find(uiCmd) == NULL; }
     static void SetNonPermittedCommands(const CList<UINT, UINT>& lstCommands);
     static CList<UINT, UINT> m_lstUnpermittedCommands;
-    // The hot-tracking mouse hook of context-help mode is installed.
-    static BOOL IsHotTrackingHookInstalled() { return m_bHotTrackingHook; }
-    static void SetHotTrackingHookFlag(BOOL installed) { m_bHotTrackingHook = installed; }
     // Tooltips are shown, and end with the command's shortcut.
     static BOOL m_bShowTooltips;
     static BOOL m_bShowShortcutKeys;
@@ -347,6 +367,12 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
+    afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnKillFocus(CWnd* newWnd);
+    afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    // Asks before the bar goes back to its resource buttons.
+    afx_msg LRESULT OnResetPrompt(WPARAM wParam, LPARAM lParam);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
     // The strip of a kind by the large-icons rule (own strips when locked).
@@ -459,7 +485,13 @@ private:
 
     static CObList m_lstToolbars;
     static BOOL m_bCustomizeMode;
-    static BOOL m_bHotTrackingHook;
+    static BOOL m_bHotTrackingHook;  // the hook below is installed
+    // The hot-tracking hook and the toolbar it last found under the cursor
+    // (by window: that bar may be gone by the next move).
+    static HHOOK m_hookHotTracking;
+    static HWND m_hwndLastHooked;
+    // PrevMenu (-1) and NextMenu (+1).
+    BOOL MoveToMenu(int step);
     static BOOL m_bUserImagesSet;
     static COLORREF m_clrTextHot;
     static CSize m_sizeButton;

@@ -1,6 +1,6 @@
 // The toolbar as a window: hit testing, press, hot tracking and release,
-// status prompts, tooltips, the command-update pass and colour changes,
-// with the hot-item and focus steps that the mouse path calls.
+// tooltips, the command-update pass and colour changes. The hot-item, focus
+// and prompt steps the mouse path calls are in RuzaToolBarKeys.cpp.
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include "afx/docview.h"
@@ -33,6 +33,10 @@ BEGIN_MESSAGE_MAP(CRuzaToolBar, CRuzaBaseToolBar)
     ON_WM_ERASEBKGND()
     ON_WM_TIMER()
     ON_MESSAGE(WM_MOUSELEAVE, &CRuzaToolBar::OnMouseLeave)
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_MESSAGE(WM_HELPHITTEST, &CRuzaToolBar::OnHelpHitTest)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_RESETRPROMPT, &CRuzaToolBar::OnResetPrompt)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaToolBar::OnToolTipText)
 END_MESSAGE_MAP()
 
@@ -74,142 +78,11 @@ int CRuzaToolBar::HitTest(CPoint point) {
     return -1;
 }
 
-// ---------------------------------------------------------------- prompts, focus and the hot item
+// ---------------------------------------------------------------- prompts
 
 void CRuzaToolBar::SendIdlePrompt() {
     if (CWnd* owner = GetOwner())
         owner->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
-}
-
-void CRuzaToolBar::ShowCommandMessageString(UINT id) {
-    if (m_bHotTrackingHook)
-        return;
-    CWnd* owner = GetOwner();
-    if (owner == NULL)
-        return;
-    if (id == 0 || id == (UINT)-1 || id == (UINT)-20) {
-        owner->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
-        return;
-    }
-    if (id >= 0xF000 && id < 0xF1F0)
-        id = 0xEF00 + (id - 0xF000) / 16;
-    else if (id > 0xFEFF)
-        id = 0xEF1F;
-    owner->SendMessage(WM_SETMESSAGESTRING, id);
-}
-
-void CRuzaToolBar::RestoreFocus() {
-    if (m_hwndLastFocus != NULL && ::IsWindow(m_hwndLastFocus))
-        ::SetFocus(m_hwndLastFocus);
-    m_hwndLastFocus = NULL;
-    CRuzaSystemData& data = GetGlobalData();
-    if (data.showKeyboardCues && !data.systemKeyboardCues && !m_bCustomizeMode) {
-        data.showKeyboardCues = FALSE;
-        for (POSITION pos = m_lstToolbars.GetHeadPosition(); pos != NULL;) {
-            auto* bar = static_cast<CRuzaToolBar*>(m_lstToolbars.GetNext(pos));
-            if (bar->GetSafeHwnd() != NULL)
-                bar->Invalidate();
-        }
-    }
-}
-
-void CRuzaToolBar::Deactivate() {
-    if (GetButton(m_iHighlighted) != NULL) {
-        const int old = m_iHighlighted;
-        m_iHot = -1;
-        m_iHighlighted = -1;
-        InvalidateButton(old);
-        UpdateWindow();
-        SendIdlePrompt();
-    }
-    RestoreFocus();
-}
-
-CRuzaToolbarMenuButton* CRuzaToolBar::GetDroppedDownMenu(int* index) const {
-    int i = 0;
-    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL; ++i) {
-        auto* menu = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, m_Buttons.GetNext(pos));
-        if (menu != NULL && menu->IsDroppedDown()) {
-            if (index != NULL)
-                *index = i;
-            return menu;
-        }
-    }
-    if (index != NULL)
-        *index = -1;
-    return NULL;
-}
-
-void CRuzaToolBar::OnChangeHot(int index) {
-    if (m_iHot >= 0 && index == m_iHot)
-        index = -1;
-    m_iHot = index;
-    CRuzaToolbarMenuButton* dropped = GetDroppedDownMenu();
-    if (dropped == NULL && !m_bCustomizeMode) {
-        if (IsKindOf(RUNTIME_CLASS(CRuzaMenuBar)) && ::GetFocus() == GetSafeHwnd() &&
-            GetGlobalData().accessibilitySupport) {
-            const int child = GetAccessibleChildId(index);
-            if (child >= 1)
-                GetGlobalData().NotifyWinEvent(kEventFocus, GetSafeHwnd(), kObjectClient, child);
-        }
-        return;
-    }
-    if (GetButton(index) == NULL) {
-        m_iHot = -1;
-        if (m_bCustomizeMode && dropped != NULL && !CRuzaToolbarButton::m_bAltCustomizing)
-            dropped->OnCancelMode();
-        return;
-    }
-    auto* target = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, GetButton(index));
-    if (target != dropped) {
-        if (dropped != NULL) {
-            const int hot = m_iHighlighted;
-            if (!m_bCustomizeMode)
-                m_iHighlighted = -1;
-            dropped->OnCancelMode();
-            if (!m_bCustomizeMode)
-                m_iHighlighted = hot;
-        }
-        if (target != NULL)
-            target->OnClick(this, TRUE);
-    } else if (m_bCustomizeMode && target != NULL && target->IsDroppedDown()) {
-        target->OnCancelMode();
-    }
-    if (m_bCustomizeMode && m_pDragButton == NULL) {
-        InvalidateButton(m_iSelected);
-        m_iSelected = m_iHot;
-        CRuzaToolbarButton* selected = GetButton(m_iSelected);
-        if (selected != NULL && (selected->m_nStyle & kSeparatorStyle) != 0)
-            m_iSelected = -1;
-        else
-            InvalidateButton(m_iSelected);
-    }
-    if (GetButton(m_iHot) != NULL && m_iHot != m_iHighlighted) {
-        const int old = m_iHighlighted;
-        m_iHighlighted = m_iHot;
-        InvalidateButton(old);
-        InvalidateButton(m_iHighlighted);
-        if (GetSafeHwnd() != NULL)
-            UpdateWindow();
-    }
-}
-
-// Our own helper for the mnemonic map the keyboard uses.
-void CRuzaToolBar::RebuildMnemonicMap() {
-    m_AccelKeys.RemoveAll();
-    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
-        auto* button = static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos));
-        if (button == NULL)
-            break;
-        if ((button->m_nStyle & kSeparatorStyle) != 0 || !button->m_bText)
-            continue;
-        const int mark = button->m_strText.Find(_T('&'));
-        if (mark < 0 || mark + 1 >= button->m_strText.GetLength())
-            continue;
-        WCHAR letter[2] = {button->m_strText[mark + 1], 0};
-        ::CharUpperW(letter);
-        m_AccelKeys.SetAt((UINT)letter[0], button);
-    }
 }
 
 // ---------------------------------------------------------------- accessibility
@@ -514,30 +387,6 @@ void CRuzaToolBar::OnCancelMode() {
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
 }
 
-LRESULT CRuzaToolBar::OnMouseLeave(WPARAM, LPARAM) {
-    if (m_bHotTrackingHook)
-        return 0;
-    if (m_bMenuMode && GetDroppedDownMenu() != NULL && !m_bCustomizeMode)
-        return 0;
-    m_bTracked = FALSE;
-    m_ptLastMouse = CPoint(-1, -1);
-    if (m_iHighlighted < 0) {
-        ShowCommandMessageString((UINT)-1);
-        return 0;
-    }
-    if (::GetFocus() == GetSafeHwnd() || KeepHotOnMouseLeave())
-        return 0;
-    const int old = m_iHighlighted;
-    m_iHighlighted = -1;
-    OnChangeHot(-1);
-    InvalidateButton(old);
-    UpdateWindow();
-    CRuzaToolbarButton* button = GetButton(old);
-    if (button == NULL || !button->IsDroppedDown())
-        SendIdlePrompt();
-    return 0;
-}
-
 void CRuzaToolBar::OnTimer(UINT_PTR id) {
     if (id == kAccessibilityTimer) {
         // Our own rule: a bar without a handler for the accessibility
@@ -643,43 +492,6 @@ INT_PTR CRuzaToolBar::OnToolHitTest(CPoint point, TOOLINFO* ti) const {
         ti->hwnd = GetSafeHwnd();
     }
     return id == (UINT)-1 ? 0 : (INT_PTR)id;
-}
-
-BOOL CRuzaToolBar::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
-        if (m_bStretchButton) {
-            OnCancelMode();
-            return TRUE;
-        }
-        if (GetDroppedDownMenu() != NULL)
-            return CRuzaBaseToolBar::PreTranslateMessage(msg);
-        Deactivate();
-        RestoreFocus();
-        return TRUE;
-    }
-    switch (msg->message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-        if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL)
-            m_pToolTip->RelayEvent(msg);
-        break;
-    default:
-        break;
-    }
-    return CRuzaBaseToolBar::PreTranslateMessage(msg);
 }
 
 BOOL CRuzaToolBar::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {

@@ -1,0 +1,5 @@
+#include "ui/customize/RuzaCustomizeMenuButton.h"
+
+IMPLEMENT_DYNCREATE(CRuzaCustomizeMenuButton, CRuzaToolbarMenuButton)
+
+CRuzaToolBar* CRuzaCustomizeMenuButton::m_pWndToolBar = NULL;
