@@ -98,6 +98,9 @@ public:
     virtual void OnBeforeDrawButton(CRuzaToolbarButton* button, CRuzaToolBarImages*& images) {}
     virtual void DrawDragMarker(CDC* pDC);
     virtual void RebuildMnemonicMap();
+    // The first letter marked with '&' in a text ("&&" is a literal
+    // ampersand); 0 for none.
+    static WCHAR MnemonicOf(const CString& text);
     virtual CWnd* GetCommandTarget() const;
     virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) { return FALSE; }
     virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) { return DROPEFFECT_NONE; }

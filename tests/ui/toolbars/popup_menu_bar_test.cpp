@@ -125,6 +125,22 @@ TEST_F(PopupMenuBarTest, TheWizardsMenusHideRarelyUsedCommandsUntilExpanded) {
     ::DestroyMenu(main);
 }
 
+TEST_F(PopupMenuBarTest, AHiddenItemsMnemonicSkipsDoubledAmpersands) {
+    MarkWizardBasicCommands();
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    CRuzaMenuBar::SetRecentlyUsedMenus(TRUE);
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, ID_APP_ABOUT, _T("&About"));
+    ::AppendMenu(menu, MF_STRING, 0x7C01, _T("Save && &Quit"));
+    ::AppendMenu(menu, MF_STRING, 0x7C02, _T("Fish && chips"));
+    ASSERT_TRUE(bar.ImportFromMenu(menu, FALSE));
+    EXPECT_EQ((std::vector<UINT>{ID_APP_ABOUT}), ItemIds(bar));
+    EXPECT_EQ(0x7C01u, bar.GetHiddenMnemonicCommand(_T('Q')));
+    EXPECT_EQ(0u, bar.GetHiddenMnemonicCommand(_T('&')));
+    EXPECT_EQ(0u, bar.GetHiddenMnemonicCommand(_T('C')));
+    ::DestroyMenu(menu);
+}
+
 TEST_F(PopupMenuBarTest, ImportDropsExtraSeparatorsAndKeepsItemStates) {
     HMENU menu = ::CreatePopupMenu();
     ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);

@@ -177,10 +177,9 @@ BOOL CRuzaPopupMenuBar::HidesRarelyUsedCommands(BOOL showAllCommands) const {
 }
 
 void CRuzaPopupMenuBar::RememberHiddenMnemonic(const CString& text, UINT id) {
-    const int amp = text.Find(_T('&'));
-    if (amp < 0 || amp >= text.GetLength() - 1)
+    TCHAR ch[2] = {MnemonicOf(text), 0};
+    if (ch[0] == 0)
         return;
-    TCHAR ch[2] = {text[amp + 1], 0};
     ::CharUpperW(ch);
     m_HiddenItemsAccel.SetAt((UINT)ch[0], id);
 }

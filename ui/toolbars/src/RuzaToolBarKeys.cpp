@@ -37,25 +37,6 @@ constexpr LRESULT kKeysSysCommandHelp = 0x1EF00;
 
 BOOL KeysIsSeparator(const CRuzaToolbarButton* button) { return (button->m_nStyle & kKeysSeparatorStyle) != 0; }
 
-// The first letter marked with '&' in a text; 0 for none. "&&" is a
-// literal ampersand and never a mark (the plain first-'&' rule would map
-// '&' and hide the real mnemonic after it).
-WCHAR KeysMnemonicOf(const CString& text) {
-    const int length = text.GetLength();
-    for (int i = 0; i < length; ++i) {
-        if (text[i] != _T('&'))
-            continue;
-        if (i + 1 >= length)
-            return 0;
-        if (text[i + 1] == _T('&')) {
-            ++i;
-            continue;
-        }
-        return text[i + 1];
-    }
-    return 0;
-}
-
 // The popup an open menu button shows, when its window exists.
 HWND KeysPopupWindow(const CRuzaToolbarMenuButton* menu) {
     if (menu == NULL || menu->GetPopupMenu() == NULL)
@@ -71,6 +52,25 @@ CRuzaToolBar* KeysToolBarFromHandle(HWND hwnd) {
     return DYNAMIC_DOWNCAST(CRuzaToolBar, CWnd::FromHandlePermanent(hwnd));
 }
 }  // namespace
+
+// The first letter marked with '&' in a text; 0 for none. "&&" is a
+// literal ampersand and never a mark (the plain first-'&' rule would map
+// '&' and hide the real mnemonic after it).
+WCHAR CRuzaToolBar::MnemonicOf(const CString& text) {
+    const int length = text.GetLength();
+    for (int i = 0; i < length; ++i) {
+        if (text[i] != _T('&'))
+            continue;
+        if (i + 1 >= length)
+            return 0;
+        if (text[i + 1] == _T('&')) {
+            ++i;
+            continue;
+        }
+        return text[i + 1];
+    }
+    return 0;
+}
 
 // ---------------------------------------------------------------- messages
 
@@ -167,7 +167,7 @@ void CRuzaToolBar::RebuildMnemonicMap() {
             break;
         if (KeysIsSeparator(button) || !button->m_bText)
             continue;
-        WCHAR letter[2] = {KeysMnemonicOf(button->m_strText), 0};
+        WCHAR letter[2] = {MnemonicOf(button->m_strText), 0};
         if (letter[0] == 0)
             continue;
         ::CharUpperW(letter);
