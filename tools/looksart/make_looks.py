@@ -121,15 +121,15 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True):
     return rows
 
 
-def renderer_pixels(spec, pal):
-    w, h = spec["size"]
+def renderer_pixels(desc, pal):
+    w, h = desc["size"]
     rows = []
-    for state in range(spec["states"]):
+    for state in range(desc["states"]):
         fill = pal[STATE_FILLS[state % len(STATE_FILLS)]]
         top = mix(fill, WHITE, 0.45)
         border = pal["border"] if state == 0 else mix(fill, BLACK, 0.35)
-        rows += frame_image(w, h, top, fill, border, spec.get("rounded", True))
-    return w, h * spec["states"], rows
+        rows += frame_image(w, h, top, fill, border, desc.get("rounded", True))
+    return w, h * desc["states"], rows
 
 
 # Glyph shapes of the strips, drawn into each image: a function of the
@@ -174,11 +174,11 @@ def glyph(kind, w, h):
 ROW_COLOURS = ["text", "text_hot", "text_off", "window"]
 
 
-def strip_pixels(spec, pal):
-    w, h = spec["size"]
-    count = spec["count"]
-    by_rows = spec.get("rows", False)
-    shape = glyph(spec["glyph"], w, h)
+def strip_pixels(desc, pal):
+    w, h = desc["size"]
+    count = desc["count"]
+    by_rows = desc.get("rows", False)
+    shape = glyph(desc["glyph"], w, h)
     images = []
     for i in range(count):
         colour = pal[ROW_COLOURS[i % len(ROW_COLOURS)]] if by_rows else pal["text"]
