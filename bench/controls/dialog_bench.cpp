@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <type_traits>
 #include <vector>
+#include "../BenchPump.h"
 #include "../BenchTiming.h"
 
 namespace {
@@ -22,13 +23,7 @@ constexpr int kControls = 150;
 constexpr int kRounds = 3;
 constexpr double kGoal = 2.0;
 
-void Pump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
+using benchpump::Pump;
 
 // Statics, push buttons, check boxes, edits and combo boxes in a grid.
 void AddControls(CWnd& dialog) {

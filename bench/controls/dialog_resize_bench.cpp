@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "../BenchPump.h"
 #include "../BenchTiming.h"
 
 namespace {
@@ -24,13 +25,7 @@ constexpr int kSteps = 100;
 constexpr int kRounds = 3;
 constexpr double kGoal = 2.0;
 
-void Pump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
+using benchpump::Pump;
 
 // Each child moves right by its column's share of the width change and down
 // by its row's share of the height change; edits also widen by a tenth.

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include "../BenchPump.h"
+
 namespace {
 
 const int kColumns = 6;
@@ -97,13 +99,7 @@ public:
     }
 };
 
-void Pump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
+using benchpump::Pump;
 
 std::unique_ptr<CListCtrl> NewList(CWnd& owner) {
     auto list = std::make_unique<CListCtrl>();

@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+#include "../BenchPump.h"
+
 namespace {
 
 constexpr int kAlongRow = 400;
@@ -34,13 +36,7 @@ public:
     }
 };
 
-void Pump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
+using benchpump::Pump;
 
 // The cursor's path: back and forth along the row, then down and away.
 std::vector<CPoint> DragPath(CPoint grab) {

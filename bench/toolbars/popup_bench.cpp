@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include "../BenchPump.h"
 #include "../BenchTiming.h"
 
 namespace {
@@ -44,13 +45,7 @@ HMENU MakeMenu(int items) {
     return menu;
 }
 
-void Pump() {
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
+using benchpump::Pump;
 
 size_t OpenRounds(CWnd& owner, HMENU menu) {
     size_t painted = 0;
