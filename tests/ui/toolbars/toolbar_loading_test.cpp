@@ -94,13 +94,16 @@ void RegisterDamagedToolbars() {
 TEST(ToolbarLoading, ResourceGivesButtonsImagesAndSizes) {
     CToolbarStateGuard state;
     CProbeToolBar bar;
+    // Images an earlier test of the process loaded are found where they
+    // are; else they are appended to the shared strip.
+    const int known = CRuzaToolBar::GetImages().GetResourceOffset(IDR_TEST_BAR);
     const int before = CRuzaToolBar::GetImages().GetCount();
     ASSERT_TRUE(bar.LoadToolBar(IDR_TEST_BAR));
     EXPECT_EQ(LoadedIds(bar), (std::vector<UINT>{ID_TEST_CMD1, ID_TEST_CMD2, 0, ID_TEST_CMD3, ID_TEST_CMD4, 0,
                                                   ID_TEST_CMD5, ID_TEST_CMD6}));
-    EXPECT_EQ(CRuzaToolBar::GetImages().GetCount(), before + 6);
+    EXPECT_EQ(CRuzaToolBar::GetImages().GetCount(), known < 0 ? before + 6 : before);
     const int offset = bar.GetImageOffset();
-    EXPECT_EQ(offset, before);
+    EXPECT_EQ(offset, known < 0 ? before : known);
     // Images run over the commands; separators take none.
     const int images[] = {0, 1, -1, 2, 3, -1, 4, 5};
     for (int i = 0; i < 8; ++i) {
