@@ -4,6 +4,8 @@
 #include "../controls/ControlsTestSupport.h"
 #include "MenuButtonProbe.h"
 
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaDlgImpl.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
@@ -1086,3 +1088,28 @@ TEST_F(PopupShadowTest, AMenuThatGrowsWhileShownShadowsTheGroundBesideItsNewEdge
 }
 
 }  // namespace
+
+TEST_F(PopupMenuTest, TheDialogAPopupIsShownFromKnowsItUntilItCloses) {
+    // A modeless dialog of the layer, from an in-memory template.
+    alignas(4) WORD words[32] = {};
+    auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+    t->style = WS_POPUP | WS_VISIBLE;
+    t->cx = 200;
+    t->cy = 120;
+    CRuzaDialog dialog(130);
+    ASSERT_TRUE(dialog.CreateIndirect(t, &frame));
+    CRuzaPopupMenu* first = Open(220, 160, MakeMenu(3), nullptr, &dialog);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, CRuzaDlgImpl::GetActiveMenu());
+    // A popup shown from another window leaves the dialog's entry alone
+    // when it closes.
+    CRuzaPopupMenu* other = Open(260, 200, MakeMenu(2));
+    ASSERT_NE(nullptr, other);
+    other->CloseMenu(FALSE);
+    ctltest::Pump();
+    EXPECT_EQ(first, CRuzaDlgImpl::GetActiveMenu());
+    first->CloseMenu(FALSE);
+    ctltest::Pump();
+    EXPECT_EQ(nullptr, CRuzaDlgImpl::GetActiveMenu());
+    dialog.DestroyWindow();
+}

@@ -5,10 +5,14 @@
 #include "ui/foundation/RuzaMenuSound.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/controls/RuzaPropertyPage.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaOleDocIPFrameWnd.h"
 #include "ui/frames/RuzaOleIPFrameWnd.h"
+#include "ui/frames/RuzaPropertySheet.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
@@ -789,9 +793,30 @@ BOOL CRuzaPopupMenu::ActivatePopupMenu(CFrameWnd* frame, CRuzaPopupMenu* menu) {
 }
 
 BOOL CRuzaPopupMenu::NotifyParentDlg(BOOL activate) {
-    // Dialog hosts keep the popup shown from them once the dialogs can
-    // close it on outside clicks; none listens yet.
-    (void)activate;
+    // A hosting dialog, page or sheet closes the popup shown from it on
+    // outside clicks; closing clears only this popup's own entry.
+    if (!activate && CRuzaDlgImpl::GetActiveMenu() != this) return FALSE;
+    CRuzaPopupMenu* menu = activate ? this : NULL;
+    if (m_pMessageWnd != NULL) {
+        if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, m_pMessageWnd)) {
+            dialog->SetActiveMenu(menu);
+            return TRUE;
+        }
+        if (auto* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, m_pMessageWnd)) {
+            page->SetActiveMenu(menu);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    CWnd* main = AfxGetMainWnd();
+    if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, main)) {
+        dialog->SetActiveMenu(menu);
+        return TRUE;
+    }
+    if (auto* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, main)) {
+        sheet->SetActiveMenu(menu);
+        return TRUE;
+    }
     return FALSE;
 }
 
