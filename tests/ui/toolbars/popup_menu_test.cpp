@@ -1113,3 +1113,40 @@ TEST_F(PopupMenuTest, TheDialogAPopupIsShownFromKnowsItUntilItCloses) {
     EXPECT_EQ(nullptr, CRuzaDlgImpl::GetActiveMenu());
     dialog.DestroyWindow();
 }
+
+namespace {
+class CFloatingTestMenuBar : public CRuzaMenuBar {
+public:
+    void SetFloating(BOOL floating) { m_bFloating = floating; }
+};
+}  // namespace
+
+TEST_F(PopupMenuTest, AFloatingMenuBarsFirstRowOpensItsMenusAbove) {
+    CFloatingTestMenuBar bar;
+    ASSERT_TRUE(bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE802));
+    ::MoveWindow(bar.GetSafeHwnd(), 0, 200, 300, 60, TRUE);
+    CRuzaToolbarMenuButton* titles[4];
+    for (int i = 0; i < 4; ++i) {
+        titles[i] = new CRuzaToolbarMenuButton(0, NULL, -1, _T("&Title"));
+        titles[i]->m_bText = TRUE;
+        ASSERT_EQ(bar.InsertButtonObject(titles[i], -1), i);
+    }
+    bar.AdjustLocations();
+    titles[2]->m_bWrap = TRUE;  // rows: titles 0, 1 and 2 | title 3
+    bar.SetFloating(TRUE);
+    ASSERT_EQ(bar.GetFloatPopupDirection(titles[1]), 2);
+    titles[1]->m_rect = CRect(60, 0, 110, 20);
+    CRect button = titles[1]->m_rect;
+    bar.ClientToScreen(&button);
+    CRuzaPopupMenu* popup = Open(button.left, button.bottom, MakeMenu(3),
+                                 [&](CRuzaPopupMenu& p) { p.m_pParentBtn = titles[1]; });
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ(popup->GetDropDirection(), CRuzaPopupMenu::DropDirection::Top);
+    const CRect window = WindowRect(popup);
+    // Its bottom edge meets the title's top: y - height - button height + 1.
+    EXPECT_EQ(window.top, button.bottom - popup->GetFinalSize().cy - button.Height() + 1);
+    popup->m_pParentBtn = NULL;
+    popup->CloseMenu(FALSE);
+    ctltest::Pump();
+    bar.DestroyWindow();
+}

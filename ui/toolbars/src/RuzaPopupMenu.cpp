@@ -437,10 +437,38 @@ void CRuzaPopupMenu::PlaceGripper(Placement& p) {
     p.height += gripper;
 }
 
-void CRuzaPopupMenu::PlaceFromFloatingMenuBar(Placement&) {
-    // A floating menu bar decides the side of its popups once it can say
-    // which row a button ends or starts; a docked one lets the rules below
-    // place them.
+void CRuzaPopupMenu::PlaceFromFloatingMenuBar(Placement& p) {
+    // A floating menu bar opens a first-row title's menu above it, and the
+    // menus of titles that start or end a later row beside them.
+    CRuzaMenuBar* menuBar = DYNAMIC_DOWNCAST(CRuzaMenuBar, p.parentBar);
+    if (menuBar == NULL || m_pParentBtn == NULL || !menuBar->IsFloating()) return;
+    const int buttonWidth = p.buttonRect.Width();
+    const int buttonHeight = p.buttonRect.Height();
+    switch (menuBar->GetFloatPopupDirection(m_pParentBtn)) {
+    case 2:
+        m_ptLocation.y = m_ptLocationInitial.y - p.height - buttonHeight + 1;
+        m_DropDirection = DropDirection::Top;
+        break;
+    case 4:
+        m_ptLocation.y = m_ptLocationInitial.y - buttonHeight + 1;
+        m_DropDirection = DropDirection::Left;
+        m_ptLocation.x = p.rtl ? m_ptLocationInitial.x + p.width : m_ptLocationInitial.x - p.width;
+        if (!p.rtl && m_ptLocation.x < p.screen.left) {
+            m_ptLocation.x = p.screen.left;
+            m_DropDirection = DropDirection::None;
+        } else if (p.rtl && m_ptLocation.x > p.screen.right) {
+            m_ptLocation.x = p.screen.right;
+            m_DropDirection = DropDirection::None;
+        }
+        break;
+    case 3:
+        m_ptLocation.x = p.rtl ? m_ptLocationInitial.x - buttonWidth : m_ptLocationInitial.x + buttonWidth;
+        m_ptLocation.y = m_ptLocationInitial.y - buttonHeight + 1;
+        m_DropDirection = DropDirection::Right;
+        break;
+    default:
+        break;
+    }
 }
 
 void CRuzaPopupMenu::AlignWithParentItem(Placement& p) {
