@@ -21,7 +21,7 @@ public:
     // The window's width less a scroll bar; 0 without a window.
     int GetListWidth();
 
-    CRuzaGridColumnsInfo& GetColumnsInfo() const { return m_wndList.m_Columns; }
+    CRuzaGridColumnsInfo& GetColumnsInfo() const { return m_wndList.GetColumns(); }
     CRuzaGridColumnListBox& GetList() { return m_wndList; }
     BOOL IsListEmpty() const { return m_bIsEmpty; }
     const CString& GetEmptyText() const { return m_strEmptyText; }

@@ -23,9 +23,10 @@ public:
     // One entry per hidden column, in index order.
     void FillHiddenColumns();
 
-    CRuzaGridColumnsInfo& m_Columns;
-    BOOL m_bVisualManagerStyle;  // background and entries drawn by the look
-    COLORREF m_clrText;          // the look's entry text colour; -1: the system's
+    CRuzaGridColumnsInfo& GetColumns() const { return m_Columns; }
+    // Background and entries drawn by the look.
+    BOOL IsVisualManagerStyle() const { return m_bVisualManagerStyle; }
+    void SetVisualManagerStyle(BOOL bVMStyle) { m_bVisualManagerStyle = bVMStyle; }
 
 protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -33,4 +34,9 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
+
+private:
+    CRuzaGridColumnsInfo& m_Columns;
+    BOOL m_bVisualManagerStyle;
+    COLORREF m_clrText;  // the look's entry text colour; -1: the system's
 };

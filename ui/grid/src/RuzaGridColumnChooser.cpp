@@ -172,7 +172,7 @@ void CRuzaGridColumnChooser::OnPaint() {
     CRect rect;
     GetClientRect(rect);
     COLORREF clrText;
-    if (m_wndList.m_bVisualManagerStyle) {
+    if (m_wndList.IsVisualManagerStyle()) {
         CRuzaVisualManager::GetInstance()->OnFillGridGroupByBoxBackground(&dc, rect);
         clrText = CRuzaVisualManager::GetInstance()->GetDisabledTextColor();
     } else {

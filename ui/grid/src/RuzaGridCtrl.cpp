@@ -581,7 +581,7 @@ void CRuzaGridCtrl::ShowColumnsChooser(BOOL bShow, BOOL bVMStyle) {
     if (m_pColumnChooser->m_bVisualManagerStyle != bVMStyle) {
         m_bColumnChooserVMStyle = bVMStyle;
         m_pColumnChooser->m_bVisualManagerStyle = bVMStyle;
-        m_pColumnChooser->GetList().m_bVisualManagerStyle = bVMStyle;
+        m_pColumnChooser->GetList().SetVisualManagerStyle(bVMStyle);
         if (m_pColumnChooser->IsWindowVisible())
             m_pColumnChooser->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN |
                                                            RDW_FRAME);
