@@ -12,6 +12,7 @@
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/frames/RuzaStaticLayout.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "../sheetcommon/LookSheets.h"
 
 #include "controls/controls.h"
 #include "user/display.h"
@@ -110,6 +111,30 @@ public:
 };
 
 // Every window of one look, placed on the screen at the sheet's spots.
+// The composed screen belongs to the platform: its rows are read out and
+// the sheet's part of them drawn at y.
+void CopyScreen(CDC& sheet, int y) {
+    const RECT area{0, 0, kSheetWidth, kSheetHeight};
+    HBITMAP screen = TavComposeScreen(&area);
+    if (screen == NULL) return;
+    BITMAP info{};
+    ::GetObjectW(screen, sizeof(info), &info);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = info.bmWidth;
+    bmi.bmiHeader.biHeight = -info.bmHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels((size_t)info.bmWidth * info.bmHeight);
+    HDC dc = ::GetDC(nullptr);
+    ::GetDIBits(dc, screen, 0, info.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, dc);
+    ::SetDIBitsToDevice(sheet.GetSafeHdc(), 0, y, std::min<int>(kSheetWidth, info.bmWidth),
+                        std::min<int>(kSheetHeight, info.bmHeight), 0, 0, 0, info.bmHeight, pixels.data(), &bmi,
+                        DIB_RGB_COLORS);
+}
+
 class CDialogSheet {
 public:
     BOOL Build() {
@@ -154,6 +179,7 @@ public:
         m_sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
+    void CaptureInto(CDC& sheet, int top) { CopyScreen(sheet, top); }
     void DestroyWindow() {
         m_shadow.reset();
         if (m_sheet && m_sheet->GetSafeHwnd() != NULL) m_sheet->DestroyWindow();
@@ -189,29 +215,6 @@ private:
     std::unique_ptr<CSamplePage> m_page;
 };
 
-// The composed screen belongs to the platform: its rows are read out and
-// the sheet's part of them drawn at y.
-void CopyScreen(CDC& sheet, int y) {
-    const RECT area{0, 0, kSheetWidth, kSheetHeight};
-    HBITMAP screen = TavComposeScreen(&area);
-    if (screen == NULL) return;
-    BITMAP info{};
-    ::GetObjectW(screen, sizeof(info), &info);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = info.bmWidth;
-    bmi.bmiHeader.biHeight = -info.bmHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels((size_t)info.bmWidth * info.bmHeight);
-    HDC dc = ::GetDC(nullptr);
-    ::GetDIBits(dc, screen, 0, info.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, dc);
-    ::SetDIBitsToDevice(sheet.GetSafeHdc(), 0, y, std::min<int>(kSheetWidth, info.bmWidth),
-                        std::min<int>(kSheetHeight, info.bmHeight), 0, 0, 0, info.bmHeight, pixels.data(), &bmi,
-                        DIB_RGB_COLORS);
-}
 
 }  // namespace
 
@@ -224,35 +227,5 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
 
-    std::vector<CRuntimeClass*> looks;
-    for (const char* name : kLooks)
-        if (CRuntimeClass* look = CRuntimeClass::FromName(CString(name))) looks.push_back(look);
-    const int total = (int)looks.size() * (kSheetHeight + kTitleHeight);
-    CClientDC screen(nullptr);
-    CDC sheet;
-    sheet.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, kSheetWidth, total);
-    CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
-    sheet.FillSolidRect(CRect(0, 0, kSheetWidth, total), RGB(255, 255, 255));
-    CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
-    sheet.SetBkMode(TRANSPARENT);
-    int top = 0;
-    for (CRuntimeClass* look : looks) {
-        CRuzaVisualManager::SetDefaultManager(look);
-        CDialogSheet windows;
-        if (!windows.Build()) return 1;
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-        sheet.DrawText(CString(look->m_lpszClassName), CRect(4, top, kSheetWidth, top + kTitleHeight),
-                       DT_SINGLELINE | DT_VCENTER);
-        CopyScreen(sheet, top + kTitleHeight);
-        windows.DestroyWindow();
-        top += kSheetHeight + kTitleHeight;
-    }
-    sheet.SelectObject(oldFont);
-    sheet.SelectObject(oldBitmap);
-    const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
-    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
-    return saved ? 0 : 1;
+    return looksheets::CaptureInEachLook<CDialogSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -1,6 +1,9 @@
 // Builds a sample window once per look, captures each into one sheet under
 // the look's name and saves the sheet as a PNG. The window type has a
-// default constructor and `BOOL Build()`, which creates and fills it.
+// default constructor and `BOOL Build()`, which creates and fills it. A
+// window made of several top-level windows draws its part of the sheet
+// itself with `void CaptureInto(CDC& sheet, int top)`; else its surface is
+// copied.
 #pragma once
 #include "afx/afx.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -41,11 +44,16 @@ int CaptureInEachLook(const std::wstring& path, const char* const (&lookNames)[N
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
         const CString title(look->m_lpszClassName);
         sheet.DrawText(title, CRect(4, top, width, top + titleHeight), DT_SINGLELINE | DT_VCENTER);
-        CDC surface;
-        surface.CreateCompatibleDC(&screen);
-        CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
-        sheet.BitBlt(0, top + titleHeight, width, height, &surface, 0, 0, SRCCOPY);
-        surface.SelectObject(oldSurface);
+        if constexpr (requires(Window& w, CDC& dc, int y) { w.CaptureInto(dc, y); }) {
+            window.CaptureInto(sheet, top + titleHeight);
+        } else {
+            CDC surface;
+            surface.CreateCompatibleDC(&screen);
+            CBitmap* oldSurface =
+                surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
+            sheet.BitBlt(0, top + titleHeight, width, height, &surface, 0, 0, SRCCOPY);
+            surface.SelectObject(oldSurface);
+        }
         window.DestroyWindow();
         top += height + titleHeight;
     }
