@@ -124,6 +124,7 @@ protected:
     void SetTabTextFallbacks();
     void SetRibbonDefaults();
     void SetGridDefaults();
+    void DeriveGridHeaderAllColors();
     void SetOutlookDefaults();
     void SetPopupDefaults();
     void SetCalculatorDefaults();

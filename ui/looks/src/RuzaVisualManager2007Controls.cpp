@@ -37,13 +37,8 @@ BOOL CRuzaVisualManager2007::ParseStylePlanner(const CString& text) {
 
 // ---------------------------------------------------------------- GRID
 
-void CRuzaVisualManager2007::SetGridDefaults() {
-    m_clrGridHeaderNormalStart = m_clrHeaderNormalStart;
-    m_clrGridHeaderNormalFinish = m_clrHeaderNormalFinish;
-    m_clrGridHeaderNormalBorder = m_clrHeaderNormalBorder;
-    m_clrGridHeaderPressedStart = m_clrHeaderPressedStart;
-    m_clrGridHeaderPressedFinish = m_clrHeaderPressedFinish;
-    m_clrGridHeaderPressedBorder = m_clrHeaderPressedBorder;
+// The select-all corner's colours, from the header item colours.
+void CRuzaVisualManager2007::DeriveGridHeaderAllColors() {
     m_clrGridHeaderAllNormalBackStart =
         CRuzaDrawManager::InterpolateColor(m_clrGridHeaderNormalStart, m_clrGridHeaderNormalBorder, 0.5);
     m_clrGridHeaderAllNormalBackFinish = m_clrGridHeaderAllNormalBackStart;
@@ -57,6 +52,16 @@ void CRuzaVisualManager2007::SetGridDefaults() {
     m_clrGridHeaderAllNormalSignFinish = m_clrGridHeaderNormalFinish;
     m_clrGridHeaderAllPressedSignStart = m_clrGridHeaderAllNormalSignStart;
     m_clrGridHeaderAllPressedSignFinish = m_clrGridHeaderAllNormalSignFinish;
+}
+
+void CRuzaVisualManager2007::SetGridDefaults() {
+    m_clrGridHeaderNormalStart = m_clrHeaderNormalStart;
+    m_clrGridHeaderNormalFinish = m_clrHeaderNormalFinish;
+    m_clrGridHeaderNormalBorder = m_clrHeaderNormalBorder;
+    m_clrGridHeaderPressedStart = m_clrHeaderPressedStart;
+    m_clrGridHeaderPressedFinish = m_clrHeaderPressedFinish;
+    m_clrGridHeaderPressedBorder = m_clrHeaderPressedBorder;
+    DeriveGridHeaderAllColors();
     const CRuzaSystemData& sys = GetGlobalData();
     m_clrGridLeftOffset = sys.colorBarFace;
     m_clrGridGroupLine = sys.colorBarShadow;
@@ -74,19 +79,7 @@ void CRuzaVisualManager2007::ParseGridHeader(const CString& text) {
     tags.Color(_T("PressedFinish"), m_clrGridHeaderPressedFinish);
     tags.Color(_T("PressedBorder"), m_clrGridHeaderPressedBorder);
 
-    m_clrGridHeaderAllNormalBackStart =
-        CRuzaDrawManager::InterpolateColor(m_clrGridHeaderNormalStart, m_clrGridHeaderNormalBorder, 0.5);
-    m_clrGridHeaderAllNormalBackFinish = m_clrGridHeaderAllNormalBackStart;
-    m_clrGridHeaderAllPressedBackStart = m_clrHeaderPressedBorder;
-    m_clrGridHeaderAllPressedBackFinish = m_clrGridHeaderAllPressedBackStart;
-    m_clrGridHeaderAllNormalBorderHighlighted = m_clrGridHeaderNormalStart;
-    m_clrGridHeaderAllNormalBorderShadow = m_clrGridHeaderNormalFinish;
-    m_clrGridHeaderAllPressedBorderHighlighted = m_clrGridHeaderAllNormalBorderHighlighted;
-    m_clrGridHeaderAllPressedBorderShadow = m_clrGridHeaderAllNormalBorderShadow;
-    m_clrGridHeaderAllNormalSignStart = m_clrGridHeaderNormalStart;
-    m_clrGridHeaderAllNormalSignFinish = m_clrGridHeaderNormalFinish;
-    m_clrGridHeaderAllPressedSignStart = m_clrGridHeaderAllNormalSignStart;
-    m_clrGridHeaderAllPressedSignFinish = m_clrGridHeaderAllNormalSignFinish;
+    DeriveGridHeaderAllColors();
 
     CString inner;
     if (tags.Element(_T("ALL_AREA"), inner)) {
