@@ -12,6 +12,8 @@
 #include "ui/grid/RuzaGridRange.h"
 #include "ui/grid/RuzaMarkedGridRange.h"
 
+class CRuzaGridColumnsInfo;
+
 class CRuzaGridCtrl;
 class CRuzaGridRow;
 
@@ -105,6 +107,10 @@ protected:
     // The relative range moved by an offset, refused when it passes the
     // grid's last row or position (or the int range).
     BOOL MoveRange(const CRuzaGridRange& relative, int nRowOffset, int nColumnOffset, CRuzaGridRange& moved) const;
+    // The range with its two columns mapped between column indexes and
+    // display positions; FALSE for columns out of range.
+    BOOL MapRangeColumns(const CRuzaGridRange& rangeIn, CRuzaGridRange& rangeOut,
+                         int (CRuzaGridColumnsInfo::*map)(int) const) const;
     // A block opened as a loading archive and handed to the reader.
     BOOL ReadBlock(const SerializedRange& entry, const CRuzaGridRange& range, BOOL bRows);
     void MarkSourceRows();

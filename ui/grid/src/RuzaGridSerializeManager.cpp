@@ -160,34 +160,28 @@ void CRuzaGridSerializeManager::TakeGridBounds() {
 
 // ---------------------------------------------------------------- conversions
 
-BOOL CRuzaGridSerializeManager::RangeToDisplay(const CRuzaGridRange& rangeIn, CRuzaGridRange& rangeOut) const {
+BOOL CRuzaGridSerializeManager::MapRangeColumns(const CRuzaGridRange& rangeIn, CRuzaGridRange& rangeOut,
+                                                int (CRuzaGridColumnsInfo::*map)(int) const) const {
     if (m_pGrid == NULL || m_pGrid->GetSafeHwnd() == NULL) return FALSE;
     const CRuzaGridColumnsInfo& columns = m_pGrid->GetColumnsInfo();
     const int nCount = columns.GetColumnCount(FALSE);
     if (rangeIn.m_nLeft < 0 || rangeIn.m_nLeft >= nCount || rangeIn.m_nRight < 0 || rangeIn.m_nRight >= nCount)
         return FALSE;
     CRuzaGridRange range = rangeIn;
-    range.m_nLeft = columns.GetColumnOrderPos(rangeIn.m_nLeft);
-    range.m_nRight = columns.GetColumnOrderPos(rangeIn.m_nRight);
+    range.m_nLeft = (columns.*map)(rangeIn.m_nLeft);
+    range.m_nRight = (columns.*map)(rangeIn.m_nRight);
     if (range.m_nLeft < 0 || range.m_nRight < 0) return FALSE;
     range.Normalize();
     rangeOut = range;
     return TRUE;
 }
 
+BOOL CRuzaGridSerializeManager::RangeToDisplay(const CRuzaGridRange& rangeIn, CRuzaGridRange& rangeOut) const {
+    return MapRangeColumns(rangeIn, rangeOut, &CRuzaGridColumnsInfo::GetColumnOrderPos);
+}
+
 BOOL CRuzaGridSerializeManager::RangeToColumns(const CRuzaGridRange& rangeIn, CRuzaGridRange& rangeOut) const {
-    if (m_pGrid == NULL || m_pGrid->GetSafeHwnd() == NULL) return FALSE;
-    const CRuzaGridColumnsInfo& columns = m_pGrid->GetColumnsInfo();
-    const int nCount = columns.GetColumnCount(FALSE);
-    if (rangeIn.m_nLeft < 0 || rangeIn.m_nLeft >= nCount || rangeIn.m_nRight < 0 || rangeIn.m_nRight >= nCount)
-        return FALSE;
-    CRuzaGridRange range = rangeIn;
-    range.m_nLeft = columns.GetColumnAtOrderPos(rangeIn.m_nLeft);
-    range.m_nRight = columns.GetColumnAtOrderPos(rangeIn.m_nRight);
-    if (range.m_nLeft < 0 || range.m_nRight < 0) return FALSE;
-    range.Normalize();
-    rangeOut = range;
-    return TRUE;
+    return MapRangeColumns(rangeIn, rangeOut, &CRuzaGridColumnsInfo::GetColumnAtOrderPos);
 }
 
 BOOL CRuzaGridSerializeManager::ItemIdToDisplay(const CRuzaGridItemID& idIn, CRuzaGridItemID& idOut) const {
