@@ -216,7 +216,7 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
     const BOOL created = CMiniFrameWnd::CreateEx(exStyle, cls, m_strCaption, style, CRect(x, y, x, y), windowParent);
     m_bInCreate = FALSE;
     if (!created) return FALSE;
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
 
     if (m_bRightAlign) {
         m_ptLocation.x -= m_FinalSize.cx - 1;
@@ -237,7 +237,7 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
     }
 
     UpdateShadow(FALSE);
-    if (!::IsWindow(hwnd)) return TRUE;  // the window is gone, and the object with it
+    if (!guard.IsAlive()) return TRUE;  // the window is gone, and the object with it
     if (GetAnimationType() == FADE && m_iShadowSize == 0) m_AnimSize = m_FinalSize;
     CaptureScreenUnder();
     SetWindowPos(&wndTop, -1, -1, -1, -1, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -851,6 +851,7 @@ BOOL CRuzaPopupMenu::NotifyParentDlg(BOOL activate) {
 void CRuzaPopupMenu::CloseMenu(BOOL setFocus) {
     if (GetSafeHwnd() == NULL) return;
     const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     m_bClosing = TRUE;
     SaveToParentButton();
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
@@ -861,11 +862,11 @@ void CRuzaPopupMenu::CloseMenu(BOOL setFocus) {
     } else {
         ActivatePopupMenu(frame, NULL);
         NotifyParentDlg(FALSE);
-        if (!::IsWindow(hwnd)) return;
+        if (!guard.IsAlive()) return;
         CRuzaToolBar* bar = GetParentToolBar();
         if (setFocus && bar != NULL && bar->GetSafeHwnd() != NULL) bar->SetFocus();
     }
-    if (::IsWindow(hwnd)) ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+    if (guard.IsAlive()) ::SendMessage(hwnd, WM_CLOSE, 0, 0);
 }
 
 void CRuzaPopupMenu::SaveToParentButton() {

@@ -5,6 +5,7 @@
 #include "afx/app.h"
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaMenuSound.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -33,9 +34,9 @@ constexpr LPCTSTR kRecentFilePlaceholder = _T("Recent File");
 
 // ---------------------------------------------------------------- filling
 BOOL CRuzaPopupMenu::InitMenuBar() {
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     if (m_hMenu != NULL && !FillFromMenu()) return FALSE;
-    if (!::IsWindow(hwnd)) return FALSE;
+    if (!guard.IsAlive()) return FALSE;
     if (!CRuzaToolBar::IsCustomizeMode()) {
         InsertRecentFiles();
         InsertUserTools();
@@ -46,11 +47,11 @@ BOOL CRuzaPopupMenu::InitMenuBar() {
     if (target == NULL) target = DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(this));
     if (target != NULL) {
         m_wndMenuBar.OnUpdateCmdUI(target, FALSE);
-        if (!::IsWindow(hwnd)) return FALSE;
+        if (!guard.IsAlive()) return FALSE;
     }
     CFrameWnd* frame = GetPopupFrame();
     if (!ActivatePopupMenu(frame, this)) return FALSE;
-    if (!::IsWindow(hwnd)) return FALSE;
+    if (!guard.IsAlive()) return FALSE;
     RecalcLayout(TRUE);
     return TRUE;
 }
@@ -148,7 +149,7 @@ void CRuzaPopupMenu::InsertUserTools() {
 
 void CRuzaPopupMenu::ShowAllCommands() {
     if (m_pParentBtn == NULL) return;
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     CRuzaMenuBar::SetShowAllCommands(TRUE);
     PlayMenuSound(RUZA_MENUSOUND_POPUP);
     ShowWindow(SW_HIDE);
@@ -157,13 +158,13 @@ void CRuzaPopupMenu::ShowAllCommands() {
     m_ptLocation = m_ptLocationInitial;
     // The re-import frees the items the bar's delayed open and close held;
     // InitMenuBar may close the menu.
-    if (!InitMenuBar() || !::IsWindow(hwnd)) return;
+    if (!InitMenuBar() || !guard.IsAlive()) return;
     if (m_bScrollable) {
         AdjustScroll(FALSE);
         UpdateScrollBar();
     }
     UpdateShadow(FALSE);
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     CaptureScreenUnder();
     ShowWindow(SW_SHOWNOACTIVATE);
     if (m_pParentBtn != NULL) {
@@ -183,7 +184,7 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         else if (nChar == VK_RIGHT)
             nChar = VK_LEFT;
     }
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     switch (nChar) {
     case VK_ESCAPE:
         m_bEscClose = TRUE;
@@ -193,7 +194,7 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_NEXT:
         if (m_bDropDownListMode) {
             m_wndMenuBar.OnKey(nChar);
-            if (::IsWindow(hwnd)) ScrollToHotItem(nChar);
+            if (guard.IsAlive()) ScrollToHotItem(nChar);
             return;
         }
         break;
@@ -206,7 +207,7 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         }
         // Our choice: a bar that cannot move to its previous menu still
         // lets the key close this sub-menu, as a holder that is no bar does.
-        if (!handled && ::IsWindow(hwnd) && m_pParentBtn != NULL && m_pParentBtn->IsDroppedDown() &&
+        if (!handled && guard.IsAlive() && m_pParentBtn != NULL && m_pParentBtn->IsDroppedDown() &&
             GetParentPopupMenu() != NULL)
             CloseMenu(FALSE);
         return;
@@ -222,25 +223,25 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_HOME:
     case VK_END:
         if (!CRuzaToolBar::IsCustomizeMode()) m_wndMenuBar.OnKey(nChar);
-        if (::IsWindow(hwnd)) ScrollToHotItem(nChar);
+        if (guard.IsAlive()) ScrollToHotItem(nChar);
         return;
     case VK_RETURN:
         if (!CRuzaToolBar::IsCustomizeMode()) m_wndMenuBar.OnKey(nChar);
         return;
     default: break;
     }
-    if (!m_wndMenuBar.OnKey(nChar) && ::IsWindow(hwnd)) CMiniFrameWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+    if (!m_wndMenuBar.OnKey(nChar) && guard.IsAlive()) CMiniFrameWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CRuzaPopupMenu::OnRightKey() {
     // The raw animation setting comes back afterwards, "follow the system"
     // included.
     CRuzaDisableMenuAnimation noAnimation;
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     CRuzaToolbarMenuButton* item = GetHighlightedMenuItem();
     const BOOL hasCommand = item != NULL && item->m_nID != 0 && item->m_nID != (UINT)-1;
     const BOOL opened = item != NULL && !(hasCommand && !item->IsEmptyMenuAllowed()) && item->OpenPopupMenu(NULL);
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     if (!opened) {
         CRuzaToolBar* parentBar = GetParentToolBar();
         if (parentBar == NULL || parentBar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) {
@@ -350,10 +351,10 @@ void CRuzaPopupMenu::ScrollStep() {
     CPoint point;
     ::GetCursorPos(&point);
     ScreenToClient(&point);
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     CRuzaToolbarMenuButton* item = GetHighlightedMenuItem();
     if (item != NULL) item->OnCancelMode();
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     const int offset = m_wndMenuBar.GetScrollOffset();
     if (m_rectScrollUp.PtInRect(point) && m_iScrollMode < 0) {
         m_wndMenuBar.SetScrollOffset(std::max(0, offset - 1));
@@ -652,6 +653,7 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
     while (::PeekMessage(&msg, NULL, WM_PAINT, WM_PAINT, PM_REMOVE)) ::DispatchMessage(&msg);
     if (::GetCapture() != NULL) return FALSE;
     const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     SetCapture();
     CRect rect;
     GetWindowRect(&rect);
@@ -668,7 +670,7 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
     BOOL result = FALSE;
     // The handlers this loop dispatches may destroy the popup: every turn
     // asks the window handle, never the object.
-    while (::IsWindow(hwnd) && ::GetCapture() == hwnd) {
+    while (guard.IsAlive() && ::GetCapture() == hwnd) {
         // A button already released with nothing left to read ends the
         // loop, as a lost capture does.
         if (!::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE) && !(::GetAsyncKeyState(VK_LBUTTON) & 0x8000)) break;
@@ -691,7 +693,7 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
                 m_wndMenuBar.AdjustLocations();
                 if (m_bDropDownListMode && m_wndScrollBarVert.GetSafeHwnd() != NULL)
                     OnVScroll(SB_THUMBTRACK, m_wndScrollBarVert.GetScrollPos(), &m_wndScrollBarVert);
-                if (!::IsWindow(hwnd)) break;
+                if (!guard.IsAlive()) break;
                 RedrawWindow(NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
                 UpdateShadow(FALSE);
                 m_bWasResized = TRUE;
@@ -703,7 +705,7 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
                 ForgetShadowImages();
                 RecalcLayout(TRUE);
                 UpdateShadow(FALSE);
-                if (!::IsWindow(hwnd)) break;
+                if (!guard.IsAlive()) break;
                 if (m_pWndShadow != NULL) m_pWndShadow->Repos();
                 ShowWindow(SW_SHOWNOACTIVATE);
                 RecaptureScreenUnder();
@@ -713,7 +715,7 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
             ::DispatchMessage(&msg);
         }
     }
-    if (!::IsWindow(hwnd)) return FALSE;
+    if (!guard.IsAlive()) return FALSE;
     if (::GetCapture() == hwnd) ::ReleaseCapture();
     m_iShadowSize = savedDepth;
     m_bResizeTracking = FALSE;
@@ -747,7 +749,7 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
                                     : plain != NULL ? plain->GetControlBar(id)
                                     : ip != NULL    ? ip->GetControlBar(id)
                                                     : docIp->GetControlBar(id);
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     if (existing != NULL) {
         existing->ShowControlBar(TRUE, FALSE, TRUE);
         CRect rect;
@@ -757,7 +759,7 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
             existing->MoveWindow(rect, TRUE);
         else
             existing->FloatControlBar(rect, 3, TRUE);
-        if (::IsWindow(hwnd)) CloseMenu(FALSE);
+        if (guard.IsAlive()) CloseMenu(FALSE);
         return TRUE;
     }
     CString name = m_pParentBtn->GetText();
@@ -785,7 +787,7 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     frame->RecalcLayout();
     // The floating bar stands where the menu was dragged from; the menu
     // closes (the mini frame places the bar without a drag loop of its own).
-    if (::IsWindow(hwnd)) CloseMenu(FALSE);
+    if (guard.IsAlive()) CloseMenu(FALSE);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // Painting, the opening animation and the drawn shadow.
 #include "ui/toolbars/RuzaPopupMenu.h"
 
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -131,10 +132,10 @@ void CRuzaPopupMenu::RecaptureScreenUnder() {
     if (m_iShadowSize == 0 || CRuzaToolBar::IsCustomizeMode() || !IsWindowVisible()) return;
     // Out of the way for a moment, so that the screen shows what lies
     // under the strips.
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     SetWindowPos(NULL, -1, -1, -1, -1,
                  SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     ForgetShadowImages();
     CaptureScreenUnder();
     SetWindowPos(NULL, -1, -1, -1, -1, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -311,7 +312,7 @@ void CRuzaPopupMenu::OnAnimationTick() {
     const BOOL done = (type != FADE && m_AnimSize.cy - m_iShadowSize >= m_FinalSize.cy) ||
                       (type == UNFOLD && m_AnimSize.cx - m_iShadowSize >= m_FinalSize.cx) ||
                       (type == FADE && m_iFadePercent > 100) || type == NO_ANIMATION;
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     if (done) {
         m_AnimSize = m_FinalSize + CSize(m_iShadowSize, m_iShadowSize);
         KillTimer(kAnimationTimer);
@@ -324,7 +325,7 @@ void CRuzaPopupMenu::OnAnimationTick() {
         m_bAnimationIsDone = TRUE;
         if (m_iShadowSize != 0 && type != FADE && m_DropDirection == DropDirection::Top) RemoveShadow(NULL);
     }
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     m_AnimStartTime = now;
 }
@@ -361,7 +362,7 @@ void CRuzaPopupMenu::RemoveShadow(const RECT* rectScreen) {
     if (m_iShadowSize <= 0 || GetSafeHwnd() == NULL) return;
     CWnd* top = GetTopLevelParent();
     if (top == NULL || top == this) return;
-    const HWND hwnd = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     const BOOL rtl = IsRightToLeft();
     const int d = m_iShadowSize;
     CRect window;
@@ -386,7 +387,7 @@ void CRuzaPopupMenu::RemoveShadow(const RECT* rectScreen) {
     SetWindowPos(NULL, window.left + (rtl ? d : 0), window.top, window.Width() - d, window.Height() - d,
                  SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
     top->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    if (::IsWindow(hwnd)) {
+    if (guard.IsAlive()) {
         top->UpdateWindow();
         m_iShadowSize = d;
         // The strips are uncovered now: take the screen under them anew.
