@@ -1,6 +1,7 @@
 #include "ui/controls/RuzaCalendar.h"
 
 #include "afx/oledataobject.h"
+#include "controls/wheel.h"
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
 #include "ui/foundation/RuzaDrawManager.h"
@@ -1353,7 +1354,10 @@ void CRuzaCalendar::OnCancelMode() {
     CWnd::OnCancelMode();
 }
 
-BOOL CRuzaCalendar::OnMouseWheel(UINT, short delta, CPoint) { return DoWheelScroll(delta / WHEEL_DELTA); }
+// A notch is a month (away from the user: back); fine wheels add up.
+BOOL CRuzaCalendar::OnMouseWheel(UINT, short delta, CPoint) {
+    return DoWheelScroll(-tavctl::WheelScroll::Take(delta, 1, m_nWheelRest));
+}
 
 BOOL CRuzaCalendar::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     if (m_bWeekNumbers && m_bMultipleSelection) {
