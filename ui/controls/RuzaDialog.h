@@ -4,43 +4,12 @@
 #pragma once
 
 #include "afx/dialog.h"
+#include "ui/controls/RuzaClosePopupDialogImpl.h"
 #include "ui/controls/RuzaDlgImpl.h"
 
 class CRuzaLocalResource;
 class CRuzaPopupMenu;
 class CRuzaToolBarImages;
-
-// How a dialog shown inside a popup closes that popup.
-class CRuzaClosePopupDialogImpl {
-public:
-    virtual ~CRuzaClosePopupDialogImpl() = default;
-    virtual void ClosePopupDlg(LPCTSTR text, BOOL ok, DWORD_PTR data) = 0;
-    // The popup's owner forgets the popup.
-    virtual void OnDestroyPopupDlg() = 0;
-    virtual CWnd* GetParentArea(CRect& rect) = 0;
-    virtual void GetParentText(CString& text) = 0;
-};
-
-class CRuzaEdit;
-
-// The link from a dialog shown in an edit's browse popup back to that edit:
-// it writes the chosen text into the edit and closes the popup. The edit
-// may go first, so its window handle is kept and checked before each use.
-class CRuzaParentEditPtr : public CRuzaClosePopupDialogImpl {
-public:
-    explicit CRuzaParentEditPtr(CRuzaEdit* edit);
-    void ClosePopupDlg(LPCTSTR text, BOOL ok, DWORD_PTR data) override;
-    void OnDestroyPopupDlg() override;
-    CWnd* GetParentArea(CRect& rect) override;
-    void GetParentText(CString& text) override;
-
-private:
-    // The edit while its window is the one the link was made for.
-    CRuzaEdit* Edit() const;
-
-    CRuzaEdit* m_pEdit;
-    HWND m_hwndEdit;
-};
 
 class CRuzaDialog : public CDialog {
     DECLARE_DYNAMIC(CRuzaDialog)
@@ -52,7 +21,8 @@ public:
 
     BOOL Create(UINT templateId, CWnd* parent = NULL) override;
     BOOL Create(LPCTSTR templateName, CWnd* parent = NULL) override;
-    BOOL CreateByName(LPCTSTR templateName, CWnd* parent = NULL) { return Create(templateName, parent); }
+    // A modeless dialog from a named (or MAKEINTRESOURCE) template.
+    virtual BOOL CreateByName(LPCTSTR templateName, CWnd* parent = NULL) { return Create(templateName, parent); }
     INT_PTR DoModal() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* msg) override;

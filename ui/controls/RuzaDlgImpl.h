@@ -54,6 +54,16 @@ public:
     static CRuzaPopupMenu* GetActiveMenu();
     // The impl on whose behalf presses outside the dialog close the menu.
     static CRuzaDlgImpl* GetHookOwner() { return s_pHookOwner; }
+    // The thread mouse hook installed while a menu is shown; NULL.
+    static HHOOK GetMouseHook() { return s_hookMouse; }
+    // A press at a screen point while a menu is shown: closes the menu when
+    // the press is outside it or on its shadow. TRUE: swallow the press.
+    BOOL ProcessMouseClick(CPoint screen);
+    // A move at a screen point: TRUE (swallow) while a menu is shown and the
+    // point is over neither the menu nor a bar of its chain.
+    BOOL ProcessMouseMove(CPoint screen);
+    // Presses in other windows of the thread close the menu too.
+    static LRESULT CALLBACK DialogMouseHookProc(int code, WPARAM wParam, LPARAM lParam);
     // TRUE: the message is consumed. Alt and its key-up while a menu is
     // shown, Home and Escape of a backstage page, the system menu of a drawn
     // caption on a right click, the wheel forwarded to the window under the
@@ -129,6 +139,12 @@ private:
     void UpdateShadowState();
     BOOL ReadPlacement(LPCTSTR section, WINDOWPLACEMENT& placement);
     BOOL PreTranslateKeyDown(const MSG* msg);
+    BOOL PreTranslateMenuKey(const MSG* msg, CRuzaPopupMenu* menu);
+    BOOL PreTranslateButton(const MSG* msg, BOOL nonClient);
+    // The press hit outside the menu: the button that opened it, or the
+    // parent menu of a sub-menu, may take it. -1: go on closing.
+    int ProcessClickOnParent(CPoint screen, CRuzaPopupMenu* menu);
+    void CloseMenuAndFocusOwner(CRuzaPopupMenu* menu);
     BOOL PreTranslateNcRButtonUp(const MSG* msg);
     BOOL PreTranslateMouseWheel(const MSG* msg);
 
@@ -162,6 +178,7 @@ private:
     static CRuzaPopupMenu* s_pActiveMenu;
     static HWND s_hwndActiveMenu;
     static CRuzaDlgImpl* s_pHookOwner;
+    static HHOOK s_hookMouse;
     // Set while a stored placement is applied: showing the window then
     // sends WM_SHOWWINDOW again, which must not restore once more.
     BOOL m_bApplyingPlacement = FALSE;

@@ -87,6 +87,23 @@ public:
     virtual void CalcBrowseButtonRect(CDC* pDC, BOOL noClip);
     virtual BOOL OnGetAutoCompleteList(LPCTSTR text, CStringList& list);
 
+    // ---- popup-dialog mode (src/RuzaEditPopupDialog.cpp) ----------------------
+    // The browse button drops a dialog of dialogClass (a CRuzaDialog made
+    // from the template templateId) under the edit; resizable lets the user
+    // size the popup, never below its first size.
+    void EnablePopupDialog(CRuntimeClass* dialogClass, UINT templateId, BOOL resizable = FALSE);
+    // The dialog of the open popup; NULL while none is open.
+    CWnd* GetPopupDlg() const { return m_pPopupDlg; }
+    BOOL IsPopupDlgResizable() const { return m_bPopupDlgResizable; }
+
+protected:
+    // A click on the button in this mode: opens the popup, or closes it
+    // when it is open.
+    void OnBrowsePopupDialog();
+
+public:
+    // ---- end of popup-dialog mode ----------------------------------------------
+
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     BOOL m_bVisualManagerStyle;  // set by RUZA_ONSETCONTROLVMMODE

@@ -326,6 +326,12 @@ protected:
     BOOL WillAnimate() const;
     // A menu tag of the window class every popup uses.
     static LPCTSTR GetPopupWindowClass();
+    // The bar this popup shows: GetMenuBar's, which a derived popup replaces.
+    CRuzaPopupMenuBar& Bar() const { return *const_cast<CRuzaPopupMenu*>(this)->GetMenuBar(); }
+    // A derived OnCreate that fails after the base's succeeded: the popup
+    // is taken back from the frame and the dialogs, answers -1, and the
+    // caller of Create deletes it.
+    void AbandonCreate();
 
 private:
     void CommonInit();

@@ -1,7 +1,5 @@
 #include "ui/controls/RuzaDialog.h"
 
-#include "ui/controls/RuzaEdit.h"
-
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -177,42 +175,6 @@ void CRuzaDialog::SetBackgroundImage(HBITMAP bitmap, int location, BOOL autoDest
     if (bitmap != NULL && ::GetObject(bitmap, sizeof(info), &info))
         m_sizeBkgrBitmap = CSize(info.bmWidth, info.bmHeight);
     if (repaint && GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-// ------------------------------------------------------------ the edit's popup link
-
-CRuzaParentEditPtr::CRuzaParentEditPtr(CRuzaEdit* edit)
-    : m_pEdit(edit), m_hwndEdit(edit != nullptr ? edit->GetSafeHwnd() : NULL) {
-}
-
-CRuzaEdit* CRuzaParentEditPtr::Edit() const {
-    if (m_pEdit == nullptr || !::IsWindow(m_hwndEdit)) return nullptr;
-    // The handle may have gone to another window since: ask the handle map,
-    // never the object.
-    return CWnd::FromHandlePermanent(m_hwndEdit) == static_cast<CWnd*>(m_pEdit) ? m_pEdit : nullptr;
-}
-
-void CRuzaParentEditPtr::ClosePopupDlg(LPCTSTR text, BOOL ok, DWORD_PTR data) {
-    CRuzaEdit* edit = Edit();
-    if (edit == nullptr) return;
-    if (text != nullptr && ok) edit->SetWindowText(text);
-    edit->ClosePopupDlg(ok, data);
-}
-
-void CRuzaParentEditPtr::OnDestroyPopupDlg() {
-    if (CRuzaEdit* edit = Edit()) edit->m_pPopupDlg = nullptr;
-}
-
-CWnd* CRuzaParentEditPtr::GetParentArea(CRect& rect) {
-    CRuzaEdit* edit = Edit();
-    if (edit == nullptr) return nullptr;
-    edit->GetWindowRect(rect);
-    edit->ScreenToClient(rect);
-    return edit;
-}
-
-void CRuzaParentEditPtr::GetParentText(CString& text) {
-    if (CRuzaEdit* edit = Edit()) edit->GetWindowText(text);
 }
 
 // ------------------------------------------------------------ settings

@@ -3,6 +3,7 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaDropDownList.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaProgressCtrl.h"
@@ -16,6 +17,7 @@
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaControlsLayout.h"
 #include "ui/frames/RuzaPropertySheet.h"
@@ -370,13 +372,25 @@ void CRuzaDlgImpl::ClearOwnedWrappers() {
 CRuzaPopupMenu* CRuzaDlgImpl::s_pActiveMenu = nullptr;
 HWND CRuzaDlgImpl::s_hwndActiveMenu = NULL;
 CRuzaDlgImpl* CRuzaDlgImpl::s_pHookOwner = nullptr;
+HHOOK CRuzaDlgImpl::s_hookMouse = NULL;
 
 void CRuzaDlgImpl::SetActiveMenu(CRuzaPopupMenu* menu) {
     s_pActiveMenu = menu;
     // The menu deletes itself when its window goes: its handle is kept so
     // that "is it still there" never reads the object.
     s_hwndActiveMenu = menu != nullptr ? menu->GetSafeHwnd() : NULL;
-    s_pHookOwner = menu != nullptr ? this : nullptr;
+    if (menu != nullptr) {
+        // A failed installation leaves presses outside the dialog alone;
+        // those inside still close the menu through pre-translation.
+        if (s_hookMouse == NULL)
+            s_hookMouse = ::SetWindowsHookEx(WH_MOUSE, &CRuzaDlgImpl::DialogMouseHookProc, NULL,
+                                             ::GetCurrentThreadId());
+        s_pHookOwner = this;
+    } else {
+        if (s_hookMouse != NULL) ::UnhookWindowsHookEx(s_hookMouse);
+        s_hookMouse = NULL;
+        s_pHookOwner = nullptr;
+    }
 }
 
 CRuzaPopupMenu* CRuzaDlgImpl::GetActiveMenu() {
@@ -389,6 +403,107 @@ CRuzaPopupMenu* CRuzaDlgImpl::GetActiveMenu() {
         return nullptr;
     }
     return s_pActiveMenu;
+}
+
+LRESULT CALLBACK CRuzaDlgImpl::DialogMouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    CRuzaDlgImpl* owner = s_pHookOwner;
+    if (owner != nullptr && code == HC_ACTION) {
+        switch (wParam) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN: {
+            CPoint cursor;
+            ::GetCursorPos(&cursor);
+            CRect rectOwner;
+            owner->m_Dlg.GetWindowRect(rectOwner);
+            // Presses inside the dialog come through its pre-translation.
+            if (!rectOwner.PtInRect(cursor)) owner->ProcessMouseClick(cursor);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // Never swallowed.
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+void CRuzaDlgImpl::CloseMenuAndFocusOwner(CRuzaPopupMenu* menu) {
+    menu->SendMessage(WM_CLOSE);
+    if (m_Dlg.GetSafeHwnd() != NULL) m_Dlg.SetFocus();
+}
+
+BOOL CRuzaDlgImpl::ProcessMouseClick(CPoint screen) {
+    if (CRuzaToolBar::IsCustomizeMode()) return FALSE;
+    CRuzaPopupMenu* menu = GetActiveMenu();
+    if (menu == nullptr) return FALSE;
+
+    switch (menu->HitTestArea(screen)) {
+    case CRuzaPopupMenu::SHADOW_RIGHT:
+    case CRuzaPopupMenu::SHADOW_BOTTOM:
+        CloseMenuAndFocusOwner(menu);
+        return TRUE;
+    case CRuzaPopupMenu::OUTSIDE:
+        break;
+    default:
+        return FALSE;  // the menu handles the press
+    }
+    const int parentAnswer = ProcessClickOnParent(screen, menu);
+    if (parentAnswer >= 0) return parentAnswer;
+    if (!menu->IsSendingCommand()) {
+        menu->SendMessage(WM_CLOSE);
+        // A menu bar that kept the focus gives it back.
+        CWnd* focus = CWnd::GetFocus();
+        if (focus != nullptr && focus->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)) && m_Dlg.GetSafeHwnd() != NULL)
+            m_Dlg.SetFocus();
+    }
+    return FALSE;  // the press goes on to the window under the cursor
+}
+
+int CRuzaDlgImpl::ProcessClickOnParent(CPoint screen, CRuzaPopupMenu* menu) {
+    CRect rectParent;
+    CWnd* parent = menu->GetParentArea(rectParent);
+    if (parent == nullptr || parent->GetSafeHwnd() == NULL) return -1;
+    CPoint client = screen;
+    parent->ScreenToClient(&client);
+    CRuzaPopupMenuBar* parentBar = DYNAMIC_DOWNCAST(CRuzaPopupMenuBar, parent);
+    if (rectParent.PtInRect(client)) {
+        // The button that opened the menu must not open it again.
+        if (parentBar == nullptr && !menu->IsSendingCommand()) menu->SendMessage(WM_CLOSE);
+        return TRUE;
+    }
+    if (parentBar == nullptr) return -1;
+    // A sub-menu: its parent menu may take the press.
+    parentBar->CloseDelayedSubMenu();
+    CRuzaPopupMenu* parentMenu = DYNAMIC_DOWNCAST(CRuzaPopupMenu, parentBar->GetParent());
+    if (parentMenu == nullptr) return -1;
+    switch (parentMenu->HitTestArea(screen)) {
+    case CRuzaPopupMenu::SHADOW_RIGHT:
+    case CRuzaPopupMenu::SHADOW_BOTTOM:
+        CloseMenuAndFocusOwner(parentMenu);
+        return TRUE;
+    case CRuzaPopupMenu::OUTSIDE:
+        return -1;
+    default:
+        return FALSE;  // the parent menu handles the press
+    }
+}
+
+BOOL CRuzaDlgImpl::ProcessMouseMove(CPoint screen) {
+    if (m_bBackstageMode) {
+        if (CWnd* parent = m_Dlg.GetParent()) parent->SendMessage(WM_MOUSEMOVE, 0, (LPARAM)-1);
+    }
+    if (CRuzaToolBar::IsCustomizeMode()) return FALSE;
+    CRuzaPopupMenu* menu = GetActiveMenu();
+    if (menu == nullptr) return FALSE;
+    CRect rectMenu;
+    menu->GetWindowRect(rectMenu);
+    if (rectMenu.PtInRect(screen)) return FALSE;
+    CRuzaPopupMenuBar* bar = menu->GetMenuBar();
+    return bar == nullptr || bar->FindBarUnderPoint(screen) == nullptr;
 }
 
 // ------------------------------------------------------------ pre-translation
@@ -406,14 +521,58 @@ BOOL CRuzaDlgImpl::PreTranslateMessage(MSG* msg) {
     case WM_SYSKEYUP:
         return menu != nullptr;
     case WM_KEYDOWN:
+        if (menu != nullptr && menu->IsWindowVisible() && m_Dlg.GetParent() != static_cast<CWnd*>(menu))
+            return PreTranslateMenuKey(msg, menu);
         return PreTranslateKeyDown(msg);
+    case WM_MOUSEMOVE: {
+        CPoint screen(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
+        if (::IsWindow(msg->hwnd)) ::ClientToScreen(msg->hwnd, &screen);
+        return ProcessMouseMove(screen);
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        return PreTranslateButton(msg, FALSE);
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONUP:
-        return PreTranslateNcRButtonUp(msg);
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+        return PreTranslateButton(msg, TRUE);
     case WM_MOUSEWHEEL:
         return PreTranslateMouseWheel(msg);
     default:
         return FALSE;
     }
+}
+
+// Keys go to the shown menu. A drop-down list of an edit lets typing reach
+// the edit as well.
+BOOL CRuzaDlgImpl::PreTranslateMenuKey(const MSG* msg, CRuzaPopupMenu* menu) {
+    CRuzaPopupMenuBar* bar = menu->GetMenuBar();
+    const BOOL listMenu = bar != nullptr && bar->m_bDropDownListMode;
+    const BOOL isList = menu->IsKindOf(RUNTIME_CLASS(CRuzaDropDownList));
+    menu->SendMessage(WM_KEYDOWN, msg->wParam, 0);
+    if (!listMenu) return TRUE;
+    // The list may have closed with the key: only what was read before counts.
+    const HWND focus = ::GetFocus();
+    const BOOL focusOnEdit = focus != NULL && ClassNameOf(focus) == _T("Edit");
+    return !(isList && focusOnEdit);
+}
+
+BOOL CRuzaDlgImpl::PreTranslateButton(const MSG* msg, BOOL nonClient) {
+    // Client points are the message window's; non-client ones are screen points.
+    CPoint screen(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
+    if (!nonClient && ::IsWindow(msg->hwnd)) ::ClientToScreen(msg->hwnd, &screen);
+    const HWND hwnd = msg->hwnd;
+    if (ProcessMouseClick(screen)) return TRUE;
+    // Closing the menu destroyed the window the press was for.
+    if (!nonClient && !::IsWindow(hwnd)) return TRUE;
+    if (msg->message == WM_NCRBUTTONUP) return PreTranslateNcRButtonUp(msg);
+    return FALSE;
 }
 
 // A backstage page gives Home and Escape to the backstage view around it.
@@ -449,9 +608,13 @@ BOOL CRuzaDlgImpl::PreTranslateNcRButtonUp(const MSG* msg) {
     return TRUE;
 }
 
-// Without a menu shown, the wheel may go to the window under the cursor.
+// The wheel scrolls a shown menu and never what lies behind it; without a
+// menu it may go to the window under the cursor.
 BOOL CRuzaDlgImpl::PreTranslateMouseWheel(const MSG* msg) {
-    if (GetActiveMenu() != nullptr) return FALSE;  // the menu's own scrolling comes with the menu routing
+    if (CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu()) {
+        if (menu->IsScrollable()) menu->SendMessage(WM_MOUSEWHEEL, msg->wParam, msg->lParam);
+        return TRUE;
+    }
     CRuzaAppWorkspace* workspace = GetAppWorkspace();
     if (!m_Dlg.IsWindowEnabled() || workspace == nullptr || !workspace->m_bForwardMouseWheel) return FALSE;
     return CRuzaGlobalUtils::ForwardMouseWheel(msg->wParam, msg->lParam);

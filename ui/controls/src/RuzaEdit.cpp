@@ -563,7 +563,7 @@ void CRuzaEdit::OnBrowse() {
     CRect rectWindow;
     GetWindowRect(rectWindow);
     if (m_Mode == BrowseMode_PopupDialog) {
-        // The popup dialog comes with the dialog classes.
+        OnBrowsePopupDialog();
         return;
     }
     if (m_bSearchMode && !IsTextEmpty()) {

@@ -223,15 +223,15 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
         m_ptLocationInitial = m_ptLocation;
         RecalcLayout(FALSE);
     }
-    m_wndMenuBar.m_bDropDownListMode = m_bDropDownListMode;
+    Bar().m_bDropDownListMode = m_bDropDownListMode;
     (void)locked;  // the bar is never customised while its menu is open
 
     if (animate) {
         m_AnimSize = m_FinalSize + CSize(m_iShadowSize, m_iShadowSize);
         const ANIMATION_TYPE type = GetAnimationType();
-        if (type == UNFOLD) m_AnimSize.cx = m_wndMenuBar.GetColumnWidth();
-        if (type == UNFOLD || type == SLIDE) m_AnimSize.cy = m_wndMenuBar.GetRowHeight();
-        if (m_wndMenuBar.GetSafeHwnd() != NULL) m_wndMenuBar.ShowWindow(SW_HIDE);
+        if (type == UNFOLD) m_AnimSize.cx = Bar().GetColumnWidth();
+        if (type == UNFOLD || type == SLIDE) m_AnimSize.cy = Bar().GetRowHeight();
+        if (Bar().GetSafeHwnd() != NULL) Bar().ShowWindow(SW_HIDE);
         SetTimer(kAnimationTimer, m_AnimationSpeed, NULL);
         m_AnimStartTime = ::GetTickCount();
     }
@@ -242,9 +242,9 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
     CaptureScreenUnder();
     SetWindowPos(&wndTop, -1, -1, -1, -1, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
-    if (CRuzaToolBar::IsCustomizeMode() && m_wndMenuBar.GetSafeHwnd() != NULL) {
-        m_wndMenuBar.Invalidate();
-        m_wndMenuBar.UpdateWindow();
+    if (CRuzaToolBar::IsCustomizeMode() && Bar().GetSafeHwnd() != NULL) {
+        Bar().Invalidate();
+        Bar().UpdateWindow();
     }
     return TRUE;
 }
@@ -260,19 +260,19 @@ int CRuzaPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DWORD barStyle = WS_CHILD | WS_VISIBLE | 0x402808 | CBRS_TOOLTIPS | CBRS_FLYBY;
     if (WillAnimate()) barStyle &= ~WS_VISIBLE;
 
-    m_wndMenuBar.SetTrackMode(m_bTrackMode);
+    Bar().SetTrackMode(m_bTrackMode);
     if (m_pParentBtn != NULL && m_pParentBtn->m_bPaletteMode) {
-        m_wndMenuBar.SetPaletteMode(TRUE, m_pParentBtn->GetPaletteRows());
-        m_wndMenuBar.m_bDisableSideBarInXPMode = TRUE;
+        Bar().SetPaletteMode(TRUE, m_pParentBtn->GetPaletteRows());
+        Bar().m_bDisableSideBarInXPMode = TRUE;
     }
-    if (!m_wndMenuBar.Create(this, barStyle, 1)) {
+    if (!Bar().Create(this, barStyle, 1)) {
         m_bCreateFailed = TRUE;
         return -1;
     }
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
     if (parentPopup != NULL) m_nMaxWidth = parentPopup->m_nMaxWidth;
-    m_wndMenuBar.SetWidthLimits(m_nMinMenuWidth, m_nMaxWidth);
-    m_wndMenuBar.SetOwner(GetParent());
+    Bar().SetWidthLimits(m_nMinMenuWidth, m_nMaxWidth);
+    Bar().SetOwner(GetParent());
 
     if (m_iShadowSize > 0 && GetGlobalData().HasLayeredWindows() &&
         (m_pParentRibbonElement != NULL || IsFloatyMode())) {
@@ -292,6 +292,12 @@ int CRuzaPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
     return 0;
+}
+
+void CRuzaPopupMenu::AbandonCreate() {
+    m_bCreateFailed = TRUE;
+    NotifyParentDlg(FALSE);
+    if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;
 }
 
 void CRuzaPopupMenu::PostNcDestroy() {
@@ -329,13 +335,13 @@ CRect CRuzaPopupMenu::GetScreenArea() const {
 }
 
 void CRuzaPopupMenu::RecalcLayout(BOOL) {
-    if (GetSafeHwnd() == NULL || m_wndMenuBar.GetSafeHwnd() == NULL || m_wndMenuBar.IsRelayoutSuppressed()) return;
+    if (GetSafeHwnd() == NULL || Bar().GetSafeHwnd() == NULL || Bar().IsRelayoutSuppressed()) return;
 
     Placement p;
     p.b = GetBorderSize();
     p.rtl = IsRightToLeft();
     p.screen = GetScreenArea();
-    p.rowHeight = m_wndMenuBar.GetRowHeight();
+    p.rowHeight = Bar().GetRowHeight();
     p.parentPopup = GetParentPopupMenu();
     p.parentBar = GetParentToolBar();
     if (m_pParentBtn != NULL) p.buttonRect = m_pParentBtn->m_rect;
@@ -370,7 +376,7 @@ void CRuzaPopupMenu::RecalcLayout(BOOL) {
 
 void CRuzaPopupMenu::MeasureMenu(Placement& p) {
     if (!m_bResizeTracking && !m_bWasResized) {
-        const CSize bar = m_wndMenuBar.CalcButtonsExtent(TRUE);
+        const CSize bar = Bar().CalcButtonsExtent(TRUE);
         p.width = bar.cx + 2 * p.b;
         p.height = bar.cy + 2 * p.b;
         if (m_bScrollable && m_bDropDownListMode) {
@@ -629,7 +635,7 @@ void CRuzaPopupMenu::MoveToPlacement(Placement& p) {
         // A shown menu that moved or grew draws its shadow over new ground.
         if (after != before && IsWindowVisible()) RecaptureScreenUnder();
     }
-    if (CRuzaToolBar::IsCustomizeMode()) m_wndMenuBar.AdjustLocations();
+    if (CRuzaToolBar::IsCustomizeMode()) Bar().AdjustLocations();
     KeepShadowOffParentButton();
     if (m_bScrollable && m_bDropDownListMode && !m_bResizeTracking && !m_bWasResized)
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -663,11 +669,11 @@ void CRuzaPopupMenu::KeepShadowOffParentButton() {
 
 void CRuzaPopupMenu::OnSize(UINT nType, int cx, int cy) {
     CMiniFrameWnd::OnSize(nType, cx, cy);
-    if (m_wndMenuBar.IsRelayoutSuppressed()) return;
+    if (Bar().IsRelayoutSuppressed()) return;
     if (m_bResizeTracking) {
-        if (m_wndMenuBar.GetDroppedDownMenu() != NULL) m_wndMenuBar.SendMessage(WM_CANCELMODE);
+        if (Bar().GetDroppedDownMenu() != NULL) Bar().SendMessage(WM_CANCELMODE);
     }
-    if (m_wndMenuBar.GetSafeHwnd() != NULL) {
+    if (Bar().GetSafeHwnd() != NULL) {
         AdjustScroll(TRUE);
         UpdateScrollBar();
     }
@@ -695,7 +701,7 @@ BOOL CRuzaPopupMenu::SetLogoArea(int size, int location, BOOL fullWidth) {
     m_nLogoWidth = size;
     m_nLogoLocation = location;
     m_bLogoFullWidth = fullWidth && (location == 2 || location == 3);
-    m_wndMenuBar.m_bIsLogoFullWidth = m_bLogoFullWidth;
+    Bar().m_bIsLogoFullWidth = m_bLogoFullWidth;
     RecalcLayout(TRUE);
     return TRUE;
 }
@@ -943,32 +949,32 @@ void CRuzaPopupMenu::OnDestroy() {
 
 // ---------------------------------------------------------------- items
 int CRuzaPopupMenu::InsertItem(const CRuzaToolbarMenuButton& button, int index) {
-    return m_wndMenuBar.InsertButton(button, index);
+    return Bar().InsertButton(button, index);
 }
 
-BOOL CRuzaPopupMenu::InsertSeparator(int index) { return m_wndMenuBar.InsertSeparator(index) >= 0; }
+BOOL CRuzaPopupMenu::InsertSeparator(int index) { return Bar().InsertSeparator(index) >= 0; }
 
-int CRuzaPopupMenu::GetMenuItemCount() const { return m_wndMenuBar.GetCount(); }
+int CRuzaPopupMenu::GetMenuItemCount() const { return Bar().GetCount(); }
 
 CRuzaToolbarMenuButton* CRuzaPopupMenu::GetMenuItem(int index) const {
-    CRuzaToolbarButton* item = m_wndMenuBar.GetButton(index);
+    CRuzaToolbarButton* item = Bar().GetButton(index);
     return item != NULL && item->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton))
                ? static_cast<CRuzaToolbarMenuButton*>(item)
                : NULL;
 }
 
-BOOL CRuzaPopupMenu::RemoveItem(int index) { return m_wndMenuBar.RemoveButton(index); }
+BOOL CRuzaPopupMenu::RemoveItem(int index) { return Bar().RemoveButton(index); }
 
-void CRuzaPopupMenu::RemoveAllItems() { m_wndMenuBar.RemoveAllButtons(); }
+void CRuzaPopupMenu::RemoveAllItems() { Bar().RemoveAllButtons(); }
 
 CRuzaToolbarMenuButton* CRuzaPopupMenu::GetHighlightedMenuItem() {
-    CRuzaToolbarButton* item = m_wndMenuBar.GetButton(m_wndMenuBar.GetHotIndex());
+    CRuzaToolbarButton* item = Bar().GetButton(Bar().GetHotIndex());
     return DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, item);
 }
 
 void CRuzaPopupMenu::CancelAllItems() {
-    for (int i = 0; i < m_wndMenuBar.GetCount(); ++i) {
-        CRuzaToolbarButton* item = m_wndMenuBar.GetButton(i);
+    for (int i = 0; i < Bar().GetCount(); ++i) {
+        CRuzaToolbarButton* item = Bar().GetButton(i);
         if (item != NULL) item->OnCancelMode();
     }
 }

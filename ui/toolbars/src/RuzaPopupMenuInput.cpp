@@ -43,10 +43,10 @@ BOOL CRuzaPopupMenu::InitMenuBar() {
     }
 
     // Update handlers may close the menu: go on only while it lives.
-    CFrameWnd* target = DYNAMIC_DOWNCAST(CFrameWnd, m_wndMenuBar.GetCommandTarget());
+    CFrameWnd* target = DYNAMIC_DOWNCAST(CFrameWnd, Bar().GetCommandTarget());
     if (target == NULL) target = DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(this));
     if (target != NULL) {
-        m_wndMenuBar.OnUpdateCmdUI(target, FALSE);
+        Bar().OnUpdateCmdUI(target, FALSE);
         if (!guard.IsAlive()) return FALSE;
     }
     CFrameWnd* frame = GetPopupFrame();
@@ -57,11 +57,11 @@ BOOL CRuzaPopupMenu::InitMenuBar() {
 }
 
 BOOL CRuzaPopupMenu::FillFromMenu() {
-    if (m_pParentBtn == NULL && g_RuzaMenuHash.LoadMenuBar(m_hMenu, &m_wndMenuBar)) return TRUE;
+    if (m_pParentBtn == NULL && g_RuzaMenuHash.LoadMenuBar(m_hMenu, &Bar())) return TRUE;
     const BOOL personalised = !CRuzaMenuBar::IsShowAllCommands() && CRuzaMenuBar::IsRecentlyUsedMenus() &&
                               g_RuzaCmdUsageCount.HasEnoughInformation();
     const BOOL showAll = personalised ? m_pParentBtn == NULL : TRUE;
-    return m_wndMenuBar.ImportFromMenu(m_hMenu, showAll);
+    return Bar().ImportFromMenu(m_hMenu, showAll);
 }
 
 void CRuzaPopupMenu::InsertRecentFiles() {
@@ -69,8 +69,8 @@ void CRuzaPopupMenu::InsertRecentFiles() {
     CRecentFileList* list = app != NULL ? app->m_pRecentFileList : NULL;
     if (list == NULL) return;
     BOOL previousSeparator = FALSE;
-    for (int index = 0; index < m_wndMenuBar.GetCount(); ++index) {
-        CRuzaToolbarButton* item = m_wndMenuBar.GetButton(index);
+    for (int index = 0; index < Bar().GetCount(); ++index) {
+        CRuzaToolbarButton* item = Bar().GetButton(index);
         if (item == NULL) continue;
         if (item->m_nID != kFirstRecentFile || item->m_strText != kRecentFilePlaceholder) {
             previousSeparator = (item->m_nStyle & TBBS_SEPARATOR) != 0;
@@ -86,15 +86,15 @@ void CRuzaPopupMenu::InsertRecentFiles() {
             if (!list->GetDisplayName(name, i, base, base.GetLength(), TRUE)) continue;
             CString text;
             text.Format(_T("&%d %s"), inserted + 1, (LPCTSTR)name);
-            m_wndMenuBar.InsertButton(CRuzaToolbarMenuButton(kFirstRecentFile + i, NULL, -1, text), index + inserted);
+            Bar().InsertButton(CRuzaToolbarMenuButton(kFirstRecentFile + i, NULL, -1, text), index + inserted);
             ++inserted;
         }
         // Removed after the files went in: the bar drops a separator that
         // a removal leaves doubled.
-        m_wndMenuBar.RemoveButton(index + inserted);
+        Bar().RemoveButton(index + inserted);
         if (inserted == 0 && previousSeparator) {
-            CRuzaToolbarButton* next = m_wndMenuBar.GetButton(index);
-            if (next != NULL && (next->m_nStyle & TBBS_SEPARATOR)) m_wndMenuBar.RemoveButton(index);
+            CRuzaToolbarButton* next = Bar().GetButton(index);
+            if (next != NULL && (next->m_nStyle & TBBS_SEPARATOR)) Bar().RemoveButton(index);
         }
         return;  // only the first placeholder
     }
@@ -107,11 +107,11 @@ void CRuzaPopupMenu::InsertUserTools() {
     const CObList& list = tools->GetUserTools();
     BOOL previousSeparator = FALSE;
     BOOL inserted = FALSE;
-    for (int index = 0; index < m_wndMenuBar.GetCount();) {
-        CRuzaToolbarButton* item = m_wndMenuBar.GetButton(index);
+    for (int index = 0; index < Bar().GetCount();) {
+        CRuzaToolbarButton* item = Bar().GetButton(index);
         const BOOL separator = item != NULL && (item->m_nStyle & TBBS_SEPARATOR) != 0;
         if (separator && previousSeparator) {
-            m_wndMenuBar.RemoveButton(index);
+            Bar().RemoveButton(index);
             continue;
         }
         if (item == NULL || item->m_nID != placeholder) {
@@ -124,24 +124,24 @@ void CRuzaPopupMenu::InsertUserTools() {
             ++index;
             continue;
         }
-        m_wndMenuBar.RemoveButton(index);
+        Bar().RemoveButton(index);
         if (inserted) continue;
         inserted = TRUE;
-        if (!previousSeparator && !list.IsEmpty() && m_wndMenuBar.GetCount() > 0) {
-            m_wndMenuBar.InsertSeparator(index++);
+        if (!previousSeparator && !list.IsEmpty() && Bar().GetCount() > 0) {
+            Bar().InsertSeparator(index++);
             previousSeparator = TRUE;
         }
         for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
             auto* tool = DYNAMIC_DOWNCAST(CRuzaUserTool, list.GetNext(pos));
             if (tool == NULL) continue;
             const int image = CRuzaCommandManager::LookupCmdImage(tool->GetCommandId(), TRUE);
-            m_wndMenuBar.InsertButton(
+            Bar().InsertButton(
                 CRuzaToolbarMenuButton(tool->GetCommandId(), NULL, image < 0 ? 0 : image, tool->m_strLabel, image >= 0),
                 index++);
             previousSeparator = FALSE;
         }
-        if (index < m_wndMenuBar.GetCount() && !list.IsEmpty()) {
-            m_wndMenuBar.InsertSeparator(index++);
+        if (index < Bar().GetCount() && !list.IsEmpty()) {
+            Bar().InsertSeparator(index++);
             previousSeparator = TRUE;
         }
     }
@@ -193,7 +193,7 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_PRIOR:
     case VK_NEXT:
         if (m_bDropDownListMode) {
-            m_wndMenuBar.OnKey(nChar);
+            Bar().OnKey(nChar);
             if (guard.IsAlive()) ScrollToHotItem(nChar);
             return;
         }
@@ -214,7 +214,7 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
     case VK_RIGHT: OnRightKey(); return;
     case VK_DOWN:
-        if ((::GetAsyncKeyState(VK_CONTROL) & 0x8000) && !m_wndMenuBar.AreAllCommandsShown()) {
+        if ((::GetAsyncKeyState(VK_CONTROL) & 0x8000) && !Bar().AreAllCommandsShown()) {
             ShowAllCommands();
             return;
         }
@@ -222,15 +222,15 @@ void CRuzaPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_UP:
     case VK_HOME:
     case VK_END:
-        if (!CRuzaToolBar::IsCustomizeMode()) m_wndMenuBar.OnKey(nChar);
+        if (!CRuzaToolBar::IsCustomizeMode()) Bar().OnKey(nChar);
         if (guard.IsAlive()) ScrollToHotItem(nChar);
         return;
     case VK_RETURN:
-        if (!CRuzaToolBar::IsCustomizeMode()) m_wndMenuBar.OnKey(nChar);
+        if (!CRuzaToolBar::IsCustomizeMode()) Bar().OnKey(nChar);
         return;
     default: break;
     }
-    if (!m_wndMenuBar.OnKey(nChar) && guard.IsAlive()) CMiniFrameWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+    if (!Bar().OnKey(nChar) && guard.IsAlive()) CMiniFrameWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CRuzaPopupMenu::OnRightKey() {
@@ -259,12 +259,12 @@ void CRuzaPopupMenu::OnRightKey() {
 }
 
 void CRuzaPopupMenu::ScrollToHotItem(UINT) {
-    const int rowHeight = m_wndMenuBar.GetRowHeight();
-    const int hot = m_wndMenuBar.GetHotIndex();
-    CRuzaToolbarButton* item = m_wndMenuBar.GetButton(hot);
+    const int rowHeight = Bar().GetRowHeight();
+    const int hot = Bar().GetHotIndex();
+    CRuzaToolbarButton* item = Bar().GetButton(hot);
     if (m_bScrollable && item != NULL && rowHeight > 0) {
         CRect client;
-        m_wndMenuBar.GetClientRect(&client);
+        Bar().GetClientRect(&client);
         int shift = 0;
         if (item->m_rect.top < client.top)
             shift = (item->m_rect.top - client.top) / rowHeight - 1;
@@ -272,19 +272,19 @@ void CRuzaPopupMenu::ScrollToHotItem(UINT) {
             shift = (item->m_rect.bottom - client.bottom) / rowHeight + 1;
         if (shift != 0) {
             const int visible = m_FinalSize.cy / rowHeight - 2;
-            const int offset = m_wndMenuBar.GetScrollOffset();
+            const int offset = Bar().GetScrollOffset();
             // The high bound first and 0 last: the offset never goes
             // negative, even when the items fit in fewer rows than shown.
-            int wanted = std::min(offset + shift, m_wndMenuBar.GetCount() - visible - 1);
+            int wanted = std::min(offset + shift, Bar().GetCount() - visible - 1);
             wanted = std::max(0, wanted);
             if (wanted != offset) {
-                m_wndMenuBar.SetScrollOffset(wanted);
-                m_wndMenuBar.AdjustLocations();
+                Bar().SetScrollOffset(wanted);
+                Bar().AdjustLocations();
             }
         }
         const BOOL changed = AdjustScroll(FALSE);
         if (m_bDropDownListMode && m_wndScrollBarVert.GetSafeHwnd() != NULL)
-            m_wndScrollBarVert.SetScrollPos(m_wndMenuBar.GetScrollOffset(), TRUE);
+            m_wndScrollBarVert.SetScrollPos(Bar().GetScrollOffset(), TRUE);
         else if (changed)
             AdjustScroll(FALSE);
     }
@@ -293,7 +293,7 @@ void CRuzaPopupMenu::ScrollToHotItem(UINT) {
 
 void CRuzaPopupMenu::OnActivateApp(BOOL bActive, DWORD dwThreadID) {
     CMiniFrameWnd::OnActivateApp(bActive, dwThreadID);
-    if (bActive || CRuzaToolBar::IsCustomizeMode() || IsSendingCommand() || m_wndMenuBar.IsSendingCommand()) return;
+    if (bActive || CRuzaToolBar::IsCustomizeMode() || IsSendingCommand() || Bar().IsSendingCommand()) return;
     if (m_bTrackMode) m_bClosing = TRUE;
     PostMessage(WM_CLOSE);
 }
@@ -355,13 +355,13 @@ void CRuzaPopupMenu::ScrollStep() {
     CRuzaToolbarMenuButton* item = GetHighlightedMenuItem();
     if (item != NULL) item->OnCancelMode();
     if (!guard.IsAlive()) return;
-    const int offset = m_wndMenuBar.GetScrollOffset();
+    const int offset = Bar().GetScrollOffset();
     if (m_rectScrollUp.PtInRect(point) && m_iScrollMode < 0) {
-        m_wndMenuBar.SetScrollOffset(std::max(0, offset - 1));
-        m_wndMenuBar.AdjustLocations();
+        Bar().SetScrollOffset(std::max(0, offset - 1));
+        Bar().AdjustLocations();
     } else if (m_rectScrollDn.PtInRect(point) && m_iScrollMode > 0) {
-        m_wndMenuBar.SetScrollOffset(offset + 1);
-        m_wndMenuBar.AdjustLocations();
+        Bar().SetScrollOffset(offset + 1);
+        Bar().AdjustLocations();
     } else {
         KillTimer(kScrollTimer);
         m_iScrollMode = 0;
@@ -443,18 +443,18 @@ int CRuzaPopupMenu::HitTestArea(CPoint ptScreen) const {
 }
 
 // ---------------------------------------------------------------- scrolling
-BOOL CRuzaPopupMenu::IsScrollUpAvailable() { return m_wndMenuBar.GetScrollOffset() > 0; }
+BOOL CRuzaPopupMenu::IsScrollUpAvailable() { return Bar().GetScrollOffset() > 0; }
 
 BOOL CRuzaPopupMenu::IsScrollDownAvailable() {
-    const int count = m_wndMenuBar.GetCount();
+    const int count = Bar().GetCount();
     if (count == 0) return FALSE;
     CRect last;
-    m_wndMenuBar.GetItemRect(count - 1, &last);
-    return last.bottom > m_nMenuBarHeight + m_wndMenuBar.GetRowHeight();
+    Bar().GetItemRect(count - 1, &last);
+    return last.bottom > m_nMenuBarHeight + Bar().GetRowHeight();
 }
 
 BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
-    if (GetSafeHwnd() == NULL || m_wndMenuBar.GetSafeHwnd() == NULL) return FALSE;
+    if (GetSafeHwnd() == NULL || Bar().GetSafeHwnd() == NULL) return FALSE;
     CRect rect;
     GetClientRect(&rect);
     if (!CRuzaToolBar::IsCustomizeMode()) {
@@ -501,9 +501,9 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
     }
     const BOOL changed = oldUp != m_rectScrollUp || oldDown != m_rectScrollDn;
     if (!force && !changed) {
-        m_wndMenuBar.AdjustLayout();
+        Bar().AdjustLayout();
     } else {
-        m_wndMenuBar.SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), flags);
+        Bar().SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), flags);
         m_nMenuBarHeight = rect.Height();
     }
     if (oldUp != m_rectScrollUp) {
@@ -543,20 +543,20 @@ void CRuzaPopupMenu::UpdateScrollBar() {
     } else if (!m_wndScrollBarVert.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, rect, this, 1)) {
         return;
     }
-    const int h = m_wndMenuBar.GetRowHeight();
-    const int n = m_wndMenuBar.GetCount();
+    const int h = Bar().GetRowHeight();
+    const int n = Bar().GetCount();
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     info.nMin = 0;
     if (h > 0 && n > 0) {
         info.nMax = (n * h - m_nMenuBarHeight) / h + 1;
         info.nPage = 1;
-        m_wndMenuBar.SetPageSize(m_nMenuBarHeight / h);
+        Bar().SetPageSize(m_nMenuBarHeight / h);
     } else {
         info.nMax = 0;
         info.nPage = 0;
-        m_wndMenuBar.SetPageSize(0);
+        Bar().SetPageSize(0);
     }
-    info.nPos = m_wndMenuBar.GetScrollOffset();
+    info.nPos = Bar().GetScrollOffset();
     m_wndScrollBarVert.SetScrollInfo(&info, TRUE);
     m_wndScrollBarVert.EnableScrollBar(info.nMax <= 0 ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
     m_wndScrollBarVert.EnableWindow(TRUE);
@@ -570,13 +570,13 @@ void CRuzaPopupMenu::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
     if (nSBCode > SB_BOTTOM) return;  // SB_ENDSCROLL
     SCROLLINFO info = {sizeof(SCROLLINFO), SIF_ALL};
     m_wndScrollBarVert.GetScrollInfo(&info);
-    const int h = m_wndMenuBar.GetRowHeight();
-    const int n = m_wndMenuBar.GetCount();
+    const int h = Bar().GetRowHeight();
+    const int n = Bar().GetCount();
     int max = info.nMax;
     // A row height of 0 gives no rows to scroll.
     if (max == 0 && h > 0) max = std::max(0, (n * h - m_nMenuBarHeight) / h + 1);
     const int page = (int)info.nPage;
-    const int offset = m_wndMenuBar.GetScrollOffset();
+    const int offset = Bar().GetScrollOffset();
     int wanted = offset;
     switch (nSBCode) {
     case SB_LINEUP: wanted = offset - 1; break;
@@ -591,8 +591,8 @@ void CRuzaPopupMenu::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
     }
     wanted = std::max(0, std::min(wanted, max));
     if (wanted == offset) return;
-    m_wndMenuBar.SetScrollOffset(wanted);
-    m_wndMenuBar.AdjustLocations();
+    Bar().SetScrollOffset(wanted);
+    Bar().AdjustLocations();
     m_wndScrollBarVert.SetScrollPos(wanted, TRUE);
     AdjustScroll(FALSE);
 }
@@ -605,10 +605,10 @@ BOOL CRuzaPopupMenu::OnMouseWheel(UINT, short zDelta, CPoint) {
         if (m_wndScrollBarVert.GetSafeHwnd() != NULL) {
             OnVScroll(zDelta < 0 ? SB_LINEDOWN : SB_LINEUP, 0, &m_wndScrollBarVert);
         } else {
-            const int offset = m_wndMenuBar.GetScrollOffset();
+            const int offset = Bar().GetScrollOffset();
             if (zDelta < 0 ? !IsScrollDownAvailable() : offset == 0) break;
-            m_wndMenuBar.SetScrollOffset(zDelta < 0 ? offset + 1 : offset - 1);
-            m_wndMenuBar.AdjustLocations();
+            Bar().SetScrollOffset(zDelta < 0 ? offset + 1 : offset - 1);
+            Bar().AdjustLocations();
             AdjustScroll(FALSE);
         }
     }
@@ -658,7 +658,7 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
     CRect rect;
     GetWindowRect(&rect);
     m_bResizeTracking = TRUE;
-    m_wndMenuBar.SetLayoutInProgress(TRUE);
+    Bar().SetLayoutInProgress(TRUE);
     const int savedDepth = m_iShadowSize;
     m_iShadowSize = 0;
     if (m_pWndShadow != NULL && m_pWndShadow->GetSafeHwnd() != NULL) m_pWndShadow->ShowWindow(SW_HIDE);
@@ -690,7 +690,7 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
                 m_sizeCurrent = CSize(width, height);
                 if (m_bIsResizeBarOnTop && height > m_sizeMinResize.cy) m_ptLocation.y = cursor.y - gripper - b - 1;
                 RecalcLayout(TRUE);
-                m_wndMenuBar.AdjustLocations();
+                Bar().AdjustLocations();
                 if (m_bDropDownListMode && m_wndScrollBarVert.GetSafeHwnd() != NULL)
                     OnVScroll(SB_THUMBTRACK, m_wndScrollBarVert.GetScrollPos(), &m_wndScrollBarVert);
                 if (!guard.IsAlive()) break;
@@ -719,18 +719,18 @@ BOOL CRuzaPopupMenu::TrackResize(UINT) {
     if (::GetCapture() == hwnd) ::ReleaseCapture();
     m_iShadowSize = savedDepth;
     m_bResizeTracking = FALSE;
-    m_wndMenuBar.SetLayoutInProgress(FALSE);
+    Bar().SetLayoutInProgress(FALSE);
     return result;
 }
 
 void CRuzaPopupMenu::RecalcMenuBarLayout() {
     m_bResizeTracking = TRUE;
-    m_wndMenuBar.SetLayoutInProgress(TRUE);
-    m_wndMenuBar.AdjustLocations();
+    Bar().SetLayoutInProgress(TRUE);
+    Bar().AdjustLocations();
     RedrawWindow(NULL, NULL, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     UpdateShadow(FALSE);
     m_bResizeTracking = FALSE;
-    m_wndMenuBar.SetLayoutInProgress(FALSE);
+    Bar().SetLayoutInProgress(FALSE);
 }
 
 // ---------------------------------------------------------------- tear-off
@@ -849,15 +849,15 @@ HRESULT CRuzaPopupMenu::get_accParent(IDispatch** ppdispParent) {
 
 HRESULT CRuzaPopupMenu::get_accChildCount(long* pcountChildren) {
     if (pcountChildren == NULL) return E_INVALIDARG;
-    *pcountChildren = m_wndMenuBar.GetSafeHwnd() != NULL ? 1 : 0;
+    *pcountChildren = Bar().GetSafeHwnd() != NULL ? 1 : 0;
     return *pcountChildren == 1 ? S_OK : S_FALSE;
 }
 
 HRESULT CRuzaPopupMenu::get_accChild(VARIANT varChild, IDispatch** ppdispChild) {
     if (ppdispChild == NULL) return E_INVALIDARG;
     *ppdispChild = NULL;
-    if (varChild.vt == VT_I4 && varChild.lVal != CHILDID_SELF && m_wndMenuBar.GetSafeHwnd() != NULL)
-        return AccessibleObjectFromWindow(m_wndMenuBar.GetSafeHwnd(), (DWORD)OBJID_CLIENT, IID_IAccessible,
+    if (varChild.vt == VT_I4 && varChild.lVal != CHILDID_SELF && Bar().GetSafeHwnd() != NULL)
+        return AccessibleObjectFromWindow(Bar().GetSafeHwnd(), (DWORD)OBJID_CLIENT, IID_IAccessible,
                                           (void**)ppdispChild);
     return S_FALSE;
 }
@@ -879,7 +879,7 @@ HRESULT CRuzaPopupMenu::get_accName(VARIANT varChild, BSTR* pszName) {
         *pszName = name.AllocSysString();
         return S_OK;
     }
-    return m_wndMenuBar.GetSafeHwnd() != NULL ? m_wndMenuBar.get_accName(varChild, pszName) : S_FALSE;
+    return Bar().GetSafeHwnd() != NULL ? Bar().get_accName(varChild, pszName) : S_FALSE;
 }
 
 HRESULT CRuzaPopupMenu::get_accRole(VARIANT varChild, VARIANT* pvarRole) {
@@ -889,7 +889,7 @@ HRESULT CRuzaPopupMenu::get_accRole(VARIANT varChild, VARIANT* pvarRole) {
         pvarRole->lVal = ROLE_SYSTEM_MENUPOPUP;
         return S_OK;
     }
-    return m_wndMenuBar.GetSafeHwnd() != NULL ? m_wndMenuBar.get_accRole(varChild, pvarRole) : S_FALSE;
+    return Bar().GetSafeHwnd() != NULL ? Bar().get_accRole(varChild, pvarRole) : S_FALSE;
 }
 
 HRESULT CRuzaPopupMenu::get_accState(VARIANT varChild, VARIANT* pvarState) {
@@ -899,5 +899,5 @@ HRESULT CRuzaPopupMenu::get_accState(VARIANT varChild, VARIANT* pvarState) {
         pvarState->lVal = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED;
         return S_OK;
     }
-    return m_wndMenuBar.GetSafeHwnd() != NULL ? m_wndMenuBar.get_accState(varChild, pvarState) : S_FALSE;
+    return Bar().GetSafeHwnd() != NULL ? Bar().get_accState(varChild, pvarState) : S_FALSE;
 }

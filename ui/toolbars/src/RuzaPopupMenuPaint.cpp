@@ -182,11 +182,11 @@ void CRuzaPopupMenu::DrawLogoStep(CDC* pDC, const CRect& rect) {
         if (!m_bIsResizeBarOnTop && !m_rectResize.IsRectEmpty()) logo.bottom = m_rectResize.top;
         break;
     }
-    if (m_bLogoFullWidth && m_wndMenuBar.GetSafeHwnd() != NULL) {
+    if (m_bLogoFullWidth && Bar().GetSafeHwnd() != NULL) {
         CRect gutter = logo;
-        gutter.right = gutter.left + m_wndMenuBar.GetGutterWidth();
+        gutter.right = gutter.left + Bar().GetGutterWidth();
         gutter.InflateRect(0, 1);
-        CRuzaVisualManager::GetInstance()->OnFillBarBackground(pDC, &m_wndMenuBar, gutter, gutter);
+        CRuzaVisualManager::GetInstance()->OnFillBarBackground(pDC, &Bar(), gutter, gutter);
     }
     if (!DrawLogo(pDC, logo)) pDC->FillRect(logo, &GetGlobalData().brushBarFace);
 }
@@ -214,7 +214,7 @@ void CRuzaPopupMenu::DrawScrollButtons(CDC* pDC) {
         CRect gap = m_rectScrollDn;
         gap.bottom = gap.top;
         gap.top -= b + 1;
-        look->OnFillBarBackground(pDC, &m_wndMenuBar, gap, gap);
+        look->OnFillBarBackground(pDC, &Bar(), gap, gap);
         look->OnDrawMenuScrollButton(pDC, m_rectScrollDn, TRUE, m_iScrollMode > 0, FALSE, FALSE);
     }
 }
@@ -264,12 +264,12 @@ void CRuzaPopupMenu::DrawAnimation(CDC* pDC) {
         // The whole menu, painted once.
         CBitmap* old = mem.SelectObject(&m_bmpMenu);
         DoPaint(&mem);
-        if (m_wndMenuBar.GetSafeHwnd() != NULL) {
+        if (Bar().GetSafeHwnd() != NULL) {
             CRect bar;
-            m_wndMenuBar.GetWindowRect(&bar);
+            Bar().GetWindowRect(&bar);
             ScreenToClient(&bar);
             const CPoint origin = mem.SetViewportOrg(bar.TopLeft());
-            m_wndMenuBar.DoPaint(&mem);
+            Bar().DoPaint(&mem);
             mem.SetViewportOrg(origin);
         }
         mem.SelectObject(old);
@@ -299,10 +299,10 @@ void CRuzaPopupMenu::OnAnimationTick() {
     const ANIMATION_TYPE type = GetAnimationType();
     switch (type) {
     case UNFOLD:
-        m_AnimSize.cx += m_wndMenuBar.GetColumnWidth() * steps;
-        m_AnimSize.cy += m_wndMenuBar.GetRowHeight() * steps;
+        m_AnimSize.cx += Bar().GetColumnWidth() * steps;
+        m_AnimSize.cy += Bar().GetRowHeight() * steps;
         break;
-    case SLIDE: m_AnimSize.cy += m_wndMenuBar.GetRowHeight() * steps; break;
+    case SLIDE: m_AnimSize.cy += Bar().GetRowHeight() * steps; break;
     case FADE:
         m_iFadePercent += 10;
         if (m_iFadePercent > 100 + 10 * steps) m_iFadePercent = 101;
@@ -316,11 +316,11 @@ void CRuzaPopupMenu::OnAnimationTick() {
     if (done) {
         m_AnimSize = m_FinalSize + CSize(m_iShadowSize, m_iShadowSize);
         KillTimer(kAnimationTimer);
-        if (m_wndMenuBar.GetSafeHwnd() != NULL) {
-            m_wndMenuBar.SetWindowPos(NULL, -1, -1, -1, -1,
+        if (Bar().GetSafeHwnd() != NULL) {
+            Bar().SetWindowPos(NULL, -1, -1, -1, -1,
                                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
                                           SWP_SHOWWINDOW);
-            m_wndMenuBar.ValidateRect(NULL);
+            Bar().ValidateRect(NULL);
         }
         m_bAnimationIsDone = TRUE;
         if (m_iShadowSize != 0 && type != FADE && m_DropDirection == DropDirection::Top) RemoveShadow(NULL);
@@ -383,7 +383,7 @@ void CRuzaPopupMenu::RemoveShadow(const RECT* rectScreen) {
     }
     m_iShadowSize = 0;
     ForgetShadowImages();
-    m_wndMenuBar.SuppressRelayout(TRUE);
+    Bar().SuppressRelayout(TRUE);
     SetWindowPos(NULL, window.left + (rtl ? d : 0), window.top, window.Width() - d, window.Height() - d,
                  SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
     top->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -401,7 +401,7 @@ void CRuzaPopupMenu::RemoveShadow(const RECT* rectScreen) {
         InvalidateRect(side);
         InvalidateRect(CRect(client.left, client.bottom - d, client.right, client.bottom));
         UpdateWindow();
-        m_wndMenuBar.SuppressRelayout(FALSE);
+        Bar().SuppressRelayout(FALSE);
     }
 }
 
