@@ -50,6 +50,9 @@ public:
     void SetBackgroundImage(HBITMAP bitmap, int location = -1, BOOL autoDestroy = FALSE, BOOL repaint = TRUE);
     // The dialog is shown in a popup that it closes through closer (owned).
     void SetPopupCloser(CRuzaClosePopupDialogImpl* closer);
+    // Set while the dialog is shown in a popup: the dialog reports its
+    // choice and closes the popup through it.
+    CRuzaClosePopupDialogImpl* GetPopupCloser() const { return m_pClosePopupDialogImpl; }
     void SetBackstageImage(CRuzaToolBarImages* image, const CRect& rect) {
         m_pBackstageImage = image;
         m_rectBackstageImage = rect;

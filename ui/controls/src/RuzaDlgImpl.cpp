@@ -415,8 +415,12 @@ LRESULT CALLBACK CRuzaDlgImpl::DialogMouseHookProc(int code, WPARAM wParam, LPAR
         case WM_NCLBUTTONDOWN:
         case WM_NCRBUTTONDOWN:
         case WM_NCMBUTTONDOWN: {
+            // Where the cursor was when the press happened.
             CPoint cursor;
-            ::GetCursorPos(&cursor);
+            if (lParam != 0)
+                cursor = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt;
+            else
+                ::GetCursorPos(&cursor);
             CRect rectOwner;
             owner->m_Dlg.GetWindowRect(rectOwner);
             // Presses inside the dialog come through its pre-translation.
@@ -611,7 +615,11 @@ BOOL CRuzaDlgImpl::PreTranslateNcRButtonUp(const MSG* msg) {
 // The wheel scrolls a shown menu and never what lies behind it; without a
 // menu it may go to the window under the cursor.
 BOOL CRuzaDlgImpl::PreTranslateMouseWheel(const MSG* msg) {
-    if (CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu()) {
+    // Without a frame no popup registers as the layer's active menu: the one
+    // shown from a dialog counts then.
+    CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu();
+    if (menu == nullptr) menu = GetActiveMenu();
+    if (menu != nullptr) {
         if (menu->IsScrollable()) menu->SendMessage(WM_MOUSEWHEEL, msg->wParam, msg->lParam);
         return TRUE;
     }

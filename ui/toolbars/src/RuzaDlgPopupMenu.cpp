@@ -13,6 +13,8 @@ IMPLEMENT_DYNAMIC(CRuzaDlgPopupMenu, CRuzaPopupMenu)
 namespace {
 // The gripper height the base adds to a resizable popup.
 constexpr int kResizeGripperHeight = 9;
+// ... and once its width is resizable too.
+constexpr int kCornerGripperHeight = 12;
 // The logo strip at the bottom is where the dialog sits.
 constexpr int kLogoBottom = 3;
 }  // namespace
@@ -61,12 +63,16 @@ int CRuzaDlgPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_pDlg->GetWindowRect(rectDlg);
     m_wndDlgMenuBar.m_nMinDialogWidth = rectDlg.Width();
     m_nLogoWidth = rectDlg.Height();
-    if (m_bIsResizable) {
-        // The first size is also the smallest.
-        EnableResize(CSize(std::max<int>(m_FinalSize.cx, rectDlg.Width()),
-                           m_FinalSize.cy + m_nLogoWidth - 2 * gripper));
-    }
     RecalcLayout(TRUE);
+    if (m_bIsResizable) {
+        // The first size is also the smallest. Our choice: measured from the
+        // first layout (which holds the dialog), and counted the way the
+        // resize loop counts, without the gripper it adds once the width is
+        // resizable too.
+        const int content = m_FinalSize.cy - gripper;
+        EnableResize(CSize(std::max<int>(m_FinalSize.cx, rectDlg.Width()), content - kCornerGripperHeight));
+        RecalcLayout(TRUE);
+    }
     return 0;
 }
 

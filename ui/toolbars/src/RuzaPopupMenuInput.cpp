@@ -3,6 +3,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 #include "afx/app.h"
+#include "ui/controls/RuzaDlgImpl.h"
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -598,7 +599,8 @@ void CRuzaPopupMenu::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
 }
 
 BOOL CRuzaPopupMenu::OnMouseWheel(UINT, short zDelta, CPoint) {
-    if (GetActiveMenu() != this || !m_bScrollable) return TRUE;
+    // The frames' active menu, or the one a dialog shows (dialogs keep their own).
+    if ((GetActiveMenu() != this && CRuzaDlgImpl::GetActiveMenu() != this) || !m_bScrollable) return TRUE;
     const int steps = std::abs((int)zDelta) / kWheelNotch;
     for (int i = 0; i < steps; ++i) {
         // Without a scroll bar window the offset moves by the same rule.
