@@ -174,8 +174,6 @@ public:
         m_sheet->EnableVisualManagerStyle(TRUE);
         if (!m_sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0)) return FALSE;
         m_sheet->SetWindowPos(NULL, 730, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        // The platform's sheet keeps its tab control above the pages.
-        m_page->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         m_sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }

@@ -1,6 +1,7 @@
 // Property sheets and pages.
 #include "afx_internal.h"
 #include "afx/propsheet.h"
+#include "controls/commctrl.h"
 #include "controls/tab.h"
 #include "user/dlgreader.h"
 
@@ -539,6 +540,48 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle) {
     return hWnd != nullptr;
 }
 
+namespace {
+
+// The pages follow the tab control in the tab order, so they lie below it
+// among the sheet's children although they sit over its display area. The
+// tab control therefore leaves the shown page's area to the page: it paints
+// around it and lets the mouse through to it.
+CRect ShownPageInTab(HWND hTab, HWND hSheet) {
+    HWND hPage = (HWND)::SendMessageW(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+    if (hPage == nullptr || !::IsWindowVisible(hPage)) return CRect();
+    CRect r;
+    ::GetWindowRect(hPage, &r);
+    ::MapWindowPoints(nullptr, hTab, (POINT*)&r, 2);
+    return r;
+}
+
+LRESULT CALLBACK TabUnderPagesProc(HWND hTab, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
+    const HWND hSheet = (HWND)ref;
+    switch (msg) {
+    case WM_NCHITTEST: {
+        POINT pt{(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        ::ScreenToClient(hTab, &pt);
+        if (ShownPageInTab(hTab, hSheet).PtInRect(pt)) return HTTRANSPARENT;
+        break;
+    }
+    case WM_PAINT: {
+        const CRect page = ShownPageInTab(hTab, hSheet);
+        if (page.IsRectEmpty()) break;
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(hTab, &ps);
+        ::ExcludeClipRect(dc, page.left, page.top, page.right, page.bottom);
+        DefSubclassProc(hTab, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
+        ::EndPaint(hTab, &ps);
+        return 0;
+    }
+    case WM_NCDESTROY: ::RemoveWindowSubclass(hTab, TabUnderPagesProc, 0); break;
+    default: break;
+    }
+    return DefSubclassProc(hTab, msg, wParam, lParam);
+}
+
+}  // namespace
+
 BOOL CPropertySheet::OnInitDialog() {
     LayOut();
     int count = GetPageCount();
@@ -581,6 +624,7 @@ void CPropertySheet::LayOut() {
     HWND hTab = ::CreateWindowExW(0, L"SysTabControl32", L"", tabStyle, mx, my, page.cx + 8, page.cy + 100, m_hWnd,
                                   (HMENU)(UINT_PTR)AFX_IDC_TAB_CONTROL, AfxGetInstanceHandle(), nullptr);
     if (hTab != nullptr) {
+        ::SetWindowSubclass(hTab, TabUnderPagesProc, 0, (DWORD_PTR)m_hWnd);
         if (hFont != nullptr) ::SendMessageW(hTab, WM_SETFONT, (WPARAM)hFont, FALSE);
         ::SendMessageW(hTab, TCM_DELETEALLITEMS, 0, 0);
         for (int i = 0; i < GetPageCount(); i++) {
@@ -731,6 +775,11 @@ BOOL CPropertySheet::ShowPage(int nPage, int nDirection) {
             if (hFocus != nullptr && ::IsWindow(hFocus) && ::GetFocus() != hFocus) ::SetFocus(hFocus);
             if (!ok) return FALSE;
         }
+        // The page takes its place before it is told, so that a page (or
+        // its sheet) that places it otherwise on PSN_SETACTIVE keeps that.
+        CRect rcPage = PageRect();
+        ::SetWindowPos(pPage->m_hWnd, nullptr, rcPage.left, rcPage.top, rcPage.Width(), rcPage.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
         LRESULT r = NotifyPage(pPage, PSN_SETACTIVE);
         if (r == -1 && nPage + (nDirection < 0 ? -1 : 1) >= 0 && nPage + (nDirection < 0 ? -1 : 1) < count) continue;
         CPropertyPage* pOld = GetPage(m_nActive);
@@ -738,9 +787,8 @@ BOOL CPropertySheet::ShowPage(int nPage, int nDirection) {
         m_nActive = nPage;
         HWND hTab = Button(AFX_IDC_TAB_CONTROL);
         if (hTab != nullptr) ::SendMessageW(hTab, TCM_SETCURSEL, (WPARAM)nPage, 0);
-        CRect rcPage = PageRect();
-        ::SetWindowPos(pPage->m_hWnd, nullptr, rcPage.left, rcPage.top, rcPage.Width(), rcPage.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        ::SetWindowPos(pPage->m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         if (pOld != nullptr && pOld != pPage && pOld->m_hWnd != nullptr) pOld->ShowWindow(SW_HIDE);
         if (bFocusInOld || ::GetFocus() == nullptr || ::GetFocus() == m_hWnd) {
             HWND hFirst = ::GetNextDlgTabItem(pPage->m_hWnd, nullptr, FALSE);

@@ -451,3 +451,109 @@ TEST_F(PropertySheets, ReactivatedPageFollowsTheMovedTabControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs what waits, through the pre-translation of the windows concerned.
+void PumpSheet() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// The shown page lies over the tab control's display area: the tab control
+// repainting never covers it, and presses there reach the page's controls.
+TEST_F(PropertySheets, ShownPageStaysOverTheTabControlForPaintAndPresses) {
+    CLogPage general(IDD_GENERAL, _T("general")), advanced(IDD_ADVANCED, _T("advanced"));
+    CPropertySheet sheet(_T("Options"));
+    sheet.AddPage(&general);
+    sheet.AddPage(&advanced);
+    ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0));
+    CWnd* pTab = sheet.GetTabControl();
+    ASSERT_NE(pTab, nullptr);
+    PumpSheet();
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page == 0 ? "first page" : "second page, after turning");
+        if (page == 1) ASSERT_TRUE(sheet.SetActivePage(1));
+        PumpSheet();
+        CPropertyPage& shown = page == 0 ? (CPropertyPage&)general : (CPropertyPage&)advanced;
+        HWND box = ::GetDlgItem(shown.m_hWnd, page == 0 ? IDC_ENABLE : IDC_SAFE);
+        ASSERT_NE(box, nullptr);
+        // The tab order is kept: the tab control first, then the page.
+        EXPECT_EQ(::GetNextDlgTabItem(sheet.m_hWnd, pTab->m_hWnd, FALSE), box);
+
+        CRect rectBox;
+        ::GetWindowRect(box, &rectBox);
+        const CPoint inBox(rectBox.left + 6, rectBox.CenterPoint().y);
+        ::RedrawWindow(shown.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        HDC screen = ::GetDC(nullptr);
+        const COLORREF drawn = ::GetPixel(screen, inBox.x, inBox.y);
+        pTab->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const COLORREF afterTab = ::GetPixel(screen, inBox.x, inBox.y);
+        ::ReleaseDC(nullptr, screen);
+        EXPECT_EQ(afterTab, drawn) << "the tab control painted over the page";
+
+        EXPECT_EQ(::WindowFromPoint(inBox), box);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, inBox.x, inBox.y);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, inBox.x, inBox.y);
+        PumpSheet();
+        EXPECT_EQ(::SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "the press reached the page";
+    }
+    // The tabs themselves still take their presses.
+    RECT item{};
+    pTab->SendMessage(TCM_GETITEMRECT, 0, (LPARAM)&item);
+    CPoint onTab((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    pTab->ClientToScreen(&onTab);
+    EXPECT_EQ(::WindowFromPoint(onTab), pTab->m_hWnd);
+    sheet.DestroyWindow();
+}
+
+// A page that places itself when it is shown (as the layer's pages beside a
+// header band do) keeps that place.
+TEST_F(PropertySheets, PagePlacedOnSetActiveKeepsItsPlace) {
+    class CPlacingPage : public CLogPage {
+    public:
+        using CLogPage::CLogPage;
+        CRect placed;
+        BOOL OnSetActive() override {
+            CRect rect;
+            GetWindowRect(&rect);
+            GetParent()->ScreenToClient(&rect);
+            rect.top += 12;
+            rect.bottom -= 4;
+            MoveWindow(&rect);
+            GetWindowRect(&placed);
+            return CLogPage::OnSetActive();
+        }
+    };
+    for (BOOL wizard : {TRUE, FALSE}) {
+        SCOPED_TRACE(wizard ? "wizard" : "tabs");
+        CPlacingPage one(IDD_GENERAL, _T("one")), two(IDD_ADVANCED, _T("two"));
+        CPropertySheet sheet(_T("Repair"));
+        sheet.AddPage(&one);
+        sheet.AddPage(&two);
+        if (wizard) sheet.SetWizardMode();
+        ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0));
+        PumpSheet();
+        CRect rect;
+        one.GetWindowRect(&rect);
+        EXPECT_EQ(rect, one.placed);
+        if (wizard) sheet.SetWizardButtons(PSWIZB_NEXT);
+        PumpSheet();
+        if (wizard)
+            sheet.PressButton(PSBTN_NEXT);
+        else
+            sheet.SetActivePage(1);
+        PumpSheet();
+        ASSERT_EQ(sheet.GetActiveIndex(), 1);
+        two.GetWindowRect(&rect);
+        EXPECT_EQ(rect, two.placed);
+        EXPECT_TRUE(two.IsWindowVisible());
+        sheet.DestroyWindow();
+    }
+}
+
+}  // namespace

@@ -179,9 +179,6 @@ TEST_F(PropertyPageTest, ActivationTellsTheSheetAndOnlyADraggableSheetMovesByThe
 
     // A press on the page's empty area: nothing without client-area dragging.
     const CPoint empty(150, 80);
-    // The platform's sheet keeps its tab control above the pages; the
-    // page is raised so that the press reaches it.
-    second.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Click(second, empty);
     EXPECT_TRUE(sheet->captionDrags.empty());
     sheet->GetImpl().SetDragClientArea(TRUE);
