@@ -1,16 +1,19 @@
 // Shows the layer's dialogs once per look that is built: a resizable dialog
 // in the look's style with its size grip, the same dialog in the platform's
 // style, a dialog with a drop shadow, a backstage page with white content,
-// and a property sheet whose page has a header band. Every window is a real
+// a property sheet whose page has a header band, and an edit with its dialog
+// popup open. Every window is a real
 // top-level window; the screen under them is composed into one PNG for a
 // person to look at.
 // Usage: dialogsheet [out.png]   (default: dialogsheet.png in the build folder)
 #include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/frames/RuzaStaticLayout.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "../sheetcommon/LookSheets.h"
 
@@ -95,6 +98,15 @@ private:
     Template m_template;
 };
 
+// The dialog the edit drops in its popup (dialogpopup.rc), in the look's style.
+constexpr UINT kPopupTemplate = 400;
+class CSamplePopupDialog : public CRuzaDialog {
+    DECLARE_DYNCREATE(CSamplePopupDialog)
+public:
+    CSamplePopupDialog() { EnableVisualManagerStyle(TRUE); }
+};
+IMPLEMENT_DYNCREATE(CSamplePopupDialog, CRuzaDialog)
+
 // A sheet that writes its page's title into the header band.
 class CSampleSheet : public CRuzaPropertySheet {
 public:
@@ -175,11 +187,34 @@ public:
         if (!m_sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0)) return FALSE;
         m_sheet->SetWindowPos(NULL, 730, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         m_sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        // An edit of a dialog with its dialog popup open, resizable.
+        Template hostTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU, 140, 26);
+        m_dialogs.push_back(std::make_unique<CRuzaDialog>());
+        CRuzaDialog* host = m_dialogs.back().get();
+        host->EnableVisualManagerStyle(TRUE);
+        host->CreateIndirect(hostTemplate.Get(), nullptr);
+        host->SetWindowText(L"Dialog popup");
+        m_edit = std::make_unique<CRuzaEdit>();
+        m_edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(8, 8, 190, 30), host, 200);
+        m_edit->SetFont(&GetGlobalData().fontRegular);
+        m_edit->SetWindowText(L"Report");
+        m_edit->EnablePopupDialog(RUNTIME_CLASS(CSamplePopupDialog), kPopupTemplate, TRUE);
+        host->EnableVisualManagerStyle(TRUE);
+        host->SetWindowPos(NULL, 270, 196, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        host->ShowWindow(SW_SHOWNA);
+        host->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+        m_edit->OnBrowse();
+        if (CWnd* dialog = m_edit->GetPopupDlg()) {
+            dialog->GetParent()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
+                                                              RDW_UPDATENOW | RDW_FRAME);
+        }
         return TRUE;
     }
     void CaptureInto(CDC& sheet, int top) { CopyScreen(sheet, top); }
     void DestroyWindow() {
         m_shadow.reset();
+        if (m_edit && m_edit->GetSafeHwnd() != NULL) m_edit->DestroyWindow();
         if (m_sheet && m_sheet->GetSafeHwnd() != NULL) m_sheet->DestroyWindow();
         for (auto& d : m_dialogs)
             if (d->GetSafeHwnd() != NULL) d->DestroyWindow();
@@ -211,6 +246,7 @@ private:
     std::unique_ptr<CRuzaShadowManager> m_shadow;
     std::unique_ptr<CSampleSheet> m_sheet;
     std::unique_ptr<CSamplePage> m_page;
+    std::unique_ptr<CRuzaEdit> m_edit;
 };
 
 
