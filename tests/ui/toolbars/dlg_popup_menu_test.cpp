@@ -358,6 +358,28 @@ TEST_F(DlgPopupTest, PopupDialogClosesByButtonOkCancelChoiceAndOutsideClickAndTh
     }
 }
 
+// The hosted dialog handles its own keys: the host dialog's routing gives
+// keys to a shown menu only when the dialog is not inside that menu.
+TEST_F(DlgPopupTest, TypingInTheHostedDialogStaysInItAndKeepsThePopupOpen) {
+    ClickBrowseButton();
+    CRuzaDlgPopupMenu* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    const HWND hwndPopup = popup->GetSafeHwnd();
+    const HWND text = ::GetDlgItem(popup->GetDialog()->GetSafeHwnd(), 3001);
+    ClickAt(CentreOf(text));
+    ASSERT_EQ(::GetFocus(), text);
+    for (WORD vk : {WORD('A'), WORD('B'), WORD(VK_DOWN)}) {
+        TavKeyInput(vk, TRUE);
+        TavKeyInput(vk, FALSE);
+        PumpApp();
+    }
+    EXPECT_TRUE(::IsWindow(hwndPopup));
+    wchar_t typed[16] = {};
+    ::GetWindowTextW(text, typed, 16);
+    EXPECT_STREQ(typed, L"ab");
+    EXPECT_EQ(::GetFocus(), text);
+}
+
 // The link checks the edit's window before each use: an edit destroyed
 // while its popup is open is never touched (run under AddressSanitizer).
 TEST_F(DlgPopupTest, EditDestroyedWhileItsPopupIsOpenIsNeverTouched) {
