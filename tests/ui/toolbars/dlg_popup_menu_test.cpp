@@ -13,6 +13,7 @@
 #include "ui/toolbars/RuzaDlgPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <memory>
@@ -523,6 +524,55 @@ TEST_F(DlgMenuRoutingTest, PressesOnTheShadowOutsideOrInAnotherWindowCloseTheMen
         PumpApp();
     }
     ::DestroyWindow(other);
+}
+
+// A sub-menu shown from the dialog: presses on its parent menu are the
+// parent menu's, and the item that opened it does not open it again.
+TEST_F(DlgMenuRoutingTest, PressesOnTheParentMenuOfASubMenuAreTheParentMenus) {
+    enum class Where { ParentItem, OtherItemOfTheParent };
+    struct Case {
+        const char* name;
+        Where where;
+    };
+    const Case cases[] = {
+        {"the item that opened the sub-menu: swallowed, the sub-menu stays", Where::ParentItem},
+        {"another item of the parent menu: the parent menu's press", Where::OtherItemOfTheParent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU sub = ::CreatePopupMenu();
+        ::AppendMenu(sub, MF_STRING, 950, _T("Inner"));
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, 900, _T("First"));
+        ::AppendMenu(menu, MF_POPUP, (UINT_PTR)sub, _T("More"));
+        auto* parent = new CRuzaPopupMenu;
+        parent->m_bAutoDestroy = TRUE;
+        const CPoint at = ctltest::ToScreen(host, CPoint(20, 40));
+        ASSERT_TRUE(parent->Create(&host, at.x, at.y, menu, FALSE, TRUE));
+        PumpApp();
+        const HWND hwndParent = parent->GetSafeHwnd();
+        // Down to "More", Right opens it.
+        host.SetFocus();
+        for (WORD vk : {WORD(VK_DOWN), WORD(VK_DOWN), WORD(VK_RIGHT)}) {
+            TavKeyInput(vk, TRUE);
+            TavKeyInput(vk, FALSE);
+            PumpApp();
+        }
+        CRuzaPopupMenu* subMenu = CRuzaDlgImpl::GetActiveMenu();
+        ASSERT_NE(subMenu, nullptr);
+        ASSERT_NE(subMenu, parent) << "the sub-menu is the dialog's menu now";
+        const HWND hwndSub = subMenu->GetSafeHwnd();
+        CRuzaPopupMenuBar* bar = parent->GetMenuBar();
+        CRect item = bar->GetButton(c.where == Where::ParentItem ? 1 : 0)->GetRect();
+        bar->ClientToScreen(item);
+        ClickAt(item.CenterPoint());
+        // Closing the sub-menu as if the press were outside would take its
+        // parent with it.
+        EXPECT_TRUE(::IsWindow(hwndParent));
+        if (c.where == Where::ParentItem) EXPECT_TRUE(::IsWindow(hwndSub));
+        if (::IsWindow(hwndParent)) ::SendMessage(hwndParent, WM_CLOSE, 0, 0);
+        PumpApp();
+    }
 }
 
 TEST_F(DlgMenuRoutingTest, KeysMovesAndTheWheelGoToTheMenuAndNeverToTheDialogBehindIt) {
