@@ -419,6 +419,7 @@ TEST_F(DlgPopupTest, PopupThatCannotHostItsDialogFailsAndLeavesNothingBehind) {
     const Case cases[] = {
         {"a class that makes no dialog", RUNTIME_CLASS(CNotADialog), kPickTemplate},
         {"no class", nullptr, kPickTemplate},
+        {"a dialog class that cannot be created by name", RUNTIME_CLASS(CRuzaDialog), kPickTemplate},
         {"a template that is missing", RUNTIME_CLASS(CPickDialog), kMissingTemplate},
     };
     for (const Case& c : cases) {
