@@ -8,6 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/tools/deps.sh"
+step_done "dependencies"
 
 # Each compile of this run notes its cache result here; the hit rate is
 # printed at the end. The builds name the checkout as ccache's base folder
@@ -15,7 +16,16 @@ jobs=$(nproc)
 mkdir -p "$root/build"
 export CCACHE_STATSLOG="$root/build/ccache-run.log"
 rm -f "$CCACHE_STATSLOG"
+# Wall-clock seconds of each step, printed at the end with the cache's hit
+# rate (docs/build.md's tables come from these lines).
+steps=""
+step_start=$SECONDS
+step_done() {
+  steps="$steps$(printf '%-22s %4d s' "$1" $((SECONDS - step_start)))\n"
+  step_start=$SECONDS
+}
 cache_report() {
+  printf "== steps (wall clock):\n$steps%-22s %4d s\n" "whole run" "$SECONDS"
   if [ -s "$CCACHE_STATSLOG" ]; then
     echo "== compiler cache, this run:"
     ccache --show-log-stats
@@ -26,7 +36,9 @@ cache_report() {
 trap cache_report EXIT
 
 "$root/tools/build.sh" -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=ON
+step_done "full build"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+step_done "full test run"
 
 # One clang build with the sanitizers serves the sanitized tests and the fuzz
 # targets: the libraries compile once for both (docs/build.md).
@@ -35,6 +47,7 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTAVIRO_SANITIZE=ON -DTAVIRO_FUZZ=ON -DTAVIRO_BENCH=OFF >/dev/null
 cmake --build "$asan" --target sanitized_tests fuzz_repair_file fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image
+step_done "sanitizer build"
 # Without symbolizing: matching the leak suppressions made every test process
 # start the symbolizer, which loads the program's debug information (about
 # half a second a test). The checks are the same; tests that fail run once
@@ -46,5 +59,7 @@ if ! ASAN_OPTIONS=detect_leaks=1:symbolize=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$asan" --rerun-failed --output-on-failure || true
   exit 1
 fi
+step_done "sanitized tests"
 
 TAVIRO_FUZZ_BUILD="$asan" "$root/tools/fuzz.sh" 60
+step_done "fuzzing"

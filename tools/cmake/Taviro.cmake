@@ -73,14 +73,16 @@ if(TAVIRO_TESTS)
   taviro_test_path(taviro_test_paths kBinaryDir "${CMAKE_BINARY_DIR}")
 endif()
 
-# taviro_tests(<prefix> DIR <dir> LABELS <l...> DEPS <libs...> [SANITIZE] [OWN <stem...>])
+# taviro_tests(<prefix> DIR <dir> LABELS <l...> DEPS <libs...> [SANITIZE] [FRESH] [OWN <stem...>])
 # One GoogleTest program <prefix> of every .cpp in <dir>, its tests labelled.
 # A file named in OWN (by its stem) is a program of its own,
 # <prefix>_<stem>: for a test that needs its own resources or its own
 # application object. SANITIZE puts them in the set that the sanitizer
-# build runs.
+# build runs. FRESH runs every test of the folder in a process of its own
+# (its tests start the process's one application object), whatever
+# TAVIRO_TEST_SHARDS says.
 function(taviro_tests prefix)
-  cmake_parse_arguments(A "SANITIZE" "DIR;LABELS" "DEPS;OWN" ${ARGN})
+  cmake_parse_arguments(A "SANITIZE;FRESH" "DIR;LABELS" "DEPS;OWN" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
   set(shared)
   foreach(src IN LISTS srcs)
@@ -116,11 +118,12 @@ macro(_taviro_test_program target)
     # in an anonymous namespace that a test derives from.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
-  if(TAVIRO_SANITIZE)
-    # A sanitized process starts slowly (shadow memory, the runtime's own
-    # set-up), so the sanitizer build runs each program in a few shards
-    # rather than a process a test: each shard runs every
-    # TAVIRO_TEST_SHARDS-th test of the program in one process.
+  if(TAVIRO_TEST_SHARDS GREATER 0 AND NOT A_FRESH)
+    # A process costs more to start than most tests take (the loader, the
+    # font lookup; in the sanitizer build the runtime's shadow memory too),
+    # so each program runs in a few shards rather than a process a test:
+    # each shard runs every TAVIRO_TEST_SHARDS-th test of the program in one
+    # process. 0 gives every test a process of its own, named as the test.
     math(EXPR last "${TAVIRO_TEST_SHARDS} - 1")
     foreach(i RANGE 0 ${last})
       add_test(NAME ${target}.shard${i} COMMAND ${target}

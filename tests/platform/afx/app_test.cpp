@@ -171,6 +171,12 @@ TEST(App, SecondProcessIsRefusedThroughTheNamedMutex) {
     CString self;
     self.Format(_T("%lu"), (unsigned long)::GetCurrentProcessId());
     ::SetEnvironmentVariableW(L"TAV_AFX_MUTEX_OWNER", self);
+    // The child runs its one test whatever shard of the program this is.
+    TCHAR shards[16] = {}, shard[16] = {};
+    const BOOL sharded = ::GetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", shards, 16) > 0 &&
+                         ::GetEnvironmentVariableW(L"GTEST_SHARD_INDEX", shard, 16) > 0;
+    ::SetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", nullptr);
+    ::SetEnvironmentVariableW(L"GTEST_SHARD_INDEX", nullptr);
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
@@ -178,6 +184,10 @@ TEST(App, SecondProcessIsRefusedThroughTheNamedMutex) {
     cmd.ReleaseBuffer();
     ::SetEnvironmentVariableW(L"TAV_AFX_SECOND_INSTANCE", nullptr);
     ::SetEnvironmentVariableW(L"TAV_AFX_MUTEX_OWNER", nullptr);
+    if (sharded) {
+        ::SetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", shards);
+        ::SetEnvironmentVariableW(L"GTEST_SHARD_INDEX", shard);
+    }
     ASSERT_TRUE(started);
     EXPECT_EQ(::WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
     DWORD code = 0;

@@ -19,6 +19,8 @@ namespace {
 class ThemeWrapperTest : public testing::Test {
 protected:
     void SetUp() override { m_provider = &FakeThemeProvider::Install(); }
+    // Later tests of the program find no theme, as in a process of their own.
+    void TearDown() override { m_provider->SetThemesOff(TRUE); }
 
     // The one DrawThemeBackground call made since the last ClearCalls.
     FakeThemeProvider::Call OnlyDraw() const {

@@ -9,6 +9,7 @@
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaHeaderItemDragWnd.h"
 #include "ui/grid/RuzaHeaderItemDropWnd.h"
+#include "RuzaGridInput.h"
 
 #include <cstdlib>
 
@@ -37,11 +38,6 @@ HCURSOR NoDropCursor() {
     if (hCursor == NULL) hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kNoDropCursorId));
     if (hCursor == NULL) hCursor = ::LoadCursor(NULL, IDC_NO);
     return hCursor;
-}
-
-BOOL IsHeaderDragButtonDown() {
-    const int vk = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    return (::GetAsyncKeyState(vk) & 0x8000) != 0;
 }
 
 }  // namespace
@@ -103,7 +99,7 @@ void CRuzaGridCtrl::ReportHeaderClick(int nColumn, HeaderClickThen then) {
 // ---------------------------------------------------------------- the drag
 
 BOOL CRuzaGridCtrl::BeginDragHeaderItem(int nColumn, CRect rectItem, BOOL bFromGroupByBox, BOOL bFromColumnChooser) {
-    if (!IsHeaderDragButtonDown()) return FALSE;
+    if (!RuzaGridPrimaryButtonDown()) return FALSE;
     const BOOL bPlain = !bFromGroupByBox && !bFromColumnChooser;
     if (!(m_dwHeaderFlags & kHeaderDragItems) && !(bPlain && (m_dwHeaderFlags & kHeaderClickSorts))) return FALSE;
     m_nDraggedHeaderColumn = nColumn;

@@ -8,6 +8,7 @@
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridItem.h"
+#include "RuzaGridInput.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
@@ -44,17 +45,16 @@ HCURSOR SplitBarCursor() {
     return hCursor;
 }
 
-// The primary button (the right one when the buttons are swapped) is down.
-BOOL IsPrimaryButtonDown() {
-    const int vk = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    return (::GetAsyncKeyState(vk) & 0x8000) != 0;
-}
-
 BOOL MovedBeyondThreshold(CPoint pt, CPoint ptFrom) {
     return std::abs(pt.x - ptFrom.x) > kDragThreshold || std::abs(pt.y - ptFrom.y) > kDragThreshold;
 }
 
 }  // namespace
+
+BOOL RuzaGridPrimaryButtonDown() {
+    const int vk = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    return (::GetAsyncKeyState(vk) & 0x8000) != 0;
+}
 
 // ---------------------------------------------------------------- modifiers and modes
 
@@ -289,7 +289,7 @@ void CRuzaGridCtrl::OnRowDblClk(CRuzaGridRow* pRow, CPoint pt, CRect) {
 // ---------------------------------------------------------------- the selection drag
 
 BOOL CRuzaGridCtrl::BeginDragSelection() {
-    if (!IsPrimaryButtonDown() || GetSafeHwnd() == NULL) return FALSE;
+    if (!RuzaGridPrimaryButtonDown() || GetSafeHwnd() == NULL) return FALSE;
     SetCapture();
     m_bSelecting = TRUE;
     return TRUE;
@@ -364,7 +364,7 @@ BOOL CRuzaGridCtrl::PressOnDivider(CPoint point) {
     if (CanResizeColumnsInList() && m_rectList.PtInRect(point)) ptTest.y = m_rectHeader.top;
     const int nColumn = m_Columns.HitTestColumn(ptTest, TRUE, kDividerTolerance, NULL);
     if (nColumn < 0) return FALSE;
-    if (IsPrimaryButtonDown() && m_Columns.CanResizeColumn(nColumn)) {
+    if (RuzaGridPrimaryButtonDown() && m_Columns.CanResizeColumn(nColumn)) {
         SetCapture();
         m_nDraggedColumn = nColumn;
         CRect rectColumn;
