@@ -538,6 +538,53 @@ TEST_F(DropDownListTest, ItemsAreTheAddedStringsInOrder) {
     EXPECT_EQ(CRuzaDropDownList::ItemIndex(shown->GetItem(3)->m_nID), 3);
 }
 
+// The bar sizes items as menu items (no '&', a smaller gap); the list
+// draws every '&' 6 pixels in from each side.
+TEST_F(DropDownListTest, TheWidestTextFitsBetweenTheItemMargins) {
+    const std::vector<CString> texts = {_T("a"), _T("Fish && chips & peas"), _T("bb")};
+    CStringList strings;
+    ListOf(texts, strings);
+    CreateEdit();
+    struct Case {
+        const char* name;
+        std::function<CRuzaDropDownList*()> open;
+    };
+    const Case cases[] = {
+        {"shown by Track",
+         [&]() -> CRuzaDropDownList* {
+             plain.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 40, 210, 64), &parent, 102);
+             auto* list = new CRuzaDropDownList(&plain);
+             for (const CString& text : texts) list->AddString(text);
+             if (!list->Track(200, 200, &parent)) {
+                 delete list;
+                 return nullptr;
+             }
+             opened = list->GetSafeHwnd();
+             return list;
+         }},
+        {"the edit's resizable list",
+         [&]() -> CRuzaDropDownList* {
+             edit->CreateAutocompleteList(strings);
+             return List();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaDropDownList* list = c.open();
+        ASSERT_NE(nullptr, list);
+        Pump();
+        CClientDC dc(list->GetMenuBar());
+        CFont* font = dc.SelectObject(&GetGlobalData().fontRegular);
+        for (int i = 0; i < (int)texts.size(); ++i) {
+            SCOPED_TRACE(i);
+            CRect drawn(0, 0, 0, 0);
+            dc.DrawText(texts[i], drawn, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            EXPECT_GE(list->GetItem(i)->m_rect.Width(), drawn.Width() + 2 * 6);
+        }
+        dc.SelectObject(font);
+    }
+}
+
 TEST_F(DropDownListTest, SelectItemScrollsTheItemToTheTopUpToTheLastPosition) {
     const int row = GetGlobalData().textHeight;
     CRuzaDropDownList* list = Show(40, 8 * row);

@@ -4,6 +4,7 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
 #include "ui/controls/RuzaPropertyPage.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
@@ -158,8 +159,9 @@ BOOL CRuzaDropDownList::Track(int x, int y, CWnd* owner) {
     m_phwndTracked = nullptr;
     const CRuzaWindowGuard guard(this);
 
-    if (m_nMinWidth > 0) {
-        m_wndMenuBar.SetWidthLimits(std::max(m_nMinWidth, m_nMinMenuWidth), m_nMaxWidth);
+    const int minWidth = std::max(m_nMinWidth, WidestItemWidth());
+    if (minWidth > 0) {
+        m_wndMenuBar.SetWidthLimits(std::max(minWidth, m_nMinMenuWidth), m_nMaxWidth);
         RecalcLayout(TRUE);
         if (!guard.IsAlive()) return TRUE;
     }
@@ -171,6 +173,25 @@ BOOL CRuzaDropDownList::Track(int x, int y, CWnd* owner) {
     RemoveShadow(&rectWindow);
     RegisterWithDialog(owner);
     return TRUE;
+}
+
+// Our choice: the bar sizes an item as a menu item (its text without the
+// '&' marks plus a small gap), narrower than OnDrawItem draws it (every
+// '&' shown, 6 pixels in on each side), which cut off the end of the
+// widest item. The list is at least as wide as its widest text drawn.
+int CRuzaDropDownList::WidestItemWidth() const {
+    CClientDC dc(const_cast<CRuzaPopupMenuBar*>(&m_wndMenuBar));
+    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+    int widest = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        CString text;
+        m_Menu.GetMenuString((UINT)i, text, MF_BYPOSITION);
+        CRect rect(0, 0, 0, 0);
+        dc.DrawText(text, rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        widest = std::max(widest, rect.Width());
+    }
+    dc.SelectObject(oldFont);
+    return widest > 0 ? widest + 2 * kDropDownItemMargin : 0;
 }
 
 void CRuzaDropDownList::RegisterWithDialog(CWnd* owner) {
