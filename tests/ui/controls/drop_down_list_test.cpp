@@ -3,6 +3,8 @@
 // opened from typing, kept while the suggestions stay, chosen with Enter or
 // a click, taken when the focus leaves, and closed by the popup machinery
 // and opened again without the edit touching the list that went.
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaDlgImpl.h"
 #include "ui/controls/RuzaDropDownList.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaEditDropDownList.h"
@@ -481,6 +483,44 @@ TEST_F(AutoCompleteTest, ARefusedPopupLeavesNoList) {
     TavTypeText(L"e");
     Pump();
     EXPECT_NE(nullptr, List());
+}
+
+// A dialog routes keys and presses to the popup menu registered with it:
+// the list registers with the dialog that holds its edit, directly or
+// through a child window.
+TEST_F(AutoCompleteTest, AnOpenListIsTheActiveMenuOfTheDialogAroundIt) {
+    struct Case {
+        const char* name;
+        BOOL inPanel;
+    };
+    for (const Case& c : {Case{"edit in the dialog", FALSE}, Case{"edit in a panel of the dialog", TRUE}}) {
+        SCOPED_TRACE(c.name);
+        alignas(4) WORD words[32] = {};
+        auto* dlgTemplate = reinterpret_cast<DLGTEMPLATE*>(words);
+        dlgTemplate->style = WS_POPUP | WS_VISIBLE;
+        dlgTemplate->cx = 200;
+        dlgTemplate->cy = 120;
+        CRuzaDialog dialog(130u);
+        ASSERT_TRUE(dialog.CreateIndirect(dlgTemplate, nullptr));
+        CWnd panel;
+        CWnd* host = &dialog;
+        if (c.inPanel) {
+            ASSERT_TRUE(panel.Create(nullptr, _T("panel"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &dialog, 7));
+            host = &panel;
+        }
+        CreateEdit(host);
+        CStringList strings;
+        ListOf(kAnimals, strings);
+        edit->CreateAutocompleteList(strings);
+        ASSERT_NE(nullptr, List());
+        EXPECT_EQ(static_cast<CRuzaPopupMenu*>(List()), CRuzaDlgImpl::GetActiveMenu());
+        edit->CloseAutocompleteList();
+        EXPECT_EQ(nullptr, CRuzaDlgImpl::GetActiveMenu());
+        edit->DestroyWindow();
+        other.DestroyWindow();
+        dialog.DestroyWindow();
+        Pump();
+    }
 }
 
 // ---------------------------------------------------------------- the list itself
