@@ -379,6 +379,47 @@ TEST_F(AutoCompleteTest, LeavingTheEditTakesTheHighlightedItem) {
     }
 }
 
+// Suggestions may come from anywhere (a history file, a database): an
+// empty one, a long one, many, '&' and tabs. The chosen one is written
+// whole, as the parent gave it.
+TEST_F(AutoCompleteTest, UnusualSuggestionsAreShownAndWrittenWhole) {
+    const CString huge(_T('x'), 2000);  // more than a menu item keeps
+    std::vector<CString> many;
+    for (int i = 0; i < 300; ++i) {
+        CString text;
+        text.Format(_T("b%04d"), i);
+        many.push_back(text);
+    }
+    struct Case {
+        const char* name;
+        std::vector<CString> suggestions;
+        int choose;  // the item chosen with the keys
+    };
+    const Case cases[] = {
+        {"an empty suggestion between others", {_T("bear"), _T(""), _T("bee")}, 2},
+        {"the empty suggestion chosen", {_T(""), _T("bee")}, 0},
+        {"2000 characters", {_T("bear"), huge}, 1},
+        {"300 suggestions, the last chosen", many, 299},
+        {"'&' and a tab", {_T("b&w"), _T("fish && chips\tand peas")}, 1},
+    };
+    CreateFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        suggest = [&](const CString& text) { return text == _T("b") ? c.suggestions : std::vector<CString>{}; };
+        edit->SetFocus();
+        edit->SetWindowText(_T(""));
+        TavTypeText(L"b");
+        Pump();
+        ASSERT_NE(nullptr, List());
+        EXPECT_EQ((int)c.suggestions.size(), List()->GetCount());
+        EXPECT_EQ(c.suggestions, Texts(*List()));
+        List()->SelectItem(c.choose);
+        Key(VK_RETURN);
+        EXPECT_EQ(nullptr, List());
+        EXPECT_EQ(c.suggestions[c.choose], Text());
+    }
+}
+
 // ---------------------------------------------------------------- closing
 
 // The list deletes itself when the popup machinery closes it: the edit

@@ -87,7 +87,9 @@ CRuzaToolbarButton* CRuzaDropDownList::GetItem(int index) const {
 }
 
 void CRuzaDropDownList::GetText(int index, CString& text) const {
-    if (const CRuzaToolbarButton* item = GetItem(index)) text = item->m_strText;
+    // Our choice: the text of a shown item comes whole from the list's own
+    // menu; the bar's item keeps at most its first 1024 characters.
+    if (GetItem(index) != nullptr) m_Menu.GetMenuString(ItemCommand(index), text, MF_BYCOMMAND);
 }
 
 int CRuzaDropDownList::GetCurSel() {
