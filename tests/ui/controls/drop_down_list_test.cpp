@@ -511,6 +511,51 @@ TEST_F(AutoCompleteTest, AParentThatDestroysTheEditWhenAskedIsSurvived) {
     EXPECT_EQ(NULL, ::GetDlgItem(parent.GetSafeHwnd(), 100));
 }
 
+// The parent hears the chosen text as a change and may destroy the edit,
+// and with it the list whose choice is still being made.
+TEST_F(AutoCompleteTest, AParentThatDestroysTheEditOnTheChosenTextIsSurvived) {
+    struct Case {
+        const char* name;
+        BOOL byClick;
+    };
+    for (const Case& c : {Case{"Enter", FALSE}, Case{"a click", TRUE}}) {
+        SCOPED_TRACE(c.name);
+        CreateEdit();
+        TavTypeText(L"b");
+        Pump();
+        ASSERT_NE(nullptr, List());
+        const HWND hwndList = List()->GetSafeHwnd();
+        const HWND hwndEdit = edit->GetSafeHwnd();
+        const auto fill = parent.onNotice;
+        parent.onNotice = [this, hwndEdit](const Notice& n) {
+            if (n.message == WM_COMMAND && HIWORD(n.wParam) == EN_CHANGE && (HWND)n.lParam == hwndEdit) edit.reset();
+        };
+        if (c.byClick) {
+            const CPoint at = ItemCentre(1);
+            TavMouseInput(MOUSEEVENTF_MOVE, at.x - 1, at.y);
+            Pump();
+            TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
+            Pump();
+            TavAdvanceClock(1000);
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, at.x, at.y);
+            Pump();
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, at.x, at.y);
+            Pump();
+        } else {
+            List()->SelectItem(1);
+            // As the dialogs and frames hand an open list its keys.
+            ::SendMessage(hwndList, WM_KEYDOWN, VK_RETURN, 0);
+            Pump();
+        }
+        EXPECT_EQ(nullptr, edit);
+        EXPECT_FALSE(::IsWindow(hwndEdit));
+        EXPECT_FALSE(::IsWindow(hwndList));
+        parent.onNotice = fill;
+        other.DestroyWindow();
+        Pump();
+    }
+}
+
 // A frame that refuses popups makes the list's Create fail: the edit still
 // owns the list then and deletes it (the leak check sees one left behind).
 TEST_F(AutoCompleteTest, ARefusedPopupLeavesNoList) {
