@@ -42,7 +42,9 @@ public:
     BOOL Track(int x, int y, CWnd* owner);
     void SetMinWidth(int width) { m_nMinWidth = width; }
     int GetMinWidth() const { return m_nMinWidth; }
-    CWnd* GetEditWnd() const { return m_pEditWnd; }
+    // The edit window while it lives (the routers of dialogs and frames let
+    // a key go on to it when it has the focus); NULL otherwise.
+    CWnd* GetEditWnd() const { return LiveEditWnd(); }
 
     BOOL DefaultMouseClickOnClose() const override { return TRUE; }
     void OnItemCommand(UINT id) override {}

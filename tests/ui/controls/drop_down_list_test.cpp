@@ -781,6 +781,13 @@ TEST_F(DropDownListTest, KeysTheListDoesNotUseActOnTheEditOnce) {
     CString text;
     plain.GetWindowText(text);
     EXPECT_EQ(CString(_T("dit")), text);
+
+    // Once the edit is gone the list keeps every key for itself.
+    EXPECT_EQ(&plain, list->GetEditWnd());
+    plain.DestroyWindow();
+    EXPECT_EQ(nullptr, list->GetEditWnd());
+    list->SendMessage(WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(2, list->GetCurSel()) << "End moved to the last item";
 }
 
 TEST_F(DropDownListTest, AFailedTrackLeavesTheListToItsCaller) {
