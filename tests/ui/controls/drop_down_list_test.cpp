@@ -413,6 +413,13 @@ TEST_F(AutoCompleteTest, UnusualSuggestionsAreShownAndWrittenWhole) {
         ASSERT_NE(nullptr, List());
         EXPECT_EQ((int)c.suggestions.size(), List()->GetCount());
         EXPECT_EQ(c.suggestions, Texts(*List()));
+        if (c.suggestions.size() > 15) {
+            // Fifteen text heights at most, scrolled with a scroll bar.
+            CRect rect;
+            List()->GetWindowRect(&rect);
+            EXPECT_TRUE(List()->IsScrollable());
+            EXPECT_LT(rect.Height(), 20 * GetGlobalData().textHeight);
+        }
         List()->SelectItem(c.choose);
         Key(VK_RETURN);
         EXPECT_EQ(nullptr, List());
