@@ -1,7 +1,7 @@
 // Shows the controls of the layer (scroll bars, buttons, statics, group
 // boxes, progress bars, list boxes, check lists, tree, list and header,
 // spin buttons, sliders, the masked edit, edits and combo boxes,
-// calendars and date-time controls) in
+// calendars and date-time controls, drop-down lists) in
 // their states, once per look that is built, and saves the windows as one
 // PNG for a person to look at.
 // Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
@@ -11,6 +11,8 @@
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
+#include "ui/controls/RuzaDropDownList.h"
+#include "ui/controls/RuzaEditDropDownList.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaListCtrl.h"
@@ -36,7 +38,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 900;
+constexpr int kSheetWidth = 1160;
 constexpr int kSheetHeight = 960;
 constexpr int kTitleHeight = 20;
 
@@ -76,9 +78,13 @@ public:
         AddSpinsSlidersMaskEdit();
         AddEditsAndCombos();
         AddCalendarsAndDateTimes();
+        AddDropDownLists();
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
+
+    // The drop-down lists are windows of their own over the sheet.
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
 
 private:
     template <class T>
@@ -462,6 +468,34 @@ private:
                 y += 28;
             }
         }
+    }
+
+    // A column right of the others, from x 910: an edit's auto-complete list
+    // with the second suggestion highlighted, and a longer list for an edit
+    // in the look's style, scrolled to its selection.
+    void AddDropDownLists() {
+        Label(L"Auto-complete, one highlighted", CRect(910, 4, 1150, 18));
+        CRuzaEdit* edit = Edit(CRect(910, 22, 1060, 44), L"be", FALSE);
+        CStringList suggestions;
+        for (LPCTSTR s : {L"bear", L"bee", L"beetle", L"bell & whistle"}) suggestions.AddTail(s);
+        edit->CreateAutocompleteList(suggestions);
+        if (CRuzaEditDropDownList* list = edit->GetAutoCompleteList()) list->SelectItem(1);
+
+        Label(L"Twelve items at the eighth (look)", CRect(910, 160, 1150, 174));
+        CRuzaEdit* styled = Edit(CRect(910, 178, 1110, 200), L"Item", TRUE);
+        auto* list = new CRuzaDropDownList(styled);
+        for (int i = 1; i <= 12; ++i) {
+            CString text;
+            text.Format(L"Item %d", i);
+            list->AddString(text);
+        }
+        list->SetMaxHeight(5 * GetGlobalData().textHeight);
+        list->SetMinWidth(200);
+        list->SelectItem(7);
+        CRect rect;
+        styled->GetWindowRect(rect);
+        // The sheet owns the list's window: it goes with the sheet.
+        if (!list->Track(rect.left, rect.bottom, this)) delete list;
     }
 
     std::vector<std::unique_ptr<CWnd>> m_owned;

@@ -123,30 +123,6 @@ public:
 };
 
 // Every window of one look, placed on the screen at the sheet's spots.
-// The composed screen belongs to the platform: its rows are read out and
-// the sheet's part of them drawn at y.
-void CopyScreen(CDC& sheet, int y) {
-    const RECT area{0, 0, kSheetWidth, kSheetHeight};
-    HBITMAP screen = TavComposeScreen(&area);
-    if (screen == NULL) return;
-    BITMAP info{};
-    ::GetObjectW(screen, sizeof(info), &info);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = info.bmWidth;
-    bmi.bmiHeader.biHeight = -info.bmHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels((size_t)info.bmWidth * info.bmHeight);
-    HDC dc = ::GetDC(nullptr);
-    ::GetDIBits(dc, screen, 0, info.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, dc);
-    ::SetDIBitsToDevice(sheet.GetSafeHdc(), 0, y, std::min<int>(kSheetWidth, info.bmWidth),
-                        std::min<int>(kSheetHeight, info.bmHeight), 0, 0, 0, info.bmHeight, pixels.data(), &bmi,
-                        DIB_RGB_COLORS);
-}
-
 class CDialogSheet {
 public:
     BOOL Build() {
@@ -211,7 +187,7 @@ public:
         }
         return TRUE;
     }
-    void CaptureInto(CDC& sheet, int top) { CopyScreen(sheet, top); }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
     void DestroyWindow() {
         m_shadow.reset();
         if (m_edit && m_edit->GetSafeHwnd() != NULL) m_edit->DestroyWindow();

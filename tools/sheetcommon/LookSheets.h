@@ -10,11 +10,36 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace looksheets {
+
+// The composed screen belongs to the platform: its rows are read out and
+// its top left width x height drawn into the sheet at y.
+inline void CopyComposedScreen(CDC& sheet, int y, int width, int height) {
+    const RECT area{0, 0, width, height};
+    HBITMAP screen = TavComposeScreen(&area);
+    if (screen == NULL) return;
+    BITMAP info{};
+    ::GetObjectW(screen, sizeof(info), &info);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = info.bmWidth;
+    bmi.bmiHeader.biHeight = -info.bmHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels((size_t)info.bmWidth * info.bmHeight);
+    HDC dc = ::GetDC(nullptr);
+    ::GetDIBits(dc, screen, 0, info.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, dc);
+    ::SetDIBitsToDevice(sheet.GetSafeHdc(), 0, y, std::min<int>(width, info.bmWidth),
+                        std::min<int>(height, info.bmHeight), 0, 0, 0, info.bmHeight, pixels.data(), &bmi,
+                        DIB_RGB_COLORS);
+}
 
 template <class Window, size_t N>
 int CaptureInEachLook(const std::wstring& path, const char* const (&lookNames)[N], int width, int height,

@@ -12,6 +12,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 
 class CRuzaCalculator;
+class CRuzaEditDropDownList;
 
 // Sent to the edit's parent: wParam = the edit's id, lParam = a CStringList*
 // that the parent fills with suggestions for the edit's text.
@@ -199,6 +200,39 @@ private:
     CWnd* m_pPopupDlg;  // cleared by the dialog's link when the dialog goes
     friend class CRuzaParentEditPtr;
     BOOL m_bPopupDlgResizable;
+
+    // ---- auto-complete list (src/RuzaEditAutoComplete.cpp) ----------------
+public:
+    // Shows the strings in a new list under the edit (an open one closes).
+    void CreateAutocompleteList(const CStringList& strings);
+    void CloseAutocompleteList();
+    // The open list while its window lives; NULL otherwise.
+    CRuzaEditDropDownList* GetAutoCompleteList() const;
+
+protected:
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+private:
+    friend class CRuzaEditDropDownList;
+    // The list tells the edit that its window goes (the object with it).
+    void OnAutoCompleteListGone(const CRuzaEditDropDownList* list);
+    // Writes a chosen suggestion, opening no new list; the caret goes to
+    // the end. FALSE when the edit did not survive the change.
+    BOOL PutAutoCompleteChoice(const CString& text);
+    BOOL IsAutoCompleteMode() const;
+    // Asks for suggestions for the current text; FALSE when there are none
+    // or the edit did not survive the question.
+    BOOL AskForSuggestions(CStringList& strings);
+    // A text change: opens, keeps, renews or closes the list.
+    void UpdateAutoCompleteList();
+    // Focus leaving: the highlighted suggestion is taken and the list closed.
+    BOOL TakeAutoCompleteSelection();
+
+    // the auto-complete list (the list deletes itself with its window; the
+    // handle tells whether it is still there without reading it)
+    CRuzaEditDropDownList* m_pAutoCompleteList = nullptr;
+    HWND m_hwndAutoCompleteList = NULL;
+    // ---- end of the auto-complete list -------------------------------------
 
     // auto-complete: the list-update flag (set while a chosen suggestion is
     // written into the edit)

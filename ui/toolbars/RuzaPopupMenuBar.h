@@ -13,6 +13,8 @@ class CRuzaPopupMenuBar : public CRuzaToolBar {
     DECLARE_SERIAL(CRuzaPopupMenuBar)
     // The popup hands its settings to its bar before the import.
     friend class CRuzaPopupMenu;
+    // A drop-down list sets the highlighted item it selects.
+    friend class CRuzaDropDownList;
 
 public:
     CRuzaPopupMenuBar();

@@ -1,18 +1,240 @@
 #include "ui/controls/RuzaDropDownList.h"
 
 #include "gdi/afxgdi.h"
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/controls/RuzaPropertyPage.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CRuzaDropDownList, CRuzaPopupMenu)
 
+BEGIN_MESSAGE_MAP(CRuzaDropDownList, CRuzaPopupMenu)
+    ON_WM_CREATE()
+    ON_WM_KEYDOWN()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 namespace {
 constexpr int kDropDownItemMargin = 6;
-}  // namespace
 
-CRuzaDropDownList::CRuzaDropDownList() {
-    m_bDropDownListMode = TRUE;
+// The keys the popup menu handles for the list; the rest belong to the edit.
+BOOL IsListKey(UINT key) {
+    switch (key) {
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN: return TRUE;
+    default: return FALSE;
+    }
 }
 
+BOOL IsSeparator(const CRuzaToolbarButton* item) { return (item->m_nStyle & TBBS_SEPARATOR) != 0; }
+}  // namespace
+
+CRuzaDropDownList::CRuzaDropDownList(CWnd* edit)
+    : m_nCurSel(-1),
+      m_pEditWnd(edit),
+      m_nMinWidth(-1),
+      m_hwndEdit(edit != nullptr ? edit->GetSafeHwnd() : NULL),
+      m_hwndDialog(NULL) {
+    CommonInit();
+}
+
+CRuzaDropDownList::~CRuzaDropDownList() { m_Menu.DestroyMenu(); }
+
+void CRuzaDropDownList::CommonInit() {
+    m_bAutoDestroy = FALSE;  // the list's own menu handle: the destructor frees it
+    DisableAnimation(TRUE);
+    m_bDropDownListMode = TRUE;
+    SetMaxHeight(-1);
+    m_Menu.CreatePopupMenu();
+    m_nCurSel = -1;
+    m_nMinWidth = -1;
+}
+
+CWnd* CRuzaDropDownList::LiveEditWnd() const {
+    if (m_pEditWnd == nullptr || m_hwndEdit == NULL || !::IsWindow(m_hwndEdit)) return nullptr;
+    return CWnd::FromHandlePermanent(m_hwndEdit) == m_pEditWnd ? m_pEditWnd : nullptr;
+}
+
+// ---------------------------------------------------------------- items
+void CRuzaDropDownList::AddString(LPCTSTR text) {
+    m_Menu.AppendMenu(MF_STRING, ItemCommand(GetCount()), text != nullptr ? text : _T(""));
+}
+
+int CRuzaDropDownList::GetCount() const {
+    const int count = ::GetMenuItemCount(m_Menu.GetSafeHmenu());
+    return count < 0 ? 0 : count;
+}
+
+CRuzaToolbarButton* CRuzaDropDownList::GetItem(int index) const {
+    if (index < 0 || GetSafeHwnd() == NULL) return nullptr;
+    const CRuzaPopupMenuBar* bar = &m_wndMenuBar;
+    if (bar->GetSafeHwnd() == NULL) return nullptr;
+    int position = 0;
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        CRuzaToolbarButton* item = bar->GetButton(i);
+        if (item == nullptr || IsSeparator(item)) continue;
+        if (position++ == index) return item;
+    }
+    return nullptr;
+}
+
+void CRuzaDropDownList::GetText(int index, CString& text) const {
+    // Our choice: the text of a shown item comes whole from the list's own
+    // menu; the bar's item keeps at most its first 1024 characters.
+    if (GetItem(index) != nullptr) m_Menu.GetMenuString(ItemCommand(index), text, MF_BYCOMMAND);
+}
+
+int CRuzaDropDownList::GetCurSel() {
+    if (GetSafeHwnd() == NULL || m_wndMenuBar.GetSafeHwnd() == NULL) return m_nCurSel;
+    const CRuzaToolbarButton* hot = m_wndMenuBar.GetHighlightedButton();
+    if (hot == nullptr) return -1;
+    int position = 0;
+    for (int i = 0; i < m_wndMenuBar.GetCount(); ++i) {
+        const CRuzaToolbarButton* item = m_wndMenuBar.GetButton(i);
+        if (item == nullptr || IsSeparator(item)) continue;
+        if (item == hot) {
+            m_nCurSel = position;
+            return position;
+        }
+        ++position;
+    }
+    return -1;
+}
+
+void CRuzaDropDownList::SelectItem(int index) {
+    if (index < 0) return;
+    // Our choice: remembered, so that a list not shown yet opens with it.
+    m_nCurSel = index;
+    CRuzaPopupMenuBar& bar = m_wndMenuBar;
+    if (GetSafeHwnd() == NULL || bar.GetSafeHwnd() == NULL) return;
+
+    const int old = bar.m_iHighlighted;
+    CRuzaToolbarButton* item = GetItem(index);
+    bar.m_iHighlighted = item != nullptr ? bar.ButtonToIndex(item) : -1;
+    if (old != bar.m_iHighlighted) {
+        bar.InvalidateButton(old);
+        bar.InvalidateButton(bar.m_iHighlighted);
+    }
+
+    if (m_wndScrollBarVert.GetSafeHwnd() == NULL) return;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    if (!m_wndScrollBarVert.GetScrollInfo(&info)) return;
+    const int position = std::max(0, std::min(index, info.nMax));
+    if (position == bar.GetScrollOffset()) return;
+    bar.SetScrollOffset(position);
+    bar.AdjustLocations();
+    m_wndScrollBarVert.SetScrollPos(position, TRUE);
+    AdjustScroll(FALSE);
+}
+
+// ---------------------------------------------------------------- showing
+int CRuzaDropDownList::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    // Track learns the handle here: after Create it may not read the
+    // object before it knows the window still lives.
+    if (m_phwndTracked != nullptr) *m_phwndTracked = GetSafeHwnd();
+    return CRuzaPopupMenu::OnCreate(lpCreateStruct);
+}
+
+BOOL CRuzaDropDownList::Track(int x, int y, CWnd* owner) {
+    if (m_hwndEdit == NULL && m_pEditWnd != nullptr) m_hwndEdit = m_pEditWnd->GetSafeHwnd();
+    // No image column; set before Create, so that the first layout has none.
+    m_wndMenuBar.m_bDisableSideBarInXPMode = TRUE;
+
+    HWND hwnd = NULL;
+    m_phwndTracked = &hwnd;
+    if (!Create(owner, x, y, m_Menu.GetSafeHmenu(), FALSE, TRUE)) {
+        m_phwndTracked = nullptr;
+        return FALSE;  // still the caller's to delete
+    }
+    // Closed while it opened: the object went with its window.
+    if (hwnd == NULL || !::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != this) return TRUE;
+    m_phwndTracked = nullptr;
+    const CRuzaWindowGuard guard(this);
+
+    const int minWidth = std::max(m_nMinWidth, WidestItemWidth());
+    if (minWidth > 0) {
+        m_wndMenuBar.SetWidthLimits(std::max(minWidth, m_nMinMenuWidth), m_nMaxWidth);
+        RecalcLayout(TRUE);
+        if (!guard.IsAlive()) return TRUE;
+    }
+    SelectItem(m_nCurSel);
+    m_wndMenuBar.RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    if (!guard.IsAlive()) return TRUE;
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    RemoveShadow(&rectWindow);
+    RegisterWithDialog(owner);
+    return TRUE;
+}
+
+// Our choice: the bar sizes an item as a menu item (its text without the
+// '&' marks plus a small gap), narrower than OnDrawItem draws it (every
+// '&' shown, 6 pixels in on each side), which cut off the end of the
+// widest item. The list is at least as wide as its widest text drawn.
+int CRuzaDropDownList::WidestItemWidth() const {
+    CClientDC dc(const_cast<CRuzaPopupMenuBar*>(&m_wndMenuBar));
+    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+    int widest = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        CString text;
+        m_Menu.GetMenuString((UINT)i, text, MF_BYPOSITION);
+        CRect rect(0, 0, 0, 0);
+        dc.DrawText(text, rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        widest = std::max(widest, rect.Width());
+    }
+    dc.SelectObject(oldFont);
+    return widest > 0 ? widest + 2 * kDropDownItemMargin : 0;
+}
+
+void CRuzaDropDownList::RegisterWithDialog(CWnd* owner) {
+    CWnd* host = owner != nullptr && owner->GetSafeHwnd() != NULL ? owner->GetParent() : nullptr;
+    if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, host))
+        dialog->SetActiveMenu(this);
+    else if (auto* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, host))
+        page->SetActiveMenu(this);
+    else
+        return;
+    m_hwndDialog = host->GetSafeHwnd();
+}
+
+void CRuzaDropDownList::OnDestroy() {
+    // The dialog the list registered with forgets it.
+    if (m_hwndDialog != NULL && CRuzaDlgImpl::GetActiveMenu() == this) {
+        CWnd* host = CWnd::FromHandlePermanent(m_hwndDialog);
+        if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, host))
+            dialog->SetActiveMenu(nullptr);
+        else if (auto* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, host))
+            page->SetActiveMenu(nullptr);
+    }
+    m_hwndDialog = NULL;
+    CRuzaPopupMenu::OnDestroy();
+}
+
+// ---------------------------------------------------------------- keys
+void CRuzaDropDownList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CWnd* edit = LiveEditWnd();
+    if (edit == nullptr || IsListKey(nChar)) {
+        CRuzaPopupMenu::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    // Our choice: the dialogs and frames that give an open list its keys
+    // let a key go on to the list's edit when that edit has the focus;
+    // passing it on here as well would act on the edit twice.
+    if (::GetFocus() == m_hwndEdit) return;
+    edit->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+}
+
+// ---------------------------------------------------------------- painting
 void CRuzaDropDownList::OnDrawItem(CDC* pDC, CRuzaToolbarMenuButton* item, BOOL) {
     CRect rect = item->GetRect();
     rect.DeflateRect(kDropDownItemMargin, 0);

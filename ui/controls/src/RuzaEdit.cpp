@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(CRuzaEdit, CEdit)
     ON_WM_PAINT()
     ON_MESSAGE(WM_PRINTCLIENT, &CRuzaEdit::OnPrintClient)
     ON_MESSAGE(WM_PRINT, &CRuzaEdit::OnPrint)
+    ON_WM_KEYDOWN()
     ON_WM_KILLFOCUS()
     ON_WM_SETFOCUS()
     ON_WM_DESTROY()
@@ -94,8 +95,10 @@ CRuzaEdit::CRuzaEdit()
 }
 
 CRuzaEdit::~CRuzaEdit() {
-    // A window still up when the object goes takes its tooltip with it.
+    // A window still up when the object goes takes its tooltip and its
+    // auto-complete list with it.
     if (m_pToolTip != nullptr) CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
+    CloseAutocompleteList();
 }
 
 // The native control's own text: a derived edit may answer WM_GETTEXT with
@@ -273,6 +276,7 @@ void CRuzaEdit::OnNcLButtonDblClk(UINT, CPoint) {
 
 void CRuzaEdit::OnCancelMode() {
     Default();
+    CloseAutocompleteList();
     if (IsWindowEnabled() && GetCapture() == this) ReleaseCapture();
     m_bIsButtonPressed = m_bIsButtonHighlighted = m_bIsButtonCaptured = FALSE;
     RedrawFrame();

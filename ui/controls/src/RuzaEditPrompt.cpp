@@ -181,6 +181,10 @@ BOOL CRuzaEdit::OnChange() {
         InvalidateRect(NULL, FALSE);
         UpdateWindow();
     }
+    // The parent asked for suggestions may destroy the edit.
+    const CRuzaWindowGuard guard(this);
+    UpdateAutoCompleteList();
+    if (!guard.IsAlive()) return FALSE;
     if (m_bSearchMode || m_bHasPrompt) {
         const BOOL wasEmpty = m_bTextIsEmpty;
         m_bTextIsEmpty = IsTextEmpty();
@@ -194,6 +198,7 @@ void CRuzaEdit::OnKillFocus(CWnd*) {
     // The owner may end an in-place edit, and delete this object, as the
     // focus leaves.
     const CRuzaWindowGuard guard(this);
+    if (!TakeAutoCompleteSelection()) return;
     Default();
     // Losing the focus may bring the prompt back.
     if (guard.IsAlive() && (m_bSearchMode || m_bHasPrompt)) Invalidate();
@@ -206,6 +211,7 @@ void CRuzaEdit::OnSetFocus(CWnd*) {
 }
 
 void CRuzaEdit::OnDestroy() {
+    CloseAutocompleteList();
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     Default();
 }
