@@ -206,6 +206,7 @@ void CRuzaEdit::OnSetFocus(CWnd*) {
 }
 
 void CRuzaEdit::OnDestroy() {
+    CloseCalculatorPopup();
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     Default();
 }
