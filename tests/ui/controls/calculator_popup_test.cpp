@@ -17,7 +17,7 @@ using namespace ctltest;
 
 namespace {
 
-class CHookEdit : public CRuzaEdit {
+class CCalcHookEdit : public CRuzaEdit {
 public:
     int afterUpdates = 0;
     std::vector<UINT> userCommands;
@@ -29,7 +29,7 @@ class CalculatorPopupTest : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        edit = new CHookEdit;
+        edit = new CCalcHookEdit;
         ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 210, 34), &parent, 100));
         Pump();
     }
@@ -80,7 +80,7 @@ protected:
         }
     }
 
-    CHookEdit* edit = nullptr;
+    CCalcHookEdit* edit = nullptr;
 };
 
 }  // namespace
