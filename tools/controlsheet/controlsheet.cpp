@@ -1,12 +1,17 @@
 // Shows the controls of the layer (scroll bars, buttons, statics, group
 // boxes, progress bars, list boxes, check lists, tree, list and header,
 // spin buttons, sliders, the masked edit, edits and combo boxes,
-// calendars and date-time controls) in
+// calendars and date-time controls, the calculator, its popup under an
+// edit, the calendar bar with a month picker open and the edit list) in
 // their states, once per look that is built, and saves the windows as one
 // PNG for a person to look at.
 // Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
 #include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalculatorPopup.h"
 #include "ui/controls/RuzaCalendar.h"
+#include "ui/controls/RuzaCalendarBar.h"
+#include "ui/controls/RuzaEditListBox.h"
+#include "ui/controls/RuzaMonthPickerWnd.h"
 #include "ui/controls/RuzaCheckListBox.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaEdit.h"
@@ -36,7 +41,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 900;
+constexpr int kSheetWidth = 1180;
 constexpr int kSheetHeight = 960;
 constexpr int kTitleHeight = 20;
 
@@ -76,8 +81,30 @@ public:
         AddSpinsSlidersMaskEdit();
         AddEditsAndCombos();
         AddCalendarsAndDateTimes();
+        AddCalculatorCalendarBarEditList();
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
+    }
+
+    // The sheet's surface, then the popups it opened (the calculator popup
+    // and the month picker) where they lie over it.
+    void CaptureInto(CDC& sheet, int top) {
+        CClientDC screen(nullptr);
+        CRect sheetRect;
+        GetWindowRect(sheetRect);
+        std::vector<HWND> windows{GetSafeHwnd()};
+        for (HWND popup : m_popups)
+            if (::IsWindow(popup)) windows.push_back(popup);
+        for (HWND hwnd : windows) {
+            CRect rect;
+            ::GetWindowRect(hwnd, rect);
+            CDC surface;
+            surface.CreateCompatibleDC(&screen);
+            CBitmap* old = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(hwnd)));
+            sheet.BitBlt(rect.left - sheetRect.left, top + rect.top - sheetRect.top, rect.Width(), rect.Height(),
+                         &surface, 0, 0, SRCCOPY);
+            surface.SelectObject(old);
+        }
     }
 
 private:
@@ -464,7 +491,52 @@ private:
         }
     }
 
+    // The right column: a calculator with a memory mark, an edit with its
+    // calculator popup open, a calendar bar with the month picker open over
+    // its caption, and an edit list with a selected item.
+    void AddCalculatorCalendarBarEditList() {
+        Label(L"Calculator (memory set); calendar bar with the month picker; edit list; calculator popup",
+              CRect(906, 4, 1176, 18));
+        CRuzaCalculator* calculator = Own(new CRuzaCalculator(12.5, 0, nullptr));
+        calculator->CreateControl(this, CRect(906, 20, 1176, 290), 1800);
+        calculator->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        if (CCalculatorButton* add = calculator->FindButton(CRuzaCalculator::idMemAdd)) calculator->OnClick(add);
+
+        CRuzaCalendarBar* bar = Own(new CRuzaCalendarBar(COleDateTime(2024, 3, 15, 0, 0, 0), 1801));
+        bar->CreateControl(this, CRect(906, 300, 1176, 500), 1801);
+
+        CRuzaEditListBox* list = Own(new CRuzaEditListBox);
+        list->Create(L"Folders", WS_CHILD | WS_VISIBLE, CRect(906, 510, 1176, 660), this, 1802);
+        list->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        list->SetStandardButtons();
+        for (const wchar_t* item : {L"C:\\Reports", L"D:\\Scans", L"E:\\Archive"}) list->AddItem(item);
+        list->SelectItem(1);
+
+        CRuzaEdit* edit = Own(new CRuzaEdit);
+        edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(906, 668, 1100, 690), this, 1803);
+        edit->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        edit->EnableCalculatorButton();
+        edit->SetWindowText(L"42");
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        edit->OnBrowse();
+        if (CWnd* popup = edit->GetCalculatorPopup()) m_popups.push_back(popup->GetSafeHwnd());
+
+        // The picker over the bar's month caption, second row highlighted.
+        CRuzaCalendar& cal = bar->GetCalendar();
+        CRect month;
+        if (cal.GetMonthRect(0, month)) {
+            CPoint at(month.CenterPoint().x, month.top + 6);
+            cal.ClientToScreen(&at);
+            auto* picker = new CRuzaMonthPickerWnd(&cal, 0);
+            if (picker->Create(at.x, at.y))
+                m_popups.push_back(picker->GetSafeHwnd());
+            else
+                delete picker;
+        }
+    }
+
     std::vector<std::unique_ptr<CWnd>> m_owned;
+    std::vector<HWND> m_popups;
 };
 
 }  // namespace
