@@ -71,4 +71,7 @@ private:
     BOOL m_bNotify;               // RUZA_CALENDAR_ON_SELCHANGED to the owner
     DWORD m_dwOptions;
     BOOL m_bIsCtrl;  // a control in a window, not popup content
+    // Our own: the day a click in a menu button's popup chose, until the
+    // posted command runs.
+    COleDateTime m_dateClicked;
 };

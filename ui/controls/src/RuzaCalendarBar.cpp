@@ -144,10 +144,10 @@ BOOL CRuzaCalendarBar::OnDayClicked(COleDateTime date) {
     if (popup != NULL && popup->GetParentButton() != NULL) {
         // The command closes the popup, and this bar with it: it runs once
         // the calendar's click handling has returned.
+        m_dateClicked = date;
         PostMessage(RUZA_CALENDARBAR_RUN_DAY, 0, 0);
         return TRUE;
     }
-    (void)date;
     CWnd* owner = GetOwner();
     if (owner != NULL && owner->GetSafeHwnd() != NULL) owner->SendMessage(WM_COMMAND, m_nCommandId, 0);
     return TRUE;
