@@ -51,11 +51,11 @@ int CRuzaCalculatorPopup::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     }
     m_wndCalculator.SetOwner(parent);
     m_wndCalculator.SetBarStyle(m_wndCalculator.GetBarStyle() | CBRS_TOOLTIPS);
-    const CRuzaWindowGuard guard(this);
-    if (!ActivatePopupMenu(GetPopupFrame(), this) || !guard.IsAlive()) {
-        if (guard.IsAlive()) m_bCalcCreateFailed = TRUE;
-        return -1;
-    }
+    // Until the frame accepts the popup, a destruction leaves the object to
+    // the caller of Create.
+    m_bCalcCreateFailed = TRUE;
+    if (!ActivatePopupMenu(GetPopupFrame(), this) || GetSafeHwnd() == NULL) return -1;
+    m_bCalcCreateFailed = FALSE;
     RecalcLayout(TRUE);
     return 0;
 }
