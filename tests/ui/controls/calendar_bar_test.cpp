@@ -9,6 +9,8 @@
 
 #include "core/archive.h"
 #include "core/file.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <algorithm>
 
@@ -140,6 +142,44 @@ TEST_F(CalendarBarTest, ArchiveKeepsTheNotifyFlagAndTheCommand) {
     loaded.Serialize(ar);
     EXPECT_EQ(loaded.GetCommandId(), 77u);
     EXPECT_FALSE(loaded.IsNotify());
+}
+
+TEST_F(CalendarBarTest, ADayClickedInAMenuButtonsPopupRunsTheCommandAfterTheClick) {
+    CRuzaToolbarMenuButton button(4321, NULL, -1, _T("Date"));
+    auto* popup = new CRuzaPopupMenu;
+    popup->m_pParentBtn = &button;
+    // A bare popup frame holding the bar, as the calendar menu button's
+    // popup holds it.
+    ASSERT_TRUE(popup->CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(100, 100, 420, 400),
+                                &parent, 0));
+    const HWND popupHwnd = popup->GetSafeHwnd();
+    auto* bar = new CRuzaCalendarBar(Day(2024, 3, 5), 4321);
+    ASSERT_TRUE(bar->Create(popup, WS_CHILD | WS_VISIBLE, 1, FALSE));
+    bar->SetOwner(&parent);
+    const CSize size = bar->CalcButtonsExtent();
+    bar->CRuzaBaseControlBar::SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    parent.notices.clear();
+    CRuzaCalendar& cal = bar->GetCalendar();
+    const CPoint day = ToScreen(cal, DayPoint(cal, 2024, 3, 12));
+    MouseDown(cal, DayPoint(cal, 2024, 3, 12));
+    TavMouseInput(MOUSEEVENTF_LEFTUP, day.x, day.y);
+    // Only the button-up: the command waits for it to be over.
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!CWnd::WalkPreTranslateTree(NULL, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+        if (msg.message == WM_LBUTTONUP) break;
+    }
+    EXPECT_TRUE(::IsWindow(popupHwnd));
+    EXPECT_TRUE(::IsWindow(bar->GetSafeHwnd()));
+    EXPECT_EQ(CommandsOf(4321), 0);
+    Pump();
+    EXPECT_FALSE(::IsWindow(popupHwnd));
+    EXPECT_EQ(CommandsOf(4321), 1);
+    delete bar;
 }
 
 // ---------------------------------------------------------------- month picker
