@@ -119,7 +119,7 @@ int CRuzaMonthPickerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     const CRect at(lpCreateStruct->x, lpCreateStruct->y, 0, 0);
     SetWindowPos(NULL, at.left - width / 2, at.top - height / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(SW_SHOW);
-    StartTimer(kTimerPeriod);
+    StartTimer((UINT)m_nTimerPeriod);
     return 0;
 }
 
@@ -197,7 +197,7 @@ void CRuzaMonthPickerWnd::OnMouseMove(UINT flags, CPoint point) {
         }
     } else if (m_nHighlightedRow != -1) {
         m_nHighlightedRow = -1;
-        StartTimer(kTimerPeriod);
+        StartTimer((UINT)m_nTimerPeriod);
         Repaint();
     }
 }
@@ -211,17 +211,17 @@ void CRuzaMonthPickerWnd::OnTimer(UINT_PTR id) {
     ScreenToClient(&cursor);
     CRect client;
     GetClientRect(&client);
-    UINT period = kTimerPeriod;
+    UINT period = (UINT)m_nTimerPeriod;
     // The farther away, the faster. The bottom edge itself lies outside
     // the list at distance 0: the divisor is at least 1.
     if (cursor.y < client.top) {
         ScrollUp(TRUE);
         Repaint();
-        period = std::max<UINT>(kFastestPeriod, kTimerPeriod * m_nRowHeight / std::max(1, (int)(client.top - cursor.y)));
+        period = std::max<UINT>(kFastestPeriod, (UINT)m_nTimerPeriod * m_nRowHeight / std::max(1, (int)(client.top - cursor.y)));
     } else if (cursor.y >= client.bottom) {
         ScrollDown(TRUE);
         Repaint();
-        period = std::max<UINT>(kFastestPeriod, kTimerPeriod * m_nRowHeight / std::max(1, (int)(cursor.y - client.bottom)));
+        period = std::max<UINT>(kFastestPeriod, (UINT)m_nTimerPeriod * m_nRowHeight / std::max(1, (int)(cursor.y - client.bottom)));
     }
     StartTimer(period);
 }
