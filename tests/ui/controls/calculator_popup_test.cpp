@@ -137,14 +137,19 @@ TEST_F(CalculatorPopupTest, EscapeAndOutsidePressesCloseWithoutWriting) {
     edit->EnableCalculatorButton();
     struct Case {
         const char* name;
-        DWORD down;
+        DWORD down;  // 0: the message
         DWORD up;
+        UINT message;
+        WPARAM wParam;
     };
     const Case cases[] = {
-        {"escape", 0, 0},
-        {"left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
-        {"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
-        {"middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
+        {"escape", 0, 0, WM_KEYDOWN, VK_ESCAPE},
+        {"escape character", 0, 0, WM_CHAR, 27},
+        {"system key", 0, 0, WM_SYSKEYDOWN, VK_MENU},
+        {"context menu", 0, 0, WM_CONTEXTMENU, 0},
+        {"left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0, 0},
+        {"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 0, 0},
+        {"middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 0, 0},
     };
     for (const Case& c : cases) {
         SetText(_T(""));
@@ -152,7 +157,7 @@ TEST_F(CalculatorPopupTest, EscapeAndOutsidePressesCloseWithoutWriting) {
         EXPECT_EQ(Calc().GetShownText(), CString(_T("0")));
         Post(WM_CHAR, '7');
         if (c.down == 0) {
-            Post(WM_KEYDOWN, VK_ESCAPE);
+            Post(c.message, c.wParam);
         } else {
             const CPoint outside = ToScreen(parent, CPoint(380, 280));
             TavMouseInput(MOUSEEVENTF_MOVE | c.down, outside.x, outside.y);
