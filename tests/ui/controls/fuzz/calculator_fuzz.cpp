@@ -96,20 +96,21 @@ CWnd* Parent() {
     return parent;
 }
 
-void Keys(Input& in, CWnd& target, int steps) {
-    for (int i = 0; i < steps && in.More(); ++i) {
+// Keys to a window that a key may close (the popup's calculator goes with
+// its popup): only its handle is used.
+void Keys(Input& in, HWND target, int steps) {
+    for (int i = 0; i < steps && in.More() && ::IsWindow(target); ++i) {
         const uint8_t op = in.Byte();
         if ((op & 1) == 0) {
-            ::PostMessage(target.GetSafeHwnd(), WM_CHAR, in.From(kTyped), 0);
+            ::PostMessage(target, WM_CHAR, in.From(kTyped), 0);
         } else {
             const BOOL ctrl = (op & 2) != 0;
             if (ctrl) TavKeyInput(VK_CONTROL, TRUE);
-            ::PostMessage(target.GetSafeHwnd(), WM_KEYDOWN, kKeys[in.Byte() % (sizeof(kKeys) / sizeof(kKeys[0]))], 0);
+            ::PostMessage(target, WM_KEYDOWN, kKeys[in.Byte() % (sizeof(kKeys) / sizeof(kKeys[0]))], 0);
             Pump();
             if (ctrl) TavKeyInput(VK_CONTROL, FALSE);
         }
         Pump();
-        if (target.GetSafeHwnd() == NULL) return;
     }
 }
 
@@ -130,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t op = in.Byte();
         switch (op % 6) {
         case 0:
-        case 1: Keys(in, calc, 1 + in.Byte() % 16); break;
+        case 1: Keys(in, calc.GetSafeHwnd(), 1 + in.Byte() % 16); break;
         case 2: calc.SetDisplayFormat(RandomFormat(in)); break;
         case 3: calc.SetValue(in.Double()); break;
         case 4: {
@@ -153,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Pump();
             if (auto* popup = static_cast<CRuzaCalculatorPopup*>(edit.GetCalculatorPopup())) {
                 CheckShown(popup->GetCalculator().GetShownText());
-                Keys(in, popup->GetCalculator(), 1 + in.Byte() % 12);
+                Keys(in, popup->GetCalculator().GetSafeHwnd(), 1 + in.Byte() % 12);
             }
             if (auto* popup = static_cast<CRuzaCalculatorPopup*>(edit.GetCalculatorPopup()))
                 CheckShown(popup->GetCalculator().GetShownText());
