@@ -149,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CRuzaEdit edit;
             if (!edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 300, 200, 324), Parent(), 7)) break;
             edit.EnableCalculatorButton(nullptr, nullptr, (in.Byte() & 1) ? (LPCTSTR)RandomFormat(in) : nullptr);
-            edit.SetWindowText(RandomText(in, kTextChars, (int)(sizeof(kTextChars) / sizeof(TCHAR)) - 1, 40));
+            const CString typed = RandomText(in, kTextChars, (int)(sizeof(kTextChars) / sizeof(TCHAR)) - 1, 40);
+            edit.SetWindowText(typed);
             edit.OnBrowse();
             Pump();
             if (auto* popup = static_cast<CRuzaCalculatorPopup*>(edit.GetCalculatorPopup())) {
@@ -158,9 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             if (auto* popup = static_cast<CRuzaCalculatorPopup*>(edit.GetCalculatorPopup()))
                 CheckShown(popup->GetCalculator().GetShownText());
+            // What "=" wrote back is a display text too.
             CString text;
             edit.GetWindowText(text);
-            CheckShown(text);
+            if (text != typed) CheckShown(text);
             edit.DestroyWindow();
             Pump();
             break;
