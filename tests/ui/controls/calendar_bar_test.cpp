@@ -2,6 +2,7 @@
 // notices, options, size, archive) and the month picker that opens over a
 // month caption (its start, choice, clamping, scrolling on the test clock
 // and cancelling).
+#include "ui/controls/RuzaCalculator.h"
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/controls/RuzaMonthPickerWnd.h"
 
@@ -13,6 +14,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace ctltest;
 
@@ -332,4 +334,47 @@ TEST_F(MonthPickerTest, DestroyingTheCalendarClosesThePicker) {
     cal.DestroyWindow();
     Pump();
     EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+// ---------------------------------------------------------------- status prompts
+
+namespace {
+
+// An owner that keeps the status prompts it is asked to show.
+class CPromptOwner : public CWnd {
+public:
+    std::vector<WPARAM> prompts;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == 0x0362) prompts.push_back(wParam);  // WM_SETMESSAGESTRING
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+TEST_F(CalendarBarTest, CalendarBarAndCalculatorPromptTheirOwnCommandWhateverIsAsked) {
+    CPromptOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    struct Case {
+        UINT id;
+        WPARAM prompt;
+    };
+    const Case cases[] = {{640, 640}, {(UINT)-1, 0xE001}};
+    for (const Case& c : cases) {
+        CRuzaCalendarBar prompted(Day(2024, 1, 1), c.id);
+        ASSERT_TRUE(prompted.CRuzaToolBar::Create(&parent, WS_CHILD | WS_VISIBLE, 6));
+        prompted.SetOwner(&owner);
+        owner.prompts.clear();
+        prompted.ShowCommandMessageString(9999);
+        CRuzaCalculator calculator(0.0, c.id, nullptr);
+        ASSERT_TRUE(calculator.CRuzaToolBar::Create(&parent, WS_CHILD | WS_VISIBLE, 7));
+        calculator.SetOwner(&owner);
+        calculator.ShowCommandMessageString(1);
+        EXPECT_EQ(owner.prompts, (std::vector<WPARAM>{c.prompt, c.prompt})) << c.id;
+        calculator.DestroyWindow();
+        prompted.DestroyWindow();
+    }
+    owner.DestroyWindow();
 }
