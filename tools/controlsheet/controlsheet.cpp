@@ -1,12 +1,18 @@
 // Shows the controls of the layer (scroll bars, buttons, statics, group
 // boxes, progress bars, list boxes, check lists, tree, list and header,
 // spin buttons, sliders, the masked edit, edits and combo boxes,
-// calendars and date-time controls, drop-down lists) in
+// calendars and date-time controls, drop-down lists, the calculator, its
+// popup under an edit, the calendar bar with a month picker open and the
+// edit list) in
 // their states, once per look that is built, and saves the windows as one
 // PNG for a person to look at.
 // Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
 #include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalculatorPopup.h"
 #include "ui/controls/RuzaCalendar.h"
+#include "ui/controls/RuzaCalendarBar.h"
+#include "ui/controls/RuzaEditListBox.h"
+#include "ui/controls/RuzaMonthPickerWnd.h"
 #include "ui/controls/RuzaCheckListBox.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaEdit.h"
@@ -38,7 +44,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1160;
+constexpr int kSheetWidth = 1460;
 constexpr int kSheetHeight = 960;
 constexpr int kTitleHeight = 20;
 
@@ -79,11 +85,13 @@ public:
         AddEditsAndCombos();
         AddCalendarsAndDateTimes();
         AddDropDownLists();
+        AddCalculatorCalendarBarEditList();
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
 
-    // The drop-down lists are windows of their own over the sheet.
+    // The popups (drop-down lists, the calculator popup, the month picker)
+    // are windows of their own over the sheet.
     void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
 
 private:
@@ -496,6 +504,46 @@ private:
         styled->GetWindowRect(rect);
         // The sheet owns the list's window: it goes with the sheet.
         if (!list->Track(rect.left, rect.bottom, this)) delete list;
+    }
+
+    // The right column: a calculator with a memory mark, an edit with its
+    // calculator popup open, a calendar bar with the month picker open over
+    // its caption, and an edit list with a selected item.
+    void AddCalculatorCalendarBarEditList() {
+        Label(L"Calculator (memory set); calendar bar with the month picker; edit list; calculator popup",
+              CRect(1186, 4, 1456, 18));
+        CRuzaCalculator* calculator = Own(new CRuzaCalculator(12.5, 0, nullptr));
+        calculator->CreateControl(this, CRect(1186, 20, 1456, 290), 1800);
+        calculator->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        if (CCalculatorButton* add = calculator->FindButton(CRuzaCalculator::idMemAdd)) calculator->OnClick(add);
+
+        CRuzaCalendarBar* bar = Own(new CRuzaCalendarBar(COleDateTime(2024, 3, 15, 0, 0, 0), 1801));
+        bar->CreateControl(this, CRect(1186, 300, 1456, 500), 1801);
+
+        CRuzaEditListBox* list = Own(new CRuzaEditListBox);
+        list->Create(L"Folders", WS_CHILD | WS_VISIBLE, CRect(1186, 510, 1456, 660), this, 1802);
+        list->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        list->SetStandardButtons();
+        for (const wchar_t* item : {L"C:\\Reports", L"D:\\Scans", L"E:\\Archive"}) list->AddItem(item);
+        list->SelectItem(1);
+
+        CRuzaEdit* edit = Own(new CRuzaEdit);
+        edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(1186, 668, 1380, 690), this, 1803);
+        edit->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        edit->EnableCalculatorButton();
+        edit->SetWindowText(L"42");
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        edit->OnBrowse();
+
+        // The picker over the bar's month caption, second row highlighted.
+        CRuzaCalendar& cal = bar->GetCalendar();
+        CRect month;
+        if (cal.GetMonthRect(0, month)) {
+            CPoint at(month.CenterPoint().x, month.top + 6);
+            cal.ClientToScreen(&at);
+            auto* picker = new CRuzaMonthPickerWnd(&cal, 0);
+            if (!picker->Create(at.x, at.y)) delete picker;
+        }
     }
 
     std::vector<std::unique_ptr<CWnd>> m_owned;

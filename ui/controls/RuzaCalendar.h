@@ -52,6 +52,10 @@ private:
 class CRuzaCalendar : public CWnd {
     DECLARE_DYNAMIC(CRuzaCalendar)
     friend class CRuzaDateTimeCtrl;
+    // The bar sets the bar mode and reads the popup margins; the month
+    // picker reads and moves the first shown month.
+    friend class CRuzaCalendarBar;
+    friend class CRuzaMonthPickerWnd;
 
 public:
     CRuzaCalendar();
@@ -91,6 +95,8 @@ public:
     // Written by the owner before the window exists.
     void SetKeepCurrentLocale(BOOL keep) { m_bKeepCLocale = keep; }
     BOOL IsPopup() const { return m_bIsPopup; }
+    // The open month picker's window; NULL when none is open.
+    HWND GetMonthPickerHwnd() const { return m_hwndMonthPicker; }
 
     // ---- selection
     void SetDate(const COleDateTime& date);

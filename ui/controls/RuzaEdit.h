@@ -233,6 +233,20 @@ private:
     CRuzaEditDropDownList* m_pAutoCompleteList = nullptr;
     HWND m_hwndAutoCompleteList = NULL;
     // ---- end of the auto-complete list -------------------------------------
+    // ---- calculator mode (src/RuzaEditCalculator.cpp)
+    // The browse click of the calculator mode: opens the calculator popup
+    // under the edit, or closes the open one.
+    void BrowseCalculator();
+    // The edit goes: its popup forgets it and closes.
+    void CloseCalculatorPopup();
+    friend class CRuzaCalculator;
+
+public:
+    // The open calculator popup; NULL when none is open.
+    CWnd* GetCalculatorPopup() const { return m_pCalcPopup; }
+
+private:
+    // ---- end of calculator mode
 
     // auto-complete: the list-update flag (set while a chosen suggestion is
     // written into the edit)

@@ -4,6 +4,7 @@
 #include "core/cstring.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,16 @@ public:
     virtual void String(bool wantWide, const wchar_t*& w, const char*& a) = 0;
 };
 
+// A double read by an integer conversion: truncated, out-of-range values
+// held at the ends of the range and not-a-number as 0 (a plain cast of
+// those is undefined).
+long long DoubleAsInteger(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+    return (long long)d;
+}
+
 class ArraySource : public Source {
 public:
     ArraySource(const Arg* args, size_t n) : m_args(args), m_n(n) {}
@@ -33,7 +44,7 @@ public:
         switch (a->kind) {
         case Kind::Signed: return (unsigned long long)a->i;
         case Kind::Unsigned: return a->u;
-        case Kind::Double: return (unsigned long long)(long long)a->d;
+        case Kind::Double: return (unsigned long long)DoubleAsInteger(a->d);
         default: return (unsigned long long)(uintptr_t)a->p;
         }
     }

@@ -182,6 +182,21 @@ TEST(Format, PointersPercentNAndOddities) {
     EXPECT_EQ(F(L"no inserts"), L"no inserts");
 }
 
+TEST(Format, ADoubleForAnIntegerConversionIsTruncatedAndHeldInRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    Check({
+        {F(L"%d", 2.9), L"2"},
+        {F(L"%d", -2.9), L"-2"},
+        {F(L"%lld", 1e300), L"9223372036854775807"},
+        {F(L"%lld", inf), L"9223372036854775807"},
+        {F(L"%lld", -1e300), L"-9223372036854775808"},
+        {F(L"%lld", -inf), L"-9223372036854775808"},
+        {F(L"%lld", nan), L"0"},
+        {F(L"%d%d", 1e300, nan), L"-10"},
+    });
+}
+
 TEST(Format, AppendFormatAndPrintfFamily) {
     CString s(L"n=");
     s.AppendFormat(L"%d;", 1);

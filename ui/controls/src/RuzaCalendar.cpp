@@ -4,6 +4,7 @@
 #include "controls/wheel.h"
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
+#include "ui/controls/RuzaMonthPickerWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMemDC.h"
@@ -436,8 +437,10 @@ void CRuzaCalendar::RemoveTime(COleDateTime& date) {
 
 void CRuzaCalendar::OnSelectionChanged() {
     if (GetSafeHwnd() == NULL) return;
-    // The calendar bar's own reaction comes with the bar; until then its
-    // owner hears the message as any owner does.
+    if (auto* bar = DYNAMIC_DOWNCAST(CRuzaCalendarBar, GetParent())) {
+        bar->OnSelectionChanged();
+        return;
+    }
     // A child has no owner of its own: its parent is.
     CWnd* owner = GetOwner();
     if (owner == NULL) owner = GetParent();
@@ -1216,10 +1219,16 @@ void CRuzaCalendar::OnLButtonDown(UINT flags, CPoint point) {
         SetTimer(kRepeatTimer, kRepeatFirstMs, NULL);
         return;
     }
-    // The month picker opens from the caption with the calendar bar; until
-    // then a press on the caption does nothing.
     CRect caption;
-    if (HitTestCaption(point, caption) >= 0) return;
+    const int captionMonth = HitTestCaption(point, caption);
+    if (captionMonth >= 0) {
+        if (GetCapture() == this) ReleaseCapture();
+        auto* picker = new CRuzaMonthPickerWnd(this, captionMonth);
+        ClientToScreen(&caption);
+        // After a failed creation the picker is not its window's: free it here.
+        if (!picker->Create(caption.CenterPoint().x, caption.CenterPoint().y)) delete picker;
+        return;
+    }
     m_bWeekDrag = FALSE;
     m_bWeeksExtended = FALSE;
     if (m_bWeekNumbers && m_bMultipleSelection) {
@@ -1316,6 +1325,12 @@ void CRuzaCalendar::OnLButtonUp(UINT flags, CPoint point) {
             if (!guard.IsAlive()) return;
         }
         RedrawWindow(m_rectDays, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+    if (!IsZeroDate(clicked)) {
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaCalendarBar, GetParent())) {
+            bar->OnDayClicked(clicked);
+            return;
+        }
     }
     if (m_pOwnerDateTime != NULL && !IsZeroDate(clicked)) CloseOwnerCalendar(clicked);
 }

@@ -577,9 +577,10 @@ void CRuzaEdit::OnBrowse() {
         return;
     }
     switch (m_Mode) {
+    case BrowseMode_Calculator: BrowseCalculator(); return;
     case BrowseMode_File: BrowseForFile(); break;
     case BrowseMode_Folder: BrowseForFolder(); break;
-    default: break;  // the calculator popup comes with the calculator
+    default: break;
     }
     if (GetSafeHwnd() != NULL) SetFocus();
 }

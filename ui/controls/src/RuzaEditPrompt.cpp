@@ -212,6 +212,7 @@ void CRuzaEdit::OnSetFocus(CWnd*) {
 
 void CRuzaEdit::OnDestroy() {
     CloseAutocompleteList();
+    CloseCalculatorPopup();
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     Default();
 }
