@@ -8,6 +8,7 @@
 
 #include "res/quillon.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -167,6 +168,17 @@ TEST_F(MenuBarFrame, AltAndF10GiveTheBarTheFocusAndTakeItBack) {
     ctltest::Key(VK_MENU);
     ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
     EXPECT_EQ(bar.GetHotIndex(), 0) << "the first item is hot";
+}
+
+TEST_F(MenuBarFrame, AltShowsTheMnemonicsTheSystemHides) {
+    CRuzaSystemData& data = GetGlobalData();
+    const BOOL savedShow = data.showKeyboardCues, savedSystem = data.systemKeyboardCues;
+    data.systemKeyboardCues = FALSE;
+    data.showKeyboardCues = FALSE;
+    ctltest::Key(VK_MENU);
+    EXPECT_TRUE(data.showKeyboardCues);
+    data.showKeyboardCues = savedShow;
+    data.systemKeyboardCues = savedSystem;
 }
 
 TEST_F(MenuBarFrame, AFocusedBarMovesAlongItsItemsAndEscapeGivesTheFocusBack) {

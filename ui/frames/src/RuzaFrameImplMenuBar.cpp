@@ -5,6 +5,7 @@
 
 #include "afx/docview.h"
 #include "afx/wnd.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
@@ -145,6 +146,12 @@ BOOL CRuzaFrameImpl::PreTranslateMenuBarMessage(MSG* pMsg) {
     case WM_SYSKEYUP:
         return ProcessMenuBarKey((UINT)pMsg->wParam, pMsg->lParam);
     case WM_SYSKEYDOWN:
+        // Alt shows the mnemonics where the system hides them until then
+        // (once; a bar losing the focus hides them again).
+        if (!GetGlobalData().showKeyboardCues) {
+            GetGlobalData().showKeyboardCues = TRUE;
+            CRuzaToolBar::RedrawUnderlinedButtons();
+        }
         if (pMsg->wParam == VK_MENU || pMsg->wParam == VK_F10) {
             if (CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu()) {
                 menu->SendMessage(WM_CLOSE);
