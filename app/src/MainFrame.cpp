@@ -136,8 +136,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     // The images of the menu commands: the 24-bit strip when the
     // application asks for high-colour icons.
     CMFCToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES, theApp.m_bUseHighColorIcons ? IDR_MENU_IMAGES_24 : 0);
-    // User toolbars, quick customization and user images come with the
-    // layer's customization.
+    // Buttons and menu titles move when dragged with Alt held. User
+    // toolbars and user images come with the layer's customization.
+    CMFCToolBar::EnableQuickCustomization();
     // The personalised menus show these commands from the start; the others
     // once they have been used.
     CList<UINT, UINT> basicCommands;

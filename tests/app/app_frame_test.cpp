@@ -144,6 +144,14 @@ TEST(WizardFrame, StartsMaximizedWithItsTitleMenuAndStatusBar) {
     EXPECT_EQ(viewPlace.top, barPlace.bottom);
     EXPECT_EQ(viewPlace.bottom, statusPlace.top);
     EXPECT_EQ(statusPlace.bottom, client.bottom);
+    // Titles and buttons move with Alt held; the personalised menus always
+    // show the basic commands (Office 2003 among them, Windows 2000 not).
+    EXPECT_TRUE(CRuzaToolBar::IsAltCustomization());
+    const CList<UINT, UINT>& basic = CRuzaToolBar::GetBasicCommands();
+    EXPECT_NE(basic.Find(ID_VIEW_APPLOOK_OFF_2003), nullptr);
+    EXPECT_NE(basic.Find(ID_APP_ABOUT), nullptr);
+    EXPECT_EQ(basic.Find(ID_VIEW_APPLOOK_WIN_2000), nullptr);
+    EXPECT_EQ(basic.Find(ID_SOFTWARE_HELP), nullptr);
     EXPECT_EQ(status->GetItemID(1), (UINT)ID_INDICATOR_CAPS);
     EXPECT_EQ(status->GetItemID(3), (UINT)ID_INDICATOR_SCRL);
     DispatchPendingMessages();

@@ -427,3 +427,42 @@ TEST_F(MenuBarFrame, TheDefaultMenusListRoundTripsAndAMissingOrBadOneFallsBackTo
     }
     DeleteMenuState();
 }
+
+TEST_F(MenuBarFrame, ATitleDraggedWithAltMovesAlongTheBar) {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    // The bar's drop target registers with OLE on the thread.
+    bar.DestroyWindow();
+    ASSERT_TRUE(bar.Create(frame));
+    frame->DockControlBar(&bar);
+    frame->RecalcLayout();
+    ctltest::Pump();
+    ASSERT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help"}));
+    auto altDrag = [&](int from, int to) {
+        const CPoint start = ctltest::ToScreen(bar, Centre(from));
+        const CRect& target = bar.GetButton(to)->m_rect;
+        const CPoint end = ctltest::ToScreen(bar, CPoint(target.left + 2, target.CenterPoint().y));
+        TavKeyInput(VK_MENU, TRUE);
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, start.x, start.y);
+        TavMouseInput(MOUSEEVENTF_MOVE, start.x, start.y + 30);
+        TavMouseInput(MOUSEEVENTF_MOVE, end.x, end.y);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, end.x, end.y);
+        ctltest::Pump();
+        TavKeyInput(VK_MENU, FALSE);
+        ctltest::Pump();
+    };
+    CRuzaToolBar::SetAltCustomization(FALSE);
+    altDrag(2, 0);
+    EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help"})) << "off: nothing moves";
+    CRuzaToolBar::SetAltCustomization(TRUE);
+    altDrag(2, 0);
+    CRuzaToolBar::SetAltCustomization(FALSE);
+    EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&Help", L"&File", L"&View"}));
+    EXPECT_FALSE(CRuzaToolBar::IsCustomizeMode());
+    // The moved title still opens its menu.
+    AltKey('H');
+    EXPECT_EQ(Open(), 0);
+    ctltest::Key(VK_ESCAPE);
+    bar.DestroyWindow();
+    OleUninitialize();
+}

@@ -549,16 +549,7 @@ void CRuzaMenuBar::OnLButtonDblClk(UINT flags, CPoint point) {
     CRuzaToolbarButton* hit = GetButton(index);
     const BOOL onSystemButton = hit != NULL && hit == GetSystemMenuButton();
     const CRuzaWindowGuard guard(this);
-    if (hit != NULL && (hit->m_nStyle & kSeparatorStyle) == 0) {
-        // Over an item: the item's double click, then a second press.
-        hit->OnDblClk(this);
-        if (!guard.IsAlive())
-            return;
-        if (!onSystemButton)
-            OnLButtonDown(flags, point);
-    } else {
-        CRuzaToolBar::OnLButtonDblClk(flags, point);
-    }
+    CRuzaToolBar::OnLButtonDblClk(flags, point);
     if (!guard.IsAlive() || onSystemButton)
         return;
     if (IsShowAllCommands() || !IsRecentlyUsedMenus() || !g_RuzaCmdUsageCount.HasEnoughInformation() ||

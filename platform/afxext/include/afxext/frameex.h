@@ -61,6 +61,9 @@ public:
                                              UINT disabledId = 0, UINT menuDisabledId = 0);
     // The commands personalised menus always show.
     static void SetBasicCommands(const CList<UINT, UINT>& commands);
+    // Buttons, menu titles included, move between bars when dragged with
+    // Alt held, outside customize mode.
+    static void EnableQuickCustomization(BOOL enable = TRUE) { CRuzaToolBar::SetAltCustomization(enable); }
 };
 
 class CMFCStatusBar : public CStatusBar {
