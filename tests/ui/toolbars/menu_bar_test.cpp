@@ -202,7 +202,7 @@ TEST_F(MenuBarFrame, AFocusedBarMovesAlongItsItemsAndEscapeGivesTheFocusBack) {
     EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd()) << "Escape gives the focus back";
 }
 
-TEST_F(MenuBarFrame, AltWithALetterOpensItsMenuAndAnAcceptedChoiceRunsTheCommand) {
+TEST_F(MenuBarFrame, AltWithALetterOpensItsMenuAndRightGoesOnToTheNext) {
     AltKey('V');
     ASSERT_EQ(Open(), 1) << "Alt+V opens View";
     ctltest::Key(VK_ESCAPE);
