@@ -5,19 +5,24 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "core/collections.h"
 
+#include <utility>
+#include <vector>
+
 class CRuzaToolBar;
 
 class CCustomizeButton : public CRuzaToolbarMenuButton {
     DECLARE_SERIAL(CCustomizeButton)
 public:
     CCustomizeButton();
+    CCustomizeButton(int customizeCmd, const CString& customizeText);
     ~CCustomizeButton() override = default;
 
     int GetCustomizeCmdId() const { return m_iCustomizeCmdId; }
+    const CString& GetCustomizeText() const { return m_strCustomizeText; }
     const CObList& GetInvisibleButtons() const { return m_lstInvisibleButtons; }
     BOOL IsEnd() const { return m_bIsEnd; }
     BOOL IsOnRebar() const { return m_bOnRebar; }
-    CSize GetSizeExtra() const { return m_sizeExtra; }
+    CSize GetSizeExtra() const { return m_bExtraSizeUsed ? m_sizeExtra : CSize(0, 0); }
     CRuzaToolBar* GetParentToolbar() const { return m_pWndParentToolbar; }
     BOOL IsZeroSize() const { return m_bZeroSize; }
 
@@ -33,13 +38,37 @@ public:
     // as glyphs, and the border of a pushed or hot button; no text.
     void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,
                 BOOL highlight = FALSE, BOOL drawBorder = TRUE, BOOL grayDisabled = FALSE) override;
+    // The menu button's cancel; a chevron with an extra painted area is
+    // redrawn by its bar.
+    void OnCancelMode() override;
+    BOOL CanBeStored() const override { return FALSE; }
+    BOOL IsEditable() const override { return FALSE; }
+    BOOL IsEmptyMenuAllowed() const override { return TRUE; }
+    // The hidden buttons, then the customize entry or the add-or-remove
+    // menus; NULL in customize mode.
+    CRuzaPopupMenu* CreatePopupMenu() override;
+    // An item of the popup was chosen: the hidden button it stands for runs
+    // as if clicked on the bar. FALSE when the item stands for none.
+    BOOL InvokeCommand(CRuzaPopupMenuBar* menuBar, const CRuzaToolbarButton* item);
 
-    int m_iCustomizeCmdId;       // > 0: the customize glyph is shown
-    CObList m_lstInvisibleButtons;  // not empty: the hidden-buttons glyph is shown
-    BOOL m_bIsEnd;               // at the toolbar's end
-    BOOL m_bOnRebar;             // inside a rebar
-    CSize m_sizeExtra;           // drop offset (written by the 2003 toolbar fill)
-    BOOL m_bDefaultDraw;         // the button draws its own arrows
+    int m_iCustomizeCmdId;          // > 0: the customize glyph and entry
+    CString m_strCustomizeText;     // the customize entry's label
     CRuzaToolBar* m_pWndParentToolbar;
-    BOOL m_bZeroSize;            // the layout wants no room for it
+    BOOL m_bZeroSize;               // the layout wants no room for it
+    BOOL m_bDefaultDraw;            // cleared by a look that draws the glyphs itself
+    CSize m_sizeExtra;              // painted beyond the button (the 2003 look's fill)
+    BOOL m_bExtraSizeUsed;          // the extra size applies
+    BOOL m_bOnRebar;                // the bar lies in a rebar
+    BOOL m_bMenuRightAlign;         // the popup opens with its right edge at the anchor
+    CObList m_lstInvisibleButtons;  // clipped by the layout; not empty: the chevron glyph
+    BOOL m_bIsEnd;                  // at the toolbar's end
+
+private:
+    // Each item of the open popup that stands for a hidden button, with
+    // that button: kept when the popup is built, so that a choice never
+    // runs a neighbour (the items belong to the popup, the buttons to the
+    // bar).
+    std::vector<std::pair<const CRuzaToolbarButton*, CRuzaToolbarButton*>> m_itemButtons;
+    // The add-or-remove sub-menu item of the popup.
+    void AddQuickCustomizeItems(CRuzaPopupMenu* popup);
 };

@@ -144,6 +144,10 @@ public:
     BOOL IsAnimationDone() const { return m_bAnimationIsDone; }
     BOOL IsShown() const { return m_bShown; }
     BOOL IsRightAlign() const { return m_bRightAlign; }
+    // The chevron's popup: opens with its right edge at the anchor, one
+    // image column.
+    void SetRightAlign(BOOL right) { m_bRightAlign = right; }
+    void SetGutterMode(int mode) { m_nGutterMode = mode; }
     DropDirection GetDropDirection() const { return m_DropDirection; }
     // 2 by default; 0: two image columns.
     int GetGutterMode() const { return m_nGutterMode; }

@@ -70,7 +70,7 @@ public:
     // A dropped button becomes a menu item; NULL when it cannot.
     CRuzaToolbarButton* CreateDroppedButton(COleDataObject* data) override;
     BOOL OnKey(UINT vk) override;
-    void EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu) override;
+    BOOL EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu) override;
     void GetButtonPaintRect(CRuzaToolbarButton* button, CRect& rect, BOOL wrapStrip) const override;
     void ShowCommandMessageString(UINT id) override;
     BOOL AllowAltCustomization() const override { return FALSE; }

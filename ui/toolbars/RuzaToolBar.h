@@ -10,6 +10,7 @@
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaControlBarImpl.h"
 #include "ui/toolbars/RuzaToolBarImageIds.h"
+#include "ui/toolbars/RuzaToolbarDropSource.h"
 #include "ui/toolbars/RuzaToolbarDropTarget.h"
 
 #include <vector>
@@ -102,28 +103,43 @@ public:
     // ampersand); 0 for none.
     static WCHAR MnemonicOf(const CString& text);
     virtual CWnd* GetCommandTarget() const;
-    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) { return FALSE; }
-    virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) { return DROPEFFECT_NONE; }
-    virtual void OnDragLeave() {}
-    virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) { return DROPEFFECT_NONE; }
+    // A dragged button arrives (src/RuzaToolBarDrag.cpp): inserted at the
+    // drop marker, or moved there when it came from this bar.
+    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+    virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
+    virtual void OnDragLeave();
+    // The drop marker follows the point; copy with Ctrl, else move; none
+    // for data that holds no button this bar takes.
+    virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
     // A control window of a button notified the bar: WM_COMMAND goes on to
     // the owner when the button takes the notification.
     virtual BOOL NotifyControlCommand(CRuzaToolbarButton* button, BOOL accelerator, int notifyCode, WPARAM wParam,
                                       LPARAM lParam);
-    virtual int FindDropIndex(CPoint point, CRect& marker) const { return -1; }
+    // The insertion index of a drop at the point and its marker, 6 pixels
+    // across the insertion line inside the client area; never after the
+    // customize button.
+    virtual int FindDropIndex(CPoint point, CRect& marker) const;
     // TRUE when the bar handled a click itself and no command is sent.
     virtual BOOL OnClick(CRuzaToolbarButton* button) { return FALSE; }
     virtual BOOL AllowHighlightDisabled() const { return FALSE; }
     virtual BOOL AllowShowOnList() const { return TRUE; }
     virtual BOOL KeepHotOnMouseLeave() const { return FALSE; }
     virtual void DrawSeparator(CDC* pDC, const CRect& rect, BOOL horz);
-    virtual CRuzaToolbarButton* CreateDroppedButton(COleDataObject* data) { return NULL; }
+    // The button the drag data holds, its text cut at a tab; NULL when
+    // there is none or its appearance dialog was cancelled.
+    virtual CRuzaToolbarButton* CreateDroppedButton(COleDataObject* data);
     virtual BOOL OnKey(UINT vk) { return FALSE; }
-    virtual void OnCustomizeMode(BOOL customize) {}
-    virtual void EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu) {}
+    // The bar enters or leaves customize mode: no pressed, hot or selected
+    // button; control windows disabled while it lasts.
+    virtual void OnCustomizeMode(BOOL customize);
+    // Grays and checks the customize menu's items for the button; FALSE
+    // suppresses the menu.
+    virtual BOOL EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu);
     virtual BOOL IsPureMenuButton(CRuzaToolbarButton* button) const { return m_bMenuMode; }
     virtual void GetButtonPaintRect(CRuzaToolbarButton* button, CRect& rect, BOOL wrapStrip) const;
-    virtual BOOL AdjustGroupOnSelfDrop(CRuzaToolbarButton* button, CPoint from, CPoint to) { return FALSE; }
+    // A button dropped on its own place: moved on by 6 pixels or more it
+    // starts a group, moved back it ends the one before it.
+    virtual BOOL AdjustGroupOnSelfDrop(CRuzaToolbarButton* button, CPoint from, CPoint to);
     // The command's prompt in the owner's status bar.
     virtual void ShowCommandMessageString(UINT id);
     virtual int CalcMaxTextLabelHeight();
@@ -222,6 +238,18 @@ public:
     UINT GetResourceID() const { return m_uiOriginalResID; }
     CToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
+    // ------------------------------------------------------------ accessibility (src/RuzaToolBarAccess.cpp)
+    // Children are the accessible buttons, numbered from 1 in list order.
+    CRuzaToolbarButton* GetAccessibleButton(int childId) const;
+    BOOL UpdateAccChildData(long childId) override;
+    HRESULT get_accChildCount(long* count) override;
+    HRESULT get_accChild(VARIANT child, IDispatch** dispatch) override;
+    HRESULT get_accRole(VARIANT child, VARIANT* role) override;
+    HRESULT get_accState(VARIANT child, VARIANT* state) override;
+    HRESULT accNavigate(long direction, VARIANT start, VARIANT* end) override;
+    HRESULT accHitTest(long x, long y, VARIANT* child) override;
+    HRESULT accDoDefaultAction(VARIANT child) override;
+
     // ------------------------------------------------------------ keyboard, menus and focus
     // (src/RuzaToolBarKeys.cpp)
     // The menu-navigation item becomes the button (NULL: none); FALSE for a
@@ -269,8 +297,22 @@ public:
     void SetKeepHotWhileFocused(BOOL keep) { m_bLeaveFocus = keep; }
     // The customize button at the bar's end; NULL when the bar has none.
     CCustomizeButton* GetCustomizeButton() const { return m_pCustomizeBtn; }
-    // Makes (TRUE) or drops the customize button at the bar's end.
-    BOOL EnableCustomizeButton(BOOL enable, int customizeCmd, LPCTSTR text);
+    // Makes (TRUE) or drops the customize button at the bar's end; with
+    // quick customization its popup offers the add-or-remove menus.
+    void EnableCustomizeButton(BOOL enable, int customizeCmd, LPCTSTR text, BOOL quickCustomize = TRUE);
+    BOOL IsQuickCustomize() const { return m_bQuickCustomize; }
+    // The bar shares its dock bar with a sibling bar.
+    BOOL HasBrother() const { return m_bHasBrother; }
+    CRuzaToolBar* GetBrotherToolBar() const { return m_pBrotherToolBar; }
+    // Shows the text (given, else the command's) and the image as asked.
+    void SetButtonTextDisplay(int index, LPCTSTR text, BOOL showText, BOOL showImage);
+    // Buttons cannot be dropped on the bar.
+    void DisableDrops(BOOL disable) { m_bNoDropTarget = disable; }
+    BOOL AreDropsDisabled() const { return m_bNoDropTarget; }
+    // The drop marker's index, -1 when none shows, and its rectangle.
+    int GetDropMarkerIndex() const { return m_iDragIndex; }
+    const CRect& GetDropMarkerRect() const { return m_rectDrag; }
+    BOOL IsStretching() const { return m_bStretchButton; }
     // Sets every button's wrap flag for a width; answers the rows.
     int WrapButtons(int width, int height, CDC* dc = NULL, int defaultWidth = -1, int defaultHeight = -1);
     void FitButtonsToLength(int length, BOOL lengthIsHeight);
@@ -291,8 +333,20 @@ public:
     static void SetHotTextColor(COLORREF clr) { m_clrTextHot = clr; }
     static void SetLargeIcons(BOOL large);
     static BOOL IsLargeIcons() { return m_bLargeIcons; }
-    static void SetCustomizeMode(BOOL customize);
+    // Every toolbar enters or leaves customize mode; FALSE when the mode
+    // is that already. Each bar that exists when it starts is told once.
+    static BOOL SetCustomizeMode(BOOL customize);
     static BOOL IsCustomizeMode() { return m_bCustomizeMode; }
+    // Every button with the command on every toolbar; the count.
+    static int GetCommandButtons(UINT id, CObList& buttons);
+    // Buttons are moved and copied outside customize mode by dragging them
+    // with Alt held (off unless the application allows it).
+    static void SetAltCustomization(BOOL allow) { m_bAltCustomization = allow; }
+    static BOOL IsAltCustomization() { return m_bAltCustomization; }
+    // An Alt-drag of a button runs.
+    static BOOL IsAltDragging();
+    // The drag source all toolbars share.
+    static CRuzaToolbarDropSource& GetDropSource();
     static CRuzaToolBar* GetSelectedToolBar() { return m_pSelToolbar; }
     // Every toolbar with a window, in creation order.
     static const CObList& GetAllToolbars() { return m_lstToolbars; }
@@ -375,6 +429,33 @@ protected:
     afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
     // Asks before the bar goes back to its resource buttons.
     afx_msg LRESULT OnResetPrompt(WPARAM wParam, LPARAM lParam);
+    // Customize mode (src/RuzaToolBarCustomize.cpp): the customize menu
+    // of the selected button and its commands.
+    afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+    afx_msg void OnResetButton();
+    afx_msg void OnCopyButtonImage();
+    afx_msg void OnDeleteButton();
+    afx_msg void OnButtonAppearance();
+    afx_msg void OnShowImage();
+    afx_msg void OnShowText();
+    afx_msg void OnShowImageAndText();
+    afx_msg void OnStartGroup();
+    afx_msg void OnNewMenuButton();
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
+    // Settings and the remaining messages (src/RuzaToolBarSettings.cpp).
+    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* wnd, UINT kind);
+    afx_msg LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetControlAeroFlag(WPARAM wParam, LPARAM lParam);
+    // The common-control toolbar queries; a bad index or a null pointer
+    // answers FALSE and writes nothing.
+    afx_msg LRESULT OnGetButton(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnButtonCount(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetItemRect(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetButtonText(WPARAM wParam, LPARAM lParam);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
@@ -451,8 +532,30 @@ protected:
     BOOL m_bInUpdateShadow;  // WM_SIZE leaves the buttons in place
 
     static CRuzaToolBar* m_pSelToolbar;  // holds the customize selection
+    static BOOL m_bAltCustomization;     // Alt+drag customizes outside customize mode
 
 private:
+    // The customize side of a press (src/RuzaToolBarDrag.cpp): FALSE when
+    // the normal press runs.
+    BOOL CustomizePress(UINT flags, CPoint point, int hit);
+    // The steps of a customize press: selection, stretch, drag.
+    void SelectForCustomize(int hit);
+    void StartStretch(CRuzaToolbarButton* button);
+    void DragButton(CRuzaToolbarButton* button, int hit, CPoint point, BOOL altDrag);
+    void RemoveDraggedButton(CRuzaToolbarButton* button, DROPEFFECT effect, BOOL altDrag);
+    void EndAltDrag();
+    // The stretch rubber band (src/RuzaToolBarDrag.cpp).
+    void TrackStretch(CPoint point);
+    void EndStretch(CPoint point);
+    // Redraw of the whole bar: invalidate, erase, update now, frame.
+    void RedrawBar();
+    // The appearance dialog for a button, modal; IDOK when accepted.
+    INT_PTR RunAppearanceDialog(CRuzaToolbarButton* button);
+    // The tabbed toolbar that holds the bar re-lays out.
+    void RecalcTabbedParent();
+    // Hands the customize selection to this bar.
+    void TakeCustomizeSelection();
+
     // The steps of Serialize.
     void StoreToolbarPart(CArchive& ar);
     void LoadToolbarPart(CArchive& ar);

@@ -106,10 +106,10 @@ TEST_F(ToolbarPaint, SeparatorsAreDrawnByTheLook) {
 
 TEST_F(ToolbarPaint, SelectionFrameOnlyOnTheSelectedToolbar) {
     const COLORREF frame = GetGlobalData().colorBarText;
-    const CRect rect = bar.GetButton(3)->m_rect;
     const CSize size = ClientSize();
     bar.SetLockedFlag(FALSE);  // customization frames unlocked bars only
-    CRuzaToolBar::SetCustomizeMode(TRUE);
+    CRuzaToolBar::SetCustomizeMode(TRUE);  // lays the bars out again
+    const CRect rect = bar.GetButton(3)->m_rect;
     bar.SetSelected(3);
     ProbeCanvas canvas(size.cx, size.cy);
     Paint(canvas);

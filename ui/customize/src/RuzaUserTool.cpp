@@ -3,6 +3,8 @@
 #include "afx/app.h"
 #include "core/process.h"
 #include "gdi/afxgdi.h"
+#include "res/ruza_customize_art.h"
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 
 #include <algorithm>
@@ -34,6 +36,40 @@ void CRuzaUserTool::DrawToolIcon(CDC* pDC, const CRect& rect) {
 }
 
 CRuzaUserTool::~CRuzaUserTool() = default;
+
+BOOL CRuzaUserTool::CopyIconToClipboard() {
+    CRuzaSystemData& data = GetGlobalData();
+    const CSize small = data.smallIconSize.cx > 0 ? data.smallIconSize : CSize(16, 16);
+    CWindowDC screen(NULL);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen.GetSafeHdc(), small.cx, small.cy);
+    BOOL copied = FALSE;
+    BOOL handedOver = FALSE;
+    if (bitmap != NULL) {
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        const CRect rect(0, 0, small.cx, small.cy);
+        ::FillRect(dc.GetSafeHdc(), rect, (HBRUSH)data.brushButtonFace.GetSafeHandle());
+        DrawToolIcon(&dc, rect);
+        ::SelectObject(dc.GetSafeHdc(), old);
+        CWnd* main = AfxGetMainWnd();
+        if (::OpenClipboard(main != NULL ? main->GetSafeHwnd() : NULL)) {
+            if (::EmptyClipboard()) {
+                copied = TRUE;
+                handedOver = ::SetClipboardData(CF_BITMAP, bitmap) != NULL;
+            }
+            ::CloseClipboard();
+        }
+    }
+    if (!handedOver && bitmap != NULL)
+        ::DeleteObject(bitmap);
+    if (!handedOver) {
+        CRuzaLocalResource local;
+        AfxMessageBox(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+    }
+    // A refused hand-over has shown the message but counts as copied.
+    return copied;
+}
 
 BOOL CRuzaUserTool::Launch() {
     if (m_strCommand.IsEmpty())

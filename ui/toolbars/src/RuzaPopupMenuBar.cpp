@@ -726,9 +726,9 @@ CRuzaToolbarButton* CRuzaPopupMenuBar::CreateDroppedButton(COleDataObject* data)
     return MakeMenuItemFrom(CRuzaToolbarButton::CreateFromOleData(data));
 }
 
-void CRuzaPopupMenuBar::EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu) {
+BOOL CRuzaPopupMenuBar::EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* menu) {
     if (!IsCustomizeMode() || button == NULL || menu == NULL)
-        return;
+        return TRUE;
     button->m_bText = TRUE;
     CRuzaToolBar::EnableCustomizeMenuItems(button, menu);
     menu->EnableMenuItem(16914, MF_BYCOMMAND | MF_GRAYED);   // "&Image"
@@ -738,6 +738,7 @@ void CRuzaPopupMenuBar::EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMe
         menu->CheckMenuItem(16915, MF_BYCOMMAND | MF_CHECKED);
         menu->CheckMenuItem(16916, MF_BYCOMMAND | MF_UNCHECKED);
     }
+    return TRUE;
 }
 
 void CRuzaPopupMenuBar::OnShowImageAndText() {

@@ -10,6 +10,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
@@ -260,6 +261,14 @@ void CRuzaPopupMenuBar::DestroyOwnerPopup() {
         frame->DestroyWindow();
 }
 
+namespace {
+// The chevron whose popup holds the bar; NULL for any other popup.
+CCustomizeButton* ChevronOf(CRuzaPopupMenu* popup) {
+    CRuzaToolbarMenuButton* parent = popup != NULL ? popup->GetParentButton() : NULL;
+    return parent != NULL ? DYNAMIC_DOWNCAST(CCustomizeButton, parent) : NULL;
+}
+}  // namespace
+
 void CRuzaPopupMenuBar::SendMenuCommand(UINT id, const CRuzaToolbarButton* item) {
     CRuzaPopupMenu* popup = GetParentPopup();
     CWnd* messageWnd = popup != NULL ? popup->m_pMessageWnd : NULL;
@@ -294,6 +303,8 @@ void CRuzaPopupMenuBar::SendMenuCommand(UINT id, const CRuzaToolbarButton* item)
         } else if (m_bTrackMode) {
             if (CRuzaContextMenuManager* manager = GetContextMenuManager())
                 manager->SetLastMenuCommand(id);
+        } else if (CCustomizeButton* chevron = ChevronOf(popup); chevron != NULL && chevron->InvokeCommand(this, item)) {
+            // the chevron ran the hidden button the item stands for
         } else {
             AddCommandUsage(id);
             CRuzaUserToolsManager* tools = GetUserToolsManager();

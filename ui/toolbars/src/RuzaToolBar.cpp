@@ -448,8 +448,6 @@ void CRuzaToolBar::SetLargeIcons(BOOL large) {
     }
 }
 
-void CRuzaToolBar::SetCustomizeMode(BOOL customize) { m_bCustomizeMode = customize; }
-
 void CRuzaToolBar::EnableTextLabels(BOOL enable) {
     if (m_bMenuMode)
         return;
@@ -669,33 +667,6 @@ void CRuzaToolBar::RemoveAllButtons() {
         }
     }
     m_pCustomizeBtn = NULL;
-}
-
-BOOL CRuzaToolBar::EnableCustomizeButton(BOOL enable, int customizeCmd, LPCTSTR text) {
-    if (!enable) {
-        if (m_pCustomizeBtn != NULL) {
-            CRuzaToolbarButton* button = m_pCustomizeBtn;
-            m_pCustomizeBtn = NULL;
-            if (POSITION pos = m_Buttons.Find(button)) {
-                const int index = ButtonToIndex(button);
-                m_Buttons.RemoveAt(pos);
-                ForgetButtonAt(index, button);
-            }
-            delete button;
-        }
-        return TRUE;
-    }
-    if (m_pCustomizeBtn == NULL) {
-        auto* button = new CCustomizeButton;
-        m_Buttons.AddTail(button);
-        button->OnChangeParentWnd(this);
-        m_pCustomizeBtn = button;
-    }
-    m_pCustomizeBtn->m_iCustomizeCmdId = customizeCmd;
-    m_pCustomizeBtn->m_strText = text != NULL ? text : _T("");
-    m_pCustomizeBtn->m_pWndParentToolbar = this;
-    m_pCustomizeBtn->m_bIsEnd = TRUE;
-    return TRUE;
 }
 
 CRuzaToolbarButton* CRuzaToolBar::GetButton(int index) const {

@@ -4,11 +4,14 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include "afx/docview.h"
+#include "controls/toolbarmsg.h"
+#include "res/ruza_customize_art.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -37,6 +40,28 @@ BEGIN_MESSAGE_MAP(CRuzaToolBar, CRuzaBaseToolBar)
     ON_WM_KILLFOCUS()
     ON_MESSAGE(WM_HELPHITTEST, &CRuzaToolBar::OnHelpHitTest)
     ON_REGISTERED_MESSAGE(VERUDAVODU_RESETRPROMPT, &CRuzaToolBar::OnResetPrompt)
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(ID_RUZA_CUSTOMIZE_RESET, &CRuzaToolBar::OnResetButton)
+    ON_COMMAND(ID_RUZA_CUSTOMIZE_COPY_IMAGE, &CRuzaToolBar::OnCopyButtonImage)
+    ON_COMMAND(ID_RUZA_CUSTOMIZE_DELETE, &CRuzaToolBar::OnDeleteButton)
+    ON_COMMAND(ID_RUZA_CUSTOMIZE_APPEARANCE, &CRuzaToolBar::OnButtonAppearance)
+    ON_COMMAND(ID_RUZA_CUSTOMIZE_IMAGE, &CRuzaToolBar::OnShowImage)
+    ON_COMMAND(ID_RUZA_CUSTOMIZE_TEXT, &CRuzaToolBar::OnShowText)
+    ON_COMMAND(ID_RUZA_CUSTOMIZE_IMAGE_AND_TEXT, &CRuzaToolBar::OnShowImageAndText)
+    ON_COMMAND(ID_RUZA_CUSTOMIZE_START_GROUP, &CRuzaToolBar::OnStartGroup)
+    ON_COMMAND(ID_RUZA_CUSTOMIZE_NEW_MENU, &CRuzaToolBar::OnNewMenuButton)
+    ON_WM_SETCURSOR()
+    ON_WM_SHOWWINDOW()
+    ON_WM_SETTINGCHANGE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_CTLCOLOR()
+    ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaToolBar::OnUpdateToolTips)
+    ON_REGISTERED_MESSAGE(RUZA_ONSETCONTROLAERO, &CRuzaToolBar::OnSetControlAeroFlag)
+    ON_MESSAGE(TB_GETBUTTON, &CRuzaToolBar::OnGetButton)
+    ON_MESSAGE(TB_BUTTONCOUNT, &CRuzaToolBar::OnButtonCount)
+    ON_MESSAGE(TB_GETITEMRECT, &CRuzaToolBar::OnGetItemRect)
+    ON_MESSAGE(TB_GETBUTTONTEXTW, &CRuzaToolBar::OnGetButtonText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaToolBar::OnToolTipText)
 END_MESSAGE_MAP()
 
@@ -137,7 +162,9 @@ void CRuzaToolBar::ReleaseCaptureToPrevious() {
 
 void CRuzaToolBar::OnLButtonDown(UINT flags, CPoint point) {
     const int hit = HitTest(point);
-    // Customize-mode selection and the Alt-drag come with customization.
+    // Customize-mode selection, stretch and drag, and the Alt-drag.
+    if (CustomizePress(flags, point, hit))
+        return;
     if (!m_bCustomizeMode) {
         CWnd* parent = GetParent();
         if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)))
@@ -203,8 +230,11 @@ void CRuzaToolBar::OnMouseMove(UINT flags, CPoint point) {
         CRuzaBaseToolBar::OnMouseMove(flags, point);
         return;
     }
-    if (m_bCustomizeMode && !m_bLocked)
-        return;  // the stretch of customization comes with it
+    if (m_bCustomizeMode && !m_bLocked) {
+        if (m_bStretchButton)
+            TrackStretch(point);
+        return;
+    }
     if (m_ptLastMouse != CPoint(-1, -1) && abs(point.x - m_ptLastMouse.x) < 1 && abs(point.y - m_ptLastMouse.y) < 1) {
         m_ptLastMouse = point;
         return;
@@ -281,6 +311,12 @@ void CRuzaToolBar::OnMouseMove(UINT flags, CPoint point) {
 
 void CRuzaToolBar::OnLButtonUp(UINT flags, CPoint point) {
     if ((m_bCustomizeMode && !m_bLocked) || IsInDragMode()) {
+        if (m_bCustomizeMode && !m_bLocked && m_bStretchButton) {
+            const CRuzaWindowGuard guard(this);
+            EndStretch(point);
+            if (!guard.IsAlive())
+                return;
+        }
         CRuzaBaseToolBar::OnLButtonUp(flags, point);
         return;
     }

@@ -28,6 +28,9 @@ DROPEFFECT CRuzaToolbarDropTarget::OnDragOver(CWnd*, COleDataObject* pDataObject
     return IsButtonDrag(pDataObject) ? m_pOwner->OnDragOver(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
 }
 
-BOOL CRuzaToolbarDropTarget::OnDrop(CWnd*, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
-    return IsButtonDrag(pDataObject) && m_pOwner->OnDrop(pDataObject, dropEffect, point);
+DROPEFFECT CRuzaToolbarDropTarget::OnDropEx(CWnd*, COleDataObject* pDataObject, DROPEFFECT dropDefault, DROPEFFECT,
+                                            CPoint point) {
+    if (IsButtonDrag(pDataObject) && m_pOwner->OnDrop(pDataObject, dropDefault, point))
+        return dropDefault;
+    return DROPEFFECT_NONE;
 }

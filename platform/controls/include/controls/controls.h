@@ -12,6 +12,7 @@
 BOOL TavRegisterControlClasses();
 #include "controls/stddlg.h"
 #include "controls/tooltip.h"
+#include "controls/toolbarmsg.h"
 #include "controls/tab.h"
 #include "controls/treeview.h"
 #include "controls/commdlg.h"

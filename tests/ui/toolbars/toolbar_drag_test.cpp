@@ -1,0 +1,357 @@
+// Buttons dragged through the platform's drag-and-drop loop: between bars
+// (move, Ctrl copy), off every bar, cancelled with Escape, dropped on their
+// own place (regrouping), within one bar, with Alt outside customize mode;
+// data the bars refuse; bars and buttons that go during the drag; the drop
+// index and its marker; the stretch of a button's right edge.
+#include "CustomizeTestSupport.h"
+
+#include "afx/afxole.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+
+#include <memory>
+#include <utility>
+#include "ui/toolbars/RuzaToolbarDropSource.h"
+
+using tbtest::CCustomizeModeScope;
+using tbtest::TwoBarsTest;
+
+namespace {
+
+class ToolbarDrag : public TwoBarsTest {
+protected:
+    void SetUp() override {
+        TwoBarsTest::SetUp();
+        AddButtons(bar, {40001, 40002, 40003});
+        AddButtons(other, {50001, 50002});
+    }
+    // A point on the left or right part of a button of a bar, in screen
+    // coordinates.
+    static CPoint LeftPart(const CRuzaToolBar& target, int index) {
+        const CRect& r = target.GetButton(index)->m_rect;
+        return Screen(target, CPoint(r.left + 2, r.CenterPoint().y));
+    }
+    static CPoint RightPart(const CRuzaToolBar& target, int index) {
+        const CRect& r = target.GetButton(index)->m_rect;
+        return Screen(target, CPoint(r.right - 2, r.CenterPoint().y));
+    }
+    CPoint EmptyParent() const { return Screen(parent, CPoint(200, 250)); }
+};
+
+}  // namespace
+
+TEST_F(ToolbarDrag, MovesBetweenBarsAndCopiesWithCtrl) {
+    CCustomizeModeScope customize;
+    Drag(bar, CentreOf(bar, 1), {RightPart(other, 0)});
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40003}));
+    EXPECT_EQ(Ids(other), (std::vector<UINT>{50001, 40002, 50002}));
+
+    Drag(bar, CentreOf(bar, 0), {LeftPart(other, 0)}, [] { TavKeyInput(VK_CONTROL, TRUE); });
+    TavKeyInput(VK_CONTROL, FALSE);
+    ctltest::Pump();
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40003})) << "a copy leaves the source as it was";
+    EXPECT_EQ(Ids(other), (std::vector<UINT>{40001, 50001, 40002, 50002}));
+    EXPECT_EQ(other.GetDropMarkerIndex(), -1) << "the marker goes with the drop";
+    EXPECT_TRUE(other.GetDropMarkerRect().IsRectEmpty());
+}
+
+TEST_F(ToolbarDrag, OffEveryBarRemovesTheButtonUnlessEscapeWasPressed) {
+    CCustomizeModeScope customize;
+    Drag(bar, CentreOf(bar, 2), {EmptyParent()}, [] { QueueKey(VK_ESCAPE); });
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003})) << "Escape keeps it";
+    EXPECT_TRUE(CRuzaToolbarDropSource::GetInstance().m_bEscapePressed);
+
+    Drag(bar, CentreOf(bar, 2), {EmptyParent()});
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002}));
+    EXPECT_EQ(Ids(other), (std::vector<UINT>{50001, 50002}));
+}
+
+TEST_F(ToolbarDrag, ReleasedWithoutLeavingTheButtonItStaysAndTurnsHot) {
+    CCustomizeModeScope customize;
+    const CPoint start = Screen(bar, CentreOf(bar, 1));
+    QueuePress(start);
+    QueueRelease(start + CSize(1, 1));
+    ctltest::Pump();
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003}));
+    EXPECT_EQ(bar.GetHotIndex(), 1);
+    EXPECT_EQ(bar.GetSelectedIndex(), 1) << "the press selects it";
+    EXPECT_TRUE(Commands().empty()) << "customize mode runs no command";
+}
+
+TEST_F(ToolbarDrag, MovesWithinOneBar) {
+    CCustomizeModeScope customize;
+    // Button 0 to insertion index 3 (after the last): index 2 after removal.
+    Drag(bar, CentreOf(bar, 0), {RightPart(bar, 2)});
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40002, 40003, 40001}));
+    EXPECT_EQ(bar.DragButton(), nullptr);
+    // Ctrl copies button 0 to index 2 and keeps the first.
+    Drag(bar, CentreOf(bar, 0), {LeftPart(bar, 2)}, [] { TavKeyInput(VK_CONTROL, TRUE); });
+    TavKeyInput(VK_CONTROL, FALSE);
+    ctltest::Pump();
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40002, 40003, 40002, 40001}));
+}
+
+TEST_F(ToolbarDrag, SelfDropsRegroupFromSixPixels) {
+    CCustomizeModeScope customize;
+    AddButtons(bar, {0, 40004});  // 40001 40002 40003 | 40004
+    struct Case {
+        const char* name;
+        int button;  // the dragged button
+        int pressFromRight;  // the press, this far left of its right edge
+        int dx;              // the drop, this far right of the press
+        std::vector<UINT> ids;
+    };
+    const Case cases[] = {
+        {"5 pixels on changes nothing", 1, 3, 5, {40001, 40002, 40003, 0, 40004}},
+        {"6 pixels on starts a group", 1, 3, 6, {40001, 0, 40002, 40003, 0, 40004}},
+    };
+    for (const Case& c : cases) {
+        const CRect r = bar.GetButton(c.button)->m_rect;
+        const CPoint press(r.right - c.pressFromRight, r.CenterPoint().y);
+        Drag(bar, press, {Screen(bar, press + CSize(c.dx, 0))});
+        EXPECT_EQ(Ids(bar), c.ids) << c.name;
+    }
+    // Back by 6 pixels from the group's first button into the separator
+    // before it: the group ends.
+    const int first = 2;  // 40002 after its separator
+    const CRect r = bar.GetButton(first)->m_rect;
+    const CPoint press(r.left + 3, r.CenterPoint().y);
+    Drag(bar, press, {Screen(bar, press - CSize(6, 0))});
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003, 0, 40004}));
+}
+
+TEST_F(ToolbarDrag, OutsideCustomizeModeNothingIsDraggedOrTaken) {
+    const CPoint start = Screen(bar, CentreOf(bar, 1));
+    QueuePress(start);
+    QueueMove(start + CSize(0, 30));
+    QueueRelease(RightPart(other, 0));
+    ctltest::Pump();
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003}));
+    EXPECT_EQ(Ids(other), (std::vector<UINT>{50001, 50002}));
+}
+
+TEST_F(ToolbarDrag, AltDragMovesOutsideCustomizeModeOnlyWhenAllowed) {
+    auto altDrag = [&](int index, CPoint to) {
+        TavKeyInput(VK_MENU, TRUE);
+        Drag(bar, CentreOf(bar, index), {to});
+        TavKeyInput(VK_MENU, FALSE);
+        ctltest::Pump();
+    };
+    altDrag(0, RightPart(other, 1));
+    EXPECT_EQ(Ids(other), (std::vector<UINT>{50001, 50002})) << "Alt customization is off by default";
+
+    CRuzaToolBar::SetAltCustomization(TRUE);
+    altDrag(0, RightPart(other, 1));
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40002, 40003}));
+    EXPECT_EQ(Ids(other), (std::vector<UINT>{50001, 50002, 40001}));
+    EXPECT_FALSE(CRuzaToolBar::IsCustomizeMode()) << "the Alt-drag ends with the press";
+    EXPECT_FALSE(CRuzaToolBar::IsAltDragging());
+    EXPECT_EQ(CRuzaToolBar::GetSelectedToolBar(), nullptr);
+    EXPECT_TRUE(Commands().empty());
+}
+
+// ---------------------------------------------------------------- faults mended
+
+namespace {
+// A button whose drag data cannot be made.
+class CNoDataButton : public CRuzaToolbarButton {
+public:
+    explicit CNoDataButton(UINT id) : CRuzaToolbarButton(id, -1, _T("N"), FALSE, TRUE) {}
+    BOOL PrepareDrag(COleDataSource&) override { return FALSE; }
+};
+
+// A bar whose drag handlers run a test's hook first.
+class CHookedBar : public tbtest::CProbeToolBar {
+public:
+    std::function<void()> onDragOver, onDrop;
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD keys, CPoint point) override {
+        if (onDragOver) std::exchange(onDragOver, nullptr)();
+        return CProbeToolBar::OnDragOver(data, keys, point);
+    }
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override {
+        const BOOL dropped = CProbeToolBar::OnDrop(data, effect, point);
+        if (onDrop) std::exchange(onDrop, nullptr)();
+        return dropped;
+    }
+    // Takes the first button off the list the way a bar kind that keeps
+    // its own list might, without the bar's removal bookkeeping.
+    CRuzaToolbarButton* TakeFirstOffList() { return static_cast<CRuzaToolbarButton*>(m_Buttons.RemoveHead()); }
+};
+}  // namespace
+
+TEST_F(ToolbarDrag, AButtonWithoutDragDataIsNeverDraggedAway) {
+    CCustomizeModeScope customize;
+    bar.AddButton(new CNoDataButton(40009));
+    bar.AdjustLocations();
+    Drag(bar, CentreOf(bar, 3), {EmptyParent()});
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003, 40009}));
+}
+
+TEST_F(ToolbarDrag, ASourceBarDestroyedByTheDropIsLeftAlone) {
+    CCustomizeModeScope customize;
+    CHookedBar target;
+    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1236));
+    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
+    AddButtons(target, {60001});
+    target.onDrop = [&] { bar.DestroyWindow(); };
+    Drag(bar, CentreOf(bar, 1), {RightPart(target, 0)});
+    EXPECT_EQ(bar.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Ids(target), (std::vector<UINT>{60001, 40002}));
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003})) << "the press stopped at once";
+    target.DestroyWindow();
+}
+
+TEST_F(ToolbarDrag, AMovedButtonTakenOffItsBarDuringTheDragArrivesAsACopy) {
+    CCustomizeModeScope customize;
+    CHookedBar source;
+    ASSERT_TRUE(source.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1237));
+    ::MoveWindow(source.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
+    AddButtons(source, {60001, 60002, 60003});
+    // The dragged button leaves the list while the drag passes over its
+    // own bar; the drop then points at index 0, which is no self-drop.
+    std::unique_ptr<CRuzaToolbarButton> taken;
+    source.onDragOver = [&] { taken.reset(source.TakeFirstOffList()); };
+    Drag(source, CentreOf(source, 0), {LeftPart(source, 0)});
+    ASSERT_TRUE(taken != nullptr);
+    EXPECT_EQ(Ids(source), (std::vector<UINT>{60001, 60002, 60003})) << "the dragged button arrives as a copy";
+    source.DestroyWindow();
+}
+
+// ---------------------------------------------------------------- data the bars refuse
+
+TEST_F(ToolbarDrag, ForeignOrBrokenDataIsRefused) {
+    CCustomizeModeScope customize;
+    const CLIPFORMAT buttonFormat = CRuzaToolbarButton::GetClipboardFormat();
+    const CLIPFORMAT foreign = (CLIPFORMAT)::RegisterClipboardFormat(_T("Some Other Format"));
+    std::vector<BYTE> huge(1 << 20, 0x7F);
+    struct Case {
+        const char* name;
+        CLIPFORMAT format;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"foreign format", foreign, {1, 2, 3, 4}},
+        {"empty button data", buttonFormat, {}},
+        {"truncated button data", buttonFormat, {0xFF, 0xFF}},
+        {"dense garbage", buttonFormat, huge},
+    };
+    for (const Case& c : cases) {
+        COleDataSource source;
+        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::max<size_t>(c.bytes.size(), 1));
+        if (!c.bytes.empty()) {
+            memcpy(::GlobalLock(block), c.bytes.data(), c.bytes.size());
+            ::GlobalUnlock(block);
+        }
+        source.CacheGlobalData(c.format, block);
+        // The parent window starts the drag, as a foreign program would.
+        const CPoint start = Screen(parent, CPoint(200, 250));
+        QueuePress(start);
+        ctltest::Pump();  // takes the press
+        QueueMove(start + CSize(0, 20));
+        QueueMove(RightPart(other, 0));
+        QueueRelease(RightPart(other, 0));
+        const CRect startRect(CPoint(200, 250) - CSize(2, 2), CSize(5, 5));
+        const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &startRect);
+        EXPECT_EQ(effect, (DROPEFFECT)DROPEFFECT_NONE) << c.name;
+        EXPECT_EQ(Ids(other), (std::vector<UINT>{50001, 50002})) << c.name;
+        EXPECT_EQ(other.GetDropMarkerIndex(), -1) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------- the drop index
+
+TEST_F(ToolbarDrag, DropIndexAndMarkerFollowThePoint) {
+    CRect client;
+    bar.GetClientRect(&client);
+    const CRect b0 = bar.GetButton(0)->m_rect, b1 = bar.GetButton(1)->m_rect, b2 = bar.GetButton(2)->m_rect;
+    const int y = b0.CenterPoint().y;
+    struct Case {
+        const char* name;
+        CPoint point;
+        int index;
+        int markerLeft;
+    } cases[] = {
+        {"left of the first button", CPoint(b0.left - 1, y), 0, std::max<int>(client.left, b0.left - 3)},
+        {"left part of a button", CPoint(b1.left + 2, y), 1, b1.left - 3},
+        {"right part of a button", CPoint(b1.right - 2, y), 2, b1.right - 3},
+        {"right of the last button", CPoint(b2.right + 40, y), 3, b2.right - 3},
+        {"above the bar counts as its first row", CPoint(b1.left + 2, -20), 1, b1.left - 3},
+    };
+    for (const Case& c : cases) {
+        CRect marker;
+        EXPECT_EQ(bar.FindDropIndex(c.point, marker), c.index) << c.name;
+        EXPECT_EQ(marker.left, c.markerLeft) << c.name;
+        EXPECT_EQ(marker.Width(), 6) << c.name;
+        EXPECT_TRUE(client.left <= marker.left && marker.right <= client.right) << c.name;
+    }
+}
+
+TEST_F(ToolbarDrag, DropIndexKeepsTheMarkerInsideAndBeforeTheCustomizeButton) {
+    // A bar filled to its right edge: the marker after the last button is
+    // the client area's last 6 pixels.
+    CRect client;
+    other.GetClientRect(&client);
+    other.GetButton(1)->m_rect.right = client.right;
+    CRect marker;
+    EXPECT_EQ(other.FindDropIndex(CPoint(client.right - 1, other.GetButton(1)->m_rect.CenterPoint().y), marker), 2);
+    EXPECT_EQ(marker, CRect(client.right - 6, marker.top, client.right, marker.bottom));
+
+    bar.EnableCustomizeButton(TRUE, 77, _T("more"));
+    bar.AdjustLocations();
+    const CRect last = bar.GetButton(2)->m_rect;
+    EXPECT_EQ(bar.FindDropIndex(CPoint(last.right - 1, last.CenterPoint().y), marker), 3)
+        << "a drop after the customize button lands before it";
+    EXPECT_EQ(bar.GetCount(), 4);
+
+    CRuzaToolBar empty;
+    ASSERT_TRUE(empty.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1238));
+    ::MoveWindow(empty.GetSafeHwnd(), 10, 110, 100, 30, TRUE);
+    EXPECT_EQ(empty.FindDropIndex(CPoint(50, 10), marker), 0) << "an empty bar takes a drop at 0";
+    EXPECT_EQ(marker.Width(), 6);
+    empty.DestroyWindow();
+}
+
+TEST_F(ToolbarDrag, TwoRowBarDropsAfterTheFirstRowsLastButton) {
+    // Row 1: buttons 0 and 1; row 2: button 2 (placed by hand).
+    const int h = bar.GetButton(0)->m_rect.Height();
+    bar.GetButton(2)->m_rect = CRect(0, h, 30, 2 * h);
+    CRect marker;
+    const CRect b1 = bar.GetButton(1)->m_rect;
+    EXPECT_EQ(bar.FindDropIndex(CPoint(b1.right + 50, b1.CenterPoint().y), marker), 2);
+    EXPECT_EQ(marker.left, b1.right - 3);
+    EXPECT_EQ(bar.FindDropIndex(CPoint(40, h + h / 2), marker), 3) << "right of the second row's last button";
+}
+
+// ---------------------------------------------------------------- the stretch
+
+namespace {
+class CStretchButton : public CRuzaToolbarButton {
+public:
+    explicit CStretchButton(UINT id) : CRuzaToolbarButton(id, -1, _T("Wide"), FALSE, TRUE) {}
+    BOOL CanBeStretched() const override { return TRUE; }
+    void OnSize(int size) override { sizes.push_back(size); }
+    std::vector<int> sizes;
+};
+}  // namespace
+
+TEST_F(ToolbarDrag, StretchingTheRightEdgeResizesOnlyForALargeEnoughMove) {
+    CCustomizeModeScope customize;
+    auto* wide = static_cast<CStretchButton*>(bar.AddButton(new CStretchButton(40010)));
+    bar.AdjustLocations();
+    const CRect r = wide->m_rect;
+    const CPoint edge(r.right - 2, r.CenterPoint().y);
+    ctltest::MouseDown(bar, edge);
+    EXPECT_TRUE(bar.IsStretching());
+    EXPECT_EQ(::GetCapture(), bar.GetSafeHwnd());
+    ctltest::MouseMove(bar, CPoint(r.right + 20, edge.y));
+    ctltest::MouseUp(bar, CPoint(r.right + 20, edge.y));
+    EXPECT_EQ(wide->sizes, (std::vector<int>{r.right + 20 - r.left}));
+    EXPECT_FALSE(bar.IsStretching());
+    EXPECT_NE(::GetCapture(), bar.GetSafeHwnd());
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003, 40010})) << "a stretch drags nothing";
+
+    // Ending within 6 pixels of the old edge, or 4 of the left, keeps the width.
+    for (int x : {r.right + 6, r.left + 4}) {
+        ctltest::MouseDown(bar, CPoint(wide->m_rect.right - 2, edge.y));
+        ctltest::MouseUp(bar, CPoint(x, edge.y));
+    }
+    EXPECT_EQ(wide->sizes.size(), 1u);
+}
