@@ -7,6 +7,9 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/RuzaRibbonFloaty.h"
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -19,6 +22,7 @@
 #include "user/display.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1150,3 +1154,94 @@ TEST_F(PopupMenuTest, AFloatingMenuBarsFirstRowOpensItsMenusAbove) {
     ctltest::Pump();
     bar.DestroyWindow();
 }
+
+namespace {
+
+// The menu waiting on a window opened from it (the frames ask for it while
+// the ribbon's mini toolbar exists): walked from the active menu outwards.
+TEST_F(PopupMenuTest, TheMenuWithAPendingChildIsFoundOnlyWhileAMiniToolbarExists) {
+    CRuzaPopupMenu* parent = Open(200, 200, MakeMenu(3));
+    ASSERT_NE(nullptr, parent);
+    CRuzaToolbarMenuButton* item = parent->GetMenuItem(0);
+    ASSERT_NE(nullptr, item);
+    CRuzaPopupMenu* sub = Open(320, 220, MakeMenu(2), [&](CRuzaPopupMenu& p) { p.m_pParentBtn = item; },
+                               parent->GetMenuBar());
+    ASSERT_NE(nullptr, sub);
+    ASSERT_EQ(parent, sub->GetParentPopupMenu());
+    CWnd child, gone;
+    for (CWnd* w : {&child, &gone})
+        ASSERT_TRUE(w->CreateEx(0, AfxRegisterWndClass(0), _T("child"), WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
+    const HWND goneHwnd = gone.GetSafeHwnd();
+    gone.DestroyWindow();
+
+    enum Holder { None, Parent, Sub, Both };
+    struct Case {
+        const char* name;
+        BOOL miniToolbar;
+        Holder holder;
+        HWND window;
+        CRuzaPopupMenu* expected;
+    };
+    const Case cases[] = {
+        {"no mini toolbar", FALSE, Parent, child.GetSafeHwnd(), nullptr},
+        {"the parent waits", TRUE, Parent, child.GetSafeHwnd(), parent},
+        {"the sub-menu waits", TRUE, Sub, child.GetSafeHwnd(), sub},
+        {"both wait: the innermost", TRUE, Both, child.GetSafeHwnd(), sub},
+        {"nobody waits", TRUE, None, child.GetSafeHwnd(), nullptr},
+        {"the child window is gone", TRUE, Parent, goneHwnd, nullptr},
+    };
+    for (const Case& c : cases) {
+        CRuzaPopupMenu::m_pActivePopupMenu = sub;
+        parent->m_hwndConnectedFloaty = c.holder == Parent || c.holder == Both ? c.window : NULL;
+        sub->m_hwndConnectedFloaty = c.holder == Sub || c.holder == Both ? c.window : NULL;
+        std::unique_ptr<CRuzaRibbonFloaty> floaty(c.miniToolbar ? new CRuzaRibbonFloaty : nullptr);
+        EXPECT_EQ(c.expected, CRuzaPopupMenu::GetMenuWithPendingChild()) << c.name;
+    }
+    EXPECT_EQ(nullptr, CRuzaRibbonFloaty::GetActive()) << "the mini toolbar that went is forgotten";
+    parent->m_hwndConnectedFloaty = sub->m_hwndConnectedFloaty = NULL;
+    child.DestroyWindow();
+}
+
+TEST_F(PopupMenuTest, ANewMiniToolbarClosesTheOneThatExists) {
+    auto* first = new CRuzaRibbonFloaty;
+    EXPECT_TRUE(first->IsFloatyMode());
+    EXPECT_TRUE(first->IsAnimationDisabled());
+    ASSERT_TRUE(first->Create(&frame, 200, 200, MakeMenu(2), FALSE, TRUE));
+    const HWND firstHwnd = first->GetSafeHwnd();
+    EXPECT_EQ(first, CRuzaRibbonFloaty::GetActive());
+    CRuzaRibbonFloaty second;
+    EXPECT_FALSE(::IsWindow(firstHwnd));
+    EXPECT_EQ(&second, CRuzaRibbonFloaty::GetActive());
+}
+
+// A popup opened from an element of the mini toolbar leaves the mini
+// toolbar open when it closes, unless that one is shown with a context menu.
+TEST_F(PopupMenuTest, AnElementsPopupClosesTheMiniToolbarOnlyInContextMenuMode) {
+    for (BOOL contextMenuMode : {FALSE, TRUE}) {
+        auto* floaty = new CRuzaRibbonFloaty;
+        floaty->m_bContextMenuMode = contextMenuMode;
+        ASSERT_TRUE(floaty->Create(&frame, 150, 150, MakeMenu(2), FALSE, TRUE));
+        const HWND floatyHwnd = floaty->GetSafeHwnd();
+        m_opened.push_back(floatyHwnd);
+        CRuzaRibbonPanelMenuBar bar;
+        ASSERT_TRUE(bar.Create(floaty, WS_CHILD | CBRS_TOP, 2));
+        struct CElement : CRuzaBaseRibbonElement {
+        } element;
+        element.SetParentMenu(&bar);
+        CRuzaPopupMenu* popup = Open(400, 300, MakeMenu(2), [&](CRuzaPopupMenu& p) { p.SetParentRibbonElement(&element); });
+        ASSERT_NE(nullptr, popup);
+        ASSERT_EQ(floaty, popup->GetParentPopupMenu());
+        ::SetCursorPos(600, 500);  // away from the mini toolbar
+        popup->DestroyWindow();
+        ctltest::Pump();
+        EXPECT_EQ(!contextMenuMode, ::IsWindow(floatyHwnd)) << (contextMenuMode ? "context-menu mode" : "following");
+        if (::IsWindow(floatyHwnd)) {
+            bar.DestroyWindow();
+            ::DestroyWindow(floatyHwnd);
+        }
+        ctltest::Pump();
+    }
+    EXPECT_EQ(nullptr, CRuzaRibbonFloaty::GetActive());
+}
+
+}  // namespace

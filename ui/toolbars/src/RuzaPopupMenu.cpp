@@ -14,6 +14,7 @@
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
@@ -769,7 +770,14 @@ CRuzaPopupMenu* CRuzaPopupMenu::GetActiveMenu() {
 
 CRuzaPopupMenu* CRuzaPopupMenu::GetMenuWithPendingChild() {
     // Only the ribbon's floating mini toolbar opens windows that hang on a
-    // menu; none exists until the ribbon builds it.
+    // menu, so nothing is pending while none exists.
+    if (CRuzaRibbonFloaty::GetActive() == NULL) return NULL;
+    for (CRuzaPopupMenu* menu = GetActiveMenu(); menu != NULL; menu = menu->GetParentPopupMenu()) {
+        // A menu whose window is gone says nothing of its parents either.
+        const HWND hwnd = menu->GetSafeHwnd();
+        if (hwnd == NULL || CWnd::FromHandlePermanent(hwnd) != menu) return NULL;
+        if (menu->m_hwndConnectedFloaty != NULL && ::IsWindow(menu->m_hwndConnectedFloaty)) return menu;
+    }
     return NULL;
 }
 
@@ -902,6 +910,12 @@ void CRuzaPopupMenu::OnDestroy() {
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
     if (m_pParentRibbonElement != NULL) {
         m_pParentRibbonElement->m_pPopupMenu = NULL;
+        // A mini toolbar that follows the cursor stays when a popup of one
+        // of its elements closes; shown with a context menu, it goes too.
+        if (parentPopup != NULL && parentPopup->IsFloatyMode()) {
+            auto* floaty = DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, parentPopup);
+            if (floaty != NULL && !floaty->m_bContextMenuMode) m_bAutoDestroyParent = FALSE;
+        }
         if (m_bAutoDestroyParent && m_bNotifyParentOnDestroy && !CRuzaToolBar::IsCustomizeMode() &&
             parentPopup != NULL) {
             CRect parentRect;
