@@ -5,6 +5,7 @@
 #include "ui/foundation/RuzaScopedFont.h"
 #include "ui/foundation/RuzaScopedPen.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,13 @@ TEST_F(DrawManagerTest, SoftShadowIsTheSameInPlaceThroughStripCopiesAndMirrored)
     CRuzaDrawManager dm(dc);
     EXPECT_TRUE(dm.DrawShadow(object, d, 100, 50, &bottom, &side, (COLORREF)-1, FALSE));
     EXPECT_TRUE(snapshot() == left) << "from the kept strips";
+
+    // The side is the caller's, whatever the toolbar images' layout flag.
+    CRuzaToolBarImages::SetRightToLeft(TRUE);
+    EXPECT_TRUE(draw(FALSE) == left) << "left, with right-to-left toolbars about";
+    EXPECT_TRUE(draw(TRUE) == inPlace) << "right, with right-to-left toolbars about";
+    EXPECT_TRUE(CRuzaToolBarImages::IsRightToLeft()) << "the flag is left as it was";
+    CRuzaToolBarImages::SetRightToLeft(FALSE);
 }
 
 TEST_F(DrawManagerTest, LinesAndPatterns) {

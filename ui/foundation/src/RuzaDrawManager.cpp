@@ -561,8 +561,15 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
         // only when the depth, colour or brightness change (menus draw
         // their shadow on every first paint). User-interface thread only.
         static CRuzaShadowRenderer renderer;
-        if (renderer.CreateShadow(d, clrBase, 100 - minBrightness, 100 - maxBrightness,
-                                  CRuzaToolBarImages::IsRightToLeft(), 1.0, 0.25)) {
+        // The side comes from rightShadow alone: the renderer makes and
+        // draws its shadow as in a left-to-right layout (a right-to-left
+        // toolbar anywhere in the process turns the images' flag on).
+        struct LeftToRightImages {
+            const BOOL saved = CRuzaToolBarImages::IsRightToLeft();
+            LeftToRightImages() { CRuzaToolBarImages::SetRightToLeft(FALSE); }
+            ~LeftToRightImages() { CRuzaToolBarImages::SetRightToLeft(saved); }
+        } leftToRight;
+        if (renderer.CreateShadow(d, clrBase, 100 - minBrightness, 100 - maxBrightness, FALSE, 1.0, 0.25)) {
             if (!DrawRendererShadow(renderer, area, W, H, d, rightShadow)) return FALSE;
             CacheShadow(rect, d, saveBottom, saveSide, rightShadow);
             return TRUE;
@@ -594,8 +601,8 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
 
 BOOL CRuzaDrawManager::DrawRendererShadow(CRuzaShadowRenderer& renderer, const CRect& area, int W, int H, int d,
                                           BOOL rightShadow) {
-    // Made with its mirroring following the layout, the renderer puts its
-    // shadow on the right of the frame; a left shadow is that one mirrored.
+    // The renderer puts its shadow on the right of the frame; a left shadow
+    // is that one mirrored.
     const CRect frame(d, d, W + d, H + d);
     if (rightShadow && m_dc.GetMapMode() == MM_TEXT && (m_dc.GetLayout() & LAYOUT_RTL) == 0) {
         // Blended on the DC itself, clipped to the area: the pieces touch
