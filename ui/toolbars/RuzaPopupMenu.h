@@ -323,6 +323,10 @@ protected:
     // The screen work area the menu must stay in.
     CRect GetScreenArea() const;
     BOOL IsRightToLeft() const { return GetSafeHwnd() != NULL && (GetExStyle() & WS_EX_LAYOUTRTL) != 0; }
+    // The client area without the drawn shadow's strips. The platform does
+    // not mirror right-to-left windows, so there the side strip is on the
+    // left of the client area too.
+    CRect GetMenuRect() const;
     BOOL WillAnimate() const;
     // A menu tag of the window class every popup uses.
     static LPCTSTR GetPopupWindowClass();

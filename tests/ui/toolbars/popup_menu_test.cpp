@@ -1091,6 +1091,63 @@ TEST_F(PopupShadowTest, AMenuThatGrowsWhileShownShadowsTheGroundBesideItsNewEdge
     strip.DestroyWindow();
 }
 
+TEST_F(PopupShadowTest, RightToLeftShadowDarkensTheGroundLeftOfAndBelowTheMenu) {
+    CWnd rtl;
+    ASSERT_TRUE(rtl.CreateEx(WS_EX_LAYOUTRTL, AfxRegisterWndClass(0, NULL, (HBRUSH)m_brush.GetSafeHandle()), _T("rtl"),
+                             WS_POPUP | WS_VISIBLE, 0, 0, 700, 600, nullptr, nullptr));
+    rtl.UpdateWindow();
+    CRuzaPopupMenu* popup = Open(450, 200, MakeMenu(6), nullptr, &rtl);
+    ASSERT_NE(nullptr, popup);
+    ASSERT_TRUE(popup->GetExStyle() & WS_EX_LAYOUTRTL);
+    popup->UpdateWindow();
+    const int d = popup->GetShadowDepth();
+    ASSERT_GT(d, 2);
+    const CRect window = WindowRect(popup);
+    const CRect menu(window.left + d, window.top, window.right, window.bottom - d);
+    enum class Want { Darker, Ground, Menu };
+    struct Probe {
+        const char* name;
+        CPoint at;
+        Want want;
+    };
+    const Probe probes[] = {
+        {"left strip, beside the menu", CPoint(menu.left - 1, menu.CenterPoint().y), Want::Darker},
+        {"left strip, outer column", CPoint(window.left, menu.CenterPoint().y), Want::Darker},
+        {"bottom strip", CPoint(menu.CenterPoint().x, menu.bottom + 1), Want::Darker},
+        {"bottom strip, under the left strip", CPoint(menu.left - 1, menu.bottom + 1), Want::Darker},
+        {"left strip's top corner", CPoint(window.left, menu.top), Want::Ground},
+        {"bottom strip's right corner", CPoint(menu.right - 1, window.bottom - 1), Want::Ground},
+        {"right of the menu", CPoint(window.right, menu.CenterPoint().y), Want::Ground},
+        {"the menu's right edge", CPoint(menu.right - 1, menu.CenterPoint().y), Want::Menu},
+        {"the menu's middle", menu.CenterPoint(), Want::Menu},
+    };
+    for (const Probe& p : probes) {
+        const COLORREF pixel = TavGetScreenPixel(p.at.x, p.at.y);
+        switch (p.want) {
+        case Want::Darker:
+            EXPECT_LT(GetRValue(pixel), 40) << p.name;
+            EXPECT_LT(GetGValue(pixel), GetGValue(kGround)) << p.name;
+            EXPECT_GT(GetGValue(pixel), 60) << p.name;
+            break;
+        case Want::Ground: EXPECT_EQ(kGround, pixel) << p.name; break;
+        case Want::Menu:
+            // Neither the ground nor a shaded ground: the menu's own colours.
+            EXPECT_FALSE(GetRValue(pixel) < 40 && GetBValue(pixel) < 40 && GetGValue(pixel) > 60) << p.name;
+            break;
+        }
+    }
+    // The shadow fades outwards: darker next to the menu than at its edge.
+    EXPECT_LT(GetGValue(TavGetScreenPixel(menu.left - 1, menu.CenterPoint().y)),
+              GetGValue(TavGetScreenPixel(window.left, menu.CenterPoint().y)));
+    // A repaint from the saved strips shows the same shadow.
+    const COLORREF before = TavGetScreenPixel(menu.left - 1, menu.CenterPoint().y);
+    popup->Invalidate();
+    popup->UpdateWindow();
+    EXPECT_EQ(before, TavGetScreenPixel(menu.left - 1, menu.CenterPoint().y));
+    popup->DestroyWindow();
+    rtl.DestroyWindow();
+}
+
 }  // namespace
 
 TEST_F(PopupMenuTest, TheDialogAPopupIsShownFromKnowsItUntilItCloses) {

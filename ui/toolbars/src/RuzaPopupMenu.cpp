@@ -310,6 +310,7 @@ struct CRuzaPopupMenu::Placement {
     int height = 0;
     int rowHeight = 0;
     BOOL rtl = FALSE;
+    int left = 0;  // where the menu starts in the window: after a left shadow
     BOOL rightAnchor = FALSE;
     BOOL tearOff = FALSE;
     BOOL alignedWithItem = FALSE;
@@ -335,6 +336,7 @@ void CRuzaPopupMenu::RecalcLayout(BOOL) {
     Placement p;
     p.b = GetBorderSize();
     p.rtl = IsRightToLeft();
+    p.left = GetMenuRect().left;
     p.screen = GetScreenArea();
     p.rowHeight = m_wndMenuBar.GetRowHeight();
     p.parentPopup = GetParentPopupMenu();
@@ -398,7 +400,7 @@ void CRuzaPopupMenu::PlaceTearOff(Placement& p) {
         m_rectTearOffCaption.SetRectEmpty();
         return;
     }
-    m_rectTearOffCaption.SetRect(p.b, p.b, p.width - p.b, p.b + kTearOffHeight);
+    m_rectTearOffCaption.SetRect(p.left + p.b, p.b, p.left + p.width - p.b, p.b + kTearOffHeight);
     p.height += kTearOffHeight;
     if (!CRuzaToolBar::IsCustomizeMode() && m_wndToolTip.GetSafeHwnd() == NULL) {
         if (m_wndToolTip.Create(this, TTS_ALWAYSTIP)) {
@@ -432,9 +434,9 @@ void CRuzaPopupMenu::PlaceGripper(Placement& p) {
     }
     const int gripper = m_sizeMinResize.cx > 0 ? 12 : 9;
     if (m_bIsResizeBarOnTop)
-        m_rectResize.SetRect(p.b, p.b, p.width - p.b, p.b + gripper);
+        m_rectResize.SetRect(p.left + p.b, p.b, p.left + p.width - p.b, p.b + gripper);
     else
-        m_rectResize.SetRect(p.b, p.height - p.b, p.width - p.b, p.height - p.b + gripper);
+        m_rectResize.SetRect(p.left + p.b, p.height - p.b, p.left + p.width - p.b, p.height - p.b + gripper);
     p.height += gripper;
 }
 
@@ -533,7 +535,7 @@ void CRuzaPopupMenu::FitVertically(Placement& p) {
     if (m_ptLocation.y + p.height <= p.screen.bottom) return;
     const int gripper = m_rectResize.IsRectEmpty() ? 0 : m_rectResize.Height();
     if (m_bIsResizable) {
-        m_rectResize.SetRect(p.b, p.b, p.width - p.b, p.b + gripper);
+        m_rectResize.SetRect(p.left + p.b, p.b, p.left + p.width - p.b, p.b + gripper);
         m_bIsResizeBarOnTop = TRUE;
     }
     m_bAnimateFromTop = FALSE;
@@ -559,7 +561,7 @@ void CRuzaPopupMenu::FitVertically(Placement& p) {
                 m_bAnimateFromTop = TRUE;
                 if (m_bIsResizable) {
                     m_bIsResizeBarOnTop = FALSE;
-                    m_rectResize.SetRect(p.b, p.height - p.b - gripper, p.width - p.b, p.height - p.b);
+                    m_rectResize.SetRect(p.left + p.b, p.height - p.b - gripper, p.left + p.width - p.b, p.height - p.b);
                 }
             }
             m_bIsHeightCut = TRUE;

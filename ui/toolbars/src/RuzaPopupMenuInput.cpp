@@ -424,8 +424,9 @@ int CRuzaPopupMenu::HitTestArea(CPoint ptScreen) const {
     CRect client;
     GetClientRect(&client);
     if (!client.PtInRect(point)) return OUTSIDE;
+    const CRect menu = GetMenuRect();
     if (m_nLogoWidth > 0) {
-        CRect logo = client;
+        CRect logo = menu;
         const int b = GetBorderSize();
         logo.DeflateRect(b, b);
         switch (m_nLogoLocation) {
@@ -436,7 +437,8 @@ int CRuzaPopupMenu::HitTestArea(CPoint ptScreen) const {
         }
         if (logo.PtInRect(point)) return LOGO;
     }
-    if (point.x > client.right - m_iShadowSize) return SHADOW_RIGHT;
+    // The side strip is on the left in a right-to-left menu.
+    if (point.x < menu.left || point.x > client.right - m_iShadowSize) return SHADOW_RIGHT;
     if (point.y > client.bottom - m_iShadowSize) return SHADOW_BOTTOM;
     if (!m_rectTearOffCaption.IsRectEmpty() && m_rectTearOffCaption.PtInRect(point)) return TEAROFF_CAPTION;
     return MENU;
@@ -455,12 +457,7 @@ BOOL CRuzaPopupMenu::IsScrollDownAvailable() {
 
 BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
     if (GetSafeHwnd() == NULL || m_wndMenuBar.GetSafeHwnd() == NULL) return FALSE;
-    CRect rect;
-    GetClientRect(&rect);
-    if (!CRuzaToolBar::IsCustomizeMode()) {
-        rect.right -= m_iShadowSize;
-        rect.bottom -= m_iShadowSize;
-    }
+    CRect rect = GetMenuRect();
     const int b = GetBorderSize();
     rect.DeflateRect(b, b);
     switch (m_nLogoLocation) {
@@ -520,12 +517,7 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
 
 void CRuzaPopupMenu::UpdateScrollBar() {
     if (!m_bScrollable || !m_bDropDownListMode || GetSafeHwnd() == NULL) return;
-    CRect rect;
-    GetClientRect(&rect);
-    if (!CRuzaToolBar::IsCustomizeMode()) {
-        rect.right -= m_iShadowSize;
-        rect.bottom -= m_iShadowSize;
-    }
+    CRect rect = GetMenuRect();
     const int b = GetBorderSize();
     rect.DeflateRect(b, b);
     if (!m_rectResize.IsRectEmpty()) {
