@@ -6,6 +6,7 @@
 
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
@@ -912,9 +913,13 @@ TEST_F(PopupTearOffTest, DraggingTheTearOffBarMakesAFloatingBar) {
     ctltest::Click(*popup, bar.CenterPoint());
     ASSERT_TRUE(::IsWindow(m_popup));
     EXPECT_EQ(0, frame.asked);
-    // Press and leave the bar: the menu is torn off.
+    // Press and leave the bar: the menu is torn off, and the new bar is
+    // dragged until the button is released.
     ctltest::MouseDown(*popup, bar.CenterPoint());
-    ctltest::MouseMove(*popup, bar.CenterPoint() + CSize(0, 40));
+    const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, leave.x, leave.y);
+    ctltest::Pump();
     EXPECT_EQ(1, frame.asked);
     CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
     ASSERT_NE(nullptr, torn);
@@ -924,6 +929,57 @@ TEST_F(PopupTearOffTest, DraggingTheTearOffBarMakesAFloatingBar) {
     EXPECT_EQ(3, static_cast<CRuzaToolBar*>(torn)->GetCount());
     EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes";
     EXPECT_NE(nullptr, frame.m_Impl.GetTearOffBars().Find(torn)) << "the frame keeps the bar";
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+TEST_F(PopupTearOffTest, TheTornOffBarFloatsWhereItIsDraggedTo) {
+    CRuzaPopupMenu* popup = OpenTearOffMenu();
+    ASSERT_NE(nullptr, popup);
+    const CRect bar = popup->GetTearOffRect();
+    ctltest::MouseDown(*popup, bar.CenterPoint());
+    const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
+    const CSize drag(230, 150);
+    // Out of the bar (the tear-off), on in two steps, and released there.
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 100, leave.y + 20);
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + drag.cx, leave.y + drag.cy);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, leave.x + drag.cx, leave.y + drag.cy);
+    // Moves after the release no longer carry the bar.
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 400, leave.y + 300);
+    ctltest::Pump();
+    CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
+    ASSERT_NE(nullptr, torn);
+    CRuzaMiniFrameWnd* miniFrame = torn->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, miniFrame);
+    CRect placed;
+    miniFrame->GetWindowRect(&placed);
+    EXPECT_EQ(leave + drag, placed.TopLeft()) << "the bar's frame starts under the pointer and follows it";
+    EXPECT_FALSE(miniFrame->IsInDragMode());
+    EXPECT_EQ(NULL, ::GetCapture());
+    EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes once the bar is placed";
+}
+
+TEST_F(PopupTearOffTest, EscapeLeavesTheTornOffBarWhereItIs) {
+    CRuzaPopupMenu* popup = OpenTearOffMenu();
+    ASSERT_NE(nullptr, popup);
+    const CRect bar = popup->GetTearOffRect();
+    ctltest::MouseDown(*popup, bar.CenterPoint());
+    const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 50, leave.y + 60);
+    TavKeyInput(VK_ESCAPE, TRUE);
+    TavKeyInput(VK_ESCAPE, FALSE);
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 300, leave.y + 200);
+    ctltest::Pump();
+    CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
+    ASSERT_NE(nullptr, torn);
+    CRuzaMiniFrameWnd* miniFrame = torn->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, miniFrame);
+    CRect placed;
+    miniFrame->GetWindowRect(&placed);
+    EXPECT_EQ(leave + CSize(50, 60), placed.TopLeft());
+    EXPECT_FALSE(miniFrame->IsInDragMode());
+    EXPECT_FALSE(::IsWindow(m_popup));
     ctltest::MouseUp(frame, CPoint(10, 10));
 }
 
