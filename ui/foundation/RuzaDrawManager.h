@@ -8,6 +8,8 @@
 #include "afx/afx.h"
 #include "gdi/afxgdi.h"
 
+class CRuzaShadowRenderer;
+
 class CRuzaDrawManager : public CObject {
     DECLARE_DYNAMIC(CRuzaDrawManager)
 public:
@@ -89,6 +91,10 @@ private:
     class CWorkPass;
     void FillSolid(const CRect& rect, COLORREF clr);
     void CacheShadow(const CRect& rect, int depth, CBitmap* saveBottom, CBitmap* saveSide, BOOL rightShadow);
+    // The renderer's soft shadow over the strips beside and below a W x H
+    // menu whose area (menu and shadow) is `area`.
+    BOOL DrawRendererShadow(CRuzaShadowRenderer& renderer, const CRect& area, int W, int H, int depth,
+                            BOOL rightShadow);
 
     CDC& m_dc;
 };

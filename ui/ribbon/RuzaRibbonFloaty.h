@@ -7,9 +7,15 @@
 class CRuzaRibbonFloaty : public CRuzaRibbonPanelMenu {
     DECLARE_DYNCREATE(CRuzaRibbonFloaty)
 public:
-    CRuzaRibbonFloaty() = default;
+    // Closes the mini toolbar that exists and becomes the one that exists;
+    // it opens without the menu animation.
+    CRuzaRibbonFloaty();
     // The mini toolbar that goes is no longer the one that exists.
     ~CRuzaRibbonFloaty() override;
+
+    // A popup opened from one of its elements closes without it (unless it
+    // is shown with a context menu), and keys are not sent to it.
+    BOOL IsFloatyMode() const override { return TRUE; }
 
     // The mini toolbar that exists; NULL when none does.
     static CRuzaRibbonFloaty* GetActive() { return m_pCurrent; }

@@ -17,6 +17,7 @@ class CRuzaShadowWnd;
 class CRuzaToolBar;
 class CRuzaToolbarMenuButton;
 
+class CRuzaMiniFrameWnd;
 class CRuzaPopupMenu : public CMiniFrameWnd {
     DECLARE_SERIAL(CRuzaPopupMenu)
     friend class CRuzaDisableMenuAnimation;
@@ -327,6 +328,10 @@ protected:
     // The screen work area the menu must stay in.
     CRect GetScreenArea() const;
     BOOL IsRightToLeft() const { return GetSafeHwnd() != NULL && (GetExStyle() & WS_EX_LAYOUTRTL) != 0; }
+    // The client area without the drawn shadow's strips. The platform does
+    // not mirror right-to-left windows, so there the side strip is on the
+    // left of the client area too.
+    CRect GetMenuRect() const;
     BOOL WillAnimate() const;
     // A menu tag of the window class every popup uses.
     static LPCTSTR GetPopupWindowClass();
@@ -373,6 +378,11 @@ private:
     void ScrollStep();
     void ForgetShadowImages();
     void StopTearOffTracking();
+    // The drag that places a torn-off bar, from the screen point where the
+    // menu was torn: the menu hides, the bar's floating frame follows the
+    // mouse until the button is released (or Escape is pressed), then the
+    // menu closes.
+    BOOL DragTornOffBar(CRuzaMiniFrameWnd* miniFrame, CPoint start);
 
     BOOL m_bInCreate = FALSE;      // Create is making the window
     BOOL m_bCreateFailed = FALSE;  // WM_CREATE answered -1: the caller deletes

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace tgdi {
 
@@ -239,9 +242,132 @@ void EncodeRow(const DibFormat& f, const uint32_t* s, uint8_t* d, bool keepAlpha
     }
 }
 
+// ---------------------------------------------------------------- pixel memory
+// Window surfaces, work bitmaps and DIB sections of a few hundred kilobytes
+// come and go at every menu or repaint. Fresh memory costs a page fault per
+// page (the C library hands large blocks back to the system when they are
+// freed), so the pixels of freed large bitmaps are kept for the next bitmap
+// that fits: it is zeroed again, but its pages are already there.
+namespace {
+constexpr size_t kPoolMinBytes = 64 * 1024;     // smaller blocks stay with malloc
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kPoolMaxBytes = 0;              // the sanitizer sees every block freed
+#else
+constexpr size_t kPoolMaxBytes = 48u << 20;     // all kept blocks together
+#endif
+constexpr size_t kPoolMaxBlocks = 16;
+constexpr size_t kPoolMaxWaste = 4;              // a block serves requests down to a quarter of it
+
+struct PixelPool {
+    std::mutex lock;
+    std::vector<std::vector<uint32_t>> stores;        // device bitmaps' pixels
+    std::vector<std::pair<uint8_t*, size_t>> blocks;  // DIB bits (64-byte aligned) and their size
+    size_t bytes = 0;
+};
+
+PixelPool& Pool() {
+    // Never destroyed: bitmaps may be freed by static destructors after it.
+    static PixelPool* pool = new PixelPool;
+    return *pool;
+}
+
+// The index of the smallest kept size that holds `need` without wasting
+// more than kPoolMaxWaste times it; -1 when none does.
+template <class Sizes>
+int BestFit(const Sizes& sizes, size_t need) {
+    int best = -1;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const size_t have = sizes[i];
+        if (have < need || have / kPoolMaxWaste > need) continue;
+        if (best < 0 || have < sizes[(size_t)best]) best = (int)i;
+    }
+    return best;
+}
+
+// Makes room for `add` bytes: the oldest blocks go first.
+void TrimPool(PixelPool& p, size_t add) {
+    while ((p.bytes + add > kPoolMaxBytes || p.stores.size() + p.blocks.size() >= kPoolMaxBlocks) &&
+           (!p.stores.empty() || !p.blocks.empty())) {
+        if (!p.blocks.empty() && (p.stores.empty() || p.blocks.size() >= p.stores.size())) {
+            p.bytes -= p.blocks.front().second;
+            free(p.blocks.front().first);
+            p.blocks.erase(p.blocks.begin());
+        } else {
+            p.bytes -= p.stores.front().capacity() * sizeof(uint32_t);
+            p.stores.erase(p.stores.begin());
+        }
+    }
+}
+
+// `count` zeroed pixels, in kept memory when some fits.
+void AssignZeroedStore(std::vector<uint32_t>& store, size_t count) {
+    if (count * sizeof(uint32_t) >= kPoolMinBytes) {
+        PixelPool& p = Pool();
+        std::lock_guard<std::mutex> g(p.lock);
+        std::vector<size_t> sizes;
+        sizes.reserve(p.stores.size());
+        for (const auto& s : p.stores) sizes.push_back(s.capacity());
+        const int i = BestFit(sizes, count);
+        if (i >= 0) {
+            p.bytes -= p.stores[(size_t)i].capacity() * sizeof(uint32_t);
+            store = std::move(p.stores[(size_t)i]);
+            p.stores.erase(p.stores.begin() + i);
+        }
+    }
+    store.assign(count, 0);  // within the capacity: no new memory
+}
+
+void KeepStore(std::vector<uint32_t>& store) {
+    const size_t size = store.capacity() * sizeof(uint32_t);
+    if (size < kPoolMinBytes || size > kPoolMaxBytes / 2) return;
+    PixelPool& p = Pool();
+    std::lock_guard<std::mutex> g(p.lock);
+    TrimPool(p, size);
+    p.stores.push_back(std::move(store));
+    p.bytes += size;
+}
+
+// `size` zeroed bytes, 64-byte aligned, in kept memory when some fits;
+// `alloc` receives the block's size.
+uint8_t* AllocZeroedBits(size_t size, size_t& alloc) {
+    alloc = std::max<size_t>(64, (size + 63) / 64 * 64);
+    uint8_t* bits = nullptr;
+    if (alloc >= kPoolMinBytes) {
+        PixelPool& p = Pool();
+        std::lock_guard<std::mutex> g(p.lock);
+        std::vector<size_t> sizes;
+        sizes.reserve(p.blocks.size());
+        for (const auto& b : p.blocks) sizes.push_back(b.second);
+        const int i = BestFit(sizes, alloc);
+        if (i >= 0) {
+            bits = p.blocks[(size_t)i].first;
+            alloc = p.blocks[(size_t)i].second;
+            p.bytes -= alloc;
+            p.blocks.erase(p.blocks.begin() + i);
+        }
+    }
+    if (bits == nullptr) bits = static_cast<uint8_t*>(aligned_alloc(64, alloc));
+    if (bits != nullptr) memset(bits, 0, alloc);
+    return bits;
+}
+}  // namespace
+
 // ---------------------------------------------------------------- bitmap objects
 Bitmap::~Bitmap() {
-    if (ownsBits) free(bits);
+    if (ownsBits && bits != nullptr) {
+        const size_t alloc = bitsAlloc;
+        PixelPool& p = Pool();
+        if (alloc >= kPoolMinBytes && alloc <= kPoolMaxBytes / 2) {
+            std::lock_guard<std::mutex> g(p.lock);
+            TrimPool(p, alloc);
+            p.blocks.emplace_back(bits, alloc);
+            p.bytes += alloc;
+        } else {
+            free(bits);
+        }
+        bits = nullptr;
+    }
+    KeepStore(store);
 }
 
 static DibFormat FormatOf(const Bitmap& b) {
@@ -303,7 +429,7 @@ Bitmap* NewBitmap(int width, int height, int bpp, bool mono) {
     b->height = height;
     b->bpp = mono ? 1 : bpp;
     b->mono = mono;
-    b->store.assign((size_t)width * height, 0);
+    AssignZeroedStore(b->store, (size_t)width * height);
     return b;
 }
 
@@ -364,16 +490,13 @@ Bitmap* NewDibSection(const DibFormat& f) {
     b->colors = f.colors;
     b->alpha = f.bpp == 32;
     b->bitsStride = f.stride;
-    size_t size = f.ImageSize();
-    size_t alloc = (size + 63) / 64 * 64;
-    b->bits = static_cast<uint8_t*>(aligned_alloc(64, alloc ? alloc : 64));
+    b->bits = AllocZeroedBits(f.ImageSize(), b->bitsAlloc);
     if (!b->bits) {
         delete b;
         return nullptr;
     }
-    memset(b->bits, 0, alloc);
     b->ownsBits = true;
-    if (b->NeedsSync()) b->store.assign((size_t)f.width * f.height, 0);
+    if (b->NeedsSync()) AssignZeroedStore(b->store, (size_t)f.width * f.height);
     return b;
 }
 

@@ -510,6 +510,14 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
         }
         for (int yy = c.top; yy < c.bottom; ++yy) {
             const uint32_t* sp;
+            if (stretched && dw == rsw && ss->alpha && !d->mono) {
+                // Stretched down only (a shadow's or a frame's side): each
+                // destination row blends one source row as it is.
+                int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
+                sp = ss->Row(sr.top + std::min(cy, rsh - 1)) + sr.left + (c.left - dr.left);
+                BlendRow(d->Row(yy) + c.left, sp, n, sca, useAlpha, d->alpha);
+                continue;
+            }
             if (stretched && widened && !d->mono) {
                 int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
                 const uint32_t* r = ss->Row(sr.top + std::min(cy, rsh - 1));

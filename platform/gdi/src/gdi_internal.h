@@ -118,6 +118,7 @@ struct Bitmap : Object {
     uint8_t* bits = nullptr;  // DIB bits as the application sees them
     int bitsStride = 0;       // bytes per row of `bits` (DWORD aligned)
     bool ownsBits = false;
+    size_t bitsAlloc = 0;     // bytes behind `bits` when the bitmap owns them
     HANDLE section = nullptr;
     DWORD offset = 0;
     DWORD compression = BI_RGB;

@@ -2,6 +2,7 @@
 #include "platform/user/src/input_internal.h"
 
 #include <algorithm>
+#include <atomic>
 
 #ifndef ERROR_INVALID_HOOK_FILTER
 #define ERROR_INVALID_HOOK_FILTER 1426L
@@ -22,6 +23,9 @@ struct Hooks {
     std::mutex m;
     std::vector<std::shared_ptr<Hook>> list;  // newest first
     ULONG_PTR next = 0x4000;
+    // The list's length, read without the lock: every message sent asks
+    // for its hooks, and most programs install none.
+    std::atomic<size_t> count{0};
 };
 Hooks& H() {
     static Hooks* h = new Hooks;
@@ -30,11 +34,18 @@ Hooks& H() {
 
 // The chain that applies to the calling thread now.
 std::vector<std::shared_ptr<Hook>> Chain(int id) {
-    DWORD thread = GetCurrentThreadId();
     std::vector<std::shared_ptr<Hook>> out;
+    if (H().count.load(std::memory_order_acquire) == 0) return out;
+    DWORD thread = 0;  // asked of the system only for a thread's own hook
     std::lock_guard<std::mutex> g(H().m);
-    for (auto& h : H().list)
-        if (h->id == id && !h->removed && (h->thread == 0 || h->thread == thread)) out.push_back(h);
+    for (auto& h : H().list) {
+        if (h->id != id || h->removed) continue;
+        if (h->thread != 0) {
+            if (thread == 0) thread = GetCurrentThreadId();
+            if (h->thread != thread) continue;
+        }
+        out.push_back(h);
+    }
     return out;
 }
 
@@ -90,6 +101,7 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     std::lock_guard<std::mutex> g(H().m);
     h->handle = (HHOOK)(H().next += 4);
     H().list.insert(H().list.begin(), h);
+    H().count.store(H().list.size(), std::memory_order_release);
     return h->handle;
 }
 
@@ -103,6 +115,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
     }
     (*it)->removed = true;  // a chain being walked skips it
     l.erase(it);
+    H().count.store(l.size(), std::memory_order_release);
     return TRUE;
 }
 

@@ -2,7 +2,10 @@
 // device bitmaps and copies.
 #include "gdi_fixture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -252,4 +255,54 @@ TEST(DeviceBitmaps, CompatibleWithADibSectionIsADibSection) {
     EXPECT_EQ(*static_cast<uint32_t*>(ds.dsBm.bmBits) & 0xFF000000u, 0x80000000u);  // alpha kept
     DeleteDC(m);
     DeleteObject(b);
+}
+
+// Large pixel blocks of deleted bitmaps serve the next bitmaps of about
+// their size; whatever the earlier bitmap held, a new one starts black (a
+// device bitmap) or zeroed (a DIB section's bits), in every size order.
+TEST(BitmapMemory, NewBitmapsStartClearedWhenTheyReuseAFreedBitmapsPixels) {
+    struct Case {
+        const char* name;
+        int first, second;  // square sizes: the dirty bitmap, then the new one
+    };
+    const Case cases[] = {
+        {"same size", 256, 256},
+        {"smaller", 300, 200},
+        {"a little larger", 200, 210},
+        {"far smaller (kept memory unused)", 512, 64},
+    };
+    for (const Case& c : cases) {
+        for (bool dib : {false, true}) {
+            auto make = [&](int n, void** bits) {
+                if (!dib) return CreateBitmap(n, n, 1, 32, nullptr);
+                Info info = MakeInfo(n, -n, 32);
+                return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, bits, nullptr, 0);
+            };
+            // Several dirty ones, so that kept memory is there to take.
+            for (int round = 0; round < 3; ++round) {
+                void* bits = nullptr;
+                HBITMAP dirty = make(c.first, &bits);
+                ASSERT_NE(dirty, nullptr) << c.name;
+                HDC dc = CreateCompatibleDC(nullptr);
+                HGDIOBJ old = SelectObject(dc, dirty);
+                PatBlt(dc, 0, 0, c.first, c.first, WHITENESS);
+                SelectObject(dc, old);
+                DeleteDC(dc);
+                DeleteObject(dirty);
+            }
+            void* bits = nullptr;
+            HBITMAP fresh = make(c.second, &bits);
+            ASSERT_NE(fresh, nullptr) << c.name;
+            const size_t count = (size_t)c.second * c.second;
+            std::vector<uint32_t> pixels(count, 0xDEADBEEF);
+            if (dib) {
+                std::memcpy(pixels.data(), bits, count * 4);
+            } else {
+                EXPECT_EQ((LONG)(count * 4), GetBitmapBits(fresh, (LONG)(count * 4), pixels.data())) << c.name;
+            }
+            const size_t lit = (size_t)std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; });
+            EXPECT_EQ(0u, lit) << c.name << (dib ? " (DIB section)" : " (device bitmap)");
+            DeleteObject(fresh);
+        }
+    }
 }

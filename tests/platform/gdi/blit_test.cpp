@@ -295,6 +295,41 @@ TEST(Alpha, StretchedBlendsMatchTheUnscaledPixel) {
     }
 }
 
+// A source stretched down only (a shadow's side): each destination row
+// blends the nearest source row, pixel by pixel as it is, on both the wide
+// and the single-pixel paths, and only inside the clip.
+TEST(Alpha, StretchedDownOnlyBlendsTheNearestSourceRow) {
+    const int w = 9, rows = 3, h = 8;
+    const uint32_t source[rows] = {0x80402010, 0xFF0000FF, 0x20101010};
+    Canvas src(w, rows);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < w; ++x) src.SetRaw(x, y, x == 4 ? 0 : source[y] - (uint32_t)x);
+    const uint32_t ground = 0xFF30C060;
+    Canvas dst(w + 4, h + 2);
+    for (int y = 0; y < h + 2; ++y)
+        for (int x = 0; x < w + 4; ++x) dst.SetRaw(x, y, ground);
+    // The bottom row and the rightmost column stay outside the clip.
+    HRGN clip = CreateRectRgn(0, 0, 2 + w - 1, 1 + h - 1);
+    SelectClipRgn(dst.dc, clip);
+    DeleteObject(clip);
+    const BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(AlphaBlend(dst.dc, 2, 1, w, h, src.dc, 0, 0, w, rows, bf));
+    for (int y = 0; y < h + 2; ++y)
+        for (int x = 0; x < w + 4; ++x) {
+            uint32_t want = ground;
+            const int sx = x - 2, row = y - 1;
+            if (sx >= 0 && sx < w - 1 && row >= 0 && row < h - 1) {
+                const int sy = (2 * row + 1) * rows / (2 * h);
+                Canvas one(1, 1), reference(1, 1);
+                one.SetRaw(0, 0, src.Raw(sx, sy));
+                reference.SetRaw(0, 0, ground);
+                AlphaBlend(reference.dc, 0, 0, 1, 1, one.dc, 0, 0, 1, 1, bf);
+                want = reference.Raw(0, 0);
+            }
+            EXPECT_EQ(dst.Raw(x, y), want) << "at " << x << "," << y;
+        }
+}
+
 TEST(Alpha, ExhaustiveAgainstTheFormula) {
     Canvas src(256, 1), dst(256, 1);
     for (unsigned a : {1u, 37u, 128u, 254u}) {

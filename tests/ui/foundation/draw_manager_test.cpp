@@ -5,9 +5,11 @@
 #include "ui/foundation/RuzaScopedFont.h"
 #include "ui/foundation/RuzaScopedPen.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -232,6 +234,76 @@ TEST_F(DrawManagerTest, SoftShadowOfTheRenderer) {
     Fill(kWhite);
     EXPECT_TRUE(dm.DrawShadow(object, 6, 100, 50, &bottom, &side));
     EXPECT_EQ(At(51, 25), drawn) << "from the cache";
+}
+
+// The soft shadow blended on the DC itself, through work copies of its two
+// strips (a DC that may not be drawn on in place) and mirrored to the left
+// side: the same pixels, and nothing touched beside the strips.
+TEST_F(DrawManagerTest, SoftShadowIsTheSameInPlaceThroughStripCopiesAndMirrored) {
+    const CRect object(20, 10, 60, 40);
+    const int d = 6;
+    const int axis = object.left + object.right - 1;  // x and axis - x mirror each other
+    // A ground that is its own mirror image around the object's middle.
+    auto paintGround = [&] {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const int v = std::abs(2 * x - axis) % 200;
+                bits[y * kW + x] = RGB(120 + v / 2, 200 - v / 2 + y % 7, 30 + v) & 0xFFFFFF;
+            }
+    };
+    auto snapshot = [&] {
+        ::GdiFlush();
+        return std::vector<DWORD>(bits, bits + kW * kH);
+    };
+    auto draw = [&](BOOL rightShadow, CBitmap* bottom = nullptr, CBitmap* side = nullptr) {
+        paintGround();
+        const std::vector<DWORD> ground = snapshot();
+        CRuzaDrawManager dm(dc);
+        EXPECT_TRUE(dm.DrawShadow(object, d, 100, 50, bottom, side, (COLORREF)-1, rightShadow));
+        std::vector<DWORD> image = snapshot();
+        // Only the strips beside and below the object change.
+        const CRect sideStrip = rightShadow ? CRect(object.right, object.top, object.right + d, object.bottom + d)
+                                            : CRect(object.left - d, object.top, object.left, object.bottom + d);
+        const CRect bottomStrip(rightShadow ? object.left : object.left - d, object.bottom,
+                                rightShadow ? object.right + d : object.right, object.bottom + d);
+        int changedOutside = 0, changedInside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool strip = sideStrip.PtInRect(CPoint(x, y)) || bottomStrip.PtInRect(CPoint(x, y));
+                if (image[y * kW + x] != ground[y * kW + x]) ++(strip ? changedInside : changedOutside);
+            }
+        EXPECT_EQ(0, changedOutside) << (rightShadow ? "right" : "left");
+        EXPECT_GT(changedInside, d * object.Height() / 2) << (rightShadow ? "right" : "left");
+        return image;
+    };
+
+    const std::vector<DWORD> inPlace = draw(TRUE);
+    // A right-to-left DC is not drawn on in place: the strips are copied.
+    dc.SetLayout(LAYOUT_RTL);
+    const std::vector<DWORD> copied = draw(TRUE);
+    dc.SetLayout(0);
+    EXPECT_TRUE(inPlace == copied) << "strip copies give what the in-place blend gives";
+
+    CBitmap bottom, side;
+    const std::vector<DWORD> left = draw(FALSE, &bottom, &side);
+    int mismatches = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x <= axis; ++x)
+            if (left[y * kW + x] != inPlace[y * kW + (axis - x)]) ++mismatches;
+    EXPECT_EQ(0, mismatches) << "the left shadow is the right one's mirror image";
+
+    // Drawn again from the strips it kept.
+    paintGround();
+    CRuzaDrawManager dm(dc);
+    EXPECT_TRUE(dm.DrawShadow(object, d, 100, 50, &bottom, &side, (COLORREF)-1, FALSE));
+    EXPECT_TRUE(snapshot() == left) << "from the kept strips";
+
+    // The side is the caller's, whatever the toolbar images' layout flag.
+    CRuzaToolBarImages::SetRightToLeft(TRUE);
+    EXPECT_TRUE(draw(FALSE) == left) << "left, with right-to-left toolbars about";
+    EXPECT_TRUE(draw(TRUE) == inPlace) << "right, with right-to-left toolbars about";
+    EXPECT_TRUE(CRuzaToolBarImages::IsRightToLeft()) << "the flag is left as it was";
+    CRuzaToolBarImages::SetRightToLeft(FALSE);
 }
 
 TEST_F(DrawManagerTest, LinesAndPatterns) {

@@ -6,7 +6,11 @@
 
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/RuzaRibbonFloaty.h"
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -19,6 +23,7 @@
 #include "user/display.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -908,9 +913,13 @@ TEST_F(PopupTearOffTest, DraggingTheTearOffBarMakesAFloatingBar) {
     ctltest::Click(*popup, bar.CenterPoint());
     ASSERT_TRUE(::IsWindow(m_popup));
     EXPECT_EQ(0, frame.asked);
-    // Press and leave the bar: the menu is torn off.
+    // Press and leave the bar: the menu is torn off, and the new bar is
+    // dragged until the button is released.
     ctltest::MouseDown(*popup, bar.CenterPoint());
-    ctltest::MouseMove(*popup, bar.CenterPoint() + CSize(0, 40));
+    const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, leave.x, leave.y);
+    ctltest::Pump();
     EXPECT_EQ(1, frame.asked);
     CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
     ASSERT_NE(nullptr, torn);
@@ -920,6 +929,57 @@ TEST_F(PopupTearOffTest, DraggingTheTearOffBarMakesAFloatingBar) {
     EXPECT_EQ(3, static_cast<CRuzaToolBar*>(torn)->GetCount());
     EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes";
     EXPECT_NE(nullptr, frame.m_Impl.GetTearOffBars().Find(torn)) << "the frame keeps the bar";
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+TEST_F(PopupTearOffTest, TheTornOffBarFloatsWhereItIsDraggedTo) {
+    CRuzaPopupMenu* popup = OpenTearOffMenu();
+    ASSERT_NE(nullptr, popup);
+    const CRect bar = popup->GetTearOffRect();
+    ctltest::MouseDown(*popup, bar.CenterPoint());
+    const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
+    const CSize drag(230, 150);
+    // Out of the bar (the tear-off), on in two steps, and released there.
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 100, leave.y + 20);
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + drag.cx, leave.y + drag.cy);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, leave.x + drag.cx, leave.y + drag.cy);
+    // Moves after the release no longer carry the bar.
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 400, leave.y + 300);
+    ctltest::Pump();
+    CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
+    ASSERT_NE(nullptr, torn);
+    CRuzaMiniFrameWnd* miniFrame = torn->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, miniFrame);
+    CRect placed;
+    miniFrame->GetWindowRect(&placed);
+    EXPECT_EQ(leave + drag, placed.TopLeft()) << "the bar's frame starts under the pointer and follows it";
+    EXPECT_FALSE(miniFrame->IsInDragMode());
+    EXPECT_EQ(NULL, ::GetCapture());
+    EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes once the bar is placed";
+}
+
+TEST_F(PopupTearOffTest, EscapeLeavesTheTornOffBarWhereItIs) {
+    CRuzaPopupMenu* popup = OpenTearOffMenu();
+    ASSERT_NE(nullptr, popup);
+    const CRect bar = popup->GetTearOffRect();
+    ctltest::MouseDown(*popup, bar.CenterPoint());
+    const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 50, leave.y + 60);
+    TavKeyInput(VK_ESCAPE, TRUE);
+    TavKeyInput(VK_ESCAPE, FALSE);
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x + 300, leave.y + 200);
+    ctltest::Pump();
+    CRuzaBaseControlBar* torn = frame.GetControlBar(kTearOffId);
+    ASSERT_NE(nullptr, torn);
+    CRuzaMiniFrameWnd* miniFrame = torn->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, miniFrame);
+    CRect placed;
+    miniFrame->GetWindowRect(&placed);
+    EXPECT_EQ(leave + CSize(50, 60), placed.TopLeft());
+    EXPECT_FALSE(miniFrame->IsInDragMode());
+    EXPECT_FALSE(::IsWindow(m_popup));
     ctltest::MouseUp(frame, CPoint(10, 10));
 }
 
@@ -1087,6 +1147,63 @@ TEST_F(PopupShadowTest, AMenuThatGrowsWhileShownShadowsTheGroundBesideItsNewEdge
     strip.DestroyWindow();
 }
 
+TEST_F(PopupShadowTest, RightToLeftShadowDarkensTheGroundLeftOfAndBelowTheMenu) {
+    CWnd rtl;
+    ASSERT_TRUE(rtl.CreateEx(WS_EX_LAYOUTRTL, AfxRegisterWndClass(0, NULL, (HBRUSH)m_brush.GetSafeHandle()), _T("rtl"),
+                             WS_POPUP | WS_VISIBLE, 0, 0, 700, 600, nullptr, nullptr));
+    rtl.UpdateWindow();
+    CRuzaPopupMenu* popup = Open(450, 200, MakeMenu(6), nullptr, &rtl);
+    ASSERT_NE(nullptr, popup);
+    ASSERT_TRUE(popup->GetExStyle() & WS_EX_LAYOUTRTL);
+    popup->UpdateWindow();
+    const int d = popup->GetShadowDepth();
+    ASSERT_GT(d, 2);
+    const CRect window = WindowRect(popup);
+    const CRect menu(window.left + d, window.top, window.right, window.bottom - d);
+    enum class Want { Darker, Ground, Menu };
+    struct Probe {
+        const char* name;
+        CPoint at;
+        Want want;
+    };
+    const Probe probes[] = {
+        {"left strip, beside the menu", CPoint(menu.left - 1, menu.CenterPoint().y), Want::Darker},
+        {"left strip, outer column", CPoint(window.left, menu.CenterPoint().y), Want::Darker},
+        {"bottom strip", CPoint(menu.CenterPoint().x, menu.bottom + 1), Want::Darker},
+        {"bottom strip, under the left strip", CPoint(menu.left - 1, menu.bottom + 1), Want::Darker},
+        {"left strip's top corner", CPoint(window.left, menu.top), Want::Ground},
+        {"bottom strip's right corner", CPoint(menu.right - 1, window.bottom - 1), Want::Ground},
+        {"right of the menu", CPoint(window.right, menu.CenterPoint().y), Want::Ground},
+        {"the menu's right edge", CPoint(menu.right - 1, menu.CenterPoint().y), Want::Menu},
+        {"the menu's middle", menu.CenterPoint(), Want::Menu},
+    };
+    for (const Probe& p : probes) {
+        const COLORREF pixel = TavGetScreenPixel(p.at.x, p.at.y);
+        switch (p.want) {
+        case Want::Darker:
+            EXPECT_LT(GetRValue(pixel), 40) << p.name;
+            EXPECT_LT(GetGValue(pixel), GetGValue(kGround)) << p.name;
+            EXPECT_GT(GetGValue(pixel), 60) << p.name;
+            break;
+        case Want::Ground: EXPECT_EQ(kGround, pixel) << p.name; break;
+        case Want::Menu:
+            // Neither the ground nor a shaded ground: the menu's own colours.
+            EXPECT_FALSE(GetRValue(pixel) < 40 && GetBValue(pixel) < 40 && GetGValue(pixel) > 60) << p.name;
+            break;
+        }
+    }
+    // The shadow fades outwards: darker next to the menu than at its edge.
+    EXPECT_LT(GetGValue(TavGetScreenPixel(menu.left - 1, menu.CenterPoint().y)),
+              GetGValue(TavGetScreenPixel(window.left, menu.CenterPoint().y)));
+    // A repaint from the saved strips shows the same shadow.
+    const COLORREF before = TavGetScreenPixel(menu.left - 1, menu.CenterPoint().y);
+    popup->Invalidate();
+    popup->UpdateWindow();
+    EXPECT_EQ(before, TavGetScreenPixel(menu.left - 1, menu.CenterPoint().y));
+    popup->DestroyWindow();
+    rtl.DestroyWindow();
+}
+
 }  // namespace
 
 TEST_F(PopupMenuTest, TheDialogAPopupIsShownFromKnowsItUntilItCloses) {
@@ -1150,3 +1267,97 @@ TEST_F(PopupMenuTest, AFloatingMenuBarsFirstRowOpensItsMenusAbove) {
     ctltest::Pump();
     bar.DestroyWindow();
 }
+
+namespace {
+
+// The menu waiting on a window opened from it (the frames ask for it while
+// the ribbon's mini toolbar exists): walked from the active menu outwards.
+TEST_F(PopupMenuTest, TheMenuWithAPendingChildIsFoundOnlyWhileAMiniToolbarExists) {
+    CRuzaPopupMenu* parent = Open(200, 200, MakeMenu(3));
+    ASSERT_NE(nullptr, parent);
+    CRuzaToolbarMenuButton* item = parent->GetMenuItem(0);
+    ASSERT_NE(nullptr, item);
+    CRuzaPopupMenu* sub = Open(320, 220, MakeMenu(2), [&](CRuzaPopupMenu& p) { p.m_pParentBtn = item; },
+                               parent->GetMenuBar());
+    ASSERT_NE(nullptr, sub);
+    ASSERT_EQ(parent, sub->GetParentPopupMenu());
+    CWnd child, gone;
+    for (CWnd* w : {&child, &gone})
+        ASSERT_TRUE(w->CreateEx(0, AfxRegisterWndClass(0), _T("child"), WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
+    const HWND goneHwnd = gone.GetSafeHwnd();
+    gone.DestroyWindow();
+
+    enum Holder { None, Parent, Sub, Both };
+    struct Case {
+        const char* name;
+        BOOL miniToolbar;
+        Holder holder;
+        HWND window;
+        CRuzaPopupMenu* expected;
+    };
+    const Case cases[] = {
+        {"no mini toolbar", FALSE, Parent, child.GetSafeHwnd(), nullptr},
+        {"the parent waits", TRUE, Parent, child.GetSafeHwnd(), parent},
+        {"the sub-menu waits", TRUE, Sub, child.GetSafeHwnd(), sub},
+        {"both wait: the innermost", TRUE, Both, child.GetSafeHwnd(), sub},
+        {"nobody waits", TRUE, None, child.GetSafeHwnd(), nullptr},
+        {"the child window is gone", TRUE, Parent, goneHwnd, nullptr},
+    };
+    for (const Case& c : cases) {
+        CRuzaPopupMenu::m_pActivePopupMenu = sub;
+        parent->m_hwndConnectedFloaty = c.holder == Parent || c.holder == Both ? c.window : NULL;
+        sub->m_hwndConnectedFloaty = c.holder == Sub || c.holder == Both ? c.window : NULL;
+        std::unique_ptr<CRuzaRibbonFloaty> floaty(c.miniToolbar ? new CRuzaRibbonFloaty : nullptr);
+        EXPECT_EQ(c.expected, CRuzaPopupMenu::GetMenuWithPendingChild()) << c.name;
+    }
+    EXPECT_EQ(nullptr, CRuzaRibbonFloaty::GetActive()) << "the mini toolbar that went is forgotten";
+    parent->m_hwndConnectedFloaty = sub->m_hwndConnectedFloaty = NULL;
+    // The item never opened this sub-menu, so it cannot unlink it when the
+    // parent menu and its items go first: undo the hand-made link.
+    sub->m_pParentBtn = nullptr;
+    child.DestroyWindow();
+}
+
+TEST_F(PopupMenuTest, ANewMiniToolbarClosesTheOneThatExists) {
+    auto* first = new CRuzaRibbonFloaty;
+    EXPECT_TRUE(first->IsFloatyMode());
+    EXPECT_TRUE(first->IsAnimationDisabled());
+    ASSERT_TRUE(first->Create(&frame, 200, 200, MakeMenu(2), FALSE, TRUE));
+    const HWND firstHwnd = first->GetSafeHwnd();
+    EXPECT_EQ(first, CRuzaRibbonFloaty::GetActive());
+    CRuzaRibbonFloaty second;
+    EXPECT_FALSE(::IsWindow(firstHwnd));
+    EXPECT_EQ(&second, CRuzaRibbonFloaty::GetActive());
+}
+
+// A popup opened from an element of the mini toolbar leaves the mini
+// toolbar open when it closes, unless that one is shown with a context menu.
+TEST_F(PopupMenuTest, AnElementsPopupClosesTheMiniToolbarOnlyInContextMenuMode) {
+    for (BOOL contextMenuMode : {FALSE, TRUE}) {
+        auto* floaty = new CRuzaRibbonFloaty;
+        floaty->m_bContextMenuMode = contextMenuMode;
+        ASSERT_TRUE(floaty->Create(&frame, 150, 150, MakeMenu(2), FALSE, TRUE));
+        const HWND floatyHwnd = floaty->GetSafeHwnd();
+        m_opened.push_back(floatyHwnd);
+        CRuzaRibbonPanelMenuBar bar;
+        ASSERT_TRUE(bar.Create(floaty, WS_CHILD | CBRS_TOP, 2));
+        struct CElement : CRuzaBaseRibbonElement {
+        } element;
+        element.SetParentMenu(&bar);
+        CRuzaPopupMenu* popup = Open(400, 300, MakeMenu(2), [&](CRuzaPopupMenu& p) { p.SetParentRibbonElement(&element); });
+        ASSERT_NE(nullptr, popup);
+        ASSERT_EQ(floaty, popup->GetParentPopupMenu());
+        ::SetCursorPos(600, 500);  // away from the mini toolbar
+        popup->DestroyWindow();
+        ctltest::Pump();
+        EXPECT_EQ(!contextMenuMode, ::IsWindow(floatyHwnd)) << (contextMenuMode ? "context-menu mode" : "following");
+        if (::IsWindow(floatyHwnd)) {
+            bar.DestroyWindow();
+            ::DestroyWindow(floatyHwnd);
+        }
+        ctltest::Pump();
+    }
+    EXPECT_EQ(nullptr, CRuzaRibbonFloaty::GetActive());
+}
+
+}  // namespace

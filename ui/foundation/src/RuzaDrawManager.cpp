@@ -561,21 +561,16 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
         // only when the depth, colour or brightness change (menus draw
         // their shadow on every first paint). User-interface thread only.
         static CRuzaShadowRenderer renderer;
-        if (renderer.CreateShadow(d, clrBase, 100 - minBrightness, 100 - maxBrightness,
-                                  CRuzaToolBarImages::IsRightToLeft(), 1.0, 0.25)) {
-            const CRect frame(d, d, W + d, H + d);
-            DirectSurface direct;
-            if (GetDirectSurface(m_dc, area, direct)) {
-                const int saved = m_dc.SaveDC();
-                m_dc.IntersectClipRect(area);
-                renderer.DrawFrame(&m_dc, frame + area.TopLeft(), 0, 255);
-                m_dc.RestoreDC(saved);
-            } else {
-                CWorkPass pass(m_dc, area, CWorkPass::Start::CopyIn);
-                if (!pass.IsReady()) return FALSE;
-                renderer.DrawFrame(&pass.MemDC(), frame, 0, 255);
-                pass.CopyOut();
-            }
+        // The side comes from rightShadow alone: the renderer makes and
+        // draws its shadow as in a left-to-right layout (a right-to-left
+        // toolbar anywhere in the process turns the images' flag on).
+        struct LeftToRightImages {
+            const BOOL saved = CRuzaToolBarImages::IsRightToLeft();
+            LeftToRightImages() { CRuzaToolBarImages::SetRightToLeft(FALSE); }
+            ~LeftToRightImages() { CRuzaToolBarImages::SetRightToLeft(saved); }
+        } leftToRight;
+        if (renderer.CreateShadow(d, clrBase, 100 - minBrightness, 100 - maxBrightness, FALSE, 1.0, 0.25)) {
+            if (!DrawRendererShadow(renderer, area, W, H, d, rightShadow)) return FALSE;
             CacheShadow(rect, d, saveBottom, saveSide, rightShadow);
             return TRUE;
         }
@@ -601,6 +596,47 @@ BOOL CRuzaDrawManager::DrawShadow(CRect rect, int depth, int minBrightness, int 
     pass.CopyOut();
 
     CacheShadow(rect, d, saveBottom, saveSide, rightShadow);
+    return TRUE;
+}
+
+BOOL CRuzaDrawManager::DrawRendererShadow(CRuzaShadowRenderer& renderer, const CRect& area, int W, int H, int d,
+                                          BOOL rightShadow) {
+    // The renderer puts its shadow on the right of the frame; a left shadow
+    // is that one mirrored.
+    const CRect frame(d, d, W + d, H + d);
+    if (rightShadow && m_dc.GetMapMode() == MM_TEXT && (m_dc.GetLayout() & LAYOUT_RTL) == 0) {
+        // Blended on the DC itself, clipped to the area: the pieces touch
+        // only the strips.
+        const int saved = m_dc.SaveDC();
+        m_dc.IntersectClipRect(area);
+        renderer.DrawFrame(&m_dc, frame + area.TopLeft(), 0, 255);
+        m_dc.RestoreDC(saved);
+        return TRUE;
+    }
+    // Only the two strips the shadow covers are copied in and out: the side
+    // strip at full height, the bottom strip beside it (disjoint, so that no
+    // pixel is shaded twice). In the right-shadow frame of the area:
+    const CRect strips[] = {CRect(W, 0, W + d, H + d), CRect(0, H, W, H + d)};
+    for (const CRect& strip : strips) {
+        CRect onDC = strip;
+        if (!rightShadow) {
+            onDC.left = W + d - strip.right;
+            onDC.right = W + d - strip.left;
+        }
+        onDC.OffsetRect(area.TopLeft());
+        CWorkPass pass(m_dc, onDC, CWorkPass::Start::CopyIn);
+        if (!pass.IsReady()) return FALSE;
+        auto mirrorRows = [&pass] {
+            for (int y = 0; y < pass.Height(); ++y) {
+                DWORD* row = pass.RowFromTop(y);
+                std::reverse(row, row + pass.Width());
+            }
+        };
+        if (!rightShadow) mirrorRows();
+        renderer.DrawFrame(&pass.MemDC(), frame - strip.TopLeft(), 0, 255);
+        if (!rightShadow) mirrorRows();
+        pass.CopyOut();
+    }
     return TRUE;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
@@ -321,6 +322,7 @@ struct CRuzaPopupMenu::Placement {
     int height = 0;
     int rowHeight = 0;
     BOOL rtl = FALSE;
+    int left = 0;  // where the menu starts in the window: after a left shadow
     BOOL rightAnchor = FALSE;
     BOOL tearOff = FALSE;
     BOOL alignedWithItem = FALSE;
@@ -346,6 +348,7 @@ void CRuzaPopupMenu::RecalcLayout(BOOL) {
     Placement p;
     p.b = GetBorderSize();
     p.rtl = IsRightToLeft();
+    p.left = GetMenuRect().left;
     p.screen = GetScreenArea();
     p.rowHeight = Bar().GetRowHeight();
     p.parentPopup = GetParentPopupMenu();
@@ -409,7 +412,7 @@ void CRuzaPopupMenu::PlaceTearOff(Placement& p) {
         m_rectTearOffCaption.SetRectEmpty();
         return;
     }
-    m_rectTearOffCaption.SetRect(p.b, p.b, p.width - p.b, p.b + kTearOffHeight);
+    m_rectTearOffCaption.SetRect(p.left + p.b, p.b, p.left + p.width - p.b, p.b + kTearOffHeight);
     p.height += kTearOffHeight;
     if (!CRuzaToolBar::IsCustomizeMode() && m_wndToolTip.GetSafeHwnd() == NULL) {
         if (m_wndToolTip.Create(this, TTS_ALWAYSTIP)) {
@@ -443,9 +446,9 @@ void CRuzaPopupMenu::PlaceGripper(Placement& p) {
     }
     const int gripper = m_sizeMinResize.cx > 0 ? 12 : 9;
     if (m_bIsResizeBarOnTop)
-        m_rectResize.SetRect(p.b, p.b, p.width - p.b, p.b + gripper);
+        m_rectResize.SetRect(p.left + p.b, p.b, p.left + p.width - p.b, p.b + gripper);
     else
-        m_rectResize.SetRect(p.b, p.height - p.b, p.width - p.b, p.height - p.b + gripper);
+        m_rectResize.SetRect(p.left + p.b, p.height - p.b, p.left + p.width - p.b, p.height - p.b + gripper);
     p.height += gripper;
 }
 
@@ -544,7 +547,7 @@ void CRuzaPopupMenu::FitVertically(Placement& p) {
     if (m_ptLocation.y + p.height <= p.screen.bottom) return;
     const int gripper = m_rectResize.IsRectEmpty() ? 0 : m_rectResize.Height();
     if (m_bIsResizable) {
-        m_rectResize.SetRect(p.b, p.b, p.width - p.b, p.b + gripper);
+        m_rectResize.SetRect(p.left + p.b, p.b, p.left + p.width - p.b, p.b + gripper);
         m_bIsResizeBarOnTop = TRUE;
     }
     m_bAnimateFromTop = FALSE;
@@ -570,7 +573,7 @@ void CRuzaPopupMenu::FitVertically(Placement& p) {
                 m_bAnimateFromTop = TRUE;
                 if (m_bIsResizable) {
                     m_bIsResizeBarOnTop = FALSE;
-                    m_rectResize.SetRect(p.b, p.height - p.b - gripper, p.width - p.b, p.height - p.b);
+                    m_rectResize.SetRect(p.left + p.b, p.height - p.b - gripper, p.left + p.width - p.b, p.height - p.b);
                 }
             }
             m_bIsHeightCut = TRUE;
@@ -781,7 +784,14 @@ CRuzaPopupMenu* CRuzaPopupMenu::GetActiveMenu() {
 
 CRuzaPopupMenu* CRuzaPopupMenu::GetMenuWithPendingChild() {
     // Only the ribbon's floating mini toolbar opens windows that hang on a
-    // menu; none exists until the ribbon builds it.
+    // menu, so nothing is pending while none exists.
+    if (CRuzaRibbonFloaty::GetActive() == NULL) return NULL;
+    for (CRuzaPopupMenu* menu = GetActiveMenu(); menu != NULL; menu = menu->GetParentPopupMenu()) {
+        // A menu whose window is gone says nothing of its parents either.
+        const HWND hwnd = menu->GetSafeHwnd();
+        if (hwnd == NULL || CWnd::FromHandlePermanent(hwnd) != menu) return NULL;
+        if (menu->m_hwndConnectedFloaty != NULL && ::IsWindow(menu->m_hwndConnectedFloaty)) return menu;
+    }
     return NULL;
 }
 
@@ -914,6 +924,12 @@ void CRuzaPopupMenu::OnDestroy() {
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
     if (m_pParentRibbonElement != NULL) {
         m_pParentRibbonElement->m_pPopupMenu = NULL;
+        // A mini toolbar that follows the cursor stays when a popup of one
+        // of its elements closes; shown with a context menu, it goes too.
+        if (parentPopup != NULL && parentPopup->IsFloatyMode()) {
+            auto* floaty = DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, parentPopup);
+            if (floaty != NULL && !floaty->m_bContextMenuMode) m_bAutoDestroyParent = FALSE;
+        }
         if (m_bAutoDestroyParent && m_bNotifyParentOnDestroy && !CRuzaToolBar::IsCustomizeMode() &&
             parentPopup != NULL) {
             CRect parentRect;

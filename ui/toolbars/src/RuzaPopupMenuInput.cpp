@@ -425,8 +425,9 @@ int CRuzaPopupMenu::HitTestArea(CPoint ptScreen) const {
     CRect client;
     GetClientRect(&client);
     if (!client.PtInRect(point)) return OUTSIDE;
+    const CRect menu = GetMenuRect();
     if (m_nLogoWidth > 0) {
-        CRect logo = client;
+        CRect logo = menu;
         const int b = GetBorderSize();
         logo.DeflateRect(b, b);
         switch (m_nLogoLocation) {
@@ -437,7 +438,8 @@ int CRuzaPopupMenu::HitTestArea(CPoint ptScreen) const {
         }
         if (logo.PtInRect(point)) return LOGO;
     }
-    if (point.x > client.right - m_iShadowSize) return SHADOW_RIGHT;
+    // The side strip is on the left in a right-to-left menu.
+    if (point.x < menu.left || point.x > client.right - m_iShadowSize) return SHADOW_RIGHT;
     if (point.y > client.bottom - m_iShadowSize) return SHADOW_BOTTOM;
     if (!m_rectTearOffCaption.IsRectEmpty() && m_rectTearOffCaption.PtInRect(point)) return TEAROFF_CAPTION;
     return MENU;
@@ -456,12 +458,7 @@ BOOL CRuzaPopupMenu::IsScrollDownAvailable() {
 
 BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
     if (GetSafeHwnd() == NULL || Bar().GetSafeHwnd() == NULL) return FALSE;
-    CRect rect;
-    GetClientRect(&rect);
-    if (!CRuzaToolBar::IsCustomizeMode()) {
-        rect.right -= m_iShadowSize;
-        rect.bottom -= m_iShadowSize;
-    }
+    CRect rect = GetMenuRect();
     const int b = GetBorderSize();
     rect.DeflateRect(b, b);
     switch (m_nLogoLocation) {
@@ -521,12 +518,7 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
 
 void CRuzaPopupMenu::UpdateScrollBar() {
     if (!m_bScrollable || !m_bDropDownListMode || GetSafeHwnd() == NULL) return;
-    CRect rect;
-    GetClientRect(&rect);
-    if (!CRuzaToolBar::IsCustomizeMode()) {
-        rect.right -= m_iShadowSize;
-        rect.bottom -= m_iShadowSize;
-    }
+    CRect rect = GetMenuRect();
     const int b = GetBorderSize();
     rect.DeflateRect(b, b);
     if (!m_rectResize.IsRectEmpty()) {
@@ -787,8 +779,49 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     bar->FloatControlBar(CRect(point, size), 3, TRUE);
     bar->RecalcLayout();
     frame->RecalcLayout();
-    // The floating bar stands where the menu was dragged from; the menu
-    // closes (the mini frame places the bar without a drag loop of its own).
+    if (!guard.IsAlive()) return TRUE;
+    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame(TRUE);
+    if (miniFrame == NULL || miniFrame->GetSafeHwnd() == NULL) return FALSE;
+    return DragTornOffBar(miniFrame, point);
+}
+
+BOOL CRuzaPopupMenu::DragTornOffBar(CRuzaMiniFrameWnd* miniFrame, CPoint start) {
+    const CRuzaWindowGuard guard(this);
+    const HWND hwndFrame = miniFrame->GetSafeHwnd();
+    // The menu makes way for the bar; its shadow window hides with it.
+    SetWindowPos(NULL, -1, -1, -1, -1,
+                 SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!guard.IsAlive() || !::IsWindow(hwndFrame)) return TRUE;
+    CRect origin;
+    ::GetWindowRect(hwndFrame, &origin);
+    // The frame keeps the offset it had from the pointer when the menu was
+    // torn; the pointer of each message counts (not where the cursor is by
+    // the time it is read), so a burst of moves places the bar where the
+    // last of them went.
+    auto follow = [&](const MSG& m) {
+        const CPoint to = origin.TopLeft() + (CPoint(m.pt) - start);
+        ::SetWindowPos(hwndFrame, NULL, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    ::SetCapture(hwndFrame);
+    MSG msg;
+    while (::IsWindow(hwndFrame) && ::GetCapture() == hwndFrame) {
+        if (!::GetMessage(&msg, NULL, 0, 0)) {
+            ::PostQuitMessage((int)msg.wParam);
+            break;
+        }
+        if (msg.message == WM_MOUSEMOVE) {
+            follow(msg);
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP) {
+            follow(msg);
+            break;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;  // the bar stays where it is
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    if (::GetCapture() == hwndFrame) ::ReleaseCapture();
     if (guard.IsAlive()) CloseMenu(FALSE);
     return TRUE;
 }

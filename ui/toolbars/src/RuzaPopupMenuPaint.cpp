@@ -141,6 +141,18 @@ void CRuzaPopupMenu::RecaptureScreenUnder() {
     SetWindowPos(NULL, -1, -1, -1, -1, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+CRect CRuzaPopupMenu::GetMenuRect() const {
+    CRect rect(0, 0, 0, 0);
+    if (GetSafeHwnd() != NULL) GetClientRect(&rect);
+    if (m_iShadowSize == 0 || CRuzaToolBar::IsCustomizeMode()) return rect;
+    if (IsRightToLeft())
+        rect.left += m_iShadowSize;
+    else
+        rect.right -= m_iShadowSize;
+    rect.bottom -= m_iShadowSize;
+    return rect;
+}
+
 void CRuzaPopupMenu::CopyScreenUnderShadow(CDC* pDC, const CRect&) {
     if (m_bmpShadowRight.GetSafeHandle() != NULL && m_bmpShadowBottom.GetSafeHandle() != NULL) return;
     CRect window;
@@ -153,8 +165,8 @@ void CRuzaPopupMenu::CopyScreenUnderShadow(CDC* pDC, const CRect&) {
     for (const auto& [bitmap, place] : strips) {
         if (bitmap->GetSafeHandle() == NULL) continue;
         CBitmap* old = mem.SelectObject(bitmap);
-        if (rtl) {
-            // The mirrored DC: client columns run from the window's right edge.
+        if (rtl && (pDC->GetLayout() & LAYOUT_RTL) != 0) {
+            // A mirrored DC: client columns run from the window's right edge.
             for (int x = 0; x < place.Width(); ++x)
                 pDC->BitBlt(window.right - 1 - (place.left + x), place.top - window.top, 1, place.Height(), &mem, x,
                             0, SRCCOPY);
