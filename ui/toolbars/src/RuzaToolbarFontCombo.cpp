@@ -7,21 +7,17 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
-#include <unordered_map>
 
 IMPLEMENT_SERIAL(CRuzaToolbarFontCombo, CRuzaToolbarComboBoxButton, 1)
 
 int CRuzaToolbarFontCombo::m_nCount = 0;
 
 namespace {
-// The shared list and, beside it, how many descriptions carry each name.
+// The shared list, sorted by (name, script): the descriptions of one name
+// lie together and are found by a binary search.
 std::vector<CRuzaFontDesc*>& FontList() {
     static std::vector<CRuzaFontDesc*> list;
     return list;
-}
-std::unordered_map<std::wstring, int>& FontNames() {
-    static std::unordered_map<std::wstring, int> names;
-    return names;
 }
 // The first character of a vertical face on double-byte systems.
 constexpr wchar_t kVerticalFacePrefix = L'@';
@@ -29,6 +25,12 @@ constexpr wchar_t kVerticalFacePrefix = L'@';
 constexpr DWORD kFontListStyle = CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
 constexpr int kFontTypeMask = 0x7;
 constexpr int kOutlineMask = 0x70000;
+
+// Names alone, ordinal: the search of GetFontsCount.
+struct NameOrder {
+    bool operator()(const CRuzaFontDesc* desc, LPCTSTR name) const { return std::wcscmp(desc->m_strName, name) < 0; }
+    bool operator()(LPCTSTR name, const CRuzaFontDesc* desc) const { return std::wcscmp(name, desc->m_strName) < 0; }
+};
 
 // (name, script) ascending, ordinal.
 BOOL ComesBefore(const CRuzaFontDesc& a, const CRuzaFontDesc& b) {
@@ -71,14 +73,14 @@ void CRuzaToolbarFontCombo::ClearFonts() {
     for (CRuzaFontDesc* desc : FontList())
         delete desc;
     FontList().clear();
-    FontNames().clear();
 }
 
 int CRuzaToolbarFontCombo::GetFontsCount(LPCTSTR lpszName) {
     if (lpszName == NULL)
         return 0;
-    auto it = FontNames().find(lpszName);
-    return it == FontNames().end() ? 0 : it->second;
+    const std::vector<CRuzaFontDesc*>& list = FontList();
+    const auto range = std::equal_range(list.begin(), list.end(), lpszName, NameOrder());
+    return (int)(range.second - range.first);
 }
 
 void CRuzaToolbarFontCombo::RebuildFonts() {
@@ -117,9 +119,13 @@ BOOL CRuzaToolbarFontCombo::AddFont(const LOGFONT* pLogFont, int nFontType, LPCT
     if (m_nPitchAndFamily != 0 && (m_nPitchAndFamily & pLogFont->lfPitchAndFamily) == 0)
         return FALSE;
     const LPCTSTR name = pLogFont->lfFaceName;
-    if (GetFontsCount(name) > 0)
+    // Families come in name order: a name after the last one is new
+    // without a search.
+    const std::vector<CRuzaFontDesc*>& sorted = FontList();
+    const BOOL afterLast = sorted.empty() || std::wcscmp(sorted.back()->m_strName, name) < 0;
+    if (!afterLast && GetFontsCount(name) > 0)
         return FALSE;
-    if (::GetSystemMetrics(SM_DBCSENABLED) && name[0] == kVerticalFacePrefix)
+    if (name[0] == kVerticalFacePrefix && ::GetSystemMetrics(SM_DBCSENABLED))
         return FALSE;
     auto* desc = new CRuzaFontDesc(name, lpszScript, pLogFont->lfCharSet, pLogFont->lfPitchAndFamily,
                                    nFontType & kFontTypeMask, nFontType & kOutlineMask);
@@ -130,7 +136,6 @@ BOOL CRuzaToolbarFontCombo::AddFont(const LOGFONT* pLogFont, int nFontType, LPCT
     while (at > 0 && !ComesBefore(*list[at - 1], *desc))
         --at;
     list.insert(list.begin() + (long)at, desc);
-    ++FontNames()[std::wstring(name)];
     return TRUE;
 }
 
@@ -139,10 +144,15 @@ void CRuzaToolbarFontCombo::FillItems() {
     // An empty combo without a window takes the texts straight: the
     // list's texts are unique, so AddItem's search finds nothing.
     const BOOL fresh = !window && m_lstItems.IsEmpty();
-    for (CRuzaFontDesc* desc : FontList()) {
+    const std::vector<CRuzaFontDesc*>& list = FontList();
+    for (size_t index = 0; index < list.size(); ++index) {
+        CRuzaFontDesc* desc = list[index];
         if ((desc->m_nType & m_nFontType) == 0)
             continue;
-        const CString text = GetFontsCount(desc->m_strName) < 2 ? desc->m_strName : desc->GetFullName();
+        // Descriptions of one name lie side by side.
+        const BOOL shared = (index > 0 && list[index - 1]->m_strName == desc->m_strName) ||
+                            (index + 1 < list.size() && list[index + 1]->m_strName == desc->m_strName);
+        const CString text = shared ? desc->GetFullName() : desc->m_strName;
         if (!fresh) {
             AddItem(text, (DWORD_PTR)desc);
             continue;
