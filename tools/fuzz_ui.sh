@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the component layer's readers of outside data: the style text reader,
-# the Office look's whole style load, the registry readers and the grid's
-# clipboard images one after the other, and beside them on a core of its own
+# the Office look's whole style load, the registry readers, the grid's
+# clipboard images and the stored button kinds one after the other, and beside them on a core of its own
 # the masked edit. The given number of seconds (default 60) is the whole
 # step's: the readers share it evenly, so a new reader does not lengthen
 # the step, and the masked edit gets one reader's share. Built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 total=${1:-60}
-readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image controls/calculator)
+readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image controls/calculator toolbars/button_kinds)
 seconds=$(( total / ${#readers[@]} ))
 [ "$seconds" -ge 5 ] || seconds=5
 # TAVIRO_FUZZ_BUILD names a build that is already configured for fuzzing
@@ -25,7 +25,7 @@ if [ -z "$build" ]; then
     -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator
+cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator fuzz_button_kinds
 mkdir -p "$build/artifacts"
 
 # The masked edit takes typed, pasted and set texts: it runs beside the two

@@ -40,7 +40,8 @@ public:
 
     // ---- the browse button
     void EnableBrowseButton(BOOL enable = TRUE, LPCTSTR label = _T("..."));
-    void EnableCalculatorButton(const CStringList* extraCommands = nullptr,
+    // Gives the edit a calculator drop-down button; TRUE.
+    BOOL EnableCalculatorButton(const CStringList* extraCommands = nullptr,
                                 const CList<UINT, UINT>* commandIds = nullptr, LPCTSTR displayFormat = nullptr);
     // Our own setters of the file and folder modes: they store and relayout.
     void EnableFileBrowseButton(LPCTSTR defaultExt = nullptr, LPCTSTR filter = nullptr);

@@ -2,6 +2,7 @@
 // the user tools manager's range.
 #pragma once
 
+#include "core/archive.h"
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "core/object.h"
@@ -16,6 +17,10 @@ public:
 
     CRuzaUserTool(const CRuzaUserTool&) = delete;
     CRuzaUserTool& operator=(const CRuzaUserTool&) = delete;
+
+    // Label, command, arguments, initial directory, then the command id as
+    // a 32-bit number.
+    void Serialize(CArchive& ar) override;
 
     // Runs the command with its arguments in its initial folder; FALSE when
     // the command is empty or the shell refuses it.

@@ -62,6 +62,25 @@ public:
     BOOL IsPropSheet() const { return m_bIsPropSheet; }
     BOOL IsMDITabs() const { return m_bIsMDITabs; }
 
+    // The window of the tab; NULL for an index that names no tab.
+    CWnd* GetTabWnd(int tab) const;
+    CWnd* GetActiveWnd() const { return GetTabWnd(m_iActiveTab); }
+    // The largest size among the tabs' windows: control bars by their
+    // fixed horizontal layout, other windows by their window rectangle.
+    virtual CSize GetMaxWindowSize() const;
+    // 0: no close buttons on the tabs.
+    void SetTabCloseMode(int mode) { m_nTabCloseMode = mode; }
+    int GetTabCloseMode() const { return m_nTabCloseMode; }
+    // Removing a tab or cleaning up destroys the tab's window.
+    void SetAutoDestroyWindow(BOOL destroy) { m_bAutoDestroyWindow = destroy; }
+    BOOL IsAutoDestroyWindow() const { return m_bAutoDestroyWindow; }
+    // Detachable windows that are no docking bars get a docking wrapper.
+    void EnableWrapping(BOOL wrap) { m_bEnableWrapping = wrap; }
+    BOOL IsWrappingEnabled() const { return m_bEnableWrapping; }
+    // Tabs are reordered by dragging them.
+    void EnableTabSwap(BOOL swap) { m_bEnableTabSwap = swap; }
+    BOOL IsTabSwapEnabled() const { return m_bEnableTabSwap; }
+
     BOOL m_bLabelNoPrefix;
     BOOL m_bLabelsUpperCase;
     BOOL m_bScaleIcons;
@@ -83,4 +102,8 @@ protected:
     int m_nTabBorderSize;
     CSize m_sizeImage;
     HIMAGELIST m_hImageList;  // not owned
+    int m_nTabCloseMode;
+    BOOL m_bAutoDestroyWindow;
+    BOOL m_bEnableWrapping;
+    BOOL m_bEnableTabSwap;
 };

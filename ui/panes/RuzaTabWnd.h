@@ -12,6 +12,18 @@ public:
     CRuzaTabWnd();
     ~CRuzaTabWnd() override = default;
 
+    using CRuzaBaseTabWnd::Create;
+    // A child tab window of the window class "RuzaTabWnd".
+    BOOL Create(Style style, const RECT& rect, CWnd* parent, UINT id, Location location = LOCATION_BOTTOM,
+                BOOL closeButton = FALSE);
+    // Shows the tab's window in the page area and hides the others; FALSE
+    // for a tab that is not there or hidden.
+    BOOL SetActiveTab(int tab);
+    // Places the tab strip and the page area, and the tabs' windows in it.
+    virtual void RecalcLayout();
+    // With a single visible tab the strip is hidden (height 0).
+    void HideSingleTab(BOOL hide = TRUE) { m_bHideSingleTab = hide; }
+
     Style GetTabStyle() const { return m_style; }
     void SetTabStyle(Style style) { m_style = style; }
     BOOL IsFlatTab() const;
@@ -29,7 +41,12 @@ public:
     CRect m_rectWndArea;  // the page area
     int m_nTabsHeight;
 
+protected:
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
 private:
     Style m_style;
     BOOL m_bActiveTabCloseButton;
+    BOOL m_bHideSingleTab;
 };

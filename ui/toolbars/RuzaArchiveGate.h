@@ -13,3 +13,7 @@ constexpr int kRuzaDataVersionButtonVisible = 0x60410;
 // workspace no gated field is written or read. While the menu hash writes
 // or reads a list every gated field is.
 BOOL RuzaArchiveFieldPresent(int nMinVersion, int nExcludedVersion = -1);
+// TRUE when a workspace exists and its saved major version is above
+// nMajor (or while the menu hash writes or reads a list). Asked by writers
+// and readers alike.
+BOOL RuzaArchiveSavedMajorAbove(int nMajor);

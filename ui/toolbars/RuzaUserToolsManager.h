@@ -1,8 +1,10 @@
 // The user-defined tools of the application: a range of command ids and
-// the command of the tools menu entry. At most one exists.
+// the command of the tools menu entry. At most one is the process's.
 #pragma once
 
+#include "core/archive.h"
 #include "core/collections.h"
+#include "core/cstring.h"
 #include "core/types.h"
 
 class CRuzaUserTool;
@@ -10,7 +12,11 @@ struct CRuntimeClass;
 
 class CRuzaUserToolsManager {
 public:
-    CRuzaUserToolsManager(UINT uiCmdToolsDummy, UINT uiCmdFirst, UINT uiCmdLast);
+    // pToolRTC: the class of new tools (a CRuzaUserTool kind; NULL: the
+    // plain one). The arguments and directory menus are resource ids (0:
+    // none) the Tools page offers.
+    CRuzaUserToolsManager(UINT uiCmdToolsDummy, UINT uiCmdFirst, UINT uiCmdLast,
+                          CRuntimeClass* pToolRTC = NULL, UINT uArgMenuID = 0, UINT uInitDirMenuID = 0);
     virtual ~CRuzaUserToolsManager();
 
     CRuzaUserToolsManager(const CRuzaUserToolsManager&) = delete;
@@ -22,19 +28,46 @@ public:
     BOOL IsUserToolCmd(UINT uiCmd) const { return uiCmd >= m_uiCmdFirst && uiCmd <= m_uiCmdLast; }
     // Runs the user tool of the command; FALSE when no tool has it.
     virtual BOOL InvokeTool(UINT uiCmd);
-    // The tool with that command; NULL when none.
+    // The first tool with that command; NULL when none or the command lies
+    // outside the range.
     CRuzaUserTool* FindTool(UINT uiCmd) const;
     // A new tool with the lowest free command of the range, appended;
     // NULL when the range is full.
     CRuzaUserTool* CreateNewTool();
+    // Deletes the tool; unless buttons are kept, every toolbar loses its
+    // buttons with the tool's command. FALSE when the tool is not listed.
+    BOOL RemoveTool(CRuzaUserTool* pTool);
+    BOOL MoveToolUp(CRuzaUserTool* pTool);
+    BOOL MoveToolDown(CRuzaUserTool* pTool);
     const CObList& GetUserTools() const { return m_lstUserTools; }
+    int GetMaxTools() const { return (int)(m_uiCmdLast - m_uiCmdFirst + 1); }
+
+    // The tool list: a count, then each tool as an object with its class.
+    // Loading keeps the current tools unless the whole list reads: every
+    // object a tool, every command in the range and used once. FALSE then.
+    BOOL SerializeTools(CArchive& ar);
+
+    void SetKeepButtons(BOOL keep) { m_bKeepButtons = keep; }
+    BOOL IsKeepButtons() const { return m_bKeepButtons; }
+    void SetFilter(LPCTSTR lpszFilter) { m_strFilter = lpszFilter != NULL ? lpszFilter : _T(""); }
+    const CString& GetFilter() const { return m_strFilter; }
+    void SetDefExt(LPCTSTR lpszDefExt) { m_strDefExt = lpszDefExt != NULL ? lpszDefExt : _T(""); }
+    const CString& GetDefExt() const { return m_strDefExt; }
+    UINT GetArgumentsMenuID() const { return m_uiArgumentsMenuID; }
+    UINT GetInitialDirMenuID() const { return m_uiInitialDirMenuID; }
 
 private:
+    void DeleteAllTools();
+
     CObList m_lstUserTools;  // CRuzaUserTool, in menu order; owned
     UINT m_uiCmdToolsDummy;
     UINT m_uiCmdFirst;
     UINT m_uiCmdLast;
     CRuntimeClass* m_pToolRTC;  // the class of new tools
+    UINT m_uiArgumentsMenuID;
+    UINT m_uiInitialDirMenuID;
+    CString m_strFilter;        // the Tools page's browse dialog
+    CString m_strDefExt;
     BOOL m_bKeepButtons;        // removing a tool leaves its toolbar buttons
 };
 

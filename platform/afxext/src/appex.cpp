@@ -14,30 +14,6 @@ void CTooltipManager::SetTooltipParams(UINT nTypes, CRuntimeClass* pRTC, const C
     }
 }
 
-// ------------------------------------------------------------ CContextMenuManager
-
-CContextMenuManager::~CContextMenuManager() {
-    for (auto& [name, menu] : m_menus)
-        ::DestroyMenu(menu);
-}
-
-BOOL CContextMenuManager::AddMenu(LPCTSTR lpszName, UINT uiMenuResId) {
-    if (lpszName == nullptr || *lpszName == 0 || m_menus.count(CString(lpszName)) != 0)
-        return FALSE;
-    HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(uiMenuResId));
-    if (menu == nullptr)
-        return FALSE;
-    m_menus.emplace(CString(lpszName), menu);
-    return TRUE;
-}
-
-HMENU CContextMenuManager::GetMenuByName(LPCTSTR lpszName) const {
-    if (lpszName == nullptr)
-        return nullptr;
-    auto it = m_menus.find(CString(lpszName));
-    return it == m_menus.end() ? nullptr : it->second;
-}
-
 // ------------------------------------------------------------ CWinAppEx
 
 CWinAppEx::CWinAppEx(BOOL bResourceSmartUpdate) : m_bResourceSmartUpdate(bResourceSmartUpdate) {}

@@ -738,6 +738,7 @@ const std::vector<FamilyInfo>& Families() {
             if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) == FcResultMatch) {
                 std::string f = (const char*)format;
                 if (f == "Type 1" || f == "CFF") info.postscript = true;
+                if (f == "Type 1") info.type1 = true;
             }
             std::wstring lower;
             for (wchar_t c : name) lower += (wchar_t)std::towlower(c);
@@ -755,6 +756,28 @@ const std::vector<FamilyInfo>& Families() {
         if (fs) FcFontSetDestroy(fs);
         FcObjectSetDestroy(os);
         FcPatternDestroy(pat);
+        // Bitmap families with no outline face of the same name: raster
+        // fonts to the enumeration.
+        FcPattern* bitmaps = FcPatternCreate();
+        FcPatternAddBool(bitmaps, FC_SCALABLE, FcFalse);
+        FcObjectSet* bitmapObjects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
+        FcFontSet* bitmapSet = FcFontList(nullptr, bitmaps, bitmapObjects);
+        for (int i = 0; bitmapSet && i < bitmapSet->nfont; ++i) {
+            FcChar8* fam = nullptr;
+            if (FcPatternGetString(bitmapSet->fonts[i], FC_FAMILY, 0, &fam) != FcResultMatch) continue;
+            std::wstring name = FromUtf8((const char*)fam);
+            if (byName.count(name)) continue;
+            FamilyInfo& info = byName[name];
+            info.name = name;
+            info.style = L"Regular";
+            info.scalable = false;
+            int spacing = FC_PROPORTIONAL;
+            if (FcPatternGetInteger(bitmapSet->fonts[i], FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO)
+                info.fixedPitch = true;
+        }
+        if (bitmapSet) FcFontSetDestroy(bitmapSet);
+        FcObjectSetDestroy(bitmapObjects);
+        FcPatternDestroy(bitmaps);
     }
     for (auto& [name, info] : byName) {
         if (info.symbol && info.charSets.empty()) info.charSets.push_back(2);
@@ -770,6 +793,7 @@ const std::vector<FamilyInfo>& Families() {
         FamilyInfo alias = it->second;
         alias.name = a.face;
         alias.postscript = false;
+        alias.type1 = false;
         byName[a.face] = alias;
     }
     FamilyInfo sym;

@@ -118,8 +118,9 @@ struct FamilyInfo {
     bool fixedPitch = false;
     bool serif = false;
     bool symbol = false;
-    bool scalable = true;
+    bool scalable = true;     // false: a bitmap family, enumerated as a raster font
     bool postscript = false;  // Type 1 / CFF outlines
+    bool type1 = false;       // Type 1 outlines (FC_FONTFORMAT "Type 1")
     std::vector<BYTE> charSets;
 };
 // Every family: the installed ones, the faces of the map whose stand-in is

@@ -608,14 +608,17 @@ void FillEnum(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& el
     tm.tmWeight = FW_NORMAL;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
     tm.tmCharSet = charset;
-    tm.ntmFlags = NTM_REGULAR | (fam.postscript ? NTM_PS_OPENTYPE : NTM_TT_OPENTYPE);
+    // Outline kinds as the font formats say; a bitmap family has none.
+    tm.ntmFlags = NTM_REGULAR;
+    if (fam.scalable)
+        tm.ntmFlags |= fam.type1 ? NTM_TYPE1 : fam.postscript ? NTM_PS_OPENTYPE : NTM_TT_OPENTYPE;
     tm.ntmSizeEM = (UINT)m.emHeight;
     tm.ntmCellHeight = (UINT)m.height;
     tm.ntmAvgWidth = (UINT)m.aveCharWidth;
     for (int i = 0; i < 4; ++i) ntm.ntmFontSig.fsUsb[i] = m.unicodeRange[i];
     ntm.ntmFontSig.fsCsb[0] = m.codePageRange[0];
     ntm.ntmFontSig.fsCsb[1] = m.codePageRange[1];
-    type = fam.postscript ? 0 : TRUETYPE_FONTTYPE;
+    type = !fam.scalable ? RASTER_FONTTYPE : fam.postscript ? 0 : TRUETYPE_FONTTYPE;
 }
 
 bool SameName(const std::wstring& a, const wchar_t* b) {

@@ -53,6 +53,8 @@ TEST(ExtendedApp, ContextMenusAreKeptByNameOnce) {
     ASSERT_TRUE(theApp.InitContextMenuManager());
     CContextMenuManager* menus = theApp.GetContextMenuManager();
     ASSERT_NE(menus, nullptr);
+    // The bars and frames of the layer reach the same manager.
+    EXPECT_EQ(::GetContextMenuManager(), static_cast<CRuzaContextMenuManager*>(menus));
     EXPECT_TRUE(menus->AddMenu(_T("Edit"), kAfxextPopup));
     HMENU edit = menus->GetMenuByName(_T("Edit"));
     ASSERT_NE(edit, nullptr);

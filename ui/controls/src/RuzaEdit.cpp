@@ -126,7 +126,7 @@ void CRuzaEdit::EnableBrowseButton(BOOL enable, LPCTSTR label) {
     OnChangeLayout();
 }
 
-void CRuzaEdit::EnableCalculatorButton(const CStringList* extraCommands, const CList<UINT, UINT>* commandIds,
+BOOL CRuzaEdit::EnableCalculatorButton(const CStringList* extraCommands, const CList<UINT, UINT>* commandIds,
                                        LPCTSTR displayFormat) {
     m_Mode = BrowseMode_Calculator;
     m_lstCalcAdditionalCommands.RemoveAll();
@@ -139,6 +139,7 @@ void CRuzaEdit::EnableCalculatorButton(const CStringList* extraCommands, const C
     if (displayFormat != nullptr) m_strCalcDisplayFormat = displayFormat;
     LoadDefaultBrowseImages();
     OnChangeLayout();
+    return TRUE;
 }
 
 void CRuzaEdit::EnableFileBrowseButton(LPCTSTR defaultExt, LPCTSTR filter) {

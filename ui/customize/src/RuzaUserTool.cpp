@@ -71,6 +71,22 @@ BOOL CRuzaUserTool::CopyIconToClipboard() {
     return copied;
 }
 
+void CRuzaUserTool::Serialize(CArchive& ar) {
+    CObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_strLabel << m_strCommand << m_strArguments << m_strInitialDirectory << (DWORD)m_uiCmdId;
+        return;
+    }
+    CString label, command, arguments, directory;
+    DWORD id = 0;
+    ar >> label >> command >> arguments >> directory >> id;
+    m_strLabel = label;
+    SetCommand(command);
+    m_strArguments = arguments;
+    m_strInitialDirectory = directory;
+    m_uiCmdId = (UINT)id;
+}
+
 BOOL CRuzaUserTool::Launch() {
     if (m_strCommand.IsEmpty())
         return FALSE;

@@ -1,6 +1,9 @@
 #include "ui/panes/RuzaBaseTabWnd.h"
 
 #include "ui/panes/RuzaTabInfo.h"
+#include "ui/toolbars/RuzaBaseControlBar.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CRuzaBaseTabWnd, CRuzaWnd)
 
@@ -19,7 +22,36 @@ CRuzaBaseTabWnd::CRuzaBaseTabWnd()
       m_nNextTabID(1),
       m_nTabBorderSize(2),
       m_sizeImage(0, 0),
-      m_hImageList(NULL) {
+      m_hImageList(NULL),
+      m_nTabCloseMode(0),
+      m_bAutoDestroyWindow(TRUE),
+      m_bEnableWrapping(TRUE),
+      m_bEnableTabSwap(TRUE) {
+}
+
+CWnd* CRuzaBaseTabWnd::GetTabWnd(int tab) const {
+    const CRuzaTabInfo* info = TabAt(tab);
+    return info != NULL ? info->m_pWnd : NULL;
+}
+
+CSize CRuzaBaseTabWnd::GetMaxWindowSize() const {
+    CSize largest(0, 0);
+    for (int tab = 0; tab < m_iTabsNum; ++tab) {
+        CWnd* wnd = GetTabWnd(tab);
+        if (wnd == NULL || wnd->GetSafeHwnd() == NULL)
+            continue;
+        CSize size;
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, wnd)) {
+            size = bar->CalcFixedLayout(FALSE, TRUE);
+        } else {
+            CRect rect;
+            wnd->GetWindowRect(&rect);
+            size = rect.Size();
+        }
+        largest.cx = std::max(largest.cx, size.cx);
+        largest.cy = std::max(largest.cy, size.cy);
+    }
+    return largest;
 }
 
 CRuzaBaseTabWnd::~CRuzaBaseTabWnd() {

@@ -13,3 +13,10 @@ BOOL RuzaArchiveFieldPresent(int nMinVersion, int nExcludedVersion) {
     const int version = workspace->GetDataVersion();
     return version >= nMinVersion && version != nExcludedVersion;
 }
+
+BOOL RuzaArchiveSavedMajorAbove(int nMajor) {
+    if (g_RuzaMenuHash.IsInProgress())
+        return TRUE;
+    const CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    return workspace != NULL && workspace->m_nMajorVersion > nMajor;
+}

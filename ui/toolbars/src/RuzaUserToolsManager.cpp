@@ -1,6 +1,7 @@
 #include "ui/toolbars/RuzaUserToolsManager.h"
 
 #include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaToolBar.h"
 
 namespace {
 
@@ -11,22 +12,32 @@ CRuzaUserToolsManager* g_pUserToolsManager = nullptr;
 CRuzaUserToolsManager* GetUserToolsManager() { return g_pUserToolsManager; }
 
 // The application makes the manager once; it is the one from then on.
-CRuzaUserToolsManager::CRuzaUserToolsManager(UINT uiCmdToolsDummy, UINT uiCmdFirst, UINT uiCmdLast)
+CRuzaUserToolsManager::CRuzaUserToolsManager(UINT uiCmdToolsDummy, UINT uiCmdFirst, UINT uiCmdLast,
+                                             CRuntimeClass* pToolRTC, UINT uArgMenuID, UINT uInitDirMenuID)
     : m_uiCmdToolsDummy(uiCmdToolsDummy),
       m_uiCmdFirst(uiCmdFirst),
       m_uiCmdLast(uiCmdLast),
-      m_pToolRTC(RUNTIME_CLASS(CRuzaUserTool)),
+      m_pToolRTC(pToolRTC != NULL && pToolRTC->IsDerivedFrom(RUNTIME_CLASS(CRuzaUserTool)) ? pToolRTC
+                                                                                           : RUNTIME_CLASS(CRuzaUserTool)),
+      m_uiArgumentsMenuID(uArgMenuID),
+      m_uiInitialDirMenuID(uInitDirMenuID),
       m_bKeepButtons(FALSE) {
     g_pUserToolsManager = this;
 }
 
 CRuzaUserToolsManager::~CRuzaUserToolsManager() {
-    while (!m_lstUserTools.IsEmpty())
-        delete m_lstUserTools.RemoveHead();
+    DeleteAllTools();
     if (g_pUserToolsManager == this) g_pUserToolsManager = nullptr;
 }
 
+void CRuzaUserToolsManager::DeleteAllTools() {
+    while (!m_lstUserTools.IsEmpty())
+        delete m_lstUserTools.RemoveHead();
+}
+
 CRuzaUserTool* CRuzaUserToolsManager::FindTool(UINT uiCmd) const {
+    if (!IsUserToolCmd(uiCmd))
+        return NULL;
     for (POSITION pos = m_lstUserTools.GetHeadPosition(); pos != NULL;) {
         auto* tool = static_cast<CRuzaUserTool*>(m_lstUserTools.GetNext(pos));
         if (tool->GetCommandId() == uiCmd)
@@ -36,6 +47,8 @@ CRuzaUserTool* CRuzaUserToolsManager::FindTool(UINT uiCmd) const {
 }
 
 CRuzaUserTool* CRuzaUserToolsManager::CreateNewTool() {
+    if (m_uiCmdLast < m_uiCmdFirst || m_lstUserTools.GetCount() >= (INT_PTR)GetMaxTools())
+        return NULL;
     for (UINT uiCmd = m_uiCmdFirst; uiCmd <= m_uiCmdLast && uiCmd >= m_uiCmdFirst; ++uiCmd) {
         if (FindTool(uiCmd) != NULL)
             continue;
@@ -52,7 +65,104 @@ CRuzaUserTool* CRuzaUserToolsManager::CreateNewTool() {
     return NULL;
 }
 
+BOOL CRuzaUserToolsManager::RemoveTool(CRuzaUserTool* pTool) {
+    POSITION found = pTool != NULL ? m_lstUserTools.Find(pTool) : NULL;
+    if (found == NULL)
+        return FALSE;
+    // The command is read before the tool goes.
+    const UINT uiCmd = pTool->GetCommandId();
+    m_lstUserTools.RemoveAt(found);
+    delete pTool;
+    if (m_bKeepButtons)
+        return TRUE;
+
+    const CObList& bars = CRuzaToolBar::GetAllToolbars();
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
+        BOOL removed = FALSE;
+        for (int index = bar->CommandToIndex(uiCmd, 0); index >= 0; index = bar->CommandToIndex(uiCmd, 0)) {
+            // A bar that keeps the button ends the search there.
+            if (!bar->RemoveButton(index))
+                break;
+            removed = TRUE;
+        }
+        if (removed)
+            bar->AdjustLayout();
+    }
+    return TRUE;
+}
+
+BOOL CRuzaUserToolsManager::MoveToolUp(CRuzaUserTool* pTool) {
+    POSITION at = pTool != NULL ? m_lstUserTools.Find(pTool) : NULL;
+    if (at == NULL)
+        return FALSE;
+    POSITION before = at;
+    m_lstUserTools.GetPrev(before);
+    if (before == NULL)
+        return FALSE;
+    m_lstUserTools.RemoveAt(at);
+    m_lstUserTools.InsertBefore(before, pTool);
+    return TRUE;
+}
+
+BOOL CRuzaUserToolsManager::MoveToolDown(CRuzaUserTool* pTool) {
+    POSITION at = pTool != NULL ? m_lstUserTools.Find(pTool) : NULL;
+    if (at == NULL)
+        return FALSE;
+    POSITION after = at;
+    m_lstUserTools.GetNext(after);
+    if (after == NULL)
+        return FALSE;
+    m_lstUserTools.RemoveAt(at);
+    m_lstUserTools.InsertAfter(after, pTool);
+    return TRUE;
+}
+
 BOOL CRuzaUserToolsManager::InvokeTool(UINT uiCmd) {
     CRuzaUserTool* tool = FindTool(uiCmd);
     return tool != NULL && tool->Launch();
+}
+
+BOOL CRuzaUserToolsManager::SerializeTools(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteCount((DWORD_PTR)m_lstUserTools.GetCount());
+        for (POSITION pos = m_lstUserTools.GetHeadPosition(); pos != NULL;)
+            ar.WriteObject(m_lstUserTools.GetNext(pos));
+        return TRUE;
+    }
+    // Tools are read one by one into a list of their own, so a huge count
+    // ends at the end of the data and a refused list leaves nothing behind.
+    CObList loaded;
+    BOOL valid = TRUE;
+    try {
+        const DWORD_PTR count = ar.ReadCount();
+        for (DWORD_PTR index = 0; index < count && valid; ++index) {
+            CObject* object = ar.ReadObject(RUNTIME_CLASS(CRuzaUserTool));
+            auto* tool = static_cast<CRuzaUserTool*>(object);
+            if (tool == NULL || loaded.Find(tool) != NULL) {
+                valid = FALSE;  // none, or the same object twice
+                break;
+            }
+            loaded.AddTail(tool);
+            const UINT uiCmd = tool->GetCommandId();
+            if (!IsUserToolCmd(uiCmd))
+                valid = FALSE;
+            for (POSITION pos = loaded.GetHeadPosition(); pos != NULL && valid;) {
+                auto* other = static_cast<CRuzaUserTool*>(loaded.GetNext(pos));
+                if (other != tool && other->GetCommandId() == uiCmd)
+                    valid = FALSE;
+            }
+        }
+    } catch (CException* e) {
+        e->Delete();
+        valid = FALSE;
+    }
+    if (!valid) {
+        while (!loaded.IsEmpty())
+            delete loaded.RemoveHead();
+        return FALSE;
+    }
+    DeleteAllTools();
+    m_lstUserTools.AddTail(&loaded);
+    return TRUE;
 }

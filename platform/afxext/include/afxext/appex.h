@@ -4,9 +4,8 @@
 
 #include "afx/afx.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/visualmanager/RuzaToolTipParams.h"
-
-#include <map>
 
 class CRuzaShellManager;
 
@@ -21,23 +20,11 @@ public:
     void SetTooltipParams(UINT nTypes, CRuntimeClass* pRTC, const CMFCToolTipInfo* pParams = nullptr);
 };
 
-// Menus of the application registered by name, for context menus.
-class CContextMenuManager : public CObject {
+// The application's named context menus: the layer's context-menu
+// manager, which becomes the process's manager when it is made.
+class CContextMenuManager : public CRuzaContextMenuManager {
 public:
     CContextMenuManager() = default;
-    ~CContextMenuManager() override;
-    CContextMenuManager(const CContextMenuManager&) = delete;
-    CContextMenuManager& operator=(const CContextMenuManager&) = delete;
-
-    // Loads menu resource uiMenuResId and keeps it under the name; FALSE
-    // when the name is empty, already taken, or the menu cannot be loaded.
-    BOOL AddMenu(LPCTSTR lpszName, UINT uiMenuResId);
-    // The menu kept under the name (NULL when there is none); the manager
-    // owns it.
-    HMENU GetMenuByName(LPCTSTR lpszName) const;
-
-private:
-    std::map<CString, HMENU> m_menus;
 };
 
 class CWinAppEx : public CWinApp {

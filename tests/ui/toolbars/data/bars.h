@@ -17,3 +17,10 @@
 #define ID_TEST_SECOND1 40011
 #define ID_TEST_SECOND2 40012
 #define ID_TEST_SECOND3 40013
+
+#define IDR_TEST_CONTEXT 3030         // one popup: First, Second, Third
+#define IDR_TEST_CONTEXT_SECOND 3031  // one popup: Second
+#define IDS_TEST_CONTEXT_NAME 3032    // "Named"
+#define ID_TEST_CONTEXT1 40021
+#define ID_TEST_CONTEXT2 40022
+#define ID_TEST_CONTEXT3 40023
