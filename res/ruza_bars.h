@@ -11,3 +11,4 @@
 #define IDS_RUZA_RESET_TOOLBAR 16111   // asked before a toolbar is reset
 #define IDS_RUZA_EXPAND_MENU 16025    // "Expand (%s)": the show-all item's tooltip
 #define IDS_RUZA_TEAROFF_TOOLTIP 16028  // the tear-off bar of a menu
+#define IDS_RUZA_MENU_BAR 16006        // the menu bar's window text

@@ -26,6 +26,29 @@ END_MESSAGE_MAP()
 namespace {
 const UINT kFrameIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 constexpr LPCTSTR kFrameTitle = _T("Taviro for PDF Repair - Ver 15.01");
+// The commands the personalised menus always show.
+constexpr UINT kBasicCommands[] = {ID_FILE_NEW,
+                                   ID_FILE_OPEN,
+                                   ID_FILE_SAVE,
+                                   ID_FILE_PRINT,
+                                   ID_APP_EXIT,
+                                   ID_EDIT_CUT,
+                                   ID_EDIT_PASTE,
+                                   ID_EDIT_UNDO,
+                                   ID_APP_ABOUT,
+                                   ID_VIEW_STATUS_BAR,
+                                   0xE800 /* the toolbar's command */,
+                                   ID_VIEW_APPLOOK_OFF_2003,
+                                   ID_VIEW_APPLOOK_VS_2005,
+                                   ID_VIEW_APPLOOK_OFF_2007_BLUE,
+                                   ID_VIEW_APPLOOK_OFF_2007_SILVER,
+                                   ID_VIEW_APPLOOK_OFF_2007_BLACK,
+                                   ID_VIEW_APPLOOK_OFF_2007_AQUA,
+                                   // ids that name no command of this program
+                                   146,
+                                   147,
+                                   148,
+                                   145};
 
 // The process's current folder, of any length, ending with a backslash.
 CString FrameCurrentDirectory() {
@@ -104,12 +127,23 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_statusBar.OnUpdateCmdUI(this, FALSE);
     // The message pane starts with the idle prompt.
     PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    // The menu bar docks at the top, in a row of its own; bars may dock on
+    // every side. Auto-hiding panes come with the layer's docking panes.
+    m_menuBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_menuBar);
+    CDockingManager::SetDockingMode(DT_SMART);
     // The images of the menu commands: the 24-bit strip when the
     // application asks for high-colour icons.
     CMFCToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES, theApp.m_bUseHighColorIcons ? IDR_MENU_IMAGES_24 : 0);
-    // Docking, user toolbars, quick customization, user images and menu
-    // personalization come with the layer's docking, menu bar and
-    // customization.
+    // User toolbars, quick customization and user images come with the
+    // layer's customization.
+    // The personalised menus show these commands from the start; the others
+    // once they have been used.
+    CList<UINT, UINT> basicCommands;
+    for (UINT id : kBasicCommands)
+        basicCommands.AddTail(id);
+    CMFCToolBar::SetBasicCommands(basicCommands);
     g_strCurrentDirectory = FrameCurrentDirectory();
     return 0;
 }
@@ -120,6 +154,8 @@ void CMainFrame::OnApplicationLook(UINT id) {
     if (id == ID_VIEW_APPLOOK_WIN_XP)
         CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
     CMFCVisualManager::SetDefaultManager(LookManagerClass(id));
+    if (id >= ID_VIEW_APPLOOK_OFF_2003)
+        CDockingManager::SetDockingMode(DT_SMART);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     theApp.WriteInt(kLookEntry, (int)theApp.m_nApplicationLook);
 }

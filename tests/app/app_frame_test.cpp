@@ -8,7 +8,12 @@
 #include "res/quillon.h"
 #include "ui/foundation/RuzaImageDrawScope.h"
 #include "ui/toolbars/RuzaCommandManager.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +49,56 @@ LRESULT CALLBACK FrameBusyView(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// The wizard's menu bar.
+CRuzaMenuBar* WizardMenuBar(CMainFrame* frame) {
+    return DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(0xE806));
+}
+
+std::vector<CString> BarTitles(const CRuzaMenuBar* bar) {
+    std::vector<CString> titles;
+    for (int i = 0; i < bar->GetCount(); ++i)
+        titles.push_back(bar->GetButton(i)->m_strText);
+    return titles;
+}
+
+// Runs the waiting messages as the program's loop does, keys through the
+// frame's PreTranslateMessage.
+void PumpAsTheLoop() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            break;
+        if (theApp.PreTranslateMessage(&msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+void PressKey(WORD vk) {
+    TavKeyInput(vk, TRUE);
+    PumpAsTheLoop();
+    TavKeyInput(vk, FALSE);
+    PumpAsTheLoop();
+}
+
+void PressAltKey(WORD vk) {
+    TavKeyInput(VK_MENU, TRUE);
+    PumpAsTheLoop();
+    PressKey(vk);
+    TavKeyInput(VK_MENU, FALSE);
+    PumpAsTheLoop();
+}
+
+void ClickAt(CWnd* wnd, CPoint client) {
+    wnd->ClientToScreen(&client);
+    TavAdvanceClock(1000);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, client.x, client.y);
+    PumpAsTheLoop();
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, client.x, client.y);
+    PumpAsTheLoop();
+}
+
 const char* ManagerName() { return CRuzaVisualManager::GetInstance()->GetRuntimeClass()->m_lpszClassName; }
 
 // The main frame closed as the user confirms it, and a new one opened in a
@@ -68,9 +123,27 @@ TEST(WizardFrame, StartsMaximizedWithItsTitleMenuAndStatusBar) {
     CString title;
     frame->GetWindowText(title);
     EXPECT_EQ(title, CString(_T("Taviro for PDF Repair - Ver 15.01")));
-    EXPECT_NE(::GetMenu(frame->GetSafeHwnd()), nullptr);
+    // The menu is the menu bar's: the window shows none of its own.
+    EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), nullptr);
+    CRuzaMenuBar* bar = WizardMenuBar(frame);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(BarTitles(bar), (std::vector<CString>{_T("&File"), _T("&View"), _T("&Help")}));
     CStatusBar* status = DYNAMIC_DOWNCAST(CStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
     ASSERT_NE(status, nullptr);
+    // From the top: the menu bar, the view, the status bar at the bottom.
+    CRect client, barPlace, viewPlace, statusPlace;
+    frame->GetClientRect(client);
+    bar->GetWindowRect(barPlace);
+    frame->GetDlgItem(AFX_IDW_PANE_FIRST)->GetWindowRect(viewPlace);
+    status->GetWindowRect(statusPlace);
+    frame->ScreenToClient(barPlace);
+    frame->ScreenToClient(viewPlace);
+    frame->ScreenToClient(statusPlace);
+    EXPECT_EQ(barPlace.top, 0);
+    EXPECT_EQ(barPlace.Width(), client.Width());
+    EXPECT_EQ(viewPlace.top, barPlace.bottom);
+    EXPECT_EQ(viewPlace.bottom, statusPlace.top);
+    EXPECT_EQ(statusPlace.bottom, client.bottom);
     EXPECT_EQ(status->GetItemID(1), (UINT)ID_INDICATOR_CAPS);
     EXPECT_EQ(status->GetItemID(3), (UINT)ID_INDICATOR_SCRL);
     DispatchPendingMessages();
@@ -149,18 +222,21 @@ TEST(WizardFrame, KeysFollowTheMenuLabels) {
     EXPECT_EQ(commandOf(FCONTROL, 'R'), ID_FILE_SAVE);
     EXPECT_EQ(commandOf(FCONTROL, 'N'), -1);
     EXPECT_EQ(commandOf(FCONTROL, 'S'), -1);
-    HMENU file = ::GetSubMenu(::GetMenu(frame->GetSafeHwnd()), 0);
-    struct Label {
-        UINT id;
-        LPCTSTR text;
-    } labels[] = {{ID_FILE_NEW, _T("&Select File(s)\tCtrl+O")},
-                  {ID_FILE_OPEN, _T("Rem&ove File(s)\tCtrl+D")},
-                  {ID_FILE_SAVE, _T("&Repair\tCtrl+R")}};
-    for (const Label& l : labels) {
-        wchar_t text[64] = {};
-        ::GetMenuStringW(file, l.id, text, 64, MF_BYCOMMAND);
-        EXPECT_EQ(CString(text), CString(l.text));
+    // The File menu of the menu bar, as its items show.
+    CRuzaMenuBar* bar = WizardMenuBar(frame);
+    ASSERT_NE(bar, nullptr);
+    auto* file = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, bar->GetButton(0));
+    ASSERT_NE(file, nullptr);
+    std::vector<std::pair<UINT, CString>> items;
+    for (POSITION pos = file->GetCommands().GetHeadPosition(); pos != nullptr;) {
+        auto* item = static_cast<CRuzaToolbarButton*>(file->GetCommands().GetNext(pos));
+        items.emplace_back(item->m_nID, item->m_strText);
     }
+    EXPECT_EQ(items, (std::vector<std::pair<UINT, CString>>{{ID_FILE_NEW, _T("&Select File(s)\tCtrl+O")},
+                                                            {ID_FILE_OPEN, _T("Rem&ove File(s)\tCtrl+D")},
+                                                            {ID_FILE_SAVE, _T("&Repair\tCtrl+R")},
+                                                            {0, _T("")},
+                                                            {ID_APP_EXIT, _T("E&xit")}}));
 }
 
 TEST(WizardFrame, ContextMenusAreRegisteredByName) {
@@ -322,4 +398,64 @@ TEST(WizardFrame, HomePageCommandOpensTheProductsPage) {
     const std::vector<std::string> opened = opener.Requests();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://www.taviro.example/pdf-repair/");
+}
+
+TEST(WizardFrame, TheApplicationLookIsChosenThroughTheMenuBarByKeys) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    CRuzaMenuBar* bar = WizardMenuBar(frame);
+    ASSERT_NE(bar, nullptr);
+    frame->OnCmdMsg(ID_VIEW_APPLOOK_WIN_2000, CN_COMMAND, nullptr, nullptr);
+    ASSERT_EQ(theApp.m_nApplicationLook, (UINT)ID_VIEW_APPLOOK_WIN_2000);
+    frame->SetActiveWindow();
+    frame->GetDlgItem(AFX_IDW_PANE_FIRST)->SetFocus();
+    PumpAsTheLoop();
+    // Alt+V opens View, A its Application Look, 3 chooses Office 2003.
+    PressAltKey('V');
+    int open = -1;
+    bar->GetDroppedDownMenu(&open);
+    ASSERT_EQ(open, 1);
+    PressKey('A');
+    ASSERT_NE(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_NE(CRuzaPopupMenu::GetActiveMenu()->GetParentPopupMenu(), nullptr) << "the looks open in a sub-menu";
+    PressKey('3');
+    PumpAsTheLoop();
+    EXPECT_EQ(theApp.m_nApplicationLook, (UINT)ID_VIEW_APPLOOK_OFF_2003);
+    EXPECT_STREQ(ManagerName(), "CMFCVisualManagerOffice2003");
+    EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr) << "the choice closes the menus";
+    bar->GetDroppedDownMenu(&open);
+    EXPECT_EQ(open, -1);
+}
+
+TEST(WizardFrame, TheHelpMenuShowsItsBasicCommandsUntilExpandedByMouse) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    CRuzaMenuBar* bar = WizardMenuBar(frame);
+    ASSERT_NE(bar, nullptr);
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    CRuzaMenuBar::SetShowAllCommandsDelay(FALSE);  // only the click expands here
+    ClickAt(bar, bar->GetButton(2)->m_rect.CenterPoint());
+    CRuzaPopupMenu* popup = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(popup, nullptr);
+    auto commands = [](CRuzaPopupMenu* menu) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+            ids.push_back(menu->GetMenuItem(i)->m_nID);
+        return ids;
+    };
+    // Software help and the homepage were never used: About and the
+    // show-all item.
+    std::vector<UINT> shown = commands(popup);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (UINT)ID_APP_ABOUT);
+    CRuzaToolbarMenuButton* showAll = popup->GetMenuItem(1);
+    ASSERT_TRUE(showAll->IsKindOf(RUNTIME_CLASS(CRuzaShowAllButton)));
+    CRect place = showAll->m_rect;
+    ClickAt(popup->GetMenuBar(), place.CenterPoint());
+    popup = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(commands(popup), (std::vector<UINT>{ID_SOFTWARE_HELP, ID_VISIT_HOMEPAGE, ID_APP_ABOUT}));
+    PressKey(VK_ESCAPE);
+    CRuzaMenuBar::SetShowAllCommandsDelay(TRUE);
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
 }

@@ -3,10 +3,12 @@
 // Chinese, Korean and Japanese name, choose the target folder, repair,
 // dismiss the completion message, rest the mouse on the big file's long
 // error, copy it and close the program; the repaired file is checked, and
-// the screen with the files listed, at the end of the run and with the
-// error's tooltip is saved as wizard_onscreen_files.png, wizard_onscreen.png
+// the screen with the files listed, with the Help menu expanded, at the end
+// of the run and with the error's tooltip is saved as
+// wizard_onscreen_files.png, wizard_onscreen_menu.png, wizard_onscreen.png
 // and wizard_onscreen_tooltip.png beside this test program for a person to
-// look at.
+// look at. The menus are driven through the menu bar: a look by keys, Help
+// expanded by the mouse.
 #include "bench/pdf/PdfGenerator.h"
 #include "tests/app/AppTestSupport.h"
 #include "tools/xvfb/XvfbServer.h"
@@ -160,6 +162,20 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     const std::string filesShot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen_files.png";
     EXPECT_TRUE(OnScreenRun(std::string("'") + taviro_test::kXshot + "' '" + filesShot + "'"));
     EXPECT_GE(box[2], 1280);  // maximized: the frame's edges lie off the screen
+
+    // The menus through the menu bar: Office 2003 chosen by keys (View,
+    // Application Look, 3), then Help opened and expanded by the mouse (its
+    // title, then the show-all item under About), looked at in
+    // wizard_onscreen_menu.png.
+    Keys("alt+v");
+    Keys("a");
+    Keys("3");
+    Click(box[0] + 105, box[1] + 37);
+    Click(box[0] + 190, box[1] + 80);
+    const std::string menuShot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen_menu.png";
+    EXPECT_TRUE(OnScreenRun(std::string("'") + taviro_test::kXshot + "' '" + menuShot + "'"));
+    Keys("Escape");
+    Keys("Escape");
     Click(box[0] + box[2] / 2, box[1] + box[3] / 2);
     Keys("ctrl+r");
 

@@ -5,13 +5,16 @@
 // dock bar, the customize button, menu buttons (with and without a command
 // part, dropped down) and a popup menu bar imported from a menu (check,
 // radio, default, disabled, sub-menu, accelerator, column break, a hot
-// item, the show-all item at the end); saves the windows as one PNG for a person to look at.
+// item, the show-all item at the end) and a frame's menu bar with a
+// maximised child's buttons; saves the windows as one PNG for a person to
+// look at.
 // Usage: barsheet [out.png]   (default: barsheet.png in the build folder)
 #include "../../tests/ui/toolbars/data/bars.h"
 
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
@@ -89,6 +92,7 @@ public:
         loose->AdjustLayout();
         AddMenuButtons(CRect(100, 220, 600, 250));
         AddMenuBar(CPoint(100, 450));  // below the popups
+        AddFrameMenuBar(CRect(320, 540, 750, 566));
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         AddPopups();
         return TRUE;
@@ -205,6 +209,25 @@ private:
         m_menuBar.SetHot(5);
     }
 
+    // A frame's menu bar carrying a maximised child's icon, minimise,
+    // restore and close buttons, its second title hot.
+    void AddFrameMenuBar(CRect place) {
+        HMENU menu = ::CreateMenu();
+        for (const wchar_t* title : {L"&File", L"&Edit", L"&Window"}) {
+            HMENU sub = ::CreatePopupMenu();
+            ::AppendMenu(sub, MF_STRING, ID_TEST_CMD1, L"Item");
+            ::AppendMenu(menu, MF_POPUP, (UINT_PTR)sub, title);
+        }
+        m_frameMenuBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE806);
+        m_frameMenuBar.CreateFromMenu(menu, TRUE, FALSE);
+        m_child.CreateEx(0, AfxRegisterWndClass(0), L"child", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr);
+        ::MoveWindow(m_frameMenuBar.GetSafeHwnd(), place.left, place.top, place.Width(), place.Height(), FALSE);
+        m_frameMenuBar.SetMaximizeMode(TRUE, &m_child, TRUE);
+        m_frameMenuBar.AdjustLocations();
+        m_frameMenuBar.SetHotButton(m_frameMenuBar.GetButton(2));
+        m_menus.push_back(menu);  // the sheet's own menu, kept while the bar shows it
+    }
+
     // Popup menus over the sheet, drawn into it: plain with its shadow,
     // scrolled with a gripper, with a tear-off bar and a logo strip.
     void AddPopups() {
@@ -257,6 +280,17 @@ private:
     CRuzaDockBar m_left;
     std::vector<std::unique_ptr<CSheetToolBar>> m_bars;
     CSheetMenuBar m_menuBar;
+    CRuzaMenuBar m_frameMenuBar;
+    CWnd m_child;  // the maximised child whose buttons the bar shows
+    std::vector<HMENU> m_menus;
+
+public:
+    ~CBarSheet() override {
+        if (m_child.GetSafeHwnd() != NULL)
+            m_child.DestroyWindow();
+        for (HMENU menu : m_menus)
+            ::DestroyMenu(menu);
+    }
 };
 
 }  // namespace

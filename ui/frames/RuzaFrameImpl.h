@@ -11,6 +11,7 @@ class CWnd;
 class CRuzaDockManager;
 class CRuzaRibbonBar;
 class CRuzaPopupMenu;
+class CRuzaMenuBar;
 struct tagMSG;
 
 class CRuzaFrameImpl {
@@ -44,6 +45,33 @@ public:
     // press goes on when the menu says so (DefaultMouseClickOnClose).
     static BOOL ProcessPopupMenuMouse(tagMSG* pMsg);
 
+    // The frame's menu bar: it takes the frame's menu (the frame's default
+    // menu from now on), and the frame's own menu goes.
+    void SetMenuBar(CRuzaMenuBar* bar);
+    // The menu bar while its window lives; NULL otherwise.
+    CRuzaMenuBar* GetMenuBar() const { return GetMenuBarWindow(); }
+    HMENU GetDefaultMenu() const { return m_hDefaultMenu; }
+    // Alt or F10 released (WM_SYSKEYUP): a visible menu bar takes the focus,
+    // or gives it back to the frame when it has it; a hidden auto-hide bar
+    // is shown for the moment and focused. FALSE for other keys, for F10
+    // with Ctrl or Shift, and for an Alt that was pressed with another key;
+    // then a key only counts as handled while a popup menu is open.
+    BOOL ProcessMenuBarKey(UINT vk, LPARAM flags);
+    // A mnemonic typed with Alt (WM_MENUCHAR, or a key with Alt alone): the
+    // visible menu bar, a hidden auto-hide menu bar (shown for the moment
+    // when it takes the key), then the frame's other visible toolbars.
+    BOOL ProcessMenuBarChar(UINT ch);
+    // The frames' first look at a message for the menu bar: Alt or F10
+    // released, Alt or F10 pressed while a popup menu is open (it closes),
+    // presses outside the bar. TRUE: the message is handled.
+    BOOL PreTranslateMenuBarMessage(tagMSG* pMsg);
+    // Remembers whether Alt is pressed alone (WM_SYSKEYDOWN and WM_KEYDOWN
+    // before the release).
+    void TrackAltKey(const tagMSG* pMsg);
+    // A press outside a menu bar that has the focus deactivates it; an
+    // auto-hide bar shown for the moment hides again.
+    void ProcessMenuBarMouse(const tagMSG* pMsg);
+
     // Keeps a bar torn off a menu; the frame implementation deletes it (and
     // destroys its window when that still exists) when it goes.
     void AddTearOffBar(CWnd* bar);
@@ -62,6 +90,13 @@ public:
     UINT m_uiUserToolbarLast = (UINT)-1;
 
 private:
+    // The menu bar's window when the bar still has one; NULL otherwise.
+    CRuzaMenuBar* GetMenuBarWindow() const;
+
+    CRuzaMenuBar* m_pMenuBar = NULL;
+    HWND m_hwndMenuBar = NULL;   // the bar is read only while this window lives
+    HMENU m_hDefaultMenu = NULL;
+    BOOL m_bAltAlone = FALSE;    // Alt went down with no other key since
     CList<CWnd*, CWnd*> m_lstTearOffBars;
     static CList<CFrameWnd*, CFrameWnd*> m_lstFrames;
 };

@@ -27,13 +27,20 @@ public:
         return FALSE;
     }
 
-    // Keys go to an active popup menu first.
+    // With a menu bar the frame shows no menu of its own: the bar gets the
+    // menu (NULL: the default menu).
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+
+    // Menu-bar keys first (Alt, F10), then an active popup menu's keys.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS()
+    // A mnemonic typed with Alt goes to the menu bar and the frame's
+    // toolbars (MNC_EXECUTE with 0xFFFF when one takes it).
+    afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

@@ -38,6 +38,9 @@ public:
     RUZA_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS()
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
+    // A mnemonic typed with Alt goes to the menu bar and the frame's
+    // toolbars (MNC_EXECUTE with 0xFFFF when one takes it).
+    afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

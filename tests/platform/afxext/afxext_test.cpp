@@ -1,9 +1,10 @@
 // The extended application: its name and settings, the menus it keeps by
 // name, the tooltip kinds it sets at once, the state it reads when its frame
-// is loaded; the frame's menu bar.
+// is loaded; the frame's menu bar, which takes the frame's menu.
 #include "afxext/afxext.h"
 
 #include "registry/registry.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <gtest/gtest.h>
 
@@ -100,25 +101,34 @@ TEST(ExtendedApp, TooltipLookIsSetForEveryKindOfTheMask) {
     }
 }
 
-TEST(ExtendedFrame, LoadingReadsTheApplicationsStateAndTheMenuBarShowsTheFramesMenu) {
+TEST(ExtendedFrame, LoadingReadsTheApplicationsStateAndTheMenuBarTakesTheFramesMenu) {
     ASSERT_TRUE(AfxextInitOnce());
     const int before = theApp.preLoads;
     CFrameWndEx* frame = new CFrameWndEx;
     ASSERT_TRUE(frame->LoadFrame(kAfxextFrame, WS_OVERLAPPEDWINDOW));
     EXPECT_EQ(theApp.preLoads, before + 1);
+    const HMENU menu = ::GetMenu(frame->GetSafeHwnd());
+    ASSERT_NE(menu, nullptr);
     CMFCMenuBar bar;
     ASSERT_TRUE(bar.Create(frame));
-    EXPECT_EQ(bar.GetHMenu(), ::GetMenu(frame->GetSafeHwnd()));
-    EXPECT_NE(bar.GetHMenu(), nullptr);
+    // The bar shows the frame's menu; the window shows none of its own.
+    EXPECT_EQ(bar.GetHMenu(), menu);
+    EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), nullptr);
+    EXPECT_EQ(bar.GetDlgCtrlID(), 0xE806);
+    EXPECT_EQ(frame->GetControlBar(0xE806), &bar);
+    ASSERT_EQ(bar.GetCount(), 1);
+    EXPECT_EQ(bar.GetButton(0)->m_strText, CString(_T("&File")));
+    EXPECT_TRUE(bar.GetButton(0)->IsKindOf(RUNTIME_CLASS(CRuzaToolbarMenuButton)));
+    EXPECT_EQ(bar.GetDefaultMenuResId(), kAfxextFrame);
     frame->DestroyWindow();
-    EXPECT_EQ(bar.GetHMenu(), nullptr);
+    EXPECT_EQ(bar.GetSafeHwnd(), nullptr);
 
-    // A frame without a menu has no menu bar.
+    // A frame without a menu gets an empty bar.
     CFrameWndEx* bare = new CFrameWndEx;
     ASSERT_TRUE(bare->LoadFrame(kAfxextBare, WS_OVERLAPPEDWINDOW));
     CMFCMenuBar none;
-    EXPECT_FALSE(none.Create(bare));
+    EXPECT_TRUE(none.Create(bare));
     EXPECT_EQ(none.GetHMenu(), nullptr);
+    EXPECT_EQ(none.GetCount(), 0);
     bare->DestroyWindow();
-    EXPECT_FALSE(none.Create(nullptr));
 }

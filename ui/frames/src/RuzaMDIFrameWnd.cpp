@@ -4,6 +4,8 @@
 
 #include "ui/foundation/RuzaSystemData.h"
 
+#include <cwctype>
+
 IMPLEMENT_DYNCREATE(CRuzaMDIFrameWnd, CMDIFrameWnd)
 
 CRuzaMDIFrameWnd::CRuzaMDIFrameWnd() : m_Impl(this) {
@@ -14,6 +16,7 @@ CRuzaMDIFrameWnd::CRuzaMDIFrameWnd() : m_Impl(this) {
 BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CMDIFrameWnd)
     ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaMDIFrameWnd::OnToolbarContextMenu)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaMDIFrameWnd::OnPowerBroadcast)
+    ON_WM_MENUCHAR()
 END_MESSAGE_MAP()
 
 LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
@@ -25,6 +28,13 @@ LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    if (m_Impl.PreTranslateMenuBarMessage(pMsg)) return TRUE;
     if (CRuzaFrameImpl::ProcessPopupMenuKey(pMsg) || CRuzaFrameImpl::ProcessPopupMenuMouse(pMsg)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CRuzaMDIFrameWnd::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
+    // The bars take letters by their virtual keys: upper case.
+    if (m_Impl.ProcessMenuBarChar((UINT)std::towupper((wint_t)nChar))) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
+    return CMDIFrameWnd::OnMenuChar(nChar, nFlags, pMenu);
 }

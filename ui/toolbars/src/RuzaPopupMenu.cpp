@@ -209,7 +209,13 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
     const DWORD exStyle = m_bForceRTL || parentRtl ? WS_EX_LAYOUTRTL : 0;
     CWnd* windowParent = parent;
     if (parent != NULL && parent->GetSafeHwnd() != NULL) {
-        CWnd* owner = parent->GetOwner();
+        // A popup's item bar keeps its owner (the window of the popup's
+        // parent) itself; the window system knows no owner of a child
+        // window. A sub-menu opened from an item bar would otherwise be
+        // owned by the parent popup and post its command to it as it
+        // closes.
+        auto* itemBar = DYNAMIC_DOWNCAST(CRuzaPopupMenuBar, parent);
+        CWnd* owner = itemBar != NULL ? itemBar->GetOwner() : parent->GetOwner();
         if (owner != NULL) windowParent = owner;
     }
 

@@ -167,6 +167,10 @@ BOOL CRuzaToolbarMenuButton::OpenPopupMenu(CWnd* pWnd) {
 
 void CRuzaToolbarMenuButton::OnCancelMode() {
     CRuzaPopupMenu* popup = m_pPopupMenu;
+    // Nothing open, nothing pending: nothing to close or repaint (a bar
+    // removing all its buttons cancels each).
+    if (popup == NULL && !m_bClosePending)
+        return;
     if (popup != NULL && ::IsWindow(popup->GetSafeHwnd())) {
         // The popup's bar (or the bar of a sub-menu below it) is running
         // the chosen command: the popup closes itself afterwards.

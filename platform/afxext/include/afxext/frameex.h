@@ -1,14 +1,28 @@
-// The extended frame, its menu bar and its status bar. Until the component
-// layer's frame, menu bar and status bar are built, these stand on the class
-// library's frame, the window's own menu and the class library's status bar
-// (see docs/platform.md).
+// The extended frame, its menu bar and its status bar: the frame and the
+// menu bar are the component layer's; the status bar is still the class
+// library's (see docs/platform.md).
 #pragma once
 
 #include "afx/afx.h"
 #include "afx/statusbar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
-class CFrameWndEx : public CFrameWnd {
+// The docking modes of the frames' docking manager.
+enum AFX_DOCK_TYPE { DT_UNDEFINED = 0, DT_IMMEDIATE = 1, DT_STANDARD = 2, DT_SMART = 0x80 };
+
+// The frames' docking manager: the layer's.
+class CDockingManager : public CRuzaDockManager {
+public:
+    CDockingManager() = default;
+};
+
+// The layer's frame: it docks the layer's bars, carries the menu bar and
+// routes Alt, F10 and mnemonics to it; the class library's bars (the status
+// bar) keep the edge they are laid out on.
+class CFrameWndEx : public CRuzaFrameWnd {
     DECLARE_DYNCREATE(CFrameWndEx)
 public:
     CFrameWndEx() = default;
@@ -16,24 +30,20 @@ public:
     // The base's loading; then the extended application reads its state.
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+    // The bar with that id: one of the class library's bars (the status
+    // bar), else one of the layer's (the menu bar); NULL when none.
+    CWnd* GetControlBar(UINT nID);
 
 protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// The frame's menu bar. It shows the frame's menu (the one LoadFrame gave
-// the frame) as the window's own menu bar.
-class CMFCMenuBar : public CObject {
+// The frame's menu bar: the layer's. Created in a frame of the layer it
+// takes the frame's menu (which the frame no longer shows itself).
+class CMFCMenuBar : public CRuzaMenuBar {
+    DECLARE_SERIAL(CMFCMenuBar)
 public:
     CMFCMenuBar() = default;
-
-    // FALSE when the frame has no window or no menu.
-    BOOL Create(CFrameWnd* pParentWnd, DWORD dwStyle = 0, UINT nID = 0xE806);
-    // The menu shown; NULL before Create and once the frame's window is gone.
-    HMENU GetHMenu() const;
-
-private:
-    HWND m_hWndFrame = nullptr;  // the frame object may go with its window
 };
 
 // The extension toolbar: the layer's toolbar.
@@ -49,6 +59,8 @@ public:
     // of the normal images instead of the one with the toolbar's id.
     static BOOL AddToolBarForImageCollection(UINT toolbarId, UINT bitmapId = 0, UINT coldId = 0, UINT menuId = 0,
                                              UINT disabledId = 0, UINT menuDisabledId = 0);
+    // The commands personalised menus always show.
+    static void SetBasicCommands(const CList<UINT, UINT>& commands);
 };
 
 class CMFCStatusBar : public CStatusBar {

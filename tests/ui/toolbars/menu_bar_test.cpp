@@ -1,0 +1,429 @@
+// The menu bar in a frame of the layer, built from the wizard's menu 128:
+// taking the frame's menu, its own dock row, the keys the frame routes to
+// it (Alt, F10, mnemonics), the keys of a focused bar, double-click
+// expansion of a personalised menu, the buttons of a maximised MDI child,
+// the menus it must leave alone, and its state per menu. Its own program: the always-shown list
+// and the usage counts live for the process.
+#include "ToolbarTestSupport.h"
+
+#include "res/quillon.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaMenuHash.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/toolbars/RuzaToolbarMenuButtonsButton.h"
+#include "ui/toolbars/RuzaToolbarSystemMenuButton.h"
+#include "user/menu.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The texts of the bar's items, "-" for a separator, "[sys]" and the
+// system command for the MDI child buttons.
+std::vector<std::wstring> Items(const CRuzaMenuBar& bar) {
+    std::vector<std::wstring> items;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        CRuzaToolbarButton* button = bar.GetButton(i);
+        if (auto* system = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButtonsButton, button))
+            items.push_back(std::to_wstring(system->GetSystemCommand()));
+        else if (button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarSystemMenuButton)))
+            items.push_back(L"[sys]");
+        else if ((button->m_nStyle & TBBS_SEPARATOR) != 0)
+            items.push_back(L"-");
+        else
+            items.push_back((LPCTSTR)button->m_strText);
+    }
+    return items;
+}
+
+void AltKey(WORD vk) {
+    TavKeyInput(VK_MENU, TRUE);
+    ctltest::Pump();
+    ctltest::Key(vk);
+    TavKeyInput(VK_MENU, FALSE);
+    ctltest::Pump();
+}
+
+void ShiftKey(WORD modifier, WORD vk) {
+    TavKeyInput(modifier, TRUE);
+    ctltest::Pump();
+    ctltest::Key(vk);
+    TavKeyInput(modifier, FALSE);
+    ctltest::Pump();
+}
+
+// A frame of the layer showing menu 128, with an edit that holds the focus
+// and the menu bar docked at its top.
+class MenuBarFrame : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        saved = CRuzaPopupMenu::GetAnimationType(TRUE);
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+        menu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+        ASSERT_NE(menu, nullptr);
+        frame = new CRuzaFrameWnd;  // deletes itself with its window
+        frame->m_hMenuDefault = menu;
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 200, 100, 220), frame, 7));
+        ASSERT_TRUE(bar.Create(frame));
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(&bar);
+        frame->RecalcLayout();
+        frame->SetActiveWindow();
+        edit.SetFocus();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        CRuzaMenuBar::SetShowAllCommands(FALSE);
+        if (::IsWindow(frameHwnd()))
+            frame->DestroyWindow();
+        ctltest::Pump();
+        CRuzaPopupMenu::SetAnimationType(saved);
+        ControlsTest::TearDown();
+    }
+    HWND frameHwnd() const { return frame != nullptr ? frame->GetSafeHwnd() : NULL; }
+    int Open() const {
+        int index = -1;
+        bar.GetDroppedDownMenu(&index);
+        return index;
+    }
+    CPoint Centre(int index) const { return bar.GetButton(index)->m_rect.CenterPoint(); }
+
+    CRuzaPopupMenu::ANIMATION_TYPE saved = CRuzaPopupMenu::NO_ANIMATION;
+    tbtest::CToolbarStateGuard state;
+    HMENU menu = NULL;
+    CRuzaFrameWnd* frame = nullptr;
+    CEdit edit;
+    CRuzaMenuBar bar;
+};
+
+}  // namespace
+
+TEST_F(MenuBarFrame, TakesTheFramesMenuAndShowsItsItemsInARowOfItsOwn) {
+    EXPECT_EQ(::GetMenu(frameHwnd()), nullptr) << "the frame shows no menu of its own";
+    EXPECT_EQ(bar.GetHMenu(), menu);
+    EXPECT_EQ(bar.GetDefaultMenu(), menu);
+    EXPECT_EQ(frame->m_Impl.GetMenuBar(), &bar);
+    EXPECT_EQ(frame->m_Impl.GetDefaultMenu(), menu);
+    EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help"}));
+    for (int i = 0; i < 3; ++i) {
+        auto* item = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, bar.GetButton(i));
+        ASSERT_NE(item, nullptr) << i;
+        EXPECT_TRUE(item->m_bText);
+        EXPECT_FALSE(item->m_bImage);
+    }
+    auto* file = static_cast<CRuzaToolbarMenuButton*>(bar.GetButton(0));
+    ASSERT_GE(file->GetCommands().GetCount(), 3);
+    auto* first = static_cast<CRuzaToolbarButton*>(file->GetCommands().GetHead());
+    EXPECT_EQ(first->m_nID, (UINT)ID_FILE_NEW);
+    EXPECT_EQ(first->m_strText, CString(_T("&Select File(s)\tCtrl+O")));
+    CString text;
+    EXPECT_TRUE(CRuzaMenuBar::FindMenuItemText(menu, ID_VIEW_APPLOOK_OFF_2003, text));
+    EXPECT_EQ(text, CString(_T("Office 200&3")));
+    EXPECT_FALSE(CRuzaMenuBar::FindMenuItemText(menu, 0, text));
+    EXPECT_FALSE(CRuzaMenuBar::FindMenuItemText(NULL, ID_FILE_NEW, text));
+
+    // The bar lies along the top over the frame's whole width, and the
+    // area under it is left to the frame's other windows.
+    CRect client, place;
+    frame->GetClientRect(client);
+    bar.GetWindowRect(place);
+    frame->ScreenToClient(place);
+    EXPECT_EQ(place.top, 0);
+    EXPECT_GE(place.Width(), client.Width() - 2);
+    EXPECT_GT(place.Height(), 0);
+    EXPECT_EQ(frame->m_dockManager.GetInnerDockRect().top, place.bottom);
+    EXPECT_EQ(bar.GetAvailableExpandSize(), 0xFFFF);
+    EXPECT_FALSE(bar.IsListedInBarsMenu());
+    EXPECT_FALSE(bar.CanBeClosed());
+}
+
+TEST_F(MenuBarFrame, AltAndF10GiveTheBarTheFocusAndTakeItBack) {
+    struct Step {
+        const char* what;
+        std::function<void()> press;
+        bool barFocused;
+    } steps[] = {
+        {"Alt alone", [] { ctltest::Key(VK_MENU); }, true},
+        {"Alt again", [] { ctltest::Key(VK_MENU); }, false},
+        {"F10", [] { ctltest::Key(VK_F10); }, true},
+        {"F10 again", [] { ctltest::Key(VK_F10); }, false},
+        {"Shift+F10", [] { ShiftKey(VK_SHIFT, VK_F10); }, false},
+        {"Ctrl+F10", [] { ShiftKey(VK_CONTROL, VK_F10); }, false},
+        {"Alt with another key", [] { AltKey(VK_F2); }, false},
+    };
+    for (const Step& step : steps) {
+        step.press();
+        EXPECT_EQ(::GetFocus() == bar.GetSafeHwnd(), step.barFocused) << step.what;
+    }
+    ctltest::Key(VK_MENU);
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    EXPECT_EQ(bar.GetHotIndex(), 0) << "the first item is hot";
+}
+
+TEST_F(MenuBarFrame, AltShowsTheMnemonicsTheSystemHides) {
+    CRuzaSystemData& data = GetGlobalData();
+    const BOOL savedShow = data.showKeyboardCues, savedSystem = data.systemKeyboardCues;
+    data.systemKeyboardCues = FALSE;
+    data.showKeyboardCues = FALSE;
+    ctltest::Key(VK_MENU);
+    EXPECT_TRUE(data.showKeyboardCues);
+    data.showKeyboardCues = savedShow;
+    data.systemKeyboardCues = savedSystem;
+}
+
+TEST_F(MenuBarFrame, AFocusedBarMovesAlongItsItemsAndEscapeGivesTheFocusBack) {
+    ctltest::Key(VK_MENU);
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    struct Step {
+        WORD key;
+        int hot;
+    } steps[] = {{VK_LEFT, 2}, {VK_LEFT, 1}, {VK_RIGHT, 2}, {VK_RIGHT, 0}, {VK_TAB, 1}};
+    for (const Step& step : steps) {
+        ctltest::Key(step.key);
+        EXPECT_EQ(bar.GetHotIndex(), step.hot) << step.key;
+    }
+    ShiftKey(VK_SHIFT, VK_TAB);
+    EXPECT_EQ(bar.GetHotIndex(), 0) << "Shift+Tab moves left";
+    ctltest::Key(VK_DOWN);
+    EXPECT_EQ(Open(), 0);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(Open(), -1);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd()) << "Escape gives the focus back";
+}
+
+TEST_F(MenuBarFrame, AltWithALetterOpensItsMenuAndAnAcceptedChoiceRunsTheCommand) {
+    AltKey('V');
+    ASSERT_EQ(Open(), 1) << "Alt+V opens View";
+    ctltest::Key(VK_ESCAPE);
+    AltKey('H');
+    ASSERT_EQ(Open(), 2);
+    ctltest::Key(VK_ESCAPE);
+    AltKey('Q');
+    EXPECT_EQ(Open(), -1) << "no item has Q";
+    // Right from an open menu opens the next along the bar, wrapping.
+    AltKey('H');
+    ctltest::Key(VK_RIGHT);
+    EXPECT_EQ(Open(), 0);
+    ctltest::Key(VK_ESCAPE);
+}
+
+TEST_F(MenuBarFrame, DoubleClickingATitleExpandsItsPersonalisedMenu) {
+    CRuzaToolBar::AddAlwaysShownCommand(ID_APP_ABOUT);
+    CRuzaMenuBar::SetShowAllCommands(FALSE);
+    ctltest::Click(bar, Centre(2));
+    ASSERT_EQ(Open(), 2);
+    CRuzaPopupMenuBar* items = static_cast<CRuzaToolbarMenuButton*>(bar.GetButton(2))->GetPopupMenu()->GetMenuBar();
+    EXPECT_FALSE(items->AreAllCommandsShown()) << "the help commands are never used";
+    ctltest::Key(VK_ESCAPE);
+    ctltest::Key(VK_ESCAPE);
+    // A press, then a press at once: the second is the double click.
+    ctltest::Click(bar, Centre(2));
+    const CPoint p = ctltest::ToScreen(bar, Centre(2));
+    TavMouseInput(MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+    ctltest::Pump();
+    TavMouseInput(MOUSEEVENTF_LEFTUP, p.x, p.y);
+    ctltest::Pump();
+    EXPECT_TRUE(CRuzaMenuBar::IsShowAllCommands());
+    ASSERT_EQ(Open(), 2);
+    items = static_cast<CRuzaToolbarMenuButton*>(bar.GetButton(2))->GetPopupMenu()->GetMenuBar();
+    EXPECT_TRUE(items->AreAllCommandsShown());
+    ctltest::Key(VK_ESCAPE);
+}
+
+TEST_F(MenuBarFrame, TheBarDestroysNoMenuItShowedAndABadMenuChangesNothing) {
+    HMENU other = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    ASSERT_TRUE(bar.CreateFromMenu(other, FALSE, FALSE));
+    EXPECT_EQ(bar.GetHMenu(), other);
+    EXPECT_EQ(bar.GetDefaultMenu(), menu);
+    // No menu: refused, the bar keeps what it shows.
+    EXPECT_FALSE(bar.CreateFromMenu((HMENU)(UINT_PTR)0x7FFF1234, FALSE, TRUE));
+    EXPECT_FALSE(bar.CreateFromMenu(NULL, FALSE, TRUE));
+    EXPECT_EQ(bar.GetHMenu(), other);
+    EXPECT_EQ(bar.GetCount(), 3);
+    // Back to the default menu: its buttons come from the menu hash.
+    ASSERT_TRUE(bar.CreateFromMenu(menu, FALSE, FALSE));
+    EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help"}));
+    bar.DestroyWindow();
+    {
+        CRuzaMenuBar alone;
+        ASSERT_TRUE(alone.CreateFromMenu(other, TRUE, FALSE));
+    }
+    EXPECT_TRUE(::IsMenu(other)) << "the menu belongs to whoever made it";
+    EXPECT_TRUE(::IsMenu(menu));
+    g_RuzaMenuHash.DestroyMenu(other);
+}
+
+// ---------------------------------------------------------------- a maximised MDI child
+
+namespace {
+
+// A child window with the styles and system menu of an MDI child.
+struct ChildWindow {
+    CWnd wnd;
+    explicit ChildWindow(DWORD style) {
+        wnd.CreateEx(0, AfxRegisterWndClass(0), _T("child"), style, 0, 0, 100, 100, nullptr, nullptr);
+    }
+    ~ChildWindow() {
+        if (wnd.GetSafeHwnd() != NULL)
+            wnd.DestroyWindow();
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuBarFrame, AMaximisedChildAddsItsButtonsByItsStyles) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        BOOL grayClose;
+        std::vector<std::wstring> tail;  // after "[sys]" and the three titles
+        BOOL closeDisabled;
+    } cases[] = {
+        {"every box", WS_OVERLAPPEDWINDOW, FALSE, {L"61472", L"61728", L"61536"}, FALSE},
+        {"no maximize box", WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, FALSE, {L"61472", L"61536"}, FALSE},
+        {"no minimize box", WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX, FALSE, {L"61728", L"61536"}, FALSE},
+        {"close grayed", WS_OVERLAPPEDWINDOW, TRUE, {L"61472", L"61728", L"61536"}, TRUE},
+    };
+    for (const Case& c : cases) {
+        ChildWindow child(c.style);
+        ASSERT_NE(child.wnd.GetSafeHwnd(), nullptr) << c.what;
+        if (c.grayClose)
+            ::EnableMenuItem(::GetSystemMenu(child.wnd.GetSafeHwnd(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+        bar.SetMaximizeMode(TRUE, &child.wnd, TRUE);
+        ASSERT_TRUE(bar.IsMaximizeMode()) << c.what;
+        std::vector<std::wstring> expected{L"[sys]", L"&File", L"&View", L"&Help"};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(Items(bar), expected) << c.what;
+        EXPECT_EQ(bar.GetSystemMenuButton(), bar.GetButton(0)) << c.what;
+        CRuzaToolbarButton* close = bar.GetButton(bar.GetCount() - 1);
+        EXPECT_EQ((close->m_nStyle & CRuzaToolbarButton::kStyleDisabled) != 0, c.closeDisabled != FALSE) << c.what;
+        // The child's buttons lie at the bar's right end, the last at the
+        // edge.
+        CRect client;
+        bar.GetClientRect(client);
+        EXPECT_EQ(close->m_rect.right, client.right) << c.what;
+        bar.SetMaximizeMode(FALSE, NULL, TRUE);
+        EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help"})) << c.what;
+        EXPECT_EQ(bar.GetSystemMenuButton(), nullptr) << c.what;
+    }
+    // Without a child nothing is added and the mode stays off.
+    bar.SetMaximizeMode(TRUE, NULL, TRUE);
+    EXPECT_FALSE(bar.IsMaximizeMode());
+}
+
+TEST_F(MenuBarFrame, LeavingMaximizeModeKeepsTheUsersTrailingSeparators) {
+    bar.InsertSeparator(-1);
+    bar.InsertSeparator(-1);
+    ChildWindow child(WS_OVERLAPPEDWINDOW);
+    bar.SetMaximizeMode(TRUE, &child.wnd, TRUE);
+    ASSERT_EQ(bar.GetCount(), 1 + 5 + 3);
+    bar.SetMaximizeMode(FALSE, NULL, TRUE);
+    EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help", L"-", L"-"}));
+}
+
+TEST_F(MenuBarFrame, KeysNeverMakeTheChildButtonsHot) {
+    ChildWindow child(WS_OVERLAPPEDWINDOW);
+    bar.SetMaximizeMode(TRUE, &child.wnd, TRUE);
+    ctltest::Key(VK_MENU);
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    EXPECT_EQ(bar.GetHotIndex(), 1) << "the first title after the system-menu button";
+    ctltest::Key(VK_LEFT);
+    EXPECT_EQ(bar.GetHotIndex(), 0);
+    ctltest::Key(VK_LEFT);
+    EXPECT_EQ(bar.GetHotIndex(), 3) << "Left wraps to the last title, not onto the child's buttons";
+    ctltest::Key(VK_RIGHT);
+    EXPECT_EQ(bar.GetHotIndex(), 0);
+    ctltest::Key(VK_ESCAPE);
+    bar.SetMaximizeMode(FALSE, NULL, TRUE);
+}
+
+TEST_F(MenuBarFrame, TheChildButtonsTakeTheMenuButtonHeight) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    NONCLIENTMETRICSW wide = metrics;
+    wide.iMenuWidth = 30;
+    wide.iMenuHeight = 18;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof(wide), &wide, SPIF_SENDCHANGE));
+    bar.SendMessage(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    const CSize size = bar.GetSystemButtonSize();
+    ::SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof(metrics), &metrics, SPIF_SENDCHANGE);
+    EXPECT_LE(size.cy, 18);
+    EXPECT_GT(size.cx, size.cy) << "a wide button keeps the menu-bar button's height";
+    EXPECT_GT(size.cy, 0);
+}
+
+// ---------------------------------------------------------------- state
+
+namespace {
+
+constexpr LPCTSTR kMenuStatePath = _T("Software\\MenuBarTest\\");
+
+void DeleteMenuState() {
+    CRuzaRegistryHolder holder;
+    holder.Create(FALSE, FALSE).DeleteKey(kMenuStatePath, FALSE);
+}
+
+void SetMenuStateValue(const std::vector<BYTE>& bytes) {
+    HKEY hkey = NULL;
+    const CString key = CRuzaBaseControlBar::BuildStateKey(kMenuStatePath, L"VERUdavOdu", 0, 0, 0);
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyEx(HKEY_CURRENT_USER, key, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hkey, NULL));
+    ::RegSetValueEx(hkey, L"Buttons", 0, REG_BINARY, bytes.empty() ? NULL : bytes.data(), (DWORD)bytes.size());
+    ::RegCloseKey(hkey);
+}
+
+}  // namespace
+
+TEST_F(MenuBarFrame, TheDefaultMenusListRoundTripsAndAMissingOrBadOneFallsBackToTheMenu) {
+    DeleteMenuState();
+    bar.SetOwner(&parent);
+    bar.SetDefaultMenuResId(IDR_MAINFRAME);
+    const std::vector<std::wstring> whole{L"&File", L"&View", L"&Help"};
+
+    // Nothing stored: the menu's items, and the owner is told.
+    ASSERT_TRUE(bar.LoadState(kMenuStatePath, 0));
+    EXPECT_EQ(Items(bar), whole);
+    std::vector<ctltest::Notice> resets = parent.Of(VERUDAVODU_RESETMENU);
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_EQ(resets[0].wParam, (WPARAM)IDR_MAINFRAME);
+
+    // A customised list comes back, with no notice.
+    ASSERT_TRUE(bar.RemoveButton(1));
+    ASSERT_TRUE(bar.SaveState(kMenuStatePath, 0));
+    ASSERT_TRUE(bar.CreateFromMenu(menu, TRUE, TRUE));
+    ASSERT_EQ(Items(bar), whole);
+    ASSERT_TRUE(bar.LoadState(kMenuStatePath, 0));
+    EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&Help"}));
+    EXPECT_EQ(parent.Of(VERUDAVODU_RESETMENU).size(), 1u);
+
+    // Stored lists that cannot be read leave the menu's own items.
+    std::vector<BYTE> huge(1 << 16, 0xFF);
+    huge[0] = 0x7F;
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } bad[] = {
+        {"empty", {}},
+        {"truncated", {0x00, 0x20, 0x00, 0x00, 0x01, 0x00}},
+        {"a count beyond the bytes", {0x00, 0x20, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"huge noise", huge},
+    };
+    for (const auto& b : bad) {
+        ASSERT_TRUE(bar.CreateFromMenu(menu, TRUE, TRUE));
+        SetMenuStateValue(b.bytes);
+        ASSERT_TRUE(bar.LoadState(kMenuStatePath, 0)) << b.what;
+        EXPECT_EQ(Items(bar), whole) << b.what;
+    }
+    DeleteMenuState();
+}
