@@ -138,9 +138,10 @@ void CRuzaToolBar::OnContextMenu(CWnd* wnd, CPoint point) {
     }
     if (IsInDragMode() || m_bStretchButton)
         return;
+    const int hotBefore = m_iHighlighted;
     OnChangeHot(-1);
     if (!m_bCustomizeMode) {
-        if (m_iHighlighted >= 0 && point == CPoint(-1, -1)) {
+        if (hotBefore >= 0 && point == CPoint(-1, -1)) {
             Deactivate();
             RestoreFocus();
         }
