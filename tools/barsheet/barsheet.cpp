@@ -5,9 +5,10 @@
 // dock bar, the customize button, menu buttons (with and without a command
 // part, dropped down) and a popup menu bar imported from a menu (check,
 // radio, default, disabled, sub-menu, accelerator, column break, a hot
-// item, the show-all item at the end) and a frame's menu bar with a
-// maximised child's buttons; saves the windows as one PNG for a person to
-// look at.
+// item, the show-all item at the end), a frame's menu bar with a
+// maximised child's buttons, and a bar in customize mode (the selected
+// button's frame, the drop marker, the chevron with hidden buttons); saves
+// the windows as one PNG for a person to look at.
 // Usage: barsheet [out.png]   (default: barsheet.png in the build folder)
 #include "../../tests/ui/toolbars/data/bars.h"
 
@@ -45,6 +46,11 @@ const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRu
 class CSheetToolBar : public CRuzaToolBar {
 public:
     void Dock(CRuzaDockBar* dockBar) { m_pParentDockBar = dockBar; }
+    void SelectForCustomize(int index) {
+        m_iSelected = index;
+        m_pSelToolbar = this;
+    }
+    void ShowDropMarkerAt(CPoint point) { m_iDragIndex = FindDropIndex(point, m_rectDrag); }
     void SetHot(int index) { m_iHighlighted = index; }
     void SetFloatingLook(BOOL floating) { m_bFloating = floating; }
 };
@@ -69,6 +75,9 @@ public:
         if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"bars",
                       WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
             return FALSE;
+        // Customize mode is shown from snapshots taken first, so that the
+        // other bars keep their states.
+        AddCustomizeBars();
         // The dock bars along the top and the left, as a frame has them.
         if (!m_top.CreateEx(0, AfxRegisterWndClass(0), L"top", WS_CHILD | WS_VISIBLE, 0, 0, kSheetWidth, 150,
                             GetSafeHwnd(), NULL) ||
@@ -95,6 +104,7 @@ public:
         AddFrameMenuBar(CRect(320, 540, 750, 566));
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         AddPopups();
+        DrawCustomizeSnapshots();
         return TRUE;
     }
 
@@ -276,6 +286,61 @@ private:
         }
     }
 
+    // Two bars in customize mode: one with its third button selected and
+    // the drop marker after its fifth, one too narrow for its buttons (the
+    // chevron shows the customize arrow and the hidden-buttons glyph).
+    // Each is painted, kept as a bitmap and hidden again.
+    void AddCustomizeBars() {
+        const CRect places[] = {CRect(100, 262, 310, 292), CRect(100, 300, 200, 330)};
+        std::vector<CSheetToolBar*> bars;
+        for (const CRect& place : places) {
+            auto* bar = new CSheetToolBar;
+            m_bars.emplace_back(bar);
+            bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0x2200 + (UINT)bars.size());
+            bar->LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, FALSE, IDB_TEST_BAR_DISABLED);
+            bar->EnableCustomizeButton(TRUE, 100, _T("Options"));
+            ::MoveWindow(bar->GetSafeHwnd(), place.left, place.top, place.Width(), place.Height(), FALSE);
+            bar->AdjustLocations();
+            bars.push_back(bar);
+        }
+        CRuzaToolBar::SetCustomizeMode(TRUE);
+        bars[0]->SelectForCustomize(3);
+        const CRect fifth = bars[0]->GetButton(4)->m_rect;
+        bars[0]->ShowDropMarkerAt(CPoint(fifth.right - 2, fifth.CenterPoint().y));
+        CClientDC screen(this);
+        for (size_t i = 0; i < bars.size(); ++i) {
+            bars[i]->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+            CDC surface, copy;
+            surface.CreateCompatibleDC(&screen);
+            copy.CreateCompatibleDC(&screen);
+            m_snapshots[i].CreateCompatibleBitmap(&screen, places[i].Width(), places[i].Height());
+            // A child paints into its top-level window's surface.
+            CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(GetSafeHwnd())));
+            CBitmap* oldCopy = copy.SelectObject(&m_snapshots[i]);
+            copy.BitBlt(0, 0, places[i].Width(), places[i].Height(), &surface, places[i].left, places[i].top,
+                        SRCCOPY);
+            copy.SelectObject(oldCopy);
+            surface.SelectObject(oldSurface);
+            m_snapshotPlaces[i] = places[i];
+        }
+        CRuzaToolBar::SetCustomizeMode(FALSE);
+        for (CSheetToolBar* bar : bars) bar->ShowWindow(SW_HIDE);
+    }
+
+    void DrawCustomizeSnapshots() {
+        CClientDC sheet(this);
+        for (int i = 0; i < 2; ++i) {
+            CDC copy;
+            copy.CreateCompatibleDC(&sheet);
+            CBitmap* old = copy.SelectObject(&m_snapshots[i]);
+            const CRect& r = m_snapshotPlaces[i];
+            sheet.BitBlt(r.left, r.top, r.Width(), r.Height(), &copy, 0, 0, SRCCOPY);
+            copy.SelectObject(old);
+        }
+    }
+
+    CBitmap m_snapshots[2];
+    CRect m_snapshotPlaces[2];
     CRuzaDockBar m_top;
     CRuzaDockBar m_left;
     std::vector<std::unique_ptr<CSheetToolBar>> m_bars;

@@ -533,6 +533,7 @@ protected:
 
     static CRuzaToolBar* m_pSelToolbar;  // holds the customize selection
     static BOOL m_bAltCustomization;     // Alt+drag customizes outside customize mode
+    static BOOL m_bLayoutPaintDeferred;  // AdjustLayout invalidates only (the customize switch paints)
 
 private:
     // The customize side of a press (src/RuzaToolBarDrag.cpp): FALSE when

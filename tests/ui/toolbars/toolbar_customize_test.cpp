@@ -8,6 +8,7 @@
 #include "res/ruza_customize_art.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <memory>
@@ -367,4 +368,32 @@ TEST_F(ToolbarCustomize, TheSheetSwitchesTheModeWhileItsWindowLives) {
         EXPECT_EQ(CRuzaToolbarCustomize::GetActiveSheet(), nullptr);
     }
     frame.DestroyWindow();
+}
+
+TEST_F(ToolbarCustomize, AnEditedPopupIsSavedIntoItsButtonOnlyInCustomizeMode) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 40001, _T("&First"));
+    menu.AppendMenu(MF_STRING, 40002, _T("&Second"));
+    auto* button = new CRuzaToolbarMenuButton(40020, menu.GetSafeHmenu(), -1, _T("&Menu"));
+    button->m_bText = TRUE;
+    ASSERT_GE(other.InsertButtonObject(button, -1), 0);
+    other.AdjustLocations();
+
+    // Outside customize mode an edit of the open popup stays in the popup.
+    ASSERT_TRUE(button->OpenPopupMenu(&other));
+    button->GetPopupMenu()->GetMenuBar()->RemoveButton(0);
+    button->GetPopupMenu()->SaveToParentButton();
+    EXPECT_EQ(button->GetCommands().GetCount(), 2);
+    button->OnCancelMode();
+    ctltest::Pump();
+
+    CCustomizeModeScope customize;
+    ASSERT_TRUE(button->OpenPopupMenu(&other));
+    button->GetPopupMenu()->GetMenuBar()->RemoveButton(0);
+    button->GetPopupMenu()->SaveToParentButton();
+    ASSERT_EQ(button->GetCommands().GetCount(), 1);
+    EXPECT_EQ(static_cast<CRuzaToolbarButton*>(button->GetCommands().GetHead())->m_nID, 40002u);
+    button->OnCancelMode();
+    ctltest::Pump();
 }

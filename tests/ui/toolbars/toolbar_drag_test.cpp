@@ -355,3 +355,49 @@ TEST_F(ToolbarDrag, StretchingTheRightEdgeResizesOnlyForALargeEnoughMove) {
     }
     EXPECT_EQ(wide->sizes.size(), 1u);
 }
+
+// ---------------------------------------------------------------- the drag source and a refusing target
+
+namespace {
+// A bar that refuses every drop it is offered.
+class CRefusingBar : public tbtest::CProbeToolBar {
+public:
+    BOOL OnDrop(COleDataObject*, DROPEFFECT, CPoint) override { return FALSE; }
+};
+}  // namespace
+
+TEST_F(ToolbarDrag, ADropTheTargetRefusesLeavesTheSourceItsButton) {
+    CCustomizeModeScope customize;
+    CRefusingBar target;
+    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1239));
+    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
+    AddButtons(target, {60001});
+    Drag(bar, CentreOf(bar, 1), {RightPart(target, 0)});
+    EXPECT_EQ(Ids(target), (std::vector<UINT>{60001}));
+    EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003})) << "refused: no effect, nothing moved";
+    target.DestroyWindow();
+}
+
+TEST_F(ToolbarDrag, TheDragSourceShowsItsOwnCursorForEachEffect) {
+    CCustomizeModeScope customize;
+    Drag(bar, CentreOf(bar, 0), {RightPart(other, 1)});  // loads the cursors
+    CRuzaToolbarDropSource& source = CRuzaToolbarDropSource::GetInstance();
+    ASSERT_NE(source.m_hcurCopy, nullptr);
+    ASSERT_NE(source.m_hcurMove, nullptr);
+    ASSERT_NE(source.m_hcurDelete, nullptr);
+    const struct {
+        DROPEFFECT effect;
+        HCURSOR cursor;
+    } cases[] = {{DROPEFFECT_COPY, source.m_hcurCopy},
+                 {DROPEFFECT_MOVE, source.m_hcurMove},
+                 {DROPEFFECT_NONE, source.m_hcurDelete}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(source.GiveFeedback(c.effect), S_OK) << c.effect;
+        EXPECT_EQ(::GetCursor(), c.cursor) << c.effect;
+    }
+    // Over no toolbar the remove cursor shows whatever the effect.
+    source.m_bDeleteOnDrop = TRUE;
+    ::SetCursor(NULL);
+    source.QueryContinueDrag(FALSE, MK_LBUTTON);
+    EXPECT_EQ(::GetCursor(), source.m_hcurDelete);
+}

@@ -16,6 +16,7 @@
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaMenuHash.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -892,8 +893,17 @@ void CRuzaPopupMenu::CloseMenu(BOOL setFocus) {
 }
 
 void CRuzaPopupMenu::SaveToParentButton() {
-    // Customize mode writes edited items back into the parent button; the
-    // bar's export arrives with the bar's customization.
+    // Customize mode writes the edited items back into the parent button,
+    // and that button's popup into its own parent, up the chain.
+    if (!CRuzaToolBar::IsCustomizeMode()) return;
+    for (CRuzaPopupMenu* menu = this; menu != NULL; menu = menu->GetParentPopupMenu()) {
+        CRuzaToolbarMenuButton* parent = menu->m_pParentBtn;
+        if (parent == NULL || parent->IsPaletteMode()) return;
+        HMENU exported = menu->m_wndMenuBar.ExportToMenu();
+        if (exported == NULL) return;  // an append failed: the button keeps its items
+        parent->CreateFromMenu(exported);
+        g_RuzaMenuHash.DestroyMenu(exported);
+    }
 }
 
 void CRuzaPopupMenu::UpdateAllShadows(const RECT* rectScreen) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 BOOL CRuzaToolBar::m_bAltCustomization = FALSE;
+BOOL CRuzaToolBar::m_bLayoutPaintDeferred = FALSE;
 
 namespace {
 constexpr UINT kCustRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME;  // 0x505
@@ -73,9 +74,11 @@ BOOL CRuzaToolBar::SetCustomizeMode(BOOL customize) {
     m_bCustomizeMode = customize;
 
     const std::vector<HWND> handles = CustToolbarHandles();
+    m_bLayoutPaintDeferred = TRUE;
     for (HWND hwnd : handles)
         if (CRuzaToolBar* bar = CustLiveToolbar(hwnd); bar != NULL && !bar->m_bLocked)
             bar->AdjustLayout();
+    m_bLayoutPaintDeferred = FALSE;
     BOOL frameDone = FALSE;
     for (HWND hwnd : handles) {
         CRuzaToolBar* bar = CustLiveToolbar(hwnd);
@@ -135,9 +138,10 @@ void CRuzaToolBar::OnContextMenu(CWnd* wnd, CPoint point) {
     }
     if (IsInDragMode() || m_bStretchButton)
         return;
+    const int hotBefore = m_iHighlighted;
     OnChangeHot(-1);
     if (!m_bCustomizeMode) {
-        if (m_iHighlighted >= 0 && point == CPoint(-1, -1)) {
+        if (hotBefore >= 0 && point == CPoint(-1, -1)) {
             Deactivate();
             RestoreFocus();
         }

@@ -37,6 +37,14 @@ CRect DragMarkerAcross(const CRect& client, const CRect& line, BOOL horz) {
     return marker;
 }
 
+// The toolbar under a screen point, or NULL.
+CRuzaToolBar* DragToolbarAt(CPoint screen) {
+    for (HWND hwnd = ::WindowFromPoint(screen); hwnd != NULL; hwnd = ::GetParent(hwnd))
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaToolBar, CWnd::FromHandlePermanent(hwnd)))
+            return bar;
+    return NULL;
+}
+
 CRect DragLeftEdge(const CRect& r) { return CRect(r.left, r.top, r.left, r.bottom); }
 CRect DragRightEdge(const CRect& r) { return CRect(r.right, r.top, r.right, r.bottom); }
 CRect DragTopEdge(const CRect& r) { return CRect(r.left, r.top, r.right, r.top); }
@@ -189,13 +197,17 @@ void CRuzaToolBar::DragButton(CRuzaToolbarButton* button, int hit, CPoint point,
         }
         return;
     }
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
+    CPoint screen;
+    ::GetCursorPos(&screen);
+    CPoint cursor = screen;
     ScreenToClient(&cursor);
+    // No effect over a toolbar is a drop that bar refused: the button
+    // stays (our own reading; a drop over no toolbar removes it).
+    const BOOL refusedByBar = effect == DROPEFFECT_NONE && DragToolbarAt(screen) != NULL;
     if (!dropSource.m_bDragStarted || start.PtInRect(cursor)) {
         m_iHighlighted = hit;
         OnChangeHot(hit);
-    } else if (effect != DROPEFFECT_COPY && m_pDragButton != NULL && !dropSource.m_bEscapePressed &&
+    } else if (effect != DROPEFFECT_COPY && !refusedByBar && m_pDragButton != NULL && !dropSource.m_bEscapePressed &&
                ButtonToIndex(m_pDragButton) >= 0 && OnBeforeRemoveButton(m_pDragButton, effect)) {
         RemoveDraggedButton(m_pDragButton, effect, altDrag);
     } else if (m_pDragButton != NULL) {

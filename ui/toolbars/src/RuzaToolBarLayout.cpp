@@ -402,7 +402,10 @@ void CRuzaToolBar::AdjustLayout() {
     // A rebar band follows the bar with the docking framework's rebar.
     AdjustSizeToLayout();
     AdjustLocations();
-    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    // While the customize switch lays every bar out, the bars are painted
+    // once afterwards, not here as well.
+    const UINT now = m_bLayoutPaintDeferred ? 0 : RDW_UPDATENOW;
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | now);
 }
 
 void CRuzaToolBar::AdjustSizeToLayout() {
