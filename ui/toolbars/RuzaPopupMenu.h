@@ -326,6 +326,9 @@ protected:
     BOOL WillAnimate() const;
     // A menu tag of the window class every popup uses.
     static LPCTSTR GetPopupWindowClass();
+    // ---- popups with a bar of their own: a WM_CREATE of theirs that
+    // answers -1 marks the failure, so that the caller keeps the object.
+    void SetCreateFailed() { m_bCreateFailed = TRUE; }
 
 private:
     void CommonInit();

@@ -39,7 +39,7 @@ HCURSOR NoDropCursor() {
     return hCursor;
 }
 
-BOOL IsPrimaryButtonDown() {
+BOOL IsPrimaryButtonHeld() {
     const int vk = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
     return (::GetAsyncKeyState(vk) & 0x8000) != 0;
 }
@@ -103,7 +103,7 @@ void CRuzaGridCtrl::ReportHeaderClick(int nColumn, HeaderClickThen then) {
 // ---------------------------------------------------------------- the drag
 
 BOOL CRuzaGridCtrl::BeginDragHeaderItem(int nColumn, CRect rectItem, BOOL bFromGroupByBox, BOOL bFromColumnChooser) {
-    if (!IsPrimaryButtonDown()) return FALSE;
+    if (!IsPrimaryButtonHeld()) return FALSE;
     const BOOL bPlain = !bFromGroupByBox && !bFromColumnChooser;
     if (!(m_dwHeaderFlags & kHeaderDragItems) && !(bPlain && (m_dwHeaderFlags & kHeaderClickSorts))) return FALSE;
     m_nDraggedHeaderColumn = nColumn;
