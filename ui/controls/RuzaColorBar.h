@@ -4,10 +4,13 @@
 
 #include "core/collections.h"
 #include "gdi/afxgdi.h"
+#include "ui/controls/RuzaColorCCmdUI.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
 class CRuzaColorButton;  // an owning colour push button; nothing supplies one
 class CRuzaGridCtrl;
+class CRuzaToolBarColorButton;
+
 
 class CRuzaColorBar : public CRuzaPopupMenuBar {
     DECLARE_SERIAL(CRuzaColorBar)
@@ -31,6 +34,59 @@ public:
     // them. Then the toolbar's window.
     virtual BOOL Create(CWnd* parent, DWORD style, UINT id, CPalette* palette = NULL, int columns = 0,
                         int rowsDockedHorz = 0, int columnsDockedVert = 0);
+
+    // A visible child control filling rect; columns below 1 are chosen
+    // from the space.
+    virtual BOOL CreateControl(CWnd* parent, const CRect& rect, UINT id, int columns = -1, CPalette* palette = NULL);
+    // TRUE with the result when the dialog for other colours was confirmed.
+    virtual BOOL OpenColorDialog(COLORREF initial, COLORREF& result);
+    // Makes the buttons again from the settings (nothing without a window).
+    virtual void Rebuild();
+
+    // ------------------------------------------------------------ overrides
+    void Serialize(CArchive& ar) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    void DoPaint(CDC* pDC) override;
+    CSize CalcButtonsExtent(BOOL vertical = TRUE) override;
+    BOOL AllowShowTextLabels() const override { return FALSE; }
+    void AdjustLocations() override;
+    void OnChangeHot(int index) override { CRuzaPopupMenuBar::OnChangeHot(index); }
+    BOOL OnClick(CRuzaToolbarButton* button) override;
+    BOOL AllowShowOnList() const override { return TRUE; }
+    BOOL OnKey(UINT vk) override;
+    void ShowCommandMessageString(UINT id) override;
+    BOOL HasImageColumn() const override { return FALSE; }
+
+    // ------------------------------------------------------------ geometry
+    // Palette cells only (document colours are not counted).
+    CSize GetColumnsAndRows(BOOL vertical) const;
+    // Everything but the rows of palette cells.
+    int GetExtraHeight(int columns) const;
+    // The bar's whole size.
+    CSize CalcMaxButtonSize(BOOL vertical) { return CalcButtonsExtent(vertical); }
+    // Fits the cells to the client area (square, centred); a bar without
+    // colours is left as it is.
+    void FitCellsToClient(BOOL square, BOOL center);
+    void SetHorzMargin(int margin);
+    void SetVertMargin(int margin);
+    CSize GetCellSize() const { return CSize(m_cxCell, m_cyCell); }
+    int GetTextRowHeight() const { return m_nTextRowHeight; }
+    CPoint GetOffsets() const { return CPoint(m_nHorzOffset, m_nVertOffset); }
+
+    void EnableAutomaticButton(LPCTSTR label, COLORREF automatic, BOOL enable = TRUE);
+    void EnableOtherButton(LPCTSTR label, BOOL libraryDialog = TRUE, BOOL enable = TRUE);
+
+    // On an 8-bit screen: the bar's palette selected and realised (the
+    // previous one answered); elsewhere the bar drops its handle.
+    CPalette* SelectPalette(CDC* pDC);
+    BOOL HasPaletteHandle() const { return m_Palette.GetSafeHandle() != NULL; }
+    BOOL IsCommandEnabled() const { return m_bIsEnabled; }
+    void SetCommandID(UINT id) { m_nCommandID = id; }
+
+    // The names of colours shown as the cells' tooltips (empty unless a
+    // program adds some).
+    static CMap<COLORREF, COLORREF, CString, LPCTSTR>& GetColorNames();
 
     // Fills colours from the palette's entries (the system's default
     // palette when NULL); answers their count.
@@ -97,6 +153,25 @@ protected:
     int m_nVertMargin;  // above and below the cells; the gap after a row of cells
     int m_nHorzMargin;  // left and right of the cells
 
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    afx_msg void OnNcPaint();
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
 private:
     void CommonInit();
+    // The steps of OnClick.
+    BOOL ChooseOtherColor(CRuzaToolbarButton* button, COLORREF& chosen);
+    void Deliver(COLORREF chosen);
+    // Measures the cell from the menu image size and the bar's own font.
+    void InitCellSize();
+    CRuzaToolBarColorButton* ColorButtonAt(int index) const;
 };
