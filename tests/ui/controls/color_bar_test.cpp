@@ -147,6 +147,14 @@ TEST_F(ColorBarTest, PopupDoesNotOpenInCustomizeMode) {
     EXPECT_EQ(popup->GetMenuBar(), popup->GetColorBar());
     EXPECT_TRUE(::IsWindow(popup->GetColorBar()->GetSafeHwnd()));
     EXPECT_EQ(popup->GetColorBar()->GetColors().GetSize(), 20);
+    // The popup lays itself out around its colour bar: the bar gets its
+    // whole extent and every cell a place.
+    CRect barRect;
+    popup->GetColorBar()->GetClientRect(&barRect);
+    const CSize extent = popup->GetColorBar()->CalcButtonsExtent(TRUE);
+    EXPECT_GE(barRect.Width(), extent.cx);
+    EXPECT_GE(barRect.Height(), extent.cy);
+    EXPECT_FALSE(popup->GetColorBar()->GetButton(19)->GetRect().IsRectEmpty());
     popup->DestroyWindow();  // deletes the popup
     Pump();
     frame.DestroyWindow();

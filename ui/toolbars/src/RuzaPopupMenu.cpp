@@ -223,15 +223,15 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
         m_ptLocationInitial = m_ptLocation;
         RecalcLayout(FALSE);
     }
-    m_wndMenuBar.m_bDropDownListMode = m_bDropDownListMode;
+    GetMenuBar()->m_bDropDownListMode = m_bDropDownListMode;
     (void)locked;  // the bar is never customised while its menu is open
 
     if (animate) {
         m_AnimSize = m_FinalSize + CSize(m_iShadowSize, m_iShadowSize);
         const ANIMATION_TYPE type = GetAnimationType();
-        if (type == UNFOLD) m_AnimSize.cx = m_wndMenuBar.GetColumnWidth();
-        if (type == UNFOLD || type == SLIDE) m_AnimSize.cy = m_wndMenuBar.GetRowHeight();
-        if (m_wndMenuBar.GetSafeHwnd() != NULL) m_wndMenuBar.ShowWindow(SW_HIDE);
+        if (type == UNFOLD) m_AnimSize.cx = GetMenuBar()->GetColumnWidth();
+        if (type == UNFOLD || type == SLIDE) m_AnimSize.cy = GetMenuBar()->GetRowHeight();
+        if (GetMenuBar()->GetSafeHwnd() != NULL) GetMenuBar()->ShowWindow(SW_HIDE);
         SetTimer(kAnimationTimer, m_AnimationSpeed, NULL);
         m_AnimStartTime = ::GetTickCount();
     }
@@ -242,9 +242,9 @@ BOOL CRuzaPopupMenu::Create(CWnd* parent, int x, int y, HMENU hMenu, BOOL locked
     CaptureScreenUnder();
     SetWindowPos(&wndTop, -1, -1, -1, -1, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
-    if (CRuzaToolBar::IsCustomizeMode() && m_wndMenuBar.GetSafeHwnd() != NULL) {
-        m_wndMenuBar.Invalidate();
-        m_wndMenuBar.UpdateWindow();
+    if (CRuzaToolBar::IsCustomizeMode() && GetMenuBar()->GetSafeHwnd() != NULL) {
+        GetMenuBar()->Invalidate();
+        GetMenuBar()->UpdateWindow();
     }
     return TRUE;
 }
@@ -329,13 +329,13 @@ CRect CRuzaPopupMenu::GetScreenArea() const {
 }
 
 void CRuzaPopupMenu::RecalcLayout(BOOL) {
-    if (GetSafeHwnd() == NULL || m_wndMenuBar.GetSafeHwnd() == NULL || m_wndMenuBar.IsRelayoutSuppressed()) return;
+    if (GetSafeHwnd() == NULL || GetMenuBar()->GetSafeHwnd() == NULL || GetMenuBar()->IsRelayoutSuppressed()) return;
 
     Placement p;
     p.b = GetBorderSize();
     p.rtl = IsRightToLeft();
     p.screen = GetScreenArea();
-    p.rowHeight = m_wndMenuBar.GetRowHeight();
+    p.rowHeight = GetMenuBar()->GetRowHeight();
     p.parentPopup = GetParentPopupMenu();
     p.parentBar = GetParentToolBar();
     if (m_pParentBtn != NULL) p.buttonRect = m_pParentBtn->m_rect;
@@ -370,7 +370,7 @@ void CRuzaPopupMenu::RecalcLayout(BOOL) {
 
 void CRuzaPopupMenu::MeasureMenu(Placement& p) {
     if (!m_bResizeTracking && !m_bWasResized) {
-        const CSize bar = m_wndMenuBar.CalcButtonsExtent(TRUE);
+        const CSize bar = GetMenuBar()->CalcButtonsExtent(TRUE);
         p.width = bar.cx + 2 * p.b;
         p.height = bar.cy + 2 * p.b;
         if (m_bScrollable && m_bDropDownListMode) {
@@ -663,11 +663,11 @@ void CRuzaPopupMenu::KeepShadowOffParentButton() {
 
 void CRuzaPopupMenu::OnSize(UINT nType, int cx, int cy) {
     CMiniFrameWnd::OnSize(nType, cx, cy);
-    if (m_wndMenuBar.IsRelayoutSuppressed()) return;
+    if (GetMenuBar()->IsRelayoutSuppressed()) return;
     if (m_bResizeTracking) {
-        if (m_wndMenuBar.GetDroppedDownMenu() != NULL) m_wndMenuBar.SendMessage(WM_CANCELMODE);
+        if (GetMenuBar()->GetDroppedDownMenu() != NULL) GetMenuBar()->SendMessage(WM_CANCELMODE);
     }
-    if (m_wndMenuBar.GetSafeHwnd() != NULL) {
+    if (GetMenuBar()->GetSafeHwnd() != NULL) {
         AdjustScroll(TRUE);
         UpdateScrollBar();
     }

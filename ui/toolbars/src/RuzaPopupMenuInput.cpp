@@ -454,7 +454,7 @@ BOOL CRuzaPopupMenu::IsScrollDownAvailable() {
 }
 
 BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
-    if (GetSafeHwnd() == NULL || m_wndMenuBar.GetSafeHwnd() == NULL) return FALSE;
+    if (GetSafeHwnd() == NULL || GetMenuBar()->GetSafeHwnd() == NULL) return FALSE;
     CRect rect;
     GetClientRect(&rect);
     if (!CRuzaToolBar::IsCustomizeMode()) {
@@ -501,9 +501,9 @@ BOOL CRuzaPopupMenu::AdjustScroll(BOOL force) {
     }
     const BOOL changed = oldUp != m_rectScrollUp || oldDown != m_rectScrollDn;
     if (!force && !changed) {
-        m_wndMenuBar.AdjustLayout();
+        GetMenuBar()->AdjustLayout();
     } else {
-        m_wndMenuBar.SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), flags);
+        GetMenuBar()->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), flags);
         m_nMenuBarHeight = rect.Height();
     }
     if (oldUp != m_rectScrollUp) {

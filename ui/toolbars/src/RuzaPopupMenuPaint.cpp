@@ -264,12 +264,12 @@ void CRuzaPopupMenu::DrawAnimation(CDC* pDC) {
         // The whole menu, painted once.
         CBitmap* old = mem.SelectObject(&m_bmpMenu);
         DoPaint(&mem);
-        if (m_wndMenuBar.GetSafeHwnd() != NULL) {
+        if (GetMenuBar()->GetSafeHwnd() != NULL) {
             CRect bar;
-            m_wndMenuBar.GetWindowRect(&bar);
+            GetMenuBar()->GetWindowRect(&bar);
             ScreenToClient(&bar);
             const CPoint origin = mem.SetViewportOrg(bar.TopLeft());
-            m_wndMenuBar.DoPaint(&mem);
+            GetMenuBar()->DoPaint(&mem);
             mem.SetViewportOrg(origin);
         }
         mem.SelectObject(old);
@@ -299,10 +299,10 @@ void CRuzaPopupMenu::OnAnimationTick() {
     const ANIMATION_TYPE type = GetAnimationType();
     switch (type) {
     case UNFOLD:
-        m_AnimSize.cx += m_wndMenuBar.GetColumnWidth() * steps;
-        m_AnimSize.cy += m_wndMenuBar.GetRowHeight() * steps;
+        m_AnimSize.cx += GetMenuBar()->GetColumnWidth() * steps;
+        m_AnimSize.cy += GetMenuBar()->GetRowHeight() * steps;
         break;
-    case SLIDE: m_AnimSize.cy += m_wndMenuBar.GetRowHeight() * steps; break;
+    case SLIDE: m_AnimSize.cy += GetMenuBar()->GetRowHeight() * steps; break;
     case FADE:
         m_iFadePercent += 10;
         if (m_iFadePercent > 100 + 10 * steps) m_iFadePercent = 101;
@@ -316,11 +316,11 @@ void CRuzaPopupMenu::OnAnimationTick() {
     if (done) {
         m_AnimSize = m_FinalSize + CSize(m_iShadowSize, m_iShadowSize);
         KillTimer(kAnimationTimer);
-        if (m_wndMenuBar.GetSafeHwnd() != NULL) {
-            m_wndMenuBar.SetWindowPos(NULL, -1, -1, -1, -1,
+        if (GetMenuBar()->GetSafeHwnd() != NULL) {
+            GetMenuBar()->SetWindowPos(NULL, -1, -1, -1, -1,
                                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
                                           SWP_SHOWWINDOW);
-            m_wndMenuBar.ValidateRect(NULL);
+            GetMenuBar()->ValidateRect(NULL);
         }
         m_bAnimationIsDone = TRUE;
         if (m_iShadowSize != 0 && type != FADE && m_DropDirection == DropDirection::Top) RemoveShadow(NULL);
