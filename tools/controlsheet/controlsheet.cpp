@@ -2,8 +2,8 @@
 // boxes, progress bars, list boxes, check lists, tree, list and header,
 // spin buttons, sliders, the masked edit, edits and combo boxes,
 // calendars and date-time controls, drop-down lists, the calculator, its
-// popup under an edit, the calendar bar with a month picker open and the
-// edit list) in
+// popup under an edit, the calendar bar with a month picker open, the edit
+// list, the colour pickers and a colour bar) in
 // their states, once per look that is built, and saves the windows as one
 // PNG for a person to look at.
 // Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
@@ -14,6 +14,8 @@
 #include "ui/controls/RuzaEditListBox.h"
 #include "ui/controls/RuzaMonthPickerWnd.h"
 #include "ui/controls/RuzaCheckListBox.h"
+#include "ui/controls/RuzaColorBar.h"
+#include "ui/controls/RuzaColorPickerCtrl.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
@@ -45,7 +47,7 @@
 namespace {
 
 constexpr int kSheetWidth = 1460;
-constexpr int kSheetHeight = 960;
+constexpr int kSheetHeight = 1150;
 constexpr int kTitleHeight = 20;
 
 // The looks this sheet shows, when they are built.
@@ -86,6 +88,7 @@ public:
         AddCalendarsAndDateTimes();
         AddDropDownLists();
         AddCalculatorCalendarBarEditList();
+        AddColourControls();
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
@@ -546,6 +549,45 @@ private:
         }
     }
 
+    // At the bottom, from y 962: the five colour picker kinds and a colour
+    // bar placed as a control.
+    void AddColourControls() {
+        Label(L"Colour pickers: preview (new over current), lightness bar, hue/saturation field, colour hexagons "
+              L"(white selected), grey hexagons; a colour bar control",
+              CRect(8, 962, 890, 976));
+        std::vector<BYTE> buffer(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY));
+        auto* logical = reinterpret_cast<LOGPALETTE*>(buffer.data());
+        logical->palVersion = 0x300;
+        logical->palNumEntries = 1;
+        m_palette.CreatePalette(logical);
+        struct Picker {
+            int kind;
+            CRect rect;
+            COLORREF color;
+        };
+        const Picker pickers[] = {
+            {CRuzaColorPickerCtrl::kPreview, CRect(8, 980, 68, 1040), RGB(220, 60, 40)},
+            {CRuzaColorPickerCtrl::kLightnessBar, CRect(76, 980, 110, 1090), RGB(40, 120, 200)},
+            {CRuzaColorPickerCtrl::kHueSatField, CRect(118, 980, 268, 1090), RGB(40, 120, 200)},
+            {CRuzaColorPickerCtrl::kColourHexagons, CRect(276, 980, 436, 1140), RGB(255, 255, 255)},
+            {CRuzaColorPickerCtrl::kGreyHexagons, CRect(444, 980, 730, 1022), RGB(255, 255, 255)},
+        };
+        UINT id = 1900;
+        for (const Picker& p : pickers) {
+            CRuzaColorPickerCtrl* picker = Own(new CRuzaColorPickerCtrl);
+            picker->SetType(p.kind);
+            picker->SetPalette(&m_palette);
+            picker->SetColor(p.color);
+            picker->SetReferenceColor(RGB(30, 160, 60));
+            picker->Create(L"", WS_CHILD | WS_VISIBLE, p.rect, this, id++);
+            if (p.kind == CRuzaColorPickerCtrl::kLightnessBar) picker->SetLightnessBarWidth(14);
+        }
+        CRuzaColorBar* bar = Own(new CRuzaColorBar);
+        bar->CreateControl(this, CRect(740, 980, 890, 1090), 1810);
+        bar->SetColor(RGB(128, 0, 0));
+    }
+
+    CPalette m_palette;
     std::vector<std::unique_ptr<CWnd>> m_owned;
 };
 

@@ -779,10 +779,20 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, y, color) != CLR_INVALID; }
 
+namespace {
+TAVSCREENCOMPOSER g_screenComposer = nullptr;
+}  // namespace
+
+void TavSetScreenComposer(TAVSCREENCOMPOSER composer) { g_screenComposer = composer; }
+
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DC* dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
     POINT p = dc->ToDevice(x, y);
+    if (dc->kind == DCKind::Screen && g_screenComposer != nullptr) {
+        const RECT pixel{p.x, p.y, p.x + 1, p.y + 1};
+        g_screenComposer(&pixel);
+    }
     SurfaceAccess s(dc, false, p.y, p.y + 1);
     if (!s.Valid()) return CLR_INVALID;
     if (!rgn::Contains(dc->Clip(), p.x, p.y)) return CLR_INVALID;

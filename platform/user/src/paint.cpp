@@ -852,6 +852,14 @@ HBITMAP TavComposeScreen(const RECT* limit) {
     return screenHandle;
 }
 
+namespace {
+// Screen DCs read the composed screen.
+[[maybe_unused]] const bool g_screenComposerSet = [] {
+    TavSetScreenComposer([](const RECT* area) { TavComposeScreen(area); });
+    return true;
+}();
+}  // namespace
+
 COLORREF TavGetScreenPixel(int x, int y) {
     RECT r{x, y, x + 1, y + 1};
     HBITMAP h = TavComposeScreen(&r);

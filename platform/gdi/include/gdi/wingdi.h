@@ -1226,6 +1226,11 @@ HANDLE LoadImageW(HINSTANCE inst, LPCWSTR name, UINT type, int cx, int cy, UINT 
 void TavSetScreenSettings(int width, int height, int bitsPerPixel, int dpi);
 void TavGetScreenSettings(int* width, int* height, int* bitsPerPixel, int* dpi);
 HBITMAP TavGetScreenBitmap();
+// The windows layer's composer of the virtual screen: a screen DC's
+// GetPixel composes the windows over that pixel first, so that it reads
+// what the screen shows. Null removes it.
+typedef void (*TAVSCREENCOMPOSER)(const RECT* area);
+void TavSetScreenComposer(TAVSCREENCOMPOSER composer);
 // A DC over a surface (the screen bitmap or a window's own), for the windows
 // layer: its device origin lies at (orgX, orgY) of the surface and it draws
 // only inside the given rectangles of the surface (all of it when null).
