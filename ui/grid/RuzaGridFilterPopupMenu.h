@@ -46,6 +46,9 @@ public:
 
     CRuzaPopupMenuBar* GetMenuBar() override { return &m_wndFilterBar; }
     void RecalcLayout(BOOL notify = TRUE) override;
+    // The face under the border first: the strip between the items and the
+    // dialog (or above a dialog alone) belongs to no child.
+    void DoPaint(CDC* pDC) override;
 
     // ------------------------------------------------------------ the record
     virtual BOOL IsAll() const { return TRUE; }

@@ -102,10 +102,17 @@ void CRuzaBaseFilterPopupMenu::RecalcLayout(BOOL notify) {
         rect.left += shadow;
     else
         rect.right -= shadow;
+    const BOOL bNoItems = GetMenuItemCount() == 0;
     if (m_wndFilterBar.GetSafeHwnd() != NULL) {
-        CRect rectBar;
-        m_wndFilterBar.GetWindowRect(rectBar);
-        rect.top += rectBar.Height();
+        // Our choice: without items the bar is not shown at all, so that
+        // nothing of it stays above the dialog.
+        if (bNoItems) {
+            m_wndFilterBar.ShowWindow(SW_HIDE);
+        } else {
+            CRect rectBar;
+            m_wndFilterBar.GetWindowRect(rectBar);
+            rect.top += rectBar.Height();
+        }
     }
     rect.bottom -= shadow;
     rect.left += m_wndFilterBar.GetGutterWidth();
@@ -116,7 +123,16 @@ void CRuzaBaseFilterPopupMenu::RecalcLayout(BOOL notify) {
             rect.bottom -= m_rectResize.Height();
     }
     m_wndDlg.SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOZORDER);
-    m_wndDlg.m_bNoMenuItems = GetMenuItemCount() == 0;
+    m_wndDlg.m_bNoMenuItems = bNoItems;
+}
+
+void CRuzaBaseFilterPopupMenu::DoPaint(CDC* pDC) {
+    CRect rect;
+    GetClientRect(rect);
+    const int border = GetBorderSize();
+    rect.DeflateRect(border, border);
+    pDC->FillRect(rect, &GetGlobalData().brushBarFace);
+    CRuzaPopupMenu::DoPaint(pDC);
 }
 
 void CRuzaBaseFilterPopupMenu::OnWindowPosChanging(WINDOWPOS* pos) {
