@@ -333,3 +333,40 @@ TEST_F(GridColumnFilterTest, TheDropDownNeverOutlivesItsRecordOrGrid) {
         EXPECT_FALSE(Record(0)->bAll);
     }
 }
+
+TEST_F(GridColumnFilterTest, MenuItemsAboveTheDialogAndKeysBetweenThem) {
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, 7001, _T("Sort A to Z"));
+    ::AppendMenu(menu, MF_STRING, 7002, _T("Sort Z to A"));
+    CStringList values;
+    ASSERT_TRUE(grid.ShowFilterPopupMenu(menu, 102, 0, NULL, values, 300, 150));
+    ::DestroyMenu(menu);
+    Pump();
+    CRuzaGridFilterPopupMenu* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetMenuItemCount(), 2);
+    EXPECT_FALSE(Dlg().HasNoMenuItems());
+    CRect rectBar, rectDlg;
+    popup->GetFilterBar().GetWindowRect(rectBar);
+    Dlg().GetWindowRect(rectDlg);
+    EXPECT_TRUE(popup->GetFilterBar().IsWindowVisible());
+    EXPECT_GE(rectDlg.top, rectBar.bottom) << "the dialog below the items";
+    EXPECT_GE(rectBar.Width(), rectDlg.Width()) << "the items at least as wide as the dialog";
+    // Up in the search box goes to the last item, Tab in the popup back to
+    // the search box.
+    ASSERT_EQ(::GetFocus(), Dlg().GetSearchBox().GetSafeHwnd());
+    Key(VK_UP);
+    EXPECT_EQ(::GetFocus(), popup->GetSafeHwnd());
+    EXPECT_TRUE(popup->GetFilterBar().GetHotMenuIndex() >= 0 || popup->GetFilterBar().GetHotIndex() >= 0);
+    Key(VK_TAB);
+    EXPECT_EQ(::GetFocus(), Dlg().GetSearchBox().GetSafeHwnd());
+    EXPECT_EQ(popup->GetFilterBar().GetHotIndex(), -1);
+    // Without items the dialog stands alone and Up stays in it.
+    popup->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(grid.ShowFilterPopupMenu(NULL, 102, 0, NULL, values, 300, 150));
+    Pump();
+    EXPECT_TRUE(Dlg().HasNoMenuItems());
+    EXPECT_FALSE(OpenPopup()->GetFilterBar().IsWindowVisible());
+    Key(VK_UP);
+    EXPECT_EQ(::GetFocus(), Dlg().GetSearchBox().GetSafeHwnd());
+}
