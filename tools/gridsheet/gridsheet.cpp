@@ -6,7 +6,8 @@
 // selection, the filter bar, a merged area and the drop frame of a drag;
 // sorted, with a drag's insert marker; grouped with the group-by box; a
 // tree of rows), with a strip below of the column chooser (with hidden
-// columns and empty), a header item's drag image and the drop marker, and
+// columns and empty), a header item's drag image and the drop marker, a
+// column's filter drop-down with one value unchecked, and
 // saves one PNG per look for a person to look at.
 // Usage: gridsheet [folder]   (default: the build folder); writes
 // gridsheet-base.png, gridsheet-xp.png and gridsheet-2003.png there.
@@ -17,6 +18,8 @@
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridDateTimeItem.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
+#include "ui/grid/RuzaGridFilter.h"
+#include "ui/grid/RuzaGridFilterPopupMenu.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridMergedCells.h"
 #include "ui/grid/RuzaGridURLItem.h"
@@ -41,7 +44,7 @@ constexpr int kGridWidth = 760;
 constexpr int kGridHeight = 300;
 constexpr int kGap = 8;
 constexpr int kSheetWidth = 2 * kGridWidth + 3 * kGap;
-constexpr int kStripHeight = 170;  // the chooser, drag image and marker
+constexpr int kStripHeight = 280;  // the chooser, drag image, marker and filter drop-down
 constexpr int kSheetHeight = 2 * kGridHeight + 4 * kGap + kStripHeight;
 constexpr int kIconSize = 14;
 
@@ -272,6 +275,9 @@ public:
         m_grouped.ShowColumnsChooser(TRUE, TRUE);
         x += BlitWindow(sheet, m_grouped.GetColumnChooser(), x, top) + kGap;
 
+        // The drag image of an item whose header shows a filter button: the
+        // image leaves the button out.
+        m_plain.SetFilter(TRUE);
         CRuzaHeaderItemDragWnd* image = new CRuzaHeaderItemDragWnd;
         if (image->Create(&m_plain, 1)) {
             image->ShowWindow(SW_SHOWNOACTIVATE);
@@ -294,6 +300,27 @@ public:
             x += 20;
         } else {
             delete marker;
+        }
+        x += kGap;
+
+        // Column 1's filter drop-down, one value left out.
+        m_sorted.EnableColumnFilter(TRUE);
+        CStringList values;
+        m_sorted.GetColumnValuesList(1, values, TRUE, FALSE);
+        RUZA_FILTER_COLUMN_INFO* record = m_sorted.GetColumnFilterObject()->GetColumnFilter(1);
+        record->bAll = FALSE;
+        BOOL first = TRUE;
+        for (POSITION pos = values.GetHeadPosition(); pos != NULL; first = FALSE) {
+            const CString& value = values.GetNext(pos);
+            if (!first) record->lstValues.AddTail(value);
+        }
+        CStringList none;
+        if (m_sorted.ShowFilterPopupMenu(NULL, 102, 1, NULL, none, -1, -1)) {
+            MSG msg;
+            while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+            CRuzaGridFilterPopupMenu* popup = CRuzaGridFilterPopupMenu::GetOpenFilterPopup();
+            x += BlitWindow(sheet, popup, x, top) + kGap;
+            if (popup != nullptr) popup->SendMessage(WM_CLOSE);
         }
     }
 

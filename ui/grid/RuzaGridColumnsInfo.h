@@ -25,12 +25,19 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Draws or prints one header item, and the tooltip of a cut header.
+    // bIsGroupByItem also draws a drag image: the look's item background,
+    // no filter button, the column image only with the drag-image image
+    // flag set.
     virtual void DrawColumn(CDC* pDC, int nColumn, CRect rect, int nTextMargin = 5, int nArrowMargin = 5,
                             BOOL bIsPrinting = FALSE, BOOL bNoSortArrow = FALSE, BOOL bIsGroupByItem = FALSE);
     virtual void PrintColumn(CDC* pDC, int nColumn, CRect rect, CRect rectClip);
     virtual void GetColumnTooltip(int nColumn, CPoint pt, CString& strText);
     // Called after DeleteAllColumns, SetColumnVisible and MoveColumn.
     virtual void OnColumnsChanged() {}
+    // Set by the header drag image around its DrawColumn call for a plain
+    // header item: the image and alignment of the header item are kept.
+    void SetDragImageImage(BOOL bSet) { m_bDragImageImage = bSet; }
+    BOOL IsDragImageImage() const { return m_bDragImageImage; }
 
     void SetOwnerList(CRuzaGridCtrl* pGrid) { m_pGrid = pGrid; }
     CRuzaGridCtrl* GetOwnerList() const { return m_pGrid; }
@@ -176,6 +183,7 @@ protected:
     int m_nFrozenColumns;  // -1 or 0: none
     int m_nFrozenWidth;
     BOOL m_bHeaderImageLeft;
+    BOOL m_bDragImageImage = FALSE;
     int m_nHighlightColumn;
     int m_nHighlightColumnBtn;
     CRuzaGridCtrl* m_pGrid;

@@ -39,6 +39,7 @@ class CRuzaGridCaptionRow;
 class CRuzaGridColumnChooser;
 class CRuzaGridDataStateIconSet;
 class CRuzaGridFilter;
+struct RUZA_FILTER_COLUMN_INFO;
 class CRuzaGridFindDlg;
 class CRuzaGridHeaderDrawParams;
 class CRuzaGridItem;
@@ -565,6 +566,18 @@ public:
     // and the clear button, or removes them with every filter text.
     void EnableFilterBar(BOOL bEnable = TRUE, LPCTSTR lpszPrompt = NULL);
     void EnableFilterMenu(BOOL bEnable = TRUE, UINT uiMenuResId = 0, UINT uiCommand = 0);
+    // Header filter buttons and the column filter: the filter object is made
+    // on first use (CreateFilter) and hides a row when any of its records
+    // does. Off, the buttons go and every row shows; the records stay.
+    void EnableColumnFilter(BOOL bEnable = TRUE, BOOL bSingleColumn = FALSE);
+    CRuzaGridFilter* GetColumnFilterObject() const { return m_pFilter; }
+    // Opens the column's filter drop-down on the record (the filter
+    // object's record for the column when NULL) listing lstValues (the
+    // column's sorted distinct labels when empty), at x, y in screen
+    // coordinates (under the column's header button when both are -1).
+    // Closes the filter drop-down already open. FALSE when nothing opened.
+    BOOL ShowFilterPopupMenu(HMENU hMenu, UINT nCmd, int nColumn, RUZA_FILTER_COLUMN_INFO* pRecord,
+                             CStringList& lstValues, int x = -1, int y = -1);
     BOOL IsFilterMenu() const { return m_bFilterMenu; }
     UINT GetFilterMenuResId() const { return m_uiFilterMenuResId; }
     UINT GetFilterMenuCommand() const { return m_uiFilterMenuCmd; }

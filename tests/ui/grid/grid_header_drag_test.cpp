@@ -375,3 +375,27 @@ TEST_F(GridChooserTest, PulledBackIntoTheWorkArea) {
     EXPECT_LE(rectChooser.right, rectWork.right);
     EXPECT_LE(rectChooser.bottom, rectWork.bottom);
 }
+
+TEST_F(GridHeaderDragTest, ThePlainItemsDragImageHasNoFilterButton) {
+    // A right-aligned name: where the filter button stands in the header,
+    // the drag image shows the end of the text instead.
+    grid.SetFilter(TRUE);
+    grid.GetColumnsInfo().SetColumnAlign(1, CRuzaGridColumnsItem::kAlignRight);
+    grid.AdjustLayout();
+    Drag(HeaderAt(1), RightPartOf(3), FALSE);
+    CRuzaHeaderItemDragWnd* drag = grid.GetHeaderDragWnd();
+    ASSERT_NE(drag, nullptr);
+    drag->UpdateWindow();
+    CRect rect;
+    drag->GetClientRect(rect);
+    const int buttonWidth = grid.GetHeaderButtonRect(CRect(0, 0, rect.Width(), rect.Height()), 1).Width();
+    ASSERT_GT(buttonWidth, 6);
+    CClientDC dc(drag);
+    // Dark (text) pixels, smoothed ones included, inside the border.
+    int textPixels = 0;
+    for (int x = rect.right - buttonWidth + 1; x < rect.right - 2; ++x)
+        for (int y = 2; y < rect.bottom - 2; ++y)
+            if (GetGValue(dc.GetPixel(x, y)) < 0xC0) ++textPixels;
+    EXPECT_GT(textPixels, 0) << "the text reaches into the button's place";
+    Release(RightPartOf(3));
+}

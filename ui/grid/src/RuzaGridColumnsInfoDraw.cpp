@@ -65,7 +65,10 @@ void CRuzaGridColumnsInfo::DrawColumn(CDC* pDC, int nColumn, CRect rect, int nTe
     const int nButtonWidth = pGrid->m_nButtonWidth;
 
     CImageList* pImages = pGrid->m_pHeaderImages;
-    if (nImage >= 0 && pImages != NULL && (!bIsGroupByItem || (m_bHeaderImageLeft && !bHeaderDrag))) {
+    const BOOL bDragImageImage = bIsGroupByItem && m_bDragImageImage && !pGrid->IsDragFromGroupByBox() &&
+                                 !pGrid->IsDragFromColumnChooser();
+    if (nImage >= 0 && pImages != NULL &&
+        (!bIsGroupByItem || bDragImageImage || (m_bHeaderImageLeft && !bHeaderDrag))) {
         int cx = 0, cy = 0;
         pImages->GetIconSize(&cx, &cy);
         CPoint pt(rect.left + 1, (rect.top + rect.bottom - cy) / 2);
@@ -112,7 +115,7 @@ void CRuzaGridColumnsInfo::DrawColumn(CDC* pDC, int nColumn, CRect rect, int nTe
         CRect rectText = rect;
         rectText.DeflateRect(nTextMargin, 0);
         UINT nFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_VCENTER;
-        if (!bIsGroupByItem) nFormat |= AlignmentFormat(nAlign);
+        if (!bIsGroupByItem || m_bDragImageImage) nFormat |= AlignmentFormat(nAlign);
         nFormat |= IsColumnTextMultiLine(nColumn) && !bIsGroupByItem ? DT_WORDBREAK : DT_SINGLELINE;
         LPCTSTR lpszName = GetColumnName(nColumn);
         SetColumnTextTruncated(nColumn, pGrid->DrawClippedText(pDC, lpszName != NULL ? lpszName : _T(""), rectText,

@@ -14,6 +14,7 @@
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridFilter.h"
+#include "ui/grid/RuzaGridFilterPopupMenu.h"
 #include "ui/grid/RuzaGridFindDlg.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridMergedCells.h"
@@ -152,6 +153,9 @@ CRuzaGridCtrl::CRuzaGridCtrl()
 }
 
 CRuzaGridCtrl::~CRuzaGridCtrl() {
+    // Filter drop-downs reach the grid by window; a grid that goes without
+    // one still closes them before its records go.
+    CRuzaGridFilterPopupMenu::CloseForGrid(this);
     DestroyAuxWindow(m_pColumnChooser);
     DestroyAuxWindow(m_pWndHeaderDrag);
     DestroyAuxWindow(m_pWndHeaderDrop);
@@ -448,6 +452,7 @@ void CRuzaGridCtrl::InitCtrl() {
 }
 
 void CRuzaGridCtrl::OnDestroy() {
+    CRuzaGridFilterPopupMenu::CloseForGrid(this);
     FreeRowsAndRanges();
     DeleteFonts();
     CleanUpColors();

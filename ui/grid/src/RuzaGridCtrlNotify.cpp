@@ -40,11 +40,6 @@ BOOL CRuzaGridCtrl::OnBeginDrag(CPoint pt) {
 
 void CRuzaGridCtrl::OnColumnClick(int nColumn) { NotifyOwner(RUZA_GRID_COLUMN_CLICK, GetDlgCtrlID(), nColumn); }
 
-// The owner hears of the click; its answer changes nothing. (The column
-// filter menu that may follow comes with the column filter.)
-void CRuzaGridCtrl::OnHeaderButtonClick(int nColumn, CRect) {
-    NotifyOwner(RUZA_GRID_COLUMN_BTN_CLICK, GetDlgCtrlID(), nColumn);
-}
 
 void CRuzaGridCtrl::OnHideColumnChooser() { NotifyOwner(RUZA_GRID_ON_HIDE_COLUMNCHOOSER, 0, 0); }
 

@@ -78,9 +78,12 @@ void CRuzaHeaderItemDragWnd::OnPaint() {
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         dc.Draw3dRect(rect, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
     } else {
-        dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
-        m_pGrid->GetColumnsInfo().DrawColumn(&dc, m_nColumn, rect, kDragTextMargin, kDragTextMargin, FALSE, TRUE,
-                                             FALSE);
+        // Drag-image mode: the item's look, image and text, without sort
+        // arrow or filter button.
+        CRuzaGridColumnsInfo& columns = m_pGrid->GetColumnsInfo();
+        columns.SetDragImageImage(TRUE);
+        columns.DrawColumn(&dc, m_nColumn, rect, kDragTextMargin, kDragTextMargin, FALSE, TRUE, TRUE);
+        columns.SetDragImageImage(FALSE);
     }
     ::SelectObject(dc.GetSafeHdc(), hOld);
 }
