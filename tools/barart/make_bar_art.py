@@ -56,6 +56,8 @@ def write_bmp(path, pixels):
 
 
 def main():
+    if len(sys.argv) > 2 or (len(sys.argv) > 1 and sys.argv[1].startswith("-")):
+        sys.exit("usage: %s [output folder]" % os.path.basename(sys.argv[0]))
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(folder, exist_ok=True)
     write_bmp(os.path.join(folder, "bar_normal.bmp"), strip(NORMAL, 16, 15))

@@ -647,6 +647,8 @@ def collect_images(value, out):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    if len(sys.argv) > 2 or (len(sys.argv) > 1 and sys.argv[1].startswith("-")):
+        sys.exit("usage: %s [output folder]" % os.path.basename(sys.argv[0]))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "res", "looks")
     os.makedirs(out_dir, exist_ok=True)
     sections, context_sets = layout()

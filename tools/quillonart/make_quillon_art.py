@@ -279,6 +279,8 @@ def menu_images():
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    if len(sys.argv) > 2 or (len(sys.argv) > 1 and sys.argv[1].startswith("-")):
+        sys.exit("usage: %s [output folder]" % os.path.basename(sys.argv[0]))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "res")
     files = {
         "quillon.ico": ico_bytes([icon(32), icon(16)]),
