@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include "../BenchPopupRounds.h"
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
 
@@ -46,23 +47,6 @@ size_t CalculatorRounds(CRuzaEdit& edit) {
     return painted;
 }
 
-size_t MenuRounds(CWnd& owner, HMENU menu) {
-    size_t painted = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        auto* popup = new CRuzaPopupMenu;
-        popup->m_bAutoDestroy = FALSE;
-        if (!popup->Create(&owner, 100, 100, menu, FALSE, TRUE)) {
-            delete popup;
-            continue;
-        }
-        popup->UpdateWindow();
-        painted += popup->IsShown();
-        popup->DestroyWindow();
-        Pump();
-    }
-    return painted;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +63,7 @@ int main(int argc, char** argv) {
     HMENU menu26 = MakeMenu(26);
     size_t check = 0;
     const double calculator = benchtiming::MedianMs(runs, [&] { check += CalculatorRounds(edit); });
-    const double menu = benchtiming::MedianMs(runs, [&] { check += MenuRounds(owner, menu26); });
+    const double menu = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu26, kRounds); });
     std::printf("open x %d: calculator popup under an edit %.3f ms, popup menu of 26 items %.3f ms, ratio %.2f "
                 "(goal <= 1.5) [%zu]\n",
                 kRounds, calculator, menu, calculator / menu, check);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include "../BenchPopupRounds.h"
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
 
@@ -47,23 +48,6 @@ HMENU MakeMenu(int items) {
 
 using benchpump::Pump;
 
-size_t OpenRounds(CWnd& owner, HMENU menu) {
-    size_t painted = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        auto* popup = new CRuzaPopupMenu;
-        popup->m_bAutoDestroy = FALSE;
-        if (!popup->Create(&owner, 100, 100, menu, FALSE, TRUE)) {
-            delete popup;
-            continue;
-        }
-        popup->UpdateWindow();
-        painted += popup->IsShown();
-        popup->DestroyWindow();
-        Pump();
-    }
-    return painted;
-}
-
 size_t TrackRounds(CWnd& owner, HMENU menu) {
     size_t done = 0;
     for (int i = 0; i < kRounds; ++i) {
@@ -87,11 +71,11 @@ int main(int argc, char** argv) {
     HMENU menu30 = MakeMenu(30);
     HMENU menu60 = MakeMenu(60);
     size_t check = 0;
-    const double popup30 = benchtiming::MedianMs(runs, [&] { check += OpenRounds(owner, menu30); });
-    const double popup60 = benchtiming::MedianMs(runs, [&] { check += OpenRounds(owner, menu60); });
+    const double popup30 = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu30, kRounds); });
+    const double popup60 = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu60, kRounds); });
     const double track30 = benchtiming::MedianMs(runs, [&] { check += TrackRounds(owner, menu30); });
     CRuzaPopupMenu::m_bMenuShadows = FALSE;
-    const double plain30 = benchtiming::MedianMs(runs, [&] { check += OpenRounds(owner, menu30); });
+    const double plain30 = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu30, kRounds); });
     CRuzaPopupMenu::m_bMenuShadows = TRUE;
     std::printf("open 30 items without shadow: %.3f ms\n", plain30);
     std::printf("open 30 items x %d: popup %.3f ms, TrackPopupMenu %.3f ms, ratio %.2f (goal <= 3.0); "
