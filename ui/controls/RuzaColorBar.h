@@ -17,7 +17,6 @@ class CRuzaColorBar : public CRuzaPopupMenuBar {
     friend class CColorPopup;
 
 public:
-    using CRuzaToolBar::Create;
     CRuzaColorBar();
     // The content of a popup: labels given as NULL mean no such part.
     CRuzaColorBar(const CArray<COLORREF, COLORREF>& colors, COLORREF color, LPCTSTR automaticLabel,
