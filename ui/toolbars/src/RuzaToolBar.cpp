@@ -106,6 +106,11 @@ CRuzaToolBar::CRuzaToolBar()
 }
 
 CRuzaToolBar::~CRuzaToolBar() {
+    // A bar deleted with its window alive: the window goes now, while the
+    // object is still a toolbar, so that its OnDestroy frees the tooltip and
+    // takes the bar off the class-wide list.
+    if (GetSafeHwnd() != NULL)
+        DestroyWindow();
     while (!m_OrigButtons.IsEmpty())
         delete m_OrigButtons.RemoveHead();
     while (!m_OrigResetButtons.IsEmpty())
