@@ -18,6 +18,7 @@
 #include "ui/grid/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridColumnsInfo.h"
 #include "ui/grid/RuzaGridCtrlDropTarget.h"
+#include "ui/grid/RuzaGridDispInfo.h"
 #include "ui/grid/RuzaGridFilterParam.h"
 #include "ui/grid/RuzaGridItemID.h"
 #include "ui/grid/RuzaGridNotification.h"
@@ -202,7 +203,8 @@ public:
     void DeleteColumnIconSets();
     void DeleteColumnColorData();
     // The row of a display index in virtual mode, made through the cache.
-    CRuzaGridRow* GetVirtualRow(int nIndex);
+    // The row lives until a later lookup trims the cache: use it at once.
+    CRuzaGridRow* GetCachedRow(int nIndex);
 
     // ---- notifications
     // (The owner window and NotifyOwner, which answers whether the grid
@@ -1281,4 +1283,29 @@ private:
     void DrawRowMarker(CDC* pDC, const RowPaint& row);
     void DrawRowName(CDC* pDC, const RowPaint& row);
     void DrawRowItemsAndLines(CDC* pDC, const RowPaint& row);
+    // ---- virtual mode, finding, accessibility and the saved layout (begin)
+public:
+    // Switches virtual mode on or off (all rows go); the data come from the
+    // callback, or from the owner through WM_NOTIFY when it is NULL.
+    void EnableVirtualMode(BOOL bEnable = TRUE, RUZA_GRID_CALLBACK pfnCallback = NULL, LPARAM lParam = 0);
+    void SetVirtualCallback(RUZA_GRID_CALLBACK pfnCallback, LPARAM lParam);
+    // The number of virtual rows (negative counts as 0); the cache empties.
+    void SetVirtualRows(int nRows);
+    // The rectangle of a virtual row, empty outside 0 .. row count - 1.
+    CRect GetVirtualRowRect(int nIndex) const;
+    // The (row index, column) under the point in virtual mode; the area is
+    // 1 on a row, 2 on an item.
+    CRuzaGridItemID VirtualHitTest(CPoint pt, int* pnArea = NULL) const;
+    const CRuzaGridCache& GetRowCache() const { return m_Cache; }
+    // The colours a data request starts with (-1: the grid's).
+    void SetDefaultItemColors(COLORREF clrBack, COLORREF clrText) {
+        m_clrDefaultItemBack = clrBack;
+        m_clrDefaultItemText = clrText;
+    }
+
+private:
+    COLORREF m_clrDefaultItemBack = (COLORREF)-1;
+    COLORREF m_clrDefaultItemText = (COLORREF)-1;
+    std::vector<int> m_vecBuildingRows;  // virtual rows being built, outermost first
+    // ---- virtual mode, finding, accessibility and the saved layout (end)
 };

@@ -1,4 +1,4 @@
-// Finding, the saved layout and virtual mode. Still to come: until then
+// Finding and the saved layout. Still to come: until then
 // these refuse or do nothing. (Drag and drop, the clipboard and export are
 // in RuzaGridCtrlDrag.cpp and RuzaGridCtrlClipboard.cpp.)
 #include "ui/grid/RuzaGridCtrl.h"
@@ -15,7 +15,3 @@ CRuzaGridItem* CRuzaGridCtrl::FindInColumn(int, int&, int, RUZA_GRID_FIND_PARAMS
 BOOL CRuzaGridCtrl::IsItemTextMatch(CRuzaGridItem*, RUZA_GRID_FIND_PARAMS&) { return FALSE; }
 BOOL CRuzaGridCtrl::IsRowTextMatch(CRuzaGridRow*, int*, int, RUZA_GRID_FIND_PARAMS&) { return FALSE; }
 RUZA_GRID_FIND_PARAMS& CRuzaGridCtrl::InitFindParams(RUZA_GRID_FIND_PARAMS& params, DWORD, DWORD) { return params; }
-BOOL CRuzaGridCtrl::SendDispInfo(RUZA_GRID_DISPINFO&) { return FALSE; }
-CRuzaGridRow* CRuzaGridCtrl::CreateVirtualRow(int) { return NULL; }
-CRuzaGridRow* CRuzaGridCtrl::CreateVirtualRowObject(RUZA_GRID_DISPINFO&) { return NULL; }
-CRuzaGridItem* CRuzaGridCtrl::GetVirtualItemValue(RUZA_GRID_DISPINFO&) { return NULL; }
