@@ -19,6 +19,7 @@
 #include "ui/grid/RuzaGridColumnsInfo.h"
 #include "ui/grid/RuzaGridCtrlDropTarget.h"
 #include "ui/grid/RuzaGridDispInfo.h"
+#include "ui/grid/RuzaGridFindParams.h"
 #include "ui/grid/RuzaGridFilterParam.h"
 #include "ui/grid/RuzaGridItemID.h"
 #include "ui/grid/RuzaGridNotification.h"
@@ -1303,7 +1304,25 @@ public:
         m_clrDefaultItemText = clrText;
     }
 
+    // Finding: the step from a cell to the next searched one (the last cell
+    // steps to the first and back).
+    CRuzaGridItemID GetNextSearchCell(int nRow, int nColumn, BOOL bForward, BOOL bByColumns) const;
+    // Adds the rows' own texts to what the find dialog searches.
+    virtual BOOL IsSearchRowText() const { return FALSE; }
+    // The last search, shared by every grid: its text, dialog flags
+    // (FR_DOWN, FR_WHOLEWORD, FR_MATCHCASE) and search flags.
+    static CString GetLastFindText();
+    static DWORD GetLastFindDialogFlags();
+    static DWORD GetLastFindSearchFlags();
+    static void SetLastFind(const CString& strText, DWORD dwDialogFlags, DWORD dwSearchFlags);
+
+protected:
+    afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+
 private:
+    // The rows the search walks, with the rows it skips left out.
+    BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
+    std::vector<int> GetSearchColumns() const;
     COLORREF m_clrDefaultItemBack = (COLORREF)-1;
     COLORREF m_clrDefaultItemText = (COLORREF)-1;
     std::vector<int> m_vecBuildingRows;  // virtual rows being built, outermost first
