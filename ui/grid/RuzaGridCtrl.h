@@ -1316,6 +1316,24 @@ public:
     static DWORD GetLastFindSearchFlags();
     static void SetLastFind(const CString& strText, DWORD dwDialogFlags, DWORD dwSearchFlags);
 
+    // Accessibility: the grid is a table of rows (child n is row id n - 1).
+    HRESULT get_accChildCount(long* pcountChildren) override;
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic) override;
+    HRESULT accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override;
+    HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+    HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    // The row and item last reported as the accessible focus, fetched again
+    // by id: NULL once they are gone.
+    CRuzaGridRow* GetAccFocusRow() const;
+    CRuzaGridItem* GetAccFocusItem() const;
+
 protected:
     afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
 
@@ -1323,6 +1341,11 @@ private:
     // The rows the search walks, with the rows it skips left out.
     BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
     std::vector<int> GetSearchColumns() const;
+    long GetAccChildCount();
+    // A new object answering for the row by its id (one reference).
+    IDispatch* GetRowAccessObject(CRuzaGridRow* pRow);
+    CRuzaGridRow* GetAccChildRow(const VARIANT& varChild);
+    CRuzaGridItemID m_idAccFocus = CRuzaGridItemID(-1, -1);
     COLORREF m_clrDefaultItemBack = (COLORREF)-1;
     COLORREF m_clrDefaultItemText = (COLORREF)-1;
     std::vector<int> m_vecBuildingRows;  // virtual rows being built, outermost first
