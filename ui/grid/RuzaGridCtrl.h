@@ -1341,6 +1341,9 @@ private:
     // The rows the search walks, with the rows it skips left out.
     BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
     std::vector<int> GetSearchColumns() const;
+    // The registry key of a saved layout; FALSE without a workspace, an
+    // application or its registry key.
+    BOOL GetStateKey(LPCTSTR lpszProfileName, int nIndex, CString& strKey) const;
     long GetAccChildCount();
     // A new object answering for the row by its id (one reference).
     IDispatch* GetRowAccessObject(CRuzaGridRow* pRow);
