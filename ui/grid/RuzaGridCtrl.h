@@ -1341,6 +1341,7 @@ private:
     // The rows the search walks, with the rows it skips left out.
     BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
     std::vector<int> GetSearchColumns() const;
+    const std::vector<int>* m_pSearchColumns = NULL;  // the columns of the search running
     // The registry key of a saved layout; FALSE without a workspace, an
     // application or its registry key.
     BOOL GetStateKey(LPCTSTR lpszProfileName, int nIndex, CString& strKey) const;

@@ -186,6 +186,13 @@ BOOL CRuzaGridCtrl::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, int n
     const CRuzaGridRowList& lst = GetWalkedRows();
     const int nRows = (int)lst.GetCount();
     if (columns.empty() || nRows == 0) return FALSE;
+    // The rows searched below share one walk of the columns.
+    struct ColumnsInUse {
+        const std::vector<int>*& p;
+        const std::vector<int>* old;
+        ~ColumnsInUse() { p = old; }
+    } inUse{m_pSearchColumns, m_pSearchColumns};
+    m_pSearchColumns = &columns;
 
     CRuzaGridItemID idStart(pRow != NULL ? pRow->GetRowId() : -1, nColumn);
     if (idStart.m_nRow < 0 || idStart.m_nColumn < 0) idStart = GetCurSelItemID();
@@ -244,10 +251,13 @@ BOOL CRuzaGridCtrl::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, int n
 CRuzaGridItem* CRuzaGridCtrl::FindInRow(CRuzaGridRow* pRow, int& nColumn, int nStartColumn,
                                         RUZA_GRID_FIND_PARAMS& params) {
     if (pRow == NULL || !pRow->HasValueField()) return NULL;
-    std::vector<int> columns = GetSearchColumns();
-    if (!params.bForward) std::reverse(columns.begin(), columns.end());
+    std::vector<int> own;
+    if (m_pSearchColumns == NULL) own = GetSearchColumns();
+    const std::vector<int>& columns = m_pSearchColumns != NULL ? *m_pSearchColumns : own;
+    const int n = (int)columns.size();
     BOOL bStarted = FALSE;
-    for (int nCur : columns) {
+    for (int i = 0; i < n; ++i) {
+        const int nCur = columns[(size_t)(params.bForward ? i : n - 1 - i)];
         if (!bStarted && nCur != nStartColumn) continue;
         bStarted = TRUE;
         CRuzaGridItem* pItem = pRow->GetItem(nCur);
