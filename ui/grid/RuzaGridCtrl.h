@@ -18,6 +18,8 @@
 #include "ui/grid/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridColumnsInfo.h"
 #include "ui/grid/RuzaGridCtrlDropTarget.h"
+#include "ui/grid/RuzaGridDispInfo.h"
+#include "ui/grid/RuzaGridFindParams.h"
 #include "ui/grid/RuzaGridFilterParam.h"
 #include "ui/grid/RuzaGridItemID.h"
 #include "ui/grid/RuzaGridNotification.h"
@@ -203,7 +205,8 @@ public:
     void DeleteColumnIconSets();
     void DeleteColumnColorData();
     // The row of a display index in virtual mode, made through the cache.
-    CRuzaGridRow* GetVirtualRow(int nIndex);
+    // The row lives until a later lookup trims the cache: use it at once.
+    CRuzaGridRow* GetCachedRow(int nIndex);
 
     // ---- notifications
     // (The owner window and NotifyOwner, which answers whether the grid
@@ -1294,4 +1297,74 @@ private:
     void DrawRowMarker(CDC* pDC, const RowPaint& row);
     void DrawRowName(CDC* pDC, const RowPaint& row);
     void DrawRowItemsAndLines(CDC* pDC, const RowPaint& row);
+    // ---- virtual mode, finding, accessibility and the saved layout (begin)
+public:
+    // Switches virtual mode on or off (all rows go); the data come from the
+    // callback, or from the owner through WM_NOTIFY when it is NULL.
+    void EnableVirtualMode(BOOL bEnable = TRUE, RUZA_GRID_CALLBACK pfnCallback = NULL, LPARAM lParam = 0);
+    void SetVirtualCallback(RUZA_GRID_CALLBACK pfnCallback, LPARAM lParam);
+    // The number of virtual rows (negative counts as 0); the cache empties.
+    void SetVirtualRows(int nRows);
+    // The rectangle of a virtual row, empty outside 0 .. row count - 1.
+    CRect GetVirtualRowRect(int nIndex) const;
+    // The (row index, column) under the point in virtual mode; the area is
+    // 1 on a row, 2 on an item.
+    CRuzaGridItemID VirtualHitTest(CPoint pt, int* pnArea = NULL) const;
+    const CRuzaGridCache& GetRowCache() const { return m_Cache; }
+    // The colours a data request starts with (-1: the grid's).
+    void SetDefaultItemColors(COLORREF clrBack, COLORREF clrText) {
+        m_clrDefaultItemBack = clrBack;
+        m_clrDefaultItemText = clrText;
+    }
+
+    // Finding: the step from a cell to the next searched one (the last cell
+    // steps to the first and back).
+    CRuzaGridItemID GetNextSearchCell(int nRow, int nColumn, BOOL bForward, BOOL bByColumns) const;
+    // Adds the rows' own texts to what the find dialog searches.
+    virtual BOOL IsSearchRowText() const { return FALSE; }
+    // The last search, shared by every grid: its text, dialog flags
+    // (FR_DOWN, FR_WHOLEWORD, FR_MATCHCASE) and search flags.
+    static CString GetLastFindText();
+    static DWORD GetLastFindDialogFlags();
+    static DWORD GetLastFindSearchFlags();
+    static void SetLastFind(const CString& strText, DWORD dwDialogFlags, DWORD dwSearchFlags);
+
+    // Accessibility: the grid is a table of rows (child n is row id n - 1).
+    HRESULT get_accChildCount(long* pcountChildren) override;
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic) override;
+    HRESULT accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override;
+    HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+    HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    // The row and item last reported as the accessible focus, fetched again
+    // by id: NULL once they are gone.
+    CRuzaGridRow* GetAccFocusRow() const;
+    CRuzaGridItem* GetAccFocusItem() const;
+
+protected:
+    afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+
+private:
+    // The rows the search walks, with the rows it skips left out.
+    BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
+    std::vector<int> GetSearchColumns() const;
+    const std::vector<int>* m_pSearchColumns = NULL;  // the columns of the search running
+    // The registry key of a saved layout; FALSE without a workspace, an
+    // application or its registry key.
+    BOOL GetStateKey(LPCTSTR lpszProfileName, int nIndex, CString& strKey) const;
+    long GetAccChildCount();
+    // A new object answering for the row by its id (one reference).
+    IDispatch* GetRowAccessObject(CRuzaGridRow* pRow);
+    CRuzaGridRow* GetAccChildRow(const VARIANT& varChild);
+    CRuzaGridItemID m_idAccFocus = CRuzaGridItemID(-1, -1);
+    COLORREF m_clrDefaultItemBack = (COLORREF)-1;
+    COLORREF m_clrDefaultItemText = (COLORREF)-1;
+    std::vector<int> m_vecBuildingRows;  // virtual rows being built, outermost first
+    // ---- virtual mode, finding, accessibility and the saved layout (end)
 };

@@ -38,6 +38,7 @@ const UINT RUZA_GRID_COLUMN_BTN_CLICK = ::RegisterWindowMessage(_T("RUZA_GRID_CO
 const UINT RUZA_GRID_ITEM_DBLCLICK = ::RegisterWindowMessage(_T("RUZA_GRID_ITEM_DBLCLICK"));
 const UINT RUZA_GRID_ON_HIDE_COLUMNCHOOSER = ::RegisterWindowMessage(_T("RUZA_GRID_ON_HIDE_COLUMNCHOOSER"));
 const UINT RUZA_GRID_FIND_RESULT = ::RegisterWindowMessage(_T("RUZA_GRID_FIND_RESULT"));
+static const UINT kGridFindReplaceMessage = ::RegisterWindowMessage(FINDMSGSTRING);
 
 // The record names CWnd as the base.
 TAV_IMPLEMENT_RUNTIMECLASS(CRuzaGridCtrl, CWnd, 0xFFFF, nullptr)
@@ -86,6 +87,7 @@ BEGIN_MESSAGE_MAP(CRuzaGridCtrl, CRuzaWnd)
     ON_CONTROL(EN_KILLFOCUS, 1, &CRuzaGridCtrl::OnEditKillFocus)
     ON_CONTROL(CBN_KILLFOCUS, 1, &CRuzaGridCtrl::OnComboKillFocus)
     ON_REGISTERED_MESSAGE(CRuzaGridCtrl::m_msgEditNotifyDelivered, &CRuzaGridCtrl::OnEditNotifyDelivered)
+    ON_REGISTERED_MESSAGE(kGridFindReplaceMessage, &CRuzaGridCtrl::OnFindReplace)
 END_MESSAGE_MAP()
 
 namespace {

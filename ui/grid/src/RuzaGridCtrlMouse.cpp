@@ -122,19 +122,17 @@ CRuzaGridRow* CRuzaGridCtrl::HitTest(CPoint pt, CRuzaGridItemID& id, CRuzaGridIt
     pItem = NULL;
     if (!bIgnoreListRect && !m_rectList.PtInRect(pt)) return NULL;
     if (m_bVirtualMode) {
-        // The cached rows answer for themselves.
-        for (POSITION pos = m_Cache.GetPages().GetHeadPosition(); pos != NULL;) {
-            const CRuzaGridCachePageInfo& page = m_Cache.GetPages().GetNext(pos);
-            for (int i = 0; i < page.nSize; ++i) {
-                CRuzaGridRow* pRow = page.pArrCachePage->GetAt(i);
-                int nColumn = -1;
-                if (pRow != NULL && pRow->HitTest(pt, nColumn, pItem, pnArea) != NULL) {
-                    id = CRuzaGridItemID(page.nFirst + i, nColumn);
-                    return pRow;
-                }
-            }
+        // The index comes from the geometry; the row, built when missing,
+        // tells the item and its part.
+        const CRuzaGridItemID idHit = VirtualHitTest(pt);
+        CRuzaGridRow* pRow = idHit.m_nRow >= 0 ? GetCachedRow(idHit.m_nRow) : NULL;
+        int nColumn = -1;
+        if (pRow == NULL || pRow->HitTest(pt, nColumn, pItem, pnArea) == NULL) {
+            pItem = NULL;
+            return NULL;
         }
-        return NULL;
+        id = CRuzaGridItemID(idHit.m_nRow, nColumn);
+        return pRow;
     }
     const CRuzaGridRowList& lst = GetWalkedRows();
     POSITION pos = GetFirstVisibleRowPosition(lst);

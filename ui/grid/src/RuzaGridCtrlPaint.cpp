@@ -217,7 +217,7 @@ void CRuzaGridCtrl::OnDrawRowsArea(CDC* pDC) {
         }
     } else if (m_nRowHeight > 0) {
         for (int i = m_nVertScrollOffset / m_nRowHeight; i < m_nVirtualRows; ++i) {
-            CRuzaGridRow* pRow = GetVirtualRow(i);
+            CRuzaGridRow* pRow = GetCachedRow(i);
             if (pRow == NULL || !OnDrawRow(pDC, pRow)) break;
             if (!guard.IsAlive()) return;
             if (!guard.Survived()) break;

@@ -315,33 +315,6 @@ int CRuzaGridCtrl::InsertColumn(int nPos, LPCTSTR lpszColumn, int nWidth, int iI
     return m_Columns.InsertColumn(nPos, lpszColumn, nWidth, iImage, bHideNameWithImage);
 }
 
-CRuzaGridRow* CRuzaGridCtrl::GetVirtualRow(int nIndex) {
-    if (nIndex < 0) return NULL;
-    CRuzaGridRow* pRow = m_Cache.Lookup(nIndex);
-    if (pRow != NULL) return pRow;
-    pRow = CreateVirtualRow(nIndex);
-    if (pRow == NULL) return NULL;
-    if (!m_Cache.Add(nIndex, pRow)) {
-        delete pRow;
-        return NULL;
-    }
-    // The row's items take the selection of every range that covers it.
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        CRuzaGridRange range = *m_lstSel.GetNext(pos);
-        range.Normalize();
-        if (nIndex < range.m_nTop || nIndex > range.m_nBottom) continue;
-        int nFirst = m_Columns.GetColumnOrderPos(range.m_nLeft);
-        int nLast = m_Columns.GetColumnOrderPos(range.m_nRight);
-        if (nFirst < 0 || nLast < 0) continue;
-        if (nFirst > nLast) std::swap(nFirst, nLast);
-        for (int p = nFirst; p <= nLast; ++p) {
-            CRuzaGridItem* pItem = pRow->GetItem(m_Columns.GetColumnAtOrderPos(p));
-            if (pItem != NULL) pItem->Select(TRUE);
-        }
-    }
-    return pRow;
-}
-
 void CRuzaGridCtrl::EnableHeader(BOOL bHeader, DWORD dwFlags) {
     if (CRuzaGridRow* pRow = GetCurSel()) pRow->OnEndEdit();
     // All flags (-1) but column selection and the unused bit.

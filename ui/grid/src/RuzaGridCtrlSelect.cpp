@@ -423,7 +423,5 @@ int CRuzaGridCtrl::DoRemoveSelectedRows(BOOL bRedraw) {
 
 // ---------------------------------------------------------------- still to come
 
-BOOL CRuzaGridCtrl::UpdateAccChildData(long) { return FALSE; }
-void CRuzaGridCtrl::NotifyAccFocus(CRuzaBaseAccessibleObject*, long) {}
 void CRuzaGridCtrl::OnCloseColorPopup() {}
 void CRuzaGridCtrl::OnSelectColor(COLORREF) {}

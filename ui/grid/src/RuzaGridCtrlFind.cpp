@@ -1,0 +1,322 @@
+// Finding text in the grid's cells and rows, and the find dialog's requests.
+#include "ui/grid/RuzaGridCtrl.h"
+#include "ui/grid/RuzaGridFindDlg.h"
+#include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridRow.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+// The last search, shared by every grid.
+struct GridLastFind {
+    CString strText;
+    DWORD dwDialogFlags = FR_DOWN;
+    DWORD dwSearchFlags = kGridFindInCells;
+};
+
+GridLastFind& GridLastFindState() {
+    static GridLastFind state;
+    return state;
+}
+
+const wchar_t kGridWordDelimiters[] = L" \t\n,./?<>;:\"'{[}]~`%^&*()-+=!";
+
+bool IsGridWordDelimiter(wchar_t ch) { return std::wcschr(kGridWordDelimiters, ch) != nullptr && ch != 0; }
+
+CString GridUpper(const CString& str) {
+    CString out(str);
+    out.MakeUpper();
+    return out;
+}
+
+}  // namespace
+
+CString CRuzaGridCtrl::GetLastFindText() { return GridLastFindState().strText; }
+DWORD CRuzaGridCtrl::GetLastFindDialogFlags() { return GridLastFindState().dwDialogFlags; }
+DWORD CRuzaGridCtrl::GetLastFindSearchFlags() { return GridLastFindState().dwSearchFlags; }
+
+void CRuzaGridCtrl::SetLastFind(const CString& strText, DWORD dwDialogFlags, DWORD dwSearchFlags) {
+    GridLastFind& state = GridLastFindState();
+    state.strText = strText;
+    state.dwDialogFlags = dwDialogFlags;
+    state.dwSearchFlags = dwSearchFlags;
+}
+
+// ---------------------------------------------------------------- the dialog
+
+BOOL CRuzaGridCtrl::ShowFindDialog(BOOL bFindOnly) {
+    if (m_pFindDlg != NULL) {
+        if (m_pFindDlg->GetSafeHwnd() != NULL) m_pFindDlg->SetFocus();
+        return TRUE;
+    }
+    GridLastFind& state = GridLastFindState();
+    CRuzaGridFindDlg* pDlg = new CRuzaGridFindDlg(this);
+    m_pFindDlg = pDlg;
+    PrepareFindText(state.strText);
+    if (GetSafeHwnd() == NULL || !pDlg->Create(bFindOnly, state.strText, NULL, state.dwDialogFlags, this)) {
+        if (pDlg->GetSafeHwnd() != NULL)
+            pDlg->DestroyWindow();  // deletes itself
+        else
+            delete pDlg;
+        m_pFindDlg = NULL;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT CRuzaGridCtrl::OnFindReplace(WPARAM, LPARAM) {
+    GridLastFind& state = GridLastFindState();
+    const CRuzaWindowGuard guardGrid(this);
+    CRuzaGridFindDlg* pDlg = m_pFindDlg;
+    if (pDlg != NULL) {
+        if (pDlg->IsTerminating()) return 0;
+        state.strText = pDlg->GetFindString();
+        state.dwDialogFlags = pDlg->m_fr.Flags;
+        state.dwSearchFlags = kGridFindInCells | (IsSearchRowText() ? kGridFindInRowText : 0);
+        const CRuzaWindowGuard guardDlg(pDlg);
+        const CString strText = state.strText;
+        // The owner hears of the result and may close the dialog or the grid.
+        if (!FindText(strText, state.dwDialogFlags, state.dwSearchFlags) && guardGrid.IsAlive())
+            OnTextNotFound(strText);
+        if (guardDlg.IsAlive()) pDlg->SetFocus();
+        return 0;
+    }
+    const CString strText = state.strText;
+    if (!FindText(strText, state.dwDialogFlags, state.dwSearchFlags) && guardGrid.IsAlive()) OnTextNotFound(strText);
+    if (guardGrid.IsAlive()) SetFocus();
+    return 0;
+}
+
+// ---------------------------------------------------------------- searching
+
+RUZA_GRID_FIND_PARAMS& CRuzaGridCtrl::InitFindParams(RUZA_GRID_FIND_PARAMS& params, DWORD dwDialogFlags,
+                                                     DWORD dwSearchFlags) {
+    params.dwReserved1 = 0;
+    params.bForward = (dwDialogFlags & FR_DOWN) != 0;
+    params.bMatchCase = (dwDialogFlags & FR_MATCHCASE) != 0;
+    params.bWholeWord = (dwDialogFlags & FR_WHOLEWORD) != 0;
+    params.bPrefixOnly = FALSE;
+    params.bWholeText = (dwSearchFlags & kGridFindWholeText) != 0;
+    params.bByColumns = (dwSearchFlags & kGridFindByColumns) != 0;
+    params.dwScope = dwSearchFlags & 0xF0;
+    params.dwReserved2 = 0;
+    return params;
+}
+
+BOOL CRuzaGridCtrl::FindText(const CString& strText, DWORD dwDialogFlags, DWORD dwSearchFlags) {
+    if (m_bVirtualMode) return FALSE;
+    RUZA_GRID_FIND_PARAMS params = {};
+    params.lpszText = strText;
+    InitFindParams(params, dwDialogFlags, dwSearchFlags);
+    if ((dwDialogFlags & (FR_REPLACE | FR_REPLACEALL)) != 0) return FALSE;
+    CWaitCursor wait;
+    CRuzaGridItemID idFound;
+    if (!FindItem(idFound, NULL, -1, params)) return FALSE;
+    OnTextFound(strText, idFound.m_nRow, idFound.m_nColumn);
+    return TRUE;
+}
+
+void CRuzaGridCtrl::OnTextFound(LPCTSTR lpszText, int nRow, int nColumn) {
+    const CRuzaWindowGuard guard(this);
+    SetCurSel(CRuzaGridItemID(nRow, nColumn), kSelEnable | kSelNew, TRUE);
+    if (!guard.IsAlive()) return;
+    CRuzaGridRow* pRow = GetRow(nRow);
+    if (pRow != NULL) EnsureVisible(pRow, FALSE);
+    if (!guard.IsAlive()) return;
+    if (nColumn >= 0) EnsureColumnVisible(nColumn);
+    if (!guard.IsAlive()) return;
+    RUZA_GRID_NOTIFICATION record = {NULL, nRow, nColumn, (LPARAM)lpszText};
+    NotifyOwner(RUZA_GRID_FIND_RESULT, GetDlgCtrlID(), (LPARAM)&record);
+}
+
+void CRuzaGridCtrl::OnTextNotFound(LPCTSTR lpszText) {
+    RUZA_GRID_NOTIFICATION record = {NULL, -1, -1, (LPARAM)lpszText};
+    NotifyOwner(RUZA_GRID_FIND_RESULT, GetSafeHwnd() != NULL ? GetDlgCtrlID() : 0, (LPARAM)&record);
+}
+
+std::vector<int> CRuzaGridCtrl::GetSearchColumns() const {
+    std::vector<int> columns;
+    int nPos = 0;
+    for (;;) {
+        const int nColumn = m_Columns.GetNextVisibleColumn(nPos);
+        if (nColumn < 0) break;
+        columns.push_back(nColumn);
+        if (nPos >= m_Columns.GetEndPos()) break;
+    }
+    return columns;
+}
+
+BOOL CRuzaGridCtrl::IsSearchedRow(CRuzaGridRow* pRow) const {
+    if (pRow == NULL) return FALSE;
+    if (IsSorting() && !IsGrouping()) return !pRow->IsItemFiltered();
+    return pRow->IsItemVisible();
+}
+
+CRuzaGridItemID CRuzaGridCtrl::GetNextSearchCell(int nRow, int nColumn, BOOL bForward, BOOL bByColumns) const {
+    if (nRow < 0 && nColumn < 0 && !(nRow == -2 && nColumn == -2)) return CRuzaGridItemID(nRow, nColumn);
+    const std::vector<int> columns = GetSearchColumns();
+    if (columns.empty()) return CRuzaGridItemID(nRow, nColumn);
+    const auto it = std::find(columns.begin(), columns.end(), nColumn);
+    const int c = nColumn < 0 || it == columns.end() ? -1 : (int)(it - columns.begin());
+    const int C = (int)columns.size() - 1;
+    const int R = (int)GetWalkedRows().GetCount() - 1;
+    const int nFirst = columns.front(), nLast = columns.back();
+    if (!bByColumns) {
+        if (bForward) {
+            if (c == -1 || c >= C) return CRuzaGridItemID(nRow < 0 || nRow >= R ? 0 : nRow + 1, nFirst);
+            return CRuzaGridItemID(nRow, columns[(size_t)c + 1]);
+        }
+        if (c < 1 || c > C) return CRuzaGridItemID(nRow < 1 || nRow > R ? R : nRow - 1, nLast);
+        return CRuzaGridItemID(nRow, columns[(size_t)c - 1]);
+    }
+    if (bForward) {
+        if (nRow < 0 || nRow >= R) return CRuzaGridItemID(0, c == -1 || c >= C ? nFirst : columns[(size_t)c + 1]);
+        return CRuzaGridItemID(nRow + 1, nColumn);
+    }
+    if (nRow < 1 || nRow > R) return CRuzaGridItemID(R, c < 1 || c > C ? nLast : columns[(size_t)c - 1]);
+    return CRuzaGridItemID(nRow - 1, nColumn);
+}
+
+BOOL CRuzaGridCtrl::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, int nColumn,
+                             RUZA_GRID_FIND_PARAMS& params) {
+    if (params.lpszText == NULL || params.lpszText[0] == 0 || m_bVirtualMode) return FALSE;
+    const std::vector<int> columns = GetSearchColumns();
+    const CRuzaGridRowList& lst = GetWalkedRows();
+    const int nRows = (int)lst.GetCount();
+    if (columns.empty() || nRows == 0) return FALSE;
+    // The rows searched below share one walk of the columns.
+    struct ColumnsInUse {
+        const std::vector<int>*& p;
+        const std::vector<int>* old;
+        ~ColumnsInUse() { p = old; }
+    } inUse{m_pSearchColumns, m_pSearchColumns};
+    m_pSearchColumns = &columns;
+
+    CRuzaGridItemID idStart(pRow != NULL ? pRow->GetRowId() : -1, nColumn);
+    if (idStart.m_nRow < 0 || idStart.m_nColumn < 0) idStart = GetCurSelItemID();
+    if (idStart.m_nRow < 0 || idStart.m_nRow >= nRows) {
+        // Nothing current: the search starts at the first cell (the last
+        // one backwards) itself.
+        idFound = params.bForward ? CRuzaGridItemID(0, params.bByColumns ? columns.front() : columns.front())
+                                  : CRuzaGridItemID(nRows - 1, columns.back());
+    } else {
+        idFound = GetNextSearchCell(idStart.m_nRow, idStart.m_nColumn, params.bForward, params.bByColumns);
+        if (idFound.m_nRow < 0) idFound.m_nRow = params.bForward ? 0 : nRows - 1;
+    }
+    if (idFound.m_nRow < 0 || idFound.m_nRow >= nRows || idFound.m_nColumn < 0 ||
+        idFound.m_nColumn >= m_Columns.GetColumnCount())
+        return FALSE;
+
+    if (!params.bByColumns) {
+        int nStartColumn = idFound.m_nColumn;
+        POSITION pos = lst.FindIndex(idFound.m_nRow);
+        while (pos != NULL) {
+            CRuzaGridRow* pCur = params.bForward ? lst.GetNext(pos) : lst.GetPrev(pos);
+            if (!IsSearchedRow(pCur)) continue;
+            if ((params.dwScope & kGridFindInCells) != 0) {
+                int nFoundColumn = -1;
+                if (FindInRow(pCur, nFoundColumn, nStartColumn, params) != NULL) {
+                    idFound = CRuzaGridItemID(pCur->GetRowId(), nFoundColumn);
+                    return TRUE;
+                }
+                nStartColumn = params.bForward ? columns.front() : columns.back();
+            }
+            if ((params.dwScope & kGridFindInRowText) != 0) {
+                int nPos = 0;
+                if (IsRowTextMatch(pCur, &nPos, 0, params)) {
+                    idFound = CRuzaGridItemID(pCur->GetRowId(), -1);
+                    return TRUE;
+                }
+            }
+        }
+        return FALSE;
+    }
+    if ((params.dwScope & kGridFindInCells) == 0) return FALSE;
+    auto it = std::find(columns.begin(), columns.end(), idFound.m_nColumn);
+    if (it == columns.end()) return FALSE;
+    int nStartRow = idFound.m_nRow;
+    for (int p = (int)(it - columns.begin()); p >= 0 && p < (int)columns.size(); p += params.bForward ? 1 : -1) {
+        int nFoundRow = -1;
+        if (FindInColumn(columns[(size_t)p], nFoundRow, nStartRow, params) != NULL) {
+            idFound = CRuzaGridItemID(nFoundRow, columns[(size_t)p]);
+            return TRUE;
+        }
+        nStartRow = params.bForward ? 0 : nRows - 1;
+    }
+    return FALSE;
+}
+
+CRuzaGridItem* CRuzaGridCtrl::FindInRow(CRuzaGridRow* pRow, int& nColumn, int nStartColumn,
+                                        RUZA_GRID_FIND_PARAMS& params) {
+    if (pRow == NULL || !pRow->HasValueField()) return NULL;
+    std::vector<int> own;
+    if (m_pSearchColumns == NULL) own = GetSearchColumns();
+    const std::vector<int>& columns = m_pSearchColumns != NULL ? *m_pSearchColumns : own;
+    const int n = (int)columns.size();
+    BOOL bStarted = FALSE;
+    for (int i = 0; i < n; ++i) {
+        const int nCur = columns[(size_t)(params.bForward ? i : n - 1 - i)];
+        if (!bStarted && nCur != nStartColumn) continue;
+        bStarted = TRUE;
+        CRuzaGridItem* pItem = pRow->GetItem(nCur);
+        if (pItem != NULL && IsItemTextMatch(pItem, params)) {
+            nColumn = nCur;
+            return pItem;
+        }
+    }
+    return NULL;
+}
+
+CRuzaGridItem* CRuzaGridCtrl::FindInColumn(int nColumn, int& nRow, int nStartRow, RUZA_GRID_FIND_PARAMS& params) {
+    if (nColumn < 0 || nColumn >= m_Columns.GetColumnCount()) return NULL;
+    const CRuzaGridRowList& lst = GetWalkedRows();
+    if (nStartRow < 0 || nStartRow >= lst.GetCount()) return NULL;
+    POSITION pos = lst.FindIndex(nStartRow);
+    while (pos != NULL) {
+        CRuzaGridRow* pRow = params.bForward ? lst.GetNext(pos) : lst.GetPrev(pos);
+        if (!IsSearchedRow(pRow)) continue;
+        CRuzaGridItem* pItem = pRow->GetItem(nColumn);
+        if (pItem != NULL && IsItemTextMatch(pItem, params)) {
+            nRow = pRow->GetRowId();
+            return pItem;
+        }
+    }
+    return NULL;
+}
+
+BOOL CRuzaGridCtrl::IsItemTextMatch(CRuzaGridItem* pItem, RUZA_GRID_FIND_PARAMS& params) {
+    if (pItem == NULL || params.lpszText == NULL) return FALSE;
+    const CString& strLabel = pItem->GetLabel();
+    if (params.bMatchCase && !params.bWholeWord && !params.bWholeText) return strLabel.Find(params.lpszText) >= 0;
+    CString strL = params.bMatchCase ? strLabel : GridUpper(strLabel);
+    CString strT = params.bMatchCase ? CString(params.lpszText) : GridUpper(CString(params.lpszText));
+    if (params.bWholeText) return strL == strT;
+    if (strT.IsEmpty()) return FALSE;
+    if (params.bWholeWord && !params.bPrefixOnly) {
+        for (int nFrom = 0;;) {
+            const int n = strL.Find(strT, nFrom);
+            if (n < 0) return FALSE;
+            const int nEnd = n + strT.GetLength();
+            const bool bBefore = n == 0 || IsGridWordDelimiter(strL[n - 1]);
+            const bool bAfter = nEnd >= strL.GetLength() || IsGridWordDelimiter(strL[nEnd]);
+            if (bBefore && bAfter) return TRUE;
+            nFrom = nEnd;
+        }
+    }
+    if (params.bPrefixOnly) return strL.Find(strT) == 0;
+    return strL.Find(strT) >= 0;
+}
+
+BOOL CRuzaGridCtrl::IsRowTextMatch(CRuzaGridRow* pRow, int* pnFound, int nStart, RUZA_GRID_FIND_PARAMS& params) {
+    if (pRow == NULL || params.lpszText == NULL || params.lpszText[0] == 0) return FALSE;
+    CString strText;
+    pRow->GetExtraText(strText);
+    if (params.bMatchCase) {
+        const int n = strText.Find(params.lpszText, std::max(0, nStart));
+        if (pnFound != NULL) *pnFound = n;
+        return n >= 0;
+    }
+    return GridUpper(strText).Find(GridUpper(CString(params.lpszText))) >= 0;
+}
