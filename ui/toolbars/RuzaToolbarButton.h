@@ -204,6 +204,11 @@ public:
 protected:
     // The user tool of the command, for a button without a user image.
     CRuzaUserTool* FindUserTool() const;
+    // The label of a button that shows its text under a window of its own
+    // (combo, edit): measured into m_sizeText at the button's width, drawn
+    // centred in the space between top and the button's bottom.
+    void MeasureLabelBelow(CDC* pDC, int width, int height);
+    void DrawLabelBelow(CDC* pDC, int top, BOOL highlight);
 
 private:
     // The archive gate of the visible flag, for writing and reading alike.

@@ -791,3 +791,21 @@ int CRuzaToolbarButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL 
     m_bText = showText;
     return width;
 }
+
+void CRuzaToolbarButton::MeasureLabelBelow(CDC* pDC, int width, int height) {
+    if (!m_bTextBelow || m_strText.IsEmpty() || pDC == NULL) return;
+    CRect label(0, 0, width, height);
+    pDC->DrawText(m_strText, label, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    m_sizeText = label.Size();
+}
+
+void CRuzaToolbarButton::DrawLabelBelow(CDC* pDC, int top, BOOL highlight) {
+    if (m_strText.IsEmpty()) return;
+    const int state = highlight ? 2 : (m_nStyle & (kStyleChecked | kStylePressed)) != 0 ? 1 : 0;
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    const COLORREF saved = pDC->SetTextColor(look->GetToolbarButtonTextColor(this, state));
+    CRect label = m_rect;
+    label.top = (top + m_rect.bottom - m_sizeText.cy) / 2;
+    pDC->DrawText(m_strText, label, DT_CENTER | DT_WORDBREAK);
+    pDC->SetTextColor(saved);
+}

@@ -849,11 +849,7 @@ CSize CRuzaToolbarComboBoxButton::OnCalculateSize(CDC* pDC, const CSize& default
             m_pWndEdit->ShowWindow(SW_HIDE);
         return CRuzaToolbarButton::OnCalculateSize(pDC, defaultSize, horz);
     }
-    if (m_bTextBelow && !m_strText.IsEmpty() && pDC != NULL) {
-        CRect label(0, 0, m_iWidth, defaultSize.cy);
-        pDC->DrawText(m_strText, label, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
-        m_sizeText = label.Size();
-    }
+    MeasureLabelBelow(pDC, m_iWidth, defaultSize.cy);
     int height = defaultSize.cy;
     if (combo) {
         CRect window;
@@ -922,14 +918,7 @@ void CRuzaToolbarComboBoxButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBa
     }
 
     // The label under the combo.
-    if (m_bTextBelow && !m_strText.IsEmpty()) {
-        const int state = highlight ? 2 : (m_nStyle & (kStyleChecked | kStylePressed)) != 0 ? 1 : 0;
-        const COLORREF clrLabel = pDC->SetTextColor(look->GetToolbarButtonTextColor(this, state));
-        CRect label = m_rect;
-        label.top = (m_rectCombo.bottom + m_rect.bottom - m_sizeText.cy) / 2;
-        pDC->DrawText(m_strText, label, DT_CENTER | DT_WORDBREAK);
-        pDC->SetTextColor(clrLabel);
-    }
+    if (m_bTextBelow) DrawLabelBelow(pDC, m_rectCombo.bottom, highlight);
 }
 
 int CRuzaToolbarComboBoxButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) {

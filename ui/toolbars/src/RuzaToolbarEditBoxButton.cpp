@@ -319,11 +319,7 @@ CSize CRuzaToolbarEditBoxButton::OnCalculateSize(CDC* pDC, const CSize& defaultS
         OnEditVisibilityChanged(TRUE);
     }
     m_sizeText = CSize(0, 0);
-    if (m_bTextBelow && !m_strText.IsEmpty() && pDC != NULL) {
-        CRect label(0, 0, m_iWidth, defaultSize.cy);
-        pDC->DrawText(m_strText, label, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
-        m_sizeText = label.Size();
-    }
+    MeasureLabelBelow(pDC, m_iWidth, defaultSize.cy);
     return CSize(m_iWidth, defaultSize.cy + m_sizeText.cy);
 }
 
@@ -353,14 +349,7 @@ void CRuzaToolbarEditBoxButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBar
     // look's last flag is the hot state, which the base look ignores).
     (void)disabled;
     look->OnDrawEditBorder(pDC, border, this, TRUE, m_bIsHotEdit);
-    if (m_bTextBelow && horz && !m_strText.IsEmpty()) {
-        const int state = highlight ? 2 : (m_nStyle & (kStyleChecked | kStylePressed)) != 0 ? 1 : 0;
-        const COLORREF clrSaved = pDC->SetTextColor(look->GetToolbarButtonTextColor(this, state));
-        CRect label = m_rect;
-        label.top = (border.bottom + m_rect.bottom - m_sizeText.cy) / 2;
-        pDC->DrawText(m_strText, label, DT_CENTER | DT_WORDBREAK);
-        pDC->SetTextColor(clrSaved);
-    }
+    if (m_bTextBelow && horz) DrawLabelBelow(pDC, border.bottom, highlight);
 }
 
 int CRuzaToolbarEditBoxButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected) {
