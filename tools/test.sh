@@ -7,6 +7,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+# Wall-clock seconds of each step, printed at the end with the cache's hit
+# rate (docs/build.md's tables come from these lines).
+steps=""
+step_start=$SECONDS
+step_done() {
+  steps="$steps$(printf '%-22s %4d s' "$1" $((SECONDS - step_start)))\n"
+  step_start=$SECONDS
+}
 "$root/tools/deps.sh"
 step_done "dependencies"
 
@@ -16,14 +24,6 @@ step_done "dependencies"
 mkdir -p "$root/build"
 export CCACHE_STATSLOG="$root/build/ccache-run.log"
 rm -f "$CCACHE_STATSLOG"
-# Wall-clock seconds of each step, printed at the end with the cache's hit
-# rate (docs/build.md's tables come from these lines).
-steps=""
-step_start=$SECONDS
-step_done() {
-  steps="$steps$(printf '%-22s %4d s' "$1" $((SECONDS - step_start)))\n"
-  step_start=$SECONDS
-}
 cache_report() {
   printf "== steps (wall clock):\n$steps%-22s %4d s\n" "whole run" "$SECONDS"
   if [ -s "$CCACHE_STATSLOG" ]; then
