@@ -809,3 +809,17 @@ TEST_F(DropDownListTest, AFailedTrackLeavesTheListToItsCaller) {
 }
 
 }  // namespace
+
+TEST_F(AutoCompleteTest, TypingGoesOnIntoTheEditWhileTheFramesListIsOpen) {
+    CreateFrame();
+    TavTypeText(L"b");
+    Pump();
+    ASSERT_NE(nullptr, List());
+    // The frame hands the key to the open list and lets it through to the
+    // list's own edit, which has the focus.
+    TavTypeText(L"e");
+    Pump();
+    EXPECT_EQ(CString(_T("be")), Text());
+    Key(VK_BACK);
+    EXPECT_EQ(CString(_T("b")), Text());
+}

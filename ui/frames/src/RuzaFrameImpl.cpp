@@ -2,6 +2,7 @@
 
 #include "afx/wnd.h"
 #include "afx/docview.h"
+#include "ui/controls/RuzaDropDownList.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -68,8 +69,13 @@ BOOL CRuzaFrameImpl::ProcessPopupMenuKey(MSG* pMsg) {
         return FALSE;
     }
     if (focusInMenu && focus != hwndMenu) return FALSE;
+    // A drop-down list's own edit keeps the key too: typing goes on while
+    // the list is open.
+    auto* dropDown = DYNAMIC_DOWNCAST(CRuzaDropDownList, menu);
+    CWnd* edit = dropDown != NULL ? dropDown->GetEditWnd() : NULL;
+    const BOOL toEdit = edit != NULL && focus != NULL && edit->GetSafeHwnd() == focus;
     menu->SendMessage(WM_KEYDOWN, pMsg->wParam, 0);
-    return TRUE;
+    return !toEdit;
 }
 
 BOOL CRuzaFrameImpl::ProcessPopupMenuMouse(MSG* pMsg) {
