@@ -5,6 +5,7 @@
 #pragma once
 
 #include "afx/menu.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 class CDC;
@@ -80,9 +81,9 @@ private:
 
     CMenu m_Menu;
     int m_nCurSel;
-    CWnd* m_pEditWnd;
+    CWnd* m_pEditWnd;  // taken again once it has a window
     int m_nMinWidth;
-    HWND m_hwndEdit;
+    CRuzaWindowGuard m_edit;  // the edit, reached only while its window lives
     HWND m_hwndDialog;  // the dialog or page the list registered with
     HWND* m_phwndTracked = nullptr;  // Track's copy of the new handle
 };

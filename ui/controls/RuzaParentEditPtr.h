@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/controls/RuzaClosePopupDialogImpl.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 class CRuzaEdit;
 
@@ -21,6 +22,5 @@ private:
     // The edit while its window is the one the link was made for.
     CRuzaEdit* Edit() const;
 
-    CWnd* m_pEdit;
-    HWND m_hwndEdit;
+    CRuzaWindowGuard m_edit;
 };

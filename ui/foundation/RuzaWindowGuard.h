@@ -15,7 +15,7 @@ class CRuzaWindowGuard {
 public:
     // pdwVersion, when given, is a counter of the window's object that
     // changes each time the rows or items it holds are deleted or replaced.
-    explicit CRuzaWindowGuard(const CWnd* pWnd, const DWORD* pdwVersion = nullptr);
+    explicit CRuzaWindowGuard(const CWnd* pWnd = nullptr, const DWORD* pdwVersion = nullptr);
 
     // The window the object had still exists and still belongs to the same
     // object. An object taken without a window has no window to lose and
@@ -24,6 +24,15 @@ public:
     // IsAlive, and the version counter (when one was given) is unchanged:
     // rows and items held from before are still valid.
     BOOL Survived() const;
+
+    // For a link kept across messages (a popup's edit, a drop-down's grid):
+    // the object while the window it was taken with exists and belongs to
+    // it; NULL when it was taken without a window or is gone.
+    CWnd* GetLiveWindow() const;
+    // The window the object had when taken.
+    HWND GetHwnd() const { return m_hwnd; }
+    // Whether this is the object taken; compared only, never followed.
+    BOOL Holds(const CWnd* pWnd) const { return m_pWnd != nullptr && m_pWnd == pWnd; }
 
     // Sends the message to the target and answers whether the sender's
     // window survived it; the target's answer goes to pResult.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/grid/RuzaGridFilterListDlg.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
@@ -112,8 +113,7 @@ private:
     void Detach();
 
     RUZA_FILTER_COLUMN_INFO* m_pRecord;
-    CRuzaGridCtrl* m_pGrid;
-    HWND m_hwndGrid;
+    CRuzaWindowGuard m_grid;  // the grid, reached only while its window lives
 
     static CRuzaGridFilterPopupMenu* m_pOpenFilterPopup;
 };

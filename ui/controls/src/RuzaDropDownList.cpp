@@ -41,7 +41,7 @@ CRuzaDropDownList::CRuzaDropDownList(CWnd* edit)
     : m_nCurSel(-1),
       m_pEditWnd(edit),
       m_nMinWidth(-1),
-      m_hwndEdit(edit != nullptr ? edit->GetSafeHwnd() : NULL),
+      m_edit(edit),
       m_hwndDialog(NULL) {
     CommonInit();
 }
@@ -59,8 +59,7 @@ void CRuzaDropDownList::CommonInit() {
 }
 
 CWnd* CRuzaDropDownList::LiveEditWnd() const {
-    if (m_pEditWnd == nullptr || m_hwndEdit == NULL || !::IsWindow(m_hwndEdit)) return nullptr;
-    return CWnd::FromHandlePermanent(m_hwndEdit) == m_pEditWnd ? m_pEditWnd : nullptr;
+    return m_edit.GetLiveWindow();
 }
 
 // ---------------------------------------------------------------- items
@@ -146,7 +145,7 @@ int CRuzaDropDownList::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 BOOL CRuzaDropDownList::Track(int x, int y, CWnd* owner) {
-    if (m_hwndEdit == NULL && m_pEditWnd != nullptr) m_hwndEdit = m_pEditWnd->GetSafeHwnd();
+    if (m_edit.GetHwnd() == NULL && m_pEditWnd != nullptr) m_edit = CRuzaWindowGuard(m_pEditWnd);
     // No image column; set before Create, so that the first layout has none.
     m_wndMenuBar.m_bDisableSideBarInXPMode = TRUE;
 
@@ -230,7 +229,7 @@ void CRuzaDropDownList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     // Our choice: the dialogs and frames that give an open list its keys
     // let a key go on to the list's edit when that edit has the focus;
     // passing it on here as well would act on the edit twice.
-    if (::GetFocus() == m_hwndEdit) return;
+    if (::GetFocus() == m_edit.GetHwnd()) return;
     edit->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
 }
 

@@ -2,16 +2,10 @@
 
 #include "ui/controls/RuzaEdit.h"
 
-CRuzaParentEditPtr::CRuzaParentEditPtr(CWnd* edit)
-    : m_pEdit(edit), m_hwndEdit(edit != nullptr ? edit->GetSafeHwnd() : NULL) {
-}
+CRuzaParentEditPtr::CRuzaParentEditPtr(CWnd* edit) : m_edit(edit) {}
 
 CRuzaEdit* CRuzaParentEditPtr::Edit() const {
-    if (m_pEdit == nullptr || !::IsWindow(m_hwndEdit)) return nullptr;
-    // The handle may have gone to another window since: ask the handle map,
-    // never the object.
-    if (CWnd::FromHandlePermanent(m_hwndEdit) != m_pEdit) return nullptr;
-    return DYNAMIC_DOWNCAST(CRuzaEdit, m_pEdit);
+    return DYNAMIC_DOWNCAST(CRuzaEdit, m_edit.GetLiveWindow());
 }
 
 void CRuzaParentEditPtr::ClosePopupDlg(LPCTSTR text, BOOL ok, DWORD_PTR data) {

@@ -13,6 +13,10 @@ BOOL CRuzaWindowGuard::IsAlive() const {
     return ::IsWindow(m_hwnd) && CWnd::FromHandlePermanent(m_hwnd) == m_pWnd;
 }
 
+CWnd* CRuzaWindowGuard::GetLiveWindow() const {
+    return m_hwnd != NULL && IsAlive() ? const_cast<CWnd*>(m_pWnd) : nullptr;
+}
+
 BOOL CRuzaWindowGuard::Survived() const {
     // The counter is read only once the object is known to live.
     return IsAlive() && (m_pdwVersion == nullptr || *m_pdwVersion == m_dwVersion);

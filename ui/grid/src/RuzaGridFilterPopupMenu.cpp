@@ -176,8 +176,7 @@ CRuzaGridFilterPopupMenu::CRuzaGridFilterPopupMenu(UINT nCommand, const CStringL
                                                    RUZA_FILTER_COLUMN_INFO* pRecord, CRuzaGridCtrl* pGrid)
     : CRuzaBaseFilterPopupMenu(nCommand, pValues),
       m_pRecord(pRecord),
-      m_pGrid(pGrid),
-      m_hwndGrid(pGrid != NULL ? pGrid->GetSafeHwnd() : NULL) {
+      m_grid(pGrid) {
     LiveGridFilterPopups().push_back(this);
 }
 
@@ -199,8 +198,7 @@ void CRuzaGridFilterPopupMenu::OnDestroy() {
 }
 
 CRuzaGridCtrl* CRuzaGridFilterPopupMenu::GetGrid() const {
-    if (m_pGrid == NULL || m_hwndGrid == NULL || !::IsWindow(m_hwndGrid)) return NULL;
-    return CWnd::FromHandlePermanent(m_hwndGrid) == m_pGrid ? m_pGrid : NULL;
+    return static_cast<CRuzaGridCtrl*>(m_grid.GetLiveWindow());
 }
 
 BOOL CRuzaGridFilterPopupMenu::IsAll() const { return m_pRecord == NULL || m_pRecord->bAll; }
@@ -231,8 +229,7 @@ void CRuzaGridFilterPopupMenu::SendCommand(CWnd* pTarget, UINT nCommand) {
 
 void CRuzaGridFilterPopupMenu::Detach() {
     m_pRecord = NULL;
-    m_pGrid = NULL;
-    m_hwndGrid = NULL;
+    m_grid = CRuzaWindowGuard();
     // Sent: the popup deletes itself before whatever freed the record or
     // the grid goes on.
     if (GetSafeHwnd() != NULL) SendMessage(WM_CLOSE);
@@ -254,6 +251,6 @@ void CRuzaGridFilterPopupMenu::CloseForGrid(const CRuzaGridCtrl* pGrid) {
     for (CRuzaGridFilterPopupMenu* popup : popups) {
         const std::vector<CRuzaGridFilterPopupMenu*>& live = LiveGridFilterPopups();
         if (std::find(live.begin(), live.end(), popup) == live.end()) continue;
-        if (popup->m_pGrid == pGrid) popup->Detach();
+        if (popup->m_grid.Holds(pGrid)) popup->Detach();
     }
 }
