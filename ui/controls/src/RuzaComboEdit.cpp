@@ -38,15 +38,7 @@ void CRuzaComboEdit::OnKillFocus(CWnd* newWnd) {
 void CRuzaComboEdit::OnMouseMove(UINT flags, CPoint point) {
     CRuzaEdit::OnMouseMove(flags, point);
     m_buttonCombo.SetOptionAndRedraw(TRUE);
-    if (!m_bTracked) {
-        m_bTracked = TRUE;
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = GetSafeHwnd();
-        tme.dwHoverTime = HOVER_DEFAULT;
-        TrackMouseLeave(&tme);
-    }
+    TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
 }
 
 LRESULT CRuzaComboEdit::OnMouseLeave(WPARAM, LPARAM) {

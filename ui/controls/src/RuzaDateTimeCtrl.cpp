@@ -859,15 +859,7 @@ void CRuzaDateTimeCtrl::OnMouseMove(UINT flags, CPoint point) {
         RedrawWindow(m_rectDropButton, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         changed = TRUE;
     }
-    if (changed && !m_bTracked) {
-        m_bTracked = TRUE;
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof tme;
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = GetSafeHwnd();
-        tme.dwHoverTime = HOVER_DEFAULT;
-        TrackMouseLeave(&tme);
-    }
+    if (changed) TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
 }
 
 void CRuzaDateTimeCtrl::OnMouseLeave() {

@@ -250,15 +250,7 @@ void CRuzaHeaderCtrl::OnMouseMove(UINT nFlags, CPoint point) {
     hit.pt = point;
     SendMessage(HDM_HITTEST, 0, (LPARAM)&hit);
     const int hot = (hit.flags & HHT_ONHEADER) ? hit.iItem : -1;
-    if (!m_bTracked) {
-        m_bTracked = TRUE;
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof tme;
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = HOVER_DEFAULT;
-        TrackMouseLeave(&tme);
-    }
+    TrackMouseLeaveOnce(m_hWnd, m_bTracked);
     if (hot != m_nHighlightedItem) {
         m_nHighlightedItem = hot;
         RedrawAll();

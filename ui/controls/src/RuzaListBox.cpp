@@ -349,15 +349,7 @@ void CRuzaListBox::OnMouseMove(UINT nFlags, CPoint point) {
     BOOL pin = FALSE;
     BOOL check = FALSE;
     const int hot = HitTest(point, &pin, &check);
-    if (!m_bTracked) {
-        m_bTracked = TRUE;
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof tme;
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = HOVER_DEFAULT;
-        TrackMouseLeave(&tme);
-    }
+    TrackMouseLeaveOnce(m_hWnd, m_bTracked);
     if (hot == m_nHotItem && pin == m_bIsPinHighlighted && check == m_bIsCheckHighlighted) return;
     CRect rect;
     if (m_nHotItem != hot && m_nHotItem >= 0 && GetItemRect(m_nHotItem, rect) != LB_ERR) InvalidateRect(rect);

@@ -503,15 +503,7 @@ void CRuzaScrollBar::OnMouseMove(UINT nFlags, CPoint point) {
         OnThumbDrag(point);
         return;
     }
-    if ((nFlags & MK_LBUTTON) == 0 && !m_bTracked) {
-        m_bTracked = TRUE;
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof tme;
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = (DWORD)-1;
-        TrackMouseLeave(&tme);
-    }
+    if ((nFlags & MK_LBUTTON) == 0) TrackMouseLeaveOnce(m_hWnd, m_bTracked);
     CPoint screen = point;
     ClientToScreen(&screen);
     const int hot = HitTest(screen);

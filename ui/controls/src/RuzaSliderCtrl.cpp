@@ -273,15 +273,7 @@ void CRuzaSliderCtrl::OnMouseMove(UINT, CPoint point) {
     Default();
     if (!guard.IsAlive()) return;
     if (wasHot != m_bIsThumbHighlighted) Redraw();
-    if (!m_bTracked) {
-        m_bTracked = TRUE;
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = HOVER_DEFAULT;
-        TrackMouseLeave(&tme);
-    }
+    TrackMouseLeaveOnce(m_hWnd, m_bTracked);
 }
 
 LRESULT CRuzaSliderCtrl::OnMouseLeave(WPARAM, LPARAM) {

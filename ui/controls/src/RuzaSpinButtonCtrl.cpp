@@ -134,15 +134,7 @@ void CRuzaSpinButtonCtrl::OnMouseMove(UINT nFlags, CPoint point) {
     Default();
     if (!guard.IsAlive()) return;
     if (wasHotUp != m_bIsButtonHighlightedUp || wasHotDown != m_bIsButtonHighlightedDown) Redraw();
-    if (!m_bTracked) {
-        m_bTracked = TRUE;
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = HOVER_DEFAULT;
-        TrackMouseLeave(&tme);
-    }
+    TrackMouseLeaveOnce(m_hWnd, m_bTracked);
 }
 
 // Leaving clears only the hot halves; a press lasts until the button is

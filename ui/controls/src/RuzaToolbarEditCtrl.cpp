@@ -32,15 +32,7 @@ void CRuzaToolbarEditCtrl::OnKillFocus(CWnd* newWnd) {
 void CRuzaToolbarEditCtrl::OnMouseMove(UINT flags, CPoint point) {
     CRuzaEdit::OnMouseMove(flags, point);
     m_buttonEdit.SetOptionAndRedraw(TRUE);
-    if (!m_bTracked) {
-        m_bTracked = TRUE;
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = GetSafeHwnd();
-        tme.dwHoverTime = HOVER_DEFAULT;
-        TrackMouseLeave(&tme);
-    }
+    TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
 }
 
 LRESULT CRuzaToolbarEditCtrl::OnMouseLeave(WPARAM, LPARAM) {

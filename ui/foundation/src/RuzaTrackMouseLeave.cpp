@@ -25,3 +25,14 @@ BOOL TrackMouseLeave(TRACKMOUSEEVENT* tme) {
         return FALSE;
     return ::SetTimer(tme->hwndTrack, kRuzaMouseLeaveTimerId, kLeavePollMilliseconds, &MouseLeaveTimerProc) != 0;
 }
+
+void TrackMouseLeaveOnce(HWND hwnd, BOOL& bTracked) {
+    if (bTracked) return;
+    bTracked = TRUE;
+    TRACKMOUSEEVENT tme{};
+    tme.cbSize = sizeof(tme);
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = hwnd;
+    tme.dwHoverTime = HOVER_DEFAULT;
+    TrackMouseLeave(&tme);
+}
