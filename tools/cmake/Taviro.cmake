@@ -44,9 +44,73 @@ function(taviro_library target)
   if(EXISTS ${A_DIR}/include)
     target_include_directories(${target} PUBLIC ${A_DIR}/include)
   endif()
-  if(TAVIRO_UNITY AND NOT A_NO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVIRO_UNITY_BATCH})
+  if(NOT A_NO_UNITY)
+    taviro_unity(${target})
   endif()
+endfunction()
+
+# taviro_unity(<target>): the target's C++ sources compile in batches of
+# TAVIRO_UNITY_BATCH (0: one batch), each batch a source that includes its
+# files by their path in the checkout. The batches are written once every
+# target has its sources (_taviro_write_unity_batches, deferred to the end of
+# the configure step). CMake's own unity builds include by absolute path, so
+# a batch's text, and with it the compiler cache's direct lookup, would
+# differ from one checkout to the next. A source that must compile apart
+# sets SKIP_UNITY_BUILD_INCLUSION, as with CMake's.
+function(taviro_unity target)
+  if(TAVIRO_UNITY)
+    set_property(GLOBAL APPEND PROPERTY TAVIRO_UNITY_TARGETS ${target})
+  endif()
+endfunction()
+
+function(_taviro_write_unity_batches)
+  get_property(targets GLOBAL PROPERTY TAVIRO_UNITY_TARGETS)
+  list(REMOVE_DUPLICATES targets)
+  foreach(t IN LISTS targets)
+    get_target_property(srcs ${t} SOURCES)
+    get_target_property(sdir ${t} SOURCE_DIR)
+    get_target_property(bdir ${t} BINARY_DIR)
+    set(kept)
+    set(batch)
+    set(batches)
+    set(count 0)
+    foreach(s IN LISTS srcs)
+      set(abs "")
+      if(NOT s MATCHES "\\$<" AND s MATCHES "\\.(cpp|cc|cxx)$")
+        cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${sdir} NORMALIZE OUTPUT_VARIABLE abs)
+        get_source_file_property(skip ${abs} TARGET_DIRECTORY ${t} SKIP_UNITY_BUILD_INCLUSION)
+        cmake_path(IS_PREFIX TAVIRO_ROOT ${abs} NORMALIZE in_root)
+        cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${abs} NORMALIZE in_build)
+        if(skip OR NOT in_root OR in_build)
+          set(abs "")
+        endif()
+      endif()
+      if(abs STREQUAL "")
+        list(APPEND kept ${s})
+        continue()
+      endif()
+      file(RELATIVE_PATH rel ${TAVIRO_ROOT} ${abs})
+      string(APPEND batch "#include \"${rel}\"\n")
+      math(EXPR count "${count} + 1")
+      if(TAVIRO_UNITY_BATCH GREATER 0 AND count EQUAL TAVIRO_UNITY_BATCH)
+        list(LENGTH batches i)
+        set(out ${bdir}/unity/${t}_${i}.cpp)
+        file(CONFIGURE OUTPUT ${out} CONTENT "${batch}" @ONLY)
+        list(APPEND batches ${out})
+        set(batch)
+        set(count 0)
+      endif()
+    endforeach()
+    if(NOT batch STREQUAL "")
+      list(LENGTH batches i)
+      set(out ${bdir}/unity/${t}_${i}.cpp)
+      file(CONFIGURE OUTPUT ${out} CONTENT "${batch}" @ONLY)
+      list(APPEND batches ${out})
+    endif()
+    set_property(TARGET ${t} PROPERTY SOURCES ${kept} ${batches})
+    # The batches find their files through the checkout on the include path.
+    target_include_directories(${t} PRIVATE ${TAVIRO_ROOT})
+  endforeach()
 endfunction()
 
 # Test programs are built for speed of building: without optimisation and
@@ -113,7 +177,7 @@ macro(_taviro_test_program target)
   # are most of a test file's compile. Helpers at file scope (anonymous
   # namespaces included) need names of their own across a test folder.
   if(TAVIRO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVIRO_UNITY_BATCH})
+    taviro_unity(${target})
     # gcc takes a batch's test files for headers and warns of every fixture
     # in an anonymous namespace that a test derives from.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

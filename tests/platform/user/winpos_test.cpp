@@ -150,7 +150,9 @@ TEST_F(WindowTest, ZOrder) {
     EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), a);
     SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, f);
     EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
-    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), c);
+    // Windows left by other tests' ended threads may lie between b and c.
+    EXPECT_EQ(GetWindow(a, GW_HWNDLAST), c);
+    EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), nullptr);
     // Topmost windows stay above the rest.
     SetWindowPos(c, HWND_TOPMOST, 0, 0, 0, 0, f);
     EXPECT_TRUE(GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_TOPMOST);
