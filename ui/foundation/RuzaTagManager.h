@@ -21,6 +21,8 @@ public:
     ~CRuzaTagManager() override = default;
 
     void SetBuffer(LPCTSTR text);
+    // Takes a large text over without copying it.
+    void SetBuffer(CString&& text);
     const CString& GetBuffer() const { return m_strBuffer; }
     // The style text of a resource of the current resource module, read as
     // 8-bit text in the system code page up to its first NUL or its end.

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cwchar>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,10 @@ void CRuzaTagManager::SetBuffer(LPCTSTR text) {
     m_strBuffer = text != nullptr ? text : _T("");
 }
 
+void CRuzaTagManager::SetBuffer(CString&& text) {
+    m_strBuffer = std::move(text);
+}
+
 BOOL CRuzaTagManager::LoadFromResource(LPCTSTR name, LPCTSTR type) {
     if (name == nullptr || type == nullptr)
         return FALSE;
@@ -77,7 +82,7 @@ BOOL CRuzaTagManager::LoadFromResource(LPCTSTR name, LPCTSTR type) {
                 ::MultiByteToWideChar(CP_ACP, 0, bytes, (int)length, text.GetBufferSetLength(chars), chars);
                 text.ReleaseBuffer(chars);
             }
-            m_strBuffer = text;
+            m_strBuffer = std::move(text);
             result = TRUE;
         }
     }

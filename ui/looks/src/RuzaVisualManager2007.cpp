@@ -5,6 +5,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/src/StyleReader.h"
 
+#include <utility>
+
 using looks2007::kUnset;
 using looks2007::kUnsetLater;
 
@@ -236,9 +238,8 @@ void CRuzaVisualManager2007::LoadStyleText(CRuzaTagManager& reader) {
     m_nType = kDefaultStyleType;
     CString style;
     if (reader.ExtractTag(_T("STYLE"), style)) {
-        reader.SetBuffer(style);
         // One copy of a large text at a time.
-        style.Empty();
+        reader.SetBuffer(std::move(style));
         m_bLoaded = ParseStyle(reader);
     }
 }
