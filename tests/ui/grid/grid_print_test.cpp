@@ -270,3 +270,174 @@ TEST_F(GridPrint, PageCountsAndBands) {
         g.reset();
     }
 }
+
+// Four columns each half the list wide: two pages a band; with columns
+// clipped at the edge the first page ends inside the third column (cut at
+// zero width), without clipping it ends before it. A column wider than the
+// page is cut into as many pages as it needs either way.
+TEST_F(GridPrint, ColumnBandsClippedOrWhole) {
+    struct Want {
+        int nOffsetX, nWidth, nFirst, nLast;
+    };
+    const struct {
+        const char* name;
+        int nColumns, nWidth;
+        BOOL bClip;
+        std::vector<Want> pages;
+    } cases[] = {
+        {"clipped at the edge", 4, 32, TRUE, {{0, 401, 0, 2}, {400, 400, 2, 3}}},
+        {"whole columns", 4, 32, FALSE, {{0, 401, 0, 1}, {400, 400, 2, 3}}},
+        {"a column wider than the page, clipped", 1, 112, TRUE, {{0, 401, 0, 0}, {400, 400, 0, 0}}},
+        {"a column wider than the page, whole", 1, 112, FALSE, {{0, 401, 0, 0}, {400, 400, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g = std::make_unique<CHookGrid>();
+        g->SetRowHeader(TRUE);
+        CreateIn(*g, owner, CRect(0, 0, 400, 300));
+        AddColumns(*g, c.nColumns, c.nWidth);
+        AddRows(*g, 3, c.nColumns);
+        g->SetClipColumnOnPrint(c.bClip);
+        g->AdjustLayout();
+        CPrinter printer(600, 503, 1500);  // a list 400 printer pixels wide
+        CPrintInfo info;
+        const int nPages = BeginJob(*g, printer.dc, info);
+        ASSERT_EQ(List().Width(), 400);
+        ASSERT_EQ(nPages, (int)c.pages.size());
+        for (int i = 0; i < nPages; ++i) {
+            const CRuzaGridPage& page = g->GetPrintPages()[i];
+            EXPECT_EQ(page.m_nOffsetX, c.pages[i].nOffsetX) << i;
+            EXPECT_EQ(page.m_nWidth, c.pages[i].nWidth) << i;
+            EXPECT_EQ(page.m_nFirstColumnPos, c.pages[i].nFirst) << i;
+            EXPECT_EQ(page.m_nLastColumnPos, c.pages[i].nLast) << i;
+        }
+        if (c.nColumns == 4 && c.bClip) {
+            // The second page's header starts at the list's left edge minus
+            // the page's offset: the line between the third and fourth
+            // columns lies 200 pixels into the list.
+            PrintPage(*g, printer.dc, info, 1);
+            PrintPage(*g, printer.dc, info, 2);
+            const CPageImage second(TavGetPrinterPage(printer.dc.GetSafeHdc(), 1));
+            const CRect header(g->GetPrintState().m_rectHeader);
+            const int x = List().left + 200;
+            EXPECT_GT(second.Count(CRect(x - 3, header.top + 10, x + 4, header.bottom - 10), kPrintGrey), 0);
+            EXPECT_EQ(second.Count(CRect(x - 60, header.top + 10, x - 30, header.bottom - 10), kPrintGrey), 0);
+            // Nothing right of the page's band.
+            EXPECT_EQ(second.Inked(CRect(List().left + 410, header.top, second.Width(), second.Height())), 0);
+        }
+        EndJob(*g, printer.dc, info);
+        g->DestroyWindow();
+        g.reset();
+    }
+}
+
+// A printed page probed at named points: the select-all corner and the
+// row-header cells framed in the header grey with 1-based row numbers, item
+// text in black over silver grid lines, and the list empty below the rows.
+TEST_F(GridPrint, PrintedPageFramesNumbersTextAndLines) {
+    g = std::make_unique<CHookGrid>();
+    g->SetRowHeader(TRUE);
+    g->SetLineNumbers(TRUE);
+    CreateIn(*g, owner, CRect(0, 0, 400, 300));
+    AddColumns(*g, 3, 60);
+    AddRows(*g, 4, 3);
+    g->AdjustLayout();
+    CPrinter printer(600, 1500, 1500);
+    CPrintInfo info;
+    ASSERT_EQ(BeginJob(*g, printer.dc, info), 1);
+    PrintPage(*g, printer.dc, info, 1);
+    const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+    const RUZA_GRID_PRINT_STATE& state = g->GetPrintState();
+    const CRect corner(state.m_rectSelectAllArea);
+    const CRect rowHeader(state.m_rectRowHeader);
+    ASSERT_FALSE(corner.IsRectEmpty());
+    EXPECT_EQ(page.At(corner.left + corner.Width() / 2, corner.top), kPrintGrey);
+    EXPECT_EQ(page.At(corner.left, corner.top + corner.Height() / 2), kPrintGrey);
+    EXPECT_EQ(page.At(corner.left + corner.Width() / 2, corner.top + corner.Height() / 2), kPrintWhite);
+    for (int r = 0; r < 4; ++r) {
+        const CRect row = g->GetRow(r)->GetRect();
+        const CRect cell(rowHeader.left + 6, row.top + 6, rowHeader.right - 6, row.bottom - 6);
+        EXPECT_EQ(page.At(rowHeader.left + rowHeader.Width() / 2, row.top), kPrintGrey) << r;
+        EXPECT_GT(page.Count(cell, kPrintBlack), 0) << "row number " << r + 1;
+        const CRect item = g->GetRow(r)->GetItem(1)->GetItemRect();
+        EXPECT_GT(page.Count(CRect(item.left + 6, item.top + 6, item.right - 6, item.bottom - 6), kPrintBlack), 0) << r;
+        EXPECT_GT(page.Count(CRect(item.left + 10, item.bottom - 3, item.right - 10, item.bottom + 4), kPrintSilver), 0)
+            << r;
+    }
+    // Nothing below the last row.
+    const CRect last = g->GetRow(3)->GetRect();
+    EXPECT_EQ(page.Inked(CRect(List().left, last.bottom + 6, List().right, List().bottom)), 0);
+    EndJob(*g, printer.dc, info);
+}
+
+// A page header hook 80 pixels high moves the header and the list down by as
+// much, on the layout and on the printed page.
+TEST_F(GridPrint, PageHeaderHookMovesTheAreasDown) {
+    CRect headers[2];
+    for (int k = 0; k < 2; ++k) {
+        g = std::make_unique<CHookGrid>();
+        g->nHeaderHeight = k == 0 ? 0 : 80;
+        CreateIn(*g, owner, CRect(0, 0, 400, 300));
+        AddColumns(*g, 2, 60);
+        AddRows(*g, 3, 2);
+        g->AdjustLayout();
+        CPrinter printer(600, 1500, 1500);
+        CPrintInfo info;
+        ASSERT_EQ(BeginJob(*g, printer.dc, info), 1);
+        headers[k] = CRect(g->GetPrintState().m_rectHeader);
+        PrintPage(*g, printer.dc, info, 1);
+        const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+        EXPECT_EQ(page.At(headers[k].left + 40, headers[k].top), kPrintGrey) << k;
+        EXPECT_EQ(page.Inked(CRect(0, 0, page.Width(), headers[k].top - 6)), 0) << k;
+        if (k == 1) EXPECT_GE(g->nHeaderCalls, 2);  // measured, then drawn
+        EndJob(*g, printer.dc, info);
+        g->DestroyWindow();
+        g.reset();
+    }
+    EXPECT_EQ(headers[1].top - headers[0].top, 80);
+    EXPECT_EQ(headers[1].Height(), headers[0].Height());
+}
+
+// The printer fonts follow the grid's font scaled to the printer; a grid
+// drawn with the system font gets none, but its print colours are set all
+// the same; the fonts made are deleted at the end.
+TEST_F(GridPrint, PrinterFontsScaledOrNoneWithColoursSet) {
+    CFont font;
+    font.CreateFont(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, _T("Arial"));
+    const struct {
+        const char* name;
+        HFONT hFont;
+        LONG nWantHeight;  // 0: no print font made
+    } cases[] = {
+        {"the grid's font", (HFONT)font.GetSafeHandle(), -81},
+        {"the system font", (HFONT)::GetStockObject(SYSTEM_FONT), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(2, 3);
+        g->SendMessage(WM_SETFONT, (WPARAM)c.hFont, FALSE);
+        EXPECT_EQ(g->GetPrintTextColor(), (COLORREF)-1);
+        CPrinter printer(600, 1500, 1500);
+        CPrintInfo info;
+        BeginJob(*g, printer.dc, info);
+        EXPECT_EQ(g->GetPrintTextColor(), kPrintBlack);
+        HFONT hOld = g->SelectGridFont(&printer.dc);
+        LOGFONT lf = {};
+        ::GetObject(::GetCurrentObject(printer.dc.GetSafeHdc(), OBJ_FONT), sizeof lf, &lf);
+        ::SelectObject(printer.dc.GetSafeHdc(), hOld);
+        if (c.nWantHeight != 0) {
+            EXPECT_EQ(lf.lfHeight, c.nWantHeight);
+            EXPECT_STREQ(lf.lfFaceName, _T("Arial"));
+        } else {
+            EXPECT_NE(lf.lfHeight, -81);
+        }
+        EndJob(*g, printer.dc, info);
+        // After the job the screen font is back.
+        CClientDC dc(g.get());
+        hOld = g->SelectGridFont(&dc);
+        EXPECT_EQ((HFONT)::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT), c.hFont);
+        ::SelectObject(dc.GetSafeHdc(), hOld);
+        g->DestroyWindow();
+        g.reset();
+    }
+}
