@@ -1014,6 +1014,8 @@ protected:
     // Lays out the rows of a page from the list top, with the rows of merged
     // areas that reach past the page placed around it.
     void LayoutPrintedPageRows(const CRuzaGridPage& page);
+    // The display-list position of a page's first row.
+    POSITION GetPrintedPageFirstPos(int nPage, int nFirstRow) const;
     // The page's item clip: its band of columns over its rows, inside the list.
     void SetPrintClip(long long nColumnsRight, long long nRowsBottom);
     // ---- end of printing steps
@@ -1185,6 +1187,12 @@ private:
     COLORREF m_clrPrintText;
     BOOL m_bClipColumnOnPrint;
     RUZA_GRID_PRINT_STATE m_PrintState;
+    // ---- printing: where each page's first row lies in the display list
+    // (parallel to m_arrPages, valid while the job runs), so a page is found
+    // without walking the rows before it.
+    std::vector<POSITION> m_vecPrintPageFirstPos;
+    DWORD m_dwPrintPagesVersion = 0;  // the row set they were taken from
+    // ---- end of printing fields
     // header drag
     BOOL m_bHeaderItemDrag;
     int m_nHeaderPressedColumn;

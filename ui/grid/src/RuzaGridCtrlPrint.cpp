@@ -182,6 +182,8 @@ int CRuzaGridCtrl::CalcPrintPages(CDC* pDC, CPrintInfo*) {
     info.nScaleX = std::max(1, ::MulDiv(1, PrinterDpi(pDC, LOGPIXELSX), PrintScreenDpi(LOGPIXELSX)));
     info.nScaleY = std::max(1, ::MulDiv(1, PrinterDpi(pDC, LOGPIXELSY), PrintScreenDpi(LOGPIXELSY)));
     m_arrPages.RemoveAll();
+    m_vecPrintPageFirstPos.clear();
+    m_dwPrintPagesVersion = m_dwRowSetVersion;
     const CRect rectList(m_PrintState.m_rectList);
     const int nWindowTop = rectList.top - 1;
     // What a page's rows may take: a row fits while its bottom stays above
@@ -230,12 +232,14 @@ int CRuzaGridCtrl::CalcPrintPages(CDC* pDC, CPrintInfo*) {
     int nPlain = 0, nGroup = 0, n = 0;
     BOOL bTopSet = FALSE;
     long long nPageTop = 0;
+    POSITION posPageFirst = NULL;
     auto closePage = [&]() {
         page.m_nFirstRow = nStart;
         page.m_nRows = nPlain;
         page.m_nGroupRows = nGroup;
         page.m_nTotalRows = n;
-        CalcPageColumns(page, rectList.left, nWindowTop, rectList.right, rectList.bottom);
+        const int nAdded = CalcPageColumns(page, rectList.left, nWindowTop, rectList.right, rectList.bottom);
+        m_vecPrintPageFirstPos.insert(m_vecPrintPageFirstPos.end(), (size_t)std::max(0, nAdded), posPageFirst);
         nStart += n;
         nPlain = nGroup = n = 0;
         bTopSet = FALSE;
@@ -243,6 +247,7 @@ int CRuzaGridCtrl::CalcPrintPages(CDC* pDC, CPrintInfo*) {
     POSITION pos = nStart <= nLastRow ? lst.FindIndex(nStart) : NULL;
     while (pos != NULL && nStart + n <= nLastRow) {
         const POSITION posRow = pos;
+        if (n == 0) posPageFirst = posRow;
         CRuzaGridRow* pRow = lst.GetNext(pos);
         const CRect rectRow = pRow->m_rectRow;
         if (rectRow.IsRectEmpty()) {
@@ -383,6 +388,15 @@ void CRuzaGridCtrl::PrintRows(CDC* pDC, CPrintInfo* pInfo) {
     LayoutPrintedPageRows(page);
 }
 
+POSITION CRuzaGridCtrl::GetPrintedPageFirstPos(int nPage, int nFirstRow) const {
+    const CRuzaGridRowList& lst = GetWalkedRows();
+    // Positions taken before rows were added or removed are not used.
+    if (m_dwPrintPagesVersion == m_dwRowSetVersion && nPage >= 0 && (size_t)nPage < m_vecPrintPageFirstPos.size() &&
+        m_vecPrintPageFirstPos[(size_t)nPage] != NULL)
+        return m_vecPrintPageFirstPos[(size_t)nPage];
+    return lst.FindIndex(nFirstRow);
+}
+
 void CRuzaGridCtrl::LayoutPrintedPageRows(const CRuzaGridPage& page) {
     // Only the page's rows are laid out, from the list top, so that a page
     // costs the same in a long grid; rows of merged areas that reach past
@@ -390,7 +404,7 @@ void CRuzaGridCtrl::LayoutPrintedPageRows(const CRuzaGridPage& page) {
     // their real rows.
     const CRuzaGridRowList& lst = GetWalkedRows();
     const int nTop = (int)CRect(m_PrintState.m_rectList).top - 1;
-    POSITION posFirst = lst.FindIndex(page.m_nFirstRow);
+    POSITION posFirst = GetPrintedPageFirstPos(m_PrintState.m_info.nCurPage - 1, page.m_nFirstRow);
     if (posFirst == NULL) return;
     m_lstMergedToUpdate.RemoveAll();
     int nMergedTop = page.m_nFirstRow;
@@ -534,7 +548,7 @@ void CRuzaGridCtrl::PrintPageRows(CDC* pDC, CPrintInfo* pInfo) {
         }
     } else {
         const CRuzaGridRowList& lst = GetWalkedRows();
-        POSITION posFirst = lst.FindIndex(info.nPageFirstRow);
+        POSITION posFirst = GetPrintedPageFirstPos(info.nCurPage - 1, info.nPageFirstRow);
         POSITION pos = posFirst;
         for (int i = 0; i < info.nPageTotalRows && pos != NULL; ++i) {
             const CRuzaGridRow* pRow = lst.GetNext(pos);
