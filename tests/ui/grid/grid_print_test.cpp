@@ -371,12 +371,15 @@ TEST_F(GridPrint, PrintedPageFramesNumbersTextAndLines) {
 }
 
 // A page header hook 80 pixels high moves the header and the list down by as
-// much, on the layout and on the printed page.
-TEST_F(GridPrint, PageHeaderHookMovesTheAreasDown) {
+// much, on the layout and on the printed page; a footer hook 60 pixels high
+// takes as much off the list's bottom.
+TEST_F(GridPrint, PageHeaderAndFooterHooksTakeTheirSpace) {
     CRect headers[2];
+    CRect lists[2];
     for (int k = 0; k < 2; ++k) {
         g = std::make_unique<CHookGrid>();
         g->nHeaderHeight = k == 0 ? 0 : 80;
+        g->nFooterHeight = k == 0 ? 0 : 60;
         CreateIn(*g, owner, CRect(0, 0, 400, 300));
         AddColumns(*g, 2, 60);
         AddRows(*g, 3, 2);
@@ -385,6 +388,7 @@ TEST_F(GridPrint, PageHeaderHookMovesTheAreasDown) {
         CPrintInfo info;
         ASSERT_EQ(BeginJob(*g, printer.dc, info), 1);
         headers[k] = CRect(g->GetPrintState().m_rectHeader);
+        lists[k] = List();
         PrintPage(*g, printer.dc, info, 1);
         const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
         EXPECT_EQ(page.At(headers[k].left + 40, headers[k].top), kPrintGrey) << k;
@@ -396,6 +400,8 @@ TEST_F(GridPrint, PageHeaderHookMovesTheAreasDown) {
     }
     EXPECT_EQ(headers[1].top - headers[0].top, 80);
     EXPECT_EQ(headers[1].Height(), headers[0].Height());
+    EXPECT_EQ(lists[1].top - lists[0].top, 80);
+    EXPECT_EQ(lists[0].bottom - lists[1].bottom, 60);
 }
 
 // The printer fonts follow the grid's font scaled to the printer; a grid
