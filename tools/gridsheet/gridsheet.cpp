@@ -29,6 +29,8 @@
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
+#include "afx/docview.h"
+#include "controls/commdlg.h"
 #include "controls/controls.h"
 #include "user/display.h"
 
@@ -324,6 +326,11 @@ public:
         }
     }
 
+    // ---- the grids a printed page is taken from
+    CRuzaGridCtrl& PlainGrid() { return m_plain; }
+    CRuzaGridCtrl& GroupedGrid() { return m_grouped; }
+    // ---- end of printed grids
+
 private:
     // Copies a window's own surface into the sheet; answers its width.
     static int BlitWindow(CDC& sheet, CWnd* wnd, int x, int y) {
@@ -356,6 +363,48 @@ private:
     CRuzaGridCtrl m_grouped;
     CRuzaGridCtrl m_tree;
 };
+
+}  // namespace
+
+namespace {
+
+// ---- a printed page: the first page of a sample grid at 150 dpi on letter
+// paper, through the steps a print host runs.
+BOOL SavePrintedPage(CRuzaGridCtrl& grid, const std::wstring& path) {
+    DEVMODEW dm = {};
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_PRINTQUALITY;
+    dm.dmPrintQuality = 150;
+    CDC dc;
+    if (!dc.Attach(::CreateDCW(TAV_PRINTER_DRIVER, TAV_PRINTER_NAME, nullptr, &dm))) return FALSE;
+    dc.m_bPrinting = TRUE;
+    CPrintInfo info;
+    grid.OnBeginPrinting(&info, 0, std::max(0, grid.GetTotalRowCount(FALSE) - 1));
+    grid.SetPrinting(TRUE);
+    grid.SetPrintDC(&dc);
+    grid.CreatePrinterFonts(&dc, &info);
+    CRect rectDraw(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    const CRect margins = grid.GetPrintMargins(&dc, &info);
+    rectDraw.DeflateRect(margins.left, margins.top, margins.right, margins.bottom);
+    info.m_rectDraw = rectDraw;
+    const int nPages = grid.PreparePrinting(&dc, &info);
+    dc.StartDoc(L"gridsheet");
+    dc.StartPage();
+    info.m_nCurPage = 1;
+    info.m_rectDraw = rectDraw;
+    if (nPages > 0) grid.OnPrint(&dc, &info);
+    dc.EndPage();
+    dc.EndDoc();
+    grid.DeletePrinterFonts(&dc, &info);
+    grid.SetPrinting(FALSE);
+    grid.SetPrintDC(NULL);
+    grid.AdjustLayout();
+    const BOOL bSaved = TavSaveBitmapToPng(TavGetPrinterPage(dc.GetSafeHdc(), 0), path.c_str());
+    ::DeleteDC(dc.Detach());
+    fwprintf(bSaved ? stdout : stderr, bSaved ? L"%ls (%d pages)\n" : L"cannot write %ls\n", path.c_str(), nPages);
+    return bSaved;
+}
+// ---- end of the printed page
 
 }  // namespace
 
@@ -393,6 +442,11 @@ int main(int argc, char** argv) {
         surface.SelectObject(oldSurface);
         window.DrawFloatingWindows(sheet);
         sheet.SelectObject(oldBitmap);
+        // ---- printed pages, once (printing does not depend on the look)
+        if (&entry == &looks[0]) {
+            if (!SavePrintedPage(window.PlainGrid(), folder + L"/gridsheet-print-plain.png")) ++failures;
+            if (!SavePrintedPage(window.GroupedGrid(), folder + L"/gridsheet-print-grouped.png")) ++failures;
+        }
         window.DestroyWindow();
 
         const std::wstring path = folder + L"/gridsheet-" + entry.fileSuffix + L".png";

@@ -502,6 +502,11 @@ public:
     BOOL IsFilterBar() const { return m_bFilterBar; }
     void SetVirtualModeFlag(BOOL bVirtual) { m_bVirtualMode = bVirtual; }
     void SetPrinting(BOOL bPrinting) { m_bIsPrinting = bPrinting; }
+    // ---- printing: the host's printer DC and the page list
+    void SetPrintDC(CDC* pDC) { m_pPrintDC = pDC; }
+    const CArray<CRuzaGridPage, const CRuzaGridPage&>& GetPrintPages() const { return m_arrPages; }
+    void SetClipColumnOnPrint(BOOL bClip) { m_bClipColumnOnPrint = bClip; }
+    // ---- end of printing accessors
     COLORREF GetPrintTextColor() const { return m_clrPrintText; }
     void SetPrintTextColor(COLORREF clr) { m_clrPrintText = clr; }
     BOOL IsIgnoreShift() const { return m_bIgnoreShift; }
@@ -1003,6 +1008,17 @@ protected:
     int ToPrinterY(int nValue) const;
     // The column buttons of the group-by box and their connector lines.
     void DrawGroupByItems(CDC* pDC, const CRect& rect);
+    // ---- printing: the page layout's own steps
+    // A visible column's printed width (the tree column with its offsets).
+    int GetPrintedColumnWidth(int nColumn, int nPos) const;
+    // Lays out the rows of a page from the list top, with the rows of merged
+    // areas that reach past the page placed around it.
+    void LayoutPrintedPageRows(const CRuzaGridPage& page);
+    // The display-list position of a page's first row.
+    POSITION GetPrintedPageFirstPos(int nPage, int nFirstRow) const;
+    // The page's item clip: its band of columns over its rows, inside the list.
+    void SetPrintClip(long long nColumnsRight, long long nRowsBottom);
+    // ---- end of printing steps
 
     DECLARE_MESSAGE_MAP()
 
@@ -1171,6 +1187,12 @@ private:
     COLORREF m_clrPrintText;
     BOOL m_bClipColumnOnPrint;
     RUZA_GRID_PRINT_STATE m_PrintState;
+    // ---- printing: where each page's first row lies in the display list
+    // (parallel to m_arrPages, valid while the job runs), so a page is found
+    // without walking the rows before it.
+    std::vector<POSITION> m_vecPrintPageFirstPos;
+    DWORD m_dwPrintPagesVersion = 0;  // the row set they were taken from
+    // ---- end of printing fields
     // header drag
     BOOL m_bHeaderItemDrag;
     int m_nHeaderPressedColumn;

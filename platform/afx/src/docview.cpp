@@ -6,6 +6,7 @@
 #include "controls/commdlg.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -322,29 +323,122 @@ void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
 }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
-    // Without a printer (no print dialog here) only direct printing to a
-    // context the caller brings can go on.
-    return pInfo != nullptr && pInfo->m_bDirect;
+    if (pInfo == nullptr || pInfo->m_pPD == nullptr) return FALSE;
+    CPrintDialog* pDialog = pInfo->m_pPD;
+    if (pDialog->m_pd.hDC != nullptr) {
+        ::DeleteDC(pDialog->m_pd.hDC);
+        pDialog->m_pd.hDC = nullptr;
+    }
+    if (pInfo->m_bDirect) return pDialog->GetDefaults() && pDialog->m_pd.hDC != nullptr;
+    pDialog->m_pParentWnd = this;
+    // The dialog offers the whole document first.
+    pDialog->m_pd.nFromPage = (WORD)pInfo->GetMinPage();
+    pDialog->m_pd.nToPage = (WORD)pInfo->GetMaxPage();
+    return pDialog->DoModal() == IDOK && pDialog->m_pd.hDC != nullptr;
 }
+
+namespace {
+
+// The printable page in the DC's logical units.
+CRect PrintablePage(CDC* pDC) {
+    CRect rect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    pDC->DPtoLP(rect);
+    return rect;
+}
+
+}  // namespace
 
 BOOL CView::PrintTo(CDC* pDC, CPrintInfo* pInfo) {
     if (pDC == nullptr || pInfo == nullptr) return FALSE;
     pInfo->m_bDirect = TRUE;
     if (!OnPreparePrinting(pInfo)) return FALSE;
+    const BOOL bWasPrinting = pDC->m_bPrinting;
+    pDC->m_bPrinting = TRUE;
     OnBeginPrinting(pDC, pInfo);
     for (pInfo->m_nCurPage = pInfo->GetFromPage() < pInfo->GetMinPage() ? pInfo->GetMinPage() : pInfo->GetFromPage();
          pInfo->m_nCurPage <= pInfo->GetToPage(); pInfo->m_nCurPage++) {
         OnPrepareDC(pDC, pInfo);
         if (!pInfo->m_bContinuePrinting) break;
+        pInfo->m_rectDraw = PrintablePage(pDC);
         OnPrint(pDC, pInfo);
     }
     OnEndPrinting(pDC, pInfo);
+    pDC->m_bPrinting = bWasPrinting;
     return TRUE;
+}
+
+BOOL CView::PrintJob(CPrintInfo* pInfo) {
+    if (pInfo == nullptr || !OnPreparePrinting(pInfo) || pInfo->m_pPD == nullptr) return FALSE;
+    HDC hdc = pInfo->m_pPD->m_pd.hDC;
+    if (hdc == nullptr) return FALSE;
+    CDC dc;
+    dc.Attach(hdc);
+    dc.m_bPrinting = TRUE;
+    OnBeginPrinting(&dc, pInfo);
+    CString strTitle = m_pDocument != nullptr ? m_pDocument->GetTitle() : CString();
+    if (strTitle.IsEmpty()) strTitle = _T("Document");
+    BOOL bOk = dc.StartDoc(strTitle) > 0;
+    // The range is read after OnBeginPrinting, which may set the page count.
+    const UINT nLast = pInfo->GetLastJobPage();
+    for (pInfo->m_nCurPage = pInfo->GetFirstJobPage(); bOk && pInfo->m_nCurPage <= nLast; pInfo->m_nCurPage++) {
+        OnPrepareDC(&dc, pInfo);
+        if (!pInfo->m_bContinuePrinting) break;
+        if (dc.StartPage() <= 0) {
+            bOk = FALSE;
+            break;
+        }
+        pInfo->m_rectDraw = PrintablePage(&dc);
+        OnPrint(&dc, pInfo);
+        if (dc.EndPage() <= 0) bOk = FALSE;
+        if (pInfo->m_nCurPage == UINT_MAX) break;
+    }
+    if (bOk)
+        dc.EndDoc();
+    else
+        ::AbortDoc(hdc);
+    OnEndPrinting(&dc, pInfo);
+    dc.Detach();  // the info's dialog keeps the DC
+    return bOk;
 }
 
 void CView::OnFilePrint() {
     CPrintInfo info;
-    if (!OnPreparePrinting(&info)) TavAfxTrace(_T("Printing: no printer"));
+    if (!PrintJob(&info)) TavAfxTrace(_T("Printing: cancelled or no printer"));
+}
+
+// ---------------------------------------------------------------- CPrintInfo
+CPrintInfo::CPrintInfo()
+    : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)) {
+    m_pPD->m_pd.nMinPage = 1;
+    m_pPD->m_pd.nMaxPage = 0xFFFF;
+    m_pPD->m_pd.nFromPage = 1;
+    m_pPD->m_pd.nToPage = 0xFFFF;
+}
+
+CPrintInfo::~CPrintInfo() {
+    if (m_pPD != nullptr && m_pPD->m_pd.hDC != nullptr) ::DeleteDC(m_pPD->m_pd.hDC);
+    delete m_pPD;
+}
+
+namespace {
+WORD DialogPage(UINT nPage) { return (WORD)std::min<UINT>(nPage, 0xFFFF); }
+}  // namespace
+
+void CPrintInfo::SetMinPage(UINT nMinPage) { m_pPD->m_pd.nMinPage = DialogPage(nMinPage); }
+void CPrintInfo::SetMaxPage(UINT nMaxPage) { m_pPD->m_pd.nMaxPage = DialogPage(nMaxPage); }
+UINT CPrintInfo::GetMinPage() const { return m_pPD->m_pd.nMinPage; }
+UINT CPrintInfo::GetMaxPage() const { return m_pPD->m_pd.nMaxPage; }
+UINT CPrintInfo::GetFromPage() const { return m_pPD->m_pd.nFromPage; }
+UINT CPrintInfo::GetToPage() const { return m_pPD->m_pd.nToPage; }
+
+UINT CPrintInfo::GetFirstJobPage() const {
+    const UINT nFirst = m_pPD->PrintRange() ? GetFromPage() : GetMinPage();
+    return std::max(nFirst, GetMinPage());
+}
+
+UINT CPrintInfo::GetLastJobPage() const {
+    const UINT nLast = m_pPD->PrintRange() ? GetToPage() : GetMaxPage();
+    return std::min(nLast, GetMaxPage());
 }
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -243,6 +243,12 @@ void ApplyPrinterMode(DC* dc, const DEVMODEW* dm) {
         if (dm->dmYResolution > 0) dpi = dm->dmYResolution;
         w = (int)std::lround(8.5 * dpi);
         h = 11 * dpi;
+        // A paper size of its own, in tenths of a millimetre.
+        if ((dm->dmFields & DM_PAPERWIDTH) && (dm->dmFields & DM_PAPERLENGTH) && dm->dmPaperWidth > 0 &&
+            dm->dmPaperLength > 0) {
+            w = std::max(1, (int)std::lround(dm->dmPaperWidth * dpi / 254.0));
+            h = std::max(1, (int)std::lround(dm->dmPaperLength * dpi / 254.0));
+        }
         if (dm->dmOrientation == DMORIENT_LANDSCAPE) std::swap(w, h);
     }
     dc->dpiX = dc->dpiY = dpi;

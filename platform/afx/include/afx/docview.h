@@ -2,6 +2,7 @@
 #pragma once
 
 #include "afx/app.h"
+#include "afx/commdlg.h"
 
 class CDocument;
 class CView;
@@ -18,16 +19,28 @@ struct CCreateContext {
     CFrameWnd* m_pCurrentFrame = nullptr;
 };
 
-// Printing state handed through the view's printing hooks.
+// Printing state handed through the view's printing hooks. The page range
+// lives in the print dialog's record (16-bit pages): larger counts are
+// clamped to 65,535, never wrapped. The dialog's printer DC, once made, is
+// deleted with the info.
 class CPrintInfo {
 public:
-    CPrintInfo() = default;
-    void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
-    void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
-    UINT GetMinPage() const { return m_nMinPage; }
-    UINT GetMaxPage() const { return m_nMaxPage; }
-    UINT GetFromPage() const { return m_nFromPage; }
-    UINT GetToPage() const { return m_nToPage; }
+    CPrintInfo();
+    ~CPrintInfo();
+    CPrintInfo(const CPrintInfo&) = delete;
+    CPrintInfo& operator=(const CPrintInfo&) = delete;
+
+    void SetMinPage(UINT nMinPage);
+    void SetMaxPage(UINT nMaxPage);
+    UINT GetMinPage() const;
+    UINT GetMaxPage() const;
+    UINT GetFromPage() const;
+    UINT GetToPage() const;
+    // The pages a job prints: the range chosen in the dialog, else all.
+    UINT GetFirstJobPage() const;
+    UINT GetLastJobPage() const;
+
+    CPrintDialog* m_pPD = nullptr;
     BOOL m_bPreview = FALSE;
     BOOL m_bDirect = FALSE;
     BOOL m_bContinuePrinting = TRUE;
@@ -36,10 +49,6 @@ public:
     CString m_strPageDesc;
     LPVOID m_lpUserData = nullptr;
     CRect m_rectDraw;
-    UINT m_nMinPage = 1;
-    UINT m_nMaxPage = 0xFFFF;
-    UINT m_nFromPage = 1;
-    UINT m_nToPage = 0xFFFF;
 };
 
 // ---------------------------------------------------------------- documents
@@ -119,6 +128,11 @@ public:
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
     // Runs the printing hooks against pDC (the printer's device context).
     BOOL PrintTo(CDC* pDC, CPrintInfo* pInfo);
+    // The whole print job of ID_FILE_PRINT: OnPreparePrinting (the print
+    // dialog, or the default printer when pInfo->m_bDirect), then the pages
+    // on the chosen printer's DC, which stays in pInfo->m_pPD until the info
+    // is destroyed. FALSE when the dialog was cancelled or no DC was made.
+    BOOL PrintJob(CPrintInfo* pInfo);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

@@ -941,6 +941,15 @@ typedef DEVMODEW DEVMODE;
 typedef LPDEVMODEW LPDEVMODE;
 
 #define DMORIENT_PORTRAIT 1
+// Device-mode fields the printer stand-in reads: a page of dmPaperWidth x
+// dmPaperLength tenths of a millimetre (both needed; letter size otherwise)
+// at dmPrintQuality (or dmYResolution) dots per inch.
+#ifndef DM_PAPERLENGTH
+#define DM_PAPERLENGTH 0x00000004L
+#define DM_PAPERWIDTH 0x00000008L
+#define DM_PRINTQUALITY 0x00000400L
+#define DM_YRESOLUTION 0x00002000L
+#endif
 #define DMORIENT_LANDSCAPE 2
 
 typedef struct _DOCINFOW {

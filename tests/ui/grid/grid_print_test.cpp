@@ -1,0 +1,449 @@
+// Printing the grid onto printer pages drawn as images at 600 dpi: the
+// scale and margins, pagination into bands of rows and columns (a table of
+// cases, with rows taller than a page, multi-line rows, a list without
+// width and virtual mode), the printed pixels of a page, the page header
+// hook and the printer fonts.
+#include "PrintTestSupport.h"
+
+#include "ui/grid/RuzaGridPage.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace gridwnd;
+using namespace gridprint;
+
+namespace {
+
+// A grid whose page header and footer hooks take a set height.
+class CHookGrid : public CRuzaGridCtrl {
+public:
+    int nHeaderHeight = 0;
+    int nFooterHeight = 0;
+    int nHeaderCalls = 0;
+    BOOL OnPrintPageHeader(CDC* pDC, CPrintInfo* pInfo, CRect* pRect) override {
+        if (nHeaderHeight == 0) return FALSE;
+        ++nHeaderCalls;
+        *pRect = CRect(pInfo->m_rectDraw.left, pInfo->m_rectDraw.top, pInfo->m_rectDraw.right,
+                       pInfo->m_rectDraw.top + nHeaderHeight);
+        return TRUE;
+    }
+    BOOL OnPrintPageFooter(CDC* pDC, CPrintInfo* pInfo, CRect* pRect) override {
+        if (nFooterHeight == 0) return FALSE;
+        *pRect = CRect(pInfo->m_rectDraw.left, pInfo->m_rectDraw.bottom - nFooterHeight, pInfo->m_rectDraw.right,
+                       pInfo->m_rectDraw.bottom);
+        return TRUE;
+    }
+};
+
+class GridPrint : public ::testing::Test {
+public:
+    void SetUp() override {
+        RegisterControls();
+        ASSERT_EQ(ScreenDpi(), 96);
+    }
+    void TearDown() override {
+        if (g && g->GetSafeHwnd() != NULL) g->DestroyWindow();
+    }
+    void Make(int nColumns, int nRows, int nWidth = 60) {
+        g = std::make_unique<CHookGrid>();
+        CreateIn(*g, owner, CRect(0, 0, 400, 300));
+        AddColumns(*g, nColumns, nWidth);
+        AddRows(*g, nRows, nColumns);
+        g->AdjustLayout();
+    }
+    // The first display index of every page whose offset is 0 (one per band).
+    std::vector<int> BandStarts() const {
+        std::vector<int> starts;
+        const auto& pages = g->GetPrintPages();
+        for (INT_PTR i = 0; i < pages.GetSize(); ++i)
+            if (pages[i].m_nOffsetX == 0) starts.push_back(pages[i].m_nFirstRow);
+        return starts;
+    }
+    int TotalRowsCovered() const {
+        int n = 0;
+        const auto& pages = g->GetPrintPages();
+        for (INT_PTR i = 0; i < pages.GetSize(); ++i)
+            if (pages[i].m_nOffsetX == 0) n += pages[i].m_nTotalRows;
+        return n;
+    }
+    CRect List() { return CRect(g->GetPrintState().m_rectList); }
+
+    COwnerWnd owner;
+    std::unique_ptr<CHookGrid> g;
+    std::unique_ptr<CPrinter> printer;
+    std::unique_ptr<CPrintInfo> info;
+};
+
+}  // namespace
+
+// 600 dpi on a 96 dpi screen: six printer pixels a screen pixel, half-inch
+// margins of 300 pixels, a 100-pixel column printed 625 pixels wide.
+TEST_F(GridPrint, ScaleMarginsAndWidthsAt600Dpi) {
+    Make(3, 5, 100);
+    CPrinter printer(600, 1500, 1500);
+    CPrintInfo info;
+    EXPECT_EQ(BeginJob(*g, printer.dc, info), 1);
+    EXPECT_EQ(info.m_lpUserData, &g->GetPrintState().m_info);
+    EXPECT_EQ(g->GetPrintMargins(&printer.dc, &info), CRect(300, 300, 300, 300));
+    EXPECT_EQ(g->GetPrintState().m_info.nScaleX, 6);
+    EXPECT_EQ(g->GetPrintState().m_info.nScaleY, 6);
+    PrintPage(*g, printer.dc, info, 1);
+    // The second column's item: 625 printer pixels, its right edge exclusive.
+    const CRect item = g->GetRow(0)->GetItem(1)->GetItemRect();
+    EXPECT_EQ(item.Width(), 624);
+    EndJob(*g, printer.dc, info);
+    EXPECT_FALSE(g->IsPrinting());
+}
+
+// How rows and columns are cut into pages, case by case.
+TEST_F(GridPrint, PageCountsAndBands) {
+    struct Case {
+        const char* name;
+        std::function<void(GridPrint&)> build;
+        // Paper in tenths of a millimetre.
+        int nPaperWidth, nPaperHeight;
+        std::function<void(GridPrint&, int nPages)> check;
+    };
+    auto equalRows = [](GridPrint& t) { t.Make(2, 100); };
+    const Case cases[] = {
+        {"equal rows fill whole pages", equalRows, 1500, 1500,
+         [](GridPrint& t, int nPages) {
+             const int nPerPage = t.List().Height() / t.g->GetPrintState().m_nRowHeight;
+             ASSERT_GT(nPerPage, 1);
+             std::vector<int> want;
+             for (int i = 0; i < 100; i += nPerPage) want.push_back(i);
+             EXPECT_EQ(t.BandStarts(), want);
+             EXPECT_EQ(nPages, (int)want.size());
+             EXPECT_EQ(t.TotalRowsCovered(), 100);
+         }},
+        {"multi-line rows paginate on their real heights",
+         [](GridPrint& t) {
+             t.Make(2, 0);
+             for (int i = 0; i < 60; ++i) {
+                 CRuzaGridRow* row = t.g->CreateMultiLineRow(i % 3 == 0 ? 4 : 1);
+                 for (int c = 0; c < 2; ++c) row->AddItem(new CRuzaGridItem(gridtest::I4(i)));
+                 t.g->AddRow(row, FALSE);
+             }
+             t.g->AdjustLayout();
+         },
+         1500, 1500,
+         [](GridPrint& t, int nPages) {
+             EXPECT_EQ(t.TotalRowsCovered(), 60);
+             // Print each page: every row of the page lies inside the list,
+             // and the next page's first row would not have fitted.
+             CPrinter& printer = *t.printer;
+             const auto& pages = t.g->GetPrintPages();
+             for (int p = 0; p < nPages; ++p) {
+                 PrintPage(*t.g, printer.dc, *t.info, p + 1);
+                 const CRuzaGridPage page = pages[p];
+                 const CRect list = t.List();
+                 const CRect last = t.g->GetRow(page.m_nFirstRow + page.m_nTotalRows - 1)->GetRect();
+                 EXPECT_LT(last.bottom, list.bottom) << "page " << p + 1;
+                 if (p + 1 < nPages) {
+                     CRuzaGridRow* next = t.g->GetRow(page.m_nFirstRow + page.m_nTotalRows);
+                     ASSERT_NE(next, nullptr);
+                     EXPECT_GE(last.bottom + next->GetRect().Height(), list.bottom) << "page " << p + 1;
+                 }
+             }
+         }},
+        {"a row taller than the list gets its own page and the rows after it go on",
+         [](GridPrint& t) {
+             t.Make(2, 0);
+             for (int i = 0; i < 30; ++i) {
+                 CRuzaGridRow* row = t.g->CreateMultiLineRow(i == 5 ? 400 : 1);
+                 for (int c = 0; c < 2; ++c) row->AddItem(new CRuzaGridItem(gridtest::I4(i)));
+                 t.g->AddRow(row, FALSE);
+             }
+             t.g->AdjustLayout();
+         },
+         1500, 1500,
+         [](GridPrint& t, int nPages) {
+             const auto& pages = t.g->GetPrintPages();
+             EXPECT_EQ(t.TotalRowsCovered(), 30);
+             ASSERT_GE(nPages, 3);
+             EXPECT_EQ(pages[0].m_nFirstRow, 0);
+             EXPECT_EQ(pages[0].m_nTotalRows, 5);
+             EXPECT_EQ(pages[1].m_nFirstRow, 5);
+             EXPECT_EQ(pages[1].m_nTotalRows, 1);
+             EXPECT_EQ(pages[2].m_nFirstRow, 6);
+         }},
+        {"hidden rows count but take no height",
+         [](GridPrint& t) {
+             t.Make(2, 50);
+             // Rows 10 to 19 filtered out.
+             t.g->SetFilter(TRUE);
+             t.g->SetFilterCallback([](WPARAM wParam, LPARAM) -> BOOL {
+                 const VARIANT& v = ((CRuzaGridRow*)wParam)->GetItem(0)->GetValue();
+                 return v.lVal >= 100 && v.lVal < 200;
+             }, 0);
+             t.g->AdjustLayout();
+         },
+         1500, 1500,
+         [](GridPrint& t, int nPages) {
+             const int nPerPage = t.List().Height() / t.g->GetPrintState().m_nRowHeight;
+             const auto& pages = t.g->GetPrintPages();
+             EXPECT_EQ(t.TotalRowsCovered(), 50);
+             ASSERT_GE(nPages, 1);
+             EXPECT_EQ(pages[0].m_nRows, std::min(40, nPerPage));
+             EXPECT_EQ(pages[0].m_nTotalRows, nPerPage >= 10 ? nPerPage + 10 : nPerPage);
+         }},
+        {"a list without width gives one page per band and ends",
+         equalRows, 254, 1500,  // the margins take the whole inch
+         [](GridPrint& t, int nPages) {
+             EXPECT_LE(t.List().Width(), 0);
+             EXPECT_EQ(nPages, (int)t.BandStarts().size());
+             EXPECT_EQ(t.TotalRowsCovered(), 100);
+         }},
+        {"a list of negative width gives one page per band and ends",
+         equalRows, 200, 1500,  // narrower than the margins
+         [](GridPrint& t, int nPages) {
+             EXPECT_LE(t.List().Width(), 0);
+             EXPECT_EQ(nPages, (int)t.BandStarts().size());
+             EXPECT_EQ(t.TotalRowsCovered(), 100);
+         }},
+        {"an empty grid prints one page with its header",
+         [](GridPrint& t) { t.Make(2, 0); }, 1500, 1500,
+         [](GridPrint& t, int nPages) {
+             ASSERT_EQ(nPages, 1);
+             EXPECT_EQ(t.g->GetPrintPages()[0].m_nTotalRows, 0);
+             PrintPage(*t.g, t.printer->dc, *t.info, 1);
+             const CPageImage page(TavGetPrinterPage(t.printer->dc.GetSafeHdc(), 0));
+             const CRect header(t.g->GetPrintState().m_rectHeader);
+             EXPECT_GT(page.Count(CRect(header.left, header.top, header.right, header.top + 6), kPrintGrey), 0);
+             EXPECT_EQ(page.Inked(CRect(t.List().left, t.List().top + 6, t.List().right, t.List().bottom)), 0);
+         }},
+        {"an empty virtual grid prints one page and asks for no row",
+         [](GridPrint& t) {
+             t.Make(2, 0);
+             t.g->EnableVirtualMode(TRUE, [](RUZA_GRID_DISPINFO*, LPARAM) -> BOOL {
+                 ADD_FAILURE() << "a row of an empty grid was asked for";
+                 return FALSE;
+             }, 0);
+             t.g->SetVirtualRows(0);
+         },
+         1500, 1500,
+         [](GridPrint& t, int nPages) {
+             ASSERT_EQ(nPages, 1);
+             PrintPage(*t.g, t.printer->dc, *t.info, 1);
+         }},
+        {"virtual mode: 1000 rows, a whole number per page",
+         [](GridPrint& t) {
+             t.Make(2, 0);
+             t.g->EnableVirtualMode(TRUE, [](RUZA_GRID_DISPINFO* p, LPARAM) {
+                 if (p->nColumn >= 0) p->varValue = gridtest::I4(p->nRow);
+                 return TRUE;
+             }, 0);
+             t.g->SetVirtualRows(1000);
+         },
+         1500, 1500,
+         [](GridPrint& t, int nPages) {
+             const int nPerPage = t.List().Height() / t.g->GetPrintState().m_nRowHeight;
+             EXPECT_EQ(nPages, (1000 + nPerPage - 1) / nPerPage);
+             EXPECT_EQ(t.TotalRowsCovered(), 1000);
+         }},
+        {"virtual mode: a list lower than a row prints a row a page",
+         [](GridPrint& t) {
+             t.Make(2, 0);
+             t.g->EnableVirtualMode(TRUE, [](RUZA_GRID_DISPINFO*, LPARAM) { return TRUE; }, 0);
+             t.g->SetVirtualRows(7);
+         },
+         1500, 330,  // a list lower than a printed row
+         [](GridPrint& t, int nPages) {
+             EXPECT_LT(t.List().Height(), t.g->GetPrintState().m_nRowHeight);
+             EXPECT_EQ(nPages, 7);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.build(*this);
+        printer = std::make_unique<CPrinter>(600, c.nPaperWidth, c.nPaperHeight);
+        info = std::make_unique<CPrintInfo>();
+        const int nPages = BeginJob(*g, printer->dc, *info);
+        EXPECT_EQ(nPages, g->GetPrintPages().GetSize());
+        c.check(*this, nPages);
+        EndJob(*g, printer->dc, *info);
+        info.reset();
+        printer.reset();
+        g->DestroyWindow();
+        g.reset();
+    }
+}
+
+// Four columns each half the list wide: two pages a band; with columns
+// clipped at the edge the first page ends inside the third column (cut at
+// zero width), without clipping it ends before it. A column wider than the
+// page is cut into as many pages as it needs either way.
+TEST_F(GridPrint, ColumnBandsClippedOrWhole) {
+    struct Want {
+        int nOffsetX, nWidth, nFirst, nLast;
+    };
+    const struct {
+        const char* name;
+        int nColumns, nWidth;
+        BOOL bClip;
+        std::vector<Want> pages;
+    } cases[] = {
+        {"clipped at the edge", 4, 32, TRUE, {{0, 401, 0, 2}, {400, 400, 2, 3}}},
+        {"whole columns", 4, 32, FALSE, {{0, 401, 0, 1}, {400, 400, 2, 3}}},
+        {"a column wider than the page, clipped", 1, 112, TRUE, {{0, 401, 0, 0}, {400, 400, 0, 0}}},
+        {"a column wider than the page, whole", 1, 112, FALSE, {{0, 401, 0, 0}, {400, 400, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g = std::make_unique<CHookGrid>();
+        g->SetRowHeader(TRUE);
+        CreateIn(*g, owner, CRect(0, 0, 400, 300));
+        AddColumns(*g, c.nColumns, c.nWidth);
+        AddRows(*g, 3, c.nColumns);
+        g->SetClipColumnOnPrint(c.bClip);
+        g->AdjustLayout();
+        CPrinter printer(600, 503, 1500);  // a list 400 printer pixels wide
+        CPrintInfo info;
+        const int nPages = BeginJob(*g, printer.dc, info);
+        ASSERT_EQ(List().Width(), 400);
+        ASSERT_EQ(nPages, (int)c.pages.size());
+        for (int i = 0; i < nPages; ++i) {
+            const CRuzaGridPage& page = g->GetPrintPages()[i];
+            EXPECT_EQ(page.m_nOffsetX, c.pages[i].nOffsetX) << i;
+            EXPECT_EQ(page.m_nWidth, c.pages[i].nWidth) << i;
+            EXPECT_EQ(page.m_nFirstColumnPos, c.pages[i].nFirst) << i;
+            EXPECT_EQ(page.m_nLastColumnPos, c.pages[i].nLast) << i;
+        }
+        if (c.nColumns == 4 && c.bClip) {
+            // The second page's header starts at the list's left edge minus
+            // the page's offset: the line between the third and fourth
+            // columns lies 200 pixels into the list.
+            PrintPage(*g, printer.dc, info, 1);
+            PrintPage(*g, printer.dc, info, 2);
+            const CPageImage second(TavGetPrinterPage(printer.dc.GetSafeHdc(), 1));
+            const CRect header(g->GetPrintState().m_rectHeader);
+            const int x = List().left + 200;
+            EXPECT_GT(second.Count(CRect(x - 3, header.top + 10, x + 4, header.bottom - 10), kPrintGrey), 0);
+            EXPECT_EQ(second.Count(CRect(x - 60, header.top + 10, x - 30, header.bottom - 10), kPrintGrey), 0);
+            // Nothing right of the page's band.
+            EXPECT_EQ(second.Inked(CRect(List().left + 410, header.top, second.Width(), second.Height())), 0);
+        }
+        EndJob(*g, printer.dc, info);
+        g->DestroyWindow();
+        g.reset();
+    }
+}
+
+// A printed page probed at named points: the select-all corner and the
+// row-header cells framed in the header grey with 1-based row numbers, item
+// text in black over silver grid lines, and the list empty below the rows.
+TEST_F(GridPrint, PrintedPageFramesNumbersTextAndLines) {
+    g = std::make_unique<CHookGrid>();
+    g->SetRowHeader(TRUE);
+    g->SetLineNumbers(TRUE);
+    CreateIn(*g, owner, CRect(0, 0, 400, 300));
+    AddColumns(*g, 3, 60);
+    AddRows(*g, 4, 3);
+    g->AdjustLayout();
+    CPrinter printer(600, 1500, 1500);
+    CPrintInfo info;
+    ASSERT_EQ(BeginJob(*g, printer.dc, info), 1);
+    PrintPage(*g, printer.dc, info, 1);
+    const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+    const RUZA_GRID_PRINT_STATE& state = g->GetPrintState();
+    const CRect corner(state.m_rectSelectAllArea);
+    const CRect rowHeader(state.m_rectRowHeader);
+    ASSERT_FALSE(corner.IsRectEmpty());
+    EXPECT_EQ(page.At(corner.left + corner.Width() / 2, corner.top), kPrintGrey);
+    EXPECT_EQ(page.At(corner.left, corner.top + corner.Height() / 2), kPrintGrey);
+    EXPECT_EQ(page.At(corner.left + corner.Width() / 2, corner.top + corner.Height() / 2), kPrintWhite);
+    for (int r = 0; r < 4; ++r) {
+        const CRect row = g->GetRow(r)->GetRect();
+        const CRect cell(rowHeader.left + 6, row.top + 6, rowHeader.right - 6, row.bottom - 6);
+        EXPECT_EQ(page.At(rowHeader.left + rowHeader.Width() / 2, row.top), kPrintGrey) << r;
+        EXPECT_GT(page.Count(cell, kPrintBlack), 0) << "row number " << r + 1;
+        const CRect item = g->GetRow(r)->GetItem(1)->GetItemRect();
+        EXPECT_GT(page.Count(CRect(item.left + 6, item.top + 6, item.right - 6, item.bottom - 6), kPrintBlack), 0) << r;
+        EXPECT_GT(page.Count(CRect(item.left + 10, item.bottom - 3, item.right - 10, item.bottom + 4), kPrintSilver), 0)
+            << r;
+    }
+    // Nothing below the last row.
+    const CRect last = g->GetRow(3)->GetRect();
+    EXPECT_EQ(page.Inked(CRect(List().left, last.bottom + 6, List().right, List().bottom)), 0);
+    EndJob(*g, printer.dc, info);
+}
+
+// A page header hook 80 pixels high moves the header and the list down by as
+// much, on the layout and on the printed page; a footer hook 60 pixels high
+// takes as much off the list's bottom.
+TEST_F(GridPrint, PageHeaderAndFooterHooksTakeTheirSpace) {
+    CRect headers[2];
+    CRect lists[2];
+    for (int k = 0; k < 2; ++k) {
+        g = std::make_unique<CHookGrid>();
+        g->nHeaderHeight = k == 0 ? 0 : 80;
+        g->nFooterHeight = k == 0 ? 0 : 60;
+        CreateIn(*g, owner, CRect(0, 0, 400, 300));
+        AddColumns(*g, 2, 60);
+        AddRows(*g, 3, 2);
+        g->AdjustLayout();
+        CPrinter printer(600, 1500, 1500);
+        CPrintInfo info;
+        ASSERT_EQ(BeginJob(*g, printer.dc, info), 1);
+        headers[k] = CRect(g->GetPrintState().m_rectHeader);
+        lists[k] = List();
+        PrintPage(*g, printer.dc, info, 1);
+        const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+        EXPECT_EQ(page.At(headers[k].left + 40, headers[k].top), kPrintGrey) << k;
+        EXPECT_EQ(page.Inked(CRect(0, 0, page.Width(), headers[k].top - 6)), 0) << k;
+        if (k == 1) EXPECT_GE(g->nHeaderCalls, 2);  // measured, then drawn
+        EndJob(*g, printer.dc, info);
+        g->DestroyWindow();
+        g.reset();
+    }
+    EXPECT_EQ(headers[1].top - headers[0].top, 80);
+    EXPECT_EQ(headers[1].Height(), headers[0].Height());
+    EXPECT_EQ(lists[1].top - lists[0].top, 80);
+    EXPECT_EQ(lists[0].bottom - lists[1].bottom, 60);
+}
+
+// The printer fonts follow the grid's font scaled to the printer; a grid
+// drawn with the system font gets none, but its print colours are set all
+// the same; the fonts made are deleted at the end.
+TEST_F(GridPrint, PrinterFontsScaledOrNoneWithColoursSet) {
+    CFont font;
+    font.CreateFont(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, _T("Arial"));
+    const struct {
+        const char* name;
+        HFONT hFont;
+        LONG nWantHeight;  // 0: no print font made
+    } cases[] = {
+        {"the grid's font", (HFONT)font.GetSafeHandle(), -81},
+        {"the system font", (HFONT)::GetStockObject(SYSTEM_FONT), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(2, 3);
+        g->SendMessage(WM_SETFONT, (WPARAM)c.hFont, FALSE);
+        EXPECT_EQ(g->GetPrintTextColor(), (COLORREF)-1);
+        CPrinter printer(600, 1500, 1500);
+        CPrintInfo info;
+        BeginJob(*g, printer.dc, info);
+        EXPECT_EQ(g->GetPrintTextColor(), kPrintBlack);
+        HFONT hOld = g->SelectGridFont(&printer.dc);
+        LOGFONT lf = {};
+        ::GetObject(::GetCurrentObject(printer.dc.GetSafeHdc(), OBJ_FONT), sizeof lf, &lf);
+        ::SelectObject(printer.dc.GetSafeHdc(), hOld);
+        if (c.nWantHeight != 0) {
+            EXPECT_EQ(lf.lfHeight, c.nWantHeight);
+            EXPECT_STREQ(lf.lfFaceName, _T("Arial"));
+        } else {
+            EXPECT_NE(lf.lfHeight, -81);
+        }
+        EndJob(*g, printer.dc, info);
+        // After the job the screen font is back.
+        CClientDC dc(g.get());
+        hOld = g->SelectGridFont(&dc);
+        EXPECT_EQ((HFONT)::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT), c.hFont);
+        ::SelectObject(dc.GetSafeHdc(), hOld);
+        g->DestroyWindow();
+        g.reset();
+    }
+}

@@ -1,0 +1,145 @@
+// The grid view in a frame: its grid fills the client area and takes the
+// focus, and print jobs through the view's print chain (the print dialog
+// answered by the responder) print the grid's pages as images, twice in a
+// row, leaving the grid on its screen layout.
+#include "PrintTestSupport.h"
+
+#include "controls/stddlg.h"
+#include "ui/grid/RuzaGridView.h"
+
+using namespace gridwnd;
+using namespace gridprint;
+
+namespace {
+
+int AnswerGridViewPrint(const TAVSTDDIALOG* request, TAVSTDANSWER* answer, void* data) {
+    int* pAsked = (int*)data;
+    if (request->kind == TAVSD_PRINT) ++*pAsked;
+    answer->result = IDOK;
+    answer->flags = PD_ALLPAGES;
+    answer->copies = 1;
+    return TAVSD_ANSWERED;
+}
+
+// A grid whose pagination answers a set page count.
+class CManyPagesGrid : public CRuzaGridCtrl {
+public:
+    int PreparePrinting(CDC* pDC, CPrintInfo* pInfo) override {
+        CRuzaGridCtrl::PreparePrinting(pDC, pInfo);
+        return 70000;
+    }
+};
+
+class CManyPagesView : public CRuzaGridView {
+public:
+    CRuzaGridCtrl* CreateGrid() override { return new CManyPagesGrid; }
+};
+
+class GridView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterControls();
+        m_previous = TavSetStdDialogResponder(&AnswerGridViewPrint, &nAsked);
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CRuzaGridView);
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(NULL, _T("Grid view"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400), NULL,
+                                  NULL, 0, &context));
+        PumpQueue();
+        view = DYNAMIC_DOWNCAST(CRuzaGridView, frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetGridCtrl(), nullptr);
+    }
+    void TearDown() override {
+        if (frame != nullptr && frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
+        TavSetStdDialogResponder(m_previous, nullptr);
+    }
+    static void ChoosePaper(CPrintInfo& info) {
+        HGLOBAL h = ::GlobalAlloc(GHND, sizeof(DEVMODEW));
+        *(DEVMODEW*)::GlobalLock(h) = PaperMode(600, 1000, 1000);
+        ::GlobalUnlock(h);
+        info.m_pPD->m_pd.hDevMode = h;
+    }
+    CFrameWnd* frame = nullptr;  // deletes itself with its window
+    CRuzaGridView* view = nullptr;
+    int nAsked = 0;
+    TAVSTDDIALOGPROC m_previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GridView, GridFillsTheViewAndTakesTheFocus) {
+    CRuzaGridCtrl* grid = view->GetGridCtrl();
+    CRect rectView, rectGrid;
+    view->GetClientRect(rectView);
+    grid->GetWindowRect(rectGrid);
+    view->ScreenToClient(rectGrid);
+    EXPECT_EQ(rectGrid, rectView);
+    view->MoveWindow(0, 0, 320, 210);
+    view->GetClientRect(rectView);
+    grid->GetWindowRect(rectGrid);
+    EXPECT_EQ(rectGrid.Size(), rectView.Size());
+    EXPECT_LT(rectView.Width(), 400);
+    view->SetFocus();
+    EXPECT_EQ(::GetFocus(), grid->GetSafeHwnd());
+}
+
+TEST_F(GridView, PrintsTwiceThroughThePrintDialogBackToTheScreenLayout) {
+    CRuzaGridCtrl* grid = view->GetGridCtrl();
+    AddColumns(*grid, 3, 80);
+    AddRows(*grid, 120, 3);
+    grid->AdjustLayout();
+    const CRect rectListScreen = grid->GetListRect();
+    const CRect rectRowScreen = grid->GetRow(3)->GetRect();
+    for (int nJob = 0; nJob < 2; ++nJob) {
+        SCOPED_TRACE(nJob);
+        CPrintInfo info;
+        ChoosePaper(info);
+        ASSERT_TRUE(view->PrintJob(&info));
+        EXPECT_EQ(nAsked, nJob + 1);
+        const int nPages = (int)grid->GetPrintPages().GetSize();
+        EXPECT_GT(nPages, 1);
+        EXPECT_EQ(info.GetMaxPage(), (UINT)nPages);
+        HDC hdc = info.m_pPD->m_pd.hDC;
+        ASSERT_EQ(TavGetPrinterPageCount(hdc), nPages);
+        // Every page shows its header in the header-line grey and printed
+        // text below it; nothing in the half-inch margins.
+        for (int p = 0; p < nPages; ++p) {
+            const CPageImage page(TavGetPrinterPage(hdc, p));
+            ASSERT_EQ(page.Width(), 2362);
+            EXPECT_EQ(page.Inked(CRect(0, 0, page.Width(), 290)), 0) << p;  // lines spill half their width
+            EXPECT_EQ(page.Inked(CRect(0, 0, 290, page.Height())), 0) << p;
+            EXPECT_GT(page.Count(CRect(300, 300, page.Width() - 300, 420), kPrintGrey), 0) << p;
+            EXPECT_GT(page.Count(CRect(300, 420, page.Width() - 300, page.Height() - 300), kPrintBlack), 0) << p;
+        }
+        EXPECT_FALSE(grid->IsPrinting());
+        EXPECT_EQ(grid->GetPrintDC(), nullptr);
+        EXPECT_EQ(grid->GetListRect(), rectListScreen);
+        EXPECT_EQ(grid->GetRow(3)->GetRect(), rectRowScreen);
+    }
+}
+
+TEST_F(GridView, EmptyGridPrintsTheRangeZeroToZero) {
+    CRuzaGridCtrl* grid = view->GetGridCtrl();
+    AddColumns(*grid, 2, 80);
+    grid->AdjustLayout();
+    CPrintInfo info;
+    ChoosePaper(info);
+    ASSERT_TRUE(view->OnPreparePrinting(&info));
+    EXPECT_EQ(grid->GetPrintState().m_info.nFirstRow, 0);
+    EXPECT_EQ(grid->GetPrintState().m_info.nLastRow, 0);
+    EXPECT_EQ(info.m_lpUserData, &grid->GetPrintState().m_info);
+}
+
+TEST_F(GridView, PageCountAboveSixteenBitsIsClampedNotWrapped) {
+    CManyPagesView* many = new CManyPagesView;  // deletes itself with its window
+    ASSERT_TRUE(many->Create(NULL, _T("many"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), frame, 2, nullptr));
+    AddColumns(*many->GetGridCtrl(), 2, 80);
+    CPrinter printer(100, 1000, 1000);
+    CPrintInfo info;
+    many->OnBeginPrinting(&printer.dc, &info);
+    EXPECT_EQ(info.GetMaxPage(), 65535u);  // 70,000 would wrap to 4,464
+    many->OnEndPrinting(&printer.dc, &info);
+    EXPECT_FALSE(many->GetGridCtrl()->IsPrinting());
+    many->DestroyWindow();
+}
