@@ -11,6 +11,7 @@
 #include "afx/mdi.h"
 #include "core/archive.h"
 #include "res/quillon.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -597,4 +598,80 @@ TEST_F(MenuBarFrame, RestoringWithoutResourcesBuildsTheShownMenuFromItsItems) {
     EXPECT_EQ(bar.GetHMenu(), menu);
     EXPECT_TRUE(::IsMenu(menu));
     EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help"}));
+}
+
+// ---------------------------------------------------------------- right to left, auto-hide
+
+TEST_F(MenuBarFrame, RightToLeftAFocusedBarMovesTheOtherWay) {
+    frame->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    bar.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    ctltest::Key(VK_MENU);
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    ASSERT_EQ(bar.GetHotIndex(), 0);
+    const struct {
+        WORD key;
+        int hot;
+    } steps[] = {{VK_LEFT, 1}, {VK_LEFT, 2}, {VK_LEFT, 0}, {VK_RIGHT, 2}, {VK_TAB, 1}};
+    for (const auto& step : steps) {
+        ctltest::Key(step.key);
+        EXPECT_EQ(bar.GetHotIndex(), step.hot) << step.key;
+    }
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
+    bar.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+    frame->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+}
+
+TEST_F(MenuBarFrame, AnAutoHideBarShownByAltHidesWhenItLosesTheFocusUnlessThePointerIsOnIt) {
+    bar.SetAutoHideMode(TRUE);
+    ctltest::Pump();
+    ASSERT_FALSE(bar.IsWindowVisible());
+    for (const bool pointerOnBar : {false, true}) {
+        ctltest::Key(VK_MENU);
+        ASSERT_TRUE(bar.IsWindowVisible()) << pointerOnBar;
+        EXPECT_TRUE(bar.IsShownTemporarily());
+        EXPECT_EQ(::GetFocus(), bar.GetSafeHwnd());
+        if (pointerOnBar)
+            ctltest::MouseMove(bar, Centre(1));
+        edit.SetFocus();
+        ctltest::Pump();
+        EXPECT_EQ(bar.IsWindowVisible() != FALSE, pointerOnBar) << pointerOnBar;
+    }
+    bar.SetAutoHideMode(FALSE);
+    EXPECT_TRUE(bar.IsWindowVisible());
+}
+
+// ---------------------------------------------------------------- a changed resource
+
+TEST_F(MenuBarFrame, AListSavedForAnotherResourceIsRebuiltAndTheOwnerTold) {
+    DeleteMenuState();
+    CRuzaAppWorkspace workspace;
+    ASSERT_EQ(GetAppWorkspace(), &workspace);
+    workspace.m_bKeepOriginalItems = TRUE;
+    bar.SetOwner(&parent);
+    const std::vector<std::wstring> whole{L"&File", L"&View", L"&Help"};
+    const struct {
+        const char* what;
+        UINT savedWith;  // the resource whose items the saved state records
+        size_t resets;
+        std::vector<std::wstring> items;
+    } cases[] = {
+        {"the same resource", IDR_MAINFRAME, 0, {L"&File", L"&Help"}},
+        {"another resource", IDR_POPUP_EDIT, 1, whole},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(bar.CreateFromMenu(menu, TRUE, TRUE)) << c.what;
+        ASSERT_TRUE(bar.RemoveButton(1)) << c.what;
+        bar.SetDefaultMenuResId(c.savedWith);
+        ASSERT_TRUE(bar.SaveState(kMenuStatePath, 0)) << c.what;
+        bar.SetDefaultMenuResId(IDR_MAINFRAME);
+        const size_t before = parent.Of(VERUDAVODU_RESETMENU).size();
+        ASSERT_TRUE(bar.LoadState(kMenuStatePath, 0)) << c.what;
+        const std::vector<ctltest::Notice> resets = parent.Of(VERUDAVODU_RESETMENU);
+        ASSERT_EQ(resets.size() - before, c.resets) << c.what;
+        if (c.resets > 0)
+            EXPECT_EQ(resets.back().wParam, (WPARAM)IDR_MAINFRAME) << c.what;
+        EXPECT_EQ(Items(bar), c.items) << c.what;
+    }
+    DeleteMenuState();
 }

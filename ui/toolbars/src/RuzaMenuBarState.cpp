@@ -40,7 +40,11 @@ std::vector<CMultiDocTemplate*> MenuTemplates() {
 }  // namespace
 
 BOOL CRuzaMenuBar::LoadMenuState(LPCTSTR path, int index, UINT resId, HMENU menu, BOOL defaultMenu) {
-    BuildOriginalItems(resId);
+    // The default menu's list lies under id 0, but its resource is the
+    // default menu resource: the original items come from that (from id 0
+    // there were none, and every stored list read as made for another
+    // resource).
+    BuildOriginalItems(defaultMenu ? m_uiDefMenuResId : resId);
     // While the list loads the bar shows this menu: an unreadable list
     // makes the bar restore it from the menu (RestoreOriginalState).
     const HMENU current = m_hMenu;
