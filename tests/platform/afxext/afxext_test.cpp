@@ -167,6 +167,36 @@ std::vector<CString> BarTexts(const CRuzaToolBar& bar) {
     return texts;
 }
 
+// The application's registry key and profile for a test's duration (the
+// menu bar keeps its lists under them); the earlier ones come back after.
+class CProfileScope {
+public:
+    CProfileScope()
+        : m_key(theApp.m_pszRegistryKey),
+          m_profile(theApp.m_pszProfileName),
+          m_ownsKey(theApp.m_bOwnsRegistryKey),
+          m_ownsProfile(theApp.m_bOwnsProfileName) {
+        theApp.m_pszRegistryKey = _T("Probe Maker");
+        theApp.m_pszProfileName = _T("Probe Profile");
+        theApp.m_bOwnsRegistryKey = FALSE;
+        theApp.m_bOwnsProfileName = FALSE;
+    }
+    ~CProfileScope() {
+        theApp.m_pszRegistryKey = m_key;
+        theApp.m_pszProfileName = m_profile;
+        theApp.m_bOwnsRegistryKey = m_ownsKey;
+        theApp.m_bOwnsProfileName = m_ownsProfile;
+    }
+    CProfileScope(const CProfileScope&) = delete;
+    CProfileScope& operator=(const CProfileScope&) = delete;
+
+private:
+    LPCTSTR m_key;
+    LPCTSTR m_profile;
+    BOOL m_ownsKey;
+    BOOL m_ownsProfile;
+};
+
 void DeleteMenuBarState() {
     CRuzaRegistryHolder holder;
     holder.Create(FALSE, FALSE).DeleteKey(GetRegistryPath(_T("RuzaMenuBar")), FALSE);
@@ -176,6 +206,7 @@ void DeleteMenuBarState() {
 
 TEST(ExtendedFrame, ClosingSavesTheMenuBarsListsAndTheNextFrameShowsThem) {
     ASSERT_TRUE(AfxextInitOnce());
+    const CProfileScope profile;
     DeleteMenuBarState();
     auto* first = new CBarFrameEx;  // deletes itself with its window
     ASSERT_TRUE(first->LoadFrame(kAfxextFrame, WS_OVERLAPPEDWINDOW));

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +127,23 @@ TEST_F(MenuHash, AListIsSavedLoadedAgainAndAgainAndRemoved) {
     EXPECT_TRUE(g_RuzaMenuHash.RemoveMenu(m_menu));
     EXPECT_FALSE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target));
     EXPECT_FALSE(g_RuzaMenuHash.RemoveMenu(m_menu));
+}
+
+// The stored bytes are the bar's archive: a list read back and stored
+// again gives the same bytes (the optional fields travel both ways).
+TEST_F(MenuHash, AListReadBackAndStoredAgainKeepsItsBytes) {
+    CHashTestBar bar;
+    Fill(bar);
+    ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
+    const std::vector<BYTE> first = g_RuzaMenuHash.GetStoredList(m_menu);
+    ASSERT_FALSE(first.empty());
+    CHashTestBar target;
+    ASSERT_TRUE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target));
+    ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(m_menu, &target));
+    EXPECT_EQ(g_RuzaMenuHash.GetStoredList(m_menu), first);
+    HMENU none = ::CreatePopupMenu();
+    EXPECT_TRUE(g_RuzaMenuHash.GetStoredList(none).empty()) << "a menu without a list";
+    ::DestroyMenu(none);
 }
 
 TEST_F(MenuHash, AFailedSaveKeepsTheEarlierList) {
