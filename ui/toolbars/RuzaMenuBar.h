@@ -177,6 +177,7 @@ private:
     // menu rebuilt from its own items.
     HMENU ReloadTemplateMenus(CMultiDocTemplate*& activeTemplate);
     HMENU ReloadDefaultMenu();
+    void ReplaceFrameMenu(HMENU old, HMENU fresh) const;
     BOOL RebuildShownMenu();
     CMultiDocTemplate* GetActiveTemplate() const;
     // The steps of CreateFromMenu and maximize mode.

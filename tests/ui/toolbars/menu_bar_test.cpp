@@ -675,3 +675,26 @@ TEST_F(MenuBarFrame, AListSavedForAnotherResourceIsRebuiltAndTheOwnerTold) {
     }
     DeleteMenuState();
 }
+
+TEST_F(MenuBarFrame, AFrameShowingTheOldDefaultMenuItselfShowsTheNewOneAfterAReset) {
+    HMENU own = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    auto* plain = new CFrameWnd;  // of the class library: it keeps showing its menu
+    plain->m_hMenuDefault = own;
+    ASSERT_TRUE(plain->Create(NULL, _T("plain"), WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    ASSERT_EQ(::GetMenu(plain->GetSafeHwnd()), own);
+    {
+        CRuzaMenuBar other;
+        ASSERT_TRUE(other.Create(plain));
+        ASSERT_TRUE(other.CreateFromMenu(own, TRUE, FALSE));
+        other.SetDefaultMenuResId(IDR_MAINFRAME);
+        ASSERT_TRUE(other.RestoreOriginalState());
+        const HMENU fresh = other.GetDefaultMenu();
+        EXPECT_NE(fresh, own);
+        EXPECT_FALSE(::IsMenu(own));
+        EXPECT_EQ(::GetMenu(plain->GetSafeHwnd()), fresh) << "the window keeps no destroyed menu";
+        EXPECT_EQ(plain->m_hMenuDefault, fresh);
+        other.DestroyWindow();
+        g_RuzaMenuHash.RemoveMenu(fresh);  // the frame's window destroys it
+    }
+    plain->DestroyWindow();
+}

@@ -142,6 +142,17 @@ CMultiDocTemplate* CRuzaMenuBar::GetActiveTemplate() const {
     return document != NULL ? DYNAMIC_DOWNCAST(CMultiDocTemplate, document->GetDocTemplate()) : NULL;
 }
 
+// A frame that still shows a menu about to be destroyed (a frame of the
+// class library, or an MDI frame showing a template's menu itself) shows
+// its successor instead: its window never keeps a destroyed handle.
+void CRuzaMenuBar::ReplaceFrameMenu(HMENU old, HMENU fresh) const {
+    const HWND frame = m_pParentWnd != NULL ? m_pParentWnd->GetSafeHwnd() : NULL;
+    if (frame != NULL && old != NULL && ::GetMenu(frame) == old) {
+        ::SetMenu(frame, fresh);
+        ::DrawMenuBar(frame);
+    }
+}
+
 HMENU CRuzaMenuBar::ReloadTemplateMenus(CMultiDocTemplate*& activeTemplate) {
     activeTemplate = GetActiveTemplate();
     HMENU shown = NULL;
@@ -158,6 +169,7 @@ HMENU CRuzaMenuBar::ReloadTemplateMenus(CMultiDocTemplate*& activeTemplate) {
         if (docTemplate == activeTemplate)
             shown = fresh;
         UpdateMDIChildrenMenus(docTemplate);
+        ReplaceFrameMenu(old, fresh);
         if (old != fresh)
             g_RuzaMenuHash.DestroyMenu(old);
     }
@@ -181,6 +193,7 @@ HMENU CRuzaMenuBar::ReloadDefaultMenu() {
         layerFrame->m_Impl.SetDefaultMenu(fresh);
     if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentWnd))
         frame->m_hMenuDefault = fresh;
+    ReplaceFrameMenu(old, fresh);
     if (old != NULL && old != fresh)
         g_RuzaMenuHash.DestroyMenu(old);
     return fresh;
