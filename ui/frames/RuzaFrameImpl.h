@@ -51,6 +51,8 @@ public:
     // The menu bar while its window lives; NULL otherwise.
     CRuzaMenuBar* GetMenuBar() const { return GetMenuBarWindow(); }
     HMENU GetDefaultMenu() const { return m_hDefaultMenu; }
+    // The menu bar's reset hands the frame a fresh default menu.
+    void SetDefaultMenu(HMENU menu) { m_hDefaultMenu = menu; }
     // Alt or F10 released (WM_SYSKEYUP): a visible menu bar takes the focus,
     // or gives it back to the frame when it has it; a hidden auto-hide bar
     // is shown for the moment and focused. FALSE for other keys, for F10

@@ -61,7 +61,12 @@ public:
     BOOL IsButtonExtraSizeAvailable() const override { return FALSE; }
     BOOL AllowShowTextLabels() const override { return FALSE; }
     BOOL CanBeRestored() const override { return TRUE; }
-    // The shown menu's items again, from the menu.
+    // Every menu again from the resources: each document template's shared
+    // menu and the default menu are loaded afresh (the old handles leave the
+    // menu hash and are destroyed), the frame and the MDI children take the
+    // new ones and the bar shows the active document's menu, else the
+    // default one. A bar with neither rebuilds the shown menu from its own
+    // items. The customize button and a maximised child's buttons stay.
     BOOL RestoreOriginalState() override;
     // The text of the command's item in the current menu, else the base's.
     BOOL LoadButtonTextFromCommand(CRuzaToolbarButton* button) override;
@@ -167,6 +172,14 @@ private:
     // One menu's list from the registry into the menu hash; FALSE when the
     // menu was built again.
     BOOL LoadMenuState(LPCTSTR path, int index, UINT resId, HMENU menu, BOOL defaultMenu);
+    // The steps of RestoreOriginalState: fresh template menus (the active
+    // document's is returned), a fresh default menu (returned), the shown
+    // menu rebuilt from its own items.
+    HMENU ReloadTemplateMenus(CMultiDocTemplate*& activeTemplate);
+    HMENU ReloadDefaultMenu();
+    void ReplaceFrameMenu(HMENU old, HMENU fresh) const;
+    BOOL RebuildShownMenu();
+    CMultiDocTemplate* GetActiveTemplate() const;
     // The steps of CreateFromMenu and maximize mode.
     void ImportMenuItems(HMENU menu);
     CRuzaToolbarMenuButton* MakeSubMenuButton(HMENU subMenu, LPCTSTR text) const;
@@ -201,6 +214,10 @@ private:
     int m_nHelpComboWidth = 0;
     CString m_strHelpComboPrompt;
     CRuntimeClass* m_pMenuButtonRTC;
+    // Set while LoadState reads one menu's list: a list found corrupt then
+    // rebuilds only that menu (the reset of every menu would destroy the
+    // menu being read).
+    BOOL m_bLoadingMenuState = FALSE;
 
     static BOOL m_bShowAllCommands;
     static BOOL m_bRecentlyUsedMenus;

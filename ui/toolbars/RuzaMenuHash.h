@@ -1,32 +1,34 @@
 // The button lists that bars showed for menus, kept per menu handle so that
 // a customised menu survives while its bar shows another menu. Each list is
-// the bar's own archive in a temporary "RUZ" file that the system deletes
-// when its handle is closed; the object maps menu handles to open handles.
+// the bar's own archive, byte for byte what its Serialize writes; the lists
+// are kept in memory (a temporary file per list cost a file made and
+// deleted on every switch of menus) and go with the process.
 #pragma once
 
 #include "core/collections.h"
+#include "core/file.h"
 #include "core/types.h"
+
+#include <vector>
 
 class CRuzaToolBar;
 
 class CRuzaMenuHash {
 public:
     CRuzaMenuHash();
-    // Closes every handle still open (their files go with them).
     virtual ~CRuzaMenuHash();
     CRuzaMenuHash(const CRuzaMenuHash&) = delete;
     CRuzaMenuHash& operator=(const CRuzaMenuHash&) = delete;
 
     // Stores the bar's buttons for the menu. FALSE for a bar without
-    // buttons, when no temporary file can be made or the bar cannot be
-    // written; the list stored before for the menu then stays: the new file
-    // replaces it only once it is written.
+    // buttons or when the bar cannot be written; the list stored before
+    // for the menu then stays: the new list replaces it only once written.
     BOOL SaveMenuBar(HMENU hMenu, CRuzaToolBar* pBar);
     // Reads the stored list into the bar through its Serialize. FALSE when
-    // the menu has none or the file cannot be read; the bar's own loading
-    // keeps a half-read list out, and the caller imports the menu instead.
+    // the menu has none or the list cannot be read; the bar is then left
+    // empty (no half list) and the caller imports the menu instead.
     BOOL LoadMenuBar(HMENU hMenu, CRuzaToolBar* pBar);
-    // Forgets the menu and deletes its file; FALSE when it had none.
+    // Forgets the menu and its list; FALSE when it had none.
     BOOL RemoveMenu(HMENU hMenu);
     // Destroys the menu handle and forgets its list and the lists of all
     // its sub-menus, so that a recycled handle never finds a stranger's
@@ -34,6 +36,8 @@ public:
     BOOL DestroyMenu(HMENU hMenu);
 
     BOOL HasMenu(HMENU hMenu) const;
+    // The stored bytes of the menu's list (empty when it has none).
+    std::vector<BYTE> GetStoredList(HMENU hMenu) const;
     // TRUE while a list is written or read: buttons then store their
     // optional fields whatever the workspace says.
     BOOL IsInProgress() const { return m_bIsInProgress; }
@@ -41,8 +45,12 @@ public:
 private:
     void ForgetSubMenus(HMENU hMenu, int depth);
 
-    CMap<HMENU, HMENU, HANDLE, HANDLE> m_StoredMenus;
+    // Each menu's list; an entry exists only for a list written whole.
+    CMap<HMENU, HMENU, std::vector<BYTE>*, std::vector<BYTE>*> m_StoredMenus;
     BOOL m_bIsInProgress;
+    // The archive of a save is written here first and copied into the
+    // menu's list once whole; kept between saves to spare its growth.
+    CMemFile m_Scratch;
 };
 
 // The process-wide menu hash (made with the bar layer's shared objects).

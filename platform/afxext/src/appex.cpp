@@ -1,6 +1,16 @@
 #include "afxext/appex.h"
 
 #include "ui/foundation/RuzaShellManager.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+
+namespace {
+// The menu bar of an extended frame while its window lives.
+CRuzaMenuBar* FrameMenuBar(CFrameWnd* frame) {
+    auto* layerFrame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame);
+    return layerFrame != nullptr ? layerFrame->m_Impl.GetMenuBar() : nullptr;
+}
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
 
@@ -44,9 +54,16 @@ BOOL CWinAppEx::InitInstance() {
     return CWinApp::InitInstance();
 }
 
-BOOL CWinAppEx::LoadState(CFrameWnd*) {
+BOOL CWinAppEx::LoadState(CFrameWnd* pFrame) {
     PreLoadState();
+    if (CRuzaMenuBar* bar = FrameMenuBar(pFrame))
+        bar->LoadState();
     return TRUE;
+}
+
+BOOL CWinAppEx::SaveState(CFrameWnd* pFrame) {
+    CRuzaMenuBar* bar = FrameMenuBar(pFrame);
+    return bar == nullptr || bar->SaveState();
 }
 
 BOOL CWinAppEx::InitContextMenuManager() {

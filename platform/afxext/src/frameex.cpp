@@ -8,7 +8,14 @@ IMPLEMENT_DYNAMIC(CMFCStatusBar, CStatusBar)
 IMPLEMENT_SERIAL(CMFCToolBar, CRuzaToolBar, VERSIONABLE_SCHEMA | 1)
 
 BEGIN_MESSAGE_MAP(CFrameWndEx, CRuzaFrameWnd)
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
+
+void CFrameWndEx::OnClose() {
+    if (CWinAppEx* app = DYNAMIC_DOWNCAST(CWinAppEx, AfxGetApp()))
+        app->SaveState(this);
+    CRuzaFrameWnd::OnClose();
+}
 
 BOOL CFrameWndEx::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
     if (!CRuzaFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))

@@ -1,12 +1,16 @@
 // The extended application: its name and settings, the menus it keeps by
 // name, the tooltip kinds it sets at once, the state it reads when its frame
-// is loaded; the frame's menu bar, which takes the frame's menu.
+// is loaded and saves when it closes; the frame's menu bar, which takes the
+// frame's menu.
 #include "afxext/afxext.h"
 
 #include "registry/registry.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -133,4 +137,94 @@ TEST(ExtendedFrame, LoadingReadsTheApplicationsStateAndTheMenuBarTakesTheFramesM
     EXPECT_EQ(none.GetHMenu(), nullptr);
     EXPECT_EQ(none.GetCount(), 0);
     bare->DestroyWindow();
+}
+
+namespace {
+
+// A frame that makes its menu bar while it is created, as the wizard's
+// frame does, so that the application's state reaches the bar.
+class CBarFrameEx : public CFrameWndEx {
+public:
+    CMFCMenuBar menuBar;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs) {
+        if (CFrameWndEx::OnCreate(cs) == -1 || !menuBar.Create(this))
+            return -1;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBarFrameEx, CFrameWndEx)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+std::vector<CString> BarTexts(const CRuzaToolBar& bar) {
+    std::vector<CString> texts;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        texts.push_back(bar.GetButton(i)->m_strText);
+    return texts;
+}
+
+// The application's registry key and profile for a test's duration (the
+// menu bar keeps its lists under them); the earlier ones come back after.
+class CProfileScope {
+public:
+    CProfileScope()
+        : m_key(theApp.m_pszRegistryKey),
+          m_profile(theApp.m_pszProfileName),
+          m_ownsKey(theApp.m_bOwnsRegistryKey),
+          m_ownsProfile(theApp.m_bOwnsProfileName) {
+        theApp.m_pszRegistryKey = _T("Probe Maker");
+        theApp.m_pszProfileName = _T("Probe Profile");
+        theApp.m_bOwnsRegistryKey = FALSE;
+        theApp.m_bOwnsProfileName = FALSE;
+    }
+    ~CProfileScope() {
+        theApp.m_pszRegistryKey = m_key;
+        theApp.m_pszProfileName = m_profile;
+        theApp.m_bOwnsRegistryKey = m_ownsKey;
+        theApp.m_bOwnsProfileName = m_ownsProfile;
+    }
+    CProfileScope(const CProfileScope&) = delete;
+    CProfileScope& operator=(const CProfileScope&) = delete;
+
+private:
+    LPCTSTR m_key;
+    LPCTSTR m_profile;
+    BOOL m_ownsKey;
+    BOOL m_ownsProfile;
+};
+
+void DeleteMenuBarState() {
+    CRuzaRegistryHolder holder;
+    holder.Create(FALSE, FALSE).DeleteKey(GetRegistryPath(_T("RuzaMenuBar")), FALSE);
+}
+
+}  // namespace
+
+TEST(ExtendedFrame, ClosingSavesTheMenuBarsListsAndTheNextFrameShowsThem) {
+    ASSERT_TRUE(AfxextInitOnce());
+    const CProfileScope profile;
+    DeleteMenuBarState();
+    auto* first = new CBarFrameEx;  // deletes itself with its window
+    ASSERT_TRUE(first->LoadFrame(kAfxextFrame, WS_OVERLAPPEDWINDOW));
+    ASSERT_EQ(BarTexts(first->menuBar), std::vector<CString>{CString(_T("&File"))});
+    ASSERT_GE(first->menuBar.InsertButton(CRuzaToolbarButton(0xE141, -1, _T("E&xit"), FALSE, FALSE), -1), 0);
+    first->SendMessage(WM_CLOSE);
+
+    auto* second = new CBarFrameEx;
+    ASSERT_TRUE(second->LoadFrame(kAfxextFrame, WS_OVERLAPPEDWINDOW));
+    EXPECT_EQ(BarTexts(second->menuBar), (std::vector<CString>{CString(_T("&File")), CString(_T("E&xit"))}))
+        << "the list the first frame saved when it closed";
+    second->DestroyWindow();
+
+    // Nothing saved: the menu's own items.
+    DeleteMenuBarState();
+    auto* third = new CBarFrameEx;
+    ASSERT_TRUE(third->LoadFrame(kAfxextFrame, WS_OVERLAPPEDWINDOW));
+    EXPECT_EQ(BarTexts(third->menuBar), std::vector<CString>{CString(_T("&File"))});
+    third->DestroyWindow();
+    DeleteMenuBarState();
 }

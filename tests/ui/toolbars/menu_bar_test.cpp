@@ -6,7 +6,13 @@
 // and the usage counts live for the process.
 #include "ToolbarTestSupport.h"
 
+#include "afx/app.h"
+#include "afx/docview.h"
+#include "afx/mdi.h"
+#include "core/archive.h"
 #include "res/quillon.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
@@ -20,10 +26,25 @@
 #include "ui/toolbars/RuzaToolbarSystemMenuButton.h"
 #include "user/menu.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A menu bar whose list, while the menu hash stores it, may be replaced by
+// what a test writes.
+class CScriptedMenuBar : public CRuzaMenuBar {
+public:
+    std::function<void(CArchive&)> hashWriter;
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring() && hashWriter && g_RuzaMenuHash.IsInProgress()) {
+            hashWriter(ar);
+            return;
+        }
+        CRuzaMenuBar::Serialize(ar);
+    }
+};
 
 // The texts of the bar's items, "-" for a separator, "[sys]" and the
 // system command for the MDI child buttons.
@@ -103,7 +124,7 @@ protected:
     HMENU menu = NULL;
     CRuzaFrameWnd* frame = nullptr;
     CEdit edit;
-    CRuzaMenuBar bar;
+    CScriptedMenuBar bar;
 };
 
 }  // namespace
@@ -465,4 +486,215 @@ TEST_F(MenuBarFrame, ATitleDraggedWithAltMovesAlongTheBar) {
     ctltest::Key(VK_ESCAPE);
     bar.DestroyWindow();
     OleUninitialize();
+}
+
+// ---------------------------------------------------------------- the menu hash's lists
+
+TEST_F(MenuBarFrame, AStoredListThatCannotBeReadFallsBackToTheMenusItems) {
+    HMENU other = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    const std::vector<std::wstring> whole{L"&File", L"&View", L"&Help"};
+    const std::vector<std::wstring> customised{L"&File", L"&Help"};
+    CRuzaToolbarButton plain(ID_FILE_NEW, -1, L"New");
+    CObList foreign;  // serialisable, but no button
+    const struct {
+        const char* what;
+        std::function<void(CArchive&)> writer;
+        std::vector<std::wstring> back;
+    } cases[] = {
+        {"intact", nullptr, customised},
+        {"empty", [](CArchive&) {}, whole},
+        {"truncated", [&](CArchive& ar) { ar.WriteCount(3); ar.WriteObject(&plain); }, whole},
+        {"huge count", [](CArchive& ar) { ar.WriteCount(0x7FFFFFFF); }, whole},
+        {"foreign class", [&](CArchive& ar) { ar.WriteCount(1); ar.WriteObject(&foreign); }, whole},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(bar.CreateFromMenu(menu, TRUE, TRUE)) << c.what;
+        ASSERT_TRUE(bar.RemoveButton(1)) << c.what;
+        bar.hashWriter = c.writer;
+        ASSERT_TRUE(bar.CreateFromMenu(other, FALSE, FALSE)) << c.what;  // stores the list of menu
+        bar.hashWriter = nullptr;
+        ASSERT_EQ(Items(bar), whole) << c.what;
+        ASSERT_TRUE(bar.CreateFromMenu(menu, FALSE, FALSE)) << c.what;
+        EXPECT_EQ(Items(bar), c.back) << c.what;
+        EXPECT_FALSE(g_RuzaMenuHash.IsInProgress()) << c.what;
+    }
+    bar.CreateFromMenu(menu, TRUE, TRUE);
+    g_RuzaMenuHash.DestroyMenu(other);
+}
+
+// ---------------------------------------------------------------- restoring the original menus
+
+namespace {
+
+std::vector<std::wstring> ItemsBeforeCustomize(const CRuzaMenuBar& bar) {
+    std::vector<std::wstring> items = Items(bar);
+    if (bar.GetCustomizeButton() != NULL && !items.empty())
+        items.pop_back();
+    return items;
+}
+
+}  // namespace
+
+TEST_F(MenuBarFrame, RestoringLoadsEveryMenuAfreshFromItsResourceAndTheFrameTakesTheNewOnes) {
+    CWinApp app;
+    if (AfxGetApp() != &app)
+        GTEST_SKIP() << "the program has an application object of its own";
+    auto* docTemplate = new CMultiDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CMDIChildWnd),
+                                              RUNTIME_CLASS(CView));
+    app.AddDocTemplate(docTemplate);
+    const HMENU oldShared = docTemplate->m_hMenuShared;
+    ASSERT_NE(oldShared, nullptr);
+    const std::vector<std::wstring> whole{L"&File", L"&View", L"&Help"};
+    bar.SetDefaultMenuResId(IDR_MAINFRAME);
+
+    // Both menus customised, the template's shown last before the default.
+    ASSERT_TRUE(bar.CreateFromMenu(oldShared, FALSE, FALSE));
+    ASSERT_TRUE(bar.RemoveButton(0));
+    ASSERT_TRUE(bar.CreateFromMenu(menu, FALSE, FALSE));
+    ASSERT_TRUE(bar.RemoveButton(2));
+    bar.EnableCustomizeButton(TRUE, 0x7F50, L"Options");
+    ASSERT_NE(bar.GetCustomizeButton(), nullptr);
+
+    ASSERT_TRUE(bar.RestoreOriginalState());
+    const HMENU freshDefault = bar.GetDefaultMenu();
+    const HMENU freshShared = docTemplate->m_hMenuShared;
+    EXPECT_NE(freshDefault, menu);
+    EXPECT_NE(freshShared, oldShared);
+    EXPECT_TRUE(::IsMenu(freshDefault) && ::IsMenu(freshShared));
+    EXPECT_FALSE(::IsMenu(menu)) << "the old default menu is destroyed";
+    EXPECT_FALSE(::IsMenu(oldShared)) << "the old shared menu is destroyed";
+    EXPECT_FALSE(g_RuzaMenuHash.HasMenu(menu));
+    EXPECT_FALSE(g_RuzaMenuHash.HasMenu(oldShared));
+    EXPECT_EQ(frame->m_Impl.GetDefaultMenu(), freshDefault);
+    EXPECT_EQ(frame->m_hMenuDefault, freshDefault);
+
+    // No document is active: the default menu shows, whole, with the
+    // customize button still at the end (and only one).
+    EXPECT_EQ(bar.GetHMenu(), freshDefault);
+    EXPECT_EQ(ItemsBeforeCustomize(bar), whole);
+    ASSERT_NE(bar.GetCustomizeButton(), nullptr);
+    EXPECT_EQ(bar.GetButton(bar.GetCount() - 1), bar.GetCustomizeButton());
+    int customizeButtons = 0;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        customizeButtons += bar.GetButton(i)->IsKindOf(RUNTIME_CLASS(CCustomizeButton)) ? 1 : 0;
+    EXPECT_EQ(customizeButtons, 1);
+
+    // The template's menu is whole too, and the frame shows the new default
+    // menu again.
+    ASSERT_TRUE(bar.CreateFromMenu(freshShared, FALSE, FALSE));
+    EXPECT_EQ(ItemsBeforeCustomize(bar), whole);
+    frame->OnUpdateFrameMenu(NULL);
+    EXPECT_EQ(bar.GetHMenu(), freshDefault);
+
+    // The menus go before the template and the application do.
+    g_RuzaMenuHash.RemoveMenu(freshShared);
+    menu = freshDefault;
+}
+
+TEST_F(MenuBarFrame, RestoringWithoutResourcesBuildsTheShownMenuFromItsItems) {
+    bar.SetDefaultMenuResId(0);
+    ASSERT_TRUE(bar.RemoveButton(1));
+    ASSERT_TRUE(bar.RestoreOriginalState());
+    EXPECT_EQ(bar.GetHMenu(), menu);
+    EXPECT_TRUE(::IsMenu(menu));
+    EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help"}));
+}
+
+// ---------------------------------------------------------------- right to left, auto-hide
+
+TEST_F(MenuBarFrame, RightToLeftAFocusedBarMovesTheOtherWay) {
+    frame->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    bar.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    ctltest::Key(VK_MENU);
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    ASSERT_EQ(bar.GetHotIndex(), 0);
+    const struct {
+        WORD key;
+        int hot;
+    } steps[] = {{VK_LEFT, 1}, {VK_LEFT, 2}, {VK_LEFT, 0}, {VK_RIGHT, 2}, {VK_TAB, 1}};
+    for (const auto& step : steps) {
+        ctltest::Key(step.key);
+        EXPECT_EQ(bar.GetHotIndex(), step.hot) << step.key;
+    }
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
+    bar.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+    frame->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+}
+
+TEST_F(MenuBarFrame, AnAutoHideBarShownByAltHidesWhenItLosesTheFocusUnlessThePointerIsOnIt) {
+    bar.SetAutoHideMode(TRUE);
+    ctltest::Pump();
+    ASSERT_FALSE(bar.IsWindowVisible());
+    for (const bool pointerOnBar : {false, true}) {
+        ctltest::Key(VK_MENU);
+        ASSERT_TRUE(bar.IsWindowVisible()) << pointerOnBar;
+        EXPECT_TRUE(bar.IsShownTemporarily());
+        EXPECT_EQ(::GetFocus(), bar.GetSafeHwnd());
+        if (pointerOnBar)
+            ctltest::MouseMove(bar, Centre(1));
+        edit.SetFocus();
+        ctltest::Pump();
+        EXPECT_EQ(bar.IsWindowVisible() != FALSE, pointerOnBar) << pointerOnBar;
+    }
+    bar.SetAutoHideMode(FALSE);
+    EXPECT_TRUE(bar.IsWindowVisible());
+}
+
+// ---------------------------------------------------------------- a changed resource
+
+TEST_F(MenuBarFrame, AListSavedForAnotherResourceIsRebuiltAndTheOwnerTold) {
+    DeleteMenuState();
+    CRuzaAppWorkspace workspace;
+    ASSERT_EQ(GetAppWorkspace(), &workspace);
+    workspace.m_bKeepOriginalItems = TRUE;
+    bar.SetOwner(&parent);
+    const std::vector<std::wstring> whole{L"&File", L"&View", L"&Help"};
+    const struct {
+        const char* what;
+        UINT savedWith;  // the resource whose items the saved state records
+        size_t resets;
+        std::vector<std::wstring> items;
+    } cases[] = {
+        {"the same resource", IDR_MAINFRAME, 0, {L"&File", L"&Help"}},
+        {"another resource", IDR_POPUP_EDIT, 1, whole},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(bar.CreateFromMenu(menu, TRUE, TRUE)) << c.what;
+        ASSERT_TRUE(bar.RemoveButton(1)) << c.what;
+        bar.SetDefaultMenuResId(c.savedWith);
+        ASSERT_TRUE(bar.SaveState(kMenuStatePath, 0)) << c.what;
+        bar.SetDefaultMenuResId(IDR_MAINFRAME);
+        const size_t before = parent.Of(VERUDAVODU_RESETMENU).size();
+        ASSERT_TRUE(bar.LoadState(kMenuStatePath, 0)) << c.what;
+        const std::vector<ctltest::Notice> resets = parent.Of(VERUDAVODU_RESETMENU);
+        ASSERT_EQ(resets.size() - before, c.resets) << c.what;
+        if (c.resets > 0)
+            EXPECT_EQ(resets.back().wParam, (WPARAM)IDR_MAINFRAME) << c.what;
+        EXPECT_EQ(Items(bar), c.items) << c.what;
+    }
+    DeleteMenuState();
+}
+
+TEST_F(MenuBarFrame, AFrameShowingTheOldDefaultMenuItselfShowsTheNewOneAfterAReset) {
+    HMENU own = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    auto* plain = new CFrameWnd;  // of the class library: it keeps showing its menu
+    plain->m_hMenuDefault = own;
+    ASSERT_TRUE(plain->Create(NULL, _T("plain"), WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    ASSERT_EQ(::GetMenu(plain->GetSafeHwnd()), own);
+    {
+        CRuzaMenuBar other;
+        ASSERT_TRUE(other.Create(plain));
+        ASSERT_TRUE(other.CreateFromMenu(own, TRUE, FALSE));
+        other.SetDefaultMenuResId(IDR_MAINFRAME);
+        ASSERT_TRUE(other.RestoreOriginalState());
+        const HMENU fresh = other.GetDefaultMenu();
+        EXPECT_NE(fresh, own);
+        EXPECT_FALSE(::IsMenu(own));
+        EXPECT_EQ(::GetMenu(plain->GetSafeHwnd()), fresh) << "the window keeps no destroyed menu";
+        EXPECT_EQ(plain->m_hMenuDefault, fresh);
+        other.DestroyWindow();
+        g_RuzaMenuHash.RemoveMenu(fresh);  // the frame's window destroys it
+    }
+    plain->DestroyWindow();
 }

@@ -1,6 +1,6 @@
-// The menu hash: lists kept in delete-on-close "RUZ" files, replaced only
-// once written, loaded again and again, forgotten with their menus, and
-// corrupt files refused.
+// The menu hash: lists kept in memory (no temporary file per switch),
+// replaced only once written, loaded again and again, forgotten with their
+// menus, and corrupt lists refused.
 #include "ui/toolbars/RuzaMenuHash.h"
 
 #include "core/exceptions.h"
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,7 +61,8 @@ public:
     BOOL m_bSawGate = FALSE;
 };
 
-// The "RUZ" files in the temporary folder of these tests.
+// The "RUZ" files in the temporary folder of these tests: the hash makes
+// none.
 class MenuHash : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,7 +107,7 @@ TEST_F(MenuHash, AListIsSavedLoadedAgainAndAgainAndRemoved) {
     EXPECT_TRUE(bar.m_bSawProgress && bar.m_bSawGate) << "optional fields always travel";
     EXPECT_FALSE(g_RuzaMenuHash.IsInProgress());
     EXPECT_FALSE(RuzaArchiveFieldPresent(0x60520, 0x70000));
-    EXPECT_EQ(1, Files());
+    EXPECT_EQ(0, Files()) << "no temporary file per list";
     for (int round = 0; round < 2; ++round) {
         CHashTestBar target;
         ASSERT_TRUE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target)) << round;
@@ -115,7 +117,7 @@ TEST_F(MenuHash, AListIsSavedLoadedAgainAndAgainAndRemoved) {
         ASSERT_EQ(1, (int)sub->GetCommands().GetCount());
     }
     ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
-    EXPECT_EQ(1, Files()) << "a second save replaces the first file";
+    EXPECT_EQ(0, Files());
 
     CHashTestBar empty;
     EXPECT_FALSE(g_RuzaMenuHash.SaveMenuBar(m_menu, &empty));
@@ -123,9 +125,25 @@ TEST_F(MenuHash, AListIsSavedLoadedAgainAndAgainAndRemoved) {
     EXPECT_TRUE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target)) << "the earlier list stays";
 
     EXPECT_TRUE(g_RuzaMenuHash.RemoveMenu(m_menu));
-    EXPECT_EQ(0, Files());
     EXPECT_FALSE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target));
     EXPECT_FALSE(g_RuzaMenuHash.RemoveMenu(m_menu));
+}
+
+// The stored bytes are the bar's archive: a list read back and stored
+// again gives the same bytes (the optional fields travel both ways).
+TEST_F(MenuHash, AListReadBackAndStoredAgainKeepsItsBytes) {
+    CHashTestBar bar;
+    Fill(bar);
+    ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
+    const std::vector<BYTE> first = g_RuzaMenuHash.GetStoredList(m_menu);
+    ASSERT_FALSE(first.empty());
+    CHashTestBar target;
+    ASSERT_TRUE(g_RuzaMenuHash.LoadMenuBar(m_menu, &target));
+    ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(m_menu, &target));
+    EXPECT_EQ(g_RuzaMenuHash.GetStoredList(m_menu), first);
+    HMENU none = ::CreatePopupMenu();
+    EXPECT_TRUE(g_RuzaMenuHash.GetStoredList(none).empty()) << "a menu without a list";
+    ::DestroyMenu(none);
 }
 
 TEST_F(MenuHash, AFailedSaveKeepsTheEarlierList) {
@@ -138,13 +156,13 @@ TEST_F(MenuHash, AFailedSaveKeepsTheEarlierList) {
     failing.m_writer = [](CArchive&) { AfxThrowArchiveException(CArchiveException::genericException, NULL); };
     EXPECT_FALSE(g_RuzaMenuHash.SaveMenuBar(m_menu, &failing));
     EXPECT_FALSE(g_RuzaMenuHash.IsInProgress());
-    EXPECT_EQ(1, Files()) << "the failed file is gone, the earlier one stays";
 
-    // No temporary file can be made: a folder name too long for the path.
+    // A temporary folder where no file can be made changes nothing: the
+    // lists need none.
     const std::filesystem::path deep = m_dir / std::string(240, 'd');
     std::filesystem::create_directories(deep);
     ::setenv("TMPDIR", deep.c_str(), 1);
-    EXPECT_FALSE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
+    EXPECT_TRUE(g_RuzaMenuHash.SaveMenuBar(m_menu, &bar));
     ::setenv("TMPDIR", m_dir.c_str(), 1);
 
     CHashTestBar target;
@@ -197,12 +215,10 @@ TEST_F(MenuHash, DestroyingAMenuForgetsItsListsAndThoseOfItsSubMenus) {
     Fill(bar);
     ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(menu, &bar));
     ASSERT_TRUE(g_RuzaMenuHash.SaveMenuBar(sub, &bar));
-    EXPECT_EQ(2, Files());
     EXPECT_TRUE(g_RuzaMenuHash.DestroyMenu(menu));
     EXPECT_FALSE(::IsMenu(menu));
     EXPECT_FALSE(g_RuzaMenuHash.HasMenu(menu));
     EXPECT_FALSE(g_RuzaMenuHash.HasMenu(sub));
-    EXPECT_EQ(0, Files());
     EXPECT_FALSE(g_RuzaMenuHash.DestroyMenu(menu)) << "a handle destroyed already";
 }
 
@@ -213,7 +229,7 @@ TEST_F(MenuHash, NoFileRemainsAfterTheProcessEnds) {
         CHashTestBar bar;
         Fill(bar);
         const BOOL saved = g_RuzaMenuHash.SaveMenuBar(m_menu, &bar);
-        std::exit(saved && Files() == 1 ? 0 : 3);
+        std::exit(saved ? 0 : 3);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -10,7 +10,10 @@
 
 #include <memory>
 #include <utility>
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarDropSource.h"
+#include "user/menu.h"
 
 using tbtest::CCustomizeModeScope;
 using tbtest::TwoBarsTest;
@@ -198,6 +201,60 @@ TEST_F(ToolbarDrag, ASourceBarDestroyedByTheDropIsLeftAlone) {
     EXPECT_EQ(Ids(target), (std::vector<UINT>{60001, 40002}));
     EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003})) << "the press stopped at once";
     target.DestroyWindow();
+}
+
+// The source bar's object is deleted with its window by the drop: nothing
+// of it may be read afterwards (the sanitizer run sees any read).
+TEST_F(ToolbarDrag, ASourceBarDeletedByTheDropIsNeverReadAgain) {
+    CHookedBar target;
+    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1238));
+    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
+    AddButtons(target, {60001});
+    auto* source = new tbtest::CProbeToolBar;
+    ASSERT_TRUE(source->Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1239));
+    ::MoveWindow(source->GetSafeHwnd(), 10, 160, 300, 40, TRUE);
+    AddButtons(*source, {45001, 45002});
+    const HWND sourceHwnd = source->GetSafeHwnd();
+    CCustomizeModeScope customize;  // after the bars are made: they all switch
+    target.onDrop = [&] {
+        delete source;
+        source = nullptr;
+    };
+    Drag(*source, CentreOf(*source, 1), {RightPart(target, 0)});
+    EXPECT_EQ(source, nullptr);
+    EXPECT_FALSE(::IsWindow(sourceHwnd));
+    EXPECT_EQ(Ids(target), (std::vector<UINT>{60001, 45002}));
+    target.DestroyWindow();
+}
+
+// A popup menu closed while one of its items is dragged goes with its bar:
+// the drag ends without reading either (the sanitizer run sees any read),
+// and the item still arrives where it was dropped.
+TEST_F(ToolbarDrag, APopupMenuClosedDuringTheDragOfItsItemIsLeftAlone) {
+    CHookedBar target;
+    ASSERT_TRUE(target.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x123A));
+    ::MoveWindow(target.GetSafeHwnd(), 10, 110, 300, 40, TRUE);
+    AddButtons(target, {60001});
+    HMENU items = ::CreatePopupMenu();
+    ::AppendMenu(items, MF_STRING, 45011, _T("First"));
+    ::AppendMenu(items, MF_STRING, 45012, _T("Second"));
+    auto* popup = new CRuzaPopupMenu;  // deletes itself with its window
+    const CPoint at = Screen(parent, CPoint(320, 20));
+    ASSERT_TRUE(popup->Create(&parent, at.x, at.y, items));
+    ctltest::Pump();
+    const HWND popupHwnd = popup->GetSafeHwnd();
+    CRuzaPopupMenuBar* itemBar = popup->GetMenuBar();
+    ASSERT_NE(itemBar, nullptr);
+    ASSERT_EQ(itemBar->GetCount(), 2);
+    CCustomizeModeScope customize;
+    ASSERT_TRUE(::IsWindow(popupHwnd)) << "the switch leaves the menu open";
+    target.onDragOver = [&] { ::DestroyWindow(popupHwnd); };
+    const CPoint from = itemBar->GetButton(0)->m_rect.CenterPoint();
+    Drag(*itemBar, from, {RightPart(target, 0) - CSize(0, 1), RightPart(target, 0)});
+    EXPECT_FALSE(::IsWindow(popupHwnd));
+    EXPECT_EQ(Ids(target), (std::vector<UINT>{60001, 45011}));
+    target.DestroyWindow();
+    ::DestroyMenu(items);
 }
 
 TEST_F(ToolbarDrag, AMovedButtonTakenOffItsBarDuringTheDragArrivesAsACopy) {

@@ -13,7 +13,9 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using tbtest::CProbeToolBar;
 using tbtest::ToolbarWindowTest;
@@ -633,11 +635,24 @@ public:
 
 std::vector<CString> g_questions;
 int g_answer = IDCANCEL;
+std::function<void()> g_duringQuestion;  // runs while the question is open
 int AnswerBox(HWND, LPCTSTR text, LPCTSTR, UINT type) {
     g_questions.push_back(text);
     EXPECT_EQ(type, (UINT)(MB_OKCANCEL | MB_ICONWARNING));
+    if (g_duringQuestion)
+        std::exchange(g_duringQuestion, nullptr)();
     return g_answer;
 }
+
+// Counts its resets where the count outlives the bar.
+int g_doomedBarResets = 0;
+class CDoomedResetBar : public CRuzaToolBar {
+public:
+    BOOL RestoreOriginalState() override {
+        ++g_doomedBarResets;
+        return TRUE;
+    }
+};
 
 }  // namespace
 
@@ -670,4 +685,29 @@ TEST_F(ToolbarKeys, ThePostedResetQuestionNamesTheBarAndResetsOnlyOnOk) {
     EXPECT_EQ(g_questions.size(), 3u) << "one question per request";
     TavSetMessageBoxProc(previous);
     reset.DestroyWindow();
+}
+
+// The bar is destroyed and deleted while its question is open: the answer
+// OK resets nothing and reads nothing of it (the sanitizer run sees any
+// read).
+TEST_F(ToolbarKeys, ABarDeletedDuringTheResetQuestionIsNeverTouchedAgain) {
+    auto* doomed = new CDoomedResetBar;
+    ASSERT_TRUE(doomed->Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1241));
+    const HWND hwnd = doomed->GetSafeHwnd();
+    const TAVMESSAGEBOXPROC previous = TavSetMessageBoxProc(&AnswerBox);
+    g_questions.clear();
+    g_doomedBarResets = 0;
+    g_answer = IDOK;
+    g_duringQuestion = [&] {
+        delete doomed;
+        doomed = nullptr;
+    };
+    ::PostMessage(hwnd, VERUDAVODU_RESETRPROMPT, 0, 0);
+    ctltest::Pump();
+    TavSetMessageBoxProc(previous);
+    g_duringQuestion = nullptr;
+    EXPECT_EQ(g_questions.size(), 1u);
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(g_doomedBarResets, 0) << "no reset of a bar that is gone";
 }

@@ -5,6 +5,13 @@
 
 #include "afx/app.h"
 #include "afx/docview.h"
+#include "afx/mdi.h"
+#include "ui/customize/RuzaMenuPage.h"
+#include "ui/customize/RuzaSubMenuIDs.h"
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuHash.h"
@@ -33,12 +40,18 @@ std::vector<CMultiDocTemplate*> MenuTemplates() {
 }  // namespace
 
 BOOL CRuzaMenuBar::LoadMenuState(LPCTSTR path, int index, UINT resId, HMENU menu, BOOL defaultMenu) {
-    BuildOriginalItems(resId);
+    // The default menu's list lies under id 0, but its resource is the
+    // default menu resource: the original items come from that (from id 0
+    // there were none, and every stored list read as made for another
+    // resource).
+    BuildOriginalItems(defaultMenu ? m_uiDefMenuResId : resId);
     // While the list loads the bar shows this menu: an unreadable list
     // makes the bar restore it from the menu (RestoreOriginalState).
     const HMENU current = m_hMenu;
     m_hMenu = menu;
+    m_bLoadingMenuState = TRUE;
     const BOOL loaded = CRuzaToolBar::LoadState(path, index, resId) && !IsResourceChanged() && GetCount() > 0;
+    m_bLoadingMenuState = FALSE;
     m_hMenu = current;
     if (loaded) {
         g_RuzaMenuHash.SaveMenuBar(menu, this);
@@ -122,13 +135,138 @@ BOOL CRuzaMenuBar::SaveState(LPCTSTR profile, int index, UINT) {
     return saved;
 }
 
-// The items of the menu shown, from the menu itself. (Loading fresh menus
-// from the resources for the templates and the frame is not built here.)
-BOOL CRuzaMenuBar::RestoreOriginalState() {
+CMultiDocTemplate* CRuzaMenuBar::GetActiveTemplate() const {
+    auto* mdi = DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pParentWnd);
+    CMDIChildWnd* child = mdi != NULL && mdi->GetSafeHwnd() != NULL ? mdi->MDIGetActive() : NULL;
+    CDocument* document = child != NULL ? child->GetActiveDocument() : NULL;
+    return document != NULL ? DYNAMIC_DOWNCAST(CMultiDocTemplate, document->GetDocTemplate()) : NULL;
+}
+
+// A frame that still shows a menu about to be destroyed (a frame of the
+// class library, or an MDI frame showing a template's menu itself) shows
+// its successor instead: its window never keeps a destroyed handle.
+void CRuzaMenuBar::ReplaceFrameMenu(HMENU old, HMENU fresh) const {
+    const HWND frame = m_pParentWnd != NULL ? m_pParentWnd->GetSafeHwnd() : NULL;
+    if (frame != NULL && old != NULL && ::GetMenu(frame) == old) {
+        ::SetMenu(frame, fresh);
+        ::DrawMenuBar(frame);
+    }
+}
+
+HMENU CRuzaMenuBar::ReloadTemplateMenus(CMultiDocTemplate*& activeTemplate) {
+    activeTemplate = GetActiveTemplate();
+    HMENU shown = NULL;
+    for (CMultiDocTemplate* docTemplate : MenuTemplates()) {
+        // Our choice: a template whose resource cannot be loaded keeps its
+        // menu (it would otherwise be left with none).
+        HMENU fresh = ::LoadMenu(::AfxGetResourceHandle(), MAKEINTRESOURCE(docTemplate->m_nIDResource));
+        if (fresh == NULL)
+            continue;
+        const HMENU old = docTemplate->m_hMenuShared;
+        docTemplate->m_hMenuShared = fresh;
+        CreateFromMenu(fresh, FALSE, FALSE);
+        g_RuzaMenuHash.SaveMenuBar(fresh, this);
+        if (docTemplate == activeTemplate)
+            shown = fresh;
+        UpdateMDIChildrenMenus(docTemplate);
+        ReplaceFrameMenu(old, fresh);
+        if (old != fresh)
+            g_RuzaMenuHash.DestroyMenu(old);
+    }
+    return shown;
+}
+
+HMENU CRuzaMenuBar::ReloadDefaultMenu() {
+    if (m_uiDefMenuResId == 0)
+        return NULL;
+    HMENU fresh = ::LoadMenu(::AfxGetResourceHandle(), MAKEINTRESOURCE(m_uiDefMenuResId));
+    if (fresh == NULL)
+        return NULL;
+    const HMENU old = m_hDefaultMenu;
+    OnDefaultMenuLoaded(fresh);
+    CreateFromMenu(fresh, TRUE, FALSE);
+    g_RuzaMenuHash.SaveMenuBar(fresh, this);
+    // The frame keeps the default menu: it shows it again and destroys it.
+    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, m_pParentWnd))
+        mdi->m_Impl.SetDefaultMenu(fresh);
+    else if (auto* layerFrame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, m_pParentWnd))
+        layerFrame->m_Impl.SetDefaultMenu(fresh);
+    if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentWnd))
+        frame->m_hMenuDefault = fresh;
+    ReplaceFrameMenu(old, fresh);
+    if (old != NULL && old != fresh)
+        g_RuzaMenuHash.DestroyMenu(old);
+    return fresh;
+}
+
+// The items of the shown menu again, from the menu itself: its stored list
+// is forgotten first.
+BOOL CRuzaMenuBar::RebuildShownMenu() {
     if (m_hMenu == NULL || !::IsMenu(m_hMenu))
         return FALSE;
     g_RuzaMenuHash.RemoveMenu(m_hMenu);
     const HMENU menu = m_hMenu;
     m_hMenu = NULL;  // nothing of the old list is kept for it
     return CreateFromMenu(menu, menu == m_hDefaultMenu, TRUE);
+}
+
+BOOL CRuzaMenuBar::RestoreOriginalState() {
+    if (m_bLoadingMenuState)
+        return RebuildShownMenu();
+    const CRuzaWindowGuard guard(this);
+    if (m_hMenu != NULL && ::IsMenu(m_hMenu))
+        g_RuzaMenuHash.SaveMenuBar(m_hMenu, this);
+    // The customize button goes with every rebuilt list: a copy comes back
+    // at the end.
+    CCustomizeButton* customizeCopy = NULL;
+    if (m_pCustomizeBtn != NULL) {
+        customizeCopy = DYNAMIC_DOWNCAST(CCustomizeButton, m_pCustomizeBtn->GetRuntimeClass()->CreateObject());
+        if (customizeCopy != NULL)
+            customizeCopy->CopyFrom(*m_pCustomizeBtn);
+    }
+    if (CRuzaSubMenuIDs* ids = GetSubMenuIDs())
+        ids->ReleaseMenuIDs(NULL);
+    const BOOL wasMaximized = m_bMaximizeMode;
+    SetMaximizeMode(FALSE, NULL, TRUE);
+
+    CMultiDocTemplate* activeTemplate = NULL;
+    HMENU shown = ReloadTemplateMenus(activeTemplate);
+    const HMENU defaultMenu = ReloadDefaultMenu();
+    if (shown == NULL)
+        shown = defaultMenu;
+    BOOL result = TRUE;
+    if (shown == NULL) {
+        // Neither templates nor a default menu resource: the shown menu's
+        // own items (our choice, so that a reset never does nothing).
+        result = RebuildShownMenu();
+    } else if (g_RuzaMenuHash.LoadMenuBar(shown, this)) {
+        m_hMenu = shown;
+        if (!wasMaximized && GetSafeHwnd() != NULL) {
+            if (CFrameWnd* frame = GetParentFrame())
+                frame->RecalcLayout(TRUE);
+            Invalidate();
+            UpdateWindow();
+        }
+    }
+    if (!guard.IsAlive()) {
+        delete customizeCopy;
+        return result;
+    }
+    // The MDI frame's OnUpdateFrameMenu would put the native menu back on
+    // the frame while it does not hand its menus to the bar: not called.
+    if (wasMaximized)
+        RestoreMaximizeMode(TRUE);
+    if (m_pMenuPage != NULL && activeTemplate != NULL)
+        m_pMenuPage->SelectDocTemplateMenu(activeTemplate, FALSE);
+    if (customizeCopy != NULL) {
+        if (m_pCustomizeBtn == NULL && InsertButtonObject(customizeCopy, -1) >= 0)
+            m_pCustomizeBtn = customizeCopy;
+        else
+            delete customizeCopy;
+    }
+    if (GetSafeHwnd() != NULL) {
+        AdjustLayout();
+        AdjustSizeImmediate(TRUE);
+    }
+    return result;
 }

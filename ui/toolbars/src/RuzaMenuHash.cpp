@@ -2,32 +2,14 @@
 
 #include "core/archive.h"
 #include "core/exceptions.h"
-#include "core/file.h"
-#include "core/fs.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "user/menu.h"
 
 namespace {
 constexpr int kMenuHashArchiveBuffer = 4096;
-constexpr DWORD kMenuHashPathBuffer = 260;
+constexpr UINT kMenuHashScratchGrowth = 16384;
 // Sub-menus deeper than this are not walked (menus may form cycles).
 constexpr int kMenuHashMaxDepth = 32;
-
-// A new delete-on-close temporary file; INVALID_HANDLE_VALUE on failure.
-HANDLE MenuHashCreateFile() {
-    TCHAR folder[kMenuHashPathBuffer] = {};
-    const DWORD length = ::GetTempPath(kMenuHashPathBuffer, folder);
-    if (length == 0 || length >= kMenuHashPathBuffer)
-        return INVALID_HANDLE_VALUE;
-    TCHAR name[kMenuHashPathBuffer] = {};
-    if (::GetTempFileName(folder, _T("RUZ"), 0, name) == 0)
-        return INVALID_HANDLE_VALUE;
-    HANDLE file = ::CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        ::DeleteFile(name);  // the empty file GetTempFileName made
-    return file;
-}
 
 // Sets the flag for the scope of one write or read.
 class CMenuHashProgress {
@@ -42,60 +24,68 @@ private:
 };
 }  // namespace
 
-CRuzaMenuHash::CRuzaMenuHash() : m_StoredMenus(10), m_bIsInProgress(FALSE) {
+CRuzaMenuHash::CRuzaMenuHash() : m_StoredMenus(10), m_bIsInProgress(FALSE), m_Scratch(kMenuHashScratchGrowth) {
 }
 
 CRuzaMenuHash::~CRuzaMenuHash() {
     for (POSITION pos = m_StoredMenus.GetStartPosition(); pos != NULL;) {
         HMENU menu = NULL;
-        HANDLE file = NULL;
-        m_StoredMenus.GetNextAssoc(pos, menu, file);
-        ::CloseHandle(file);
+        std::vector<BYTE>* list = NULL;
+        m_StoredMenus.GetNextAssoc(pos, menu, list);
+        delete list;
     }
     m_StoredMenus.RemoveAll();
 }
 
 BOOL CRuzaMenuHash::HasMenu(HMENU hMenu) const {
-    HANDLE file = NULL;
-    return m_StoredMenus.Lookup(hMenu, file);
+    std::vector<BYTE>* list = NULL;
+    return m_StoredMenus.Lookup(hMenu, list);
+}
+
+std::vector<BYTE> CRuzaMenuHash::GetStoredList(HMENU hMenu) const {
+    std::vector<BYTE>* list = NULL;
+    return m_StoredMenus.Lookup(hMenu, list) ? *list : std::vector<BYTE>();
 }
 
 BOOL CRuzaMenuHash::SaveMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
     if (pBar == NULL || pBar->GetCount() == 0)
         return FALSE;
-    HANDLE file = MenuHashCreateFile();
-    if (file == INVALID_HANDLE_VALUE)
-        return FALSE;
+    m_Scratch.SetLength(0);
+    m_Scratch.SeekToBegin();
     try {
-        CFile wrapper(file);  // does not own the handle
         CMenuHashProgress progress(m_bIsInProgress);
-        CArchive ar(&wrapper, CArchive::store, kMenuHashArchiveBuffer);
+        CArchive ar(&m_Scratch, CArchive::store, kMenuHashArchiveBuffer);
         pBar->Serialize(ar);
         ar.Flush();
         ar.Close();
     } catch (CException* e) {
         e->Delete();
-        ::CloseHandle(file);
         return FALSE;
     }
-    // The new list is written: only now does it replace the old one.
-    HANDLE previous = NULL;
-    if (m_StoredMenus.Lookup(hMenu, previous))
-        ::CloseHandle(previous);
-    m_StoredMenus.SetAt(hMenu, file);
+    // The new list is written whole: only now does it replace the old one.
+    const SIZE_T length = (SIZE_T)m_Scratch.GetLength();
+    std::vector<BYTE>* list = NULL;
+    if (!m_StoredMenus.Lookup(hMenu, list)) {
+        list = new std::vector<BYTE>;
+        m_StoredMenus.SetAt(hMenu, list);
+    }
+    list->resize(length);
+    m_Scratch.SeekToBegin();
+    if (length > 0)
+        m_Scratch.Read(list->data(), (UINT)length);
     return TRUE;
 }
 
 BOOL CRuzaMenuHash::LoadMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
-    HANDLE file = NULL;
-    if (pBar == NULL || !m_StoredMenus.Lookup(hMenu, file))
-        return FALSE;
-    if (::SetFilePointer(file, 0, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+    std::vector<BYTE>* list = NULL;
+    if (pBar == NULL || !m_StoredMenus.Lookup(hMenu, list))
         return FALSE;
     try {
-        CFile wrapper(file);
+        // Read from the start every time, over the stored bytes (never
+        // written: the file cannot grow and the archive only loads).
+        CMemFile file(list->data(), (UINT)list->size(), 0);
         CMenuHashProgress progress(m_bIsInProgress);
-        CArchive ar(&wrapper, CArchive::load, kMenuHashArchiveBuffer);
+        CArchive ar(&file, CArchive::load, kMenuHashArchiveBuffer);
         pBar->Serialize(ar);
         ar.Close();
     } catch (CException* e) {
@@ -108,10 +98,10 @@ BOOL CRuzaMenuHash::LoadMenuBar(HMENU hMenu, CRuzaToolBar* pBar) {
 }
 
 BOOL CRuzaMenuHash::RemoveMenu(HMENU hMenu) {
-    HANDLE file = NULL;
-    if (!m_StoredMenus.Lookup(hMenu, file))
+    std::vector<BYTE>* list = NULL;
+    if (!m_StoredMenus.Lookup(hMenu, list))
         return FALSE;
-    ::CloseHandle(file);
+    delete list;
     m_StoredMenus.RemoveKey(hMenu);
     return TRUE;
 }

@@ -40,9 +40,14 @@ public:
     int ExitInstance() override;
 
     // Called by the extended frame once it is loaded: PreLoadState, then the
-    // application's state. The state of docked panes and toolbars comes
-    // with the docking layer; until then there is none to read.
+    // application's state: the frame's menu bar takes its saved lists (one
+    // per menu, under the application's key), or its menus' own items when
+    // none are saved or they cannot be read. The state of docked panes and
+    // toolbars comes with the docking layer.
     virtual BOOL LoadState(CFrameWnd* pFrame);
+    // Called by the extended frame when it closes: the frame's menu bar
+    // saves its lists. FALSE when a list could not be written.
+    virtual BOOL SaveState(CFrameWnd* pFrame);
     // Called before the application's state is read.
     virtual void PreLoadState() {}
 

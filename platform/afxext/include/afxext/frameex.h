@@ -35,6 +35,9 @@ public:
     CWnd* GetControlBar(UINT nID);
 
 protected:
+    // The extended application saves its state (the menu bar's lists)
+    // before the frame closes.
+    afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
 };
 
