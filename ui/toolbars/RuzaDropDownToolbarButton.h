@@ -61,6 +61,10 @@ public:
     const CString& GetDefaultText() const { return m_strDefaultText; }
     BOOL IsDefaultUserImage() const { return m_bDefaultUserImage; }
 
+    // The bar is being deleted: every button offering its commands forgets
+    // it (and offers none).
+    static void ForgetDropDownBar(const CRuzaToolBar* bar);
+
     // Runs when a button's press timer comes due.
     static void CALLBACK DropDownTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
     // The press timer's own id on the parent window (the menu bars and

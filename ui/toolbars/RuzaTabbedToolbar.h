@@ -28,11 +28,14 @@ public:
     void RecalcLayout() override;
     CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
 
+    // The hosted toolbars move out to the bar's parent, hidden, before the
+    // bar's window goes: they are not the bar's to destroy.
+    BOOL DestroyWindow() override;
+
     CRuzaTabWnd* GetTabWnd() const { return m_pTabWnd; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    afx_msg void OnDestroy();
     afx_msg void OnNcDestroy();
     afx_msg LRESULT OnChangeActiveTab(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

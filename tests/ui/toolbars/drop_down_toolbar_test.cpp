@@ -278,6 +278,11 @@ TEST_F(DropDownButtonTest, FrameClosesWhenTheSourceBarChangesOrGoes) {
         EXPECT_TRUE(CRuzaDropDownFrame::GetOpenFrames().empty());
         if (source != NULL) {
             EXPECT_FALSE(AnySourceButtonPressed());
+        } else {
+            // The buttons offering a deleted bar's commands forget it.
+            EXPECT_EQ(probe.GetDropDownToolBar(), nullptr);
+            EXPECT_EQ(button->GetDropDownToolBar(), nullptr);
+            bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
         }
         ::ReleaseCapture();
     }

@@ -14,7 +14,9 @@
 #include "res/ruza_customize_art.h"
 #include "user/menu.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 IMPLEMENT_SERIAL(CRuzaDropDownToolbarButton, CRuzaToolbarButton, VERSIONABLE_SCHEMA | 1)
 
@@ -36,6 +38,13 @@ CString DropDownCommandName(UINT id) {
         return CString();
     const int newline = full.Find(_T('\n'));
     return newline >= 0 ? full.Mid(newline + 1) : CString();
+}
+
+// Every live drop-down button; never destroyed, as toolbars that live until
+// the program ends ask it from their destructors.
+std::vector<CRuzaDropDownToolbarButton*>& LiveDropDownButtons() {
+    static auto* buttons = new std::vector<CRuzaDropDownToolbarButton*>;
+    return *buttons;
 }
 
 // The button's look fields while it draws or measures its default command;
@@ -81,6 +90,7 @@ CRuzaDropDownToolbarButton::CRuzaDropDownToolbarButton()
       m_bDefaultUserImage(FALSE) {
     m_bLocked = TRUE;
     m_pWndParent = NULL;
+    LiveDropDownButtons().push_back(this);
 }
 
 CRuzaDropDownToolbarButton::CRuzaDropDownToolbarButton(LPCTSTR name, CRuzaToolBar* dropDownBar)
@@ -104,12 +114,25 @@ CRuzaDropDownToolbarButton::~CRuzaDropDownToolbarButton() {
     // Our own rule: a button that goes while its timer runs stops it, so
     // that the timer never reaches a deleted button; an open frame forgets
     // the button and closes.
+    auto& live = LiveDropDownButtons();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     StopPressTimer();
     if (CRuzaDropDownFrame* frame = m_pOpenFrame) {
         m_pOpenFrame = NULL;
         frame->m_pParentBtn = NULL;
         if (frame->GetSafeHwnd() != NULL)
             frame->DestroyWindow();
+    }
+}
+
+void CRuzaDropDownToolbarButton::ForgetDropDownBar(const CRuzaToolBar* bar) {
+    // Our own rule: a button never keeps a deleted bar.
+    for (CRuzaDropDownToolbarButton* button : LiveDropDownButtons()) {
+        if (button->m_pDropDownBar != bar)
+            continue;
+        button->m_pDropDownBar = NULL;
+        if (button->m_pOpenFrame != NULL)
+            button->CloseFrame();
     }
 }
 

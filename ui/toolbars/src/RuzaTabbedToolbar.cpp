@@ -9,7 +9,6 @@ IMPLEMENT_SERIAL(CRuzaTabbedToolbar, CRuzaToolBar, VERSIONABLE_SCHEMA | 2)
 
 BEGIN_MESSAGE_MAP(CRuzaTabbedToolbar, CRuzaToolBar)
     ON_WM_CREATE()
-    ON_WM_DESTROY()
     ON_WM_NCDESTROY()
     ON_REGISTERED_MESSAGE(RUZA_ONCHANGE_ACTIVE_TAB, &CRuzaTabbedToolbar::OnChangeActiveTab)
 END_MESSAGE_MAP()
@@ -64,10 +63,11 @@ int CRuzaTabbedToolbar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-void CRuzaTabbedToolbar::OnDestroy() {
+BOOL CRuzaTabbedToolbar::DestroyWindow() {
     // Our own rule: the hosted toolbars are not the tab window's to destroy.
-    // They would go with it as its children, so they move out first,
-    // hidden, to the bar's own parent.
+    // They would go with it as its children, so they move out first, hidden,
+    // to the bar's own parent. (A window that is being destroyed has its
+    // children marked already: moving them out in WM_DESTROY is too late.)
     if (m_pTabWnd != NULL && m_pTabWnd->GetSafeHwnd() != NULL) {
         CWnd* keeper = GetParent();
         for (int tab = 0; tab < m_pTabWnd->GetTabsNum(); ++tab) {
@@ -78,7 +78,7 @@ void CRuzaTabbedToolbar::OnDestroy() {
             wnd->SetParent(keeper);
         }
     }
-    CRuzaToolBar::OnDestroy();
+    return CRuzaToolBar::DestroyWindow();
 }
 
 void CRuzaTabbedToolbar::OnNcDestroy() {

@@ -8,6 +8,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaDropDownFrame.h"
+#include "ui/toolbars/RuzaDropDownToolbarButton.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -107,8 +108,10 @@ CRuzaToolBar::CRuzaToolBar()
 }
 
 CRuzaToolBar::~CRuzaToolBar() {
-    // A drop-down frame showing this bar's buttons closes first.
+    // A drop-down frame showing this bar's buttons closes first, and the
+    // drop-down buttons offering its commands forget it.
     CRuzaDropDownFrame::CloseFramesShowing(this);
+    CRuzaDropDownToolbarButton::ForgetDropDownBar(this);
     // A bar deleted with its window alive: the window goes now, while the
     // object is still a toolbar, so that its OnDestroy frees the tooltip and
     // takes the bar off the class-wide list.
