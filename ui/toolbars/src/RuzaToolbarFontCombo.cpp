@@ -19,6 +19,12 @@ std::vector<CRuzaFontDesc*>& FontList() {
     static std::vector<CRuzaFontDesc*> list;
     return list;
 }
+// Set once two descriptions of the list carry one name; cleared with the
+// list.
+BOOL& FontListMayShareNames() {
+    static BOOL mayShare = FALSE;
+    return mayShare;
+}
 // The first character of a vertical face on double-byte systems.
 constexpr wchar_t kVerticalFacePrefix = L'@';
 // Styles the font-name list adds to the button's.
@@ -73,6 +79,7 @@ void CRuzaToolbarFontCombo::ClearFonts() {
     for (CRuzaFontDesc* desc : FontList())
         delete desc;
     FontList().clear();
+    FontListMayShareNames() = FALSE;
 }
 
 int CRuzaToolbarFontCombo::GetFontsCount(LPCTSTR lpszName) {
@@ -139,6 +146,9 @@ BOOL CRuzaToolbarFontCombo::AddFont(const LOGFONT* pLogFont, int nFontType, LPCT
     size_t at = list.size();
     while (at > 0 && !ComesBefore(*list[at - 1], *desc))
         --at;
+    if ((at > 0 && list[at - 1]->m_strName == desc->m_strName) ||
+        (at < list.size() && list[at]->m_strName == desc->m_strName))
+        FontListMayShareNames() = TRUE;
     list.insert(list.begin() + (long)at, desc);
     return TRUE;
 }
@@ -150,11 +160,14 @@ void CRuzaToolbarFontCombo::FillItems() {
     const BOOL fresh = !window && m_lstItems.IsEmpty();
     const std::vector<CRuzaFontDesc*>& list = FontList();
     // Descriptions of one name lie side by side: each neighbouring pair is
-    // compared once, the answer carried to the next description.
+    // compared once, the answer carried to the next description; a list
+    // whose names are all different (AddFont keeps them so) compares none.
+    const BOOL compareNames = FontListMayShareNames();
     BOOL sameAsPrevious = FALSE;
     for (size_t index = 0; index < list.size(); ++index) {
         CRuzaFontDesc* desc = list[index];
-        const BOOL sameAsNext = index + 1 < list.size() && list[index + 1]->m_strName == desc->m_strName;
+        const BOOL sameAsNext =
+            compareNames && index + 1 < list.size() && list[index + 1]->m_strName == desc->m_strName;
         const BOOL shared = sameAsPrevious || sameAsNext;
         sameAsPrevious = sameAsNext;
         if ((desc->m_nType & m_nFontType) == 0)
