@@ -5,6 +5,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaTabWnd.h"
 
+#include <vector>
+
 IMPLEMENT_SERIAL(CRuzaTabbedToolbar, CRuzaToolBar, VERSIONABLE_SCHEMA | 2)
 
 BEGIN_MESSAGE_MAP(CRuzaTabbedToolbar, CRuzaToolBar)
@@ -68,11 +70,17 @@ BOOL CRuzaTabbedToolbar::DestroyWindow() {
     // They would go with it as its children, so they move out first, hidden,
     // to the bar's own parent. (A window that is being destroyed has its
     // children marked already: moving them out in WM_DESTROY is too late.)
+    // The tab window's children are walked by handle: a hosted toolbar
+    // deleted meanwhile has left no window behind to reach.
     if (m_pTabWnd != NULL && m_pTabWnd->GetSafeHwnd() != NULL) {
+        std::vector<HWND> hosted;
+        for (HWND child = ::GetWindow(m_pTabWnd->GetSafeHwnd(), GW_CHILD); child != NULL;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+            hosted.push_back(child);
         CWnd* keeper = GetParent();
-        for (int tab = 0; tab < m_pTabWnd->GetTabsNum(); ++tab) {
-            CWnd* wnd = m_pTabWnd->GetTabWnd(tab);
-            if (wnd == NULL || wnd->GetSafeHwnd() == NULL || wnd->GetParent() != m_pTabWnd)
+        for (HWND child : hosted) {
+            CWnd* wnd = CWnd::FromHandlePermanent(child);
+            if (wnd == NULL || !wnd->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)))
                 continue;
             wnd->ShowWindow(SW_HIDE);
             wnd->SetParent(keeper);
