@@ -365,6 +365,24 @@ TEST_F(DropDownButtonTest, ArchiveRoundTripBindsTheBarByItsResourceId) {
         CRuzaDropDownToolbarButton cut;
         EXPECT_FALSE(LoadButton(cut, Bytes(stored.begin(), stored.begin() + (long)length))) << length;
     }
+
+    // A name far longer than the data is refused too.
+    CMemFile file;
+    {
+        CRuzaToolbarButton base(ID_TEST_CMD1, -1, NULL, FALSE, TRUE);
+        CArchive ar(&file, CArchive::store);
+        base.Serialize(ar);
+        ar << (LONG)IDR_TEST_BAR;
+        ar << (BYTE)0xFF << (WORD)0xFFFE << (BYTE)0xFF << (WORD)0xFFFF << (DWORD)0x7FFFFFF0;
+        ar << (LONG)0 << kArchiveEnd;
+        ar.Close();
+    }
+    Bytes huge((size_t)file.GetLength());
+    file.SeekToBegin();
+    file.Read(huge.data(), (UINT)huge.size());
+    CRuzaDropDownToolbarButton refused;
+    EXPECT_FALSE(LoadButton(refused, huge));
+    EXPECT_EQ(refused.GetDropDownToolBar(), nullptr);
 }
 
 TEST_F(DropDownButtonTest, StoredBarIdZeroBindsNoBar) {
