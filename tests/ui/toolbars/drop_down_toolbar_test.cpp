@@ -220,6 +220,34 @@ TEST_F(DropDownButtonTest, FrameStaysInsideTheWorkArea) {
     }
 }
 
+TEST_F(DropDownButtonTest, BarOfAVerticalToolbarOpensBesideItAndLiesAcross) {
+    // The same button on a bar docked down the left edge.
+    tbtest::CProbeToolBar column;
+    ASSERT_TRUE(column.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0x7D42));
+    column.SetOwner(&owner);
+    auto* vertical = new CRuzaDropDownToolbarButton(_T("Column"), source);
+    ASSERT_NE(column.AddButton(vertical), nullptr);
+    ::MoveWindow(column.GetSafeHwnd(), 10, 60, 40, 200, TRUE);
+    column.AdjustLocations();
+    Pump();
+    ASSERT_FALSE(column.IsHorizontal());
+    MouseDown(column, vertical->m_rect.CenterPoint());
+    Advance(600);
+    CRuzaDropDownFrame* frame = vertical->GetOpenFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->GetToolBar().IsHorizontal());
+    CRect placed;
+    frame->GetWindowRect(&placed);
+    CRect buttonOnScreen = vertical->m_rect;
+    column.ClientToScreen(&buttonOnScreen);
+    EXPECT_EQ(placed.left, buttonOnScreen.right + 1);
+    EXPECT_EQ(placed.top, buttonOnScreen.top);
+    EXPECT_GT(placed.Width(), placed.Height());
+    MouseUp(parent, CPoint(390, 290));
+    EXPECT_TRUE(CRuzaDropDownFrame::GetOpenFrames().empty());
+    column.DestroyWindow();
+}
+
 TEST_F(DropDownButtonTest, DeactivatingTheApplicationClosesTheFrameOutsideCustomization) {
     ASSERT_TRUE(button->DropDownToolbar(&bar));
     CRuzaDropDownFrame* frame = button->GetOpenFrame();
