@@ -15,6 +15,7 @@
 #include "user/menu.h"
 #include "user/sysparams.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace dropdowntest {
@@ -482,6 +483,35 @@ TEST_F(DropDownButtonTest, ArrowIsDrawnInTheCornerInTheTextOrShadowColour) {
         EXPECT_EQ(dc.GetPixel(rect.right - 4, rect.bottom - 4), disabled ? data.colorBarShadow : data.colorBarText);
         EXPECT_EQ(dc.GetPixel(45, 35), RGB(1, 2, 3));  // nothing outside the button
     }
+    button->m_nStyle = 0;
+    dc.SelectObject(old);
+}
+
+TEST_F(DropDownButtonTest, DisabledButtonShowsItsDefaultDisabled) {
+    // Whatever the bar passes for greying (it may draw its other buttons
+    // from a disabled strip of its own), the default image comes out
+    // disabled.
+    CClientDC screen(&bar);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 40, 30));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const CRect rect(0, 0, 30, 24);
+    auto draw = [&](UINT style) {
+        dc.FillSolidRect(0, 0, 40, 30, RGB(1, 2, 3));
+        button->m_nStyle = style;
+        button->OnDraw(&dc, rect, NULL, TRUE, FALSE, FALSE, TRUE, FALSE);
+        std::vector<COLORREF> pixels;
+        for (int y = 4; y < 20; ++y)
+            for (int x = 4; x < 20; ++x) pixels.push_back(dc.GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> enabled = draw(0);
+    const std::vector<COLORREF> disabled = draw(CRuzaToolbarButton::kStyleDisabled);
+    EXPECT_NE(enabled, disabled);
+    // The enabled image is the first command's (red) image.
+    EXPECT_NE(std::count(enabled.begin(), enabled.end(), RGB(1, 2, 3)), (long)enabled.size());
     button->m_nStyle = 0;
     dc.SelectObject(old);
 }

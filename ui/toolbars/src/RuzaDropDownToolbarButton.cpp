@@ -426,6 +426,19 @@ void CRuzaDropDownToolbarButton::DrawDefaultImage(CDC* pDC, const CRect& rect, B
                      ? &CRuzaToolBar::GetLargeImages()
                      : &CRuzaToolBar::GetImages();
     }
+    // Our own rule: a disabled button shows its default disabled, from the
+    // drop-down toolbar's disabled strip when that has the image, else
+    // greyed; the bar's own choice of strips does not reach this image.
+    if ((m_nStyle & kStyleDisabled) != 0 && !customizeMode && !m_bDefaultUserImage) {
+        CRuzaToolBarImages* disabled =
+            bar->IsLocked() ? &bar->m_DisabledImagesLocked : &CRuzaToolBar::GetDisabledImages();
+        if (disabled->GetCount() > m_iDefaultImage && !CRuzaToolBar::IsLargeIcons()) {
+            images = disabled;
+            grayDisabled = FALSE;
+        } else {
+            grayDisabled = TRUE;
+        }
+    }
     CSize imageSize = bar->GetImageSize();
     if (scale != 1.0)
         imageSize = CSize((int)std::lround(imageSize.cx * scale), (int)std::lround(imageSize.cy * scale));
