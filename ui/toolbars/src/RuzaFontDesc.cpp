@@ -5,6 +5,19 @@
 #include <new>
 #include <vector>
 
+// Under AddressSanitizer every description comes from the heap, so that a
+// description used after its list went is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define RUZA_FONT_DESC_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUZA_FONT_DESC_POOL 0
+#endif
+#endif
+#ifndef RUZA_FONT_DESC_POOL
+#define RUZA_FONT_DESC_POOL 1
+#endif
+
 namespace {
 // Free descriptions of the pool, a list threaded through their own bytes,
 // and the blocks they were cut from (kept for the process: the next font
@@ -33,7 +46,7 @@ FontDescSlot* CutFontDescBlock() {
 
 void* CRuzaFontDesc::operator new(size_t size) {
     // A derived kind of another size goes to the heap.
-    if (size != sizeof(CRuzaFontDesc))
+    if (!RUZA_FONT_DESC_POOL || size != sizeof(CRuzaFontDesc))
         return ::operator new(size);
     if (g_freeFontDescs == nullptr)
         g_freeFontDescs = CutFontDescBlock();
@@ -45,7 +58,7 @@ void* CRuzaFontDesc::operator new(size_t size) {
 void CRuzaFontDesc::operator delete(void* p, size_t size) noexcept {
     if (p == nullptr)
         return;
-    if (size != sizeof(CRuzaFontDesc)) {
+    if (!RUZA_FONT_DESC_POOL || size != sizeof(CRuzaFontDesc)) {
         ::operator delete(p);
         return;
     }
