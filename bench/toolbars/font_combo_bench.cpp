@@ -3,12 +3,14 @@
 // enumerating the same families into a std::vector and sorting it; and the
 // shared list with its items for 4,000 synthetic families against 2,000.
 // Prints the median times and the two ratios; the goals are at most 2 and
-// at most 2.2.
+// at most 2.2. The growth ratio is the median of turns that run the two
+// sizes one after the other.
 //   bench_toolbars_font_combo_bench [runs]
 #include "afx/afx.h"
 #include "ui/toolbars/RuzaToolbarFontCombo.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,6 +46,20 @@ size_t FirstCombo() {
     return (size_t)combo.GetCount();  // the list goes with the last combo
 }
 
+constexpr int kRunsPerTurn = 5;
+
+template <class F>
+double FastestMs(int runs, F&& work) {
+    double fastest = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        fastest = run == 0 ? ms : std::min(fastest, ms);
+    }
+    return fastest;
+}
+
 // The families as an enumeration reports them: in name order.
 size_t SyntheticCombo(int families) {
     CRuzaToolbarFontCombo user;
@@ -67,11 +83,26 @@ int main(int argc, char** argv) {
     size_t sink = 0;
     const double baseline = benchtiming::MedianMs(runs, [&] { sink += EnumerateAndSort(); });
     const double first = benchtiming::MedianMs(runs, [&] { sink += FirstCombo(); });
-    const double small = benchtiming::MedianMs(runs, [&] { sink += SyntheticCombo(kSmallList); });
-    const double large = benchtiming::MedianMs(runs, [&] { sink += SyntheticCombo(kLargeList); });
+    // The two sizes run in turns, each turn giving one ratio from the
+    // fastest of a few runs of each: a machine whose load changes while the
+    // benchmark runs slows both alike, and a run that lost the processor
+    // does not count. The median turn decides.
+    std::vector<double> smallTimes, largeTimes, ratios;
+    for (int turn = 0; turn < runs; ++turn) {
+        const double s = FastestMs(kRunsPerTurn, [&] { sink += SyntheticCombo(kSmallList); });
+        const double l = FastestMs(kRunsPerTurn, [&] { sink += SyntheticCombo(kLargeList); });
+        smallTimes.push_back(s);
+        largeTimes.push_back(l);
+        ratios.push_back(l / s);
+    }
+    std::sort(smallTimes.begin(), smallTimes.end());
+    std::sort(largeTimes.begin(), largeTimes.end());
+    std::sort(ratios.begin(), ratios.end());
+    const double small = smallTimes[smallTimes.size() / 2];
+    const double large = largeTimes[largeTimes.size() / 2];
 
     const double firstRatio = first / baseline;
-    const double growth = large / small;
+    const double growth = ratios[ratios.size() / 2];
     std::printf("first font combo: %.3f ms, enumerate and sort: %.3f ms, ratio %.2f (goal <= %.1f)\n", first, baseline,
                 firstRatio, kFirstComboGoal);
     std::printf("%d families: %.3f ms, %d families: %.3f ms, ratio %.2f (goal <= %.1f)\n", kLargeList, large,

@@ -6,15 +6,22 @@
 // part, dropped down) and a popup menu bar imported from a menu (check,
 // radio, default, disabled, sub-menu, accelerator, column break, a hot
 // item, the show-all item at the end), a frame's menu bar with a
-// maximised child's buttons, and a bar in customize mode (the selected
-// button's frame, the drop marker, the chevron with hidden buttons); saves
-// the windows as one PNG for a person to look at.
+// maximised child's buttons, a bar in customize mode (the selected
+// button's frame, the drop marker, the chevron with hidden buttons),
+// drop-down toolbar buttons in their states with an open drop-down frame,
+// and a tabbed toolbar; saves the windows as one PNG for a person to look
+// at.
 // Usage: barsheet [out.png]   (default: barsheet.png in the build folder)
 #include "../../tests/ui/toolbars/data/bars.h"
 
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaDropDownFrame.h"
+#include "ui/toolbars/RuzaDropDownToolBar.h"
+#include "ui/toolbars/RuzaDropDownToolbarButton.h"
+#include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
@@ -104,6 +111,7 @@ public:
         AddFrameMenuBar(CRect(320, 540, 750, 566));
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         AddPopups();
+        AddDropDownAndTabbedBars();
         DrawCustomizeSnapshots();
         return TRUE;
     }
@@ -338,6 +346,81 @@ private:
             copy.SelectObject(old);
         }
     }
+
+    // ---- drop-down and tabbed toolbars
+    // A bar of drop-down buttons for the commands of a hidden drop-down
+    // toolbar: normal, hot, pressed, a default chosen from the group, and
+    // disabled; the frame one of them opens, its second command hot, drawn
+    // into the sheet; a tabbed toolbar of two bars at the right.
+    void AddDropDownAndTabbedBars() {
+        m_dropDownSource.Create(this, WS_CHILD | CBRS_ALIGN_TOP, 0x2300);
+        m_dropDownSource.LoadToolBar(IDR_TEST_BAR_SECOND);
+        auto* bar = new CSheetToolBar;
+        m_bars.emplace_back(bar);
+        bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0x2301);
+        bar->SetFloatingLook(TRUE);
+        const struct {
+            UINT command;
+            UINT style;
+        } buttons[] = {
+            {0, 0},
+            {0, 0},
+            {0, CRuzaToolbarButton::kStylePressed},
+            {ID_TEST_SECOND3, 0},
+            {0, CRuzaToolbarButton::kStyleDisabled},
+        };
+        for (const auto& b : buttons) {
+            auto* button = new CRuzaDropDownToolbarButton(_T("Group"), &m_dropDownSource);
+            if (b.command != 0) button->SetDefaultCommand(b.command);
+            button->m_nStyle = b.style;
+            bar->InsertButtonObject(button, -1);
+        }
+        bar->SetHot(1);
+        ::MoveWindow(bar->GetSafeHwnd(), 400, 470, 160, 30, FALSE);
+        bar->AdjustLocations();
+        bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+
+        // The frame of the first button, opened and drawn into the sheet.
+        auto* opener = static_cast<CRuzaDropDownToolbarButton*>(bar->GetButton(0));
+        if (opener->DropDownToolbar(bar)) {
+            CRuzaDropDownFrame* frame = opener->GetOpenFrame();
+            CRuzaDropDownToolBar& shown = frame->GetToolBar();
+            const CPoint hot = shown.GetButton(1)->m_rect.CenterPoint();
+            shown.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(hot.x, hot.y));
+            frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            CRect rect;
+            frame->GetWindowRect(&rect);
+            ScreenToClient(&rect);
+            // Beside the bar rather than under it: the sheet's menu bars lie below.
+            rect.OffsetRect(580 - rect.left, 440 - rect.top);
+            CClientDC sheet(this);
+            CDC surface;
+            surface.CreateCompatibleDC(&sheet);
+            CBitmap* old = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(frame->GetSafeHwnd())));
+            sheet.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &surface, 0, 0, SRCCOPY);
+            surface.SelectObject(old);
+            frame->DestroyWindow();
+            ::ReleaseCapture();
+        }
+
+        // The tabbed toolbar: two bars as its tabs, the first one active.
+        m_tabbed.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x2302);
+        for (int i = 0; i < 2; ++i) {
+            auto* hosted = new CSheetToolBar;
+            m_bars.emplace_back(hosted);
+            hosted->Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0x2303 + (UINT)i);
+            hosted->LoadToolBar(i == 0 ? IDR_TEST_BAR_SECOND : IDR_TEST_BAR, 0, 0, TRUE);
+            hosted->SetWindowText(i == 0 ? _T("Second") : _T("First"));
+            hosted->SetFloatingLook(TRUE);
+            m_tabbed.AddTab(hosted, TRUE, i == 0, FALSE);
+        }
+        const CSize size = m_tabbed.CalcFixedLayout(FALSE, TRUE);
+        ::MoveWindow(m_tabbed.GetSafeHwnd(), kSheetWidth - size.cx - 4, 170, size.cx, size.cy, FALSE);
+        m_tabbed.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    }
+
+    CRuzaDropDownToolBar m_dropDownSource;
+    CRuzaTabbedToolbar m_tabbed;
 
     CBitmap m_snapshots[2];
     CRect m_snapshotPlaces[2];

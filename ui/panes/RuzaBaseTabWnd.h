@@ -8,6 +8,10 @@
 
 class CRuzaTabInfo;
 
+// Sent by a tab window to its parent when the active tab changed (wParam:
+// the new active tab, lParam: the tab window).
+extern const UINT RUZA_ONCHANGE_ACTIVE_TAB;
+
 class CRuzaBaseTabWnd : public CRuzaWnd {
     DECLARE_DYNAMIC(CRuzaBaseTabWnd)
 public:

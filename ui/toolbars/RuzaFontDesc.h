@@ -12,6 +12,11 @@ public:
     CRuzaFontDesc& operator=(const CRuzaFontDesc&) = delete;
     ~CRuzaFontDesc() override = default;
 
+    // Descriptions come from a pool of their own: a font list of thousands
+    // is made and freed at once, and its descriptions lie side by side.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
+
     // The name, with the script in brackets when there is one.
     CString GetFullName() const;
     // 0 a device font; -1 any other that is not TrueType; TrueType: 2

@@ -25,6 +25,11 @@ class COleDataObject;
 class CRuzaToolBar : public CRuzaBaseToolBar {
     DECLARE_SERIAL(CRuzaToolBar)
     friend class COldToolCmdUI;
+    // The drop-down bar shows another bar's buttons with that bar's look.
+    friend class CRuzaDropDownToolBar;
+    // The tabbed bar joins the list of toolbars without the toolbar's own
+    // creation step.
+    friend class CRuzaTabbedToolbar;
 
 public:
     CRuzaToolBar();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+const UINT RUZA_ONCHANGE_ACTIVE_TAB = ::RegisterWindowMessageW(L"RUZA_ONCHANGE_ACTIVE_TAB");
+
 IMPLEMENT_DYNAMIC(CRuzaBaseTabWnd, CRuzaWnd)
 
 CRuzaBaseTabWnd::CRuzaBaseTabWnd()

@@ -38,6 +38,7 @@ BOOL CRuzaTabWnd::Create(Style style, const RECT& rect, CWnd* parent, UINT id, L
 BOOL CRuzaTabWnd::SetActiveTab(int tab) {
     if (!IsTabVisible(tab))
         return FALSE;
+    const BOOL changed = m_iActiveTab != tab;
     m_iActiveTab = tab;
     for (int index = 0; index < m_iTabsNum; ++index) {
         CWnd* wnd = GetTabWnd(index);
@@ -45,6 +46,9 @@ BOOL CRuzaTabWnd::SetActiveTab(int tab) {
             wnd->ShowWindow(index == tab ? SW_SHOWNOACTIVATE : SW_HIDE);
     }
     RecalcLayout();
+    CWnd* parent = GetParent();
+    if (changed && parent != NULL)
+        parent->SendMessage(RUZA_ONCHANGE_ACTIVE_TAB, (WPARAM)tab, (LPARAM)this);
     return TRUE;
 }
 

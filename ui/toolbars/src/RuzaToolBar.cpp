@@ -7,6 +7,8 @@
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaDropDownFrame.h"
+#include "ui/toolbars/RuzaDropDownToolbarButton.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -106,6 +108,10 @@ CRuzaToolBar::CRuzaToolBar()
 }
 
 CRuzaToolBar::~CRuzaToolBar() {
+    // A drop-down frame showing this bar's buttons closes first, and the
+    // drop-down buttons offering its commands forget it.
+    CRuzaDropDownFrame::CloseFramesShowing(this);
+    CRuzaDropDownToolbarButton::ForgetDropDownBar(this);
     // A bar deleted with its window alive: the window goes now, while the
     // object is still a toolbar, so that its OnDestroy frees the tooltip and
     // takes the bar off the class-wide list.
@@ -175,6 +181,7 @@ int CRuzaToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CRuzaToolBar::OnDestroy() {
+    CRuzaDropDownFrame::CloseFramesShowing(this);
     m_penDrag.DeleteObject();
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     m_nTooltipsCount = 0;
@@ -543,6 +550,7 @@ int CRuzaToolBar::InsertButtonObject(CRuzaToolbarButton* button, int index) {
     const int count = GetCount();
     if (button == NULL || !IsCommandPermitted(button->m_nID) || index < -1 || index > count)
         return -1;
+    CRuzaDropDownFrame::CloseFramesShowing(this);
     if (index == -1 || index == count) {
         if (m_pCustomizeBtn != NULL && count > 0) {
             m_Buttons.InsertBefore(m_Buttons.GetTailPosition(), button);
@@ -581,6 +589,7 @@ int CRuzaToolBar::InsertSeparator(int index) {
 }
 
 void CRuzaToolBar::ForgetButtonAt(int index, CRuzaToolbarButton* removed) {
+    CRuzaDropDownFrame::CloseFramesShowing(this);
     // Every index naming the removed button is cleared, and those after it
     // move down; the pressed button's capture goes with it. The hot change
     // is reported last, once every index is consistent.
@@ -622,6 +631,8 @@ BOOL CRuzaToolBar::RemoveButton(int index) {
     const int count = GetCount();
     if (index < 0 || index >= count || (index == count - 1 && m_pCustomizeBtn != NULL))
         return FALSE;
+    // A drop-down frame showing the buttons closes before one goes.
+    CRuzaDropDownFrame::CloseFramesShowing(this);
     POSITION pos = m_Buttons.FindIndex(index);
     auto* button = static_cast<CRuzaToolbarButton*>(m_Buttons.GetAt(pos));
     m_Buttons.RemoveAt(pos);
@@ -656,6 +667,7 @@ BOOL CRuzaToolBar::RemoveButton(int index) {
 }
 
 void CRuzaToolBar::RemoveAllButtons() {
+    CRuzaDropDownFrame::CloseFramesShowing(this);
     m_iButtonCapture = -1;
     m_iHighlighted = -1;
     m_iSelected = -1;

@@ -19,6 +19,12 @@ std::vector<CRuzaFontDesc*>& FontList() {
     static std::vector<CRuzaFontDesc*> list;
     return list;
 }
+// Set once two descriptions of the list carry one name; cleared with the
+// list.
+BOOL& FontListMayShareNames() {
+    static BOOL mayShare = FALSE;
+    return mayShare;
+}
 // The first character of a vertical face on double-byte systems.
 constexpr wchar_t kVerticalFacePrefix = L'@';
 // Styles the font-name list adds to the button's.
@@ -73,6 +79,7 @@ void CRuzaToolbarFontCombo::ClearFonts() {
     for (CRuzaFontDesc* desc : FontList())
         delete desc;
     FontList().clear();
+    FontListMayShareNames() = FALSE;
 }
 
 int CRuzaToolbarFontCombo::GetFontsCount(LPCTSTR lpszName) {
@@ -129,12 +136,19 @@ BOOL CRuzaToolbarFontCombo::AddFont(const LOGFONT* pLogFont, int nFontType, LPCT
         return FALSE;
     auto* desc = new CRuzaFontDesc(name, lpszScript, pLogFont->lfCharSet, pLogFont->lfPitchAndFamily,
                                    nFontType & kFontTypeMask, nFontType & kOutlineMask);
-    // From the tail: right after the last one that comes before it, so
-    // names reported in order cost one step each.
+    // A name after the last one goes to the end; another from the tail,
+    // right after the last one that comes before it.
     std::vector<CRuzaFontDesc*>& list = FontList();
+    if (afterLast) {
+        list.push_back(desc);
+        return TRUE;
+    }
     size_t at = list.size();
     while (at > 0 && !ComesBefore(*list[at - 1], *desc))
         --at;
+    if ((at > 0 && list[at - 1]->m_strName == desc->m_strName) ||
+        (at < list.size() && list[at]->m_strName == desc->m_strName))
+        FontListMayShareNames() = TRUE;
     list.insert(list.begin() + (long)at, desc);
     return TRUE;
 }
@@ -145,23 +159,32 @@ void CRuzaToolbarFontCombo::FillItems() {
     // list's texts are unique, so AddItem's search finds nothing.
     const BOOL fresh = !window && m_lstItems.IsEmpty();
     const std::vector<CRuzaFontDesc*>& list = FontList();
+    // Descriptions of one name lie side by side: each neighbouring pair is
+    // compared once, the answer carried to the next description; a list
+    // whose names are all different (AddFont keeps them so) compares none.
+    const BOOL compareNames = FontListMayShareNames();
+    BOOL sameAsPrevious = FALSE;
     for (size_t index = 0; index < list.size(); ++index) {
         CRuzaFontDesc* desc = list[index];
+        const BOOL sameAsNext =
+            compareNames && index + 1 < list.size() && list[index + 1]->m_strName == desc->m_strName;
+        const BOOL shared = sameAsPrevious || sameAsNext;
+        sameAsPrevious = sameAsNext;
         if ((desc->m_nType & m_nFontType) == 0)
             continue;
-        // Descriptions of one name lie side by side.
-        const BOOL shared = (index > 0 && list[index - 1]->m_strName == desc->m_strName) ||
-                            (index + 1 < list.size() && list[index + 1]->m_strName == desc->m_strName);
-        const CString text = shared ? desc->GetFullName() : desc->m_strName;
         if (!fresh) {
-            AddItem(text, (DWORD_PTR)desc);
+            AddItem(shared ? desc->GetFullName() : desc->m_strName, (DWORD_PTR)desc);
             continue;
         }
-        if (m_strEdit.IsEmpty())
-            m_strEdit = text;
-        m_lstItems.AddTail(text);
+        // The name goes into the list without a copy in between.
+        if (shared)
+            m_lstItems.AddTail(desc->GetFullName());
+        else
+            m_lstItems.AddTail(desc->m_strName);
         m_lstItemData.AddTail((DWORD_PTR)desc);
     }
+    if (fresh && m_strEdit.IsEmpty() && !m_lstItems.IsEmpty())
+        m_strEdit = m_lstItems.GetHead();
 }
 
 CRuzaComboBox* CRuzaToolbarFontCombo::CreateCombo(CWnd* pWndParent, const CRect& rect) {
