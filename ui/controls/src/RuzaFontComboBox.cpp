@@ -1,6 +1,7 @@
 #include "ui/controls/RuzaFontComboBox.h"
 
 #include "afx/wnd.h"
+#include "res/ruza_font_kinds.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaFontDesc.h"
@@ -13,6 +14,8 @@
 #include <cwchar>
 
 IMPLEMENT_DYNAMIC(CRuzaFontComboBox, CRuzaComboBox)
+
+static_assert(CRuzaFontComboBox::kImagesHighColorId == IDB_RUZA_FONT_KINDS24);
 
 BOOL CRuzaFontComboBox::m_bDrawUsingFont = FALSE;
 
