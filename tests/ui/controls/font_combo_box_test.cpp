@@ -137,6 +137,9 @@ TEST_F(FontComboBoxFixtureTest, InADialogItFillsItselfOnCreationWithOneCopyPerFa
     ASSERT_TRUE(box.Setup(TRUETYPE_FONTTYPE));
     EXPECT_EQ(DescOf(box, _T("Taviro Box Pixel")), nullptr);
     EXPECT_NE(DescOf(box, _T("DejaVu Sans")), nullptr);
+    // An empty font list (no printer fonts here): an empty combo.
+    ASSERT_TRUE(box.Setup(DEVICE_FONTTYPE));
+    EXPECT_EQ(box.GetCount(), 0);
     box.DestroyWindow();
 }
 
