@@ -2,7 +2,10 @@
 // edit's browse, the popup created, the calculator's 27 items built, laid
 // out and painted, then closed) against opening a popup menu of the layer
 // with 26 items (Create through its first paint, then closed), animation
-// off in both. Goal: at most 1.5.
+// off in both. Goal: at most 1.5. A process's first few hundred popups
+// cost more than the later ones (fresh heap pages and handle tables),
+// whichever kind comes first: both sides are warmed before timing and
+// their runs alternate.
 //   bench_controls_calculator_bench [runs]
 #include "afx/afx.h"
 #include "controls/controls.h"
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "../BenchPopupRounds.h"
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
@@ -21,6 +25,12 @@
 namespace {
 
 constexpr int kRounds = 40;
+constexpr int kWarmRuns = 5;
+
+double CalcBenchMedian(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 using benchpump::Pump;
 
 HMENU MakeMenu(int items) {
@@ -62,8 +72,20 @@ int main(int argc, char** argv) {
     edit.SetFocus();
     HMENU menu26 = MakeMenu(26);
     size_t check = 0;
-    const double calculator = benchtiming::MedianMs(runs, [&] { check += CalculatorRounds(edit); });
-    const double menu = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu26, kRounds); });
+    auto calculatorRun = [&] { check += CalculatorRounds(edit); };
+    auto menuRun = [&] { check += benchpump::OpenPopupMenus(owner, menu26, kRounds); };
+    for (int i = 0; i < kWarmRuns; ++i) {
+        calculatorRun();
+        menuRun();
+    }
+    std::vector<double> calculatorTimes;
+    std::vector<double> menuTimes;
+    for (int run = 0; run < runs; ++run) {
+        calculatorTimes.push_back(benchtiming::MedianMs(1, calculatorRun));
+        menuTimes.push_back(benchtiming::MedianMs(1, menuRun));
+    }
+    const double calculator = CalcBenchMedian(calculatorTimes);
+    const double menu = CalcBenchMedian(menuTimes);
     std::printf("open x %d: calculator popup under an edit %.3f ms, popup menu of 26 items %.3f ms, ratio %.2f "
                 "(goal <= 1.5) [%zu]\n",
                 kRounds, calculator, menu, calculator / menu, check);

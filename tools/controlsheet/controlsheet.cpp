@@ -3,7 +3,8 @@
 // spin buttons, sliders, the masked edit, edits and combo boxes,
 // calendars and date-time controls, drop-down lists, the calculator, its
 // popup under an edit, the calendar bar with a month picker open, the edit
-// list, the colour pickers and a colour bar) in
+// list, the colour pickers, a colour bar, a toolbar's combo and edit box
+// with their prompts, and the font combo box with each font kind) in
 // their states, once per look that is built, and saves the windows as one
 // PNG for a person to look at.
 // Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
@@ -12,6 +13,7 @@
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/controls/RuzaEditListBox.h"
+#include "ui/controls/RuzaFontComboBox.h"
 #include "ui/controls/RuzaMonthPickerWnd.h"
 #include "ui/controls/RuzaCheckListBox.h"
 #include "ui/controls/RuzaColorBar.h"
@@ -33,6 +35,10 @@
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/toolbars/RuzaFontDesc.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarComboBoxButton.h"
+#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
@@ -89,6 +95,7 @@ public:
         AddDropDownLists();
         AddCalculatorCalendarBarEditList();
         AddColourControls();
+        AddToolbarEditsAndFontCombo();
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
@@ -585,6 +592,68 @@ private:
         CRuzaColorBar* bar = Own(new CRuzaColorBar);
         bar->CreateControl(this, CRect(740, 980, 890, 1090), 1810);
         bar->SetColor(RGB(128, 0, 0));
+    }
+
+    // Under the drop-down lists, from y 320 (x 910 to 1150): a toolbar with
+    // an editable combo and an edit box showing their prompts, one with
+    // typed text; the font combo box as an open list with every font kind.
+    void AddToolbarEditsAndFontCombo() {
+        Label(L"Toolbar combo and edit box: prompts, typed", CRect(910, 320, 1150, 334));
+        auto makeBar = [this](int top, UINT id) {
+            CRuzaToolBar* bar = Own(new CRuzaToolBar);
+            bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, id);
+            bar->SetOwner(this);
+            ::MoveWindow(bar->GetSafeHwnd(), 910, top, 240, 28, TRUE);
+            return bar;
+        };
+        CRuzaToolBar* prompts = makeBar(338, 1820);
+        auto* combo = new CRuzaToolbarComboBoxButton(1821, -1, CBS_DROPDOWN, 100);
+        for (LPCTSTR text : {L"Arial", L"Courier"}) combo->AddItem(text);
+        combo->SetPrompt(L"Find a face");
+        prompts->InsertButtonObject(combo);
+        auto* box = new CRuzaToolbarEditBoxButton;
+        box->m_nID = 1822;
+        box->SetPrompt(L"Page");
+        prompts->InsertButtonObject(box);
+        prompts->AdjustLocations();
+
+        CRuzaToolBar* typed = makeBar(368, 1825);
+        auto* chosen = new CRuzaToolbarComboBoxButton(1826, -1, CBS_DROPDOWN, 100);
+        for (LPCTSTR text : {L"Arial", L"Courier"}) chosen->AddItem(text);
+        chosen->SelectItem(1, FALSE);
+        typed->InsertButtonObject(chosen);
+        auto* filled = new CRuzaToolbarEditBoxButton;
+        filled->m_nID = 1823;
+        filled->SetContents(L"12 pt");
+        typed->InsertButtonObject(filled);
+        typed->AdjustLocations();
+
+        Label(L"Font combo box: printer, TrueType, PostScript OpenType, TrueType OpenType, Type 1, raster",
+              CRect(910, 400, 1150, 428));
+        CRuzaFontComboBox* fonts = Own(new CRuzaFontComboBox);
+        fonts->Create(WS_CHILD | WS_VISIBLE | CBS_SIMPLE | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                      CRect(910, 432, 1150, 600), this, 1824);
+        fonts->SetFont(&GetGlobalData().fontRegular);
+        fonts->Setup(DEVICE_FONTTYPE);  // no printer here: an empty list for the samples
+        struct Sample {
+            LPCTSTR name;
+            int type;
+            int outline;
+        } samples[] = {
+            {L"Printer Face", DEVICE_FONTTYPE, 0},
+            {L"TrueType Face", TRUETYPE_FONTTYPE, 0},
+            {L"PostScript Face", TRUETYPE_FONTTYPE, CRuzaFontDesc::kPostScriptOpenType},
+            {L"OpenType Face", TRUETYPE_FONTTYPE, CRuzaFontDesc::kTrueTypeOpenType},
+            {L"Type 1 Face", TRUETYPE_FONTTYPE, CRuzaFontDesc::kType1},
+            {L"Raster Face", RASTER_FONTTYPE, 0},
+        };
+        for (const Sample& sample : samples) {
+            const int at = fonts->AddString(sample.name);
+            if (at >= 0)
+                fonts->SetItemDataPtr(at, new CRuzaFontDesc(sample.name, L"", ANSI_CHARSET, 0, sample.type,
+                                                            sample.outline));
+        }
+        fonts->SetCurSel(3);
     }
 
     CPalette m_palette;

@@ -175,6 +175,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnChangeVisualManagerMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -221,4 +222,10 @@ private:
     CRuzaToolBarImages m_imgUser;
 
     static CMap<UINT, UINT, CString, LPCTSTR> m_CommandNames;
+
+    // The bar font's text height as CalcButtonsExtent last measured it on
+    // its DC, for the layout that follows; 0 when not measured yet or the
+    // font or look changed since.
+    int m_nTextHeight = 0;
+    int MeasureTextHeight(CDC& dc);
 };

@@ -63,6 +63,8 @@ public:
     // ---- prompt, error text, search mode
     void SetPrompt(LPCTSTR prompt, COLORREF clrPrompt = (COLORREF)-1, BOOL redraw = TRUE);
     CString GetPrompt() const { return m_strSearchPrompt; }
+    // The prompt's own colour as set; -1 means the default.
+    COLORREF GetPromptColor() const { return m_clrSearchPrompt; }
     void SetErrorMessage(LPCTSTR error, COLORREF clrError = (COLORREF)-1, BOOL redraw = TRUE);
     CString GetErrorMessage() const { return m_strErrorMessage; }
     void EnableSearchMode(BOOL enable = TRUE, LPCTSTR prompt = nullptr, COLORREF clrPrompt = (COLORREF)-1,

@@ -318,6 +318,77 @@ TEST_F(CalculatorTest, GlyphStripsAreRecolouredPerButtonKind) {
     EXPECT_FALSE(has(clearEntry, digits));
 }
 
+namespace {
+
+// A look whose calculator colours differ from every other look's.
+class CCalcTintLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CCalcTintLook)
+public:
+    COLORREF GetCalculatorButtonTextColor(BOOL user, UINT command) override {
+        if (user) return RGB(0, 128, 0);
+        return command == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255);
+    }
+};
+IMPLEMENT_DYNCREATE(CCalcTintLook, CRuzaVisualManager)
+
+std::vector<COLORREF> CalcButtonInk(CRuzaCalculator& calculator, CCalculatorButton* button) {
+    std::vector<COLORREF> colours;
+    if (button == NULL) return colours;
+    calculator.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CClientDC dc(&calculator);
+    const CRect r = button->GetRect();
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) colours.push_back(dc.GetPixel(x, y));
+    return colours;
+}
+
+bool CalcInkHas(const std::vector<COLORREF>& colours, COLORREF clr) {
+    for (COLORREF c : colours)
+        if (c == clr) return true;
+    return false;
+}
+
+}  // namespace
+
+// Every calculator shows the same tinted strips (made once, not per
+// window), and a new look tints them again for every open calculator.
+TEST_F(CalculatorTest, GlyphStripsAreSharedAndFollowALookChange) {
+    Make(CRect(0, 0, 195, 195));
+    CRuzaCalculator second;
+    ASSERT_TRUE(second.CreateControl(&parent, CRect(200, 0, 395, 195), 901));
+    Pump();
+    ASSERT_EQ(calc.GetDigitImages().GetCount(), 36);
+    EXPECT_EQ(calc.GetDigitImages().GetStripBitmap(), second.GetDigitImages().GetStripBitmap());
+    EXPECT_EQ(calc.GetCommandImages().GetStripBitmap(), second.GetCommandImages().GetStripBitmap());
+    EXPECT_NE(calc.GetDigitImages().GetStripBitmap(), calc.GetCommandImages().GetStripBitmap());
+
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CCalcTintLook));
+    Pump();
+    for (CRuzaCalculator* calculator : {&calc, &second}) {
+        EXPECT_EQ(calculator->GetDigitImages().GetCount(), 36);
+        const auto seven = CalcButtonInk(*calculator, calculator->FindButton(0, 7));
+        const auto clear = CalcButtonInk(*calculator, calculator->FindButton(CRuzaCalculator::idClear));
+        EXPECT_TRUE(CalcInkHas(seven, RGB(255, 0, 0)));
+        EXPECT_FALSE(CalcInkHas(seven, RGB(0, 0, 255)));
+        EXPECT_TRUE(CalcInkHas(clear, RGB(0, 0, 255)));
+    }
+    EXPECT_EQ(calc.GetDigitImages().GetStripBitmap(), second.GetDigitImages().GetStripBitmap());
+    second.DestroyWindow();
+}
+
+// The layout reuses the text height the size question measured, and
+// measures again once the bar's font changed.
+TEST_F(CalculatorTest, ANewFontReachesTheDisplayRow) {
+    Make();
+    const int before = calc.GetDisplayRect().Height();
+    CFont big;
+    ASSERT_TRUE(big.CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, _T("DejaVu Sans")));
+    calc.SendMessage(WM_SETFONT, (WPARAM)big.GetSafeHandle(), FALSE);
+    calc.AdjustLocations();
+    EXPECT_GT(calc.GetDisplayRect().Height(), before + 20);
+    calc.DestroyWindow();
+}
+
 TEST_F(CalculatorTest, ArchiveRebuildsTheButtons) {
     Make();
     CMemFile file;

@@ -26,6 +26,58 @@ constexpr int kCalcGlyphHeight = 20;
 constexpr DWORD kCalcNoBorderNoGripper = 0xFFBFF0FF;
 constexpr DWORD kCalcControlStyle = 0x50002000;  // WS_CHILD | WS_VISIBLE | top aligned
 
+// The glyph strips every calculator shows. Loading the bitmap and tinting
+// three copies of it cost more than the rest of opening a calculator
+// popup, and they change only with the image scale, the contrast scheme or
+// the look's colours: the strips are made once per such setting and each
+// calculator holds read-only views of them.
+struct CalcGlyphCache {
+    CRuzaToolBarImages source;
+    double sourceScale = 0.0;
+    BOOL sourceHighContrast = FALSE;
+    // Digits, commands, user buttons; the colour each was tinted to.
+    CRuzaToolBarImages tinted[3];
+    COLORREF tint[3] = {(COLORREF)-1, (COLORREF)-1, (COLORREF)-1};
+};
+
+CalcGlyphCache& CalcGlyphs() {
+    static CalcGlyphCache cache;
+    return cache;
+}
+
+// The source strip for the current scale and contrast; empty when the
+// bitmap is missing (the load is tried again next time).
+CRuzaToolBarImages& CalcGlyphSource() {
+    CalcGlyphCache& cache = CalcGlyphs();
+    const CRuzaSystemData& data = GetGlobalData();
+    const double scale = data.GetImageScale();
+    const BOOL highContrast = data.IsHighContrast();
+    if (cache.source.GetCount() > 0 && cache.sourceScale == scale && cache.sourceHighContrast == highContrast)
+        return cache.source;
+    cache.source.Clear();
+    for (CRuzaToolBarImages& strip : cache.tinted) strip.Clear();
+    for (COLORREF& clr : cache.tint) clr = (COLORREF)-1;
+    CRuzaLocalResource scope;
+    cache.source.SetImageSize(CSize(kCalcGlyphWidth, kCalcGlyphHeight));
+    if (cache.source.Load(CRuzaCalculator::kGlyphBitmapId)) cache.source.SmoothResize(scale);
+    cache.sourceScale = scale;
+    cache.sourceHighContrast = highContrast;
+    return cache.source;
+}
+
+// The strip of one button kind tinted to clrTint, made when the colour
+// changed since the last time.
+CRuzaToolBarImages& CalcTintedGlyphs(int kind, COLORREF clrTint) {
+    CalcGlyphCache& cache = CalcGlyphs();
+    CRuzaToolBarImages& strip = cache.tinted[kind];
+    if (cache.tint[kind] != clrTint || strip.GetCount() == 0) {
+        cache.source.CopyTo(strip);
+        strip.Retint(RGB(0, 0, 0), clrTint, FALSE);
+        cache.tint[kind] = clrTint;
+    }
+    return strip;
+}
+
 // The key of a user button: the character after the first '&', lower case.
 UINT CalcUserKeyOf(const CString& text) {
     const int amp = text.Find(_T('&'));
@@ -177,6 +229,7 @@ BEGIN_MESSAGE_MAP(CRuzaCalculator, CRuzaPopupMenuBar)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_MOUSELEAVE, &CRuzaCalculator::OnMouseLeave)
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaCalculator::OnChangeVisualManagerMessage)
+    ON_MESSAGE(WM_SETFONT, &CRuzaCalculator::OnSetFont)
 END_MESSAGE_MAP()
 
 BOOL CRuzaCalculator::Create(CWnd* parent, DWORD style, UINT id) {
@@ -200,12 +253,7 @@ BOOL CRuzaCalculator::CreateControl(CWnd* parent, const CRect& rect, UINT id) {
 
 int CRuzaCalculator::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CRuzaPopupMenuBar::OnCreate(lpCreateStruct) == -1) return -1;
-    {
-        CRuzaLocalResource scope;
-        m_imgSource.SetImageSize(CSize(kCalcGlyphWidth, kCalcGlyphHeight));
-        m_imgSource.Load(kGlyphBitmapId);
-        m_imgSource.SmoothResize(GetGlobalData().GetImageScale());
-    }
+    CalcGlyphSource().CopySharedTo(m_imgSource);
     OnChangeVisualManager();
     SetKeepHotWhileFocused(FALSE);
     RebuildButtons();
@@ -214,13 +262,25 @@ int CRuzaCalculator::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
+LRESULT CRuzaCalculator::OnSetFont(WPARAM wParam, LPARAM lParam) {
+    m_nTextHeight = 0;
+    return CRuzaPopupMenuBar::OnSetFont(wParam, lParam);
+}
+
+int CRuzaCalculator::MeasureTextHeight(CDC& dc) {
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    m_nTextHeight = tm.tmHeight;
+    return m_nTextHeight;
+}
+
 void CRuzaCalculator::OnChangeVisualManager() {
+    m_nTextHeight = 0;
+    // A scale or contrast change since the window was made takes a new
+    // source strip.
+    CRuzaToolBarImages& source = CalcGlyphSource();
+    if (m_imgSource.GetStripBitmap() != source.GetStripBitmap()) source.CopySharedTo(m_imgSource);
     if (m_imgSource.GetCount() == 0) return;
-    if (m_imgCommands.GetCount() > 0) {
-        m_imgCommands.Clear();
-        m_imgUser.Clear();
-        m_imgDigits.Clear();
-    }
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     struct Tint {
         CRuzaToolBarImages* strip;
@@ -228,9 +288,9 @@ void CRuzaCalculator::OnChangeVisualManager() {
         UINT command;
     };
     const Tint tints[] = {{&m_imgDigits, FALSE, 0}, {&m_imgCommands, FALSE, 1}, {&m_imgUser, TRUE, kFirstUserCommand}};
-    for (const Tint& tint : tints) {
-        m_imgSource.CopyTo(*tint.strip);
-        tint.strip->Retint(RGB(0, 0, 0), look->GetCalculatorButtonTextColor(tint.user, tint.command), FALSE);
+    for (int kind = 0; kind < 3; ++kind) {
+        const Tint& tint = tints[kind];
+        CalcTintedGlyphs(kind, look->GetCalculatorButtonTextColor(tint.user, tint.command)).CopySharedTo(*tint.strip);
     }
     RedrawAll();
 }
@@ -350,17 +410,21 @@ void CRuzaCalculator::AdjustLocations() {
     if (GetSafeHwnd() == NULL || IsRelayoutSuppressed() || GetCount() == 0) return;
     CRect r;
     GetClientRect(&r);
+    // Our own: a bar not sized yet (the size message of its creation) has
+    // nothing to place, and margins chosen for no room would make the
+    // popup measure itself too small first and grow again.
+    if (r.IsRectEmpty()) return;
     m_nHorzMargin = m_nVertMargin = r.Width() < kCalcSmallClient || r.Height() < kCalcSmallClient ? 1 : 3;
     r.DeflateRect(m_nHorzMargin, m_nVertMargin);
     const int w = std::max(kCalcMinButton, m_nColumns > 0 ? r.Width() / m_nColumns : kCalcMinButton);
 
-    int textHeight = 0;
-    {
+    // The height CalcButtonsExtent measured just before (the popup sizes
+    // itself from it first); a client DC only for a bar sized otherwise.
+    int textHeight = m_nTextHeight;
+    if (textHeight <= 0) {
         CClientDC dc(this);
         CFont* old = SelectDefaultFont(&dc);
-        TEXTMETRIC tm{};
-        dc.GetTextMetrics(&tm);
-        textHeight = tm.tmHeight;
+        textHeight = MeasureTextHeight(dc);
         if (old != NULL) dc.SelectObject(old);
     }
     const int h = textHeight + 4 * m_nVertMargin + 2;
@@ -411,6 +475,7 @@ CSize CRuzaCalculator::CalcButtonsExtent(BOOL) {
     {
         CClientDC dc(this);
         CFont* old = SelectDefaultFont(&dc);
+        MeasureTextHeight(dc);
         for (int i = 0; i < GetCount(); ++i) {
             const CSize text = dc.GetTextExtent(GetButton(i)->m_strText);
             bw = std::max(bw, (int)text.cx + 2 * m_nHorzMargin + 8);

@@ -1,54 +1,86 @@
 #include "ui/controls/RuzaFontComboBox.h"
 
 #include "afx/wnd.h"
+#include "res/ruza_font_kinds.h"
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaFontDesc.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/toolbars/RuzaToolbarFontCombo.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
+#include <cwchar>
 
 IMPLEMENT_DYNAMIC(CRuzaFontComboBox, CRuzaComboBox)
 
+static_assert(CRuzaFontComboBox::kImagesHighColorId == IDB_RUZA_FONT_KINDS24);
+
 BOOL CRuzaFontComboBox::m_bDrawUsingFont = FALSE;
 
+namespace {
+constexpr UINT kFontComboTextFormat = DT_SINGLELINE | DT_VCENTER;  // 0x24
+constexpr int kFontComboImageWidth = 16;
+constexpr int kFontComboImageHeight = 15;
+// The name is drawn 4 pixels taller in its own font.
+constexpr int kFontComboOwnFontGrowth = 4;
+
+BOOL FontComboKeyIsDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CRuzaFontComboBox, CRuzaComboBox)
+    ON_WM_CREATE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CRuzaFontComboBox::CRuzaFontComboBox() : m_bOwnsData(FALSE) {}
+CRuzaFontComboBox::CRuzaFontComboBox() : m_bToolBarMode(FALSE), m_bImagesTried(FALSE) {}
 
 CRuzaFontComboBox::~CRuzaFontComboBox() = default;
 
-BOOL CRuzaFontComboBox::IsToolbarMode() const {
+// ---------------------------------------------------------------- filling
+
+void CRuzaFontComboBox::Init() {
     CWnd* parent = GetParent();
-    return parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaToolBar));
+    m_bToolBarMode = parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaToolBar));
+    if (!m_bToolBarMode) Setup(RASTER_FONTTYPE | DEVICE_FONTTYPE | TRUETYPE_FONTTYPE, DEFAULT_CHARSET, DEFAULT_PITCH);
 }
 
 BOOL CRuzaFontComboBox::Setup(int nFontType, BYTE nCharSet, BYTE nPitchAndFamily) {
-    if (GetSafeHwnd() == NULL || IsToolbarMode())
-        return FALSE;
+    if (GetSafeHwnd() == NULL || m_bToolBarMode) return FALSE;
     ClearData();
     CRuzaToolbarFontCombo fonts(0, -1, nFontType, nCharSet, CBS_DROPDOWN, 0, nPitchAndFamily);
     for (int index = 0; index < (int)fonts.GetCount(); ++index) {
         LPCTSTR name = fonts.GetItem(index);
         auto* desc = reinterpret_cast<CRuzaFontDesc*>(fonts.GetItemData(index));
-        if (name == NULL || desc == NULL || FindStringExact(-1, name) != CB_ERR)
-            continue;
+        if (name == NULL || desc == NULL || FindStringExact(-1, name) != CB_ERR) continue;
+        auto* copy = new CRuzaFontDesc(*desc);
         const int at = AddString(name);
-        if (at >= 0)
-            SetItemDataPtr(at, new CRuzaFontDesc(*desc));
+        if (at < 0 || SetItemDataPtr(at, copy) == CB_ERR) delete copy;
     }
-    m_bOwnsData = TRUE;
     return TRUE;
 }
 
 void CRuzaFontComboBox::ClearData() {
-    if (GetSafeHwnd() == NULL || !m_bOwnsData)
-        return;
+    if (GetSafeHwnd() == NULL || m_bToolBarMode) return;
     const int count = GetCount();
-    for (int index = 0; index < count; ++index)
-        delete static_cast<CRuzaFontDesc*>(GetItemDataPtr(index));
+    for (int index = 0; index < count; ++index) {
+        void* data = GetItemDataPtr(index);
+        if (data != NULL && data != (void*)(INT_PTR)CB_ERR) delete static_cast<CRuzaFontDesc*>(data);
+    }
     ResetContent();
-    m_bOwnsData = FALSE;
+}
+
+void CRuzaFontComboBox::PreSubclassWindow() {
+    CRuzaComboBox::PreSubclassWindow();
+    // A window being created gets its list in WM_CREATE.
+    if (AfxGetWndInit() != this) Init();
+}
+
+int CRuzaFontComboBox::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CRuzaComboBox::OnCreate(lpCreateStruct) == -1) return -1;
+    Init();
+    return 0;
 }
 
 void CRuzaFontComboBox::OnDestroy() {
@@ -56,15 +88,102 @@ void CRuzaFontComboBox::OnDestroy() {
     CRuzaComboBox::OnDestroy();
 }
 
-void CRuzaFontComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
-    if (lpDIS == NULL)
+// ---------------------------------------------------------------- keys
+
+BOOL CRuzaFontComboBox::PreTranslateMessage(MSG* pMsg) {
+    if (m_bToolBarMode && pMsg->message == WM_KEYDOWN && !CRuzaToolbarComboBoxButton::IsFlatMode()) {
+        switch (pMsg->wParam) {
+        case VK_TAB:
+            if (CWnd* parent = GetParent()) {
+                if (CWnd* next = parent->GetNextDlgTabItem(this, FALSE)) next->SetFocus();
+            }
+            return TRUE;
+        case VK_ESCAPE:
+            // No in-place frame is ever active here: the top-level frame.
+            if (CFrameWnd* frame = GetTopLevelFrame()) frame->SetFocus();
+            return TRUE;
+        case VK_UP:
+        case VK_DOWN:
+            if (!FontComboKeyIsDown(VK_MENU) && !FontComboKeyIsDown(VK_CONTROL)) {
+                if (!GetDroppedState()) ShowDropDown(TRUE);
+                return TRUE;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return CRuzaComboBox::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------- items
+
+void CRuzaFontComboBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
+    if (lpMIS == NULL) return;
+    CRect rect;
+    GetWindowRect(rect);
+    lpMIS->itemWidth = (UINT)std::max(0, rect.Width());
+    lpMIS->itemHeight = (UINT)std::max(GetGlobalData().textHeight, kMinItemHeight);
+}
+
+// Index -1 (an item not in the list yet) compares the face name of the
+// record's item data.
+int CRuzaFontComboBox::CompareItem(LPCOMPAREITEMSTRUCT lpCIS) {
+    if (lpCIS == NULL) return 0;
+    auto textOf = [this](UINT id, ULONG_PTR data) {
+        CString text;
+        const int index = (short)LOWORD(id);
+        if (index >= 0 && index < GetCount()) {
+            GetLBText(index, text);
+        } else if (data != 0 && data != (ULONG_PTR)(LONG_PTR)CB_ERR) {
+            text = reinterpret_cast<const CRuzaFontDesc*>(data)->m_strName;
+        }
+        return text;
+    };
+    const CString first = textOf(lpCIS->itemID1, lpCIS->itemData1);
+    const CString second = textOf(lpCIS->itemID2, lpCIS->itemData2);
+    return std::wcscoll((LPCTSTR)first, (LPCTSTR)second);
+}
+
+void CRuzaFontComboBox::LoadImages() {
+    if (m_bImagesTried) return;
+    m_bImagesTried = TRUE;
+    const CRuzaSystemData& data = GetGlobalData();
+    const BOOL highColor = data.bitsPerPixel >= 16 && data.highColorImagesAllowed && !data.IsHighContrast();
+    CRuzaLocalResource scope;
+    m_Images.SetImageSize(CSize(kFontComboImageWidth, kFontComboImageHeight));
+    if (highColor) {
+        m_Images.Load(kImagesHighColorId);
         return;
+    }
+    if (m_Images.GetTransparentColor() != RGB(255, 255, 255)) {
+        m_Images.SetTransparentColor(RGB(255, 255, 255));
+        m_Images.DeleteDerivedImages();
+    }
+    m_Images.Load(kImagesId);
+}
+
+void CRuzaFontComboBox::DrawItemImage(CDC& dc, const CRect& rect, int image) {
+    // Only the images the strip holds: the two-image strip has no 2 to 4.
+    if (image < 0 || image >= m_Images.GetCount()) return;
+    m_Images.DrawAligned(&dc, rect, image, CRuzaToolBarImages::alignNear, CRuzaToolBarImages::alignCentre, CRect(),
+                         255);
+}
+
+void CRuzaFontComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+    if (lpDIS == NULL) return;
+    LoadImages();
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
     CRuzaSystemData& data = GetGlobalData();
     const int saved = pDC->SaveDC();
     CRect rect = lpDIS->rcItem;
-    // Fill.
-    if ((lpDIS->itemState & ODS_SELECTED) != 0) {
+    const int item = (int)lpDIS->itemID;
+    const BOOL selected = (lpDIS->itemState & ODS_SELECTED) != 0;
+
+    // Fill and text colour.
+    if (IsVisualManagerStyle()) {
+        pDC->SetTextColor(CRuzaVisualManager::GetInstance()->OnFillComboBoxItem(pDC, this, item, rect, FALSE, selected));
+    } else if (selected) {
         CBrush brush(data.colorHighlight);
         pDC->FillRect(rect, &brush);
         pDC->SetTextColor(data.colorHighlightText);
@@ -73,17 +192,33 @@ void CRuzaFontComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
         pDC->FillRect(rect, &brush);
     }
     pDC->SetBkMode(TRANSPARENT);
-    // Text, after the room of the kind's image.
-    if ((int)lpDIS->itemID >= 0) {
-        const auto* desc = reinterpret_cast<const CRuzaFontDesc*>(lpDIS->itemData);
-        if (desc != NULL && desc != (const CRuzaFontDesc*)(DWORD_PTR)CB_ERR)
-            rect.left += kImageRoom;
-        CString text;
-        if (lpDIS->itemState & ODS_COMBOBOXEDIT)
-            GetWindowText(text);
-        if (text.IsEmpty() && (int)lpDIS->itemID < GetCount())
-            GetLBText((int)lpDIS->itemID, text);
-        pDC->DrawText(text, rect, DT_SINGLELINE | DT_VCENTER);
+    if (item < 0) {
+        pDC->RestoreDC(saved);
+        return;
     }
-    pDC->RestoreDC(saved);
+
+    // Image and the room kept for it.
+    const auto* desc = reinterpret_cast<const CRuzaFontDesc*>(lpDIS->itemData);
+    if (desc == (const CRuzaFontDesc*)(DWORD_PTR)(LONG_PTR)CB_ERR) desc = NULL;
+    CFont font;
+    if (desc != NULL) {
+        if ((desc->m_nType & (DEVICE_FONTTYPE | TRUETYPE_FONTTYPE)) != 0)
+            DrawItemImage(*pDC, rect, desc->GetImageIndex());
+        rect.left += kImageRoom;
+        if (m_bDrawUsingFont && desc->m_nCharSet != SYMBOL_CHARSET) {
+            LOGFONT lf{};
+            data.fontRegular.GetLogFont(&lf);
+            wcsncpy(lf.lfFaceName, desc->m_strName, LF_FACESIZE - 1);
+            lf.lfFaceName[LF_FACESIZE - 1] = 0;
+            if (desc->m_nCharSet != DEFAULT_CHARSET) lf.lfCharSet = desc->m_nCharSet;
+            lf.lfHeight = lf.lfHeight < 0 ? lf.lfHeight - kFontComboOwnFontGrowth : lf.lfHeight + kFontComboOwnFontGrowth;
+            if (font.CreateFontIndirect(&lf)) pDC->SelectObject(&font);
+        }
+    }
+
+    // Text.
+    CString text;
+    if (item < GetCount()) GetLBText(item, text);
+    pDC->DrawText(text, rect, kFontComboTextFormat);
+    pDC->RestoreDC(saved);  // also puts back a font of its own
 }
