@@ -110,7 +110,8 @@ CRuzaBaseRibbonElement::CRuzaBaseRibbonElement()
       m_nTextInfoValue(-1),
       m_bSpareFlag2(FALSE),
       m_bDrawDisabledOnList(FALSE),
-      m_sizePadding(0, 0) {}
+      m_sizePadding(0, 0),
+      m_pOwnerContainer(NULL) {}
 
 CRuzaBaseRibbonElement::~CRuzaBaseRibbonElement() {
     if (m_pPopupMenu != NULL) {
