@@ -259,7 +259,10 @@ void CRuzaRibbonButton::OnCalcTextSize(CDC* pDC) {
         return;
     }
     if (pDC == NULL) return;
-    if (m_sizeTextRight != CSize(0, 0) && m_sizeTextBottom != CSize(0, 0)) return;
+    // Measured already: a button without a large image has no text under
+    // it to measure.
+    const BOOL bBottomMeasured = m_sizeTextBottom != CSize(0, 0) || GetImageSize(kRibbonButtonLargeType) == CSize(0, 0);
+    if (m_sizeTextRight != CSize(0, 0) && bBottomMeasured) return;
     CString strText = StripMnemonics(m_strText);
     if (m_bIsTopLevelItem && CRuzaVisualManager::GetInstance()->IsTopLevelCaptionUpperCase()) strText.MakeUpper();
     CFont* pOldFont = NULL;

@@ -205,7 +205,9 @@ CFont* CRuzaRibbonPanelMenuBar::SelectMenuFont(CDC& dc) const {
 CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL vertical) {
     const CSize size = MeasurePanel();
     // Measuring moved the elements: the shown layout comes back.
-    if (GetSafeHwnd() != NULL) AdjustLocations();
+    CRect rectClient;
+    if (GetSafeHwnd() != NULL) GetClientRect(&rectClient);
+    if (!rectClient.IsRectEmpty()) AdjustLocations();
     (void)vertical;
     return size;
 }
@@ -264,6 +266,8 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
     if (m_bResizeTracking || GetSafeHwnd() == NULL || m_pPanel == NULL) return;
     CRect rectClient;
     GetClientRect(&rectClient);
+    // A bar not sized yet has nothing to show.
+    if (rectClient.IsRectEmpty()) return;
     CClientDC dc(this);
     CFont* oldFont = SelectMenuFont(dc);
     const BOOL fixed = m_pPanel->m_bIsFixedSize;
