@@ -125,4 +125,5 @@ private:
     void ActivateParentPopup();
     int m_nAccHitIndex = -1;
     BOOL m_bInKeyNavigation = FALSE;
+    int m_nRowLayoutWidth = 0;  // one-row popups: the width the measuring used
 };

@@ -243,10 +243,12 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
     const int height = panelHeight;
     (void)bar;
     if (m_bQuickAccessOverflow) {
-        m_pPanel->Reposition(&dc, CRect(0, 0, m_pPanel->GetLevelWidth(0) + 2 * hm, kPanelMenuInfinite));
+        m_nRowLayoutWidth = m_pPanel->GetLevelWidth(0) + 2 * hm;
+        m_pPanel->Reposition(&dc, CRect(0, 0, m_nRowLayoutWidth, kPanelMenuInfinite));
     } else if (m_pPanel->m_bFloatyMode) {
         const int level = m_pPanel->GetLevelCount() > 2 && !m_bUseFirstColumnWidth ? 1 : 0;
-        m_pPanel->Reposition(&dc, CRect(0, 0, m_pPanel->GetLevelWidth(level) + 4 * hm, kPanelMenuInfinite));
+        m_nRowLayoutWidth = m_pPanel->GetLevelWidth(level) + 4 * hm;
+        m_pPanel->Reposition(&dc, CRect(0, 0, m_nRowLayoutWidth, kPanelMenuInfinite));
     } else if (!m_pPanel->m_bMenuMode && m_pPanel->m_bAlignByColumn) {
         m_pPanel->Reposition(&dc, CRect(0, 0, kPanelMenuInfinite, height - 2 * vm));
     } else {
@@ -273,7 +275,8 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
     const BOOL fixed = m_pPanel->m_bIsFixedSize;
     if (!IsBackstageView()) m_pPanel->m_nScrollOffset = GetScrollOffset();
     if (m_pPanel->m_bFloatyMode || m_bQuickAccessOverflow) {
-        rectClient.DeflateRect(m_pPanel->m_nXMargin, 0);
+        // The rows break where the measuring broke them.
+        if (m_nRowLayoutWidth > 0) rectClient.right = rectClient.left + m_nRowLayoutWidth;
         rectClient.bottom = kPanelMenuInfinite;
     }
     m_pPanel->Reposition(&dc, rectClient);
