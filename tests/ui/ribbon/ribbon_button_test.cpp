@@ -320,3 +320,120 @@ TEST(RibbonButtonCopies, QuickAccessCopiesOfCheckAndRadioKinds) {
     EXPECT_EQ(unknown.CreateQATCopy(), nullptr);
     qat.RemoveAll();
 }
+
+// ---------------------------------------------------------------- drawing through the look
+
+namespace {
+
+// Records what the button hands the look.
+class CButtonLookProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CButtonLookProbe)
+public:
+    struct Fill {
+        BOOL disabled, highlighted, droppedDown;
+    };
+    static std::vector<Fill> fills;
+    static std::vector<int> glyphs;
+    static std::vector<CString> marks;
+    static int defaultImages;
+    COLORREF OnFillRibbonButton(CDC*, CRuzaRibbonButton* button) override {
+        fills.push_back({button->IsDisabled(), button->IsHighlighted(), button->IsDroppedDown()});
+        return (COLORREF)-1;
+    }
+    void OnDrawRibbonButtonGlyph(CDC*, CRuzaBaseRibbonElement*, int glyph, const CRect&) override {
+        glyphs.push_back(glyph);
+    }
+    void OnDrawRibbonCheckBoxMark(CDC*, CRuzaBaseRibbonElement*, CRect, BOOL, BOOL) override { marks.push_back(L"check"); }
+    void OnDrawRibbonRadioMark(CDC*, CRuzaBaseRibbonElement*, CRect, BOOL, BOOL) override { marks.push_back(L"radio"); }
+    void OnDrawDefaultRibbonImage(CDC*, CRect, BOOL, BOOL, BOOL) override { ++defaultImages; }
+    static void Clear() {
+        fills.clear();
+        glyphs.clear();
+        marks.clear();
+        defaultImages = 0;
+    }
+};
+IMPLEMENT_DYNCREATE(CButtonLookProbe, CRuzaVisualManager)
+std::vector<CButtonLookProbe::Fill> CButtonLookProbe::fills;
+std::vector<int> CButtonLookProbe::glyphs;
+std::vector<CString> CButtonLookProbe::marks;
+int CButtonLookProbe::defaultImages = 0;
+
+}  // namespace
+
+TEST(RibbonButtonDraw, DisabledMenusQuickAccessCopiesAndListEntriesAsTheLookSeesThem) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CButtonLookProbe));
+    FontCanvas canvas(200, 80);
+    CDC* dc = canvas.DC();
+    CRuzaRibbonCategory category;
+    FillCategory(category);
+    using Fill = CButtonLookProbe::Fill;
+    // A disabled split button, or one with a command, loses its highlight;
+    // a disabled menu-only button is drawn enabled; a delayed close draws
+    // it as not dropped down.
+    struct DrawCase {
+        const char* name;
+        BOOL split, delayed;
+        UINT id;
+        Fill expected;
+    };
+    const DrawCase cases[] = {{"disabled split", TRUE, FALSE, 1, {TRUE, FALSE, TRUE}},
+                              {"disabled with a command", FALSE, FALSE, 1, {TRUE, FALSE, TRUE}},
+                              {"disabled menu only", FALSE, FALSE, 0, {FALSE, TRUE, TRUE}},
+                              {"delayed close", FALSE, TRUE, 0, {FALSE, TRUE, FALSE}}};
+    for (const DrawCase& c : cases) {
+        CRuzaRibbonButton button(c.id, L"Menu", 1, -1);
+        button.SetParentCategory(&category);
+        ASSERT_TRUE(button.AddSubItem(new CRuzaRibbonButton(9, L"Sub")));
+        button.SetDefaultCommand(c.split);
+        button.m_bIsDisabled = !c.delayed;
+        button.m_bIsHighlighted = TRUE;
+        button.m_bIsDroppedDown = TRUE;
+        button.m_bDelayedMenuPending = c.delayed;
+        button.m_rect.SetRect(0, 0, 80, 24);
+        button.OnAfterChangeRect(dc);
+        CButtonLookProbe::Clear();
+        button.OnDraw(dc);
+        ASSERT_EQ(CButtonLookProbe::fills.size(), 1u) << c.name;
+        EXPECT_EQ(CButtonLookProbe::fills[0].disabled, c.expected.disabled) << c.name;
+        EXPECT_EQ(CButtonLookProbe::fills[0].highlighted, c.expected.highlighted) << c.name;
+        EXPECT_EQ(CButtonLookProbe::fills[0].droppedDown, c.expected.droppedDown) << c.name;
+        EXPECT_TRUE(button.IsDisabled() == !c.delayed && button.IsHighlighted()) << "the states come back";
+        EXPECT_EQ(CButtonLookProbe::glyphs, std::vector<int>{0}) << c.name << ": the drop-down arrow";
+    }
+
+    // A quick-access copy without images draws the default image, no text.
+    CRuzaRibbonButton plain(3, L"No image");
+    CRuzaBaseRibbonElement* copy = plain.CreateQATCopy();
+    ASSERT_NE(copy, nullptr);
+    copy->m_rect.SetRect(0, 0, 22, 22);
+    CButtonLookProbe::Clear();
+    copy->OnDraw(dc);
+    EXPECT_EQ(CButtonLookProbe::defaultImages, 1);
+    delete copy;
+
+    // Customization lists: a check-box copy shows a mark, a menu an arrow square.
+    CRuzaRibbonButton listed(4, L"Listed");
+    ASSERT_TRUE(listed.AddSubItem(new CRuzaRibbonButton(5, L"Sub")));
+    CButtonLookProbe::Clear();
+    listed.OnDrawOnList(dc, L"Listed", 20, CRect(0, 0, 150, 20), FALSE, FALSE);
+    EXPECT_EQ(CButtonLookProbe::glyphs, std::vector<int>{1});
+    listed.RemoveAllSubItems();
+    listed.SetQATType(1);
+    listed.OnDrawOnList(dc, L"Listed", 20, CRect(0, 0, 150, 20), FALSE, FALSE);
+    listed.SetQATType(2);
+    listed.OnDrawOnList(dc, L"Listed", 20, CRect(0, 0, 150, 20), FALSE, FALSE);
+    EXPECT_EQ(CButtonLookProbe::marks, (std::vector<CString>{L"check", L"radio"}));
+
+    // The classic menu look draws a menu item, not the ribbon fill.
+    CRuzaRibbonButton menuLook(6, L"Menu item", 0, -1);
+    menuLook.SetParentCategory(&category);
+    menuLook.m_bIsDefaultMenuLook = TRUE;
+    menuLook.m_rect.SetRect(0, 30, 150, 52);
+    CButtonLookProbe::Clear();
+    canvas.Clear();
+    menuLook.OnDraw(dc);
+    EXPECT_TRUE(CButtonLookProbe::fills.empty());
+    EXPECT_FALSE(canvas.UntouchedInside(menuLook.m_rect));
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}

@@ -295,3 +295,41 @@ TEST_F(RibbonButtonPopup, TheWheelScrollsWholeNotchesAndIgnoresReentry) {
     // The originals outlive the copies that forward to them.
     for (INT_PTR i = 0; i < items.GetSize(); ++i) delete items[i];
 }
+
+TEST_F(RibbonButtonPopup, APopupOpenedUnderTheCursorHighlightsNothingUntilItMovedTenPixels) {
+    // Where the first item will be: opened once to learn the place.
+    CRuzaRibbonPanelMenu* probe = Open();
+    ASSERT_NE(probe, nullptr);
+    CPoint at = CentreOf(probe, 0);
+    probe->GetRibbonMenuBar().ClientToScreen(&at);
+    button.ClosePopupMenu();
+    ctltest::Pump();
+
+    TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
+    ctltest::Pump();
+    CRuzaRibbonPanelMenu* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    CRuzaRibbonPanelMenuBar& bar = popup->GetRibbonMenuBar();
+    CRuzaRibbonPanel* panel = bar.GetPanel();
+    for (int dx : {3, 6, 9}) {
+        TavMouseInput(MOUSEEVENTF_MOVE, at.x + dx, at.y);
+        ctltest::Pump();
+        EXPECT_EQ(panel->GetHighlighted(), nullptr) << dx;
+    }
+    TavMouseInput(MOUSEEVENTF_MOVE, at.x + 10, at.y);
+    ctltest::Pump();
+    EXPECT_EQ(panel->GetHighlighted(), panel->GetElement(0)) << "ten pixels away";
+
+    // The accessible children are the copies.
+    long count = 0;
+    EXPECT_EQ(bar.get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 3);
+    VARIANT child;
+    VariantInit(&child);
+    EXPECT_EQ(bar.accHitTest(at.x + 10, at.y, &child), S_OK);
+    EXPECT_EQ(child.vt, VT_I4);
+    EXPECT_EQ(child.lVal, 1);
+    EXPECT_TRUE(bar.UpdateAccChildData(3));
+    EXPECT_FALSE(bar.UpdateAccChildData(4));
+    EXPECT_EQ(bar.get_accChildCount(NULL), E_INVALIDARG);
+}
