@@ -333,3 +333,61 @@ TEST_F(RibbonButtonPopup, APopupOpenedUnderTheCursorHighlightsNothingUntilItMove
     EXPECT_FALSE(bar.UpdateAccChildData(4));
     EXPECT_EQ(bar.get_accChildCount(NULL), E_INVALIDARG);
 }
+
+TEST_F(RibbonButtonPopup, ACollapsedPanelOpensACopyOfItselfAndItsHiddenElementsRunThroughIt) {
+    auto* panel = new CRuzaRibbonPanel(L"Clipboard");
+    category->AddPanel(panel);
+    auto* cut = new CRuzaRibbonButton(120, L"Cut", 0, -1);
+    auto* copy = new CRuzaRibbonButton(121, L"Copy", 1, -1);
+    ASSERT_TRUE(panel->Add(cut));
+    ASSERT_TRUE(panel->Add(copy));
+    CRuzaRibbonButton& collapsed = panel->GetDefaultButton();
+    collapsed.SetParentRibbonBar(&bar);
+    collapsed.m_rect.SetRect(100, 10, 150, 100);
+    ASSERT_TRUE(panel->IsCollapsed());
+
+    CRuzaRibbonPanelMenu* popup = panel->ShowPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(collapsed.IsDroppedDown());
+    CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
+    ASSERT_NE(shown, panel);
+    ASSERT_EQ(shown->GetCount(), 2);
+    EXPECT_EQ(shown->GetElement(0)->GetOriginal(), cut);
+    EXPECT_EQ(popup->GetRibbonMenuBar().FindByOriginal(copy), shown->GetElement(1));
+    collapsed.ClosePopupMenu();
+    ctltest::Pump();
+    EXPECT_FALSE(collapsed.IsDroppedDown());
+
+    // A hidden element's key tip opens the popup and runs its copy there.
+    EXPECT_TRUE(copy->OnKey(FALSE));
+    Drain();
+    EXPECT_EQ(frame.commands, (std::vector<UINT>{121}));
+    ctltest::Pump();
+}
+
+TEST_F(RibbonButtonPopup, KeyTipsSitUnderLargeButtonsAndBesideMenuItems) {
+    CClientDC dc(&bar);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    button.SetKeys(L"V", L"P");
+    const CSize size = button.GetKeyTipSize(&dc);
+    ASSERT_NE(size, CSize(0, 0));
+    button.m_bIsLargeImage = TRUE;
+    const CRect main = button.GetKeyTipRect(&dc, FALSE);
+    EXPECT_EQ(main.Size(), size);
+    EXPECT_EQ(main.CenterPoint().x, button.m_rect.CenterPoint().x) << "centred under a large image";
+    const CRect menu = button.GetKeyTipRect(&dc, TRUE);
+    EXPECT_EQ(menu.left, button.m_rect.right - size.cx / 2);
+    const CRect saved = button.m_rect;
+    button.m_rect.SetRectEmpty();
+    EXPECT_TRUE(button.GetKeyTipRect(&dc, FALSE).IsRectEmpty()) << "hidden: no key tip";
+    button.m_rect = saved;
+
+    // In a menu: at the item's vertical centre.
+    CRuzaRibbonPanelMenu* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    CRuzaRibbonButton* item = DYNAMIC_DOWNCAST(CRuzaRibbonButton, popup->GetRibbonMenuBar().GetPanel()->GetElement(1));
+    ASSERT_NE(item, nullptr);
+    const CRect tip = item->GetKeyTipRect(&dc, FALSE);
+    EXPECT_EQ(tip.top, item->m_rect.CenterPoint().y);
+    dc.SelectObject(old);
+}
