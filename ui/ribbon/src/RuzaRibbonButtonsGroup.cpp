@@ -109,7 +109,6 @@ void CRuzaRibbonButtonsGroup::OnAfterChangeRect(CDC* pDC) {
     CRuzaBaseRibbonElement::OnAfterChangeRect(pDC);
     const BOOL qat = IsQuickAccessToolbar();
     int topOffset = 0;
-    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
     if (qat)
         topOffset = 2;
     else if (m_bIsOnStatusBar)
@@ -159,7 +158,6 @@ void CRuzaRibbonButtonsGroup::OnAfterChangeRect(CDC* pDC) {
         else
             child->m_Location = RibbonElementMiddleInGroup;
     }
-    (void)bar;
 }
 
 // ---------------------------------------------------------------- drawing

@@ -588,7 +588,7 @@ void CRuzaRibbonPanel::MouseButtonUp(CPoint point) {
     element->OnLButtonUp(point);
     if (!RibbonPanelWindowAlive(pWnd, hwnd) || hwnd == NULL) return;
     // The element may have gone with a rebuilt list: only a held one is released.
-    if (GetIndex(element) < 0 && !HasElement(element)) return;
+    if (element != &m_btnDefault && element != &m_btnLaunch && !HasElement(element)) return;
     if (element->m_bIsPressed) {
         element->m_bIsPressed = FALSE;
         RedrawElement(element);

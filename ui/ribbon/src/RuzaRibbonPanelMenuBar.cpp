@@ -202,13 +202,12 @@ CFont* CRuzaRibbonPanelMenuBar::SelectMenuFont(CDC& dc) const {
 
 // ---------------------------------------------------------------- size and layout
 
-CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL vertical) {
+CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL) {
     const CSize size = MeasurePanel();
     // Measuring moved the elements: the shown layout comes back.
     CRect rectClient;
     if (GetSafeHwnd() != NULL) GetClientRect(&rectClient);
     if (!rectClient.IsRectEmpty()) AdjustLocations();
-    (void)vertical;
     return size;
 }
 
@@ -238,10 +237,7 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
         dc.SelectObject(oldFont);
         return CSize(10, 10);
     }
-    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
-    const int panelHeight = m_pPanel->GetHeight(&dc) + m_pPanel->GetCaptionSize(&dc).cy;
-    const int height = panelHeight;
-    (void)bar;
+    const int height = m_pPanel->GetHeight(&dc) + m_pPanel->GetCaptionSize(&dc).cy;
     if (m_bQuickAccessOverflow) {
         m_nRowLayoutWidth = m_pPanel->GetLevelWidth(0) + 2 * hm;
         m_pPanel->Reposition(&dc, CRect(0, 0, m_nRowLayoutWidth, kPanelMenuInfinite));
@@ -337,10 +333,6 @@ void CRuzaRibbonPanelMenuBar::OnDrawMenuBorder(CDC* pDC) {
 
 int CRuzaRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CRuzaPopupMenuBar::OnCreate(lpCreateStruct) == -1) return -1;
-    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
-    if (bar != NULL && bar->m_nKeyTipLevel >= 0) {
-        // Opened from key tips: the next update shows this popup's tips.
-    }
     ::GetCursorPos(&m_ptStartCursor);
     return 0;
 }
@@ -668,9 +660,9 @@ BOOL CRuzaRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
-    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    // Shift+F10 and the Apps key belong to the ribbon's context menu, which
+    // comes with the ribbon bar: they are taken and do nothing yet.
     if (((::GetKeyState(VK_SHIFT) & 0x8000) && vk == VK_F10) || vk == VK_APPS) return TRUE;
-    (void)bar;
     if (m_pPanel == NULL) return FALSE;
     CRuzaDisableMenuAnimation noAnimation;
     // Sub-menus switched by keys close at once (OnChangeHighlighted).
