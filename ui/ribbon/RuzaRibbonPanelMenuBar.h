@@ -55,7 +55,13 @@ public:
     // Fills the panel with copies of the elements (menu mode; one row
     // when floaty).
     void AddElementCopies(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, BOOL bFloaty);
-    void SetPreferredSize(int cx, int cy) { m_sizePreferred = CSize(cx, cy); }
+    void SetPreferredSize(int cx, int cy) {
+        m_sizePreferred = CSize(cx, cy);
+        m_bLayoutDirty = TRUE;
+    }
+    // The elements changed: the next AdjustLocations lays them out again
+    // even in an unchanged rectangle.
+    void InvalidateLayout() { m_bLayoutDirty = TRUE; }
     CRuzaRibbonBar* GetTopLevelRibbonBar() const;
     BOOL IsMainPanel() const;
     void PopTooltip();
@@ -125,5 +131,9 @@ private:
     void ActivateParentPopup();
     int m_nAccHitIndex = -1;
     BOOL m_bInKeyNavigation = FALSE;
-    int m_nRowLayoutWidth = 0;  // one-row popups: the width the measuring used
+    int m_nRowLayoutWidth = 0;
+    CSize m_sizeLastMeasured = CSize(10, 10);
+    BOOL m_bLayoutDirty = TRUE;
+    CRect m_rectLastLayout;
+    int m_nLastLayoutOffset = -1;  // one-row popups: the width the measuring used
 };

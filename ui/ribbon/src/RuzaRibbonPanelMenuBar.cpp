@@ -111,6 +111,7 @@ CRuzaRibbonPanelMenuBar::~CRuzaRibbonPanelMenuBar() {
 void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements,
                                                BOOL bFloaty) {
     m_bMenuMode = TRUE;
+    m_bLayoutDirty = TRUE;
     m_pRibbonBar = pBar;
     m_pPanel->m_pParentMenuBar = this;
     m_pPanel->m_bFloatyMode = bFloaty;
@@ -202,8 +203,13 @@ CFont* CRuzaRibbonPanelMenuBar::SelectMenuFont(CDC& dc) const {
 
 // ---------------------------------------------------------------- size and layout
 
-CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL) {
+CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL vertical) {
+    // The toolbar base asks for its own horizontal layout of toolbar
+    // buttons, which this bar has none of: the last measured size answers
+    // without laying the elements out again. The popup asks vertically.
+    if (!vertical) return m_sizeLastMeasured;
     const CSize size = MeasurePanel();
+    m_sizeLastMeasured = size;
     // Measuring moved the elements: the shown layout comes back.
     CRect rectClient;
     if (GetSafeHwnd() != NULL) GetClientRect(&rectClient);
@@ -213,6 +219,8 @@ CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL) {
 
 CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
     if (m_pPanel == NULL) return CSize(10, 10);
+    // Measuring moves the elements: the next layout places them again.
+    m_bLayoutDirty = TRUE;
     m_pPanel->m_bQuickAccessOverflow = m_bQuickAccessOverflow;
     CWnd* measureWnd = GetSafeHwnd() != NULL ? static_cast<CWnd*>(this) : CWnd::GetDesktopWindow();
     CClientDC dc(measureWnd);
@@ -266,6 +274,12 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
     GetClientRect(&rectClient);
     // A bar not sized yet has nothing to show.
     if (rectClient.IsRectEmpty()) return;
+    // The same rectangle and scroll position as the last layout, with
+    // nothing changed since: the elements are where they belong.
+    if (!m_bLayoutDirty && rectClient == m_rectLastLayout && GetScrollOffset() == m_nLastLayoutOffset) return;
+    m_bLayoutDirty = FALSE;
+    m_rectLastLayout = rectClient;
+    m_nLastLayoutOffset = GetScrollOffset();
     CClientDC dc(this);
     CFont* oldFont = SelectMenuFont(dc);
     const BOOL fixed = m_pPanel->m_bIsFixedSize;
@@ -677,6 +691,7 @@ BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
 
 void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
     if (m_pPanel == NULL) return;
+    m_bLayoutDirty = TRUE;  // texts may change
     CRuzaRibbonCmdUI state;
     state.m_pOther = this;
     m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
