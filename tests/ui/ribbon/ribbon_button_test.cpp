@@ -241,8 +241,13 @@ TEST(RibbonButtonDraw, SplitUnderALargeImageAndBesideASmallOne) {
     EXPECT_EQ(small.GetMenuRect().left, small.m_rect.right - Arrow() - 2 - 1);
     EXPECT_EQ(small.GetCommandRect().right, small.GetMenuRect().left);
 
-    // Images beyond the strips draw nothing.
-    canvas.Clear();
+}
+
+TEST(RibbonButtonDraw, ImageIndexesBeyondTheStripsDrawNothing) {
+    FontCanvas canvas(200, 120);
+    CDC* dc = canvas.DC();
+    CRuzaRibbonCategory category;
+    FillCategory(category);
     CRuzaRibbonButton beyond(5, L"Far", 7, 9);
     beyond.SetParentCategory(&category);
     beyond.DrawImage(dc, 0, CRect(0, 0, 32, 32));

@@ -105,7 +105,7 @@ TEST_F(RibbonButtonPopup, ClickedCopySendsTheCommandAndTheClickClosesItsOwnPopup
     EXPECT_EQ(frame.commands, (std::vector<UINT>{102}));
 }
 
-TEST_F(RibbonButtonPopup, APopupThatCannotBeMadeLeavesTheButtonClosed) {
+TEST_F(RibbonButtonPopup, BadMenuHandlesAndAPopupThatCannotBeMadeLeaveTheButtonClosed) {
     frame.refuse = TRUE;
     EXPECT_EQ(Open(), nullptr);
     EXPECT_FALSE(button.IsDroppedDown());

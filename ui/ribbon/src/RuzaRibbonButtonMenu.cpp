@@ -54,7 +54,8 @@ void CRuzaRibbonButton::OnShowPopupMenu() {
         pPopup->SetParentRibbonElement(this);
         // Another open popup menu closes unless it holds this button.
         CRuzaPopupMenu* pActive = CRuzaPopupMenu::GetActiveMenu();
-        if (pActive != NULL && pActive->GetSafeHwnd() != pWndParent->GetParent()->GetSafeHwnd()) {
+        CWnd* pHolder = pWndParent->GetParent();
+        if (pActive != NULL && (pHolder == NULL || pActive->GetSafeHwnd() != pHolder->GetSafeHwnd())) {
             pActive->SendMessage(WM_CLOSE);
             if (!guard.IsAlive()) {
                 delete pPopup;
