@@ -367,3 +367,33 @@ TEST_F(RibbonWindowList, NineChildrenAtMostThenTheWindowsDialogItem) {
     EXPECT_EQ(button.GetSubItem(10)->GetID(), 0xE130u);
     EXPECT_EQ(button.GetSubItem(10)->GetText(), CString(_T("&Windows...")));
 }
+
+TEST_F(RibbonMiniToolbar, AnOpenDropDownKeepsItOpaqueUntilTheCursorCameBack) {
+    elements.Add(new CRuzaRibbonButton(610, L"Colour", 2, -1));
+    static_cast<CRuzaRibbonButton*>(elements[0])->AddSubItem(new CRuzaRibbonButton(611, L"Red"));
+    elements[0]->SetParentCategory(category);
+    CRuzaRibbonFloaty* floaty = Show();
+    ASSERT_NE(floaty, nullptr);
+    const CRect rect = WindowRect(floaty);
+    CRuzaBaseRibbonElement* copy = floaty->GetRibbonMenuBar().GetPanel()->GetElement(0);
+    copy->OnShowPopupMenu();
+    ctltest::Pump();
+    ASSERT_NE(copy->GetPopupMenu(), nullptr);
+    ::SetCursorPos(rect.right + 100, rect.bottom + 100);  // far away
+    ctltest::Advance(200);
+    EXPECT_TRUE(::IsWindow(floaty->GetSafeHwnd())) << "opaque while the drop-down is open";
+    EXPECT_TRUE(floaty->m_bKeepOpaque);
+    copy->ClosePopupMenu();
+    ctltest::Pump();
+    ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), floaty) << "the mini toolbar is the active popup again";
+    EXPECT_TRUE(floaty->UpdateTransparency() || floaty->GetOpacity() == 255);
+    EXPECT_EQ(floaty->GetOpacity(), 255) << "still opaque after the drop-down closed";
+    ::SetCursorPos(rect.CenterPoint().x, rect.CenterPoint().y);
+    floaty->UpdateTransparency();
+    EXPECT_FALSE(floaty->m_bKeepOpaque) << "the cursor came back";
+    ::SetCursorPos(rect.right + 30, rect.top + 1);
+    floaty->UpdateTransparency();
+    EXPECT_EQ(floaty->GetOpacity(), 100) << "the distance counts again (it has been inside)";
+    floaty->DestroyWindow();
+    ctltest::Pump();
+}

@@ -192,7 +192,7 @@ CRuzaPopupMenu* CRuzaRibbonPanelMenuBar::GetPopupFrame() const {
 
 void CRuzaRibbonPanelMenuBar::ActivateParentPopup() {
     CRuzaPopupMenu* popup = GetPopupFrame();
-    if (popup != NULL) CRuzaPopupMenu::ActivatePopupMenu(NULL, popup);
+    if (popup != NULL) CRuzaPopupMenu::ActivatePopupMenu(popup->GetPopupFrame(), popup);
 }
 
 CFont* CRuzaRibbonPanelMenuBar::SelectMenuFont(CDC& dc) const {
