@@ -1,7 +1,7 @@
 // Ribbon popups through the platform's input: a button's drop-down of
 // copies, clicks that close the popup they come from, popups that cannot
 // be made, containers emptied while their popup shows, delayed sub-menus,
-// auto-repeat, keys and the wheel.
+// auto-repeat, keys, the wheel, key tips and a collapsed panel's popup.
 #include "RibbonTestSupport.h"
 
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
@@ -274,7 +274,7 @@ TEST_F(RibbonButtonPopup, AHeldElementRepeatsWhileTheCursorStaysOnIt) {
     ctltest::Pump();
 }
 
-TEST_F(RibbonButtonPopup, TheWheelScrollsWholeNotchesAndIgnoresReentry) {
+TEST_F(RibbonButtonPopup, TheWheelScrollsWholeNotchesAndStopsAtTheTop) {
     CRuzaRibbonElementArray items;
     for (int i = 0; i < 40; ++i) items.Add(new CRuzaRibbonButton(400 + i, L"Line"));
     auto* popup = new CRuzaRibbonPanelMenu(&bar, items, FALSE);
