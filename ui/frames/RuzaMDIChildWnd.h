@@ -11,6 +11,12 @@ public:
     CRuzaMDIChildWnd();
     ~CRuzaMDIChildWnd() override = default;
 
+    // ---- ribbon50: window lists
+    // Whether the child may appear in window lists (a ribbon button's MDI
+    // window list); every child may.
+    virtual BOOL CanShowOnWindowsList() { return TRUE; }
+    // ---- end ribbon50
+
     RUZA_DOCK_SITE_CALLS()
     DECLARE_MESSAGE_MAP()
 };

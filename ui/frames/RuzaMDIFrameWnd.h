@@ -38,6 +38,26 @@ public:
     RUZA_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS()
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
+
+    // ---- ribbon50: the windows-dialog command of window lists
+    // The command a window list ends with (id 0: none), its menu text, and
+    // whether it shows however few children there are.
+    void SetWindowsDialogCommand(UINT nID, LPCTSTR lpszText, BOOL bAlwaysShow = FALSE) {
+        m_nWindowsDialogCmd = nID;
+        m_strWindowsDialogText = lpszText != NULL ? lpszText : _T("");
+        m_bShowWindowsDialogAlways = bAlwaysShow;
+    }
+    // FALSE without a command.
+    BOOL GetWindowsDialogCommand(UINT& nID, CString& strText, BOOL& bAlwaysShow) const {
+        nID = m_nWindowsDialogCmd;
+        strText = m_strWindowsDialogText;
+        bAlwaysShow = m_bShowWindowsDialogAlways;
+        return m_nWindowsDialogCmd != 0;
+    }
+    UINT m_nWindowsDialogCmd = 0;
+    CString m_strWindowsDialogText;
+    BOOL m_bShowWindowsDialogAlways = FALSE;
+    // ---- end ribbon50
     // A mnemonic typed with Alt goes to the menu bar and the frame's
     // toolbars (MNC_EXECUTE with 0xFFFF when one takes it).
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);

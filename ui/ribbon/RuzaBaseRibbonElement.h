@@ -299,6 +299,10 @@ public:
     BOOL m_bSpareFlag2;
     BOOL m_bDrawDisabledOnList;
     CSize m_sizePadding;
+    // The container that owns the element (a panel, a buttons group or a
+    // button holding it among its sub-items); NULL while nobody owns it.
+    // Containers refuse an element that another one owns.
+    CObject* m_pOwnerContainer;
 
 protected:
     CRuzaBaseRibbonElement();

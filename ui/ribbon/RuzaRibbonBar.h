@@ -55,7 +55,13 @@ public:
     CSize m_sizeMainButton;
     BOOL m_bReplaceFrameCaption;
 
+    // Whether the children of a buttons group count as shown there.
+    virtual BOOL IsGroupChildShown(class CRuzaRibbonButtonsGroup* pGroup) const { return TRUE; }
+
     int m_nKeyTipLevel;  // 0 or more while key tips are shown
+    // While set, the quick access toolbar (and groups that follow the bar)
+    // draw their elements disabled.
+    BOOL m_bCommandsLocked = FALSE;
     // The objects that accessibility navigation reaches before the first
     // and after the last element of a group.
     CRuzaBaseAccessibleObject* m_pAccPrevObject;

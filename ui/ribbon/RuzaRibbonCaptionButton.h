@@ -8,6 +8,6 @@ class CRuzaRibbonCaptionButton : public CRuzaRibbonButton {
     DECLARE_DYNCREATE(CRuzaRibbonCaptionButton)
 public:
     CRuzaRibbonCaptionButton() = default;
-    explicit CRuzaRibbonCaptionButton(UINT command) : CRuzaRibbonButton(command) {}
+    explicit CRuzaRibbonCaptionButton(UINT command) : CRuzaRibbonButton(command, (LPCTSTR)NULL) {}
     ~CRuzaRibbonCaptionButton() override = default;
 };

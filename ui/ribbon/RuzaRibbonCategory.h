@@ -4,6 +4,7 @@
 #include "ui/foundation/RuzaBaseAccessibleObject.h"
 #include "core/collections.h"
 #include "core/geometry.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
 class CRuzaBaseRibbonElement;
@@ -29,6 +30,19 @@ public:
     // The element of the category whose popup is open; NULL when none.
     CRuzaBaseRibbonElement* GetDroppedDown() const;
 
+    // The image size of the large or small strip; (0, 0) while the strip
+    // is empty.
+    CSize GetImageSize(BOOL bLarge) const;
+    // Draws the image of the strip at the index into the rectangle
+    // (centred, or at its top-left); FALSE when the index is outside the
+    // strip or the rectangle is empty.
+    BOOL OnDrawImage(CDC* pDC, CRect rect, CRuzaBaseRibbonElement* pElement, BOOL bIsLargeImage, int nImageIndex,
+                     BOOL bCenter);
+    CRuzaToolBarImages& GetSmallImages() { return m_SmallImages; }
+    CRuzaToolBarImages& GetLargeImages() { return m_LargeImages; }
+    int GetSmallImageCount() const { return m_SmallImages.GetCount(); }
+    int GetLargeImageCount() const { return m_LargeImages.GetCount(); }
+
     CRuzaRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }
     const CRect& GetTabRect() const { return m_Tab.m_rect; }
     int GetContextColor() const { return m_nContextColor; }
@@ -36,7 +50,12 @@ public:
     CRuzaRibbonTab m_Tab;
     int m_nContextColor;  // 0 none, 1 to 7
     CRuzaRibbonBar* m_pParentRibbonBar;
+    // Buttons without a command measure the text under a large image
+    // against 32 x 32 instead of the large strip.
+    BOOL m_bFixedLargeImageHeight;
 
 private:
+    CRuzaToolBarImages m_SmallImages;
+    CRuzaToolBarImages m_LargeImages;
     CArray<CRuzaRibbonPanel*, CRuzaRibbonPanel*> m_arPanels;
 };

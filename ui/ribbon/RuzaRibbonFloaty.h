@@ -1,5 +1,8 @@
-// The ribbon's floating mini toolbar: a one-row ribbon popup near the
-// cursor. Only one exists at a time.
+// The ribbon's mini toolbar: a one-row ribbon popup near the cursor or a
+// selection, semi-transparent, growing opaque as the cursor approaches and
+// closing itself when the cursor goes far enough away. Only one exists at
+// a time. Shown together with a context menu it stays opaque and ignores
+// the cursor until one of its elements is clicked.
 #pragma once
 
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
@@ -10,19 +13,44 @@ public:
     // Closes the mini toolbar that exists and becomes the one that exists;
     // it opens without the menu animation.
     CRuzaRibbonFloaty();
-    // The mini toolbar that goes is no longer the one that exists.
+    // Forgets itself as the one that exists (only when it is that one).
     ~CRuzaRibbonFloaty() override;
 
     // A popup opened from one of its elements closes without it (unless it
     // is shown with a context menu), and keys are not sent to it.
     BOOL IsFloatyMode() const override { return TRUE; }
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+
+    // Fills the bar with copies of the elements and opens at the screen
+    // point, parented to pWndParent; in context-menu mode it stays opaque
+    // until activated. FALSE (and the caller deletes the object) when the
+    // window cannot be made.
+    BOOL Show(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, CWnd* pWndParent, int x, int y,
+              BOOL bContextMenuMode = FALSE);
+    // Recomputes the opacity from the cursor's distance; TRUE when it
+    // changed. Posts WM_CLOSE to itself when the cursor went too far.
+    BOOL UpdateTransparency();
+    // Leaves context-menu mode: the opacity follows the cursor from now on.
+    void Activate();
+    BYTE GetOpacity() const { return m_nOpacity; }
 
     // The mini toolbar that exists; NULL when none does.
     static CRuzaRibbonFloaty* GetActive() { return m_pCurrent; }
     static CRuzaRibbonFloaty* m_pCurrent;
 
-    // Shown together with a context menu: fully opaque and deaf to the
-    // cursor's distance until activated. While clear, the opacity follows
-    // the cursor.
     BOOL m_bContextMenuMode = FALSE;
+    BYTE m_nOpacity = 0;
+    BOOL m_bWasInside = FALSE;
+    BOOL m_bKeepOpaque = FALSE;  // a sub-popup was open: opaque until the cursor is back
+
+    static constexpr UINT_PTR kOpacityTimer = 1;
+    static constexpr UINT kOpacityPeriod = 100;  // ms
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ApplyOpacity();
 };

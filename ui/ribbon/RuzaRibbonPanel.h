@@ -1,5 +1,9 @@
 // A panel of a ribbon category: its elements, its caption with the
-// launcher, and the button it is shown as when collapsed.
+// launcher, and the button it is shown as when collapsed. The same class is
+// the body of the ribbon popups: a popup menu bar holds a panel in menu
+// mode (one column of menu items) or floaty mode (one row of compact
+// elements), and the panel lays out, paints, hit-tests and drives its
+// elements there.
 #pragma once
 
 #include "ui/foundation/RuzaBaseAccessibleObject.h"
@@ -11,12 +15,14 @@
 class CRuzaBaseRibbonElement;
 class CRuzaRibbonCategory;
 class CRuzaRibbonPanelMenu;
+class CRuzaRibbonPanelMenuBar;
 
 class CRuzaRibbonPanel : public CRuzaBaseAccessibleObject {
     DECLARE_DYNCREATE(CRuzaRibbonPanel)
 public:
     CRuzaRibbonPanel();
     explicit CRuzaRibbonPanel(LPCTSTR name);
+    // An open popup of an element closes first; then the elements go.
     ~CRuzaRibbonPanel() override;
 
     // Shown collapsed as its default button (that button's rectangle is
@@ -29,21 +35,91 @@ public:
     BOOL IsHighlighted() const { return m_bIsHighlighted; }
     CRuzaRibbonButton& GetDefaultButton() { return m_btnDefault; }
     CRuzaRibbonLaunchButton& GetLaunchButton() { return m_btnLaunch; }
+    const CRect& GetRect() const { return m_rect; }
+    const CRect& GetCaptionRect() const { return m_rectCaption; }
+    CRuzaRibbonPanelMenuBar* GetParentMenuBar() const { return m_pParentMenuBar; }
+    CRuzaRibbonCategory* GetParentCategory() const { return m_pParent; }
 
-    // The panel's elements; the panel owns them.
-    void Add(CRuzaBaseRibbonElement* element);
+    // ---- the elements; the panel owns them
+    // Refuses (FALSE, the caller keeps it) NULL and an element another
+    // container owns.
+    BOOL Add(CRuzaBaseRibbonElement* element);
+    BOOL AddSeparator();
+    BOOL InsertSeparator(int index);
+    // Deletes every element; an open popup of an element (which shows
+    // copies that forward to it) closes first.
+    void RemoveAll();
     int GetCount() const { return (int)m_arElements.GetSize(); }
     CRuzaBaseRibbonElement* GetElement(int index) const;
     void GetElements(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements) const;
+    void GetVisibleElements(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements) const;
     // The panel holds the element, directly or inside one of its elements.
     BOOL HasElement(const CRuzaBaseRibbonElement* element) const;
     // The element whose popup is open; NULL when none.
     CRuzaBaseRibbonElement* GetDroppedDown() const;
+    CRuzaBaseRibbonElement* GetPressed() const;
+    CRuzaBaseRibbonElement* GetHighlighted() const;
+    CRuzaBaseRibbonElement* GetFocused() const;
     // The copy of an element among the panel's elements; NULL when none.
     CRuzaBaseRibbonElement* FindByOriginal(CRuzaBaseRibbonElement* original) const;
-    // Opens the collapsed panel as a popup; NULL while the panel cannot.
-    virtual CRuzaRibbonPanelMenu* ShowPopup(CRuzaBaseRibbonElement* element = NULL);
+    CRuzaBaseRibbonElement* FindByID(UINT id, BOOL nonCustom = FALSE) const;
     BOOL IsMenuMode() const { return m_bMenuMode; }
+    // The window that shows the panel: its popup menu bar, else its
+    // category's ribbon bar.
+    CWnd* GetParentWnd() override;
+    // Invalidates and updates the element's rectangle in the panel's window.
+    void RedrawElement(CRuzaBaseRibbonElement* element);
+    void CleanUpSizes();
+    // The measured widths (levels), widest first.
+    int GetLevelCount() const { return (int)m_arWidths.GetSize(); }
+    int GetLevelWidth(int index) const { return index >= 0 && index < GetLevelCount() ? m_arWidths[index] : 0; }
+    int GetContentWidth() const { return m_nFullWidth; }
+    // The keyboard-focused element loses its focus; the button (NULL: none)
+    // gets highlight and focus.
+    void SetFocused(CRuzaBaseRibbonElement* button);
+    CRuzaBaseRibbonElement* GetFirstTabStop() const;
+    CRuzaBaseRibbonElement* GetLastTabStop() const;
+    // The mouse-down state, highlight, pressed state and focus go.
+    void CancelMode();
+
+    // ---- virtual operations, in their slot order
+    virtual void CopyFrom(const CRuzaRibbonPanel& src);
+    virtual BOOL IsMainPanel() const { return FALSE; }
+    virtual CRuzaBaseRibbonElement* HitTest(CPoint point, BOOL checkCaption = FALSE);
+    // The index of the element at the point; -1 when none.
+    virtual int HitTestEx(CPoint point) const;
+    virtual int GetIndex(const CRuzaBaseRibbonElement* element) const;
+    // A rectangle the popup of a button's menu should take; FALSE: none.
+    virtual BOOL GetPreferedMenuLocation(CRect& rect) { return FALSE; }
+    virtual void RecalcWidths(CDC* pDC, int height);
+    // Inserts at the index (-1: the end); FALSE for a bad index, NULL or
+    // an element another container owns.
+    virtual BOOL Insert(CRuzaBaseRibbonElement* element, int index);
+    virtual void OnSelectElement(CRuzaBaseRibbonElement* element) {}
+    virtual BOOL OnKey(UINT key);
+    virtual BOOL IsBackstageView() const { return FALSE; }
+    virtual int GetHeight(CDC* pDC);
+    virtual BOOL IsMenuPanel() const { return FALSE; }
+    virtual void DoPaint(CDC* pDC);
+    virtual void Reposition(CDC* pDC, const CRect& rect);
+    virtual void RepositionMenu(CDC* pDC, const CRect& rect);
+    virtual void OnUpdateCmdUI(CRuzaRibbonCmdUI* pCmdUI, CFrameWnd* pTarget, BOOL disableIfNoHandler);
+    // Shows each element whose rectangle is not empty and lets every one
+    // follow its new rectangle.
+    virtual void OnAfterChangeRect(CDC* pDC);
+    virtual void OnShow(BOOL show);
+    virtual void OnDrawMenuBorder(CDC* pDC, CRuzaRibbonPanelMenuBar* pMenuBar) {}
+    virtual CSize GetCaptionSize(CDC* pDC);
+    virtual void Highlight(BOOL highlight, CPoint point);
+    // Presses the element under the mouse; NULL when nothing is pressed or
+    // the press closed the popup the panel is shown in.
+    virtual CRuzaBaseRibbonElement* MouseButtonDown(CPoint point);
+    virtual void MouseButtonUp(CPoint point);
+    // Opens the collapsed panel (or, with a button, the panel below that
+    // button) as a popup; NULL without a window to open it from.
+    virtual CRuzaRibbonPanelMenu* ShowPopup(CRuzaRibbonDefaultPanelButton* button = NULL);
+    // A backstage button's sub-items: nothing without a backstage view.
+    virtual void ShowBackstageSubItems(CRuzaBaseRibbonElement* button) {}
 
     CString m_strName;
     CString m_strDisplayName;  // changed by the user; empty: none
@@ -53,6 +129,36 @@ public:
     CRuzaRibbonCategory* m_pParent;
     BOOL m_bMenuMode;  // the panel lays its elements out as a menu
 
+    // Set by the popup menu bar that shows the panel.
+    CRuzaRibbonPanelMenuBar* m_pParentMenuBar;
+    BOOL m_bFloatyMode;          // one row of compact elements, no caption
+    BOOL m_bMenuImageColumn;     // menu mode with an image column (gutter)
+    BOOL m_bIsFixedSize;         // the popup keeps its size: no measuring
+    BOOL m_bQuickAccessOverflow;
+    BOOL m_bMenuOverflow;        // menu layout: an element ends below the rectangle
+    BOOL m_bAlignByColumn;
+    int m_nXMargin;
+    int m_nYMargin;
+    int m_nScrollOffset;  // menu layout: the first element shown
+    int m_nHorzOffset;
+    int m_nRows;
+
 protected:
+    // Inserts without the ownership checks (the panel's own separators).
+    void InsertElement(CRuzaBaseRibbonElement* element, int index);
+    // The row layout of floaty panels and the quick-access overflow.
+    void RepositionRow(CDC* pDC, const CRect& rect, const CRect& rectAvailable);
+    // Moves the highlight to the target as the keyboard does.
+    void SetKeyboardTarget(CRuzaBaseRibbonElement* target);
+    BOOL ActivateHighlighted();
+    CRuzaBaseRibbonElement* FindNextByKey(UINT key, CRuzaBaseRibbonElement* current) const;
+
     CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> m_arElements;
+    CArray<int, int> m_arWidths;  // levels
+    CRect m_rect;
+    CRect m_rectCaption;
+    CRuzaBaseRibbonElement* m_pHighlighted;
+    BOOL m_bMouseIsDown;
+    int m_nFullWidth;  // the content width of the last layout
+    int m_nRowsCount;  // rows of the last row layout
 };

@@ -1,18 +1,53 @@
-// The frame of every ribbon popup.
+// The popup frame of every ribbon popup: a popup menu whose item bar is a
+// ribbon panel menu bar. It keeps the popup machinery (placement, shadow,
+// scroll buttons, the closing chain) and changes what depends on the
+// ribbon content: its border, its keys, the wheel and when it closes.
 #pragma once
 
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
-class CRuzaRibbonPanelMenuBar;
+class CRuzaRibbonPanel;
 
 class CRuzaRibbonPanelMenu : public CRuzaPopupMenu {
-    DECLARE_DYNCREATE(CRuzaRibbonPanelMenu)
+    DECLARE_DYNAMIC(CRuzaRibbonPanelMenu)
 public:
-    CRuzaRibbonPanelMenu() = default;
-    ~CRuzaRibbonPanelMenu() override = default;
+    // An empty bar (the mini toolbar fills it).
+    CRuzaRibbonPanelMenu();
+    // The bar shows a copy of the panel.
+    explicit CRuzaRibbonPanelMenu(CRuzaRibbonPanel* pPanel);
+    // The bar shows copies of the elements: a button's sub-items, or the
+    // quick access toolbar's hidden buttons in one row (floaty).
+    CRuzaRibbonPanelMenu(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, BOOL bFloaty);
+    ~CRuzaRibbonPanelMenu() override;
 
-    // The item bar of the popup; NULL before it is made.
-    CRuzaRibbonPanelMenuBar* GetPanelMenuBar() const { return m_pPanelMenuBar; }
+    CRuzaPopupMenuBar* GetMenuBar() override { return &m_wndRibbonBar; }
+    BOOL IsAlwaysClose() const override;
+    BOOL DefaultMouseClickOnClose() const override;
+    BOOL IsScrollUpAvailable() override;
+    BOOL IsScrollDownAvailable() override;
+    void DoPaint(CDC* pDC) override;
+    int GetBorderSize() const override;
 
-    CRuzaRibbonPanelMenuBar* m_pPanelMenuBar = NULL;
+    // The mouse entered or left a one-row panel; nothing here.
+    virtual void OnHighlightChanged(BOOL bHighlighted) {}
+
+    // The item bar of the parent popup when that is a ribbon one.
+    CRuzaRibbonPanelMenuBar* GetParentRibbonMenuBar() const;
+    CRuzaRibbonPanelMenuBar& GetRibbonMenuBar() { return m_wndRibbonBar; }
+    CRuzaRibbonPanelMenuBar* GetPanelMenuBar() { return &m_wndRibbonBar; }
+
+protected:
+    CRuzaRibbonPanelMenuBar m_wndRibbonBar;
+
+public:
+    BOOL m_bForceClose;  // a sub-popup sent its command: this one follows it
+
+protected:
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+    BOOL m_bInMouseWheel;
 };

@@ -1,26 +1,139 @@
-// The item bar of every ribbon popup: it shows a panel's elements.
+// The item bar inside every ribbon popup. It shows ribbon elements instead
+// of menu items through a panel it owns, which lays them out, paints them,
+// hit-tests them and moves the keyboard among them: a button's drop-down
+// (copies of its sub-items as one menu column), a collapsed panel's popup
+// (a copy of the panel), and the mini toolbar and quick-access overflow
+// (copies laid out in one row). Delayed opening and closing of sub-menus,
+// auto-repeat and the mouse-wheel of the popup are the bar's own.
 #pragma once
 
+#include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
-class CRuzaBaseRibbonElement;
 class CRuzaRibbonBar;
+class CRuzaRibbonButton;
 class CRuzaRibbonPanel;
 
 class CRuzaRibbonPanelMenuBar : public CRuzaPopupMenuBar {
-    DECLARE_DYNCREATE(CRuzaRibbonPanelMenuBar)
+    DECLARE_DYNAMIC(CRuzaRibbonPanelMenuBar)
 public:
-    CRuzaRibbonPanelMenuBar() = default;
-    ~CRuzaRibbonPanelMenuBar() override = default;
+    // An empty menu-style panel (the mini toolbar fills it).
+    CRuzaRibbonPanelMenuBar();
+    // A copy of the panel (a collapsed panel's popup).
+    explicit CRuzaRibbonPanelMenuBar(CRuzaRibbonPanel* pPanel);
+    // Copies of the elements: one menu column, or one row when floaty.
+    CRuzaRibbonPanelMenuBar(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, BOOL bFloaty);
+    ~CRuzaRibbonPanelMenuBar() override;
+
+    // ---- new virtual operations, in their slot order
+    virtual BOOL IsBackstageView() const { return FALSE; }
+    // An element of the popup was clicked: its command is sent and the
+    // popup closes (the mini toolbar stays). The popup, this bar, its panel
+    // and the clicked copy may be gone when this returns.
+    virtual void OnClickMenuItem(CRuzaBaseRibbonElement* pElement, CPoint point);
+    // The panel's highlighted element changed: delayed sub-menus.
+    virtual void OnChangeHighlighted(CRuzaBaseRibbonElement* pHighlighted);
+    virtual void OnDrawMenuBorder(CDC* pDC);
+
+    // ---- overrides
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    void DoPaint(CDC* pDC) override;
+    // The size of the whole bar, asked by the popup before it sizes itself.
+    CSize CalcButtonsExtent(BOOL vertical = TRUE) override;
+    void AdjustLocations() override;
+    BOOL OnKey(UINT vk) override;
+    void CloseDelayedSubMenu() override;
+    void RestoreDelayedSubMenu() override;
+    BOOL IsRibbonPanel() const override { return TRUE; }
+    BOOL IsParentClickKept() const override;
+    HRESULT get_accChildCount(long* pcountChildren) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    BOOL UpdateAccChildData(long childId) override;
+
+    // ---- not virtual
+    // Fills the panel with copies of the elements (menu mode; one row
+    // when floaty).
+    void AddElementCopies(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, BOOL bFloaty);
+    void SetPreferredSize(int cx, int cy) {
+        m_sizePreferred = CSize(cx, cy);
+        m_bLayoutDirty = TRUE;
+    }
+    // The elements changed: the next AdjustLocations lays them out again
+    // even in an unchanged rectangle.
+    void InvalidateLayout() { m_bLayoutDirty = TRUE; }
+    CRuzaRibbonBar* GetTopLevelRibbonBar() const;
+    BOOL IsMainPanel() const;
+    void PopTooltip();
+    // Tells the popup frame that the mouse entered or left a one-row panel.
+    void NotifyHighlightChanged(BOOL bHighlighted);
+    void StopDelayedMenuTimer();
+    CRuzaBaseRibbonElement* FindByOriginal(CRuzaBaseRibbonElement* pOriginal) const;
+    CRuzaRibbonButton* GetDroppedDownButton() const;
+    CRuzaBaseRibbonElement* HitTest(CPoint point) const;
+    CRuzaBaseRibbonElement* GetFocusedElement() const;
+    // Scrolls a popup with scroll buttons until the element is inside.
+    void ScrollToElement(CRuzaBaseRibbonElement* pElement);
 
     // The panel shown is in menu mode.
     BOOL IsMenuMode() const;
     CRuzaRibbonPanel* GetPanel() const { return m_pPanel; }
-    // The copy of an element that the bar shows; NULL when none.
-    CRuzaBaseRibbonElement* FindByOriginal(CRuzaBaseRibbonElement* original) const;
-    CRuzaRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
+    CRuzaRibbonBar* GetRibbonBar() const { return GetTopLevelRibbonBar(); }
+    CRuzaBaseRibbonElement* GetPendingElement() const { return m_pPendingElement; }
+    CRuzaBaseRibbonElement* GetClosingElement() const { return m_pClosingElement; }
+    BOOL IsAutoRepeating() const { return m_bAutoRepeat; }
 
-    BOOL m_bMenuMode = FALSE;
-    CRuzaRibbonBar* m_pRibbonBar = NULL;
-    CRuzaRibbonPanel* m_pPanel = NULL;  // the panel the popup shows
+    // ---- fields, in their declaration order
+    CRuzaRibbonPanel* m_pPanel;  // owned
+    BOOL m_bTracked;
+    CRuzaRibbonPanel* m_pPanelOrigin;  // not owned
+    CRuzaRibbonBar* m_pRibbonBar;      // not owned
+    BOOL m_bMenuMode;
+    BOOL m_bIsButtonMenu;  // a ribbon button's drop-down
+    BOOL m_bMenuGutter;
+    CSize m_sizePreferred;
+    CRuzaBaseRibbonElement* m_pClosingElement;   // its sub-menu closes on timer 2
+    CRuzaBaseRibbonElement* m_pPendingElement;   // its sub-menu opens on timer 1
+    CRuzaBaseRibbonElement* m_pAutoRepeatElement;
+    BOOL m_bQuickAccessOverflow;
+    BOOL m_bAllowContextMenu;
+    BOOL m_bFloatyMode;  // the popup is a mini toolbar
+    BOOL m_bAutoRepeat;
+    CRect m_rectAutoRepeat;
+    CPoint m_ptStartCursor;  // (-1, -1) once the cursor moved away
+    BOOL m_bUseFirstColumnWidth;
+
+    // Timers of the bar.
+    static constexpr UINT_PTR kTimerDelayedOpen = 1;
+    static constexpr UINT_PTR kTimerDelayedClose = 2;
+    static constexpr UINT_PTR kTimerAutoRepeat = 3;
+    static constexpr UINT_PTR kTimerAccFocus = 20;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnPanelMouseLeave(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void CommonInit();
+    // The DC measuring and layout use: the bar's client DC with the menu font.
+    CFont* SelectMenuFont(CDC& dc) const;
+    void CloseOpenSubMenuOfButton();
+    CSize MeasurePanel();
+    // The popup frame of this bar; NULL outside one.
+    CRuzaPopupMenu* GetPopupFrame() const;
+    void ActivateParentPopup();
+    int m_nAccHitIndex = -1;
+    BOOL m_bInKeyNavigation = FALSE;
+    int m_nRowLayoutWidth = 0;
+    CSize m_sizeLastMeasured = CSize(10, 10);
+    BOOL m_bLayoutDirty = TRUE;
+    CRect m_rectLastLayout;
+    int m_nLastLayoutOffset = -1;  // one-row popups: the width the measuring used
 };

@@ -9,7 +9,7 @@ public:
     CRuzaRibbonQuickAccessToolbar() = default;
     ~CRuzaRibbonQuickAccessToolbar() override = default;
 
-    BOOL IsQuickAccessToolbar() const { return TRUE; }
+    BOOL IsQuickAccessToolbar() const override { return TRUE; }
     // Adds a quick-access copy of the element; FALSE when it makes none.
     BOOL Add(CRuzaBaseRibbonElement* pElement);
 };

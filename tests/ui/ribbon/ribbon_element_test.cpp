@@ -420,9 +420,8 @@ TEST(RibbonElementKeyTips, OnKeyRunsShownElementsAndLeavesAPopupSafely) {
     EXPECT_EQ(sink.commands, (std::vector<UINT>{41}));
 
     // Hidden in a panel that is not collapsed: nothing.
-    CRuzaRibbonPanel panel;
-    CRuzaRibbonPanelMenuBar menuBar;
-    menuBar.m_pPanel = &panel;
+    CRuzaRibbonPanelMenuBar menuBar;  // shows a panel of its own
+    CRuzaRibbonPanel& panel = *menuBar.GetPanel();
     CProbeElement hidden;
     hidden.SetID(42);
     hidden.SetParentMenu(&menuBar);

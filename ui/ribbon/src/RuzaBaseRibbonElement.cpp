@@ -110,7 +110,8 @@ CRuzaBaseRibbonElement::CRuzaBaseRibbonElement()
       m_nTextInfoValue(-1),
       m_bSpareFlag2(FALSE),
       m_bDrawDisabledOnList(FALSE),
-      m_sizePadding(0, 0) {}
+      m_sizePadding(0, 0),
+      m_pOwnerContainer(NULL) {}
 
 CRuzaBaseRibbonElement::~CRuzaBaseRibbonElement() {
     if (m_pPopupMenu != NULL) {
@@ -419,7 +420,8 @@ void CRuzaBaseRibbonElement::SetDroppedDown(CRuzaPopupMenu* pMenu) {
     if (pMenu == NULL && m_pParentMenu != NULL && m_pParentMenu->GetSafeHwnd() != NULL) {
         // The popup that shows this element takes the keyboard again.
         CRuzaPopupMenu* pParentPopup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, m_pParentMenu->GetParent());
-        if (pParentPopup != NULL) CRuzaPopupMenu::ActivatePopupMenu(NULL, pParentPopup);
+        // With its frame, so that it is the active popup menu again.
+        if (pParentPopup != NULL) CRuzaPopupMenu::ActivatePopupMenu(pParentPopup->GetPopupFrame(), pParentPopup);
     }
     m_bOnBeforeShowItemMenuIsSent = FALSE;
 }

@@ -58,7 +58,7 @@ BOOL CRuzaBaseRibbonElement::OnKey(BOOL bIsMenuKey) {
     if (HasMenu()) {
         CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
         if (pBar != NULL) pBar->HideKeyTips();
-        CRuzaRibbonPanelMenu* pMenu = pPanel->ShowPopup(this);
+        CRuzaRibbonPanelMenu* pMenu = pPanel->ShowPopup(NULL);
         CRuzaRibbonPanelMenuBar* pMenuBar = pMenu != NULL ? pMenu->GetPanelMenuBar() : NULL;
         CRuzaBaseRibbonElement* pCopy = pMenuBar != NULL ? pMenuBar->FindByOriginal(this) : NULL;
         return pCopy != NULL ? pCopy->OnKey(bIsMenuKey) : FALSE;

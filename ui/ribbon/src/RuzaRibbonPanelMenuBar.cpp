@@ -1,13 +1,732 @@
+// The item bar of ribbon popups: copies of elements in a panel it owns,
+// sized, laid out and painted through the panel, with the popup's mouse,
+// delayed sub-menus, auto-repeat, keys and accessibility.
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 
+#include "ui/foundation/RuzaMemDC.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaTrackMouseLeave.h"
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonCmdUI.h"
+#include "ui/ribbon/RuzaRibbonFloaty.h"
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/toolbars/RuzaDisableMenuAnimation.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
-IMPLEMENT_DYNCREATE(CRuzaRibbonPanelMenuBar, CRuzaPopupMenuBar)
+#include <algorithm>
+#include <cstdlib>
 
-BOOL CRuzaRibbonPanelMenuBar::IsMenuMode() const {
-    return m_bMenuMode || (m_pPanel != NULL && m_pPanel->IsMenuMode());
+IMPLEMENT_DYNAMIC(CRuzaRibbonPanelMenuBar, CRuzaPopupMenuBar)
+
+BEGIN_MESSAGE_MAP(CRuzaRibbonPanelMenuBar, CRuzaPopupMenuBar)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_MOUSELEAVE, &CRuzaRibbonPanelMenuBar::OnPanelMouseLeave)
+END_MESSAGE_MAP()
+
+namespace {
+
+// A popup opened under the cursor highlights nothing until the cursor
+// moved this far.
+constexpr int kPanelMenuStartMove = 10;
+constexpr int kPanelMenuAutoRepeatDelay = 100;
+constexpr int kPanelMenuAccFocusDelay = 500;
+constexpr int kPanelMenuInfinite = 32767;
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar() {
+    m_pPanel = new CRuzaRibbonPanel;
+    m_pPanel->m_bMenuMode = TRUE;
+    CommonInit();
 }
 
-CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::FindByOriginal(CRuzaBaseRibbonElement* original) const {
-    return m_pPanel != NULL ? m_pPanel->FindByOriginal(original) : NULL;
+CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonPanel* pPanel) {
+    CObject* object = pPanel != NULL ? pPanel->GetRuntimeClass()->CreateObject() : NULL;
+    m_pPanel = DYNAMIC_DOWNCAST(CRuzaRibbonPanel, object);
+    if (m_pPanel == NULL) {
+        delete object;
+        m_pPanel = new CRuzaRibbonPanel;
+    }
+    if (pPanel != NULL) m_pPanel->CopyFrom(*pPanel);
+    CommonInit();
+    m_pPanelOrigin = pPanel;
+    m_pPanel->m_pParentMenuBar = this;
+    m_pPanel->m_btnDefault.SetParentMenu(this);
+    for (int i = 0; i < m_pPanel->GetCount(); ++i) m_pPanel->GetElement(i)->SetParentMenu(this);
+    if (pPanel != NULL && pPanel->GetParentCategory() != NULL)
+        m_pRibbonBar = pPanel->GetParentCategory()->GetParentRibbonBar();
+}
+
+CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements,
+                                                 BOOL bFloaty) {
+    m_pPanel = new CRuzaRibbonPanel;
+    m_pPanel->m_bMenuMode = TRUE;
+    CommonInit();
+    AddElementCopies(pBar, arElements, bFloaty);
+}
+
+void CRuzaRibbonPanelMenuBar::CommonInit() {
+    m_bTracked = FALSE;
+    m_pPanelOrigin = NULL;
+    m_pRibbonBar = NULL;
+    m_bMenuMode = FALSE;
+    m_bIsButtonMenu = FALSE;
+    m_bMenuGutter = FALSE;
+    m_sizePreferred = CSize(0, 0);
+    m_pClosingElement = NULL;
+    m_pPendingElement = NULL;
+    m_pAutoRepeatElement = NULL;
+    m_bQuickAccessOverflow = FALSE;
+    m_bAllowContextMenu = TRUE;
+    m_bFloatyMode = FALSE;
+    m_bAutoRepeat = FALSE;
+    m_rectAutoRepeat.SetRectEmpty();
+    m_ptStartCursor = CPoint(-1, -1);
+    m_bUseFirstColumnWidth = FALSE;
+    m_pToolTip = NULL;
+    // Ribbon popups draw no image gutter of their own.
+    m_bDisableSideBarInXPMode = TRUE;
+}
+
+CRuzaRibbonPanelMenuBar::~CRuzaRibbonPanelMenuBar() {
+    CRuzaRibbonPanel* pPanel = m_pPanel;
+    m_pPanel = NULL;
+    delete pPanel;
+}
+
+void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements,
+                                               BOOL bFloaty) {
+    m_bMenuMode = TRUE;
+    m_bLayoutDirty = TRUE;
+    m_pRibbonBar = pBar;
+    m_pPanel->m_pParentMenuBar = this;
+    m_pPanel->m_bFloatyMode = bFloaty;
+    m_pPanel->m_bMenuMode = !bFloaty;
+    m_pPanel->m_nXMargin = 2;
+    m_pPanel->m_nYMargin = 2;
+    m_pPanel->RemoveAll();
+    for (INT_PTR i = 0; i < arElements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* source = arElements[i];
+        if (source == NULL) continue;
+        CObject* object = source->GetRuntimeClass()->CreateObject();
+        CRuzaBaseRibbonElement* copy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement, object);
+        if (copy == NULL) {
+            delete object;
+            continue;
+        }
+        copy->CopyFrom(*source);
+        copy->SetOriginal(source);
+        copy->m_bCompactMode = TRUE;
+        copy->SetParentMenu(this);
+        if (!m_pPanel->Add(copy)) delete copy;
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+BOOL CRuzaRibbonPanelMenuBar::IsMenuMode() const { return m_bMenuMode || (m_pPanel != NULL && m_pPanel->IsMenuMode()); }
+
+CRuzaRibbonBar* CRuzaRibbonPanelMenuBar::GetTopLevelRibbonBar() const {
+    if (m_pRibbonBar != NULL) return m_pRibbonBar;
+    if (m_pPanelOrigin != NULL && m_pPanelOrigin->GetParentCategory() != NULL)
+        return m_pPanelOrigin->GetParentCategory()->GetParentRibbonBar();
+    return NULL;
+}
+
+BOOL CRuzaRibbonPanelMenuBar::IsMainPanel() const { return m_pPanel != NULL && m_pPanel->IsMainPanel(); }
+
+BOOL CRuzaRibbonPanelMenuBar::IsParentClickKept() const { return !m_bIsButtonMenu && !IsMainPanel(); }
+
+void CRuzaRibbonPanelMenuBar::PopTooltip() {
+    if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) m_pToolTip->SendMessage(TTM_POP);
+}
+
+void CRuzaRibbonPanelMenuBar::NotifyHighlightChanged(BOOL bHighlighted) {
+    CRuzaRibbonPanelMenu* pMenu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame());
+    if (pMenu != NULL) pMenu->OnHighlightChanged(bHighlighted);
+}
+
+void CRuzaRibbonPanelMenuBar::StopDelayedMenuTimer() {
+    if (m_pPendingElement != NULL && GetSafeHwnd() != NULL) KillTimer(kTimerDelayedOpen);
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::FindByOriginal(CRuzaBaseRibbonElement* pOriginal) const {
+    if (m_pPanel == NULL) return NULL;
+    CRuzaRibbonElementArray elements;
+    m_pPanel->GetElements(elements);
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i)
+        if (CRuzaBaseRibbonElement* found = elements[i]->FindByOriginal(pOriginal)) return found;
+    return NULL;
+}
+
+CRuzaRibbonButton* CRuzaRibbonPanelMenuBar::GetDroppedDownButton() const {
+    return m_pPanel != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pPanel->GetDroppedDown()) : NULL;
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::HitTest(CPoint point) const {
+    return m_pPanel != NULL ? m_pPanel->HitTest(point, FALSE) : NULL;
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::GetFocusedElement() const {
+    return m_pPanel != NULL ? m_pPanel->GetFocused() : NULL;
+}
+
+CRuzaPopupMenu* CRuzaRibbonPanelMenuBar::GetPopupFrame() const {
+    CWnd* parent = GetSafeHwnd() != NULL ? GetParent() : NULL;
+    return DYNAMIC_DOWNCAST(CRuzaPopupMenu, parent);
+}
+
+void CRuzaRibbonPanelMenuBar::ActivateParentPopup() {
+    CRuzaPopupMenu* popup = GetPopupFrame();
+    if (popup != NULL) CRuzaPopupMenu::ActivatePopupMenu(popup->GetPopupFrame(), popup);
+}
+
+CFont* CRuzaRibbonPanelMenuBar::SelectMenuFont(CDC& dc) const {
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    CFont* font = bar != NULL && bar->GetSafeHwnd() != NULL ? bar->GetFont() : NULL;
+    return dc.SelectObject(font != NULL ? font : &GetGlobalData().fontRegular);
+}
+
+// ---------------------------------------------------------------- size and layout
+
+CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL vertical) {
+    // The toolbar base asks for its own horizontal layout of toolbar
+    // buttons, which this bar has none of: the last measured size answers
+    // without laying the elements out again. The popup asks vertically.
+    if (!vertical) return m_sizeLastMeasured;
+    const CSize size = MeasurePanel();
+    m_sizeLastMeasured = size;
+    // Measuring moved the elements: the shown layout comes back.
+    CRect rectClient;
+    if (GetSafeHwnd() != NULL) GetClientRect(&rectClient);
+    if (!rectClient.IsRectEmpty()) AdjustLocations();
+    return size;
+}
+
+CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
+    if (m_pPanel == NULL) return CSize(10, 10);
+    // Measuring moves the elements: the next layout places them again.
+    m_bLayoutDirty = TRUE;
+    m_pPanel->m_bQuickAccessOverflow = m_bQuickAccessOverflow;
+    CWnd* measureWnd = GetSafeHwnd() != NULL ? static_cast<CWnd*>(this) : CWnd::GetDesktopWindow();
+    CClientDC dc(measureWnd);
+    CFont* oldFont = SelectMenuFont(dc);
+    CSize size(10, 10);
+    const int hm = m_pPanel->m_nXMargin;
+    const int vm = m_pPanel->m_nYMargin;
+    if (m_bIsButtonMenu) {
+        m_pPanel->m_bMenuMode = TRUE;
+        m_pPanel->m_bMenuImageColumn = m_bMenuGutter;
+        m_pPanel->Reposition(&dc, CRect(CPoint(0, 0), m_sizePreferred));
+        size = m_pPanel->GetRect().Size();
+        if (m_sizePreferred != CSize(0, 0)) {
+            size.cx = std::max<int>(size.cx, m_sizePreferred.cx);
+            if (m_sizePreferred.cy > 0) size.cy = m_sizePreferred.cy;
+        }
+        dc.SelectObject(oldFont);
+        return size;
+    }
+    if (IsMenuMode() && m_pPanel->GetLevelCount() == 0) m_pPanel->RecalcWidths(&dc, kPanelMenuInfinite);
+    if (m_pPanel->GetLevelCount() == 0) {
+        dc.SelectObject(oldFont);
+        return CSize(10, 10);
+    }
+    const int height = m_pPanel->GetHeight(&dc) + m_pPanel->GetCaptionSize(&dc).cy;
+    if (m_bQuickAccessOverflow) {
+        m_nRowLayoutWidth = m_pPanel->GetLevelWidth(0) + 2 * hm;
+        m_pPanel->Reposition(&dc, CRect(0, 0, m_nRowLayoutWidth, kPanelMenuInfinite));
+    } else if (m_pPanel->m_bFloatyMode) {
+        const int level = m_pPanel->GetLevelCount() > 2 && !m_bUseFirstColumnWidth ? 1 : 0;
+        m_nRowLayoutWidth = m_pPanel->GetLevelWidth(level) + 4 * hm;
+        m_pPanel->Reposition(&dc, CRect(0, 0, m_nRowLayoutWidth, kPanelMenuInfinite));
+    } else if (!m_pPanel->m_bMenuMode && m_pPanel->m_bAlignByColumn) {
+        m_pPanel->Reposition(&dc, CRect(0, 0, kPanelMenuInfinite, height - 2 * vm));
+    } else {
+        m_pPanel->Reposition(&dc, CRect(0, 0, m_pPanel->GetLevelWidth(0) + 4 * hm, height - 2 * vm));
+    }
+    size = m_pPanel->GetRect().Size();
+    if (IsMenuMode() && !m_bQuickAccessOverflow && m_pPanel->GetCount() > 0) {
+        CRect rectUnion(0, 0, 0, 0);
+        for (int i = 0; i < m_pPanel->GetCount(); ++i) rectUnion.UnionRect(rectUnion, m_pPanel->GetElement(i)->m_rect);
+        size = CSize(rectUnion.Width() + 2 * hm, rectUnion.Height() + 2 * vm);
+    }
+    dc.SelectObject(oldFont);
+    return size;
+}
+
+void CRuzaRibbonPanelMenuBar::AdjustLocations() {
+    if (m_bResizeTracking || GetSafeHwnd() == NULL || m_pPanel == NULL) return;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    // A bar not sized yet has nothing to show.
+    if (rectClient.IsRectEmpty()) return;
+    // The same rectangle and scroll position as the last layout, with
+    // nothing changed since: the elements are where they belong.
+    if (!m_bLayoutDirty && rectClient == m_rectLastLayout && GetScrollOffset() == m_nLastLayoutOffset) return;
+    m_bLayoutDirty = FALSE;
+    m_rectLastLayout = rectClient;
+    m_nLastLayoutOffset = GetScrollOffset();
+    CClientDC dc(this);
+    CFont* oldFont = SelectMenuFont(dc);
+    const BOOL fixed = m_pPanel->m_bIsFixedSize;
+    if (!IsBackstageView()) m_pPanel->m_nScrollOffset = GetScrollOffset();
+    if (m_pPanel->m_bFloatyMode || m_bQuickAccessOverflow) {
+        // The rows break where the measuring broke them.
+        if (m_nRowLayoutWidth > 0) rectClient.right = rectClient.left + m_nRowLayoutWidth;
+        rectClient.bottom = kPanelMenuInfinite;
+    }
+    m_pPanel->Reposition(&dc, rectClient);
+    m_pPanel->OnAfterChangeRect(&dc);
+    m_pPanel->m_bIsFixedSize = fixed;
+    dc.SelectObject(oldFont);
+}
+
+void CRuzaRibbonPanelMenuBar::ScrollToElement(CRuzaBaseRibbonElement* pElement) {
+    CRuzaRibbonPanelMenu* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame());
+    if (pElement == NULL || popup == NULL || !popup->IsScrollable()) return;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    for (int guard = 0; pElement->m_rect.bottom > rectClient.bottom && popup->IsScrollDownAvailable() && guard < 1000;
+         ++guard) {
+        SetScrollOffset(GetScrollOffset() + 1);
+        AdjustLocations();
+        popup->AdjustScroll(FALSE);
+    }
+    for (int guard = 0; pElement->m_rect.top < rectClient.top && popup->IsScrollUpAvailable() && guard < 1000;
+         ++guard) {
+        SetScrollOffset(GetScrollOffset() - 1);
+        AdjustLocations();
+        popup->AdjustScroll(FALSE);
+    }
+    RedrawWindow();
+}
+
+// ---------------------------------------------------------------- painting
+
+void CRuzaRibbonPanelMenuBar::DoPaint(CDC* pDCPaint) {
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    CRuzaMemDC memDC(*pDCPaint, this);
+    CDC* pDC = &memDC.GetDC();
+    CFont* oldFont = SelectMenuFont(*pDC);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    if (m_pPanel != NULL && m_pPanel->GetParentCategory() != NULL && m_pPanelOrigin != NULL) {
+        CRect rect = rectClient;
+        rect.InflateRect(3, 3);
+        CRuzaVisualManager::GetInstance()->OnDrawRibbonCategory(pDC, m_pPanel->GetParentCategory(), rect);
+    } else if (m_bQuickAccessOverflow) {
+        CRuzaVisualManager::GetInstance()->OnFillRibbonMenuFrame(pDC, DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame()),
+                                                                 rectClient);
+    } else {
+        CRuzaVisualManager::GetInstance()->OnFillBarBackground(pDC, this, rectClient, rectClient, FALSE);
+    }
+    if (m_pPanel != NULL) m_pPanel->DoPaint(pDC);
+    pDC->SetBkMode(oldMode);
+    pDC->SelectObject(oldFont);
+}
+
+void CRuzaRibbonPanelMenuBar::OnDrawMenuBorder(CDC* pDC) {
+    if (m_pPanel != NULL) m_pPanel->OnDrawMenuBorder(pDC, this);
+}
+
+// ---------------------------------------------------------------- creation and destruction
+
+int CRuzaRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CRuzaPopupMenuBar::OnCreate(lpCreateStruct) == -1) return -1;
+    ::GetCursorPos(&m_ptStartCursor);
+    return 0;
+}
+
+void CRuzaRibbonPanelMenuBar::OnDestroy() {
+    KillTimer(kTimerDelayedOpen);
+    KillTimer(kTimerDelayedClose);
+    KillTimer(kTimerAutoRepeat);
+    KillTimer(kTimerAccFocus);
+    m_pPendingElement = m_pClosingElement = m_pAutoRepeatElement = NULL;
+    // Sub-menus opened from the copies close with this popup.
+    if (m_pPanel != NULL) {
+        CRuzaBaseRibbonElement* dropped = m_pPanel->GetDroppedDown();
+        if (dropped != NULL) dropped->ClosePopupMenu();
+    }
+    CRuzaPopupMenuBar::OnDestroy();
+}
+
+// ---------------------------------------------------------------- mouse
+
+void CRuzaRibbonPanelMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
+    const CRuzaWindowGuard guard(this);
+    CRuzaPopupMenuBar::OnMouseMove(nFlags, point);
+    if (!guard.IsAlive() || m_pPanel == NULL) return;
+    if (GetGlobalData().accessibilitySupport && point != CPoint(-1, -1)) {
+        const int index = m_pPanel->HitTestEx(point);
+        if (index >= 0 && index != m_nAccHitIndex) SetTimer(kTimerAccFocus, kPanelMenuAccFocusDelay, NULL);
+        m_nAccHitIndex = index;
+    }
+    // While a sub-menu of a panel popup is open the highlight stays.
+    if (m_pPanel->GetDroppedDown() != NULL && !m_pPanel->m_bMenuMode) return;
+    if (m_ptStartCursor != CPoint(-1, -1)) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        if (std::abs(cursor.x - m_ptStartCursor.x) < kPanelMenuStartMove &&
+            std::abs(cursor.y - m_ptStartCursor.y) < kPanelMenuStartMove)
+            return;
+        m_ptStartCursor = CPoint(-1, -1);
+    }
+    if (point == CPoint(-1, -1)) {
+        m_bTracked = FALSE;
+    } else if (!m_bTracked) {
+        TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
+        if (!(nFlags & MK_LBUTTON)) {
+            CRuzaBaseRibbonElement* pressed = m_pPanel->GetPressed();
+            if (pressed != NULL) pressed->m_bIsPressed = FALSE;
+        }
+    }
+    const BOOL wasHighlighted = m_pPanel->IsHighlighted();
+    m_pPanel->Highlight(TRUE, point);
+    if (!guard.IsAlive()) return;
+    if (!wasHighlighted) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+LRESULT CRuzaRibbonPanelMenuBar::OnPanelMouseLeave(WPARAM, LPARAM) {
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    if (!rectClient.PtInRect(cursor) && m_pPanel != NULL) {
+        const CRuzaWindowGuard guard(this);
+        OnMouseMove(0, CPoint(-1, -1));
+        if (!guard.IsAlive()) return 0;
+        m_pPanel->Highlight(FALSE, CPoint(-1, -1));
+        if (!guard.IsAlive()) return 0;
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    m_bTracked = FALSE;
+    return 0;
+}
+
+void CRuzaRibbonPanelMenuBar::CloseOpenSubMenuOfButton() {
+    CRuzaRibbonButton* dropped = GetDroppedDownButton();
+    if (dropped != NULL) dropped->ClosePopupMenu();
+}
+
+void CRuzaRibbonPanelMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
+    const CRuzaWindowGuard guard(this);
+    CRuzaPopupMenuBar::OnLButtonDown(nFlags, point);
+    if (!guard.IsAlive() || m_pPanel == NULL) return;
+    CloseOpenSubMenuOfButton();
+    if (!guard.IsAlive()) return;
+    m_ptStartCursor = CPoint(-1, -1);
+    OnMouseMove(nFlags, point);
+    if (!guard.IsAlive()) return;
+    m_pAutoRepeatElement = NULL;
+    m_rectAutoRepeat.SetRectEmpty();
+    CRuzaBaseRibbonElement* pressed = m_pPanel->MouseButtonDown(point);
+    // The press may have closed the popup and freed the bar with it.
+    if (!guard.IsAlive()) return;
+    m_pAutoRepeatElement = pressed;
+    int delay = kPanelMenuAutoRepeatDelay;
+    if (pressed != NULL && pressed->IsAutoRepeatMode(delay)) {
+        SetTimer(kTimerAutoRepeat, delay, NULL);
+        m_bAutoRepeat = TRUE;
+        m_rectAutoRepeat = pressed->m_rect;
+    }
+}
+
+void CRuzaRibbonPanelMenuBar::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (m_bAutoRepeat) {
+        KillTimer(kTimerAutoRepeat);
+        m_bAutoRepeat = FALSE;
+        m_pAutoRepeatElement = NULL;
+        m_rectAutoRepeat.SetRectEmpty();
+    }
+    const CRuzaWindowGuard guard(this);
+    CRuzaPopupMenuBar::OnLButtonUp(nFlags, point);
+    if (!guard.IsAlive() || m_pPanel == NULL) return;
+    // The click may close the popup: bar, panel and the clicked copy go
+    // with it, and nothing of them is touched after.
+    m_pPanel->MouseButtonUp(point);
+    if (!guard.IsAlive()) return;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    OnMouseMove(0, cursor);
+}
+
+void CRuzaRibbonPanelMenuBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    const CRuzaWindowGuard guard(this);
+    CRuzaPopupMenuBar::OnLButtonDblClk(nFlags, point);
+    if (!guard.IsAlive() || m_pPanel == NULL) return;
+    if (IsParentClickKept()) {
+        CloseOpenSubMenuOfButton();
+        if (!guard.IsAlive()) return;
+    }
+    CRuzaBaseRibbonElement* element = HitTest(point);
+    if (element != NULL) element->OnLButtonDblClk(point);
+}
+
+void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, CPoint) {
+    if (pElement == NULL) return;
+    pElement->m_bIsPressed = FALSE;
+    pElement->m_bIsHighlighted = FALSE;
+    if (GetSafeHwnd() != NULL && !pElement->m_rect.IsRectEmpty()) {
+        InvalidateRect(pElement->m_rect);
+        UpdateWindow();
+    }
+    // The command is posted: its handler runs after this popup is gone.
+    const BOOL sent = pElement->NotifyCommand(TRUE);
+    CRuzaPopupMenu* frame = GetPopupFrame();
+    if (m_bFloatyMode) {
+        CRuzaRibbonFloaty* floaty = DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, frame);
+        if (floaty != NULL) {
+            if (floaty->m_bContextMenuMode) floaty->Activate();
+            return;
+        }
+    }
+    CRuzaRibbonPanelMenu* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, frame);
+    if (sent && menu != NULL) {
+        CRuzaRibbonPanelMenu* parentMenu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, menu->GetParentPopupMenu());
+        if (parentMenu != NULL) parentMenu->m_bForceClose = TRUE;
+    }
+    if (IsBackstageView()) {
+        if (sent) PostMessage(WM_CLOSE);
+        return;
+    }
+    // The frame holding this bar goes, and with it the bar, its panel and
+    // the clicked copy: nothing of them is touched after this line.
+    if (frame != NULL) frame->DestroyWindow();
+}
+
+void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighlighted) {
+    if (m_pPanel == NULL || !m_pPanel->m_bMenuMode || GetSafeHwnd() == NULL) return;
+    CRuzaRibbonButton* open = DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pPanel->GetDroppedDown());
+    if (open != NULL && pHighlighted == NULL) return;
+    BOOL changed = open != pHighlighted;
+    if (!changed && open != NULL && !open->m_rectMenu.IsRectEmpty() && !open->IsMenuAreaHighlighted()) changed = TRUE;
+    const CRuzaWindowGuard guard(this);
+    if (changed) {
+        if (open != NULL) {
+            if (CRuzaToolBar::IsCustomizeMode() || m_bInKeyNavigation) {
+                KillTimer(kTimerDelayedClose);
+                m_pClosingElement = NULL;
+                open->ClosePopupMenu();
+                if (!guard.IsAlive()) return;
+                ActivateParentPopup();
+            } else {
+                m_pClosingElement = open;
+                open->m_bDelayedMenuPending = TRUE;
+                SetTimer(kTimerDelayedClose, std::max(1, GetMenuShowDelay() - 1), NULL);
+                open->Redraw();
+            }
+        }
+        if (pHighlighted != NULL && pHighlighted->HasMenu()) {
+            StopDelayedMenuTimer();
+            m_pPendingElement = pHighlighted;
+            CRuzaRibbonButton* pending = DYNAMIC_DOWNCAST(CRuzaRibbonButton, pHighlighted);
+            if (pHighlighted == m_pClosingElement) {
+                CPoint cursor;
+                ::GetCursorPos(&cursor);
+                ScreenToClient(&cursor);
+                if (pending == NULL || pending->m_rectMenu.IsRectEmpty() || pending->m_rectMenu.PtInRect(cursor)) {
+                    RestoreDelayedSubMenu();
+                    m_pPendingElement = NULL;
+                } else {
+                    SetTimer(kTimerDelayedOpen, std::max(1, GetMenuShowDelay()), NULL);
+                }
+            } else {
+                SetTimer(kTimerDelayedOpen, std::max(1, GetMenuShowDelay()), NULL);
+            }
+        }
+        CRuzaRibbonPanelMenu* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame());
+        if (menu != NULL) {
+            CRuzaRibbonPanelMenuBar* parentBar = menu->GetParentRibbonMenuBar();
+            if (parentBar != NULL && parentBar->m_pClosingElement == menu->GetParentRibbonElement())
+                parentBar->RestoreDelayedSubMenu();
+            if (menu->GetParentRibbonElement() != NULL)
+                menu->GetParentRibbonElement()->OnPopupHighlightChanged(pHighlighted, TRUE);
+        }
+    } else if (pHighlighted != NULL && pHighlighted == m_pClosingElement) {
+        if (CRuzaRibbonButton* closing = DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pClosingElement))
+            closing->m_bDelayedMenuPending = FALSE;
+        m_pClosingElement = NULL;
+        KillTimer(kTimerDelayedClose);
+    }
+    if (pHighlighted == NULL) {
+        CRuzaRibbonPanelMenu* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, GetPopupFrame());
+        if (menu != NULL && menu->GetParentRibbonElement() != NULL)
+            menu->GetParentRibbonElement()->OnPopupHighlightChanged(NULL, FALSE);
+    }
+}
+
+void CRuzaRibbonPanelMenuBar::CloseDelayedSubMenu() {
+    if (m_pClosingElement == NULL) return;
+    KillTimer(kTimerDelayedClose);
+    CRuzaBaseRibbonElement* closing = m_pClosingElement;
+    m_pClosingElement = NULL;
+    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
+    closing->ClosePopupMenu();
+}
+
+void CRuzaRibbonPanelMenuBar::RestoreDelayedSubMenu() {
+    if (m_pClosingElement == NULL || m_pPanel == NULL) return;
+    CRuzaBaseRibbonElement* closing = m_pClosingElement;
+    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
+    m_pClosingElement = NULL;
+    KillTimer(kTimerDelayedClose);
+    CRuzaBaseRibbonElement* highlighted = m_pPanel->GetHighlighted();
+    m_pPanel->Highlight(TRUE, closing->m_rect.TopLeft());
+    if (m_pPanel->GetHighlighted() != highlighted) {
+        InvalidateRect(closing->m_rect);
+        if (highlighted != NULL) InvalidateRect(highlighted->m_rect);
+        UpdateWindow();
+    }
+}
+
+void CRuzaRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent) {
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    const CRuzaWindowGuard guard(this);
+    switch (nIDEvent) {
+    case kTimerDelayedOpen: {
+        KillTimer(kTimerDelayedOpen);
+        if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) m_pToolTip->ShowWindow(SW_HIDE);
+        if (m_pClosingElement != NULL && m_pClosingElement->m_rect.PtInRect(cursor)) return;
+        CloseDelayedSubMenu();
+        if (!guard.IsAlive()) return;
+        CRuzaBaseRibbonElement* pending = m_pPendingElement;
+        m_pPendingElement = NULL;
+        if (pending != NULL && pending->IsHighlighted()) pending->OnShowPopupMenu();
+        return;
+    }
+    case kTimerDelayedClose: {
+        KillTimer(kTimerDelayedClose);
+        if (m_pClosingElement == NULL || m_pClosingElement->m_rect.PtInRect(cursor)) return;
+        CRuzaBaseRibbonElement* closing = m_pClosingElement;
+        m_pClosingElement = NULL;
+        if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
+        closing->ClosePopupMenu();
+        if (!guard.IsAlive()) return;
+        ActivateParentPopup();
+        return;
+    }
+    case kTimerAccFocus: {
+        KillTimer(kTimerAccFocus);
+        CRect rectClient;
+        GetClientRect(&rectClient);
+        if (m_pPanel == NULL || !rectClient.PtInRect(cursor)) return;
+        CRuzaBaseRibbonElement* element = HitTest(cursor);
+        CRuzaRibbonElementArray visible;
+        m_pPanel->GetVisibleElements(visible);
+        for (INT_PTR i = 0; i < visible.GetSize(); ++i) {
+            if (visible[i] != element) continue;
+            element->GetAccData(this, m_AccData);
+            GetGlobalData().NotifyWinEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), OBJID_CLIENT, (LONG)i + 1);
+        }
+        return;
+    }
+    case kTimerAutoRepeat: {
+        if (m_pAutoRepeatElement == NULL) {
+            KillTimer(kTimerAutoRepeat);
+            m_bAutoRepeat = FALSE;
+            return;
+        }
+        if (m_rectAutoRepeat.PtInRect(cursor)) {
+            if (m_pAutoRepeatElement->m_rect.PtInRect(cursor)) {
+                if (!m_pAutoRepeatElement->OnAutoRepeat()) {
+                    if (!guard.IsAlive()) return;
+                    KillTimer(kTimerAutoRepeat);
+                    m_bAutoRepeat = FALSE;
+                }
+            }
+        } else {
+            m_pAutoRepeatElement = NULL;
+            KillTimer(kTimerAutoRepeat);
+            m_bAutoRepeat = FALSE;
+            m_rectAutoRepeat.SetRectEmpty();
+        }
+        return;
+    }
+    default:
+        CRuzaPopupMenuBar::OnTimer(nIDEvent);
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+BOOL CRuzaRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && OnKey(VK_TAB)) return TRUE;
+    return CRuzaPopupMenuBar::PreTranslateMessage(pMsg);
+}
+
+BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
+    // Shift+F10 and the Apps key belong to the ribbon's context menu, which
+    // comes with the ribbon bar: they are taken and do nothing yet.
+    if (((::GetKeyState(VK_SHIFT) & 0x8000) && vk == VK_F10) || vk == VK_APPS) return TRUE;
+    if (m_pPanel == NULL) return FALSE;
+    CRuzaDisableMenuAnimation noAnimation;
+    // Sub-menus switched by keys close at once (OnChangeHighlighted).
+    const CRuzaWindowGuard guard(this);
+    m_bInKeyNavigation = TRUE;
+    const BOOL handled = m_pPanel->OnKey(vk);
+    if (guard.IsAlive()) m_bInKeyNavigation = FALSE;
+    return handled;
+}
+
+// ---------------------------------------------------------------- command update and accessibility
+
+void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+    if (m_pPanel == NULL) return;
+    m_bLayoutDirty = TRUE;  // texts may change
+    CRuzaRibbonCmdUI state;
+    state.m_pOther = this;
+    m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
+}
+
+HRESULT CRuzaRibbonPanelMenuBar::get_accChildCount(long* pcountChildren) {
+    if (pcountChildren == NULL || m_pPanel == NULL) return E_INVALIDARG;
+    CRuzaRibbonElementArray visible;
+    m_pPanel->GetVisibleElements(visible);
+    *pcountChildren = (long)visible.GetSize();
+    return S_OK;
+}
+
+HRESULT CRuzaRibbonPanelMenuBar::accHitTest(long xLeft, long yTop, VARIANT* pvarChild) {
+    if (pvarChild == NULL) return E_INVALIDARG;
+    pvarChild->vt = VT_I4;
+    pvarChild->lVal = CHILDID_SELF;
+    CPoint point(xLeft, yTop);
+    ScreenToClient(&point);
+    CRuzaBaseRibbonElement* element = HitTest(point);
+    if (element == NULL || m_pPanel == NULL) return S_OK;
+    CRuzaRibbonElementArray visible;
+    m_pPanel->GetVisibleElements(visible);
+    pvarChild->lVal = 1;
+    for (INT_PTR i = 0; i < visible.GetSize(); ++i)
+        if (visible[i] == element) pvarChild->lVal = (long)i + 1;
+    element->GetAccData(this, m_AccData);
+    return S_OK;
+}
+
+BOOL CRuzaRibbonPanelMenuBar::UpdateAccChildData(long childId) {
+    m_AccData.Clear();
+    if (m_pPanel == NULL) return FALSE;
+    CRuzaRibbonElementArray visible;
+    m_pPanel->GetVisibleElements(visible);
+    if (childId < 1 || childId > visible.GetSize()) return FALSE;
+    return visible[childId - 1]->GetAccData(this, m_AccData);
 }

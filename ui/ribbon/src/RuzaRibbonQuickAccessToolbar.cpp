@@ -8,6 +8,9 @@ BOOL CRuzaRibbonQuickAccessToolbar::Add(CRuzaBaseRibbonElement* pElement) {
     if (pCopy == NULL) return FALSE;
     pCopy->m_pParentGroup = this;
     pCopy->SetParentRibbonBar(GetTopLevelRibbonBar());
-    AddButton(pCopy);
+    if (!AddButton(pCopy)) {
+        delete pCopy;
+        return FALSE;
+    }
     return TRUE;
 }

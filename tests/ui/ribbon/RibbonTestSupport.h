@@ -1,0 +1,120 @@
+// What the ribbon element tests share: a category with image strips, a
+// frame of the layer holding a ribbon bar window (the popups' owner and
+// the command target), an element that tells when it goes, and a frame
+// that may refuse popups.
+#pragma once
+
+#include "../controls/ControlsTestSupport.h"
+
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+
+#include <vector>
+
+namespace ribbontest {
+
+// A strip of `count` images of `size`, each filled with its own colour.
+inline void FillStrip(CRuzaToolBarImages& images, CSize size, int count) {
+    images.Clear();
+    images.SetImageSize(size);
+    HDC screen = ::GetDC(NULL);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx * count, size.cy);
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    for (int i = 0; i < count; ++i) {
+        HBRUSH brush = ::CreateSolidBrush(RGB(40 + 20 * i, 90, 200 - 10 * i));
+        RECT rect = {i * size.cx, 0, (i + 1) * size.cx, size.cy};
+        ::FillRect(dc, &rect, brush);
+        ::DeleteObject(brush);
+    }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    images.AddImage(bitmap, TRUE);
+    ::DeleteObject(bitmap);
+}
+
+// A category with four small 16 x 16 and two large 32 x 32 images.
+inline void FillCategory(CRuzaRibbonCategory& category) {
+    FillStrip(category.GetSmallImages(), CSize(16, 16), 4);
+    FillStrip(category.GetLargeImages(), CSize(32, 32), 2);
+}
+
+// A button that sets a flag when it is deleted.
+class CDeletionButton : public CRuzaRibbonButton {
+public:
+    CDeletionButton(UINT id, LPCTSTR text, BOOL* deleted) : CRuzaRibbonButton(id, text), m_deleted(deleted) {}
+    ~CDeletionButton() override { *m_deleted = TRUE; }
+
+private:
+    BOOL* m_deleted;
+};
+
+// A frame of the layer that keeps the commands it gets and may refuse popups.
+class CRibbonFrame : public CRuzaFrameWnd {
+public:
+    BOOL refuse = FALSE;
+    std::vector<UINT> commands;
+    BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) override {
+        if (refuse) return FALSE;
+        return CRuzaFrameWnd::OnShowPopupMenu(menu);
+    }
+    void PostNcDestroy() override {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND) {
+            commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A frame at (100, 100), 500 x 400, with a ribbon bar window across its
+// top (0, 0, 500, 120) and a category that has image strips.
+class RibbonPopupTest : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        m_animation = CRuzaPopupMenu::m_AnimationType;
+        CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
+        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 600, 500)));
+        frame.m_bAutoMenuEnable = FALSE;
+        ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), _T("ribbon"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 120),
+                               &frame, 1));
+        category = new CRuzaRibbonCategory;  // the bar owns it
+        FillCategory(*category);
+        bar.AddCategory(category);
+        frame.SetFocus();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
+        ctltest::Pump();
+        CRuzaPopupMenu::m_AnimationType = m_animation;
+        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+        ControlsTest::TearDown();
+    }
+    // A button of the bar at the rectangle, laid out large or not.
+    void Place(CRuzaRibbonButton& button, const CRect& rect) {
+        button.SetParentCategory(category);
+        button.SetParentRibbonBar(&bar);
+        button.m_rect = rect;
+    }
+    // Runs what was posted (the commands of closed popups).
+    static void Drain() { ctltest::Pump(); }
+
+    CRibbonFrame frame;
+    CRuzaRibbonBar bar;
+    CRuzaRibbonCategory* category = NULL;
+    CRuzaPopupMenu::ANIMATION_TYPE m_animation = CRuzaPopupMenu::NO_ANIMATION;
+};
+
+}  // namespace ribbontest

@@ -1,0 +1,309 @@
+// Shows the ribbon elements in each look that is built: large and small
+// buttons, plain and split, in every state (normal, hot, pressed, checked,
+// disabled, focused, dropped down), a button in the classic menu look,
+// buttons in a customization list, buttons groups of one to three, check
+// boxes and radio buttons (unchecked, checked, indeterminate, pressed,
+// disabled), an open drop-down of sub-items with a sub-menu and a
+// separator, and a mini toolbar; saves them as one PNG for a person to
+// look at.
+// Usage: ribbonsheet [out.png]   (default: ribbonsheet.png in the build folder)
+#include "afx/afx.h"
+#include "controls/controls.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonButtonsGroup.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonCheckBox.h"
+#include "ui/ribbon/RuzaRibbonFloaty.h"
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/ZOROZevuziReparator.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include "../sheetcommon/LookSheets.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSheetWidth = 900;
+constexpr int kSheetHeight = 560;
+constexpr int kTitleHeight = 20;
+constexpr int kColumnWidth = 110;
+constexpr int kLabelHeight = 14;
+
+const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+
+struct SheetState {
+    const wchar_t* name;
+    BOOL highlighted, pressed, checked, disabled, focused, droppedDown;
+};
+const SheetState kSheetStates[] = {
+    {L"normal", FALSE, FALSE, FALSE, FALSE, FALSE, FALSE}, {L"hot", TRUE, FALSE, FALSE, FALSE, FALSE, FALSE},
+    {L"pressed", TRUE, TRUE, FALSE, FALSE, FALSE, FALSE},  {L"checked", FALSE, FALSE, TRUE, FALSE, FALSE, FALSE},
+    {L"disabled", FALSE, FALSE, FALSE, TRUE, FALSE, FALSE}, {L"focused", FALSE, FALSE, FALSE, FALSE, TRUE, FALSE},
+    {L"dropped", FALSE, FALSE, FALSE, FALSE, FALSE, TRUE},
+};
+
+void ApplySheetState(CRuzaBaseRibbonElement& element, const SheetState& state) {
+    element.m_bIsHighlighted = state.highlighted;
+    element.m_bIsPressed = state.pressed;
+    element.m_bIsChecked = state.checked;
+    element.m_bIsDisabled = state.disabled;
+    element.m_bIsFocused = state.focused;
+    element.m_bIsDroppedDown = state.droppedDown;
+}
+
+// A strip of images: coloured squares with a dark frame and a light corner.
+void MakeStrip(CRuzaToolBarImages& images, int side, int count) {
+    images.Clear();
+    images.SetImageSize(CSize(side, side));
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = side * count;
+    info.bmiHeader.biHeight = -side;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = NULL;
+    HBITMAP hbitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    CBitmap bitmap;
+    bitmap.Attach(hbitmap);
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    static const COLORREF colours[] = {RGB(70, 130, 200), RGB(200, 90, 60), RGB(80, 160, 80), RGB(190, 150, 40),
+                                       RGB(140, 90, 170), RGB(60, 150, 160)};
+    for (int i = 0; i < count; ++i) {
+        CRect rect(i * side, 0, (i + 1) * side, side);
+        dc.FillSolidRect(rect, RGB(255, 0, 255));
+        rect.DeflateRect(1, 1);
+        dc.FillSolidRect(rect, colours[i % 6]);
+        dc.Draw3dRect(rect, RGB(40, 40, 40), RGB(40, 40, 40));
+        dc.FillSolidRect(CRect(rect.left + 2, rect.top + 2, rect.left + side / 3, rect.top + side / 3),
+                         RGB(250, 250, 250));
+    }
+    dc.SelectObject(old);
+    images.SetTransparentColor(RGB(255, 0, 255));
+    images.AddImage((HBITMAP)bitmap.GetSafeHandle(), TRUE);
+}
+
+// The sheet: a ribbon bar for the popups, the elements drawn in its paint.
+class CRibbonSheet : public CWnd {
+public:
+    ~CRibbonSheet() override {
+        if (m_floaty != NULL && ::IsWindow(m_floatyHwnd)) ::DestroyWindow(m_floatyHwnd);
+        m_dropDown.ClosePopupMenu();
+    }
+
+    BOOL Build() {
+        if (!CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"ribbon", WS_POPUP | WS_VISIBLE,
+                      0, 0, kSheetWidth, kSheetHeight, NULL, NULL))
+            return FALSE;
+        if (!m_bar.Create(AfxRegisterWndClass(0), L"bar", WS_CHILD, CRect(0, 0, 10, 10), this, 1)) return FALSE;
+        m_category = new CRuzaRibbonCategory;
+        m_bar.AddCategory(m_category);
+        MakeStrip(m_category->GetSmallImages(), 16, 6);
+        MakeStrip(m_category->GetLargeImages(), 32, 6);
+
+        // The open drop-down and the mini toolbar, at the bottom.
+        m_dropDown.SetParentCategory(m_category);
+        m_dropDown.SetParentRibbonBar(&m_bar);
+        m_dropDown.m_rect.SetRect(10, 330, 60, 350);
+        m_dropDown.AddSubItem(new CRuzaRibbonButton(201, L"Paste &Special", 1, -1));
+        m_dropDown.AddSubItem(new CRuzaRibbonButton(202, L"Paste as &Text", -1, -1));
+        m_dropDown.AddSubItem(new CZOROZevuziReparator(TRUE));
+        auto* more = new CRuzaRibbonButton(203, L"&More", 2, -1);
+        more->AddSubItem(new CRuzaRibbonButton(204, L"Deeper"));
+        m_dropDown.AddSubItem(more);
+        auto* checked = new CRuzaRibbonButton(205, L"&Checked item", -1, -1);
+        checked->m_bIsChecked = TRUE;
+        m_dropDown.AddSubItem(checked);
+        auto* disabled = new CRuzaRibbonButton(206, L"&Disabled item", 3, -1);
+        disabled->m_bIsDisabled = TRUE;
+        m_dropDown.AddSubItem(disabled);
+        m_dropDown.OnShowPopupMenu();
+
+        m_floatyElements.Add(new CRuzaRibbonButton(301, L"Bold", 0, -1));
+        m_floatyElements.Add(new CRuzaRibbonButton(302, L"Italic", 1, -1));
+        m_floatyElements.Add(new CRuzaRibbonButton(303, L"Colour", 2, -1));
+        static_cast<CRuzaRibbonButton*>(m_floatyElements[2])->AddSubItem(new CRuzaRibbonButton(304, L"Red"));
+        m_floatyElements.Add(new CRuzaRibbonCheckBox(305, L"Ruler"));
+        for (INT_PTR i = 0; i < m_floatyElements.GetSize(); ++i) m_floatyElements[i]->SetParentCategory(m_category);
+        m_floaty = new CRuzaRibbonFloaty;
+        if (!m_floaty->Show(&m_bar, m_floatyElements, this, 420, 420)) {
+            delete m_floaty;
+            m_floaty = NULL;
+        } else {
+            m_floatyHwnd = m_floaty->GetSafeHwnd();
+            // Fully opaque for the picture.
+            m_floaty->KillTimer(CRuzaRibbonFloaty::kOpacityTimer);
+        }
+        Invalidate();
+        UpdateWindow();
+        return TRUE;
+    }
+
+    void CaptureInto(CDC& sheet, int top) {
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+    }
+
+    void PostNcDestroy() override {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) {
+            PAINTSTRUCT ps;
+            CDC* dc = BeginPaint(&ps);
+            Paint(*dc);
+            EndPaint(&ps);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    void Label(CDC& dc, int x, int y, const wchar_t* text) {
+        dc.DrawText(text, -1, CRect(x, y, x + kColumnWidth, y + kLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
+    }
+
+    // One element in each state along a row; the element gets its size
+    // from its own measuring in the given mode.
+    void StateRow(CDC& dc, int y, CRuzaRibbonButton& element, BOOL large, const wchar_t* title) {
+        Label(dc, 4, y, title);
+        element.SetParentCategory(m_category);
+        element.SetParentRibbonBar(&m_bar);
+        for (int i = 0; i < (int)(sizeof kSheetStates / sizeof kSheetStates[0]); ++i) {
+            const int x = 4 + i * kColumnWidth;
+            if (y == 4) Label(dc, x + 40, 0, kSheetStates[i].name);
+            element.SetInitialMode(FALSE);
+            if (!large) element.SetCompactMode(TRUE);
+            element.CleanUpSizes();
+            element.OnCalcTextSize(&dc);
+            const CSize size = element.GetSize(&dc);
+            element.m_rect = CRect(CPoint(x, y + kLabelHeight), size);
+            element.OnAfterChangeRect(&dc);
+            ApplySheetState(element, kSheetStates[i]);
+            element.OnDraw(&dc);
+            ApplySheetState(element, kSheetStates[0]);
+        }
+    }
+
+    void Paint(CDC& dc) {
+        CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+        dc.SetBkMode(TRANSPARENT);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(client, GetGlobalData().colorBarFace);
+
+        CRuzaRibbonButton large(1, L"Paste Special", 0, 0);
+        StateRow(dc, 4, large, TRUE, L"large");
+        CRuzaRibbonButton largeSplit(2, L"Paste", 1, 1);
+        largeSplit.AddSubItem(new CRuzaRibbonButton(3, L"Sub"));
+        StateRow(dc, 94, largeSplit, TRUE, L"large split");
+        CRuzaRibbonButton smallButton(4, L"Copy", 2, -1);
+        StateRow(dc, 184, smallButton, TRUE, L"small");
+        CRuzaRibbonButton smallSplit(5, L"Format", 3, -1);
+        smallSplit.AddSubItem(new CRuzaRibbonButton(6, L"Sub"));
+        StateRow(dc, 220, smallSplit, TRUE, L"small split");
+        CRuzaRibbonButton menuLook(7, L"Menu look", 4, -1);
+        menuLook.m_bIsDefaultMenuLook = TRUE;
+        StateRow(dc, 256, menuLook, TRUE, L"classic menu look");
+
+        // Check boxes and radio buttons.
+        const int yChecks = 292;
+        Label(dc, 4, yChecks, L"checks, radios");
+        struct CheckState {
+            BOOL checked, pressed, highlighted, disabled;
+        };
+        const CheckState checks[] = {{FALSE, FALSE, FALSE, FALSE}, {TRUE, FALSE, FALSE, FALSE},
+                                     {2, FALSE, FALSE, FALSE},     {FALSE, TRUE, TRUE, FALSE},
+                                     {TRUE, FALSE, FALSE, TRUE}};
+        for (int i = 0; i < 5; ++i) {
+            CRuzaRibbonCheckBox box(10, L"Check");
+            CRuzaRibbonRadioButton radio(11, L"Radio");
+            for (CRuzaRibbonCheckBox* element : {&box, static_cast<CRuzaRibbonCheckBox*>(&radio)}) {
+                element->OnCalcTextSize(&dc);
+                const CSize size = element->GetRegularSize(&dc);
+                const int x = 160 + i * 140 + (element == &box ? 0 : 70);
+                element->m_rect = CRect(CPoint(x, yChecks), size);
+                element->m_bIsChecked = element == &radio && checks[i].checked == 2 ? FALSE : checks[i].checked;
+                element->m_bIsPressed = checks[i].pressed;
+                element->m_bIsHighlighted = checks[i].highlighted;
+                element->m_bIsDisabled = checks[i].disabled;
+                element->OnDraw(&dc);
+            }
+        }
+
+        // Groups of one to three, and customization list entries.
+        const int yGroups = 330;
+        Label(dc, 160, yGroups - 14, L"groups of 1, 2, 3");
+        int x = 160;
+        for (int count = 1; count <= 3; ++count) {
+            CRuzaRibbonButtonsGroup group;
+            group.SetParentCategory(m_category);
+            for (int i = 0; i < count; ++i) group.AddButton(new CRuzaRibbonButton(20 + i, L"G", i, -1));
+            group.SetParentCategory(m_category);
+            const CSize size = group.GetRegularSize(&dc);
+            group.m_rect = CRect(CPoint(x, yGroups), size);
+            group.OnAfterChangeRect(&dc);
+            group.GetButton(0)->m_bIsHighlighted = count == 3;
+            group.OnDraw(&dc);
+            x += size.cx + 20;
+        }
+        Label(dc, 420, yGroups - 14, L"customization list");
+        CRuzaRibbonButton listed(30, L"Listed button", 1, -1);
+        listed.SetParentCategory(m_category);
+        listed.OnDrawOnList(&dc, L"Listed button", 20, CRect(420, yGroups, 620, yGroups + 20), FALSE, FALSE);
+        CRuzaRibbonButton listedMenu(31, L"With a menu", 2, -1);
+        listedMenu.SetParentCategory(m_category);
+        listedMenu.AddSubItem(new CRuzaRibbonButton(32, L"Sub"));
+        listedMenu.OnDrawOnList(&dc, L"With a menu", 20, CRect(420, yGroups + 22, 620, yGroups + 42), TRUE, TRUE);
+        CRuzaRibbonButton listedCheck(33, L"As a check box");
+        listedCheck.SetQATType(1);
+        listedCheck.OnDrawOnList(&dc, L"As a check box", 20, CRect(420, yGroups + 44, 620, yGroups + 64), FALSE,
+                                 FALSE);
+        Label(dc, 10, 314, L"open drop-down");
+        Label(dc, 420, 404, L"mini toolbar");
+        dc.SelectObject(oldFont);
+    }
+
+    CRuzaRibbonBar m_bar;
+    CRuzaRibbonCategory* m_category = NULL;  // the bar owns it
+    CRuzaRibbonButton m_dropDown{100, L"Drop", 0, 0};
+    CRuzaRibbonElementArray m_floatyElements;
+    CRuzaRibbonFloaty* m_floaty = NULL;
+    HWND m_floatyHwnd = NULL;
+
+public:
+    void DestroyAll() {
+        if (m_floaty != NULL && ::IsWindow(m_floatyHwnd)) ::DestroyWindow(m_floatyHwnd);
+        m_floaty = NULL;
+        m_dropDown.ClosePopupMenu();
+        for (INT_PTR i = 0; i < m_floatyElements.GetSize(); ++i) delete m_floatyElements[i];
+        m_floatyElements.RemoveAll();
+    }
+    BOOL DestroyWindow() override {
+        DestroyAll();
+        m_bar.DestroyWindow();
+        return CWnd::DestroyWindow();
+    }
+};
+
+}  // namespace
+
+namespace taviro_test {
+extern const char kDefaultOutput[];
+}
+
+int main(int argc, char** argv) {
+    const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
+    const std::wstring path(arg.begin(), arg.end());
+    if (!TavRegisterControlClasses()) return 1;
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+    return looksheets::CaptureInEachLook<CRibbonSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+}
