@@ -101,14 +101,24 @@ int main(int argc, char** argv) {
     double grid[2] = {0, 0}, base[2] = {0, 0};
     BOOL bCopied = TRUE;
     size_t textLength[2] = {0, 0};
+    // Both grids are filled before either is measured, each from memory
+    // nobody used before. A grid filled after the other was destroyed gets
+    // its rows and items scattered over the holes the first left, and every
+    // walk over its cells then misses the cache: that, not the copy, made
+    // the larger grid look more than twice as slow (with the larger grid
+    // filled first the ratio fell to about 1).
+    CRuzaGridCtrl ctrls[2];
     for (int k = 0; k < 2; ++k) {
-        const int n = rows * (k + 1);
-        CRuzaGridCtrl ctrl;
+        CRuzaGridCtrl& ctrl = ctrls[k];
         for (int c = 0; c < kColumns; ++c) ctrl.InsertColumn(c, L"Column", 80);
-        Fill(ctrl, n);
-        ctrl.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 560), &owner, 1);
+        Fill(ctrl, rows * (k + 1));
+        ctrl.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 560), &owner, 1 + k);
         ctrl.AdjustLayout();
         ctrl.SelectAll(FALSE);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const int n = rows * (k + 1);
+        CRuzaGridCtrl& ctrl = ctrls[k];
         size_t sink = 0;
         base[k] = benchtiming::MedianMs(kRuns, [&] { sink += Baseline(n); });
         grid[k] = benchtiming::MedianMs(kRuns, [&] { bCopied = ctrl.Copy((DWORD)-1) && bCopied; });
@@ -120,8 +130,8 @@ int main(int argc, char** argv) {
             ::CloseClipboard();
         }
         if (sink == 0) return 3;
-        ctrl.DestroyWindow();
     }
+    for (CRuzaGridCtrl& ctrl : ctrls) ctrl.DestroyWindow();
     const double ratio = grid[0] / base[0];
     const double growth = grid[1] / grid[0];
     std::printf("copy %d cells: baseline %.1f ms, grid %.1f ms, grid/baseline %.2f (goal <= 4.00)\n", rows * kColumns,

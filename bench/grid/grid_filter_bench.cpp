@@ -102,9 +102,7 @@ double RunValuesList(CRuzaGridCtrl& grid, int& count, BOOL& ordered) {
     return seconds;
 }
 
-void MeasureValues(int rows, double& setSeconds, double& gridSeconds, BOOL& ok) {
-    const std::vector<std::wstring> labels = Labels(rows);
-    CRuzaGridCtrl* grid = GridOf(labels, 1);
+void MeasureValues(CRuzaGridCtrl* grid, int rows, double& setSeconds, double& gridSeconds, BOOL& ok) {
     setSeconds = gridSeconds = 1e30;
     ok = TRUE;
     for (int run = 0; run < kRuns; ++run) {
@@ -115,7 +113,6 @@ void MeasureValues(int rows, double& setSeconds, double& gridSeconds, BOOL& ok) 
         gridSeconds = std::min(gridSeconds, RunValuesList(*grid, gridCount, ordered));
         ok = ok && ordered && gridCount == rows && setCount == (size_t)rows;
     }
-    delete grid;
 }
 
 // The filter: keeps the rows whose second column holds one of the kept
@@ -177,8 +174,15 @@ int main(int argc, char** argv) {
 
     double set1 = 0, grid1 = 0, set2 = 0, grid2 = 0;
     BOOL ok1 = FALSE, ok2 = FALSE;
-    MeasureValues(rows, set1, grid1, ok1);
-    MeasureValues(2 * rows, set2, grid2, ok2);
+    // Both grids are filled before either is measured, each from memory
+    // nobody used before: a grid filled after the other was freed gets its
+    // rows, items and labels scattered over the holes the first left, and
+    // every walk over them misses the cache, which made the larger grid
+    // look slower than its size.
+    CRuzaGridCtrl* grids[2] = {GridOf(Labels(rows), 1), GridOf(Labels(2 * rows), 1)};
+    MeasureValues(grids[0], rows, set1, grid1, ok1);
+    MeasureValues(grids[1], 2 * rows, set2, grid2, ok2);
+    for (CRuzaGridCtrl* grid : grids) delete grid;
     const double ratio = grid1 / set1;
     const double growth = grid2 / grid1;
     std::printf("values, rows %d: std::set %.3f s, grid %.3f s, grid/set %.2f (goal <= 3.00)\n", rows, set1, grid1,

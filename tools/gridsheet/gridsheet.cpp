@@ -1,19 +1,23 @@
 // Fills grids with a few hundred rows of every item kind the grid has (text,
 // numbers, dates, booleans, links, colour scales, data bars, state icons,
-// images, own colours, multi-line texts, date-time and check-box cells) and
+// images, own colours, multi-line texts, date-time, check-box and colour
+// cells) and
 // every row kind (plain, group rows with sub-rows, caption, multi-line,
 // disabled), shows them in four arrangements (plain with row numbers, a
 // selection, the filter bar, a merged area and the drop frame of a drag;
 // sorted, with a drag's insert marker; grouped with the group-by box; a
 // tree of rows), with a strip below of the column chooser (with hidden
 // columns and empty), a header item's drag image and the drop marker, a
-// column's filter drop-down with one value unchecked, and
+// column's filter drop-down with one value unchecked, a colour cell's popup,
+// and
 // saves one PNG per look for a person to look at.
 // Usage: gridsheet [folder]   (default: the build folder); writes
 // gridsheet-base.png, gridsheet-xp.png and gridsheet-2003.png there.
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridCheckItem.h"
+#include "ui/controls/ColorPopup.h"
+#include "ui/grid/RuzaGridColorItem.h"
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridDateTimeItem.h"
@@ -41,7 +45,7 @@
 namespace {
 
 constexpr int kRows = 300;
-constexpr int kColumns = 10;
+constexpr int kColumns = 11;
 constexpr int kGridWidth = 760;
 constexpr int kGridHeight = 300;
 constexpr int kGap = 8;
@@ -55,9 +59,10 @@ struct SheetLook {
     const wchar_t* fileSuffix;
 };
 const wchar_t* const kStatus[] = {L"Pending..", L"Opening File..", L"Step 2 of 5 ", L"Done", L"Fail"};
-const wchar_t* const kNames[kColumns] = {L"File",  L"Status", L"Count", L"Size", L"Date",
-                                         L"Done",  L"Scale",  L"Bar",   L"State", L"Folder"};
-const int kWidths[kColumns] = {130, 80, 48, 52, 74, 42, 44, 60, 48, 120};
+const wchar_t* const kNames[kColumns] = {L"File",  L"Status", L"Count", L"Size",   L"Date",  L"Done",
+                                         L"Scale", L"Bar",    L"State", L"Folder", L"Colour"};
+const int kWidths[kColumns] = {118, 80, 48, 52, 74, 42, 44, 60, 48, 106, 70};
+const COLORREF kCellColors[] = {RGB(192, 0, 0), RGB(255, 192, 0), RGB(0, 176, 80), RGB(0, 112, 192)};
 
 VARIANT Value(VARTYPE vt, int i) {
     VARIANT v;
@@ -128,6 +133,12 @@ CRuzaGridRow* MakeRow(CRuzaGridCtrl& grid, int i, int lines = 1) {
     wchar_t folder[64];
     swprintf(folder, 64, L"C:\\Out\\REPORT%03d", i);
     row->AddItem(new CRuzaGridURLItem(folder, folder));
+    // Every fifth colour cell has no colour: it shows its automatic label.
+    CRuzaGridColorItem* color = new CRuzaGridColorItem;
+    color->EnableAutomaticButton(L"Auto", RGB(128, 128, 128));
+    if (i % 5 != 0) color->SetColor(kCellColors[i % 4]);
+    if (i % 7 == 6) color->Enable(FALSE);
+    row->AddItem(color);
     return row;
 }
 
@@ -321,6 +332,26 @@ public:
             MSG msg;
             while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
             CRuzaGridFilterPopupMenu* popup = CRuzaGridFilterPopupMenu::GetOpenFilterPopup();
+            x += BlitWindow(sheet, popup, x, top) + kGap;
+            if (popup != nullptr) popup->SendMessage(WM_CLOSE);
+        }
+
+        // A colour cell's popup: its palette, the automatic and the other
+        // colours buttons.
+        auto* color = DYNAMIC_DOWNCAST(CRuzaGridColorItem, m_sorted.GetRow(2)->GetItem(kColumns - 1));
+        if (color != nullptr) {
+            CArray<COLORREF, COLORREF> palette;
+            for (int k = 0; k < 20; ++k) palette.Add(RGB((k * 53) % 256, (k * 97) % 256, (k * 151) % 256));
+            for (COLORREF c : kCellColors) palette.Add(c);
+            color->SetPalette(palette, 6);
+            color->EnableOtherButton(L"More colours...", FALSE);
+            m_sorted.SetCurSel(CRuzaGridItemID(2, kColumns - 1), 0x88, FALSE);
+            m_sorted.AdjustLayout();
+            color->AdjustButtonRect();
+            color->OnClickButton(color->GetDropButtonRect().CenterPoint());
+            MSG msg;
+            while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+            CWnd* popup = color->GetColorPopup();
             x += BlitWindow(sheet, popup, x, top) + kGap;
             if (popup != nullptr) popup->SendMessage(WM_CLOSE);
         }

@@ -436,6 +436,7 @@ public:
     void SetLargeRowHeight(int nHeight) { m_nLargeRowHeight = nHeight; }
     int GetButtonWidth() const { return m_nButtonWidth; }
     int GetEditTopMargin() const { return m_nEditTopMargin; }
+    int GetEditLeftMargin() const { return m_nEditLeftMargin; }
     int GetGroupByBoxHeight() const { return m_nGroupByBoxHeight; }
     int GetRowHeaderWidth() const { return m_nRowHeaderWidth; }
     void SetRowHeaderWidth(int nWidth) { m_nRowHeaderWidth = nWidth; }

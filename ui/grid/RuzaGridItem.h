@@ -308,6 +308,8 @@ private:
     friend class CRuzaGridRow;
 
 protected:
+    // The drop-down state a kind with a popup of its own keeps.
+    void SetDropped(BOOL bDropped) { m_bDropped = bDropped; }
     // Type-ahead over the options of an item that is not typed into: the
     // next option starting with the character becomes the editor's text.
     void SelectChoiceByFirstLetter(UINT nChar);

@@ -20,7 +20,8 @@ class CRuzaGridRow;
 class CRuzaGridSerializeManager : public CObject {
 public:
     // One serialised range: where it lies relative to the base corner
-    // (columns as display positions) and its block of bytes, owned.
+    // (columns as display positions) and its block of bytes, owned
+    // (allocated with malloc).
     struct SerializedRange {
         CRuzaGridRange m_range;
         UINT m_nSize = 0;
@@ -51,6 +52,8 @@ public:
     // ---- the source side, then the target side
     BOOL PrepareDataFromSelection();
     BOOL WriteToFile(CFile* pFile);
+    // The bytes WriteToFile writes for the prepared ranges.
+    ULONGLONG GetSerializedSize() const;
     BOOL ReadFromFile(CFile* pFile);
     void CleanUp();
 
@@ -91,6 +94,8 @@ public:
 
 protected:
     void AddSerializedRange(const CRuzaGridRange& range, UINT nSize, BYTE* pData);
+    // The objects an archive of the range's block will hold, bounded.
+    UINT ObjectTableSize(const CRuzaGridRange& range) const;
     BOOL WriteItemsBlock(CArchive& ar, const CRuzaGridRange& range);
     BOOL WriteRowsBlock(CArchive& ar, const CRuzaGridRange& range);
     BOOL WriteSerializedData(CArchive& ar);

@@ -346,6 +346,9 @@ void CArchive::MapObject(const CObject* pOb) {
     if (m_pMaps == nullptr) {
         m_pMaps = new Maps;
         if (IsLoading()) m_pMaps->load.push_back({nullptr, false});
+        // A hash size above the default, set before the first object,
+        // sizes the table for that many objects at once.
+        if (IsStoring() && m_nHashSize > kDefaultHashSize) m_pMaps->store.reserve(m_nHashSize);
         m_nMapCount = 1;
     }
     if (pOb == nullptr) return;

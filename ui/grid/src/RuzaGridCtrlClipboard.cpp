@@ -13,6 +13,8 @@
 #include "ui/grid/RuzaGridSerializeManager.h"
 #include "user/clipboard.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,36 +28,12 @@ constexpr DWORD kExportQuoted = 0x1;  // list-separated, quoted where needed
 constexpr DWORD kExportTabs = 0x2;    // tab-separated
 constexpr DWORD kExportHTML = 0x10;
 
-// The wide text as UTF-8, its length exactly (no terminating zero).
-std::string ToUTF8(LPCTSTR lpsz, int nLength) {
-    if (nLength <= 0) return std::string();
-    const int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, lpsz, nLength, NULL, 0, NULL, NULL);
-    if (nBytes <= 0) return std::string();
-    std::string out((size_t)nBytes, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, lpsz, nLength, &out[0], nBytes, NULL, NULL);
-    return out;
-}
-
 std::string HTMLHeader(size_t nStartHTML, size_t nEndHTML, size_t nStartFragment, size_t nEndFragment) {
     char buffer[256];
     std::snprintf(buffer, sizeof(buffer),
                   "Version:0.9\r\nStartHTML:%zu\r\nEndHTML:%zu\r\nStartFragment:%zu\r\nEndFragment:%zu\r\n",
                   nStartHTML, nEndHTML, nStartFragment, nEndFragment);
     return buffer;
-}
-
-// A moveable block of the bytes, or NULL when memory runs out.
-HGLOBAL BlockOf(const std::string& bytes) {
-    HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size());
-    if (hMem == NULL) return NULL;
-    void* p = ::GlobalLock(hMem);
-    if (p == NULL) {
-        ::GlobalFree(hMem);
-        return NULL;
-    }
-    std::memcpy(p, bytes.data(), bytes.size());
-    ::GlobalUnlock(hMem);
-    return hMem;
 }
 
 // Hands a block to the open clipboard; a refused block stays ours and is
@@ -82,15 +60,22 @@ BOOL OpenEmptyClipboard(HWND hWnd) {
 }  // namespace
 
 // The "HTML Format" block of an HTML fragment: header, prefix, fragment,
-// suffix and a zero byte. The header gives byte offsets into the block and
-// its own length depends on their digits: it is written again until its
-// length no longer changes (the length guessed from digit counts alone is
-// a byte short when an offset crosses a power of ten).
-std::string BuildGridHTMLBlock(LPCTSTR lpszFragment, int nLength) {
-    const std::string strPrefix = "<HTML>\r\n<BODY>\r\n<!--StartFragment -->\r\n";
-    const std::string strSuffix = "<!--EndFragment -->\r\n</BODY>\r\n</HTML>\r\n";
-    const std::string strFragment = ToUTF8(lpszFragment, nLength);
-    const size_t P = strPrefix.size(), F = strFragment.size(), S = strSuffix.size();
+// suffix and a zero byte, in one moveable block (NULL when memory runs
+// out). The header gives byte offsets into the block and its own length
+// depends on their digits: it is written again until its length no longer
+// changes (the length guessed from digit counts alone is a byte short when
+// an offset crosses a power of ten). The fragment is converted straight
+// into the block.
+HGLOBAL GridHTMLBlockOf(LPCTSTR lpszFragment, int nLength) {
+    static const char kPrefix[] = "<HTML>\r\n<BODY>\r\n<!--StartFragment -->\r\n";
+    static const char kSuffix[] = "<!--EndFragment -->\r\n</BODY>\r\n</HTML>\r\n";
+    const size_t P = sizeof(kPrefix) - 1, S = sizeof(kSuffix) - 1;
+    int nBytes = 0;
+    if (nLength > 0) {
+        nBytes = ::WideCharToMultiByte(CP_UTF8, 0, lpszFragment, nLength, NULL, 0, NULL, NULL);
+        if (nBytes <= 0) nBytes = 0;
+    }
+    const size_t F = (size_t)nBytes;
     std::string strHeader = HTMLHeader(0, 0, 0, 0);
     for (int i = 0; i < 8; ++i) {
         const size_t H = strHeader.size();
@@ -99,14 +84,21 @@ std::string BuildGridHTMLBlock(LPCTSTR lpszFragment, int nLength) {
         strHeader = std::move(strNext);
         if (bStable) break;
     }
-    std::string block;
-    block.reserve(strHeader.size() + P + F + S + 1);
-    block += strHeader;
-    block += strPrefix;
-    block += strFragment;
-    block += strSuffix;
-    block += '\0';
-    return block;
+    const size_t H = strHeader.size();
+    HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, H + P + F + S + 1);
+    if (hMem == NULL) return NULL;
+    char* p = (char*)::GlobalLock(hMem);
+    if (p == NULL) {
+        ::GlobalFree(hMem);
+        return NULL;
+    }
+    std::memcpy(p, strHeader.data(), H);
+    std::memcpy(p + H, kPrefix, P);
+    if (F > 0) ::WideCharToMultiByte(CP_UTF8, 0, lpszFragment, nLength, p + H + P, nBytes, NULL, NULL);
+    std::memcpy(p + H + P + F, kSuffix, S);
+    p[H + P + F + S] = '\0';
+    ::GlobalUnlock(hMem);
+    return hMem;
 }
 
 // ---------------------------------------------------------------- HTML
@@ -253,7 +245,7 @@ void CRuzaGridCtrl::ExportRangeToText(CString& strText, const CRuzaGridRange& ra
 HGLOBAL CRuzaGridCtrl::CopyHTMLToClipboard(LPCTSTR lpszHTML, size_t nLength) {
     const UINT cfHTML = ::RegisterClipboardFormat(_T("HTML Format"));
     if (cfHTML == 0 || nLength > (size_t)INT_MAX) return NULL;
-    return SetClipboardBlock(cfHTML, BlockOf(BuildGridHTMLBlock(lpszHTML, (int)nLength)));
+    return SetClipboardBlock(cfHTML, GridHTMLBlockOf(lpszHTML, (int)nLength));
 }
 
 HGLOBAL CRuzaGridCtrl::CopyTextToClipboard(LPCTSTR lpszText, size_t nLength) {
@@ -267,7 +259,11 @@ HGLOBAL CRuzaGridCtrl::CopyDataToClipboard(BOOL bCut) {
     if (m_pSerializeManager == NULL) return NULL;
     try {
         if (!m_pSerializeManager->PrepareDataFromSelection()) return NULL;
-        CRuzaGrowingFile<CSharedFile> file(GMEM_MOVEABLE, 4096);
+        // The block is made as large as the image at once: growing it by
+        // steps copies all of it again at each.
+        const ULONGLONG nImage = m_pSerializeManager->GetSerializedSize();
+        const UINT nGrowBytes = nImage < (ULONGLONG)INT_MAX ? std::max<UINT>((UINT)nImage, 4096) : 4096;
+        CRuzaGrowingFile<CSharedFile> file(GMEM_MOVEABLE, nGrowBytes);
         if (!m_pSerializeManager->WriteToFile(&file)) {
             m_pSerializeManager->CleanUp();
             return NULL;

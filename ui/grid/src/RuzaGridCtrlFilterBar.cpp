@@ -278,6 +278,73 @@ void VisitWithIdBelow(const CRuzaGridRowList& lst, int nCount, const std::functi
     }
 }
 
+// Sorts texts in ordinal order (code units compared as numbers) and drops
+// repeats. The texts lie scattered over the heap, and comparing them there
+// misses the cache at every step; so each is sorted by a key made of its
+// code units past the prefix all of them share, kept beside its pointer,
+// and only texts whose keys tie are compared in full.
+struct ValueSortKey {
+    unsigned long long nHigh, nLow;  // the three code units after the prefix, then the next three
+    std::wstring_view text;
+};
+
+constexpr int kKeyUnitBits = 21;  // every code point fits
+constexpr unsigned long long kKeyUnitLimit = 1ULL << kKeyUnitBits;
+
+// Three code units from position nFrom, a missing one counting as 0 (a
+// shorter text sorts first, as in full comparison). FALSE for a code unit
+// no key can hold.
+BOOL PackKeyUnits(std::wstring_view text, size_t nFrom, unsigned long long& nKey) {
+    nKey = 0;
+    for (size_t i = nFrom; i < nFrom + 3; ++i) {
+        unsigned long long nUnit = 0;
+        if (i < text.size()) {
+            if (text[i] < 0 || (unsigned long long)text[i] >= kKeyUnitLimit) return FALSE;
+            nUnit = (unsigned long long)text[i];
+        }
+        nKey = (nKey << kKeyUnitBits) | nUnit;
+    }
+    return TRUE;
+}
+
+void SortDistinctValues(std::vector<std::wstring_view>& values) {
+    if (values.size() < 2) return;
+    size_t nPrefix = values[0].size();
+    for (const std::wstring_view& value : values) {
+        size_t n = 0;
+        const size_t nMax = std::min(nPrefix, value.size());
+        while (n < nMax && value[n] == values[0][n]) ++n;
+        nPrefix = n;
+        if (nPrefix == 0) break;
+    }
+    std::vector<ValueSortKey> keys;
+    keys.reserve(values.size());
+    for (const std::wstring_view& value : values) {
+        ValueSortKey key{0, 0, value};
+        if (!PackKeyUnits(value, nPrefix, key.nHigh) || !PackKeyUnits(value, nPrefix + 3, key.nLow)) {
+            // A code unit beyond the key's range: plain comparison.
+            std::sort(values.begin(), values.end());
+            values.erase(std::unique(values.begin(), values.end()), values.end());
+            return;
+        }
+        keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end(), [&](const ValueSortKey& a, const ValueSortKey& b) {
+        if (a.nHigh != b.nHigh) return a.nHigh < b.nHigh;
+        if (a.nLow != b.nLow) return a.nLow < b.nLow;
+        // The keys tie: past the shared prefix the texts are compared in
+        // full (a zero code unit and a text's end both key as 0).
+        return a.text.substr(nPrefix) < b.text.substr(nPrefix);
+    });
+    values.clear();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && keys[i].nHigh == keys[i - 1].nHigh && keys[i].nLow == keys[i - 1].nLow &&
+            keys[i].text == keys[i - 1].text)
+            continue;
+        values.push_back(keys[i].text);
+    }
+}
+
 }  // namespace
 
 void CRuzaGridCtrl::ForEachRowById(int nCount, BOOL bAnyOrder, const std::function<void(CRuzaGridRow*)>& visit) const {
@@ -324,8 +391,7 @@ int CRuzaGridCtrl::GetColumnValuesList(int nColumn, CStringList& lstValues, BOOL
     if (bSorted) {
         // Ordinal order (a label's code units compared as numbers); equal
         // labels side by side, the first of each run stays.
-        std::sort(values.begin(), values.end());
-        values.erase(std::unique(values.begin(), values.end()), values.end());
+        SortDistinctValues(values);
     } else {
         std::unordered_set<std::wstring_view> seen;
         seen.reserve(values.size());
@@ -335,6 +401,9 @@ int CRuzaGridCtrl::GetColumnValuesList(int nColumn, CStringList& lstValues, BOOL
             if (seen.insert(value).second) firsts.push_back(value);
         values.swap(firsts);
     }
-    for (const std::wstring_view& value : values) lstValues.AddTail(CString(value.data(), (int)value.size()));
+    // Each text is made once, in its list node: adding a made text would
+    // copy it again and free the first.
+    for (const std::wstring_view& value : values)
+        lstValues.GetAt(lstValues.AddTail(CString())) = CString(value.data(), (int)value.size());
     return (int)lstValues.GetCount();
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -163,25 +164,44 @@ CRect CRuzaGridCtrl::CalcMergedRect(const CRuzaGridRange& rangeIn, const CRuzaGr
     CRuzaGridRange range = rangeIn;
     range.Normalize();
     CRect rect = pItem->m_rectItem;
-    // The area's first and last rows where the layout placed them: rows may
-    // differ in height (multi-line rows). A row that has no place (not in
-    // the virtual cache, say) is taken as high as the item met.
+    // The area's outermost rows that the layout placed: rows differ in
+    // height (multi-line rows), and rows the layout did not show (filtered
+    // out, in a collapsed group) take no room. The rows are found in one
+    // walk. Rows without a place of their own (virtual rows not in the
+    // cache) are taken as high as the item met.
+    const long long h = rect.Height();
+    std::vector<CRuzaGridRow*> rows;
+    const BOOL bPlacedRows = !m_bVirtualMode && GetRowsById(range.m_nTop, range.m_nBottom, rows);
     auto placedItemRect = [&](int nRow, CRect& rectFound) {
-        CRuzaGridRow* pEdgeRow = GetRow(nRow);
-        CRuzaGridItem* pEdgeItem = pEdgeRow != NULL ? pEdgeRow->GetItem(id.m_nColumn) : NULL;
+        CRuzaGridRow* pEdgeRow = rows[(size_t)(nRow - range.m_nTop)];
+        CRuzaGridItem* pEdgeItem = pEdgeRow->GetItem(id.m_nColumn);
         if (pEdgeItem == NULL || pEdgeItem->m_rectItem.IsRectEmpty()) return FALSE;
         rectFound = pEdgeItem->m_rectItem;
         return TRUE;
     };
-    const long long h = rect.Height();
     CRect rectEdge;
-    if (range.m_nTop < id.m_nRow)
-        rect.top = placedItemRect(range.m_nTop, rectEdge) ? rectEdge.top
-                                                          : ClampToInt(rect.top - h * (id.m_nRow - range.m_nTop));
-    if (range.m_nBottom > id.m_nRow)
-        rect.bottom = placedItemRect(range.m_nBottom, rectEdge)
-                          ? rectEdge.bottom
-                          : ClampToInt(rect.bottom + h * (range.m_nBottom - id.m_nRow));
+    if (range.m_nTop < id.m_nRow) {
+        if (!bPlacedRows) {
+            rect.top = ClampToInt(rect.top - h * (id.m_nRow - range.m_nTop));
+        } else {
+            for (int nRow = range.m_nTop; nRow < id.m_nRow; ++nRow)
+                if (placedItemRect(nRow, rectEdge)) {
+                    rect.top = std::min(rect.top, rectEdge.top);
+                    break;
+                }
+        }
+    }
+    if (range.m_nBottom > id.m_nRow) {
+        if (!bPlacedRows) {
+            rect.bottom = ClampToInt(rect.bottom + h * (range.m_nBottom - id.m_nRow));
+        } else {
+            for (int nRow = range.m_nBottom; nRow > id.m_nRow; --nRow)
+                if (placedItemRect(nRow, rectEdge)) {
+                    rect.bottom = std::max(rect.bottom, rectEdge.bottom);
+                    break;
+                }
+        }
+    }
 
     // The columns of the range in display order, as they are drawn.
     const int nItemPos = m_Columns.GetColumnOrderPos(id.m_nColumn);

@@ -420,8 +420,3 @@ int CRuzaGridCtrl::DoRemoveSelectedRows(BOOL bRedraw) {
     if (bRedraw && GetSafeHwnd() != NULL) AdjustLayout();
     return nCount;
 }
-
-// ---------------------------------------------------------------- still to come
-
-void CRuzaGridCtrl::OnCloseColorPopup() {}
-void CRuzaGridCtrl::OnSelectColor(COLORREF) {}

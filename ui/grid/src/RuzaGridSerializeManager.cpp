@@ -33,6 +33,11 @@ CLIPFORMAT g_cfRanges = 0;
 const int kArchiveBufferSize = 4096;
 // A range record without its block: top, left, rows, columns, size.
 const ULONGLONG kRangeRecordSize = 20;
+// The fields before the ranges: format, base row, base column, count.
+const ULONGLONG kImageHeaderSize = 16;
+// The object table of an archive is sized for at most this many objects
+// up front; a larger block grows it from there.
+const ULONGLONG kMaxObjectTableSize = 1 << 22;
 
 // How many bytes a loading archive has left: what its file holds past the
 // archive's position. Files that cannot tell give no bound.
@@ -104,7 +109,7 @@ CRuzaGridSerializeManager::~CRuzaGridSerializeManager() {
 void CRuzaGridSerializeManager::CleanUp() {
     while (!m_lstRanges.IsEmpty()) {
         SerializedRange* pEntry = m_lstRanges.RemoveHead();
-        delete[] pEntry->m_pData;
+        std::free(pEntry->m_pData);
         delete pEntry;
     }
     m_nBaseRow = m_nBaseColumn = 0;
@@ -222,6 +227,23 @@ BOOL CRuzaGridSerializeManager::GetUnionRange(CRuzaGridRange& range, const CRuza
 
 // ---------------------------------------------------------------- preparing and writing
 
+UINT CRuzaGridSerializeManager::ObjectTableSize(const CRuzaGridRange& range) const {
+    // A row object and its items per row (rows) or the items (ranges),
+    // plus the classes met.
+    const ULONGLONG nRows = (ULONGLONG)((long long)range.m_nBottom - std::max(range.m_nTop, 0) + 1);
+    const ULONGLONG nColumns = m_nFormatType == 1 ? (ULONGLONG)std::max(m_pGrid->GetColumnCount(), 0) + 1
+                                                  : (ULONGLONG)((long long)range.m_nRight - std::max(range.m_nLeft, 0) + 1);
+    const ULONGLONG nObjects = nRows * nColumns + 16;
+    return (UINT)std::min(nObjects, kMaxObjectTableSize);
+}
+
+ULONGLONG CRuzaGridSerializeManager::GetSerializedSize() const {
+    ULONGLONG nSize = kImageHeaderSize;
+    for (POSITION pos = m_lstRanges.GetHeadPosition(); pos != NULL;)
+        nSize += kRangeRecordSize + m_lstRanges.GetNext(pos)->m_nSize;
+    return nSize;
+}
+
 BOOL CRuzaGridSerializeManager::PrepareDataFromSelection() {
     CleanUp();
     if (m_pGrid == NULL) return FALSE;
@@ -249,16 +271,20 @@ BOOL CRuzaGridSerializeManager::PrepareDataFromSelection() {
             CRuzaGrowingFile<CMemFile> file(1024);
             {
                 CArchive ar(&file, CArchive::store, kArchiveBufferSize);
+                // Room in the object table for every row and item of the
+                // block at once: growing it step by step rehashes it over
+                // and over on a large selection.
+                ar.SetStoreParams(ObjectTableSize(r));
                 const BOOL bWritten = m_nFormatType == 1 ? WriteRowsBlock(ar, r) : WriteItemsBlock(ar, r);
                 ar.Close();
                 if (!bWritten) return FALSE;
             }
             const ULONGLONG nLength = file.GetLength();
             if (nLength == 0 || nLength > kMaxBlockSize) return FALSE;
-            std::unique_ptr<BYTE[]> pData(new BYTE[(size_t)nLength]);
-            file.SeekToBegin();
-            if (file.Read(pData.get(), (UINT)nLength) != (UINT)nLength) return FALSE;
-            AddSerializedRange(relative, (UINT)nLength, pData.release());
+            // The file's own buffer becomes the block: no second copy.
+            BYTE* pData = file.Detach();
+            if (pData == NULL) return FALSE;
+            AddSerializedRange(relative, (UINT)nLength, pData);
         }
         return TRUE;
     });
@@ -381,7 +407,8 @@ BOOL CRuzaGridSerializeManager::ReadSerializedData(CArchive& ar) {
             const DWORD nSize = (DWORD)ReadLong(ar);
             // The block is allocated only when that many bytes follow.
             if (nSize == 0 || nSize > kMaxBlockSize || nSize > ArchiveBytesLeft(ar)) return FALSE;
-            std::unique_ptr<BYTE[]> pData(new BYTE[nSize]);
+            std::unique_ptr<BYTE, decltype(&std::free)> pData((BYTE*)std::malloc(nSize), &std::free);
+            if (pData == NULL) AfxThrowMemoryException();
             if (ar.Read(pData.get(), nSize) != nSize) return FALSE;
             AddSerializedRange(relative, nSize, pData.release());
         }

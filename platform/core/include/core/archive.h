@@ -142,7 +142,8 @@ protected:
     UINT m_nObjectSchema = (UINT)-1;
     UINT m_nMapCount = 0;
     UINT m_nGrowSize = 1024;
-    UINT m_nHashSize = 2053;
+    static constexpr UINT kDefaultHashSize = 2053;
+    UINT m_nHashSize = kDefaultHashSize;
     Maps* m_pMaps = nullptr;
     BOOL m_bUserBuf = FALSE;
     UINT m_nBufSize = 0;
