@@ -12,6 +12,12 @@ END_MESSAGE_MAP()
 CRuntimeClass* CRuzaSlider::SliderRuntimeClass = RUNTIME_CLASS(CRuzaSlider);
 CRuntimeClass* CRuzaSlider::SliderContainerManagerClass = RUNTIME_CLASS(CRuzaBarContainerManager);
 
+CRuzaBaseControlBar* CRuzaSlider::GetFirstBar() const {
+    if (m_pContainerManager == NULL)
+        return NULL;
+    return DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_pContainerManager->GetFirstBar());
+}
+
 CRuzaSlider::CRuzaSlider() {
     Init(FALSE, NULL);
 }
