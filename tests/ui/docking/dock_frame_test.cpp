@@ -612,3 +612,111 @@ TEST_F(DockFrame, ARebarListsTheBarsOfItsBandsAndTheBarsMenuMayCountThem) {
     Manager().RemoveControlBarFromDockManager(&rebar, FALSE);
     rebar.DestroyWindow();
 }
+
+// ---------------------------------------------------------------- the frame's part
+
+TEST_F(DockFrame, TheFrameBindsItsDockManagerAndSaysWhenItIsSizing) {
+    EXPECT_EQ(frame, Manager().GetDockSiteFrameWnd());
+    CDkBar* bar = MakeBar();
+    frame->DockControlBar(bar, kDkTop);
+    BOOL sawSizing = FALSE;
+    bar->onCalc = [&] { sawSizing = sawSizing || Manager().IsSizeFrame(); };
+    frame->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+    DkPump();
+    bar->onCalc = nullptr;
+    EXPECT_TRUE(sawSizing) << "the layout of WM_SIZE runs with the sizing flag";
+    EXPECT_FALSE(Manager().IsSizeFrame());
+    CRect client;
+    frame->GetClientRect(client);
+    EXPECT_EQ(client.Width(), DkWindowRect(Edge(CBRS_ALIGN_TOP)).Width()) << "the dock bar follows the frame";
+}
+
+TEST_F(DockFrame, FloatingToolbarFramesHideWithTheApplicationAndTheMinimizedFrame) {
+    CDkBar* bar = MakeBar();
+    frame->DockControlBar(bar, kDkTop);
+    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
+    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    ASSERT_NE(nullptr, miniFrame);
+    ASSERT_TRUE(miniFrame->IsWindowVisible());
+
+    frame->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_FALSE(miniFrame->IsWindowVisible());
+    frame->SendMessage(WM_ACTIVATEAPP, FALSE, 0);  // again: listed once
+    frame->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_TRUE(miniFrame->IsWindowVisible());
+
+    frame->ShowWindow(SW_MINIMIZE);
+    DkPump();
+    EXPECT_FALSE(miniFrame->IsWindowVisible());
+    frame->ShowWindow(SW_RESTORE);
+    DkPump();
+    EXPECT_TRUE(miniFrame->IsWindowVisible());
+
+    // A frame emptied while hidden stays hidden.
+    frame->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    frame->DockControlBar(bar, kDkTop);
+    ASSERT_EQ(Edge(CBRS_ALIGN_TOP), bar->GetParentDockBar());
+    const HWND left = miniFrame->GetSafeHwnd();
+    frame->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    DkPump();
+    EXPECT_TRUE(!::IsWindow(left) || !::IsWindowVisible(left));
+}
+
+TEST_F(DockFrame, ADraggedFrameDocksAfterTheDelayOnTheTestClockAndNeverWithCtrlHeld) {
+    CDkBar* resident = MakeBar();
+    CDkBar* bar = MakeBar();
+    frame->DockControlBar(resident, kDkTop);
+    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
+    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    ASSERT_NE(nullptr, miniFrame);
+    const CRect top = DkWindowRect(Edge(CBRS_ALIGN_TOP));
+    const CPoint over(top.left + 300, top.top + 10);
+    TavMouseInput(MOUSEEVENTF_MOVE, over.x, over.y);
+    miniFrame->SetWindowPos(NULL, over.x - 20, over.y - 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    TavKeyInput(VK_CONTROL, TRUE);
+    DkPump();  // the key state follows the messages read
+    ASSERT_LT(::GetKeyState(VK_CONTROL), 0);
+    EXPECT_TRUE(frame->OnMoveMiniFrame(miniFrame));
+    TavAdvanceClock(1000);
+    EXPECT_TRUE(frame->OnMoveMiniFrame(miniFrame)) << "Ctrl held: never docks";
+    TavKeyInput(VK_CONTROL, FALSE);
+    DkPump();
+
+    EXPECT_TRUE(frame->OnMoveMiniFrame(miniFrame)) << "the wait starts";
+    TavAdvanceClock(199);
+    EXPECT_TRUE(frame->OnMoveMiniFrame(miniFrame)) << "199 ms: still waiting";
+    TavAdvanceClock(1);
+    EXPECT_FALSE(frame->OnMoveMiniFrame(miniFrame)) << "200 ms over the same dock bar: docked";
+    EXPECT_EQ(Edge(CBRS_ALIGN_TOP), bar->GetParentDockBar());
+    ReleaseAtDk(over);
+}
+
+TEST_F(DockFrame, ShowControlBarsHidesTheInPlaceBarsAndShowsTheSameOnesAgain) {
+    CDkBar* inPlace = MakeBar();
+    CDkBar* plain = MakeBar();
+    inPlace->SetBarStyle(inPlace->GetBarStyle() | CBRS_HIDE_INPLACE);
+    frame->DockControlBar(inPlace, kDkTop);
+    frame->DockControlBar(plain, kDkBottom);
+    const BOOL suspendedBefore = CRuzaDockManager::m_bLayoutSuspended;
+    frame->ShowControlBars(FALSE);
+    EXPECT_FALSE(inPlace->IsVisible());
+    EXPECT_TRUE(plain->IsVisible());
+    EXPECT_TRUE(Manager().IsBarsHiddenForDelay());
+    EXPECT_EQ(0, Thickness(Edge(CBRS_ALIGN_TOP)));
+    inPlace->SetBarStyle(inPlace->GetBarStyle() & ~CBRS_HIDE_INPLACE);
+    frame->ShowControlBars(FALSE);  // hidden already: nothing changes
+    frame->ShowControlBars(TRUE);
+    EXPECT_TRUE(inPlace->IsVisible()) << "the bars hidden then come back";
+    EXPECT_FALSE(Manager().IsBarsHiddenForDelay());
+    EXPECT_EQ(26, Thickness(Edge(CBRS_ALIGN_TOP)));
+    EXPECT_EQ(suspendedBefore, CRuzaDockManager::m_bLayoutSuspended);
+}
+
+TEST_F(DockFrame, AClosingFrameSaysSoUntilACloseIsRefused) {
+    EXPECT_FALSE(frame->IsClosing());
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(frame->GetSafeHwnd()) && frame->IsClosing());
+    frame = nullptr;  // closed and deleted
+    BuildFrame();
+}
