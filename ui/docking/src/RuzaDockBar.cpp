@@ -604,7 +604,9 @@ BOOL CRuzaDockBar::MoveControlBarTo(const CWnd* insertAfter, const CRect& rect, 
 // ---------------------------------------------------------------- messages
 
 void CRuzaDockBar::OnPaint() {
-    ValidateRect(NULL);
+    // Validates (a pending erase fills the background); the rows' bars
+    // are windows of their own.
+    CPaintDC dc(this);
 }
 
 BOOL CRuzaDockBar::OnEraseBkgnd(CDC* pDC) {
