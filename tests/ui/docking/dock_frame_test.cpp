@@ -720,3 +720,61 @@ TEST_F(DockFrame, AClosingFrameSaysSoUntilACloseIsRefused) {
     frame = nullptr;  // closed and deleted
     BuildFrame();
 }
+
+TEST_F(DockFrame, AToolbarDraggedFromTheTopGoesToEachOtherEdgeAndHomeByDoubleClick) {
+    CDkBar* resident = MakeBar();
+    CDkBar* bar = MakeBar();
+    frame->DockControlBar(resident, kDkTop);
+    for (UINT id : {kDkBottom, kDkLeft, kDkRight})
+        frame->DockControlBar(MakeBar(), id);
+    CRect beside = DkWindowRect(resident);
+    beside.OffsetRect(200, 0);
+    frame->DockControlBar(bar, kDkTop, beside);
+    ASSERT_EQ(Edge(CBRS_ALIGN_TOP), bar->GetParentDockBar());
+    const struct {
+        DWORD edge;
+        int dx, dy;  // from the dock bar's centre
+    } cases[] = {{CBRS_ALIGN_BOTTOM, 150, 0}, {CBRS_ALIGN_LEFT, 0, 150}, {CBRS_ALIGN_RIGHT, 0, 150},
+                 {CBRS_ALIGN_TOP, 150, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const CRect from = DkWindowRect(bar);
+        const CPoint grab(from.left + 4, from.top + 4);  // the gripper
+        const CRect dock = DkWindowRect(Edge(c.edge));
+        const CPoint to = dock.CenterPoint() + CSize(c.dx, c.dy);
+        PressAtDk(grab);
+        GlideDk(grab, to);
+        TavAdvanceClock(250);
+        MoveToDk(to + CSize(1, 1));
+        ReleaseAtDk(to + CSize(1, 1));
+        EXPECT_EQ(Edge(c.edge), bar->GetParentDockBar());
+        EXPECT_EQ(c.edge, bar->GetCurrentAlignment());
+        // The side dock bars lie between the top and bottom ones.
+        EXPECT_EQ(DkWindowRect(Edge(CBRS_ALIGN_TOP)).bottom, DkWindowRect(Edge(CBRS_ALIGN_LEFT)).top);
+        EXPECT_EQ(DkWindowRect(Edge(CBRS_ALIGN_BOTTOM)).top, DkWindowRect(Edge(CBRS_ALIGN_RIGHT)).bottom);
+        EXPECT_EQ(DkWindowRect(Edge(CBRS_ALIGN_TOP)).Height(), Manager().GetInnerDockRect().top);
+    }
+    // Off to float, then home by a double click on the floating caption.
+    CRuzaDockBarRow* home = bar->GetDockBarRow();
+    const CRect from = DkWindowRect(bar);
+    const CPoint grab(from.left + 4, from.top + 4);
+    PressAtDk(grab);
+    GlideDk(grab, grab + CSize(60, 200));
+    ReleaseAtDk(grab + CSize(60, 200));
+    CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();
+    ASSERT_NE(nullptr, miniFrame);
+    const HWND floating = miniFrame->GetSafeHwnd();
+    CRect caption;
+    miniFrame->GetCaptionRect(caption);
+    const CPoint onCaption = DkWindowRect(miniFrame).TopLeft() + CSize(caption.left + 10, caption.CenterPoint().y);
+    PressAtDk(onCaption);
+    ReleaseAtDk(onCaption);
+    TavAdvanceClock(10);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, onCaption.x, onCaption.y);
+    DkPump();
+    ReleaseAtDk(onCaption);
+    DkPump();
+    EXPECT_EQ(Edge(CBRS_ALIGN_TOP), bar->GetParentDockBar());
+    EXPECT_TRUE(home == NULL || bar->GetDockBarRow() != NULL);
+    EXPECT_FALSE(::IsWindow(floating)) << "the emptied floating frame goes";
+}
