@@ -11,6 +11,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaReBar.h"
 #include "ui/docking/RuzaRecentDockInfo.h"
+#include "ui/docking/RuzaSlider.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "controls/rebar.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,6 +45,28 @@ public:
     int length = 120;
     // Called from the bar's own size query: the layout asks it again.
     std::function<void()> onCalc;
+    // The command that closes the bar for good.
+    static constexpr UINT kCloseCommand = 0xEAEE;
+    // Sends the bar its closing command from its next mouse move.
+    BOOL closeOnMove = FALSE;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kCloseCommand) {
+            DestroyWindow();
+            return TRUE;
+        }
+        return CRuzaBaseToolBar::OnCommand(wParam, lParam);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MOUSEMOVE && closeOnMove) {
+            closeOnMove = FALSE;
+            const LRESULT result = CRuzaBaseToolBar::WindowProc(message, wParam, lParam);
+            SendMessage(WM_COMMAND, kCloseCommand, 0);
+            return result;
+        }
+        return CRuzaBaseToolBar::WindowProc(message, wParam, lParam);
+    }
 };
 
 void DkPump() {
@@ -777,4 +801,122 @@ TEST_F(DockFrame, AToolbarDraggedFromTheTopGoesToEachOtherEdgeAndHomeByDoubleCli
     EXPECT_EQ(Edge(CBRS_ALIGN_TOP), bar->GetParentDockBar());
     EXPECT_TRUE(home == NULL || bar->GetDockBarRow() != NULL);
     EXPECT_FALSE(::IsWindow(floating)) << "the emptied floating frame goes";
+}
+
+// ---------------------------------------------------------------- windows that go (run under the sanitizer too)
+
+TEST_F(DockFrame, AToolbarClosedByItsOwnCommandWhileDraggedAlongItsRowLeavesTheRowSound) {
+    CDkBar* keeper = MakeBar();
+    CDkBar* bar = MakeBar();
+    frame->DockControlBar(keeper, kDkTop);
+    CRect beside = DkWindowRect(keeper);
+    beside.OffsetRect(200, 0);
+    frame->DockControlBar(bar, kDkTop, beside);
+    CRuzaDockBarRow* row = bar->GetDockBarRow();
+    ASSERT_EQ(row, keeper->GetDockBarRow());
+    const CPoint grab = DkWindowRect(bar).TopLeft() + CSize(4, 4);
+    PressAtDk(grab);
+    GlideDk(grab, grab + CSize(20, 0));
+    bar->closeOnMove = TRUE;
+    GlideDk(grab + CSize(20, 0), grab + CSize(60, 0));
+    ReleaseAtDk(grab + CSize(60, 0));
+    EXPECT_FALSE(::IsWindow(bar->GetSafeHwnd()));
+    EXPECT_EQ(NULL, ::GetCapture());
+    ASSERT_EQ(row, keeper->GetDockBarRow());
+    EXPECT_EQ(1, row->GetControlBarList().GetCount());
+    EXPECT_EQ(1, Edge(CBRS_ALIGN_TOP)->GetDockedBars().GetCount());
+    frame->RecalcLayout();
+}
+
+TEST_F(DockFrame, ADockBarDestroyedWithBarsInItLeavesNothingBehind) {
+    CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
+    CDkBar* first = MakeBar();
+    CDkBar* second = MakeBar();
+    frame->DockControlBar(first, kDkTop);
+    DockInNewRow(second, top);
+    first->StoreRecentDockInfo();
+    ASSERT_EQ(top, first->GetRecentDockInfo().GetRecentDockBar());
+    const int listed = (int)Manager().GetControlBars().GetCount();
+    top->DestroyWindow();  // deletes the dock bar and its rows
+    EXPECT_EQ(listed - 1, Manager().GetControlBars().GetCount());
+    EXPECT_EQ(nullptr, Manager().FindControlBarByID(CBRS_ALIGN_TOP, TRUE));
+    EXPECT_EQ(nullptr, first->GetRecentDockInfo().GetRecentDockBar()) << "gone, so none";
+    EXPECT_EQ(nullptr, first->GetDockBarRow());
+    frame->RecalcLayout();
+    Manager().UpdateAllDockBarsLayout();
+    CObList bars;
+    Manager().GetControlBarList(bars, TRUE, NULL, TRUE);
+    EXPECT_EQ(3, bars.GetCount()) << "the three other dock bars";
+}
+
+TEST_F(DockFrame, BarsRemovedInEveryOrderLeaveTheRowsAndTheThicknessRight) {
+    int order[] = {0, 1, 2};
+    do {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+        DropFrame();
+        BuildFrame();
+        CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
+        CDkBar* row0[3];
+        for (int i = 0; i < 3; ++i) {
+            row0[i] = MakeBar();
+            CRect at = DkWindowRect(top);
+            at.left += i * 150;
+            at.right = at.left + 120;
+            at.bottom = at.top + 26;
+            frame->DockControlBar(row0[i], kDkTop, i == 0 ? NULL : &at);
+        }
+        CDkBar* below = MakeBar();
+        DockInNewRow(below, top);
+        ASSERT_EQ(2, top->GetRows().GetCount());
+        for (int i = 0; i < 3; ++i) {
+            row0[order[i]]->DestroyWindow();
+            frame->RecalcLayout();
+        }
+        EXPECT_EQ(1, top->GetRows().GetCount());
+        EXPECT_EQ(26, Thickness(top));
+        EXPECT_EQ(0, RowIndexOf(top, below));
+        EXPECT_EQ(DkWindowRect(top).top, DkWindowRect(below).top) << "the remaining row moved up";
+    } while (std::next_permutation(order, order + 3));
+}
+
+TEST_F(DockFrame, EachKindOfListedWindowDestroyedBetweenTwoLayouts) {
+    const char* kinds[] = {"dock bar", "auto-hide dock bar", "toolbar", "floating frame", "slider", "listed bar"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        DropFrame();
+        BuildFrame();
+        ASSERT_TRUE(Manager().EnableAutoHideBars(CBRS_ALIGN_ANY));
+        CDkBar* bar = MakeBar();
+        frame->DockControlBar(bar, kDkTop);
+        CDkBar* floating = MakeBar();
+        ASSERT_TRUE(floating->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
+        auto* slider = new CRuzaSlider;  // deletes itself with its window
+        ASSERT_TRUE(slider->Create(WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, CRect(0, 0, 4, 100), frame, 0xEAF5));
+        ASSERT_TRUE(Manager().AddControlBar(slider));
+        CDkBar* listed = MakeBar();
+        ASSERT_TRUE(Manager().AddControlBar(listed));
+        frame->RecalcLayout();
+
+        const std::string which = kind;
+        if (which == "dock bar")
+            Edge(CBRS_ALIGN_TOP)->DestroyWindow();
+        else if (which == "auto-hide dock bar")
+            Manager().FindControlBarByID(CBRS_ALIGN_LEFT, FALSE)->DestroyWindow();
+        else if (which == "toolbar")
+            bar->DestroyWindow();
+        else if (which == "floating frame")
+            floating->GetParentMiniFrame()->DestroyWindow();
+        else if (which == "slider")
+            slider->DestroyWindow();
+        else
+            listed->DestroyWindow();
+        DkPump();
+        frame->RecalcLayout();
+        Manager().UpdateFramesAfterStyleChange();
+        EXPECT_EQ(nullptr, Manager().FindBarByID(0xEFFF, TRUE));
+        CObList all;
+        Manager().GetControlBarList(all, TRUE, NULL, TRUE);
+        for (POSITION pos = all.GetHeadPosition(); pos != NULL;)
+            EXPECT_NE(nullptr, static_cast<CWnd*>(all.GetNext(pos))->GetSafeHwnd()) << "a listed bar lost its window";
+    }
 }

@@ -29,6 +29,10 @@ CRuzaSlider::~CRuzaSlider() {
 }
 
 void CRuzaSlider::OnNcDestroy() {
+    // The object goes with its window: the dock manager that lists the
+    // slider (either list) forgets it first.
+    RemoveControlBarFromFrame(this, FALSE, FALSE, FALSE, NULL);
+    RemoveControlBarFromFrame(this, FALSE, FALSE, TRUE, NULL);
     if (m_pContainerManager != NULL) {
         if (m_bDefaultSlider) {
             delete m_pContainerManager;
