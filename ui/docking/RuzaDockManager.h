@@ -125,6 +125,15 @@ public:
     void GetControlBarList(CObList& list, BOOL includeAutoHide = FALSE, CRuntimeClass* barClass = NULL,
                            BOOL includeTabs = FALSE) const;
 
+    // Brings the listed bars of that edge (any edge for 0) to the top of
+    // the z-order, from the tail; skipTrailingBars passes over the control
+    // bars and sliders at the tail up to the first other bar.
+    void BringBarsToTop(DWORD alignment = 0, BOOL skipTrailingBars = FALSE);
+    // Docking bars shown as MDI tabbed documents that are hidden, by window.
+    void AddHiddenMDITabbedBar(CRuzaBaseControlBar* bar);
+    void RemoveHiddenMDITabbedBar(CRuzaBaseControlBar* bar);
+    const CList<HWND, HWND>& GetHiddenMDITabbedBars() const { return m_lstHiddenMDITabbedBars; }
+
     // Whether the point is near an enabled edge of the docking area (the
     // outer area first); alignment gets the edge.
     BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outerEdge) const;

@@ -920,3 +920,40 @@ TEST_F(DockFrame, EachKindOfListedWindowDestroyedBetweenTwoLayouts) {
             EXPECT_NE(nullptr, static_cast<CWnd*>(all.GetNext(pos))->GetSafeHwnd()) << "a listed bar lost its window";
     }
 }
+
+TEST_F(DockFrame, BarsOfAnEdgeComeToTheTopOfTheZOrder) {
+    CDkBar* listed = MakeBar();
+    ASSERT_TRUE(Manager().AddControlBar(listed));
+    const struct {
+        const char* name;
+        DWORD alignment;
+        BOOL skipTrailing;
+        CWnd* top;
+    } cases[] = {{"the left dock bar", CBRS_ALIGN_LEFT, FALSE, Edge(CBRS_ALIGN_LEFT)},
+                 {"the top edge: the listed bar last (it is at the tail)", CBRS_ALIGN_TOP, FALSE,
+                  Edge(CBRS_ALIGN_TOP)},
+                 {"every edge, the trailing bar passed over", 0, TRUE, Edge(CBRS_ALIGN_TOP)},
+                 {"every edge", 0, FALSE, Edge(CBRS_ALIGN_TOP)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        listed->BringWindowToTop();
+        Manager().BringBarsToTop(c.alignment, c.skipTrailing);
+        EXPECT_EQ(c.top->GetSafeHwnd(), ::GetWindow(frame->GetSafeHwnd(), GW_CHILD));
+    }
+    // The listed bar is passed over only while it trails.
+    const HWND first = ::GetWindow(frame->GetSafeHwnd(), GW_CHILD);
+    listed->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_EQ(listed->GetSafeHwnd(), ::GetWindow(first, GW_HWNDLAST));
+    Manager().BringBarsToTop(CBRS_ALIGN_TOP, TRUE);
+    EXPECT_EQ(listed->GetSafeHwnd(), ::GetWindow(first, GW_HWNDLAST)) << "passed over: left at the bottom";
+    Manager().BringBarsToTop(CBRS_ALIGN_TOP, FALSE);
+    EXPECT_NE(listed->GetSafeHwnd(), ::GetWindow(first, GW_HWNDLAST)) << "a top bar like the others";
+
+    Manager().AddHiddenMDITabbedBar(listed);
+    Manager().AddHiddenMDITabbedBar(NULL);
+    EXPECT_EQ(2, Manager().GetHiddenMDITabbedBars().GetCount());
+    Manager().RemoveHiddenMDITabbedBar(listed);
+    EXPECT_EQ(1, Manager().GetHiddenMDITabbedBars().GetCount());
+    EXPECT_EQ(NULL, Manager().GetHiddenMDITabbedBars().GetHead());
+    Manager().RemoveControlBarFromDockManager(listed, FALSE);
+}

@@ -245,6 +245,30 @@ BOOL CRuzaDockManager::RemoveMiniFrame(CRuzaMiniFrameWnd* frame) {
     return TRUE;
 }
 
+void CRuzaDockManager::BringBarsToTop(DWORD alignment, BOOL skipTrailingBars) {
+    alignment &= CBRS_ALIGN_ANY;
+    BOOL skipping = skipTrailingBars;
+    for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetPrev(pos));
+        if (skipping) {
+            if (bar->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaSlider)))
+                continue;
+            skipping = FALSE;
+        }
+        if (bar->GetSafeHwnd() != NULL && (alignment == 0 || bar->GetCurrentAlignment() == alignment))
+            bar->BringWindowToTop();
+    }
+}
+
+void CRuzaDockManager::AddHiddenMDITabbedBar(CRuzaBaseControlBar* bar) {
+    m_lstHiddenMDITabbedBars.AddTail(bar != NULL ? bar->GetSafeHwnd() : NULL);
+}
+
+void CRuzaDockManager::RemoveHiddenMDITabbedBar(CRuzaBaseControlBar* bar) {
+    if (POSITION pos = m_lstHiddenMDITabbedBars.Find(bar != NULL ? bar->GetSafeHwnd() : NULL))
+        m_lstHiddenMDITabbedBars.RemoveAt(pos);
+}
+
 // ---------------------------------------------------------------- look-ups
 
 CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
