@@ -737,10 +737,31 @@ TEST_F(DockFrame, ShowControlBarsHidesTheInPlaceBarsAndShowsTheSameOnesAgain) {
     EXPECT_EQ(suspendedBefore, CRuzaDockManager::m_bLayoutSuspended);
 }
 
-TEST_F(DockFrame, AClosingFrameSaysSoUntilACloseIsRefused) {
+namespace {
+// A child that notes whether its frame said it was closing as it went.
+class CDkWitness : public CWnd {
+public:
+    CRuzaFrameWnd* frame = nullptr;
+    BOOL sawClosing = FALSE;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_DESTROY)
+            sawClosing = frame->IsClosing();
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+TEST_F(DockFrame, AClosingFrameSaysSoWhileItsWindowsGo) {
     EXPECT_FALSE(frame->IsClosing());
+    CDkWitness witness;
+    witness.frame = frame;
+    ASSERT_TRUE(witness.Create(NULL, _T("w"), WS_CHILD, CRect(0, 0, 5, 5), frame, 0xEAF7));
+    const HWND hwnd = frame->GetSafeHwnd();
     frame->SendMessage(WM_CLOSE);
-    EXPECT_FALSE(::IsWindow(frame->GetSafeHwnd()) && frame->IsClosing());
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_TRUE(witness.sawClosing);
     frame = nullptr;  // closed and deleted
     BuildFrame();
 }
