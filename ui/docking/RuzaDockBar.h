@@ -90,9 +90,10 @@ private:
     // The row a bar goes back to while a saved layout is restored: rows
     // are appended up to the stored index, which counts as 0 when negative
     // and never asks for more new rows than the frame has bars.
-    CRuzaDockBarRow* RestoredRow(int index, int thickness);
-    // The layer's bars of the frame this dock bar belongs to.
-    int CountFrameBars() const;
+    CRuzaDockBarRow* RestoredRow(const CRuzaControlBar* bar, int index, int thickness);
+    // The layer's bars of the frame this dock bar belongs to, the given
+    // bar among them.
+    int CountFrameBars(const CRuzaControlBar* bar) const;
 
     CObList m_lstControlBars;     // docking order, not owned
     CObList m_lstDockBarRows;     // owned rows, from the frame edge inwards

@@ -9,7 +9,7 @@
 
 class CFrameWnd;
 class CMenu;
-class CRuntimeClass;
+struct CRuntimeClass;
 class CRuzaAutoHideDockBar;
 class CRuzaBaseControlBar;
 class CRuzaControlBar;

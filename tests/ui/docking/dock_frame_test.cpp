@@ -545,6 +545,10 @@ TEST_F(DockFrame, RestoredRowIndexesNegativeHugeOrPastTheRowsOpenBoundedRows) {
         EXPECT_EQ(top, restored->GetParentDockBar());
         EXPECT_EQ(c.rows, top->GetRows().GetCount());
         EXPECT_EQ(c.row, RowIndexOf(top, restored));
+        // The bar left the bottom dock bar for the top one: no dock bar
+        // but its own lists it.
+        EXPECT_EQ(nullptr, Edge(CBRS_ALIGN_BOTTOM)->GetDockedBars().Find(restored));
+        EXPECT_EQ(0, Edge(CBRS_ALIGN_BOTTOM)->GetRows().GetCount());
     }
 }
 

@@ -304,26 +304,31 @@ CRuzaDockBarRow* CRuzaDockBar::FindRowBySerial(const CRuzaDockBarRow* row, unsig
     return NULL;
 }
 
-int CRuzaDockBar::CountFrameBars() const {
+int CRuzaDockBar::CountFrameBars(const CRuzaControlBar* bar) const {
     CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetParent());
-    if (manager == NULL)
-        return (int)m_lstControlBars.GetCount();
     CObList bars;
-    manager->GetControlBarList(bars, TRUE, NULL, TRUE);
+    if (manager != NULL)
+        manager->GetControlBarList(bars, TRUE, NULL, TRUE);
+    else
+        bars.AddTail(const_cast<CObList*>(&m_lstControlBars));
     int count = 0;
-    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;)
-        if (bars.GetNext(pos)->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)))
+    BOOL counted = FALSE;
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        CObject* each = bars.GetNext(pos);
+        if (each->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)))
             ++count;
-    return count;
+        counted = counted || each == bar;
+    }
+    return counted ? count : count + 1;
 }
 
-CRuzaDockBarRow* CRuzaDockBar::RestoredRow(int index, int thickness) {
+CRuzaDockBarRow* CRuzaDockBar::RestoredRow(const CRuzaControlBar* bar, int index, int thickness) {
     // The index comes from the registry ("RecentRowIndex"): a negative one
     // counts as 0, and a huge one opens no more rows than there are bars
     // to fill them (the bar being docked among them).
     index = std::max(index, 0);
     const int rows = (int)m_lstDockBarRows.GetCount();
-    const int mostNewRows = std::max(CountFrameBars(), 1);
+    const int mostNewRows = CountFrameBars(bar);
     index = std::min(index, rows - 1 + mostNewRows);
     while ((int)m_lstDockBarRows.GetCount() <= index)
         if (InsertRow(NULL, thickness) == NULL)
@@ -365,7 +370,7 @@ void CRuzaDockBar::DockControlBar(CRuzaControlBar* bar, int method, LPCRECT rect
             ClientToScreen(target);
         } else {
             if (CRuzaDockManager::m_bRestoringDockState) {
-                row = RestoredRow(recent.m_nRecentRowIndex, thickness);
+                row = RestoredRow(bar, recent.m_nRecentRowIndex, thickness);
             } else if (method == RUZA_DM_DBLCLICK && recent.m_nRecentRowIndex >= 0 &&
                        recent.m_nRecentRowIndex < m_lstDockBarRows.GetCount()) {
                 row = RowAt(m_lstDockBarRows, m_lstDockBarRows.FindIndex(recent.m_nRecentRowIndex));

@@ -519,8 +519,10 @@ void CRuzaControlBar::SetDockState(CRuzaDockManager* manager) {
 // ---------------------------------------------------------------- docking
 
 void CRuzaControlBar::AttachToDockBar(CRuzaDockBar* dockBar, int method) {
-    m_pParentDockBar = dockBar;
+    // The bar leaves the dock bar it was docked in (through its old parent
+    // pointer) before it names the new one.
     ChangeParent(dockBar, method);
+    m_pParentDockBar = dockBar;
     SetBarStyle((GetBarStyle() | CBRS_BORDER_ANY) & ~CBRS_FLOATING);
     SetBarAlignment(dockBar->GetCurrentAlignment());
 }
