@@ -130,7 +130,7 @@ double Median(std::vector<double> times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     TavSetManualClock(TRUE, 5000000);
     LayoutSite site;
     if (!site.Make()) {
@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<CRect>> finals(kResizes);
     std::vector<double> layoutRuns, bareRuns;
     const std::vector<CRect> start = site.Places();
+    // The two halves take turns, run after run, so that a busy machine
+    // weighs on both alike; the first layout run records the places.
     for (int run = 0; run < runs; ++run) {
         site.SizeFrame(1000, 700);
         site.frame->m_dockManager.AdjustDockingLayout(NULL);
@@ -162,11 +164,10 @@ int main(int argc, char** argv) {
                 finals[step] = site.Places();
         }
         layoutRuns.push_back(total);
-    }
-    for (int run = 0; run < runs; ++run) {
+
         site.SizeFrame(1000, 700);
         site.PutBack(start);
-        double total = 0;
+        total = 0;
         for (int step = 0; step < kResizes; ++step) {
             site.SizeFrame(WidthAt(step), 700);
             const auto begin = Clock::now();
