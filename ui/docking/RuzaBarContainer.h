@@ -63,6 +63,12 @@ public:
     // Split by a horizontal slider (the saved orientation without one).
     BOOL IsHorizontal() const;
     BOOL IsDisposed() const { return m_bDisposed; }
+    // Records that remember the node (a bar's recent position) count
+    // themselves in; the node's manager releases nodes nobody counts.
+    void AddRef() { ++m_dwRefCount; }
+    // Drops one count; answers the count left.
+    int Release() { return --m_dwRefCount; }
+    int GetRefCount() const { return m_dwRefCount; }
 
 private:
     // Every part counts as visible while the group's default slider

@@ -17,6 +17,8 @@ public:
     // delayed); the tabbed bar shows itself while a tab is visible and
     // hides itself when none is.
     virtual BOOL ShowTab(CWnd* bar, BOOL show, BOOL delay, BOOL activate);
+    // Appends the bar of every tab, of exactly barClass when given.
+    void GetTabBars(CObList& list, CRuntimeClass* barClass = NULL) const;
 
 protected:
     CRuzaBaseTabbedBar() : m_pTabWnd(NULL) {}

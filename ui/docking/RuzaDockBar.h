@@ -66,9 +66,12 @@ public:
     // in the list.
     int FindRowIndex(const CRuzaDockBarRow* row) const;
     CRuzaDockBarRow* GetNextVisibleRow(POSITION& pos, BOOL forward) const;
+    // The row when it is still one of this dock bar's rows and carries that
+    // serial (a row made later at a freed row's address has another).
+    CRuzaDockBarRow* FindRowBySerial(const CRuzaDockBarRow* row, unsigned serial) const;
     CRuzaBaseControlBar* FindBarByID(UINT id) const;
 
-    const CPtrList& GetRows() const { return m_lstDockBarRows; }
+    const CObList& GetRows() const { return m_lstDockBarRows; }
 
     // The dock bar deletes itself with its window: set by the dock manager,
     // which makes its dock bars with new.
@@ -84,8 +87,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The row a bar goes back to while a saved layout is restored: rows
+    // are appended up to the stored index, which counts as 0 when negative
+    // and never asks for more new rows than the frame has bars.
+    CRuzaDockBarRow* RestoredRow(const CRuzaControlBar* bar, int index, int thickness);
+    // The layer's bars of the frame this dock bar belongs to, the given
+    // bar among them.
+    int CountFrameBars(const CRuzaControlBar* bar) const;
+
     CObList m_lstControlBars;     // docking order, not owned
-    CPtrList m_lstDockBarRows;    // owned rows, from the frame edge inwards
+    CObList m_lstDockBarRows;     // owned rows, from the frame edge inwards
     UINT m_nDockBarID;
     CSize m_sizeLastFit;  // the rows were last fitted to this size
 };

@@ -69,6 +69,30 @@ public:
     BOOL MoveControlBarBy(CRuzaControlBar* bar, int dx, int dy, BOOL allowSwap);
     void ExpandStretchedBars();
     int GetMaxBarThickness(BOOL visibleOnly) const;
+    // Lays the bars out on their layout rectangles first (stretching into
+    // the free length, fitting inside the row) and moves only the windows
+    // whose place changed.
+    void RecalcLayout();
+    // Auto-hide rows: the bars one after another from start, gap apart
+    // (a bar that does not start a group closes up on the one before).
+    void ArrangeBars(int start, int gap);
+    // The bar's group: from the nearest group start at or before it to the
+    // first group end from there (or the row's end), in row order.
+    void GetBarGroup(CRuzaControlBar* bar, CObList& list) const;
+    // How far the bar (NULL: the first or last of the list) sticks out of
+    // the row at its start or end; positive when it does.
+    int GetBarOverhang(CRuzaControlBar* bar, BOOL atStart) const;
+    void RedrawBarFrames();
+    // The first (or last) bar taking part.
+    CRuzaControlBar* GetEndBar(BOOL first) const;
+    // The room the bar has to move forward (positive) or backward
+    // (negative) past the bars ahead of it.
+    int GetFreeSpace(CRuzaControlBar* bar, BOOL forward) const;
+    int GetExtraSpace() const { return m_nExtraSpace; }
+    void SetExtraSpace(int extra, int placement) {
+        m_nExtraSpace = extra;
+        m_nExtraAlignment = placement;
+    }
 
     // Screen and dock-bar client coordinates of the row.
     void GetWindowRect(CRect& rect) const;
@@ -83,6 +107,9 @@ public:
     int GetLastBarEnd() const;
 
     BOOL IsTakingPart(const CRuzaControlBar* bar) const;
+    // Unique among every row made in the process: a bar's recent row is
+    // named by address and serial.
+    unsigned GetSerial() const { return m_nSerial; }
 
 private:
     // Lengths along the row of a rectangle.
@@ -99,7 +126,22 @@ private:
     void ShiftControlBars(CRuzaControlBar* from, int delta, BOOL forward);
     void FollowDraggedBar(CRuzaControlBar* bar, int move, BOOL forward);
     BOOL ResolveCollision(CRect& proposed, CRuzaControlBar* bar, BOOL forward, int move, BOOL allowSwap);
-    CRuzaControlBar* GetEndBar(BOOL first) const;
+    // Drags a bar back inside [start, end) along the row.
+    void KeepBarInRect(CRuzaControlBar* bar, int start, int end, int trailBefore);
+    // The twins of the moves above on the bars' layout rectangles: no
+    // window moves until ApplyLayoutRects.
+    CRect& LayoutRect(CRuzaControlBar* bar) const;
+    void SaveLayoutRects();
+    void ApplyLayoutRects();
+    int GetAvailableLayoutLength() const;
+    int StretchLayoutRect(CRuzaControlBar* bar, int delta);
+    void OffsetLayoutRect(CRuzaControlBar* bar, int amount);
+    void ShiftLayoutRects(CRuzaControlBar* from, int delta, BOOL forward);
+    void PushOverlappingLayoutRects(CRuzaControlBar* from, BOOL forward);
+    int GetLayoutOverhang(CRuzaControlBar* bar, BOOL atStart) const;
+    void FixLayoutRects();
+    // The bar next to pos taking part, walking forward or back; pos moves.
+    CRuzaControlBar* NextTakingPart(POSITION& pos, BOOL forward) const;
 
     BOOL m_bLocked;
     BOOL m_bVisible;
@@ -112,4 +154,5 @@ private:
     CRuzaDockBar* m_pParentDockBar;
     int m_nExtraSpace;
     int m_nExtraAlignment;
+    unsigned m_nSerial;
 };

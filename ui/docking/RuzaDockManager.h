@@ -9,18 +9,83 @@
 
 class CFrameWnd;
 class CMenu;
-class CRuntimeClass;
+struct CRuntimeClass;
+class CRuzaAutoHideDockBar;
 class CRuzaBaseControlBar;
+class CRuzaControlBar;
 class CRuzaDockBar;
 class CRuzaMiniFrameWnd;
+class CRuzaMultiMiniFrameWnd;
 class CRuzaSmartDockingManager;
 class CWnd;
 
 class CRuzaDockManager : public CObject {
 public:
     CRuzaDockManager();
-    // Deletes the smart-docking manager.
+    // Deletes the smart-docking manager, then empties the lists.
     ~CRuzaDockManager() override;
+
+    // The virtual operations keep the order of their slots (Serialize,
+    // the layout record, is CObject's until the record is built).
+
+    // The bar under the point (ControlBarFromPoint, exact) when the point
+    // is near one of its edges; alignment gets that edge.
+    virtual CRuzaBaseControlBar* ControlBarFromPointWithAlignment(CPoint point, int sensitivity, DWORD& alignment,
+                                                                  CRuntimeClass* barClass,
+                                                                  const CRuzaBaseControlBar* exclude) const;
+    // The bar under the screen point (its window grown by sensitivity
+    // unless exactBar), of barClass when given (derived classes match);
+    // NULL when none. A floating frame under the point answers first.
+    virtual CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar = FALSE,
+                                                     CRuntimeClass* barClass = NULL, BOOL checkVisible = FALSE,
+                                                     const CRuzaBaseControlBar* exclude = NULL) const;
+    // The first visible listed mini frame under the point, not exclude.
+    virtual CRuzaMiniFrameWnd* MiniFrameFromPoint(CPoint point, CRuzaMiniFrameWnd* exclude = NULL,
+                                                  BOOL multiOnly = FALSE) const;
+    // The docking status at the point: 0 none, 1 into a dock bar, 2 to the
+    // target docking bar or (no target) the frame edge, 3 a tab of target.
+    virtual int FindDockSiteAtPoint(CPoint point, int sensitivity, DWORD allowedAlignment,
+                                    CRuzaBaseControlBar*& target, const CRuzaBaseControlBar* exclude,
+                                    CRuzaControlBar* dragged) const;
+    // Mini frames register while their window exists; FALSE when already
+    // (or, removing, not) listed.
+    virtual BOOL AddMiniFrame(CRuzaMiniFrameWnd* frame);
+    virtual BOOL RemoveMiniFrame(CRuzaMiniFrameWnd* frame);
+    // The bar with that control id, docked, listed or (searchMiniFrames)
+    // floating; NULL when none.
+    virtual CRuzaBaseControlBar* FindBarByID(UINT id, BOOL searchMiniFrames = TRUE) const;
+    // The first (fromHead) or last dock bar, auto-hide dock bars included,
+    // whose alignment is alignment & 0xF000. (The bars' "FindDockBar".)
+    virtual CRuzaDockBar* FindControlBarByID(DWORD alignment, BOOL fromHead = TRUE) const;
+    // The dock bar that holds the window as a docked bar.
+    virtual CRuzaDockBar* FindDockBarForWindow(CWnd* wnd) const;
+    // Every dock bar takes its bars' places as their preferred ones, then
+    // the docking area is laid out.
+    virtual void UpdateAllDockBarsLayout();
+    // Every bar and mini frame re-lays itself out, then the docking area.
+    virtual void RecalcFrameLayout(BOOL notify = TRUE);
+    // Places every listed bar along the frame's edges, in one deferred
+    // batch unless the caller passes its own.
+    virtual void AdjustDockingLayout(HDWP hdwp = NULL);
+    // A dragged mini frame moved: docks its bar when it rests near a dock
+    // site it may dock to. TRUE when the frame keeps floating.
+    virtual BOOL OnMoveMiniFrame(CWnd* frame);
+    // Every bar and mini frame recomputes its non-client area.
+    virtual void UpdateFramesAfterStyleChange();
+    // Every bar's own state under the profile (index -1: its control id).
+    virtual BOOL SaveState(LPCTSTR profile = NULL, UINT id = (UINT)-1);
+    virtual BOOL LoadState(LPCTSTR profile = NULL, UINT id = (UINT)-1);
+    // Every bar that can dock goes back to where its state says.
+    virtual void SetDockState();
+    // Hides (show FALSE) the bars with CBRS_HIDE_INPLACE and shows them
+    // again; always FALSE.
+    virtual BOOL ShowDelayedControlBars(BOOL show);
+    // The frame lost or got the activation: its floating frames hide and
+    // come back.
+    virtual void OnActivateFrame(BOOL activate);
+    // Keeps a bar docking to a frame edge within the largest share of the
+    // docking area; TRUE when rect was set to that share.
+    virtual BOOL AdjustRectToClientArea(CRect& rect, DWORD alignment);
 
     // Sets the default docking mode of every dock manager; mode 128 is
     // stored as 129 and then also keeps the value.
@@ -33,65 +98,100 @@ public:
     CFrameWnd* GetDockSiteFrameWnd() const { return m_pParentWnd; }
 
     // Creates a dock bar for every edge in alignment (CBRS_ALIGN_ bits)
-    // that has none yet; FALSE when a window could not be made.
+    // that has none yet and lets bars dock there; FALSE when a window
+    // could not be made.
     BOOL EnableDocking(DWORD alignment);
     DWORD GetEnabledDockAlignment() const { return m_dwEnabledDockAlignment; }
+    // Creates an auto-hide dock bar for every edge in alignment that has
+    // none yet (after the edge's dock bar) and lets auto-hidden bars go
+    // there.
+    BOOL EnableAutoHideBars(DWORD alignment);
+    DWORD GetEnabledAutoHideAlignment() const { return m_dwEnabledSlideAlignment; }
 
-    // The frame's top-level bars, in layout order (outermost first).
+    // The frame's top-level bars, in layout order (outermost first); with
+    // autoHide the list of auto-hidden bars' sliders.
     BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE, BOOL autoHide = FALSE,
                        BOOL insertBeforeFloating = FALSE);
     BOOL InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after = TRUE);
     void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,
                                          BOOL autoHide = FALSE, CRuzaBaseControlBar* replacement = NULL);
     const CObList& GetControlBars() const { return m_lstControlBars; }
-
-    // Mini frames register while their window exists.
-    void AddMiniFrame(CRuzaMiniFrameWnd* frame);
-    void RemoveMiniFrame(CRuzaMiniFrameWnd* frame);
+    const CObList& GetAutoHideSliders() const { return m_lstAutoHideBars; }
     const CObList& GetMiniFrames() const { return m_lstMiniFrames; }
+    // Appends the frame's bars: docked bars of the dock bars, tabs (with
+    // includeTabs), rebar bands (when the bars menu lists them), listed
+    // bars, auto-hidden bars (with includeAutoHide), floating bars. A class
+    // filter matches that exact class only.
+    void GetControlBarList(CObList& list, BOOL includeAutoHide = FALSE, CRuntimeClass* barClass = NULL,
+                           BOOL includeTabs = FALSE) const;
 
-    // The bar under the screen point (its window grown by sensitivity
-    // unless exactBar), of barClass when given; NULL when none.
-    virtual CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar = FALSE,
-                                                     CRuntimeClass* barClass = NULL, BOOL checkVisible = FALSE,
-                                                     const CRuzaBaseControlBar* exclude = NULL) const;
+    // Brings the listed bars of that edge (any edge for 0) to the top of
+    // the z-order, from the tail; skipTrailingBars passes over the control
+    // bars and sliders at the tail up to the first other bar.
+    void BringBarsToTop(DWORD alignment = 0, BOOL skipTrailingBars = FALSE);
+    // Docking bars shown as MDI tabbed documents that are hidden, by window.
+    void AddHiddenMDITabbedBar(CRuzaBaseControlBar* bar);
+    void RemoveHiddenMDITabbedBar(CRuzaBaseControlBar* bar);
+    const CList<HWND, HWND>& GetHiddenMDITabbedBars() const { return m_lstHiddenMDITabbedBars; }
+
     // Whether the point is near an enabled edge of the docking area (the
     // outer area first); alignment gets the edge.
     BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outerEdge) const;
-    // The bar with that control id, docked, listed or (searchMiniFrames)
-    // floating; NULL when none.
-    virtual CRuzaBaseControlBar* FindBarByID(UINT id, BOOL searchMiniFrames = TRUE) const;
-    // The first (fromHead) or last dock bar whose alignment is
-    // alignment & 0xF000. (Called "FindDockBar" by the bars.)
-    virtual CRuzaDockBar* FindControlBarByID(DWORD alignment, BOOL fromHead = TRUE) const;
     // Docks the bar into the first dock bar of that id (any when 0) that
     // takes it, at rect (screen) when given.
-    virtual void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL);
-    // A dragged mini frame moved: docks its bar when it comes near a dock
-    // bar it may dock to. TRUE when the frame keeps floating.
-    virtual BOOL OnMoveMiniFrame(CRuzaMiniFrameWnd* frame);
+    void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL);
 
-    // Places every listed bar along the frame's edges.
-    virtual void AdjustDockingLayout(HDWP hdwp = NULL);
-    virtual void RecalcFrameLayout(BOOL notify = TRUE);
     // The area left inside the docked bars, and inside the dock bars only
-    // (frame client coordinates).
+    // (frame client coordinates), as the last layout left them.
     const CRect& GetInnerDockRect() const { return m_rectDockBarBounds; }
     const CRect& GetOuterDockRect() const { return m_rectOuterEdgeBounds; }
+    // When not empty, docked bars lay out in this part of the client area
+    // (frame client coordinates) instead of all of it.
+    void SetClientAreaBounds(const CRect& rect) { m_rectClientAreaBounds = rect; }
+    const CRect& GetClientAreaBounds() const { return m_rectClientAreaBounds; }
+    // Set by the frame around its own WM_SIZE handling: no frame layout
+    // runs meanwhile.
+    void SetSizeFrame(BOOL sizing) { m_bSizeFrame = sizing; }
+    BOOL IsSizeFrame() const { return m_bSizeFrame; }
+    // Docking on: off, no layout runs.
+    void EnableDockingLayout(BOOL enable) { m_bEnableAdjustLayout = enable; }
+    BOOL IsDockingEnabled() const { return m_bEnableAdjustLayout; }
+    BOOL IsInLayout() const { return m_bAdjustingBarLayout; }
+    BOOL IsBarsHiddenForDelay() const { return m_bHiddenForDelay; }
+
+    // Auto-hidden bars slide out on a click instead of on hovering.
+    void SetAutoHideOnClick(BOOL onClick) { m_bHideAutoHideBarsOnClick = onClick; }
+    BOOL IsAutoHideOnClick() const { return m_bHideAutoHideBarsOnClick; }
+    // Floating frames that are not toolbar frames get a maximize button;
+    // byDblClick: a caption double click maximizes instead of docking.
+    void EnableMaximizeFloatingBars(BOOL enable = TRUE, BOOL byDblClick = FALSE) {
+        m_bMaximizeFloatingBars = enable;
+        m_bMaximizeFloatingBarsByDblClick = byDblClick;
+    }
+    BOOL AreFloatingBarsCanBeMaximized() const { return m_bMaximizeFloatingBars; }
+    BOOL IsMaximizeFloatingBarsByDblClick() const { return m_bMaximizeFloatingBarsByDblClick; }
 
     // The bars menu: every bar that is listed in it and can be closed.
-    void EnableControlBarsMenu(BOOL enable = TRUE) { m_bControlBarsMenuEnabled = enable; }
-    BOOL IsControlBarsMenuEnabled() const { return m_bControlBarsMenuEnabled; }
+    // toolbarsOnly: toolbars only; rebarPanes: rebar bands too; a
+    // customize command (0: none) adds a last item.
+    void EnableControlBarsMenu(BOOL enable = TRUE) { m_bControlBarsContextMenu = enable; }
+    void EnableControlBarsMenu(BOOL enable, UINT customizeCmd, const CString& customizeText,
+                               BOOL toolbarsOnly = FALSE, BOOL rebarPanes = FALSE) {
+        m_bControlBarsContextMenu = enable;
+        m_uiCustomizeCmd = customizeCmd;
+        m_strCustomizeText = customizeText;
+        m_bControlBarsContextMenuToolbarsOnly = toolbarsOnly;
+        m_bControlBarsMenuRebarPanes = rebarPanes;
+    }
+    BOOL IsControlBarsMenuEnabled() const { return m_bControlBarsContextMenu; }
+    BOOL IsControlBarsMenuToolbarsOnly() const { return m_bControlBarsContextMenuToolbarsOnly; }
+    BOOL IsControlBarsMenuRebarPanes() const { return m_bControlBarsMenuRebarPanes; }
+    UINT GetCustomizeCommand() const { return m_uiCustomizeCmd; }
+    const CString& GetCustomizeText() const { return m_strCustomizeText; }
     void BuildControlBarsMenu(CMenu& menu, BOOL toolbarsOnly) const;
     // Shows the bars menu at the screen point and toggles the chosen bar;
     // FALSE when the menu is off.
     BOOL OnControlBarContextMenu(CPoint point);
-
-    // Every bar's own state under the profile (index -1: its control id).
-    BOOL SaveState(LPCTSTR profile = NULL, UINT id = (UINT)-1);
-    BOOL LoadState(LPCTSTR profile = NULL, UINT id = (UINT)-1);
-    // Every bar that can dock goes back to where its state says.
-    void SetDockState();
 
     // Smart docking in progress: NULL when not active.
     CRuzaSmartDockingManager* m_pSDManager;
@@ -101,8 +201,10 @@ public:
     static BOOL m_bSDParamsModified;
     // Docking sensitivity in pixels.
     static int m_nDockSensitivity;
-    // How long (ms) a dragged toolbar rests near a dock bar before it docks.
+    // How long (ms) a dragged frame rests near a dock bar before it docks.
     static UINT m_nToolbarDockDelay;
+    // The same near a docking bar, a frame edge or a multi mini frame.
+    static UINT m_nDockingBarDockDelay;
     // Read by the expected-rect computation and the mini frame; never set.
     static BOOL m_bIgnoreEnabledAlignment;
     // ForceAdjustLayout does nothing without it unless forced.
@@ -113,6 +215,8 @@ public:
     static BOOL m_bMinSizeHandling;
     // While set, no dock manager lays its frame out.
     static BOOL m_bLayoutSuspended;
+    // Docking bars start with this slide mode.
+    static int m_nDefaultSlideMode;
     // Registry sections of the bar bases' state.
     static const CString m_strBaseControlBarsSection;  // "RuzaBaseControlBars"
     static const CString m_strControlBarsSection;      // "RuzaControlBars"
@@ -120,24 +224,59 @@ public:
 private:
     // The bar's rectangle laid against the edge of area it docks to.
     static void FitBarRect(CRect& rect, DWORD alignment, const CRect& area, BOOL clamp);
+    // The steps of a layout: each bar's place, and the corner offsets of
+    // the auto-hide dock bars.
+    HDWP LayoutOneBar(CRuzaBaseControlBar* bar, CRect& area, HDWP hdwp);
+    void CalcAutoHideCorners();
+    // The client area to dock into, in frame client coordinates.
+    CRect GetDockArea() const;
     CRuzaBaseControlBar* FindListedBarByID(UINT id) const;
     // The bars that keep a state: docked in the dock bars, or floating.
     void CollectStateBars(CObList& bars) const;
+    // The decision OnMoveMiniFrame waits for starts again.
+    void ResetPendingDock();
+    BOOL CreateEdgeBar(CRuntimeClass* barClass, DWORD edge);
 
+    BOOL m_bEnableAdjustLayout;         // docking enabled
+    BOOL m_bLockUpdate;                 // the frame is locked for updates
+    BOOL m_bSizeFrame;                  // the frame is in its WM_SIZE
+    CRect m_rectClientAreaBounds;       // client area override
     CObList m_lstControlBars;
+    CObList m_lstAutoHideBars;          // sliders of auto-hidden bars
+    CObList m_lstLoadedBars;            // read by a load, waiting to be applied
+    CObList m_lstLoadedTabbedBars;
+    CObList m_lstLoadedMiniFrames;
     CObList m_lstMiniFrames;
+    CRect m_rectDockBarBounds;          // inner dock rectangle
+    CRect m_rectOuterEdgeBounds;        // outer dock rectangle
+    DWORD m_dwEnabledDockAlignment;
+    DWORD m_dwEnabledSlideAlignment;
+    BOOL m_bHideAutoHideBarsOnClick;
+    BOOL m_bMaximizeFloatingBars;
+    BOOL m_bMaximizeFloatingBarsByDblClick;
     // The docking a dragged frame waits for: it docks only after the
     // cursor rested near the same target for the dock delay.
-    CRuzaBaseControlBar* m_pPendingTarget;
-    int m_nPendingStatus;
-    DWORD m_dwPendingSince;
-    CRect m_rectDockBarBounds;
-    CRect m_rectOuterEdgeBounds;
-    DWORD m_dwEnabledDockAlignment;
-    BOOL m_bEnableAdjustLayout;
-    BOOL m_bAdjustingBarLayout;
-    BOOL m_bInRecalcLayout;
-    BOOL m_bControlBarsMenuEnabled;
+    CRuzaBaseControlBar* m_pLastTargetBar;
+    CRuzaMultiMiniFrameWnd* m_pLastMultiMiniFrame;
+    DWORD m_clkLastTime;
+    int m_statusLast;
+    BOOL m_bIsPrintPreviewMode;
+    CObList m_lstBarsHiddenInPreview;
+    BOOL m_bAdjustingBarLayout;         // in layout
+    BOOL m_bInRecalcLayout;             // in recalc
+    BOOL m_bDisableRestoreDockState;    // the last load failed
+    CList<HWND, HWND> m_lstHiddenOnDeactivate;
+    CList<HWND, HWND> m_lstDelayedHidden;
+    CList<HWND, HWND> m_lstHiddenMDITabbedBars;
+    CList<HWND, HWND> m_lstHiddenForBackstage;
+    CMap<UINT, UINT, CWnd*, CWnd*> m_mapControlBarsInMenu;
+    BOOL m_bControlBarsMenuIsShown;
+    BOOL m_bControlBarsContextMenu;     // the bars menu is offered
+    BOOL m_bControlBarsContextMenuToolbarsOnly;
+    BOOL m_bControlBarsMenuRebarPanes;
+    UINT m_uiCustomizeCmd;
+    CString m_strCustomizeText;
+    BOOL m_bHiddenForDelay;
 
     static int m_dockModeGlobal;
     static int m_nSmartDockingValue;

@@ -8,4 +8,8 @@ class CRuzaReBar : public CRuzaControlBar {
 public:
     CRuzaReBar() = default;
     ~CRuzaReBar() override = default;
+
+    // Appends every band's child that is a bar of the layer, of exactly
+    // barClass when given (any class when NULL).
+    void GetControlBarList(CObList& list, CRuntimeClass* barClass = NULL);
 };

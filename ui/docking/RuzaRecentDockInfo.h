@@ -1,43 +1,110 @@
 // Where a control bar was last docked and floating, so that it can go back
 // there: its floating rectangle, the frame edge, row and dock bar it was
-// docked in, and the rectangles of its docked and floating containers.
+// docked in, and the container nodes of its docked and floating groups.
 #pragma once
 
+#include "core/collections.h"
 #include "core/geometry.h"
+#include "core/object.h"
 #include "core/types.h"
 
+class CRuzaBarContainer;
 class CRuzaControlBar;
 class CRuzaDockBar;
 class CRuzaDockBarRow;
+class CRuzaDockingControlBar;
+class CRuzaSlider;
 
-// One container record (docked or floating) of a bar's recent positions.
-class CRuzaRecentContainerInfo {
+// One half (docked or floating) of a bar's recent container position. The
+// record counts itself in the reference counts of the nodes it names.
+class CRuzaRecentContainerInfo : public CObject {
 public:
-    CRuzaRecentContainerInfo() = default;
+    CRuzaRecentContainerInfo();
+    ~CRuzaRecentContainerInfo() override;
 
-    CRect m_rectDockedRect{0, 0, 30, 30};
+    // Remembers the node that holds the bar (or tabbedBar, when given),
+    // the bar's window rectangle and its share; the node it named before
+    // loses its reference.
+    virtual void StoreDockInfo(CRuzaBarContainer* container, CRuzaDockingControlBar* bar,
+                               CRuzaDockingControlBar* tabbedBar = NULL);
+    // Takes src's nodes (counted), rectangle, share and bar list; the
+    // left-bar flag stays.
+    virtual void SetInfo(const CRuzaRecentContainerInfo& src);
+
+    // Copies every member without touching the reference counts (as the
+    // bars' state copy relies on; kept on purpose).
+    CRuzaRecentContainerInfo& operator=(const CRuzaRecentContainerInfo& src);
+    CRuzaRecentContainerInfo(const CRuzaRecentContainerInfo&) = delete;
+
+    CRuzaBarContainer* m_pRecentBarContainer;
+    CRect m_rectDockedRect;          // client coordinates of the dock site or mini frame
+    int m_nRecentPercent;
+    BOOL m_bIsRecentLeftBar;
+    CList<HWND, HWND> m_lstRecentListOfBars;
+    CRuzaBarContainer* m_pRecentTabContainer;
+
+private:
+    // Drops one reference of a node (a node marked as disposed is left
+    // alone) and clears the pointer.
+    static void ReleaseNode(CRuzaBarContainer*& node);
 };
 
-class CRuzaRecentDockInfo {
+class CRuzaRecentDockInfo : public CObject {
 public:
     explicit CRuzaRecentDockInfo(CRuzaControlBar* owner = NULL);
-    virtual ~CRuzaRecentDockInfo() = default;
+    ~CRuzaRecentDockInfo() override = default;
 
-    // Takes every position of the other record; the owner stays.
+    // Stores the owning docking bar's place: in its mini frame when it
+    // floats, else its floating half is reset.
+    virtual void StoreDockInfo(CRuzaBarContainer* container, CRuzaDockingControlBar* tabbedBar = NULL);
+    // docked: src's frame edge, default slider and docked half (counted);
+    // else src's floating rectangle, mini frame and floating half.
+    virtual void SetInfo(BOOL docked, const CRuzaRecentDockInfo& src);
+
+    // Takes every position of the other record without reference counts;
+    // the owner stays.
     CRuzaRecentDockInfo& operator=(const CRuzaRecentDockInfo& other);
     CRuzaRecentDockInfo(const CRuzaRecentDockInfo&) = delete;
 
     CRuzaControlBar* GetOwner() const { return m_pOwner; }
 
-    CRect m_rectRecentFloatingRect{10, 10, 110, 110};
-    DWORD m_dwRecentAlignmentToFrame = 0x1000;  // CBRS_ALIGN_LEFT
-    int m_nRecentRowIndex = 0;
-    CRuzaDockBar* m_pRecentDockBar = NULL;
-    CRuzaDockBarRow* m_pRecentDockBarRow = NULL;
-    int m_nRecentTabNumber = -1;
+    // docked TRUE: the docked half; FALSE: the floating half.
+    CRuzaRecentContainerInfo& GetInfo(BOOL docked) { return docked ? m_recentDockedInfo : m_recentFloatingInfo; }
+    const CRuzaRecentContainerInfo& GetInfo(BOOL docked) const {
+        return docked ? m_recentDockedInfo : m_recentFloatingInfo;
+    }
+    CRuzaBarContainer* GetRecentContainer(BOOL docked) const { return GetInfo(docked).m_pRecentBarContainer; }
+    CRuzaBarContainer* GetRecentTabContainer(BOOL docked) const { return GetInfo(docked).m_pRecentTabContainer; }
+    CRect& GetRecentDockedRect(BOOL docked) { return GetInfo(docked).m_rectDockedRect; }
+    int GetRecentDockedPercent(BOOL docked) const { return GetInfo(docked).m_nRecentPercent; }
+    BOOL IsRecentLeftBar(BOOL docked) const { return GetInfo(docked).m_bIsRecentLeftBar; }
+    CList<HWND, HWND>& GetRecentListOfBars(BOOL docked) { return GetInfo(docked).m_lstRecentListOfBars; }
+    void SaveListOfRecentBars(const CList<HWND, HWND>& list, BOOL docked);
+    // The slider window behind the stored handle, or NULL.
+    CRuzaSlider* GetRecentDefaultSlider() const;
+
+    // The dock bar and row the bar was docked in. The row is named by its
+    // address and its serial: a row deleted since is never taken for a
+    // new row made at the same address. The dock bar is named by its
+    // address and window: one destroyed since counts as none.
+    void SetRecentDock(CRuzaDockBar* dockBar, CRuzaDockBarRow* row);
+    CRuzaDockBar* GetRecentDockBar() const;
+    // The recent row when it is still a row of dockBar; NULL otherwise.
+    CRuzaDockBarRow* GetRecentRowIn(const CRuzaDockBar* dockBar) const;
+
+    CRect m_rectRecentFloatingRect;
+    DWORD m_dwRecentAlignmentToFrame;
+    int m_nRecentRowIndex;
+    CRuzaDockBar* m_pRecentDockBar;
+    CRuzaDockBarRow* m_pRecentDockBarRow;
+    int m_nRecentTabNumber;  // set here only; nothing reads it
+    HWND m_hRecentDefaultSlider;
+    HWND m_hRecentMiniFrame;
     CRuzaRecentContainerInfo m_recentDockedInfo;
     CRuzaRecentContainerInfo m_recentFloatingInfo;
 
 private:
     CRuzaControlBar* m_pOwner;
+    HWND m_hRecentDockBar;         // the window of m_pRecentDockBar when stored
+    unsigned m_nRecentRowSerial;   // the serial of m_pRecentDockBarRow when stored
 };

@@ -39,6 +39,8 @@ public:
     CRuzaBarContainerManager* GetContainerManager() const { return m_pContainerManager; }
     void SetContainerManager(CRuzaBarContainerManager* manager) { m_pContainerManager = manager; }
     CWnd* GetOwnerWnd() const { return m_pOwner; }
+    // The first bar of the slider's group (its manager's), or NULL.
+    CRuzaBaseControlBar* GetFirstBar() const;
 
     // The classes the framework creates for sliders and for a default
     // slider's manager.

@@ -35,7 +35,7 @@ public:                                                                         
     void AdjustDockingLayout(HDWP hdwp = NULL) { m_dockManager.AdjustDockingLayout(hdwp); }                      \
     /* The bar with that control id (docked, listed or floating); NULL when none. */                             \
     CRuzaBaseControlBar* GetControlBar(UINT id) const { return m_dockManager.FindBarByID(id, TRUE); }            \
-    BOOL OnMoveMiniFrame(CRuzaMiniFrameWnd* frame) { return m_dockManager.OnMoveMiniFrame(frame); }              \
+    virtual BOOL OnMoveMiniFrame(CWnd* frame) { return m_dockManager.OnMoveMiniFrame(frame); }                   \
     /* The docked bars take their edges; the view what they leave. */                                           \
     void RecalcLayout(BOOL notify = TRUE) override { RuzaRecalcDockSiteLayout(this, m_dockManager); }            \
     CRuzaDockManager m_dockManager;                                                                              \

@@ -8,6 +8,8 @@
 #include "ui/frames/RuzaPopupMenuCalls.h"
 #include "controls/tooltip.h"
 
+class CRuzaDockingControlBar;
+class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
 class CRuzaToolbarMenuButton;
 
@@ -34,6 +36,16 @@ public:
     // Menu-bar keys first (Alt, F10), then an active popup menu's keys.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Shows or hides the bars that hide in place (CBRS_HIDE_INPLACE) as one
+    // group, then lays the frame out.
+    void ShowControlBars(BOOL show);
+    // Set from the frame's WM_CLOSE: docking bars then leave the frame's
+    // layout alone.
+    BOOL IsClosing() const { return m_bClosing; }
+    // Whether the frame lets a floating frame or a docking bar close.
+    virtual BOOL AllowCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
+    virtual BOOL AllowCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
+
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()
@@ -43,5 +55,17 @@ public:
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
+    // The dock manager binds to the frame once its window exists.
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    // The dock manager knows the frame is sizing: no frame layout of its
+    // own runs meanwhile. A minimized frame hides its floating frames and
+    // a restored one shows them again.
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    // Floating toolbar frames hide while another program is active.
+    afx_msg void OnActivateApp(BOOL active, DWORD threadId);
+    afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bClosing = FALSE;
 };

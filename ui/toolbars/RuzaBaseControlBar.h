@@ -166,6 +166,11 @@ public:
     void SetOwner(CWnd* owner) { m_hWndOwner = owner != NULL ? owner->GetSafeHwnd() : NULL; }
     const CRect& GetRecentBorderRect() const { return m_rectRecentBorder; }
     CRuzaDockBarRow* GetDockBarRow() const { return m_pDockBarRow; }
+    // The dock manager that lists the bar names its frame here.
+    void SetDockSiteFrameWnd(CFrameWnd* frame) { m_pDockSite = frame; }
+    // Scratch space of the dock bar row that lays the bar out (dock-bar
+    // client coordinates); empty at construction.
+    CRect& GetLayoutRect() { return m_rectLayout; }
 
     // Every bar object of the process, front to back.
     static const CObList& GetControlBarList() { return m_lstControlBars; }
@@ -204,6 +209,7 @@ protected:
     HICON m_hGreyIconSmall;      // owned
     HICON m_hGreyIconLarge;      // owned
     HWND m_hWndOwner;            // NULL: the parent
+    CRect m_rectLayout;          // a dock bar row's scratch rectangle
 
 private:
     static CObList m_lstControlBars;

@@ -177,6 +177,15 @@ public:
     const CRuzaRecentDockInfo& GetRecentDockInfo() const { return m_recentDockInfo; }
     CRuzaRecentDockInfo& RecentDockInfo() { return m_recentDockInfo; }
 
+    // A bar starts or ends a group of auto-hidden bars, and is the active
+    // one of its group; all TRUE from construction.
+    BOOL IsFirstInGroup() const { return m_bFirstInGroup; }
+    BOOL IsLastInGroup() const { return m_bLastInGroup; }
+    BOOL IsActiveInGroup() const { return m_bActiveInGroup; }
+    void SetFirstInGroup(BOOL first) { m_bFirstInGroup = first; }
+    void SetLastInGroup(BOOL last) { m_bLastInGroup = last; }
+    void SetActiveInGroup(BOOL active) { m_bActiveInGroup = active; }
+
     // Painted on the composited (glass) frame.
     BOOL IsOnGlass() const { return m_bOnGlass; }
     void SetOnGlass(BOOL onGlass) { m_bOnGlass = onGlass; }
@@ -231,4 +240,7 @@ protected:
     BOOL m_bForwardedMouseDown;
     BOOL m_bDragStarted;  // a floating frame's caption was pressed
     BOOL m_bOnGlass;
+    BOOL m_bFirstInGroup = TRUE;
+    BOOL m_bLastInGroup = TRUE;
+    BOOL m_bActiveInGroup = TRUE;
 };

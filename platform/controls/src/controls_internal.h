@@ -255,6 +255,7 @@ BOOL RegisterTab();
 BOOL RegisterTreeView();
 BOOL RegisterScrollBar();
 BOOL RegisterUpDown();
+BOOL RegisterReBar();
 BOOL RegisterTrackbar();
 BOOL RegisterProgress();
 BOOL RegisterEdit();

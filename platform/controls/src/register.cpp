@@ -15,6 +15,7 @@ BOOL RegisterAll() {
     ok = tavctl::RegisterTreeView() && ok;
     ok = tavctl::RegisterScrollBar() && ok;
     ok = tavctl::RegisterUpDown() && ok;
+    ok = tavctl::RegisterReBar() && ok;
     ok = tavctl::RegisterTrackbar() && ok;
     ok = tavctl::RegisterProgress() && ok;
     ok = tavctl::RegisterListBox() && ok;

@@ -8,6 +8,14 @@ int CRuzaBaseTabbedBar::GetTabsNum() const {
     return m_pTabWnd != NULL ? m_pTabWnd->GetTabsNum() : 0;
 }
 
+void CRuzaBaseTabbedBar::GetTabBars(CObList& list, CRuntimeClass* barClass) const {
+    for (int tab = 0; tab < GetTabsNum(); ++tab) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_pTabWnd->GetTabWnd(tab));
+        if (bar != NULL && (barClass == NULL || bar->GetRuntimeClass() == barClass))
+            list.AddTail(bar);
+    }
+}
+
 BOOL CRuzaBaseTabbedBar::ShowTab(CWnd* bar, BOOL show, BOOL delay, BOOL activate) {
     if (m_pTabWnd == NULL || bar == NULL)
         return FALSE;

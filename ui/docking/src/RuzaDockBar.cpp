@@ -5,6 +5,12 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaReBar.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaOleCntrFrameWnd.h"
+#include "ui/frames/RuzaOleDocIPFrameWnd.h"
+#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -33,10 +39,7 @@ constexpr UINT kDockBarRight = 0xE81D;
 constexpr UINT kDockBarBottom = 0xE81E;
 // A docked bar dragged this far (pixels) off its dock bar floats.
 constexpr int kDragSensitivity = 15;
-// Restoring a layout opens rows up to the stored row index, at most this.
-constexpr int kMaxRestoredRows = 64;
-
-CRuzaDockBarRow* RowAt(const CPtrList& rows, POSITION pos) {
+CRuzaDockBarRow* RowAt(const CObList& rows, POSITION pos) {
     return static_cast<CRuzaDockBarRow*>(rows.GetAt(pos));
 }
 
@@ -292,6 +295,47 @@ CRuzaDockBarRow* CRuzaDockBar::FindRowByBar(const CRuzaControlBar* bar) const {
     return NULL;
 }
 
+CRuzaDockBarRow* CRuzaDockBar::FindRowBySerial(const CRuzaDockBarRow* row, unsigned serial) const {
+    for (POSITION pos = m_lstDockBarRows.GetHeadPosition(); pos != NULL;) {
+        auto* each = static_cast<CRuzaDockBarRow*>(m_lstDockBarRows.GetNext(pos));
+        if (each == row && each->GetSerial() == serial)
+            return each;
+    }
+    return NULL;
+}
+
+int CRuzaDockBar::CountFrameBars(const CRuzaControlBar* bar) const {
+    CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetParent());
+    CObList bars;
+    if (manager != NULL)
+        manager->GetControlBarList(bars, TRUE, NULL, TRUE);
+    else
+        bars.AddTail(const_cast<CObList*>(&m_lstControlBars));
+    int count = 0;
+    BOOL counted = FALSE;
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        CObject* each = bars.GetNext(pos);
+        if (each->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)))
+            ++count;
+        counted = counted || each == bar;
+    }
+    return counted ? count : count + 1;
+}
+
+CRuzaDockBarRow* CRuzaDockBar::RestoredRow(const CRuzaControlBar* bar, int index, int thickness) {
+    // The index comes from the registry ("RecentRowIndex"): a negative one
+    // counts as 0, and a huge one opens no more rows than there are bars
+    // to fill them (the bar being docked among them).
+    index = std::max(index, 0);
+    const int rows = (int)m_lstDockBarRows.GetCount();
+    const int mostNewRows = CountFrameBars(bar);
+    index = std::min(index, rows - 1 + mostNewRows);
+    while ((int)m_lstDockBarRows.GetCount() <= index)
+        if (InsertRow(NULL, thickness) == NULL)
+            return NULL;
+    return RowAt(m_lstDockBarRows, m_lstDockBarRows.FindIndex(index));
+}
+
 int CRuzaDockBar::FindRowIndex(const CRuzaDockBarRow* row) const {
     int index = 0;
     for (POSITION pos = m_lstDockBarRows.GetHeadPosition(); pos != NULL; ++index)
@@ -318,21 +362,15 @@ void CRuzaDockBar::DockControlBar(CRuzaControlBar* bar, int method, LPCRECT rect
         ::GetCursorPos(&cursor);
         row = FindRowByPoint(cursor, insertBefore);
     } else if (method == RUZA_DM_DBLCLICK || method == RUZA_DM_RECT) {
-        POSITION recentPos = m_lstDockBarRows.Find(recent.m_pRecentDockBarRow);
+        CRuzaDockBarRow* recentRow = recent.GetRecentRowIn(this);
         const CRect recentRect = recent.m_recentDockedInfo.m_rectDockedRect;
-        if (method == RUZA_DM_DBLCLICK && recentPos != NULL) {
-            row = recent.m_pRecentDockBarRow;
+        if (method == RUZA_DM_DBLCLICK && recentRow != NULL) {
+            row = recentRow;
             target = recentRect;
             ClientToScreen(target);
         } else {
-            const int index = recent.m_nRecentRowIndex;
-            if (CRuzaDockManager::m_bRestoringDockState && index >= 0 && index <= kMaxRestoredRows) {
-                while (m_lstDockBarRows.GetCount() <= index)
-                    InsertRow(NULL, thickness);
-                row = RowAt(m_lstDockBarRows, m_lstDockBarRows.FindIndex(index));
-            } else if (CRuzaDockManager::m_bRestoringDockState) {
-                // Our choice: a stored row index beyond reason opens no
-                // empty rows; the bar gets a row of its own.
+            if (CRuzaDockManager::m_bRestoringDockState) {
+                row = RestoredRow(bar, recent.m_nRecentRowIndex, thickness);
             } else if (method == RUZA_DM_DBLCLICK && recent.m_nRecentRowIndex >= 0 &&
                        recent.m_nRecentRowIndex < m_lstDockBarRows.GetCount()) {
                 row = RowAt(m_lstDockBarRows, m_lstDockBarRows.FindIndex(recent.m_nRecentRowIndex));
@@ -523,17 +561,20 @@ void CRuzaDockBar::AdjustLayout() {
 
 void CRuzaDockBar::ResizeToRect(const CRect& rect) {
     // The rows fit the dock bar's window as it is now; the size of the last
-    // fit says whether it grew.
+    // fit says how it changed.
     const CSize last = m_sizeLastFit;
     m_sizeLastFit = rect.Size();
+    const BOOL sameSize = rect.Width() == last.cx && rect.Height() == last.cy;
     for (POSITION pos = m_lstDockBarRows.GetHeadPosition(); pos != NULL;) {
         CRuzaDockBarRow* row = static_cast<CRuzaDockBarRow*>(m_lstDockBarRows.GetNext(pos));
+        if (sameSize) {
+            row->RecalcLayout();
+            continue;
+        }
         if (rect.Width() != last.cx)
             row->ResizeToRect(rect, 2, rect.Width() > last.cx, std::abs(rect.Width() - last.cx));
-        else if (rect.Height() != last.cy)
+        if (rect.Height() != last.cy)
             row->ResizeToRect(rect, 6, rect.Height() > last.cy, std::abs(rect.Height() - last.cy));
-        else
-            row->FixBarPositions(NULL);
     }
 }
 
@@ -541,13 +582,21 @@ void CRuzaDockBar::AdjustFrameLayout() {
     CWnd* parent = GetParent();
     if (parent == NULL)
         return;
-    if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(parent)) {
-        manager->AdjustDockingLayout(NULL);
-        return;
-    }
-    CWnd* mainWindow = AfxGetMainWnd();
-    if (parent->IsKindOf(RUNTIME_CLASS(CDialog)) && mainWindow != NULL &&
-        mainWindow->GetSafeHwnd() == parent->GetSafeHwnd())
+    // The frame kinds in the order they are asked.
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, parent))
+        frame->AdjustDockingLayout(NULL);
+    else if (auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, parent))
+        mdiFrame->AdjustDockingLayout(NULL);
+    else if (auto* ipFrame = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, parent))
+        ipFrame->AdjustDockingLayout(NULL);
+    else if (auto* docFrame = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, parent))
+        docFrame->AdjustDockingLayout(NULL);
+    else if (auto* cntrFrame = DYNAMIC_DOWNCAST(CRuzaOleCntrFrameWnd, parent))
+        cntrFrame->AdjustDockingLayout(NULL);
+    else if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, parent))
+        child->AdjustDockingLayout(NULL);
+    else if (CWnd* mainWindow = AfxGetMainWnd(); parent->IsKindOf(RUNTIME_CLASS(CDialog)) && mainWindow != NULL &&
+                                                 mainWindow->GetSafeHwnd() == parent->GetSafeHwnd())
         GetGlobalUtils().dialogMainWindow = TRUE;
 }
 
@@ -560,7 +609,9 @@ BOOL CRuzaDockBar::MoveControlBarTo(const CWnd* insertAfter, const CRect& rect, 
 // ---------------------------------------------------------------- messages
 
 void CRuzaDockBar::OnPaint() {
-    ValidateRect(NULL);
+    // Validates (a pending erase fills the background); the rows' bars
+    // are windows of their own.
+    CPaintDC dc(this);
 }
 
 BOOL CRuzaDockBar::OnEraseBkgnd(CDC* pDC) {

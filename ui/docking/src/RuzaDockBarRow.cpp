@@ -3,6 +3,7 @@
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/toolbars/RuzaControlBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +18,9 @@ constexpr int kHiddenRowLength = 32767;
 constexpr int kStretchAll = 65535;
 // The gap after the last bar when a bar is added behind it.
 constexpr int kAutoHideBarGap = 14;
+
+// The serial of the last row made.
+unsigned g_nLastDockRowSerial = 0;
 
 CRuzaControlBar* BarAt(const CObList& list, POSITION pos) {
     return static_cast<CRuzaControlBar*>(list.GetAt(pos));
@@ -34,7 +38,8 @@ CRuzaDockBarRow::CRuzaDockBarRow(CRuzaDockBar* dockBar, int offset, int height)
       m_dwRowAlignment(dockBar != NULL ? dockBar->GetCurrentAlignment() : 0),
       m_pParentDockBar(dockBar),
       m_nExtraSpace(0),
-      m_nExtraAlignment(0) {
+      m_nExtraAlignment(0),
+      m_nSerial(++g_nLastDockRowSerial) {
 }
 
 CRuzaDockBarRow::~CRuzaDockBarRow() {
@@ -505,7 +510,7 @@ void CRuzaDockBarRow::FixBarPositions(CRuzaControlBar* bar) {
     }
 }
 
-void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int /*amount*/) {
+void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int amount) {
     CRect row;
     GetClientRect(row);
     if (m_lstControlBars.IsEmpty() || GetVisibleCount() == 0 || row.IsRectEmpty())
@@ -518,12 +523,55 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int /
         bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return;
     }
-    // The bars keep inside the new extent: gaps close from the end first,
-    // then the bars shrink from the last one back.
-    FixBarPositions(NULL);
-    if (kind == -1 || !grow)
+    // The dock bar has its new size already: the row's extent is the new
+    // one, and the change along the row is what the dock bar passes.
+    const BOOL alongChanged = (kind == 2 && IsHorizontal()) || (kind == 6 && !IsHorizontal());
+    const int change = alongChanged ? (grow ? amount : -amount) : 0;
+    const int free = GetAvailableLength(TRUE);
+    if (!grow || kind == -1) {
+        // Giving way: gaps close from the end first, then the bars shrink
+        // from the last one back.
+        FixBarPositions(NULL);
         return;
-    RepositionBars(TRUE, NULL);
+    }
+    if (free < 0) {
+        // Still overflowing: the bars stretch back from the first one.
+        int remaining = std::min(change, -free);
+        POSITION pos = m_lstControlBars.GetHeadPosition();
+        for (CRuzaControlBar* bar = IsTakingPart(BarAt(m_lstControlBars, pos)) ? BarAt(m_lstControlBars, pos)
+                                                                               : NextTakingPart(pos, TRUE);
+             bar != NULL && remaining >= 1; bar = NextTakingPart(pos, TRUE)) {
+            const int took = bar->StretchControlBar(remaining, !IsHorizontal());
+            if (took > 0) {
+                POSITION follow = pos;
+                for (CRuzaControlBar* each = NextTakingPart(follow, TRUE); each != NULL;
+                     each = NextTakingPart(follow, TRUE))
+                    OffsetControlBar(each, took);
+            }
+            remaining -= std::max(took, 0);
+            if (took <= 0)
+                continue;
+        }
+    }
+    // The bars pushed away move back towards their preferred places, by at
+    // most the growth, where there is room.
+    if (free + change > 0 && alongChanged) {
+        for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL;) {
+            CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+            m_lstControlBars.GetPrev(pos);
+            if (!IsTakingPart(bar))
+                continue;
+            const int distance = Lead(PreferredRect(bar)) - Lead(BarRect(bar));
+            if (distance == 0)
+                continue;
+            const BOOL forward = distance > 0;
+            const int room = GetFreeSpace(bar, forward);
+            if ((forward && room <= 0) || (!forward && room >= 0))
+                continue;
+            const int by = std::min({std::abs(change), std::abs(distance), std::abs(room)});
+            OffsetControlBar(bar, forward ? by : -by);
+        }
+    }
     FixBarPositions(NULL);
 }
 
@@ -592,6 +640,17 @@ BOOL CRuzaDockBarRow::ResolveCollision(CRect& proposed, CRuzaControlBar* bar, BO
             else
                 m_lstControlBars.InsertAfter(at, other);
             PushOverlappingBars(other, !forward);
+            // Bars ahead that gave way to the neighbour take back what it
+            // no longer needs there.
+            const int back = length - std::abs(move);
+            POSITION walk = m_lstControlBars.Find(bar);
+            for (CRuzaControlBar* each = NextTakingPart(walk, forward); each != NULL;
+                 each = NextTakingPart(walk, forward)) {
+                const CRect preferredEach = PreferredRect(each);
+                const CRect windowEach = BarRect(each);
+                if (Lead(preferredEach) != Lead(windowEach) || Trail(preferredEach) != Trail(windowEach))
+                    OffsetControlBar(each, forward ? -back : back);
+            }
             return TRUE;
         }
         CRect hit;
@@ -604,26 +663,295 @@ BOOL CRuzaDockBarRow::ResolveCollision(CRect& proposed, CRuzaControlBar* bar, BO
 }
 
 void CRuzaDockBarRow::FollowDraggedBar(CRuzaControlBar* bar, int move, BOOL forward) {
+    const int step = std::abs(move);
     POSITION pos = m_lstControlBars.Find(bar);
-    while (pos != NULL) {
-        CRuzaControlBar* each = BarAt(m_lstControlBars, pos);
-        if (forward)
-            m_lstControlBars.GetPrev(pos);
-        else
-            m_lstControlBars.GetNext(pos);
-        if (each == bar || !IsTakingPart(each))
-            continue;
+    for (CRuzaControlBar* each = NextTakingPart(pos, !forward); each != NULL; each = NextTakingPart(pos, !forward)) {
         const CRect preferred = PreferredRect(each);
         const CRect window = BarRect(each);
-        if (Lead(preferred) == Lead(window))
+        if (Lead(preferred) == Lead(window) && Trail(preferred) == Trail(window))
             continue;
-        // A bar pushed away earlier comes back behind the dragged bar, but
-        // no further than its preferred place.
-        const BOOL towardPreferred = forward ? Lead(preferred) > Lead(window) : Lead(preferred) < Lead(window);
-        if (!towardPreferred)
-            continue;
-        const int step = std::min(std::abs(move), std::abs(Lead(preferred) - Lead(window)));
-        OffsetControlBar(each, forward ? step : -step);
+        const BOOL beyondPreferred = forward ? Lead(preferred) < Lead(window) : Lead(preferred) >= Lead(window);
+        const int by = beyondPreferred ? step : std::min(step, std::abs(Lead(window) - Lead(preferred)));
+        OffsetControlBar(each, forward ? by : -by);
         PushOverlappingBars(each, !forward);
+    }
+}
+
+CRuzaControlBar* CRuzaDockBarRow::NextTakingPart(POSITION& pos, BOOL forward) const {
+    while (pos != NULL) {
+        if (forward)
+            m_lstControlBars.GetNext(pos);
+        else
+            m_lstControlBars.GetPrev(pos);
+        if (pos != NULL && IsTakingPart(BarAt(m_lstControlBars, pos)))
+            return BarAt(m_lstControlBars, pos);
+    }
+    return NULL;
+}
+
+int CRuzaDockBarRow::GetFreeSpace(CRuzaControlBar* bar, BOOL forward) const {
+    CRect row;
+    GetClientRect(row);
+    const CRect rect = BarRect(bar);
+    int othersAhead = 0;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* other = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (other == bar || !IsTakingPart(other))
+            continue;
+        const BOOL ahead = forward ? Lead(BarRect(other)) >= Lead(rect) : Lead(BarRect(other)) < Lead(rect);
+        if (ahead)
+            othersAhead += Length(BarRect(other));
+    }
+    return forward ? (Trail(row) - Trail(rect)) - othersAhead : (Lead(row) - Lead(rect)) + othersAhead;
+}
+
+int CRuzaDockBarRow::GetBarOverhang(CRuzaControlBar* bar, BOOL atStart) const {
+    if (bar == NULL) {
+        if (m_lstControlBars.IsEmpty())
+            return 0;
+        bar = static_cast<CRuzaControlBar*>(atStart ? m_lstControlBars.GetHead() : m_lstControlBars.GetTail());
+    }
+    CRect row;
+    GetClientRect(row);
+    const CRect rect = BarRect(bar);
+    return atStart ? Lead(row) - Lead(rect) : Trail(rect) - Trail(row);
+}
+
+void CRuzaDockBarRow::RedrawBarFrames() {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (bar->GetSafeHwnd() != NULL)
+            bar->RedrawWindow(NULL, NULL, RDW_FRAME | RDW_INVALIDATE);
+    }
+}
+
+void CRuzaDockBarRow::KeepBarInRect(CRuzaControlBar* bar, int start, int end, int trailBefore) {
+    if (bar == NULL)
+        return;
+    const CRect rect = BarRect(bar);
+    if (Lead(rect) < start)
+        MoveControlBarBy(bar, IsHorizontal() ? start - Lead(rect) : 0, IsHorizontal() ? 0 : start - Lead(rect), FALSE);
+    if (trailBefore > end)
+        MoveControlBarBy(bar, IsHorizontal() ? end - trailBefore : 0, IsHorizontal() ? 0 : end - trailBefore, FALSE);
+}
+
+// ---------------------------------------------------------------- layout rectangles
+
+CRect& CRuzaDockBarRow::LayoutRect(CRuzaControlBar* bar) const {
+    return bar->GetLayoutRect();
+}
+
+void CRuzaDockBarRow::SaveLayoutRects() {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (IsTakingPart(bar))
+            LayoutRect(bar) = BarRect(bar);
+    }
+}
+
+void CRuzaDockBarRow::ApplyLayoutRects() {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (IsTakingPart(bar) && LayoutRect(bar) != BarRect(bar))
+            PlaceBar(bar, LayoutRect(bar));
+    }
+}
+
+int CRuzaDockBarRow::GetAvailableLayoutLength() const {
+    CRect row;
+    GetClientRect(row);
+    int length = Length(row);
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (IsTakingPart(bar))
+            length -= Length(LayoutRect(bar));
+    }
+    return length;
+}
+
+int CRuzaDockBarRow::StretchLayoutRect(CRuzaControlBar* bar, int delta) {
+    int applied = 0;
+    if (delta < 0)
+        applied = -std::min(-delta, std::max(bar->GetAvailableShrinkSize(), 0));
+    else if (delta > 0)
+        applied = std::min(delta, std::max(bar->GetAvailableExpandSize(), 0));
+    CRect& rect = LayoutRect(bar);
+    if (IsHorizontal())
+        rect.right += applied;
+    else
+        rect.bottom += applied;
+    return applied;
+}
+
+void CRuzaDockBarRow::OffsetLayoutRect(CRuzaControlBar* bar, int amount) {
+    LayoutRect(bar).OffsetRect(IsHorizontal() ? amount : 0, IsHorizontal() ? 0 : amount);
+}
+
+void CRuzaDockBarRow::ShiftLayoutRects(CRuzaControlBar* from, int delta, BOOL forward) {
+    if (delta == 0)
+        return;
+    POSITION pos = from != NULL ? m_lstControlBars.Find(from)
+                                : (forward ? m_lstControlBars.GetHeadPosition() : m_lstControlBars.GetTailPosition());
+    CRect previous;
+    BOOL first = TRUE;
+    while (pos != NULL) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        if (forward)
+            m_lstControlBars.GetNext(pos);
+        else
+            m_lstControlBars.GetPrev(pos);
+        if (!IsTakingPart(bar))
+            continue;
+        const CRect rect = LayoutRect(bar);
+        if (!first)
+            delta -= forward ? Lead(rect) - Trail(previous) : Trail(rect) - Lead(previous);
+        if ((forward && delta <= 0) || (!forward && delta >= 0))
+            return;
+        previous = rect;
+        first = FALSE;
+        OffsetLayoutRect(bar, delta);
+    }
+}
+
+void CRuzaDockBarRow::PushOverlappingLayoutRects(CRuzaControlBar* from, BOOL forward) {
+    POSITION pos = m_lstControlBars.Find(from);
+    CRuzaControlBar* previous = NULL;
+    while (pos != NULL) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        if (forward)
+            m_lstControlBars.GetNext(pos);
+        else
+            m_lstControlBars.GetPrev(pos);
+        if (!IsTakingPart(bar))
+            continue;
+        if (previous != NULL) {
+            const CRect before = LayoutRect(previous);
+            const CRect rect = LayoutRect(bar);
+            if (forward && Lead(rect) < Trail(before))
+                OffsetLayoutRect(bar, Trail(before) - Lead(rect));
+            else if (!forward && Trail(rect) > Lead(before))
+                OffsetLayoutRect(bar, Lead(before) - Trail(rect));
+        }
+        previous = bar;
+    }
+}
+
+int CRuzaDockBarRow::GetLayoutOverhang(CRuzaControlBar* bar, BOOL atStart) const {
+    CRect row;
+    GetClientRect(row);
+    const CRect rect = LayoutRect(bar);
+    return atStart ? Lead(row) - Lead(rect) : Trail(rect) - Trail(row);
+}
+
+void CRuzaDockBarRow::FixLayoutRects() {
+    CRect row;
+    GetClientRect(row);
+    if (m_lstControlBars.IsEmpty() || Length(row) <= 0)
+        return;
+    const int free = GetAvailableLayoutLength();
+    if (m_lstControlBars.GetCount() == 1 && free < 0) {
+        CRuzaControlBar* only = static_cast<CRuzaControlBar*>(m_lstControlBars.GetHead());
+        StretchLayoutRect(only, free);
+        CRect& rect = LayoutRect(only);
+        rect.OffsetRect(IsHorizontal() ? row.left - rect.left : 0, IsHorizontal() ? 0 : row.top - rect.top);
+        return;
+    }
+    CRuzaControlBar* first = GetEndBar(TRUE);
+    if (first == NULL)
+        return;
+    PushOverlappingLayoutRects(first, TRUE);
+    if (GetLayoutOverhang(first, TRUE) > 0)
+        ShiftLayoutRects(first, GetLayoutOverhang(first, TRUE), TRUE);
+    CRuzaControlBar* last = GetEndBar(FALSE);
+    int overflow = 0;
+    const int overhang = GetLayoutOverhang(last, FALSE);
+    if (overhang > 0) {
+        if (free > 0) {
+            ShiftLayoutRects(last, -overhang, FALSE);
+        } else {
+            ShiftLayoutRects(last, std::abs(free) - overhang, FALSE);
+            overflow = free;
+        }
+    }
+    for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL && overflow < 0;) {
+        CRuzaControlBar* each = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetPrev(pos);
+        if (!IsTakingPart(each))
+            continue;
+        const int applied = StretchLayoutRect(each, overflow);
+        OffsetLayoutRect(each, -(std::abs(overflow) - std::abs(applied)));
+        overflow -= applied;
+    }
+}
+
+void CRuzaDockBarRow::RecalcLayout() {
+    if (m_lstControlBars.IsEmpty())
+        return;
+    SaveLayoutRects();
+    int free = GetAvailableLayoutLength();
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && free > 0;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (IsTakingPart(bar))
+            free -= StretchLayoutRect(bar, free);
+    }
+    FixLayoutRects();
+    ApplyLayoutRects();
+}
+
+// ---------------------------------------------------------------- auto-hide rows
+
+void CRuzaDockBarRow::ArrangeBars(int start, int gap) {
+    constexpr int kAutoHideButtonBorder = 1;
+    CRect row;
+    GetClientRect(row);
+    int next = Lead(row) + start;
+    BOOL first = TRUE;
+    const BOOL iconReserved = CRuzaVisualManager::GetInstance()->IsAutoHideButtonIconReserved();
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (!IsTakingPart(bar))
+            continue;
+        CRect rect = BarRect(bar);
+        const int thickness = IsHorizontal() ? rect.Height() : rect.Width();
+        if (!first && !bar->IsFirstInGroup()) {
+            next -= gap + kAutoHideButtonBorder;
+            if (iconReserved)
+                next -= thickness / 2;
+        }
+        if (IsHorizontal())
+            rect.OffsetRect(next - rect.left, 0);
+        else
+            rect.OffsetRect(0, next - rect.top);
+        PlaceBar(bar, rect);
+        // An auto-hide toolbar fits its window to its buttons here.
+        bar->CalcSize(0, IsHorizontal());
+        next += Length(BarRect(bar)) + gap;
+        first = FALSE;
+    }
+}
+
+void CRuzaDockBarRow::GetBarGroup(CRuzaControlBar* bar, CObList& list) const {
+    POSITION at = m_lstControlBars.Find(bar);
+    if (at == NULL)
+        return;
+    POSITION start = NULL;
+    for (POSITION pos = at; pos != NULL; m_lstControlBars.GetPrev(pos))
+        if (BarAt(m_lstControlBars, pos)->IsFirstInGroup()) {
+            start = pos;
+            break;
+        }
+    for (POSITION pos = start; pos != NULL;) {
+        CRuzaControlBar* each = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        list.AddTail(each);
+        if (each->IsLastInGroup())
+            break;
     }
 }

@@ -2,23 +2,34 @@
 
 #include "afx/docview.h"
 #include "afx/menu.h"
+#include "ui/docking/RuzaAutoHideDockBar.h"
 #include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaReBar.h"
+#include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
 BOOL CRuzaDockManager::m_bSDParamsModified = FALSE;
 int CRuzaDockManager::m_nDockSensitivity = 15;
 UINT CRuzaDockManager::m_nToolbarDockDelay = 200;
+UINT CRuzaDockManager::m_nDockingBarDockDelay = 220;
 BOOL CRuzaDockManager::m_bIgnoreEnabledAlignment = FALSE;
 BOOL CRuzaDockManager::m_bForceAdjustLayout = FALSE;
 BOOL CRuzaDockManager::m_bRestoringDockState = FALSE;
 BOOL CRuzaDockManager::m_bMinSizeHandling = FALSE;
 BOOL CRuzaDockManager::m_bLayoutSuspended = FALSE;
+int CRuzaDockManager::m_nDefaultSlideMode = 1;
 const CString CRuzaDockManager::m_strBaseControlBarsSection(_T("RuzaBaseControlBars"));
 const CString CRuzaDockManager::m_strControlBarsSection(_T("RuzaControlBars"));
 int CRuzaDockManager::m_dockModeGlobal = 1;
@@ -28,24 +39,62 @@ namespace {
 
 // The four edges in the order their dock bars are made.
 constexpr DWORD kDockEdges[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
+// The dock bar ids of the edges and the alignment a docking bar takes
+// when docked to that edge by id.
+constexpr struct {
+    UINT id;
+    DWORD alignment;
+} kDockIdAlignments[] = {{0xE81B, CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM},
+                         {0xE81E, CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP},
+                         {0xE81C, CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT},
+                         {0xE81D, CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT}};
+// Bars of the smart-docking side markers (0 to 3) docked to the frame.
+constexpr int kLastSideMarker = 3;
+
+BOOL IsEdgeBar(const CObject* object) {
+    return object->IsKindOf(RUNTIME_CLASS(CRuzaDockBar));  // auto-hide dock bars derive from it
+}
 
 }  // namespace
 
 CRuzaDockManager::CRuzaDockManager()
     : m_pSDManager(NULL),
       m_pParentWnd(NULL),
-      m_pPendingTarget(NULL),
-      m_nPendingStatus(0),
-      m_dwPendingSince(0),
-      m_dwEnabledDockAlignment(0),
       m_bEnableAdjustLayout(TRUE),
+      m_bLockUpdate(FALSE),
+      m_bSizeFrame(FALSE),
+      m_rectClientAreaBounds(0, 0, 0, 0),
+      m_rectDockBarBounds(0, 0, 0, 0),
+      m_rectOuterEdgeBounds(0, 0, 0, 0),
+      m_dwEnabledDockAlignment(0),
+      m_dwEnabledSlideAlignment(0),
+      m_bHideAutoHideBarsOnClick(FALSE),
+      m_bMaximizeFloatingBars(FALSE),
+      m_bMaximizeFloatingBarsByDblClick(FALSE),
+      m_pLastTargetBar(NULL),
+      m_pLastMultiMiniFrame(NULL),
+      m_clkLastTime(0),
+      m_statusLast(0),
+      m_bIsPrintPreviewMode(FALSE),
       m_bAdjustingBarLayout(FALSE),
       m_bInRecalcLayout(FALSE),
-      m_bControlBarsMenuEnabled(FALSE) {
+      m_bDisableRestoreDockState(FALSE),
+      m_bControlBarsMenuIsShown(FALSE),
+      m_bControlBarsContextMenu(FALSE),
+      m_bControlBarsContextMenuToolbarsOnly(FALSE),
+      m_bControlBarsMenuRebarPanes(FALSE),
+      m_uiCustomizeCmd(0),
+      m_bHiddenForDelay(FALSE) {
 }
 
 CRuzaDockManager::~CRuzaDockManager() {
     delete m_pSDManager;
+    m_pSDManager = NULL;
+    m_lstControlBars.RemoveAll();
+    m_lstAutoHideBars.RemoveAll();
+    m_lstMiniFrames.RemoveAll();
+    m_mapControlBarsInMenu.RemoveAll();
+    m_strCustomizeText.Empty();
 }
 
 void CRuzaDockManager::SetDockingMode(int mode, int value) {
@@ -63,29 +112,62 @@ BOOL CRuzaDockManager::Create(CFrameWnd* frame) {
     return TRUE;
 }
 
+BOOL CRuzaDockManager::CreateEdgeBar(CRuntimeClass* barClass, DWORD edge) {
+    auto* dockBar = static_cast<CRuzaDockBar*>(barClass->CreateObject());
+    if (dockBar == NULL)
+        return FALSE;
+    dockBar->m_bAutoDelete = TRUE;
+    if (!dockBar->Create(WS_CHILD | edge, CRect(0, 0, 0, 0), m_pParentWnd, 0)) {
+        delete dockBar;
+        return FALSE;
+    }
+    // Edge bars come before every other bar, in the order they are made:
+    // the outer docking area is what the last of them leaves.
+    POSITION after = NULL;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL; m_lstControlBars.GetNext(pos))
+        if (IsEdgeBar(m_lstControlBars.GetAt(pos)))
+            after = pos;
+    if (after != NULL)
+        m_lstControlBars.InsertAfter(after, dockBar);
+    else
+        m_lstControlBars.AddHead(dockBar);
+    return TRUE;
+}
+
 BOOL CRuzaDockManager::EnableDocking(DWORD alignment) {
     if (m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
         return FALSE;
     for (DWORD edge : kDockEdges) {
-        if ((alignment & edge) == 0 || FindControlBarByID(edge, TRUE) != NULL)
+        if ((alignment & edge) == 0)
             continue;
-        auto* dockBar = new CRuzaDockBar;
-        dockBar->m_bAutoDelete = TRUE;
-        if (!dockBar->Create(WS_CHILD | edge, CRect(0, 0, 0, 0), m_pParentWnd, 0)) {
-            delete dockBar;
-            return FALSE;
+        BOOL exists = FALSE;
+        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && !exists;) {
+            CObject* object = m_lstControlBars.GetNext(pos);
+            exists = IsEdgeBar(object) && !object->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideDockBar)) &&
+                     static_cast<CRuzaDockBar*>(object)->GetCurrentAlignment() == edge;
         }
-        // Dock bars come before every other bar: the outer docking area is
-        // what they leave.
-        POSITION after = NULL;
-        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL; m_lstControlBars.GetNext(pos))
-            if (m_lstControlBars.GetAt(pos)->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)))
-                after = pos;
-        if (after != NULL)
-            m_lstControlBars.InsertAfter(after, dockBar);
-        else
-            m_lstControlBars.AddHead(dockBar);
+        if (!exists && !CreateEdgeBar(RUNTIME_CLASS(CRuzaDockBar), edge))
+            return FALSE;
         m_dwEnabledDockAlignment |= edge;
+    }
+    return TRUE;
+}
+
+BOOL CRuzaDockManager::EnableAutoHideBars(DWORD alignment) {
+    if (m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
+        return FALSE;
+    for (DWORD edge : kDockEdges) {
+        if ((alignment & edge) == 0)
+            continue;
+        BOOL exists = FALSE;
+        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && !exists;) {
+            CObject* object = m_lstControlBars.GetNext(pos);
+            exists = object->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideDockBar)) &&
+                     static_cast<CRuzaDockBar*>(object)->GetCurrentAlignment() == edge;
+        }
+        if (!exists && !CreateEdgeBar(RUNTIME_CLASS(CRuzaAutoHideDockBar), edge))
+            return FALSE;
+        m_dwEnabledSlideAlignment |= edge;
     }
     return TRUE;
 }
@@ -93,23 +175,24 @@ BOOL CRuzaDockManager::EnableDocking(DWORD alignment) {
 // ---------------------------------------------------------------- the bar list
 
 BOOL CRuzaDockManager::AddControlBar(CRuzaBaseControlBar* bar, BOOL tail, BOOL autoHide, BOOL insertBeforeFloating) {
-    if (bar == NULL || autoHide || m_lstControlBars.Find(bar) != NULL)
+    CObList& list = autoHide ? m_lstAutoHideBars : m_lstControlBars;
+    if (bar == NULL || list.Find(bar) != NULL)
         return FALSE;
     if (tail) {
-        m_lstControlBars.AddTail(bar);
+        list.AddTail(bar);
     } else if (insertBeforeFloating) {
         POSITION before = NULL;
-        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && before == NULL;
-             m_lstControlBars.GetNext(pos))
-            if (static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetAt(pos))->AllowsDynamicInsertBefore())
+        for (POSITION pos = list.GetHeadPosition(); pos != NULL && before == NULL; list.GetNext(pos))
+            if (static_cast<CRuzaBaseControlBar*>(list.GetAt(pos))->AllowsDynamicInsertBefore())
                 before = pos;
         if (before != NULL)
-            m_lstControlBars.InsertBefore(before, bar);
+            list.InsertBefore(before, bar);
         else
-            m_lstControlBars.AddTail(bar);
+            list.AddTail(bar);
     } else {
-        m_lstControlBars.AddHead(bar);
+        list.AddHead(bar);
     }
+    bar->SetDockSiteFrameWnd(m_pParentWnd);
     return TRUE;
 }
 
@@ -126,32 +209,64 @@ BOOL CRuzaDockManager::InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseContr
 
 void CRuzaDockManager::RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout,
                                                        BOOL autoHide, CRuzaBaseControlBar* replacement) {
-    if (autoHide)
-        return;
-    POSITION pos = m_lstControlBars.Find(bar);
+    CObList& list = autoHide ? m_lstAutoHideBars : m_lstControlBars;
+    POSITION pos = list.Find(bar);
     if (replacement != NULL) {
         if (pos != NULL)
-            m_lstControlBars.InsertAfter(pos, replacement);
+            list.InsertAfter(pos, replacement);
         else
-            m_lstControlBars.AddTail(replacement);
+            list.AddTail(replacement);
     }
     if (pos == NULL)
         return;
-    m_lstControlBars.RemoveAt(pos);
+    list.RemoveAt(pos);
+    if (m_pLastTargetBar == bar)
+        ResetPendingDock();
     if (destroy && bar->GetSafeHwnd() != NULL)
         bar->DestroyWindow();
     if (adjustLayout)
         AdjustDockingLayout(NULL);
 }
 
-void CRuzaDockManager::AddMiniFrame(CRuzaMiniFrameWnd* frame) {
-    if (m_lstMiniFrames.Find(frame) == NULL)
-        m_lstMiniFrames.AddTail(frame);
+BOOL CRuzaDockManager::AddMiniFrame(CRuzaMiniFrameWnd* frame) {
+    if (frame == NULL || m_lstMiniFrames.Find(frame) != NULL)
+        return FALSE;
+    m_lstMiniFrames.AddTail(frame);
+    return TRUE;
 }
 
-void CRuzaDockManager::RemoveMiniFrame(CRuzaMiniFrameWnd* frame) {
-    if (POSITION pos = m_lstMiniFrames.Find(frame))
-        m_lstMiniFrames.RemoveAt(pos);
+BOOL CRuzaDockManager::RemoveMiniFrame(CRuzaMiniFrameWnd* frame) {
+    POSITION pos = m_lstMiniFrames.Find(frame);
+    if (pos == NULL)
+        return FALSE;
+    m_lstMiniFrames.RemoveAt(pos);
+    if ((CObject*)m_pLastMultiMiniFrame == (CObject*)frame)
+        m_pLastMultiMiniFrame = NULL;
+    return TRUE;
+}
+
+void CRuzaDockManager::BringBarsToTop(DWORD alignment, BOOL skipTrailingBars) {
+    alignment &= CBRS_ALIGN_ANY;
+    BOOL skipping = skipTrailingBars;
+    for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetPrev(pos));
+        if (skipping) {
+            if (bar->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaSlider)))
+                continue;
+            skipping = FALSE;
+        }
+        if (bar->GetSafeHwnd() != NULL && (alignment == 0 || bar->GetCurrentAlignment() == alignment))
+            bar->BringWindowToTop();
+    }
+}
+
+void CRuzaDockManager::AddHiddenMDITabbedBar(CRuzaBaseControlBar* bar) {
+    m_lstHiddenMDITabbedBars.AddTail(bar != NULL ? bar->GetSafeHwnd() : NULL);
+}
+
+void CRuzaDockManager::RemoveHiddenMDITabbedBar(CRuzaBaseControlBar* bar) {
+    if (POSITION pos = m_lstHiddenMDITabbedBars.Find(bar != NULL ? bar->GetSafeHwnd() : NULL))
+        m_lstHiddenMDITabbedBars.RemoveAt(pos);
 }
 
 // ---------------------------------------------------------------- look-ups
@@ -159,6 +274,23 @@ void CRuzaDockManager::RemoveMiniFrame(CRuzaMiniFrameWnd* frame) {
 CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
                                                            CRuntimeClass* barClass, BOOL checkVisible,
                                                            const CRuzaBaseControlBar* exclude) const {
+    if (m_pSDManager != NULL && m_pSDManager->m_nHiliteSideNo >= 0 && m_pSDManager->m_nHiliteSideNo <= kLastSideMarker)
+        return NULL;
+    // A floating frame under the point answers for its bar; with no bar to
+    // exclude there is no frame to exclude either.
+    CRuzaMiniFrameWnd* excludeFrame = exclude != NULL ? exclude->GetParentMiniFrame(TRUE) : NULL;
+    if (CRuzaMiniFrameWnd* frame = MiniFrameFromPoint(point, excludeFrame, FALSE)) {
+        CRuzaBaseControlBar* bar = frame->GetControlBar();
+        CRect rect;
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && bar != exclude &&
+            (!checkVisible || (bar->GetStyle() & WS_VISIBLE) != 0) && (barClass == NULL || bar->IsKindOf(barClass))) {
+            bar->GetWindowRect(rect);
+            if (!exactBar)
+                rect.InflateRect(sensitivity, sensitivity);
+            if (rect.PtInRect(point))
+                return bar;
+        }
+    }
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
         if ((barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || bar->GetSafeHwnd() == NULL)
@@ -173,6 +305,75 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
             return bar;
     }
     return NULL;
+}
+
+CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPointWithAlignment(CPoint point, int sensitivity,
+                                                                        DWORD& alignment, CRuntimeClass* barClass,
+                                                                        const CRuzaBaseControlBar* exclude) const {
+    alignment = 0;
+    CRuzaBaseControlBar* bar = ControlBarFromPoint(point, sensitivity, TRUE, NULL, FALSE, exclude);
+    if (bar == NULL || (barClass != NULL && !bar->IsKindOf(barClass)))
+        return NULL;
+    auto* self = const_cast<CRuzaDockManager*>(this);
+    if (!GetGlobalUtils().GetDockAlignmentAtPoint(point, bar, sensitivity, self, FALSE, alignment, CBRS_ALIGN_ANY,
+                                                  NULL))
+        return NULL;
+    return bar;
+}
+
+CRuzaMiniFrameWnd* CRuzaDockManager::MiniFrameFromPoint(CPoint point, CRuzaMiniFrameWnd* exclude,
+                                                        BOOL multiOnly) const {
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        if (frame == exclude || frame->GetSafeHwnd() == NULL || !frame->IsWindowVisible())
+            continue;
+        if (multiOnly && !frame->IsKindOf(RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)))
+            continue;
+        CRect rect;
+        frame->GetWindowRect(rect);
+        if (rect.PtInRect(point))
+            return frame;
+    }
+    return NULL;
+}
+
+int CRuzaDockManager::FindDockSiteAtPoint(CPoint point, int sensitivity, DWORD allowedAlignment,
+                                          CRuzaBaseControlBar*& target, const CRuzaBaseControlBar* exclude,
+                                          CRuzaControlBar* dragged) const {
+    target = ControlBarFromPoint(point, sensitivity, TRUE, RUNTIME_CLASS(CRuzaDockingControlBar), TRUE, exclude);
+    if (target == NULL) {
+        CRuzaMiniFrameWnd* own = dragged != NULL ? dragged->GetParentMiniFrame(TRUE) : NULL;
+        CRuzaMiniFrameWnd* frame = MiniFrameFromPoint(point, own, FALSE);
+        if (frame != NULL) {
+            CRect caption;
+            frame->GetCaptionRect(caption);
+            CRect window;
+            frame->GetWindowRect(window);
+            caption.OffsetRect(window.TopLeft());
+            if (caption.PtInRect(point) && frame->GetVisibleBarCount() == 1) {
+                target = frame->GetFirstVisibleBar();
+                return 3;
+            }
+        }
+    }
+    if (target != NULL) {
+        const BOOL targetFloats = target->GetParentMiniFrame(TRUE) != NULL;
+        const BOOL bothMulti = dragged != NULL && (dragged->GetBarStyle() & CBRS_FLOAT_MULTI) != 0 &&
+                               (target->GetBarStyle() & CBRS_FLOAT_MULTI) != 0;
+        if (!targetFloats || bothMulti) {
+            if (!targetFloats && (target->GetCurrentAlignment() & allowedAlignment) == 0)
+                return 0;
+            // The docking bar's own status comes with its docking code; a
+            // docking bar under the point is a target to dock to.
+            return 2;
+        }
+    }
+    target = NULL;
+    DWORD alignment = 0;
+    BOOL outer = FALSE;
+    if (IsPointNearDockSite(point, alignment, outer) && (alignment & allowedAlignment) != 0)
+        return 2;
+    return 0;
 }
 
 BOOL CRuzaDockManager::IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outerEdge) const {
@@ -202,7 +403,7 @@ CRuzaBaseControlBar* CRuzaDockManager::FindListedBarByID(UINT id) const {
         CWnd* found = NULL;
         if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, bar))
             found = dockBar->FindBarByID(id);
-        else if (bar->IsKindOf(RUNTIME_CLASS(CRuzaReBar)))
+        else if (bar->IsKindOf(RUNTIME_CLASS(CRuzaReBar)) && bar->GetSafeHwnd() != NULL)
             found = bar->GetDlgItem((int)id);
         if (auto* result = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, found))
             return result;
@@ -211,6 +412,12 @@ CRuzaBaseControlBar* CRuzaDockManager::FindListedBarByID(UINT id) const {
 }
 
 CRuzaBaseControlBar* CRuzaDockManager::FindBarByID(UINT id, BOOL searchMiniFrames) const {
+    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_lstAutoHideBars.GetNext(pos));
+        CRuzaBaseControlBar* bar = slider != NULL ? slider->GetFirstBar() : NULL;
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && (UINT)bar->GetDlgCtrlID() == id)
+            return bar;
+    }
     if (CRuzaBaseControlBar* bar = FindListedBarByID(id))
         return bar;
     if (!searchMiniFrames)
@@ -235,6 +442,48 @@ CRuzaDockBar* CRuzaDockManager::FindControlBarByID(DWORD alignment, BOOL fromHea
     return NULL;
 }
 
+CRuzaDockBar* CRuzaDockManager::FindDockBarForWindow(CWnd* wnd) const {
+    if (wnd == NULL || wnd->GetSafeHwnd() == NULL)
+        return NULL;
+    const UINT id = (UINT)wnd->GetDlgCtrlID();
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, m_lstControlBars.GetNext(pos));
+        if (dockBar != NULL && (CWnd*)dockBar->FindBarByID(id) == wnd)
+            return dockBar;
+    }
+    return NULL;
+}
+
+void CRuzaDockManager::GetControlBarList(CObList& list, BOOL includeAutoHide, CRuntimeClass* barClass,
+                                         BOOL includeTabs) const {
+    auto append = [&](CObject* object) {
+        if (object != NULL && (barClass == NULL || object->GetRuntimeClass() == barClass))
+            list.AddTail(object);
+    };
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = m_lstControlBars.GetNext(pos);
+        if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, object)) {
+            const CObList& docked = dockBar->GetDockedBars();
+            for (POSITION each = docked.GetHeadPosition(); each != NULL;)
+                append(docked.GetNext(each));
+        } else if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaTabbedControlBar, object)) {
+            if (includeTabs)
+                tabbed->GetTabBars(list, barClass);
+        } else if (auto* rebar = DYNAMIC_DOWNCAST(CRuzaReBar, object)) {
+            if (m_bControlBarsMenuRebarPanes)
+                rebar->GetControlBarList(list, barClass);
+        }
+        append(object);
+    }
+    if (includeAutoHide) {
+        for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;)
+            if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_lstAutoHideBars.GetNext(pos)))
+                append(slider->GetFirstBar());
+    }
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;)
+        append(static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar());
+}
+
 // ---------------------------------------------------------------- docking
 
 void CRuzaDockManager::DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId, LPCRECT rect) {
@@ -245,9 +494,24 @@ void CRuzaDockManager::DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId, 
         AddControlBar(bar, TRUE, FALSE, FALSE);
         return;
     }
+    if (bar->IsResizable()) {
+        DWORD alignment = bar->GetCurrentAlignment();
+        if (dockBarId != 0) {
+            alignment = 0;
+            for (const auto& each : kDockIdAlignments)
+                if (each.id == dockBarId && (each.alignment & bar->GetEnabledAlignment()) != 0) {
+                    alignment = each.alignment;
+                    break;
+                }
+            if (alignment == 0)
+                return;
+        }
+        bar->DockToFrameWindow(alignment, rect, 1, NULL, -1, FALSE);
+        return;
+    }
     auto* controlBar = DYNAMIC_DOWNCAST(CRuzaControlBar, bar);
-    if (controlBar == NULL || bar->IsResizable())
-        return;  // resizable panes dock to the frame through their own operations
+    if (controlBar == NULL)
+        return;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, m_lstControlBars.GetNext(pos));
         if (dockBar == NULL || (dockBarId != 0 && dockBar->GetDockBarID() != dockBarId))
@@ -261,8 +525,18 @@ void CRuzaDockManager::DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId, 
     }
 }
 
-BOOL CRuzaDockManager::OnMoveMiniFrame(CRuzaMiniFrameWnd* frame) {
-    if (::GetKeyState(VK_CONTROL) < 0 || frame == NULL)
+void CRuzaDockManager::ResetPendingDock() {
+    m_pLastTargetBar = NULL;
+    m_statusLast = 0;
+    m_clkLastTime = ::GetTickCount();
+}
+
+BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
+    if (::GetKeyState(VK_CONTROL) < 0)
+        return TRUE;
+    const BOOL smart = m_pSDManager != NULL && m_pSDManager->m_bShown && m_pSDManager->m_bStarted;
+    auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, wnd);
+    if (frame == NULL || frame->GetSafeHwnd() == NULL)
         return TRUE;
     CRect window;
     frame->GetWindowRect(window);
@@ -273,33 +547,43 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CRuzaMiniFrameWnd* frame) {
     if (window != before)
         frame->SetWindowPos(NULL, window.left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
+    // Joining a multi mini frame comes with the floating groups; a frame
+    // that only waits for one forgets it here.
+    m_pLastMultiMiniFrame = NULL;
     if (bar == NULL || (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0)
         return TRUE;
     CRuzaBaseControlBar* target = NULL;
     int status = bar->CheckDockStateChange(m_nDockSensitivity, &target);
     if (target == bar)
         status = 0;
-    // A dock bar target docks the toolbar only after the cursor rested
-    // near it for the delay; the frame's timer asks again meanwhile.
-    if (target != NULL && target->IsKindOf(RUNTIME_CLASS(CRuzaDockBar))) {
-        if (target != m_pPendingTarget || status != m_nPendingStatus) {
-            m_pPendingTarget = target;
-            m_nPendingStatus = status;
-            m_dwPendingSince = ::GetTickCount();
-            frame->SetDockCheckTimer(m_nToolbarDockDelay);
+    // A target docks the bar only after the cursor rested near it for the
+    // delay; the frame's timer asks again meanwhile.
+    if ((target != NULL || status == 2) && !smart) {
+        UINT delay = 0;
+        if (target != NULL && target->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)))
+            delay = m_nToolbarDockDelay;
+        else if (target == NULL || target->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)))
+            delay = m_nDockingBarDockDelay;
+        if (delay != 0) {
+            if (target != m_pLastTargetBar || status != m_statusLast) {
+                m_pLastTargetBar = target;
+                m_statusLast = status;
+                m_clkLastTime = ::GetTickCount();
+                frame->SetDockCheckTimer(delay);
+            }
+            if (::GetTickCount() - m_clkLastTime < delay)
+                return TRUE;
         }
-        if (::GetTickCount() - m_dwPendingSince < m_nToolbarDockDelay)
-            return TRUE;
     }
-    m_pPendingTarget = NULL;
-    m_nPendingStatus = 0;
-    m_dwPendingSince = ::GetTickCount();
+    ResetPendingDock();
     frame->SetDockCheckTimer(0);
     if (status == 1 && target != NULL) {
         auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, target);
         if (dockBar != NULL && bar->DockByMouse(dockBar))
             return FALSE;
     }
+    // Docking a floating frame to a docking bar, a frame edge or as a tab
+    // is the floating frame's own docking, which toolbars do not use.
     return TRUE;
 }
 
@@ -328,76 +612,104 @@ void CRuzaDockManager::FitBarRect(CRect& rect, DWORD alignment, const CRect& are
     }
 }
 
+CRect CRuzaDockManager::GetDockArea() const {
+    if (!m_rectClientAreaBounds.IsRectEmpty())
+        return m_rectClientAreaBounds;
+    CRect client;
+    m_pParentWnd->GetClientRect(client);
+    return client;
+}
+
+HDWP CRuzaDockManager::LayoutOneBar(CRuzaBaseControlBar* bar, CRect& area, HDWP hdwp) {
+    const BOOL horizontal = bar->IsHorizontal();
+    const DWORD alignment = bar->GetCurrentAlignment();
+    CRect rect;
+    bar->GetWindowRect(rect);
+    const CSize size = bar->CalcFixedLayout(FALSE, horizontal);
+    if (horizontal) {
+        if (alignment & CBRS_ALIGN_TOP)
+            rect.bottom = rect.top + size.cy;
+        else
+            rect.top = rect.bottom - size.cy;
+    } else {
+        if (alignment & CBRS_ALIGN_LEFT)
+            rect.right = rect.left + size.cx;
+        else
+            rect.left = rect.right - size.cx;
+    }
+    FitBarRect(rect, alignment, area, bar->IsResizable());
+    CRect inParent = rect;
+    if (CWnd* parent = bar->GetParent())
+        parent->ScreenToClient(inParent);
+    if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, bar)) {
+        // A dock bar moves at once: its rows fit the new extent.
+        dockBar->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
+                              SWP_NOZORDER | SWP_NOACTIVATE, NULL);
+        if ((horizontal ? rect.Width() : rect.Height()) > 0)
+            dockBar->ResizeToRect(CRect(0, 0, rect.Width(), rect.Height()));
+    } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, bar)) {
+        // A slider places its group with it: the groups come with the
+        // docking panes; the slider itself takes its place meanwhile.
+        hdwp = slider->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
+                                    SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+    } else {
+        hdwp = bar->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
+                                 SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+    }
+    switch (alignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_TOP: area.top += rect.Height(); break;
+    case CBRS_ALIGN_BOTTOM: area.bottom -= rect.Height(); break;
+    case CBRS_ALIGN_LEFT: area.left += rect.Width(); break;
+    default: area.right -= rect.Width(); break;
+    }
+    return hdwp;
+}
+
 void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
     if (m_bLayoutSuspended || m_bAdjustingBarLayout || m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
         return;
-    m_pParentWnd->GetClientRect(m_rectDockBarBounds);
+    m_rectDockBarBounds = GetDockArea();
     if (!m_bEnableAdjustLayout || m_lstControlBars.IsEmpty())
         return;
-    CWnd* topLevel = m_pParentWnd->GetTopLevelFrame();
+    // The active in-place frame, when one is, else the frame's own.
+    CWnd* topLevel = CRuzaPopupMenu::m_pGlobalTopLevelFrame;
+    if (topLevel == NULL || topLevel->GetSafeHwnd() == NULL)
+        topLevel = m_pParentWnd->GetTopLevelFrame();
     if (topLevel != NULL && topLevel->IsIconic())
         return;
     m_bAdjustingBarLayout = TRUE;
     m_rectOuterEdgeBounds.SetRectEmpty();
-    const BOOL ownBatch = hdwp == NULL;
+    const BOOL ownBatch = hdwp == NULL && !m_bIsPrintPreviewMode;
     if (ownBatch)
         hdwp = ::BeginDeferWindowPos((int)m_lstControlBars.GetCount());
-    CRect area;
-    m_pParentWnd->GetClientRect(area);
+    CRect area = GetDockArea();
     m_pParentWnd->ClientToScreen(area);
-    // The outer area is what the last dock bar leaves.
-    POSITION lastDockBar = NULL;
+    // The outer area is what the last edge bar leaves (an edge bar at the
+    // head of the list does not count).
+    POSITION afterLast = NULL;
+    BOOL hasLast = FALSE;
     for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL; m_lstControlBars.GetPrev(pos)) {
-        if (m_lstControlBars.GetAt(pos)->IsKindOf(RUNTIME_CLASS(CRuzaDockBar))) {
-            if (pos != m_lstControlBars.GetHeadPosition())
-                lastDockBar = pos;
+        if (IsEdgeBar(m_lstControlBars.GetAt(pos))) {
+            if (pos != m_lstControlBars.GetHeadPosition()) {
+                hasLast = TRUE;
+                afterLast = pos;
+                m_lstControlBars.GetNext(afterLast);
+            }
             break;
         }
     }
-    POSITION afterLast = lastDockBar;
-    if (afterLast != NULL)
-        m_lstControlBars.GetNext(afterLast);
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
-        const BOOL isDockBar = bar->IsKindOf(RUNTIME_CLASS(CRuzaDockBar));
-        if (bar->GetSafeHwnd() != NULL && ((bar->GetStyle() & WS_VISIBLE) != 0 || isDockBar)) {
-            const BOOL horizontal = bar->IsHorizontal();
-            CRect rect;
-            bar->GetWindowRect(rect);
-            const CSize size = bar->CalcFixedLayout(FALSE, horizontal);
-            if (horizontal) {
-                if (bar->GetCurrentAlignment() & CBRS_ALIGN_TOP)
-                    rect.bottom = rect.top + size.cy;
-                else
-                    rect.top = rect.bottom - size.cy;
-            } else {
-                if (bar->GetCurrentAlignment() & CBRS_ALIGN_LEFT)
-                    rect.right = rect.left + size.cx;
-                else
-                    rect.left = rect.right - size.cx;
-            }
-            FitBarRect(rect, bar->GetCurrentAlignment(), area, bar->IsResizable());
-            CRect inParent = rect;
-            if (CWnd* parent = bar->GetParent())
-                parent->ScreenToClient(inParent);
-            if (isDockBar) {
-                // A dock bar moves at once: its rows fit the new extent.
-                bar->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
-                                  SWP_NOZORDER | SWP_NOACTIVATE, NULL);
-                if ((horizontal ? rect.Width() : rect.Height()) > 0)
-                    static_cast<CRuzaDockBar*>(bar)->ResizeToRect(CRect(0, 0, rect.Width(), rect.Height()));
-            } else {
-                hdwp = bar->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
-                                         SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
-            }
-            switch (bar->GetCurrentAlignment() & CBRS_ALIGN_ANY) {
-            case CBRS_ALIGN_TOP: area.top += rect.Height(); break;
-            case CBRS_ALIGN_BOTTOM: area.bottom -= rect.Height(); break;
-            case CBRS_ALIGN_LEFT: area.left += rect.Width(); break;
-            default: area.right -= rect.Width(); break;
-            }
+        BOOL skip = bar->GetSafeHwnd() == NULL;
+        if (!skip && (bar->GetStyle() & WS_VISIBLE) == 0) {
+            if (IsEdgeBar(bar))
+                skip = m_bIsPrintPreviewMode || m_bHiddenForDelay;
+            else
+                skip = TRUE;
         }
-        if (pos == afterLast)
+        if (!skip)
+            hdwp = LayoutOneBar(bar, area, hdwp);
+        if (hasLast && pos == afterLast)
             m_rectOuterEdgeBounds = area;
     }
     m_rectDockBarBounds = area;
@@ -405,13 +717,60 @@ void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
         m_rectOuterEdgeBounds = area;
     m_pParentWnd->ScreenToClient(m_rectDockBarBounds);
     m_pParentWnd->ScreenToClient(m_rectOuterEdgeBounds);
+    CalcAutoHideCorners();
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, m_lstControlBars.GetNext(pos));
+        if (dockBar != NULL && dockBar->GetSafeHwnd() != NULL && dockBar->GetCurrentAlignment() == CBRS_ALIGN_RIGHT)
+            dockBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    }
     if (ownBatch && hdwp != NULL)
         ::EndDeferWindowPos(hdwp);
     m_bAdjustingBarLayout = FALSE;
 }
 
+void CRuzaDockManager::CalcAutoHideCorners() {
+    CObList bars;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaAutoHideDockBar, m_lstControlBars.GetNext(pos));
+        if (bar != NULL && bar->GetSafeHwnd() != NULL) {
+            bar->SetOffsetLeft(0);
+            bar->SetOffsetRight(0);
+            bars.AddTail(bar);
+        }
+    }
+    // Each row: A's edge, B's edge, then what A meeting B at a corner sets.
+    enum Side { Left, Top, Right, Bottom };
+    for (POSITION posA = bars.GetHeadPosition(); posA != NULL;) {
+        auto* a = static_cast<CRuzaAutoHideDockBar*>(bars.GetNext(posA));
+        CRect ra;
+        a->GetWindowRect(ra);
+        for (POSITION posB = bars.GetHeadPosition(); posB != NULL;) {
+            auto* b = static_cast<CRuzaAutoHideDockBar*>(bars.GetNext(posB));
+            CRect rb;
+            b->GetWindowRect(rb);
+            if (b == a || rb.IsRectEmpty() || a->IsHorizontal() == b->IsHorizontal())
+                continue;
+            const DWORD ea = a->GetCurrentAlignment();
+            const DWORD eb = b->GetCurrentAlignment();
+            if (ea == CBRS_ALIGN_LEFT && eb == CBRS_ALIGN_TOP) {
+                if (ra.top == rb.bottom) b->SetOffsetLeft(ra.Width());
+                if (ra.right == rb.left) a->SetOffsetLeft(rb.Height());
+            } else if (ea == CBRS_ALIGN_TOP && eb == CBRS_ALIGN_RIGHT) {
+                if (ra.right == rb.left) b->SetOffsetLeft(ra.Height());
+                if (ra.bottom == rb.top) a->SetOffsetRight(rb.Width());
+            } else if (ea == CBRS_ALIGN_RIGHT && eb == CBRS_ALIGN_BOTTOM) {
+                if (ra.bottom == rb.top) b->SetOffsetRight(ra.Width());
+                if (ra.left == rb.right) a->SetOffsetRight(rb.Height());
+            } else if (ea == CBRS_ALIGN_LEFT && eb == CBRS_ALIGN_BOTTOM) {
+                if (ra.bottom == rb.top) b->SetOffsetLeft(ra.Width());
+                if (ra.right == rb.left) a->SetOffsetRight(rb.Height());
+            }
+        }
+    }
+}
+
 void CRuzaDockManager::RecalcFrameLayout(BOOL) {
-    if (m_bLayoutSuspended || m_bInRecalcLayout || !m_bEnableAdjustLayout)
+    if (m_bLayoutSuspended || m_bInRecalcLayout || m_bSizeFrame || !m_bEnableAdjustLayout)
         return;
     m_bInRecalcLayout = TRUE;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
@@ -420,6 +779,114 @@ void CRuzaDockManager::RecalcFrameLayout(BOOL) {
         static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->RecalcLayout();
     AdjustDockingLayout(NULL);
     m_bInRecalcLayout = FALSE;
+}
+
+void CRuzaDockManager::UpdateAllDockBarsLayout() {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, m_lstControlBars.GetNext(pos)))
+            dockBar->UpdateRowsLayout();
+    AdjustDockingLayout(NULL);
+}
+
+void CRuzaDockManager::UpdateFramesAfterStyleChange() {
+    constexpr UINT kFrameChanged = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
+        if (bar->GetSafeHwnd() != NULL)
+            bar->SetWindowPos(NULL, -1, -1, -1, -1, kFrameChanged, NULL);
+    }
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        if (frame->GetSafeHwnd() == NULL)
+            continue;
+        frame->SetWindowPos(NULL, -1, -1, -1, -1, kFrameChanged);
+        frame->RecalcLayout();
+    }
+}
+
+BOOL CRuzaDockManager::AdjustRectToClientArea(CRect& rect, DWORD alignment) {
+    const int percent = GetGlobalData().dockedBarMaxPercent;
+    const int dy = m_rectDockBarBounds.Height() * percent / 100;
+    const int dx = m_rectDockBarBounds.Width() * percent / 100;
+    const BOOL rtl = m_pParentWnd != NULL && m_pParentWnd->GetSafeHwnd() != NULL &&
+                     (m_pParentWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    if ((alignment & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0 && rect.Height() >= dy) {
+        if (alignment & CBRS_ALIGN_TOP)
+            rect.bottom = rect.top + dy;
+        else
+            rect.top = rect.bottom - dy;
+        return TRUE;
+    }
+    if ((alignment & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0) {
+        if (rect.Width() < dx)
+            return FALSE;
+        const BOOL keepLeft = ((alignment & CBRS_ALIGN_LEFT) != 0) != rtl;
+        if (keepLeft)
+            rect.right = rect.left + dx;
+        else
+            rect.left = rect.right - dx;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- hiding for a while
+
+BOOL CRuzaDockManager::ShowDelayedControlBars(BOOL show) {
+    if (show == !m_bHiddenForDelay)
+        return FALSE;
+    const BOOL layoutWas = m_bLayoutSuspended;
+    m_bLayoutSuspended = TRUE;
+    if (show) {
+        for (POSITION pos = m_lstDelayedHidden.GetHeadPosition(); pos != NULL;)
+            if (auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar,
+                                             CWnd::FromHandlePermanent(m_lstDelayedHidden.GetNext(pos))))
+                bar->ShowControlBar(TRUE, TRUE, FALSE);
+        m_bHiddenForDelay = FALSE;
+    } else {
+        m_lstDelayedHidden.RemoveAll();
+        CObList bars;
+        GetControlBarList(bars, TRUE, NULL, TRUE);
+        for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+            auto* bar = static_cast<CRuzaBaseControlBar*>(bars.GetNext(pos));
+            if (bar->GetSafeHwnd() == NULL || (bar->GetBarStyle() & CBRS_HIDE_INPLACE) == 0)
+                continue;
+            if (!bar->IsVisible() && !bar->IsAutoHideMode())
+                continue;
+            bar->ShowControlBar(FALSE, TRUE, FALSE);
+            m_lstDelayedHidden.AddTail(bar->GetSafeHwnd());
+        }
+        m_bHiddenForDelay = TRUE;
+    }
+    m_bLayoutSuspended = layoutWas;
+    AdjustDockingLayout(NULL);
+    return FALSE;
+}
+
+void CRuzaDockManager::OnActivateFrame(BOOL activate) {
+    if (m_pParentWnd == NULL)
+        return;
+    if (activate) {
+        for (POSITION pos = m_lstHiddenOnDeactivate.GetHeadPosition(); pos != NULL;) {
+            const HWND hwnd = m_lstHiddenOnDeactivate.GetNext(pos);
+            auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, CWnd::FromHandlePermanent(hwnd));
+            if (::IsWindow(hwnd) && frame != NULL && frame->GetControlBarCount() > 0)
+                frame->ShowWindow(SW_SHOWNOACTIVATE);
+        }
+        m_lstHiddenOnDeactivate.RemoveAll();
+        return;
+    }
+    const BOOL mdiChild = m_pParentWnd->IsKindOf(RUNTIME_CLASS(CRuzaMDIChildWnd));
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        if (frame->GetSafeHwnd() == NULL || !frame->IsWindowVisible())
+            continue;
+        if (!mdiChild && DYNAMIC_DOWNCAST(CRuzaBaseToolBar, frame->GetControlBar()) == NULL)
+            continue;
+        frame->ShowWindow(SW_HIDE);
+        if (m_lstHiddenOnDeactivate.Find(frame->GetSafeHwnd()) == NULL)
+            m_lstHiddenOnDeactivate.AddTail(frame->GetSafeHwnd());
+    }
 }
 
 // ---------------------------------------------------------------- the bars menu
@@ -450,7 +917,7 @@ void CRuzaDockManager::BuildControlBarsMenu(CMenu& menu, BOOL toolbarsOnly) cons
 
 BOOL CRuzaDockManager::OnControlBarContextMenu(CPoint point) {
     CRuzaContextMenuManager* manager = GetContextMenuManager();
-    if (!m_bControlBarsMenuEnabled || manager == NULL || m_pParentWnd == NULL)
+    if (!m_bControlBarsContextMenu || manager == NULL || m_pParentWnd == NULL)
         return FALSE;
     CMenu menu;
     if (!menu.CreatePopupMenu())

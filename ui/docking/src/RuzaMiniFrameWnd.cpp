@@ -275,7 +275,7 @@ void CRuzaMiniFrameWnd::DockToRecentPos() {
     GetWindowRect(m_rectRecentFloatingRect);
     bar->RecentDockInfo().m_rectRecentFloatingRect = m_rectRecentFloatingRect;
     // The bar may leave this frame, which then closes itself.
-    bar->DockControlBar(bar->GetRecentDockInfo().m_pRecentDockBar, NULL, RUZA_DM_DBLCLICK);
+    bar->DockControlBar(bar->GetRecentDockInfo().GetRecentDockBar(), NULL, RUZA_DM_DBLCLICK);
 }
 
 // ---------------------------------------------------------------- dragging

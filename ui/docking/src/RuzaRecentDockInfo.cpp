@@ -1,6 +1,120 @@
 #include "ui/docking/RuzaRecentDockInfo.h"
 
-CRuzaRecentDockInfo::CRuzaRecentDockInfo(CRuzaControlBar* owner) : m_pOwner(owner) {
+#include "ui/docking/RuzaBarContainer.h"
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaDockBarRow.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSlider.h"
+
+// ---------------------------------------------------------------- one half
+
+CRuzaRecentContainerInfo::CRuzaRecentContainerInfo()
+    : m_pRecentBarContainer(NULL),
+      m_rectDockedRect(0, 0, 30, 30),
+      m_nRecentPercent(50),
+      m_bIsRecentLeftBar(TRUE),
+      m_pRecentTabContainer(NULL) {
+}
+
+CRuzaRecentContainerInfo::~CRuzaRecentContainerInfo() = default;
+
+void CRuzaRecentContainerInfo::ReleaseNode(CRuzaBarContainer*& node) {
+    if (node != NULL && !node->IsDisposed())
+        node->Release();
+    node = NULL;
+}
+
+void CRuzaRecentContainerInfo::StoreDockInfo(CRuzaBarContainer* container, CRuzaDockingControlBar* bar,
+                                             CRuzaDockingControlBar* tabbedBar) {
+    CRuzaDockingControlBar* subject = tabbedBar != NULL ? tabbedBar : bar;
+    if (container != NULL) {
+        container->AddRef();
+        m_bIsRecentLeftBar = container->IsLeftBar(subject);
+    }
+    ReleaseNode(m_pRecentBarContainer);
+    ReleaseNode(m_pRecentTabContainer);
+    if (bar != NULL && bar->GetSafeHwnd() != NULL)
+        bar->GetWindowRect(m_rectDockedRect);
+    if (tabbedBar != NULL)
+        m_pRecentTabContainer = container;
+    else
+        m_pRecentBarContainer = container;
+}
+
+void CRuzaRecentContainerInfo::SetInfo(const CRuzaRecentContainerInfo& src) {
+    if (src.m_pRecentBarContainer != NULL)
+        src.m_pRecentBarContainer->AddRef();
+    ReleaseNode(m_pRecentBarContainer);
+    m_pRecentBarContainer = src.m_pRecentBarContainer;
+    m_rectDockedRect = src.m_rectDockedRect;
+    m_nRecentPercent = src.m_nRecentPercent;
+    if (src.m_pRecentTabContainer != NULL)
+        src.m_pRecentTabContainer->AddRef();
+    ReleaseNode(m_pRecentTabContainer);
+    m_pRecentTabContainer = src.m_pRecentTabContainer;
+    m_lstRecentListOfBars.RemoveAll();
+    m_lstRecentListOfBars.AddTail(const_cast<CList<HWND, HWND>*>(&src.m_lstRecentListOfBars));
+}
+
+CRuzaRecentContainerInfo& CRuzaRecentContainerInfo::operator=(const CRuzaRecentContainerInfo& src) {
+    if (this == &src)
+        return *this;
+    m_pRecentBarContainer = src.m_pRecentBarContainer;
+    m_rectDockedRect = src.m_rectDockedRect;
+    m_nRecentPercent = src.m_nRecentPercent;
+    m_bIsRecentLeftBar = src.m_bIsRecentLeftBar;
+    m_pRecentTabContainer = src.m_pRecentTabContainer;
+    m_lstRecentListOfBars.RemoveAll();
+    m_lstRecentListOfBars.AddTail(const_cast<CList<HWND, HWND>*>(&src.m_lstRecentListOfBars));
+    return *this;
+}
+
+// ---------------------------------------------------------------- the record
+
+CRuzaRecentDockInfo::CRuzaRecentDockInfo(CRuzaControlBar* owner)
+    : m_rectRecentFloatingRect(10, 10, 110, 110),
+      m_dwRecentAlignmentToFrame(CBRS_ALIGN_LEFT),
+      m_nRecentRowIndex(0),
+      m_pRecentDockBar(NULL),
+      m_pRecentDockBarRow(NULL),
+      m_nRecentTabNumber(-1),
+      m_hRecentDefaultSlider(NULL),
+      m_hRecentMiniFrame(NULL),
+      m_pOwner(owner),
+      m_hRecentDockBar(NULL),
+      m_nRecentRowSerial(0) {
+}
+
+void CRuzaRecentDockInfo::StoreDockInfo(CRuzaBarContainer* container, CRuzaDockingControlBar* tabbedBar) {
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, m_pOwner);
+    if (bar == NULL)
+        return;
+    if (CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame(TRUE)) {
+        const HWND previous = m_hRecentMiniFrame;
+        m_hRecentMiniFrame = miniFrame->GetSafeHwnd();
+        m_recentFloatingInfo.StoreDockInfo(container, bar, tabbedBar);
+        miniFrame->ScreenToClient(m_recentFloatingInfo.m_rectDockedRect);
+        miniFrame->GetWindowRect(m_rectRecentFloatingRect);
+        // The frame the bar left may have become empty: it checks itself.
+        if (previous != NULL && ::IsWindow(previous))
+            ::PostMessage(previous, RUZAMSG_CHECKEMPTYMINIFRAME, 0, 0);
+        return;
+    }
+    m_hRecentMiniFrame = NULL;
+    m_recentFloatingInfo.StoreDockInfo(NULL, bar, NULL);
+}
+
+void CRuzaRecentDockInfo::SetInfo(BOOL docked, const CRuzaRecentDockInfo& src) {
+    if (docked) {
+        m_dwRecentAlignmentToFrame = src.m_dwRecentAlignmentToFrame;
+        m_hRecentDefaultSlider = src.m_hRecentDefaultSlider;
+        m_recentDockedInfo.SetInfo(src.m_recentDockedInfo);
+    } else {
+        m_rectRecentFloatingRect = src.m_rectRecentFloatingRect;
+        m_hRecentMiniFrame = src.m_hRecentMiniFrame;
+        m_recentFloatingInfo.SetInfo(src.m_recentFloatingInfo);
+    }
 }
 
 CRuzaRecentDockInfo& CRuzaRecentDockInfo::operator=(const CRuzaRecentDockInfo& other) {
@@ -11,8 +125,45 @@ CRuzaRecentDockInfo& CRuzaRecentDockInfo::operator=(const CRuzaRecentDockInfo& o
     m_nRecentRowIndex = other.m_nRecentRowIndex;
     m_pRecentDockBar = other.m_pRecentDockBar;
     m_pRecentDockBarRow = other.m_pRecentDockBarRow;
+    m_hRecentDockBar = other.m_hRecentDockBar;
+    m_nRecentRowSerial = other.m_nRecentRowSerial;
     m_nRecentTabNumber = other.m_nRecentTabNumber;
+    m_hRecentDefaultSlider = other.m_hRecentDefaultSlider;
+    m_hRecentMiniFrame = other.m_hRecentMiniFrame;
     m_recentDockedInfo = other.m_recentDockedInfo;
     m_recentFloatingInfo = other.m_recentFloatingInfo;
     return *this;
+}
+
+void CRuzaRecentDockInfo::SaveListOfRecentBars(const CList<HWND, HWND>& list, BOOL docked) {
+    CList<HWND, HWND>& own = GetRecentListOfBars(docked);
+    own.RemoveAll();
+    own.AddTail(const_cast<CList<HWND, HWND>*>(&list));
+}
+
+CRuzaSlider* CRuzaRecentDockInfo::GetRecentDefaultSlider() const {
+    return DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(m_hRecentDefaultSlider));
+}
+
+void CRuzaRecentDockInfo::SetRecentDock(CRuzaDockBar* dockBar, CRuzaDockBarRow* row) {
+    m_pRecentDockBar = dockBar;
+    m_hRecentDockBar = dockBar != NULL ? dockBar->GetSafeHwnd() : NULL;
+    m_pRecentDockBarRow = row;
+    m_nRecentRowSerial = row != NULL ? row->GetSerial() : 0;
+}
+
+CRuzaDockBar* CRuzaRecentDockInfo::GetRecentDockBar() const {
+    if (m_pRecentDockBar == NULL || m_hRecentDockBar == NULL)
+        return NULL;
+    // Compared by address only: the object behind a destroyed window is
+    // gone.
+    if (CWnd::FromHandlePermanent(m_hRecentDockBar) != static_cast<CWnd*>(m_pRecentDockBar))
+        return NULL;
+    return m_pRecentDockBar;
+}
+
+CRuzaDockBarRow* CRuzaRecentDockInfo::GetRecentRowIn(const CRuzaDockBar* dockBar) const {
+    if (dockBar == NULL || m_pRecentDockBarRow == NULL)
+        return NULL;
+    return dockBar->FindRowBySerial(m_pRecentDockBarRow, m_nRecentRowSerial);
 }

@@ -12,6 +12,12 @@ END_MESSAGE_MAP()
 CRuntimeClass* CRuzaSlider::SliderRuntimeClass = RUNTIME_CLASS(CRuzaSlider);
 CRuntimeClass* CRuzaSlider::SliderContainerManagerClass = RUNTIME_CLASS(CRuzaBarContainerManager);
 
+CRuzaBaseControlBar* CRuzaSlider::GetFirstBar() const {
+    if (m_pContainerManager == NULL)
+        return NULL;
+    return DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_pContainerManager->GetFirstBar());
+}
+
 CRuzaSlider::CRuzaSlider() {
     Init(FALSE, NULL);
 }
@@ -23,6 +29,10 @@ CRuzaSlider::~CRuzaSlider() {
 }
 
 void CRuzaSlider::OnNcDestroy() {
+    // The object goes with its window: the dock manager that lists the
+    // slider (either list) forgets it first.
+    RemoveControlBarFromFrame(this, FALSE, FALSE, FALSE, NULL);
+    RemoveControlBarFromFrame(this, FALSE, FALSE, TRUE, NULL);
     if (m_pContainerManager != NULL) {
         if (m_bDefaultSlider) {
             delete m_pContainerManager;

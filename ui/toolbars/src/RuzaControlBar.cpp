@@ -310,6 +310,9 @@ void CRuzaControlBar::CopyControlBarState(CRuzaControlBar* source) {
     m_bBarFlag3 = source->m_bBarFlag3;
     source->GetMinSize(m_sizeMin);
     m_recentDockInfo = source->m_recentDockInfo;
+    m_bFirstInGroup = source->m_bFirstInGroup;
+    m_bLastInGroup = source->m_bLastInGroup;
+    m_bActiveInGroup = source->m_bActiveInGroup;
     SetBorders(source->m_cxLeftBorder, source->m_cyTopBorder, source->m_cxRightBorder, source->m_cyBottomBorder,
                source->m_bTransparentBorders);
 }
@@ -468,8 +471,7 @@ void CRuzaControlBar::StoreRecentDockedRect() {
 }
 
 void CRuzaControlBar::StoreRecentDockInfo() {
-    m_recentDockInfo.m_pRecentDockBarRow = m_pDockBarRow;
-    m_recentDockInfo.m_pRecentDockBar = m_pParentDockBar;
+    m_recentDockInfo.SetRecentDock(m_pParentDockBar, m_pDockBarRow);
     if (m_pParentDockBar != NULL) {
         m_recentDockInfo.m_nRecentRowIndex = m_pParentDockBar->FindRowIndex(m_pDockBarRow);
         m_recentDockInfo.m_dwRecentAlignmentToFrame = m_pParentDockBar->GetCurrentAlignment();
@@ -517,8 +519,10 @@ void CRuzaControlBar::SetDockState(CRuzaDockManager* manager) {
 // ---------------------------------------------------------------- docking
 
 void CRuzaControlBar::AttachToDockBar(CRuzaDockBar* dockBar, int method) {
-    m_pParentDockBar = dockBar;
+    // The bar leaves the dock bar it was docked in (through its old parent
+    // pointer) before it names the new one.
     ChangeParent(dockBar, method);
+    m_pParentDockBar = dockBar;
     SetBarStyle((GetBarStyle() | CBRS_BORDER_ANY) & ~CBRS_FLOATING);
     SetBarAlignment(dockBar->GetCurrentAlignment());
 }
@@ -549,7 +553,7 @@ BOOL CRuzaControlBar::DockByMouse(CRuzaDockBar* dockBar) {
 
 BOOL CRuzaControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) {
     if (method == RUZA_DM_DBLCLICK) {
-        dockBar = m_recentDockInfo.m_pRecentDockBar;
+        dockBar = m_recentDockInfo.GetRecentDockBar();
         if (dockBar == NULL) {
             if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(m_pDockSite))
                 manager->DockControlBar(this, 0, NULL);

@@ -22,3 +22,4 @@ BOOL TavRegisterControlClasses();
 #include "controls/updown.h"
 #include "controls/trackbar.h"
 #include "controls/progress.h"
+#include "controls/rebar.h"
