@@ -92,6 +92,13 @@ const CRuzaFontDesc* DescOf(CComboBox& box, LPCTSTR name) {
     return static_cast<const CRuzaFontDesc*>(box.GetItemDataPtr(at));
 }
 
+// Empties a filled box, deleting the font records it owns as its items' data.
+void EmptyFontBox(CRuzaFontComboBox& box) {
+    for (int index = 0; index < box.GetCount(); ++index)
+        delete static_cast<CRuzaFontDesc*>(box.GetItemDataPtr(index));
+    box.ResetContent();
+}
+
 class FontComboBoxFixtureTest : public ctltest::ControlsTest {
 protected:
     void SetUp() override {
@@ -192,7 +199,7 @@ TEST_F(FontComboBoxFixtureTest, ItemsAreTheWindowsWidthAndAtLeastFifteenHigh) {
 TEST_F(FontComboBoxFixtureTest, CompareUsesTheTextsAndTheFaceNameOfANewItem) {
     CRuzaFontComboBox box;
     ASSERT_TRUE(box.Create(kStyle, CRect(10, 10, 190, 200), &parent, 81));
-    box.ResetContent();
+    EmptyFontBox(box);
     box.AddString(_T("Beta"));
     box.AddString(_T("alpha"));
     CRuzaFontDesc newcomer(_T("Alpha"), _T(""), ANSI_CHARSET, 0, TRUETYPE_FONTTYPE);
@@ -283,7 +290,7 @@ TEST_F(FontComboBoxDrawTest, KindsKeepTheImagesRoomAndOnlyHeldImagesDraw) {
         data.bitsPerPixel = depth;
         CRuzaFontComboBox box;
         ASSERT_TRUE(box.Create(kStyle, CRect(10, 10, 170, 200), &parent, 82));
-        box.ResetContent();
+        EmptyFontBox(box);
         box.AddString(_T("Wide Name"));
         struct Case {
             const CRuzaFontDesc* desc;
