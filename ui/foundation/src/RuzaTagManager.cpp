@@ -93,10 +93,13 @@ BOOL CRuzaTagManager::LoadFromResource(LPCTSTR name, LPCTSTR type) {
 BOOL CRuzaTagManager::ExtractTag(LPCTSTR tag, CString& value) {
     if (tag == nullptr || tag[0] == 0)
         return FALSE;
-    CString open;
-    CString close;
-    open.Format(_T("<%s>"), tag);
-    close.Format(_T("</%s>"), tag);
+    // Joined, not formatted: a style load extracts thousands of tags.
+    CString open(_T("<"));
+    open += tag;
+    open += _T(">");
+    CString close(_T("</"));
+    close += tag;
+    close += _T(">");
 
     const int start = m_strBuffer.Find(open);
     if (start < 0)
