@@ -139,6 +139,11 @@ private:
     void ShiftLayoutRects(CRuzaControlBar* from, int delta, BOOL forward);
     void PushOverlappingLayoutRects(CRuzaControlBar* from, BOOL forward);
     int GetLayoutOverhang(CRuzaControlBar* bar, BOOL atStart) const;
+    // One body for each pair of twins: `layout` picks the rectangles.
+    CRect PlaceOf(CRuzaControlBar* bar, BOOL layout) const;
+    void MovePlace(CRuzaControlBar* bar, int amount, BOOL layout);
+    void PushOverlapping(CRuzaControlBar* from, BOOL forward, BOOL layout);
+    void ShiftPlaces(CRuzaControlBar* from, int delta, BOOL forward, BOOL layout);
     void FixLayoutRects();
     // The bar next to pos taking part, walking forward or back; pos moves.
     CRuzaControlBar* NextTakingPart(POSITION& pos, BOOL forward) const;

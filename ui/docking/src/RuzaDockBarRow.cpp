@@ -215,6 +215,22 @@ void CRuzaDockBarRow::SetBarExtent(CRuzaControlBar* bar, const CRect& extent) {
 }
 
 void CRuzaDockBarRow::PushOverlappingBars(CRuzaControlBar* from, BOOL forward) {
+    PushOverlapping(from, forward, FALSE);
+}
+
+// The bars' windows, or with `layout` their layout rectangles.
+CRect CRuzaDockBarRow::PlaceOf(CRuzaControlBar* bar, BOOL layout) const {
+    return layout ? LayoutRect(bar) : BarRect(bar);
+}
+
+void CRuzaDockBarRow::MovePlace(CRuzaControlBar* bar, int amount, BOOL layout) {
+    if (layout)
+        OffsetLayoutRect(bar, amount);
+    else
+        OffsetControlBar(bar, amount);
+}
+
+void CRuzaDockBarRow::PushOverlapping(CRuzaControlBar* from, BOOL forward, BOOL layout) {
     POSITION pos = m_lstControlBars.Find(from);
     CRuzaControlBar* previous = NULL;
     while (pos != NULL) {
@@ -226,18 +242,22 @@ void CRuzaDockBarRow::PushOverlappingBars(CRuzaControlBar* from, BOOL forward) {
         if (!IsTakingPart(bar))
             continue;
         if (previous != NULL) {
-            const CRect before = BarRect(previous);
-            const CRect rect = BarRect(bar);
+            const CRect before = PlaceOf(previous, layout);
+            const CRect rect = PlaceOf(bar, layout);
             if (forward && Lead(rect) < Trail(before))
-                OffsetControlBar(bar, Trail(before) - Lead(rect));
+                MovePlace(bar, Trail(before) - Lead(rect), layout);
             else if (!forward && Trail(rect) > Lead(before))
-                OffsetControlBar(bar, Lead(before) - Trail(rect));
+                MovePlace(bar, Lead(before) - Trail(rect), layout);
         }
         previous = bar;
     }
 }
 
 void CRuzaDockBarRow::ShiftControlBars(CRuzaControlBar* from, int delta, BOOL forward) {
+    ShiftPlaces(from, delta, forward, FALSE);
+}
+
+void CRuzaDockBarRow::ShiftPlaces(CRuzaControlBar* from, int delta, BOOL forward, BOOL layout) {
     if (delta == 0)
         return;
     POSITION pos = from != NULL ? m_lstControlBars.Find(from)
@@ -252,14 +272,14 @@ void CRuzaDockBarRow::ShiftControlBars(CRuzaControlBar* from, int delta, BOOL fo
             m_lstControlBars.GetPrev(pos);
         if (!IsTakingPart(bar))
             continue;
-        const CRect rect = BarRect(bar);
+        const CRect rect = PlaceOf(bar, layout);
         if (!first)
             delta -= forward ? Lead(rect) - Trail(previous) : Trail(rect) - Lead(previous);
         if ((forward && delta <= 0) || (!forward && delta >= 0))
             return;
         previous = rect;
         first = FALSE;
-        OffsetControlBar(bar, delta);
+        MovePlace(bar, delta, layout);
     }
 }
 
@@ -793,52 +813,11 @@ void CRuzaDockBarRow::OffsetLayoutRect(CRuzaControlBar* bar, int amount) {
 }
 
 void CRuzaDockBarRow::ShiftLayoutRects(CRuzaControlBar* from, int delta, BOOL forward) {
-    if (delta == 0)
-        return;
-    POSITION pos = from != NULL ? m_lstControlBars.Find(from)
-                                : (forward ? m_lstControlBars.GetHeadPosition() : m_lstControlBars.GetTailPosition());
-    CRect previous;
-    BOOL first = TRUE;
-    while (pos != NULL) {
-        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
-        if (forward)
-            m_lstControlBars.GetNext(pos);
-        else
-            m_lstControlBars.GetPrev(pos);
-        if (!IsTakingPart(bar))
-            continue;
-        const CRect rect = LayoutRect(bar);
-        if (!first)
-            delta -= forward ? Lead(rect) - Trail(previous) : Trail(rect) - Lead(previous);
-        if ((forward && delta <= 0) || (!forward && delta >= 0))
-            return;
-        previous = rect;
-        first = FALSE;
-        OffsetLayoutRect(bar, delta);
-    }
+    ShiftPlaces(from, delta, forward, TRUE);
 }
 
 void CRuzaDockBarRow::PushOverlappingLayoutRects(CRuzaControlBar* from, BOOL forward) {
-    POSITION pos = m_lstControlBars.Find(from);
-    CRuzaControlBar* previous = NULL;
-    while (pos != NULL) {
-        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
-        if (forward)
-            m_lstControlBars.GetNext(pos);
-        else
-            m_lstControlBars.GetPrev(pos);
-        if (!IsTakingPart(bar))
-            continue;
-        if (previous != NULL) {
-            const CRect before = LayoutRect(previous);
-            const CRect rect = LayoutRect(bar);
-            if (forward && Lead(rect) < Trail(before))
-                OffsetLayoutRect(bar, Trail(before) - Lead(rect));
-            else if (!forward && Trail(rect) > Lead(before))
-                OffsetLayoutRect(bar, Lead(before) - Trail(rect));
-        }
-        previous = bar;
-    }
+    PushOverlapping(from, forward, TRUE);
 }
 
 int CRuzaDockBarRow::GetLayoutOverhang(CRuzaControlBar* bar, BOOL atStart) const {
