@@ -3,11 +3,21 @@
 // something with opening a menu.
 #pragma once
 #include "BenchPump.h"
+#include "afx/afx.h"
+#include "controls/controls.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 #include <cstddef>
 
 namespace benchpump {
+
+// The set-up every popup benchmark starts with: the control classes, popups
+// without animation, and a visible owner window of 800 by 600.
+inline void StartPopupOwner(CWnd& owner) {
+    TavRegisterControlClasses();
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+    owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL);
+}
 
 // The number of popups that were shown (a check that the work was done).
 inline size_t OpenPopupMenus(CWnd& owner, HMENU menu, int rounds) {

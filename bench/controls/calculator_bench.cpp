@@ -61,10 +61,8 @@ size_t CalculatorRounds(CRuzaEdit& edit) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    TavRegisterControlClasses();
-    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
     CWnd owner;
-    owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL);
+    benchpump::StartPopupOwner(owner);
     CRuzaEdit edit;
     edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(20, 20, 220, 44), &owner, 1);
     edit.EnableCalculatorButton();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include "../BenchPopupRounds.h"
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
 
@@ -91,10 +92,8 @@ size_t MeasureRounds(CDC& dc) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    TavRegisterControlClasses();
-    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
     CWnd owner;
-    owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL);
+    benchpump::StartPopupOwner(owner);
     owner.SetFocus();
     CRuzaRibbonBar bar;
     bar.Create(AfxRegisterWndClass(0), _T("ribbon"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 120), &owner, 1);

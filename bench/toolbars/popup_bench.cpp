@@ -63,10 +63,8 @@ size_t TrackRounds(CWnd& owner, HMENU menu) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    TavRegisterControlClasses();
-    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
     CWnd owner;
-    owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL);
+    benchpump::StartPopupOwner(owner);
     owner.SetFocus();
     HMENU menu30 = MakeMenu(30);
     HMENU menu60 = MakeMenu(60);
