@@ -6,6 +6,19 @@
 
 namespace benchtiming {
 
+using Clock = std::chrono::steady_clock;
+
+// Seconds since a point taken with Clock::now().
+inline double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// The middle of a set of timings (the upper one of an even count).
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 template <class F>
 double MedianMs(int runs, F&& work) {
     std::vector<double> times;

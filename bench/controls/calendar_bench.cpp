@@ -8,6 +8,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 
 #include "controls/controls.h"
+#include "../BenchTiming.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,12 +21,9 @@ namespace {
 constexpr double kGoal = 2.0;
 constexpr int kPaintsPerRun = 3;  // short batches, interleaved, so that a busy machine weighs on all three alike
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchtiming::Clock;
+using benchtiming::Median;
+using benchtiming::Seconds;
 
 // What a calendar paints, as plain texts in the same rectangles.
 struct PlainCalendar {

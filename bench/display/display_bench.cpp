@@ -15,6 +15,7 @@
 // when one is missed).
 #include "display/xdisplay.h"
 #include "tools/xvfb/XvfbServer.h"
+#include "../BenchTiming.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,7 +32,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchtiming::Clock;
+using benchtiming::Median;
+using benchtiming::Seconds;
 constexpr int kWidth = 1280, kHeight = 1024;
 
 int g_frame = 0;
@@ -130,11 +133,6 @@ private:
     XShmSegmentInfo info_{};
     std::vector<uint32_t> pixels_;
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 

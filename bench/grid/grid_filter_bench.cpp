@@ -10,6 +10,7 @@
 #include "ui/grid/RuzaGridItem.h"
 
 #include "controls/controls.h"
+#include "../BenchTiming.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,13 +22,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "GridBenchOwner.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchtiming::Clock;
+using benchtiming::Median;
+using benchtiming::Seconds;
 const int kRuns = 5;
 const int kDistinctValuesInFilterColumn = 100;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 // Distinct labels in a shuffled order, so that sorting has work to do.
 std::vector<std::wstring> Labels(int rows) {
@@ -126,15 +129,6 @@ BOOL KeepHalf(WPARAM wParam, LPARAM lParam) {
     const CString& label = ((CRuzaGridRow*)wParam)->GetItem(1)->GetLabel();
     return kept->values.count(std::wstring(label.GetString(), (size_t)label.GetLength())) == 0;
 }
-
-class COwner : public CWnd {
-public:
-    COwner() {
-        CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 700, nullptr,
-                 nullptr);
-    }
-    ~COwner() override { DestroyWindow(); }
-};
 
 void MeasureLayout(int rows, double& plainSeconds, double& filteredSeconds, int& shown) {
     COwner owner;

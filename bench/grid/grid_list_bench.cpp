@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "../BenchPump.h"
+#include "../BenchTiming.h"
+
+#include "GridBenchOwner.h"
 
 namespace {
 
@@ -34,14 +37,9 @@ const int kPagesPerSample = 10;
 const int kSamples = 9;
 const CRect kWindowRect(0, 0, 760, 600);
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using benchtiming::Clock;
+using benchtiming::Median;
+using benchtiming::Seconds;
 
 // The six values of row i and the texts the grid shows for them.
 struct SourceRow {
@@ -86,18 +84,6 @@ struct Source {
 };
 
 const wchar_t* const kNames[kColumns] = {L"File", L"Status", L"Progress", L"Size", L"Done", L"Key"};
-
-// A top-level window holding the controls.
-class COwner : public CWnd {
-public:
-    COwner() {
-        CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 700, nullptr,
-                 nullptr);
-    }
-    ~COwner() override {
-        if (GetSafeHwnd() != NULL) DestroyWindow();
-    }
-};
 
 using benchpump::Pump;
 

@@ -21,24 +21,14 @@
 #include <memory>
 #include <vector>
 
+#include "GridBenchOwner.h"
+#include "../BenchTiming.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-class COwner : public CWnd {
-public:
-    COwner() {
-        CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 700, nullptr,
-                 nullptr);
-    }
-};
+using benchtiming::Clock;
+using benchtiming::Median;
+using benchtiming::Seconds;
 
 // A printer's resolution over one page image that every page reuses.
 class CBenchPrinter {

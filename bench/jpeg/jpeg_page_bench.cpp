@@ -7,6 +7,7 @@
 #include "core/path.h"
 #include "ole/imagecomponent.h"
 #include "pdf/imagepdf/Aximagectrl1.h"
+#include "../BenchTiming.h"
 
 #include <spawn.h>
 #include <stdlib.h>
@@ -26,7 +27,9 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchtiming::Clock;
+using benchtiming::Median;
+using benchtiming::Seconds;
 
 // A page: white paper, rows of dark "words", a colour picture with noise.
 void WritePage(const std::string& path, int w, int h) {
@@ -55,11 +58,6 @@ void WritePage(const std::string& path, int w, int h) {
     std::ofstream f(path, std::ios::binary);
     f << "P6\n" << w << " " << h << "\n255\n";
     f.write((const char*)px.data(), (std::streamsize)px.size());
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 bool RunCjpeg(const std::string& in, const std::string& out) {
