@@ -6,7 +6,7 @@
 
 namespace {
 // tan 30 degrees, as the single-precision value the hexagons were laid out with.
-constexpr double kTan30 = 0.5773502588272095;
+constexpr double kCellObjTan30 = 0.5773502588272095;
 }  // namespace
 
 int CRuzaCellObj::SnapChannel(int c, int snap) {
@@ -30,7 +30,7 @@ CRuzaCellObj::CRuzaCellObj(CPalette* palette, COLORREF colour, int x, int y, int
 
 void CRuzaCellObj::ComputePoints(POINT* p, int x, int y, int size) {
     const int half = size / 2;
-    const int h = (int)(size * kTan30) / 2;
+    const int h = (int)(size * kCellObjTan30) / 2;
     p[0] = {x - half, y - h};
     p[1] = {x, y - half};
     p[2] = {x + half, y - h};
