@@ -17,6 +17,7 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "user/sysparams.h"
 
 #include <algorithm>
 #include <cstring>
@@ -528,4 +529,47 @@ TEST_F(ColorMenuStripe, CommandUpdatingDisablesTheButtonAndItsStripe) {
     vmtest::ProbeCanvas canvas(client.Width(), client.Height());
     Paint(canvas);
     EXPECT_EQ(UnderImage(canvas, picker, 2), kColorMenuShadow);
+}
+
+TEST_F(ColorMenuStripe, OnAnEightBitScreenTheStripeShowsThePalettesNearestColour) {
+    // The screen's depth for this test only.
+    struct ColorMenuScreenDepth {
+        explicit ColorMenuScreenDepth(int bits) {
+            ::TavSetScreen(0, 0, bits, 0);
+            GetGlobalData().UpdateSysColors();
+        }
+        ~ColorMenuScreenDepth() {
+            ::TavSetScreen(0, 0, 32, 0);
+            GetGlobalData().UpdateSysColors();
+        }
+    };
+    CArray<COLORREF, COLORREF> colours;
+    colours.Add(RGB(0, 0, 0));
+    colours.Add(RGB(200, 0, 0));
+    colours.Add(RGB(0, 0, 200));
+    picker->SetColors(colours);
+    picker->SetColor(RGB(190, 20, 10), FALSE);
+    CRect client;
+    bar.GetClientRect(&client);
+    {
+        ColorMenuScreenDepth depth(8);
+        GetGlobalData().colorBarShadow = kColorMenuShadow;
+        vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+        Paint(canvas);
+        EXPECT_EQ(UnderImage(canvas, picker, 2), RGB(200, 0, 0)) << "the palette's nearest colour";
+        EXPECT_TRUE(picker->HasPaletteHandle());
+        // The button's palette was realised into the screen's palette.
+        PALETTEENTRY system[256];
+        HDC screen = ::GetDC(NULL);
+        ::GetSystemPaletteEntries(screen, 0, 256, system);
+        ::ReleaseDC(NULL, screen);
+        EXPECT_TRUE(std::any_of(std::begin(system), std::end(system), [](const PALETTEENTRY& e) {
+            return e.peRed == 200 && e.peGreen == 0 && e.peBlue == 0;
+        }));
+    }
+    GetGlobalData().colorBarShadow = kColorMenuShadow;
+    vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+    Paint(canvas);
+    EXPECT_EQ(UnderImage(canvas, picker, 2), RGB(190, 20, 10)) << "the colour itself at more bits";
+    EXPECT_FALSE(picker->HasPaletteHandle()) << "the palette goes at more bits";
 }
