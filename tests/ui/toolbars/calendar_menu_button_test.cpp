@@ -216,6 +216,17 @@ void CalMenuLoad(CRuzaToolbarButton& b, const std::vector<BYTE>& bytes) {
     b.Serialize(ar);
 }
 
+// TRUE when reading the bytes throws an archive exception (deleted here).
+BOOL CalMenuRefused(CRuzaToolbarButton& b, const std::vector<BYTE>& bytes) {
+    try {
+        CalMenuLoad(b, bytes);
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return TRUE;
+    }
+    return FALSE;
+}
+
 }  // namespace
 
 TEST_F(CalendarMenuButtonTest, CopyAndArchiveCarryTheReservedValuesAndTheDateComesFromALiveCopy) {
@@ -242,7 +253,7 @@ TEST_F(CalendarMenuButtonTest, CopyAndArchiveCarryTheReservedValuesAndTheDateCom
     for (const auto& b : bad) {
         CRuzaCalendarMenuButton target;
         target.SetReserved(2, 7);
-        EXPECT_THROW(CalMenuLoad(target, b), CArchiveException*);
+        EXPECT_TRUE(CalMenuRefused(target, b));
         EXPECT_EQ(target.GetReserved(2), 7);
         EXPECT_EQ(target.GetReserved(0), -1);
     }

@@ -337,6 +337,17 @@ void ColorMenuLoad(CRuzaToolbarButton& b, const std::vector<BYTE>& bytes) {
     b.Serialize(ar);
 }
 
+// TRUE when reading the bytes throws an archive exception (deleted here).
+BOOL ColorMenuRefused(CRuzaToolbarButton& b, const std::vector<BYTE>& bytes) {
+    try {
+        ColorMenuLoad(b, bytes);
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return TRUE;
+    }
+    return FALSE;
+}
+
 }  // namespace
 
 TEST_F(ColorMenuButtonTest, CopyAndArchiveCarryTheSettingsAndTheColourComesFromALiveCopy) {
@@ -406,7 +417,7 @@ TEST_F(ColorMenuButtonTest, BadArchivesThrowAndTheButtonKeepsItsSettings) {
         three.Add(RGB(3, 0, 0));
         target.SetColors(three);
         target.EnableAutomaticButton(_T("Mine"), RGB(5, 5, 5));
-        EXPECT_THROW(ColorMenuLoad(target, c.bytes), CArchiveException*);
+        EXPECT_TRUE(ColorMenuRefused(target, c.bytes));
         EXPECT_EQ(target.GetColors().GetSize(), 3);
         EXPECT_EQ(target.GetAutomaticLabel(), _T("Mine"));
         EXPECT_EQ(target.GetAutomaticColor(), RGB(5, 5, 5));
