@@ -2,11 +2,13 @@
 // in the look's style with its size grip, the same dialog in the platform's
 // style, a dialog with a drop shadow, a backstage page with white content,
 // a property sheet whose page has a header band, and an edit with its dialog
-// popup open. Every window is a real
+// popup open, and the colour dialog on its standard and its custom page. Every window is a real
 // top-level window; the screen under them is composed into one PNG for a
 // person to look at.
 // Usage: dialogsheet [out.png]   (default: dialogsheet.png in the build folder)
+#include "ui/controls/RuzaColorDialog.h"
 #include "ui/controls/RuzaDialog.h"
+#include "ui/frames/RuzaPropertySheetCtrl.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -29,7 +31,7 @@
 namespace {
 
 constexpr int kSheetWidth = 980;
-constexpr int kSheetHeight = 360;
+constexpr int kSheetHeight = 720;
 constexpr int kTitleHeight = 20;
 
 const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
@@ -185,6 +187,16 @@ public:
             dialog->GetParent()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
                                                               RDW_UPDATENOW | RDW_FRAME);
         }
+        // The colour dialog, modeless, on each of its two pages.
+        for (int page = 0; page < 2; ++page) {
+            m_colorDialogs.push_back(std::make_unique<CRuzaColorDialog>(RGB(40, 120, 200)));
+            CRuzaColorDialog* colors = m_colorDialogs.back().get();
+            if (!colors->Create(CRuzaColorDialog::kTemplateId, nullptr)) return FALSE;
+            if (page == 1 && colors->GetSheet() != nullptr) colors->GetSheet()->SetActivePage(1);
+            colors->SetWindowPos(NULL, 10 + page * 400, 370, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            colors->ShowWindow(SW_SHOWNA);
+            colors->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        }
         return TRUE;
     }
     void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
@@ -193,6 +205,8 @@ public:
         if (m_edit && m_edit->GetSafeHwnd() != NULL) m_edit->DestroyWindow();
         if (m_sheet && m_sheet->GetSafeHwnd() != NULL) m_sheet->DestroyWindow();
         for (auto& d : m_dialogs)
+            if (d->GetSafeHwnd() != NULL) d->DestroyWindow();
+        for (auto& d : m_colorDialogs)
             if (d->GetSafeHwnd() != NULL) d->DestroyWindow();
         m_backdrop.DestroyWindow();
     }
@@ -223,6 +237,7 @@ private:
     std::unique_ptr<CSampleSheet> m_sheet;
     std::unique_ptr<CSamplePage> m_page;
     std::unique_ptr<CRuzaEdit> m_edit;
+    std::vector<std::unique_ptr<CRuzaColorDialog>> m_colorDialogs;
 };
 
 

@@ -17,6 +17,9 @@ public:
 
     CRuzaPopupMenuBar* GetMenuBar() override { return &m_wndColorBar; }
     CRuzaColorBar* GetColorBar() { return &m_wndColorBar; }
+    // A stand-alone copy of the bar with the colour menu button's command;
+    // NULL for any other opener (a grid's popup is not torn off).
+    CRuzaToolBar* CreateTearOffBar(CFrameWnd* frame, UINT id, LPCTSTR name) override;
 
     // TRUE lets the popup open while the toolbars are customized; both of
     // its creators leave it FALSE.

@@ -9,6 +9,8 @@
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
+class CRuzaCalendarMenuButton;
+
 class CRuzaCalendarBar : public CRuzaPopupMenuBar {
     DECLARE_SERIAL(CRuzaCalendarBar)
 public:
@@ -54,6 +56,8 @@ public:
     UINT GetCommandId() const { return m_nCommandId; }
     BOOL IsNotify() const { return m_bNotify; }
     BOOL IsStandAlone() const { return m_bIsCtrl; }
+    // The calendar menu button whose popup holds the bar; NULL otherwise.
+    CRuzaCalendarMenuButton* GetMenuButtonReceiver() const;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -8,6 +8,7 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
 class CRuzaColorButton;  // an owning colour push button; nothing supplies one
+class CRuzaColorMenuButton;
 class CRuzaGridCtrl;
 class CRuzaToolBarColorButton;
 
@@ -82,6 +83,9 @@ public:
     BOOL HasPaletteHandle() const { return m_Palette.GetSafeHandle() != NULL; }
     BOOL IsCommandEnabled() const { return m_bIsEnabled; }
     void SetCommandID(UINT id) { m_nCommandID = id; }
+
+    // The colour menu button whose popup holds the bar; NULL otherwise.
+    CRuzaColorMenuButton* GetMenuButtonReceiver() const;
 
     // The names of colours shown as the cells' tooltips (empty unless a
     // program adds some).

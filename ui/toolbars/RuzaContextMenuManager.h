@@ -5,6 +5,7 @@
 #include "core/collections.h"
 #include "core/cstring.h"
 #include "core/types.h"
+#include "user/winuser.h"
 
 class CWnd;
 class CRuzaPopupMenu;

@@ -140,6 +140,19 @@ POINT DC::ToLogical(int dx, int dy) const {
 }
 
 uint32_t DevicePixel(DC* dc, COLORREF c) {
+    if ((c & 0xFF000000) == 0x02000000) {
+        // A palette-relative colour: on a device of a palette, the nearest
+        // colour of the selected palette; elsewhere the colour itself.
+        auto* pal = As<Palette>(dc && dc->st.palette ? (void*)dc->st.palette : GetStockObject(DEFAULT_PALETTE), OBJ_PAL);
+        if (dc && dc->bitsPixel <= 8 && pal) {
+            const UINT i = GetNearestPaletteIndex((HPALETTE)pal, c & 0x00FFFFFF);
+            if (i < pal->entries.size()) {
+                const auto& e = pal->entries[i];
+                c = RGB(e.peRed, e.peGreen, e.peBlue);
+            }
+        }
+        c &= 0x00FFFFFF;
+    }
     if ((c & 0xFF000000) == 0x01000000) {
         auto* pal = As<Palette>(dc && dc->st.palette ? (void*)dc->st.palette : GetStockObject(DEFAULT_PALETTE), OBJ_PAL);
         WORD i = (WORD)(c & 0xFFFF);
@@ -887,11 +900,12 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     }
 }
 
-HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL) {
+HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground) {
     DC* dc = GetDC(hdc);
     auto* p = As<Palette>(pal, OBJ_PAL);
     if (!dc || !p) return nullptr;
     HPALETTE old = dc->st.palette;
+    dc->paletteBackground = forceBackground != FALSE;
     if (old == pal) return old;
     AddRef(p);
     dc->st.palette = pal;
@@ -903,13 +917,21 @@ UINT RealizePalette(HDC hdc) {
     DC* dc = GetDC(hdc);
     if (!dc) return GDI_ERROR;
     auto* p = As<Palette>(dc->st.palette, OBJ_PAL);
-    return p && !p->stock ? (UINT)p->entries.size() : 0;
+    if (!p || p->stock) return 0;
+    // Only a device of a palette places colours into the system palette;
+    // elsewhere every entry maps as it is.
+    const bool printer = dc->kind == DCKind::Printer;
+    if (dc->bitsPixel > 8 || printer) return (UINT)p->entries.size();
+    return RealizeIntoSystemPalette(p, dc->paletteBackground);
 }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF c) {
     DC* dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
-    return ToColorRef(DevicePixel(dc, c));
+    const COLORREF device = ToColorRef(DevicePixel(dc, c));
+    // A screen of a palette shows the nearest colour it holds.
+    if (dc->bitsPixel <= 8 && dc->kind != DCKind::Printer) return NearestSystemColor(device);
+    return device;
 }
 
 // ---------------------------------------------------------------- capabilities

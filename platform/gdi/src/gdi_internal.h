@@ -197,6 +197,7 @@ struct DC : Object {
     HBITMAP defaultBitmap = nullptr;  // the 1x1 monochrome bitmap of a new memory DC
     // Bounds accumulation.
     bool boundsOn = false;
+    bool paletteBackground = false;  // the selected palette is realised in the background
     RECT bounds{0, 0, 0, 0};
     // Printer DCs: finished pages.
     std::vector<HBITMAP> pages;
@@ -285,6 +286,20 @@ std::vector<RECT> FromRoundRect(const RECT& r, int w, int h);
 // Merges rows of spans (one band per row, sorted) into banded form.
 std::vector<RECT> FromRows(int top, const std::vector<std::vector<std::pair<int, int>>>& rows);
 }  // namespace rgn
+
+// ---------------------------------------------------------------- the system palette
+// The 256 entries of an 8-bit screen: the 20 static colours at 0-9 and
+// 246-255, between them the colours realised logical palettes placed there.
+// Nothing is placed while the screen has more than 8 bits, and changing to
+// such a depth forgets what was placed.
+// Maps the palette's colours into the system palette; answers how many
+// entries it placed anew. A foreground palette may take back entries that
+// other palettes placed; a background one only fills free entries.
+UINT RealizeIntoSystemPalette(const Palette* pal, bool background);
+// Entry i of the system palette (zero where nothing was placed).
+PALETTEENTRY SystemPaletteEntry(UINT i);
+// The nearest colour of the system palette (static and placed entries).
+COLORREF NearestSystemColor(COLORREF color);
 
 // ---------------------------------------------------------------- bitmaps
 Bitmap* NewBitmap(int width, int height, int bpp, bool mono);

@@ -457,20 +457,103 @@ UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
     return best;
 }
 
+namespace tgdi {
+namespace {
+constexpr UINT kSysPaletteSize = 256;
+constexpr UINT kSysStaticLow = 10;    // entries 0-9 are static
+constexpr UINT kSysStaticHigh = 246;  // and 246-255
+struct SystemPaletteState {
+    PALETTEENTRY entries[kSysPaletteSize] = {};
+    bool placed[kSysPaletteSize] = {};
+};
+SystemPaletteState& SysPalette() {
+    static SystemPaletteState state;
+    return state;
+}
+bool ScreenHasPalette() {
+    int w = 0, h = 0, bpp = 32, dpi = 96;
+    TavGetScreenSettings(&w, &h, &bpp, &dpi);
+    return bpp <= 8;
+}
+// Forgets the placed entries once the screen has more than 8 bits.
+bool SysPaletteInUse() {
+    if (ScreenHasPalette()) return true;
+    SysPalette() = SystemPaletteState{};
+    return false;
+}
+bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
+}
+}  // namespace
+
+PALETTEENTRY SystemPaletteEntry(UINT i) {
+    auto* def = static_cast<Palette*>(Stock(DEFAULT_PALETTE));
+    if (i < kSysStaticLow) return def->entries[i];
+    if (i >= kSysStaticHigh && i < kSysPaletteSize) return def->entries[i - (kSysStaticHigh - kSysStaticLow)];
+    if (i >= kSysPaletteSize || !SysPaletteInUse() || !SysPalette().placed[i]) return PALETTEENTRY{0, 0, 0, 0};
+    return SysPalette().entries[i];
+}
+
+UINT RealizeIntoSystemPalette(const Palette* pal, bool background) {
+    if (pal == nullptr || pal->stock || !SysPaletteInUse()) return 0;
+    SystemPaletteState& sys = SysPalette();
+    auto present = [&](const PALETTEENTRY& e) {
+        for (UINT i = 0; i < kSysPaletteSize; ++i) {
+            const bool staticEntry = i < kSysStaticLow || i >= kSysStaticHigh;
+            if ((staticEntry || sys.placed[i]) && SameColour(SystemPaletteEntry(i), e)) return true;
+        }
+        return false;
+    };
+    auto wanted = [&](const PALETTEENTRY& e) {
+        for (const PALETTEENTRY& mine : pal->entries)
+            if (SameColour(mine, e)) return true;
+        return false;
+    };
+    UINT placedNow = 0;
+    for (const PALETTEENTRY& e : pal->entries) {
+        if (present(e)) continue;
+        UINT slot = kSysPaletteSize;
+        for (UINT i = kSysStaticLow; i < kSysStaticHigh && slot == kSysPaletteSize; ++i)
+            if (!sys.placed[i]) slot = i;
+        // The foreground palette takes back entries whose colours it does
+        // not use.
+        for (UINT i = kSysStaticLow; background == false && i < kSysStaticHigh && slot == kSysPaletteSize; ++i)
+            if (!wanted(sys.entries[i])) slot = i;
+        if (slot == kSysPaletteSize) break;  // full: the rest maps to the nearest
+        sys.entries[slot] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, 0};
+        sys.placed[slot] = true;
+        ++placedNow;
+    }
+    return placedNow;
+}
+
+COLORREF NearestSystemColor(COLORREF color) {
+    const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+    long best = -1;
+    COLORREF found = color & 0x00FFFFFF;
+    for (UINT i = 0; i < kSysPaletteSize; ++i) {
+        const bool staticEntry = i < kSysStaticLow || i >= kSysStaticHigh;
+        if (!staticEntry && !(SysPaletteInUse() && SysPalette().placed[i])) continue;
+        const PALETTEENTRY e = SystemPaletteEntry(i);
+        const long d = (long)(e.peRed - r) * (e.peRed - r) + (long)(e.peGreen - g) * (e.peGreen - g) +
+                       (long)(e.peBlue - b) * (e.peBlue - b);
+        if (best < 0 || d < best) {
+            best = d;
+            found = RGB(e.peRed, e.peGreen, e.peBlue);
+        }
+    }
+    return found;
+}
+}  // namespace tgdi
+
 UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, LPPALETTEENTRY entries) {
     // A true-colour screen has no system palette unless asked about the
     // static colours; answer those.
     auto* def = static_cast<Palette*>(Stock(DEFAULT_PALETTE));
     if (!entries) return 256;
+    (void)def;
     UINT done = 0;
-    for (UINT i = start; i < start + count && i < 256; ++i, ++done) {
-        if (i < 10)
-            entries[done] = def->entries[i];
-        else if (i >= 246)
-            entries[done] = def->entries[i - 236];
-        else
-            entries[done] = PALETTEENTRY{0, 0, 0, 0};
-    }
+    for (UINT i = start; i < start + count && i < 256; ++i, ++done) entries[done] = SystemPaletteEntry(i);
     return done;
 }
 

@@ -45,6 +45,8 @@ Board& B() {
 }
 
 TAVCLIPBOARDFILTER g_filter = nullptr;
+// Tests: OpenClipboard fails as if another program held the clipboard.
+bool g_openRefused = false;
 
 bool IsText(UINT f) { return f == CF_TEXT || f == CF_OEMTEXT || f == CF_UNICODETEXT; }
 bool IsBitmapFormat(UINT f) { return f == CF_BITMAP || f == CF_DIB; }
@@ -266,6 +268,10 @@ BOOL OpenClipboard(HWND owner) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    if (g_openRefused) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     if (b.open) {
         // Open already: only its opener may open it again.
         if (b.openThread == GetCurrentThreadId() && b.openHwnd == owner) return TRUE;
@@ -479,9 +485,17 @@ TAVCLIPBOARDFILTER TavSetClipboardFilter(TAVCLIPBOARDFILTER filter) {
     return previous;
 }
 
+BOOL TavSetClipboardOpenRefused(BOOL refuse) {
+    std::lock_guard<std::recursive_mutex> g(B().m);
+    const BOOL previous = g_openRefused ? TRUE : FALSE;
+    g_openRefused = refuse != FALSE;
+    return previous;
+}
+
 void TavResetClipboard() {
     auto& b = B();
     std::lock_guard<std::recursive_mutex> g(b.m);
+    g_openRefused = false;
     FreeAll();
     b.open = false;
     b.openThread = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 }
@@ -104,6 +105,84 @@ TEST(Objects, PalettesAndPaletteColours) {
     EXPECT_EQ(c.At(0, 0), RGB(0, 255, 0));
     SelectPalette(c.dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
     DeleteObject(pal);
+}
+
+// A logical palette of the given colours (the caller deletes it).
+HPALETTE ObjectsTestPalette(std::initializer_list<COLORREF> colours) {
+    std::vector<BYTE> buffer(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * colours.size());
+    auto* lp = reinterpret_cast<LOGPALETTE*>(buffer.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = (WORD)colours.size();
+    int i = 0;
+    for (COLORREF c : colours) lp->palPalEntry[i++] = PALETTEENTRY{GetRValue(c), GetGValue(c), GetBValue(c), 0};
+    return CreatePalette(lp);
+}
+
+TEST(Objects, PalettesRealisedOnAnEightBitScreenFillTheSystemPalette) {
+    int w, h, bpp, dpi;
+    TavGetScreenSettings(&w, &h, &bpp, &dpi);
+    TavSetScreenSettings(w, h, 8, dpi);
+    HDC screen = CreateDC(L"DISPLAY", nullptr, nullptr, nullptr);
+    // Two new colours and one of the static colours (white).
+    HPALETTE first = ObjectsTestPalette({RGB(10, 20, 30), RGB(200, 100, 0), RGB(255, 255, 255)});
+    HPALETTE second = ObjectsTestPalette({RGB(1, 2, 3)});
+    auto systemHas = [&](COLORREF c) {
+        PALETTEENTRY e[256];
+        EXPECT_EQ(GetSystemPaletteEntries(screen, 0, 256, e), 256u);
+        for (const PALETTEENTRY& x : e)
+            if (RGB(x.peRed, x.peGreen, x.peBlue) == c) return true;
+        return false;
+    };
+    EXPECT_FALSE(systemHas(RGB(10, 20, 30)));
+    SelectPalette(screen, first, FALSE);
+    EXPECT_EQ(RealizePalette(screen), 2u) << "the static colour needs no entry";
+    EXPECT_EQ(RealizePalette(screen), 0u) << "nothing new the second time";
+    EXPECT_TRUE(systemHas(RGB(10, 20, 30)));
+    EXPECT_TRUE(systemHas(RGB(200, 100, 0)));
+    // The screen shows the nearest colour it holds.
+    EXPECT_EQ(GetNearestColor(screen, RGB(12, 19, 33)), RGB(10, 20, 30));
+    // A palette-relative colour takes the nearest entry of the selected
+    // palette on the screen, and stays itself at more bits.
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 2, 1);
+    HGDIOBJ oldBmp = SelectObject(mem, bmp);
+    SelectPalette(mem, first, FALSE);
+    SetPixelV(mem, 0, 0, PALETTERGB(190, 110, 5));
+    EXPECT_EQ(GetPixel(mem, 0, 0), RGB(200, 100, 0));
+    // A background palette only fills free entries; a second one adds its
+    // colour beside the first.
+    SelectPalette(screen, second, TRUE);
+    EXPECT_EQ(RealizePalette(screen), 1u);
+    EXPECT_TRUE(systemHas(RGB(1, 2, 3)));
+    EXPECT_TRUE(systemHas(RGB(10, 20, 30)));
+    SelectPalette(screen, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+    SelectPalette(mem, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+    SelectObject(mem, oldBmp);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+
+    // At more bits nothing is placed, and what was placed is forgotten.
+    TavSetScreenSettings(w, h, 32, dpi);
+    HDC wide = CreateDC(L"DISPLAY", nullptr, nullptr, nullptr);
+    SelectPalette(wide, first, FALSE);
+    EXPECT_EQ(RealizePalette(wide), 3u) << "every entry maps as it is";
+    EXPECT_FALSE(systemHas(RGB(10, 20, 30)));
+    HDC wideMem = CreateCompatibleDC(wide);
+    HBITMAP wideBmp = CreateCompatibleBitmap(wide, 1, 1);
+    HGDIOBJ oldWide = SelectObject(wideMem, wideBmp);
+    SelectPalette(wideMem, first, FALSE);
+    SetPixelV(wideMem, 0, 0, PALETTERGB(190, 110, 5));
+    EXPECT_EQ(GetPixel(wideMem, 0, 0), RGB(190, 110, 5));
+    SelectPalette(wideMem, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+    SelectObject(wideMem, oldWide);
+    DeleteObject(wideBmp);
+    DeleteDC(wideMem);
+    SelectPalette(wide, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+    DeleteDC(wide);
+    DeleteDC(screen);
+    DeleteObject(first);
+    DeleteObject(second);
+    TavSetScreenSettings(w, h, bpp, dpi);
 }
 
 TEST(Mapping, OriginsExtentsAndConversions) {

@@ -113,6 +113,32 @@ TEST_F(ClipboardTest, OpenRulesAndOwnership) {
     CloseClipboard();
 }
 
+TEST_F(ClipboardTest, ARefusedOpenFailsAsIfAnotherProgramHeldTheClipboard) {
+    HWND a = Top(100, 100, 200, 100);
+    ASSERT_TRUE(OpenClipboard(a));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, TavAllocClipboardText(L"kept"));
+    CloseClipboard();
+
+    EXPECT_FALSE(TavSetClipboardOpenRefused(TRUE));
+    SetLastError(0);
+    EXPECT_FALSE(OpenClipboard(a));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(OpenClipboard(nullptr));
+    EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "nobody holds it open";
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT)) << "the contents stay";
+
+    EXPECT_TRUE(TavSetClipboardOpenRefused(FALSE));
+    ASSERT_TRUE(OpenClipboard(a));
+    EXPECT_EQ(UnicodeText(), L"kept");
+    CloseClipboard();
+    // A reset ends the refusal too.
+    TavSetClipboardOpenRefused(TRUE);
+    TavResetClipboard();
+    EXPECT_TRUE(OpenClipboard(a));
+    CloseClipboard();
+}
+
 TEST_F(ClipboardTest, PromisedDataIsRenderedOnDemandAndWhenTheOwnerGoes) {
     HWND owner = Top(100, 100, 200, 100);
     int renders = 0;

@@ -4,6 +4,7 @@
 // and cancelling).
 #include "ui/controls/RuzaCalculator.h"
 #include "ui/controls/RuzaCalendarBar.h"
+#include "ui/toolbars/RuzaCalendarMenuButton.h"
 #include "ui/controls/RuzaMonthPickerWnd.h"
 
 #include "ControlsTestSupport.h"
@@ -147,7 +148,7 @@ TEST_F(CalendarBarTest, ArchiveKeepsTheNotifyFlagAndTheCommand) {
 }
 
 TEST_F(CalendarBarTest, ADayClickedInAMenuButtonsPopupRunsTheCommandAfterTheClick) {
-    CRuzaToolbarMenuButton button(4321, NULL, -1, _T("Date"));
+    CRuzaCalendarMenuButton button(4321, -1, _T("Date"));
     auto* popup = new CRuzaPopupMenu;
     popup->m_pParentBtn = &button;
     // A bare popup frame holding the bar, as the calendar menu button's
@@ -181,6 +182,9 @@ TEST_F(CalendarBarTest, ADayClickedInAMenuButtonsPopupRunsTheCommandAfterTheClic
     Pump();
     EXPECT_FALSE(::IsWindow(popupHwnd));
     EXPECT_EQ(CommandsOf(4321), 1);
+    EXPECT_EQ(button.GetDate(), Day(2024, 3, 12));
+    EXPECT_EQ(CRuzaCalendarMenuButton::DatesByCommand()[4321], Day(2024, 3, 12));
+    CRuzaCalendarMenuButton::DatesByCommand().RemoveAll();
     delete bar;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "user/sysparams.h"
 
@@ -58,7 +59,14 @@ public:
     }
 };
 
-class ColorBarTest : public ControlsTest {};
+class ColorBarTest : public ControlsTest {
+protected:
+    // A colour chosen in a bar is kept class-wide for its command.
+    void TearDown() override {
+        CRuzaColorMenuButton::ColorsByCommand().RemoveAll();
+        ControlsTest::TearDown();
+    }
+};
 
 TEST_F(ColorBarTest, PaletteConstructorAndTearOffCopyKeepTheirKinds) {
     CList<COLORREF, COLORREF> docColors;

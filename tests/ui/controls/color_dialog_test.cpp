@@ -229,14 +229,19 @@ TEST_F(ColorDialogTest, ARefusingClipboardGetsNothingAndNothingBreaks) {
     struct Case {
         const char* name;
         std::function<void()> refuse;
+        BOOL earlierTextKept;  // the clipboard could not even be opened
     };
     const Case cases[] = {
-        {"data refused", [] { TavSetClipboardFilter(RefuseEverything); }},
-        {"clipboard held elsewhere", [] { ::OpenClipboard(NULL); }},
+        {"data refused", [] { TavSetClipboardFilter(RefuseEverything); }, FALSE},
+        {"clipboard held elsewhere", [] { TavSetClipboardOpenRefused(TRUE); }, TRUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TavResetClipboard();
+        ASSERT_TRUE(::OpenClipboard(NULL));
+        ::EmptyClipboard();
+        ::SetClipboardData(CF_UNICODETEXT, TavAllocClipboardText(L"earlier"));
+        ::CloseClipboard();
         c.refuse();
         CScriptedColorDialog dialog(RGB(1, 2, 3));
         Run(dialog, [&](CScriptedColorDialog& d) {
@@ -248,9 +253,14 @@ TEST_F(ColorDialogTest, ARefusingClipboardGetsNothingAndNothingBreaks) {
             EXPECT_TRUE(::IsWindow(d.GetSafeHwnd()));
         });
         TavSetClipboardFilter(nullptr);
+        TavSetClipboardOpenRefused(FALSE);
+        std::wstring text;
+        ASSERT_TRUE(::OpenClipboard(NULL));
+        TavReadClipboardText(::GetClipboardData(CF_UNICODETEXT), &text);
         ::CloseClipboard();
-        EXPECT_FALSE(::IsClipboardFormatAvailable(CF_UNICODETEXT));
+        EXPECT_EQ(text, c.earlierTextKept ? L"earlier" : L"") << "no colour text was written";
     }
+    TavResetClipboard();
 }
 
 // ---------------------------------------------------------------- the eye-dropper

@@ -1,5 +1,6 @@
 #include "ui/controls/ColorPopup.h"
 
+#include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
 IMPLEMENT_DYNAMIC(CColorPopup, CRuzaPopupMenu)
@@ -46,4 +47,19 @@ int CColorPopup::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     ActivatePopupMenu(frame, this);
     RecalcLayout(TRUE);
     return 0;
+}
+
+CRuzaToolBar* CColorPopup::CreateTearOffBar(CFrameWnd* frame, UINT id, LPCTSTR name) {
+    auto* button = DYNAMIC_DOWNCAST(CRuzaColorMenuButton, m_pParentBtn);
+    if (button == NULL) return NULL;
+    auto* bar = new CRuzaColorBar(m_wndColorBar, button->m_nID);
+    const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_HIDE_INPLACE;
+    if (!bar->Create(frame, style, id, NULL, 0, 0, 0)) {
+        delete bar;
+        return NULL;
+    }
+    bar->SetWindowText(name);
+    bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    return bar;
 }

@@ -3,6 +3,8 @@
 #include "core/archive.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaCalendarMenuButton.h"
+#include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 IMPLEMENT_SERIAL(CRuzaCalendarBar, CRuzaPopupMenuBar, 1)
@@ -139,25 +141,43 @@ void CRuzaCalendarBar::OnSelectionChanged() {
     if (owner != NULL) CRuzaWindowGuard::Send(this, owner->GetSafeHwnd(), RUZA_CALENDAR_ON_SELCHANGED, 0, (LPARAM)GetSafeHwnd());
 }
 
-BOOL CRuzaCalendarBar::OnDayClicked(COleDateTime date) {
+CRuzaCalendarMenuButton* CRuzaCalendarBar::GetMenuButtonReceiver() const {
+    if (GetSafeHwnd() == NULL) return NULL;
     CRuzaPopupMenu* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, GetParent());
-    if (popup != NULL && popup->GetParentButton() != NULL) {
-        // The command closes the popup, and this bar with it: it runs once
-        // the calendar's click handling has returned.
+    return popup != NULL ? DYNAMIC_DOWNCAST(CRuzaCalendarMenuButton, popup->GetParentButton()) : NULL;
+}
+
+BOOL CRuzaCalendarBar::OnDayClicked(COleDateTime date) {
+    if (GetMenuButtonReceiver() != NULL) {
+        // The command closes the popup, and this bar with it: the button's
+        // date and the command follow once the calendar's click handling
+        // has returned.
         m_dateClicked = date;
         PostMessage(RUZA_CALENDARBAR_RUN_DAY, 0, 0);
         return TRUE;
     }
+    // No button opened the bar: the calendar menu buttons of the command
+    // follow, the command keeps the date and the owner runs it.
+    CObList buttons;
+    CRuzaToolBar::GetCommandButtons(m_nCommandId, buttons);
+    for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
+        if (auto* button = DYNAMIC_DOWNCAST(CRuzaCalendarMenuButton, buttons.GetNext(pos))) button->SetDate(date, FALSE);
+    }
+    CRuzaCalendarMenuButton::DatesByCommand().SetAt(m_nCommandId, date);
     CWnd* owner = GetOwner();
     if (owner != NULL && owner->GetSafeHwnd() != NULL) owner->SendMessage(WM_COMMAND, m_nCommandId, 0);
     return TRUE;
 }
 
 LRESULT CRuzaCalendarBar::OnRunDayCommand(WPARAM, LPARAM) {
-    CRuzaPopupMenu* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, GetParent());
-    CRuzaToolbarMenuButton* button = popup != NULL ? popup->GetParentButton() : NULL;
+    CRuzaCalendarMenuButton* button = GetMenuButtonReceiver();
     if (button == NULL) return 0;
-    SendMenuCommand(button->m_nID, button);
+    // Every button and bar of the command shows the day before it runs.
+    const CRuzaWindowGuard guard(this);
+    button->SetDate(m_dateClicked, TRUE);
+    if (!guard.IsAlive()) return 0;
+    button = GetMenuButtonReceiver();
+    if (button != NULL) SendMenuCommand(button->m_nID, button);
     return 0;
 }
 

@@ -6,7 +6,9 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaGridCtrl.h"
+#include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaToolBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -553,7 +555,15 @@ void CRuzaColorBar::SetColor(COLORREF color) {
 }
 
 // ---------------------------------------------------------------- choosing
+CRuzaColorMenuButton* CRuzaColorBar::GetMenuButtonReceiver() const {
+    if (GetSafeHwnd() == NULL) return NULL;
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, GetParent());
+    return popup != NULL ? DYNAMIC_DOWNCAST(CRuzaColorMenuButton, popup->GetParentButton()) : NULL;
+}
+
 BOOL CRuzaColorBar::OpenColorDialog(COLORREF initial, COLORREF& result) {
+    // The colour menu button that opened the popup decides.
+    if (CRuzaColorMenuButton* receiver = GetMenuButtonReceiver()) return receiver->OpenColorDialog(initial, result);
     if (m_bStdColorDlg) {
         CColorDialog dialog(initial, kBarPlatformDialogFlags, NULL);
         if (dialog.DoModal() != IDOK) return FALSE;
@@ -586,9 +596,12 @@ BOOL CRuzaColorBar::ChooseOtherColor(CRuzaToolbarButton* button, COLORREF& chose
     SetSendingCommand(FALSE);
     if (confirmed) return TRUE;
 
-    // Cancelled: nothing is delivered.
+    // Cancelled: nothing is delivered. The button is asked for again: it
+    // may have gone while the dialog was open.
     if (m_pWndPropList != NULL) {
         if (GetParent() != NULL) GetParent()->PostMessage(WM_CLOSE);
+    } else if (CRuzaColorMenuButton* receiver = GetMenuButtonReceiver()) {
+        SendMenuCommand(0, receiver);  // closes the menus without a command
     } else if (CWnd* top = GetTopLevelFrame()) {
         top->SetFocus();
     }
@@ -603,7 +616,26 @@ void CRuzaColorBar::Deliver(COLORREF chosen) {
         if (GetParent() != NULL) GetParent()->PostMessage(WM_CLOSE);
         return;
     }
+    if (CRuzaColorMenuButton* receiver = GetMenuButtonReceiver()) {
+        // Every button and bar of the command follows; then the command
+        // runs and the menus close (this bar with them).
+        const CRuzaWindowGuard guard(this);
+        receiver->SetColor(chosen, TRUE);
+        if (!guard.IsAlive()) return;
+        receiver = GetMenuButtonReceiver();
+        if (receiver != NULL) SendMenuCommand(receiver->m_nID, receiver);
+        return;
+    }
     SetColor(chosen);
+    // The colour menu buttons of the command follow, and the command keeps
+    // the colour.
+    CObList buttons;
+    CRuzaToolBar::GetCommandButtons(m_nCommandID, buttons);
+    for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
+        if (auto* button = DYNAMIC_DOWNCAST(CRuzaColorMenuButton, buttons.GetNext(pos)))
+            button->SetColor(chosen, FALSE);
+    }
+    CRuzaColorMenuButton::ColorsByCommand().SetAt(m_nCommandID, chosen);
     const HWND hwnd = GetSafeHwnd();
     if (CWnd* owner = GetOwner()) owner->SendMessage(WM_COMMAND, m_nCommandID, 0);
     if (!::IsWindow(hwnd)) return;

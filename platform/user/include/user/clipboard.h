@@ -77,5 +77,10 @@ bool TavReadClipboardText(HGLOBAL block, std::wstring* text);
 // data then stays the caller's. NULL removes it. Answers the previous one.
 typedef BOOL (*TAVCLIPBOARDFILTER)(UINT format, HANDLE data);
 TAVCLIPBOARDFILTER TavSetClipboardFilter(TAVCLIPBOARDFILTER filter);
-// Forgets all contents, owners, listeners and open state (tests).
+// Tests: while refusing, OpenClipboard fails (FALSE, ERROR_ACCESS_DENIED)
+// as it does while another program holds the clipboard; the contents stay
+// as they are. Answers the previous setting.
+BOOL TavSetClipboardOpenRefused(BOOL refuse);
+// Forgets all contents, owners, listeners, open state and the refusal
+// (tests).
 void TavResetClipboard();

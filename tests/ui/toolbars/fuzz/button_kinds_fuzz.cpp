@@ -6,6 +6,8 @@
 // answers FALSE and leaves the object as it was).
 #include "core/file.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/toolbars/RuzaCalendarMenuButton.h"
+#include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
@@ -62,6 +64,16 @@ void ReadImage(int reader, std::vector<BYTE>& image) {
         button.Serialize(ar);
         break;
     }
+    case 7: {
+        CRuzaColorMenuButton button;
+        button.Serialize(ar);
+        break;
+    }
+    case 8: {
+        CRuzaCalendarMenuButton button;
+        button.Serialize(ar);
+        break;
+    }
     default: {
         CRuzaUserToolsManager tools(0x8000, 0x8001, 0x8010);
         tools.SerializeTools(ar);
@@ -75,7 +87,7 @@ void ReadImage(int reader, std::vector<BYTE>& image) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    const int reader = data[0] % 8;
+    const int reader = data[0] % 10;
     // Versions: none, 6.4.0, 6.4.1, 6.7.2, 7.0, 21.0.
     static const int kVersions[][2] = {{-1, -1}, {6, 40}, {6, 41}, {6, 72}, {7, 0}, {21, 0}};
     const auto& version = kVersions[(data[0] >> 3) % 6];
