@@ -45,7 +45,9 @@ public:
     virtual BOOL OnEditChange() { return FALSE; }
 
     // ---- not virtual
-    // Stores the text and shows it in the window.
+    // Stores the text and shows it in the window; every edit with the id on
+    // the bar and in the open mini toolbar, and the original of a copy,
+    // takes it too (without passing it on).
     void SetEditText(CString strText);
     const CString& GetEditText() const { return m_strEdit; }
     void SetWidth(int nWidth, BOOL bIsFloatyMode = FALSE);

@@ -4,6 +4,7 @@
 
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
+#include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
@@ -123,4 +124,40 @@ TEST_F(RibbonEditTest, EnterInAnEditInAPopupSendsOneCommandAndClosesThePopup) {
     EXPECT_EQ(frame.commands, (std::vector<UINT>{41})) << "one command, not a second one from the closing";
     auto* original = static_cast<CRuzaRibbonEdit*>(button.GetSubItem(0));
     EXPECT_EQ(original->GetEditText(), CString(L"abc")) << "the copy passed its text on";
+}
+
+TEST_F(RibbonEditTest, EditsWithTheIdOnTheBarAndInTheMiniToolbarShowTheSameText) {
+    auto* panel = new CRuzaRibbonPanel(L"Font");
+    category->AddPanel(panel);
+    auto* inPanel = new CRuzaRibbonEdit(40, 80, L"Size", -1);
+    ASSERT_TRUE(panel->Add(inPanel));
+    inPanel->SetParentRibbonBar(&bar);
+    CRuzaRibbonElementArray elements;
+    elements.Add(new CRuzaRibbonEdit(40, 60, L"Size", -1));
+    elements.Add(new CRuzaRibbonEdit(42, 60, L"Other", -1));
+    auto* floaty = new CRuzaRibbonFloaty;
+    ASSERT_TRUE(floaty->Show(&bar, elements, &frame, 300, 300));
+    const HWND hwndFloaty = floaty->GetSafeHwnd();
+    CRuzaRibbonPanel* floatyPanel = floaty->GetRibbonMenuBar().GetPanel();
+    auto* inFloaty = DYNAMIC_DOWNCAST(CRuzaRibbonEdit, floatyPanel->GetElement(0));
+    auto* other = DYNAMIC_DOWNCAST(CRuzaRibbonEdit, floatyPanel->GetElement(1));
+    ASSERT_NE(inFloaty, nullptr);
+    ASSERT_NE(other, nullptr);
+
+    edit.SetEditText(L"14");
+    EXPECT_EQ(inPanel->GetEditText(), CString(L"14"));
+    EXPECT_EQ(inFloaty->GetEditText(), CString(L"14"));
+    EXPECT_TRUE(other->GetEditText().IsEmpty()) << "another id";
+    if (inFloaty->GetEditCtrl() != NULL) EXPECT_EQ(WindowText(inFloaty->GetEditCtrl()), CString(L"14"));
+    // The same text again still reaches a copy that differs.
+    inPanel->m_strEdit = L"9";
+    edit.SetEditText(L"14");
+    EXPECT_EQ(inPanel->GetEditText(), CString(L"14"));
+    // From the mini toolbar back to the ribbon.
+    inFloaty->SetEditText(L"16");
+    EXPECT_EQ(inPanel->GetEditText(), CString(L"16"));
+
+    if (::IsWindow(hwndFloaty)) ::DestroyWindow(hwndFloaty);
+    ctltest::Pump();
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) delete elements[i];
 }

@@ -188,13 +188,25 @@ void CRuzaRibbonEdit::SetEditText(CString strText) {
         Redraw();
     }
     if (m_bDontNotify) return;
-    // A copy passes the text to its original, which does not pass it back.
-    CRuzaRibbonEdit* pOriginal = DYNAMIC_DOWNCAST(CRuzaRibbonEdit, m_pOriginal);
-    if (pOriginal != NULL && pOriginal != this) {
-        pOriginal->m_bDontNotify = TRUE;
-        pOriginal->SetEditText(strText);
-        pOriginal->m_bDontNotify = FALSE;
-        pOriginal->m_nNotifySource = m_nNotifySource;
+    // Every element with the id on the bar and in the open mini toolbar,
+    // and the original of a copy in a popup, takes the text without passing
+    // it on.
+    CRuzaRibbonElementArray arElements;
+    CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
+    if (pBar != NULL) pBar->GetElementsByID(m_nID, arElements, TRUE);
+    if (m_pOriginal != NULL && m_pOriginal != this) {
+        BOOL bListed = FALSE;
+        for (INT_PTR i = 0; i < arElements.GetSize(); ++i)
+            if (arElements[i] == m_pOriginal) bListed = TRUE;
+        if (!bListed) arElements.Add(m_pOriginal);
+    }
+    for (INT_PTR i = 0; i < arElements.GetSize(); ++i) {
+        CRuzaRibbonEdit* pOther = DYNAMIC_DOWNCAST(CRuzaRibbonEdit, arElements[i]);
+        if (pOther == NULL || pOther == this) continue;
+        pOther->m_bDontNotify = TRUE;
+        pOther->SetEditText(strText);
+        pOther->m_bDontNotify = FALSE;
+        pOther->m_nNotifySource = m_nNotifySource;
     }
 }
 
