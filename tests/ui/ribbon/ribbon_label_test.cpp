@@ -270,6 +270,23 @@ TEST_F(RibbonUndoList, ChoosingAnActionSendsOneCommandAndCancelSendsNone) {
     Drain();
     EXPECT_EQ(frame.commands, (std::vector<UINT>{7}));
     EXPECT_EQ(undo.GetActionNumber(), 4);
+
+    // The command part of a split undo button undoes one step: the count
+    // of the last choice is gone.
+    undo.SetDefaultCommand(TRUE);
+    {
+        CClientDC dc(&bar);
+        undo.OnCalcTextSize(&dc);
+        undo.OnAfterChangeRect(&dc);
+        undo.OnDraw(&dc);  // splits the button
+    }
+    ASSERT_FALSE(undo.GetCommandRect().IsRectEmpty());
+    undo.m_bIsPressed = TRUE;
+    undo.m_bIsHighlighted = TRUE;
+    undo.OnLButtonUp(undo.GetCommandRect().CenterPoint());
+    Drain();
+    EXPECT_EQ(frame.commands, (std::vector<UINT>{7, 7}));
+    EXPECT_EQ(undo.GetActionNumber(), -1);
 }
 
 TEST_F(RibbonUndoList, ActionsKeepTextsAndItemsInStepAndRowsFitTheWidestText) {
