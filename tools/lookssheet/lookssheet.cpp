@@ -236,7 +236,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         for (int i = 0; i < 2; ++i) {
             CRuzaRibbonEdit edit;
             edit.m_rect.SetRect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28);
-            edit.m_rectEdit.SetRect(area.left + 60, edit.m_rect.top + 2, area.right - 6, edit.m_rect.bottom - 2);
+            edit.m_rectCommand.SetRect(area.left + 60, edit.m_rect.top + 2, area.right - 6, edit.m_rect.bottom - 2);
             edit.m_bIsHighlighted = i == 1;
             vm.OnFillRibbonButton(dc, &edit);
         }

@@ -4,7 +4,9 @@
 // buttons in a customization list, buttons groups of one to three, check
 // boxes and radio buttons (unchecked, checked, indeterminate, pressed,
 // disabled), an open drop-down of sub-items with a sub-menu and a
-// separator, and a mini toolbar; saves them as one PNG for a person to
+// separator, a mini toolbar, labels (one line, wrapped, caption), edits
+// drawn without their window and an open undo list with two actions
+// highlighted; saves them as one PNG for a person to
 // look at.
 // Usage: ribbonsheet [out.png]   (default: ribbonsheet.png in the build folder)
 #include "afx/afx.h"
@@ -16,8 +18,11 @@
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonCheckBox.h"
+#include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
+#include "ui/ribbon/RuzaRibbonLabel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/RuzaRibbonUndoButton.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -31,7 +36,7 @@
 namespace {
 
 constexpr int kSheetWidth = 900;
-constexpr int kSheetHeight = 560;
+constexpr int kSheetHeight = 660;
 constexpr int kTitleHeight = 20;
 constexpr int kColumnWidth = 110;
 constexpr int kLabelHeight = 14;
@@ -97,6 +102,7 @@ public:
     ~CRibbonSheet() override {
         if (m_floaty != NULL && ::IsWindow(m_floatyHwnd)) ::DestroyWindow(m_floatyHwnd);
         m_dropDown.ClosePopupMenu();
+        m_undo.ClosePopupMenu();
     }
 
     BOOL Build() {
@@ -126,6 +132,15 @@ public:
         disabled->m_bIsDisabled = TRUE;
         m_dropDown.AddSubItem(disabled);
         m_dropDown.OnShowPopupMenu();
+
+        // The undo list, two actions highlighted.
+        m_undo.SetParentCategory(m_category);
+        m_undo.SetParentRibbonBar(&m_bar);
+        m_undo.m_rect.SetRect(680, 470, 730, 490);
+        for (const wchar_t* action : {L"Typing \"report\"", L"Bold", L"Paste picture", L"Delete row"})
+            m_undo.AddUndoAction(action);
+        m_undo.OnShowPopupMenu();
+        m_undo.NotifyHighlightListItem(1);
 
         m_floatyElements.Add(new CRuzaRibbonButton(301, L"Bold", 0, -1));
         m_floatyElements.Add(new CRuzaRibbonButton(302, L"Italic", 1, -1));
@@ -267,6 +282,42 @@ private:
         listedCheck.SetQATType(1);
         listedCheck.OnDrawOnList(&dc, L"As a check box", 20, CRect(420, yGroups + 44, 620, yGroups + 64), FALSE,
                                  FALSE);
+        // Labels: one line, wrapped, and a caption.
+        const int xLabels = 660;
+        Label(dc, xLabels, yGroups - 14, L"labels");
+        CRuzaRibbonLabel oneLine(L"One-line label");
+        CRuzaRibbonLabel wrapped(L"A label that wraps over lines", TRUE);
+        CRuzaRibbonLabel caption(L"   Group caption");
+        caption.m_bIsPaletteGroup = TRUE;
+        int yLabel = yGroups;
+        for (CRuzaRibbonLabel* label : {&oneLine, &wrapped, &caption}) {
+            label->SetParentCategory(m_category);
+            const CSize size = label->GetRegularSize(&dc);
+            label->m_rect = CRect(CPoint(xLabels, yLabel), CSize(label == &caption ? 220 : size.cx, size.cy));
+            label->OnDraw(&dc);
+            yLabel += size.cy + 4;
+        }
+        // Edits, without their window: empty, with text, hot, disabled.
+        Label(dc, 10, 470, L"edits");
+        const struct {
+            const wchar_t* text;
+            BOOL hot, disabled;
+        } edits[] = {{L"", FALSE, FALSE}, {L"12 pt", FALSE, FALSE}, {L"12 pt", TRUE, FALSE}, {L"12 pt", FALSE, TRUE}};
+        for (int i = 0; i < 4; ++i) {
+            CRuzaRibbonEdit edit(50 + i, 60, L"Size", i);
+            edit.SetParentCategory(m_category);
+            edit.OnCalcTextSize(&dc);
+            edit.SetEditText(edits[i].text);
+            const CSize size = edit.GetIntermediateSize(&dc);
+            edit.m_rect = CRect(CPoint(10 + (i % 2) * 150, 486 + (i / 2) * 30), size);
+            edit.m_bIsHighlighted = edits[i].hot;
+            edit.m_bIsDisabled = edits[i].disabled;
+            edit.OnDraw(&dc);
+        }
+        Label(dc, xLabels, 454, L"undo list");
+        m_undo.OnCalcTextSize(&dc);
+        m_undo.OnAfterChangeRect(&dc);
+        m_undo.OnDraw(&dc);
         Label(dc, 10, 314, L"open drop-down");
         Label(dc, 420, 404, L"mini toolbar");
         dc.SelectObject(oldFont);
@@ -275,6 +326,7 @@ private:
     CRuzaRibbonBar m_bar;
     CRuzaRibbonCategory* m_category = NULL;  // the bar owns it
     CRuzaRibbonButton m_dropDown{100, L"Drop", 0, 0};
+    CRuzaRibbonUndoButton m_undo{110, L"Undo", 0, 0};
     CRuzaRibbonElementArray m_floatyElements;
     CRuzaRibbonFloaty* m_floaty = NULL;
     HWND m_floatyHwnd = NULL;
@@ -284,6 +336,7 @@ public:
         if (m_floaty != NULL && ::IsWindow(m_floatyHwnd)) ::DestroyWindow(m_floatyHwnd);
         m_floaty = NULL;
         m_dropDown.ClosePopupMenu();
+        m_undo.ClosePopupMenu();
         for (INT_PTR i = 0; i < m_floatyElements.GetSize(); ++i) delete m_floatyElements[i];
         m_floatyElements.RemoveAll();
     }

@@ -38,6 +38,11 @@ public:
     void AddCategory(CRuzaRibbonCategory* category);
     int GetCategoryCount() const { return (int)m_arCategories.GetSize(); }
     CRuzaRibbonCategory* GetCategory(int index) const;
+    // Empties the array and collects every element with the id from every
+    // category, and from the open mini toolbar when asked (copies kept in
+    // step go through it).
+    void GetElementsByID(UINT nID, CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& arElements,
+                         BOOL bIncludeFloaty = FALSE);
     // The element whose popup is open; NULL when none.
     CRuzaBaseRibbonElement* GetDroppedDown() const;
     // The bar's accessible object, with a reference; NULL without a window.

@@ -68,7 +68,9 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_COMMAND) {
+        // Commands only: the notifications of edit windows, which carry
+        // their element's id, are not.
+        if (message == WM_COMMAND && HIWORD(wParam) == 0) {
             commands.push_back(LOWORD(wParam));
             return 0;
         }

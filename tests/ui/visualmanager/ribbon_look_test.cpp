@@ -328,7 +328,7 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
     button.m_bMenuOnBottom = TRUE;
     CRuzaRibbonEdit edit;
     edit.m_rect.SetRect(5, 5, 100, 25);
-    edit.m_rectEdit.SetRect(40, 7, 98, 23);
+    edit.m_rectCommand.SetRect(40, 7, 98, 23);
     CRuzaRibbonMainButton mainButton;
     mainButton.m_rect.SetRect(0, 0, 40, 40);
     mainButton.m_pRibbonBar = &bar;

@@ -79,7 +79,7 @@ protected:
         m_ribbonButton.m_bIsMenuHighlighted = TRUE;
         m_ribbonButton.m_bIsPressed = TRUE;
         m_ribbonEdit.m_rect.SetRect(5, 5, 100, 30);
-        m_ribbonEdit.m_rectEdit.SetRect(40, 7, 98, 28);
+        m_ribbonEdit.m_rectCommand.SetRect(40, 7, 98, 28);
         m_scroll.m_rect.SetRect(5, 5, 25, 40);
         m_scroll.m_bIsHighlighted = TRUE;
         m_tab.m_rect.SetRect(5, 5, 80, 25);

@@ -81,7 +81,7 @@ TEST_F(XPRibbon, SplitButtonFillsItsHotPartAndLightensTheOther) {
 TEST_F(XPRibbon, EditElementsAndStatusBarElements) {
     CRuzaRibbonEdit edit;
     edit.m_rect = kElement;
-    edit.m_rectEdit.SetRect(30, 12, 68, 48);
+    edit.m_rectCommand.SetRect(30, 12, 68, 48);
     ProbeCanvas canvas(80, 60);
     m_xp->OnFillRibbonButton(canvas.DC(), &edit);
     EXPECT_EQ(Lightened(kBarFace), canvas.At(40, 30)) << "an idle box: the bar face, lightened";

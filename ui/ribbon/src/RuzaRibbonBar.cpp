@@ -2,6 +2,9 @@
 
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonFloaty.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
@@ -91,4 +94,21 @@ BOOL CRuzaRibbonBar::GetSeparatorLabel(CString& label) const {
     }
     label = m_strSeparatorLabel;
     return TRUE;
+}
+
+void CRuzaRibbonBar::GetElementsByID(UINT nID, CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& arElements,
+                                     BOOL bIncludeFloaty) {
+    arElements.RemoveAll();
+    auto collect = [&](const CRuzaRibbonPanel* pPanel) {
+        for (int i = 0; pPanel != NULL && i < pPanel->GetCount(); ++i) {
+            CRuzaBaseRibbonElement* pElement = pPanel->GetElement(i);
+            if (pElement != NULL) pElement->GetElementsByID(nID, arElements);
+        }
+    };
+    for (INT_PTR c = 0; c < m_arCategories.GetSize(); ++c) {
+        const CRuzaRibbonCategory* pCategory = m_arCategories[c];
+        for (int p = 0; pCategory != NULL && p < pCategory->GetPanelCount(); ++p) collect(pCategory->GetPanel(p));
+    }
+    CRuzaRibbonFloaty* pFloaty = bIncludeFloaty ? CRuzaRibbonFloaty::GetActive() : NULL;
+    if (pFloaty != NULL && pFloaty->GetSafeHwnd() != NULL) collect(pFloaty->GetRibbonMenuBar().GetPanel());
 }

@@ -13,6 +13,8 @@
 #include "ui/ribbon/RuzaRibbonCmdUI.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonPaletteButton.h"
+#include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
@@ -481,6 +483,17 @@ void CRuzaRibbonPanelMenuBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
 
 void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, CPoint) {
     if (pElement == NULL) return;
+    {
+        // A gallery's popup: the gallery may handle clicks on its
+        // sub-items itself (and close the popup with this bar).
+        CRuzaPopupMenu* owner = GetPopupFrame();
+        CRuzaRibbonPaletteButton* gallery =
+            owner != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonPaletteButton, owner->GetParentRibbonElement()) : NULL;
+        CRuzaRibbonButton* item = DYNAMIC_DOWNCAST(CRuzaRibbonButton, pElement);
+        if (gallery != NULL && item != NULL && pElement != gallery &&
+            !pElement->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPaletteIcon)) && gallery->OnClickPaletteSubItem(item, this))
+            return;
+    }
     pElement->m_bIsPressed = FALSE;
     pElement->m_bIsHighlighted = FALSE;
     if (GetSafeHwnd() != NULL && !pElement->m_rect.IsRectEmpty()) {
