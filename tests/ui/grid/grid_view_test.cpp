@@ -12,6 +12,10 @@ using namespace gridprint;
 
 namespace {
 
+// The paper's resolution: enough for the margins and bands the tests read,
+// low enough that each printed page is quick to read pixel by pixel.
+constexpr int kPaperDpi = 300;
+
 int AnswerGridViewPrint(const TAVSTDDIALOG* request, TAVSTDANSWER* answer, void* data) {
     int* pAsked = (int*)data;
     if (request->kind == TAVSD_PRINT) ++*pAsked;
@@ -56,7 +60,7 @@ protected:
     }
     static void ChoosePaper(CPrintInfo& info) {
         HGLOBAL h = ::GlobalAlloc(GHND, sizeof(DEVMODEW));
-        *(DEVMODEW*)::GlobalLock(h) = PaperMode(600, 1000, 1000);
+        *(DEVMODEW*)::GlobalLock(h) = PaperMode(kPaperDpi, 1000, 1000);
         ::GlobalUnlock(h);
         info.m_pPD->m_pd.hDevMode = h;
     }
@@ -106,11 +110,15 @@ TEST_F(GridView, PrintsTwiceThroughThePrintDialogBackToTheScreenLayout) {
         // text below it; nothing in the half-inch margins.
         for (int p = 0; p < nPages; ++p) {
             const CPageImage page(TavGetPrinterPage(hdc, p));
-            ASSERT_EQ(page.Width(), 2362);
-            EXPECT_EQ(page.Inked(CRect(0, 0, page.Width(), 290)), 0) << p;  // lines spill half their width
-            EXPECT_EQ(page.Inked(CRect(0, 0, 290, page.Height())), 0) << p;
-            EXPECT_GT(page.Count(CRect(300, 300, page.Width() - 300, 420), kPrintGrey), 0) << p;
-            EXPECT_GT(page.Count(CRect(300, 420, page.Width() - 300, page.Height() - 300), kPrintBlack), 0) << p;
+            // 100 mm at kPaperDpi; half-inch margins; the header in the fifth of an inch below.
+            const int nMargin = kPaperDpi / 2, nHeader = nMargin + kPaperDpi / 5;
+            ASSERT_EQ(page.Width(), 1000 * kPaperDpi / 254);
+            EXPECT_EQ(page.Inked(CRect(0, 0, page.Width(), nMargin - 5)), 0) << p;  // lines spill half their width
+            EXPECT_EQ(page.Inked(CRect(0, 0, nMargin - 5, page.Height())), 0) << p;
+            EXPECT_GT(page.Count(CRect(nMargin, nMargin, page.Width() - nMargin, nHeader), kPrintGrey), 0) << p;
+            EXPECT_GT(page.Count(CRect(nMargin, nHeader, page.Width() - nMargin, page.Height() - nMargin), kPrintBlack),
+                      0)
+                << p;
         }
         EXPECT_FALSE(grid->IsPrinting());
         EXPECT_EQ(grid->GetPrintDC(), nullptr);
