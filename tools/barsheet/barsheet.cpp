@@ -17,6 +17,8 @@
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/CustomizeButton.h"
+#include "ui/toolbars/RuzaCalendarMenuButton.h"
+#include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaDropDownFrame.h"
 #include "ui/toolbars/RuzaDropDownToolBar.h"
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"
@@ -112,6 +114,7 @@ public:
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         AddPopups();
         AddDropDownAndTabbedBars();
+        AddColorAndCalendarButtons(CRect(598, 218, 756, 248));
         DrawCustomizeSnapshots();
         return TRUE;
     }
@@ -190,7 +193,7 @@ private:
             bar->InsertButtonObject(button, -1);
         }
         ::DestroyMenu(menu);
-        bar->SetHot(3);
+        bar->SetHot(0);
         ::MoveWindow(bar->GetSafeHwnd(), place.left, place.top, place.Width(), place.Height(), FALSE);
         bar->AdjustLocations();
     }
@@ -417,6 +420,37 @@ private:
         const CSize size = m_tabbed.CalcFixedLayout(FALSE, TRUE);
         ::MoveWindow(m_tabbed.GetSafeHwnd(), kSheetWidth - size.cx - 4, 170, size.cx, size.cy, FALSE);
         m_tabbed.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    }
+
+    // Colour menu buttons (a colour, hot; the automatic one; disabled) and a
+    // calendar menu button, right of the menu buttons.
+    void AddColorAndCalendarButtons(CRect place) {
+        auto* bar = new CSheetToolBar;
+        m_bars.emplace_back(bar);
+        bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0x2310);
+        bar->SetFloatingLook(TRUE);
+        bar->LoadBitmap(IDB_TEST_BAR_COLD, 0, 0, TRUE);
+        const struct {
+            UINT id;
+            COLORREF color;
+            UINT style;
+        } colours[] = {
+            {ID_TEST_CMD1, RGB(220, 30, 30), 0},
+            {ID_TEST_CMD2, (COLORREF)-1, 0},
+            {ID_TEST_CMD3, RGB(30, 90, 220), CRuzaToolbarButton::kStyleDisabled},
+        };
+        int image = 0;
+        for (const auto& c : colours) {
+            auto* button = new CRuzaColorMenuButton(c.id, image++, NULL, RGB(0, 0, 0));
+            button->SetColor(c.color, FALSE);
+            button->m_nStyle = c.style;
+            bar->InsertButtonObject(button, -1);
+        }
+        bar->InsertButtonObject(new CRuzaCalendarMenuButton(ID_TEST_CMD5, image), -1);
+        bar->SetHot(0);
+        ::MoveWindow(bar->GetSafeHwnd(), place.left, place.top, place.Width(), place.Height(), FALSE);
+        bar->AdjustLocations();
+        bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
     }
 
     CRuzaDropDownToolBar m_dropDownSource;
