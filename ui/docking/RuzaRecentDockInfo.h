@@ -7,6 +7,7 @@
 #include "core/geometry.h"
 #include "core/object.h"
 #include "core/types.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 class CRuzaBarContainer;
 class CRuzaControlBar;
@@ -105,6 +106,6 @@ public:
 
 private:
     CRuzaControlBar* m_pOwner;
-    HWND m_hRecentDockBar;         // the window of m_pRecentDockBar when stored
+    CRuzaWindowGuard m_recentDockBarGuard;  // m_pRecentDockBar and its window when stored
     unsigned m_nRecentRowSerial;   // the serial of m_pRecentDockBarRow when stored
 };

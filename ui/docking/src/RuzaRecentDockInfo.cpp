@@ -82,7 +82,6 @@ CRuzaRecentDockInfo::CRuzaRecentDockInfo(CRuzaControlBar* owner)
       m_hRecentDefaultSlider(NULL),
       m_hRecentMiniFrame(NULL),
       m_pOwner(owner),
-      m_hRecentDockBar(NULL),
       m_nRecentRowSerial(0) {
 }
 
@@ -125,7 +124,7 @@ CRuzaRecentDockInfo& CRuzaRecentDockInfo::operator=(const CRuzaRecentDockInfo& o
     m_nRecentRowIndex = other.m_nRecentRowIndex;
     m_pRecentDockBar = other.m_pRecentDockBar;
     m_pRecentDockBarRow = other.m_pRecentDockBarRow;
-    m_hRecentDockBar = other.m_hRecentDockBar;
+    m_recentDockBarGuard = other.m_recentDockBarGuard;
     m_nRecentRowSerial = other.m_nRecentRowSerial;
     m_nRecentTabNumber = other.m_nRecentTabNumber;
     m_hRecentDefaultSlider = other.m_hRecentDefaultSlider;
@@ -147,19 +146,16 @@ CRuzaSlider* CRuzaRecentDockInfo::GetRecentDefaultSlider() const {
 
 void CRuzaRecentDockInfo::SetRecentDock(CRuzaDockBar* dockBar, CRuzaDockBarRow* row) {
     m_pRecentDockBar = dockBar;
-    m_hRecentDockBar = dockBar != NULL ? dockBar->GetSafeHwnd() : NULL;
+    m_recentDockBarGuard = CRuzaWindowGuard(dockBar);
     m_pRecentDockBarRow = row;
     m_nRecentRowSerial = row != NULL ? row->GetSerial() : 0;
 }
 
 CRuzaDockBar* CRuzaRecentDockInfo::GetRecentDockBar() const {
-    if (m_pRecentDockBar == NULL || m_hRecentDockBar == NULL)
+    // The bar stored with its window, while that window is still its own.
+    if (!m_recentDockBarGuard.Holds(m_pRecentDockBar))
         return NULL;
-    // Compared by address only: the object behind a destroyed window is
-    // gone.
-    if (CWnd::FromHandlePermanent(m_hRecentDockBar) != static_cast<CWnd*>(m_pRecentDockBar))
-        return NULL;
-    return m_pRecentDockBar;
+    return static_cast<CRuzaDockBar*>(m_recentDockBarGuard.GetLiveWindow());
 }
 
 CRuzaDockBarRow* CRuzaRecentDockInfo::GetRecentRowIn(const CRuzaDockBar* dockBar) const {

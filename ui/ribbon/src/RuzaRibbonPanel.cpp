@@ -26,8 +26,9 @@ namespace {
 // The layout asks for as much height as it needs with this bottom.
 constexpr int kRibbonPanelInfinite = 32767;
 
-BOOL RibbonPanelWindowAlive(CWnd* pWnd, HWND hwnd) {
-    return hwnd == NULL || (::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) == pWnd);
+// The panel's host window is still there, or the panel had none to lose.
+BOOL RibbonPanelHostAlive(const CRuzaWindowGuard& guard) {
+    return guard.GetHwnd() == NULL || guard.IsAlive();
 }
 
 }  // namespace
@@ -519,10 +520,10 @@ void CRuzaRibbonPanel::Highlight(BOOL highlight, CPoint point) {
     CRuzaBaseRibbonElement* hit = highlight ? HitTest(point) : NULL;
     const BOOL buttonDown = (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
     CWnd* pWnd = GetParentWnd();
-    const HWND hwnd = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL;
+    const CRuzaWindowGuard hostGuard(pWnd);
     if (hit != NULL && (!buttonDown || hit->IsPressed() || m_bMenuMode)) {
         hit->OnMouseMove(point);
-        if (!RibbonPanelWindowAlive(pWnd, hwnd)) return;
+        if (!RibbonPanelHostAlive(hostGuard)) return;
     }
     const BOOL changed = hit != m_pHighlighted;
     if (changed) {
@@ -573,9 +574,9 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::MouseButtonDown(CPoint point) {
     // The press may close the popup the panel is shown in, and the panel
     // with it: nothing of it is touched then.
     CWnd* pWnd = GetParentWnd();
-    const HWND hwnd = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL;
+    const CRuzaWindowGuard hostGuard(pWnd);
     element->OnLButtonDown(point);
-    if (!RibbonPanelWindowAlive(pWnd, hwnd)) return NULL;
+    if (!RibbonPanelHostAlive(hostGuard)) return NULL;
     return m_pHighlighted;
 }
 
@@ -584,9 +585,9 @@ void CRuzaRibbonPanel::MouseButtonUp(CPoint point) {
     CRuzaBaseRibbonElement* element = m_pHighlighted;
     if (element == NULL) return;
     CWnd* pWnd = GetParentWnd();
-    const HWND hwnd = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL;
+    const CRuzaWindowGuard hostGuard(pWnd);
     element->OnLButtonUp(point);
-    if (!RibbonPanelWindowAlive(pWnd, hwnd) || hwnd == NULL) return;
+    if (!RibbonPanelHostAlive(hostGuard) || hostGuard.GetHwnd() == NULL) return;
     // The element may have gone with a rebuilt list: only a held one is released.
     if (element != &m_btnDefault && element != &m_btnLaunch && !HasElement(element)) return;
     if (element->m_bIsPressed) {
@@ -741,10 +742,10 @@ BOOL CRuzaRibbonPanel::ActivateHighlighted() {
     if (button == NULL) return FALSE;
     if (m_pParentMenuBar != NULL) m_pParentMenuBar->StopDelayedMenuTimer();
     CWnd* pWnd = GetParentWnd();
-    const HWND hwnd = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL;
+    const CRuzaWindowGuard hostGuard(pWnd);
     if (button->HasMenu()) {
         button->OnShowPopupMenu();
-        if (!RibbonPanelWindowAlive(pWnd, hwnd)) return TRUE;
+        if (!RibbonPanelHostAlive(hostGuard)) return TRUE;
         CRuzaPopupMenu* popup = button->GetPopupMenu();
         if (popup != NULL && popup->GetSafeHwnd() != NULL) popup->SendMessage(WM_KEYDOWN, VK_HOME);
         return TRUE;
@@ -764,7 +765,7 @@ BOOL CRuzaRibbonPanel::OnKey(UINT key) {
     if (m_pHighlighted != NULL && m_pHighlighted->OnProcessKey(key)) return TRUE;
     CRuzaBaseRibbonElement* target = NULL;
     CWnd* pWnd = GetParentWnd();
-    const HWND hwnd = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL;
+    const CRuzaWindowGuard hostGuard(pWnd);
     switch (key) {
     case VK_RETURN:
     case VK_SPACE:
@@ -778,7 +779,7 @@ BOOL CRuzaRibbonPanel::OnKey(UINT key) {
         if (m_bMenuMode && m_pHighlighted != NULL && m_pHighlighted->HasMenu() && !m_pHighlighted->IsDroppedDown()) {
             CRuzaBaseRibbonElement* element = m_pHighlighted;
             element->OnShowPopupMenu();
-            if (!RibbonPanelWindowAlive(pWnd, hwnd)) return TRUE;
+            if (!RibbonPanelHostAlive(hostGuard)) return TRUE;
             CRuzaPopupMenu* popup = element->GetPopupMenu();
             if (popup != NULL && popup->GetSafeHwnd() != NULL) popup->SendMessage(WM_KEYDOWN, VK_HOME);
             return TRUE;
@@ -811,7 +812,7 @@ BOOL CRuzaRibbonPanel::OnKey(UINT key) {
             if (CRuzaAcceleratorManager::IsKeyPrintable(key)) upper = CRuzaAcceleratorManager::TranslateCharToUpper(key);
             for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
                 if (m_arElements[i]->OnMenuKey(upper)) return TRUE;
-                if (!RibbonPanelWindowAlive(pWnd, hwnd)) return TRUE;
+                if (!RibbonPanelHostAlive(hostGuard)) return TRUE;
             }
             for (INT_PTR i = 0; i < m_arElements.GetSize() && target == NULL; ++i) {
                 const CString& text = m_arElements[i]->GetText();
