@@ -2,6 +2,7 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace benchtiming {
@@ -29,6 +30,18 @@ double MedianMs(int runs, F&& work) {
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The medians of two pieces of work timed in turns, so that a busy machine
+// slows both alike.
+template <class A, class B>
+std::pair<double, double> MedianPairMs(int runs, A&& first, B&& second) {
+    std::vector<double> a, b;
+    for (int run = 0; run < runs; ++run) {
+        a.push_back(MedianMs(1, first));
+        b.push_back(MedianMs(1, second));
+    }
+    return {Median(a), Median(b)};
 }
 
 }  // namespace benchtiming

@@ -67,12 +67,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const double reloadMs = benchtiming::MedianMs(runs, [&] { look->OnUpdateSystemColors(); });
-    const double readMs = benchtiming::MedianMs(runs, [&] {
+    const auto [reloadMs, readMs] = benchtiming::MedianPairMs(runs, [&] { look->OnUpdateSystemColors(); }, [&] {
         CRuzaTagManager reader;
         reader.LoadFromResource(CString(kStyle), _T("STYLE_XML"));
-        CString style;
-        reader.ExtractTag(_T("STYLE"), style);
+        reader.NarrowToTag(_T("STYLE"));
         for (const CString& name : images) {
             CRuzaPngImage png;
             png.LoadFromResource(name);

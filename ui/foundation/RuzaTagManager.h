@@ -30,6 +30,9 @@ public:
 
     // The trimmed value of the first element `tag`, cut out of the buffer.
     BOOL ExtractTag(LPCTSTR tag, CString& value);
+    // Keeps only the trimmed value of the first element `tag` as the buffer;
+    // FALSE, with the buffer unchanged, when the element is missing.
+    BOOL NarrowToTag(LPCTSTR tag);
 
     // Each reader extracts the element and hands its value to the parser of
     // its kind; FALSE, with the output unchanged, when the element is missing.
@@ -79,6 +82,7 @@ public:
                             BOOL keepEmpty = FALSE);
 
 private:
+    BOOL FindElement(LPCTSTR tag, int& start, int& content, int& closing, int& end) const;
     // The parts of a two-number value: the two named elements when both
     // are there, else the comma list of the rest.
     BOOL ReadPair(LPCTSTR first, LPCTSTR second, int& a, int& b);

@@ -35,6 +35,10 @@ TEST(TagManagerTest, ExtractionCutsTheFirstElementOfItsName) {
         {_T("<A></A>"), _T("A"), TRUE, _T(""), _T("")},
         {_T(""), _T("A"), FALSE, _T(""), _T("")},
         {_T("<A><</A>"), _T("A"), TRUE, _T("<"), _T("")},
+        {_T("<<A>1</A>"), _T("A"), TRUE, _T("1"), _T("<")},
+        {_T("<AB>1</AB><A>2</A>"), _T("A"), TRUE, _T("2"), _T("<AB>1</AB>")},
+        {_T("<A>1</AB></A>"), _T("A"), TRUE, _T("1</AB>"), _T("")},
+        {_T("<A>1</A><A>2</A>"), _T("A"), TRUE, _T("1"), _T("<A>2</A>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(c.text).GetString());
@@ -43,6 +47,10 @@ TEST(TagManagerTest, ExtractionCutsTheFirstElementOfItsName) {
         EXPECT_EQ(tags.ExtractTag(c.tag, value), c.found);
         EXPECT_EQ(W(value), c.value);
         EXPECT_EQ(W(tags.GetBuffer()), c.rest);
+        // Narrowing keeps just that value, or leaves the text alone.
+        CRuzaTagManager narrowed(c.text);
+        EXPECT_EQ(narrowed.NarrowToTag(c.tag), c.found);
+        EXPECT_EQ(W(narrowed.GetBuffer()), c.found ? c.value : c.text);
     }
     CRuzaTagManager none(nullptr);
     CString value;

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cwchar>
+#include <cwchar>
 #include <utility>
 
 namespace {
@@ -90,46 +91,73 @@ BOOL CRuzaTagManager::LoadFromResource(LPCTSTR name, LPCTSTR type) {
     return result;
 }
 
-BOOL CRuzaTagManager::ExtractTag(LPCTSTR tag, CString& value) {
+// Where the first element `tag` lies: its start, its value and its end.
+// No strings are made: a style load looks up thousands of tags, most of
+// them absent.
+BOOL CRuzaTagManager::FindElement(LPCTSTR tag, int& start, int& content, int& closing, int& end) const {
     if (tag == nullptr || tag[0] == 0)
         return FALSE;
-    // Joined, not formatted: a style load extracts thousands of tags.
-    CString open(_T("<"));
-    open += tag;
-    open += _T(">");
-    CString close(_T("</"));
-    close += tag;
-    close += _T(">");
-
-    const int start = m_strBuffer.Find(open);
-    if (start < 0)
-        return FALSE;
-    const int content = start + open.GetLength();
-    const int limit = m_strBuffer.GetLength() - close.GetLength();
+    const size_t tagLength = wcslen(tag);
     const std::wstring& buffer = m_strBuffer.Std();
+    const wchar_t* text = buffer.data();
+    const size_t length = buffer.size();
+    auto isOpen = [&](size_t i) {
+        return i + tagLength + 2 <= length && wmemcmp(text + i + 1, tag, tagLength) == 0 &&
+               text[i + 1 + tagLength] == L'>';
+    };
+    auto isClose = [&](size_t i) {
+        return i + tagLength + 3 <= length && text[i + 1] == L'/' && wmemcmp(text + i + 2, tag, tagLength) == 0 &&
+               text[i + 2 + tagLength] == L'>';
+    };
+    auto nextBracket = [&](size_t from) -> size_t {
+        const wchar_t* found = from < length ? wmemchr(text + from, L'<', length - from) : nullptr;
+        return found != nullptr ? (size_t)(found - text) : length;
+    };
+
+    size_t i = nextBracket(0);
+    while (i < length && !isOpen(i))
+        i = nextBracket(i + 1);
+    if (i >= length)
+        return FALSE;
+    start = (int)i;
+    content = (int)(i + tagLength + 2);
     int depth = 1;
-    int closing = -1;
-    for (int i = content; i <= limit;) {
-        if (buffer[(size_t)i] != _T('<')) {
-            ++i;
-        } else if (i < limit && buffer.compare((size_t)i, (size_t)open.GetLength(), open.Std()) == 0) {
+    for (i = nextBracket((size_t)content); i < length; i = nextBracket(i)) {
+        if (isOpen(i)) {
             ++depth;
-            i += open.GetLength();
-        } else if (buffer.compare((size_t)i, (size_t)close.GetLength(), close.Std()) == 0) {
+            i += tagLength + 2;
+        } else if (isClose(i)) {
             if (--depth == 0) {
-                closing = i;
-                break;
+                closing = (int)i;
+                end = (int)(i + tagLength + 3);
+                return TRUE;
             }
-            i += close.GetLength();
+            i += tagLength + 3;
         } else {
             ++i;
         }
     }
-    if (closing < 0)
+    return FALSE;
+}
+
+BOOL CRuzaTagManager::ExtractTag(LPCTSTR tag, CString& value) {
+    int start = 0, content = 0, closing = 0, end = 0;
+    if (!FindElement(tag, start, content, closing, end))
         return FALSE;
     value = m_strBuffer.Mid(content, closing - content);
     value.Trim();
-    m_strBuffer.Delete(start, closing + close.GetLength() - start);
+    m_strBuffer.Delete(start, end - start);
+    return TRUE;
+}
+
+BOOL CRuzaTagManager::NarrowToTag(LPCTSTR tag) {
+    int start = 0, content = 0, closing = 0, end = 0;
+    if (!FindElement(tag, start, content, closing, end))
+        return FALSE;
+    // In place: a whole style text is neither copied nor allocated again.
+    m_strBuffer.Truncate(closing);
+    m_strBuffer.Delete(0, content);
+    m_strBuffer.Trim();
     return TRUE;
 }
 

@@ -236,10 +236,7 @@ void CRuzaVisualManager2007::OnUpdateSystemColors() {
 
 void CRuzaVisualManager2007::LoadStyleText(CRuzaTagManager& reader) {
     m_nType = kDefaultStyleType;
-    CString style;
-    if (reader.ExtractTag(_T("STYLE"), style)) {
-        // One copy of a large text at a time.
-        reader.SetBuffer(std::move(style));
+    if (reader.NarrowToTag(_T("STYLE"))) {
         m_bLoaded = ParseStyle(reader);
     }
 }
