@@ -9,7 +9,9 @@ differences of the planner's rules are written into the rrule form:
   * the weekly series starts on its first selected day of the Monday-to-
     Sunday order: the corrected start is DTSTART;
   * the (corrected) start is always the first occurrence, even when the end
-    date lies before it.
+    date lies before it;
+  * 30 December 1899 is the planner's empty date (value 0.0), which the
+    rules answer to mean "no more": a series ends before that day.
 Usage: planner_rrule_check.py <test_ui_planner program>
 """
 import datetime
@@ -21,6 +23,7 @@ import tempfile
 from dateutil import rrule
 
 WALK = 40
+EMPTY_DATE = datetime.datetime(1899, 12, 30)
 WEEKDAYS = [rrule.MO, rrule.TU, rrule.WE, rrule.TH, rrule.FR, rrule.SA, rrule.SU]
 
 
@@ -83,6 +86,8 @@ def expand(fields):
         return [start.strftime("%Y-%m-%d")]
     out = []
     for occurrence in rrule.rrule(freq, **args):
+        if occurrence == EMPTY_DATE:
+            break
         out.append(occurrence.strftime("%Y-%m-%d"))
         if len(out) == WALK:
             break

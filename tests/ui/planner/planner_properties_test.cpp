@@ -37,7 +37,7 @@ TEST(PlannerProperties, TypedValuesAndTheirConversions) {
     EXPECT_THROW((void)word.GetLong(), _com_error);
     EXPECT_THROW((void)word.GetDateTime(), _com_error);
     CRuzaAppointmentProperty number(42L);
-    EXPECT_EQ(CString(_T("42")), number.GetString());
+    EXPECT_STREQ(L"42", (LPCTSTR)(number.GetString()));
     EXPECT_FALSE(CRuzaAppointmentProperty().IsValid());
     EXPECT_TRUE(number.IsValid());
 }

@@ -17,7 +17,7 @@ namespace {
 constexpr int kPlannerRulesWalk = 40;
 
 std::vector<PlannerRuleCase> PlannerAllRuleCases() {
-    const int starts[][3] = {{1900, 2, 27}, {1999, 12, 31}, {2000, 2, 28}, {2023, 7, 15}, {2099, 12, 30}, {2100, 2, 28}};
+    const int starts[][3] = {{1896, 2, 29}, {1900, 2, 27}, {1999, 12, 31}, {2000, 2, 28}, {2023, 7, 15}, {2099, 12, 30}, {2100, 2, 28}};
     std::vector<PlannerRuleCase> base;
     for (int n : {1, 2, 3, 10}) base.push_back({'D', 0, n, 0, 0, 0});
     base.push_back({'D', 1, 1, 0, 0, 0});
@@ -69,7 +69,12 @@ TEST(PlannerRuleTable, SeriesAdvanceAndEndAsTheirLimitsSay) {
         if (c.limitType == 1) EXPECT_EQ((size_t)c.count, dates.size());
         if (c.limitType == 2 && dates.size() > 1)
             EXPECT_FALSE(PlannerDate(c.untilYear, c.untilMonth, c.untilDay) < dates.back());
-        if (c.limitType == 0) EXPECT_EQ((size_t)kPlannerRulesWalk, dates.size());
+        // A series without end runs the whole walk, unless it reaches the
+        // empty date's own day (30 December 1899), which ends it.
+        if (c.limitType == 0 && dates.size() < (size_t)kPlannerRulesWalk)
+            EXPECT_TRUE(OleDateTimeEquals(COleDateTime(), rule->GetNextOccurrence(dates.back())) && dates.back().GetYear() == 1899);
+        else if (c.limitType == 0)
+            EXPECT_EQ((size_t)kPlannerRulesWalk, dates.size());
         if (dump != nullptr) {
             std::fprintf(dump, "%c %d %d %d %d %d %s %d %d %s", c.kind, c.type, c.a, c.b, c.c, c.d,
                          PlannerIso(rule->GetDateStart()).c_str(), c.limitType, c.count,
