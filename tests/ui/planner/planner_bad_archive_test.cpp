@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <functional>
 
 namespace {
@@ -73,6 +76,20 @@ size_t PlannerFind(const std::vector<BYTE>& bytes, const char* text) {
 TEST(PlannerBadArchive, EmptyAndEveryCutOfASampleAreRefused) {
     EXPECT_TRUE(PlannerLoadFails({}, RUNTIME_CLASS(CRuzaAppointment)));
     const std::vector<BYTE> sample = PlannerSampleMaster();
+    // PLANNER_FUZZ_SEEDS names a folder to write the fuzz target's seeds to.
+    if (const char* folder = std::getenv("PLANNER_FUZZ_SEEDS")) {
+        CRuzaAppointment plain;
+        plain.SetInterval(PlannerDate(2024, 3, 4, 9, 0), PlannerDate(2024, 3, 4, 9, 30));
+        plain.SetDescription(_T("Tea"));
+        const std::vector<BYTE> seeds[] = {sample, PlannerStore(&plain)};
+        const char* names[] = {"master", "plain"};
+        for (int i = 0; i < 2; ++i) {
+            FILE* f = std::fopen((std::string(folder) + "/" + names[i]).c_str(), "wb");
+            ASSERT_NE(nullptr, f);
+            std::fwrite(seeds[i].data(), 1, seeds[i].size(), f);
+            std::fclose(f);
+        }
+    }
     ASSERT_FALSE(PlannerLoadFails(sample, RUNTIME_CLASS(CRuzaAppointment)));
     for (size_t n = 0; n < sample.size(); ++n) {
         std::vector<BYTE> cut(sample.begin(), sample.begin() + n);
