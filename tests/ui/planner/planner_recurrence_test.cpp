@@ -83,7 +83,13 @@ TEST(PlannerRecurrence, KeptAsAskedAnExceptionEditedBackStays) {
     PlannerEditOccurrence(*master, day, PlannerDate(2024, 3, 6, 10, 0), PlannerDate(2024, 3, 6, 11, 0), _T("series"));
     CRuzaRecurrence::XRuzaRecurrenceException* e = master->GetRecurrence()->GetException(day);
     ASSERT_NE(nullptr, e);
-    EXPECT_TRUE(e->m_Properties.PropertyExists(2));
+    ASSERT_TRUE(e->m_Properties.PropertyExists(2));
+    // The same values again change nothing: the exception stays, recording
+    // the master's own description.
+    PlannerEditOccurrence(*master, day, PlannerDate(2024, 3, 6, 10, 0), PlannerDate(2024, 3, 6, 11, 0), _T("series"));
+    e = master->GetRecurrence()->GetException(day);
+    ASSERT_NE(nullptr, e);
+    EXPECT_STREQ(L"series", (LPCTSTR) static_cast<CRuzaAppointmentProperty*>(e->m_Properties.Get(2))->GetString());
     // A new rule starts a new series without exceptions.
     CRuzaRecurrenceRuleDaily other;
     other.SetDateStart(PlannerDate(2024, 4, 1));
