@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 total=${1:-60}
-readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image controls/calculator toolbars/button_kinds controls/color_bar_archive)
+readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image controls/calculator toolbars/button_kinds controls/color_bar_archive planner/appointment_archive)
 seconds=$(( total / ${#readers[@]} ))
 [ "$seconds" -ge 5 ] || seconds=5
 # TAVIRO_FUZZ_BUILD names a build that is already configured for fuzzing
@@ -25,7 +25,7 @@ if [ -z "$build" ]; then
     -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator fuzz_button_kinds fuzz_color_bar_archive
+cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator fuzz_button_kinds fuzz_color_bar_archive fuzz_appointment_archive
 mkdir -p "$build/artifacts"
 
 # The masked edit takes typed, pasted and set texts: it runs beside the two
@@ -44,6 +44,7 @@ for target in "${readers[@]}"; do
   # Seeds: the look's fixture texts; an image of each of the grid's formats.
   [ "$target" = looks/style_load ] && cp "$root"/tests/ui/looks/data/*.style "$corpus"/
   [ "$target" = grid/grid_image ] && cp "$root"/tests/ui/grid/fuzz/seeds/* "$corpus"/
+  [ "$target" = planner/appointment_archive ] && cp "$root"/tests/ui/planner/fuzz/seeds/* "$corpus"/
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   TAVIRO_REGISTRY=:memory: \

@@ -5,6 +5,30 @@
 #include "ui/foundation/RuzaWnd.h"
 
 class COleDataObject;
+class CRuzaAppointment;
+class CRuzaPlannerView;
+
+// The planner's registered notifications, in registration order.
+extern const UINT RUZA_PLANNER_ADD_APPOINTMENT;
+extern const UINT RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT;
+extern const UINT RUZA_PLANNER_UPDATE_APPOINTMENT;
+extern const UINT RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS;
+extern const UINT RUZA_PLANNER_REMOVE_APPOINTMENT;
+extern const UINT RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS;
+extern const UINT RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT;
+extern const UINT RUZA_PLANNER_SELECT_APPOINTMENT;
+extern const UINT RUZA_PLANNER_TYPE_CHANGED;
+extern const UINT RUZA_PLANNER_DATE_CHANGED;
+extern const UINT RUZA_PLANNER_RESOURCEID_CHANGED;
+extern const UINT RUZA_PLANNER_LBUTTONDBLCLK;
+extern const UINT RUZA_PLANNER_KEYDOWN;
+extern const UINT RUZA_PLANNER_ICONUPDOWN_CLICK;
+extern const UINT RUZA_PLANNER_DAYCAPTION_CLICK;
+extern const UINT RUZA_PLANNER_WEEKCAPTION_CLICK;
+extern const UINT RUZA_PLANNER_DROP_APPOINTMENTS;
+extern const UINT RUZA_PLANNER_DRAG_APPOINTMENTS;
+extern const UINT RUZA_PLANNER_BEGIN_CHANGE_OPERATION;
+extern const UINT RUZA_PLANNER_END_CHANGE_OPERATION;
 
 class CRuzaPlannerManagerCtrl : public CRuzaWnd {
     DECLARE_DYNCREATE(CRuzaPlannerManagerCtrl)
@@ -30,6 +54,18 @@ public:
     virtual BOOL OnDropAppointmentToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect,
                                              const COleDateTime& date);
 
+    // The view the control shows now; NULL until the views are made.
+    CRuzaPlannerView* GetCurrentView() const { return m_pCurrentView; }
+    // Our own: places a view as the current one until the control makes its own.
+    void SetCurrentView(CRuzaPlannerView* pView) { m_pCurrentView = pView; }
+
+    // Tells the owner that an appointment changed (dtOld: its start before
+    // the change). The owner's -1 to RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT
+    // refuses the change (FALSE); otherwise the owner hears
+    // RUZA_PLANNER_UPDATE_APPOINTMENT. Storage and re-query come with the
+    // control's appointment operations.
+    BOOL UpdateAppointment(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bQuery = TRUE, BOOL bRedraw = TRUE);
+
     BOOL IsReadOnly() const { return m_bReadOnly; }
     // Our own: the planner has no setter of its own yet.
     void SetReadOnly(BOOL readOnly) { m_bReadOnly = readOnly; }
@@ -41,6 +77,7 @@ public:
 
 private:
     BOOL m_bReadOnly = FALSE;
+    CRuzaPlannerView* m_pCurrentView = NULL;
     COleDateTime m_dateDrop;
     COleDateTime m_dateLastDrop;
 };

@@ -1,0 +1,55 @@
+// Small helpers of the planner tests: dates, archive images of objects.
+#pragma once
+
+#include "core/archive.h"
+#include "core/file.h"
+#include "core/oledate.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+inline COleDateTime PlannerDate(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
+    return COleDateTime(y, m, d, h, mi, s);
+}
+
+// The bytes an object is stored as through the platform's object form.
+inline std::vector<BYTE> PlannerStore(const CObject* pOb) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(pOb);
+        ar.Close();
+    }
+    const UINT n = (UINT)file.GetLength();
+    std::vector<BYTE> bytes(n);
+    file.SeekToBegin();
+    if (n > 0) file.Read(bytes.data(), n);
+    return bytes;
+}
+
+// Reads one object of pClass back; the caller owns it. Archive exceptions
+// pass through.
+inline CObject* PlannerLoad(const std::vector<BYTE>& bytes, const CRuntimeClass* pClass) {
+    std::vector<BYTE> copy(bytes);
+    CMemFile file(copy.empty() ? nullptr : copy.data(), (UINT)copy.size());
+    CArchive ar(&file, CArchive::load);
+    CObject* pOb = ar.ReadObject(pClass);
+    ar.Close();
+    return pOb;
+}
+
+// TRUE when loading raised a CArchiveException (which is deleted).
+inline bool PlannerLoadFails(const std::vector<BYTE>& bytes, const CRuntimeClass* pClass) {
+    try {
+        std::unique_ptr<CObject> p(PlannerLoad(bytes, pClass));
+        return false;
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return true;
+    }
+}
+
+inline void PlannerPut32(std::vector<BYTE>& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = (BYTE)(v >> (8 * i));
+}
