@@ -105,16 +105,23 @@ double RunValuesList(CRuzaGridCtrl& grid, int& count, BOOL& ordered) {
     return seconds;
 }
 
+// Each side's runs follow one another: a set freed just before a grid run
+// left hundreds of thousands of small blocks that the allocator merges in
+// the grid run's first large allocation, charging the set's clean-up to the
+// grid.
 void MeasureValues(CRuzaGridCtrl* grid, int rows, double& setSeconds, double& gridSeconds, BOOL& ok) {
     setSeconds = gridSeconds = 1e30;
     ok = TRUE;
     for (int run = 0; run < kRuns; ++run) {
-        size_t setCount = 0;
-        setSeconds = std::min(setSeconds, RunSet(*grid, setCount));
         int gridCount = 0;
         BOOL ordered = FALSE;
         gridSeconds = std::min(gridSeconds, RunValuesList(*grid, gridCount, ordered));
-        ok = ok && ordered && gridCount == rows && setCount == (size_t)rows;
+        ok = ok && ordered && gridCount == rows;
+    }
+    for (int run = 0; run < kRuns; ++run) {
+        size_t setCount = 0;
+        setSeconds = std::min(setSeconds, RunSet(*grid, setCount));
+        ok = ok && setCount == (size_t)rows;
     }
 }
 
