@@ -19,6 +19,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -126,15 +127,17 @@ void MeasureValues(CRuzaGridCtrl* grid, int rows, double& setSeconds, double& gr
 }
 
 // The filter: keeps the rows whose second column holds one of the kept
-// values (half of them).
+// values (half of them). It looks the label up as it stands, without making
+// a text of it: the layouts compared, not the allocator.
 struct KeptValues {
-    std::unordered_set<std::wstring> values;
+    std::vector<std::wstring> texts;
+    std::unordered_set<std::wstring_view> values;
 };
 
 BOOL KeepHalf(WPARAM wParam, LPARAM lParam) {
     const KeptValues* kept = (const KeptValues*)lParam;
     const CString& label = ((CRuzaGridRow*)wParam)->GetItem(1)->GetLabel();
-    return kept->values.count(std::wstring(label.GetString(), (size_t)label.GetLength())) == 0;
+    return kept->values.count(std::wstring_view(label.GetString(), (size_t)label.GetLength())) == 0;
 }
 
 void MeasureLayout(int rows, double& plainSeconds, double& filteredSeconds, int& shown) {
@@ -142,10 +145,12 @@ void MeasureLayout(int rows, double& plainSeconds, double& filteredSeconds, int&
     CRuzaGridCtrl* grid = GridOf(Labels(rows), 3);
     grid->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &owner, 1);
     KeptValues kept;
+    kept.texts.reserve(kDistinctValuesInFilterColumn);
     for (int v = 0; v < kDistinctValuesInFilterColumn; v += 2) {
         wchar_t text[32];
         swprintf(text, 32, L"Value %03d", v);
-        kept.values.insert(text);
+        kept.texts.emplace_back(text);
+        kept.values.insert(kept.texts.back());
     }
     grid->SetFilterCallback(&KeepHalf, (LPARAM)&kept);
     plainSeconds = filteredSeconds = 1e30;
