@@ -19,6 +19,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -105,29 +106,38 @@ double RunValuesList(CRuzaGridCtrl& grid, int& count, BOOL& ordered) {
     return seconds;
 }
 
+// Each side's runs follow one another: a set freed just before a grid run
+// left hundreds of thousands of small blocks that the allocator merges in
+// the grid run's first large allocation, charging the set's clean-up to the
+// grid.
 void MeasureValues(CRuzaGridCtrl* grid, int rows, double& setSeconds, double& gridSeconds, BOOL& ok) {
     setSeconds = gridSeconds = 1e30;
     ok = TRUE;
     for (int run = 0; run < kRuns; ++run) {
-        size_t setCount = 0;
-        setSeconds = std::min(setSeconds, RunSet(*grid, setCount));
         int gridCount = 0;
         BOOL ordered = FALSE;
         gridSeconds = std::min(gridSeconds, RunValuesList(*grid, gridCount, ordered));
-        ok = ok && ordered && gridCount == rows && setCount == (size_t)rows;
+        ok = ok && ordered && gridCount == rows;
+    }
+    for (int run = 0; run < kRuns; ++run) {
+        size_t setCount = 0;
+        setSeconds = std::min(setSeconds, RunSet(*grid, setCount));
+        ok = ok && setCount == (size_t)rows;
     }
 }
 
 // The filter: keeps the rows whose second column holds one of the kept
-// values (half of them).
+// values (half of them). It looks the label up as it stands, without making
+// a text of it: the layouts compared, not the allocator.
 struct KeptValues {
-    std::unordered_set<std::wstring> values;
+    std::vector<std::wstring> texts;
+    std::unordered_set<std::wstring_view> values;
 };
 
 BOOL KeepHalf(WPARAM wParam, LPARAM lParam) {
     const KeptValues* kept = (const KeptValues*)lParam;
     const CString& label = ((CRuzaGridRow*)wParam)->GetItem(1)->GetLabel();
-    return kept->values.count(std::wstring(label.GetString(), (size_t)label.GetLength())) == 0;
+    return kept->values.count(std::wstring_view(label.GetString(), (size_t)label.GetLength())) == 0;
 }
 
 void MeasureLayout(int rows, double& plainSeconds, double& filteredSeconds, int& shown) {
@@ -135,10 +145,12 @@ void MeasureLayout(int rows, double& plainSeconds, double& filteredSeconds, int&
     CRuzaGridCtrl* grid = GridOf(Labels(rows), 3);
     grid->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &owner, 1);
     KeptValues kept;
+    kept.texts.reserve(kDistinctValuesInFilterColumn);
     for (int v = 0; v < kDistinctValuesInFilterColumn; v += 2) {
         wchar_t text[32];
         swprintf(text, 32, L"Value %03d", v);
-        kept.values.insert(text);
+        kept.texts.emplace_back(text);
+        kept.values.insert(kept.texts.back());
     }
     grid->SetFilterCallback(&KeepHalf, (LPARAM)&kept);
     plainSeconds = filteredSeconds = 1e30;

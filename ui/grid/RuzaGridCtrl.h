@@ -1378,6 +1378,10 @@ private:
     BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
     std::vector<int> GetSearchColumns() const;
     const std::vector<int>* m_pSearchColumns = NULL;  // the columns of the search running
+    // A colour cell's popup closed while its editor was open: the focus the
+    // closing popup hands to the grid goes on to the editor.
+    BOOL m_bFocusToColorEditor = FALSE;
+    BOOL PassFocusToColorEditor();
     // The registry key of a saved layout; FALSE without a workspace, an
     // application or its registry key.
     BOOL GetStateKey(LPCTSTR lpszProfileName, int nIndex, CString& strKey) const;

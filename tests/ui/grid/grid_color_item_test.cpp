@@ -233,13 +233,21 @@ TEST_F(GridColorInputTest, APickedColourIsTakenOnceAndThePopupCloses) {
     EXPECT_EQ(Color(0)->GetColorPopup(), nullptr);
     EXPECT_FALSE(Color(0)->IsDropped());
     EXPECT_EQ(Label(0, 2), CString(_T("0000ff")));
+    // The editor has the focus back and takes typing on.
+    ASSERT_NE(Color(0)->GetEditWnd(), nullptr);
+    EXPECT_EQ(::GetFocus(), Color(0)->GetEditWnd()->GetSafeHwnd());
+    EXPECT_EQ(EditText(), CString(_T("0000ff")));
+    SelectAllTyped();
+    Type(L"ff0000");
+    Key(VK_RETURN);
+    EXPECT_EQ(Color(0)->GetColor(), RGB(255, 0, 0));
 
     // The colour the cell has already: nobody is told.
     popup = OpenPopup(0);
     ASSERT_NE(popup, nullptr);
-    PickInPopup(popup, RGB(0, 0, 255));
+    PickInPopup(popup, RGB(255, 0, 0));
     Pump();
-    EXPECT_EQ(Of(RUZA_GRID_ITEM_CHANGED).size(), 1u);
+    EXPECT_EQ(Of(RUZA_GRID_ITEM_CHANGED).size(), 2u);
     EXPECT_FALSE(Color(0)->IsDropped());
 }
 
@@ -253,6 +261,9 @@ TEST_F(GridColorInputTest, EscapeClosesThePopupAndKeepsTheColour) {
     EXPECT_EQ(Color(0)->GetColor(), kOrange);
     EXPECT_TRUE(Of(RUZA_GRID_ITEM_CHANGED).empty());
     EXPECT_FALSE(Color(0)->IsDropped());
+    // Editing goes on in the editor.
+    ASSERT_NE(Color(0)->GetEditWnd(), nullptr);
+    EXPECT_EQ(::GetFocus(), Color(0)->GetEditWnd()->GetSafeHwnd());
 }
 
 TEST_F(GridColorInputTest, APopupThatFailsToOpenLeavesTheCellAsItWas) {

@@ -3,6 +3,7 @@
 // units or code units beyond every code point, and repeat.
 #include "GridTestSupport.h"
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,15 @@ TEST(GridColumnValuesOrder, SharedPrefixesShortTextsZerosAndWideUnitsSortAsAFull
          {L"ab", L"ab" + zero, L"ab" + zero + L"c", L"ab" + zero + zero, L"ab\x1", L"ab"}},
         {"the whole text is the shared prefix", {L"same", L"same", L"same"}},
         {"no shared prefix at all", {L"zeta", L"alpha", L"Beta", L"", L"alpha", L"\x10FFFF", L"\xE9t\xE9"}},
+        {"a shared prefix longer than the part read first",
+         {L"Customer account number 000123", L"Customer account number 000122", L"Customer account number 0001",
+          L"Customer account number 000123", L"Customer account number", L"Customer account number 0001230"}},
+        {"texts alike in the part read first, differing before the shortest ends",
+         {L"Customer account number 2", L"Customer account Number 1", L"Customer account numbers",
+          L"Customer account Number 1"}},
+        {"a shared prefix ending near the end of the part read first",
+         {L"Customer 0000012345", L"Customer 0000012", L"Customer 00000123450", L"Customer 0000011",
+          L"Customer 0000012", L"Customer 000009"}},
         {"code units beyond every code point",
          {std::wstring(1, (wchar_t)0x7FFFFFFF) + L"x", L"plain", std::wstring(1, (wchar_t)0x200000), L"plain",
           L"\x10FFFF"}},
@@ -77,4 +87,23 @@ TEST(GridColumnValuesOrder, ManyShuffledLabelsComeOutOnceEachInOrder) {
         labels.emplace_back(text);
     }
     EXPECT_EQ(SortedValuesOf(labels), Expected(labels));
+}
+
+// Random labels over a few letters after shared prefixes of every length
+// up to well past the part of a text the sort reads first, with repeats:
+// the same order as a full comparison.
+TEST(GridColumnValuesOrder, RandomLabelsAfterPrefixesOfEveryLengthSortAsAFullComparison) {
+    std::mt19937 random(4711);
+    for (int nPrefix = 0; nPrefix <= 24; nPrefix += 3) {
+        SCOPED_TRACE(nPrefix);
+        const std::wstring prefix(std::wstring(L"Shared prefix of the labels").substr(0, (size_t)nPrefix));
+        std::vector<std::wstring> labels;
+        for (int i = 0; i < 400; ++i) {
+            std::wstring label = prefix;
+            const int nTail = (int)(random() % 10);
+            for (int k = 0; k < nTail; ++k) label += L"ab\x3b1z"[random() % 4];
+            labels.push_back(label);
+        }
+        EXPECT_EQ(SortedValuesOf(labels), Expected(labels));
+    }
 }

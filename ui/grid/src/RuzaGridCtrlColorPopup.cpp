@@ -38,5 +38,19 @@ void CRuzaGridCtrl::OnCloseColorPopup() {
     pItem->SetDropped(FALSE);
     pItem->Redraw();
     CWnd* pEdit = pItem->GetEditWnd();
-    if (pEdit != NULL && pEdit->GetSafeHwnd() != NULL) pEdit->SetFocus();
+    if (pEdit == NULL || pEdit->GetSafeHwnd() == NULL) return;
+    pEdit->SetFocus();
+    // The colour bar gives the grid the focus once this returns; the grid
+    // passes it back to the editor, which stays open.
+    m_bFocusToColorEditor = TRUE;
+}
+
+BOOL CRuzaGridCtrl::PassFocusToColorEditor() {
+    if (!m_bFocusToColorEditor) return FALSE;
+    m_bFocusToColorEditor = FALSE;
+    CRuzaGridColorItem* pItem = DYNAMIC_DOWNCAST(CRuzaGridColorItem, GetCurSelItem());
+    CWnd* pEdit = pItem != NULL && pItem->GetColorPopup() == NULL ? pItem->GetEditWnd() : NULL;
+    if (pEdit == NULL || pEdit->GetSafeHwnd() == NULL) return FALSE;
+    pEdit->SetFocus();
+    return TRUE;
 }

@@ -425,6 +425,7 @@ BOOL CRuzaGridCtrl::RouteMouseToEditor(CRuzaGridRow* pRow, MSG* pMsg) {
 void CRuzaGridCtrl::OnSetFocus(CWnd* pOldWnd) {
     CRuzaWnd::OnSetFocus(pOldWnd);
     m_bFocused = TRUE;
+    if (PassFocusToColorEditor()) return;
     if (m_bFilterBar && m_nFilterBarActiveColumn != -1) {
         CWnd* pFilterEdit = m_Columns.GetColumnWnd(m_nFilterBarActiveColumn);
         if (pFilterEdit != NULL && pFilterEdit->GetSafeHwnd() != NULL && pFilterEdit->IsWindowVisible())

@@ -279,17 +279,23 @@ void VisitWithIdBelow(const CRuzaGridRowList& lst, int nCount, const std::functi
 }
 
 // Sorts texts in ordinal order (code units compared as numbers) and drops
-// repeats. The texts lie scattered over the heap, and comparing them there
-// misses the cache at every step; so each is sorted by a key made of its
-// code units past the prefix all of them share, kept beside its pointer,
-// and only texts whose keys tie are compared in full.
+// repeats, answering the indexes of the texts kept, in order.
+//
+// Comparing the texts themselves misses the cache at every step, and a
+// comparison sort grows faster than the texts. So each text gets a key of
+// its first six code units past the prefix all of them share; only the key
+// bits that differ between texts are kept, packed into one number, which a
+// radix sort orders in a few linear passes. Texts whose keys tie are then
+// compared in full. When the differing bits do not fit in one number the
+// keys are compared instead.
 struct ValueSortKey {
     unsigned long long nHigh, nLow;  // the three code units after the prefix, then the next three
-    std::wstring_view text;
+    unsigned int nIndex;
 };
 
 constexpr int kKeyUnitBits = 21;  // every code point fits
 constexpr unsigned long long kKeyUnitLimit = 1ULL << kKeyUnitBits;
+constexpr int kKeyBits = 3 * kKeyUnitBits;  // bits of nHigh and of nLow
 
 // Three code units from position nFrom, a missing one counting as 0 (a
 // shorter text sorts first, as in full comparison). FALSE for a code unit
@@ -307,42 +313,163 @@ BOOL PackKeyUnits(std::wstring_view text, size_t nFrom, unsigned long long& nKey
     return TRUE;
 }
 
-void SortDistinctValues(std::vector<std::wstring_view>& values) {
-    if (values.size() < 2) return;
-    size_t nPrefix = values[0].size();
-    for (const std::wstring_view& value : values) {
-        size_t n = 0;
-        const size_t nMax = std::min(nPrefix, value.size());
-        while (n < nMax && value[n] == values[0][n]) ++n;
-        nPrefix = n;
-        if (nPrefix == 0) break;
-    }
-    std::vector<ValueSortKey> keys;
-    keys.reserve(values.size());
-    for (const std::wstring_view& value : values) {
-        ValueSortKey key{0, 0, value};
-        if (!PackKeyUnits(value, nPrefix, key.nHigh) || !PackKeyUnits(value, nPrefix + 3, key.nLow)) {
-            // A code unit beyond the key's range: plain comparison.
-            std::sort(values.begin(), values.end());
-            values.erase(std::unique(values.begin(), values.end()), values.end());
-            return;
+// A run of neighbouring key bits that differ between texts.
+struct ValueKeyBits {
+    BOOL bHigh;  // in nHigh, else in nLow
+    int nShift, nLength;
+};
+
+// The runs of differing bits, most significant first; FALSE when they do
+// not fit in 64 bits together.
+BOOL FindValueKeyBits(unsigned long long nMaskHigh, unsigned long long nMaskLow, std::vector<ValueKeyBits>& runs,
+                      int& nBits) {
+    nBits = 0;
+    for (int nHalf = 0; nHalf < 2; ++nHalf) {
+        const unsigned long long nMask = nHalf == 0 ? nMaskHigh : nMaskLow;
+        for (int nBit = kKeyBits - 1; nBit >= 0;) {
+            if ((nMask >> nBit & 1) == 0) {
+                --nBit;
+                continue;
+            }
+            int nLow = nBit;
+            while (nLow > 0 && (nMask >> (nLow - 1) & 1) != 0) --nLow;
+            runs.push_back(ValueKeyBits{nHalf == 0, nLow, nBit - nLow + 1});
+            nBits += nBit - nLow + 1;
+            nBit = nLow - 1;
         }
-        keys.push_back(key);
     }
-    std::sort(keys.begin(), keys.end(), [&](const ValueSortKey& a, const ValueSortKey& b) {
-        if (a.nHigh != b.nHigh) return a.nHigh < b.nHigh;
-        if (a.nLow != b.nLow) return a.nLow < b.nLow;
-        // The keys tie: past the shared prefix the texts are compared in
-        // full (a zero code unit and a text's end both key as 0).
-        return a.text.substr(nPrefix) < b.text.substr(nPrefix);
-    });
-    values.clear();
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0 && keys[i].nHigh == keys[i - 1].nHigh && keys[i].nLow == keys[i - 1].nLow &&
-            keys[i].text == keys[i - 1].text)
-            continue;
-        values.push_back(keys[i].text);
+    return nBits <= 64;
+}
+
+struct PackedValueKey {
+    unsigned long long nKey;
+    unsigned int nIndex;
+};
+
+// Orders packed keys by their low nBits bits, a byte a pass, keeping the
+// order of equal keys.
+void RadixSortValueKeys(std::vector<PackedValueKey>& keys, int nBits) {
+    std::vector<PackedValueKey> other(keys.size());
+    for (int nShift = 0; nShift < nBits; nShift += 8) {
+        size_t counts[257] = {};
+        for (const PackedValueKey& key : keys) ++counts[(key.nKey >> nShift & 0xFF) + 1];
+        for (int i = 1; i < 257; ++i) counts[i] += counts[i - 1];
+        for (const PackedValueKey& key : keys) other[counts[key.nKey >> nShift & 0xFF]++] = key;
+        keys.swap(other);
     }
+}
+
+// The texts to sort, and the first code units of each side by side: the
+// sort reads its keys there, not from the texts, which lie scattered.
+class CValueTexts {
+public:
+    static constexpr size_t kHeadUnits = 16;
+    explicit CValueTexts(size_t nCount) {
+        m_texts.reserve(nCount);
+        m_heads.reserve(nCount * kHeadUnits);
+    }
+    void Add(std::wstring_view text) {
+        m_texts.push_back(text);
+        const size_t n = std::min(kHeadUnits, text.size());
+        m_heads.insert(m_heads.end(), text.begin(), text.begin() + (std::ptrdiff_t)n);
+        m_heads.resize(m_heads.size() + kHeadUnits - n, 0);
+        m_nShortest = std::min(m_nShortest, text.size());
+    }
+    size_t GetCount() const { return m_texts.size(); }
+    std::wstring_view Text(size_t i) const { return m_texts[i]; }
+    // The first units of a text, 0 past its end.
+    std::wstring_view Head(size_t i) const { return std::wstring_view(m_heads.data() + i * kHeadUnits, kHeadUnits); }
+    size_t GetShortest() const { return m_nShortest; }
+
+private:
+    std::vector<std::wstring_view> m_texts;
+    std::vector<wchar_t> m_heads;
+    size_t m_nShortest = SIZE_MAX;
+};
+
+// The number of code units every text starts with alike.
+size_t SharedValuePrefix(const CValueTexts& values) {
+    size_t nPrefix = std::min(CValueTexts::kHeadUnits, values.GetShortest());
+    const std::wstring_view first = values.Head(0);
+    for (size_t i = 1; i < values.GetCount() && nPrefix > 0; ++i) {
+        const std::wstring_view head = values.Head(i);
+        size_t n = 0;
+        while (n < nPrefix && head[n] == first[n]) ++n;
+        nPrefix = n;
+    }
+    if (nPrefix < CValueTexts::kHeadUnits) return nPrefix;
+    // Every head alike: the texts go on.
+    nPrefix = values.GetShortest();
+    for (size_t i = 1; i < values.GetCount() && nPrefix > CValueTexts::kHeadUnits; ++i) {
+        const std::wstring_view text = values.Text(i);
+        size_t n = CValueTexts::kHeadUnits;
+        while (n < nPrefix && text[n] == values.Text(0)[n]) ++n;
+        nPrefix = n;
+    }
+    return nPrefix;
+}
+
+std::vector<unsigned int> SortDistinctValues(const CValueTexts& values) {
+    std::vector<unsigned int> order;
+    order.reserve(values.GetCount());
+    if (values.GetCount() == 0) return order;
+    const size_t nPrefix = SharedValuePrefix(values);
+    const auto textOf = [&](unsigned int nIndex) { return values.Text(nIndex).substr(nPrefix); };
+    const BOOL bKeysInHeads = nPrefix + 6 <= CValueTexts::kHeadUnits;
+    std::vector<ValueSortKey> keys(values.GetCount());
+    BOOL bKeyed = TRUE;
+    unsigned long long nMaskHigh = 0, nMaskLow = 0;
+    for (size_t i = 0; i < values.GetCount() && bKeyed; ++i) {
+        ValueSortKey& key = keys[i];
+        key.nIndex = (unsigned int)i;
+        const std::wstring_view from = bKeysInHeads ? values.Head(i) : values.Text(i);
+        bKeyed = PackKeyUnits(from, nPrefix, key.nHigh) && PackKeyUnits(from, nPrefix + 3, key.nLow);
+        nMaskHigh |= key.nHigh ^ keys[0].nHigh;
+        nMaskLow |= key.nLow ^ keys[0].nLow;
+    }
+    std::vector<ValueKeyBits> runs;
+    int nBits = 0;
+    std::vector<PackedValueKey> packed;
+    if (bKeyed && FindValueKeyBits(nMaskHigh, nMaskLow, runs, nBits)) {
+        packed.resize(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            unsigned long long nKey = 0;
+            for (const ValueKeyBits& run : runs) {
+                const unsigned long long nFrom = run.bHigh ? keys[i].nHigh : keys[i].nLow;
+                nKey = (nKey << (run.nLength - 1) << 1) | (nFrom >> run.nShift & (~0ULL >> (64 - run.nLength)));
+            }
+            packed[i] = PackedValueKey{nKey, keys[i].nIndex};
+        }
+        RadixSortValueKeys(packed, nBits);
+    } else {
+        if (!bKeyed) {
+            // A code unit beyond the key's range: the texts alone decide.
+            for (size_t i = 0; i < keys.size(); ++i) keys[i] = ValueSortKey{0, 0, (unsigned int)i};
+        }
+        std::sort(keys.begin(), keys.end(), [](const ValueSortKey& a, const ValueSortKey& b) {
+            return a.nHigh != b.nHigh ? a.nHigh < b.nHigh : a.nLow < b.nLow;
+        });
+        packed.resize(keys.size());
+        // Ranks of the keys stand for them below.
+        unsigned long long nRank = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (i > 0 && (keys[i].nHigh != keys[i - 1].nHigh || keys[i].nLow != keys[i - 1].nLow)) ++nRank;
+            packed[i] = PackedValueKey{nRank, keys[i].nIndex};
+        }
+    }
+    // Texts of equal keys: compared in full past the shared prefix (a zero
+    // code unit and a text's end both key as 0); repeats dropped.
+    for (size_t nFirst = 0; nFirst < packed.size();) {
+        size_t nEnd = nFirst + 1;
+        while (nEnd < packed.size() && packed[nEnd].nKey == packed[nFirst].nKey) ++nEnd;
+        if (nEnd - nFirst > 1)
+            std::sort(packed.begin() + (std::ptrdiff_t)nFirst, packed.begin() + (std::ptrdiff_t)nEnd,
+                      [&](const PackedValueKey& a, const PackedValueKey& b) { return textOf(a.nIndex) < textOf(b.nIndex); });
+        for (size_t i = nFirst; i < nEnd; ++i)
+            if (i == nFirst || textOf(packed[i].nIndex) != textOf(packed[i - 1].nIndex)) order.push_back(packed[i].nIndex);
+        nFirst = nEnd;
+    }
+    return order;
 }
 
 }  // namespace
@@ -376,34 +503,30 @@ void CRuzaGridCtrl::ForEachRowById(int nCount, BOOL bAnyOrder, const std::functi
 int CRuzaGridCtrl::GetColumnValuesList(int nColumn, CStringList& lstValues, BOOL bSorted, BOOL bVisibleOnly) {
     lstValues.RemoveAll();
     if (m_bVirtualMode) return 0;
-    // The labels stay in their items while this runs, so views of them
-    // (one step fewer to the text for every compare) serve the set and the
-    // sort; equal labels (exact, case-sensitive) are kept once.
-    std::vector<std::wstring_view> values;
-    values.reserve((size_t)GetRowCount(FALSE));
+    // The labels are copied in the rows' order, so that the copies lie side
+    // by side for the sort, and the copies kept move into the list; equal
+    // labels (exact, case-sensitive) are kept once.
+    std::vector<CString> texts;
+    texts.reserve((size_t)GetRowCount(FALSE));
     ForEachRowById(GetRowCount(FALSE), bSorted, [&](CRuzaGridRow* pRow) {
         if (bVisibleOnly && !pRow->IsItemVisible()) return;
         CRuzaGridItem* pItem = pRow->GetItem(nColumn);
-        if (pItem == NULL) return;
-        const CString& strLabel = pItem->GetLabel();
-        values.emplace_back(strLabel.GetString(), (size_t)strLabel.GetLength());
+        if (pItem != NULL) texts.push_back(pItem->GetLabel());
     });
+    CValueTexts values(texts.size());
+    for (const CString& str : texts) values.Add(std::wstring_view(str.GetString(), (size_t)str.GetLength()));
+    std::vector<unsigned int> order;
     if (bSorted) {
-        // Ordinal order (a label's code units compared as numbers); equal
-        // labels side by side, the first of each run stays.
-        SortDistinctValues(values);
+        // Ordinal order (a label's code units compared as numbers); of equal
+        // labels the first stays.
+        order = SortDistinctValues(values);
     } else {
         std::unordered_set<std::wstring_view> seen;
-        seen.reserve(values.size());
-        std::vector<std::wstring_view> firsts;
-        firsts.reserve(values.size());
-        for (const std::wstring_view& value : values)
-            if (seen.insert(value).second) firsts.push_back(value);
-        values.swap(firsts);
+        seen.reserve(values.GetCount());
+        order.reserve(values.GetCount());
+        for (size_t i = 0; i < values.GetCount(); ++i)
+            if (seen.insert(values.Text(i)).second) order.push_back((unsigned int)i);
     }
-    // Each text is made once, in its list node: adding a made text would
-    // copy it again and free the first.
-    for (const std::wstring_view& value : values)
-        lstValues.GetAt(lstValues.AddTail(CString())) = CString(value.data(), (int)value.size());
+    for (unsigned int nIndex : order) lstValues.GetAt(lstValues.AddTail(CString())) = std::move(texts[nIndex]);
     return (int)lstValues.GetCount();
 }
