@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <utility>
 
 namespace tgdi {
 // What the text engine keeps for a font object: its realization at the
@@ -579,8 +581,8 @@ BOOL GrayStringW(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int co
 
 namespace {
 
-void FillEnum(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& elf, NEWTEXTMETRICEXW& ntm,
-              DWORD& type) {
+void FillEnumRecord(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& elf, NEWTEXTMETRICEXW& ntm,
+                    DWORD& type) {
     std::memset(&elf, 0, sizeof elf);
     std::memset(&ntm, 0, sizeof ntm);
     tav::text::FontSpec spec;
@@ -619,6 +621,24 @@ void FillEnum(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& el
     ntm.ntmFontSig.fsCsb[0] = m.codePageRange[0];
     ntm.ntmFontSig.fsCsb[1] = m.codePageRange[1];
     type = !fam.scalable ? RASTER_FONTTYPE : fam.postscript ? 0 : TRUETYPE_FONTTYPE;
+}
+
+// The records of a family and character set, made once: the family list
+// never changes once built, and a record needs the family's font realized.
+void FillEnum(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& elf, NEWTEXTMETRICEXW& ntm,
+              DWORD& type) {
+    struct Record {
+        ENUMLOGFONTEXW elf;
+        NEWTEXTMETRICEXW ntm;
+        DWORD type;
+    };
+    static std::map<std::pair<const tav::text::FamilyInfo*, BYTE>, Record> records;
+    auto lock = tav::text::TextLock();
+    auto [it, added] = records.try_emplace(std::make_pair(&fam, charset));
+    if (added) FillEnumRecord(fam, charset, it->second.elf, it->second.ntm, it->second.type);
+    elf = it->second.elf;
+    ntm = it->second.ntm;
+    type = it->second.type;
 }
 
 bool SameName(const std::wstring& a, const wchar_t* b) {
