@@ -9,7 +9,7 @@
 // same names (the run says whether they do). Two font sets, each in its own
 // process since fontconfig reads its configuration once: a small fixture
 // (a bitmap family and the DejaVu outline fonts) and the machine's fonts.
-// Both sides are warmed first and their runs alternate; medians.
+// Both sides are warmed first and their samples alternate; medians.
 //   bench_controls_font_combo_box_bench [runs]
 #include "afx/afx.h"
 #include "controls/controls.h"
@@ -34,6 +34,9 @@ namespace {
 
 constexpr double kFontBoxGoal = 2.0;
 constexpr int kFontBoxWarmRuns = 2;
+// Each sample times this many fills (or listings) back to back: one takes
+// only tens of microseconds.
+constexpr int kFontBoxRepeats = 20;
 constexpr DWORD kFontBoxStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
                                 CBS_HASSTRINGS;
 
@@ -153,10 +156,18 @@ void MeasureFontBox(const char* fonts, int runs) {
     std::vector<double> comboTimes;
     std::vector<double> listTimes;
     for (int run = 0; run < runs; ++run) {
-        FillCombo(box, ms);
-        comboTimes.push_back(ms);
-        ListFamilies(ms);
-        listTimes.push_back(ms);
+        double total = 0;
+        for (int i = 0; i < kFontBoxRepeats; ++i) {
+            FillCombo(box, ms);
+            total += ms;
+        }
+        comboTimes.push_back(total / kFontBoxRepeats);
+        total = 0;
+        for (int i = 0; i < kFontBoxRepeats; ++i) {
+            ListFamilies(ms);
+            total += ms;
+        }
+        listTimes.push_back(total / kFontBoxRepeats);
     }
     const double combo = FontBoxMedian(comboTimes);
     const double listing = FontBoxMedian(listTimes);
@@ -186,7 +197,7 @@ std::filesystem::path WriteFontBoxFixture() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     // The fixture in a child, before anything here reads fonts.
     const std::filesystem::path fixture = WriteFontBoxFixture();
     const pid_t child = ::fork();
