@@ -9,8 +9,9 @@
 // maximised child's buttons, a bar in customize mode (the selected
 // button's frame, the drop marker, the chevron with hidden buttons),
 // drop-down toolbar buttons in their states with an open drop-down frame,
-// and a tabbed toolbar; saves the windows as one PNG for a person to look
-// at.
+// a tabbed toolbar, colour and calendar menu buttons, and the combo, edit
+// box, font and font size buttons (chosen, typed, prompted, hot,
+// disabled); saves the windows as one PNG for a person to look at.
 // Usage: barsheet [out.png]   (default: barsheet.png in the build folder)
 #include "../../tests/ui/toolbars/data/bars.h"
 
@@ -30,6 +31,10 @@
 #include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/toolbars/RuzaToolbarComboBoxButton.h"
+#include "ui/toolbars/RuzaToolbarEditBoxButton.h"
+#include "ui/toolbars/RuzaToolbarFontCombo.h"
+#include "ui/toolbars/RuzaToolbarFontSizeCombo.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "user/menu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -38,6 +43,7 @@
 #include "controls/controls.h"
 #include "user/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -115,6 +121,7 @@ public:
         AddPopups();
         AddDropDownAndTabbedBars();
         AddColorAndCalendarButtons(CRect(598, 218, 756, 248));
+        AddComboAndEditButtons(CPoint(60, 340));
         DrawCustomizeSnapshots();
         return TRUE;
     }
@@ -451,6 +458,71 @@ private:
         ::MoveWindow(bar->GetSafeHwnd(), place.left, place.top, place.Width(), place.Height(), FALSE);
         bar->AdjustLocations();
         bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    }
+
+    // Three bars under the customize bars: a chosen drop-down list (hot)
+    // and an editable combo showing its prompt; edit boxes typed, prompted
+    // and disabled; the font name and font size combos.
+    void AddComboAndEditButtons(CPoint at) {
+        auto makeBar = [this, at](int row, UINT id) {
+            auto* bar = new CSheetToolBar;
+            m_bars.emplace_back(bar);
+            bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, id);
+            bar->SetFloatingLook(TRUE);
+            ::MoveWindow(bar->GetSafeHwnd(), at.x, at.y + row * 34, 250, 30, FALSE);
+            return bar;
+        };
+        CSheetToolBar* combos = makeBar(0, 0x2320);
+        auto* list = new CRuzaToolbarComboBoxButton(0x2321, -1, CBS_DROPDOWNLIST, 90);
+        for (LPCTSTR text : {_T("Apple"), _T("Banana"), _T("Cherry")}) list->AddItem(text);
+        list->SelectItem(0, FALSE);
+        combos->InsertButtonObject(list, -1);
+        auto* prompted = new CRuzaToolbarComboBoxButton(0x2322, -1, CBS_DROPDOWN, 110);
+        prompted->AddItem(_T("Pear"));
+        prompted->SelectItem(-1, FALSE);
+        prompted->SetText(_T(""));
+        prompted->SetPrompt(_T("Find a fruit"));
+        combos->InsertButtonObject(prompted, -1);
+        combos->SetHot(0);
+
+        CSheetToolBar* edits = makeBar(1, 0x2323);
+        const struct {
+            UINT id;
+            LPCTSTR contents;
+            LPCTSTR prompt;
+            UINT style;
+        } boxes[] = {
+            {0x2324, _T("12 pt"), NULL, 0},
+            {0x2325, _T(""), _T("Page"), 0},
+            {0x2326, _T("Off"), NULL, CRuzaToolbarButton::kStyleDisabled},
+        };
+        for (const auto& b : boxes) {
+            auto* box = new CRuzaToolbarEditBoxButton;
+            box->m_nID = b.id;
+            box->OnSize(70);
+            box->SetContents(b.contents);
+            if (b.prompt != NULL) box->SetPrompt(b.prompt);
+            edits->InsertButtonObject(box, -1);
+            // As command updating disables it: the window follows.
+            box->SetStyle(b.style);
+        }
+
+        CSheetToolBar* fonts = makeBar(2, 0x2327);
+        auto* face = new CRuzaToolbarFontCombo(0x2328, -1, DEVICE_FONTTYPE | RASTER_FONTTYPE | TRUETYPE_FONTTYPE,
+                                               DEFAULT_CHARSET, CBS_DROPDOWN, 130);
+        face->SelectItem(std::max(0, face->FindItem(_T("DejaVu Sans"))), FALSE);
+        fonts->InsertButtonObject(face, -1);
+        auto* size = new CRuzaToolbarFontSizeCombo;
+        size->m_nID = 0x2329;
+        size->OnSize(56);
+        for (LPCTSTR text : {_T("8"), _T("10"), _T("12")}) size->AddItem(text);
+        size->SelectItem(1, FALSE);
+        fonts->InsertButtonObject(size, -1);
+
+        for (CSheetToolBar* bar : {combos, edits, fonts}) {
+            bar->AdjustLocations();
+            bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        }
     }
 
     CRuzaDropDownToolBar m_dropDownSource;

@@ -105,8 +105,10 @@ public:
     // Every button with that command on any toolbar, of this kind; the
     // number found.
     static int GetCommandButtons(UINT uiCmd, CObList& listButtons);
-    // The flat look: the button paints the combo; never switched off.
+    // The flat look: the button paints the combo; on unless switched off
+    // here. Only the font combo's own keys read it.
     static BOOL IsFlatMode() { return m_bFlat; }
+    static void SetFlatMode(BOOL bFlat) { m_bFlat = bFlat; }
 
     BOOL IsStandalone() const { return m_bIsStandalone; }
     // Set on the temporary button through which a stand-alone combo box

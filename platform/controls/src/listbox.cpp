@@ -163,7 +163,14 @@ void UpdateScroll(ListBox& lb) {
     if (lb.inScroll || (!lb.vbar && !lb.hbar)) return;
     lb.inScroll = true;
     // A bar that comes or goes changes the client area: a second pass settles it.
+    RECT client{};
+    GetClientRect(lb.h, &client);
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            RECT now{};
+            GetClientRect(lb.h, &now);
+            if (EqualRect(&now, &client)) break;  // no bar came or went
+        }
         const UINT keep = (Style(lb) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0;
         if (lb.vbar) {
             SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | keep, 0, 0, 0, 0, 0};
@@ -539,10 +546,12 @@ int FindString(const ListBox& lb, int start, LPCWSTR s, bool exact) {
     const int n = Count(lb);
     if (n == 0) return LB_ERR;
     if (start < -1 || start >= n) start = -1;
-    const std::wstring needle = HasStrings(lb) && s ? s : L"";
+    // The style is read once, not per item.
+    const bool strings = HasStrings(lb);
+    const std::wstring needle = strings && s ? s : L"";
     for (int k = 1; k <= n; ++k) {
         int i = (start + k) % n;
-        if (!HasStrings(lb)) {
+        if (!strings) {
             if (lb.items[i].data == (ULONG_PTR)s) return i;
             continue;
         }

@@ -4,10 +4,12 @@
 #include "core/datetime.h"
 
 #include <cstring>
+#include <cwchar>
 #include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1233,39 +1235,75 @@ Weights Weigh(wchar_t c) {
     return w;
 }
 
-struct Key {
-    std::vector<std::pair<unsigned, unsigned>> primary;
-    std::vector<unsigned> accent;
-    std::vector<unsigned> upper;
-    std::vector<std::pair<unsigned, unsigned>> special; // (position, character)
+// Walks a string's sort elements one level at a time, without building
+// keys: hyphens and apostrophes (unless string sort) weigh only at the
+// last level, symbols drop out when ignored.
+class SortWalk {
+public:
+    SortWalk(const wchar_t* s, size_t n, DWORD flags) : s_(s), n_(n), flags_(flags) {}
+
+    static bool IsSpecial(wchar_t c) { return c == '-' || c == '\'' || c == 0x2010 || c == 0x2011 || c == 0x00AD; }
+
+    // The next element's weights; false at the end.
+    bool Next(Weights& w) {
+        const bool stringSort = (flags_ & SORT_STRINGSORT) != 0;
+        while (i_ < n_) {
+            const wchar_t c = s_[i_++];
+            if (!stringSort && IsSpecial(c)) continue;
+            w = Weigh(c);
+            if ((flags_ & NORM_IGNORESYMBOLS) && w.group == 1) continue;
+            if (flags_ & NORM_IGNORENONSPACE) w.accent = 0;
+            return true;
+        }
+        return false;
+    }
+    // The next special character and its position; false at the end.
+    bool NextSpecial(unsigned& pos, unsigned& ch) {
+        if (flags_ & SORT_STRINGSORT) return false;
+        while (i_ < n_) {
+            const size_t at = i_++;
+            if (IsSpecial(s_[at])) {
+                pos = (unsigned)at;
+                ch = (unsigned)s_[at];
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    const wchar_t* s_;
+    size_t n_;
+    DWORD flags_;
+    size_t i_ = 0;
 };
 
-Key MakeKey(const wchar_t* s, size_t n, DWORD flags) {
-    Key k;
-    bool stringSort = (flags & SORT_STRINGSORT) != 0;
-    for (size_t i = 0; i < n; ++i) {
-        wchar_t c = s[i];
-        if (!stringSort && (c == '-' || c == '\'' || c == 0x2010 || c == 0x2011 || c == 0x00AD)) {
-            k.special.push_back({(unsigned)i, (unsigned)c});
-            continue;
-        }
-        Weights w = Weigh(c);
-        if ((flags & NORM_IGNORESYMBOLS) && w.group == 1) continue;
-        k.primary.push_back({w.group, w.primary});
-        k.accent.push_back((flags & NORM_IGNORENONSPACE) ? 0 : w.accent);
-        k.upper.push_back(w.upper);
-    }
-    return k;
+template <typename T>
+int CompareValues(const T& a, const T& b) {
+    return a < b ? -1 : b < a ? 1 : 0;
 }
 
-template <typename T>
-int CompareSeq(const std::vector<T>& a, const std::vector<T>& b) {
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (a[i] < b[i]) return -1;
-        if (b[i] < a[i]) return 1;
+// One level of the two strings' elements compared in order; a string whose
+// elements run out first sorts first.
+template <typename Level>
+int CompareLevel(const wchar_t* s1, size_t n1, const wchar_t* s2, size_t n2, DWORD flags, Level level) {
+    SortWalk a(s1, n1, flags), b(s2, n2, flags);
+    Weights wa{}, wb{};
+    for (;;) {
+        const bool moreA = a.Next(wa), moreB = b.Next(wb);
+        if (!moreA || !moreB) return moreA == moreB ? 0 : moreA ? 1 : -1;
+        if (const int r = CompareValues(level(wa), level(wb))) return r;
     }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int CompareSpecials(const wchar_t* s1, size_t n1, const wchar_t* s2, size_t n2, DWORD flags) {
+    SortWalk a(s1, n1, flags), b(s2, n2, flags);
+    unsigned pa = 0, ca = 0, pb = 0, cb = 0;
+    for (;;) {
+        const bool moreA = a.NextSpecial(pa, ca), moreB = b.NextSpecial(pb, cb);
+        if (!moreA || !moreB) return moreA == moreB ? 0 : moreA ? 1 : -1;
+        if (const int r = CompareValues(std::make_pair(pa, ca), std::make_pair(pb, cb))) return r;
+    }
 }
 
 } // namespace
@@ -1288,11 +1326,13 @@ int CompareStringW(LCID locale, DWORD flags, LPCWSTR s1, int cch1, LPCWSTR s2, i
             n2 = i;
             break;
         }
-    Key a = MakeKey(s1, n1, flags), b = MakeKey(s2, n2, flags);
-    int r = CompareSeq(a.primary, b.primary);
-    if (!r) r = CompareSeq(a.accent, b.accent);
-    if (!r && !(flags & (NORM_IGNORECASE | LINGUISTIC_IGNORECASE))) r = CompareSeq(a.upper, b.upper);
-    if (!r) r = CompareSeq(a.special, b.special);
+    // The same characters weigh the same at every level.
+    if (n1 == n2 && std::wmemcmp(s1, s2, n1) == 0) return CSTR_EQUAL;
+    int r = CompareLevel(s1, n1, s2, n2, flags, [](const Weights& w) { return std::make_pair(w.group, w.primary); });
+    if (!r) r = CompareLevel(s1, n1, s2, n2, flags, [](const Weights& w) { return w.accent; });
+    if (!r && !(flags & (NORM_IGNORECASE | LINGUISTIC_IGNORECASE)))
+        r = CompareLevel(s1, n1, s2, n2, flags, [](const Weights& w) { return w.upper; });
+    if (!r) r = CompareSpecials(s1, n1, s2, n2, flags);
     return r < 0 ? CSTR_LESS_THAN : r > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
 }
 

@@ -372,7 +372,28 @@ uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned(WINAPI* s
 void _endthread() { ExitThread(0); }
 void _endthreadex(unsigned retval) { ExitThread(retval); }
 
-DWORD GetCurrentThreadId() { return (DWORD)gettid(); }
+namespace {
+// Bumped in a child after fork, where the forking thread has a new id.
+std::atomic<unsigned> g_threadIdGeneration{1};
+}  // namespace
+
+// The kernel is asked once per thread (and again after a fork): window
+// calls check the calling thread on every message.
+DWORD GetCurrentThreadId() {
+    static const bool forkWatch = [] {
+        pthread_atfork(nullptr, nullptr, [] { g_threadIdGeneration.fetch_add(1); });
+        return true;
+    }();
+    (void)forkWatch;
+    thread_local DWORD cached = 0;
+    thread_local unsigned generation = 0;
+    const unsigned now = g_threadIdGeneration.load(std::memory_order_relaxed);
+    if (generation != now) {
+        cached = (DWORD)gettid();
+        generation = now;
+    }
+    return cached;
+}
 HANDLE GetCurrentThread() { return kCurrentThread; }
 
 DWORD GetThreadId(HANDLE Thread) {

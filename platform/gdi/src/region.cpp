@@ -96,8 +96,55 @@ std::vector<RECT> FromRect(const RECT& r) {
     return {r};
 }
 
+namespace {
+bool SingleRect(const std::vector<RECT>& r) {
+    return r.size() == 1 && r[0].left < r[0].right && r[0].top < r[0].bottom;
+}
+bool RectInside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+bool RectsMeet(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The answers of Combine for operands that are empty or one rectangle and
+// need no banding (a window's update area mostly); false to band them.
+bool CombineSimple(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode, std::vector<RECT>& out) {
+    const bool emptyA = a.empty(), emptyB = b.empty();
+    const bool oneA = SingleRect(a), oneB = SingleRect(b);
+    if (!(emptyA || oneA) || !(emptyB || oneB)) return false;
+    switch (mode) {
+    case RGN_AND:
+        if (emptyA || emptyB || !RectsMeet(a[0], b[0])) {
+            out.clear();
+        } else {
+            out = {RECT{std::max(a[0].left, b[0].left), std::max(a[0].top, b[0].top), std::min(a[0].right, b[0].right),
+                        std::min(a[0].bottom, b[0].bottom)}};
+        }
+        return true;
+    case RGN_OR:
+    case RGN_XOR:
+        if (emptyA) out = b;
+        else if (emptyB) out = a;
+        else if (mode == RGN_OR && RectInside(a[0], b[0])) out = b;
+        else if (mode == RGN_OR && RectInside(b[0], a[0])) out = a;
+        else return false;
+        return true;
+    case RGN_DIFF:
+        if (emptyA || (!emptyB && RectInside(a[0], b[0]))) out.clear();
+        else if (emptyB || !RectsMeet(a[0], b[0])) out = a;
+        else return false;
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
 std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
     if (mode == RGN_COPY) return a;
+    if (std::vector<RECT> simple; CombineSimple(a, b, mode, simple)) return simple;
     auto ba = ToBands(a), bb = ToBands(b);
     std::vector<int> ys;
     for (auto& x : ba) { ys.push_back(x.top); ys.push_back(x.bottom); }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <utility>
 
 namespace tgdi {
 // What the text engine keeps for a font object: its realization at the
@@ -579,8 +581,8 @@ BOOL GrayStringW(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int co
 
 namespace {
 
-void FillEnum(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& elf, NEWTEXTMETRICEXW& ntm,
-              DWORD& type) {
+void FillEnumRecord(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& elf, NEWTEXTMETRICEXW& ntm,
+                    DWORD& type) {
     std::memset(&elf, 0, sizeof elf);
     std::memset(&ntm, 0, sizeof ntm);
     tav::text::FontSpec spec;
@@ -621,6 +623,31 @@ void FillEnum(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& el
     type = !fam.scalable ? RASTER_FONTTYPE : fam.postscript ? 0 : TRUETYPE_FONTTYPE;
 }
 
+struct EnumRecord {
+    ENUMLOGFONTEXW elf;
+    NEWTEXTMETRICEXW ntm;
+    DWORD type;
+};
+
+// The record of a family and character set, made once: the family list
+// never changes once built, and a record needs the family's font realized.
+// The map's nodes stay where they are.
+const EnumRecord& CachedEnum(const tav::text::FamilyInfo& fam, BYTE charset) {
+    static std::map<std::pair<const tav::text::FamilyInfo*, BYTE>, EnumRecord> records;
+    auto lock = tav::text::TextLock();
+    auto [it, added] = records.try_emplace(std::make_pair(&fam, charset));
+    if (added) FillEnumRecord(fam, charset, it->second.elf, it->second.ntm, it->second.type);
+    return it->second;
+}
+
+void FillEnum(const tav::text::FamilyInfo& fam, BYTE charset, ENUMLOGFONTEXW& elf, NEWTEXTMETRICEXW& ntm,
+              DWORD& type) {
+    const EnumRecord& record = CachedEnum(fam, charset);
+    elf = record.elf;
+    ntm = record.ntm;
+    type = record.type;
+}
+
 bool SameName(const std::wstring& a, const wchar_t* b) {
     size_t n = wcslen(b);
     if (a.size() != n) return false;
@@ -641,11 +668,9 @@ int EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lf, FONTENUMPROCW proc, LPARAM lpara
         if (tav::text::IsFamilyHidden(fam.name)) continue;
         for (BYTE cs : fam.charSets) {
             if (wanted != DEFAULT_CHARSET && cs != wanted) continue;
-            ENUMLOGFONTEXW elf;
-            NEWTEXTMETRICEXW ntm;
-            DWORD type = 0;
-            FillEnum(fam, cs, elf, ntm, type);
-            ret = proc(&elf.elfLogFont, (const TEXTMETRICW*)&ntm, type, lparam);
+            // The callback reads the kept record itself.
+            const EnumRecord& record = CachedEnum(fam, cs);
+            ret = proc(&record.elf.elfLogFont, (const TEXTMETRICW*)&record.ntm, record.type, lparam);
             if (!ret) return 0;
         }
     }

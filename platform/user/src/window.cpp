@@ -8,6 +8,7 @@
 #include "core/module.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwctype>
 #include <unordered_map>
@@ -101,13 +102,38 @@ static Window* MessageRoot() {
     return t.messageRoot;
 }
 
+namespace {
+// Bumped whenever a handle leaves the table: the per-thread memory of the
+// last handle looked up holds only while it is unchanged.
+std::atomic<unsigned> g_handleTableGeneration{1};
+struct LastHandle {
+    HWND hwnd = nullptr;
+    Window* window = nullptr;
+    unsigned generation = 0;
+};
+thread_local LastHandle t_lastHandle;
+}  // namespace
+
 Window* FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
+    // Messages look up the same window again and again.
+    LastHandle& last = t_lastHandle;
+    if (last.hwnd == hwnd && last.generation == g_handleTableGeneration.load(std::memory_order_acquire))
+        return last.window;
     std::lock_guard<std::recursive_mutex> g(Lock());
-    Desktop();
     auto& t = Handles();
+    // The desktop is made on first use and follows the screen's size when
+    // it is the window asked for.
+    if (!t.desktop || hwnd == t.desktop->handle) Desktop();
     auto it = t.windows.find(hwnd);
-    return it == t.windows.end() ? nullptr : it->second;
+    Window* found = it == t.windows.end() ? nullptr : it->second;
+    // The desktop is not remembered: asking for it keeps its size current.
+    if (found != nullptr && found != t.desktop) {
+        last.hwnd = hwnd;
+        last.window = found;
+        last.generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    }
+    return found;
 }
 
 bool IsTopLevel(const Window* w) { return w && w->parent && (w->parent == Handles().desktop || w->parent == Handles().messageRoot); }
@@ -592,6 +618,7 @@ void FreeWindow(Window* w) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         Handles().windows.erase(w->handle);
+        g_handleTableGeneration.fetch_add(1, std::memory_order_acq_rel);
         if (w->cls) w->cls->windows--;
     }
     UnlinkChild(w);

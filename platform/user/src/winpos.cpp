@@ -77,7 +77,8 @@ RECT ScreenClientRect(const Window* w) {
 }
 
 bool ReallyVisible(const Window* w) {
-    for (const Window* c = w; c && c != Desktop(); c = c->parent)
+    const Window* desktop = Desktop();
+    for (const Window* c = w; c && c != desktop; c = c->parent)
         if (!(c->style & WS_VISIBLE)) return false;
     return w != nullptr;
 }

@@ -11,6 +11,7 @@
 #include "user/clipboard.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaComboEdit.h"
+#include "ui/controls/RuzaFontComboBox.h"
 #include "ui/controls/RuzaToolbarEditCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
@@ -234,6 +235,48 @@ TEST_F(ToolbarEditsTest, TabLeavesEitherEditForTheBarsNextTabItem) {
     // Tab typed nothing into either edit.
     EXPECT_EQ(TextOf(ComboEdit()), CString());
     EXPECT_EQ(TextOf(BoxEdit()), CString(_T("box")));
+}
+
+// A font combo window on the bar takes Tab, Escape and the list keys itself
+// only while the combo buttons' flat look is off; in the flat look (the
+// default) they go on to the combo.
+TEST_F(ToolbarEditsTest, AFontComboOnTheBarMovesTheFocusOnlyWithTheFlatLookOff) {
+    struct Case {
+        const char* name;
+        BOOL flat;
+        WORD vk;
+        bool toNextTabItem, toFrame, dropped;
+    };
+    const Case cases[] = {
+        {"Tab, flat look off", FALSE, VK_TAB, true, false, false},
+        {"Escape, flat look off", FALSE, VK_ESCAPE, false, true, false},
+        {"Down, flat look off", FALSE, VK_DOWN, false, false, true},
+        {"Up, flat look off", FALSE, VK_UP, false, false, true},
+        {"Tab, flat look", TRUE, VK_TAB, false, false, false},
+        {"Escape, flat look", TRUE, VK_ESCAPE, false, false, false},
+        {"Down, flat look", TRUE, VK_DOWN, false, false, false},
+    };
+    CRuzaFontComboBox fonts;
+    ASSERT_TRUE(fonts.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(250, 5, 390, 200), &bar, 0x7E44));
+    ASSERT_TRUE(fonts.IsToolBarMode());
+    for (LPCTSTR name : {_T("one"), _T("two"), _T("three")}) fonts.AddString(name);
+    fonts.SetCurSel(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaToolbarComboBoxButton::SetFlatMode(c.flat);
+        Focus(&fonts);
+        Key(c.vk);
+        const HWND focus = ::GetFocus();
+        CRuzaToolbarComboBoxButton::SetFlatMode(TRUE);
+        EXPECT_EQ(focus == second->GetEditBox()->GetSafeHwnd(), c.toNextTabItem);
+        EXPECT_EQ(focus == frame.GetSafeHwnd(), c.toFrame);
+        EXPECT_EQ(fonts.GetDroppedState() != FALSE, c.dropped);
+        if (c.dropped) EXPECT_EQ(fonts.GetCurSel(), 0) << "the key only opened the list";
+        fonts.ShowDropDown(FALSE);
+        fonts.SetCurSel(0);
+    }
+    fonts.DestroyWindow();
 }
 
 TEST_F(ToolbarEditsTest, TheWheelScrollsAnOpenListOnly) {

@@ -35,12 +35,19 @@ class CColorMenuFrame : public CRuzaFrameWnd {
 public:
     std::vector<WPARAM> commands;
     std::vector<WPARAM> docRequests;
+    // Run inside the request for document colours when set.
+    std::function<void()> onDocRequest;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_COMMAND) commands.push_back(wParam);
         if (message == VERUDAVODU__GETDOCUMENTCOLORS) {
             docRequests.push_back(wParam);
+            if (onDocRequest) {
+                // The handler may clear itself.
+                const std::function<void()> handler = onDocRequest;
+                handler();
+            }
             auto* list = reinterpret_cast<CList<COLORREF, COLORREF>*>(lParam);
             list->AddTail(RGB(201, 0, 0));
             list->AddTail(RGB(202, 0, 0));
@@ -277,6 +284,53 @@ TEST_F(ColorMenuButtonTest, DocumentColoursAreAskedOfTheFrameEachTimeThePopupOpe
     ASSERT_NE(Open(first, button), nullptr);
     EXPECT_TRUE(frame->docRequests.empty());
     ctltest::Key(VK_ESCAPE);
+}
+
+// The frame's answer to the request for document colours destroys the bar
+// holding the button: its window only, or the bar object with its buttons.
+// No popup opens and nothing of the button is touched afterwards.
+TEST_F(ColorMenuButtonTest, AnAnswerToTheDocumentColoursRequestThatDestroysTheBarOpensNothing) {
+    struct Case {
+        const char* name;
+        bool deleteObject;
+    };
+    for (const Case& c : {Case{"window destroyed", false}, Case{"bar deleted", true}}) {
+        SCOPED_TRACE(c.name);
+        auto* doomed = new CRuzaToolBar;
+        ASSERT_TRUE(doomed->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE815));
+        ::MoveWindow(doomed->GetSafeHwnd(), 0, 80, 400, 30, TRUE);
+        CRuzaColorMenuButton* doomedButton = Add(*doomed, kColorMenuOtherCmd, _T("Doomed"));
+        doomedButton->EnableDocumentColors(_T("Document"));
+        frame->onDocRequest = [&] {
+            frame->onDocRequest = nullptr;
+            doomed->DestroyWindow();
+            if (c.deleteObject) {
+                delete doomed;
+                doomed = nullptr;
+            }
+        };
+        doomed->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        // Screen points: the bar may be gone before the release.
+        const CPoint arrow = ctltest::ToScreen(*doomed, doomedButton->GetArrowRect().CenterPoint());
+        frame->docRequests.clear();
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, arrow.x, arrow.y);
+        ctltest::Pump();
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, arrow.x, arrow.y);
+        ctltest::Pump();
+
+        EXPECT_EQ(frame->docRequests, (std::vector<WPARAM>{kColorMenuOtherCmd}));
+        EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr) << "no popup opened";
+        EXPECT_TRUE(::IsWindow(frameHwnd()));
+        if (doomed != nullptr) {
+            EXPECT_EQ(doomedButton->GetPopupMenu(), nullptr);
+            delete doomed;
+        }
+        // The other bars still work.
+        ASSERT_NE(Open(first, button), nullptr);
+        ctltest::Key(VK_ESCAPE);
+        EXPECT_EQ(button->GetPopupMenu(), nullptr);
+    }
 }
 
 TEST_F(ColorMenuButtonTest, TearingThePopupOffLeavesAFloatingColourBarOfTheCommand) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <set>
 
 IMPLEMENT_DYNAMIC(CRuzaFontComboBox, CRuzaComboBox)
 
@@ -50,13 +51,27 @@ BOOL CRuzaFontComboBox::Setup(int nFontType, BYTE nCharSet, BYTE nPitchAndFamily
     if (GetSafeHwnd() == NULL || m_bToolBarMode) return FALSE;
     ClearData();
     CRuzaToolbarFontCombo fonts(0, -1, nFontType, nCharSet, CBS_DROPDOWN, 0, nPitchAndFamily);
+    // Each name once, as the list's exact search (case-insensitive) tells:
+    // the emptied list holds only the names added here, so they are kept
+    // aside and looked up without a message per name.
+    struct NameOrder {
+        bool operator()(const CString& a, const CString& b) const {
+            return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, a.GetLength(), b, b.GetLength()) ==
+                   CSTR_LESS_THAN;
+        }
+    };
+    std::set<CString, NameOrder> added;
     for (int index = 0; index < (int)fonts.GetCount(); ++index) {
         LPCTSTR name = fonts.GetItem(index);
         auto* desc = reinterpret_cast<CRuzaFontDesc*>(fonts.GetItemData(index));
-        if (name == NULL || desc == NULL || FindStringExact(-1, name) != CB_ERR) continue;
+        if (name == NULL || desc == NULL || added.count(name) != 0) continue;
         auto* copy = new CRuzaFontDesc(*desc);
         const int at = AddString(name);
-        if (at < 0 || SetItemDataPtr(at, copy) == CB_ERR) delete copy;
+        if (at < 0 || SetItemDataPtr(at, copy) == CB_ERR) {
+            delete copy;
+            continue;
+        }
+        added.insert(name);
     }
     return TRUE;
 }

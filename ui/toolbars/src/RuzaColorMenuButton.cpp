@@ -8,6 +8,7 @@
 #include "ui/controls/RuzaColorDialog.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -155,8 +156,13 @@ CRuzaPopupMenu* CRuzaColorMenuButton::CreatePopupMenu() {
         CWnd* frame = CRuzaPopupMenu::m_pGlobalTopLevelFrame;
         if (frame == NULL || frame->GetSafeHwnd() == NULL) frame = m_pWndParent->GetTopLevelFrame();
         // The receiver adds the document's colours; its answer is not used.
-        if (frame != NULL && frame->GetSafeHwnd() != NULL)
+        // It may also destroy the bar, and with it this button: nothing of
+        // this object is touched then, and no popup opens.
+        if (frame != NULL && frame->GetSafeHwnd() != NULL) {
+            const CRuzaWindowGuard parentGuard(m_pWndParent);
             frame->SendMessage(VERUDAVODU__GETDOCUMENTCOLORS, m_nID, (LPARAM)&docColors);
+            if (!parentGuard.IsAlive()) return NULL;
+        }
     }
     // The bar takes the rows when docked vertically before those when docked
     // horizontally.
