@@ -10,6 +10,7 @@
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
+#include "ui/ribbon/RuzaRibbonLabel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
@@ -541,4 +542,31 @@ TEST_F(RibbonEditInputTest, SettingsSurviveCopiesAndRemakeTheWindows) {
     EXPECT_EQ(RibbonEditInputStr(match), std::wstring(L"alpha"));
     EXPECT_EQ(copy.FindAutoComplete(L"", match), -1);
     EXPECT_EQ(copy.FindAutoComplete(L"alphabet", match), -1);
+}
+
+TEST_F(RibbonEditInputTest, AClickElsewhereInAPopupTakesTheFocusFromItsEdit) {
+    CRuzaRibbonButton button(1, L"More", 0, 0);
+    Place(button, CRect(220, 10, 270, 100));
+    ASSERT_TRUE(button.AddSubItem(new CRuzaRibbonEdit(41, 100, L"Find", -1)));
+    ASSERT_TRUE(button.AddSubItem(new CRuzaRibbonLabel(L"A label under the box")));
+    button.OnLButtonDown(CPoint(230, 20));
+    ctltest::Pump();
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, button.GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
+    auto* copy = DYNAMIC_DOWNCAST(CRuzaRibbonEdit, menuBar.GetPanel()->GetElement(0));
+    auto* label = DYNAMIC_DOWNCAST(CRuzaRibbonLabel, menuBar.GetPanel()->GetElement(1));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(label, nullptr);
+    Focus(*copy);
+    EXPECT_TRUE(copy->HasEditFocus());
+    // A click inside the element keeps the focus.
+    EXPECT_FALSE(copy->OnClickOutside(copy->m_rect.CenterPoint()));
+    EXPECT_TRUE(copy->HasEditFocus());
+    ctltest::Click(menuBar, label->m_rect.CenterPoint());
+    EXPECT_FALSE(copy->HasEditFocus());
+    EXPECT_NE(::GetFocus(), copy->GetEditCtrl()->GetSafeHwnd());
+    EXPECT_EQ(::GetFocus(), popup->GetSafeHwnd()) << "the popup holds the focus";
+    button.ClosePopupMenu();
+    ctltest::Pump();
 }
