@@ -358,6 +358,10 @@ private:
         listedCheck.SetQATType(1);
         listedCheck.OnDrawOnList(&dc, L"As a check box", 20, CRect(420, yGroups + 44, 620, yGroups + 64), FALSE,
                                  FALSE);
+        Label(dc, 320, 470, L"an edit in a list");
+        CRuzaRibbonEdit listedEdit(34, 60, L"An edit", 3);
+        listedEdit.SetParentCategory(m_category);
+        listedEdit.OnDrawOnList(&dc, L"An edit", 20, CRect(320, 486, 520, 506), FALSE, FALSE);
         // Labels: one line, wrapped, and a caption.
         const int xLabels = 660;
         Label(dc, xLabels, yGroups - 14, L"labels");

@@ -38,6 +38,10 @@ public:
     void OnAfterChangeRect(CDC* pDC) override;
     void OnShow(BOOL bShow) override;
     void CopyFrom(const CRuzaBaseRibbonElement& src) override;
+    // In a customization list: the image, the text, and a small box with
+    // an I-beam (or a drop-down arrow for an element with a list).
+    void OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsSelected,
+                      BOOL bHighlighted) override;
     void OnDraw(CDC* pDC) override;
     BOOL CanBeStretched() override { return FALSE; }
     void Redraw() override;

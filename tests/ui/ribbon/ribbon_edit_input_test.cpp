@@ -570,3 +570,40 @@ TEST_F(RibbonEditInputTest, AClickElsewhereInAPopupTakesTheFocusFromItsEdit) {
     button.ClosePopupMenu();
     ctltest::Pump();
 }
+
+TEST_F(RibbonEditInputTest, InACustomizationListAnEditShowsAnIBeamBoxAndKeepsItsState) {
+    CClientDC screen(NULL);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 240, 30);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const CRect row(0, 5, 220, 25);
+    auto blackInColumn = [&](int x) {
+        int count = 0;
+        for (int y = row.top; y < row.bottom; ++y)
+            if (dc.GetPixel(x, y) == RGB(0, 0, 0)) ++count;
+        return count;
+    };
+    edit->m_bIsDisabled = TRUE;
+    const CRect rectBefore = edit->m_rect;
+    for (BOOL list : {FALSE, TRUE}) {
+        SCOPED_TRACE(list);
+        edit->m_bHasDropDownList = list;
+        dc.FillSolidRect(0, 0, 240, 30, RGB(1, 2, 3));
+        edit->OnDrawOnList(&dc, L"", 20, row, FALSE, FALSE);
+        // The box is the last two row heights; its middle column is the
+        // I-beam's stroke.
+        const int xMiddle = row.right - row.Height();
+        if (list)
+            EXPECT_LT(blackInColumn(xMiddle), 5) << "a drop-down arrow instead";
+        else
+            EXPECT_GE(blackInColumn(xMiddle), row.Height() - 10);
+        EXPECT_NE(dc.GetPixel(row.right - 2 * row.Height() + 3, row.top + 3), RGB(1, 2, 3)) << "the box is filled";
+        EXPECT_TRUE(edit->m_bIsDisabled) << "the state comes back";
+        EXPECT_EQ(edit->m_rect, rectBefore);
+    }
+    edit->m_bHasDropDownList = FALSE;
+    edit->m_bIsDisabled = FALSE;
+    dc.SelectObject(old);
+}

@@ -11,6 +11,7 @@
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/ZOROZevuziRpinButtonCtrl.h"
+#include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include "controls/richedit.h"
@@ -511,4 +512,60 @@ void CRuzaRibbonEdit::OnDraw(CDC* pDC) {
     m_bIsHighlighted = bWasHighlighted;
     m_rect = rectSaved;
     m_rectCommand = rectCommandSaved;
+}
+
+void CRuzaRibbonEdit::OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL, BOOL) {
+    if (pDC == NULL) return;
+    const BOOL bWasDisabled = m_bIsDisabled;
+    m_bIsDisabled = FALSE;
+    const CSize sizeImage = GetImageSize(kRibbonEditSmallImage);
+    if (sizeImage != CSize(0, 0)) {
+        CRect rectImage = rect;
+        rectImage.right = rectImage.left + nTextOffset;
+        rectImage.DeflateRect(1, 0);
+        rectImage.top += std::max<int>(0, (rectImage.Height() - sizeImage.cy) / 2);
+        rectImage.bottom = rectImage.top + sizeImage.cy;
+        rectImage.right = rectImage.left + sizeImage.cx;
+        DrawImage(pDC, kRibbonEditSmallImage, rectImage);
+    }
+    CRect rectBox = rect;
+    rectBox.left = rectBox.right - 2 * rect.Height();
+    rectBox.DeflateRect(1, 1);
+    CRect rectText = rect;
+    rectText.left += nTextOffset;
+    rectText.right = rectBox.left;
+    rectText.DeflateRect(3, 0);
+    DoDrawText(pDC, strText, rectText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+
+    const CRect rectSaved = m_rect;
+    const CRect rectCommandSaved = m_rectCommand;
+    m_rect = rectBox;
+    m_rectCommand = rectBox;
+    m_rectCommand.right -= 15;
+    CRuzaVisualManager* pLook = CRuzaVisualManager::GetInstance();
+    pLook->OnFillRibbonButton(pDC, this);
+    if (m_bHasDropDownList) {
+        CRect rectDrop = rectBox;
+        rectDrop.left = m_rectCommand.right;
+        CRuzaToolbarComboBoxButton combo;
+        pLook->OnDrawComboDropButton(pDC, rectDrop, FALSE, FALSE, FALSE, &combo);
+    } else {
+        // An I-beam, 7 pixels wide: a top bar, the stroke, a bottom bar.
+        CRect rectBeam = rectBox;
+        rectBeam.DeflateRect(3, 3);
+        rectBeam.bottom -= 1;
+        const int x = rectBeam.CenterPoint().x;
+        CPen* pOldPen = (CPen*)pDC->SelectStockObject(BLACK_PEN);
+        pDC->MoveTo(x - 3, rectBeam.top);
+        pDC->LineTo(x + 4, rectBeam.top);
+        pDC->MoveTo(x, rectBeam.top);
+        pDC->LineTo(x, rectBeam.bottom);
+        pDC->MoveTo(x - 3, rectBeam.bottom);
+        pDC->LineTo(x + 4, rectBeam.bottom);
+        pDC->SelectObject(pOldPen);
+    }
+    pLook->OnDrawRibbonButtonBorder(pDC, this);
+    m_rect = rectSaved;
+    m_rectCommand = rectCommandSaved;
+    m_bIsDisabled = bWasDisabled;
 }
