@@ -607,3 +607,27 @@ TEST_F(RibbonEditInputTest, InACustomizationListAnEditShowsAnIBeamBoxAndKeepsIts
     edit->m_bIsDisabled = FALSE;
     dc.SelectObject(old);
 }
+
+TEST_F(RibbonEditInputTest, TabStaysInTheBoxUnlessTheKeyboardMovedOntoTheEdit) {
+    CRuzaRibbonButton button(1, L"More", 0, 0);
+    Place(button, CRect(220, 10, 270, 100));
+    ASSERT_TRUE(button.AddSubItem(new CRuzaRibbonEdit(41, 100, L"Find", -1)));
+    ASSERT_TRUE(button.AddSubItem(new CRuzaRibbonButton(42, L"Next")));
+    button.OnLButtonDown(CPoint(230, 20));
+    ctltest::Pump();
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, button.GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    CRuzaRibbonPanel* panel = popup->GetRibbonMenuBar().GetPanel();
+    auto* copy = DYNAMIC_DOWNCAST(CRuzaRibbonEdit, panel->GetElement(0));
+    ASSERT_NE(copy, nullptr);
+    Focus(*copy);
+    ctltest::Key(VK_TAB);
+    EXPECT_EQ(::GetFocus(), copy->GetEditCtrl()->GetSafeHwnd()) << "eaten: the mouse put the caret there";
+    EXPECT_EQ(panel->GetFocused(), nullptr);
+    // Reached by the keyboard, Tab goes on to the popup's navigation.
+    copy->m_bIsFocused = TRUE;
+    ctltest::Key(VK_TAB);
+    EXPECT_NE(panel->GetFocused(), nullptr) << "the popup's key navigation ran";
+    button.ClosePopupMenu();
+    ctltest::Pump();
+}
