@@ -493,6 +493,17 @@ TEST_F(RibbonEditInputTest, HoverColoursAndDisablingFollowTheLook) {
     CHARFORMAT2 cf = {};
     wnd->GetDefaultCharFormat(cf);
     EXPECT_EQ(cf.crTextColor, sys.colorGrayText);
+    // Windows made again while disabled are disabled, with grey text.
+    edit->SetTextAlign(ES_RIGHT);
+    wnd = edit->GetEditCtrl();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_FALSE(wnd->IsWindowEnabled());
+    backPixel();
+    wnd->GetDefaultCharFormat(cf);
+    EXPECT_EQ(cf.crTextColor, sys.colorGrayText);
+    Focus(*edit);
+    Type(L"1");
+    EXPECT_EQ(RibbonEditInputStr(edit->GetEditText()), std::wstring(L"88")) << "a disabled box takes no typing";
     edit->m_bIsDisabled = FALSE;
     edit->OnEnable(TRUE);
     backPixel();

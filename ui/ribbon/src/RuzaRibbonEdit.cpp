@@ -270,6 +270,9 @@ void CRuzaRibbonEdit::RepositionControls() {
         CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
         if (IsRibbonEditWindow(pBar)) m_pWndEdit->SendMessage(WM_SETFONT, pBar->SendMessage(WM_GETFONT), TRUE);
         m_pWndEdit->SetWindowText(m_strEdit);
+        // Our own: an element disabled before its windows existed gets
+        // disabled windows, not boxes that take typing.
+        if (IsDisabled()) OnEnable(FALSE);
     }
     if (rectPrev == m_rectCommand && m_pWndEdit->IsWindowVisible()) return;
     CRect rectBox = m_rectCommand;
