@@ -5,6 +5,8 @@
 #include "RibbonTestSupport.h"
 
 #include "controls/richedit.h"
+#include "ole/oleacc.h"
+#include "ui/foundation/RuzaAccessibilityData.h"
 #include "controls/updown.h"
 #include "ui/ribbon/RuzaClearButton.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
@@ -641,4 +643,55 @@ TEST_F(RibbonEditInputTest, TabStaysInTheBoxUnlessTheKeyboardMovedOntoTheEdit) {
     EXPECT_NE(panel->GetFocused(), nullptr) << "the popup's key navigation ran";
     button.ClosePopupMenu();
     ctltest::Pump();
+}
+
+TEST_F(RibbonEditInputTest, KeyTipsFocusTheBoxAndItsAccessibleObjectIsTheElementsText) {
+    Show(*edit);
+    edit->SetEditText(L"14 pt");
+    // A key tip puts the focus in the box with all selected; the menu key
+    // drops the list instead, and a disabled edit takes neither.
+    EXPECT_TRUE(edit->OnKey(FALSE));
+    ctltest::Pump();
+    EXPECT_EQ(::GetFocus(), edit->GetEditCtrl()->GetSafeHwnd());
+    const CHARRANGE sel = Selection(edit->GetEditCtrl());
+    EXPECT_EQ(sel.cpMin, 0);
+    EXPECT_EQ(sel.cpMax, 5);
+    frame.SetFocus();
+    Drain();
+    EXPECT_TRUE(edit->OnKey(TRUE));
+    EXPECT_NE(::GetFocus(), edit->GetEditCtrl()->GetSafeHwnd());
+    edit->m_bIsDisabled = TRUE;
+    EXPECT_FALSE(edit->OnKey(FALSE));
+    edit->m_bIsDisabled = FALSE;
+
+    CRuzaAccessibilityData data;
+    ASSERT_TRUE(edit->GetAccData(&bar, data));
+    EXPECT_EQ(data.m_strAccValue, CString(L"14 pt"));
+    EXPECT_EQ(data.m_nAccRole, ROLE_SYSTEM_TEXT);
+    EXPECT_EQ(data.m_dwAccState & STATE_SYSTEM_FOCUSED, 0u);
+    edit->m_bIsFocused = TRUE;
+    edit->GetAccData(&bar, data);
+    EXPECT_NE(data.m_dwAccState & STATE_SYSTEM_FOCUSED, 0u);
+    edit->m_bIsFocused = FALSE;
+
+    // The window answers the text role itself and the rest from its element.
+    CRuzaRibbonEditCtrl* wnd = edit->GetEditCtrl();
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    ASSERT_EQ(wnd->get_accRole(self, &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
+    VARIANT other = self;
+    other.lVal = 3;
+    EXPECT_EQ(wnd->get_accRole(other, &role), S_FALSE);
+    BSTR name = NULL;
+    EXPECT_EQ(wnd->get_accName(other, &name), S_FALSE);
+    edit->GetAccData(&bar, data);
+    BSTR fromWindow = NULL, fromElement = NULL;
+    wnd->get_accName(self, &fromWindow);
+    edit->get_accName(self, &fromElement);
+    EXPECT_EQ(std::wstring(fromWindow != NULL ? fromWindow : L""), std::wstring(fromElement != NULL ? fromElement : L""));
+    ::SysFreeString(fromWindow);
+    ::SysFreeString(fromElement);
 }
