@@ -319,6 +319,31 @@ TEST_F(RibbonEditInputTest, TheClearButtonEmptiesTheTextWithoutACommandAndThePro
     CRuzaClearButton* clear = edit->GetClearButton();
     ASSERT_NE(clear, nullptr);
     EXPECT_FALSE(clear->IsWindowVisible()) << "nothing to clear";
+    // The element draws the search image in the square at its right end
+    // only while the text is empty.
+    auto squareInk = [&](const wchar_t* text) {
+        CClientDC screen(NULL);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 240, 60);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        edit->m_strEdit = text;
+        CRuzaRibbonEdit drawn(40, 120, L"Size", -1);
+        drawn.CopyFrom(*edit);
+        drawn.m_rect = edit->m_rect;
+        dc.FillSolidRect(0, 0, 240, 60, RGB(1, 2, 3));
+        drawn.OnDraw(&dc);
+        std::vector<COLORREF> pixels;
+        const CRect square(drawn.m_rect.right - drawn.m_rect.Height(), drawn.m_rect.top, drawn.m_rect.right,
+                           drawn.m_rect.bottom);
+        for (int y = square.top; y < square.bottom; ++y)
+            for (int x = square.left; x < square.right; ++x) pixels.push_back(dc.GetPixel(x, y));
+        dc.SelectObject(old);
+        edit->m_strEdit.Empty();
+        return pixels;
+    };
+    EXPECT_NE(squareInk(L""), squareInk(L"x")) << "the image shows on an empty box only";
     CRect rectClear, rectBox;
     clear->GetWindowRect(rectClear);
     edit->GetEditCtrl()->GetWindowRect(rectBox);
