@@ -5,9 +5,10 @@
 // boxes and radio buttons (unchecked, checked, indeterminate, pressed,
 // disabled), an open drop-down of sub-items with a sub-menu and a
 // separator, a mini toolbar, labels (one line, wrapped, caption), edits
-// drawn without their window and an open undo list with two actions
-// highlighted; saves them as one PNG for a person to
-// look at.
+// drawn without their window, live edits with their windows (spin, search
+// prompt and image, clear button, right aligned, disabled, hovered) and an
+// open undo list with two actions highlighted; saves them as one PNG for a
+// person to look at.
 // Usage: ribbonsheet [out.png]   (default: ribbonsheet.png in the build folder)
 #include "afx/afx.h"
 #include "controls/controls.h"
@@ -19,6 +20,7 @@
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonCheckBox.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
+#include "ui/ribbon/RuzaRibbonEditCtrl.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/ribbon/RuzaRibbonLabel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
@@ -40,6 +42,7 @@ constexpr int kSheetHeight = 660;
 constexpr int kTitleHeight = 20;
 constexpr int kColumnWidth = 110;
 constexpr int kLabelHeight = 14;
+constexpr int kLiveEditsTop = 570;  // the bar of the live edits
 
 const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
 
@@ -96,6 +99,34 @@ void MakeStrip(CRuzaToolBarImages& images, int side, int count) {
     images.AddImage((HBITMAP)bitmap.GetSafeHandle(), TRUE);
 }
 
+// A ribbon bar that paints the live edits on it, whose windows are its
+// children.
+class CRibbonSheetEditBar : public CRuzaRibbonBar {
+public:
+    CRuzaRibbonElementArray m_arEdits;  // owned
+
+    ~CRibbonSheetEditBar() override {
+        for (INT_PTR i = 0; i < m_arEdits.GetSize(); ++i) delete m_arEdits[i];
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) return TRUE;
+        if (message != WM_PAINT) return CRuzaRibbonBar::WindowProc(message, wParam, lParam);
+        PAINTSTRUCT ps;
+        CDC* dc = BeginPaint(&ps);
+        CRect client;
+        GetClientRect(&client);
+        dc->FillSolidRect(client, GetGlobalData().colorBarFace);
+        CFont* oldFont = dc->SelectObject(&GetGlobalData().fontRegular);
+        dc->SetBkMode(TRANSPARENT);
+        for (INT_PTR i = 0; i < m_arEdits.GetSize(); ++i) m_arEdits[i]->OnDraw(dc);
+        dc->SelectObject(oldFont);
+        EndPaint(&ps);
+        return 0;
+    }
+};
+
 // The sheet: a ribbon bar for the popups, the elements drawn in its paint.
 class CRibbonSheet : public CWnd {
 public:
@@ -142,6 +173,8 @@ public:
         m_undo.OnShowPopupMenu();
         m_undo.NotifyHighlightListItem(1);
 
+        BuildLiveEdits();
+
         m_floatyElements.Add(new CRuzaRibbonButton(301, L"Bold", 0, -1));
         m_floatyElements.Add(new CRuzaRibbonButton(302, L"Italic", 1, -1));
         m_floatyElements.Add(new CRuzaRibbonButton(303, L"Colour", 2, -1));
@@ -182,6 +215,49 @@ protected:
     }
 
 private:
+    // Edits with their windows on a bar of their own at the bottom left.
+    BOOL BuildLiveEdits() {
+        if (!m_editBar.Create(AfxRegisterWndClass(0), L"edits", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                              CRect(0, kLiveEditsTop, 640, kSheetHeight), this, 2))
+            return FALSE;
+        m_editBar.SendMessage(WM_SETFONT, (WPARAM)GetGlobalData().fontRegular.GetSafeHandle(), FALSE);
+        auto add = [&](int column, int row, CRuzaRibbonEdit* edit, const wchar_t* text) {
+            edit->SetParentCategory(m_category);
+            edit->SetParentRibbonBar(&m_editBar);
+            m_editBar.m_arEdits.Add(edit);
+            CClientDC dc(&m_editBar);
+            CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+            edit->OnCalcTextSize(&dc);
+            const CSize size = edit->GetIntermediateSize(&dc);
+            edit->m_rect = CRect(CPoint(10 + column * 210, 18 + row * 32), size);
+            edit->OnAfterChangeRect(&dc);
+            edit->SetEditText(text);
+            dc.SelectObject(oldFont);
+        };
+        auto* spin = new CRuzaRibbonEdit(60, 70, L"Spin", 0);
+        spin->EnableSpinButtons(TRUE, 1, 72);
+        add(0, 0, spin, L"12");
+        auto* prompt = new CRuzaRibbonEdit(61, 110, L"Find", 1);
+        prompt->EnableSearchMode(TRUE, L"Search");
+        prompt->SetSearchImage(17136);
+        add(1, 0, prompt, L"");
+        auto* clear = new CRuzaRibbonEdit(62, 110, L"Find", 1);
+        clear->EnableSearchMode(TRUE, L"Search");
+        clear->SetSearchImage(17136);
+        add(2, 0, clear, L"report");
+        auto* right = new CRuzaRibbonEdit(63, 70, L"Right", 2);
+        right->SetTextAlign(ES_RIGHT);
+        add(0, 1, right, L"100%");
+        auto* disabled = new CRuzaRibbonEdit(64, 110, L"Disabled", 3);
+        add(1, 1, disabled, L"12 pt");
+        disabled->m_bIsDisabled = TRUE;
+        disabled->OnEnable(FALSE);
+        auto* hovered = new CRuzaRibbonEdit(65, 110, L"Hovered", 4);
+        add(2, 1, hovered, L"12 pt");
+        hovered->OnHighlight(TRUE);
+        return TRUE;
+    }
+
     void Label(CDC& dc, int x, int y, const wchar_t* text) {
         dc.DrawText(text, -1, CRect(x, y, x + kColumnWidth, y + kLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -282,6 +358,10 @@ private:
         listedCheck.SetQATType(1);
         listedCheck.OnDrawOnList(&dc, L"As a check box", 20, CRect(420, yGroups + 44, 620, yGroups + 64), FALSE,
                                  FALSE);
+        Label(dc, 320, 470, L"an edit in a list");
+        CRuzaRibbonEdit listedEdit(34, 60, L"An edit", 3);
+        listedEdit.SetParentCategory(m_category);
+        listedEdit.OnDrawOnList(&dc, L"An edit", 20, CRect(320, 486, 520, 506), FALSE, FALSE);
         // Labels: one line, wrapped, and a caption.
         const int xLabels = 660;
         Label(dc, xLabels, yGroups - 14, L"labels");
@@ -318,12 +398,14 @@ private:
         m_undo.OnCalcTextSize(&dc);
         m_undo.OnAfterChangeRect(&dc);
         m_undo.OnDraw(&dc);
+        Label(dc, 10, kLiveEditsTop - kLabelHeight, L"live edits");
         Label(dc, 10, 314, L"open drop-down");
         Label(dc, 420, 404, L"mini toolbar");
         dc.SelectObject(oldFont);
     }
 
     CRuzaRibbonBar m_bar;
+    CRibbonSheetEditBar m_editBar;
     CRuzaRibbonCategory* m_category = NULL;  // the bar owns it
     CRuzaRibbonButton m_dropDown{100, L"Drop", 0, 0};
     CRuzaRibbonUndoButton m_undo{110, L"Undo", 0, 0};
@@ -339,9 +421,11 @@ public:
         m_undo.ClosePopupMenu();
         for (INT_PTR i = 0; i < m_floatyElements.GetSize(); ++i) delete m_floatyElements[i];
         m_floatyElements.RemoveAll();
+        for (INT_PTR i = 0; i < m_editBar.m_arEdits.GetSize(); ++i) m_editBar.m_arEdits[i]->DestroyCtrl();
     }
     BOOL DestroyWindow() override {
         DestroyAll();
+        m_editBar.DestroyWindow();
         m_bar.DestroyWindow();
         return CWnd::DestroyWindow();
     }

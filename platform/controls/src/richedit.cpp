@@ -461,12 +461,20 @@ LRESULT RichEdit::OnSetEventMask(DWORD mask) {
     return old;
 }
 
-// Only an empty control changes its mode; each pair of modes is set apart.
+// Only an empty control changes its mode; each pair of modes is set apart,
+// and asking for both modes of a pair (or for no mode at all) is refused.
 LRESULT RichEdit::OnSetTextMode(WPARAM w) {
+    constexpr int kPairs[] = {TM_PLAINTEXT | TM_RICHTEXT, TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO,
+                              TM_SINGLECODEPAGE | TM_MULTICODEPAGE};
+    WPARAM known = 0;
+    for (int pair : kPairs) {
+        if ((w & pair) == (WPARAM)pair) return E_INVALIDARG;
+        known |= (WPARAM)pair;
+    }
+    if ((w & known) == 0 || (w & ~known) != 0) return E_INVALIDARG;
     if (Length() > 0) return E_UNEXPECTED;
     int mode = textMode_;
-    for (int pair : {TM_PLAINTEXT | TM_RICHTEXT, TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO,
-                     TM_SINGLECODEPAGE | TM_MULTICODEPAGE})
+    for (int pair : kPairs)
         if (w & pair) mode = (mode & ~pair) | (int)(w & pair);
     textMode_ = mode;
     insertFmt_.reset();

@@ -296,6 +296,23 @@ TEST_F(RichEditTest, PlainTextModeHasOneFormat) {
     EXPECT_GT(p.Count(GetSysColor(COLOR_WINDOWTEXT)), 0);
 }
 
+TEST_F(RichEditTest, TextModesAskedForBothOfAPairOrNoneAreRefused) {
+    HWND r = Rich(ES_AUTOHSCROLL);
+    const WPARAM before = (WPARAM)SendMessageW(r, EM_GETTEXTMODE, 0, 0);
+    const WPARAM refused[] = {TM_PLAINTEXT | TM_RICHTEXT, TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO,
+                              TM_SINGLECODEPAGE | TM_MULTICODEPAGE, TM_PLAINTEXT | TM_RICHTEXT | TM_SINGLELEVELUNDO,
+                              0, 0x40, TM_PLAINTEXT | 0x100};
+    for (WPARAM mode : refused) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(SendMessageW(r, EM_SETTEXTMODE, mode, 0), E_INVALIDARG);
+        EXPECT_EQ((WPARAM)SendMessageW(r, EM_GETTEXTMODE, 0, 0), before) << "the mode is unchanged";
+    }
+    EXPECT_EQ(SendMessageW(r, EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO, 0), 0);
+    const WPARAM after = (WPARAM)SendMessageW(r, EM_GETTEXTMODE, 0, 0);
+    EXPECT_EQ(after & (TM_PLAINTEXT | TM_RICHTEXT), (WPARAM)TM_PLAINTEXT);
+    EXPECT_EQ(after & (TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO), (WPARAM)TM_SINGLELEVELUNDO);
+}
+
 TEST_F(RichEditTest, ParagraphsLengthsAndRanges) {
     HWND r = Rich(ES_MULTILINE, L"a\r\nb\nc");
     GETTEXTLENGTHEX plain{GTL_DEFAULT, 1200}, crlf{GTL_USECRLF, 1200};

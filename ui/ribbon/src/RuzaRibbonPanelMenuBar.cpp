@@ -11,6 +11,8 @@
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonCmdUI.h"
+#include "ui/ribbon/RuzaRibbonEdit.h"
+#include "ui/ribbon/RuzaRibbonEditCtrl.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
@@ -683,6 +685,19 @@ void CRuzaRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent) {
 
 BOOL CRuzaRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && OnKey(VK_TAB)) return TRUE;
+    // ---- ribbon edits: a click away from an edit that has the focus gives it back
+    if (pMsg->message == WM_LBUTTONDOWN) {
+        auto* pEditWnd = DYNAMIC_DOWNCAST(CRuzaRibbonEditCtrl, CWnd::FromHandlePermanent(::GetFocus()));
+        if (pEditWnd != NULL && pEditWnd->GetOwner() != NULL) {
+            CPoint point;
+            ::GetCursorPos(&point);
+            ScreenToClient(&point);
+            const CRuzaWindowGuard guard(this);
+            pEditWnd->GetOwner()->OnClickOutside(point);
+            if (!guard.IsAlive()) return TRUE;
+        }
+    }
+    // ---- end of ribbon edits
     return CRuzaPopupMenuBar::PreTranslateMessage(pMsg);
 }
 
