@@ -1,4 +1,5 @@
 #include "core/datetime.h"
+#include "core/nowchanged.h"
 
 #include "core/sync.h"
 

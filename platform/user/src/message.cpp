@@ -4,7 +4,7 @@
 
 #include "platform/user/src/user_internal.h"
 
-#include "core/datetime.h"
+#include "core/nowchanged.h"
 
 #include <algorithm>
 #include <atomic>

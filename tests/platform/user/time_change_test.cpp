@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "core/datetime.h"
+#include "core/nowchanged.h"
 
 using namespace wtest;
 

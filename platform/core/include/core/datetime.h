@@ -36,11 +36,6 @@ typedef struct _TIME_ZONE_INFORMATION {
 void TavSetNow(int64_t unixSeconds);
 BOOL TavSetLocalNow(const SYSTEMTIME& local);
 void TavClearNow();
-// Called on the caller's thread after a test set or cleared "now"; the
-// window system installs one that sends WM_TIMECHANGE to the top-level
-// windows, as the system does when its clock is set.
-typedef void (*TAVNOWCHANGEDPROC)();
-void TavSetNowChangedHandler(TAVNOWCHANGEDPROC proc);
 int64_t TavNowMilliseconds();
 time_t TavNowTime();
 
