@@ -175,6 +175,22 @@ TEST_F(PlannerAppointmentTest, HitTestZonesOfVerticalAndHorizontalAppointments) 
     allDay.SetRectTextDraw(CRect(30, 0, 200, 20));
     Case horizontal[] = {{{32, 10}, 5}, {{2, 10}, 2}, {{198, 10}, 6}, {{100, 10}, 1}};
     for (const Case& c : horizontal) EXPECT_EQ(c.hit, allDay.HitTest(c.pt)) << c.pt.x;
+    // Six pixels: both zones hold the middle. Without pieces the start's
+    // zone wins, with pieces the finish's.
+    CRuzaAppointment narrow;
+    narrow.SetInterval(PlannerDate(2024, 3, 4, 10, 0), PlannerDate(2024, 3, 4, 10, 15));
+    narrow.SetRectDraw(CRect(0, 0, 100, 6));
+    EXPECT_EQ(3, narrow.HitTest(CPoint(50, 3)));
+    CRuzaAppointment pieces;
+    pieces.SetInterval(PlannerDate(2024, 3, 4, 10, 0), PlannerDate(2024, 3, 5, 10, 15));  // multi-day: horizontal
+    pieces.SetRectDraw(CRect(0, 0, 6, 6), PlannerDate(2024, 3, 4));
+    pieces.SetVisibleDraw(TRUE, PlannerDate(2024, 3, 4));
+    pieces.GetDSDraw().GetByIndex(0)->SetBorder(3);
+    EXPECT_EQ(6, pieces.HitTest(CPoint(3, 3)));
+    CRuzaAppointment narrowDay;
+    narrowDay.SetAllDay(TRUE);
+    narrowDay.SetRectDraw(CRect(0, 0, 6, 6));
+    EXPECT_EQ(5, narrowDay.HitTest(CPoint(3, 3)));
 }
 
 namespace {
