@@ -36,7 +36,12 @@ public:
     // The planner's view types.
     enum Type { TypeDay = 0, TypeWorkWeek = 1, TypeWeek = 2, TypeMonth = 3, TypeMulti = 4 };
 
-    CRuzaPlannerManagerCtrl() = default;
+    // Registers the four rule classes (Daily, Weekly, Monthly, Yearly) with
+    // the program's rule registry, as every construction does.
+    CRuzaPlannerManagerCtrl();
+    // Adds a rule class to the program's rule registry; FALSE for a class
+    // that is not a rule.
+    static BOOL RegisterRule(CRuntimeClass* pClass);
     ~CRuzaPlannerManagerCtrl() override = default;
 
     // 0xFF000000: not set.

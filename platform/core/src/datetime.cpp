@@ -1,7 +1,9 @@
 #include "core/datetime.h"
+#include "core/nowchanged.h"
 
 #include "core/sync.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -131,14 +133,26 @@ NowState& Now() {
     static NowState s;
     return s;
 }
+
+// Constant-initialised: set by the window system at start-up.
+std::atomic<TAVNOWCHANGEDPROC> g_nowChanged{nullptr};
+
+void NowChanged() {
+    if (TAVNOWCHANGEDPROC proc = g_nowChanged.load()) proc();
+}
 }  // namespace
 
+void TavSetNowChangedHandler(TAVNOWCHANGEDPROC proc) { g_nowChanged.store(proc); }
+
 void TavSetNow(int64_t unixSeconds) {
-    NowState& s = Now();
-    std::lock_guard<std::mutex> g(s.lock);
-    s.fixed = true;
-    s.baseMs = unixSeconds * 1000;
-    s.baseTick = GetTickCount64();
+    {
+        NowState& s = Now();
+        std::lock_guard<std::mutex> g(s.lock);
+        s.fixed = true;
+        s.baseMs = unixSeconds * 1000;
+        s.baseTick = GetTickCount64();
+    }
+    NowChanged();
 }
 
 BOOL TavSetLocalNow(const SYSTEMTIME& local) {
@@ -167,9 +181,12 @@ BOOL TavSetLocalNow(const SYSTEMTIME& local) {
 }
 
 void TavClearNow() {
-    NowState& s = Now();
-    std::lock_guard<std::mutex> g(s.lock);
-    s.fixed = false;
+    {
+        NowState& s = Now();
+        std::lock_guard<std::mutex> g(s.lock);
+        s.fixed = false;
+    }
+    NowChanged();
 }
 
 int64_t TavNowMilliseconds() {

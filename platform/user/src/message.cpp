@@ -4,6 +4,8 @@
 
 #include "platform/user/src/user_internal.h"
 
+#include "core/nowchanged.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -842,3 +844,11 @@ BOOL TavQuitOnTerminationSignals() {
 }
 
 int TavTerminationSignal() { return g_terminationSignal.load(); }
+
+// ---------------------------------------------------------------- a test setting "now"
+// The system sends WM_TIMECHANGE to the top-level windows when its clock is
+// set; a test setting the platform's "now" does the same through this.
+namespace {
+void TavBroadcastTimeChange() { SendMessageW(HWND_BROADCAST, WM_TIMECHANGE, 0, 0); }
+const bool g_timeChangeInstalled = (TavSetNowChangedHandler(&TavBroadcastTimeChange), true);
+}  // namespace

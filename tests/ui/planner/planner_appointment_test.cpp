@@ -7,6 +7,10 @@
 #include "ui/planner/RuzaAppointmentProperty.h"
 #include "ui/planner/RuzaAppointmentPropertyImages.h"
 #include "ui/planner/RuzaAppointmentPropertyList.h"
+#include "ui/planner/RuzaPlannerPrint.h"
+#include "ui/planner/RuzaPlannerView.h"
+
+#include "gdi/afxgdi.h"
 
 #include "core/nls.h"
 
@@ -171,4 +175,86 @@ TEST_F(PlannerAppointmentTest, HitTestZonesOfVerticalAndHorizontalAppointments) 
     allDay.SetRectTextDraw(CRect(30, 0, 200, 20));
     Case horizontal[] = {{{32, 10}, 5}, {{2, 10}, 2}, {{198, 10}, 6}, {{100, 10}, 1}};
     for (const Case& c : horizontal) EXPECT_EQ(c.hit, allDay.HitTest(c.pt)) << c.pt.x;
+    // Six pixels: both zones hold the middle. Without pieces the start's
+    // zone wins, with pieces the finish's.
+    CRuzaAppointment narrow;
+    narrow.SetInterval(PlannerDate(2024, 3, 4, 10, 0), PlannerDate(2024, 3, 4, 10, 15));
+    narrow.SetRectDraw(CRect(0, 0, 100, 6));
+    EXPECT_EQ(3, narrow.HitTest(CPoint(50, 3)));
+    CRuzaAppointment pieces;
+    pieces.SetInterval(PlannerDate(2024, 3, 4, 10, 0), PlannerDate(2024, 3, 5, 10, 15));  // multi-day: horizontal
+    pieces.SetRectDraw(CRect(0, 0, 6, 6), PlannerDate(2024, 3, 4));
+    pieces.SetVisibleDraw(TRUE, PlannerDate(2024, 3, 4));
+    pieces.GetDSDraw().GetByIndex(0)->SetBorder(3);
+    EXPECT_EQ(6, pieces.HitTest(CPoint(3, 3)));
+    CRuzaAppointment narrowDay;
+    narrowDay.SetAllDay(TRUE);
+    narrowDay.SetRectDraw(CRect(0, 0, 6, 6));
+    EXPECT_EQ(5, narrowDay.HitTest(CPoint(3, 3)));
+}
+
+namespace {
+// Records the pieces the appointment asks it to draw, and writes back an
+// editor and text rectangle as a view's drawing does.
+class PlannerRecordingView : public CRuzaPlannerView {
+public:
+    std::vector<std::pair<CRect, DWORD>> drawn;
+    void DrawAppointment(CDC*, CRuzaAppointment*, CRuzaAppointmentDrawStruct* pDS) override {
+        drawn.push_back({pDS->GetRect(), pDS->GetBorder()});
+        if (auto* ex = dynamic_cast<CRuzaAppointmentDrawStructEx*>(pDS)) {
+            ex->SetRectEdit(CRect(1, 1, 5, 5));
+            ex->SetRectText(CRect(2, 2, 6, 6));
+            ex->SetToolTipNeeded(TRUE);
+        }
+    }
+};
+
+class PlannerRecordingPrint : public CRuzaPlannerPrint {
+public:
+    std::vector<CRect> drawn;
+    void DrawAppointment(CDC*, CRuzaAppointment*, CRuzaAppointmentDrawStruct* pDS) override { drawn.push_back(pDS->GetRect()); }
+};
+}  // namespace
+
+TEST_F(PlannerAppointmentTest, DrawingGoesThroughTheViewAndThePrinter) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    PlannerRecordingView view;
+    CRuzaAppointment single;
+    single.SetInterval(PlannerDate(2024, 3, 4, 10, 0), PlannerDate(2024, 3, 4, 11, 0));
+    single.SetRectDraw(CRect(0, 0, 50, 20));
+    single.OnDraw(&dc, &view);
+    ASSERT_EQ(1u, view.drawn.size());
+    EXPECT_EQ(3u, view.drawn[0].second);
+    EXPECT_EQ(CRect(1, 1, 5, 5), single.GetEditRectDraw());
+    EXPECT_EQ(CRect(2, 2, 6, 6), single.GetTextRectDraw());
+    EXPECT_TRUE(single.IsToolTipNeeded());
+    single.OnDraw(nullptr, &view);
+    single.OnDraw(&dc, nullptr);
+    EXPECT_EQ(1u, view.drawn.size());
+    // Pieces: only the visible ones; with a date only that day's.
+    CRuzaAppointment multi;
+    multi.SetInterval(PlannerDate(2024, 3, 4, 10, 0), PlannerDate(2024, 3, 8, 10, 0));
+    multi.SetRectDraw(CRect(0, 0, 10, 10), PlannerDate(2024, 3, 4));
+    multi.SetRectDraw(CRect(0, 20, 10, 30), PlannerDate(2024, 3, 6));
+    multi.SetRectDraw(CRect(0, 40, 10, 50), PlannerDate(2024, 3, 8));
+    multi.SetVisibleDraw(TRUE, PlannerDate(2024, 3, 4));
+    multi.SetVisibleDraw(TRUE, PlannerDate(2024, 3, 8));
+    view.drawn.clear();
+    multi.OnDraw(&dc, &view);
+    ASSERT_EQ(2u, view.drawn.size());
+    EXPECT_EQ(CRect(0, 40, 10, 50), view.drawn[1].first);
+    view.drawn.clear();
+    multi.OnDraw(&dc, &view, PlannerDate(2024, 3, 6));  // hidden piece
+    EXPECT_TRUE(view.drawn.empty());
+    // Printing needs a printer.
+    PlannerRecordingPrint print;
+    single.SetRectPrint(CRect(5, 5, 15, 15));
+    single.OnPrint(&dc, 0, 0, CSize(1, 1), 0);
+    EXPECT_TRUE(print.drawn.empty());
+    single.SetPrinter(&print);
+    single.OnPrint(&dc, 0, 0, CSize(1, 1), 0);
+    single.SetPrinter(nullptr);
+    ASSERT_EQ(1u, print.drawn.size());
+    EXPECT_EQ(CRect(5, 5, 15, 15), print.drawn[0]);
 }

@@ -6,6 +6,7 @@
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointmentProperty.h"
 #include "ui/planner/RuzaAppointmentPropertyList.h"
+#include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaRecurrenceRuleRegistrator.h"
 
 #include <gtest/gtest.h>
@@ -291,4 +292,14 @@ TEST(PlannerRuleRegistrator, TakesRuleClassesOnly) {
     EXPECT_TRUE(registrator.RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleDaily)));
     EXPECT_TRUE(registrator.RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleDaily)));
     EXPECT_EQ(2, registrator.GetRules().GetSize());
+}
+
+TEST(PlannerRuleRegistrator, EachPlannerControlRegistersTheFourRules) {
+    const INT_PTR before = CRuzaRecurrenceRuleRegistrator::GetInstance().GetRules().GetSize();
+    CRuzaPlannerManagerCtrl ctrl;
+    const auto& rules = CRuzaRecurrenceRuleRegistrator::GetInstance().GetRules();
+    ASSERT_EQ(before + 4, rules.GetSize());
+    EXPECT_EQ(RUNTIME_CLASS(CRuzaRecurrenceRuleDaily), rules[before]);
+    EXPECT_EQ(RUNTIME_CLASS(CRuzaRecurrenceRuleYearly), rules[before + 3]);
+    EXPECT_FALSE(CRuzaPlannerManagerCtrl::RegisterRule(RUNTIME_CLASS(CRuzaPlannerManagerCtrl)));
 }

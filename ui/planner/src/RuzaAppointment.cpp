@@ -507,14 +507,20 @@ int CRuzaAppointment::HitTest(const CPoint& point) const {
         border = piece->GetBorder();
     }
     const int z = kRuzaAppointmentResizeZone;
+    // Where both zones hold the point (a narrow appointment), the start's
+    // zone wins without pieces and the finish's with pieces, as asked.
+    const BOOL finishWins = m_DSDraw.GetCount() > 0;
     int result = HitBody;
     if (horizontal) {
-        if ((border & CRuzaAppointmentDrawStruct::BorderStart) && left <= point.x && point.x <= left + z) result = HitLeft;
-        if ((border & CRuzaAppointmentDrawStruct::BorderFinish) && r.right - z <= point.x && point.x <= r.right) result = HitRight;
+        const BOOL atStart = (border & CRuzaAppointmentDrawStruct::BorderStart) && left <= point.x && point.x <= left + z;
+        const BOOL atFinish = (border & CRuzaAppointmentDrawStruct::BorderFinish) && r.right - z <= point.x && point.x <= r.right;
+        if (atStart) result = HitLeft;
+        if (atFinish && (finishWins || !atStart)) result = HitRight;
     } else {
-        if ((border & CRuzaAppointmentDrawStruct::BorderStart) && r.top <= point.y && point.y <= r.top + z) result = HitTop;
-        if ((border & CRuzaAppointmentDrawStruct::BorderFinish) && r.bottom - z <= point.y && point.y <= r.bottom)
-            result = HitBottom;
+        const BOOL atStart = (border & CRuzaAppointmentDrawStruct::BorderStart) && r.top <= point.y && point.y <= r.top + z;
+        const BOOL atFinish = (border & CRuzaAppointmentDrawStruct::BorderFinish) && r.bottom - z <= point.y && point.y <= r.bottom;
+        if (atStart) result = HitTop;
+        if (atFinish && (finishWins || !atStart)) result = HitBottom;
     }
     if (result == HitBody) {
         const CRect strip(r.left, r.top, text.left, r.bottom);

@@ -1,6 +1,11 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 
 #include "afx/oledataobject.h"
+#include "ui/planner/RuzaRecurrenceRuleDaily.h"
+#include "ui/planner/RuzaRecurrenceRuleMonthly.h"
+#include "ui/planner/RuzaRecurrenceRuleRegistrator.h"
+#include "ui/planner/RuzaRecurrenceRuleWeekly.h"
+#include "ui/planner/RuzaRecurrenceRuleYearly.h"
 
 IMPLEMENT_DYNCREATE(CRuzaPlannerManagerCtrl, CRuzaWnd)
 
@@ -24,6 +29,17 @@ const UINT RUZA_PLANNER_DROP_APPOINTMENTS = ::RegisterWindowMessage(_T("RUZA_PLA
 const UINT RUZA_PLANNER_DRAG_APPOINTMENTS = ::RegisterWindowMessage(_T("RUZA_PLANNER_DRAG_APPOINTMENTS"));
 const UINT RUZA_PLANNER_BEGIN_CHANGE_OPERATION = ::RegisterWindowMessage(_T("RUZA_PLANNER_BEGIN_CHANGE_OPERATION"));
 const UINT RUZA_PLANNER_END_CHANGE_OPERATION = ::RegisterWindowMessage(_T("RUZA_PLANNER_END_CHANGE_OPERATION"));
+
+CRuzaPlannerManagerCtrl::CRuzaPlannerManagerCtrl() {
+    RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleDaily));
+    RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleWeekly));
+    RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleMonthly));
+    RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleYearly));
+}
+
+BOOL CRuzaPlannerManagerCtrl::RegisterRule(CRuntimeClass* pClass) {
+    return CRuzaRecurrenceRuleRegistrator::GetInstance().RegisterRule(pClass);
+}
 
 BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const COleDateTime&, BOOL, BOOL) {
     if (pApp == NULL) return FALSE;

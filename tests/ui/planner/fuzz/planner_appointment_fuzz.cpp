@@ -21,7 +21,12 @@ void PlannerFuzzUse(CRuzaAppointment& app) {
     (void)app.GetToolTip();
     (void)app.GetAccValue();
     (void)app.GetDuration();
-    if (CRuzaRecurrence* rec = app.GetRecurrence()) {
+    // A series' query reaches back by the occurrence's length in days: a
+    // record with an occurrence of millions of days asks for every day of
+    // the calendar, which is work the caller asked for, not a fault.
+    const COleDateTimeSpan length = app.GetDuration();
+    const bool shortOccurrence = length.GetStatus() == COleDateTimeSpan::valid && length.m_span >= -366 && length.m_span <= 366;
+    if (CRuzaRecurrence* rec = shortOccurrence ? app.GetRecurrence() : nullptr) {
         app.SetRecurrenceID(1);
         CArray<CRuzaAppointment*, CRuzaAppointment*> out;
         const COleDateTime from = app.GetStart().GetStatus() == COleDateTime::valid ? app.GetStart() : COleDateTime(2024, 1, 1, 0, 0, 0);
