@@ -65,7 +65,7 @@ TEST_F(TabbedToolbarTest, CreationStylesFollowTheControlStyle) {
         EXPECT_FALSE(bar.GetTabWnd()->IsAutoDestroyWindow());
         EXPECT_FALSE(bar.GetTabWnd()->IsWrappingEnabled());
         EXPECT_FALSE(bar.GetTabWnd()->IsTabSwapEnabled());
-        EXPECT_EQ(bar.GetTabWnd()->GetTabCloseMode(), 0);
+        EXPECT_EQ(bar.GetTabWnd()->GetTabCloseButtonMode(), 0);
         EXPECT_EQ(bar.GetBorders(), CRect(0, 0, 0, 0));
         // Listed among the toolbars while it has a window.
         EXPECT_NE(CRuzaToolBar::GetAllToolbars().Find(&bar), nullptr);
@@ -166,7 +166,7 @@ TEST_F(TabbedToolbarTest, DestroyingTheBarLeavesTheHostedToolbarsAlive) {
 TEST_F(TabbedToolbarTest, TabWindowTellsItsParentOfANewActiveTab) {
     MakeBars();
     CRuzaTabWnd tabs;
-    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::Style::Style3D, CRect(0, 0, 200, 100), &parent, 101,
+    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D, CRect(0, 0, 200, 100), &parent, 101,
                             CRuzaBaseTabWnd::LOCATION_TOP));
     tabs.AddTab(narrow.get(), _T("Narrow"));
     tabs.AddTab(wide.get(), _T("Wide"));
