@@ -284,7 +284,9 @@ CFont* CRuzaTabWnd::GetTabFont() const {
         return const_cast<CFont*>(&m_fntTabs);
     if (m_bIsDefaultFont)
         return &GetGlobalData().fontLarge;
-    return CRuzaBaseTabWnd::GetTabFont();
+    // The pointer style's labels run across its row like every other
+    // style's: the regular font, not the base's vertical one.
+    return &GetGlobalData().fontRegular;
 }
 
 // ---- layout

@@ -34,7 +34,7 @@ struct TabStyle {
             style5 = wnd->IsSlantedStyle();
             style6or7 = wnd->IsTrapezoidStyle();
             style8 = wnd->IsPointerStyle();
-            closeButtons = wnd->IsActiveTabCloseButton();
+            closeButtons = wnd->HasTabCloseButtons();
             tabsHeight = wnd->GetTabsHeight();
             wnd->GetWndArea(page);
         }
