@@ -268,8 +268,10 @@ protected:
     // Forgets the highlighted, pressed and renamed tab (their indexes would
     // name other tabs after a change of the list).
     void ResetTabStateIndexes();
-    // The next active tab after a tab at removed went (see RemoveTab).
-    int ScanNextActiveTab(int removed) const;
+    // The first visible tab at or after removed, scanning down from the
+    // last; else start when it is a valid index; else the last visible one
+    // before removed.
+    int ScanNextActiveTab(int removed, int start) const;
     // Counter of the tab list: changes whenever a record is deleted or the
     // list is rebuilt, so a guard can tell that indexes held are stale.
     DWORD m_dwTabsVersion = 0;

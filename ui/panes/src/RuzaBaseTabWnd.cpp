@@ -301,8 +301,8 @@ BOOL CRuzaBaseTabWnd::DestroyTabRecord(CRuzaTabInfo* info, BOOL destroyWindow) {
     return TRUE;
 }
 
-int CRuzaBaseTabWnd::ScanNextActiveTab(int removed) const {
-    int candidate = m_iActiveTab;
+int CRuzaBaseTabWnd::ScanNextActiveTab(int removed, int start) const {
+    int candidate = start;
     for (int i = m_iTabsNum - 1; i >= 0; --i) {
         if (i < removed && candidate >= 0 && candidate < m_iTabsNum)
             break;
@@ -335,7 +335,7 @@ BOOL CRuzaBaseTabWnd::RemoveTab(int iTab, BOOL bRecalcLayout) {
         if (m_bActivateLastVisibleTab)
             GetLastVisibleTab(candidate);
         else
-            candidate = ScanNextActiveTab(iTab);
+            candidate = ScanNextActiveTab(iTab, m_iActiveTab);
         if (!wasActive && m_bActivateLastActiveTab)
             --m_iActiveTab;
         else
@@ -444,9 +444,8 @@ BOOL CRuzaBaseTabWnd::ShowTab(int iTab, BOOL bShow, BOOL bRecalcLayout, BOOL bAc
         if (m_bHideInactiveWnd && BaseTabWndHasWindow(info->m_pWnd))
             info->m_pWnd->ShowWindow(SW_HIDE);
         if (iTab == m_iActiveTab) {
-            target = ScanNextActiveTab(iTab);
-            if (target == iTab)
-                target = -1;
+            // The hidden tab itself is no candidate: the scan starts with none.
+            target = ScanNextActiveTab(iTab, -1);
             m_iActiveTab = -1;
         }
     } else if (visibleBefore == 0) {
