@@ -7,6 +7,7 @@
 #include "ui/panes/RuzaTabWnd.h"
 
 #include "afx/afx.h"
+#include "controls/controls.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ struct Notice {
 class CTabTestParent : public CWnd {
 public:
     BOOL Make(int width = 400, int height = 200) {
+        // The tab area's buttons are platform buttons.
+        if (!TavRegisterControlClasses()) return FALSE;
         return CreateEx(0, AfxRegisterWndClass(0), L"parent", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
                         nullptr);
     }

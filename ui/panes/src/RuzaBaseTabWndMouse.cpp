@@ -272,6 +272,7 @@ BOOL CRuzaBaseTabWnd::ActivatePressedTab() {
         m_iPrevActiveTab = m_iActiveTab;
         m_bUserSelectedTab = TRUE;
         m_bSetActiveTabByMouse = FALSE;
+        m_bSetActiveTabFired = FALSE;
         const BOOL activated = SetActiveTab(m_iHighlighted);
         if (!guard.IsAlive())
             return FALSE;
@@ -284,9 +285,13 @@ BOOL CRuzaBaseTabWnd::ActivatePressedTab() {
                 ::ReleaseCapture();
             return FALSE;
         }
-        FireChangeActiveTab(m_iActiveTab);
-        if (!guard.IsAlive())
-            return FALSE;
+        // Announced once: the activation may have announced it already.
+        if (!m_bSetActiveTabFired) {
+            FireChangeActiveTab(m_iActiveTab);
+            if (!guard.IsAlive())
+                return FALSE;
+        }
+        m_bSetActiveTabFired = FALSE;
     }
     m_iPressed = -1;
     if (!IsNotebookStyle())

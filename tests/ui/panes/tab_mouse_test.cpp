@@ -1,0 +1,310 @@
+// Tabs by the mouse and keyboard: clicks (left, right, on release, vetoed),
+// the new-tab placeholder, dragging over neighbours, per-tab close buttons,
+// the middle button, renaming in place and Ctrl+PgUp/PgDn.
+#include "TabTestParent.h"
+
+#include "afx/editctrl.h"
+#include "ui/panes/RuzaTabInfo.h"
+
+#include <gtest/gtest.h>
+
+using namespace tabtest;
+
+namespace {
+
+class TabMouseTest : public ::testing::Test {
+protected:
+    void Make(int style, int count = 4) {
+        ASSERT_TRUE(parent.Make(500, 200));
+        ASSERT_TRUE(tabs.Create(style, CRect(0, 0, 480, 160), &parent, 1, CRuzaBaseTabWnd::LOCATION_TOP));
+        AddTestPages(tabs, count);
+        parent.notices.clear();
+    }
+    void TearDown() override {
+        if (tabs.GetSafeHwnd() != nullptr) tabs.DestroyWindow();
+        if (parent.GetSafeHwnd() != nullptr) parent.DestroyWindow();
+    }
+    CPoint Inside(int tab) {
+        CRect rect;
+        tabs.GetTabRect(tab, rect);
+        return CPoint(rect.CenterPoint().x, rect.top + 3);
+    }
+    void Send(UINT message, CPoint pt, WPARAM keys = 0) {
+        CPoint screen = pt;
+        tabs.ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        tabs.SendMessage(message, keys, MAKELPARAM(pt.x, pt.y));
+    }
+    void Click(CPoint pt) {
+        Send(WM_LBUTTONDOWN, pt, MK_LBUTTON);
+        Send(WM_LBUTTONUP, pt);
+    }
+
+    CTabTestParent parent;
+    CRuzaTabWnd tabs;
+};
+
+TEST_F(TabMouseTest, ALeftClickActivatesAndAnnouncesOnceAVetoStopsIt) {
+    Make(CRuzaTabWnd::STYLE_3D);
+    Click(Inside(2));
+    EXPECT_EQ(2, tabs.GetActiveTab());
+    EXPECT_EQ(1, parent.Count(RUZA_ON_CHANGING_ACTIVE_TAB));
+    EXPECT_EQ(1, parent.Count(RUZA_ONCHANGE_ACTIVE_TAB));
+    EXPECT_EQ(0, parent.Count(RUZA_ON_MOVE_TAB)) << "a click without a drag moves nothing";
+    EXPECT_EQ(0, tabs.GetPreviousActiveTab());
+    parent.vetoChanging = 1;
+    Click(Inside(3));
+    EXPECT_EQ(2, tabs.GetActiveTab());
+    EXPECT_EQ(1, parent.Count(RUZA_ONCHANGE_ACTIVE_TAB));
+    parent.vetoChanging = 0;
+    // Right presses activate only when asked to.
+    Send(WM_RBUTTONDOWN, Inside(0));
+    EXPECT_EQ(2, tabs.GetActiveTab());
+    tabs.EnableActivateOnRightClick(TRUE);
+    Send(WM_RBUTTONDOWN, Inside(0));
+    EXPECT_EQ(0, tabs.GetActiveTab());
+    EXPECT_EQ(2, parent.Count(RUZA_ONCHANGE_ACTIVE_TAB));
+}
+
+TEST_F(TabMouseTest, ActivationOnReleaseNeedsThePressAndReleaseOnOneTab) {
+    Make(CRuzaTabWnd::STYLE_3D);
+    tabs.EnableActivateOnButtonUp(TRUE);
+    Send(WM_LBUTTONDOWN, Inside(1), MK_LBUTTON);
+    EXPECT_EQ(0, tabs.GetActiveTab()) << "nothing on the press";
+    EXPECT_EQ(1, tabs.GetPressedTab());
+    Send(WM_MOUSEMOVE, Inside(2), MK_LBUTTON);
+    Send(WM_LBUTTONUP, Inside(2));
+    EXPECT_EQ(0, tabs.GetActiveTab()) << "released over another tab";
+    EXPECT_EQ(-1, tabs.GetPressedTab());
+    Click(Inside(1));
+    EXPECT_EQ(1, tabs.GetActiveTab());
+    EXPECT_EQ(1, parent.Count(RUZA_ONCHANGE_ACTIVE_TAB));
+}
+
+TEST_F(TabMouseTest, ThePlaceholderAsksForANewTabAndActivatesNothing) {
+    Make(CRuzaTabWnd::STYLE_3D, 2);
+    tabs.EnableNewTab(TRUE);
+    Click(Inside(2));
+    EXPECT_EQ(1, parent.Count(RUZA_NEW_TAB));
+    EXPECT_EQ(0, tabs.GetActiveTab());
+    EXPECT_EQ(0, parent.Count(RUZA_ONCHANGE_ACTIVE_TAB));
+}
+
+TEST_F(TabMouseTest, DraggingTheActiveTabSwapsItAndAnnouncesOneMoveAtTheEnd) {
+    Make(CRuzaTabWnd::STYLE_3D_SCROLLED);
+    const CPoint start = Inside(0);
+    CRect first;
+    tabs.GetTabRect(0, first);
+    const int offset = start.x - first.left;
+    Send(WM_LBUTTONDOWN, start, MK_LBUTTON);
+    ASSERT_TRUE(tabs.IsDragging());
+    Send(WM_MOUSEMOVE, Inside(1), MK_LBUTTON);
+    EXPECT_EQ(CString(L"T1 T0 T2 T3"), TabOrderOf(tabs));
+    EXPECT_EQ(1, tabs.GetActiveTab());
+    EXPECT_EQ(0, parent.Count(RUZA_ON_MOVE_TAB)) << "nothing while dragging";
+    // The cursor stays on the dragged tab at the offset it was taken.
+    CRect moved;
+    tabs.GetTabRect(1, moved);
+    tabs.ClientToScreen(&moved);
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    EXPECT_TRUE(cursor.x == moved.left + offset || moved.PtInRect(cursor)) << cursor.x << " " << moved.left;
+    Send(WM_MOUSEMOVE, Inside(2), MK_LBUTTON);
+    EXPECT_EQ(CString(L"T1 T2 T0 T3"), TabOrderOf(tabs));
+    Send(WM_LBUTTONUP, Inside(2));
+    EXPECT_FALSE(tabs.IsDragging());
+    ASSERT_EQ(1, parent.Count(RUZA_ON_MOVE_TAB));
+    EXPECT_EQ(0u, parent.Last(RUZA_ON_MOVE_TAB)->wParam);
+    EXPECT_EQ(2, (int)parent.Last(RUZA_ON_MOVE_TAB)->lParam);
+    // Later releases without a drag announce nothing.
+    Send(WM_LBUTTONUP, Inside(1));
+    Click(Inside(0));
+    EXPECT_EQ(1, parent.Count(RUZA_ON_MOVE_TAB));
+    // With swapping off the row stays.
+    tabs.EnableTabSwap(FALSE);
+    Send(WM_LBUTTONDOWN, Inside(0), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, Inside(1), MK_LBUTTON);
+    Send(WM_LBUTTONUP, Inside(1));
+    EXPECT_EQ(CString(L"T1 T2 T0 T3"), TabOrderOf(tabs));
+}
+
+TEST_F(TabMouseTest, LeavingTheRowByLessThanTheDragThresholdDetachesNothing) {
+    Make(CRuzaTabWnd::STYLE_3D);
+    Send(WM_LBUTTONDOWN, Inside(0), MK_LBUTTON);
+    CPoint below = Inside(0);
+    below.y += 60;
+    Send(WM_MOUSEMOVE, below, MK_LBUTTON);
+    EXPECT_EQ(4, tabs.GetTabsNum());
+    EXPECT_TRUE(tabs.IsDragging()) << "plain windows are no detachable tabs";
+    Send(WM_LBUTTONUP, below);
+}
+
+// Close buttons per mode: which tabs carry one, and that only a release
+// inside the pressed button closes the tab's window.
+TEST_F(TabMouseTest, CloseButtonsPerModeAndTheReleaseThatCloses) {
+    Make(CRuzaTabWnd::STYLE_3D_SCROLLED, 3);
+    struct Case {
+        int mode;
+        BOOL onActive, onOther;
+    } cases[] = {{0, FALSE, FALSE}, {1, TRUE, FALSE}, {2, TRUE, FALSE}, {3, TRUE, FALSE}, {4, TRUE, TRUE}};
+    for (const Case& c : cases) {
+        tabs.SetTabCloseButtonMode(c.mode);
+        CRect close;
+        tabs.GetTabCloseButton(0, close);
+        EXPECT_EQ(c.onActive, !close.IsRectEmpty()) << c.mode;
+        tabs.GetTabCloseButton(1, close);
+        EXPECT_EQ(c.onOther, !close.IsRectEmpty()) << c.mode;
+    }
+    tabs.SetTabCloseButtonMode(CRuzaTabWnd::TAB_CLOSE_ACTIVE);
+    CRect close;
+    tabs.GetTabCloseButton(0, close);
+    const HWND page = tabs.GetTabWnd(0)->GetSafeHwnd();
+    Send(WM_LBUTTONDOWN, close.CenterPoint(), MK_LBUTTON);
+    BOOL pressed = FALSE;
+    tabs.GetTabCloseButton(0, close, nullptr, &pressed);
+    EXPECT_TRUE(pressed);
+    Send(WM_LBUTTONUP, CPoint(close.left - 30, close.top));
+    EXPECT_TRUE(::IsWindow(page)) << "released outside the button";
+    Send(WM_LBUTTONDOWN, close.CenterPoint(), MK_LBUTTON);
+    Send(WM_LBUTTONUP, close.CenterPoint());
+    EXPECT_FALSE(::IsWindow(page)) << "WM_CLOSE went to the tab's window";
+}
+
+TEST_F(TabMouseTest, TheMiddleButtonClosesOnlyMDITabs) {
+    Make(CRuzaTabWnd::STYLE_3D);
+    const HWND page = tabs.GetTabWnd(1)->GetSafeHwnd();
+    Send(WM_MBUTTONUP, Inside(1));
+    EXPECT_TRUE(::IsWindow(page));
+    tabs.SetMDITabsMode(TRUE);
+    Send(WM_MBUTTONUP, Inside(1));
+    EXPECT_FALSE(::IsWindow(page));
+}
+
+TEST_F(TabMouseTest, ClosingTheLastTabByItsCloseButtonLeavesAnEmptyWindow) {
+    Make(CRuzaTabWnd::STYLE_3D_SCROLLED, 1);
+    tabs.SetTabCloseButtonMode(CRuzaTabWnd::TAB_CLOSE_ALL);
+    // The page removes its tab when it closes, as a document would.
+    parent.hook = nullptr;
+    CRect close;
+    tabs.GetTabCloseButton(0, close);
+    ASSERT_FALSE(close.IsRectEmpty());
+    Send(WM_LBUTTONDOWN, close.CenterPoint(), MK_LBUTTON);
+    Send(WM_LBUTTONUP, close.CenterPoint());
+    tabs.RemoveTab(0);
+    EXPECT_EQ(0, tabs.GetTabsNum());
+    EXPECT_EQ(-1, tabs.GetHighlightedTab());
+}
+
+// Renaming in place (flat styles only): Enter applies, a rejection keeps
+// the editor, Escape and a click outside keep the old label.
+TEST_F(TabMouseTest, RenameByEnterEscapeAndClickOutside) {
+    Make(CRuzaTabWnd::STYLE_FLAT);
+    tabs.EnableInPlaceEdit(TRUE);
+    ASSERT_TRUE(tabs.IsInPlaceEdit());
+    Send(WM_LBUTTONDBLCLK, Inside(0));
+    ASSERT_NE(nullptr, tabs.GetRenameEditor());
+    EXPECT_EQ(0, tabs.GetRenamedTab());
+    auto key = [&](WPARAM vk) {
+        MSG msg{};
+        msg.hwnd = tabs.GetRenameEditor() != nullptr ? tabs.GetRenameEditor()->GetSafeHwnd() : tabs.GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        return tabs.PreTranslateMessage(&msg);
+    };
+    tabs.GetRenameEditor()->SetWindowText(L"Renamed");
+    parent.rejectRename = 1;
+    EXPECT_TRUE(key(VK_RETURN));
+    EXPECT_NE(nullptr, tabs.GetRenameEditor()) << "a rejected name keeps the editor";
+    EXPECT_EQ(CString(L"T0"), TabLabelOf(tabs, 0));
+    parent.rejectRename = 0;
+    tabs.GetRenameEditor()->SetWindowText(L"");
+    EXPECT_TRUE(key(VK_RETURN));
+    EXPECT_NE(nullptr, tabs.GetRenameEditor()) << "an empty name is refused";
+    tabs.GetRenameEditor()->SetWindowText(L"Renamed");
+    EXPECT_TRUE(key(VK_RETURN));
+    EXPECT_EQ(nullptr, tabs.GetRenameEditor());
+    EXPECT_EQ(CString(L"Renamed"), TabLabelOf(tabs, 0));
+    ASSERT_NE(nullptr, parent.Last(RUZA_ON_RENAME_TAB));
+    EXPECT_EQ(0u, parent.Last(RUZA_ON_RENAME_TAB)->wParam);
+
+    ASSERT_TRUE(tabs.StartRenameTab(0));
+    tabs.GetRenameEditor()->SetWindowText(L"Other");
+    EXPECT_TRUE(key(VK_ESCAPE));
+    EXPECT_EQ(nullptr, tabs.GetRenameEditor());
+    EXPECT_EQ(CString(L"Renamed"), TabLabelOf(tabs, 0));
+
+    ASSERT_TRUE(tabs.StartRenameTab(0));
+    MSG click{};
+    click.hwnd = tabs.GetSafeHwnd();
+    click.message = WM_LBUTTONDOWN;
+    const CPoint far = Inside(3);
+    click.lParam = MAKELPARAM(far.x, far.y);
+    EXPECT_TRUE(tabs.PreTranslateMessage(&click));
+    EXPECT_EQ(nullptr, tabs.GetRenameEditor());
+    EXPECT_EQ(CString(L"Renamed"), TabLabelOf(tabs, 0));
+    EXPECT_FALSE(tabs.StartRenameTab(9));
+}
+
+TEST_F(TabMouseTest, ChangingTheTabsEndsARenameSoTheNameCannotLandOnAnotherTab) {
+    Make(CRuzaTabWnd::STYLE_FLAT);
+    tabs.EnableInPlaceEdit(TRUE);
+    ASSERT_TRUE(tabs.StartRenameTab(1));
+    tabs.GetRenameEditor()->SetWindowText(L"Typed");
+    tabs.RemoveTab(1);
+    EXPECT_EQ(nullptr, tabs.GetRenameEditor());
+    EXPECT_EQ(-1, tabs.GetRenamedTab());
+    EXPECT_EQ(CString(L"T0 T2 T3"), TabOrderOf(tabs));
+    ASSERT_TRUE(tabs.StartRenameTab(0));
+    tabs.SwapTabs(0, 2);
+    EXPECT_EQ(nullptr, tabs.GetRenameEditor());
+    ASSERT_TRUE(tabs.StartRenameTab(0));
+    const HWND editor = tabs.GetRenameEditor()->GetSafeHwnd();
+    tabs.DestroyWindow();  // an editor open at WM_DESTROY is freed
+    EXPECT_FALSE(::IsWindow(editor));
+    EXPECT_EQ(nullptr, tabs.GetRenameEditor());
+}
+
+TEST_F(TabMouseTest, RemovingTabsForgetsTheHighlightedAndPressedTab) {
+    Make(CRuzaTabWnd::STYLE_3D);
+    tabs.EnableActivateOnButtonUp(TRUE);
+    Send(WM_LBUTTONDOWN, Inside(3), MK_LBUTTON);
+    ASSERT_EQ(3, tabs.GetPressedTab());
+    tabs.RemoveTab(0);
+    EXPECT_EQ(-1, tabs.GetPressedTab());
+    EXPECT_EQ(-1, tabs.GetHighlightedTab());
+    Send(WM_LBUTTONUP, Inside(2));
+    EXPECT_EQ(CString(L"T1"), TabLabelOf(tabs, tabs.GetActiveTab())) << "the stale press activates nothing";
+}
+
+TEST_F(TabMouseTest, CtrlPageKeysCycleThroughVisibleTabs) {
+    Make(CRuzaTabWnd::STYLE_3D);
+    tabs.ShowTab(2, FALSE);
+    const BOOL ctrlWasDown = (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    ::keybd_event(VK_CONTROL, 0, 0, 0);
+    if ((::GetAsyncKeyState(VK_CONTROL) & 0x8000) == 0) {
+        ::keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+        GTEST_SKIP() << "the platform's key state cannot be set here";
+    }
+    auto key = [&](WPARAM vk) {
+        MSG msg{};
+        msg.hwnd = tabs.GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        return tabs.PreTranslateMessage(&msg);
+    };
+    struct Step {
+        WPARAM vk;
+        int expect;
+    } steps[] = {{VK_NEXT, 1}, {VK_NEXT, 3}, {VK_NEXT, 0}, {VK_PRIOR, 3}, {VK_PRIOR, 1}};
+    for (const Step& step : steps) {
+        EXPECT_TRUE(key(step.vk));
+        EXPECT_EQ(step.expect, tabs.GetActiveTab());
+    }
+    tabs.ShowTab(0, FALSE);
+    tabs.ShowTab(3, FALSE);
+    EXPECT_TRUE(key(VK_NEXT)) << "consumed with one visible tab";
+    EXPECT_EQ(1, tabs.GetActiveTab());
+    if (!ctrlWasDown) ::keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+}
+
+}  // namespace
