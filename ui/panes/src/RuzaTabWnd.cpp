@@ -684,14 +684,23 @@ BOOL CRuzaTabWnd::EnsureTabVisible(int iTab) {
             m_nTabsHorzOffset += info->m_rect.right - m_rectTabsArea.right;
         }
     } else if (info->m_rect.left < m_rectTabsArea.left || info->m_rect.right > m_rectTabsArea.right) {
-        const int overlap = GetTabsHeight() - TAB_IMAGE_MARGIN - 1;
-        int need = 0;
-        for (int i = 0; i <= iTab; ++i)
-            need += TabAt(i)->m_rect.Width() - overlap;
+        // Whole tabs scroll out until this one fits. Our own measure: each
+        // tab advances the row by its width + 1 - the style's overlap, as
+        // the layout places them (the bare width less the notebook overlap
+        // left the last tabs of a row cut).
+        const int row = GetTabsHeight();
+        const int overlap = m_bTrapezoid ? row - 2 * TAB_IMAGE_MARGIN - 1 : row - TAB_IMAGE_MARGIN - 1;
+        auto advance = [&](int i) {
+            const CRuzaTabInfo* tab = TabAt(i);
+            return tab->m_bVisible ? tab->m_rect.Width() + 1 - overlap : 0;
+        };
+        int need = info->m_rect.Width();
+        for (int i = 0; i < iTab; ++i)
+            need += advance(i);
         m_nTabsHorzOffset = 0;
         m_nFirstVisibleTab = 0;
         while (m_nFirstVisibleTab < iTab && m_rectTabsArea.Width() < need) {
-            const int step = TabAt(m_nFirstVisibleTab)->m_rect.Width() - overlap;
+            const int step = advance(m_nFirstVisibleTab);
             m_nTabsHorzOffset += step;
             need -= step;
             ++m_nFirstVisibleTab;
