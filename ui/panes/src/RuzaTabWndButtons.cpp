@@ -509,8 +509,11 @@ void CRuzaTabWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 }
 
 void CRuzaTabWnd::RepositionScrollBar() {
-    if (m_nStyle != STYLE_FLAT_SHARED_HORZ_SCROLL || m_wndScrollWnd.GetSafeHwnd() == NULL)
+    if (m_nStyle != STYLE_FLAT_SHARED_HORZ_SCROLL || m_wndScrollWnd.GetSafeHwnd() == NULL) {
+        // No bar, no splitter box (also after a switch away from style 2).
+        m_rectTabSplitter.SetRectEmpty();
         return;
+    }
     CRect bar = m_rectTabsArea;
     if (GetTabsHeight() == 0) {
         bar.bottom -= 2;

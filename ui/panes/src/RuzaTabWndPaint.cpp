@@ -203,7 +203,9 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
         }
     }
     m_iCurTab = -1;
+    // Back to the whole client less the pane, for the steps after the tabs.
     pDC->SelectClipRgn(NULL);
+    pDC->ExcludeClipRect(m_rectWndArea);
 }
 
 void CRuzaTabWnd::DrawTabs(CDC* pDC) {
