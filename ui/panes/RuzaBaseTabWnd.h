@@ -275,6 +275,10 @@ protected:
     // Counter of the tab list: changes whenever a record is deleted or the
     // list is rebuilt, so a guard can tell that indexes held are stale.
     DWORD m_dwTabsVersion = 0;
+    // Our own: the number of visible tabs, counted again after any change
+    // of the list or of a tab's visibility (-1: to be counted). The looks
+    // ask for the row height once per tab they draw.
+    mutable int m_nVisibleTabsCache = -1;
 
     // ---- members in declared order
     BOOL m_bEnableWrapping;

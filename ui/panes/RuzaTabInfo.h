@@ -37,4 +37,8 @@ public:
     CRect m_rectClose;          // the tab's own close button, set by the layout
     BOOL m_bCloseHighlighted;   // the mouse is over the close button
     BOOL m_bClosePressed;       // the left button went down on it
+    // Our own: the tool rectangles last given to the two tooltips, so a
+    // layout tells them only of changes.
+    CRect m_rectToolSet;
+    CRect m_rectCloseToolSet;
 };

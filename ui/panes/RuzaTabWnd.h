@@ -181,7 +181,7 @@ private:
     int CloseModeForLayout() const;
     void RepositionButtons(int x, int y, int width, int height, BOOL hide, int spacing);
     // Steps of AdjustTabs.
-    void MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int& total, int newTabWidth, int mode);
+    void MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int& total, int newTabWidth, int mode, int row);
     void ShrinkTabs(int newTabWidth, int mode);
     // The display order: the base order list when it has an entry per tab.
     int DisplayIndex(int position) const;

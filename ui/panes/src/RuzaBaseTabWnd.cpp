@@ -249,6 +249,7 @@ void CRuzaBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
                                   bDetachable);
     m_arTabs.InsertAt(nInsertAt, info);
     ++m_iTabsNum;
+    m_nVisibleTabsCache = -1;
     // Indexes at or after the new tab moved one to the right.
     ResetTabStateIndexes();
 
@@ -285,6 +286,7 @@ void CRuzaBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
 
 BOOL CRuzaBaseTabWnd::DestroyTabRecord(CRuzaTabInfo* info, BOOL destroyWindow) {
     ++m_dwTabsVersion;
+    m_nVisibleTabsCache = -1;
     if (m_pToolTip->GetSafeHwnd() != NULL)
         m_pToolTip->DelTool(this, info->m_iTabID);
     if (m_pToolTipClose->GetSafeHwnd() != NULL)
@@ -325,6 +327,7 @@ BOOL CRuzaBaseTabWnd::RemoveTab(int iTab, BOOL bRecalcLayout) {
     ResetTabStateIndexes();
     m_arTabs.RemoveAt(iTab);
     --m_iTabsNum;
+    m_nVisibleTabsCache = -1;
     m_arTabIndexes.RemoveAll();
     const CRuzaWindowGuard guard(this);
     if (!DestroyTabRecord(info, m_bAutoDestoyWindow) || !guard.IsAlive())
@@ -411,6 +414,7 @@ void CRuzaBaseTabWnd::CleanUpTabInfos() {
         m_arTabs.RemoveAt(last);
         m_iTabsNum = (int)m_arTabs.GetSize();
         ++m_dwTabsVersion;
+        m_nVisibleTabsCache = -1;
         CWnd* wnd = info->m_pWnd;
         // A window whose handle names no window any more (destroyed
         // elsewhere, its object maybe gone) is not touched.
@@ -427,6 +431,7 @@ void CRuzaBaseTabWnd::CleanUpTabInfos() {
     m_arTabIndexes.RemoveAll();
     m_iTabsNum = 0;
     m_iActiveTab = -1;
+    m_nVisibleTabsCache = -1;
 }
 
 // ---- showing and hiding
@@ -439,6 +444,7 @@ BOOL CRuzaBaseTabWnd::ShowTab(int iTab, BOOL bShow, BOOL bRecalcLayout, BOOL bAc
         return TRUE;
     const int visibleBefore = GetVisibleTabsNum();
     info->m_bVisible = bShow;
+    m_nVisibleTabsCache = -1;
     int target = bShow ? m_iActiveTab : -1;
     if (!bShow) {
         if (m_bHideInactiveWnd && BaseTabWndHasWindow(info->m_pWnd))
@@ -463,9 +469,12 @@ BOOL CRuzaBaseTabWnd::ShowTab(int iTab, BOOL bShow, BOOL bRecalcLayout, BOOL bAc
 }
 
 int CRuzaBaseTabWnd::GetVisibleTabsNum() const {
+    if (m_nVisibleTabsCache >= 0 && m_nVisibleTabsCache <= m_iTabsNum)
+        return m_nVisibleTabsCache;
     int count = 0;
     for (int i = 0; i < m_iTabsNum; ++i)
         count += TabAt(i)->m_bVisible ? 1 : 0;
+    m_nVisibleTabsCache = count;
     return count;
 }
 

@@ -19,7 +19,9 @@ CRuzaTabInfo::CRuzaTabInfo(const CString& label, UINT icon, CWnd* wnd, int id, B
       m_bIsDetachable(detachable),
       m_bIsNewTab(FALSE),
       m_bCloseHighlighted(FALSE),
-      m_bClosePressed(FALSE) {
+      m_bClosePressed(FALSE),
+      m_rectToolSet(0, 0, 0, 0),
+      m_rectCloseToolSet(0, 0, 0, 0) {
     if (wnd != NULL && wnd->GetSafeHwnd() != NULL) {
         WCHAR className[256] = {};
         ::GetClassNameW(wnd->GetSafeHwnd(), className, 255);

@@ -432,8 +432,9 @@ void CRuzaTabWnd::RecalcLayout() {
     rgn.CreateRectRgnIndirect(&whole);
     pane.CreateRectRgnIndirect(&m_rectWndArea);
     rgn.CombineRgn(&rgn, &pane, RGN_DIFF);
+    // Our own choice: the region is repainted at the next paint, not here,
+    // so layouts in a row (a resize, then an option) paint once.
     InvalidateRgn(&rgn, TRUE);
-    UpdateWindow();
 }
 
 void CRuzaTabWnd::RepositionButtons(int x, int y, int width, int height, BOOL hide, int spacing) {
@@ -460,8 +461,8 @@ void CRuzaTabWnd::RepositionButtons(int x, int y, int width, int height, BOOL hi
     }
 }
 
-void CRuzaTabWnd::MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int& total, int newTabWidth, int mode) {
-    const int row = GetTabsHeight();
+void CRuzaTabWnd::MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int& total, int newTabWidth, int mode,
+                             int row) {
     info->m_rectClose.SetRectEmpty();
     if (m_pToolTipClose->GetSafeHwnd() != NULL)
         m_pToolTipClose->SetToolRect(this, info->m_iTabID, CRect(0, 0, 0, 0));
@@ -553,19 +554,20 @@ void CRuzaTabWnd::AdjustTabs() {
                                          ? &m_fntTabsBold
                                          : GetTabFont());
     int total = 0;
+    const int row = GetTabsHeight();  // once: it counts the visible tabs
     int x = m_rectTabsArea.left - m_nTabsHorzOffset;
     const int newTabWidth = m_bNewTab ? std::max(0, m_rectTabsArea.Height() - 2 * TAB_IMAGE_MARGIN) : 0;
     const int mode = CloseModeForLayout();
     for (int position = 0; position < m_iTabsNum; ++position) {
         const int index = DisplayIndex(position);
-        MeasureTab(dc, TabAt(index), index, x, total, newTabWidth, mode);
+        MeasureTab(dc, TabAt(index), index, x, total, newTabWidth, mode, row);
     }
     dc.SelectObject(oldFont);
     const BOOL shrinkable = m_nStyle == STYLE_3D || m_nStyle == STYLE_3D_TRAPEZOID;
     if (shrinkable && x > m_rectTabsArea.right)
         ShrinkTabs(newTabWidth, mode);
     else
-        total += GetTabsHeight() / 2;
+        total += row / 2;
     m_nTabsTotalWidth = total;
     if (mode != TAB_CLOSE_NONE) {
         for (int i = 0; i < m_iTabsNum; ++i) {
@@ -757,6 +759,7 @@ void CRuzaTabWnd::EnableNewTab(BOOL enable) {
         info->m_bIsNewTab = TRUE;
         m_arTabs.Add(info);
         ++m_iTabsNum;
+        m_nVisibleTabsCache = -1;
         if (m_pToolTip->GetSafeHwnd() != NULL)
             m_pToolTip->AddTool(this, m_bCustomToolTips ? LPSTR_TEXTCALLBACK : _T(""), CRect(0, 0, 0, 0), m_nNextTabID);
         ++m_nNextTabID;
@@ -1012,10 +1015,8 @@ BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
             }
         }
     }
-    if (GetSafeHwnd() != NULL) {
-        Invalidate();
-        UpdateWindow();
-    }
+    if (GetSafeHwnd() != NULL)
+        Invalidate();  // painted with the next paint, as a tab control does
     if (hadActive && TabWndHasWindow(wnd)) {
         if (auto* view = DYNAMIC_DOWNCAST(CView, wnd)) {
             if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(view)))

@@ -307,7 +307,9 @@ LRESULT CRuzaTabWnd::OnUpdateToolTips(WPARAM wParam, LPARAM) {
         CRuzaTooltipFactory::DeleteToolTip(m_pToolTipClose);
         CRuzaTooltipFactory::CreateToolTip(m_pToolTipClose, this, RUZA_TOOLTIP_TYPE_TAB);
         for (int i = 0; i < m_iTabsNum; ++i) {
-            const CRuzaTabInfo* info = TabAt(i);
+            CRuzaTabInfo* info = TabAt(i);
+            info->m_rectToolSet.SetRectEmpty();  // the new tools start empty
+            info->m_rectCloseToolSet.SetRectEmpty();
             m_pToolTip->AddTool(this, m_bCustomToolTips ? LPSTR_TEXTCALLBACK : (LPCTSTR)info->m_strText,
                                 CRect(0, 0, 0, 0), info->m_iTabID);
             if (m_pToolTipClose->GetSafeHwnd() != NULL)
@@ -328,10 +330,15 @@ void CRuzaTabWnd::UpdateTabToolRects(CRuzaTabInfo* tab, BOOL show) {
             if (IsScrolledByTabs() && m_nTabCloseMode >= TAB_CLOSE_HOT)
                 rect.left += GetTabsHeight();
         }
-        m_pToolTip->SetToolRect(this, tab->m_iTabID, rect);
+        if (rect != tab->m_rectToolSet) {
+            m_pToolTip->SetToolRect(this, tab->m_iTabID, rect);
+            tab->m_rectToolSet = rect;
+        }
     }
-    if (m_pToolTipClose->GetSafeHwnd() != NULL)
+    if (m_pToolTipClose->GetSafeHwnd() != NULL && tab->m_rectClose != tab->m_rectCloseToolSet) {
         m_pToolTipClose->SetToolRect(this, tab->m_iTabID, tab->m_rectClose);
+        tab->m_rectCloseToolSet = tab->m_rectClose;
+    }
 }
 
 void CRuzaTabWnd::CalcTabCloseButtonRect(CRuzaTabInfo* tab, int index) {
@@ -367,13 +374,7 @@ void CRuzaTabWnd::CalcTabCloseButtonRect(CRuzaTabInfo* tab, int index) {
     if (rect.right > m_rectTabsArea.right || (m_bNewTab && index == m_iTabsNum - 1))
         rect.SetRectEmpty();
     tab->m_rectClose = rect;
-    BOOL shown = FALSE;
-    if (m_pToolTip->GetSafeHwnd() != NULL) {
-        CToolInfo ti;
-        if (m_pToolTip->GetToolInfo(ti, this, tab->m_iTabID))
-            shown = !CRect(ti.rect).IsRectEmpty();
-    }
-    UpdateTabToolRects(tab, shown);
+    UpdateTabToolRects(tab, !tab->m_rectToolSet.IsRectEmpty());
 }
 
 void CRuzaTabWnd::OnChangeHighlightedTab(int previous) {

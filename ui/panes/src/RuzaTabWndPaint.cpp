@@ -155,6 +155,10 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
         CRuzaTabInfo* info = TabAt(index);
         if (info == NULL || !info->m_bVisible || index == m_iActiveTab)
             continue;
+        // Our own: a tab wholly outside the clip shows nothing.
+        CRect shown;
+        if (!shown.IntersectRect(info->m_rect, clipRect))
+            continue;
         m_iCurTab = index;
         pDC->SelectClipRgn(&clip);
         if (!m_bFlat) {
