@@ -41,4 +41,5 @@ public:
     // layout tells them only of changes.
     CRect m_rectToolSet;
     CRect m_rectCloseToolSet;
+    BOOL m_bShowToolPending = FALSE;  // set by the layout's measuring pass
 };

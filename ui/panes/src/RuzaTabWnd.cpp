@@ -523,8 +523,9 @@ void CRuzaTabWnd::MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int
         }
     }
     if (!m_bFlat) {
+        // Told to the tooltips after the shrink pass, which may change it.
         const BOOL cut = info->m_rect.left < m_rectTabsArea.left || info->m_rect.right > m_rectTabsArea.right;
-        UpdateTabToolRects(info, m_bCustomToolTips || info->m_bAlwaysShowToolTip || cut);
+        info->m_bShowToolPending = m_bCustomToolTips || info->m_bAlwaysShowToolTip || cut;
     }
     x += width + 1 - overlap;
     total += width + 1 - (IsFirstTab(index) ? 0 : overlap);
@@ -564,10 +565,18 @@ void CRuzaTabWnd::AdjustTabs() {
     }
     dc.SelectObject(oldFont);
     const BOOL shrinkable = m_nStyle == STYLE_3D || m_nStyle == STYLE_3D_TRAPEZOID;
-    if (shrinkable && x > m_rectTabsArea.right)
+    if (shrinkable && x > m_rectTabsArea.right) {
         ShrinkTabs(newTabWidth, mode);
-    else
+    } else {
         total += row / 2;
+        if (!m_bFlat) {
+            for (int i = 0; i < m_iTabsNum; ++i) {
+                CRuzaTabInfo* info = TabAt(i);
+                if (info->m_bVisible && !info->m_rect.IsRectEmpty())
+                    UpdateTabToolRects(info, info->m_bShowToolPending);
+            }
+        }
+    }
     m_nTabsTotalWidth = total;
     if (mode != TAB_CLOSE_NONE) {
         for (int i = 0; i < m_iTabsNum; ++i) {
