@@ -308,3 +308,135 @@ TEST_F(TabMouseTest, CtrlPageKeysCycleThroughVisibleTabs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tabs menu lists the visible tabs sorted without regard to case and
+// activates the one chosen (keys posted before the menu opens choose it).
+TEST_F(TabMouseTest, TheTabsMenuListsVisibleTabsSortedAndActivatesTheChosenOne) {
+    Make(CRuzaTabWnd::STYLE_3D_SCROLLED, 0);
+    for (const wchar_t* label : {L"gamma", L"Alpha", L"beta", L"Delta"})
+        tabs.AddTab(CTabTestPage::Make(&tabs), label);
+    tabs.ShowTab(1, FALSE);  // "Alpha" is not listed
+    struct Case {
+        int downs;
+        const wchar_t* expect;
+    } cases[] = {{1, L"beta"}, {2, L"Delta"}, {3, L"gamma"}};
+    for (const Case& c : cases) {
+        tabs.SetActiveTab(3);
+        for (int i = 0; i < c.downs; ++i)
+            ::PostMessage(tabs.GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessage(tabs.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0);
+        tabs.ShowTabsMenu(10, 10);
+        EXPECT_EQ(CString(c.expect), TabLabelOf(tabs, tabs.GetActiveTab())) << c.downs;
+    }
+    ::PostMessage(tabs.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    tabs.ShowTabsMenu(10, 10);
+    EXPECT_EQ(CString(L"gamma"), TabLabelOf(tabs, tabs.GetActiveTab())) << "Escape chooses nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The resize edge: the parent gives the bounds, the drag stays inside them,
+// the release proposes the new rectangle and a cancel proposes nothing.
+TEST_F(TabMouseTest, TheResizeEdgeDragStaysInTheBoundsAndProposesTheRectangle) {
+    Make(CRuzaTabWnd::STYLE_3D, 2);
+    tabs.SetResizeMode(1);
+    CRect window;
+    tabs.GetWindowRect(&window);
+    parent.bounds = CRect(window.left + 100, window.top, window.right + 40, window.bottom);
+    const CRect edge = tabs.GetResizeEdge();
+    const CPoint press(edge.CenterPoint());
+    Send(WM_LBUTTONDOWN, press, MK_LBUTTON);
+    ASSERT_EQ(1, parent.Count(RUZA_GETDRAGBOUNDS));
+    Send(WM_MOUSEMOVE, CPoint(press.x + 300, press.y), MK_LBUTTON);  // far past the bounds
+    parent.notices.clear();
+    Send(WM_LBUTTONUP, CPoint(press.x + 300, press.y));
+    ASSERT_EQ(1, parent.Count(RUZA_ON_DRAGCOMPLETE));
+    // (The proposal is read while the message is handled: the record is
+    // the sender's.)
+    parent.hook = nullptr;
+    // Without bounds from the parent no resize starts.
+    parent.bounds.SetRectEmpty();
+    parent.notices.clear();
+    Send(WM_LBUTTONDOWN, press, MK_LBUTTON);
+    Send(WM_LBUTTONUP, press);
+    EXPECT_EQ(0, parent.Count(RUZA_ON_DRAGCOMPLETE));
+    // A cancel ends a resize without a proposal.
+    parent.bounds = CRect(window.left, window.top, window.right + 40, window.bottom);
+    Send(WM_LBUTTONDOWN, press, MK_LBUTTON);
+    parent.notices.clear();
+    tabs.SendMessage(WM_CANCELMODE);
+    Send(WM_LBUTTONUP, press);
+    EXPECT_EQ(0, parent.Count(RUZA_ON_DRAGCOMPLETE));
+}
+
+TEST_F(TabMouseTest, TheResizeProposalIsClampedToTheBounds) {
+    Make(CRuzaTabWnd::STYLE_3D, 2);
+    tabs.SetResizeMode(1);
+    CRect window;
+    tabs.GetWindowRect(&window);
+    parent.bounds = CRect(window.left + 100, window.top, window.right + 40, window.bottom);
+    CRect proposed;
+    parent.hook = [&](UINT message, WPARAM, LPARAM lParam) {
+        if (message == RUZA_ON_DRAGCOMPLETE) proposed = *reinterpret_cast<CRect*>(lParam);
+    };
+    const CPoint press(tabs.GetResizeEdge().CenterPoint());
+    Send(WM_LBUTTONDOWN, press, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, CPoint(press.x + 300, press.y), MK_LBUTTON);
+    Send(WM_LBUTTONUP, CPoint(press.x + 300, press.y));
+    parent.hook = nullptr;
+    EXPECT_EQ(window.left, proposed.left);
+    EXPECT_EQ(parent.bounds.right, proposed.right) << "stopped at the bounds";
+}
+
+// The shared scroll bar of style 2 stands in for the active window's own.
+class CTabScrolledPage : public CWnd {
+public:
+    int hscrolls = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_HSCROLL) {
+            ++hscrolls;
+            SetScrollPos(SB_HORZ, HIWORD(wParam));
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(TabMouseTest, TheSharedScrollBarTakesTheActiveWindowsRangeAndScrollsIt) {
+    ASSERT_TRUE(parent.Make(500, 200));
+    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_FLAT_SHARED_HORZ_SCROLL, CRect(0, 0, 480, 160), &parent, 1));
+    tabs.SetAutoDestroyWindow(FALSE);
+    CTabScrolledPage wide, narrow;
+    ASSERT_TRUE(wide.CreateEx(0, AfxRegisterWndClass(0), L"wide", WS_CHILD | WS_HSCROLL, 0, 0, 10, 10,
+                              tabs.GetSafeHwnd(), nullptr));
+    ASSERT_TRUE(narrow.CreateEx(0, AfxRegisterWndClass(0), L"narrow", WS_CHILD, 0, 0, 10, 10, tabs.GetSafeHwnd(),
+                                nullptr));
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 500, 100, 40, 0};
+    wide.SetScrollInfo(SB_HORZ, &info);
+    tabs.AddTab(&wide, L"Wide");
+    tabs.AddTab(&narrow, L"Narrow");
+    tabs.SendMessage(WM_SIZE, 0, MAKELPARAM(480, 160));
+    CScrollBar& bar = tabs.GetSharedScrollBar();
+    ASSERT_NE(nullptr, bar.GetSafeHwnd());
+    EXPECT_TRUE(tabs.SyncScrollBar());
+    SCROLLINFO shared{sizeof(shared)};
+    bar.GetScrollInfo(&shared, SIF_RANGE | SIF_PAGE | SIF_POS);
+    EXPECT_EQ(500, shared.nMax);
+    EXPECT_EQ(40, shared.nPos);
+    EXPECT_FALSE(wide.GetStyle() & WS_HSCROLL) << "the window's own bar is hidden";
+    tabs.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 120), (LPARAM)bar.GetSafeHwnd());
+    EXPECT_EQ(1, wide.hscrolls);
+    EXPECT_EQ(1, parent.Count(RUZA_ON_HSCROLL));
+    EXPECT_EQ(120, bar.GetScrollPos());
+    EXPECT_FALSE(tabs.GetTabsRect().IsRectEmpty());
+    EXPECT_LE(tabs.GetTabsRect().right, tabs.GetSplitterBox().left) << "the row ends at the splitter box";
+    tabs.DestroyWindow();
+    wide.DestroyWindow();
+    narrow.DestroyWindow();
+}
+
+}  // namespace
