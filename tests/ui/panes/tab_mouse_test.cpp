@@ -440,3 +440,37 @@ TEST_F(TabMouseTest, TheSharedScrollBarTakesTheActiveWindowsRangeAndScrollsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class CTabDropProbe : public CRuzaTabWnd {
+public:
+    CRuzaTabDropTarget& Target() { return m_DropTarget; }
+};
+
+// Something dragged over a tab (not a toolbar button) switches to that tab
+// and is not accepted.
+TEST(TabDropTarget, DraggingOverATabSwitchesToIt) {
+    CTabTestParent parent;
+    ASSERT_TRUE(parent.Make());
+    CTabDropProbe tabs;
+    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D, CRect(0, 0, 380, 180), &parent, 1));
+    AddTestPages(tabs, 3);
+    tabs.Target().Register(&tabs);
+    parent.notices.clear();
+    COleDataObject data;
+    CRect rect;
+    tabs.GetTabRect(2, rect);
+    EXPECT_EQ(DROPEFFECT_NONE, tabs.Target().OnDragEnter(&tabs, &data, 0, rect.CenterPoint()));
+    EXPECT_EQ(DROPEFFECT_NONE, tabs.Target().OnDragOver(&tabs, &data, 0, rect.CenterPoint()));
+    EXPECT_EQ(2, tabs.GetActiveTab());
+    EXPECT_EQ(DROPEFFECT_NONE, tabs.Target().OnDragOver(&tabs, &data, 0, CPoint(5, 5)));
+    EXPECT_EQ(2, tabs.GetActiveTab()) << "nothing under the point";
+    EXPECT_EQ(DROPEFFECT_NONE, tabs.Target().OnDropEx(&tabs, &data, DROPEFFECT_COPY, DROPEFFECT_COPY, rect.CenterPoint()));
+    tabs.Target().OnDragLeave(&tabs);
+    tabs.Target().Revoke();
+    tabs.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+}  // namespace
