@@ -474,3 +474,44 @@ TEST(TabDropTarget, DraggingOverATabSwitchesToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tooltip texts: the close-button tooltip says "Close"; a tab's tooltip is
+// asked from the parent, and an empty answer gives none.
+TEST_F(TabMouseTest, TooltipTextsComeFromTheStringsAndTheParent) {
+    Make(CRuzaTabWnd::STYLE_3D_SCROLLED, 2);
+    ASSERT_NE(nullptr, tabs.GetCloseToolTip());
+    ASSERT_NE(nullptr, tabs.GetToolTip());
+    TOOLTIPTEXTW tip{};
+    tip.hdr.hwndFrom = tabs.GetCloseToolTip()->GetSafeHwnd();
+    tip.hdr.code = TTN_NEEDTEXTW;
+    tabs.SendMessage(WM_NOTIFY, 0, (LPARAM)&tip);
+    ASSERT_NE(nullptr, tip.lpszText);
+    EXPECT_EQ(CString(L"Close"), CString(tip.lpszText));
+
+    const CPoint over = Inside(1);
+    CPoint screen = over;
+    tabs.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    parent.hook = [&](UINT message, WPARAM, LPARAM lParam) {
+        if (message == RUZA_ON_GET_TAB_TOOLTIP) {
+            auto* request = reinterpret_cast<RUZA_TAB_TOOLTIP_INFO*>(lParam);
+            request->m_strText.Format(L"tip of %d", request->m_nTabIndex);
+        }
+    };
+    TOOLTIPTEXTW tabTip{};
+    tabTip.hdr.hwndFrom = tabs.GetToolTip()->GetSafeHwnd();
+    tabTip.hdr.code = TTN_NEEDTEXTW;
+    tabs.SendMessage(WM_NOTIFY, 0, (LPARAM)&tabTip);
+    ASSERT_NE(nullptr, tabTip.lpszText);
+    EXPECT_EQ(CString(L"tip of 1"), CString(tabTip.lpszText));
+    parent.hook = nullptr;
+    TOOLTIPTEXTW none{};
+    none.hdr.hwndFrom = tabs.GetToolTip()->GetSafeHwnd();
+    none.hdr.code = TTN_NEEDTEXTW;
+    tabs.SendMessage(WM_NOTIFY, 0, (LPARAM)&none);
+    EXPECT_EQ(nullptr, none.lpszText) << "an empty answer gives no text";
+}
+
+}  // namespace

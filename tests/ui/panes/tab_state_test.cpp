@@ -182,3 +182,18 @@ TEST_F(TabStateTest, ApplyingRestoresAttributesVisibilityOrderAndSkipsUnknownIds
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabStateTest, TheNewTabPlaceholderIsNotSaved) {
+    tabs.EnableNewTab(TRUE);
+    ASSERT_EQ(4, tabs.GetTabsNum());
+    const std::vector<BYTE> bytes = TabStateSave(tabs);
+    LONG count = 0;
+    std::memcpy(&count, bytes.data(), 4);
+    EXPECT_EQ(3, count) << "it has no window to be restored by";
+    TabStateLoad(tabs, bytes);
+    EXPECT_EQ(3, (int)tabs.GetRestoredTabs().GetCount());
+}
+
+}  // namespace
