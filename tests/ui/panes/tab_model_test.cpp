@@ -383,3 +383,43 @@ TEST_F(TabModelTest, AParentRemovingTabsWhileAskedActivatesTheSameTabFoundAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// The built-in automatic colours by screen depth: 16 above 8 bits, 5 at 8.
+TEST_F(TabModelTest, TheAutomaticColourTableFollowsTheScreenDepth) {
+    const int depth = GetGlobalData().bitsPerPixel;
+    struct Case {
+        int bits;
+        int size;
+        COLORREF first;
+    } cases[] = {{32, 16, 0xF2D4C5}, {8, 5, 0x00FF00}, {24, 16, 0xF2D4C5}};
+    for (const Case& c : cases) {
+        GetGlobalData().bitsPerPixel = c.bits;
+        tabs.SendMessage(WM_SYSCOLORCHANGE);
+        EXPECT_EQ(c.size, (int)tabs.GetAutoColors().GetSize()) << c.bits;
+        EXPECT_EQ(c.first, tabs.GetAutoColors()[0]) << c.bits;
+    }
+    GetGlobalData().bitsPerPixel = depth;
+    tabs.SendMessage(WM_SYSCOLORCHANGE);
+}
+
+TEST_F(TabModelTest, AccessibleHitTestsNameTheVisibleTabUnderThePoint) {
+    AddTestPages(tabs, 3);
+    tabs.ShowTab(0, FALSE);
+    CRect rect;
+    tabs.GetTabRect(2, rect);
+    tabs.ClientToScreen(&rect);
+    VARIANT hit{};
+    EXPECT_EQ(S_OK, tabs.accHitTest(rect.CenterPoint().x, rect.CenterPoint().y, &hit));
+    EXPECT_EQ(VT_I4, hit.vt);
+    EXPECT_EQ(2, hit.lVal) << "the second visible tab";
+    CRect pane;
+    tabs.GetWndArea(pane);
+    tabs.ClientToScreen(&pane);
+    EXPECT_EQ(S_OK, tabs.accHitTest(pane.CenterPoint().x, pane.CenterPoint().y, &hit));
+    EXPECT_EQ(CHILDID_SELF, hit.lVal);
+    EXPECT_EQ(E_INVALIDARG, tabs.accHitTest(0, 0, nullptr));
+}
+
+}  // namespace
