@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace tabtest;
 
 namespace {
@@ -512,6 +515,67 @@ TEST_F(TabMouseTest, TooltipTextsComeFromTheStringsAndTheParent) {
     none.hdr.code = TTN_NEEDTEXTW;
     tabs.SendMessage(WM_NOTIFY, 0, (LPARAM)&none);
     EXPECT_EQ(nullptr, none.lpszText) << "an empty answer gives no text";
+}
+
+}  // namespace
+
+#include "ui/frames/RuzaMainClientAreaWnd.h"
+
+namespace {
+
+// An MDI client area for the drag messages of MDI tabs.
+class CTabTestClientArea : public CRuzaMainClientAreaWnd {
+public:
+    std::vector<UINT> got;
+    LRESULT takeOver = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == RUZA_ON_TABGROUPMOUSEMOVE || message == RUZA_ON_MOVETABCOMPLETE ||
+            message == RUZA_ON_CANCELTABMOVE || message == WM_MDIACTIVATE) {
+            got.push_back(message);
+            return message == RUZA_ON_TABGROUPMOUSEMOVE ? takeOver : 0;
+        }
+        return CRuzaMainClientAreaWnd::WindowProc(message, wParam, lParam);
+    }
+    int Count(UINT message) const { return (int)std::count(got.begin(), got.end(), message); }
+};
+
+TEST(TabMDIDrag, DraggingAnMDITabOutTellsTheClientArea) {
+    CTabTestClientArea client;
+    ASSERT_TRUE(TavRegisterControlClasses());
+    ASSERT_TRUE(client.CreateEx(0, AfxRegisterWndClass(0), L"client", WS_POPUP | WS_VISIBLE, 0, 0, 500, 300, nullptr,
+                                nullptr));
+    CRuzaTabWnd tabs;
+    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D_SCROLLED, CRect(0, 0, 480, 160), &client, 1,
+                            CRuzaBaseTabWnd::LOCATION_TOP));
+    ASSERT_TRUE(tabs.IsMDITab());
+    AddTestPages(tabs, 3);
+    tabs.SetActiveTab(0);
+    auto send = [&](UINT message, CPoint pt) {
+        CPoint screen = pt;
+        tabs.ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        tabs.SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    };
+    client.got.clear();  // activating the active tab again re-activated its child
+    CRect first;
+    tabs.GetTabRect(0, first);
+    const CPoint press(first.CenterPoint());
+    send(WM_LBUTTONDOWN, press);
+    EXPECT_EQ(1, client.Count(WM_MDIACTIVATE)) << "a press on the active tab re-activates its child";
+    send(WM_MOUSEMOVE, CPoint(press.x + 1, press.y));
+    EXPECT_EQ(0, client.Count(RUZA_ON_TABGROUPMOUSEMOVE)) << "inside the drag square";
+    const CPoint below(press.x, press.y + 80);
+    send(WM_MOUSEMOVE, below);
+    EXPECT_EQ(1, client.Count(RUZA_ON_TABGROUPMOUSEMOVE));
+    send(WM_LBUTTONUP, below);
+    EXPECT_EQ(1, client.Count(RUZA_ON_MOVETABCOMPLETE)) << "released outside the row";
+    // A cancel while the tab window holds the capture.
+    send(WM_LBUTTONDOWN, press);
+    ASSERT_EQ(tabs.GetSafeHwnd(), ::GetCapture());
+    tabs.SendMessage(WM_CANCELMODE);
+    EXPECT_EQ(1, client.Count(RUZA_ON_CANCELTABMOVE));
+    tabs.DestroyWindow();
+    client.DestroyWindow();
 }
 
 }  // namespace
