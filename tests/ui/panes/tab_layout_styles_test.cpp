@@ -228,3 +228,43 @@ TEST_F(TabLayoutStylesTest, TheResizeEdgeTakesFivePixelsOnItsSide) {
 }
 
 }  // namespace
+
+#include "user/timers.h"
+
+namespace {
+
+// A held scroll button repeats every 50 ms in style 3 (the test clock moves
+// it) and never in style 4; releasing it stops the repeat.
+TEST_F(TabLayoutStylesTest, HeldScrollButtonsRepeatOnlyInTheStylesThatAskForIt) {
+    TavSetManualClock(TRUE, 1000);
+    for (int style : {CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_3D_NOTEBOOK}) {
+        SCOPED_TRACE(style);
+        Make(style, CRuzaBaseTabWnd::LOCATION_TOP, 250, 12);
+        CRuzaTabButton& right = tabs.GetScrollRightButton();
+        ASSERT_TRUE(right.IsWindowEnabled());
+        auto pump = [] {
+            MSG msg;
+            while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        };
+        const int before = tabs.GetScrollOffset();
+        right.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        for (int tick = 0; tick < 3; ++tick) {
+            TavAdvanceClock(50);
+            pump();
+        }
+        const int held = tabs.GetScrollOffset();
+        right.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        pump();
+        if (style == CRuzaTabWnd::STYLE_3D_SCROLLED)
+            EXPECT_GE(held - before, 3 * 20) << "three repeats while held";
+        else
+            EXPECT_LE(tabs.GetFirstVisibleTabNum(), 1) << "one step for the click, no repeats";
+        const int released = tabs.GetScrollOffset();
+        TavAdvanceClock(200);
+        pump();
+        EXPECT_EQ(released, tabs.GetScrollOffset()) << "no repeat after the release";
+    }
+    TavSetManualClock(FALSE);
+}
+
+}  // namespace
