@@ -464,8 +464,10 @@ void CRuzaTabWnd::RepositionButtons(int x, int y, int width, int height, BOOL hi
 void CRuzaTabWnd::MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int& total, int newTabWidth, int mode,
                              int row) {
     info->m_rectClose.SetRectEmpty();
-    if (m_pToolTipClose->GetSafeHwnd() != NULL)
+    if (m_pToolTipClose->GetSafeHwnd() != NULL && !info->m_rectCloseToolSet.IsRectEmpty()) {
         m_pToolTipClose->SetToolRect(this, info->m_iTabID, CRect(0, 0, 0, 0));
+        info->m_rectCloseToolSet.SetRectEmpty();
+    }
     const int iconCx = info->m_hIcon != NULL || info->m_uiIcon != (UINT)-1 ? m_sizeImage.cx : 0;
     const BOOL customOrLarge = (m_hFontCustom != NULL) || m_bIsDefaultFont;
     const BOOL bold = m_bIsActiveTabBold && (m_bNotebook || m_bSlanted || index == m_iActiveTab) && !customOrLarge;
