@@ -34,7 +34,6 @@ constexpr UINT kTabWndPointerElapse = 50;
 constexpr int kTabWndAutoRepeat = 50;
 // Glyphs of the menu glyph strip used by the buttons.
 constexpr int kGlyphClose = 5;
-constexpr int kGlyphMenuArrow = 13;
 constexpr int kGlyphFlatRight = 14;
 constexpr int kGlyphFlatLeft = 17;
 constexpr int kGlyphFirst = 18;
@@ -43,7 +42,6 @@ constexpr int kGlyphRight = 20;
 constexpr int kGlyphLeft = 21;
 constexpr int kGlyphRightDisabled = 22;
 constexpr int kGlyphLeftDisabled = 23;
-constexpr int kGlyphMenuMore = 33;
 constexpr int kGlyphStateBlack = CRuzaMenuGlyphImages::stateBlack;
 constexpr int kGlyphStateDarkGrey = CRuzaMenuGlyphImages::stateDarkGrey;
 
