@@ -232,7 +232,7 @@ void CRuzaTabWnd::ShowTabsMenu(int x, int y) {
         const UINT command = (UINT)(kTabWndMenuBase - i);
         const CString text = TabMenuLabel(info->m_strText);
         int before = -1;
-        for (int item = 0; item < menu.GetMenuItemCount(); ++item) {
+        for (int item = 0; item < (int)menu.GetMenuItemCount(); ++item) {
             CString existing;
             menu.GetMenuString(item, existing, MF_BYPOSITION);
             if (existing.CompareNoCase(text) > 0) {
