@@ -15,7 +15,9 @@ namespace {
 class TabLayoutStylesTest : public ::testing::Test {
 protected:
     void Make(int style, int location, int width, int count, BOOL closeButton = FALSE) {
-        if (parent.GetSafeHwnd() == nullptr) ASSERT_TRUE(parent.Make(800, 300));
+        if (parent.GetSafeHwnd() == nullptr) {
+            ASSERT_TRUE(parent.Make(800, 300));
+        }
         if (tabs.GetSafeHwnd() != nullptr) tabs.DestroyWindow();
         ASSERT_TRUE(tabs.Create(style, CRect(0, 0, width, 150), &parent, 1, location, closeButton));
         AddTestPages(tabs, count);
@@ -55,7 +57,9 @@ TEST_F(TabLayoutStylesTest, TheRowAndThePaneLieOnTheirSidesInEveryStyle) {
                 EXPECT_GE(rect.top, row.top - 1) << tab;
                 EXPECT_LE(rect.bottom, row.bottom + 2) << tab;
                 CPoint probe(rect.CenterPoint().x, rect.top + rect.Height() / 2);
-                if (rect.Width() > 30 && probe.x < row.right) EXPECT_GE(tabs.GetTabFromPoint(probe), 0) << tab;
+                if (rect.Width() > 30 && probe.x < row.right) {
+                    EXPECT_GE(tabs.GetTabFromPoint(probe), 0) << tab;
+                }
             }
             EXPECT_EQ(style, tabs.GetTabStyle());
             EXPECT_EQ(style == CRuzaTabWnd::STYLE_3D || style == CRuzaTabWnd::STYLE_3D_SCROLLED, tabs.Is3DTabStyle());

@@ -271,7 +271,9 @@ TEST_F(TabModelTest, AccessibilityAnswersByVisibleTabs) {
         start.lVal = nav.start;
         tabs.accNavigate(nav.dir, start, &end);
         EXPECT_EQ(nav.expect == 0 ? VT_EMPTY : VT_I4, end.vt) << nav.dir << " " << nav.start;
-        if (nav.expect != 0) EXPECT_EQ(nav.expect, end.lVal);
+        if (nav.expect != 0) {
+            EXPECT_EQ(nav.expect, end.lVal);
+        }
     }
     EXPECT_EQ(S_OK, tabs.accDoDefaultAction(child));
     EXPECT_EQ(2, tabs.GetActiveTab()) << "child 2 is the second visible tab";

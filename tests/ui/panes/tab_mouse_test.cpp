@@ -426,7 +426,8 @@ TEST_F(TabMouseTest, TheSharedScrollBarTakesTheActiveWindowsRangeAndScrollsIt) {
     CScrollBar& bar = tabs.GetSharedScrollBar();
     ASSERT_NE(nullptr, bar.GetSafeHwnd());
     EXPECT_TRUE(tabs.SyncScrollBar());
-    SCROLLINFO shared{sizeof(shared)};
+    SCROLLINFO shared{};
+    shared.cbSize = sizeof(shared);
     bar.GetScrollInfo(&shared, SIF_RANGE | SIF_PAGE | SIF_POS);
     EXPECT_EQ(500, shared.nMax);
     EXPECT_EQ(40, shared.nPos);
