@@ -43,7 +43,7 @@ const wchar_t* const kStateNames[] = {L"normal", L"hot", L"pressed", L"disabled"
 class SheetTabs : public CRuzaTabWnd {
 public:
     SheetTabs(Style style, Location location, const CRect& page) {
-        SetTabStyle(style);
+        ModifyTabStyle(style);
         SetLocation(location);
         m_rectWndArea = page;
         m_nTabsHeight = 20;
@@ -51,7 +51,7 @@ public:
         AddTab(NULL, L"Tasks");
         AddTab(NULL, L"Errors");
         SetTabBkColor(1, RGB(150, 190, 230));
-        SetActiveTabIndex(0);
+        SetActiveTab(0);
     }
     CRuzaTabInfo& Info(int tab) { return *static_cast<CRuzaTabInfo*>(m_arTabs[tab]); }
 };
@@ -464,12 +464,12 @@ void AddTabs(std::vector<Sample>& s, CRuzaVisualManager& vm) {
         const wchar_t* name;
         CRuzaTabWnd::Style style;
     };
-    const Style styles[] = {{L"3D", CRuzaTabWnd::Style::Style3D},
-                            {L"flat", CRuzaTabWnd::Style::Flat},
-                            {L"style 4", CRuzaTabWnd::Style::VS2005},
-                            {L"style 5", CRuzaTabWnd::Style::Style3DRounded},
-                            {L"rounded", CRuzaTabWnd::Style::Style3DOneNote},
-                            {L"style 8", CRuzaTabWnd::Style::Style3DVS2005}};
+    const Style styles[] = {{L"3D", CRuzaTabWnd::STYLE_3D},
+                            {L"flat", CRuzaTabWnd::STYLE_FLAT},
+                            {L"style 4", CRuzaTabWnd::STYLE_3D_NOTEBOOK},
+                            {L"style 5", CRuzaTabWnd::STYLE_3D_SLANTED},
+                            {L"rounded", CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED},
+                            {L"style 8", CRuzaTabWnd::STYLE_POINTER}};
     for (const Style& style : styles) {
         for (auto location : {CRuzaBaseTabWnd::LOCATION_TOP, CRuzaBaseTabWnd::LOCATION_BOTTOM}) {
             const std::wstring name = std::wstring(L"Tabs ") + style.name +
@@ -493,7 +493,7 @@ void AddTabs(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                              dc->SetTextColor(text);
                              CRect rectTabs(a.left + 2, row, a.right - 2, row + 20);
                              vm.OnEraseTabsArea(dc, rectTabs, &tabs);
-                             if (style.style == CRuzaTabWnd::Style::Style3DVS2005) {
+                             if (style.style == CRuzaTabWnd::STYLE_POINTER) {
                                  CRect active(a.left + 8, row, a.left + 58, row + 20);
                                  vm.OnDrawTabsPointer(dc, &tabs, rectTabs, 6, &active);
                              }
@@ -528,7 +528,7 @@ void AddTabs(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                      }
                  }});
     s.push_back({L"Tab area edge, window border", [&vm](CDC* dc, CRect a) {
-                     SheetTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, a);
+                     SheetTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, a);
                      CPen pen(PS_SOLID, 1, GetGlobalData().colorBarDarkShadow);
                      vm.OnDrawTabWndBorder(dc, &tabs, CRect(a.left + 4, a.top + 4, a.right - 4, a.bottom - 20),
                                            GetGlobalData().colorBarShadow, &pen);

@@ -68,10 +68,10 @@ TEST(DockingClasses, TabStylesReachEveryTabbedBarWithAWindow) {
     CRuzaTabWnd otherTabs;
     windowless.SetTabs(&otherTabs);
 
-    CRuzaTabbedControlBar::SetTabsOptions((int)CRuzaTabWnd::Style::VS2005, TRUE);
-    EXPECT_TRUE(tabs.IsTabStyle4());
+    CRuzaTabbedControlBar::SetTabsOptions((int)CRuzaTabWnd::STYLE_3D_NOTEBOOK, TRUE);
+    EXPECT_TRUE(tabs.IsNotebookStyle());
     EXPECT_TRUE(tabs.m_bLabelsUpperCase);
-    EXPECT_FALSE(otherTabs.IsTabStyle4()) << "a bar without a window is not in the list";
+    EXPECT_FALSE(otherTabs.IsNotebookStyle()) << "a bar without a window is not in the list";
     CRuzaTabbedControlBar::SetTabsOptions(0, FALSE);
     bar.DestroyWindow();
     parent.DestroyWindow();

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
                                     nullptr, nullptr));
-        ASSERT_TRUE(tabs.Create(CRuzaTabWnd::Style::Style3D, CRect(10, 10, 310, 210), &parent, 101,
+        ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D, CRect(10, 10, 310, 210), &parent, 101,
                                 CRuzaBaseTabWnd::LOCATION_TOP, FALSE));
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(pages[i].CreateEx(0, AfxRegisterWndClass(0), L"page", WS_CHILD | WS_VISIBLE, 0, 0, 50 + 100 * i,
@@ -39,10 +39,15 @@ protected:
 TEST_F(TabWindowLayout, TheActiveTabsWindowFillsThePageArea) {
     wchar_t className[32] = {};
     ::GetClassNameW(tabs.GetSafeHwnd(), className, 32);
-    EXPECT_STREQ(className, L"RuzaTabWnd");
+    // The layer's registered class for the prefix "RuzaTabWnd".
+    EXPECT_EQ(CString(className).Find(L"RuzaTabWnd"), 0) << className;
     EXPECT_EQ(tabs.GetDlgCtrlID(), 101);
-    // The largest of the pages, before the layout sizes them.
-    EXPECT_EQ(tabs.GetMaxWindowSize(), CSize(150, 80));
+    // Both pages were sized to the pane area when they were added.
+    CRect pane;
+    tabs.GetWndArea(pane);
+    EXPECT_EQ(tabs.GetMaxWindowSize(), pane.Size());
+    pages[1].SetWindowPos(NULL, 0, 0, pane.Width() + 7, 3, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(tabs.GetMaxWindowSize(), CSize(pane.Width() + 7, pane.Height()));
 
     ASSERT_TRUE(tabs.SetActiveTab(1));
     EXPECT_EQ(tabs.GetActiveTab(), 1);
@@ -81,16 +86,18 @@ TEST_F(TabWindowLayout, ASingleTabCanHideTheStrip) {
 
 TEST_F(TabWindowLayout, TheSwitchesStartOnAndTurnOff) {
     EXPECT_TRUE(tabs.IsAutoDestroyWindow());
-    EXPECT_TRUE(tabs.IsWrappingEnabled());
+    EXPECT_FALSE(tabs.IsWrappingEnabled()) << "off by default, and the window has no owner frame";
     EXPECT_TRUE(tabs.IsTabSwapEnabled());
+    tabs.EnableWrapping(TRUE);
+    EXPECT_TRUE(tabs.IsWrappingEnabled());
     tabs.SetAutoDestroyWindow(FALSE);
     tabs.EnableWrapping(FALSE);
     tabs.EnableTabSwap(FALSE);
-    tabs.SetTabCloseMode(0);
+    tabs.SetTabCloseButtonMode(0);
     EXPECT_FALSE(tabs.IsAutoDestroyWindow());
     EXPECT_FALSE(tabs.IsWrappingEnabled());
     EXPECT_FALSE(tabs.IsTabSwapEnabled());
-    EXPECT_EQ(tabs.GetTabCloseMode(), 0);
+    EXPECT_EQ(tabs.GetTabCloseButtonMode(), 0);
 }
 
 }  // namespace

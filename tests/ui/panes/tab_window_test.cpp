@@ -18,8 +18,12 @@ TEST(TabWindow, TabQueriesAnswerForTheirTabsAndRefuseOthers) {
     EXPECT_FALSE(tabs.GetTabLabel(2, label));
     EXPECT_EQ(3u, tabs.GetTabIcon(0));
     EXPECT_EQ((UINT)-1, tabs.GetTabIcon(5));
-    EXPECT_TRUE(tabs.IsTabDetachable(0));
+    // Only a docking bar's tab is detachable; a window-less one is not.
+    EXPECT_FALSE(tabs.IsTabDetachable(0));
     EXPECT_FALSE(tabs.IsTabDetachable(1));
+    EXPECT_TRUE(tabs.EnableTabDetach(0, TRUE));
+    EXPECT_TRUE(tabs.IsTabDetachable(0));
+    EXPECT_FALSE(tabs.EnableTabDetach(2, TRUE));
     EXPECT_TRUE(tabs.IsFirstTab(0));
     EXPECT_FALSE(tabs.IsFirstTab(1));
     EXPECT_EQ(0, tabs.GetFirstOrderedTab());
@@ -39,20 +43,20 @@ TEST(TabWindow, StyleQueries) {
         CRuzaTabWnd::Style style;
         BOOL flat, style4, style5, style6or7, style8;
     } cases[] = {
-        {CRuzaTabWnd::Style::Style3D, FALSE, FALSE, FALSE, FALSE, FALSE},
-        {CRuzaTabWnd::Style::Flat, TRUE, FALSE, FALSE, FALSE, FALSE},
-        {CRuzaTabWnd::Style::VS2005, FALSE, TRUE, FALSE, FALSE, FALSE},
-        {CRuzaTabWnd::Style::Style3DRounded, FALSE, FALSE, TRUE, FALSE, FALSE},
-        {CRuzaTabWnd::Style::Style3DOneNote, FALSE, FALSE, FALSE, TRUE, FALSE},
-        {CRuzaTabWnd::Style::Style3DVS2005, FALSE, FALSE, FALSE, FALSE, TRUE},
+        {CRuzaTabWnd::STYLE_3D, FALSE, FALSE, FALSE, FALSE, FALSE},
+        {CRuzaTabWnd::STYLE_FLAT, TRUE, FALSE, FALSE, FALSE, FALSE},
+        {CRuzaTabWnd::STYLE_3D_NOTEBOOK, FALSE, TRUE, FALSE, FALSE, FALSE},
+        {CRuzaTabWnd::STYLE_3D_SLANTED, FALSE, FALSE, TRUE, FALSE, FALSE},
+        {CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED, FALSE, FALSE, FALSE, TRUE, FALSE},
+        {CRuzaTabWnd::STYLE_POINTER, FALSE, FALSE, FALSE, FALSE, TRUE},
     };
     for (const Case& c : cases) {
-        tabs.SetTabStyle(c.style);
+        tabs.ModifyTabStyle(c.style);
         EXPECT_EQ(c.flat, tabs.IsFlatTab());
-        EXPECT_EQ(c.style4, tabs.IsTabStyle4());
-        EXPECT_EQ(c.style5, tabs.IsTabStyle5());
-        EXPECT_EQ(c.style6or7, tabs.IsTabStyle6or7());
-        EXPECT_EQ(c.style8, tabs.IsTabStyle8());
+        EXPECT_EQ(c.style4, tabs.IsNotebookStyle());
+        EXPECT_EQ(c.style5, tabs.IsSlantedStyle());
+        EXPECT_EQ(c.style6or7, tabs.IsTrapezoidStyle());
+        EXPECT_EQ(c.style8, tabs.IsPointerStyle());
     }
     CRuzaPropSheetTab sheetTabs;
     EXPECT_TRUE(sheetTabs.m_bIsPropSheet);

@@ -116,6 +116,9 @@ TEST(BarClasses, FloatingAndTabbedBars) {
     EXPECT_TRUE(bar.IsTabbed());
     EXPECT_FALSE(bar.CanFloat()) << "no tab holds the bar yet";
     tabs.AddTab(&bar, L"Bar", (UINT)-1, TRUE);
+    // Only docking bars are taken as detachable tabs; the tab is made so.
+    EXPECT_FALSE(bar.CanFloat());
+    tabs.EnableTabDetach(0, TRUE);
     EXPECT_TRUE(bar.CanFloat());
     EXPECT_EQ(nullptr, bar.GetParentMiniFrame());
     // The dockable bar only in the tab window of a tabbed bar.

@@ -65,7 +65,7 @@ TEST_F(TabbedToolbarTest, CreationStylesFollowTheControlStyle) {
         EXPECT_FALSE(bar.GetTabWnd()->IsAutoDestroyWindow());
         EXPECT_FALSE(bar.GetTabWnd()->IsWrappingEnabled());
         EXPECT_FALSE(bar.GetTabWnd()->IsTabSwapEnabled());
-        EXPECT_EQ(bar.GetTabWnd()->GetTabCloseMode(), 0);
+        EXPECT_EQ(bar.GetTabWnd()->GetTabCloseButtonMode(), 0);
         EXPECT_EQ(bar.GetBorders(), CRect(0, 0, 0, 0));
         // Listed among the toolbars while it has a window.
         EXPECT_NE(CRuzaToolBar::GetAllToolbars().Find(&bar), nullptr);
@@ -166,7 +166,7 @@ TEST_F(TabbedToolbarTest, DestroyingTheBarLeavesTheHostedToolbarsAlive) {
 TEST_F(TabbedToolbarTest, TabWindowTellsItsParentOfANewActiveTab) {
     MakeBars();
     CRuzaTabWnd tabs;
-    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::Style::Style3D, CRect(0, 0, 200, 100), &parent, 101,
+    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D, CRect(0, 0, 200, 100), &parent, 101,
                             CRuzaBaseTabWnd::LOCATION_TOP));
     tabs.AddTab(narrow.get(), _T("Narrow"));
     tabs.AddTab(wide.get(), _T("Wide"));
@@ -207,6 +207,54 @@ TEST(FontTypeStrip, HoldsThePrinterAndTheTrueTypeMarkOnWhite) {
     EXPECT_GT(ink[0], 40);
     EXPECT_GT(ink[1], 20);
     EXPECT_GT(differ, 40);
+}
+
+}  // namespace tabbedtest
+
+namespace tabbedtest {
+
+// The strip is painted: each tab's label shows in the text colour inside
+// its rectangle, and the active toolbar lies under the strip.
+TEST_F(TabbedToolbarTest, TheTabStripPaintsItsLabels) {
+    MakeBars();
+    ASSERT_TRUE(tabbed->Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7E40));
+    ASSERT_TRUE(tabbed->AddTab(narrow.get(), TRUE, TRUE, FALSE));
+    ASSERT_TRUE(tabbed->AddTab(wide.get(), TRUE, FALSE, FALSE));
+    CRuzaTabWnd* tabs = tabbed->GetTabWnd();
+    CRect client;
+    tabs->GetClientRect(&client);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const COLORREF sentinel = RGB(1, 254, 3);
+    dc.FillSolidRect(client, sentinel);
+    tabs->SendMessage(WM_PRINTCLIENT, (WPARAM)dc.GetSafeHdc(), PRF_CLIENT);
+    for (int tab = 0; tab < 2; ++tab) {
+        CRect rect;
+        ASSERT_TRUE(tabs->GetTabRect(tab, rect));
+        ASSERT_FALSE(rect.IsRectEmpty());
+        int inked = 0, untouched = 0;
+        CRect inner = rect;
+        inner.DeflateRect(4, 3);  // away from the tab's edges
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) {
+                const COLORREF at = dc.GetPixel(x, y);
+                // Label ink: dark against the light tab face (antialiased).
+                const BOOL dark = GetRValue(at) < 0x70 && GetGValue(at) < 0x70 && GetBValue(at) < 0x70;
+                inked += dark && inner.PtInRect(CPoint(x, y)) ? 1 : 0;
+                untouched += at == sentinel ? 1 : 0;
+            }
+        EXPECT_GT(inked, 10) << "the label of tab " << tab;
+        EXPECT_EQ(0, untouched) << "tab " << tab << " is filled";
+    }
+    CRect area, strip;
+    tabs->GetWndArea(area);
+    tabs->GetTabRect(0, strip);
+    EXPECT_LE(strip.bottom, area.top) << "the strip sits above the toolbar";
+    dc.SelectObject(old);
 }
 
 }  // namespace tabbedtest

@@ -45,7 +45,7 @@ namespace {
 class StateTabs : public CRuzaTabWnd {
 public:
     StateTabs(Style style, Location location) {
-        SetTabStyle(style);
+        ModifyTabStyle(style);
         SetLocation(location);
         m_rectWndArea.SetRect(0, 0, 160, 40);
         m_nTabsHeight = 20;
@@ -103,9 +103,9 @@ struct Elements {
         RUZA_GRID_COLOR_DATA colors;
         colors.m_clrHLine = RGB(1, 2, 3);
         gridFocused.SetColorTheme(colors);
-        for (auto style : {CRuzaTabWnd::Style::Style3D, CRuzaTabWnd::Style::Flat, CRuzaTabWnd::Style::VS2005,
-                           CRuzaTabWnd::Style::Style3DRounded, CRuzaTabWnd::Style::Style3DOneNote,
-                           CRuzaTabWnd::Style::Style3DVS2005}) {
+        for (auto style : {CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_3D_NOTEBOOK,
+                           CRuzaTabWnd::STYLE_3D_SLANTED, CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED,
+                           CRuzaTabWnd::STYLE_POINTER}) {
             for (auto location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP}) {
                 tabs.push_back(std::make_unique<StateTabs>(style, location));
             }

@@ -20,7 +20,7 @@ namespace {
 class TestTabs : public CRuzaTabWnd {
 public:
     TestTabs(Style style, Location location, const CRect& page) {
-        SetTabStyle(style);
+        ModifyTabStyle(style);
         SetLocation(location);
         m_rectWndArea = page;
         m_nTabsHeight = 20;
@@ -105,7 +105,7 @@ TEST_F(TabsLook, AreaEdgeAndPointer) {
         EXPECT_EQ(vertical ? RGB(50, 60, 70) : RGB(1, 100, 200), canvas.At(20, 10));
     }
 
-    TestTabs tabs(CRuzaTabWnd::Style::Style3DVS2005, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_POINTER, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     CRect area(0, 10, 200, 30);
     // Without an active tab a straight line at top + size / 2.
     ProbeCanvas line(200, 40);
@@ -123,7 +123,7 @@ TEST_F(TabsLook, AreaEdgeAndPointer) {
 }
 
 TEST_F(TabsLook, FrameColoursAndBorder) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     COLORREF shadow, text, highlight, face, dark, light;
     CBrush* faceBrush = NULL;
     CBrush* darkBrush = NULL;
@@ -138,7 +138,7 @@ TEST_F(TabsLook, FrameColoursAndBorder) {
     EXPECT_EQ(&GetGlobalData().brushButtonDarkShadow, darkBrush);
 
     tabs.m_bIsDlgControl = TRUE;
-    tabs.SetTabStyle(CRuzaTabWnd::Style::Style3DRounded);  // style 5: the highlight is a shadow
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_SLANTED);  // style 5: the highlight is a shadow
     m_vm->GetTabFrameColors(&tabs, shadow, text, highlight, face, dark, light, faceBrush, darkBrush);
     EXPECT_EQ(Shadow(), shadow);
     EXPECT_EQ(ButtonText(), text);
@@ -147,7 +147,7 @@ TEST_F(TabsLook, FrameColoursAndBorder) {
     EXPECT_EQ(&GetGlobalData().brushButtonFace, faceBrush);
 
     // Style 4: the active tab's own colour is the face.
-    tabs.SetTabStyle(CRuzaTabWnd::Style::VS2005);
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_NOTEBOOK);
     tabs.AddTab(NULL, L"One");
     tabs.SetTabBkColor(0, RGB(9, 99, 199));
     m_vm->GetTabFrameColors(&tabs, shadow, text, highlight, face, dark, light, faceBrush, darkBrush);
@@ -156,7 +156,7 @@ TEST_F(TabsLook, FrameColoursAndBorder) {
     // The border: a frame, and a line towards the tabs stopping short by the
     // border size unless the frame-line option is set; none in style 4.
     CPen pen(PS_SOLID, 1, RGB(3, 3, 3));
-    TestTabs plain(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_TOP, kPageAbove);
+    TestTabs plain(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_TOP, kPageAbove);
     ProbeCanvas canvas(100, 60);
     m_vm->OnDrawTabWndBorder(canvas.DC(), &plain, CRect(10, 10, 90, 50), RGB(7, 7, 7), &pen);
     EXPECT_EQ(RGB(7, 7, 7), canvas.At(10, 30));
@@ -172,7 +172,7 @@ TEST_F(TabsLook, FrameColoursAndBorder) {
 }
 
 TEST_F(TabsLook, FrameEraseOnlyWithTheActiveTabsColour) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     tabs.AddTab(NULL, L"One");
     ProbeCanvas canvas(40, 40);
     EXPECT_FALSE(m_vm->OnEraseTabsFrame(canvas.DC(), CRect(10, 10, 30, 30), &tabs));
@@ -182,7 +182,7 @@ TEST_F(TabsLook, FrameEraseOnlyWithTheActiveTabsColour) {
     EXPECT_EQ(RGB(9, 99, 199), canvas.At(20, 20));
 
     EXPECT_FALSE(m_vm->HasTabOwnColor(&tabs, 0)) << "only style 8";
-    tabs.SetTabStyle(CRuzaTabWnd::Style::Style3DVS2005);
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_POINTER);
     EXPECT_TRUE(m_vm->HasTabOwnColor(&tabs, 0));
     tabs.SetTabBkColor(0, (COLORREF)-1);
     EXPECT_FALSE(m_vm->HasTabOwnColor(&tabs, 0));
@@ -196,11 +196,11 @@ TEST_F(TabsLook, FillTabByStyle) {
         COLORREF fill;
     };
     const Case cases[] = {
-        {CRuzaTabWnd::Style::Style3D, TRUE, RGB(50, 60, 70)},
-        {CRuzaTabWnd::Style::VS2005, TRUE, Window()},  // active slanted tab without colour
-        {CRuzaTabWnd::Style::VS2005, FALSE, RGB(50, 60, 70)},
-        {CRuzaTabWnd::Style::Style3DOneNote, TRUE, Window()},
-        {CRuzaTabWnd::Style::Style3DVS2005, TRUE, kSentinel},  // style 8 is never filled
+        {CRuzaTabWnd::STYLE_3D, TRUE, RGB(50, 60, 70)},
+        {CRuzaTabWnd::STYLE_3D_NOTEBOOK, TRUE, Window()},  // active slanted tab without colour
+        {CRuzaTabWnd::STYLE_3D_NOTEBOOK, FALSE, RGB(50, 60, 70)},
+        {CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED, TRUE, Window()},
+        {CRuzaTabWnd::STYLE_POINTER, TRUE, kSentinel},  // style 8 is never filled
     };
     for (const Case& c : cases) {
         TestTabs tabs(c.style, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
@@ -212,7 +212,7 @@ TEST_F(TabsLook, FillTabByStyle) {
 }
 
 TEST_F(TabsLook, PlainTabWithoutColourIsNotFilledUnlessAsked) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     tabs.AddTab(NULL, L"");
     ProbeCanvas canvas(200, 70);
     m_vm->OnDrawTab(canvas.DC(), kTab, 0, FALSE, &tabs);
@@ -237,7 +237,7 @@ TEST_F(TabsLook, PlainTabWithoutColourIsNotFilledUnlessAsked) {
 }
 
 TEST_F(TabsLook, TabBesideThePageAreaIsNotDrawnAtAll) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, CRect(0, 0, 100, 40));
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, CRect(0, 0, 100, 40));
     tabs.AddTab(NULL, L"Hidden");
     tabs.SetTabBkColor(0, RGB(9, 99, 199));
     ProbeCanvas canvas(260, 70);
@@ -252,7 +252,7 @@ TEST_F(TabsLook, ActivePlainTabAboveThePageReachesTheBottomEdge) {
     const CRect page(0, 30, 200, 70);
     const CRect tab(20, 10, 100, 30);
     for (BOOL active : {TRUE, FALSE}) {
-        TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_TOP, page);
+        TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_TOP, page);
         tabs.AddTab(NULL, L"");
         ProbeCanvas canvas(200, 70);
         m_vm->OnDrawTab(canvas.DC(), tab, 0, active, &tabs);
@@ -264,7 +264,7 @@ TEST_F(TabsLook, ActivePlainTabAboveThePageReachesTheBottomEdge) {
 }
 
 TEST_F(TabsLook, ColouredInactiveTabEdgesTakeTheTabColour) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     tabs.AddTab(NULL, L"");
     tabs.SetTabBkColor(0, RGB(100, 120, 140));
     ProbeCanvas canvas(200, 70);
@@ -306,7 +306,7 @@ protected:
 }  // namespace
 
 TEST_F(TabsLook, ALaterLookReplacesOneStepOfTheTabAndKeepsTheOthers) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     tabs.AddTab(NULL, L"");
     tabs.SetTabBkColor(0, RGB(100, 120, 140));
     FillAndLabelLook look;
@@ -326,7 +326,7 @@ TEST_F(TabsLook, ALaterLookReplacesOneStepOfTheTabAndKeepsTheOthers) {
 }
 
 TEST_F(TabsLook, FlatTabIsATrapezoidInTheCurrentPenAndBrush) {
-    TestTabs tabs(CRuzaTabWnd::Style::Flat, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_FLAT, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     tabs.AddTab(NULL, L"");
     tabs.SetTabBkColor(0, RGB(100, 120, 140));
     CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
@@ -345,10 +345,10 @@ TEST_F(TabsLook, FlatTabIsATrapezoidInTheCurrentPenAndBrush) {
 }
 
 TEST_F(TabsLook, SlantedTabIsFilledInItsPolygon) {
-    TestTabs tabs(CRuzaTabWnd::Style::VS2005, CRuzaBaseTabWnd::LOCATION_TOP, CRect(0, 30, 200, 70));
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D_NOTEBOOK, CRuzaBaseTabWnd::LOCATION_TOP, CRect(0, 30, 200, 70));
     tabs.AddTab(NULL, L"");
     tabs.AddTab(NULL, L"");
-    tabs.SetActiveTabIndex(1);
+    tabs.SetActiveTab(1);
     ProbeCanvas canvas(200, 70);
     m_vm->OnDrawTab(canvas.DC(), CRect(20, 10, 100, 30), 0, FALSE, &tabs);
     EXPECT_EQ(Face(), canvas.At(80, 20)) << "a slanted tab is always filled";
@@ -357,10 +357,10 @@ TEST_F(TabsLook, SlantedTabIsFilledInItsPolygon) {
 }
 
 TEST_F(TabsLook, RoundedTabFillAndOutline) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3DOneNote, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     tabs.AddTab(NULL, L"");
     tabs.AddTab(NULL, L"");
-    tabs.SetActiveTabIndex(1);
+    tabs.SetActiveTab(1);
     ProbeCanvas canvas(200, 70);
     m_vm->OnDrawTab(canvas.DC(), kTab, 0, FALSE, &tabs);
     EXPECT_EQ(Face(), canvas.At(60, 50));
@@ -373,7 +373,7 @@ TEST_F(TabsLook, RoundedTabFillAndOutline) {
 }
 
 TEST_F(TabsLook, TabTextColourAndClipAreTheCallersAfterwards) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     tabs.AddTab(NULL, L"Output");
     tabs.SetTabTextColor(0, RGB(200, 0, 0));
     ProbeCanvas canvas(200, 70);
@@ -393,7 +393,7 @@ TEST_F(TabsLook, TabTextColourAndClipAreTheCallersAfterwards) {
 }
 
 TEST_F(TabsLook, ContentIconLabelAndCloseButton) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     tabs.EnableActiveTabCloseButton(TRUE);
     tabs.AddTab(NULL, L"Output");
     tabs.Info(0).m_rectClose.SetRect(80, 44, 95, 56);
@@ -416,7 +416,7 @@ TEST_F(TabsLook, ContentIconLabelAndCloseButton) {
     EXPECT_EQ(RGB(0, 0, 200), canvas.DC()->GetTextColor());
 
     // Style 8: a strip of the tab's colour along the edge away from the page.
-    TestTabs pointer(CRuzaTabWnd::Style::Style3DVS2005, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs pointer(CRuzaTabWnd::STYLE_POINTER, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     pointer.AddTab(NULL, L"");
     pointer.SetTabBkColor(0, RGB(9, 99, 199));
     canvas.Clear();
@@ -428,7 +428,7 @@ TEST_F(TabsLook, ContentIconLabelAndCloseButton) {
 }
 
 TEST_F(TabsLook, TooNarrowForTheIconDrawsNoLabel) {
-    TestTabs tabs(CRuzaTabWnd::Style::Style3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
+    TestTabs tabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM, kPageAbove);
     tabs.AddTab(NULL, L"Output");
     ProbeCanvas canvas(200, 70);
     canvas.DC()->SetBkMode(TRANSPARENT);

@@ -63,7 +63,7 @@ protected:
         m_toolbar.AddButton(customize);
         ASSERT_TRUE(m_dropped.Create());
         ASSERT_TRUE(m_tabWindow.CreateEx(0, AfxRegisterWndClass(0), L"tabs", WS_POPUP, 0, 0, 200, 100, NULL, NULL));
-        m_tabWindow.SetTabStyle(CRuzaTabWnd::Style::VS2005);
+        m_tabWindow.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_NOTEBOOK);
         m_tabWindow.m_rectWndArea.SetRect(0, 25, 200, 100);
         ASSERT_TRUE(m_tabButton.Create(L"", WS_CHILD | BS_PUSHBUTTON, CRect(150, 3, 166, 19), &m_tabWindow, 1));
 
@@ -82,7 +82,7 @@ protected:
             }
             tabs->m_rectWndArea.SetRect(0, 25, 120, 100);
         }
-        m_tabs4.SetTabStyle(CRuzaTabWnd::Style::VS2005);
+        m_tabs4.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_NOTEBOOK);
         m_tabs4.SetHot(1);
         m_group.m_pPane = &m_pane;
         m_group.m_rect.SetRect(5, 5, 150, 25);

@@ -46,7 +46,7 @@ class Style4Tab : public Look2003Panes {
 protected:
     void SetUp() override {
         Look2003Panes::SetUp();
-        m_tabs.SetTabStyle(CRuzaTabWnd::Style::VS2005);
+        m_tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_NOTEBOOK);
         m_tabs.SetLocation(CRuzaBaseTabWnd::LOCATION_TOP);
         for (int i = 0; i < 3; ++i) {
             m_tabs.AddTab(NULL, L"");
@@ -82,14 +82,14 @@ TEST_F(Look2003Panes, TabAreaAndFrame) {
     m_look->OnEraseTabsArea(canvas.DC(), rect, &tabs);
     EXPECT_EQ(Face(), canvas.At(30, 15));
     tabs.m_bIsPropSheet = FALSE;
-    tabs.SetTabStyle(CRuzaTabWnd::Style::Style3DVS2005);
-    tabs.m_bIsMDITabs = TRUE;
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_POINTER);
+    tabs.SetMDITabsMode(TRUE);
     m_look->OnEraseTabsArea(canvas.DC(), rect, &tabs);
     EXPECT_EQ(GetGlobalData().colorBarFace, canvas.At(30, 15));
 
     // The frame: a slanted gradient of the frame colour and a lighter one;
     // style 4 without an own colour is the window colour.
-    tabs.SetTabStyle(CRuzaTabWnd::Style::Style3D);
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_3D);
     canvas.Clear();
     EXPECT_TRUE(m_look->OnEraseTabsFrame(canvas.DC(), rect, &tabs));
     ProbeCanvas reference(60, 30);
@@ -98,7 +98,7 @@ TEST_F(Look2003Panes, TabAreaAndFrame) {
         dm.FillGradientAngle(rect, Scale(m_look->m_clrFrameFrom, 130), m_look->m_clrFrameFrom, 45);
     }
     EXPECT_TRUE(SameCanvas(reference, canvas));
-    tabs.SetTabStyle(CRuzaTabWnd::Style::VS2005);
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_NOTEBOOK);
     EXPECT_TRUE(m_look->OnEraseTabsFrame(canvas.DC(), rect, &tabs));
     EXPECT_EQ(60 * 30, canvas.Count(rect, Window()));
 }
@@ -119,7 +119,7 @@ TEST_F(Look2003Panes, TabFillByStyleAndColour) {
     EXPECT_EQ(GradientAt(rect, base, Scale(base, 120), TRUE, CPoint(20, 19)), canvas.At(20, 19));
     // Rounded styles: the active tab is the window colour, the others the
     // gradient.
-    tabs.SetTabStyle(CRuzaTabWnd::Style::Style3DRounded);
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_SLANTED);
     m_look->OnFillTab(canvas.DC(), rect, NULL, 0, TRUE, &tabs);
     EXPECT_EQ(40 * 20, canvas.Count(rect, Window()));
     m_look->OnFillTab(canvas.DC(), rect, NULL, 1, FALSE, &tabs);
@@ -137,7 +137,7 @@ TEST_F(Look2003Panes, TabFillByStyleAndColour) {
     // The plain-tabs setting fills every tab; active ones in the window
     // colour.
     m_look->m_bAlwaysFillTab = TRUE;
-    tabs.SetTabStyle(CRuzaTabWnd::Style::Style3D);
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_3D);
     m_look->OnFillTab(canvas.DC(), rect, NULL, 0, TRUE, &tabs);
     EXPECT_EQ(40 * 20, canvas.Count(rect, Window()));
 }
@@ -193,7 +193,7 @@ TEST_F(Style4Tab, TabPastThePageAreaIsCutAndClosedByALine) {
 
 TEST_F(Style4Tab, ActiveTabJoinsThePageAndSolidFillsWithoutGradients) {
     ProbeCanvas canvas(200, 40);
-    m_tabs.SetActiveTabIndex(1);
+    m_tabs.SetActiveTab(1);
     m_look->OnDrawTab(canvas.DC(), m_rectTab, 1, TRUE, &m_tabs);
     // No own colour and no active fill colour: the window colour, down to
     // a strip along the page edge.
@@ -228,7 +228,7 @@ TEST_F(Look2003Panes, TabButtonsOverTheTabStrip) {
     InitCommonControls();
     TestTabWnd tabs;
     ASSERT_TRUE(tabs.CreateEx(0, AfxRegisterWndClass(0), L"tabs", WS_POPUP, 0, 0, 200, 100, NULL, NULL));
-    tabs.SetTabStyle(CRuzaTabWnd::Style::VS2005);
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_NOTEBOOK);
     tabs.SetLocation(CRuzaBaseTabWnd::LOCATION_TOP);
     tabs.m_rectWndArea.SetRect(0, 25, 200, 100);
     CRuzaButton button;
@@ -275,14 +275,14 @@ TEST_F(Look2003Panes, TabFrameColoursOfTheStandardSchemes) {
     EXPECT_EQ(Window(), face);
     EXPECT_EQ(sys.colorBarShadow, darkShadow);
     EXPECT_EQ(sys.colorBarFace, light);
-    tabs.SetTabStyle(CRuzaTabWnd::Style::Style3DRounded);
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_SLANTED);
     m_look->GetTabFrameColors(&tabs, dark, black, highlight, face, darkShadow, light, faceBrush, blackBrush);
     EXPECT_EQ(sys.colorBarShadow, highlight);
     // Style 4 and the other schemes keep the base colours.
     CRuzaVisualManager base(TRUE);
     COLORREF baseColors[6];
-    for (CRuzaTabWnd::Style style : {CRuzaTabWnd::Style::VS2005}) {
-        tabs.SetTabStyle(style);
+    for (CRuzaTabWnd::Style style : {CRuzaTabWnd::STYLE_3D_NOTEBOOK}) {
+        tabs.ModifyTabStyle(style);
         base.GetTabFrameColors(&tabs, baseColors[0], baseColors[1], baseColors[2], baseColors[3], baseColors[4],
                                baseColors[5], faceBrush, blackBrush);
         m_look->GetTabFrameColors(&tabs, dark, black, highlight, face, darkShadow, light, faceBrush, blackBrush);

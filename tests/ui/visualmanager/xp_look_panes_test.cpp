@@ -181,7 +181,7 @@ protected:
         for (const wchar_t* label : {L"a", L"b", L"c"}) {
             m_tabs.AddTab(NULL, label);
         }
-        m_tabs.SetActiveTabIndex(1);
+        m_tabs.SetActiveTab(1);
     }
     // Whether the tab's separator line (its right edge, dark) was drawn.
     bool SeparatorAfter(int tab) {
@@ -238,7 +238,7 @@ TEST_F(XPTabs, TabFillAndTabArea) {
     m_xp->OnEraseTabsArea(canvas.DC(), CRect(0, 0, 60, 40), &m_tabs);
     EXPECT_EQ(Face(), canvas.At(30, 20)) << "a property sheet's tabs in button face";
     m_tabs.m_bIsPropSheet = FALSE;
-    m_tabs.SetTabStyle(CRuzaTabWnd::Style::Flat);
+    m_tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_FLAT);
     ProbeCanvas base(60, 40);
     m_xp->OnEraseTabsArea(canvas.DC(), CRect(0, 0, 60, 40), &m_tabs);
     m_xp->CRuzaVisualManager::OnEraseTabsArea(base.DC(), CRect(0, 0, 60, 40), &m_tabs);

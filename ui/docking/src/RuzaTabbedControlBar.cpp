@@ -46,7 +46,7 @@ void CRuzaTabbedControlBar::ResetTabsStyle() {
         if (tabs == NULL) {
             continue;
         }
-        tabs->SetTabStyle((CRuzaTabWnd::Style)m_nTabStyle);
+        tabs->ModifyTabStyle((CRuzaTabWnd::Style)m_nTabStyle);
         tabs->m_bLabelsUpperCase = m_bTabsUpperCase;
         if (tabs->GetSafeHwnd() != NULL) {
             tabs->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

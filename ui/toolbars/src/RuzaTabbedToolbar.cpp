@@ -51,14 +51,14 @@ int CRuzaTabbedToolbar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     m_pTabWnd = new CRuzaTabWnd;
     const CRect rect(0, 0, lpCreateStruct->cx, lpCreateStruct->cy);
-    if (!m_pTabWnd->Create(CRuzaTabWnd::Style::Style3D, rect, this, kTabbedTabWndId, CRuzaBaseTabWnd::LOCATION_TOP,
+    if (!m_pTabWnd->Create(CRuzaTabWnd::STYLE_3D, rect, this, kTabbedTabWndId, CRuzaBaseTabWnd::LOCATION_TOP,
                            FALSE)) {
         delete m_pTabWnd;
         m_pTabWnd = NULL;
         return -1;
     }
     m_pTabWnd->SetAutoDestroyWindow(FALSE);
-    m_pTabWnd->SetTabCloseMode(0);
+    m_pTabWnd->SetTabCloseButtonMode(0);
     m_pTabWnd->EnableWrapping(FALSE);
     m_pTabWnd->EnableTabSwap(FALSE);
     m_lstToolbars.AddTail(this);

@@ -87,7 +87,7 @@ void PolylineWithPen(CDC* pDC, const std::vector<POINT>& points, COLORREF clr) {
 // ---------------------------------------------------------------- tab areas, frames and buttons
 
 void CRuzaVisualManager2003::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) {
-    const BOOL style8 = look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle8);
+    const BOOL style8 = look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsPointerStyle);
     if (look2003::IsPropertySheetTabs(tabs) || style8) {
         CRuzaSystemData& sys = GetGlobalData();
         CRuzaDCStateScope scope(pDC);
@@ -116,7 +116,7 @@ BOOL CRuzaVisualManager2003::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaB
     CRuzaDCStateScope scope(pDC);
     const COLORREF clrOwn = tabs->GetTabBkColor(tabs->GetActiveTab());
     if (clrOwn == kNoColor &&
-        (look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle4) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5))) {
+        (look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsNotebookStyle) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsSlantedStyle))) {
         pDC->FillRect(rect, &GetGlobalData().brushWindow);
         return TRUE;
     }
@@ -148,7 +148,7 @@ void CRuzaVisualManager2003::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* 
         }
         return;
     }
-    if ((tabWnd->IsTabStyle4() || tabWnd->IsTabStyle5()) && button->IsHighlighted()) {
+    if ((tabWnd->IsNotebookStyle() || tabWnd->IsSlantedStyle()) && button->IsHighlighted()) {
         if (button->IsPushed()) {
             look2003::Gradient(pDC, rect, m_clrPressedFrom, m_clrPressedTo, TRUE);
         } else {
@@ -184,7 +184,7 @@ void CRuzaVisualManager2003::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLO
                                                COLORREF& clrLight, CBrush*& brushFace, CBrush*& brushBlack) {
     CRuzaVisualManagerXP::GetTabFrameColors(tabs, clrDark, clrBlack, clrHighlight, clrFace, clrDarkShadow, clrLight,
                                             brushFace, brushBlack);
-    if (look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle4) || !IsRichColor() || look2003::IsPropertySheetTabs(tabs) ||
+    if (look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsNotebookStyle) || !IsRichColor() || look2003::IsPropertySheetTabs(tabs) ||
         !m_bStandardScheme) {
         return;
     }
@@ -194,14 +194,14 @@ void CRuzaVisualManager2003::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLO
     }
     clrDark = sys.colorBarShadow;
     clrBlack = sys.colorBarDarkShadow;
-    clrHighlight = look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5) ? sys.colorBarShadow : sys.colorBarLight;
+    clrHighlight = look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsSlantedStyle) ? sys.colorBarShadow : sys.colorBarLight;
     clrDarkShadow = sys.colorBarShadow;
     clrLight = sys.colorBarFace;
 }
 
 void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int tab, BOOL active,
                                        const CRuzaBaseTabWnd* tabs) {
-    if (look2003::IsFlatTabWnd(tabs) || look2003::IsPropertySheetTabs(tabs) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle8) ||
+    if (look2003::IsFlatTabWnd(tabs) || look2003::IsPropertySheetTabs(tabs) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsPointerStyle) ||
         !IsRichColor()) {
         CRuzaVisualManagerXP::OnFillTab(pDC, rect, brush, tab, active, tabs);
         return;
@@ -218,7 +218,7 @@ void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
         }
     } else if (!m_bAlwaysFillTab) {
         const BOOL roundedStyles =
-            look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle5) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTabStyle6or7);
+            look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsSlantedStyle) || look2003::IsTabStyle(tabs, &CRuzaTabWnd::IsTrapezoidStyle);
         if (roundedStyles && active) {
             pDC->FillRect(rect, &GetGlobalData().brushWindow);
             return;
@@ -248,7 +248,7 @@ void CRuzaVisualManager2003::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
 // then the label as the base look draws it.
 void CRuzaVisualManager2003::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) {
     const CRuzaTabWnd* tabWnd = look2003::AsTabWnd(tabs);
-    if (tabWnd == NULL || !tabWnd->IsTabStyle4() || tabWnd->IsTabStyle6or7() || tabWnd->IsTabStyle8() ||
+    if (tabWnd == NULL || !tabWnd->IsNotebookStyle() || tabWnd->IsTrapezoidStyle() || tabWnd->IsPointerStyle() ||
         !IsRichColor()) {
         CRuzaVisualManagerXP::OnDrawTab(pDC, rectTab, tab, active, tabs);
         return;

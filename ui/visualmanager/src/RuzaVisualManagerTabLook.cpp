@@ -30,11 +30,11 @@ struct TabStyle {
     explicit TabStyle(const CRuzaBaseTabWnd* tabs) {
         if (const CRuzaTabWnd* wnd = AsTabWnd(tabs)) {
             flat = wnd->IsFlatTab();
-            style4 = wnd->IsTabStyle4();
-            style5 = wnd->IsTabStyle5();
-            style6or7 = wnd->IsTabStyle6or7();
-            style8 = wnd->IsTabStyle8();
-            closeButtons = wnd->IsActiveTabCloseButton();
+            style4 = wnd->IsNotebookStyle();
+            style5 = wnd->IsSlantedStyle();
+            style6or7 = wnd->IsTrapezoidStyle();
+            style8 = wnd->IsPointerStyle();
+            closeButtons = wnd->HasTabCloseButtons();
             tabsHeight = wnd->GetTabsHeight();
             wnd->GetWndArea(page);
         }
@@ -668,7 +668,7 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
     CSize sizeImage = tabs->GetImageSize();
     const UINT icon = tabs->GetTabIcon(tab);
     const HICON hIcon = tabs->GetTabHicon(tab);
-    const HIMAGELIST images = tabs->GetImageList();
+    const HIMAGELIST images = tabs->GetImageList()->GetSafeHandle();
     if (hIcon == NULL && (icon == (UINT)-1 || images == NULL)) {
         sizeImage.cx = 0;
     }

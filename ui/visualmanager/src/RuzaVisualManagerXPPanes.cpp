@@ -46,14 +46,14 @@ BOOL IsFlatTabWnd(const CRuzaBaseTabWnd* tabs) {
 
 BOOL IsStyle8(const CRuzaBaseTabWnd* tabs) {
     const CRuzaTabWnd* tabWnd = AsTabWnd(tabs);
-    return tabWnd != NULL && tabWnd->IsTabStyle8();
+    return tabWnd != NULL && tabWnd->IsPointerStyle();
 }
 
 // Styles 4 to 8, which keep the base look's shapes.
 BOOL IsShapedStyle(const CRuzaBaseTabWnd* tabs) {
     const CRuzaTabWnd* tabWnd = AsTabWnd(tabs);
-    return tabWnd != NULL && (tabWnd->IsTabStyle4() || tabWnd->IsTabStyle5() || tabWnd->IsTabStyle6or7() ||
-                              tabWnd->IsTabStyle8());
+    return tabWnd != NULL && (tabWnd->IsNotebookStyle() || tabWnd->IsSlantedStyle() || tabWnd->IsTrapezoidStyle() ||
+                              tabWnd->IsPointerStyle());
 }
 
 BOOL IsPropertySheetTabs(const CRuzaBaseTabWnd* tabs) {

@@ -1,0 +1,112 @@
+// Painting of the tab window in every style, location and look: the pane
+// area is never drawn over, the row is, the active tab is drawn last, the
+// caller's DC state comes back, and an empty window shows the face colour.
+#include "TabTestParent.h"
+
+#include "VisualManagerHarness.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
+
+#include <gtest/gtest.h>
+
+using namespace tabtest;
+
+namespace {
+
+class TabPaintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vmtest::SysColorTags::Apply();
+        ASSERT_TRUE(parent.Make(400, 200));
+    }
+    void TearDown() override {
+        if (tabs.GetSafeHwnd() != nullptr) tabs.DestroyWindow();
+        parent.DestroyWindow();
+        CRuzaVisualManager::SetDefaultManager(NULL);
+        vmtest::SysColorTags::Restore();
+    }
+    void Make(int style, int location, int count = 3) {
+        if (tabs.GetSafeHwnd() != nullptr) tabs.DestroyWindow();
+        tabs.SetTabCloseButtonMode(0);
+        ASSERT_TRUE(tabs.Create(style, CRect(0, 0, 300, 120), &parent, 1, location));
+        AddTestPages(tabs, count);
+        tabs.SetActiveTab(count > 1 ? 1 : 0);
+    }
+    CTabTestParent parent;
+    CRuzaTabWnd tabs;
+};
+
+TEST_F(TabPaintTest, EveryStyleDrawsItsRowLeavesThePaneAndKeepsTheDCState) {
+    CRuntimeClass* looks[] = {RUNTIME_CLASS(CRuzaVisualManager), RUNTIME_CLASS(CRuzaVisualManagerXP),
+                              RUNTIME_CLASS(CRuzaVisualManager2003)};
+    for (CRuntimeClass* look : looks) {
+        CRuzaVisualManager::SetDefaultManager(look);
+        for (int style = CRuzaTabWnd::STYLE_3D; style <= CRuzaTabWnd::STYLE_POINTER; ++style) {
+            for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP}) {
+                SCOPED_TRACE(testing::Message() << look->m_lpszClassName << " style " << style << " location "
+                                                << location);
+                Make(style, location);
+                for (int mode : {0, 4}) {
+                    tabs.SetTabCloseButtonMode(mode);
+                    vmtest::ProbeCanvas canvas(300, 120);
+                    tabs.DrawTabs(canvas.DC());
+                    CRect pane;
+                    tabs.GetWndArea(pane);
+                    EXPECT_TRUE(canvas.UntouchedInside(pane)) << "the pane area is the tab windows'";
+                    EXPECT_FALSE(canvas.UntouchedInside(tabs.GetTabsRect())) << "the row is drawn";
+                    vmtest::DCStateCheck check;
+                    const std::string diff = check.Run([&](CDC* dc) { tabs.DrawTabs(dc); });
+                    EXPECT_TRUE(diff.empty()) << "left changed: " << diff;
+                }
+            }
+        }
+    }
+}
+
+// The active tab goes last: where it overlaps its neighbour its own fill
+// shows (the slanted styles overlap by design).
+TEST_F(TabPaintTest, TheActiveTabIsDrawnOverItsNeighbours) {
+    Make(CRuzaTabWnd::STYLE_3D_NOTEBOOK, CRuzaBaseTabWnd::LOCATION_TOP);
+    const COLORREF own = RGB(200, 10, 10);
+    tabs.SetTabBkColor(0, RGB(10, 200, 10));
+    tabs.SetTabBkColor(1, own);
+    tabs.SetTabBkColor(2, RGB(10, 10, 200));
+    vmtest::ProbeCanvas canvas(300, 120);
+    tabs.DrawTabs(canvas.DC());
+    CRect active, next;
+    tabs.GetTabRect(1, active);
+    tabs.GetTabRect(2, next);
+    ASSERT_LT(next.left, active.right) << "the tabs overlap";
+    const CRect overlap(next.left + 2, active.top + active.Height() / 2, active.right - 4,
+                        active.top + active.Height() / 2 + 1);
+    EXPECT_EQ(0, canvas.Count(overlap, RGB(10, 10, 200))) << "the inactive neighbour does not cover the active tab";
+}
+
+TEST_F(TabPaintTest, AnEmptyWindowShowsTheFaceColourUnlessErasingIsOff) {
+    Make(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_TOP, 0);
+    for (BOOL noErase : {FALSE, TRUE}) {
+        tabs.SetNoErase(noErase);
+        vmtest::ProbeCanvas canvas(300, 120);
+        tabs.SendMessage(WM_ERASEBKGND, (WPARAM)canvas.DC()->GetSafeHdc());
+        EXPECT_EQ(noErase ? vmtest::kSentinel : GetGlobalData().colorButtonFace, canvas.At(150, 60)) << noErase;
+    }
+}
+
+TEST_F(TabPaintTest, BorderZeroDrawsAOnePixelFrame) {
+    Make(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_BOTTOM);
+    tabs.SetTabBorderSize(0);
+    vmtest::ProbeCanvas canvas(300, 120);
+    tabs.DrawTabs(canvas.DC());
+    // The frame's edge along the row, one pixel into it, in the face colour
+    // (the rest of the frame lies under the pane's windows).
+    const int y = tabs.GetTabsRect().top;
+    EXPECT_EQ(GetGlobalData().colorButtonFace, canvas.At(tabs.GetTabsRect().right - 1, y));
+    EXPECT_EQ(vmtest::kSentinel, canvas.At(tabs.GetTabsRect().right - 1, y - 1));
+    CRect pane;
+    tabs.GetWndArea(pane);
+    EXPECT_TRUE(canvas.UntouchedInside(pane));
+}
+
+}  // namespace

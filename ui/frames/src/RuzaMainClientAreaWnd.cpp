@@ -1,0 +1,3 @@
+#include "ui/frames/RuzaMainClientAreaWnd.h"
+
+IMPLEMENT_DYNAMIC(CRuzaMainClientAreaWnd, CWnd)

@@ -1,0 +1,23 @@
+#include "ui/panes/RuzaTabButton.h"
+
+#include "ui/panes/RuzaTabWnd.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+IMPLEMENT_DYNAMIC(CRuzaTabButton, CRuzaButton)
+
+CRuzaTabWnd* CRuzaTabButton::GetTabWnd() const {
+    CWnd* parent = GetSafeHwnd() != NULL ? GetParent() : NULL;
+    return DYNAMIC_DOWNCAST(CRuzaTabWnd, parent);
+}
+
+void CRuzaTabButton::OnFillBackground(CDC* pDC, const CRect& rect) {
+    CRuzaVisualManager::GetInstance()->OnFillTabButton(pDC, rect, this);
+    if (CRuzaTabWnd* tabs = GetTabWnd()) {
+        // The glyph colour follows the tab window's look at every paint.
+        m_nStdImageState = tabs->GetTabButtonGlyphState(this);
+    }
+}
+
+void CRuzaTabButton::OnDrawBorder(CDC* pDC, CRect& rect, UINT itemState) {
+    CRuzaVisualManager::GetInstance()->OnDrawTabButtonBorder(pDC, rect, this, itemState, GetTabWnd());
+}
