@@ -17,6 +17,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 
+class CRuzaImageDrawScope;
 class CRuzaRibbonPaletteIcon;
 class CRuzaRibbonPanelMenuBar;
 
@@ -121,6 +122,10 @@ public:
     // The item's icon (control icons by their negative index); NULL.
     CRuzaRibbonPaletteIcon* GetIcon(int nIndex) const;
     CRuzaToolBarImages& GetImages() { return m_imagesPalette; }
+    // A drawing session of the item strip at the size: the items drawn
+    // until EndImageSession share it. FALSE: nothing to draw from.
+    BOOL BeginImageSession(CRuzaImageDrawScope& scope, CSize size);
+    void EndImageSession(CRuzaImageDrawScope& scope);
     // The popup's column count for the current options.
     int GetMenuColumns() const;
     // The key the selection is kept under: the palette id, else the command.
@@ -182,4 +187,5 @@ protected:
 
 private:
     void CommonPaletteInit();
+    int m_nImageSessions = 0;
 };

@@ -510,10 +510,20 @@ void CRuzaRibbonPaletteButton::OnDraw(CDC* pDC) {
     CRuzaVisualManager::GetInstance()->OnDrawRibbonPaletteBorder(pDC, this, rectBorder);
     // Every item of the view is drawn inside one session of the strip.
     CRuzaImageDrawScope scope;
-    const BOOL bSession = m_imagesPalette.GetCount() > 0 &&
-                          m_imagesPalette.BeginDraw(scope, GetItemSize().cx, GetItemSize().cy);
+    const BOOL bSession = BeginImageSession(scope, GetItemSize());
     for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i) m_arIcons[i]->OnDraw(pDC);
-    if (bSession) m_imagesPalette.EndDraw(scope);
+    if (bSession) EndImageSession(scope);
+}
+
+BOOL CRuzaRibbonPaletteButton::BeginImageSession(CRuzaImageDrawScope& scope, CSize size) {
+    if (m_imagesPalette.GetCount() <= 0 || !m_imagesPalette.BeginDraw(scope, size.cx, size.cy)) return FALSE;
+    ++m_nImageSessions;
+    return TRUE;
+}
+
+void CRuzaRibbonPaletteButton::EndImageSession(CRuzaImageDrawScope& scope) {
+    m_imagesPalette.EndDraw(scope);
+    --m_nImageSessions;
 }
 
 void CRuzaRibbonPaletteButton::OnDrawPaletteIcon(CDC* pDC, CRect rectIcon, int nIconIndex,
@@ -527,8 +537,13 @@ void CRuzaRibbonPaletteButton::OnDrawPaletteIcon(CDC* pDC, CRect rectIcon, int n
     }
     CRect rectImage = rectIcon;
     if (!m_bSmallIcons) rectImage.DeflateRect(4, 4);
-    if (nIconIndex >= 0 && nIconIndex < m_imagesPalette.GetCount())
+    if (nIconIndex >= 0 && nIconIndex < m_imagesPalette.GetCount()) {
+        // An icon drawn on its own (a single repaint) opens its own session.
+        CRuzaImageDrawScope scope;
+        const BOOL bOwnSession = m_nImageSessions == 0 && BeginImageSession(scope, GetItemSize());
         m_imagesPalette.Draw(pDC, rectImage.left, rectImage.top, nIconIndex, FALSE, IsDisabled());
+        if (bOwnSession) EndImageSession(scope);
+    }
     if (!m_bMenuListMode || pIcon == NULL) return;
     CRect rectText = rectIcon;
     rectText.left += GetItemSize().cx + pIcon->GetMargin().cx;

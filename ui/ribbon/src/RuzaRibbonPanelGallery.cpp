@@ -345,10 +345,8 @@ void CRuzaRibbonPanel::DrawPaletteMenu(CDC* pDC) {
     // the strip.
     const int saved = pDC->SaveDC();
     pDC->IntersectClipRect(rectClip);
-    CRuzaToolBarImages& images = m_pPaletteButton->m_imagesPalette;
     CRuzaImageDrawScope scope;
-    const CSize sizeIcon = m_pPaletteButton->GetIconSize();
-    const BOOL session = images.GetCount() > 0 && images.BeginDraw(scope, sizeIcon.cx, sizeIcon.cy);
+    const BOOL session = m_pPaletteButton->BeginImageSession(scope, m_pPaletteButton->GetIconSize());
     CRect rectInter;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
@@ -356,7 +354,7 @@ void CRuzaRibbonPanel::DrawPaletteMenu(CDC* pDC) {
         if (!rectInter.IntersectRect(element->m_rect, rectClip)) continue;
         element->OnDraw(pDC);
     }
-    if (session) images.EndDraw(scope);
+    if (session) m_pPaletteButton->EndImageSession(scope);
     pDC->RestoreDC(saved);
 
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
