@@ -490,11 +490,14 @@ TEST_F(RibbonGalleryTest, ClearingRegroupingOrCopyingOverAGalleryClosesItsOpenPo
              g.CopyFrom(other);
          }},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+        for (BOOL buttonView : {TRUE, FALSE}) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(buttonView ? "button view" : "in-ribbon view");
         CRuzaRibbonPaletteButton target(70, L"Target");
         target.SetOwnerDrawItems(12, CSize(16, 16));
         LayOut(target, 4, 2);
+        target.m_bIsButtonMode = buttonView;
         CRuzaRibbonPanelMenu* popup = Open(target);
         ASSERT_NE(popup, nullptr);
         const HWND hwndPopup = popup->GetSafeHwnd();
@@ -507,7 +510,7 @@ TEST_F(RibbonGalleryTest, ClearingRegroupingOrCopyingOverAGalleryClosesItsOpenPo
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screenAt.x, screenAt.y);
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screenAt.x, screenAt.y);
         ctltest::Pump();
-    }
+        }
     EXPECT_TRUE(frame.commands.empty());
 }
 
