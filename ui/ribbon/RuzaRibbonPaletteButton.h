@@ -174,6 +174,8 @@ public:
 protected:
     // Deletes the icons; an open popup showing their copies closes first.
     void RemoveIcons();
+    // Clear without forgetting the choice kept under the gallery's key.
+    void ResetItems();
     void CreateIcons();
     void AddControlIcons();
     // Places the item icons of the in-ribbon view.

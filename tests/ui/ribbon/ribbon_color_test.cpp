@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using ribbontest::RibbonPopupTest;
@@ -30,6 +31,7 @@ struct ColorDialogScript {
     int result = IDOK;
     COLORREF color = RGB(10, 20, 30);
     int asked = 0;
+    std::function<void()> onAsk;  // what happens while the dialog is up
 };
 
 // Answers the platform's colour dialog, which the layer's dialog hands over
@@ -38,6 +40,7 @@ int ColorTestAnswer(const TAVSTDDIALOG* dialog, TAVSTDANSWER* answer, void* cont
     auto* script = static_cast<ColorDialogScript*>(context);
     if (dialog->kind != TAVSD_COLOR) return TAVSD_SHOW;
     ++script->asked;
+    if (script->onAsk) script->onAsk();
     answer->result = script->result;
     answer->color = script->color;
     return TAVSD_ANSWERED;
@@ -310,10 +313,13 @@ TEST_F(RibbonColorTest, TheDialogAskedFromACopyInACollapsedPanelFindsTheRibbonBu
     ASSERT_NE(popup, nullptr);
     CRuzaRibbonColorMenuButton* other = ExtraButton(popup, CRuzaRibbonColorMenuButton::kOtherColors);
     ASSERT_NE(other, nullptr);
+    // The panel's popup, and the copy with it, close while the dialog is up
+    // (or before it, once the click has unwound).
+    script.onAsk = [&collapsed] { collapsed.ClosePopupMenu(); };
     ClickIn(popup, other->m_rect.CenterPoint());
-    // The panel's popup, and the copy with it, close before the dialog.
     collapsed.ClosePopupMenu();
     Drain();
+    EXPECT_FALSE(collapsed.IsDroppedDown());
     EXPECT_EQ(script.asked, 1);
     EXPECT_EQ(color->GetColor(), RGB(77, 66, 55));
     EXPECT_EQ(frame.commands, (std::vector<UINT>{80}));

@@ -211,11 +211,12 @@ TEST_F(RibbonGalleryTest, AnItemChosenInThePopupIsSelectedInEveryCopyAndSendsOne
     EXPECT_EQ(gallery.m_nScrollOffset, 2);
     EXPECT_FALSE(gallery.GetIcon(17)->m_rect.IsRectEmpty());
 
-    // A copy (the quick access toolbar's, say) opens on the same choice.
-    CRuzaRibbonPaletteButton copy;
-    copy.CopyFrom(gallery);
+    // Another gallery of the command (the quick access toolbar's, say),
+    // which never saw the choice, opens on it.
+    CRuzaRibbonPaletteButton copy(60, L"Styles");
+    Fill(copy, 20, CSize(16, 16));
     copy.m_bIsButtonMode = TRUE;
-    copy.m_nSelected = 0;
+    ASSERT_EQ(copy.GetSelectedItem(), 0);
     Place(copy, CRect(200, 10, 240, 40));
     popup = Open(copy);
     ASSERT_NE(popup, nullptr);

@@ -152,6 +152,10 @@ CRuzaRibbonPaletteIcon* CRuzaRibbonPaletteButton::GetIcon(int nIndex) const {
 
 void CRuzaRibbonPaletteButton::Clear() {
     PaletteSelectionMap().RemoveKey(GetSelectionKey());
+    ResetItems();
+}
+
+void CRuzaRibbonPaletteButton::ResetItems() {
     RemoveIcons();
     m_arGroupNames.RemoveAll();
     m_arGroupFirstItem.RemoveAll();
@@ -194,13 +198,14 @@ BOOL CRuzaRibbonPaletteButton::AddGroup(LPCTSTR lpszName, CRuzaToolBarImages& im
 }
 
 void CRuzaRibbonPaletteButton::SetImages(const CRuzaToolBarImages& images) {
-    Clear();
+    // New items; the choice kept for the command stays for the others.
+    ResetItems();
     m_bIsOwnerDraw = FALSE;
     AddGroup(_T(""), const_cast<CRuzaToolBarImages&>(images));
 }
 
 void CRuzaRibbonPaletteButton::SetOwnerDrawItems(int nItems, CSize sizeItem) {
-    Clear();
+    ResetItems();
     m_bIsOwnerDraw = TRUE;
     if (sizeItem.cx <= 0 || sizeItem.cy <= 0) return;
     m_imagesPalette.SetImageSize(sizeItem);
