@@ -51,7 +51,7 @@ void FillGalleryStrip(CRuzaToolBarImages& images) {
     ::DeleteObject(bitmap);
 }
 
-size_t OpenRounds(CRuzaRibbonPaletteButton& gallery, CSize& popupSize) {
+[[gnu::noinline]] size_t OpenRounds(CRuzaRibbonPaletteButton& gallery, CSize& popupSize) {
     size_t shown = 0;
     for (int i = 0; i < kRounds; ++i) {
         gallery.OnShowPopupMenu();
@@ -68,7 +68,7 @@ size_t OpenRounds(CRuzaRibbonPaletteButton& gallery, CSize& popupSize) {
     return shown;
 }
 
-size_t DrawRounds(CRuzaToolBarImages& images, CSize size) {
+[[gnu::noinline]] size_t DrawRounds(CRuzaToolBarImages& images, CSize size) {
     size_t drawn = 0;
     for (int i = 0; i < kRounds; ++i) {
         CClientDC screen(NULL);

@@ -41,6 +41,9 @@ public:
     int GetPaletteScrollPos() const { return m_nPaletteScroll; }
     const CRect& GetMenuAreaTop() const { return m_rectMenuAreaTop; }
     const CRect& GetMenuAreaBottom() const { return m_rectMenuAreaBottom; }
+    // Appends a new element that no container holds (a popup's copy):
+    // the search through the other elements Add makes is not needed.
+    BOOL AddNewElement(CRuzaBaseRibbonElement* element);
     // The popup bar's scroll bar the layout places (not owned).
     void SetScrollBar(CScrollBar* pScrollBar) { m_pScrollBar = pScrollBar; }
     CScrollBar* GetScrollBar() const { return m_pScrollBar; }

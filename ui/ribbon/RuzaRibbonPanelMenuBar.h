@@ -69,7 +69,10 @@ public:
     void SetPreferredSize(int cx, int cy);
     // The elements changed: the next AdjustLocations lays them out again
     // even in an unchanged rectangle.
-    void InvalidateLayout() { m_bLayoutDirty = TRUE; }
+    void InvalidateLayout() {
+        m_bLayoutDirty = TRUE;
+        m_bGalleryMeasured = FALSE;
+    }
     CRuzaRibbonBar* GetTopLevelRibbonBar() const;
     BOOL IsMainPanel() const;
     void PopTooltip();
@@ -144,6 +147,8 @@ private:
     int m_nRowLayoutWidth = 0;
     CSize m_sizeLastMeasured = CSize(10, 10);
     BOOL m_bLayoutDirty = TRUE;
+    BOOL m_bGalleryMeasured = FALSE;  // m_sizeGalleryMeasured holds the measure
+    CSize m_sizeGalleryMeasured;
     CRect m_rectLastLayout;
     int m_nLastLayoutOffset = -1;  // one-row popups: the width the measuring used
 };

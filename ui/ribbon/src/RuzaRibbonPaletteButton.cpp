@@ -738,7 +738,10 @@ void CRuzaRibbonPaletteButton::OnShowPopupMenu() {
     if (!guard.IsAlive()) return;
     pOwner->SetDroppedDown(pMenu);
     m_bOnBeforeShowItemMenuIsSent = FALSE;
-    if (pMenu->IsHeightCut()) pMenu->RecalcMenuBarLayout();
+    // A popup cut to the screen lays its rows out in the height it got:
+    // the bar follows every size it is given, so only a layout it has not
+    // made yet is made here (without another full repaint).
+    if (pMenu->IsHeightCut()) menuBar.AdjustLocations();
 }
 
 // ---------------------------------------------------------------- copies

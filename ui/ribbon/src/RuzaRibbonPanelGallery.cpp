@@ -16,6 +16,9 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -42,10 +45,46 @@ CSize PanelGalleryPrepareMenuItem(CRuzaBaseRibbonElement* element, CDC* pDC) {
     return element->GetSize(pDC);
 }
 
+// The icons' rectangles by row, to find the icon at a point.
+class PanelGalleryIconRows {
+public:
+    void Add(const CRect& rect) {
+        m_rows[rect.top].push_back(rect);
+        m_tallest = std::max<int>(m_tallest, rect.Height());
+    }
+    void Sort() {
+        for (auto& row : m_rows)
+            std::sort(row.second.begin(), row.second.end(),
+                      [](const CRect& a, const CRect& b) { return a.left < b.left; });
+    }
+    BOOL Contains(CPoint point) const {
+        // Rows that start at or above the point and may reach down to it.
+        for (auto it = m_rows.upper_bound(point.y); it != m_rows.begin();) {
+            --it;
+            if (it->first + m_tallest <= point.y) break;
+            const std::vector<CRect>& row = it->second;
+            auto next = std::upper_bound(row.begin(), row.end(), point.x,
+                                         [](int x, const CRect& rect) { return x < rect.left; });
+            if (next != row.begin() && std::prev(next)->PtInRect(point)) return TRUE;
+        }
+        return FALSE;
+    }
+
+private:
+    std::map<int, std::vector<CRect>> m_rows;
+    int m_tallest = 0;
+};
+
 }  // namespace
 
 CRuzaRibbonPanel::CRuzaRibbonPanel(CRuzaRibbonPaletteButton* pPaletteButton) : CRuzaRibbonPanel(L"") {
     m_pPaletteButton = pPaletteButton;
+}
+
+BOOL CRuzaRibbonPanel::AddNewElement(CRuzaBaseRibbonElement* element) {
+    if (element == NULL || element->m_pOwnerContainer != NULL) return FALSE;
+    InsertElement(element, GetCount());
+    return TRUE;
 }
 
 BOOL CRuzaRibbonPanel::IsPaletteIconOrLabel(const CRuzaBaseRibbonElement* element) const {
@@ -204,7 +243,13 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
     if (!hasTop) m_rectMenuAreaTop.SetRectEmpty();
     if (!hasBottom) m_rectMenuAreaBottom.SetRectEmpty();
 
-    // Which sides of each icon have no icon beside them.
+    // Which sides of each icon have no icon beside them: a look-up by row
+    // instead of a hit test over every element for each side.
+    PanelGalleryIconRows rows;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
+        if (PanelGalleryIsIcon(m_arElements[i]) && !m_arElements[i]->m_rect.IsRectEmpty())
+            rows.Add(m_arElements[i]->m_rect);
+    rows.Sort();
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, m_arElements[i]);
         if (icon == NULL) continue;
@@ -214,7 +259,7 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
         }
         const CRect& rc = icon->m_rect;
         const CPoint mid = rc.CenterPoint();
-        auto noIconAt = [&](CPoint pt) { return !PanelGalleryIsIcon(HitTest(pt)); };
+        auto noIconAt = [&](CPoint pt) { return !rows.Contains(pt); };
         icon->m_bIsFirstInRow = noIconAt(CPoint(rc.left - 2, mid.y));
         icon->m_bIsLastInRow = noIconAt(CPoint(rc.right + 2, mid.y));
         icon->m_bIsFirstInColumn = noIconAt(CPoint(mid.x, rc.top - 2));

@@ -101,6 +101,7 @@ void CRuzaRibbonPanelMenuBar::SetPreferredSize(int cx, int cy) {
         cx = std::max<int>(cx, m_pPanel->GetPaletteMenuSize().cx - ::GetSystemMetrics(SM_CXVSCROLL) - 2);
     m_sizePreferred = CSize(cx, cy);
     m_bLayoutDirty = TRUE;
+    m_bGalleryMeasured = FALSE;
 }
 
 void CRuzaRibbonPanelMenuBar::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
@@ -172,6 +173,7 @@ void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuza
                                                BOOL bFloaty) {
     m_bMenuMode = TRUE;
     m_bLayoutDirty = TRUE;
+    m_bGalleryMeasured = FALSE;
     m_pRibbonBar = pBar;
     m_pPanel->m_pParentMenuBar = this;
     m_pPanel->m_bFloatyMode = bFloaty;
@@ -192,7 +194,7 @@ void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuza
         copy->SetOriginal(source);
         copy->m_bCompactMode = TRUE;
         copy->SetParentMenu(this);
-        if (!m_pPanel->Add(copy)) delete copy;
+        if (!m_pPanel->AddNewElement(copy)) delete copy;
     }
 }
 
@@ -279,6 +281,9 @@ CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL vertical) {
 
 CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
     if (m_pPanel == NULL) return CSize(10, 10);
+    // The popup asks for its size several times while it opens: a gallery
+    // of many items is measured once until something changes.
+    if (m_bGalleryMeasured && GetPaletteButton() != NULL) return m_sizeGalleryMeasured;
     // Measuring moves the elements: the next layout places them again.
     m_bLayoutDirty = TRUE;
     m_pPanel->m_bQuickAccessOverflow = m_bQuickAccessOverflow;
@@ -303,6 +308,8 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
             if (!pGallery->m_bIsMenuResizable) size.cx += ::GetSystemMetrics(SM_CXVSCROLL);
             if (m_sizePreferred.cy > 0) size.cy = std::max<int>(size.cy, m_sizePreferred.cy);
             dc.SelectObject(oldFont);
+            m_bGalleryMeasured = TRUE;
+            m_sizeGalleryMeasured = size;
             return size;
         }
         m_pPanel->Reposition(&dc, CRect(CPoint(0, 0), m_sizePreferred));
@@ -786,6 +793,7 @@ BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
 void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
     if (m_pPanel == NULL) return;
     m_bLayoutDirty = TRUE;  // texts may change
+    m_bGalleryMeasured = FALSE;
     CRuzaRibbonCmdUI state;
     state.m_pOther = this;
     m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);
