@@ -169,9 +169,12 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
             if (IsPaletteIconOrLabel(element)) continue;
             const int height = element->GetSize(pDC).cy;
             if (element->m_bIsOnPaletteTop) {
+                // The icons follow the top items at once, as when measured:
+                // a gap here would leave the icons a few pixels short of the
+                // room they were measured for, and scroll them.
                 yTop += placeItem(element, yTop, height);
                 m_rectMenuAreaTop.bottom = yTop;
-                r.top = yTop + kPaletteBottomGap;
+                r.top = yTop;
             } else {
                 yBottom += placeItem(element, yBottom, height);
             }
@@ -277,13 +280,16 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
     info.nMin = 0;
     info.nMax = contentBottom - m_rectMenuAreaTop.Height();
     info.nPos = 0;
+    info.nPage = (UINT)std::max(0, r.Height());
     if (info.nMax > r.Height()) {
-        info.nPage = (UINT)r.Height();
         m_pScrollBar->SetScrollInfo(&info, TRUE);
         m_pScrollBar->EnableScrollBar(ESB_ENABLE_BOTH);
         m_pScrollBar->EnableWindow(TRUE);
     } else if (!infinite) {
-        // Everything fits: the bar stays, disabled.
+        // Everything fits: the bar stays, disabled and without a thumb.
+        info.nMax = 0;
+        info.nPage = 0;
+        m_pScrollBar->SetScrollInfo(&info, TRUE);
         m_pScrollBar->EnableScrollBar(ESB_DISABLE_BOTH);
     }
 }
