@@ -4,6 +4,7 @@
 // closed before the icons its copies lead to go.
 #include "RibbonTestSupport.h"
 
+#include "ui/ribbon/RuzaRibbonGalleryCtrl.h"
 #include "ui/ribbon/RuzaRibbonLabel.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
@@ -528,4 +529,39 @@ TEST_F(RibbonGalleryTest, APopupThatCannotOpenLeavesTheGalleryNotDroppedDown) {
     CRuzaRibbonPanelMenu* popup = Open(gallery);
     ASSERT_NE(popup, nullptr) << "it opens once the frame allows it";
     EXPECT_TRUE(gallery.GetIcon(-3)->IsDroppedDown());
+}
+
+TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
+    CRuzaRibbonGalleryCtrl host;
+    ASSERT_TRUE(host.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(20, 200, 220, 260), &frame, 7));
+    CRuzaRibbonPaletteButton hosted(90, L"Hosted");
+    Fill(hosted, 12, CSize(16, 16));
+    hosted.m_bIsButtonMode = TRUE;
+    hosted.m_pParentControl = &host;
+    EXPECT_EQ(hosted.GetParentWnd(), &host);
+    EXPECT_EQ(hosted.GetRect(), CRect(0, 0, 200, 60)) << "the host's client area";
+
+    // No main window with a ribbon bar: nothing opens.
+    hosted.OnShowPopupMenu();
+    ctltest::Pump();
+    EXPECT_EQ(hosted.GetPopupMenu(), nullptr);
+
+    CWinApp app;
+    app.m_pMainWnd = &frame;
+    frame.m_Impl.m_pRibbonBar = &bar;
+    hosted.OnShowPopupMenu();
+    ctltest::Pump();
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, hosted.GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    CRect rectPopup;
+    popup->GetWindowRect(&rectPopup);
+    CRect rectHost;
+    host.GetWindowRect(&rectHost);
+    EXPECT_EQ(rectPopup.top, rectHost.bottom) << "under the host window";
+    EXPECT_EQ(hosted.GetTopLevelRibbonBar(), &bar);
+    hosted.ClosePopupMenu();
+    ctltest::Pump();
+    frame.m_Impl.m_pRibbonBar = NULL;
+    app.m_pMainWnd = NULL;
+    host.DestroyWindow();
 }
