@@ -565,3 +565,42 @@ TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
     app.m_pMainWnd = NULL;
     host.DestroyWindow();
 }
+
+TEST_F(RibbonGalleryTest, IconsDescribeThemselvesToAccessibilityAndTheirTooltips) {
+    Fill(gallery, 10, CSize(16, 16));
+    gallery.SetItemToolTip(1, L"Heading 1");
+    LayOut(gallery, 5, 1);
+    struct Case {
+        int index;
+        int role;
+        DWORD stateBits;
+        const wchar_t* name;
+        const wchar_t* action;
+    };
+    const Case cases[] = {
+        {1, 34, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE, L"Heading 1", L"DoubleClick"},
+        {-3, 58, STATE_SYSTEM_HASPOPUP, L"Styles", L"Open"},
+        {-1, -1, 0, L"Scroll Up", NULL},
+        {-2, -1, 0, L"Scroll Down", NULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        CRuzaAccessibilityData data;
+        ASSERT_TRUE(gallery.GetIcon(c.index)->GetAccData(&bar, data));
+        if (c.role >= 0) EXPECT_EQ(data.m_nAccRole, c.role);
+        EXPECT_EQ(data.m_dwAccState & c.stateBits, c.stateBits);
+        EXPECT_EQ(data.m_strAccName, CString(c.name));
+        if (c.action != NULL) EXPECT_EQ(data.m_strAccDefAction, CString(c.action));
+    }
+    CRuzaAccessibilityData galleryData;
+    ASSERT_TRUE(gallery.GetAccData(&bar, galleryData));
+    EXPECT_EQ(galleryData.m_nAccRole, 58);
+    EXPECT_EQ(gallery.GetIcon(-3)->GetToolTipText(), CString(L"More"));
+    EXPECT_EQ(gallery.GetIcon(-2)->GetToolTipText(), CString(L"Row 1 of 2"));
+    // While the popup is open the menu icon says it closes.
+    ASSERT_NE(Open(gallery), nullptr);
+    CRuzaAccessibilityData open;
+    ASSERT_TRUE(gallery.GetIcon(-3)->GetAccData(&bar, open));
+    EXPECT_EQ(open.m_strAccDefAction, CString(L"Close"));
+    EXPECT_TRUE(open.m_dwAccState & STATE_SYSTEM_PRESSED);
+}
