@@ -6,9 +6,11 @@
 // disabled), an open drop-down of sub-items with a sub-menu and a
 // separator, a mini toolbar, labels (one line, wrapped, caption), edits
 // drawn without their window, live edits with their windows (spin, search
-// prompt and image, clear button, right aligned, disabled, hovered) and an
-// open undo list with two actions highlighted; saves them as one PNG for a
-// person to look at.
+// prompt and image, clear button, right aligned, disabled, hovered), an
+// open undo list with two actions highlighted, galleries in the ribbon (a
+// choice, a hot item, check boxes) and open with groups, colour buttons (a
+// colour, automatic, disabled, plain) and an open colour popup; saves them
+// as one PNG for a person to look at.
 // Usage: ribbonsheet [out.png]   (default: ribbonsheet.png in the build folder)
 #include "afx/afx.h"
 #include "controls/controls.h"
@@ -19,10 +21,13 @@
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonCheckBox.h"
+#include "ui/ribbon/RuzaRibbonColorButton.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/ribbon/RuzaRibbonLabel.h"
+#include "ui/ribbon/RuzaRibbonPaletteButton.h"
+#include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonUndoButton.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
@@ -38,7 +43,7 @@
 namespace {
 
 constexpr int kSheetWidth = 900;
-constexpr int kSheetHeight = 660;
+constexpr int kSheetHeight = 960;
 constexpr int kTitleHeight = 20;
 constexpr int kColumnWidth = 110;
 constexpr int kLabelHeight = 14;
@@ -134,6 +139,8 @@ public:
         if (m_floaty != NULL && ::IsWindow(m_floatyHwnd)) ::DestroyWindow(m_floatyHwnd);
         m_dropDown.ClosePopupMenu();
         m_undo.ClosePopupMenu();
+        m_galleryOpen.ClosePopupMenu();
+        m_colorOpen.ClosePopupMenu();
     }
 
     BOOL Build() {
@@ -174,6 +181,25 @@ public:
         m_undo.NotifyHighlightListItem(1);
 
         BuildLiveEdits();
+        // An open gallery with two named groups, and an open colour popup.
+        CRuzaToolBarImages shapes;
+        MakeStrip(shapes, 24, 8);
+        m_galleryOpen.SetParentCategory(m_category);
+        m_galleryOpen.SetParentRibbonBar(&m_bar);
+        m_galleryOpen.m_rect.SetRect(330, 700, 380, 720);
+        m_galleryOpen.m_bIsButtonMode = TRUE;
+        m_galleryOpen.m_nMenuColumns = 5;
+        m_galleryOpen.AddGroup(L"Recent", shapes);
+        m_galleryOpen.AddGroup(L"All shapes", shapes);
+        m_galleryOpen.AddSubItem(new CRuzaRibbonButton(121, L"&More shapes...", 1, -1), -1, FALSE);
+        m_galleryOpen.OnShowPopupMenu();
+        m_colorOpen.SetParentCategory(m_category);
+        m_colorOpen.SetParentRibbonBar(&m_bar);
+        m_colorOpen.m_rect.SetRect(640, 700, 690, 720);
+        m_colorOpen.EnableAutomaticButton(L"Automatic", RGB(0, 0, 0));
+        m_colorOpen.EnableOtherButton(L"More Colors...");
+        m_colorOpen.SetColor(RGB(0, 128, 128));
+        m_colorOpen.OnShowPopupMenu();
 
         m_floatyElements.Add(new CRuzaRibbonButton(301, L"Bold", 0, -1));
         m_floatyElements.Add(new CRuzaRibbonButton(302, L"Italic", 1, -1));
@@ -260,6 +286,10 @@ private:
 
     void Label(CDC& dc, int x, int y, const wchar_t* text) {
         dc.DrawText(text, -1, CRect(x, y, x + kColumnWidth, y + kLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
+    }
+
+    void WideLabel(CDC& dc, int x, int y, const wchar_t* text) {
+        dc.DrawText(text, -1, CRect(x, y, x + 600, y + kLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
     }
 
     // One element in each state along a row; the element gets its size
@@ -401,7 +431,53 @@ private:
         Label(dc, 10, kLiveEditsTop - kLabelHeight, L"live edits");
         Label(dc, 10, 314, L"open drop-down");
         Label(dc, 420, 404, L"mini toolbar");
+        PaintGalleries(dc);
         dc.SelectObject(oldFont);
+    }
+
+    // Galleries in the ribbon and colour buttons.
+    void PaintGalleries(CDC& dc) {
+        const int y = 680;
+        WideLabel(dc, 10, y, L"galleries: small items, large with check boxes");
+        int top = y + 16;
+        for (int i = 0; i < 2; ++i) {
+            CRuzaToolBarImages images;
+            MakeStrip(images, i == 0 ? 24 : 32, 6);
+            CRuzaRibbonPaletteButton gallery(130 + i, L"Styles");
+            gallery.SetParentCategory(m_category);
+            gallery.SetImages(images);
+            gallery.AddGroup(L"", images);
+            gallery.AddGroup(L"", images);
+            gallery.m_bShowCheckBoxes = i == 1;
+            const CSize size = gallery.GetRegularSize(&dc);
+            gallery.m_rect = CRect(CPoint(10, top), CSize(size.cx - 40, size.cy));
+            top += size.cy + 10;
+            gallery.OnAfterChangeRect(&dc);
+            gallery.SelectItem(2);
+            if (CRuzaRibbonPaletteIcon* hot = gallery.GetIcon(4)) hot->m_bIsHighlighted = TRUE;
+            if (i == 1) gallery.SetIconCheckBox(1, TRUE);
+            gallery.OnDraw(&dc);
+        }
+        WideLabel(dc, 10, 840, L"colour buttons: a colour, automatic, disabled, plain");
+        const struct {
+            COLORREF color;
+            BOOL disabled, plain;
+        } colors[] = {{RGB(200, 30, 40), FALSE, FALSE}, {(COLORREF)-1, FALSE, FALSE}, {RGB(0, 0, 200), TRUE, FALSE},
+                      {RGB(0, 160, 0), FALSE, TRUE}};
+        for (int i = 0; i < 4; ++i) {
+            CRuzaRibbonColorButton button(140 + i, L"Colour", 2, colors[i].color);
+            button.SetParentCategory(m_category);
+            button.EnableAutomaticButton(L"Automatic", RGB(90, 90, 90), TRUE, NULL, TRUE, TRUE);
+            button.SetSimpleButtonLook(colors[i].plain);
+            button.m_bIsDisabled = colors[i].disabled;
+            button.OnCalcTextSize(&dc);
+            const CSize size = button.GetRegularSize(&dc);
+            button.m_rect = CRect(CPoint(10 + i * 70, 856), size);
+            button.OnAfterChangeRect(&dc);
+            button.OnDraw(&dc);
+        }
+        WideLabel(dc, 330, 684, L"open gallery with groups");
+        WideLabel(dc, 640, 684, L"open colour popup");
     }
 
     CRuzaRibbonBar m_bar;
@@ -409,6 +485,8 @@ private:
     CRuzaRibbonCategory* m_category = NULL;  // the bar owns it
     CRuzaRibbonButton m_dropDown{100, L"Drop", 0, 0};
     CRuzaRibbonUndoButton m_undo{110, L"Undo", 0, 0};
+    CRuzaRibbonPaletteButton m_galleryOpen{120, L"Shapes", 3, -1};
+    CRuzaRibbonColorButton m_colorOpen{122, L"Fill", 4};
     CRuzaRibbonElementArray m_floatyElements;
     CRuzaRibbonFloaty* m_floaty = NULL;
     HWND m_floatyHwnd = NULL;
@@ -419,6 +497,8 @@ public:
         m_floaty = NULL;
         m_dropDown.ClosePopupMenu();
         m_undo.ClosePopupMenu();
+        m_galleryOpen.ClosePopupMenu();
+        m_colorOpen.ClosePopupMenu();
         for (INT_PTR i = 0; i < m_floatyElements.GetSize(); ++i) delete m_floatyElements[i];
         m_floatyElements.RemoveAll();
         for (INT_PTR i = 0; i < m_editBar.m_arEdits.GetSize(); ++i) m_editBar.m_arEdits[i]->DestroyCtrl();

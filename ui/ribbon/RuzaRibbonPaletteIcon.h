@@ -13,20 +13,46 @@ public:
     explicit CRuzaRibbonPaletteIcon(CRuzaRibbonPaletteButton* owner = NULL, int index = 0);
     ~CRuzaRibbonPaletteIcon() override = default;
 
+    CWnd* GetParentWnd() override;
+    BOOL GetAccData(CWnd* pParent, CRuzaAccessibilityData& data) override;
+    CString GetToolTipText() const override;
+    CString GetDescription() const override;
     CSize GetRegularSize(CDC* pDC) override;
     CSize GetCompactSize(CDC* pDC) override { return GetRegularSize(pDC); }
     CSize GetIntermediateSize(CDC* pDC) override { return GetRegularSize(pDC); }
-    BOOL HandlesLeftArrowKey() const override { return TRUE; }
+    void OnAfterChangeRect(CDC* pDC) override;
+    BOOL CanBeAddedToQuickAccessToolBar() const override { return TRUE; }
+    BOOL IsAutoRepeatMode(int& nDelay) const override { return m_nIndex == -1 || m_nIndex == -2; }
+    BOOL OnAutoRepeat() override;
     void CopyFrom(const CRuzaBaseRibbonElement& src) override;
     void OnDraw(CDC* pDC) override;
+    BOOL OnAddToQAToolbar(CRuzaRibbonQuickAccessToolbar& qat) override;
+    UINT GetQuickAccessToolbarID() const override;
+    BOOL HandlesLeftArrowKey() const override;
+    void OnLButtonDown(CPoint point) override;
     void OnHighlight(BOOL bHighlight) override;
+    BOOL OnProcessKey(UINT nChar) override;
     void OnClick(CPoint point) override;
 
     BOOL IsScrollUpIcon() const { return m_nIndex == -1; }
+    BOOL IsScrollDownIcon() const { return m_nIndex == -2; }
     BOOL IsMenuIcon() const { return m_nIndex == -3; }
     BOOL IsItem() const { return m_nIndex >= 0; }
+    // Places the check box in its corner; empty when the gallery shows
+    // none or the icon is too small for one.
+    void UpdateCheckBoxRect();
+    // Stores the state here and on the original, and in every gallery with
+    // the owner's command on the ribbon bar.
+    void SetCheckBoxState(BOOL bChecked, BOOL bRedraw);
 
-    CRuzaRibbonPaletteButton* m_pOwner;
+    // ---- fields, in their declaration order
     int m_nIndex;
     int m_nImageIndex;
+    CRuzaRibbonPaletteButton* m_pOwner;
+    BOOL m_bIsFirstInRow;
+    BOOL m_bIsLastInRow;
+    BOOL m_bIsFirstInColumn;
+    BOOL m_bIsLastInColumn;
+    BOOL m_bIsCheckBoxChecked;
+    CRect m_rectCheckBox;
 };

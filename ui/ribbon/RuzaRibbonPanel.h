@@ -14,14 +14,40 @@
 
 class CRuzaBaseRibbonElement;
 class CRuzaRibbonCategory;
+class CRuzaRibbonPaletteButton;
 class CRuzaRibbonPanelMenu;
 class CRuzaRibbonPanelMenuBar;
+class CScrollBar;
 
 class CRuzaRibbonPanel : public CRuzaBaseAccessibleObject {
     DECLARE_DYNCREATE(CRuzaRibbonPanel)
 public:
     CRuzaRibbonPanel();
     explicit CRuzaRibbonPanel(LPCTSTR name);
+    // ---- gallery mode (RuzaRibbonPanelGallery.cpp)
+    // The body of a gallery's popup: gallery icons, group captions and the
+    // gallery's sub-items above and below them.
+    explicit CRuzaRibbonPanel(CRuzaRibbonPaletteButton* pPaletteButton);
+    CRuzaRibbonPaletteButton* GetPaletteButton() const { return m_pPaletteButton; }
+    virtual void RepositionPalette(CDC* pDC, const CRect& rect);
+    void DrawPaletteMenu(CDC* pDC);
+    // The smallest useful popup size; (-1, -1) without a gallery.
+    CSize GetPaletteMenuSize();
+    // Moves the icons and captions by the scroll position.
+    void ScrollPalette(int pos, BOOL relative = FALSE);
+    void MakePaletteItemVisible(CRuzaBaseRibbonElement* pIcon, BOOL updateScrollBar = TRUE);
+    // The panel less the bands of sub-items above and below the icons.
+    CRect GetGalleryRect() const;
+    int GetPaletteScrollPos() const { return m_nPaletteScroll; }
+    const CRect& GetMenuAreaTop() const { return m_rectMenuAreaTop; }
+    const CRect& GetMenuAreaBottom() const { return m_rectMenuAreaBottom; }
+    // Appends a new element that no container holds (a popup's copy):
+    // the search through the other elements Add makes is not needed.
+    BOOL AddNewElement(CRuzaBaseRibbonElement* element);
+    // The popup bar's scroll bar the layout places (not owned).
+    void SetScrollBar(CScrollBar* pScrollBar) { m_pScrollBar = pScrollBar; }
+    CScrollBar* GetScrollBar() const { return m_pScrollBar; }
+    // ---- end of gallery mode
     // An open popup of an element closes first; then the elements go.
     ~CRuzaRibbonPanel() override;
 
@@ -144,6 +170,18 @@ public:
     int m_nRows;
 
 protected:
+    // ---- gallery mode
+    CRuzaRibbonPaletteButton* m_pPaletteButton = NULL;
+    CRect m_rectMenuAreaTop;
+    CRect m_rectMenuAreaBottom;
+    CScrollBar* m_pScrollBar = NULL;
+    int m_nPaletteScroll = 0;  // pixels the icons are scrolled up
+    BOOL IsPaletteIconOrLabel(const CRuzaBaseRibbonElement* element) const;
+    CRuzaBaseRibbonElement* GetPaletteFirstTabStop() const;
+    CRuzaBaseRibbonElement* GetPaletteLastTabStop() const;
+    BOOL OnPaletteKey(UINT key);
+    // ---- end of gallery mode
+
     // Inserts without the ownership checks (the panel's own separators).
     void InsertElement(CRuzaBaseRibbonElement* element, int index);
     // The row layout of floaty panels and the quick-access overflow.

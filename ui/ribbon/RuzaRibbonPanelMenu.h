@@ -7,6 +7,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
+class CRuzaRibbonPaletteButton;
 class CRuzaRibbonPanel;
 
 class CRuzaRibbonPanelMenu : public CRuzaPopupMenu {
@@ -19,6 +20,8 @@ public:
     // The bar shows copies of the elements: a button's sub-items, or the
     // quick access toolbar's hidden buttons in one row (floaty).
     CRuzaRibbonPanelMenu(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, BOOL bFloaty);
+    // A gallery's popup; resizable when the gallery asks for it.
+    explicit CRuzaRibbonPanelMenu(CRuzaRibbonPaletteButton* pGallery);
     ~CRuzaRibbonPanelMenu() override;
 
     CRuzaPopupMenuBar* GetMenuBar() override { return &m_wndRibbonBar; }

@@ -7,11 +7,13 @@
 // auto-repeat and the mouse-wheel of the popup are the bar's own.
 #pragma once
 
+#include "ui/controls/RuzaScrollBar.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
 class CRuzaRibbonBar;
 class CRuzaRibbonButton;
+class CRuzaRibbonPaletteButton;
 class CRuzaRibbonPanel;
 
 class CRuzaRibbonPanelMenuBar : public CRuzaPopupMenuBar {
@@ -23,6 +25,14 @@ public:
     explicit CRuzaRibbonPanelMenuBar(CRuzaRibbonPanel* pPanel);
     // Copies of the elements: one menu column, or one row when floaty.
     CRuzaRibbonPanelMenuBar(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, BOOL bFloaty);
+    // ---- gallery popups
+    // Copies of the gallery's items and sub-items in its popup panel, with
+    // a vertical scroll bar.
+    explicit CRuzaRibbonPanelMenuBar(CRuzaRibbonPaletteButton* pGallery);
+    // The gallery whose popup this is; NULL for other popups.
+    CRuzaRibbonPaletteButton* GetPaletteButton() const;
+    CScrollBar* GetPaletteScrollBar() { return m_wndScrollBarVert.GetSafeHwnd() != NULL ? &m_wndScrollBarVert : NULL; }
+    // ---- end of gallery popups
     ~CRuzaRibbonPanelMenuBar() override;
 
     // ---- new virtual operations, in their slot order
@@ -55,13 +65,14 @@ public:
     // Fills the panel with copies of the elements (menu mode; one row
     // when floaty).
     void AddElementCopies(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, BOOL bFloaty);
-    void SetPreferredSize(int cx, int cy) {
-        m_sizePreferred = CSize(cx, cy);
-        m_bLayoutDirty = TRUE;
-    }
+    // A gallery's popup is at least as wide as its smallest useful size.
+    void SetPreferredSize(int cx, int cy);
     // The elements changed: the next AdjustLocations lays them out again
     // even in an unchanged rectangle.
-    void InvalidateLayout() { m_bLayoutDirty = TRUE; }
+    void InvalidateLayout() {
+        m_bLayoutDirty = TRUE;
+        m_bGalleryMeasured = FALSE;
+    }
     CRuzaRibbonBar* GetTopLevelRibbonBar() const;
     BOOL IsMainPanel() const;
     void PopTooltip();
@@ -102,6 +113,7 @@ public:
     CRect m_rectAutoRepeat;
     CPoint m_ptStartCursor;  // (-1, -1) once the cursor moved away
     BOOL m_bUseFirstColumnWidth;
+    CRuzaScrollBar m_wndScrollBarVert;  // gallery popups
 
     // Timers of the bar.
     static constexpr UINT_PTR kTimerDelayedOpen = 1;
@@ -118,6 +130,7 @@ protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnPanelMouseLeave(WPARAM, LPARAM);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -134,6 +147,8 @@ private:
     int m_nRowLayoutWidth = 0;
     CSize m_sizeLastMeasured = CSize(10, 10);
     BOOL m_bLayoutDirty = TRUE;
+    BOOL m_bGalleryMeasured = FALSE;  // m_sizeGalleryMeasured holds the measure
+    CSize m_sizeGalleryMeasured;
     CRect m_rectLastLayout;
     int m_nLastLayoutOffset = -1;  // one-row popups: the width the measuring used
 };

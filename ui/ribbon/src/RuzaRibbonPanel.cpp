@@ -321,6 +321,10 @@ void CRuzaRibbonPanel::RecalcWidths(CDC* pDC, int height) {
 
 void CRuzaRibbonPanel::Reposition(CDC* pDC, const CRect& rect) {
     m_rectCaption.SetRectEmpty();
+    if (m_pPaletteButton != NULL) {
+        RepositionPalette(pDC, rect);
+        return;
+    }
     if (m_bMenuMode) {
         RepositionMenu(pDC, rect);
         return;
@@ -467,6 +471,11 @@ void CRuzaRibbonPanel::DoPaint(CDC* pDC) {
     const COLORREF clrOld = pDC->SetTextColor(clrText);
     if (IsCollapsed()) {
         m_btnDefault.OnDraw(pDC);
+        pDC->SetTextColor(clrOld);
+        return;
+    }
+    if (m_pPaletteButton != NULL) {
+        DrawPaletteMenu(pDC);
         pDC->SetTextColor(clrOld);
         return;
     }
@@ -665,12 +674,14 @@ void CRuzaRibbonPanel::SetFocused(CRuzaBaseRibbonElement* button) {
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetFirstTabStop() const {
+    if (m_pPaletteButton != NULL) return GetPaletteFirstTabStop();
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
         if (CRuzaBaseRibbonElement* element = m_arElements[i]->GetFirstTabStop()) return element;
     return NULL;
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetLastTabStop() const {
+    if (m_pPaletteButton != NULL) return GetPaletteLastTabStop();
     for (INT_PTR i = m_arElements.GetSize() - 1; i >= 0; --i)
         if (CRuzaBaseRibbonElement* element = m_arElements[i]->GetLastTabStop()) return element;
     return NULL;
@@ -734,7 +745,10 @@ void CRuzaRibbonPanel::SetKeyboardTarget(CRuzaBaseRibbonElement* target) {
     target->m_bIsHighlighted = target->m_bIsFocused = TRUE;
     target->OnSetFocus(TRUE);
     RedrawElement(target);
-    if (m_pParentMenuBar != NULL) m_pParentMenuBar->ScrollToElement(target);
+    if (m_pPaletteButton != NULL)
+        MakePaletteItemVisible(target, TRUE);
+    else if (m_pParentMenuBar != NULL)
+        m_pParentMenuBar->ScrollToElement(target);
 }
 
 BOOL CRuzaRibbonPanel::ActivateHighlighted() {
@@ -763,6 +777,7 @@ BOOL CRuzaRibbonPanel::ActivateHighlighted() {
 BOOL CRuzaRibbonPanel::OnKey(UINT key) {
     if (GetCount() == 0) return FALSE;
     if (m_pHighlighted != NULL && m_pHighlighted->OnProcessKey(key)) return TRUE;
+    if (m_pPaletteButton != NULL && OnPaletteKey(key)) return TRUE;
     CRuzaBaseRibbonElement* target = NULL;
     CWnd* pWnd = GetParentWnd();
     const CRuzaWindowGuard hostGuard(pWnd);

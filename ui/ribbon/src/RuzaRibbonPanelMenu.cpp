@@ -2,6 +2,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
@@ -27,6 +28,19 @@ CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonPanel* pPanel)
 CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements,
                                            BOOL bFloaty)
     : m_wndRibbonBar(pBar, arElements, bFloaty), m_bForceClose(FALSE), m_bInMouseWheel(FALSE) {}
+
+CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonPaletteButton* pGallery)
+    : m_wndRibbonBar(pGallery), m_bForceClose(FALSE), m_bInMouseWheel(FALSE) {
+    if (pGallery == NULL || !pGallery->m_bIsMenuResizable || m_wndRibbonBar.GetPanel() == NULL) return;
+    CSize size = m_wndRibbonBar.GetPanel()->GetPaletteMenuSize();
+    if (size.cx <= 0 || size.cy <= 0) return;
+    const int border = CRuzaPopupMenu::GetBorderSize();
+    size += CSize(2 * border, 2 * border);
+    if (pGallery->m_bIsMenuResizeVertical)
+        EnableVertResize(size.cy);
+    else
+        EnableResize(size);
+}
 
 CRuzaRibbonPanelMenu::~CRuzaRibbonPanelMenu() {
     if (m_wndRibbonBar.GetSafeHwnd() != NULL) m_wndRibbonBar.DestroyWindow();
@@ -74,7 +88,12 @@ BOOL CRuzaRibbonPanelMenu::OnMouseWheel(UINT, short zDelta, CPoint) {
     const int offset = m_wndRibbonBar.GetScrollOffset();
     const int steps = std::abs((int)zDelta) / kRibbonMenuWheelNotch;
     for (int i = 0; i < steps; ++i) {
-        if (IsScrollable()) {
+        if (CScrollBar* pGalleryBar = m_wndRibbonBar.GetPaletteScrollBar()) {
+            // A gallery scrolls its rows with its own bar.
+            m_wndRibbonBar.SendMessage(WM_VSCROLL, zDelta < 0 ? SB_LINEDOWN : SB_LINEUP,
+                                       (LPARAM)pGalleryBar->GetSafeHwnd());
+            if (!guard.IsAlive()) return TRUE;
+        } else if (IsScrollable()) {
             if (zDelta > 0 && IsScrollUpAvailable()) {
                 m_wndRibbonBar.SetScrollOffset(m_wndRibbonBar.GetScrollOffset() - 1);
             } else if (zDelta <= 0 && IsScrollDownAvailable()) {

@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonPanelMenuBar, CRuzaPopupMenuBar)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_TIMER()
     ON_MESSAGE(WM_MOUSELEAVE, &CRuzaRibbonPanelMenuBar::OnPanelMouseLeave)
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 namespace {
@@ -83,6 +84,64 @@ CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonBar* pBar, const CRu
     AddElementCopies(pBar, arElements, bFloaty);
 }
 
+// ---- gallery popups
+CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonPaletteButton* pGallery) {
+    m_pPanel = new CRuzaRibbonPanel(pGallery);
+    m_pPanel->m_bMenuMode = TRUE;
+    CommonInit();
+    CRuzaRibbonElementArray arItems;
+    if (pGallery != NULL) pGallery->GetMenuItems(arItems);
+    AddElementCopies(pGallery != NULL ? pGallery->GetTopLevelRibbonBar() : NULL, arItems, FALSE);
+}
+
+CRuzaRibbonPaletteButton* CRuzaRibbonPanelMenuBar::GetPaletteButton() const {
+    return m_pPanel != NULL ? m_pPanel->GetPaletteButton() : NULL;
+}
+
+void CRuzaRibbonPanelMenuBar::SetPreferredSize(int cx, int cy) {
+    if (GetPaletteButton() != NULL)
+        cx = std::max<int>(cx, m_pPanel->GetPaletteMenuSize().cx - ::GetSystemMetrics(SM_CXVSCROLL) - 2);
+    m_sizePreferred = CSize(cx, cy);
+    m_bLayoutDirty = TRUE;
+    m_bGalleryMeasured = FALSE;
+}
+
+void CRuzaRibbonPanelMenuBar::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    CRuzaRibbonPaletteButton* pGallery = GetPaletteButton();
+    if (pGallery == NULL || m_wndScrollBarVert.GetSafeHwnd() == NULL || pScrollBar == NULL ||
+        pScrollBar->GetSafeHwnd() != m_wndScrollBarVert.GetSafeHwnd()) {
+        Default();
+        return;
+    }
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(SCROLLINFO);
+    info.fMask = SIF_ALL;
+    m_wndScrollBarVert.GetScrollInfo(&info);
+    const int page = (int)info.nPage;
+    const int limit = info.nMax - page;
+    if (limit <= 1) return;
+    const int line = std::max(1, pGallery->GetMenuRowHeight());
+    const int current = m_pPanel->GetPaletteScrollPos();
+    int pos = current;
+    switch (nSBCode) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBPOSITION: pos = m_wndScrollBarVert.GetScrollPos(); break;
+    case SB_THUMBTRACK: pos = info.nTrackPos; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = info.nMax; break;
+    default: return;
+    }
+    pos = std::clamp(pos, 0, limit);
+    if (pos == current) return;
+    m_pPanel->ScrollPalette(pos, FALSE);
+    m_wndScrollBarVert.SetScrollPos(pos, TRUE);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+// ---- end of gallery popups
+
 void CRuzaRibbonPanelMenuBar::CommonInit() {
     m_bTracked = FALSE;
     m_pPanelOrigin = NULL;
@@ -116,6 +175,7 @@ void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuza
                                                BOOL bFloaty) {
     m_bMenuMode = TRUE;
     m_bLayoutDirty = TRUE;
+    m_bGalleryMeasured = FALSE;
     m_pRibbonBar = pBar;
     m_pPanel->m_pParentMenuBar = this;
     m_pPanel->m_bFloatyMode = bFloaty;
@@ -136,7 +196,7 @@ void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuza
         copy->SetOriginal(source);
         copy->m_bCompactMode = TRUE;
         copy->SetParentMenu(this);
-        if (!m_pPanel->Add(copy)) delete copy;
+        if (!m_pPanel->AddNewElement(copy)) delete copy;
     }
 }
 
@@ -223,6 +283,9 @@ CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL vertical) {
 
 CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
     if (m_pPanel == NULL) return CSize(10, 10);
+    // The popup asks for its size several times while it opens: a gallery
+    // of many items is measured once until something changes.
+    if (m_bGalleryMeasured && GetPaletteButton() != NULL) return m_sizeGalleryMeasured;
     // Measuring moves the elements: the next layout places them again.
     m_bLayoutDirty = TRUE;
     m_pPanel->m_bQuickAccessOverflow = m_bQuickAccessOverflow;
@@ -235,6 +298,22 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
     if (m_bIsButtonMenu) {
         m_pPanel->m_bMenuMode = TRUE;
         m_pPanel->m_bMenuImageColumn = m_bMenuGutter;
+        CRuzaRibbonPaletteButton* pGallery = GetPaletteButton();
+        if (pGallery != NULL) {
+            // The natural height; the shown layout keeps a scroll bar
+            // beside the items, enabled when they do not fit.
+            const BOOL fixed = m_pPanel->m_bIsFixedSize;
+            m_pPanel->m_bIsFixedSize = FALSE;
+            m_pPanel->Reposition(&dc, CRect(0, 0, std::max<int>(1, m_sizePreferred.cx), 0));
+            m_pPanel->m_bIsFixedSize = fixed;
+            size = m_pPanel->GetRect().Size();
+            if (!pGallery->m_bIsMenuResizable) size.cx += ::GetSystemMetrics(SM_CXVSCROLL);
+            if (m_sizePreferred.cy > 0) size.cy = std::max<int>(size.cy, m_sizePreferred.cy);
+            dc.SelectObject(oldFont);
+            m_bGalleryMeasured = TRUE;
+            m_sizeGalleryMeasured = size;
+            return size;
+        }
         m_pPanel->Reposition(&dc, CRect(CPoint(0, 0), m_sizePreferred));
         size = m_pPanel->GetRect().Size();
         if (m_sizePreferred != CSize(0, 0)) {
@@ -273,7 +352,9 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
 }
 
 void CRuzaRibbonPanelMenuBar::AdjustLocations() {
-    if (m_bResizeTracking || GetSafeHwnd() == NULL || m_pPanel == NULL) return;
+    if (GetSafeHwnd() == NULL || m_pPanel == NULL) return;
+    // A gallery's popup lays its rows out in every size the user drags it to.
+    if (m_bResizeTracking && GetPaletteButton() == NULL) return;
     CRect rectClient;
     GetClientRect(&rectClient);
     // A bar not sized yet has nothing to show.
@@ -293,6 +374,8 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
         if (m_nRowLayoutWidth > 0) rectClient.right = rectClient.left + m_nRowLayoutWidth;
         rectClient.bottom = kPanelMenuInfinite;
     }
+    // A gallery's rows fill the popup's client area.
+    if (GetPaletteButton() != NULL) m_pPanel->m_bIsFixedSize = TRUE;
     m_pPanel->Reposition(&dc, rectClient);
     m_pPanel->OnAfterChangeRect(&dc);
     m_pPanel->m_bIsFixedSize = fixed;
@@ -351,6 +434,11 @@ void CRuzaRibbonPanelMenuBar::OnDrawMenuBorder(CDC* pDC) {
 
 int CRuzaRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CRuzaPopupMenuBar::OnCreate(lpCreateStruct) == -1) return -1;
+    if (GetPaletteButton() != NULL) {
+        // Gallery popups scroll their rows with a bar the panel places.
+        if (!m_wndScrollBarVert.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, 1)) return -1;
+        m_pPanel->SetScrollBar(&m_wndScrollBarVert);
+    }
     ::GetCursorPos(&m_ptStartCursor);
     return 0;
 }
@@ -720,6 +808,7 @@ BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
 void CRuzaRibbonPanelMenuBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
     if (m_pPanel == NULL) return;
     m_bLayoutDirty = TRUE;  // texts may change
+    m_bGalleryMeasured = FALSE;
     CRuzaRibbonCmdUI state;
     state.m_pOther = this;
     m_pPanel->OnUpdateCmdUI(&state, target, disableIfNoHandler);

@@ -52,19 +52,22 @@ void CRuzaShadowWnd::UpdateImage() {
     if (dc.CreateCompatibleDC(&screen)) {
         HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
         const CRect area(CPoint(0, 0), size);
-        int saved = 0;
-        if (m_sizeCorner != CSize(0, 0)) {
-            // The owner's rounded corners stay clear of the shadow.
-            CRect owner = area;
-            owner.OffsetRect(m_bIsRTL ? m_nDepth : -m_nDepth, -m_nDepth);
-            CRgn clip, round;
-            clip.CreateRectRgnIndirect(area);
-            round.CreateRoundRectRgn(owner.left, owner.top, owner.right + 1, owner.bottom + 1, m_sizeCorner.cx,
+        // Only the band beside the owner is drawn: under the owner the
+        // shadow stays clear (hidden there, and a large popup's shadow
+        // would otherwise blend its whole area). Rounded corners of the
+        // owner stay clear too.
+        CRect owner = area;
+        owner.OffsetRect(m_bIsRTL ? m_nDepth : -m_nDepth, -m_nDepth);
+        CRgn clip, under;
+        clip.CreateRectRgnIndirect(area);
+        if (m_sizeCorner != CSize(0, 0))
+            under.CreateRoundRectRgn(owner.left, owner.top, owner.right + 1, owner.bottom + 1, m_sizeCorner.cx,
                                      m_sizeCorner.cy);
-            clip.CombineRgn(&clip, &round, RGN_DIFF);
-            saved = dc.SaveDC();
-            dc.SelectClipRgn(&clip);
-        }
+        else
+            under.CreateRectRgnIndirect(owner);
+        clip.CombineRgn(&clip, &under, RGN_DIFF);
+        const int saved = dc.SaveDC();
+        dc.SelectClipRgn(&clip);
         m_Shadow.Draw(&dc, area, 0, m_nAlpha);
         if (saved != 0) dc.RestoreDC(saved);
         POINT source = {0, 0};

@@ -1,0 +1,3 @@
+#include "ui/ribbon/RuzaRibbonGalleryCtrl.h"
+
+IMPLEMENT_DYNCREATE(CRuzaRibbonGalleryCtrl, CWnd)

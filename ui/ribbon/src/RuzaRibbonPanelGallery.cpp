@@ -1,0 +1,457 @@
+// The panel as the body of a gallery's popup: the bands of sub-items above
+// and below, the icons in rows with a caption before each named group, the
+// scroll bar beside them, painting, scrolling and the popup's smallest size.
+#include "ui/ribbon/RuzaRibbonPanel.h"
+
+#include "ui/foundation/RuzaImageDrawScope.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonLabel.h"
+#include "ui/ribbon/RuzaRibbonPaletteButton.h"
+#include "ui/ribbon/RuzaRibbonPaletteIcon.h"
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
+#include "ui/ribbon/RuzaRibbonUndoButton.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace {
+
+// A layout rectangle with this bottom or less asks for the natural height.
+constexpr int kPaletteInfiniteHeight = 32676;
+// The gap between the icons and the sub-items below them.
+constexpr int kPaletteBottomGap = 4;
+
+BOOL PanelGalleryIsIcon(const CRuzaBaseRibbonElement* element) {
+    return element != NULL && element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPaletteIcon));
+}
+
+BOOL PanelGalleryIsLabel(const CRuzaBaseRibbonElement* element) {
+    return element != NULL && element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonLabel));
+}
+
+// A sub-item measured as a menu item of the popup.
+CSize PanelGalleryPrepareMenuItem(CRuzaBaseRibbonElement* element, CDC* pDC) {
+    element->OnCalcTextSize(pDC);
+    element->SetCompactMode(TRUE);
+    const CSize sizeLarge = element->GetImageSize(0);
+    if (sizeLarge.cx <= 0 || sizeLarge.cy <= 0) element->SetCompactMode(FALSE);
+    element->SetTextAlwaysOnRight(TRUE);
+    return element->GetSize(pDC);
+}
+
+// The icons' rectangles by row, to find the icon at a point.
+class PanelGalleryIconRows {
+public:
+    void Add(const CRect& rect) {
+        m_rows[rect.top].push_back(rect);
+        m_tallest = std::max<int>(m_tallest, rect.Height());
+    }
+    void Sort() {
+        for (auto& row : m_rows)
+            std::sort(row.second.begin(), row.second.end(),
+                      [](const CRect& a, const CRect& b) { return a.left < b.left; });
+    }
+    BOOL Contains(CPoint point) const {
+        // Rows that start at or above the point and may reach down to it.
+        for (auto it = m_rows.upper_bound(point.y); it != m_rows.begin();) {
+            --it;
+            if (it->first + m_tallest <= point.y) break;
+            const std::vector<CRect>& row = it->second;
+            auto next = std::upper_bound(row.begin(), row.end(), point.x,
+                                         [](int x, const CRect& rect) { return x < rect.left; });
+            if (next != row.begin() && std::prev(next)->PtInRect(point)) return TRUE;
+        }
+        return FALSE;
+    }
+
+private:
+    std::map<int, std::vector<CRect>> m_rows;
+    int m_tallest = 0;
+};
+
+}  // namespace
+
+CRuzaRibbonPanel::CRuzaRibbonPanel(CRuzaRibbonPaletteButton* pPaletteButton) : CRuzaRibbonPanel(L"") {
+    m_pPaletteButton = pPaletteButton;
+}
+
+BOOL CRuzaRibbonPanel::AddNewElement(CRuzaBaseRibbonElement* element) {
+    if (element == NULL || element->m_pOwnerContainer != NULL) return FALSE;
+    InsertElement(element, GetCount());
+    return TRUE;
+}
+
+BOOL CRuzaRibbonPanel::IsPaletteIconOrLabel(const CRuzaBaseRibbonElement* element) const {
+    return PanelGalleryIsIcon(element) || PanelGalleryIsLabel(element);
+}
+
+void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
+    if (rect == CRect(0, 0, 0, 0) || m_pPaletteButton == NULL) return;
+    const BOOL undo = m_pPaletteButton->IsKindOf(RUNTIME_CLASS(CRuzaRibbonUndoButton));
+    // A resizable popup always shows its scroll bar.
+    const BOOL alwaysScrollBar = m_pPaletteButton->m_bIsMenuResizable;
+    const BOOL fillRow = m_pPaletteButton->m_bMenuListMode;
+    m_nPaletteScroll = 0;
+    CRect r = rect;
+    const BOOL infinite = r.bottom <= 0;
+    if (infinite) r.bottom = r.top + kPaletteInfiniteHeight;
+    m_nXMargin = m_nYMargin = 0;
+    const int scrollWidth = infinite && !alwaysScrollBar ? 0 : ::GetSystemMetrics(SM_CXVSCROLL);
+    m_rect = r;
+    if (!m_bIsFixedSize)
+        m_rect.right += scrollWidth;
+    else
+        r.right -= scrollWidth;
+    const int panelWidth = r.Width();
+
+    // The sub-items: measured as menu items.
+    int itemHeight = 0;
+    int imageWidth = 0;
+    BOOL hasTop = FALSE;
+    BOOL hasBottom = FALSE;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (IsPaletteIconOrLabel(element)) continue;
+        const CSize size = PanelGalleryPrepareMenuItem(element, pDC);
+        itemHeight = std::max<int>(itemHeight, size.cy);
+        imageWidth = std::max<int>(imageWidth, element->GetImageSize(1).cx);
+        if (element->m_bIsOnPaletteTop)
+            hasTop = TRUE;
+        else
+            hasBottom = TRUE;
+    }
+    if (imageWidth == 0 && !undo) {
+        imageWidth = CRuzaToolBar::GetMenuImageSize().cx + 2 * CRuzaVisualManager::GetInstance()->GetMenuImageMargin();
+        if (m_pParent != NULL) imageWidth = m_pParent->GetImageSize(FALSE).cx;
+    }
+    auto placeItem = [&](CRuzaBaseRibbonElement* element, int y, int height) {
+        if (element->GetSize(pDC) == CSize(0, 0)) {
+            element->m_rect.SetRectEmpty();
+            return 0;
+        }
+        element->m_nTextOffset = imageWidth;
+        element->m_rect = CRect(r.left, y, r.left + panelWidth, y + height);
+        return height;
+    };
+
+    int topHeight = 0;
+    if (!m_bIsFixedSize) {
+        m_rectMenuAreaTop = m_rect;
+        int y = r.top;
+        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+            CRuzaBaseRibbonElement* element = m_arElements[i];
+            if (IsPaletteIconOrLabel(element) || !element->m_bIsOnPaletteTop) continue;
+            y += placeItem(element, y, itemHeight);
+        }
+        m_rectMenuAreaTop.bottom = y;
+        topHeight = y - r.top;
+    } else {
+        int bottomHeight = 0;
+        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+            CRuzaBaseRibbonElement* element = m_arElements[i];
+            if (!IsPaletteIconOrLabel(element) && !element->m_bIsOnPaletteTop) bottomHeight += element->GetSize(pDC).cy;
+        }
+        const int bottomY = r.bottom - bottomHeight;
+        r.bottom = bottomY - kPaletteBottomGap;
+        m_rectMenuAreaTop = m_rect;
+        m_rectMenuAreaBottom = m_rect;
+        m_rectMenuAreaBottom.top = bottomY;
+        int yBottom = bottomY;
+        int yTop = r.top;
+        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+            CRuzaBaseRibbonElement* element = m_arElements[i];
+            if (IsPaletteIconOrLabel(element)) continue;
+            const int height = element->GetSize(pDC).cy;
+            if (element->m_bIsOnPaletteTop) {
+                // The icons follow the top items at once, as when measured:
+                // a gap here would leave the icons a few pixels short of the
+                // room they were measured for, and scroll them.
+                yTop += placeItem(element, yTop, height);
+                m_rectMenuAreaTop.bottom = yTop;
+                r.top = yTop;
+            } else {
+                yBottom += placeItem(element, yBottom, height);
+            }
+        }
+        topHeight = yTop - rect.top;
+    }
+
+    // The icons in rows, a caption before each named group.
+    int x = r.left;
+    int y = rect.top + topHeight;
+    int rowHeight = 0;
+    int contentBottom = 0;
+    BOOL firstGroup = TRUE;
+    const int groupOffset = m_pPaletteButton->GetGroupOffset();
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (PanelGalleryIsIcon(element)) {
+            firstGroup = FALSE;
+            element->SetCompactMode(FALSE);
+            CSize size = element->GetSize(pDC);
+            if (fillRow) size.cx = panelWidth;
+            if (x + size.cx > r.right && x != r.left) {
+                x = r.left;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            element->m_rect = CRect(x, y, x + size.cx, y + size.cy);
+            x += size.cx;
+            rowHeight = std::max<int>(rowHeight, size.cy);
+            contentBottom = element->m_rect.bottom;
+        } else if (PanelGalleryIsLabel(element)) {
+            if (x != r.left) {
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            if (i > 0) ++y;
+            if (element->GetText().IsEmpty()) {
+                element->m_rect.SetRectEmpty();
+                if (!firstGroup) y += groupOffset;
+            } else {
+                element->OnCalcTextSize(pDC);
+                const int height = element->GetSize(pDC).cy;
+                element->m_rect = CRect(r.left, y, r.right, y + height);
+                y += height + groupOffset;
+                firstGroup = FALSE;
+                contentBottom = element->m_rect.bottom;
+            }
+            x = r.left;
+        } else {
+            continue;
+        }
+        if (!m_bIsFixedSize && contentBottom > 0) m_rect.bottom = contentBottom;
+    }
+    if (!m_bIsFixedSize) m_rect.bottom = std::min<int>(m_rect.bottom, r.bottom);
+    m_nFullWidth = m_rect.Width();
+
+    if (!m_bIsFixedSize && hasBottom) {
+        int yBelow = m_rect.bottom + kPaletteBottomGap;
+        m_rectMenuAreaBottom = m_rect;
+        m_rectMenuAreaBottom.top = yBelow;
+        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+            CRuzaBaseRibbonElement* element = m_arElements[i];
+            if (IsPaletteIconOrLabel(element) || element->m_bIsOnPaletteTop) continue;
+            yBelow += placeItem(element, yBelow, itemHeight);
+        }
+        m_rect.bottom = yBelow;
+        m_rectMenuAreaBottom.bottom = yBelow;
+    }
+    if (!hasTop) m_rectMenuAreaTop.SetRectEmpty();
+    if (!hasBottom) m_rectMenuAreaBottom.SetRectEmpty();
+
+    // Which sides of each icon have no icon beside them: a look-up by row
+    // instead of a hit test over every element for each side.
+    PanelGalleryIconRows rows;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
+        if (PanelGalleryIsIcon(m_arElements[i]) && !m_arElements[i]->m_rect.IsRectEmpty())
+            rows.Add(m_arElements[i]->m_rect);
+    rows.Sort();
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, m_arElements[i]);
+        if (icon == NULL) continue;
+        if (icon->m_rect.IsRectEmpty()) {
+            icon->m_bIsFirstInRow = icon->m_bIsLastInRow = icon->m_bIsFirstInColumn = icon->m_bIsLastInColumn = FALSE;
+            continue;
+        }
+        const CRect& rc = icon->m_rect;
+        const CPoint mid = rc.CenterPoint();
+        auto noIconAt = [&](CPoint pt) { return !rows.Contains(pt); };
+        icon->m_bIsFirstInRow = noIconAt(CPoint(rc.left - 2, mid.y));
+        icon->m_bIsLastInRow = noIconAt(CPoint(rc.right + 2, mid.y));
+        icon->m_bIsFirstInColumn = noIconAt(CPoint(mid.x, rc.top - 2));
+        icon->m_bIsLastInColumn = noIconAt(CPoint(mid.x, rc.bottom + 2));
+    }
+
+    if (m_pScrollBar == NULL || m_pScrollBar->GetSafeHwnd() == NULL || (infinite && !alwaysScrollBar)) return;
+    const int top = hasTop ? m_rectMenuAreaTop.bottom + 1 : r.top;
+    const int bottom = hasBottom ? m_rectMenuAreaBottom.top - 1 : m_rect.bottom;
+    m_pScrollBar->SetWindowPos(NULL, m_rect.right - scrollWidth, top, scrollWidth, std::max(0, bottom - top - 1),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(SCROLLINFO);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = contentBottom - m_rectMenuAreaTop.Height();
+    info.nPos = 0;
+    info.nPage = (UINT)std::max(0, r.Height());
+    if (info.nMax > r.Height()) {
+        m_pScrollBar->SetScrollInfo(&info, TRUE);
+        m_pScrollBar->EnableScrollBar(ESB_ENABLE_BOTH);
+        m_pScrollBar->EnableWindow(TRUE);
+    } else if (!infinite) {
+        // Everything fits: the bar stays, disabled and without a thumb.
+        info.nMax = 0;
+        info.nPage = 0;
+        m_pScrollBar->SetScrollInfo(&info, TRUE);
+        m_pScrollBar->EnableScrollBar(ESB_DISABLE_BOTH);
+    }
+}
+
+void CRuzaRibbonPanel::ScrollPalette(int pos, BOOL relative) {
+    const int delta = relative ? pos : m_nPaletteScroll - pos;
+    if (delta == 0) return;
+    m_nPaletteScroll = relative ? m_nPaletteScroll - delta : pos;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (!IsPaletteIconOrLabel(element) || element->m_rect.IsRectEmpty()) continue;
+        element->m_rect.OffsetRect(0, delta);
+        if (auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, element)) icon->UpdateCheckBoxRect();
+    }
+}
+
+CRect CRuzaRibbonPanel::GetGalleryRect() const {
+    CRect rect = m_rect;
+    if (!m_rectMenuAreaTop.IsRectEmpty()) rect.top = m_rectMenuAreaTop.bottom;
+    if (!m_rectMenuAreaBottom.IsRectEmpty()) rect.bottom = m_rectMenuAreaBottom.top;
+    return rect;
+}
+
+void CRuzaRibbonPanel::MakePaletteItemVisible(CRuzaBaseRibbonElement* pIcon, BOOL updateScrollBar) {
+    if (!PanelGalleryIsIcon(pIcon) || m_pParentMenuBar == NULL || m_pParentMenuBar->GetSafeHwnd() == NULL) return;
+    const CRect rectGallery = GetGalleryRect();
+    if (pIcon == GetFirstTabStop()) {
+        ScrollPalette(0, FALSE);
+    } else {
+        int delta = 0;
+        if (pIcon->m_rect.top < rectGallery.top)
+            delta = rectGallery.top - pIcon->m_rect.top;
+        else if (pIcon->m_rect.bottom > rectGallery.bottom)
+            delta = rectGallery.bottom - pIcon->m_rect.bottom;
+        if (delta == 0) return;
+        ScrollPalette(delta, TRUE);
+    }
+    m_pParentMenuBar->RedrawWindow(rectGallery, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (updateScrollBar && m_pScrollBar != NULL && m_pScrollBar->GetSafeHwnd() != NULL)
+        m_pScrollBar->SetScrollPos(m_nPaletteScroll, TRUE);
+}
+
+BOOL CRuzaRibbonPanel::OnPaletteKey(UINT) { return FALSE; }
+
+CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteFirstTabStop() const {
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (!IsPaletteIconOrLabel(element) && element->m_bIsOnPaletteTop && element->GetFirstTabStop() != NULL)
+            return element->GetFirstTabStop();
+    }
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
+        if (PanelGalleryIsIcon(m_arElements[i]) && m_arElements[i]->GetFirstTabStop() != NULL)
+            return m_arElements[i]->GetFirstTabStop();
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
+        if (CRuzaBaseRibbonElement* element = m_arElements[i]->GetFirstTabStop()) return element;
+    return NULL;
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteLastTabStop() const {
+    for (INT_PTR i = m_arElements.GetSize() - 1; i >= 0; --i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (!IsPaletteIconOrLabel(element) && !element->m_bIsOnPaletteTop && element->GetFirstTabStop() != NULL)
+            return element->GetFirstTabStop();
+    }
+    for (INT_PTR i = m_arElements.GetSize() - 1; i >= 0; --i)
+        if (PanelGalleryIsIcon(m_arElements[i]) && m_arElements[i]->GetFirstTabStop() != NULL)
+            return m_arElements[i]->GetFirstTabStop();
+    for (INT_PTR i = m_arElements.GetSize() - 1; i >= 0; --i)
+        if (CRuzaBaseRibbonElement* element = m_arElements[i]->GetLastTabStop()) return element;
+    return NULL;
+}
+
+void CRuzaRibbonPanel::DrawPaletteMenu(CDC* pDC) {
+    if (m_pPaletteButton == NULL) return;
+    const BOOL undo = m_pPaletteButton->IsKindOf(RUNTIME_CLASS(CRuzaRibbonUndoButton));
+    const BOOL menuBackground = !undo && m_pPaletteButton->m_bFillMenuBackground;
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    CRuzaRibbonPanelMenuBar* bar = m_pParentMenuBar;
+    auto fillMenu = [&](const CRect& area) {
+        if (bar == NULL) return;
+        const BOOL noImage = bar->m_bDisableSideBarInXPMode;
+        bar->m_bDisableSideBarInXPMode = FALSE;
+        look->OnFillBarBackground(pDC, bar, area, area, FALSE);
+        bar->m_bDisableSideBarInXPMode = noImage;
+    };
+    CRect rectClip = m_rect;
+    CRect stripBottom;
+    CRect stripTop;
+    if (menuBackground) fillMenu(m_rect);
+    if (!m_rectMenuAreaBottom.IsRectEmpty()) {
+        if (!menuBackground && !undo) fillMenu(m_rectMenuAreaBottom);
+        stripBottom = CRect(m_rectMenuAreaBottom.left, m_rectMenuAreaBottom.top - 1, m_rectMenuAreaBottom.right,
+                            m_rectMenuAreaBottom.top);
+        rectClip.bottom = m_rectMenuAreaBottom.top - 1;
+    }
+    if (!m_rectMenuAreaTop.IsRectEmpty()) {
+        if (!menuBackground) fillMenu(m_rectMenuAreaTop);
+        stripTop = CRect(m_rectMenuAreaTop.left, m_rectMenuAreaTop.bottom, m_rectMenuAreaTop.right,
+                         m_rectMenuAreaTop.bottom + 1);
+        rectClip.top = m_rectMenuAreaTop.bottom + 1;
+    }
+
+    // Captions and icons, clipped to the gallery area, in one session of
+    // the strip.
+    const int saved = pDC->SaveDC();
+    pDC->IntersectClipRect(rectClip);
+    CRuzaImageDrawScope scope;
+    const BOOL session = m_pPaletteButton->BeginImageSession(scope, m_pPaletteButton->GetIconSize());
+    CRect rectInter;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (!IsPaletteIconOrLabel(element) || element->m_rect.IsRectEmpty()) continue;
+        if (!rectInter.IntersectRect(element->m_rect, rectClip)) continue;
+        element->OnDraw(pDC);
+    }
+    if (session) m_pPaletteButton->EndImageSession(scope);
+    pDC->RestoreDC(saved);
+
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (IsPaletteIconOrLabel(element) || element->m_rect.IsRectEmpty()) continue;
+        const BOOL plain = element->m_bIsDefaultMenuLook;
+        element->m_bIsDefaultMenuLook = TRUE;
+        element->OnDraw(pDC);
+        element->m_bIsDefaultMenuLook = plain;
+    }
+    if (!stripTop.IsRectEmpty()) look->OnDrawSeparator(pDC, bar, stripTop, FALSE);
+    if (!stripBottom.IsRectEmpty()) look->OnDrawSeparator(pDC, bar, stripBottom, FALSE);
+}
+
+CSize CRuzaRibbonPanel::GetPaletteMenuSize() {
+    if (m_pPaletteButton == NULL) return CSize(-1, -1);
+    CRuzaRibbonBar* ribbon = m_pPaletteButton->GetTopLevelRibbonBar();
+    CWnd* measureWnd = ribbon != NULL && ribbon->GetSafeHwnd() != NULL ? static_cast<CWnd*>(ribbon)
+                                                                      : CWnd::GetDesktopWindow();
+    CClientDC dc(measureWnd);
+    CFont* font = ribbon != NULL && ribbon->GetSafeHwnd() != NULL ? ribbon->GetFont() : NULL;
+    CFont* oldFont = dc.SelectObject(font != NULL ? font : &GetGlobalData().fontRegular);
+    const BOOL undo = m_pPaletteButton->IsKindOf(RUNTIME_CLASS(CRuzaRibbonUndoButton));
+    const CSize sizeItem = m_pPaletteButton->GetItemSize();
+    int labelWidth = 0;
+    int labelHeight = 0;
+    int itemsWidth = 0;
+    int itemsHeight = 0;
+    const int extra =
+        CRuzaToolBar::GetMenuImageSize().cx + 2 * CRuzaVisualManager::GetInstance()->GetMenuImageMargin() + 12;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (PanelGalleryIsIcon(element)) continue;
+        element->SetInitialMode(FALSE);
+        element->OnCalcTextSize(&dc);
+        CSize size = element->GetSize(&dc);
+        if (PanelGalleryIsLabel(element)) {
+            labelWidth = std::max<int>(labelWidth, size.cx);
+            labelHeight = std::max<int>(labelHeight, m_pPaletteButton->GetGroupOffset() + size.cy);
+            continue;
+        }
+        if (!undo) size.cx += extra;
+        itemsWidth = std::max<int>(itemsWidth, size.cx);
+        itemsHeight += size.cy;
+    }
+    dc.SelectObject(oldFont);
+    const int width = std::max<int>(std::max(labelWidth, (int)sizeItem.cx) + ::GetSystemMetrics(SM_CXVSCROLL), itemsWidth);
+    return CSize(width, sizeItem.cy + itemsHeight + labelHeight);
+}
