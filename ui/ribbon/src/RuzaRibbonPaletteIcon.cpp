@@ -1,6 +1,7 @@
 // A gallery icon: its size, check box, drawing, clicks and keys.
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
