@@ -12,6 +12,7 @@
 #include "ui/toolbars/RuzaDropDownToolBar.h"
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "user/menu.h"
 #include "user/sysparams.h"
@@ -212,6 +213,56 @@ TEST_F(DropDownButtonTest, OnAMenuBarTheOpenButtonIsHotUntilItsFrameCloses) {
         EXPECT_FALSE(AnySourceButtonPressed());
         menuBar.DestroyWindow();
         ::DestroyMenu(menu);
+    }
+}
+
+// Among the items of a popup menu's bar the button keeps its two ways: a
+// short click runs the default command, a held press opens the frame and
+// the command chosen there becomes the default.
+TEST_F(DropDownButtonTest, InAPopupMenuTheButtonClicksAndDropsDownAsOnABar) {
+    for (bool hold : {false, true}) {
+        SCOPED_TRACE(hold ? "held" : "clicked");
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, ID_TEST_SECOND1, L"&Item");
+        CRuzaPopupMenuBar menuBar;
+        // The bar style a popup gives its bar.
+        ASSERT_TRUE(menuBar.Create(&parent, WS_CHILD | WS_VISIBLE | 0x402808, 1));
+        menuBar.SetOwner(&owner);
+        menuBar.ImportFromMenu(menu, TRUE);
+        ::DestroyMenu(menu);
+        auto* inMenu = new CRuzaDropDownToolbarButton(_T("Group"), source);
+        ASSERT_GE(menuBar.InsertButtonObject(inMenu, -1), 0);
+        const CSize size = menuBar.CalcButtonsExtent();
+        ::SetWindowPos(menuBar.GetSafeHwnd(), NULL, 10, 60, size.cx, size.cy, SWP_NOZORDER);
+        menuBar.AdjustLocations();
+        Pump();
+        owner.notices.clear();
+
+        const CPoint centre = inMenu->m_rect.CenterPoint();
+        MouseDown(menuBar, centre);
+        if (!hold) {
+            Advance(200);
+            MouseUp(menuBar, centre);
+            Pump();
+            EXPECT_EQ(inMenu->GetOpenFrame(), nullptr);
+            EXPECT_EQ(Commands(), std::vector<WPARAM>{ID_TEST_CMD1});
+        } else {
+            Advance(600);
+            CRuzaDropDownFrame* frame = inMenu->GetOpenFrame();
+            ASSERT_NE(frame, nullptr);
+            EXPECT_TRUE(Commands().empty());
+            CRuzaDropDownToolBar& shown = frame->GetToolBar();
+            MouseMove(shown, FrameButtonCentre(frame, ID_TEST_CMD4));
+            MouseUp(shown, FrameButtonCentre(frame, ID_TEST_CMD4));
+            Pump();
+            EXPECT_EQ(inMenu->GetOpenFrame(), nullptr);
+            EXPECT_EQ(Commands(), std::vector<WPARAM>{ID_TEST_CMD4});
+            EXPECT_EQ(inMenu->m_nID, (UINT)ID_TEST_CMD4);
+        }
+        EXPECT_FALSE(inMenu->IsPressTimerRunning());
+        EXPECT_TRUE(CRuzaDropDownFrame::GetOpenFrames().empty());
+        EXPECT_FALSE(AnySourceButtonPressed());
+        menuBar.DestroyWindow();
     }
 }
 
