@@ -4,7 +4,8 @@
 // calendars and date-time controls, drop-down lists, the calculator, its
 // popup under an edit, the calendar bar with a month picker open, the edit
 // list, the colour pickers, a colour bar, a toolbar's combo and edit box
-// with their prompts, and the font combo box with each font kind) in
+// with their prompts, the font combo box with each font kind, a colour
+// popup and the colour dialog on each of its two pages) in
 // their states, once per look that is built, and saves the windows as one
 // PNG for a person to look at.
 // Usage: controlsheet [out.png]   (default: controlsheet.png in the build folder)
@@ -16,7 +17,9 @@
 #include "ui/controls/RuzaFontComboBox.h"
 #include "ui/controls/RuzaMonthPickerWnd.h"
 #include "ui/controls/RuzaCheckListBox.h"
+#include "ui/controls/ColorPopup.h"
 #include "ui/controls/RuzaColorBar.h"
+#include "ui/controls/RuzaColorDialog.h"
 #include "ui/controls/RuzaColorPickerCtrl.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaEdit.h"
@@ -35,6 +38,7 @@
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaPropertySheetCtrl.h"
 #include "ui/toolbars/RuzaFontDesc.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
@@ -45,6 +49,7 @@
 #include "controls/controls.h"
 #include "user/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -53,7 +58,7 @@
 namespace {
 
 constexpr int kSheetWidth = 1460;
-constexpr int kSheetHeight = 1150;
+constexpr int kSheetHeight = 1530;
 constexpr int kTitleHeight = 20;
 
 // The looks this sheet shows, when they are built.
@@ -96,7 +101,11 @@ public:
         AddCalculatorCalendarBarEditList();
         AddColourControls();
         AddToolbarEditsAndFontCombo();
+        Label(L"Colour popup: 40 colours, automatic and other colours; the colour dialog on its standard and its "
+              L"custom page",
+              CRect(8, 1156, 890, 1170));
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        AddColourPopupAndDialogs();
         return TRUE;
     }
 
@@ -656,6 +665,37 @@ private:
         fonts->SetCurSel(3);
     }
 
+    // At the bottom, from y 1176: a colour popup open over the sheet, and
+    // the colour dialog, modeless, once on each of its pages. All three are
+    // windows of their own owned by the sheet, which takes them with it.
+    void AddColourPopupAndDialogs() {
+        CArray<COLORREF, COLORREF> colours;
+        for (int i = 0; i < 40; ++i) {
+            const int r = (i % 8) * 36, g = (i / 8) * 60, b = 255 - (i % 5) * 50;
+            colours.Add(RGB(std::min(255, r), std::min(255, g), std::max(0, b)));
+        }
+        CList<COLORREF, COLORREF> noDocumentColours;
+        auto* popup = new CColorPopup(colours, colours[9], L"Automatic", L"More colours...", NULL, noDocumentColours,
+                                      8, 0, 0, RGB(0, 0, 0), 0, nullptr);
+        // A popup that was not created is the caller's to delete.
+        if (!popup->Create(this, 8, 1176, NULL, FALSE, TRUE)) delete popup;
+
+        int left = 250;
+        for (int page = 0; page < 2; ++page) {
+            m_colorDialogs.push_back(std::make_unique<CRuzaColorDialog>(RGB(40, 120, 200)));
+            CRuzaColorDialog* dialog = m_colorDialogs.back().get();
+            if (!dialog->Create(CRuzaColorDialog::kTemplateId, this)) continue;
+            if (page == 1 && dialog->GetSheet() != nullptr) dialog->GetSheet()->SetActivePage(1);
+            CRect rect;
+            dialog->GetWindowRect(&rect);
+            dialog->SetWindowPos(NULL, left, 1176, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            dialog->ShowWindow(SW_SHOWNA);
+            dialog->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+            left += rect.Width() + 12;
+        }
+    }
+
+    std::vector<std::unique_ptr<CRuzaColorDialog>> m_colorDialogs;
     CPalette m_palette;
     std::vector<std::unique_ptr<CWnd>> m_owned;
 };
@@ -670,6 +710,11 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
+    // A screen as tall as the sheet: the popups and dialogs at its bottom
+    // are composed from the screen.
+    int width = 0, height = 0, bits = 32, dpi = 96;
+    TavGetScreenSettings(&width, &height, &bits, &dpi);
+    TavSetScreenSettings(std::max(width, kSheetWidth), std::max(height, kSheetHeight), bits, dpi);
 
     return looksheets::CaptureInEachLook<CControlSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
 }

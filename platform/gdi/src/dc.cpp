@@ -913,6 +913,12 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground) {
     return old;
 }
 
+namespace {
+TAVPALETTECHANGED g_paletteChanged = nullptr;
+}  // namespace
+
+void TavSetPaletteChangedListener(TAVPALETTECHANGED listener) { g_paletteChanged = listener; }
+
 UINT RealizePalette(HDC hdc) {
     DC* dc = GetDC(hdc);
     if (!dc) return GDI_ERROR;
@@ -922,7 +928,10 @@ UINT RealizePalette(HDC hdc) {
     // elsewhere every entry maps as it is.
     const bool printer = dc->kind == DCKind::Printer;
     if (dc->bitsPixel > 8 || printer) return (UINT)p->entries.size();
-    return RealizeIntoSystemPalette(p, dc->paletteBackground);
+    const UINT placed = RealizeIntoSystemPalette(p, dc->paletteBackground);
+    // The system palette changed: the windows hear of it.
+    if (placed > 0 && g_paletteChanged != nullptr) g_paletteChanged(hdc);
+    return placed;
 }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF c) {

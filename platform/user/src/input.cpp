@@ -644,6 +644,8 @@ void ActivateWindow(Window* top, bool byMouse) {
     if (!IsWindow(h) || q.active != h) return;
     SendMessageW(h, WM_ACTIVATE, MAKEWPARAM(byMouse ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(h) ? 1 : 0), (LPARAM)old);
     if (!IsWindow(h) || q.active != h) return;
+    QueryNewPalette(top);
+    if (!IsWindow(h) || q.active != h) return;
     // The focus stays only inside the active window.
     Window* f = Live(q.focus);
     if (f && !IsAncestorOrSelf(top, f)) SetFocusRaw(q, nullptr);

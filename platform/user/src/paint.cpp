@@ -860,6 +860,60 @@ namespace {
 }();
 }  // namespace
 
+// ---------------------------------------------------------------- palette messages
+// A change of the system palette is told to every window of the calling
+// thread, top-level or child (the controls that keep palettes answer it
+// themselves, and no window passes it on); an activated window on a
+// palette screen is asked, with its descendants, to realise its palette.
+namespace {
+void CollectThreadWindows(Window* w, DWORD thread, std::vector<HWND>& out) {
+    for (Window* c : w->children) {
+        if (c->threadId == thread) out.push_back(c->handle);
+        CollectThreadWindows(c, thread, out);
+    }
+}
+
+void SendToAll(const std::vector<HWND>& windows, UINT message, WPARAM wParam) {
+    for (HWND h : windows)
+        if (IsWindow(h)) SendMessageW(h, message, wParam, 0);
+}
+
+void SendPaletteChanged(HDC hdc) {
+    // A window realising its palette in answer changes nothing more here:
+    // the others have heard of the change already.
+    static thread_local bool sending = false;
+    if (sending) return;
+    const HWND from = WindowFromDC(hdc);
+    std::vector<HWND> windows;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        CollectThreadWindows(Desktop(), GetCurrentThreadId(), windows);
+    }
+    sending = true;
+    SendToAll(windows, WM_PALETTECHANGED, (WPARAM)from);
+    sending = false;
+}
+
+[[maybe_unused]] const bool g_paletteListenerSet = [] {
+    TavSetPaletteChangedListener(SendPaletteChanged);
+    return true;
+}();
+}  // namespace
+
+namespace tuser {
+void QueryNewPalette(Window* top) {
+    int bitsPerPixel = 32;
+    TavGetScreenSettings(nullptr, nullptr, &bitsPerPixel, nullptr);
+    if (top == nullptr || bitsPerPixel > 8) return;
+    std::vector<HWND> windows{top->handle};
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        CollectThreadWindows(top, top->threadId, windows);
+    }
+    SendToAll(windows, WM_QUERYNEWPALETTE, 0);
+}
+}  // namespace tuser
+
 COLORREF TavGetScreenPixel(int x, int y) {
     RECT r{x, y, x + 1, y + 1};
     HBITMAP h = TavComposeScreen(&r);

@@ -191,6 +191,9 @@ Window* FromHandle(HWND hwnd);    // live window or null (the desktop included)
 Window* Desktop();
 bool IsTopLevel(const Window* w); // a child of the desktop
 Window* TopLevelOf(Window* w);    // the top-level window that holds w
+// On a screen of a palette, asks an activated top-level window and its
+// descendants to realise their palettes (WM_QUERYNEWPALETTE).
+void QueryNewPalette(Window* top);
 bool IsChildStyle(const Window* w);
 
 // Geometry (screen coordinates).

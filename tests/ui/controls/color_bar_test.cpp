@@ -190,6 +190,11 @@ TEST_F(ColorBarTest, DialogStartsWithTheInitialColourAndLeavesACallersPalette) {
 class CTestColorBar : public CRuzaColorBar {
 public:
     using CRuzaColorBar::CRuzaColorBar;
+    int paints = 0;  // WM_PAINT messages received
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) ++paints;
+        return CRuzaColorBar::WindowProc(message, wParam, lParam);
+    }
     void SetFloating(BOOL floating) { m_bFloating = floating; }
     CRuzaToolBarColorButton* Cell(int index) const { return DYNAMIC_DOWNCAST(CRuzaToolBarColorButton, GetButton(index)); }
     // The first button of a kind.
@@ -330,6 +335,46 @@ TEST_F(ColorBarWindowTest, ACellClickedSetsTheColourAndTellsTheOwner) {
     EXPECT_TRUE(bar->OnKey(VK_RETURN));
     EXPECT_EQ(bar->GetColor(), RGB(1, 1, 1));
     EXPECT_EQ(parent.Of(WM_COMMAND).size(), 2u);
+}
+
+// On a screen of a palette the bar repaints when another window's palette
+// changes the system palette, not when its own does, and when its window
+// is activated; the platform brings both messages.
+TEST_F(ColorBarWindowTest, PaletteChangesAndActivationRepaintTheBarOnAPaletteScreen) {
+    ScreenDepth depth(8);
+    auto bar = MakeBar(20, (COLORREF)-1, NULL, NULL);
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), _T("other"), WS_POPUP | WS_VISIBLE, 600, 100, 50, 50, NULL,
+                               NULL));
+    // A new colour realised on a DC of the window.
+    auto realiseOn = [](CWnd& wnd, BYTE shade) {
+        CPalette palette;
+        LOGPALETTE lp{0x300, 1, {{shade, (BYTE)(255 - shade), 7, 0}}};
+        EXPECT_TRUE(palette.CreatePalette(&lp));
+        CClientDC dc(&wnd);
+        CPalette* old = dc.SelectPalette(&palette, FALSE);
+        EXPECT_GT(dc.RealizePalette(), 0u);
+        dc.SelectPalette(old, FALSE);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool repaints;
+    } cases[] = {
+        {"another window's palette", [&] { realiseOn(other, 31); }, true},
+        {"the bar's own palette", [&] { realiseOn(*bar, 47); }, false},
+        {"its window activated", [&] { parent.SetActiveWindow(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        other.SetActiveWindow();
+        bar->UpdateWindow();
+        Pump();
+        const int before = bar->paints;
+        c.act();
+        EXPECT_EQ(bar->paints > before, c.repaints);
+    }
+    other.DestroyWindow();
 }
 
 TEST_F(ColorBarWindowTest, CustomizeModeIgnoresTheMouse) {

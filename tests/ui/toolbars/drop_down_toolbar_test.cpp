@@ -11,6 +11,8 @@
 #include "ui/toolbars/RuzaDropDownFrame.h"
 #include "ui/toolbars/RuzaDropDownToolBar.h"
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "user/menu.h"
 #include "user/sysparams.h"
@@ -153,6 +155,115 @@ TEST_F(DropDownButtonTest, HeldPressOpensTheFrameAndAChoiceBecomesTheDefault) {
     EXPECT_FALSE(AnySourceButtonPressed());
     EXPECT_EQ(button->m_nStyle & CRuzaToolbarButton::kStylePressed, 0u);
     EXPECT_EQ(bar.GetPressedIndex(), -1);
+}
+
+// On a menu bar the held button opens its frame and becomes the bar's hot
+// button; a choice in the frame or a release outside it closes the frame
+// and the bar has no hot button after.
+TEST_F(DropDownButtonTest, OnAMenuBarTheOpenButtonIsHotUntilItsFrameCloses) {
+    enum class End { Choice, ReleaseOutside };
+    const struct {
+        const char* name;
+        End end;
+        std::vector<WPARAM> commands;
+    } cases[] = {
+        {"a choice", End::Choice, {ID_TEST_CMD2}},
+        {"a release outside", End::ReleaseOutside, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU menu = ::CreateMenu();
+        HMENU sub = ::CreatePopupMenu();
+        ::AppendMenu(sub, MF_STRING, ID_TEST_SECOND1, L"Item");
+        ::AppendMenu(menu, MF_POPUP, (UINT_PTR)sub, L"&File");
+        CRuzaMenuBar menuBar;
+        ASSERT_TRUE(menuBar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE806));
+        menuBar.SetOwner(&owner);
+        menuBar.CreateFromMenu(menu, TRUE, FALSE);
+        ::MoveWindow(menuBar.GetSafeHwnd(), 10, 60, 300, 26, TRUE);
+        auto* onMenu = new CRuzaDropDownToolbarButton(_T("Group"), source);
+        ASSERT_GE(menuBar.InsertButtonObject(onMenu, -1), 0);
+        menuBar.AdjustLocations();
+        Pump();
+        owner.notices.clear();
+
+        MouseDown(menuBar, onMenu->m_rect.CenterPoint());
+        Advance(600);
+        CRuzaDropDownFrame* frame = onMenu->GetOpenFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(menuBar.GetHighlightedButton(), onMenu);
+        CRuzaDropDownToolBar& shown = frame->GetToolBar();
+        switch (c.end) {
+        case End::Choice:
+            MouseMove(shown, FrameButtonCentre(frame, ID_TEST_CMD2));
+            MouseUp(shown, FrameButtonCentre(frame, ID_TEST_CMD2));
+            break;
+        case End::ReleaseOutside: {
+            CRect client;
+            shown.GetClientRect(&client);
+            MouseUp(shown, CPoint(client.right + 40, client.bottom + 40));
+            break;
+        }
+        }
+        Pump();
+        EXPECT_EQ(onMenu->GetOpenFrame(), nullptr);
+        EXPECT_TRUE(CRuzaDropDownFrame::GetOpenFrames().empty());
+        EXPECT_EQ(menuBar.GetHighlightedButton(), nullptr);
+        EXPECT_EQ(Commands(), c.commands);
+        EXPECT_FALSE(AnySourceButtonPressed());
+        menuBar.DestroyWindow();
+        ::DestroyMenu(menu);
+    }
+}
+
+// Among the items of a popup menu's bar the button keeps its two ways: a
+// short click runs the default command, a held press opens the frame and
+// the command chosen there becomes the default.
+TEST_F(DropDownButtonTest, InAPopupMenuTheButtonClicksAndDropsDownAsOnABar) {
+    for (bool hold : {false, true}) {
+        SCOPED_TRACE(hold ? "held" : "clicked");
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, ID_TEST_SECOND1, L"&Item");
+        CRuzaPopupMenuBar menuBar;
+        // The bar style a popup gives its bar.
+        ASSERT_TRUE(menuBar.Create(&parent, WS_CHILD | WS_VISIBLE | 0x402808, 1));
+        menuBar.SetOwner(&owner);
+        menuBar.ImportFromMenu(menu, TRUE);
+        ::DestroyMenu(menu);
+        auto* inMenu = new CRuzaDropDownToolbarButton(_T("Group"), source);
+        ASSERT_GE(menuBar.InsertButtonObject(inMenu, -1), 0);
+        const CSize size = menuBar.CalcButtonsExtent();
+        ::SetWindowPos(menuBar.GetSafeHwnd(), NULL, 10, 60, size.cx, size.cy, SWP_NOZORDER);
+        menuBar.AdjustLocations();
+        Pump();
+        owner.notices.clear();
+
+        const CPoint centre = inMenu->m_rect.CenterPoint();
+        MouseDown(menuBar, centre);
+        if (!hold) {
+            Advance(200);
+            MouseUp(menuBar, centre);
+            Pump();
+            EXPECT_EQ(inMenu->GetOpenFrame(), nullptr);
+            EXPECT_EQ(Commands(), std::vector<WPARAM>{ID_TEST_CMD1});
+        } else {
+            Advance(600);
+            CRuzaDropDownFrame* frame = inMenu->GetOpenFrame();
+            ASSERT_NE(frame, nullptr);
+            EXPECT_TRUE(Commands().empty());
+            CRuzaDropDownToolBar& shown = frame->GetToolBar();
+            MouseMove(shown, FrameButtonCentre(frame, ID_TEST_CMD4));
+            MouseUp(shown, FrameButtonCentre(frame, ID_TEST_CMD4));
+            Pump();
+            EXPECT_EQ(inMenu->GetOpenFrame(), nullptr);
+            EXPECT_EQ(Commands(), std::vector<WPARAM>{ID_TEST_CMD4});
+            EXPECT_EQ(inMenu->m_nID, (UINT)ID_TEST_CMD4);
+        }
+        EXPECT_FALSE(inMenu->IsPressTimerRunning());
+        EXPECT_TRUE(CRuzaDropDownFrame::GetOpenFrames().empty());
+        EXPECT_FALSE(AnySourceButtonPressed());
+        menuBar.DestroyWindow();
+    }
 }
 
 TEST_F(DropDownButtonTest, ReleaseOutsideTheFrameClosesItWithoutACommand) {

@@ -1240,6 +1240,11 @@ HBITMAP TavGetScreenBitmap();
 // what the screen shows. Null removes it.
 typedef void (*TAVSCREENCOMPOSER)(const RECT* area);
 void TavSetScreenComposer(TAVSCREENCOMPOSER composer);
+// The windows layer's listener for changes of the system palette: called
+// after RealizePalette on a DC of a palette screen placed new colours into
+// it, with that DC. Null removes it.
+typedef void (*TAVPALETTECHANGED)(HDC hdc);
+void TavSetPaletteChangedListener(TAVPALETTECHANGED listener);
 // A DC over a surface (the screen bitmap or a window's own), for the windows
 // layer: its device origin lies at (orgX, orgY) of the surface and it draws
 // only inside the given rectangles of the surface (all of it when null).
