@@ -10,6 +10,8 @@
 # is kept in the build folder's artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build_only=0
+if [ "${1:-}" = --build-only ]; then build_only=1; shift; fi
 total=${1:-60}
 readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image controls/calculator toolbars/button_kinds controls/color_bar_archive planner/appointment_archive)
 seconds=$(( total / ${#readers[@]} ))
@@ -25,7 +27,11 @@ if [ -z "$build" ]; then
     -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator fuzz_button_kinds fuzz_color_bar_archive fuzz_appointment_archive
+targets=(fuzz_mask_edit)
+for target in "${readers[@]}"; do targets+=("fuzz_${target#*/}"); done
+cmake --build "$build" --target "${targets[@]}"
+# --build-only: tools/fuzz.sh builds every target before its timed runs.
+[ "$build_only" = 0 ] || exit 0
 mkdir -p "$build/artifacts"
 
 # The masked edit takes typed, pasted and set texts: it runs beside the two

@@ -160,7 +160,8 @@ CArchive& operator>>(CArchive& ar, COleCurrency& c) {
     LONG status, hi;
     DWORD lo;
     ar >> status >> hi >> lo;
-    c.m_status = (COleCurrency::CurrencyStatus)status;
+    // A stored status outside the known ones reads as invalid.
+    c.m_status = (COleCurrency::CurrencyStatus)(status >= 0 && status <= 2 ? status : 1);
     c.m_cur.Hi = hi;
     c.m_cur.Lo = lo;
     return ar;

@@ -515,11 +515,16 @@ CArchive& operator<<(CArchive& ar, const COleDateTime& d) {
     return ar << d.m_dt;
 }
 
+// A stored status outside the known ones reads as invalid.
+static LONG KnownStatus(LONG status) {
+    return status >= -1 && status <= 2 ? status : 1;
+}
+
 CArchive& operator>>(CArchive& ar, COleDateTime& d) {
     LONG status;
     ar >> status;
     ar >> d.m_dt;
-    d.m_status = (COleDateTime::DateTimeStatus)status;
+    d.m_status = (COleDateTime::DateTimeStatus)KnownStatus(status);
     return ar;
 }
 
@@ -532,6 +537,6 @@ CArchive& operator>>(CArchive& ar, COleDateTimeSpan& s) {
     LONG status;
     ar >> status;
     ar >> s.m_span;
-    s.m_status = (COleDateTimeSpan::DateTimeSpanStatus)status;
+    s.m_status = (COleDateTimeSpan::DateTimeSpanStatus)KnownStatus(status);
     return ar;
 }

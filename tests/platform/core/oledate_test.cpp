@@ -423,6 +423,27 @@ TEST(OleVariant, DateTimeAndCurrencyArchives) {
     EXPECT_EQ(c, COleCurrency(2, 5));
 }
 
+TEST(OleVariant, UnknownStoredStatusesReadAsInvalid) {
+    for (const LONG status : std::initializer_list<LONG>{3, -2, 2037674597, INT32_MIN}) {
+        SCOPED_TRACE(status);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar << status << 1.5 << status << 2.5 << status << (LONG)1 << (DWORD)2;
+            ar.Close();
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        COleDateTime date;
+        COleDateTimeSpan span;
+        COleCurrency money;
+        ar >> date >> span >> money;
+        EXPECT_EQ(date.GetStatus(), COleDateTime::invalid);
+        EXPECT_EQ(span.GetStatus(), COleDateTimeSpan::invalid);
+        EXPECT_EQ(money.GetStatus(), COleCurrency::invalid);
+    }
+}
+
 TEST(OleVariant, ConstructionComparisonAndChangeType) {
     COleVariant s(L"12");
     EXPECT_EQ(s.vt, VT_BSTR);

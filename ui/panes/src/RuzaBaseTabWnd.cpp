@@ -253,11 +253,11 @@ void CRuzaBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
     // Indexes at or after the new tab moved one to the right.
     ResetTabStateIndexes();
 
-    if (m_pToolTip->GetSafeHwnd() != NULL) {
+    if (AfxHwndOf(m_pToolTip) != NULL) {
         m_pToolTip->AddTool(this, m_bCustomToolTips ? LPSTR_TEXTCALLBACK : (LPCTSTR)info->m_strText, CRect(0, 0, 0, 0),
                             m_nNextTabID);
     }
-    if (m_pToolTipClose->GetSafeHwnd() != NULL)
+    if (AfxHwndOf(m_pToolTipClose) != NULL)
         m_pToolTipClose->AddTool(this, LPSTR_TEXTCALLBACK, CRect(0, 0, 0, 0), m_nNextTabID);
     ++m_nNextTabID;
 
@@ -287,9 +287,9 @@ void CRuzaBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
 BOOL CRuzaBaseTabWnd::DestroyTabRecord(CRuzaTabInfo* info, BOOL destroyWindow) {
     ++m_dwTabsVersion;
     m_nVisibleTabsCache = -1;
-    if (m_pToolTip->GetSafeHwnd() != NULL)
+    if (AfxHwndOf(m_pToolTip) != NULL)
         m_pToolTip->DelTool(this, info->m_iTabID);
-    if (m_pToolTipClose->GetSafeHwnd() != NULL)
+    if (AfxHwndOf(m_pToolTipClose) != NULL)
         m_pToolTipClose->DelTool(this, info->m_iTabID);
     CWnd* wnd = info->m_pWnd;
     // The record is unlisted already and goes before its window: a bar that
@@ -573,7 +573,7 @@ BOOL CRuzaBaseTabWnd::SetTabLabel(int iTab, const CString& strLabel) {
     if (info == NULL || strLabel.IsEmpty())
         return FALSE;
     info->m_strText = strLabel;
-    if (m_pToolTip->GetSafeHwnd() != NULL) {
+    if (AfxHwndOf(m_pToolTip) != NULL) {
         if (m_bCustomToolTips) {
             CToolInfo ti;
             CRect rect(0, 0, 0, 0);
@@ -920,7 +920,7 @@ BOOL CRuzaBaseTabWnd::EnableCustomToolTips(BOOL bEnable) {
     if (m_bCustomToolTips == bEnable)
         return TRUE;
     m_bCustomToolTips = bEnable;
-    if (m_pToolTip->GetSafeHwnd() != NULL) {
+    if (AfxHwndOf(m_pToolTip) != NULL) {
         for (int i = 0; i < m_iTabsNum; ++i) {
             CRuzaTabInfo* info = TabAt(i);
             if (m_bCustomToolTips) {
@@ -1255,12 +1255,12 @@ void CRuzaBaseTabWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
 BOOL CRuzaBaseTabWnd::OnNeedTipText(UINT, NMHDR* pNMH, LRESULT*) {
     static CString tipText;
     auto* tip = reinterpret_cast<TOOLTIPTEXTW*>(pNMH);
-    if (m_pToolTipClose->GetSafeHwnd() != NULL && pNMH->hwndFrom == m_pToolTipClose->GetSafeHwnd()) {
+    if (AfxHwndOf(m_pToolTipClose) != NULL && pNMH->hwndFrom == AfxHwndOf(m_pToolTipClose)) {
         tipText.LoadString(IDS_RUZA_CLOSE);
         tip->lpszText = const_cast<LPWSTR>((LPCWSTR)tipText);
         return TRUE;
     }
-    if (m_pToolTip->GetSafeHwnd() == NULL || pNMH->hwndFrom != m_pToolTip->GetSafeHwnd())
+    if (AfxHwndOf(m_pToolTip) == NULL || pNMH->hwndFrom != AfxHwndOf(m_pToolTip))
         return FALSE;
     CPoint pt;
     ::GetCursorPos(&pt);

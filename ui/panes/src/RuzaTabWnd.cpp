@@ -462,7 +462,7 @@ void CRuzaTabWnd::RepositionButtons(int x, int y, int width, int height, BOOL hi
 void CRuzaTabWnd::MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int& total, int newTabWidth, int mode,
                              int row) {
     info->m_rectClose.SetRectEmpty();
-    if (m_pToolTipClose->GetSafeHwnd() != NULL && !info->m_rectCloseToolSet.IsRectEmpty()) {
+    if (AfxHwndOf(m_pToolTipClose) != NULL && !info->m_rectCloseToolSet.IsRectEmpty()) {
         m_pToolTipClose->SetToolRect(this, info->m_iTabID, CRect(0, 0, 0, 0));
         info->m_rectCloseToolSet.SetRectEmpty();
     }
@@ -769,7 +769,7 @@ void CRuzaTabWnd::EnableNewTab(BOOL enable) {
         m_arTabs.Add(info);
         ++m_iTabsNum;
         m_nVisibleTabsCache = -1;
-        if (m_pToolTip->GetSafeHwnd() != NULL)
+        if (AfxHwndOf(m_pToolTip) != NULL)
             m_pToolTip->AddTool(this, m_bCustomToolTips ? LPSTR_TEXTCALLBACK : _T(""), CRect(0, 0, 0, 0), m_nNextTabID);
         ++m_nNextTabID;
     } else if (m_iTabsNum > 0 && IsNewTabPlaceholder(m_iTabsNum - 1)) {

@@ -288,9 +288,9 @@ BOOL CRuzaTabWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const BOOL handled = CRuzaBaseTabWnd::OnNotify(wParam, lParam, pResult);
     auto* hdr = reinterpret_cast<NMHDR*>(lParam);
     if (hdr->code == TTN_SHOW) {
-        if (m_pToolTip->GetSafeHwnd() != NULL)
+        if (AfxHwndOf(m_pToolTip) != NULL)
             m_pToolTip->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (m_pToolTipClose->GetSafeHwnd() != NULL && hdr->hwndFrom == m_pToolTipClose->GetSafeHwnd())
+        if (AfxHwndOf(m_pToolTipClose) != NULL && hdr->hwndFrom == AfxHwndOf(m_pToolTipClose))
             m_pToolTipClose->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     } else if (hdr->code == HDN_ITEMCHANGEDW) {
         SyncScrollBar();
@@ -303,7 +303,7 @@ LRESULT CRuzaTabWnd::OnUpdateToolTips(WPARAM wParam, LPARAM) {
         return 0;
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     CRuzaTooltipFactory::CreateToolTip(m_pToolTip, this, RUZA_TOOLTIP_TYPE_TAB);
-    if (m_pToolTip->GetSafeHwnd() != NULL) {
+    if (AfxHwndOf(m_pToolTip) != NULL) {
         CRuzaTooltipFactory::DeleteToolTip(m_pToolTipClose);
         CRuzaTooltipFactory::CreateToolTip(m_pToolTipClose, this, RUZA_TOOLTIP_TYPE_TAB);
         for (int i = 0; i < m_iTabsNum; ++i) {
@@ -312,7 +312,7 @@ LRESULT CRuzaTabWnd::OnUpdateToolTips(WPARAM wParam, LPARAM) {
             info->m_rectCloseToolSet.SetRectEmpty();
             m_pToolTip->AddTool(this, m_bCustomToolTips ? LPSTR_TEXTCALLBACK : (LPCTSTR)info->m_strText,
                                 CRect(0, 0, 0, 0), info->m_iTabID);
-            if (m_pToolTipClose->GetSafeHwnd() != NULL)
+            if (AfxHwndOf(m_pToolTipClose) != NULL)
                 m_pToolTipClose->AddTool(this, LPSTR_TEXTCALLBACK, CRect(0, 0, 0, 0), info->m_iTabID);
         }
         RecalcLayout();
@@ -321,7 +321,7 @@ LRESULT CRuzaTabWnd::OnUpdateToolTips(WPARAM wParam, LPARAM) {
 }
 
 void CRuzaTabWnd::UpdateTabToolRects(CRuzaTabInfo* tab, BOOL show) {
-    if (m_pToolTip->GetSafeHwnd() != NULL) {
+    if (AfxHwndOf(m_pToolTip) != NULL) {
         CRect rect;
         if (show) {
             rect = tab->m_rect;
@@ -335,7 +335,7 @@ void CRuzaTabWnd::UpdateTabToolRects(CRuzaTabInfo* tab, BOOL show) {
             tab->m_rectToolSet = rect;
         }
     }
-    if (m_pToolTipClose->GetSafeHwnd() != NULL && tab->m_rectClose != tab->m_rectCloseToolSet) {
+    if (AfxHwndOf(m_pToolTipClose) != NULL && tab->m_rectClose != tab->m_rectCloseToolSet) {
         m_pToolTipClose->SetToolRect(this, tab->m_iTabID, tab->m_rectClose);
         tab->m_rectCloseToolSet = tab->m_rectClose;
     }
@@ -404,9 +404,9 @@ BOOL CRuzaTabWnd::PreTranslateMessage(MSG* pMsg) {
         case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
         case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONUP: case WM_NCRBUTTONDOWN:
         case WM_NCRBUTTONUP: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONUP: case WM_SYSKEYDOWN:
-            if (m_pToolTipClose->GetSafeHwnd() != NULL)
+            if (AfxHwndOf(m_pToolTipClose) != NULL)
                 m_pToolTipClose->RelayEvent(pMsg);
-            if (m_pToolTip->GetSafeHwnd() != NULL)
+            if (AfxHwndOf(m_pToolTip) != NULL)
                 m_pToolTip->RelayEvent(pMsg);
             break;
         default: break;
@@ -435,9 +435,9 @@ BOOL CRuzaTabWnd::PreTranslateMessage(MSG* pMsg) {
         return TRUE;
     }
     if (pMsg->message == WM_KEYDOWN) {
-        if (m_pToolTipClose->GetSafeHwnd() != NULL)
+        if (AfxHwndOf(m_pToolTipClose) != NULL)
             m_pToolTipClose->RelayEvent(pMsg);
-        if (m_pToolTip->GetSafeHwnd() != NULL)
+        if (AfxHwndOf(m_pToolTip) != NULL)
             m_pToolTip->RelayEvent(pMsg);
     }
     if (pMsg->message == WM_LBUTTONDBLCLK && pMsg->hwnd == m_btnClose.GetSafeHwnd() && pMsg->hwnd != NULL)
