@@ -109,6 +109,10 @@ int CRuzaBarContainer::GetBarShare(const CWnd* bar) {
     return BarContainerBarShare(bar);
 }
 
+void CRuzaBarContainer::SetBarShare(CWnd* bar, int share) {
+    BarContainerSetBarShare(bar, share);
+}
+
 CRuzaBarContainer::~CRuzaBarContainer() {
     delete m_pLeftContainer;
     m_pLeftContainer = NULL;
