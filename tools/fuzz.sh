@@ -20,7 +20,7 @@ if [ -z "$build" ]; then
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
 # The component layer's fuzz targets too: they run beside this one below.
-cmake --build "$build" --target fuzz_repair_file fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator
+cmake --build "$build" --target fuzz_repair_file fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator fuzz_group_record
 
 # The corpus grows in a scratch folder; the seeds in the tree stay as they are.
 corpus=$(mktemp -d)

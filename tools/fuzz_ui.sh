@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 total=${1:-60}
-readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image controls/calculator toolbars/button_kinds controls/color_bar_archive)
+readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image controls/calculator toolbars/button_kinds controls/color_bar_archive docking/group_record)
 seconds=$(( total / ${#readers[@]} ))
 [ "$seconds" -ge 5 ] || seconds=5
 # TAVIRO_FUZZ_BUILD names a build that is already configured for fuzzing
@@ -25,7 +25,7 @@ if [ -z "$build" ]; then
     -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator fuzz_button_kinds fuzz_color_bar_archive
+cmake --build "$build" --target fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator fuzz_button_kinds fuzz_color_bar_archive fuzz_group_record
 mkdir -p "$build/artifacts"
 
 # The masked edit takes typed, pasted and set texts: it runs beside the two

@@ -46,7 +46,7 @@ asan="$root/build-asan"
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTAVIRO_SANITIZE=ON -DTAVIRO_FUZZ=ON -DTAVIRO_BENCH=OFF >/dev/null
-cmake --build "$asan" --target sanitized_tests fuzz_repair_file fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator fuzz_button_kinds fuzz_color_bar_archive
+cmake --build "$asan" --target sanitized_tests fuzz_repair_file fuzz_style_text fuzz_style_load fuzz_registry_values fuzz_mask_edit fuzz_grid_image fuzz_calculator fuzz_button_kinds fuzz_color_bar_archive fuzz_group_record
 step_done "sanitizer build"
 # Without symbolizing: matching the leak suppressions made every test process
 # start the symbolizer, which loads the program's debug information (about

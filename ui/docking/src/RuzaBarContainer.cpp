@@ -1222,15 +1222,23 @@ CRuzaDockingControlBar* CRuzaBarContainer::ReadTabbedBar(CArchive& ar, CList<UIN
         idList.AddTail((UINT)id);
     }
     // Only a tabbed pane may be named here: any other class is refused
-    // before an object of it is made.
-    CObject* object = ar.ReadObject(RUNTIME_CLASS(CRuzaBaseTabbedBar));
-    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, object);
-    if (tabbed == NULL) {
-        delete object;
+    // before an object of it is made. The class is read on its own, as a
+    // pane that is no archive class could not be asked for by name.
+    UINT schema = 0;
+    DWORD tag = 0;
+    CRuntimeClass* barClass = ar.ReadClass(NULL, &schema, &tag);
+    if (barClass == NULL || !barClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
         AfxThrowArchiveException(CArchiveException::badClass);
-    }
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, barClass->CreateObject());
+    if (tabbed == NULL)
+        AfxThrowArchiveException(CArchiveException::badClass);
     LONG style = 0;
     try {
+        ar.MapObject(tabbed);
+        const UINT savedSchema = ar.GetObjectSchema();
+        ar.SetObjectSchema(schema);
+        tabbed->Serialize(ar);
+        ar.SetObjectSchema(savedSchema);
         ar >> style;
     } catch (...) {
         delete tabbed;
