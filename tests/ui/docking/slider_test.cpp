@@ -239,6 +239,17 @@ TEST(SliderDrag, TheSliderShowsItsCursorOverItself) {
     EXPECT_NE(CRuzaSlider::GetSliderCursor(FALSE), nullptr);
     EXPECT_NE(CRuzaSlider::GetSliderCursor(TRUE), nullptr);
     EXPECT_NE(CRuzaSlider::GetSliderCursor(TRUE), CRuzaSlider::GetSliderCursor(FALSE));
+    // The layer's own cursors, not the system's sizing ones.
+    EXPECT_NE(CRuzaSlider::GetSliderCursor(FALSE), ::LoadCursor(NULL, IDC_SIZEWE));
+    EXPECT_NE(CRuzaSlider::GetSliderCursor(TRUE), ::LoadCursor(NULL, IDC_SIZENS));
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(CRuzaSlider::GetSliderCursor(FALSE), &info));
+    EXPECT_EQ(info.xHotspot, 16u);
+    EXPECT_EQ(info.yHotspot, 16u);
+    if (info.hbmColor != NULL)
+        ::DeleteObject(info.hbmColor);
+    if (info.hbmMask != NULL)
+        ::DeleteObject(info.hbmMask);
 }
 
 // A group docked at the frame's left edge: a default slider owning its
