@@ -71,11 +71,17 @@ public:
     virtual void StoreRecentDockInfo(CWnd* bar);
     // Brings a bar back to a node of this tree it remembers.
     virtual CWnd* AddRecentControlBar(CWnd* bar, CRuzaBarContainer* recentNode);
+    // Docks the visible part of another group beside one bar of this
+    // group; with copy the source keeps its hidden part.
+    virtual BOOL InsertContainerManager(CWnd* targetBar, DWORD alignment, CRuzaBarContainerManager& source,
+                                        BOOL copy);
     void Serialize(CArchive& ar) override;
 
     // A slider over the gap of a split; id -1 takes the next free id.
     CRuzaSlider* CreateSlider(CRect rect, DWORD style, int id = -1);
     BOOL InsertControlBarAt(CWnd* targetBar, CWnd* bar, POSITION targetPos, DWORD alignment);
+    // Splits a bar's place between the bar and a node of another group.
+    BOOL AddControlBarAndContainer(CWnd* bar, CRuzaBarContainer* node, DWORD alignment);
     // Places the part on the alignment side of the target, at most half of
     // it, with a slider between them; the target shrinks.
     void CalcExpectedDockedRect(CRect& target, CRect& part, CRect& slider, int& sliderStyle, DWORD alignment,
@@ -109,6 +115,12 @@ public:
     static int NextSliderID;
 
 private:
+    // Where a bar and a node of another group go when they share the bar's
+    // place (client coordinates of the dock site).
+    BOOL SplitGeometry(CWnd* bar, CRuzaBarContainer* node, DWORD alignment, CRect& target, CRect& part,
+                       CRect& sliderRect, int& sliderStyle) const;
+    BOOL JoinSplit(CWnd* bar, CRuzaBarContainer* node, DWORD alignment, CRect target, CRect part,
+                   CRuzaSlider* slider);
     CRuzaBarContainer* NewContainer(CRuzaDockingControlBar* left, CRuzaDockingControlBar* right,
                                     CRuzaSlider* slider);
 

@@ -47,15 +47,22 @@ public:
     // Moves the slider by offset and resizes what it separates.
     virtual void Move(CPoint& offset, BOOL reserved = TRUE);
     virtual void AddControlBar(CWnd* bar);
+    // Back into the node the bar (or the tabbed bar that held it)
+    // remembers; NULL when it remembers none.
+    virtual CWnd* AddRecentControlBar(CWnd* bar);
     virtual BOOL InsertControlBar(CWnd* bar, CWnd* targetBar, DWORD alignment, LPCRECT rect = NULL);
     virtual void RemoveControlBar(CWnd* bar);
     // Lays out the slider and its group in a screen rectangle the dock
     // manager gives; the rectangle comes back in client coordinates.
     virtual void RepositionBars(CRect& rect, HDWP& hdwp);
+    virtual BOOL InsertContainerManager(CWnd* targetBar, CRuzaBarContainerManager& source, DWORD alignment);
     // A default slider shows itself while its group has a visible part.
     virtual BOOL CheckVisibility();
     virtual void OnShowControlBar(CWnd* bar, BOOL show);
     virtual BOOL CanBarsFloat();
+    // Where a dragged window would dock onto this group.
+    virtual void CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect& rect, BOOL& onCaption,
+                                        CRuzaDockingControlBar*& target);
     // Leaves the dock site when the group holds nothing any more.
     virtual void ReleaseIfEmpty();
 
@@ -75,6 +82,10 @@ public:
     CRuzaBarContainer* FindContainer(CWnd* bar, BOOL& isLeft) const;
     void StoreRecentDockInfo(CWnd* bar);
     void GetControlBars(CObList& list) const;
+    CWnd* FindTabbedBar(UINT tabId) const;
+    // Remembers, in the bar's recent dock information, the node of the
+    // tabbed bar that held it.
+    void StoreRecentTabbedInfo(CWnd* bar, CWnd* tabbedBar);
     // The two slider cursors, loaded with the first slider window.
     static HCURSOR GetSliderCursor(BOOL horizontal) { return horizontal ? m_hcurHorz : m_hcurVert; }
     // Largest thickness a slider read from a record may have.

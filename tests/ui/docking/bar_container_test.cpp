@@ -913,4 +913,85 @@ TEST(BarContainerTree, CopyingMovesTheVisiblePartsOnly) {
     copy->GetRightContainer()->SetBar(NULL, TRUE);
 }
 
+// ---------------------------------------------------------------- a group docked beside a bar
+
+// A bar alone in one group and a second group of two bars side by side,
+// both on the same frame.
+struct TwoGroups {
+    DockSite site;
+    CRuzaBarContainerManager source;
+    TestDockingBar* a = nullptr;
+    TestDockingBar* x = nullptr;
+    TestDockingBar* y = nullptr;
+    TwoGroups() {
+        a = site.AddBar(CRect(0, 0, 200, 100));
+        x = site.AddBar(CRect(0, 200, 160, 300));
+        y = site.AddBar(CRect(0, 200, 160, 300));
+        site.manager.AddControlBar(a);
+        source.Create(site.frame, NULL);
+        source.AddControlBar(x);
+        ok = source.InsertControlBar(y, x, CBRS_ALIGN_RIGHT);
+    }
+    BOOL ok = FALSE;
+};
+
+TEST(BarContainerGroups, AGroupDockedBesideABarTakesHalfItsPlace) {
+    TwoGroups groups;
+    ASSERT_TRUE(groups.ok);
+    ASSERT_TRUE(groups.site.manager.InsertContainerManager(groups.a, CBRS_ALIGN_RIGHT, groups.source, TRUE));
+    CRuzaBarContainerManager& manager = groups.site.manager;
+    // The bar keeps the left half less the slider; the group lies in the
+    // right half, its own split kept.
+    EXPECT_EQ(groups.site.ClientRect(groups.a), CRect(0, 0, 96, 100));
+    const CRect xRect = groups.site.ClientRect(groups.x);
+    const CRect yRect = groups.site.ClientRect(groups.y);
+    EXPECT_EQ(xRect.left, 100);
+    EXPECT_EQ(yRect.right, 200);
+    EXPECT_EQ(xRect.top, 0);
+    EXPECT_EQ(yRect.bottom, 100);
+    EXPECT_LT(xRect.right, yRect.left);
+    // Listed after the target in their order, sliders taken over.
+    ASSERT_EQ(manager.GetBarCount(), 3);
+    POSITION pos = manager.GetBars().GetHeadPosition();
+    EXPECT_EQ(manager.GetBars().GetNext(pos), groups.a);
+    EXPECT_EQ(manager.GetBars().GetNext(pos), groups.x);
+    EXPECT_EQ(manager.GetBars().GetNext(pos), groups.y);
+    EXPECT_EQ(manager.GetSliders().GetCount(), 2);
+    for (POSITION each = manager.GetSliders().GetHeadPosition(); each != NULL;)
+        EXPECT_EQ(DYNAMIC_DOWNCAST(CRuzaSlider, manager.GetSliders().GetNext(each))->GetContainerManager(), &manager);
+    // The source's root came along as a node of one part; it collapses
+    // when the group is cleaned up.
+    EXPECT_EQ(manager.GetNodeCount(), 4);
+    manager.GetRootContainer()->ReleaseEmptyContainers();
+    EXPECT_EQ(manager.GetNodeCount(), 3);
+    EXPECT_EQ(groups.site.ClientRect(groups.a), CRect(0, 0, 96, 100));
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = manager.FindContainer(groups.y, isLeft);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetContainerManager(), &manager);
+    // The source kept nothing visible.
+    EXPECT_TRUE(groups.source.IsEmpty());
+    EXPECT_TRUE(groups.source.GetSliders().IsEmpty());
+}
+
+TEST(BarContainerGroups, AGroupThatCannotHaveASliderStaysWhereItWas) {
+    TwoGroups groups;
+    ASSERT_TRUE(groups.ok);
+    const CRect xBefore = groups.site.ClientRect(groups.x);
+    const CRect yBefore = groups.site.ClientRect(groups.y);
+    CRuntimeClass* saved = CRuzaSlider::SliderRuntimeClass;
+    CRuzaSlider::SliderRuntimeClass = RUNTIME_CLASS(FailingSlider);
+    const BOOL inserted = groups.site.manager.InsertContainerManager(groups.a, CBRS_ALIGN_RIGHT, groups.source, TRUE);
+    CRuzaSlider::SliderRuntimeClass = saved;
+    EXPECT_FALSE(inserted);
+    EXPECT_EQ(groups.site.ClientRect(groups.a), CRect(0, 0, 200, 100));
+    EXPECT_EQ(groups.site.ClientRect(groups.x), xBefore);
+    EXPECT_EQ(groups.site.ClientRect(groups.y), yBefore);
+    EXPECT_EQ(groups.site.manager.GetBarCount(), 1);
+    EXPECT_EQ(groups.source.GetBarCount(), 2);
+    EXPECT_EQ(groups.source.GetSliders().GetCount(), 1);
+    BOOL isLeft = FALSE;
+    EXPECT_EQ(groups.source.FindContainer(groups.y, isLeft)->GetContainerManager(), &groups.source);
+}
+
 }  // namespace

@@ -819,3 +819,127 @@ void CRuzaBarContainerManager::Serialize(CArchive& ar) {
             m_lstControlBars.AddTail(bar);
     }
 }
+
+// ---------------------------------------------------------------- moving groups
+
+BOOL CRuzaBarContainerManager::SplitGeometry(CWnd* bar, CRuzaBarContainer* node, DWORD alignment, CRect& target,
+                                             CRect& part, CRect& sliderRect, int& sliderStyle) const {
+    auto* dockingBar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
+    if (m_pRootContainer == NULL || dockingBar == NULL || node == NULL)
+        return FALSE;
+    dockingBar->GetWindowRect(target);
+    node->GetContainerRect(part, FALSE);
+    m_pDockSite->ScreenToClient(target);
+    m_pDockSite->ScreenToClient(part);
+    CSize targetMin, partMin;
+    dockingBar->GetMinSize(targetMin);
+    node->GetMinSize(partMin);
+    const_cast<CRuzaBarContainerManager*>(this)->CalcExpectedDockedRect(target, part, sliderRect, sliderStyle,
+                                                                         alignment, targetMin, partMin);
+    return TRUE;
+}
+
+BOOL CRuzaBarContainerManager::AddControlBarAndContainer(CWnd* bar, CRuzaBarContainer* node, DWORD alignment) {
+    CRect target, part, sliderRect;
+    int sliderStyle = 0;
+    if (!SplitGeometry(bar, node, alignment, target, part, sliderRect, sliderStyle))
+        return FALSE;
+    // The slider first: without it nothing has moved.
+    CRuzaSlider* slider = CreateSlider(sliderRect, (DWORD)sliderStyle, -1);
+    if (slider == NULL)
+        return FALSE;
+    return JoinSplit(bar, node, alignment, target, part, slider);
+}
+
+BOOL CRuzaBarContainerManager::JoinSplit(CWnd* bar, CRuzaBarContainer* node, DWORD alignment, CRect target,
+                                         CRect part, CRuzaSlider* slider) {
+    auto* dockingBar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
+    dockingBar->MoveWindow(target, TRUE);
+    node->ResizeContainer(part, NULL, FALSE);
+    node->MoveContainer(part.left, part.top);
+
+    BOOL barIsLeft = (alignment & (CBRS_ALIGN_BOTTOM | CBRS_ALIGN_RIGHT)) != 0;
+    if (IsRightToLeft(m_pDockSite))
+        barIsLeft = (alignment & CBRS_ALIGN_LEFT) != 0;
+    CRuzaBarContainer* split = NewContainer(barIsLeft ? dockingBar : NULL, barIsLeft ? NULL : dockingBar, slider);
+    split->SetContainer(node, !barIsLeft);
+    slider->BringWindowToTop();
+    if (!m_pRootContainer->InsertContainer(split, barIsLeft)) {
+        split->SetContainer(NULL, !barIsLeft);
+        split->SetBar(NULL, barIsLeft);
+        delete split;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CRuzaBarContainerManager::InsertContainerManager(CWnd* targetBar, DWORD alignment,
+                                                      CRuzaBarContainerManager& source, BOOL copy) {
+    if (m_pRootContainer == NULL || source.m_pRootContainer == NULL || &source == this)
+        return FALSE;
+    CObList bars, sliders;
+    source.AddControlBarsToList(&bars, &sliders);
+    BOOL isLeft = FALSE;
+    POSITION targetPos = m_lstControlBars.Find(targetBar);
+    if (FindContainer(targetBar, isLeft) == NULL || targetPos == NULL || bars.IsEmpty())
+        return FALSE;
+
+    // The split's slider is made before anything moves: a group that
+    // cannot have one stays where and as it was.
+    CRect target, part, sliderRect;
+    int sliderStyle = 0;
+    if (!SplitGeometry(targetBar, source.m_pRootContainer, alignment, target, part, sliderRect, sliderStyle))
+        return FALSE;
+    CRuzaSlider* split = CreateSlider(sliderRect, (DWORD)sliderStyle, -1);
+    if (split == NULL)
+        return FALSE;
+
+    CRuzaBarContainer* node = NULL;
+    if (copy) {
+        node = source.m_pRootContainer->CopyContainer(m_pRootContainer);
+        node->SetContainerManager(this, TRUE);
+        source.RemoveVisibleBarsAndSliders();
+    } else {
+        node = source.m_pRootContainer;
+    }
+    CWnd* sourceSite = source.m_pDockSite;
+    GetGlobalUtils().ReparentBars(bars, m_pDockSite, TRUE);
+    GetGlobalUtils().ReparentBars(sliders, m_pDockSite, TRUE);
+
+    if (!JoinSplit(targetBar, node, alignment, target, part, split)) {
+        // Not reached once the target is in the tree; the windows go back.
+        GetGlobalUtils().ReparentBars(bars, sourceSite, TRUE);
+        GetGlobalUtils().ReparentBars(sliders, sourceSite, TRUE);
+        return FALSE;
+    }
+
+    const BOOL before = (alignment & (CBRS_ALIGN_TOP | CBRS_ALIGN_LEFT)) != 0;
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        CObject* bar = bars.GetNext(pos);
+        if (before)
+            m_lstControlBars.InsertBefore(targetPos, bar);
+        else
+            targetPos = m_lstControlBars.InsertAfter(targetPos, bar);
+    }
+    for (POSITION pos = sliders.GetHeadPosition(); pos != NULL;) {
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliders.GetNext(pos));
+        if (slider == NULL)
+            continue;
+        m_lstSliders.AddTail(slider);
+        slider->SetContainerManager(this);
+    }
+    if (!copy) {
+        source.m_bDestroyRootContainer = FALSE;
+        node->SetContainerManager(this, TRUE);
+    }
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_lstControlBars.GetNext(pos));
+        if (bar == NULL || bar->GetSafeHwnd() == NULL)
+            continue;
+        bar->EnableGripper(TRUE);
+        bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    m_pRootContainer->CheckSliderVisibility();
+    m_pRootContainer->CalcRecentPercents();
+    return TRUE;
+}

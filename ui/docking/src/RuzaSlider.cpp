@@ -553,3 +553,47 @@ void CRuzaSlider::Serialize(CArchive& ar) {
     if (m_bDefaultSlider && m_pContainerManager != NULL)
         m_pContainerManager->Serialize(ar);
 }
+
+CWnd* CRuzaSlider::AddRecentControlBar(CWnd* bar) {
+    auto* controlBar = DYNAMIC_DOWNCAST(CRuzaControlBar, bar);
+    if (m_pContainerManager == NULL || controlBar == NULL)
+        return NULL;
+    const CRuzaRecentDockInfo& recent = controlBar->GetRecentDockInfo();
+    CRuzaBarContainer* node = recent.GetRecentContainer(TRUE);
+    if (node == NULL)
+        node = recent.GetRecentTabContainer(TRUE);
+    if (node == NULL)
+        return NULL;
+    CWnd* result = m_pContainerManager->AddRecentControlBar(bar, node);
+    CheckVisibility();
+    return result;
+}
+
+BOOL CRuzaSlider::InsertContainerManager(CWnd* targetBar, CRuzaBarContainerManager& source, DWORD alignment) {
+    if (m_pContainerManager == NULL)
+        return FALSE;
+    const BOOL inserted = m_pContainerManager->InsertContainerManager(targetBar, alignment, source, TRUE);
+    CheckVisibility();
+    return inserted;
+}
+
+void CRuzaSlider::CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect& rect, BOOL& onCaption,
+                                         CRuzaDockingControlBar*& target) {
+    if (m_pContainerManager != NULL)
+        GetGlobalUtils().CalcExpectedDockedRect(m_pContainerManager, dragged, point, rect, onCaption, target);
+}
+
+CWnd* CRuzaSlider::FindTabbedBar(UINT tabId) const {
+    return m_pContainerManager != NULL ? m_pContainerManager->FindTabbedBar(tabId) : NULL;
+}
+
+void CRuzaSlider::StoreRecentTabbedInfo(CWnd* bar, CWnd* tabbedBar) {
+    auto* dockingBar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = m_pContainerManager != NULL ? m_pContainerManager->FindContainer(tabbedBar, isLeft)
+                                                          : NULL;
+    if (dockingBar == NULL || node == NULL)
+        return;
+    dockingBar->RecentDockInfo().GetInfo(TRUE).StoreDockInfo(node, dockingBar,
+                                                             DYNAMIC_DOWNCAST(CRuzaDockingControlBar, tabbedBar));
+}
