@@ -394,4 +394,54 @@ TEST(DefaultSlider, ItShowsItselfWhileItsGroupHasAVisiblePart) {
     site.slider->SetAutoHideMode(FALSE);
 }
 
+TEST(DefaultSlider, HidingABarGivesItsRoomToTheOtherPart) {
+    DefaultSliderSite site;
+    ASSERT_TRUE(site.created);
+    auto second = std::make_unique<SliderTestBar>();
+    ASSERT_TRUE(second->Create(AfxRegisterWndClass(0), L"bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 400), site.frame,
+                               41));
+    second->SetMinSize(CSize(50, 20));
+    ASSERT_TRUE(site.slider->InsertControlBar(second.get(), site.first, CBRS_ALIGN_BOTTOM));
+    site.Layout(CRect(0, 0, 204, 400));
+    CRuzaSlider* inner = DYNAMIC_DOWNCAST(CRuzaSlider, site.slider->GetContainerManager()->GetSliders().GetHead());
+    ASSERT_TRUE(inner->IsWindowVisible());
+
+    second->ShowWindow(SW_HIDE);
+    site.slider->OnShowControlBar(second.get(), FALSE);
+    EXPECT_EQ(site.Client(site.first), CRect(0, 0, 200, 400));
+    EXPECT_FALSE(inner->IsWindowVisible());
+    EXPECT_TRUE(site.slider->IsWindowVisible());
+    // The last visible bar hidden: the group's slider goes too.
+    site.first->ShowWindow(SW_HIDE);
+    site.slider->OnShowControlBar(site.first, FALSE);
+    EXPECT_FALSE(site.slider->IsWindowVisible());
+    // Shown again: both come back and the inner slider with them.
+    site.first->ShowWindow(SW_SHOW);
+    second->ShowWindow(SW_SHOW);
+    site.slider->OnShowControlBar(second.get(), TRUE);
+    EXPECT_TRUE(site.slider->IsWindowVisible());
+    EXPECT_TRUE(inner->IsWindowVisible());
+    site.frame->DestroyWindow();
+}
+
+TEST(DefaultSlider, ItLeavesTheFrameWhenItsGroupEmptiesUnlessRemembered) {
+    for (BOOL remembered : {FALSE, TRUE}) {
+        DefaultSliderSite site;
+        ASSERT_TRUE(site.created);
+        site.frame->AddControlBar(site.slider);
+        const HWND sliderWindow = site.slider->GetSafeHwnd();
+        if (remembered)
+            site.slider->StoreRecentDockInfo(site.first);
+        site.slider->RemoveControlBar(site.first);
+        EXPECT_TRUE(site.slider->GetContainerManager() == nullptr || site.slider->GetContainerManager()->IsEmpty());
+        EXPECT_EQ(::IsWindow(sliderWindow) != FALSE, remembered) << remembered;
+        if (remembered) {
+            // Kept for the bar that may come back, out of sight.
+            EXPECT_FALSE(site.slider->IsWindowVisible());
+            site.slider->ReleaseIfEmpty();
+            EXPECT_TRUE(::IsWindow(sliderWindow));
+        }
+    }
+}
+
 }  // namespace
