@@ -444,4 +444,27 @@ TEST(DefaultSlider, ItLeavesTheFrameWhenItsGroupEmptiesUnlessRemembered) {
     }
 }
 
+TEST(DefaultSlider, TheDockManagerLaysItOutWithItsGroup) {
+    // A group of one 150 x 400 bar docked at the left or right edge of a
+    // 600 x 400 client area: the bar at the edge, the slider on its inner
+    // side.
+    struct Case {
+        DWORD alignment;
+        CRect bar, sliderRect;
+    } cases[] = {
+        {CBRS_ALIGN_LEFT, CRect(0, 0, 150, 400), CRect(150, 0, 154, 400)},
+        {CBRS_ALIGN_RIGHT, CRect(450, 0, 600, 400), CRect(446, 0, 450, 400)},
+    };
+    for (const Case& c : cases) {
+        DefaultSliderSite site;
+        ASSERT_TRUE(site.created);
+        site.first->SetWindowPos(NULL, 0, 0, 150, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+        site.slider->SetBarAlignment(c.alignment);
+        site.frame->AddControlBar(site.slider);
+        site.frame->m_dockManager.AdjustDockingLayout(NULL);
+        EXPECT_EQ(site.Client(site.first), c.bar) << c.alignment;
+        EXPECT_EQ(site.Client(site.slider), c.sliderRect) << c.alignment;
+    }
+}
+
 }  // namespace
