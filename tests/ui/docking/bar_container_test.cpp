@@ -994,4 +994,32 @@ TEST(BarContainerGroups, AGroupThatCannotHaveASliderStaysWhereItWas) {
     EXPECT_EQ(groups.source.FindContainer(groups.y, isLeft)->GetContainerManager(), &groups.source);
 }
 
+TEST(BarContainerLayout, StretchingAcrossASplitSharesTheChangeBetweenBothParts) {
+    SplitNode split(CBRS_ALIGN_RIGHT, CSize(1, 1));
+    ASSERT_NE(split.node, nullptr);
+    split.Place(split.left, CRect(0, 0, 96, 100));
+    split.Place(split.slider, CRect(96, 0, 100, 100));
+    split.Place(split.right, CRect(100, 0, 200, 100));
+    // Growing the group's trailing edge by 40: the slider moves by half of
+    // it plus one, the right part takes the rest.
+    split.site.manager.StretchBarContainers(1, TRUE, 40, NULL);
+    EXPECT_EQ(split.site.ClientRect(split.left), CRect(0, 0, 117, 100));
+    EXPECT_EQ(split.site.ClientRect(split.slider), CRect(117, 0, 121, 100));
+    EXPECT_EQ(split.site.ClientRect(split.right), CRect(121, 0, 240, 100));
+    // Shrinking it back gives the first layout again.
+    split.site.manager.StretchBarContainers(1, FALSE, 40, NULL);
+    EXPECT_EQ(split.site.ClientRect(split.left), CRect(0, 0, 96, 100));
+    EXPECT_EQ(split.site.ClientRect(split.slider), CRect(96, 0, 100, 100));
+    EXPECT_EQ(split.site.ClientRect(split.right), CRect(100, 0, 200, 100));
+    // Along the split (the height), both parts and the slider follow.
+    split.site.manager.StretchBarContainers(3, TRUE, 30, NULL);
+    EXPECT_EQ(split.site.ClientRect(split.left), CRect(0, 0, 96, 130));
+    EXPECT_EQ(split.site.ClientRect(split.slider), CRect(96, 0, 100, 130));
+    EXPECT_EQ(split.site.ClientRect(split.right), CRect(100, 0, 200, 130));
+    // A part never shrinks below its minimum.
+    split.site.manager.StretchBarContainers(3, FALSE, 500, NULL);
+    EXPECT_EQ(split.site.ClientRect(split.left).Height(), 1);
+    EXPECT_EQ(split.site.ClientRect(split.right).Height(), 1);
+}
+
 }  // namespace
