@@ -17,6 +17,9 @@
 #define IDC_RUZA_BUTTON_MOVE 16146
 #define IDC_RUZA_BUTTON_COPY 16004
 
+#define IDC_RUZA_SLIDER_VERT 30980  // over a docking slider between parts side by side
+#define IDC_RUZA_SLIDER_HORZ 30981  // over one between parts above and below
+
 #define IDS_RUZA_TOOLBAR_OPTIONS 17017
 #define IDS_RUZA_ADD_REMOVE_BUTTONS 17018
 #define IDS_RUZA_BUTTONS_ONE_ROW 17027

@@ -8,6 +8,12 @@ small button face):
   ruza_button_move.cur    16146  the plain button: the drop moves it
   ruza_button_copy.cur    16004  the button with a green plus: the drop copies it
 
+the two cursors of a docking slider (32 x 32, hot spot in the middle):
+
+  ruza_slider_vert.cur    30980  two upright bars with arrows left and right:
+                                 a slider between parts side by side
+  ruza_slider_horz.cur    30981  the same turned: parts above and below
+
 and the script ruza_customize_art.rc with its ids in ruza_customize_art.h
 (the customize menu 16102 and the chevron's texts).
 
@@ -59,8 +65,36 @@ def button(px):
         px[(x, 22)] = SHADOW
 
 
+def slider(px, turned):
+    """Two bars 2 apart across the middle with an arrow out of each side,
+    black with a white rim; turned puts the bars lying down."""
+    body = set()
+    for y in range(6, 26):  # the two bars
+        for x in (14, 17):
+            body.add((x, y))
+    for x in range(4, 28):  # the shaft through them
+        body.add((x, 16))
+    for i in range(0, 5):  # the arrow heads
+        for d in range(-i, i + 1):
+            body.add((4 + i, 16 + d))
+            body.add((27 - i, 16 + d))
+    if turned:
+        body = {(y, x) for (x, y) in body}
+    for (x, y) in body:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                p = (x + dx, y + dy)
+                if p not in body and 0 <= p[0] < CURSOR and 0 <= p[1] < CURSOR:
+                    px[p] = WHITE
+    for p in body:
+        px[p] = BLACK
+
+
 def cursor_pixels(kind):
     px = {}
+    if kind in ("slider_vert", "slider_horz"):
+        slider(px, kind == "slider_horz")
+        return px
     button(px)
     arrow(px)
     if kind == "remove":
@@ -76,7 +110,7 @@ def cursor_pixels(kind):
     return px
 
 
-def cursor_bytes(kind):
+def cursor_bytes(kind, hotspot=HOTSPOT):
     px = cursor_pixels(kind)
     xor = bytearray()
     and_mask = bytearray()
@@ -93,7 +127,7 @@ def cursor_bytes(kind):
     header = struct.pack("<IiiHHIIiiII", 40, CURSOR, CURSOR * 2, 1, 32, 0, len(xor) + len(and_mask), 0, 0, 0, 0)
     image = header + bytes(xor) + bytes(and_mask)
     directory = struct.pack("<HHH", 0, 2, 1)
-    entry = struct.pack("<BBBBHHII", CURSOR, CURSOR, 0, 0, HOTSPOT[0], HOTSPOT[1], len(image), 6 + 16)
+    entry = struct.pack("<BBBBHHII", CURSOR, CURSOR, 0, 0, hotspot[0], hotspot[1], len(image), 6 + 16)
     return directory + entry + image
 
 
@@ -116,6 +150,9 @@ HEADER = """// %s
 #define IDC_RUZA_BUTTON_MOVE 16146
 #define IDC_RUZA_BUTTON_COPY 16004
 
+#define IDC_RUZA_SLIDER_VERT 30980  // over a docking slider between parts side by side
+#define IDC_RUZA_SLIDER_HORZ 30981  // over one between parts above and below
+
 #define IDS_RUZA_TOOLBAR_OPTIONS 17017
 #define IDS_RUZA_ADD_REMOVE_BUTTONS 17018
 #define IDS_RUZA_BUTTONS_ONE_ROW 17027
@@ -129,6 +166,8 @@ SCRIPT = """// %s
 IDC_RUZA_BUTTON_REMOVE CURSOR "ruza_button_remove.cur"
 IDC_RUZA_BUTTON_MOVE CURSOR "ruza_button_move.cur"
 IDC_RUZA_BUTTON_COPY CURSOR "ruza_button_copy.cur"
+IDC_RUZA_SLIDER_VERT CURSOR "ruza_slider_vert.cur"
+IDC_RUZA_SLIDER_HORZ CURSOR "ruza_slider_horz.cur"
 
 IDR_RUZA_CUSTOMIZE_MENU MENU
 BEGIN
@@ -163,6 +202,8 @@ def main():
         "ruza_button_remove.cur": cursor_bytes("remove"),
         "ruza_button_move.cur": cursor_bytes("move"),
         "ruza_button_copy.cur": cursor_bytes("copy"),
+        "ruza_slider_vert.cur": cursor_bytes("slider_vert", (16, 16)),
+        "ruza_slider_horz.cur": cursor_bytes("slider_horz", (16, 16)),
         "ruza_customize_art.h": HEADER.encode(),
         "ruza_customize_art.rc": SCRIPT.encode(),
     }

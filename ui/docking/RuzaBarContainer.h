@@ -7,7 +7,9 @@
 #include "core/collections.h"
 #include "core/geometry.h"
 #include "core/object.h"
+#include "core/types.h"
 
+class CArchive;
 class CRuzaBarContainerManager;
 class CRuzaDockingControlBar;
 class CRuzaSlider;
@@ -30,6 +32,47 @@ public:
     virtual void GetMinSize(CSize& size) const;
     virtual void GetMinSizeLeft(CSize& size) const;
     virtual void GetMinSizeRight(CSize& size) const;
+    // The greatest resize step of the node's bars and child nodes; -1 when
+    // none has one.
+    virtual int GetResizeStep() const;
+    // Gives the node's whole rectangle to the first part that is not bar
+    // (left bar, right bar, left node, right node); skip does nothing.
+    virtual void FillWithOtherPart(CWnd* bar, BOOL skip);
+    virtual void RemoveBarFromTree(CWnd* bar);
+    // Takes a bar out of the part on the side (0 left, 1 right) and gives
+    // its room to the rest.
+    virtual void DeleteControlBar(CWnd* bar, int side);
+    // Records this node in the bar's recent dock information.
+    virtual void StoreRecentDockInfo(CWnd* bar);
+    // Moves the node to a new top-left corner keeping every size.
+    virtual void MoveContainer(int x, int y);
+    // Grows or shrinks the node along one direction (horizontal: its
+    // width); side 0 moves the leading edge, 1 the trailing one. Answers
+    // the delta applied.
+    virtual int StretchContainer(int delta, BOOL horizontal, BOOL side, BOOL moveSlider, HDWP* hdwp);
+    // Follows a move of the node's own slider; answers the offset.
+    virtual int OnMoveInternalSlider(int offset, HDWP* hdwp);
+    // Moves the edge of one part on the given side by delta.
+    virtual void StretchPart(int delta, CWnd* bar, CRuzaBarContainer* child, BOOL horizontal, BOOL side,
+                             HDWP* hdwp);
+    // How much of delta the part can take on the given side.
+    virtual int CalcAvailablePartDelta(int delta, CWnd* bar, CRuzaBarContainer* child, BOOL side);
+    // The part of (dx, dy) that keeps the node at its minimum size, never
+    // of the opposite sign.
+    virtual void CalcAvailableSizeDelta(CSize& out, int dx, int dy, BOOL side);
+    // Lays the node out in a client rectangle of the dock site.
+    virtual void ResizeContainer(int left, int top, int right, int bottom, HDWP* hdwp, BOOL redraw);
+    void ResizeContainer(const CRect& rect, HDWP* hdwp, BOOL redraw) {
+        ResizeContainer(rect.left, rect.top, rect.right, rect.bottom, hdwp, redraw);
+    }
+    // Moves the slider-side edge of one part by delta, keeping the part's
+    // minimum size.
+    virtual void ResizePartOfContainer(int delta, BOOL left, HDWP* hdwp);
+    // A copy that takes the visible parts; the hidden ones stay here.
+    virtual CRuzaBarContainer* CopyContainer(CRuzaBarContainer* newParent);
+
+    // The node's branch of the docking layout record.
+    void Serialize(CArchive& ar) override;
 
     BOOL IsLeftBar(const CWnd* bar) const;
     BOOL IsEmpty() const;
@@ -51,6 +94,43 @@ public:
     // by the node, in the node of this branch that holds the target.
     BOOL InsertContainer(CRuzaBarContainer* newNode, BOOL targetIsLeft);
     int GetNodeCount() const;
+    // After loading: gives the bar to the first node that read its id.
+    BOOL SetUpByID(int id, CRuzaDockingControlBar* bar);
+    // After loading: the bar of the part whose tab-id list holds tabId.
+    CRuzaDockingControlBar* FindTabbedBar(UINT tabId);
+    CList<UINT, UINT>* GetTabIdList(const CWnd* bar);
+    int GetTotalRefCount() const;
+    // Collapses a node with fewer than two parts that nobody remembers.
+    void CheckEmpty();
+    // Post-order: every node below the root's children runs CheckEmpty.
+    void ReleaseEmptyContainers();
+    // Drops the bars the manager no longer accepts.
+    void RemoveNonValidBars();
+    // Stores the current split of every node as shares in percent.
+    void CalcRecentPercents();
+    // Re-docks a bar at its remembered place in this node; answers the
+    // bar, the tabbed bar it went into, or NULL.
+    CWnd* AddRecentBar(CWnd* bar);
+    void WriteTabbedBar(CArchive& ar, CRuzaDockingControlBar* bar);
+    CRuzaDockingControlBar* ReadTabbedBar(CArchive& ar, CList<UINT, UINT>& idList);
+    int GetShare() const { return m_nPercent; }
+    // A pane's share of its node (100 until a layout gives it one).
+    static int GetBarShare(const CWnd* bar);
+    static void SetBarShare(CWnd* bar, int share);
+    void SetShare(int percent) { m_nPercent = percent; }
+    int GetLoadedID(BOOL left) const { return left ? m_nSavedLeftBarID : m_nSavedRightBarID; }
+
+    // Collapsed nodes wait here until the program ends: recent-dock
+    // records may still look at their disposed flag.
+    static CObList& PendingContainerDeletes();
+    // Deletes the waiting nodes (at exit; tests).
+    static void DeletePendingContainers();
+    // Layout switches this program never sets: parts change in proportion
+    // to their shares, or the left part keeps its size.
+    static BOOL ProportionalPartLayout;
+    static BOOL FixedLeftPartLayout;
+    // How deep node records may nest when read.
+    static constexpr int kMaxRecordDepth = 32;
 
     CRuzaDockingControlBar* GetLeftBar() const { return m_pBarLeft; }
     CRuzaDockingControlBar* GetRightBar() const { return m_pBarRight; }
@@ -66,8 +146,9 @@ public:
     // Records that remember the node (a bar's recent position) count
     // themselves in; the node's manager releases nodes nobody counts.
     void AddRef() { ++m_dwRefCount; }
-    // Drops one count; answers the count left.
-    int Release() { return --m_dwRefCount; }
+    // Drops one count; at zero runs CheckEmpty and answers 0, else the
+    // count left.
+    int Release();
     int GetRefCount() const { return m_dwRefCount; }
 
 private:
@@ -77,6 +158,13 @@ private:
     BOOL IsPartShown(const CWnd* bar) const;
     BOOL IsChildShown(const CRuzaBarContainer* child) const;
     void AddBarMinSize(const CRuzaDockingControlBar* bar, CSize& size) const;
+    // One part's rectangle (client coordinates of the dock site) and
+    // minimum size, when it counts.
+    BOOL GetPartRect(BOOL left, CRect& rect, CSize& minSize, BOOL autoHide) const;
+    void SerializeLoad(CArchive& ar, int depth);
+    void ReadPart(CArchive& ar, BOOL left);
+    CRuzaBarContainer* NewChild();
+    CWnd* DockSite() const;
 
     CRuzaDockingControlBar* m_pBarLeft;
     CRuzaDockingControlBar* m_pBarRight;
@@ -96,4 +184,6 @@ private:
     CList<UINT, UINT> m_lstSavedSiblingBarIDsLeft;
     CList<UINT, UINT> m_lstSavedSiblingBarIDsRight;
     BOOL m_bDisposed;
+
+    friend class CRuzaBarContainerManager;
 };

@@ -6,7 +6,9 @@
 #include "core/collections.h"
 #include "core/geometry.h"
 #include "core/object.h"
+#include "core/types.h"
 
+class CArchive;
 class CRuzaBarContainer;
 class CRuzaDockingControlBar;
 class CRuzaSlider;
@@ -48,15 +50,57 @@ public:
     virtual void RemoveSlider(CRuzaSlider* slider);
     // The node that holds the bar, and on which side.
     virtual CRuzaBarContainer* FindContainer(CWnd* bar, BOOL& isLeft) const;
+    // Applies a slider drag: the default slider resizes the group, an inner
+    // one moves its split. Answers the inner node's offset, else 0.
+    virtual int OnSliderMove(CRuzaSlider* slider, UINT reserved, int offset, HDWP* hdwp);
+    // How far a slider may move from where it is, and its resize step.
+    virtual void GetMinMaxOffset(CRuzaSlider* slider, int& minOffset, int& maxOffset, int& step);
+    virtual void GetAvailableSpace(CRect& rect) const;
+    // Takes a bar out of the group; its list of group bars is remembered.
+    virtual BOOL RemoveControlBar(CWnd* bar);
+    virtual void ResizeBarContainers(CRect rect, HDWP* hdwp);
+    virtual void StretchBarContainers(int direction, BOOL grow, int delta, HDWP* hdwp);
+    virtual BOOL ReplaceControlBar(CWnd* oldBar, CWnd* newBar);
+    virtual BOOL UpdateVisibility(CWnd* bar, BOOL show);
+    virtual void EnableGrippers(BOOL enable);
+    virtual void HideAll();
+    virtual BOOL CanFloat() const;
+    virtual BOOL AllowsDynamicInsertBefore() const;
+    // Holds every bar of the group open while a slider is dragged.
+    virtual void SetBarsKeepOpen(BOOL hold);
+    virtual void StoreRecentDockInfo(CWnd* bar);
+    // Brings a bar back to a node of this tree it remembers.
+    virtual CWnd* AddRecentControlBar(CWnd* bar, CRuzaBarContainer* recentNode);
+    // Docks the visible part of another group beside one bar of this
+    // group; with copy the source keeps its hidden part.
+    virtual BOOL InsertContainerManager(CWnd* targetBar, DWORD alignment, CRuzaBarContainerManager& source,
+                                        BOOL copy);
+    void Serialize(CArchive& ar) override;
 
     // A slider over the gap of a split; id -1 takes the next free id.
     CRuzaSlider* CreateSlider(CRect rect, DWORD style, int id = -1);
     BOOL InsertControlBarAt(CWnd* targetBar, CWnd* bar, POSITION targetPos, DWORD alignment);
+    // Splits a bar's place between the bar and a node of another group.
+    BOOL AddControlBarAndContainer(CWnd* bar, CRuzaBarContainer* node, DWORD alignment);
     // Places the part on the alignment side of the target, at most half of
     // it, with a slider between them; the target shrinks.
     void CalcExpectedDockedRect(CRect& target, CRect& part, CRect& slider, int& sliderStyle, DWORD alignment,
                                 CSize targetMin, CSize partMin);
     int GetNodeCount() const;
+    void AddControlBarsToList(CObList* bars, CObList* sliders) const;
+    void RemoveVisibleBarsAndSliders();
+    CWnd* FindTabbedBar(UINT tabId) const;
+    int GetTotalRefCount() const;
+    void ReleaseDefaultSlider();
+    void RemoveNonValidBars();
+    // A bar the group may keep: a window with an id, or a tabbed pane with
+    // tabs. Any other is dropped from the list.
+    BOOL CheckBar(CWnd* bar);
+    CRuntimeClass* GetContainerClass() const { return m_pContainerRTC; }
+    const CObList& GetBars() const { return m_lstControlBars; }
+    // A group record is being read (a default slider found inside one is
+    // refused).
+    static BOOL IsLoadingGroup() { return m_nLoadingGroups > 0; }
     BOOL IsEmpty() const { return m_lstControlBars.IsEmpty(); }
     int GetBarCount() const { return (int)m_lstControlBars.GetCount(); }
     const CObList& GetSliders() const { return m_lstSliders; }
@@ -71,6 +115,12 @@ public:
     static int NextSliderID;
 
 private:
+    // Where a bar and a node of another group go when they share the bar's
+    // place (client coordinates of the dock site).
+    BOOL SplitGeometry(CWnd* bar, CRuzaBarContainer* node, DWORD alignment, CRect& target, CRect& part,
+                       CRect& sliderRect, int& sliderStyle) const;
+    BOOL JoinSplit(CWnd* bar, CRuzaBarContainer* node, DWORD alignment, CRect target, CRect part,
+                   CRuzaSlider* slider);
     CRuzaBarContainer* NewContainer(CRuzaDockingControlBar* left, CRuzaDockingControlBar* right,
                                     CRuzaSlider* slider);
 
@@ -81,4 +131,8 @@ private:
     CRuzaSlider* m_pDefaultSlider;
     BOOL m_bDestroyRootContainer;  // the tree still belongs to this manager
     CWnd* m_pDockSite;
+
+    static int m_nLoadingGroups;
+
+    friend class CRuzaBarContainer;
 };

@@ -67,6 +67,34 @@ TEST_F(XWindows, OwnedWindowsAreTransientAndPopupsOverrideRedirect) {
     EXPECT_EQ(Stacking({frame, dialog, menu}), (std::vector<HWND>{frame, dialog, menu}));
 }
 
+TEST_F(XWindows, AnOwnedTopMostToolPopupStaysAboveEveryWindow) {
+    // A slider's drag feedback: a small top-most tool popup owned by the
+    // frame, moved with the cursor while other windows come up.
+    HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300);
+    HWND tool = Make(WS_POPUP | WS_VISIBLE | 0x100, 100, 100, 4, 200, frame, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(frame) && Viewable(tool); }));
+    XWindowAttributes a;
+    XGetWindowAttributes(x, XOf(tool), &a);
+    EXPECT_TRUE(a.override_redirect);
+    // Another frame comes up and takes the activation: the popup stays on
+    // top of both.
+    HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80, 300, 200);
+    SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(other); }));
+    ASSERT_TRUE(PumpUntil([&] { return Stacking({frame, other, tool}) == std::vector<HWND>{frame, other, tool}; }));
+    // Moved the way the drag moves it: still on top, where it was put.
+    SetWindowPos(tool, HWND_TOPMOST, 150, 100, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    ASSERT_TRUE(PumpUntil([&] {
+        XWindowAttributes moved;
+        return XGetWindowAttributes(x, XOf(tool), &moved) && moved.x == 150 && moved.width == 4;
+    }));
+    EXPECT_EQ(Stacking({frame, other, tool}), (std::vector<HWND>{frame, other, tool}));
+    EXPECT_EQ(GetActiveWindow(), other);
+    // Even the owner raised again stays below it.
+    SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(PumpUntil([&] { return Stacking({frame, other, tool}) == std::vector<HWND>{other, frame, tool}; }));
+}
+
 TEST_F(XWindows, StackingFollowsThePlatformsOrder) {
     HWND a = Make(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100);
     HWND b = Make(WS_POPUP | WS_VISIBLE, 50, 50, 100, 100);

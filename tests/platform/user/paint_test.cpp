@@ -201,6 +201,35 @@ TEST_F(PaintTest, RegionsAndLayeredWindowsOnTheScreen) {
     DeleteObject(copy);
 }
 
+TEST_F(PaintTest, AChildWindowsRegionClipsItsPaintingAndHitTests) {
+    // A pane cut at its right half, over its parent: painting and the
+    // mouse reach the pane only inside its region.
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 600, 300, 100, 60, nullptr, WS_EX_NOACTIVATE);
+    HWND pane = Make(WS_CHILD | WS_VISIBLE, 10, 10, 80, 40, top);
+    Colours() = {{top, RGB(0, 0, 255)}, {pane, RGB(255, 0, 0)}};
+    SetWindowRgn(pane, CreateRectRgn(0, 0, 40, 40), TRUE);
+    Pump();
+    EXPECT_EQ(TavGetScreenPixel(615, 315), RGB(255, 0, 0));
+    EXPECT_EQ(TavGetScreenPixel(670, 315), RGB(0, 0, 255));
+    // A DC of the pane is limited to the region too.
+    HDC dc = GetDC(pane);
+    RECT all{0, 0, 80, 40};
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &all, green);
+    DeleteObject(green);
+    ReleaseDC(pane, dc);
+    EXPECT_EQ(TavGetScreenPixel(615, 315), RGB(0, 255, 0));
+    EXPECT_EQ(TavGetScreenPixel(670, 315), RGB(0, 0, 255));
+    EXPECT_EQ(WindowFromPoint(POINT{615, 315}), pane);
+    EXPECT_EQ(WindowFromPoint(POINT{670, 315}), top);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{60, 15}), top);
+    // No region: the whole pane again, painted on its next paint.
+    SetWindowRgn(pane, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(TavGetScreenPixel(670, 315), RGB(255, 0, 0));
+    EXPECT_EQ(WindowFromPoint(POINT{670, 315}), pane);
+}
+
 TEST_F(PaintTest, WindowDCsAreClippedByTheTree) {
     HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 500, 500, 100, 100, nullptr, WS_EX_NOACTIVATE);
     HWND a = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 40, 40, top);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -591,6 +592,434 @@ TEST(FloatingGroup, ABarAloneInAMiniFrameHasNoCaption) {
     bar.DestroyWindow();
     frame->DestroyWindow();
     delete frame;
+}
+
+// ---------------------------------------------------------------- layout of a node
+
+std::string BarContainerRectText(const CRect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// Two bars split by a slider, placed by hand: for a vertical slider the left
+// bar, the slider and the right bar side by side in one 100-high row.
+struct SplitNode {
+    DockSite site;
+    TestDockingBar* left = nullptr;
+    TestDockingBar* right = nullptr;
+    CRuzaSlider* slider = nullptr;
+    CRuzaBarContainer* node = nullptr;
+
+    SplitNode(DWORD alignment, CSize minSize) {
+        left = site.AddBar(CRect(0, 0, 200, 200), minSize);
+        right = site.AddBar(CRect(0, 0, 200, 200), minSize);
+        site.manager.AddControlBar(left);
+        if (!site.manager.InsertControlBar(right, left, alignment))
+            return;
+        slider = DYNAMIC_DOWNCAST(CRuzaSlider, site.manager.GetSliders().GetHead());
+        BOOL isLeft = FALSE;
+        node = site.manager.FindContainer(left, isLeft);
+    }
+    void Place(CRuzaBaseControlBar* window, CRect rect) {
+        window->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+};
+
+TEST(BarContainerLayout, ResizeContainerFollowsTheWorkedValues) {
+    struct Case {
+        const char* name;
+        BOOL horizontal;  // split top and bottom
+        CRect leftAt, rightAt;
+        int rightShare;   // the right bar's remembered share
+        int newSize;      // across the slider
+        BOOL proportional;
+        int split;        // where the left part ends
+        int leftShare;
+    } cases[] = {
+        // 200 wide, the left part 50 (p = 25): growing by 40 gives the left
+        // part 75 % of the growth, shrinking by 40 takes 25 % of the loss.
+        {"grown", FALSE, CRect(0, 0, 50, 100), CRect(54, 0, 200, 100), 100, 240, FALSE, 80, 25},
+        {"shrunk", FALSE, CRect(0, 0, 50, 100), CRect(54, 0, 200, 100), 100, 160, FALSE, 40, 25},
+        {"proportional", FALSE, CRect(0, 0, 50, 100), CRect(54, 0, 200, 100), 100, 240, TRUE, 60, 25},
+        {"grown, above and below", TRUE, CRect(0, 0, 100, 50), CRect(0, 54, 100, 200), 100, 240, FALSE, 80, 25},
+        // Parts that overlap: a vertical split keeps the widths' share, a
+        // horizontal one splits evenly at the unchanged size.
+        {"overlapping", FALSE, CRect(0, 0, 120, 100), CRect(80, 0, 200, 100), 100, 200, FALSE, 120, 60},
+        {"overlapping, above and below", TRUE, CRect(0, 0, 100, 120), CRect(0, 80, 100, 200), 100, 200, FALSE, 120,
+         50},
+        // One part covers the node: the other part's remembered share
+        // restores the split; 100 (nothing remembered) counts as 50.
+        {"left covers the node", FALSE, CRect(0, 0, 200, 100), CRect(100, 0, 200, 100), 30, 200, FALSE, 140, 70},
+        {"left covers, no share", FALSE, CRect(0, 0, 200, 100), CRect(100, 0, 200, 100), 100, 200, FALSE, 100, 50},
+    };
+    for (const Case& c : cases) {
+        SplitNode split(c.horizontal ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT, CSize(1, 1));
+        ASSERT_NE(split.node, nullptr) << c.name;
+        ASSERT_EQ(split.node->IsHorizontal(), c.horizontal) << c.name;
+        split.Place(split.left, c.leftAt);
+        split.Place(split.right, c.rightAt);
+        CRuzaBarContainer::SetBarShare(split.right, c.rightShare);
+        CRuzaBarContainer::ProportionalPartLayout = c.proportional;
+        const CRect target = c.horizontal ? CRect(0, 0, 100, c.newSize) : CRect(0, 0, c.newSize, 100);
+        split.node->ResizeContainer(target, NULL, FALSE);
+        CRuzaBarContainer::ProportionalPartLayout = FALSE;
+
+        const CRect leftRect = split.site.ClientRect(split.left);
+        const CRect sliderRect = split.site.ClientRect(split.slider);
+        const CRect rightRect = split.site.ClientRect(split.right);
+        if (c.horizontal) {
+            EXPECT_EQ(leftRect, CRect(0, 0, 100, c.split)) << c.name;
+            EXPECT_EQ(sliderRect, CRect(0, c.split, 100, c.split + 4)) << c.name;
+            EXPECT_EQ(rightRect, CRect(0, c.split + 4, 100, c.newSize)) << c.name;
+        } else {
+            EXPECT_EQ(leftRect, CRect(0, 0, c.split, 100)) << c.name;
+            EXPECT_EQ(sliderRect, CRect(c.split, 0, c.split + 4, 100)) << c.name;
+            EXPECT_EQ(rightRect, CRect(c.split + 4, 0, c.newSize, 100)) << c.name;
+        }
+        EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), c.leftShare) << c.name;
+        EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.right), 100 - c.leftShare) << c.name;
+    }
+}
+
+TEST(BarContainerLayout, ANodeOfNoWidthSplitsEvenly) {
+    // Panes never sized (no minimum either): the node is 0 wide, and its
+    // share would divide by that width.
+    SplitNode split(CBRS_ALIGN_RIGHT, CSize(0, 0));
+    ASSERT_NE(split.node, nullptr);
+    split.Place(split.left, CRect(0, 0, 0, 100));
+    split.Place(split.right, CRect(0, 0, 0, 100));
+    split.node->ResizeContainer(CRect(0, 0, 200, 100), NULL, FALSE);
+    EXPECT_EQ(split.site.ClientRect(split.left), CRect(0, 0, 100, 100));
+    EXPECT_EQ(split.site.ClientRect(split.slider), CRect(100, 0, 104, 100));
+    EXPECT_EQ(split.site.ClientRect(split.right), CRect(104, 0, 200, 100));
+    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), 50);
+    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.right), 50);
+
+    // The remembered split of such a node is even too.
+    split.Place(split.left, CRect(0, 0, 0, 100));
+    split.Place(split.right, CRect(0, 0, 0, 100));
+    split.node->CalcRecentPercents();
+    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), 50);
+    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.right), 50);
+}
+
+TEST(BarContainerLayout, RecentPercentsRememberTheSplit) {
+    SplitNode split(CBRS_ALIGN_RIGHT, CSize(1, 1));
+    ASSERT_NE(split.node, nullptr);
+    split.Place(split.left, CRect(0, 0, 50, 100));
+    split.Place(split.right, CRect(54, 0, 200, 100));
+    split.node->CalcRecentPercents();
+    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), 25);
+    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.right), 75);
+    // A part alone holds all of its node.
+    split.right->ShowWindow(SW_HIDE);
+    split.node->CalcRecentPercents();
+    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), 100);
+    // ...and lays out alone, its slider hidden.
+    split.site.manager.GetRootContainer()->CheckSliderVisibility();
+    split.node->ResizeContainer(CRect(0, 0, 300, 100), NULL, FALSE);
+    EXPECT_EQ(split.site.ClientRect(split.left), CRect(0, 0, 300, 100));
+    EXPECT_FALSE(split.slider->IsWindowVisible());
+}
+
+// A slider class whose window is never made.
+class FailingSlider : public CRuzaSlider {
+    DECLARE_DYNCREATE(FailingSlider)
+public:
+    BOOL CreateEx(DWORD, DWORD, const RECT&, CWnd*, UINT, CCreateContext*) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(FailingSlider, CRuzaSlider)
+
+TEST(BarContainerLayout, AFailedSliderLeavesBothPanesWhereTheyWere) {
+    DockSite site;
+    ASSERT_TRUE(site.created);
+    TestDockingBar* target = site.AddBar(CRect(0, 0, 200, 100));
+    TestDockingBar* added = site.AddBar(CRect(0, 150, 300, 250));
+    site.manager.AddControlBar(target);
+    CRuntimeClass* saved = CRuzaSlider::SliderRuntimeClass;
+    CRuzaSlider::SliderRuntimeClass = RUNTIME_CLASS(FailingSlider);
+    const BOOL inserted = site.manager.InsertControlBar(added, target, CBRS_ALIGN_RIGHT);
+    CRuzaSlider::SliderRuntimeClass = saved;
+    EXPECT_FALSE(inserted);
+    EXPECT_EQ(site.ClientRect(target), CRect(0, 0, 200, 100));
+    EXPECT_EQ(site.ClientRect(added), CRect(0, 150, 300, 250));
+    EXPECT_EQ(site.manager.GetBarCount(), 1);
+    EXPECT_EQ(site.manager.GetNodeCount(), 1);
+    EXPECT_TRUE(site.manager.GetSliders().IsEmpty());
+}
+
+TEST(BarContainerLayout, AnInnerSliderMovesBothPartsWithinTheirMinimums) {
+    SplitNode split(CBRS_ALIGN_RIGHT, CSize(30, 1));
+    ASSERT_NE(split.node, nullptr);
+    split.Place(split.left, CRect(0, 0, 96, 100));
+    split.Place(split.slider, CRect(96, 0, 100, 100));
+    split.Place(split.right, CRect(100, 0, 200, 100));
+    struct Case {
+        int offset;
+        CRect left, right;
+    } cases[] = {
+        {20, CRect(0, 0, 116, 100), CRect(120, 0, 200, 100)},
+        // The part that shrinks keeps its minimum; the drag limits keep the
+        // other from growing over it.
+        {-80, CRect(0, 0, 30, 100), CRect(20, 0, 200, 100)},
+        {200, CRect(0, 0, 296, 100), CRect(170, 0, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        split.Place(split.left, CRect(0, 0, 96, 100));
+        split.Place(split.right, CRect(100, 0, 200, 100));
+        EXPECT_EQ(split.node->OnMoveInternalSlider(c.offset, NULL), c.offset);
+        EXPECT_EQ(split.site.ClientRect(split.left), c.left)
+            << c.offset << " " << BarContainerRectText(split.site.ClientRect(split.left));
+        EXPECT_EQ(split.site.ClientRect(split.right), c.right)
+            << c.offset << " " << BarContainerRectText(split.site.ClientRect(split.right));
+    }
+}
+
+// ---------------------------------------------------------------- taking bars out and back
+
+// A bar, another to its right, and a third below the second.
+struct ThreeBars {
+    DockSite site;
+    TestDockingBar* a = nullptr;
+    TestDockingBar* b = nullptr;
+    TestDockingBar* c = nullptr;
+    ThreeBars() {
+        a = site.AddBar(CRect(0, 0, 200, 200));
+        b = site.AddBar(CRect(0, 0, 200, 200));
+        c = site.AddBar(CRect(0, 0, 200, 200));
+        site.manager.AddControlBar(a);
+        ok = site.manager.InsertControlBar(b, a, CBRS_ALIGN_RIGHT) &&
+             site.manager.InsertControlBar(c, b, CBRS_ALIGN_BOTTOM);
+    }
+    BOOL ok = FALSE;
+};
+
+TEST(BarContainerTree, ARemovedBarLeavesItsNodeToCollapse) {
+    ThreeBars tree;
+    ASSERT_TRUE(tree.ok);
+    CRuzaBarContainerManager& manager = tree.site.manager;
+    ASSERT_EQ(manager.GetNodeCount(), 3);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* lower = manager.FindContainer(tree.c, isLeft);
+    ASSERT_NE(lower, nullptr);
+    CRuzaSlider* lowerSlider = lower->GetSlider();
+    const HWND lowerSliderWindow = lowerSlider->GetSafeHwnd();
+    const CRect lowerRect = [&] {
+        CRect rect;
+        lower->GetContainerRect(rect);
+        tree.site.frame->ScreenToClient(rect);
+        return rect;
+    }();
+
+    // A node a recent position remembers stays with one part.
+    lower->AddRef();
+    ASSERT_TRUE(manager.RemoveControlBar(tree.c));
+    EXPECT_EQ(manager.GetBarCount(), 2);
+    // The bar above takes the node's whole place.
+    EXPECT_EQ(tree.site.ClientRect(tree.b), lowerRect);
+    // The removed bar remembers the group's bars, itself included.
+    EXPECT_EQ(tree.c->RecentDockInfo().GetRecentListOfBars(TRUE).GetCount(), 3);
+    manager.GetRootContainer()->ReleaseEmptyContainers();
+    EXPECT_EQ(manager.GetNodeCount(), 3);
+    EXPECT_FALSE(lower->IsDisposed());
+
+    // Released, it collapses: its bar moves up, its slider goes.
+    const INT_PTR pending = CRuzaBarContainer::PendingContainerDeletes().GetCount();
+    EXPECT_EQ(lower->Release(), 0);
+    EXPECT_EQ(manager.GetNodeCount(), 2);
+    EXPECT_TRUE(lower->IsDisposed());
+    EXPECT_EQ(CRuzaBarContainer::PendingContainerDeletes().GetCount(), pending + 1);
+    EXPECT_FALSE(::IsWindow(lowerSliderWindow));
+    EXPECT_EQ(manager.GetSliders().GetCount(), 1);
+    CRuzaBarContainer* node = manager.FindContainer(tree.b, isLeft);
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(isLeft);
+    EXPECT_EQ(node->GetLeftBar(), tree.a);
+    EXPECT_EQ(node->GetParentContainer(), manager.GetRootContainer());
+}
+
+TEST(BarContainerTree, ABarComesBackToItsRememberedNode) {
+    ThreeBars tree;
+    ASSERT_TRUE(tree.ok);
+    CRuzaBarContainerManager& manager = tree.site.manager;
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* lower = manager.FindContainer(tree.c, isLeft);
+    ASSERT_NE(lower, nullptr);
+    const CRect bBefore = tree.site.ClientRect(tree.b);
+    const CRect cBefore = tree.site.ClientRect(tree.c);
+    const CRect sliderBefore = tree.site.ClientRect(lower->GetSlider());
+
+    // The split as shares first (48 to 52), then the bar's place.
+    manager.GetRootContainer()->CalcRecentPercents();
+    manager.StoreRecentDockInfo(tree.c);
+    EXPECT_EQ(lower->GetRefCount(), 1);
+    EXPECT_EQ(tree.c->RecentDockInfo().GetRecentDockedPercent(TRUE), 52);
+    ASSERT_TRUE(manager.RemoveControlBar(tree.c));
+    tree.c->ShowWindow(SW_HIDE);
+    manager.GetRootContainer()->ReleaseEmptyContainers();
+    ASSERT_FALSE(lower->IsDisposed());
+
+    tree.c->ShowWindow(SW_SHOW);
+    EXPECT_EQ(manager.AddRecentControlBar(tree.c, lower), tree.c);
+    EXPECT_EQ(tree.site.ClientRect(tree.b), bBefore) << BarContainerRectText(tree.site.ClientRect(tree.b)) << " was "
+                                                     << BarContainerRectText(bBefore);
+    EXPECT_EQ(tree.site.ClientRect(tree.c), cBefore) << BarContainerRectText(tree.site.ClientRect(tree.c)) << " was "
+                                                     << BarContainerRectText(cBefore);
+    EXPECT_EQ(tree.site.ClientRect(lower->GetSlider()), sliderBefore)
+        << BarContainerRectText(tree.site.ClientRect(lower->GetSlider())) << " was "
+        << BarContainerRectText(sliderBefore);
+    EXPECT_TRUE(lower->GetSlider()->IsWindowVisible());
+    // Back in the list after the bar that came before it.
+    EXPECT_EQ(manager.GetBarCount(), 3);
+    EXPECT_EQ(manager.GetBars().GetTail(), tree.c);
+    CRuzaBarContainer* node = manager.FindContainer(tree.c, isLeft);
+    EXPECT_EQ(node, lower);
+    EXPECT_FALSE(isLeft);
+
+    // A node no longer in the tree takes nothing.
+    CRuzaBarContainer stranger(&manager);
+    EXPECT_EQ(manager.AddRecentControlBar(tree.c, &stranger), nullptr);
+}
+
+TEST(BarContainerTree, CopyingMovesTheVisiblePartsOnly) {
+    ThreeBars tree;
+    ASSERT_TRUE(tree.ok);
+    CRuzaBarContainerManager& manager = tree.site.manager;
+    tree.c->ShowWindow(SW_HIDE);
+    manager.GetRootContainer()->CheckSliderVisibility();
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* lower = manager.FindContainer(tree.c, isLeft);
+    CRuzaSlider* hiddenSlider = lower->GetSlider();
+    ASSERT_FALSE(hiddenSlider->IsWindowVisible());
+
+    std::unique_ptr<CRuzaBarContainer> copy(manager.GetRootContainer()->GetLeftContainer()->CopyContainer(NULL));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetLeftBar(), tree.a);
+    ASSERT_NE(copy->GetRightContainer(), nullptr);
+    EXPECT_EQ(copy->GetRightContainer()->GetLeftBar(), tree.b);
+    EXPECT_EQ(copy->GetRightContainer()->GetRightBar(), nullptr);
+    EXPECT_EQ(copy->GetRightContainer()->GetSlider(), nullptr);
+    EXPECT_EQ(copy->GetRightContainer()->GetParentContainer(), copy.get());
+    // The hidden bar and its hidden slider stay in the source.
+    EXPECT_EQ(lower->GetRightBar(), tree.c);
+    EXPECT_EQ(lower->GetLeftBar(), nullptr);
+    EXPECT_EQ(lower->GetSlider(), hiddenSlider);
+    // The copy's slider (the visible one) is no longer the source's.
+    EXPECT_NE(copy->GetSlider(), nullptr);
+    EXPECT_EQ(manager.GetRootContainer()->GetLeftContainer()->GetSlider(), nullptr);
+    // The copy does not own the windows: it forgets them before it goes.
+    copy->SetBar(NULL, TRUE);
+    copy->SetSlider(NULL);
+    copy->GetRightContainer()->SetBar(NULL, TRUE);
+}
+
+// ---------------------------------------------------------------- a group docked beside a bar
+
+// A bar alone in one group and a second group of two bars side by side,
+// both on the same frame.
+struct TwoGroups {
+    DockSite site;
+    CRuzaBarContainerManager source;
+    TestDockingBar* a = nullptr;
+    TestDockingBar* x = nullptr;
+    TestDockingBar* y = nullptr;
+    TwoGroups() {
+        a = site.AddBar(CRect(0, 0, 200, 100));
+        x = site.AddBar(CRect(0, 200, 160, 300));
+        y = site.AddBar(CRect(0, 200, 160, 300));
+        site.manager.AddControlBar(a);
+        source.Create(site.frame, NULL);
+        source.AddControlBar(x);
+        ok = source.InsertControlBar(y, x, CBRS_ALIGN_RIGHT);
+    }
+    BOOL ok = FALSE;
+};
+
+TEST(BarContainerGroups, AGroupDockedBesideABarTakesHalfItsPlace) {
+    TwoGroups groups;
+    ASSERT_TRUE(groups.ok);
+    ASSERT_TRUE(groups.site.manager.InsertContainerManager(groups.a, CBRS_ALIGN_RIGHT, groups.source, TRUE));
+    CRuzaBarContainerManager& manager = groups.site.manager;
+    // The bar keeps the left half less the slider; the group lies in the
+    // right half, its own split kept.
+    EXPECT_EQ(groups.site.ClientRect(groups.a), CRect(0, 0, 96, 100));
+    const CRect xRect = groups.site.ClientRect(groups.x);
+    const CRect yRect = groups.site.ClientRect(groups.y);
+    EXPECT_EQ(xRect.left, 100);
+    EXPECT_EQ(yRect.right, 200);
+    EXPECT_EQ(xRect.top, 0);
+    EXPECT_EQ(yRect.bottom, 100);
+    EXPECT_LT(xRect.right, yRect.left);
+    // Listed after the target in their order, sliders taken over.
+    ASSERT_EQ(manager.GetBarCount(), 3);
+    POSITION pos = manager.GetBars().GetHeadPosition();
+    EXPECT_EQ(manager.GetBars().GetNext(pos), groups.a);
+    EXPECT_EQ(manager.GetBars().GetNext(pos), groups.x);
+    EXPECT_EQ(manager.GetBars().GetNext(pos), groups.y);
+    EXPECT_EQ(manager.GetSliders().GetCount(), 2);
+    for (POSITION each = manager.GetSliders().GetHeadPosition(); each != NULL;)
+        EXPECT_EQ(DYNAMIC_DOWNCAST(CRuzaSlider, manager.GetSliders().GetNext(each))->GetContainerManager(), &manager);
+    // The source's root came along as a node of one part; it collapses
+    // when the group is cleaned up.
+    EXPECT_EQ(manager.GetNodeCount(), 4);
+    manager.GetRootContainer()->ReleaseEmptyContainers();
+    EXPECT_EQ(manager.GetNodeCount(), 3);
+    EXPECT_EQ(groups.site.ClientRect(groups.a), CRect(0, 0, 96, 100));
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = manager.FindContainer(groups.y, isLeft);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetContainerManager(), &manager);
+    // The source kept nothing visible.
+    EXPECT_TRUE(groups.source.IsEmpty());
+    EXPECT_TRUE(groups.source.GetSliders().IsEmpty());
+}
+
+TEST(BarContainerGroups, AGroupThatCannotHaveASliderStaysWhereItWas) {
+    TwoGroups groups;
+    ASSERT_TRUE(groups.ok);
+    const CRect xBefore = groups.site.ClientRect(groups.x);
+    const CRect yBefore = groups.site.ClientRect(groups.y);
+    CRuntimeClass* saved = CRuzaSlider::SliderRuntimeClass;
+    CRuzaSlider::SliderRuntimeClass = RUNTIME_CLASS(FailingSlider);
+    const BOOL inserted = groups.site.manager.InsertContainerManager(groups.a, CBRS_ALIGN_RIGHT, groups.source, TRUE);
+    CRuzaSlider::SliderRuntimeClass = saved;
+    EXPECT_FALSE(inserted);
+    EXPECT_EQ(groups.site.ClientRect(groups.a), CRect(0, 0, 200, 100));
+    EXPECT_EQ(groups.site.ClientRect(groups.x), xBefore);
+    EXPECT_EQ(groups.site.ClientRect(groups.y), yBefore);
+    EXPECT_EQ(groups.site.manager.GetBarCount(), 1);
+    EXPECT_EQ(groups.source.GetBarCount(), 2);
+    EXPECT_EQ(groups.source.GetSliders().GetCount(), 1);
+    BOOL isLeft = FALSE;
+    EXPECT_EQ(groups.source.FindContainer(groups.y, isLeft)->GetContainerManager(), &groups.source);
+}
+
+TEST(BarContainerLayout, StretchingAcrossASplitSharesTheChangeBetweenBothParts) {
+    SplitNode split(CBRS_ALIGN_RIGHT, CSize(1, 1));
+    ASSERT_NE(split.node, nullptr);
+    split.Place(split.left, CRect(0, 0, 96, 100));
+    split.Place(split.slider, CRect(96, 0, 100, 100));
+    split.Place(split.right, CRect(100, 0, 200, 100));
+    // Growing the group's trailing edge by 40: the slider moves by half of
+    // it plus one, the right part takes the rest.
+    split.site.manager.StretchBarContainers(1, TRUE, 40, NULL);
+    EXPECT_EQ(split.site.ClientRect(split.left), CRect(0, 0, 117, 100));
+    EXPECT_EQ(split.site.ClientRect(split.slider), CRect(117, 0, 121, 100));
+    EXPECT_EQ(split.site.ClientRect(split.right), CRect(121, 0, 240, 100));
+    // Shrinking it back gives the first layout again.
+    split.site.manager.StretchBarContainers(1, FALSE, 40, NULL);
+    EXPECT_EQ(split.site.ClientRect(split.left), CRect(0, 0, 96, 100));
+    EXPECT_EQ(split.site.ClientRect(split.slider), CRect(96, 0, 100, 100));
+    EXPECT_EQ(split.site.ClientRect(split.right), CRect(100, 0, 200, 100));
+    // Along the split (the height), both parts and the slider follow.
+    split.site.manager.StretchBarContainers(3, TRUE, 30, NULL);
+    EXPECT_EQ(split.site.ClientRect(split.left), CRect(0, 0, 96, 130));
+    EXPECT_EQ(split.site.ClientRect(split.slider), CRect(96, 0, 100, 130));
+    EXPECT_EQ(split.site.ClientRect(split.right), CRect(100, 0, 200, 130));
+    // A part never shrinks below its minimum.
+    split.site.manager.StretchBarContainers(3, FALSE, 500, NULL);
+    EXPECT_EQ(split.site.ClientRect(split.left).Height(), 1);
+    EXPECT_EQ(split.site.ClientRect(split.right).Height(), 1);
 }
 
 }  // namespace

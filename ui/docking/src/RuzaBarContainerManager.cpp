@@ -2,19 +2,25 @@
 
 #include <algorithm>
 
+#include "core/archive.h"
+#include "core/exceptions.h"
 #include "ui/docking/RuzaBarContainer.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/panes/RuzaTabWnd.h"
 
 IMPLEMENT_DYNCREATE(CRuzaBarContainerManager, CObject)
 
 int CRuzaBarContainerManager::DefaultSliderSize = 4;
 int CRuzaBarContainerManager::DefaultSliderMargin = 4;
 int CRuzaBarContainerManager::NextSliderID = 1;
+int CRuzaBarContainerManager::m_nLoadingGroups = 0;
 
 namespace {
 
@@ -129,13 +135,14 @@ BOOL CRuzaBarContainerManager::InsertControlBarAt(CWnd* targetBar, CWnd* bar, PO
     int sliderStyle = 0;
     CalcExpectedDockedRect(targetRect, newRect, sliderRect, sliderStyle, placement, targetMin, newMin);
 
-    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    target->SetWindowPos(NULL, targetRect.left, targetRect.top, targetRect.Width(), targetRect.Height(), flags);
-    newBar->SetWindowPos(NULL, newRect.left, newRect.top, newRect.Width(), newRect.Height(), flags);
-
+    // The slider first: a split that cannot have one leaves both panes
+    // where they were.
     CRuzaSlider* slider = CreateSlider(sliderRect, (DWORD)sliderStyle, -1);
     if (slider == NULL)
         return FALSE;
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    target->SetWindowPos(NULL, targetRect.left, targetRect.top, targetRect.Width(), targetRect.Height(), flags);
+    newBar->SetWindowPos(NULL, newRect.left, newRect.top, newRect.Width(), newRect.Height(), flags);
 
     // The upper or left part is the node's left part.
     const BOOL newBarIsLeft = placement == CBRS_ALIGN_LEFT || placement == CBRS_ALIGN_TOP;
@@ -396,5 +403,543 @@ BOOL CRuzaBarContainerManager::InsertControlBarInList(CWnd* bar, CWnd* target, B
         m_lstControlBars.InsertAfter(pos, bar);
     else
         m_lstControlBars.InsertBefore(pos, bar);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- sliders
+
+int CRuzaBarContainerManager::OnSliderMove(CRuzaSlider* slider, UINT /*reserved*/, int offset, HDWP* hdwp) {
+    if (m_pRootContainer == NULL || slider == NULL)
+        return 0;
+    if (slider == m_pDefaultSlider) {
+        CRect rect;
+        m_pRootContainer->GetContainerRect(rect, FALSE);
+        CSize minimum;
+        m_pRootContainer->GetMinSize(minimum);
+        m_pDockSite->ScreenToClient(rect);
+        const BOOL rtl = IsRightToLeft(m_pDockSite);
+        switch (slider->GetCurrentAlignment()) {
+        case CBRS_ALIGN_RIGHT:
+            if (rtl)
+                rect.right += offset;
+            else
+                rect.left += offset;
+            if (rect.Width() < minimum.cx)
+                rect.left = rect.right - minimum.cx;
+            break;
+        case CBRS_ALIGN_LEFT:
+            if (rtl)
+                rect.left += offset;
+            else
+                rect.right += offset;
+            if (rect.Width() < minimum.cx)
+                rect.right = rect.left + minimum.cx;
+            break;
+        case CBRS_ALIGN_TOP:
+            rect.bottom += offset;
+            if (rect.Height() < minimum.cy)
+                rect.bottom = rect.top + minimum.cy;
+            break;
+        case CBRS_ALIGN_BOTTOM:
+            rect.top += offset;
+            if (rect.Height() < minimum.cy)
+                rect.top = rect.bottom - minimum.cy;
+            break;
+        default:
+            break;
+        }
+        ResizeBarContainers(rect, hdwp);
+        return 0;
+    }
+    CRuzaBarContainer* node = m_pRootContainer->FindNode(slider, CRuzaBarContainer::NodeMatch::Slider);
+    return node != NULL ? node->OnMoveInternalSlider(offset, hdwp) : 0;
+}
+
+void CRuzaBarContainerManager::GetMinMaxOffset(CRuzaSlider* slider, int& minOffset, int& maxOffset, int& step) {
+    minOffset = maxOffset = 0;
+    step = -1;
+    if (m_pRootContainer == NULL || slider == NULL || slider->GetSafeHwnd() == NULL)
+        return;
+    CRect sliderRect;
+    slider->GetWindowRect(sliderRect);
+    if (!slider->IsDefault()) {
+        CRuzaBarContainer* node = m_pRootContainer->FindNode(slider, CRuzaBarContainer::NodeMatch::Slider);
+        if (node == NULL)
+            return;
+        CRect nodeRect;
+        node->GetContainerRect(nodeRect, FALSE);
+        CSize leftMin, rightMin;
+        node->GetMinSizeLeft(leftMin);
+        node->GetMinSizeRight(rightMin);
+        // Kept from the design: the horizontal slider's minimum has one
+        // pixel more than the vertical one's.
+        if (slider->IsHorizontal()) {
+            minOffset = nodeRect.top - sliderRect.top + leftMin.cy + 1;
+            maxOffset = nodeRect.bottom - sliderRect.bottom - rightMin.cy - 1;
+        } else {
+            minOffset = nodeRect.left - sliderRect.left + leftMin.cx;
+            maxOffset = nodeRect.right - sliderRect.right - rightMin.cx - 1;
+        }
+        step = node->GetResizeStep();
+        return;
+    }
+    CRect root;
+    m_pRootContainer->GetContainerRect(root, FALSE);
+    CSize minimum;
+    m_pRootContainer->GetMinSize(minimum);
+    root.DeflateRect(minimum.cx, minimum.cy);
+    CRect area;
+    if (CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(m_pDockSite))
+        area = dockManager->GetOuterDockRect();
+    if (area.IsRectEmpty())
+        m_pDockSite->GetClientRect(area);
+    m_pDockSite->ClientToScreen(area);
+    area.DeflateRect(DefaultSliderMargin, DefaultSliderMargin);
+    switch (slider->GetCurrentAlignment()) {
+    case CBRS_ALIGN_LEFT:
+        minOffset = root.left - sliderRect.left + 1;
+        maxOffset = area.right - sliderRect.right - 1;
+        break;
+    case CBRS_ALIGN_TOP:
+        minOffset = root.top - sliderRect.top + 1;
+        maxOffset = area.bottom - sliderRect.bottom - 1;
+        break;
+    case CBRS_ALIGN_RIGHT:
+        minOffset = area.left - sliderRect.left + 1;
+        maxOffset = root.right - sliderRect.right - 1;
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        minOffset = area.top - sliderRect.top + 1;
+        maxOffset = root.bottom - sliderRect.bottom - 1;
+        break;
+    default:
+        break;
+    }
+    step = m_pRootContainer->GetResizeStep();
+}
+
+void CRuzaBarContainerManager::SetBarsKeepOpen(BOOL /*hold*/) {
+    // The panes' auto-hide hold comes with the pane's auto-hide mode; a
+    // group without auto-hidden panes has nothing to hold.
+}
+
+// ---------------------------------------------------------------- layout
+
+void CRuzaBarContainerManager::ResizeBarContainers(CRect rect, HDWP* hdwp) {
+    if (m_pRootContainer != NULL)
+        m_pRootContainer->ResizeContainer(rect, hdwp, FALSE);
+}
+
+void CRuzaBarContainerManager::StretchBarContainers(int direction, BOOL grow, int delta, HDWP* hdwp) {
+    if (m_pRootContainer != NULL)
+        m_pRootContainer->StretchContainer(grow ? delta : -delta, direction == 1 || direction == 2, TRUE, TRUE,
+                                           hdwp);
+}
+
+void CRuzaBarContainerManager::GetAvailableSpace(CRect& rect) const {
+    GetWindowRect(rect);
+    CRect used;
+    CObList windows;
+    AddControlBarsToList(&windows, &windows);
+    for (POSITION pos = windows.GetHeadPosition(); pos != NULL;) {
+        CWnd* window = DYNAMIC_DOWNCAST(CWnd, windows.GetNext(pos));
+        if (window == NULL || window->GetSafeHwnd() == NULL)
+            continue;
+        CRect each;
+        window->GetWindowRect(each);
+        used.UnionRect(used, each);
+    }
+    CRect left;
+    if (left.SubtractRect(rect, used))
+        rect = left;
+    else
+        rect.SetRectEmpty();
+}
+
+void CRuzaBarContainerManager::AddControlBarsToList(CObList* bars, CObList* sliders) const {
+    if (bars != NULL) {
+        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+            CObject* bar = m_lstControlBars.GetNext(pos);
+            if (ContainerBarVisible(DYNAMIC_DOWNCAST(CWnd, bar)))
+                bars->AddTail(bar);
+        }
+    }
+    if (sliders != NULL) {
+        for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != NULL;) {
+            CObject* slider = m_lstSliders.GetNext(pos);
+            if (ContainerBarVisible(DYNAMIC_DOWNCAST(CWnd, slider)))
+                sliders->AddTail(slider);
+        }
+    }
+}
+
+void CRuzaBarContainerManager::RemoveVisibleBarsAndSliders() {
+    for (CObList* list : {&m_lstControlBars, &m_lstSliders}) {
+        for (POSITION pos = list->GetHeadPosition(); pos != NULL;) {
+            POSITION at = pos;
+            if (ContainerBarVisible(DYNAMIC_DOWNCAST(CWnd, list->GetNext(pos))))
+                list->RemoveAt(at);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- bars
+
+BOOL CRuzaBarContainerManager::RemoveControlBar(CWnd* bar) {
+    if (m_pRootContainer == NULL || bar == NULL)
+        return FALSE;
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = FindContainer(bar, isLeft);
+    if (node == NULL)
+        return FALSE;
+    node->DeleteControlBar(bar, isLeft ? 0 : 1);
+    m_pRootContainer->CheckSliderVisibility();
+    if (CRuzaSlider* slider = node->GetSlider(); slider != NULL && slider->GetSafeHwnd() != NULL)
+        slider->ShowWindow(SW_HIDE);
+    if (POSITION pos = m_lstControlBars.Find(bar)) {
+        if (auto* controlBar = DYNAMIC_DOWNCAST(CRuzaControlBar, bar)) {
+            CList<HWND, HWND> handles;
+            for (POSITION each = m_lstControlBars.GetHeadPosition(); each != NULL;) {
+                CWnd* window = DYNAMIC_DOWNCAST(CWnd, m_lstControlBars.GetNext(each));
+                handles.AddTail(window != NULL ? window->GetSafeHwnd() : NULL);
+            }
+            const BOOL docked = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, m_pDockSite) == NULL;
+            controlBar->RecentDockInfo().SaveListOfRecentBars(handles, docked);
+        }
+        m_lstControlBars.RemoveAt(pos);
+    }
+    return TRUE;
+}
+
+BOOL CRuzaBarContainerManager::ReplaceControlBar(CWnd* oldBar, CWnd* newBar) {
+    auto* replacement = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, newBar);
+    POSITION pos = m_lstControlBars.Find(oldBar);
+    if (pos == NULL) {
+        m_lstControlBars.AddTail(newBar);
+        return TRUE;
+    }
+    BOOL isLeft = FALSE;
+    if (CRuzaBarContainer* node = FindContainer(oldBar, isLeft))
+        node->SetBar(replacement, isLeft);
+    m_lstControlBars.SetAt(pos, newBar);
+    return TRUE;
+}
+
+BOOL CRuzaBarContainerManager::UpdateVisibility(CWnd* /*bar*/, BOOL /*show*/) {
+    if (m_pRootContainer != NULL)
+        m_pRootContainer->CheckSliderVisibility();
+    return IsRootContainerVisible();
+}
+
+void CRuzaBarContainerManager::EnableGrippers(BOOL enable) {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_lstControlBars.GetNext(pos)))
+            bar->EnableGripper(enable);
+}
+
+void CRuzaBarContainerManager::HideAll() {
+    for (const CObList* list : {&m_lstControlBars, &m_lstSliders}) {
+        for (POSITION pos = list->GetHeadPosition(); pos != NULL;) {
+            CWnd* window = DYNAMIC_DOWNCAST(CWnd, list->GetNext(pos));
+            if (window != NULL && window->GetSafeHwnd() != NULL)
+                window->ShowWindow(SW_HIDE);
+        }
+    }
+}
+
+BOOL CRuzaBarContainerManager::CanFloat() const {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_lstControlBars.GetNext(pos));
+        if (bar != NULL && bar->CanFloat())
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CRuzaBarContainerManager::AllowsDynamicInsertBefore() const {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_lstControlBars.GetNext(pos));
+        if (bar != NULL && bar->AllowsDynamicInsertBefore())
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CRuzaBarContainerManager::StoreRecentDockInfo(CWnd* bar) {
+    BOOL isLeft = FALSE;
+    if (CRuzaBarContainer* node = FindContainer(bar, isLeft))
+        node->StoreRecentDockInfo(bar);
+}
+
+CWnd* CRuzaBarContainerManager::AddRecentControlBar(CWnd* bar, CRuzaBarContainer* recentNode) {
+    if (m_pRootContainer == NULL || recentNode == NULL || bar == NULL ||
+        m_pRootContainer->FindNode(recentNode, CRuzaBarContainer::NodeMatch::Node) == NULL)
+        return NULL;
+    auto sliderFor = [this](CRuzaBarContainer* node) {
+        if (node->GetSlider() == NULL && node->m_dwSavedSliderStyle != 0)
+            node->SetSlider(CreateSlider(node->m_rectSavedSliderRect, node->m_dwSavedSliderStyle, -1));
+    };
+    if (!recentNode->IsEmpty()) {
+        sliderFor(recentNode);
+    } else {
+        for (CRuzaBarContainer* node = recentNode; node != NULL && node != m_pRootContainer;
+             node = node->GetParentContainer())
+            sliderFor(node);
+    }
+    auto* controlBar = DYNAMIC_DOWNCAST(CRuzaControlBar, bar);
+    const BOOL docked = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, m_pDockSite) == NULL;
+    CList<HWND, HWND> remembered;
+    if (controlBar != NULL)
+        remembered.AddTail(&controlBar->RecentDockInfo().GetRecentListOfBars(docked));
+
+    CWnd* result = recentNode->AddRecentBar(bar);
+    if (result != bar)
+        return result;
+    m_pRootContainer->CheckSliderVisibility();
+
+    // After the nearest bar that came before it and is still here.
+    POSITION self = remembered.Find(bar->GetSafeHwnd());
+    POSITION after = NULL;
+    if (self != NULL) {
+        POSITION pos = self;
+        remembered.GetPrev(pos);
+        while (pos != NULL && after == NULL) {
+            HWND previous = remembered.GetPrev(pos);
+            for (POSITION each = m_lstControlBars.GetHeadPosition(); each != NULL;) {
+                POSITION at = each;
+                CWnd* window = DYNAMIC_DOWNCAST(CWnd, m_lstControlBars.GetNext(each));
+                if (window != NULL && window->GetSafeHwnd() == previous) {
+                    after = at;
+                    break;
+                }
+            }
+        }
+    }
+    if (m_lstControlBars.Find(bar) == NULL) {
+        if (after != NULL)
+            m_lstControlBars.InsertAfter(after, bar);
+        else
+            m_lstControlBars.AddHead(bar);
+    }
+    return bar;
+}
+
+CWnd* CRuzaBarContainerManager::FindTabbedBar(UINT tabId) const {
+    return m_pRootContainer != NULL ? m_pRootContainer->FindTabbedBar(tabId) : NULL;
+}
+
+int CRuzaBarContainerManager::GetTotalRefCount() const {
+    return m_pRootContainer != NULL ? m_pRootContainer->GetTotalRefCount() : 0;
+}
+
+void CRuzaBarContainerManager::ReleaseDefaultSlider() {
+    if (m_pDefaultSlider != NULL)
+        m_pDefaultSlider->ReleaseIfEmpty();
+}
+
+void CRuzaBarContainerManager::RemoveNonValidBars() {
+    if (m_pRootContainer != NULL)
+        m_pRootContainer->RemoveNonValidBars();
+}
+
+BOOL CRuzaBarContainerManager::CheckBar(CWnd* bar) {
+    if (bar != NULL && bar->GetSafeHwnd() != NULL) {
+        if (bar->GetDlgCtrlID() != -1)
+            return TRUE;
+        auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
+        if (tabbed != NULL && tabbed->GetTabsNum() > 0)
+            return TRUE;
+    }
+    if (POSITION pos = m_lstControlBars.Find(bar))
+        m_lstControlBars.RemoveAt(pos);
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- the record
+
+void CRuzaBarContainerManager::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        if (m_pRootContainer == NULL)
+            AfxThrowArchiveException(CArchiveException::genericException);
+        m_pRootContainer->ReleaseEmptyContainers();
+        m_pRootContainer->Serialize(ar);
+        ar << (LONG)m_lstControlBars.GetCount();
+        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+            CWnd* bar = DYNAMIC_DOWNCAST(CWnd, m_lstControlBars.GetNext(pos));
+            const int id = bar != NULL && bar->GetSafeHwnd() != NULL ? bar->GetDlgCtrlID() : -1;
+            if (id != -1) {
+                ar << (LONG)id;
+                continue;
+            }
+            auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
+            CRuzaTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlyingWindow() : NULL;
+            CWnd* first = tabs != NULL && tabbed->GetTabsNum() > 0 ? tabs->GetTabWnd(0) : NULL;
+            ar << (LONG)-1 << (LONG)(first != NULL && first->GetSafeHwnd() != NULL ? first->GetDlgCtrlID() : -1);
+        }
+        return;
+    }
+    if (m_pRootContainer == NULL)
+        AfxThrowArchiveException(CArchiveException::genericException);
+
+    struct LoadingGroup {
+        LoadingGroup() { ++m_nLoadingGroups; }
+        ~LoadingGroup() { --m_nLoadingGroups; }
+    } loading;
+    m_pRootContainer->Serialize(ar);
+
+    CRuzaDockManager* dockManager = NULL;
+    if (m_pDefaultSlider != NULL)
+        dockManager = GetGlobalUtils().GetDockManager(m_pDefaultSlider->GetDockSiteFrameWnd() != NULL
+                                                          ? (CWnd*)m_pDefaultSlider->GetDockSiteFrameWnd()
+                                                          : m_pDefaultSlider->GetParent());
+    else if (auto* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, m_pDockSite))
+        dockManager = GetGlobalUtils().GetDockManager(miniFrame->GetParent());
+    if (dockManager == NULL)
+        AfxThrowArchiveException(CArchiveException::none);
+
+    LONG count = 0;
+    ar >> count;
+    if (count < 0)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    for (LONG i = 0; i < count; ++i) {
+        LONG id = 0;
+        ar >> id;
+        if (id == -1) {
+            LONG tabId = 0;
+            ar >> tabId;
+            if (CWnd* tabbed = FindTabbedBar((UINT)tabId); tabbed != NULL && m_lstControlBars.Find(tabbed) == NULL)
+                m_lstControlBars.AddTail(tabbed);
+            continue;
+        }
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, dockManager->FindBarByID((UINT)id, TRUE));
+        // A bar listed twice (or one that no node read) stays out.
+        if (bar == NULL || m_lstControlBars.Find(bar) != NULL)
+            continue;
+        if (m_pRootContainer->SetUpByID((int)id, bar))
+            m_lstControlBars.AddTail(bar);
+    }
+}
+
+// ---------------------------------------------------------------- moving groups
+
+BOOL CRuzaBarContainerManager::SplitGeometry(CWnd* bar, CRuzaBarContainer* node, DWORD alignment, CRect& target,
+                                             CRect& part, CRect& sliderRect, int& sliderStyle) const {
+    auto* dockingBar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
+    if (m_pRootContainer == NULL || dockingBar == NULL || node == NULL)
+        return FALSE;
+    dockingBar->GetWindowRect(target);
+    node->GetContainerRect(part, FALSE);
+    m_pDockSite->ScreenToClient(target);
+    m_pDockSite->ScreenToClient(part);
+    CSize targetMin, partMin;
+    dockingBar->GetMinSize(targetMin);
+    node->GetMinSize(partMin);
+    const_cast<CRuzaBarContainerManager*>(this)->CalcExpectedDockedRect(target, part, sliderRect, sliderStyle,
+                                                                         alignment, targetMin, partMin);
+    return TRUE;
+}
+
+BOOL CRuzaBarContainerManager::AddControlBarAndContainer(CWnd* bar, CRuzaBarContainer* node, DWORD alignment) {
+    CRect target, part, sliderRect;
+    int sliderStyle = 0;
+    if (!SplitGeometry(bar, node, alignment, target, part, sliderRect, sliderStyle))
+        return FALSE;
+    // The slider first: without it nothing has moved.
+    CRuzaSlider* slider = CreateSlider(sliderRect, (DWORD)sliderStyle, -1);
+    if (slider == NULL)
+        return FALSE;
+    return JoinSplit(bar, node, alignment, target, part, slider);
+}
+
+BOOL CRuzaBarContainerManager::JoinSplit(CWnd* bar, CRuzaBarContainer* node, DWORD alignment, CRect target,
+                                         CRect part, CRuzaSlider* slider) {
+    auto* dockingBar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
+    dockingBar->MoveWindow(target, TRUE);
+    node->ResizeContainer(part, NULL, FALSE);
+    node->MoveContainer(part.left, part.top);
+
+    BOOL barIsLeft = (alignment & (CBRS_ALIGN_BOTTOM | CBRS_ALIGN_RIGHT)) != 0;
+    if (IsRightToLeft(m_pDockSite))
+        barIsLeft = (alignment & CBRS_ALIGN_LEFT) != 0;
+    CRuzaBarContainer* split = NewContainer(barIsLeft ? dockingBar : NULL, barIsLeft ? NULL : dockingBar, slider);
+    split->SetContainer(node, !barIsLeft);
+    slider->BringWindowToTop();
+    if (!m_pRootContainer->InsertContainer(split, barIsLeft)) {
+        split->SetContainer(NULL, !barIsLeft);
+        split->SetBar(NULL, barIsLeft);
+        delete split;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CRuzaBarContainerManager::InsertContainerManager(CWnd* targetBar, DWORD alignment,
+                                                      CRuzaBarContainerManager& source, BOOL copy) {
+    if (m_pRootContainer == NULL || source.m_pRootContainer == NULL || &source == this)
+        return FALSE;
+    CObList bars, sliders;
+    source.AddControlBarsToList(&bars, &sliders);
+    BOOL isLeft = FALSE;
+    POSITION targetPos = m_lstControlBars.Find(targetBar);
+    if (FindContainer(targetBar, isLeft) == NULL || targetPos == NULL || bars.IsEmpty())
+        return FALSE;
+
+    // The split's slider is made before anything moves: a group that
+    // cannot have one stays where and as it was.
+    CRect target, part, sliderRect;
+    int sliderStyle = 0;
+    if (!SplitGeometry(targetBar, source.m_pRootContainer, alignment, target, part, sliderRect, sliderStyle))
+        return FALSE;
+    CRuzaSlider* split = CreateSlider(sliderRect, (DWORD)sliderStyle, -1);
+    if (split == NULL)
+        return FALSE;
+
+    CRuzaBarContainer* node = NULL;
+    if (copy) {
+        node = source.m_pRootContainer->CopyContainer(m_pRootContainer);
+        node->SetContainerManager(this, TRUE);
+        source.RemoveVisibleBarsAndSliders();
+    } else {
+        node = source.m_pRootContainer;
+    }
+    CWnd* sourceSite = source.m_pDockSite;
+    GetGlobalUtils().ReparentBars(bars, m_pDockSite, TRUE);
+    GetGlobalUtils().ReparentBars(sliders, m_pDockSite, TRUE);
+
+    if (!JoinSplit(targetBar, node, alignment, target, part, split)) {
+        // Not reached once the target is in the tree; the windows go back.
+        GetGlobalUtils().ReparentBars(bars, sourceSite, TRUE);
+        GetGlobalUtils().ReparentBars(sliders, sourceSite, TRUE);
+        return FALSE;
+    }
+
+    const BOOL before = (alignment & (CBRS_ALIGN_TOP | CBRS_ALIGN_LEFT)) != 0;
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        CObject* bar = bars.GetNext(pos);
+        if (before)
+            m_lstControlBars.InsertBefore(targetPos, bar);
+        else
+            targetPos = m_lstControlBars.InsertAfter(targetPos, bar);
+    }
+    for (POSITION pos = sliders.GetHeadPosition(); pos != NULL;) {
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliders.GetNext(pos));
+        if (slider == NULL)
+            continue;
+        m_lstSliders.AddTail(slider);
+        slider->SetContainerManager(this);
+    }
+    if (!copy) {
+        source.m_bDestroyRootContainer = FALSE;
+        node->SetContainerManager(this, TRUE);
+    }
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_lstControlBars.GetNext(pos));
+        if (bar == NULL || bar->GetSafeHwnd() == NULL)
+            continue;
+        bar->EnableGripper(TRUE);
+        bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    m_pRootContainer->CheckSliderVisibility();
+    m_pRootContainer->CalcRecentPercents();
     return TRUE;
 }

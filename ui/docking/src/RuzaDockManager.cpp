@@ -648,10 +648,11 @@ HDWP CRuzaDockManager::LayoutOneBar(CRuzaBaseControlBar* bar, CRect& area, HDWP 
         if ((horizontal ? rect.Width() : rect.Height()) > 0)
             dockBar->ResizeToRect(CRect(0, 0, rect.Width(), rect.Height()));
     } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, bar)) {
-        // A slider places its group with it: the groups come with the
-        // docking panes; the slider itself takes its place meanwhile.
-        hdwp = slider->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
-                                    SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+        // ---- dock54: a default slider and its group are laid out as one
+        // item; the slider takes the group's inner edge.
+        CRect group = rect;
+        slider->RepositionBars(group, hdwp);
+        // ---- end dock54
     } else {
         hdwp = bar->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
                                  SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
