@@ -413,7 +413,9 @@ TEST_F(GridPrint, VirtualPagesAskForTheirOwnRowsAndPrintThem) {
         const CRuzaGridPage page = g->GetPrintPages()[nPage - 1];
         const int nFirst = page.m_nFirstRow, nTotal = page.m_nTotalRows;
         ASSERT_GT(nTotal, std::max(0, c.nRefuseFromOffset));
-        if (c.nPage == 0) EXPECT_EQ(nFirst + nTotal, 1000) << "the last page ends on the last row";
+        if (c.nPage == 0) {
+            EXPECT_EQ(nFirst + nTotal, 1000) << "the last page ends on the last row";
+        }
         const int nShown = c.nRefuseFromOffset < 0 ? nTotal : c.nRefuseFromOffset;
         source.asked.clear();
         source.nRefused = c.nRefuseFromOffset < 0 ? -1 : nFirst + c.nRefuseFromOffset;
