@@ -1381,8 +1381,9 @@ private:
     // A copy of the searched labels, kept between searches (RuzaGridCtrlFind.cpp).
     struct CRuzaGridFindIndex;
     CRuzaGridFindIndex* m_pFindIndex = NULL;
-    const CRuzaGridFindIndex* GetFindIndex(const CRuzaGridRowList& lst, const std::vector<int>& columns);
-    BOOL FindItemByIndex(const CRuzaGridFindIndex& index, CRuzaGridItemID& idFound, int nStartRow,
+    unsigned long long m_nFindWalkGeneration = ~0ULL;  // the labels the last search walked
+    CRuzaGridFindIndex* GetFindIndex(const CRuzaGridRowList& lst, const std::vector<int>& columns);
+    BOOL FindItemByIndex(CRuzaGridFindIndex& index, CRuzaGridItemID& idFound, int nStartRow,
                          RUZA_GRID_FIND_PARAMS& params);
     void FreeFindIndex();
     BOOL UsesOwnCellSearch();  // FALSE when a derived grid matches or searches rows its own way

@@ -277,7 +277,7 @@ void GridFindShowLabel(CRuzaGridItem* pItem, LPCTSTR text) {
     pItem->SetTextStale(FALSE);
 }
 
-// The first search keeps a copy of the labels for the next ones: each change
+// Searches coming again over the same labels keep a copy of them: each change
 // between two searches (a label, a row's items, the rows and their order,
 // the shown rows and columns) is seen by the second search as by a first.
 TEST_F(GridFind, ASecondSearchSeesEveryChangeSinceTheFirst) {
@@ -349,9 +349,12 @@ TEST_F(GridFind, ASecondSearchSeesEveryChangeSinceTheFirst) {
             grid.InitFindParams(params, FR_DOWN | FR_MATCHCASE, kGridFindInCells);
             return grid.FindItem(id, NULL, -1, params);
         };
-        CRuzaGridItemID id;
-        ASSERT_TRUE(find(id));
-        EXPECT_EQ(grid.GetRow(id.m_nRow)->GetItem(id.m_nColumn)->GetLabel(), CString(_T("needle")));
+        // Searched twice: the second search makes the copy.
+        for (int n = 0; n < 2; ++n) {
+            CRuzaGridItemID id;
+            ASSERT_TRUE(find(id));
+            EXPECT_EQ(grid.GetRow(id.m_nRow)->GetItem(id.m_nColumn)->GetLabel(), CString(_T("needle")));
+        }
         c.change(grid, pMade);
         if (pMade->GetOwnerList() == NULL) delete pMade;
         CRuzaGridItemID idAgain;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -30,6 +31,26 @@ CString GridUpper(const CString& str) {
     CString out(str);
     out.MakeUpper();
     return out;
+}
+
+// The same test on a label already upper-cased when the case is ignored,
+// with the searched text prepared alike.
+BOOL GridLabelViewMatches(std::wstring_view label, std::wstring_view text, const RUZA_GRID_FIND_PARAMS& params) {
+    if (params.bWholeText) return label == text;
+    if (text.empty()) return FALSE;
+    if (params.bWholeWord && !params.bPrefixOnly) {
+        for (size_t nFrom = 0;;) {
+            const size_t n = label.find(text, nFrom);
+            if (n == std::wstring_view::npos) return FALSE;
+            const size_t nEnd = n + text.size();
+            const bool bBefore = n == 0 || IsGridWordDelimiter(label[n - 1]);
+            const bool bAfter = nEnd >= label.size() || IsGridWordDelimiter(label[nEnd]);
+            if (bBefore && bAfter) return TRUE;
+            nFrom = nEnd;
+        }
+    }
+    if (params.bPrefixOnly) return label.find(text) == 0;
+    return label.find(text) != std::wstring_view::npos;
 }
 
 // Whether a cell's label holds the searched text, as the parameters ask.
@@ -173,8 +194,12 @@ struct CRuzaGridCtrl::CRuzaGridFindIndex {
     std::vector<int> columns;
     unsigned long long nGeneration = 0;
     std::vector<CRuzaGridRow*> rows;
-    std::vector<CString> labels;  // a row's searched columns side by side
-    std::vector<BYTE> searched;   // 1 where the row has values and the item exists
+    // A row's searched columns side by side, every label in one text.
+    std::vector<wchar_t> text;
+    std::vector<size_t> starts;  // where each label starts; one more for the end
+    std::vector<BYTE> searched;  // 1 where the row has values and the item exists
+    CString strUpper;            // the text upper-cased, made when a search ignores case
+    BOOL bUpper = FALSE;
 
     BOOL Holds(const CRuzaGridRowList& lst, const std::vector<int>& cols) const {
         if (pList != &lst || columns != cols || nGeneration != CRuzaGridItem::GetLabelGeneration() ||
@@ -184,6 +209,20 @@ struct CRuzaGridCtrl::CRuzaGridFindIndex {
         for (POSITION pos = lst.GetHeadPosition(); pos != NULL; ++i)
             if (lst.GetNext(pos) != rows[i]) return FALSE;
         return TRUE;
+    }
+    // Label n as it stands, or upper-cased (each code unit on its own, so
+    // the upper-cased text is the labels upper-cased one by one).
+    std::wstring_view Label(size_t n, BOOL bUpperCase) {
+        const wchar_t* pText = text.data();
+        if (bUpperCase) {
+            if (!bUpper) {
+                strUpper = CString(text.data(), (int)text.size());
+                strUpper.MakeUpper();
+                bUpper = TRUE;
+            }
+            pText = strUpper.GetString();
+        }
+        return std::wstring_view(pText + starts[n], starts[n + 1] - starts[n]);
     }
 };
 
@@ -210,38 +249,62 @@ void CRuzaGridCtrl::FreeFindIndex() {
     m_pFindIndex = NULL;
 }
 
-const CRuzaGridCtrl::CRuzaGridFindIndex* CRuzaGridCtrl::GetFindIndex(const CRuzaGridRowList& lst,
+CRuzaGridCtrl::CRuzaGridFindIndex* CRuzaGridCtrl::GetFindIndex(const CRuzaGridRowList& lst,
                                                                     const std::vector<int>& columns) {
     // A grid that matches cells or searches a row its own way is searched
     // through its own operations.
     if (!UsesOwnCellSearch()) return NULL;
     if (m_pFindIndex != NULL && m_pFindIndex->Holds(lst, columns)) return m_pFindIndex;
     FreeFindIndex();
+    // A search of labels changed since the last one walks the rows: the
+    // copy is made when a search comes again over the same labels.
+    if (m_nFindWalkGeneration != CRuzaGridItem::GetLabelGeneration()) return NULL;
     auto* pIndex = new CRuzaGridFindIndex;
     pIndex->pList = &lst;
     pIndex->columns = columns;
     const size_t nRows = (size_t)lst.GetCount();
+    const size_t nLabels = nRows * columns.size();
     pIndex->rows.reserve(nRows);
-    pIndex->labels.reserve(nRows * columns.size());
-    pIndex->searched.reserve(nRows * columns.size());
+    pIndex->starts.reserve(nLabels + 1);
+    pIndex->searched.reserve(nLabels);
+    // The labels are found first and copied once their length is known: a
+    // text grown as it goes is moved again and again.
+    std::vector<std::wstring_view> labels;
+    labels.reserve(nLabels);
+    size_t nLength = 0;
     for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
         CRuzaGridRow* pRow = lst.GetNext(pos);
         pIndex->rows.push_back(pRow);
         const BOOL bValues = pRow->HasValueField();
         for (int nColumn : columns) {
             CRuzaGridItem* pItem = bValues ? pRow->GetItem(nColumn) : NULL;
-            pIndex->labels.push_back(pItem != NULL ? pItem->GetLabel() : CString());
             pIndex->searched.push_back(pItem != NULL ? 1 : 0);
+            const CString* pLabel = pItem != NULL ? &pItem->GetLabel() : NULL;
+            labels.emplace_back(pLabel != NULL ? std::wstring_view(pLabel->GetString(), (size_t)pLabel->GetLength())
+                                               : std::wstring_view());
+            nLength += labels.back().size();
         }
     }
+    pIndex->text.resize(nLength);
+    size_t nAt = 0;
+    for (const std::wstring_view& label : labels) {
+        pIndex->starts.push_back(nAt);
+        std::copy(label.begin(), label.end(), pIndex->text.begin() + (std::ptrdiff_t)nAt);
+        nAt += label.size();
+    }
+    pIndex->starts.push_back(nAt);
     // Labels formatted just now count as changes: the copy holds from here.
     pIndex->nGeneration = CRuzaGridItem::GetLabelGeneration();
     m_pFindIndex = pIndex;
     return pIndex;
 }
 
-BOOL CRuzaGridCtrl::FindItemByIndex(const CRuzaGridFindIndex& index, CRuzaGridItemID& idFound, int nStartRow,
+BOOL CRuzaGridCtrl::FindItemByIndex(CRuzaGridFindIndex& index, CRuzaGridItemID& idFound, int nStartRow,
                                     RUZA_GRID_FIND_PARAMS& params) {
+    const BOOL bUpperCase = !params.bMatchCase;
+    CString strText(params.lpszText);
+    if (bUpperCase) strText.MakeUpper();
+    const std::wstring_view text(strText.GetString(), (size_t)strText.GetLength());
     const int nRows = (int)index.rows.size();
     const int nColumns = (int)index.columns.size();
     const int nStep = params.bForward ? 1 : -1;
@@ -258,7 +321,7 @@ BOOL CRuzaGridCtrl::FindItemByIndex(const CRuzaGridFindIndex& index, CRuzaGridIt
             if (!bStarted && index.columns[(size_t)c] != nStartColumn) continue;
             bStarted = TRUE;
             const size_t n = (size_t)r * (size_t)nColumns + (size_t)c;
-            bCopyMatches = index.searched[n] != 0 && GridLabelMatches(index.labels[n], params);
+            bCopyMatches = index.searched[n] != 0 && GridLabelViewMatches(index.Label(n, bUpperCase), text, params);
         }
         if (bCopyMatches && (bStartColumnUsed ? IsSearchedRow(pRow) : TRUE)) {
             int nFoundColumn = -1;
@@ -349,9 +412,14 @@ BOOL CRuzaGridCtrl::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, int n
 
     if (!params.bByColumns) {
         if (params.dwScope == kGridFindInCells) {
-            if (const CRuzaGridFindIndex* pIndex = GetFindIndex(lst, columns))
+            if (CRuzaGridFindIndex* pIndex = GetFindIndex(lst, columns))
                 return FindItemByIndex(*pIndex, idFound, idFound.m_nRow, params);
         }
+        // The labels as this walk leaves them (it formats stale ones).
+        struct WalkedLabels {
+            unsigned long long& nGeneration;
+            ~WalkedLabels() { nGeneration = CRuzaGridItem::GetLabelGeneration(); }
+        } walked{m_nFindWalkGeneration};
         int nStartColumn = idFound.m_nColumn;
         POSITION pos = lst.FindIndex(idFound.m_nRow);
         while (pos != NULL) {
