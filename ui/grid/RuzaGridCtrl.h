@@ -1378,6 +1378,15 @@ private:
     BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
     std::vector<int> GetSearchColumns() const;
     const std::vector<int>* m_pSearchColumns = NULL;  // the columns of the search running
+    // A copy of the searched labels, kept between searches (RuzaGridCtrlFind.cpp).
+    struct CRuzaGridFindIndex;
+    CRuzaGridFindIndex* m_pFindIndex = NULL;
+    unsigned long long m_nFindWalkGeneration = ~0ULL;  // the labels the last search walked
+    CRuzaGridFindIndex* GetFindIndex(const CRuzaGridRowList& lst, const std::vector<int>& columns);
+    BOOL FindItemByIndex(CRuzaGridFindIndex& index, CRuzaGridItemID& idFound, int nStartRow,
+                         RUZA_GRID_FIND_PARAMS& params);
+    void FreeFindIndex();
+    BOOL UsesOwnCellSearch();  // FALSE when a derived grid matches or searches rows its own way
     // A colour cell's popup closed while its editor was open: the focus the
     // closing popup hands to the grid goes on to the editor.
     BOOL m_bFocusToColorEditor = FALSE;

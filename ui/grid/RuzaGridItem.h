@@ -111,9 +111,20 @@ public:
     void SetTextClipped(BOOL bClipped) { m_bTextClipped = bClipped; }
     // The cached text of the value and whether it must be formatted again.
     const CString& GetDisplayText() const { return m_strDisplayText; }
-    void SetDisplayText(const CString& strText) { m_strDisplayText = strText; }
+    void SetDisplayText(const CString& strText) {
+        m_strDisplayText = strText;
+        NoteLabelsChanged();
+    }
     BOOL IsTextStale() const { return m_bTextStale; }
-    void SetTextStale(BOOL bStale) { m_bTextStale = bStale; }
+    void SetTextStale(BOOL bStale) {
+        m_bTextStale = bStale;
+        NoteLabelsChanged();
+    }
+    // Counts every change of any item's label, of the labels' staleness and
+    // of a row's items, process-wide: a copy of labels made at one count
+    // stands for them while the count stays.
+    static unsigned long long GetLabelGeneration() { return s_nLabelGeneration; }
+    static void NoteLabelsChanged() { ++s_nLabelGeneration; }
 
     // The options of the drop-down list.
     void AddOption(LPCTSTR lpszOption) { m_lstChoices.AddTail(lpszOption); }
@@ -272,6 +283,7 @@ public:
 private:
     CString m_strDisplayText;
     BOOL m_bTextStale;  // the cached text must be formatted again
+    static inline unsigned long long s_nLabelGeneration = 0;
     CRuzaGridRow* m_pOwnerRow;
     DWORD_PTR m_dwUserData;
     CString m_strMask;

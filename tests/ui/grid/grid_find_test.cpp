@@ -7,6 +7,8 @@
 #include "controls/commdlg.h"
 #include "ui/grid/RuzaGridFindDlg.h"
 
+#include <functional>
+
 using namespace gridwnd;
 
 namespace {
@@ -267,4 +269,103 @@ TEST_F(GridFind, AGridDestroyedWithItsFindDialogOpenLeavesTheDialogUnattached) {
     }
     PumpQueue();
     EXPECT_FALSE(::IsWindow(hDlg));
+}
+
+// Gives an item a label of its own, formatted no more.
+void GridFindShowLabel(CRuzaGridItem* pItem, LPCTSTR text) {
+    pItem->SetDisplayText(text);
+    pItem->SetTextStale(FALSE);
+}
+
+// Searches coming again over the same labels keep a copy of them: each change
+// between two searches (a label, a row's items, the rows and their order,
+// the shown rows and columns) is seen by the second search as by a first.
+TEST_F(GridFind, ASecondSearchSeesEveryChangeSinceTheFirst) {
+    struct Case {
+        const char* name;
+        std::function<void(CTestGrid&, CRuzaGridRow*)> change;  // gets a row made before the first search
+        LPCTSTR found;                                           // the label of the cell found next
+    };
+    const Case cases[] = {
+        {"nothing changed", [](CTestGrid&, CRuzaGridRow*) {}, _T("needle")},
+        {"a label given as display text",
+         [](CTestGrid& g, CRuzaGridRow*) { GridFindShowLabel(g.GetRow(1)->GetItem(2), _T("a needle")); }, _T("a needle")},
+        {"a value set",
+         [](CTestGrid& g, CRuzaGridRow*) {
+             g.GetRow(0)->GetItem(1)->SetValue(gridtest::Text(_T("needle set")).v, FALSE);
+         },
+         _T("needle set")},
+        {"an item replaced",
+         [](CTestGrid& g, CRuzaGridRow*) { g.GetRow(1)->ReplaceItem(0, TextItem(_T("needle put"))); }, _T("needle put")},
+        {"the matching row removed", [](CTestGrid& g, CRuzaGridRow*) { g.RemoveRow(g.GetRow(2)); }, _T("needle 2")},
+        {"a row made before added",
+         [](CTestGrid& g, CRuzaGridRow* pRow) {
+             g.InsertRowAfter(0, pRow, FALSE);
+             g.AdjustLayout();
+         },
+         _T("needle made")},
+        {"the rows sorted the other way",
+         [](CTestGrid& g, CRuzaGridRow*) {
+             g.SetSortColumn(0, FALSE);
+             g.AdjustLayout();
+         },
+         _T("needle 2")},
+        {"the matching row filtered out",
+         [](CTestGrid& g, CRuzaGridRow*) {
+             g.SetFilterCallback([](WPARAM w, LPARAM) -> BOOL {
+                 return ((CRuzaGridRow*)w)->GetItem(1)->GetLabel() == _T("needle");
+             }, 0);
+             g.SetFilter(TRUE);
+             g.AdjustLayout();
+         },
+         _T("needle 2")},
+        {"the matching column hidden",
+         [](CTestGrid& g, CRuzaGridRow*) {
+             g.GetColumnsInfo().SetColumnVisible(1, FALSE);
+             g.AdjustLayout();
+         },
+         _T("needle 2")},
+        {"every needle gone",
+         [](CTestGrid& g, CRuzaGridRow*) {
+             GridFindShowLabel(g.GetRow(2)->GetItem(1), _T("hay"));
+             GridFindShowLabel(g.GetRow(3)->GetItem(0), _T("hay"));
+         },
+         NULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COwnerWnd owner;
+        CTestGrid grid;
+        CreateIn(grid, owner);
+        Fill(grid);
+        GridFindShowLabel(grid.GetRow(2)->GetItem(1), _T("needle"));
+        GridFindShowLabel(grid.GetRow(3)->GetItem(0), _T("needle 2"));
+        CRuzaGridRow* pMade = new CRuzaGridRow;
+        for (int col = 0; col < 3; ++col) pMade->AddItem(TextItem(col == 0 ? _T("needle made") : _T("x")));
+        pMade->GetItem(0)->GetLabel();
+        auto find = [&](CRuzaGridItemID& id) {
+            RUZA_GRID_FIND_PARAMS params = {};
+            params.lpszText = _T("needle");
+            grid.InitFindParams(params, FR_DOWN | FR_MATCHCASE, kGridFindInCells);
+            return grid.FindItem(id, NULL, -1, params);
+        };
+        // Searched twice: the second search makes the copy.
+        for (int n = 0; n < 2; ++n) {
+            CRuzaGridItemID id;
+            ASSERT_TRUE(find(id));
+            EXPECT_EQ(grid.GetRow(id.m_nRow)->GetItem(id.m_nColumn)->GetLabel(), CString(_T("needle")));
+        }
+        c.change(grid, pMade);
+        if (pMade->GetOwnerList() == NULL) delete pMade;
+        CRuzaGridItemID idAgain;
+        const BOOL bFound = find(idAgain);
+        EXPECT_EQ(bFound != FALSE, c.found != NULL);
+        if (bFound && c.found != NULL) {
+            CRuzaGridRow* pRow = grid.GetRow(idAgain.m_nRow);
+            ASSERT_NE(pRow, nullptr);
+            ASSERT_NE(pRow->GetItem(idAgain.m_nColumn), nullptr);
+            EXPECT_EQ(pRow->GetItem(idAgain.m_nColumn)->GetLabel(), CString(c.found));
+        }
+        grid.DestroyWindow();
+    }
 }

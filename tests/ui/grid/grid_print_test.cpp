@@ -7,6 +7,7 @@
 
 #include "ui/grid/RuzaGridPage.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -368,6 +369,82 @@ TEST_F(GridPrint, PrintedPageFramesNumbersTextAndLines) {
     const CRect last = g->GetRow(3)->GetRect();
     EXPECT_EQ(page.Inked(CRect(List().left, last.bottom + 6, List().right, List().bottom)), 0);
     EndJob(*g, printer.dc, info);
+}
+
+// What a virtual grid's data source was asked while a page printed.
+struct CVirtualPrintSource {
+    std::vector<int> asked;
+    int nRefused = -1;  // the row refused
+    static BOOL Answer(RUZA_GRID_DISPINFO* p, LPARAM lParam) {
+        auto* self = (CVirtualPrintSource*)lParam;
+        self->asked.push_back(p->nRow);
+        if (p->nRow == self->nRefused) return FALSE;
+        if (p->nColumn >= 0) p->varValue = gridtest::I4(p->nRow * 10 + p->nColumn);
+        return TRUE;
+    }
+};
+
+// Printed pages of a virtual grid of 1,000 rows: a page asks the data source
+// for its own rows only and prints them one to a band of the list, text in
+// each; a source refusing a row leaves the rest of that page empty, though
+// it would answer the rows after.
+TEST_F(GridPrint, VirtualPagesAskForTheirOwnRowsAndPrintThem) {
+    struct Case {
+        const char* name;
+        int nPage;             // 1-based; 0 for the last page
+        int nRefuseFromOffset;  // the refused row, within the page; -1: every row answered
+    };
+    const Case cases[] = {
+        {"the second page", 2, -1},
+        {"the last, shorter page", 0, -1},
+        {"a source refusing the page's fourth row", 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(2, 0);
+        CVirtualPrintSource source;
+        g->EnableVirtualMode(TRUE, &CVirtualPrintSource::Answer, (LPARAM)&source);
+        g->SetVirtualRows(1000);
+        CPrinter printer(600, 1500, 1500);
+        CPrintInfo info;
+        const int nPages = BeginJob(*g, printer.dc, info);
+        ASSERT_GE(nPages, 3);
+        const int nPage = c.nPage > 0 ? c.nPage : nPages;
+        const CRuzaGridPage page = g->GetPrintPages()[nPage - 1];
+        const int nFirst = page.m_nFirstRow, nTotal = page.m_nTotalRows;
+        ASSERT_GT(nTotal, std::max(0, c.nRefuseFromOffset));
+        if (c.nPage == 0) {
+            EXPECT_EQ(nFirst + nTotal, 1000) << "the last page ends on the last row";
+        }
+        const int nShown = c.nRefuseFromOffset < 0 ? nTotal : c.nRefuseFromOffset;
+        source.asked.clear();
+        source.nRefused = c.nRefuseFromOffset < 0 ? -1 : nFirst + c.nRefuseFromOffset;
+        PrintPage(*g, printer.dc, info, nPage);
+        for (int nRow : source.asked) {
+            EXPECT_GE(nRow, nFirst);
+            EXPECT_LE(nRow, c.nRefuseFromOffset < 0 ? nFirst + nTotal - 1 : source.nRefused);
+        }
+        for (int r = nFirst; r < nFirst + nShown; ++r)
+            EXPECT_NE(std::find(source.asked.begin(), source.asked.end(), r), source.asked.end()) << "row " << r;
+
+        const CPageImage image(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+        const CRect list = List();
+        const int nRowHeight = g->GetPrintState().m_nRowHeight;
+        ASSERT_GT(nRowHeight, 12);
+        for (int j = 0; j < nTotal; ++j) {
+            const CRect band(list.left + 6, list.top + j * nRowHeight + 6, list.right - 6,
+                             list.top + (j + 1) * nRowHeight - 6);
+            if (j < nShown)
+                EXPECT_GT(image.Count(band, kPrintBlack), 0) << "printed row " << j;
+            else
+                EXPECT_EQ(image.Inked(band), 0) << "row " << j << " after the refused one";
+        }
+        EXPECT_EQ(image.Inked(CRect(list.left, list.top + nTotal * nRowHeight + 6, list.right, list.bottom)), 0)
+            << "nothing below the page's rows";
+        EndJob(*g, printer.dc, info);
+        g->DestroyWindow();
+        g.reset();
+    }
 }
 
 // A page header hook 80 pixels high moves the header and the list down by as

@@ -158,6 +158,7 @@ CRuzaGridCtrl::~CRuzaGridCtrl() {
     // Filter drop-downs reach the grid by window; a grid that goes without
     // one still closes them before its records go.
     CRuzaGridFilterPopupMenu::CloseForGrid(this);
+    FreeFindIndex();
     DestroyAuxWindow(m_pColumnChooser);
     DestroyAuxWindow(m_pWndHeaderDrag);
     DestroyAuxWindow(m_pWndHeaderDrop);
@@ -764,6 +765,7 @@ CRuzaGridItem* CRuzaGridCtrl::ReadItemFromArchive(CArchive& ar, int nRow, int nC
         return NULL;
     }
     pItem->m_bTextStale = TRUE;
+    CRuzaGridItem::NoteLabelsChanged();
     return pItem;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,48 @@ CString GridUpper(const CString& str) {
     CString out(str);
     out.MakeUpper();
     return out;
+}
+
+// The same test on a label already upper-cased when the case is ignored,
+// with the searched text prepared alike.
+BOOL GridLabelViewMatches(std::wstring_view label, std::wstring_view text, const RUZA_GRID_FIND_PARAMS& params) {
+    if (params.bWholeText) return label == text;
+    if (text.empty()) return FALSE;
+    if (params.bWholeWord && !params.bPrefixOnly) {
+        for (size_t nFrom = 0;;) {
+            const size_t n = label.find(text, nFrom);
+            if (n == std::wstring_view::npos) return FALSE;
+            const size_t nEnd = n + text.size();
+            const bool bBefore = n == 0 || IsGridWordDelimiter(label[n - 1]);
+            const bool bAfter = nEnd >= label.size() || IsGridWordDelimiter(label[nEnd]);
+            if (bBefore && bAfter) return TRUE;
+            nFrom = nEnd;
+        }
+    }
+    if (params.bPrefixOnly) return label.find(text) == 0;
+    return label.find(text) != std::wstring_view::npos;
+}
+
+// Whether a cell's label holds the searched text, as the parameters ask.
+BOOL GridLabelMatches(const CString& strLabel, const RUZA_GRID_FIND_PARAMS& params) {
+    if (params.bMatchCase && !params.bWholeWord && !params.bWholeText) return strLabel.Find(params.lpszText) >= 0;
+    CString strL = params.bMatchCase ? strLabel : GridUpper(strLabel);
+    CString strT = params.bMatchCase ? CString(params.lpszText) : GridUpper(CString(params.lpszText));
+    if (params.bWholeText) return strL == strT;
+    if (strT.IsEmpty()) return FALSE;
+    if (params.bWholeWord && !params.bPrefixOnly) {
+        for (int nFrom = 0;;) {
+            const int n = strL.Find(strT, nFrom);
+            if (n < 0) return FALSE;
+            const int nEnd = n + strT.GetLength();
+            const bool bBefore = n == 0 || IsGridWordDelimiter(strL[n - 1]);
+            const bool bAfter = nEnd >= strL.GetLength() || IsGridWordDelimiter(strL[nEnd]);
+            if (bBefore && bAfter) return TRUE;
+            nFrom = nEnd;
+        }
+    }
+    if (params.bPrefixOnly) return strL.Find(strT) == 0;
+    return strL.Find(strT) >= 0;
 }
 
 }  // namespace
@@ -136,6 +180,163 @@ void CRuzaGridCtrl::OnTextNotFound(LPCTSTR lpszText) {
     NotifyOwner(RUZA_GRID_FIND_RESULT, GetSafeHwnd() != NULL ? GetDlgCtrlID() : 0, (LPARAM)&record);
 }
 
+// ---------------------------------------------------------------- the copy of the labels
+
+// Going through every row and item for its label misses the cache at each
+// link (the row, its items, the item, the label, the text). So the first
+// search copies the searched labels, row by row in the order searches walk
+// them, and later searches read the copies, side by side, going to a row
+// only when its copy matches. The copy stands while no label, no row's
+// items (the label count of the items) and no row of the walked list (the
+// rows compared one by one) has changed since.
+struct CRuzaGridCtrl::CRuzaGridFindIndex {
+    const CRuzaGridRowList* pList = NULL;
+    std::vector<int> columns;
+    unsigned long long nGeneration = 0;
+    std::vector<CRuzaGridRow*> rows;
+    // A row's searched columns side by side, every label in one text.
+    std::vector<wchar_t> text;
+    std::vector<size_t> starts;  // where each label starts; one more for the end
+    std::vector<BYTE> searched;  // 1 where the row has values and the item exists
+    CString strUpper;            // the text upper-cased, made when a search ignores case
+    BOOL bUpper = FALSE;
+
+    BOOL Holds(const CRuzaGridRowList& lst, const std::vector<int>& cols) const {
+        if (pList != &lst || columns != cols || nGeneration != CRuzaGridItem::GetLabelGeneration() ||
+            rows.size() != (size_t)lst.GetCount())
+            return FALSE;
+        size_t i = 0;
+        for (POSITION pos = lst.GetHeadPosition(); pos != NULL; ++i)
+            if (lst.GetNext(pos) != rows[i]) return FALSE;
+        return TRUE;
+    }
+    // Label n as it stands, or upper-cased (each code unit on its own, so
+    // the upper-cased text is the labels upper-cased one by one).
+    std::wstring_view Label(size_t n, BOOL bUpperCase) {
+        const wchar_t* pText = text.data();
+        if (bUpperCase) {
+            if (!bUpper) {
+                strUpper = CString(text.data(), (int)text.size());
+                strUpper.MakeUpper();
+                bUpper = TRUE;
+            }
+            pText = strUpper.GetString();
+        }
+        return std::wstring_view(pText + starts[n], starts[n + 1] - starts[n]);
+    }
+};
+
+BOOL CRuzaGridCtrl::UsesOwnCellSearch() {
+    // The operations an object runs, read from its bound members (a
+    // compiler extension), against those of a grid of this class.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Match = BOOL (CRuzaGridCtrl::*)(CRuzaGridItem*, RUZA_GRID_FIND_PARAMS&);
+    using InRow = CRuzaGridItem* (CRuzaGridCtrl::*)(CRuzaGridRow*, int&, int, RUZA_GRID_FIND_PARAMS&);
+    const Match pfnMatch = &CRuzaGridCtrl::IsItemTextMatch;
+    const InRow pfnInRow = &CRuzaGridCtrl::FindInRow;
+    static const std::pair<const void*, const void*> s_base = [&] {
+        CRuzaGridCtrl base;
+        return std::make_pair((const void*)(base.*pfnMatch), (const void*)(base.*pfnInRow));
+    }();
+    const BOOL bOwn = (const void*)(this->*pfnMatch) == s_base.first && (const void*)(this->*pfnInRow) == s_base.second;
+#pragma GCC diagnostic pop
+    return bOwn;
+}
+
+void CRuzaGridCtrl::FreeFindIndex() {
+    delete m_pFindIndex;
+    m_pFindIndex = NULL;
+}
+
+CRuzaGridCtrl::CRuzaGridFindIndex* CRuzaGridCtrl::GetFindIndex(const CRuzaGridRowList& lst,
+                                                                    const std::vector<int>& columns) {
+    // A grid that matches cells or searches a row its own way is searched
+    // through its own operations.
+    if (!UsesOwnCellSearch()) return NULL;
+    if (m_pFindIndex != NULL && m_pFindIndex->Holds(lst, columns)) return m_pFindIndex;
+    FreeFindIndex();
+    // A search of labels changed since the last one walks the rows: the
+    // copy is made when a search comes again over the same labels.
+    if (m_nFindWalkGeneration != CRuzaGridItem::GetLabelGeneration()) return NULL;
+    auto* pIndex = new CRuzaGridFindIndex;
+    pIndex->pList = &lst;
+    pIndex->columns = columns;
+    const size_t nRows = (size_t)lst.GetCount();
+    const size_t nLabels = nRows * columns.size();
+    pIndex->rows.reserve(nRows);
+    pIndex->starts.reserve(nLabels + 1);
+    pIndex->searched.reserve(nLabels);
+    // The labels are found first and copied once their length is known: a
+    // text grown as it goes is moved again and again.
+    std::vector<std::wstring_view> labels;
+    labels.reserve(nLabels);
+    size_t nLength = 0;
+    for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* pRow = lst.GetNext(pos);
+        pIndex->rows.push_back(pRow);
+        const BOOL bValues = pRow->HasValueField();
+        for (int nColumn : columns) {
+            CRuzaGridItem* pItem = bValues ? pRow->GetItem(nColumn) : NULL;
+            pIndex->searched.push_back(pItem != NULL ? 1 : 0);
+            const CString* pLabel = pItem != NULL ? &pItem->GetLabel() : NULL;
+            labels.emplace_back(pLabel != NULL ? std::wstring_view(pLabel->GetString(), (size_t)pLabel->GetLength())
+                                               : std::wstring_view());
+            nLength += labels.back().size();
+        }
+    }
+    pIndex->text.resize(nLength);
+    size_t nAt = 0;
+    for (const std::wstring_view& label : labels) {
+        pIndex->starts.push_back(nAt);
+        std::copy(label.begin(), label.end(), pIndex->text.begin() + (std::ptrdiff_t)nAt);
+        nAt += label.size();
+    }
+    pIndex->starts.push_back(nAt);
+    // Labels formatted just now count as changes: the copy holds from here.
+    pIndex->nGeneration = CRuzaGridItem::GetLabelGeneration();
+    m_pFindIndex = pIndex;
+    return pIndex;
+}
+
+BOOL CRuzaGridCtrl::FindItemByIndex(CRuzaGridFindIndex& index, CRuzaGridItemID& idFound, int nStartRow,
+                                    RUZA_GRID_FIND_PARAMS& params) {
+    const BOOL bUpperCase = !params.bMatchCase;
+    CString strText(params.lpszText);
+    if (bUpperCase) strText.MakeUpper();
+    const std::wstring_view text(strText.GetString(), (size_t)strText.GetLength());
+    const int nRows = (int)index.rows.size();
+    const int nColumns = (int)index.columns.size();
+    const int nStep = params.bForward ? 1 : -1;
+    int nStartColumn = idFound.m_nColumn;
+    // The start column holds until a row is searched, as in the walk.
+    BOOL bStartColumnUsed = FALSE;
+    for (int r = nStartRow; r >= 0 && r < nRows; r += nStep) {
+        CRuzaGridRow* pRow = index.rows[(size_t)r];
+        if (!bStartColumnUsed && !IsSearchedRow(pRow)) continue;
+        BOOL bCopyMatches = FALSE;
+        BOOL bStarted = bStartColumnUsed;
+        for (int i = 0; i < nColumns && !bCopyMatches; ++i) {
+            const int c = params.bForward ? i : nColumns - 1 - i;
+            if (!bStarted && index.columns[(size_t)c] != nStartColumn) continue;
+            bStarted = TRUE;
+            const size_t n = (size_t)r * (size_t)nColumns + (size_t)c;
+            bCopyMatches = index.searched[n] != 0 && GridLabelViewMatches(index.Label(n, bUpperCase), text, params);
+        }
+        if (bCopyMatches && (bStartColumnUsed ? IsSearchedRow(pRow) : TRUE)) {
+            int nFoundColumn = -1;
+            if (FindInRow(pRow, nFoundColumn, bStartColumnUsed ? index.columns[params.bForward ? 0 : (size_t)nColumns - 1]
+                                                               : nStartColumn,
+                          params) != NULL) {
+                idFound = CRuzaGridItemID(pRow->GetRowId(), nFoundColumn);
+                return TRUE;
+            }
+        }
+        bStartColumnUsed = TRUE;
+    }
+    return FALSE;
+}
+
 std::vector<int> CRuzaGridCtrl::GetSearchColumns() const {
     std::vector<int> columns;
     int nPos = 0;
@@ -210,6 +411,15 @@ BOOL CRuzaGridCtrl::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, int n
         return FALSE;
 
     if (!params.bByColumns) {
+        if (params.dwScope == kGridFindInCells) {
+            if (CRuzaGridFindIndex* pIndex = GetFindIndex(lst, columns))
+                return FindItemByIndex(*pIndex, idFound, idFound.m_nRow, params);
+        }
+        // The labels as this walk leaves them (it formats stale ones).
+        struct WalkedLabels {
+            unsigned long long& nGeneration;
+            ~WalkedLabels() { nGeneration = CRuzaGridItem::GetLabelGeneration(); }
+        } walked{m_nFindWalkGeneration};
         int nStartColumn = idFound.m_nColumn;
         POSITION pos = lst.FindIndex(idFound.m_nRow);
         while (pos != NULL) {
@@ -288,25 +498,7 @@ CRuzaGridItem* CRuzaGridCtrl::FindInColumn(int nColumn, int& nRow, int nStartRow
 
 BOOL CRuzaGridCtrl::IsItemTextMatch(CRuzaGridItem* pItem, RUZA_GRID_FIND_PARAMS& params) {
     if (pItem == NULL || params.lpszText == NULL) return FALSE;
-    const CString& strLabel = pItem->GetLabel();
-    if (params.bMatchCase && !params.bWholeWord && !params.bWholeText) return strLabel.Find(params.lpszText) >= 0;
-    CString strL = params.bMatchCase ? strLabel : GridUpper(strLabel);
-    CString strT = params.bMatchCase ? CString(params.lpszText) : GridUpper(CString(params.lpszText));
-    if (params.bWholeText) return strL == strT;
-    if (strT.IsEmpty()) return FALSE;
-    if (params.bWholeWord && !params.bPrefixOnly) {
-        for (int nFrom = 0;;) {
-            const int n = strL.Find(strT, nFrom);
-            if (n < 0) return FALSE;
-            const int nEnd = n + strT.GetLength();
-            const bool bBefore = n == 0 || IsGridWordDelimiter(strL[n - 1]);
-            const bool bAfter = nEnd >= strL.GetLength() || IsGridWordDelimiter(strL[nEnd]);
-            if (bBefore && bAfter) return TRUE;
-            nFrom = nEnd;
-        }
-    }
-    if (params.bPrefixOnly) return strL.Find(strT) == 0;
-    return strL.Find(strT) >= 0;
+    return GridLabelMatches(pItem->GetLabel(), params);
 }
 
 BOOL CRuzaGridCtrl::IsRowTextMatch(CRuzaGridRow* pRow, int* pnFound, int nStart, RUZA_GRID_FIND_PARAMS& params) {

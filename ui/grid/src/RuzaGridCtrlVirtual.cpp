@@ -129,6 +129,7 @@ CRuzaGridRow* CRuzaGridCtrl::CreateVirtualRow(int nRowIndex) {
         pRow->AddItem(pItem);
         pItem->m_strDisplayText = pItem->FormatItem();
         pItem->m_bTextStale = FALSE;
+        CRuzaGridItem::NoteLabelsChanged();
     }
 
     const BOOL bPrinting = m_bIsPrinting;

@@ -110,6 +110,7 @@ CRuzaGridItem::CRuzaGridItem(const VARIANT& value, DWORD_PTR dwData, LPCTSTR lps
     Init();
     InitFlags();
     m_bTextStale = TRUE;
+    NoteLabelsChanged();
     if (value.vt == VT_BOOL) m_bEditable = FALSE;
 }
 
@@ -150,6 +151,7 @@ void CRuzaGridItem::Init() {
     m_nColorScaleValue = -1;
     m_nStateIconValue = -1;
     m_bTextStale = FALSE;
+    NoteLabelsChanged();
 }
 
 void CRuzaGridItem::InitFlags() { m_dwItemFlags = m_varItemValue.vt == VT_BOOL ? 0x21 : 0x20; }
@@ -174,6 +176,7 @@ const CString& CRuzaGridItem::GetLabel() {
     if (m_bTextStale) {
         m_strDisplayText = FormatItem();
         m_bTextStale = FALSE;
+        NoteLabelsChanged();
     }
     return m_strDisplayText;
 }
@@ -185,6 +188,7 @@ void CRuzaGridItem::SetValue(const VARIANT& value, BOOL bRedraw) {
 
     CopyValue(m_varItemValue, value);
     m_bTextStale = TRUE;
+    NoteLabelsChanged();
     if (bRedraw) Redraw();
 
     if (!bWasEditing) return;
@@ -202,6 +206,7 @@ void CRuzaGridItem::EmptyValue(BOOL bRedraw) {
     const HRESULT hr = VariantClear(&m_varItemValue);
     if (FAILED(hr)) _com_issue_error(hr);
     m_bTextStale = TRUE;
+    NoteLabelsChanged();
     if (bRedraw) Redraw();
 }
 
@@ -436,6 +441,7 @@ void CRuzaGridItem::OnItemChanged() {
     // The text goes stale first: the owner, told of the change, may delete
     // the item.
     m_bTextStale = TRUE;
+    NoteLabelsChanged();
     if (m_pOwnerRow != NULL) m_pOwnerRow->OnItemChanged(this, m_pOwnerRow->m_nRowId, m_nColumn);
 }
 
@@ -533,6 +539,7 @@ BOOL CRuzaGridItem::ReadFromArchive(CArchive& ar, BOOL bSkip) {
     m_clrFore = clrFore;
     m_nImageIndex = nImage;
     m_bTextStale = TRUE;
+    NoteLabelsChanged();
     return TRUE;
 }
 
@@ -546,6 +553,7 @@ void CRuzaGridItem::SetMergedCells(CRuzaGridMergedCells* pMergedCells) {
     m_pMergedCells = pMergedCells;
     if (pOld != NULL) pOld->Release();
     m_bTextStale = TRUE;
+    NoteLabelsChanged();
 }
 
 CRect CRuzaGridItem::GetMergedRect() {

@@ -57,6 +57,7 @@ CRuzaGridRow::~CRuzaGridRow() {
     m_lstSubRows.RemoveAll();
     for (INT_PTR i = m_arrItems.GetSize() - 1; i >= 0; --i) delete m_arrItems[i];
     m_arrItems.RemoveAll();
+    CRuzaGridItem::NoteLabelsChanged();
 }
 
 void CRuzaGridRow::Init() {
@@ -92,6 +93,7 @@ CRuzaGridItem* CRuzaGridRow::GetItem(int nColumn) const {
 void CRuzaGridRow::AddItem(CRuzaGridItem* pItem) {
     pItem->SetOwnerRow(this);
     const INT_PTR nIndex = m_arrItems.Add(pItem);
+    CRuzaGridItem::NoteLabelsChanged();
     pItem->m_nColumn = (int)nIndex;
 }
 
@@ -117,6 +119,7 @@ BOOL CRuzaGridRow::ReplaceItem(int nColumn, CRuzaGridItem* pNewItem, BOOL bRedra
     pNewItem->SetOwnerRow(this);
     pNewItem->m_nColumn = nColumn;
     m_arrItems[nColumn] = pNewItem;
+    CRuzaGridItem::NoteLabelsChanged();
     if (bWasCurrent) pGrid->m_pSelItem = pNewItem;
     // An item replaced while the grid paints (by its own drawing) lives until
     // the paint ends.
