@@ -37,6 +37,10 @@ public:
     // The tab's icon becomes a copy of icon (NULL: none).
     BOOL SetTabHicon(int tab, HICON icon);
     BOOL GetTabLabel(int tab, CString& label) const;
+    // ---- dock53: a tabbed docking pane keeps its tab's label equal to its window text
+    // The tab's text; FALSE for an index that names no tab.
+    BOOL SetTabLabel(int tab, const CString& label);
+    // ---- end dock53
     UINT GetTabIcon(int tab) const;
     HICON GetTabHicon(int tab) const;
     BOOL HasTabColors() const;

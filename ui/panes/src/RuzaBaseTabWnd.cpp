@@ -235,3 +235,17 @@ BOOL CRuzaBaseTabWnd::IsTabIconOnly(int tab) const {
     const CRuzaTabInfo* info = TabAt(tab);
     return info != NULL && info->m_bIconOnly;
 }
+
+// ---- dock53: a tabbed docking pane keeps its tab's label equal to its window text
+BOOL CRuzaBaseTabWnd::SetTabLabel(int tab, const CString& label) {
+    auto* info = const_cast<CRuzaTabInfo*>(TabAt(tab));
+    if (info == NULL) {
+        return FALSE;
+    }
+    info->m_strText = label;
+    if (m_hWnd != NULL) {
+        Invalidate();
+    }
+    return TRUE;
+}
+// ---- end dock53
