@@ -12,3 +12,10 @@
 #define IDS_RUZA_EXPAND_MENU 16025    // "Expand (%s)": the show-all item's tooltip
 #define IDS_RUZA_TEAROFF_TOOLTIP 16028  // the tear-off bar of a menu
 #define IDS_RUZA_MENU_BAR 16006        // the menu bar's window text
+
+// Docking panes and floating frames: caption button tooltips.
+#define IDS_RUZA_CLOSE_BAR 16032        // a pane's close button
+#define IDS_RUZA_AUTOHIDE_BAR 16033     // the pin button
+#define IDS_RUZA_AUTOHIDE_ALL 16036     // the pin button with Ctrl
+#define IDS_RUZA_CLOSE_MINIFRAME 16105  // a floating frame's close button
+#define IDS_RUZA_WINDOW_POSITION 17038  // a pane's window-position menu button

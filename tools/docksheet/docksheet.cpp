@@ -2,14 +2,23 @@
 // look that is built: two rows on the top dock bar (two bars sharing the
 // first), one bar each at the bottom, left and right, the view between;
 // saves the frames as one PNG for a person to look at.
+// A second page shows pane captions (active, inactive, each button state,
+// scroll buttons) and floating frames' borders and captions (a toolbar, a
+// pane, the docking states 0 to 2) in each look.
 // Usage: docksheet [out.png]   (default: docksheet.png in the build folder)
+//        docksheet --captions out.png
 //        docksheet --show      (one frame on the X display named by DISPLAY,
+//                               with a floating toolbar and a floating pane,
 //                               until it is closed: for dragging by hand or
 //                               by xdotool)
 #include "../../tests/ui/toolbars/data/bars.h"
 
 #include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingBarScrollButton.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
@@ -67,6 +76,18 @@ public:
         m_frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         return TRUE;
     }
+    // For the display: one more toolbar and a pane, floating, the pane
+    // rolling up away from the cursor.
+    void AddFloating(int x, int y) {
+        CRuzaToolBar* bar = AddBar(kTop, NULL);
+        bar->FloatControlBar(CRect(x, y, x + 200, y + 40), RUZA_DM_PLAIN, TRUE);
+        auto* pane = new CRuzaDockingControlBar;
+        m_panes.emplace_back(pane);
+        pane->CreateWithRect(_T("Floating pane"), m_frame, CRect(0, 0, 220, 140), TRUE, 0x2100,
+                             WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE | 0x10);
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        pane->FloatControlBar(CRect(x, y + 120, x + 220, y + 260), RUZA_DM_PLAIN, TRUE);
+    }
     HWND GetSafeHwnd() const { return m_frame != NULL ? m_frame->GetSafeHwnd() : NULL; }
     void DestroyWindow() {
         if (::IsWindow(GetSafeHwnd()))
@@ -93,6 +114,115 @@ private:
     CRuzaFrameWnd* m_frame = NULL;
     CWnd m_view;
     std::vector<std::unique_ptr<CRuzaToolBar>> m_bars;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> m_panes;
+};
+
+// A pane whose content scrolls both ways: all four scroll buttons show.
+class CSheetScrollPane : public CRuzaDockingControlBar {
+public:
+    BOOL CanScrollHorz(BOOL) const override { return TRUE; }
+    BOOL CanScrollVert(BOOL) const override { return TRUE; }
+};
+
+constexpr int kCaptionSheetWidth = 760;
+constexpr int kCaptionSheetHeight = 400;
+
+// Pane captions in their states and floating frames around a frame at
+// the screen's top left; captured from the composed screen.
+class CCaptionSheet {
+public:
+    BOOL Build() {
+        CRuzaDockingControlBar::m_bCaptionAreaOption = TRUE;  // the window-position button shows too
+        m_frame = new CRuzaFrameWnd;
+        if (!m_frame->Create(NULL, _T("Captions"), WS_POPUP | WS_VISIBLE,
+                             CRect(0, 0, kCaptionSheetWidth, kCaptionSheetHeight)) ||
+            !m_frame->EnableDocking(CBRS_ALIGN_ANY))
+            return FALSE;
+        m_frame->m_dockManager.EnableMaximizeFloatingBars(TRUE);
+        // Panes: active with the close button hot, inactive with it pressed,
+        // and one with its four scroll buttons.
+        const struct {
+            const wchar_t* title;
+            BOOL active;
+            int state;  // 0 plain, 1 hot, 2 pressed
+        } panes[] = {{L"Active, close hot", TRUE, 1}, {L"Inactive, close pressed", FALSE, 2},
+                     {L"Active", TRUE, 0}, {L"Inactive", FALSE, 0}};
+        int x = 8;
+        int y = 8;
+        for (const auto& p : panes) {
+            CRuzaDockingControlBar* pane = AddPane(new CRuzaDockingControlBar, p.title, CRect(x, y, x + 240, y + 60));
+            pane->SetCaptionActive(p.active);
+            if (CRuzaCaptionButton* close = pane->FindCaptionButton(CRuzaDockingControlBar::kHitClose)) {
+                close->m_bHighlighted = p.state != 0;
+                close->m_bPushed = p.state == 2;
+            }
+            pane->SendMessage(WM_NCPAINT);
+            y += 70;
+        }
+        CRuzaDockingControlBar* scroll = AddPane(new CSheetScrollPane, L"Scroll buttons", CRect(x, y, x + 240, y + 90));
+        if (CRuzaDockingBarScrollButton* down = scroll->GetScrollButton(1)) down->m_bHighlighted = TRUE;
+        scroll->SendMessage(WM_NCPAINT);
+
+        // Floating frames: a toolbar, a pane, and the docking states.
+        auto* toolbar = new CRuzaToolBar;
+        m_bars.emplace_back(toolbar);
+        toolbar->Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x2200);
+        toolbar->LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, TRUE, IDB_TEST_BAR_DISABLED);
+        toolbar->SetWindowText(_T("Floating toolbar"));
+        toolbar->EnableDocking(CBRS_ALIGN_ANY);
+        m_frame->DockControlBar(toolbar, kTop, NULL);
+        toolbar->FloatControlBar(CRect(280, 20, 520, 60), RUZA_DM_PLAIN, TRUE);
+        const wchar_t* titles[] = {L"Pane, state 0", L"Pane, state 1", L"Pane, state 2"};
+        for (int state = 0; state < 3; ++state) {
+            CRuzaDockingControlBar* pane =
+                AddPane(new CRuzaDockingControlBar, titles[state], CRect(0, 0, 200, 70));
+            pane->EnableDocking(CBRS_ALIGN_ANY);
+            const int top = 110 + state * 95;
+            pane->FloatControlBar(CRect(280, top, 480, top + 70), RUZA_DM_PLAIN, TRUE);
+            if (CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame()) {
+                mini->m_nMode = state;
+                if (state == 0) mini->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonPin);
+                mini->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            }
+        }
+        CRuzaDockingControlBar* maximized = AddPane(new CRuzaDockingControlBar, L"Restore button", CRect(0, 0, 200, 70));
+        maximized->EnableDocking(CBRS_ALIGN_ANY);
+        maximized->FloatControlBar(CRect(520, 110, 740, 180), RUZA_DM_PLAIN, TRUE);
+        if (CRuzaMiniFrameWnd* mini = maximized->GetParentMiniFrame()) {
+            if (CRuzaCaptionButton* button = mini->FindButton(CRuzaMiniFrameWnd::kHitMaximize)) {
+                button->m_nHit = CRuzaMiniFrameWnd::kHitRestore;  // drawn as restore, the frame kept small
+            }
+            mini->SendMessage(WM_NCPAINT);
+        }
+        CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
+        return TRUE;
+    }
+    HWND GetSafeHwnd() const { return m_frame != NULL ? m_frame->GetSafeHwnd() : NULL; }
+    void CaptureInto(CDC& sheet, int top) {
+        looksheets::CopyComposedScreen(sheet, top, kCaptionSheetWidth, kCaptionSheetHeight);
+    }
+    void DestroyWindow() {
+        for (auto& pane : m_panes)
+            if (pane->GetSafeHwnd() != NULL) pane->DestroyWindow();
+        for (auto& bar : m_bars)
+            if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
+        if (::IsWindow(GetSafeHwnd())) m_frame->DestroyWindow();
+        m_frame = NULL;
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    }
+
+private:
+    CRuzaDockingControlBar* AddPane(CRuzaDockingControlBar* pane, const wchar_t* title, const CRect& rect) {
+        m_panes.emplace_back(pane);
+        pane->CreateWithRect(title, m_frame, rect, TRUE, 0x2300 + (UINT)m_panes.size(),
+                             WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE);
+        return pane;
+    }
+
+    CRuzaFrameWnd* m_frame = NULL;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> m_panes;
+    std::vector<std::unique_ptr<CRuzaToolBar>> m_bars;
 };
 
 // One frame on the X display until it is closed.
@@ -105,6 +235,7 @@ int ShowOnDisplay() {
     {
         CDockSheet sheet;
         if (sheet.Build(40, 40)) {
+            sheet.AddFloating(500, 200);
             const HWND frame = sheet.GetSafeHwnd();
             MSG msg;
             while (::IsWindow(frame) && ::GetMessage(&msg, NULL, 0, 0) > 0) {
@@ -128,6 +259,11 @@ extern const char kDefaultOutput[];
 int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     if (argc > 1 && std::strcmp(argv[1], "--show") == 0) return ShowOnDisplay();
+    if (argc > 2 && std::strcmp(argv[1], "--captions") == 0) {
+        const std::string out = argv[2];
+        return looksheets::CaptureInEachLook<CCaptionSheet>(std::wstring(out.begin(), out.end()), kLooks,
+                                                             kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
+    }
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     return looksheets::CaptureInEachLook<CDockSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);

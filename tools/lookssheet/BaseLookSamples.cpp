@@ -198,9 +198,8 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                          Text(dc, L" Solution", caption, vm.OnFillDockingBarCaption(dc, NULL, active, caption, CRect()));
                          for (int i = 0; i < 3; ++i) {
                              CRuzaCaptionButton button(i == 0 ? 20 : i == 1 ? 9 : 8);
-                             button.m_rect.SetRect(caption.right - 16 * (i + 1), caption.top + 2, caption.right - 16 * i - 1,
-                                                   caption.bottom - 2);
-                             button.m_bFocused = i == 1;
+                             button.m_ptOrigin = CPoint(caption.right - 16 * (i + 1), caption.top + 2);
+                             button.m_bHighlighted = i == 1;
                              vm.OnDrawCaptionButton(dc, &button, active, TRUE, FALSE, FALSE);
                          }
                      }});
@@ -208,9 +207,8 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
     s.push_back({L"Caption buttons: hot, pushed, off", [&vm](CDC* dc, CRect a) {
                      for (int i = 0; i < 4; ++i) {
                          CRuzaCaptionButton button(20);
-                         button.m_rect = Slot(a, i, 4, 17);
-                         button.m_rect.right = button.m_rect.left + 15;
-                         button.m_bFocused = i >= 1;
+                         button.m_ptOrigin = Slot(a, i, 4, 17).TopLeft();
+                         button.m_bHighlighted = i >= 1;
                          button.m_bPushed = i == 2;
                          vm.OnDrawCaptionButton(dc, &button, FALSE, TRUE, FALSE, i == 3);
                      }

@@ -193,6 +193,17 @@ public:
     // FALSE when the menu is off.
     BOOL OnControlBarContextMenu(CPoint point);
 
+    // ---- dock53: floating frames and docking panes
+    // The smart docking manager of the dock site, made on first use and
+    // made again after the look changed.
+    CRuzaSmartDockingManager* GetSmartDockingManager();
+    // The frame's window updates are locked: no roll-up, no button hits.
+    BOOL IsWindowUpdateLocked() const { return m_bLockUpdate; }
+    // Auto-hidden panes report their auto-hide button's visibility (else
+    // they report hidden); off.
+    static BOOL m_bAutoHideVisibleOption;
+    // ---- end dock53
+
     // Smart docking in progress: NULL when not active.
     CRuzaSmartDockingManager* m_pSDManager;
     CFrameWnd* m_pParentWnd;

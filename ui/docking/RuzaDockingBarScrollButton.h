@@ -1,4 +1,4 @@
-// One of the four scroll arrows of a docking bar: a caption button placed
+// One of the four scroll arrows of a docking pane: a caption button placed
 // by a rectangle of its own.
 #pragma once
 
@@ -16,6 +16,12 @@ public:
     explicit CRuzaDockingBarScrollButton(UINT hit = 0);
     ~CRuzaDockingBarScrollButton() override = default;
 
+    CRect GetRect() const override { return m_rect; }
+    // Nothing when hidden or its rect is empty; else drawn as an inactive,
+    // horizontal, enabled caption button.
+    void OnDraw(CDC* pDC, BOOL active, BOOL horizontal = TRUE, BOOL maximized = TRUE, BOOL disabled = FALSE) override;
     // The arrow glyph of the button's direction; -1 for any other hit code.
     int GetIconID(BOOL horizontal, BOOL maximized = FALSE) const override;
+
+    CRect m_rect;  // owner window coordinates
 };

@@ -9,4 +9,8 @@ class CRuzaFrameCaptionButton : public CRuzaCaptionButton {
 public:
     explicit CRuzaFrameCaptionButton(UINT hit);
     ~CRuzaFrameCaptionButton() override = default;
+
+    CRect GetRect() const override { return m_rect; }
+
+    CRect m_rect;  // owner window coordinates
 };

@@ -77,6 +77,10 @@ public:
     // Keeps a bar torn off a menu; the frame implementation deletes it (and
     // destroys its window when that still exists) when it goes.
     void AddTearOffBar(CWnd* bar);
+    // ---- dock53: a cancelled tear-off
+    // Forgets the bar without deleting it (its tear-off deletes it).
+    void RemoveTearOffBar(CWnd* bar);
+    // ---- end dock53
     const CList<CWnd*, CWnd*>& GetTearOffBars() const { return m_lstTearOffBars; }
 
     // Every frame of the layer, in creation order.

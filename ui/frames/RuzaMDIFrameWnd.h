@@ -8,6 +8,8 @@
 #include "ui/frames/RuzaPopupMenuCalls.h"
 #include "controls/tooltip.h"
 
+class CRuzaDockingControlBar;
+class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
 class CRuzaToolbarMenuButton;
 
@@ -58,10 +60,33 @@ public:
     CString m_strWindowsDialogText;
     BOOL m_bShowWindowsDialogAlways = FALSE;
     // ---- end ribbon50
+    // ---- dock53: closing, close permissions and MDI tabs for the docking framework
+    // Set from the frame's WM_CLOSE: docking panes then leave the frame's
+    // layout alone.
+    BOOL IsClosing() const { return m_bClosing; }
+    // Whether the frame lets a floating frame or a docking pane close.
+    virtual BOOL AllowCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
+    virtual BOOL AllowCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
+    // The MDI tabs or tabbed groups are on; type gets 1 for tabs (they win
+    // when both are on), 2 for tabbed groups, 0 for neither.
+    BOOL AreMDITabs(int* type = NULL) const {
+        const int kind = m_bMDITabs ? 1 : m_bMDITabbedGroups ? 2 : 0;
+        if (type != NULL) *type = kind;
+        return kind != 0;
+    }
+    // Docking panes may become tabbed documents.
+    BOOL CanBarsBeTabbedDocuments() const { return m_bCanConvertControlBarToMDIChild; }
+    BOOL m_bMDITabs = FALSE;
+    BOOL m_bMDITabbedGroups = FALSE;
+    afx_msg void OnClose();
+    // ---- end dock53
     // A mnemonic typed with Alt goes to the menu bar and the frame's
     // toolbars (MNC_EXECUTE with 0xFFFF when one takes it).
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bClosing = FALSE;  // dock53
 };

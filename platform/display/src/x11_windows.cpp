@@ -360,6 +360,9 @@ void Apply(Conn& c, HWND hwnd, UINT event, const RECT* rc) {
     case TAV_DISPLAY_DESTROYED:
         Destroy(c, hwnd);
         break;
+    case TAV_DISPLAY_CURSOR:
+        if (rc) XWarpPointer(c.dpy, None, c.root, 0, 0, 0, 0, rc->left, rc->top);
+        break;
     default:
         break;
     }

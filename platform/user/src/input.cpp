@@ -1264,7 +1264,12 @@ BOOL GetCursorPos(LPPOINT pt) {
     return TRUE;
 }
 
-BOOL SetCursorPos(int x, int y) { return TavMouseInput(MOUSEEVENTF_MOVE, x, y); }
+BOOL SetCursorPos(int x, int y) {
+    if (!TavMouseInput(MOUSEEVENTF_MOVE, x, y)) return FALSE;
+    // A real display moves its pointer there too.
+    tuser::NotifyDisplayCursor(POINT{x, y});
+    return TRUE;
+}
 
 BOOL ClipCursor(const RECT* rc) {
     POINT pt;

@@ -273,6 +273,18 @@ void NotifyDisplay(Window* top, UINT event, const RECT* rc) {
     if (proc && top) proc(top->handle, event, rc, data);
 }
 
+void NotifyDisplayCursor(POINT pt) {
+    TAVDISPLAYPROC proc;
+    void* data;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        proc = g_display;
+        data = g_displayData;
+    }
+    const RECT rc{pt.x, pt.y, pt.x, pt.y};
+    if (proc) proc(nullptr, TAV_DISPLAY_CURSOR, &rc, data);
+}
+
 }  // namespace tuser
 
 using namespace tuser;

@@ -293,6 +293,8 @@ void AddUpdate(Window* w, const Region& rgn, bool erase);
 Region VisibleRegion(Window* w, bool client, DWORD dcxFlags);
 // Tells the display listener about a top-level window.
 void NotifyDisplay(Window* top, UINT event, const RECT* rc);
+// The display puts its pointer where the program put the cursor.
+void NotifyDisplayCursor(POINT pt);
 // Resizes (keeping pixels) or drops the surface of a top-level window.
 void SyncSurface(Window* top);
 

@@ -715,6 +715,20 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
     RECT r = wp->rcNormalPosition;
     const POINT origin = PlacementOrigin(w);
     OffsetRect(&r, origin.x, origin.y);
+    // A top-level window that would lie off every monitor comes onto the
+    // work area of the nearest one, keeping its size where it fits.
+    if (!(w->style & WS_CHILD) && !MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(mi);
+        if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi)) {
+            const RECT& work = mi.rcWork;
+            const LONG cx = std::min(r.right - r.left, work.right - work.left);
+            const LONG cy = std::min(r.bottom - r.top, work.bottom - work.top);
+            const LONG x = std::max(work.left, std::min(r.left, work.right - cx));
+            const LONG y = std::max(work.top, std::min(r.top, work.bottom - cy));
+            r = RECT{x, y, x + cx, y + cy};
+        }
+    }
     w->normalRect = r;
     if (wp->flags & WPF_RESTORETOMAXIMIZED) w->restoreToMaximized = true;
     UINT cmd = wp->showCmd;

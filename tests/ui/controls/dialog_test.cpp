@@ -969,7 +969,7 @@ TEST_F(DialogCaptionTest, PressAndReleaseOnAButtonSendsItsCommand) {
 
     dlg.SendMessage(WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(onClose.x, onClose.y));
     EXPECT_EQ(impl.GetHotCaptionButton(), 19u);
-    EXPECT_TRUE(impl.FindCaptionButton(19)->IsFocused());
+    EXPECT_TRUE(impl.FindCaptionButton(19)->IsHighlighted());
     EXPECT_EQ(::GetCapture(), dlg.GetSafeHwnd());
     EXPECT_GT(CDlgCaptionLook::ncPaints, paints) << "the hot button is repainted";
 

@@ -296,7 +296,7 @@ TEST_F(BarSearch, DockTargetIsABarNearAnEdgeOrNothing) {
 }
 
 TEST_F(BarSearch, ACaptionOfADockedBarIsATabTarget) {
-    bar->m_nCaptionHeight = 18;
+    bar->SetCaptionHeight(18);
     bar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     const int caption = bar->GetCaptionHeight();
     ASSERT_GE(caption, 18);
@@ -320,7 +320,7 @@ TEST_F(BarSearch, ACaptionOfADockedBarIsATabTarget) {
     // Inside docking reaches down past the caption.
     EXPECT_TRUE(GetGlobalUtils().GetDockAlignmentAtPoint(At(100, caption + 3), bar, 4, nullptr, FALSE, alignment));
     EXPECT_EQ(alignment, (DWORD)CBRS_ALIGN_TOP);
-    bar->m_nCaptionHeight = 0;
+    bar->SetCaptionHeight(0);
     EXPECT_FALSE(GetGlobalUtils().GetDockAlignmentAtPoint(At(100, caption + 3), bar, 4, nullptr, FALSE, alignment));
 }
 
@@ -486,7 +486,7 @@ TEST_F(ExpectedDock, RefusedDockingGivesNoRectangle) {
 }
 
 TEST_F(ExpectedDock, OnACaptionTheBarBecomesATab) {
-    bar->m_nCaptionHeight = 18;
+    bar->SetCaptionHeight(18);
     bar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     BOOL onCaption = FALSE;
     CRuzaDockingControlBar* target = nullptr;
@@ -582,7 +582,7 @@ TEST(FloatingGroup, ABarAloneInAMiniFrameHasNoCaption) {
     ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), L"mini", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr));
     TestDockingBar bar;
     ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), L"bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 90, 100), frame, 1));
-    bar.m_nCaptionHeight = 18;
+    bar.SetCaptionHeight(18);
     frame->m_pHostedBar = &bar;
     EXPECT_FALSE(bar.IsDocked());
     EXPECT_EQ(bar.GetCaptionHeight(), 0);

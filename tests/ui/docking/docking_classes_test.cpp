@@ -25,7 +25,7 @@ TEST(DockingClasses, CaptionButtonGlyphFollowsItsHitCode) {
         EXPECT_EQ(c.glyph, button.GetIconID(c.horizontal, c.maximized)) << "hit " << c.hit;
     }
     CRuzaCaptionButton button;
-    EXPECT_EQ((COLORREF)-1, button.m_clrForeground);
+    EXPECT_EQ((COLORREF)-1, button.m_clrText);
     EXPECT_TRUE(button.m_bEnabled);
 }
 

@@ -70,9 +70,9 @@ TEST_F(PanesLook, CaptionButtonFramesByState) {
     };
     for (const Case& c : cases) {
         CRuzaCaptionButton button(20);  // close: glyph 5
-        button.m_rect.SetRect(10, 10, 25, 27);
+        button.m_ptOrigin = CPoint(10, 10);
         button.m_bPushed = c.pushed;
-        button.m_bFocused = c.focused;
+        button.m_bHighlighted = c.focused;
         button.m_bDroppedDown = c.dropped;
         m_vm->m_bLook2000 = c.flat;
         ProbeCanvas canvas(40, 40);
@@ -90,7 +90,7 @@ TEST_F(PanesLook, CaptionButtonFramesByState) {
 
 TEST_F(PanesLook, CaptionButtonGlyphColour) {
     CRuzaCaptionButton button(20);
-    button.m_rect.SetRect(10, 10, 25, 27);
+    button.m_ptOrigin = CPoint(10, 10);
     const CRect inner(12, 12, 23, 25);
     struct Case {
         BOOL active, disabled;
@@ -105,7 +105,7 @@ TEST_F(PanesLook, CaptionButtonGlyphColour) {
         {FALSE, FALSE, RGB(255, 255, 255), 0},
     };
     for (const Case& c : cases) {
-        button.m_clrForeground = c.foreground;
+        button.m_clrText = c.foreground;
         ProbeCanvas canvas(40, 40);
         m_vm->OnDrawCaptionButton(canvas.DC(), &button, c.active, TRUE, FALSE, c.disabled);
         EXPECT_TRUE(GlyphMatches(canvas, inner, 5, c.state)) << c.state;
@@ -113,11 +113,11 @@ TEST_F(PanesLook, CaptionButtonGlyphColour) {
     }
     // A given glyph overrides the button's own; -1 from the button draws none.
     ProbeCanvas canvas(40, 40);
-    button.m_clrForeground = (COLORREF)-1;
+    button.m_clrText = (COLORREF)-1;
     m_vm->OnDrawCaptionButton(canvas.DC(), &button, FALSE, TRUE, FALSE, FALSE, 13);
     EXPECT_TRUE(GlyphMatches(canvas, inner, 13, 0));
     CRuzaCaptionButton none(99);
-    none.m_rect = button.m_rect;
+    none.m_ptOrigin = button.m_ptOrigin;
     ProbeCanvas blank(40, 40);
     m_vm->OnDrawCaptionButton(blank.DC(), &none, FALSE, TRUE, FALSE, FALSE);
     EXPECT_TRUE(blank.UntouchedInside(inner));

@@ -79,9 +79,9 @@ struct Elements {
         bar.SetBarStyle(CBRS_BORDER_LEFT | CBRS_BORDER_TOP | CBRS_BORDER_RIGHT | CBRS_BORDER_BOTTOM);
         checked.m_nStyle = CRuzaToolbarButton::kStyleChecked;
         menuItem.m_pWndParent = &menuBar;
-        captionButton.m_rect.SetRect(10, 10, 25, 27);
+        captionButton.m_ptOrigin = CPoint(10, 10);
         captionButton.m_bPushed = TRUE;
-        captionButton.m_bFocused = TRUE;
+        captionButton.m_bHighlighted = TRUE;
         scrollButton.m_rect.SetRect(30, 10, 45, 27);
         captionBar.m_clrBarBackground = RGB(200, 100, 50);
         group.m_pPane = &pane;

@@ -834,7 +834,7 @@ TEST_F(Look2003Bars, AutoHideButtonOfAnActiveBarIsHot) {
     m_look->OnFillAutoHideButton(canvas.DC(), rect, &button);
     EXPECT_EQ(GradientAt(rect, m_look->m_clrFrameTo, m_look->m_clrFrameFrom, horizontal, probe),
               canvas.At(probe.x, probe.y));
-    bar.m_bActive = TRUE;
+    bar.SetCaptionActive(TRUE);
     m_look->OnFillAutoHideButton(canvas.DC(), rect, &button);
     EXPECT_EQ(GradientAt(rect, m_look->m_clrHotTo, m_look->m_clrHotFrom, horizontal, probe), canvas.At(probe.x, probe.y));
 

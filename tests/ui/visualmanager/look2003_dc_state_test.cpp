@@ -70,7 +70,7 @@ protected:
         m_menuItem.m_pWndParent = &m_popupBar;
         m_captionBar.m_bIsMessageBarMode = TRUE;
         m_autoHide.m_pAutoHideWindow = &m_docking;
-        m_docking.m_bActive = TRUE;
+        m_docking.SetCaptionActive(TRUE);
         m_header.m_bVisualManagerStyle = TRUE;
         m_edit.m_bVisualManagerStyle = TRUE;
         m_pushButton.m_bHighlighted = TRUE;

@@ -8,7 +8,7 @@
 #include "ui/controls/RuzaColorBar.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/docking/RuzaAutoHideDockBar.h"
-#include "ui/docking/RuzaCaptionButton.h"
+#include "ui/docking/RuzaFrameCaptionButton.h"
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -55,7 +55,7 @@ protected:
         m_dialogToolbar.SetDialog(TRUE);
         m_captionButton.m_rect.SetRect(5, 5, 25, 23);
         m_captionButton.m_bPushed = TRUE;
-        m_captionButton.m_bFocused = TRUE;
+        m_captionButton.m_bHighlighted = TRUE;
         m_scrollButton.m_rect.SetRect(5, 5, 25, 23);
         m_messageBar.m_bIsMessageBarMode = TRUE;
         for (const wchar_t* label : {L"one", L"two"}) {
@@ -266,7 +266,7 @@ protected:
     TestBar<CRuzaAutoHideDockBar> m_autoHide;
     TestBar<CRuzaMenuBar> m_menuBar;
     CRuzaTaskPaneMiniFrameWnd m_taskFrame;
-    CRuzaCaptionButton m_captionButton{20};
+    CRuzaFrameCaptionButton m_captionButton{20};
     CRuzaDockingBarScrollButton m_scrollButton{CRuzaDockingBarScrollButton::kHitUp};
     CRuzaCaptionBar m_messageBar;
     CRuzaTabWnd m_tabs;

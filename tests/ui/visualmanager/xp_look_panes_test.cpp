@@ -4,7 +4,7 @@
 
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaEdit.h"
-#include "ui/docking/RuzaCaptionButton.h"
+#include "ui/docking/RuzaFrameCaptionButton.h"
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
@@ -37,7 +37,7 @@ TEST_F(XPPanes, DockingBarCaptionIsARoundedRectangle) {
 }
 
 TEST_F(XPPanes, CaptionButtonByState) {
-    CRuzaCaptionButton button(kCloseHit);
+    CRuzaFrameCaptionButton button(kCloseHit);
     button.m_rect.SetRect(5, 5, 25, 23);
     const CRect rect = button.m_rect;
     ProbeCanvas canvas(30, 30);
@@ -45,7 +45,7 @@ TEST_F(XPPanes, CaptionButtonByState) {
     // Pushed and hot: the pressed fill, a glyph that contrasts with it and
     // a dark frame.
     button.m_bPushed = TRUE;
-    button.m_bFocused = TRUE;
+    button.m_bHighlighted = TRUE;
     m_xp->OnDrawCaptionButton(canvas.DC(), &button, FALSE, TRUE, FALSE, FALSE);
     EXPECT_EQ(m_xp->m_clrHighlightPressed, canvas.At(7, 7));
     EXPECT_TRUE(IsFrame3d(canvas, rect, kBarDarkShadow, kBarDarkShadow));
@@ -64,12 +64,12 @@ TEST_F(XPPanes, CaptionButtonByState) {
     EXPECT_EQ(m_xp->m_clrHighlight, canvas.At(7, 7));
     // Idle on an active caption: white glyph, nothing else; an own colour
     // picks the glyph colour.
-    button.m_bFocused = FALSE;
+    button.m_bHighlighted = FALSE;
     canvas.Clear();
     m_xp->OnDrawCaptionButton(canvas.DC(), &button, TRUE, TRUE, FALSE, FALSE);
     EXPECT_TRUE(GlyphMatches(canvas, rect, kCloseGlyph, CRuzaMenuGlyphImages::stateWhite));
     EXPECT_EQ(kSentinel, canvas.At(5, 5));
-    button.m_clrForeground = RGB(250, 250, 250);
+    button.m_clrText = RGB(250, 250, 250);
     canvas.Clear();
     m_xp->OnDrawCaptionButton(canvas.DC(), &button, TRUE, TRUE, FALSE, FALSE);
     EXPECT_TRUE(GlyphMatches(canvas, rect, kCloseGlyph,
@@ -77,10 +77,10 @@ TEST_F(XPPanes, CaptionButtonByState) {
 }
 
 TEST_F(XPPanes, CaptionButtonKeepsTheBaseLookWithoutRichColour) {
-    CRuzaCaptionButton button(kCloseHit);
+    CRuzaFrameCaptionButton button(kCloseHit);
     button.m_rect.SetRect(5, 5, 25, 23);
     button.m_bPushed = TRUE;
-    button.m_bFocused = TRUE;
+    button.m_bHighlighted = TRUE;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 0) {
             SetScreenBits(8);
@@ -103,7 +103,7 @@ TEST_F(XPPanes, DockingScrollButtonByState) {
     m_xp->OnDrawDockingBarScrollButton(canvas.DC(), &button);
     EXPECT_EQ(m_xp->m_clrDockingScrollButton, canvas.At(4, 4));
     EXPECT_TRUE(IsFrame3d(canvas, button.m_rect, m_xp->m_clrDockingScrollBorder, m_xp->m_clrDockingScrollBorder));
-    button.m_bFocused = TRUE;
+    button.m_bHighlighted = TRUE;
     m_xp->OnDrawDockingBarScrollButton(canvas.DC(), &button);
     EXPECT_EQ(m_xp->m_clrHighlight, canvas.At(4, 4));
     EXPECT_TRUE(IsFrame3d(canvas, button.m_rect, m_xp->m_clrHighlightBorder, m_xp->m_clrHighlightBorder));

@@ -1078,14 +1078,14 @@ void CRuzaDlgImpl::OnTrackCaptionButtons(CPoint screen) {
     CRuzaFrameCaptionButton* button = FindCaptionButton((UINT)OnNcHitTest(screen));
     if (button != nullptr && button->m_bEnabled) {
         m_nHotSysButton = button->GetHit();
-        button->m_bFocused = TRUE;
+        button->m_bHighlighted = TRUE;
     } else {
         m_nHotSysButton = 0;
     }
     if (m_nHotSysButton != oldHot) {
         RedrawCaptionButton(FindCaptionButton(m_nHotSysButton));
         if (CRuzaFrameCaptionButton* old = FindCaptionButton(oldHot)) {
-            old->m_bFocused = FALSE;
+            old->m_bHighlighted = FALSE;
             RedrawCaptionButton(old);
         }
     }
@@ -1135,7 +1135,7 @@ void CRuzaDlgImpl::StopCaptionButtonsTracking() {
         m_nHotSysButton = 0;
         ::ReleaseCapture();
         if (button != nullptr) {
-            button->m_bFocused = FALSE;
+            button->m_bHighlighted = FALSE;
             RedrawCaptionButton(button);
         }
     }

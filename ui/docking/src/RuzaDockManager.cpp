@@ -982,3 +982,20 @@ void CRuzaDockManager::SetDockState() {
     m_bRestoringDockState = FALSE;
     AdjustDockingLayout(NULL);
 }
+
+// ---- dock53: floating frames and docking panes
+BOOL CRuzaDockManager::m_bAutoHideVisibleOption = FALSE;
+
+CRuzaSmartDockingManager* CRuzaDockManager::GetSmartDockingManager() {
+    if (m_bSDParamsModified) {
+        delete m_pSDManager;
+        m_pSDManager = NULL;
+        m_bSDParamsModified = FALSE;
+    }
+    if (m_pSDManager == NULL) {
+        m_pSDManager = new CRuzaSmartDockingManager;
+        m_pSDManager->Create(m_pParentWnd);
+    }
+    return m_pSDManager;
+}
+// ---- end dock53

@@ -1,9 +1,18 @@
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 
+#include "ui/visualmanager/RuzaVisualManager.h"
+
 IMPLEMENT_DYNAMIC(CRuzaDockingBarScrollButton, CRuzaCaptionButton)
 
 CRuzaDockingBarScrollButton::CRuzaDockingBarScrollButton(UINT hit) : CRuzaCaptionButton(hit) {
     m_rect.SetRectEmpty();
+}
+
+void CRuzaDockingBarScrollButton::OnDraw(CDC* pDC, BOOL, BOOL, BOOL, BOOL) {
+    if (m_bHidden || m_rect.IsRectEmpty()) {
+        return;
+    }
+    CRuzaVisualManager::GetInstance()->OnDrawDockingBarScrollButton(pDC, this);
 }
 
 int CRuzaDockingBarScrollButton::GetIconID(BOOL, BOOL) const {

@@ -111,3 +111,9 @@ BOOL CRuzaFrameImpl::ProcessPopupMenuMouse(MSG* pMsg) {
 void CRuzaFrameImpl::AddTearOffBar(CWnd* bar) {
     if (bar != NULL && m_lstTearOffBars.Find(bar) == NULL) m_lstTearOffBars.AddTail(bar);
 }
+
+// ---- dock53: a cancelled tear-off
+void CRuzaFrameImpl::RemoveTearOffBar(CWnd* bar) {
+    if (POSITION pos = m_lstTearOffBars.Find(bar)) m_lstTearOffBars.RemoveAt(pos);
+}
+// ---- end dock53

@@ -17,7 +17,19 @@ BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CMDIFrameWnd)
     ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaMDIFrameWnd::OnToolbarContextMenu)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaMDIFrameWnd::OnPowerBroadcast)
     ON_WM_MENUCHAR()
+    ON_WM_CLOSE()  // dock53
 END_MESSAGE_MAP()
+
+// ---- dock53: the closing flag
+void CRuzaMDIFrameWnd::OnClose() {
+    m_bClosing = TRUE;
+    const HWND hwnd = m_hWnd;
+    CMDIFrameWnd::OnClose();  // may destroy the frame, and delete it
+    // A close that was refused leaves the frame open.
+    if (::IsWindow(hwnd))
+        m_bClosing = FALSE;
+}
+// ---- end dock53
 
 LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Default();

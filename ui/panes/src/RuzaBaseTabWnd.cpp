@@ -1281,3 +1281,4 @@ BOOL CRuzaBaseTabWnd::OnNeedTipText(UINT, NMHDR* pNMH, LRESULT*) {
     tip->lpszText = const_cast<LPWSTR>((LPCWSTR)tipText);
     return TRUE;
 }
+

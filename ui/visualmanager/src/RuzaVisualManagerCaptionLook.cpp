@@ -72,7 +72,7 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
     if (glyph == -1) {
         glyph = button->GetIconID(horizontal, maximized);
     }
-    const BOOL pushedDown = button->IsPushed() && (button->IsFocused() || button->IsDroppedDown());
+    const BOOL pushedDown = button->IsPushed() && (button->IsHighlighted() || button->IsDroppedDown());
     CRect rectGlyph = rect;
     if (pushedDown) {
         rectGlyph.OffsetRect(1, 1);
@@ -81,8 +81,8 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
     if (!disabled) {
         // A colour of its own picks the glyph that contrasts with it (the
         // look's rule: the colour is taken as a background).
-        state = button->GetForegroundColor() == kNoColor ? (active ? kGlyphWhite : kGlyphBlack)
-                                                     : CRuzaMenuGlyphImages::StateFromColor(button->GetForegroundColor());
+        state = button->GetTextColor() == kNoColor ? (active ? kGlyphWhite : kGlyphBlack)
+                                                     : CRuzaMenuGlyphImages::StateFromColor(button->GetTextColor());
     }
     if (glyph >= 0) {
         DrawGlyph(pDC, glyph, rectGlyph, state);
@@ -98,7 +98,7 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
         Frame3d(pDC, rect, sys.colorBarLight, sys.colorBarDarkShadow);
         rect.DeflateRect(1, 1);
         Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
-    } else if (button->IsFocused() || button->IsPushed() || button->IsDroppedDown()) {
+    } else if (button->IsHighlighted() || button->IsPushed() || button->IsDroppedDown()) {
         Frame3d(pDC, rect, sys.colorBarHighlight, sys.colorBarShadow);
     }
 }

@@ -268,13 +268,13 @@ void CRuzaVisualManagerXP::OnDrawCaptionButtonIcon(CDC* pDC, CRuzaCaptionButton*
     int state = CRuzaMenuGlyphImages::stateBlack;
     if (disabled) {
         state = CRuzaMenuGlyphImages::stateGrey;
-    } else if (button->IsFocused() || button->IsPushed()) {
+    } else if (button->IsHighlighted() || button->IsPushed()) {
         // The caption button's hot flag is its focused flag.
         state = CRuzaMenuGlyphImages::StateFromColor(button->IsPushed() ? m_clrHighlightPressed : m_clrHighlight, TRUE);
-    } else if (button->GetForegroundColor() == kNoColor) {
+    } else if (button->GetTextColor() == kNoColor) {
         state = selected ? CRuzaMenuGlyphImages::stateWhite : CRuzaMenuGlyphImages::stateBlack;
     } else {
-        state = CRuzaMenuGlyphImages::StateFromColor(button->GetForegroundColor(), FALSE);
+        state = CRuzaMenuGlyphImages::StateFromColor(button->GetTextColor(), FALSE);
     }
     CRuzaDCStateScope scope(pDC);
     CRuzaMenuGlyphImages::Draw(pDC, glyph, topLeft, state);

@@ -102,7 +102,7 @@ void CRuzaVisualManagerXP::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* but
     }
     const CRect rect = button->GetRect();
     const BOOL pushed = button->IsPushed();
-    const BOOL highlighted = button->IsFocused();  // the caption button's hot flag
+    const BOOL highlighted = button->IsHighlighted();  // the caption button's hot flag
     const BOOL dropped = button->IsDroppedDown();
     const BOOL busy = (pushed || highlighted || dropped) && !disabled;
     CRuzaDCStateScope scope(pDC);
@@ -128,7 +128,7 @@ void CRuzaVisualManagerXP::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* but
 void CRuzaVisualManagerXP::OnDrawDockingBarScrollButton(CDC* pDC, CRuzaDockingBarScrollButton* button) {
     const CRect rect = button->GetRect();
     const BOOL pushed = button->IsPushed();
-    const BOOL highlighted = button->IsFocused();  // the caption button's hot flag
+    const BOOL highlighted = button->IsHighlighted();  // the caption button's hot flag
     CRuzaDCStateScope scope(pDC);
     COLORREF clrFill = m_clrDockingScrollButton;
     if (pushed && highlighted) {

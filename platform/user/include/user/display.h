@@ -19,6 +19,7 @@
 #define TAV_DISPLAY_DAMAGED 4    // pixels changed (rc = part of the surface, window coordinates)
 #define TAV_DISPLAY_DESTROYED 5  // about to be destroyed
 #define TAV_DISPLAY_ZORDER 6     // stacking order changed
+#define TAV_DISPLAY_CURSOR 7     // the program put the cursor (hwnd null; rc->left, rc->top = the point)
 
 typedef void (*TAVDISPLAYPROC)(HWND hwnd, UINT event, const RECT* rc, void* data);
 

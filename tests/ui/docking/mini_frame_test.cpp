@@ -1,0 +1,602 @@
+// The floating mini frame on a frame of the layer: creation refused before
+// a window exists, non-client sizes and hit tests, caption buttons through
+// the platform's input (close, maximize and restore, the pin with roll-up),
+// the archive record as bad input, docking answers, and drags ended by
+// Escape, cancel mode, a destroyed bar and a closed frame.
+#include "ui/docking/RuzaCaptionButton.h"
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaBaseToolBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "afx/floatframe.h"
+#include "controls/commctrl.h"
+#include "core/file.h"
+#include "user/input.h"
+#include "user/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+void MfPump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+CRect MfWindowRect(const CWnd* wnd) {
+    CRect rect;
+    wnd->GetWindowRect(rect);
+    return rect;
+}
+
+// A bar of a fixed size that floats and docks anywhere.
+class CMfBar : public CRuzaBaseToolBar {
+public:
+    CSize CalcFixedLayout(BOOL, BOOL horizontal) override {
+        return horizontal ? CSize(120, 26) : CSize(26, 120);
+    }
+};
+
+// A pane that cannot dock back anywhere.
+class CMfHomelessPane : public CRuzaDockingControlBar {
+public:
+    BOOL DockControlBar(CRuzaDockBar*, LPCRECT, int) override { return FALSE; }
+};
+
+class MiniFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitCommonControls();
+        TavSetManualClock(TRUE, 7000000);
+        TavResetInput();
+        TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
+        frame = new CRuzaFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("floating"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
+        ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+        MfPump();
+    }
+    void TearDown() override {
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, 0, 0);
+        MfPump();
+        for (auto& bar : bars)
+            if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
+        bars.clear();
+        if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+        MfPump();
+        TavResetInput();
+        TavSetManualClock(FALSE);
+        frame = nullptr;
+    }
+    template <class Bar>
+    Bar* Keep(Bar* bar) {
+        bars.emplace_back(bar);
+        return bar;
+    }
+    // A bar floating in its own mini frame at the rectangle.
+    CMfBar* FloatingBar(CRect at = CRect(300, 300, 420, 326), DWORD barStyle = RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE) {
+        auto* bar = Keep(new CMfBar);
+        EXPECT_TRUE(bar->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame,
+                                0xEB00 + (UINT)bars.size(), barStyle));
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(bar, 0xE81B);
+        EXPECT_TRUE(bar->FloatControlBar(at, RUZA_DM_PLAIN, TRUE));
+        MfPump();
+        return bar;
+    }
+    CRuzaDockingControlBar* FloatingPane(DWORD barStyle = RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE) {
+        auto* pane = Keep(new CRuzaDockingControlBar);
+        EXPECT_TRUE(pane->CreateWithRect(_T("Output"), frame, CRect(10, 10, 210, 160), TRUE, 0xEC00 + (UINT)bars.size(),
+                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, barStyle));
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        EXPECT_TRUE(pane->FloatControlBar(CRect(300, 200, 500, 350), RUZA_DM_PLAIN, TRUE));
+        MfPump();
+        return pane;
+    }
+    static void MoveTo(CPoint p) {
+        TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
+        MfPump();
+    }
+    static void Press(CPoint p) {
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+        MfPump();
+    }
+    static void Release(CPoint p) {
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, p.x, p.y);
+        MfPump();
+    }
+    static void Click(CPoint p) {
+        MoveTo(CPoint(p.x - 30, p.y + 200));
+        MoveTo(p);
+        Press(p);
+        Release(p);
+    }
+    static CPoint ButtonCentre(CRuzaMiniFrameWnd* mini, UINT hit) {
+        CRuzaCaptionButton* button = mini->FindButton(hit);
+        EXPECT_NE(button, nullptr) << hit;
+        return button != nullptr ? button->GetRect().CenterPoint() + MfWindowRect(mini).TopLeft() : CPoint(0, 0);
+    }
+    static CPoint OnCaption(CRuzaMiniFrameWnd* mini) {
+        CRect caption;
+        mini->GetCaptionRect(caption);
+        return MfWindowRect(mini).TopLeft() + CSize(caption.left + 6, caption.CenterPoint().y);
+    }
+    static std::vector<UINT> Hits(CRuzaMiniFrameWnd* mini) {
+        std::vector<UINT> hits;
+        for (POSITION pos = mini->GetCaptionButtons().GetHeadPosition(); pos != NULL;)
+            hits.push_back(static_cast<CRuzaCaptionButton*>(mini->GetCaptionButtons().GetNext(pos))->GetHit());
+        return hits;
+    }
+
+    CRuzaFrameWnd* frame = nullptr;
+    std::vector<std::unique_ptr<CWnd>> bars;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+TEST_F(MiniFrame, CreationIsRefusedBeforeAWindowExists) {
+    CWnd plain;
+    ASSERT_TRUE(plain.CreateEx(0, AfxRegisterWndClass(0), L"plain", WS_OVERLAPPED, CRect(0, 0, 50, 50), NULL, 0));
+    auto* bare = new CFrameWnd;  // a frame without a dock manager; deletes itself
+    ASSERT_TRUE(bare->Create(NULL, L"bare", WS_OVERLAPPED, CRect(0, 0, 60, 60)));
+    const int before = (int)CRuzaMiniFrameWnd::GetFrameList().GetCount();
+    for (CWnd* parent : {static_cast<CWnd*>(&plain), static_cast<CWnd*>(bare)}) {
+        CRuzaMiniFrameWnd mini;
+        EXPECT_FALSE(mini.Create(L"x", WS_POPUP, CRect(10, 10, 100, 60), parent));
+        EXPECT_EQ(NULL, mini.GetSafeHwnd()) << "no window is left behind the refused object";
+    }
+    EXPECT_EQ(before, (int)CRuzaMiniFrameWnd::GetFrameList().GetCount());
+    bare->DestroyWindow();
+    plain.DestroyWindow();
+
+    auto* mini = new CRuzaMiniFrameWnd;
+    mini->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(mini->Create(L"ok", WS_CHILD, CRect(10, 10, 100, 60), frame));
+    EXPECT_EQ(0u, mini->GetStyle() & WS_CHILD) << "a floating frame is never a child";
+    EXPECT_NE(0u, mini->GetStyle() & MFS_SYNCACTIVE);
+    EXPECT_NE(nullptr, frame->m_dockManager.GetMiniFrames().Find(mini));
+    mini->DestroyWindow();
+}
+
+// ---------------------------------------------------------------- non-client sizes and hit tests
+
+TEST_F(MiniFrame, NonClientSizesAndHitTestsAsTables) {
+    CMfBar* bar = FloatingBar();
+    CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    const CRect w = MfWindowRect(mini);
+    const int h = mini->GetCaptionHeight();
+    CRect client;
+    mini->GetClientRect(client);
+    EXPECT_EQ(MfWindowRect(bar).Size(), client.Size()) << "the bar fills the client area";
+    EXPECT_EQ(CSize(client.Width() + 8, client.Height() + 8 + h), w.Size()) << "4 pixels of border and the caption";
+    CRect caption;
+    mini->GetCaptionRect(caption);
+    EXPECT_EQ(CRect(4, 4, w.Width() - 4, 4 + h), caption);
+
+    const int cx = ::GetSystemMetrics(SM_CXCURSOR) / 2;
+    struct Case {
+        CPoint point;
+        BOOL detectCaption;
+        int hit;
+    };
+    const Case cases[] = {
+        {CPoint(w.left - 1, w.top), FALSE, HTNOWHERE},
+        {CPoint(w.left + 10, w.bottom - 10), FALSE, HTCLIENT},
+        {CPoint(w.left + 10, w.top + 4 + h / 2), FALSE, HTCLIENT},
+        {CPoint(w.left + 10, w.top + 4 + h / 2), TRUE, HTCAPTION},
+        {CPoint(w.left, w.top), FALSE, HTTOPLEFT},
+        {CPoint(w.left + cx + 2, w.top + 1), FALSE, HTTOP},
+        {CPoint(w.right - 1, w.top), FALSE, HTTOPRIGHT},
+        {CPoint(w.right - 1, w.bottom - 1), FALSE, HTBOTTOMRIGHT},
+        {CPoint(w.left, w.bottom - 1), FALSE, HTBOTTOMLEFT},
+        {CPoint(w.left + cx + 2, w.bottom - 1), FALSE, HTBOTTOM},
+        {ButtonCentre(mini, CRuzaMiniFrameWnd::kHitClose), FALSE, (int)CRuzaMiniFrameWnd::kHitClose},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.hit, mini->HitTest(c.point, c.detectCaption)) << c.point.x - w.left << "," << c.point.y - w.top;
+    }
+    EXPECT_EQ(HTCLIENT, (int)mini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(w.left + 10, w.top + 4 + h / 2)))
+        << "the caption is the frame's own: it answers as client area";
+}
+
+TEST_F(MiniFrame, CaptionButtonsFollowTheFlagsAndStandFromTheRight) {
+    CRuzaDockingControlBar* pane = FloatingPane();
+    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    EXPECT_EQ((std::vector<UINT>{CRuzaMiniFrameWnd::kHitClose}), Hits(mini)) << "a closable pane gets close";
+
+    frame->m_dockManager.EnableMaximizeFloatingBars(TRUE);
+    mini->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonPin |
+                            CRuzaMiniFrameWnd::kButtonMenu | CRuzaMiniFrameWnd::kButtonPin2);
+    EXPECT_EQ((std::vector<UINT>{25, 8, 9, 26, 20}), Hits(mini)) << "menu, 8, pin, maximize, close from the head";
+    EXPECT_NE(0u, mini->GetCaptionButtonFlags() & CRuzaMiniFrameWnd::kButtonMaximize) << "forced on";
+    // From right to left: close, maximize, pin, 8, menu, 4 pixels apart.
+    CRect caption;
+    mini->GetCaptionRect(caption);
+    const int s = CRuzaCaptionButton::GetSize().cx;
+    int right = caption.right;
+    for (UINT hit : {20u, 26u, 9u, 8u, 25u}) {
+        CRuzaCaptionButton* button = mini->FindButton(hit);
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(std::max(right - s, (int)caption.left), button->m_ptOrigin.x) << hit;
+        right = button->m_ptOrigin.x - 4;
+    }
+
+    CMfBar* toolbar = FloatingBar(CRect(300, 400, 420, 426), RUZA_BAR_CAN_FLOAT);
+    CRuzaMiniFrameWnd* plain = toolbar->GetParentMiniFrame();
+    ASSERT_NE(nullptr, plain);
+    plain->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose);
+    EXPECT_EQ(nullptr, plain->FindButton(CRuzaMiniFrameWnd::kHitClose)) << "a bar that cannot close has no close";
+}
+
+// ---------------------------------------------------------------- buttons through input
+
+TEST_F(MiniFrame, CloseMaximizeRestoreAndPinThroughInput) {
+    frame->m_dockManager.EnableMaximizeFloatingBars(TRUE, TRUE);
+    CRuzaDockingControlBar* pane = FloatingPane();
+    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    mini->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose);
+    const CRect floating = MfWindowRect(mini);
+
+    // Pressed on maximize, released on close: nothing.
+    const CPoint onMax = ButtonCentre(mini, CRuzaMiniFrameWnd::kHitMaximize);
+    const CPoint onClose = ButtonCentre(mini, CRuzaMiniFrameWnd::kHitClose);
+    MoveTo(onMax);
+    EXPECT_EQ(CRuzaMiniFrameWnd::kHitMaximize, mini->GetHotButton());
+    EXPECT_EQ(::GetCapture(), mini->GetSafeHwnd());
+    Press(onMax);
+    EXPECT_TRUE(mini->FindButton(CRuzaMiniFrameWnd::kHitMaximize)->m_bPushed);
+    MoveTo(onClose);
+    Release(onClose);
+    EXPECT_FALSE(mini->IsMaximized());
+    EXPECT_TRUE(mini->IsWindowVisible());
+
+    Click(onMax);
+    ASSERT_TRUE(mini->IsMaximized());
+    EXPECT_EQ(floating, mini->GetRestoreRect());
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(work, MfWindowRect(mini)) << "maximized over the work area";
+    CRect caption;
+    mini->GetCaptionRect(caption);
+    EXPECT_EQ(CPoint(0, 0), caption.TopLeft()) << "no border while maximized";
+
+    Click(ButtonCentre(mini, CRuzaMiniFrameWnd::kHitRestore));
+    EXPECT_FALSE(mini->IsMaximized());
+    EXPECT_EQ(floating, MfWindowRect(mini));
+
+    // A double click on the caption maximizes when the dock manager says so.
+    const CPoint caption2 = OnCaption(mini);
+    Press(caption2);
+    Release(caption2);
+    TavAdvanceClock(10);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, caption2.x, caption2.y);
+    MfPump();
+    Release(caption2);
+    EXPECT_TRUE(mini->IsMaximized());
+    EXPECT_FALSE(mini->IsInDragMode());
+
+    Click(ButtonCentre(mini, CRuzaMiniFrameWnd::kHitRestore));
+    Click(ButtonCentre(mini, CRuzaMiniFrameWnd::kHitClose));
+    EXPECT_FALSE(mini->IsWindowVisible());
+    EXPECT_FALSE(pane->IsWindowVisible()) << "the frame and then its bar hide";
+}
+
+TEST_F(MiniFrame, RollsUpAwayFromTheCursorUnlessPinned) {
+    CRuzaDockingControlBar* pane = FloatingPane();
+    pane->SetControlBarStyle(pane->GetControlBarStyle() | 0x10);
+    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    mini->AddControlBar(pane);  // the same bar: only the roll-up is asked again
+    mini->RemoveControlBar(pane);
+    mini->AddControlBar(pane);
+    ASSERT_NE(nullptr, mini->FindButton(CRuzaMiniFrameWnd::kHitPin)) << "roll-up brings the pin";
+    const CRect full = MfWindowRect(mini);
+    CRect client;
+    mini->GetClientRect(client);
+
+    MoveTo(CPoint(full.right + 80, full.bottom + 80));
+    TavAdvanceClock(CRuzaMiniFrameWnd::kRollUpInterval);
+    MfPump();
+    EXPECT_TRUE(mini->IsRolledUp());
+    EXPECT_EQ(full.Height() - client.Height(), MfWindowRect(mini).Height()) << "only the caption is left";
+
+    // Archived with its full height while rolled up.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        mini->Serialize(ar);
+    }
+    file.SeekToBegin();
+    LONG words[9] = {};
+    file.Read(words, sizeof(words));
+    EXPECT_EQ(full.Height(), words[4] - words[2]);
+
+    MoveTo(OnCaption(mini));
+    TavAdvanceClock(CRuzaMiniFrameWnd::kRollUpInterval);
+    MfPump();
+    EXPECT_FALSE(mini->IsRolledUp());
+    EXPECT_EQ(full.Height(), MfWindowRect(mini).Height());
+
+    // Pinned, it stays down.
+    Click(ButtonCentre(mini, CRuzaMiniFrameWnd::kHitPin));
+    EXPECT_TRUE(mini->m_bPinned);
+    MoveTo(CPoint(full.right + 80, full.bottom + 80));
+    TavAdvanceClock(CRuzaMiniFrameWnd::kRollUpInterval);
+    MfPump();
+    EXPECT_FALSE(mini->IsRolledUp());
+}
+
+// ---------------------------------------------------------------- the archive record as bad input
+
+TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
+    CMfBar* bar = FloatingBar();
+    CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        mini->Serialize(ar);
+    }
+    const UINT length = (UINT)file.GetLength();
+    ASSERT_EQ(4u + 16u + 4u * 4u, length) << "style, rectangle and four words";
+    std::vector<BYTE> bytes(length);
+    file.SeekToBegin();
+    file.Read(bytes.data(), length);
+    auto words = [](std::vector<BYTE>& b) { return reinterpret_cast<LONG*>(b.data()); };
+    EXPECT_EQ(MfWindowRect(mini), CRect(words(bytes)[1], words(bytes)[2], words(bytes)[3], words(bytes)[4]));
+    EXPECT_EQ(1, words(bytes)[5]) << "visible";
+    EXPECT_EQ(bar->GetDlgCtrlID(), words(bytes)[6]);
+
+    // Loads into a new frame of the dock manager; answers the frame or NULL
+    // when the record failed.
+    auto load = [&](std::vector<BYTE> data) -> CRuzaMiniFrameWnd* {
+        auto* loaded = new CRuzaMiniFrameWnd;
+        loaded->m_bAutoDelete = TRUE;
+        loaded->m_pDockManager = &frame->m_dockManager;
+        CMemFile in(data.data(), (UINT)data.size());
+        CArchive ar(&in, CArchive::load);
+        try {
+            loaded->Serialize(ar);
+        } catch (CArchiveException* e) {
+            e->Delete();
+            if (loaded->GetSafeHwnd() != NULL) loaded->DestroyWindow();
+            else delete loaded;
+            return nullptr;
+        }
+        return loaded;
+    };
+    CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<BYTE>&)> change;
+        BOOL loads;
+        std::function<void(CRuzaMiniFrameWnd*)> check;
+    };
+    const Case cases[] = {
+        {"as written", [](std::vector<BYTE>&) {}, TRUE,
+         [&](CRuzaMiniFrameWnd* m) { EXPECT_EQ(MfWindowRect(mini), MfWindowRect(m)); }},
+        {"empty", [](std::vector<BYTE>& b) { b.clear(); }, FALSE, nullptr},
+        {"cut in the rectangle", [](std::vector<BYTE>& b) { b.resize(4 + 9); }, FALSE, nullptr},
+        {"cut after the rectangle", [](std::vector<BYTE>& b) { b.resize(4 + 16 + 2); }, FALSE, nullptr},
+        {"with WS_CHILD", [&](std::vector<BYTE>& b) { words(b)[0] |= WS_CHILD; }, TRUE,
+         [](CRuzaMiniFrameWnd* m) { EXPECT_EQ(0u, m->GetStyle() & WS_CHILD) << "a floating frame is no child"; }},
+        {"inverted rectangle",
+         [&](std::vector<BYTE>& b) {
+             std::swap(words(b)[1], words(b)[3]);
+             std::swap(words(b)[2], words(b)[4]);
+         },
+         TRUE, [&](CRuzaMiniFrameWnd* m) { EXPECT_EQ(MfWindowRect(mini), MfWindowRect(m)); }},
+        {"unknown button bits", [&](std::vector<BYTE>& b) { words(b)[7] = (LONG)0xFFFFFFE2; }, TRUE,
+         [](CRuzaMiniFrameWnd* m) { EXPECT_EQ(0x02u, m->GetCaptionButtonFlags()); }},
+        {"off every screen",
+         [&](std::vector<BYTE>& b) {
+             words(b)[1] = -90000;
+             words(b)[2] = 70000;
+             words(b)[3] = -89800;
+             words(b)[4] = 70100;
+         },
+         TRUE,
+         [&](CRuzaMiniFrameWnd* m) {
+             CRect overlap;
+             EXPECT_TRUE(overlap.IntersectRect(MfWindowRect(m), screen)) << "brought back on screen";
+         }},
+        {"huge", [&](std::vector<BYTE>& b) { words(b)[3] = 0x7FFFFFF0; words(b)[4] = 0x7FFFFFF0; }, TRUE,
+         [&](CRuzaMiniFrameWnd* m) { EXPECT_LE(MfWindowRect(m).Width(), ::GetSystemMetrics(SM_CXVIRTUALSCREEN) + 1); }},
+        {"saved hidden", [&](std::vector<BYTE>& b) { words(b)[5] = 0; words(b)[0] |= WS_VISIBLE; }, TRUE,
+         [](CRuzaMiniFrameWnd* m) { EXPECT_FALSE(m->IsWindowVisible()); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> data = bytes;
+        c.change(data);
+        CRuzaMiniFrameWnd* loaded = load(data);
+        EXPECT_EQ(c.loads, loaded != nullptr) << c.name;
+        if (loaded == nullptr) continue;
+        EXPECT_EQ((UINT)bar->GetDlgCtrlID(), loaded->GetLoadedBarId()) << c.name;
+        if (c.check) c.check(loaded);
+        loaded->DestroyWindow();
+    }
+
+    // A stale record (its bar is gone) destroys the frame it made.
+    std::vector<BYTE> stale = bytes;
+    words(stale)[6] = 0x7777;
+    CRuzaMiniFrameWnd* loaded = load(stale);
+    ASSERT_NE(nullptr, loaded);
+    const HWND hwnd = loaded->GetSafeHwnd();
+    EXPECT_FALSE(loaded->SetDockState(&frame->m_dockManager));
+    EXPECT_FALSE(::IsWindow(hwnd)) << "no empty window is left";
+}
+
+// ---------------------------------------------------------------- docking answers
+
+TEST_F(MiniFrame, DockFrameAnswersKeepsFloatingUnlessSomethingDocked) {
+    CRuzaDockingControlBar* pane = FloatingPane();
+    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    CMfBar* stranger = Keep(new CMfBar);
+    ASSERT_TRUE(stranger->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEBEE,
+                                 RUZA_BAR_CAN_FLOAT));
+    const HWND hwnd = mini->GetSafeHwnd();
+    struct Case {
+        const char* name;
+        int state;
+        CWnd* target;
+    };
+    const Case cases[] = {
+        {"no docking state", 0, NULL},
+        {"a target that refuses the bar", 1, stranger},
+        {"a tab of a bar that cannot take tabs", 2, stranger},
+        {"the frame edge with nothing docked", 1, NULL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(mini->DockFrame(c.state, c.target, 1)) << c.name;
+        EXPECT_TRUE(::IsWindow(hwnd)) << c.name;
+        EXPECT_EQ(mini, pane->GetParentMiniFrame()) << c.name;
+        EXPECT_EQ(0, mini->GetMode()) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------- ending drags
+
+TEST_F(MiniFrame, EscapeAndCancelModeEndTheDragInEveryMode) {
+    struct Case {
+        const char* name;
+        int mode;
+        BOOL escape;
+    };
+    const Case cases[] = {
+        {"immediate, Escape", 1, TRUE},
+        {"immediate, cancel mode", 1, FALSE},
+        {"outline, Escape", 2, TRUE},
+        {"outline, cancel mode", 2, FALSE},
+    };
+    for (const Case& c : cases) {
+        auto* pane = Keep(new CMfHomelessPane);
+        ASSERT_TRUE(pane->CreateWithRect(_T("Homeless"), frame, CRect(10, 10, 210, 160), TRUE, 0xED00,
+                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, RUZA_BAR_CAN_FLOAT));
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(pane->FloatControlBar(CRect(300, 200, 500, 350), RUZA_DM_PLAIN, TRUE));
+        MfPump();
+        CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+        ASSERT_NE(nullptr, mini) << c.name;
+        const HWND hwnd = mini->GetSafeHwnd();
+        CRuzaDockManager::SetDockingMode(c.mode);
+        const CPoint grab = OnCaption(mini);
+        MoveTo(grab);
+        Press(grab);
+        ASSERT_TRUE(mini->IsInDragMode()) << c.name;
+        if (c.mode == 2) mini->ShowWindow(SW_HIDE);  // an outline drag hides the frame it moves
+        MoveTo(grab + CSize(40, 30));
+        if (c.escape) {
+            mini->SendMessage(WM_CHAR, VK_ESCAPE, 0);
+        } else {
+            mini->SendMessage(WM_CANCELMODE);
+        }
+        MfPump();
+        ASSERT_TRUE(::IsWindow(hwnd)) << c.name;
+        EXPECT_FALSE(mini->IsInDragMode()) << c.name;
+        EXPECT_NE(::GetCapture(), hwnd) << c.name;
+        if (c.mode == 2) {
+            EXPECT_TRUE(mini->IsWindowVisible()) << c.name << ": a bar that could not go back keeps its frame shown";
+        }
+        Release(grab + CSize(40, 30));
+        pane->DestroyWindow();
+        MfPump();
+    }
+    CRuzaDockManager::SetDockingMode(1);
+}
+
+TEST_F(MiniFrame, WindowsThatGoInTheMiddleOfADrag) {
+    for (const char* which : {"the floating bar", "the frame"}) {
+        CMfBar* bar = FloatingBar();
+        CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+        ASSERT_NE(nullptr, mini);
+        const HWND hwnd = mini->GetSafeHwnd();
+        const CPoint grab = OnCaption(mini);
+        MoveTo(grab);
+        Press(grab);
+        ASSERT_TRUE(mini->IsInDragMode());
+        MoveTo(grab + CSize(20, 20));
+        if (std::string(which) == "the floating bar") {
+            bar->DestroyWindow();
+        } else {
+            mini->SendMessage(WM_CLOSE);
+            mini->DestroyWindow();
+        }
+        MfPump();
+        MoveTo(grab + CSize(40, 40));
+        Release(grab + CSize(40, 40));
+        MfPump();
+        if (::IsWindow(hwnd)) {
+            EXPECT_FALSE(mini->IsInDragMode()) << which;
+            EXPECT_NE(::GetCapture(), hwnd) << which;
+        }
+        EXPECT_EQ(NULL, ::GetCapture()) << which;
+    }
+}
+
+// ---------------------------------------------------------------- dragging floating toolbars home
+
+TEST_F(MiniFrame, FloatingToolbarsDraggedIntoEachDockBarAndCtrlNeverDocks) {
+    const DWORD edges[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
+    // A resident bar on each edge gives every dock bar its thickness.
+    for (UINT id : {0xE81Bu, 0xE81Eu, 0xE81Cu, 0xE81Du}) {
+        auto* resident = Keep(new CMfBar);
+        ASSERT_TRUE(resident->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame,
+                                     0xEA80 + id - 0xE81B, RUZA_BAR_CAN_FLOAT));
+        resident->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(resident, id);
+    }
+    MfPump();
+    for (DWORD edge : edges) {
+        CMfBar* bar = FloatingBar();
+        CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+        ASSERT_NE(nullptr, mini);
+        CRuzaDockBar* dockBar = frame->m_dockManager.FindControlBarByID(edge, TRUE);
+        ASSERT_NE(nullptr, dockBar);
+        const BOOL horizontal = edge == CBRS_ALIGN_TOP || edge == CBRS_ALIGN_BOTTOM;
+        const CPoint to = MfWindowRect(dockBar).CenterPoint() + (horizontal ? CSize(150, 0) : CSize(0, 150));
+        const CPoint grab = OnCaption(mini);
+        const HWND floating = mini->GetSafeHwnd();
+
+        // With Ctrl held the whole way the frame only moves.
+        TavKeyInput(VK_CONTROL, TRUE);
+        MoveTo(grab);
+        Press(grab);
+        for (int i = 1; i <= 20; ++i) MoveTo(grab + CSize((to.x - grab.x) * i / 20, (to.y - grab.y) * i / 20));
+        TavAdvanceClock(300);
+        MoveTo(to + CSize(1, 1));
+        Release(to + CSize(1, 1));
+        TavKeyInput(VK_CONTROL, FALSE);
+        MfPump();
+        ASSERT_TRUE(::IsWindow(floating)) << edge;
+        EXPECT_EQ(mini, bar->GetParentMiniFrame()) << edge << ": Ctrl never docks";
+
+        const CPoint again = OnCaption(mini);
+        MoveTo(again);
+        Press(again);
+        const CPoint far = to;
+        for (int i = 1; i <= 6; ++i) MoveTo(again + CSize((far.x - again.x) * i / 6, (far.y - again.y) * i / 6));
+        TavAdvanceClock(300);
+        MoveTo(far + CSize(1, 0));
+        Release(far + CSize(1, 0));
+        MfPump();
+        EXPECT_EQ(dockBar, bar->GetParentDockBar()) << edge;
+        EXPECT_FALSE(::IsWindow(floating)) << edge << ": the emptied frame goes";
+        EXPECT_EQ(NULL, ::GetCapture());
+    }
+}
