@@ -114,9 +114,6 @@ public:
     void WriteTabbedBar(CArchive& ar, CRuzaDockingControlBar* bar);
     CRuzaDockingControlBar* ReadTabbedBar(CArchive& ar, CList<UINT, UINT>& idList);
     int GetShare() const { return m_nPercent; }
-    // A pane's share of its node (100 until a layout gives it one).
-    static int GetBarShare(const CWnd* bar);
-    static void SetBarShare(CWnd* bar, int share);
     void SetShare(int percent) { m_nPercent = percent; }
     int GetLoadedID(BOOL left) const { return left ? m_nSavedLeftBarID : m_nSavedRightBarID; }
 

@@ -51,6 +51,8 @@ public:
     // remembers; NULL when it remembers none.
     virtual CWnd* AddRecentControlBar(CWnd* bar);
     virtual BOOL InsertControlBar(CWnd* bar, CWnd* targetBar, DWORD alignment, LPCRECT rect = NULL);
+    // The new bar takes the old one's place in the group.
+    virtual BOOL ReplaceControlBar(CWnd* oldBar, CWnd* newBar);
     virtual void RemoveControlBar(CWnd* bar);
     // Lays out the slider and its group in a screen rectangle the dock
     // manager gives; the rectangle comes back in client coordinates.

@@ -658,7 +658,7 @@ TEST(BarContainerLayout, ResizeContainerFollowsTheWorkedValues) {
         ASSERT_EQ(split.node->IsHorizontal(), c.horizontal) << c.name;
         split.Place(split.left, c.leftAt);
         split.Place(split.right, c.rightAt);
-        CRuzaBarContainer::SetBarShare(split.right, c.rightShare);
+        split.right->SetSplitShare(c.rightShare);
         CRuzaBarContainer::ProportionalPartLayout = c.proportional;
         const CRect target = c.horizontal ? CRect(0, 0, 100, c.newSize) : CRect(0, 0, c.newSize, 100);
         split.node->ResizeContainer(target, NULL, FALSE);
@@ -676,8 +676,8 @@ TEST(BarContainerLayout, ResizeContainerFollowsTheWorkedValues) {
             EXPECT_EQ(sliderRect, CRect(c.split, 0, c.split + 4, 100)) << c.name;
             EXPECT_EQ(rightRect, CRect(c.split + 4, 0, c.newSize, 100)) << c.name;
         }
-        EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), c.leftShare) << c.name;
-        EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.right), 100 - c.leftShare) << c.name;
+        EXPECT_EQ(split.left->GetSplitShare(), c.leftShare) << c.name;
+        EXPECT_EQ(split.right->GetSplitShare(), 100 - c.leftShare) << c.name;
     }
 }
 
@@ -692,15 +692,15 @@ TEST(BarContainerLayout, ANodeOfNoWidthSplitsEvenly) {
     EXPECT_EQ(split.site.ClientRect(split.left), CRect(0, 0, 100, 100));
     EXPECT_EQ(split.site.ClientRect(split.slider), CRect(100, 0, 104, 100));
     EXPECT_EQ(split.site.ClientRect(split.right), CRect(104, 0, 200, 100));
-    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), 50);
-    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.right), 50);
+    EXPECT_EQ(split.left->GetSplitShare(), 50);
+    EXPECT_EQ(split.right->GetSplitShare(), 50);
 
     // The remembered split of such a node is even too.
     split.Place(split.left, CRect(0, 0, 0, 100));
     split.Place(split.right, CRect(0, 0, 0, 100));
     split.node->CalcRecentPercents();
-    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), 50);
-    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.right), 50);
+    EXPECT_EQ(split.left->GetSplitShare(), 50);
+    EXPECT_EQ(split.right->GetSplitShare(), 50);
 }
 
 TEST(BarContainerLayout, RecentPercentsRememberTheSplit) {
@@ -709,12 +709,12 @@ TEST(BarContainerLayout, RecentPercentsRememberTheSplit) {
     split.Place(split.left, CRect(0, 0, 50, 100));
     split.Place(split.right, CRect(54, 0, 200, 100));
     split.node->CalcRecentPercents();
-    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), 25);
-    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.right), 75);
+    EXPECT_EQ(split.left->GetSplitShare(), 25);
+    EXPECT_EQ(split.right->GetSplitShare(), 75);
     // A part alone holds all of its node.
     split.right->ShowWindow(SW_HIDE);
     split.node->CalcRecentPercents();
-    EXPECT_EQ(CRuzaBarContainer::GetBarShare(split.left), 100);
+    EXPECT_EQ(split.left->GetSplitShare(), 100);
     // ...and lays out alone, its slider hidden.
     split.site.manager.GetRootContainer()->CheckSliderVisibility();
     split.node->ResizeContainer(CRect(0, 0, 300, 100), NULL, FALSE);

@@ -55,20 +55,14 @@ HDWP BarContainerMove(CRuzaBaseControlBar* bar, CRect rect, BOOL redraw, HDWP* h
     return result;
 }
 
-// The pane keeps its own share of its node; it is held on its window until
-// the pane's share field takes over.
-constexpr wchar_t kBarContainerShareProp[] = L"RuzaSplitShare";
-
-int BarContainerBarShare(const CWnd* bar) {
-    if (bar == NULL || bar->GetSafeHwnd() == NULL)
-        return 100;
-    HANDLE stored = ::GetPropW(bar->GetSafeHwnd(), kBarContainerShareProp);
-    return stored == NULL ? 100 : (int)(INT_PTR)stored - 1;
+// A pane's share of its node.
+int BarContainerBarShare(const CRuzaDockingControlBar* bar) {
+    return bar != NULL ? bar->GetSplitShare() : 100;
 }
 
-void BarContainerSetBarShare(CWnd* bar, int share) {
-    if (bar != NULL && bar->GetSafeHwnd() != NULL)
-        ::SetPropW(bar->GetSafeHwnd(), kBarContainerShareProp, (HANDLE)(INT_PTR)(share + 1));
+void BarContainerSetBarShare(CRuzaDockingControlBar* bar, int share) {
+    if (bar != NULL)
+        bar->SetSplitShare(share);
 }
 
 }  // namespace
@@ -103,14 +97,6 @@ void CRuzaBarContainer::DeletePendingContainers() {
     CObList& list = BarContainerPending().nodes;
     while (!list.IsEmpty())
         delete list.RemoveHead();
-}
-
-int CRuzaBarContainer::GetBarShare(const CWnd* bar) {
-    return BarContainerBarShare(bar);
-}
-
-void CRuzaBarContainer::SetBarShare(CWnd* bar, int share) {
-    BarContainerSetBarShare(bar, share);
 }
 
 CRuzaBarContainer::~CRuzaBarContainer() {
@@ -872,7 +858,8 @@ void CRuzaBarContainer::StoreRecentDockInfo(CWnd* bar) {
     if (dockingBar == NULL)
         return;
     const BOOL docked = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, DockSite()) == NULL;
-    if (docked && IsAutoHideMode())
+    auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(dockingBar->GetDefaultSlider()));
+    if (docked && slider != NULL && slider->IsAutoHideMode())
         return;
     CRuzaRecentContainerInfo& info = dockingBar->RecentDockInfo().GetInfo(docked);
     info.StoreDockInfo(this, dockingBar);

@@ -518,9 +518,10 @@ void CRuzaBarContainerManager::GetMinMaxOffset(CRuzaSlider* slider, int& minOffs
     step = m_pRootContainer->GetResizeStep();
 }
 
-void CRuzaBarContainerManager::SetBarsKeepOpen(BOOL /*hold*/) {
-    // The panes' auto-hide hold comes with the pane's auto-hide mode; a
-    // group without auto-hidden panes has nothing to hold.
+void CRuzaBarContainerManager::SetBarsKeepOpen(BOOL hold) {
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, m_lstControlBars.GetNext(pos)))
+            bar->SetAutoHideHold(hold);
 }
 
 // ---------------------------------------------------------------- layout

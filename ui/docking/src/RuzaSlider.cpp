@@ -597,3 +597,13 @@ void CRuzaSlider::StoreRecentTabbedInfo(CWnd* bar, CWnd* tabbedBar) {
     dockingBar->RecentDockInfo().GetInfo(TRUE).StoreDockInfo(node, dockingBar,
                                                              DYNAMIC_DOWNCAST(CRuzaDockingControlBar, tabbedBar));
 }
+
+BOOL CRuzaSlider::ReplaceControlBar(CWnd* oldBar, CWnd* newBar) {
+    if (m_pContainerManager == NULL)
+        return FALSE;
+    if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, newBar))
+        pane->SetDefaultSlider(m_hWnd);
+    const BOOL replaced = m_pContainerManager->ReplaceControlBar(oldBar, newBar);
+    CheckVisibility();
+    return replaced;
+}
