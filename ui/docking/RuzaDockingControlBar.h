@@ -231,6 +231,13 @@ public:
     static constexpr int kCaptionSpacing = 2;
     static constexpr int kCaptionButtonMargin = 2;
 
+    // ---- dock54: the default slider of a pane docked at a frame edge
+    // A default slider for the alignment, 4 x 4 at first, of sliderClass
+    // when given (else the class below); NULL when it cannot be made.
+    static CRuzaSlider* CreateDefaultSlider(DWORD alignment, CWnd* parent, CRuntimeClass* sliderClass = NULL);
+    static CRuntimeClass* m_pDefaultSliderRTC;
+    // ---- end dock54
+
     // Docking method 3: back to the recent position while a layout loads.
     static constexpr int RUZA_DM_RECENT_SHOW = 3;
 

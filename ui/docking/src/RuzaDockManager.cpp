@@ -708,6 +708,10 @@ void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
             else
                 skip = TRUE;
         }
+        // ---- dock54: a pane in a docked group is placed by its slider
+        if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar); pane != NULL && pane->GetDefaultSlider() != NULL)
+            skip = TRUE;
+        // ---- end dock54
         if (!skip)
             hdwp = LayoutOneBar(bar, area, hdwp);
         if (hasLast && pos == afterLast)

@@ -1,51 +1,281 @@
-// The docking pane's docking, tabbing and floating. Until they are built
-// the pane docks, floats and shows as any control bar does and never
-// becomes a tab.
+// The docking pane's docking, tabbing and floating: docking along a frame
+// edge with a default slider, beside another pane in its group, back to its
+// recent place, undocking, replacement and showing in a group.
 #include "ui/docking/RuzaDockingControlBar.h"
 
+#include "ui/docking/RuzaBarContainer.h"
+#include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
+#include "ui/docking/RuzaSlider.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
 
-int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
-    return 0;
+#include <algorithm>
+
+namespace {
+
+// A default slider is made this size and laid out with its group later.
+constexpr int kDockDefaultSliderSize = 4;
+
+CRuzaSlider* DockSliderFromHandle(HWND slider) {
+    return DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(slider));
 }
 
-CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingControlBar* target, int method,
-                                                               BOOL setActive, CRuzaDockingControlBar** tabbedBar) {
-    if (tabbedBar != NULL) {
-        *tabbedBar = NULL;
+// The pane's window updates locked while it moves between parents;
+// released on every way out.
+class DockRedrawLock {
+public:
+    explicit DockRedrawLock(CWnd* window) : m_locked(window->GetSafeHwnd() != NULL && window->LockWindowUpdate()) {}
+    ~DockRedrawLock() { Unlock(); }
+    void Unlock() {
+        if (m_locked)
+            ::LockWindowUpdate(NULL);
+        m_locked = FALSE;
     }
-    return NULL;
+
+private:
+    BOOL m_locked;
+};
+
+}  // namespace
+
+CRuntimeClass* CRuzaDockingControlBar::m_pDefaultSliderRTC = RUNTIME_CLASS(CRuzaSlider);
+
+CRuzaSlider* CRuzaDockingControlBar::CreateDefaultSlider(DWORD alignment, CWnd* parent, CRuntimeClass* sliderClass) {
+    const DWORD style = (alignment & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0 ? CRuzaSlider::kStyleVertical
+                                                                               : CRuzaSlider::kStyleHorizontal;
+    CRuzaSlider* slider = NULL;
+    if (sliderClass != NULL) {
+        slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliderClass->CreateObject());
+        if (slider != NULL)
+            slider->Init(TRUE, parent);
+    }
+    if (slider == NULL) {
+        slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_pDefaultSliderRTC->CreateObject());
+        if (slider == NULL)
+            return NULL;
+        slider->Init(TRUE, parent);
+    }
+    if (!slider->CreateEx(0, style | WS_VISIBLE, CRect(0, 0, kDockDefaultSliderSize, kDockDefaultSliderSize), parent,
+                          (UINT)-1)) {
+        delete slider;
+        return NULL;
+    }
+    slider->SetBarAlignment(alignment);
+    return slider;
 }
 
-CRuzaBaseTabbedBar* CRuzaDockingControlBar::CreateTabbedControlBar() {
-    return NULL;
+BOOL CRuzaDockingControlBar::DockToFrameWindow(DWORD alignment, LPCRECT rect, DWORD /*flags*/,
+                                               CRuzaBaseControlBar* /*target*/, int /*index*/, BOOL outer) {
+    CWnd* frame = GetDockSiteFrameWnd();
+    if (frame == NULL)
+        frame = GetOwnerFrameWnd(this);
+    if (frame == NULL)
+        return FALSE;
+    // A pane never registered yet docks at the frame it belongs to.
+    if (GetDockSiteFrameWnd() == NULL)
+        if (auto* dockSite = DYNAMIC_DOWNCAST(CFrameWnd, frame))
+            SetDockSiteFrameWnd(dockSite);
+    // Held until every way out below: a pane left locked never repaints.
+    DockRedrawLock lock(this);
+    if (GetParent() != frame)
+        ChangeParent(frame, RUZA_DM_PLAIN);
+    if (CRuzaSlider* old = DockSliderFromHandle(m_hDefaultSlider))
+        old->RemoveControlBar(this);
+    m_hDefaultSlider = NULL;
+
+    CRuzaSlider* slider = CreateDefaultSlider(alignment, frame, NULL);
+    if (slider == NULL) {
+        lock.Unlock();
+        ShowWindow(SW_SHOW);
+        return FALSE;
+    }
+    m_hDefaultSlider = slider->GetSafeHwnd();
+
+    CRect window;
+    GetWindowRect(window);
+    CSize minimum;
+    GetMinSize(minimum);
+    const BOOL grown = window.Width() < minimum.cx || window.Height() < minimum.cy;
+    window.right = std::max<LONG>(window.right, window.left + minimum.cx);
+    window.bottom = std::max<LONG>(window.bottom, window.top + minimum.cy);
+    CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(frame);
+    const BOOL fitted = dockManager != NULL && dockManager->AdjustRectToClientArea(window, alignment);
+    if (grown || fitted)
+        SetWindowPos(NULL, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    slider->AddControlBar(this);
+    // The outer edge's place in the dock manager's list comes with the
+    // frame's outer docking; both go to the list's end.
+    (void)outer;
+    AddControlBarToFrame(this);
+    AddControlBarToFrame(slider);
+    SetBarAlignment(alignment);
+    slider->SetBarAlignment(alignment);
+    m_recentDockInfo.m_dwRecentAlignmentToFrame = alignment;
+    EnableGripper(TRUE);
+    if (rect != NULL)
+        SetWindowPos(NULL, 0, 0, CRect(rect).Width(), CRect(rect).Height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    lock.Unlock();
+    AdjustDockingLayout();
+    OnAfterDock(this, NULL, 0);
+    return TRUE;
 }
 
 BOOL CRuzaDockingControlBar::DockToWindow(CRuzaDockingControlBar* target, DWORD alignment, LPCRECT rect) {
-    return FALSE;
+    CRuzaSlider* slider = target != NULL ? DockSliderFromHandle(target->m_hDefaultSlider) : NULL;
+    if (slider == NULL) {
+        ShowWindow(SW_SHOW);
+        return FALSE;
+    }
+    if (CRuzaSlider* own = DockSliderFromHandle(m_hDefaultSlider); own != NULL && own != slider)
+        own->RemoveControlBar(this);
+    m_hDefaultSlider = NULL;
+    CWnd* frame = target->GetParent();
+    if (GetParent() != frame)
+        ChangeParent(frame, RUZA_DM_PLAIN);
+    if (!slider->InsertControlBar(this, target, alignment, rect)) {
+        ShowWindow(SW_SHOW);
+        return FALSE;
+    }
+    InsertControlBarInFrame(this, target, TRUE);
+    m_hDefaultSlider = slider->GetSafeHwnd();
+    SetBarAlignment(target->GetCurrentAlignment());
+    EnableGripper(TRUE);
+    SetWindowPos(NULL, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_FRAMECHANGED |
+                     SWP_SHOWWINDOW);
+    AdjustDockingLayout();
+    OnAfterDock(this, NULL, 0);
+    return TRUE;
 }
 
-BOOL CRuzaDockingControlBar::DockContainer(CRuzaBarContainerManager& manager, DWORD alignment, int method) {
-    return FALSE;
+BOOL CRuzaDockingControlBar::DockContainer(CRuzaBarContainerManager& manager, DWORD alignment, int /*method*/) {
+    CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider);
+    if (slider == NULL)
+        return FALSE;
+    CObList bars;
+    manager.AddControlBarsToList(&bars, NULL);
+    for (POSITION pos = bars.GetTailPosition(); pos != NULL;) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bars.GetPrev(pos));
+        if (bar == NULL)
+            continue;
+        InsertControlBarInFrame(bar, this, TRUE);
+        bar->m_hDefaultSlider = m_hDefaultSlider;
+        bar->SetBarAlignment(GetCurrentAlignment());
+    }
+    return slider->InsertContainerManager(this, manager, alignment);
 }
 
-void CRuzaDockingControlBar::DetachFromTabbedBar() {
+void CRuzaDockingControlBar::UndockControlBar(BOOL delay) {
+    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE)) {
+        miniFrame->RemoveControlBar(this, FALSE, FALSE);
+        return;
+    }
+    if (CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider))
+        slider->RemoveControlBar(this);
+    m_hDefaultSlider = NULL;
+    RemoveControlBarFromFrame(this, FALSE, !delay, FALSE, NULL);
+    if (!delay && !IsFloating())
+        AdjustDockingLayout();
+}
+
+BOOL CRuzaDockingControlBar::ReplaceControlBar(CRuzaDockingControlBar* other, int /*method*/, BOOL registerWithFrame) {
+    CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider);
+    if (slider == NULL || other == NULL || !slider->ReplaceControlBar(this, other))
+        return FALSE;
+    RemoveControlBarFromFrame(this, FALSE, FALSE, FALSE, registerWithFrame ? other : NULL);
+    return TRUE;
 }
 
 BOOL CRuzaDockingControlBar::UpdateFromSlider(CRuzaSlider* slider) {
-    return FALSE;
+    if (slider == NULL || GetParent() == NULL)
+        return FALSE;
+    CRect container = slider->GetRootContainerRect();
+    CRect window;
+    GetWindowRect(window);
+    CWnd* parent = GetParent();
+    parent->ScreenToClient(container);
+    parent->ScreenToClient(window);
+    CRect both;
+    if (container.IsRectEmpty() || (both.IntersectRect(container, window) && both == window))
+        return FALSE;
+    SetWindowPos(NULL, container.left, container.top, std::min(window.Width(), container.Width()),
+                 std::min(window.Height(), container.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
 }
 
-BOOL CRuzaDockingControlBar::ReplaceControlBar(CRuzaDockingControlBar* other, int method, BOOL registerWithFrame) {
-    return FALSE;
+void CRuzaDockingControlBar::StoreRecentDockInfo() {
+    CRuzaDockingControlBar* subject = this;
+    HWND tab = NULL;
+    if (CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab))
+        if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, tabs->GetParent()))
+            subject = tabbed;
+    if (GetParentMiniFrame(TRUE) != NULL)
+        return;
+    if (CRuzaSlider* slider = DockSliderFromHandle(subject->m_hDefaultSlider))
+        slider->StoreRecentDockInfo(subject);
 }
 
-BOOL CRuzaDockingControlBar::DockToFrameWindow(DWORD alignment, LPCRECT rect, DWORD flags,
-                                               CRuzaBaseControlBar* target, int index, BOOL outer) {
-    return CRuzaControlBar::DockToFrameWindow(alignment, rect, flags, target, index, outer);
+void CRuzaDockingControlBar::DetachFromTabbedBar() {
+    HWND tab = NULL;
+    CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab);
+    auto* tabbed = tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, tabs->GetParent()) : NULL;
+    if (!IsTabbed() || tabbed == NULL)
+        return;
+    if (tabbed->GetParentMiniFrame(TRUE) != NULL)
+        return;
+    if (CRuzaSlider* slider = DockSliderFromHandle(tabbed->m_hDefaultSlider))
+        slider->StoreRecentTabbedInfo(this, tabbed);
+}
+
+int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
+    int marker = -1;
+    CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd());
+    if (sensitivity == -1 && dockManager != NULL && dockManager->m_pSDManager != NULL &&
+        dockManager->m_pSDManager->m_bStarted && dockManager->m_pSDManager->m_bShown)
+        marker = dockManager->m_pSDManager->m_nHiliteSideNo;
+    CRect tabTop, tabBottom;
+    GetTabArea(tabTop, tabBottom);
+    if (HitTest(point, TRUE) == HTCAPTION || tabTop.PtInRect(point) || tabBottom.PtInRect(point) || marker == 8)
+        return 3;
+    CRect window;
+    GetWindowRect(window);
+    if (sensitivity == -1)
+        return window.PtInRect(point) ? 2 : 0;
+    CRect inner = window;
+    inner.DeflateRect(sensitivity, sensitivity);
+    return window.PtInRect(point) && !inner.PtInRect(point) ? 2 : 0;
+}
+
+// ---------------------------------------------------------------- showing and moving between parents
+
+void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
+    CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider);
+    if (m_bAutoHideMode || IsFloating() || IsTabbed() || slider == NULL) {
+        CRuzaControlBar::ShowControlBar(show, delay, activate);
+        return;
+    }
+    ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (show) {
+        UpdateFromSlider(slider);
+        // A pane shown again in a group asks for half its node at most.
+        m_nSplitShare = m_nSplitShare >= 50 ? 50 : m_nSplitShare + 1;
+    }
+    slider->OnShowControlBar(this, show);
+    if (!delay)
+        AdjustDockingLayout();
 }
 
 void CRuzaDockingControlBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay) {
+    if (newParent != NULL && (newParent->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)) ||
+                              newParent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd))))
+        UndockControlBar(delay);
     CRuzaControlBar::OnBeforeChangeParent(newParent, delay);
 }
 
@@ -53,12 +283,19 @@ void CRuzaDockingControlBar::OnAfterChangeParent(CWnd* oldParent) {
     CRuzaControlBar::OnAfterChangeParent(oldParent);
 }
 
-void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
-    CRuzaControlBar::ShowControlBar(show, delay, activate);
+// ---------------------------------------------------------------- left to the control bar
+
+CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingControlBar* /*target*/, int /*method*/,
+                                                               BOOL /*setActive*/,
+                                                               CRuzaDockingControlBar** tabbedBar) {
+    // Tabbed bars take tabs with the tabbed bars' own operations.
+    if (tabbedBar != NULL)
+        *tabbedBar = NULL;
+    return NULL;
 }
 
-void CRuzaDockingControlBar::UndockControlBar(BOOL delay) {
-    CRuzaControlBar::UndockControlBar(delay);
+CRuzaBaseTabbedBar* CRuzaDockingControlBar::CreateTabbedControlBar() {
+    return NULL;
 }
 
 CRuzaBaseControlBar* CRuzaDockingControlBar::ProcessDragMove(int* status) {
@@ -73,7 +310,7 @@ BOOL CRuzaDockingControlBar::OnBeforeFloat(CRect& rect, int method) {
     return CRuzaControlBar::OnBeforeFloat(rect, method);
 }
 
-void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL activate) {
+void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL /*activate*/) {
 }
 
 void CRuzaDockingControlBar::DrawDragRect(CRect rectNew, CRect rectOld) {
@@ -90,8 +327,4 @@ BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCR
 
 void CRuzaDockingControlBar::EnterDragMode(BOOL changeHotPoint) {
     CRuzaControlBar::EnterDragMode(changeHotPoint);
-}
-
-void CRuzaDockingControlBar::StoreRecentDockInfo() {
-    CRuzaControlBar::StoreRecentDockInfo();
 }

@@ -1,0 +1,252 @@
+// Panes docked along a frame's edges with a default slider, beside other
+// panes of their group three levels deep, shown and hidden with the
+// split-share rule, undocked, replaced; and a dock that cannot have its
+// slider leaving the pane shown and drawable.
+#include "afx/afx.h"
+#include "ui/docking/RuzaBarContainer.h"
+#include "ui/docking/RuzaBarContainerManager.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaSlider.h"
+#include "ui/frames/RuzaFrameWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string PaneDockingRectText(const CRect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+void PaneDockingPump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+// A frame at screen (100, 100), 600 x 400 inside, with panes made on it.
+class PaneDockingSite {
+public:
+    PaneDockingSite() : frame(new CRuzaFrameWnd) {
+        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500));
+    }
+    ~PaneDockingSite() {
+        if (frame->GetSafeHwnd() != NULL)
+            frame->DestroyWindow();
+    }
+    CRuzaDockingControlBar* AddPane(CSize size = CSize(150, 120)) {
+        auto pane = std::make_unique<CRuzaDockingControlBar>();
+        if (!pane->CreateWithRect(L"pane", frame, CRect(CPoint(0, 0), size), TRUE, 50 + (UINT)panes.size(),
+                                  WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+            return nullptr;
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        panes.push_back(std::move(pane));
+        return panes.back().get();
+    }
+    CRect Client(CWnd* window) const {
+        CRect rect;
+        window->GetWindowRect(rect);
+        frame->ScreenToClient(rect);
+        return rect;
+    }
+    static CRuzaSlider* SliderOf(CRuzaDockingControlBar* pane) {
+        return DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(pane->GetDefaultSlider()));
+    }
+    void Layout() {
+        frame->m_dockManager.AdjustDockingLayout(NULL);
+        PaneDockingPump();
+    }
+
+    CRuzaFrameWnd* frame;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
+    BOOL created = FALSE;
+};
+
+TEST(PaneDocking, APaneDocksAtEachEdgeWithItsSliderInside) {
+    struct Case {
+        DWORD alignment;
+        CRect pane, slider;
+    } cases[] = {
+        {CBRS_ALIGN_LEFT, CRect(0, 0, 150, 400), CRect(150, 0, 154, 400)},
+        {CBRS_ALIGN_RIGHT, CRect(450, 0, 600, 400), CRect(446, 0, 450, 400)},
+        {CBRS_ALIGN_TOP, CRect(0, 0, 600, 120), CRect(0, 120, 600, 124)},
+        {CBRS_ALIGN_BOTTOM, CRect(0, 280, 600, 400), CRect(0, 276, 600, 280)},
+    };
+    for (const Case& c : cases) {
+        PaneDockingSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* pane = site.AddPane();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->DockToFrameWindow(c.alignment, NULL, 1, NULL, -1, FALSE)) << c.alignment;
+        CRuzaSlider* slider = PaneDockingSite::SliderOf(pane);
+        ASSERT_NE(slider, nullptr) << c.alignment;
+        EXPECT_TRUE(slider->IsDefault());
+        EXPECT_EQ(slider->GetCurrentAlignment(), c.alignment);
+        EXPECT_EQ(pane->GetCurrentAlignment(), c.alignment);
+        EXPECT_EQ(slider->GetContainerManager()->GetFirstBar(), pane);
+        // The pane and its slider are the frame's bars now.
+        EXPECT_NE(site.frame->m_dockManager.GetControlBars().Find(pane), nullptr);
+        EXPECT_NE(site.frame->m_dockManager.GetControlBars().Find(slider), nullptr);
+        EXPECT_TRUE(slider->IsWindowVisible());
+        EXPECT_TRUE(::LockWindowUpdate(site.frame->GetSafeHwnd()));
+        ::LockWindowUpdate(NULL);
+        site.Layout();
+        EXPECT_EQ(site.Client(pane), c.pane) << c.alignment << " " << PaneDockingRectText(site.Client(pane));
+        EXPECT_EQ(site.Client(slider), c.slider) << c.alignment << " " << PaneDockingRectText(site.Client(slider));
+        EXPECT_TRUE(pane->IsWindowVisible());
+    }
+}
+
+TEST(PaneDocking, PanesDockBesideEachOtherThreeLevelsDeep) {
+    PaneDockingSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* a = site.AddPane(CSize(200, 120));
+    CRuzaDockingControlBar* b = site.AddPane();
+    CRuzaDockingControlBar* c = site.AddPane();
+    CRuzaDockingControlBar* d = site.AddPane();
+    ASSERT_TRUE(a && b && c && d);
+    ASSERT_TRUE(a->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
+    site.Layout();
+    // b below a, c beside b on its right, d above c: three levels.
+    ASSERT_TRUE(b->DockToWindow(a, CBRS_ALIGN_BOTTOM));
+    ASSERT_TRUE(c->DockToWindow(b, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(d->DockToWindow(c, CBRS_ALIGN_TOP));
+    site.Layout();
+    CRuzaSlider* slider = PaneDockingSite::SliderOf(a);
+    for (CRuzaDockingControlBar* pane : {b, c, d})
+        EXPECT_EQ(PaneDockingSite::SliderOf(pane), slider);
+    CRuzaBarContainerManager* manager = slider->GetContainerManager();
+    EXPECT_EQ(manager->GetBarCount(), 4);
+    EXPECT_EQ(manager->GetNodeCount(), 4);
+    // The group fills the left edge: its panes tile its rectangle.
+    const CRect group = site.Client(a) | site.Client(b) | site.Client(c) | site.Client(d);
+    EXPECT_EQ(group.left, 0);
+    EXPECT_EQ(group.top, 0);
+    EXPECT_EQ(group.bottom, 400);
+    EXPECT_EQ(site.Client(slider).left, group.right);
+    EXPECT_LE(site.Client(a).bottom, site.Client(b).top);
+    EXPECT_LE(site.Client(b).right, site.Client(c).left);
+    EXPECT_LE(site.Client(d).bottom, site.Client(c).top);
+    EXPECT_EQ(site.Client(d).left, site.Client(c).left);
+    for (CRuzaDockingControlBar* pane : {a, b, c, d})
+        EXPECT_TRUE(pane->IsWindowVisible());
+
+    // Taken out, a pane leaves its group; the rest keep the edge.
+    d->UndockControlBar(FALSE);
+    EXPECT_EQ(d->GetDefaultSlider(), nullptr);
+    EXPECT_EQ(manager->GetBarCount(), 3);
+    BOOL isLeft = FALSE;
+    EXPECT_EQ(manager->FindContainer(d, isLeft), nullptr);
+}
+
+TEST(PaneDocking, HidingAndShowingFollowTheSplitShareRule) {
+    PaneDockingSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* a = site.AddPane(CSize(200, 120));
+    CRuzaDockingControlBar* b = site.AddPane();
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(a->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
+    ASSERT_TRUE(b->DockToWindow(a, CBRS_ALIGN_BOTTOM));
+    site.Layout();
+    b->ShowControlBar(FALSE, FALSE, FALSE);
+    EXPECT_FALSE(b->IsWindowVisible());
+    // The other pane takes the whole group.
+    EXPECT_EQ(site.Client(a).Height(), 400);
+    struct Case {
+        int share, after;
+    } cases[] = {{80, 50}, {50, 50}, {30, 31}};
+    for (const Case& c : cases) {
+        b->ShowControlBar(FALSE, FALSE, FALSE);
+        b->SetSplitShare(c.share);
+        b->ShowControlBar(TRUE, FALSE, FALSE);
+        EXPECT_TRUE(b->IsWindowVisible());
+        EXPECT_EQ(b->GetSplitShare(), c.after) << c.share;
+    }
+}
+
+TEST(PaneDocking, ReplacingAPaneGivesItsPlaceToTheOther) {
+    PaneDockingSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* a = site.AddPane(CSize(200, 120));
+    CRuzaDockingControlBar* b = site.AddPane();
+    CRuzaDockingControlBar* other = site.AddPane();
+    ASSERT_TRUE(a && b && other);
+    ASSERT_TRUE(a->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
+    ASSERT_TRUE(b->DockToWindow(a, CBRS_ALIGN_BOTTOM));
+    CRuzaSlider* slider = PaneDockingSite::SliderOf(a);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = slider->GetContainerManager()->FindContainer(b, isLeft);
+    ASSERT_TRUE(b->ReplaceControlBar(other, 1, TRUE));
+    EXPECT_EQ(slider->GetContainerManager()->FindContainer(other, isLeft), node);
+    EXPECT_FALSE(isLeft);
+    EXPECT_EQ(PaneDockingSite::SliderOf(other), slider);
+    // Without a group there is nothing to replace.
+    CRuzaDockingControlBar* loose = site.AddPane();
+    EXPECT_FALSE(loose->ReplaceControlBar(b, 1, FALSE));
+}
+
+// A slider class whose window is never made.
+class PaneDockingFailingSlider : public CRuzaSlider {
+    DECLARE_DYNCREATE(PaneDockingFailingSlider)
+public:
+    BOOL CreateEx(DWORD, DWORD, const RECT&, CWnd*, UINT, CCreateContext*) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(PaneDockingFailingSlider, CRuzaSlider)
+
+TEST(PaneDocking, ADockWithoutASliderLeavesThePaneShownAndDrawable) {
+    PaneDockingSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane();
+    ASSERT_NE(pane, nullptr);
+    CRuntimeClass* saved = CRuzaDockingControlBar::m_pDefaultSliderRTC;
+    CRuzaDockingControlBar::m_pDefaultSliderRTC = RUNTIME_CLASS(PaneDockingFailingSlider);
+    const BOOL docked = pane->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
+    CRuzaDockingControlBar::m_pDefaultSliderRTC = saved;
+    EXPECT_FALSE(docked);
+    EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
+    EXPECT_TRUE(pane->IsWindowVisible());
+    // Its window updates are not left locked: another window may lock
+    // them now.
+    EXPECT_TRUE(::LockWindowUpdate(site.frame->GetSafeHwnd()));
+    ::LockWindowUpdate(NULL);
+    // Docking beside a pane without a group fails the same way.
+    CRuzaDockingControlBar* other = site.AddPane();
+    EXPECT_FALSE(other->DockToWindow(pane, CBRS_ALIGN_BOTTOM));
+    EXPECT_TRUE(other->IsWindowVisible());
+}
+
+TEST(PaneDocking, TheDockingStatusNamesCaptionAndEdges) {
+    PaneDockingSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(CSize(200, 200));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
+    site.Layout();
+    CRect window;
+    pane->GetWindowRect(window);
+    ASSERT_GT(pane->GetCaptionHeight(), 0);
+    struct Case {
+        const char* name;
+        CPoint point;
+        int sensitivity;
+        int status;
+    } cases[] = {
+        {"caption", CPoint(window.left + 20, window.top + 3), 15, 3},
+        {"near the left edge", CPoint(window.left + 5, window.CenterPoint().y), 15, 2},
+        {"near the bottom edge", CPoint(window.CenterPoint().x, window.bottom - 5), 15, 2},
+        {"in the middle", window.CenterPoint(), 15, 0},
+        {"outside", CPoint(window.right + 30, window.CenterPoint().y), 15, 0},
+        {"anywhere inside in smart mode", window.CenterPoint(), -1, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pane->GetDockingStatus(c.point, c.sensitivity), c.status) << c.name;
+}
+
+}  // namespace
