@@ -9,6 +9,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "user/input.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,48 @@ TEST(PaneDocking, TheDockingStatusNamesCaptionAndEdges) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(pane->GetDockingStatus(c.point, c.sensitivity), c.status) << c.name;
+}
+
+TEST(PaneDocking, DroppedByMouseItDocksAtTheEdgeOrBesideThePaneUnderTheCursor) {
+    struct Case {
+        const char* name;
+        CPoint cursor;  // screen
+        BOOL besideTarget;
+        BOOL docked;
+        DWORD alignment;
+    } cases[] = {
+        // Just past the frame's right edge, as a dragged pane's cursor is.
+        {"near the frame's right edge", CPoint(705, 300), FALSE, TRUE, CBRS_ALIGN_RIGHT},
+        {"in the middle of the frame", CPoint(400, 300), FALSE, FALSE, 0},
+        {"near the target's bottom edge", CPoint(150, 495), TRUE, TRUE, CBRS_ALIGN_LEFT},
+        {"in the middle of the target", CPoint(170, 300), TRUE, FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        PaneDockingSite site;
+        ASSERT_TRUE(site.created);
+        site.frame->EnableDocking(CBRS_ALIGN_ANY);
+        CRuzaDockingControlBar* target = site.AddPane(CSize(200, 120));
+        CRuzaDockingControlBar* pane = site.AddPane();
+        ASSERT_TRUE(target && pane);
+        ASSERT_TRUE(target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
+        site.Layout();
+        TavResetInput();
+        TavMouseInput(MOUSEEVENTF_MOVE, c.cursor.x, c.cursor.y);
+        PaneDockingPump();
+        const BOOL docked = pane->DockControlBarToDockBar(
+            c.besideTarget ? reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(target)) : NULL, NULL,
+            RUZA_DM_MOUSE);
+        EXPECT_EQ(docked, c.docked) << c.name;
+        if (c.docked) {
+            CRuzaSlider* slider = PaneDockingSite::SliderOf(pane);
+            ASSERT_NE(slider, nullptr) << c.name;
+            EXPECT_EQ(slider->GetCurrentAlignment(), c.alignment) << c.name;
+            EXPECT_EQ(slider == PaneDockingSite::SliderOf(target), c.besideTarget) << c.name;
+        } else {
+            EXPECT_EQ(pane->GetDefaultSlider(), nullptr) << c.name;
+        }
+        TavResetInput();
+    }
 }
 
 }  // namespace

@@ -322,7 +322,65 @@ void CRuzaDockingControlBar::OnAfterDock(CRuzaBaseControlBar* dockBar, LPCRECT r
 }
 
 BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) {
-    return CRuzaControlBar::DockControlBarToDockBar(dockBar, rect, method);
+    // The target is a pane when one is given (the caller's drop target).
+    CObject* given = static_cast<CObject*>(dockBar);
+    CRuzaDockingControlBar* target = given != NULL ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, given) : NULL;
+    if (given != NULL && target == NULL)
+        return CRuzaControlBar::DockControlBarToDockBar(dockBar, rect, method);
+    if ((target != NULL && target != this && !target->CanAcceptBar(this)) || (method == RUZA_DM_RECT && rect == NULL))
+        return FALSE;
+    m_bPrepareToFloat = FALSE;
+
+    if (method == RUZA_DM_MOUSE || method == RUZA_DM_OUTLINE) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        if (target == NULL) {
+            if (GetDockSiteFrameWnd() == NULL)
+                if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(this)))
+                    SetDockSiteFrameWnd(frame);
+            DWORD alignment = 0;
+            BOOL outer = FALSE;
+            if (!IsPointNearFrameDockSite(cursor, alignment, outer))
+                return FALSE;
+            return DockToFrameWindow(alignment, NULL, 1, NULL, -1, outer);
+        }
+        DWORD alignment = 0;
+        if (!GetGlobalUtils().GetDockAlignmentAtPoint(cursor, target, 15, NULL, FALSE, alignment, CBRS_ALIGN_ANY))
+            return FALSE;
+        return DockToWindow(target, alignment, NULL);
+    }
+    if (method == RUZA_DM_DBLCLICK || method == RUZA_DM_RECENT_SHOW) {
+        // Back where the pane was docked last: beside its group's panes
+        // through its recent slider, else at the frame edge it left.
+        CRuzaSlider* recent = m_recentDockInfo.GetRecentDefaultSlider();
+        CWnd* frame = GetOwnerFrameWnd(this);
+        ShowWindow(SW_HIDE);
+        if (frame != NULL && GetParent() != frame)
+            ChangeParent(frame, method);
+        SetBarAlignment(m_recentDockInfo.m_dwRecentAlignmentToFrame);
+        if (recent == NULL) {
+            ShowWindow(SW_SHOW);
+            CRect docked = m_recentDockInfo.GetRecentDockedRect(TRUE);
+            return DockToFrameWindow(m_recentDockInfo.m_dwRecentAlignmentToFrame, rect != NULL ? rect : &docked, 1,
+                                     NULL, -1, FALSE);
+        }
+        m_hDefaultSlider = recent->GetSafeHwnd();
+        EnableGripper(TRUE);
+        UpdateFromSlider(recent);
+        InsertControlBarInFrame(this, recent, FALSE);
+        ShowWindow(SW_SHOW);
+        CWnd* back = recent->AddRecentControlBar(this);
+        if (back == this) {
+            AdjustDockingLayout();
+            return TRUE;
+        }
+        if (auto* other = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, back))
+            other->AdjustDockingLayout();
+        return FALSE;
+    }
+    if (target != NULL && rect != NULL)
+        return DockToWindow(target, 0, rect);
+    return FALSE;
 }
 
 void CRuzaDockingControlBar::EnterDragMode(BOOL changeHotPoint) {
