@@ -6,11 +6,13 @@
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 
