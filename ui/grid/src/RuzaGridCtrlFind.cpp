@@ -5,6 +5,8 @@
 #include "ui/grid/RuzaGridRow.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cwctype>
 #include <string_view>
 #include <utility>
@@ -226,22 +228,37 @@ struct CRuzaGridCtrl::CRuzaGridFindIndex {
     }
 };
 
+namespace {
+
+// The function a virtual member pointer reaches for this object, read the
+// way the platform's C++ ABI lays out member pointers and virtual tables.
+template <class Member>
+const void* GridFindVirtualTarget(const CRuzaGridCtrl* object, Member member) {
+    struct Layout {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    };
+    static_assert(sizeof(Member) == sizeof(Layout), "two-word member pointers");
+    Layout layout;
+    std::memcpy(&layout, &member, sizeof layout);
+    if ((layout.ptr & 1) == 0) return reinterpret_cast<const void*>(layout.ptr);
+    const char* self = reinterpret_cast<const char*>(object) + layout.adj;
+    const void* const* table = *reinterpret_cast<const void* const* const*>(self);
+    return table[(layout.ptr - 1) / sizeof(void*)];
+}
+
+}  // namespace
+
 BOOL CRuzaGridCtrl::UsesOwnCellSearch() {
-    // The operations an object runs, read from its bound members (a
-    // compiler extension), against those of a grid of this class.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-    using Match = BOOL (CRuzaGridCtrl::*)(CRuzaGridItem*, RUZA_GRID_FIND_PARAMS&);
-    using InRow = CRuzaGridItem* (CRuzaGridCtrl::*)(CRuzaGridRow*, int&, int, RUZA_GRID_FIND_PARAMS&);
-    const Match pfnMatch = &CRuzaGridCtrl::IsItemTextMatch;
-    const InRow pfnInRow = &CRuzaGridCtrl::FindInRow;
-    static const std::pair<const void*, const void*> s_base = [&] {
-        CRuzaGridCtrl base;
-        return std::make_pair((const void*)(base.*pfnMatch), (const void*)(base.*pfnInRow));
+    // The operations this object runs against those of a grid of this
+    // class: a derived grid may match cells or search rows its own way.
+    static const std::pair<const void*, const void*> s_base = [] {
+        const CRuzaGridCtrl base;
+        return std::make_pair(GridFindVirtualTarget(&base, &CRuzaGridCtrl::IsItemTextMatch),
+                              GridFindVirtualTarget(&base, &CRuzaGridCtrl::FindInRow));
     }();
-    const BOOL bOwn = (const void*)(this->*pfnMatch) == s_base.first && (const void*)(this->*pfnInRow) == s_base.second;
-#pragma GCC diagnostic pop
-    return bOwn;
+    return GridFindVirtualTarget(this, &CRuzaGridCtrl::IsItemTextMatch) == s_base.first &&
+           GridFindVirtualTarget(this, &CRuzaGridCtrl::FindInRow) == s_base.second;
 }
 
 void CRuzaGridCtrl::FreeFindIndex() {
