@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "../BenchPump.h"
+#include "../BenchTiming.h"
+#include "DockBenchPlaces.h"
 
 namespace {
 
@@ -100,29 +102,11 @@ struct ContainerSite {
             ::EndDeferWindowPos(hdwp);
         }
     }
-    std::vector<CRect> Places() const {
-        std::vector<CRect> places;
-        for (CWnd* wnd : windows) {
-            CRect rect;
-            wnd->GetWindowRect(rect);
-            frame->ScreenToClient(rect);
-            places.push_back(rect);
-        }
-        return places;
-    }
-    void PutBack(const std::vector<CRect>& places) {
-        for (size_t i = 0; i < windows.size(); ++i)
-            windows[i]->CWnd::SetWindowPos(NULL, places[i].left, places[i].top, places[i].Width(),
-                                           places[i].Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    std::vector<CRect> Places() const { return dockbench::Places(windows); }
+    void PutBack(const std::vector<CRect>& places) { dockbench::PutBack(windows, places); }
 };
 
 int WidthAt(int step) { return step % 2 == 0 ? 700 + (step % 7) * 3 : 1200 - (step % 5) * 3; }
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 }  // namespace
 
@@ -176,8 +160,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "only %zu window moves over the resizes\n", moved);
         return 1;
     }
-    const double layoutMs = Median(layoutRuns);
-    const double bareMs = Median(bareRuns);
+    const double layoutMs = benchtiming::Median(layoutRuns);
+    const double bareMs = benchtiming::Median(bareRuns);
     std::printf("%d layouts of 4 docked groups of 5 panes (trees 3 levels deep): group layout %.3f ms, "
                 "SetWindowPos of the %zu windows %.3f ms, ratio %.2f (goal %.1f)\n",
                 kResizes, layoutMs, site.windows.size(), bareMs, layoutMs / bareMs, kGoal);

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "../BenchPump.h"
+#include "../BenchTiming.h"
+#include "DockBenchPlaces.h"
 
 namespace {
 
@@ -103,29 +105,11 @@ struct LayoutSite {
         frame->SetWindowPos(NULL, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         CRuzaDockManager::m_bLayoutSuspended = FALSE;
     }
-    std::vector<CRect> Places() const {
-        std::vector<CRect> places;
-        for (CWnd* wnd : windows) {
-            CRect rect;
-            wnd->GetWindowRect(rect);
-            wnd->GetParent()->ScreenToClient(rect);
-            places.push_back(rect);
-        }
-        return places;
-    }
-    void PutBack(const std::vector<CRect>& places) {
-        for (size_t i = 0; i < windows.size(); ++i)
-            windows[i]->CWnd::SetWindowPos(NULL, places[i].left, places[i].top, places[i].Width(),
-                                           places[i].Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    std::vector<CRect> Places() const { return dockbench::Places(windows); }
+    void PutBack(const std::vector<CRect>& places) { dockbench::PutBack(windows, places); }
 };
 
 int WidthAt(int step) { return step % 2 == 0 ? 420 + (step % 7) * 3 : 1000 - (step % 5) * 3; }
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 }  // namespace
 
@@ -176,8 +160,8 @@ int main(int argc, char** argv) {
         }
         bareRuns.push_back(total);
     }
-    const double layoutMs = Median(layoutRuns);
-    const double bareMs = Median(bareRuns);
+    const double layoutMs = benchtiming::Median(layoutRuns);
+    const double bareMs = benchtiming::Median(bareRuns);
     std::printf("%d resizes of a frame with 20 toolbars in 6 rows: dock manager layout %.3f ms, "
                 "SetWindowPos of the %zu windows %.3f ms, ratio %.2f (goal %.1f)\n",
                 kResizes, layoutMs, site.windows.size(), bareMs, layoutMs / bareMs, kGoal);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../BenchPump.h"
+#include "../BenchTiming.h"
 
 namespace {
 
@@ -63,11 +64,6 @@ END_MESSAGE_MAP()
 
 using benchpump::Pump;
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Press, the path, and (timed apart) the release; the window that should
 // hold the capture after the press is checked.
@@ -161,8 +157,8 @@ int main(int argc, char** argv) {
         plainMoves.push_back(moves);
         plainWhole.push_back(moves + release);
     }
-    const double sMoves = Median(sliderMoves), pMoves = Median(plainMoves);
-    const double sWhole = Median(sliderWhole), pWhole = Median(plainWhole);
+    const double sMoves = benchtiming::Median(sliderMoves), pMoves = benchtiming::Median(plainMoves);
+    const double sWhole = benchtiming::Median(sliderWhole), pWhole = benchtiming::Median(plainWhole);
     std::printf("an inner slider dragged %d moves: %.3f ms, a plain top-most popup moved along the same path "
                 "%.3f ms, ratio %.2f (goal %.1f); with the release: %.3f ms against %.3f ms, ratio %.2f\n",
                 kMoves, sMoves, pMoves, sMoves / pMoves, kGoal, sWhole, pWhole, sWhole / pWhole);
