@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -488,4 +489,10 @@ TEST(OleDateTime, MapKeysMatchByDateEquality) {
     COleDateTime bad = OleDate(2024, 2, 30);
     map[bad] = 99;
     EXPECT_FALSE(map.Lookup(bad, v));
+    // A stored value that is not a number hashes as 0 (under the sanitizers
+    // the conversion itself would be the fault).
+    COleDateTime notANumber;
+    notANumber.m_dt = std::nan("");
+    EXPECT_EQ(HashKey<const COleDateTime&>(notANumber), HashKey<double>(0.0));
+    EXPECT_FALSE(map.Lookup(notANumber, v));
 }

@@ -196,8 +196,11 @@ UINT HashKey(ARG_KEY key) {
     } else if constexpr (std::is_floating_point_v<K>) {
         // Truncated to a 32-bit integer first, as the platform does.
         double d = (double)key;
-        LONG l = d >= 2147483647.0 ? (LONG)0x7FFFFFFF : d <= -2147483648.0 ? (LONG)0x80000000 : (LONG)d;
-        if (d != d) l = 0;
+        // Not a number hashes as 0, before any conversion.
+        const LONG l = d != d                ? 0
+                       : d >= 2147483647.0   ? (LONG)0x7FFFFFFF
+                       : d <= -2147483648.0 ? (LONG)0x80000000
+                                             : (LONG)d;
         return TavHashLong(l);
     } else {
         static_assert(TavDependentFalse<K>, "no HashKey for this key type: specialise HashKey");
