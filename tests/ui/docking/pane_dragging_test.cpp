@@ -1,0 +1,211 @@
+// A docked pane dragged by its caption through the platform's input: it
+// floats into a mini frame only once the cursor leaves the drag rectangle,
+// a drag whose button went up floats nothing, and a floating pane dropped
+// near another pane's border docks beside it unless Ctrl is held.
+#include "afx/afx.h"
+#include "ui/docking/RuzaBarContainerManager.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSlider.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "user/input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+void PaneDragPump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+void PaneDragMouse(DWORD flags, CPoint point) {
+    TavMouseInput(flags | MOUSEEVENTF_MOVE, point.x, point.y);
+    PaneDragPump();
+}
+
+// A frame at screen (100, 100), 600 x 400 inside, docking on every edge,
+// with a target pane docked at its left edge and a second pane.
+class PaneDragSite {
+public:
+    PaneDragSite() : frame(new CRuzaFrameWnd) {
+        TavResetInput();
+        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500));
+        if (!created)
+            return;
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        target = AddPane(CSize(200, 120));
+        pane = AddPane(CSize(150, 120));
+        created = target != nullptr && pane != nullptr &&
+                  target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
+        frame->m_dockManager.AdjustDockingLayout(NULL);
+        PaneDragPump();
+    }
+    ~PaneDragSite() {
+        TavResetInput();
+        if (frame->GetSafeHwnd() != NULL)
+            frame->DestroyWindow();
+        PaneDragPump();
+    }
+    CRuzaDockingControlBar* AddPane(CSize size) {
+        auto made = std::make_unique<CRuzaDockingControlBar>();
+        if (!made->CreateWithRect(L"pane", frame, CRect(CPoint(0, 0), size), TRUE, 70 + (UINT)panes.size(),
+                                  WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+            return nullptr;
+        made->EnableDocking(CBRS_ALIGN_ANY);
+        panes.push_back(std::move(made));
+        return panes.back().get();
+    }
+    static CPoint CaptionPoint(CWnd* pane) {
+        CRect window;
+        pane->GetWindowRect(window);
+        return CPoint(window.left + 20, window.top + 4);
+    }
+    BOOL Listed(CRuzaBaseControlBar* bar) const { return frame->m_dockManager.GetControlBars().Find(bar) != NULL; }
+
+    CRuzaFrameWnd* frame;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
+    CRuzaDockingControlBar* target = nullptr;
+    CRuzaDockingControlBar* pane = nullptr;
+    BOOL created = FALSE;
+};
+
+TEST(PaneDragging, ACaptionDragFloatsThePaneOnlyPastTheDragRectangle) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    ASSERT_TRUE(site.pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    PaneDragPump();
+    CRuzaDockingControlBar* pane = site.pane;
+    const CPoint start = PaneDragSite::CaptionPoint(pane);
+    PaneDragMouse(0, start);
+    PaneDragMouse(MOUSEEVENTF_LEFTDOWN, start);
+    EXPECT_TRUE(pane->IsDragArmed());
+
+    // Within the drag rectangle the pane stays in its group.
+    const int cx = ::GetSystemMetrics(SM_CXDRAG);
+    PaneDragMouse(0, start + CPoint(cx, 0));
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_NE(pane->GetDefaultSlider(), nullptr);
+
+    // Past it the pane floats: out of its group and the frame's list.
+    CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
+    ASSERT_NE(slider, nullptr);
+    PaneDragMouse(0, start + CPoint(120, 60));
+    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
+    EXPECT_FALSE(site.Listed(pane));
+    EXPECT_EQ(slider->GetContainerManager()->GetBarCount(), 1);
+    EXPECT_FALSE(pane->IsDragArmed());
+    EXPECT_TRUE(pane->IsWindowVisible());
+    // The mini frame took the drag over: it follows the mouse.
+    CRect before;
+    miniFrame->GetWindowRect(before);
+    PaneDragMouse(0, start + CPoint(150, 80));
+    CRect after;
+    miniFrame->GetWindowRect(after);
+    EXPECT_EQ(after.left - before.left, 30);
+    EXPECT_EQ(after.top - before.top, 20);
+    // Released in the frame's middle, it stays floating.
+    PaneDragMouse(MOUSEEVENTF_LEFTUP, start + CPoint(150, 80));
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), miniFrame);
+    EXPECT_TRUE(miniFrame->IsWindowVisible());
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(PaneDragging, ADragWhoseButtonWentUpFloatsNothing) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.target;
+    const CPoint start = PaneDragSite::CaptionPoint(pane);
+    PaneDragMouse(0, start);
+    PaneDragMouse(MOUSEEVENTF_LEFTDOWN, start);
+    ASSERT_TRUE(pane->IsDragArmed());
+    ASSERT_EQ(::GetCapture(), pane->GetSafeHwnd());
+    // The button goes up behind the pane's back (another window took the
+    // mouse): the next move ends the drag instead of floating.
+    ::ReleaseCapture();
+    PaneDragMouse(0, start + CPoint(100, 60));
+    EXPECT_FALSE(pane->IsDragArmed());
+    EXPECT_FALSE(pane->IsDragging());
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_NE(pane->GetDefaultSlider(), nullptr);
+    EXPECT_TRUE(site.Listed(pane));
+    PaneDragMouse(MOUSEEVENTF_LEFTUP, start + CPoint(100, 60));
+}
+
+TEST(PaneDragging, AFloatingPaneDroppedNearAPanesBorderDocksBesideItUnlessCtrlIsHeld) {
+    for (const BOOL ctrl : {TRUE, FALSE}) {
+        PaneDragSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* pane = site.pane;
+        ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+        site.frame->m_dockManager.AdjustDockingLayout(NULL);
+        PaneDragPump();
+        // Floated by a caption drag.
+        const CPoint start = PaneDragSite::CaptionPoint(pane);
+        PaneDragMouse(0, start);
+        PaneDragMouse(MOUSEEVENTF_LEFTDOWN, start);
+        PaneDragMouse(0, start + CPoint(1, 1));
+        PaneDragMouse(0, CPoint(450, 300));
+        PaneDragMouse(MOUSEEVENTF_LEFTUP, CPoint(450, 300));
+        ASSERT_NE(pane->GetParentMiniFrame(TRUE), nullptr) << ctrl;
+        // Dropped inside the target, near its right border.
+        CRect window;
+        site.target->GetWindowRect(window);
+        PaneDragMouse(0, CPoint(window.right - 4, window.CenterPoint().y));
+        if (ctrl) {
+            TavKeyInput(VK_CONTROL, TRUE);
+            PaneDragPump();
+        }
+        int docked = -1;
+        CRuzaBaseControlBar* result = pane->ProcessDragMove(&docked);
+        EXPECT_EQ(result, nullptr) << ctrl;
+        if (ctrl) {
+            EXPECT_EQ(docked, 0);
+            EXPECT_NE(pane->GetParentMiniFrame(TRUE), nullptr);
+            EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
+            TavKeyInput(VK_CONTROL, FALSE);
+            PaneDragPump();
+        } else {
+            EXPECT_EQ(docked, 1);
+            EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+            EXPECT_EQ(pane->GetDefaultSlider(), site.target->GetDefaultSlider());
+            EXPECT_TRUE(site.Listed(pane));
+            EXPECT_TRUE(pane->IsWindowVisible());
+        }
+    }
+}
+
+TEST(PaneDragging, TheDockDecisionReadsTheTargetPanesCaptionAndBorder) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRect window;
+    site.target->GetWindowRect(window);
+    struct Case {
+        const char* name;
+        CPoint cursor;
+        int status;
+        BOOL onTarget;
+    } cases[] = {
+        {"on its caption", CPoint(window.left + 30, window.top + 4), 3, TRUE},
+        {"near its right border", CPoint(window.right - 4, window.CenterPoint().y), 2, TRUE},
+        {"in its middle", window.CenterPoint(), 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        PaneDragMouse(0, c.cursor);
+        CRuzaBaseControlBar* found = nullptr;
+        EXPECT_EQ(site.pane->CheckDockStateChange(CRuzaDockManager::m_nDockSensitivity, &found), c.status) << c.name;
+        EXPECT_EQ(found == site.target, c.onTarget) << c.name;
+    }
+}
+
+}  // namespace
