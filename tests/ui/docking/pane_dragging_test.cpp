@@ -208,4 +208,39 @@ TEST(PaneDragging, TheDockDecisionReadsTheTargetPanesCaptionAndBorder) {
     }
 }
 
+void PaneDragDoubleClick(CPoint point) {
+    PaneDragMouse(0, point);
+    for (int i = 0; i < 2; ++i) {
+        PaneDragMouse(MOUSEEVENTF_LEFTDOWN, point);
+        PaneDragMouse(MOUSEEVENTF_LEFTUP, point);
+    }
+}
+
+TEST(PaneDragging, ADoubleClickFloatsADockedPaneAndDocksItBackIntoItsGroup) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.pane;
+    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    PaneDragPump();
+    const HWND groupSlider = site.target->GetDefaultSlider();
+    PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
+    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
+    EXPECT_TRUE(miniFrame->IsWindowVisible());
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    // The mini frame's caption double-clicked: back beside the target.
+    CRect frameRect;
+    miniFrame->GetWindowRect(frameRect);
+    TavResetInput();
+    PaneDragDoubleClick(CPoint(frameRect.left + 20, frameRect.top + miniFrame->GetCaptionHeight() / 2 + 1));
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_EQ(pane->GetDefaultSlider(), groupSlider);
+    EXPECT_TRUE(site.Listed(pane));
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 }  // namespace

@@ -223,8 +223,12 @@ void CRuzaDockingControlBar::StoreRecentDockInfo() {
             subject = tabbed;
     if (GetParentMiniFrame(TRUE) != NULL)
         return;
-    if (CRuzaSlider* slider = DockSliderFromHandle(subject->m_hDefaultSlider))
+    if (CRuzaSlider* slider = DockSliderFromHandle(subject->m_hDefaultSlider)) {
         slider->StoreRecentDockInfo(subject);
+        // The way back: the group's slider and the edge it stands on.
+        subject->m_recentDockInfo.m_hRecentDefaultSlider = slider->GetSafeHwnd();
+        subject->m_recentDockInfo.m_dwRecentAlignmentToFrame = slider->GetCurrentAlignment();
+    }
 }
 
 void CRuzaDockingControlBar::DetachFromTabbedBar() {
