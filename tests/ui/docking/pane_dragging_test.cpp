@@ -1,13 +1,17 @@
 // A docked pane dragged by its caption through the platform's input: it
 // floats into a mini frame only once the cursor leaves the drag rectangle,
 // a drag whose button went up floats nothing, and a floating pane dropped
-// near another pane's border docks beside it unless Ctrl is held.
+// near another pane's border docks beside it unless Ctrl is held; a double
+// click toggles floating and docked; a tabbed bar made over a pane, and an
+// attachment whose tabbed bar cannot take tabs leaving every pane in place.
 #include "afx/afx.h"
 #include "ui/docking/RuzaBarContainerManager.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "user/input.h"
 
@@ -241,6 +245,75 @@ TEST(PaneDragging, ADoubleClickFloatsADockedPaneAndDocksItBackIntoItsGroup) {
     EXPECT_TRUE(site.Listed(pane));
     EXPECT_TRUE(pane->IsWindowVisible());
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(PaneTabbing, ATabbedBarIsMadeOverThePaneWithItsRecentPlaces) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* target = site.target;
+    target->RecentDockInfo().m_rectRecentFloatingRect = CRect(300, 200, 500, 380);
+    target->RecentDockInfo().GetRecentDockedRect(TRUE) = CRect(0, 0, 200, 400);
+    target->RecentDockInfo().GetRecentDockedRect(FALSE) = CRect(2, 3, 150, 160);
+    std::unique_ptr<CRuzaBaseTabbedBar> tabbed(target->CreateTabbedControlBar());
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_TRUE(tabbed->IsKindOf(RUNTIME_CLASS(CRuzaTabbedControlBar)));
+    EXPECT_EQ(tabbed->GetParent(), target->GetParent());
+    CRect paneRect, tabbedRect;
+    target->GetWindowRect(paneRect);
+    tabbed->GetWindowRect(tabbedRect);
+    EXPECT_EQ(tabbedRect, paneRect);
+    EXPECT_EQ(tabbed->GetRecentDockInfo().m_rectRecentFloatingRect, CRect(300, 200, 500, 380));
+    EXPECT_EQ(tabbed->RecentDockInfo().GetRecentDockedRect(TRUE), CRect(0, 0, 200, 400));
+    EXPECT_EQ(tabbed->RecentDockInfo().GetRecentDockedRect(FALSE), CRect(2, 3, 150, 160));
+    tabbed->DestroyWindow();
+}
+
+TEST(PaneTabbing, AnAttachmentThatCannotTabLeavesBothPanesWhereTheyWere) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* target = site.target;
+    CRuzaDockingControlBar* pane = site.pane;
+    ASSERT_TRUE(pane->DockToWindow(target, CBRS_ALIGN_BOTTOM));
+    const HWND slider = target->GetDefaultSlider();
+    const INT_PTR listed = site.frame->m_dockManager.GetControlBars().GetCount();
+    CRuzaDockingControlBar* tabbedOut = target;
+    // The tabbed bar made here has no tab window to take tabs yet.
+    EXPECT_EQ(pane->AttachToTabWnd(target, RUZA_DM_MOUSE, TRUE, &tabbedOut), nullptr);
+    EXPECT_EQ(tabbedOut, nullptr);
+    for (CRuzaDockingControlBar* each : {target, pane}) {
+        EXPECT_EQ(each->GetDefaultSlider(), slider);
+        EXPECT_EQ(each->GetParent(), site.frame);
+        EXPECT_TRUE(each->IsWindowVisible());
+        EXPECT_TRUE(site.Listed(each));
+    }
+    EXPECT_EQ(site.frame->m_dockManager.GetControlBars().GetCount(), listed);
+    BOOL isLeft = FALSE;
+    CRuzaSlider* group = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(slider));
+    ASSERT_NE(group, nullptr);
+    EXPECT_NE(group->GetContainerManager()->FindContainer(target, isLeft), nullptr);
+    EXPECT_EQ(group->GetContainerManager()->GetBarCount(), 2);
+    // A pane never tabs onto itself.
+    EXPECT_EQ(pane->AttachToTabWnd(pane, RUZA_DM_MOUSE, TRUE, NULL), nullptr);
+}
+
+TEST(PaneTabbing, AFloatingPaneDroppedOnACaptionThatCannotTabStaysInItsMiniFrame) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.pane;
+    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    PaneDragPump();
+    PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
+    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    ASSERT_EQ(miniFrame->GetControlBar(), pane);
+    PaneDragMouse(0, PaneDragSite::CaptionPoint(site.target));
+    int docked = -1;
+    EXPECT_EQ(pane->ProcessDragMove(&docked), nullptr);
+    EXPECT_EQ(docked, 0);
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), miniFrame);
+    EXPECT_EQ(miniFrame->GetControlBar(), pane);
+    EXPECT_EQ(miniFrame->GetControlBarCount(), 1);
 }
 
 }  // namespace

@@ -300,19 +300,128 @@ void CRuzaDockingControlBar::OnAfterChangeParent(CWnd* oldParent) {
         CRuzaMiniFrameWnd::UpdateBarMap(this, TRUE);
 }
 
-// ---------------------------------------------------------------- left to the control bar
+// ---------------------------------------------------------------- tabs
 
-CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingControlBar* /*target*/, int /*method*/,
-                                                               BOOL /*setActive*/,
-                                                               CRuzaDockingControlBar** tabbedBar) {
-    // Tabbed bars take tabs with the tabbed bars' own operations.
-    if (tabbedBar != NULL)
-        *tabbedBar = NULL;
+namespace {
+
+// The tabbed bar that holds the pane: itself, or its tab window's owner.
+CRuzaBaseTabbedBar* DockTabbedBarOf(CRuzaDockingControlBar* pane) {
+    if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, pane))
+        return tabbed;
+    CWnd* parent = pane->GetParent();
+    if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd)))
+        return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, parent->GetParent());
     return NULL;
 }
 
+// Adds the pane as a tab of the tabbed bar's tab window; FALSE when the
+// tabbed bar has no tab window to take it.
+BOOL DockAddTab(CRuzaBaseTabbedBar* tabbed, CRuzaDockingControlBar* pane, BOOL setActive) {
+    CRuzaTabWnd* tabs = tabbed->GetUnderlyingWindow();
+    if (tabs == NULL || tabs->GetSafeHwnd() == NULL)
+        return FALSE;
+    CString caption;
+    pane->GetWindowText(caption);
+    CRuzaBaseTabWnd* base = tabs;
+    base->AddTab(pane, caption, (UINT)-1, TRUE);
+    const int tab = base->GetTabFromHwnd(pane->GetSafeHwnd());
+    if (tab < 0)
+        return FALSE;
+    if (setActive)
+        base->SetActiveTab(tab);
+    return TRUE;
+}
+
+}  // namespace
+
+CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingControlBar* target, int method,
+                                                               BOOL setActive, CRuzaDockingControlBar** tabbedBar) {
+    if (tabbedBar != NULL)
+        *tabbedBar = NULL;
+    if (target == NULL || target == this || !target->CanBeAttached() || !CanBeAttached() ||
+        !target->CanAcceptBar(this))
+        return NULL;
+
+    CRuzaBaseTabbedBar* tabbed = DockTabbedBarOf(target);
+    CRect targetRect;
+    BOOL madeHere = FALSE;
+    if (tabbed == NULL) {
+        target->StoreRecentDockInfo();
+        tabbed = target->CreateTabbedControlBar();
+        if (tabbed == NULL)
+            return NULL;
+        madeHere = TRUE;
+        target->GetWindowRect(targetRect);
+        if (CWnd* parent = target->GetParent())
+            parent->ScreenToClient(targetRect);
+        // A tabbed bar that cannot take tabs would swallow both panes:
+        // it goes before the target leaves its place.
+        const BOOL canTakeTabs = tabbed->GetUnderlyingWindow() != NULL;
+        InsertControlBarInFrame(tabbed, target, TRUE);
+        if (!canTakeTabs || !target->ReplaceControlBar(tabbed, method, FALSE)) {
+            if (target->GetParentMiniFrame(TRUE) == NULL)
+                RemoveControlBarFromFrame(tabbed, FALSE, FALSE, FALSE, NULL);
+            if (tabbed->GetSafeHwnd() != NULL)
+                tabbed->DestroyWindow();
+            delete tabbed;
+            return NULL;
+        }
+        tabbed->EnableDocking(target->GetEnabledAlignment());
+        tabbed->SetBarAlignment(target->GetCurrentAlignment());
+        target->UndockControlBar(TRUE);
+        target->EnableGripper(FALSE);
+        CWnd* targetOld = target->GetParent();
+        target->SetParent(tabbed->GetUnderlyingWindow());
+        DockAddTab(tabbed, target, FALSE);
+        target->OnAfterChangeParent(targetOld);
+    }
+    if (tabbedBar != NULL)
+        *tabbedBar = tabbed;
+
+    EnableGripper(FALSE);
+    CRuzaBaseControlBar* dockTarget = tabbed;
+    CRuzaControlBar::OnBeforeDock(&dockTarget, NULL, method);
+    CWnd* oldParent = GetParent();
+    OnBeforeChangeParent(tabbed, TRUE);
+    ChangeParent(tabbed->GetUnderlyingWindow(), method);
+    const BOOL added = DockAddTab(tabbed, this, setActive);
+    if (added) {
+        OnAfterChangeParent(oldParent);
+        OnAfterDock(tabbed, NULL, method);
+    }
+    if (madeHere) {
+        tabbed->SetWindowPos(NULL, targetRect.left, targetRect.top, targetRect.Width(), targetRect.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+        if (added)
+            tabbed->AdjustDockingLayout();
+    }
+    tabbed->RecalcLayout();
+    return added ? this : tabbed;
+}
+
 CRuzaBaseTabbedBar* CRuzaDockingControlBar::CreateTabbedControlBar() {
-    return NULL;
+    CWnd* parent = GetParent();
+    if (parent == NULL || m_pTabbedControlBarRTC == NULL)
+        return NULL;
+    CRect rect;
+    GetWindowRect(rect);
+    parent->ScreenToClient(rect);
+    CObject* made = m_pTabbedControlBarRTC->CreateObject();
+    auto* tabbed = made != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, made) : NULL;
+    if (tabbed == NULL) {
+        delete made;
+        return NULL;
+    }
+    if (!tabbed->CreateWithRect(L"", parent, rect, TRUE, (UINT)-1, GetStyle() | CBRS_FLOAT_MULTI, 0x20, 0x0F)) {
+        delete tabbed;
+        return NULL;
+    }
+    // Where this pane was floating and docked is where the group goes.
+    CRuzaRecentDockInfo& recent = tabbed->m_recentDockInfo;
+    recent.GetRecentDockedRect(FALSE) = m_recentDockInfo.GetRecentDockedRect(FALSE);
+    recent.GetRecentDockedRect(TRUE) = m_recentDockInfo.GetRecentDockedRect(TRUE);
+    recent.m_rectRecentFloatingRect = m_recentDockInfo.m_rectRecentFloatingRect;
+    return tabbed;
 }
 
 CRuzaBaseControlBar* CRuzaDockingControlBar::ProcessDragMove(int* status) {
@@ -339,8 +448,14 @@ CRuzaBaseControlBar* CRuzaDockingControlBar::ProcessDragMove(int* status) {
         return NULL;
     }
     if (dockStatus == 3 && targetPane != NULL && targetPane->CanAcceptBar(this) && CanBeAttached()) {
+        CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE);
+        const HWND miniFrameHwnd = miniFrame != NULL ? miniFrame->GetSafeHwnd() : NULL;
         UndockControlBar(FALSE);
         CRuzaDockingControlBar* attached = AttachToTabWnd(targetPane, RUZA_DM_OUTLINE, TRUE, NULL);
+        // A pane that could not be tabbed goes back to the frame it floats in.
+        if (attached == NULL && miniFrameHwnd != NULL && ::IsWindow(miniFrameHwnd) && GetParent() == miniFrame &&
+            miniFrame->GetControlBar() != this)
+            miniFrame->AddControlBar(this);
         if (status != NULL)
             *status = attached != NULL;
         return attached;
