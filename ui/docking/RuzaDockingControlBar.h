@@ -258,6 +258,13 @@ protected:
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+    // ---- docking operations: the immediate-mode drag of a docked pane
+    // A mouse move while the pane is pressed for a drag in immediate mode:
+    // abandons a drag whose capture or button went, follows the mouse and
+    // floats the pane once the cursor left the drag rectangle. FALSE when
+    // the move is none of its business.
+    BOOL MoveImmediateDrag();
+    // ---- end of the docking operations' block
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnNcHitTest(CPoint point);

@@ -815,6 +815,9 @@ void CRuzaDockingControlBar::OnNcMouseMove(UINT hit, CPoint point) {
 }
 
 void CRuzaDockingControlBar::OnMouseMove(UINT flags, CPoint point) {
+    if ((GetDockingMode() & 0x01) != 0 && (m_bPrepareToFloat || IsDragging()) && MoveImmediateDrag()) {
+        return;
+    }
     if (!m_bPrepareToFloat && !IsDragging()) {
         CPoint screen = point;
         ClientToScreen(&screen);

@@ -14,9 +14,12 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/panes/RuzaTabWnd.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -220,8 +223,12 @@ void CRuzaDockingControlBar::StoreRecentDockInfo() {
             subject = tabbed;
     if (GetParentMiniFrame(TRUE) != NULL)
         return;
-    if (CRuzaSlider* slider = DockSliderFromHandle(subject->m_hDefaultSlider))
+    if (CRuzaSlider* slider = DockSliderFromHandle(subject->m_hDefaultSlider)) {
         slider->StoreRecentDockInfo(subject);
+        // The way back: the group's slider and the edge it stands on.
+        subject->m_recentDockInfo.m_hRecentDefaultSlider = slider->GetSafeHwnd();
+        subject->m_recentDockInfo.m_dwRecentAlignmentToFrame = slider->GetCurrentAlignment();
+    }
 }
 
 void CRuzaDockingControlBar::DetachFromTabbedBar() {
@@ -283,33 +290,259 @@ void CRuzaDockingControlBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay) {
 
 void CRuzaDockingControlBar::OnAfterChangeParent(CWnd* oldParent) {
     CRuzaControlBar::OnAfterChangeParent(oldParent);
+    // A floating group left with one pane draws it as a lone pane.
+    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, oldParent);
+        group != NULL && group->GetSafeHwnd() != NULL && group->GetControlBarCount() == 1)
+        if (CRuzaBaseControlBar* last = group->GetControlBar())
+            last->SetWindowPos(NULL, 0, 0, 0, 0,
+                               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (GetParentMiniFrame(TRUE) != NULL)
+        CRuzaMiniFrameWnd::UpdateBarMap(this, TRUE);
 }
 
-// ---------------------------------------------------------------- left to the control bar
+// ---------------------------------------------------------------- tabs
 
-CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingControlBar* /*target*/, int /*method*/,
-                                                               BOOL /*setActive*/,
-                                                               CRuzaDockingControlBar** tabbedBar) {
-    // Tabbed bars take tabs with the tabbed bars' own operations.
+namespace {
+
+// The tabbed bar that holds the pane: itself, or its tab window's owner.
+CRuzaBaseTabbedBar* DockTabbedBarOf(CRuzaDockingControlBar* pane) {
+    if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, pane))
+        return tabbed;
+    CWnd* parent = pane->GetParent();
+    if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd)))
+        return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, parent->GetParent());
+    return NULL;
+}
+
+// Adds the pane as a tab of the tabbed bar's tab window; FALSE when the
+// tabbed bar has no tab window to take it.
+BOOL DockAddTab(CRuzaBaseTabbedBar* tabbed, CRuzaDockingControlBar* pane, BOOL setActive) {
+    CRuzaTabWnd* tabs = tabbed->GetUnderlyingWindow();
+    if (tabs == NULL || tabs->GetSafeHwnd() == NULL)
+        return FALSE;
+    CString caption;
+    pane->GetWindowText(caption);
+    CRuzaBaseTabWnd* base = tabs;
+    base->AddTab(pane, caption, (UINT)-1, TRUE);
+    const int tab = base->GetTabFromHwnd(pane->GetSafeHwnd());
+    if (tab < 0)
+        return FALSE;
+    if (setActive)
+        base->SetActiveTab(tab);
+    return TRUE;
+}
+
+}  // namespace
+
+CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingControlBar* target, int method,
+                                                               BOOL setActive, CRuzaDockingControlBar** tabbedBar) {
     if (tabbedBar != NULL)
         *tabbedBar = NULL;
-    return NULL;
+    if (target == NULL || target == this || !target->CanBeAttached() || !CanBeAttached() ||
+        !target->CanAcceptBar(this))
+        return NULL;
+
+    CRuzaBaseTabbedBar* tabbed = DockTabbedBarOf(target);
+    CRect targetRect;
+    BOOL madeHere = FALSE;
+    if (tabbed == NULL) {
+        target->StoreRecentDockInfo();
+        tabbed = target->CreateTabbedControlBar();
+        if (tabbed == NULL)
+            return NULL;
+        madeHere = TRUE;
+        target->GetWindowRect(targetRect);
+        if (CWnd* parent = target->GetParent())
+            parent->ScreenToClient(targetRect);
+        // A tabbed bar that cannot take tabs would swallow both panes:
+        // it goes before the target leaves its place.
+        const BOOL canTakeTabs = tabbed->GetUnderlyingWindow() != NULL;
+        InsertControlBarInFrame(tabbed, target, TRUE);
+        if (!canTakeTabs || !target->ReplaceControlBar(tabbed, method, FALSE)) {
+            if (target->GetParentMiniFrame(TRUE) == NULL)
+                RemoveControlBarFromFrame(tabbed, FALSE, FALSE, FALSE, NULL);
+            if (tabbed->GetSafeHwnd() != NULL)
+                tabbed->DestroyWindow();
+            delete tabbed;
+            return NULL;
+        }
+        tabbed->EnableDocking(target->GetEnabledAlignment());
+        tabbed->SetBarAlignment(target->GetCurrentAlignment());
+        target->UndockControlBar(TRUE);
+        target->EnableGripper(FALSE);
+        CWnd* targetOld = target->GetParent();
+        target->SetParent(tabbed->GetUnderlyingWindow());
+        DockAddTab(tabbed, target, FALSE);
+        target->OnAfterChangeParent(targetOld);
+    }
+    if (tabbedBar != NULL)
+        *tabbedBar = tabbed;
+
+    EnableGripper(FALSE);
+    CRuzaBaseControlBar* dockTarget = tabbed;
+    CRuzaControlBar::OnBeforeDock(&dockTarget, NULL, method);
+    CWnd* oldParent = GetParent();
+    OnBeforeChangeParent(tabbed, TRUE);
+    ChangeParent(tabbed->GetUnderlyingWindow(), method);
+    const BOOL added = DockAddTab(tabbed, this, setActive);
+    if (added) {
+        OnAfterChangeParent(oldParent);
+        OnAfterDock(tabbed, NULL, method);
+    }
+    if (madeHere) {
+        tabbed->SetWindowPos(NULL, targetRect.left, targetRect.top, targetRect.Width(), targetRect.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+        if (added)
+            tabbed->AdjustDockingLayout();
+    }
+    tabbed->RecalcLayout();
+    return added ? this : tabbed;
 }
 
 CRuzaBaseTabbedBar* CRuzaDockingControlBar::CreateTabbedControlBar() {
-    return NULL;
+    CWnd* parent = GetParent();
+    if (parent == NULL || m_pTabbedControlBarRTC == NULL)
+        return NULL;
+    CRect rect;
+    GetWindowRect(rect);
+    parent->ScreenToClient(rect);
+    CObject* made = m_pTabbedControlBarRTC->CreateObject();
+    auto* tabbed = made != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, made) : NULL;
+    if (tabbed == NULL) {
+        delete made;
+        return NULL;
+    }
+    if (!tabbed->CreateWithRect(L"", parent, rect, TRUE, (UINT)-1, GetStyle() | CBRS_FLOAT_MULTI, 0x20, 0x0F)) {
+        delete tabbed;
+        return NULL;
+    }
+    // Where this pane was floating and docked is where the group goes.
+    CRuzaRecentDockInfo& recent = tabbed->m_recentDockInfo;
+    recent.GetRecentDockedRect(FALSE) = m_recentDockInfo.GetRecentDockedRect(FALSE);
+    recent.GetRecentDockedRect(TRUE) = m_recentDockInfo.GetRecentDockedRect(TRUE);
+    recent.m_rectRecentFloatingRect = m_recentDockInfo.m_rectRecentFloatingRect;
+    return tabbed;
 }
 
 CRuzaBaseControlBar* CRuzaDockingControlBar::ProcessDragMove(int* status) {
-    return CRuzaControlBar::ProcessDragMove(status);
+    if (status != NULL)
+        *status = 0;
+    const int sensitivity = (GetDockingMode() & 0x80) != 0 ? -1 : CRuzaDockManager::m_nDockSensitivity;
+    CRuzaBaseControlBar* target = NULL;
+    const int dockStatus = CheckDockStateChange(sensitivity, &target);
+    // Ctrl held keeps the pane floating wherever it is dropped.
+    if (target == this || ::GetKeyState(VK_CONTROL) < 0)
+        return NULL;
+    auto* targetPane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, target);
+    if (dockStatus == 2) {
+        if (targetPane != NULL &&
+            DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, targetPane->GetParentMiniFrame(TRUE)) != NULL) {
+            // Only a pane that may share a floating group joins one; the
+            // group's own placing at the cursor comes with that frame.
+            return NULL;
+        }
+        const BOOL docked =
+            DockControlBar(reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(target)), NULL, RUZA_DM_OUTLINE);
+        if (status != NULL)
+            *status = docked;
+        return NULL;
+    }
+    if (dockStatus == 3 && targetPane != NULL && targetPane->CanAcceptBar(this) && CanBeAttached()) {
+        CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE);
+        const HWND miniFrameHwnd = miniFrame != NULL ? miniFrame->GetSafeHwnd() : NULL;
+        UndockControlBar(FALSE);
+        CRuzaDockingControlBar* attached = AttachToTabWnd(targetPane, RUZA_DM_OUTLINE, TRUE, NULL);
+        // A pane that could not be tabbed goes back to the frame it floats in.
+        if (attached == NULL && miniFrameHwnd != NULL && ::IsWindow(miniFrameHwnd) && GetParent() == miniFrame &&
+            miniFrame->GetControlBar() != this)
+            miniFrame->AddControlBar(this);
+        if (status != NULL)
+            *status = attached != NULL;
+        return attached;
+    }
+    return NULL;
 }
 
 int CRuzaDockingControlBar::CheckDockStateChange(int sensitivity, CRuzaBaseControlBar** target) {
-    return CRuzaControlBar::CheckDockStateChange(sensitivity, target);
+    if (target != NULL)
+        *target = NULL;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    // The dock site: the parent, or for a floating pane the frame that
+    // owns its mini frame.
+    CWnd* site = GetParent();
+    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE))
+        site = miniFrame->GetOwner();
+    CRuzaDockManager* dockManager = site != NULL ? GetGlobalUtils().GetDockManager(site) : NULL;
+    if (dockManager == NULL)
+        dockManager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd());
+    if (dockManager == NULL)
+        return 0;
+    CRuzaBaseControlBar* found = NULL;
+    int dockStatus = dockManager->FindDockSiteAtPoint(cursor, sensitivity, GetEnabledAlignment(), found, this, this);
+    // A docked pane under the cursor says itself whether the drop tabs
+    // (its caption or tabs) or docks beside it (near its border).
+    auto* foundPane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, found);
+    if (dockStatus == 2 && foundPane != NULL && foundPane->GetParentMiniFrame(TRUE) == NULL)
+        dockStatus = foundPane->GetDockingStatus(cursor, sensitivity);
+    if (dockStatus == 0)
+        found = NULL;
+    if (target != NULL)
+        *target = found;
+    return dockStatus;
 }
 
 BOOL CRuzaDockingControlBar::OnBeforeFloat(CRect& rect, int method) {
+    if (method == RUZA_DM_MOUSE)
+        m_bPrepareToFloat = FALSE;
     return CRuzaControlBar::OnBeforeFloat(rect, method);
+}
+
+BOOL CRuzaDockingControlBar::MoveImmediateDrag() {
+    const BOOL captured = ::GetCapture() == m_hWnd;
+    const int primary = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    if (!m_bCaptionButtonsCaptured && (captured != (m_bDragging != 0) || ::GetKeyState(primary) >= 0)) {
+        // The capture went elsewhere or the button is up: no drag any more.
+        if (captured)
+            ::ReleaseCapture();
+        m_bDragging = FALSE;
+        SetDragMode(FALSE);
+        m_bPrepareToFloat = FALSE;
+        m_bReadyToFloat = FALSE;
+        KillTimer(kTimerScrollRepeat);
+        return TRUE;
+    }
+    if (!m_bPrepareToFloat)
+        return FALSE;
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    CRect window;
+    GetWindowRect(window);
+    if (window.PtInRect(cursor))
+        m_bReadyToFloat = TRUE;
+    const CPoint delta = cursor - m_dragFrameImpl.m_ptHot;
+    OffsetVirtualRect(delta.x, delta.y);
+    m_dragFrameImpl.m_ptHot = cursor;
+    CPoint hot = m_ptClientHotSpot;
+    ClientToScreen(&hot);
+    if (!m_bReadyToFloat || (std::abs(cursor.x - hot.x) <= ::GetSystemMetrics(SM_CXDRAG) &&
+                             std::abs(cursor.y - hot.y) <= ::GetSystemMetrics(SM_CYDRAG)))
+        return TRUE;
+    const CRuzaWindowGuard guard(this);
+    if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, this); tabbed != NULL &&
+                                                                   tabbed->GetUnderlyingWindow() != NULL) {
+        static_cast<CRuzaBaseTabWnd*>(tabbed->GetUnderlyingWindow())->DetachTab(RUZA_DM_MOUSE, -1, FALSE);
+    } else {
+        CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd());
+        FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, RUZA_DM_MOUSE, TRUE);
+        if (dockManager != NULL)
+            GetGlobalUtils().ForceAdjustLayout(dockManager, FALSE, FALSE, FALSE);
+    }
+    if (guard.IsAlive()) {
+        m_bPrepareToFloat = FALSE;
+        m_bReadyToFloat = FALSE;
+    }
+    return TRUE;
 }
 
 void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL /*activate*/) {
@@ -319,8 +552,20 @@ void CRuzaDockingControlBar::DrawDragRect(CRect rectNew, CRect rectOld) {
     CRuzaControlBar::DrawDragRect(rectNew, rectOld);
 }
 
-void CRuzaDockingControlBar::OnAfterDock(CRuzaBaseControlBar* dockBar, LPCRECT rect, int method) {
-    CRuzaControlBar::OnAfterDock(dockBar, rect, method);
+void CRuzaDockingControlBar::OnAfterDock(CRuzaBaseControlBar* /*dockBar*/, LPCRECT /*rect*/, int /*method*/) {
+    if (!CRuzaDockManager::m_bRestoringDockState)
+        SetFocus();
+    if ((GetDockingMode() & 0x01) != 0) {
+        // A drag that goes on after docking keeps the cursor's grab point.
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        m_ptClientHotSpot = cursor;
+    }
+    if (GetDlgCtrlID() != 0 && GetParentMiniFrame(TRUE) == NULL)
+        CRuzaMiniFrameWnd::UpdateBarMap(this, FALSE);
+    AdjustScrollRange();
+    SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) {
@@ -386,5 +631,6 @@ BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCR
 }
 
 void CRuzaDockingControlBar::EnterDragMode(BOOL changeHotPoint) {
+    m_bPrepareToFloat = TRUE;
     CRuzaControlBar::EnterDragMode(changeHotPoint);
 }

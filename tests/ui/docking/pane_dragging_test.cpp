@@ -1,0 +1,319 @@
+// A docked pane dragged by its caption through the platform's input: it
+// floats into a mini frame only once the cursor leaves the drag rectangle,
+// a drag whose button went up floats nothing, and a floating pane dropped
+// near another pane's border docks beside it unless Ctrl is held; a double
+// click toggles floating and docked; a tabbed bar made over a pane, and an
+// attachment whose tabbed bar cannot take tabs leaving every pane in place.
+#include "afx/afx.h"
+#include "ui/docking/RuzaBarContainerManager.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSlider.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "user/input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+void PaneDragPump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+void PaneDragMouse(DWORD flags, CPoint point) {
+    TavMouseInput(flags | MOUSEEVENTF_MOVE, point.x, point.y);
+    PaneDragPump();
+}
+
+// A frame at screen (100, 100), 600 x 400 inside, docking on every edge,
+// with a target pane docked at its left edge and a second pane.
+class PaneDragSite {
+public:
+    PaneDragSite() : frame(new CRuzaFrameWnd) {
+        TavResetInput();
+        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500));
+        if (!created)
+            return;
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        target = AddPane(CSize(200, 120));
+        pane = AddPane(CSize(150, 120));
+        created = target != nullptr && pane != nullptr &&
+                  target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
+        frame->m_dockManager.AdjustDockingLayout(NULL);
+        PaneDragPump();
+    }
+    ~PaneDragSite() {
+        TavResetInput();
+        if (frame->GetSafeHwnd() != NULL)
+            frame->DestroyWindow();
+        PaneDragPump();
+    }
+    CRuzaDockingControlBar* AddPane(CSize size) {
+        auto made = std::make_unique<CRuzaDockingControlBar>();
+        if (!made->CreateWithRect(L"pane", frame, CRect(CPoint(0, 0), size), TRUE, 70 + (UINT)panes.size(),
+                                  WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+            return nullptr;
+        made->EnableDocking(CBRS_ALIGN_ANY);
+        panes.push_back(std::move(made));
+        return panes.back().get();
+    }
+    static CPoint CaptionPoint(CWnd* pane) {
+        CRect window;
+        pane->GetWindowRect(window);
+        return CPoint(window.left + 20, window.top + 4);
+    }
+    BOOL Listed(CRuzaBaseControlBar* bar) const { return frame->m_dockManager.GetControlBars().Find(bar) != NULL; }
+
+    CRuzaFrameWnd* frame;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
+    CRuzaDockingControlBar* target = nullptr;
+    CRuzaDockingControlBar* pane = nullptr;
+    BOOL created = FALSE;
+};
+
+TEST(PaneDragging, ACaptionDragFloatsThePaneOnlyPastTheDragRectangle) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    ASSERT_TRUE(site.pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    PaneDragPump();
+    CRuzaDockingControlBar* pane = site.pane;
+    const CPoint start = PaneDragSite::CaptionPoint(pane);
+    PaneDragMouse(0, start);
+    PaneDragMouse(MOUSEEVENTF_LEFTDOWN, start);
+    EXPECT_TRUE(pane->IsDragArmed());
+
+    // Within the drag rectangle the pane stays in its group.
+    const int cx = ::GetSystemMetrics(SM_CXDRAG);
+    PaneDragMouse(0, start + CPoint(cx, 0));
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_NE(pane->GetDefaultSlider(), nullptr);
+
+    // Past it the pane floats: out of its group and the frame's list.
+    CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
+    ASSERT_NE(slider, nullptr);
+    PaneDragMouse(0, start + CPoint(120, 60));
+    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
+    EXPECT_FALSE(site.Listed(pane));
+    EXPECT_EQ(slider->GetContainerManager()->GetBarCount(), 1);
+    EXPECT_FALSE(pane->IsDragArmed());
+    EXPECT_TRUE(pane->IsWindowVisible());
+    // The mini frame took the drag over: it follows the mouse.
+    CRect before;
+    miniFrame->GetWindowRect(before);
+    PaneDragMouse(0, start + CPoint(150, 80));
+    CRect after;
+    miniFrame->GetWindowRect(after);
+    EXPECT_EQ(after.left - before.left, 30);
+    EXPECT_EQ(after.top - before.top, 20);
+    // Released in the frame's middle, it stays floating.
+    PaneDragMouse(MOUSEEVENTF_LEFTUP, start + CPoint(150, 80));
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), miniFrame);
+    EXPECT_TRUE(miniFrame->IsWindowVisible());
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(PaneDragging, ADragWhoseButtonWentUpFloatsNothing) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.target;
+    const CPoint start = PaneDragSite::CaptionPoint(pane);
+    PaneDragMouse(0, start);
+    PaneDragMouse(MOUSEEVENTF_LEFTDOWN, start);
+    ASSERT_TRUE(pane->IsDragArmed());
+    ASSERT_EQ(::GetCapture(), pane->GetSafeHwnd());
+    // The button goes up behind the pane's back (another window took the
+    // mouse): the next move ends the drag instead of floating.
+    ::ReleaseCapture();
+    PaneDragMouse(0, start + CPoint(100, 60));
+    EXPECT_FALSE(pane->IsDragArmed());
+    EXPECT_FALSE(pane->IsDragging());
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_NE(pane->GetDefaultSlider(), nullptr);
+    EXPECT_TRUE(site.Listed(pane));
+    PaneDragMouse(MOUSEEVENTF_LEFTUP, start + CPoint(100, 60));
+}
+
+TEST(PaneDragging, AFloatingPaneDroppedNearAPanesBorderDocksBesideItUnlessCtrlIsHeld) {
+    for (const BOOL ctrl : {TRUE, FALSE}) {
+        PaneDragSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* pane = site.pane;
+        ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+        site.frame->m_dockManager.AdjustDockingLayout(NULL);
+        PaneDragPump();
+        // Floated by a caption drag.
+        const CPoint start = PaneDragSite::CaptionPoint(pane);
+        PaneDragMouse(0, start);
+        PaneDragMouse(MOUSEEVENTF_LEFTDOWN, start);
+        PaneDragMouse(0, start + CPoint(1, 1));
+        PaneDragMouse(0, CPoint(450, 300));
+        PaneDragMouse(MOUSEEVENTF_LEFTUP, CPoint(450, 300));
+        ASSERT_NE(pane->GetParentMiniFrame(TRUE), nullptr) << ctrl;
+        // Dropped inside the target, near its right border.
+        CRect window;
+        site.target->GetWindowRect(window);
+        PaneDragMouse(0, CPoint(window.right - 4, window.CenterPoint().y));
+        if (ctrl) {
+            TavKeyInput(VK_CONTROL, TRUE);
+            PaneDragPump();
+        }
+        int docked = -1;
+        CRuzaBaseControlBar* result = pane->ProcessDragMove(&docked);
+        EXPECT_EQ(result, nullptr) << ctrl;
+        if (ctrl) {
+            EXPECT_EQ(docked, 0);
+            EXPECT_NE(pane->GetParentMiniFrame(TRUE), nullptr);
+            EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
+            TavKeyInput(VK_CONTROL, FALSE);
+            PaneDragPump();
+        } else {
+            EXPECT_EQ(docked, 1);
+            EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+            EXPECT_EQ(pane->GetDefaultSlider(), site.target->GetDefaultSlider());
+            EXPECT_TRUE(site.Listed(pane));
+            EXPECT_TRUE(pane->IsWindowVisible());
+        }
+    }
+}
+
+TEST(PaneDragging, TheDockDecisionReadsTheTargetPanesCaptionAndBorder) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRect window;
+    site.target->GetWindowRect(window);
+    struct Case {
+        const char* name;
+        CPoint cursor;
+        int status;
+        BOOL onTarget;
+    } cases[] = {
+        {"on its caption", CPoint(window.left + 30, window.top + 4), 3, TRUE},
+        {"near its right border", CPoint(window.right - 4, window.CenterPoint().y), 2, TRUE},
+        {"in its middle", window.CenterPoint(), 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        PaneDragMouse(0, c.cursor);
+        CRuzaBaseControlBar* found = nullptr;
+        EXPECT_EQ(site.pane->CheckDockStateChange(CRuzaDockManager::m_nDockSensitivity, &found), c.status) << c.name;
+        EXPECT_EQ(found == site.target, c.onTarget) << c.name;
+    }
+}
+
+void PaneDragDoubleClick(CPoint point) {
+    PaneDragMouse(0, point);
+    for (int i = 0; i < 2; ++i) {
+        PaneDragMouse(MOUSEEVENTF_LEFTDOWN, point);
+        PaneDragMouse(MOUSEEVENTF_LEFTUP, point);
+    }
+}
+
+TEST(PaneDragging, ADoubleClickFloatsADockedPaneAndDocksItBackIntoItsGroup) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.pane;
+    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    PaneDragPump();
+    const HWND groupSlider = site.target->GetDefaultSlider();
+    PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
+    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
+    EXPECT_TRUE(miniFrame->IsWindowVisible());
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    // The mini frame's caption double-clicked: back beside the target.
+    CRect frameRect;
+    miniFrame->GetWindowRect(frameRect);
+    TavResetInput();
+    PaneDragDoubleClick(CPoint(frameRect.left + 20, frameRect.top + miniFrame->GetCaptionHeight() / 2 + 1));
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_EQ(pane->GetDefaultSlider(), groupSlider);
+    EXPECT_TRUE(site.Listed(pane));
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(PaneTabbing, ATabbedBarIsMadeOverThePaneWithItsRecentPlaces) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* target = site.target;
+    target->RecentDockInfo().m_rectRecentFloatingRect = CRect(300, 200, 500, 380);
+    target->RecentDockInfo().GetRecentDockedRect(TRUE) = CRect(0, 0, 200, 400);
+    target->RecentDockInfo().GetRecentDockedRect(FALSE) = CRect(2, 3, 150, 160);
+    std::unique_ptr<CRuzaBaseTabbedBar> tabbed(target->CreateTabbedControlBar());
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_TRUE(tabbed->IsKindOf(RUNTIME_CLASS(CRuzaTabbedControlBar)));
+    EXPECT_EQ(tabbed->GetParent(), target->GetParent());
+    CRect paneRect, tabbedRect;
+    target->GetWindowRect(paneRect);
+    tabbed->GetWindowRect(tabbedRect);
+    EXPECT_EQ(tabbedRect, paneRect);
+    EXPECT_EQ(tabbed->GetRecentDockInfo().m_rectRecentFloatingRect, CRect(300, 200, 500, 380));
+    EXPECT_EQ(tabbed->RecentDockInfo().GetRecentDockedRect(TRUE), CRect(0, 0, 200, 400));
+    EXPECT_EQ(tabbed->RecentDockInfo().GetRecentDockedRect(FALSE), CRect(2, 3, 150, 160));
+    tabbed->DestroyWindow();
+}
+
+TEST(PaneTabbing, AnAttachmentThatCannotTabLeavesBothPanesWhereTheyWere) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* target = site.target;
+    CRuzaDockingControlBar* pane = site.pane;
+    ASSERT_TRUE(pane->DockToWindow(target, CBRS_ALIGN_BOTTOM));
+    const HWND slider = target->GetDefaultSlider();
+    const INT_PTR listed = site.frame->m_dockManager.GetControlBars().GetCount();
+    CRuzaDockingControlBar* tabbedOut = target;
+    // The tabbed bar made here has no tab window to take tabs yet.
+    EXPECT_EQ(pane->AttachToTabWnd(target, RUZA_DM_MOUSE, TRUE, &tabbedOut), nullptr);
+    EXPECT_EQ(tabbedOut, nullptr);
+    for (CRuzaDockingControlBar* each : {target, pane}) {
+        EXPECT_EQ(each->GetDefaultSlider(), slider);
+        EXPECT_EQ(each->GetParent(), site.frame);
+        EXPECT_TRUE(each->IsWindowVisible());
+        EXPECT_TRUE(site.Listed(each));
+    }
+    EXPECT_EQ(site.frame->m_dockManager.GetControlBars().GetCount(), listed);
+    BOOL isLeft = FALSE;
+    CRuzaSlider* group = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(slider));
+    ASSERT_NE(group, nullptr);
+    EXPECT_NE(group->GetContainerManager()->FindContainer(target, isLeft), nullptr);
+    EXPECT_EQ(group->GetContainerManager()->GetBarCount(), 2);
+    // A pane never tabs onto itself.
+    EXPECT_EQ(pane->AttachToTabWnd(pane, RUZA_DM_MOUSE, TRUE, NULL), nullptr);
+}
+
+TEST(PaneTabbing, AFloatingPaneDroppedOnACaptionThatCannotTabStaysInItsMiniFrame) {
+    PaneDragSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.pane;
+    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    PaneDragPump();
+    PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
+    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    ASSERT_EQ(miniFrame->GetControlBar(), pane);
+    PaneDragMouse(0, PaneDragSite::CaptionPoint(site.target));
+    int docked = -1;
+    EXPECT_EQ(pane->ProcessDragMove(&docked), nullptr);
+    EXPECT_EQ(docked, 0);
+    EXPECT_EQ(pane->GetParentMiniFrame(TRUE), miniFrame);
+    EXPECT_EQ(miniFrame->GetControlBar(), pane);
+    EXPECT_EQ(miniFrame->GetControlBarCount(), 1);
+}
+
+}  // namespace
