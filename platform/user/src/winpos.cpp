@@ -919,6 +919,8 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     if (visible) ShowWindow(hwnd, SW_HIDE);
     if (!(w = FromHandle(hwnd))) return oldHandle;
     bool wasTop = IsTopLevel(w);
+    // Taken into another window, it has no window of its own on the display.
+    if (wasTop && np != Desktop()) NotifyDisplay(w, TAV_DISPLAY_DESTROYED, nullptr);
     LinkChild(np, w, HWND_TOP);
     if (wasTop && !IsTopLevel(w) && w->surface) {
         DeleteObject(w->surface);
