@@ -309,7 +309,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN hrgn, UINT flags) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    if (w == Desktop()) return TRUE;
+    if (IsDesktop(w)) return TRUE;
     if (!ReallyVisible(w)) return TRUE;
     RECT client = tuser::ClientInWindow(w);
     Region area;
