@@ -299,9 +299,7 @@ void MouseEvent(const MOUSEINPUT& mi) {
         pt = St().cursor;
         if (mi.dwFlags & MOUSEEVENTF_MOVE) {
             POINT np{mi.dx, mi.dy};
-            RECT lim{};
-            int vx = MetricValue(SM_XVIRTUALSCREEN), vy = MetricValue(SM_YVIRTUALSCREEN);
-            lim = RECT{vx, vy, vx + MetricValue(SM_CXVIRTUALSCREEN), vy + MetricValue(SM_CYVIRTUALSCREEN)};
+            RECT lim = VirtualScreenRect();
             if (St().clipped) IntersectRect(&lim, &lim, &St().clip);
             np.x = std::clamp(np.x, lim.left, std::max(lim.left, lim.right - 1));
             np.y = std::clamp(np.y, lim.top, std::max(lim.top, lim.bottom - 1));

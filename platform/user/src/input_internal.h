@@ -68,6 +68,8 @@ bool ButtonsSwapped();
 void Broadcast(UINT msg, WPARAM wParam, LPARAM lParam);
 // The primary monitor's rectangle (the screen).
 RECT PrimaryRect();
+// The rectangle around every monitor (the virtual screen).
+RECT VirtualScreenRect();
 
 // ---------------------------------------------------------------- helpers
 // The calling thread's input state, made on first use.

@@ -270,6 +270,9 @@ void NotifyDisplay(Window* top, UINT event, const RECT* rc) {
         proc = g_display;
         data = g_displayData;
     }
+    // The display has let go of a window being destroyed: shown again on
+    // its way out (by a handler of WM_DESTROY), it stays off the screen.
+    if (top && top->destroying && event == TAV_DISPLAY_SHOWN) return;
     if (proc && top) proc(top->handle, event, rc, data);
 }
 
@@ -306,7 +309,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN hrgn, UINT flags) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    if (w == Desktop()) return TRUE;
+    if (IsDesktop(w)) return TRUE;
     if (!ReallyVisible(w)) return TRUE;
     RECT client = tuser::ClientInWindow(w);
     Region area;

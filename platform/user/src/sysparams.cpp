@@ -336,6 +336,7 @@ bool ButtonsSwapped() {
     return S().swapped;
 }
 RECT PrimaryRect() { return Monitors()[0].rc; }
+RECT VirtualScreenRect() { return Union(Monitors()); }
 
 namespace {
 BOOL CALLBACK CollectTop(HWND hwnd, LPARAM lp) {

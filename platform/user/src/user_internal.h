@@ -189,6 +189,7 @@ struct Window {
 std::recursive_mutex& Lock();
 Window* FromHandle(HWND hwnd);    // live window or null (the desktop included)
 Window* Desktop();
+bool IsDesktop(const Window* w);  // w is the desktop (without bringing its size up to date)
 bool IsTopLevel(const Window* w); // a child of the desktop
 Window* TopLevelOf(Window* w);    // the top-level window that holds w
 // On a screen of a palette, asks an activated top-level window and its

@@ -136,6 +136,7 @@ Window* FromHandle(HWND hwnd) {
     return found;
 }
 
+bool IsDesktop(const Window* w) { return w && w == Handles().desktop; }
 bool IsTopLevel(const Window* w) { return w && w->parent && (w->parent == Handles().desktop || w->parent == Handles().messageRoot); }
 
 Window* TopLevelOf(Window* w) {

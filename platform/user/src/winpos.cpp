@@ -461,7 +461,7 @@ bool Tell(PosChange& c) {
 
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     Window* w = FromHandle(hwnd);
-    if (!w || w == Desktop() || !w->parent) {
+    if (!w || IsDesktop(w) || !w->parent) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -565,7 +565,7 @@ BOOL EndDeferWindowPos(HDWP info) {
 // ---------------------------------------------------------------- ShowWindow
 BOOL ShowWindow(HWND hwnd, int cmd) {
     Window* w = FromHandle(hwnd);
-    if (!w || w == Desktop()) {
+    if (!w || IsDesktop(w)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -752,7 +752,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rc) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    *rc = w == Desktop() ? w->rcWindow : ScreenWindowRect(w);
+    *rc = IsDesktop(w) ? Desktop()->rcWindow : ScreenWindowRect(w);
     return TRUE;
 }
 
@@ -919,6 +919,8 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     if (visible) ShowWindow(hwnd, SW_HIDE);
     if (!(w = FromHandle(hwnd))) return oldHandle;
     bool wasTop = IsTopLevel(w);
+    // Taken into another window, it has no window of its own on the display.
+    if (wasTop && np != Desktop()) NotifyDisplay(w, TAV_DISPLAY_DESTROYED, nullptr);
     LinkChild(np, w, HWND_TOP);
     if (wasTop && !IsTopLevel(w) && w->surface) {
         DeleteObject(w->surface);
@@ -932,7 +934,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
 
 HWND GetAncestor(HWND hwnd, UINT flags) {
     Window* w = FromHandle(hwnd);
-    if (!w || w == Desktop()) return nullptr;
+    if (!w || IsDesktop(w)) return nullptr;
     switch (flags) {
     case GA_PARENT: return w->parent ? w->parent->handle : nullptr;
     case GA_ROOT: {

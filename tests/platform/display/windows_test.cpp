@@ -1,7 +1,7 @@
 // Top-level windows as the server has them: hints for owned windows and
 // menus, the platform's stacking order, window regions as shapes, exposed
 // parts put again, a window moved by another program followed, and the
-// program's own cursors.
+// program's own cursors; a window that is gone leaves none on the server.
 #include "tests/platform/display/display_fixture.h"
 #include "platform/gdi/src/gdi_internal.h"
 
@@ -206,3 +206,64 @@ TEST_F(XWindows, AProgramsOwnCursorIsShownWithItsHotSpot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shows its window again while it is being destroyed, as a handler that
+// lays out or restores its frame on the way out may.
+LRESULT CALLBACK ShownOnDestroy(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_DESTROY) ShowWindow(h, SW_SHOWNA);
+    return DefWindowProcW(h, m, w, l);
+}
+
+// The server's windows under the root.
+unsigned RootChildren(Display* x) {
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &n);
+    if (children) XFree(children);
+    return n;
+}
+
+}  // namespace
+
+// A top-level window that is gone leaves no window on the server: shown
+// again during its destruction, or taken into another window first.
+TEST_F(XWindows, AWindowThatIsGoneLeavesNoServerWindow) {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = ShownOnDestroy;
+        wc.lpszClassName = L"ShownOnDestroy";
+        return RegisterClassW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(frame); }));
+    XSync(x, False);
+    const unsigned before = RootChildren(x);
+    struct Case {
+        const char* what;
+        const wchar_t* cls;
+        bool intoFrame;
+    };
+    const Case cases[] = {
+        {"shown again while destroyed", L"ShownOnDestroy", false},
+        {"taken into a window, then destroyed", kClass, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND popup = Make(WS_POPUP | WS_VISIBLE, 120, 120, 80, 40, frame, 0, c.cls);
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(popup); }));
+        const ::Window server = XOf(popup);
+        if (c.intoFrame) {
+            SetWindowLongW(popup, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+            SetParent(popup, frame);
+            Pump();
+        }
+        DestroyWindow(popup);
+        Pump();
+        XSync(x, False);
+        EXPECT_EQ(0u, TavGetDisplayWindow(popup));
+        EXPECT_EQ(before, RootChildren(x)) << "server window " << server << " stays";
+    }
+}

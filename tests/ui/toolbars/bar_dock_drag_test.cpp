@@ -3,6 +3,9 @@
 // a double click, stopped by Escape or a cancel, shown and hidden, its
 // docked and floating state kept in the registry, and destroyed mid-drag.
 #include "ui/toolbars/RuzaBaseToolBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+
+#include "data/bars.h"
 
 #include "afx/menu.h"
 #include "registry/registry.h"
@@ -217,6 +220,44 @@ TEST_F(BarDockDrag, DraggedOffItsDockBarTheBarFloatsAndDocksAgainWhenBroughtBack
     EXPECT_FALSE(::IsWindow(leftBehind)) << "the mini frame left behind goes when the drag ends";
     EXPECT_EQ(1, top->GetRows().GetCount());
     EXPECT_EQ(26, WindowRectOf(top).Height());
+}
+
+// A toolbar stops calling itself floating as soon as it hears of its new
+// parent: the frame it floated in must still be found, hidden while the
+// drag goes on and destroyed when it ends.
+TEST_F(BarDockDrag, AFloatingToolbarDraggedHomeLeavesNoFrameBehind) {
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kOtherBarId));
+    ASSERT_TRUE(toolbar.LoadToolBar(IDR_TEST_BAR, IDB_TEST_BAR_COLD, 0, TRUE, IDB_TEST_BAR_DISABLED));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar);
+    ASSERT_TRUE(toolbar.FloatControlBar(CRect(300, 300, 500, 340), RUZA_DM_PLAIN, TRUE));
+    PumpDockMessages();
+    CRuzaMiniFrameWnd* miniFrame = toolbar.GetParentMiniFrame();
+    ASSERT_NE(nullptr, miniFrame);
+    ASSERT_TRUE(toolbar.IsFloating());
+    const HWND leftBehind = miniFrame->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(leftBehind));
+
+    // By the caption up to the frame's top edge, resting there.
+    const CRect floating = WindowRectOf(miniFrame);
+    const CPoint grab(floating.left + 20, floating.top + miniFrame->GetCaptionHeight() / 2 + 2);
+    PressAt(grab);
+    ASSERT_TRUE(miniFrame->IsInDragMode());
+    CPoint origin(0, 0);
+    frame->ClientToScreen(&origin);
+    const CPoint back(origin.x + 200, origin.y + 1);
+    GlideTo(grab, back);
+    TavAdvanceClock(250);
+    PumpDockMessages();
+    ASSERT_NE(nullptr, toolbar.GetParentDockBar()) << "docked";
+    EXPECT_FALSE(toolbar.IsFloating());
+    ASSERT_TRUE(::IsWindow(leftBehind)) << "kept while the drag goes on";
+    EXPECT_FALSE(::IsWindowVisible(leftBehind)) << "the emptied frame is hidden at once";
+    ReleaseAt(back);
+    EXPECT_EQ(NULL, ::GetCapture());
+    EXPECT_FALSE(::IsWindow(leftBehind)) << "the frame left behind goes when the drag ends";
+    toolbar.DestroyWindow();
 }
 
 TEST_F(BarDockDrag, DraggedAlongItsRowTheBarMovesAndStaysDocked) {

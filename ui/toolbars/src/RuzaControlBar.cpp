@@ -584,8 +584,11 @@ BOOL CRuzaControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rec
 
 void CRuzaControlBar::ChangeParent(CWnd* newParent, int method) {
     CWnd* oldParent = GetParent();
+    // The frame is found first: a bar may stop calling itself floating as
+    // soon as it hears of its new parent.
+    CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL;
     OnBeforeChangeParent(newParent, FALSE);
-    if (CRuzaMiniFrameWnd* miniFrame = IsFloating() ? GetParentMiniFrame() : NULL) {
+    if (miniFrame != NULL) {
         const BOOL keep = method == RUZA_DM_MOUSE && m_hwndMiniFrameToBeClosed == NULL;
         miniFrame->RemoveControlBar(this, FALSE, keep);
         if (keep) {
