@@ -92,7 +92,7 @@ void ValidateArea(Window* w, const Region& area) {
 // region is empty or one rectangle: the same result as the region
 // arithmetic below, without a region made. False when it does not apply.
 bool InvalidateOneRect(Window* w, const Region& area, UINT flags, bool isRoot) {
-    if ((flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME)) != RDW_INVALIDATE || area.size() != 1 ||
+    if (!(flags & RDW_INVALIDATE) || (flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME)) != 0 || area.size() != 1 ||
         !w->children.empty())
         return false;
     const RECT whole = WholeRect(w), client = ClientInWindow(w);
