@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/datetime.h"
 
+#include <array>
 #include <cstring>
 #include <cwchar>
 #include <ctime>
@@ -1207,7 +1208,7 @@ struct Weights {
     unsigned upper;   // 1 for an upper-case letter
 };
 
-Weights Weigh(wchar_t c) {
+Weights WeighUncached(wchar_t c) {
     Weights w{};
     wchar_t lower = TavToLower(c);
     w.upper = lower != c ? 1 : 0;
@@ -1233,6 +1234,19 @@ Weights Weigh(wchar_t c) {
         w.primary = (unsigned)lower;
     }
     return w;
+}
+
+// Latin-1 and Latin Extended-A, the characters of nearly every name
+// compared, weighed once.
+constexpr wchar_t kWeighedAhead = 0x180;
+
+Weights Weigh(wchar_t c) {
+    static const auto table = [] {
+        std::array<Weights, kWeighedAhead> t{};
+        for (wchar_t ch = 0; ch < kWeighedAhead; ++ch) t[ch] = WeighUncached(ch);
+        return t;
+    }();
+    return c < kWeighedAhead ? table[c] : WeighUncached(c);
 }
 
 // Walks a string's sort elements one level at a time, without building

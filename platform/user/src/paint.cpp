@@ -88,10 +88,38 @@ void ValidateArea(Window* w, const Region& area) {
     }
 }
 
+// One rectangle invalidated in a window without children whose update
+// region is empty or one rectangle: the same result as the region
+// arithmetic below, without a region made. False when it does not apply.
+bool InvalidateOneRect(Window* w, const Region& area, UINT flags, bool isRoot) {
+    if (!(flags & RDW_INVALIDATE) || (flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME)) != 0 || area.size() != 1 ||
+        !w->children.empty())
+        return false;
+    const RECT whole = WholeRect(w), client = ClientInWindow(w);
+    RECT add{};
+    if (!IntersectRect(&add, &area[0], &whole)) return true;
+    if (!(flags & RDW_FRAME) && isRoot && !IntersectRect(&add, &add, &client)) return true;
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (w->update.empty()) {
+        w->update = {add};
+    } else {
+        const RECT& held = w->update[0];
+        if (w->update.size() != 1 || add.left < held.left || add.top < held.top || add.right > held.right ||
+            add.bottom > held.bottom)
+            return false;
+    }
+    MarkPaint(w);
+    if (flags & RDW_ERASE) w->erase = true;
+    if (add.left < client.left || add.top < client.top || add.right > client.right || add.bottom > client.bottom)
+        w->ncPaint = true;
+    return true;
+}
+
 // Invalidates or validates `area` (window coordinates of w) in w and, as
 // the flags ask, its children.
 void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     if (!(w->style & WS_VISIBLE)) return;
+    if (InvalidateOneRect(w, area, flags, isRoot)) return;
     Region mine = area;
     if (!(flags & RDW_FRAME) && isRoot) mine = rgn::Combine(mine, rgn::FromRect(ClientInWindow(w)), RGN_AND);
     if (flags & RDW_INVALIDATE) {

@@ -85,6 +85,77 @@ TEST_F(PaintTest, OnlyWhatWasInvalidatedIsPainted) {
     EXPECT_TRUE(paints.empty());
 }
 
+// Rectangles invalidated one after another in a childless window with a
+// border: the update region, its erase flag and its frame part.
+TEST_F(PaintTest, SuccessiveInvalidationsOfOneWindowAddUp) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 100, 100, nullptr, WS_EX_NOACTIVATE);
+    recordOnly = {h};
+    RECT client{};
+    GetClientRect(h, &client);
+    struct Step {
+        RECT rc;  // client coordinates; empty = no rectangle (the whole area)
+        UINT flags;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        RECT bounds;  // of the update region, client coordinates
+        int kind;     // what GetUpdateRgn answers
+        BOOL erase;
+        bool frame;
+    };
+    const RECT none{};
+    const Case cases[] = {
+        {"one rectangle", {{{5, 5, 20, 20}, RDW_INVALIDATE}}, {5, 5, 20, 20}, SIMPLEREGION, FALSE, false},
+        {"inside what is held, erasing",
+         {{none, RDW_INVALIDATE}, {{10, 10, 20, 20}, RDW_INVALIDATE | RDW_ERASE}},
+         client, SIMPLEREGION, TRUE, false},
+        {"the same rectangle twice", {{{5, 5, 20, 20}, RDW_INVALIDATE}, {{5, 5, 20, 20}, RDW_INVALIDATE}},
+         {5, 5, 20, 20}, SIMPLEREGION, FALSE, false},
+        {"a larger one after a smaller one",
+         {{{10, 10, 20, 20}, RDW_INVALIDATE}, {{5, 5, 30, 30}, RDW_INVALIDATE}},
+         {5, 5, 30, 30}, SIMPLEREGION, FALSE, false},
+        {"one reaching out of what is held",
+         {{{10, 10, 20, 20}, RDW_INVALIDATE}, {{15, 15, 40, 18}, RDW_INVALIDATE}},
+         {10, 10, 40, 20}, COMPLEXREGION, FALSE, false},
+        {"inside one of two held rectangles",
+         {{{0, 0, 10, 10}, RDW_INVALIDATE}, {{50, 50, 60, 60}, RDW_INVALIDATE}, {{2, 2, 5, 5}, RDW_INVALIDATE}},
+         {0, 0, 60, 60}, COMPLEXREGION, FALSE, false},
+        {"clipped to the client area", {{{-20, -20, 10, 10}, RDW_INVALIDATE}}, {0, 0, 10, 10}, SIMPLEREGION, FALSE,
+         false},
+        {"wholly outside", {{{200, 200, 220, 220}, RDW_INVALIDATE}}, none, NULLREGION, FALSE, false},
+        {"with the frame", {{none, RDW_INVALIDATE | RDW_FRAME}}, client, SIMPLEREGION, FALSE, true},
+        {"the frame after the client area",
+         {{none, RDW_INVALIDATE}, {none, RDW_INVALIDATE | RDW_FRAME}}, client, SIMPLEREGION, FALSE, true},
+    };
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    for (const Case& c : cases) {
+        Pump();
+        ValidateRect(h, nullptr);
+        Log().clear();
+        paints.clear();
+        for (const Step& s : c.steps)
+            RedrawWindow(h, IsRectEmpty(&s.rc) ? nullptr : &s.rc, nullptr, s.flags);
+        EXPECT_EQ(GetUpdateRgn(h, update, FALSE), c.kind) << c.name;
+        RECT box{};
+        GetRgnBox(update, &box);
+        EXPECT_TRUE(EqualRect(&box, &c.bounds))
+            << c.name << ": " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+        Pump();
+        bool framed = false;
+        for (auto& r : Log())
+            if (r.hwnd == h && r.msg == WM_NCPAINT) framed = true;
+        EXPECT_EQ(framed, c.frame) << c.name;
+        if (c.kind == NULLREGION) {
+            EXPECT_TRUE(paints.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(paints.size(), 1u) << c.name;
+        EXPECT_EQ(paints[0].erase, c.erase) << c.name;
+    }
+    DeleteObject(update);
+}
+
 TEST_F(PaintTest, SetRedrawSuppressesPainting) {
     HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, WS_EX_NOACTIVATE);
     recordOnly = {top};

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <set>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CRuzaFontComboBox, CRuzaComboBox)
 
@@ -53,25 +54,26 @@ BOOL CRuzaFontComboBox::Setup(int nFontType, BYTE nCharSet, BYTE nPitchAndFamily
     CRuzaToolbarFontCombo fonts(0, -1, nFontType, nCharSet, CBS_DROPDOWN, 0, nPitchAndFamily);
     // Each name once, as the list's exact search (case-insensitive) tells:
     // the emptied list holds only the names added here, so they are kept
-    // aside and looked up without a message per name.
-    struct NameOrder {
-        bool operator()(const CString& a, const CString& b) const {
-            return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, a.GetLength(), b, b.GetLength()) ==
-                   CSTR_LESS_THAN;
-        }
+    // aside, sorted, and looked up without a message per name. The names
+    // stay in `fonts` until the end.
+    auto before = [](LPCTSTR a, LPCTSTR b) {
+        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_LESS_THAN;
     };
-    std::set<CString, NameOrder> added;
+    std::vector<LPCTSTR> added;
+    added.reserve(fonts.GetCount());
     for (int index = 0; index < (int)fonts.GetCount(); ++index) {
         LPCTSTR name = fonts.GetItem(index);
         auto* desc = reinterpret_cast<CRuzaFontDesc*>(fonts.GetItemData(index));
-        if (name == NULL || desc == NULL || added.count(name) != 0) continue;
+        if (name == NULL || desc == NULL) continue;
+        const auto at = std::lower_bound(added.begin(), added.end(), name, before);
+        if (at != added.end() && !before(name, *at)) continue;
         auto* copy = new CRuzaFontDesc(*desc);
-        const int at = AddString(name);
-        if (at < 0 || SetItemDataPtr(at, copy) == CB_ERR) {
+        const int item = AddString(name);
+        if (item < 0 || SetItemDataPtr(item, copy) == CB_ERR) {
             delete copy;
             continue;
         }
-        added.insert(name);
+        added.insert(at, name);
     }
     return TRUE;
 }
