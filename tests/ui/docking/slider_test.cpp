@@ -260,6 +260,7 @@ public:
         TavResetInput();
         if (!frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)))
             return;
+        frameHwnd = frame->GetSafeHwnd();
         slider = DYNAMIC_DOWNCAST(CRuzaSlider, CRuzaSlider::SliderRuntimeClass->CreateObject());
         slider->Init(TRUE, frame);
         if (!slider->CreateEx(0, CRuzaSlider::kStyleVertical | WS_VISIBLE, CRect(0, 0, 4, 4), frame, (UINT)-1))
@@ -276,7 +277,8 @@ public:
     }
     ~DefaultSliderSite() {
         TavResetInput();
-        if (frame->GetSafeHwnd() != NULL)
+        // A test may have closed the frame already, which deletes it.
+        if (::IsWindow(frameHwnd))
             frame->DestroyWindow();
     }
     CRect Client(CWnd* window) const {
@@ -293,6 +295,7 @@ public:
     }
 
     CRuzaFrameWnd* frame;
+    HWND frameHwnd = NULL;
     CRuzaSlider* slider = nullptr;
     SliderTestBar* first = nullptr;
     std::vector<std::unique_ptr<SliderTestBar>> bars;

@@ -11,6 +11,7 @@
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
@@ -559,12 +560,7 @@ void CRuzaDockingControlBar::UpdateTooltips() {
     }
     // Tool rectangles are client coordinates; the buttons lie above the
     // client area.
-    CRect window;
-    GetWindowRect(window);
-    CRect client;
-    GetClientRect(client);
-    ClientToScreen(client);
-    const CPoint offset = window.TopLeft() - client.TopLeft();
+    const CPoint offset = RuzaWindowToClientOffset(*this);
     const int tools = m_pToolTip->GetToolCount();
     for (int i = 0; i < m_arrButtons.GetSize() && i < tools; ++i) {
         CRect rect = m_arrButtons[i]->GetRect();
@@ -1019,29 +1015,10 @@ LRESULT CRuzaDockingControlBar::OnUpdateToolTips(WPARAM wParam, LPARAM) {
 }
 
 BOOL CRuzaDockingControlBar::PreTranslateMessage(MSG* msg) {
-    switch (msg->message) {
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_NCMOUSEMOVE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) {
-            m_pToolTip->RelayEvent(msg);
-        }
-        break;
-    default:
-        break;
+    // The caption buttons lie in the non-client area: moves there count too.
+    if ((RuzaIsToolTipRelayMessage(msg->message) || msg->message == WM_NCMOUSEMOVE) && m_pToolTip != NULL &&
+        m_pToolTip->GetSafeHwnd() != NULL) {
+        m_pToolTip->RelayEvent(msg);
     }
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
         const int mode = GetDockingMode();

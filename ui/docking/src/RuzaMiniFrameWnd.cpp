@@ -11,6 +11,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -867,12 +868,7 @@ void CRuzaMiniFrameWnd::UpdateTooltipRects() {
     if (m_pToolTip == NULL || m_pToolTip->GetSafeHwnd() == NULL || m_hWnd == NULL) {
         return;
     }
-    CRect window;
-    GetWindowRect(window);
-    CRect client;
-    GetClientRect(client);
-    ClientToScreen(client);
-    const CPoint offset = window.TopLeft() - client.TopLeft();
+    const CPoint offset = RuzaWindowToClientOffset(*this);
     const int tools = m_pToolTip->GetToolCount();
     int index = 0;
     for (POSITION pos = m_lstCaptionButtons.GetHeadPosition(); pos != NULL && index < tools; ++index) {
@@ -930,28 +926,8 @@ LRESULT CRuzaMiniFrameWnd::OnUpdateToolTips(WPARAM wParam, LPARAM) {
 }
 
 BOOL CRuzaMiniFrameWnd::PreTranslateMessage(MSG* msg) {
-    switch (msg->message) {
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) {
-            m_pToolTip->RelayEvent(msg);
-        }
-        break;
-    default:
-        break;
+    if (RuzaIsToolTipRelayMessage(msg->message) && m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) {
+        m_pToolTip->RelayEvent(msg);
     }
     return CWnd::PreTranslateMessage(msg);
 }

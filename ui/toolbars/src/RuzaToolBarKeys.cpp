@@ -9,6 +9,7 @@
 #include "res/ruza_bars.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMenuSound.h"
+#include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
@@ -90,28 +91,8 @@ BOOL CRuzaToolBar::PreTranslateMessage(MSG* msg) {
         OnResetPrompt(msg->wParam, msg->lParam);
         return TRUE;
     }
-    switch (msg->message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-        if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL)
-            m_pToolTip->RelayEvent(msg);
-        break;
-    default:
-        break;
-    }
+    if (RuzaIsToolTipRelayMessage(msg->message) && m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL)
+        m_pToolTip->RelayEvent(msg);
     return CRuzaBaseToolBar::PreTranslateMessage(msg);
 }
 

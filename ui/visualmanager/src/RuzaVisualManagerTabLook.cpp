@@ -668,7 +668,8 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
     CSize sizeImage = tabs->GetImageSize();
     const UINT icon = tabs->GetTabIcon(tab);
     const HICON hIcon = tabs->GetTabHicon(tab);
-    const HIMAGELIST images = tabs->GetImageList()->GetSafeHandle();
+    CImageList* imageList = tabs->GetImageList();
+    const HIMAGELIST images = imageList != NULL ? imageList->GetSafeHandle() : NULL;
     if (hIcon == NULL && (icon == (UINT)-1 || images == NULL)) {
         sizeImage.cx = 0;
     }

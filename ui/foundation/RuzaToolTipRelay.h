@@ -1,0 +1,40 @@
+// What a bar hands its tooltip control, and where a window's non-client
+// parts lie in its client coordinates.
+#pragma once
+
+#include "afx/afx.h"
+
+// Key presses and mouse buttons and moves, in the client and (buttons)
+// the non-client area: the messages a bar's tooltip control watches.
+inline bool RuzaIsToolTipRelayMessage(UINT message) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Added to a rectangle in window coordinates, gives it in client ones.
+inline CPoint RuzaWindowToClientOffset(CWnd& wnd) {
+    CRect window;
+    wnd.GetWindowRect(window);
+    CRect client;
+    wnd.GetClientRect(client);
+    wnd.ClientToScreen(client);
+    return window.TopLeft() - client.TopLeft();
+}
