@@ -88,12 +88,16 @@ protected:
         ASSERT_TRUE(frame->Create(NULL, _T("panes"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 640)));
         PaneTestPump();
     }
-    void TearDown() override {
-        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, 0, 0);
-        PaneTestPump();
+    // The pane's window goes first: its own destroy handler frees what it made.
+    void DropPane() {
         if (pane != nullptr && pane->GetSafeHwnd() != NULL) pane->DestroyWindow();
         delete pane;
         pane = nullptr;
+    }
+    void TearDown() override {
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, 0, 0);
+        PaneTestPump();
+        DropPane();
         if (::IsWindow(frameHwnd())) frame->DestroyWindow();
         PaneTestPump();
         TavResetInput();
@@ -177,8 +181,7 @@ TEST_F(DockingPane, CaptionHeightFollowsTheCaptionFont) {
     pane->GetClientRect(client);
     EXPECT_EQ(150 - pane->GetCaptionHeight(), client.Height()) << "the caption lies above the client area";
 
-    delete pane;
-    pane = nullptr;
+    DropPane();
     MakePane(RUZA_BAR_CAN_CLOSE, CSize(200, 150), FALSE);
     EXPECT_EQ(0, pane->GetCaptionHeight());
     for (int i = 0; i < pane->GetCaptionButtonCount(); ++i) {
@@ -216,8 +219,7 @@ TEST_F(DockingPane, CaptionButtonsShowWhatThePaneCanDo) {
             EXPECT_EQ((pane->GetCaptionHeight() - CRuzaCaptionButton::GetSize().cy) / 2, button->m_ptOrigin.y);
             x -= s + 2;
         }
-        delete pane;
-        pane = nullptr;
+        DropPane();
     }
 }
 
@@ -322,8 +324,7 @@ TEST_F(DockingPane, OwnersCloseHandlerDecides) {
         EXPECT_EQ(c.destroy, !::IsWindow(hwnd)) << c.name;
         if (!c.destroy) {
             EXPECT_EQ(c.visibleAfter, pane->IsWindowVisible()) << c.name;
-            delete pane;
-            pane = nullptr;
+            DropPane();
         }
     }
 }
@@ -517,8 +518,7 @@ TEST_F(DockingPane, CaptionMenuButtonDismissedAndOwnerDestroyed) {
     delete owned;
     ::KillTimer(NULL, timer);
     ::DestroyMenu(menu);
-    delete pane;
-    pane = nullptr;
+    DropPane();
 }
 
 }  // namespace

@@ -436,9 +436,10 @@ TEST(DefaultSlider, ItLeavesTheFrameWhenItsGroupEmptiesUnlessRemembered) {
         if (remembered)
             site.slider->StoreRecentDockInfo(site.first);
         site.slider->RemoveControlBar(site.first);
-        EXPECT_TRUE(site.slider->GetContainerManager() == nullptr || site.slider->GetContainerManager()->IsEmpty());
+        // Not remembered, the slider is gone with its window (it deletes itself).
         EXPECT_EQ(::IsWindow(sliderWindow) != FALSE, remembered) << remembered;
         if (remembered) {
+            EXPECT_TRUE(site.slider->GetContainerManager() == nullptr || site.slider->GetContainerManager()->IsEmpty());
             // Kept for the bar that may come back, out of sight.
             EXPECT_FALSE(site.slider->IsWindowVisible());
             site.slider->ReleaseIfEmpty();
