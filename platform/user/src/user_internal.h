@@ -10,6 +10,8 @@
 // a lock held.
 #pragma once
 
+#include <climits>
+
 #include "user/user.h"
 
 #include <atomic>
@@ -23,6 +25,13 @@
 #include <vector>
 
 namespace tuser {
+
+// A window's far edge from its origin and extent, held to the int range
+// (stored records and callers may give any values).
+inline LONG FarEdge(int origin, int extent) {
+    const long long edge = (long long)origin + extent;
+    return (LONG)(edge < INT_MIN ? INT_MIN : edge > INT_MAX ? INT_MAX : edge);
+}
 
 // Banded rectangles as the drawing layer keeps them (tgdi::rgn helpers).
 using Region = std::vector<RECT>;

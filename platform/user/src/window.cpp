@@ -515,7 +515,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!child && !messageOnly && !menu && (cls->menuId || !cls->menuName.empty()))
         menu = LoadMenuW(cls->inst ? cls->inst : inst, cls->menuId ? (LPCWSTR)cls->menuId : cls->menuName.c_str());
     w->id = (UINT_PTR)menu;
-    w->rcWindow = RECT{x, y, x + cx, y + cy};
+    w->rcWindow = RECT{x, y, FarEdge(x, cx), FarEdge(y, cy)};
     w->rcClient = w->rcWindow;
     w->normalRect = w->rcWindow;
     // Children go to the bottom of their siblings (creation order is the
@@ -553,7 +553,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         if (!FromHandle(h)) return nullptr;
         cx = std::clamp<int>(cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
         cy = std::clamp<int>(cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
-        w->rcWindow = RECT{x, y, x + cx, y + cy};
+        w->rcWindow = RECT{x, y, FarEdge(x, cx), FarEdge(y, cy)};
         w->rcClient = w->rcWindow;
         w->normalRect = w->rcWindow;
         cs.cx = cx;

@@ -307,8 +307,8 @@ bool ComputeRects(PosChange& c) {
     c.newWindow = c.oldWindow;
     if (!(c.flags & SWP_NOMOVE)) OffsetRect(&c.newWindow, c.wp.x - c.oldWindow.left, c.wp.y - c.oldWindow.top);
     if (!(c.flags & SWP_NOSIZE)) {
-        c.newWindow.right = c.newWindow.left + std::max(0, c.wp.cx);
-        c.newWindow.bottom = c.newWindow.top + std::max(0, c.wp.cy);
+        c.newWindow.right = FarEdge(c.newWindow.left, std::max(0, c.wp.cx));
+        c.newWindow.bottom = FarEdge(c.newWindow.top, std::max(0, c.wp.cy));
     }
     c.sized = !EqualRect(&c.newWindow, &c.oldWindow) &&
               (c.newWindow.right - c.newWindow.left != c.oldWindow.right - c.oldWindow.left ||

@@ -3,6 +3,8 @@
 
 #include "tests/platform/user/window_fixture.h"
 
+#include <climits>
+
 using namespace wtest;
 
 namespace {
@@ -62,6 +64,24 @@ TEST_F(WindowTest, FailedCreationDestroysTheWindow) {
         EXPECT_FALSE(IsWindow(seen));
         EXPECT_EQ(Seen(seen, {WM_DESTROY, WM_NCDESTROY}), c.expect) << c.refuse;
     }
+}
+
+// Origins and extents as stored records may give them: the far edges stay
+// in the int range instead of wrapping round.
+TEST_F(WindowTest, HugeOriginsAndExtentsKeepTheFarEdgeInRange) {
+    HWND parent = Make(WS_POPUP, 0, 0, 100, 100);
+    ASSERT_TRUE(parent);
+    HWND child = Make(WS_CHILD, 1399415115, -2000000000, 1821810167, 10, parent);
+    ASSERT_TRUE(child);
+    RECT rc{};
+    GetWindowRect(child, &rc);
+    EXPECT_EQ(rc.right, INT_MAX);
+    EXPECT_LT(rc.left, rc.right);
+    EXPECT_EQ(rc.top, -2000000000);
+    SetWindowPos(child, nullptr, 2000000000, 5, 2000000000, 2000000000, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(child, &rc);
+    EXPECT_EQ(rc.right, INT_MAX);
+    EXPECT_EQ(rc.bottom - rc.top, 2000000000);
 }
 
 TEST_F(WindowTest, DestructionOrder) {
