@@ -545,7 +545,12 @@ void CRuzaSlider::Serialize(CArchive& ar) {
     m_nMaxOffset = (int)maxOffset;
     m_bDefaultSlider = isDefault != 0;
     DWORD windowStyle = visible != 0 ? ((DWORD)style | WS_VISIBLE) : ((DWORD)style & ~WS_VISIBLE);
-    CRect rect(raw);
+    // A stored rectangle is bounded and put in order before any arithmetic
+    // on it.
+    constexpr LONG kLimit = 1 << 20;
+    CRect rect(std::clamp<LONG>(raw.left, -kLimit, kLimit), std::clamp<LONG>(raw.top, -kLimit, kLimit),
+               std::clamp<LONG>(raw.right, -kLimit, kLimit), std::clamp<LONG>(raw.bottom, -kLimit, kLimit));
+    rect.NormalizeRect();
     if (!CreateEx(0, windowStyle, rect, m_pOwner, (UINT)id, NULL))
         AfxThrowArchiveException(CArchiveException::genericException);
     // The record's thickness holds over the rectangle's.
