@@ -11,6 +11,7 @@ pkgs=(
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   poppler-utils qpdf mupdf-tools libjpeg-turbo-progs
   xvfb xdotool xclip
+  python3 python3-dateutil
 )
 missing=()
 for p in "${pkgs[@]}"; do
