@@ -38,6 +38,10 @@ public:
     // window survived it; the target's answer goes to pResult.
     static BOOL Send(const CWnd* pSender, HWND hwndTarget, UINT message, WPARAM wParam, LPARAM lParam,
                      LRESULT* pResult = nullptr);
+    // The object has a window and that window still exists.
+    static BOOL HasLiveWindow(const CWnd* pWnd) {
+        return pWnd != nullptr && pWnd->GetSafeHwnd() != NULL && ::IsWindow(pWnd->GetSafeHwnd());
+    }
 
 private:
     const CWnd* m_pWnd;

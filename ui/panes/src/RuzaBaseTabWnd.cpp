@@ -55,9 +55,6 @@ constexpr COLORREF kBaseTabAutoColorsPoor[] = {0x00FF00, 0xFFFF00, 0xFF00FF, 0xC
 // Added to an icon's or a label's height for the tab row.
 constexpr int kBaseTabRowPadding = 7;
 
-BOOL BaseTabWndHasWindow(const CWnd* wnd) {
-    return wnd != NULL && wnd->GetSafeHwnd() != NULL && ::IsWindow(wnd->GetSafeHwnd());
-}
 }  // namespace
 
 CRuzaBaseTabWnd::CRuzaBaseTabWnd()
@@ -201,7 +198,7 @@ BOOL CRuzaBaseTabWnd::FireNewTab() {
 }
 
 void CRuzaBaseTabWnd::CloseTabWnd(CWnd* pWnd) {
-    if (BaseTabWndHasWindow(pWnd))
+    if (CRuzaWindowGuard::HasLiveWindow(pWnd))
         pWnd->SendMessage(WM_CLOSE);
 }
 
@@ -272,15 +269,15 @@ void CRuzaBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
         m_iPrevActiveTab = m_iActiveTab;
         if (nInsertAt == m_iActiveTab) {
             ++m_iPrevActiveTab;
-            if (m_bHideInactiveWnd && BaseTabWndHasWindow(activeBefore))
+            if (m_bHideInactiveWnd && CRuzaWindowGuard::HasLiveWindow(activeBefore))
                 activeBefore->ShowWindow(SW_HIDE);
-            if (BaseTabWndHasWindow(pNewWnd))
+            if (CRuzaWindowGuard::HasLiveWindow(pNewWnd))
                 pNewWnd->ShowWindow(SW_SHOWNORMAL);
-        } else if (m_bHideInactiveWnd && BaseTabWndHasWindow(pNewWnd)) {
+        } else if (m_bHideInactiveWnd && CRuzaWindowGuard::HasLiveWindow(pNewWnd)) {
             pNewWnd->ShowWindow(SW_HIDE);
         }
     }
-    if (!m_bHideInactiveWnd && BaseTabWndHasWindow(activeBefore) && !m_bIsMDITab)
+    if (!m_bHideInactiveWnd && CRuzaWindowGuard::HasLiveWindow(activeBefore) && !m_bIsMDITab)
         activeBefore->BringWindowToTop();
 }
 
@@ -295,7 +292,7 @@ BOOL CRuzaBaseTabWnd::DestroyTabRecord(CRuzaTabInfo* info, BOOL destroyWindow) {
     // The record is unlisted already and goes before its window: a bar that
     // removes its own tab while it is destroyed finds nothing to remove.
     delete info;
-    if (destroyWindow && BaseTabWndHasWindow(wnd)) {
+    if (destroyWindow && CRuzaWindowGuard::HasLiveWindow(wnd)) {
         const CRuzaWindowGuard guard(this);
         wnd->DestroyWindow();
         return guard.IsAlive();
@@ -420,7 +417,7 @@ void CRuzaBaseTabWnd::CleanUpTabInfos() {
         // elsewhere, its object maybe gone) is not touched.
         const BOOL stale = wnd != NULL && wnd->GetSafeHwnd() != NULL && !::IsWindow(wnd->GetSafeHwnd());
         delete info;
-        if (!stale && m_bAutoDestoyWindow && BaseTabWndHasWindow(wnd)) {
+        if (!stale && m_bAutoDestoyWindow && CRuzaWindowGuard::HasLiveWindow(wnd)) {
             wnd->DestroyWindow();
             if (!guard.IsAlive())
                 return;
@@ -447,7 +444,7 @@ BOOL CRuzaBaseTabWnd::ShowTab(int iTab, BOOL bShow, BOOL bRecalcLayout, BOOL bAc
     m_nVisibleTabsCache = -1;
     int target = bShow ? m_iActiveTab : -1;
     if (!bShow) {
-        if (m_bHideInactiveWnd && BaseTabWndHasWindow(info->m_pWnd))
+        if (m_bHideInactiveWnd && CRuzaWindowGuard::HasLiveWindow(info->m_pWnd))
             info->m_pWnd->ShowWindow(SW_HIDE);
         if (iTab == m_iActiveTab) {
             // The hidden tab itself is no candidate: the scan starts with none.
@@ -585,7 +582,7 @@ BOOL CRuzaBaseTabWnd::SetTabLabel(int iTab, const CString& strLabel) {
             m_pToolTip->UpdateTipText(strLabel, this, info->m_iTabID);
         }
     }
-    if (BaseTabWndHasWindow(info->m_pWnd))
+    if (CRuzaWindowGuard::HasLiveWindow(info->m_pWnd))
         info->m_pWnd->SetWindowText(strLabel);
     RecalcLayout();
     if (iTab == m_iActiveTab && GetSafeHwnd() != NULL) {

@@ -18,9 +18,6 @@ namespace {
 constexpr DWORD kBaseTabRenameStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
 constexpr UINT kBaseTabRenameId = 1;
 
-BOOL BaseTabMouseHasWindow(const CWnd* wnd) {
-    return wnd != NULL && wnd->GetSafeHwnd() != NULL && ::IsWindow(wnd->GetSafeHwnd());
-}
 }  // namespace
 
 void CRuzaBaseTabWnd::ResetTabStateIndexes() {
@@ -118,7 +115,7 @@ void CRuzaBaseTabWnd::OnLButtonDown(UINT nFlags, CPoint point) {
                     m_bWindowPosChanged = FALSE;
                 return;
             }
-        } else if (BaseTabMouseHasWindow(GetTabWnd(hit))) {
+        } else if (CRuzaWindowGuard::HasLiveWindow(GetTabWnd(hit))) {
             GetTabWnd(hit)->SetFocus();
             if (!guard.IsAlive())
                 return;
@@ -153,7 +150,7 @@ void CRuzaBaseTabWnd::OnRButtonDown(UINT nFlags, CPoint point) {
         return;
     if (hit != m_iActiveTab) {
         ActivateTabByClick(hit, FALSE);
-    } else if (BaseTabMouseHasWindow(GetTabWnd(hit))) {
+    } else if (CRuzaWindowGuard::HasLiveWindow(GetTabWnd(hit))) {
         GetTabWnd(hit)->SetFocus();
     }
 }
@@ -368,7 +365,7 @@ void CRuzaBaseTabWnd::OnCancelMode() {
 void CRuzaBaseTabWnd::OnMButtonUp(UINT nFlags, CPoint point) {
     if (m_bIsMDITab) {
         CWnd* wnd = GetTabWnd(GetTabFromPoint(point));
-        if (BaseTabMouseHasWindow(wnd)) {
+        if (CRuzaWindowGuard::HasLiveWindow(wnd)) {
             CloseTabWnd(wnd);
             return;
         }

@@ -45,9 +45,6 @@ constexpr int kGlyphLeftDisabled = 23;
 constexpr int kGlyphStateBlack = CRuzaMenuGlyphImages::stateBlack;
 constexpr int kGlyphStateDarkGrey = CRuzaMenuGlyphImages::stateDarkGrey;
 
-BOOL TabWndHasWindow(const CWnd* wnd) {
-    return wnd != NULL && wnd->GetSafeHwnd() != NULL && ::IsWindow(wnd->GetSafeHwnd());
-}
 }  // namespace
 
 CRuzaTabWnd::CRuzaTabWnd()
@@ -411,7 +408,7 @@ void CRuzaTabWnd::RecalcLayout() {
     if (m_bIsResizeTabWnd) {
         for (int i = 0; i < m_iTabsNum; ++i) {
             CRuzaTabInfo* info = TabAt(i);
-            if (info->m_bVisible && TabWndHasWindow(info->m_pWnd))
+            if (info->m_bVisible && CRuzaWindowGuard::HasLiveWindow(info->m_pWnd))
                 info->m_pWnd->SetWindowPos(NULL, m_rectWndArea.left, m_rectWndArea.top, m_rectWndArea.Width(),
                                            m_rectWndArea.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         }
@@ -979,14 +976,14 @@ BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
     if (TabAt(oldActive) != NULL)
         oldRect = TabAt(oldActive)->m_rect;
     const BOOL hadActive = oldActive >= 0;
-    if (hadActive && m_bHideInactiveWnd && TabWndHasWindow(GetTabWnd(oldActive)))
+    if (hadActive && m_bHideInactiveWnd && CRuzaWindowGuard::HasLiveWindow(GetTabWnd(oldActive)))
         GetTabWnd(oldActive)->ShowWindow(SW_HIDE);
     m_iActiveTab = iTab;
     SyncScrollBar();
     CWnd* wnd = GetTabWnd(iTab);
     if (wnd == NULL)
         return FALSE;  // the index stays changed
-    if (TabWndHasWindow(wnd)) {
+    if (CRuzaWindowGuard::HasLiveWindow(wnd)) {
         wnd->ShowWindow(SW_SHOW);
         if (!m_bHideInactiveWnd)
             wnd->BringWindowToTop();
@@ -1026,7 +1023,7 @@ BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
     }
     if (GetSafeHwnd() != NULL)
         Invalidate();  // painted with the next paint, as a tab control does
-    if (hadActive && TabWndHasWindow(wnd)) {
+    if (hadActive && CRuzaWindowGuard::HasLiveWindow(wnd)) {
         if (auto* view = DYNAMIC_DOWNCAST(CView, wnd)) {
             if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(view)))
                 frame->SetActiveView(view, TRUE);
@@ -1036,7 +1033,7 @@ BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
         if (!guard.IsAlive())
             return FALSE;
     }
-    if (m_btnClose.GetSafeHwnd() != NULL && TabWndHasWindow(wnd)) {
+    if (m_btnClose.GetSafeHwnd() != NULL && CRuzaWindowGuard::HasLiveWindow(wnd)) {
         BOOL enable = TRUE;
         if (CMenu* menu = wnd->GetSystemMenu(FALSE)) {
             const UINT state = menu->GetMenuState(SC_CLOSE, MF_BYCOMMAND);

@@ -66,10 +66,6 @@ constexpr int kTabGlyphRightDisabled = 22;
 constexpr int kTabGlyphLeftDisabled = 23;
 constexpr int kTabGlyphMenuMore = 33;
 
-BOOL TabButtonsHasWindow(const CWnd* wnd) {
-    return wnd != NULL && wnd->GetSafeHwnd() != NULL && ::IsWindow(wnd->GetSafeHwnd());
-}
-
 // Every single "&" doubled; an existing "&&" stays as it is.
 CString TabMenuLabel(const CString& label) {
     CString text = label;
@@ -244,7 +240,7 @@ void CRuzaTabWnd::ShowTabsMenu(int x, int y) {
             menu.InsertMenu(before, MF_BYPOSITION | MF_STRING, command, text);
         else
             menu.AppendMenu(MF_STRING, command, text);
-        if (TabButtonsHasWindow(info->m_pWnd)) {
+        if (CRuzaWindowGuard::HasLiveWindow(info->m_pWnd)) {
             HICON icon = (HICON)info->m_pWnd->SendMessage(WM_GETICON, ICON_SMALL);
             if (icon == NULL)
                 icon = (HICON)::GetClassLongPtr(info->m_pWnd->GetSafeHwnd(), GCLP_HICONSM);
@@ -429,7 +425,7 @@ BOOL CRuzaTabWnd::PreTranslateMessage(MSG* pMsg) {
             if (!guard.IsAlive())
                 return TRUE;
             m_bSetActiveTabByMouse = FALSE;
-            if (CWnd* active = GetActiveWnd(); TabButtonsHasWindow(active))
+            if (CWnd* active = GetActiveWnd(); CRuzaWindowGuard::HasLiveWindow(active))
                 active->SetFocus();
         }
         return TRUE;
@@ -454,7 +450,7 @@ BOOL CRuzaTabWnd::SyncScrollBar(SCROLLINFO* info) {
     read.cbSize = sizeof(read);
     CWnd* active = GetActiveWnd();
     if (info == NULL) {
-        if (TabButtonsHasWindow(active)) {
+        if (CRuzaWindowGuard::HasLiveWindow(active)) {
             read.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
             if (!active->GetScrollInfo(SB_HORZ, &read, read.fMask) ||
                 read.nMax <= read.nMin + (int)read.nPage) {
@@ -476,7 +472,7 @@ void CRuzaTabWnd::HideActiveWndScrollBar() {
     if (m_nStyle != STYLE_FLAT_SHARED_HORZ_SCROLL)
         return;
     CWnd* active = GetActiveWnd();
-    if (!TabButtonsHasWindow(active))
+    if (!CRuzaWindowGuard::HasLiveWindow(active))
         return;
     active->ShowScrollBar(SB_HORZ, FALSE);
     active->ModifyStyle(WS_HSCROLL, 0, SWP_DRAWFRAME);
@@ -488,7 +484,7 @@ void CRuzaTabWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
         return;
     }
     CWnd* active = GetActiveWnd();
-    if (!TabButtonsHasWindow(active) || g_bTabWndInSharedScroll)
+    if (!CRuzaWindowGuard::HasLiveWindow(active) || g_bTabWndInSharedScroll)
         return;
     const CRuzaWindowGuard guard(this);
     g_bTabWndInSharedScroll = TRUE;
@@ -497,12 +493,12 @@ void CRuzaTabWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
         const int dx = (int)nPos - active->GetScrollPos(SB_HORZ);
         active->SendMessage(LVM_SCROLL, (WPARAM)dx, 0);
     }
-    if (TabButtonsHasWindow(active))
+    if (CRuzaWindowGuard::HasLiveWindow(active))
         active->SendMessage(WM_HSCROLL, MAKEWPARAM(nSBCode, nPos), 0);
     g_bTabWndInSharedScroll = FALSE;
     if (!guard.IsAlive())
         return;
-    if (TabButtonsHasWindow(active))
+    if (CRuzaWindowGuard::HasLiveWindow(active))
         m_wndScrollWnd.SetScrollPos(active->GetScrollPos(SB_HORZ));
     HideActiveWndScrollBar();
     if (CWnd* parent = GetParent())
@@ -584,7 +580,7 @@ void CRuzaTabWnd::ActivateMDITab(int tab) {
     if (tab == -1)
         tab = m_iActiveTab;
     CWnd* wnd = GetTabWnd(tab);
-    if (!TabButtonsHasWindow(wnd))
+    if (!CRuzaWindowGuard::HasLiveWindow(wnd))
         return;
     const CRuzaWindowGuard guard(this);
     if (tab == m_iActiveTab || SetActiveTab(tab)) {
@@ -592,7 +588,7 @@ void CRuzaTabWnd::ActivateMDITab(int tab) {
             return;
         if (!CRuzaWindowGuard::Send(this, GetParent()->GetSafeHwnd(), WM_MDIACTIVATE, (WPARAM)wnd->GetSafeHwnd(), 0))
             return;
-        if (TabButtonsHasWindow(wnd))
+        if (CRuzaWindowGuard::HasLiveWindow(wnd))
             wnd->SetFocus();
     }
 }
@@ -775,7 +771,7 @@ void CRuzaTabWnd::OnCancelMode() {
 
 void CRuzaTabWnd::OnSetFocus(CWnd* pOldWnd) {
     CRuzaBaseTabWnd::OnSetFocus(pOldWnd);
-    if (CWnd* active = GetActiveWnd(); TabButtonsHasWindow(active))
+    if (CWnd* active = GetActiveWnd(); CRuzaWindowGuard::HasLiveWindow(active))
         active->SetFocus();
 }
 
