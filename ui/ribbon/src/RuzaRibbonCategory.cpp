@@ -132,6 +132,8 @@ BOOL CRuzaRibbonCategory::AddPanel(CRuzaRibbonPanel* panel) {
     if (panel == NULL || GetPanelIndex(panel) >= 0) return FALSE;
     panel->m_pParent = this;
     for (int i = 0; i < panel->GetCount(); ++i) panel->GetElement(i)->SetParentCategory(this);
+    panel->GetDefaultButton().SetParentCategory(this);
+    panel->GetLaunchButton().SetParentCategory(this);
     m_arPanels.Add(panel);
     m_nLastCategoryWidth = -1;
     m_nMinWidth = -1;

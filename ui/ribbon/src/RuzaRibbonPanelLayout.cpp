@@ -73,6 +73,7 @@ BOOL CRuzaRibbonPanel::IsNonCollapsible() {
 
 int CRuzaRibbonPanel::GetMinWidth(CDC* pDC) {
     if (IsNonCollapsible() && GetLevelCount() > 0) return m_arWidths[GetLevelCount() - 1];
+    m_btnDefault.SetParentCategory(m_pParent);
     m_btnDefault.OnCalcTextSize(pDC);
     return m_btnDefault.GetRegularSize(pDC).cx;
 }
@@ -523,6 +524,8 @@ void CRuzaRibbonPanel::FinishLayout(CDC* pDC, const CSize& sizeCaption, int avai
 void CRuzaRibbonPanel::RecalcWidths(CDC* pDC, int height) {
     CRect workArea(0, 0, 1024, 768);
     ::SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
+    // The button measures as it will be shown: with the category's images.
+    m_btnDefault.SetParentCategory(m_pParent);
     m_btnDefault.OnCalcTextSize(pDC);
     const int buttonWidth = m_btnDefault.GetRegularSize(pDC).cx;
     m_arWidths.RemoveAll();
