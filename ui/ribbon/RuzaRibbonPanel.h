@@ -62,7 +62,7 @@ public:
     // The parent category's scenic look; FALSE without a category.
     BOOL IsScenicLook() const;
     BOOL IsHighlighted() const { return m_bIsHighlighted; }
-    CRuzaRibbonButton& GetDefaultButton() { return m_btnDefault; }
+    CRuzaRibbonDefaultPanelButton& GetDefaultButton() { return m_btnDefault; }
     CRuzaRibbonLaunchButton& GetLaunchButton() { return m_btnLaunch; }
     const CRect& GetRect() const { return m_rect; }
     void SetRect(const CRect& rect) { m_rect = rect; }

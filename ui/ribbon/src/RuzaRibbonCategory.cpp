@@ -749,6 +749,9 @@ void CRuzaRibbonCategory::CopyFrom(const CRuzaRibbonCategory& src) {
         copy->CopyFrom(*source);
         copy->GetDefaultButton().CopyFrom(source->GetDefaultButton());
         copy->GetDefaultButton().SetOriginal(&source->GetDefaultButton());
+        // The copy's button opens the copy (it lives where the copy is shown).
+        copy->GetDefaultButton().m_pPanel = copy;
+        copy->m_pParent = this;
         m_arPanels.Add(copy);
     }
     m_pParentRibbonBar = src.m_pParentRibbonBar;

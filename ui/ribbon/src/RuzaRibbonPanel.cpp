@@ -271,6 +271,8 @@ void CRuzaRibbonPanel::CopyFrom(const CRuzaRibbonPanel& src) {
 
 CWnd* CRuzaRibbonPanel::GetParentWnd() {
     if (m_pParentMenuBar != NULL) return m_pParentMenuBar;
+    // A panel of a category shown in a popup lives in that popup.
+    if (m_pParent != NULL && m_pParent->GetParentMenuBar() != NULL) return m_pParent->GetParentMenuBar();
     if (m_pParent != NULL && m_pParent->GetParentRibbonBar() != NULL) return m_pParent->GetParentRibbonBar();
     return NULL;
 }
@@ -550,7 +552,9 @@ void CRuzaRibbonPanel::CancelMode() {
 CRuzaRibbonPanelMenu* CRuzaRibbonPanel::ShowPopup(CRuzaRibbonDefaultPanelButton* button) {
     if (button == NULL) button = &m_btnDefault;
     CWnd* pWnd = button->GetParentWnd();
+    if (button->m_pParentMenu != NULL && button->m_pParentMenu->GetSafeHwnd() != NULL) pWnd = button->m_pParentMenu;
     if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) return NULL;
+    if (m_pParent != NULL && !button->IsQuickAccessMode()) m_pParent->EnsureVisible(button);
     if (m_arWidths.GetSize() == 0) {
         CClientDC dc(pWnd);
         CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
@@ -563,7 +567,10 @@ CRuzaRibbonPanelMenu* CRuzaRibbonPanel::ShowPopup(CRuzaRibbonDefaultPanelButton*
     pWnd->ClientToScreen(&rect);
     const BOOL rtl = (pWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     if (!menu->Create(pWnd, rtl ? rect.right : rect.left, rect.bottom, (HMENU)NULL)) {
+        // Nothing opened: the menu goes and the button keeps no pointer
+        // to it and is not marked dropped down.
         menu->m_pParentRibbonElement = NULL;
+        button->m_pPopupMenu = NULL;
         delete menu;
         return NULL;
     }
