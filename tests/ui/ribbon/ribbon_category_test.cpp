@@ -117,7 +117,23 @@ TEST_F(RibbonCategoryLayout, CollapseOrdersCollapseAtOnceOrFallBackToTheDefault)
         category->SetCollapseOrder(order);
         LayOut(WidthFor(c.fitAt));
         EXPECT_EQ(Levels(), c.expected);
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(Panel(p)->IsCollapsed(), c.expected[p] == 2) << p;
     }
+}
+
+TEST_F(RibbonCategoryLayout, AnOrderThatFailsAfterACollapseStartsTheDefaultFromTheWidest) {
+    // Collapsing panel 0 is not enough here; the entry 9 then ends the order.
+    const int width = WidthFor({2, 0, 0}) - 1;
+    LayOut(width);
+    const std::vector<int> byDefault = Levels();
+    ASSERT_NE(byDefault[0], 2);
+    CArray<int, int> order;
+    for (int entry : {0, -1, 9}) order.Add(entry);
+    category->SetCollapseOrder(order);
+    LayOut(width + 1);
+    LayOut(width);
+    EXPECT_EQ(Levels(), byDefault);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(Panel(p)->IsCollapsed(), byDefault[p] == 2) << p;
 }
 
 TEST_F(RibbonCategoryLayout, AMinimumWidthEqualToTheAvailableWidthCollapsesEverythingAndShowsTheRightButton) {
@@ -211,8 +227,6 @@ TEST_F(RibbonCategoryLayout, HiddenAndReorderedPanelsFollowTheCustomizationData)
     EXPECT_EQ(Panel(0)->GetCurrentLevel(), 0);
     EXPECT_EQ(Panel(2)->GetCurrentLevel(), 0);
     data.RemoveAll();
-    category->m_bOwnOrder = TRUE;
-    data.HidePanel(CRuzaRibbonCustomizationData::GetPanelKey(Panel(1)), FALSE);
 }
 
 TEST_F(RibbonCategoryLayout, AHiddenRibbonPlacesNoPanelUnlessInAPopup) {

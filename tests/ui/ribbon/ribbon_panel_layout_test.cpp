@@ -379,6 +379,14 @@ TEST_F(RibbonPanelLayout, ZeroAndFiveThousandElementsLayOutWithoutHanging) {
     empty->RecalcWidths(DC(), Height(empty));
     EXPECT_GE(empty->GetLevelCount(), 1);
 
+    CRuzaRibbonPanel* zero = NewPanel(L"Zero");
+    ASSERT_TRUE(zero->Add(new CRibbonLayoutColumnElement(8, CSize(0, 20))));
+    zero->RecalcWidths(DC(), Height(zero));
+    ASSERT_GE(zero->GetLevelCount(), 1);
+    LayAt(zero, 0, Height(zero));
+    EXPECT_EQ(zero->GetElement(0)->m_rect.Width(), 0);
+    EXPECT_GE(zero->GetRect().Width(), zero->GetCaptionSize(DC()).cx);
+
     CRuzaRibbonPanel* many = NewPanel(L"Many");
     for (UINT i = 0; i < 5000; ++i) ASSERT_TRUE(many->Add(Small(1000 + i, L"Item")));
     const int height = Height(many);

@@ -345,6 +345,10 @@ void CRuzaRibbonCategory::ResetPanelsLayout() {
     for (INT_PTR i = 0; i < m_arPanels.GetSize(); ++i) {
         m_arPanels[i]->SetCurrentLevel(0);
         m_arPanels[i]->m_bIgnoreCaptionWidth = FALSE;
+        // Our addition: a panel back at its widest is not left flagged to
+        // collapse by a failed collapse order (the fit check only clears
+        // the flags of the panels it reaches).
+        m_arPanels[i]->m_bForceCollapse = FALSE;
     }
     m_nScrollOffset = 0;
 }
