@@ -518,7 +518,8 @@ public:
 // ---------------------------------------------------------------- the categories page
 
 constexpr int kCategoriesWidth = 1640;
-constexpr int kCategoriesHeight = 760;
+constexpr int kCategoriesHeight = 880;
+constexpr int kTabHeight = 24;
 const int kCategoryWidths[] = {1600, 1000, 700, 400};
 
 // A bar that lays out and paints its categories one above the other, each
@@ -530,6 +531,8 @@ public:
                     CRect(0, 0, kCategoriesWidth, kCategoriesHeight), NULL, 0))
             return FALSE;
         for (int w = 0; w < 4; ++w) m_categories[w] = MakeCategory(w);
+        m_inactive = new CRuzaRibbonCategory(this, L"&Insert");
+        AddCategory(m_inactive);
         m_levels = new CRuzaRibbonCategory(this, L"Levels");
         AddCategory(m_levels);
         MakeStrip(m_levels->GetSmallImages(), 16, 6);
@@ -565,10 +568,18 @@ protected:
             label.Format(L"a category at %d pixels", kCategoryWidths[w]);
             dc->SetTextColor(RGB(0, 0, 0));
             dc->TextOut(10, top, label);
-            m_categories[w]->SetRect(CRect(10, top + kLabelHeight, 10 + kCategoryWidths[w], top + kLabelHeight + height));
+            // The active tab above its category, an inactive one beside it.
+            const int tabTop = top + kLabelHeight;
+            m_categories[w]->m_bIsActive = TRUE;
+            m_categories[w]->m_Tab.m_rect = CRect(14, tabTop, 84, tabTop + kTabHeight);
+            m_categories[w]->m_Tab.OnDraw(dc);
+            m_inactive->m_Tab.m_rect = CRect(88, tabTop, 158, tabTop + kTabHeight);
+            m_inactive->m_Tab.OnDraw(dc);
+            const int categoryTop = tabTop + kTabHeight;
+            m_categories[w]->SetRect(CRect(10, categoryTop, 10 + kCategoryWidths[w], categoryTop + height));
             m_categories[w]->RecalcLayout(dc);
             m_categories[w]->OnDraw(dc);
-            top += height + kLabelHeight + 8;
+            top += height + kLabelHeight + kTabHeight + 8;
         }
         dc->SelectObject(oldFont);
         EndPaint(&ps);
@@ -646,6 +657,7 @@ private:
 
     CRuzaRibbonCategory* m_categories[4] = {};
     CRuzaRibbonCategory* m_levels = NULL;
+    CRuzaRibbonCategory* m_inactive = NULL;
 };
 
 }  // namespace

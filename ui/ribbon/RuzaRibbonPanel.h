@@ -139,8 +139,10 @@ public:
 
     // The next id of a collapsed button (-10 down, skipping -102 to -108).
     static int NextDefaultButtonID();
-    // Starts the id counter again (tests; shards keep their own process).
-    static void ResetDefaultButtonIDs();
+    // The id the next panel's collapsed button gets, and setting it (tests
+    // put back what they found).
+    static int GetNextDefaultButtonID();
+    static void SetNextDefaultButtonID(int id);
     // The keyboard-focused element loses its focus; the button (NULL: none)
     // gets highlight and focus.
     void SetFocused(CRuzaBaseRibbonElement* button);

@@ -323,6 +323,39 @@ TEST_F(RibbonPanelLayout, AMenuLayoutGivesItemsTheRectangleOrTheWidestWidth) {
     EXPECT_EQ(panel->GetElement(1)->m_rect.top, panel->GetElement(0)->m_rect.bottom);
 }
 
+TEST_F(RibbonPanelLayout, CentredAndJustifiedColumnsAndTheFullSizeElement) {
+    struct Case {
+        BOOL centre, justify;
+    };
+    for (const Case& c : {Case{FALSE, FALSE}, Case{TRUE, FALSE}, Case{FALSE, TRUE}, Case{TRUE, TRUE}}) {
+        SCOPED_TRACE(c.centre * 2 + c.justify);
+        CRuzaRibbonPanel* panel = NewPanel(L"Cols");
+        panel->m_bCenterColumnVert = c.centre;
+        panel->m_bJustifyColumns = c.justify;
+        ASSERT_TRUE(panel->Add(new CRibbonLayoutColumnElement(1, CSize(30, 20))));
+        ASSERT_TRUE(panel->Add(new CRibbonLayoutColumnElement(2, CSize(50, 20))));
+        const int height = Height(panel);
+        panel->Reposition(DC(), CRect(0, 0, 400, height));
+        const CRect first = panel->GetElement(0)->m_rect;
+        const CRect second = panel->GetElement(1)->m_rect;
+        ASSERT_EQ(first.left, second.left) << "one column";
+        EXPECT_EQ(first.Width() == second.Width(), c.justify);
+        const int freeHeight = height - panel->GetCaptionSize(DC()).cy - 2 * panel->m_nYMargin;
+        const int expectedTop = c.centre ? panel->m_nYMargin + (freeHeight - 40) / 2 : panel->m_nYMargin;
+        EXPECT_EQ(first.top, expectedTop);
+        EXPECT_EQ(second.top, first.bottom);
+    }
+    // One element that takes the panel's layout flag gets the whole width.
+    CRuzaRibbonPanel* full = NewPanel(L"Full");
+    full->m_bFullSizeElements = TRUE;
+    auto* wide = new CRibbonLayoutColumnElement(3, CSize(30, 20));
+    wide->m_nPanelLayoutFlag = 1;
+    ASSERT_TRUE(full->Add(wide));
+    EXPECT_TRUE(wide->m_bWholePanelHeight) << "given on insertion";
+    full->Reposition(DC(), CRect(0, 0, 300, Height(full)));
+    EXPECT_EQ(wide->m_rect.Width(), 300 - full->m_nXMargin);
+}
+
 TEST_F(RibbonPanelLayout, ColumnHelpersIgnoreBadRanges) {
     CRuzaRibbonPanel* panel = NewPanel(L"C");
     ASSERT_TRUE(panel->Add(Small(1, L"One")));
@@ -339,13 +372,14 @@ TEST_F(RibbonPanelLayout, ColumnHelpersIgnoreBadRanges) {
 }
 
 TEST(RibbonPanelIds, CollapsedButtonsCountDownFromMinusTenAndSkipTheBarsOwnIds) {
-    CRuzaRibbonPanel::ResetDefaultButtonIDs();
+    const int saved = CRuzaRibbonPanel::GetNextDefaultButtonID();
+    CRuzaRibbonPanel::SetNextDefaultButtonID(-10);
     std::vector<int> ids;
     for (int i = 0; i < 94; ++i) {
         CRuzaRibbonPanel panel(L"p");
         ids.push_back((int)panel.GetDefaultButton().GetID());
     }
-    CRuzaRibbonPanel::ResetDefaultButtonIDs();
+    CRuzaRibbonPanel::SetNextDefaultButtonID(saved);
     EXPECT_EQ(ids[0], -10);
     EXPECT_EQ(ids[91], -101);
     EXPECT_EQ(ids[92], -109);

@@ -44,7 +44,9 @@ int CRuzaRibbonPanel::NextDefaultButtonID() {
     return id;
 }
 
-void CRuzaRibbonPanel::ResetDefaultButtonIDs() { g_nRibbonPanelNextDefaultID = -10; }
+int CRuzaRibbonPanel::GetNextDefaultButtonID() { return g_nRibbonPanelNextDefaultID; }
+
+void CRuzaRibbonPanel::SetNextDefaultButtonID(int id) { g_nRibbonPanelNextDefaultID = id; }
 
 CRuzaRibbonPanel::CRuzaRibbonPanel() : CRuzaRibbonPanel((LPCTSTR)NULL, NULL, TRUE) {}
 
