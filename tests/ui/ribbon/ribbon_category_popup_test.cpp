@@ -73,6 +73,45 @@ TEST_F(RibbonCategoryPopup, AClickOnACopyRunsTheOriginalsCommandAndClosesThePopu
     EXPECT_EQ(frame.commands[0], 2012u);
 }
 
+TEST_F(RibbonCategoryPopup, TabWalksTheElementsAndEnterRunsTheFocusedOne) {
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    const HWND hwnd = menu->GetSafeHwnd();
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ctltest::Key(VK_TAB);
+    EXPECT_EQ(shown->GetFocused(), shown->GetPanel(0)->GetElement(0));
+    ctltest::Key(VK_TAB);
+    EXPECT_EQ(shown->GetFocused(), shown->GetPanel(0)->GetElement(1));
+    EXPECT_FALSE(shown->GetPanel(0)->GetElement(0)->IsFocused());
+    ctltest::Key(VK_RIGHT);
+    CRuzaBaseRibbonElement* focused = shown->GetFocused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_GT(focused->m_rect.left, shown->GetPanel(0)->GetElement(1)->m_rect.right - 1) << "to the right";
+    const UINT id = focused->GetID();
+    ctltest::Key(VK_RETURN);
+    Drain();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], id);
+}
+
+TEST_F(RibbonCategoryPopup, TheRightArrowAtTheEndScrollsInsteadOfWrapping) {
+    CRuzaRibbonPanelMenu* menu = Open(minWidth / 2);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ASSERT_FALSE(shown->m_ScrollRight.m_rect.IsRectEmpty());
+    ctltest::Key(VK_TAB);
+    ASSERT_NE(shown->GetFocused(), nullptr);
+    int presses = 0;
+    while (shown->GetScrollOffset() == 0 && presses < 20) {
+        ctltest::Key(VK_RIGHT);
+        ++presses;
+    }
+    EXPECT_GT(shown->GetScrollOffset(), 0) << "the walk reached the edge and scrolled";
+    menu->DestroyWindow();
+    Drain();
+}
+
 TEST_F(RibbonCategoryPopup, HeldScrollButtonsRepeatAndStopAtTheLimit) {
     CRuzaRibbonPanelMenu* menu = Open(minWidth / 2);
     ASSERT_NE(menu, nullptr);

@@ -875,6 +875,8 @@ BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
     // Shift+F10 and the Apps key belong to the ribbon's context menu, which
     // comes with the ribbon bar: they are taken and do nothing yet.
     if (((::GetKeyState(VK_SHIFT) & 0x8000) && vk == VK_F10) || vk == VK_APPS) return TRUE;
+    // A shown category walks its panels' elements itself.
+    if (m_pCategory != NULL) return m_pCategory->OnKey(vk);
     if (m_pPanel == NULL) return FALSE;
     CRuzaDisableMenuAnimation noAnimation;
     // Sub-menus switched by keys close at once (OnChangeHighlighted).
