@@ -286,6 +286,8 @@ TEST(RibbonCategoryNames, AmpersandsGiveKeysAndTheLineFeedGivesTabKeys) {
 }
 
 TEST(RibbonCategoryTab, ADoubleClickWithinTheDoubleClickTimeOfActivationDoesNotMinimize) {
+    const BOOL wasManual = TavIsManualClock();
+    const ULONGLONG wasAt = TavClockNow();
     TavSetManualClock(TRUE, 100000);
     CRuzaRibbonBar bar;
     auto* first = new CRuzaRibbonCategory(&bar, L"First");
@@ -313,7 +315,7 @@ TEST(RibbonCategoryTab, ADoubleClickWithinTheDoubleClickTimeOfActivationDoesNotM
     EXPECT_FALSE(bar.SetActiveCategory(first)) << "already active";
     CRuzaRibbonCategory stranger;
     EXPECT_FALSE(bar.SetActiveCategory(&stranger));
-    TavSetManualClock(FALSE);
+    TavSetManualClock(wasManual, wasAt);
 }
 
 TEST(RibbonCategoryTab, OnlyATruncatedTabHasATooltip) {

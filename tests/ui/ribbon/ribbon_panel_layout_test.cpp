@@ -225,8 +225,19 @@ TEST_F(RibbonPanelLayout, AThreeRowPanelOffersItsTwoAndThreeRowLayoutsThenTheBut
     LayAt(panel, 1, height);
     EXPECT_EQ(panel->GetRowCount(), 3);
 
-    // Neighbours in a row are one pixel closer than the margin.
+    // Rows spread over the height: equal gaps above, between and below.
     LayAt(panel, 0, height);
+    const int available = height - (panel->GetCaptionSize(DC()).cy + panel->m_nYMargin);
+    const int gap = (available - 2 * 22) / 3;
+    ASSERT_GT(gap, 0);
+    EXPECT_EQ(panel->GetElement(0)->m_rect.top, panel->m_nYMargin + gap);
+    const CRuzaBaseRibbonElement* secondRow = NULL;
+    for (int i = 0; i < panel->GetCount() && secondRow == NULL; ++i)
+        if (panel->GetElement(i)->m_nRow == 1) secondRow = panel->GetElement(i);
+    ASSERT_NE(secondRow, nullptr);
+    EXPECT_EQ(secondRow->m_rect.top, panel->m_nYMargin + 22 + 2 * gap - 1);
+
+    // Neighbours in a row are one pixel closer than the margin.
     const CRuzaBaseRibbonElement* first = panel->GetElement(0);
     const CRuzaBaseRibbonElement* second = panel->GetElement(1);
     ASSERT_EQ(first->m_nRow, second->m_nRow);
