@@ -9,6 +9,7 @@
 #include "ui/ribbon/RuzaRibbonLaunchButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,21 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
     EXPECT_EQ(data.m_strAccDefAction, CString(L"Open"));
     EXPECT_NE(data.m_dwAccState & STATE_SYSTEM_HASPOPUP, 0u);
     bar.m_dwHideFlags = 0;
+
+    // The accessible default action switches at once on a bar in direct
+    // activation (always for a status bar), minimized or not.
+    EXPECT_FALSE(bar.IsDirectTabActivation());
+    bar.SetDirectTabActivation(TRUE);
+    EXPECT_TRUE(bar.IsDirectTabActivation());
+    bar.m_dwHideFlags = CRuzaRibbonBar::kHideMinimized;
+    categories[2]->m_Tab.OnAccDefaultAction();
+    EXPECT_EQ(bar.GetActiveCategory(), categories[2]);
+    bar.m_dwHideFlags = 0;
+    bar.SetDirectTabActivation(FALSE);
+    categories[0]->m_Tab.OnAccDefaultAction();
+    EXPECT_EQ(bar.GetActiveCategory(), categories[0]);
+    CZOROZevuziRtatusBar statusBar;
+    EXPECT_TRUE(statusBar.IsDirectTabActivation());
 
     CClientDC dc(&bar);
     CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
