@@ -17,11 +17,13 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/input.h"
 #include "user/timers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -669,6 +671,178 @@ TEST_F(AutoHide, APaneDestroyedWhileOutOrSlidingTakesItsButtonAway) {
         EXPECT_TRUE(Manager().GetAutoHideSliders().IsEmpty());
         Layout();
     }
+}
+
+// ---------------------------------------------------------------- buttons
+
+TEST_F(AutoHide, AButtonSizesItselfFromIconAndTitleAndTakesItsRowsThickness) {
+    const CSize icon = GetGlobalData().smallIconSize;
+    const int frameSize = CRuzaAutoHideButton::kMarginSize + 2 * CRuzaAutoHideButton::kBorderSize;
+    for (DWORD edge : kAutoHideTestEdges) {
+        SCOPED_TRACE(AutoHideTestEdgeName(edge));
+        CRuzaDockingControlBar* untitled = AddPane(edge, _T(""));
+        CRuzaDockingControlBar* titled = AddPane(edge, _T("Properties"));
+        untitled->SetAutoHideMode(TRUE, edge, NULL, FALSE);
+        titled->SetAutoHideMode(TRUE, edge, NULL, FALSE);
+        CRuzaAutoHideButton* plain = untitled->GetAutoHideButton();
+        CRuzaAutoHideButton* named = titled->GetAutoHideButton();
+        ASSERT_TRUE(plain && named);
+        const BOOL horizontal = plain->IsHorizontal();
+        // No title: margin, border, icon and a 2-pixel separator (no icon).
+        EXPECT_EQ(plain->GetTextSize(), CSize(0, 0));
+        const CSize bare = plain->GetSize(TRUE);
+        EXPECT_EQ(bare, horizontal ? CSize(frameSize + icon.cx + 2, frameSize + icon.cy)
+                                   : CSize(frameSize + icon.cx, frameSize + icon.cy + 2));
+        // A title adds its extent, the group gap and a second icon's room.
+        const CSize text = named->GetTextSize();
+        const CSize full = named->GetSize(TRUE);
+        if (horizontal) {
+            EXPECT_GT(text.cx, text.cy);
+            EXPECT_EQ(full.cx, bare.cx - 2 + text.cx + CRuzaAutoHideButton::kGroupTextMargin + icon.cx);
+        } else {
+            EXPECT_GT(text.cy, text.cx) << "measured along the button";
+            EXPECT_EQ(full.cy, bare.cy - 2 + text.cy + CRuzaAutoHideButton::kGroupTextMargin + icon.cy);
+        }
+        // In the row the thinner button takes the thickest one's thickness.
+        const CSize inRow = plain->GetSize(FALSE);
+        CRuzaDockBarRow* row = untitled->GetAutoHideToolBar()->GetDockBarRow();
+        ASSERT_NE(row, nullptr);
+        const int thickness = row->GetMaxBarThickness(TRUE) - row->GetExtraSpace();
+        EXPECT_EQ(horizontal ? inRow.cy : inRow.cx, std::max<int>(horizontal ? bare.cy : bare.cx, thickness));
+        EXPECT_EQ(horizontal ? inRow.cx : inRow.cy, horizontal ? bare.cx : bare.cy);
+        untitled->DestroyWindow();
+        titled->DestroyWindow();
+        Layout();
+    }
+}
+
+TEST_F(AutoHide, AButtonDrawsNoBorderOnTheSideAgainstTheFrameEdge) {
+    const COLORREF border = GetGlobalData().colorBarShadow;
+    const COLORREF face = GetGlobalData().colorBarFace;
+    ASSERT_NE(border, face);
+    for (DWORD edge : kAutoHideTestEdges) {
+        SCOPED_TRACE(AutoHideTestEdgeName(edge));
+        CRuzaDockingControlBar* pane = AddPane(edge, _T(""));
+        pane->SetAutoHideMode(TRUE, edge, NULL, FALSE);
+        CRuzaAutoHideButton* button = pane->GetAutoHideButton();
+        const CSize size = button->GetSize(FALSE);
+        CClientDC screen(nullptr);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, size.cx + 4, size.cy + 4);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, size.cx + 4, size.cy + 4, RGB(1, 2, 3));
+        button->OnDraw(&dc);
+        const CRect r = button->GetRect();
+        ASSERT_EQ(r.Size(), size);
+        const int midX = r.Width() / 2;
+        const int midY = r.Height() / 2;
+        struct Side {
+            DWORD edge;
+            CPoint at;
+        } sides[] = {{CBRS_ALIGN_LEFT, CPoint(0, midY)},
+                     {CBRS_ALIGN_TOP, CPoint(midX, 0)},
+                     {CBRS_ALIGN_RIGHT, CPoint(r.right - 1, midY)},
+                     {CBRS_ALIGN_BOTTOM, CPoint(midX, r.bottom - 1)}};
+        for (const Side& side : sides)
+            EXPECT_EQ(dc.GetPixel(side.at.x, side.at.y), side.edge == edge ? face : border)
+                << AutoHideTestEdgeName(side.edge) << " side";
+        dc.SelectObject(old);
+        pane->DestroyWindow();
+        Layout();
+    }
+}
+
+// ---------------------------------------------------------------- toolbars and the dock manager
+
+TEST_F(AutoHide, AToolbarStaysOutOfTheBarsMenuAndItsDockBarTakesOnlyToolbars) {
+    CRuzaDockingControlBar* pane = AddPane(CBRS_ALIGN_LEFT);
+    pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE);
+    CRuzaAutoHideToolBar* toolbar = pane->GetAutoHideToolBar();
+    EXPECT_FALSE(toolbar->IsListedInBarsMenu());
+    EXPECT_FALSE(toolbar->IsResizable());
+    EXPECT_FALSE(toolbar->OnShowPositionMenu(CPoint(10, 10)));
+    CRuzaAutoHideDockBar* dockBar = AutoHideDockBar(CBRS_ALIGN_LEFT);
+    EXPECT_TRUE(dockBar->CanAcceptBar(toolbar));
+    EXPECT_FALSE(dockBar->CanAcceptBar(pane));
+    EXPECT_FALSE(dockBar->CanAcceptBar(NULL));
+    // Beside a thicker toolbar it takes that thickness, except in the first
+    // calculation after the look changed.
+    CRuzaDockingControlBar* other = AddPane(CBRS_ALIGN_LEFT, _T("Other"));
+    other->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE);
+    const CSize own = pane->GetAutoHideButton()->GetSize(TRUE);
+    CRuzaAutoHideToolBar* thick = other->GetAutoHideToolBar();
+    const CSize otherSize = InFrame(thick).Size();
+    thick->SetWindowPos(NULL, 0, 0, own.cx + 9, otherSize.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(toolbar->CalcSize(0, FALSE), CSize(own.cx + 9, own.cy));
+    toolbar->SendMessage(RUZA_CHANGEVISUALMANAGER);
+    EXPECT_EQ(toolbar->CalcSize(0, FALSE), own);
+    EXPECT_EQ(InFrame(toolbar).Size(), own);
+    EXPECT_EQ(toolbar->CalcSize(0, FALSE), CSize(own.cx + 9, own.cy)) << "only the next calculation";
+}
+
+TEST_F(AutoHide, TheDockManagerRefusesAnEdgeWithoutAutoHideDockBarAndSlidesEveryOtherPaneIn) {
+    TearDown();
+    autoHideEdges = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
+    SetUp();
+    CRuzaDockingControlBar* top = AddPane(CBRS_ALIGN_TOP);
+    EXPECT_EQ(Manager().AddAutoHideBar(top, NULL), nullptr);
+    EXPECT_EQ(Manager().AddAutoHideBar(NULL, NULL), nullptr);
+    EXPECT_EQ(top->GetAutoHideToolBar(), nullptr);
+
+    CRuzaDockingControlBar* left = AddPane(CBRS_ALIGN_LEFT);
+    CRuzaDockingControlBar* right = AddPane(CBRS_ALIGN_RIGHT);
+    left->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE);
+    right->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, NULL, FALSE);
+    HoverOut(left);
+    ASSERT_GT(RunSlide(left), 0);
+    ASSERT_TRUE(left->IsWindowVisible());
+    // Sliding the other one out slides this one in.
+    HoverOut(right);
+    EXPECT_TRUE(left->IsSliding());
+    EXPECT_FALSE(left->IsNotSlidingIn());
+    RunSlide(right);
+    RunSlide(left);
+    EXPECT_FALSE(left->IsWindowVisible());
+    EXPECT_TRUE(right->IsWindowVisible());
+    // Immediately: at once, no slide.
+    Manager().HideAutoHideBars(NULL, TRUE);
+    EXPECT_FALSE(right->IsWindowVisible());
+    EXPECT_FALSE(right->IsSliding());
+
+    // Out of sight, the pane and its slider wait just outside the docking
+    // area, stretched along it.
+    CRuzaSlider* slider = SliderOf(right);
+    Manager().AlignAutoHideBar(slider, FALSE);
+    const CRect outer = Manager().GetOuterDockRect();
+    const CRect paneRect = InFrame(right);
+    const CRect sliderRect = InFrame(slider);
+    EXPECT_EQ(sliderRect.right, outer.right);
+    EXPECT_EQ(paneRect.left, sliderRect.right);
+    EXPECT_EQ(paneRect.top, outer.top);
+    EXPECT_EQ(paneRect.bottom, outer.bottom);
+    EXPECT_EQ(sliderRect.top, outer.top);
+}
+
+TEST_F(AutoHide, WithAutoHideOnClickAHoverSlidesNothingAndAClickTogglesThePane) {
+    Manager().SetAutoHideOnClick(TRUE);
+    CRuzaDockingControlBar* pane = AddPane(CBRS_ALIGN_BOTTOM);
+    pane->SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM, NULL, FALSE);
+    HoverOut(pane);
+    EXPECT_FALSE(pane->GetAutoHideToolBar()->IsSlidePending());
+    EXPECT_FALSE(pane->IsSliding());
+    Click(ButtonCentre(pane));
+    ASSERT_TRUE(pane->IsSliding());
+    EXPECT_GT(RunSlide(pane), 0);
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), pane->GetSafeHwnd());
+    Click(ButtonCentre(pane));
+    ASSERT_TRUE(pane->IsSliding());
+    EXPECT_FALSE(pane->IsNotSlidingIn());
+    EXPECT_GT(RunSlide(pane), 0);
+    EXPECT_FALSE(pane->IsWindowVisible());
+    Manager().SetAutoHideOnClick(FALSE);
 }
 
 }  // namespace
