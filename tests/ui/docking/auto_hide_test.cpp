@@ -454,6 +454,20 @@ TEST_F(AutoHide, AnimationOffAndARemoteSessionSlideInOneStep) {
     }
 }
 
+TEST_F(AutoHide, AnExtentUnderTheStepCountSlidesOnePixelAStep) {
+    CRuzaDockingControlBar* pane = AddPane(CBRS_ALIGN_LEFT, _T("Narrow"), CSize(10, 120));
+    pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE);
+    const int extent = InFrame(pane).Width();
+    ASSERT_LT(extent, CRuzaDockingControlBar::kSlideSteps);
+    HoverOut(pane);
+    ASSERT_TRUE(pane->IsSliding());
+    EXPECT_EQ(pane->GetSlideStep(), 1);
+    const int ticks = RunSlide(pane);
+    EXPECT_GE(ticks, extent);
+    EXPECT_LE(ticks, extent + 1);
+    EXPECT_EQ(InFrame(pane).left, InFrame(AutoHideDockBar(CBRS_ALIGN_LEFT)).right);
+}
+
 TEST_F(AutoHide, ASlideEndsAfterItsStepsWhenItsTestNeverHolds) {
     auto* pane = AddPane<CAutoHideTestEndlessPane>(CBRS_ALIGN_LEFT);
     pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE);
