@@ -859,4 +859,28 @@ TEST_F(AutoHide, WithAutoHideOnClickAHoverSlidesNothingAndAClickTogglesThePane) 
     Manager().SetAutoHideOnClick(FALSE);
 }
 
+TEST_F(AutoHide, ToolbarsThatGoBeforeTheirPanesLeaveThemNoPointer) {
+    CRuzaDockingControlBar* out = AddPane(CBRS_ALIGN_LEFT, _T("Out"));
+    CRuzaDockingControlBar* in = AddPane(CBRS_ALIGN_TOP, _T("In"));
+    out->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE);
+    in->SetAutoHideMode(TRUE, CBRS_ALIGN_TOP, NULL, FALSE);
+    HoverOut(out);
+    ASSERT_GT(RunSlide(out), 0);
+    // The toolbars may go before their panes: here the dock bars first.
+    AutoHideDockBar(CBRS_ALIGN_LEFT)->DestroyWindow();
+    EXPECT_EQ(out->GetAutoHideToolBar(), nullptr);
+    EXPECT_EQ(out->GetAutoHideButton(), nullptr);
+    AutoHideDockBar(CBRS_ALIGN_TOP)->DestroyWindow();
+    EXPECT_EQ(in->GetAutoHideToolBar(), nullptr);
+    frame->DestroyWindow();
+    AutoHideTestPump();
+    for (CRuzaDockingControlBar* pane : {out, in}) {
+        EXPECT_EQ(pane->GetSafeHwnd(), (HWND)NULL);
+        EXPECT_EQ(pane->GetAutoHideToolBar(), nullptr);
+        EXPECT_EQ(pane->GetAutoHideButton(), nullptr);
+    }
+    for (int i = 0; i < 10; ++i)
+        Wait(100);
+}
+
 }  // namespace

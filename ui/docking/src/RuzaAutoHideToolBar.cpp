@@ -59,8 +59,15 @@ CRuzaAutoHideToolBar::~CRuzaAutoHideToolBar() {
 }
 
 void CRuzaAutoHideToolBar::CleanUpButtons() {
-    while (!m_lstButtons.IsEmpty())
-        delete static_cast<CRuzaAutoHideButton*>(m_lstButtons.RemoveHead());
+    while (!m_lstButtons.IsEmpty()) {
+        auto* button = static_cast<CRuzaAutoHideButton*>(m_lstButtons.RemoveHead());
+        // A toolbar that goes first (its frame closing) leaves its panes no
+        // pointer to it or its buttons.
+        CRuzaDockingControlBar* bar = button->GetAutoHideWindow();
+        if (bar != NULL && bar->GetAutoHideToolBar() == this)
+            bar->SetAutoHideParents(NULL, NULL);
+        delete button;
+    }
     m_pHighlightedButton = NULL;
 }
 
