@@ -796,6 +796,29 @@ TEST_F(AutoHide, AToolbarStaysOutOfTheBarsMenuAndItsDockBarTakesOnlyToolbars) {
     EXPECT_EQ(toolbar->CalcSize(0, FALSE), CSize(own.cx + 9, own.cy)) << "only the next calculation";
 }
 
+TEST_F(AutoHide, ButtonsStartAfterTheCornerAndFollowEachOtherWithTheGap) {
+    CRuzaDockingControlBar* left = AddPane(CBRS_ALIGN_LEFT, _T("Left"));
+    CRuzaDockingControlBar* top1 = AddPane(CBRS_ALIGN_TOP, _T("First"));
+    CRuzaDockingControlBar* top2 = AddPane(CBRS_ALIGN_TOP, _T("Second"));
+    for (CRuzaDockingControlBar* pane : {left, top1, top2})
+        pane->SetAutoHideMode(TRUE, pane->GetCurrentAlignment(), NULL, FALSE);
+    Layout();
+    const CRect leftDock = InFrame(AutoHideDockBar(CBRS_ALIGN_LEFT));
+    const CRect topDock = InFrame(AutoHideDockBar(CBRS_ALIGN_TOP));
+    ASSERT_EQ(leftDock.top, topDock.bottom) << "the left dock bar runs below the top one";
+    EXPECT_EQ(AutoHideDockBar(CBRS_ALIGN_TOP)->GetOffsetLeft(), leftDock.Width());
+    EXPECT_EQ(AutoHideDockBar(CBRS_ALIGN_LEFT)->GetOffsetLeft(), 0);
+    const int indent = GetGlobalData().autoHideBarMargin;
+    EXPECT_EQ(InFrame(left->GetAutoHideToolBar()).top - leftDock.top, indent);
+    const CRect first = InFrame(top1->GetAutoHideToolBar());
+    const CRect second = InFrame(top2->GetAutoHideToolBar());
+    EXPECT_EQ(first.left - topDock.left, leftDock.Width() + indent);
+    EXPECT_EQ(second.left - first.right, GetGlobalData().autoHideBarExtent);
+    // Buttons lie against the frame edge: the row's extra room is inside.
+    EXPECT_EQ(first.top, topDock.top);
+    EXPECT_EQ(InFrame(left->GetAutoHideToolBar()).left, leftDock.left);
+}
+
 TEST_F(AutoHide, TheDockManagerRefusesAnEdgeWithoutAutoHideDockBarAndSlidesEveryOtherPaneIn) {
     TearDown();
     autoHideEdges = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
