@@ -360,6 +360,11 @@ TEST_F(AutoHide, LeavingTheButtonBeforeTheDelaySlidesNothingAndAShownPaneStartsN
     EXPECT_FALSE(toolbar->IsSlidePending());
     EXPECT_FALSE(toolbar->IsHoverTimerRunning());
     EXPECT_TRUE(pane->GetAutoHideButton()->IsHighlighted());
+    // Resting on the button keeps the pane out through the checks.
+    for (int i = 0; i < 3; ++i)
+        Wait(CRuzaDockingControlBar::kAutoHideCheckInterval);
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_FALSE(pane->IsSliding());
 }
 
 TEST_F(AutoHide, AnActiveCaptionAndTheHoldKeepThePaneOutAndAClickOnTheButtonFocusesIt) {
