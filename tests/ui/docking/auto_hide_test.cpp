@@ -867,6 +867,27 @@ TEST_F(AutoHide, TheDockManagerRefusesAnEdgeWithoutAutoHideDockBarAndSlidesEvery
     EXPECT_EQ(sliderRect.top, outer.top);
 }
 
+TEST_F(AutoHide, ADockingAreaThatChangesTakesShownPanesInAtOnce) {
+    CRuzaDockingControlBar* pane = AddPane(CBRS_ALIGN_RIGHT);
+    pane->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, NULL, FALSE);
+    HoverOut(pane);
+    ASSERT_GT(RunSlide(pane), 0);
+    ASSERT_TRUE(pane->IsWindowVisible());
+    // The same area again changes nothing.
+    Layout();
+    EXPECT_TRUE(pane->IsWindowVisible());
+    frame->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout();
+    EXPECT_FALSE(pane->IsWindowVisible());
+    EXPECT_FALSE(pane->IsSliding());
+    EXPECT_TRUE(pane->IsAutoHideMode());
+    // Out again along the new edge.
+    HoverOut(pane);
+    ASSERT_GT(RunSlide(pane), 0);
+    EXPECT_EQ(InFrame(pane).right, InFrame(AutoHideDockBar(CBRS_ALIGN_RIGHT)).left);
+    EXPECT_EQ(InFrame(pane).Height(), Manager().GetOuterDockRect().Height());
+}
+
 TEST_F(AutoHide, WithAutoHideOnClickAHoverSlidesNothingAndAClickTogglesThePane) {
     Manager().SetAutoHideOnClick(TRUE);
     CRuzaDockingControlBar* pane = AddPane(CBRS_ALIGN_BOTTOM);
