@@ -265,12 +265,13 @@ int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
 // ---------------------------------------------------------------- showing and moving between parents
 
 void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
-    if (m_bAutoHideMode) {
-        ShowAutoHidden(show, delay, activate);
-        return;
-    }
     CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider);
     if (m_bAutoHideMode || IsFloating() || IsTabbed() || slider == NULL) {
+        // An auto-hidden pane slides or shows its button instead.
+        if (m_bAutoHideMode) {
+            ShowAutoHidden(show, delay, activate);
+            return;
+        }
         CRuzaControlBar::ShowControlBar(show, delay, activate);
         return;
     }
