@@ -94,9 +94,11 @@ CRuzaAutoHideToolBar* CRuzaDockingControlBar::SetAutoHideMode(BOOL mode, DWORD a
         // Undone: no button, so the pane goes back where it was.
         m_bAutoHideMode = FALSE;
         m_hDefaultSlider = NULL;
+        // The emptied slider goes (and deletes itself): held by window.
+        const HWND sliderHwnd = slider->GetSafeHwnd();
         slider->RemoveControlBar(this);
-        if (::IsWindow(slider->GetSafeHwnd()))
-            slider->DestroyWindow();
+        if (CWnd* left = CWnd::FromHandlePermanent(sliderHwnd); left != NULL && ::IsWindow(sliderHwnd))
+            left->DestroyWindow();
         DockControlBarToDockBar(NULL, NULL, RUZA_DM_DBLCLICK);
         return NULL;
     }
