@@ -243,6 +243,7 @@ void CRuzaDockingControlBar::RemoveCaptionButtons() {
 
 void CRuzaDockingControlBar::OnDestroy() {
     KillTimer(kTimerScrollRepeat);
+    LeaveAutoHideOnDestroy();
     if (m_bCaptionButtonsCaptured && ::GetCapture() == m_hWnd) {
         ::ReleaseCapture();
     }
@@ -911,7 +912,7 @@ void CRuzaDockingControlBar::RunCaptionButtonCommand(UINT hit) {
     }
     case kHitPin:
         if (::GetKeyState(VK_CONTROL) < 0 && IsAutoHideAllEnabled()) {
-            ToggleAutoHide();
+            ToggleAutoHideAll();
             return;
         }
         if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd())) {
@@ -1059,7 +1060,8 @@ void CRuzaDockingControlBar::OnContextMenu(CWnd* wnd, CPoint point) {
 
 void CRuzaDockingControlBar::OnTimer(UINT_PTR id) {
     if (id != kTimerScrollRepeat) {
-        CRuzaControlBar::OnTimer(id);
+        if (!OnAutoHideTimer(id))
+            CRuzaControlBar::OnTimer(id);
         return;
     }
     CRuzaCaptionButton* button = m_nHit != 0 && m_nHit == m_nHotHit ? FindCaptionButton(m_nHit) : NULL;

@@ -267,6 +267,11 @@ int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
 void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
     CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider);
     if (m_bAutoHideMode || IsFloating() || IsTabbed() || slider == NULL) {
+        // An auto-hidden pane slides or shows its button instead.
+        if (m_bAutoHideMode) {
+            ShowAutoHidden(show, delay, activate);
+            return;
+        }
         CRuzaControlBar::ShowControlBar(show, delay, activate);
         return;
     }
