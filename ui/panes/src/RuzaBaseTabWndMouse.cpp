@@ -6,6 +6,7 @@
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMainClientAreaWnd.h"
 #include "ui/panes/RuzaTabInfo.h"
