@@ -26,6 +26,17 @@ public:
 
     CRuzaBarContainerManager& GetContainerManager() { return m_barContainerManager; }
 
+    // ---- slots added here, in order
+    // Takes the bars of another multi frame at the cursor; FALSE: done.
+    virtual BOOL DockMultiMiniFrame(CRuzaMultiMiniFrameWnd* other, int method);
+    // Docks a dragged bar into the group at the cursor; FALSE: done.
+    virtual BOOL InsertDraggedBar(CRuzaDockingControlBar* bar);
+    // Brings a bar back into its remembered node of this group.
+    virtual BOOL DockRecentControlBar(CRuzaDockingControlBar* bar);
+    // The bar leaves the group for its recent docked place.
+    virtual BOOL DockBarToRecentPos(CRuzaDockingControlBar* bar);
+    virtual BOOL OnDockBarAdded(CRuzaDockingControlBar* bar);
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     DECLARE_MESSAGE_MAP()

@@ -1180,7 +1180,7 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
 
 void CRuzaBarContainer::WriteTabbedBar(CArchive& ar, CRuzaDockingControlBar* bar) {
     auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
-    CRuzaTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlyingWindow() : NULL;
+    CRuzaBaseTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlinedWindow() : NULL;
     // A pane without an id that holds no tabs cannot be found again: its
     // part is written empty (our choice; the record stays readable).
     if (tabs == NULL || tabbed->GetTabsNum() == 0) {
@@ -1241,7 +1241,7 @@ CRuzaDockingControlBar* CRuzaBarContainer::ReadTabbedBar(CArchive& ar, CList<UIN
         delete tabbed;
         return NULL;
     }
-    if (CRuzaTabWnd* tabs = tabbed->GetUnderlyingWindow())
+    if (CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow())
         tabs->Serialize(ar);
     return tabbed;
 }

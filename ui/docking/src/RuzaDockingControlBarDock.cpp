@@ -317,7 +317,7 @@ CRuzaBaseTabbedBar* DockTabbedBarOf(CRuzaDockingControlBar* pane) {
 // Adds the pane as a tab of the tabbed bar's tab window; FALSE when the
 // tabbed bar has no tab window to take it.
 BOOL DockAddTab(CRuzaBaseTabbedBar* tabbed, CRuzaDockingControlBar* pane, BOOL setActive) {
-    CRuzaTabWnd* tabs = tabbed->GetUnderlyingWindow();
+    CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
     if (tabs == NULL || tabs->GetSafeHwnd() == NULL)
         return FALSE;
     CString caption;
@@ -356,7 +356,7 @@ CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingContr
             parent->ScreenToClient(targetRect);
         // A tabbed bar that cannot take tabs would swallow both panes:
         // it goes before the target leaves its place.
-        const BOOL canTakeTabs = tabbed->GetUnderlyingWindow() != NULL;
+        const BOOL canTakeTabs = tabbed->GetUnderlinedWindow() != NULL;
         InsertControlBarInFrame(tabbed, target, TRUE);
         if (!canTakeTabs || !target->ReplaceControlBar(tabbed, method, FALSE)) {
             if (target->GetParentMiniFrame(TRUE) == NULL)
@@ -371,7 +371,7 @@ CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingContr
         target->UndockControlBar(TRUE);
         target->EnableGripper(FALSE);
         CWnd* targetOld = target->GetParent();
-        target->SetParent(tabbed->GetUnderlyingWindow());
+        target->SetParent(tabbed->GetUnderlinedWindow());
         DockAddTab(tabbed, target, FALSE);
         target->OnAfterChangeParent(targetOld);
     }
@@ -383,7 +383,7 @@ CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingContr
     CRuzaControlBar::OnBeforeDock(&dockTarget, NULL, method);
     CWnd* oldParent = GetParent();
     OnBeforeChangeParent(tabbed, TRUE);
-    ChangeParent(tabbed->GetUnderlyingWindow(), method);
+    ChangeParent(tabbed->GetUnderlinedWindow(), method);
     const BOOL added = DockAddTab(tabbed, this, setActive);
     if (added) {
         OnAfterChangeParent(oldParent);
@@ -530,8 +530,8 @@ BOOL CRuzaDockingControlBar::MoveImmediateDrag() {
         return TRUE;
     const CRuzaWindowGuard guard(this);
     if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, this); tabbed != NULL &&
-                                                                   tabbed->GetUnderlyingWindow() != NULL) {
-        static_cast<CRuzaBaseTabWnd*>(tabbed->GetUnderlyingWindow())->DetachTab(RUZA_DM_MOUSE, -1, FALSE);
+                                                                   tabbed->GetUnderlinedWindow() != NULL) {
+        tabbed->GetUnderlinedWindow()->DetachTab(RUZA_DM_MOUSE, -1, FALSE);
     } else {
         CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd());
         FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, RUZA_DM_MOUSE, TRUE);

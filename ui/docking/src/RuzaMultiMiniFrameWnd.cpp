@@ -1,5 +1,6 @@
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 
+#include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 
 IMPLEMENT_SERIAL(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd, VERSIONABLE_SCHEMA | 2)
@@ -41,4 +42,28 @@ CRuzaBaseControlBar* CRuzaMultiMiniFrameWnd::GetControlBar() const {
 
 CRuzaBaseControlBar* CRuzaMultiMiniFrameWnd::GetFirstVisibleBar() const {
     return DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_barContainerManager.GetFirstVisibleBar());
+}
+
+BOOL CRuzaMultiMiniFrameWnd::DockMultiMiniFrame(CRuzaMultiMiniFrameWnd*, int) {
+    return TRUE;
+}
+
+BOOL CRuzaMultiMiniFrameWnd::InsertDraggedBar(CRuzaDockingControlBar*) {
+    return TRUE;
+}
+
+BOOL CRuzaMultiMiniFrameWnd::DockRecentControlBar(CRuzaDockingControlBar*) {
+    return FALSE;
+}
+
+BOOL CRuzaMultiMiniFrameWnd::DockBarToRecentPos(CRuzaDockingControlBar* bar) {
+    if (bar == NULL)
+        return FALSE;
+    UpdateBarMap(bar, FALSE);
+    return bar->DockControlBar(NULL, NULL, RUZA_DM_DBLCLICK);
+}
+
+BOOL CRuzaMultiMiniFrameWnd::OnDockBarAdded(CRuzaDockingControlBar* bar) {
+    UpdateBarMap(bar, TRUE);
+    return TRUE;
 }
