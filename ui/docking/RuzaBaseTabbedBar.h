@@ -94,6 +94,7 @@ public:
     // Reads what SaveSiblingBarIDs wrote (when loading).
     static void LoadSiblingBarIDs(CArchive& ar, CList<UINT, UINT>& ids);
     BOOL IsAutoDestroy() const { return m_bAutoDestroy; }
+    void SetAutoDestroy(BOOL on) { m_bAutoDestroy = on; }
 
     // Lets the tab window's DetachTab destroy a tabbed bar it dissolved;
     // TRUE, and the layer never changes it.

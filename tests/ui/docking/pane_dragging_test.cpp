@@ -266,7 +266,7 @@ TEST(PaneTabbing, ATabbedBarIsMadeOverThePaneWithItsRecentPlaces) {
     target->RecentDockInfo().m_rectRecentFloatingRect = CRect(300, 200, 500, 380);
     target->RecentDockInfo().GetRecentDockedRect(TRUE) = CRect(0, 0, 200, 400);
     target->RecentDockInfo().GetRecentDockedRect(FALSE) = CRect(2, 3, 150, 160);
-    std::unique_ptr<CRuzaBaseTabbedBar> tabbed(target->CreateTabbedControlBar());
+    CRuzaBaseTabbedBar* tabbed = target->CreateTabbedControlBar();
     ASSERT_NE(tabbed, nullptr);
     EXPECT_TRUE(tabbed->IsKindOf(RUNTIME_CLASS(CRuzaTabbedControlBar)));
     EXPECT_EQ(tabbed->GetParent(), target->GetParent());

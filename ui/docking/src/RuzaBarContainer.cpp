@@ -1084,9 +1084,20 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
 
     CRuzaDockingControlBar*& part = wasLeft ? m_pBarLeft : m_pBarRight;
     if (part != NULL) {
-        // Attaching the returning pane to the part's pane as a tab is the
-        // pane's docking operation; without it the pane does not return.
-        return NULL;
+        // The part is taken: the returning pane becomes a tab of its pane.
+        CRuzaDockingControlBar* target = part;
+        CRuzaDockingControlBar* tabbedBar = NULL;
+        dockingBar->AttachToTabWnd(target, RUZA_DM_DBLCLICK, TRUE, &tabbedBar);
+        if (tabbedBar == NULL)
+            return NULL;
+        if (part == NULL) {
+            if (m_pContainerManager != NULL && m_pContainerManager->m_lstControlBars.Find(tabbedBar) == NULL)
+                m_pContainerManager->m_lstControlBars.AddTail(tabbedBar);
+            part = tabbedBar;
+        } else if (part != tabbedBar && m_pContainerManager != NULL) {
+            m_pContainerManager->ReplaceControlBar(part, tabbedBar);
+        }
+        return tabbedBar;
     }
 
     HDWP hdwp = ::BeginDeferWindowPos(10);

@@ -438,9 +438,11 @@ void CRuzaBaseTabbedBar::OnSize(UINT type, int cx, int cy) {
 }
 
 void CRuzaBaseTabbedBar::OnNcDestroy() {
+    // A bar whose creation failed (no tab window) is deleted by whoever
+    // made it, auto-destroy or not.
+    const BOOL autoDestroy = m_bAutoDestroy && m_pTabWnd != NULL;
     delete m_pTabWnd;
     m_pTabWnd = NULL;
-    const BOOL autoDestroy = m_bAutoDestroy;
     CRuzaDockingControlBar::OnNcDestroy();
     if (autoDestroy)
         delete this;

@@ -362,8 +362,9 @@ CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingContr
             if (target->GetParentMiniFrame(TRUE) == NULL)
                 RemoveControlBarFromFrame(tabbed, FALSE, FALSE, FALSE, NULL);
             if (tabbed->GetSafeHwnd() != NULL)
-                tabbed->DestroyWindow();
-            delete tabbed;
+                tabbed->DestroyWindow();  // deletes it
+            else
+                delete tabbed;
             return NULL;
         }
         tabbed->EnableDocking(target->GetEnabledAlignment());
@@ -416,6 +417,8 @@ CRuzaBaseTabbedBar* CRuzaDockingControlBar::CreateTabbedControlBar() {
         delete tabbed;
         return NULL;
     }
+    // The framework's tabbed bar goes with its window.
+    tabbed->SetAutoDestroy(TRUE);
     // Where this pane was floating and docked is where the group goes.
     CRuzaRecentDockInfo& recent = tabbed->m_recentDockInfo;
     recent.GetRecentDockedRect(FALSE) = m_recentDockInfo.GetRecentDockedRect(FALSE);
