@@ -416,7 +416,12 @@ BOOL CRuzaBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL bHide) {
         // tabbed bar may take this window with it.
         CRuzaMiniFrameWnd* tabbedFrame = tabbed->GetParentMiniFrame(TRUE);
         const CRuzaWindowGuard tabbedFrameGuard(tabbedFrame);
-        tabbed->FloatTab(bar, tab, dockMethod, bHide);
+        // A refused float leaves the tab (and a drag of it) where it was.
+        if (!tabbed->FloatTab(bar, tab, dockMethod, bHide)) {
+            if (tab != m_iActiveTab && self.IsAlive() && CRuzaWindowGuard::HasLiveWindow(bar))
+                bar->ShowWindow(SW_HIDE);
+            return FALSE;
+        }
         if (self.IsAlive() && tabbedGuard.IsAlive()) {
             if (m_iTabsNum == 0) {
                 if (tabbedFrame != NULL && tabbedFrameGuard.IsAlive())
