@@ -395,10 +395,18 @@ TEST(TabbedBar, SiblingIdsAreWrittenAndReadBackAndBadCountsRefused) {
     EXPECT_EQ(ids.GetHead(), (UINT)site.target->GetDlgCtrlID());
     EXPECT_EQ(ids.GetTail(), (UINT)pane->GetDlgCtrlID());
 
-    // Empty, truncated, negative and huge counts.
+    // Empty, truncated, negative and huge counts, and a dense record of
+    // more ids than any tab window holds (every id present).
     struct Bad {
         std::vector<BYTE> bytes;
-    } bad[] = {{{}}, {{2, 0, 0, 0, 80, 0}}, {{0xFF, 0xFF, 0xFF, 0xFF}}, {{0xFF, 0xFF, 0xFF, 0x7F}}};
+    } bad[] = {{{}}, {{2, 0, 0, 0, 80, 0}}, {{0xFF, 0xFF, 0xFF, 0xFF}}, {{0xFF, 0xFF, 0xFF, 0x7F}}, {{}}};
+    const LONG denseCount = 0x10001;
+    std::vector<BYTE>& dense = bad[4].bytes;
+    for (LONG i = -1; i < denseCount; ++i) {
+        const LONG value = i < 0 ? denseCount : 100 + i;
+        for (int shift = 0; shift < 32; shift += 8)
+            dense.push_back((BYTE)(value >> shift));
+    }
     for (const Bad& b : bad) {
         CMemFile in;
         if (!b.bytes.empty())

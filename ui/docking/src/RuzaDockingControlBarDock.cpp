@@ -265,6 +265,13 @@ int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
 // ---------------------------------------------------------------- showing and moving between parents
 
 void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
+    // A pane of a floating group shows or hides alone; the group decides
+    // about its frame.
+    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParent()); group != NULL && !m_bAutoHideMode) {
+        ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+        group->OnShowControlBar(this, show);
+        return;
+    }
     CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider);
     if (m_bAutoHideMode || IsFloating() || IsTabbed() || slider == NULL) {
         CRuzaControlBar::ShowControlBar(show, delay, activate);
