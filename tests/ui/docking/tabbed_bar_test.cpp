@@ -455,3 +455,93 @@ TEST(TabbedBar, APaneComingBackToATakenPartJoinsItsPaneAsATab) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tabbed bar that floats its last tab too: the drag empties it.
+class CTabbedBarFloatsLastTab : public CRuzaTabbedControlBar {
+public:
+    CTabbedBarFloatsLastTab() : CRuzaTabbedControlBar(TRUE) {}
+    BOOL FloatTab(CWnd* bar, int index, int method, BOOL hide) override {
+        return CRuzaBaseTabbedBar::FloatTab(bar, index, method, hide);
+    }
+};
+
+// Sets the class-wide destroy switch for a while.
+class TabbedBarDestroySwitch {
+public:
+    explicit TabbedBarDestroySwitch(BOOL on) : saved(CRuzaBaseTabbedBar::m_bDestroyDissolvedBar) {
+        CRuzaBaseTabbedBar::m_bDestroyDissolvedBar = on;
+    }
+    ~TabbedBarDestroySwitch() { CRuzaBaseTabbedBar::m_bDestroyDissolvedBar = saved; }
+
+private:
+    BOOL saved;
+};
+
+TEST(TabbedBar, TheLastTabDraggedOutOfAnAutoDestroyingBarEndsItOnlyWithTheSwitchOn) {
+    for (const BOOL destroySwitch : {TRUE, FALSE}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        const TabbedBarDestroySwitch setSwitch(destroySwitch);
+        CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+        site.target->SetTabbedControlBarRTC(RUNTIME_CLASS(CRuzaTabbedControlBar));
+        // The target's tabbed bar, of the class that floats a last tab.
+        auto* tabbed = new CTabbedBarFloatsLastTab;
+        ASSERT_TRUE(tabbed->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150),
+                                   site.frame, (UINT)-1));
+        ASSERT_TRUE(tabbed->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+        ASSERT_TRUE(tabbed->AddTab(pane, TRUE, TRUE, TRUE));
+        site.Layout();
+        const HWND hwnd = tabbed->GetSafeHwnd();
+        const CPoint start = TabbedBarSite::TabPoint(tabbed, 0);
+        TabbedBarMouse(0, start + CPoint(0, 30));
+        TabbedBarMouse(0, start);
+        TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, start);
+        TabbedBarMouse(0, start + CPoint(-250, -100));
+        TabbedBarMouse(MOUSEEVENTF_LEFTUP, start + CPoint(-250, -100));
+        site.Layout();
+        EXPECT_NE(pane->GetParentMiniFrame(TRUE), nullptr) << destroySwitch;
+        EXPECT_TRUE(pane->IsWindowVisible());
+        EXPECT_EQ(::IsWindow(hwnd), !destroySwitch);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        if (::IsWindow(hwnd)) {
+            EXPECT_EQ(tabbed->GetTabsNum(), 0);
+            tabbed->DestroyWindow();  // deletes it
+        }
+    }
+}
+
+TEST(TabbedBar, ADoubleClickBesideTheTabsAtTheTopFloatsTheActiveTab) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    // Tabs at the top: beside them the strip is the tab window's own (at the
+    // bottom a double click there goes on to the bar).
+    const BOOL onTop = CRuzaTabbedControlBar::TabbedBarTabsOnTop;
+    CRuzaTabbedControlBar::TabbedBarTabsOnTop = TRUE;
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    CRuzaTabbedControlBar::TabbedBarTabsOnTop = onTop;
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_FALSE(tabbed->IsTabLocationBottom());
+    // The empty end of the strip, right of the last tab.
+    CRect top, bottom, last;
+    tabbed->GetTabArea(top, bottom);
+    const CRect strip = top.IsRectEmpty() ? bottom : top;
+    tabbed->GetUnderlinedWindow()->GetTabRect(1, last);
+    tabbed->GetUnderlinedWindow()->ClientToScreen(last);
+    ASSERT_LT(last.right + 10, strip.right);
+    const CPoint point((last.right + strip.right) / 2, strip.CenterPoint().y);
+    TabbedBarMouse(0, point + CPoint(0, -40));
+    TabbedBarMouse(0, point);
+    for (int i = 0; i < 2; ++i) {
+        TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, point);
+        TabbedBarMouse(MOUSEEVENTF_LEFTUP, point);
+    }
+    site.Layout();
+    EXPECT_NE(pane->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target}));
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+}  // namespace
