@@ -4,6 +4,7 @@
 // floating group of two panes side by side; saves the frames as one PNG
 // for a person to look at.
 // Usage: tabbedsheet [out.png]   (default: tabbedsheet.png in the build folder)
+//        tabbedsheet --show         (on the X display, until the frame closes)
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
@@ -13,9 +14,11 @@
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"
+#include "display/xdisplay.h"
 #include "user/input.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +149,29 @@ private:
     std::vector<std::unique_ptr<CTabbedSheetPane>> m_panes;
 };
 
+int ShowTabbedSheetOnDisplay() {
+    if (!TavStartDisplay()) {
+        std::fprintf(stderr, "tabbedsheet: no X display (DISPLAY is not set or cannot be opened)\n");
+        return 1;
+    }
+    int code = 1;
+    {
+        CTabbedSheet sheet;
+        if (sheet.Build()) {
+            const HWND frame = sheet.GetSafeHwnd();
+            MSG msg;
+            while (::IsWindow(frame) && ::GetMessage(&msg, NULL, 0, 0) > 0) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+            code = 0;
+        }
+        sheet.DestroyWindow();
+    }
+    TavStopDisplay();
+    return code;
+}
+
 }  // namespace
 
 namespace taviro_test {
@@ -154,6 +180,7 @@ extern const char kDefaultOutput[];
 
 int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
+    if (argc > 1 && std::strcmp(argv[1], "--show") == 0) return ShowTabbedSheetOnDisplay();
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     return looksheets::CaptureInEachLook<CTabbedSheet>(path, kTabbedSheetLooks, kTabbedSheetWidth, kTabbedSheetHeight,
