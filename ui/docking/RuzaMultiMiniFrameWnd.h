@@ -42,6 +42,9 @@ public:
     void AdjustLayout() override;
     void RecalcLayout() override {}
     BOOL SaveState(LPCTSTR profile = NULL, UINT id = (UINT)-1) override;
+    // Applies a loaded group: tabbed bars take back their tabs, the other
+    // bars come into the frame; tabbed bars left without tabs go.
+    BOOL SetDockState(CRuzaDockManager* manager) override;
     BOOL LoadState(LPCTSTR profile = NULL, UINT id = (UINT)-1) override;
     void StoreRecentDockSiteInfo(CRuzaBaseControlBar* bar) override;
     void StoreRecentTabRelatedInfo(CRuzaDockingControlBar* bar, CRuzaDockingControlBar* tabbedBar) override;

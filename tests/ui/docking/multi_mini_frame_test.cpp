@@ -4,12 +4,14 @@
 // groups merged, a double click sending every pane home.
 #include "afx/afx.h"
 #include "afx/app.h"
+#include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "user/input.h"
 
@@ -262,6 +264,44 @@ TEST(MultiMiniFrame, TwoGroupsMergeAndADoubleClickSendsEveryPaneHome) {
         EXPECT_TRUE(pane->IsWindowVisible());
     }
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(MultiMiniFrame, ALoadedGroupWhoseTabbedPaneTakesTheOnlyTabOfAnotherSkipsTheOneDestroyed) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Pane");
+    ASSERT_NE(pane, nullptr);
+    // A group frame as a layout leaves it: two tabbed panes X and Y side by
+    // side; Y holds the pane, X's node names the pane among its tabs.
+    auto* group = new CRuzaMultiMiniFrameWnd;
+    group->m_bAutoDelete = TRUE;
+    group->m_pDockManager = &site.frame->m_dockManager;
+    ASSERT_TRUE(group->Create(L"", WS_POPUP, CRect(300, 200, 600, 400), site.frame));
+    auto* x = new CRuzaTabbedControlBar(TRUE);
+    auto* y = new CRuzaTabbedControlBar(TRUE);
+    for (CRuzaTabbedControlBar* tabbed : {x, y})
+        ASSERT_TRUE(tabbed->CreateWithRect(L"", group, CRect(0, 0, 140, 180), TRUE, (UINT)-1,
+                                           WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI));
+    CRuzaBarContainerManager& manager = group->GetContainerManager();
+    manager.AddControlBar(x);
+    ASSERT_TRUE(manager.InsertControlBar(y, x, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(y->AddTab(pane, TRUE, TRUE, TRUE));
+    CRuzaMiniFrameWnd::UpdateBarMap(pane, TRUE);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = manager.FindContainer(x, isLeft);
+    ASSERT_NE(node, nullptr);
+    node->GetTabIdList(x)->AddTail((UINT)pane->GetDlgCtrlID());
+    const HWND yHwnd = y->GetSafeHwnd();
+    ASSERT_EQ(manager.GetBarCount(), 2);
+
+    EXPECT_TRUE(group->SetDockState(&site.frame->m_dockManager));
+    MultiFramePump();
+    EXPECT_FALSE(::IsWindow(yHwnd)) << "emptied, it went";
+    ASSERT_EQ(x->GetTabsNum(), 1);
+    EXPECT_EQ(x->GetTabBar(0), pane);
+    EXPECT_EQ(manager.GetBarCount(), 1);
+    EXPECT_EQ(manager.GetFirstBar(), x);
+    group->DestroyWindow();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 
 IMPLEMENT_SERIAL(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd, VERSIONABLE_SCHEMA | 2)
@@ -500,6 +501,136 @@ BOOL CRuzaMultiMiniFrameWnd::DockRecentControlBar(CRuzaDockingControlBar* bar) {
         return FALSE;
     }
     IsRollDown();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- applying a loaded layout
+
+BOOL CRuzaMultiMiniFrameWnd::SetDockState(CRuzaDockManager* manager) {
+    if (m_barContainerManager.IsEmpty()) {
+        PostMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
+        return TRUE;
+    }
+    if (manager == NULL)
+        manager = GetDockManagerOfFrame();
+    CWnd* ownerFrame = m_hWndOwner != NULL ? CWnd::FromHandlePermanent(m_hWndOwner) : GetOwner();
+    // The list is walked by window: taking a tab from one tabbed bar of the
+    // group may destroy another of the same list.
+    CList<HWND, HWND> handles;
+    for (POSITION pos = m_barContainerManager.GetBars().GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CWnd, m_barContainerManager.GetBars().GetNext(pos)))
+            handles.AddTail(bar->GetSafeHwnd());
+    const CRuzaWindowGuard guard(this);
+    CList<HWND, HWND> emptyTabbed;
+    for (POSITION pos = handles.GetHeadPosition(); pos != NULL && guard.IsAlive();) {
+        const HWND hwnd = handles.GetNext(pos);
+        CWnd* wnd = ::IsWindow(hwnd) ? CWnd::FromHandlePermanent(hwnd) : NULL;
+        if (wnd == NULL)
+            continue;
+        if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, wnd)) {
+            BOOL isLeft = FALSE;
+            CRuzaBarContainer* node = m_barContainerManager.FindContainer(tabbed, isLeft);
+            CList<UINT, UINT>* ids = node != NULL ? node->GetTabIdList(tabbed) : NULL;
+            CList<UINT, UINT> tabIds;
+            if (ids != NULL)
+                tabIds.AddTail(ids);
+            for (POSITION idPos = tabIds.GetHeadPosition(); idPos != NULL && ::IsWindow(hwnd);) {
+                auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar,
+                                             manager != NULL ? manager->FindBarByID(tabIds.GetNext(idPos), TRUE)
+                                                             : NULL);
+                if (bar == NULL || bar == tabbed)
+                    continue;
+                if (bar->IsAutoHideMode())
+                    bar->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+                if (CRuzaBaseTabbedBar* holder = DYNAMIC_DOWNCAST(
+                        CRuzaBaseTabbedBar, bar->IsTabbed() ? bar->GetParent()->GetParent() : NULL)) {
+                    if (holder == tabbed)
+                        continue;
+                    bar->SetParent(ownerFrame);
+                    holder->RemoveControlBar(bar);
+                } else {
+                    bar->FloatControlBar(CRect(0, 0, 10, 10), CRuzaDockingControlBar::RUZA_DM_RECENT_SHOW, FALSE);
+                }
+                CRuzaMiniFrameWnd* other = bar->GetParentMiniFrame(TRUE);
+                if (other == this)
+                    other = NULL;
+                const HWND otherHwnd = other != NULL ? other->GetSafeHwnd() : NULL;
+                if (other != NULL)
+                    other->RemoveControlBar(bar, FALSE, FALSE);
+                if (::IsWindow(hwnd))
+                    bar->AttachToTabWnd(tabbed, 0, FALSE, NULL);
+                if (otherHwnd != NULL && ::IsWindow(otherHwnd))
+                    ::PostMessage(otherHwnd, RUZAMSG_CHECKEMPTYMINIFRAME, 0, 0);
+            }
+            if (!::IsWindow(hwnd))
+                continue;
+            if (tabbed->GetTabsNum() > 0) {
+                tabbed->GetUnderlinedWindow()->SetActiveTab(0);
+                tabbed->RecalcLayout();
+            } else {
+                emptyTabbed.AddTail(hwnd);
+            }
+            continue;
+        }
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, wnd);
+        if (bar == NULL)
+            continue;
+        if (CRuzaBaseTabbedBar* holder =
+                DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar->IsTabbed() ? bar->GetParent()->GetParent() : NULL)) {
+            bar->SetParent(ownerFrame);
+            holder->RemoveControlBar(bar);
+            bar->EnableGripper(TRUE);
+            bar->ShowWindow(SW_SHOWNA);
+        }
+        if (bar->IsAutoHideMode())
+            if (auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar))
+                docking->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+        CRect rect;
+        bar->GetWindowRect(rect);
+        if (bar->GetParentMiniFrame(TRUE) != this)
+            bar->FloatControlBar(rect, CRuzaDockingControlBar::RUZA_DM_RECENT_SHOW, FALSE);
+        if (CRuzaMiniFrameWnd* frame = bar->GetParentMiniFrame(TRUE); frame != NULL && frame != this) {
+            bar->SetParent(this);
+            frame->RemoveControlBar(bar, FALSE, FALSE);
+            const CRect& recent = bar->GetRecentDockInfo().m_rectRecentFloatingRect;
+            bar->SetWindowPos(NULL, recent.left, recent.top, recent.Width(), recent.Height(),
+                              SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
+    }
+    if (!guard.IsAlive())
+        return FALSE;
+    for (POSITION pos = emptyTabbed.GetHeadPosition(); pos != NULL;) {
+        const HWND hwnd = emptyTabbed.GetNext(pos);
+        if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, CWnd::FromHandlePermanent(hwnd))) {
+            RemoveControlBar(tabbed, FALSE, TRUE);
+            if (::IsWindow(hwnd))
+                ::DestroyWindow(hwnd);
+        }
+    }
+    if (!guard.IsAlive())
+        return FALSE;
+    if (m_barContainerManager.IsEmpty()) {
+        SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
+        return TRUE;
+    }
+    for (POSITION pos = m_barContainerManager.GetBars().GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_barContainerManager.GetBars().GetNext(pos))) {
+            bar->ShowControlBar(bar->GetRecentVisibleState(), FALSE, FALSE);
+            UpdateBarMap(bar, TRUE);
+        }
+    auto* first = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_barContainerManager.GetFirstBar());
+    if (GetControlBarCount() > 1) {
+        m_pHostedBar = first;
+    } else if (first != NULL && first->GetSafeHwnd() != NULL) {
+        CString title;
+        first->GetWindowText(title);
+        SetWindowText(title);
+        for (WPARAM which : {(WPARAM)ICON_SMALL, (WPARAM)ICON_BIG})
+            SendMessage(WM_SETICON, which, first->SendMessage(WM_GETICON, which, 0));
+    }
+    IsRollDown();
+    SetCaptionButtons(GetCaptionButtonFlags());
+    AdjustLayout();
     return TRUE;
 }
 
