@@ -21,6 +21,13 @@ public:
     CRuzaBaseControlBar* GetControlBar() const override;
     CRuzaBaseControlBar* GetFirstVisibleBar() const override;
 
+    // Some pane of the group and the target accept each other.
+    BOOL CanBeAttachedTo(CRuzaBaseControlBar* target) const override;
+    // Where a dragged bar would go in the group (empty while rolled up).
+    void GetCaptionButtonsRect(CRuzaBaseControlBar* dragged, CPoint point, CRect& rect, BOOL& onCaption,
+                               CRuzaBaseControlBar* target) override;
+    // Every visible pane becomes a tabbed document.
+    void ConvertToTabbedDocument() override;
     // An empty group takes the bar as its first bar.
     void AddControlBar(CRuzaBaseControlBar* bar) override;
     // The bar leaves the group; an emptied frame checks itself later.
@@ -81,6 +88,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
     afx_msg LRESULT OnCheckEmptyGroup(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 

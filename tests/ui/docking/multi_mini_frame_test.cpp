@@ -304,4 +304,25 @@ TEST(MultiMiniFrame, ALoadedGroupWhoseTabbedPaneTakesTheOnlyTabOfAnotherSkipsThe
     group->DestroyWindow();
 }
 
+TEST(MultiMiniFrame, TheGroupAnswersForAttachingAndItsMinimumSize) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    // Attaching: a docked pane takes the group's panes; no target, nothing.
+    EXPECT_TRUE(g.group->CanBeAttachedTo(site.target));
+    EXPECT_FALSE(g.group->CanBeAttachedTo(NULL));
+
+    // The frame is at least as large as the whole group needs.
+    CSize groupMin;
+    g.group->GetContainerManager().GetMinSize(groupMin);
+    CSize aMin;
+    g.a->GetMinSize(aMin);
+    ASSERT_GT(groupMin.cx, aMin.cx);
+    MINMAXINFO info{};
+    g.group->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    EXPECT_GE(info.ptMinTrackSize.x, groupMin.cx);
+    EXPECT_GE(info.ptMinTrackSize.y, groupMin.cy);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@ IMPLEMENT_SERIAL(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd, VERSIONABLE_SCHEMA |
 BEGIN_MESSAGE_MAP(CRuzaMultiMiniFrameWnd, CRuzaMiniFrameWnd)
     ON_WM_CREATE()
     ON_WM_SETFOCUS()
+    ON_WM_GETMINMAXINFO()
     ON_REGISTERED_MESSAGE(RUZAMSG_CHECKEMPTYMINIFRAME, &CRuzaMultiMiniFrameWnd::OnCheckEmptyGroup)
 END_MESSAGE_MAP()
 
@@ -87,6 +88,44 @@ void CRuzaMultiMiniFrameWnd::GetCaptionText(CString& text) const {
     }
     if (LPCTSTR name = AfxGetAppName())
         text = name;
+}
+
+BOOL CRuzaMultiMiniFrameWnd::CanBeAttachedTo(CRuzaBaseControlBar* target) const {
+    if (target == NULL)
+        return FALSE;
+    for (POSITION pos = m_barContainerManager.GetBars().GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_barContainerManager.GetBars().GetNext(pos));
+            bar != NULL && bar->CanAcceptBar(target) && target->CanAcceptBar(bar))
+            return TRUE;
+    return FALSE;
+}
+
+void CRuzaMultiMiniFrameWnd::GetCaptionButtonsRect(CRuzaBaseControlBar* dragged, CPoint point, CRect& rect,
+                                                   BOOL& onCaption, CRuzaBaseControlBar* target) {
+    rect.SetRectEmpty();
+    onCaption = FALSE;
+    if (IsRolledUp())
+        return;
+    CRuzaDockingControlBar* found = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, target);
+    GetGlobalUtils().CalcExpectedDockedRect(&m_barContainerManager, dragged, point, rect, onCaption, found);
+}
+
+void CRuzaMultiMiniFrameWnd::ConvertToTabbedDocument() {
+    CList<HWND, HWND> handles;
+    GetVisibleBarHandles(handles);
+    const CRuzaWindowGuard guard(this);
+    for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
+            bar->ConvertToTabbedDocument(FALSE);
+    if (guard.IsAlive())
+        PostMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
+}
+
+void CRuzaMultiMiniFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
+    CWnd::OnGetMinMaxInfo(info);
+    CSize minSize;
+    m_barContainerManager.GetMinSize(minSize);
+    CRuzaMiniFrameWnd::OnGetMinMaxInfo(minSize, info);
 }
 
 // ---------------------------------------------------------------- bars in and out
