@@ -325,4 +325,25 @@ TEST(MultiMiniFrame, TheGroupAnswersForAttachingAndItsMinimumSize) {
     EXPECT_GE(info.ptMinTrackSize.y, groupMin.cy);
 }
 
+TEST(MultiMiniFrame, TheFocusGoesBackToThePaneThatHadItLast) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    for (CRuzaDockingControlBar* pane : {g.b, g.a, g.b}) {
+        pane->SetFocus();
+        EXPECT_EQ(g.group->GetLastFocusedBar(), pane->GetSafeHwnd());
+        site.frame->SetFocus();
+        g.group->SetFocus();
+        EXPECT_EQ(::GetFocus(), pane->GetSafeHwnd());
+    }
+    // A remembered pane that left the group gives way to the first one.
+    g.b->SetFocus();
+    g.group->RemoveControlBar(g.b, FALSE, FALSE);
+    g.b->SetParent(site.frame);
+    site.frame->SetFocus();
+    g.group->SetFocus();
+    EXPECT_EQ(::GetFocus(), g.a->GetSafeHwnd());
+}
+
 }  // namespace
