@@ -122,13 +122,15 @@ void CRuzaTabbedControlBar::SetTabsOptions(int tabStyle, BOOL upperCase) {
 }
 
 void CRuzaTabbedControlBar::ResetTabsStyle() {
-    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     for (POSITION pos = TabbedBarList.GetHeadPosition(); pos != NULL;) {
         const HWND hwnd = TabbedBarList.GetNext(pos);
         auto* bar = ::IsWindow(hwnd) ? DYNAMIC_DOWNCAST(CRuzaTabbedControlBar, CWnd::FromHandlePermanent(hwnd)) : NULL;
         CRuzaTabWnd* tabs = bar != NULL ? bar->GetTabWnd() : NULL;
         if (tabs == NULL)
             continue;
+        // Asked only with a bar to style: asking makes a look when none is
+        // set (the look's own change calls this while it has none).
+        CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
         tabs->SetTabBorderSize(look->GetDockingTabsBorderSize(), TRUE);
         tabs->SetDrawFrame(look->GetDockingTabsFrameOption() != 0);
         tabs->SetTabLabelsUpperCase(look->IsDockingCaptionUpperCase() || m_bTabsUpperCase);
