@@ -254,25 +254,32 @@ TEST(TabbedBar, FloatingATabRefusesALoneTabAndDetachingRefusesNone) {
 }
 
 TEST(TabbedBar, MergingATabbedBarMovesItsTabsInOrderAndDestroysIt) {
-    TabbedBarSite site;
-    ASSERT_TRUE(site.created);
-    CRuzaDockingControlBar* second = site.AddPane(L"Second");
-    CRuzaDockingControlBar* third = site.AddPane(L"Third");
-    CRuzaDockingControlBar* fourth = site.AddPane(L"Fourth");
-    ASSERT_TRUE(third->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
-    site.Layout();
-    CRuzaBaseTabbedBar* into = site.Tab(second, site.target);
-    CRuzaBaseTabbedBar* merged = site.Tab(fourth, third);
-    ASSERT_TRUE(into != nullptr && merged != nullptr);
-    const HWND mergedHwnd = merged->GetSafeHwnd();
-    EXPECT_FALSE(into->AddTab(merged, TRUE, TRUE, TRUE)) << "a merge answers FALSE";
-    site.Layout();
-    EXPECT_EQ(TabbedBarSite::Tabs(into), (std::vector<CWnd*>{site.target, second, third, fourth}));
-    EXPECT_FALSE(::IsWindow(mergedHwnd));
-    EXPECT_EQ(nullptr, CRuzaTabbedControlBar::TabbedBarList.Find(mergedHwnd));
-    for (CWnd* tab : TabbedBarSite::Tabs(into))
-        EXPECT_EQ(TabbedBarSite::TabbedBarOf(tab), into);
-    EXPECT_FALSE(into->AddTab(into, TRUE, TRUE, TRUE)) << "never a tab of itself";
+    // Also when the merged bar's tab window would destroy its tabs' windows.
+    for (const BOOL destroyingTabs : {FALSE, TRUE}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* second = site.AddPane(L"Second");
+        CRuzaDockingControlBar* third = site.AddPane(L"Third");
+        CRuzaDockingControlBar* fourth = site.AddPane(L"Fourth");
+        ASSERT_TRUE(third->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+        site.Layout();
+        CRuzaBaseTabbedBar* into = site.Tab(second, site.target);
+        CRuzaBaseTabbedBar* merged = site.Tab(fourth, third);
+        ASSERT_TRUE(into != nullptr && merged != nullptr);
+        merged->GetUnderlinedWindow()->SetAutoDestroyWindow(destroyingTabs);
+        const HWND mergedHwnd = merged->GetSafeHwnd();
+        EXPECT_FALSE(into->AddTab(merged, TRUE, TRUE, TRUE)) << "a merge answers FALSE";
+        site.Layout();
+        EXPECT_EQ(TabbedBarSite::Tabs(into), (std::vector<CWnd*>{site.target, second, third, fourth}))
+            << destroyingTabs;
+        EXPECT_FALSE(::IsWindow(mergedHwnd));
+        EXPECT_EQ(nullptr, CRuzaTabbedControlBar::TabbedBarList.Find(mergedHwnd));
+        for (CWnd* tab : TabbedBarSite::Tabs(into)) {
+            EXPECT_TRUE(::IsWindow(tab->GetSafeHwnd())) << destroyingTabs;
+            EXPECT_EQ(TabbedBarSite::TabbedBarOf(tab), into);
+        }
+        EXPECT_FALSE(into->AddTab(into, TRUE, TRUE, TRUE)) << "never a tab of itself";
+    }
 }
 
 TEST(TabbedBar, TheCloseButtonHidesTheActiveTabAndWithOneVisibleTabTheBar) {

@@ -104,8 +104,11 @@ BOOL CRuzaBaseTabbedBar::AddTab(CWnd* bar, BOOL visible, BOOL setActive, BOOL de
             shown.Add(otherTabs->IsTabVisible(tab));
             detach.Add(otherTabs->IsTabDetachable(tab));
         }
-        if (otherTabs != NULL)
+        // Its tab window lets go of the windows without destroying them.
+        if (otherTabs != NULL) {
+            otherTabs->SetAutoDestroyWindow(FALSE);
             otherTabs->RemoveAllTabs();
+        }
         for (INT_PTR i = 0; i < moved.GetSize(); ++i) {
             CWnd* wnd = moved[i];
             if (!CRuzaWindowGuard::HasLiveWindow(wnd))
