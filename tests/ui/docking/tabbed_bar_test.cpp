@@ -551,4 +551,44 @@ TEST(TabbedBar, ADoubleClickBesideTheTabsAtTheTopFloatsTheActiveTab) {
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+TEST(TabbedBar, AFloatingTabbedPaneWithoutADockedPlaceSendsItsTabsHomeOneByOne) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* first = site.AddPane(L"First");
+    CRuzaDockingControlBar* second = site.AddPane(L"Second");
+    ASSERT_TRUE(first->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.Layout();
+    const HWND slider = site.target->GetDefaultSlider();
+    CRuzaBaseTabbedBar* tabbed = site.Tab(second, first);
+    ASSERT_NE(tabbed, nullptr);
+    const HWND tabbedHwnd = tabbed->GetSafeHwnd();
+    // Floated by a double click on its caption; then it forgets its own
+    // docked place, while each tab remembers the tabbed pane's.
+    TabbedBarClick(TabbedBarSite::CaptionPoint(tabbed));
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
+    CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    tabbed->RecentDockInfo().GetInfo(TRUE).StoreDockInfo(NULL, tabbed);
+    for (CRuzaDockingControlBar* tab : {first, second})
+        ASSERT_NE(tab->GetRecentDockInfo().GetRecentTabContainer(TRUE), nullptr);
+
+    miniFrame->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CRect frameRect;
+    miniFrame->GetWindowRect(frameRect);
+    const CPoint caption(frameRect.left + 20, frameRect.top + miniFrame->GetCaptionHeight() / 2 + 1);
+    TabbedBarClick(caption);
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, caption);
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, caption);
+    site.Layout();
+    EXPECT_FALSE(::IsWindow(tabbedHwnd)) << "no tab kept: the floating tabbed pane went";
+    CRuzaBaseTabbedBar* back = TabbedBarSite::TabbedBarOf(first);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(TabbedBarSite::TabbedBarOf(second), back);
+    EXPECT_EQ(back->GetDefaultSlider(), slider) << "in the group it left";
+    EXPECT_EQ(back->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_TRUE(back->IsWindowVisible());
+    EXPECT_EQ(back->GetTabsNum(), 2);
+}
+
 }  // namespace

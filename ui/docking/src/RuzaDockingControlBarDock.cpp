@@ -239,8 +239,12 @@ void CRuzaDockingControlBar::DetachFromTabbedBar() {
         return;
     if (tabbed->GetParentMiniFrame(TRUE) != NULL)
         return;
-    if (CRuzaSlider* slider = DockSliderFromHandle(tabbed->m_hDefaultSlider))
+    if (CRuzaSlider* slider = DockSliderFromHandle(tabbed->m_hDefaultSlider)) {
         slider->StoreRecentTabbedInfo(this, tabbed);
+        // The way back, as for a pane of the group itself.
+        m_recentDockInfo.m_hRecentDefaultSlider = slider->GetSafeHwnd();
+        m_recentDockInfo.m_dwRecentAlignmentToFrame = slider->GetCurrentAlignment();
+    }
 }
 
 int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
