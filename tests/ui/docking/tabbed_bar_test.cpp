@@ -591,4 +591,34 @@ TEST(TabbedBar, AFloatingTabbedPaneWithoutADockedPlaceSendsItsTabsHomeOneByOne) 
     EXPECT_EQ(back->GetTabsNum(), 2);
 }
 
+TEST(TabbedBar, AFloatingPaneDroppedOnATabStripJoinsThatTabbedPaneAsItsLastTab) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* second = site.AddPane(L"Second");
+    CRuzaDockingControlBar* third = site.AddPane(L"Third");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(second, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_TRUE(third->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+    site.Layout();
+    TabbedBarClick(TabbedBarSite::CaptionPoint(third));
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(third));
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(third));
+    CRuzaMiniFrameWnd* miniFrame = third->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    miniFrame->SetWindowPos(NULL, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The cursor on the strip beside the tabs.
+    CRect top, bottom;
+    tabbed->GetTabArea(top, bottom);
+    const CRect strip = top.IsRectEmpty() ? bottom : top;
+    ASSERT_FALSE(strip.IsRectEmpty());
+    TabbedBarMouse(0, CPoint(strip.right - 10, strip.CenterPoint().y));
+    int docked = 0;
+    EXPECT_EQ(third->ProcessDragMove(&docked), third);
+    EXPECT_EQ(docked, 1);
+    site.Layout();
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target, second, third}));
+    EXPECT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 2);
+    EXPECT_EQ(TabbedBarSite::Text(tabbed), L"Third");
+}
+
 }  // namespace
