@@ -621,4 +621,31 @@ TEST(TabbedBar, AFloatingPaneDroppedOnATabStripJoinsThatTabbedPaneAsItsLastTab) 
     EXPECT_EQ(TabbedBarSite::Text(tabbed), L"Third");
 }
 
+TEST(TabbedBar, TheDragFlagIsSetWhileAFloatingTabbedPaneIsDragged) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    TabbedBarClick(TabbedBarSite::CaptionPoint(tabbed));
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
+    CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    miniFrame->SetWindowPos(&CWnd::wndTop, 350, 250, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
+    CRect frameRect;
+    miniFrame->GetWindowRect(frameRect);
+    const CPoint grip(frameRect.left + 20, frameRect.top + miniFrame->GetCaptionHeight() / 2 + 1);
+    TabbedBarMouse(0, grip + CPoint(0, 40));
+    TabbedBarMouse(0, grip);
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, grip);
+    TabbedBarMouse(0, grip + CPoint(30, 20));
+    EXPECT_TRUE(miniFrame->IsInDragMode());
+    EXPECT_TRUE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, grip + CPoint(30, 20));
+    EXPECT_FALSE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 }  // namespace
