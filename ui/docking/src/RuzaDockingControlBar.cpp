@@ -1133,8 +1133,10 @@ BOOL CRuzaDockingControlBar::OnMouseWheel(UINT flags, short delta, CPoint point)
 }
 
 void CRuzaDockingControlBar::OnSetFocus(CWnd* oldWnd) {
-    // The multi mini frame's last active bar comes with that frame.
     CRuzaControlBar::OnSetFocus(oldWnd);
+    // A floating group gives the focus back to the pane that had it last.
+    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParentMiniFrame(TRUE)))
+        group->SetLastFocusedBar(m_hWnd);
 }
 
 void CRuzaDockingControlBar::OnRButtonDown(UINT flags, CPoint point) {
