@@ -76,6 +76,7 @@ protected:
         TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
         frame = new CRuzaFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("auto-hide"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 700)));
+        frameHwnd = frame->GetSafeHwnd();
         ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_ANY));
         ASSERT_TRUE(Manager().EnableAutoHideBars(autoHideEdges));
         AutoHideTestPump();

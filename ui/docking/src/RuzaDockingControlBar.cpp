@@ -249,6 +249,13 @@ void CRuzaDockingControlBar::OnDestroy() {
     }
     m_bCaptionButtonsCaptured = FALSE;
     RemoveCaptionButtons();
+    // A floating bar leaves its frame, any other its group and dock bar, so
+    // that no slider, container or frame keeps a pointer to it. The window
+    // keeps its parent: it is going anyway.
+    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE))
+        miniFrame->RemoveControlBar(this, FALSE, FALSE);
+    else
+        UndockControlBar(TRUE);
     if (IsMDITabbed()) {
         if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd())) {
             manager->RemoveHiddenMDITabbedBar(this);
