@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -201,6 +203,34 @@ TEST_F(ShadowManagerTest, CreateKeepsBrightnessInRangeAndTheThicknessAsked) {
     owner.ModifyStyle(0, WS_THICKFRAME);
     EXPECT_EQ(framed.GetShadowSize(), GetGlobalUtils().GetFrameSizeFromStyle(owner.GetStyle()));
     EXPECT_NE(framed.GetShadowSize(), CSize(0, 0));
+}
+
+
+TEST_F(ShadowManagerTest, ASideWhoseLargerImageCannotBeMadeShowsNothingUntilItFits) {
+    CRuzaShadowManager& s = Make(FALSE);
+    CRuzaShadowSideWnd& top = *s.GetSide(CRuzaShadowManager::sideTop);
+    CRuzaShadowSideWnd& left = *s.GetSide(CRuzaShadowManager::sideLeft);
+    ASSERT_EQ(top.GetLayerSize(), CSize(212, 6));
+    // Wider than any bitmap can be: the top and bottom sides cannot grow
+    // their images; the left and right ones still can.
+    owner.MoveWindow(100, 100, 70000, 160);
+    s.UpdatePosition();
+    CRect wide;
+    top.GetWindowRect(wide);
+    ASSERT_GT(wide.Width(), 65536) << "the window system kept the side narrower";
+    EXPECT_EQ(top.GetImageSize(), CSize(wide.Width(), 6));
+    EXPECT_EQ(top.GetBitmapSize(), CSize(212, 6)) << "the smaller bitmap stays";
+    EXPECT_EQ(top.GetLayerSize(), CSize(212, 6)) << "no size over the smaller bitmap";
+    EXPECT_EQ(left.GetLayerSize(), CSize(6, 160)) << "a side that fits shows its new image";
+    // A forced repaint (a new shadow colour) does not hand it over either.
+    s.UpdateShadow(RGB(255, 0, 0));
+    EXPECT_EQ(top.GetLayerSize(), CSize(212, 6));
+
+    // Back to a size the kept bitmap holds: the side shows again.
+    owner.MoveWindow(100, 100, 150, 160);
+    s.UpdatePosition();
+    EXPECT_EQ(top.GetLayerSize(), CSize(162, 6));
+    EXPECT_EQ(top.GetBitmapSize(), CSize(212, 6));
 }
 
 }  // namespace
