@@ -21,6 +21,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
                                &CMainFrame::OnUpdateApplicationLook)
     ON_COMMAND(ID_SOFTWARE_HELP, &CMainFrame::OnSoftwareHelp)
     ON_COMMAND(ID_VISIT_HOMEPAGE, &CMainFrame::OnVisitHomepage)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateViewStatusBar)
 END_MESSAGE_MAP()
 
 namespace {
@@ -211,4 +213,16 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
     const int cyMin = kMinViewHeight + rectWindow.Height() - rectView.Height();
     lpMMI->ptMinTrackSize.x = std::max<LONG>(lpMMI->ptMinTrackSize.x, cxMin);
     lpMMI->ptMinTrackSize.y = std::max<LONG>(lpMMI->ptMinTrackSize.y, cyMin);
+}
+
+BOOL CMainFrame::OnViewStatusBar(UINT) {
+    if (m_statusBar.GetSafeHwnd() == nullptr)
+        return FALSE;
+    m_statusBar.ShowControlBar((m_statusBar.GetStyle() & WS_VISIBLE) == 0, FALSE, FALSE);
+    RecalcLayout();
+    return TRUE;
+}
+
+void CMainFrame::OnUpdateViewStatusBar(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_statusBar.GetSafeHwnd() != nullptr && (m_statusBar.GetStyle() & WS_VISIBLE) != 0);
 }

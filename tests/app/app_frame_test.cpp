@@ -128,7 +128,7 @@ TEST(WizardFrame, StartsMaximizedWithItsTitleMenuAndStatusBar) {
     CRuzaMenuBar* bar = WizardMenuBar(frame);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(BarTitles(bar), (std::vector<CString>{_T("&File"), _T("&View"), _T("&Help")}));
-    CStatusBar* status = DYNAMIC_DOWNCAST(CStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    CRuzaStatusBar* status = DYNAMIC_DOWNCAST(CRuzaStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
     ASSERT_NE(status, nullptr);
     // From the top: the menu bar, the view, the status bar at the bottom.
     CRect client, barPlace, viewPlace, statusPlace;

@@ -1,10 +1,7 @@
-// The extended frame, its menu bar and its status bar: the frame and the
-// menu bar are the component layer's; the status bar is still the class
-// library's (see docs/platform.md).
+// The extended frame and its menu bar: the component layer's.
 #pragma once
 
 #include "afx/afx.h"
-#include "afx/statusbar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -67,10 +64,4 @@ public:
     // Buttons, menu titles included, move between bars when dragged with
     // Alt held, outside customize mode.
     static void EnableQuickCustomization(BOOL enable = TRUE) { CRuzaToolBar::SetAltCustomization(enable); }
-};
-
-class CMFCStatusBar : public CStatusBar {
-    DECLARE_DYNAMIC(CMFCStatusBar)
-public:
-    CMFCStatusBar() = default;
 };
