@@ -130,11 +130,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     // The message pane starts with the idle prompt.
     PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     // The menu bar docks at the top, in a row of its own; bars may dock on
-    // every side. Auto-hiding panes come with the layer's docking panes.
+    // every side, and panes auto-hide on every side.
     m_menuBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_menuBar);
     CDockingManager::SetDockingMode(DT_SMART);
+    m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY);
     // The images of the menu commands: the 24-bit strip when the
     // application asks for high-colour icons.
     CMFCToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES, theApp.m_bUseHighColorIcons ? IDR_MENU_IMAGES_24 : 0);
