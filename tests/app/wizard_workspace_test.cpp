@@ -11,6 +11,7 @@
 #include "ui/grid/RuzaGridColumnsInfo.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 
+#include <string>
 #include <vector>
 
 using shelltest::MessageBoxes;
@@ -74,6 +75,11 @@ void WorkspaceSetValue(const CString& key, LPCTSTR name, DWORD type, const void*
               ERROR_SUCCESS);
     ::RegSetValueExW(handle, name, 0, type, (const BYTE*)data, size);
     ::RegCloseKey(handle);
+}
+
+std::string WorkspaceRectText(const CRect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
 }
 
 std::ostream& operator<<(std::ostream& os, const WorkspaceGridLayout& l) {
@@ -160,5 +166,76 @@ TEST(WizardWorkspace, AStoredLayoutOfANewerProgramOrADamagedOneLeavesTheGridsOwn
         frame = StartWizard();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(WorkspaceLayoutOf(WorkspaceGrid(frame)), defaults);
+    }
+}
+
+namespace {
+
+// The frame's normal (not maximized) rectangle.
+CRect WorkspaceNormalRect(CMainFrame* frame) {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    frame->GetWindowPlacement(&wp);
+    return CRect(wp.rcNormalPosition);
+}
+
+// The wizard closed, the placement stored as given, the wizard started.
+CMainFrame* WorkspaceStartWithPlacement(const CRect& stored, int showCmd) {
+    {
+        MessageBoxes boxes;
+        StartWizard()->SendMessage(WM_CLOSE);
+    }
+    EXPECT_TRUE(theApp.StoreWindowPlacement(stored, 0, showCmd));
+    return StartWizard();
+}
+
+}  // namespace
+
+TEST(WizardWorkspace, ARestartRestoresThePlacementFittedToTheWorkArea) {
+    ASSERT_NE(StartWizard(), nullptr);
+    CMainFrame* frame = WorkspaceFreshStart();
+    ASSERT_NE(frame, nullptr);
+    const CRect requested = WorkspaceNormalRect(frame);  // nothing stored
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+
+    // Closed while restored somewhere: the next start's normal rectangle.
+    frame->ShowWindow(SW_RESTORE);
+    const CRect placed(work.left + 70, work.top + 50, work.left + 870, work.top + 650);
+    frame->MoveWindow(placed);
+    frame = WorkspaceRestart();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(WorkspaceNormalRect(frame), placed);
+    EXPECT_TRUE(frame->IsZoomed()) << "the wizard still opens maximized";
+
+    struct Case {
+        const char* what;
+        CRect stored;
+        CRect expected;
+    } cases[] = {
+        {"huge", CRect(-100000, -100000, 100000, 100000), work},
+        {"larger than the work area, partly off it",
+         CRect(work.left - 50, work.top + 10, work.right + 50, work.bottom + 500), work},
+        {"off every monitor", CRect(work.right + 5000, 10, work.right + 5800, 610), CRect()},
+        {"one pixel on the work area",
+         CRect(work.right - 1, work.top + 20, work.right + 799, work.top + 620),
+         CRect(work.right - 800, work.top + 20, work.right, work.top + 620)},
+        {"zero size", CRect(work.left + 40, work.top + 30, work.left + 40, work.top + 30), CRect()},
+        {"negative size", CRect(work.left + 900, work.top + 30, work.left + 40, work.top + 20), CRect()},
+    };
+    for (const Case& c : cases) {
+        frame = WorkspaceStartWithPlacement(c.stored, SW_SHOWNORMAL);
+        ASSERT_NE(frame, nullptr) << c.what;
+        const CRect normal = WorkspaceNormalRect(frame);
+        if (!c.expected.IsRectNull()) {
+            EXPECT_EQ(normal, c.expected) << c.what << " " << WorkspaceRectText(normal) << " "
+                                          << WorkspaceRectText(c.expected);
+        } else {
+            // Nothing stored that can place a window: the size the start
+            // asks for (new windows cascade, so the corner moves on).
+            EXPECT_EQ(normal.Size(), requested.Size()) << c.what << " " << WorkspaceRectText(normal);
+        }
+        CRect on;
+        EXPECT_TRUE(on.IntersectRect(normal, work)) << c.what << ": on the work area";
     }
 }

@@ -11,13 +11,6 @@
 
 namespace {
 
-// The implementation of a frame of the layer; NULL for any other frame.
-CRuzaFrameImpl* AppExFrameImpl(CFrameWnd* frame) {
-    if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return &sdi->m_Impl;
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return &mdi->m_Impl;
-    return nullptr;
-}
-
 // The frame's menu bar when its dock manager does not keep its state (it
 // is neither docked nor floating).
 CRuzaMenuBar* AppExLooseMenuBar(CRuzaFrameImpl* frameImpl) {
@@ -183,32 +176,6 @@ BOOL CWinAppEx::StoreWindowPlacement(const CRect& rectNormal, int flags, int sho
     return reg.CreateKey(GetRegSectionPath(_T("\\") + strWindowPlacementKey)) &&
            reg.WriteRect(strRectMainValue, rectNormal) && reg.WriteInt(strFlagsValue, flags) &&
            reg.WriteInt(strShowCmdValue, showCmd);
-}
-
-BOOL CWinAppEx::LoadState(CFrameWnd* pFrame) {
-    CRuzaFrameImpl* impl = AppExFrameImpl(pFrame);
-    if (impl == nullptr) {
-        PreLoadState();
-        return FALSE;
-    }
-    LoadState(nullptr, impl);
-    return TRUE;
-}
-
-BOOL CWinAppEx::SaveState(CFrameWnd* pFrame) {
-    CRuzaFrameImpl* impl = AppExFrameImpl(pFrame);
-    if (impl == nullptr) return FALSE;
-    OnClosingMainFrame(impl);
-    BOOL saved = TRUE;
-    if (pFrame->GetSafeHwnd() != nullptr) {
-        WINDOWPLACEMENT wp{};
-        wp.length = sizeof(wp);
-        if (pFrame->GetWindowPlacement(&wp)) {
-            const int show = wp.showCmd == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-            saved = StoreWindowPlacement(CRect(wp.rcNormalPosition), (int)wp.flags, show);
-        }
-    }
-    return saved;
 }
 
 BOOL CWinAppEx::InitContextMenuManager() {

@@ -66,12 +66,6 @@ public:
     BOOL LoadWindowPlacement(CRect& rectNormal, int& flags, int& showCmd) override;
     BOOL StoreWindowPlacement(const CRect& rectNormal, int flags, int showCmd) override;
 
-    // The same for a frame of the layer: what the frame calls when it is
-    // loaded and when it closes (saving also stores the placement). FALSE
-    // for a frame that is not the layer's, or when something could not be
-    // written.
-    virtual BOOL LoadState(CFrameWnd* pFrame);
-    virtual BOOL SaveState(CFrameWnd* pFrame);
     // Called before the application's state is read.
     virtual void PreLoadState() {}
 
