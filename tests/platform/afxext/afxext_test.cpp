@@ -352,6 +352,19 @@ TEST(ExtendedAppWorkspace, LoadingReadsTheSavedVersionAndCountsBadNumbersAsNotSe
     CWorkspaceScope::Clear();
     theApp.LoadState(nullptr, nullptr);
     EXPECT_EQ(theApp.GetDataVersion(), -1);
+
+    // Another section (the full-screen state) is read in its own place.
+    {
+        CWorkspaceValues values(GetRegistryPath(_T("FullScreenState\\RuzaControlBarVersion")));
+        values.Int(_T("Major"), 9);
+        values.Int(_T("Minor"), 20);
+    }
+    EXPECT_TRUE(theApp.LoadState(_T("FullScreenState"), nullptr));
+    EXPECT_EQ(theApp.GetDataVersion(), 0x90200);
+    EXPECT_FALSE(theApp.LoadState(nullptr, nullptr)) << "the own section still has none";
+    EXPECT_EQ(theApp.m_strRegSection, CString(_T("Workspace")));
+    CRuzaRegistryHolder holder;
+    holder.Create(FALSE, FALSE).DeleteKey(GetRegistryPath(_T("FullScreenState")), FALSE);
 }
 
 TEST(ExtendedAppWorkspace, SavingWritesAVersionThatPassesEveryGate) {
