@@ -10,6 +10,7 @@
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/grid/RuzaGridColumnsInfo.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
 
 #include <string>
 #include <vector>
@@ -238,4 +239,76 @@ TEST(WizardWorkspace, ARestartRestoresThePlacementFittedToTheWorkArea) {
         CRect on;
         EXPECT_TRUE(on.IntersectRect(normal, work)) << c.what << ": on the work area";
     }
+}
+
+namespace {
+
+// Every value below the key cut to its first byte (a section a crash cut
+// short); answers how many were cut.
+int WorkspaceTruncateValues(HKEY key) {
+    int cut = 0;
+    std::vector<std::wstring> names;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD length = 256;
+        if (::RegEnumValueW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(name, length);
+    }
+    for (const std::wstring& name : names) {
+        const BYTE first = 1;
+        if (::RegSetValueExW(key, name.c_str(), 0, REG_BINARY, &first, 1) == ERROR_SUCCESS) ++cut;
+    }
+    std::vector<std::wstring> subKeys;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD length = 256;
+        if (::RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subKeys.emplace_back(name, length);
+    }
+    for (const std::wstring& name : subKeys) {
+        HKEY sub = nullptr;
+        if (::RegOpenKeyExW(key, name.c_str(), 0, KEY_ALL_ACCESS, &sub) != ERROR_SUCCESS) continue;
+        cut += WorkspaceTruncateValues(sub);
+        ::RegCloseKey(sub);
+    }
+    return cut;
+}
+
+}  // namespace
+
+TEST(WizardWorkspace, ATruncatedWorkspaceSectionStartsTheWizardAsNew) {
+    ASSERT_NE(StartWizard(), nullptr);
+    CMainFrame* frame = WorkspaceFreshStart();
+    ASSERT_NE(frame, nullptr);
+    const WorkspaceGridLayout defaults = WorkspaceLayoutOf(WorkspaceGrid(frame));
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(0xE806));
+    ASSERT_NE(bar, nullptr);
+    std::vector<CString> titles;
+    for (int i = 0; i < bar->GetCount(); ++i) titles.push_back(bar->GetButton(i)->m_strText);
+    WorkspaceChangeLayout(WorkspaceGrid(frame));
+    frame->DockControlBar(bar, 0xE81C);  // the left dock bar
+    frame->ShowWindow(SW_RESTORE);
+    {
+        MessageBoxes boxes;
+        frame->SendMessage(WM_CLOSE);
+    }
+    const CString section = theApp.GetRegSectionPath();
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, section.Left(section.GetLength() - 1), 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    const int cut = WorkspaceTruncateValues(key);
+    ::RegCloseKey(key);
+    EXPECT_GT(cut, 10) << "version, placement, bars and grid values";
+
+    frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(theApp.GetDataVersion(), -1);
+    EXPECT_TRUE(frame->IsZoomed());
+    EXPECT_EQ(WorkspaceLayoutOf(WorkspaceGrid(frame)), defaults);
+    bar = DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(0xE806));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetCurrentAlignment(), (DWORD)CBRS_ALIGN_TOP);
+    std::vector<CString> now;
+    for (int i = 0; i < bar->GetCount(); ++i) now.push_back(bar->GetButton(i)->m_strText);
+    EXPECT_EQ(now, titles) << "the menus' own items";
 }
