@@ -4,6 +4,8 @@
 #include "afx/app.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +165,36 @@ TEST(AppWorkspace, SectionPathJoinsTheSectionAndThePostfixOnce) {
     app->m_pszProfileName = oldProfile;
     app->m_bOwnsRegistryKey = ownsKey;
     app->m_bOwnsProfileName = ownsProfile;
+}
+
+namespace {
+
+// Records what the frames' state loading asks for.
+class AppWorkspaceLoadProbe : public CRuzaAppWorkspace {
+public:
+    AppWorkspaceLoadProbe() : CRuzaAppWorkspace(FALSE) {}
+    BOOL LoadState(LPCTSTR section, CRuzaFrameImpl* frameImpl) override {
+        sections.push_back(section != nullptr ? CString(section) : CString(_T("<null>")));
+        impls.push_back(frameImpl);
+        return TRUE;
+    }
+    std::vector<CString> sections;
+    std::vector<CRuzaFrameImpl*> impls;
+};
+
+}  // namespace
+
+TEST(AppWorkspace, FrameStateIsLoadedWithTheFramesImplementationAndTheSectionGiven) {
+    const AppWorkspaceScope scope;
+    AppWorkspaceLoadProbe ws;
+    CRuzaFrameWnd sdi;
+    CRuzaMDIFrameWnd mdi;
+    ws.LoadFrameState(&sdi, _T("FullScreen"));
+    ws.LoadMDIFrameState(&mdi, nullptr);
+    ws.LoadFrameState(nullptr, _T("None"));
+    ASSERT_EQ(ws.impls.size(), 2u) << "no frame, nothing loaded";
+    EXPECT_EQ(ws.impls[0], &sdi.m_Impl);
+    EXPECT_EQ(ws.sections[0], CString(_T("FullScreen")));
+    EXPECT_EQ(ws.impls[1], &mdi.m_Impl);
+    EXPECT_EQ(ws.sections[1], CString(_T("<null>")));
 }
