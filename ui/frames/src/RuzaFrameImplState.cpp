@@ -4,7 +4,7 @@
 
 #include "afx/docview.h"
 #include "afx/wnd.h"
-#include "controls/stddlg.h"
+#include "afx/app.h"
 #include "res/ruza_frames.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -166,7 +166,7 @@ CRuzaToolBar* CRuzaFrameImpl::CreateUserToolbar(LPCTSTR name) {
         CString format, text;
         format.LoadString(IDS_RUZA_USER_TOOLBARS_LIMIT);
         text.Format(format, rangeSize);
-        ::MessageBox(frame->GetSafeHwnd(), text, NULL, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
         return NULL;
     }
     auto* bar = static_cast<CRuzaToolBar*>(m_pCustomUserToolBarRTC->CreateObject());
