@@ -5,7 +5,9 @@
 #include "afx/afx.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/frames/RuzaShadowSideWnd.h"
 #include "user/display.h"
 #include "user/user.h"
@@ -231,6 +233,40 @@ TEST_F(ShadowManagerTest, ASideWhoseLargerImageCannotBeMadeShowsNothingUntilItFi
     s.UpdatePosition();
     EXPECT_EQ(top.GetLayerSize(), CSize(162, 6));
     EXPECT_EQ(top.GetBitmapSize(), CSize(212, 6));
+}
+
+
+// A look that draws the frames' captions itself.
+class CShadowCaptionLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CShadowCaptionLook)
+public:
+    BOOL IsOwnerDrawCaption() override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CShadowCaptionLook, CRuzaVisualManager)
+
+TEST(ShadowManagerFrameTest, AFrameWhoseCaptionTheLayerDrawsIsMeasuredAsIfItHadOne) {
+    class CShadowFrame : public CRuzaFrameWnd {
+    public:
+        void PostNcDestroy() override {}
+    } frame;
+    ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE | WS_THICKFRAME, CRect(100, 100, 400, 300)));
+    const DWORD style = frame.GetStyle();
+    ASSERT_EQ(style & WS_CAPTION, 0u);
+    const CSize plain = GetGlobalUtils().GetFrameSizeFromStyle(style);
+    const CSize captioned = GetGlobalUtils().GetFrameSizeFromStyle(style | WS_CAPTION);
+    ASSERT_NE(plain, captioned);
+    struct Case {
+        CRuntimeClass* look;
+        CSize size;
+    } cases[] = {{RUNTIME_CLASS(CRuzaVisualManager), plain}, {RUNTIME_CLASS(CShadowCaptionLook), captioned}};
+    for (const Case& c : cases) {
+        CRuzaVisualManager::SetDefaultManager(c.look);
+        CRuzaShadowManager shadow(&frame, TRUE);
+        shadow.Create(CSize(0, 0), -1, -1, 0, 0);
+        EXPECT_EQ(shadow.GetShadowSize(), c.size) << c.look->m_lpszClassName;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    frame.DestroyWindow();
 }
 
 }  // namespace
