@@ -10,6 +10,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaWinApp.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -177,6 +178,10 @@ CRuzaToolBar* CRuzaFrameImpl::CreateUserToolbar(LPCTSTR name) {
         return NULL;
     }
     bar->SetWindowText(name != NULL ? name : _T(""));
+    if (auto* app = DYNAMIC_DOWNCAST(CRuzaWinApp, AfxGetApp())) {
+        if (app->HasUserToolbarCustomizeButton())
+            bar->EnableCustomizeButton(TRUE, (int)app->GetCustomizeCommand(), app->GetCustomizeText(), TRUE);
+    }
     bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     bar->EnableDocking(CBRS_ALIGN_ANY);
     CRect rect;
