@@ -93,9 +93,11 @@ protected:
         TavResetInput();
         TavSetManualClock(FALSE);
     }
+    // The application's loop: each message offered to PreTranslateMessage.
     static void Pump() {
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
             ::TranslateMessage(&msg);
             ::DispatchMessage(&msg);
         }
@@ -287,4 +289,40 @@ TEST_F(FrameCaption, ALookThatDrawsNoCaptionGivesTheBorderBack) {
     ASSERT_TRUE(plain->Create(NULL, _T("plain"), WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400)));
     EXPECT_EQ(insets(frame), insets(plain));
     plain->DestroyWindow();
+}
+
+// A right-click on the caption opens the system menu (the command chosen
+// is returned, then sent); Close from it destroys the frame inside the
+// frame's own message. On a caption button the menu does not open.
+TEST_F(FrameCaption, ARightClickOnTheCaptionOpensTheSystemMenuNotOnAButton) {
+    struct Case {
+        const char* what;
+        bool onButton;
+        bool closes;
+    } cases[] = {
+        {"on a caption button", true, false},
+        {"on the caption", false, true},
+    };
+    for (const Case& c : cases) {
+        if (frame == nullptr || !::IsWindow(hwnd)) Open(WS_OVERLAPPEDWINDOW);
+        commands.clear();
+        const CPoint at = c.onButton ? ButtonRect(CRuzaFrameImpl::kHitMinimize).CenterPoint()
+                                     : CPoint(150, CRuzaFrameImpl::kThinBorder + 5);
+        const CPoint p = ToScreen(at);
+        MoveTo(at);  // a hot button holds the capture until the pointer leaves it
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_RIGHTDOWN, p.x, p.y);
+        TavMouseInput(MOUSEEVENTF_RIGHTUP, p.x, p.y);
+        // Queued before the menu opens: its loop takes them (the mnemonic
+        // of Close).
+        TavKeyInput('C', TRUE);
+        TavKeyInput('C', FALSE);
+        Pump();
+        EXPECT_EQ(!::IsWindow(hwnd), c.closes) << c.what;
+        if (c.closes) {
+            frame = nullptr;
+        } else {
+            EXPECT_TRUE(commands.empty()) << c.what;
+        }
+    }
 }

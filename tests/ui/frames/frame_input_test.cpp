@@ -145,13 +145,13 @@ TEST_F(FrameInput, APressOnAMenusShadowClosesItAndGoesNoFurtherOneOutsideGoesOn)
     struct Case {
         const char* what;
         bool onShadow;
-        bool editGetsFocus;
+        bool frameGetsFocus;  // else the edit pressed has it
     } cases[] = {
-        {"on the shadow", true, false},
-        {"outside", false, true},
+        {"on the shadow", true, true},
+        {"outside", false, false},
     };
     for (const Case& c : cases) {
-        frame->SetFocus();
+        edit.SetFocus();
         ctltest::Pump();
         CRuzaPopupMenu* menu = OpenMenu(new CRuzaPopupMenu, CPoint(300, 150));
         ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), menu) << c.what;
@@ -170,7 +170,7 @@ TEST_F(FrameInput, APressOnAMenusShadowClosesItAndGoesNoFurtherOneOutsideGoesOn)
             ctltest::Click(edit, CPoint(5, 5));
         }
         EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr) << c.what;
-        EXPECT_EQ(::GetFocus() == edit.GetSafeHwnd(), c.editGetsFocus) << c.what;
+        EXPECT_EQ(::GetFocus(), c.frameGetsFocus ? hwnd : edit.GetSafeHwnd()) << c.what;
     }
     CRuzaPopupMenu::SetForceShadow(FALSE);
 }
