@@ -108,9 +108,12 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
     const BOOL maximized = (m_pFrame->GetStyle() & WS_MAXIMIZE) != 0;
     if (ownerDraw && !manager->IsDwmCompositionEnabled() && manager->IsThinFrameBorders() && !maximized) {
-        // The default computation subtracts the style's borders next: what
-        // is left of them is a thin border on every side.
-        const CSize border = GetGlobalUtils().GetWindowFrameSize(m_pFrame);
+        // The default computation subtracts the style's borders next (as
+        // the system adjusts a rectangle for them): what is left of them is
+        // a thin border on every side.
+        RECT frame = {0, 0, 0, 0};
+        ::AdjustWindowRectEx(&frame, (DWORD)m_pFrame->GetStyle(), FALSE, (DWORD)m_pFrame->GetExStyle());
+        const CSize border(frame.right, frame.bottom);
         rect.left += kThinBorder - border.cx;
         rect.right -= kThinBorder - border.cx;
         rect.top += kThinBorder - border.cy;
@@ -123,9 +126,7 @@ BOOL CRuzaFrameImpl::OnNcActivate(BOOL active) {
     if (m_bIsOleInPlaceActive || LiveFrame() == NULL) return FALSE;
     if (!m_pFrame->IsWindowVisible()) return FALSE;
     const BOOL handled = CRuzaVisualManager::GetInstance()->OnNcActivate(m_pFrame, active);
-    if (IsOwnerDrawCaption()) {
-        m_pFrame->RedrawWindow(CRect(0, 0, 0, 0), NULL, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
-    }
+    if (IsOwnerDrawCaption()) RedrawFrame();
     UpdateShadow(active);
     return handled && !CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled();
 }

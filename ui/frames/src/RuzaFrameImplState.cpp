@@ -4,12 +4,13 @@
 
 #include "afx/docview.h"
 #include "afx/wnd.h"
-#include "controls/stddlg.h"
+#include "afx/app.h"
 #include "res/ruza_frames.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaWinApp.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -166,7 +167,7 @@ CRuzaToolBar* CRuzaFrameImpl::CreateUserToolbar(LPCTSTR name) {
         CString format, text;
         format.LoadString(IDS_RUZA_USER_TOOLBARS_LIMIT);
         text.Format(format, rangeSize);
-        ::MessageBox(frame->GetSafeHwnd(), text, NULL, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
         return NULL;
     }
     auto* bar = static_cast<CRuzaToolBar*>(m_pCustomUserToolBarRTC->CreateObject());
@@ -177,6 +178,10 @@ CRuzaToolBar* CRuzaFrameImpl::CreateUserToolbar(LPCTSTR name) {
         return NULL;
     }
     bar->SetWindowText(name != NULL ? name : _T(""));
+    if (auto* app = DYNAMIC_DOWNCAST(CRuzaWinApp, AfxGetApp())) {
+        if (app->HasUserToolbarCustomizeButton())
+            bar->EnableCustomizeButton(TRUE, (int)app->GetCustomizeCommand(), app->GetCustomizeText(), TRUE);
+    }
     bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     bar->EnableDocking(CBRS_ALIGN_ANY);
     CRect rect;
