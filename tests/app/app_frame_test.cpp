@@ -498,3 +498,23 @@ TEST(WizardFrame, ViewStatusBarHidesAndShowsTheStatusBarThroughTheMenu) {
     }
     EXPECT_TRUE(status->IsWindowVisible());
 }
+
+TEST(WizardFrame, TheStatusBarShowsTheCommandPromptsOfTheMenus) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    auto* status = DYNAMIC_DOWNCAST(CRuzaStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(status, nullptr);
+    CString prompt;
+    ASSERT_TRUE(prompt.LoadString(ID_FILE_NEW));
+    prompt = prompt.Left(prompt.Find(_T('\n')) >= 0 ? prompt.Find(_T('\n')) : prompt.GetLength());
+    ASSERT_FALSE(prompt.IsEmpty());
+    // The File menu by its mnemonic: its first item is highlighted.
+    PressAltKey('F');
+    ASSERT_NE(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_EQ(status->GetPaneText(0), prompt);
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    PumpAsTheLoop();
+    EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_EQ(status->GetPaneText(0), CString(_T("Ready")));
+}
