@@ -6,6 +6,7 @@
 
 #include "registry/registry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <gtest/gtest.h>
@@ -465,4 +466,31 @@ TEST(ExtendedAppWorkspace, StoredPlacementsThatCannotPlaceAWindowAreNotLoaded) {
         }
         EXPECT_FALSE(theApp.LoadWindowPlacement(rect, flags, show)) << d.what;
     }
+}
+
+TEST(ExtendedAppWorkspace, UserToolbarsGetTheApplicationsCustomizeCommandWhileItIsEnabled) {
+    ASSERT_TRUE(AfxextInitOnce());
+    struct Case {
+        UINT command;
+        BOOL enabled;
+        bool button;
+    } cases[] = {{126, TRUE, true}, {126, FALSE, false}, {0, TRUE, false}};
+    for (const Case& c : cases) {
+        theApp.EnableUserToolbarCustomizeButton(c.command, _T("Customize..."), c.enabled);
+        CFrameWndEx* frame = new CFrameWndEx;  // deletes itself with its window
+        ASSERT_TRUE(frame->LoadFrame(kAfxextFrame, WS_OVERLAPPEDWINDOW));
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        frame->m_Impl.SetUserToolbarIds(0xE800, 0xE809);
+        CRuzaToolBar* bar = frame->m_Impl.CreateUserToolbar(_T("Mine"));
+        ASSERT_NE(bar, nullptr) << c.command << " " << c.enabled;
+        CCustomizeButton* button = bar->GetCustomizeButton();
+        EXPECT_EQ(button != nullptr, c.button) << c.command << " " << c.enabled;
+        if (button != nullptr) {
+            EXPECT_EQ(button->GetCustomizeCmdId(), (int)c.command);
+            EXPECT_EQ(button->GetCustomizeText(), CString(_T("Customize...")));
+        }
+        EXPECT_TRUE(frame->m_Impl.DeleteUserToolbar(bar));
+        frame->DestroyWindow();
+    }
+    theApp.EnableUserToolbarCustomizeButton(0, nullptr, FALSE);
 }
