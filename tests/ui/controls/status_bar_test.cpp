@@ -263,6 +263,8 @@ TEST_F(StatusBarTest, TheSizeGripSizesTheFrameUnlessItIsMaximized) {
     CRuzaStatusBar plain;
     ASSERT_TRUE(plain.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0xE802));
     EXPECT_TRUE(plain.GetSizeGripRect().IsRectEmpty());
+    plain.DestroyWindow();
+    EXPECT_EQ(frame.GetControlBar(0xE802), nullptr) << "a bar that goes leaves the frame's bars";
 }
 
 TEST_F(StatusBarTest, PanesAreDrawnThroughTheLook) {
