@@ -36,6 +36,10 @@ public:
         if (!Create(AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), _T("status"), WS_POPUP | WS_VISIBLE | WS_THICKFRAME | WS_CLIPCHILDREN,
                     CRect(10, 10, 410, 150)))
             return FALSE;
+        // A plain white view over the area the bar leaves.
+        if (!m_view.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH)), _T("view"),
+                             WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST))
+            return FALSE;
         if (!m_status.CreateEx(this, SBARS_SIZEGRIP))
             return FALSE;
         const UINT ids[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL, ID_INDICATOR_OVR};
@@ -68,6 +72,7 @@ private:
     CRuzaStatusBar m_status;
     CWnd m_owner;
     CWnd m_back;
+    CWnd m_view;
     std::unique_ptr<CRuzaShadowManager> m_shadow;
 };
 
