@@ -389,3 +389,50 @@ TEST(FrameInputMDI, TheWindowMenuListsTheChildrenTheActiveOneChecked) {
     frame->DestroyWindow();
     ctltest::Pump();
 }
+
+// With more than nine children the system's Window menu ends with its
+// more-windows line; a frame with a windows-dialog command shows its own
+// command there instead.
+TEST(FrameInputMDI, TheMoreWindowsLineGivesWayToTheFramesWindowsCommand) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    struct Case {
+        const char* what;
+        UINT dialogCommand;
+        UINT lastCommand;
+        std::wstring lastText;
+    } cases[] = {
+        {"the system's line", 0, 0xFF09, L"&More Windows..."},
+        {"the frame's command", 0x8300, 0x8300, L"&Windows..."},
+    };
+    for (const Case& c : cases) {
+        HMENU menuBar = ::CreateMenu();
+        HMENU window = ::CreatePopupMenu();
+        ::AppendMenu(window, MF_STRING, 0xE132, _T("&Cascade"));
+        ::AppendMenu(menuBar, MF_POPUP, (UINT_PTR)window, _T("&Window"));
+        auto* frame = new CRuzaMDIFrameWnd;
+        frame->m_hMenuDefault = menuBar;
+        if (c.dialogCommand != 0) frame->SetWindowsDialogCommand(c.dialogCommand, _T("&Windows..."));
+        ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        for (int i = 0; i < 11; ++i) {
+            auto* child = new CMDIChildWnd;
+            ASSERT_TRUE(child->Create(NULL, _T("Doc"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                      CRect(0, 0, 200, 150), frame));
+        }
+        ctltest::Pump();
+        HMENU copy = ::CreatePopupMenu();
+        ::AppendMenu(copy, MF_STRING, 0xE132, _T("&Cascade"));
+        auto* popup = new CRuzaPopupMenu;
+        ASSERT_TRUE(popup->Create(frame, 100, 100, copy, FALSE, FALSE));
+        ::DestroyMenu(copy);
+        ctltest::Pump();
+        CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+        // The command, a separator, nine children, the last line.
+        ASSERT_EQ(bar->GetCount(), 12) << c.what;
+        CRuzaToolbarButton* last = bar->GetButton(bar->GetCount() - 1);
+        EXPECT_EQ(last->m_nID, c.lastCommand) << c.what;
+        EXPECT_EQ(std::wstring((LPCTSTR)last->m_strText), c.lastText) << c.what;
+        popup->SendMessage(WM_CLOSE);
+        frame->DestroyWindow();
+        ctltest::Pump();
+    }
+}
