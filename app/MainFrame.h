@@ -41,6 +41,10 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnVisitHomepage();
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    // View > Status Bar shows or hides the status bar and checks the item
+    // while it is shown.
+    afx_msg BOOL OnViewStatusBar(UINT id);
+    afx_msg void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -25,6 +25,8 @@ public:
     // Control ids.
     static constexpr UINT kInstructionId = 300;
     static constexpr UINT kGridId = 500;
+    // The file grid's saved layout: "RuzaGrid-0" below the workspace.
+    static constexpr int kGridStateIndex = 0;
     static constexpr UINT kFileListId = 100;
     static constexpr UINT kRepairId = 59394;
     static constexpr UINT kSelectFilesId = 59395;
@@ -58,6 +60,10 @@ public:
     static constexpr DWORD kInitialSelectBuffer = 1000000;
 
     void OnDraw(CDC* pDC) override;
+    // The file grid takes the column layout saved at the last close, when
+    // the application's workspace read state this program wrote (a layout
+    // of a newer program, or none, leaves the grid's own).
+    void OnInitialUpdate() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -102,6 +108,8 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnClose();
+    // The file grid's column widths and order are saved with the workspace.
+    afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnRepair();
     afx_msg void OnSelectFiles();

@@ -21,6 +21,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
                                &CMainFrame::OnUpdateApplicationLook)
     ON_COMMAND(ID_SOFTWARE_HELP, &CMainFrame::OnSoftwareHelp)
     ON_COMMAND(ID_VISIT_HOMEPAGE, &CMainFrame::OnVisitHomepage)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateViewStatusBar)
 END_MESSAGE_MAP()
 
 namespace {
@@ -128,11 +130,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     // The message pane starts with the idle prompt.
     PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     // The menu bar docks at the top, in a row of its own; bars may dock on
-    // every side. Auto-hiding panes come with the layer's docking panes.
+    // every side, and panes auto-hide on every side.
     m_menuBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_menuBar);
     CDockingManager::SetDockingMode(DT_SMART);
+    m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY);
     // The images of the menu commands: the 24-bit strip when the
     // application asks for high-colour icons.
     CMFCToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES, theApp.m_bUseHighColorIcons ? IDR_MENU_IMAGES_24 : 0);
@@ -211,4 +214,16 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
     const int cyMin = kMinViewHeight + rectWindow.Height() - rectView.Height();
     lpMMI->ptMinTrackSize.x = std::max<LONG>(lpMMI->ptMinTrackSize.x, cxMin);
     lpMMI->ptMinTrackSize.y = std::max<LONG>(lpMMI->ptMinTrackSize.y, cyMin);
+}
+
+BOOL CMainFrame::OnViewStatusBar(UINT) {
+    if (m_statusBar.GetSafeHwnd() == nullptr)
+        return FALSE;
+    m_statusBar.ShowControlBar((m_statusBar.GetStyle() & WS_VISIBLE) == 0, FALSE, FALSE);
+    RecalcLayout();
+    return TRUE;
+}
+
+void CMainFrame::OnUpdateViewStatusBar(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_statusBar.GetSafeHwnd() != nullptr && (m_statusBar.GetStyle() & WS_VISIBLE) != 0);
 }

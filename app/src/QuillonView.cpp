@@ -14,6 +14,8 @@
 #include "ui/grid/RuzaGridItem.h"
 #include "user/clipboard.h"
 
+#include "ui/frames/RuzaAppWorkspace.h"
+
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CQuillonView, CView)
@@ -25,6 +27,7 @@ BEGIN_MESSAGE_MAP(CQuillonView, CView)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_CLOSE()
+    ON_WM_DESTROY()
     ON_WM_TIMER()
     ON_COMMAND(CQuillonView::kRepairId, &CQuillonView::OnRepair)
     ON_COMMAND(CQuillonView::kMenuRepair, &CQuillonView::OnRepair)
@@ -248,6 +251,19 @@ void CQuillonView::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CQuillonView::OnClose() { CView::OnClose(); }
+
+void CQuillonView::OnInitialUpdate() {
+    CView::OnInitialUpdate();
+    const CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    if (workspace != nullptr && workspace->GetDataVersion() != -1 && m_wndGrid.GetSafeHwnd() != nullptr)
+        m_wndGrid.LoadState(nullptr, kGridStateIndex);
+}
+
+void CQuillonView::OnDestroy() {
+    if (GetAppWorkspace() != nullptr && m_wndGrid.GetSafeHwnd() != nullptr)
+        m_wndGrid.SaveState(nullptr, kGridStateIndex);
+    CView::OnDestroy();
+}
 
 // ---------------------------------------------------------------- drawing
 

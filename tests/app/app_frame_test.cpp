@@ -29,6 +29,8 @@ class UpdateProbe : public CCmdUI {
 public:
     BOOL enabled = -1;
     BOOL radio = -1;
+    int check = -1;
+    void SetCheck(int on) override { check = on; }
     void Enable(BOOL on) override {
         enabled = on;
         m_bEnableChanged = TRUE;
@@ -128,7 +130,7 @@ TEST(WizardFrame, StartsMaximizedWithItsTitleMenuAndStatusBar) {
     CRuzaMenuBar* bar = WizardMenuBar(frame);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(BarTitles(bar), (std::vector<CString>{_T("&File"), _T("&View"), _T("&Help")}));
-    CStatusBar* status = DYNAMIC_DOWNCAST(CStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    CRuzaStatusBar* status = DYNAMIC_DOWNCAST(CRuzaStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
     ASSERT_NE(status, nullptr);
     // From the top: the menu bar, the view, the status bar at the bottom.
     CRect client, barPlace, viewPlace, statusPlace;
@@ -466,4 +468,53 @@ TEST(WizardFrame, TheHelpMenuShowsItsBasicCommandsUntilExpandedByMouse) {
     PressKey(VK_ESCAPE);
     CRuzaMenuBar::SetShowAllCommandsDelay(TRUE);
     CRuzaMenuBar::SetShowAllCommands(FALSE);
+}
+
+TEST(WizardFrame, ViewStatusBarHidesAndShowsTheStatusBarThroughTheMenu) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    auto* status = DYNAMIC_DOWNCAST(CRuzaStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(status, nullptr);
+    CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(view, nullptr);
+    const auto viewBottom = [&] {
+        CRect place;
+        view->GetWindowRect(place);
+        frame->ScreenToClient(place);
+        return place.bottom;
+    };
+    CRect client, statusPlace;
+    frame->GetClientRect(client);
+    status->GetWindowRect(statusPlace);
+    frame->ScreenToClient(statusPlace);
+    for (int round = 0; round < 2; ++round) {
+        const BOOL shown = (status->GetStyle() & WS_VISIBLE) != 0;
+        EXPECT_EQ(UpdateOf(frame, ID_VIEW_STATUS_BAR).check, shown ? 1 : 0) << round;
+        // View > Status Bar by its mnemonics.
+        PressAltKey('V');
+        PressKey('S');
+        EXPECT_EQ((status->GetStyle() & WS_VISIBLE) != 0, !shown) << round;
+        EXPECT_EQ(viewBottom(), shown ? client.bottom : statusPlace.top) << round;
+    }
+    EXPECT_TRUE(status->IsWindowVisible());
+}
+
+TEST(WizardFrame, TheStatusBarShowsTheCommandPromptsOfTheMenus) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    auto* status = DYNAMIC_DOWNCAST(CRuzaStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(status, nullptr);
+    CString prompt;
+    ASSERT_TRUE(prompt.LoadString(ID_FILE_NEW));
+    prompt = prompt.Left(prompt.Find(_T('\n')) >= 0 ? prompt.Find(_T('\n')) : prompt.GetLength());
+    ASSERT_FALSE(prompt.IsEmpty());
+    // The File menu by its mnemonic: its first item is highlighted.
+    PressAltKey('F');
+    ASSERT_NE(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_EQ(status->GetPaneText(0), prompt);
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    PumpAsTheLoop();
+    EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_EQ(status->GetPaneText(0), CString(_T("Ready")));
 }

@@ -21,7 +21,7 @@ CMainFrame* ReopenedFrame() {
 }
 
 bool PaneShown(CMainFrame* frame, int index) {
-    CStatusBar* status = DYNAMIC_DOWNCAST(CStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    CRuzaStatusBar* status = DYNAMIC_DOWNCAST(CRuzaStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
     return status != nullptr && (status->GetPaneStyle(index) & SBPS_DISABLED) == 0;
 }
 

@@ -1,5 +1,6 @@
-// The layer's frame window: it docks the layer's bars through its own dock
-// manager.
+// The layer's SDI main frame: it docks the layer's bars through its own
+// dock manager and leaves input routing, menus, bars, saved state and the
+// owner-drawn caption to its frame implementation.
 #pragma once
 
 #include "afx/docview.h"
@@ -28,13 +29,19 @@ public:
     virtual BOOL OnDrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* pMenuButton, const CRect& rectImage) {
         return FALSE;
     }
+    // Asked by toolbars for a tooltip of their own; FALSE: none.
+    virtual BOOL GetToolbarButtonToolTipText(CRuzaToolbarButton*, CString&) { return FALSE; }
 
     // With a menu bar the frame shows no menu of its own: the bar gets the
     // menu (NULL: the default menu).
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
-
-    // Menu-bar keys first (Alt, F10), then an active popup menu's keys.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The workspace's placement before the window is made.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The default menu's resource and the toolbar parameters before the
+    // base loads the frame; the workspace's state after.
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
 
     // Shows or hides the bars that hide in place (CBRS_HIDE_INPLACE) as one
     // group, then lays the frame out.
@@ -43,8 +50,8 @@ public:
     // layout alone.
     BOOL IsClosing() const { return m_bClosing; }
     // Whether the frame lets a floating frame or a docking bar close.
-    virtual BOOL AllowCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
-    virtual BOOL AllowCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
+    virtual BOOL OnCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
+    virtual BOOL OnCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
 
     CRuzaFrameImpl m_Impl;
 
@@ -55,17 +62,33 @@ public:
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
-    // The dock manager binds to the frame once its window exists.
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-    // The dock manager knows the frame is sizing: no frame layout of its
-    // own runs meanwhile. A minimized frame hides its floating frames and
-    // a restored one shows them again.
+    afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    // Floating toolbar frames hide while another program is active.
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
     afx_msg void OnActivateApp(BOOL active, DWORD threadId);
     afx_msg void OnClose();
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg void OnNcPaint();
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg BOOL OnNcActivate(BOOL active);
+    afx_msg void OnNcMouseMove(UINT hit, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnSysCommand(UINT command, LPARAM lParam);
+    afx_msg BOOL OnViewBar(UINT id);
+    afx_msg void OnUpdateViewBar(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnCreateUserToolbar(WPARAM, LPARAM lParam);
+    afx_msg LRESULT OnDeleteUserToolbar(WPARAM, LPARAM lParam);
+    afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
+    BOOL m_bWasMaximized = FALSE;
+    BOOL m_bIsMinimized = FALSE;
     BOOL m_bClosing = FALSE;
 };

@@ -29,16 +29,30 @@ public:
         return FALSE;
     }
 
+    // Asked by toolbars for a tooltip of their own; FALSE: none.
+    virtual BOOL GetToolbarButtonToolTipText(CRuzaToolbarButton*, CString&) { return FALSE; }
     // Docking bars may become tabbed documents.
-    BOOL CanConvertControlBarToMDIChild() const { return m_bCanConvertControlBarToMDIChild; }
+    virtual BOOL AreTabbedDocumentsAllowed() const { return m_bCanConvertControlBarToMDIChild; }
 
-    // Keys go to an active popup menu first.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The workspace's placement before the window is made.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The default menu's resource and the toolbar parameters before the
+    // base loads the frame; the workspace's state after. With a menu bar
+    // the bar's default menu is the frame's.
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+    // The Window menu is remembered as the base finds it.
+    HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
+    HMENU GetWindowMenu() const { return m_hmenuWindow; }
+    // After the frame implementation accepts a popup: a popup built from
+    // the Window menu lists the MDI children, the active one checked.
+    virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu);
 
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()
-    RUZA_POPUP_MENU_CALLS()
+    RUZA_POPUP_MENU_CALLS_BUT_SHOW()
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
 
     // ---- ribbon50: the windows-dialog command of window lists
@@ -65,8 +79,8 @@ public:
     // layout alone.
     BOOL IsClosing() const { return m_bClosing; }
     // Whether the frame lets a floating frame or a docking pane close.
-    virtual BOOL AllowCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
-    virtual BOOL AllowCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
+    virtual BOOL OnCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
+    virtual BOOL OnCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
     // The MDI tabs or tabbed groups are on; type gets 1 for tabs (they win
     // when both are on), 2 for tabbed groups, 0 for neither.
     BOOL AreMDITabs(int* type = NULL) const {
@@ -74,8 +88,6 @@ public:
         if (type != NULL) *type = kind;
         return kind != 0;
     }
-    // Docking panes may become tabbed documents.
-    BOOL CanBarsBeTabbedDocuments() const { return m_bCanConvertControlBarToMDIChild; }
     BOOL m_bMDITabs = FALSE;
     BOOL m_bMDITabbedGroups = FALSE;
     afx_msg void OnClose();
@@ -85,8 +97,33 @@ public:
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     // After the default handling, a resume re-reads the system data.
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg void OnActivateApp(BOOL active, DWORD threadId);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg void OnNcPaint();
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg BOOL OnNcActivate(BOOL active);
+    afx_msg void OnNcMouseMove(UINT hit, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnSysCommand(UINT command, LPARAM lParam);
+    afx_msg BOOL OnViewBar(UINT id);
+    afx_msg void OnUpdateViewBar(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnCreateUserToolbar(WPARAM, LPARAM lParam);
+    afx_msg LRESULT OnDeleteUserToolbar(WPARAM, LPARAM lParam);
+    afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
+    HMENU m_hmenuWindow = NULL;
+    BOOL m_bWasMaximized = FALSE;
+    BOOL m_bIsMinimized = FALSE;
     BOOL m_bClosing = FALSE;  // dock53
 };

@@ -14,6 +14,11 @@ class CRuzaToolBar;
 public:                                                                                                          \
     /* TRUE: the popup may be shown; it becomes the active menu. */                                              \
     virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) { return CRuzaFrameImpl::OnShowPopupMenu(menu); }        \
+    RUZA_POPUP_MENU_CALLS_BUT_SHOW()
+
+// The same without OnShowPopupMenu, for a frame that adds to it.
+#define RUZA_POPUP_MENU_CALLS_BUT_SHOW()                                                                         \
+public:                                                                                                          \
     /* The popup closes; the active menu is forgotten. */                                                        \
     virtual void OnClosePopupMenu(CRuzaPopupMenu* menu) { CRuzaFrameImpl::OnClosePopupMenu(menu); }             \
     /* Draws a popup's logo strip; nothing by default. */                                                        \

@@ -25,6 +25,10 @@ public:
     // The side image: a 32-bit top-down bitmap with per-pixel alpha.
     HBITMAP GetImage() const { return (HBITMAP)m_bmpImage.GetSafeHandle(); }
     CSize GetImageSize() const { return m_sizeImage; }
+    // The size of the bitmap behind the image (it only grows), and the size
+    // last handed to the layered window with it ((0, 0) before the first).
+    CSize GetBitmapSize() const { return m_sizeBitmap; }
+    CSize GetLayerSize() const { return m_sizeLayer; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -41,4 +45,5 @@ private:
     CSize m_sizeImage;
     CBitmap m_bmpImage;
     CSize m_sizeBitmap;  // the bitmap only grows
+    CSize m_sizeLayer;   // what the layered window was last given
 };

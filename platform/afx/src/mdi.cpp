@@ -89,6 +89,9 @@ void ListChildren(HWND hClient, ClientData* d, HWND hExclude = nullptr) {
         text.Format(_T("&%d %s"), (int)i + 1, title);
         ::AppendMenuW(m, MF_STRING | (v[i] == d->active ? MF_CHECKED : MF_UNCHECKED), d->idFirstChild + (UINT)i, text);
     }
+    // More than nine: the tenth line stands for the rest (its command
+    // activates the tenth child).
+    if (v.size() > 9) ::AppendMenuW(m, MF_STRING, d->idFirstChild + 9, L"&More Windows...");
     d->listed = TRUE;
 }
 

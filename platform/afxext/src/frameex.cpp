@@ -1,29 +1,11 @@
 #include "afxext/frameex.h"
 
-#include "afxext/appex.h"
-
 IMPLEMENT_DYNCREATE(CFrameWndEx, CRuzaFrameWnd)
 IMPLEMENT_SERIAL(CMFCMenuBar, CRuzaMenuBar, VERSIONABLE_SCHEMA | 1)
-IMPLEMENT_DYNAMIC(CMFCStatusBar, CStatusBar)
 IMPLEMENT_SERIAL(CMFCToolBar, CRuzaToolBar, VERSIONABLE_SCHEMA | 1)
 
 BEGIN_MESSAGE_MAP(CFrameWndEx, CRuzaFrameWnd)
-    ON_WM_CLOSE()
 END_MESSAGE_MAP()
-
-void CFrameWndEx::OnClose() {
-    if (CWinAppEx* app = DYNAMIC_DOWNCAST(CWinAppEx, AfxGetApp()))
-        app->SaveState(this);
-    CRuzaFrameWnd::OnClose();
-}
-
-BOOL CFrameWndEx::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
-    if (!CRuzaFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
-        return FALSE;
-    if (CWinAppEx* app = DYNAMIC_DOWNCAST(CWinAppEx, AfxGetApp()))
-        app->LoadState(this);
-    return TRUE;
-}
 
 CWnd* CFrameWndEx::GetControlBar(UINT nID) {
     if (CControlBar* bar = CFrameWnd::GetControlBar(nID))

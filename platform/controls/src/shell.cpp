@@ -307,11 +307,33 @@ HRESULT SHGetSpecialFolderLocation(HWND hwnd, int csidl, PIDLIST_ABSOLUTE* ppidl
 }
 
 // ---------------------------------------------------------------- app bars
+namespace {
+int g_autoHideTaskbarEdge = -1;  // -1: no auto-hide taskbar
+}  // namespace
+
+void TavSetAutoHideTaskbar(int edge) {
+    g_autoHideTaskbarEdge = edge >= ABE_LEFT && edge <= ABE_BOTTOM ? edge : -1;
+}
+
 UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {
     switch (dwMessage) {
-    case ABM_GETAUTOHIDEBAR: return 0;
-    case ABM_GETSTATE: return 0;
-    case ABM_GETTASKBARPOS: return FALSE;
+    case ABM_GETAUTOHIDEBAR:
+        return pData != nullptr && g_autoHideTaskbarEdge >= 0 && (int)pData->uEdge == g_autoHideTaskbarEdge
+                   ? (UINT_PTR)::GetDesktopWindow()
+                   : 0;
+    case ABM_GETSTATE: return g_autoHideTaskbarEdge >= 0 ? ABS_AUTOHIDE : 0;
+    case ABM_GETTASKBARPOS: {
+        if (pData == nullptr || g_autoHideTaskbarEdge < 0) return FALSE;
+        const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+        pData->uEdge = (UINT)g_autoHideTaskbarEdge;
+        switch (g_autoHideTaskbarEdge) {
+        case ABE_LEFT: pData->rc = RECT{0, 0, 2, cy}; break;
+        case ABE_TOP: pData->rc = RECT{0, 0, cx, 2}; break;
+        case ABE_RIGHT: pData->rc = RECT{cx - 2, 0, cx, cy}; break;
+        default: pData->rc = RECT{0, cy - 2, cx, cy}; break;
+        }
+        return TRUE;
+    }
     case ABM_NEW: return FALSE;
     case ABM_REMOVE: return TRUE;
     case ABM_QUERYPOS:

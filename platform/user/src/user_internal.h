@@ -158,6 +158,7 @@ struct Window {
 
     bool created = false;         // WM_NCCREATE/WM_CREATE succeeded
     bool destroying = false;      // DestroyWindow running
+    bool destroySent = false;     // WM_DESTROY sent
     bool messageOnly = false;     // HWND_MESSAGE parent
 
     // Placement.

@@ -639,7 +639,8 @@ void FreeWindow(Window* w) {
 
 static void SendDestroy(HWND h) {
     Window* w = FromHandle(h);
-    if (!w) return;
+    if (!w || w->destroySent) return;
+    w->destroySent = true;
     CallProc(w, WM_DESTROY, 0, 0);
     w = FromHandle(h);
     if (!w) return;
@@ -678,7 +679,14 @@ BOOL DestroyWindow(HWND hwnd) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (w->destroying) return TRUE;
+    if (w->destroying) {
+        // A child of a window whose WM_DESTROY is running, not reached yet:
+        // it goes now, as the parent's handler asks.
+        if (w->destroySent || w->parent == nullptr || !w->parent->destroySent) return TRUE;
+        SendDestroy(hwnd);
+        SendNcDestroy(hwnd);
+        return TRUE;
+    }
     if (input::CbtHook && input::CbtHook(4 /* HCBT_DESTROYWND */, (WPARAM)hwnd, 0)) return FALSE;
 
     if (IsChildStyle(w) && !IsTopLevel(w) && !(w->exStyle & WS_EX_NOPARENTNOTIFY)) {

@@ -6,10 +6,12 @@
 
 #include "registry/registry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -199,7 +201,8 @@ private:
 
 void DeleteMenuBarState() {
     CRuzaRegistryHolder holder;
-    holder.Create(FALSE, FALSE).DeleteKey(GetRegistryPath(_T("RuzaMenuBar")), FALSE);
+    // The lists are kept with the application's workspace.
+    holder.Create(FALSE, FALSE).DeleteKey(theApp.GetRegSectionPath(), FALSE);
 }
 
 }  // namespace
@@ -227,4 +230,267 @@ TEST(ExtendedFrame, ClosingSavesTheMenuBarsListsAndTheNextFrameShowsThem) {
     EXPECT_EQ(BarTexts(third->menuBar), std::vector<CString>{CString(_T("&File"))});
     third->DestroyWindow();
     DeleteMenuBarState();
+}
+
+// ---------------------------------------------------------------- the application's workspace
+
+#include "ui/toolbars/RuzaArchiveGate.h"
+
+namespace {
+
+// Raw values under a part of the application's workspace section, as
+// another program or a damaged store leaves them.
+class CWorkspaceValues {
+public:
+    explicit CWorkspaceValues(const CString& key) {
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, key.Left(key.GetLength() - 1), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          &m_key, nullptr);
+    }
+    ~CWorkspaceValues() { ::RegCloseKey(m_key); }
+    CWorkspaceValues(const CWorkspaceValues&) = delete;
+    CWorkspaceValues& operator=(const CWorkspaceValues&) = delete;
+    void Int(LPCTSTR name, int value) {
+        ::RegSetValueExW(m_key, name, 0, REG_DWORD, (const BYTE*)&value, sizeof(value));
+    }
+    void Text(LPCTSTR name, LPCTSTR text) {
+        ::RegSetValueExW(m_key, name, 0, REG_SZ, (const BYTE*)text, (DWORD)((wcslen(text) + 1) * sizeof(wchar_t)));
+    }
+    void Bytes(LPCTSTR name, const std::vector<BYTE>& bytes) {
+        ::RegSetValueExW(m_key, name, 0, REG_BINARY, bytes.data(), (DWORD)bytes.size());
+    }
+
+private:
+    HKEY m_key = nullptr;
+};
+
+// The workspace section emptied before and after a test; the version the
+// application holds is put back.
+class CWorkspaceScope {
+public:
+    CWorkspaceScope() : m_major(theApp.m_nMajorVersion), m_minor(theApp.m_nMinorVersion) { Clear(); }
+    ~CWorkspaceScope() {
+        Clear();
+        theApp.m_nMajorVersion = m_major;
+        theApp.m_nMinorVersion = m_minor;
+        theApp.GetPinnedPaths(TRUE).RemoveAll();
+        theApp.GetPinnedPaths(FALSE).RemoveAll();
+    }
+    CWorkspaceScope(const CWorkspaceScope&) = delete;
+    CWorkspaceScope& operator=(const CWorkspaceScope&) = delete;
+    static void Clear() {
+        CRuzaRegistryHolder holder;
+        holder.Create(FALSE, FALSE).DeleteKey(theApp.GetRegSectionPath(), FALSE);
+    }
+
+private:
+    const CProfileScope m_profile;
+    int m_major;
+    int m_minor;
+};
+
+CString WorkspaceKey(LPCTSTR part) {
+    // Below HKEY_CURRENT_USER: the path without its root's "SOFTWARE".
+    return theApp.GetRegSectionPath(part);
+}
+
+}  // namespace
+
+TEST(ExtendedAppWorkspace, InitInstanceInstallsTheApplicationAndExitClearsIt) {
+    ASSERT_TRUE(AfxextInitOnce());
+    EXPECT_EQ(GetAppWorkspace(), static_cast<CRuzaAppWorkspace*>(&theApp));
+    EXPECT_FALSE(IsAppWorkspaceAutoDeleted()) << "the application object is not the layer's to delete";
+    EXPECT_EQ(theApp.m_strRegSection, CString(_T("Workspace")));
+    theApp.ExitInstance();
+    EXPECT_EQ(GetAppWorkspace(), nullptr);
+    // Back as the other tests expect it.
+    SetAppWorkspace(&theApp);
+    theApp.InitContextMenuManager();
+    theApp.InitTooltipManager();
+    theApp.InitShellManager();
+}
+
+TEST(ExtendedAppWorkspace, LoadingReadsTheSavedVersionAndCountsBadNumbersAsNotSet) {
+    ASSERT_TRUE(AfxextInitOnce());
+    const CWorkspaceScope scope;
+    struct Case {
+        const char* what;
+        int major, minor;  // INT_MIN: not written
+        bool minorAsText;
+        int version;
+    } cases[] = {
+        {"this program's", 21, 0, false, 0x150000},
+        {"an older one", 10, 0, false, 0xA0000},
+        {"two-digit minor", 6, 41, false, 0x60410},
+        {"zero", 0, 0, false, 0},
+        {"highest minor", 1, 99, false, 0x10990},
+        {"negative major", -1, 0, false, -1},
+        {"negative minor", 9, -5, false, -1},
+        {"minor above 99", 9, 100, false, -1},
+        {"major above 32767", 32768, 0, false, -1},
+        {"huge major", 0x7FFFFFFF, 0, false, -1},
+        {"newer major", 22, 0, false, -1},
+        {"newer minor", 21, 1, false, -1},
+        {"minor missing", 9, INT_MIN, false, -1},
+        {"major missing", INT_MIN, 20, false, -1},
+        {"minor of the wrong type", 9, 20, true, -1},
+    };
+    for (const Case& c : cases) {
+        CWorkspaceScope::Clear();
+        {
+            CWorkspaceValues values(WorkspaceKey(_T("\\RuzaControlBarVersion")));
+            if (c.major != INT_MIN) values.Int(_T("Major"), c.major);
+            if (c.minorAsText) values.Text(_T("Minor"), _T("20"));
+            else if (c.minor != INT_MIN) values.Int(_T("Minor"), c.minor);
+        }
+        theApp.m_nMajorVersion = theApp.m_nMinorVersion = 5;
+        const int preLoads = theApp.preLoads;
+        const BOOL loaded = theApp.LoadState(nullptr, nullptr);
+        EXPECT_EQ(theApp.preLoads, preLoads + 1) << c.what << ": PreLoadState comes first";
+        EXPECT_EQ(theApp.GetDataVersion(), c.version) << c.what;
+        EXPECT_EQ(loaded != FALSE, c.version != -1) << c.what;
+    }
+    // Nothing saved at all: not set.
+    CWorkspaceScope::Clear();
+    theApp.LoadState(nullptr, nullptr);
+    EXPECT_EQ(theApp.GetDataVersion(), -1);
+
+    // Another section (the full-screen state) is read in its own place.
+    {
+        CWorkspaceValues values(GetRegistryPath(_T("FullScreenState\\RuzaControlBarVersion")));
+        values.Int(_T("Major"), 9);
+        values.Int(_T("Minor"), 20);
+    }
+    EXPECT_TRUE(theApp.LoadState(_T("FullScreenState"), nullptr));
+    EXPECT_EQ(theApp.GetDataVersion(), 0x90200);
+    EXPECT_FALSE(theApp.LoadState(nullptr, nullptr)) << "the own section still has none";
+    EXPECT_EQ(theApp.m_strRegSection, CString(_T("Workspace")));
+    CRuzaRegistryHolder holder;
+    holder.Create(FALSE, FALSE).DeleteKey(GetRegistryPath(_T("FullScreenState")), FALSE);
+}
+
+TEST(ExtendedAppWorkspace, SavingWritesAVersionThatPassesEveryGate) {
+    ASSERT_TRUE(AfxextInitOnce());
+    const CWorkspaceScope scope;
+    theApp.m_nMajorVersion = theApp.m_nMinorVersion = -1;
+    theApp.PinPath(TRUE, _T("C:\\Docs\\A.pdf"), TRUE);
+    theApp.PinPath(FALSE, _T("C:\\Docs"), TRUE);
+    theApp.OnClosingMainFrame(nullptr);
+    theApp.m_nMajorVersion = theApp.m_nMinorVersion = -1;
+    theApp.GetPinnedPaths(TRUE).RemoveAll();
+    theApp.GetPinnedPaths(FALSE).RemoveAll();
+    ASSERT_TRUE(theApp.LoadState(nullptr, nullptr));
+    EXPECT_EQ(theApp.m_nMajorVersion, CWinAppEx::kDataVersionMajor);
+    EXPECT_EQ(theApp.m_nMinorVersion, CWinAppEx::kDataVersionMinor);
+    // Every gate of the layer's loaders, with the release excluded where
+    // one is.
+    const struct {
+        int min, excluded;
+    } gates[] = {{0x18001, -1}, {0x60200, -1}, {0x60410, -1}, {0x60410, 0x70000}, {0x60720, 0x70000},
+                 {0x60520, 0x70000}, {0x60210, 0x70000}, {0x60500, 0x70000}, {0x60710, 0x70000},
+                 {0x90200, -1}, {0xA0000, -1}};
+    for (const auto& g : gates) EXPECT_TRUE(RuzaArchiveFieldPresent(g.min, g.excluded)) << std::hex << g.min;
+    EXPECT_TRUE(RuzaArchiveSavedMajorAbove(20));
+    EXPECT_TRUE(theApp.IsPinned(TRUE, _T("c:\\docs\\a.pdf"))) << "the pinned lists come back";
+    EXPECT_TRUE(theApp.IsPinned(FALSE, _T("C:\\Docs")));
+}
+
+TEST(ExtendedAppWorkspace, StoredPlacementsThatCannotPlaceAWindowAreNotLoaded) {
+    ASSERT_TRUE(AfxextInitOnce());
+    const CWorkspaceScope scope;
+    CRect rect;
+    int flags = 0, show = 0;
+    EXPECT_FALSE(theApp.LoadWindowPlacement(rect, flags, show)) << "nothing stored";
+
+    ASSERT_TRUE(theApp.StoreWindowPlacement(CRect(10, 20, 810, 620), 2, SW_SHOWMAXIMIZED));
+    ASSERT_TRUE(theApp.LoadWindowPlacement(rect, flags, show));
+    EXPECT_EQ(rect, CRect(10, 20, 810, 620));
+    EXPECT_EQ(flags, 2);
+    EXPECT_EQ(show, SW_SHOWMAXIMIZED);
+
+    struct Case {
+        const char* what;
+        CRect stored;
+        int showCmd;
+        bool loads;
+        int showOut;
+    } cases[] = {
+        {"zero size", CRect(10, 10, 10, 10), SW_SHOWNORMAL, false, 0},
+        {"negative width", CRect(500, 10, 100, 300), SW_SHOWNORMAL, false, 0},
+        {"negative height", CRect(10, 300, 500, 10), SW_SHOWNORMAL, false, 0},
+        {"huge", CRect(-100000, -100000, 100000, 100000), SW_SHOWNORMAL, true, SW_SHOWNORMAL},
+        {"off every monitor", CRect(50000, 50000, 50800, 50600), SW_SHOWNORMAL, true, SW_SHOWNORMAL},
+        {"show command too big", CRect(0, 0, 800, 600), 99, true, SW_SHOWNORMAL},
+        {"negative show command", CRect(0, 0, 800, 600), -3, true, SW_SHOWNORMAL},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(theApp.StoreWindowPlacement(c.stored, 0, c.showCmd));
+        rect = CRect(1, 2, 3, 4);
+        show = -7;
+        EXPECT_EQ(theApp.LoadWindowPlacement(rect, flags, show) != FALSE, c.loads) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(rect, c.stored) << c.what;
+            EXPECT_EQ(show, c.showOut) << c.what;
+        } else {
+            EXPECT_EQ(rect, CRect(1, 2, 3, 4)) << c.what << ": the caller's rectangle is left alone";
+        }
+    }
+
+    // A truncated section: the rectangle cut short, the show command
+    // missing, a number stored as text.
+    struct Damage {
+        const char* what;
+        std::vector<BYTE> rectBytes;
+        bool showMissing;
+        bool flagsAsText;
+    } damages[] = {
+        {"rectangle cut short", {1, 0, 0, 0, 2, 0, 0, 0}, false, false},
+        {"rectangle empty", {}, false, false},
+        {"show command missing", {}, true, false},
+        {"flags as text", {}, false, true},
+    };
+    for (const Damage& d : damages) {
+        CWorkspaceScope::Clear();
+        ASSERT_TRUE(theApp.StoreWindowPlacement(CRect(0, 0, 800, 600), 0, SW_SHOWNORMAL));
+        {
+            CWorkspaceValues values(WorkspaceKey(_T("\\WindowPlacement")));
+            if (!d.rectBytes.empty() || (!d.showMissing && !d.flagsAsText)) values.Bytes(_T("MainWindowRect"), d.rectBytes);
+            if (d.flagsAsText) values.Text(_T("Flags"), _T("0"));
+        }
+        if (d.showMissing) {
+            HKEY key = nullptr;
+            const CString path = WorkspaceKey(_T("\\WindowPlacement"));
+            ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, path.Left(path.GetLength() - 1), 0, KEY_ALL_ACCESS, &key),
+                      ERROR_SUCCESS);
+            ::RegDeleteValueW(key, L"ShowCmd");
+            ::RegCloseKey(key);
+        }
+        EXPECT_FALSE(theApp.LoadWindowPlacement(rect, flags, show)) << d.what;
+    }
+}
+
+TEST(ExtendedAppWorkspace, UserToolbarsGetTheApplicationsCustomizeCommandWhileItIsEnabled) {
+    ASSERT_TRUE(AfxextInitOnce());
+    struct Case {
+        UINT command;
+        BOOL enabled;
+        bool button;
+    } cases[] = {{126, TRUE, true}, {126, FALSE, false}, {0, TRUE, false}};
+    for (const Case& c : cases) {
+        theApp.EnableUserToolbarCustomizeButton(c.command, _T("Customize..."), c.enabled);
+        CFrameWndEx* frame = new CFrameWndEx;  // deletes itself with its window
+        ASSERT_TRUE(frame->LoadFrame(kAfxextFrame, WS_OVERLAPPEDWINDOW));
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        frame->m_Impl.SetUserToolbarIds(0xE800, 0xE809);
+        CRuzaToolBar* bar = frame->m_Impl.CreateUserToolbar(_T("Mine"));
+        ASSERT_NE(bar, nullptr) << c.command << " " << c.enabled;
+        CCustomizeButton* button = bar->GetCustomizeButton();
+        EXPECT_EQ(button != nullptr, c.button) << c.command << " " << c.enabled;
+        if (button != nullptr) {
+            EXPECT_EQ(button->GetCustomizeCmdId(), (int)c.command);
+            EXPECT_EQ(button->GetCustomizeText(), CString(_T("Customize...")));
+        }
+        EXPECT_TRUE(frame->m_Impl.DeleteUserToolbar(bar));
+        frame->DestroyWindow();
+    }
+    theApp.EnableUserToolbarCustomizeButton(0, nullptr, FALSE);
 }

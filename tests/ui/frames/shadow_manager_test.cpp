@@ -5,13 +5,17 @@
 #include "afx/afx.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/frames/RuzaShadowSideWnd.h"
 #include "user/display.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -201,6 +205,68 @@ TEST_F(ShadowManagerTest, CreateKeepsBrightnessInRangeAndTheThicknessAsked) {
     owner.ModifyStyle(0, WS_THICKFRAME);
     EXPECT_EQ(framed.GetShadowSize(), GetGlobalUtils().GetFrameSizeFromStyle(owner.GetStyle()));
     EXPECT_NE(framed.GetShadowSize(), CSize(0, 0));
+}
+
+
+TEST_F(ShadowManagerTest, ASideWhoseLargerImageCannotBeMadeShowsNothingUntilItFits) {
+    CRuzaShadowManager& s = Make(FALSE);
+    CRuzaShadowSideWnd& top = *s.GetSide(CRuzaShadowManager::sideTop);
+    CRuzaShadowSideWnd& left = *s.GetSide(CRuzaShadowManager::sideLeft);
+    ASSERT_EQ(top.GetLayerSize(), CSize(212, 6));
+    // Wider than any bitmap can be: the top and bottom sides cannot grow
+    // their images; the left and right ones still can.
+    owner.MoveWindow(100, 100, 70000, 160);
+    s.UpdatePosition();
+    CRect wide;
+    top.GetWindowRect(wide);
+    ASSERT_GT(wide.Width(), 65536) << "the window system kept the side narrower";
+    EXPECT_EQ(top.GetImageSize(), CSize(wide.Width(), 6));
+    EXPECT_EQ(top.GetBitmapSize(), CSize(212, 6)) << "the smaller bitmap stays";
+    EXPECT_EQ(top.GetLayerSize(), CSize(212, 6)) << "no size over the smaller bitmap";
+    EXPECT_EQ(left.GetLayerSize(), CSize(6, 160)) << "a side that fits shows its new image";
+    // A forced repaint (a new shadow colour) does not hand it over either.
+    s.UpdateShadow(RGB(255, 0, 0));
+    EXPECT_EQ(top.GetLayerSize(), CSize(212, 6));
+
+    // Back to a size the kept bitmap holds: the side shows again.
+    owner.MoveWindow(100, 100, 150, 160);
+    s.UpdatePosition();
+    EXPECT_EQ(top.GetLayerSize(), CSize(162, 6));
+    EXPECT_EQ(top.GetBitmapSize(), CSize(212, 6));
+}
+
+
+// A look that draws the frames' captions itself.
+class CShadowCaptionLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CShadowCaptionLook)
+public:
+    BOOL IsOwnerDrawCaption() override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CShadowCaptionLook, CRuzaVisualManager)
+
+TEST(ShadowManagerFrameTest, AFrameWhoseCaptionTheLayerDrawsIsMeasuredAsIfItHadOne) {
+    class CShadowFrame : public CRuzaFrameWnd {
+    public:
+        void PostNcDestroy() override {}
+    } frame;
+    ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE | WS_THICKFRAME, CRect(100, 100, 400, 300)));
+    const DWORD style = frame.GetStyle();
+    ASSERT_EQ(style & WS_CAPTION, 0u);
+    const CSize plain = GetGlobalUtils().GetFrameSizeFromStyle(style);
+    const CSize captioned = GetGlobalUtils().GetFrameSizeFromStyle(style | WS_CAPTION);
+    ASSERT_NE(plain, captioned);
+    struct Case {
+        CRuntimeClass* look;
+        CSize size;
+    } cases[] = {{RUNTIME_CLASS(CRuzaVisualManager), plain}, {RUNTIME_CLASS(CShadowCaptionLook), captioned}};
+    for (const Case& c : cases) {
+        CRuzaVisualManager::SetDefaultManager(c.look);
+        CRuzaShadowManager shadow(&frame, TRUE);
+        shadow.Create(CSize(0, 0), -1, -1, 0, 0);
+        EXPECT_EQ(shadow.GetShadowSize(), c.size) << c.look->m_lpszClassName;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    frame.DestroyWindow();
 }
 
 }  // namespace

@@ -213,10 +213,12 @@ TEST_F(ListsLook, WindowRegionOfFramesWithACaptionReplacingRibbon) {
     EXPECT_TRUE(::PtInRegion(region, 199, 99));
 
     // Full screen: the region goes and the answer is FALSE.
-    frame->m_Impl.m_bFullScreen = TRUE;
+    CRect placed;
+    frame->GetWindowRect(placed);
+    frame->m_Impl.GetFullScreen().SetFullScreen(1, placed, placed, _T(""));
     EXPECT_FALSE(m_vm->OnSetWindowRegion(frame, CSize(200, 100)));
     EXPECT_EQ(ERROR, ::GetWindowRgn(frame->GetSafeHwnd(), region));
-    frame->m_Impl.m_bFullScreen = FALSE;
+    frame->m_Impl.GetFullScreen().RestoreState(frame);
 
     // Zoomed: the region goes and the answer is TRUE.
     EXPECT_TRUE(m_vm->OnSetWindowRegion(frame, CSize(200, 100)));

@@ -946,8 +946,8 @@ BOOL CRuzaDockingControlBar::AllowCloseByFrame() {
     if (frame == NULL || frame->GetSafeHwnd() == NULL) {
         frame = GetTopLevelFrame();
     }
-    if (auto* f = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return f->AllowCloseDockingBar(this);
-    if (auto* f = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return f->AllowCloseDockingBar(this);
+    if (auto* f = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return f->OnCloseDockingBar(this);
+    if (auto* f = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return f->OnCloseDockingBar(this);
     // The in-place frames get their close permissions with the frames.
     return TRUE;
 }

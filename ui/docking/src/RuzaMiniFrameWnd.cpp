@@ -281,8 +281,8 @@ CWnd* CRuzaMiniFrameWnd::GetTopFrameForCalls() const {
 BOOL CRuzaMiniFrameWnd::CanClose() const {
     CWnd* frame = GetTopFrameForCalls();
     auto* self = const_cast<CRuzaMiniFrameWnd*>(this);
-    if (auto* f = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return f->AllowCloseMiniFrame(self);
-    if (auto* f = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return f->AllowCloseMiniFrame(self);
+    if (auto* f = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return f->OnCloseMiniFrame(self);
+    if (auto* f = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return f->OnCloseMiniFrame(self);
     return TRUE;
 }
 

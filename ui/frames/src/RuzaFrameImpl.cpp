@@ -1,30 +1,73 @@
+// The frame implementation's object, its frame list and the input it routes
+// while popup menus are open.
 #include "ui/frames/RuzaFrameImpl.h"
 
-#include "afx/wnd.h"
 #include "afx/docview.h"
+#include "afx/wnd.h"
 #include "ui/controls/RuzaDropDownList.h"
+#include "ui/docking/RuzaFrameCaptionButton.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaShadowManager.h"
+#include "ui/toolbars/RuzaAcceleratorManager.h"
+#include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "user/menu.h"
+
+#include <vector>
 
 // The frame list is made with the bar layer's shared objects.
 
 CRuzaFrameImpl::CRuzaFrameImpl(CFrameWnd* frame)
-    : m_pFrame(frame), m_pDockManager(NULL), m_pRibbonBar(NULL), m_bFullScreen(FALSE) {
-    if (frame != NULL) {
-        m_lstFrames.AddTail(frame);
-    }
+    : m_FullScreenMgr(this),
+      m_pCustomUserToolBarRTC(RUNTIME_CLASS(CRuzaToolBar)),
+      m_pFrame(frame),
+      m_pDockManager(NULL),
+      m_pRibbonBar(NULL),
+      m_bIsMDIChildFrame(frame != NULL && frame->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) {
+    m_rectRedraw.SetRectEmpty();
+    if (frame != NULL) m_lstFrames.AddTail(frame);
 }
 
 CRuzaFrameImpl::~CRuzaFrameImpl() {
-    while (!m_lstTearOffBars.IsEmpty()) {
-        CWnd* bar = m_lstTearOffBars.RemoveHead();
+    while (!m_listUserDefinedToolbars.IsEmpty()) {
+        auto* bar = static_cast<CWnd*>(m_listUserDefinedToolbars.RemoveHead());
         if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
         delete bar;
     }
-    if (POSITION pos = m_lstFrames.Find(m_pFrame)) {
-        m_lstFrames.RemoveAt(pos);
+    while (!m_listTearOffToolbars.IsEmpty()) {
+        auto* bar = static_cast<CWnd*>(m_listTearOffToolbars.RemoveHead());
+        if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
+        delete bar;
     }
+    while (!m_lstCaptionSysButtons.IsEmpty()) delete m_lstCaptionSysButtons.RemoveHead();
+    DeleteShadow();
+    RemoveFrame(m_pFrame);
+}
+
+void CRuzaFrameImpl::AddFrame(CFrameWnd* frame) {
+    if (frame == NULL) return;
+    const HWND hwnd = frame->GetSafeHwnd();
+    for (POSITION pos = m_lstFrames.GetHeadPosition(); pos != NULL;) {
+        CFrameWnd* listed = m_lstFrames.GetNext(pos);
+        if (listed == frame || (hwnd != NULL && listed->GetSafeHwnd() == hwnd)) return;
+    }
+    m_lstFrames.AddTail(frame);
+}
+
+void CRuzaFrameImpl::RemoveFrame(CFrameWnd* frame) {
+    if (POSITION pos = m_lstFrames.Find(frame)) m_lstFrames.RemoveAt(pos);
+}
+
+CFrameWnd* CRuzaFrameImpl::LiveFrame() const {
+    if (m_pFrame == NULL) return NULL;
+    const HWND hwnd = m_pFrame->GetSafeHwnd();
+    if (hwnd == NULL || !::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != m_pFrame) return NULL;
+    return m_pFrame;
 }
 
 BOOL CRuzaFrameImpl::IsUserDefinedToolbar(const CWnd* pBar) const {
@@ -57,10 +100,23 @@ void CRuzaFrameImpl::OnClosePopupMenu(CRuzaPopupMenu* menu) {
     if (CRuzaPopupMenu::m_pActivePopupMenu == menu) CRuzaPopupMenu::m_pActivePopupMenu = NULL;
 }
 
-BOOL CRuzaFrameImpl::ProcessPopupMenuKey(MSG* pMsg) {
-    if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN) return FALSE;
+// ---------------------------------------------------------------- keys
+
+BOOL CRuzaFrameImpl::IsHelpKey(const MSG* pMsg) {
+    return pMsg != NULL && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && (pMsg->lParam & (1 << 30)) == 0 &&
+           ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0;
+}
+
+void CRuzaFrameImpl::SendFullScreenCommand() {
+    const UINT command = m_FullScreenMgr.GetFullScreenCommand();
+    if (command != (UINT)-1 && LiveFrame() != NULL) m_pFrame->SendMessage(WM_COMMAND, command);
+}
+
+// The key goes to the active popup menu. The menu may close, and delete
+// itself, on the key: what is needed of it is read before, and afterwards
+// only the active menu fetched again is looked at.
+BOOL CRuzaFrameImpl::ProcessActivePopupKey(UINT vk) {
     CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu();
-    if (menu == NULL) return FALSE;
     const HWND focus = ::GetFocus();
     const HWND hwndMenu = menu->GetSafeHwnd();
     const BOOL focusInMenu = focus != NULL && (focus == hwndMenu || ::IsChild(hwndMenu, focus));
@@ -69,17 +125,73 @@ BOOL CRuzaFrameImpl::ProcessPopupMenuKey(MSG* pMsg) {
         return FALSE;
     }
     if (focusInMenu && focus != hwndMenu) return FALSE;
-    // A drop-down list's own edit keeps the key too: typing goes on while
-    // the list is open.
-    auto* dropDown = DYNAMIC_DOWNCAST(CRuzaDropDownList, menu);
+    const BOOL ownMessage = menu->GetMessageWnd() != NULL;
+    ::SendMessage(hwndMenu, WM_KEYDOWN, vk, 0);
+    // A drop-down list's own edit keeps typing while the list is open.
+    auto* dropDown = DYNAMIC_DOWNCAST(CRuzaDropDownList, CRuzaPopupMenu::GetActiveMenu());
     CWnd* edit = dropDown != NULL ? dropDown->GetEditWnd() : NULL;
-    const BOOL toEdit = edit != NULL && focus != NULL && edit->GetSafeHwnd() == focus;
-    menu->SendMessage(WM_KEYDOWN, pMsg->wParam, 0);
-    return !toEdit;
+    const BOOL toEdit = edit != NULL && ::GetFocus() != NULL && edit->GetSafeHwnd() == ::GetFocus();
+    return !(ownMessage && toEdit);
 }
 
-BOOL CRuzaFrameImpl::ProcessPopupMenuMouse(MSG* pMsg) {
-    switch (pMsg->message) {
+BOOL CRuzaFrameImpl::ProcessKeyboard(UINT vk, BOOL* processed) {
+    CFrameWnd* frame = LiveFrame();
+    if (frame == NULL || !frame->IsWindowEnabled()) return FALSE;
+    if (processed != NULL) *processed = TRUE;
+    if (CRuzaPopupMenu::GetActiveMenu() != NULL) return ProcessActivePopupKey(vk);
+    if (frame->IsIconic()) return TRUE;
+    if (CRuzaToolBar::IsCustomizeMode()) return FALSE;
+
+    // A button control of one of the toolbars with the focus.
+    BOOL buttonFocused = FALSE;
+    const CObList& bars = CRuzaToolBar::GetAllToolbars();
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL && !buttonFocused;) {
+        auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
+        if (bar == NULL || bar->GetSafeHwnd() == NULL || !::IsWindow(bar->GetSafeHwnd())) continue;
+        for (int i = 0; i < bar->GetCount() && !buttonFocused; ++i) {
+            CRuzaToolbarButton* button = bar->GetButton(i);
+            if (button != NULL && button->HasFocus()) buttonFocused = TRUE;
+        }
+    }
+    const BOOL ctrl = ::GetAsyncKeyState(VK_CONTROL) & 0x8000;
+    const BOOL alt = ::GetAsyncKeyState(VK_MENU) & 0x8000;
+    const BOOL shift = ::GetAsyncKeyState(VK_SHIFT) & 0x8000;
+    const BYTE flags = (BYTE)(FVIRTKEY | (ctrl ? FCONTROL : 0) | (alt ? FALT : 0) | (shift ? FSHIFT : 0));
+    if (!buttonFocused) {
+        CFrameWnd* active = frame->GetActiveFrame();
+        if (CRuzaAcceleratorManager::IsKeyHandled((WORD)vk, flags, frame, TRUE) ||
+            (active != NULL && active != frame && CRuzaAcceleratorManager::IsKeyHandled((WORD)vk, flags, active, FALSE)))
+            return FALSE;
+    }
+    if (alt && !ctrl && !shift) {
+        if (OnMenuChar(vk)) return TRUE;
+        if (LiveFrame() == NULL) return TRUE;  // the key closed the frame
+    }
+    if (buttonFocused && processed != NULL) *processed = FALSE;
+    return FALSE;
+}
+
+void CRuzaFrameImpl::CancelToolbarButtons() {
+    if (LiveFrame() == NULL) return;
+    const HWND frame = m_pFrame->GetSafeHwnd();
+    const CObList& bars = CRuzaToolBar::GetAllToolbars();
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
+        if (bar == NULL || bar->GetSafeHwnd() == NULL) continue;
+        CWnd* top = bar->GetTopLevelFrame();
+        if (top == NULL || top->GetSafeHwnd() != frame) continue;
+        for (int i = 0; i < bar->GetCount(); ++i)
+            if (CRuzaToolbarButton* button = bar->GetButton(i)) button->OnCancelMode();
+    }
+}
+
+// ---------------------------------------------------------------- mouse
+
+// A press while a popup menu is active. The chain's menus decide what is
+// inside; the innermost closes its parents as it goes, and what decides
+// whether the press goes on is read before the close.
+BOOL CRuzaFrameImpl::ProcessActivePopupClick(UINT msg, CPoint point, HWND target) {
+    switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -90,30 +202,133 @@ BOOL CRuzaFrameImpl::ProcessPopupMenuMouse(MSG* pMsg) {
         return FALSE;
     }
     CRuzaPopupMenu* active = CRuzaPopupMenu::GetActiveMenu();
-    if (active == NULL) return FALSE;
-    // Where the press happened, not where the pointer is by now.
-    const CPoint point(pMsg->pt);
+    const int area = active->HitTestArea(point);
+    if (area == CRuzaPopupMenu::SHADOW_RIGHT || area == CRuzaPopupMenu::SHADOW_BOTTOM) {
+        // A press on the menu's shadow closes it and goes no further.
+        active->SendMessage(WM_CLOSE);
+        if (LiveFrame() != NULL) m_pFrame->SetFocus();
+        return TRUE;
+    }
     CRuzaPopupMenu* outermost = active;
     for (CRuzaPopupMenu* menu = active; menu != NULL; menu = menu->GetParentPopupMenu()) {
-        if (menu->HitTestArea(point) != CRuzaPopupMenu::OUTSIDE) return FALSE;
+        const int hit = menu->HitTestArea(point);
+        if (hit != CRuzaPopupMenu::OUTSIDE && hit != CRuzaPopupMenu::SHADOW_RIGHT &&
+            hit != CRuzaPopupMenu::SHADOW_BOTTOM)
+            return FALSE;
         outermost = menu;
     }
     // A press on the item that opened the chain is the bar's to handle.
     CRuzaToolbarMenuButton* root = outermost->GetParentButton();
     CWnd* rootBar = root != NULL ? root->GetParentWnd() : NULL;
-    if (rootBar != NULL && rootBar->GetSafeHwnd() == pMsg->hwnd) return FALSE;
-    // The innermost menu closes its parents as it goes.
+    if (rootBar != NULL && rootBar->GetSafeHwnd() == target) return FALSE;
+    if (active->IsSendingCommand()) return FALSE;
     const BOOL passOn = active->DefaultMouseClickOnClose();
     active->SendMessage(WM_CLOSE);
     return !passOn;
 }
 
+void CRuzaFrameImpl::ProcessMenuBarMouse(UINT msg, HWND target) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+        break;
+    default:
+        return;
+    }
+    CRuzaMenuBar* bar = GetMenuBarWindow();
+    if (bar == NULL || target == bar->GetSafeHwnd())
+        return;
+    const HWND hwndBar = bar->GetSafeHwnd();
+    if (bar->IsAutoHideMode() && (msg == WM_NCLBUTTONDOWN || bar->GetDroppedDownMenu() == NULL))
+        bar->HideAfterTemporaryShow();
+    if (!::IsWindow(hwndBar) || GetMenuBarWindow() == NULL)
+        return;
+    if (::GetFocus() == hwndBar && !CRuzaToolBar::IsCustomizeMode() && bar->GetDroppedDownMenu() == NULL)
+        bar->Deactivate();
+}
+
+BOOL CRuzaFrameImpl::ShowCaptionSystemMenu(UINT msg, CPoint screen, HWND target) {
+    CFrameWnd* frame = LiveFrame();
+    if (msg != WM_NCRBUTTONUP || frame == NULL || target != frame->GetSafeHwnd() || !IsOwnerDrawCaption())
+        return FALSE;
+    const LRESULT hit = ::SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    if (hit != HTCAPTION && hit != HTSYSMENU && hit != HTMINBUTTON && hit != HTMAXBUTTON && hit != HTCLOSE)
+        return FALSE;
+    CMenu* menu = frame->GetSystemMenu(FALSE);
+    if (menu == NULL) return FALSE;
+    menu->EnableMenuItem(SC_MAXIMIZE, MF_BYCOMMAND | MF_ENABLED);
+    menu->EnableMenuItem(SC_RESTORE, MF_BYCOMMAND | MF_ENABLED);
+    if (frame->IsZoomed())
+        menu->EnableMenuItem(SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
+    else if (!frame->IsIconic())
+        menu->EnableMenuItem(SC_RESTORE, MF_BYCOMMAND | MF_GRAYED);
+    const UINT command = (UINT)::TrackPopupMenu(menu->GetSafeHmenu(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                                                screen.x, screen.y, 0, target, NULL);
+    if (command == 0) return FALSE;
+    // The command may close the frame: the handle is all that is used.
+    ::SendMessage(target, WM_SYSCOMMAND, command, MAKELPARAM(screen.x, screen.y));
+    return TRUE;
+}
+
+BOOL CRuzaFrameImpl::ProcessMouseClick(UINT msg, CPoint screen, HWND target) {
+    ProcessMenuBarMouse(msg, target);
+    if (CRuzaPopupMenu::GetActiveMenu() != NULL && !CRuzaToolBar::IsCustomizeMode())
+        return ProcessActivePopupClick(msg, screen, target);
+    return ShowCaptionSystemMenu(msg, screen, target);
+}
+
+BOOL CRuzaFrameImpl::ProcessMouseMove(CPoint screen) {
+    if (CRuzaToolBar::IsCustomizeMode()) return FALSE;
+    CRuzaPopupMenu* active = CRuzaPopupMenu::GetActiveMenu();
+    if (active == NULL) return FALSE;
+    if (CRuzaPopupMenu* pending = CRuzaPopupMenu::GetMenuWithPendingChild()) {
+        CRect rect;
+        pending->GetWindowRect(rect);
+        if (rect.PtInRect(screen)) return FALSE;
+    }
+    CRect rect;
+    active->GetWindowRect(rect);
+    if (rect.PtInRect(screen)) return FALSE;
+    for (CRuzaPopupMenu* menu = active; menu != NULL; menu = menu->GetParentPopupMenu()) {
+        menu->GetWindowRect(rect);
+        if (rect.PtInRect(screen)) return FALSE;
+        if (menu->GetMenuBar() != NULL && menu->GetMenuBar()->FindBarUnderPoint(screen) != NULL) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CRuzaFrameImpl::ProcessMouseWheel(WPARAM wParam, LPARAM lParam) {
+    if (CRuzaPopupMenu* active = CRuzaPopupMenu::GetActiveMenu()) {
+        if (active->IsFloatyMode()) {
+            active->SendMessage(WM_CLOSE);
+        } else if (active->IsScrollUpAvailable() || active->IsScrollDownAvailable()) {
+            active->SendMessage(WM_MOUSEWHEEL, wParam, lParam);
+        }
+        return TRUE;
+    }
+    CFrameWnd* frame = LiveFrame();
+    if (frame == NULL || !frame->IsWindowEnabled()) return FALSE;
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    if (workspace != NULL && workspace->m_bForwardMouseWheel && CRuzaGlobalUtils::ForwardMouseWheel(wParam, lParam))
+        return TRUE;
+    return FALSE;
+}
+
+void CRuzaFrameImpl::DeactivateMenu() {
+    if (CRuzaToolBar::IsCustomizeMode()) return;
+    if (CRuzaPopupMenu::GetActiveMenu() != NULL) {
+        if (CRuzaMenuBar* bar = GetMenuBarWindow()) bar->Deactivate();
+    }
+}
+
 void CRuzaFrameImpl::AddTearOffBar(CWnd* bar) {
-    if (bar != NULL && m_lstTearOffBars.Find(bar) == NULL) m_lstTearOffBars.AddTail(bar);
+    if (bar != NULL && m_listTearOffToolbars.Find(bar) == NULL) m_listTearOffToolbars.AddTail(bar);
 }
 
 // ---- dock53: a cancelled tear-off
 void CRuzaFrameImpl::RemoveTearOffBar(CWnd* bar) {
-    if (POSITION pos = m_lstTearOffBars.Find(bar)) m_lstTearOffBars.RemoveAt(pos);
+    if (POSITION pos = m_listTearOffToolbars.Find(bar)) m_listTearOffToolbars.RemoveAt(pos);
 }
 // ---- end dock53

@@ -53,7 +53,7 @@ void CRuzaFrameImpl::TrackAltKey(const MSG* pMsg) {
     }
 }
 
-BOOL CRuzaFrameImpl::ProcessMenuBarKey(UINT vk, LPARAM) {
+BOOL CRuzaFrameImpl::ProcessSysKeyUp(UINT vk, LPARAM) {
     const BOOL popupOpen = CRuzaPopupMenu::GetActiveMenu() != NULL;
     const BOOL altAlone = vk == VK_MENU && m_bAltAlone;
     m_bAltAlone = FALSE;
@@ -68,7 +68,7 @@ BOOL CRuzaFrameImpl::ProcessMenuBarKey(UINT vk, LPARAM) {
             bar->SetFocus();
         return TRUE;
     }
-    if (!bar->IsAutoHideMode() || m_bFullScreen)
+    if (!bar->IsAutoHideMode() || IsFullScreen())
         return popupOpen;
     bar->ShowControlBar(TRUE, FALSE, TRUE);
     if (GetMenuBarWindow() == NULL)
@@ -78,12 +78,12 @@ BOOL CRuzaFrameImpl::ProcessMenuBarKey(UINT vk, LPARAM) {
     return TRUE;
 }
 
-BOOL CRuzaFrameImpl::ProcessMenuBarChar(UINT ch) {
+BOOL CRuzaFrameImpl::OnMenuChar(UINT ch) {
     if (CRuzaMenuBar* bar = GetMenuBarWindow()) {
         if (bar->IsWindowVisible()) {
             if (bar->TranslateChar(ch))
                 return TRUE;
-        } else if (bar->IsAutoHideMode() && !m_bFullScreen && bar->TranslateChar(ch)) {
+        } else if (bar->IsAutoHideMode() && !IsFullScreen() && bar->TranslateChar(ch)) {
             if ((bar = GetMenuBarWindow()) != NULL) {
                 bar->ShowControlBar(TRUE, FALSE, TRUE);
                 if ((bar = GetMenuBarWindow()) != NULL) {
@@ -118,56 +118,3 @@ BOOL CRuzaFrameImpl::ProcessMenuBarChar(UINT ch) {
     return FALSE;
 }
 
-void CRuzaFrameImpl::ProcessMenuBarMouse(const MSG* pMsg) {
-    switch (pMsg->message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-        break;
-    default:
-        return;
-    }
-    CRuzaMenuBar* bar = GetMenuBarWindow();
-    if (bar == NULL || pMsg->hwnd == bar->GetSafeHwnd())
-        return;
-    const HWND hwndBar = bar->GetSafeHwnd();
-    if (bar->IsAutoHideMode() && (pMsg->message == WM_NCLBUTTONDOWN || bar->GetDroppedDownMenu() == NULL))
-        bar->HideAfterTemporaryShow();
-    if (!::IsWindow(hwndBar) || GetMenuBarWindow() == NULL)
-        return;
-    if (::GetFocus() == hwndBar && !CRuzaToolBar::IsCustomizeMode() && bar->GetDroppedDownMenu() == NULL)
-        bar->Deactivate();
-}
-
-BOOL CRuzaFrameImpl::PreTranslateMenuBarMessage(MSG* pMsg) {
-    TrackAltKey(pMsg);
-    switch (pMsg->message) {
-    case WM_SYSKEYUP:
-        return ProcessMenuBarKey((UINT)pMsg->wParam, pMsg->lParam);
-    case WM_SYSKEYDOWN:
-        // Alt shows the mnemonics where the system hides them until then
-        // (once; a bar losing the focus hides them again).
-        if (!GetGlobalData().showKeyboardCues) {
-            GetGlobalData().showKeyboardCues = TRUE;
-            CRuzaToolBar::RedrawUnderlinedButtons();
-        }
-        if (pMsg->wParam == VK_MENU || pMsg->wParam == VK_F10) {
-            if (CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu()) {
-                menu->SendMessage(WM_CLOSE);
-                m_bAltAlone = FALSE;  // the release only closes the menu
-                return TRUE;
-            }
-            return FALSE;
-        }
-        // A key with Alt alone (no Ctrl, no Shift) is a mnemonic, taken by
-        // its virtual key before it becomes a character.
-        if (CRuzaPopupMenu::GetActiveMenu() == NULL && ::GetKeyState(VK_CONTROL) >= 0 &&
-            ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) < 0)
-            return ProcessMenuBarChar((UINT)pMsg->wParam);
-        return FALSE;
-    default:
-        ProcessMenuBarMouse(pMsg);
-        return FALSE;
-    }
-}

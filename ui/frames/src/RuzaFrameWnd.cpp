@@ -1,9 +1,12 @@
 #include "ui/frames/RuzaFrameWnd.h"
 
+#include "afx/app.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
-
-#include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <cwctype>
 
@@ -16,43 +19,207 @@ CRuzaFrameWnd::CRuzaFrameWnd() : m_Impl(this) {
 
 BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CFrameWnd)
     ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaFrameWnd::OnToolbarContextMenu)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_CREATE, &CRuzaFrameWnd::OnCreateUserToolbar)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_DELETE, &CRuzaFrameWnd::OnDeleteUserToolbar)
+    ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaFrameWnd::OnChangeVisualManager)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaFrameWnd::OnPowerBroadcast)
     ON_WM_MENUCHAR()
     ON_WM_CREATE()
+    ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_WM_ACTIVATE()
     ON_WM_ACTIVATEAPP()
     ON_WM_CLOSE()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_WINDOWPOSCHANGING()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_WM_NCPAINT()
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCACTIVATE()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_SYSCOMMAND()
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CRuzaFrameWnd::OnViewBar)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CRuzaFrameWnd::OnViewBar)
+    ON_COMMAND_EX(ID_VIEW_REBAR, &CRuzaFrameWnd::OnViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CRuzaFrameWnd::OnUpdateViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CRuzaFrameWnd::OnUpdateViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, &CRuzaFrameWnd::OnUpdateViewBar)
 END_MESSAGE_MAP()
+
+BOOL CRuzaFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    m_Impl.m_pDockManager = &m_dockManager;
+    m_Impl.RestorePosition(cs);
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CRuzaFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+    m_Impl.m_nIDDefaultResource = nIDResource;
+    m_Impl.LoadToolbarParameters();
+    if (!CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    m_Impl.OnLoadFrame();
+    return TRUE;
+}
 
 int CRuzaFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     m_dockManager.Create(this);
+    m_Impl.SetCreatedStyle(lpcs->style);
+    CRuzaFrameImpl::AddFrame(this);
+    OnChangeVisualManager(0, 0);
     return 0;
 }
 
+void CRuzaFrameWnd::OnDestroy() {
+    if (m_hAccelTable != NULL) {
+        ::DestroyAcceleratorTable(m_hAccelTable);
+        m_hAccelTable = NULL;
+    }
+    m_Impl.DestroyChildWindows();
+    CRuzaFrameImpl::RemoveFrame(this);
+    CFrameWnd::OnDestroy();
+}
+
+void CRuzaFrameWnd::OnClose() {
+    // A close that destroys the frame may delete it: after the base only
+    // the kept handle is looked at.
+    const HWND hwnd = m_hWnd;
+    m_bClosing = TRUE;
+    m_Impl.OnCloseFrame();
+    if (!::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != this) return;
+    CFrameWnd::OnClose();
+    // A close that was refused (a save prompt cancelled) leaves the frame
+    // open: docking bars lay it out again.
+    if (::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) == this) m_bClosing = FALSE;
+}
+
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
+    if (nType == SIZE_MINIMIZED) m_bIsMinimized = TRUE;
+    else m_bIsMinimized = FALSE;
+    if (m_Impl.IsOwnerDrawCaption()) {
+        CRect window;
+        GetWindowRect(window);
+        WINDOWPOS pos{m_hWnd, NULL, window.left, window.top, window.Width(), window.Height(), SWP_FRAMECHANGED};
+        m_Impl.OnWindowPosChanged(&pos);
+        m_Impl.UpdateCaption();
+    }
+    m_dockManager.OnActivateFrame(nType != SIZE_MINIMIZED);
+    if (nType == SIZE_MINIMIZED || nType == SIZE_MAXIMIZED || m_bWasMaximized) {
+        CFrameWnd::OnSize(nType, cx, cy);
+        if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized)) RecalcLayout(TRUE);
+        m_bWasMaximized = nType == SIZE_MAXIMIZED;
+        return;
+    }
     m_dockManager.SetSizeFrame(TRUE);
     CFrameWnd::OnSize(nType, cx, cy);
     m_dockManager.SetSizeFrame(FALSE);
-    if (nType == SIZE_MINIMIZED)
-        m_dockManager.OnActivateFrame(FALSE);
-    else if (nType == SIZE_RESTORED || nType == SIZE_MAXIMIZED)
-        m_dockManager.OnActivateFrame(TRUE);
+}
+
+void CRuzaFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    CFrameWnd::OnActivate(state, other, minimized);
+    if (state == WA_CLICKACTIVE) UpdateWindow();
+    if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) m_Impl.DeactivateMenu();
+    m_Impl.UpdateShadow(state != WA_INACTIVE && !minimized);
 }
 
 void CRuzaFrameWnd::OnActivateApp(BOOL active, DWORD threadId) {
     CFrameWnd::OnActivateApp(active, threadId);
     m_dockManager.OnActivateFrame(active);
+    m_Impl.OnActivateApp(active);
 }
 
-void CRuzaFrameWnd::OnClose() {
-    m_bClosing = TRUE;
-    const HWND hwnd = m_hWnd;
-    CFrameWnd::OnClose();  // may destroy the frame, and delete it
-    // A close that was refused leaves the frame open.
-    if (::IsWindow(hwnd))
-        m_bClosing = FALSE;
+void CRuzaFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (m_Impl.IsFullScreen()) {
+        m_Impl.GetFullScreen().OnGetMinMaxInfo(info);
+        return;
+    }
+    m_Impl.OnGetMinMaxInfo(info);
+    Default();
+}
+
+void CRuzaFrameWnd::OnWindowPosChanging(WINDOWPOS* pos) {
+    Default();
+    if (pos != NULL && IsZoomed() && (pos->flags & SWP_NOSIZE) == 0) m_Impl.OnWindowPosChanging(pos->cx, pos->cy);
+}
+
+void CRuzaFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
+    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
+    Default();
+    if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
+}
+
+void CRuzaFrameWnd::OnNcPaint() {
+    if (!m_Impl.OnNcPaint()) Default();
+}
+
+void CRuzaFrameWnd::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
+    if (!m_Impl.OnNcCalcSize(calcValidRects, params)) Default();
+}
+
+LRESULT CRuzaFrameWnd::OnNcHitTest(CPoint point) {
+    const UINT hit = m_Impl.OnNcHitTest(point);
+    return hit != 0 ? (LRESULT)hit : Default();
+}
+
+BOOL CRuzaFrameWnd::OnNcActivate(BOOL active) {
+    if (m_Impl.OnNcActivate(active)) return TRUE;
+    return (BOOL)Default();
+}
+
+void CRuzaFrameWnd::OnNcMouseMove(UINT hit, CPoint point) {
+    m_Impl.OnNcMouseMove(hit, point);
+    Default();
+}
+
+void CRuzaFrameWnd::OnMouseMove(UINT flags, CPoint point) {
+    m_Impl.OnMouseMove(flags, point);
+    Default();
+}
+
+void CRuzaFrameWnd::OnLButtonDown(UINT flags, CPoint point) {
+    m_Impl.OnLButtonDown(flags, point);
+    Default();
+}
+
+void CRuzaFrameWnd::OnLButtonUp(UINT flags, CPoint point) {
+    m_Impl.OnLButtonUp(flags, point);
+    Default();
+}
+
+void CRuzaFrameWnd::OnSysCommand(UINT command, LPARAM lParam) {
+    m_Impl.OnSysCommand(command);
+    Default();
+}
+
+BOOL CRuzaFrameWnd::OnViewBar(UINT id) {
+    return m_Impl.OnViewBarCommand(id);
+}
+
+void CRuzaFrameWnd::OnUpdateViewBar(CCmdUI* pCmdUI) {
+    int check = 0;
+    if (!m_Impl.OnUpdateViewBar(pCmdUI->m_nID, check)) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck(check);
+}
+
+LRESULT CRuzaFrameWnd::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
+    return (LRESULT)m_Impl.CreateUserToolbar((LPCTSTR)lParam);
+}
+
+LRESULT CRuzaFrameWnd::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
+    return m_Impl.DeleteUserToolbar(reinterpret_cast<CRuzaToolBar*>(lParam));
+}
+
+LRESULT CRuzaFrameWnd::OnChangeVisualManager(WPARAM, LPARAM) {
+    m_Impl.OnChangeVisualManager();
+    return 0;
 }
 
 void CRuzaFrameWnd::ShowControlBars(BOOL show) {
@@ -69,14 +236,13 @@ LRESULT CRuzaFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    if (m_Impl.PreTranslateMenuBarMessage(pMsg)) return TRUE;
-    if (CRuzaFrameImpl::ProcessPopupMenuKey(pMsg) || CRuzaFrameImpl::ProcessPopupMenuMouse(pMsg)) return TRUE;
+    if (m_Impl.PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
 }
 
 LRESULT CRuzaFrameWnd::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
     // The bars take letters by their virtual keys: upper case.
-    if (m_Impl.ProcessMenuBarChar((UINT)std::towupper((wint_t)nChar))) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
+    if (m_Impl.OnMenuChar((UINT)std::towupper((wint_t)nChar))) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
     return CFrameWnd::OnMenuChar(nChar, nFlags, pMenu);
 }
 

@@ -1,8 +1,16 @@
 #include "ui/frames/RuzaMDIFrameWnd.h"
 
-#include "ui/toolbars/RuzaBarGlobals.h"
-
+#include "afx/app.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaShadowManager.h"
+#include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/menu.h"
 
 #include <cwctype>
 
@@ -15,21 +23,218 @@ CRuzaMDIFrameWnd::CRuzaMDIFrameWnd() : m_Impl(this) {
 
 BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CMDIFrameWnd)
     ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaMDIFrameWnd::OnToolbarContextMenu)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_CREATE, &CRuzaMDIFrameWnd::OnCreateUserToolbar)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_DELETE, &CRuzaMDIFrameWnd::OnDeleteUserToolbar)
+    ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaMDIFrameWnd::OnChangeVisualManager)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaMDIFrameWnd::OnPowerBroadcast)
     ON_WM_MENUCHAR()
     ON_WM_CLOSE()  // dock53
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_ACTIVATE()
+    ON_WM_ACTIVATEAPP()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_WINDOWPOSCHANGING()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_WM_NCPAINT()
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCACTIVATE()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_SYSCOMMAND()
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CRuzaMDIFrameWnd::OnViewBar)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CRuzaMDIFrameWnd::OnViewBar)
+    ON_COMMAND_EX(ID_VIEW_REBAR, &CRuzaMDIFrameWnd::OnViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CRuzaMDIFrameWnd::OnUpdateViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CRuzaMDIFrameWnd::OnUpdateViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, &CRuzaMDIFrameWnd::OnUpdateViewBar)
 END_MESSAGE_MAP()
+
+BOOL CRuzaMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    m_Impl.m_pDockManager = &m_dockManager;
+    m_Impl.RestorePosition(cs);
+    return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CRuzaMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                                 CCreateContext* pContext) {
+    m_Impl.m_nIDDefaultResource = nIDResource;
+    m_Impl.LoadToolbarParameters();
+    if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    m_Impl.OnLoadFrame();
+    if (m_Impl.GetMenuBar() != NULL) m_hMenuDefault = m_Impl.GetDefaultMenu();
+    return TRUE;
+}
+
+HMENU CRuzaMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar) {
+    m_hmenuWindow = CMDIFrameWnd::GetWindowMenuPopup(hMenuBar);
+    return m_hmenuWindow;
+}
+
+int CRuzaMDIFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CMDIFrameWnd::OnCreate(lpcs) == -1)
+        return -1;
+    m_dockManager.Create(this);
+    m_Impl.SetCreatedStyle(lpcs->style);
+    CRuzaFrameImpl::AddFrame(this);
+    OnChangeVisualManager(0, 0);
+    return 0;
+}
+
+void CRuzaMDIFrameWnd::OnDestroy() {
+    if (m_hAccelTable != NULL) {
+        ::DestroyAcceleratorTable(m_hAccelTable);
+        m_hAccelTable = NULL;
+    }
+    m_Impl.DestroyChildWindows(m_hWndMDIClient);
+    CRuzaFrameImpl::RemoveFrame(this);
+    CMDIFrameWnd::OnDestroy();
+}
 
 // ---- dock53: the closing flag
 void CRuzaMDIFrameWnd::OnClose() {
-    m_bClosing = TRUE;
     const HWND hwnd = m_hWnd;
+    m_bClosing = TRUE;
+    m_Impl.OnCloseFrame();
+    if (!::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != this) return;
     CMDIFrameWnd::OnClose();  // may destroy the frame, and delete it
     // A close that was refused leaves the frame open.
-    if (::IsWindow(hwnd))
+    if (::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) == this)
         m_bClosing = FALSE;
 }
 // ---- end dock53
+
+void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
+    if (m_bClosing) {
+        CMDIFrameWnd::OnSize(nType, cx, cy);
+        return;
+    }
+    m_bIsMinimized = nType == SIZE_MINIMIZED;
+    if (m_Impl.IsOwnerDrawCaption()) {
+        CRect window;
+        GetWindowRect(window);
+        WINDOWPOS pos{m_hWnd, NULL, window.left, window.top, window.Width(), window.Height(), SWP_FRAMECHANGED};
+        m_Impl.OnWindowPosChanged(&pos);
+    }
+    m_dockManager.OnActivateFrame(nType != SIZE_MINIMIZED);
+    if (nType == SIZE_MINIMIZED || nType == SIZE_MAXIMIZED || m_bWasMaximized) {
+        CMDIFrameWnd::OnSize(nType, cx, cy);
+        if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized)) RecalcLayout(TRUE);
+        m_bWasMaximized = nType == SIZE_MAXIMIZED;
+    } else {
+        m_dockManager.SetSizeFrame(TRUE);
+        CMDIFrameWnd::OnSize(nType, cx, cy);
+        m_dockManager.SetSizeFrame(FALSE);
+    }
+    m_Impl.UpdateCaption();
+}
+
+void CRuzaMDIFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    CMDIFrameWnd::OnActivate(state, other, minimized);
+    if (state == WA_CLICKACTIVE) UpdateWindow();
+    if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) m_Impl.DeactivateMenu();
+    m_Impl.UpdateShadow(state != WA_INACTIVE && !minimized);
+}
+
+void CRuzaMDIFrameWnd::OnActivateApp(BOOL active, DWORD threadId) {
+    CMDIFrameWnd::OnActivateApp(active, threadId);
+    m_dockManager.OnActivateFrame(active);
+    m_Impl.OnActivateApp(active);
+}
+
+void CRuzaMDIFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (m_Impl.IsFullScreen()) {
+        m_Impl.GetFullScreen().OnGetMinMaxInfo(info);
+        return;
+    }
+    m_Impl.OnGetMinMaxInfo(info);
+    Default();
+}
+
+void CRuzaMDIFrameWnd::OnWindowPosChanging(WINDOWPOS* pos) {
+    Default();
+    if (pos != NULL && IsZoomed() && (pos->flags & SWP_NOSIZE) == 0) m_Impl.OnWindowPosChanging(pos->cx, pos->cy);
+}
+
+void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
+    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
+    Default();
+    if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
+}
+
+void CRuzaMDIFrameWnd::OnNcPaint() {
+    if (!m_Impl.OnNcPaint()) Default();
+}
+
+void CRuzaMDIFrameWnd::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
+    if (!m_Impl.OnNcCalcSize(calcValidRects, params)) Default();
+}
+
+LRESULT CRuzaMDIFrameWnd::OnNcHitTest(CPoint point) {
+    const UINT hit = m_Impl.OnNcHitTest(point);
+    return hit != 0 ? (LRESULT)hit : Default();
+}
+
+BOOL CRuzaMDIFrameWnd::OnNcActivate(BOOL active) {
+    if (m_Impl.OnNcActivate(active)) return TRUE;
+    return (BOOL)Default();
+}
+
+void CRuzaMDIFrameWnd::OnNcMouseMove(UINT hit, CPoint point) {
+    m_Impl.OnNcMouseMove(hit, point);
+    Default();
+}
+
+void CRuzaMDIFrameWnd::OnMouseMove(UINT flags, CPoint point) {
+    m_Impl.OnMouseMove(flags, point);
+    Default();
+}
+
+void CRuzaMDIFrameWnd::OnLButtonDown(UINT flags, CPoint point) {
+    m_Impl.OnLButtonDown(flags, point);
+    Default();
+}
+
+void CRuzaMDIFrameWnd::OnLButtonUp(UINT flags, CPoint point) {
+    m_Impl.OnLButtonUp(flags, point);
+    Default();
+}
+
+void CRuzaMDIFrameWnd::OnSysCommand(UINT command, LPARAM lParam) {
+    m_Impl.OnSysCommand(command);
+    Default();
+}
+
+BOOL CRuzaMDIFrameWnd::OnViewBar(UINT id) {
+    return m_Impl.OnViewBarCommand(id);
+}
+
+void CRuzaMDIFrameWnd::OnUpdateViewBar(CCmdUI* pCmdUI) {
+    int check = 0;
+    if (!m_Impl.OnUpdateViewBar(pCmdUI->m_nID, check)) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck(check);
+}
+
+LRESULT CRuzaMDIFrameWnd::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
+    return (LRESULT)m_Impl.CreateUserToolbar((LPCTSTR)lParam);
+}
+
+LRESULT CRuzaMDIFrameWnd::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
+    return m_Impl.DeleteUserToolbar(reinterpret_cast<CRuzaToolBar*>(lParam));
+}
+
+LRESULT CRuzaMDIFrameWnd::OnChangeVisualManager(WPARAM, LPARAM) {
+    m_Impl.OnChangeVisualManager();
+    return 0;
+}
 
 LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Default();
@@ -40,13 +245,55 @@ LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    if (m_Impl.PreTranslateMenuBarMessage(pMsg)) return TRUE;
-    if (CRuzaFrameImpl::ProcessPopupMenuKey(pMsg) || CRuzaFrameImpl::ProcessPopupMenuMouse(pMsg)) return TRUE;
+    if (m_Impl.PreTranslateFrameMessage(pMsg, FALSE)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
 LRESULT CRuzaMDIFrameWnd::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
     // The bars take letters by their virtual keys: upper case.
-    if (m_Impl.ProcessMenuBarChar((UINT)std::towupper((wint_t)nChar))) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
+    if (m_Impl.OnMenuChar((UINT)std::towupper((wint_t)nChar))) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
     return CMDIFrameWnd::OnMenuChar(nChar, nFlags, pMenu);
+}
+
+BOOL CRuzaMDIFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
+    if (!CRuzaFrameImpl::OnShowPopupMenu(menu)) return FALSE;
+    if (menu == NULL || CRuzaToolBar::IsCustomizeMode() || m_hmenuWindow == NULL || !::IsMenu(m_hmenuWindow))
+        return TRUE;
+    CRuzaPopupMenuBar* bar = menu->GetMenuBar();
+    if (bar == NULL) return TRUE;
+    // The Window menu holds one of the window-arranging commands.
+    BOOL windowMenu = FALSE;
+    for (int i = 0; i < bar->GetCount() && !windowMenu; ++i) {
+        const UINT id = bar->GetButton(i)->m_nID;
+        windowMenu = id >= 0xE130 && id <= 0xE13F;
+    }
+    if (!windowMenu) return TRUE;
+    BOOL first = TRUE;
+    const int count = ::GetMenuItemCount(m_hmenuWindow);
+    for (int i = 0; i < count; ++i) {
+        const UINT id = ::GetMenuItemID(m_hmenuWindow, i);
+        if (id == (UINT)-1 || id <= 0xFEFF) continue;
+        BOOL listed = FALSE;
+        for (int j = 0; j < bar->GetCount() && !listed; ++j) listed = bar->GetButton(j)->m_nID == id;
+        if (listed) continue;
+        UINT command = id;
+        CString text;
+        if (id == 0xFF09 && m_nWindowsDialogCmd != 0) {
+            // The system's more-windows item gives way to the frame's own.
+            command = m_nWindowsDialogCmd;
+            text = m_strWindowsDialogText;
+        } else {
+            wchar_t buffer[256] = {0};
+            ::GetMenuStringW(m_hmenuWindow, (UINT)i, buffer, 256, MF_BYPOSITION);
+            text = buffer;
+        }
+        if (first) {
+            bar->InsertSeparator();
+            first = FALSE;
+        }
+        CRuzaToolbarMenuButton item(command, NULL, -1, text);
+        if (::GetMenuState(m_hmenuWindow, (UINT)i, MF_BYPOSITION) & MF_CHECKED) item.m_nStyle |= TBBS_CHECKED;
+        bar->InsertButton(item);
+    }
+    return TRUE;
 }

@@ -1,7 +1,10 @@
 #include "ui/frames/RuzaShadowManager.h"
 
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaShadowSideWnd.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/user.h"
 
@@ -61,9 +64,21 @@ BOOL CRuzaShadowManager::Create(const CSize& size, int minBrightness, int maxBri
 CSize CRuzaShadowManager::GetShadowSize() const {
     if (m_Size.cx != 0 || m_Size.cy != 0) return m_Size;
     if (m_pOwner == nullptr || !::IsWindow(m_pOwner->GetSafeHwnd())) return CSize(0, 0);
-    // Frames whose caption is drawn are measured as if they had one; their
-    // drawn caption comes with the frames' own work.
-    return GetGlobalUtils().GetFrameSizeFromStyle(m_pOwner->GetStyle());
+    // A frame whose caption the layer draws (or a ribbon replaces) is
+    // measured as if it had one.
+    DWORD style = m_pOwner->GetStyle();
+    const CRuzaFrameImpl* impl = nullptr;
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, m_pOwner))
+        impl = &frame->m_Impl;
+    else if (auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, m_pOwner))
+        impl = &mdiFrame->m_Impl;
+    if (impl != nullptr) {
+        const CRuzaRibbonBar* ribbon = impl->m_pRibbonBar;
+        const BOOL ribbonCaption = ribbon != nullptr && ribbon->GetSafeHwnd() != NULL && ribbon->IsWindowVisible() &&
+                                   ribbon->IsReplaceFrameCaption();
+        if (ribbonCaption || impl->IsOwnerDrawCaption()) style |= WS_CAPTION;
+    }
+    return GetGlobalUtils().GetFrameSizeFromStyle(style);
 }
 
 CRect CRuzaShadowManager::GetSideRect(int side, const CRect& r) const {

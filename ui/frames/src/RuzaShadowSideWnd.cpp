@@ -6,7 +6,7 @@
 #include "user/user.h"
 
 CRuzaShadowSideWnd::CRuzaShadowSideWnd(CRuzaShadowManager* manager, int side)
-    : m_pManager(manager), m_nSide(side), m_sizeImage(0, 0), m_sizeBitmap(0, 0) {
+    : m_pManager(manager), m_nSide(side), m_sizeImage(0, 0), m_sizeBitmap(0, 0), m_sizeLayer(0, 0) {
 }
 
 CRuzaShadowSideWnd::~CRuzaShadowSideWnd() = default;
@@ -85,6 +85,10 @@ void CRuzaShadowSideWnd::UpdateLayer(BOOL force) {
     }
     if (!rebuilt && !force) return;
     if (m_sizeImage.cx == 0 || m_sizeImage.cy == 0 || m_bmpImage.GetSafeHandle() == NULL) return;
+    // A larger bitmap that could not be made leaves the smaller one: its
+    // size is not handed over the old image, and the side shows nothing
+    // new until a size fits again.
+    if (m_sizeBitmap.cx < m_sizeImage.cx || m_sizeBitmap.cy < m_sizeImage.cy) return;
     CClientDC screen(this);
     CDC dc;
     dc.CreateCompatibleDC(&screen);
@@ -92,8 +96,9 @@ void CRuzaShadowSideWnd::UpdateLayer(BOOL force) {
     SIZE size = m_sizeImage;
     POINT source{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, m_pManager->GetAlpha(), AC_SRC_ALPHA};
-    GetGlobalData().UpdateLayeredWindow(GetSafeHwnd(), NULL, NULL, &size, dc.GetSafeHdc(), &source, 0, &blend,
-                                        ULW_ALPHA);
+    if (GetGlobalData().UpdateLayeredWindow(GetSafeHwnd(), NULL, NULL, &size, dc.GetSafeHdc(), &source, 0, &blend,
+                                            ULW_ALPHA))
+        m_sizeLayer = m_sizeImage;
     dc.SelectObject(old);
 }
 

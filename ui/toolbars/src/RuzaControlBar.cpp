@@ -117,7 +117,7 @@ BOOL CRuzaControlBar::CanBeTabbedDocument() const {
     if (IsAutoHideMode())
         return FALSE;
     auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetDockSiteFrameWnd());
-    return mdiFrame != NULL && mdiFrame->CanConvertControlBarToMDIChild();
+    return mdiFrame != NULL && mdiFrame->AreTabbedDocumentsAllowed();
 }
 
 BOOL CRuzaControlBar::CanBeDocked(CRuzaDockBar* dockBar) const {

@@ -150,17 +150,15 @@ int CRuzaMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CRuzaMenuBar::CalcSystemButtonSize() {
     const int cx = ::GetSystemMetrics(SM_CXMENUSIZE);
     const int cy = ::GetSystemMetrics(SM_CYMENUSIZE);
-    CWindowDC screen(NULL);
+    // Only the rectangle is adjusted: a memory DC of its own is enough (a
+    // screen DC costs a copy of the screen).
     CDC dc;
-    CBitmap bitmap;
-    if (!dc.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, cx, cy)) {
+    if (!dc.CreateCompatibleDC(NULL)) {
         m_szSystemButton = CSize(cx, cy);
         return;
     }
-    CBitmap* old = dc.SelectObject(&bitmap);
     CRect rect(0, 0, cx, cy);
     ::DrawFrameControl(dc.GetSafeHdc(), rect, DFC_CAPTION, DFCS_ADJUSTRECT);
-    dc.SelectObject(old);
     m_szSystemButton = rect.Size();
 }
 

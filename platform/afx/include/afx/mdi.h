@@ -74,7 +74,7 @@ public:
     void MDICascade(int nType);
     HMENU MDISetMenu(HMENU hFrameMenu, HMENU hWindowMenu);
     // The popup of a menu bar that holds the Window commands (the children
-    // are listed there).
+    // are listed there: nine at most, then a "More Windows" line, 0xFF09).
     virtual HMENU GetWindowMenuPopup(HMENU hMenuBar);
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -1,8 +1,11 @@
 // The extended application object: the application's settings in the
-// registry and the layer's managers it installs.
+// registry, the layer's managers it installs, and the application's
+// workspace (the saved state of its main frame and bars).
 #pragma once
 
 #include "afx/afx.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaWinApp.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/visualmanager/RuzaToolTipParams.h"
@@ -27,29 +30,51 @@ public:
     CContextMenuManager() = default;
 };
 
-class CWinAppEx : public CWinApp {
+// The application and its workspace: InitInstance installs it as the
+// layer's workspace and ExitInstance clears it. Its state lives below the
+// application's key, in the section "Workspace": the data version the state
+// was written with ("RuzaControlBarVersion"), the main window's placement
+// ("WindowPlacement"), the bars ("ControlBars") and the pinned lists
+// ("Pinned").
+class CWinAppEx : public CRuzaWinApp, public CRuzaAppWorkspace {
     DECLARE_DYNAMIC(CWinAppEx)
 public:
     explicit CWinAppEx(BOOL bResourceSmartUpdate = FALSE);
-    ~CWinAppEx() override = default;
+    ~CWinAppEx() override;
 
     // The application takes its name from its title string (AFX_IDS_APP_TITLE)
-    // when it has one.
+    // when it has one, and becomes the layer's workspace.
     BOOL InitInstance() override;
-    // Lets the managers go while the window system still runs.
+    // Lets the managers go while the window system still runs; the layer
+    // has no workspace afterwards.
     int ExitInstance() override;
 
-    // Called by the extended frame once it is loaded: PreLoadState, then the
-    // application's state: the frame's menu bar takes its saved lists (one
-    // per menu, under the application's key), or its menus' own items when
-    // none are saved or they cannot be read. The state of docked panes and
-    // toolbars comes with the docking layer.
-    virtual BOOL LoadState(CFrameWnd* pFrame);
-    // Called by the extended frame when it closes: the frame's menu bar
-    // saves its lists. FALSE when a list could not be written.
-    virtual BOOL SaveState(CFrameWnd* pFrame);
+    // ---- the workspace's operations
+    // PreLoadState, then the saved version ("Major", "Minor"; a number out
+    // of range, a missing one or a version newer than this program's counts
+    // as not set: then nothing saved is read), the pinned lists and the
+    // frame's bars (the menu bar's lists, where each bar was docked).
+    // section NULL: the application's own section.
+    BOOL LoadState(LPCTSTR section, CRuzaFrameImpl* frameImpl) override;
+    // The frame closes: the workspace takes this program's version (every
+    // loader's gate passes it) and writes it, the pinned lists and the
+    // frame's bars.
+    void OnClosingMainFrame(CRuzaFrameImpl* frameImpl) override;
+    // The main window's normal rectangle, flags and show command. Loading
+    // answers FALSE when any of the three is missing or unreadable, or the
+    // rectangle is empty; a show command out of range reads as normal.
+    BOOL LoadWindowPlacement(CRect& rectNormal, int& flags, int& showCmd) override;
+    BOOL StoreWindowPlacement(const CRect& rectNormal, int flags, int showCmd) override;
+
     // Called before the application's state is read.
     virtual void PreLoadState() {}
+
+    // The version this program writes: the newest loader of the layer
+    // reads its fields from data of a major above 20 and of 10.0 on.
+    static constexpr int kDataVersionMajor = 21;
+    static constexpr int kDataVersionMinor = 0;
+    // The workspace's own section.
+    static constexpr LPCTSTR kWorkspaceSection = _T("Workspace");
 
     // ---- managers (each made once; the application owns them)
     BOOL InitContextMenuManager();
@@ -69,6 +94,15 @@ protected:
     BOOL m_bResourceSmartUpdate;
 
 private:
+    // The registry path of a part of the workspace section (section NULL:
+    // the application's own).
+    CString SectionPath(LPCTSTR section, LPCTSTR postfix);
+    // The saved version into the version members; FALSE when it counts as
+    // not set (then both are -1).
+    BOOL ReadDataVersion(LPCTSTR section);
+    BOOL WriteDataVersion(LPCTSTR section);
+    BOOL SaveFrameBars(CRuzaFrameImpl* frameImpl, LPCTSTR section);
+
     CContextMenuManager* m_pContextMenuManager = nullptr;
     CTooltipManager* m_pTooltipManager = nullptr;
     CRuzaShellManager* m_pShellManager = nullptr;

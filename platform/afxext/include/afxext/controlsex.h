@@ -1,9 +1,10 @@
-// Buttons, list, tooltip and image strips of the extension classes: the
-// component layer's classes under the class library's names.
+// Buttons, list, status bar, tooltip and image strips of the extension
+// classes: the component layer's classes under the class library's names.
 #pragma once
 
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaListCtrl.h"
+#include "ui/controls/RuzaStatusBar.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 
@@ -28,4 +29,11 @@ public:
 class CMFCToolBarImages : public CRuzaToolBarImages {
 public:
     CMFCToolBarImages() = default;
+};
+
+// The frame's status bar: the layer's.
+class CMFCStatusBar : public CRuzaStatusBar {
+    DECLARE_DYNCREATE(CMFCStatusBar)
+public:
+    CMFCStatusBar() = default;
 };

@@ -1,10 +1,7 @@
-// The extended frame, its menu bar and its status bar: the frame and the
-// menu bar are the component layer's; the status bar is still the class
-// library's (see docs/platform.md).
+// The extended frame and its menu bar: the component layer's.
 #pragma once
 
 #include "afx/afx.h"
-#include "afx/statusbar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -20,24 +17,19 @@ public:
 };
 
 // The layer's frame: it docks the layer's bars, carries the menu bar and
-// routes Alt, F10 and mnemonics to it; the class library's bars (the status
-// bar) keep the edge they are laid out on.
+// the status bar, routes Alt, F10 and mnemonics to the menu bar, and has
+// the application's workspace read its state when it is loaded and save it
+// when it closes (the frame implementation does both).
 class CFrameWndEx : public CRuzaFrameWnd {
     DECLARE_DYNCREATE(CFrameWndEx)
 public:
     CFrameWndEx() = default;
 
-    // The base's loading; then the extended application reads its state.
-    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
-    // The bar with that id: one of the class library's bars (the status
-    // bar), else one of the layer's (the menu bar); NULL when none.
+    // The bar with that id: one of the class library's bars, else one of
+    // the layer's (the menu bar, the status bar); NULL when none.
     CWnd* GetControlBar(UINT nID);
 
 protected:
-    // The extended application saves its state (the menu bar's lists)
-    // before the frame closes.
-    afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
 };
 
@@ -67,10 +59,4 @@ public:
     // Buttons, menu titles included, move between bars when dragged with
     // Alt held, outside customize mode.
     static void EnableQuickCustomization(BOOL enable = TRUE) { CRuzaToolBar::SetAltCustomization(enable); }
-};
-
-class CMFCStatusBar : public CStatusBar {
-    DECLARE_DYNAMIC(CMFCStatusBar)
-public:
-    CMFCStatusBar() = default;
 };

@@ -247,6 +247,13 @@ typedef struct _AppBarData {
 // and ABM_SETPOS leave the rectangle as asked.
 UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData);
 
+// For tests: the taskbar auto-hides on edge (ABE_LEFT .. ABE_BOTTOM), or
+// on none (-1, the start). ABM_GETAUTOHIDEBAR then answers a window for
+// that edge, ABM_GETSTATE ABS_AUTOHIDE, ABM_GETTASKBARPOS the edge and the
+// primary monitor's strip of 2 pixels along it. The work areas are
+// TavSetMonitors'.
+void TavSetAutoHideTaskbar(int edge);
+
 // ---------------------------------------------------------------- allocator and versions
 // The shell's allocator: the task allocator (CoGetMalloc), with a reference.
 // E_INVALIDARG for a null ppMalloc.

@@ -1,0 +1,328 @@
+// The frames' owner-drawn caption under a test look that paints captions
+// and borders in tag colours: the caption buttons by style, their hit
+// codes, the non-client sizes with thin borders, button tracking through
+// real mouse input (hot, pushed, released away and back), a click that
+// closes the frame inside its own message, and the way back to the
+// system's borders on a look change.
+#include "afx/docview.h"
+#include "ui/docking/RuzaFrameCaptionButton.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/frames/RuzaFrameImpl.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/display.h"
+#include "user/sysparams.h"
+#include "user/user.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kCaptionBorder = RGB(10, 20, 30);
+constexpr COLORREF kCaptionActive = RGB(0, 0, 200);
+constexpr COLORREF kCaptionInactive = RGB(120, 120, 120);
+constexpr COLORREF kCaptionButton = RGB(0, 160, 0);
+constexpr COLORREF kCaptionHot = RGB(250, 200, 0);
+constexpr COLORREF kCaptionPushed = RGB(200, 0, 0);
+
+// A look that draws the caption and borders itself, in tag colours.
+class CFrameCaptionLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CFrameCaptionLook)
+public:
+    static BOOL active;
+    static CSize buttonSize;
+    BOOL IsOwnerDrawCaption() override { return TRUE; }
+    BOOL IsThinFrameBorders() const override { return TRUE; }
+    CSize GetNcCaptionButtonSize(BOOL) override { return buttonSize; }
+    BOOL OnNcActivate(CWnd*, BOOL isActive) override {
+        active = isActive;
+        return TRUE;
+    }
+    BOOL OnNcPaint(CWnd* wnd, const CObList& buttons, CRect) override {
+        CRuzaFrameImpl* impl = NULL;
+        if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, wnd)) impl = &sdi->m_Impl;
+        if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, wnd)) impl = &mdi->m_Impl;
+        if (impl == NULL) return FALSE;
+        CWindowDC dc(wnd);
+        CRect window;
+        wnd->GetWindowRect(window);
+        window.OffsetRect(-window.left, -window.top);
+        dc.FillSolidRect(window, kCaptionBorder);
+        dc.FillSolidRect(impl->GetCaptionRect(), active ? kCaptionActive : kCaptionInactive);
+        for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(buttons.GetNext(pos));
+            const COLORREF clr = button->IsPushed() ? kCaptionPushed : button->IsHighlighted() ? kCaptionHot : kCaptionButton;
+            dc.FillSolidRect(button->GetRect(), clr);
+        }
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CFrameCaptionLook, CRuzaVisualManager)
+BOOL CFrameCaptionLook::active = TRUE;
+CSize CFrameCaptionLook::buttonSize(25, 22);
+
+// A frame that keeps the system commands it gets.
+class CFrameCaptionProbe : public CRuzaFrameWnd {
+public:
+    std::vector<UINT>* commands = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SYSCOMMAND && commands != nullptr) commands->push_back((UINT)(wParam & 0xFFF0));
+        return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class FrameCaption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TavSetManualClock(TRUE, 1000000);
+        TavResetInput();
+        TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
+        CFrameCaptionLook::buttonSize = CSize(25, 22);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CFrameCaptionLook));
+    }
+    void TearDown() override {
+        if (frame != nullptr && ::IsWindow(hwnd)) frame->DestroyWindow();
+        Pump();
+        CRuzaVisualManager::SetDefaultManager(NULL);
+        TavResetInput();
+        TavSetManualClock(FALSE);
+    }
+    // The application's loop: each message offered to PreTranslateMessage.
+    static void Pump() {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    void Open(DWORD style) {
+        frame = new CFrameCaptionProbe;  // deletes itself with its window
+        frame->commands = &commands;
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), style | WS_VISIBLE, CRect(100, 100, 500, 400)));
+        hwnd = frame->GetSafeHwnd();
+        frame->SetActiveWindow();
+        Pump();
+    }
+    // A point of the frame's window in screen coordinates.
+    CPoint ToScreen(CPoint windowPoint) const {
+        CRect window;
+        ::GetWindowRect(hwnd, &window);
+        return windowPoint + window.TopLeft();
+    }
+    CRect ButtonRect(UINT hit) const {
+        for (POSITION pos = frame->m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(frame->m_Impl.GetCaptionButtons().GetNext(pos));
+            if (button->GetHit() == hit) return button->GetRect();
+        }
+        return CRect();
+    }
+    COLORREF PixelAt(CPoint windowPoint) const {
+        const CPoint p = ToScreen(windowPoint);
+        return TavGetScreenPixel(p.x, p.y);
+    }
+    void MoveTo(CPoint windowPoint) {
+        const CPoint p = ToScreen(windowPoint);
+        TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
+        Pump();
+    }
+    void Press(BOOL down) {
+        TavAdvanceClock(1000);
+        TavMouseInput(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, 0, 0);
+        Pump();
+    }
+
+    CFrameCaptionProbe* frame = nullptr;
+    HWND hwnd = NULL;
+    std::vector<UINT> commands;
+};
+
+}  // namespace
+
+TEST_F(FrameCaption, TheButtonsFollowTheStyleFromTheRightEdge) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        std::vector<UINT> hits;
+    } cases[] = {
+        {"all three", WS_OVERLAPPEDWINDOW, {CRuzaFrameImpl::kHitClose, CRuzaFrameImpl::kHitMaximize,
+                                            CRuzaFrameImpl::kHitMinimize}},
+        {"no boxes", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, {CRuzaFrameImpl::kHitClose}},
+        {"maximize only", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX,
+         {CRuzaFrameImpl::kHitClose, CRuzaFrameImpl::kHitMaximize}},
+        {"no system menu", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, {}},
+    };
+    for (const Case& c : cases) {
+        Open(c.style);
+        std::vector<UINT> hits;
+        const CRect caption = frame->m_Impl.GetCaptionRect();
+        int right = caption.right;
+        for (POSITION pos = frame->m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(frame->m_Impl.GetCaptionButtons().GetNext(pos));
+            hits.push_back(button->GetHit());
+            // Each button sits just left of the one before, as high as the
+            // caption leaves (limited to its height less 2), centred.
+            const CRect rect = button->GetRect();
+            EXPECT_EQ(rect.right, right) << c.what;
+            EXPECT_EQ(rect.Width(), 25) << c.what;
+            EXPECT_EQ(rect.Height(), std::min(22, caption.Height() - 2)) << c.what;
+            EXPECT_EQ(rect.top, caption.top + (caption.Height() - rect.Height()) / 2) << c.what;
+            right = rect.left;
+        }
+        EXPECT_EQ(hits, c.hits) << c.what;
+        frame->DestroyWindow();
+        Pump();
+    }
+}
+
+TEST_F(FrameCaption, ThinBordersAndTheCaptionAreTheNonClientArea) {
+    Open(WS_OVERLAPPEDWINDOW);
+    CRect window, client;
+    frame->GetWindowRect(window);
+    frame->GetClientRect(client);
+    frame->ClientToScreen(client);
+    const int caption = ::GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(client.left - window.left, CRuzaFrameImpl::kThinBorder);
+    EXPECT_EQ(window.right - client.right, CRuzaFrameImpl::kThinBorder);
+    EXPECT_EQ(window.bottom - client.bottom, CRuzaFrameImpl::kThinBorder);
+    EXPECT_EQ(client.top - window.top, CRuzaFrameImpl::kThinBorder + caption);
+    EXPECT_EQ(frame->GetStyle() & WS_BORDER, 0u) << "the look's caption replaces the system's";
+    // The look paints all of it: border, caption, buttons.
+    EXPECT_EQ(PixelAt(CPoint(1, 150)), kCaptionBorder);
+    EXPECT_EQ(PixelAt(CPoint(40, CRuzaFrameImpl::kThinBorder + 2)), kCaptionActive);
+    EXPECT_EQ(PixelAt(ButtonRect(CRuzaFrameImpl::kHitClose).CenterPoint()), kCaptionButton);
+}
+
+TEST_F(FrameCaption, HitCodesOfTheButtonsTheIconAndTheCaption) {
+    Open(WS_OVERLAPPEDWINDOW);
+    struct Case {
+        const char* what;
+        CPoint at;  // window coordinates
+        LRESULT hit;
+    } cases[] = {
+        {"close", ButtonRect(CRuzaFrameImpl::kHitClose).CenterPoint(), CRuzaFrameImpl::kHitClose},
+        {"maximize", ButtonRect(CRuzaFrameImpl::kHitMaximize).CenterPoint(), CRuzaFrameImpl::kHitMaximize},
+        {"minimize", ButtonRect(CRuzaFrameImpl::kHitMinimize).CenterPoint(), CRuzaFrameImpl::kHitMinimize},
+        {"icon", CPoint(CRuzaFrameImpl::kThinBorder + 4, CRuzaFrameImpl::kThinBorder + 5), HTSYSMENU},
+        {"caption", CPoint(150, CRuzaFrameImpl::kThinBorder + 5), HTCAPTION},
+        {"client", CPoint(150, 150), HTCLIENT},
+    };
+    for (const Case& c : cases) {
+        const CPoint p = ToScreen(c.at);
+        EXPECT_EQ(frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), c.hit) << c.what;
+    }
+}
+
+TEST_F(FrameCaption, AButtonTracksTheMouseAndSendsItsCommandOnlyWhenReleasedOnIt) {
+    Open(WS_OVERLAPPEDWINDOW);
+    const CPoint maximize = ButtonRect(CRuzaFrameImpl::kHitMaximize).CenterPoint();
+    MoveTo(maximize);
+    EXPECT_EQ(frame->m_Impl.GetHotCaptionButton(), CRuzaFrameImpl::kHitMaximize);
+    EXPECT_EQ(PixelAt(maximize), kCaptionHot);
+    EXPECT_EQ(PixelAt(ButtonRect(CRuzaFrameImpl::kHitClose).CenterPoint()), kCaptionButton);
+    Press(TRUE);
+    EXPECT_EQ(frame->m_Impl.GetPressedCaptionButton(), CRuzaFrameImpl::kHitMaximize);
+    EXPECT_EQ(PixelAt(maximize), kCaptionPushed);
+    // Released away from the button: nothing.
+    MoveTo(CPoint(150, 150));
+    Press(FALSE);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(frame->m_Impl.GetPressedCaptionButton(), 0u);
+    EXPECT_EQ(PixelAt(maximize), kCaptionButton);
+    // Pressed, moved off and back, released on it: maximized.
+    MoveTo(maximize);
+    Press(TRUE);
+    MoveTo(CPoint(150, 150));
+    MoveTo(maximize);
+    Press(FALSE);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], (UINT)SC_MAXIMIZE);
+    EXPECT_TRUE(frame->IsZoomed());
+}
+
+// The close button's command destroys the frame inside its own message.
+TEST_F(FrameCaption, TheCloseButtonClosesTheFrame) {
+    Open(WS_OVERLAPPEDWINDOW);
+    const CPoint close = ButtonRect(CRuzaFrameImpl::kHitClose).CenterPoint();
+    MoveTo(close);
+    Press(TRUE);
+    Press(FALSE);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    frame = nullptr;
+}
+
+TEST_F(FrameCaption, ActivationRepaintsTheCaption) {
+    Open(WS_OVERLAPPEDWINDOW);
+    const CPoint inCaption(60, CRuzaFrameImpl::kThinBorder + 3);
+    EXPECT_EQ(PixelAt(inCaption), kCaptionActive);
+    frame->SendMessage(WM_NCACTIVATE, FALSE);
+    EXPECT_EQ(PixelAt(inCaption), kCaptionInactive);
+    frame->SendMessage(WM_NCACTIVATE, TRUE);
+    EXPECT_EQ(PixelAt(inCaption), kCaptionActive);
+}
+
+TEST_F(FrameCaption, ALookThatDrawsNoCaptionGivesTheBorderBack) {
+    Open(WS_OVERLAPPEDWINDOW);
+    ASSERT_EQ(frame->GetStyle() & WS_BORDER, 0u);
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    Pump();
+    EXPECT_NE(frame->GetStyle() & WS_BORDER, 0u);
+    EXPECT_FALSE(frame->m_Impl.IsWindowRegionSet());
+    const CPoint p = ToScreen(CPoint(150, 150));
+    EXPECT_EQ(frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTCLIENT);
+    // The same borders as a frame of the system's.
+    auto insets = [](CWnd* wnd) {
+        CRect window, client;
+        wnd->GetWindowRect(window);
+        wnd->GetClientRect(client);
+        wnd->ClientToScreen(client);
+        return CRect(client.left - window.left, client.top - window.top, window.right - client.right,
+                     window.bottom - client.bottom);
+    };
+    auto* plain = new CFrameWnd;
+    ASSERT_TRUE(plain->Create(NULL, _T("plain"), WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400)));
+    EXPECT_EQ(insets(frame), insets(plain));
+    plain->DestroyWindow();
+}
+
+// A right-click on the caption opens the system menu (the command chosen
+// is returned, then sent); Close from it destroys the frame inside the
+// frame's own message. On a caption button the menu does not open.
+TEST_F(FrameCaption, ARightClickOnTheCaptionOpensTheSystemMenuNotOnAButton) {
+    struct Case {
+        const char* what;
+        bool onButton;
+        bool closes;
+    } cases[] = {
+        {"on a caption button", true, false},
+        {"on the caption", false, true},
+    };
+    for (const Case& c : cases) {
+        if (frame == nullptr || !::IsWindow(hwnd)) Open(WS_OVERLAPPEDWINDOW);
+        commands.clear();
+        const CPoint at = c.onButton ? ButtonRect(CRuzaFrameImpl::kHitMinimize).CenterPoint()
+                                     : CPoint(150, CRuzaFrameImpl::kThinBorder + 5);
+        const CPoint p = ToScreen(at);
+        MoveTo(at);  // a hot button holds the capture until the pointer leaves it
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_RIGHTDOWN, p.x, p.y);
+        TavMouseInput(MOUSEEVENTF_RIGHTUP, p.x, p.y);
+        // Queued before the menu opens: its loop takes them (the mnemonic
+        // of Close).
+        TavKeyInput('C', TRUE);
+        TavKeyInput('C', FALSE);
+        Pump();
+        EXPECT_EQ(!::IsWindow(hwnd), c.closes) << c.what;
+        if (c.closes) {
+            frame = nullptr;
+        } else {
+            EXPECT_TRUE(commands.empty()) << c.what;
+        }
+    }
+}

@@ -1,0 +1,438 @@
+// The frames' own handling through real input and messages: Escape in full
+// screen, accelerators with and without an open popup menu, a popup menu
+// that deletes itself on the key the frame forwards, presses on a menu's
+// shadow and outside it, a close refused and one that destroys the frame,
+// children that take others with them as the frame goes, user-defined
+// toolbars to the limit and deleted docked and floating, the ID_VIEW_
+// toggles and the MDI frame's Window menu.
+#include "../controls/ControlsTestSupport.h"
+
+#include "afx/app.h"
+#include "afx/docview.h"
+#include "afx/mdi.h"
+#include "ui/docking/RuzaSlider.h"
+#include "ui/frames/RuzaFrameImpl.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "user/menu.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kFrameInputCommand = 0x8101;
+constexpr UINT kFrameInputFullScreen = 0x8102;
+
+// A frame that keeps the commands it gets.
+class CFrameInputProbe : public CRuzaFrameWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        const UINT id = LOWORD(wParam);
+        if (id == kFrameInputCommand || id == kFrameInputFullScreen) {
+            commands.push_back(id);
+            return TRUE;
+        }
+        return CRuzaFrameWnd::OnCommand(wParam, lParam);
+    }
+};
+
+// A popup menu that destroys itself (and is deleted) on the first key.
+class CFrameInputDoomedMenu : public CRuzaPopupMenu {
+public:
+    static int keys;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_KEYDOWN) {
+            ++keys;
+            DestroyWindow();  // deletes this
+            return 0;
+        }
+        return CRuzaPopupMenu::WindowProc(message, wParam, lParam);
+    }
+};
+int CFrameInputDoomedMenu::keys = 0;
+
+class FrameInput : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        saved = CRuzaPopupMenu::GetAnimationType(TRUE);
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+        frame = new CFrameInputProbe;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        hwnd = frame->GetSafeHwnd();
+        ACCEL accel = {FVIRTKEY | FCONTROL, 'N', (WORD)kFrameInputCommand};
+        frame->m_hAccelTable = ::CreateAcceleratorTable(&accel, 1);
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 200, 100, 220), frame, 7));
+        frame->SetActiveWindow();
+        edit.SetFocus();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        if (::IsWindow(hwnd)) frame->DestroyWindow();
+        ctltest::Pump();
+        CRuzaPopupMenu::SetAnimationType(saved);
+        ControlsTest::TearDown();
+    }
+    void CtrlKey(WORD vk) {
+        TavKeyInput(VK_CONTROL, TRUE);
+        ctltest::Pump();
+        ctltest::Key(vk);
+        TavKeyInput(VK_CONTROL, FALSE);
+        ctltest::Pump();
+    }
+    // A popup menu of the frame with one item, at a screen point.
+    CRuzaPopupMenu* OpenMenu(CRuzaPopupMenu* menu, CPoint at) {
+        HMENU items = ::CreatePopupMenu();
+        ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
+        ::AppendMenu(items, MF_STRING, 0x8202, _T("&Second"));
+        EXPECT_TRUE(menu->Create(frame, at.x, at.y, items, FALSE, FALSE));
+        ::DestroyMenu(items);
+        ctltest::Pump();
+        return menu;
+    }
+
+    CRuzaPopupMenu::ANIMATION_TYPE saved = CRuzaPopupMenu::NO_ANIMATION;
+    CFrameInputProbe* frame = nullptr;
+    HWND hwnd = NULL;
+    CEdit edit;
+};
+
+}  // namespace
+
+TEST_F(FrameInput, AnAcceleratorRunsOnlyWithoutAnOpenPopupMenu) {
+    CtrlKey('N');
+    EXPECT_EQ(frame->commands, std::vector<UINT>{kFrameInputCommand});
+    frame->commands.clear();
+    CRuzaPopupMenu* menu = OpenMenu(new CRuzaPopupMenu, CPoint(200, 200));
+    ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), menu);
+    CtrlKey('N');
+    EXPECT_TRUE(frame->commands.empty()) << "the open menu takes the key";
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr) << "Escape closes the menu";
+    CtrlKey('N');
+    EXPECT_EQ(frame->commands, std::vector<UINT>{kFrameInputCommand});
+}
+
+// The popup goes inside the key the frame hands it; nothing of it is read
+// afterwards (the sanitizer build sees a read of the freed menu).
+TEST_F(FrameInput, APopupMenuDeletingItselfOnTheForwardedKeyIsNotReadAgain) {
+    CFrameInputDoomedMenu::keys = 0;
+    OpenMenu(new CFrameInputDoomedMenu, CPoint(200, 200));
+    ASSERT_NE(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    ctltest::Key(VK_DOWN);
+    EXPECT_EQ(CFrameInputDoomedMenu::keys, 1);
+    EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_TRUE(::IsWindow(hwnd));
+    CtrlKey('N');
+    EXPECT_EQ(frame->commands, std::vector<UINT>{kFrameInputCommand}) << "keys reach the frame again";
+}
+
+TEST_F(FrameInput, APressOnAMenusShadowClosesItAndGoesNoFurtherOneOutsideGoesOn) {
+    CRuzaPopupMenu::SetForceShadow(TRUE);
+    struct Case {
+        const char* what;
+        bool onShadow;
+        bool frameGetsFocus;  // else the edit pressed has it
+    } cases[] = {
+        {"on the shadow", true, true},
+        {"outside", false, false},
+    };
+    for (const Case& c : cases) {
+        edit.SetFocus();
+        ctltest::Pump();
+        CRuzaPopupMenu* menu = OpenMenu(new CRuzaPopupMenu, CPoint(300, 150));
+        ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), menu) << c.what;
+        CRect client;
+        menu->GetClientRect(client);
+        CPoint target = c.onShadow ? CPoint(client.right - 1, client.CenterPoint().y) : CPoint(-1, -1);
+        if (c.onShadow) {
+            menu->ClientToScreen(&target);
+            ASSERT_EQ(menu->HitTestArea(target), CRuzaPopupMenu::SHADOW_RIGHT) << c.what;
+            TavAdvanceClock(1000);
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, target.x, target.y);
+            ctltest::Pump();
+            TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+            ctltest::Pump();
+        } else {
+            ctltest::Click(edit, CPoint(5, 5));
+        }
+        EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr) << c.what;
+        EXPECT_EQ(::GetFocus(), c.frameGetsFocus ? hwnd : edit.GetSafeHwnd()) << c.what;
+    }
+    CRuzaPopupMenu::SetForceShadow(FALSE);
+}
+
+TEST_F(FrameInput, EscapeInFullScreenSendsTheFullScreenCommand) {
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_TRUE(frame->commands.empty()) << "not in full screen";
+    CRect placed;
+    frame->GetWindowRect(placed);
+    frame->m_Impl.GetFullScreen().SetFullScreen(kFrameInputFullScreen, placed, placed, _T(""));
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(frame->commands, std::vector<UINT>{kFrameInputFullScreen});
+    frame->m_Impl.GetFullScreen().RestoreState(frame);
+    EXPECT_FALSE(frame->m_Impl.IsFullScreen());
+}
+
+namespace {
+// A document that refuses to let its frame close (a save prompt cancelled).
+class CFrameInputStubbornDoc : public CDocument {
+public:
+    BOOL CanCloseFrame(CFrameWnd*) override { return FALSE; }
+};
+class CFrameInputView : public CView {
+protected:
+    void OnDraw(CDC*) override {}
+};
+// A child whose destruction takes a sibling with it; each notes its going.
+class CFrameInputChild : public CWnd {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    CWnd* takes = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_DESTROY) {
+            log->push_back(name);
+            if (takes != nullptr && takes->GetSafeHwnd() != NULL) takes->DestroyWindow();
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+class CFrameInputSlider : public CRuzaSlider {
+public:
+    std::vector<std::string>* log = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_DESTROY) log->push_back("slider");
+        return CRuzaSlider::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+TEST_F(FrameInput, ARefusedCloseLeavesTheFrameNotClosing) {
+    CFrameInputStubbornDoc doc;
+    doc.m_bAutoDelete = FALSE;  // it lives on the stack
+    auto* view = new CFrameInputView;
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    ASSERT_TRUE(view->Create(NULL, _T("view"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame, AFX_IDW_PANE_FIRST,
+                             &context));
+    frame->SetActiveView(view);
+    frame->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(::IsWindow(hwnd)) << "the document said no";
+    EXPECT_FALSE(frame->IsClosing()) << "the bars lay the frame out again";
+    frame->SetActiveView(NULL);
+    view->DestroyWindow();
+}
+
+TEST_F(FrameInput, ChildrenTakingOthersWithThemGoOnceAndSlidersLast) {
+    std::vector<std::string> log;
+    auto* first = new CFrameInputChild;
+    auto* second = new CFrameInputChild;
+    auto* third = new CFrameInputChild;
+    auto* slider = new CFrameInputSlider;  // deletes itself with its window
+    slider->log = &log;
+    // The slider is made first: it comes first among the children.
+    ASSERT_TRUE(slider->CreateEx(0, WS_CHILD | WS_VISIBLE, CRect(0, 0, 4, 100), frame, 0x7001, 0));
+    const std::pair<CFrameInputChild*, const char*> children[] = {{first, "first"}, {second, "second"},
+                                                                   {third, "third"}};
+    for (const auto& [child, name] : children) {
+        child->log = &log;
+        child->name = name;
+        ASSERT_TRUE(child->Create(NULL, CString(name), WS_CHILD, CRect(0, 0, 5, 5), frame, 0x7100));
+    }
+    first->takes = second;
+    frame->DestroyWindow();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third", "slider"}));
+    for (const auto& [child, name] : children) delete child;
+}
+
+TEST_F(FrameInput, UserToolbarsUpToTheLimitThenAMessageAndDeletingDockedAndFloating) {
+    static std::vector<std::wstring> boxes;
+    boxes.clear();
+    const TAVMESSAGEBOXPROC previous = TavSetMessageBoxProc([](HWND, LPCTSTR text, LPCTSTR, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    frame->m_Impl.SetUserToolbarIds(0xE800, 0xE803);
+    std::vector<CRuzaToolBar*> bars;
+    for (int i = 0; i < 4; ++i) {
+        const CString name = CString(_T("Mine ")) + CString((TCHAR)('1' + i));
+        auto* bar = reinterpret_cast<CRuzaToolBar*>(frame->SendMessage(VERUDAVODU_CREATE, 0, (LPARAM)(LPCTSTR)name));
+        ASSERT_NE(bar, nullptr) << i;
+        EXPECT_EQ(bar->GetDlgCtrlID(), 0xE800 + i);
+        EXPECT_TRUE(bar->IsFloating()) << i;
+        EXPECT_TRUE(frame->m_Impl.IsUserDefinedToolbar(bar));
+        bars.push_back(bar);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(frame->SendMessage(VERUDAVODU_CREATE, 0, (LPARAM)_T("Fifth")), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"You can't create more than 4 user-defined toolbars!");
+
+    // One docked, one floating go; their ids are free again.
+    frame->DockControlBar(bars[1]);
+    ASSERT_FALSE(bars[1]->IsFloating());
+    EXPECT_TRUE(frame->SendMessage(VERUDAVODU_DELETE, 0, (LPARAM)bars[1]));
+    EXPECT_TRUE(frame->SendMessage(VERUDAVODU_DELETE, 0, (LPARAM)bars[2]));
+    EXPECT_EQ(frame->m_Impl.GetUserToolbars().GetCount(), 2);
+    EXPECT_EQ(frame->GetControlBar(0xE801), nullptr);
+    auto* again = reinterpret_cast<CRuzaToolBar*>(frame->SendMessage(VERUDAVODU_CREATE, 0, (LPARAM)_T("Again")));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetDlgCtrlID(), 0xE801);
+    // A bar that is no user toolbar is refused.
+    CRuzaToolBar other;
+    ASSERT_TRUE(other.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7002));
+    EXPECT_FALSE(frame->SendMessage(VERUDAVODU_DELETE, 0, (LPARAM)&other));
+    EXPECT_TRUE(::IsWindow(other.GetSafeHwnd()));
+    other.DestroyWindow();
+    TavSetMessageBoxProc(previous);
+}
+
+TEST_F(FrameInput, ViewCommandsToggleTheirBar) {
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    CRuzaToolBar bar;
+    ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_VIEW_TOOLBAR));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&bar);
+    for (const bool shown : {false, true, false}) {
+        frame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+        ctltest::Pump();
+        EXPECT_EQ((bar.GetStyle() & WS_VISIBLE) != 0, shown);
+        int check = -1;
+        ASSERT_TRUE(frame->m_Impl.OnUpdateViewBar(ID_VIEW_TOOLBAR, check));
+        EXPECT_EQ(check != 0, shown);
+    }
+    int check = -1;
+    EXPECT_FALSE(frame->m_Impl.OnUpdateViewBar(ID_VIEW_STATUS_BAR, check)) << "no status bar";
+    bar.DestroyWindow();
+}
+
+TEST(FrameInputMDI, TheWindowMenuListsTheChildrenTheActiveOneChecked) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    HMENU menuBar = ::CreateMenu();
+    HMENU window = ::CreatePopupMenu();
+    ::AppendMenu(window, MF_STRING, 0xE132, _T("&Cascade"));
+    ::AppendMenu(window, MF_STRING, 0xE133, _T("&Tile"));
+    ::AppendMenu(menuBar, MF_POPUP, (UINT_PTR)window, _T("&Window"));
+    auto* frame = new CRuzaMDIFrameWnd;
+    frame->m_hMenuDefault = menuBar;
+    ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    EXPECT_EQ(frame->GetWindowMenu(), window);
+    std::vector<CMDIChildWnd*> children;
+    for (int i = 0; i < 4; ++i) {
+        auto* child = new CMDIChildWnd;
+        ASSERT_TRUE(child->Create(NULL, CString(_T("Doc ")) + CString((TCHAR)('1' + i)),
+                                  WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150), frame));
+        children.push_back(child);
+    }
+    ctltest::Pump();
+    // The menu as a menu bar keeps it: the commands only.
+    HMENU copy = ::CreatePopupMenu();
+    ::AppendMenu(copy, MF_STRING, 0xE132, _T("&Cascade"));
+    ::AppendMenu(copy, MF_STRING, 0xE133, _T("&Tile"));
+    auto* popup = new CRuzaPopupMenu;
+    ASSERT_TRUE(popup->Create(frame, 100, 100, copy, FALSE, FALSE));
+    ::DestroyMenu(copy);
+    ctltest::Pump();
+    CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+    std::vector<std::wstring> items;
+    std::vector<bool> checked;
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        CRuzaToolbarButton* button = bar->GetButton(i);
+        items.push_back((button->m_nStyle & TBBS_SEPARATOR) ? L"-" : std::wstring((LPCTSTR)button->m_strText));
+        checked.push_back((button->m_nStyle & TBBS_CHECKED) != 0);
+    }
+    // The commands, one separator, then a line per child; only the active
+    // child's is checked.
+    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(items[0], L"&Cascade");
+    EXPECT_EQ(items[1], L"&Tile");
+    EXPECT_EQ(items[2], L"-");
+    CString active;
+    frame->MDIGetActive()->GetWindowText(active);
+    int checks = 0;
+    for (size_t i = 3; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].substr(0, 1), L"&") << i;
+        EXPECT_NE(items[i].find(L"Doc "), std::wstring::npos) << i;
+        if (checked[i]) {
+            ++checks;
+            EXPECT_NE(items[i].find((LPCTSTR)active), std::wstring::npos);
+        }
+    }
+    EXPECT_EQ(checks, 1);
+    for (int i = 0; i < 4; ++i) {
+        const std::wstring title = L"Doc " + std::to_wstring(i + 1);
+        EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                                [&](const std::wstring& item) { return item.find(title) != std::wstring::npos; }),
+                  1)
+            << i;
+    }
+    popup->SendMessage(WM_CLOSE);
+    frame->DestroyWindow();
+    ctltest::Pump();
+}
+
+// With more than nine children the system's Window menu ends with its
+// more-windows line; a frame with a windows-dialog command shows its own
+// command there instead.
+TEST(FrameInputMDI, TheMoreWindowsLineGivesWayToTheFramesWindowsCommand) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    struct Case {
+        const char* what;
+        UINT dialogCommand;
+        UINT lastCommand;
+        std::wstring lastText;
+    } cases[] = {
+        {"the system's line", 0, 0xFF09, L"&More Windows..."},
+        {"the frame's command", 0x8300, 0x8300, L"&Windows..."},
+    };
+    for (const Case& c : cases) {
+        HMENU menuBar = ::CreateMenu();
+        HMENU window = ::CreatePopupMenu();
+        ::AppendMenu(window, MF_STRING, 0xE132, _T("&Cascade"));
+        ::AppendMenu(menuBar, MF_POPUP, (UINT_PTR)window, _T("&Window"));
+        auto* frame = new CRuzaMDIFrameWnd;
+        frame->m_hMenuDefault = menuBar;
+        if (c.dialogCommand != 0) frame->SetWindowsDialogCommand(c.dialogCommand, _T("&Windows..."));
+        ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        for (int i = 0; i < 11; ++i) {
+            auto* child = new CMDIChildWnd;
+            ASSERT_TRUE(child->Create(NULL, _T("Doc"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                      CRect(0, 0, 200, 150), frame));
+        }
+        ctltest::Pump();
+        HMENU copy = ::CreatePopupMenu();
+        ::AppendMenu(copy, MF_STRING, 0xE132, _T("&Cascade"));
+        auto* popup = new CRuzaPopupMenu;
+        ASSERT_TRUE(popup->Create(frame, 100, 100, copy, FALSE, FALSE));
+        ::DestroyMenu(copy);
+        ctltest::Pump();
+        CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+        // The command, a separator, nine children, the last line.
+        ASSERT_EQ(bar->GetCount(), 12) << c.what;
+        CRuzaToolbarButton* last = bar->GetButton(bar->GetCount() - 1);
+        EXPECT_EQ(last->m_nID, c.lastCommand) << c.what;
+        EXPECT_EQ(std::wstring((LPCTSTR)last->m_strText), c.lastText) << c.what;
+        popup->SendMessage(WM_CLOSE);
+        frame->DestroyWindow();
+        ctltest::Pump();
+    }
+}

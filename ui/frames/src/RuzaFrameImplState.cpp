@@ -1,0 +1,212 @@
+// The frame implementation's saved state (the main window's placement and
+// the workspace's bars) and its user-defined toolbars.
+#include "ui/frames/RuzaFrameImpl.h"
+
+#include "afx/docview.h"
+#include "afx/wnd.h"
+#include "afx/app.h"
+#include "res/ruza_frames.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaWinApp.h"
+#include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "user/sysparams.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The work area of the monitor nearest to a point; the system's when the
+// monitor cannot be asked.
+CRect RuzaFrameImplWorkAreaAt(CPoint point) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (::GetMonitorInfo(::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info)) return CRect(info.rcWork);
+    CRect area;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+int RuzaFrameImplClampInt(int64_t value) {
+    return (int)std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+}
+
+}  // namespace
+
+BOOL CRuzaFrameImpl::FitPlacement(const CRect& saved, int showCmd, const CRect& workArea, int& x, int& y, int& cx,
+                                  int& cy) {
+    if (workArea.IsRectEmpty()) return FALSE;
+    if (showCmd == SW_SHOWMAXIMIZED) {
+        x = workArea.left;
+        y = workArea.top;
+        cx = workArea.Width();
+        cy = workArea.Height();
+        return TRUE;
+    }
+    // Stored numbers may be anything: widths are worked out wide.
+    const int64_t savedWidth = (int64_t)saved.right - saved.left;
+    const int64_t savedHeight = (int64_t)saved.bottom - saved.top;
+    // Where the window would lie: the saved corner with the saved size, or
+    // the requested size where the saved one is 0 or less.
+    const BOOL requestedWidth = cx > 0 && cx != CW_USEDEFAULT;
+    const BOOL requestedHeight = cy > 0 && cy != CW_USEDEFAULT;
+    int64_t width = savedWidth > 0 ? savedWidth : requestedWidth ? cx : 0;
+    int64_t height = savedHeight > 0 ? savedHeight : requestedHeight ? cy : 0;
+    const int64_t left = saved.left, top = saved.top;
+    // Meets the work area at all? (A zero size counts as its corner.)
+    const int64_t right = left + std::max<int64_t>(width, 1), bottom = top + std::max<int64_t>(height, 1);
+    if (right <= workArea.left || left >= workArea.right || bottom <= workArea.top || top >= workArea.bottom)
+        return FALSE;
+    width = std::min<int64_t>(width, workArea.Width());
+    height = std::min<int64_t>(height, workArea.Height());
+    // Moved into the work area whole.
+    const int64_t newLeft = std::clamp<int64_t>(left, workArea.left, workArea.right - std::max<int64_t>(width, 0));
+    const int64_t newTop = std::clamp<int64_t>(top, workArea.top, workArea.bottom - std::max<int64_t>(height, 0));
+    x = RuzaFrameImplClampInt(newLeft);
+    y = RuzaFrameImplClampInt(newTop);
+    if (width > 0) cx = RuzaFrameImplClampInt(width);
+    if (height > 0) cy = RuzaFrameImplClampInt(height);
+    return TRUE;
+}
+
+void CRuzaFrameImpl::RestorePosition(CREATESTRUCT& cs) {
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    if (workspace == NULL || cs.hInstance == NULL) return;
+    CRect saved(cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy);
+    int flags = 0;
+    int showCmd = SW_SHOWNORMAL;
+    if (!workspace->LoadWindowPlacement(saved, flags, showCmd)) return;
+    if (showCmd != SW_SHOWMAXIMIZED) showCmd = SW_SHOWNORMAL;
+    if (CWinApp* app = AfxGetApp()) {
+        const int appShow = app->m_nCmdShow;
+        if (appShow != SW_SHOWMINIMIZED && appShow != SW_SHOWMAXIMIZED && appShow != SW_MINIMIZE &&
+            appShow != SW_SHOWMINNOACTIVE)
+            app->m_nCmdShow = showCmd;
+    }
+    // Stored numbers can be far off: the corner is clamped before the
+    // monitor is asked.
+    const CPoint corner(saved.left, saved.top);
+    const CRect workArea = RuzaFrameImplWorkAreaAt(corner);
+    int x = cs.x, y = cs.y, cx = cs.cx, cy = cs.cy;
+    if (!FitPlacement(saved, showCmd, workArea, x, y, cx, cy)) return;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = cx;
+    cs.cy = cy;
+}
+
+void CRuzaFrameImpl::StoreWindowPlacement() {
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    CFrameWnd* frame = LiveFrame();
+    if (workspace == NULL || frame == NULL) return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!frame->GetWindowPlacement(&placement)) return;
+    int showCmd = (int)placement.showCmd;
+    if (showCmd != SW_SHOWMAXIMIZED) showCmd = SW_SHOWNORMAL;
+    // The normal rectangle is kept relative to the system work area.
+    CRect area;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    CRect normal(placement.rcNormalPosition);
+    normal.OffsetRect(area.left, area.top);
+    workspace->StoreWindowPlacement(normal, (int)placement.flags, showCmd);
+}
+
+void CRuzaFrameImpl::OnLoadFrame() {
+    if (CRuzaAppWorkspace* workspace = GetAppWorkspace()) workspace->LoadState(NULL, this);
+    CFrameWnd* frame = LiveFrame();
+    if (frame == NULL) return;
+    GetGlobalData().isRTL = (frame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    m_bHasWindowsMenu = ::GetMenu(frame->GetSafeHwnd()) != NULL;
+}
+
+void CRuzaFrameImpl::OnCloseFrame() {
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    if (workspace == NULL) return;
+    if (IsFullScreen() && LiveFrame() != NULL) m_FullScreenMgr.RestoreState(m_pFrame);
+    if (LiveFrame() == NULL) return;
+    workspace->OnClosingMainFrame(this);
+    StoreWindowPlacement();
+}
+
+BOOL CRuzaFrameImpl::LoadToolbarParameters() {
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    if (workspace == NULL) return FALSE;
+    return CRuzaToolBar::LoadParameters(workspace->GetRegSectionPath(_T("")));
+}
+
+// ---------------------------------------------------------------- user toolbars
+
+void CRuzaFrameImpl::SetUserToolbarClass(CRuntimeClass* barClass) {
+    if (barClass != NULL && barClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaToolBar))) m_pCustomUserToolBarRTC = barClass;
+}
+
+CRuzaToolBar* CRuzaFrameImpl::CreateUserToolbar(LPCTSTR name) {
+    CFrameWnd* frame = LiveFrame();
+    if (frame == NULL) return NULL;
+    UINT freeId = (UINT)-1;
+    int rangeSize = 0;
+    if (m_uiUserToolbarFirst != (UINT)-1 && m_uiUserToolbarLast != (UINT)-1 &&
+        m_uiUserToolbarLast >= m_uiUserToolbarFirst) {
+        rangeSize = (int)(m_uiUserToolbarLast - m_uiUserToolbarFirst + 1);
+        for (UINT id = m_uiUserToolbarFirst; id <= m_uiUserToolbarLast && freeId == (UINT)-1; ++id) {
+            BOOL used = FALSE;
+            for (POSITION pos = m_listUserDefinedToolbars.GetHeadPosition(); pos != NULL && !used;) {
+                auto* bar = static_cast<CRuzaToolBar*>(m_listUserDefinedToolbars.GetNext(pos));
+                used = bar->GetSafeHwnd() != NULL && (UINT)bar->GetDlgCtrlID() == id;
+            }
+            if (!used) freeId = id;
+        }
+    }
+    if (freeId == (UINT)-1) {
+        CString format, text;
+        format.LoadString(IDS_RUZA_USER_TOOLBARS_LIMIT);
+        text.Format(format, rangeSize);
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        return NULL;
+    }
+    auto* bar = static_cast<CRuzaToolBar*>(m_pCustomUserToolBarRTC->CreateObject());
+    if (bar == NULL) return NULL;
+    constexpr DWORD kUserToolbarStyle = 0x50402808;  // child, visible, gripper, top, bottom border, hides in place
+    if (!bar->Create(frame, kUserToolbarStyle, freeId)) {
+        delete bar;
+        return NULL;
+    }
+    bar->SetWindowText(name != NULL ? name : _T(""));
+    if (auto* app = DYNAMIC_DOWNCAST(CRuzaWinApp, AfxGetApp())) {
+        if (app->HasUserToolbarCustomizeButton())
+            bar->EnableCustomizeButton(TRUE, (int)app->GetCustomizeCommand(), app->GetCustomizeText(), TRUE);
+    }
+    bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    CRect rect;
+    bar->GetWindowRect(rect);
+    const CPoint at(::GetSystemMetrics(SM_CXFULLSCREEN) / 2, ::GetSystemMetrics(SM_CYFULLSCREEN) / 2);
+    bar->FloatControlBar(CRect(at, rect.Size()), RUZA_DM_PLAIN);
+    m_listUserDefinedToolbars.AddTail(bar);
+    if (LiveFrame() != NULL) frame->RecalcLayout(TRUE);
+    return bar;
+}
+
+BOOL CRuzaFrameImpl::DeleteUserToolbar(CRuzaToolBar* bar) {
+    POSITION listed = bar != NULL ? m_listUserDefinedToolbars.Find(bar) : NULL;
+    if (listed == NULL) return FALSE;
+    m_listUserDefinedToolbars.RemoveAt(listed);
+    bar->RemoveStateFromRegistry(m_strControlBarRegEntry, -1, (UINT)-1);
+    if (bar->GetSafeHwnd() != NULL) {
+        if (CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame(TRUE)) {
+            miniFrame->RemoveControlBar(bar);
+        } else if (m_pDockManager != NULL) {
+            m_pDockManager->RemoveControlBarFromDockManager(bar, FALSE, FALSE);
+        }
+    }
+    if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
+    delete bar;
+    if (LiveFrame() != NULL) m_pFrame->RecalcLayout(TRUE);
+    return TRUE;
+}
