@@ -5,7 +5,9 @@
 // closes the frame inside its own message, and the way back to the
 // system's borders on a look change.
 #include "afx/docview.h"
+#include "controls/shell.h"
 #include "ui/docking/RuzaFrameCaptionButton.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -325,4 +327,38 @@ TEST_F(FrameCaption, ARightClickOnTheCaptionOpensTheSystemMenuNotOnAButton) {
             EXPECT_TRUE(commands.empty()) << c.what;
         }
     }
+}
+
+// Maximized under the look's caption the frame covers the work area of its
+// monitor, less 2 pixels on the edge where the taskbar auto-hides (so that
+// the taskbar can still be reached).
+TEST_F(FrameCaption, AMaximizedFrameLeavesTheAutoHideTaskbarsEdgeFree) {
+    const RECT monitor = {0, 0, 1600, 1000};
+    const RECT work = {0, 0, 1600, 960};
+    struct Case {
+        const char* what;
+        int edge;
+        CRect expected;
+    } cases[] = {
+        {"no auto-hide taskbar", -1, CRect(0, 0, 1600, 960)},
+        {"bottom", ABE_BOTTOM, CRect(0, 0, 1600, 958)},
+        {"top", ABE_TOP, CRect(0, 2, 1600, 960)},
+        {"left", ABE_LEFT, CRect(2, 0, 1600, 960)},
+        {"right", ABE_RIGHT, CRect(0, 0, 1598, 960)},
+    };
+    ASSERT_TRUE(TavSetMonitors(1, &monitor, &work));
+    for (const Case& c : cases) {
+        TavSetAutoHideTaskbar(c.edge);
+        Open(WS_OVERLAPPEDWINDOW);
+        frame->ShowWindow(SW_MAXIMIZE);
+        Pump();
+        CRect placed;
+        frame->GetWindowRect(placed);
+        EXPECT_EQ(placed, c.expected) << c.what;
+        frame->DestroyWindow();
+        Pump();
+    }
+    TavSetAutoHideTaskbar(-1);
+    GetGlobalData().UpdateTaskbarAutoHideEdges();
+    TavSetMonitors(0, nullptr, nullptr);
 }

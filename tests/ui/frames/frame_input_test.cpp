@@ -10,6 +10,7 @@
 #include "afx/app.h"
 #include "afx/docview.h"
 #include "afx/mdi.h"
+#include "ui/controls/RuzaComboBox.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -19,6 +20,7 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "user/menu.h"
 
@@ -435,4 +437,62 @@ TEST(FrameInputMDI, TheMoreWindowsLineGivesWayToTheFramesWindowsCommand) {
         frame->DestroyWindow();
         ctltest::Pump();
     }
+}
+
+namespace {
+// An MDI frame that keeps the commands it gets.
+class CFrameInputMDIProbe : public CRuzaMDIFrameWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kFrameInputCommand) {
+            commands.push_back(LOWORD(wParam));
+            return TRUE;
+        }
+        return CRuzaMDIFrameWnd::OnCommand(wParam, lParam);
+    }
+};
+}  // namespace
+
+// A toolbar's combo box with the focus: the SDI frame leaves the key to
+// the combo (no accelerator), the MDI frame translates it.
+TEST(FrameInputCombo, AFocusedToolbarComboKeepsTheAcceleratorFromTheSDIFrameOnly) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    TavSetManualClock(TRUE, 1000000);
+    TavResetInput();
+    for (const bool sdi : {true, false}) {
+        CFrameWnd* frame = sdi ? static_cast<CFrameWnd*>(new CFrameInputProbe)
+                               : static_cast<CFrameWnd*>(new CFrameInputMDIProbe);
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        ACCEL accel = {FVIRTKEY | FCONTROL, 'N', (WORD)kFrameInputCommand};
+        frame->m_hAccelTable = ::CreateAcceleratorTable(&accel, 1);
+        CRuzaToolBar bar;
+        ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7003));
+        ::MoveWindow(bar.GetSafeHwnd(), 0, 0, 400, 40, TRUE);
+        auto* combo = new CRuzaToolbarComboBoxButton(0x8401, -1, CBS_DROPDOWN, 110);
+        ASSERT_GE(bar.InsertButtonObject(combo), 0);
+        bar.AdjustLocations();
+        bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        ctltest::Pump();
+        ASSERT_NE(combo->GetComboBox(), nullptr);
+        frame->SetActiveWindow();
+        combo->GetComboBox()->SetFocus();
+        ctltest::Pump();
+        ASSERT_TRUE(combo->HasFocus()) << sdi;
+        TavKeyInput(VK_CONTROL, TRUE);
+        ctltest::Pump();
+        ctltest::Key('N');
+        TavKeyInput(VK_CONTROL, FALSE);
+        ctltest::Pump();
+        const std::vector<UINT>& commands = sdi ? static_cast<CFrameInputProbe*>(frame)->commands
+                                                : static_cast<CFrameInputMDIProbe*>(frame)->commands;
+        EXPECT_EQ(commands.size(), sdi ? 0u : 1u) << (sdi ? "SDI" : "MDI");
+        bar.DestroyWindow();
+        frame->DestroyWindow();
+        ctltest::Pump();
+    }
+    TavResetInput();
+    TavSetManualClock(FALSE);
 }

@@ -370,7 +370,7 @@ void CRuzaFrameImpl::OnChangeVisualManager() {
         if (LiveFrame() == NULL) return;
         m_pFrame->GetWindowRect(window);
         m_bWindowRgnSet = manager->OnSetWindowRegion(m_pFrame, window.Size());
-        // Kept as specified: a maximized frame is taken down and maximized
+        // Kept on purpose: a maximized frame is taken down and maximized
         // again so that the system places it without the border.
         if (maximized && borderRemoved) {
             m_pFrame->ShowWindow(manager->IsThinFrameBorders() ? SW_RESTORE : SW_MINIMIZE);
