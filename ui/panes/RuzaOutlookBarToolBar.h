@@ -26,6 +26,9 @@ public:
     // The page a button index shows; -1 when it maps to none.
     int GetPageOfButton(int button) const;
     void SetOutlookWnd(CRuzaOutlookWnd* wnd) { m_pParentBar = wnd; }
+    // Puts the pane's chevron in place of the generic one; its menu goes
+    // to target.
+    void ReplaceChevron(CWnd* target);
 
 protected:
     afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);

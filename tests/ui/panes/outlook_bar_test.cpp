@@ -13,6 +13,8 @@
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/panes/RuzaOutlookBarDockingPane.h"
+#include "ui/panes/RuzaOutlookCustomizeButton.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/panes/RuzaOutlookOptionsDlg.h"
 #include "ui/panes/RuzaOutlookWnd.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -295,11 +297,12 @@ TEST_F(OutlookBarTest, NavigationPaneLaysOutCaptionPageSplitterStackAndToolbar) 
     Wnd()->ShowFewerButtons();
     EXPECT_EQ(3, Wnd()->GetButtonsShown());
     EXPECT_TRUE(TabRect(3).IsRectEmpty());
-    EXPECT_EQ(1, Wnd()->GetToolBar().GetCount());
+    EXPECT_EQ(2, Wnd()->GetToolBar().GetCount()) << "one page and the chevron";
     EXPECT_EQ(3, Wnd()->GetToolBar().GetPageOfButton(0));
+    EXPECT_NE(nullptr, DYNAMIC_DOWNCAST(CRuzaOutlookCustomizeButton, Wnd()->GetToolBar().GetButton(1)));
     Wnd()->ShowMoreButtons();
     EXPECT_EQ(4, Wnd()->GetButtonsShown());
-    EXPECT_EQ(0, Wnd()->GetToolBar().GetCount());
+    EXPECT_EQ(1, Wnd()->GetToolBar().GetCount()) << "the chevron alone";
 }
 
 TEST_F(OutlookBarTest, MoreAndFewerStartFromAllAndAreEnabledByWhatFits) {
@@ -366,7 +369,8 @@ TEST_F(OutlookBarTest, AToolbarClickActivatesThePageAndTellsTheFrame) {
     bar->SetMode2003(TRUE);
     for (int i = 0; i < 2; ++i) Wnd()->ShowFewerButtons();
     CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
-    ASSERT_EQ(2, toolbar.GetCount());
+    ASSERT_EQ(3, toolbar.GetCount()) << "two pages and the chevron";
+    EXPECT_FALSE(toolbar.OnClick(toolbar.GetButton(2))) << "the chevron maps to no page";
     EXPECT_EQ(2, toolbar.GetPageOfButton(0));
     EXPECT_EQ(3, toolbar.GetPageOfButton(1));
     frame.notices.clear();
@@ -380,6 +384,41 @@ TEST_F(OutlookBarTest, AToolbarClickActivatesThePageAndTellsTheFrame) {
     CString tip;
     EXPECT_TRUE(toolbar.GetButtonToolTipText(toolbar.GetButton(0), tip));
     EXPECT_EQ(CString(L"Page 2"), tip);
+}
+
+TEST_F(OutlookBarTest, IconsThatDoNotFitGoToTheChevronMenuWithTheCommands) {
+    Make(5, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    for (int i = 0; i < 4; ++i) Wnd()->ShowFewerButtons();
+    CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
+    ASSERT_EQ(5, toolbar.GetCount());
+    auto* chevron = DYNAMIC_DOWNCAST(CRuzaOutlookCustomizeButton, toolbar.GetButton(4));
+    ASSERT_NE(nullptr, chevron);
+    // Narrowed until two icons fit: the first pages' icons are kept.
+    CRect rect;
+    toolbar.GetWindowRect(rect);
+    const int pitch = toolbar.GetButton(0)->GetRect().Width() - 2;
+    toolbar.SetWindowPos(NULL, 0, 0, chevron->GetRect().Width() - 2 + 2 * pitch + 1, rect.Height(),
+                         SWP_NOMOVE | SWP_NOZORDER);
+    toolbar.AdjustLocations();
+    ASSERT_EQ(2, chevron->GetInvisibleButtons().GetCount());
+    EXPECT_TRUE(toolbar.GetButton(2)->GetRect().IsRectEmpty());
+    EXPECT_TRUE(toolbar.GetButton(3)->GetRect().IsRectEmpty());
+    EXPECT_FALSE(toolbar.GetButton(1)->GetRect().IsRectEmpty());
+    EXPECT_EQ(toolbar.GetButton(1)->GetRect().right - 2, chevron->GetRect().left) << "neighbours overlap by 2";
+    std::unique_ptr<CRuzaPopupMenu> popup(chevron->CreatePopupMenu());
+    ASSERT_NE(nullptr, popup);
+    std::vector<UINT> ids;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        CRuzaToolbarMenuButton* item = popup->GetMenuItem(i);
+        ids.push_back(item != nullptr ? item->m_nID : (UINT)-1);
+    }
+    const std::vector<UINT> expected = {RUZA_OUTLOOK_FIRST_PAGE_COMMAND + 2, RUZA_OUTLOOK_FIRST_PAGE_COMMAND + 3, (UINT)-1,
+                                        RUZA_OUTLOOK_SHOW_MORE, RUZA_OUTLOOK_SHOW_FEWER, RUZA_OUTLOOK_OPTIONS};
+    EXPECT_EQ(expected, ids);
+    ASSERT_EQ(6u, ids.size());
+    ASSERT_NE(nullptr, popup->GetMenuItem(5));
+    EXPECT_EQ(CString(L"Navigation Pane Options..."), popup->GetMenuItem(5)->m_strText);
 }
 
 // ---------------------------------------------------------------- options dialog

@@ -2,7 +2,9 @@
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/panes/RuzaOutlookCustomizeButton.h"
 #include "ui/panes/RuzaOutlookWnd.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/toolbars/CustomizeButton.h"
 
 #include <algorithm>
@@ -75,6 +77,24 @@ void CRuzaOutlookBarToolBar::OnCustomizeMode(BOOL customize) {
     EnableWindow(!customize);
 }
 
+void CRuzaOutlookBarToolBar::ReplaceChevron(CWnd* target) {
+    if (m_pCustomizeBtn == NULL || m_pCustomizeBtn->IsKindOf(RUNTIME_CLASS(CRuzaOutlookCustomizeButton))) return;
+    POSITION pos = m_Buttons.Find(m_pCustomizeBtn);
+    if (pos == NULL) return;
+    auto* chevron = new CRuzaOutlookCustomizeButton;
+    chevron->CopyFrom(*m_pCustomizeBtn);
+    chevron->m_pWndParentToolbar = this;
+    chevron->m_bIsEnd = TRUE;
+    chevron->SetMenuOpensDown(FALSE);  // beside the button, top-aligned
+    chevron->SetMessageTarget(target);
+    // The two options the generic chevron starts with are off here.
+    chevron->m_bExtraSizeUsed = FALSE;
+    chevron->m_bMenuRightAlign = FALSE;
+    m_Buttons.SetAt(pos, chevron);
+    delete m_pCustomizeBtn;
+    m_pCustomizeBtn = chevron;
+}
+
 void CRuzaOutlookBarToolBar::AdjustLocations() {
     if (GetSafeHwnd() == NULL) return;
     CRect client;
@@ -84,15 +104,23 @@ void CRuzaOutlookBarToolBar::AdjustLocations() {
     CSize button(image.cx + 10, image.cy + 14);
     const double scale = GetGlobalData().GetImageScale();
     if (scale != 1.0) button = CSize((int)(button.cx * scale + 0.5), (int)(button.cy * scale + 0.5));
+    const int chevronWidth = std::max<int>(button.cx, CRuzaMenuGlyphImages::GetSize().cx + 10);
     const int pitch = std::max(1, button.cx - 2);
-    // Page buttons are placed from the right; those that do not fit get an
-    // empty rectangle.
-    int x = client.right - button.cx + 2;
-    const int n = GetCount();
-    int hidden = std::max(0, n - (client.Width() + 2) / pitch);
-    for (int i = n - 1; i >= 0; --i) {
+    const int n = GetCount() - (m_pCustomizeBtn != NULL ? 1 : 0);
+    if (m_pCustomizeBtn != NULL) m_pCustomizeBtn->m_lstInvisibleButtons.RemoveAll();
+    // From the right: the chevron, then the page buttons overlapping by
+    // two pixels; those that do not fit go to the chevron's menu.
+    int x = client.right - chevronWidth + 2;
+    int hidden = std::max(0, n - (client.Width() - chevronWidth + 2) / pitch);
+    for (int i = GetCount() - 1; i >= 0; --i) {
         CRuzaToolbarButton* item = GetButton(i);
+        if (item == m_pCustomizeBtn) {
+            item->m_rect = CRect(x, -1, x + chevronWidth, button.cy);
+            x -= pitch;
+            continue;
+        }
         if (hidden > 0) {
+            if (m_pCustomizeBtn != NULL) m_pCustomizeBtn->m_lstInvisibleButtons.AddHead(item);
             item->m_rect.SetRectEmpty();
             --hidden;
             continue;

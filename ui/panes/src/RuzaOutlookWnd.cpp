@@ -781,15 +781,22 @@ void CRuzaOutlookWnd::OnUpdateToolbarCommand(CCmdUI* cmdUI) {
 
 void CRuzaOutlookWnd::UpdateToolBar() {
     if (!IsNavigationPaneMode() || m_wndToolBar.GetSafeHwnd() == NULL) return;
+    // 1.
     m_wndToolBar.RemoveAllButtons();
     m_wndToolBar.m_TabButtons.RemoveAll();
+    m_wndToolBar.EnableCustomizeButton(TRUE, 0, _T(""));
 
+    // 2.
     CSize image = m_imagesToolbar.GetSafeHandle() != NULL ? m_sizeToolbarImage : GetImageSize();
     if (image.cx == 0 || image.cy == 0) image = CSize(16, 16);
     m_wndToolBar.SetLockedSizes(CSize(image.cx + 6, image.cy + 14), image);
     m_wndToolBar.m_ImagesLocked.Clear();
     m_wndToolBar.m_ImagesLocked.SetImageSize(image);
 
+    // 3. The chevron of the pane.
+    m_wndToolBar.ReplaceChevron(this);
+
+    // 4. The pages left out of the stack, before the chevron.
     int n = 0;
     for (int i = 0; i < m_iTabsNum; ++i) {
         CRuzaTabInfo* tab = TabAt(i);
@@ -808,10 +815,11 @@ void CRuzaOutlookWnd::UpdateToolBar() {
         const int imageIndex = icon != NULL ? m_wndToolBar.m_ImagesLocked.AddIcon(icon, m_bIsToolbarImageAlpha) : -1;
         if (destroy && icon != NULL) ::DestroyIcon(icon);
         CRuzaToolbarButton button(RUZA_OUTLOOK_FIRST_PAGE_COMMAND + n, imageIndex, tab->m_strText, FALSE, TRUE);
-        const int at = m_wndToolBar.InsertButton(button);
+        const int at = m_wndToolBar.InsertButton(button, m_wndToolBar.GetCount() - 1);
         if (at >= 0) m_wndToolBar.m_TabButtons.SetAt(at, i);
         ++n;
     }
+    // 5.
     m_wndToolBar.AdjustLocations();
     m_wndToolBar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
 }
