@@ -362,6 +362,11 @@ TEST_F(OutlookBarTest, DraggingTheSplitterShowsButtonsByWholeHeightsClamped) {
     drag(-10 * h);
     EXPECT_EQ(std::min(4, Wnd()->GetButtonsThatFit()), std::min(Wnd()->GetButtonsShown(), Wnd()->GetButtonsThatFit()));
     EXPECT_LE(Wnd()->GetButtonsShown(), 4) << "clamped at the visible pages";
+    // From "all" (-1, as after a change of the pages) the drag counts from
+    // the number shown.
+    Wnd()->SetButtonsShown(-1);
+    drag(h + 1);
+    EXPECT_EQ(std::min(4, Wnd()->GetButtonsThatFit()) - 1, Wnd()->GetButtonsShown());
 }
 
 TEST_F(OutlookBarTest, AToolbarClickActivatesThePageAndTellsTheFrame) {

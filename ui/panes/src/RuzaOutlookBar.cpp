@@ -52,17 +52,16 @@ END_MESSAGE_MAP()
 CRuzaOutlookBar::CRuzaOutlookBar() : m_bIsMode2003(FALSE), m_pFontButtons(NULL) {}
 
 CRuzaOutlookBar::~CRuzaOutlookBar() {
+    // The outlook window goes first: its tabs name the custom pages.
+    if (m_pOutlookWnd != NULL && CRuzaWindowGuard::HasLiveWindow(m_pOutlookWnd)) m_pOutlookWnd->DestroyWindow();
     while (!m_lstCustomPages.IsEmpty()) {
         auto* page = static_cast<CRuzaOutlookBarPane*>(m_lstCustomPages.RemoveHead());
         if (page == NULL) continue;
         if (CRuzaWindowGuard::HasLiveWindow(page)) page->DestroyWindow();
         delete page;
     }
-    if (m_pOutlookWnd != NULL) {
-        if (CRuzaWindowGuard::HasLiveWindow(m_pOutlookWnd)) m_pOutlookWnd->DestroyWindow();
-        delete m_pOutlookWnd;
-        m_pOutlookWnd = NULL;
-    }
+    delete m_pOutlookWnd;
+    m_pOutlookWnd = NULL;
 }
 
 BOOL CRuzaOutlookBar::Create(LPCTSTR name, CWnd* parent, const RECT& rect, UINT id, DWORD style,
