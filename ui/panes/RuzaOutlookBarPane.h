@@ -92,7 +92,7 @@ public:
     CRuzaButton& GetUpButton() { return m_btnUp; }
     CRuzaButton& GetDownButton() { return m_btnDown; }
     // The strip and image size the buttons draw from.
-    CRuzaToolBarImages& GetImagesInUse() { return m_bUseOwnImageList ? m_Images : m_SharedImages; }
+    CRuzaToolBarImages& GetImagesInUse() { return m_bUseOwnImageList ? m_Images : SharedImages(); }
     CSize GetImageSizeInUse() const { return m_bUseOwnImageList ? m_csImage : m_csSharedImage; }
 
     // Images count above 0: the pane has a background image (the looks read it).
@@ -140,6 +140,9 @@ private:
     BOOL m_bDontAdjustLayout;
     BOOL m_bPageScrollMode;
 
-    static CRuzaToolBarImages m_SharedImages;
+    // The strip all panes share unless they keep their own: made on first
+    // use, not at start-up (a strip reads the system data, which must not
+    // be made before the platform's exports are registered).
+    static CRuzaToolBarImages& SharedImages();
     static CSize m_csSharedImage;
 };

@@ -21,8 +21,12 @@
 
 IMPLEMENT_SERIAL(CRuzaOutlookBarPane, CRuzaToolBar, 1)
 
-CRuzaToolBarImages CRuzaOutlookBarPane::m_SharedImages;
 CSize CRuzaOutlookBarPane::m_csSharedImage(0, 0);
+
+CRuzaToolBarImages& CRuzaOutlookBarPane::SharedImages() {
+    static CRuzaToolBarImages images;
+    return images;
+}
 
 namespace {
 // The scroll buttons sit this far from the client's corners.
@@ -63,7 +67,7 @@ CRuzaOutlookBarPane::CRuzaOutlookBarPane()
       m_hRecentOutlookWnd(NULL),
       m_bDontAdjustLayout(FALSE),
       m_bPageScrollMode(FALSE) {
-    m_SharedImages.SetTransparentColor(m_clrTransparentColor);
+    SharedImages().SetTransparentColor(m_clrTransparentColor);
     m_Images.SetTransparentColor(m_clrTransparentColor);
     m_bLocked = TRUE;
     SetDisableWithoutHandler(FALSE);
