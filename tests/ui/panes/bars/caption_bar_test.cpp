@@ -361,6 +361,17 @@ TEST_F(CaptionBarTest, AHyperlinkIsReportedOnlyForPressAndReleaseOnIt) {
     Release(first);
     EXPECT_EQ(2u, owner.links.size());
     EXPECT_EQ(-1, bar->GetPressedLink());
+    // Over a link the cursor is the hand; over plain text it is not.
+    auto cursorAt = [&](CPoint at) {
+        CPoint screen = at;
+        bar->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+        bar->SendMessage(WM_SETCURSOR, (WPARAM)bar->GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return ::GetCursor();
+    };
+    EXPECT_EQ(GetGlobalData().GetHandCursor(), cursorAt(second));
+    EXPECT_NE(GetGlobalData().GetHandCursor(), cursorAt(CPoint(bar->GetTextDrawRect().left + 2, first.y)));
     // The hot link leaves with the mouse.
     Move(second);
     bar->SendMessage(WM_MOUSELEAVE);

@@ -7,6 +7,7 @@
 #include "VisualManagerHarness.h"
 
 #include "registry/registry.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "res/ruza_outlook.h"
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
@@ -293,6 +294,17 @@ TEST_F(OutlookBarTest, NavigationPaneLaysOutCaptionPageSplitterStackAndToolbar) 
     EXPECT_FALSE(Wnd()->IsTabDetachable(0));
     EXPECT_TRUE(bar->IsCaptionFromActiveTab());
 
+    // The cursor: resize over the splitter, the hand over a page button.
+    auto cursorAt = [&](CPoint at) {
+        CPoint screen = at;
+        Wnd()->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::SetCursor(NULL);
+        Wnd()->SendMessage(WM_SETCURSOR, (WPARAM)Wnd()->GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return ::GetCursor();
+    };
+    EXPECT_EQ(::LoadCursor(NULL, IDC_SIZENS), cursorAt(splitter.CenterPoint()));
+    EXPECT_EQ(GetGlobalData().GetHandCursor(), cursorAt(TabRect(1).CenterPoint()));
     // Fewer buttons: the last page moves to the toolbar.
     Wnd()->ShowFewerButtons();
     EXPECT_EQ(3, Wnd()->GetButtonsShown());
