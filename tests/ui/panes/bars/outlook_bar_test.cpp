@@ -12,6 +12,7 @@
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/panes/RuzaOutlookBarDockingPane.h"
 #include "ui/panes/RuzaOutlookCustomizeButton.h"
@@ -729,6 +730,34 @@ TEST_F(OutlookBarTest, AGoneOrForeignRememberedBarIsNoTarget) {
     pane->SetParent(Wnd());
     EXPECT_FALSE(pane->DockControlBarToDockBar(nullptr, nullptr, 2));
     plain.DestroyWindow();
+}
+
+TEST(OutlookPaneDocking, ThePaneFindsTheOutlookBarUnderTheCursor) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 660, 560)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    auto* bar = new CRuzaOutlookBar;
+    ASSERT_TRUE(bar->Create(L"Outlook", frame, CRect(0, 0, 200, 300), kOutlookBarTestId, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                            0));
+    CRuzaOutlookBarPane pane;
+    ASSERT_TRUE(pane.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7301, 0));
+    CRect barRect;
+    bar->GetWindowRect(barRect);
+    struct Case {
+        CPoint cursor;
+        int status;
+    };
+    const Case cases[] = {{barRect.CenterPoint(), 1}, {CPoint(barRect.right + 150, barRect.top + 20), 0}};
+    for (const Case& c : cases) {
+        ::SetCursorPos(c.cursor.x, c.cursor.y);
+        CRuzaBaseControlBar* target = reinterpret_cast<CRuzaBaseControlBar*>(1);
+        EXPECT_EQ(c.status, pane.CheckDockStateChange(0, &target));
+        EXPECT_EQ(c.status == 1 ? static_cast<CRuzaBaseControlBar*>(bar) : nullptr, target);
+    }
+    pane.DestroyWindow();
+    bar->DestroyWindow();
+    delete bar;
+    frame->DestroyWindow();
 }
 
 // A page destroyed while it is a page: the bar lays out and goes without
