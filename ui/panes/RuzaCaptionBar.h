@@ -146,7 +146,18 @@ protected:
 
 private:
     // Steps of the layout.
+    struct LayoutCursor;
     int ComputeHeight(CDC* pDC);
+    // The close button of the message-bar look; the client area loses it.
+    void LayoutCloseButton(CRect& client);
+    void LayoutImage(LayoutCursor& cursor);
+    // FALSE for an alignment outside 1-3: the layout ends there.
+    BOOL LayoutButton(CDC* pDC, LayoutCursor& cursor);
+    BOOL LayoutText(CDC* pDC, LayoutCursor& cursor);
+    void PlaceCentred(LayoutCursor& cursor);
+    // The button after the text, the image and button kept inside or
+    // dropped, the text's drawing rectangle, truncation and tooltips.
+    void FitElements(const LayoutCursor& cursor);
     BOOL CreateToolTipWithTools();
     void RedrawIfWindow();
     void InvalidateButton();

@@ -107,8 +107,15 @@ private:
     CRuzaOutlookBar* GetParentOutlookBar() const;
     void Draw(CDC* pDC);
     void DrawPageButton(CDC* pDC, int page, BOOL drawPressed);
+    // Steps of the layout (r: the client area inside the border).
+    int ToolbarHeight() const;
+    void LayoutNavigationPane(const CRect& r, int toolbarHeight);
+    void LayoutPageButtons(const CRect& r, int toolbarHeight);
     // Places every visible page on the page rectangle.
     void PlacePages();
+    // Hides an empty classic window or redraws; shows the navigation
+    // pane's toolbar and rebuilds it.
+    void ShowAfterLayout(const CRect& r, int toolbarHeight);
     // The animated part of a page switch.
     void AnimatePageSwitch(CWnd* oldWnd, int oldIndex, int newIndex);
     void EndSplitterDrag();

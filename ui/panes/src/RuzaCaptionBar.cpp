@@ -375,183 +375,193 @@ CSize CRuzaCaptionBar::CalcFixedLayout(BOOL, BOOL) {
     return CSize(32767, m_nCurrentHeight);
 }
 
+// Where the layout stands while it places the elements.
+struct CRuzaCaptionBar::LayoutCursor {
+    CRect client;
+    int leftX = 0;
+    int rightX = 0;
+    int centerX = 0;
+    int centerY = 0;
+    int vmMargin = 0;
+    BOOL imageOnRight = FALSE;  // the others avoid the image from this side
+    BOOL imageCentered = FALSE;
+    BOOL buttonCentered = FALSE;
+    BOOL textCentered = FALSE;
+    CSize textSize;
+};
+
 void CRuzaCaptionBar::RecalcLayout() {
     if (GetSafeHwnd() == NULL) return;
     CClientDC dc(this);
     CFont* oldFont = dc.SelectObject(BarFont());
     m_nCurrentHeight = ComputeHeight(&dc);
 
-    CRect client;
-    GetClientRect(client);
-    if (client.IsRectEmpty()) {
-        dc.SelectObject(oldFont);
-        return;
+    LayoutCursor cursor;
+    GetClientRect(cursor.client);
+    if (!cursor.client.IsRectEmpty()) {
+        cursor.vmMargin = CRuzaVisualManager::GetInstance()->GetCaptionBarMargin();
+        LayoutCloseButton(cursor.client);
+        cursor.leftX = cursor.client.left + m_nMargin;
+        cursor.rightX = cursor.client.right - m_nMargin;
+        cursor.centerX = cursor.client.CenterPoint().x;
+        cursor.centerY = cursor.client.CenterPoint().y;
+        LayoutImage(cursor);
+        // Our setters refuse other alignments; a bad one ends the layout.
+        if (LayoutButton(&dc, cursor) && LayoutText(&dc, cursor)) {
+            PlaceCentred(cursor);
+            FitElements(cursor);
+        }
     }
-    const int vmMargin = CRuzaVisualManager::GetInstance()->GetCaptionBarMargin();
+    dc.SelectObject(oldFont);
+}
 
-    // 1. The close button of the message-bar look.
+void CRuzaCaptionBar::LayoutCloseButton(CRect& client) {
     m_rectClose.SetRectEmpty();
-    if (m_bIsMessageBarMode) {
-        const CSize glyph = CRuzaMenuGlyphImages::GetSize() + CSize(kCaptionBarCloseExtra, kCaptionBarCloseExtra);
-        m_rectClose = CRect(CPoint(client.right - glyph.cx, client.top + kCaptionBarCloseTop), glyph);
-        m_rectClose.OffsetRect(-1, 0);
-        client.DeflateRect(kCaptionBarMessageInset, kCaptionBarMessageInset);
-        client.right -= m_rectClose.Width();
-    }
+    if (!m_bIsMessageBarMode) return;
+    const CSize glyph = CRuzaMenuGlyphImages::GetSize() + CSize(kCaptionBarCloseExtra, kCaptionBarCloseExtra);
+    m_rectClose = CRect(CPoint(client.right - glyph.cx, client.top + kCaptionBarCloseTop), glyph);
+    m_rectClose.OffsetRect(-1, 0);
+    client.DeflateRect(kCaptionBarMessageInset, kCaptionBarMessageInset);
+    client.right -= m_rectClose.Width();
+}
 
-    // 2. Cursors.
-    int leftX = client.left + m_nMargin;
-    int rightX = client.right - m_nMargin;
-    int centerX = client.CenterPoint().x;
-    const int centerY = client.CenterPoint().y;
-
-    // 3. The image.
-    const CSize image = GetImageSize();
-    BOOL imageOnRight = FALSE;  // the others avoid the image from this side
-    BOOL imageCentered = FALSE;
-    const BOOL hasImage = m_hIcon != NULL || m_Bitmap.GetCount() > 0;
+void CRuzaCaptionBar::LayoutImage(LayoutCursor& c) {
     m_rectImage.SetRectEmpty();
-    if (hasImage) {
-        const int top = (image.cy < client.Height() || m_bIsMessageBarMode) ? centerY - image.cy / 2
-                                                                           : client.top + m_nMargin;
-        const int bottom = m_bStretchImage ? client.bottom - m_nMargin : top + image.cy;
-        switch (m_bmpAlignment) {
-        case ALIGN_LEFT:
-            m_rectImage = CRect(leftX, top, leftX + image.cx, bottom);
-            leftX = m_rectImage.right + m_nHorzElementOffset;
-            break;
-        case ALIGN_RIGHT:
-            m_rectImage = CRect(rightX - image.cx, top, rightX, bottom);
-            rightX = m_rectImage.left - m_nHorzElementOffset;
-            imageOnRight = TRUE;
-            break;
-        case ALIGN_CENTER:
-            m_rectImage = CRect(0, top, image.cx, bottom);
-            imageCentered = TRUE;
-            centerX -= image.cx / 2;
-            break;
-        default:
-            break;
-        }
+    if (m_hIcon == NULL && m_Bitmap.GetCount() == 0) return;
+    const CSize image = GetImageSize();
+    const int top = (image.cy < c.client.Height() || m_bIsMessageBarMode) ? c.centerY - image.cy / 2
+                                                                         : c.client.top + m_nMargin;
+    const int bottom = m_bStretchImage ? c.client.bottom - m_nMargin : top + image.cy;
+    switch (m_bmpAlignment) {
+    case ALIGN_LEFT:
+        m_rectImage = CRect(c.leftX, top, c.leftX + image.cx, bottom);
+        c.leftX = m_rectImage.right + m_nHorzElementOffset;
+        break;
+    case ALIGN_RIGHT:
+        m_rectImage = CRect(c.rightX - image.cx, top, c.rightX, bottom);
+        c.rightX = m_rectImage.left - m_nHorzElementOffset;
+        c.imageOnRight = TRUE;
+        break;
+    case ALIGN_CENTER:
+        m_rectImage = CRect(0, top, image.cx, bottom);
+        c.imageCentered = TRUE;
+        c.centerX -= image.cx / 2;
+        break;
+    default:
+        break;
     }
+}
 
-    // 4. The button.
+BOOL CRuzaCaptionBar::LayoutButton(CDC* pDC, LayoutCursor& c) {
     m_bButtonAfterText = FALSE;
-    BOOL buttonCentered = FALSE;
     m_rectButton.SetRectEmpty();
-    if (!m_strBtnText.IsEmpty()) {
-        int width = dc.GetTextExtent(m_strBtnText).cx + 2 * m_nHorzElementOffset;
-        if (m_bIsMessageBarMode) width += kCaptionBarMessageButtonExtra;
-        if (m_uiBtnID != 0 && m_bBtnEnabled && m_bBtnHasDropDownArrow) width += kCaptionBarArrowStrip;
-        int top = client.top, bottom = client.bottom;
-        if (m_bIsMessageBarMode) {
-            top += vmMargin;
-            bottom -= vmMargin;
-        }
-        switch (m_btnAlignment) {
-        case ALIGN_LEFT:
-            if (m_bIsMessageBarMode && m_textAlignment == ALIGN_LEFT) {
-                m_rectButton = CRect(0, top, width, bottom);
-                m_bButtonAfterText = TRUE;
-            } else {
-                m_rectButton = CRect(leftX, top, leftX + width, bottom);
-                leftX = m_rectButton.right + m_nHorzElementOffset;
-            }
-            break;
-        case ALIGN_RIGHT:
-            m_rectButton = CRect(rightX - width, top, rightX, bottom);
-            rightX = m_rectButton.left - m_nHorzElementOffset;
-            break;
-        case ALIGN_CENTER:
-            m_rectButton = CRect(0, top, width, bottom);
-            buttonCentered = TRUE;
-            centerX -= width / 2;
-            break;
-        default:
-            // Our setters refuse other values; a bad value ends the layout.
-            dc.SelectObject(oldFont);
-            return;
-        }
+    if (m_strBtnText.IsEmpty()) return TRUE;
+    int width = pDC->GetTextExtent(m_strBtnText).cx + 2 * m_nHorzElementOffset;
+    if (m_bIsMessageBarMode) width += kCaptionBarMessageButtonExtra;
+    if (m_uiBtnID != 0 && m_bBtnEnabled && m_bBtnHasDropDownArrow) width += kCaptionBarArrowStrip;
+    int top = c.client.top, bottom = c.client.bottom;
+    if (m_bIsMessageBarMode) {
+        top += c.vmMargin;
+        bottom -= c.vmMargin;
     }
+    switch (m_btnAlignment) {
+    case ALIGN_LEFT:
+        if (m_bIsMessageBarMode && m_textAlignment == ALIGN_LEFT) {
+            m_rectButton = CRect(0, top, width, bottom);
+            m_bButtonAfterText = TRUE;
+        } else {
+            m_rectButton = CRect(c.leftX, top, c.leftX + width, bottom);
+            c.leftX = m_rectButton.right + m_nHorzElementOffset;
+        }
+        return TRUE;
+    case ALIGN_RIGHT:
+        m_rectButton = CRect(c.rightX - width, top, c.rightX, bottom);
+        c.rightX = m_rectButton.left - m_nHorzElementOffset;
+        return TRUE;
+    case ALIGN_CENTER:
+        m_rectButton = CRect(0, top, width, bottom);
+        c.buttonCentered = TRUE;
+        c.centerX -= width / 2;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
 
-    // 5. The text.
-    BOOL textCentered = FALSE;
+BOOL CRuzaCaptionBar::LayoutText(CDC* pDC, LayoutCursor& c) {
     m_rectText.SetRectEmpty();
     m_rectDrawText.SetRectEmpty();
-    CSize textSize(0, 0);
-    if (!m_strText.IsEmpty()) {
-        textSize = GetTextSize(&dc, m_strText);
-        const int top = centerY - textSize.cy / 2;
-        switch (m_textAlignment) {
-        case ALIGN_LEFT:
-            m_rectText = CRect(leftX, top, leftX + textSize.cx, top + textSize.cy);
-            leftX += textSize.cx + 2 * m_nMargin;
-            break;
-        case ALIGN_RIGHT:
-            m_rectText = CRect(rightX - textSize.cx, top, rightX, top + textSize.cy);
-            break;
-        case ALIGN_CENTER:
-            m_rectText = CRect(0, top, textSize.cx, top + textSize.cy);
-            textCentered = TRUE;
-            centerX -= textSize.cx / 2;
-            break;
-        default:
-            dc.SelectObject(oldFont);
-            return;
-        }
-        if (!textCentered) ClampRect(m_rectText, client, m_nMargin, FALSE);
-        m_rectDrawText = m_rectText;
+    if (m_strText.IsEmpty()) return TRUE;
+    c.textSize = GetTextSize(pDC, m_strText);
+    const int top = c.centerY - c.textSize.cy / 2;
+    switch (m_textAlignment) {
+    case ALIGN_LEFT:
+        m_rectText = CRect(c.leftX, top, c.leftX + c.textSize.cx, top + c.textSize.cy);
+        c.leftX += c.textSize.cx + 2 * m_nMargin;
+        break;
+    case ALIGN_RIGHT:
+        m_rectText = CRect(c.rightX - c.textSize.cx, top, c.rightX, top + c.textSize.cy);
+        break;
+    case ALIGN_CENTER:
+        m_rectText = CRect(0, top, c.textSize.cx, top + c.textSize.cy);
+        c.textCentered = TRUE;
+        c.centerX -= c.textSize.cx / 2;
+        break;
+    default:
+        return FALSE;
     }
+    if (!c.textCentered) ClampRect(m_rectText, c.client, m_nMargin, FALSE);
+    m_rectDrawText = m_rectText;
+    return TRUE;
+}
 
-    // 6. Centred elements in the order image, button, text.
-    if (imageCentered) {
-        m_rectImage.OffsetRect(centerX - m_rectImage.left, 0);
-        centerX = m_rectImage.right + m_nHorzElementOffset;
+void CRuzaCaptionBar::PlaceCentred(LayoutCursor& c) {
+    // In the order image, button, text, side by side from the centre.
+    if (c.imageCentered) {
+        m_rectImage.OffsetRect(c.centerX - m_rectImage.left, 0);
+        c.centerX = m_rectImage.right + m_nHorzElementOffset;
     }
-    if (buttonCentered) {
-        m_rectButton.OffsetRect(centerX - m_rectButton.left, 0);
-        centerX = m_rectButton.right + m_nHorzElementOffset;
+    if (c.buttonCentered) {
+        m_rectButton.OffsetRect(c.centerX - m_rectButton.left, 0);
+        c.centerX = m_rectButton.right + m_nHorzElementOffset;
     }
-    if (textCentered) {
-        m_rectText.OffsetRect(centerX - m_rectText.left, 0);
-        ClampRect(m_rectText, client, m_nMargin, FALSE);
+    if (c.textCentered) {
+        m_rectText.OffsetRect(c.centerX - m_rectText.left, 0);
+        ClampRect(m_rectText, c.client, m_nMargin, FALSE);
         m_rectDrawText = m_rectText;
-        centerX = m_rectText.right + m_nHorzElementOffset;
+        c.centerX = m_rectText.right + m_nHorzElementOffset;
     }
+}
 
-    // 7. A button after the text, pulled back inside the bar.
+void CRuzaCaptionBar::FitElements(const LayoutCursor& c) {
+    const CRect& client = c.client;
+    // A button after the text, pulled back inside the bar.
     if (m_bButtonAfterText) {
-        m_rectButton.OffsetRect(leftX - m_rectButton.left, 0);
+        m_rectButton.OffsetRect(c.leftX - m_rectButton.left, 0);
         if (m_rectButton.right + m_nMargin > client.right)
             m_rectButton.OffsetRect(client.right - m_nMargin - m_rectButton.right, 0);
     }
-
-    // 8. The image stays inside or goes.
+    // The image stays inside or goes.
     if (!m_rectImage.IsRectEmpty()) {
         ClampRect(m_rectImage, client, m_nMargin, !m_bStretchImage);
         if (m_rectImage.left < client.left || m_rectImage.right > client.right) m_rectImage.SetRectEmpty();
     }
-
-    // 9. The button avoids the image; it goes when the two do not fit.
+    // The button avoids the image; it goes when the two do not fit.
     CRect button = m_rectButton;
     if (!button.IsRectEmpty()) {
-        AvoidOverlap(button, m_rectImage, imageOnRight);
+        AvoidOverlap(button, m_rectImage, c.imageOnRight);
         ClampRect(button, client, 0, FALSE);
         if (m_rectButton.Width() + m_rectImage.Width() + 2 * m_nMargin > client.Width()) {
             m_rectButton.SetRectEmpty();
             button.SetRectEmpty();
         }
     }
-
-    // 10. The text draws in what the image and the button leave.
-    AvoidOverlap(m_rectDrawText, m_rectImage, imageOnRight);
+    // The text draws in what the image and the button leave.
+    AvoidOverlap(m_rectDrawText, m_rectImage, c.imageOnRight);
     const BOOL buttonOnRight =
-        m_btnAlignment == ALIGN_RIGHT || m_bButtonAfterText || (buttonCentered && m_textAlignment == ALIGN_LEFT);
+        m_btnAlignment == ALIGN_RIGHT || m_bButtonAfterText || (c.buttonCentered && m_textAlignment == ALIGN_LEFT);
     AvoidOverlap(m_rectDrawText, button, buttonOnRight);
-
-    // 11.
-    m_bTextIsTruncated = m_rectDrawText.Width() < textSize.cx;
-    dc.SelectObject(oldFont);
+    m_bTextIsTruncated = m_rectDrawText.Width() < c.textSize.cx;
     UpdateTooltips();
 }
 

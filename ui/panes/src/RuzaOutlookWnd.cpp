@@ -202,20 +202,10 @@ void CRuzaOutlookWnd::RecalcLayout() {
     if (GetSafeHwnd() == NULL) return;
     const int h = GetTabsHeight();
     if (h == 0) return;
-    CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
     const BOOL navigation = IsNavigationPaneMode();
-    CRuzaSystemData& sys = GetGlobalData();
 
-    // 1. The toolbar's height.
-    int toolbarHeight = 0;
-    if (navigation) {
-        CSize image = m_imagesToolbar.GetSafeHandle() != NULL ? m_sizeToolbarImage : GetImageSize();
-        if (image.cy == 0) image.cy = 16;
-        const double scale = sys.GetImageScale();
-        const int margin = scale != 1.0 ? (int)(kOutlookWndToolbarMargin * scale + 0.5) : kOutlookWndToolbarMargin;
-        toolbarHeight = image.cy + margin;
-    }
-
+    // 1.
+    const int toolbarHeight = navigation ? ToolbarHeight() : 0;
     // 2.
     if (m_btnUp.GetSafeHwnd() != NULL) {
         m_btnUp.SendMessage(WM_CANCELMODE);
@@ -226,90 +216,107 @@ void CRuzaOutlookWnd::RecalcLayout() {
     CRect r = client;
     r.DeflateRect(m_nBorderSize + 1, m_nBorderSize + 1);
     m_rectWndArea = r;
-    const int visible = GetVisibleTabsNum();
-    const int c = vm->IsOutlookCaptionVisible() ? 4 : 1;
-    const BOOL drawButtons = visible > 1 || !IsHideSingleTab();
-
+    const BOOL drawButtons = GetVisibleTabsNum() > 1 || !IsHideSingleTab();
+    // 3. and 4.
     if (!navigation) {
-        // 3. Classic mode.
         m_rectCaption.SetRectEmpty();
         m_rectSplitter.SetRectEmpty();
         if (drawButtons) m_rectWndArea.DeflateRect(0, 1);
     } else {
-        // 4. Navigation pane.
-        if (m_nVisibleButtons == -1 || m_nVisibleButtons > visible) m_nVisibleButtons = visible;
-        // Never below 0 in a window lower than one button and the toolbar.
-        m_nMaxVisibleButtons = std::max(0, std::min(visible, (r.Height() - h - toolbarHeight) / (2 * h)));
-        const int shown = std::min(m_nMaxVisibleButtons, m_nVisibleButtons);
-        if (m_bShowCaption) {
-            const int textHeight = vm->IsLargeCaptionFont() ? sys.textHeightLarge : sys.textHeight;
-            m_rectCaption = r;
-            m_rectCaption.bottom = m_rectCaption.top + textHeight + 2 * CRuzaTabWnd::TAB_TEXT_MARGIN;
-            if (c == 4) m_rectCaption.top += 3;
-        } else {
-            m_rectCaption.SetRectEmpty();
-        }
-        m_rectSplitter = r;
-        m_rectSplitter.bottom = r.bottom - (h * shown + toolbarHeight);
-        m_rectSplitter.top = m_rectSplitter.bottom - vm->GetOutlookSplitterHeight();
-        m_rectWndArea.top = m_bShowCaption ? m_rectCaption.bottom : r.top - 1 + c;
-        m_rectWndArea.bottom = m_rectSplitter.top;
+        LayoutNavigationPane(r, toolbarHeight);
     }
-
-    // 5. Page buttons.
+    // 5. and 6.
     for (int i = 0; i < m_iTabsNum; ++i)
         TabAt(i)->m_rect.SetRectEmpty();
-    if (drawButtons) {
-        int y = navigation ? m_rectSplitter.bottom : r.top;
-        int visibleAfter = 0;
-        for (int i = 0; i < m_iTabsNum; ++i) {
-            CRuzaTabInfo* tab = TabAt(i);
-            if (!tab->m_bVisible) continue;
-            CRect rect(r.left, y, r.right + 1, y + h);
-            if (navigation && rect.top >= r.bottom - toolbarHeight) rect.SetRectEmpty();
-            tab->m_rect = rect;
-            if (navigation) {
-                y += h;
-                continue;
-            }
-            if (m_bScrollButtons && (i == m_iActiveTab || i == m_iActiveTab + 1)) {
-                tab->m_rect.right -= h;
-                CRuzaOutlookSrcrollButton& button = i == m_iActiveTab ? m_btnUp : m_btnDown;
-                button.SetWindowPos(NULL, tab->m_rect.right, tab->m_rect.top, h, h,
-                                    SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-            if (i == m_iActiveTab) {
-                visibleAfter = 0;
-                for (int j = i + 1; j < m_iTabsNum; ++j)
-                    visibleAfter += TabAt(j)->m_bVisible ? 1 : 0;
-                m_rectWndArea.top = y + h;
-                m_rectWndArea.bottom = r.bottom - h * visibleAfter;
-                y = r.bottom - h * visibleAfter + 1;
-            } else {
-                y += h;
-            }
-        }
-        // 6. The last visible page active: the down button goes to the
-        // bottom-right corner.
-        if (!navigation && m_bScrollButtons) {
-            int lastVisible = -1;
-            GetLastVisibleTab(lastVisible);
-            if (m_iActiveTab == lastVisible && lastVisible >= 0) {
-                m_rectWndArea.bottom -= h;
-                m_btnDown.SetWindowPos(NULL, r.right - h + 1, r.bottom - h + 1, h, h, SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-        }
-    }
-
+    if (drawButtons) LayoutPageButtons(r, toolbarHeight);
     // 7.
     PlacePages();
-
     // 8.
-    if (!navigation && visible == 0) {
-        ShowWindow(SW_HIDE);
+    ShowAfterLayout(r, toolbarHeight);
+}
+
+int CRuzaOutlookWnd::ToolbarHeight() const {
+    CSize image = m_imagesToolbar.GetSafeHandle() != NULL ? m_sizeToolbarImage : GetImageSize();
+    if (image.cy == 0) image.cy = 16;
+    const double scale = GetGlobalData().GetImageScale();
+    const int margin = scale != 1.0 ? (int)(kOutlookWndToolbarMargin * scale + 0.5) : kOutlookWndToolbarMargin;
+    return image.cy + margin;
+}
+
+void CRuzaOutlookWnd::LayoutNavigationPane(const CRect& r, int toolbarHeight) {
+    CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
+    CRuzaSystemData& sys = GetGlobalData();
+    const int h = GetTabsHeight();
+    const int visible = GetVisibleTabsNum();
+    const int c = vm->IsOutlookCaptionVisible() ? 4 : 1;
+    if (m_nVisibleButtons == -1 || m_nVisibleButtons > visible) m_nVisibleButtons = visible;
+    // Never below 0 in a window lower than one button and the toolbar.
+    m_nMaxVisibleButtons = std::max(0, std::min(visible, (r.Height() - h - toolbarHeight) / (2 * h)));
+    const int shown = std::min(m_nMaxVisibleButtons, m_nVisibleButtons);
+    if (m_bShowCaption) {
+        const int textHeight = vm->IsLargeCaptionFont() ? sys.textHeightLarge : sys.textHeight;
+        m_rectCaption = r;
+        m_rectCaption.bottom = m_rectCaption.top + textHeight + 2 * CRuzaTabWnd::TAB_TEXT_MARGIN;
+        if (c == 4) m_rectCaption.top += 3;
     } else {
-        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        m_rectCaption.SetRectEmpty();
     }
+    m_rectSplitter = r;
+    m_rectSplitter.bottom = r.bottom - (h * shown + toolbarHeight);
+    m_rectSplitter.top = m_rectSplitter.bottom - vm->GetOutlookSplitterHeight();
+    m_rectWndArea.top = m_bShowCaption ? m_rectCaption.bottom : r.top - 1 + c;
+    m_rectWndArea.bottom = m_rectSplitter.top;
+}
+
+void CRuzaOutlookWnd::LayoutPageButtons(const CRect& r, int toolbarHeight) {
+    const int h = GetTabsHeight();
+    const BOOL navigation = IsNavigationPaneMode();
+    int y = navigation ? m_rectSplitter.bottom : r.top;
+    for (int i = 0; i < m_iTabsNum; ++i) {
+        CRuzaTabInfo* tab = TabAt(i);
+        if (!tab->m_bVisible) continue;
+        CRect rect(r.left, y, r.right + 1, y + h);
+        if (navigation && rect.top >= r.bottom - toolbarHeight) rect.SetRectEmpty();
+        tab->m_rect = rect;
+        if (navigation) {
+            y += h;
+            continue;
+        }
+        if (m_bScrollButtons && (i == m_iActiveTab || i == m_iActiveTab + 1)) {
+            tab->m_rect.right -= h;
+            CRuzaOutlookSrcrollButton& button = i == m_iActiveTab ? m_btnUp : m_btnDown;
+            button.SetWindowPos(NULL, tab->m_rect.right, tab->m_rect.top, h, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (i != m_iActiveTab) {
+            y += h;
+            continue;
+        }
+        // The active page ends the top group.
+        int visibleAfter = 0;
+        for (int j = i + 1; j < m_iTabsNum; ++j)
+            visibleAfter += TabAt(j)->m_bVisible ? 1 : 0;
+        m_rectWndArea.top = y + h;
+        m_rectWndArea.bottom = r.bottom - h * visibleAfter;
+        y = r.bottom - h * visibleAfter + 1;
+    }
+    // 6. The last visible page active: the down button goes to the
+    // bottom-right corner.
+    if (!navigation && m_bScrollButtons) {
+        int lastVisible = -1;
+        GetLastVisibleTab(lastVisible);
+        if (m_iActiveTab == lastVisible && lastVisible >= 0) {
+            m_rectWndArea.bottom -= h;
+            m_btnDown.SetWindowPos(NULL, r.right - h + 1, r.bottom - h + 1, h, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+}
+
+void CRuzaOutlookWnd::ShowAfterLayout(const CRect& r, int toolbarHeight) {
+    const BOOL navigation = IsNavigationPaneMode();
+    if (!navigation && GetVisibleTabsNum() == 0)
+        ShowWindow(SW_HIDE);
+    else
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (!navigation) {
         if (m_wndToolBar.GetSafeHwnd() != NULL) m_wndToolBar.ShowWindow(SW_HIDE);
         if (m_bScrollButtons) {
