@@ -41,6 +41,40 @@ struct OutlookBarPageRecord {
     LONG id;
     CString name;
 };
+
+struct OutlookBarRecord {
+    std::vector<OutlookBarPageRecord> pages;
+    LONG shown = -1;
+    BOOL hasShown = FALSE;  // read only under the data versions that wrote it
+};
+
+// Reads a whole custom-page record; FALSE when it is damaged (a count the
+// data cannot hold, an entry or the trailing count cut short).
+BOOL OutlookBarReadRecord(BYTE* bytes, UINT size, OutlookBarRecord& record) {
+    try {
+        CMemFile file(bytes, size);
+        CArchive ar(&file, CArchive::load, kOutlookBarArchiveBuffer);
+        LONG count = 0;
+        ar >> count;
+        // A count the data cannot hold is damage, not a request.
+        if (count < 0 || (UINT)count > (size - sizeof(LONG)) / kOutlookBarSmallestPage) return FALSE;
+        record.pages.resize((size_t)count);
+        for (OutlookBarPageRecord& page : record.pages) {
+            ar >> page.id;
+            ar >> page.name;
+        }
+        const CRuzaAppWorkspace* workspace = GetAppWorkspace();
+        if (workspace != NULL && workspace->GetDataVersion() >= kOutlookBarShownSince &&
+            workspace->GetDataVersion() != kOutlookBarShownMissingIn) {
+            ar >> record.shown;
+            record.hasShown = TRUE;
+        }
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CRuzaOutlookBar, CRuzaBaseTabbedBar)
@@ -242,64 +276,37 @@ BOOL CRuzaOutlookBar::SaveState(LPCTSTR profile, int index, UINT id) {
 
 BOOL CRuzaOutlookBar::LoadState(LPCTSTR profile, int index, UINT id) {
     CRuzaBaseTabbedBar::LoadState(profile, index, id);
-    const CString key = StateKey(profile, index, id);
     LPBYTE bytes = NULL;
     UINT size = 0;
     {
         CRuzaRegistryHolder holder;
         CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
-        if (!registry.Open(key) || !registry.ReadBinary(kValueCustomPages, &bytes, &size) || bytes == NULL) {
+        if (!registry.Open(StateKey(profile, index, id)) || !registry.ReadBinary(kValueCustomPages, &bytes, &size) ||
+            bytes == NULL) {
             delete[] bytes;
             return FALSE;
         }
     }
-
     // The whole record is read before anything is made from it.
-    std::vector<OutlookBarPageRecord> pages;
-    LONG shown = -1;
-    BOOL hasShown = FALSE;
-    BOOL complete = FALSE;
-    try {
-        CMemFile file(bytes, size);
-        CArchive ar(&file, CArchive::load, kOutlookBarArchiveBuffer);
-        LONG count = 0;
-        ar >> count;
-        // A count the data cannot hold is damage, not a request.
-        if (count >= 0 && (UINT)count <= (size - sizeof(LONG)) / kOutlookBarSmallestPage) {
-            pages.resize((size_t)count);
-            for (OutlookBarPageRecord& page : pages) {
-                ar >> page.id;
-                ar >> page.name;
-            }
-            const CRuzaAppWorkspace* workspace = GetAppWorkspace();
-            if (workspace != NULL && workspace->GetDataVersion() >= kOutlookBarShownSince &&
-                workspace->GetDataVersion() != kOutlookBarShownMissingIn) {
-                ar >> shown;
-                hasShown = TRUE;
-            }
-            complete = TRUE;
-        }
-    } catch (CException* e) {
-        e->Delete();
-        complete = FALSE;
-    }
+    OutlookBarRecord record;
+    const BOOL complete = OutlookBarReadRecord(bytes, size, record);
     delete[] bytes;
     if (!complete || m_pOutlookWnd == NULL) return FALSE;
-    const int pagesAfter = m_pOutlookWnd->GetTabsNum() + (int)pages.size();
-    if (hasShown && (shown < -1 || shown > pagesAfter)) return FALSE;
+    const int pagesAfter = m_pOutlookWnd->GetTabsNum() + (int)record.pages.size();
+    if (record.hasShown && (record.shown < -1 || record.shown > pagesAfter)) return FALSE;
 
     CWnd* owner = GetOwner();
-    for (const OutlookBarPageRecord& record : pages) {
+    for (const OutlookBarPageRecord& entry : record.pages) {
         auto* page = new CRuzaOutlookBarPane;
-        if (!page->Create(this, kOutlookBarPageStyle, (UINT)record.id, 0)) {
+        if (!page->Create(this, kOutlookBarPageStyle, (UINT)entry.id, 0)) {
             delete page;
             continue;
         }
         page->SetOwner(owner);
-        page->LoadState(profile, (int)record.id, (UINT)record.id);
+        page->LoadState(profile, (int)entry.id, (UINT)entry.id);
         m_lstCustomPages.AddTail(page);
-        m_pOutlookWnd->AddTab(page, record.name, (UINT)-1, TRUE);
+        m_pOutlookWnd->AddTab(page, entry.name, (UINT)-1, TRUE);
     }
-    if (hasShown) m_pOutlookWnd->SetButtonsShown((int)shown);
+    if (record.hasShown) m_pOutlookWnd->SetButtonsShown((int)record.shown);
     return TRUE;
 }
