@@ -29,6 +29,12 @@ public:
     CRuzaOutlookBarPane* m_pWndParentBar = NULL;
 
 private:
+    // Steps of the drawing: the image with its face (answers the face,
+    // empty without an image; moves the label's top below it), the label.
+    CRect DrawImageAndFace(CDC* pDC, const CRect& rect, const CRect& button, CRect& text, CRuzaToolBarImages* images,
+                           BOOL horz, BOOL customize, BOOL highlighted);
+    void DrawLabel(CDC* pDC, const CRect& text, BOOL highlighted);
+
     struct {
         int cx = 0;
         int cy = 0;

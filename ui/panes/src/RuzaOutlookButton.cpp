@@ -57,83 +57,89 @@ CSize CRuzaOutlookButton::OnCalculateSize(CDC* pDC, const CSize& defaultSize, BO
 void CRuzaOutlookButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz, BOOL customize,
                                 BOOL highlighted, BOOL, BOOL) {
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
-    CRuzaOutlookBarPane* pane = m_pWndParentBar;
-    const BOOL alpha = pane != NULL && pane->IsAlphaHighlight();
-    const CSize pressedOffset = !customize && highlighted && (m_nStyle & TBBS_PRESSED) != 0 ? CSize(1, 1) : CSize(0, 0);
-
     // 1. Button and text rectangles.
     CRect button = rect;
     CRect text = rect;
     const CSize extra = vm->GetButtonExtraBorder();
-    const BOOL hasExtra = m_bExtraSize && (extra.cx != 0 || extra.cy != 0);
-    if (hasExtra) {
+    if (m_bExtraSize && (extra.cx != 0 || extra.cy != 0)) {
         button.DeflateRect(extra.cx / 2 + 1, extra.cy / 2 + 1);
         if (horz)
             text.OffsetRect(extra.cx, 0);
         else
             text.OffsetRect(0, extra.cy);
     }
-
-    // 2. The image and its face.
-    CRect face;
-    const int image = GetImage();
-    if (images != NULL && image >= 0) {
-        const CSize size = images->GetImageSize();
-        CRect imageRect;
-        if (!horz) {
-            const int x = button.left + (button.Width() - size.cx) / 2;
-            imageRect = CRect(CPoint(x, button.top + kOutlookButtonImageGap), size);
-            text.top += kOutlookButtonLabelGap + size.cy;
-        } else {
-            const int y = button.top + (button.Height() - size.cy) / 2;
-            imageRect = CRect(CPoint(button.left + kOutlookButtonImageGap, y), size);
-            text.left += 10 + size.cx;
-            text.top = rect.top + kOutlookButtonImageGap;
-            CRect calc = text;
-            CString label = m_strText;
-            pDC->DrawText(label, calc, DT_CALCRECT | DT_WORDBREAK);
-            text.top = rect.top + kOutlookButtonImageGap +
-                       std::max(0, (rect.bottom - rect.top - kOutlookButtonImageGap - calc.Height()) / 2);
-        }
-        face = imageRect;
-        face.InflateRect(2, 2);
-        if (!alpha) {
-            CRect fill = face;
-            if (hasExtra) fill.InflateRect(extra.cx / 2 - 1, extra.cy / 2 - 1);
-            FillInterior(pDC, fill, highlighted);
-        } else if (highlighted && !customize) {
-            CRuzaDrawManager(*pDC).HighlightRect(face, kOutlookButtonLighten);
-        }
-        CRect drawAt = imageRect;
-        drawAt.OffsetRect(pressedOffset);
-        if (pane == NULL || !pane->OnDrawButtonImage(pDC, this, images, image, drawAt))
-            images->Draw(pDC, drawAt.left, drawAt.top, image, FALSE, (m_nStyle & TBBS_DISABLED) != 0);
-    } else {
-        // 3. No image.
-        text.top = rect.top + kOutlookButtonImageGap;
-        if (alpha && highlighted && !customize) CRuzaDrawManager(*pDC).HighlightRect(button, kOutlookButtonLighten);
-    }
-
+    // 2. and 3.
+    const CRect face = DrawImageAndFace(pDC, rect, button, text, images, horz, customize, highlighted);
     // 4. The border.
     if (!customize && (highlighted || (m_nStyle & (TBBS_PRESSED | TBBS_CHECKED)) != 0)) {
         const int state = ((m_nStyle & TBBS_PRESSED) != 0 && highlighted) || (m_nStyle & TBBS_CHECKED) != 0 ? 1 : 2;
         vm->OnDrawButtonBorder(pDC, this, face.IsRectEmpty() ? button : face, state);
     }
+    // 5.
+    DrawLabel(pDC, text, highlighted);
+}
 
-    // 5. The label.
-    if (m_bText && !m_strText.IsEmpty()) {
-        const int state = highlighted ? 2 : (m_nStyle & (TBBS_PRESSED | TBBS_CHECKED)) != 0 ? 1 : 0;
-        const BOOL background = pane != NULL && pane->m_imagesBack.GetCount() > 0;
-        COLORREF clr = (COLORREF)-1;
-        if ((m_nStyle & TBBS_DISABLED) == 0)
-            clr = pane != NULL ? pane->GetTextColor() : (COLORREF)-1;
-        else if (background)
-            clr = GetGlobalData().colorGrayText;
-        if (clr == (COLORREF)-1)
-            clr = background ? GetGlobalData().colorWindowText : vm->GetToolbarButtonTextColor(this, state);
-        const COLORREF old = pDC->SetTextColor(clr);
-        CString label = m_strText;
-        pDC->DrawText(label, text, m_bIsWholeText ? DT_CENTER | DT_WORDBREAK : DT_WORDBREAK | DT_END_ELLIPSIS);
-        pDC->SetTextColor(old);
+CRect CRuzaOutlookButton::DrawImageAndFace(CDC* pDC, const CRect& rect, const CRect& button, CRect& text,
+                                           CRuzaToolBarImages* images, BOOL horz, BOOL customize, BOOL highlighted) {
+    CRuzaOutlookBarPane* pane = m_pWndParentBar;
+    const BOOL alpha = pane != NULL && pane->IsAlphaHighlight();
+    const int image = GetImage();
+    if (images == NULL || image < 0) {
+        // No image: the label starts near the top.
+        text.top = rect.top + kOutlookButtonImageGap;
+        if (alpha && highlighted && !customize) CRuzaDrawManager(*pDC).HighlightRect(button, kOutlookButtonLighten);
+        return CRect();
     }
+    const CSize size = images->GetImageSize();
+    CRect imageRect;
+    if (!horz) {
+        const int x = button.left + (button.Width() - size.cx) / 2;
+        imageRect = CRect(CPoint(x, button.top + kOutlookButtonImageGap), size);
+        text.top += kOutlookButtonLabelGap + size.cy;
+    } else {
+        const int y = button.top + (button.Height() - size.cy) / 2;
+        imageRect = CRect(CPoint(button.left + kOutlookButtonImageGap, y), size);
+        text.left += 10 + size.cx;
+        text.top = rect.top + kOutlookButtonImageGap;
+        CRect calc = text;
+        CString label = m_strText;
+        pDC->DrawText(label, calc, DT_CALCRECT | DT_WORDBREAK);
+        text.top = rect.top + kOutlookButtonImageGap +
+                   std::max(0, (rect.bottom - rect.top - kOutlookButtonImageGap - calc.Height()) / 2);
+    }
+    CRect face = imageRect;
+    face.InflateRect(2, 2);
+    const CSize extra = CRuzaVisualManager::GetInstance()->GetButtonExtraBorder();
+    if (!alpha) {
+        CRect fill = face;
+        if (m_bExtraSize && (extra.cx != 0 || extra.cy != 0)) fill.InflateRect(extra.cx / 2 - 1, extra.cy / 2 - 1);
+        FillInterior(pDC, fill, highlighted);
+    } else if (highlighted && !customize) {
+        CRuzaDrawManager(*pDC).HighlightRect(face, kOutlookButtonLighten);
+    }
+    CRect drawAt = imageRect;
+    if (!customize && highlighted && (m_nStyle & TBBS_PRESSED) != 0) drawAt.OffsetRect(1, 1);
+    if (pane == NULL || !pane->OnDrawButtonImage(pDC, this, images, image, drawAt))
+        images->Draw(pDC, drawAt.left, drawAt.top, image, FALSE, (m_nStyle & TBBS_DISABLED) != 0);
+    return face;
+}
+
+void CRuzaOutlookButton::DrawLabel(CDC* pDC, const CRect& text, BOOL highlighted) {
+    if (!m_bText || m_strText.IsEmpty()) return;
+    CRuzaOutlookBarPane* pane = m_pWndParentBar;
+    const int state = highlighted ? 2 : (m_nStyle & (TBBS_PRESSED | TBBS_CHECKED)) != 0 ? 1 : 0;
+    const BOOL background = pane != NULL && pane->m_imagesBack.GetCount() > 0;
+    COLORREF clr = (COLORREF)-1;
+    if ((m_nStyle & TBBS_DISABLED) == 0)
+        clr = pane != NULL ? pane->GetTextColor() : (COLORREF)-1;
+    else if (background)
+        clr = GetGlobalData().colorGrayText;
+    if (clr == (COLORREF)-1)
+        clr = background ? GetGlobalData().colorWindowText
+                         : CRuzaVisualManager::GetInstance()->GetToolbarButtonTextColor(this, state);
+    const COLORREF old = pDC->SetTextColor(clr);
+    CString label = m_strText;
+    CRect where = text;
+    pDC->DrawText(label, where, m_bIsWholeText ? DT_CENTER | DT_WORDBREAK : DT_WORDBREAK | DT_END_ELLIPSIS);
+    pDC->SetTextColor(old);
 }
