@@ -223,7 +223,7 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
     for (BOOL message : {FALSE, TRUE}) {
         s.push_back({message ? L"Message bar" : L"Caption bar", [&vm, message](CDC* dc, CRect a) {
                          static CRuzaCaptionBar bar;
-                         bar.m_bIsMessageBarMode = message;
+                         bar.SetMessageBarMode(message);
                          CRect rect(a.left + 2, a.top + 4, a.right - 2, a.bottom - 6);
                          vm.OnDrawCaptionBarBorder(dc, &bar, rect, (COLORREF)-1, FALSE);
                          rect.DeflateRect(1, 1);

@@ -54,9 +54,9 @@ TEST_F(BarsLook, BarBackgroundByKindOfBar) {
     TestBar<CRuzaOutlookBarPane> outlook;
     TestBar<CRuzaCaptionBar> caption;
     TestBar<CRuzaCaptionBar> captionOwn;
-    captionOwn.m_clrBarBackground = RGB(1, 2, 99);
+    captionOwn.SetBackgroundColor(RGB(1, 2, 99));
     TestBar<CRuzaCaptionBar> message;
-    message.m_bIsMessageBarMode = TRUE;
+    message.SetMessageBarMode(TRUE);
     const Case cases[] = {
         {"plain", &plain, kClip, kBarFace, kSentinel},
         {"plain, empty clip", &plain, CRect(), kBarFace, kBarFace},

@@ -38,10 +38,14 @@ HWND CreateWindowOf(CWnd& wnd, DWORD style, const CRect& rect, CWnd* parent) {
 }
 
 // A caption bar with its own colour: its fill shows where the bar's client
-// area lands in a child's coordinates.
+// area lands in a child's coordinates (no border strips: the client area is
+// the whole window).
 class ColouredBar : public CRuzaCaptionBar {
 public:
-    ColouredBar() { m_clrBarBackground = RGB(9, 190, 90); }
+    ColouredBar() {
+        SetBackgroundColor(RGB(9, 190, 90));
+        SetBorderSize(0);
+    }
 };
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(PanesLook, DockingBarScrollButtonsAreInactiveCaptionButtons) {
 TEST_F(PanesLook, CaptionBar) {
     CRuzaCaptionBar bar;
     EXPECT_EQ(Window(), m_vm->GetCaptionBarTextColor(&bar));
-    bar.m_bIsMessageBarMode = TRUE;
+    bar.SetMessageBarMode(TRUE);
     EXPECT_EQ(InfoText(), m_vm->GetCaptionBarTextColor(&bar));
     SetHighContrast(TRUE);
     EXPECT_EQ(kBarText, m_vm->GetCaptionBarTextColor(&bar));
@@ -160,7 +160,7 @@ TEST_F(PanesLook, CaptionBar) {
     EXPECT_EQ(InfoBack(), canvas.At(30, 20));
     EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarShadow, kBarHighlight));
     EXPECT_TRUE(IsFrame3d(canvas, CRect(11, 11, 49, 29), kBarHighlight, kBarShadow));
-    bar.m_clrBarBackground = RGB(100, 150, 200);
+    bar.SetBackgroundColor(RGB(100, 150, 200));
     m_vm->OnDrawCaptionBarInfoArea(canvas.DC(), &bar, kPaneRect);
     EXPECT_EQ(RGB(100, 150, 200), canvas.At(30, 20));
     EXPECT_EQ(CRuzaDrawManager::ScaleColor(RGB(100, 150, 200), 80), canvas.At(10, 10));
@@ -179,7 +179,7 @@ TEST_F(PanesLook, CaptionBarButtons) {
     m_vm->OnDrawCaptionBarButtonBorder(canvas.DC(), &bar, kPaneRect, TRUE, TRUE, FALSE, FALSE, FALSE);
     EXPECT_TRUE(IsFrame3d(canvas, kPaneRect, kBarDarkShadow, kBarHighlight));
 
-    bar.m_bIsMessageBarMode = TRUE;
+    bar.SetMessageBarMode(TRUE);
     EXPECT_EQ(kBarText, m_vm->OnFillCaptionBarButton(canvas.DC(), &bar, kPaneRect, FALSE, FALSE, FALSE, FALSE, FALSE));
     EXPECT_EQ(kBarFace, canvas.At(30, 20));
     EXPECT_EQ(GrayText(), m_vm->OnFillCaptionBarButton(canvas.DC(), &bar, kPaneRect, FALSE, FALSE, TRUE, FALSE, FALSE));

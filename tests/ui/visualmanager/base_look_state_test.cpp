@@ -83,7 +83,7 @@ struct Elements {
         captionButton.m_bPushed = TRUE;
         captionButton.m_bHighlighted = TRUE;
         scrollButton.m_rect.SetRect(30, 10, 45, 27);
-        captionBar.m_clrBarBackground = RGB(200, 100, 50);
+        captionBar.SetBackgroundColor(RGB(200, 100, 50));
         group.m_pPane = &pane;
         group.m_strName = L"Group";
         group.m_rect.SetRect(5, 5, 150, 30);

@@ -780,11 +780,11 @@ TEST_F(Look2003Bars, CaptionsAndCaptionBars) {
     m_look->OnFillBarBackground(canvas.DC(), &bar, rect, CRect());
     EXPECT_EQ(GradientAt(rect, m_look->m_clrCaptionBarFrom, m_look->m_clrCaptionBarTo, TRUE, CPoint(30, 29)),
               canvas.At(30, 29));
-    bar.m_bIsMessageBarMode = TRUE;
+    bar.SetMessageBarMode(TRUE);
     m_look->OnFillBarBackground(canvas.DC(), &bar, rect, CRect());
     EXPECT_EQ(GradientAt(rect, m_look->m_clrFrameFrom, m_look->m_clrFrameTo, FALSE, CPoint(0, 15)), canvas.At(0, 15));
-    bar.m_bIsMessageBarMode = FALSE;
-    bar.m_clrBarBackground = RGB(40, 60, 80);
+    bar.SetMessageBarMode(FALSE);
+    bar.SetBackgroundColor(RGB(40, 60, 80));
     m_look->OnFillBarBackground(canvas.DC(), &bar, rect, CRect());
     EXPECT_EQ(GradientAt(rect, RGB(40, 60, 80), Scale(RGB(40, 60, 80), 150), TRUE, CPoint(30, 29)), canvas.At(30, 29));
 }

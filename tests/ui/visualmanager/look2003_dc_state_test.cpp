@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(m_tabButton.Create(L"", WS_CHILD | BS_PUSHBUTTON, CRect(150, 3, 166, 19), &m_tabWindow, 1));
 
         m_menuItem.m_pWndParent = &m_popupBar;
-        m_captionBar.m_bIsMessageBarMode = TRUE;
+        m_captionBar.SetMessageBarMode(TRUE);
         m_autoHide.m_pAutoHideWindow = &m_docking;
         m_docking.SetCaptionActive(TRUE);
         m_header.m_bVisualManagerStyle = TRUE;

@@ -57,7 +57,7 @@ protected:
         m_captionButton.m_bPushed = TRUE;
         m_captionButton.m_bHighlighted = TRUE;
         m_scrollButton.m_rect.SetRect(5, 5, 25, 23);
-        m_messageBar.m_bIsMessageBarMode = TRUE;
+        m_messageBar.SetMessageBarMode(TRUE);
         for (const wchar_t* label : {L"one", L"two"}) {
             m_tabs.AddTab(NULL, label);
         }

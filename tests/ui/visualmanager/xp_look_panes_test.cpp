@@ -130,7 +130,7 @@ TEST_F(XPPanes, StatusBarPanes) {
 
 TEST_F(XPPanes, MessageBarButtons) {
     CRuzaCaptionBar bar;
-    bar.m_bIsMessageBarMode = TRUE;
+    bar.SetMessageBarMode(TRUE);
     ProbeCanvas canvas(60, 30);
     const CRect rect(5, 5, 55, 25);
     EXPECT_EQ((COLORREF)-1, m_xp->OnFillCaptionBarButton(canvas.DC(), &bar, rect, FALSE, TRUE, TRUE, FALSE, FALSE));
@@ -166,7 +166,7 @@ TEST_F(XPPanes, InfoAreaOfTheCaptionBar) {
     m_xp->OnDrawCaptionBarInfoArea(canvas.DC(), &bar, rect);
     EXPECT_EQ(InfoBack(), canvas.At(30, 15));
     EXPECT_TRUE(IsFrame3d(canvas, rect, kBarShadow, kBarShadow));
-    bar.m_clrBarBackground = RGB(200, 100, 50);
+    bar.SetBackgroundColor(RGB(200, 100, 50));
     m_xp->OnDrawCaptionBarInfoArea(canvas.DC(), &bar, rect);
     EXPECT_EQ(RGB(200, 100, 50), canvas.At(30, 15));
     EXPECT_TRUE(IsFrame3d(canvas, rect, RGB(160, 80, 40), RGB(160, 80, 40)));

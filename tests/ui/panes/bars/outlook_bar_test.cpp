@@ -1,0 +1,817 @@
+// The outlook bar and its window through messages: classic and navigation
+// pane layouts, activation on release, a veto, the animated switch, the
+// tab areas, the docking status, More and Fewer, the splitter, the bottom
+// toolbar, the options dialog, and the saved state byte for byte with bad
+// records refused.
+#include "OutlookTestSupport.h"
+#include "VisualManagerHarness.h"
+
+#include "registry/registry.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "res/ruza_outlook.h"
+#include "ui/foundation/RuzaRegistry.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/panes/RuzaOutlookBar.h"
+#include "ui/panes/RuzaOutlookBarDockingPane.h"
+#include "ui/panes/RuzaOutlookCustomizeButton.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/panes/RuzaOutlookOptionsDlg.h"
+#include "ui/panes/RuzaOutlookWnd.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace outlooktest;
+
+namespace {
+
+constexpr UINT kOutlookBarTestId = 0x7100;
+const TCHAR kOutlookBarTestProfile[] = L"OutlookBarTest";
+
+class OutlookBarTest : public ::testing::Test {
+protected:
+    // A fixed bar (it cannot float) with count panes of six buttons each.
+    void Make(int count, CSize size = CSize(200, 400), DWORD barStyle = 0) {
+        ASSERT_TRUE(frame.Make(size.cx + 100, size.cy + 60));
+        bar = new CRuzaOutlookBar;
+        ASSERT_TRUE(bar->Create(L"Outlook", &frame, CRect(0, 0, size.cx, size.cy), kOutlookBarTestId,
+                                WS_CHILD | WS_VISIBLE | CBRS_LEFT, barStyle));
+        bar->SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        for (int i = 0; i < count; ++i) AddPane();
+        frame.notices.clear();
+    }
+    CRuzaOutlookBarPane* AddPane() {
+        auto* pane = new CRuzaOutlookBarPane;
+        panes.push_back(pane);
+        EXPECT_TRUE(pane->Create(Wnd(), WS_CHILD | WS_VISIBLE | CBRS_TOP, 200 + (UINT)panes.size(), 0));
+        FillOutlookTestPane(*pane, 6);
+        CString label;
+        label.Format(L"Page %d", (int)panes.size() - 1);
+        pane->SetWindowText(label);
+        Wnd()->AddTab(pane, label, (UINT)-1, FALSE);
+        return pane;
+    }
+    CRuzaOutlookWnd* Wnd() { return bar->GetOutlookWnd(); }
+    void TearDown() override {
+        CRuzaOutlookWnd::EnableAnimation(FALSE);
+        if (bar != nullptr) {
+            if (bar->GetSafeHwnd() != nullptr) bar->DestroyWindow();
+            delete bar;
+        }
+        for (CRuzaOutlookBarPane* pane : panes) delete pane;
+        if (frame.GetSafeHwnd() != nullptr) frame.DestroyWindow();
+    }
+    CRect TabRect(int tab) {
+        CRect rect;
+        Wnd()->GetTabRect(tab, rect);
+        return rect;
+    }
+    void Click(CPoint at) {
+        CPoint screen = at;
+        Wnd()->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        Wnd()->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        Wnd()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        Wnd()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+    CRect Client() {
+        CRect rect;
+        Wnd()->GetClientRect(rect);
+        return rect;
+    }
+
+    COutlookTestFrame frame;
+    CRuzaOutlookBar* bar = nullptr;
+    std::vector<CRuzaOutlookBarPane*> panes;
+};
+
+// ---------------------------------------------------------------- classic layout
+
+TEST_F(OutlookBarTest, ClassicModeStacksButtonsAroundTheActivePage) {
+    struct Case {
+        int pages, active;
+    };
+    for (const Case c : {Case{3, 0}, Case{3, 1}, Case{3, 2}, Case{5, 3}}) {
+        Make(c.pages);
+        ASSERT_TRUE(Wnd()->SetActiveTab(c.active));
+        const int h = Wnd()->GetTabsHeight();
+        const CRect client = Client();
+        const CRect page = Wnd()->GetPageRect();
+        SCOPED_TRACE(testing::Message() << c.pages << " pages, active " << c.active);
+        for (int i = 0; i < c.pages; ++i) {
+            const CRect rect = TabRect(i);
+            EXPECT_EQ(h, rect.Height()) << i;
+            if (i <= c.active)
+                EXPECT_EQ(client.top + 1 + i * h, rect.top) << i << " at the top";
+            else
+                EXPECT_EQ(client.bottom - 1 - (c.pages - i) * h + 1, rect.top) << i << " at the bottom";
+        }
+        EXPECT_EQ(TabRect(c.active).bottom, page.top);
+        EXPECT_EQ(client.bottom - 1 - (c.pages - 1 - c.active) * h, page.bottom);
+        // Only the active page's window shows, on the page rectangle.
+        for (int i = 0; i < c.pages; ++i) {
+            EXPECT_EQ(i == c.active, panes[i]->IsWindowVisible() != FALSE) << i;
+            CRect placed;
+            panes[i]->GetWindowRect(placed);
+            Wnd()->ScreenToClient(placed);
+            EXPECT_EQ(page, placed) << i;
+        }
+        TearDown();
+        panes.clear();
+        bar = nullptr;
+    }
+}
+
+TEST_F(OutlookBarTest, OneVisiblePageWithHideSingleTabFillsTheWindow) {
+    Make(2);
+    Wnd()->HideSingleTab(TRUE);
+    Wnd()->ShowTab(1, FALSE);
+    Wnd()->RecalcLayout();
+    EXPECT_TRUE(TabRect(0).IsRectEmpty());
+    CRect inner = Client();
+    inner.DeflateRect(1, 1);
+    EXPECT_EQ(inner, Wnd()->GetPageRect());
+    // No visible page: the window hides itself.
+    Wnd()->ShowTab(0, FALSE);
+    Wnd()->RecalcLayout();
+    EXPECT_FALSE(Wnd()->IsWindowVisible());
+}
+
+TEST_F(OutlookBarTest, ScrollButtonsSitAtTheRightOfTheActiveAndNextButtons) {
+    Make(3);
+    Wnd()->EnableScrollButtons(TRUE, TRUE, FALSE);
+    const int h = Wnd()->GetTabsHeight();
+    auto childRect = [&](CWnd& child) {
+        CRect rect;
+        child.GetWindowRect(rect);
+        Wnd()->ScreenToClient(rect);
+        return rect;
+    };
+    EXPECT_EQ(CRect(TabRect(0).right, TabRect(0).top, TabRect(0).right + h, TabRect(0).top + h),
+              childRect(Wnd()->GetUpButton()));
+    EXPECT_EQ(TabRect(1).right, childRect(Wnd()->GetDownButton()).left);
+    EXPECT_FALSE(Wnd()->GetDownButton().IsWindowEnabled());
+    ASSERT_TRUE(Wnd()->SetActiveTab(2));
+    CRect inner = Client();
+    inner.DeflateRect(1, 1);
+    EXPECT_EQ(CPoint(inner.right - h + 1, inner.bottom - h + 1), childRect(Wnd()->GetDownButton()).TopLeft())
+        << "the last page active: bottom-right corner";
+}
+
+// ---------------------------------------------------------------- activation
+
+TEST_F(OutlookBarTest, PagesActivateOnReleaseAndAVetoKeepsThePage) {
+    Make(3);
+    const CPoint on2 = TabRect(2).CenterPoint();
+    Wnd()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on2.x, on2.y));
+    EXPECT_EQ(0, Wnd()->GetActiveTab()) << "not on the press";
+    Wnd()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(on2.x, on2.y));
+    EXPECT_EQ(2, Wnd()->GetActiveTab());
+    EXPECT_EQ(1, frame.Count(RUZA_ONCHANGE_ACTIVE_TAB));
+    CString caption;
+    bar->GetWindowText(caption);
+    EXPECT_EQ(CString(L"Page 2"), caption) << "the caption follows the active page";
+    frame.veto = 1;
+    Click(TabRect(1).CenterPoint());
+    EXPECT_EQ(2, Wnd()->GetActiveTab());
+    frame.veto = 0;
+    Click(TabRect(2).CenterPoint());
+    EXPECT_EQ(2, Wnd()->GetActiveTab()) << "the active page's button does nothing";
+    EXPECT_EQ(1, frame.Count(RUZA_ONCHANGE_ACTIVE_TAB));
+}
+
+TEST_F(OutlookBarTest, TheAnimatedSwitchSlidesTheButtonsWhenSwitchedOn) {
+    Make(3, CSize(200, 300));
+    CRuzaOutlookWnd::EnableAnimation(FALSE);
+    Click(TabRect(2).CenterPoint());
+    EXPECT_EQ(0, Wnd()->GetLastAnimationRounds());
+    CRuzaOutlookWnd::EnableAnimation(TRUE);
+    CRect oldPage;
+    panes[2]->GetWindowRect(oldPage);
+    Click(TabRect(0).CenterPoint());
+    ASSERT_EQ(0, Wnd()->GetActiveTab());
+    EXPECT_EQ(oldPage.Height() / 30, Wnd()->GetLastAnimationRounds());
+    // Afterwards everything is where the plain layout puts it.
+    const int h = Wnd()->GetTabsHeight();
+    const CRect client = Client();
+    EXPECT_EQ(client.top + 1, TabRect(0).top);
+    EXPECT_EQ(client.bottom - 1 - 2 * h + 1, TabRect(1).top);
+    EXPECT_TRUE(panes[0]->IsWindowVisible());
+    EXPECT_FALSE(panes[2]->IsWindowVisible());
+    // A direct call is no click: no animation.
+    Wnd()->SetActiveTab(1);
+    EXPECT_EQ(0, Wnd()->GetLastAnimationRounds());
+}
+
+// ---------------------------------------------------------------- areas and docking status
+
+TEST_F(OutlookBarTest, TabAreasAreOnTheScreenAndPointsAreMappedToThem) {
+    Make(3);
+    ASSERT_TRUE(Wnd()->SetActiveTab(1));
+    CRect top, bottom;
+    Wnd()->GetTabArea(top, bottom);
+    CRect expectTop(TabRect(0).TopLeft(), TabRect(1).BottomRight());
+    Wnd()->ClientToScreen(expectTop);
+    CRect expectBottom = TabRect(2);
+    Wnd()->ClientToScreen(expectBottom);
+    EXPECT_EQ(expectTop, top);
+    EXPECT_EQ(expectBottom, bottom);
+    // The frame sits away from the screen's origin: a client point over a
+    // page button is in the area, one over the page is not.
+    EXPECT_TRUE(Wnd()->IsPtInTabArea(TabRect(0).CenterPoint()));
+    EXPECT_TRUE(Wnd()->IsPtInTabArea(TabRect(2).CenterPoint()));
+    EXPECT_FALSE(Wnd()->IsPtInTabArea(Wnd()->GetPageRect().CenterPoint()));
+    EXPECT_EQ(nullptr, Wnd()->FindTargetWnd(TabRect(0).CenterPoint()));
+    EXPECT_EQ(bar, Wnd()->FindTargetWnd(Wnd()->GetPageRect().CenterPoint()));
+}
+
+TEST_F(OutlookBarTest, AFixedBarAnswersNoneOverItsWindowAndThreeOverItsButtons) {
+    Make(3);
+    ASSERT_FALSE(bar->CanFloat());
+    CRect window;
+    bar->GetWindowRect(window);
+    CRect top, bottom;
+    bar->GetTabArea(top, bottom);
+    EXPECT_EQ(window, top) << "a fixed bar's area is its client rectangle";
+    EXPECT_EQ(3, bar->GetDockingStatus(window.CenterPoint(), 0));
+    EXPECT_EQ(0, bar->GetDockingStatus(CPoint(window.right + 50, window.bottom + 50), 0));
+    // Accepts only outlook panes and bars.
+    CRuzaOutlookBarPane pane;
+    CRuzaToolBar toolbar;
+    EXPECT_TRUE(bar->CanAcceptBar(&pane));
+    EXPECT_FALSE(bar->CanAcceptBar(&toolbar));
+    EXPECT_FALSE(bar->CanAcceptBar(nullptr));
+    bar->SetMode2003(TRUE);
+    EXPECT_FALSE(bar->CanAcceptBar(&pane)) << "never in navigation-pane mode";
+}
+
+TEST_F(OutlookBarTest, AddTabNeedsTwoPagesAlready) {
+    for (int count : {0, 1, 2}) {
+        Make(count);
+        CRuzaOutlookBarPane extra;
+        ASSERT_TRUE(extra.Create(Wnd(), WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7777, 0));
+        extra.SetWindowText(L"Extra");
+        EXPECT_EQ(count >= 2, bar->AddTab(&extra)) << count;
+        EXPECT_EQ(count + (count >= 2 ? 1 : 0), Wnd()->GetTabsNum());
+        if (count >= 2) Wnd()->RemoveTab(Wnd()->GetTabsNum() - 1);
+        extra.DestroyWindow();
+        TearDown();
+        panes.clear();
+        bar = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- navigation pane
+
+TEST_F(OutlookBarTest, NavigationPaneLaysOutCaptionPageSplitterStackAndToolbar) {
+    Make(4, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    const int h = Wnd()->GetTabsHeight();
+    const CRect caption = Wnd()->GetCaptionRect();
+    const CRect splitter = Wnd()->GetSplitterRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    ASSERT_FALSE(splitter.IsRectEmpty());
+    EXPECT_EQ(caption.bottom, Wnd()->GetPageRect().top);
+    EXPECT_EQ(splitter.top, Wnd()->GetPageRect().bottom);
+    EXPECT_EQ(4, Wnd()->GetButtonsShown()) << "-1 resolves to the visible pages";
+    EXPECT_EQ(splitter.bottom, TabRect(0).top);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(TabRect(i - 1).bottom, TabRect(i).top);
+    CRect toolbar;
+    Wnd()->GetToolBar().GetWindowRect(toolbar);
+    Wnd()->ScreenToClient(toolbar);
+    EXPECT_EQ(TabRect(3).bottom, toolbar.top);
+    EXPECT_TRUE(Wnd()->GetToolBar().IsWindowVisible());
+    EXPECT_FALSE(Wnd()->IsTabDetachable(0));
+    EXPECT_TRUE(bar->IsCaptionFromActiveTab());
+
+    // The cursor: resize over the splitter, the hand over a page button.
+    auto cursorAt = [&](CPoint at) {
+        CPoint screen = at;
+        Wnd()->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::SetCursor(NULL);
+        Wnd()->SendMessage(WM_SETCURSOR, (WPARAM)Wnd()->GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return ::GetCursor();
+    };
+    EXPECT_EQ(::LoadCursor(NULL, IDC_SIZENS), cursorAt(splitter.CenterPoint()));
+    EXPECT_EQ(GetGlobalData().GetHandCursor(), cursorAt(TabRect(1).CenterPoint()));
+    // Fewer buttons: the last page moves to the toolbar.
+    Wnd()->ShowFewerButtons();
+    EXPECT_EQ(3, Wnd()->GetButtonsShown());
+    EXPECT_TRUE(TabRect(3).IsRectEmpty());
+    EXPECT_EQ(2, Wnd()->GetToolBar().GetCount()) << "one page and the chevron";
+    EXPECT_EQ(3, Wnd()->GetToolBar().GetPageOfButton(0));
+    EXPECT_NE(nullptr, DYNAMIC_DOWNCAST(CRuzaOutlookCustomizeButton, Wnd()->GetToolBar().GetButton(1)));
+    Wnd()->ShowMoreButtons();
+    EXPECT_EQ(4, Wnd()->GetButtonsShown());
+    EXPECT_EQ(1, Wnd()->GetToolBar().GetCount()) << "the chevron alone";
+}
+
+TEST_F(OutlookBarTest, MoreAndFewerStartFromAllAndAreEnabledByWhatFits) {
+    Make(3, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    Wnd()->SetButtonsShown(-1);  // "all", as after a change of the tab set
+    struct Probe : CCmdUI {
+        BOOL enabled = -1;
+        void Enable(BOOL on) override { enabled = on; }
+    };
+    auto enabled = [&](UINT id) {
+        Probe probe;
+        probe.m_nID = id;
+        Wnd()->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.enabled;
+    };
+    EXPECT_FALSE(enabled(RUZA_OUTLOOK_SHOW_MORE)) << "all shown";
+    EXPECT_TRUE(enabled(RUZA_OUTLOOK_SHOW_FEWER)) << "-1 counts as the number shown";
+    Wnd()->SetButtonsShown(-1);
+    Wnd()->SendMessage(WM_COMMAND, RUZA_OUTLOOK_SHOW_MORE);
+    EXPECT_EQ(-1, Wnd()->GetButtonsShown()) << "a disabled command does not run";
+    Wnd()->ShowMoreButtons();
+    EXPECT_EQ(3, Wnd()->GetButtonsShown()) << "more from all stays at all, never 0";
+    for (int i = 0; i < 5; ++i)
+        Wnd()->SendMessage(WM_COMMAND, RUZA_OUTLOOK_SHOW_FEWER);
+    EXPECT_EQ(0, Wnd()->GetButtonsShown());
+    EXPECT_FALSE(enabled(RUZA_OUTLOOK_SHOW_FEWER));
+    EXPECT_TRUE(enabled(RUZA_OUTLOOK_SHOW_MORE));
+    // A window lower than one button and the toolbar fits none, not less.
+    bar->SetWindowPos(NULL, 0, 0, 200, 30, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(0, Wnd()->GetButtonsThatFit());
+}
+
+TEST_F(OutlookBarTest, DraggingTheSplitterShowsButtonsByWholeHeightsClamped) {
+    Make(4, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    Wnd()->ShowFewerButtons();
+    Wnd()->ShowFewerButtons();
+    ASSERT_EQ(2, Wnd()->GetButtonsShown());
+    const int h = Wnd()->GetTabsHeight();
+    // dy: where the cursor goes, from the splitter's top.
+    auto drag = [&](int dy) {
+        const CPoint from = Wnd()->GetSplitterRect().CenterPoint();
+        Wnd()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        EXPECT_TRUE(Wnd()->IsSplitterDrag());
+        const CPoint to(from.x, Wnd()->GetSplitterRect().top + dy);
+        Wnd()->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        Wnd()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        EXPECT_FALSE(Wnd()->IsSplitterDrag());
+    };
+    drag(-h + 1);
+    EXPECT_EQ(2, Wnd()->GetButtonsShown()) << "less than a button height: nothing";
+    drag(-h - 1);
+    EXPECT_EQ(3, Wnd()->GetButtonsShown()) << "one button height up: one more";
+    drag(10 * h);
+    EXPECT_EQ(0, Wnd()->GetButtonsShown()) << "clamped at none";
+    drag(-10 * h);
+    EXPECT_EQ(std::min(4, Wnd()->GetButtonsThatFit()), std::min(Wnd()->GetButtonsShown(), Wnd()->GetButtonsThatFit()));
+    EXPECT_LE(Wnd()->GetButtonsShown(), 4) << "clamped at the visible pages";
+    // From "all" (-1, as after a change of the pages) the drag counts from
+    // the number shown.
+    Wnd()->SetButtonsShown(-1);
+    drag(h + 1);
+    EXPECT_EQ(std::min(4, Wnd()->GetButtonsThatFit()) - 1, Wnd()->GetButtonsShown());
+}
+
+TEST_F(OutlookBarTest, AToolbarClickActivatesThePageAndTellsTheFrame) {
+    Make(4, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    for (int i = 0; i < 2; ++i) Wnd()->ShowFewerButtons();
+    CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
+    ASSERT_EQ(3, toolbar.GetCount()) << "two pages and the chevron";
+    EXPECT_FALSE(toolbar.OnClick(toolbar.GetButton(2))) << "the chevron maps to no page";
+    EXPECT_EQ(2, toolbar.GetPageOfButton(0));
+    EXPECT_EQ(3, toolbar.GetPageOfButton(1));
+    frame.notices.clear();
+    EXPECT_TRUE(toolbar.OnClick(toolbar.GetButton(1)));
+    EXPECT_EQ(3, Wnd()->GetActiveTab());
+    ASSERT_EQ(1, frame.Count(RUZA_ONCHANGE_ACTIVE_TAB));
+    EXPECT_EQ(3u, frame.notices.back().wParam);
+    toolbar.OnUpdateCmdUI(&frame, FALSE);
+    EXPECT_NE(0u, toolbar.GetButton(1)->GetStyle() & TBBS_CHECKED);
+    EXPECT_EQ(0u, toolbar.GetButton(0)->GetStyle() & TBBS_CHECKED);
+    CString tip;
+    EXPECT_TRUE(toolbar.GetButtonToolTipText(toolbar.GetButton(0), tip));
+    EXPECT_EQ(CString(L"Page 2"), tip);
+}
+
+TEST_F(OutlookBarTest, IconsThatDoNotFitGoToTheChevronMenuWithTheCommands) {
+    Make(5, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    for (int i = 0; i < 4; ++i) Wnd()->ShowFewerButtons();
+    CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
+    ASSERT_EQ(5, toolbar.GetCount());
+    auto* chevron = DYNAMIC_DOWNCAST(CRuzaOutlookCustomizeButton, toolbar.GetButton(4));
+    ASSERT_NE(nullptr, chevron);
+    // Narrowed until two icons fit: the first pages' icons are kept.
+    CRect rect;
+    toolbar.GetWindowRect(rect);
+    const int pitch = toolbar.GetButton(0)->GetRect().Width() - 2;
+    toolbar.SetWindowPos(NULL, 0, 0, chevron->GetRect().Width() - 2 + 2 * pitch + 1, rect.Height(),
+                         SWP_NOMOVE | SWP_NOZORDER);
+    toolbar.AdjustLocations();
+    ASSERT_EQ(2, chevron->GetInvisibleButtons().GetCount());
+    EXPECT_TRUE(toolbar.GetButton(2)->GetRect().IsRectEmpty());
+    EXPECT_TRUE(toolbar.GetButton(3)->GetRect().IsRectEmpty());
+    EXPECT_FALSE(toolbar.GetButton(1)->GetRect().IsRectEmpty());
+    EXPECT_EQ(toolbar.GetButton(1)->GetRect().right - 2, chevron->GetRect().left) << "neighbours overlap by 2";
+    std::unique_ptr<CRuzaPopupMenu> popup(chevron->CreatePopupMenu());
+    ASSERT_NE(nullptr, popup);
+    std::vector<UINT> ids;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        CRuzaToolbarMenuButton* item = popup->GetMenuItem(i);
+        ids.push_back(item != nullptr ? item->m_nID : (UINT)-1);
+    }
+    const std::vector<UINT> expected = {RUZA_OUTLOOK_FIRST_PAGE_COMMAND + 2, RUZA_OUTLOOK_FIRST_PAGE_COMMAND + 3, (UINT)-1,
+                                        RUZA_OUTLOOK_SHOW_MORE, RUZA_OUTLOOK_SHOW_FEWER, RUZA_OUTLOOK_OPTIONS};
+    EXPECT_EQ(expected, ids);
+    ASSERT_EQ(6u, ids.size());
+    ASSERT_NE(nullptr, popup->GetMenuItem(5));
+    EXPECT_EQ(CString(L"Navigation Pane Options..."), popup->GetMenuItem(5)->m_strText);
+}
+
+// ---------------------------------------------------------------- options dialog
+
+class CScriptedOutlookOptions : public CRuzaOutlookOptionsDlg {
+public:
+    using CRuzaOutlookOptionsDlg::CRuzaOutlookOptionsDlg;
+    std::function<void(CScriptedOutlookOptions&)> script;
+    void Press(UINT id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(id)->GetSafeHwnd()); }
+    void Select(int item) {
+        GetPageList().SetCurSel(item);
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RUZA_OUTLOOK_PAGES, LBN_SELCHANGE),
+                    (LPARAM)GetPageList().GetSafeHwnd());
+    }
+    BOOL Enabled(UINT id) { return GetDlgItem(id)->IsWindowEnabled(); }
+
+protected:
+    BOOL OnInitDialog() override {
+        const BOOL result = CRuzaOutlookOptionsDlg::OnInitDialog();
+        PostMessage(WM_APP + 77);
+        return result;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_APP + 77) {
+            if (script) script(*this);
+            if (::IsWindow(GetSafeHwnd()) && ContinueModal()) EndDialog(IDCANCEL);
+            return 0;
+        }
+        return CRuzaOutlookOptionsDlg::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(OutlookBarTest, TheOptionsDialogMovesUnchecksResetsAndCancels) {
+    Make(3, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    bar->StoreTabIDs();
+    // Move the last page up, uncheck the first, OK.
+    {
+        CScriptedOutlookOptions dialog(*Wnd());
+        dialog.script = [](CScriptedOutlookOptions& d) {
+            EXPECT_EQ(3, d.GetPageList().GetCount());
+            EXPECT_FALSE(d.Enabled(IDC_RUZA_OUTLOOK_MOVE_UP)) << "the first item";
+            d.Select(2);
+            EXPECT_FALSE(d.Enabled(IDC_RUZA_OUTLOOK_MOVE_DOWN)) << "the last item";
+            d.Press(IDC_RUZA_OUTLOOK_MOVE_UP);
+            EXPECT_EQ(1, d.GetPageList().GetCurSel());
+            d.GetPageList().SetCheck(0, 0);
+            d.EndDialog(IDOK);
+            d.Press(IDOK);
+        };
+        ASSERT_EQ(IDOK, dialog.DoModal());
+    }
+    EXPECT_FALSE(Wnd()->IsTabVisible(Wnd()->GetTabByID(bar->GetRecordedTabIDs()[0])));
+    CString order;
+    for (int i = 0; i < 3; ++i) {
+        CString label;
+        Wnd()->GetTabLabel(i, label);
+        order += label + L";";
+    }
+    EXPECT_EQ(CString(L"Page 0;Page 2;Page 1;"), order);
+    // Reset puts the recorded order back, all checked; Cancel changes nothing.
+    {
+        CScriptedOutlookOptions dialog(*Wnd());
+        dialog.script = [](CScriptedOutlookOptions& d) {
+            d.Press(IDC_RUZA_OUTLOOK_RESET);
+            CString first;
+            d.GetPageList().GetText(2, first);
+            EXPECT_EQ(CString(L"Page 2"), first);
+            EXPECT_EQ(1, d.GetPageList().GetCheck(0));
+            d.EndDialog(IDCANCEL);
+        };
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    }
+    CString label;
+    Wnd()->GetTabLabel(1, label);
+    EXPECT_EQ(CString(L"Page 2"), label) << "Cancel kept the order";
+}
+
+// ---------------------------------------------------------------- saved state
+
+class OutlookBarStateTest : public OutlookBarTest {
+protected:
+    static std::vector<BYTE> ReadValue(const CString& key) {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
+        LPBYTE bytes = nullptr;
+        UINT size = 0;
+        std::vector<BYTE> out;
+        if (registry.Open(key) && registry.ReadBinary(CRuzaOutlookBar::kValueCustomPages, &bytes, &size) && bytes)
+            out.assign(bytes, bytes + size);
+        delete[] bytes;
+        return out;
+    }
+    static void WriteValue(const CString& key, const std::vector<BYTE>& bytes) {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
+        ASSERT_TRUE(registry.CreateKey(key));
+        std::vector<BYTE> copy = bytes;
+        ASSERT_TRUE(registry.WriteBinary(CRuzaOutlookBar::kValueCustomPages, copy.empty() ? nullptr : copy.data(),
+                                         (UINT)copy.size()));
+    }
+    static CString Path() { return GetRegistryPath(CRuzaOutlookBar::kSection, kOutlookBarTestProfile); }
+    static void Long(std::vector<BYTE>& out, LONG v) {
+        for (int i = 0; i < 4; ++i) out.push_back((BYTE)((DWORD)v >> (8 * i)));
+    }
+    // The archive form of a short text: a 0xFF marker, 0xFFFE for UTF-16,
+    // then the length in a byte and the characters.
+    static void Text(std::vector<BYTE>& out, const wchar_t* text) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar << CString(text);
+        }
+        const UINT size = (UINT)file.GetLength();
+        BYTE* bytes = file.Detach();
+        out.insert(out.end(), bytes, bytes + size);
+        free(bytes);
+    }
+};
+
+TEST_F(OutlookBarStateTest, KeysAndTheEmptyRecordByteForByte) {
+    Make(2);
+    ASSERT_TRUE(bar->SaveState(kOutlookBarTestProfile, 3, (UINT)-1));
+    ASSERT_TRUE(bar->SaveState(kOutlookBarTestProfile, 3, 0x2A));
+    const std::vector<BYTE> empty = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(empty, ReadValue(Path() + L"RuzaOutlookBar-3"));
+    EXPECT_EQ(empty, ReadValue(Path() + L"sRuzaOutlookBar-32a")) << "the doubled s and the id in hex";
+    // Index -1 is the bar's control id.
+    ASSERT_TRUE(bar->SaveState(kOutlookBarTestProfile, -1, (UINT)-1));
+    CString key;
+    key.Format(L"RuzaOutlookBar-%d", kOutlookBarTestId);
+    EXPECT_EQ(empty, ReadValue(Path() + key));
+}
+
+TEST_F(OutlookBarStateTest, CustomPagesComeBackFromTheRecordAndTheVersionGate) {
+    struct Case {
+        int major, minor;  // -1: no workspace
+        BOOL readsShown;
+    };
+    const Case cases[] = {{-1, -1, FALSE}, {7, 0, FALSE}, {6, 71, TRUE}, {9, 0, TRUE}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> record;
+        Long(record, 2);
+        Long(record, 0x301);
+        Text(record, L"Mail");
+        Long(record, 0x302);
+        Text(record, L"Notes");
+        Long(record, 1);
+        WriteValue(Path() + L"RuzaOutlookBar-5", record);
+        std::unique_ptr<CRuzaAppWorkspace> workspace;
+        if (c.major >= 0) {
+            workspace = std::make_unique<CRuzaAppWorkspace>();
+            workspace->m_nMajorVersion = c.major;
+            workspace->m_nMinorVersion = c.minor;
+            ASSERT_EQ(workspace.get(), GetAppWorkspace());
+        }
+        Make(2);
+        ASSERT_TRUE(bar->LoadState(kOutlookBarTestProfile, 5, (UINT)-1)) << c.major << "." << c.minor;
+        ASSERT_EQ(2, bar->GetCustomPages().GetCount());
+        ASSERT_EQ(4, Wnd()->GetTabsNum());
+        CString label;
+        Wnd()->GetTabLabel(3, label);
+        EXPECT_EQ(CString(L"Notes"), label);
+        EXPECT_EQ(0x302, Wnd()->GetTabWnd(3)->GetDlgCtrlID());
+        EXPECT_EQ(c.readsShown ? 1 : -1, Wnd()->GetButtonsShown()) << c.major << "." << c.minor;
+        // Saved again, the same record comes out.
+        Wnd()->SetButtonsShown(1);
+        ASSERT_TRUE(bar->SaveState(kOutlookBarTestProfile, 5, (UINT)-1));
+        EXPECT_EQ(record, ReadValue(Path() + L"RuzaOutlookBar-5"));
+        TearDown();
+        panes.clear();
+        bar = nullptr;
+    }
+}
+
+TEST_F(OutlookBarStateTest, DamagedRecordsAreRefusedWithNoPageMade) {
+    CRuzaAppWorkspace workspace;
+    workspace.m_nMajorVersion = 9;
+    workspace.m_nMinorVersion = 0;
+    auto pages = [](LONG count, const std::vector<std::pair<LONG, const wchar_t*>>& entries, LONG shown,
+                    int cut = 0) {
+        std::vector<BYTE> out;
+        Long(out, count);
+        for (const auto& e : entries) {
+            Long(out, e.first);
+            Text(out, e.second);
+        }
+        Long(out, shown);
+        out.resize(out.size() - std::min<size_t>(out.size(), (size_t)cut));
+        return out;
+    };
+    std::vector<BYTE> huge = pages(0x7FFFFFFF, {{1, L"A"}}, -1);
+    std::vector<BYTE> dense;
+    for (int i = 0; i < 4000; ++i) dense.push_back(0xFF);
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"truncated count", {0x01, 0x00}},
+        {"negative count", pages(-1, {}, -1)},
+        {"huge count", huge},
+        {"count above the entries", pages(3, {{1, L"A"}}, -1)},
+        {"truncated name", pages(1, {{1, L"Alphabet"}}, -1, 8)},
+        {"truncated buttons shown", pages(1, {{1, L"A"}}, -1, 2)},
+        {"buttons shown below -1", pages(1, {{1, L"A"}}, -2)},
+        {"buttons shown above the pages", pages(1, {{1, L"A"}}, 9)},
+        {"dense 0xFF", dense},
+    };
+    for (const Case& c : cases) {
+        WriteValue(Path() + L"RuzaOutlookBar-6", c.bytes);
+        Make(2);
+        const int shownBefore = Wnd()->GetButtonsShown();
+        EXPECT_FALSE(bar->LoadState(kOutlookBarTestProfile, 6, (UINT)-1)) << c.name;
+        EXPECT_EQ(0, bar->GetCustomPages().GetCount()) << c.name;
+        EXPECT_EQ(2, Wnd()->GetTabsNum()) << c.name;
+        EXPECT_EQ(shownBefore, Wnd()->GetButtonsShown()) << c.name;
+        TearDown();
+        panes.clear();
+        bar = nullptr;
+    }
+    // No value at all.
+    Make(2);
+    EXPECT_FALSE(bar->LoadState(kOutlookBarTestProfile, 77, (UINT)-1));
+}
+
+TEST_F(OutlookBarStateTest, SavingReportsAFailedRegistryWrite) {
+    Make(2);
+    ASSERT_TRUE(bar->SaveState(kOutlookBarTestProfile, 8, (UINT)-1));
+    // A path whose key names are longer than the store takes.
+    const CString refused = L"Software\\" + CString(L'x', 300) + L"\\";
+    EXPECT_FALSE(bar->SaveState(refused, 8, (UINT)-1));
+}
+
+// ---------------------------------------------------------------- pages moving between bars
+
+TEST_F(OutlookBarTest, ADraggedPaneDocksBackOnlyIntoALiveOutlookBar) {
+    Make(3);
+    CRuzaOutlookBarPane* pane = panes[2];
+    // Nothing remembered: no target.
+    EXPECT_FALSE(pane->DockControlBarToDockBar(nullptr, nullptr, 2));
+    // Torn off by the mouse outside its bar: the bar is remembered.
+    CRect barRect;
+    bar->GetWindowRect(barRect);
+    ::SetCursorPos(barRect.right + 60, barRect.top + 10);
+    CRect floating(0, 0, 100, 100);
+    EXPECT_TRUE(pane->OnBeforeFloat(floating, 1));
+    EXPECT_EQ(bar->GetSafeHwnd(), pane->GetRecentOutlookBar());
+    ::SetCursorPos(barRect.left + 5, barRect.top + 5);
+    EXPECT_FALSE(pane->OnBeforeFloat(floating, 1)) << "still inside its bar";
+    // Double-clicked back: a new page of the bar, labelled and active.
+    const int before = Wnd()->GetTabsNum();
+    EXPECT_TRUE(pane->DockControlBarToDockBar(nullptr, nullptr, 2));
+    EXPECT_EQ(before + 1, Wnd()->GetTabsNum());
+    EXPECT_EQ(before, Wnd()->GetActiveTab());
+    CString label;
+    Wnd()->GetTabLabel(before, label);
+    EXPECT_EQ(CString(L"Page 2"), label);
+    // Method 1 takes the given bar, other methods none.
+    EXPECT_FALSE(pane->DockControlBarToDockBar(nullptr, nullptr, 0));
+}
+
+TEST_F(OutlookBarTest, AGoneOrForeignRememberedBarIsNoTarget) {
+    Make(3);
+    CRuzaOutlookBarPane* pane = panes[1];
+    // Another outlook bar, remembered, then destroyed.
+    auto* other = new CRuzaOutlookBar;
+    ASSERT_TRUE(other->Create(L"Other", &frame, CRect(210, 0, 300, 300), kOutlookBarTestId + 1,
+                              WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0));
+    CRect otherRect;
+    other->GetWindowRect(otherRect);
+    ::SetCursorPos(otherRect.right + 80, otherRect.bottom + 10);
+    CRect floating;
+    // The pane's parent is the outlook window: its parent is the bar.
+    pane->SetParent(other->GetOutlookWnd());
+    ASSERT_TRUE(pane->OnBeforeFloat(floating, 1));
+    ASSERT_EQ(other->GetSafeHwnd(), pane->GetRecentOutlookBar());
+    pane->SetParent(Wnd());
+    other->DestroyWindow();
+    delete other;
+    EXPECT_FALSE(pane->DockControlBarToDockBar(nullptr, nullptr, 2)) << "the bar is gone";
+    // A live window that is no outlook bar.
+    CWnd plain;
+    ASSERT_TRUE(plain.CreateEx(0, AfxRegisterWndClass(0), L"plain", WS_CHILD, 0, 0, 10, 10, frame.GetSafeHwnd(),
+                               nullptr));
+    CWnd holder;
+    pane->SetParent(&plain);
+    ::SetCursorPos(otherRect.right + 80, otherRect.bottom + 10);
+    ASSERT_TRUE(pane->OnBeforeFloat(floating, 1));
+    pane->SetParent(Wnd());
+    EXPECT_FALSE(pane->DockControlBarToDockBar(nullptr, nullptr, 2));
+    plain.DestroyWindow();
+}
+
+TEST(OutlookPaneDocking, ThePaneFindsTheOutlookBarUnderTheCursor) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 660, 560)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    auto* bar = new CRuzaOutlookBar;
+    ASSERT_TRUE(bar->Create(L"Outlook", frame, CRect(0, 0, 200, 300), kOutlookBarTestId, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                            0));
+    CRuzaOutlookBarPane pane;
+    ASSERT_TRUE(pane.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7301, 0));
+    CRect barRect;
+    bar->GetWindowRect(barRect);
+    struct Case {
+        CPoint cursor;
+        int status;
+    };
+    const Case cases[] = {{barRect.CenterPoint(), 1}, {CPoint(barRect.right + 150, barRect.top + 20), 0}};
+    for (const Case& c : cases) {
+        ::SetCursorPos(c.cursor.x, c.cursor.y);
+        CRuzaBaseControlBar* target = reinterpret_cast<CRuzaBaseControlBar*>(1);
+        EXPECT_EQ(c.status, pane.CheckDockStateChange(0, &target));
+        EXPECT_EQ(c.status == 1 ? static_cast<CRuzaBaseControlBar*>(bar) : nullptr, target);
+    }
+    pane.DestroyWindow();
+    bar->DestroyWindow();
+    delete bar;
+    frame->DestroyWindow();
+}
+
+// A page destroyed while it is a page: the bar lays out and goes without
+// touching it (the sanitizer build checks).
+TEST_F(OutlookBarTest, APaneDestroyedWhileAPage) {
+    Make(3);
+    ASSERT_TRUE(Wnd()->SetActiveTab(1));
+    panes[1]->DestroyWindow();
+    Wnd()->RecalcLayout();
+    Click(TabRect(2).CenterPoint());
+    Click(TabRect(0).CenterPoint());
+    bar->SendMessage(WM_SIZE, 0, MAKELPARAM(180, 380));
+    EXPECT_EQ(0, Wnd()->GetActiveTab());
+}
+
+// Pixel probes and the DC state of the window in each look.
+class OutlookWndPaintTest : public OutlookBarTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        vmtest::SysColorTags::Apply();
+        if (GetParam() == 1) CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManagerXP));
+        if (GetParam() == 2) CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    }
+    void TearDown() override {
+        OutlookBarTest::TearDown();
+        CRuzaVisualManager::SetDefaultManager(NULL);
+        vmtest::SysColorTags::Restore();
+    }
+};
+
+TEST_P(OutlookWndPaintTest, PageButtonsCaptionAndSplitterPaintAndTheDCIsGivenBack) {
+    for (BOOL navigation : {FALSE, TRUE}) {
+        Make(3, CSize(200, 400));
+        bar->SetMode2003(navigation);
+        const CRect client = Client();
+        vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+        Wnd()->SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.DC()->GetSafeHdc(), PRF_CLIENT);
+        // Every page button is painted; its label too.
+        for (int i = 0; i < 3; ++i) {
+            const CRect rect = TabRect(i);
+            if (rect.IsRectEmpty()) continue;
+            EXPECT_EQ(0, canvas.Count(rect, vmtest::kSentinel)) << i;
+        }
+        if (navigation) EXPECT_EQ(0, canvas.Count(Wnd()->GetSplitterRect(), vmtest::kSentinel));
+        vmtest::DCStateCheck check;
+        const std::string diff = check.Run(
+            [&](CDC* dc) { Wnd()->SendMessage(WM_PRINTCLIENT, (WPARAM)dc->GetSafeHdc(), PRF_CLIENT); });
+        EXPECT_TRUE(diff.empty()) << diff;
+        OutlookBarTest::TearDown();
+        panes.clear();
+        bar = nullptr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, OutlookWndPaintTest, ::testing::Values(0, 1, 2));
+
+}  // namespace

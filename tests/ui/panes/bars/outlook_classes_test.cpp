@@ -1,0 +1,66 @@
+// The class records of the caption and outlook classes: made by name where
+// they are, their bases, schemas, and which of them the bars menu lists.
+#include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaDockingCBWrapper.h"
+#include "ui/panes/RuzaCaptionBar.h"
+#include "ui/panes/RuzaOutlookBar.h"
+#include "ui/panes/RuzaOutlookBarDockingPane.h"
+#include "ui/panes/RuzaOutlookBarPane.h"
+#include "ui/panes/RuzaOutlookBarToolBar.h"
+#include "ui/panes/RuzaOutlookButton.h"
+#include "ui/panes/RuzaOutlookCustomizeButton.h"
+#include "ui/panes/RuzaOutlookWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(OutlookClassRecords, NamesBasesSchemasAndCreationByName) {
+    struct Case {
+        const char* name;
+        CRuntimeClass* base;
+        UINT schema;
+        bool byName;
+    };
+    const Case cases[] = {
+        {"CRuzaCaptionBar", RUNTIME_CLASS(CRuzaControlBar), 0xFFFF, true},
+        {"CRuzaOutlookBarPane", RUNTIME_CLASS(CRuzaToolBar), 1, true},
+        {"CRuzaOutlookButton", RUNTIME_CLASS(CRuzaToolbarButton), 1, true},
+        {"CRuzaOutlookWnd", RUNTIME_CLASS(CRuzaBaseTabWnd), 0xFFFF, true},
+        {"CRuzaOutlookBar", RUNTIME_CLASS(CRuzaBaseTabbedBar), 1, true},
+        {"CRuzaOutlookBarDockingPane", RUNTIME_CLASS(CRuzaDockingCBWrapper), 0x80000002, true},
+        {"CRuzaOutlookCustomizeButton", RUNTIME_CLASS(CCustomizeButton), 1, true},
+        {"CRuzaOutlookBarToolBar", RUNTIME_CLASS(CRuzaToolBar), 0xFFFF, false},
+    };
+    for (const Case& c : cases) {
+        CRuntimeClass* cls = CRuntimeClass::FromName(CString(c.name));
+        ASSERT_NE(nullptr, cls) << c.name;
+        EXPECT_TRUE(cls->IsDerivedFrom(c.base)) << c.name;
+        EXPECT_EQ(c.schema, (UINT)cls->m_wSchema) << c.name;
+        std::unique_ptr<CObject> made(cls->CreateObject());
+        EXPECT_EQ(c.byName, made != nullptr) << c.name;
+    }
+}
+
+TEST(OutlookClassRecords, PagesAndWrappersStayOutOfTheBarsMenu) {
+    CRuzaOutlookBarPane pane;
+    CRuzaOutlookBarDockingPane wrapper;
+    CRuzaOutlookBar bar;
+    EXPECT_FALSE(pane.IsListedInBarsMenu());
+    EXPECT_FALSE(wrapper.IsListedInBarsMenu());
+    EXPECT_TRUE(bar.IsListedInBarsMenu());
+    EXPECT_EQ(RUNTIME_CLASS(CRuzaOutlookBar), wrapper.GetTabbedBarClass()) << "a tabbed bar made from it";
+    // The pane is a page: it can be attached, never floats alone, and keeps
+    // only the side alignment bits.
+    EXPECT_TRUE(pane.CanBeAttached());
+    EXPECT_FALSE(pane.CanFloat());
+    pane.SetBarStyle(CBRS_ALIGN_ANY);
+    EXPECT_EQ((DWORD)(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT), pane.GetCurrentAlignment());
+    EXPECT_FALSE(bar.AllowsDynamicInsertBefore());
+    CRuzaCaptionBar caption;
+    EXPECT_FALSE(caption.AllowsDynamicInsertBefore());
+}
+
+}  // namespace

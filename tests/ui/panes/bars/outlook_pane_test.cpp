@@ -1,0 +1,282 @@
+// The outlook bar pane through messages: the button stack and its scroll
+// buttons, held scroll buttons on the test clock, the wheel, pixel and pan
+// scrolling bounded at both ends, the scroll-back after a resize, the
+// backgrounds, which buttons it takes, the button's size and label.
+#include "OutlookTestSupport.h"
+#include "VisualManagerHarness.h"
+
+#include "afx/oledataobject.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/panes/RuzaOutlookButton.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "user/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace outlooktest;
+
+namespace {
+
+constexpr UINT kOutlookPaneTestId = 0x7001;
+
+class OutlookPaneTest : public ::testing::Test {
+protected:
+    void Make(int buttons, CSize size = CSize(120, 200)) {
+        ASSERT_TRUE(frame.Make(400, 500));
+        ASSERT_TRUE(pane.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kOutlookPaneTestId, 0));
+        FillOutlookTestPane(pane, buttons);
+        Size(size);
+    }
+    void Size(CSize size) {
+        pane.SetWindowPos(NULL, 10, 10, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void TearDown() override {
+        TavSetManualClock(FALSE);
+        if (pane.GetSafeHwnd() != nullptr) pane.DestroyWindow();
+        if (frame.GetSafeHwnd() != nullptr) frame.DestroyWindow();
+    }
+    CRect Client() {
+        CRect rect;
+        pane.GetClientRect(rect);
+        return rect;
+    }
+    CRect ChildRect(CWnd& child) {
+        CRect rect;
+        child.GetWindowRect(rect);
+        pane.ScreenToClient(rect);
+        return rect;
+    }
+    CRect LastButtonRect() { return pane.GetButton(pane.GetCount() - 1)->GetRect(); }
+    // A message as the frame's pump would hand it to the pane first.
+    void Translate(UINT message, CPoint at, WPARAM keys) {
+        CPoint screen = at;
+        pane.ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        CWnd* target = pane.ChildWindowFromPoint(at);
+        MSG msg = {};
+        msg.hwnd = target != nullptr ? target->GetSafeHwnd() : pane.GetSafeHwnd();
+        msg.message = message;
+        msg.wParam = keys;
+        msg.lParam = MAKELPARAM(at.x, at.y);
+        if (!pane.PreTranslateMessage(&msg)) pane.SendMessage(message, keys, msg.lParam);
+    }
+
+    COutlookTestFrame frame;
+    CRuzaOutlookBarPane pane;
+};
+
+TEST_F(OutlookPaneTest, ButtonsStackCentredAndTheScrollButtonsFollowTheOffset) {
+    Make(8);
+    const CRect client = Client();
+    int y = client.top;
+    for (int i = 0; i < pane.GetCount(); ++i) {
+        const CRect rect = pane.GetButton(i)->GetRect();
+        EXPECT_EQ(y, rect.top) << i;
+        EXPECT_EQ(client.left + (client.Width() - 1 - rect.Width()) / 2, rect.left) << i;
+        EXPECT_GE(rect.Height(), 32 + 10) << "image and label";
+        y = rect.bottom;
+    }
+    const CSize scroll = CRuzaMenuGlyphImages::GetSize() + CSize(6, 6);
+    ASSERT_TRUE(pane.IsMoreButtonsBelow());
+    EXPECT_FALSE(pane.GetUpButton().IsWindowVisible());
+    ASSERT_TRUE(pane.GetDownButton().IsWindowVisible());
+    EXPECT_EQ(CPoint(client.right - scroll.cx - 5, client.bottom - scroll.cy - 5),
+              ChildRect(pane.GetDownButton()).TopLeft());
+    const int firstHeight = pane.GetButton(0)->GetRect().Height();
+    pane.ScrollDown();
+    EXPECT_EQ(1, pane.GetFirstVisibleButton());
+    EXPECT_EQ(firstHeight, pane.GetScrollOffset());
+    ASSERT_TRUE(pane.GetUpButton().IsWindowVisible());
+    EXPECT_EQ(CPoint(client.right - scroll.cx - 5, client.top + 5), ChildRect(pane.GetUpButton()).TopLeft());
+    pane.ScrollUp();
+    EXPECT_EQ(0, pane.GetScrollOffset());
+    EXPECT_FALSE(pane.GetUpButton().IsWindowVisible());
+}
+
+TEST_F(OutlookPaneTest, AnEmptyPaneShowsNoScrollButtons) {
+    Make(0);
+    EXPECT_FALSE(pane.IsMoreButtonsBelow());
+    EXPECT_FALSE(pane.GetUpButton().IsWindowVisible());
+    EXPECT_FALSE(pane.GetDownButton().IsWindowVisible());
+    CSize over(0, 0);
+    EXPECT_TRUE(pane.ScrollBy(-50, over)) << "nothing below: all over-scroll";
+    EXPECT_EQ(-50, over.cy);
+    EXPECT_EQ(0, pane.GetScrollOffset());
+}
+
+TEST_F(OutlookPaneTest, HeldScrollButtonsStepAtOnceThenEveryTimerTick) {
+    TavSetManualClock(TRUE, 5000000);
+    Make(12);
+    const CPoint down = ChildRect(pane.GetDownButton()).CenterPoint();
+    Translate(WM_MOUSEMOVE, down, 0);
+    Translate(WM_LBUTTONDOWN, down, MK_LBUTTON);
+    EXPECT_EQ(1, pane.GetFirstVisibleButton()) << "one step at once";
+    TavAdvanceClock(CRuzaOutlookBarPane::kScrollTimerDelay);
+    PumpOutlookTest();
+    EXPECT_EQ(2, pane.GetFirstVisibleButton()) << "one step a tick while held";
+    TavAdvanceClock(CRuzaOutlookBarPane::kScrollTimerDelay);
+    PumpOutlookTest();
+    EXPECT_EQ(3, pane.GetFirstVisibleButton());
+    Translate(WM_LBUTTONUP, down, 0);
+    TavAdvanceClock(CRuzaOutlookBarPane::kScrollTimerDelay * 3);
+    PumpOutlookTest();
+    EXPECT_EQ(3, pane.GetFirstVisibleButton()) << "the release stops the timer";
+
+    // Page mode steps by as many buttons as fit.
+    pane.EnablePageScrollMode(TRUE);
+    const CPoint up = ChildRect(pane.GetUpButton()).CenterPoint();
+    Translate(WM_MOUSEMOVE, up, 0);
+    Translate(WM_LBUTTONDOWN, up, MK_LBUTTON);
+    Translate(WM_LBUTTONUP, up, 0);
+    EXPECT_EQ(0, pane.GetFirstVisibleButton());
+}
+
+TEST_F(OutlookPaneTest, TheWheelAndThePanScrollByPixelsBoundedAtBothEnds) {
+    Make(10);
+    const CRect client = Client();
+    // The wheel: one notch scrolls a row.
+    pane.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-WHEEL_DELTA), MAKELPARAM(20, 20));
+    EXPECT_EQ(pane.GetRowHeight(), pane.GetScrollOffset());
+    // One huge step down stops with the last button at the bottom; the
+    // rest is over-scroll, and buttons stay in view.
+    CSize over(0, 0);
+    EXPECT_TRUE(pane.OnPanGesture(CPoint(0, 5000), CPoint(0, 0), over));
+    EXPECT_EQ(client.bottom, LastButtonRect().bottom);
+    EXPECT_LT(over.cy, 0);
+    EXPECT_EQ(-5000 + (pane.GetScrollOffset() - pane.GetRowHeight()), over.cy);
+    int shown = 0;
+    for (int i = 0; i < pane.GetCount(); ++i)
+        shown += CRect().IntersectRect(pane.GetButton(i)->GetRect(), client) ? 1 : 0;
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(pane.GetFirstVisibleButton(), 0);
+    // Nothing more below: the next step is all over-scroll.
+    over = CSize(0, 0);
+    const int offset = pane.GetScrollOffset();
+    EXPECT_TRUE(pane.ScrollBy(-10, over));
+    EXPECT_EQ(offset, pane.GetScrollOffset());
+    // A huge step up stops at the top.
+    over = CSize(0, 0);
+    EXPECT_TRUE(pane.ScrollBy(100000, over));
+    EXPECT_EQ(0, pane.GetScrollOffset());
+    EXPECT_EQ(0, pane.GetFirstVisibleButton());
+    EXPECT_EQ(100000 - offset, over.cy);
+    over = CSize(0, 0);
+    EXPECT_FALSE(pane.ScrollBy(0, over)) << "nothing moved, nothing left";
+}
+
+TEST_F(OutlookPaneTest, EnlargingAScrolledPaneScrollsBackAndEnds) {
+    Make(10);
+    for (int i = 0; i < 5; ++i)
+        pane.ScrollDown();
+    ASSERT_GT(pane.GetScrollOffset(), 0);
+    Size(CSize(120, 2000));
+    EXPECT_EQ(0, pane.GetScrollOffset()) << "the gap closed from the top";
+    // Buttons removed under a scrolled pane: the scroll-back finds no
+    // button at the first visible place and must still end.
+    Size(CSize(120, 200));
+    for (int i = 0; i < 7; ++i)
+        pane.ScrollDown();
+    const int first = pane.GetFirstVisibleButton();
+    ASSERT_GT(first, 0);
+    while (pane.GetCount() > first) pane.RemoveButton(pane.GetCount() - 1);
+    Size(CSize(120, 900));
+    EXPECT_TRUE(::IsWindow(pane.GetSafeHwnd()));
+}
+
+TEST_F(OutlookPaneTest, BackgroundsColourImageAndTheLook) {
+    vmtest::SysColorTags::Apply();
+    Make(1);
+    const CRect client = Client();
+    const CPoint empty(client.left + 2, client.bottom - 3);
+    auto paintedAt = [&](CPoint at) {
+        vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+        pane.DoPaint(canvas.DC());
+        return canvas.At(at.x, at.y);
+    };
+    EXPECT_NE(vmtest::kSentinel, paintedAt(empty)) << "the look fills the background";
+    pane.SetBackgroundColor(RGB(1, 99, 201));
+    EXPECT_EQ(RGB(1, 99, 201), paintedAt(empty));
+    // A background image (a bitmap of the layer's resources) is tiled and
+    // wins over the colour.
+    const UINT bitmapId = 17000;
+    pane.SetBackgroundBitmap(bitmapId);
+    ASSERT_EQ(1, pane.m_imagesBack.GetCount());
+    EXPECT_EQ(GetGlobalData().bitsPerPixel > 8, pane.IsAlphaHighlight());
+    EXPECT_NE(RGB(1, 99, 201), paintedAt(empty));
+    pane.SetBackgroundBitmap(bitmapId);
+    EXPECT_EQ(1, pane.m_imagesBack.GetCount()) << "the same id does nothing";
+    pane.SetBackgroundBitmap(0);
+    EXPECT_EQ(0, pane.m_imagesBack.GetCount());
+    EXPECT_FALSE(pane.IsAlphaHighlight());
+    EXPECT_EQ(RGB(1, 99, 201), paintedAt(empty));
+    // An id that does not load leaves no background.
+    pane.SetBackgroundBitmap(9);
+    EXPECT_EQ(0, pane.m_imagesBack.GetCount());
+    vmtest::DCStateCheck check;
+    const std::string diff = check.Run([&](CDC* dc) { pane.DoPaint(dc); });
+    EXPECT_TRUE(diff.empty()) << diff;
+    vmtest::SysColorTags::Restore();
+}
+
+TEST_F(OutlookPaneTest, OnlyOutlookButtonsAreTakenAndOwnImagesOnlyWhileEmpty) {
+    Make(2);
+    CRuzaToolBar plainBar;
+    CRuzaOutlookButton outlook;
+    EXPECT_TRUE(outlook.CanBeDropped(&pane));
+    EXPECT_FALSE(outlook.CanBeDropped(&plainBar));
+    // A plain toolbar button dropped on the pane is refused.
+    for (BOOL plain : {TRUE, FALSE}) {
+        std::unique_ptr<CRuzaToolbarButton> button(plain ? new CRuzaToolbarButton(55, -1, L"Plain")
+                                                          : new CRuzaOutlookButton);
+        COleDataSource data;
+        ASSERT_TRUE(button->PrepareDrag(data));
+        IDataObject* object = nullptr;
+        ASSERT_EQ(S_OK, data.ExternalQueryInterface(&IID_IDataObject, (void**)&object));
+        COleDataObject received;
+        received.Attach(object, TRUE);
+        std::unique_ptr<CRuzaToolbarButton> made(pane.CreateDroppedButton(&received));
+        EXPECT_EQ(plain, made == nullptr) << (plain ? "plain" : "outlook");
+    }
+    const BOOL own = pane.IsOwnImageList();
+    pane.SetOwnImageList(!own);
+    EXPECT_EQ(own, pane.IsOwnImageList()) << "ignored while the pane has buttons";
+    // Buttons know their pane.
+    auto* first = DYNAMIC_DOWNCAST(CRuzaOutlookButton, pane.GetButton(0));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(&pane, first->GetParentPane());
+}
+
+TEST_F(OutlookPaneTest, ALabelWiderThanThePaneIsCutWithAnEllipsis) {
+    Make(0, CSize(90, 300));
+    pane.AddButtonWithImage(-1, L"Short", 1);
+    pane.AddButtonWithImage(-1, L"Averyveryverylongwordthatcannotwrap", 2);
+    pane.AddButtonWithImage(-1, L"two words", 3);
+    auto* fits = DYNAMIC_DOWNCAST(CRuzaOutlookButton, pane.GetButton(0));
+    auto* wide = DYNAMIC_DOWNCAST(CRuzaOutlookButton, pane.GetButton(1));
+    auto* wraps = DYNAMIC_DOWNCAST(CRuzaOutlookButton, pane.GetButton(2));
+    ASSERT_TRUE(fits != nullptr && wide != nullptr && wraps != nullptr);
+    EXPECT_TRUE(fits->IsLabelFitting());
+    EXPECT_FALSE(wide->IsLabelFitting());
+    EXPECT_TRUE(wraps->IsLabelFitting());
+    EXPECT_LE(wide->GetRect().Width(), Client().Width() - 1);
+}
+
+TEST_F(OutlookPaneTest, AddButtonWithIconSizesTheStripFromTheIcon) {
+    Make(0);
+    pane.SetOwnImageList(TRUE);
+    std::vector<BYTE> andBits(24 * 24 / 8, 0), xorBits(24 * 24 * 4, 0x40);
+    HICON icon = ::CreateIcon(NULL, 24, 24, 1, 32, andBits.data(), xorBits.data());
+    ASSERT_NE(nullptr, icon);
+    for (BOOL alpha : {FALSE, TRUE})
+        EXPECT_TRUE(pane.AddButtonWithIcon(icon, L"Icon", 7, -1, alpha));
+    ::DestroyIcon(icon);
+    EXPECT_EQ(CSize(24, 24), pane.GetImageSizeInUse());
+    EXPECT_EQ(2, pane.GetImagesInUse().GetCount());
+    EXPECT_EQ(0, pane.GetButton(0)->GetImage());
+    EXPECT_EQ(1, pane.GetButton(1)->GetImage());
+}
+
+}  // namespace

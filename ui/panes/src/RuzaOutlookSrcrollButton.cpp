@@ -1,0 +1,16 @@
+#include "ui/panes/RuzaOutlookSrcrollButton.h"
+
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+IMPLEMENT_DYNAMIC(CRuzaOutlookSrcrollButton, CRuzaButton)
+
+void CRuzaOutlookSrcrollButton::OnFillBackground(CDC* pDC, const CRect& rect) {
+    CRect face = rect;
+    COLORREF clrText = GetGlobalData().colorBarText;
+    CRuzaVisualManager::GetInstance()->OnFillOutlookScrollButton(pDC, face, IsHighlighted(), IsPushed(), clrText);
+}
+
+void CRuzaOutlookSrcrollButton::OnDrawBorder(CDC* pDC, CRect& rect, UINT) {
+    CRuzaVisualManager::GetInstance()->OnDrawOutlookScrollButtonBorder(pDC, rect, IsHighlighted(), IsPushed());
+}
