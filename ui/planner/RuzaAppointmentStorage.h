@@ -6,8 +6,8 @@
 
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
 
-#include <map>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CRuzaAppointmentStorage : public CRuzaAppointmentBaseStorage {
     DECLARE_DYNCREATE(CRuzaAppointmentStorage)
@@ -57,8 +57,11 @@ private:
         BOOL Unfile(CRuzaAppointment* pApp);
 
     private:
-        std::map<int, POSITION> m_RunEnd;
-        std::unordered_map<int, POSITION> m_PairEnd;
+        typedef std::vector<std::pair<int, POSITION>> XEnds;  // sorted by key
+        static XEnds::iterator Find(XEnds& ends, int nKey);
+
+        XEnds m_RunEnd;   // start minute -> last node of that start
+        XEnds m_PairEnd;  // start and finish -> last node of that pair
     };
     typedef CMap<int, int, XDayList*, XDayList*> XDayMap;
     typedef CMap<int, int, XDayMap*, XDayMap*> XYearMap;

@@ -9,19 +9,53 @@
 #include "ui/planner/RuzaRecurrence.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CRuzaAppointmentStorage, CRuzaAppointmentBaseStorage)
 
 namespace {
-// Year and day of the year of a date, -1 each for one that does not convert.
-void RuzaStorageDayKeys(const COleDateTime& date, int& nYear, int& nDay) {
-    nYear = date.GetYear();
-    UDATE ud = {};
-    nDay = SUCCEEDED(VarUdateFromDate(date.m_dt, 0, &ud)) ? ud.wDayOfYear : -1;
+// Where a date is filed: its year, day of the year and minute of the day,
+// from one conversion; day -1 for a date that does not convert.
+struct RuzaStorageDayKey {
+    int nYear = -1;
+    int nDay = -1;
+    int nMinute = -1;
+    explicit RuzaStorageDayKey(const COleDateTime& date) {
+        UDATE ud = {};
+        if (date.GetStatus() == COleDateTime::valid && SUCCEEDED(VarUdateFromDate(date.m_dt, 0, &ud))) {
+            nYear = ud.st.wYear;
+            nDay = ud.wDayOfYear;
+            nMinute = ud.st.wHour * 60 + ud.st.wMinute;
+        } else {
+            nYear = date.GetYear();
+        }
+    }
+    // As IsOneDay: a date that does not convert counts as year -1, day -1.
+    bool SameDay(const RuzaStorageDayKey& other) const {
+        return (nDay >= 0 ? nYear : -1) == (other.nDay >= 0 ? other.nYear : -1) && nDay == other.nDay;
+    }
+};
+
+// CompareAppointments(a, b) < 0 without its date conversions where they
+// cannot matter: starts two or more calendar days apart (an OLE date's day
+// is its integer part) compare by start alone.
+bool RuzaStorageComesBefore(const CRuzaAppointment* a, const CRuzaAppointment* b) {
+    if (a->GetResourceID() != b->GetResourceID()) return a->GetResourceID() < b->GetResourceID();
+    const COleDateTime& sa = a->GetStart();
+    const COleDateTime& sb = b->GetStart();
+    if (sa.GetStatus() == COleDateTime::valid && sb.GetStatus() == COleDateTime::valid) {
+        const double da = std::trunc(sa.m_dt), db = std::trunc(sb.m_dt);
+        if (da - db >= 2.0 || db - da >= 2.0) return sa < sb;
+    }
+    return CompareAppointments(a, b) < 0;
 }
 
-int RuzaStorageMinuteOfDay(const COleDateTime& date) { return date.GetHour() * 60 + date.GetMinute(); }
+void RuzaStorageDayKeys(const COleDateTime& date, int& nYear, int& nDay) {
+    const RuzaStorageDayKey key(date);
+    nYear = key.nYear;
+    nDay = key.nDay;
+}
 
 // The keys of a map, ascending: the one order in which the storage walks it.
 template <class MAP>
@@ -37,51 +71,61 @@ std::vector<typename MAP::BASE_KEY> RuzaStorageSortedKeys(const MAP& map) {
 
 // ---------------------------------------------------------------- day list
 
+CRuzaAppointmentStorage::XDayList::XEnds::iterator CRuzaAppointmentStorage::XDayList::Find(XEnds& ends, int nKey) {
+    return std::lower_bound(ends.begin(), ends.end(), nKey,
+                            [](const std::pair<int, POSITION>& e, int key) { return e.first < key; });
+}
+
 void CRuzaAppointmentStorage::XDayList::File(CRuzaAppointment* pApp, int nStart, int nFinish) {
     const XDayEntry entry{pApp, nStart, nFinish};
     const int nPair = nStart * 1440 * 2 + nFinish;
-    POSITION posNew = NULL;
-    auto pair = m_PairEnd.find(nPair);
-    if (pair != m_PairEnd.end()) {
+    auto pair = Find(m_PairEnd, nPair);
+    auto run = Find(m_RunEnd, nStart);
+    if (pair != m_PairEnd.end() && pair->first == nPair) {
         // After the last one of the same start and finish; the run of that
         // start ends with it only when the pair's group was its last.
         const POSITION posAfter = pair->second;
-        posNew = InsertAfter(posAfter, entry);
+        const POSITION posNew = InsertAfter(posAfter, entry);
         pair->second = posNew;
-        auto run = m_RunEnd.find(nStart);
-        if (run != m_RunEnd.end() && run->second == posAfter) run->second = posNew;
+        if (run != m_RunEnd.end() && run->first == nStart && run->second == posAfter) run->second = posNew;
         return;
     }
     // Before the first one that starts later: after the last one that
     // starts at the same time or earlier, else at the head.
-    auto run = m_RunEnd.upper_bound(nStart);
-    if (run == m_RunEnd.begin())
+    POSITION posNew = NULL;
+    const bool bRunExists = run != m_RunEnd.end() && run->first == nStart;
+    if (bRunExists)
+        posNew = InsertAfter(run->second, entry);
+    else if (run == m_RunEnd.begin())
         posNew = AddHead(entry);
     else
         posNew = InsertAfter(std::prev(run)->second, entry);
-    m_PairEnd[nPair] = posNew;
-    m_RunEnd[nStart] = posNew;
+    if (bRunExists)
+        run->second = posNew;
+    else
+        m_RunEnd.insert(run, {nStart, posNew});
+    m_PairEnd.insert(pair, {nPair, posNew});
 }
 
 BOOL CRuzaAppointmentStorage::XDayList::Unfile(CRuzaAppointment* pApp) {
     XDayEntry probe;
     probe.pApp = pApp;
-    POSITION pos = Find(probe);
+    POSITION pos = CList<XDayEntry, const XDayEntry&>::Find(probe);
     if (pos == NULL) return FALSE;
     const XDayEntry entry = GetAt(pos);
     POSITION posPrev = pos;
     GetPrev(posPrev);
     const XDayEntry* prev = posPrev != NULL ? &GetAt(posPrev) : NULL;
     const int nPair = entry.nStart * 1440 * 2 + entry.nFinish;
-    auto pair = m_PairEnd.find(nPair);
-    if (pair != m_PairEnd.end() && pair->second == pos) {
+    auto pair = Find(m_PairEnd, nPair);
+    if (pair != m_PairEnd.end() && pair->first == nPair && pair->second == pos) {
         if (prev != NULL && prev->nStart == entry.nStart && prev->nFinish == entry.nFinish)
             pair->second = posPrev;
         else
             m_PairEnd.erase(pair);
     }
-    auto run = m_RunEnd.find(entry.nStart);
-    if (run != m_RunEnd.end() && run->second == pos) {
+    auto run = Find(m_RunEnd, entry.nStart);
+    if (run != m_RunEnd.end() && run->first == entry.nStart && run->second == pos) {
         if (prev != NULL && prev->nStart == entry.nStart)
             run->second = posPrev;
         else
@@ -115,7 +159,7 @@ BOOL CRuzaAppointmentStorage::IsFiled(CRuzaAppointment* pApp, const COleDateTime
     if (pList == NULL) return FALSE;
     XDayEntry probe;
     probe.pApp = pApp;
-    return pList->Find(probe) != NULL;
+    return pList->CList<XDayEntry, const XDayEntry&>::Find(probe) != NULL;
 }
 
 BOOL CRuzaAppointmentStorage::TakesRecurrencePath(CRuzaAppointment* pApp, const COleDateTime& dateFiled) const {
@@ -131,7 +175,7 @@ void CRuzaAppointmentStorage::InsertMultiDay(CRuzaAppointment* pApp) {
     INT_PTR lo = 0, hi = m_arMultiDay.GetSize();
     while (lo < hi) {
         const INT_PTR mid = lo + (hi - lo) / 2;
-        if (CompareAppointments(pApp, m_arMultiDay[mid]) < 0)
+        if (RuzaStorageComesBefore(pApp, m_arMultiDay[mid]))
             hi = mid;
         else
             lo = mid + 1;
@@ -147,20 +191,19 @@ BOOL CRuzaAppointmentStorage::Add(CRuzaAppointment* pApp) {
         // is filed as an ordinary appointment.
         if (bAdded || !pApp->IsRecurrenceClone()) return bAdded;
     }
-    int nYear = 0, nDay = 0;
-    RuzaStorageDayKeys(pApp->GetStart(), nYear, nDay);
+    const RuzaStorageDayKey start(pApp->GetStart()), finish(pApp->GetFinish());
     XDayMap* pDays = NULL;
-    if (!m_mapDays.Lookup(nYear, pDays) || pDays == NULL) {
+    if (!m_mapDays.Lookup(start.nYear, pDays) || pDays == NULL) {
         pDays = new XDayMap(10);
-        m_mapDays.SetAt(nYear, pDays);
+        m_mapDays.SetAt(start.nYear, pDays);
     }
     XDayList* pList = NULL;
-    if (!pDays->Lookup(nDay, pList) || pList == NULL) {
+    if (!pDays->Lookup(start.nDay, pList) || pList == NULL) {
         pList = new XDayList;
-        pDays->SetAt(nDay, pList);
+        pDays->SetAt(start.nDay, pList);
     }
-    pList->File(pApp, RuzaStorageMinuteOfDay(pApp->GetStart()), RuzaStorageMinuteOfDay(pApp->GetFinish()));
-    if (!IsOneDay(pApp->GetStart(), pApp->GetFinish())) InsertMultiDay(pApp);
+    pList->File(pApp, start.nMinute, finish.nMinute);
+    if (!start.SameDay(finish)) InsertMultiDay(pApp);
     return TRUE;
 }
 
