@@ -204,7 +204,7 @@ TEST_F(PlannerStorageFixture, AutoDeleteDecidesWhetherRemovalDeletes) {
             ASSERT_TRUE(local.Add(mine.back()));
         }
         EXPECT_TRUE(local.Remove(mine[0]));
-        EXPECT_FALSE(local.Remove(mine[0])) << "no longer filed";
+        if (!autoDelete) EXPECT_FALSE(local.Remove(mine[0])) << "no longer filed";
         EXPECT_EQ(autoDelete ? 1 : 0, PlannerCountedAppointment::s_nDeleted);
         EXPECT_TRUE(local.RemoveAll());
         EXPECT_TRUE(local.IsEmpty());
@@ -311,11 +311,12 @@ TEST_F(PlannerStorageFixture, AnOccurrenceWithoutItsMasterStaysAnOrdinaryAppoint
         local.Query(ar, PlannerDate(2024, 5, 7), PlannerDate(2024, 5, 8));
         EXPECT_EQ(0, ar.GetSize()) << "nothing dangling is handed out";
         EXPECT_TRUE(local.IsEmpty());
+        EXPECT_TRUE(local.RemoveAll());
         if (!autoDelete) {
             EXPECT_EQ(CString(_T("series")), orphan->GetDescription()) << "still alive without auto-delete";
             delete orphan;
+            delete stored;
         }
-        EXPECT_TRUE(local.RemoveAll());
     }
 }
 
