@@ -6,6 +6,8 @@
 
 class COleDataObject;
 class CRuzaAppointment;
+class CRuzaAppointmentBaseStorage;
+class CRuzaPlannerClockIcons;
 class CRuzaPlannerView;
 
 // The planner's registered notifications, in registration order.
@@ -36,13 +38,53 @@ public:
     // The planner's view types.
     enum Type { TypeDay = 0, TypeWorkWeek = 1, TypeWeek = 2, TypeMonth = 3, TypeMulti = 4 };
 
-    // Registers the four rule classes (Daily, Weekly, Monthly, Yearly) with
-    // the program's rule registry, as every construction does.
-    CRuzaPlannerManagerCtrl();
+    // Change operations (the two change-operation messages' wParam).
+    enum ChangeOperation { ChangeNone = 0, ChangeCut = 1, ChangePaste = 2, ChangeDrag = 3, ChangeDrop = 4 };
+
+    // Makes the storage and the clock icons of the given classes (the
+    // defaults for NULL or a class of the wrong kind) and registers the four
+    // rule classes (Daily, Weekly, Monthly, Yearly) with the program's rule
+    // registry, as every construction does.
+    explicit CRuzaPlannerManagerCtrl(CRuntimeClass* pStorageClass = NULL, CRuntimeClass* pClockIconsClass = NULL);
     // Adds a rule class to the program's rule registry; FALSE for a class
     // that is not a rule.
     static BOOL RegisterRule(CRuntimeClass* pClass);
-    ~CRuzaPlannerManagerCtrl() override = default;
+    // Deletes the storage (and with it what it owns) and the clock icons.
+    ~CRuzaPlannerManagerCtrl() override;
+
+    // The storage: an object of pStorageClass, or of the default storage
+    // (the multi-resource one in multi-resource mode) when the class is
+    // NULL or not a storage. The old one is deleted when bDeleteOld is set,
+    // else left to the caller.
+    void SetStorage(CRuntimeClass* pStorageClass, BOOL bDeleteOld = TRUE);
+    CRuzaAppointmentBaseStorage* GetStorage() const { return m_pAppsStorage; }
+    // The storage keeps one storage per resource.
+    BOOL IsStorageMultiResource() const { return m_bIsStorageMulti; }
+    // The same for the clock icons (default CRuzaPlannerClockIcons).
+    void SetClockIcons(CRuntimeClass* pIconsClass, BOOL bDeleteOld = TRUE);
+    CRuzaPlannerClockIcons* GetClockIcons() const { return m_pClockIcons; }
+    // Our own: multi-resource mode chooses the default storage class; the
+    // storage changes with the next SetStorage.
+    BOOL IsMultiResourceMode() const { return m_bMultiResourceMode; }
+    void SetMultiResourceMode(BOOL bMulti) { m_bMultiResourceMode = bMulti; }
+
+    // The one route of the planner's notifications: to the notify window
+    // when one is set, else to the parent; 0 without the control's window
+    // or a target window. Posted with bPost.
+    virtual LRESULT NotifyParent(UINT message, WPARAM wParam, LPARAM lParam, BOOL bPost);
+    // Starts an operation (1 .. 4) when none runs and the owner's reply to
+    // RUZA_PLANNER_BEGIN_CHANGE_OPERATION is 0; 0 ends the running one
+    // (RUZA_PLANNER_END_CHANGE_OPERATION posted with bResult) and answers
+    // FALSE. Operations do not nest.
+    BOOL StartChangeOperation(int nOperation, BOOL bResult = TRUE);
+    int GetChangeOperation() const { return m_nChangeOperation; }
+    // Our own setters: the notify flag (off: no notification, a question
+    // counts as answered 0) and the notify window (NULL: the parent), kept
+    // as its handle so that a window destroyed meanwhile is never reached.
+    BOOL IsNotifyParent() const { return m_bNotifyParent; }
+    void SetNotifyParent(BOOL bNotify) { m_bNotifyParent = bNotify; }
+    CWnd* GetNotifyWindow() const;
+    void SetNotifyWindow(CWnd* pWnd) { m_hwndNotify = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL; }
 
     // 0xFF000000: not set.
     COLORREF GetBackgroundColor() const { return m_clrBackground; }
@@ -81,7 +123,18 @@ public:
     Type m_Type = TypeWeek;
 
 private:
+    // Sends one notification when notifying (the reply to pReply, 0 when
+    // nothing was sent) and answers whether the control survived it.
+    BOOL Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pReply = NULL);
+
     BOOL m_bReadOnly = FALSE;
+    int m_nChangeOperation = ChangeNone;
+    BOOL m_bNotifyParent = TRUE;
+    HWND m_hwndNotify = NULL;
+    CRuzaAppointmentBaseStorage* m_pAppsStorage = NULL;
+    BOOL m_bIsStorageMulti = FALSE;
+    CRuzaPlannerClockIcons* m_pClockIcons = NULL;
+    BOOL m_bMultiResourceMode = FALSE;
     CRuzaPlannerView* m_pCurrentView = NULL;
     COleDateTime m_dateDrop;
     COleDateTime m_dateLastDrop;
