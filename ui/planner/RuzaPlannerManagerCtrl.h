@@ -1,8 +1,11 @@
 // The planner control: its views, appointments and colours.
 #pragma once
 
+#include "core/collections.h"
 #include "core/oledate.h"
 #include "ui/foundation/RuzaWnd.h"
+
+#include <vector>
 
 class COleDataObject;
 class CRuzaAppointment;
@@ -101,6 +104,58 @@ public:
     virtual BOOL OnDropAppointmentToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect,
                                              const COleDateTime& date);
 
+    typedef CArray<CRuzaAppointment*, CRuzaAppointment*> XAppointmentArray;
+    typedef CList<CRuzaAppointment*, CRuzaAppointment*> XAppointmentList;
+    // What a selected appointment is known by across a re-query: stored
+    // ones by address, occurrences (which a re-query frees) by series id
+    // and date.
+    struct XSelectionKey {
+        CRuzaAppointment* pApp;
+        BOOL bOccurrence;
+        DWORD dwRecurrenceID;
+        COleDateTime dtRecurrence;
+    };
+
+    // The storage's appointments of from .. to (the caller owns the
+    // occurrences among them).
+    void QueryAppointments(XAppointmentArray& ar, const COleDateTime& from, const COleDateTime& to);
+    // Refills the query array for the current view's range, after
+    // deselecting every appointment.
+    virtual void QueryAppointments();
+    // Empties the query array, deleting the occurrences in it.
+    virtual void ClearQuery();
+    int GetQueryedAppointmentsCount() const { return (int)m_arQueryApps.GetSize(); }
+    const XAppointmentArray& GetQueryedAppointments() const { return m_arQueryApps; }
+    // Empties the storage (RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS when it held
+    // something); FALSE when the storage refuses.
+    BOOL RemoveAllAppointments(BOOL bRedraw = TRUE);
+    // The recurring master with that id, looked up under the control's
+    // resource when a multi-resource storage shows every resource.
+    CRuzaAppointment* GetRecurrence(DWORD dwRecurrenceID) const;
+
+    // Selection: asks RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT (non-zero
+    // refuses), then tells RUZA_PLANNER_SELECT_APPOINTMENT.
+    void SelectAppointment(CRuzaAppointment* pApp, BOOL bSelect, BOOL bRedraw = TRUE);
+    // Deselects from the most recent backwards, telling each.
+    void ClearAppointmentSelection(BOOL bRedraw = TRUE);
+    // Selects the query array's entries the list holds (its occurrences
+    // must still exist); the keys' form is for a list taken before a
+    // re-query.
+    void RestoreAppointmentSelection(const XAppointmentList& apps, BOOL bRedraw);
+    void RestoreAppointmentSelection(const std::vector<XSelectionKey>& keys, BOOL bRedraw);
+    std::vector<XSelectionKey> GetSelectionKeys() const;
+    int GetSelectedAppointmentsCount() const { return (int)m_lsSelectedApps.GetCount(); }
+    POSITION GetFirstSelectedAppointment() const { return m_lsSelectedApps.GetHeadPosition(); }
+    CRuzaAppointment* GetNextSelectedAppointment(POSITION& pos) const { return m_lsSelectedApps.GetNext(pos); }
+    CRuzaAppointment* GetFirstSelected() const {
+        return m_lsSelectedApps.IsEmpty() ? NULL : m_lsSelectedApps.GetHead();
+    }
+
+    // Resources of a multi-resource storage: the current view's, else the
+    // storage's; 0 for a single storage.
+    UINT GetCurrentResourceID() const;
+    BOOL SetCurrentResourceID(UINT nResourceID, BOOL bRedraw = TRUE);
+
     // The view the control shows now; NULL until the views are made.
     CRuzaPlannerView* GetCurrentView() const { return m_pCurrentView; }
     // Our own: places a view as the current one until the control makes its own.
@@ -127,8 +182,17 @@ private:
     // nothing was sent) and answers whether the control survived it.
     BOOL Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pReply = NULL);
 
+    // Deletes what a removal count says nothing may hold any more.
+    void NoteRemoval() { ++m_dwRemovals; }
+    void RedrawNow();
+
     BOOL m_bReadOnly = FALSE;
     int m_nChangeOperation = ChangeNone;
+    XAppointmentArray m_arQueryApps;
+    XAppointmentList m_lsSelectedApps{10};
+    // Counts every deletion of appointments the control may hold; a
+    // notification that changed it may have freed what the sender held.
+    DWORD m_dwRemovals = 0;
     BOOL m_bNotifyParent = TRUE;
     HWND m_hwndNotify = NULL;
     CRuzaAppointmentBaseStorage* m_pAppsStorage = NULL;

@@ -2,6 +2,9 @@
 
 #include "afx/oledataobject.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/grid/RuzaVariantHelpers.h"
+#include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaPlannerView.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
 #include "ui/planner/RuzaPlannerClockIcons.h"
@@ -49,6 +52,9 @@ BOOL CRuzaPlannerManagerCtrl::RegisterRule(CRuntimeClass* pClass) {
 }
 
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
+    // The occurrences of the query array are the control's.
+    m_lsSelectedApps.RemoveAll();
+    CRuzaPlannerManagerCtrl::ClearQuery();
     delete m_pAppsStorage;
     m_pAppsStorage = NULL;
     delete m_pClockIcons;
@@ -56,7 +62,16 @@ CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
 }
 
 void CRuzaPlannerManagerCtrl::SetStorage(CRuntimeClass* pStorageClass, BOOL bDeleteOld) {
+    const BOOL bHadStorage = m_pAppsStorage != NULL;
     if (m_pAppsStorage != NULL) {
+        // Nothing may point into the old storage once it goes: the
+        // selection and the query array are let go first.
+        for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) {
+            CRuzaAppointment* pApp = m_lsSelectedApps.GetNext(pos);
+            if (pApp != NULL) pApp->SetSelected(FALSE);
+        }
+        m_lsSelectedApps.RemoveAll();
+        ClearQuery();
         if (bDeleteOld) delete m_pAppsStorage;
         m_pAppsStorage = NULL;
     }
@@ -67,6 +82,8 @@ void CRuzaPlannerManagerCtrl::SetStorage(CRuntimeClass* pStorageClass, BOOL bDel
     m_pAppsStorage = static_cast<CRuzaAppointmentBaseStorage*>(pObject);
     if (m_pAppsStorage != NULL)
         m_bIsStorageMulti = m_pAppsStorage->IsKindOf(RUNTIME_CLASS(CRuzaAppointmentBaseMultiStorage));
+    // The shown range from the new storage.
+    if (bHadStorage && m_pCurrentView != NULL) QueryAppointments();
 }
 
 void CRuzaPlannerManagerCtrl::SetClockIcons(CRuntimeClass* pIconsClass, BOOL bDeleteOld) {
@@ -154,4 +171,171 @@ BOOL CRuzaPlannerManagerCtrl::OnDropAppointmentToCalendar(COleDataObject* pDataO
     if (read) m_dateLastDrop = m_dateDrop;
     m_dateDrop = COleDateTime();
     return read;
+}
+
+// ---------------------------------------------------------------- query and selection
+
+void CRuzaPlannerManagerCtrl::RedrawNow() {
+    if (GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CRuzaPlannerManagerCtrl::QueryAppointments(XAppointmentArray& ar, const COleDateTime& from,
+                                                const COleDateTime& to) {
+    if (m_pAppsStorage != NULL) m_pAppsStorage->Query(ar, from, to);
+}
+
+void CRuzaPlannerManagerCtrl::QueryAppointments() {
+    const CRuzaWindowGuard guard(this);
+    ClearAppointmentSelection(FALSE);
+    if (!guard.IsAlive()) return;
+    ClearQuery();
+    if (m_pCurrentView != NULL)
+        QueryAppointments(m_arQueryApps, m_pCurrentView->GetDateStart(), m_pCurrentView->GetDateEnd());
+}
+
+void CRuzaPlannerManagerCtrl::ClearQuery() {
+    // Nothing the control held from the array may be read after this.
+    NoteRemoval();
+    for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i) {
+        CRuzaAppointment* pApp = m_arQueryApps[i];
+        if (pApp != NULL && pApp->IsRecurrenceClone()) delete pApp;
+    }
+    m_arQueryApps.SetSize(0, -1);
+}
+
+BOOL CRuzaPlannerManagerCtrl::RemoveAllAppointments(BOOL bRedraw) {
+    if (m_pAppsStorage == NULL) return FALSE;
+    const BOOL bWasEmpty = m_pAppsStorage->IsEmpty();
+    ClearQuery();
+    // The selection goes before the storage frees what it lists.
+    m_lsSelectedApps.RemoveAll();
+    NoteRemoval();
+    if (!m_pAppsStorage->RemoveAll()) return FALSE;
+    if (bRedraw) RedrawNow();
+    if (!bWasEmpty) Notify(RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS, 0, 0);
+    return TRUE;
+}
+
+CRuzaAppointment* CRuzaPlannerManagerCtrl::GetRecurrence(DWORD dwRecurrenceID) const {
+    if (m_pAppsStorage == NULL) return NULL;
+    CRuzaAppointmentBaseMultiStorage* pMulti =
+        m_bIsStorageMulti ? static_cast<CRuzaAppointmentBaseMultiStorage*>(m_pAppsStorage) : NULL;
+    if (pMulti == NULL || pMulti->GetCurrentResourceID() != 0) return m_pAppsStorage->GetRecurrence(dwRecurrenceID);
+    pMulti->SetCurrentResourceID(GetCurrentResourceID());
+    CRuzaAppointment* pMaster = pMulti->GetRecurrence(dwRecurrenceID);
+    pMulti->SetCurrentResourceID(0);
+    return pMaster;
+}
+
+void CRuzaPlannerManagerCtrl::SelectAppointment(CRuzaAppointment* pApp, BOOL bSelect, BOOL bRedraw) {
+    if (pApp == NULL) return;
+    const INT_PTR nBefore = m_lsSelectedApps.GetCount();
+    const BOOL bListed = m_lsSelectedApps.Find(pApp) != NULL;
+    if (bSelect == bListed) return;
+    if (m_bNotifyParent) {
+        const DWORD dwRemovals = m_dwRemovals;
+        LRESULT reply = 0;
+        if (!Notify(RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT, bSelect, (LPARAM)pApp, &reply)) return;
+        if (reply != 0) return;
+        // The owner re-queried or removed appointments: the one asked about
+        // may be freed, and its address may already be another's.
+        if (m_dwRemovals != dwRemovals) return;
+    }
+    // The list may have changed while the owner was asked.
+    POSITION pos = m_lsSelectedApps.Find(pApp);
+    if (bSelect == (pos != NULL)) return;
+    pApp->SetSelected(bSelect);
+    if (bSelect)
+        m_lsSelectedApps.AddTail(pApp);
+    else
+        m_lsSelectedApps.RemoveAt(pos);
+    if (!Notify(RUZA_PLANNER_SELECT_APPOINTMENT, bSelect, (LPARAM)pApp)) return;
+    if (bRedraw && m_lsSelectedApps.GetCount() != nBefore) RedrawNow();
+}
+
+void CRuzaPlannerManagerCtrl::ClearAppointmentSelection(BOOL bRedraw) {
+    if (m_lsSelectedApps.IsEmpty()) return;
+    while (!m_lsSelectedApps.IsEmpty()) {
+        CRuzaAppointment* pApp = m_lsSelectedApps.RemoveTail();
+        if (pApp == NULL) continue;
+        pApp->SetSelected(FALSE);
+        if (!Notify(RUZA_PLANNER_SELECT_APPOINTMENT, FALSE, (LPARAM)pApp)) return;
+    }
+    if (bRedraw) RedrawNow();
+}
+
+std::vector<CRuzaPlannerManagerCtrl::XSelectionKey> CRuzaPlannerManagerCtrl::GetSelectionKeys() const {
+    std::vector<XSelectionKey> keys;
+    for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) {
+        CRuzaAppointment* pApp = m_lsSelectedApps.GetNext(pos);
+        if (pApp == NULL) continue;
+        keys.push_back({pApp, pApp->IsRecurrenceClone(), pApp->GetRecurrenceID(), pApp->GetRecurrenceDate()});
+    }
+    return keys;
+}
+
+void CRuzaPlannerManagerCtrl::RestoreAppointmentSelection(const XAppointmentList& apps, BOOL bRedraw) {
+    std::vector<XSelectionKey> keys;
+    for (POSITION pos = apps.GetHeadPosition(); pos != NULL;) {
+        CRuzaAppointment* pApp = apps.GetNext(pos);
+        if (pApp != NULL)
+            keys.push_back({pApp, pApp->IsRecurrenceClone(), pApp->GetRecurrenceID(), pApp->GetRecurrenceDate()});
+    }
+    RestoreAppointmentSelection(keys, bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::RestoreAppointmentSelection(const std::vector<XSelectionKey>& keys, BOOL bRedraw) {
+    const CRuzaWindowGuard guard(this);
+    ClearAppointmentSelection(FALSE);
+    if (!guard.IsAlive() || keys.empty()) return;
+    // Walks a copy: the owner may re-query while it is told.
+    XAppointmentArray queried;
+    queried.Copy(m_arQueryApps);
+    const DWORD dwRemovals = m_dwRemovals;
+    for (INT_PTR i = 0; i < queried.GetSize(); ++i) {
+        if (m_dwRemovals != dwRemovals) break;
+        CRuzaAppointment* pApp = queried[i];
+        if (pApp == NULL) continue;
+        const BOOL bOccurrence = pApp->IsRecurrenceClone();
+        BOOL bMatch = FALSE;
+        for (const XSelectionKey& key : keys) {
+            // An occurrence by its series and date: its address may be one
+            // that a freed occurrence had.
+            if (bOccurrence ? key.bOccurrence && key.dwRecurrenceID == pApp->GetRecurrenceID() &&
+                                  OleDateTimeEquals(key.dtRecurrence, pApp->GetRecurrenceDate())
+                            : !key.bOccurrence && key.pApp == pApp) {
+                bMatch = TRUE;
+                break;
+            }
+        }
+        if (!bMatch) continue;
+        SelectAppointment(pApp, TRUE, FALSE);
+        if (!guard.IsAlive()) return;
+    }
+    if (!m_lsSelectedApps.IsEmpty() && bRedraw) RedrawNow();
+}
+
+UINT CRuzaPlannerManagerCtrl::GetCurrentResourceID() const {
+    if (!m_bIsStorageMulti || m_pAppsStorage == NULL) return 0;
+    const UINT nViewResource = m_pCurrentView != NULL ? m_pCurrentView->GetCurrentResourceID() : 0;
+    if (nViewResource != 0) return nViewResource;
+    return static_cast<CRuzaAppointmentBaseMultiStorage*>(m_pAppsStorage)->GetCurrentResourceID();
+}
+
+BOOL CRuzaPlannerManagerCtrl::SetCurrentResourceID(UINT nResourceID, BOOL bRedraw) {
+    if (!m_bIsStorageMulti || m_pAppsStorage == NULL || nResourceID == 0) return FALSE;
+    CRuzaAppointmentBaseMultiStorage* pMulti = static_cast<CRuzaAppointmentBaseMultiStorage*>(m_pAppsStorage);
+    const UINT nOld = pMulti->GetCurrentResourceID();
+    if (!pMulti->SetCurrentResourceID(nResourceID)) return FALSE;
+    if (m_pCurrentView == NULL) return TRUE;
+    if (m_pCurrentView->SetCurrentResourceID(nResourceID, FALSE, FALSE)) pMulti->SetCurrentResourceID(0);
+    const BOOL bChanged = m_pCurrentView->UpdateResources();
+    if (pMulti->GetCurrentResourceID() != nOld || bChanged) {
+        // The views' layout comes with the view base; the range is queried again.
+        QueryAppointments();
+        if (bRedraw) RedrawNow();
+    } else if (bRedraw) {
+        RedrawNow();
+    }
+    return TRUE;
 }

@@ -1,0 +1,273 @@
+// The planner control's query array and selection: filling and clearing,
+// selecting with the owner's questions, owners that re-query or destroy the
+// control while asked, the selection kept across a re-query, removing all,
+// changing the storage, resources.
+#include "PlannerSeries.h"
+#include "PlannerStorageSupport.h"
+
+#include "afx/wnd.h"
+#include "ui/planner/RuzaAppointmentMultiStorage.h"
+#include "ui/planner/RuzaAppointmentStorage.h"
+#include "ui/planner/RuzaPlannerManagerCtrl.h"
+#include "ui/planner/RuzaPlannerView.h"
+#include "ui/planner/RuzaRecurrenceRuleDaily.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+// A view that shows a fixed range.
+class PlannerCtrlSelView : public CRuzaPlannerView {
+public:
+    void Show(const COleDateTime& from, const COleDateTime& to) {
+        m_Date = from;
+        m_DateStart = from;
+        m_DateEnd = to;
+    }
+};
+
+class PlannerCtrlSelOwner : public CWnd {
+public:
+    struct Heard {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Heard> heard;
+    LRESULT beforeSelectReply = 0;
+    std::function<void(UINT, WPARAM, LPARAM)> onMessage;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= 0xC000) {
+            heard.push_back({message, wParam, lParam});
+            if (onMessage) onMessage(message, wParam, lParam);
+            return message == RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT ? beforeSelectReply : 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+struct PlannerCtrlSelFixture : ::testing::Test {
+    PlannerCtrlSelOwner owner;
+    CRuzaPlannerManagerCtrl* ctrl = NULL;
+    PlannerCtrlSelView view;
+    CRuzaAppointment* monday = NULL;
+    CRuzaAppointment* master = NULL;
+
+    void SetUp() override {
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+        ctrl = new CRuzaPlannerManagerCtrl;
+        ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD, 0, 0, 40, 40,
+                                   owner.GetSafeHwnd(), nullptr));
+        view.Show(PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 12, 23, 59, 59));
+        ctrl->SetCurrentView(&view);
+        monday = new CRuzaAppointment;
+        monday->SetInterval(PlannerDate(2024, 5, 6, 9), PlannerDate(2024, 5, 6, 10));
+        ASSERT_TRUE(ctrl->GetStorage()->Add(monday));
+        master = PlannerNewDailyMaster(PlannerDate(2024, 5, 1));
+        ASSERT_TRUE(ctrl->GetStorage()->Add(master));
+        ctrl->QueryAppointments();
+        owner.heard.clear();
+    }
+    void TearDown() override {
+        if (ctrl != NULL) {
+            ctrl->SetCurrentView(NULL);
+            if (ctrl->GetSafeHwnd() != NULL) ctrl->DestroyWindow();
+            delete ctrl;
+        }
+        owner.DestroyWindow();
+    }
+    // The queried occurrence of a date, NULL when none.
+    CRuzaAppointment* Occurrence(int day) {
+        for (CRuzaAppointment* p : Queried())
+            if (p->IsRecurrenceClone() && OleDateTimeEquals(RuzaPlannerDateOnly(p->GetStart()), PlannerDate(2024, 5, day)))
+                return p;
+        return NULL;
+    }
+    std::vector<CRuzaAppointment*> Queried() const {
+        const auto& ar = ctrl->GetQueryedAppointments();
+        return std::vector<CRuzaAppointment*>(ar.GetData(), ar.GetData() + ar.GetSize());
+    }
+    std::vector<CRuzaAppointment*> Selected() const {
+        std::vector<CRuzaAppointment*> out;
+        for (POSITION pos = ctrl->GetFirstSelectedAppointment(); pos != NULL;)
+            out.push_back(ctrl->GetNextSelectedAppointment(pos));
+        return out;
+    }
+    std::vector<UINT> Messages() const {
+        std::vector<UINT> out;
+        for (const auto& h : owner.heard) out.push_back(h.message);
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(PlannerCtrlSelFixture, TheQueryArrayHoldsTheViewsRangeInThePlannerOrder) {
+    ASSERT_EQ(8, ctrl->GetQueryedAppointmentsCount()) << "Monday's appointment and seven occurrences";
+    PlannerAppArray ar;
+    ar.Copy(ctrl->GetQueryedAppointments());
+    EXPECT_TRUE(PlannerIsSorted(ar));
+    PlannerOccurrences mine;
+    ctrl->QueryAppointments(mine.items, PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 6, 23, 59, 59));
+    EXPECT_EQ(2, mine.Count());
+    ctrl->ClearQuery();
+    EXPECT_EQ(0, ctrl->GetQueryedAppointmentsCount());
+    for (INT_PTR i = 0; i < mine.Count(); ++i)
+        if (!mine.items[i]->IsRecurrenceClone()) mine.items[i] = NULL;  // the storage's
+}
+
+TEST_F(PlannerCtrlSelFixture, SelectingAsksThenTellsAndClearingTellsBackwards) {
+    CRuzaAppointment* wednesday = Occurrence(8);
+    ASSERT_NE(nullptr, wednesday);
+    ctrl->SelectAppointment(monday, TRUE);
+    ctrl->SelectAppointment(wednesday, TRUE);
+    ctrl->SelectAppointment(monday, TRUE);  // already: nothing
+    EXPECT_EQ((std::vector<CRuzaAppointment*>{monday, wednesday}), Selected());
+    EXPECT_TRUE(monday->IsSelected());
+    EXPECT_EQ((std::vector<UINT>{RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT, RUZA_PLANNER_SELECT_APPOINTMENT,
+                                 RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT, RUZA_PLANNER_SELECT_APPOINTMENT}),
+              Messages());
+    EXPECT_EQ((LPARAM)wednesday, owner.heard[3].lParam);
+    EXPECT_EQ((WPARAM)TRUE, owner.heard[3].wParam);
+
+    // A refusal changes nothing.
+    owner.heard.clear();
+    owner.beforeSelectReply = 1;
+    ctrl->SelectAppointment(monday, FALSE);
+    EXPECT_EQ(2, ctrl->GetSelectedAppointmentsCount());
+    EXPECT_EQ(std::vector<UINT>{RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT}, Messages());
+
+    // Clearing asks nothing and goes from the last selected back.
+    owner.heard.clear();
+    ctrl->ClearAppointmentSelection();
+    EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+    EXPECT_EQ(nullptr, ctrl->GetFirstSelected());
+    ASSERT_EQ(2u, owner.heard.size());
+    EXPECT_EQ((LPARAM)wednesday, owner.heard[0].lParam);
+    EXPECT_EQ((LPARAM)monday, owner.heard[1].lParam);
+    EXPECT_EQ((WPARAM)FALSE, owner.heard[1].wParam);
+    EXPECT_FALSE(monday->IsSelected());
+
+    // A re-query deselects everything it held.
+    owner.beforeSelectReply = 0;
+    ctrl->SelectAppointment(monday, TRUE);
+    owner.heard.clear();
+    ctrl->QueryAppointments();
+    EXPECT_EQ(std::vector<UINT>{RUZA_PLANNER_SELECT_APPOINTMENT}, Messages());
+    EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+}
+
+TEST_F(PlannerCtrlSelFixture, AnOwnerThatChangesThingsWhileAskedIsSurvived) {
+    // Re-querying frees the occurrence being selected: it is left alone.
+    CRuzaAppointment* wednesday = Occurrence(8);
+    owner.onMessage = [&](UINT message, WPARAM, LPARAM) {
+        if (message == RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT) ctrl->QueryAppointments();
+    };
+    ctrl->SelectAppointment(wednesday, TRUE);
+    EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+    for (CRuzaAppointment* p : Queried()) EXPECT_FALSE(p->IsSelected());
+
+    // Clearing the selection while a deselection is asked.
+    owner.onMessage = nullptr;
+    ctrl->SelectAppointment(monday, TRUE);
+    ctrl->SelectAppointment(Occurrence(9), TRUE);
+    owner.onMessage = [&](UINT message, WPARAM, LPARAM) {
+        if (message == RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT) ctrl->ClearAppointmentSelection(FALSE);
+    };
+    ctrl->SelectAppointment(monday, FALSE);
+    EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+
+    // Destroying the control while it tells: nothing is touched after.
+    owner.onMessage = nullptr;
+    ctrl->SelectAppointment(monday, TRUE);
+    ctrl->SelectAppointment(Occurrence(10), TRUE);
+    owner.onMessage = [&](UINT message, WPARAM, LPARAM) {
+        if (message == RUZA_PLANNER_SELECT_APPOINTMENT && ctrl != NULL) {
+            ctrl->SetCurrentView(NULL);
+            ctrl->DestroyWindow();
+            delete ctrl;
+            ctrl = NULL;
+        }
+    };
+    owner.heard.clear();
+    ctrl->ClearAppointmentSelection();
+    EXPECT_EQ(nullptr, ctrl);
+    EXPECT_EQ(std::vector<UINT>{RUZA_PLANNER_SELECT_APPOINTMENT}, Messages());
+}
+
+TEST_F(PlannerCtrlSelFixture, OccurrencesAreSelectedAgainBySeriesAndDate) {
+    ctrl->SelectAppointment(monday, TRUE);
+    ctrl->SelectAppointment(Occurrence(8), TRUE);
+    std::vector<CRuzaPlannerManagerCtrl::XSelectionKey> keys = ctrl->GetSelectionKeys();
+    ASSERT_EQ(2u, keys.size());
+    ctrl->QueryAppointments();
+    // A new occurrence may take a freed one's address: here Friday's stands
+    // where Wednesday's key points.
+    keys[1].pApp = Occurrence(10);
+    ctrl->RestoreAppointmentSelection(keys, FALSE);
+    EXPECT_EQ((std::vector<CRuzaAppointment*>{monday, Occurrence(8)}), Selected());
+    EXPECT_FALSE(Occurrence(10)->IsSelected());
+
+    // The list form, for appointments that still exist.
+    CRuzaPlannerManagerCtrl::XAppointmentList list;
+    list.AddTail(Occurrence(11));
+    ctrl->RestoreAppointmentSelection(list, TRUE);
+    EXPECT_EQ(std::vector<CRuzaAppointment*>{Occurrence(11)}, Selected());
+}
+
+TEST_F(PlannerCtrlSelFixture, RemovingAllTellsOnlyWhenSomethingWasStored) {
+    ctrl->SelectAppointment(monday, TRUE);
+    owner.heard.clear();
+    EXPECT_TRUE(ctrl->RemoveAllAppointments());
+    EXPECT_EQ(std::vector<UINT>{RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS}, Messages());
+    EXPECT_EQ(0, ctrl->GetQueryedAppointmentsCount());
+    EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+    owner.heard.clear();
+    EXPECT_TRUE(ctrl->RemoveAllAppointments());
+    EXPECT_TRUE(owner.heard.empty()) << "the storage was empty";
+}
+
+TEST_F(PlannerCtrlSelFixture, ANewStorageLeavesNothingPointingIntoTheOldOne) {
+    ctrl->SelectAppointment(monday, TRUE);
+    ctrl->SelectAppointment(Occurrence(8), TRUE);
+    ctrl->SetStorage(RUNTIME_CLASS(CRuzaAppointmentStorage), TRUE);
+    EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+    EXPECT_EQ(0, ctrl->GetQueryedAppointmentsCount()) << "queried again from the empty storage";
+    CRuzaAppointment* tuesday = new CRuzaAppointment;
+    tuesday->SetInterval(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    ASSERT_TRUE(ctrl->GetStorage()->Add(tuesday));
+    ctrl->QueryAppointments();
+    EXPECT_EQ(std::vector<CRuzaAppointment*>{tuesday}, Queried());
+}
+
+TEST(PlannerCtrlResources, TheCurrentResourceAndSeriesOfAMultiStorage) {
+    CRuzaPlannerManagerCtrl single;
+    EXPECT_EQ(0u, single.GetCurrentResourceID());
+    EXPECT_FALSE(single.SetCurrentResourceID(1)) << "a single storage";
+
+    CRuzaPlannerManagerCtrl ctrl(RUNTIME_CLASS(CRuzaAppointmentMultiStorage));
+    auto* multi = static_cast<CRuzaAppointmentMultiStorage*>(ctrl.GetStorage());
+    ASSERT_TRUE(multi->AddStorage(1, new CRuzaAppointmentStorage, NULL, TRUE));
+    ASSERT_TRUE(multi->AddStorage(2, new CRuzaAppointmentStorage, NULL, TRUE));
+    EXPECT_FALSE(ctrl.SetCurrentResourceID(0));
+    EXPECT_FALSE(ctrl.SetCurrentResourceID(3)) << "not a resource";
+    EXPECT_TRUE(ctrl.SetCurrentResourceID(2));
+    EXPECT_EQ(2u, ctrl.GetCurrentResourceID());
+    CRuzaAppointment* master = PlannerNewDailyMaster(PlannerDate(2024, 5, 1));
+    ASSERT_TRUE(multi->Add(master));
+    EXPECT_EQ(2u, master->GetResourceID());
+    // The storage shows every resource: the series is looked up under the
+    // control's resource, and the storage goes back to every resource.
+    ASSERT_TRUE(multi->SetCurrentResourceID(0));
+    EXPECT_EQ(nullptr, multi->GetRecurrence(master->GetRecurrenceID()));
+    EXPECT_EQ(0u, ctrl.GetCurrentResourceID());
+    ASSERT_TRUE(ctrl.SetCurrentResourceID(2));
+    ASSERT_TRUE(multi->SetCurrentResourceID(0));
+    EXPECT_EQ(nullptr, ctrl.GetRecurrence(master->GetRecurrenceID())) << "the control's resource is the storage's: 0";
+    ASSERT_TRUE(multi->SetCurrentResourceID(2));
+    EXPECT_EQ(master, ctrl.GetRecurrence(master->GetRecurrenceID()));
+    EXPECT_EQ(2u, multi->GetCurrentResourceID());
+}
