@@ -630,7 +630,7 @@ void AddPlanner(std::vector<Sample>& s, CRuzaVisualManager& vm) {
         s.push_back({type == CRuzaPlannerManagerCtrl::TypeDay ? L"Day slots: working, other" : L"Week slots: working, other",
                      [&vm, type](CDC* dc, CRect a) {
                          planner.m_Type = type;
-                         planner.m_clrBackground = RGB(255, 220, 140);
+                         planner.SetBackgroundColor(RGB(255, 220, 140));
                          COLORREF line = 0;
                          CRect bar(a.left + 2, a.top + 2, a.left + 30, a.bottom - 2);
                          Text(dc, L"9", bar, vm.OnFillPlannerTimeBar(dc, &day, bar, line), DT_CENTER);
@@ -641,7 +641,7 @@ void AddPlanner(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                          dc->MoveTo(a.left + 32, a.top + 31);
                          dc->LineTo(a.right - 2, a.top + 31);
                          dc->SelectObject(old);
-                         planner.m_clrBackground = 0xFF000000;
+                         planner.SetBackgroundColor(0xFF000000);
                      }});
     }
     s.push_back({L"Appointments: plain, selected", [&vm](CDC* dc, CRect a) {

@@ -89,8 +89,10 @@ public:
     CWnd* GetNotifyWindow() const;
     void SetNotifyWindow(CWnd* pWnd) { m_hwndNotify = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL; }
 
-    // 0xFF000000: not set.
+    // 0xFF000000: not set (the look's planner colour is used).
     COLORREF GetBackgroundColor() const { return m_clrBackground; }
+    // Our own setter: nothing to lay out, the window is repainted.
+    void SetBackgroundColor(COLORREF clr, BOOL bRedraw = TRUE);
     Type GetType() const { return m_Type; }
 
     // The appointment clipboard and drag format "RuzaPlannerManagerClpFmt",

@@ -256,3 +256,32 @@ TEST_F(PlannerCtrlNotifyFixture, AnOwnerThatDestroysTheControlInsideAQuestion) {
         owner.onMessage = nullptr;
     }
 }
+
+namespace {
+class PlannerCtrlNotifyPaintCounter : public CRuzaPlannerManagerCtrl {
+public:
+    int paints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) ++paints;
+        return CRuzaPlannerManagerCtrl::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+TEST(PlannerCtrlSetters, TheBackgroundColourRepaintsOnlyWhenAsked) {
+    PlannerCtrlNotifyPaintCounter ctrl;
+    ctrl.SetBackgroundColor(RGB(1, 2, 3));  // no window yet
+    EXPECT_EQ(RGB(1, 2, 3), ctrl.GetBackgroundColor());
+    ASSERT_TRUE(ctrl.CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+                              nullptr));
+    ctrl.UpdateWindow();
+    const int before = ctrl.paints;
+    ctrl.SetBackgroundColor(RGB(4, 5, 6), FALSE);
+    EXPECT_EQ(before, ctrl.paints);
+    ctrl.SetBackgroundColor(0xFF000000);
+    EXPECT_EQ(before + 1, ctrl.paints);
+    EXPECT_EQ((COLORREF)0xFF000000, ctrl.GetBackgroundColor());
+    ctrl.DestroyWindow();
+}

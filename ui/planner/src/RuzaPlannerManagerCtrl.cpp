@@ -96,6 +96,11 @@ void CRuzaPlannerManagerCtrl::SetClockIcons(CRuntimeClass* pIconsClass, BOOL bDe
     m_pClockIcons = static_cast<CRuzaPlannerClockIcons*>(pIconsClass->CreateObject());
 }
 
+void CRuzaPlannerManagerCtrl::SetBackgroundColor(COLORREF clr, BOOL bRedraw) {
+    m_clrBackground = clr;
+    if (bRedraw) RedrawNow();
+}
+
 CWnd* CRuzaPlannerManagerCtrl::GetNotifyWindow() const {
     return m_hwndNotify != NULL && ::IsWindow(m_hwndNotify) ? CWnd::FromHandle(m_hwndNotify) : NULL;
 }
