@@ -139,7 +139,8 @@ BOOL CRuzaAppointmentStorage::XDayList::Unfile(CRuzaAppointment* pApp) {
 
 CRuzaAppointmentStorage::CRuzaAppointmentStorage()
     : m_bAutoDelete(TRUE), m_mapDays(10), m_dwLastRecurrenceID(0), m_mapRecurrences(10) {
-    m_arMultiDay.SetSize(0, 10);
+    // The long list grows by the array's own growing step: a step of ten
+    // would copy the whole list every tenth insertion.
 }
 
 CRuzaAppointmentStorage::~CRuzaAppointmentStorage() { RemoveAll(); }
