@@ -78,6 +78,13 @@ private:
     BOOL m_bAutoDelete;
     XYearMap m_mapDays;
     XAppointmentArray m_arMultiDay;
+    // Beside each long appointment, what places it without reading it: its
+    // resource and the calendar day of its start (-1e9 for an invalid one).
+    struct XLongKey {
+        UINT nResource;
+        double dDay;
+    };
+    std::vector<XLongKey> m_LongKeys;
     DWORD m_dwLastRecurrenceID;
     CMap<DWORD, DWORD, CRuzaAppointment*, CRuzaAppointment*> m_mapRecurrences;
 };

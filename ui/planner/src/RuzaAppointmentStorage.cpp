@@ -37,20 +37,6 @@ struct RuzaStorageDayKey {
     }
 };
 
-// CompareAppointments(a, b) < 0 without its date conversions where they
-// cannot matter: starts two or more calendar days apart (an OLE date's day
-// is its integer part) compare by start alone.
-bool RuzaStorageComesBefore(const CRuzaAppointment* a, const CRuzaAppointment* b) {
-    if (a->GetResourceID() != b->GetResourceID()) return a->GetResourceID() < b->GetResourceID();
-    const COleDateTime& sa = a->GetStart();
-    const COleDateTime& sb = b->GetStart();
-    if (sa.GetStatus() == COleDateTime::valid && sb.GetStatus() == COleDateTime::valid) {
-        const double da = std::trunc(sa.m_dt), db = std::trunc(sb.m_dt);
-        if (da - db >= 2.0 || db - da >= 2.0) return sa < sb;
-    }
-    return CompareAppointments(a, b) < 0;
-}
-
 void RuzaStorageDayKeys(const COleDateTime& date, int& nYear, int& nDay) {
     const RuzaStorageDayKey key(date);
     nYear = key.nYear;
@@ -173,15 +159,30 @@ BOOL CRuzaAppointmentStorage::TakesRecurrencePath(CRuzaAppointment* pApp, const 
 void CRuzaAppointmentStorage::InsertMultiDay(CRuzaAppointment* pApp) {
     // In place, after the last element that does not come after pApp: the
     // same order as appending and sorting, without sorting every time.
+    const COleDateTime& start = pApp->GetStart();
+    const XLongKey key{pApp->GetResourceID(),
+                       start.GetStatus() == COleDateTime::valid ? std::trunc(start.m_dt) : -1e9};
     INT_PTR lo = 0, hi = m_arMultiDay.GetSize();
     while (lo < hi) {
         const INT_PTR mid = lo + (hi - lo) / 2;
-        if (RuzaStorageComesBefore(pApp, m_arMultiDay[mid]))
+        const XLongKey& other = m_LongKeys[(size_t)mid];
+        bool bBefore;
+        if (key.nResource != other.nResource)
+            bBefore = key.nResource < other.nResource;
+        else if (key.dDay > -1e9 && other.dDay > -1e9 && (key.dDay - other.dDay >= 2.0 || other.dDay - key.dDay >= 2.0))
+            // Starts two or more calendar days apart (an OLE date's day is
+            // its integer part) compare by start alone, without the planner
+            // order's same-day conversions.
+            bBefore = start < m_arMultiDay[mid]->GetStart();
+        else
+            bBefore = CompareAppointments(pApp, m_arMultiDay[mid]) < 0;
+        if (bBefore)
             hi = mid;
         else
             lo = mid + 1;
     }
     m_arMultiDay.InsertAt(lo, pApp);
+    m_LongKeys.insert(m_LongKeys.begin() + lo, key);
 }
 
 BOOL CRuzaAppointmentStorage::Add(CRuzaAppointment* pApp) {
@@ -230,6 +231,7 @@ BOOL CRuzaAppointmentStorage::Remove(CRuzaAppointment* pApp) {
     for (INT_PTR i = 0; i < m_arMultiDay.GetSize(); ++i)
         if (m_arMultiDay[i] == pApp) {
             m_arMultiDay.RemoveAt(i);
+            m_LongKeys.erase(m_LongKeys.begin() + i);
             break;
         }
     if (m_bAutoDelete) delete pApp;
@@ -276,6 +278,7 @@ BOOL CRuzaAppointmentStorage::RemoveAll() {
     }
     m_mapDays.RemoveAll();
     m_arMultiDay.RemoveAll();
+    m_LongKeys.clear();
     return TRUE;
 }
 
