@@ -163,12 +163,22 @@ public:
     // Our own: places a view as the current one until the control makes its own.
     void SetCurrentView(CRuzaPlannerView* pView) { m_pCurrentView = pView; }
 
-    // Tells the owner that an appointment changed (dtOld: its start before
-    // the change). The owner's -1 to RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT
-    // refuses the change (FALSE); otherwise the owner hears
-    // RUZA_PLANNER_UPDATE_APPOINTMENT. Storage and re-query come with the
-    // control's appointment operations.
+    // Files a new appointment after RUZA_PLANNER_ADD_APPOINTMENT (-1
+    // refuses: FALSE, the caller keeps it); one without resource gets the
+    // current one. The storage owns it after; an occurrence becomes an
+    // exception of its series and is freed.
+    BOOL AddAppointment(CRuzaAppointment* pApp, BOOL bQuery = TRUE, BOOL bRedraw = TRUE);
+    // Re-files a changed appointment (dtOld: its start before the change,
+    // the empty date when unchanged) after the owner's
+    // RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT (-1 refuses), then tells
+    // RUZA_PLANNER_UPDATE_APPOINTMENT and posts
+    // RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS.
     BOOL UpdateAppointment(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bQuery = TRUE, BOOL bRedraw = TRUE);
+    // Removes the selected appointments, asking
+    // RUZA_PLANNER_REMOVE_APPOINTMENT for each (once per series of
+    // occurrences): -1 keeps it (it stays selected until a re-query: our
+    // choice), 1 for an occurrence removes its whole series.
+    void RemoveSelectedAppointments(BOOL bQuery = TRUE, BOOL bRedraw = TRUE);
 
     BOOL IsReadOnly() const { return m_bReadOnly; }
     // Our own: the planner has no setter of its own yet.
@@ -186,6 +196,8 @@ private:
 
     // Deletes what a removal count says nothing may hold any more.
     void NoteRemoval() { ++m_dwRemovals; }
+    // Drops the entries of removed appointments from the query array.
+    void CompactQuery();
     void RedrawNow();
 
     BOOL m_bReadOnly = FALSE;

@@ -214,8 +214,9 @@ TEST_F(PlannerCtrlNotifyFixture, ChangeOperationsStartOnceAndEndPosted) {
     ctrl->SetNotifyParent(FALSE);
     owner.replies.clear();
     EXPECT_FALSE(ctrl->StartChangeOperation(CRuzaPlannerManagerCtrl::ChangeDrop));
-    CRuzaAppointment app;
-    EXPECT_TRUE(ctrl->UpdateAppointment(&app, COleDateTime(0.0)));
+    CRuzaAppointment* app = new CRuzaAppointment;
+    ASSERT_TRUE(ctrl->GetStorage()->Add(app));
+    EXPECT_TRUE(ctrl->UpdateAppointment(app, COleDateTime(0.0)));
     PlannerCtrlNotifyPump();
     EXPECT_EQ(3u, owner.heard.size());
 }
@@ -225,8 +226,9 @@ TEST_F(PlannerCtrlNotifyFixture, WithoutAnOwnerEveryQuestionIsAllowed) {
     ASSERT_TRUE(lonely.CreateEx(0, AfxRegisterWndClass(0), _T("lonely"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     EXPECT_TRUE(lonely.StartChangeOperation(CRuzaPlannerManagerCtrl::ChangeDrag));
     EXPECT_FALSE(lonely.StartChangeOperation(CRuzaPlannerManagerCtrl::ChangeNone));
-    CRuzaAppointment app;
-    EXPECT_TRUE(lonely.UpdateAppointment(&app, COleDateTime(0.0)));
+    CRuzaAppointment* app = new CRuzaAppointment;
+    EXPECT_TRUE(lonely.AddAppointment(app));
+    EXPECT_TRUE(lonely.UpdateAppointment(app, COleDateTime(0.0)));
     lonely.DestroyWindow();
 }
 

@@ -38,17 +38,24 @@ public:
     std::vector<Heard> heard;
     LRESULT beforeSelectReply = 0;
     std::function<void(UINT, WPARAM, LPARAM)> onMessage;
+    std::function<LRESULT(UINT, WPARAM, LPARAM)> reply;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message >= 0xC000) {
             heard.push_back({message, wParam, lParam});
             if (onMessage) onMessage(message, wParam, lParam);
+            if (reply) return reply(message, wParam, lParam);
             return message == RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT ? beforeSelectReply : 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+void PlannerCtrlNotifyPumpSel() {
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+}
 
 struct PlannerCtrlSelFixture : ::testing::Test {
     PlannerCtrlSelOwner owner;
@@ -270,4 +277,118 @@ TEST(PlannerCtrlResources, TheCurrentResourceAndSeriesOfAMultiStorage) {
     ASSERT_TRUE(multi->SetCurrentResourceID(2));
     EXPECT_EQ(master, ctrl.GetRecurrence(master->GetRecurrenceID()));
     EXPECT_EQ(2u, multi->GetCurrentResourceID());
+}
+
+TEST_F(PlannerCtrlSelFixture, AddingAsksAndAnOccurrenceBecomesAnException) {
+    CRuzaAppointment* refused = new CRuzaAppointment;
+    refused->SetInterval(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    owner.reply = [](UINT message, WPARAM, LPARAM) { return message == RUZA_PLANNER_ADD_APPOINTMENT ? -1 : 0; };
+    EXPECT_FALSE(ctrl->AddAppointment(refused));
+    EXPECT_EQ(8, ctrl->GetQueryedAppointmentsCount()) << "not filed";
+    owner.reply = nullptr;
+    EXPECT_TRUE(ctrl->AddAppointment(refused));
+    EXPECT_EQ(9, ctrl->GetQueryedAppointmentsCount());
+
+    // An occurrence handed back is recorded and freed by the storage.
+    CRuzaAppointment* friday = CRuzaAppointment::CreateRecurrenceClone(master, PlannerDate(2024, 5, 10));
+    friday->SetDescription(_T("moved"));
+    EXPECT_TRUE(ctrl->AddAppointment(friday, TRUE, TRUE));
+    EXPECT_TRUE(master->GetRecurrence()->ExceptionExists(PlannerDate(2024, 5, 10)));
+    EXPECT_EQ(CString(_T("moved")), Occurrence(10)->GetDescription());
+}
+
+TEST_F(PlannerCtrlSelFixture, UpdatingReFilesAndTellsTheOwner) {
+    // Monday's appointment moves to Tuesday.
+    const COleDateTime old = monday->GetStart();
+    monday->SetInterval(PlannerDate(2024, 5, 7, 15), PlannerDate(2024, 5, 7, 16));
+    owner.reply = [](UINT message, WPARAM, LPARAM) { return message == RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT ? -1 : 0; };
+    EXPECT_FALSE(ctrl->UpdateAppointment(monday, old));
+    owner.reply = nullptr;
+    owner.heard.clear();
+    EXPECT_TRUE(ctrl->UpdateAppointment(monday, old, FALSE, FALSE));
+    PlannerAppArray tuesday;
+    ctrl->GetStorage()->Query(tuesday, PlannerDate(2024, 5, 7), PlannerDate(2024, 5, 7));
+    EXPECT_EQ(2, tuesday.GetSize()) << "Tuesday's occurrence and the moved one";
+    for (INT_PTR i = 0; i < tuesday.GetSize(); ++i)
+        if (tuesday[i]->IsRecurrenceClone()) delete tuesday[i];
+    PlannerAppArray queried;
+    queried.Copy(ctrl->GetQueryedAppointments());
+    EXPECT_TRUE(PlannerIsSorted(queried)) << "sorted again without a re-query";
+    PlannerCtrlNotifyPumpSel();
+    EXPECT_EQ((std::vector<UINT>{RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, RUZA_PLANNER_UPDATE_APPOINTMENT,
+                                 RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS}),
+              Messages());
+    EXPECT_EQ((LPARAM)monday, owner.heard[1].lParam);
+
+    // An occurrence updated with a re-query is announced as NULL: the
+    // re-query frees it.
+    owner.heard.clear();
+    CRuzaAppointment* wednesday = Occurrence(8);
+    wednesday->SetDescription(_T("changed"));
+    EXPECT_TRUE(ctrl->UpdateAppointment(wednesday, COleDateTime(0.0)));
+    ASSERT_GE(owner.heard.size(), 2u);
+    EXPECT_EQ(0, owner.heard[1].lParam);
+    EXPECT_EQ(CString(_T("changed")), Occurrence(8)->GetDescription());
+}
+
+TEST_F(PlannerCtrlSelFixture, RemovingTheSelectionAsksOncePerSeries) {
+    CRuzaAppointment* tuesday = Occurrence(7);
+    ctrl->SelectAppointment(monday, TRUE);
+    ctrl->SelectAppointment(tuesday, TRUE);
+    ctrl->SelectAppointment(Occurrence(9), TRUE);
+    const DWORD series = master->GetRecurrenceID();
+    // Keep Monday's; remove the whole series through Tuesday's occurrence.
+    owner.reply = [&](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
+        if (message != RUZA_PLANNER_REMOVE_APPOINTMENT) return 0;
+        return (CRuzaAppointment*)lParam == monday ? -1 : 1;
+    };
+    owner.heard.clear();
+    ctrl->RemoveSelectedAppointments(FALSE, FALSE);
+    int asked = 0;
+    for (const auto& h : owner.heard) asked += h.message == RUZA_PLANNER_REMOVE_APPOINTMENT;
+    EXPECT_EQ(2, asked) << "Monday's, then the series once";
+    EXPECT_EQ(nullptr, ctrl->GetStorage()->GetRecurrence(series));
+    EXPECT_EQ(std::vector<CRuzaAppointment*>{monday}, Selected()) << "the refused one stays selected";
+    // Without a re-query the array keeps its places; every reader skips the
+    // empty ones.
+    EXPECT_EQ(8, ctrl->GetQueryedAppointmentsCount());
+    ctrl->QueryAppointments();
+    EXPECT_EQ(std::vector<CRuzaAppointment*>{monday}, Queried());
+
+    // A plain removal of an occurrence records a deleted one.
+    CRuzaAppointment* again = PlannerNewDailyMaster(PlannerDate(2024, 5, 1));
+    ASSERT_TRUE(ctrl->GetStorage()->Add(again));
+    ctrl->QueryAppointments();
+    ctrl->SelectAppointment(Occurrence(11), TRUE);
+    owner.reply = nullptr;
+    ctrl->RemoveSelectedAppointments();
+    EXPECT_TRUE(again->GetRecurrence()->GetException(PlannerDate(2024, 5, 11))->m_bDeleted);
+    EXPECT_EQ(nullptr, Occurrence(11));
+    EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+}
+
+TEST_F(PlannerCtrlSelFixture, OwnersThatRequeryOrDestroyWhileRemovalIsAsked) {
+    for (int round = 0; round < 2; ++round) {
+        ctrl->SelectAppointment(monday, TRUE);
+        ctrl->SelectAppointment(Occurrence(8), TRUE);
+        ctrl->SelectAppointment(Occurrence(9), TRUE);
+        owner.onMessage = [&, round](UINT message, WPARAM, LPARAM) {
+            if (message != RUZA_PLANNER_REMOVE_APPOINTMENT || ctrl == NULL) return;
+            if (round == 0) {
+                ctrl->QueryAppointments();
+            } else {
+                ctrl->SetCurrentView(NULL);
+                ctrl->DestroyWindow();
+                delete ctrl;
+                ctrl = NULL;
+            }
+        };
+        owner.heard.clear();
+        ctrl->RemoveSelectedAppointments();
+        owner.onMessage = nullptr;
+        int asked = 0;
+        for (const auto& h : owner.heard) asked += h.message == RUZA_PLANNER_REMOVE_APPOINTMENT;
+        EXPECT_EQ(1, asked) << "nothing freed is asked about or removed";
+    }
+    EXPECT_EQ(nullptr, ctrl);
 }

@@ -4,6 +4,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentSort.h"
 #include "ui/planner/RuzaPlannerView.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
@@ -13,6 +14,8 @@
 #include "ui/planner/RuzaRecurrenceRuleRegistrator.h"
 #include "ui/planner/RuzaRecurrenceRuleWeekly.h"
 #include "ui/planner/RuzaRecurrenceRuleYearly.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CRuzaPlannerManagerCtrl, CRuzaWnd)
 
@@ -146,14 +149,113 @@ BOOL CRuzaPlannerManagerCtrl::StartChangeOperation(int nOperation, BOOL bResult)
     return bMayRun;
 }
 
-BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const COleDateTime&, BOOL, BOOL) {
-    if (pApp == NULL) return FALSE;
+BOOL CRuzaPlannerManagerCtrl::AddAppointment(CRuzaAppointment* pApp, BOOL bQuery, BOOL bRedraw) {
+    if (pApp == NULL || m_pAppsStorage == NULL) return FALSE;
     LRESULT reply = 0;
-    if (!Notify(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, &reply)) return FALSE;
-    if (reply == -1) return FALSE;
-    // The owner may destroy the control here: it is not touched after.
-    Notify(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, (LPARAM)pApp);
+    if (!Notify(RUZA_PLANNER_ADD_APPOINTMENT, 0, (LPARAM)pApp, &reply) || reply == -1) return FALSE;
+    if (pApp->GetResourceID() == 0) pApp->SetResourceID(GetCurrentResourceID());
+    // The storage may free pApp (an occurrence becomes an exception of its
+    // series): nothing reads it after.
+    if (!m_pAppsStorage->Add(pApp)) return FALSE;
+    if (bQuery) {
+        const CRuzaWindowGuard guard(this);
+        QueryAppointments();
+        if (!guard.IsAlive()) return TRUE;
+    }
+    // The views' relayout comes with the view base's layout.
+    if (bRedraw) RedrawNow();
     return TRUE;
+}
+
+BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bQuery,
+                                                BOOL bRedraw) {
+    if (pApp == NULL || m_pAppsStorage == NULL) return FALSE;
+    LRESULT reply = 0;
+    if (!Notify(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, &reply) || reply == -1) return FALSE;
+    if (!m_pAppsStorage->Update(pApp, dtOld, FALSE)) return FALSE;
+    // An occurrence that the re-query below frees is announced as NULL.
+    const BOOL bFreedByQuery = bQuery && pApp->IsRecurrenceClone();
+    // The owner may destroy the control here: it is not touched after.
+    if (!Notify(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bFreedByQuery ? 0 : (LPARAM)pApp)) return TRUE;
+    const CRuzaWindowGuard guard(this);
+    if (bQuery) {
+        QueryAppointments();
+        if (!guard.IsAlive()) return TRUE;
+    } else {
+        CompactQuery();
+        SortAppointments(m_arQueryApps, (int)m_arQueryApps.GetSize());
+    }
+    if (bRedraw) RedrawNow();
+    if (m_bNotifyParent) NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
+    return TRUE;
+}
+
+void CRuzaPlannerManagerCtrl::CompactQuery() {
+    INT_PTR n = 0;
+    for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i)
+        if (m_arQueryApps[i] != NULL) m_arQueryApps[n++] = m_arQueryApps[i];
+    m_arQueryApps.SetSize(n, -1);
+}
+
+void CRuzaPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bQuery, BOOL bRedraw) {
+    if (m_pAppsStorage == NULL) return;
+    const CRuzaWindowGuard guard(this);
+    // A copy is walked: the list changes as appointments go.
+    std::vector<CRuzaAppointment*> selected;
+    for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) selected.push_back(m_lsSelectedApps.GetNext(pos));
+    std::vector<DWORD> handledSeries;
+    std::vector<CRuzaAppointment*> kept;
+    for (size_t k = 0; k < selected.size(); ++k) {
+        CRuzaAppointment* pApp = selected[k];
+        if (pApp == NULL) continue;
+        const BOOL bOccurrence = pApp->IsRecurrenceClone();
+        const DWORD dwSeries = pApp->GetRecurrenceID();
+        const BOOL bHandled =
+            bOccurrence && std::find(handledSeries.begin(), handledSeries.end(), dwSeries) != handledSeries.end();
+        // A series already removed whole takes its occurrences with it.
+        if (bHandled) continue;
+        LRESULT reply = 0;
+        if (m_bNotifyParent) {
+            const DWORD dwRemovals = m_dwRemovals;
+            if (!Notify(RUZA_PLANNER_REMOVE_APPOINTMENT, 0, (LPARAM)pApp, &reply)) return;
+            // The owner re-queried or removed appointments: what is left of
+            // the copy may be freed.
+            if (m_dwRemovals != dwRemovals) break;
+        }
+        if (reply == -1) {
+            kept.push_back(pApp);
+            continue;
+        }
+        CRuzaAppointment* pGone = pApp;
+        if (bOccurrence && reply == 1) {
+            pGone = GetRecurrence(dwSeries);
+            handledSeries.push_back(dwSeries);
+            if (pGone == NULL) continue;
+        }
+        // Nothing keeps pointing at what the storage frees.
+        for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i)
+            if (m_arQueryApps[i] == pGone) {
+                m_arQueryApps[i] = NULL;
+                break;
+            }
+        if (POSITION pos = m_lsSelectedApps.Find(pGone)) m_lsSelectedApps.RemoveAt(pos);
+        if (pGone != pApp) {
+            if (POSITION pos = m_lsSelectedApps.Find(pApp)) m_lsSelectedApps.RemoveAt(pos);
+        }
+        m_pAppsStorage->Remove(pGone);
+    }
+    if (!guard.IsAlive()) return;
+    // What the owner refused stays selected; the rest leaves the list.
+    for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) {
+        const POSITION posThis = pos;
+        CRuzaAppointment* pApp = m_lsSelectedApps.GetNext(pos);
+        if (std::find(kept.begin(), kept.end(), pApp) == kept.end()) m_lsSelectedApps.RemoveAt(posThis);
+    }
+    if (bQuery) {
+        QueryAppointments();
+        if (!guard.IsAlive()) return;
+    }
+    if (bRedraw) RedrawNow();
 }
 
 CLIPFORMAT CRuzaPlannerManagerCtrl::GetClipboardFormat() {
