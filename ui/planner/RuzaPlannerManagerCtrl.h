@@ -10,6 +10,7 @@
 class COleDataObject;
 class CRuzaAppointment;
 class CRuzaAppointmentBaseStorage;
+class CRuzaCalendar;
 class CRuzaPlannerClockIcons;
 class CRuzaPlannerView;
 
@@ -158,6 +159,19 @@ public:
     UINT GetCurrentResourceID() const;
     BOOL SetCurrentResourceID(UINT nResourceID, BOOL bRedraw = TRUE);
 
+    // Our own: keeps pCalendar (NULL detaches) in step with the planner:
+    // both pointers are set and its marked days brought up to date.
+    void AttachCalendar(CRuzaCalendar* pCalendar);
+    CRuzaCalendar* GetCalendar() const { return m_pCalendar; }
+    // pCalendar NULL: the attached one. Marks the days when its shown
+    // months changed since the last call. (Its selection follows the
+    // views' ranges, which come with the view base.)
+    void UpdateCalendars(CRuzaCalendar* pCalendar = NULL);
+    // Marks every day of the calendar's shown months that an appointment
+    // touches: not all-day ones, and not the finish day of one that ends
+    // exactly at midnight.
+    void UpdateCalendarsState(CRuzaCalendar* pCalendar = NULL);
+
     // The view the control shows now; NULL until the views are made.
     CRuzaPlannerView* GetCurrentView() const { return m_pCurrentView; }
     // Our own: places a view as the current one until the control makes its own.
@@ -213,6 +227,9 @@ private:
     BOOL m_bIsStorageMulti = FALSE;
     CRuzaPlannerClockIcons* m_pClockIcons = NULL;
     BOOL m_bMultiResourceMode = FALSE;
+    COleDateTime m_dateCalendarFirst = COleDateTime(0.0);
+    COleDateTime m_dateCalendarLast = COleDateTime(0.0);
+    CRuzaCalendar* m_pCalendar = NULL;
     CRuzaPlannerView* m_pCurrentView = NULL;
     COleDateTime m_dateDrop;
     COleDateTime m_dateLastDrop;

@@ -6,6 +6,7 @@
 #include "PlannerStorageSupport.h"
 
 #include "afx/wnd.h"
+#include "ui/controls/RuzaCalendar.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
@@ -391,4 +392,51 @@ TEST_F(PlannerCtrlSelFixture, OwnersThatRequeryOrDestroyWhileRemovalIsAsked) {
         EXPECT_EQ(1, asked) << "nothing freed is asked about or removed";
     }
     EXPECT_EQ(nullptr, ctrl);
+}
+
+TEST_F(PlannerCtrlSelFixture, TheAttachedCalendarMarksTheDaysAppointmentsTouch) {
+    CRuzaCalendar calendar;
+    ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &owner, 7));
+    calendar.RecalcLayout(FALSE);
+    calendar.SetDate(PlannerDate(2024, 7, 10));
+    // July: a long one ending at midnight, one ending later, an all-day one.
+    auto add = [&](const COleDateTime& s, const COleDateTime& f, BOOL allDay) {
+        CRuzaAppointment* p = new CRuzaAppointment;
+        p->SetInterval(s, f);
+        p->SetAllDay(allDay);
+        EXPECT_TRUE(ctrl->GetStorage()->Add(p));
+    };
+    add(PlannerDate(2024, 7, 3, 22), PlannerDate(2024, 7, 5), FALSE);
+    add(PlannerDate(2024, 7, 8, 22), PlannerDate(2024, 7, 10, 1), FALSE);
+    add(PlannerDate(2024, 7, 15), PlannerDate(2024, 7, 17), TRUE);
+    ctrl->AttachCalendar(&calendar);
+    EXPECT_EQ(ctrl, calendar.GetPlanner());
+    const COleDateTime first = calendar.GetFirstShownDate(), last = calendar.GetLastShownDate();
+    ASSERT_TRUE(first <= PlannerDate(2024, 7, 1) && last >= PlannerDate(2024, 7, 31));
+    // The daily series from 1 May marks every shown day from then on.
+    std::vector<int> unmarked;
+    for (int d = 1; d <= 31; ++d)
+        if (!calendar.IsDateMarked(2024, 7, d)) unmarked.push_back(d);
+    EXPECT_TRUE(unmarked.empty()) << "the series marks every day";
+
+    // Without the series: only what the appointments touch.
+    CRuzaAppointment* series = ctrl->GetStorage()->GetRecurrence(master->GetRecurrenceID());
+    ASSERT_TRUE(ctrl->GetStorage()->Remove(series));
+    ctrl->UpdateCalendarsState();
+    std::vector<int> marked;
+    for (int d = 1; d <= 31; ++d)
+        if (calendar.IsDateMarked(2024, 7, d)) marked.push_back(d);
+    EXPECT_EQ((std::vector<int>{3, 4, 8, 9, 10}), marked) << "not the midnight finish's day, nothing all-day";
+
+    // Adding with a re-query brings the calendar up to date.
+    CRuzaAppointment* later = new CRuzaAppointment;
+    later->SetInterval(PlannerDate(2024, 7, 20, 9), PlannerDate(2024, 7, 20, 10));
+    ASSERT_TRUE(ctrl->AddAppointment(later));
+    EXPECT_TRUE(calendar.IsDateMarked(2024, 7, 20));
+    ASSERT_TRUE(ctrl->RemoveAllAppointments());
+    EXPECT_FALSE(calendar.IsDateMarked(2024, 7, 20));
+    EXPECT_FALSE(calendar.IsDateMarked(2024, 7, 3));
+    ctrl->AttachCalendar(NULL);
+    EXPECT_EQ(nullptr, calendar.GetPlanner());
+    calendar.DestroyWindow();
 }

@@ -1,6 +1,7 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 
 #include "afx/oledataobject.h"
+#include "ui/controls/RuzaCalendar.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
@@ -9,6 +10,7 @@
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
 #include "ui/planner/RuzaPlannerClockIcons.h"
+#include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaRecurrenceRuleDaily.h"
 #include "ui/planner/RuzaRecurrenceRuleMonthly.h"
 #include "ui/planner/RuzaRecurrenceRuleRegistrator.h"
@@ -164,6 +166,7 @@ BOOL CRuzaPlannerManagerCtrl::AddAppointment(CRuzaAppointment* pApp, BOOL bQuery
     }
     // The views' relayout comes with the view base's layout.
     if (bRedraw) RedrawNow();
+    if (bQuery) UpdateCalendarsState(NULL);
     return TRUE;
 }
 
@@ -187,6 +190,7 @@ BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const CO
     }
     if (bRedraw) RedrawNow();
     if (m_bNotifyParent) NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
+    if (bQuery) UpdateCalendarsState(NULL);
     return TRUE;
 }
 
@@ -256,6 +260,7 @@ void CRuzaPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bQuery, BOOL bRedr
         if (!guard.IsAlive()) return;
     }
     if (bRedraw) RedrawNow();
+    if (bQuery) UpdateCalendarsState(NULL);
 }
 
 CLIPFORMAT CRuzaPlannerManagerCtrl::GetClipboardFormat() {
@@ -319,7 +324,8 @@ BOOL CRuzaPlannerManagerCtrl::RemoveAllAppointments(BOOL bRedraw) {
     NoteRemoval();
     if (!m_pAppsStorage->RemoveAll()) return FALSE;
     if (bRedraw) RedrawNow();
-    if (!bWasEmpty) Notify(RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS, 0, 0);
+    if (!bWasEmpty && !Notify(RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS, 0, 0)) return TRUE;
+    UpdateCalendarsState(NULL);
     return TRUE;
 }
 
@@ -445,4 +451,58 @@ BOOL CRuzaPlannerManagerCtrl::SetCurrentResourceID(UINT nResourceID, BOOL bRedra
         RedrawNow();
     }
     return TRUE;
+}
+
+// ---------------------------------------------------------------- attached calendar
+
+void CRuzaPlannerManagerCtrl::AttachCalendar(CRuzaCalendar* pCalendar) {
+    if (m_pCalendar != NULL && m_pCalendar != pCalendar && m_pCalendar->GetPlanner() == this)
+        m_pCalendar->SetPlanner(NULL);
+    m_pCalendar = pCalendar;
+    m_dateCalendarFirst = m_dateCalendarLast = COleDateTime(0.0);
+    if (pCalendar == NULL) return;
+    pCalendar->SetPlanner(this);
+    UpdateCalendars(NULL);
+}
+
+void CRuzaPlannerManagerCtrl::UpdateCalendars(CRuzaCalendar* pCalendar) {
+    if (pCalendar == NULL) pCalendar = m_pCalendar;
+    if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL) return;
+    if (OleDateTimeEquals(pCalendar->GetFirstShownDate(), m_dateCalendarFirst) &&
+        OleDateTimeEquals(pCalendar->GetLastShownDate(), m_dateCalendarLast))
+        return;
+    m_dateCalendarFirst = pCalendar->GetFirstShownDate();
+    m_dateCalendarLast = pCalendar->GetLastShownDate();
+    UpdateCalendarsState(pCalendar);
+}
+
+void CRuzaPlannerManagerCtrl::UpdateCalendarsState(CRuzaCalendar* pCalendar) {
+    if (pCalendar == NULL) pCalendar = m_pCalendar;
+    if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL) return;
+    XAppointmentArray ar;
+    QueryAppointments(ar, pCalendar->GetFirstShownDate(), pCalendar->GetLastShownDate());
+    CArray<DATE, DATE> dates;
+    for (INT_PTR i = 0; i < ar.GetSize(); ++i) {
+        const CRuzaAppointment* pApp = ar[i];
+        if (pApp == NULL || pApp->IsAllDay()) continue;
+        const COleDateTime& start = pApp->GetStart();
+        const COleDateTime& finish = pApp->GetFinish();
+        dates.Add(start.m_dt);
+        if (IsOneDay(start, finish)) continue;
+        const COleDateTime first = RuzaPlannerDateOnly(start);
+        // A finish at midnight does not mark its own day.
+        const COleDateTime finishDay = RuzaPlannerDateOnly(finish);
+        const COleDateTime last =
+            OleDateTimeEquals(finish, finishDay) ? finishDay - COleDateTimeSpan(1, 0, 0, 0) : finishDay;
+        const long long nDays = RuzaPlannerWholeDays((last - first).m_span);
+        // The calendar ignores days outside its months: only those are added.
+        for (long long d = 1; d <= nDays; ++d) {
+            const COleDateTime day = first + COleDateTimeSpan((double)d);
+            if (day > pCalendar->GetLastShownDate()) break;
+            if (day >= pCalendar->GetFirstShownDate()) dates.Add(day.m_dt);
+        }
+    }
+    for (INT_PTR i = 0; i < ar.GetSize(); ++i)
+        if (ar[i] != NULL && ar[i]->IsRecurrenceClone()) delete ar[i];
+    pCalendar->MarkDates(dates, TRUE);
 }
