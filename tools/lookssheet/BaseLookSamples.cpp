@@ -24,6 +24,7 @@
 #include "ui/panes/RuzaTasksGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
+#include "ui/planner/RuzaPlannerClockIcons.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/planner/RuzaPlannerViewMonth.h"
@@ -32,6 +33,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include <cwchar>
 #include <memory>
 
 namespace {
@@ -628,7 +630,7 @@ void AddPlanner(std::vector<Sample>& s, CRuzaVisualManager& vm) {
         s.push_back({type == CRuzaPlannerManagerCtrl::TypeDay ? L"Day slots: working, other" : L"Week slots: working, other",
                      [&vm, type](CDC* dc, CRect a) {
                          planner.m_Type = type;
-                         planner.m_clrBackground = RGB(255, 220, 140);
+                         planner.SetBackgroundColor(RGB(255, 220, 140));
                          COLORREF line = 0;
                          CRect bar(a.left + 2, a.top + 2, a.left + 30, a.bottom - 2);
                          Text(dc, L"9", bar, vm.OnFillPlannerTimeBar(dc, &day, bar, line), DT_CENTER);
@@ -639,7 +641,7 @@ void AddPlanner(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                          dc->MoveTo(a.left + 32, a.top + 31);
                          dc->LineTo(a.right - 2, a.top + 31);
                          dc->SelectObject(old);
-                         planner.m_clrBackground = 0xFF000000;
+                         planner.SetBackgroundColor(0xFF000000);
                      }});
     }
     s.push_back({L"Appointments: plain, selected", [&vm](CDC* dc, CRect a) {
@@ -653,6 +655,21 @@ void AddPlanner(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                          Text(dc, L" Review", rect, text);
                      }
                  }});
+    // The 288 clock icons, two hours a cell, a half hour a row.
+    static CRuzaPlannerClockIcons clocks;
+    for (int hour = 0; hour < 24; hour += 2) {
+        wchar_t label[32];
+        swprintf(label, 32, L"Clock icons %02d:00-%02d:55", hour, hour + 1);
+        s.push_back({label, [hour](CDC* dc, CRect a) {
+                         const CSize size = clocks.GetIconSize();
+                         for (int row = 0; row < 4; ++row)
+                             for (int step = 0; step < 6; ++step) {
+                                 const int minute = (row % 2) * 30 + step * 5;
+                                 clocks.DrawIcon(dc, CPoint(a.left + 4 + step * (size.cx + 2), a.top + 3 + row * (size.cy + 3)),
+                                                 hour + row / 2, minute);
+                             }
+                     }});
+    }
     s.push_back({L"Planner header, items, areas", [&vm](CDC* dc, CRect a) {
                      vm.OnFillPlannerHeader(dc, &day, CRect(a.left + 2, a.top + 2, a.right - 2, a.top + 16));
                      vm.OnFillPlannerHeaderItem(dc, &day, Slot(a, 0, 3, 16));

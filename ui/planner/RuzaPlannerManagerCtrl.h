@@ -1,11 +1,17 @@
 // The planner control: its views, appointments and colours.
 #pragma once
 
+#include "core/collections.h"
 #include "core/oledate.h"
 #include "ui/foundation/RuzaWnd.h"
 
+#include <vector>
+
 class COleDataObject;
 class CRuzaAppointment;
+class CRuzaAppointmentBaseStorage;
+class CRuzaCalendar;
+class CRuzaPlannerClockIcons;
 class CRuzaPlannerView;
 
 // The planner's registered notifications, in registration order.
@@ -36,16 +42,58 @@ public:
     // The planner's view types.
     enum Type { TypeDay = 0, TypeWorkWeek = 1, TypeWeek = 2, TypeMonth = 3, TypeMulti = 4 };
 
-    // Registers the four rule classes (Daily, Weekly, Monthly, Yearly) with
-    // the program's rule registry, as every construction does.
-    CRuzaPlannerManagerCtrl();
+    // Change operations (the two change-operation messages' wParam).
+    enum ChangeOperation { ChangeNone = 0, ChangeCut = 1, ChangePaste = 2, ChangeDrag = 3, ChangeDrop = 4 };
+
+    // Makes the storage and the clock icons of the given classes (the
+    // defaults for NULL or a class of the wrong kind) and registers the four
+    // rule classes (Daily, Weekly, Monthly, Yearly) with the program's rule
+    // registry, as every construction does.
+    explicit CRuzaPlannerManagerCtrl(CRuntimeClass* pStorageClass = NULL, CRuntimeClass* pClockIconsClass = NULL);
     // Adds a rule class to the program's rule registry; FALSE for a class
     // that is not a rule.
     static BOOL RegisterRule(CRuntimeClass* pClass);
-    ~CRuzaPlannerManagerCtrl() override = default;
+    // Deletes the storage (and with it what it owns) and the clock icons.
+    ~CRuzaPlannerManagerCtrl() override;
 
-    // 0xFF000000: not set.
+    // The storage: an object of pStorageClass, or of the default storage
+    // (the multi-resource one in multi-resource mode) when the class is
+    // NULL or not a storage. The old one is deleted when bDeleteOld is set,
+    // else left to the caller.
+    void SetStorage(CRuntimeClass* pStorageClass, BOOL bDeleteOld = TRUE);
+    CRuzaAppointmentBaseStorage* GetStorage() const { return m_pAppsStorage; }
+    // The storage keeps one storage per resource.
+    BOOL IsStorageMultiResource() const { return m_bIsStorageMulti; }
+    // The same for the clock icons (default CRuzaPlannerClockIcons).
+    void SetClockIcons(CRuntimeClass* pIconsClass, BOOL bDeleteOld = TRUE);
+    CRuzaPlannerClockIcons* GetClockIcons() const { return m_pClockIcons; }
+    // Our own: multi-resource mode chooses the default storage class; the
+    // storage changes with the next SetStorage.
+    BOOL IsMultiResourceMode() const { return m_bMultiResourceMode; }
+    void SetMultiResourceMode(BOOL bMulti) { m_bMultiResourceMode = bMulti; }
+
+    // The one route of the planner's notifications: to the notify window
+    // when one is set, else to the parent; 0 without the control's window
+    // or a target window. Posted with bPost.
+    virtual LRESULT NotifyParent(UINT message, WPARAM wParam, LPARAM lParam, BOOL bPost);
+    // Starts an operation (1 .. 4) when none runs and the owner's reply to
+    // RUZA_PLANNER_BEGIN_CHANGE_OPERATION is 0; 0 ends the running one
+    // (RUZA_PLANNER_END_CHANGE_OPERATION posted with bResult) and answers
+    // FALSE. Operations do not nest.
+    BOOL StartChangeOperation(int nOperation, BOOL bResult = TRUE);
+    int GetChangeOperation() const { return m_nChangeOperation; }
+    // Our own setters: the notify flag (off: no notification, a question
+    // counts as answered 0) and the notify window (NULL: the parent), kept
+    // as its handle so that a window destroyed meanwhile is never reached.
+    BOOL IsNotifyParent() const { return m_bNotifyParent; }
+    void SetNotifyParent(BOOL bNotify) { m_bNotifyParent = bNotify; }
+    CWnd* GetNotifyWindow() const;
+    void SetNotifyWindow(CWnd* pWnd) { m_hwndNotify = pWnd != NULL ? pWnd->GetSafeHwnd() : NULL; }
+
+    // 0xFF000000: not set (the look's planner colour is used).
     COLORREF GetBackgroundColor() const { return m_clrBackground; }
+    // Our own setter: nothing to lay out, the window is repainted.
+    void SetBackgroundColor(COLORREF clr, BOOL bRedraw = TRUE);
     Type GetType() const { return m_Type; }
 
     // The appointment clipboard and drag format "RuzaPlannerManagerClpFmt",
@@ -59,17 +107,92 @@ public:
     virtual BOOL OnDropAppointmentToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect,
                                              const COleDateTime& date);
 
+    typedef CArray<CRuzaAppointment*, CRuzaAppointment*> XAppointmentArray;
+    typedef CList<CRuzaAppointment*, CRuzaAppointment*> XAppointmentList;
+    // What a selected appointment is known by across a re-query: stored
+    // ones by address, occurrences (which a re-query frees) by series id
+    // and date.
+    struct XSelectionKey {
+        CRuzaAppointment* pApp;
+        BOOL bOccurrence;
+        DWORD dwRecurrenceID;
+        COleDateTime dtRecurrence;
+    };
+
+    // The storage's appointments of from .. to (the caller owns the
+    // occurrences among them).
+    void QueryAppointments(XAppointmentArray& ar, const COleDateTime& from, const COleDateTime& to);
+    // Refills the query array for the current view's range, after
+    // deselecting every appointment.
+    virtual void QueryAppointments();
+    // Empties the query array, deleting the occurrences in it.
+    virtual void ClearQuery();
+    int GetQueryedAppointmentsCount() const { return (int)m_arQueryApps.GetSize(); }
+    const XAppointmentArray& GetQueryedAppointments() const { return m_arQueryApps; }
+    // Empties the storage (RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS when it held
+    // something); FALSE when the storage refuses.
+    BOOL RemoveAllAppointments(BOOL bRedraw = TRUE);
+    // The recurring master with that id, looked up under the control's
+    // resource when a multi-resource storage shows every resource.
+    CRuzaAppointment* GetRecurrence(DWORD dwRecurrenceID) const;
+
+    // Selection: asks RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT (non-zero
+    // refuses), then tells RUZA_PLANNER_SELECT_APPOINTMENT.
+    void SelectAppointment(CRuzaAppointment* pApp, BOOL bSelect, BOOL bRedraw = TRUE);
+    // Deselects from the most recent backwards, telling each.
+    void ClearAppointmentSelection(BOOL bRedraw = TRUE);
+    // Selects the query array's entries the list holds (its occurrences
+    // must still exist); the keys' form is for a list taken before a
+    // re-query.
+    void RestoreAppointmentSelection(const XAppointmentList& apps, BOOL bRedraw);
+    void RestoreAppointmentSelection(const std::vector<XSelectionKey>& keys, BOOL bRedraw);
+    std::vector<XSelectionKey> GetSelectionKeys() const;
+    int GetSelectedAppointmentsCount() const { return (int)m_lsSelectedApps.GetCount(); }
+    POSITION GetFirstSelectedAppointment() const { return m_lsSelectedApps.GetHeadPosition(); }
+    CRuzaAppointment* GetNextSelectedAppointment(POSITION& pos) const { return m_lsSelectedApps.GetNext(pos); }
+    CRuzaAppointment* GetFirstSelected() const {
+        return m_lsSelectedApps.IsEmpty() ? NULL : m_lsSelectedApps.GetHead();
+    }
+
+    // Resources of a multi-resource storage: the current view's, else the
+    // storage's; 0 for a single storage.
+    UINT GetCurrentResourceID() const;
+    BOOL SetCurrentResourceID(UINT nResourceID, BOOL bRedraw = TRUE);
+
+    // Our own: keeps pCalendar (NULL detaches) in step with the planner:
+    // both pointers are set and its marked days brought up to date.
+    void AttachCalendar(CRuzaCalendar* pCalendar);
+    CRuzaCalendar* GetCalendar() const { return m_pCalendar; }
+    // pCalendar NULL: the attached one. Marks the days when its shown
+    // months changed since the last call. (Its selection follows the
+    // views' ranges, which come with the view base.)
+    void UpdateCalendars(CRuzaCalendar* pCalendar = NULL);
+    // Marks every day of the calendar's shown months that an appointment
+    // touches: not all-day ones, and not the finish day of one that ends
+    // exactly at midnight.
+    void UpdateCalendarsState(CRuzaCalendar* pCalendar = NULL);
+
     // The view the control shows now; NULL until the views are made.
     CRuzaPlannerView* GetCurrentView() const { return m_pCurrentView; }
     // Our own: places a view as the current one until the control makes its own.
     void SetCurrentView(CRuzaPlannerView* pView) { m_pCurrentView = pView; }
 
-    // Tells the owner that an appointment changed (dtOld: its start before
-    // the change). The owner's -1 to RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT
-    // refuses the change (FALSE); otherwise the owner hears
-    // RUZA_PLANNER_UPDATE_APPOINTMENT. Storage and re-query come with the
-    // control's appointment operations.
+    // Files a new appointment after RUZA_PLANNER_ADD_APPOINTMENT (-1
+    // refuses: FALSE, the caller keeps it); one without resource gets the
+    // current one. The storage owns it after; an occurrence becomes an
+    // exception of its series and is freed.
+    BOOL AddAppointment(CRuzaAppointment* pApp, BOOL bQuery = TRUE, BOOL bRedraw = TRUE);
+    // Re-files a changed appointment (dtOld: its start before the change,
+    // the empty date when unchanged) after the owner's
+    // RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT (-1 refuses), then tells
+    // RUZA_PLANNER_UPDATE_APPOINTMENT and posts
+    // RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS.
     BOOL UpdateAppointment(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bQuery = TRUE, BOOL bRedraw = TRUE);
+    // Removes the selected appointments, asking
+    // RUZA_PLANNER_REMOVE_APPOINTMENT for each (once per series of
+    // occurrences): -1 keeps it (it stays selected until a re-query: our
+    // choice), 1 for an occurrence removes its whole series.
+    void RemoveSelectedAppointments(BOOL bQuery = TRUE, BOOL bRedraw = TRUE);
 
     BOOL IsReadOnly() const { return m_bReadOnly; }
     // Our own: the planner has no setter of its own yet.
@@ -81,7 +204,32 @@ public:
     Type m_Type = TypeWeek;
 
 private:
+    // Sends one notification when notifying (the reply to pReply, 0 when
+    // nothing was sent) and answers whether the control survived it.
+    BOOL Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pReply = NULL);
+
+    // Deletes what a removal count says nothing may hold any more.
+    void NoteRemoval() { ++m_dwRemovals; }
+    // Drops the entries of removed appointments from the query array.
+    void CompactQuery();
+    void RedrawNow();
+
     BOOL m_bReadOnly = FALSE;
+    int m_nChangeOperation = ChangeNone;
+    XAppointmentArray m_arQueryApps;
+    XAppointmentList m_lsSelectedApps{10};
+    // Counts every deletion of appointments the control may hold; a
+    // notification that changed it may have freed what the sender held.
+    DWORD m_dwRemovals = 0;
+    BOOL m_bNotifyParent = TRUE;
+    HWND m_hwndNotify = NULL;
+    CRuzaAppointmentBaseStorage* m_pAppsStorage = NULL;
+    BOOL m_bIsStorageMulti = FALSE;
+    CRuzaPlannerClockIcons* m_pClockIcons = NULL;
+    BOOL m_bMultiResourceMode = FALSE;
+    COleDateTime m_dateCalendarFirst = COleDateTime(0.0);
+    COleDateTime m_dateCalendarLast = COleDateTime(0.0);
+    CRuzaCalendar* m_pCalendar = NULL;
     CRuzaPlannerView* m_pCurrentView = NULL;
     COleDateTime m_dateDrop;
     COleDateTime m_dateLastDrop;

@@ -17,6 +17,18 @@ public:
 
     CRuzaPlannerManagerCtrl* GetPlanner() const { return m_pPlanner; }
 
+    // The resource the view shows; 0 for none (the control then takes the
+    // storage's current resource). The multi-resource view overrides these.
+    virtual UINT GetCurrentResourceID() const { return 0; }
+    virtual BOOL SetCurrentResourceID(UINT /*nResourceID*/, BOOL /*bRedraw*/, BOOL /*bNotify*/) { return FALSE; }
+    // Re-reads the resources of a multi-resource storage; TRUE when they changed.
+    virtual BOOL UpdateResources() { return FALSE; }
+
+    // The current date (no time) and the first and last moments shown.
+    const COleDateTime& GetDate() const { return m_Date; }
+    const COleDateTime& GetDateStart() const { return m_DateStart; }
+    const COleDateTime& GetDateEnd() const { return m_DateEnd; }
+
     // Draws one piece of an appointment; the appointment's own drawing calls
     // it for each visible piece. The base drawing comes with the views'
     // painting; until then the base draws nothing.
@@ -37,5 +49,8 @@ protected:
     CRuzaPlannerView() : m_pPlanner(NULL) {}
 
     int m_nRowHeight = 0;
+    COleDateTime m_Date = COleDateTime(0.0);
+    COleDateTime m_DateStart = COleDateTime(0.0);
+    COleDateTime m_DateEnd = COleDateTime(0.0);
     CRuzaPlannerManagerCtrl* m_pPlanner;
 };

@@ -1,5 +1,6 @@
 // The in-place editor of an appointment: when it opens, how it is made, and
 // how keys and focus loss end it.
+#include "PlannerSeries.h"
 #include "PlannerTestSupport.h"
 
 #include "afx/editctrl.h"
@@ -7,8 +8,10 @@
 #include "controls/controls.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentEdit.h"
+#include "ui/planner/RuzaAppointmentStorage.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerView.h"
+#include "ui/planner/RuzaRecurrenceRuleDaily.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,9 @@ protected:
         app.SetDescription(_T("old"));
         app.SetRectEditDraw(CRect(10, 10, 200, 30));
         app.SetSelected(TRUE);
+        // Filed, and left to the test when the control goes.
+        static_cast<CRuzaAppointmentStorage*>(ctrl.GetStorage())->SetAutoDelete(FALSE);
+        ASSERT_TRUE(ctrl.GetStorage()->Add(&app));
     }
     void TearDown() override {
         app.DestroyEdit();
@@ -140,10 +146,12 @@ TEST_F(PlannerEditTest, FocusLossCommits) {
 }
 
 TEST_F(PlannerEditTest, RefusedUpdateRestoresTextAndExceptionFlag) {
-    std::unique_ptr<CRuzaAppointment> master(new CRuzaAppointment);
-    master->SetInterval(PlannerDate(2024, 3, 4, 9, 0), PlannerDate(2024, 3, 4, 10, 0));
+    CRuzaRecurrenceRuleDaily rule;
+    rule.SetDateStart(PlannerDate(2024, 3, 4));
+    std::unique_ptr<CRuzaAppointment> master =
+        PlannerMakeMaster(rule, COleDateTimeSpan(0, 9, 0, 0), COleDateTimeSpan(0, 10, 0, 0));
     master->SetDescription(_T("old"));
-    master->SetRecurrenceID(1);
+    ASSERT_TRUE(ctrl.GetStorage()->Add(master.get()));
     std::unique_ptr<CRuzaAppointment> occ(CRuzaAppointment::CreateRecurrenceClone(master.get(), PlannerDate(2024, 3, 5)));
     ASSERT_NE(nullptr, occ);
     occ->SetSelected(TRUE);

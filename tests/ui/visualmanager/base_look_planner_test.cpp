@@ -99,7 +99,7 @@ TEST_F(PlannerLook, CaptionTextHighlightBoxFollowsTheAlignment) {
 
 TEST_F(PlannerLook, TimeSlotsOfDayAndWorkWeekPlannersAreAChecker) {
     m_planner.m_Type = CRuzaPlannerManagerCtrl::TypeDay;
-    m_planner.m_clrBackground = RGB(10, 200, 30);
+    m_planner.SetBackgroundColor(RGB(10, 200, 30));
     TestView<CRuzaPlannerViewDay> day(&m_planner);
     for (BOOL working : {TRUE, FALSE}) {
         ProbeCanvas canvas(40, 40);
@@ -112,7 +112,7 @@ TEST_F(PlannerLook, TimeSlotsOfDayAndWorkWeekPlannersAreAChecker) {
         EXPECT_TRUE(canvas.UntouchedOutside(rect));
     }
     // Without a colour of its own the default item colour.
-    m_planner.m_clrBackground = kNoPlannerColor;
+    m_planner.SetBackgroundColor(kNoPlannerColor);
     ProbeCanvas canvas(40, 40);
     m_vm->OnDrawAppointment(canvas.DC(), &day, CRect(4, 4, 20, 20), TRUE);
     EXPECT_EQ(128, canvas.Count(CRect(4, 4, 20, 20), kDefaultItem));
@@ -133,14 +133,14 @@ TEST_F(PlannerLook, TimeSlotsOfOtherPlannersAreSolid) {
         {kNoPlannerColor, FALSE, Face()},
     };
     for (const Case& c : cases) {
-        m_planner.m_clrBackground = c.background;
+        m_planner.SetBackgroundColor(c.background);
         ProbeCanvas canvas(40, 40);
         m_vm->OnDrawAppointment(canvas.DC(), &month, CRect(4, 4, 20, 20), c.working);
         EXPECT_EQ(256, canvas.Count(CRect(4, 4, 20, 20), c.fill));
     }
     // High contrast ignores the planner's colour.
     SetHighContrast(TRUE);
-    m_planner.m_clrBackground = RGB(10, 200, 30);
+    m_planner.SetBackgroundColor(RGB(10, 200, 30));
     ProbeCanvas canvas(40, 40);
     m_vm->OnDrawAppointment(canvas.DC(), &month, CRect(4, 4, 20, 20), TRUE);
     EXPECT_EQ(256, canvas.Count(CRect(4, 4, 20, 20), Window()));
@@ -170,7 +170,7 @@ TEST_F(PlannerLook, AppointmentColours) {
     EXPECT_EQ(WindowText(), r.text);
 
     // The planner's own colour: a quarter of it over white.
-    m_planner.m_clrBackground = RGB(100, 40, 200);
+    m_planner.SetBackgroundColor(RGB(100, 40, 200));
     r = run(&month, FALSE, FALSE, 0x1);
     EXPECT_EQ(RGB(100, 40, 200), r.fill);
     EXPECT_EQ(CRuzaDrawManager::MixColors(RGB(100, 40, 200), white, 25), r.fill2);

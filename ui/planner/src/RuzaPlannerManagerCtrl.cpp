@@ -1,11 +1,23 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 
 #include "afx/oledataobject.h"
+#include "ui/controls/RuzaCalendar.h"
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/grid/RuzaVariantHelpers.h"
+#include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentSort.h"
+#include "ui/planner/RuzaPlannerView.h"
+#include "ui/planner/RuzaAppointmentMultiStorage.h"
+#include "ui/planner/RuzaAppointmentStorage.h"
+#include "ui/planner/RuzaPlannerClockIcons.h"
+#include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaRecurrenceRuleDaily.h"
 #include "ui/planner/RuzaRecurrenceRuleMonthly.h"
 #include "ui/planner/RuzaRecurrenceRuleRegistrator.h"
 #include "ui/planner/RuzaRecurrenceRuleWeekly.h"
 #include "ui/planner/RuzaRecurrenceRuleYearly.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CRuzaPlannerManagerCtrl, CRuzaWnd)
 
@@ -30,7 +42,10 @@ const UINT RUZA_PLANNER_DRAG_APPOINTMENTS = ::RegisterWindowMessage(_T("RUZA_PLA
 const UINT RUZA_PLANNER_BEGIN_CHANGE_OPERATION = ::RegisterWindowMessage(_T("RUZA_PLANNER_BEGIN_CHANGE_OPERATION"));
 const UINT RUZA_PLANNER_END_CHANGE_OPERATION = ::RegisterWindowMessage(_T("RUZA_PLANNER_END_CHANGE_OPERATION"));
 
-CRuzaPlannerManagerCtrl::CRuzaPlannerManagerCtrl() {
+CRuzaPlannerManagerCtrl::CRuzaPlannerManagerCtrl(CRuntimeClass* pStorageClass, CRuntimeClass* pClockIconsClass) {
+    GetClipboardFormat();
+    SetStorage(pStorageClass, TRUE);
+    SetClockIcons(pClockIconsClass, TRUE);
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleDaily));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleWeekly));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleMonthly));
@@ -41,14 +56,211 @@ BOOL CRuzaPlannerManagerCtrl::RegisterRule(CRuntimeClass* pClass) {
     return CRuzaRecurrenceRuleRegistrator::GetInstance().RegisterRule(pClass);
 }
 
-BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const COleDateTime&, BOOL, BOOL) {
-    if (pApp == NULL) return FALSE;
-    CWnd* pOwner = GetSafeHwnd() != NULL ? GetParent() : NULL;
-    if (pOwner == NULL) return TRUE;
-    if (pOwner->SendMessage(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp) == -1) return FALSE;
-    // The owner may have destroyed the control: it is not touched again.
-    ::SendMessage(pOwner->GetSafeHwnd(), RUZA_PLANNER_UPDATE_APPOINTMENT, 0, (LPARAM)pApp);
+CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
+    // The occurrences of the query array are the control's.
+    m_lsSelectedApps.RemoveAll();
+    CRuzaPlannerManagerCtrl::ClearQuery();
+    delete m_pAppsStorage;
+    m_pAppsStorage = NULL;
+    delete m_pClockIcons;
+    m_pClockIcons = NULL;
+}
+
+void CRuzaPlannerManagerCtrl::SetStorage(CRuntimeClass* pStorageClass, BOOL bDeleteOld) {
+    const BOOL bHadStorage = m_pAppsStorage != NULL;
+    if (m_pAppsStorage != NULL) {
+        // Nothing may point into the old storage once it goes: the
+        // selection and the query array are let go first.
+        for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) {
+            CRuzaAppointment* pApp = m_lsSelectedApps.GetNext(pos);
+            if (pApp != NULL) pApp->SetSelected(FALSE);
+        }
+        m_lsSelectedApps.RemoveAll();
+        ClearQuery();
+        if (bDeleteOld) delete m_pAppsStorage;
+        m_pAppsStorage = NULL;
+    }
+    if (pStorageClass == NULL || !pStorageClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaAppointmentBaseStorage)))
+        pStorageClass = m_bMultiResourceMode ? RUNTIME_CLASS(CRuzaAppointmentMultiStorage)
+                                             : RUNTIME_CLASS(CRuzaAppointmentStorage);
+    CObject* pObject = pStorageClass->CreateObject();
+    m_pAppsStorage = static_cast<CRuzaAppointmentBaseStorage*>(pObject);
+    if (m_pAppsStorage != NULL)
+        m_bIsStorageMulti = m_pAppsStorage->IsKindOf(RUNTIME_CLASS(CRuzaAppointmentBaseMultiStorage));
+    // The shown range from the new storage.
+    if (bHadStorage && m_pCurrentView != NULL) QueryAppointments();
+}
+
+void CRuzaPlannerManagerCtrl::SetClockIcons(CRuntimeClass* pIconsClass, BOOL bDeleteOld) {
+    if (m_pClockIcons != NULL) {
+        if (bDeleteOld) delete m_pClockIcons;
+        m_pClockIcons = NULL;
+    }
+    if (pIconsClass == NULL || !pIconsClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaPlannerClockIcons)))
+        pIconsClass = RUNTIME_CLASS(CRuzaPlannerClockIcons);
+    m_pClockIcons = static_cast<CRuzaPlannerClockIcons*>(pIconsClass->CreateObject());
+}
+
+void CRuzaPlannerManagerCtrl::SetBackgroundColor(COLORREF clr, BOOL bRedraw) {
+    m_clrBackground = clr;
+    if (bRedraw) RedrawNow();
+}
+
+CWnd* CRuzaPlannerManagerCtrl::GetNotifyWindow() const {
+    return m_hwndNotify != NULL && ::IsWindow(m_hwndNotify) ? CWnd::FromHandle(m_hwndNotify) : NULL;
+}
+
+LRESULT CRuzaPlannerManagerCtrl::NotifyParent(UINT message, WPARAM wParam, LPARAM lParam, BOOL bPost) {
+    if (GetSafeHwnd() == NULL) return 0;
+    // A notify window that is gone is no target (its handle is not reused
+    // for the parent).
+    HWND hwndTarget = m_hwndNotify != NULL ? m_hwndNotify : ::GetParent(GetSafeHwnd());
+    if (hwndTarget == NULL || !::IsWindow(hwndTarget)) return 0;
+    if (bPost) return ::PostMessage(hwndTarget, message, wParam, lParam);
+    return ::SendMessage(hwndTarget, message, wParam, lParam);
+}
+
+BOOL CRuzaPlannerManagerCtrl::Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pReply) {
+    if (pReply != NULL) *pReply = 0;
+    if (!m_bNotifyParent) return TRUE;
+    const CRuzaWindowGuard guard(this);
+    const LRESULT reply = NotifyParent(message, wParam, lParam, FALSE);
+    if (!guard.IsAlive()) return FALSE;
+    if (pReply != NULL) *pReply = reply;
     return TRUE;
+}
+
+BOOL CRuzaPlannerManagerCtrl::StartChangeOperation(int nOperation, BOOL bResult) {
+    if (nOperation == m_nChangeOperation) return FALSE;
+    if (m_nChangeOperation != ChangeNone) {
+        if (nOperation == ChangeNone) {
+            if (m_bNotifyParent) NotifyParent(RUZA_PLANNER_END_CHANGE_OPERATION, m_nChangeOperation, bResult, TRUE);
+            m_nChangeOperation = ChangeNone;
+        }
+        return FALSE;
+    }
+    m_nChangeOperation = nOperation;
+    // Kept: with the notify flag off nothing is asked and nothing may run.
+    BOOL bMayRun = FALSE;
+    if (m_bNotifyParent) {
+        LRESULT reply = 0;
+        if (!Notify(RUZA_PLANNER_BEGIN_CHANGE_OPERATION, nOperation, 0, &reply)) return FALSE;
+        bMayRun = reply == 0;
+    }
+    if (!bMayRun) m_nChangeOperation = ChangeNone;
+    return bMayRun;
+}
+
+BOOL CRuzaPlannerManagerCtrl::AddAppointment(CRuzaAppointment* pApp, BOOL bQuery, BOOL bRedraw) {
+    if (pApp == NULL || m_pAppsStorage == NULL) return FALSE;
+    LRESULT reply = 0;
+    if (!Notify(RUZA_PLANNER_ADD_APPOINTMENT, 0, (LPARAM)pApp, &reply) || reply == -1) return FALSE;
+    if (pApp->GetResourceID() == 0) pApp->SetResourceID(GetCurrentResourceID());
+    // The storage may free pApp (an occurrence becomes an exception of its
+    // series): nothing reads it after.
+    if (!m_pAppsStorage->Add(pApp)) return FALSE;
+    if (bQuery) {
+        const CRuzaWindowGuard guard(this);
+        QueryAppointments();
+        if (!guard.IsAlive()) return TRUE;
+    }
+    // The views' relayout comes with the view base's layout.
+    if (bRedraw) RedrawNow();
+    if (bQuery) UpdateCalendarsState(NULL);
+    return TRUE;
+}
+
+BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bQuery,
+                                                BOOL bRedraw) {
+    if (pApp == NULL || m_pAppsStorage == NULL) return FALSE;
+    LRESULT reply = 0;
+    if (!Notify(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, &reply) || reply == -1) return FALSE;
+    if (!m_pAppsStorage->Update(pApp, dtOld, FALSE)) return FALSE;
+    // An occurrence that the re-query below frees is announced as NULL.
+    const BOOL bFreedByQuery = bQuery && pApp->IsRecurrenceClone();
+    // The owner may destroy the control here: it is not touched after.
+    if (!Notify(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bFreedByQuery ? 0 : (LPARAM)pApp)) return TRUE;
+    const CRuzaWindowGuard guard(this);
+    if (bQuery) {
+        QueryAppointments();
+        if (!guard.IsAlive()) return TRUE;
+    } else {
+        CompactQuery();
+        SortAppointments(m_arQueryApps, (int)m_arQueryApps.GetSize());
+    }
+    if (bRedraw) RedrawNow();
+    if (m_bNotifyParent) NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
+    if (bQuery) UpdateCalendarsState(NULL);
+    return TRUE;
+}
+
+void CRuzaPlannerManagerCtrl::CompactQuery() {
+    INT_PTR n = 0;
+    for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i)
+        if (m_arQueryApps[i] != NULL) m_arQueryApps[n++] = m_arQueryApps[i];
+    m_arQueryApps.SetSize(n, -1);
+}
+
+void CRuzaPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bQuery, BOOL bRedraw) {
+    if (m_pAppsStorage == NULL) return;
+    const CRuzaWindowGuard guard(this);
+    // A copy is walked: the list changes as appointments go.
+    std::vector<CRuzaAppointment*> selected;
+    for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) selected.push_back(m_lsSelectedApps.GetNext(pos));
+    std::vector<DWORD> handledSeries;
+    std::vector<CRuzaAppointment*> kept;
+    for (size_t k = 0; k < selected.size(); ++k) {
+        CRuzaAppointment* pApp = selected[k];
+        if (pApp == NULL) continue;
+        const BOOL bOccurrence = pApp->IsRecurrenceClone();
+        const DWORD dwSeries = pApp->GetRecurrenceID();
+        const BOOL bHandled =
+            bOccurrence && std::find(handledSeries.begin(), handledSeries.end(), dwSeries) != handledSeries.end();
+        // A series already removed whole takes its occurrences with it.
+        if (bHandled) continue;
+        LRESULT reply = 0;
+        if (m_bNotifyParent) {
+            const DWORD dwRemovals = m_dwRemovals;
+            if (!Notify(RUZA_PLANNER_REMOVE_APPOINTMENT, 0, (LPARAM)pApp, &reply)) return;
+            // The owner re-queried or removed appointments: what is left of
+            // the copy may be freed.
+            if (m_dwRemovals != dwRemovals) break;
+        }
+        if (reply == -1) {
+            kept.push_back(pApp);
+            continue;
+        }
+        CRuzaAppointment* pGone = pApp;
+        if (bOccurrence && reply == 1) {
+            pGone = GetRecurrence(dwSeries);
+            handledSeries.push_back(dwSeries);
+            if (pGone == NULL) continue;
+        }
+        // Nothing keeps pointing at what the storage frees.
+        for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i)
+            if (m_arQueryApps[i] == pGone) {
+                m_arQueryApps[i] = NULL;
+                break;
+            }
+        if (POSITION pos = m_lsSelectedApps.Find(pGone)) m_lsSelectedApps.RemoveAt(pos);
+        if (pGone != pApp) {
+            if (POSITION pos = m_lsSelectedApps.Find(pApp)) m_lsSelectedApps.RemoveAt(pos);
+        }
+        m_pAppsStorage->Remove(pGone);
+    }
+    if (!guard.IsAlive()) return;
+    // What the owner refused stays selected; the rest leaves the list.
+    for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) {
+        const POSITION posThis = pos;
+        CRuzaAppointment* pApp = m_lsSelectedApps.GetNext(pos);
+        if (std::find(kept.begin(), kept.end(), pApp) == kept.end()) m_lsSelectedApps.RemoveAt(posThis);
+    }
+    if (bQuery) {
+        QueryAppointments();
+        if (!guard.IsAlive()) return;
+    }
+    if (bRedraw) RedrawNow();
+    if (bQuery) UpdateCalendarsState(NULL);
 }
 
 CLIPFORMAT CRuzaPlannerManagerCtrl::GetClipboardFormat() {
@@ -71,4 +283,226 @@ BOOL CRuzaPlannerManagerCtrl::OnDropAppointmentToCalendar(COleDataObject* pDataO
     if (read) m_dateLastDrop = m_dateDrop;
     m_dateDrop = COleDateTime();
     return read;
+}
+
+// ---------------------------------------------------------------- query and selection
+
+void CRuzaPlannerManagerCtrl::RedrawNow() {
+    if (GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CRuzaPlannerManagerCtrl::QueryAppointments(XAppointmentArray& ar, const COleDateTime& from,
+                                                const COleDateTime& to) {
+    if (m_pAppsStorage != NULL) m_pAppsStorage->Query(ar, from, to);
+}
+
+void CRuzaPlannerManagerCtrl::QueryAppointments() {
+    const CRuzaWindowGuard guard(this);
+    ClearAppointmentSelection(FALSE);
+    if (!guard.IsAlive()) return;
+    ClearQuery();
+    if (m_pCurrentView != NULL)
+        QueryAppointments(m_arQueryApps, m_pCurrentView->GetDateStart(), m_pCurrentView->GetDateEnd());
+}
+
+void CRuzaPlannerManagerCtrl::ClearQuery() {
+    // Nothing the control held from the array may be read after this.
+    NoteRemoval();
+    for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i) {
+        CRuzaAppointment* pApp = m_arQueryApps[i];
+        if (pApp != NULL && pApp->IsRecurrenceClone()) delete pApp;
+    }
+    m_arQueryApps.SetSize(0, -1);
+}
+
+BOOL CRuzaPlannerManagerCtrl::RemoveAllAppointments(BOOL bRedraw) {
+    if (m_pAppsStorage == NULL) return FALSE;
+    const BOOL bWasEmpty = m_pAppsStorage->IsEmpty();
+    ClearQuery();
+    // The selection goes before the storage frees what it lists.
+    m_lsSelectedApps.RemoveAll();
+    NoteRemoval();
+    if (!m_pAppsStorage->RemoveAll()) return FALSE;
+    if (bRedraw) RedrawNow();
+    if (!bWasEmpty && !Notify(RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS, 0, 0)) return TRUE;
+    UpdateCalendarsState(NULL);
+    return TRUE;
+}
+
+CRuzaAppointment* CRuzaPlannerManagerCtrl::GetRecurrence(DWORD dwRecurrenceID) const {
+    if (m_pAppsStorage == NULL) return NULL;
+    CRuzaAppointmentBaseMultiStorage* pMulti =
+        m_bIsStorageMulti ? static_cast<CRuzaAppointmentBaseMultiStorage*>(m_pAppsStorage) : NULL;
+    if (pMulti == NULL || pMulti->GetCurrentResourceID() != 0) return m_pAppsStorage->GetRecurrence(dwRecurrenceID);
+    pMulti->SetCurrentResourceID(GetCurrentResourceID());
+    CRuzaAppointment* pMaster = pMulti->GetRecurrence(dwRecurrenceID);
+    pMulti->SetCurrentResourceID(0);
+    return pMaster;
+}
+
+void CRuzaPlannerManagerCtrl::SelectAppointment(CRuzaAppointment* pApp, BOOL bSelect, BOOL bRedraw) {
+    if (pApp == NULL) return;
+    const INT_PTR nBefore = m_lsSelectedApps.GetCount();
+    const BOOL bListed = m_lsSelectedApps.Find(pApp) != NULL;
+    if (bSelect == bListed) return;
+    if (m_bNotifyParent) {
+        const DWORD dwRemovals = m_dwRemovals;
+        LRESULT reply = 0;
+        if (!Notify(RUZA_PLANNER_BEFORE_SELECT_APPOINTMENT, bSelect, (LPARAM)pApp, &reply)) return;
+        if (reply != 0) return;
+        // The owner re-queried or removed appointments: the one asked about
+        // may be freed, and its address may already be another's.
+        if (m_dwRemovals != dwRemovals) return;
+    }
+    // The list may have changed while the owner was asked.
+    POSITION pos = m_lsSelectedApps.Find(pApp);
+    if (bSelect == (pos != NULL)) return;
+    pApp->SetSelected(bSelect);
+    if (bSelect)
+        m_lsSelectedApps.AddTail(pApp);
+    else
+        m_lsSelectedApps.RemoveAt(pos);
+    if (!Notify(RUZA_PLANNER_SELECT_APPOINTMENT, bSelect, (LPARAM)pApp)) return;
+    if (bRedraw && m_lsSelectedApps.GetCount() != nBefore) RedrawNow();
+}
+
+void CRuzaPlannerManagerCtrl::ClearAppointmentSelection(BOOL bRedraw) {
+    if (m_lsSelectedApps.IsEmpty()) return;
+    while (!m_lsSelectedApps.IsEmpty()) {
+        CRuzaAppointment* pApp = m_lsSelectedApps.RemoveTail();
+        if (pApp == NULL) continue;
+        pApp->SetSelected(FALSE);
+        if (!Notify(RUZA_PLANNER_SELECT_APPOINTMENT, FALSE, (LPARAM)pApp)) return;
+    }
+    if (bRedraw) RedrawNow();
+}
+
+std::vector<CRuzaPlannerManagerCtrl::XSelectionKey> CRuzaPlannerManagerCtrl::GetSelectionKeys() const {
+    std::vector<XSelectionKey> keys;
+    for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) {
+        CRuzaAppointment* pApp = m_lsSelectedApps.GetNext(pos);
+        if (pApp == NULL) continue;
+        keys.push_back({pApp, pApp->IsRecurrenceClone(), pApp->GetRecurrenceID(), pApp->GetRecurrenceDate()});
+    }
+    return keys;
+}
+
+void CRuzaPlannerManagerCtrl::RestoreAppointmentSelection(const XAppointmentList& apps, BOOL bRedraw) {
+    std::vector<XSelectionKey> keys;
+    for (POSITION pos = apps.GetHeadPosition(); pos != NULL;) {
+        CRuzaAppointment* pApp = apps.GetNext(pos);
+        if (pApp != NULL)
+            keys.push_back({pApp, pApp->IsRecurrenceClone(), pApp->GetRecurrenceID(), pApp->GetRecurrenceDate()});
+    }
+    RestoreAppointmentSelection(keys, bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::RestoreAppointmentSelection(const std::vector<XSelectionKey>& keys, BOOL bRedraw) {
+    const CRuzaWindowGuard guard(this);
+    ClearAppointmentSelection(FALSE);
+    if (!guard.IsAlive() || keys.empty()) return;
+    // Walks a copy: the owner may re-query while it is told.
+    XAppointmentArray queried;
+    queried.Copy(m_arQueryApps);
+    const DWORD dwRemovals = m_dwRemovals;
+    for (INT_PTR i = 0; i < queried.GetSize(); ++i) {
+        if (m_dwRemovals != dwRemovals) break;
+        CRuzaAppointment* pApp = queried[i];
+        if (pApp == NULL) continue;
+        const BOOL bOccurrence = pApp->IsRecurrenceClone();
+        BOOL bMatch = FALSE;
+        for (const XSelectionKey& key : keys) {
+            // An occurrence by its series and date: its address may be one
+            // that a freed occurrence had.
+            if (bOccurrence ? key.bOccurrence && key.dwRecurrenceID == pApp->GetRecurrenceID() &&
+                                  OleDateTimeEquals(key.dtRecurrence, pApp->GetRecurrenceDate())
+                            : !key.bOccurrence && key.pApp == pApp) {
+                bMatch = TRUE;
+                break;
+            }
+        }
+        if (!bMatch) continue;
+        SelectAppointment(pApp, TRUE, FALSE);
+        if (!guard.IsAlive()) return;
+    }
+    if (!m_lsSelectedApps.IsEmpty() && bRedraw) RedrawNow();
+}
+
+UINT CRuzaPlannerManagerCtrl::GetCurrentResourceID() const {
+    if (!m_bIsStorageMulti || m_pAppsStorage == NULL) return 0;
+    const UINT nViewResource = m_pCurrentView != NULL ? m_pCurrentView->GetCurrentResourceID() : 0;
+    if (nViewResource != 0) return nViewResource;
+    return static_cast<CRuzaAppointmentBaseMultiStorage*>(m_pAppsStorage)->GetCurrentResourceID();
+}
+
+BOOL CRuzaPlannerManagerCtrl::SetCurrentResourceID(UINT nResourceID, BOOL bRedraw) {
+    if (!m_bIsStorageMulti || m_pAppsStorage == NULL || nResourceID == 0) return FALSE;
+    CRuzaAppointmentBaseMultiStorage* pMulti = static_cast<CRuzaAppointmentBaseMultiStorage*>(m_pAppsStorage);
+    const UINT nOld = pMulti->GetCurrentResourceID();
+    if (!pMulti->SetCurrentResourceID(nResourceID)) return FALSE;
+    if (m_pCurrentView == NULL) return TRUE;
+    if (m_pCurrentView->SetCurrentResourceID(nResourceID, FALSE, FALSE)) pMulti->SetCurrentResourceID(0);
+    const BOOL bChanged = m_pCurrentView->UpdateResources();
+    if (pMulti->GetCurrentResourceID() != nOld || bChanged) {
+        // The views' layout comes with the view base; the range is queried again.
+        QueryAppointments();
+        if (bRedraw) RedrawNow();
+    } else if (bRedraw) {
+        RedrawNow();
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- attached calendar
+
+void CRuzaPlannerManagerCtrl::AttachCalendar(CRuzaCalendar* pCalendar) {
+    if (m_pCalendar != NULL && m_pCalendar != pCalendar && m_pCalendar->GetPlanner() == this)
+        m_pCalendar->SetPlanner(NULL);
+    m_pCalendar = pCalendar;
+    m_dateCalendarFirst = m_dateCalendarLast = COleDateTime(0.0);
+    if (pCalendar == NULL) return;
+    pCalendar->SetPlanner(this);
+    UpdateCalendars(NULL);
+}
+
+void CRuzaPlannerManagerCtrl::UpdateCalendars(CRuzaCalendar* pCalendar) {
+    if (pCalendar == NULL) pCalendar = m_pCalendar;
+    if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL) return;
+    if (OleDateTimeEquals(pCalendar->GetFirstShownDate(), m_dateCalendarFirst) &&
+        OleDateTimeEquals(pCalendar->GetLastShownDate(), m_dateCalendarLast))
+        return;
+    m_dateCalendarFirst = pCalendar->GetFirstShownDate();
+    m_dateCalendarLast = pCalendar->GetLastShownDate();
+    UpdateCalendarsState(pCalendar);
+}
+
+void CRuzaPlannerManagerCtrl::UpdateCalendarsState(CRuzaCalendar* pCalendar) {
+    if (pCalendar == NULL) pCalendar = m_pCalendar;
+    if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL) return;
+    XAppointmentArray ar;
+    QueryAppointments(ar, pCalendar->GetFirstShownDate(), pCalendar->GetLastShownDate());
+    CArray<DATE, DATE> dates;
+    for (INT_PTR i = 0; i < ar.GetSize(); ++i) {
+        const CRuzaAppointment* pApp = ar[i];
+        if (pApp == NULL || pApp->IsAllDay()) continue;
+        const COleDateTime& start = pApp->GetStart();
+        const COleDateTime& finish = pApp->GetFinish();
+        dates.Add(start.m_dt);
+        if (IsOneDay(start, finish)) continue;
+        const COleDateTime first = RuzaPlannerDateOnly(start);
+        // A finish at midnight does not mark its own day.
+        const COleDateTime finishDay = RuzaPlannerDateOnly(finish);
+        const COleDateTime last =
+            OleDateTimeEquals(finish, finishDay) ? finishDay - COleDateTimeSpan(1, 0, 0, 0) : finishDay;
+        const long long nDays = RuzaPlannerWholeDays((last - first).m_span);
+        // The calendar ignores days outside its months: only those are added.
+        for (long long d = 1; d <= nDays; ++d) {
+            const COleDateTime day = first + COleDateTimeSpan((double)d);
+            if (day > pCalendar->GetLastShownDate()) break;
+            if (day >= pCalendar->GetFirstShownDate()) dates.Add(day.m_dt);
+        }
+    }
+    for (INT_PTR i = 0; i < ar.GetSize(); ++i)
+        if (ar[i] != NULL && ar[i]->IsRecurrenceClone()) delete ar[i];
+    pCalendar->MarkDates(dates, TRUE);
 }

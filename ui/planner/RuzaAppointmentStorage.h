@@ -1,0 +1,90 @@
+// The default appointment storage: appointments filed by the year and the
+// day of the year of their start, long ones also in one list sorted in the
+// planner order, recurring masters apart by recurrence id. Maps are walked
+// in ascending key order (years, days, recurrence ids).
+#pragma once
+
+#include "ui/planner/RuzaAppointmentBaseStorage.h"
+
+#include <utility>
+#include <vector>
+
+class CRuzaAppointmentStorage : public CRuzaAppointmentBaseStorage {
+    DECLARE_DYNCREATE(CRuzaAppointmentStorage)
+public:
+    CRuzaAppointmentStorage();
+    ~CRuzaAppointmentStorage() override;
+
+    BOOL Add(CRuzaAppointment* pApp) override;
+    BOOL Update(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bForceAdd) override;
+    BOOL Remove(CRuzaAppointment* pApp) override;
+    BOOL RemoveAll() override;
+    void Query(XAppointmentArray& ar, const COleDateTime& date1, const COleDateTime& date2) override;
+    void QueryAll(XAppointmentArray& ar) override;
+    BOOL IsEmpty() const override;
+    CRuzaAppointment* GetRecurrence(DWORD dwRecurrenceID) const override;
+
+    // The storage deletes what it removes (and holds when destroyed).
+    BOOL IsAutoDelete() const { return m_bAutoDelete; }
+    void SetAutoDelete(BOOL bAutoDelete) { m_bAutoDelete = bAutoDelete; }
+    DWORD GetLastRecurrenceID() const { return m_dwLastRecurrenceID; }
+    // The long appointments, in the planner order.
+    const XAppointmentArray& GetMultiDayList() const { return m_arMultiDay; }
+
+protected:
+    virtual BOOL AddRecurrence(CRuzaAppointment* pApp);
+    virtual BOOL UpdateRecurrence(CRuzaAppointment* pApp, const COleDateTime& dtOld);
+    virtual BOOL RemoveRecurrence(CRuzaAppointment* pApp);
+    virtual BOOL RemoveAllRecurrences();
+
+private:
+    // One filed appointment with the times of day (minutes) it was filed at.
+    struct XDayEntry {
+        CRuzaAppointment* pApp = NULL;
+        int nStart = 0;
+        int nFinish = 0;
+        bool operator==(const XDayEntry& other) const { return pApp == other.pApp; }
+    };
+    // The appointments that start on one day, by start time of day; those
+    // of the same start and finish stay together in the order they came.
+    // The last node of each start and of each start-and-finish pair is kept
+    // so that filing does not walk the list.
+    class XDayList : public CList<XDayEntry, const XDayEntry&> {
+    public:
+        XDayList() : CList<XDayEntry, const XDayEntry&>(10) {}
+        void File(CRuzaAppointment* pApp, int nStart, int nFinish);
+        // Unlinks the first node holding pApp; FALSE when there is none.
+        BOOL Unfile(CRuzaAppointment* pApp);
+
+    private:
+        typedef std::vector<std::pair<int, POSITION>> XEnds;  // sorted by key
+        static XEnds::iterator Find(XEnds& ends, int nKey);
+
+        XEnds m_RunEnd;   // start minute -> last node of that start
+        XEnds m_PairEnd;  // start and finish -> last node of that pair
+    };
+    typedef CMap<int, int, XDayList*, XDayList*> XDayMap;
+    typedef CMap<int, int, XDayMap*, XDayMap*> XYearMap;
+
+    XDayList* FindDay(const COleDateTime& date) const;
+    // pApp is filed as an ordinary appointment under the day of date.
+    BOOL IsFiled(CRuzaAppointment* pApp, const COleDateTime& date) const;
+    // An occurrence filed as ordinary (its master was not stored) stays
+    // ordinary for every later operation.
+    BOOL TakesRecurrencePath(CRuzaAppointment* pApp, const COleDateTime& dateFiled) const;
+    void InsertMultiDay(CRuzaAppointment* pApp);
+    void AppendEarlierLong(XAppointmentArray& ar, const COleDateTime& date1, const COleDateTime& date2) const;
+
+    BOOL m_bAutoDelete;
+    XYearMap m_mapDays;
+    XAppointmentArray m_arMultiDay;
+    // Beside each long appointment, what places it without reading it: its
+    // resource and the calendar day of its start (-1e9 for an invalid one).
+    struct XLongKey {
+        UINT nResource;
+        double dDay;
+    };
+    std::vector<XLongKey> m_LongKeys;
+    DWORD m_dwLastRecurrenceID;
+    CMap<DWORD, DWORD, CRuzaAppointment*, CRuzaAppointment*> m_mapRecurrences;
+};

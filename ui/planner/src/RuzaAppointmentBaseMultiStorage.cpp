@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaAppointmentBaseMultiStorage.h"
+
+IMPLEMENT_DYNAMIC(CRuzaAppointmentBaseMultiStorage, CRuzaAppointmentBaseStorage)

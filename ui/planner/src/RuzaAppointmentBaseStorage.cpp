@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaAppointmentBaseStorage.h"
+
+IMPLEMENT_DYNAMIC(CRuzaAppointmentBaseStorage, CObject)

@@ -1,0 +1,436 @@
+#include "ui/planner/RuzaAppointmentStorage.h"
+
+#include "core/variant.h"
+#include "ui/grid/RuzaVariantHelpers.h"
+#include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentPropertyList.h"
+#include "ui/planner/RuzaAppointmentSort.h"
+#include "ui/planner/RuzaPlannerTime.h"
+#include "ui/planner/RuzaRecurrence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CRuzaAppointmentStorage, CRuzaAppointmentBaseStorage)
+
+namespace {
+// Where a date is filed: its year, day of the year and minute of the day,
+// from one conversion; day -1 for a date that does not convert.
+struct RuzaStorageDayKey {
+    int nYear = -1;
+    int nDay = -1;
+    int nMinute = -1;
+    explicit RuzaStorageDayKey(const COleDateTime& date) {
+        UDATE ud = {};
+        if (date.GetStatus() == COleDateTime::valid && SUCCEEDED(VarUdateFromDate(date.m_dt, 0, &ud))) {
+            nYear = ud.st.wYear;
+            nDay = ud.wDayOfYear;
+            nMinute = ud.st.wHour * 60 + ud.st.wMinute;
+        } else {
+            nYear = date.GetYear();
+        }
+    }
+    // As IsOneDay: a date that does not convert counts as year -1, day -1.
+    bool SameDay(const RuzaStorageDayKey& other) const {
+        return (nDay >= 0 ? nYear : -1) == (other.nDay >= 0 ? other.nYear : -1) && nDay == other.nDay;
+    }
+};
+
+void RuzaStorageDayKeys(const COleDateTime& date, int& nYear, int& nDay) {
+    const RuzaStorageDayKey key(date);
+    nYear = key.nYear;
+    nDay = key.nDay;
+}
+
+// The keys of a map, ascending: the one order in which the storage walks it.
+template <class MAP>
+std::vector<typename MAP::BASE_KEY> RuzaStorageSortedKeys(const MAP& map) {
+    std::vector<typename MAP::BASE_KEY> keys;
+    keys.reserve((size_t)map.GetCount());
+    for (const typename MAP::CPair* p = map.PGetFirstAssoc(); p != NULL; p = map.PGetNextAssoc(p))
+        keys.push_back(p->key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- day list
+
+CRuzaAppointmentStorage::XDayList::XEnds::iterator CRuzaAppointmentStorage::XDayList::Find(XEnds& ends, int nKey) {
+    return std::lower_bound(ends.begin(), ends.end(), nKey,
+                            [](const std::pair<int, POSITION>& e, int key) { return e.first < key; });
+}
+
+void CRuzaAppointmentStorage::XDayList::File(CRuzaAppointment* pApp, int nStart, int nFinish) {
+    const XDayEntry entry{pApp, nStart, nFinish};
+    const int nPair = nStart * 1440 * 2 + nFinish;
+    auto pair = Find(m_PairEnd, nPair);
+    auto run = Find(m_RunEnd, nStart);
+    if (pair != m_PairEnd.end() && pair->first == nPair) {
+        // After the last one of the same start and finish; the run of that
+        // start ends with it only when the pair's group was its last.
+        const POSITION posAfter = pair->second;
+        const POSITION posNew = InsertAfter(posAfter, entry);
+        pair->second = posNew;
+        if (run != m_RunEnd.end() && run->first == nStart && run->second == posAfter) run->second = posNew;
+        return;
+    }
+    // Before the first one that starts later: after the last one that
+    // starts at the same time or earlier, else at the head.
+    POSITION posNew = NULL;
+    const bool bRunExists = run != m_RunEnd.end() && run->first == nStart;
+    if (bRunExists)
+        posNew = InsertAfter(run->second, entry);
+    else if (run == m_RunEnd.begin())
+        posNew = AddHead(entry);
+    else
+        posNew = InsertAfter(std::prev(run)->second, entry);
+    if (bRunExists)
+        run->second = posNew;
+    else
+        m_RunEnd.insert(run, {nStart, posNew});
+    m_PairEnd.insert(pair, {nPair, posNew});
+}
+
+BOOL CRuzaAppointmentStorage::XDayList::Unfile(CRuzaAppointment* pApp) {
+    XDayEntry probe;
+    probe.pApp = pApp;
+    POSITION pos = CList<XDayEntry, const XDayEntry&>::Find(probe);
+    if (pos == NULL) return FALSE;
+    const XDayEntry entry = GetAt(pos);
+    POSITION posPrev = pos;
+    GetPrev(posPrev);
+    const XDayEntry* prev = posPrev != NULL ? &GetAt(posPrev) : NULL;
+    const int nPair = entry.nStart * 1440 * 2 + entry.nFinish;
+    auto pair = Find(m_PairEnd, nPair);
+    if (pair != m_PairEnd.end() && pair->first == nPair && pair->second == pos) {
+        if (prev != NULL && prev->nStart == entry.nStart && prev->nFinish == entry.nFinish)
+            pair->second = posPrev;
+        else
+            m_PairEnd.erase(pair);
+    }
+    auto run = Find(m_RunEnd, entry.nStart);
+    if (run != m_RunEnd.end() && run->first == entry.nStart && run->second == pos) {
+        if (prev != NULL && prev->nStart == entry.nStart)
+            run->second = posPrev;
+        else
+            m_RunEnd.erase(run);
+    }
+    RemoveAt(pos);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- storage
+
+CRuzaAppointmentStorage::CRuzaAppointmentStorage()
+    : m_bAutoDelete(TRUE), m_mapDays(10), m_dwLastRecurrenceID(0), m_mapRecurrences(10) {
+    // The long list grows by the array's own growing step: a step of ten
+    // would copy the whole list every tenth insertion.
+}
+
+CRuzaAppointmentStorage::~CRuzaAppointmentStorage() { RemoveAll(); }
+
+CRuzaAppointmentStorage::XDayList* CRuzaAppointmentStorage::FindDay(const COleDateTime& date) const {
+    int nYear = 0, nDay = 0;
+    RuzaStorageDayKeys(date, nYear, nDay);
+    XDayMap* pDays = NULL;
+    XDayList* pList = NULL;
+    if (!m_mapDays.Lookup(nYear, pDays) || pDays == NULL) return NULL;
+    if (!pDays->Lookup(nDay, pList)) return NULL;
+    return pList;
+}
+
+BOOL CRuzaAppointmentStorage::IsFiled(CRuzaAppointment* pApp, const COleDateTime& date) const {
+    XDayList* pList = FindDay(date);
+    if (pList == NULL) return FALSE;
+    XDayEntry probe;
+    probe.pApp = pApp;
+    return pList->CList<XDayEntry, const XDayEntry&>::Find(probe) != NULL;
+}
+
+BOOL CRuzaAppointmentStorage::TakesRecurrencePath(CRuzaAppointment* pApp, const COleDateTime& dateFiled) const {
+    if (!pApp->IsRecurrence()) return FALSE;
+    if (!pApp->IsRecurrenceClone()) return TRUE;
+    // An occurrence goes to its master only when it is not itself filed.
+    return GetRecurrence(pApp->GetRecurrenceID()) != NULL && !IsFiled(pApp, dateFiled);
+}
+
+void CRuzaAppointmentStorage::InsertMultiDay(CRuzaAppointment* pApp) {
+    // In place, after the last element that does not come after pApp: the
+    // same order as appending and sorting, without sorting every time.
+    const COleDateTime& start = pApp->GetStart();
+    const XLongKey key{pApp->GetResourceID(),
+                       start.GetStatus() == COleDateTime::valid ? std::trunc(start.m_dt) : -1e9};
+    INT_PTR lo = 0, hi = m_arMultiDay.GetSize();
+    while (lo < hi) {
+        const INT_PTR mid = lo + (hi - lo) / 2;
+        const XLongKey& other = m_LongKeys[(size_t)mid];
+        bool bBefore;
+        if (key.nResource != other.nResource)
+            bBefore = key.nResource < other.nResource;
+        else if (key.dDay > -1e9 && other.dDay > -1e9 && (key.dDay - other.dDay >= 2.0 || other.dDay - key.dDay >= 2.0))
+            // Starts two or more calendar days apart (an OLE date's day is
+            // its integer part) compare by start alone, without the planner
+            // order's same-day conversions.
+            bBefore = start < m_arMultiDay[mid]->GetStart();
+        else
+            bBefore = CompareAppointments(pApp, m_arMultiDay[mid]) < 0;
+        if (bBefore)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    m_arMultiDay.InsertAt(lo, pApp);
+    m_LongKeys.insert(m_LongKeys.begin() + lo, key);
+}
+
+BOOL CRuzaAppointmentStorage::Add(CRuzaAppointment* pApp) {
+    if (pApp == NULL) return FALSE;
+    if (pApp->IsRecurrence()) {
+        const BOOL bAdded = AddRecurrence(pApp);
+        // A master is never filed by day; an occurrence without its master
+        // is filed as an ordinary appointment.
+        if (bAdded || !pApp->IsRecurrenceClone()) return bAdded;
+    }
+    const RuzaStorageDayKey start(pApp->GetStart()), finish(pApp->GetFinish());
+    XDayMap* pDays = NULL;
+    if (!m_mapDays.Lookup(start.nYear, pDays) || pDays == NULL) {
+        pDays = new XDayMap(10);
+        m_mapDays.SetAt(start.nYear, pDays);
+    }
+    XDayList* pList = NULL;
+    if (!pDays->Lookup(start.nDay, pList) || pList == NULL) {
+        pList = new XDayList;
+        pDays->SetAt(start.nDay, pList);
+    }
+    pList->File(pApp, start.nMinute, finish.nMinute);
+    if (!start.SameDay(finish)) InsertMultiDay(pApp);
+    return TRUE;
+}
+
+BOOL CRuzaAppointmentStorage::Remove(CRuzaAppointment* pApp) {
+    if (pApp == NULL) return FALSE;
+    if (TakesRecurrencePath(pApp, pApp->GetStart()) && RemoveRecurrence(pApp)) return TRUE;
+
+    int nYear = 0, nDay = 0;
+    RuzaStorageDayKeys(pApp->GetStart(), nYear, nDay);
+    XDayMap* pDays = NULL;
+    XDayList* pList = NULL;
+    if (!m_mapDays.Lookup(nYear, pDays) || pDays == NULL) return FALSE;
+    if (!pDays->Lookup(nDay, pList) || pList == NULL) return FALSE;
+    if (!pList->Unfile(pApp)) return FALSE;
+    if (pList->IsEmpty()) {
+        delete pList;
+        pDays->RemoveKey(nDay);
+        if (pDays->IsEmpty()) {
+            delete pDays;
+            m_mapDays.RemoveKey(nYear);
+        }
+    }
+    for (INT_PTR i = 0; i < m_arMultiDay.GetSize(); ++i)
+        if (m_arMultiDay[i] == pApp) {
+            m_arMultiDay.RemoveAt(i);
+            m_LongKeys.erase(m_LongKeys.begin() + i);
+            break;
+        }
+    if (m_bAutoDelete) delete pApp;
+    return TRUE;
+}
+
+BOOL CRuzaAppointmentStorage::Update(CRuzaAppointment* pApp, const COleDateTime& dtOld, BOOL bForceAdd) {
+    if (pApp == NULL) return FALSE;
+    const BOOL bNoOld = OleDateTimeEquals(dtOld, COleDateTime(0.0));
+    if (TakesRecurrencePath(pApp, bNoOld ? pApp->GetStart() : dtOld) && UpdateRecurrence(pApp, dtOld)) return TRUE;
+
+    const BOOL bAutoDelete = m_bAutoDelete;
+    m_bAutoDelete = FALSE;
+    const COleDateTime start = pApp->GetStart(), finish = pApp->GetFinish();
+    if (!bNoOld) pApp->SetInterval(dtOld, dtOld);
+    const BOOL bRemoved = Remove(pApp);
+    pApp->SetInterval(start, finish);
+    BOOL bResult = FALSE;
+    if (bForceAdd || bRemoved) {
+        Add(pApp);
+        bResult = TRUE;
+    }
+    m_bAutoDelete = bAutoDelete;
+    return bResult;
+}
+
+BOOL CRuzaAppointmentStorage::RemoveAll() {
+    RemoveAllRecurrences();
+    for (int nYear : RuzaStorageSortedKeys(m_mapDays)) {
+        XDayMap* pDays = NULL;
+        m_mapDays.Lookup(nYear, pDays);
+        if (pDays == NULL) continue;
+        for (int nDay : RuzaStorageSortedKeys(*pDays)) {
+            XDayList* pList = NULL;
+            pDays->Lookup(nDay, pList);
+            if (pList == NULL) continue;
+            if (m_bAutoDelete)
+                for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) delete pList->GetNext(pos).pApp;
+            pList->RemoveAll();
+            delete pList;
+        }
+        pDays->RemoveAll();
+        delete pDays;
+    }
+    m_mapDays.RemoveAll();
+    m_arMultiDay.RemoveAll();
+    m_LongKeys.clear();
+    return TRUE;
+}
+
+void CRuzaAppointmentStorage::AppendEarlierLong(XAppointmentArray& ar, const COleDateTime& date1,
+                                                const COleDateTime& date2) const {
+    const COleDateTime midnight = RuzaPlannerDateOnly(date1);
+    const INT_PTR n = m_arMultiDay.GetSize();
+    INT_PTR i = 0;
+    // The list is ordered by resource first: each resource's run is walked
+    // while its starts lie before the range.
+    while (i < n) {
+        const UINT nResource = m_arMultiDay[i]->GetResourceID();
+        for (; i < n && m_arMultiDay[i]->GetResourceID() == nResource; ++i) {
+            CRuzaAppointment* pApp = m_arMultiDay[i];
+            if (!(pApp->GetStart() < date1)) break;
+            const COleDateTime& finish = pApp->GetFinish();
+            const BOOL bReaches = (date1 <= finish && finish <= date2) || finish > date2;
+            if (bReaches && (!OleDateTimeEquals(finish, midnight) || pApp->IsAllDay())) ar.Add(pApp);
+        }
+        // The next resource's run.
+        INT_PTR lo = i, hi = n;
+        while (lo < hi) {
+            const INT_PTR mid = lo + (hi - lo) / 2;
+            if (m_arMultiDay[mid]->GetResourceID() <= nResource)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        i = lo;
+    }
+}
+
+void CRuzaAppointmentStorage::Query(XAppointmentArray& ar, const COleDateTime& date1, const COleDateTime& date2) {
+    ar.RemoveAll();
+    for (DWORD id : RuzaStorageSortedKeys(m_mapRecurrences)) {
+        CRuzaAppointment* pMaster = NULL;
+        m_mapRecurrences.Lookup(id, pMaster);
+        if (pMaster == NULL || pMaster->GetRecurrence() == NULL) continue;
+        XAppointmentArray occurrences;
+        pMaster->GetRecurrence()->Query(occurrences, date1, date2);
+        ar.Append(occurrences);
+    }
+    if (date1.GetStatus() == COleDateTime::valid && date2.GetStatus() == COleDateTime::valid &&
+        !m_mapDays.IsEmpty()) {
+        const long long nDays = RuzaPlannerWholeDays((date2 - date1).m_span) + 1;
+        for (long long i = 0; i < nDays; ++i) {
+            const COleDateTime day = date1 + COleDateTimeSpan((double)i);
+            XDayList* pList = FindDay(day);
+            if (pList == NULL) continue;
+            for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+                CRuzaAppointment* pApp = pList->GetNext(pos).pApp;
+                if (pApp != NULL) ar.Add(pApp);
+            }
+        }
+    }
+    AppendEarlierLong(ar, date1, date2);
+    if (ar.GetSize() > 0) SortAppointments(ar, (int)ar.GetSize());
+}
+
+void CRuzaAppointmentStorage::QueryAll(XAppointmentArray& ar) {
+    for (int nYear : RuzaStorageSortedKeys(m_mapDays)) {
+        XDayMap* pDays = NULL;
+        m_mapDays.Lookup(nYear, pDays);
+        if (pDays == NULL) continue;
+        for (int nDay : RuzaStorageSortedKeys(*pDays)) {
+            XDayList* pList = NULL;
+            pDays->Lookup(nDay, pList);
+            if (pList == NULL) continue;
+            for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
+                CRuzaAppointment* pApp = pList->GetNext(pos).pApp;
+                if (pApp != NULL) ar.Add(pApp);
+            }
+        }
+    }
+    for (DWORD id : RuzaStorageSortedKeys(m_mapRecurrences)) {
+        CRuzaAppointment* pMaster = NULL;
+        m_mapRecurrences.Lookup(id, pMaster);
+        if (pMaster != NULL) ar.Add(pMaster);
+    }
+}
+
+BOOL CRuzaAppointmentStorage::IsEmpty() const { return m_mapDays.IsEmpty(); }
+
+CRuzaAppointment* CRuzaAppointmentStorage::GetRecurrence(DWORD dwRecurrenceID) const {
+    CRuzaAppointment* pMaster = NULL;
+    return m_mapRecurrences.Lookup(dwRecurrenceID, pMaster) ? pMaster : NULL;
+}
+
+BOOL CRuzaAppointmentStorage::AddRecurrence(CRuzaAppointment* pApp) {
+    if (pApp->IsRecurrenceClone()) {
+        CRuzaAppointment* pMaster = GetRecurrence(pApp->GetRecurrenceID());
+        if (pMaster == NULL || pMaster->GetRecurrence() == NULL) return FALSE;
+        CRuzaAppointmentPropertyList props;
+        pApp->GetProperties(props);
+        pMaster->GetRecurrence()->SetException(pApp->GetRecurrenceDate(), props, FALSE);
+        delete pApp;
+        return TRUE;
+    }
+    const DWORD id = pApp->GetRecurrenceID();
+    if (id != 0) {
+        // Another master under the same id would silently leave the storage.
+        CRuzaAppointment* pHeld = GetRecurrence(id);
+        if (pHeld != NULL) return pHeld == pApp;
+    }
+    if (id == 0)
+        pApp->SetRecurrenceID(++m_dwLastRecurrenceID);
+    else if (id > m_dwLastRecurrenceID)
+        m_dwLastRecurrenceID = id;
+    m_mapRecurrences.SetAt(pApp->GetRecurrenceID(), pApp);
+    return TRUE;
+}
+
+BOOL CRuzaAppointmentStorage::UpdateRecurrence(CRuzaAppointment* pApp, const COleDateTime& /*dtOld*/) {
+    if (!pApp->IsRecurrenceClone()) return TRUE;
+    CRuzaAppointment* pMaster = GetRecurrence(pApp->GetRecurrenceID());
+    // An occurrence without its master is an ordinary appointment.
+    if (pMaster == NULL) return FALSE;
+    if (pMaster->GetRecurrence() != NULL) {
+        CRuzaAppointmentPropertyList props;
+        pApp->GetProperties(props);
+        pMaster->GetRecurrence()->SetException(pApp->GetRecurrenceDate(), props, FALSE);
+    }
+    return TRUE;
+}
+
+BOOL CRuzaAppointmentStorage::RemoveRecurrence(CRuzaAppointment* pApp) {
+    CRuzaAppointment* pMaster = GetRecurrence(pApp->GetRecurrenceID());
+    if (pApp->IsRecurrenceClone()) {
+        // Without its master the occurrence is removed as an ordinary one.
+        if (pMaster == NULL) return FALSE;
+        if (pMaster->GetRecurrence() != NULL) {
+            CRuzaAppointmentPropertyList props;
+            pApp->GetProperties(props);
+            pMaster->GetRecurrence()->SetException(pApp->GetRecurrenceDate(), props, TRUE);
+        }
+        delete pApp;
+        return TRUE;
+    }
+    // Only the stored master leaves under its id.
+    if (pMaster != NULL && pMaster == pApp) {
+        m_mapRecurrences.RemoveKey(pApp->GetRecurrenceID());
+        if (m_bAutoDelete) delete pMaster;
+    }
+    return TRUE;
+}
+
+BOOL CRuzaAppointmentStorage::RemoveAllRecurrences() {
+    for (DWORD id : RuzaStorageSortedKeys(m_mapRecurrences)) {
+        CRuzaAppointment* pMaster = NULL;
+        m_mapRecurrences.Lookup(id, pMaster);
+        if (m_bAutoDelete) delete pMaster;
+    }
+    m_mapRecurrences.RemoveAll();
+    return TRUE;
+}

@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaGanttConnection.h"
+
+IMPLEMENT_DYNAMIC(CRuzaGanttConnection, CObject)

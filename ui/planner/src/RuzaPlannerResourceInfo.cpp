@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaPlannerResourceInfo.h"
+
+IMPLEMENT_DYNAMIC(CRuzaPlannerResourceInfo, CObject)
