@@ -9,6 +9,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaWinApp.h"
 #include "ui/toolbars/RuzaControlBar.h"

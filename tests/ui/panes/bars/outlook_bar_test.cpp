@@ -276,7 +276,6 @@ TEST_F(OutlookBarTest, AddTabNeedsTwoPagesAlready) {
 TEST_F(OutlookBarTest, NavigationPaneLaysOutCaptionPageSplitterStackAndToolbar) {
     Make(4, CSize(200, 420));
     bar->SetMode2003(TRUE);
-    const int h = Wnd()->GetTabsHeight();
     const CRect caption = Wnd()->GetCaptionRect();
     const CRect splitter = Wnd()->GetSplitterRect();
     ASSERT_FALSE(caption.IsRectEmpty());
