@@ -26,7 +26,8 @@ class CRuzaCaptionBar : public CRuzaControlBar, public CRuzaGestureBase {
     DECLARE_DYNCREATE(CRuzaCaptionBar)
 public:
     // Alignments of the image, the button and the text.
-    enum BarElementAlignment { ALIGN_INVALID = 0, ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_CENTER = 3 };
+    // Any int: callers may pass values outside the named ones, refused by the setters.
+    enum BarElementAlignment : int { ALIGN_INVALID = 0, ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_CENTER = 3 };
     // Kinds of the text parts.
     enum { PART_PLAIN = 0, PART_LINK = 1, PART_BOLD = 2 };
 

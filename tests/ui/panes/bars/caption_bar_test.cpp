@@ -56,9 +56,11 @@ protected:
 };
 
 HICON CaptionBarTestIcon(int size, BOOL monochrome) {
-    std::vector<BYTE> andBits(size * size / 8 * (monochrome ? 1 : 1), 0x00);
+    // Mask rows are whole words, as for any monochrome bitmap.
+    const size_t maskBytes = (size_t)((size + 15) / 16) * 2 * size;
+    std::vector<BYTE> andBits(maskBytes, 0x00);
     if (monochrome) {
-        std::vector<BYTE> xorBits(size * size / 8, 0xFF);
+        std::vector<BYTE> xorBits(maskBytes, 0xFF);
         return ::CreateIcon(NULL, size, size, 1, 1, andBits.data(), xorBits.data());
     }
     std::vector<BYTE> xorBits(size * size * 4, 0x80);

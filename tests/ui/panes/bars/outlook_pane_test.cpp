@@ -267,7 +267,8 @@ TEST_F(OutlookPaneTest, ALabelWiderThanThePaneIsCutWithAnEllipsis) {
 TEST_F(OutlookPaneTest, AddButtonWithIconSizesTheStripFromTheIcon) {
     Make(0);
     pane.SetOwnImageList(TRUE);
-    std::vector<BYTE> andBits(24 * 24 / 8, 0), xorBits(24 * 24 * 4, 0x40);
+    // Mask rows are whole words, as for any monochrome bitmap.
+    std::vector<BYTE> andBits(4 * 24, 0), xorBits(24 * 24 * 4, 0x40);
     HICON icon = ::CreateIcon(NULL, 24, 24, 1, 32, andBits.data(), xorBits.data());
     ASSERT_NE(nullptr, icon);
     for (BOOL alpha : {FALSE, TRUE})
