@@ -45,7 +45,7 @@ long PeakKb() {
 }
 }  // namespace
 
-int main() {
+int main(int, char**) {
     const COleDateTime from(2020, 1, 1, 0, 0, 0), to(2029, 12, 31, 23, 59, 59);
     std::unique_ptr<CRuzaAppointment> master = MakeMaster(2020);
     std::vector<COleDateTime> dates;

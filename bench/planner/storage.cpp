@@ -78,7 +78,7 @@ void DenseRun(const char* label, F&& make) {
 }
 }  // namespace
 
-int main() {
+int main(int, char**) {
     const StorageBenchSet year = MakeSet(20000, 366), twoYears = MakeSet(40000, 731);
     // Each pair timed in turns, so that a busy machine slows both alike.
     const auto [fileYear, mapYear] =
