@@ -1961,7 +1961,7 @@ BOOL CRuzaMiniFrameWnd::CanDock() {
     CRect expected;
     BOOL onCaption = FALSE;
     CRuzaDockingControlBar* target = NULL;
-    GetGlobalUtils().CalcExpectedDockedRect(NULL, this, cursor, expected, onCaption, target);
+    manager->CalcExpectedDockedRect(this, cursor, expected, onCaption, target);  // smart56: the dock manager's
     return !expected.IsRectEmpty() || onCaption;
 }
 
