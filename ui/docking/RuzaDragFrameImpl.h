@@ -51,6 +51,10 @@ public:
     size_t GetDrawnFrameCount() const { return m_drawnFrames.size(); }
     BOOL HoldsUpdateLock() const { return m_bLockTaken; }
     BOOL IsTabOutlineDrawn() const { return m_bTabOutlineDrawn; }
+    // The tab outline over a bar: the tab, the body and the joint between.
+    void GetTabOutlineRects(CRuzaDockingControlBar* target, CRect& tab, CRect& body, CRect& joint) const {
+        TabOutlineRects(target, tab, body, joint);
+    }
 
     // Thickness of the outline while it shows a floating and a docked place.
     static constexpr int kFloatingThickness = 4;

@@ -265,7 +265,11 @@ protected:
     void LeaveDragMode();
     // The steps of a drag's mouse move and of a cancel.
     void MoveImmediate(CPoint cursor);
-    // ---- smart56: a smart drag's move (FALSE: smart docking not started)
+    // ---- smart56: the drag frame tracker (the dock manager and tests read it)
+public:
+    CRuzaDragFrameImpl& GetDragFrameImpl() { return m_dragFrameImpl; }
+protected:
+    // a smart drag's move (FALSE: smart docking not started)
     BOOL MoveSmart(CPoint cursor);
     // The bar the frame would become a tab of, and the docking bar under
     // the cursor that the central group stands on.
