@@ -1,5 +1,7 @@
 #include "ui/docking/RuzaDialogBar.h"
 
+#include "controls/commctrl.h"
+
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -244,6 +246,8 @@ BOOL CRuzaDialogBar::CreateIndirect(LPCTSTR caption, CWnd* parent, BOOL hasCapti
     };
     const CRect content = toPixels(CRect(CPoint(0, 0), parsed.size));
     if (!CreateEx(0, caption, parent, content, hasCaption, id, style, tabbedStyle, barStyle)) return FALSE;
+    // The template's controls are of the standard classes.
+    ::InitCommonControls();
     // The client area takes the template's size.
     CRect window, client;
     GetWindowRect(window);
@@ -413,6 +417,9 @@ void CRuzaDialogBar::AdjustScrollRange() {
     if (range.cx > 0 && position.cx >= range.cx) position.cx = range.cx;
     if (range.cy > 0 && position.cy >= range.cy) position.cy = range.cy;
     if (range.cx <= button) range.cx = 0;
+    // Right to left the content never scrolls sideways: without a range a
+    // scroll code cannot move it either.
+    if ((GetExStyle() & WS_EX_LAYOUTRTL) != 0) range.cx = 0;
     if (range.cy <= button) range.cy = 0;
     m_scrollRange = range;
     ScrollBy(CSize(position.cx - m_scrollPos.cx, position.cy - m_scrollPos.cy));
