@@ -13,7 +13,8 @@
 //        docksheet --show      (one frame on the X display named by DISPLAY,
 //                               with a floating toolbar and a floating pane,
 //                               until it is closed: for dragging by hand or
-//                               by xdotool)
+//                               by xdotool; "--show smart" drags with
+//                               the smart-docking markers)
 #include "../../tests/ui/toolbars/data/bars.h"
 
 #include "ui/docking/RuzaDockBar.h"
@@ -370,7 +371,8 @@ private:
 };
 
 // One frame on the X display until it is closed.
-int ShowOnDisplay() {
+int ShowOnDisplay(BOOL smart) {
+    if (smart) CRuzaDockManager::SetDockingMode(128);
     if (!TavStartDisplay()) {
         std::fprintf(stderr, "docksheet: no X display (DISPLAY is not set or cannot be opened)\n");
         return 1;
@@ -402,7 +404,8 @@ extern const char kDefaultOutput[];
 
 int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
-    if (argc > 1 && std::strcmp(argv[1], "--show") == 0) return ShowOnDisplay();
+    if (argc > 1 && std::strcmp(argv[1], "--show") == 0)
+        return ShowOnDisplay(argc > 2 && std::strcmp(argv[2], "smart") == 0);
     if (argc > 2 && std::strcmp(argv[1], "--captions") == 0) {
         const std::string out = argv[2];
         return looksheets::CaptureInEachLook<CCaptionSheet>(std::wstring(out.begin(), out.end()), kLooks,

@@ -142,9 +142,59 @@ TEST(SmartDocking, ADragShowsTheSideMarkersOfTheEnabledSidesAtTheDockAreasEdges)
                                           : area.bottom - rect.bottom;
         EXPECT_EQ(gap, 16) << side.index;
     }
+    // Away from any pane the group stands in the middle of the dock area,
+    // without a centre (the frame takes no tabbed documents).
+    CRuzaSDCentralGroup* group = smart->GetCentralGroup();
+    EXPECT_TRUE(group->GetWnd().IsWindowVisible());
+    CRect groupRect;
+    group->GetGroupRect(groupRect);
+    EXPECT_LE(std::abs(groupRect.CenterPoint().x - area.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(groupRect.CenterPoint().y - area.CenterPoint().y), 1);
+    EXPECT_FALSE(group->IsCentreEnabled());
     SmartDockMouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
     EXPECT_FALSE(smart->IsStarted());
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(smart->GetMarker(i)->GetMarkerWnd().IsWindowVisible()) << i;
+    EXPECT_FALSE(group->GetWnd().IsWindowVisible());
+}
+
+TEST(SmartDocking, APaneThatDocksOnTwoSidesGetsTwoSideMarkers) {
+    SmartDockSite site;
+    ASSERT_TRUE(site.created);
+    site.dragged->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_BOTTOM);
+    site.DragTo(CPoint(520, 520));
+    CRuzaSmartDockingManager* smart = site.Smart();
+    ASSERT_TRUE(smart->IsStarted());
+    EXPECT_EQ(smart->GetEnabledAlignment(), (DWORD)(CBRS_ALIGN_LEFT | CBRS_ALIGN_BOTTOM));
+    const BOOL shown[] = {TRUE, FALSE, FALSE, TRUE};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(smart->GetMarker(i)->GetMarkerWnd().IsWindowVisible(), shown[i]) << i;
+    SmartDockMouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
+}
+
+TEST(SmartDocking, CtrlHidesTheMarkersAndTheFrameFollowsTheCursor) {
+    SmartDockSite site;
+    ASSERT_TRUE(site.created);
+    site.DragTo(CPoint(520, 520));
+    const CPoint marker = site.MarkerCentre(0);
+    SmartDockMouse(0, marker);
+    SmartDockMouse(0, marker + CPoint(1, 0));
+    ASSERT_EQ(site.Smart()->GetHighlightedMarker(), 0);
+    CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
+    CRect before;
+    mini->GetWindowRect(before);
+    TavKeyInput(VK_CONTROL, TRUE);
+    SmartDockMouse(0, marker + CPoint(21, 10));
+    EXPECT_FALSE(site.Smart()->GetMarker(0)->GetMarkerWnd().IsWindowVisible());
+    EXPECT_FALSE(site.Smart()->GetPreview().IsShown());
+    CRect after;
+    mini->GetWindowRect(after);
+    // It moves by the cursor's way since the last move that showed no
+    // highlighted marker (the frame stood still over the marker).
+    const CPoint lastFree(520, 520);
+    EXPECT_EQ(after.TopLeft() - before.TopLeft(), (marker + CPoint(21, 10)) - lastFree);
+    SmartDockMouse(MOUSEEVENTF_LEFTUP, marker + CPoint(21, 10));
+    TavKeyInput(VK_CONTROL, FALSE);
+    // Dropped with Ctrl: the pane floats where it was let go.
+    EXPECT_EQ(site.dragged->GetParentMiniFrame(TRUE), mini);
 }
 
 TEST(SmartDocking, DroppingOnASideMarkerDocksThePaneOnThatSide) {
