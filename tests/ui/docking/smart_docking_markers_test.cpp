@@ -12,6 +12,7 @@
 #include "ui/docking/RuzaSmartDockingParams.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "user/display.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,24 @@ TEST(SmartDockingMarkers, ASideMarkerAnswersHitsOnlyInsideItsPicturesShape) {
         marker->Show(FALSE);
         EXPECT_FALSE(marker->HitTest(rect.CenterPoint())) << layered;
     }
+}
+
+void SDMarkersListener(HWND, UINT, const RECT*, void*) {}
+
+TEST(SmartDockingMarkers, OnAnAttachedDisplayTheMarkersAreCutByTheirRegions) {
+    const TAVDISPLAYPROC old = TavSetDisplayListener(&SDMarkersListener, nullptr);
+    {
+        SDMarkersSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaSmartDockingMarker* marker = site.manager.GetMarker(CRuzaSmartDockingMarker::sdRight);
+        EXPECT_FALSE(marker->IsLayered());
+        EXPECT_FALSE(site.manager.GetCentralGroup()->IsLayered());
+        EXPECT_EQ(marker->GetMarkerWnd().GetExStyle() & WS_EX_LAYERED, 0u);
+        CRgn region;
+        region.CreateRectRgn(0, 0, 0, 0);
+        EXPECT_NE(marker->GetMarkerWnd().GetWindowRgn((HRGN)region.GetSafeHandle()), ERROR);
+    }
+    TavSetDisplayListener(old, nullptr);
 }
 
 TEST(SmartDockingMarkers, WhereAGroupMarkerCoversASideMarkerTheGroupMarkerIsHighlighted) {

@@ -3,6 +3,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/display.h"
 
 IMPLEMENT_DYNAMIC(CRuzaSmartDockingParams, CObject)
 
@@ -49,5 +50,8 @@ BOOL CRuzaSmartDockingParams::AreTabsOnTop() {
 }
 
 BOOL CRuzaSmartDockingParams::IsLayeredSupported() {
-    return m_bLayeredAllowed && GetGlobalData().HasLayeredWindows();
+    // An attached display shows each window's own surface: colour keys and
+    // alpha blend only on the composed screen, so there the markers are
+    // cut by their regions instead.
+    return m_bLayeredAllowed && GetGlobalData().HasLayeredWindows() && !TavIsDisplayAttached();
 }
