@@ -130,6 +130,72 @@ function(taviro_test_path target name value)
   set_source_files_properties(${out} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# taviro_benches(<prefix> LIBS <libs...> [RESOURCES <scripts...>])
+# One program bench_<prefix> of every .cpp in the calling folder, each
+# benchmark's main renamed so that they link together, and a link
+# bench_<prefix>_<stem> to it per benchmark: the program runs the benchmark
+# its name (or, called as bench_<prefix>, its first argument) names. A folder
+# of benchmarks links the layer once instead of once per benchmark.
+function(taviro_benches prefix)
+  cmake_parse_arguments(A "" "" "LIBS;RESOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(program bench_${prefix})
+  set(decls "")
+  set(table "")
+  set(stems "")
+  foreach(src IN LISTS srcs)
+    get_filename_component(stem ${src} NAME_WE)
+    set_source_files_properties(${src} PROPERTIES COMPILE_DEFINITIONS "main=taviro_bench_${stem}")
+    string(APPEND decls "int taviro_bench_${stem}(int, char**);\n")
+    string(APPEND table "    {\"${stem}\", taviro_bench_${stem}},\n")
+    list(APPEND stems ${stem})
+  endforeach()
+  set(dispatch ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
+  file(CONFIGURE OUTPUT ${dispatch} CONTENT "// Generated: runs the benchmark its program name or first argument names.
+#include <cstdio>
+#include <cstring>
+${decls}
+namespace {
+struct TaviroBench { const char* stem; int (*run)(int, char**); };
+const TaviroBench kTaviroBenches[] = {
+${table}};
+const char* TaviroBenchBase(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* name = TaviroBenchBase(argc > 0 ? argv[0] : \"\");
+    const char* prefix = \"${program}_\";
+    const size_t prefixLength = std::strlen(prefix);
+    if (std::strncmp(name, prefix, prefixLength) == 0) {
+        name += prefixLength;
+    } else if (argc > 1) {
+        name = argv[1];
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    for (const TaviroBench& bench : kTaviroBenches)
+        if (std::strcmp(bench.stem, name) == 0) return bench.run(argc, argv);
+    std::fprintf(stderr, \"usage: ${program} <benchmark> [arguments], or one of its links ${program}_<benchmark>; benchmarks:\\n\");
+    for (const TaviroBench& bench : kTaviroBenches) std::fprintf(stderr, \"  %s\\n\", bench.stem);
+    return 2;
+}
+")
+  add_executable(${program} ${srcs} ${dispatch})
+  target_link_libraries(${program} PRIVATE ${A_LIBS})
+  if(A_RESOURCES)
+    taviro_resources(${program} ${A_RESOURCES})
+  endif()
+  foreach(stem IN LISTS stems)
+    add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink ${program} ${program}_${stem}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+  endforeach()
+endfunction()
+
 if(TAVIRO_TESTS)
   # The checkout and build folders of tests/TestPaths.h, for every test program.
   add_library(taviro_test_paths STATIC)

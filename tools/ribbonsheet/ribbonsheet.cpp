@@ -10,8 +10,11 @@
 // open undo list with two actions highlighted, galleries in the ribbon (a
 // choice, a hot item, check boxes) and open with groups, colour buttons (a
 // colour, automatic, disabled, plain) and an open colour popup; saves them
-// as one PNG for a person to look at.
-// Usage: ribbonsheet [out.png]   (default: ribbonsheet.png in the build folder)
+// as one PNG for a person to look at. A second page shows one panel at
+// each of its levels and a category of panels (launch buttons, a gallery)
+// laid out at 1600, 1000, 700 and 400 pixels.
+// Usage: ribbonsheet [out.png [categories.png]]   (default: ribbonsheet.png
+// and ribbonsheet-categories.png in the build folder)
 #include "afx/afx.h"
 #include "controls/controls.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -28,6 +31,7 @@
 #include "ui/ribbon/RuzaRibbonLabel.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonUndoButton.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
@@ -511,6 +515,151 @@ public:
     }
 };
 
+// ---------------------------------------------------------------- the categories page
+
+constexpr int kCategoriesWidth = 1640;
+constexpr int kCategoriesHeight = 880;
+constexpr int kTabHeight = 24;
+const int kCategoryWidths[] = {1600, 1000, 700, 400};
+
+// A bar that lays out and paints its categories one above the other, each
+// at its own width, and a row of one panel at each of its levels.
+class CRibbonCategorySheet : public CRuzaRibbonBar {
+public:
+    BOOL Build() {
+        if (!Create(AfxRegisterWndClass(0), L"categories", WS_POPUP | WS_VISIBLE,
+                    CRect(0, 0, kCategoriesWidth, kCategoriesHeight), NULL, 0))
+            return FALSE;
+        for (int w = 0; w < 4; ++w) m_categories[w] = MakeCategory(w);
+        m_inactive = new CRuzaRibbonCategory(this, L"&Insert");
+        AddCategory(m_inactive);
+        m_levels = new CRuzaRibbonCategory(this, L"Levels");
+        AddCategory(m_levels);
+        MakeStrip(m_levels->GetSmallImages(), 16, 6);
+        MakeStrip(m_levels->GetLargeImages(), 32, 6);
+        for (int level = 0; level < 4; ++level) {
+            auto* panel = new CRuzaRibbonPanel(L"Clipboard\nZC");
+            FillClipboard(*panel, 300);
+            panel->GetLaunchButton().SetID(399);
+            m_levels->AddPanel(panel);
+        }
+        Invalidate();
+        UpdateWindow();
+        return TRUE;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) return TRUE;
+        if (message != WM_PAINT) return CRuzaRibbonBar::WindowProc(message, wParam, lParam);
+        PAINTSTRUCT ps;
+        CDC* dc = BeginPaint(&ps);
+        CRect client;
+        GetClientRect(&client);
+        dc->FillSolidRect(client, RGB(255, 255, 255));
+        CFont* oldFont = dc->SelectObject(&GetGlobalData().fontRegular);
+        dc->SetBkMode(TRANSPARENT);
+        const int height = m_categories[0]->GetMaxHeight(dc) + 8;
+        int top = 4;
+        PaintLevels(*dc, top, height);
+        top += height + kLabelHeight + 8;
+        for (int w = 0; w < 4; ++w) {
+            CString label;
+            label.Format(L"a category at %d pixels", kCategoryWidths[w]);
+            dc->SetTextColor(RGB(0, 0, 0));
+            dc->TextOut(10, top, label);
+            // The active tab above its category, an inactive one beside it.
+            const int tabTop = top + kLabelHeight;
+            m_categories[w]->m_bIsActive = TRUE;
+            m_categories[w]->m_Tab.m_rect = CRect(14, tabTop, 84, tabTop + kTabHeight);
+            m_categories[w]->m_Tab.OnDraw(dc);
+            m_inactive->m_Tab.m_rect = CRect(88, tabTop, 158, tabTop + kTabHeight);
+            m_inactive->m_Tab.OnDraw(dc);
+            const int categoryTop = tabTop + kTabHeight;
+            m_categories[w]->SetRect(CRect(10, categoryTop, 10 + kCategoryWidths[w], categoryTop + height));
+            m_categories[w]->RecalcLayout(dc);
+            m_categories[w]->OnDraw(dc);
+            top += height + kLabelHeight + kTabHeight + 8;
+        }
+        dc->SelectObject(oldFont);
+        EndPaint(&ps);
+        return 0;
+    }
+
+private:
+    static void FillClipboard(CRuzaRibbonPanel& panel, UINT id) {
+        panel.Add(new CRuzaRibbonButton(id, L"Paste", 0, 0));
+        panel.Add(new CRuzaRibbonButton(id + 1, L"Cut", 1, -1));
+        panel.Add(new CRuzaRibbonButton(id + 2, L"Copy", 2, -1));
+        panel.Add(new CRuzaRibbonButton(id + 3, L"Format Painter", 3, -1));
+    }
+
+    CRuzaRibbonCategory* MakeCategory(int index) {
+        auto* category = new CRuzaRibbonCategory(this, L"&Home");
+        AddCategory(category);
+        MakeStrip(category->GetSmallImages(), 16, 6);
+        MakeStrip(category->GetLargeImages(), 32, 6);
+        const UINT base = 1000 + 100 * index;
+        auto* clipboard = new CRuzaRibbonPanel(L"Clipboard");
+        FillClipboard(*clipboard, base);
+        clipboard->GetLaunchButton().SetID(base + 9);
+        category->AddPanel(clipboard);
+        auto* font = new CRuzaRibbonPanel(L"Font");
+        for (UINT i = 0; i < 6; ++i) {
+            auto* group = new CRuzaRibbonButtonsGroup;
+            group->AddButton(new CRuzaRibbonButton(base + 10 + 2 * i, L"", i % 6, -1));
+            group->AddButton(new CRuzaRibbonButton(base + 11 + 2 * i, L"", (i + 1) % 6, -1));
+            font->Add(group);
+        }
+        font->GetLaunchButton().SetID(base + 29);
+        category->AddPanel(font);
+        auto* styles = new CRuzaRibbonPanel(L"Styles");
+        auto* gallery = new CRuzaRibbonPaletteButton(base + 30, L"Quick Styles", 4, 4);
+        CRuzaToolBarImages images;
+        MakeStrip(images, 32, 6);
+        gallery->SetImages(images);
+        gallery->SetParentCategory(category);
+        styles->Add(gallery);
+        styles->Add(new CRuzaRibbonButton(base + 31, L"Change Styles", 5, 5));
+        category->AddPanel(styles);
+        auto* editing = new CRuzaRibbonPanel(L"Editing");
+        editing->Add(new CRuzaRibbonButton(base + 40, L"Find", 0, -1));
+        editing->Add(new CRuzaRibbonButton(base + 41, L"Replace", 1, -1));
+        editing->Add(new CRuzaRibbonButton(base + 42, L"Select", 2, -1));
+        category->AddPanel(editing);
+        auto* insert = new CRuzaRibbonPanel(L"Insert");
+        insert->Add(new CRuzaRibbonButton(base + 50, L"Picture", 3, 3));
+        insert->Add(new CRuzaRibbonButton(base + 51, L"Table", 4, 4));
+        insert->Add(new CRuzaRibbonButton(base + 52, L"Chart", 5, 5));
+        category->AddPanel(insert);
+        return category;
+    }
+
+    // One panel at each of its levels, side by side, the last collapsed.
+    void PaintLevels(CDC& dc, int top, int height) {
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.TextOut(10, top, L"one panel at each of its levels (the last collapsed)");
+        int x = 10;
+        for (int i = 0; i < m_levels->GetPanelCount(); ++i) {
+            CRuzaRibbonPanel* panel = m_levels->GetPanel(i);
+            if (panel->GetLevelCount() == 0) panel->RecalcWidths(&dc, height);
+            if (i >= panel->GetLevelCount()) continue;  // one panel per level
+            const int level = i;
+            panel->SetCurrentLevel(level);
+            panel->m_bForceCollapse = level == panel->GetLevelCount() - 1 && level > 0;
+            const int width = panel->GetLevelWidth(level) + 2 * panel->m_nXMargin;
+            panel->Reposition(&dc, CRect(x, top + kLabelHeight, x + width, top + kLabelHeight + height));
+            panel->OnAfterChangeRect(&dc);
+            panel->DoPaint(&dc);
+            x = panel->GetRect().right + 20;
+        }
+    }
+
+    CRuzaRibbonCategory* m_categories[4] = {};
+    CRuzaRibbonCategory* m_levels = NULL;
+    CRuzaRibbonCategory* m_inactive = NULL;
+};
+
 }  // namespace
 
 namespace taviro_test {
@@ -522,5 +671,13 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
     CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
-    return looksheets::CaptureInEachLook<CRibbonSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int first = looksheets::CaptureInEachLook<CRibbonSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    if (first != 0) return first;
+    std::string second = argc > 2 ? argv[2] : arg;
+    if (argc <= 2) {
+        const size_t dot = second.rfind(".png");
+        second = (dot == std::string::npos ? second : second.substr(0, dot)) + "-categories.png";
+    }
+    return looksheets::CaptureInEachLook<CRibbonCategorySheet>(std::wstring(second.begin(), second.end()), kLooks,
+                                                               kCategoriesWidth, kCategoriesHeight, kTitleHeight);
 }

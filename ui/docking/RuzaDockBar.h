@@ -85,6 +85,8 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnNcDestroy();
     DECLARE_MESSAGE_MAP()
+    // A bar docked by a derived dock bar's own placement joins the list.
+    void AddDockedBar(CRuzaControlBar* bar);
 
 private:
     // The row a bar goes back to while a saved layout is restored: rows

@@ -11,11 +11,14 @@ class CFrameWnd;
 class CMenu;
 struct CRuntimeClass;
 class CRuzaAutoHideDockBar;
+class CRuzaAutoHideToolBar;
 class CRuzaBaseControlBar;
 class CRuzaControlBar;
 class CRuzaDockBar;
+class CRuzaDockingControlBar;
 class CRuzaMiniFrameWnd;
 class CRuzaMultiMiniFrameWnd;
+class CRuzaSlider;
 class CRuzaSmartDockingManager;
 class CRuzaDockingControlBar;
 class CWnd;
@@ -193,6 +196,23 @@ public:
     // Shows the bars menu at the screen point and toggles the chosen bar;
     // FALSE when the menu is off.
     BOOL OnControlBarContextMenu(CPoint point);
+
+    // ---- auto-hidden panes (RuzaDockManagerAutoHide.cpp)
+    // Puts the pane's button on a toolbar (a new one of the class below when
+    // none is given) in the auto-hide dock bar of the pane's edge, lists
+    // its slider and places both; NULL when no auto-hide dock bar serves
+    // the edge or no toolbar could be made.
+    CRuzaAutoHideToolBar* AddAutoHideBar(CRuzaDockingControlBar* bar, CRuzaAutoHideToolBar* toolbar = NULL);
+    // initial: the slider's group fitted into the docking area at its
+    // edge; else the pane and its slider stretched along the edge and put
+    // just outside the docking area, where a slide out starts.
+    void AlignAutoHideBar(CRuzaSlider* slider, BOOL initial);
+    // Every shown auto-hidden pane but exclude slides in (at once with
+    // immediately).
+    void HideAutoHideBars(CRuzaDockingControlBar* exclude = NULL, BOOL immediately = FALSE);
+    // The class of the auto-hide toolbars made for pinned panes.
+    static CRuntimeClass* m_pAutoHideToolbarRTC;
+    // ---- end auto-hidden panes
 
     // ---- dock53: floating frames and docking panes
     // The smart docking manager of the dock site, made on first use and

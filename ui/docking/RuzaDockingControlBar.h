@@ -186,6 +186,15 @@ public:
         m_pAutoHideButton = button;
     }
     void SetAutoHideHold(BOOL hold) { m_bHoldShown = hold; }
+    // ---- auto-hide (RuzaDockingControlBarAutoHide.cpp)
+    // The pin with Ctrl: an auto-hidden pane brings back every group of its
+    // auto-hide dock bar; a docked one pins every visible pane of its group
+    // that allows it.
+    void ToggleAutoHideAll();
+    BOOL IsHoldShown() const { return m_bHoldShown; }
+    BOOL IsSliding() const { return m_bIsSliding; }
+    int GetSlideStep() const { return m_nSlideStep; }
+    // ---- end auto-hide
     BOOL ReplaceControlBar(CRuzaDockingControlBar* other, int method, BOOL registerWithFrame = FALSE);
 
     // ---------------------------------------------------------------- queries
@@ -276,6 +285,16 @@ protected:
     afx_msg LRESULT OnRedrawFrame(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+    // ---- auto-hide (RuzaDockingControlBarAutoHide.cpp)
+    // Timers 1 and 2 (slide steps) and 3 (the check); FALSE for others.
+    BOOL OnAutoHideTimer(UINT_PTR id);
+    // ShowControlBar of an auto-hidden pane.
+    void ShowAutoHidden(BOOL show, BOOL delay, BOOL activate);
+    // A pane destroyed while auto-hidden takes its button and slider away.
+    void LeaveAutoHideOnDestroy();
+    void StopAutoHideTimers();
+    // ---- end auto-hide
+
     // The steps of the caption-button click and the non-client layout.
     void RunCaptionButtonCommand(UINT hit);
     void LayoutCaptionButtons(const CRect& window, int captionHeight);
@@ -322,4 +341,6 @@ private:
     CToolTipCtrl* m_pToolTip;
     // Our own: the record's return-by-showing flag.
     BOOL m_bRecentShowOnly;
+    // Our own: a slide ends after this many steps whatever its test says.
+    int m_nSlideMaxSteps = 1;
 };

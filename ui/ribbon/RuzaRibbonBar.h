@@ -6,6 +6,8 @@
 #include "core/collections.h"
 #include "core/geometry.h"
 #include "ole/oleacc.h"
+#include "ui/ribbon/RuzaRibbonButtonsGroup.h"
+#include "ui/ribbon/RuzaRibbonCustomizationData.h"
 
 class CRuzaBaseAccessibleObject;
 class CRuzaBaseRibbonElement;
@@ -73,7 +75,47 @@ public:
     CRuzaBaseAccessibleObject* m_pAccNextObject;
     CArray<CRuzaRibbonKeyTip*, CRuzaRibbonKeyTip*> m_arKeyTips;
 
+    // ---- categories, panels and tabs (what the category layout calls)
+    static constexpr DWORD kHideMinimized = 0x1;  // only the tabs show
+    static constexpr DWORD kHideTooSmall = 0x2;   // the frame is too small for the ribbon
+    CRuzaRibbonCustomizationData& GetCustomizationData() { return m_CustomizationData; }
+    const CRuzaRibbonCustomizationData& GetCustomizationData() const { return m_CustomizationData; }
+    BOOL IsPrintPreviewSupported() const { return m_bIsPrintPreviewSupported; }
+    void EnablePrintPreview(BOOL enable = TRUE) { m_bIsPrintPreviewSupported = enable; }
+    // TRUE when set, and always for a status bar.
+    BOOL IsDirectTabActivation() const;
+    void SetDirectTabActivation(BOOL direct) { m_bDirectTabActivation = direct; }
+    // Elements at the right end of the tab row (owned).
+    CRuzaRibbonButtonsGroup& GetTabRowGroup() { return m_TabElements; }
+    // The categories' tabs for accessibility (listed, not owned).
+    CRuzaRibbonButtonsGroup& GetTabGroup() { return m_Tabs; }
+    CRuzaRibbonCategory* GetActiveCategory() const { return m_pActiveCategory; }
+    // Deactivates the old category and activates the new one; FALSE for
+    // NULL, a category of another bar or one already active.
+    BOOL SetActiveCategory(CRuzaRibbonCategory* category, BOOL forceRestore = FALSE);
+    // The next element for a navigation key (scroll: 0; -1/1 scroll a
+    // step, -2/2 jump to the first/last element).
+    static CRuzaBaseRibbonElement* FindNextFocusedElement(
+        UINT key, const CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements, CRect area,
+        CRuzaBaseRibbonElement* current, BOOL leftScrollShown, BOOL rightScrollShown, int& scroll);
+    static CRuzaBaseRibbonElement* GetElementFromPoint(
+        CPoint point, const CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements);
+
 private:
+    // The tab group lists the tabs its categories embed: it never owns them.
+    class CTabList : public CRuzaRibbonButtonsGroup {
+    public:
+        ~CTabList() override { m_arButtons.RemoveAll(); }
+        void Rebuild(const CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*>& categories);
+    };
+    CRuzaRibbonCustomizationData m_CustomizationData;
+    BOOL m_bIsPrintPreviewSupported = FALSE;
+    BOOL m_bDirectTabActivation = FALSE;
+    CRuzaRibbonButtonsGroup m_TabElements;
+    CTabList m_Tabs;
+    CRuzaRibbonCategory* m_pActiveCategory = NULL;
+    // ---- end of categories, panels and tabs
+
     CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*> m_arCategories;
     CString m_strSeparatorLabel;
     int m_nScenicLook;  // -1: not set

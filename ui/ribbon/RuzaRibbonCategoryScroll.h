@@ -1,4 +1,5 @@
-// A button that scrolls the panels of a category that does not fit.
+// A button that scrolls the panels of a category that does not fit; the
+// bar repeats it while the mouse button is held.
 #pragma once
 
 #include "ui/ribbon/RuzaRibbonButton.h"
@@ -10,6 +11,14 @@ public:
     ~CRuzaRibbonCategoryScroll() override = default;
 
     BOOL IsLeftScroll() const { return m_bIsLeft; }
+
+    BOOL IsAutoRepeatMode(int& nDelay) const override { return TRUE; }
+    // One step of the category; TRUE when the offset changed.
+    BOOL OnAutoRepeat() override;
+    void CopyFrom(const CRuzaBaseRibbonElement& src) override;
+    void OnDraw(CDC* pDC) override;
+    void OnMouseMove(CPoint point) override;
+    void OnClick(CPoint point) override { OnAutoRepeat(); }
 
     BOOL m_bIsLeft = FALSE;  // scrolls to the left
 };

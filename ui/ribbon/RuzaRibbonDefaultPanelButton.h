@@ -1,11 +1,39 @@
-// The button a collapsed panel is shown as.
+// The button a collapsed panel is shown as: the panel's name and image;
+// a click opens the panel as a popup.
 #pragma once
 
 #include "ui/ribbon/RuzaRibbonButton.h"
 
+class CRuzaRibbonPanel;
+class CRuzaToolBarImages;
+
 class CRuzaRibbonDefaultPanelButton : public CRuzaRibbonButton {
     DECLARE_DYNCREATE(CRuzaRibbonDefaultPanelButton)
 public:
-    CRuzaRibbonDefaultPanelButton() = default;
-    ~CRuzaRibbonDefaultPanelButton() override = default;
+    explicit CRuzaRibbonDefaultPanelButton(CRuzaRibbonPanel* panel = NULL);
+    // The icon goes with the button when it owns it.
+    ~CRuzaRibbonDefaultPanelButton() override;
+
+    BOOL GetAccData(CWnd* pParent, CRuzaAccessibilityData& data) override;
+    // Empty while the panel is shown expanded; else the panel name.
+    CString GetToolTipText() const override;
+    // 16 x 16 for either type, scaled.
+    CSize GetImageSize(int nType) const override;
+    void DrawImage(CDC* pDC, int nType, CRect rectImage) override;
+    CRuzaRibbonPanel* GetParentPanel() const override { return m_pPanel; }
+    void OnShowPopupMenu() override;
+    BOOL CanBeAddedToQuickAccessToolBar() const override { return TRUE; }
+    void CopyFrom(const CRuzaBaseRibbonElement& src) override;
+    int AddToListBox(CRuzaRibbonCommandsListBox* pWndListBox, BOOL bDeep) override;
+    CRuzaGridRow* AddToGrid(CRuzaGridCtrl* pGrid, CRuzaGridRow* pParent) override { return NULL; }
+    void OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsSelected,
+                      BOOL bHighlighted) override;
+    void OnDraw(CDC* pDC) override;
+    BOOL OnKey(BOOL bIsMenuKey) override;
+    void OnLButtonDown(CPoint point) override;
+    BOOL IsDefaultPanelButton() const override { return TRUE; }
+    void OnClick(CPoint point) override;
+
+    CRuzaRibbonPanel* m_pPanel;
+    CRuzaToolBarImages* m_pImages;  // not owned; NULL: none
 };

@@ -8,4 +8,6 @@ class CRuzaRibbonMainPanel : public CRuzaRibbonPanel {
 public:
     CRuzaRibbonMainPanel() = default;
     ~CRuzaRibbonMainPanel() override = default;
+
+    BOOL IsMainPanel() const override { return TRUE; }
 };

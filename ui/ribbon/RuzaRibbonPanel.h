@@ -23,7 +23,9 @@ class CRuzaRibbonPanel : public CRuzaBaseAccessibleObject {
     DECLARE_DYNCREATE(CRuzaRibbonPanel)
 public:
     CRuzaRibbonPanel();
-    explicit CRuzaRibbonPanel(LPCTSTR name);
+    // The name's part after "\n" becomes the collapsed button's key tip;
+    // the icon (owned when destroyIcon) is that button's image.
+    explicit CRuzaRibbonPanel(LPCTSTR name, HICON icon = NULL, BOOL destroyIcon = TRUE);
     // ---- gallery mode (RuzaRibbonPanelGallery.cpp)
     // The body of a gallery's popup: gallery icons, group captions and the
     // gallery's sub-items above and below them.
@@ -54,14 +56,17 @@ public:
     // Shown collapsed as its default button (that button's rectangle is
     // not empty).
     BOOL IsCollapsed() const { return !m_btnDefault.m_rect.IsRectEmpty(); }
-    // The name the user gave it, else its own.
-    CString GetDisplayName() const { return m_strDisplayName.IsEmpty() ? m_strName : m_strDisplayName; }
+    // The name the bar's customization data gives it, else the name set
+    // here, else its own.
+    CString GetDisplayName() const;
     // The parent category's scenic look; FALSE without a category.
     BOOL IsScenicLook() const;
     BOOL IsHighlighted() const { return m_bIsHighlighted; }
-    CRuzaRibbonButton& GetDefaultButton() { return m_btnDefault; }
+    CRuzaRibbonDefaultPanelButton& GetDefaultButton() { return m_btnDefault; }
     CRuzaRibbonLaunchButton& GetLaunchButton() { return m_btnLaunch; }
     const CRect& GetRect() const { return m_rect; }
+    void SetRect(const CRect& rect) { m_rect = rect; }
+    void SetCaptionRight(int right) { m_rectCaption.right = right; }
     const CRect& GetCaptionRect() const { return m_rectCaption; }
     CRuzaRibbonPanelMenuBar* GetParentMenuBar() const { return m_pParentMenuBar; }
     CRuzaRibbonCategory* GetParentCategory() const { return m_pParent; }
@@ -100,6 +105,44 @@ public:
     int GetLevelCount() const { return (int)m_arWidths.GetSize(); }
     int GetLevelWidth(int index) const { return index >= 0 && index < GetLevelCount() ? m_arWidths[index] : 0; }
     int GetContentWidth() const { return m_nFullWidth; }
+    int GetRowCount() const { return m_nRowsCount; }
+    // The level the category chose; never outside the levels (0 without).
+    int GetCurrentLevel() const { return m_nCurrWidthIndex; }
+    void SetCurrentLevel(int level);
+    // The width of the current level (0 without levels).
+    int GetCurrentLevelWidth() const { return GetLevelWidth(m_nCurrWidthIndex); }
+    BOOL IsCaptionValid() const { return m_bShowCaption; }
+
+    // ---- layout (RuzaRibbonPanelLayout.cpp)
+    // The narrowest width: the last level of a panel that cannot collapse,
+    // else the collapsed button's width.
+    int GetMinWidth(CDC* pDC);
+    // The last level; the collapsed flag unless the panel cannot collapse.
+    void ForceCollapse();
+    // Lays the panel out as its collapsed button.
+    void ShowDefaultButton(CDC* pDC);
+    int CalcContentWidth() const;
+    void CenterColumnVert(int first, int last, int captionHeight);
+    void JustifyColumn(int first, int last);
+
+    // ---- searches and forwarders
+    void GetElementsByID(UINT id, CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements);
+    void GetElementsByName(LPCTSTR name, CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements,
+                           DWORD flags = 0);
+    // For a panel shown in a popup: the element that opened it; else NULL.
+    CRuzaBaseRibbonElement* GetParentButton() const;
+
+    // ---- accessibility of the panel as a group
+    HRESULT get_accChildCount(long* pcountChildren) override;
+    BOOL UpdateAccChildData(long child) override;
+    BOOL GetAccData(CWnd* pParent, CRuzaAccessibilityData& data) override;
+
+    // The next id of a collapsed button (-10 down, skipping -102 to -108).
+    static int NextDefaultButtonID();
+    // The id the next panel's collapsed button gets, and setting it (tests
+    // put back what they found).
+    static int GetNextDefaultButtonID();
+    static void SetNextDefaultButtonID(int id);
     // The keyboard-focused element loses its focus; the button (NULL: none)
     // gets highlight and focus.
     void SetFocused(CRuzaBaseRibbonElement* button);
@@ -144,11 +187,18 @@ public:
     // Opens the collapsed panel (or, with a button, the panel below that
     // button) as a popup; NULL without a window to open it from.
     virtual CRuzaRibbonPanelMenu* ShowPopup(CRuzaRibbonDefaultPanelButton* button = NULL);
+    virtual BOOL NotifyControlCommand(BOOL accelerator, int notifyCode, WPARAM wParam, LPARAM lParam);
+    virtual void OnRTLChanged(BOOL rtl);
+    // The option, unless an element refuses a non-collapsible panel (which
+    // turns the option off).
+    virtual BOOL IsNonCollapsible();
     // A backstage button's sub-items: nothing without a backstage view.
     virtual void ShowBackstageSubItems(CRuzaBaseRibbonElement* button) {}
 
+    int m_nID;  // -1: none; keys the customization records
     CString m_strName;
     CString m_strDisplayName;  // changed by the user; empty: none
+    BOOL m_bIsCustom;          // made by customization: its elements are custom
     BOOL m_bIsHighlighted;
     CRuzaRibbonDefaultPanelButton m_btnDefault;
     CRuzaRibbonLaunchButton m_btnLaunch;  // command 0: no launcher
@@ -169,7 +219,29 @@ public:
     int m_nHorzOffset;
     int m_nRows;
 
+    // ---- layout options and state
+    BOOL m_bShowCaption;        // caption valid: on after a laid-out pass
+    BOOL m_bForceCollapse;      // one-shot: the next layout collapses
+    BOOL m_bNonCollapsible;
+    BOOL m_bAlwaysCollapsed;    // the category shows it collapsed
+    BOOL m_bCenterColumnVert;
+    BOOL m_bJustifyColumns;
+    BOOL m_bFullSizeElements;   // given to each element on insertion
+    BOOL m_bNoRowBalancing;
+    int m_nExtraRowHeight;
+    BOOL m_bIgnoreCaptionWidth;
+    BOOL m_bSearchNavigation;
+
 protected:
+    int m_nCurrWidthIndex;
+    BOOL m_bSuspendWidthMap;
+    CMap<int, int, int, int> m_mapNonOptWidths;  // content width + margin -> rectangle width
+    void RepositionColumns(CDC* pDC, const CRect& rect, const CSize& sizeCaption, int availableWidth,
+                           int availableHeight);
+    BOOL ReduceColumnStep(const CMap<int, int, int, int>& columnCounts);
+    void FinishLayout(CDC* pDC, const CSize& sizeCaption, int availableWidth, int buttonWidth);
+    void BalanceRows(CArray<int, int>& rowWidths);
+
     // ---- gallery mode
     CRuzaRibbonPaletteButton* m_pPaletteButton = NULL;
     CRect m_rectMenuAreaTop;
@@ -182,10 +254,12 @@ protected:
     BOOL OnPaletteKey(UINT key);
     // ---- end of gallery mode
 
+    void CommonInit(LPCTSTR name, HICON icon, BOOL destroyIcon);
     // Inserts without the ownership checks (the panel's own separators).
     void InsertElement(CRuzaBaseRibbonElement* element, int index);
     // The row layout of floaty panels and the quick-access overflow.
-    void RepositionRow(CDC* pDC, const CRect& rect, const CRect& rectAvailable);
+    // FALSE: the panel collapsed.
+    BOOL RepositionRow(CDC* pDC, const CRect& rect, int availableWidth, int availableHeight, int captionHeight);
     // Moves the highlight to the target as the keyboard does.
     void SetKeyboardTarget(CRuzaBaseRibbonElement* target);
     BOOL ActivateHighlighted();

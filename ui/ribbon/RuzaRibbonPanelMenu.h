@@ -9,6 +9,7 @@
 
 class CRuzaRibbonPaletteButton;
 class CRuzaRibbonPanel;
+class CRuzaRibbonCategory;
 
 class CRuzaRibbonPanelMenu : public CRuzaPopupMenu {
     DECLARE_DYNAMIC(CRuzaRibbonPanelMenu)
@@ -20,6 +21,8 @@ public:
     // The bar shows copies of the elements: a button's sub-items, or the
     // quick access toolbar's hidden buttons in one row (floaty).
     CRuzaRibbonPanelMenu(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, BOOL bFloaty);
+    // A copy of the category in a popup of the size.
+    CRuzaRibbonPanelMenu(CRuzaRibbonCategory* pCategory, CSize size);
     // A gallery's popup; resizable when the gallery asks for it.
     explicit CRuzaRibbonPanelMenu(CRuzaRibbonPaletteButton* pGallery);
     ~CRuzaRibbonPanelMenu() override;

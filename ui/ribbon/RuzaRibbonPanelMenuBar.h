@@ -15,6 +15,7 @@ class CRuzaRibbonBar;
 class CRuzaRibbonButton;
 class CRuzaRibbonPaletteButton;
 class CRuzaRibbonPanel;
+class CRuzaRibbonCategory;
 
 class CRuzaRibbonPanelMenuBar : public CRuzaPopupMenuBar {
     DECLARE_DYNAMIC(CRuzaRibbonPanelMenuBar)
@@ -25,6 +26,14 @@ public:
     explicit CRuzaRibbonPanelMenuBar(CRuzaRibbonPanel* pPanel);
     // Copies of the elements: one menu column, or one row when floaty.
     CRuzaRibbonPanelMenuBar(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements, BOOL bFloaty);
+    // A copy of the category laid out in a popup of the size (the category
+    // of a minimized ribbon below its tab).
+    CRuzaRibbonPanelMenuBar(CRuzaRibbonCategory* pCategory, CSize size);
+    // The copy of the category shown; NULL unless the bar shows a category.
+    CRuzaRibbonCategory* GetCategory() const { return m_pCategory; }
+    // The panel that holds the element: the shown panel, or the panel of
+    // the shown category.
+    CRuzaRibbonPanel* GetPanelOf(const CRuzaBaseRibbonElement* pElement) const;
     // ---- gallery popups
     // Copies of the gallery's items and sub-items in its popup panel, with
     // a vertical scroll bar.
@@ -134,6 +143,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CRuzaRibbonCategory* m_pCategory = NULL;  // owned; category mode
+    CSize m_sizeCategory = CSize(0, 0);
+    void LayOutCategory();
     void CommonInit();
     // The DC measuring and layout use: the bar's client DC with the menu font.
     CFont* SelectMenuFont(CDC& dc) const;

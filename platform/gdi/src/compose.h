@@ -31,6 +31,7 @@ struct ComposeOptions {
     uint32_t blendColor = 0;
     unsigned constantAlpha = 255;
     bool saturate = false;        // draw in grey
+    bool mirror = false;          // read the columns from the right (a mirrored DC)
 };
 
 // Draws the part (sx, sy, sw, sh) of an image at (x, y) in logical

@@ -30,7 +30,8 @@ void ComposeImage(DC* dc, int x, int y, int cx, int cy, const ImageView& img, in
             if (iy < 0 || iy >= img.height) continue;
             uint32_t* row = s->Row(yy);
             for (int xx = c.left; xx < c.right; ++xx) {
-                int ix = sx + (int)((long long)(xx - dr.left) * sw / dw);
+                const int column = (int)((long long)(xx - dr.left) * sw / dw);
+                int ix = opt.mirror ? sx + sw - 1 - column : sx + column;
                 if (ix < 0 || ix >= img.width) continue;
                 bool transparent = img.mask && img.mask[iy * img.maskStride + ix];
                 uint32_t col = img.color ? img.color[iy * img.colorStride + ix] : 0;
@@ -275,6 +276,10 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int cx, int cy, UINT step, HBRUS
     std::vector<uint8_t> mask;
     ImageView v = IconView(ic, color, mask);
     ComposeOptions opt;
+    // A right-to-left DC draws the icon mirrored, unless asked not to.
+    const DWORD layout = dc->st.layout;
+    opt.mirror = (layout & LAYOUT_RTL) != 0 && (layout & LAYOUT_BITMAPORIENTATIONPRESERVED) == 0 &&
+                 (flags & DI_NOMIRROR) == 0;
     if ((flags & DI_NORMAL) == DI_MASK) {
         // The AND mask alone: opaque pixels go black.
         ImageView m = v;

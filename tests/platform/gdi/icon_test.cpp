@@ -70,6 +70,43 @@ TEST(Icons, MaskAndXorRules) {
     EXPECT_FALSE(DestroyIcon(icon));
 }
 
+TEST(Icons, ARightToLeftDCMirrorsIconsUnlessAskedNotTo) {
+    std::vector<uint32_t> col = {0x00FF0000, 0x0000FF00, 0x0000FF00, 0x0000FF00};
+    HBITMAP color = IconDib(4, 1, col);
+    HBITMAP mask = Mask(4, "####");
+    ICONINFO ii{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&ii);
+    struct Case {
+        DWORD layout;
+        UINT flags;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {0, DI_NORMAL, false},
+        {0, DI_NORMAL | DI_NOMIRROR, false},
+        {LAYOUT_RTL, DI_NORMAL, true},
+        {LAYOUT_RTL, DI_NORMAL | DI_NOMIRROR, false},
+        {LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED, DI_NORMAL, false},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.layout * 100 + t.flags);
+        Canvas c(8, 1, B);
+        SetLayout(c.dc, t.layout);
+        ASSERT_TRUE(DrawIconEx(c.dc, 2, 0, icon, 0, 0, 0, nullptr, t.flags));
+        SetLayout(c.dc, 0);
+        // The four drawn pixels, left to right on the device.
+        std::vector<COLORREF> drawn;
+        for (int x = 0; x < 8; ++x)
+            if (c.At(x, 0) != B) drawn.push_back(c.At(x, 0));
+        ASSERT_EQ(drawn.size(), 4u);
+        EXPECT_EQ(drawn.front() == R, !t.mirrored);
+        EXPECT_EQ(drawn.back() == R, t.mirrored);
+    }
+    DestroyIcon(icon);
+    DeleteObject(color);
+    DeleteObject(mask);
+}
+
 TEST(Icons, AlphaIconsBlend) {
     std::vector<uint32_t> col = {0xFFFF0000, 0x80FF0000, 0x00FF0000, 0xFF00FF00};
     HBITMAP color = IconDib(4, 1, col);

@@ -50,30 +50,29 @@ TEST(DockingClasses, MiniFramesOfATaskPaneAreMiniFrames) {
     CRuzaMiniFrameWnd::RedrawAll();
 }
 
-namespace {
-class CTestTabbedBar : public CRuzaTabbedControlBar {
-public:
-    void SetTabs(CRuzaTabWnd* tabs) { m_pTabWnd = tabs; }
-};
-}  // namespace
-
 TEST(DockingClasses, TabStylesReachEveryTabbedBarWithAWindow) {
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"p", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr));
-    CTestTabbedBar bar;
+    const INT_PTR listedBefore = CRuzaTabbedControlBar::TabbedBarList.GetCount();
+    CRuzaTabbedControlBar bar, gone;
     ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), L"bar", WS_CHILD, CRect(0, 0, 200, 80), &parent, 1));
-    CRuzaTabWnd tabs;
-    bar.SetTabs(&tabs);
-    CTestTabbedBar windowless;
-    CRuzaTabWnd otherTabs;
-    windowless.SetTabs(&otherTabs);
+    ASSERT_TRUE(gone.Create(AfxRegisterWndClass(0), L"gone", WS_CHILD, CRect(0, 0, 200, 80), &parent, 2));
+    EXPECT_EQ(listedBefore + 2, CRuzaTabbedControlBar::TabbedBarList.GetCount());
+    const HWND goneHwnd = gone.GetSafeHwnd();
+    gone.DestroyWindow();
+    EXPECT_EQ(nullptr, CRuzaTabbedControlBar::TabbedBarList.Find(goneHwnd)) << "a bar without a window is not listed";
+    EXPECT_NE(nullptr, CRuzaTabbedControlBar::TabbedBarList.Find(bar.GetSafeHwnd()));
+    CRuzaTabWnd* tabs = bar.GetTabWnd();
+    ASSERT_NE(nullptr, tabs);
 
     CRuzaTabbedControlBar::SetTabsOptions((int)CRuzaTabWnd::STYLE_3D_NOTEBOOK, TRUE);
-    EXPECT_TRUE(tabs.IsNotebookStyle());
-    EXPECT_TRUE(tabs.m_bLabelsUpperCase);
-    EXPECT_FALSE(otherTabs.IsNotebookStyle()) << "a bar without a window is not in the list";
+    EXPECT_TRUE(tabs->IsNotebookStyle());
+    EXPECT_TRUE(tabs->m_bLabelsUpperCase);
     CRuzaTabbedControlBar::SetTabsOptions(0, FALSE);
+    EXPECT_FALSE(tabs->IsNotebookStyle());
+    EXPECT_FALSE(tabs->m_bLabelsUpperCase);
     bar.DestroyWindow();
+    EXPECT_EQ(listedBefore, CRuzaTabbedControlBar::TabbedBarList.GetCount());
     parent.DestroyWindow();
 }
 
@@ -90,13 +89,11 @@ TEST(DockingClasses, AHiddenTabHidesItsTabbedBarWhenItWasTheLastOneShown) {
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                                 nullptr));
-    CTestTabbedBar tabbed;
+    CRuzaTabbedControlBar tabbed;
     ASSERT_TRUE(tabbed.Create(AfxRegisterWndClass(0), L"tabbed", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150),
                               &parent, 1));
-    CRuzaTabWnd tabs;
-    ASSERT_TRUE(tabs.Create(AfxRegisterWndClass(0), L"tabs", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &tabbed,
-                            2));
-    tabbed.SetTabs(&tabs);
+    ASSERT_NE(nullptr, tabbed.GetTabWnd());
+    CRuzaTabWnd& tabs = *tabbed.GetTabWnd();
     CRuzaDockingControlBar first, second;
     ASSERT_TRUE(first.Create(AfxRegisterWndClass(0), L"a", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 50), &tabs, 3));
     ASSERT_TRUE(second.Create(AfxRegisterWndClass(0), L"b", WS_CHILD, CRect(0, 0, 100, 50), &tabs, 4));

@@ -81,6 +81,18 @@ public:
     BOOL created = FALSE;
 };
 
+// Tabbed bars made while it lives get their tab window from another class.
+class PaneTabbingTabWndClass {
+public:
+    explicit PaneTabbingTabWndClass(CRuntimeClass* cls) : saved(CRuzaTabbedControlBar::TabbedBarTabWndClass) {
+        CRuzaTabbedControlBar::TabbedBarTabWndClass = cls;
+    }
+    ~PaneTabbingTabWndClass() { CRuzaTabbedControlBar::TabbedBarTabWndClass = saved; }
+
+private:
+    CRuntimeClass* saved;
+};
+
 TEST(PaneDragging, ACaptionDragFloatsThePaneOnlyPastTheDragRectangle) {
     PaneDragSite site;
     ASSERT_TRUE(site.created);
@@ -254,7 +266,7 @@ TEST(PaneTabbing, ATabbedBarIsMadeOverThePaneWithItsRecentPlaces) {
     target->RecentDockInfo().m_rectRecentFloatingRect = CRect(300, 200, 500, 380);
     target->RecentDockInfo().GetRecentDockedRect(TRUE) = CRect(0, 0, 200, 400);
     target->RecentDockInfo().GetRecentDockedRect(FALSE) = CRect(2, 3, 150, 160);
-    std::unique_ptr<CRuzaBaseTabbedBar> tabbed(target->CreateTabbedControlBar());
+    CRuzaBaseTabbedBar* tabbed = target->CreateTabbedControlBar();
     ASSERT_NE(tabbed, nullptr);
     EXPECT_TRUE(tabbed->IsKindOf(RUNTIME_CLASS(CRuzaTabbedControlBar)));
     EXPECT_EQ(tabbed->GetParent(), target->GetParent());
@@ -277,7 +289,8 @@ TEST(PaneTabbing, AnAttachmentThatCannotTabLeavesBothPanesWhereTheyWere) {
     const HWND slider = target->GetDefaultSlider();
     const INT_PTR listed = site.frame->m_dockManager.GetControlBars().GetCount();
     CRuzaDockingControlBar* tabbedOut = target;
-    // The tabbed bar made here has no tab window to take tabs yet.
+    // No tabbed bar can be made: its tab-window class makes no tab window.
+    const PaneTabbingTabWndClass noTabWindow(RUNTIME_CLASS(CRuzaTabbedControlBar));
     EXPECT_EQ(pane->AttachToTabWnd(target, RUZA_DM_MOUSE, TRUE, &tabbedOut), nullptr);
     EXPECT_EQ(tabbedOut, nullptr);
     for (CRuzaDockingControlBar* each : {target, pane}) {
@@ -299,6 +312,7 @@ TEST(PaneTabbing, AnAttachmentThatCannotTabLeavesBothPanesWhereTheyWere) {
 TEST(PaneTabbing, AFloatingPaneDroppedOnACaptionThatCannotTabStaysInItsMiniFrame) {
     PaneDragSite site;
     ASSERT_TRUE(site.created);
+    const PaneTabbingTabWndClass noTabWindow(RUNTIME_CLASS(CRuzaTabbedControlBar));
     CRuzaDockingControlBar* pane = site.pane;
     ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
     site.frame->m_dockManager.AdjustDockingLayout(NULL);

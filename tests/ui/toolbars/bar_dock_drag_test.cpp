@@ -4,6 +4,8 @@
 // docked and floating state kept in the registry, and destroyed mid-drag.
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaTabbedToolbar.h"
+#include "ui/panes/RuzaTabWnd.h"
 
 #include "data/bars.h"
 
@@ -656,4 +658,76 @@ TEST_F(BarDockDrag, ANarrowedFrameKeepsTheBarsInsideTheRowAndAWiderOneGivesThemT
     PumpDockMessages();
     EXPECT_EQ(firstBefore, WindowRectOf(bar.get()));
     EXPECT_EQ(secondBefore, WindowRectOf(other.get())) << "back at its preferred place";
+}
+
+// A tabbed toolbar floats with its tabs: its mini frame fits the bar, takes
+// the width of a wider toolbar added while it floats, the tabs switch the
+// toolbar shown, and docked again the hosted toolbars stay in its tabs.
+TEST(TabbedToolbarFloating, TheMiniFrameFollowsTheTabsAndDockingBackKeepsThem) {
+    TavSetManualClock(TRUE, 2000000);
+    auto* site = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(site->Create(NULL, _T("tabbed site"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 800, 500)));
+    const HWND siteHwnd = site->GetSafeHwnd();
+    ASSERT_TRUE(site->EnableDocking(CBRS_ALIGN_ANY));
+    CRuzaTabbedToolbar tabbed;
+    ASSERT_TRUE(tabbed.Create(site, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE910, RUZA_BAR_CAN_FLOAT));
+    tabbed.EnableDocking(CBRS_ALIGN_ANY);
+    auto hosted = [&](UINT id, LPCTSTR title, int buttons) {
+        auto made = std::make_unique<CRuzaToolBar>();
+        EXPECT_TRUE(made->Create(site, WS_CHILD | WS_VISIBLE | CBRS_TOP, id));
+        made->SetWindowText(title);
+        for (int i = 0; i < buttons; ++i)
+            made->InsertButtonObject(new CRuzaToolbarButton(id + 1 + (UINT)i, -1, _T("Button"), FALSE, TRUE), -1);
+        made->AdjustLocations();
+        return made;
+    };
+    std::unique_ptr<CRuzaToolBar> narrow = hosted(0xE920, _T("Narrow"), 2);
+    std::unique_ptr<CRuzaToolBar> wide = hosted(0xE940, _T("Wide"), 7);
+    ASSERT_TRUE(tabbed.AddTab(narrow.get(), TRUE, TRUE, FALSE));
+    site->DockControlBar(&tabbed);
+    PumpDockMessages();
+    ASSERT_NE(nullptr, tabbed.GetParentDockBar());
+
+    ASSERT_TRUE(tabbed.FloatControlBar(CRect(300, 300, 500, 360), RUZA_DM_PLAIN, TRUE));
+    PumpDockMessages();
+    CRuzaMiniFrameWnd* miniFrame = tabbed.GetParentMiniFrame();
+    ASSERT_NE(nullptr, miniFrame);
+    EXPECT_TRUE(tabbed.IsFloating());
+    auto fits = [&] {
+        CRect client;
+        miniFrame->GetClientRect(client);
+        const CSize wanted = tabbed.CalcFixedLayout(FALSE, TRUE);
+        return client.Width() >= wanted.cx && client.Height() >= wanted.cy;
+    };
+    EXPECT_TRUE(fits()) << "the frame holds the floating bar";
+    const int before = WindowRectOf(miniFrame).Width();
+
+    ASSERT_TRUE(tabbed.AddTab(wide.get(), TRUE, TRUE, FALSE));
+    PumpDockMessages();
+    EXPECT_GT(WindowRectOf(miniFrame).Width(), before) << "a wider toolbar widens the floating frame";
+    EXPECT_TRUE(fits());
+    CRuzaTabWnd* tabs = tabbed.GetTabWnd();
+    EXPECT_EQ(2, tabs->GetTabsNum());
+    EXPECT_TRUE(wide->IsWindowVisible());
+    EXPECT_FALSE(narrow->IsWindowVisible());
+    ASSERT_TRUE(tabs->SetActiveTab(0));
+    EXPECT_TRUE(narrow->IsWindowVisible());
+    EXPECT_FALSE(wide->IsWindowVisible());
+
+    const HWND floatingFrame = miniFrame->GetSafeHwnd();
+    site->DockControlBar(&tabbed);
+    PumpDockMessages();
+    EXPECT_NE(nullptr, tabbed.GetParentDockBar()) << "docked again";
+    EXPECT_FALSE(tabbed.IsFloating());
+    EXPECT_FALSE(::IsWindow(floatingFrame)) << "the emptied frame goes";
+    EXPECT_EQ(2, tabs->GetTabsNum());
+    EXPECT_EQ(narrow->GetParent(), tabs);
+    EXPECT_EQ(wide->GetParent(), tabs);
+
+    tabbed.DestroyWindow();
+    narrow->DestroyWindow();
+    wide->DestroyWindow();
+    if (::IsWindow(siteHwnd)) site->DestroyWindow();
+    PumpDockMessages();
+    TavSetManualClock(FALSE);
 }

@@ -17,6 +17,7 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "user/sysparams.h"
 
 #include <algorithm>
@@ -331,6 +332,53 @@ TEST_F(ColorMenuButtonTest, AnAnswerToTheDocumentColoursRequestThatDestroysTheBa
         ctltest::Key(VK_ESCAPE);
         EXPECT_EQ(button->GetPopupMenu(), nullptr);
     }
+}
+
+// Among a popup menu's items the button opens its colours as the menu's
+// sub-menu; a picked cell colours the command's buttons on the bars, runs
+// the command and closes both menus.
+TEST_F(ColorMenuButtonTest, InAPopupMenuTheColoursOpenAsASubMenuAndAPickRunsTheCommand) {
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, kColorMenuOtherCmd, L"&Plain");
+    auto* popupMenu = new CRuzaPopupMenu;  // deletes itself with its window
+    ASSERT_TRUE(popupMenu->Create(frame, 120, 220, menu, FALSE, TRUE));
+    const HWND hwndMenu = popupMenu->GetSafeHwnd();
+    CRuzaColorMenuButton item(kColorMenuCmd, -1, _T("Colour"));
+    item.SetColors(ColorMenuGreys());
+    item.SetColumnsNumber(5);
+    const int index = popupMenu->InsertItem(item);
+    ASSERT_GE(index, 0);
+    popupMenu->RecalcLayout();
+    ctltest::Pump();
+    CRuzaPopupMenuBar* items = popupMenu->GetMenuBar();
+    auto* inMenu = DYNAMIC_DOWNCAST(CRuzaColorMenuButton, items->GetButton(index));
+    ASSERT_NE(inMenu, nullptr);
+    ASSERT_FALSE(inMenu->m_rect.IsRectEmpty());
+
+    // Onto the item (the first move of a bar is ignored), then past the
+    // menu delay.
+    ctltest::MouseMove(*items, inMenu->m_rect.CenterPoint() + CPoint(1, 0));
+    ctltest::MouseMove(*items, inMenu->m_rect.CenterPoint());
+    ctltest::Advance(CRuzaPopupMenuBar::GetMenuShowDelay() + 50);
+    auto* colours = DYNAMIC_DOWNCAST(CColorPopup, inMenu->GetPopupMenu());
+    ASSERT_NE(colours, nullptr) << "the colours open from the menu item";
+    EXPECT_EQ(colours->GetParentPopupMenu(), popupMenu);
+    const HWND hwndColours = colours->GetSafeHwnd();
+    CRuzaColorBar* bar = colours->GetColorBar();
+    CRuzaToolBarColorButton* cell = CellOf(bar, RGB(7, 7, 7));
+    ASSERT_NE(cell, nullptr);
+    ctltest::MouseMove(*bar, cell->GetRect().CenterPoint());
+    ctltest::Click(*bar, cell->GetRect().CenterPoint());
+    ctltest::Pump();
+
+    EXPECT_FALSE(::IsWindow(hwndColours));
+    EXPECT_FALSE(::IsWindow(hwndMenu)) << "the menu closes with its sub-menu";
+    EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+    EXPECT_EQ(frame->commands, std::vector<WPARAM>{kColorMenuCmd});
+    EXPECT_EQ(CRuzaColorMenuButton::GetColorByCmdID(kColorMenuCmd), RGB(7, 7, 7));
+    EXPECT_EQ(button->GetColor(), RGB(7, 7, 7)) << "the bars' buttons of the command follow";
+    EXPECT_EQ(copy->GetColor(), RGB(7, 7, 7));
+    EXPECT_NE(other->GetColor(), RGB(7, 7, 7));
 }
 
 TEST_F(ColorMenuButtonTest, TearingThePopupOffLeavesAFloatingColourBarOfTheCommand) {

@@ -1,13 +1,250 @@
 #include "ui/docking/RuzaAutoHideButton.h"
 
+#include "afx/afx.h"
+#include "afx/controlbar.h"
+#include "ui/docking/RuzaAutoHideToolBar.h"
+#include "ui/docking/RuzaDockBarRow.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CRuzaAutoHideButton, CObject)
 
-BOOL CRuzaAutoHideButton::m_bReserveIconSpace = TRUE;
+BOOL CRuzaAutoHideButton::m_bCompactGroup = TRUE;
 
-CRuzaAutoHideButton::CRuzaAutoHideButton() : m_dwAlignment(0), m_pAutoHideWindow(NULL) {
+namespace {
+
+// The bar's title as the button shows it.
+CString AutoHideButtonTitle(CRuzaDockingControlBar* bar) {
+    CString text;
+    bar->GetWindowText(text);
+    if (!text.IsEmpty() && CRuzaVisualManager::GetInstance()->IsDockingCaptionUpperCase())
+        text.MakeUpper();
+    return text;
+}
+
+BOOL AutoHideButtonToolBarActive(const CRuzaAutoHideToolBar* toolbar) {
+    return toolbar == NULL || toolbar->IsActiveInGroup();
+}
+
+}  // namespace
+
+CRuzaAutoHideButton::CRuzaAutoHideButton()
+    : m_bReserved1(FALSE),
+      m_dwAlignment(0),
+      m_nReserved2(0),
+      m_bVisible(FALSE),
+      m_bHighlighted(FALSE),
+      m_pParentBar(NULL),
+      m_pAutoHideWindow(NULL) {
+}
+
+BOOL CRuzaAutoHideButton::Create(CRuzaAutoHideToolBar* toolbar, CRuzaDockingControlBar* bar, DWORD alignment) {
+    m_pParentBar = toolbar;
+    m_pAutoHideWindow = bar;
+    m_dwAlignment = alignment;
+    if (bar != NULL)
+        bar->SetAutoHideParents(toolbar, this);
+    const CSize size = GetSize(FALSE);
+    m_rect.SetRect(0, 0, size.cx, size.cy);
+    m_bVisible = TRUE;
+    return TRUE;
 }
 
 BOOL CRuzaAutoHideButton::IsHorizontal() const {
-    // Buttons of bars docked at the top or bottom lie horizontally.
-    return (m_dwAlignment & (0x2000 | 0x8000)) != 0;
+    return (m_dwAlignment & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+}
+
+int CRuzaAutoHideButton::GetExtraSize() {
+    int extra = CRuzaVisualManager::GetInstance()->GetAutoHideButtonExtraSize();
+    const double scale = GetGlobalData().GetImageScale();
+    if (extra > 0 && scale != 1.0)
+        extra = (int)(extra * scale);
+    return extra;
+}
+
+CSize CRuzaAutoHideButton::GetTextSize() const {
+    if (m_pAutoHideWindow == NULL || m_pParentBar == NULL || m_pAutoHideWindow->GetSafeHwnd() == NULL ||
+        m_pParentBar->GetSafeHwnd() == NULL)
+        return CSize(0, 0);
+    const CString text = AutoHideButtonTitle(m_pAutoHideWindow);
+    if (text.IsEmpty())
+        return CSize(0, 0);
+    CWindowDC dc(m_pParentBar);
+    CRuzaSystemData& sys = GetGlobalData();
+    const BOOL horizontal = IsHorizontal();
+    CFont* oldFont = dc.SelectObject(horizontal ? &sys.fontRegular : &sys.fontVertical);
+    CSize size = dc.GetTextExtent(text);
+    dc.SelectObject(oldFont);
+    size.cx += kMarginSize;
+    size.cy += kMarginSize;
+    if (!horizontal)
+        std::swap(size.cx, size.cy);
+    if (!AutoHideButtonToolBarActive(m_pParentBar)) {
+        if (horizontal)
+            size.cx = 0;
+        else
+            size.cy = 0;
+    }
+    return size;
+}
+
+CSize CRuzaAutoHideButton::GetSize(BOOL ignoreRow) const {
+    CSize size(kMarginSize + 2 * kBorderSize, kMarginSize + 2 * kBorderSize);
+    if (m_pAutoHideWindow == NULL)
+        return size;
+    const CSize icon = GetGlobalData().smallIconSize;
+    const HICON barIcon =
+        m_pAutoHideWindow->GetSafeHwnd() != NULL ? m_pAutoHideWindow->GetControlBarIcon(FALSE) : NULL;
+    const CSize text = GetTextSize();
+    const BOOL horizontal = IsHorizontal();
+    const int textAlong = horizontal ? text.cx : text.cy;
+    int separator = 0;
+    if (textAlong > 0)
+        separator = kGroupTextMargin + (horizontal ? icon.cx : icon.cy);
+    else
+        separator = barIcon != NULL ? 3 : 2;
+    const int extra = GetExtraSize();
+    if (horizontal) {
+        size.cx += icon.cx + text.cx + separator;
+        size.cy += std::max<LONG>(text.cy, icon.cy) + extra;
+    } else {
+        size.cx += std::max<LONG>(text.cx, icon.cx) + extra;
+        size.cy += icon.cy + text.cy + separator;
+    }
+    if (!ignoreRow && m_pParentBar != NULL)
+        if (CRuzaDockBarRow* row = m_pParentBar->GetDockBarRow()) {
+            const int thickness = row->GetMaxBarThickness(TRUE) - row->GetExtraSpace();
+            if (horizontal)
+                size.cy = std::max<LONG>(size.cy, thickness);
+            else
+                size.cx = std::max<LONG>(size.cx, thickness);
+        }
+    return size;
+}
+
+void CRuzaAutoHideButton::OnFillBackground(CDC* pDC, CRect rect) {
+    CRuzaVisualManager::GetInstance()->OnFillAutoHideButton(pDC, rect, this);
+}
+
+void CRuzaAutoHideButton::OnDrawBorder(CDC* pDC, CRect rect, CRect rectBorderSize) {
+    CRuzaVisualManager::GetInstance()->OnDrawAutoHideButtonBorder(pDC, rect, rectBorderSize, this);
+}
+
+void CRuzaAutoHideButton::OnDraw(CDC* pDC) {
+    const BOOL horizontal = IsHorizontal();
+    const int textGap = horizontal ? 5 : 7;
+    const CSize size = GetSize(FALSE);
+    m_rect.SetRect(0, 0, size.cx, size.cy);
+
+    // No border on the side that lies against the frame edge.
+    CRect border(kBorderSize, 0, kBorderSize, kBorderSize);
+    switch (m_dwAlignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_LEFT:
+        GetGlobalUtils().FlipRect(border, -90);
+        break;
+    case CBRS_ALIGN_RIGHT:
+        GetGlobalUtils().FlipRect(border, 90);
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        GetGlobalUtils().FlipRect(border, 180);
+        break;
+    default:
+        break;
+    }
+
+    // A toolbar inside a group shows the tab before it half behind its own.
+    if (m_pParentBar != NULL && !m_pParentBar->IsFirstInGroup()) {
+        CRect behind = m_rect;
+        if (horizontal)
+            behind.OffsetRect(m_rect.left + m_rect.Height() / 2 - behind.right, 0);
+        else
+            behind.OffsetRect(0, m_rect.top + m_rect.Width() / 2 - behind.bottom);
+        OnFillBackground(pDC, behind);
+        OnDrawBorder(pDC, behind, border);
+    }
+    OnFillBackground(pDC, m_rect);
+    OnDrawBorder(pDC, m_rect, border);
+
+    if (m_pAutoHideWindow == NULL)
+        return;
+    CRect content = m_rect;
+    content.DeflateRect(kMarginSize, kMarginSize);
+    const int extra = GetExtraSize();
+    switch (m_dwAlignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_RIGHT:
+        content.right -= extra;
+        break;
+    case CBRS_ALIGN_LEFT:
+        content.left += extra;
+        break;
+    case CBRS_ALIGN_TOP:
+        content.top += extra;
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        content.bottom -= extra;
+        break;
+    default:
+        break;
+    }
+
+    // The icon square at the content's leading edge.
+    const CSize icon = GetGlobalData().smallIconSize;
+    CRect square;
+    if (horizontal) {
+        square = CRect(CPoint(content.left, content.top + (content.Height() - icon.cy) / 2), icon);
+        content.left = square.right + textGap;
+    } else {
+        square = CRect(CPoint(content.left + (content.Width() - icon.cx) / 2, content.top), icon);
+        content.top = square.bottom + textGap;
+    }
+    const HICON barIcon =
+        m_pAutoHideWindow->GetSafeHwnd() != NULL ? m_pAutoHideWindow->GetControlBarIcon(FALSE) : NULL;
+    if (barIcon != NULL)
+        ::DrawIconEx(pDC->GetSafeHdc(), square.left, square.top, barIcon, icon.cx, icon.cy, 0, NULL, DI_NORMAL);
+    else
+        CRuzaVisualManager::GetInstance()->OnDrawDefaultRibbonImage(pDC, square);
+
+    // The title, only on the active member of a group.
+    if (m_pAutoHideWindow->GetSafeHwnd() == NULL || !AutoHideButtonToolBarActive(m_pParentBar))
+        return;
+    const CString text = AutoHideButtonTitle(m_pAutoHideWindow);
+    if (text.IsEmpty())
+        return;
+    CRuzaSystemData& sys = GetGlobalData();
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    CFont* oldFont = pDC->SelectObject(horizontal ? &sys.fontRegular : &sys.fontVertical);
+    const COLORREF oldColor =
+        pDC->SetTextColor(CRuzaVisualManager::GetInstance()->GetAutoHideButtonTextColor(this));
+    if (horizontal) {
+        pDC->DrawText(text, content, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    } else {
+        TEXTMETRIC tm{};
+        pDC->GetTextMetrics(&tm);
+        CRect vertical = content;
+        vertical.left = content.right - (content.Width() - tm.tmHeight + 1) / 2;
+        pDC->DrawText(text, vertical, DT_SINGLELINE | DT_NOCLIP);
+    }
+    pDC->SetTextColor(oldColor);
+    pDC->SelectObject(oldFont);
+    pDC->SetBkMode(oldMode);
+}
+
+void CRuzaAutoHideButton::ShowAttachedWindow(BOOL show) {
+    CRuzaDockingControlBar* bar = m_pAutoHideWindow;
+    if (bar != NULL && bar->GetSafeHwnd() != NULL) {
+        const BOOL visible = bar->IsWindowVisible();
+        if ((show && !visible) || (!show && visible))
+            bar->Slide(show, TRUE);
+    }
+    if (m_pParentBar != NULL && m_pParentBar->GetSafeHwnd() != NULL)
+        m_pParentBar->SetBarFlag(show);
+}
+
+void CRuzaAutoHideButton::UnSetAutoHideMode(CRuzaDockingControlBar* firstInGroup) {
+    if (m_pAutoHideWindow != NULL)
+        m_pAutoHideWindow->UnSetAutoHideMode(firstInGroup);
 }

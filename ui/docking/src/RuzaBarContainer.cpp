@@ -1084,9 +1084,20 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
 
     CRuzaDockingControlBar*& part = wasLeft ? m_pBarLeft : m_pBarRight;
     if (part != NULL) {
-        // Attaching the returning pane to the part's pane as a tab is the
-        // pane's docking operation; without it the pane does not return.
-        return NULL;
+        // The part is taken: the returning pane becomes a tab of its pane.
+        CRuzaDockingControlBar* target = part;
+        CRuzaDockingControlBar* tabbedBar = NULL;
+        dockingBar->AttachToTabWnd(target, RUZA_DM_DBLCLICK, TRUE, &tabbedBar);
+        if (tabbedBar == NULL)
+            return NULL;
+        if (part == NULL) {
+            if (m_pContainerManager != NULL && m_pContainerManager->m_lstControlBars.Find(tabbedBar) == NULL)
+                m_pContainerManager->m_lstControlBars.AddTail(tabbedBar);
+            part = tabbedBar;
+        } else if (part != tabbedBar && m_pContainerManager != NULL) {
+            m_pContainerManager->ReplaceControlBar(part, tabbedBar);
+        }
+        return tabbedBar;
     }
 
     HDWP hdwp = ::BeginDeferWindowPos(10);
@@ -1180,7 +1191,7 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
 
 void CRuzaBarContainer::WriteTabbedBar(CArchive& ar, CRuzaDockingControlBar* bar) {
     auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
-    CRuzaTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlyingWindow() : NULL;
+    CRuzaBaseTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlinedWindow() : NULL;
     // A pane without an id that holds no tabs cannot be found again: its
     // part is written empty (our choice; the record stays readable).
     if (tabs == NULL || tabbed->GetTabsNum() == 0) {
@@ -1241,7 +1252,7 @@ CRuzaDockingControlBar* CRuzaBarContainer::ReadTabbedBar(CArchive& ar, CList<UIN
         delete tabbed;
         return NULL;
     }
-    if (CRuzaTabWnd* tabs = tabbed->GetUnderlyingWindow())
+    if (CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow())
         tabs->Serialize(ar);
     return tabbed;
 }

@@ -773,7 +773,7 @@ void CRuzaBarContainerManager::Serialize(CArchive& ar) {
                 continue;
             }
             auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
-            CRuzaTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlyingWindow() : NULL;
+            CRuzaBaseTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlinedWindow() : NULL;
             CWnd* first = tabs != NULL && tabbed->GetTabsNum() > 0 ? tabs->GetTabWnd(0) : NULL;
             ar << (LONG)-1 << (LONG)(first != NULL && first->GetSafeHwnd() != NULL ? first->GetDlgCtrlID() : -1);
         }

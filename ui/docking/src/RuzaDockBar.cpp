@@ -437,6 +437,10 @@ BOOL CRuzaDockBar::DockControlBarNextTo(CRuzaControlBar* bar, CRuzaControlBar* o
     return TRUE;
 }
 
+void CRuzaDockBar::AddDockedBar(CRuzaControlBar* bar) {
+    m_lstControlBars.AddTail(bar);
+}
+
 void CRuzaDockBar::RemoveControlBar(CRuzaControlBar* bar, BOOL) {
     POSITION pos = m_lstControlBars.Find(bar);
     if (pos == NULL)

@@ -679,6 +679,9 @@ void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
     if (topLevel != NULL && topLevel->IsIconic())
         return;
     m_bAdjustingBarLayout = TRUE;
+    // ---- auto-hidden panes: compared after the layout
+    const CRect outerBefore = m_rectOuterEdgeBounds;
+    // ---- end auto-hidden panes
     m_rectOuterEdgeBounds.SetRectEmpty();
     const BOOL ownBatch = hdwp == NULL && !m_bIsPrintPreviewMode;
     if (ownBatch)
@@ -722,6 +725,10 @@ void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
         m_rectOuterEdgeBounds = area;
     m_pParentWnd->ScreenToClient(m_rectDockBarBounds);
     m_pParentWnd->ScreenToClient(m_rectOuterEdgeBounds);
+    // ---- auto-hidden panes: a docking area that changed takes them in
+    if (m_rectOuterEdgeBounds != outerBefore)
+        HideAutoHideBars(NULL, TRUE);
+    // ---- end auto-hidden panes
     CalcAutoHideCorners();
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, m_lstControlBars.GetNext(pos));

@@ -243,6 +243,7 @@ void CRuzaDockingControlBar::RemoveCaptionButtons() {
 
 void CRuzaDockingControlBar::OnDestroy() {
     KillTimer(kTimerScrollRepeat);
+    LeaveAutoHideOnDestroy();
     if (m_bCaptionButtonsCaptured && ::GetCapture() == m_hWnd) {
         ::ReleaseCapture();
     }
@@ -911,7 +912,7 @@ void CRuzaDockingControlBar::RunCaptionButtonCommand(UINT hit) {
     }
     case kHitPin:
         if (::GetKeyState(VK_CONTROL) < 0 && IsAutoHideAllEnabled()) {
-            ToggleAutoHide();
+            ToggleAutoHideAll();
             return;
         }
         if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd())) {
@@ -1059,7 +1060,8 @@ void CRuzaDockingControlBar::OnContextMenu(CWnd* wnd, CPoint point) {
 
 void CRuzaDockingControlBar::OnTimer(UINT_PTR id) {
     if (id != kTimerScrollRepeat) {
-        CRuzaControlBar::OnTimer(id);
+        if (!OnAutoHideTimer(id))
+            CRuzaControlBar::OnTimer(id);
         return;
     }
     CRuzaCaptionButton* button = m_nHit != 0 && m_nHit == m_nHotHit ? FindCaptionButton(m_nHit) : NULL;
@@ -1131,8 +1133,10 @@ BOOL CRuzaDockingControlBar::OnMouseWheel(UINT flags, short delta, CPoint point)
 }
 
 void CRuzaDockingControlBar::OnSetFocus(CWnd* oldWnd) {
-    // The multi mini frame's last active bar comes with that frame.
     CRuzaControlBar::OnSetFocus(oldWnd);
+    // A floating group gives the focus back to the pane that had it last.
+    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParentMiniFrame(TRUE)))
+        group->SetLastFocusedBar(m_hWnd);
 }
 
 void CRuzaDockingControlBar::OnRButtonDown(UINT flags, CPoint point) {

@@ -239,8 +239,12 @@ void CRuzaDockingControlBar::DetachFromTabbedBar() {
         return;
     if (tabbed->GetParentMiniFrame(TRUE) != NULL)
         return;
-    if (CRuzaSlider* slider = DockSliderFromHandle(tabbed->m_hDefaultSlider))
+    if (CRuzaSlider* slider = DockSliderFromHandle(tabbed->m_hDefaultSlider)) {
         slider->StoreRecentTabbedInfo(this, tabbed);
+        // The way back, as for a pane of the group itself.
+        m_recentDockInfo.m_hRecentDefaultSlider = slider->GetSafeHwnd();
+        m_recentDockInfo.m_dwRecentAlignmentToFrame = slider->GetCurrentAlignment();
+    }
 }
 
 int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
@@ -265,8 +269,20 @@ int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
 // ---------------------------------------------------------------- showing and moving between parents
 
 void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate) {
+    // A pane of a floating group shows or hides alone; the group decides
+    // about its frame.
+    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParent()); group != NULL && !m_bAutoHideMode) {
+        ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+        group->OnShowControlBar(this, show);
+        return;
+    }
     CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider);
     if (m_bAutoHideMode || IsFloating() || IsTabbed() || slider == NULL) {
+        // An auto-hidden pane slides or shows its button instead.
+        if (m_bAutoHideMode) {
+            ShowAutoHidden(show, delay, activate);
+            return;
+        }
         CRuzaControlBar::ShowControlBar(show, delay, activate);
         return;
     }
@@ -317,7 +333,7 @@ CRuzaBaseTabbedBar* DockTabbedBarOf(CRuzaDockingControlBar* pane) {
 // Adds the pane as a tab of the tabbed bar's tab window; FALSE when the
 // tabbed bar has no tab window to take it.
 BOOL DockAddTab(CRuzaBaseTabbedBar* tabbed, CRuzaDockingControlBar* pane, BOOL setActive) {
-    CRuzaTabWnd* tabs = tabbed->GetUnderlyingWindow();
+    CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
     if (tabs == NULL || tabs->GetSafeHwnd() == NULL)
         return FALSE;
     CString caption;
@@ -356,14 +372,15 @@ CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingContr
             parent->ScreenToClient(targetRect);
         // A tabbed bar that cannot take tabs would swallow both panes:
         // it goes before the target leaves its place.
-        const BOOL canTakeTabs = tabbed->GetUnderlyingWindow() != NULL;
+        const BOOL canTakeTabs = tabbed->GetUnderlinedWindow() != NULL;
         InsertControlBarInFrame(tabbed, target, TRUE);
         if (!canTakeTabs || !target->ReplaceControlBar(tabbed, method, FALSE)) {
             if (target->GetParentMiniFrame(TRUE) == NULL)
                 RemoveControlBarFromFrame(tabbed, FALSE, FALSE, FALSE, NULL);
             if (tabbed->GetSafeHwnd() != NULL)
-                tabbed->DestroyWindow();
-            delete tabbed;
+                tabbed->DestroyWindow();  // deletes it
+            else
+                delete tabbed;
             return NULL;
         }
         tabbed->EnableDocking(target->GetEnabledAlignment());
@@ -371,7 +388,7 @@ CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingContr
         target->UndockControlBar(TRUE);
         target->EnableGripper(FALSE);
         CWnd* targetOld = target->GetParent();
-        target->SetParent(tabbed->GetUnderlyingWindow());
+        target->SetParent(tabbed->GetUnderlinedWindow());
         DockAddTab(tabbed, target, FALSE);
         target->OnAfterChangeParent(targetOld);
     }
@@ -383,7 +400,7 @@ CRuzaDockingControlBar* CRuzaDockingControlBar::AttachToTabWnd(CRuzaDockingContr
     CRuzaControlBar::OnBeforeDock(&dockTarget, NULL, method);
     CWnd* oldParent = GetParent();
     OnBeforeChangeParent(tabbed, TRUE);
-    ChangeParent(tabbed->GetUnderlyingWindow(), method);
+    ChangeParent(tabbed->GetUnderlinedWindow(), method);
     const BOOL added = DockAddTab(tabbed, this, setActive);
     if (added) {
         OnAfterChangeParent(oldParent);
@@ -416,6 +433,8 @@ CRuzaBaseTabbedBar* CRuzaDockingControlBar::CreateTabbedControlBar() {
         delete tabbed;
         return NULL;
     }
+    // The framework's tabbed bar goes with its window.
+    tabbed->SetAutoDestroy(TRUE);
     // Where this pane was floating and docked is where the group goes.
     CRuzaRecentDockInfo& recent = tabbed->m_recentDockInfo;
     recent.GetRecentDockedRect(FALSE) = m_recentDockInfo.GetRecentDockedRect(FALSE);
@@ -530,8 +549,8 @@ BOOL CRuzaDockingControlBar::MoveImmediateDrag() {
         return TRUE;
     const CRuzaWindowGuard guard(this);
     if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, this); tabbed != NULL &&
-                                                                   tabbed->GetUnderlyingWindow() != NULL) {
-        static_cast<CRuzaBaseTabWnd*>(tabbed->GetUnderlyingWindow())->DetachTab(RUZA_DM_MOUSE, -1, FALSE);
+                                                                   tabbed->GetUnderlinedWindow() != NULL) {
+        tabbed->GetUnderlinedWindow()->DetachTab(RUZA_DM_MOUSE, -1, FALSE);
     } else {
         CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd());
         FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, RUZA_DM_MOUSE, TRUE);

@@ -6,6 +6,7 @@
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMainClientAreaWnd.h"
 #include "ui/panes/RuzaTabInfo.h"
@@ -375,7 +376,7 @@ void CRuzaBaseTabWnd::OnMButtonUp(UINT nFlags, CPoint point) {
 
 // ---- detaching
 
-BOOL CRuzaBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL) {
+BOOL CRuzaBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL bHide) {
     const int tab = ResolveTabIndex(nTabNum);
     CRuzaTabInfo* info = TabAt(tab);
     if (info == NULL || !info->m_bIsDetachable)
@@ -396,9 +397,102 @@ BOOL CRuzaBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL) {
     }
     if (!bar->CanBeAttached())
         return FALSE;
-    // Floating a tab goes through its tabbed bar (FloatTab) and, for plain
-    // windows, a docking wrapper; neither exists yet, so the tab stays.
-    return FALSE;
+    // The docking modes' bits: 0x02 drags an outline (the floated bar
+    // hidden meanwhile), 0x01 moves the frame itself.
+    const BOOL outlineDrag = (bar->GetDockingMode() & 0x02) != 0;
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, GetParent());
+    const CRuzaWindowGuard self(this);
+    const CRuzaWindowGuard tabbedGuard(tabbed);
+    CWnd* toDestroy = NULL;
+    if (tabbed != NULL) {
+        if (!tabbed->CanFloat() && GetVisibleTabsNum() == 1)
+            return FALSE;
+        if (auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar))
+            docking->EnableGripper(TRUE);
+        if (dockMethod == 1 && outlineDrag)
+            bHide = TRUE;
+        if (tab != m_iActiveTab)
+            bar->ShowWindow(SW_SHOW);
+        // What the steps after the float need is taken first: an emptied
+        // tabbed bar may take this window with it.
+        CRuzaMiniFrameWnd* tabbedFrame = tabbed->GetParentMiniFrame(TRUE);
+        const CRuzaWindowGuard tabbedFrameGuard(tabbedFrame);
+        // A refused float leaves the tab (and a drag of it) where it was.
+        if (!tabbed->FloatTab(bar, tab, dockMethod, bHide)) {
+            if (tab != m_iActiveTab && self.IsAlive() && CRuzaWindowGuard::HasLiveWindow(bar))
+                bar->ShowWindow(SW_HIDE);
+            return FALSE;
+        }
+        if (self.IsAlive() && tabbedGuard.IsAlive()) {
+            if (m_iTabsNum == 0) {
+                if (tabbedFrame != NULL && tabbedFrameGuard.IsAlive())
+                    tabbedFrame->RemoveControlBar(tabbed, TRUE, FALSE);
+                else if (tabbed->IsDestroyedWhenEmpty())
+                    toDestroy = tabbed;
+                else
+                    ShowWindow(SW_HIDE);
+            } else if (GetVisibleTabsNum() == 0) {
+                tabbed->ShowControlBar(FALSE, FALSE, FALSE);
+            }
+            if (self.IsAlive())
+                RecalcLayout();
+        }
+    }
+    CRuzaMiniFrameWnd* barFrame = CRuzaWindowGuard::HasLiveWindow(bar) ? bar->GetParentMiniFrame(TRUE) : NULL;
+    if (dockMethod == 1 && outlineDrag && barFrame != NULL) {
+        if (self.IsAlive() && ::GetCapture() == GetSafeHwnd())
+            ::ReleaseCapture();
+        barFrame->SetFocus();
+        if (self.IsAlive() && GetParent() != NULL)
+            GetParent()->SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+    }
+    if (self.IsAlive())
+        m_bReadyToDetach = FALSE;
+
+    // A tabbed bar left with one tab while single tabs hide gives way to
+    // the bar of that tab.
+    if (self.IsAlive() && tabbedGuard.IsAlive() && toDestroy == NULL && m_iTabsNum == 1 && m_bHideSingleTab) {
+        if (auto* remaining = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetTabWnd(0))) {
+            CRect place;
+            tabbed->GetWindowRect(place);
+            CWnd* newParent = tabbed->GetParentMiniFrame(TRUE);
+            if (newParent == NULL)
+                newParent = tabbed->GetDockSiteFrameWnd();
+            tabbed->InsertControlBarInFrame(remaining, tabbed, TRUE);
+            tabbed->ReplaceControlBar(remaining, dockMethod, FALSE);
+            remaining->SetBarAlignment(tabbed->GetCurrentAlignment());
+            RemoveTab(0, TRUE);
+            remaining->EnableGripper(TRUE);
+            if (newParent != NULL) {
+                remaining->SetParent(newParent);
+                newParent->ScreenToClient(place);
+                remaining->SetWindowPos(NULL, place.left, place.top, place.Width(), place.Height(),
+                                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+            }
+            remaining->ShowControlBar(TRUE, FALSE, FALSE);
+            if (tabbedGuard.IsAlive()) {
+                tabbed->ShowWindow(SW_HIDE);
+                toDestroy = tabbed;
+            }
+            if (newParent != NULL && newParent->GetSafeHwnd() != NULL) {
+                newParent->Invalidate();
+                newParent->UpdateWindow();
+            }
+        }
+    }
+    const HWND destroyHwnd = toDestroy != NULL ? toDestroy->GetSafeHwnd() : NULL;
+    if (dockMethod == 1 && barFrame != NULL && CRuzaWindowGuard::HasLiveWindow(barFrame)) {
+        if (outlineDrag) {
+            // The frame's drag takes the dissolved bar with it when it ends.
+            barFrame->EnterDragMode(destroyHwnd);
+            barFrame->MoveDragFrame();
+            return TRUE;
+        }
+        barFrame->SetFocus();
+    }
+    if (CRuzaBaseTabbedBar::m_bDestroyDissolvedBar && destroyHwnd != NULL && ::IsWindow(destroyHwnd))
+        ::DestroyWindow(destroyHwnd);
+    return TRUE;
 }
 
 // ---- reordering

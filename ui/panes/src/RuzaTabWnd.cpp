@@ -999,7 +999,7 @@ BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
     if (m_bFlat)
         SyncScrollBar();
     auto* tabbed = GetSafeHwnd() != NULL ? DYNAMIC_DOWNCAST(CRuzaTabbedControlBar, GetParent()) : NULL;
-    if (tabbed != NULL) {
+    if (tabbed != NULL && tabbed->GetCaptionFromActiveTab()) {
         CString label;
         GetTabLabel(m_iActiveTab, label);
         tabbed->SetWindowText(label);

@@ -493,7 +493,7 @@ CRuzaRibbonBar* CRuzaBaseRibbonElement::GetTopLevelRibbonBar() const {
 BOOL CRuzaBaseRibbonElement::IsMenuMode() const { return m_pParentMenu != NULL && m_pParentMenu->IsMenuMode(); }
 
 CRuzaRibbonPanel* CRuzaBaseRibbonElement::GetParentPanel() const {
-    if (m_pParentMenu != NULL) return m_pParentMenu->GetPanel();
+    if (m_pParentMenu != NULL) return m_pParentMenu->GetPanelOf(this);
     return m_pParent != NULL ? m_pParent->FindPanelWithElem(this) : NULL;
 }
 

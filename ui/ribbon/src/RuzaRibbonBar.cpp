@@ -6,6 +6,8 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonBar, CRuzaControlBar)
@@ -52,6 +54,7 @@ CRuzaRibbonBar::~CRuzaRibbonBar() {
 void CRuzaRibbonBar::AddCategory(CRuzaRibbonCategory* category) {
     category->m_pParentRibbonBar = this;
     m_arCategories.Add(category);
+    m_Tabs.Rebuild(m_arCategories);
 }
 
 CRuzaRibbonCategory* CRuzaRibbonBar::GetCategory(int index) const {
@@ -111,4 +114,124 @@ void CRuzaRibbonBar::GetElementsByID(UINT nID, CArray<CRuzaBaseRibbonElement*, C
     }
     CRuzaRibbonFloaty* pFloaty = bIncludeFloaty ? CRuzaRibbonFloaty::GetActive() : NULL;
     if (pFloaty != NULL && pFloaty->GetSafeHwnd() != NULL) collect(pFloaty->GetRibbonMenuBar().GetPanel());
+}
+
+// ---------------------------------------------------------------- categories, panels and tabs
+
+void CRuzaRibbonBar::CTabList::Rebuild(const CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*>& categories) {
+    m_arButtons.RemoveAll();
+    for (INT_PTR i = 0; i < categories.GetSize(); ++i) m_arButtons.Add(&categories[i]->m_Tab);
+}
+
+BOOL CRuzaRibbonBar::IsDirectTabActivation() const {
+    return m_bDirectTabActivation || IsKindOf(RUNTIME_CLASS(CZOROZevuziRtatusBar));
+}
+
+BOOL CRuzaRibbonBar::SetActiveCategory(CRuzaRibbonCategory* category, BOOL forceRestore) {
+    if (category == NULL || category == m_pActiveCategory) return FALSE;
+    BOOL ours = FALSE;
+    for (INT_PTR i = 0; i < m_arCategories.GetSize() && !ours; ++i) ours = m_arCategories[i] == category;
+    if (!ours) return FALSE;
+    if (m_pActiveCategory != NULL) m_pActiveCategory->SetActive(FALSE);
+    m_pActiveCategory = category;
+    if (forceRestore && (m_dwHideFlags & kHideMinimized) != 0) category->ShowPanelElements(TRUE);
+    category->SetActive(TRUE);
+    if (GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+    return TRUE;
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonBar::GetElementFromPoint(
+    CPoint point, const CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements) {
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i)
+        if (elements[i] != NULL && elements[i]->m_rect.PtInRect(point)) return elements[i];
+    return NULL;
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonBar::FindNextFocusedElement(
+    UINT key, const CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements, CRect area,
+    CRuzaBaseRibbonElement* current, BOOL leftScrollShown, BOOL rightScrollShown, int& scroll) {
+    scroll = 0;
+    int index = -1;
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i)
+        if (elements[i] == current) index = (int)i;
+    if (index < 0) return NULL;
+    const int count = (int)elements.GetSize();
+    const BOOL fromTab = current->IsKindOf(RUNTIME_CLASS(CRuzaRibbonTab));
+    const BOOL scrollShown = leftScrollShown || rightScrollShown;
+    if (key == VK_TAB) {
+        const BOOL back = (::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+        int i = index;
+        for (int steps = 0; steps < count; ++steps) {
+            i += back ? -1 : 1;
+            if (i >= count) {
+                if (scrollShown) {
+                    scroll = rightScrollShown ? 1 : -2;
+                    return NULL;
+                }
+                i = 0;
+            } else if (i < 0) {
+                if (scrollShown) {
+                    scroll = leftScrollShown ? -1 : 2;
+                    return NULL;
+                }
+                i = count - 1;
+            }
+            CRuzaBaseRibbonElement* candidate = elements[i];
+            if (candidate == current) return NULL;
+            if (fromTab && candidate->IsKindOf(RUNTIME_CLASS(CRuzaRibbonTab))) continue;
+            if (candidate->IsTabStop() && !candidate->m_rect.IsRectEmpty()) return candidate;
+        }
+        return NULL;
+    }
+    if (current->HasEditFocus()) return NULL;
+    constexpr int step = 5;
+    const CRect rect = current->m_rect;
+    if (key == VK_UP || key == VK_DOWN) {
+        const int x = rect.CenterPoint().x;
+        const BOOL down = key == VK_DOWN;
+        for (int spread = 0;; ++spread) {
+            const int left = x - step * spread;
+            const int right = x + step * spread;
+            if (left < area.left && right > area.right) break;
+            for (int y = down ? rect.bottom + 1 : rect.top - 1; down ? y <= area.bottom : y >= area.top;
+                 y += down ? step : -step) {
+                CRuzaBaseRibbonElement* hit = GetElementFromPoint(CPoint(left, y), elements);
+                if (hit == NULL || !hit->IsTabStop()) hit = GetElementFromPoint(CPoint(right, y), elements);
+                if (hit != NULL && hit != current && hit->IsTabStop()) return hit;
+            }
+        }
+        return NULL;
+    }
+    if (key != VK_LEFT && key != VK_RIGHT) return NULL;
+    const BOOL leftKey = key == VK_LEFT;
+    CRect probe(0, rect.top, 0, rect.bottom);
+    if (current->IsLargeMode() || current->IsWholePanelHeight()) probe.DeflateRect(0, rect.Height() / 3);
+    int x = leftKey ? rect.left - 6 : rect.right + 1;
+    // At most one full sweep of the area and back.
+    for (int guard = 0; guard < 2 * (area.Width() / step + 2); ++guard) {
+        if (leftKey && x < area.left) {
+            if (scrollShown) {
+                scroll = leftScrollShown ? -1 : 2;
+                return NULL;
+            }
+            x = area.right - step;
+        } else if (!leftKey && x > area.right) {
+            if (scrollShown) {
+                scroll = rightScrollShown ? 1 : -2;
+                return NULL;
+            }
+            x = area.left;
+        }
+        if (x >= rect.left && x < rect.right) return NULL;
+        probe.left = x;
+        probe.right = x + step;
+        for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+            CRuzaBaseRibbonElement* candidate = elements[i];
+            CRect overlap;
+            if (candidate != current && candidate->IsTabStop() && overlap.IntersectRect(candidate->m_rect, probe))
+                return candidate;
+        }
+        x += leftKey ? -step : step;
+    }
+    return NULL;
 }

@@ -23,9 +23,6 @@ IMPLEMENT_DYNCREATE(CRuzaRibbonPanel, CRuzaBaseAccessibleObject)
 
 namespace {
 
-// The layout asks for as much height as it needs with this bottom.
-constexpr int kRibbonPanelInfinite = 32767;
-
 // The panel's host window is still there, or the panel had none to lose.
 BOOL RibbonPanelHostAlive(const CRuzaWindowGuard& guard) {
     return guard.GetHwnd() == NULL || guard.IsAlive();
@@ -33,11 +30,31 @@ BOOL RibbonPanelHostAlive(const CRuzaWindowGuard& guard) {
 
 }  // namespace
 
-CRuzaRibbonPanel::CRuzaRibbonPanel() : CRuzaRibbonPanel(L"") {}
+namespace {
 
-CRuzaRibbonPanel::CRuzaRibbonPanel(LPCTSTR name)
-    : m_strName(name != NULL ? name : L""),
+// Ids of collapsed buttons: -10 down, one counter for every panel.
+int g_nRibbonPanelNextDefaultID = -10;
+
+}  // namespace
+
+int CRuzaRibbonPanel::NextDefaultButtonID() {
+    const int id = g_nRibbonPanelNextDefaultID--;
+    // -102 to -108 are never given (the commands of the bar's own buttons).
+    if (g_nRibbonPanelNextDefaultID == -102) g_nRibbonPanelNextDefaultID = -109;
+    return id;
+}
+
+int CRuzaRibbonPanel::GetNextDefaultButtonID() { return g_nRibbonPanelNextDefaultID; }
+
+void CRuzaRibbonPanel::SetNextDefaultButtonID(int id) { g_nRibbonPanelNextDefaultID = id; }
+
+CRuzaRibbonPanel::CRuzaRibbonPanel() : CRuzaRibbonPanel((LPCTSTR)NULL, NULL, TRUE) {}
+
+CRuzaRibbonPanel::CRuzaRibbonPanel(LPCTSTR name, HICON icon, BOOL destroyIcon)
+    : m_nID(-1),
+      m_bIsCustom(FALSE),
       m_bIsHighlighted(FALSE),
+      m_btnDefault(this),
       m_pParent(NULL),
       m_bMenuMode(FALSE),
       m_pParentMenuBar(NULL),
@@ -52,11 +69,49 @@ CRuzaRibbonPanel::CRuzaRibbonPanel(LPCTSTR name)
       m_nScrollOffset(0),
       m_nHorzOffset(0),
       m_nRows(3),
+      m_bShowCaption(FALSE),
+      m_bForceCollapse(FALSE),
+      m_bNonCollapsible(FALSE),
+      m_bAlwaysCollapsed(FALSE),
+      m_bCenterColumnVert(FALSE),
+      m_bJustifyColumns(FALSE),
+      m_bFullSizeElements(FALSE),
+      m_bNoRowBalancing(FALSE),
+      m_nExtraRowHeight(0),
+      m_bIgnoreCaptionWidth(FALSE),
+      m_bSearchNavigation(FALSE),
+      m_nCurrWidthIndex(0),
+      m_bSuspendWidthMap(FALSE),
       m_pHighlighted(NULL),
       m_bMouseIsDown(FALSE),
       m_nFullWidth(0),
       m_nRowsCount(0) {
+    CommonInit(name, icon, destroyIcon);
+}
+
+void CRuzaRibbonPanel::CommonInit(LPCTSTR name, HICON icon, BOOL destroyIcon) {
+    m_strName = name != NULL ? name : _T("");
+    const int lineFeed = m_strName.Find(_T('\n'));
+    if (lineFeed >= 0) {
+        m_btnDefault.SetKeys(m_strName.Mid(lineFeed + 1));
+        m_strName = m_strName.Left(lineFeed);
+    }
+    m_btnDefault.m_hIcon = icon;
+    m_btnDefault.m_bAutoDestroyIcon = destroyIcon;
+    m_btnDefault.m_pImages = NULL;
+    m_btnDefault.m_nSmallImageIndex = -1;
+    m_btnDefault.m_pPanel = this;
+    m_btnLaunch.m_pParentPanel = this;
     m_btnDefault.SetText(m_strName);
+    m_btnDefault.SetID((UINT)NextDefaultButtonID());
+}
+
+CString CRuzaRibbonPanel::GetDisplayName() const {
+    if (m_pParent != NULL && m_pParent->GetParentRibbonBar() != NULL) {
+        CString name;
+        if (m_pParent->GetParentRibbonBar()->GetCustomizationData().GetPanelName(this, name)) return name;
+    }
+    return m_strDisplayName.IsEmpty() ? m_strName : m_strDisplayName;
 }
 
 BOOL CRuzaRibbonPanel::IsScenicLook() const {
@@ -84,6 +139,8 @@ void CRuzaRibbonPanel::InsertElement(CRuzaBaseRibbonElement* element, int index)
     element->SetParentCategory(m_pParent);
     if (!element->CanBeAlignedByColumn()) m_bAlignByColumn = FALSE;
     m_arElements.InsertAt(index, element);
+    element->m_bWholePanelHeight = m_bFullSizeElements;
+    if (m_bIsCustom) element->SetCustom();
     element->m_pOwnerContainer = this;
 }
 
@@ -182,12 +239,21 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::FindByID(UINT id, BOOL nonCustom) cons
 }
 
 void CRuzaRibbonPanel::CopyFrom(const CRuzaRibbonPanel& src) {
+    m_nID = src.m_nID;
     m_strName = src.m_strName;
     m_pParent = src.m_pParent;
+    m_bIsCustom = src.m_bIsCustom;
     m_nXMargin = src.m_nXMargin;
     m_nYMargin = src.m_nYMargin;
+    m_bShowCaption = src.m_bShowCaption;
     m_bAlignByColumn = src.m_bAlignByColumn;
     m_nRows = src.m_nRows;
+    m_nExtraRowHeight = src.m_nExtraRowHeight;
+    m_bCenterColumnVert = src.m_bCenterColumnVert;
+    m_bJustifyColumns = src.m_bJustifyColumns;
+    m_bNoRowBalancing = src.m_bNoRowBalancing;
+    m_bNonCollapsible = src.m_bNonCollapsible;
+    m_bAlwaysCollapsed = src.m_bAlwaysCollapsed;
     m_arWidths.Append(src.m_arWidths);
     for (INT_PTR i = 0; i < src.m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* source = src.m_arElements[i];
@@ -207,6 +273,8 @@ void CRuzaRibbonPanel::CopyFrom(const CRuzaRibbonPanel& src) {
 
 CWnd* CRuzaRibbonPanel::GetParentWnd() {
     if (m_pParentMenuBar != NULL) return m_pParentMenuBar;
+    // A panel of a category shown in a popup lives in that popup.
+    if (m_pParent != NULL && m_pParent->GetParentMenuBar() != NULL) return m_pParent->GetParentMenuBar();
     if (m_pParent != NULL && m_pParent->GetParentRibbonBar() != NULL) return m_pParent->GetParentRibbonBar();
     return NULL;
 }
@@ -244,213 +312,6 @@ void CRuzaRibbonPanel::OnAfterChangeRect(CDC* pDC) {
 void CRuzaRibbonPanel::OnShow(BOOL show) {
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
         m_arElements[i]->OnShow(show && !m_arElements[i]->m_rect.IsRectEmpty());
-}
-
-// ---------------------------------------------------------------- measuring and layout
-
-CSize CRuzaRibbonPanel::GetCaptionSize(CDC* pDC) {
-    if (m_bFloatyMode || pDC == NULL) return CSize(0, 0);
-    CString text = GetDisplayName();
-    if (text.IsEmpty()) text = _T(" ");
-    CSize size = pDC->GetTextExtent(text);
-    size.cy += m_nYMargin + 1;
-    if (m_btnLaunch.GetID() != 0) size.cx += size.cy + 1;
-    return size;
-}
-
-int CRuzaRibbonPanel::GetHeight(CDC* pDC) {
-    m_btnDefault.OnCalcTextSize(pDC);
-    int textRow = 0;
-    if (m_pParent != NULL && pDC != NULL) {
-        TEXTMETRIC tm;
-        pDC->GetTextMetrics(&tm);
-        textRow = std::max<int>(tm.tmHeight, m_pParent->GetImageSize(FALSE).cy) + 6;
-    }
-    int height = std::max<int>(textRow * m_nRows, m_btnDefault.GetRegularSize(pDC).cy);
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        m_arElements[i]->OnCalcTextSize(pDC);
-        height = std::max<int>(height, m_arElements[i]->GetRegularSize(pDC).cy);
-    }
-    return height + 2 * m_nYMargin + 3;
-}
-
-void CRuzaRibbonPanel::RecalcWidths(CDC* pDC, int height) {
-    m_arWidths.RemoveAll();
-    if (m_bMenuMode) {
-        // One menu column: its measured width is the only level.
-        RepositionMenu(pDC, CRect(0, 0, 0, 0));
-        m_arWidths.Add(m_nFullWidth);
-        return;
-    }
-    m_btnDefault.OnCalcTextSize(pDC);
-    const int buttonWidth = m_btnDefault.GetRegularSize(pDC).cx;
-    if (m_bQuickAccessOverflow || m_bFloatyMode || !m_bAlignByColumn) {
-        CRect workArea(0, 0, 1024, 768);
-        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
-        if (m_bQuickAccessOverflow) {
-            Reposition(pDC, CRect(0, 0, workArea.Width() - 10, height));
-            m_arWidths.Add(m_nFullWidth);
-            return;
-        }
-        // One level per row count: the narrowest width giving that many rows.
-        for (int rows = 1; rows <= m_nRows; ++rows) {
-            CRect rect(0, 0, buttonWidth + 1, height);
-            for (;;) {
-                if (rect.Width() >= workArea.Width()) {
-                    if (m_arWidths.GetSize() == 0) m_arWidths.Add(kRibbonPanelInfinite);
-                    break;
-                }
-                Reposition(pDC, rect);
-                if (m_arWidths.GetSize() > 0 && m_nFullWidth > m_arWidths[m_arWidths.GetSize() - 1]) break;
-                if (m_nRowsCount == rows && m_nFullWidth > 0) {
-                    if (rows == m_nRows - 1 && !m_bFloatyMode) m_arWidths.RemoveAll();
-                    m_arWidths.Add(m_nFullWidth);
-                    break;
-                }
-                rect.right += 16;
-            }
-        }
-        if (!m_bFloatyMode) m_arWidths.Add(buttonWidth);
-        return;
-    }
-    // A column panel offers its widest layout and its collapsed button.
-    Reposition(pDC, CRect(0, 0, kRibbonPanelInfinite, height));
-    m_arWidths.Add(m_nFullWidth);
-    m_arWidths.Add(buttonWidth);
-}
-
-void CRuzaRibbonPanel::Reposition(CDC* pDC, const CRect& rect) {
-    m_rectCaption.SetRectEmpty();
-    if (m_pPaletteButton != NULL) {
-        RepositionPalette(pDC, rect);
-        return;
-    }
-    if (m_bMenuMode) {
-        RepositionMenu(pDC, rect);
-        return;
-    }
-    m_btnDefault.SetParentCategory(m_pParent);
-    m_btnLaunch.SetParentCategory(m_pParent);
-    m_btnDefault.OnCalcTextSize(pDC);
-    m_rect = rect;
-    m_btnLaunch.m_rect.SetRectEmpty();
-    m_btnDefault.m_rect.SetRectEmpty();
-    m_nFullWidth = 0;
-    m_nRowsCount = 0;
-    const CSize sizeCaption = GetCaptionSize(pDC);
-    m_rect.right = m_rect.left + std::max<int>(sizeCaption.cx, rect.Width());
-    const CRect rectAvailable(0, 0, rect.Width() - m_nXMargin, rect.Height() - (sizeCaption.cy + m_nYMargin));
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CRuzaBaseRibbonElement* element = m_arElements[i];
-        element->OnCalcTextSize(pDC);
-        if (m_bFloatyMode)
-            element->SetCompactMode(TRUE);
-        else
-            element->SetInitialMode(FALSE);
-        element->m_bFloatyMode = m_bFloatyMode;
-        element->m_nRow = -1;
-    }
-    RepositionRow(pDC, rect, rectAvailable);
-    if (!m_bFloatyMode && sizeCaption.cy > 0) {
-        m_rectCaption = m_rect;
-        m_rectCaption.top = m_rectCaption.bottom - sizeCaption.cy - 1;
-    }
-}
-
-void CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, const CRect& rectAvailable) {
-    const int hm = m_nXMargin;
-    const int vm = m_nYMargin;
-    const BOOL infinite = rect.bottom == kRibbonPanelInfinite;
-    const int rowLimit = rectAvailable.Width();
-    int x = 0;
-    int y = 0;
-    int rowHeight = 0;
-    int lowest = 0;
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CRuzaBaseRibbonElement* element = m_arElements[i];
-        const CSize size = element->GetSize(pDC);
-        if (size == CSize(0, 0) || element->IsSeparator()) {
-            element->m_rect.SetRectEmpty();
-            continue;
-        }
-        if (x + size.cx + hm - 1 > rowLimit && x > 0) {
-            y += rowHeight + (m_bFloatyMode ? vm : 0);
-            ++m_nRowsCount;
-            x = 0;
-            rowHeight = 0;
-        }
-        if (!infinite && y + size.cy > rectAvailable.Height() && y > 0) {
-            // No room below: the rest stays hidden.
-            element->m_rect.SetRectEmpty();
-            continue;
-        }
-        element->m_rect = CRect(CPoint(rect.left + x + hm, rect.top + y + vm), size);
-        element->m_nRow = m_nRowsCount;
-        rowHeight = std::max<int>(rowHeight, size.cy);
-        x += size.cx + hm - 1;
-        m_nFullWidth = std::max(m_nFullWidth, x - 1);
-        lowest = std::max<int>(lowest, element->m_rect.bottom);
-    }
-    ++m_nRowsCount;
-    if (infinite) m_rect.bottom = lowest + vm;
-    if (m_bQuickAccessOverflow && rowHeight > 0 && GetCount() > 0) {
-        CRuzaBaseRibbonElement* last = m_arElements[GetCount() - 1];
-        if (!last->m_rect.IsRectEmpty()) last->m_rect.bottom = last->m_rect.top + rowHeight;
-    }
-    if (m_bFloatyMode) m_rect.right = m_rect.left + m_nFullWidth + 2 * hm;
-}
-
-void CRuzaRibbonPanel::RepositionMenu(CDC* pDC, const CRect& rect) {
-    m_bMenuOverflow = FALSE;
-    m_nXMargin = 0;
-    m_nYMargin = 0;
-    const int imageWidth = m_pParent != NULL ? m_pParent->GetImageSize(TRUE).cx : 0;
-    const int menuImageWidth = CRuzaToolBar::GetMenuImageSize().cx;
-    int y = 0;
-    int widest = 0;
-    int scrollOffset = 0;
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CRuzaBaseRibbonElement* element = m_arElements[i];
-        if ((int)i == m_nScrollOffset) scrollOffset = y;
-        element->OnCalcTextSize(pDC);
-        element->SetCompactMode(FALSE);
-        element->SetTextAlwaysOnRight(TRUE);
-        CSize size = element->GetSize(pDC);
-        if (size == CSize(0, 0)) {
-            element->m_rect.SetRectEmpty();
-            continue;
-        }
-        if (!rect.IsRectEmpty()) {
-            size.cx = rect.Width();
-            if (m_bMenuImageColumn) element->m_nTextOffset = menuImageWidth;
-        }
-        element->m_rect = CRect(CPoint(rect.left, rect.top + y), size);
-        widest = std::max<int>(widest, size.cx);
-        y += size.cy;
-    }
-    if (scrollOffset > 0) {
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-            if (!m_arElements[i]->m_rect.IsRectEmpty()) m_arElements[i]->m_rect.OffsetRect(0, -scrollOffset);
-    }
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        if (!m_arElements[i]->m_rect.IsRectEmpty() && m_arElements[i]->m_rect.bottom > rect.bottom &&
-            !rect.IsRectEmpty())
-            m_bMenuOverflow = TRUE;
-    if (m_bMenuImageColumn) widest += menuImageWidth + 2 * CRuzaVisualManager::GetInstance()->GetMenuImageMargin();
-    m_nFullWidth = widest;
-    if (rect.IsRectEmpty()) {
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-            CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (element->m_rect.IsRectEmpty()) continue;
-            element->m_rect.right = element->m_rect.left + widest;
-            if (imageWidth > 0 && element->IsKindOf(RUNTIME_CLASS(CZOROZevuziReparator)))
-                element->m_rect.left += imageWidth + m_nXMargin;
-        }
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->OnAfterChangeRect(pDC);
-    }
-    m_rect = rect;
-    m_rect.bottom = m_rect.top + y;
-    m_rect.right = m_rect.left + m_nFullWidth;
 }
 
 // ---------------------------------------------------------------- painting
@@ -593,17 +454,82 @@ void CRuzaRibbonPanel::MouseButtonUp(CPoint point) {
     m_bMouseIsDown = FALSE;
     CRuzaBaseRibbonElement* element = m_pHighlighted;
     if (element == NULL) return;
+    const UINT id = element->GetID();
+    const BOOL ownButton = element == &m_btnDefault || element == &m_btnLaunch;
     CWnd* pWnd = GetParentWnd();
     const CRuzaWindowGuard hostGuard(pWnd);
+    // The button-up sends the element's command; its handler may empty
+    // or rebuild the panel. Nothing held before is touched after it: the
+    // element is found again by its id.
     element->OnLButtonUp(point);
     if (!RibbonPanelHostAlive(hostGuard) || hostGuard.GetHwnd() == NULL) return;
-    // The element may have gone with a rebuilt list: only a held one is released.
-    if (element != &m_btnDefault && element != &m_btnLaunch && !HasElement(element)) return;
-    if (element->m_bIsPressed) {
-        element->m_bIsPressed = FALSE;
-        RedrawElement(element);
-        if (m_pHighlighted != NULL && m_pHighlighted != element) RedrawElement(m_pHighlighted);
-    }
+    CRuzaBaseRibbonElement* again = ownButton ? element : FindByID(id);
+    if (again == NULL || !again->m_bIsPressed) return;
+    again->m_bIsPressed = FALSE;
+    RedrawElement(again);
+    if (m_pHighlighted != NULL && m_pHighlighted != again) RedrawElement(m_pHighlighted);
+}
+
+// ---------------------------------------------------------------- searches, forwarders, accessibility
+
+void CRuzaRibbonPanel::GetElementsByID(UINT id, CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements) {
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->GetElementsByID(id, elements);
+    m_btnDefault.GetElementsByID(id, elements);
+    m_btnLaunch.GetElementsByID(id, elements);
+}
+
+void CRuzaRibbonPanel::GetElementsByName(LPCTSTR name,
+                                         CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements,
+                                         DWORD flags) {
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->GetElementsByName(name, elements, flags);
+    if (IsMainPanel() || IsBackstageView()) return;
+    m_btnDefault.GetElementsByName(name, elements, flags);
+    m_btnLaunch.GetElementsByName(name, elements, flags);
+}
+
+BOOL CRuzaRibbonPanel::NotifyControlCommand(BOOL accelerator, int notifyCode, WPARAM wParam, LPARAM lParam) {
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
+        if (m_arElements[i]->NotifyControlCommand(accelerator, notifyCode, wParam, lParam)) return TRUE;
+    return FALSE;
+}
+
+void CRuzaRibbonPanel::OnRTLChanged(BOOL rtl) {
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->OnRTLChanged(rtl);
+    m_btnDefault.OnRTLChanged(rtl);
+    m_btnLaunch.OnRTLChanged(rtl);
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetParentButton() const {
+    if (m_pParentMenuBar == NULL || m_pParentMenuBar->GetSafeHwnd() == NULL) return NULL;
+    CRuzaPopupMenu* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, m_pParentMenuBar->GetParent());
+    return popup != NULL ? popup->GetParentRibbonElement() : NULL;
+}
+
+HRESULT CRuzaRibbonPanel::get_accChildCount(long* pcountChildren) {
+    if (pcountChildren == NULL) return E_INVALIDARG;
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
+    GetVisibleElements(visible);
+    *pcountChildren = (long)visible.GetSize();
+    return S_OK;
+}
+
+BOOL CRuzaRibbonPanel::UpdateAccChildData(long child) {
+    m_AccData.Clear();
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
+    GetVisibleElements(visible);
+    if (child < 1 || child > (long)visible.GetSize()) return FALSE;
+    return visible[child - 1]->GetAccData(GetParentWnd(), m_AccData);
+}
+
+BOOL CRuzaRibbonPanel::GetAccData(CWnd* pParent, CRuzaAccessibilityData& data) {
+    data.Clear();
+    data.m_strAccName = GetDisplayName();
+    data.m_strAccValue = _T("Group");
+    data.m_nAccRole = ROLE_SYSTEM_TOOLBAR;
+    CRect rect = m_rect;
+    if (pParent != NULL && pParent->GetSafeHwnd() != NULL) pParent->ClientToScreen(&rect);
+    data.m_rectAccLocation = rect;
+    return TRUE;
 }
 
 void CRuzaRibbonPanel::CancelMode() {
@@ -628,7 +554,9 @@ void CRuzaRibbonPanel::CancelMode() {
 CRuzaRibbonPanelMenu* CRuzaRibbonPanel::ShowPopup(CRuzaRibbonDefaultPanelButton* button) {
     if (button == NULL) button = &m_btnDefault;
     CWnd* pWnd = button->GetParentWnd();
+    if (button->m_pParentMenu != NULL && button->m_pParentMenu->GetSafeHwnd() != NULL) pWnd = button->m_pParentMenu;
     if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) return NULL;
+    if (m_pParent != NULL && !button->IsQuickAccessMode()) m_pParent->EnsureVisible(button);
     if (m_arWidths.GetSize() == 0) {
         CClientDC dc(pWnd);
         CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
@@ -641,7 +569,10 @@ CRuzaRibbonPanelMenu* CRuzaRibbonPanel::ShowPopup(CRuzaRibbonDefaultPanelButton*
     pWnd->ClientToScreen(&rect);
     const BOOL rtl = (pWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     if (!menu->Create(pWnd, rtl ? rect.right : rect.left, rect.bottom, (HMENU)NULL)) {
+        // Nothing opened: the menu goes and the button keeps no pointer
+        // to it and is not marked dropped down.
         menu->m_pParentRibbonElement = NULL;
+        button->m_pPopupMenu = NULL;
         delete menu;
         return NULL;
     }

@@ -29,6 +29,9 @@ CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonBar* pBar, const CRuzaRibb
                                            BOOL bFloaty)
     : m_wndRibbonBar(pBar, arElements, bFloaty), m_bForceClose(FALSE), m_bInMouseWheel(FALSE) {}
 
+CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonCategory* pCategory, CSize size)
+    : m_wndRibbonBar(pCategory, size), m_bForceClose(FALSE), m_bInMouseWheel(FALSE) {}
+
 CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonPaletteButton* pGallery)
     : m_wndRibbonBar(pGallery), m_bForceClose(FALSE), m_bInMouseWheel(FALSE) {
     if (pGallery == NULL || !pGallery->m_bIsMenuResizable || m_wndRibbonBar.GetPanel() == NULL) return;

@@ -84,6 +84,53 @@ CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonBar* pBar, const CRu
     AddElementCopies(pBar, arElements, bFloaty);
 }
 
+CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonCategory* pCategory, CSize size) {
+    // The bar keeps an empty panel so that every panel path has one; the
+    // category's panels are what it shows.
+    m_pPanel = new CRuzaRibbonPanel;
+    CommonInit();
+    m_sizeCategory = size;
+    CObject* object = pCategory != NULL ? pCategory->GetRuntimeClass()->CreateObject() : NULL;
+    m_pCategory = DYNAMIC_DOWNCAST(CRuzaRibbonCategory, object);
+    if (m_pCategory == NULL) {
+        delete object;
+        m_pCategory = new CRuzaRibbonCategory;
+    }
+    if (pCategory != NULL) {
+        m_pCategory->CopyFrom(*pCategory);
+        m_pRibbonBar = pCategory->GetParentRibbonBar();
+    }
+    m_pCategory->m_pParentMenuBar = this;
+    for (int p = 0; p < m_pCategory->GetPanelCount(); ++p) {
+        CRuzaRibbonPanel* panel = m_pCategory->GetPanel(p);
+        panel->m_pParent = m_pCategory;
+        for (int i = 0; i < panel->GetCount(); ++i) {
+            panel->GetElement(i)->SetParentCategory(m_pCategory);
+            panel->GetElement(i)->SetParentMenu(this);
+        }
+        panel->GetLaunchButton().SetParentMenu(this);
+        panel->GetDefaultButton().SetParentCategory(m_pCategory);
+        panel->GetDefaultButton().SetParentMenu(this);
+    }
+}
+
+CRuzaRibbonPanel* CRuzaRibbonPanelMenuBar::GetPanelOf(const CRuzaBaseRibbonElement* pElement) const {
+    if (m_pCategory != NULL) return m_pCategory->FindPanelWithElem(pElement);
+    return m_pPanel;
+}
+
+void CRuzaRibbonPanelMenuBar::LayOutCategory() {
+    if (m_pCategory == NULL || GetSafeHwnd() == NULL) return;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    if (rectClient.IsRectEmpty()) return;
+    CClientDC dc(this);
+    CFont* oldFont = SelectMenuFont(dc);
+    m_pCategory->SetRect(rectClient);
+    m_pCategory->RecalcLayout(&dc);
+    dc.SelectObject(oldFont);
+}
+
 // ---- gallery popups
 CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonPaletteButton* pGallery) {
     m_pPanel = new CRuzaRibbonPanel(pGallery);
@@ -169,6 +216,9 @@ CRuzaRibbonPanelMenuBar::~CRuzaRibbonPanelMenuBar() {
     CRuzaRibbonPanel* pPanel = m_pPanel;
     m_pPanel = NULL;
     delete pPanel;
+    CRuzaRibbonCategory* pCategory = m_pCategory;
+    m_pCategory = NULL;
+    delete pCategory;
 }
 
 void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements,
@@ -242,10 +292,12 @@ CRuzaRibbonButton* CRuzaRibbonPanelMenuBar::GetDroppedDownButton() const {
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::HitTest(CPoint point) const {
+    if (m_pCategory != NULL) return m_pCategory->HitTest(point, FALSE);
     return m_pPanel != NULL ? m_pPanel->HitTest(point, FALSE) : NULL;
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanelMenuBar::GetFocusedElement() const {
+    if (m_pCategory != NULL) return m_pCategory->GetFocused();
     return m_pPanel != NULL ? m_pPanel->GetFocused() : NULL;
 }
 
@@ -282,6 +334,7 @@ CSize CRuzaRibbonPanelMenuBar::CalcButtonsExtent(BOOL vertical) {
 }
 
 CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
+    if (m_pCategory != NULL) return m_sizeCategory;
     if (m_pPanel == NULL) return CSize(10, 10);
     // The popup asks for its size several times while it opens: a gallery
     // of many items is measured once until something changes.
@@ -352,6 +405,10 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
 }
 
 void CRuzaRibbonPanelMenuBar::AdjustLocations() {
+    if (m_pCategory != NULL) {
+        LayOutCategory();
+        return;
+    }
     if (GetSafeHwnd() == NULL || m_pPanel == NULL) return;
     // A gallery's popup lays its rows out in every size the user drags it to.
     if (m_bResizeTracking && GetPaletteButton() == NULL) return;
@@ -411,6 +468,12 @@ void CRuzaRibbonPanelMenuBar::DoPaint(CDC* pDCPaint) {
     CDC* pDC = &memDC.GetDC();
     CFont* oldFont = SelectMenuFont(*pDC);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    if (m_pCategory != NULL) {
+        m_pCategory->OnDraw(pDC);
+        pDC->SetBkMode(oldMode);
+        pDC->SelectObject(oldFont);
+        return;
+    }
     if (m_pPanel != NULL && m_pPanel->GetParentCategory() != NULL && m_pPanelOrigin != NULL) {
         CRect rect = rectClient;
         rect.InflateRect(3, 3);
@@ -463,6 +526,16 @@ void CRuzaRibbonPanelMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
     const CRuzaWindowGuard guard(this);
     CRuzaPopupMenuBar::OnMouseMove(nFlags, point);
     if (!guard.IsAlive() || m_pPanel == NULL) return;
+    if (m_pCategory != NULL) {
+        if (point == CPoint(-1, -1)) {
+            m_bTracked = FALSE;
+            m_pCategory->HighlightPanel(NULL, point);
+            return;
+        }
+        if (!m_bTracked) TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
+        m_pCategory->OnMouseMove(point);
+        return;
+    }
     if (GetGlobalData().accessibilitySupport && point != CPoint(-1, -1)) {
         const int index = m_pPanel->HitTestEx(point);
         if (index >= 0 && index != m_nAccHitIndex) SetTimer(kTimerAccFocus, kPanelMenuAccFocusDelay, NULL);
@@ -499,7 +572,12 @@ LRESULT CRuzaRibbonPanelMenuBar::OnPanelMouseLeave(WPARAM, LPARAM) {
     ScreenToClient(&cursor);
     CRect rectClient;
     GetClientRect(&rectClient);
-    if (!rectClient.PtInRect(cursor) && m_pPanel != NULL) {
+    if (!rectClient.PtInRect(cursor) && m_pCategory != NULL) {
+        const CRuzaWindowGuard guard(this);
+        m_pCategory->HighlightPanel(NULL, cursor);
+        if (!guard.IsAlive()) return 0;
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    } else if (!rectClient.PtInRect(cursor) && m_pPanel != NULL) {
         const CRuzaWindowGuard guard(this);
         OnMouseMove(0, CPoint(-1, -1));
         if (!guard.IsAlive()) return 0;
@@ -527,7 +605,8 @@ void CRuzaRibbonPanelMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
     if (!guard.IsAlive()) return;
     m_pAutoRepeatElement = NULL;
     m_rectAutoRepeat.SetRectEmpty();
-    CRuzaBaseRibbonElement* pressed = m_pPanel->MouseButtonDown(point);
+    CRuzaBaseRibbonElement* pressed =
+        m_pCategory != NULL ? m_pCategory->OnLButtonDown(point) : m_pPanel->MouseButtonDown(point);
     // The press may have closed the popup and freed the bar with it.
     if (!guard.IsAlive()) return;
     m_pAutoRepeatElement = pressed;
@@ -551,7 +630,10 @@ void CRuzaRibbonPanelMenuBar::OnLButtonUp(UINT nFlags, CPoint point) {
     if (!guard.IsAlive() || m_pPanel == NULL) return;
     // The click may close the popup: bar, panel and the clicked copy go
     // with it, and nothing of them is touched after.
-    m_pPanel->MouseButtonUp(point);
+    if (m_pCategory != NULL)
+        m_pCategory->OnLButtonUp(point);
+    else
+        m_pPanel->MouseButtonUp(point);
     if (!guard.IsAlive()) return;
     CPoint cursor;
     ::GetCursorPos(&cursor);
@@ -793,6 +875,8 @@ BOOL CRuzaRibbonPanelMenuBar::OnKey(UINT vk) {
     // Shift+F10 and the Apps key belong to the ribbon's context menu, which
     // comes with the ribbon bar: they are taken and do nothing yet.
     if (((::GetKeyState(VK_SHIFT) & 0x8000) && vk == VK_F10) || vk == VK_APPS) return TRUE;
+    // A shown category walks its panels' elements itself.
+    if (m_pCategory != NULL) return m_pCategory->OnKey(vk);
     if (m_pPanel == NULL) return FALSE;
     CRuzaDisableMenuAnimation noAnimation;
     // Sub-menus switched by keys close at once (OnChangeHighlighted).

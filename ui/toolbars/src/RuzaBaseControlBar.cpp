@@ -131,7 +131,11 @@ BOOL CRuzaBaseControlBar::IsVisible() const {
 BOOL CRuzaBaseControlBar::CanFloat() const {
     if (IsTabbed()) {
         auto* tabs = static_cast<CRuzaBaseTabWnd*>(GetParent());
-        return tabs->IsTabDetachable(tabs->GetTabFromHwnd(m_hWnd));
+        // A bar whose tab was just taken out (a tab floating away) answers
+        // for itself.
+        const int tab = tabs->GetTabFromHwnd(m_hWnd);
+        if (tab >= 0)
+            return tabs->IsTabDetachable(tab);
     }
     return (m_dwControlBarStyle & RUZA_BAR_CAN_FLOAT) != 0;
 }

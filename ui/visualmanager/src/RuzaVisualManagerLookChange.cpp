@@ -26,7 +26,7 @@
 void CRuzaVisualManager::ResetDockingSettings() {
     CRuzaDockManager::m_bSDParamsModified = TRUE;
     CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
-    CRuzaAutoHideButton::m_bReserveIconSpace = TRUE;
+    CRuzaAutoHideButton::m_bCompactGroup = TRUE;
 }
 
 // Everything SetDefaultManager does after the system colours are read again.

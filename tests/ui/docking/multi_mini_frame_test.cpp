@@ -1,0 +1,349 @@
+// Floating groups (panes of the multi-float style) on the test frame: the
+// caption and grippers with one and two visible panes, hiding the last pane
+// hiding the frame, a group docked onto a pane as tabs and beside it, two
+// groups merged, a double click sending every pane home.
+#include "afx/afx.h"
+#include "afx/app.h"
+#include "ui/docking/RuzaBarContainer.h"
+#include "ui/docking/RuzaBarContainerManager.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
+#include "ui/docking/RuzaSlider.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "user/input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void MultiFramePump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+void MultiFrameMouse(DWORD flags, CPoint point) {
+    TavMouseInput(flags | MOUSEEVENTF_MOVE, point.x, point.y);
+    MultiFramePump();
+}
+
+void MultiFrameDoubleClick(CPoint point) {
+    MultiFrameMouse(0, point + CPoint(0, 30));
+    MultiFrameMouse(0, point);
+    for (int i = 0; i < 2; ++i) {
+        MultiFrameMouse(MOUSEEVENTF_LEFTDOWN, point);
+        MultiFrameMouse(MOUSEEVENTF_LEFTUP, point);
+    }
+}
+
+// A frame at screen (100, 100), 600 x 400 inside, with a target pane docked
+// at its left edge and panes of the multi-float style beside it.
+class MultiFrameSite {
+public:
+    MultiFrameSite() : frame(new CRuzaFrameWnd) {
+        TavResetInput();
+        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500));
+        if (!created)
+            return;
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        target = AddPane(L"Target");
+        created = target != nullptr && target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
+        Layout();
+    }
+    ~MultiFrameSite() {
+        TavResetInput();
+        if (frame->GetSafeHwnd() != NULL)
+            frame->DestroyWindow();
+        MultiFramePump();
+    }
+    CRuzaDockingControlBar* AddPane(const wchar_t* title) {
+        auto made = std::make_unique<CRuzaDockingControlBar>();
+        if (!made->CreateWithRect(title, frame, CRect(0, 0, 200, 150), TRUE, 90 + (UINT)panes.size(),
+                                  WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI))
+            return nullptr;
+        made->EnableDocking(CBRS_ALIGN_ANY);
+        panes.push_back(std::move(made));
+        return panes.back().get();
+    }
+    void Layout() {
+        frame->m_dockManager.AdjustDockingLayout(NULL);
+        MultiFramePump();
+    }
+    static CPoint CaptionPoint(CWnd* wnd, int captionHeight) {
+        CRect window;
+        wnd->GetWindowRect(window);
+        return CPoint(window.left + 30, window.top + captionHeight / 2 + 1);
+    }
+    // The pane floats (by a double click on its docked caption) in a group
+    // frame of its own.
+    static CRuzaMultiMiniFrameWnd* Float(CRuzaDockingControlBar* pane) {
+        MultiFrameDoubleClick(CaptionPoint(pane, 8));
+        return DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, pane->GetParentMiniFrame(TRUE));
+    }
+    // Pane b joins a's group frame on a's right side.
+    static BOOL JoinBeside(CRuzaMultiMiniFrameWnd* group, CRuzaDockingControlBar* a, CRuzaDockingControlBar* b) {
+        CRect rect;
+        a->GetWindowRect(rect);
+        MultiFrameMouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
+        return !group->InsertDraggedBar(b);
+    }
+    static std::wstring Caption(CRuzaMiniFrameWnd* frame) {
+        CString text;
+        frame->GetCaptionText(text);
+        return std::wstring((LPCTSTR)text);
+    }
+    static std::wstring AppName() {
+        LPCTSTR name = AfxGetAppName();
+        return name != NULL ? std::wstring(name) : std::wstring();
+    }
+
+    CRuzaFrameWnd* frame;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
+    CRuzaDockingControlBar* target = nullptr;
+    BOOL created = FALSE;
+};
+
+// Two panes docked below the target, then floated together in one group.
+struct MultiFrameGroup {
+    explicit MultiFrameGroup(MultiFrameSite& site) {
+        a = site.AddPane(L"A");
+        b = site.AddPane(L"B");
+        if (a == nullptr || b == nullptr || !a->DockToWindow(site.target, CBRS_ALIGN_BOTTOM) ||
+            !b->DockToWindow(a, CBRS_ALIGN_RIGHT))
+            return;
+        site.Layout();
+        group = MultiFrameSite::Float(a);
+        if (group == nullptr)
+            return;
+        group->SetWindowPos(NULL, 350, 250, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+        MultiFramePump();
+        if (!MultiFrameSite::JoinBeside(group, a, b))
+            group = nullptr;
+        MultiFramePump();
+    }
+    CRuzaDockingControlBar* a = nullptr;
+    CRuzaDockingControlBar* b = nullptr;
+    CRuzaMultiMiniFrameWnd* group = nullptr;
+};
+
+TEST(MultiMiniFrame, TheCaptionAndGrippersFollowTheVisiblePanes) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    EXPECT_EQ(g.group->GetControlBarCount(), 2);
+    EXPECT_EQ(g.b->GetParent(), g.group);
+    EXPECT_EQ(MultiFrameSite::Caption(g.group), MultiFrameSite::AppName());
+    EXPECT_GT(g.a->GetStoredCaptionHeight(), 0);
+    EXPECT_GT(g.b->GetStoredCaptionHeight(), 0);
+
+    // With one pane visible the frame's caption serves it.
+    g.b->ShowControlBar(FALSE, FALSE, FALSE);
+    MultiFramePump();
+    EXPECT_TRUE(g.group->IsWindowVisible());
+    EXPECT_EQ(MultiFrameSite::Caption(g.group), L"A");
+    EXPECT_EQ(g.a->GetStoredCaptionHeight(), 0);
+    g.b->ShowControlBar(TRUE, FALSE, FALSE);
+    MultiFramePump();
+    EXPECT_EQ(MultiFrameSite::Caption(g.group), MultiFrameSite::AppName());
+    EXPECT_GT(g.a->GetStoredCaptionHeight(), 0);
+}
+
+TEST(MultiMiniFrame, HidingTheLastPaneHidesTheFrameAndKeepsIt) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    const HWND frameHwnd = g.group->GetSafeHwnd();
+    g.a->ShowControlBar(FALSE, FALSE, FALSE);
+    MultiFramePump();
+    EXPECT_TRUE(g.group->IsWindowVisible()) << "one pane still shows";
+    g.b->ShowControlBar(FALSE, FALSE, FALSE);
+    MultiFramePump();
+    ASSERT_TRUE(::IsWindow(frameHwnd));
+    EXPECT_FALSE(::IsWindowVisible(frameHwnd));
+    g.a->ShowControlBar(TRUE, FALSE, FALSE);
+    MultiFramePump();
+    EXPECT_TRUE(::IsWindowVisible(frameHwnd));
+    EXPECT_EQ(MultiFrameSite::Caption(g.group), L"A");
+}
+
+TEST(MultiMiniFrame, AGroupDroppedOnACaptionBecomesItsTabsAndAnswersDone) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    const HWND frameHwnd = g.group->GetSafeHwnd();
+    MultiFrameMouse(0, MultiFrameSite::CaptionPoint(site.target, 8));
+    EXPECT_FALSE(g.group->DockFrame(2, site.target, RUZA_DM_OUTLINE)) << "the panes went: done";
+    MultiFramePump();
+    site.Layout();
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, site.target->GetParent()->GetParent());
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_EQ(tabbed->GetTabsNum(), 3);
+    EXPECT_EQ(tabbed->GetTabBar(0), site.target);
+    EXPECT_EQ(tabbed->GetTabBar(1), g.a);
+    EXPECT_EQ(tabbed->GetTabBar(2), g.b);
+    EXPECT_FALSE(::IsWindow(frameHwnd) && ::IsWindowVisible(frameHwnd)) << "no empty frame reappears";
+    for (CRuzaDockingControlBar* pane : {g.a, g.b})
+        EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID(pane->GetDlgCtrlID()), nullptr);
+}
+
+TEST(MultiMiniFrame, AGroupDroppedBesideAPaneJoinsItsGroup) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    const HWND frameHwnd = g.group->GetSafeHwnd();
+    CRect rect;
+    site.target->GetWindowRect(rect);
+    MultiFrameMouse(0, CPoint(rect.CenterPoint().x, rect.bottom - 3));
+    EXPECT_FALSE(g.group->DockFrame(1, site.target, RUZA_DM_OUTLINE));
+    MultiFramePump();
+    site.Layout();
+    // The panes remember the group's nodes: the frame stays, hidden.
+    EXPECT_FALSE(::IsWindow(frameHwnd) && ::IsWindowVisible(frameHwnd));
+    for (CRuzaDockingControlBar* pane : {g.a, g.b}) {
+        EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+        EXPECT_EQ(pane->GetDefaultSlider(), site.target->GetDefaultSlider());
+        EXPECT_TRUE(pane->IsWindowVisible());
+    }
+    CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetContainerManager()->GetBarCount(), 3);
+}
+
+TEST(MultiMiniFrame, TwoGroupsMergeAndADoubleClickSendsEveryPaneHome) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* a = site.AddPane(L"A");
+    CRuzaDockingControlBar* b = site.AddPane(L"B");
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(a->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    ASSERT_TRUE(b->DockToWindow(a, CBRS_ALIGN_RIGHT));
+    site.Layout();
+    const HWND slider = site.target->GetDefaultSlider();
+    CRuzaMultiMiniFrameWnd* first = MultiFrameSite::Float(a);
+    ASSERT_NE(first, nullptr);
+    first->SetWindowPos(NULL, 350, 250, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRuzaMultiMiniFrameWnd* second = MultiFrameSite::Float(b);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    second->SetWindowPos(NULL, 120, 420, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+    MultiFramePump();
+    const HWND secondHwnd = second->GetSafeHwnd();
+    CRect rect;
+    a->GetWindowRect(rect);
+    MultiFrameMouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
+    EXPECT_FALSE(first->DockMultiMiniFrame(second, RUZA_DM_OUTLINE));
+    MultiFramePump();
+    EXPECT_FALSE(::IsWindow(secondHwnd));
+    EXPECT_EQ(first->GetControlBarCount(), 2);
+    EXPECT_EQ(b->GetParentMiniFrame(TRUE), first);
+
+    const HWND firstHwnd = first->GetSafeHwnd();
+    first->GetWindowRect(rect);
+    // Owned frames are not kept above their owner here: it comes up first.
+    first->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    MultiFrameDoubleClick(CPoint(rect.left + 20, rect.top + first->GetCaptionHeight() / 2 + 1));
+    site.Layout();
+    // Emptied; the panes remember its nodes, so it stays hidden.
+    EXPECT_FALSE(::IsWindow(firstHwnd) && ::IsWindowVisible(firstHwnd));
+    for (CRuzaDockingControlBar* pane : {a, b}) {
+        EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
+        EXPECT_EQ(pane->GetDefaultSlider(), slider);
+        EXPECT_TRUE(pane->IsWindowVisible());
+    }
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(MultiMiniFrame, ALoadedGroupWhoseTabbedPaneTakesTheOnlyTabOfAnotherSkipsTheOneDestroyed) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Pane");
+    ASSERT_NE(pane, nullptr);
+    // A group frame as a layout leaves it: two tabbed panes X and Y side by
+    // side; Y holds the pane, X's node names the pane among its tabs.
+    auto* group = new CRuzaMultiMiniFrameWnd;
+    group->m_bAutoDelete = TRUE;
+    group->m_pDockManager = &site.frame->m_dockManager;
+    ASSERT_TRUE(group->Create(L"", WS_POPUP, CRect(300, 200, 600, 400), site.frame));
+    auto* x = new CRuzaTabbedControlBar(TRUE);
+    auto* y = new CRuzaTabbedControlBar(TRUE);
+    for (CRuzaTabbedControlBar* tabbed : {x, y})
+        ASSERT_TRUE(tabbed->CreateWithRect(L"", group, CRect(0, 0, 140, 180), TRUE, (UINT)-1,
+                                           WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI));
+    CRuzaBarContainerManager& manager = group->GetContainerManager();
+    manager.AddControlBar(x);
+    ASSERT_TRUE(manager.InsertControlBar(y, x, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(y->AddTab(pane, TRUE, TRUE, TRUE));
+    CRuzaMiniFrameWnd::UpdateBarMap(pane, TRUE);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = manager.FindContainer(x, isLeft);
+    ASSERT_NE(node, nullptr);
+    node->GetTabIdList(x)->AddTail((UINT)pane->GetDlgCtrlID());
+    const HWND yHwnd = y->GetSafeHwnd();
+    ASSERT_EQ(manager.GetBarCount(), 2);
+
+    EXPECT_TRUE(group->SetDockState(&site.frame->m_dockManager));
+    MultiFramePump();
+    EXPECT_FALSE(::IsWindow(yHwnd)) << "emptied, it went";
+    ASSERT_EQ(x->GetTabsNum(), 1);
+    EXPECT_EQ(x->GetTabBar(0), pane);
+    EXPECT_EQ(manager.GetBarCount(), 1);
+    EXPECT_EQ(manager.GetFirstBar(), x);
+    group->DestroyWindow();
+}
+
+TEST(MultiMiniFrame, TheGroupAnswersForAttachingAndItsMinimumSize) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    // Attaching: a docked pane takes the group's panes; no target, nothing.
+    EXPECT_TRUE(g.group->CanBeAttachedTo(site.target));
+    EXPECT_FALSE(g.group->CanBeAttachedTo(NULL));
+
+    // The frame is at least as large as the whole group needs.
+    CSize groupMin;
+    g.group->GetContainerManager().GetMinSize(groupMin);
+    CSize aMin;
+    g.a->GetMinSize(aMin);
+    ASSERT_GT(groupMin.cx, aMin.cx);
+    MINMAXINFO info{};
+    g.group->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    EXPECT_GE(info.ptMinTrackSize.x, groupMin.cx);
+    EXPECT_GE(info.ptMinTrackSize.y, groupMin.cy);
+}
+
+TEST(MultiMiniFrame, TheFocusGoesBackToThePaneThatHadItLast) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    for (CRuzaDockingControlBar* pane : {g.b, g.a, g.b}) {
+        pane->SetFocus();
+        EXPECT_EQ(g.group->GetLastFocusedBar(), pane->GetSafeHwnd());
+        site.frame->SetFocus();
+        g.group->SetFocus();
+        EXPECT_EQ(::GetFocus(), pane->GetSafeHwnd());
+    }
+    // A remembered pane that left the group gives way to the first one.
+    g.b->SetFocus();
+    g.group->RemoveControlBar(g.b, FALSE, FALSE);
+    g.b->SetParent(site.frame);
+    site.frame->SetFocus();
+    g.group->SetFocus();
+    EXPECT_EQ(::GetFocus(), g.a->GetSafeHwnd());
+}
+
+}  // namespace

@@ -1,0 +1,651 @@
+// Tabbed panes on the test frame: a pane dropped on another pane's caption
+// becomes its tab in a new tabbed bar; tabs clicked (the caption following
+// the tab), dragged out of the strip (a single tab refusing), closed with
+// one and several visible tabs; a tabbed bar merged into another; the last
+// tab removed destroying the bar; every tab's state saved and loaded with
+// failures reported; a returning pane joining a taken part as a tab.
+#include "afx/afx.h"
+#include "ui/docking/RuzaBarContainer.h"
+#include "ui/docking/RuzaBarContainerManager.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaCaptionButton.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSlider.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "user/input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void TabbedBarPump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+void TabbedBarMouse(DWORD flags, CPoint point) {
+    TavMouseInput(flags | MOUSEEVENTF_MOVE, point.x, point.y);
+    TabbedBarPump();
+}
+
+void TabbedBarClick(CPoint point) {
+    // Arrives from elsewhere, so the window under it sees the move.
+    TabbedBarMouse(0, point + CPoint(0, 40));
+    TabbedBarMouse(0, point);
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, point);
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, point);
+}
+
+// A pane that counts its state calls and fails the ones it is told to.
+class CTabbedBarStatePane : public CRuzaDockingControlBar {
+public:
+    BOOL SaveState(LPCTSTR, int, UINT) override {
+        ++saves;
+        return !failSave;
+    }
+    BOOL LoadState(LPCTSTR, int, UINT) override {
+        ++loads;
+        return !failLoad;
+    }
+    int saves = 0, loads = 0;
+    BOOL failSave = FALSE, failLoad = FALSE;
+};
+
+// A frame at screen (100, 100), 600 x 400 inside, docking on every edge,
+// with a target pane docked at its left edge; the other panes wait
+// undocked. Every pane has its own title.
+class TabbedBarSite {
+public:
+    TabbedBarSite() : frame(new CRuzaFrameWnd) {
+        TavResetInput();
+        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500));
+        if (!created)
+            return;
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        target = AddPane(L"Target");
+        created = target != nullptr && target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
+        Layout();
+    }
+    ~TabbedBarSite() {
+        TavResetInput();
+        if (frame->GetSafeHwnd() != NULL)
+            frame->DestroyWindow();
+        TabbedBarPump();
+    }
+    template <class Pane = CRuzaDockingControlBar>
+    Pane* AddPane(const wchar_t* title, CSize size = CSize(200, 150)) {
+        auto made = std::make_unique<Pane>();
+        if (!made->CreateWithRect(title, frame, CRect(CPoint(0, 0), size), TRUE, 80 + (UINT)panes.size(),
+                                  WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+            return nullptr;
+        made->EnableDocking(CBRS_ALIGN_ANY);
+        Pane* pane = made.get();
+        panes.push_back(std::move(made));
+        return pane;
+    }
+    void Layout() {
+        frame->m_dockManager.AdjustDockingLayout(NULL);
+        TabbedBarPump();
+    }
+    static CPoint CaptionPoint(CWnd* pane) {
+        CRect window;
+        pane->GetWindowRect(window);
+        return CPoint(window.left + 20, window.top + 4);
+    }
+    // The centre of tab index of the tabbed bar's strip, in screen points.
+    static CPoint TabPoint(CRuzaBaseTabbedBar* tabbed, int index) {
+        CRect rect;
+        tabbed->GetUnderlinedWindow()->GetTabRect(index, rect);
+        tabbed->GetUnderlinedWindow()->ClientToScreen(rect);
+        return rect.CenterPoint();
+    }
+    static CRuzaBaseTabbedBar* TabbedBarOf(CWnd* pane) {
+        CWnd* tabs = pane->GetParent();
+        return tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs->GetParent()) : NULL;
+    }
+    static std::wstring Text(CWnd* wnd) {
+        CString text;
+        wnd->GetWindowText(text);
+        return std::wstring((LPCTSTR)text);
+    }
+    static std::vector<CWnd*> Tabs(CRuzaBaseTabbedBar* tabbed) {
+        std::vector<CWnd*> tabs;
+        for (int i = 0; i < tabbed->GetTabsNum(); ++i)
+            tabs.push_back(tabbed->GetTabBar(i));
+        return tabs;
+    }
+    BOOL Listed(CRuzaBaseControlBar* bar) const { return frame->m_dockManager.GetControlBars().Find(bar) != NULL; }
+    // Pane a becomes a tab of b (docked): the tabbed bar made for them.
+    CRuzaBaseTabbedBar* Tab(CRuzaDockingControlBar* pane, CRuzaDockingControlBar* onto) {
+        CRuzaDockingControlBar* tabbed = NULL;
+        if (pane->AttachToTabWnd(onto, RUZA_DM_MOUSE, TRUE, &tabbed) == NULL)
+            return nullptr;
+        Layout();
+        return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabbed);
+    }
+
+    CRuzaFrameWnd* frame;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
+    CRuzaDockingControlBar* target = nullptr;
+    BOOL created = FALSE;
+};
+
+TEST(TabbedBar, AFloatingPaneDroppedOnACaptionBecomesATabInThatPanesPlace) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.Layout();
+    const HWND slider = site.target->GetDefaultSlider();
+    // Floated by a double click, then its frame dragged by the caption onto
+    // the target's caption.
+    const CPoint caption = TabbedBarSite::CaptionPoint(pane);
+    TabbedBarClick(caption);
+    TabbedBarClick(caption);
+    CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    const HWND miniFrameHwnd = miniFrame->GetSafeHwnd();
+    const INT_PTR listedBefore = CRuzaTabbedControlBar::TabbedBarList.GetCount();
+    // The frame is dropped with the cursor on the target's caption (the
+    // frame itself out of the way).
+    miniFrame->SetWindowPos(NULL, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    TabbedBarMouse(0, TabbedBarSite::CaptionPoint(site.target));
+    int docked = 0;
+    EXPECT_EQ(pane->ProcessDragMove(&docked), pane);
+    EXPECT_EQ(docked, 1);
+    site.Layout();
+
+    CRuzaBaseTabbedBar* tabbed = TabbedBarSite::TabbedBarOf(pane);
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_TRUE(pane->IsTabbed());
+    EXPECT_EQ(TabbedBarSite::TabbedBarOf(site.target), tabbed);
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target, pane}));
+    EXPECT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 1);
+    EXPECT_EQ(TabbedBarSite::Text(tabbed), L"Second");
+    // In the target's place: its group and the frame's list.
+    EXPECT_EQ(tabbed->GetDefaultSlider(), slider);
+    EXPECT_TRUE(site.Listed(tabbed));
+    EXPECT_FALSE(site.Listed(site.target));
+    EXPECT_EQ(listedBefore + 1, CRuzaTabbedControlBar::TabbedBarList.GetCount());
+    EXPECT_FALSE(::IsWindow(miniFrameHwnd) && ::IsWindowVisible(miniFrameHwnd)) << "no empty frame left on screen";
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(TabbedBar, AClickedTabsLabelBecomesTheCaptionUnlessTheCaptionIsFixed) {
+    for (const BOOL follow : {TRUE, FALSE}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+        CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+        ASSERT_NE(tabbed, nullptr);
+        ASSERT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 1);
+        tabbed->SetCaptionFromActiveTab(follow);
+        tabbed->SetWindowText(L"Fixed");
+        TabbedBarClick(TabbedBarSite::TabPoint(tabbed, 0));
+        EXPECT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 0) << follow;
+        EXPECT_EQ(TabbedBarSite::Text(tabbed), follow ? L"Target" : L"Fixed");
+    }
+}
+
+TEST(TabbedBar, ATabDraggedOutOfTheStripFloatsItsPaneAndALoneTabStays) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    const HWND tabbedHwnd = tabbed->GetSafeHwnd();
+
+    auto dragOut = [&](int tab) {
+        const CPoint start = TabbedBarSite::TabPoint(tabbed, tab);
+        TabbedBarMouse(0, start);
+        TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, start);
+        // Out of the strip and well past the drag threshold.
+        TabbedBarMouse(0, start + CPoint(200, -120));
+        TabbedBarMouse(MOUSEEVENTF_LEFTUP, start + CPoint(200, -120));
+        site.Layout();
+    };
+    // The active tab (the pane) leaves into a floating frame.
+    dragOut(1);
+    EXPECT_FALSE(pane->IsTabbed());
+    CRuzaMiniFrameWnd* floated = pane->GetParentMiniFrame(TRUE);
+    ASSERT_NE(floated, nullptr);
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_TRUE(floated->IsWindowVisible());
+    ASSERT_TRUE(::IsWindow(tabbedHwnd));
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target}));
+    EXPECT_EQ(TabbedBarSite::Text(pane), L"Second");
+
+    // A tabbed bar with one tab keeps it.
+    dragOut(0);
+    EXPECT_TRUE(::IsWindow(tabbedHwnd));
+    EXPECT_EQ(TabbedBarSite::TabbedBarOf(site.target), tabbed);
+    EXPECT_EQ(site.target->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(TabbedBar, FloatingATabRefusesALoneTabAndDetachingRefusesNone) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    // Out of range and a lone tab are refused; two tabs float one.
+    EXPECT_FALSE(tabbed->FloatTab(pane, 2, RUZA_DM_DBLCLICK, FALSE));
+    EXPECT_FALSE(tabbed->FloatTab(pane, -1, RUZA_DM_DBLCLICK, FALSE));
+    EXPECT_TRUE(tabbed->FloatTab(pane, 1, RUZA_DM_RECT, FALSE));
+    EXPECT_EQ(tabbed->GetTabsNum(), 1);
+    EXPECT_FALSE(tabbed->FloatTab(site.target, 0, RUZA_DM_RECT, FALSE));
+    EXPECT_EQ(tabbed->GetTabsNum(), 1);
+    EXPECT_FALSE(tabbed->DetachTab(pane, FALSE)) << "no tab of this bar";
+    EXPECT_FALSE(tabbed->DetachTab(NULL, FALSE));
+}
+
+TEST(TabbedBar, MergingATabbedBarMovesItsTabsInOrderAndDestroysIt) {
+    // Also when the merged bar's tab window would destroy its tabs' windows.
+    for (const BOOL destroyingTabs : {FALSE, TRUE}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* second = site.AddPane(L"Second");
+        CRuzaDockingControlBar* third = site.AddPane(L"Third");
+        CRuzaDockingControlBar* fourth = site.AddPane(L"Fourth");
+        ASSERT_TRUE(third->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+        site.Layout();
+        CRuzaBaseTabbedBar* into = site.Tab(second, site.target);
+        CRuzaBaseTabbedBar* merged = site.Tab(fourth, third);
+        ASSERT_TRUE(into != nullptr && merged != nullptr);
+        merged->GetUnderlinedWindow()->SetAutoDestroyWindow(destroyingTabs);
+        const HWND mergedHwnd = merged->GetSafeHwnd();
+        EXPECT_FALSE(into->AddTab(merged, TRUE, TRUE, TRUE)) << "a merge answers FALSE";
+        site.Layout();
+        EXPECT_EQ(TabbedBarSite::Tabs(into), (std::vector<CWnd*>{site.target, second, third, fourth}))
+            << destroyingTabs;
+        EXPECT_FALSE(::IsWindow(mergedHwnd));
+        EXPECT_EQ(nullptr, CRuzaTabbedControlBar::TabbedBarList.Find(mergedHwnd));
+        for (CWnd* tab : TabbedBarSite::Tabs(into)) {
+            EXPECT_TRUE(::IsWindow(tab->GetSafeHwnd())) << destroyingTabs;
+            EXPECT_EQ(TabbedBarSite::TabbedBarOf(tab), into);
+        }
+        EXPECT_FALSE(into->AddTab(into, TRUE, TRUE, TRUE)) << "never a tab of itself";
+    }
+}
+
+TEST(TabbedBar, TheCloseButtonHidesTheActiveTabAndWithOneVisibleTabTheBar) {
+    for (const BOOL bothVisible : {TRUE, FALSE}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+        CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+        ASSERT_NE(tabbed, nullptr);
+        CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
+        if (!bothVisible) {
+            tabs->ShowTab(0, FALSE, TRUE, FALSE);
+            site.Layout();
+        }
+        ASSERT_EQ(tabs->GetActiveTab(), 1);
+        CRuzaCaptionButton* close = tabbed->FindCaptionButton(CRuzaDockingControlBar::kHitClose);
+        ASSERT_NE(close, nullptr);
+        CRect rect = close->GetRect();
+        CRect window;
+        tabbed->GetWindowRect(window);
+        rect.OffsetRect(window.TopLeft());
+        TabbedBarClick(rect.CenterPoint());
+        site.Layout();
+        EXPECT_FALSE(tabs->IsTabVisible(1)) << bothVisible;
+        EXPECT_EQ(tabbed->IsWindowVisible(), bothVisible);
+        EXPECT_EQ(tabs->IsTabVisible(0), bothVisible);
+    }
+}
+
+TEST(TabbedBar, RemovingTheLastTabDestroysTheBarOrHidesOneThatStays) {
+    class CTabbedBarKept : public CRuzaTabbedControlBar {
+    public:
+        BOOL IsDestroyedWhenEmpty() const override { return FALSE; }
+    };
+    for (const BOOL destroyed : {TRUE, FALSE}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+        CTabbedBarKept kept;
+        CRuzaBaseTabbedBar* tabbed = nullptr;
+        if (destroyed) {
+            tabbed = site.Tab(pane, site.target);
+        } else {
+            ASSERT_TRUE(kept.Create(AfxRegisterWndClass(0), L"kept", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150),
+                                    site.frame, 99));
+            ASSERT_TRUE(kept.DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+            EXPECT_TRUE(kept.AddTab(site.target, TRUE, TRUE, TRUE));
+            EXPECT_TRUE(kept.AddTab(pane, TRUE, TRUE, TRUE));
+            tabbed = &kept;
+        }
+        ASSERT_NE(tabbed, nullptr);
+        const HWND hwnd = tabbed->GetSafeHwnd();
+        EXPECT_FALSE(tabbed->RemoveControlBar(site.frame)) << "not a tab";
+        EXPECT_TRUE(tabbed->RemoveControlBar(pane));
+        EXPECT_EQ(tabbed->GetTabsNum(), 1);
+        EXPECT_FALSE(tabbed->RemoveControlBar(site.target)) << "the last tab";
+        EXPECT_EQ(::IsWindow(hwnd), !destroyed);
+        if (destroyed) {
+            EXPECT_EQ(nullptr, site.frame->m_dockManager.GetControlBars().Find(tabbed));
+            EXPECT_EQ(nullptr, CRuzaTabbedControlBar::TabbedBarList.Find(hwnd));
+        } else {
+            EXPECT_FALSE(::IsWindowVisible(hwnd));
+            kept.DestroyWindow();
+        }
+    }
+}
+
+TEST(TabbedBar, EveryTabsStateIsSavedAndLoadedAndAFailureIsReported) {
+    const TCHAR profile[] = _T("Software\\RuzaTabbedBarStateTest\\");
+    struct Case {
+        int failing;  // -1: none
+    } cases[] = {{-1}, {0}, {1}, {2}};
+    for (const Case& c : cases) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        std::vector<CTabbedBarStatePane*> statePanes;
+        for (const wchar_t* title : {L"A", L"B", L"C"})
+            statePanes.push_back(site.AddPane<CTabbedBarStatePane>(title));
+        CRuzaBaseTabbedBar* tabbed = site.Tab(statePanes[0], site.target);
+        ASSERT_NE(tabbed, nullptr);
+        ASSERT_TRUE(tabbed->AddTab(statePanes[1], TRUE, TRUE, TRUE));
+        ASSERT_TRUE(tabbed->AddTab(statePanes[2], TRUE, TRUE, TRUE));
+        tabbed->RemoveControlBar(site.target);
+        ASSERT_EQ(tabbed->GetTabsNum(), 3);
+        for (int i = 0; i < 3; ++i)
+            statePanes[i]->failSave = statePanes[i]->failLoad = i == c.failing;
+        const BOOL own = tabbed->CRuzaDockingControlBar::SaveState(profile, 0, 1);
+        const BOOL saved = tabbed->SaveState(profile, 0, 1);
+        const BOOL loaded = tabbed->LoadState(profile, 0, 1);
+        for (CTabbedBarStatePane* each : statePanes) {
+            EXPECT_EQ(each->saves, 1) << c.failing << " every tab is saved";
+            EXPECT_EQ(each->loads, 1) << c.failing << " every tab is loaded";
+        }
+        EXPECT_EQ(saved, c.failing < 0 && own) << c.failing;
+        EXPECT_EQ(loaded, c.failing < 0 && own) << c.failing;
+        EXPECT_EQ(tabbed->GetTabIDs().GetSize(), 3);
+    }
+    CRuzaRegistryHolder holder;
+    holder.Create(FALSE, FALSE).DeleteKey(profile, FALSE);
+}
+
+TEST(TabbedBar, SiblingIdsAreWrittenAndReadBackAndBadCountsRefused) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        tabbed->SaveSiblingBarIDs(ar);
+    }
+    file.SeekToBegin();
+    CList<UINT, UINT> ids;
+    {
+        CArchive ar(&file, CArchive::load);
+        CRuzaBaseTabbedBar::LoadSiblingBarIDs(ar, ids);
+    }
+    ASSERT_EQ(ids.GetCount(), 2);
+    EXPECT_EQ(ids.GetHead(), (UINT)site.target->GetDlgCtrlID());
+    EXPECT_EQ(ids.GetTail(), (UINT)pane->GetDlgCtrlID());
+
+    // Empty, truncated, negative and huge counts, and a dense record of
+    // more ids than any tab window holds (every id present).
+    struct Bad {
+        std::vector<BYTE> bytes;
+    } bad[] = {{{}}, {{2, 0, 0, 0, 80, 0}}, {{0xFF, 0xFF, 0xFF, 0xFF}}, {{0xFF, 0xFF, 0xFF, 0x7F}}, {{}}};
+    const LONG denseCount = 0x10001;
+    std::vector<BYTE>& dense = bad[4].bytes;
+    for (LONG i = -1; i < denseCount; ++i) {
+        const LONG value = i < 0 ? denseCount : 100 + i;
+        for (int shift = 0; shift < 32; shift += 8)
+            dense.push_back((BYTE)(value >> shift));
+    }
+    for (const Bad& b : bad) {
+        CMemFile in;
+        if (!b.bytes.empty())
+            in.Write(b.bytes.data(), (UINT)b.bytes.size());
+        in.SeekToBegin();
+        CList<UINT, UINT> read;
+        BOOL thrown = FALSE;
+        try {
+            CArchive ar(&in, CArchive::load);
+            CRuzaBaseTabbedBar::LoadSiblingBarIDs(ar, read);
+        } catch (CException* e) {
+            thrown = TRUE;
+            e->Delete();
+        }
+        EXPECT_TRUE(thrown) << b.bytes.size();
+        EXPECT_LE(read.GetCount(), 1);
+    }
+}
+
+TEST(TabbedBar, APaneComingBackToATakenPartJoinsItsPaneAsATab) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaDockingControlBar* third = site.AddPane(L"Third");
+    ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.Layout();
+    CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
+    ASSERT_NE(slider, nullptr);
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = slider->GetContainerManager()->FindContainer(pane, isLeft);
+    ASSERT_NE(node, nullptr);
+    // A third pane remembers the part the pane holds now.
+    CRuzaRecentContainerInfo& recent = third->RecentDockInfo().GetInfo(TRUE);
+    recent.StoreDockInfo(node, third);
+    recent.m_bIsRecentLeftBar = isLeft;
+    recent.m_nRecentPercent = 50;
+    CWnd* back = node->AddRecentBar(third);
+    site.Layout();
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, back);
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{pane, third}));
+    EXPECT_EQ(isLeft ? node->GetLeftBar() : node->GetRightBar(), tabbed);
+    EXPECT_NE(slider->GetContainerManager()->GetBars().Find(tabbed), nullptr);
+    EXPECT_EQ(slider->GetContainerManager()->GetBars().Find(pane), nullptr);
+    EXPECT_EQ(tabbed->GetDefaultSlider(), slider->GetSafeHwnd());
+}
+
+}  // namespace
+
+namespace {
+
+// A tabbed bar that floats its last tab too: the drag empties it.
+class CTabbedBarFloatsLastTab : public CRuzaTabbedControlBar {
+public:
+    CTabbedBarFloatsLastTab() : CRuzaTabbedControlBar(TRUE) {}
+    BOOL FloatTab(CWnd* bar, int index, int method, BOOL hide) override {
+        return CRuzaBaseTabbedBar::FloatTab(bar, index, method, hide);
+    }
+};
+
+// Sets the class-wide destroy switch for a while.
+class TabbedBarDestroySwitch {
+public:
+    explicit TabbedBarDestroySwitch(BOOL on) : saved(CRuzaBaseTabbedBar::m_bDestroyDissolvedBar) {
+        CRuzaBaseTabbedBar::m_bDestroyDissolvedBar = on;
+    }
+    ~TabbedBarDestroySwitch() { CRuzaBaseTabbedBar::m_bDestroyDissolvedBar = saved; }
+
+private:
+    BOOL saved;
+};
+
+TEST(TabbedBar, TheLastTabDraggedOutOfAnAutoDestroyingBarEndsItOnlyWithTheSwitchOn) {
+    for (const BOOL destroySwitch : {TRUE, FALSE}) {
+        TabbedBarSite site;
+        ASSERT_TRUE(site.created);
+        const TabbedBarDestroySwitch setSwitch(destroySwitch);
+        CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+        site.target->SetTabbedControlBarRTC(RUNTIME_CLASS(CRuzaTabbedControlBar));
+        // The target's tabbed bar, of the class that floats a last tab.
+        auto* tabbed = new CTabbedBarFloatsLastTab;
+        ASSERT_TRUE(tabbed->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150),
+                                   site.frame, (UINT)-1));
+        ASSERT_TRUE(tabbed->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+        ASSERT_TRUE(tabbed->AddTab(pane, TRUE, TRUE, TRUE));
+        site.Layout();
+        const HWND hwnd = tabbed->GetSafeHwnd();
+        const CPoint start = TabbedBarSite::TabPoint(tabbed, 0);
+        TabbedBarMouse(0, start + CPoint(0, 30));
+        TabbedBarMouse(0, start);
+        TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, start);
+        TabbedBarMouse(0, start + CPoint(-250, -100));
+        TabbedBarMouse(MOUSEEVENTF_LEFTUP, start + CPoint(-250, -100));
+        site.Layout();
+        EXPECT_NE(pane->GetParentMiniFrame(TRUE), nullptr) << destroySwitch;
+        EXPECT_TRUE(pane->IsWindowVisible());
+        EXPECT_EQ(::IsWindow(hwnd), !destroySwitch);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        if (::IsWindow(hwnd)) {
+            EXPECT_EQ(tabbed->GetTabsNum(), 0);
+            tabbed->DestroyWindow();  // deletes it
+        }
+    }
+}
+
+TEST(TabbedBar, ADoubleClickBesideTheTabsAtTheTopFloatsTheActiveTab) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    // Tabs at the top: beside them the strip is the tab window's own (at the
+    // bottom a double click there goes on to the bar).
+    const BOOL onTop = CRuzaTabbedControlBar::TabbedBarTabsOnTop;
+    CRuzaTabbedControlBar::TabbedBarTabsOnTop = TRUE;
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    CRuzaTabbedControlBar::TabbedBarTabsOnTop = onTop;
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_FALSE(tabbed->IsTabLocationBottom());
+    // The empty end of the strip, right of the last tab.
+    CRect top, bottom, last;
+    tabbed->GetTabArea(top, bottom);
+    const CRect strip = top.IsRectEmpty() ? bottom : top;
+    tabbed->GetUnderlinedWindow()->GetTabRect(1, last);
+    tabbed->GetUnderlinedWindow()->ClientToScreen(last);
+    ASSERT_LT(last.right + 10, strip.right);
+    const CPoint point((last.right + strip.right) / 2, strip.CenterPoint().y);
+    TabbedBarMouse(0, point + CPoint(0, -40));
+    TabbedBarMouse(0, point);
+    for (int i = 0; i < 2; ++i) {
+        TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, point);
+        TabbedBarMouse(MOUSEEVENTF_LEFTUP, point);
+    }
+    site.Layout();
+    EXPECT_NE(pane->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target}));
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(TabbedBar, AFloatingTabbedPaneWithoutADockedPlaceSendsItsTabsHomeOneByOne) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* first = site.AddPane(L"First");
+    CRuzaDockingControlBar* second = site.AddPane(L"Second");
+    ASSERT_TRUE(first->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.Layout();
+    const HWND slider = site.target->GetDefaultSlider();
+    CRuzaBaseTabbedBar* tabbed = site.Tab(second, first);
+    ASSERT_NE(tabbed, nullptr);
+    const HWND tabbedHwnd = tabbed->GetSafeHwnd();
+    // Floated by a double click on its caption; then it forgets its own
+    // docked place, while each tab remembers the tabbed pane's.
+    TabbedBarClick(TabbedBarSite::CaptionPoint(tabbed));
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
+    CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    tabbed->RecentDockInfo().GetInfo(TRUE).StoreDockInfo(NULL, tabbed);
+    for (CRuzaDockingControlBar* tab : {first, second})
+        ASSERT_NE(tab->GetRecentDockInfo().GetRecentTabContainer(TRUE), nullptr);
+
+    miniFrame->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CRect frameRect;
+    miniFrame->GetWindowRect(frameRect);
+    const CPoint caption(frameRect.left + 20, frameRect.top + miniFrame->GetCaptionHeight() / 2 + 1);
+    TabbedBarClick(caption);
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, caption);
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, caption);
+    site.Layout();
+    EXPECT_FALSE(::IsWindow(tabbedHwnd)) << "no tab kept: the floating tabbed pane went";
+    CRuzaBaseTabbedBar* back = TabbedBarSite::TabbedBarOf(first);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(TabbedBarSite::TabbedBarOf(second), back);
+    EXPECT_EQ(back->GetDefaultSlider(), slider) << "in the group it left";
+    EXPECT_EQ(back->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_TRUE(back->IsWindowVisible());
+    EXPECT_EQ(back->GetTabsNum(), 2);
+}
+
+TEST(TabbedBar, AFloatingPaneDroppedOnATabStripJoinsThatTabbedPaneAsItsLastTab) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* second = site.AddPane(L"Second");
+    CRuzaDockingControlBar* third = site.AddPane(L"Third");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(second, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    ASSERT_TRUE(third->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+    site.Layout();
+    TabbedBarClick(TabbedBarSite::CaptionPoint(third));
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(third));
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(third));
+    CRuzaMiniFrameWnd* miniFrame = third->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    miniFrame->SetWindowPos(NULL, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The cursor on the strip beside the tabs.
+    CRect top, bottom;
+    tabbed->GetTabArea(top, bottom);
+    const CRect strip = top.IsRectEmpty() ? bottom : top;
+    ASSERT_FALSE(strip.IsRectEmpty());
+    TabbedBarMouse(0, CPoint(strip.right - 10, strip.CenterPoint().y));
+    int docked = 0;
+    EXPECT_EQ(third->ProcessDragMove(&docked), third);
+    EXPECT_EQ(docked, 1);
+    site.Layout();
+    EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target, second, third}));
+    EXPECT_EQ(tabbed->GetUnderlinedWindow()->GetActiveTab(), 2);
+    EXPECT_EQ(TabbedBarSite::Text(tabbed), L"Third");
+}
+
+TEST(TabbedBar, TheDragFlagIsSetWhileAFloatingTabbedPaneIsDragged) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    TabbedBarClick(TabbedBarSite::CaptionPoint(tabbed));
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
+    CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE);
+    ASSERT_NE(miniFrame, nullptr);
+    miniFrame->SetWindowPos(&CWnd::wndTop, 350, 250, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
+    CRect frameRect;
+    miniFrame->GetWindowRect(frameRect);
+    const CPoint grip(frameRect.left + 20, frameRect.top + miniFrame->GetCaptionHeight() / 2 + 1);
+    TabbedBarMouse(0, grip + CPoint(0, 40));
+    TabbedBarMouse(0, grip);
+    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, grip);
+    TabbedBarMouse(0, grip + CPoint(30, 20));
+    EXPECT_TRUE(miniFrame->IsInDragMode());
+    EXPECT_TRUE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
+    TabbedBarMouse(MOUSEEVENTF_LEFTUP, grip + CPoint(30, 20));
+    EXPECT_FALSE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+}  // namespace

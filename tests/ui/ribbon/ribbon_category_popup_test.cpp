@@ -1,0 +1,240 @@
+// A category shown in a popup (the way a minimized ribbon shows it below
+// its tab), driven by real mouse input and the test clock: a click on a
+// copy runs the original's command and closes the popup, the scroll
+// buttons repeat while held and stop at the limit, a collapsed panel
+// opens its own popup; and a panel on the bar whose command handler
+// empties it during the click.
+#include "RibbonTestSupport.h"
+
+#include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RibbonCategoryPopup : public ribbontest::RibbonPopupTest {
+protected:
+    void SetUp() override {
+        RibbonPopupTest::SetUp();
+        for (int p = 0; p < 3; ++p) {
+            auto* panel = new CRuzaRibbonPanel(p == 0 ? L"Clipboard" : p == 1 ? L"Font" : L"Editing");
+            for (UINT i = 0; i < 3; ++i)
+                panel->Add(new CRuzaRibbonButton(2000 + 10 * p + i, i == 0 ? L"Paste special" : i == 1 ? L"Format" : L"Clear all", 0, 0));
+            category->AddPanel(panel);
+        }
+        CClientDC dc(&bar);
+        CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+        height = category->GetMaxHeight(&dc) + CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight() + 4;
+        minWidth = category->GetMinWidth(&dc);
+        dc.SelectObject(old);
+    }
+    // Opens the category below the bar's top-left corner at the width.
+    CRuzaRibbonPanelMenu* Open(int width) {
+        auto* menu = new CRuzaRibbonPanelMenu(category, CSize(width, height));
+        CPoint at(0, 130);
+        bar.ClientToScreen(&at);
+        if (!menu->Create(&bar, at.x, at.y, (HMENU)NULL)) return NULL;
+        ctltest::Pump();
+        return menu;
+    }
+    static CRuzaRibbonCategory* Shown(CRuzaRibbonPanelMenu* menu) { return menu->GetRibbonMenuBar().GetCategory(); }
+    static CPoint Centre(const CRect& rect) { return rect.CenterPoint(); }
+
+    int height = 0;
+    int minWidth = 0;
+};
+
+}  // namespace
+
+TEST_F(RibbonCategoryPopup, AClickOnACopyRunsTheOriginalsCommandAndClosesThePopup) {
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    const HWND hwnd = menu->GetSafeHwnd();
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown, category) << "a copy";
+    EXPECT_EQ(shown->GetPanelCount(), 3);
+    CRuzaBaseRibbonElement* target = shown->GetPanel(1)->GetElement(2);
+    ASSERT_FALSE(target->m_rect.IsRectEmpty());
+    EXPECT_EQ(target->GetOriginal(), category->GetPanel(1)->GetElement(2));
+    EXPECT_EQ(target->GetParentPanel(), shown->GetPanel(1));
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    ctltest::MouseMove(menuBar, Centre(target->m_rect));
+    EXPECT_TRUE(target->IsHighlighted());
+    EXPECT_TRUE(shown->GetPanel(1)->IsHighlighted());
+    ctltest::Click(menuBar, Centre(target->m_rect));
+    Drain();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 2012u);
+}
+
+TEST_F(RibbonCategoryPopup, TabWalksTheElementsAndEnterRunsTheFocusedOne) {
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    const HWND hwnd = menu->GetSafeHwnd();
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ctltest::Key(VK_TAB);
+    EXPECT_EQ(shown->GetFocused(), shown->GetPanel(0)->GetElement(0));
+    ctltest::Key(VK_TAB);
+    EXPECT_EQ(shown->GetFocused(), shown->GetPanel(0)->GetElement(1));
+    EXPECT_FALSE(shown->GetPanel(0)->GetElement(0)->IsFocused());
+    ctltest::Key(VK_RIGHT);
+    CRuzaBaseRibbonElement* focused = shown->GetFocused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_GT(focused->m_rect.left, shown->GetPanel(0)->GetElement(1)->m_rect.right - 1) << "to the right";
+    const UINT id = focused->GetID();
+    ctltest::Key(VK_RETURN);
+    Drain();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], id);
+}
+
+TEST_F(RibbonCategoryPopup, TheRightArrowAtTheEndScrollsInsteadOfWrapping) {
+    CRuzaRibbonPanelMenu* menu = Open(minWidth / 2);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ASSERT_FALSE(shown->m_ScrollRight.m_rect.IsRectEmpty());
+    ctltest::Key(VK_TAB);
+    ASSERT_NE(shown->GetFocused(), nullptr);
+    int presses = 0;
+    while (shown->GetScrollOffset() == 0 && presses < 20) {
+        ctltest::Key(VK_RIGHT);
+        ++presses;
+    }
+    EXPECT_GT(shown->GetScrollOffset(), 0) << "the walk reached the edge and scrolled";
+    menu->DestroyWindow();
+    Drain();
+}
+
+TEST_F(RibbonCategoryPopup, HeldScrollButtonsRepeatAndStopAtTheLimit) {
+    CRuzaRibbonPanelMenu* menu = Open(minWidth / 2);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    const CRect right = shown->m_ScrollRight.m_rect;
+    ASSERT_FALSE(right.IsRectEmpty());
+    EXPECT_TRUE(shown->m_ScrollLeft.m_rect.IsRectEmpty());
+
+    ctltest::MouseMove(menuBar, Centre(right));
+    ctltest::MouseDown(menuBar, Centre(right));
+    const int afterPress = shown->GetScrollOffset();
+    EXPECT_GT(afterPress, 0) << "the press scrolls at once";
+    ctltest::Advance(100 * 20);
+    const int held = shown->GetScrollOffset();
+    EXPECT_GT(held, afterPress) << "the held button repeats";
+    ctltest::MouseUp(menuBar, Centre(right));
+    EXPECT_FALSE(shown->m_ScrollLeft.m_rect.IsRectEmpty());
+    EXPECT_FALSE(shown->GetPanel(2)->GetRect().IsRectEmpty()) << "the last panel in view";
+    EXPECT_FALSE(shown->OnScrollHorz(FALSE)) << "held to the limit";
+
+    // The left button brings it back to the start.
+    const CRect left = shown->m_ScrollLeft.m_rect;
+    ctltest::MouseMove(menuBar, Centre(left));
+    ctltest::MouseDown(menuBar, Centre(left));
+    ctltest::Advance(100 * 30);
+    ctltest::MouseUp(menuBar, Centre(left));
+    EXPECT_EQ(shown->GetScrollOffset(), 0);
+    EXPECT_FALSE(shown->GetPanel(0)->GetRect().IsRectEmpty());
+    menu->DestroyWindow();
+    Drain();
+}
+
+TEST_F(RibbonCategoryPopup, ACollapsedPanelInThePopupOpensItsOwnPopup) {
+    CRuzaRibbonPanelMenu* menu = Open(minWidth + 8);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    CRuzaRibbonPanel* panel = shown->GetPanel(0);
+    ASSERT_TRUE(panel->IsCollapsed());
+    CRuzaRibbonDefaultPanelButton& button = panel->GetDefaultButton();
+    EXPECT_EQ(button.GetParentPanel(), panel);
+    EXPECT_EQ(button.GetToolTipText(), CString(L"Clipboard"));
+    CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
+    ctltest::MouseMove(menuBar, Centre(button.m_rect));
+    ctltest::Click(menuBar, Centre(button.m_rect));
+    ASSERT_TRUE(::IsWindow(menu->GetSafeHwnd()));
+    ASSERT_TRUE(button.IsDroppedDown());
+    CRuzaRibbonPanelMenu* sub = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, button.GetPopupMenu());
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->GetRibbonMenuBar().GetPanel(), nullptr);
+    EXPECT_EQ(sub->GetRibbonMenuBar().GetPanel()->GetCount(), 3);
+    // It opens below the button, inside the category's popup.
+    CRect buttonScreen = button.m_rect;
+    menuBar.ClientToScreen(&buttonScreen);
+    CRect subRect;
+    sub->GetWindowRect(&subRect);
+    EXPECT_NEAR(subRect.top, buttonScreen.bottom, 2);
+    EXPECT_NEAR(subRect.left, buttonScreen.left, 2);
+    CRuzaAccessibilityData data;
+    ASSERT_TRUE(button.GetAccData(&menuBar, data));
+    EXPECT_EQ(data.m_strAccDefAction, CString(L"Close"));
+    EXPECT_EQ(data.m_nAccRole, ROLE_SYSTEM_BUTTONDROPDOWNGRID);
+    menu->DestroyWindow();
+    Drain();
+}
+
+TEST_F(RibbonCategoryPopup, AFailedPopupLeavesTheCollapsedButtonAsItWas) {
+    category->SetRect(CRect(0, 0, minWidth + 8, height));
+    CClientDC dc(&bar);
+    category->RecalcLayout(&dc);
+    CRuzaRibbonPanel* panel = category->GetPanel(0);
+    ASSERT_TRUE(panel->IsCollapsed());
+    frame.refuse = TRUE;
+    EXPECT_EQ(panel->ShowPopup(), nullptr);
+    EXPECT_FALSE(panel->GetDefaultButton().IsDroppedDown());
+    EXPECT_EQ(panel->GetDefaultButton().GetPopupMenu(), nullptr);
+    frame.refuse = FALSE;
+    CRuzaAccessibilityData data;
+    ASSERT_TRUE(panel->GetDefaultButton().GetAccData(&bar, data));
+    EXPECT_EQ(data.m_strAccDefAction, CString(L"Open"));
+}
+
+// On the bar itself the click sends the command at once; its handler
+// (here in a plain window) empties or rebuilds the panel before the click
+// has unwound.
+TEST_F(RibbonCategoryPopup, AHandlerThatEmptiesOrRebuildsItsPanelDuringTheClick) {
+    ctltest::CRecordingParent target;
+    ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), L"target", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    category->SetRect(CRect(0, 0, 2000, height));
+    for (BOOL rebuild : {FALSE, TRUE}) {
+        SCOPED_TRACE(rebuild);
+        CRuzaRibbonPanel* panel = category->GetPanel(0);
+        CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, panel->GetElement(0));
+        ASSERT_NE(button, nullptr);
+        button->m_pCmdTarget = &target;
+        {
+            CClientDC dc(&bar);
+            CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+            category->CleanUpSizes();
+            category->RecalcLayout(&dc);
+            dc.SelectObject(old);
+        }
+        ASSERT_FALSE(button->m_rect.IsRectEmpty());
+        const UINT id = button->GetID();
+        const CPoint point = button->m_rect.CenterPoint();
+        target.notices.clear();
+        target.onNotice = [&](const ctltest::Notice& n) {
+            if (n.message != WM_COMMAND || LOWORD(n.wParam) != id) return;
+            panel->RemoveAll();
+            if (rebuild) panel->Add(new CRuzaRibbonButton(id, L"New", 0, 0));
+        };
+        category->OnMouseMove(point);
+        ASSERT_EQ(panel->GetHighlighted(), button);
+        ASSERT_EQ(category->OnLButtonDown(point), button);
+        ASSERT_TRUE(button->IsPressed());
+        category->OnLButtonUp(point);
+        target.onNotice = nullptr;
+        ASSERT_EQ(target.Of(WM_COMMAND).size(), 1u) << "the command ran";
+        EXPECT_EQ(panel->GetCount(), rebuild ? 1 : 0);
+        if (rebuild) EXPECT_FALSE(panel->GetElement(0)->IsPressed()) << "the new button is not left pressed";
+        category->OnCancelMode();
+        panel->RemoveAll();
+        for (UINT i = 0; i < 3; ++i) panel->Add(new CRuzaRibbonButton(2000 + i, L"Again", 0, 0));
+    }
+    target.DestroyWindow();
+}

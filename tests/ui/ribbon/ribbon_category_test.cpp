@@ -1,0 +1,426 @@
+// The ribbon category on a memory DC: which panel gives width first, the
+// collapse orders, the all-collapsed fallback and its scroll buttons,
+// scroll limits, stacked panels, hidden and reordered panels, the hide
+// flags, names, the tab's double click on the test clock, and
+// accessibility by direct calls.
+#include "RibbonTestSupport.h"
+#include "VisualManagerHarness.h"
+
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+using ribbontest::FillCategory;
+using vmtest::ProbeCanvas;
+
+namespace {
+
+class RibbonCategoryLayout : public ::testing::Test {
+protected:
+    RibbonCategoryLayout() : canvas(10, 10) {
+        m_old = canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
+        category = new CRuzaRibbonCategory;  // the bar owns it
+        FillCategory(*category);
+        bar.AddCategory(category);
+        category->m_nCustomizationID = 5;
+        for (int p = 0; p < 3; ++p) {
+            auto* panel = new CRuzaRibbonPanel(p == 0 ? L"First" : p == 1 ? L"Second" : L"Third");
+            panel->m_nID = p + 1;
+            for (UINT i = 0; i < 3; ++i)
+                panel->Add(new CRuzaRibbonButton(100 * (p + 1) + i, i == 0 ? L"Paste special" : i == 1 ? L"Format painter" : L"Clear all formats", 0, 0));
+            category->AddPanel(panel);
+        }
+        height = category->GetMaxHeight(DC()) + CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight() + 4;
+        category->SetRect(CRect(0, 0, 5000, height));
+        category->RecalcLayout(DC());
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(Panel(p)->GetLevelCount(), 3) << p;
+        spacing = CRuzaVisualManager::GetInstance()->GetRibbonPanelMargin(category);
+    }
+    ~RibbonCategoryLayout() override { canvas.DC()->SelectObject(m_old); }
+
+    CDC* DC() { return canvas.DC(); }
+    CRuzaRibbonPanel* Panel(int index) { return category->GetPanel(index); }
+    // The category width at which panels at these levels fit exactly.
+    int WidthFor(const std::vector<int>& levels) {
+        int sum = 0;
+        for (int p = 0; p < 3; ++p) sum += Panel(p)->GetLevelWidth(levels[p]) + 2 * Panel(p)->m_nXMargin + spacing;
+        return sum + 8;
+    }
+    void LayOut(int width) {
+        category->SetRect(CRect(0, 0, width, height));
+        category->RecalcLayout(DC());
+    }
+    std::vector<int> Levels() {
+        std::vector<int> levels;
+        for (int p = 0; p < 3; ++p) levels.push_back(Panel(p)->GetCurrentLevel());
+        return levels;
+    }
+
+    ProbeCanvas canvas;
+    CRuzaRibbonBar bar;
+    CRuzaRibbonCategory* category = NULL;
+    int height = 0;
+    int spacing = 0;
+
+private:
+    CFont* m_old;
+};
+
+}  // namespace
+
+TEST_F(RibbonCategoryLayout, TheRightmostPanelWithTheMostStepsLeftGivesWidthFirst) {
+    // Each state is the one before with one panel a level lower.
+    const std::vector<std::vector<int>> states = {
+        {0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 1, 2}, {1, 2, 2}, {2, 2, 2},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(::testing::PrintToString(state));
+        LayOut(WidthFor(state));
+        EXPECT_EQ(Levels(), state);
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(Panel(p)->IsCollapsed(), state[p] == 2) << p;
+        EXPECT_TRUE(category->m_ScrollRight.m_rect.IsRectEmpty());
+        EXPECT_TRUE(category->m_ScrollLeft.m_rect.IsRectEmpty());
+        // Panels sit side by side inside the category.
+        for (int p = 1; p < 3; ++p) EXPECT_GE(Panel(p)->GetRect().left, Panel(p - 1)->GetRect().right);
+        EXPECT_LE(Panel(2)->GetRect().right, category->GetRect().right);
+    }
+    // One pixel less than a state needs takes the next step.
+    LayOut(WidthFor({0, 0, 0}) - 1);
+    EXPECT_EQ(Levels(), (std::vector<int>{0, 0, 1}));
+}
+
+TEST_F(RibbonCategoryLayout, CollapseOrdersCollapseAtOnceOrFallBackToTheDefault) {
+    struct Case {
+        std::vector<int> order;
+        std::vector<int> fitAt;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        // Panel 2 collapses in one step, then panel 0 goes one level down.
+        {{2, -1, 0}, {1, 0, 2}, {1, 0, 2}},
+        // An entry that is no panel ends the order: the default runs.
+        {{7}, {0, 1, 1}, {0, 1, 1}},
+        // Steps of one panel never go below its last level.
+        {{1, 1, 1, 1}, {0, 2, 0}, {0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.order));
+        CArray<int, int> order;
+        for (int entry : c.order) order.Add(entry);
+        category->SetCollapseOrder(order);
+        LayOut(WidthFor(c.fitAt));
+        EXPECT_EQ(Levels(), c.expected);
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(Panel(p)->IsCollapsed(), c.expected[p] == 2) << p;
+    }
+}
+
+TEST_F(RibbonCategoryLayout, AnOrderThatFailsAfterACollapseStartsTheDefaultFromTheWidest) {
+    // Collapsing panel 0 is not enough here; the entry 9 then ends the order.
+    const int width = WidthFor({2, 0, 0}) - 1;
+    LayOut(width);
+    const std::vector<int> byDefault = Levels();
+    ASSERT_NE(byDefault[0], 2);
+    CArray<int, int> order;
+    for (int entry : {0, -1, 9}) order.Add(entry);
+    category->SetCollapseOrder(order);
+    LayOut(width + 1);
+    LayOut(width);
+    EXPECT_EQ(Levels(), byDefault);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(Panel(p)->IsCollapsed(), byDefault[p] == 2) << p;
+}
+
+TEST_F(RibbonCategoryLayout, AMinimumWidthEqualToTheAvailableWidthCollapsesEverythingAndShowsTheRightButton) {
+    const int minWidth = category->GetMinWidth(DC());
+    LayOut(minWidth + 8);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(Panel(p)->GetCurrentLevel(), 2) << p;
+        EXPECT_TRUE(Panel(p)->IsCollapsed()) << p;
+    }
+    EXPECT_EQ(category->m_ScrollRight.m_rect.Width(), 13);
+    EXPECT_EQ(category->m_ScrollRight.m_rect.right, category->GetRect().right);
+    EXPECT_TRUE(category->m_ScrollLeft.m_rect.IsRectEmpty());
+}
+
+TEST_F(RibbonCategoryLayout, ScrollingStopsAtBothLimitsAndShowsTheLastPanel) {
+    const int minWidth = category->GetMinWidth(DC());
+    LayOut(minWidth / 2);
+    ASSERT_FALSE(category->m_ScrollRight.m_rect.IsRectEmpty());
+    EXPECT_FALSE(category->OnScrollHorz(TRUE)) << "already at the left";
+    int steps = 0;
+    int previous = 0;
+    while (category->OnScrollHorz(FALSE, 50)) {
+        ASSERT_LT(++steps, 100);
+        EXPECT_LE(category->GetScrollOffset() - previous, 50);
+        previous = category->GetScrollOffset();
+    }
+    EXPECT_GT(category->GetScrollOffset(), 0);
+    EXPECT_FALSE(category->OnScrollHorz(FALSE)) << "at the limit";
+    EXPECT_TRUE(category->m_ScrollRight.m_rect.IsRectEmpty());
+    EXPECT_FALSE(category->m_ScrollLeft.m_rect.IsRectEmpty());
+    const CRect last = Panel(2)->GetRect();
+    ASSERT_FALSE(last.IsRectEmpty()) << "the last panel is in view";
+    EXPECT_LE(last.right, category->GetRect().right);
+    EXPECT_TRUE(Panel(0)->GetRect().IsRectEmpty()) << "the first one scrolled out";
+    while (category->OnScrollHorz(TRUE, 50)) ASSERT_LT(++steps, 200);
+    EXPECT_EQ(category->GetScrollOffset(), 0);
+    EXPECT_FALSE(Panel(0)->GetRect().IsRectEmpty());
+}
+
+TEST_F(RibbonCategoryLayout, TheLastVisibleElementEndsWhereTheRightButtonCannotScroll) {
+    // Kept as asked: the right button shows although the offset cannot move.
+    const int minWidth = category->GetMinWidth(DC());
+    LayOut(minWidth + 20);
+    ASSERT_FALSE(category->m_ScrollRight.m_rect.IsRectEmpty());
+    EXPECT_FALSE(category->OnScrollHorz(FALSE));
+    CRuzaBaseRibbonElement* last = category->GetLastVisibleElement();
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last == &Panel(2)->GetDefaultButton() || last == Panel(2)->GetElement(2));
+    EXPECT_EQ(category->GetScrollOffset(), 0);
+    EXPECT_EQ(category->GetFirstVisibleElement(), Panel(0)->IsCollapsed()
+                                                      ? (CRuzaBaseRibbonElement*)&Panel(0)->GetDefaultButton()
+                                                      : Panel(0)->GetElement(0));
+}
+
+TEST_F(RibbonCategoryLayout, EnsureVisibleScrollsAScrolledOutPanelIntoView) {
+    LayOut(category->GetMinWidth(DC()) / 2);
+    CRuzaBaseRibbonElement* target = &Panel(2)->GetDefaultButton();
+    ASSERT_TRUE(Panel(2)->GetRect().IsRectEmpty());
+    category->EnsureVisible(target);
+    EXPECT_FALSE(Panel(2)->GetRect().IsRectEmpty());
+    EXPECT_LE(Panel(2)->GetRect().right, category->GetRect().right - 4);
+    category->EnsureVisible(&Panel(0)->GetDefaultButton());
+    EXPECT_FALSE(Panel(0)->GetRect().IsRectEmpty());
+    EXPECT_EQ(category->GetScrollOffset(), 0);
+}
+
+TEST_F(RibbonCategoryLayout, StackedPanelsAreNeverShownCollapsed) {
+    category->m_bVertLayout = TRUE;
+    const int narrow = Panel(0)->GetLevelWidth(2) + 20;
+    category->SetRect(CRect(0, 0, narrow, 2000));
+    category->RecalcLayout(DC());
+    int previousBottom = 0;
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_FALSE(Panel(p)->IsCollapsed()) << p;
+        EXPECT_EQ(Panel(p)->GetCurrentLevel(), 0) << p;
+        EXPECT_GE(Panel(p)->GetRect().top, previousBottom) << p;
+        EXPECT_EQ(Panel(p)->GetRect().right, narrow - 4) << p;
+        previousBottom = Panel(p)->GetRect().bottom;
+    }
+}
+
+TEST_F(RibbonCategoryLayout, HiddenAndReorderedPanelsFollowTheCustomizationData) {
+    CRuzaRibbonCustomizationData& data = bar.GetCustomizationData();
+    for (int p = 0; p < 3; ++p) data.SetPanelOrder(CRuzaRibbonCustomizationData::GetPanelKey(Panel(p)), 2 - p);
+    data.HidePanel(CRuzaRibbonCustomizationData::GetPanelKey(Panel(1)));
+    // As asked, the hidden panel still takes reduction steps; the width
+    // for the two shown at full size fits both.
+    LayOut(WidthFor({0, 0, 0}));
+    EXPECT_TRUE(Panel(1)->GetRect().IsRectEmpty());
+    EXPECT_LT(Panel(2)->GetRect().left, Panel(0)->GetRect().left) << "position 0 comes first";
+    EXPECT_EQ(Panel(0)->GetCurrentLevel(), 0);
+    EXPECT_EQ(Panel(2)->GetCurrentLevel(), 0);
+    data.RemoveAll();
+}
+
+TEST_F(RibbonCategoryLayout, AHiddenRibbonPlacesNoPanelUnlessInAPopup) {
+    bar.m_dwHideFlags = CRuzaRibbonBar::kHideTooSmall;
+    LayOut(3000);
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(Panel(p)->GetRect().IsRectEmpty()) << p;
+    bar.m_dwHideFlags = 0;
+    LayOut(3001);
+    for (int p = 0; p < 3; ++p) EXPECT_FALSE(Panel(p)->GetRect().IsRectEmpty()) << p;
+}
+
+TEST_F(RibbonCategoryLayout, ShowingPanelsChangesOnlyTheMinimizedBit) {
+    for (DWORD start : {DWORD(0), CRuzaRibbonBar::kHideTooSmall}) {
+        SCOPED_TRACE(start);
+        bar.m_dwHideFlags = start;
+        category->ShowPanelElements(FALSE);
+        EXPECT_EQ(bar.GetHideFlags(), start | CRuzaRibbonBar::kHideMinimized);
+        category->ShowPanelElements(TRUE);
+        EXPECT_EQ(bar.GetHideFlags(), start) << "a frame too small stays hidden";
+        // Activating the category in a frame too small keeps the bit.
+        category->SetActive(TRUE);
+        EXPECT_EQ(bar.GetHideFlags(), start);
+        category->SetActive(FALSE);
+    }
+    bar.m_dwHideFlags = 0;
+}
+
+TEST(RibbonCategoryNames, AmpersandsGiveKeysAndTheLineFeedGivesTabKeys) {
+    struct Case {
+        LPCTSTR source;
+        LPCTSTR name;
+        LPCTSTR keys;
+    };
+    const Case cases[] = {
+        {L"&Home\nH", L"Home", L"H"},
+        {L"a&&b", L"a&b", L"&"},
+        {L"&Insert", L"Insert", L"I"},
+        {L"Trailing&", L"Trailing", L""},
+        {L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.source).GetString());
+        CRuzaRibbonCategory category(NULL, c.source);
+        EXPECT_EQ(category.m_strName, CString(c.name));
+        EXPECT_EQ(category.m_Tab.m_strKeys, CString(c.keys));
+    }
+    CRuzaRibbonBar bar;
+    auto* category = new CRuzaRibbonCategory(&bar, L"");
+    bar.AddCategory(category);
+    EXPECT_EQ(category->GetDisplayName(), CString(L" "));
+    category->m_nCustomizationID = 3;
+    bar.GetCustomizationData().SetCategoryName(3, L"Renamed");
+    EXPECT_EQ(category->GetDisplayName(), CString(L"Renamed"));
+    category->m_nCustomizationID = 0;
+    bar.GetCustomizationData().SetCategoryName(0, L"Never");
+    EXPECT_EQ(category->GetDisplayName(), CString(L" ")) << "id 0 takes no part";
+}
+
+TEST(RibbonCategoryTab, ADoubleClickWithinTheDoubleClickTimeOfActivationDoesNotMinimize) {
+    const BOOL wasManual = TavIsManualClock();
+    const ULONGLONG wasAt = TavClockNow();
+    TavSetManualClock(TRUE, 100000);
+    CRuzaRibbonBar bar;
+    auto* first = new CRuzaRibbonCategory(&bar, L"First");
+    auto* second = new CRuzaRibbonCategory(&bar, L"Second");
+    bar.AddCategory(first);
+    bar.AddCategory(second);
+    ASSERT_TRUE(bar.SetActiveCategory(second));
+    EXPECT_TRUE(second->IsActive());
+    second->m_Tab.OnLButtonDblClk(CPoint(0, 0));
+    EXPECT_EQ(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u) << "the click that activated it";
+
+    TavAdvanceClock(::GetDoubleClickTime());
+    second->m_Tab.OnLButtonDblClk(CPoint(0, 0));
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u);
+    second->m_Tab.OnLButtonDblClk(CPoint(0, 0));
+    EXPECT_EQ(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u) << "restored";
+
+    // The inactive tab does nothing; switching categories does.
+    first->m_Tab.OnLButtonDblClk(CPoint(0, 0));
+    EXPECT_EQ(bar.GetHideFlags(), 0u);
+    first->m_Tab.OnLButtonDown(CPoint(0, 0));
+    EXPECT_TRUE(first->IsActive());
+    EXPECT_FALSE(second->IsActive());
+    EXPECT_EQ(bar.GetActiveCategory(), first);
+    EXPECT_FALSE(bar.SetActiveCategory(first)) << "already active";
+    CRuzaRibbonCategory stranger;
+    EXPECT_FALSE(bar.SetActiveCategory(&stranger));
+    TavSetManualClock(wasManual, wasAt);
+}
+
+TEST(RibbonCategoryTab, OnlyATruncatedTabHasATooltip) {
+    CRuzaRibbonCategory category(NULL, L"&Page Layout");
+    EXPECT_TRUE(category.m_Tab.GetToolTipText().IsEmpty());
+    category.m_Tab.m_bIsTruncated = TRUE;
+    EXPECT_EQ(category.m_Tab.GetToolTipText(), CString(L"Page Layout"));
+    EXPECT_EQ(category.m_Tab.GetRegularSize(NULL), CSize(0, 0));
+}
+
+TEST(RibbonCategoryScroll, AButtonWithoutRectangleNeverScrollsOrHighlights) {
+    CRuzaRibbonCategory category;
+    EXPECT_TRUE(category.m_ScrollLeft.IsLeftScroll());
+    EXPECT_FALSE(category.m_ScrollRight.IsLeftScroll());
+    int delay = 0;
+    EXPECT_TRUE(category.m_ScrollRight.IsAutoRepeatMode(delay));
+    EXPECT_FALSE(category.m_ScrollRight.OnAutoRepeat());
+    category.m_ScrollRight.m_bIsHighlighted = TRUE;
+    category.m_ScrollRight.OnMouseMove(CPoint(1, 1));
+    EXPECT_FALSE(category.m_ScrollRight.IsHighlighted());
+    category.m_ScrollRight.m_rect = CRect(0, 0, 13, 40);
+    category.m_ScrollRight.OnMouseMove(CPoint(1, 1));
+    EXPECT_TRUE(category.m_ScrollRight.IsHighlighted());
+}
+
+TEST(RibbonCategoryAccessibility, PanelsAreChildrenOneToCountAndOthersAreInvalid) {
+    CRuzaRibbonCategory category(NULL, L"Home");
+    category.AddPanel(new CRuzaRibbonPanel(L"One"));
+    category.AddPanel(new CRuzaRibbonPanel(L"Two"));
+    long count = 0;
+    ASSERT_EQ(category.get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+
+    struct Case {
+        VARTYPE vt;
+        long id;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {VT_I4, 1, S_OK}, {VT_I4, 2, S_OK}, {VT_I4, 0, E_INVALIDARG}, {VT_I4, 3, E_INVALIDARG},
+        {VT_I4, -1, E_INVALIDARG}, {VT_I4, 0x7FFFFFFF, E_INVALIDARG}, {VT_BSTR, 1, S_FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        VARIANT child;
+        child.vt = c.vt;
+        child.lVal = c.id;
+        IDispatch* dispatch = NULL;
+        EXPECT_EQ(category.get_accChild(child, &dispatch), c.expected);
+        EXPECT_EQ(dispatch != NULL, c.expected == S_OK);
+        if (dispatch != NULL) dispatch->Release();
+        EXPECT_EQ(category.UpdateAccChildData(c.id), c.id >= 1 && c.id <= 2);
+    }
+    VARIANT one;
+    one.vt = VT_I4;
+    one.lVal = 1;
+    EXPECT_EQ(category.get_accChild(one, NULL), E_INVALIDARG);
+
+    struct Nav {
+        long dir;
+        long from;
+        HRESULT expected;
+        long to;
+    };
+    const Nav navs[] = {
+        {NAVDIR_NEXT, 1, S_OK, 2},  {NAVDIR_NEXT, 2, S_FALSE, 0},     {NAVDIR_PREVIOUS, 2, S_OK, 1},
+        {NAVDIR_LEFT, 1, S_FALSE, 0}, {NAVDIR_FIRSTCHILD, 0, S_OK, 1}, {NAVDIR_LASTCHILD, 0, S_OK, 2},
+        {NAVDIR_FIRSTCHILD, 1, S_FALSE, 0}, {NAVDIR_UP, 1, S_FALSE, 0}, {NAVDIR_RIGHT, 0, S_FALSE, 0},
+    };
+    for (const Nav& n : navs) {
+        SCOPED_TRACE(n.dir * 100 + n.from);
+        VARIANT start;
+        start.vt = VT_I4;
+        start.lVal = n.from;
+        VARIANT out;
+        EXPECT_EQ(category.accNavigate(n.dir, start, &out), n.expected);
+        if (n.expected == S_OK) {
+            EXPECT_EQ(out.vt, VT_I4);
+            EXPECT_EQ(out.lVal, n.to);
+        } else {
+            EXPECT_EQ(out.vt, VT_EMPTY);
+        }
+    }
+    CRuzaAccessibilityData data;
+    ASSERT_TRUE(category.GetAccData(NULL, data));
+    EXPECT_EQ(data.m_nAccRole, ROLE_SYSTEM_TOOLBAR);
+    EXPECT_EQ(data.m_strAccValue, CString(L"Group"));
+    EXPECT_EQ(data.m_strAccName, CString(L"Home"));
+    ASSERT_TRUE(category.GetPanel(1)->GetAccData(NULL, data));
+    EXPECT_EQ(data.m_strAccName, CString(L"Two"));
+    EXPECT_EQ(data.m_nAccRole, ROLE_SYSTEM_TOOLBAR);
+}
+
+TEST(RibbonCategoryPanels, APanelIsAddedOnceAndPointsBackToItsCategory) {
+    CRuzaRibbonCategory category;
+    auto* panel = new CRuzaRibbonPanel(L"P");
+    ASSERT_TRUE(category.AddPanel(panel));
+    EXPECT_FALSE(category.AddPanel(panel));
+    EXPECT_FALSE(category.AddPanel(NULL));
+    EXPECT_EQ(category.GetPanelCount(), 1);
+    EXPECT_EQ(panel->GetParentCategory(), &category);
+    EXPECT_EQ(panel->GetDefaultButton().GetParentCategory(), &category);
+    EXPECT_EQ(category.GetPanelIndex(panel), 0);
+    EXPECT_EQ(category.GetPanel(1), nullptr);
+    EXPECT_EQ(category.GetPanel(-1), nullptr);
+    EXPECT_EQ(category.m_Tab.GetParentCategory(), &category);
+    EXPECT_EQ(category.m_ScrollLeft.GetParentCategory(), &category);
+}
