@@ -37,10 +37,9 @@ public:
     // The same for a marker that draws in the given style (a marker whose
     // bitmap could not load draws in style 1).
     static BOOL IsAlphaStyle(int style);
-    // Where the tabbed bars show their tabs: the drag frame's tab outline
-    // and the tabbed preview follow it.
+    // Where the tabbed bars show their tabs (their global option): the
+    // drag frame's tab outline and the tabbed preview follow it.
     static BOOL AreTabsOnTop();
-    static BOOL m_bTabbedBarTabsOnTop;
     // Layered windows can be used: the system binds them and the markers
     // are not told to fall back to regions (set by tests and displays that
     // do not show layered windows).

@@ -10,6 +10,7 @@
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/docking/RuzaSmartDockingMarker.h"
 #include "ui/docking/RuzaSmartDockingParams.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "user/display.h"
@@ -305,9 +306,9 @@ TEST(SmartDockingMarkers, TheTabbedPreviewCutsItsTabAtTheOffsetInBothTabPosition
     const struct {
         BOOL onTop;
     } cases[] = {{FALSE}, {TRUE}};
-    const BOOL oldOnTop = CRuzaSmartDockingParams::m_bTabbedBarTabsOnTop;
+    const BOOL oldOnTop = CRuzaTabbedControlBar::TabbedBarTabsOnTop;
     for (const auto& c : cases) {
-        CRuzaSmartDockingParams::m_bTabbedBarTabsOnTop = c.onTop;
+        CRuzaTabbedControlBar::TabbedBarTabsOnTop = c.onTop;
         SDMarkersSite site;
         ASSERT_TRUE(site.created);
         CRuzaSDPlaceMarkerWnd& preview = site.manager.GetPreview();
@@ -327,7 +328,7 @@ TEST(SmartDockingMarkers, TheTabbedPreviewCutsItsTabAtTheOffsetInBothTabPosition
         EXPECT_FALSE(region.PtInRegion(CPoint(60, tabY))) << c.onTop;  // after it
         EXPECT_TRUE(region.PtInRegion(CPoint(100, c.onTop ? 16 + 50 : 50))) << c.onTop;
     }
-    CRuzaSmartDockingParams::m_bTabbedBarTabsOnTop = oldOnTop;
+    CRuzaTabbedControlBar::TabbedBarTabsOnTop = oldOnTop;
 }
 
 TEST(SmartDockingMarkers, NothingHappensBeforeCreateOrStart) {

@@ -5,7 +5,9 @@
 // Escape, Ctrl and a look change mid-drag leave nothing behind.
 #include "afx/afx.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaDragFrameImpl.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
@@ -271,7 +273,7 @@ TEST(SmartDocking, DroppingOnTheGroupsSidesDocksBesideThePane) {
     }
 }
 
-TEST(SmartDocking, TheCentreMarkerAsksForATabAndNeverForASide) {
+TEST(SmartDocking, DroppingOnTheCentreMakesThePaneATabOfTheTarget) {
     SmartDockSite site;
     ASSERT_TRUE(site.created);
     site.DragTo(SmartDockCentreOf(site.target));
@@ -289,15 +291,15 @@ TEST(SmartDocking, TheCentreMarkerAsksForATabAndNeverForASide) {
                                                      expected, onCaption, found);
     EXPECT_TRUE(onCaption);
     EXPECT_EQ(found, site.target);
-    CRect before;
-    site.target->GetWindowRect(before);
     SmartDockMouse(MOUSEEVENTF_LEFTUP, centre + CPoint(1, 0));
-    // The tabbed bar of this build takes no tabs yet: the pane stays
-    // floating and the target where it was, never split beside it.
-    CRect after;
-    site.target->GetWindowRect(after);
-    EXPECT_EQ(after, before);
+    // The pane joined the target as its tab, never split beside it.
     EXPECT_FALSE(site.Smart()->IsStarted());
+    EXPECT_EQ(site.dragged->GetParentMiniFrame(TRUE), nullptr);
+    EXPECT_TRUE(site.dragged->IsTabbed());
+    EXPECT_TRUE(site.target->IsTabbed());
+    HWND draggedTab = NULL, targetTab = NULL;
+    EXPECT_NE(site.dragged->GetParentTabWnd(draggedTab), nullptr);
+    EXPECT_EQ(site.dragged->GetParentTabWnd(draggedTab), site.target->GetParentTabWnd(targetTab));
 }
 
 TEST(SmartDocking, EscapeEndsTheDragWithTheMarkersAndThePreviewGone) {
@@ -336,6 +338,70 @@ TEST(SmartDocking, ALookChangeMidDragKeepsTheManagerUntilTheDragEnds) {
     CRuzaSmartDockingManager* after = site.frame->m_dockManager.GetSmartDockingManager();
     EXPECT_FALSE(CRuzaDockManager::m_bSDParamsModified);
     EXPECT_TRUE(after->IsCreated());
+}
+
+}  // namespace
+
+namespace {
+
+// The site with a third pane tabbed onto the target: a tabbed bar with two
+// tabs on the left edge.
+CRuzaBaseTabbedBar* SmartDockTabbedTarget(SmartDockSite& site) {
+    CRuzaDockingControlBar* third = site.AddPane(L"third", CSize(150, 120));
+    if (third == nullptr || !third->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE)) return nullptr;
+    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    SmartDockPump();
+    CRuzaDockingControlBar* tabbed = nullptr;
+    if (third->AttachToTabWnd(site.target, RUZA_DM_MOUSE, TRUE, &tabbed) == nullptr) return nullptr;
+    site.frame->m_dockManager.AdjustDockingLayout(NULL);
+    SmartDockPump();
+    return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabbed);
+}
+
+TEST(SmartDocking, OverATabbedPanesCaptionADummyTabStandsInForTheFrame) {
+    SmartDockSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaBaseTabbedBar* tabbed = SmartDockTabbedTarget(site);
+    ASSERT_NE(tabbed, nullptr);
+    const int tabs = tabbed->GetTabsNum();
+    CRect bar;
+    tabbed->GetWindowRect(bar);
+    const CPoint caption(bar.left + 40, bar.top + 4);
+    CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
+    site.DragTo(caption);
+    CRuzaDragFrameImpl& tracker = mini->GetDragFrameImpl();
+    EXPECT_NE(tracker.m_nInsertedTabID, -1);
+    EXPECT_EQ(tracker.GetTabTarget(), tabbed);
+    EXPECT_EQ(tabbed->GetTabsNum(), tabs + 1);
+    EXPECT_FALSE(mini->IsWindowVisible());  // the dummy tab stands in for it
+    // Away from the caption the dummy tab goes and the frame comes back.
+    SmartDockMouse(0, CPoint(520, 520));
+    EXPECT_EQ(tracker.m_nInsertedTabID, -1);
+    EXPECT_EQ(tabbed->GetTabsNum(), tabs);
+    EXPECT_TRUE(mini->IsWindowVisible());
+    SmartDockMouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
+}
+
+TEST(SmartDocking, ATabbedPaneDestroyedUnderTheDummyTabLeavesTheDragWhole) {
+    SmartDockSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaBaseTabbedBar* tabbed = SmartDockTabbedTarget(site);
+    ASSERT_NE(tabbed, nullptr);
+    CRect bar;
+    tabbed->GetWindowRect(bar);
+    CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
+    site.DragTo(CPoint(bar.left + 40, bar.top + 4));
+    CRuzaDragFrameImpl& tracker = mini->GetDragFrameImpl();
+    ASSERT_NE(tracker.m_nInsertedTabID, -1);
+    tabbed->DestroyWindow();
+    SmartDockPump();
+    EXPECT_EQ(tracker.GetTabTarget(), nullptr);
+    // Moving on and dropping touch nothing that went.
+    SmartDockMouse(0, CPoint(520, 520));
+    EXPECT_EQ(tracker.m_nInsertedTabID, -1);
+    EXPECT_TRUE(mini->IsWindowVisible());
+    SmartDockMouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
+    EXPECT_FALSE(site.Smart()->IsStarted());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/panes/RuzaTabWnd.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
@@ -32,10 +32,10 @@ constexpr int kRuzaDragFrameCursorGap = 5;
 // Tabbed bar with a dummy tab: more than one visible tab with close
 // buttons, at least one without.
 BOOL RuzaDragFrameTakesDummyTab(CRuzaBaseTabbedBar* tabbed) {
-    CRuzaTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlyingWindow() : NULL;
+    CRuzaBaseTabWnd* tabs = tabbed != NULL ? tabbed->GetUnderlinedWindow() : NULL;
     if (tabs == NULL || tabs->GetSafeHwnd() == NULL) return FALSE;
-    const int visible = tabs->GetVisibleTabsNum();
-    return tabs->HasTabCloseButtons() ? visible > 1 : visible >= 1;
+    const int visible = tabbed->GetVisibleTabsNum();
+    return tabbed->GetTabCloseMode() ? visible > 1 : visible >= 1;
 }
 }  // namespace
 
@@ -349,12 +349,18 @@ void CRuzaDragFrameImpl::ShowDummyTab(CRuzaBaseTabbedBar* target, BOOL firstTime
         m_pDraggedWnd->GetWindowText(label);
     }
     if (!CreateDummyBar()) return;
-    CRuzaTabWnd* tabs = target->GetUnderlyingWindow();
+    CRuzaBaseTabWnd* tabs = target->GetUnderlinedWindow();
     if (tabs == nullptr || tabs->GetSafeHwnd() == NULL) return;
     tabs->AddTab(m_pWndDummy, label, (UINT)-1, TRUE);
     const int index = tabs->GetTabFromHwnd(m_pWndDummy->GetSafeHwnd());
     if (index < 0) return;
-    if (IsSmart()) m_pDraggedWnd->ShowWindow(SW_HIDE);
+    if (IsSmart()) {
+        const HWND dragged = m_pDraggedWnd->GetSafeHwnd();
+        const BOOL held = ::GetCapture() == dragged;
+        m_pDraggedWnd->ShowWindow(SW_HIDE);
+        // The hidden frame keeps the drag: the capture stays with it.
+        if (held && ::IsWindow(dragged) && ::GetCapture() != dragged) ::SetCapture(dragged);
+    }
     m_nInsertedTabID = index;
     m_hwndTabTarget = target->GetSafeHwnd();
 }
@@ -386,7 +392,7 @@ void CRuzaDragFrameImpl::RemoveDummyTab(CRuzaDockingControlBar* target) {
             m_pWndDummy->ShowWindow(SW_HIDE);
             const BOOL relock = !smart && manager != nullptr && manager->IsWindowUpdateLocked();
             if (relock) manager->LockUpdate(FALSE);
-            CRuzaTabWnd* tabs = tabbed->GetUnderlyingWindow();
+            CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
             if (tabs != nullptr && tabs->GetSafeHwnd() != NULL && tabs->GetTabWnd(m_nInsertedTabID) == m_pWndDummy)
                 tabs->RemoveTab(m_nInsertedTabID, TRUE);
             if (relock) manager->LockUpdate(TRUE);

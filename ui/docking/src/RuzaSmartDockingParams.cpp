@@ -1,6 +1,7 @@
 #include "ui/docking/RuzaSmartDockingParams.h"
 
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/display.h"
@@ -9,8 +10,6 @@ IMPLEMENT_DYNAMIC(CRuzaSmartDockingParams, CObject)
 
 CRuzaSmartDockingParams SmartDockingParams;
 BOOL CRuzaSmartDockingParams::m_bLayeredAllowed = TRUE;
-// Tabs at the bottom, the tabbed bars' default.
-BOOL CRuzaSmartDockingParams::m_bTabbedBarTabsOnTop = FALSE;
 
 CRuzaSmartDockingParams::CRuzaSmartDockingParams()
     : m_sizeTotal(93, 93),
@@ -46,7 +45,7 @@ BOOL CRuzaSmartDockingParams::IsAlphaStyle(int style) {
 }
 
 BOOL CRuzaSmartDockingParams::AreTabsOnTop() {
-    return m_bTabbedBarTabsOnTop;
+    return CRuzaTabbedControlBar::TabbedBarTabsOnTop;
 }
 
 BOOL CRuzaSmartDockingParams::IsLayeredSupported() {
