@@ -15,6 +15,7 @@
 #include "ui/docking/RuzaSmartDockingParams.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "controls/commctrl.h"
 #include "user/input.h"
 
 #include <gtest/gtest.h>
@@ -355,10 +356,15 @@ CRuzaBaseTabbedBar* SmartDockTabbedTarget(SmartDockSite& site) {
     if (third->AttachToTabWnd(site.target, RUZA_DM_MOUSE, TRUE, &tabbed) == nullptr) return nullptr;
     site.frame->m_dockManager.AdjustDockingLayout(NULL);
     SmartDockPump();
+    // The floating frame on top, where the press on its caption lands.
+    if (CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE))
+        mini->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SmartDockPump();
     return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabbed);
 }
 
 TEST(SmartDocking, OverATabbedPanesCaptionADummyTabStandsInForTheFrame) {
+    InitCommonControls();  // tooltips too, as in a program
     SmartDockSite site;
     ASSERT_TRUE(site.created);
     CRuzaBaseTabbedBar* tabbed = SmartDockTabbedTarget(site);
