@@ -7,10 +7,14 @@
 // pane, the docking states 0 to 2) in each look.
 // Usage: docksheet [out.png]   (default: docksheet.png in the build folder)
 //        docksheet --captions out.png
+//        docksheet --smart out.png  (smart-docking markers highlighted and
+//                               not, the central group with and without its
+//                               centre, both previews, a dialog bar)
 //        docksheet --show      (one frame on the X display named by DISPLAY,
 //                               with a floating toolbar and a floating pane,
 //                               until it is closed: for dragging by hand or
-//                               by xdotool)
+//                               by xdotool; "--show smart" drags with
+//                               the smart-docking markers)
 #include "../../tests/ui/toolbars/data/bars.h"
 
 #include "ui/docking/RuzaDockBar.h"
@@ -18,6 +22,10 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaDialogBar.h"
+#include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
+#include "ui/docking/RuzaSmartDockingMarker.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -225,8 +233,146 @@ private:
     std::vector<std::unique_ptr<CRuzaToolBar>> m_bars;
 };
 
+// The smart-docking windows over a frame at the screen's top left: one
+// manager with its left side marker and its group's centre highlighted
+// and a plain preview, a second with a centreless group (right side
+// highlighted) and a tabbed preview; a dialog bar docked at the right.
+class CSmartSheet {
+public:
+    BOOL Build() {
+        m_frame = new CRuzaFrameWnd;
+        if (!m_frame->Create(NULL, _T("Smart docking"), WS_POPUP | WS_VISIBLE,
+                             CRect(0, 0, kCaptionSheetWidth, kCaptionSheetHeight)) ||
+            !m_frame->EnableDocking(CBRS_ALIGN_ANY))
+            return FALSE;
+        auto* pane = new CRuzaDockingControlBar;
+        m_panes.emplace_back(pane);
+        pane->CreateWithRect(L"Pane under the group", m_frame, CRect(0, 0, 230, 200), TRUE, 0x2401,
+                             WS_CHILD | WS_VISIBLE | CBRS_LEFT);
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        pane->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
+        AddDialogBar();
+        m_frame->m_dockManager.AdjustDockingLayout(NULL);
+        CRect client;
+        m_frame->GetClientRect(client);
+        CRect paneRect;
+        pane->GetWindowRect(paneRect);
+        for (CRuzaSmartDockingManager& manager : m_managers) {
+            manager.Create(m_frame);
+            manager.SetDockArea(client);
+            manager.Start(m_frame);
+            manager.ShowMarkers(TRUE);
+            manager.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+        }
+        // The first: side markers, the group with its centre over the pane.
+        CRuzaSmartDockingManager& first = m_managers[0];
+        first.PlaceCentralGroup(paneRect, 1, CBRS_ALIGN_ANY);
+        first.TrackCursor(CentreOf(first, CRuzaSmartDockingMarker::sdLeft));
+        first.ShowDockPreview(CRect(8, 8, 28, 28));  // (no highlight: not shown)
+        first.TrackCursor(CentreOf(first, CRuzaSmartDockingMarker::sdCMiddle));
+        first.ShowDockPreview(CRect(paneRect.left, paneRect.top + 110, paneRect.right, paneRect.bottom));
+        first.GetMarker(CRuzaSmartDockingMarker::sdLeft)->SetHighlight(TRUE);
+        // The second: no side markers, a centreless group, a tabbed preview.
+        CRuzaSmartDockingManager& second = m_managers[1];
+        for (int i = 0; i < 4; ++i) second.GetMarker(i)->Show(FALSE);
+        second.PlaceCentralGroup(CRect(300, 150, 420, 270), 0, CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM);
+        second.TrackCursor(CentreOf(second, CRuzaSmartDockingMarker::sdCRight));
+        second.ShowTabPreview(CRect(300, 290, 460, 370), 10, 40, 16);
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        return TRUE;
+    }
+    HWND GetSafeHwnd() const { return m_frame != NULL ? m_frame->GetSafeHwnd() : NULL; }
+    void CaptureInto(CDC& sheet, int top) {
+        looksheets::CopyComposedScreen(sheet, top, kCaptionSheetWidth, kCaptionSheetHeight);
+    }
+    void DestroyWindow() {
+        for (CRuzaSmartDockingManager& manager : m_managers) manager.Destroy();
+        for (auto& pane : m_panes)
+            if (pane->GetSafeHwnd() != NULL) pane->DestroyWindow();
+        if (::IsWindow(GetSafeHwnd())) m_frame->DestroyWindow();
+        m_frame = NULL;
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    }
+
+private:
+    static CPoint CentreOf(CRuzaSmartDockingManager& manager, int index) {
+        CRuzaSmartDockingMarker* marker = manager.GetMarker(index);
+        if (index <= CRuzaSmartDockingMarker::sdBottom) {
+            CRect rect;
+            marker->GetMarkerWnd().GetWindowRect(rect);
+            return rect.CenterPoint();
+        }
+        auto* central = static_cast<CRuzaSDCentralGroupMarker*>(marker);
+        CRect group;
+        manager.GetCentralGroup()->GetGroupRect(group);
+        const CSize size = central->GetImages().GetImageSize();
+        return group.TopLeft() + central->GetPosition() + CPoint(size.cx / 2, size.cy / 2);
+    }
+    // A dialog bar from a template of two buttons, smaller than its
+    // template so that its scroll buttons show.
+    void AddDialogBar() {
+        std::vector<BYTE> t;
+        auto word = [&t](WORD w) {
+            t.push_back((BYTE)(w & 0xFF));
+            t.push_back((BYTE)(w >> 8));
+        };
+        auto dword = [&word](DWORD d) {
+            word((WORD)(d & 0xFFFF));
+            word((WORD)(d >> 16));
+        };
+        auto text = [&word](const wchar_t* s) {
+            for (; *s != 0; ++s) word((WORD)*s);
+            word(0);
+        };
+        dword(WS_CHILD);
+        dword(0);
+        word(3);
+        word(0);
+        word(0);
+        word(120);
+        word(160);
+        word(0);
+        word(0);
+        word(0);
+        const struct {
+            WORD cls;
+            const wchar_t* label;
+            short y;
+        } items[] = {{0x82, L"A dialog bar", 6}, {0x80, L"First", 24}, {0x80, L"Last", 140}};
+        WORD id = 1000;
+        for (const auto& item : items) {
+            while (t.size() % 4 != 0) t.push_back(0);
+            dword(WS_CHILD | WS_VISIBLE);
+            dword(0);
+            word(8);
+            word((WORD)item.y);
+            word(90);
+            word(14);
+            word(id++);
+            word(0xFFFF);
+            word(item.cls);
+            text(item.label);
+            word(0);
+        }
+        auto* bar = new CRuzaDialogBar;
+        m_panes.emplace_back(bar);
+        if (!bar->CreateIndirect(L"Dialog bar", m_frame, TRUE, t.data(), t.size(), WS_CHILD | WS_VISIBLE | CBRS_RIGHT,
+                                 0x2402))
+            return;
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        bar->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE);
+    }
+
+    CRuzaFrameWnd* m_frame = NULL;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> m_panes;
+    CRuzaSmartDockingManager m_managers[2];
+};
+
 // One frame on the X display until it is closed.
-int ShowOnDisplay() {
+int ShowOnDisplay(BOOL smart) {
+    if (smart) CRuzaDockManager::SetDockingMode(128);
     if (!TavStartDisplay()) {
         std::fprintf(stderr, "docksheet: no X display (DISPLAY is not set or cannot be opened)\n");
         return 1;
@@ -258,11 +404,17 @@ extern const char kDefaultOutput[];
 
 int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
-    if (argc > 1 && std::strcmp(argv[1], "--show") == 0) return ShowOnDisplay();
+    if (argc > 1 && std::strcmp(argv[1], "--show") == 0)
+        return ShowOnDisplay(argc > 2 && std::strcmp(argv[2], "smart") == 0);
     if (argc > 2 && std::strcmp(argv[1], "--captions") == 0) {
         const std::string out = argv[2];
         return looksheets::CaptureInEachLook<CCaptionSheet>(std::wstring(out.begin(), out.end()), kLooks,
                                                              kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--smart") == 0) {
+        const std::string out = argv[2];
+        return looksheets::CaptureInEachLook<CSmartSheet>(std::wstring(out.begin(), out.end()), kLooks,
+                                                           kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
     }
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());

@@ -20,6 +20,7 @@ class CRuzaMiniFrameWnd;
 class CRuzaMultiMiniFrameWnd;
 class CRuzaSlider;
 class CRuzaSmartDockingManager;
+class CRuzaDockingControlBar;
 class CWnd;
 
 class CRuzaDockManager : public CObject {
@@ -223,6 +224,18 @@ public:
     // they report hidden); off.
     static BOOL m_bAutoHideVisibleOption;
     // ---- end dock53
+
+    // ---- smart56: what the drag frame asks while a bar is dragged
+    // Locks (or unlocks) the dock site's window updates; nothing while
+    // smart docking is under way or when already in that state. Every
+    // floating frame and bar is painted and locked or unlocked in turn.
+    void LockUpdate(BOOL lock);
+    // The rectangle the dragged bar or floating frame would take if dropped
+    // at the screen point (empty: it would float), the docking bar under it
+    // and whether the point is on that bar's caption or tab area.
+    void CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect& rect, BOOL& onCaptionOrTab,
+                                CRuzaDockingControlBar*& target);
+    // ---- end smart56
 
     // Smart docking in progress: NULL when not active.
     CRuzaSmartDockingManager* m_pSDManager;

@@ -1,32 +1,100 @@
-// The outline a bar shows while it is dragged in outline mode: where the
-// bar would go, following the cursor from the point the drag started.
+// What a dragged bar or floating frame shows of where it would land: an
+// inverted outline on the screen, a tab-shaped outline or a dummy tab over
+// a tabbed target, or (smart docking) the smart docking manager's preview.
 #pragma once
 
 #include "core/geometry.h"
 #include "core/types.h"
 
+#include <vector>
+
 class CWnd;
+class CRuzaDockManager;
+class CRuzaDockingControlBar;
+class CRuzaBaseTabbedBar;
+class CRuzaDummyDockingControlBar;
 
 class CRuzaDragFrameImpl {
 public:
     CRuzaDragFrameImpl() = default;
-    virtual ~CRuzaDragFrameImpl() = default;
+    // Takes off the screen what is still drawn, gives back the update lock
+    // and destroys the dummy bar.
+    virtual ~CRuzaDragFrameImpl();
+    CRuzaDragFrameImpl(const CRuzaDragFrameImpl&) = delete;
+    CRuzaDragFrameImpl& operator=(const CRuzaDragFrameImpl&) = delete;
 
-    // Binds the tracker to the dragged window. ("Init" to the bars.)
-    void BindToWindow(CWnd* dragged) { m_pDraggedWnd = dragged; }
-    void Init(CWnd* dragged) { BindToWindow(dragged); }
-    // Starts a drag at the cursor.
+    // Binds the tracker to the dragged window and finds its dock manager.
+    void BindToWindow(CWnd* dragged);
+    void Init(CWnd* dragged) { BindToWindow(dragged); }  // the bars' name
+    // A new drag: the drag point at the cursor, nothing drawn yet.
     void StartDrawDragFrame();
-    // The outline follows the cursor (at once with forceMove).
-    void MoveDragFrame(BOOL forceMove = FALSE);
-    // Forgets the outline (and the drag start with reset).
+    // Follows the cursor; force draws before the drag threshold is left.
+    void MoveDragFrame(BOOL force = FALSE);
+    // Takes the feedback off the screen; reset also ends the tracking.
     void EndDrawDragFrame(BOOL reset = TRUE);
+    // One step of the inverted drag rectangle (or the smart preview).
+    void DrawOutline(LPCRECT oldRect, LPCRECT newRect, BOOL firstTime, int thickness, int oldThickness);
+    void DrawTabOutline(CRuzaDockingControlBar* target, BOOL erase);
+    void ShowDummyTab(CRuzaBaseTabbedBar* target, BOOL firstTime);
+    void ShowDummyTabFor(CRuzaDockingControlBar* target);
+    // NULL: the tab target.
+    void RemoveDummyTab(CRuzaDockingControlBar* target);
+    void Reset();
 
-    CPoint m_ptHot{0, 0};    // the cursor when the outline last moved
-    CRect m_rectDrag;        // the outline, screen coordinates
-    BOOL m_bDragStarted = FALSE;
-    int m_nInsertedTabID = -1;  // the pending tab target; -1 for none
+    // The target bars, NULL when none or gone.
+    CRuzaDockingControlBar* GetFinalTarget() const { return BarOf(m_hwndFinalTarget); }
+    CRuzaDockingControlBar* GetTabTarget() const { return BarOf(m_hwndTabTarget); }
+    CRuzaDockingControlBar* GetCurrentTarget() const { return BarOf(m_hwndTarget); }
+    CRuzaDummyDockingControlBar* GetDummyBar() const { return m_pWndDummy; }
+    // XOR frames now on the screen, and whether this tracker holds the
+    // dock site's update lock.
+    size_t GetDrawnFrameCount() const { return m_drawnFrames.size(); }
+    BOOL HoldsUpdateLock() const { return m_bLockTaken; }
+    BOOL IsTabOutlineDrawn() const { return m_bTabOutlineDrawn; }
+    // The tab outline over a bar: the tab, the body and the joint between.
+    void GetTabOutlineRects(CRuzaDockingControlBar* target, CRect& tab, CRect& body, CRect& joint) const {
+        TabOutlineRects(target, tab, body, joint);
+    }
+
+    // Thickness of the outline while it shows a floating and a docked place.
+    static constexpr int kFloatingThickness = 4;
+    static constexpr int kDockedThickness = 3;
+
+    CPoint m_ptHot{0, 0};          // drag point: the cursor where the outline was last placed
+    CRect m_rectDrag;              // where the dragged window would float (screen)
+    CRect m_rectExpectedDocked;    // where it would dock; empty: it would float
+    BOOL m_bDockToTab = FALSE;     // the drag ended on a tab preview: attach as a tab
+    BOOL m_bDragStarted = FALSE;   // from the first real move to EndDrawDragFrame
+    int m_nInsertedTabID = -1;     // -1 none; 1 tab outline; else the dummy tab's index
+    int m_nOldThickness = kFloatingThickness;
 
 private:
+    struct DrawnFrame {
+        CRect rect;
+        int thickness;
+    };
+    static CRuzaDockingControlBar* BarOf(HWND hwnd);
+    // The dock manager while its dock site lives.
+    CRuzaDockManager* Manager() const;
+    BOOL IsSmart() const;
+    BOOL CreateDummyBar();
+    // Inverts one frame on the screen and keeps the list of what is drawn.
+    void XorFrames(LPCRECT newRect, int thickness, LPCRECT lastRect, int lastThickness);
+    void ToggleDrawn(const CRect& rect, int thickness);
+    void EraseAllDrawn();
+    void ReleaseLock();
+    void TabOutlineRects(CRuzaDockingControlBar* target, CRect& tab, CRect& body, CRect& joint) const;
+
+    CRuzaDockManager* m_pDockManager = nullptr;
+    HWND m_hwndDockSite = NULL;
     CWnd* m_pDraggedWnd = nullptr;
+    HWND m_hwndDragged = NULL;
+    // Targets are kept by handle: they may go between two moves.
+    HWND m_hwndFinalTarget = NULL;
+    HWND m_hwndTabTarget = NULL;
+    HWND m_hwndTarget = NULL;
+    BOOL m_bTabOutlineDrawn = FALSE;
+    CRuzaDummyDockingControlBar* m_pWndDummy = nullptr;
+    BOOL m_bLockTaken = FALSE;
+    std::vector<DrawnFrame> m_drawnFrames;
 };

@@ -265,6 +265,16 @@ protected:
     void LeaveDragMode();
     // The steps of a drag's mouse move and of a cancel.
     void MoveImmediate(CPoint cursor);
+    // ---- smart56: the drag frame tracker (the dock manager and tests read it)
+public:
+    CRuzaDragFrameImpl& GetDragFrameImpl() { return m_dragFrameImpl; }
+protected:
+    // a smart drag's move (FALSE: smart docking not started)
+    BOOL MoveSmart(CPoint cursor);
+    // The bar the frame would become a tab of, and the docking bar under
+    // the cursor that the central group stands on.
+    CRuzaDockingControlBar* FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar*& underCursor);
+    // ---- end smart56
     void CancelDrag(BOOL escape);
     void RemoveAllCaptionButtons();
     // The dock manager of the frame: the one set, else the owner's.

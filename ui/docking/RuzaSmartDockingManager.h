@@ -1,41 +1,78 @@
-// Smart docking of one dock manager: the markers shown while a bar is
-// dragged and the marker under the cursor.
+// Smart docking of one dock manager: the side markers at the edges of the
+// dock area, the central group over the bar under the cursor, the preview
+// of where the dragged bar would dock, and the marker under the cursor.
 #pragma once
 
 #include "core/geometry.h"
 #include "core/object.h"
+#include "ui/docking/RuzaSDPlaceMarkerWnd.h"
 
 class CWnd;
+class CRuntimeClass;
+class CRuzaSmartDockingMarker;
+class CRuzaSDCentralGroup;
 
 class CRuzaSmartDockingManager : public CObject {
     DECLARE_DYNAMIC(CRuzaSmartDockingManager)
 public:
     CRuzaSmartDockingManager() = default;
-    ~CRuzaSmartDockingManager() override = default;
+    ~CRuzaSmartDockingManager() override;
 
-    // Binds the manager to the dock site frame. Until then every operation
-    // below does nothing; the markers' windows come with the smart docking
-    // markers.
-    BOOL Create(CWnd* dockSite);
-    BOOL IsCreated() const { return m_pDockSite != NULL; }
+    // Builds the markers, the group and the preview for the dock site.
+    // NULL classes are the layer's marker and group; others must derive
+    // from them.
+    void Create(CWnd* dockSite, CRuntimeClass* markerClass = NULL, CRuntimeClass* groupClass = NULL);
+    void Destroy();
+    BOOL IsCreated() const { return m_bCreated; }
+
     // A drag of the window begins and ends.
     void Start(CWnd* dragged);
     void Stop();
     BOOL IsStarted() const { return m_bStarted; }
-    // The outer dock rectangle (screen) the side markers stand around.
-    void SetOuterDockRect(const CRect& rect);
-    // The cursor moved (screen): the marker under it becomes highlighted.
-    void OnMouseMove(CPoint point);
-    int GetHighlightedSideNo() const { return m_nHiliteSideNo; }
 
-    // Marker indexes: 0-3 the side markers (left, right, top, bottom), 4-7
-    // the central group's sides in the same order, 8 its centre.
+    void ShowMarkers(BOOL show);
+    // Highlights the marker under the screen point; the central group's
+    // markers win over the side markers, the higher index over the lower.
+    void TrackCursor(CPoint screenPoint);
+    // The outer dock rectangle in the dock site's client coordinates.
+    void SetDockArea(CRect clientRect);
+    void ShowDockPreview(CRect screenRect);
+    void HideDockPreview();
+    void ShowTabPreview(CRect bodyRect, int tabOffset, int tabWidth, int tabHeight);
+    // Centres the group on the host (screen); centre 1 on, 0 off, -1 kept;
+    // alignment offers the group's sides (CBRS_ALIGN_* bits).
+    void PlaceCentralGroup(CRect hostRect, int centre, DWORD alignment);
+    void SetCentralGroupVisible(BOOL show, DWORD alignment);
+    // Escape during a drag: the dragged window is told to cancel.
+    void CancelSmartDocking();
+
+    int GetHighlightedMarker() const { return m_nHiliteSideNo; }
+    const CRect& GetDockArea() const { return m_rectOuter; }
+    DWORD GetEnabledAlignment() const { return m_dwEnabledAlignment; }
+    BOOL IsCentralGroupShown() const { return m_bCentralGroupShown; }
+    // Marker 0 to 8 (4 to 8 are the group's), else NULL.
+    CRuzaSmartDockingMarker* GetMarker(int index) const;
+    CRuzaSDCentralGroup* GetCentralGroup() const { return m_pCentralGroup; }
+    CRuzaSDPlaceMarkerWnd& GetPreview() { return m_wndPlaceMarker; }
+
+    // The alignment bit that enables a marker (0 for the centre).
+    static DWORD MarkerAlignment(int index);
+
+    // Read by the dock manager, the bar containers and the floating frames.
     BOOL m_bStarted = FALSE;  // a drag is being tracked
-    BOOL m_bShown = FALSE;    // the markers are visible
+    BOOL m_bCreated = FALSE;  // the marker windows exist
+    BOOL m_bShown = FALSE;    // the side markers (and the wished group) are visible
+    BOOL m_bCentralGroupShown = FALSE;
     int m_nHiliteSideNo = -1; // the highlighted marker, -1 when none
 
 private:
+    void SetGroupSides(DWORD alignment, BOOL redraw);
+
     CWnd* m_pDockSite = NULL;
-    CWnd* m_pDragged = NULL;
+    HWND m_hwndDragged = NULL;  // a handle: the window may go mid-drag
+    DWORD m_dwEnabledAlignment = 0;
     CRect m_rectOuter;
+    CRuzaSDPlaceMarkerWnd m_wndPlaceMarker;
+    CRuzaSmartDockingMarker* m_arMarkers[9] = {};
+    CRuzaSDCentralGroup* m_pCentralGroup = NULL;
 };

@@ -998,7 +998,8 @@ void CRuzaDockManager::SetDockState() {
 BOOL CRuzaDockManager::m_bAutoHideVisibleOption = FALSE;
 
 CRuzaSmartDockingManager* CRuzaDockManager::GetSmartDockingManager() {
-    if (m_bSDParamsModified) {
+    // smart56: a look change mid-drag waits until the drag is over.
+    if (m_bSDParamsModified && (m_pSDManager == NULL || !m_pSDManager->IsStarted())) {
         delete m_pSDManager;
         m_pSDManager = NULL;
         m_bSDParamsModified = FALSE;
@@ -1010,3 +1011,72 @@ CRuzaSmartDockingManager* CRuzaDockManager::GetSmartDockingManager() {
     return m_pSDManager;
 }
 // ---- end dock53
+
+// ---- smart56: what the drag frame asks while a bar is dragged
+void CRuzaDockManager::LockUpdate(BOOL lock) {
+    if (lock) {
+        const BOOL smart = m_pSDManager != NULL && m_pSDManager->IsCreated() && m_pSDManager->IsStarted();
+        if (smart || m_bLockUpdate || m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL) return;
+        m_bLockUpdate = m_pParentWnd->LockWindowUpdate();
+        if (!m_bLockUpdate) return;
+    } else {
+        if (!m_bLockUpdate) return;
+        ::LockWindowUpdate(NULL);
+        m_bLockUpdate = FALSE;
+    }
+    auto touch = [lock](CWnd* window) {
+        if (window == NULL || window->GetSafeHwnd() == NULL) return;
+        window->ValidateRect(NULL);
+        window->UpdateWindow();
+        // The platform locks one window at a time: the dock site holds it.
+        if (!lock) window->UnlockWindowUpdate();
+    };
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;)
+        touch(DYNAMIC_DOWNCAST(CWnd, m_lstMiniFrames.GetNext(pos)));
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        touch(DYNAMIC_DOWNCAST(CWnd, m_lstControlBars.GetNext(pos)));
+}
+
+void CRuzaDockManager::CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect& rect, BOOL& onCaptionOrTab,
+                                              CRuzaDockingControlBar*& target) {
+    rect.SetRectEmpty();
+    onCaptionOrTab = FALSE;
+    target = NULL;
+    if (::GetKeyState(VK_CONTROL) < 0 || dragged == NULL || m_pParentWnd == NULL) return;
+    auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, dragged);
+    const BOOL smart = m_pSDManager != NULL && m_pSDManager->IsCreated() && m_pSDManager->IsStarted();
+    const CRuzaBaseControlBar* exclude = NULL;
+    if (smart && frame != NULL) exclude = frame->GetControlBar();
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar,
+                                 ControlBarFromPoint(point, m_nDockSensitivity, TRUE, NULL, TRUE, exclude));
+    if (bar != NULL && bar != dragged && bar->GetDefaultSlider() != NULL) {
+        if (frame != NULL && !frame->CanBeAttachedTo(bar)) return;
+        if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(bar->GetDefaultSlider()))) {
+            slider->CalcExpectedDockedRect(dragged, point, rect, onCaptionOrTab, target);
+            return;
+        }
+    }
+    DWORD alignment = 0;
+    BOOL outer = FALSE;
+    if (!IsPointNearDockSite(point, alignment, outer)) return;
+    CRuzaBaseControlBar* draggedBar = frame != NULL ? DYNAMIC_DOWNCAST(CRuzaControlBar, frame->GetControlBar())
+                                                    : DYNAMIC_DOWNCAST(CRuzaBaseControlBar, dragged);
+    if (draggedBar == NULL || (draggedBar->GetEnabledAlignment() & alignment) == 0) return;
+    rect = outer ? m_rectOuterEdgeBounds : m_rectDockBarBounds;
+    CRect window;
+    dragged->GetWindowRect(window);
+    DWORD side = alignment;
+    if ((m_pParentWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
+        if (side == CBRS_ALIGN_LEFT) side = CBRS_ALIGN_RIGHT;
+        else if (side == CBRS_ALIGN_RIGHT) side = CBRS_ALIGN_LEFT;
+    }
+    switch (side) {
+    case CBRS_ALIGN_LEFT: rect.right = rect.left + window.Width(); break;
+    case CBRS_ALIGN_RIGHT: rect.left = rect.right - window.Width(); break;
+    case CBRS_ALIGN_TOP: rect.bottom = rect.top + window.Height(); break;
+    default: rect.top = rect.bottom - window.Height(); break;
+    }
+    AdjustRectToClientArea(rect, alignment);
+    m_pParentWnd->ClientToScreen(&rect);
+}
+// ---- end smart56

@@ -1657,13 +1657,11 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
         CRuzaDockManager* manager = GetDockManagerOfFrame();
         if ((mode & kMiniFrameSmart) != 0 && bar != NULL && (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) != 0 &&
             manager != NULL) {
+            // ---- smart56: the markers come up for this drag
             CRuzaSmartDockingManager* smart = manager->GetSmartDockingManager();
-            CRect outer = manager->GetOuterDockRect();
-            if (CFrameWnd* site = manager->GetDockSiteFrameWnd()) {
-                site->ClientToScreen(outer);
-            }
-            smart->SetOuterDockRect(outer);
+            smart->SetDockArea(manager->GetOuterDockRect());
             smart->Start(this);
+            // ---- end smart56
         }
     }
     CRuzaGlobalUtils& utils = GetGlobalUtils();
@@ -1672,12 +1670,12 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
     const CRuzaWindowGuard guard(this);
     if ((mode & kMiniFrameSmart) != 0) {
         if (CRuzaDockManager* manager = GetDockManagerOfFrame(); manager != NULL && manager->m_pSDManager != NULL) {
-            manager->m_pSDManager->OnMouseMove(cursor);
+            manager->m_pSDManager->TrackCursor(cursor);  // smart56
         }
     }
     if ((mode & kMiniFrameOutline) != 0) {
         m_dragFrameImpl.MoveDragFrame(FALSE);
-    } else {
+    } else if ((mode & kMiniFrameSmart) == 0 || !MoveSmart(cursor)) {  // smart56
         MoveImmediate(cursor);
     }
     if (guard.IsAlive()) {
@@ -1704,6 +1702,95 @@ void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
     m_dragFrameImpl.m_ptHot = cursor;
     GetWindowRect(m_dragFrameImpl.m_rectDrag);
 }
+
+// ---- smart56: an immediate drag with smart docking
+CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar*& underCursor) {
+    underCursor = NULL;
+    CRuzaDockManager* manager = GetDockManagerOfFrame();
+    auto* own = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
+    if (manager == NULL || own == NULL) return NULL;
+    CRuzaGlobalUtils& utils = GetGlobalUtils();
+    const DWORD enabled = own->GetEnabledAlignment();
+    if (CRuzaMiniFrameWnd* other = manager->MiniFrameFromPoint(cursor, this, FALSE)) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, other->GetFirstVisibleBar());
+        CRect caption;
+        other->GetCaptionRect(caption);
+        CRect window;
+        other->GetWindowRect(window);
+        caption.OffsetRect(window.TopLeft());
+        if (bar != NULL && bar->CanBeAttached() && own->CanBeAttached() && CanBeAttachedTo(bar) &&
+            utils.CanFloatMulti(this) && bar->GetEnabledAlignment() == enabled && caption.PtInRect(cursor))
+            return bar;
+    }
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar,
+                                 manager->ControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE,
+                                                              NULL, TRUE, own));
+    if (bar == NULL) return NULL;
+    const BOOL acceptable = (bar->GetParentMiniFrame(TRUE) == NULL || utils.CanFloatMulti(this)) &&
+                            bar->GetEnabledAlignment() == enabled && bar->CanBeAttached() && own->CanBeAttached() &&
+                            bar->CanAcceptBar(own);
+    underCursor = bar;
+    if (!acceptable) return NULL;
+    CRect window;
+    bar->GetWindowRect(window);
+    if (window.PtInRect(cursor) && cursor.y < window.top + bar->GetCaptionHeight()) return bar;
+    CRect tabTop, tabBottom;
+    bar->GetTabArea(tabTop, tabBottom);
+    return tabTop.PtInRect(cursor) || tabBottom.PtInRect(cursor) ? bar : NULL;
+}
+
+BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
+    CRuzaDockManager* manager = GetDockManagerOfFrame();
+    CRuzaSmartDockingManager* smart = manager != NULL ? manager->m_pSDManager : NULL;
+    if (smart == NULL || !smart->IsStarted()) return FALSE;
+    const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    auto* own = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
+    CRuzaDockingControlBar* underCursor = NULL;
+    CRuzaDockingControlBar* tabTarget = !ctrl ? FindSmartTabTarget(cursor, underCursor) : NULL;
+    const CRuzaWindowGuard guard(this);
+    if (ctrl || tabTarget != NULL) {
+        smart->ShowMarkers(FALSE);
+        if (tabTarget != NULL) m_dragFrameImpl.ShowDummyTabFor(tabTarget);
+    } else if (own != NULL) {
+        smart->ShowMarkers(TRUE);
+        const DWORD enabled = own->GetEnabledAlignment();
+        CRect outer = manager->GetOuterDockRect();
+        if (CFrameWnd* site = manager->GetDockSiteFrameWnd()) site->ClientToScreen(&outer);
+        const BOOL targetFloats = underCursor != NULL && underCursor->GetParentMiniFrame(TRUE) != NULL;
+        const BOOL groupOnBar =
+            underCursor != NULL && (GetGlobalUtils().CanFloatMulti(this) || !targetFloats) &&
+            underCursor->CanAcceptBar(own) &&
+            (((enabled & underCursor->GetCurrentAlignment()) != 0 && underCursor->GetDefaultSlider() != NULL) ||
+             (targetFloats && enabled == underCursor->GetEnabledAlignment()));
+        if (groupOnBar) {
+            CRect host;
+            underCursor->GetWindowRect(host);
+            const BOOL centre =
+                CanBeTabbed() && underCursor->CanBeAttached() && enabled == underCursor->GetEnabledAlignment();
+            smart->PlaceCentralGroup(host, centre ? 1 : 0, enabled);
+            smart->SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+        } else if (outer.PtInRect(cursor)) {
+            // Tabbed documents of an MDI frame come with the MDI frame.
+            smart->PlaceCentralGroup(outer, 0, enabled);
+            smart->SetCentralGroupVisible(TRUE, enabled);
+        } else if (smart->GetHighlightedMarker() < 0 || smart->GetHighlightedMarker() > 3) {
+            smart->SetCentralGroupVisible(FALSE, 0);
+        }
+    }
+    if (!guard.IsAlive()) return TRUE;
+    if (ctrl || smart->GetHighlightedMarker() == -1) {
+        if (tabTarget == NULL) {
+            m_dragFrameImpl.RemoveDummyTab(NULL);
+            smart->HideDockPreview();
+            MoveImmediate(cursor);
+        }
+        return TRUE;
+    }
+    // A marker is highlighted: the frame stays, the preview shows the place.
+    m_dragFrameImpl.MoveDragFrame(FALSE);
+    return TRUE;
+}
+// ---- end smart56
 
 void CRuzaMiniFrameWnd::MoveDragFrame() {
     m_dragFrameImpl.MoveDragFrame(TRUE);
@@ -1745,6 +1832,7 @@ void CRuzaMiniFrameWnd::CancelDrag(BOOL escape) {
     }
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     if ((mode & kMiniFrameSmart) != 0 && manager != NULL && manager->m_pSDManager != NULL) {
+        m_dragFrameImpl.RemoveDummyTab(NULL);  // smart56: the tab preview goes too
         manager->m_pSDManager->Stop();
     }
     if (escape) {
@@ -1873,7 +1961,7 @@ BOOL CRuzaMiniFrameWnd::CanDock() {
     CRect expected;
     BOOL onCaption = FALSE;
     CRuzaDockingControlBar* target = NULL;
-    GetGlobalUtils().CalcExpectedDockedRect(NULL, this, cursor, expected, onCaption, target);
+    manager->CalcExpectedDockedRect(this, cursor, expected, onCaption, target);  // smart56: the dock manager's
     return !expected.IsRectEmpty() || onCaption;
 }
 

@@ -1,36 +1,182 @@
 #include "ui/docking/RuzaSmartDockingManager.h"
 
 #include "afx/wnd.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSmartDockingMarker.h"
+#include "ui/docking/RuzaSmartDockingParams.h"
 
 IMPLEMENT_DYNAMIC(CRuzaSmartDockingManager, CObject)
 
-BOOL CRuzaSmartDockingManager::Create(CWnd* dockSite) {
+CRuzaSmartDockingManager::~CRuzaSmartDockingManager() {
+    Destroy();
+}
+
+DWORD CRuzaSmartDockingManager::MarkerAlignment(int index) {
+    switch (index) {
+    case CRuzaSmartDockingMarker::sdLeft: case CRuzaSmartDockingMarker::sdCLeft: return CBRS_ALIGN_LEFT;
+    case CRuzaSmartDockingMarker::sdRight: case CRuzaSmartDockingMarker::sdCRight: return CBRS_ALIGN_RIGHT;
+    case CRuzaSmartDockingMarker::sdTop: case CRuzaSmartDockingMarker::sdCTop: return CBRS_ALIGN_TOP;
+    case CRuzaSmartDockingMarker::sdBottom: case CRuzaSmartDockingMarker::sdCBottom: return CBRS_ALIGN_BOTTOM;
+    default: return 0;
+    }
+}
+
+CRuzaSmartDockingMarker* CRuzaSmartDockingManager::GetMarker(int index) const {
+    return index >= 0 && index < 9 ? m_arMarkers[index] : NULL;
+}
+
+void CRuzaSmartDockingManager::Create(CWnd* dockSite, CRuntimeClass* markerClass, CRuntimeClass* groupClass) {
+    Destroy();
+    if (markerClass == NULL || !markerClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaSmartDockingMarker)))
+        markerClass = RUNTIME_CLASS(CRuzaSmartDockingMarker);
+    if (groupClass == NULL || !groupClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaSDCentralGroup)))
+        groupClass = RUNTIME_CLASS(CRuzaSDCentralGroup);
+    m_pCentralGroup = static_cast<CRuzaSDCentralGroup*>(groupClass->CreateObject());
+    for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
+        m_arMarkers[i] = static_cast<CRuzaSmartDockingMarker*>(markerClass->CreateObject());
+        if (m_arMarkers[i] != NULL) m_arMarkers[i]->Create(i, dockSite);
+    }
+    if (m_pCentralGroup != NULL) {
+        m_pCentralGroup->Create(dockSite);
+        for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCMiddle; ++i)
+            m_arMarkers[i] = m_pCentralGroup->GetMarker(i);
+    }
     m_pDockSite = dockSite;
-    return dockSite != NULL;
+    m_wndPlaceMarker.Create(dockSite);
+    m_bCreated = TRUE;
+}
+
+void CRuzaSmartDockingManager::Destroy() {
+    if (!m_bCreated) return;
+    Stop();
+    for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
+        delete m_arMarkers[i];
+        m_arMarkers[i] = NULL;
+    }
+    for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCMiddle; ++i) m_arMarkers[i] = NULL;
+    if (m_pCentralGroup != NULL) {
+        m_pCentralGroup->Destroy();
+        delete m_pCentralGroup;
+        m_pCentralGroup = NULL;
+    }
+    if (m_wndPlaceMarker.GetSafeHwnd() != NULL) m_wndPlaceMarker.DestroyWindow();
+    m_bCreated = FALSE;
 }
 
 void CRuzaSmartDockingManager::Start(CWnd* dragged) {
-    if (!IsCreated()) {
-        return;
-    }
-    m_pDragged = dragged;
-    m_bStarted = TRUE;
+    if (!m_bCreated || m_bStarted) return;
+    m_hwndDragged = dragged != NULL ? dragged->GetSafeHwnd() : NULL;
+    m_wndPlaceMarker.SetDraggedWnd(dragged);
     m_nHiliteSideNo = -1;
+    m_dwEnabledAlignment = CBRS_ALIGN_ANY;
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, dragged)) {
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, frame->GetFirstVisibleBar()))
+            m_dwEnabledAlignment = bar->GetEnabledAlignment();
+    }
+    CRect area = m_rectOuter;
+    for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
+        if (m_arMarkers[i] == NULL) continue;
+        m_arMarkers[i]->Reposition(area);
+        m_arMarkers[i]->Show((m_dwEnabledAlignment & MarkerAlignment(i)) != 0);
+    }
+    m_bShown = TRUE;
+    m_bCentralGroupShown = FALSE;
+    m_bStarted = TRUE;
 }
 
 void CRuzaSmartDockingManager::Stop() {
-    m_bStarted = FALSE;
-    m_bShown = FALSE;
-    m_pDragged = NULL;
+    if (!m_bStarted) return;
     m_nHiliteSideNo = -1;
+    m_wndPlaceMarker.HidePreview();
+    for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
+        if (m_arMarkers[i] != NULL) {
+            m_arMarkers[i]->SetHighlight(FALSE);
+            m_arMarkers[i]->Show(FALSE);
+        }
+    }
+    if (m_pCentralGroup != NULL) m_pCentralGroup->Show(FALSE);
+    m_hwndDragged = NULL;
+    m_bStarted = FALSE;
 }
 
-void CRuzaSmartDockingManager::SetOuterDockRect(const CRect& rect) {
-    if (IsCreated()) {
-        m_rectOuter = rect;
+void CRuzaSmartDockingManager::ShowMarkers(BOOL show) {
+    if (!m_bStarted || show == m_bShown) return;
+    m_bShown = show;
+    if (m_bCentralGroupShown && m_pCentralGroup != NULL) m_pCentralGroup->Show(show);
+    for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
+        if (m_arMarkers[i] != NULL && (m_dwEnabledAlignment & MarkerAlignment(i)) != 0) m_arMarkers[i]->Show(show);
+    }
+    if (!show && !m_wndPlaceMarker.IsTabbed()) m_wndPlaceMarker.HidePreview();
+}
+
+void CRuzaSmartDockingManager::TrackCursor(CPoint point) {
+    if (!m_bStarted) return;
+    m_nHiliteSideNo = -1;
+    const BOOL centre = m_pCentralGroup != NULL && m_pCentralGroup->IsCentreEnabled();
+    const int first = centre ? CRuzaSmartDockingMarker::sdCMiddle : CRuzaSmartDockingMarker::sdCBottom;
+    for (int i = CRuzaSmartDockingMarker::sdCMiddle; i >= 0; --i) {
+        CRuzaSmartDockingMarker* marker = m_arMarkers[i];
+        if (marker == NULL) continue;
+        if (m_nHiliteSideNo == -1 && i <= first && marker->HitTest(point)) {
+            m_nHiliteSideNo = i;
+            marker->SetHighlight(TRUE);
+        } else {
+            marker->SetHighlight(FALSE);
+        }
     }
 }
 
-void CRuzaSmartDockingManager::OnMouseMove(CPoint) {
-    // No markers are shown yet, so none is under the cursor.
+void CRuzaSmartDockingManager::SetDockArea(CRect rect) {
+    m_rectOuter = rect;
+    if (m_pDockSite != NULL && m_pDockSite->GetSafeHwnd() != NULL) m_pDockSite->ClientToScreen(&m_rectOuter);
+    if (!m_bStarted) return;
+    for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
+        if (m_arMarkers[i] == NULL) continue;
+        m_arMarkers[i]->Reposition(m_rectOuter);
+        m_arMarkers[i]->Show(TRUE);
+    }
+    if (m_pCentralGroup != NULL) m_pCentralGroup->Reposition(m_rectOuter, -1);
+}
+
+void CRuzaSmartDockingManager::ShowDockPreview(CRect rect) {
+    if (m_bStarted && m_bShown && m_nHiliteSideNo != -1) m_wndPlaceMarker.ShowPreview(rect);
+}
+
+void CRuzaSmartDockingManager::HideDockPreview() {
+    if (m_bStarted) m_wndPlaceMarker.HidePreview();
+}
+
+void CRuzaSmartDockingManager::ShowTabPreview(CRect body, int offset, int width, int height) {
+    if (!m_bStarted) return;
+    CRect tab;
+    if (CRuzaSmartDockingParams::AreTabsOnTop())
+        tab = CRect(offset, body.top - height, offset + width, body.top);
+    else
+        tab = CRect(offset, body.Height(), offset + width, body.Height() + height);
+    m_wndPlaceMarker.ShowTabbedPreview(body, tab);
+}
+
+void CRuzaSmartDockingManager::SetGroupSides(DWORD alignment, BOOL redraw) {
+    for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCBottom; ++i)
+        m_pCentralGroup->SetMarkerVisible(i, (alignment & MarkerAlignment(i)) != 0, redraw);
+}
+
+void CRuzaSmartDockingManager::PlaceCentralGroup(CRect host, int centre, DWORD alignment) {
+    if (!m_bStarted || m_pCentralGroup == NULL) return;
+    SetGroupSides(alignment, TRUE);
+    if (m_pCentralGroup->Reposition(host, centre)) m_nHiliteSideNo = -1;
+}
+
+void CRuzaSmartDockingManager::SetCentralGroupVisible(BOOL show, DWORD alignment) {
+    if (m_bStarted && m_pCentralGroup != NULL && m_bShown && show != m_bCentralGroupShown) {
+        SetGroupSides(alignment, TRUE);
+        m_pCentralGroup->Show(show);
+    }
+    m_bCentralGroupShown = show;
+}
+
+void CRuzaSmartDockingManager::CancelSmartDocking() {
+    if (m_bStarted && m_hwndDragged != NULL && ::IsWindow(m_hwndDragged)) ::SendMessage(m_hwndDragged, WM_CANCELMODE, 0, 0);
 }

@@ -239,6 +239,17 @@ BOOL CRuzaToolBarImages::HasDerivedImage(int kind) const {
     }
 }
 
+// ---- smart56: the derived copy of a kind
+HBITMAP CRuzaToolBarImages::GetDerivedBitmap(int kind) const {
+    switch (kind) {
+    case derivedLighter: return m_hbmLighter;
+    case derivedShadow: return m_hbmShadow;
+    case derivedGrey: return m_hbmGrey;
+    default: return NULL;
+    }
+}
+// ---- end smart56
+
 // ---------------------------------------------------------------- shared views
 
 void CRuzaToolBarImages::ValidateView() {

@@ -73,7 +73,7 @@ void CRuzaWnd::InheritVMModeFromParent(CWnd* parent) {
     else if (CRuzaPropertyPage* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, parent))
         visualManagerMode = page->IsVisualManagerStyle();
     else if (CRuzaDialogBar* bar = DYNAMIC_DOWNCAST(CRuzaDialogBar, parent))
-        visualManagerMode = bar->m_bVisualManagerStyle;
+        visualManagerMode = bar->IsVisualManagerStyle();
 }
 
 CWnd* CRuzaWnd::GetOwnerWindow() const {

@@ -1,0 +1,44 @@
+// The window of one side marker: its bitmap, with an outline that turns
+// blue while the marker is highlighted.
+#pragma once
+
+#include "afx/wnd.h"
+
+class CRuzaMarkerBmpWnd : public CWnd {
+public:
+    CRuzaMarkerBmpWnd() = default;
+    ~CRuzaMarkerBmpWnd() override = default;
+
+    // A hidden popup over rect owned by parent; a region becomes the
+    // window's (it owns it).
+    BOOL Create(LPCRECT rect, HBITMAP bitmap, HRGN region, CWnd* parent, BOOL outline, BOOL verticalBevel);
+    void SetHighlight(BOOL on);
+    // A NULL bitmap keeps the current one.
+    BOOL SetBitmap(HBITMAP bitmap, BOOL erase);
+    // Alpha mode only: the bitmap put on the layered window with alpha.
+    void RenderLayered();
+    // The picture: bitmap, then outline and bevel (what WM_PAINT shows).
+    void DrawMarker(CDC* dc);
+
+    BOOL IsHighlighted() const { return m_bHighlighted; }
+    HBITMAP GetBitmap() const { return m_hbmp; }
+    // Style 1 draws the outline and bevel; 0 and 1 the outline.
+    void SetDrawStyle(int style) { m_nDrawStyle = style; }
+
+    // Two grey lines along the top (or the left, vertical) inside the box.
+    static void DrawMarkerBevel(CDC* dc, CRect box, BOOL vertical);
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg void OnClose();
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HBITMAP m_hbmp = NULL;  // belongs to the marker's image set
+    BOOL m_bOutline = FALSE;
+    BOOL m_bHighlighted = FALSE;
+    COLORREF m_clrBorder = (COLORREF)-1;
+    BOOL m_bVertBevel = FALSE;
+    int m_nDrawStyle = 1;
+};

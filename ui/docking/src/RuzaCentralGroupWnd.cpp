@@ -1,0 +1,68 @@
+#include "ui/docking/RuzaCentralGroupWnd.h"
+
+#include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSmartDockingParams.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMemDC.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+BEGIN_MESSAGE_MAP(CRuzaCentralGroupWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_CLOSE()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CRuzaCentralGroupWnd::CRuzaCentralGroupWnd() {
+    COLORREF face = 0, border = 0;
+    if (CRuzaVisualManager* look = CRuzaVisualManager::GetInstance()) look->GetSmartDockingMarkerColors(face, border);
+    const int style = CRuzaSmartDockingParams::GetStyle();
+    if (style == 3 || style == 4) face = RGB(255, 255, 255);
+    const CRuzaSmartDockingParams& params = SmartDockingParams;
+    m_brBaseBackground.CreateSolidBrush(params.m_clrBaseBackground != (COLORREF)-1 ? params.m_clrBaseBackground : face);
+    m_brBaseBorder.CreateSolidBrush(params.m_clrBaseBorder != (COLORREF)-1 ? params.m_clrBaseBorder : border);
+}
+
+void CRuzaCentralGroupWnd::Refresh() {
+    if (GetSafeHwnd() == NULL || m_pCentralGroup == NULL) return;
+    if (!m_pCentralGroup->IsAlpha()) {
+        RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+        return;
+    }
+    CRect client;
+    GetClientRect(client);
+    if (client.IsRectEmpty()) return;
+    CClientDC windowDC(this);
+    CDC memDC;
+    memDC.CreateCompatibleDC(&windowDC);
+    HBITMAP dib = CRuzaDrawManager::CreateBitmap32(client.Size(), NULL);
+    if (dib == NULL) return;
+    HGDIOBJ old = ::SelectObject(memDC.GetSafeHdc(), dib);
+    m_pCentralGroup->Draw(&memDC, &m_brBaseBackground, &m_brBaseBorder, client);
+    SIZE size = {client.Width(), client.Height()};
+    POINT source = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GetGlobalData().UpdateLayeredWindow(m_hWnd, NULL, NULL, &size, memDC.GetSafeHdc(), &source, 0, &blend,
+                                        ULW_ALPHA);
+    ::SelectObject(memDC.GetSafeHdc(), old);
+    ::DeleteObject(dib);
+}
+
+void CRuzaCentralGroupWnd::OnPaint() {
+    CPaintDC paint(this);
+    if (m_pCentralGroup == NULL) return;
+    CRuzaMemDC mem(paint, this);
+    CDC& dc = mem.GetDC();
+    CRect client;
+    GetClientRect(client);
+    if (CRuzaSmartDockingParams::IsLayeredSupported()) dc.FillSolidRect(client, SmartDockingParams.m_clrTransparent);
+    m_pCentralGroup->Draw(&dc, &m_brBaseBackground, &m_brBaseBorder, client);
+}
+
+void CRuzaCentralGroupWnd::OnClose() {
+    // Not closed by the user; the manager destroys it.
+}
+
+BOOL CRuzaCentralGroupWnd::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}

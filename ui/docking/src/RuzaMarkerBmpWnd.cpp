@@ -1,0 +1,121 @@
+#include "ui/docking/RuzaMarkerBmpWnd.h"
+
+#include "ui/docking/RuzaSmartDockingParams.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+namespace {
+// The outline of a highlighted marker.
+constexpr COLORREF kRuzaMarkerBmpHighlight = RGB(65, 112, 202);
+// The frame round a style-3 alpha marker.
+constexpr COLORREF kRuzaMarkerBmpStyle3Frame = RGB(99, 104, 113);
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CRuzaMarkerBmpWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_CLOSE()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+BOOL CRuzaMarkerBmpWnd::Create(LPCRECT rect, HBITMAP bitmap, HRGN region, CWnd* parent, BOOL outline,
+                               BOOL verticalBevel) {
+    m_hbmp = bitmap;
+    m_bOutline = outline;
+    m_bVertBevel = verticalBevel;
+    LPCTSTR cls = AfxRegisterWndClass(CS_SAVEBITS | CS_OWNDC);
+    const BOOL created = CreateEx(0, cls, L"", WS_POPUP, *rect, parent, 0);
+    if (created && region != NULL) {
+        SetWindowRgn(region, FALSE);
+    } else if (region != NULL) {
+        ::DeleteObject(region);
+    }
+    COLORREF face = 0, border = 0;
+    if (CRuzaVisualManager* look = CRuzaVisualManager::GetInstance()) look->GetSmartDockingMarkerColors(face, border);
+    m_clrBorder = border;
+    return created;
+}
+
+void CRuzaMarkerBmpWnd::SetHighlight(BOOL on) {
+    m_bHighlighted = on;
+    if (GetSafeHwnd() != NULL) {
+        RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+        RenderLayered();
+    }
+}
+
+BOOL CRuzaMarkerBmpWnd::SetBitmap(HBITMAP bitmap, BOOL erase) {
+    if (bitmap != NULL) m_hbmp = bitmap;
+    if (GetSafeHwnd() != NULL) InvalidateRect(NULL, erase);
+    RenderLayered();
+    return TRUE;
+}
+
+void CRuzaMarkerBmpWnd::RenderLayered() {
+    if (GetSafeHwnd() == NULL || !CRuzaSmartDockingParams::IsAlphaStyle(m_nDrawStyle)) return;
+    CRect client;
+    GetClientRect(client);
+    if (client.IsRectEmpty()) return;
+    CClientDC windowDC(this);
+    CDC memDC;
+    memDC.CreateCompatibleDC(&windowDC);
+    HBITMAP dib = CRuzaDrawManager::CreateBitmap32(client.Size(), NULL);
+    if (dib == NULL) return;
+    HGDIOBJ old = ::SelectObject(memDC.GetSafeHdc(), dib);
+    if (m_hbmp != NULL) memDC.DrawState(CPoint(0, 0), client.Size(), m_hbmp, DST_BITMAP);
+    if (m_nDrawStyle == 3) {
+        CRuzaDrawManager draw(memDC);
+        draw.DrawRect(client, (COLORREF)-1, kRuzaMarkerBmpStyle3Frame);
+    }
+    SIZE size = {client.Width(), client.Height()};
+    POINT source = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, (BYTE)(m_bHighlighted ? 255 : 192), AC_SRC_ALPHA};
+    GetGlobalData().UpdateLayeredWindow(m_hWnd, NULL, NULL, &size, memDC.GetSafeHdc(), &source, 0, &blend,
+                                        ULW_ALPHA);
+    ::SelectObject(memDC.GetSafeHdc(), old);
+    ::DeleteObject(dib);
+}
+
+void CRuzaMarkerBmpWnd::DrawMarker(CDC* dc) {
+    CRect client;
+    GetClientRect(client);
+    if (m_hbmp != NULL) dc->DrawState(CPoint(0, 0), client.Size(), m_hbmp, DST_BITMAP);
+    if (!m_bOutline || (m_nDrawStyle >= 2 && m_nDrawStyle <= 4)) return;
+    const COLORREF frame = m_bHighlighted ? kRuzaMarkerBmpHighlight : m_clrBorder;
+    dc->Draw3dRect(client, frame, frame);
+    if (m_nDrawStyle == 1) DrawMarkerBevel(dc, client, m_bVertBevel);
+}
+
+void CRuzaMarkerBmpWnd::DrawMarkerBevel(CDC* dc, CRect box, BOOL vertical) {
+    box.DeflateRect(1, 1);
+    CPen first(PS_SOLID, 1, RGB(198, 198, 198));
+    CPen second(PS_SOLID, 1, RGB(206, 206, 206));
+    CPen* old = dc->SelectObject(&first);
+    if (vertical) {
+        dc->MoveTo(box.left, box.top);
+        dc->LineTo(box.left, box.bottom);
+        dc->SelectObject(&second);
+        dc->MoveTo(box.left + 1, box.top);
+        dc->LineTo(box.left + 1, box.bottom);
+    } else {
+        dc->MoveTo(box.left, box.top);
+        dc->LineTo(box.right, box.top);
+        dc->SelectObject(&second);
+        dc->MoveTo(box.left, box.top + 1);
+        dc->LineTo(box.right, box.top + 1);
+    }
+    dc->SelectObject(old);
+}
+
+void CRuzaMarkerBmpWnd::OnPaint() {
+    CPaintDC dc(this);
+    DrawMarker(&dc);
+}
+
+void CRuzaMarkerBmpWnd::OnClose() {
+    // A marker is not closed by the user; its manager destroys it.
+}
+
+BOOL CRuzaMarkerBmpWnd::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
