@@ -1048,11 +1048,7 @@ void CRuzaDlgImpl::UpdateCaptionButtons() {
 }
 
 CRuzaFrameCaptionButton* CRuzaDlgImpl::FindCaptionButton(UINT hit) const {
-    for (POSITION pos = m_lstCaptionSysButtons.GetHeadPosition(); pos != NULL;) {
-        auto* button = static_cast<CRuzaFrameCaptionButton*>(m_lstCaptionSysButtons.GetNext(pos));
-        if (button->GetHit() == hit) return button;
-    }
-    return nullptr;
+    return RuzaFindCaptionButton(m_lstCaptionSysButtons, hit);
 }
 
 void CRuzaDlgImpl::RedrawCaptionButton(CRuzaFrameCaptionButton* button) {
@@ -1074,25 +1070,8 @@ void CRuzaDlgImpl::OnMouseMove(CPoint client) {
 }
 
 void CRuzaDlgImpl::OnTrackCaptionButtons(CPoint screen) {
-    const UINT oldHot = m_nHotSysButton;
-    CRuzaFrameCaptionButton* button = FindCaptionButton((UINT)OnNcHitTest(screen));
-    if (button != nullptr && button->m_bEnabled) {
-        m_nHotSysButton = button->GetHit();
-        button->m_bHighlighted = TRUE;
-    } else {
-        m_nHotSysButton = 0;
-    }
-    if (m_nHotSysButton != oldHot) {
-        RedrawCaptionButton(FindCaptionButton(m_nHotSysButton));
-        if (CRuzaFrameCaptionButton* old = FindCaptionButton(oldHot)) {
-            old->m_bHighlighted = FALSE;
-            RedrawCaptionButton(old);
-        }
-    }
-    if (m_nHitSysButton == 0) {
-        if (oldHot != 0 && m_nHotSysButton == 0) ::ReleaseCapture();
-        else if (oldHot == 0 && m_nHotSysButton != 0) m_Dlg.SetCapture();
-    }
+    RuzaTrackCaptionButtons(m_lstCaptionSysButtons, (UINT)OnNcHitTest(screen), m_nHotSysButton, m_nHitSysButton, m_Dlg,
+                            [this](CRuzaFrameCaptionButton* button) { RedrawCaptionButton(button); });
 }
 
 void CRuzaDlgImpl::OnLButtonDown(CPoint) {
@@ -1121,24 +1100,8 @@ void CRuzaDlgImpl::OnLButtonUp(CPoint) {
 }
 
 void CRuzaDlgImpl::StopCaptionButtonsTracking() {
-    if (m_nHitSysButton != 0) {
-        CRuzaFrameCaptionButton* button = FindCaptionButton(m_nHitSysButton);
-        m_nHitSysButton = 0;
-        ::ReleaseCapture();
-        if (button != nullptr) {
-            button->m_bPushed = FALSE;
-            RedrawCaptionButton(button);
-        }
-    }
-    if (m_nHotSysButton != 0) {
-        CRuzaFrameCaptionButton* button = FindCaptionButton(m_nHotSysButton);
-        m_nHotSysButton = 0;
-        ::ReleaseCapture();
-        if (button != nullptr) {
-            button->m_bHighlighted = FALSE;
-            RedrawCaptionButton(button);
-        }
-    }
+    RuzaStopCaptionButtonsTracking(m_lstCaptionSysButtons, m_nHotSysButton, m_nHitSysButton,
+                                   [this](CRuzaFrameCaptionButton* button) { RedrawCaptionButton(button); });
 }
 
 void CRuzaDlgImpl::OnNcActivate(BOOL& active) {

@@ -158,11 +158,7 @@ UINT CRuzaFrameImpl::OnNcHitTest(CPoint screen) {
 }
 
 CRuzaFrameCaptionButton* CRuzaFrameImpl::FindCaptionButton(UINT hit) const {
-    for (POSITION pos = m_lstCaptionSysButtons.GetHeadPosition(); pos != NULL;) {
-        auto* button = static_cast<CRuzaFrameCaptionButton*>(m_lstCaptionSysButtons.GetNext(pos));
-        if (button->GetHit() == hit) return button;
-    }
-    return NULL;
+    return RuzaFindCaptionButton(m_lstCaptionSysButtons, hit);
 }
 
 void CRuzaFrameImpl::RedrawCaptionButton(CRuzaFrameCaptionButton* button) {
@@ -185,27 +181,8 @@ void CRuzaFrameImpl::OnMouseMove(UINT, CPoint client) {
 
 void CRuzaFrameImpl::OnTrackCaptionButtons(CPoint screen) {
     if (CRuzaPopupMenu::GetActiveMenu() != NULL) return;
-    const UINT oldHot = m_nHotSysButton;
-    CRuzaFrameCaptionButton* button = FindCaptionButton(OnNcHitTest(screen));
-    if (button != NULL && button->m_bEnabled) {
-        m_nHotSysButton = button->GetHit();
-        button->m_bHighlighted = TRUE;
-    } else {
-        m_nHotSysButton = 0;
-    }
-    if (m_nHotSysButton != oldHot) {
-        RedrawCaptionButton(FindCaptionButton(m_nHotSysButton));
-        if (CRuzaFrameCaptionButton* old = FindCaptionButton(oldHot)) {
-            old->m_bHighlighted = FALSE;
-            RedrawCaptionButton(old);
-        }
-    }
-    if (m_nHitSysButton == 0) {
-        if (oldHot != 0 && m_nHotSysButton == 0)
-            ::ReleaseCapture();
-        else if (oldHot == 0 && m_nHotSysButton != 0)
-            m_pFrame->SetCapture();
-    }
+    RuzaTrackCaptionButtons(m_lstCaptionSysButtons, OnNcHitTest(screen), m_nHotSysButton, m_nHitSysButton, *m_pFrame,
+                            [this](CRuzaFrameCaptionButton* button) { RedrawCaptionButton(button); });
 }
 
 BOOL CRuzaFrameImpl::OnLButtonDown(UINT, CPoint) {
@@ -236,24 +213,8 @@ void CRuzaFrameImpl::OnLButtonUp(UINT, CPoint) {
 }
 
 void CRuzaFrameImpl::StopCaptionButtonsTracking() {
-    if (m_nHitSysButton != 0) {
-        CRuzaFrameCaptionButton* button = FindCaptionButton(m_nHitSysButton);
-        m_nHitSysButton = 0;
-        ::ReleaseCapture();
-        if (button != NULL) {
-            button->m_bPushed = FALSE;
-            RedrawCaptionButton(button);
-        }
-    }
-    if (m_nHotSysButton != 0) {
-        CRuzaFrameCaptionButton* button = FindCaptionButton(m_nHotSysButton);
-        m_nHotSysButton = 0;
-        ::ReleaseCapture();
-        if (button != NULL) {
-            button->m_bHighlighted = FALSE;
-            RedrawCaptionButton(button);
-        }
-    }
+    RuzaStopCaptionButtonsTracking(m_lstCaptionSysButtons, m_nHotSysButton, m_nHitSysButton,
+                                   [this](CRuzaFrameCaptionButton* button) { RedrawCaptionButton(button); });
 }
 
 void CRuzaFrameImpl::OnWindowPosChanged(WINDOWPOS* pos) {
