@@ -6,6 +6,7 @@
 // unpinning, and panes destroyed while out or sliding. Timers run on the
 // test clock; input goes through the platform.
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "afx/controlbar.h"
 #include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaAutoHideDockBar.h"
@@ -28,14 +29,6 @@
 #include <vector>
 
 namespace {
-
-void AutoHideTestPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 std::string AutoHideTestRect(const CRect& r) {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
@@ -79,17 +72,17 @@ protected:
         frameHwnd = frame->GetSafeHwnd();
         ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_ANY));
         ASSERT_TRUE(Manager().EnableAutoHideBars(autoHideEdges));
-        AutoHideTestPump();
+        dockingtest::Pump();
     }
     void TearDown() override {
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, 0, 0);
-        AutoHideTestPump();
+        dockingtest::Pump();
         for (CRuzaDockingControlBar* pane : panes)
             if (pane->GetSafeHwnd() != NULL)
                 pane->DestroyWindow();
         if (::IsWindow(frameHwnd))
             frame->DestroyWindow();
-        AutoHideTestPump();
+        dockingtest::Pump();
         for (CRuzaDockingControlBar* pane : panes)
             delete pane;
         panes.clear();
@@ -123,7 +116,7 @@ protected:
     }
     void Layout() {
         Manager().AdjustDockingLayout(NULL);
-        AutoHideTestPump();
+        dockingtest::Pump();
     }
     static CRuzaSlider* SliderOf(CRuzaDockingControlBar* pane) {
         return DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(pane->GetDefaultSlider()));
@@ -150,19 +143,19 @@ protected:
     }
     static void MoveTo(CPoint p) {
         TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
-        AutoHideTestPump();
+        dockingtest::Pump();
     }
     static void Click(CPoint p) {
         MoveTo(p);
         TavAdvanceClock(1000);
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
-        AutoHideTestPump();
+        dockingtest::Pump();
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, p.x, p.y);
-        AutoHideTestPump();
+        dockingtest::Pump();
     }
     static void Wait(DWORD ms) {
         TavAdvanceClock(ms);
-        AutoHideTestPump();
+        dockingtest::Pump();
     }
     // Runs the slide under way tick by tick; the ticks it took (-1 when it
     // never ended).
@@ -560,7 +553,7 @@ TEST_F(AutoHide, AnUnpinThatCannotDockAgainFloatsThePane) {
     ASSERT_TRUE(pane->IsAutoHideMode());
     // Its group is gone and no new slider can be made.
     group->DestroyWindow();
-    AutoHideTestPump();
+    dockingtest::Pump();
     CRuzaDockingControlBar::m_pDefaultSliderRTC = RUNTIME_CLASS(CAutoHideTestNoSlider);
     pane->SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, NULL, TRUE);
     CRuzaDockingControlBar::m_pDefaultSliderRTC = RUNTIME_CLASS(CRuzaSlider);
@@ -587,7 +580,7 @@ TEST_F(AutoHide, CtrlWithThePinHidesTheWholeGroupAndBringsItBack) {
     TavKeyInput(VK_CONTROL, TRUE);
     Click(CaptionButtonCentre(a, CRuzaDockingControlBar::kHitPin));
     TavKeyInput(VK_CONTROL, FALSE);
-    AutoHideTestPump();
+    dockingtest::Pump();
     for (CRuzaDockingControlBar* pane : {a, b}) {
         EXPECT_TRUE(pane->IsAutoHideMode());
         EXPECT_FALSE(pane->IsWindowVisible());
@@ -603,7 +596,7 @@ TEST_F(AutoHide, CtrlWithThePinHidesTheWholeGroupAndBringsItBack) {
     TavKeyInput(VK_CONTROL, TRUE);
     Click(CaptionButtonCentre(b, CRuzaDockingControlBar::kHitPin));
     TavKeyInput(VK_CONTROL, FALSE);
-    AutoHideTestPump();
+    dockingtest::Pump();
     Layout();
     for (CRuzaDockingControlBar* pane : {a, b}) {
         EXPECT_FALSE(pane->IsAutoHideMode());
@@ -923,7 +916,7 @@ TEST_F(AutoHide, ToolbarsThatGoBeforeTheirPanesLeaveThemNoPointer) {
     AutoHideDockBar(CBRS_ALIGN_TOP)->DestroyWindow();
     EXPECT_EQ(in->GetAutoHideToolBar(), nullptr);
     frame->DestroyWindow();
-    AutoHideTestPump();
+    dockingtest::Pump();
     for (CRuzaDockingControlBar* pane : {out, in}) {
         EXPECT_EQ(pane->GetSafeHwnd(), (HWND)NULL);
         EXPECT_EQ(pane->GetAutoHideToolBar(), nullptr);

@@ -3,6 +3,7 @@
 // scrolled by its scroll code, the wheel and pans when it is smaller than
 // its template.
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaDialogBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
 
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-void DialogBarPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 // A plain dialog template: no font, buttons as (x, y, cx, cy) in dialog
 // units, ids from 1000.
@@ -74,7 +67,7 @@ protected:
     }
     void TearDown() override {
         if (frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
-        DialogBarPump();
+        dockingtest::Pump();
     }
     BOOL Make(CRuzaDialogBar& bar, const std::vector<BYTE>& bytes, DWORD exStyle = 0) {
         if (!bar.CreateIndirect(L"dialog", frame, FALSE, bytes.data(), bytes.size(), WS_CHILD | WS_VISIBLE | CBRS_LEFT,

@@ -3,6 +3,7 @@
 // following their bars, the dock manager's look-ups and layout guards, and
 // the recent docking position of a bar.
 #include "ui/docking/RuzaAutoHideDockBar.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
@@ -69,14 +70,6 @@ protected:
     }
 };
 
-void DkPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 CRect DkWindowRect(const CWnd* wnd) {
     CRect rect;
     wnd->GetWindowRect(rect);
@@ -100,7 +93,7 @@ protected:
         frame = new CRuzaFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("docking"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
         ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
-        DkPump();
+        dockingtest::Pump();
     }
     void DropFrame() {
         ReleaseAtDk(CPoint(0, 0));
@@ -111,20 +104,20 @@ protected:
         if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
             frame->DestroyWindow();
         frame = nullptr;
-        DkPump();
+        dockingtest::Pump();
     }
     static void MoveToDk(CPoint p) {
         TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
-        DkPump();
+        dockingtest::Pump();
     }
     static void PressAtDk(CPoint p) {
         TavAdvanceClock(1000);  // never part of a double click
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
-        DkPump();
+        dockingtest::Pump();
     }
     static void ReleaseAtDk(CPoint p) {
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, p.x, p.y);
-        DkPump();
+        dockingtest::Pump();
     }
     // Moves in steps of at most 5 pixels, as a hand does.
     static void GlideDk(CPoint from, CPoint to) {
@@ -249,7 +242,7 @@ TEST_F(DockFrame, RowsHiddenShownAndRemovedCarryTheDockBarsThickness) {
 
     // The middle row loses its last bar: it goes and the rest close up.
     second->DestroyWindow();
-    DkPump();
+    dockingtest::Pump();
     EXPECT_EQ(2, top->GetRows().GetCount());
     EXPECT_EQ(52, Thickness(top));
     EXPECT_EQ(thirdTop - 26, DkWindowRect(third).top);
@@ -381,13 +374,13 @@ TEST_F(DockFrame, NoLayoutWhileSuspendedSizingOrMinimizedAndNoneInsideAnother) {
     EXPECT_EQ(placed, DkWindowRect(bottom)) << "the frame is sizing";
 
     frame->ShowWindow(SW_MINIMIZE);
-    DkPump();
+    dockingtest::Pump();
     ASSERT_TRUE(frame->IsIconic());
     const CRect minimized = DkWindowRect(bottom);
     Manager().AdjustDockingLayout(NULL);
     EXPECT_EQ(minimized, DkWindowRect(bottom)) << "a minimized frame gets no layout";
     frame->ShowWindow(SW_RESTORE);
-    DkPump();
+    dockingtest::Pump();
     Manager().AdjustDockingLayout(NULL);
     CRect expected = smaller;
     expected.top = expected.bottom - 26;
@@ -650,7 +643,7 @@ TEST_F(DockFrame, TheFrameBindsItsDockManagerAndSaysWhenItIsSizing) {
     BOOL sawSizing = FALSE;
     bar->onCalc = [&] { sawSizing = sawSizing || Manager().IsSizeFrame(); };
     frame->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
-    DkPump();
+    dockingtest::Pump();
     bar->onCalc = nullptr;
     EXPECT_TRUE(sawSizing) << "the layout of WM_SIZE runs with the sizing flag";
     EXPECT_FALSE(Manager().IsSizeFrame());
@@ -674,10 +667,10 @@ TEST_F(DockFrame, FloatingToolbarFramesHideWithTheApplicationAndTheMinimizedFram
     EXPECT_TRUE(miniFrame->IsWindowVisible());
 
     frame->ShowWindow(SW_MINIMIZE);
-    DkPump();
+    dockingtest::Pump();
     EXPECT_FALSE(miniFrame->IsWindowVisible());
     frame->ShowWindow(SW_RESTORE);
-    DkPump();
+    dockingtest::Pump();
     EXPECT_TRUE(miniFrame->IsWindowVisible());
 
     // A frame emptied while hidden stays hidden.
@@ -686,7 +679,7 @@ TEST_F(DockFrame, FloatingToolbarFramesHideWithTheApplicationAndTheMinimizedFram
     ASSERT_EQ(Edge(CBRS_ALIGN_TOP), bar->GetParentDockBar());
     const HWND left = miniFrame->GetSafeHwnd();
     frame->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
-    DkPump();
+    dockingtest::Pump();
     EXPECT_TRUE(!::IsWindow(left) || !::IsWindowVisible(left));
 }
 
@@ -703,13 +696,13 @@ TEST_F(DockFrame, ADraggedFrameDocksAfterTheDelayOnTheTestClockAndNeverWithCtrlH
     miniFrame->SetWindowPos(NULL, over.x - 20, over.y - 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     TavKeyInput(VK_CONTROL, TRUE);
-    DkPump();  // the key state follows the messages read
+    dockingtest::Pump();  // the key state follows the messages read
     ASSERT_LT(::GetKeyState(VK_CONTROL), 0);
     EXPECT_TRUE(frame->OnMoveMiniFrame(miniFrame));
     TavAdvanceClock(1000);
     EXPECT_TRUE(frame->OnMoveMiniFrame(miniFrame)) << "Ctrl held: never docks";
     TavKeyInput(VK_CONTROL, FALSE);
-    DkPump();
+    dockingtest::Pump();
 
     EXPECT_TRUE(frame->OnMoveMiniFrame(miniFrame)) << "the wait starts";
     TavAdvanceClock(199);
@@ -820,9 +813,9 @@ TEST_F(DockFrame, AToolbarDraggedFromTheTopGoesToEachOtherEdgeAndHomeByDoubleCli
     ReleaseAtDk(onCaption);
     TavAdvanceClock(10);
     TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, onCaption.x, onCaption.y);
-    DkPump();
+    dockingtest::Pump();
     ReleaseAtDk(onCaption);
-    DkPump();
+    dockingtest::Pump();
     EXPECT_EQ(Edge(CBRS_ALIGN_TOP), bar->GetParentDockBar());
     EXPECT_TRUE(home == NULL || bar->GetDockBarRow() != NULL);
     EXPECT_FALSE(::IsWindow(floating)) << "the emptied floating frame goes";
@@ -935,7 +928,7 @@ TEST_F(DockFrame, EachKindOfListedWindowDestroyedBetweenTwoLayouts) {
             slider->DestroyWindow();
         else
             listed->DestroyWindow();
-        DkPump();
+        dockingtest::Pump();
         frame->RecalcLayout();
         Manager().UpdateFramesAfterStyleChange();
         EXPECT_EQ(nullptr, Manager().FindBarByID(0xEFFF, TRUE));

@@ -4,6 +4,7 @@
 // the close command with and without the owner's handler, tooltips, scroll
 // buttons and the pane's archive record.
 #include "res/ruza_bars.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaCaptionMenuButton.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -26,14 +27,6 @@
 #include <vector>
 
 namespace {
-
-void PaneTestPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 // A pane whose content scrolls by lines within [0, lines]; it records what
 // it was asked to scroll.
@@ -86,7 +79,7 @@ protected:
         TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
         frame = new CPaneTestFrame;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("panes"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 640)));
-        PaneTestPump();
+        dockingtest::Pump();
     }
     // The pane's window goes first: its own destroy handler frees what it made.
     void DropPane() {
@@ -96,10 +89,10 @@ protected:
     }
     void TearDown() override {
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, 0, 0);
-        PaneTestPump();
+        dockingtest::Pump();
         DropPane();
         if (::IsWindow(frameHwnd())) frame->DestroyWindow();
-        PaneTestPump();
+        dockingtest::Pump();
         TavResetInput();
         TavSetManualClock(FALSE);
         CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
@@ -113,7 +106,7 @@ protected:
         pane = made;
         EXPECT_TRUE(made->CreateWithRect(_T("Solution"), frame, CRect(CPoint(20, 30), size), hasCaption, 0x7301,
                                          WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, barStyle));
-        PaneTestPump();
+        dockingtest::Pump();
         return made;
     }
     CRect Window() const {
@@ -129,16 +122,16 @@ protected:
     }
     static void MoveTo(CPoint p) {
         TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
-        PaneTestPump();
+        dockingtest::Pump();
     }
     static void Press(CPoint p) {
         TavAdvanceClock(1000);
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
-        PaneTestPump();
+        dockingtest::Pump();
     }
     static void Release(CPoint p) {
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, p.x, p.y);
-        PaneTestPump();
+        dockingtest::Pump();
     }
 
     CPaneTestFrame* frame = nullptr;
@@ -348,10 +341,10 @@ TEST_F(DockingPane, TooltipTextsAndAutoHideAllWithCtrl) {
     EXPECT_EQ(position, textOf(3));
     EXPECT_EQ(std::wstring(L"<none>"), textOf(4));
     TavKeyInput(VK_CONTROL, TRUE);
-    PaneTestPump();
+    dockingtest::Pump();
     EXPECT_EQ(all, textOf(2)) << "with Ctrl the pin acts on all panes";
     TavKeyInput(VK_CONTROL, FALSE);
-    PaneTestPump();
+    dockingtest::Pump();
     EXPECT_EQ(pin, textOf(2));
 
     // The tool rectangles follow the buttons (client coordinates).
@@ -386,7 +379,7 @@ TEST_F(DockingPane, ScrollButtonsRepeatJumpAndWheel) {
     EXPECT_TRUE(scroll->codes.empty()) << "the press itself only pushes the button";
     for (int i = 0; i < 2; ++i) {
         TavAdvanceClock(CRuzaDockingControlBar::kButtonRepeatInterval);
-        PaneTestPump();
+        dockingtest::Pump();
     }
     Release(onDown);
     EXPECT_EQ((std::vector<UINT>{0x01FF, 0x01FF}), scroll->codes);
@@ -480,7 +473,7 @@ TEST_F(DockingPane, CaptionMenuButtonDismissedAndOwnerDestroyed) {
     auto* tasks = new CRuzaTasksPane;
     pane = tasks;
     ASSERT_TRUE(tasks->CreateWithRect(_T("Tasks"), frame, CRect(20, 30, 220, 180), TRUE, 0x7302));
-    PaneTestPump();
+    dockingtest::Pump();
     HMENU menu = ::CreatePopupMenu();
     ::AppendMenuW(menu, MF_STRING, 0x501, L"First");
     ::AppendMenuW(menu, MF_STRING, 0x502, L"Second");

@@ -2,6 +2,7 @@
 // loaded with the pane's state (which loads even without the name's key),
 // what a wrapped bar passes on, and the wrapped window filling the client.
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaDockingCBWrapper.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaRegistry.h"
@@ -14,14 +15,6 @@ namespace {
 
 constexpr TCHAR kWrapperTestPath[] = _T("SOFTWARE\\TaviroTests\\WrapperState\\");
 
-void WrapperTestPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 class DockingWrapper : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,7 +25,7 @@ protected:
     }
     void TearDown() override {
         if (frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
-        WrapperTestPump();
+        dockingtest::Pump();
         DeleteKeys();
     }
     static void DeleteKeys() {

@@ -6,6 +6,7 @@
 // platform composes the screen from the windows at every read, so the
 // frames are counted, not read back from the screen.)
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaDragFrameImpl.h"
@@ -20,19 +21,6 @@
 #include <vector>
 
 namespace {
-
-void DragFramePump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
-void DragFrameMouse(DWORD flags, CPoint point) {
-    TavMouseInput(flags | MOUSEEVENTF_MOVE, point.x, point.y);
-    DragFramePump();
-}
 
 // The test frame at (100, 100), 700 x 500, outline docking, a pane docked
 // at the left edge and a second pane floating over the frame.
@@ -50,16 +38,16 @@ public:
                   target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE) &&
                   dragged->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE);
         frame->m_dockManager.AdjustDockingLayout(NULL);
-        DragFramePump();
+        dockingtest::Pump();
         if (created) created = dragged->FloatControlBar(CRect(420, 250, 600, 400), 2, TRUE);
-        DragFramePump();
+        dockingtest::Pump();
         mini = created ? dragged->GetParentMiniFrame(TRUE) : nullptr;
         created = created && mini != nullptr;
     }
     ~DragFrameSite() {
         TavResetInput();
         if (frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
-        DragFramePump();
+        dockingtest::Pump();
         CRuzaDockManager::SetDockingMode(m_oldMode);
     }
     CRuzaDockingControlBar* AddPane(LPCTSTR name, CSize size) {
@@ -95,13 +83,13 @@ TEST(DragFrame, AMoveInsideTheDragThresholdDrawsNothing) {
     const CPoint start = site.Caption();
     CRect before;
     site.mini->GetWindowRect(before);
-    DragFrameMouse(0, start);
-    DragFrameMouse(MOUSEEVENTF_LEFTDOWN, start);
-    DragFrameMouse(0, start + CPoint(1, 1));
+    dockingtest::Mouse(0, start);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
+    dockingtest::Mouse(0, start + CPoint(1, 1));
     EXPECT_FALSE(site.Tracker().m_bDragStarted);
     EXPECT_EQ(site.Tracker().GetDrawnFrameCount(), 0u);
     EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked());
-    DragFrameMouse(MOUSEEVENTF_LEFTUP, start + CPoint(1, 1));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(1, 1));
     CRect after;
     site.mini->GetWindowRect(after);
     EXPECT_EQ(after, before);
@@ -115,18 +103,18 @@ TEST(DragFrame, TheOutlineIsInvertedOnTheScreenAndFollowsTheCursor) {
     site.mini->GetWindowRect(window);
     // A point of the frame's outline after a move of (60, 40), away from
     // the floating window itself.
-    DragFrameMouse(0, start);
-    DragFrameMouse(MOUSEEVENTF_LEFTDOWN, start);
-    DragFrameMouse(0, start + CPoint(60, 40));
+    dockingtest::Mouse(0, start);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
+    dockingtest::Mouse(0, start + CPoint(60, 40));
     CRuzaDragFrameImpl& tracker = site.Tracker();
     EXPECT_TRUE(tracker.m_bDragStarted);
     EXPECT_EQ(tracker.m_rectDrag, CRect(window.left + 60, window.top + 40, window.right + 60, window.bottom + 40));
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 1u);
     EXPECT_TRUE(site.frame->m_dockManager.IsWindowUpdateLocked());
     // The next move takes the old frame away and draws the new one.
-    DragFrameMouse(0, start + CPoint(90, 40));
+    dockingtest::Mouse(0, start + CPoint(90, 40));
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 1u);
-    DragFrameMouse(MOUSEEVENTF_LEFTUP, start + CPoint(90, 40));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(90, 40));
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 0u);
     EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked());
     // The frame went where the outline was.
@@ -143,9 +131,9 @@ TEST(DragFrame, EveryWayADragEndsTakesTheOutlineAwayAndUnlocks) {
         const CPoint start = site.Caption();
         CRect window;
         site.mini->GetWindowRect(window);
-        DragFrameMouse(0, start);
-        DragFrameMouse(MOUSEEVENTF_LEFTDOWN, start);
-        DragFrameMouse(0, start + CPoint(60, 40));
+        dockingtest::Mouse(0, start);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
+        dockingtest::Mouse(0, start + CPoint(60, 40));
         ASSERT_TRUE(site.frame->m_dockManager.IsWindowUpdateLocked());
         ASSERT_EQ(site.Tracker().GetDrawnFrameCount(), 1u);
         const HWND miniHwnd = site.mini->GetSafeHwnd();
@@ -157,11 +145,11 @@ TEST(DragFrame, EveryWayADragEndsTakesTheOutlineAwayAndUnlocks) {
             break;
         case End::DestroyFrame: site.mini->DestroyWindow(); break;
         }
-        DragFramePump();
+        dockingtest::Pump();
         if (::IsWindow(miniHwnd)) EXPECT_EQ(site.Tracker().GetDrawnFrameCount(), 0u) << (int)end;
         EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked()) << (int)end;
         EXPECT_EQ(::GetCapture(), nullptr) << (int)end;
-        DragFrameMouse(MOUSEEVENTF_LEFTUP, start + CPoint(60, 40));
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(60, 40));
     }
 }
 

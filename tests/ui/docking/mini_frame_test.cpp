@@ -4,6 +4,7 @@
 // the archive record as bad input, docking answers, and drags ended by
 // Escape, cancel mode, a destroyed bar and a closed frame.
 #include "ui/docking/RuzaCaptionButton.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
@@ -23,14 +24,6 @@
 #include <vector>
 
 namespace {
-
-void MfPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 CRect MfWindowRect(const CWnd* wnd) {
     CRect rect;
@@ -62,16 +55,16 @@ protected:
         frame = new CRuzaFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("floating"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
         ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
-        MfPump();
+        dockingtest::Pump();
     }
     void TearDown() override {
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, 0, 0);
-        MfPump();
+        dockingtest::Pump();
         for (auto& bar : bars)
             if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
         bars.clear();
         if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
-        MfPump();
+        dockingtest::Pump();
         TavResetInput();
         TavSetManualClock(FALSE);
         frame = nullptr;
@@ -89,7 +82,7 @@ protected:
         bar->EnableDocking(CBRS_ALIGN_ANY);
         frame->DockControlBar(bar, 0xE81B);
         EXPECT_TRUE(bar->FloatControlBar(at, RUZA_DM_PLAIN, TRUE));
-        MfPump();
+        dockingtest::Pump();
         return bar;
     }
     CRuzaDockingControlBar* FloatingPane(DWORD barStyle = RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE) {
@@ -98,21 +91,21 @@ protected:
                                          WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, barStyle));
         pane->EnableDocking(CBRS_ALIGN_ANY);
         EXPECT_TRUE(pane->FloatControlBar(CRect(300, 200, 500, 350), RUZA_DM_PLAIN, TRUE));
-        MfPump();
+        dockingtest::Pump();
         return pane;
     }
     static void MoveTo(CPoint p) {
         TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
-        MfPump();
+        dockingtest::Pump();
     }
     static void Press(CPoint p) {
         TavAdvanceClock(1000);
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
-        MfPump();
+        dockingtest::Pump();
     }
     static void Release(CPoint p) {
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, p.x, p.y);
-        MfPump();
+        dockingtest::Pump();
     }
     static void Click(CPoint p) {
         MoveTo(CPoint(p.x - 30, p.y + 200));
@@ -284,7 +277,7 @@ TEST_F(MiniFrame, CloseMaximizeRestoreAndPinThroughInput) {
     Release(caption2);
     TavAdvanceClock(10);
     TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, caption2.x, caption2.y);
-    MfPump();
+    dockingtest::Pump();
     Release(caption2);
     EXPECT_TRUE(mini->IsMaximized());
     EXPECT_FALSE(mini->IsInDragMode());
@@ -310,7 +303,7 @@ TEST_F(MiniFrame, RollsUpAwayFromTheCursorUnlessPinned) {
 
     MoveTo(CPoint(full.right + 80, full.bottom + 80));
     TavAdvanceClock(CRuzaMiniFrameWnd::kRollUpInterval);
-    MfPump();
+    dockingtest::Pump();
     EXPECT_TRUE(mini->IsRolledUp());
     EXPECT_EQ(full.Height() - client.Height(), MfWindowRect(mini).Height()) << "only the caption is left";
 
@@ -327,7 +320,7 @@ TEST_F(MiniFrame, RollsUpAwayFromTheCursorUnlessPinned) {
 
     MoveTo(OnCaption(mini));
     TavAdvanceClock(CRuzaMiniFrameWnd::kRollUpInterval);
-    MfPump();
+    dockingtest::Pump();
     EXPECT_FALSE(mini->IsRolledUp());
     EXPECT_EQ(full.Height(), MfWindowRect(mini).Height());
 
@@ -336,7 +329,7 @@ TEST_F(MiniFrame, RollsUpAwayFromTheCursorUnlessPinned) {
     EXPECT_TRUE(mini->m_bPinned);
     MoveTo(CPoint(full.right + 80, full.bottom + 80));
     TavAdvanceClock(CRuzaMiniFrameWnd::kRollUpInterval);
-    MfPump();
+    dockingtest::Pump();
     EXPECT_FALSE(mini->IsRolledUp());
 }
 
@@ -490,7 +483,7 @@ TEST_F(MiniFrame, EscapeAndCancelModeEndTheDragInEveryMode) {
                                          WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, RUZA_BAR_CAN_FLOAT));
         pane->EnableDocking(CBRS_ALIGN_ANY);
         ASSERT_TRUE(pane->FloatControlBar(CRect(300, 200, 500, 350), RUZA_DM_PLAIN, TRUE));
-        MfPump();
+        dockingtest::Pump();
         CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
         ASSERT_NE(nullptr, mini) << c.name;
         const HWND hwnd = mini->GetSafeHwnd();
@@ -506,7 +499,7 @@ TEST_F(MiniFrame, EscapeAndCancelModeEndTheDragInEveryMode) {
         } else {
             mini->SendMessage(WM_CANCELMODE);
         }
-        MfPump();
+        dockingtest::Pump();
         ASSERT_TRUE(::IsWindow(hwnd)) << c.name;
         EXPECT_FALSE(mini->IsInDragMode()) << c.name;
         EXPECT_NE(::GetCapture(), hwnd) << c.name;
@@ -515,7 +508,7 @@ TEST_F(MiniFrame, EscapeAndCancelModeEndTheDragInEveryMode) {
         }
         Release(grab + CSize(40, 30));
         pane->DestroyWindow();
-        MfPump();
+        dockingtest::Pump();
     }
     CRuzaDockManager::SetDockingMode(1);
 }
@@ -537,10 +530,10 @@ TEST_F(MiniFrame, WindowsThatGoInTheMiddleOfADrag) {
             mini->SendMessage(WM_CLOSE);
             mini->DestroyWindow();
         }
-        MfPump();
+        dockingtest::Pump();
         MoveTo(grab + CSize(40, 40));
         Release(grab + CSize(40, 40));
-        MfPump();
+        dockingtest::Pump();
         if (::IsWindow(hwnd)) {
             EXPECT_FALSE(mini->IsInDragMode()) << which;
             EXPECT_NE(::GetCapture(), hwnd) << which;
@@ -561,7 +554,7 @@ TEST_F(MiniFrame, FloatingToolbarsDraggedIntoEachDockBarAndCtrlNeverDocks) {
         resident->EnableDocking(CBRS_ALIGN_ANY);
         frame->DockControlBar(resident, id);
     }
-    MfPump();
+    dockingtest::Pump();
     for (DWORD edge : edges) {
         CMfBar* bar = FloatingBar();
         CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
@@ -582,7 +575,7 @@ TEST_F(MiniFrame, FloatingToolbarsDraggedIntoEachDockBarAndCtrlNeverDocks) {
         MoveTo(to + CSize(1, 1));
         Release(to + CSize(1, 1));
         TavKeyInput(VK_CONTROL, FALSE);
-        MfPump();
+        dockingtest::Pump();
         ASSERT_TRUE(::IsWindow(floating)) << edge;
         EXPECT_EQ(mini, bar->GetParentMiniFrame()) << edge << ": Ctrl never docks";
 
@@ -594,7 +587,7 @@ TEST_F(MiniFrame, FloatingToolbarsDraggedIntoEachDockBarAndCtrlNeverDocks) {
         TavAdvanceClock(300);
         MoveTo(far + CSize(1, 0));
         Release(far + CSize(1, 0));
-        MfPump();
+        dockingtest::Pump();
         EXPECT_EQ(dockBar, bar->GetParentDockBar()) << edge;
         EXPECT_FALSE(::IsWindow(floating)) << edge << ": the emptied frame goes";
         EXPECT_EQ(NULL, ::GetCapture());

@@ -3,6 +3,7 @@
 // hiding the frame, a group docked onto a pane as tabs and beside it, two
 // groups merged, a double click sending every pane home.
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "afx/app.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
@@ -23,25 +24,12 @@
 
 namespace {
 
-void MultiFramePump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
-void MultiFrameMouse(DWORD flags, CPoint point) {
-    TavMouseInput(flags | MOUSEEVENTF_MOVE, point.x, point.y);
-    MultiFramePump();
-}
-
 void MultiFrameDoubleClick(CPoint point) {
-    MultiFrameMouse(0, point + CPoint(0, 30));
-    MultiFrameMouse(0, point);
+    dockingtest::Mouse(0, point + CPoint(0, 30));
+    dockingtest::Mouse(0, point);
     for (int i = 0; i < 2; ++i) {
-        MultiFrameMouse(MOUSEEVENTF_LEFTDOWN, point);
-        MultiFrameMouse(MOUSEEVENTF_LEFTUP, point);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, point);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, point);
     }
 }
 
@@ -63,7 +51,7 @@ public:
         TavResetInput();
         if (frame->GetSafeHwnd() != NULL)
             frame->DestroyWindow();
-        MultiFramePump();
+        dockingtest::Pump();
     }
     CRuzaDockingControlBar* AddPane(const wchar_t* title) {
         auto made = std::make_unique<CRuzaDockingControlBar>();
@@ -76,7 +64,7 @@ public:
     }
     void Layout() {
         frame->m_dockManager.AdjustDockingLayout(NULL);
-        MultiFramePump();
+        dockingtest::Pump();
     }
     static CPoint CaptionPoint(CWnd* wnd, int captionHeight) {
         CRect window;
@@ -93,7 +81,7 @@ public:
     static BOOL JoinBeside(CRuzaMultiMiniFrameWnd* group, CRuzaDockingControlBar* a, CRuzaDockingControlBar* b) {
         CRect rect;
         a->GetWindowRect(rect);
-        MultiFrameMouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
+        dockingtest::Mouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
         return !group->InsertDraggedBar(b);
     }
     static std::wstring Caption(CRuzaMiniFrameWnd* frame) {
@@ -125,10 +113,10 @@ struct MultiFrameGroup {
         if (group == nullptr)
             return;
         group->SetWindowPos(NULL, 350, 250, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
-        MultiFramePump();
+        dockingtest::Pump();
         if (!MultiFrameSite::JoinBeside(group, a, b))
             group = nullptr;
-        MultiFramePump();
+        dockingtest::Pump();
     }
     CRuzaDockingControlBar* a = nullptr;
     CRuzaDockingControlBar* b = nullptr;
@@ -148,12 +136,12 @@ TEST(MultiMiniFrame, TheCaptionAndGrippersFollowTheVisiblePanes) {
 
     // With one pane visible the frame's caption serves it.
     g.b->ShowControlBar(FALSE, FALSE, FALSE);
-    MultiFramePump();
+    dockingtest::Pump();
     EXPECT_TRUE(g.group->IsWindowVisible());
     EXPECT_EQ(MultiFrameSite::Caption(g.group), L"A");
     EXPECT_EQ(g.a->GetStoredCaptionHeight(), 0);
     g.b->ShowControlBar(TRUE, FALSE, FALSE);
-    MultiFramePump();
+    dockingtest::Pump();
     EXPECT_EQ(MultiFrameSite::Caption(g.group), MultiFrameSite::AppName());
     EXPECT_GT(g.a->GetStoredCaptionHeight(), 0);
 }
@@ -165,14 +153,14 @@ TEST(MultiMiniFrame, HidingTheLastPaneHidesTheFrameAndKeepsIt) {
     ASSERT_NE(g.group, nullptr);
     const HWND frameHwnd = g.group->GetSafeHwnd();
     g.a->ShowControlBar(FALSE, FALSE, FALSE);
-    MultiFramePump();
+    dockingtest::Pump();
     EXPECT_TRUE(g.group->IsWindowVisible()) << "one pane still shows";
     g.b->ShowControlBar(FALSE, FALSE, FALSE);
-    MultiFramePump();
+    dockingtest::Pump();
     ASSERT_TRUE(::IsWindow(frameHwnd));
     EXPECT_FALSE(::IsWindowVisible(frameHwnd));
     g.a->ShowControlBar(TRUE, FALSE, FALSE);
-    MultiFramePump();
+    dockingtest::Pump();
     EXPECT_TRUE(::IsWindowVisible(frameHwnd));
     EXPECT_EQ(MultiFrameSite::Caption(g.group), L"A");
 }
@@ -183,9 +171,9 @@ TEST(MultiMiniFrame, AGroupDroppedOnACaptionBecomesItsTabsAndAnswersDone) {
     MultiFrameGroup g(site);
     ASSERT_NE(g.group, nullptr);
     const HWND frameHwnd = g.group->GetSafeHwnd();
-    MultiFrameMouse(0, MultiFrameSite::CaptionPoint(site.target, 8));
+    dockingtest::Mouse(0, MultiFrameSite::CaptionPoint(site.target, 8));
     EXPECT_FALSE(g.group->DockFrame(2, site.target, RUZA_DM_OUTLINE)) << "the panes went: done";
-    MultiFramePump();
+    dockingtest::Pump();
     site.Layout();
     auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, site.target->GetParent()->GetParent());
     ASSERT_NE(tabbed, nullptr);
@@ -206,9 +194,9 @@ TEST(MultiMiniFrame, AGroupDroppedBesideAPaneJoinsItsGroup) {
     const HWND frameHwnd = g.group->GetSafeHwnd();
     CRect rect;
     site.target->GetWindowRect(rect);
-    MultiFrameMouse(0, CPoint(rect.CenterPoint().x, rect.bottom - 3));
+    dockingtest::Mouse(0, CPoint(rect.CenterPoint().x, rect.bottom - 3));
     EXPECT_FALSE(g.group->DockFrame(1, site.target, RUZA_DM_OUTLINE));
-    MultiFramePump();
+    dockingtest::Pump();
     site.Layout();
     // The panes remember the group's nodes: the frame stays, hidden.
     EXPECT_FALSE(::IsWindow(frameHwnd) && ::IsWindowVisible(frameHwnd));
@@ -239,13 +227,13 @@ TEST(MultiMiniFrame, TwoGroupsMergeAndADoubleClickSendsEveryPaneHome) {
     ASSERT_NE(second, nullptr);
     ASSERT_NE(first, second);
     second->SetWindowPos(NULL, 120, 420, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
-    MultiFramePump();
+    dockingtest::Pump();
     const HWND secondHwnd = second->GetSafeHwnd();
     CRect rect;
     a->GetWindowRect(rect);
-    MultiFrameMouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
+    dockingtest::Mouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
     EXPECT_FALSE(first->DockMultiMiniFrame(second, RUZA_DM_OUTLINE));
-    MultiFramePump();
+    dockingtest::Pump();
     EXPECT_FALSE(::IsWindow(secondHwnd));
     EXPECT_EQ(first->GetControlBarCount(), 2);
     EXPECT_EQ(b->GetParentMiniFrame(TRUE), first);
@@ -295,7 +283,7 @@ TEST(MultiMiniFrame, ALoadedGroupWhoseTabbedPaneTakesTheOnlyTabOfAnotherSkipsThe
     ASSERT_EQ(manager.GetBarCount(), 2);
 
     EXPECT_TRUE(group->SetDockState(&site.frame->m_dockManager));
-    MultiFramePump();
+    dockingtest::Pump();
     EXPECT_FALSE(::IsWindow(yHwnd)) << "emptied, it went";
     ASSERT_EQ(x->GetTabsNum(), 1);
     EXPECT_EQ(x->GetTabBar(0), pane);

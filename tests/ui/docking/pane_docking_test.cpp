@@ -3,6 +3,7 @@
 // split-share rule, undocked, replaced; and a dock that cannot have its
 // slider leaving the pane shown and drawable.
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -22,14 +23,6 @@ namespace {
 std::string PaneDockingRectText(const CRect& r) {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
            std::to_string(r.bottom) + ")";
-}
-
-void PaneDockingPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
 }
 
 // A frame at screen (100, 100), 600 x 400 inside, with panes made on it.
@@ -62,7 +55,7 @@ public:
     }
     void Layout() {
         frame->m_dockManager.AdjustDockingLayout(NULL);
-        PaneDockingPump();
+        dockingtest::Pump();
     }
 
     CRuzaFrameWnd* frame;
@@ -275,7 +268,7 @@ TEST(PaneDocking, DroppedByMouseItDocksAtTheEdgeOrBesideThePaneUnderTheCursor) {
         site.Layout();
         TavResetInput();
         TavMouseInput(MOUSEEVENTF_MOVE, c.cursor.x, c.cursor.y);
-        PaneDockingPump();
+        dockingtest::Pump();
         const BOOL docked = pane->DockControlBarToDockBar(
             c.besideTarget ? reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(target)) : NULL, NULL,
             RUZA_DM_MOUSE);

@@ -5,6 +5,7 @@
 // click toggles floating and docked; a tabbed bar made over a pane, and an
 // attachment whose tabbed bar cannot take tabs leaving every pane in place.
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -22,19 +23,6 @@
 
 namespace {
 
-void PaneDragPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
-void PaneDragMouse(DWORD flags, CPoint point) {
-    TavMouseInput(flags | MOUSEEVENTF_MOVE, point.x, point.y);
-    PaneDragPump();
-}
-
 // A frame at screen (100, 100), 600 x 400 inside, docking on every edge,
 // with a target pane docked at its left edge and a second pane.
 class PaneDragSite {
@@ -50,13 +38,13 @@ public:
         created = target != nullptr && pane != nullptr &&
                   target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
         frame->m_dockManager.AdjustDockingLayout(NULL);
-        PaneDragPump();
+        dockingtest::Pump();
     }
     ~PaneDragSite() {
         TavResetInput();
         if (frame->GetSafeHwnd() != NULL)
             frame->DestroyWindow();
-        PaneDragPump();
+        dockingtest::Pump();
     }
     CRuzaDockingControlBar* AddPane(CSize size) {
         auto made = std::make_unique<CRuzaDockingControlBar>();
@@ -98,23 +86,23 @@ TEST(PaneDragging, ACaptionDragFloatsThePaneOnlyPastTheDragRectangle) {
     ASSERT_TRUE(site.created);
     ASSERT_TRUE(site.pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
     site.frame->m_dockManager.AdjustDockingLayout(NULL);
-    PaneDragPump();
+    dockingtest::Pump();
     CRuzaDockingControlBar* pane = site.pane;
     const CPoint start = PaneDragSite::CaptionPoint(pane);
-    PaneDragMouse(0, start);
-    PaneDragMouse(MOUSEEVENTF_LEFTDOWN, start);
+    dockingtest::Mouse(0, start);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
     EXPECT_TRUE(pane->IsDragArmed());
 
     // Within the drag rectangle the pane stays in its group.
     const int cx = ::GetSystemMetrics(SM_CXDRAG);
-    PaneDragMouse(0, start + CPoint(cx, 0));
+    dockingtest::Mouse(0, start + CPoint(cx, 0));
     EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
     EXPECT_NE(pane->GetDefaultSlider(), nullptr);
 
     // Past it the pane floats: out of its group and the frame's list.
     CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
     ASSERT_NE(slider, nullptr);
-    PaneDragMouse(0, start + CPoint(120, 60));
+    dockingtest::Mouse(0, start + CPoint(120, 60));
     CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
     ASSERT_NE(miniFrame, nullptr);
     EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
@@ -125,13 +113,13 @@ TEST(PaneDragging, ACaptionDragFloatsThePaneOnlyPastTheDragRectangle) {
     // The mini frame took the drag over: it follows the mouse.
     CRect before;
     miniFrame->GetWindowRect(before);
-    PaneDragMouse(0, start + CPoint(150, 80));
+    dockingtest::Mouse(0, start + CPoint(150, 80));
     CRect after;
     miniFrame->GetWindowRect(after);
     EXPECT_EQ(after.left - before.left, 30);
     EXPECT_EQ(after.top - before.top, 20);
     // Released in the frame's middle, it stays floating.
-    PaneDragMouse(MOUSEEVENTF_LEFTUP, start + CPoint(150, 80));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(150, 80));
     EXPECT_EQ(pane->GetParentMiniFrame(TRUE), miniFrame);
     EXPECT_TRUE(miniFrame->IsWindowVisible());
     EXPECT_EQ(::GetCapture(), nullptr);
@@ -142,20 +130,20 @@ TEST(PaneDragging, ADragWhoseButtonWentUpFloatsNothing) {
     ASSERT_TRUE(site.created);
     CRuzaDockingControlBar* pane = site.target;
     const CPoint start = PaneDragSite::CaptionPoint(pane);
-    PaneDragMouse(0, start);
-    PaneDragMouse(MOUSEEVENTF_LEFTDOWN, start);
+    dockingtest::Mouse(0, start);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
     ASSERT_TRUE(pane->IsDragArmed());
     ASSERT_EQ(::GetCapture(), pane->GetSafeHwnd());
     // The button goes up behind the pane's back (another window took the
     // mouse): the next move ends the drag instead of floating.
     ::ReleaseCapture();
-    PaneDragMouse(0, start + CPoint(100, 60));
+    dockingtest::Mouse(0, start + CPoint(100, 60));
     EXPECT_FALSE(pane->IsDragArmed());
     EXPECT_FALSE(pane->IsDragging());
     EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
     EXPECT_NE(pane->GetDefaultSlider(), nullptr);
     EXPECT_TRUE(site.Listed(pane));
-    PaneDragMouse(MOUSEEVENTF_LEFTUP, start + CPoint(100, 60));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(100, 60));
 }
 
 TEST(PaneDragging, AFloatingPaneDroppedNearAPanesBorderDocksBesideItUnlessCtrlIsHeld) {
@@ -165,22 +153,22 @@ TEST(PaneDragging, AFloatingPaneDroppedNearAPanesBorderDocksBesideItUnlessCtrlIs
         CRuzaDockingControlBar* pane = site.pane;
         ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
         site.frame->m_dockManager.AdjustDockingLayout(NULL);
-        PaneDragPump();
+        dockingtest::Pump();
         // Floated by a caption drag.
         const CPoint start = PaneDragSite::CaptionPoint(pane);
-        PaneDragMouse(0, start);
-        PaneDragMouse(MOUSEEVENTF_LEFTDOWN, start);
-        PaneDragMouse(0, start + CPoint(1, 1));
-        PaneDragMouse(0, CPoint(450, 300));
-        PaneDragMouse(MOUSEEVENTF_LEFTUP, CPoint(450, 300));
+        dockingtest::Mouse(0, start);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
+        dockingtest::Mouse(0, start + CPoint(1, 1));
+        dockingtest::Mouse(0, CPoint(450, 300));
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, CPoint(450, 300));
         ASSERT_NE(pane->GetParentMiniFrame(TRUE), nullptr) << ctrl;
         // Dropped inside the target, near its right border.
         CRect window;
         site.target->GetWindowRect(window);
-        PaneDragMouse(0, CPoint(window.right - 4, window.CenterPoint().y));
+        dockingtest::Mouse(0, CPoint(window.right - 4, window.CenterPoint().y));
         if (ctrl) {
             TavKeyInput(VK_CONTROL, TRUE);
-            PaneDragPump();
+            dockingtest::Pump();
         }
         int docked = -1;
         CRuzaBaseControlBar* result = pane->ProcessDragMove(&docked);
@@ -190,7 +178,7 @@ TEST(PaneDragging, AFloatingPaneDroppedNearAPanesBorderDocksBesideItUnlessCtrlIs
             EXPECT_NE(pane->GetParentMiniFrame(TRUE), nullptr);
             EXPECT_EQ(pane->GetDefaultSlider(), nullptr);
             TavKeyInput(VK_CONTROL, FALSE);
-            PaneDragPump();
+            dockingtest::Pump();
         } else {
             EXPECT_EQ(docked, 1);
             EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
@@ -217,7 +205,7 @@ TEST(PaneDragging, TheDockDecisionReadsTheTargetPanesCaptionAndBorder) {
         {"in its middle", window.CenterPoint(), 0, FALSE},
     };
     for (const Case& c : cases) {
-        PaneDragMouse(0, c.cursor);
+        dockingtest::Mouse(0, c.cursor);
         CRuzaBaseControlBar* found = nullptr;
         EXPECT_EQ(site.pane->CheckDockStateChange(CRuzaDockManager::m_nDockSensitivity, &found), c.status) << c.name;
         EXPECT_EQ(found == site.target, c.onTarget) << c.name;
@@ -225,10 +213,10 @@ TEST(PaneDragging, TheDockDecisionReadsTheTargetPanesCaptionAndBorder) {
 }
 
 void PaneDragDoubleClick(CPoint point) {
-    PaneDragMouse(0, point);
+    dockingtest::Mouse(0, point);
     for (int i = 0; i < 2; ++i) {
-        PaneDragMouse(MOUSEEVENTF_LEFTDOWN, point);
-        PaneDragMouse(MOUSEEVENTF_LEFTUP, point);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, point);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, point);
     }
 }
 
@@ -238,7 +226,7 @@ TEST(PaneDragging, ADoubleClickFloatsADockedPaneAndDocksItBackIntoItsGroup) {
     CRuzaDockingControlBar* pane = site.pane;
     ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
     site.frame->m_dockManager.AdjustDockingLayout(NULL);
-    PaneDragPump();
+    dockingtest::Pump();
     const HWND groupSlider = site.target->GetDefaultSlider();
     PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
     CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
@@ -316,12 +304,12 @@ TEST(PaneTabbing, AFloatingPaneDroppedOnACaptionThatCannotTabStaysInItsMiniFrame
     CRuzaDockingControlBar* pane = site.pane;
     ASSERT_TRUE(pane->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
     site.frame->m_dockManager.AdjustDockingLayout(NULL);
-    PaneDragPump();
+    dockingtest::Pump();
     PaneDragDoubleClick(PaneDragSite::CaptionPoint(pane));
     CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
     ASSERT_NE(miniFrame, nullptr);
     ASSERT_EQ(miniFrame->GetControlBar(), pane);
-    PaneDragMouse(0, PaneDragSite::CaptionPoint(site.target));
+    dockingtest::Mouse(0, PaneDragSite::CaptionPoint(site.target));
     int docked = -1;
     EXPECT_EQ(pane->ProcessDragMove(&docked), nullptr);
     EXPECT_EQ(docked, 0);

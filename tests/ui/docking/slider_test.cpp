@@ -2,6 +2,7 @@
 // follows the cursor, the drag limits, the split applied on release, and the
 // drags that end without a move (cancel mode, a capture taken away).
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -23,14 +24,6 @@ public:
     void SetMinSize(CSize size) { m_sizeMin = size; }
 };
 
-void SliderTestPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 // A frame at screen (100, 100) without a border holding two bars side by
 // side (or one above the other) split by an inner slider.
 class SliderSite {
@@ -48,7 +41,7 @@ public:
         created = target != nullptr && added != nullptr && manager.InsertControlBar(added, target, alignment);
         if (created)
             slider = DYNAMIC_DOWNCAST(CRuzaSlider, manager.GetSliders().GetHead());
-        SliderTestPump();
+        dockingtest::Pump();
     }
     ~SliderSite() {
         TavResetInput();
@@ -78,15 +71,15 @@ public:
     void Press(CPoint at) {
         TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
         TavMouseInput(MOUSEEVENTF_LEFTDOWN, at.x, at.y);
-        SliderTestPump();
+        dockingtest::Pump();
     }
     void MoveTo(CPoint at) {
         TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
-        SliderTestPump();
+        dockingtest::Pump();
     }
     void Release(CPoint at) {
         TavMouseInput(MOUSEEVENTF_LEFTUP, at.x, at.y);
-        SliderTestPump();
+        dockingtest::Pump();
     }
 
     CRuzaFrameWnd* frame;
@@ -218,7 +211,7 @@ TEST(SliderDrag, ADragThatEndsWithoutReleaseLeavesTheLayout) {
         const HWND trackWindow = site.slider->GetTrackingWnd()->GetSafeHwnd();
 
         c.end(site);
-        SliderTestPump();
+        dockingtest::Pump();
         EXPECT_FALSE(site.slider->IsTracking()) << c.name;
         EXPECT_EQ(site.slider->GetTrackingWnd(), nullptr) << c.name;
         EXPECT_FALSE(::IsWindow(trackWindow)) << c.name;
@@ -355,7 +348,7 @@ TEST(DefaultSlider, DraggingItResizesTheWholeGroupWithinItsLimits) {
         for (auto [flags, x] : {std::pair<DWORD, int>{MOUSEEVENTF_MOVE, start.x}, {MOUSEEVENTF_LEFTDOWN, start.x},
                                 {MOUSEEVENTF_MOVE, c.cursorX}, {MOUSEEVENTF_LEFTUP, c.cursorX}}) {
             TavMouseInput(flags, x, start.y);
-            SliderTestPump();
+            dockingtest::Pump();
         }
         EXPECT_EQ(site.Client(site.first).right, c.groupRight) << c.name;
         EXPECT_EQ(site.Client(site.slider).left, c.groupRight) << c.name;

@@ -4,6 +4,7 @@
 // preview's two shapes, and the style-1 pictures a marker falls back to
 // when its style's bitmaps are not in the resources.
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSDPlaceMarkerWnd.h"
@@ -18,14 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void SDMarkersPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 // A frame at (100, 100), 600 x 400, and a created, started manager whose
 // dock area is the frame's client area. Puts back the process-wide
@@ -50,7 +43,7 @@ public:
     ~SDMarkersSite() {
         manager.Destroy();
         if (frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
-        SDMarkersPump();
+        dockingtest::Pump();
         CRuzaSmartDockingParams::m_bLayeredAllowed = m_oldLayered;
         CRuzaDockManager::SetDockingMode(128, 0);
         CRuzaDockManager::SetDockingMode(m_oldMode);

@@ -4,6 +4,7 @@
 // on a marker docks the pane on that side (or as a tab, on the centre);
 // Escape, Ctrl and a look change mid-drag leave nothing behind.
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
@@ -24,19 +25,6 @@
 #include <vector>
 
 namespace {
-
-void SmartDockPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
-void SmartDockMouse(DWORD flags, CPoint point) {
-    TavMouseInput(flags | MOUSEEVENTF_MOVE, point.x, point.y);
-    SmartDockPump();
-}
 
 CPoint SmartDockCentreOf(CWnd* window) {
     CRect rect;
@@ -60,14 +48,14 @@ public:
                   target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE) &&
                   dragged->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE);
         frame->m_dockManager.AdjustDockingLayout(NULL);
-        SmartDockPump();
+        dockingtest::Pump();
         if (created) created = dragged->FloatControlBar(CRect(420, 250, 600, 400), 2, TRUE);
-        SmartDockPump();
+        dockingtest::Pump();
     }
     ~SmartDockSite() {
         TavResetInput();
         if (frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
-        SmartDockPump();
+        dockingtest::Pump();
         CRuzaDockManager::SetDockingMode(128, 0);
         CRuzaDockManager::SetDockingMode(m_oldMode);
     }
@@ -91,13 +79,13 @@ public:
     // Presses the caption and moves the cursor in two steps to the point.
     void DragTo(CPoint point) {
         const CPoint start = FloatingCaption();
-        SmartDockMouse(0, start);
-        SmartDockMouse(MOUSEEVENTF_LEFTDOWN, start);
-        SmartDockMouse(0, start + CPoint(10, 10));
-        SmartDockMouse(0, point);
+        dockingtest::Mouse(0, start);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
+        dockingtest::Mouse(0, start + CPoint(10, 10));
+        dockingtest::Mouse(0, point);
         // A second move: markers placed on the first one answer the second.
-        SmartDockMouse(0, point + CPoint(1, 0));
-        SmartDockMouse(0, point);
+        dockingtest::Mouse(0, point + CPoint(1, 0));
+        dockingtest::Mouse(0, point);
     }
     CPoint MarkerCentre(int index) const {
         CRuzaSmartDockingMarker* marker = Smart()->GetMarker(index);
@@ -154,7 +142,7 @@ TEST(SmartDocking, ADragShowsTheSideMarkersOfTheEnabledSidesAtTheDockAreasEdges)
     EXPECT_LE(std::abs(groupRect.CenterPoint().x - area.CenterPoint().x), 1);
     EXPECT_LE(std::abs(groupRect.CenterPoint().y - area.CenterPoint().y), 1);
     EXPECT_FALSE(group->IsCentreEnabled());
-    SmartDockMouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
     EXPECT_FALSE(smart->IsStarted());
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(smart->GetMarker(i)->GetMarkerWnd().IsWindowVisible()) << i;
     EXPECT_FALSE(group->GetWnd().IsWindowVisible());
@@ -170,7 +158,7 @@ TEST(SmartDocking, APaneThatDocksOnTwoSidesGetsTwoSideMarkers) {
     EXPECT_EQ(smart->GetEnabledAlignment(), (DWORD)(CBRS_ALIGN_LEFT | CBRS_ALIGN_BOTTOM));
     const BOOL shown[] = {TRUE, FALSE, FALSE, TRUE};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(smart->GetMarker(i)->GetMarkerWnd().IsWindowVisible(), shown[i]) << i;
-    SmartDockMouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
 }
 
 TEST(SmartDocking, CtrlHidesTheMarkersAndTheFrameFollowsTheCursor) {
@@ -178,14 +166,14 @@ TEST(SmartDocking, CtrlHidesTheMarkersAndTheFrameFollowsTheCursor) {
     ASSERT_TRUE(site.created);
     site.DragTo(CPoint(520, 520));
     const CPoint marker = site.MarkerCentre(0);
-    SmartDockMouse(0, marker);
-    SmartDockMouse(0, marker + CPoint(1, 0));
+    dockingtest::Mouse(0, marker);
+    dockingtest::Mouse(0, marker + CPoint(1, 0));
     ASSERT_EQ(site.Smart()->GetHighlightedMarker(), 0);
     CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
     CRect before;
     mini->GetWindowRect(before);
     TavKeyInput(VK_CONTROL, TRUE);
-    SmartDockMouse(0, marker + CPoint(21, 10));
+    dockingtest::Mouse(0, marker + CPoint(21, 10));
     EXPECT_FALSE(site.Smart()->GetMarker(0)->GetMarkerWnd().IsWindowVisible());
     EXPECT_FALSE(site.Smart()->GetPreview().IsShown());
     CRect after;
@@ -194,7 +182,7 @@ TEST(SmartDocking, CtrlHidesTheMarkersAndTheFrameFollowsTheCursor) {
     // highlighted marker (the frame stood still over the marker).
     const CPoint lastFree(520, 520);
     EXPECT_EQ(after.TopLeft() - before.TopLeft(), (marker + CPoint(21, 10)) - lastFree);
-    SmartDockMouse(MOUSEEVENTF_LEFTUP, marker + CPoint(21, 10));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, marker + CPoint(21, 10));
     TavKeyInput(VK_CONTROL, FALSE);
     // Dropped with Ctrl: the pane floats where it was let go.
     EXPECT_EQ(site.dragged->GetParentMiniFrame(TRUE), mini);
@@ -211,13 +199,13 @@ TEST(SmartDocking, DroppingOnASideMarkerDocksThePaneOnThatSide) {
         site.DragTo(CPoint(520, 520));
         ASSERT_TRUE(site.Smart()->IsStarted());
         const CPoint marker = site.MarkerCentre(c.marker);
-        SmartDockMouse(0, marker);
-        SmartDockMouse(0, marker + CPoint(1, 0));
+        dockingtest::Mouse(0, marker);
+        dockingtest::Mouse(0, marker + CPoint(1, 0));
         EXPECT_EQ(site.Smart()->GetHighlightedMarker(), c.marker);
         EXPECT_TRUE(site.Smart()->GetMarker(c.marker)->IsHighlighted());
         // The preview shows where the pane goes, and the frame stays.
         EXPECT_TRUE(site.Smart()->GetPreview().IsShown()) << c.marker;
-        SmartDockMouse(MOUSEEVENTF_LEFTUP, marker + CPoint(1, 0));
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, marker + CPoint(1, 0));
         EXPECT_EQ(site.dragged->GetParentMiniFrame(TRUE), nullptr) << c.marker;
         EXPECT_EQ(site.dragged->GetCurrentAlignment(), c.alignment) << c.marker;
         EXPECT_FALSE(site.Smart()->IsStarted());
@@ -242,7 +230,7 @@ TEST(SmartDocking, TheCentralGroupStandsOverThePaneUnderTheCursor) {
     EXPECT_LE(std::abs(groupRect.CenterPoint().y - paneRect.CenterPoint().y), 1);
     // Both panes dock anywhere and may be tabbed: the centre is offered.
     EXPECT_TRUE(group->IsCentreEnabled());
-    SmartDockMouse(MOUSEEVENTF_LEFTUP, over);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, over);
 }
 
 TEST(SmartDocking, DroppingOnTheGroupsSidesDocksBesideThePane) {
@@ -256,10 +244,10 @@ TEST(SmartDocking, DroppingOnTheGroupsSidesDocksBesideThePane) {
         site.DragTo(SmartDockCentreOf(site.target));
         ASSERT_TRUE(site.Smart()->IsStarted());
         const CPoint marker = site.MarkerCentre(c.marker);
-        SmartDockMouse(0, marker);
-        SmartDockMouse(0, marker + CPoint(1, 0));
+        dockingtest::Mouse(0, marker);
+        dockingtest::Mouse(0, marker + CPoint(1, 0));
         EXPECT_EQ(site.Smart()->GetHighlightedMarker(), c.marker);
-        SmartDockMouse(MOUSEEVENTF_LEFTUP, marker + CPoint(1, 0));
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, marker + CPoint(1, 0));
         ASSERT_EQ(site.dragged->GetParentMiniFrame(TRUE), nullptr) << c.marker;
         // Beside the target: in its group, on the marker's side of it.
         CRect target, pane;
@@ -280,8 +268,8 @@ TEST(SmartDocking, DroppingOnTheCentreMakesThePaneATabOfTheTarget) {
     site.DragTo(SmartDockCentreOf(site.target));
     ASSERT_TRUE(site.Smart()->GetCentralGroup()->IsCentreEnabled());
     const CPoint centre = site.MarkerCentre(8);
-    SmartDockMouse(0, centre);
-    SmartDockMouse(0, centre + CPoint(1, 0));
+    dockingtest::Mouse(0, centre);
+    dockingtest::Mouse(0, centre + CPoint(1, 0));
     EXPECT_EQ(site.Smart()->GetHighlightedMarker(), 8);
     // The target reads the centre as its caption: the drop becomes a tab.
     EXPECT_EQ(site.target->GetDockingStatus(centre + CPoint(1, 0), -1), 3);
@@ -292,7 +280,7 @@ TEST(SmartDocking, DroppingOnTheCentreMakesThePaneATabOfTheTarget) {
                                                      expected, onCaption, found);
     EXPECT_TRUE(onCaption);
     EXPECT_EQ(found, site.target);
-    SmartDockMouse(MOUSEEVENTF_LEFTUP, centre + CPoint(1, 0));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, centre + CPoint(1, 0));
     // The pane joined the target as its tab, never split beside it.
     EXPECT_FALSE(site.Smart()->IsStarted());
     EXPECT_EQ(site.dragged->GetParentMiniFrame(TRUE), nullptr);
@@ -308,17 +296,17 @@ TEST(SmartDocking, EscapeEndsTheDragWithTheMarkersAndThePreviewGone) {
     ASSERT_TRUE(site.created);
     site.DragTo(CPoint(520, 520));
     const CPoint marker = site.MarkerCentre(0);
-    SmartDockMouse(0, marker);
-    SmartDockMouse(0, marker + CPoint(1, 0));
+    dockingtest::Mouse(0, marker);
+    dockingtest::Mouse(0, marker + CPoint(1, 0));
     ASSERT_TRUE(site.Smart()->GetPreview().IsShown());
     site.Smart()->CancelSmartDocking();
-    SmartDockPump();
+    dockingtest::Pump();
     EXPECT_FALSE(site.Smart()->IsStarted());
     EXPECT_FALSE(site.Smart()->GetPreview().IsShown());
     EXPECT_FALSE(site.Smart()->GetMarker(0)->GetMarkerWnd().IsWindowVisible());
     // The pane did not dock.
     EXPECT_NE(site.dragged->GetParentMiniFrame(TRUE), nullptr);
-    SmartDockMouse(MOUSEEVENTF_LEFTUP, marker);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, marker);
 }
 
 TEST(SmartDocking, ALookChangeMidDragKeepsTheManagerUntilTheDragEnds) {
@@ -330,9 +318,9 @@ TEST(SmartDocking, ALookChangeMidDragKeepsTheManagerUntilTheDragEnds) {
     CRuzaDockManager::m_bSDParamsModified = TRUE;
     EXPECT_EQ(site.frame->m_dockManager.GetSmartDockingManager(), during);
     const CPoint marker = site.MarkerCentre(1);
-    SmartDockMouse(0, marker);
-    SmartDockMouse(0, marker + CPoint(1, 0));
-    SmartDockMouse(MOUSEEVENTF_LEFTUP, marker + CPoint(1, 0));
+    dockingtest::Mouse(0, marker);
+    dockingtest::Mouse(0, marker + CPoint(1, 0));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, marker + CPoint(1, 0));
     EXPECT_EQ(site.dragged->GetCurrentAlignment(), (DWORD)CBRS_ALIGN_RIGHT);
     // After the drag the manager is made again for the new look.
     EXPECT_TRUE(CRuzaDockManager::m_bSDParamsModified);
@@ -351,15 +339,15 @@ CRuzaBaseTabbedBar* SmartDockTabbedTarget(SmartDockSite& site) {
     CRuzaDockingControlBar* third = site.AddPane(L"third", CSize(150, 120));
     if (third == nullptr || !third->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE)) return nullptr;
     site.frame->m_dockManager.AdjustDockingLayout(NULL);
-    SmartDockPump();
+    dockingtest::Pump();
     CRuzaDockingControlBar* tabbed = nullptr;
     if (third->AttachToTabWnd(site.target, RUZA_DM_MOUSE, TRUE, &tabbed) == nullptr) return nullptr;
     site.frame->m_dockManager.AdjustDockingLayout(NULL);
-    SmartDockPump();
+    dockingtest::Pump();
     // The floating frame on top, where the press on its caption lands.
     if (CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE))
         mini->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SmartDockPump();
+    dockingtest::Pump();
     return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabbed);
 }
 
@@ -381,11 +369,11 @@ TEST(SmartDocking, OverATabbedPanesCaptionADummyTabStandsInForTheFrame) {
     EXPECT_EQ(tabbed->GetTabsNum(), tabs + 1);
     EXPECT_FALSE(mini->IsWindowVisible());  // the dummy tab stands in for it
     // Away from the caption the dummy tab goes and the frame comes back.
-    SmartDockMouse(0, CPoint(520, 520));
+    dockingtest::Mouse(0, CPoint(520, 520));
     EXPECT_EQ(tracker.m_nInsertedTabID, -1);
     EXPECT_EQ(tabbed->GetTabsNum(), tabs);
     EXPECT_TRUE(mini->IsWindowVisible());
-    SmartDockMouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
 }
 
 TEST(SmartDocking, ATabbedPaneDestroyedUnderTheDummyTabLeavesTheDragWhole) {
@@ -400,13 +388,13 @@ TEST(SmartDocking, ATabbedPaneDestroyedUnderTheDummyTabLeavesTheDragWhole) {
     CRuzaDragFrameImpl& tracker = mini->GetDragFrameImpl();
     ASSERT_NE(tracker.m_nInsertedTabID, -1);
     tabbed->DestroyWindow();
-    SmartDockPump();
+    dockingtest::Pump();
     EXPECT_EQ(tracker.GetTabTarget(), nullptr);
     // Moving on and dropping touch nothing that went.
-    SmartDockMouse(0, CPoint(520, 520));
+    dockingtest::Mouse(0, CPoint(520, 520));
     EXPECT_EQ(tracker.m_nInsertedTabID, -1);
     EXPECT_TRUE(mini->IsWindowVisible());
-    SmartDockMouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
     EXPECT_FALSE(site.Smart()->IsStarted());
 }
 

@@ -5,6 +5,7 @@
 // tab removed destroying the bar; every tab's state saved and loaded with
 // failures reported; a returning pane joining a taken part as a tab.
 #include "afx/afx.h"
+#include "DockingTestInput.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
@@ -27,25 +28,12 @@
 
 namespace {
 
-void TabbedBarPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
-void TabbedBarMouse(DWORD flags, CPoint point) {
-    TavMouseInput(flags | MOUSEEVENTF_MOVE, point.x, point.y);
-    TabbedBarPump();
-}
-
 void TabbedBarClick(CPoint point) {
     // Arrives from elsewhere, so the window under it sees the move.
-    TabbedBarMouse(0, point + CPoint(0, 40));
-    TabbedBarMouse(0, point);
-    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, point);
-    TabbedBarMouse(MOUSEEVENTF_LEFTUP, point);
+    dockingtest::Mouse(0, point + CPoint(0, 40));
+    dockingtest::Mouse(0, point);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, point);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, point);
 }
 
 // A pane that counts its state calls and fails the ones it is told to.
@@ -82,7 +70,7 @@ public:
         TavResetInput();
         if (frame->GetSafeHwnd() != NULL)
             frame->DestroyWindow();
-        TabbedBarPump();
+        dockingtest::Pump();
     }
     template <class Pane = CRuzaDockingControlBar>
     Pane* AddPane(const wchar_t* title, CSize size = CSize(200, 150)) {
@@ -97,7 +85,7 @@ public:
     }
     void Layout() {
         frame->m_dockManager.AdjustDockingLayout(NULL);
-        TabbedBarPump();
+        dockingtest::Pump();
     }
     static CPoint CaptionPoint(CWnd* pane) {
         CRect window;
@@ -162,7 +150,7 @@ TEST(TabbedBar, AFloatingPaneDroppedOnACaptionBecomesATabInThatPanesPlace) {
     // The frame is dropped with the cursor on the target's caption (the
     // frame itself out of the way).
     miniFrame->SetWindowPos(NULL, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    TabbedBarMouse(0, TabbedBarSite::CaptionPoint(site.target));
+    dockingtest::Mouse(0, TabbedBarSite::CaptionPoint(site.target));
     int docked = 0;
     EXPECT_EQ(pane->ProcessDragMove(&docked), pane);
     EXPECT_EQ(docked, 1);
@@ -210,11 +198,11 @@ TEST(TabbedBar, ATabDraggedOutOfTheStripFloatsItsPaneAndALoneTabStays) {
 
     auto dragOut = [&](int tab) {
         const CPoint start = TabbedBarSite::TabPoint(tabbed, tab);
-        TabbedBarMouse(0, start);
-        TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, start);
+        dockingtest::Mouse(0, start);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
         // Out of the strip and well past the drag threshold.
-        TabbedBarMouse(0, start + CPoint(200, -120));
-        TabbedBarMouse(MOUSEEVENTF_LEFTUP, start + CPoint(200, -120));
+        dockingtest::Mouse(0, start + CPoint(200, -120));
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(200, -120));
         site.Layout();
     };
     // The active tab (the pane) leaves into a floating frame.
@@ -502,11 +490,11 @@ TEST(TabbedBar, TheLastTabDraggedOutOfAnAutoDestroyingBarEndsItOnlyWithTheSwitch
         site.Layout();
         const HWND hwnd = tabbed->GetSafeHwnd();
         const CPoint start = TabbedBarSite::TabPoint(tabbed, 0);
-        TabbedBarMouse(0, start + CPoint(0, 30));
-        TabbedBarMouse(0, start);
-        TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, start);
-        TabbedBarMouse(0, start + CPoint(-250, -100));
-        TabbedBarMouse(MOUSEEVENTF_LEFTUP, start + CPoint(-250, -100));
+        dockingtest::Mouse(0, start + CPoint(0, 30));
+        dockingtest::Mouse(0, start);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
+        dockingtest::Mouse(0, start + CPoint(-250, -100));
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(-250, -100));
         site.Layout();
         EXPECT_NE(pane->GetParentMiniFrame(TRUE), nullptr) << destroySwitch;
         EXPECT_TRUE(pane->IsWindowVisible());
@@ -539,11 +527,11 @@ TEST(TabbedBar, ADoubleClickBesideTheTabsAtTheTopFloatsTheActiveTab) {
     tabbed->GetUnderlinedWindow()->ClientToScreen(last);
     ASSERT_LT(last.right + 10, strip.right);
     const CPoint point((last.right + strip.right) / 2, strip.CenterPoint().y);
-    TabbedBarMouse(0, point + CPoint(0, -40));
-    TabbedBarMouse(0, point);
+    dockingtest::Mouse(0, point + CPoint(0, -40));
+    dockingtest::Mouse(0, point);
     for (int i = 0; i < 2; ++i) {
-        TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, point);
-        TabbedBarMouse(MOUSEEVENTF_LEFTUP, point);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, point);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, point);
     }
     site.Layout();
     EXPECT_NE(pane->GetParentMiniFrame(TRUE), nullptr);
@@ -565,8 +553,8 @@ TEST(TabbedBar, AFloatingTabbedPaneWithoutADockedPlaceSendsItsTabsHomeOneByOne) 
     // Floated by a double click on its caption; then it forgets its own
     // docked place, while each tab remembers the tabbed pane's.
     TabbedBarClick(TabbedBarSite::CaptionPoint(tabbed));
-    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
-    TabbedBarMouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
     CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE);
     ASSERT_NE(miniFrame, nullptr);
     tabbed->RecentDockInfo().GetInfo(TRUE).StoreDockInfo(NULL, tabbed);
@@ -578,8 +566,8 @@ TEST(TabbedBar, AFloatingTabbedPaneWithoutADockedPlaceSendsItsTabsHomeOneByOne) 
     miniFrame->GetWindowRect(frameRect);
     const CPoint caption(frameRect.left + 20, frameRect.top + miniFrame->GetCaptionHeight() / 2 + 1);
     TabbedBarClick(caption);
-    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, caption);
-    TabbedBarMouse(MOUSEEVENTF_LEFTUP, caption);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, caption);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, caption);
     site.Layout();
     EXPECT_FALSE(::IsWindow(tabbedHwnd)) << "no tab kept: the floating tabbed pane went";
     CRuzaBaseTabbedBar* back = TabbedBarSite::TabbedBarOf(first);
@@ -601,8 +589,8 @@ TEST(TabbedBar, AFloatingPaneDroppedOnATabStripJoinsThatTabbedPaneAsItsLastTab) 
     ASSERT_TRUE(third->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
     site.Layout();
     TabbedBarClick(TabbedBarSite::CaptionPoint(third));
-    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(third));
-    TabbedBarMouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(third));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(third));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(third));
     CRuzaMiniFrameWnd* miniFrame = third->GetParentMiniFrame(TRUE);
     ASSERT_NE(miniFrame, nullptr);
     miniFrame->SetWindowPos(NULL, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -611,7 +599,7 @@ TEST(TabbedBar, AFloatingPaneDroppedOnATabStripJoinsThatTabbedPaneAsItsLastTab) 
     tabbed->GetTabArea(top, bottom);
     const CRect strip = top.IsRectEmpty() ? bottom : top;
     ASSERT_FALSE(strip.IsRectEmpty());
-    TabbedBarMouse(0, CPoint(strip.right - 10, strip.CenterPoint().y));
+    dockingtest::Mouse(0, CPoint(strip.right - 10, strip.CenterPoint().y));
     int docked = 0;
     EXPECT_EQ(third->ProcessDragMove(&docked), third);
     EXPECT_EQ(docked, 1);
@@ -628,8 +616,8 @@ TEST(TabbedBar, TheDragFlagIsSetWhileAFloatingTabbedPaneIsDragged) {
     CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
     ASSERT_NE(tabbed, nullptr);
     TabbedBarClick(TabbedBarSite::CaptionPoint(tabbed));
-    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
-    TabbedBarMouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, TabbedBarSite::CaptionPoint(tabbed));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, TabbedBarSite::CaptionPoint(tabbed));
     CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE);
     ASSERT_NE(miniFrame, nullptr);
     miniFrame->SetWindowPos(&CWnd::wndTop, 350, 250, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
@@ -637,13 +625,13 @@ TEST(TabbedBar, TheDragFlagIsSetWhileAFloatingTabbedPaneIsDragged) {
     CRect frameRect;
     miniFrame->GetWindowRect(frameRect);
     const CPoint grip(frameRect.left + 20, frameRect.top + miniFrame->GetCaptionHeight() / 2 + 1);
-    TabbedBarMouse(0, grip + CPoint(0, 40));
-    TabbedBarMouse(0, grip);
-    TabbedBarMouse(MOUSEEVENTF_LEFTDOWN, grip);
-    TabbedBarMouse(0, grip + CPoint(30, 20));
+    dockingtest::Mouse(0, grip + CPoint(0, 40));
+    dockingtest::Mouse(0, grip);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grip);
+    dockingtest::Mouse(0, grip + CPoint(30, 20));
     EXPECT_TRUE(miniFrame->IsInDragMode());
     EXPECT_TRUE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
-    TabbedBarMouse(MOUSEEVENTF_LEFTUP, grip + CPoint(30, 20));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, grip + CPoint(30, 20));
     EXPECT_FALSE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
     EXPECT_EQ(::GetCapture(), nullptr);
 }
