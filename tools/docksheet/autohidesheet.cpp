@@ -152,12 +152,7 @@ int ShowOnDisplay() {
     {
         CAutoHideSheet sheet;
         if (sheet.Build(40, 40, WS_OVERLAPPEDWINDOW | WS_VISIBLE)) {
-            const HWND frame = sheet.GetSafeHwnd();
-            MSG msg;
-            while (::IsWindow(frame) && ::GetMessage(&msg, NULL, 0, 0) > 0) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
+            looksheets::RunUntilClosed(sheet.GetSafeHwnd());
             code = 0;
         }
         sheet.DestroyWindow();

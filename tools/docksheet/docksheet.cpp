@@ -382,12 +382,7 @@ int ShowOnDisplay(BOOL smart) {
         CDockSheet sheet;
         if (sheet.Build(40, 40)) {
             sheet.AddFloating(500, 200);
-            const HWND frame = sheet.GetSafeHwnd();
-            MSG msg;
-            while (::IsWindow(frame) && ::GetMessage(&msg, NULL, 0, 0) > 0) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
+            looksheets::RunUntilClosed(sheet.GetSafeHwnd());
             code = 0;
         }
         sheet.DestroyWindow();

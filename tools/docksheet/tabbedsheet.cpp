@@ -158,12 +158,7 @@ int ShowTabbedSheetOnDisplay() {
     {
         CTabbedSheet sheet;
         if (sheet.Build()) {
-            const HWND frame = sheet.GetSafeHwnd();
-            MSG msg;
-            while (::IsWindow(frame) && ::GetMessage(&msg, NULL, 0, 0) > 0) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
+            looksheets::RunUntilClosed(sheet.GetSafeHwnd());
             code = 0;
         }
         sheet.DestroyWindow();

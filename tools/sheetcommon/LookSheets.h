@@ -17,6 +17,16 @@
 
 namespace looksheets {
 
+// Runs the thread's messages until the window is gone (closed by whoever
+// looks at it on the display).
+inline void RunUntilClosed(HWND window) {
+    MSG msg;
+    while (::IsWindow(window) && ::GetMessage(&msg, NULL, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
 // The composed screen belongs to the platform: its rows are read out and
 // its top left width x height drawn into the sheet at y.
 inline void CopyComposedScreen(CDC& sheet, int y, int width, int height) {
