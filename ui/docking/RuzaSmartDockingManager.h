@@ -8,7 +8,7 @@
 #include "ui/docking/RuzaSDPlaceMarkerWnd.h"
 
 class CWnd;
-class CRuntimeClass;
+struct CRuntimeClass;
 class CRuzaSmartDockingMarker;
 class CRuzaSDCentralGroup;
 

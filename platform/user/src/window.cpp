@@ -680,9 +680,10 @@ BOOL DestroyWindow(HWND hwnd) {
         return FALSE;
     }
     if (w->destroying) {
-        // A child of a window whose WM_DESTROY is running, not reached yet:
-        // it goes now, as the parent's handler asks.
-        if (w->destroySent || w->parent == nullptr || !w->parent->destroySent) return TRUE;
+        // A window of a tree being destroyed, not reached yet (a child of a
+        // window whose owned windows or WM_DESTROY are running): it goes now,
+        // as the handler asks; the rest of the tree goes on by handle.
+        if (w->destroySent) return TRUE;
         SendDestroy(hwnd);
         SendNcDestroy(hwnd);
         return TRUE;
@@ -720,6 +721,9 @@ BOOL DestroyWindow(HWND hwnd) {
             if (kv.second->owner == w && !kv.second->destroying) owned.push_back(kv.first);
     }
     for (HWND o : owned) DestroyWindow(o);
+    // An owned window's handler may have destroyed this one meanwhile.
+    w = FromHandle(hwnd);
+    if (!w || w->destroySent) return TRUE;
 
     if (IsTopLevel(w)) NotifyDisplay(w, TAV_DISPLAY_DESTROYED, nullptr);
     SendDestroy(hwnd);

@@ -110,6 +110,39 @@ TEST_F(WindowTest, DestructionOrder) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
+// While a window goes, its owned windows go first; one whose WM_DESTROY
+// destroys a child of that window (or the window itself) has it destroyed
+// at once, with its WM_DESTROY and WM_NCDESTROY, and the rest of the tree
+// still goes once.
+TEST_F(WindowTest, AnOwnedWindowDestroyingPartOfItsOwnerMeanwhileHasItGoAtOnce) {
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the owner itself" : "a child of the owner");
+        HWND parent = Make(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200);
+        HWND child = Make(WS_CHILD, 0, 0, 10, 10, parent, 0, 1);
+        HWND other = Make(WS_CHILD, 0, 0, 10, 10, parent, 0, 2);
+        HWND owned = Make(WS_POPUP, 0, 0, 10, 10, parent);
+        ASSERT_TRUE(parent && child && other && owned);
+        const HWND target = whole ? parent : child;
+        bool goneAtOnce = false;
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+            if (h == owned && m == WM_DESTROY) {
+                DestroyWindow(target);
+                goneAtOnce = !IsWindow(target);
+            }
+            return false;
+        };
+        Log().clear();
+        EXPECT_TRUE(DestroyWindow(parent));
+        OnMessage() = nullptr;
+        EXPECT_TRUE(goneAtOnce);
+        for (HWND h : {parent, child, other, owned}) {
+            EXPECT_FALSE(IsWindow(h));
+            EXPECT_EQ(Count(h, WM_DESTROY), 1);
+            EXPECT_EQ(Count(h, WM_NCDESTROY), 1);
+        }
+    }
+}
+
 TEST_F(WindowTest, DestroyingAChildNotifiesItsParentAndMessagesToItAreDropped) {
     HWND parent = Make(WS_POPUP, 0, 0, 100, 100);
     HWND child = Make(WS_CHILD, 0, 0, 10, 10, parent, 0, 9);
