@@ -200,10 +200,47 @@ public:
     // The day of the last accepted drop, the zero date after it ended.
     COleDateTime GetLastDropDate() const { return m_dateLastDrop; }
 
+    // Drawing flags the views read (bits in CRuzaPlannerView); our own
+    // setter lays the current view out again.
+    DWORD GetDrawFlags() const { return m_dwDrawFlags; }
+    void SetDrawFlags(DWORD dwFlags, BOOL bRedraw = TRUE);
+    // Our own setters of the scroll-bar settings: the control's scroll bars
+    // shown, and the header bar allowed for views that scroll their header;
+    // each lays the current view out again.
+    BOOL IsScrollBarVisible() const { return m_bScrollVisible; }
+    void SetScrollBarVisible(BOOL bVisible, BOOL bRedraw = TRUE);
+    BOOL IsHeaderScrollingEnabled() const { return m_bHeaderScrollingEnabled; }
+    void SetHeaderScrollingEnabled(BOOL bEnabled, BOOL bRedraw = TRUE);
+    // The control's two vertical scroll bars (children made with its window).
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
+    CScrollBar* GetHeaderScrollBarCtrl(int nBar) const;
+    // The icons a day view draws over appointments hidden above (0) and
+    // below (1); the caller destroys the icon. Our own setter takes a strip
+    // of two images the control then owns (NULL: none).
+    void SetUpDownImages(HIMAGELIST hImages);
+    CSize GetUpDownIconSize() const { return m_sizeUpDown; }
+    HICON GetUpDownIcon(int nIndex) const;
+    // A resize capture and an OLE drag of the selection (their input comes
+    // with the control's input).
+    BOOL IsCaptured() const { return m_bCaptured; }
+    BOOL IsDragDrop() const { return m_bDragDrop; }
+    DROPEFFECT GetDragDropEffect() const { return m_dragEffect; }
+
     COLORREF m_clrBackground = 0xFF000000;
     Type m_Type = TypeWeek;
 
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    BOOL m_bCaptured = FALSE;
+    BOOL m_bDragDrop = FALSE;
+    DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
+
 private:
+    void AdjustViewLayout(BOOL bRedraw);
+
     // Sends one notification when notifying (the reply to pReply, 0 when
     // nothing was sent) and answers whether the control survived it.
     BOOL Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pReply = NULL);
@@ -233,4 +270,11 @@ private:
     CRuzaPlannerView* m_pCurrentView = NULL;
     COleDateTime m_dateDrop;
     COleDateTime m_dateLastDrop;
+    DWORD m_dwDrawFlags = 0;
+    BOOL m_bScrollVisible = TRUE;
+    BOOL m_bHeaderScrollingEnabled = TRUE;
+    CScrollBar* m_pScrollVert = NULL;
+    CScrollBar* m_pScrollHeader = NULL;
+    HIMAGELIST m_hUpDownImages = NULL;
+    CSize m_sizeUpDown = CSize(0, 0);
 };

@@ -4,7 +4,7 @@
 #include "ui/planner/RuzaPlannerView.h"
 
 class CRuzaPlannerViewMonth : public CRuzaPlannerView {
-    DECLARE_DYNCREATE(CRuzaPlannerViewMonth)
+    DECLARE_DYNAMIC(CRuzaPlannerViewMonth)
 public:
     CRuzaPlannerViewMonth() = default;
     ~CRuzaPlannerViewMonth() override = default;

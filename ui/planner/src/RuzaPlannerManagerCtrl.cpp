@@ -56,7 +56,18 @@ BOOL CRuzaPlannerManagerCtrl::RegisterRule(CRuntimeClass* pClass) {
     return CRuzaRecurrenceRuleRegistrator::GetInstance().RegisterRule(pClass);
 }
 
+BEGIN_MESSAGE_MAP(CRuzaPlannerManagerCtrl, CRuzaWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
+    if (m_hUpDownImages != NULL) ::ImageList_Destroy(m_hUpDownImages);
+    m_hUpDownImages = NULL;
+    delete m_pScrollVert;
+    m_pScrollVert = NULL;
+    delete m_pScrollHeader;
+    m_pScrollHeader = NULL;
     // The occurrences of the query array are the control's.
     m_lsSelectedApps.RemoveAll();
     CRuzaPlannerManagerCtrl::ClearQuery();
@@ -505,4 +516,70 @@ void CRuzaPlannerManagerCtrl::UpdateCalendarsState(CRuzaCalendar* pCalendar) {
     for (INT_PTR i = 0; i < ar.GetSize(); ++i)
         if (ar[i] != NULL && ar[i]->IsRecurrenceClone()) delete ar[i];
     pCalendar->MarkDates(dates, TRUE);
+}
+
+int CRuzaPlannerManagerCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CRuzaWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    // The two vertical bars the views place: the main one and the header's.
+    for (CScrollBar** ppBar : {&m_pScrollVert, &m_pScrollHeader}) {
+        delete *ppBar;
+        *ppBar = new CScrollBar;
+        if (!(*ppBar)->Create(WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, 0)) {
+            delete *ppBar;
+            *ppBar = NULL;
+        }
+    }
+    return 0;
+}
+
+void CRuzaPlannerManagerCtrl::OnDestroy() {
+    if (m_pCurrentView != NULL) m_pCurrentView->OnDeactivate(this);
+    CRuzaWnd::OnDestroy();
+}
+
+CScrollBar* CRuzaPlannerManagerCtrl::GetScrollBarCtrl(int nBar) const {
+    if (nBar == SB_VERT && m_pScrollVert != NULL && m_pScrollVert->GetSafeHwnd() != NULL) return m_pScrollVert;
+    return NULL;
+}
+
+CScrollBar* CRuzaPlannerManagerCtrl::GetHeaderScrollBarCtrl(int nBar) const {
+    if (nBar == SB_VERT && m_pScrollHeader != NULL && m_pScrollHeader->GetSafeHwnd() != NULL) return m_pScrollHeader;
+    return NULL;
+}
+
+void CRuzaPlannerManagerCtrl::AdjustViewLayout(BOOL bRedraw) {
+    if (m_pCurrentView != NULL && GetSafeHwnd() != NULL) m_pCurrentView->AdjustLayout(bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::SetDrawFlags(DWORD dwFlags, BOOL bRedraw) {
+    if (m_dwDrawFlags == dwFlags) return;
+    m_dwDrawFlags = dwFlags;
+    AdjustViewLayout(bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::SetScrollBarVisible(BOOL bVisible, BOOL bRedraw) {
+    bVisible = bVisible ? TRUE : FALSE;
+    if (m_bScrollVisible == bVisible) return;
+    m_bScrollVisible = bVisible;
+    AdjustViewLayout(bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::SetHeaderScrollingEnabled(BOOL bEnabled, BOOL bRedraw) {
+    bEnabled = bEnabled ? TRUE : FALSE;
+    if (m_bHeaderScrollingEnabled == bEnabled) return;
+    m_bHeaderScrollingEnabled = bEnabled;
+    AdjustViewLayout(bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::SetUpDownImages(HIMAGELIST hImages) {
+    if (m_hUpDownImages != NULL && m_hUpDownImages != hImages) ::ImageList_Destroy(m_hUpDownImages);
+    m_hUpDownImages = hImages;
+    m_sizeUpDown = CSize(0, 0);
+    int cx = 0, cy = 0;
+    if (hImages != NULL && ::ImageList_GetIconSize(hImages, &cx, &cy)) m_sizeUpDown = CSize(cx, cy);
+}
+
+HICON CRuzaPlannerManagerCtrl::GetUpDownIcon(int nIndex) const {
+    if (m_hUpDownImages == NULL || nIndex < 0 || nIndex >= ::ImageList_GetImageCount(m_hUpDownImages)) return NULL;
+    return ::ImageList_GetIcon(m_hUpDownImages, nIndex, ILD_NORMAL);
 }

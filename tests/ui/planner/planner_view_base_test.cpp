@@ -1,0 +1,477 @@
+// The planner view base over a planner control's window: the range and the
+// selection, clicks, layout and scroll bars, hit codes, the wheel, fonts,
+// visibility marks and caption pictures.
+#include "PlannerTestSupport.h"
+#include "PlannerTestView.h"
+
+#include "afx/wnd.h"
+#include "controls/controls.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentStorage.h"
+#include "ui/planner/RuzaPlannerClockIcons.h"
+#include "ui/planner/RuzaPlannerManagerCtrl.h"
+#include "ui/planner/RuzaPlannerTime.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+// Records the scroll steps asked of it and can scroll its header.
+class PlannerViewBaseView : public PlannerTestView {
+public:
+    std::vector<UINT> scrolls;
+    BOOL headerScrolling = FALSE;
+    BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override {
+        scrolls.push_back(nSBCode);
+        return PlannerTestView::OnVScroll(nSBCode, nPos, pScrollBar);
+    }
+    BOOL IsHeaderScrollingEnabled() const override { return headerScrolling; }
+    using PlannerTestView::m_rectApps;
+    using PlannerTestView::m_ViewRects;
+};
+
+BOOL PlannerViewBaseSame(const COleDateTime& a, const COleDateTime& b) {
+    return a.GetStatus() == b.GetStatus() && (a.GetStatus() != COleDateTime::valid || a.m_dt == b.m_dt);
+}
+
+struct PlannerViewBaseFixture : ::testing::Test {
+    CWnd owner;
+    CRuzaPlannerManagerCtrl* ctrl = NULL;
+    PlannerViewBaseView view;
+    std::vector<CRuzaAppointment*> apps;
+
+    void SetUp() override {
+        ASSERT_TRUE(TavRegisterControlClasses());
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 800, 500,
+                                   nullptr, nullptr));
+        ctrl = new CRuzaPlannerManagerCtrl;
+        ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD | WS_VISIBLE, 0, 0, 700, 400,
+                                   owner.GetSafeHwnd(), nullptr));
+        ctrl->SetCurrentView(&view);
+        view.OnActivate(ctrl, NULL);
+        view.ShowRange(PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 12, 23, 59, 59));
+    }
+    void TearDown() override {
+        if (ctrl != NULL) {
+            ctrl->SetCurrentView(NULL);
+            view.OnDeactivate(ctrl);
+            if (ctrl->GetSafeHwnd() != NULL) ctrl->DestroyWindow();
+            delete ctrl;
+        }
+        owner.DestroyWindow();
+    }
+    // A stored appointment drawn at rect (visible), queried again.
+    CRuzaAppointment* Add(const COleDateTime& from, const COleDateTime& to) {
+        auto* app = new CRuzaAppointment;
+        app->SetInterval(from, to);
+        EXPECT_TRUE(ctrl->GetStorage()->Add(app));
+        apps.push_back(app);
+        return app;
+    }
+    void Place(CRuzaAppointment* app, const CRect& rect) {
+        app->SetRectDraw(rect);
+        app->SetVisibleDraw(TRUE);
+    }
+    // The day column i's centre.
+    CPoint DayPoint(int i, int dy = 0) const {
+        const CRect r = view.m_ViewRects[i];
+        return CPoint(r.CenterPoint().x, r.CenterPoint().y + dy);
+    }
+    std::vector<CRuzaAppointment*> Selected() const {
+        std::vector<CRuzaAppointment*> out;
+        for (POSITION pos = ctrl->GetFirstSelectedAppointment(); pos != NULL;)
+            out.push_back(ctrl->GetNextSelectedAppointment(pos));
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(PlannerViewBaseFixture, SetDateTakesTheDayAndSelectsIt) {
+    view.SetDate(PlannerDate(2024, 5, 8, 15, 30));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetDate(), PlannerDate(2024, 5, 8)));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), PlannerDate(2024, 5, 8)));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionEnd(), PlannerDate(2024, 5, 8)));
+    EXPECT_EQ(7, view.GetViewDuration());
+    EXPECT_EQ(7, view.GetDayRects().GetSize());
+}
+
+TEST_F(PlannerViewBaseFixture, TheSelectionIsClampedIntoTheRangeAndNotReordered) {
+    const COleDateTime first = view.GetDateStart();
+    const COleDateTime last = view.GetDateEnd();
+    struct Case {
+        COleDateTime start, end, wantStart, wantEnd;
+    } cases[] = {
+        {PlannerDate(2024, 5, 1), PlannerDate(2024, 5, 7, 9), first, PlannerDate(2024, 5, 7, 9)},
+        {PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 6, 1), PlannerDate(2024, 5, 7, 9), last},
+        {PlannerDate(2024, 5, 9), PlannerDate(2024, 5, 7), PlannerDate(2024, 5, 9), PlannerDate(2024, 5, 7)},
+        {PlannerDate(2025, 1, 1), PlannerDate(2020, 1, 1), last, first},
+    };
+    for (const Case& c : cases) {
+        view.SetSelection(c.start, c.end, FALSE);
+        EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), c.wantStart)) << c.start.m_dt;
+        EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionEnd(), c.wantEnd)) << c.end.m_dt;
+    }
+}
+
+TEST_F(PlannerViewBaseFixture, TheDateIsInTheSelectionAtBothBoundsInEitherOrder) {
+    for (bool reversed : {false, true}) {
+        const COleDateTime a = PlannerDate(2024, 5, 7, 9), b = PlannerDate(2024, 5, 9, 17);
+        view.SetSelection(reversed ? b : a, reversed ? a : b, FALSE);
+        EXPECT_TRUE(view.IsDateInSelection(a));
+        EXPECT_TRUE(view.IsDateInSelection(b));
+        EXPECT_TRUE(view.IsDateInSelection(PlannerDate(2024, 5, 8)));
+        EXPECT_FALSE(view.IsDateInSelection(PlannerDate(2024, 5, 7, 8, 59)));
+        EXPECT_FALSE(view.IsDateInSelection(PlannerDate(2024, 5, 9, 17, 1)));
+    }
+}
+
+TEST_F(PlannerViewBaseFixture, ARedrawnSelectionPaintsAtOnceEvenWhenUnchanged) {
+    for (BOOL redraw : {FALSE, TRUE}) {
+        ctrl->UpdateWindow();
+        ctrl->InvalidateRect(CRect(0, 0, 5, 5));
+        view.SetSelection(view.GetSelectionStart(), view.GetSelectionEnd(), redraw);
+        EXPECT_EQ(!redraw, ::GetUpdateRect(ctrl->GetSafeHwnd(), NULL, FALSE)) << redraw;
+    }
+}
+
+TEST_F(PlannerViewBaseFixture, DatesFromPointsIncludeTheRightAndBottomEdges) {
+    const CRect day2 = view.GetDayRects()[2];
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetDateFromPoint(day2.CenterPoint()), PlannerDate(2024, 5, 8)));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetDateFromPoint(CPoint(day2.right, day2.bottom)), PlannerDate(2024, 5, 8)));
+    // Between two columns (one pixel gap after the edge) and outside.
+    const CRect day3 = view.GetDayRects()[3];
+    if (day3.left > day2.right + 1)
+        EXPECT_TRUE(PlannerViewBaseSame(view.GetDateFromPoint(CPoint(day2.right + 1, day2.top + 1)), COleDateTime(0.0)));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetDateFromPoint(CPoint(-5, -5)), COleDateTime(0.0)));
+    EXPECT_EQ(day2, view.GetRectFromDate(PlannerDate(2024, 5, 8, 13)));
+    EXPECT_TRUE(view.GetRectFromDate(PlannerDate(2024, 5, 13, 1)).IsRectEmpty());
+}
+
+TEST_F(PlannerViewBaseFixture, RectsFromDatesAreEmptyBeforeTheFirstLayout) {
+    PlannerViewBaseView idle;  // never activated: no layout
+    idle.ShowRange(PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 12, 23, 59, 59));
+    EXPECT_EQ(0, idle.rects);
+    EXPECT_TRUE(idle.GetRectFromDate(PlannerDate(2024, 5, 8)).IsRectEmpty());
+    EXPECT_TRUE(PlannerViewBaseSame(idle.GetDateFromPoint(CPoint(10, 10)), COleDateTime(0.0)));
+}
+
+TEST_F(PlannerViewBaseFixture, LayoutPlacesTheScrollBarsByTheSettings) {
+    CRect client;
+    ctrl->GetClientRect(client);
+    const int w = ::GetSystemMetrics(SM_CXHSCROLL);
+    CScrollBar* main = ctrl->GetScrollBarCtrl(SB_VERT);
+    CScrollBar* header = ctrl->GetHeaderScrollBarCtrl(SB_VERT);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, header);
+    view.headerHeight = 40;
+    struct Case {
+        BOOL bars, controlHeader, viewHeader;
+    } cases[] = {{TRUE, TRUE, TRUE}, {TRUE, TRUE, FALSE}, {TRUE, FALSE, TRUE}, {FALSE, TRUE, TRUE}};
+    for (const Case& c : cases) {
+        ctrl->SetScrollBarVisible(c.bars, FALSE);
+        ctrl->SetHeaderScrollingEnabled(c.controlHeader, FALSE);
+        view.headerScrolling = c.viewHeader;
+        view.AdjustLayout(FALSE);
+        const CRect apps = view.GetAppsRect();
+        SCOPED_TRACE(testing::Message() << c.bars << c.controlHeader << c.viewHeader);
+        EXPECT_EQ(c.bars ? client.right - w : client.right, apps.right);
+        EXPECT_EQ(c.bars ? TRUE : FALSE, main->IsWindowVisible());
+        const BOOL headerShown = c.bars && c.controlHeader && c.viewHeader;
+        EXPECT_EQ(headerShown, header->IsWindowVisible());
+        if (!c.bars) continue;
+        CRect m;
+        main->GetWindowRect(m);
+        ctrl->ScreenToClient(m);
+        EXPECT_EQ(CRect(apps.right, headerShown ? apps.top : client.top, apps.right + w, client.bottom), m);
+        if (headerShown) {
+            CRect h;
+            header->GetWindowRect(h);
+            ctrl->ScreenToClient(h);
+            EXPECT_EQ(CRect(apps.right, client.top, apps.right + w, client.top + 40), h);
+        }
+    }
+}
+
+TEST_F(PlannerViewBaseFixture, TheCaptionHeightCoversTheClockIconsWhateverTheFont) {
+    CFont tiny;
+    ASSERT_TRUE(tiny.CreatePointFont(10, _T("Sans")));
+    view.SetFont((HFONT)tiny.Detach());
+    const CSize clock = ctrl->GetClockIcons()->GetIconSize();
+    EXPECT_GE(view.GetRowHeight(), clock.cy + 2);
+    CFont big;
+    ASSERT_TRUE(big.CreatePointFont(300, _T("Sans")));
+    HFONT hTiny = view.SetFont((HFONT)big.Detach());
+    ::DeleteObject(hTiny);
+    LOGFONT lf = {};
+    ::GetObject(view.GetFont(), sizeof(lf), &lf);
+    EXPECT_GT(view.GetRowHeight(), std::abs(lf.lfHeight));
+}
+
+TEST_F(PlannerViewBaseFixture, SetFontHandsTheOldFontBackAndMakesItsBoldAndVerticalCopies) {
+    CFont a, b;
+    ASSERT_TRUE(a.CreatePointFont(90, _T("Sans")));
+    ASSERT_TRUE(b.CreatePointFont(120, _T("Sans")));
+    HFONT ha = (HFONT)a.Detach(), hb = (HFONT)b.Detach();
+    const int layouts = view.layouts;
+    EXPECT_EQ(nullptr, view.SetFont(ha));
+    EXPECT_EQ(layouts + 1, view.layouts);
+    EXPECT_EQ(ha, view.GetFont());
+    EXPECT_EQ(ha, view.SetFont(hb));
+    // The returned font is the caller's again and still alive.
+    LOGFONT lf = {};
+    EXPECT_NE(0, ::GetObject(ha, sizeof(lf), &lf));
+    ::DeleteObject(ha);
+    // The same font again lays nothing out.
+    const int after = view.layouts;
+    EXPECT_EQ(hb, view.SetFont(hb));
+    view.SetFont(hb);
+    EXPECT_EQ(after, view.layouts);
+    LOGFONT vert = {};
+    ::GetObject(view.GetVerticalFont(), sizeof(vert), &vert);
+    EXPECT_EQ(900, vert.lfEscapement);
+    EXPECT_EQ(hb, view.GetFont(TRUE));  // no bold caption flag
+    ctrl->SetDrawFlags(CRuzaPlannerView::DrawCaptionBold, FALSE);
+    LOGFONT bold = {};
+    ::GetObject(view.GetFont(TRUE), sizeof(bold), &bold);
+    EXPECT_EQ(FW_BOLD, bold.lfWeight);
+    ctrl->SetDrawFlags(0, FALSE);
+}
+
+TEST_F(PlannerViewBaseFixture, HitCodesOfAreasIconsAndAppointments) {
+    const CRect apps = view.GetAppsRect();
+    const CRect up(apps.left + 10, apps.top + 10, apps.left + 30, apps.top + 30);
+    const CRect down(apps.left + 20, apps.top + 20, apps.left + 40, apps.top + 40);
+    view.SetUpRect(up);
+    view.SetDownRect(down);
+    CRuzaAppointment* app = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    ctrl->QueryAppointments();
+    // An appointment drawn partly outside the view rectangle.
+    Place(app, CRect(apps.left + 200, apps.bottom - 20, apps.left + 260, apps.bottom + 60));
+    struct Case {
+        CPoint pt;
+        DWORD flags;
+        int want;
+    } cases[] = {
+        {CPoint(apps.left - 5, apps.top + 5), 0, CRuzaPlannerView::HitNowhere},
+        {CPoint(apps.left + 25, apps.top + 25), 0, CRuzaPlannerView::HitUpIcon},  // both: up wins
+        {CPoint(apps.left + 35, apps.top + 35), 0, CRuzaPlannerView::HitDownIcon},
+        {CPoint(apps.left + 35, apps.top + 35), CRuzaPlannerView::DrawNoUpDownIcons, CRuzaPlannerView::HitClient},
+        {CPoint(apps.left + 100, apps.top + 100), 0, CRuzaPlannerView::HitClient},
+        {CPoint(apps.left + 230, apps.bottom + 20), 0, CRuzaPlannerView::HitAppointment},
+        {CPoint(apps.left + 230, apps.bottom - 19), 0, CRuzaPlannerView::HitAppointmentTop},
+    };
+    for (const Case& c : cases) {
+        ctrl->SetDrawFlags(c.flags, FALSE);
+        EXPECT_EQ(c.want, view.HitTest(c.pt)) << c.pt.x << "," << c.pt.y;
+    }
+    ctrl->SetDrawFlags(0, FALSE);
+}
+
+TEST_F(PlannerViewBaseFixture, TheWheelScrollsWholeNotchesOnlyWithSomethingToScroll) {
+    struct Case {
+        int total;
+        short delta;
+        std::vector<UINT> want;
+    } cases[] = {
+        {10, 119, {}},
+        {10, -240, {SB_LINEDOWN, SB_LINEDOWN}},
+        {10, 360, {SB_LINEUP, SB_LINEUP, SB_LINEUP}},
+        {0, -240, {}},
+    };
+    for (const Case& c : cases) {
+        view.scrollTotal = c.total;
+        view.AdjustLayout(FALSE);
+        view.scrolls.clear();
+        EXPECT_TRUE(view.OnMouseWheel(0, c.delta, CPoint(0, 0)));
+        EXPECT_EQ(c.want, view.scrolls) << c.delta;
+    }
+    // Not while a popup menu of the layer is open.
+    view.scrolls.clear();
+    const CRuzaPopupMenu::ANIMATION_TYPE animation = CRuzaPopupMenu::m_AnimationType;
+    CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
+    auto* menu = new CRuzaPopupMenu;  // deletes itself with its window
+    HMENU items = ::CreatePopupMenu();
+    ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
+    ASSERT_TRUE(menu->Create(&owner, 20, 20, items, FALSE, FALSE));
+    ::DestroyMenu(items);
+    // Without a frame nothing marks it active: the test does.
+    CRuzaPopupMenu::m_pActivePopupMenu = menu;
+    ASSERT_EQ(menu, CRuzaPopupMenu::GetActiveMenu());
+    EXPECT_FALSE(view.OnMouseWheel(0, -240, CPoint(0, 0)));
+    menu->DestroyWindow();
+    CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+    CRuzaPopupMenu::m_AnimationType = animation;
+    EXPECT_TRUE(view.scrolls.empty());
+}
+
+TEST_F(PlannerViewBaseFixture, DragScrollingAsksTheHighByte) {
+    view.scrollTotal = 0;
+    view.AdjustLayout(FALSE);
+    EXPECT_FALSE(view.OnScroll(MAKEWORD(SB_LINEUP, 0xFF), 0, TRUE));
+    EXPECT_FALSE(view.OnScroll(MAKEWORD(0xFF, SB_LINEDOWN), 0, FALSE));
+    view.scrollTotal = 5;
+    view.AdjustLayout(FALSE);
+    EXPECT_TRUE(view.OnScroll(MAKEWORD(0xFF, SB_LINEDOWN), 0, FALSE));
+    EXPECT_TRUE(view.scrolls.empty());
+    EXPECT_TRUE(view.OnScroll(MAKEWORD(0xFF, SB_LINEDOWN), 0, TRUE));
+    EXPECT_EQ(std::vector<UINT>{SB_LINEDOWN}, view.scrolls);
+}
+
+TEST_F(PlannerViewBaseFixture, LeftClicksSelectAppointmentsAndDates) {
+    CRuzaAppointment* a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    CRuzaAppointment* b = Add(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
+    ctrl->QueryAppointments();
+    const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
+    Place(a, CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90));
+    Place(b, CRect(d2.left + 5, d2.top + 50, d2.right - 5, d2.top + 90));
+    const CPoint onA(d1.CenterPoint().x, d1.top + 70), onB(d2.CenterPoint().x, d2.top + 70);
+
+    view.OnLButtonDown(0, onA);  // plain: a alone
+    EXPECT_EQ(std::vector<CRuzaAppointment*>{a}, Selected());
+    view.OnLButtonDown(MK_CONTROL, onB);  // ctrl: b added
+    EXPECT_EQ(2u, Selected().size());
+    view.OnLButtonDown(MK_CONTROL, onA);  // ctrl on a selected one: off, b kept
+    EXPECT_EQ(std::vector<CRuzaAppointment*>{b}, Selected());
+    view.OnLButtonDown(0, onA);
+    EXPECT_EQ(std::vector<CRuzaAppointment*>{a}, Selected());
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetDate(), PlannerDate(2024, 5, 7)));
+
+    // A plain click on an empty cell clears; shift on a cell grows from the anchor.
+    view.OnLButtonDown(0, DayPoint(3, 150));
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), PlannerDate(2024, 5, 9)));
+    view.OnLButtonDown(MK_SHIFT, DayPoint(5, 150));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), PlannerDate(2024, 5, 9)));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionEnd(), PlannerDate(2024, 5, 11)));
+    // Shift on an appointment: the clicked date alone.
+    view.OnLButtonDown(MK_SHIFT, onB);
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), PlannerDate(2024, 5, 8)));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionEnd(), PlannerDate(2024, 5, 8)));
+}
+
+TEST_F(PlannerViewBaseFixture, ClicksOnIconsChangeNoSelection) {
+    CRuzaAppointment* a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    ctrl->QueryAppointments();
+    ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], TRUE, FALSE);
+    const CRect d4 = view.GetDayRects()[4];
+    view.SetUpRect(CRect(d4.left, d4.top, d4.left + 20, d4.top + 20));
+    view.SetDownRect(CRect(d4.left, d4.bottom - 20, d4.left + 20, d4.bottom));
+    const COleDateTime s = view.GetSelectionStart();
+    for (CPoint pt : {CPoint(d4.left + 5, d4.top + 5), CPoint(d4.left + 5, d4.bottom - 5)}) {
+        view.OnLButtonDown(0, pt);
+        EXPECT_EQ(std::vector<CRuzaAppointment*>{a}, Selected());
+        EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), s));
+    }
+}
+
+TEST_F(PlannerViewBaseFixture, RightClicksKeepASelectionThatHoldsTheAppointment) {
+    CRuzaAppointment* a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    CRuzaAppointment* b = Add(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
+    ctrl->QueryAppointments();
+    const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
+    Place(a, CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90));
+    Place(b, CRect(d2.left + 5, d2.top + 50, d2.right - 5, d2.top + 90));
+    ctrl->SelectAppointment(a, TRUE, FALSE);
+    ctrl->SelectAppointment(b, TRUE, FALSE);
+    view.OnRButtonDown(0, CPoint(d2.CenterPoint().x, d2.top + 70));
+    EXPECT_EQ(2u, Selected().size());
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), PlannerDate(2024, 5, 8)));
+    // On an unselected one: it alone.
+    ctrl->ClearAppointmentSelection(FALSE);
+    ctrl->SelectAppointment(b, TRUE, FALSE);
+    view.OnRButtonDown(0, CPoint(d1.CenterPoint().x, d1.top + 70));
+    EXPECT_EQ(std::vector<CRuzaAppointment*>{a}, Selected());
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetDate(), PlannerDate(2024, 5, 7)));
+}
+
+TEST_F(PlannerViewBaseFixture, VisibilityMarksAndHiddenBitsOfADay) {
+    CRuzaAppointment* above = Add(PlannerDate(2024, 5, 7, 1), PlannerDate(2024, 5, 7, 2));
+    CRuzaAppointment* inside = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    CRuzaAppointment* below = Add(PlannerDate(2024, 5, 7, 22), PlannerDate(2024, 5, 7, 23));
+    CRuzaAppointment* otherDay = Add(PlannerDate(2024, 5, 9, 9), PlannerDate(2024, 5, 9, 10));
+    ctrl->QueryAppointments();
+    const CRect day(0, 100, 100, 200);
+    above->SetRectDraw(CRect(0, 60, 100, 90));
+    inside->SetRectDraw(CRect(0, 120, 100, 150));
+    below->SetRectDraw(CRect(0, 210, 100, 240));
+    otherDay->SetRectDraw(CRect(0, 120, 100, 150));
+    otherDay->SetVisibleDraw(FALSE);
+    view.CheckVisibleAppointments(PlannerDate(2024, 5, 7), day, FALSE);
+    EXPECT_FALSE(above->IsVisibleDraw());
+    EXPECT_TRUE(inside->IsVisibleDraw());
+    EXPECT_FALSE(below->IsVisibleDraw());
+    EXPECT_FALSE(otherDay->IsVisibleDraw());  // not visited
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    EXPECT_EQ(3, view.OnDrawAppointments(&dc, day, PlannerDate(2024, 5, 7)));
+    EXPECT_EQ(1, view.OnDrawAppointments(&dc, CRect(0, 0, 0, 0), PlannerDate(2024, 5, 7)));
+    // The zero date draws everything and tells nothing hidden.
+    EXPECT_EQ(0, view.OnDrawAppointments(&dc, day, COleDateTime(0.0)));
+    // Wholly visible: a piece cut at the bottom edge is not.
+    inside->SetRectDraw(CRect(0, 180, 100, 200));
+    view.CheckVisibleAppointments(PlannerDate(2024, 5, 7), day, TRUE);
+    EXPECT_FALSE(inside->IsVisibleDraw());
+    inside->SetRectDraw(CRect(0, 180, 100, 199));
+    view.CheckVisibleAppointments(PlannerDate(2024, 5, 7), day, TRUE);
+    EXPECT_TRUE(inside->IsVisibleDraw());
+}
+
+TEST_F(PlannerViewBaseFixture, HiddenAppointmentsPlaceUpAndDownIconsPerDay) {
+    CRuzaAppointment* above = Add(PlannerDate(2024, 5, 7, 1), PlannerDate(2024, 5, 7, 2));
+    CRuzaAppointment* below = Add(PlannerDate(2024, 5, 9, 22), PlannerDate(2024, 5, 9, 23));
+    ctrl->QueryAppointments();
+    const CRect d1 = view.GetDayRects()[1], d3 = view.GetDayRects()[3];
+    above->SetRectDraw(CRect(d1.left, d1.top - 40, d1.right, d1.top - 10));
+    below->SetRectDraw(CRect(d3.left, d3.bottom + 10, d3.right, d3.bottom + 40));
+    above->SetVisibleDraw(FALSE);
+    below->SetVisibleDraw(FALSE);
+    // Without icons nothing is placed.
+    view.upDown.clear();
+    view.CheckVisibleUpDownIcons(FALSE);
+    EXPECT_TRUE(view.upDown.empty());
+    HIMAGELIST images = ::ImageList_Create(12, 10, ILC_COLOR32, 2, 0);
+    ASSERT_NE(nullptr, images);
+    HBITMAP strip = ::CreateBitmap(24, 10, 1, 32, NULL);
+    ::ImageList_Add(images, strip, NULL);
+    ::DeleteObject(strip);
+    ctrl->SetUpDownImages(images);
+    EXPECT_EQ(CSize(12, 10), ctrl->GetUpDownIconSize());
+    view.CheckVisibleUpDownIcons(FALSE);
+    ASSERT_EQ(2u, view.upDown.size());
+    EXPECT_EQ(1u, view.upDown[0].first);
+    EXPECT_EQ(d1, view.upDown[0].second);
+    EXPECT_EQ(2u, view.upDown[1].first);
+    EXPECT_EQ(d3, view.upDown[1].second);
+    view.upDown.clear();
+    view.CheckVisibleUpDownIcons(TRUE);  // wholly: every hidden one counts below
+    ASSERT_EQ(2u, view.upDown.size());
+    EXPECT_EQ(2u, view.upDown[0].first);
+}
+
+TEST_F(PlannerViewBaseFixture, TheCaptionPictureIsTheLongestThatFitsEveryDay) {
+    view.pictures.Add(_T("dddd d MMMM yyyy"));
+    view.pictures.Add(_T("d"));
+    ctrl->MoveWindow(0, 0, 7000, 300);
+    view.AdjustLayout(FALSE);
+    EXPECT_EQ(CString(_T("dddd d MMMM yyyy")), view.GetCaptionFormat());
+    ctrl->MoveWindow(0, 0, 200, 300);
+    view.AdjustLayout(FALSE);
+    EXPECT_EQ(CString(_T("d")), view.GetCaptionFormat());
+    // Too narrow for all: the last one.
+    view.pictures.RemoveAll();
+    view.pictures.Add(_T("dddd d MMMM yyyy"));
+    view.pictures.Add(_T("MMMM yyyy"));
+    view.AdjustLayout(FALSE);
+    EXPECT_EQ(CString(_T("MMMM yyyy")), view.GetCaptionFormat());
+}
+
+TEST_F(PlannerViewBaseFixture, TheAccessibleValueEndsASelectionOnTheNextSecond) {
+    view.SetSelection(PlannerDate(2024, 5, 7, 10), PlannerDate(2024, 5, 7, 10, 29, 59), FALSE);
+    const CString value = view.GetAccValue();
+    const CString end = FormatTime(PlannerDate(2024, 5, 7, 10, 30), TIME_NOSECONDS, FALSE);
+    EXPECT_EQ(end, value.Right(end.GetLength()));
+    EXPECT_EQ(value.Find(_T(" - ")) + 3, value.GetLength() - end.GetLength());
+}
