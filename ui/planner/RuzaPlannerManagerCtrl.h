@@ -217,7 +217,7 @@ public:
     // The icons a day view draws over appointments hidden above (0) and
     // below (1); the caller destroys the icon. Our own setter takes a strip
     // of two images the control then owns (NULL: none).
-    void SetUpDownImages(HIMAGELIST hImages);
+    void SetUpDownImageList(HIMAGELIST hImages);
     CSize GetUpDownIconSize() const { return m_sizeUpDown; }
     HICON GetUpDownIcon(int nIndex) const;
     // A resize capture and an OLE drag of the selection (their input comes
@@ -232,6 +232,11 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    // The view gets its own copy of a sent font: the sender keeps and frees
+    // its font (a dialog's), whatever the view does with the copy.
+    afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bCaptured = FALSE;

@@ -437,7 +437,7 @@ TEST_F(PlannerViewBaseFixture, HiddenAppointmentsPlaceUpAndDownIconsPerDay) {
     HBITMAP strip = ::CreateBitmap(24, 10, 1, 32, NULL);
     ::ImageList_Add(images, strip, NULL);
     ::DeleteObject(strip);
-    ctrl->SetUpDownImages(images);
+    ctrl->SetUpDownImageList(images);
     EXPECT_EQ(CSize(12, 10), ctrl->GetUpDownIconSize());
     view.CheckVisibleUpDownIcons(FALSE);
     ASSERT_EQ(2u, view.upDown.size());
@@ -474,4 +474,42 @@ TEST_F(PlannerViewBaseFixture, TheAccessibleValueEndsASelectionOnTheNextSecond) 
     const CString end = FormatTime(PlannerDate(2024, 5, 7, 10, 30), TIME_NOSECONDS, FALSE);
     EXPECT_EQ(end, value.Right(end.GetLength()));
     EXPECT_EQ(value.Find(_T(" - ")) + 3, value.GetLength() - end.GetLength());
+}
+
+TEST_F(PlannerViewBaseFixture, ASentFontStaysTheSendersWhenTheViewGoes) {
+    CFont sent;
+    ASSERT_TRUE(sent.CreatePointFont(140, _T("Sans")));
+    LOGFONT want = {};
+    sent.GetLogFont(&want);
+    auto* other = new PlannerViewBaseView;
+    ctrl->SetCurrentView(other);
+    other->OnActivate(ctrl, NULL);
+    for (int i = 0; i < 2; ++i) ctrl->SendMessage(WM_SETFONT, (WPARAM)sent.GetSafeHandle(), TRUE);
+    const HFONT got = (HFONT)ctrl->SendMessage(WM_GETFONT);
+    ASSERT_NE(nullptr, got);
+    LOGFONT lf = {};
+    ::GetObject(got, sizeof(lf), &lf);
+    EXPECT_EQ(want.lfHeight, lf.lfHeight);
+    EXPECT_EQ(0, wcscmp(want.lfFaceName, lf.lfFaceName));
+    other->OnDeactivate(ctrl);
+    ctrl->SetCurrentView(&view);
+    delete other;
+    // The sender's font lives on and is the sender's to free.
+    LOGFONT after = {};
+    EXPECT_NE(0, ::GetObject(sent.GetSafeHandle(), sizeof(after), &after));
+    EXPECT_TRUE(sent.DeleteObject());
+}
+
+TEST_F(PlannerViewBaseFixture, ResizingTheControlLaysTheViewOut) {
+    const int layouts = view.layouts;
+    ctrl->MoveWindow(0, 0, 500, 300);
+    EXPECT_GT(view.layouts, layouts);
+    const int w = ::GetSystemMetrics(SM_CXHSCROLL);
+    EXPECT_EQ(500 - w, view.GetAppsRect().right);
+}
+
+TEST_F(PlannerViewBaseFixture, DestroyingTheControlDeactivatesItsView) {
+    ctrl->DestroyWindow();
+    EXPECT_FALSE(view.IsActive());
+    EXPECT_EQ(nullptr, view.GetPlanner());
 }

@@ -59,6 +59,9 @@ BOOL CRuzaPlannerManagerCtrl::RegisterRule(CRuntimeClass* pClass) {
 BEGIN_MESSAGE_MAP(CRuzaPlannerManagerCtrl, CRuzaWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_MESSAGE(WM_SETFONT, &CRuzaPlannerManagerCtrl::OnSetFont)
+ON_MESSAGE(WM_GETFONT, &CRuzaPlannerManagerCtrl::OnGetFont)
 END_MESSAGE_MAP()
 
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
@@ -571,7 +574,7 @@ void CRuzaPlannerManagerCtrl::SetHeaderScrollingEnabled(BOOL bEnabled, BOOL bRed
     AdjustViewLayout(bRedraw);
 }
 
-void CRuzaPlannerManagerCtrl::SetUpDownImages(HIMAGELIST hImages) {
+void CRuzaPlannerManagerCtrl::SetUpDownImageList(HIMAGELIST hImages) {
     if (m_hUpDownImages != NULL && m_hUpDownImages != hImages) ::ImageList_Destroy(m_hUpDownImages);
     m_hUpDownImages = hImages;
     m_sizeUpDown = CSize(0, 0);
@@ -582,4 +585,25 @@ void CRuzaPlannerManagerCtrl::SetUpDownImages(HIMAGELIST hImages) {
 HICON CRuzaPlannerManagerCtrl::GetUpDownIcon(int nIndex) const {
     if (m_hUpDownImages == NULL || nIndex < 0 || nIndex >= ::ImageList_GetImageCount(m_hUpDownImages)) return NULL;
     return ::ImageList_GetIcon(m_hUpDownImages, nIndex, ILD_NORMAL);
+}
+
+void CRuzaPlannerManagerCtrl::OnSize(UINT nType, int cx, int cy) {
+    CRuzaWnd::OnSize(nType, cx, cy);
+    AdjustViewLayout(TRUE);
+}
+
+LRESULT CRuzaPlannerManagerCtrl::OnSetFont(WPARAM wParam, LPARAM) {
+    if (m_pCurrentView == NULL) return 0;
+    HFONT hCopy = NULL;
+    LOGFONT lf = {};
+    if (wParam != 0 && ::GetObject((HFONT)wParam, sizeof(lf), &lf) != 0) hCopy = ::CreateFontIndirect(&lf);
+    HFONT hOld = m_pCurrentView->SetFont(hCopy);
+    // The font the view held was its copy of an earlier one.
+    if (hOld != NULL && hOld != hCopy) ::DeleteObject(hOld);
+    AdjustViewLayout(TRUE);
+    return 0;
+}
+
+LRESULT CRuzaPlannerManagerCtrl::OnGetFont(WPARAM, LPARAM) {
+    return m_pCurrentView != NULL ? (LRESULT)m_pCurrentView->GetFont(FALSE) : 0;
 }
