@@ -127,6 +127,10 @@ public:
     virtual void QueryAppointments();
     // Empties the query array, deleting the occurrences in it.
     virtual void ClearQuery();
+    // Our own: sorts the query array again after an interval changed in place.
+    void SortQueryedAppointments();
+    // Counts every deletion of appointments the control may hold.
+    DWORD GetRemovalCount() const { return m_dwRemovals; }
     int GetQueryedAppointmentsCount() const { return (int)m_arQueryApps.GetSize(); }
     const XAppointmentArray& GetQueryedAppointments() const { return m_arQueryApps; }
     // Empties the storage (RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS when it held
@@ -251,7 +255,7 @@ private:
     BOOL Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pReply = NULL);
 
     // Deletes what a removal count says nothing may hold any more.
-    void NoteRemoval() { ++m_dwRemovals; }
+    void NoteRemoval();
     // Drops the entries of removed appointments from the query array.
     void CompactQuery();
     void RedrawNow();

@@ -7,6 +7,8 @@
 #include "core/object.h"
 #include "core/oledate.h"
 #include "gdi/afxgdi.h"
+#include "ole/dragdrop.h"
+#include "ui/planner/RuzaAppointmentPropertyList.h"
 
 class CDC;
 class CScrollBar;
@@ -146,8 +148,42 @@ public:
 
     virtual COleDateTimeSpan GetMinimumSpan() const { return COleDateTimeSpan(1, 0, 0, 0); }
     virtual BOOL IsCaptured() const;
-    // Ends the in-place edit of an appointment (comes with the editing).
-    virtual void StopEditing() {}
+
+    // Capture: the control takes the mouse and calls StartCapture; moves
+    // grow the date selection or resize the appointment under a resize edge
+    // (codes 13 to 16); StopCapture files the resized appointment through
+    // the control's update, restoring it when refused.
+    virtual BOOL CanCaptureAppointment(int nHit) const;
+    virtual void StartCapture();
+    virtual BOOL OnMouseMove(UINT nFlags, CPoint point);
+    virtual void StopCapture();
+    virtual void RestoreCapturedAppointment();
+    // On an appointment, not on a resize edge.
+    virtual BOOL CanStartDragDrop();
+    virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    // Our own: the control re-queried or removed appointments during a
+    // capture: what was captured is forgotten, nothing is filed.
+    void CancelCapture();
+    CRuzaAppointment* GetCapturedAppointment() const { return m_pCapturedAppointment; }
+
+    // In-place editing starts a third of the double-click time after a
+    // plain click on a selected appointment's text.
+    enum { EditTimerID = 2005 };
+    virtual BOOL OnLButtonUp(UINT nFlags, CPoint point);
+    virtual BOOL OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual BOOL OnTimer(UINT_PTR nIDEvent);
+    virtual void EditAppointment(CRuzaAppointment* pApp);
+    // Ends every open in-place editor, applying its text.
+    virtual void StopEditing();
+    void StartEditTimer();
+    void StopEditTimer();
+    BOOL IsEditTimerRunning() const { return m_nEditTimer != 0; }
+
+    // Drag over the view (the drop itself is the control's).
+    virtual DROPEFFECT GetDropEffect(DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT GetDragEffect(DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnDragScroll(DWORD /*dwKeyState*/, CPoint /*point*/) { return DROPEFFECT_NONE; }
+    void ClearDraggedAppointments();
 
     virtual COLORREF GetHourLineColor(BOOL bWorkingHours, BOOL bHour);
     virtual void OnFillPlanner(CDC* pDC, const CRect& rect, BOOL bWorkingArea);
@@ -248,6 +284,9 @@ protected:
     HCURSOR m_hVertResizeCursor = NULL;
     CRuzaAppointment* m_pCapturedAppointment = NULL;
     int m_nCaptureHit = 0;
+    COleDateTime m_dtCapturedStartBefore = COleDateTime(0.0);
+    BOOL m_bCaptureChanged = FALSE;
+    CRuzaAppointmentPropertyList m_SavedInterval;
     int m_nCaptureStartArea = 0;
     int m_nCaptureArea = 0;
     UINT m_nCaptureStartResource = 0;

@@ -1,6 +1,7 @@
 // The planner view base over a planner control's window: the range and the
 // selection, clicks, layout and scroll bars, hit codes, the wheel, fonts,
 // visibility marks and caption pictures.
+#include "PlannerStorageSupport.h"
 #include "PlannerTestSupport.h"
 #include "PlannerTestView.h"
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -33,13 +35,31 @@ public:
     using PlannerTestView::m_ViewRects;
 };
 
+// The control with its capture flag in the test's hands.
+class PlannerViewBaseCtrl : public CRuzaPlannerManagerCtrl {
+public:
+    using CRuzaPlannerManagerCtrl::m_bCaptured;
+};
+
+// An owner that answers the planner's notifications through a function.
+class PlannerViewBaseOwner : public CWnd {
+public:
+    std::function<LRESULT(UINT, WPARAM, LPARAM)> reply;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= 0xC000 && reply) return reply(message, wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 BOOL PlannerViewBaseSame(const COleDateTime& a, const COleDateTime& b) {
     return a.GetStatus() == b.GetStatus() && (a.GetStatus() != COleDateTime::valid || a.m_dt == b.m_dt);
 }
 
 struct PlannerViewBaseFixture : ::testing::Test {
-    CWnd owner;
-    CRuzaPlannerManagerCtrl* ctrl = NULL;
+    PlannerViewBaseOwner owner;
+    PlannerViewBaseCtrl* ctrl = NULL;
     PlannerViewBaseView view;
     std::vector<CRuzaAppointment*> apps;
 
@@ -47,7 +67,7 @@ struct PlannerViewBaseFixture : ::testing::Test {
         ASSERT_TRUE(TavRegisterControlClasses());
         ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 800, 500,
                                    nullptr, nullptr));
-        ctrl = new CRuzaPlannerManagerCtrl;
+        ctrl = new PlannerViewBaseCtrl;
         ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD | WS_VISIBLE, 0, 0, 700, 400,
                                    owner.GetSafeHwnd(), nullptr));
         ctrl->SetCurrentView(&view);
@@ -55,6 +75,7 @@ struct PlannerViewBaseFixture : ::testing::Test {
         view.ShowRange(PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 12, 23, 59, 59));
     }
     void TearDown() override {
+        owner.reply = nullptr;
         if (ctrl != NULL) {
             ctrl->SetCurrentView(NULL);
             view.OnDeactivate(ctrl);
@@ -73,7 +94,20 @@ struct PlannerViewBaseFixture : ::testing::Test {
     }
     void Place(CRuzaAppointment* app, const CRect& rect) {
         app->SetRectDraw(rect);
+        app->SetRectEditDraw(rect);
+        app->SetRectTextDraw(rect);
         app->SetVisibleDraw(TRUE);
+    }
+    // Presses at from (the control takes the capture), moves to to, releases.
+    void Drag(const CPoint& from, const CPoint& to) {
+        CPoint screen = from;
+        ctrl->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        view.StartCapture();
+        ctrl->m_bCaptured = TRUE;
+        view.OnMouseMove(MK_LBUTTON, to);
+        ctrl->m_bCaptured = FALSE;
+        if (ctrl->GetSafeHwnd() != NULL) view.StopCapture();
     }
     // The day column i's centre.
     CPoint DayPoint(int i, int dy = 0) const {
@@ -512,4 +546,185 @@ TEST_F(PlannerViewBaseFixture, DestroyingTheControlDeactivatesItsView) {
     ctrl->DestroyWindow();
     EXPECT_FALSE(view.IsActive());
     EXPECT_EQ(nullptr, view.GetPlanner());
+}
+
+TEST_F(PlannerViewBaseFixture, ResizingEdgesSetTheIntervalWithinItsBounds) {
+    const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
+    struct Case {
+        const char* name;
+        COleDateTime start, finish;
+        bool horizontal;
+        bool atStart;
+        int toDay;
+        COleDateTime wantStart, wantFinish;
+    } cases[] = {
+        // The finish edge of a two-day piece onto 10 May: midnight after it.
+        {"right later", PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 8, 10), true, false, 4, PlannerDate(2024, 5, 7, 9),
+         PlannerDate(2024, 5, 11)},
+        // Onto a day before the start: finish = start.
+        {"right before", PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 8, 10), true, false, 0, PlannerDate(2024, 5, 7, 9),
+         PlannerDate(2024, 5, 7, 9)},
+        // The start edge past the finish: start = finish.
+        {"top past", PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10), false, true, 3, PlannerDate(2024, 5, 7, 10),
+         PlannerDate(2024, 5, 7, 10)},
+        // The left edge of a two-day piece onto 6 May: its day.
+        {"left earlier", PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 8, 10), true, true, 0, PlannerDate(2024, 5, 6),
+         PlannerDate(2024, 5, 8, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaAppointment* app = Add(c.start, c.finish);
+        ctrl->QueryAppointments();
+        const CRect rect = c.horizontal ? CRect(d1.left + 2, d1.top + 20, d2.right - 2, d1.top + 40)
+                                        : CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90);
+        Place(app, rect);
+        const CPoint edge = c.horizontal ? CPoint(c.atStart ? rect.left + 1 : rect.right - 1, rect.top + 10)
+                                         : CPoint(rect.CenterPoint().x, c.atStart ? rect.top + 1 : rect.bottom - 1);
+        ASSERT_EQ(c.horizontal ? (c.atStart ? 15 : 16) : (c.atStart ? 13 : 14), view.HitTest(edge));
+        Drag(edge, DayPoint(c.toDay, 100));
+        EXPECT_TRUE(PlannerViewBaseSame(app->GetStart(), c.wantStart)) << app->GetStart().m_dt;
+        EXPECT_TRUE(PlannerViewBaseSame(app->GetFinish(), c.wantFinish)) << app->GetFinish().m_dt;
+        EXPECT_EQ(nullptr, view.GetCapturedAppointment());
+        // The selection follows the appointment (a zero-length one: one span).
+        EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), std::max(c.wantStart, view.GetDateStart())));
+        ctrl->GetStorage()->Remove(app);
+        ctrl->QueryAppointments();
+    }
+}
+
+TEST_F(PlannerViewBaseFixture, ARefusedResizeIsUndone) {
+    CRuzaAppointment* app = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 9));
+    ctrl->QueryAppointments();
+    const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
+    const CRect rect(d1.left + 2, d1.top + 20, d2.right - 2, d1.top + 40);
+    Place(app, rect);
+    int asked = 0;
+    owner.reply = [&](UINT message, WPARAM, LPARAM) -> LRESULT {
+        if (message != RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT) return 0;
+        ++asked;
+        return -1;
+    };
+    Drag(CPoint(rect.right - 1, rect.top + 10), DayPoint(5, 100));
+    EXPECT_EQ(1, asked);
+    EXPECT_TRUE(PlannerViewBaseSame(app->GetFinish(), PlannerDate(2024, 5, 9)));
+    // Moved out and back: nothing asked, the selection still follows.
+    view.SetSelection(view.GetDateStart(), view.GetDateStart(), FALSE);
+    asked = 0;
+    CPoint screen(rect.right - 1, rect.top + 10);
+    ctrl->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    view.StartCapture();
+    ctrl->m_bCaptured = TRUE;
+    view.OnMouseMove(0, DayPoint(4, 100));
+    view.OnMouseMove(0, DayPoint(1, 100));
+    view.OnMouseMove(0, DayPoint(2, 100));
+    ctrl->m_bCaptured = FALSE;
+    view.StopCapture();
+    EXPECT_EQ(0, asked);
+    EXPECT_TRUE(PlannerViewBaseSame(app->GetFinish(), PlannerDate(2024, 5, 9)));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), PlannerDate(2024, 5, 7, 9)));
+}
+
+TEST_F(PlannerViewBaseFixture, OwnersThatRequeryOrDestroyDuringAResizeEndItCleanly) {
+    // An occurrence of a daily series: a re-query frees it.
+    CRuzaAppointment* master = PlannerNewDailyMaster(PlannerDate(2024, 5, 1));
+    ASSERT_TRUE(ctrl->GetStorage()->Add(master));
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        ctrl->QueryAppointments();
+        CRuzaAppointment* occurrence = NULL;
+        for (INT_PTR i = 0; i < ctrl->GetQueryedAppointments().GetSize(); ++i) {
+            CRuzaAppointment* p = ctrl->GetQueryedAppointments()[i];
+            if (p->IsRecurrenceClone() && RuzaPlannerDateOnly(p->GetStart()) == PlannerDate(2024, 5, 7)) occurrence = p;
+        }
+        ASSERT_NE(nullptr, occurrence);
+        const CRect d1 = view.GetDayRects()[1];
+        const CRect rect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90);
+        Place(occurrence, rect);
+        int asked = 0;
+        owner.reply = [&, kind](UINT message, WPARAM, LPARAM) -> LRESULT {
+            if (message != RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT) return 0;
+            ++asked;
+            if (kind == 0) ctrl->QueryAppointments();
+            if (kind == 1) ctrl->RemoveAllAppointments(FALSE);
+            if (kind == 2) ctrl->DestroyWindow();
+            return 0;
+        };
+        view.SetSelection(view.GetDateStart(), view.GetDateStart(), FALSE);
+        Drag(CPoint(rect.CenterPoint().x, rect.bottom - 1), DayPoint(2, 150));
+        EXPECT_EQ(1, asked);
+        // Nothing was read of what the answer freed.
+        if (kind != 2) EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), view.GetDateStart()));
+        owner.reply = nullptr;
+        EXPECT_EQ(nullptr, view.GetCapturedAppointment());
+        if (kind == 2) {
+            EXPECT_FALSE(view.IsActive());
+            return;
+        }
+        // The control still works.
+        ctrl->QueryAppointments();
+        if (kind == 1) {
+            master = PlannerNewDailyMaster(PlannerDate(2024, 5, 1));
+            ASSERT_TRUE(ctrl->GetStorage()->Add(master));
+        }
+    }
+}
+
+TEST_F(PlannerViewBaseFixture, DraggingOverCellsGrowsTheDateSelection) {
+    Drag(DayPoint(1, 100), DayPoint(4, 100));
+    EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionEnd(), PlannerDate(2024, 5, 10)));
+    EXPECT_TRUE(view.IsCaptureDateMatched());  // idle again: both null
+}
+
+TEST_F(PlannerViewBaseFixture, ResizeEdgesAreCapturedOnlyWhenWritable) {
+    for (BOOL readOnly : {FALSE, TRUE}) {
+        ctrl->SetReadOnly(readOnly);
+        for (int code = 0; code <= 17; ++code)
+            EXPECT_EQ(!readOnly && code >= 13 && code <= 16, view.CanCaptureAppointment(code) != FALSE) << code;
+    }
+    ctrl->SetReadOnly(FALSE);
+}
+
+TEST_F(PlannerViewBaseFixture, APlainClickOnASelectedAppointmentStartsTheEditTimer) {
+    CRuzaAppointment* app = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    ctrl->QueryAppointments();
+    const CRect d1 = view.GetDayRects()[1];
+    const CRect rect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90);
+    Place(app, rect);
+    const CPoint inside = rect.CenterPoint();
+    struct Case {
+        bool selected;
+        UINT flags;
+        BOOL readOnly;
+        bool wantTimer;
+    } cases[] = {{true, 0, FALSE, true}, {true, MK_CONTROL, FALSE, false}, {false, 0, FALSE, false}, {true, 0, TRUE, false}};
+    for (const Case& c : cases) {
+        ctrl->ClearAppointmentSelection(FALSE);
+        if (c.selected) ctrl->SelectAppointment(app, TRUE, FALSE);
+        ctrl->SetReadOnly(c.readOnly);
+        view.OnLButtonUp(c.flags, inside);
+        EXPECT_EQ(c.wantTimer, view.IsEditTimerRunning() != FALSE) << c.selected << c.flags << c.readOnly;
+        view.OnLButtonDblClk(0, inside);  // a double click cancels it
+        EXPECT_FALSE(view.IsEditTimerRunning());
+    }
+    ctrl->SetReadOnly(FALSE);
+    // The timer's tick opens the editor on the one selected appointment.
+    ctrl->ClearAppointmentSelection(FALSE);
+    ctrl->SelectAppointment(app, TRUE, FALSE);
+    view.OnLButtonUp(0, inside);
+    EXPECT_FALSE(view.OnTimer(CRuzaPlannerView::EditTimerID + 1));
+    EXPECT_TRUE(view.OnTimer(CRuzaPlannerView::EditTimerID));
+    EXPECT_FALSE(view.IsEditTimerRunning());
+    EXPECT_NE(nullptr, app->GetEdit());
+    view.StopEditing();
+    EXPECT_EQ(nullptr, app->GetEdit());
+}
+
+TEST_F(PlannerViewBaseFixture, DropEffectsFollowTheAreaAndTheControlKey) {
+    const CPoint cell = DayPoint(2, 100);
+    EXPECT_EQ(DROPEFFECT_NONE, view.GetDropEffect(0, CPoint(-3, -3)));
+    EXPECT_EQ(DROPEFFECT_MOVE, view.GetDropEffect(0, cell));
+    EXPECT_EQ(DROPEFFECT_COPY, view.GetDropEffect(MK_CONTROL, cell));
+    EXPECT_EQ(DROPEFFECT_COPY, view.GetDragEffect(MK_CONTROL | MK_LBUTTON, CPoint(-3, -3)));
+    EXPECT_EQ(DROPEFFECT_MOVE, view.GetDragEffect(MK_LBUTTON, cell));
 }

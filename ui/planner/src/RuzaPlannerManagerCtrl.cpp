@@ -607,3 +607,14 @@ LRESULT CRuzaPlannerManagerCtrl::OnSetFont(WPARAM wParam, LPARAM) {
 LRESULT CRuzaPlannerManagerCtrl::OnGetFont(WPARAM, LPARAM) {
     return m_pCurrentView != NULL ? (LRESULT)m_pCurrentView->GetFont(FALSE) : 0;
 }
+
+void CRuzaPlannerManagerCtrl::NoteRemoval() {
+    ++m_dwRemovals;
+    // A capture never outlives what it captured.
+    if (m_pCurrentView != NULL) m_pCurrentView->CancelCapture();
+}
+
+void CRuzaPlannerManagerCtrl::SortQueryedAppointments() {
+    CompactQuery();
+    SortAppointments(m_arQueryApps, (int)m_arQueryApps.GetSize());
+}

@@ -3,6 +3,7 @@
 #include "afx/afx.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentProperty.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
 #include "ui/planner/RuzaPlannerClockIcons.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
@@ -627,6 +628,265 @@ COLORREF CRuzaPlannerView::OnFillCaption(CDC* pDC, const CRect& rect, BOOL bToda
 }
 
 void CRuzaPlannerView::DrawAppointment(CDC*, CRuzaAppointment*, CRuzaAppointmentDrawStruct*) {}
+
+// ---- capture ----
+
+BOOL CRuzaPlannerView::CanCaptureAppointment(int nHit) const {
+    return nHit >= HitAppointmentTop && nHit <= HitAppointmentRight && !IsReadOnly();
+}
+
+void CRuzaPlannerView::StartCapture() {
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(pt);
+    m_dtCaptureStart = GetDateFromPoint(pt);
+    m_dtCaptureCurrent = m_dtCaptureStart;
+    m_nDragChanged = 0;
+    m_pCapturedAppointment = NULL;
+    const int hit = HitTest(pt);
+    m_bCaptureChanged = FALSE;
+    if (CanCaptureAppointment(hit)) {
+        m_nCaptureHit = hit;
+        m_pCapturedAppointment = GetAppointmentFromPoint(pt);
+        if (m_pCapturedAppointment != NULL) {
+            m_SavedInterval.RemoveAll();
+            m_SavedInterval.Add(0, new CRuzaAppointmentProperty(m_pCapturedAppointment->GetStart()));
+            m_SavedInterval.Add(1, new CRuzaAppointmentProperty(m_pCapturedAppointment->GetFinish()));
+            m_dtCapturedStartBefore = m_pCapturedAppointment->GetStart();
+        }
+    }
+    m_nCaptureStartArea = m_nCaptureArea = HitTestArea(pt);
+    m_nCaptureStartResource = m_nCaptureResource = GetResourceIDFromPoint(pt);
+}
+
+namespace {
+COleDateTime RuzaPlannerViewNoSeconds(const COleDateTime& date) {
+    if (date.GetStatus() != COleDateTime::valid) return date;
+    return COleDateTime(date.GetYear(), date.GetMonth(), date.GetDay(), date.GetHour(), date.GetMinute(), 0);
+}
+}  // namespace
+
+BOOL CRuzaPlannerView::OnMouseMove(UINT, CPoint point) {
+    if (!IsCaptured()) return TRUE;
+    const int area = HitTestArea(point);
+    if (area == HitNowhere || area == HitHeader) return TRUE;
+    COleDateTime date = GetDateFromPoint(point);
+    m_nCaptureArea = area;
+    if (OleDateTimeSame(date, COleDateTime(0.0)) || OleDateTimeSame(date, m_dtCaptureCurrent)) return TRUE;
+    m_dtCaptureCurrent = date;
+    const BOOL dragging = m_pPlanner != NULL && m_pPlanner->IsDragDrop();
+    if (!dragging && m_nCaptureHit == 0) {
+        SetSelection(m_SelectionStart, m_dtCaptureCurrent, TRUE);
+        return TRUE;
+    }
+    CRuzaAppointment* pApp = m_pCapturedAppointment;
+    if (pApp == NULL || m_pPlanner == NULL) return TRUE;
+    if (m_nCaptureHit == HitAppointmentLeft || m_nCaptureHit == HitAppointmentRight) date = RuzaPlannerDateOnly(date);
+    COleDateTime start = pApp->GetStart();
+    COleDateTime finish = pApp->GetFinish();
+    if (m_nCaptureHit == HitAppointmentTop || m_nCaptureHit == HitAppointmentLeft) {
+        if (!OleDateTimeSame(date, start)) {
+            start = RuzaPlannerViewNoSeconds(date);
+            if (finish < start) start = finish;
+        }
+    } else if (m_nCaptureHit == HitAppointmentBottom || m_nCaptureHit == HitAppointmentRight) {
+        COleDateTime end = date;
+        if (m_nCaptureHit == HitAppointmentRight && !pApp->IsAllDay()) end += COleDateTimeSpan(1, 0, 0, 0);
+        if (m_nCaptureHit == HitAppointmentBottom) end += GetMinimumSpan();
+        if (!OleDateTimeSame(end, finish)) {
+            finish = RuzaPlannerViewNoSeconds(end);
+            if (finish < start) finish = start;
+        }
+    }
+    if (OleDateTimeSame(start, pApp->GetStart()) && OleDateTimeSame(finish, pApp->GetFinish())) return TRUE;
+    m_bCaptureChanged = TRUE;
+    const BOOL multiBefore = pApp->IsMultiDay();
+    pApp->SetInterval(start, finish);
+    m_pPlanner->SortQueryedAppointments();
+    if (multiBefore || pApp->IsMultiDay()) {
+        AdjustLayout(FALSE);
+        const COleDateTime now = GetDateFromPoint(point);
+        if (!OleDateTimeSame(now, COleDateTime(0.0))) m_dtCaptureCurrent = now;
+    } else {
+        AdjustAppointments();
+    }
+    RedrawPlanner();
+    return TRUE;
+}
+
+void CRuzaPlannerView::CancelCapture() {
+    m_pCapturedAppointment = NULL;
+    m_nCaptureHit = 0;
+    m_dtCapturedStartBefore = COleDateTime(0.0);
+    m_bCaptureChanged = FALSE;
+    m_SavedInterval.RemoveAll();
+}
+
+void CRuzaPlannerView::StopCapture() {
+    m_dtCaptureStart = m_dtCaptureCurrent = COleDateTime(0.0);
+    m_nDragChanged = 0;
+    m_nCaptureStartArea = m_nCaptureArea = 0;
+    m_nCaptureStartResource = m_nCaptureResource = 0;
+    if (m_pCapturedAppointment != NULL && m_bCaptureChanged && m_pPlanner != NULL) {
+        CRuzaAppointment* pApp = m_pCapturedAppointment;
+        CRuzaPlannerManagerCtrl* pPlanner = m_pPlanner;
+        const CRuzaAppointmentBaseProperty* pStart = m_SavedInterval.Get(0);
+        const CRuzaAppointmentBaseProperty* pFinish = m_SavedInterval.Get(1);
+        const COleDateTime savedStart =
+            pStart != NULL ? static_cast<const CRuzaAppointmentProperty*>(pStart)->GetDateTime() : COleDateTime(0.0);
+        const COleDateTime savedFinish =
+            pFinish != NULL ? static_cast<const CRuzaAppointmentProperty*>(pFinish)->GetDateTime() : COleDateTime(0.0);
+        BOOL alive = TRUE;
+        if (!OleDateTimeSame(pApp->GetStart(), savedStart) || !OleDateTimeSame(pApp->GetFinish(), savedFinish)) {
+            const BOOL bException = pApp->IsRecurrenceException();
+            if (pApp->IsRecurrenceClone()) pApp->SetRecurrenceException(TRUE);
+            const DWORD removals = pPlanner->GetRemovalCount();
+            const BOOL updated = pPlanner->UpdateAppointment(pApp, m_dtCapturedStartBefore, FALSE, FALSE);
+            // The owner's answers may have destroyed the control (which
+            // deactivates the view) or freed what was captured.
+            alive = m_pPlanner == pPlanner && m_pCapturedAppointment == pApp &&
+                    pPlanner->GetRemovalCount() == removals;
+            if (alive && !updated) {
+                if (pApp->IsRecurrenceClone()) pApp->SetRecurrenceException(bException);
+                RestoreCapturedAppointment();
+            }
+        }
+        if (alive) {
+            m_SavedInterval.RemoveAll();
+            COleDateTime s = pApp->GetStart();
+            COleDateTime f = pApp->GetFinish();
+            if (OleDateTimeSame(s, f)) f += GetMinimumSpan();
+            f -= COleDateTimeSpan(0, 0, 0, 1);
+            SetSelection(s, f, FALSE);
+            AdjustAppointments();
+            RedrawPlanner();
+            pPlanner->UpdateCalendarsState(NULL);
+        }
+    }
+    CancelCapture();
+}
+
+void CRuzaPlannerView::RestoreCapturedAppointment() {
+    if (m_pCapturedAppointment == NULL || !m_bCaptureChanged) return;
+    const CRuzaAppointmentBaseProperty* pStart = m_SavedInterval.Get(0);
+    const CRuzaAppointmentBaseProperty* pFinish = m_SavedInterval.Get(1);
+    m_pCapturedAppointment->SetInterval(
+        pStart != NULL ? static_cast<const CRuzaAppointmentProperty*>(pStart)->GetDateTime() : COleDateTime(0.0),
+        pFinish != NULL ? static_cast<const CRuzaAppointmentProperty*>(pFinish)->GetDateTime() : COleDateTime(0.0));
+}
+
+BOOL CRuzaPlannerView::CanStartDragDrop() {
+    int code = m_nCaptureHit;
+    if (m_pCapturedAppointment == NULL) {
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        ScreenToClient(pt);
+        code = HitTestAppointment(pt);
+    }
+    return code >= HitAppointment && !CanCaptureAppointment(code);
+}
+
+BOOL CRuzaPlannerView::OnSetCursor(CWnd*, UINT, UINT) {
+    if (IsReadOnly()) return FALSE;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(pt);
+    const int code = HitTest(pt);
+    if (code <= HitDownIcon) return FALSE;
+    if (code == HitAppointmentMove) {
+        static const HCURSOR hMove = ::LoadCursor(NULL, IDC_SIZEALL);
+        ::SetCursor(hMove);
+        return TRUE;
+    }
+    if ((code == HitAppointmentTop || code == HitAppointmentBottom) && m_hVertResizeCursor != NULL &&
+        CanCaptureAppointment(code)) {
+        ::SetCursor(m_hVertResizeCursor);
+        return TRUE;
+    }
+    if ((code == HitAppointmentLeft || code == HitAppointmentRight) && m_hHorzResizeCursor != NULL &&
+        CanCaptureAppointment(code)) {
+        ::SetCursor(m_hHorzResizeCursor);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---- in-place editing ----
+
+BOOL CRuzaPlannerView::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (HitTest(point) < HitAppointment || nFlags != 0 || IsReadOnly()) return TRUE;
+    CRuzaAppointment* pApp = GetAppointmentFromPoint(point);
+    if (pApp != NULL && pApp->IsSelected() && pApp->PointInContentRect(point)) {
+        pApp->UpdateEditRect(point);
+        StartEditTimer();
+    }
+    return TRUE;
+}
+
+BOOL CRuzaPlannerView::OnLButtonDblClk(UINT, CPoint) {
+    StopEditTimer();
+    return FALSE;
+}
+
+void CRuzaPlannerView::StartEditTimer() {
+    if (m_pPlanner == NULL || m_pPlanner->GetSafeHwnd() == NULL || m_nEditTimer != 0) return;
+    m_nEditTimer = ::SetTimer(m_pPlanner->GetSafeHwnd(), EditTimerID, ::GetDoubleClickTime() / 3, NULL);
+}
+
+void CRuzaPlannerView::StopEditTimer() {
+    if (m_pPlanner == NULL || m_pPlanner->GetSafeHwnd() == NULL || m_nEditTimer == 0) return;
+    ::KillTimer(m_pPlanner->GetSafeHwnd(), EditTimerID);
+    m_nEditTimer = 0;
+}
+
+BOOL CRuzaPlannerView::OnTimer(UINT_PTR nIDEvent) {
+    if (m_pPlanner == NULL || m_pPlanner->GetSafeHwnd() == NULL || nIDEvent != EditTimerID || m_nEditTimer == 0)
+        return FALSE;
+    StopEditTimer();
+    if (m_pPlanner->GetSelectedAppointmentsCount() == 1) {
+        CRuzaAppointment* pApp = m_pPlanner->GetFirstSelected();
+        if (pApp != NULL && pApp->IsSelected()) EditAppointment(pApp);
+    }
+    return TRUE;
+}
+
+void CRuzaPlannerView::EditAppointment(CRuzaAppointment* pApp) {
+    if (pApp == NULL || m_pPlanner == NULL || m_pPlanner->GetSafeHwnd() == NULL) return;
+    if (pApp->GetEditRectDraw(COleDateTime(0.0)).top < m_rectApps.top) return;
+    pApp->OnEdit(m_pPlanner);
+}
+
+void CRuzaPlannerView::StopEditing() {
+    if (m_pPlanner == NULL || m_pPlanner->GetSafeHwnd() == NULL) return;
+    if (::GetDlgItem(m_pPlanner->GetSafeHwnd(), 2) == NULL) return;
+    // Ending an edit tells the owner, who may re-query: the array is read
+    // afresh at each step and a removal stops the walk.
+    const DWORD removals = m_pPlanner->GetRemovalCount();
+    CRuzaPlannerManagerCtrl* pPlanner = m_pPlanner;
+    for (INT_PTR i = 0; i < pPlanner->GetQueryedAppointments().GetSize(); ++i) {
+        CRuzaAppointment* pApp = pPlanner->GetQueryedAppointments()[i];
+        if (pApp == NULL || pApp->GetEdit() == NULL) continue;
+        pApp->OnEndEdit(FALSE);
+        if (m_pPlanner != pPlanner || pPlanner->GetRemovalCount() != removals) break;
+    }
+}
+
+// ---- drag over ----
+
+DROPEFFECT CRuzaPlannerView::GetDropEffect(DWORD dwKeyState, CPoint point) {
+    if (HitTestArea(point) == HitNowhere) return DROPEFFECT_NONE;
+    return (dwKeyState & MK_CONTROL) != 0 ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+DROPEFFECT CRuzaPlannerView::GetDragEffect(DWORD dwKeyState, CPoint) {
+    return (dwKeyState & MK_CONTROL) != 0 ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+void CRuzaPlannerView::ClearDraggedAppointments() {
+    delete m_pDragAppointments;
+    m_pDragAppointments = NULL;
+    m_DragAppointments.RemoveAll();
+}
 
 // ---- date helpers ----
 
