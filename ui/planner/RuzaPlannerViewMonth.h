@@ -1,4 +1,4 @@
-// The planner's month view.
+// The planner's month view: the weeks of a month as rows of day cells.
 #pragma once
 
 #include "ui/planner/RuzaPlannerView.h"

@@ -13,6 +13,11 @@
 #include "ui/planner/RuzaPlannerClockIcons.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
+#include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMonth.h"
+#include "ui/planner/RuzaPlannerViewMulti.h"
+#include "ui/planner/RuzaPlannerViewWeek.h"
+#include "ui/planner/RuzaPlannerViewWorkWeek.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 #include <gtest/gtest.h>
@@ -727,4 +732,26 @@ TEST_F(PlannerViewBaseFixture, DropEffectsFollowTheAreaAndTheControlKey) {
     EXPECT_EQ(DROPEFFECT_COPY, view.GetDropEffect(MK_CONTROL, cell));
     EXPECT_EQ(DROPEFFECT_COPY, view.GetDragEffect(MK_CONTROL | MK_LBUTTON, CPoint(-3, -3)));
     EXPECT_EQ(DROPEFFECT_MOVE, view.GetDragEffect(MK_LBUTTON, cell));
+}
+
+TEST(PlannerViewClasses, ViewsWithOpenOperationsAreNotCreatable) {
+    struct Case {
+        CRuntimeClass* cls;
+        CRuntimeClass* base;
+    } cases[] = {
+        {RUNTIME_CLASS(CRuzaPlannerView), RUNTIME_CLASS(CObject)},
+        {RUNTIME_CLASS(CRuzaPlannerViewDay), RUNTIME_CLASS(CRuzaPlannerView)},
+        {RUNTIME_CLASS(CRuzaPlannerViewWorkWeek), RUNTIME_CLASS(CRuzaPlannerViewDay)},
+        {RUNTIME_CLASS(CRuzaPlannerViewMulti), RUNTIME_CLASS(CRuzaPlannerViewDay)},
+        {RUNTIME_CLASS(CRuzaPlannerViewWeek), RUNTIME_CLASS(CRuzaPlannerView)},
+        {RUNTIME_CLASS(CRuzaPlannerViewMonth), RUNTIME_CLASS(CRuzaPlannerView)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls->m_lpszClassName);
+        EXPECT_TRUE(c.cls->IsDerivedFrom(c.base));
+        EXPECT_FALSE(c.cls->IsDerivedFrom(RUNTIME_CLASS(CWnd)));
+        CObject* made = c.cls->CreateObject();
+        EXPECT_EQ(nullptr, made);
+        delete made;
+    }
 }
