@@ -222,6 +222,14 @@ public:
     // below (1); the caller destroys the icon. Our own setter takes a strip
     // of two images the control then owns (NULL: none).
     void SetUpDownImageList(HIMAGELIST hImages);
+    // Loads the strip (two images side by side) from a bitmap resource, the
+    // layer's own for 0; transparent -1 for none. FALSE when it does not load.
+    BOOL SetUpDownImages(UINT nResID = 0, COLORREF clrTransparent = RGB(255, 0, 255));
+    // The views' small images, shared by every control: cx wide each.
+    static void InitViewImages(UINT nResID, int cx, COLORREF clrTransparent);
+    static void EnsureViewImages();
+    static CSize GetViewImageSize();
+    static void DrawViewImage(CDC* pDC, const CPoint& pt, int nIndex);
     CSize GetUpDownIconSize() const { return m_sizeUpDown; }
     HICON GetUpDownIcon(int nIndex) const;
     // A resize capture and an OLE drag of the selection (their input comes

@@ -240,6 +240,9 @@ TEST_F(PlannerViewBaseFixture, TheCaptionHeightCoversTheClockIconsWhateverTheFon
     view.SetFont((HFONT)tiny.Detach());
     const CSize clock = ctrl->GetClockIcons()->GetIconSize();
     EXPECT_GE(view.GetRowHeight(), clock.cy + 2);
+    // The shared view images (16 x 16) count as well.
+    EXPECT_EQ(CSize(16, 16), CRuzaPlannerManagerCtrl::GetViewImageSize());
+    EXPECT_GE(view.GetRowHeight(), 18);
     CFont big;
     ASSERT_TRUE(big.CreatePointFont(300, _T("Sans")));
     HFONT hTiny = view.SetFont((HFONT)big.Detach());
@@ -468,6 +471,7 @@ TEST_F(PlannerViewBaseFixture, HiddenAppointmentsPlaceUpAndDownIconsPerDay) {
     above->SetVisibleDraw(FALSE);
     below->SetVisibleDraw(FALSE);
     // Without icons nothing is placed.
+    ctrl->SetUpDownImageList(NULL);
     view.upDown.clear();
     view.CheckVisibleUpDownIcons(FALSE);
     EXPECT_TRUE(view.upDown.empty());
@@ -754,4 +758,35 @@ TEST(PlannerViewClasses, ViewsWithOpenOperationsAreNotCreatable) {
         EXPECT_EQ(nullptr, made);
         delete made;
     }
+}
+
+TEST(PlannerStrips, TheControlLoadsItsUpDownIconsAndTheViewImages) {
+    CRuzaPlannerManagerCtrl ctrl;
+    ASSERT_EQ(CSize(16, 10), ctrl.GetUpDownIconSize());
+    EXPECT_EQ(nullptr, ctrl.GetUpDownIcon(2));
+    EXPECT_EQ(nullptr, ctrl.GetUpDownIcon(-1));
+    // Drawn over white: the magenta around the arrows is transparent, the
+    // up arrow's tip is on top and the down arrow's at the bottom.
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bmp;
+    bmp.CreateBitmap(16, 10, 1, 32, NULL);
+    CBitmap* old = dc.SelectObject(&bmp);
+    for (int index = 0; index < 2; ++index) {
+        dc.FillSolidRect(0, 0, 16, 10, RGB(255, 255, 255));
+        HICON icon = ctrl.GetUpDownIcon(index);
+        ASSERT_NE(nullptr, icon);
+        ::DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, 16, 10, 0, NULL, DI_NORMAL);
+        ::DestroyIcon(icon);
+        EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(0, 0) & 0xFFFFFF) << index;
+        EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(15, index == 0 ? 2 : 7) & 0xFFFFFF) << index;
+        EXPECT_NE(RGB(255, 255, 255), dc.GetPixel(7, index == 0 ? 2 : 7) & 0xFFFFFF) << index;
+        EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(7, index == 0 ? 8 : 1) & 0xFFFFFF) << index;
+    }
+    dc.SelectObject(old);
+    // A strip that does not load changes nothing.
+    EXPECT_FALSE(ctrl.SetUpDownImages(1, RGB(255, 0, 255)));
+    EXPECT_EQ(CSize(16, 10), ctrl.GetUpDownIconSize());
+    CRuzaPlannerManagerCtrl::EnsureViewImages();
+    EXPECT_EQ(CSize(16, 16), CRuzaPlannerManagerCtrl::GetViewImageSize());
 }

@@ -2,6 +2,7 @@
 
 #include "afx/oledataobject.h"
 #include "ui/controls/RuzaCalendar.h"
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
@@ -46,6 +47,7 @@ CRuzaPlannerManagerCtrl::CRuzaPlannerManagerCtrl(CRuntimeClass* pStorageClass, C
     GetClipboardFormat();
     SetStorage(pStorageClass, TRUE);
     SetClockIcons(pClockIconsClass, TRUE);
+    SetUpDownImages(0, RGB(255, 0, 255));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleDaily));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleWeekly));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleMonthly));
@@ -617,4 +619,87 @@ void CRuzaPlannerManagerCtrl::NoteRemoval() {
 void CRuzaPlannerManagerCtrl::SortQueryedAppointments() {
     CompactQuery();
     SortAppointments(m_arQueryApps, (int)m_arQueryApps.GetSize());
+}
+
+namespace {
+constexpr UINT kRuzaPlannerUpDownID = 17059;
+constexpr UINT kRuzaPlannerViewImagesID = 17062;
+
+// A bitmap resource loaded as a section, with its bits per pixel.
+HBITMAP RuzaPlannerLoadStrip(UINT nResID, BITMAP& info) {
+    CRuzaLocalResource scope;
+    HBITMAP hbmp = (HBITMAP)::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nResID), IMAGE_BITMAP, 0, 0,
+                                         LR_CREATEDIBSECTION);
+    if (hbmp == NULL) return NULL;
+    if (::GetObject(hbmp, sizeof(info), &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) {
+        ::DeleteObject(hbmp);
+        return NULL;
+    }
+    return hbmp;
+}
+
+// An image list of cx-wide images of the strip: masked by the colour unless
+// it is -1; a 32-bit strip without colour keeps its alpha.
+HIMAGELIST RuzaPlannerMakeList(HBITMAP hbmp, const BITMAP& info, int cx, COLORREF clrTransparent) {
+    const BOOL masked = clrTransparent != (COLORREF)-1;
+    UINT flags = masked ? ILC_MASK : 0;
+    switch (info.bmBitsPixel) {
+        case 4: flags |= ILC_COLOR4; break;
+        case 8: flags |= ILC_COLOR8; break;
+        case 16: flags |= ILC_COLOR16; break;
+        case 24: flags |= ILC_COLOR24; break;
+        case 32: flags |= ILC_COLOR32 | (masked ? 0 : ILC_MASK); break;
+        default: flags |= ILC_COLOR24; break;
+    }
+    if (cx < 1) return NULL;
+    HIMAGELIST list = ::ImageList_Create(cx, info.bmHeight, flags, std::max(1, (int)info.bmWidth / cx), 0);
+    if (list == NULL) return NULL;
+    if (info.bmBitsPixel == 32 && !masked)
+        ::ImageList_Add(list, hbmp, NULL);
+    else
+        ::ImageList_AddMasked(list, hbmp, clrTransparent);
+    return list;
+}
+
+HIMAGELIST g_hRuzaPlannerViewImages = NULL;
+CSize g_sizeRuzaPlannerViewImage(0, 0);
+}  // namespace
+
+BOOL CRuzaPlannerManagerCtrl::SetUpDownImages(UINT nResID, COLORREF clrTransparent) {
+    BITMAP info = {};
+    HBITMAP hbmp = RuzaPlannerLoadStrip(nResID != 0 ? nResID : kRuzaPlannerUpDownID, info);
+    if (hbmp == NULL) return FALSE;
+    HIMAGELIST list = RuzaPlannerMakeList(hbmp, info, info.bmWidth / 2, clrTransparent);
+    ::DeleteObject(hbmp);
+    if (list == NULL) return FALSE;
+    SetUpDownImageList(list);
+    return TRUE;
+}
+
+void CRuzaPlannerManagerCtrl::InitViewImages(UINT nResID, int cx, COLORREF clrTransparent) {
+    if (g_hRuzaPlannerViewImages != NULL) ::ImageList_Destroy(g_hRuzaPlannerViewImages);
+    g_hRuzaPlannerViewImages = NULL;
+    g_sizeRuzaPlannerViewImage = CSize(0, 0);
+    if (nResID == 0 || cx < 1) return;
+    BITMAP info = {};
+    HBITMAP hbmp = RuzaPlannerLoadStrip(nResID, info);
+    if (hbmp == NULL) return;
+    g_hRuzaPlannerViewImages = RuzaPlannerMakeList(hbmp, info, cx, clrTransparent);
+    ::DeleteObject(hbmp);
+    if (g_hRuzaPlannerViewImages != NULL) g_sizeRuzaPlannerViewImage = CSize(cx, info.bmHeight);
+}
+
+void CRuzaPlannerManagerCtrl::EnsureViewImages() {
+    if (g_sizeRuzaPlannerViewImage.cx == 0 && g_sizeRuzaPlannerViewImage.cy == 0)
+        InitViewImages(kRuzaPlannerViewImagesID, 16, RGB(255, 0, 255));
+}
+
+CSize CRuzaPlannerManagerCtrl::GetViewImageSize() { return g_sizeRuzaPlannerViewImage; }
+
+void CRuzaPlannerManagerCtrl::DrawViewImage(CDC* pDC, const CPoint& pt, int nIndex) {
+    EnsureViewImages();
+    if (pDC == NULL || pDC->GetSafeHdc() == NULL || nIndex < 0 || g_hRuzaPlannerViewImages == NULL ||
+        nIndex >= ::ImageList_GetImageCount(g_hRuzaPlannerViewImages))
+        return;
+    ::ImageList_Draw(g_hRuzaPlannerViewImages, nIndex, pDC->GetSafeHdc(), pt.x, pt.y, ILD_NORMAL);
 }

@@ -322,7 +322,9 @@ void CRuzaPlannerView::AdjustLayout(BOOL bRedraw) {
     dc.GetTextMetrics(&tm);
     const int t = tm.tmHeight + CRuzaVisualManager::GetInstance()->GetPlannerCaptionExtraHeight() + 4;
     const int c = GetClockIconSize().cy + 2;
-    m_nRowHeight = std::max(t, c);
+    CRuzaPlannerManagerCtrl::EnsureViewImages();
+    const int i = CRuzaPlannerManagerCtrl::GetViewImageSize().cy + 2;
+    m_nRowHeight = std::max({t, c, i});
 
     CRect rectClient;
     pWnd->GetClientRect(rectClient);
