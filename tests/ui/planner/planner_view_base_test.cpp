@@ -790,3 +790,30 @@ TEST(PlannerStrips, TheControlLoadsItsUpDownIconsAndTheViewImages) {
     CRuzaPlannerManagerCtrl::EnsureViewImages();
     EXPECT_EQ(CSize(16, 16), CRuzaPlannerManagerCtrl::GetViewImageSize());
 }
+
+TEST_F(PlannerViewBaseFixture, UpDownIconsAreDrawnAtTheirRectanglesUnlessTurnedOffOrNoRoom) {
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bmp;
+    bmp.CreateBitmap(100, 60, 1, 32, NULL);
+    CBitmap* old = dc.SelectObject(&bmp);
+    struct Case {
+        DWORD flags;
+        int height;  // of the view rectangle
+        bool drawn;
+    } cases[] = {{0, 300, true}, {CRuzaPlannerView::DrawNoUpDownIcons, 300, false}, {0, 9, false}, {0, 10, true}};
+    for (const Case& c : cases) {
+        ctrl->SetDrawFlags(c.flags, FALSE);
+        view.ClearVisibleUpDownIcons();
+        view.SetUpRect(CRect(10, 5, 26, 15));
+        view.SetDownRect(CRect(50, 30, 66, 40));
+        view.m_rectApps = CRect(0, 0, 100, c.height);
+        dc.FillSolidRect(0, 0, 100, 60, RGB(255, 255, 255));
+        view.OnDrawUpDownIcons(&dc);
+        // The up arrow's tip at (7, 2) of its cell, the down arrow's at (7, 7).
+        EXPECT_EQ(c.drawn, (dc.GetPixel(17, 7) & 0xFFFFFF) != RGB(255, 255, 255)) << c.flags << " " << c.height;
+        EXPECT_EQ(c.drawn, (dc.GetPixel(57, 37) & 0xFFFFFF) != RGB(255, 255, 255)) << c.flags << " " << c.height;
+    }
+    dc.SelectObject(old);
+    ctrl->SetDrawFlags(0, FALSE);
+}
