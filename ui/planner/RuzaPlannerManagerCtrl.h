@@ -232,6 +232,11 @@ public:
     static void DrawViewImage(CDC* pDC, const CPoint& pt, int nIndex);
     CSize GetUpDownIconSize() const { return m_sizeUpDown; }
     HICON GetUpDownIcon(int nIndex) const;
+    // Paints the current view into a memory bitmap cut at the view
+    // rectangle's right edge (the scroll bar is not painted over).
+    virtual void OnDraw(CDC* pDC);
+    virtual void OnDrawView(CDC* pDC, const CRect& rect);
+
     // A resize capture and an OLE drag of the selection (their input comes
     // with the control's input).
     BOOL IsCaptured() const { return m_bCaptured; }
@@ -245,6 +250,9 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     // The view gets its own copy of a sent font: the sender keeps and frees
     // its font (a dialog's), whatever the view does with the copy.
     afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);

@@ -191,6 +191,8 @@ public:
     // Places the icons of a day's hidden appointments (bit 1 above, bit 2 below).
     virtual void AddUpDownRect(UINT /*nType*/, const CRect& /*rect*/) {}
     virtual BOOL IsHeaderScrollingEnabled() const { return FALSE; }
+    // The tooltip of the appointment under the point; empty when none.
+    virtual CString GetToolTipText(const CPoint& point);
     virtual CString GetAccName() const { return CString(); }
     // The selected interval as "date time - [date ]time".
     virtual CString GetAccValue() const;

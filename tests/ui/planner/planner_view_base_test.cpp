@@ -36,6 +36,12 @@ public:
         return PlannerTestView::OnVScroll(nSBCode, nPos, pScrollBar);
     }
     BOOL IsHeaderScrollingEnabled() const override { return headerScrolling; }
+    // What each paint was given: its rectangle and the DC's font.
+    std::vector<std::pair<CRect, HFONT>> paints;
+    void OnPaint(CDC* pDC, const CRect& rect) override {
+        paints.push_back({rect, (HFONT)::GetCurrentObject(pDC->GetSafeHdc(), OBJ_FONT)});
+        pDC->FillSolidRect(rect, RGB(10, 200, 30));
+    }
     using PlannerTestView::m_rectApps;
     using PlannerTestView::m_ViewRects;
 };
@@ -816,4 +822,42 @@ TEST_F(PlannerViewBaseFixture, UpDownIconsAreDrawnAtTheirRectanglesUnlessTurnedO
     }
     dc.SelectObject(old);
     ctrl->SetDrawFlags(0, FALSE);
+}
+
+TEST_F(PlannerViewBaseFixture, TheControlPaintsThroughTheViewUpToItsRightEdge) {
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(110, _T("Sans")));
+    view.SetFont((HFONT)font.Detach());
+    CClientDC screen(ctrl);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 700, 400);
+    CBitmap* old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, 700, 400, RGB(255, 255, 255));
+    view.paints.clear();
+    ctrl->SendMessage(WM_PRINTCLIENT, (WPARAM)dc.GetSafeHdc(), PRF_CLIENT);
+    ASSERT_EQ(1u, view.paints.size());
+    const int right = view.GetAppsRect().right;
+    EXPECT_EQ(CRect(0, 0, right, 400), view.paints[0].first);
+    EXPECT_EQ(view.GetFont(), view.paints[0].second);
+    // Copied to the DC given, the scroll bar's strip left alone.
+    EXPECT_EQ(RGB(10, 200, 30), dc.GetPixel(right - 1, 200) & 0xFFFFFF);
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(right + 1, 200) & 0xFFFFFF);
+    // Without the client flag nothing is painted.
+    ctrl->SendMessage(WM_PRINTCLIENT, (WPARAM)dc.GetSafeHdc(), PRF_NONCLIENT);
+    EXPECT_EQ(1u, view.paints.size());
+    dc.SelectObject(old);
+}
+
+TEST_F(PlannerViewBaseFixture, TooltipTextsAreTheAppointmentsUnderThePoint) {
+    CRuzaAppointment* app = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+    app->SetDescription(_T("Dentist"));
+    ctrl->QueryAppointments();
+    const CRect d1 = view.GetDayRects()[1];
+    const CRect rect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90);
+    Place(app, rect);
+    EXPECT_EQ(app->GetToolTip(), view.GetToolTipText(rect.CenterPoint()));
+    EXPECT_NE(-1, view.GetToolTipText(rect.CenterPoint()).Find(_T("Dentist")));
+    EXPECT_TRUE(view.GetToolTipText(DayPoint(4, 100)).IsEmpty());
 }

@@ -62,6 +62,9 @@ BEGIN_MESSAGE_MAP(CRuzaPlannerManagerCtrl, CRuzaWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_MESSAGE(WM_PRINTCLIENT, &CRuzaPlannerManagerCtrl::OnPrintClient)
 ON_MESSAGE(WM_SETFONT, &CRuzaPlannerManagerCtrl::OnSetFont)
 ON_MESSAGE(WM_GETFONT, &CRuzaPlannerManagerCtrl::OnGetFont)
 END_MESSAGE_MAP()
@@ -702,4 +705,46 @@ void CRuzaPlannerManagerCtrl::DrawViewImage(CDC* pDC, const CPoint& pt, int nInd
         nIndex >= ::ImageList_GetImageCount(g_hRuzaPlannerViewImages))
         return;
     ::ImageList_Draw(g_hRuzaPlannerViewImages, nIndex, pDC->GetSafeHdc(), pt.x, pt.y, ILD_NORMAL);
+}
+
+void CRuzaPlannerManagerCtrl::OnPaint() {
+    CPaintDC dc(this);
+    OnDraw(&dc);
+}
+
+BOOL CRuzaPlannerManagerCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
+
+LRESULT CRuzaPlannerManagerCtrl::OnPrintClient(WPARAM wParam, LPARAM lParam) {
+    if ((lParam & PRF_CLIENT) != 0) {
+        CDC* pDC = CDC::FromHandle((HDC)wParam);
+        if (pDC != NULL) OnDraw(pDC);
+    }
+    return 0;
+}
+
+void CRuzaPlannerManagerCtrl::OnDraw(CDC* pDC) {
+    if (pDC == NULL || pDC->GetSafeHdc() == NULL || m_pCurrentView == NULL) return;
+    CRect rect;
+    GetClientRect(rect);
+    rect.right = m_pCurrentView->GetAppsRect().right;
+    if (rect.IsRectEmpty()) return;
+    CDC memDC;
+    CBitmap bmp;
+    CDC* pDraw = pDC;
+    CBitmap* pOldBmp = NULL;
+    if (memDC.CreateCompatibleDC(pDC) && bmp.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height())) {
+        pOldBmp = memDC.SelectObject(&bmp);
+        pDraw = &memDC;
+    }
+    pDraw->SetBkMode(TRANSPARENT);
+    HFONT hOldFont = m_pCurrentView->SelectFont(pDraw, FALSE);
+    OnDrawView(pDraw, rect);
+    if (pDraw == &memDC)
+        pDC->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memDC, rect.left, rect.top, SRCCOPY);
+    if (hOldFont != NULL) ::SelectObject(pDraw->GetSafeHdc(), hOldFont);
+    if (pOldBmp != NULL) memDC.SelectObject(pOldBmp);
+}
+
+void CRuzaPlannerManagerCtrl::OnDrawView(CDC* pDC, const CRect& rect) {
+    if (m_pCurrentView != NULL) m_pCurrentView->OnPaint(pDC, rect);
 }

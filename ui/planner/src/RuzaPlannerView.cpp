@@ -631,6 +631,11 @@ COLORREF CRuzaPlannerView::OnFillCaption(CDC* pDC, const CRect& rect, BOOL bToda
 
 void CRuzaPlannerView::DrawAppointment(CDC*, CRuzaAppointment*, CRuzaAppointmentDrawStruct*) {}
 
+CString CRuzaPlannerView::GetToolTipText(const CPoint& point) {
+    const CRuzaAppointment* pApp = GetAppointmentFromPoint(point);
+    return pApp != NULL ? pApp->GetToolTip() : CString();
+}
+
 // ---- capture ----
 
 BOOL CRuzaPlannerView::CanCaptureAppointment(int nHit) const {
