@@ -17,6 +17,10 @@ public:
     int scrollTotal = 0;
     int headerTotal = 0;
     int headerHeight = 0;
+    int scrollPage = 0;
+    int headerPage = 0;
+    int scrollPos = 0;
+    int headerPos = 0;
     CStringArray pictures;
     std::vector<std::pair<UINT, CRect>> upDown;
 
@@ -30,6 +34,10 @@ public:
         this->m_rectApps.top += headerHeight;
         this->m_nScrollTotal = scrollTotal;
         this->m_nHeaderScrollTotal = headerTotal;
+        this->m_nScrollPage = scrollPage;
+        this->m_nHeaderScrollPage = headerPage;
+        this->m_nScrollOffset = scrollPos;
+        this->m_nHeaderScrollOffset = headerPos;
     }
     void AdjustRects() override {
         ++rects;

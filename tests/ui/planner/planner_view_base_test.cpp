@@ -861,3 +861,49 @@ TEST_F(PlannerViewBaseFixture, TooltipTextsAreTheAppointmentsUnderThePoint) {
     EXPECT_NE(-1, view.GetToolTipText(rect.CenterPoint()).Find(_T("Dentist")));
     EXPECT_TRUE(view.GetToolTipText(DayPoint(4, 100)).IsEmpty());
 }
+
+TEST_F(PlannerViewBaseFixture, ScrollBarsTakeTheViewsRangesAndPositions) {
+    CScrollBar* main = ctrl->GetScrollBarCtrl(SB_VERT);
+    CScrollBar* header = ctrl->GetHeaderScrollBarCtrl(SB_VERT);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, header);
+    for (BOOL headerAllowed : {TRUE, FALSE}) {
+        SCOPED_TRACE(headerAllowed);
+        ctrl->SetHeaderScrollingEnabled(headerAllowed, FALSE);
+        SCROLLINFO blank = {sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        header->SetScrollInfo(&blank, FALSE);
+        view.scrollTotal = 90;
+        view.scrollPage = 30;
+        view.scrollPos = 12;
+        view.headerTotal = 40;
+        view.headerPage = 10;
+        view.headerPos = 7;
+        view.AdjustLayout(FALSE);
+        view.UpdateScrollBars();
+        SCROLLINFO si = {sizeof(SCROLLINFO), SIF_ALL};
+        ASSERT_TRUE(main->GetScrollInfo(&si, SIF_ALL));
+        EXPECT_EQ(0, si.nMin);
+        EXPECT_EQ(90, si.nMax);
+        EXPECT_EQ(30u, si.nPage);
+        EXPECT_EQ(12, si.nPos);
+        SCROLLINFO hi = {sizeof(SCROLLINFO), SIF_ALL};
+        ASSERT_TRUE(header->GetScrollInfo(&hi, SIF_ALL));
+        EXPECT_EQ(headerAllowed ? 40 : 0, hi.nMax);
+        EXPECT_EQ(headerAllowed ? 7 : 0, hi.nPos);
+    }
+    ctrl->SetHeaderScrollingEnabled(TRUE, FALSE);
+    // A scroll message puts the view's position on the bar it came from.
+    view.headerPos = 3;
+    view.scrollPos = 20;
+    view.AdjustLayout(FALSE);
+    view.UpdateScrollBars();
+    header->SetScrollPos(0, FALSE);
+    main->SetScrollPos(0, FALSE);
+    view.OnVScroll(SB_LINEDOWN, 0, header);
+    EXPECT_EQ(3, header->GetScrollPos());
+    EXPECT_EQ(0, main->GetScrollPos());
+    const int layouts = view.layouts;
+    view.OnVScroll(SB_LINEDOWN, 0, NULL);
+    EXPECT_EQ(20, main->GetScrollPos());
+    EXPECT_EQ(layouts + 1, view.layouts);
+}
